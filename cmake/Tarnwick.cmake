@@ -1,0 +1,24 @@
+# tarnwick_test(<name> [LIBS ...] [LABELS ...]): one GoogleTest executable
+# per area, built from every *.cpp of the calling folder.
+function(tarnwick_test name)
+    cmake_parse_arguments(ARG "" "" "LIBS;LABELS" ${ARGN})
+    file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+    add_executable(${name} ${sources})
+    set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+    target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main)
+    target_compile_definitions(${name} PRIVATE
+        TARNWICK_TEST_DATA_DIR="${CMAKE_SOURCE_DIR}/tests/data"
+        TARNWICK_OUTPUT_DIR="${TARNWICK_OUTPUT_DIR}")
+    set(props ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+    if(ARG_LABELS)
+        list(APPEND props LABELS "${ARG_LABELS}")
+    endif()
+    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES ${props})
+endfunction()
+
+# tarnwick_library(<target> <file name without .so> ...): a loadable library
+# named as the program expects it ("Holvane" gives "Holvane.so").
+function(tarnwick_library target filename)
+    add_library(${target} MODULE ${ARGN})
+    set_target_properties(${target} PROPERTIES PREFIX "" OUTPUT_NAME ${filename} SUFFIX ".so")
+endfunction()

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+// Windows code pages on Qt's converters. "The system code page" is one
+// process-wide setting (default 936, GBK); TARNWICK_CODEPAGE overrides the
+// default at start.
+[[nodiscard]] int SystemCodePage();
+void SetSystemCodePage(int codePage);
+
+// The converter name for a Windows code page, empty when none is known.
+[[nodiscard]] QByteArray CodePageName(int codePage);
+// Whether text can be converted to and from this code page here (0 = system).
+[[nodiscard]] bool CodePageAvailable(int codePage);
+
+// Unmappable characters become '?'. Code page 0 means the system code page;
+// an unavailable code page falls back to the system code page.
+[[nodiscard]] QByteArray EncodeToCodePage(const QString& text, int codePage = 0);
+[[nodiscard]] QString DecodeFromCodePage(const QByteArray& bytes, int codePage = 0);

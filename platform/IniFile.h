@@ -1,0 +1,54 @@
+#pragma once
+
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+#include <memory>
+#include <mutex>
+
+// An INI file with the rules of the Windows profile functions: sections and
+// keys compared without regard to case, no escaping, the first "=" splits,
+// values trimmed and one pair of enclosing quotes dropped on reading, every
+// write saved at once. Unknown lines and comments are kept as they are.
+class TIniFile {
+public:
+    explicit TIniFile(QString fileName);
+    ~TIniFile();
+    TIniFile(const TIniFile&) = delete;
+    TIniFile& operator=(const TIniFile&) = delete;
+
+    [[nodiscard]] const QString& FileName() const { return fileName_; }
+
+    [[nodiscard]] QString ReadString(const QString& section, const QString& key,
+                                     const QString& defaultValue) const;
+    [[nodiscard]] int ReadInteger(const QString& section, const QString& key,
+                                  int defaultValue) const;
+    [[nodiscard]] bool ReadBool(const QString& section, const QString& key,
+                                bool defaultValue) const;
+    [[nodiscard]] double ReadFloat(const QString& section, const QString& key,
+                                   double defaultValue) const;
+
+    // Each write returns false when the file could not be saved.
+    bool WriteString(const QString& section, const QString& key, const QString& value);
+    bool WriteInteger(const QString& section, const QString& key, int value);
+    bool WriteBool(const QString& section, const QString& key, bool value);
+    bool WriteFloat(const QString& section, const QString& key, double value);
+
+    [[nodiscard]] bool SectionExists(const QString& section) const;
+    [[nodiscard]] bool ValueExists(const QString& section, const QString& key) const;
+    [[nodiscard]] QStringList ReadSections() const;
+    [[nodiscard]] QStringList ReadSection(const QString& section) const;  // the keys
+    [[nodiscard]] QStringList ReadSectionValues(const QString& section) const;  // "key=value"
+
+    bool EraseSection(const QString& section);
+    bool DeleteKey(const QString& section, const QString& key);
+
+private:
+    struct Data;
+    void Refresh() const;
+    bool Save() const;
+
+    QString fileName_;
+    mutable std::mutex mutex_;
+    std::unique_ptr<Data> data_;
+};

@@ -1,0 +1,78 @@
+#include "Library.h"
+
+#include <QFileInfo>
+#include <dlfcn.h>
+#include <unistd.h>
+
+namespace {
+
+thread_local QString lastError;
+
+void RememberError() {
+    const char* text = dlerror();
+    lastError = text ? QString::fromLocal8Bit(text) : QString();
+}
+
+HMODULE Open(const QString& fileName, int flags) {
+    const QByteArray path = ResolveLibraryPath(fileName).toLocal8Bit();
+    void* handle = dlopen(path.constData(), flags);
+    if (!handle)
+        RememberError();
+    return reinterpret_cast<HMODULE>(handle);
+}
+
+}  // namespace
+
+QString ProgramFolder() {
+    char buffer[4096];
+    const ssize_t n = readlink("/proc/self/exe", buffer, sizeof(buffer) - 1);
+    if (n <= 0)
+        return QStringLiteral("./");
+    buffer[n] = 0;
+    return QFileInfo(QString::fromLocal8Bit(buffer)).absolutePath() + u'/';
+}
+
+QString ResolveLibraryPath(const QString& fileName) {
+    QString name = fileName;
+    name.replace(u'\\', u'/');
+    if (name.endsWith(QStringLiteral(".dll"), Qt::CaseInsensitive))
+        name = name.left(name.size() - 4) + QStringLiteral(".so");
+    if (name.contains(u'/'))
+        return name;
+    const QString local = ProgramFolder() + name;
+    return QFileInfo::exists(local) ? local : name;
+}
+
+HMODULE LoadLibraryW(const QString& fileName) {
+    return Open(fileName, RTLD_NOW | RTLD_LOCAL);
+}
+
+HMODULE GetModuleHandleW(const QString& fileName) {
+    // RTLD_NOLOAD still counts a reference; give it back, as the Windows call
+    // takes none.
+    const HMODULE module = Open(fileName, RTLD_NOW | RTLD_LOCAL | RTLD_NOLOAD);
+    if (module)
+        dlclose(reinterpret_cast<void*>(module));
+    return module;
+}
+
+void* GetProcAddress(HMODULE module, const char* name) {
+    if (!module)
+        return nullptr;
+    void* symbol = dlsym(reinterpret_cast<void*>(module), name);
+    if (!symbol)
+        RememberError();
+    return symbol;
+}
+
+bool FreeLibrary(HMODULE module) {
+    if (!module)
+        return false;
+    if (dlclose(reinterpret_cast<void*>(module)) != 0) {
+        RememberError();
+        return false;
+    }
+    return true;
+}
+
+QString LastLibraryError() { return lastError; }

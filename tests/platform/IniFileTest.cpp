@@ -1,0 +1,108 @@
+#include "IniFile.h"
+
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+QString Python(const QString& script, const QStringList& args) {
+    QProcess p;
+    p.start(QStringLiteral("python3"), QStringList{QStringLiteral("-c"), script} + args);
+    p.waitForFinished(30000);
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+void WriteFile(const QString& path, const QByteArray& bytes) {
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+TEST(IniFile, WhatWeWriteConfigParserReads) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("AppOption.ini"));
+    {
+        TIniFile ini(path);
+        EXPECT_TRUE(ini.WriteString(QStringLiteral("General"), QStringLiteral("Title"),
+                                    QStringLiteral("Tarnwick \u4E2D")));
+        EXPECT_TRUE(ini.WriteInteger(QStringLiteral("General"), QStringLiteral("Count"), 42));
+        EXPECT_TRUE(ini.WriteBool(QStringLiteral("C:\\Data\\Pennolo.JOV"),
+                                  QStringLiteral("AutoLogin"), true));
+        EXPECT_TRUE(ini.WriteString(QStringLiteral("general"), QStringLiteral("title"),
+                                    QStringLiteral("100% a=b;c")));
+        EXPECT_TRUE(ini.WriteString(QStringLiteral("General"), QStringLiteral("Multi"),
+                                    QStringLiteral("one\r\ninjected=1")));
+    }
+    const QString script = QStringLiteral(
+        "import configparser,sys\n"
+        "c=configparser.ConfigParser(interpolation=None)\n"
+        "c.read(sys.argv[1],encoding='utf-8')\n"
+        "for s in c.sections():\n"
+        "  for k,v in c.items(s): print(s+'|'+k+'|'+v)\n");
+    EXPECT_EQ(Python(script, {path}),
+              QStringLiteral("General|title|100% a=b;c\n"
+                             "General|count|42\n"
+                             "General|multi|one  injected=1\n"
+                             "C:\\Data\\Pennolo.JOV|autologin|1\n"));
+}
+
+TEST(IniFile, ReadsHandWrittenWindowsFile) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("DBLogin.ini"));
+    WriteFile(path,
+              "\xEF\xBB\xBF; remembered databases\r\n"
+              "[Last]\r\n"
+              "  File = C:\\My Tesmar\\Database\\Pennolo.JOV  \r\n"
+              "Quoted=\"  spaced  \"\r\n"
+              "Eq=a=b\r\n"
+              "Num=0x1F\r\n"
+              "Bad=12abc\r\n"
+              "Dup=first\r\n"
+              "DUP=second\r\n"
+              "no equals here\r\n"
+              "\r\n"
+              "[ Other ]\r\n"
+              "Key=v\r\n");
+    TIniFile ini(path);
+    const QString last = QStringLiteral("LAST");
+    EXPECT_EQ(ini.ReadString(last, QStringLiteral("file"), {}),
+              QStringLiteral("C:\\My Tesmar\\Database\\Pennolo.JOV"));
+    EXPECT_EQ(ini.ReadString(last, QStringLiteral("Quoted"), {}), QStringLiteral("  spaced  "));
+    EXPECT_EQ(ini.ReadString(last, QStringLiteral("Eq"), {}), QStringLiteral("a=b"));
+    EXPECT_EQ(ini.ReadInteger(last, QStringLiteral("Num"), 0), 31);
+    EXPECT_EQ(ini.ReadInteger(last, QStringLiteral("Bad"), 7), 7);
+    EXPECT_EQ(ini.ReadString(last, QStringLiteral("dup"), {}), QStringLiteral("first"));
+    EXPECT_EQ(ini.ReadString(last, QStringLiteral("Missing"), QStringLiteral("d")),
+              QStringLiteral("d"));
+    EXPECT_EQ(ini.ReadSections(), (QStringList{QStringLiteral("Last"), QStringLiteral("Other")}));
+    EXPECT_EQ(ini.ReadString(QStringLiteral("other"), QStringLiteral("KEY"), {}),
+              QStringLiteral("v"));
+
+    // A write keeps the rest of the file, comments included.
+    EXPECT_TRUE(ini.WriteString(QStringLiteral("Other"), QStringLiteral("New"), QStringLiteral("n")));
+    EXPECT_TRUE(ini.DeleteKey(last, QStringLiteral("Bad")));
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray text = f.readAll();
+    EXPECT_TRUE(text.startsWith("; remembered databases\r\n[Last]\r\n")) << text.constData();
+    EXPECT_FALSE(text.contains("Bad="));
+    EXPECT_TRUE(text.endsWith("[ Other ]\r\nKey=v\r\nNew=n\r\n")) << text.constData();
+    EXPECT_TRUE(ini.EraseSection(last));
+    EXPECT_FALSE(ini.SectionExists(last));
+}
+
+TEST(IniFile, SeesChangesOfAnotherWriter) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("x.ini"));
+    TIniFile reader(path);
+    EXPECT_EQ(reader.ReadString(QStringLiteral("S"), QStringLiteral("K"), QStringLiteral("none")),
+              QStringLiteral("none"));
+    TIniFile writer(path);
+    writer.WriteString(QStringLiteral("S"), QStringLiteral("K"), QStringLiteral("value"));
+    EXPECT_EQ(reader.ReadString(QStringLiteral("S"), QStringLiteral("K"), {}),
+              QStringLiteral("value"));
+}
+
+}  // namespace
