@@ -38,7 +38,12 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     TKibStartupOptions options;
     options.ExeName = QCoreApplication::applicationFilePath();
-    options.OnActivateInstance = ActivateInstance;
+    SetKibApplicationMessageHandler([](UINT msg, WPARAM, LPARAM) {
+        if (msg != WM_JEB_ACTIVATE_INSTANCE)
+            return false;
+        ActivateInstance();
+        return true;
+    });
     TKibProgram program(std::move(options));
     try {
         if (!program.StartUp())

@@ -45,8 +45,7 @@ QString TKibLibSys::GuardFolder() {
     return folder;
 }
 
-TKibLibSys::TKibLibSys(const QString& name, TMessageHandler onMessage)
-    : onMessage_(std::move(onMessage)) {
+TKibLibSys::TKibLibSys(const QString& name, HWND ownHandle) : ownHandle_(ownHandle) {
     if (!name.isEmpty())
         CheckSingleInstance(name);
 }
@@ -123,8 +122,8 @@ void TKibLibSys::OnConnection() {
         auto read = [this, socket] {
             while (socket->canReadLine()) {
                 // Only the one message of the guard is taken; anything else is dropped.
-                if (socket->readLine(64) == kActivateLine && onMessage_)
-                    onMessage_(WM_JEB_ACTIVATE_INSTANCE);
+                if (socket->readLine(64) == kActivateLine)
+                    PostMessage(ownHandle_, WM_JEB_ACTIVATE_INSTANCE, 0, 0);
             }
             if (socket->bytesAvailable() > 64)
                 socket->abort();

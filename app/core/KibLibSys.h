@@ -1,27 +1,26 @@
 #pragma once
 
+#include "MessageWindow.h"
+
 #include <QString>
 #include <cstdint>
-#include <functional>
 #include <memory>
 
 class QLocalServer;
 class QLockFile;
 
-constexpr uint32_t WM_JEB_ACTIVATE_INSTANCE = 6579;
+constexpr UINT WM_JEB_ACTIVATE_INSTANCE = WM_USER + 5555;  // 6579
 
 // The single-instance guard. The first instance owns a lock file named after
 // the guard and listens on a local socket of the same name; a later start
 // finds the lock held, hands message 6579 to the first instance through the
-// socket and is told to end. Both live in the user's runtime folder, so only
-// the same user's starts can reach each other.
+// socket and is told to end; the first posts it to its own application
+// window. Both live in the user's runtime folder, so only the same user's
+// starts can reach each other.
 class TKibLibSys {
 public:
-    using TMessageHandler = std::function<void(uint32_t message)>;
-
-    // An empty name creates no guard at all. onMessage runs on the UI thread
-    // of the first instance for every message a later start hands over.
-    explicit TKibLibSys(const QString& name, TMessageHandler onMessage = {});
+    // An empty name creates no guard at all.
+    TKibLibSys(const QString& name, HWND ownHandle);
     ~TKibLibSys();
     TKibLibSys(const TKibLibSys&) = delete;
     TKibLibSys& operator=(const TKibLibSys&) = delete;
@@ -45,7 +44,7 @@ private:
     [[nodiscard]] bool HandOver(const QString& name) const;
     void OnConnection();
 
-    TMessageHandler onMessage_;
+    HWND ownHandle_ = 0;
     std::unique_ptr<QLockFile> lock_;
     std::unique_ptr<QLocalServer> server_;
     bool second_ = false;

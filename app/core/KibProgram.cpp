@@ -6,6 +6,7 @@
 #include "KibAppVersionController.h"
 #include "KibDummyMain.h"
 #include "KibLibSys.h"
+#include "KibLibraryLoader.h"
 #include "KibSplash.h"
 
 #include <QApplication>
@@ -31,6 +32,8 @@ namespace {
 int gSplashSteps = 0;
 bool gTerminateRequested = false;
 TKibObjectTrace gTrace;
+TKibApplicationMessageHandler gApplicationMessageHandler;
+HWND gApplicationWindow = 0;
 TKibSplashObserver gSplashObserver;
 
 QString ResourceText(const char* text) {
@@ -55,6 +58,17 @@ TKibCreationEntry Empty(const char* className) {
 }
 
 }  // namespace
+
+TKibLibraryBinding ServiceLibraryLoader() {
+    return {[](const QString& fileName) { (void)LoadServiceLibrary(fileName); },
+            [] { FreeServiceLibraries(); }};
+}
+
+void SetKibApplicationMessageHandler(TKibApplicationMessageHandler handler) {
+    gApplicationMessageHandler = std::move(handler);
+}
+
+HWND KibApplicationWindow() { return gApplicationWindow; }
 
 // Trace and splash
 
@@ -219,11 +233,14 @@ TKibProgram::~TKibProgram() {
 }
 
 bool TKibProgram::StartUp() {
-    auto onMessage = [this](uint32_t message) {
-        if (message == WM_JEB_ACTIVATE_INSTANCE && options_.OnActivateInstance)
-            options_.OnActivateInstance();
-    };
-    guard_ = std::make_unique<TKibLibSys>(options_.InstanceName, onMessage);
+    applicationWindow_ =
+        std::make_unique<TMessageWindow>([](UINT msg, WPARAM wParam, LPARAM lParam) -> LRESULT {
+            if (gApplicationMessageHandler)
+                (void)gApplicationMessageHandler(msg, wParam, lParam);
+            return 0;
+        });
+    gApplicationWindow = applicationWindow_->Handle();
+    guard_ = std::make_unique<TKibLibSys>(options_.InstanceName, gApplicationWindow);
     if (guard_->IsSecondInstance())
         return false;
     try {
@@ -269,6 +286,8 @@ void TKibProgram::ShutDown() {
     FreeMainWindow();
     objects_.reset();
     guard_.reset();
+    gApplicationWindow = 0;
+    applicationWindow_.reset();
     if (librariesLoaded_ && options_.Libraries.FreeAll)
         options_.Libraries.FreeAll();
     librariesLoaded_ = false;

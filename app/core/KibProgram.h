@@ -1,5 +1,7 @@
 #pragma once
 
+#include "MessageWindow.h"
+
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -71,14 +73,21 @@ struct TKibLibraryBinding {
     std::function<void(const QString& fileName)> Load;  // raises when it cannot
     std::function<void()> FreeAll;                      // last loaded first
 };
+// The program's loader: LoadServiceLibrary and FreeServiceLibraries.
+[[nodiscard]] TKibLibraryBinding ServiceLibraryLoader();
+
+// The application object's own window: a later start's message 6579 arrives
+// here. The area that handles application messages sets the handler; it
+// returns true when it took the message.
+using TKibApplicationMessageHandler = std::function<bool(UINT msg, WPARAM wParam, LPARAM lParam)>;
+void SetKibApplicationMessageHandler(TKibApplicationMessageHandler handler);
+[[nodiscard]] HWND KibApplicationWindow();
 
 struct TKibStartupOptions {
     QString InstanceName = kKibInstanceName;
     QString ExeName;
     bool ShowSplash = true;
-    TKibLibraryBinding Libraries;
-    // The first instance is handed message 6579 by a later start.
-    std::function<void()> OnActivateInstance;
+    TKibLibraryBinding Libraries = ServiceLibraryLoader();
 };
 
 // The program body from the guard to the end of the creation list, and the
@@ -101,6 +110,7 @@ private:
     void CreateGlobalObjects();
 
     TKibStartupOptions options_;
+    std::unique_ptr<TMessageWindow> applicationWindow_;
     std::unique_ptr<TKibLibSys> guard_;
     std::unique_ptr<TKibCreationList> objects_;
     bool librariesLoaded_ = false;
