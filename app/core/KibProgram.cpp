@@ -68,7 +68,9 @@ void SetKibApplicationMessageHandler(TKibApplicationMessageHandler handler) {
     gApplicationMessageHandler = std::move(handler);
 }
 
-HWND KibApplicationWindow() { return gApplicationWindow; }
+HWND KibApplicationWindow() {
+    return gApplicationWindow;
+}
 
 // Trace and splash
 

@@ -17,9 +17,9 @@ public:
         home_ = std::make_unique<QTemporaryDir>();
         const QString root = home_->path();
         QDir(root).mkpath(QStringLiteral("run"));
-        QFile::setPermissions(root + QStringLiteral("/run"),
-                              QFileDevice::ReadOwner | QFileDevice::WriteOwner |
-                                  QFileDevice::ExeOwner);
+        QFile::setPermissions(root + QStringLiteral("/run"), QFileDevice::ReadOwner |
+                                                                 QFileDevice::WriteOwner |
+                                                                 QFileDevice::ExeOwner);
         qputenv("HOME", root.toUtf8());
         qputenv("XDG_RUNTIME_DIR", (root + QStringLiteral("/run")).toUtf8());
         qputenv("XDG_CONFIG_HOME", (root + QStringLiteral("/config")).toUtf8());
@@ -53,7 +53,9 @@ private:
 
 namespace CoreTest {
 
-QString Home() { return TCoreEnvironment::Root(); }
+QString Home() {
+    return TCoreEnvironment::Root();
+}
 
 QString FreshFolder(const QString& name) {
     const QString folder = Home() + QStringLiteral("/cases/") + name;

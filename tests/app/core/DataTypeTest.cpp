@@ -46,7 +46,8 @@ TEST(TaskDataTest, RoundTripKeepsEveryField) {
 TEST(TaskDataTest, MessageWithLineBreaksAndEqualsCannotInjectKeys) {
     // A server's error text that tries to switch the job to "published".
     TKibRoTaskPublishBlogPostDataInfo source;
-    source.DetailedMessage = QStringLiteral("bad\r\nPublish=-1\nErrorType=0\rPermalink=http://evil");
+    source.DetailedMessage =
+        QStringLiteral("bad\r\nPublish=-1\nErrorType=0\rPermalink=http://evil");
     source.BriefMessage = QStringLiteral("a=b %0A");
     const QString text = source.GetDataText();
     EXPECT_EQ(text.count(QStringLiteral("\r\n")), 8);  // one line per saved key
@@ -60,8 +61,9 @@ TEST(TaskDataTest, MessageWithLineBreaksAndEqualsCannotInjectKeys) {
 
 TEST(TaskDataTest, LoadingRules) {
     TKibRoTaskPublishBlogPostDataInfo data;
-    data.SetDataText(QStringLiteral("BlogSignatureText=4\r\nno separator\r\n=7\r\n"
-                                    "BlogSignatureText=9\r\nUnknownKey=1\r\n"));
+    data.SetDataText(
+        QStringLiteral("BlogSignatureText=4\r\nno separator\r\n=7\r\n"
+                       "BlogSignatureText=9\r\nUnknownKey=1\r\n"));
     EXPECT_EQ(data.BlogSignatureText, 4);  // the first value wins for both lines
 
     struct TBoolCase {

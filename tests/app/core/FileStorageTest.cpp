@@ -16,11 +16,11 @@ namespace {
 class FileStorageTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        root_ = CoreTest::FreshFolder(QString::fromLatin1(
-            ::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        root_ = CoreTest::FreshFolder(
+            QString::fromLatin1(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         qputenv("TARNWICK_SETTINGS_ROOT", root_.toUtf8());
-        SetKibAppPathController(std::make_unique<TKibAppPathController>(
-            QStringLiteral("/opt/tarnwick/tarnwick")));
+        SetKibAppPathController(
+            std::make_unique<TKibAppPathController>(QStringLiteral("/opt/tarnwick/tarnwick")));
     }
     void TearDown() override {
         SetJovFileStorage(nullptr);
@@ -105,11 +105,10 @@ INSTANTIATE_TEST_SUITE_P(
         TMigrationCase{"Version141", 141, {14}, false},
         TMigrationCase{"Version135", 135, {1, 17, 14}, false},
         TMigrationCase{"Version133", 133, {18, 8, 1, 17, 14}, false},
-        TMigrationCase{"Version126", 126,
-                       {12, 10, 6, 18, 8, 1, 17, 14}, false},
-        TMigrationCase{"Negative", -4,
-                       {25, 27, 29, 33, 21, 28, 23, 24, 15, 32, 5, 18, 20, 12, 10, 6, 8, 1, 17,
-                        14},
+        TMigrationCase{"Version126", 126, {12, 10, 6, 18, 8, 1, 17, 14}, false},
+        TMigrationCase{"Negative",
+                       -4,
+                       {25, 27, 29, 33, 21, 28, 23, 24, 15, 32, 5, 18, 20, 12, 10, 6, 8, 1, 17, 14},
                        false},
         TMigrationCase{"Newer143", 143, {}, true}, TMigrationCase{"Zero", 0, {}, true}),
     [](const auto& info) { return std::string(info.param.Name); });

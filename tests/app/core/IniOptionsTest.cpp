@@ -12,27 +12,27 @@ namespace {
 // lower-cased keys), the form a user's or a tool's edit takes.
 void WriteWithConfigParser(const QString& path, const QString& script) {
     QProcess python;
-    python.start(QStringLiteral("python3"),
-                 {QStringLiteral("-c"),
-                  QStringLiteral("import configparser, sys\n"
-                                 "c = configparser.ConfigParser(interpolation=None)\n") +
-                      script +
-                      QStringLiteral("\nwith open(sys.argv[1], 'w') as f:\n    c.write(f)\n"),
-                  path});
+    python.start(
+        QStringLiteral("python3"),
+        {QStringLiteral("-c"),
+         QStringLiteral("import configparser, sys\n"
+                        "c = configparser.ConfigParser(interpolation=None)\n") +
+             script + QStringLiteral("\nwith open(sys.argv[1], 'w') as f:\n    c.write(f)\n"),
+         path});
     ASSERT_TRUE(python.waitForFinished(10000));
     ASSERT_EQ(python.exitCode(), 0) << python.readAllStandardError().toStdString();
 }
 
 TEST(IniOptionsTest, AppOptionsReadWhatConfigParserWrote) {
     const QString path = CoreTest::FreshFolder(QStringLiteral("appoptions")) + "/AppOption.ini";
-    WriteWithConfigParser(path, QStringLiteral(
-                                    "c['General'] = {'StartupMode': '3', 'ShowContextLabel': '0',"
-                                    " 'BlogSignatureId': '12'}\n"
-                                    "c['MicroBlog'] = {'ActionAfterPublish': 'CloseEditor',"
-                                    " 'IncomingMicroblogMaxMessage': '9'}\n"
-                                    "c['MyArticle'] = {'MyArticleDataFilter': '65535'}\n"
-                                    "c['Article'] = {'SourceEditorFontName': 'DejaVu Sans Mono',"
-                                    " 'SourceEditorFontSize': '13'}\n"));
+    WriteWithConfigParser(
+        path, QStringLiteral("c['General'] = {'StartupMode': '3', 'ShowContextLabel': '0',"
+                             " 'BlogSignatureId': '12'}\n"
+                             "c['MicroBlog'] = {'ActionAfterPublish': 'CloseEditor',"
+                             " 'IncomingMicroblogMaxMessage': '9'}\n"
+                             "c['MyArticle'] = {'MyArticleDataFilter': '65535'}\n"
+                             "c['Article'] = {'SourceEditorFontName': 'DejaVu Sans Mono',"
+                             " 'SourceEditorFontSize': '13'}\n"));
     const TJovFileDataUtilsAppOptions options(path);
     EXPECT_EQ(options.GetStartupMode(), 3);
     EXPECT_FALSE(options.GetShowContextLabel());
@@ -108,7 +108,7 @@ TEST(IniOptionsTest, ByteOptionsKeepLowSevenBitsAndUnknownActionClearsEditor) {
     TJovFileDataUtilsAppOptions options(path);
     options.SetStartupMode(0x83);
     EXPECT_EQ(options.GetStartupMode(), 3);
-    EXPECT_EQ(options.GetActionAfterPublishFlag(), 2);  // missing
+    EXPECT_EQ(options.GetActionAfterPublishFlag(), 2);             // missing
     options.SetActionAfterPublish(QStringLiteral("closeeditor"));  // exact comparison
     EXPECT_EQ(options.GetActionAfterPublish(), QStringLiteral("ClearEditor"));
     EXPECT_EQ(options.GetActionAfterPublishFlag(), 2);

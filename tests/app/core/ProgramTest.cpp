@@ -30,9 +30,8 @@ protected:
         SetKibSplashObserver([this](int step, int percent, const QString& text) {
             steps_.push_back({step, percent, text});
         });
-        SetKibObjectTrace([this](const QString& event, const QString& name) {
-            trace_ << event + u' ' + name;
-        });
+        SetKibObjectTrace(
+            [this](const QString& event, const QString& name) { trace_ << event + u' ' + name; });
     }
     void TearDown() override {
         SetKibSplashObserver(nullptr);
@@ -78,9 +77,8 @@ TEST_F(ProgramTest, SplashStepsOfTheLoadOrderAndTheCreationList) {
         EXPECT_EQ(steps_[i].Text, libraries[i].Text);
     }
     // The creation list: entry n is step n + 12.
-    const std::vector<std::pair<int, int>> list = {{13, 20}, {14, 21}, {15, 23}, {16, 24},
-                                                   {20, 30}, {33, 50}, {50, 76}, {64, 97},
-                                                   {65, 98}};
+    const std::vector<std::pair<int, int>> list = {{13, 20}, {14, 21}, {15, 23}, {16, 24}, {20, 30},
+                                                   {33, 50}, {50, 76}, {64, 97}, {65, 98}};
     for (const auto& [step, percent] : list) {
         EXPECT_EQ(steps_[step - 1].Percent, percent) << step;
         EXPECT_EQ(steps_[step - 1].Text,
@@ -128,9 +126,8 @@ TEST_F(ProgramTest, LibraryThatCannotBeLoadedStopsStartUpAndCleansUp) {
 
 TEST(CreationListTest, SetReferencesCountStepsAndHalfWayStopsFreeOnce) {
     QStringList trace;
-    SetKibObjectTrace([&trace](const QString& event, const QString& name) {
-        trace << event + u' ' + name;
-    });
+    SetKibObjectTrace(
+        [&trace](const QString& event, const QString& name) { trace << event + u' ' + name; });
     int frees = 0;
     bool secondExists = true;
     auto entry = [&](const char* name, bool* exists, bool fails) {
