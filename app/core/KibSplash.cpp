@@ -71,6 +71,7 @@ TfrmKibSplash::TfrmKibSplash(QWidget* parent)
     setAttribute(Qt::WA_DeleteOnClose);
     timer1_ = new QTimer(this);
     timer1_->setSingleShot(true);
+    timer1_->setTimerType(Qt::PreciseTimer);  // "at least", not "about"
     connect(timer1_, &QTimer::timeout, this, [] { gMinimumTimePassed = true; });
     frame_ = new TframSplashImageForVey(this);
     setFixedSize(frame_->size());
