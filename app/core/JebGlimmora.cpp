@@ -1,6 +1,7 @@
 #include "JebGlimmora.h"
 
 #include "JovFileDataUtils.h"
+#include "MessageWindow.h"
 
 #include <QCoreApplication>
 #include <QCursor>
@@ -95,11 +96,15 @@ void TJovSystemTrayManager::UnhookEvents() {
 // TJebGlimmora
 
 TJebGlimmora::TJebGlimmora()
-    : controllerWindow_(std::make_unique<QObject>()),
+    : controllerWindow_(std::make_unique<TMessageWindow>()),
       startTimer_(std::make_unique<QTimer>()),
       appOptions_(std::make_unique<TJovFileDataUtilsAppOptions>()),
       trayManager_(std::make_unique<TJovSystemTrayManager>()) {
     controllerWindow_->setObjectName(QStringLiteral("JebGlimmoraWindow"));
+    controllerWindow_->SetHandler([this](UINT msg, WPARAM wParam, LPARAM) -> LRESULT {
+        WndProc(msg, static_cast<intptr_t>(wParam));
+        return 0;
+    });
     startTimer_->setInterval(1000);
     startTimer_->setSingleShot(false);
     QObject::connect(startTimer_.get(), &QTimer::timeout, controllerWindow_.get(),
@@ -154,7 +159,7 @@ void TJebGlimmora::Start() {
 void TJebGlimmora::StartTimerTick() {
     startTimer_->stop();
     Call(Hooks.SetThreadsReady);
-    WndProc(WM_JEB_PENDING_TASKS, 1);
+    (void)SendMessage(controllerWindow_->Handle(), WM_JEB_PENDING_TASKS, 1, 0);
     Call(Hooks.CheckForUpdate, false);
 }
 

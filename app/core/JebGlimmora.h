@@ -5,8 +5,8 @@
 #include <functional>
 #include <memory>
 
-class QObject;
 class QSystemTrayIcon;
+class TMessageWindow;
 class QTimer;
 class TJovFileDataUtilsAppOptions;
 
@@ -100,12 +100,14 @@ public:
     [[nodiscard]] TJovFileDataUtilsAppOptions* AppOptions() const { return appOptions_.get(); }
     [[nodiscard]] TJovSystemTrayManager* TrayManager() const { return trayManager_.get(); }
     [[nodiscard]] QTimer* StartTimer() const { return startTimer_.get(); }
+    // The handle of the controller window (messages 3413 and 3443).
+    [[nodiscard]] intptr_t ControllerWindow() const;
 
 private:
     void StartTimerTick();
     void ReleaseTrayManager();
 
-    std::unique_ptr<QObject> controllerWindow_;
+    std::unique_ptr<TMessageWindow> controllerWindow_;
     std::unique_ptr<QTimer> startTimer_;
     std::unique_ptr<TJovFileDataUtilsAppOptions> appOptions_;
     std::unique_ptr<TJovSystemTrayManager> trayManager_;

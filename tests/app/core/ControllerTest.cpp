@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QTimer>
 
@@ -181,7 +182,9 @@ TEST_F(GlimmoraTest, TrayMenuAndShutdownWithoutAsking) {
     EXPECT_EQ(calls_, QStringList({"login tray menu", "show", "start tasks", "tray menu"}));
     pending_ = 4;
     calls_.clear();
-    controller_->WndProc(WM_JEB_APP_SHUTDOWN, 0);  // a session end asks nothing
+    controller_->PostShutdown();    // a session end asks nothing
+    EXPECT_TRUE(calls_.isEmpty());  // posted, not yet handled
+    QCoreApplication::processEvents();
     EXPECT_EQ(calls_, QStringList({"stop tasks", "terminate"}));
     EXPECT_TRUE(controller_->IsShuttingDown());
     EXPECT_TRUE(controller_->Terminating());
