@@ -22,6 +22,17 @@ qsizetype Find(const QString& text, const QString& sub, qsizetype from, bool ign
     return text.indexOf(sub, from, Sensitivity(ignoreCase));
 }
 
+// The text from position from on, sharing text's buffer: walking a page
+// with GetBetweenAndRest then copies nothing, whichever variables it uses.
+QString SharedTail(const QString& text, qsizetype from) {
+    QString::DataPointer tail = text.data_ptr();  // takes a reference
+    if (!tail.isMutable())
+        return text.mid(from);  // static or raw data
+    tail.setBegin(tail.data() + from);
+    tail.size -= from;
+    return QString(std::move(tail));
+}
+
 constexpr char kHexLower[] = "0123456789abcdef";
 
 bool IsUnreserved(char c) {
@@ -308,10 +319,7 @@ QString TJebLibUtils::GetBetweenAndRest(const QString& text, const QString& star
         result = text.mid(from, end - from);
         consumed = end + 1;  // only the end marker's first character is used up
     }
-    if (&rest != &text)
-        rest = text;
-    // Removing a head from an unshared QString only moves its start.
-    rest.remove(0, consumed);
+    rest = SharedTail(text, consumed);
     return result;
 }
 

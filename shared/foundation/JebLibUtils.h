@@ -46,8 +46,8 @@ public:
                                            bool ignoreCase);
     [[nodiscard]] static QString GetBetween(const QString& text, const QString& startMarker,
                                             const QString& endMarker, bool ignoreCase);
-    // Rest may be the same object as text: walking a page with
-    // GetBetweenAndRest(rest, a, b, rest, ...) then costs no copies of it.
+    // Rest may be the same object as text; it shares the text's buffer, so
+    // walking a page with repeated calls stays linear.
     static QString GetBetweenAndRest(const QString& text, const QString& startMarker,
                                      const QString& endMarker, QString& rest, bool ignoreCase);
     [[nodiscard]] static QString GetBetweenRaw(const QByteArray& bytes, const QString& startMarker,

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 #include <QBuffer>
+#include <QElapsedTimer>
 #include <QTemporaryDir>
 
 namespace {
@@ -99,6 +100,35 @@ TEST_F(JebLibUtilsText, GetBetweenAndRest) {
     stream.setData(gbk);
     EXPECT_EQ(U::GetBetweenStream(stream, "<p>", "</p>", false), kZhongWen);
     EXPECT_EQ(stream.pos(), 0);
+}
+
+// A quadratic walk of this page takes minutes; a linear one milliseconds.
+TEST_F(JebLibUtilsText, WalkingALargePageIsLinear) {
+    constexpr int kItems = 100000;
+    QString page;
+    for (int i = 0; i < kItems; ++i)
+        page += QStringLiteral("<LI class=\"row\">item %1</LI>\n").arg(i);
+    const QString start = QStringLiteral("<li class=\"row\">");
+    const QString end = QStringLiteral("</li>");
+
+    QElapsedTimer timer;
+    timer.start();
+    QString rest = page;
+    int sameVariable = 0;
+    while (!U::GetBetweenAndRest(rest, start, end, rest, true).isEmpty())
+        ++sameVariable;
+    QString text = page, next;
+    int twoVariables = 0;
+    QString last;
+    for (QString item; !(item = U::GetBetweenAndRest(text, start, end, next, true)).isEmpty();
+         text = next) {
+        ++twoVariables;
+        last = item;
+    }
+    EXPECT_EQ(sameVariable, kItems);
+    EXPECT_EQ(twoVariables, kItems);
+    EXPECT_EQ(last, QStringLiteral("item %1").arg(kItems - 1));
+    EXPECT_LT(timer.elapsed(), 3000);
 }
 
 TEST_F(JebLibUtilsText, AfterStartRemoveBetweenReplace) {
