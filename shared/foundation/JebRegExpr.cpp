@@ -57,7 +57,8 @@ QString Substitute(const QString& templ, const QRegularExpressionMatch& match) {
 }  // namespace
 
 QString TJebRegExpr::DecodeUnicodeEscapes(const QString& text) {
-    static const QRegularExpression expr(QStringLiteral("[\\\\]u([0-9a-fA-F]{4})"));
+    // One per thread: the providers call from their task threads.
+    thread_local const QRegularExpression expr(QStringLiteral("[\\\\]u([0-9a-fA-F]{4})"));
     return RewriteMatches(text, expr, [](const QRegularExpressionMatch& m) {
         QChar ch;
         return HexToChar(m.captured(1), ch) ? QString(ch) : m.captured(0);
@@ -65,7 +66,7 @@ QString TJebRegExpr::DecodeUnicodeEscapes(const QString& text) {
 }
 
 QString TJebRegExpr::DecodeNumericCharRefs(const QString& text) {
-    static const QRegularExpression expr(QStringLiteral("&#([0-9]+);"));
+    thread_local const QRegularExpression expr(QStringLiteral("&#([0-9]+);"));
     return RewriteMatches(text, expr, [](const QRegularExpressionMatch& m) {
         const QString digits = m.captured(1);
         bool ok = false;
