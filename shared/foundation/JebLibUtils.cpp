@@ -454,8 +454,7 @@ bool TJebLibUtils::ParseHostURL(const QString& url, QString& host, QString& path
     }
     host = rest.left(colon);
     const QString digits = rest.mid(colon + 1);
-    bool ok = !digits.isEmpty() && std::all_of(digits.begin(), digits.end(),
-                                               [](QChar c) { return c >= u'0' && c <= u'9'; });
+    bool ok = !digits.isEmpty() && std::all_of(digits.begin(), digits.end(), IsAsciiDigit);
     const int value = ok ? digits.toInt(&ok) : 0;
     if (!ok)
         return false;
