@@ -15,6 +15,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <optional>
+#include <thread>
 
 namespace {
 
@@ -260,6 +261,13 @@ TEST(JebLibUtilsScript, EvaluatesInABareEngine) {
     EXPECT_EQ(U::EvalScript("", "javascript",
                             "typeof console + typeof print + typeof Qt + typeof XMLHttpRequest"),
               "undefinedundefinedundefinedundefined");
+
+    // Providers evaluate from their task threads.
+    QString fromThread;
+    std::thread worker(
+        [&fromThread] { fromThread = U::EvalScript("var k = 6;", "JavaScript", "k*7"); });
+    worker.join();
+    EXPECT_EQ(fromThread, "42");
 }
 
 TEST(JebLibUtilsScript, ErrorsAndTimeOutsRaise) {
