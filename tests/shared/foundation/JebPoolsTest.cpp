@@ -209,9 +209,11 @@ public:
         SetOnStopped([this](TJebThreadPool*) { ++stopped; });
     }
     std::atomic<int> progress{0}, lastTotal{0}, stopping{0}, stopped{0};
+    std::vector<intptr_t> handedOut;  // written under the pending list's lock
 
 protected:
     void AssignWork(int32_t slot, intptr_t item) override {
+        handedOut.push_back(item);
         auto* worker = static_cast<TItemWorker*>(GetThreads()[slot]);
         worker->log = &log_;
         worker->hold = hold_;
@@ -230,9 +232,8 @@ TEST(JebThreadPool, RunsItemsFromTheEndWithAtMostMaxThreads) {
     pool->SetMaxThreads(2);
     pool->Execute();
     ASSERT_TRUE(WaitUntil([&] { return log.allDone == 1; }));
-    const std::vector<intptr_t> started = log.Started();
-    ASSERT_EQ(started.size(), 5u);
-    EXPECT_EQ((std::vector<intptr_t>{started[0], started[1]}), (std::vector<intptr_t>{40, 30}));
+    EXPECT_EQ(log.Started().size(), 5u);
+    EXPECT_EQ(pool->handedOut, (std::vector<intptr_t>{40, 30, 20, 10, 0}));
     EXPECT_EQ(log.maxRunning, 2);
     EXPECT_EQ(pool->progress, 5);
     EXPECT_EQ(pool->lastTotal, 5);
