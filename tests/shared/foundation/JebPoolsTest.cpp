@@ -71,9 +71,11 @@ public:
         SetThreadClass(IntfThreadClassOf<TTableWorker>());
     }
     ~TTablePool() override { StopAll(); }
+    std::vector<int32_t> handedOut;  // written under the pools' lock
 
 protected:
     void AssignTask(int32_t taskIndex, int32_t workerIndex) override {
+        handedOut.push_back(taskIndex);
         auto* worker = static_cast<TTableWorker*>(GetThreads()[workerIndex].get());
         worker->log = &log_;
         worker->task = taskIndex;
@@ -109,7 +111,7 @@ TEST(JebIntfThreadPool, HandsTasksOutFromTheEndAndRetiresIdleWorkers) {
     pool->Start();
     EXPECT_EQ(pool->GetThreads().size(), 3u) << "no more workers than tasks";
     ASSERT_TRUE(WaitUntil([&] { return pool->IsFinished(); }));
-    EXPECT_EQ(log.Started().front(), 2) << "the first task handed out is the last";
+    EXPECT_EQ(pool->handedOut, (std::vector<int32_t>{2, 1, 0})) << "from the end of the table";
     EXPECT_EQ(log.ran, 3);
     EXPECT_EQ(log.allDone, 1);
     ASSERT_TRUE(
