@@ -8,6 +8,7 @@
 
 #include <chrono>
 #include <condition_variable>
+#include <deque>
 #include <list>
 #include <mutex>
 #include <unordered_map>
@@ -16,9 +17,16 @@ namespace {
 
 constexpr int kSendSliceMs = 2;
 
+struct TPosted {
+    UINT msg;
+    WPARAM wParam;
+    LPARAM lParam;
+};
+
 struct TRegistered {
     TMessageWindow* window;
     QThread* thread;
+    std::deque<TPosted> posted;
 };
 
 struct TPendingSend {
@@ -45,17 +53,13 @@ TMessageState& State() {
     return state;
 }
 
-const QEvent::Type kMessageEvent = static_cast<QEvent::Type>(QEvent::registerEventType());
-const QEvent::Type kSendWakeEvent = static_cast<QEvent::Type>(QEvent::registerEventType());
+// Qt's event only wakes the window's thread; the message itself waits in
+// our own queue, so every hand-over between threads goes through our lock.
+const QEvent::Type kWakeEvent = static_cast<QEvent::Type>(QEvent::registerEventType());
 
-class TMessageEvent : public QEvent {
-public:
-    TMessageEvent(UINT msg, WPARAM wParam, LPARAM lParam)
-        : QEvent(kMessageEvent), msg(msg), wParam(wParam), lParam(lParam) {}
-    UINT msg;
-    WPARAM wParam;
-    LPARAM lParam;
-};
+void Wake(TMessageWindow* window) {
+    QCoreApplication::postEvent(window, new QEvent(kWakeEvent));
+}
 
 void ReportHandlerException(std::exception_ptr error) {
     std::function<void(std::exception_ptr)> handler;
@@ -111,7 +115,7 @@ TMessageWindow::TMessageWindow(THandler handler, QObject* parent)
     auto& state = State();
     std::lock_guard lock(state.mutex);
     handle_ = state.nextHandle++;
-    state.windows.emplace(handle_, TRegistered{this, thread()});
+    state.windows.emplace(handle_, TRegistered{this, thread(), {}});
 }
 
 TMessageWindow::~TMessageWindow() {
@@ -138,17 +142,20 @@ LRESULT TMessageWindow::WndProc(UINT msg, WPARAM wParam, LPARAM lParam) {
     return handler_ ? handler_(msg, wParam, lParam) : 0;
 }
 
-bool TMessageWindow::event(QEvent* e) {
-    if (e->type() == kMessageEvent) {
-        const auto* m = static_cast<TMessageEvent*>(e);
-        RunGuarded(this, m->msg, m->wParam, m->lParam);
-        return true;
+void TMessageWindow::customEvent(QEvent*) {
+    // Each wake runs at most one posted message, so posts keep their order
+    // and other events get their turn.
+    DeliverPendingSends();
+    TPosted message{};
+    {
+        std::lock_guard lock(State().mutex);
+        const auto it = State().windows.find(handle_);
+        if (it == State().windows.end() || it->second.posted.empty())
+            return;
+        message = it->second.posted.front();
+        it->second.posted.pop_front();
     }
-    if (e->type() == kSendWakeEvent) {
-        DeliverPendingSends();
-        return true;
-    }
-    return QObject::event(e);
+    RunGuarded(this, message.msg, message.wParam, message.lParam);
 }
 
 bool PostMessage(HWND window, UINT msg, WPARAM wParam, LPARAM lParam) {
@@ -159,7 +166,8 @@ bool PostMessage(HWND window, UINT msg, WPARAM wParam, LPARAM lParam) {
         return false;
     // Posting under the lock keeps the window alive: its destructor
     // unregisters under the same lock before QObject drops its events.
-    QCoreApplication::postEvent(it->second.window, new TMessageEvent(msg, wParam, lParam));
+    it->second.posted.push_back({msg, wParam, lParam});
+    Wake(it->second.window);
     return true;
 }
 
@@ -177,7 +185,7 @@ LRESULT SendMessage(HWND window, UINT msg, WPARAM wParam, LPARAM lParam) {
     }
     TPendingSend send{window, msg, wParam, lParam, it->second.thread};
     state.sends.push_back(&send);
-    QCoreApplication::postEvent(it->second.window, new QEvent(kSendWakeEvent));
+    Wake(it->second.window);
     state.changed.notify_all();
     // While blocked, take sends addressed to this thread, so that two
     // threads sending to each other do not deadlock.

@@ -30,7 +30,7 @@ public:
     virtual LRESULT WndProc(UINT msg, WPARAM wParam, LPARAM lParam);
 
 protected:
-    bool event(QEvent* e) override;
+    void customEvent(QEvent* e) override;
 
 private:
     HWND handle_;

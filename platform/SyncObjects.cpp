@@ -22,11 +22,11 @@ bool WaitOn(std::condition_variable& cv, std::unique_lock<std::mutex>& lock, int
 TEvent::TEvent(QString name, bool manualReset, bool initialState)
     : name_(std::move(name)), manualReset_(manualReset), signalled_(initialState) {}
 
+// Notifying under the lock lets a waiter free the object as soon as it
+// sees the signal.
 void TEvent::SetEvent() {
-    {
-        std::lock_guard lock(mutex_);
-        signalled_ = true;
-    }
+    std::lock_guard lock(mutex_);
+    signalled_ = true;
     if (manualReset_)
         cv_.notify_all();
     else
@@ -76,14 +76,12 @@ bool TSemaphore::WaitFor(int timeoutMs) {
 }
 
 bool TSemaphore::Release(int count, int* previousCount) {
-    {
-        std::lock_guard lock(mutex_);
-        if (count <= 0 || count_ + count > maximum_)
-            return false;
-        if (previousCount)
-            *previousCount = count_;
-        count_ += count;
-    }
+    std::lock_guard lock(mutex_);
+    if (count <= 0 || count_ + count > maximum_)
+        return false;
+    if (previousCount)
+        *previousCount = count_;
+    count_ += count;
     if (count == 1)
         cv_.notify_one();
     else

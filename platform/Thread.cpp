@@ -153,6 +153,10 @@ bool TThread::OnOwnThread() const {
 
 bool TThread::HandDeletionToThread() {
     std::lock_guard lock(mutex_);
+    return HandDeletionToThreadLocked();
+}
+
+bool TThread::HandDeletionToThreadLocked() {
     if (!started_ || finished_)
         return false;
     if (!freeOnTerminate_ && !OnOwnThread())

@@ -63,6 +63,8 @@ protected:
     // free-on-terminate is set or the caller is the thread itself; the
     // object is then deleted when Execute ends. Otherwise false.
     bool HandDeletionToThread();
+    // The same with StateMutex already held by the caller.
+    bool HandDeletionToThreadLocked();
     // Lock of the start/finish state; held while CanFreeSelf runs.
     std::mutex& StateMutex() const noexcept { return mutex_; }
 
