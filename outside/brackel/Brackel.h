@@ -1,0 +1,13 @@
+#pragma once
+
+// Factories of the internet-service library, shared by its exports and tests.
+
+#include "JebDownloadIntf.h"
+#include "JebHTTPIntf.h"
+#include "JebProxyIntf.h"
+
+[[nodiscard]] IPtr<IJebHTTPCaller> NewHTTPCaller();
+[[nodiscard]] IPtr<IVeyHTTPProxy> NewHTTPProxy();
+[[nodiscard]] IPtr<IVeyFTPProxy> NewFTPProxy();
+[[nodiscard]] IPtr<IJebDownloadSourceCode> NewDownloadSourceCode();
+[[nodiscard]] IPtr<IJebDownloadFileThread> NewDownloadFileThread();

@@ -1,0 +1,57 @@
+#include "BrackelState.h"
+
+#include <curl/curl.h>
+#include <QCryptographicHash>
+#include <QHash>
+#include <mutex>
+
+namespace {
+std::mutex stateLock;
+TVeyUseProxyRec proxies[3];
+QHash<QByteArray, QStringList> logins;
+}  // namespace
+
+void EnsureCurlInitialised() {
+    static std::once_flag once;
+    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+TVeyUseProxyRec ProcessProxy(TBrackelProtocol protocol) {
+    std::lock_guard lock(stateLock);
+    return proxies[static_cast<int>(protocol)];
+}
+
+void SetProcessProxy(TBrackelProtocol protocol, const TVeyUseProxyRec& proxy) {
+    std::lock_guard lock(stateLock);
+    proxies[static_cast<int>(protocol)] = proxy;
+}
+
+QByteArray LoginKey(uint8_t providerId, const QString& site, const QString& userName,
+                    const QString& password) {
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    hash.addData(QByteArray::number(providerId));
+    for (const QString& part : {site, userName, password}) {
+        const QByteArray bytes = part.toUtf8();
+        hash.addData(QByteArray::number(bytes.size()) + ':');
+        hash.addData(bytes);
+    }
+    return hash.result();
+}
+
+std::optional<QStringList> KeptLogin(const QByteArray& key) {
+    std::lock_guard lock(stateLock);
+    const auto it = logins.constFind(key);
+    if (it == logins.constEnd())
+        return std::nullopt;
+    return *it;
+}
+
+void KeepLogin(const QByteArray& key, const QStringList& cookieLines) {
+    std::lock_guard lock(stateLock);
+    logins.insert(key, cookieLines);
+}
+
+void ForgetLogin(const QByteArray& key) {
+    std::lock_guard lock(stateLock);
+    logins.remove(key);
+}

@@ -1,0 +1,146 @@
+#pragma once
+
+// The HTTP caller on libcurl. One caller runs one request at a time on the
+// thread that calls it; Disconnect, IsConnected and the cancel token may be
+// used from any other thread.
+
+#include "JebHTTPIntf.h"
+
+#include <QList>
+#include <QPair>
+#include <mutex>
+
+typedef void CURL;
+typedef void CURLM;
+
+class TJebHTTPCaller final : public TInterfacedObjectOf<IJebHTTPCaller> {
+public:
+    TJebHTTPCaller();
+    ~TJebHTTPCaller() override;
+
+    void ResetRequest() override;
+    void RetainState() override;
+    void SetProxy(const TJebProxyRec& proxy) override;
+    void SetAccept(const QString& value) override;
+    void SetAcceptEncoding(const QString& value) override;
+    void SetAcceptLanguage(const QString& value) override;
+    void SetConnection(const QString& value) override;
+    void SetContentType(const QString& value) override;
+    void SetUserAgent(const QString& value) override;
+    void SetContentLength(int64_t length) override;
+    void SetCustomHeaders(const QStringList& lines) override;
+    void SetCustomOption(bool value) override;
+    void SetBodyFlag(bool value) override;
+    void SetOptionA(bool value) override;
+    void SetOptionB(bool value) override;
+    void SetDateHeader(TDateTime value) override;
+    void SetDateValue(TDateTime value) override;
+    void SetOnProgress(TJebProgressEvent handler) override;
+    void SetReadTimeout(int32_t ms) override;
+    void SetConnectTimeout(int32_t ms) override;
+    bool Get(const QString& url, QIODevice* reply) override;
+    bool GetText(const QString& url, QByteArray& reply) override;
+    bool Post(const QString& url, QIODevice* body, QIODevice* reply) override;
+    bool Put(const QString& url, QIODevice* body, QIODevice* reply) override;
+    bool PostForText(const QString& url, QIODevice* body, QByteArray& reply) override;
+    bool PostText(const QString& url, QIODevice* body, QByteArray& reply) override;
+    bool Delete(const QString& url) override;
+    int32_t GetResponseCode() override;
+    QString GetRedirectLocation() override;
+    QString GetResponseContentType() override;
+    TDateTime GetResponseDate() override;
+    void GetLastError(TVeyExecutionStatusRec& status) override;
+    bool IsConnected() override;
+    void Disconnect() override;
+    void SetSiteAccount(int32_t channel, int32_t reserved1, const QString& userName,
+                        const QString& password, int32_t reserved2) override;
+
+    QString GetContentType() override;
+    QString GetCookieString() override;
+    QString GetCookies() override;
+    void SetAcceptCharset(const QString& value) override;
+    void SetCacheControl(const QString& value) override;
+    void SetPragma(const QString& value) override;
+    void SetTimeoutA(int32_t ms) override;
+    void SetTimeoutB(int32_t ms) override;
+    void SetHandleRedirects(bool value) override;
+    void SetOnRedirect(TJebRedirectEvent handler) override;
+    void SetReferer(const QString& url) override;
+    void SetSSL(bool value) override;
+    void AddHeaderLine(const QString& name, const QString& value) override;
+    void AddCustomHeader(const QString& lines) override;
+    void KeepCookies() override;
+    bool RestoreLogin(uint8_t providerId, const QString& site, const QString& userName,
+                      const QString& password, const QString& loginURL) override;
+    void SetLoginState(bool loggedIn, const QString& cookieText) override;
+    void SetCookie(const QString& url, const QString& cookieLine) override;
+
+    QString GetResponseHeader(const QString& name) override;
+    void SetCAFile(const QString& path) override;
+    void SetCancelToken(TJebCancelToken token) override;
+
+    // Default time-outs when none is set, in milliseconds.
+    static constexpr int32_t DefaultConnectTimeout = 30000;
+    static constexpr int32_t DefaultReadTimeout = 60000;
+
+    struct TTransfer;  // state of the running request, in the source
+
+private:
+    enum class TVerb { Get, Post, Put, Delete };
+
+    struct TSettings {
+        QString Accept, AcceptEncoding, AcceptLanguage, AcceptCharset, Connection, ContentType,
+            UserAgent, CacheControl, Pragma, Referer;
+        int64_t ContentLength = -1;
+        QStringList CustomHeaders;
+        QStringList OneShotHeaders;
+        bool CustomOption = false, BodyFlag = false, OptionA = false, OptionB = false;
+        TDateTime DateHeader = NoDateTime;
+        TDateTime DateValue = NoDateTime;
+        TJebProxyRec Proxy;
+        int32_t ReadTimeout = -1;
+        int32_t ConnectTimeout = -1;
+        bool HandleRedirects = false;
+        bool RetainState = false;
+        bool SSL = false;
+        QString SiteUser, SitePassword;
+        TJebProgressEvent OnProgress;
+        TJebRedirectEvent OnRedirect;
+    };
+
+    bool Perform(TVerb verb, const QString& url, QIODevice* body, QIODevice* reply);
+    bool PerformOrFail(TVerb verb, const QString& url, QIODevice* body, QIODevice* reply);
+    void Configure(TVerb verb, const QString& url, QIODevice* body, TTransfer& transfer);
+    void ConfigureProxy(bool https);
+    void RunTransfer(TTransfer& transfer);
+    bool Conclude(TTransfer& transfer);
+    bool Fail(uint8_t code, const QString& errorClass, const QString& message);
+    void ClearResponse();
+    void EnsureHandles();
+    void ImportCookies(const QStringList& netscapeLines);
+    [[nodiscard]] QStringList ExportCookies();
+    [[nodiscard]] QString Scrub(QString text) const;
+    [[nodiscard]] bool Cancelled() const;
+
+    TSettings settings_;
+    QString caFile_;
+    TJebCancelToken token_;
+    bool keepCookies_ = false;
+    QByteArray loginKey_;
+    QString loginURL_;
+
+    CURL* easy_ = nullptr;
+    CURLM* multi_ = nullptr;
+    std::mutex lock_;  // guards multi_'s life, running_, connected_, abort_
+    bool running_ = false;
+    bool connected_ = false;
+    bool abort_ = false;
+    bool dropConnections_ = false;
+
+    int32_t responseCode_ = 0;
+    QString redirectLocation_;
+    QString contentType_;
+    TDateTime responseDate_ = NoDateTime;
+    QList<QPair<QByteArray, QByteArray>> responseHeaders_;
+    TVeyExecutionStatusRec lastError_;
+};

@@ -1,0 +1,41 @@
+#include "Brackel.h"
+#include "BrackelState.h"
+
+namespace {
+
+// The "system proxy" here is the process-wide choice that the system-service
+// library hands in; the library has no other source of proxy settings.
+class TVeyHTTPProxy final : public TInterfacedObjectOf<IVeyHTTPProxy> {
+public:
+    void SetHTTPProxy(const TVeyUseProxyRec& proxy) override {
+        SetProcessProxy(TBrackelProtocol::HTTP, proxy);
+    }
+    void SetHTTPSProxy(const TVeyUseProxyRec& proxy) override {
+        SetProcessProxy(TBrackelProtocol::HTTPS, proxy);
+    }
+    void GetSystemHTTPProxy(TVeyUseProxyRec& proxy) override {
+        proxy = ProcessProxy(TBrackelProtocol::HTTP);
+    }
+    void GetSystemHTTPSProxy(TVeyUseProxyRec& proxy) override {
+        proxy = ProcessProxy(TBrackelProtocol::HTTPS);
+    }
+};
+
+class TVeyFTPProxy final : public TInterfacedObjectOf<IVeyFTPProxy> {
+public:
+    void SetFTPProxy(const TVeyUseProxyRec& proxy) override {
+        SetProcessProxy(TBrackelProtocol::FTP, proxy);
+    }
+    void GetSystemFTPProxy(TVeyUseProxyRec& proxy) override {
+        proxy = ProcessProxy(TBrackelProtocol::FTP);
+    }
+};
+
+}  // namespace
+
+IPtr<IVeyHTTPProxy> NewHTTPProxy() {
+    return MakeInterfaced<TVeyHTTPProxy>();
+}
+IPtr<IVeyFTPProxy> NewFTPProxy() {
+    return MakeInterfaced<TVeyFTPProxy>();
+}

@@ -1,0 +1,240 @@
+#include "TestHttpServer.h"
+
+#include <httplib.h>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <condition_variable>
+#include <stdexcept>
+#include <thread>
+
+namespace {
+std::string Lower(std::string text) {
+    std::transform(text.begin(), text.end(), text.begin(),
+                   [](unsigned char c) { return std::tolower(c); });
+    return text;
+}
+}  // namespace
+
+std::string TTestRequest::Header(const std::string& name) const {
+    const auto it = headers.find(Lower(name));
+    return it == headers.end() ? std::string() : it->second;
+}
+
+bool TTestRequest::HasHeader(const std::string& name) const {
+    return headers.count(Lower(name)) > 0;
+}
+
+TTestReply TTestReply::Of(int status, std::string body, std::string contentType) {
+    TTestReply reply;
+    reply.status = status;
+    reply.body = std::move(body);
+    reply.contentType = std::move(contentType);
+    return reply;
+}
+
+TTestReply TTestReply::Redirect(const std::string& location, int status) {
+    TTestReply reply;
+    reply.status = status;
+    reply.headers.push_back({"Location", location});
+    return reply;
+}
+
+struct TTestHttpServer::TImpl {
+    std::unique_ptr<httplib::Server> server;
+    std::thread thread;
+    int port = 0;
+    bool https = false;
+    mutable std::mutex lock;
+    std::map<std::pair<std::string, std::string>, THandler> routes;
+    std::vector<TTestRequest> requests;
+    // Delays wait on this, so that stopping never waits for them.
+    std::condition_variable stopping;
+    bool stopped = false;
+
+    bool Wait(int ms) {
+        std::unique_lock guard(lock);
+        return !stopping.wait_for(guard, std::chrono::milliseconds(ms), [this] { return stopped; });
+    }
+
+    void Serve(const httplib::Request& req, httplib::Response& res) {
+        TTestRequest r;
+        r.method = req.method;
+        r.path = req.path;
+        const auto q = req.target.find('?');
+        if (q != std::string::npos)
+            r.query = req.target.substr(q + 1);
+        r.body = req.body;
+        r.remotePort = req.remote_port;
+        for (const auto& [name, value] : req.headers)
+            r.headers.emplace(Lower(name), value);
+        THandler handler;
+        {
+            std::lock_guard guard(lock);
+            requests.push_back(r);
+            const auto it = routes.find({r.method, r.path});
+            if (it != routes.end())
+                handler = it->second;
+        }
+        if (!handler) {
+            res.status = 404;
+            res.set_content("not found", "text/plain");
+            return;
+        }
+        Answer(handler(r), res);
+    }
+
+    void Answer(const TTestReply& reply, httplib::Response& res) {
+        if (reply.delayMs > 0 && !Wait(reply.delayMs))
+            return;
+        res.status = reply.status;
+        for (const auto& [name, value] : reply.headers)
+            res.set_header(name, value);
+        if (reply.cutAfterBytes < 0 && reply.chunkDelayMs <= 0) {
+            res.set_content(reply.body, reply.contentType);
+            return;
+        }
+        auto body = std::make_shared<std::string>(reply.body);
+        const size_t limit =
+            reply.cutAfterBytes < 0 ? body->size() : static_cast<size_t>(reply.cutAfterBytes);
+        const size_t chunk = reply.chunkSize > 0 ? reply.chunkSize : body->size();
+        const int pause = reply.chunkDelayMs;
+        res.set_content_provider(
+            body->size(), reply.contentType,
+            [this, body, limit, chunk, pause](size_t offset, size_t, httplib::DataSink& sink) {
+                if (offset >= limit)
+                    return false;  // closes the connection mid-body
+                if (pause > 0 && offset > 0 && !Wait(pause))
+                    return false;
+                const size_t n = std::min({chunk, limit - offset, body->size() - offset});
+                return sink.write(body->data() + offset, n);
+            });
+    }
+};
+
+TTestHttpServer::TTestHttpServer(const TTestTls* tls) : impl_(std::make_unique<TImpl>()) {
+    if (tls) {
+        impl_->server =
+            std::make_unique<httplib::SSLServer>(tls->certFile.c_str(), tls->keyFile.c_str());
+        impl_->https = true;
+    } else {
+        impl_->server = std::make_unique<httplib::Server>();
+    }
+    if (!impl_->server->is_valid())
+        throw std::runtime_error("test server could not be set up");
+    impl_->server->set_keep_alive_max_count(100000);
+    auto serve = [impl = impl_.get()](const httplib::Request& req, httplib::Response& res) {
+        impl->Serve(req, res);
+    };
+    impl_->server->Get(".*", serve);
+    impl_->server->Post(".*", serve);
+    impl_->server->Put(".*", serve);
+    impl_->server->Delete(".*", serve);
+    impl_->port = impl_->server->bind_to_any_port("127.0.0.1");
+    if (impl_->port <= 0)
+        throw std::runtime_error("test server could not bind");
+    impl_->thread = std::thread([impl = impl_.get()] { impl->server->listen_after_bind(); });
+    while (!impl_->server->is_running())
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+}
+
+TTestHttpServer::~TTestHttpServer() {
+    {
+        std::lock_guard guard(impl_->lock);
+        impl_->stopped = true;
+    }
+    impl_->stopping.notify_all();
+    impl_->server->stop();
+    impl_->thread.join();
+}
+
+void TTestHttpServer::On(const std::string& method, const std::string& path, THandler handler) {
+    std::lock_guard guard(impl_->lock);
+    impl_->routes[{method, path}] = std::move(handler);
+}
+
+void TTestHttpServer::On(const std::string& method, const std::string& path, TTestReply reply) {
+    On(method, path, [reply](const TTestRequest&) { return reply; });
+}
+
+int TTestHttpServer::Port() const {
+    return impl_->port;
+}
+
+std::string TTestHttpServer::Url(const std::string& path) const {
+    return std::string(impl_->https ? "https" : "http") +
+           "://127.0.0.1:" + std::to_string(impl_->port) + path;
+}
+
+std::vector<TTestRequest> TTestHttpServer::Requests() const {
+    std::lock_guard guard(impl_->lock);
+    return impl_->requests;
+}
+
+TTestRequest TTestHttpServer::LastRequest() const {
+    std::lock_guard guard(impl_->lock);
+    return impl_->requests.empty() ? TTestRequest{} : impl_->requests.back();
+}
+
+void TTestHttpServer::ClearRequests() {
+    std::lock_guard guard(impl_->lock);
+    impl_->requests.clear();
+}
+
+namespace {
+int ListenOnLoopback(int& port) {
+    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t size = sizeof address;
+    if (fd < 0 || ::bind(fd, reinterpret_cast<sockaddr*>(&address), size) != 0 ||
+        ::listen(fd, 16) != 0 ||
+        ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &size) != 0)
+        throw std::runtime_error("loopback listener failed");
+    port = ntohs(address.sin_port);
+    return fd;
+}
+}  // namespace
+
+struct TTestSilentServer::TThread {
+    std::atomic<bool> stop{false};
+    std::thread thread;
+};
+
+TTestSilentServer::TTestSilentServer() : thread_(std::make_unique<TThread>()) {
+    listener_ = ListenOnLoopback(port_);
+    thread_->thread = std::thread([fd = listener_, t = thread_.get()] {
+        while (!t->stop) {
+            pollfd p{fd, POLLIN, 0};
+            if (::poll(&p, 1, 20) <= 0)
+                continue;
+            const int client = ::accept4(fd, nullptr, nullptr, SOCK_CLOEXEC);
+            if (client < 0)
+                continue;
+            char buffer[4096];
+            pollfd c{client, POLLIN, 0};
+            if (::poll(&c, 1, 500) > 0)
+                (void)::recv(client, buffer, sizeof buffer, 0);
+            ::close(client);
+        }
+    });
+}
+
+TTestSilentServer::~TTestSilentServer() {
+    thread_->stop = true;
+    thread_->thread.join();
+    ::close(listener_);
+}
+
+int UnusedLoopbackPort() {
+    int port = 0;
+    ::close(ListenOnLoopback(port));
+    return port;
+}
