@@ -4,6 +4,7 @@
 #include "JebEncryptUtil.h"
 #include "JebSystemPath.h"
 #include "JebSystemUtil.h"
+#include "JebZipClass.h"
 
 #define HOLVANE_EXPORT extern "C" __attribute__((visibility("default")))
 
@@ -43,4 +44,8 @@ HOLVANE_EXPORT void GetClipboardUtils(IInterface** result) {
 
 HOLVANE_EXPORT void GetProxy(IInterface** result) {
     *result = nullptr;
+}
+
+HOLVANE_EXPORT void GetZipClass(IInterface** result) {
+    HandOver<IJebZipClass>(MakeInterfaced<TJebZipClass>(), result);
 }
