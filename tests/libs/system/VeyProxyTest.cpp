@@ -250,7 +250,11 @@ protected:
         manager_ = IPtr<TJebSystemManager>(TJebSystemManager::SingletonInstance());
         setup_ = MakeInterfaced<TJebSetupProxy>();
     }
+    // Later tests of this program connect directly again.
     void TearDown() override {
+        http_->SetHTTPProxy({});
+        http_->SetHTTPSProxy({});
+        ftp_->SetFTPProxy({});
         SetSystemProxyReader({});
         setup_ = nullptr;
         manager_ = nullptr;
@@ -289,7 +293,7 @@ TEST_F(ProxyChoiceTest, EachProtocolGetsItsOwnChoice) {
             info = {"localhost", 3128, "ann", "secret", true, VeyProxyTypeSocks5};
         } else if (protocol == VeyProxyProtocolHTTPS) {
             mode = VeyProxyModeUser;
-            info = {"10.0.0.9", 8443, {}, {}, false, 9};  // out of range: HTTP
+            info = {"127.0.0.9", 8443, {}, {}, false, 9};  // out of range: HTTP
         } else {
             mode = VeyProxyModeNone;
         }
@@ -307,7 +311,7 @@ TEST_F(ProxyChoiceTest, EachProtocolGetsItsOwnChoice) {
     EXPECT_EQ(http.Proxy.Account.Password, "secret");
     EXPECT_TRUE(Https().UseProxy);
     EXPECT_EQ(Https().ProxyType, VeyProxyTypeHTTP);
-    EXPECT_EQ(Https().Proxy.Host, "10.0.0.9");
+    EXPECT_EQ(Https().Proxy.Host, "127.0.0.9");
     EXPECT_FALSE(Ftp().UseProxy);
 }
 
@@ -341,7 +345,7 @@ TEST_F(ProxyChoiceTest, SystemSettingsFallBackToTheirSocksProxy) {
 TEST_F(ProxyChoiceTest, FailuresKeepThePreviousSetting) {
     setup_->SetOnProxyChanged([](uint8_t, uint8_t& mode, TVeyProxyInfoRec& info) {
         mode = VeyProxyModeUser;
-        info.Host = QStringLiteral("10.0.0.7");
+        info.Host = QStringLiteral("127.0.0.7");
         info.Port = 81;
     });
     Apply();
@@ -360,7 +364,7 @@ TEST_F(ProxyChoiceTest, FailuresKeepThePreviousSetting) {
     Apply();
     setup_->SetOnProxyChanged([](uint8_t, uint8_t& mode, TVeyProxyInfoRec&) { mode = 7; });
     Apply();
-    EXPECT_EQ(Http().Proxy.Host, "10.0.0.7");
+    EXPECT_EQ(Http().Proxy.Host, "127.0.0.7");
     EXPECT_EQ(Ftp().Proxy.Port, 81);
     // The set-up object reads the broken setting as no proxy.
     TVeyUseProxyRec http;
