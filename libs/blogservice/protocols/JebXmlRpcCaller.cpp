@@ -1,5 +1,6 @@
 #include "JebXmlRpcCaller.h"
 
+#include "BrackelIntf.h"
 #include "CodePage.h"
 
 #include <QBuffer>
@@ -92,9 +93,7 @@ void TJebRpcCaller::GetExecutionStatus(TVeyExecutionStatusRec& status) const {
 }
 
 IPtr<IJebHTTPCaller> TJebRpcCaller::NewHTTPCaller() const {
-    if (!factory_)
-        throw Exception(QStringLiteral("Brackel.so cannot be loaded."));
-    IPtr<IJebHTTPCaller> caller = factory_();
+    IPtr<IJebHTTPCaller> caller = factory_ ? factory_() : GetHTTPCallerIntf();
     if (!caller)
         throw Exception(QStringLiteral("A function in Brackel.so cannot be loaded."));
     return caller;

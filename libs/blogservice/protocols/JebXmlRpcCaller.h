@@ -27,7 +27,7 @@ public:
     void SetOnResponseTrace(TTraceEvent handler) { onResponseTrace_ = std::move(handler); }
     void SetTraceEnabled(bool value) { traceEnabled_ = value; }
     void SetProxyKind(uint8_t kind) { proxyKind_ = kind; }
-    // Where fresh HTTP callers come from (the library's getter by default).
+    // Where fresh HTTP callers come from; Brackel's getter when unset.
     void SetHTTPCallerFactory(THTTPCallerFactory factory) { factory_ = std::move(factory); }
     void SetCancelToken(TJebCancelToken token) { cancelToken_ = std::move(token); }
     [[nodiscard]] QString LastURL() const { return url_; }

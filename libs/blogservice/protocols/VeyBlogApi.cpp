@@ -61,7 +61,7 @@ bool TVeyBlogApi::IsCancelled() {
 bool TVeyBlogApi::Cancel() {
     cancelled_ = true;
     try {
-        SetAbortedStatus(Status());
+        SetAbortedStatus(status_);
         caller_.Cancel();
     } catch (...) {
     }
@@ -103,7 +103,7 @@ bool TVeyBlogApi::IsFault(IJebRpcResult* result) {
 }
 
 void TVeyBlogApi::UnsupportedOperation() {
-    Status() = TVeyExecutionStatusRec{false, 128, {}, {}};
+    status_ = TVeyExecutionStatusRec{false, 128, {}, {}};
 }
 
 TDateTime TVeyBlogApi::ReadDateMember(IJebRpcStruct* st, const QString& name) {
