@@ -27,7 +27,7 @@ protected:
         return client;
     }
 
-    static void ExpectSuccess(const TVeyBlogApi& client) {
+    static void ExpectSuccess(const TVeyGeneral& client) {
         TVeyExecutionStatusRec status;
         client.GetExecutionStatus(status);
         EXPECT_TRUE(status.Success)

@@ -341,4 +341,17 @@ TEST_F(XmlRpcClient, CancelIsFinalForTheOperation) {
     EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::milliseconds(2500));
 }
 
+TEST(XmlRpcClientInterface, AnswersItsInterfacesAndFamiliesNotBuiltAreUnsupported) {
+    const auto client = MakeInterfaced<TVeyBlogApi>();
+    const IPtr<IVeyBlogApi> api = IntfCast<IVeyBlogApi>(client);
+    ASSERT_TRUE(api);
+    EXPECT_TRUE(IntfCast<IVeyGeneral>(client));
+    TVeyLJXMLRPCLoginResultRec login;
+    api->LJLogin({}, login);
+    TVeyExecutionStatusRec status;
+    api->GetExecutionStatus(status);
+    EXPECT_FALSE(status.Success);
+    EXPECT_EQ(status.ErrorCode, 128);
+}
+
 }  // namespace
