@@ -13,6 +13,9 @@ enum class TBrackelProtocol { HTTP, HTTPS, FTP };
 
 void EnsureCurlInitialised();
 
+[[nodiscard]] QString DefaultCAFile();
+void SetDefaultCAFile(const QString& path);
+
 [[nodiscard]] TVeyUseProxyRec ProcessProxy(TBrackelProtocol protocol);
 void SetProcessProxy(TBrackelProtocol protocol, const TVeyUseProxyRec& proxy);
 
