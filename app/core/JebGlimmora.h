@@ -1,0 +1,120 @@
+#pragma once
+
+#include <QString>
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+class QSystemTrayIcon;
+class TMessageWindow;
+class QTimer;
+class TJovFileDataUtilsAppOptions;
+
+constexpr uint32_t WM_JEB_APP_SHUTDOWN = 3413;
+constexpr uint32_t WM_JEB_PENDING_TASKS = 3443;
+
+// The notification-area icon; it exists only where the desktop has a tray.
+class TJovSystemTrayManager {
+public:
+    TJovSystemTrayManager();
+    ~TJovSystemTrayManager();
+    TJovSystemTrayManager(const TJovSystemTrayManager&) = delete;
+    TJovSystemTrayManager& operator=(const TJovSystemTrayManager&) = delete;
+
+    std::function<void(bool& restored)> OnRestore;
+    std::function<void(bool& minimized)> OnMinimize;
+    std::function<void(int x, int y)> OnPopup;
+
+    void ShowTrayIcon();
+    void MinimizeToTray();
+    void Restore();
+    void UnhookEvents();
+    enum class TButton { Left, Right, Middle };
+    void TrayMouseUp(TButton button, int x, int y);
+
+    [[nodiscard]] bool InTray() const { return inTray_; }
+    [[nodiscard]] bool HasIcon() const { return icon_ != nullptr; }
+
+private:
+    std::unique_ptr<QSystemTrayIcon> icon_;
+    bool inTray_ = false;
+};
+
+// What the controller does through areas that are built on top of it; each
+// area fills in its part. An empty hook does nothing (counts give 0).
+struct TJebGlimmoraHooks {
+    std::function<bool()> IsMainWindowVisible;
+    std::function<void()> PrepareFirstShow;
+    std::function<void()> ShowMainWindow;
+    std::function<void()> MaximizeIfMinimized;
+    std::function<void()> HideMainWindow;
+    std::function<void()> NewArticle;
+    std::function<void(bool)> RefreshSNSAccounts;
+    std::function<void()> StartNetworkTasks;
+    std::function<void()> StopNetworkTasks;
+    std::function<void()> SetThreadsReady;
+    std::function<void(bool manual)> CheckForUpdate;
+    std::function<int()> CountPendingTasks;
+    std::function<void()> StartPendingTasks;
+    std::function<void()> ShowOutbox;
+    std::function<bool()> CloseSecondaryWindows;
+    std::function<void(bool started, int x, int y)> PopupTrayMenu;
+    // Answers of the question boxes: true for Yes; the three-way one gives
+    // 1 Yes, 0 No, -1 Cancel.
+    std::function<bool(const QString&)> AskYesNo;
+    std::function<int(const QString&)> AskYesNoCancel;
+};
+
+// The application controller.
+class TJebGlimmora {
+public:
+    TJebGlimmora();
+    ~TJebGlimmora();
+    TJebGlimmora(const TJebGlimmora&) = delete;
+    TJebGlimmora& operator=(const TJebGlimmora&) = delete;
+
+    TJebGlimmoraHooks Hooks;
+    std::function<void()> OnShutdown;
+    // Asks the application object to end (the program body's terminate).
+    std::function<void()> OnTerminate;
+
+    void Start();
+    [[nodiscard]] bool CanClose();
+    void Shutdown(bool ask);
+    void BeginShutdown();
+    void PostShutdown();
+    [[nodiscard]] bool PromptPendingTasks(bool atStart);
+    // The controller window's handler of its own messages.
+    void WndProc(uint32_t message, intptr_t wParam);
+
+    void OnTrayRestore(bool& restored);
+    void OnTrayMinimize(bool& minimized);
+    void OnTrayPopup(int x, int y);
+
+    [[nodiscard]] bool IsShuttingDown() const { return shuttingDown_; }
+    void SetShuttingDown(bool value) { shuttingDown_ = value; }
+    [[nodiscard]] bool Started() const { return started_; }
+    [[nodiscard]] bool Terminating() const { return terminating_; }
+    bool DatabaseOpen = false;
+
+    [[nodiscard]] TJovFileDataUtilsAppOptions* AppOptions() const { return appOptions_.get(); }
+    [[nodiscard]] TJovSystemTrayManager* TrayManager() const { return trayManager_.get(); }
+    [[nodiscard]] QTimer* StartTimer() const { return startTimer_.get(); }
+    // The handle of the controller window (messages 3413 and 3443).
+    [[nodiscard]] intptr_t ControllerWindow() const;
+
+private:
+    void StartTimerTick();
+    void ReleaseTrayManager();
+
+    std::unique_ptr<TMessageWindow> controllerWindow_;
+    std::unique_ptr<QTimer> startTimer_;
+    std::unique_ptr<TJovFileDataUtilsAppOptions> appOptions_;
+    std::unique_ptr<TJovSystemTrayManager> trayManager_;
+    bool terminating_ = false;
+    bool started_ = false;
+    bool shuttingDown_ = false;
+};
+
+[[nodiscard]] TJebGlimmora* JebGlimmora();
+void SetJebGlimmora(std::unique_ptr<TJebGlimmora> controller);

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QWidget>
+
+class QLabel;
+class QTimer;
+
+// The product picture with one status line.
+class TframSplashImageForVey : public QWidget {
+public:
+    explicit TframSplashImageForVey(QWidget* owner);
+    void SetText(const QString& text);
+    [[nodiscard]] QString Text() const;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QPixmap picture_;
+    QLabel* status_ = nullptr;
+};
+
+// The start-up window. It stays at least MinimumDisplayMs on screen, so that a
+// quick start does not just flash it.
+class TfrmKibSplash : public QWidget {
+public:
+    static constexpr int DefaultMinimumDisplayMs = 2000;
+
+    explicit TfrmKibSplash(QWidget* parent = nullptr);
+    ~TfrmKibSplash() override;
+
+    // Creates the program-wide splash and shows it at once.
+    static void ShowSplash();
+    // Waits, keeping the message loop running, until the minimum time has
+    // passed, then closes and frees the splash.
+    static void HideSplash();
+    [[nodiscard]] static TfrmKibSplash* Instance();
+    // The minimum time of the next ShowSplash (tests and timings set 0).
+    static void SetMinimumDisplayMs(int ms);
+
+    void SetProgressText(const QString& text);
+    [[nodiscard]] QString ProgressText() const;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    TframSplashImageForVey* frame_ = nullptr;
+    QTimer* timer1_ = nullptr;
+};

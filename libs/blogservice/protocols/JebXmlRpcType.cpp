@@ -1,0 +1,930 @@
+#include "JebXmlRpcType.h"
+
+#include "CodePage.h"
+#include "JebXmlRpcCommon.h"
+
+#include <QFile>
+#include <QIODevice>
+#include <QList>
+
+#include <pugixml.hpp>
+
+#include <charconv>
+#include <cstring>
+#include <mutex>
+#include <utility>
+
+namespace {
+
+std::mutex& ArrayLock() {
+    static std::mutex m;
+    return m;
+}
+std::mutex& StructLock() {
+    static std::mutex m;
+    return m;
+}
+std::mutex& DocumentLock() {
+    static std::mutex m;
+    return m;
+}
+
+constexpr int SystemCodePageEncodingIndex = 47;
+
+[[noreturn]] void RaiseTypeError(const char* kind) {
+    throw EJebXmlRpcError(QStringLiteral("Item is not a %1 type").arg(QLatin1String(kind)));
+}
+
+QByteArray MimeBase64(const QByteArray& bytes) {
+    const QByteArray plain = bytes.toBase64();
+    QByteArray out;
+    out.reserve(plain.size() + plain.size() / 76 * 2 + 2);
+    for (qsizetype i = 0; i < plain.size(); i += 76) {
+        if (i > 0)
+            out.append("\r\n", 2);
+        out.append(plain.constData() + i, std::min<qsizetype>(76, plain.size() - i));
+    }
+    return out;
+}
+
+QByteArray ReadWholeFile(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw Exception(QStringLiteral("Cannot open file \"%1\". %2").arg(path, file.errorString()),
+                        QStringLiteral("EFOpenError"));
+    return file.readAll();
+}
+
+void WriteWholeFile(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size())
+        throw Exception(
+            QStringLiteral("Cannot create file \"%1\". %2").arg(path, file.errorString()),
+            QStringLiteral("EFCreateError"));
+}
+
+// Shortest text that reads back as the same number, without an exponent,
+// which XML-RPC does not allow.
+QByteArray FormatDouble(double value) {
+    char buf[64];
+    auto r = std::to_chars(buf, buf + sizeof buf, value);
+    QByteArray text(buf, r.ptr - buf);
+    if (!text.contains('e') && !text.contains('E'))
+        return text;
+    r = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed);
+    if (r.ec == std::errc())
+        return QByteArray(buf, r.ptr - buf);
+    return QByteArray::number(value, 'f', 6);
+}
+
+// ------------------------------------------------------------------ items
+
+class TJebRpcResult final : public TInterfacedObjectOf<IJebRpcResult> {
+public:
+    QString AsString() override {
+        switch (type_) {
+            case JebRpcString:
+                return str_;
+            case JebRpcInteger:
+                return QString::number(int_);
+            case JebRpcBase64:
+                return DecodeFromCodePage(QByteArray::fromBase64(base64_));
+            case JebRpcArray:
+                return ArrayText();
+            default:
+                RaiseTypeError("string");
+        }
+    }
+    void SetString(const QString& value) override {
+        Clear();
+        str_ = value;
+        type_ = JebRpcString;
+    }
+    QString AsUnescapedString() override { return AsString(); }
+    void SetEscapedString(const QString& value) override { SetString(value); }
+    int32_t AsInteger() override {
+        Need(JebRpcInteger, "integer");
+        return int_;
+    }
+    void SetInteger(int32_t value) override {
+        Clear();
+        int_ = value;
+        type_ = JebRpcInteger;
+    }
+    double AsFloat() override {
+        Need(JebRpcDouble, "double");
+        return double_;
+    }
+    void SetFloat(double value) override {
+        Clear();
+        double_ = value;
+        type_ = JebRpcDouble;
+    }
+    bool AsBoolean() override {
+        Need(JebRpcBoolean, "boolean");
+        return bool_;
+    }
+    void SetBoolean(bool value) override {
+        Clear();
+        bool_ = value;
+        type_ = JebRpcBoolean;
+    }
+    TDateTime AsDate() override {
+        Need(JebRpcDate, "date");
+        return date_;
+    }
+    void SetDate(TDateTime value) override {
+        Clear();
+        date_ = value;
+        type_ = JebRpcDate;
+    }
+    QString AsBase64Decoded() override {
+        Need(JebRpcBase64, "base64");
+        return DecodeFromCodePage(QByteArray::fromBase64(base64_));
+    }
+    void SetBase64(const QString& text) override {
+        SetBase64Bytes(MimeBase64(EncodeToCodePage(text)));
+    }
+    IPtr<IJebRpcArray> AsArray() override {
+        Need(JebRpcArray, "array");
+        return array_;
+    }
+    void SetArray(IJebRpcArray* value) override {
+        Clear();
+        array_ = IPtr<IJebRpcArray>(value);
+        type_ = JebRpcArray;
+    }
+    IPtr<IJebRpcStruct> AsStruct() override {
+        Need(JebRpcStruct, "struct");
+        return struct_;
+    }
+    void SetStruct(IJebRpcStruct* value) override {
+        Clear();
+        struct_ = IPtr<IJebRpcStruct>(value);
+        type_ = JebRpcStruct;
+    }
+    QString AsBase64Raw() override {
+        Need(JebRpcBase64, "base64raw");
+        return QString::fromLatin1(base64_);
+    }
+    void SetBase64Raw(const QString& encoded) override { SetBase64Bytes(encoded.toLatin1()); }
+    uint8_t GetType() override { return type_; }
+    void Clear() override {
+        type_ = JebRpcNone;
+        str_.clear();
+        base64_.clear();
+        struct_ = nullptr;
+        array_ = nullptr;
+    }
+    bool IsArray() override { return type_ == JebRpcArray; }
+    bool IsBase64() override { return type_ == JebRpcBase64; }
+    bool IsBoolean() override { return type_ == JebRpcBoolean; }
+    bool IsDate() override { return type_ == JebRpcDate; }
+    bool IsFloat() override { return type_ == JebRpcDouble; }
+    bool IsError() override { return type_ == JebRpcFault; }
+    bool IsInteger() override { return type_ == JebRpcInteger; }
+    bool IsString() override { return type_ == JebRpcString; }
+    bool IsStruct() override { return type_ == JebRpcStruct; }
+    void LoadBase64FromStream(QIODevice& stream) override {
+        SetBase64Bytes(MimeBase64(stream.readAll()));
+    }
+    void SaveBase64ToStream(QIODevice& stream) override {
+        Need(JebRpcBase64, "base64");
+        stream.write(QByteArray::fromBase64(base64_));
+    }
+    void LoadBase64FromFile(const QString& path) override {
+        SetBase64Bytes(MimeBase64(ReadWholeFile(path)));
+    }
+    void SaveBase64ToFile(const QString& path) override {
+        Need(JebRpcBase64, "base64");
+        WriteWholeFile(path, QByteArray::fromBase64(base64_));
+    }
+    QString GetFaultCode() override {
+        Need(JebRpcFault, "error");
+        return faultCode_;
+    }
+    QString GetFaultString() override {
+        Need(JebRpcFault, "error");
+        return faultString_;
+    }
+    QString GetMethodName() override { return methodName_; }
+    bool GetValidFlag() override { return valid_; }
+    void SetMethodName(const QString& name) override { methodName_ = name; }
+    void SetValidFlag(bool value) override { valid_ = value; }
+    void SetError(const QString& faultCode, const QString& faultString) override {
+        Clear();
+        faultCode_ = faultCode;
+        faultString_ = faultString;
+        type_ = JebRpcFault;
+    }
+    const QByteArray& Base64Bytes() override {
+        Need(JebRpcBase64, "base64raw");
+        return base64_;
+    }
+
+    void SetBase64Bytes(QByteArray encoded) {
+        Clear();
+        base64_ = std::move(encoded);
+        type_ = JebRpcBase64;
+    }
+    // Fills this value from another of the model (the reply's parameter).
+    void Assign(TJebRpcResult& other) {
+        type_ = other.type_;
+        str_ = std::move(other.str_);
+        int_ = other.int_;
+        double_ = other.double_;
+        bool_ = other.bool_;
+        date_ = other.date_;
+        base64_ = std::move(other.base64_);
+        struct_ = std::move(other.struct_);
+        array_ = std::move(other.array_);
+    }
+    void WriteValue(pugi::xml_node& value);
+
+private:
+    void Need(uint8_t type, const char* kind) const {
+        if (type_ != type)
+            RaiseTypeError(kind);
+    }
+    QString ArrayText() {
+        const int n = array_ ? array_->Count() : 0;
+        if (n == 0)
+            return QStringLiteral("xml parse error");
+        QString text;
+        for (int i = 0; i < n; ++i) {
+            text += array_->GetItem(i)->AsUnescapedString();
+            text += QLatin1Char(' ');
+        }
+        return text;
+    }
+
+    uint8_t type_ = JebRpcNone;
+    QString str_;
+    int32_t int_ = 0;
+    double double_ = 0;
+    bool bool_ = false;
+    TDateTime date_ = 0;
+    QByteArray base64_;  // the encoded text as it stands in the document
+    IPtr<IJebRpcStruct> struct_;
+    IPtr<IJebRpcArray> array_;
+    QString faultCode_;
+    QString faultString_;
+    QString methodName_;
+    bool valid_ = false;
+};
+
+using TJebRpcArrayItem = TJebRpcResult;
+using TJebRpcStructItem = TJebRpcResult;
+
+TJebRpcResult* Impl(IJebRpcResult* item) {
+    return static_cast<TJebRpcResult*>(item);
+}
+
+void SetText(pugi::xml_node node, const QString& text) {
+    if (text.isEmpty())
+        return;
+    const QByteArray utf8 = text.toUtf8();
+    node.append_child(pugi::node_pcdata).set_value(utf8.constData(), size_t(utf8.size()));
+}
+
+void SetAscii(pugi::xml_node node, const QByteArray& text) {
+    node.append_child(pugi::node_pcdata).set_value(text.constData(), size_t(text.size()));
+}
+
+void TJebRpcResult::WriteValue(pugi::xml_node& value) {
+    switch (type_) {
+        case JebRpcDouble:
+            SetAscii(value.append_child("double"), FormatDouble(double_));
+            break;
+        case JebRpcInteger:
+            SetAscii(value.append_child("int"), QByteArray::number(int_));
+            break;
+        case JebRpcString:
+            SetText(value.append_child("string"), str_);
+            break;
+        case JebRpcBoolean:
+            SetAscii(value.append_child("boolean"), bool_ ? "1" : "0");
+            break;
+        case JebRpcDate:
+            SetAscii(value.append_child("dateTime.iso8601"),
+                     TJebXmlRpcCommon::DateTimeToISO8601(date_).toLatin1());
+            break;
+        case JebRpcBase64:
+            SetAscii(value.append_child("base64"), base64_);
+            break;
+        case JebRpcStruct:
+            if (struct_)
+                struct_->WriteXML(value);
+            else
+                value.append_child("struct");
+            break;
+        case JebRpcArray:
+            if (array_)
+                array_->WriteXML(value);
+            else
+                value.append_child("array").append_child("data");
+            break;
+        default:
+            break;  // faults and empty values write an empty value element
+    }
+}
+
+IPtr<IJebRpcResult> NewItem() {
+    return MakeInterfaced<TJebRpcResult>();
+}
+
+bool TextToBoolean(const QString& text) {
+    const QString t = text.trimmed();
+    if (t.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0)
+        return true;
+    bool ok = false;
+    const double n = t.toDouble(&ok);
+    return ok && n != 0;
+}
+
+void FillFromText(TJebRpcResult& item, uint8_t type, const QString& text) {
+    switch (type) {
+        case JebRpcDouble:
+            item.SetFloat(text.trimmed().toDouble());
+            break;
+        case JebRpcInteger:
+            item.SetInteger(text.trimmed().toInt());
+            break;
+        case JebRpcString:
+            item.SetString(text);
+            break;
+        case JebRpcBoolean:
+            item.SetBoolean(TextToBoolean(text));
+            break;
+        case JebRpcDate:
+            item.SetDate(TJebXmlRpcCommon::ISO8601ToDateTime(text));
+            break;
+        case JebRpcBase64:
+            item.SetBase64Raw(text);
+            break;
+        default:
+            break;
+    }
+}
+
+bool KnownTextType(uint8_t type) {
+    return type <= JebRpcBase64;
+}
+
+// ------------------------------------------------------------------ arrays
+
+template <class I>
+class TJebRpcArrayBase : public TInterfacedObjectOf<I> {
+public:
+    IPtr<IJebRpcResult> GetItem(int index) override {
+        if (index < 0 || index >= items_.size())
+            throw EJebXmlRpcError(QStringLiteral("List index out of bounds (%1)").arg(index));
+        return items_[index];
+    }
+    void AddString(const QString& value) override { NewSlot()->SetString(value); }
+    void AddInteger(int32_t value) override { NewSlot()->SetInteger(value); }
+    void AddBoolean(bool value) override { NewSlot()->SetBoolean(value); }
+    void AddDouble(double value) override { NewSlot()->SetFloat(value); }
+    void AddStruct(IJebRpcStruct* value) override { NewSlot()->SetStruct(value); }
+    void AddArray(IJebRpcArray* value) override { NewSlot()->SetArray(value); }
+    void AddBase64Raw(const QString& encoded) override { NewSlot()->SetBase64Raw(encoded); }
+    void AddBase64(const QString& text) override { NewSlot()->SetBase64(text); }
+    void AddBase64FromFile(const QString& path) override {
+        auto item = MakeInterfaced<TJebRpcResult>();
+        item->LoadBase64FromFile(path);
+        Append(item.get());
+    }
+    void AddBase64FromStream(QIODevice& stream) override {
+        auto item = MakeInterfaced<TJebRpcResult>();
+        item->LoadBase64FromStream(stream);
+        Append(item.get());
+    }
+    void AddDate(TDateTime value) override { NewSlot()->SetDate(value); }
+    void Clear() override { items_.clear(); }
+    int Count() override { return int(items_.size()); }
+    void WriteXML(pugi::xml_node& parent) override {
+        pugi::xml_node data = parent.append_child("array").append_child("data");
+        for (const auto& item : items_) {
+            pugi::xml_node value = data.append_child("value");
+            Impl(item.get())->WriteValue(value);
+        }
+    }
+    void AddFromText(uint8_t type, const QString& text) override {
+        if (!KnownTextType(type))
+            return;
+        auto item = MakeInterfaced<TJebRpcResult>();
+        FillFromText(*item, type, text);
+        Append(item.get());
+    }
+    void AddItem(IJebRpcResult* item) override { Append(item); }
+
+protected:
+    TJebRpcResult* NewSlot() {
+        auto item = MakeInterfaced<TJebRpcResult>();
+        Append(item.get());
+        return item.get();
+    }
+    void Append(IJebRpcResult* item) {
+        std::lock_guard guard(ArrayLock());
+        items_.append(IPtr<IJebRpcResult>(item));
+    }
+
+    QList<IPtr<IJebRpcResult>> items_;
+};
+
+using TJebRpcArray = TJebRpcArrayBase<IJebRpcArray>;
+
+// ----------------------------------------------------------------- structs
+
+class TJebRpcStruct final : public TInterfacedObjectOf<IJebRpcStruct> {
+public:
+    IPtr<IJebRpcResult> AddItem(const QString& key) override {
+        auto item = NewItem();
+        Append(key, item.get());
+        return item;
+    }
+    QStringList GetList() override {
+        QStringList keys;
+        keys.reserve(members_.size());
+        for (const auto& m : members_)
+            keys.append(m.first);
+        return keys;
+    }
+    IPtr<IJebRpcResult> GetItemAt(int index) override {
+        return members_.at(CheckIndex(index)).second;
+    }
+    void SetItemAt(int index, IJebRpcResult* item) override {
+        members_[CheckIndex(index)].second = IPtr<IJebRpcResult>(item);
+    }
+    IPtr<IJebRpcResult> GetItem(const QString& key) override { return members_[Find(key)].second; }
+    void SetItem(const QString& key, IJebRpcResult* item) override {
+        members_[Find(key)].second = IPtr<IJebRpcResult>(item);
+    }
+    void AddString(const QString& key, const QString& value) override {
+        Slot(key)->SetString(value);
+    }
+    void AddInteger(const QString& key, int32_t value) override { Slot(key)->SetInteger(value); }
+    void AddEscapedString(const QString& key, const QString& value) override {
+        Slot(key)->SetString(value);
+    }
+    void AddDouble(const QString& key, double value) override { Slot(key)->SetFloat(value); }
+    void AddBoolean(const QString& key, bool value) override { Slot(key)->SetBoolean(value); }
+    void AddArray(const QString& key, IJebRpcArray* value) override { Slot(key)->SetArray(value); }
+    void AddStruct(const QString& key, IJebRpcStruct* value) override {
+        Slot(key)->SetStruct(value);
+    }
+    void AddDate(const QString& key, TDateTime value) override { Slot(key)->SetDate(value); }
+    void AddBase64(const QString& key, const QString& text) override { Slot(key)->SetBase64(text); }
+    void AddBase64Raw(const QString& key, const QString& encoded) override {
+        Slot(key)->SetBase64Raw(encoded);
+    }
+    void AddBase64FromFile(const QString& key, const QString& path) override {
+        auto item = MakeInterfaced<TJebRpcResult>();
+        item->LoadBase64FromFile(path);
+        Append(key, item.get());
+    }
+    void AddBase64FromStream(const QString& key, QIODevice& stream) override {
+        auto item = MakeInterfaced<TJebRpcResult>();
+        item->LoadBase64FromStream(stream);
+        Append(key, item.get());
+    }
+    bool HasKey(const QString& key) override { return Search(key) >= 0; }
+    void DeleteAt(int index) override { members_.removeAt(CheckIndex(index)); }
+    void Delete(const QString& key) override { members_.removeAt(Find(key)); }
+    void Clear() override { members_.clear(); }
+    int Count() override { return int(members_.size()); }
+    int IndexOf(const QString& key) override { return Find(key); }
+    void WriteXML(pugi::xml_node& parent) override {
+        pugi::xml_node st = parent.append_child("struct");
+        for (const auto& [key, item] : members_) {
+            pugi::xml_node member = st.append_child("member");
+            if (!key.isEmpty())
+                SetText(member.append_child("name"), key);
+            pugi::xml_node value = member.append_child("value");
+            Impl(item.get())->WriteValue(value);
+        }
+    }
+    void AddFromText(uint8_t type, const QString& key, const QString& text) override {
+        if (!KnownTextType(type))
+            return;
+        auto item = MakeInterfaced<TJebRpcResult>();
+        FillFromText(*item, type, text);
+        Append(key, item.get());
+    }
+    QString GetKeyAt(int index) override { return members_.at(CheckIndex(index)).first; }
+
+    void Append(const QString& key, IJebRpcResult* item) {
+        std::lock_guard guard(StructLock());
+        members_.append({key, IPtr<IJebRpcResult>(item)});
+    }
+
+private:
+    TJebRpcResult* Slot(const QString& key) {
+        auto item = MakeInterfaced<TJebRpcResult>();
+        Append(key, item.get());
+        return item.get();
+    }
+    int Search(const QString& key) const {
+        for (qsizetype i = 0; i < members_.size(); ++i) {
+            if (members_[i].first.compare(key, Qt::CaseInsensitive) == 0)
+                return int(i);
+        }
+        return -1;
+    }
+    int Find(const QString& key) const {
+        const int i = Search(key);
+        if (i < 0)
+            throw EJebXmlRpcError(QStringLiteral("Key [%1] not found").arg(key));
+        return i;
+    }
+    int CheckIndex(int index) const {
+        if (index < 0 || index >= members_.size())
+            throw EJebXmlRpcError(QStringLiteral("List index out of bounds (%1)").arg(index));
+        return index;
+    }
+
+    QList<std::pair<QString, IPtr<IJebRpcResult>>> members_;
+};
+
+// --------------------------------------------------------------- functions
+
+struct TByteArrayWriter final : pugi::xml_writer {
+    QByteArray& out;
+    explicit TByteArrayWriter(QByteArray& target) : out(target) {}
+    void write(const void* data, size_t size) override {
+        out.append(static_cast<const char*>(data), qsizetype(size));
+    }
+};
+
+QByteArray SaveDocument(const pugi::xml_document& doc, const QByteArray& charset) {
+    QByteArray out;
+    out.reserve(4096);
+    out.append("<?xml version=\"1.0\" encoding=\"").append(charset).append("\"?>\n");
+    TByteArrayWriter writer(out);
+    doc.save(writer, "", pugi::format_raw | pugi::format_no_declaration, pugi::encoding_utf8);
+    out.append('\n');
+    return out;
+}
+
+class TJebRpcFunction final : public TJebRpcArrayBase<IJebRpcFunction> {
+public:
+    explicit TJebRpcFunction(QString methodName) : methodName_(std::move(methodName)) {}
+
+    void Clear() override {
+        items_.clear();
+        methodName_.clear();
+        faultCode_ = 0;
+        faultString_.clear();
+    }
+    QByteArray GetRequestXML() override {
+        pugi::xml_document doc;
+        pugi::xml_node root = doc.append_child("methodCall");
+        if (!methodName_.isEmpty())
+            SetText(root.append_child("methodName"), methodName_);
+        WriteParams(root);
+        return SaveDocument(doc, Charset());
+    }
+    QByteArray GetResponseXML() override {
+        if (faultCode_ >= 1)
+            return GetFaultXML();
+        pugi::xml_document doc;
+        WriteParams(doc.append_child("methodResponse"));
+        return SaveDocument(doc, Charset());
+    }
+    QByteArray GetFaultXML() override {
+        pugi::xml_document doc;
+        pugi::xml_node st = doc.append_child("methodResponse")
+                                .append_child("fault")
+                                .append_child("value")
+                                .append_child("struct");
+        pugi::xml_node code = st.append_child("member");
+        SetAscii(code.append_child("name"), "faultCode");
+        SetAscii(code.append_child("value").append_child("int"), QByteArray::number(faultCode_));
+        pugi::xml_node text = st.append_child("member");
+        SetAscii(text.append_child("name"), "faultString");
+        SetText(text.append_child("value").append_child("string"), faultString_);
+        return SaveDocument(doc, Charset());
+    }
+    QString GetMethodName() override { return methodName_; }
+    void SetMethodName(const QString& name) override { methodName_ = name; }
+    void SetFault(int32_t code, const QString& text) override {
+        Clear();
+        faultCode_ = code;
+        faultString_ = text;
+    }
+    void SetEncoding(uint8_t encodingIndex) override { encoding_ = encodingIndex; }
+
+private:
+    // The declaration names the charset that the caller sends the bytes in.
+    QByteArray Charset() const {
+        if (encoding_ != SystemCodePageEncodingIndex)
+            return QByteArrayLiteral("UTF-8");
+        const QByteArray name = CodePageName(SystemCodePage());
+        return name.isEmpty() ? QByteArrayLiteral("UTF-8") : name;
+    }
+    void WriteParams(pugi::xml_node root) {
+        pugi::xml_node params = root.append_child("params");
+        for (const auto& item : items_) {
+            pugi::xml_node value = params.append_child("param").append_child("value");
+            Impl(item.get())->WriteValue(value);
+        }
+    }
+
+    QString methodName_;
+    int32_t faultCode_ = 0;
+    QString faultString_;
+    uint8_t encoding_ = 0;
+};
+
+// ------------------------------------------------------------------ parser
+
+enum class TReadPlace { Param, ArrayElement, StructMember };
+
+bool NameIs(const pugi::xml_node& node, const char* name) {
+    return strcasecmp(node.name(), name) == 0;
+}
+
+pugi::xml_node FirstElement(const pugi::xml_node& node) {
+    for (pugi::xml_node c = node.first_child(); c; c = c.next_sibling()) {
+        if (c.type() == pugi::node_element)
+            return c;
+    }
+    return {};
+}
+
+pugi::xml_node NextElement(const pugi::xml_node& node) {
+    for (pugi::xml_node c = node.next_sibling(); c; c = c.next_sibling()) {
+        if (c.type() == pugi::node_element)
+            return c;
+    }
+    return {};
+}
+
+pugi::xml_node ChildNamed(const pugi::xml_node& node, const char* name) {
+    for (pugi::xml_node c = node.first_child(); c; c = c.next_sibling()) {
+        if (c.type() == pugi::node_element && NameIs(c, name))
+            return c;
+    }
+    return {};
+}
+
+// The node's own text: its text and CDATA children, decoded once by the
+// document library and taken as they stand.
+QString NodeText(const pugi::xml_node& node) {
+    pugi::xml_node only = node.first_child();
+    if (only && !only.next_sibling() &&
+        (only.type() == pugi::node_pcdata || only.type() == pugi::node_cdata)) {
+        const char* v = only.value();
+        return QString::fromUtf8(v, qsizetype(std::strlen(v)));
+    }
+    QByteArray text;
+    for (pugi::xml_node c = node.first_child(); c; c = c.next_sibling()) {
+        if (c.type() == pugi::node_pcdata || c.type() == pugi::node_cdata)
+            text.append(c.value());
+    }
+    return QString::fromUtf8(text);
+}
+
+bool IsOneOf(const pugi::xml_node& node, std::initializer_list<const char*> names) {
+    for (const char* n : names) {
+        if (NameIs(node, n))
+            return true;
+    }
+    return false;
+}
+
+int32_t ReadInteger(const pugi::xml_node& node) {
+    const QByteArray text = QByteArray(node.child_value()).trimmed();
+    bool ok = false;
+    const qlonglong n = text.toLongLong(&ok);
+    if (!ok)
+        return 0;
+    return int32_t(std::clamp<qlonglong>(n, INT32_MIN, INT32_MAX));
+}
+
+double ReadDouble(const QString& text, bool strict) {
+    QString t = text.trimmed();
+    t.replace(QLatin1Char(','), QLatin1Char('.'));
+    bool ok = false;
+    const double d = t.toDouble(&ok);
+    if (!ok && strict)
+        throw EJebXmlRpcError(QStringLiteral("'%1' is not a valid floating point value").arg(text));
+    return ok ? d : 0.0;
+}
+
+void ReadArray(const pugi::xml_node& arrayNode, TJebRpcResult& target);
+void ReadStruct(const pugi::xml_node& structNode, TJebRpcResult& target);
+
+// Fills target from a value element; false when the value adds nothing.
+bool ReadValue(const pugi::xml_node& value, TReadPlace place, TJebRpcResult& target) {
+    const pugi::xml_node e = FirstElement(value);
+    if (!e) {
+        QString text = NodeText(value);
+        if (place == TReadPlace::ArrayElement && text.isEmpty())
+            return false;
+        target.SetString(text);
+        return true;
+    }
+    if (NameIs(e, "string")) {
+        target.SetString(NodeText(e));
+    } else if (IsOneOf(e, {"int", "i4", "ex:i8", "ex:i2", "ex:biginteger"})) {
+        target.SetInteger(ReadInteger(e));
+    } else if (IsOneOf(e, {"double", "ex:float", "ex:bigdecimal"})) {
+        target.SetFloat(ReadDouble(NodeText(e), place == TReadPlace::Param));
+    } else if (NameIs(e, "dateTime.iso8601")) {
+        const QString text = NodeText(e);
+        if (place == TReadPlace::Param) {
+            TDateTime d = 0;
+            if (!TJebXmlRpcCommon::TryISO8601ToDateTime(text, d))
+                throw EJebXmlRpcError(
+                    QStringLiteral("'%1' is not a valid date and time").arg(text));
+            target.SetDate(d);
+        } else {
+            target.SetDate(TJebXmlRpcCommon::ISO8601ToDateTime(text));
+        }
+    } else if (NameIs(e, "base64")) {
+        target.SetBase64Bytes(QByteArray(e.child_value()));
+    } else if (NameIs(e, "boolean")) {
+        const QString text = NodeText(e).trimmed();
+        if (place == TReadPlace::Param)
+            target.SetBoolean(text.compare(QLatin1String("false"), Qt::CaseInsensitive) != 0 &&
+                              text != QLatin1String("0"));
+        else
+            target.SetBoolean(TextToBoolean(text));
+    } else if (IsOneOf(e, {"ex:nil", "nil"})) {
+        target.SetString(QString());
+    } else if (NameIs(e, "array")) {
+        ReadArray(e, target);
+    } else if (NameIs(e, "struct")) {
+        ReadStruct(e, target);
+    } else {
+        if (place != TReadPlace::StructMember)
+            return false;
+        target.SetString(NodeText(e));
+    }
+    return true;
+}
+
+void ReadArray(const pugi::xml_node& arrayNode, TJebRpcResult& target) {
+    auto array = MakeInterfaced<TJebRpcArray>();
+    const pugi::xml_node data = ChildNamed(arrayNode, "data");
+    for (pugi::xml_node v = FirstElement(data); v; v = NextElement(v)) {
+        if (!NameIs(v, "value"))
+            continue;
+        auto item = MakeInterfaced<TJebRpcResult>();
+        if (ReadValue(v, TReadPlace::ArrayElement, *item))
+            array->AddItem(item.get());
+    }
+    target.SetArray(array.get());
+}
+
+void ReadStruct(const pugi::xml_node& structNode, TJebRpcResult& target) {
+    auto st = MakeInterfaced<TJebRpcStruct>();
+    for (pugi::xml_node m = FirstElement(structNode); m; m = NextElement(m)) {
+        if (!NameIs(m, "member"))
+            continue;
+        const pugi::xml_node name = FirstElement(m);
+        const pugi::xml_node value = NextElement(name);
+        if (!name || !value || !NameIs(value, "value"))
+            continue;
+        auto item = MakeInterfaced<TJebRpcResult>();
+        if (ReadValue(value, TReadPlace::StructMember, *item))
+            st->Append(NodeText(name), item.get());
+    }
+    target.SetStruct(st.get());
+}
+
+void ReadFault(const pugi::xml_node& fault, TJebRpcResult& result) {
+    QString code;
+    QString text;
+    const pugi::xml_node st = FirstElement(ChildNamed(fault, "value"));
+    for (pugi::xml_node m = FirstElement(st); m; m = NextElement(m)) {
+        const pugi::xml_node name = FirstElement(m);
+        const pugi::xml_node value = NextElement(name);
+        const QString key = NodeText(name);
+        if (key.compare(QLatin1String("faultcode"), Qt::CaseInsensitive) == 0) {
+            const pugi::xml_node inner = FirstElement(value);
+            code = NodeText(inner ? inner : value).trimmed();
+        } else if (key.compare(QLatin1String("faultstring"), Qt::CaseInsensitive) == 0) {
+            const pugi::xml_node inner = ChildNamed(value, "string");
+            text = NodeText(inner ? inner : value);
+        }
+    }
+    result.SetError(code, text);
+    result.SetValidFlag(false);
+}
+
+// Position of an ASCII tag text (beginning with "<"), letter case ignored.
+qsizetype IndexOfNoCase(const QByteArray& text, const char* needle) {
+    const qsizetype n = qsizetype(std::strlen(needle));
+    for (qsizetype i = text.indexOf('<'); i >= 0 && i + n <= text.size();
+         i = text.indexOf('<', i + 1)) {
+        if (qstrnicmp(text.constData() + i, needle, n) == 0)
+            return i;
+    }
+    return -1;
+}
+
+bool EndsWithNoCase(const QByteArray& text, const char* needle) {
+    const qsizetype n = qsizetype(std::strlen(needle));
+    return text.size() >= n && qstrnicmp(text.constData() + text.size() - n, needle, n) == 0;
+}
+
+}  // namespace
+
+TJebXmlRpcDocumentLock::TJebXmlRpcDocumentLock() {
+    DocumentLock().lock();
+}
+TJebXmlRpcDocumentLock::~TJebXmlRpcDocumentLock() {
+    DocumentLock().unlock();
+}
+
+IPtr<IJebRpcResult> NewRpcResult() {
+    return NewItem();
+}
+IPtr<IJebRpcArray> NewRpcArray() {
+    return MakeInterfaced<TJebRpcArray>();
+}
+IPtr<IJebRpcStruct> NewRpcStruct() {
+    return MakeInterfaced<TJebRpcStruct>();
+}
+IPtr<IJebRpcFunction> NewRpcFunction(const QString& methodName) {
+    return MakeInterfaced<TJebRpcFunction>(methodName);
+}
+
+IPtr<IJebRpcResult> TJebXmlRpcParser::Parse(const QString& reply, bool httpOk) {
+    return ParseUtf8(reply.toUtf8(), httpOk);
+}
+
+IPtr<IJebRpcResult> TJebXmlRpcParser::ParseUtf8(QByteArray reply, bool httpOk) {
+    auto result = MakeInterfaced<TJebRpcResult>();
+    reply = reply.trimmed();
+    const qsizetype declaration = IndexOfNoCase(reply, "<?xml");
+    if (declaration > 0)
+        reply.remove(0, declaration);
+    else if (declaration < 0 && EndsWithNoCase(reply, "</methodresponse>"))
+        reply.prepend("<?xml version=\"1.0\"?>");
+    result->SetValidFlag(httpOk);
+
+    if (reply.isEmpty()) {
+        result->SetError(QStringLiteral("1000"),
+                         QStringLiteral("The xml-rpc server returned a empty response"));
+        return result;
+    }
+    if (declaration < 0 && !reply.startsWith("<?xml")) {
+        // An HTML error page or other text: the page becomes the fault string.
+        result->SetError(QStringLiteral("1"), QString::fromUtf8(reply));
+        result->SetValidFlag(false);
+        return result;
+    }
+    if (!reply.contains("</methodResponse>")) {
+        // A reply cut short loses its last, incomplete tag and is closed.
+        const qsizetype last = reply.lastIndexOf('<');
+        if (last > 0)
+            reply.truncate(last);
+        reply.append("</methodResponse>");
+    }
+    reply.replace("<methodResponse><struct>", "<methodResponse><params><param><value><struct>");
+    reply.replace("</struct></methodResponse>",
+                  "</struct></value></param></params></methodResponse>");
+
+    pugi::xml_document doc;
+    {
+        TJebXmlRpcDocumentLock lock;
+        const pugi::xml_parse_result parsed = doc.load_buffer_inplace(
+            reply.data(), size_t(reply.size()), pugi::parse_default | pugi::parse_ws_pcdata_single,
+            pugi::encoding_utf8);
+        // A closed-up cut reply leaves open elements: the tree read so far stands.
+        const bool usable = parsed || (parsed.status == pugi::status_end_element_mismatch &&
+                                       doc.document_element());
+        if (!usable)
+            throw EJebXmlRpcError(QStringLiteral("Invalid xml-rpc document: %1 at offset %2")
+                                      .arg(QLatin1String(parsed.description()))
+                                      .arg(parsed.offset));
+    }
+
+    const pugi::xml_node root = doc.document_element();
+    pugi::xml_node body = FirstElement(root);
+    if (body && NameIs(body, "methodName")) {
+        result->SetMethodName(NodeText(body));
+        body = NextElement(body);
+    }
+    if (body && NameIs(body, "params")) {
+        for (pugi::xml_node p = FirstElement(body); p; p = NextElement(p)) {
+            const pugi::xml_node value = FirstElement(p);
+            if (!NameIs(p, "param") || !value || !NameIs(value, "value"))
+                continue;
+            auto item = MakeInterfaced<TJebRpcResult>();
+            if (ReadValue(value, TReadPlace::Param, *item))
+                result->Assign(*item);
+        }
+        return result;
+    }
+    if (body && NameIs(body, "fault")) {
+        ReadFault(body, *result);
+        return result;
+    }
+    result->SetError(QStringLiteral("1002"),
+                     QStringLiteral("Invalid xml-rpc document from xml-rpc server"));
+    return result;
+}

@@ -1,0 +1,345 @@
+#include "JebEncryptUtil.h"
+
+#include "CodePage.h"
+#include "Exception.h"
+
+#include <QFile>
+#include <QIODevice>
+
+#include <openssl/evp.h>
+#include <openssl/rand.h>
+
+#include <memory>
+
+namespace {
+
+enum class DigestKind { MD5, SHA1 };
+
+const EVP_MD* DigestOf(DigestKind kind) {
+    return kind == DigestKind::MD5 ? EVP_md5() : EVP_sha1();
+}
+
+struct MdCtxFree {
+    void operator()(EVP_MD_CTX* ctx) const { EVP_MD_CTX_free(ctx); }
+};
+using MdCtx = std::unique_ptr<EVP_MD_CTX, MdCtxFree>;
+
+struct CipherCtxFree {
+    void operator()(EVP_CIPHER_CTX* ctx) const { EVP_CIPHER_CTX_free(ctx); }
+};
+using CipherCtx = std::unique_ptr<EVP_CIPHER_CTX, CipherCtxFree>;
+
+QString HexText(const unsigned char* digest, unsigned int size) {
+    return QString::fromLatin1(QByteArray(reinterpret_cast<const char*>(digest), size).toHex())
+        .toUpper();
+}
+
+// Digests everything that `read` hands out, chunk by chunk.
+template <class Reader>
+QString Digest(DigestKind kind, Reader&& read) {
+    MdCtx ctx(EVP_MD_CTX_new());
+    if (!ctx || EVP_DigestInit_ex(ctx.get(), DigestOf(kind), nullptr) != 1)
+        return {};
+    QByteArray chunk;
+    while (read(chunk)) {
+        if (EVP_DigestUpdate(ctx.get(), chunk.constData(), chunk.size()) != 1)
+            return {};
+    }
+    unsigned char digest[EVP_MAX_MD_SIZE];
+    unsigned int size = 0;
+    if (EVP_DigestFinal_ex(ctx.get(), digest, &size) != 1)
+        return {};
+    return HexText(digest, size);
+}
+
+QString BytesDigest(DigestKind kind, const QByteArray& bytes) {
+    bool done = false;
+    return Digest(kind, [&](QByteArray& chunk) {
+        if (done)
+            return false;
+        chunk = bytes;
+        done = true;
+        return true;
+    });
+}
+
+QString DeviceDigest(DigestKind kind, QIODevice& device) {
+    return Digest(kind, [&](QByteArray& chunk) {
+        chunk = device.read(64 * 1024);
+        return !chunk.isEmpty();
+    });
+}
+
+QString FileDigest(DigestKind kind, const QString& fileName) {
+    QFile file(fileName);
+    if (!file.exists() || !file.open(QIODevice::ReadOnly))
+        return {};
+    return DeviceDigest(kind, file);
+}
+
+QString StreamDigest(DigestKind kind, QIODevice* stream) {
+    if (!stream)
+        return {};
+    stream->seek(0);
+    return DeviceDigest(kind, *stream);
+}
+
+QByteArray TextBytes(const QString& text, bool useUtf8) {
+    return useUtf8 ? text.toUtf8() : EncodeToCodePage(text);
+}
+
+// Cipher text format, written by Encrypt and read by Decrypt:
+//   Base64( salt[16] || iv[block size, CBC only] || AES/3DES ciphertext )
+// The key (and nothing else) comes from PBKDF2-HMAC-SHA256 over the UTF-8
+// pass phrase with the salt; the plain text is UTF-8 with PKCS#7 padding.
+// The key-less form is the same with an empty pass phrase.
+constexpr int SaltSize = 16;
+constexpr int KdfIterations = 10000;
+
+// Appended before encrypting; finding it proves that the key was right.
+const QString EndMarker = QStringLiteral("\u0001JB\u0002");
+
+struct CipherChoice {
+    const EVP_CIPHER* cipher;
+};
+
+CipherChoice KeyLessCipher() {
+    return {EVP_aes_128_ecb()};
+}
+CipherChoice PassPhraseCipher() {
+    return {EVP_aes_256_cbc()};
+}
+CipherChoice TripleDESCipher() {
+    return {EVP_des_ede3_cbc()};
+}
+
+bool DeriveKey(const QString& passPhrase, const QByteArray& salt, const EVP_CIPHER* cipher,
+               QByteArray& key) {
+    const QByteArray phrase = passPhrase.toUtf8();
+    key.resize(EVP_CIPHER_get_key_length(cipher));
+    return PKCS5_PBKDF2_HMAC(phrase.constData(), static_cast<int>(phrase.size()),
+                             reinterpret_cast<const unsigned char*>(salt.constData()),
+                             static_cast<int>(salt.size()), KdfIterations, EVP_sha256(),
+                             static_cast<int>(key.size()),
+                             reinterpret_cast<unsigned char*>(key.data())) == 1;
+}
+
+bool RunCipher(const EVP_CIPHER* cipher, bool encrypt, const QByteArray& key, const QByteArray& iv,
+               const QByteArray& input, QByteArray& output) {
+    CipherCtx ctx(EVP_CIPHER_CTX_new());
+    if (!ctx)
+        return false;
+    const auto* ivData =
+        iv.isEmpty() ? nullptr : reinterpret_cast<const unsigned char*>(iv.constData());
+    if (EVP_CipherInit_ex(ctx.get(), cipher, nullptr,
+                          reinterpret_cast<const unsigned char*>(key.constData()), ivData,
+                          encrypt ? 1 : 0) != 1)
+        return false;
+    output.resize(input.size() + EVP_CIPHER_get_block_size(cipher) + 1);
+    int written = 0;
+    if (EVP_CipherUpdate(ctx.get(), reinterpret_cast<unsigned char*>(output.data()), &written,
+                         reinterpret_cast<const unsigned char*>(input.constData()),
+                         static_cast<int>(input.size())) != 1)
+        return false;
+    int last = 0;
+    if (EVP_CipherFinal_ex(ctx.get(), reinterpret_cast<unsigned char*>(output.data()) + written,
+                           &last) != 1)
+        return false;
+    output.resize(written + last);
+    return true;
+}
+
+QString Encrypt(CipherChoice choice, const QString& passPhrase, const QByteArray& plain) {
+    QByteArray salt(SaltSize, 0);
+    const int ivSize = EVP_CIPHER_get_iv_length(choice.cipher);
+    QByteArray iv(ivSize, 0);
+    if (RAND_bytes(reinterpret_cast<unsigned char*>(salt.data()), SaltSize) != 1 ||
+        (ivSize > 0 && RAND_bytes(reinterpret_cast<unsigned char*>(iv.data()), ivSize) != 1))
+        throw Exception(QStringLiteral("No random bytes for the cipher"));
+    QByteArray key;
+    QByteArray cipherText;
+    if (!DeriveKey(passPhrase, salt, choice.cipher, key) ||
+        !RunCipher(choice.cipher, true, key, iv, plain, cipherText))
+        throw Exception(QStringLiteral("The text could not be encrypted"));
+    return QString::fromLatin1((salt + iv + cipherText).toBase64());
+}
+
+// False for anything that is not our cipher text under this pass phrase.
+bool Decrypt(CipherChoice choice, const QString& passPhrase, const QString& text,
+             QByteArray& plain) {
+    const QByteArray raw = QByteArray::fromBase64(text.toLatin1());
+    const int ivSize = EVP_CIPHER_get_iv_length(choice.cipher);
+    const int blockSize = EVP_CIPHER_get_block_size(choice.cipher);
+    const qsizetype bodySize = raw.size() - SaltSize - ivSize;
+    if (bodySize <= 0 || bodySize % blockSize != 0)
+        return false;
+    QByteArray key;
+    if (!DeriveKey(passPhrase, raw.left(SaltSize), choice.cipher, key))
+        return false;
+    return RunCipher(choice.cipher, false, key, raw.mid(SaltSize, ivSize),
+                     raw.mid(SaltSize + ivSize), plain);
+}
+
+bool DecryptWithMarker(CipherChoice choice, const QString& passPhrase, const QString& cipherText,
+                       QString& plainText) {
+    plainText.clear();
+    if (cipherText.isEmpty())
+        return false;
+    QByteArray plain;
+    if (!Decrypt(choice, passPhrase, cipherText, plain))
+        return false;
+    const QString text = QString::fromUtf8(plain);
+    if (!text.endsWith(EndMarker))
+        return false;
+    plainText = text.left(text.size() - EndMarker.size());
+    return true;
+}
+
+int Base64Value(char c) {
+    if (c >= 'A' && c <= 'Z')
+        return c - 'A';
+    if (c >= 'a' && c <= 'z')
+        return c - 'a' + 26;
+    if (c >= '0' && c <= '9')
+        return c - '0' + 52;
+    if (c == '+')
+        return 62;
+    if (c == '/')
+        return 63;
+    return 0;
+}
+
+}  // namespace
+
+QByteArray JebBase64DecodeBytes(const QByteArray& text) {
+    QByteArray bytes;
+    for (qsizetype i = 0; i + 4 <= text.size(); i += 4) {
+        const char* g = text.constData() + i;
+        const uint32_t v = (Base64Value(g[0]) << 18) | (Base64Value(g[1]) << 12) |
+                           (Base64Value(g[2]) << 6) | Base64Value(g[3]);
+        bytes.append(static_cast<char>(v >> 16));
+        if (g[2] == '=')
+            continue;
+        bytes.append(static_cast<char>((v >> 8) & 0xFF));
+        if (g[3] == '=')
+            continue;
+        bytes.append(static_cast<char>(v & 0xFF));
+    }
+    return bytes;
+}
+
+void TJebEncryptUtilClass::GetFileDigest(const QString& FileName, uint8_t Kind, QString& Result) {
+    Result.clear();
+    if (!QFile::exists(FileName))
+        return;
+    switch (Kind) {
+        case 0: {
+            QFile file(FileName);
+            if (file.open(QIODevice::ReadOnly))
+                Result = DecodeFromCodePage(file.readAll());
+            break;
+        }
+        case 1:
+            GetFileMD5(FileName, Result);
+            break;
+        case 2:
+            GetFileSHA1(FileName, Result);
+            break;
+        default:
+            break;
+    }
+}
+
+void TJebEncryptUtilClass::GetStreamDigest(QIODevice* Stream, uint8_t Kind, QString& Result) {
+    Result.clear();
+    if (!Stream)
+        return;
+    Stream->seek(0);
+    switch (Kind) {
+        case 0:
+            Result = DecodeFromCodePage(Stream->readAll());
+            break;
+        case 1:
+            GetStreamMD5(Stream, Result);
+            break;
+        case 2:
+            GetStreamSHA1(Stream, Result);
+            break;
+        default:
+            break;
+    }
+}
+
+void TJebEncryptUtilClass::GetTextDigest(const QString& Text, uint8_t Kind, QString& Result) {
+    Result.clear();
+    switch (Kind) {
+        case 0:
+            Result = Text;
+            break;
+        case 1:
+            GetTextMD5(Text, false, Result);
+            break;
+        case 2:
+            GetTextSHA1(Text, false, Result);
+            break;
+        default:
+            break;
+    }
+}
+
+void TJebEncryptUtilClass::GetFileMD5(const QString& FileName, QString& Result) {
+    Result = FileDigest(DigestKind::MD5, FileName);
+}
+
+void TJebEncryptUtilClass::GetStreamMD5(QIODevice* Stream, QString& Result) {
+    Result = StreamDigest(DigestKind::MD5, Stream);
+}
+
+void TJebEncryptUtilClass::GetTextMD5(const QString& Text, bool UseUTF8, QString& Result) {
+    Result = BytesDigest(DigestKind::MD5, TextBytes(Text, UseUTF8));
+}
+
+void TJebEncryptUtilClass::GetFileSHA1(const QString& FileName, QString& Result) {
+    Result = FileDigest(DigestKind::SHA1, FileName);
+}
+
+void TJebEncryptUtilClass::GetStreamSHA1(QIODevice* Stream, QString& Result) {
+    Result = StreamDigest(DigestKind::SHA1, Stream);
+}
+
+void TJebEncryptUtilClass::GetTextSHA1(const QString& Text, bool UseUTF8, QString& Result) {
+    Result = BytesDigest(DigestKind::SHA1, TextBytes(Text, UseUTF8));
+}
+
+void TJebEncryptUtilClass::Base64Encode(const QString& Text, QString& Result) {
+    Result = QString::fromLatin1(EncodeToCodePage(Text).toBase64());
+}
+
+void TJebEncryptUtilClass::Base64Decode(const QString& Text, QString& Result) {
+    Result = DecodeFromCodePage(JebBase64DecodeBytes(EncodeToCodePage(Text)));
+}
+
+bool TJebEncryptUtilClass::DecryptText(const QString& CipherText, QString& PlainText) {
+    return DecryptWithMarker(KeyLessCipher(), QString(), CipherText, PlainText);
+}
+
+bool TJebEncryptUtilClass::DecryptTextWithKey(const QString& CipherText, const QString& PassPhrase,
+                                              QString& PlainText) {
+    return DecryptWithMarker(PassPhraseCipher(), PassPhrase, CipherText, PlainText);
+}
+
+bool TJebEncryptUtilClass::EncryptText(const QString& PlainText, QString& CipherText) {
+    CipherText = Encrypt(KeyLessCipher(), QString(), (PlainText + EndMarker).toUtf8());
+    return true;
+}
+
+bool TJebEncryptUtilClass::EncryptTextWithKey(const QString& PlainText, const QString& PassPhrase,
+                                              QString& CipherText) {
+    CipherText = Encrypt(PassPhraseCipher(), PassPhrase, (PlainText + EndMarker).toUtf8());
+    return true;
+}
+
+void TJebEncryptUtilClass::EncryptText3DES(const QString& PlainText, const QString& PassPhrase,
+                                           QString& CipherText) {
+    CipherText = Encrypt(TripleDESCipher(), PassPhrase, PlainText.toUtf8());
+}

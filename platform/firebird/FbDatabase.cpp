@@ -1,0 +1,842 @@
+#include "FbDatabase.h"
+
+#include <firebird/Interface.h>
+#include <QDate>
+#include <QDateTime>
+#include <QTime>
+#include <cstring>
+#include <vector>
+
+using namespace Firebird;
+
+namespace {
+
+IMaster* Master() {
+    static IMaster* master = [] {
+        PrepareFirebirdEnvironment();
+        return fb_get_master_interface();
+    }();
+    return master;
+}
+
+// One status object per call site; disposed with the wrapper.
+class Status {
+public:
+    Status() : status_(Master()->getStatus()), wrapper_(status_) {}
+    ~Status() { status_->dispose(); }
+    ThrowStatusWrapper* operator&() { return &wrapper_; }
+
+private:
+    IStatus* status_;
+    ThrowStatusWrapper wrapper_;
+};
+
+[[noreturn]] void RaiseFb(const FbException& e) {
+    IStatus* status = e.getStatus();
+    char text[2048] = {};
+    Master()->getUtilInterface()->formatStatus(text, sizeof text - 1, status);
+    const intptr_t* vector = status->getErrors();
+    QList<long> codes;
+    for (const intptr_t* p = vector; p[0] != isc_arg_end;) {
+        const intptr_t kind = p[0];
+        if (kind == isc_arg_gds)
+            codes.append(static_cast<long>(p[1]));
+        p += kind == isc_arg_cstring ? 3 : 2;
+    }
+    const int sqlCode = static_cast<int>(isc_sqlcode(vector));
+    const long first = codes.isEmpty() ? 0 : codes.first();
+    throw EFbError(QString::fromUtf8(text), first, sqlCode, codes);
+}
+
+template <typename F>
+auto Guard(F&& f) {
+    try {
+        return f();
+    } catch (const FbException& e) {
+        RaiseFb(e);
+    }
+}
+
+QByteArray Local8(const QString& s) {
+    return s.toUtf8();
+}
+
+}  // namespace
+
+EFbError::EFbError(QString message, long errorCode, int sqlCode, QList<long> statusCodes)
+    : Exception(std::move(message), QStringLiteral("EFbError")),
+      errorCode_(errorCode),
+      sqlCode_(sqlCode),
+      statusCodes_(std::move(statusCodes)) {}
+
+bool EFbError::HasStatusCode(long code) const noexcept {
+    return statusCodes_.contains(code);
+}
+
+struct TFbConnection::Impl {
+    IAttachment* attachment = nullptr;
+    ITransaction* transaction = nullptr;
+    QString path;
+};
+
+TFbConnection::TFbConnection() : impl_(std::make_unique<Impl>()), transaction_(*this) {}
+
+TFbConnection::~TFbConnection() {
+    try {
+        Close();
+    } catch (...) {
+        // A failed final commit has nowhere to go from a destructor.
+    }
+}
+
+namespace {
+
+IXpbBuilder* ConnectDpb(ThrowStatusWrapper* st, const TFbConnectParams& params, bool create) {
+    IXpbBuilder* dpb =
+        Master()->getUtilInterface()->getXpbBuilder(st, IXpbBuilder::DPB, nullptr, 0);
+    // The embedded engine only: a plain path must never reach a server.
+    dpb->insertString(st, isc_dpb_config, "Providers = Engine12");
+    dpb->insertString(st, isc_dpb_user_name, Local8(params.User).constData());
+    if (!params.Password.isEmpty())
+        dpb->insertString(st, isc_dpb_password, Local8(params.Password).constData());
+    dpb->insertString(st, isc_dpb_lc_ctype, Local8(params.CharacterSet).constData());
+    if (create) {
+        dpb->insertInt(st, isc_dpb_page_size, params.PageSize);
+        dpb->insertString(st, isc_dpb_set_db_charset, Local8(params.CharacterSet).constData());
+        dpb->insertInt(st, isc_dpb_sql_dialect, 3);
+    }
+    return dpb;
+}
+
+}  // namespace
+
+void TFbConnection::CreateDatabase(const QString& path, const TFbConnectParams& params) {
+    Close();
+    Guard([&] {
+        Status st;
+        IXpbBuilder* dpb = ConnectDpb(&st, params, true);
+        IProvider* provider = Master()->getDispatcher();
+        try {
+            impl_->attachment = provider->createDatabase(
+                &st, Local8(path).constData(), dpb->getBufferLength(&st), dpb->getBuffer(&st));
+        } catch (...) {
+            dpb->dispose();
+            provider->release();
+            throw;
+        }
+        dpb->dispose();
+        provider->release();
+    });
+    impl_->path = path;
+}
+
+void TFbConnection::Open(const QString& path, const TFbConnectParams& params) {
+    Close();
+    Guard([&] {
+        Status st;
+        IXpbBuilder* dpb = ConnectDpb(&st, params, false);
+        IProvider* provider = Master()->getDispatcher();
+        try {
+            impl_->attachment = provider->attachDatabase(
+                &st, Local8(path).constData(), dpb->getBufferLength(&st), dpb->getBuffer(&st));
+        } catch (...) {
+            dpb->dispose();
+            provider->release();
+            throw;
+        }
+        dpb->dispose();
+        provider->release();
+    });
+    impl_->path = path;
+}
+
+void TFbConnection::Close() {
+    if (!impl_->attachment)
+        return;
+    auto detach = [this] {
+        Guard([&] {
+            Status st;
+            impl_->attachment->detach(&st);
+        });
+        impl_->attachment = nullptr;
+        impl_->path.clear();
+    };
+    try {
+        if (transaction_.Active())
+            transaction_.Commit();
+    } catch (...) {
+        if (impl_->transaction) {
+            impl_->transaction->release();
+            impl_->transaction = nullptr;
+        }
+        impl_->attachment->release();
+        impl_->attachment = nullptr;
+        impl_->path.clear();
+        throw;
+    }
+    detach();
+}
+
+bool TFbConnection::Connected() const {
+    return impl_->attachment != nullptr;
+}
+
+const QString& TFbConnection::DatabasePath() const {
+    return impl_->path;
+}
+
+void TFbConnection::ExecuteImmediate(const QString& sql) {
+    if (!Connected())
+        throw EFbUsageError(QStringLiteral("The database is not open."));
+    if (!transaction_.Active())
+        transaction_.Start();
+    const QByteArray text = sql.toUtf8();
+    Guard([&] {
+        Status st;
+        impl_->attachment->execute(&st, impl_->transaction, text.size(), text.constData(),
+                                   SQL_DIALECT_V6, nullptr, nullptr, nullptr, nullptr);
+    });
+}
+
+bool TFbTransaction::Active() const {
+    return connection_.impl().transaction != nullptr;
+}
+
+void TFbTransaction::Start() {
+    auto& impl = connection_.impl();
+    if (!impl.attachment)
+        throw EFbUsageError(QStringLiteral("The database is not open."));
+    if (impl.transaction)
+        return;
+    static const unsigned char tpb[] = {isc_tpb_version3, isc_tpb_write, isc_tpb_read_committed,
+                                        isc_tpb_rec_version, isc_tpb_nowait};
+    Guard([&] {
+        Status st;
+        impl.transaction = impl.attachment->startTransaction(&st, sizeof tpb, tpb);
+    });
+}
+
+void TFbTransaction::Commit() {
+    auto& impl = connection_.impl();
+    if (!impl.transaction)
+        return;
+    Guard([&] {
+        Status st;
+        impl.transaction->commit(&st);
+    });
+    impl.transaction = nullptr;
+}
+
+void TFbTransaction::CommitRetaining() {
+    auto& impl = connection_.impl();
+    if (!impl.transaction) {
+        Start();
+        return;
+    }
+    Guard([&] {
+        Status st;
+        impl.transaction->commitRetaining(&st);
+    });
+}
+
+void TFbTransaction::Rollback() {
+    auto& impl = connection_.impl();
+    if (!impl.transaction)
+        return;
+    Guard([&] {
+        Status st;
+        impl.transaction->rollback(&st);
+    });
+    impl.transaction = nullptr;
+}
+
+void TFbTransaction::RollbackRetaining() {
+    auto& impl = connection_.impl();
+    if (!impl.transaction) {
+        Start();
+        return;
+    }
+    Guard([&] {
+        Status st;
+        impl.transaction->rollbackRetaining(&st);
+    });
+}
+
+// ---------------------------------------------------------------------------
+
+namespace {
+
+constexpr unsigned kOctetsCharSet = 1;
+constexpr unsigned kUtf8CharSet = 4;
+
+struct FieldInfo {
+    QString name;
+    unsigned type = 0;
+    int subType = 0;
+    int scale = 0;
+    unsigned charSet = 0;
+    unsigned length = 0;
+    unsigned offset = 0;
+    unsigned nullOffset = 0;
+};
+
+std::vector<FieldInfo> ReadFields(ThrowStatusWrapper* st, IMessageMetadata* meta) {
+    std::vector<FieldInfo> fields;
+    const unsigned count = meta->getCount(st);
+    fields.reserve(count);
+    for (unsigned i = 0; i < count; ++i) {
+        FieldInfo f;
+        f.name = QString::fromUtf8(meta->getAlias(st, i)).toUpper();
+        f.type = meta->getType(st, i);
+        f.subType = meta->getSubType(st, i);
+        f.scale = meta->getScale(st, i);
+        f.charSet = meta->getCharSet(st, i);
+        f.length = meta->getLength(st, i);
+        f.offset = meta->getOffset(st, i);
+        f.nullOffset = meta->getNullOffset(st, i);
+        fields.push_back(f);
+    }
+    return fields;
+}
+
+qint64 Pow10(int n) {
+    qint64 v = 1;
+    while (n-- > 0)
+        v *= 10;
+    return v;
+}
+
+QVariant ScaledValue(qint64 raw, int scale) {
+    if (scale == 0)
+        return raw;
+    return static_cast<double>(raw) / static_cast<double>(Pow10(-scale));
+}
+
+}  // namespace
+
+struct TFbQuery::Impl {
+    TFbConnection& connection;
+    QString sql;
+    bool paramCheck = true;
+    TFbParsedSql parsed;
+    QList<QVariant> values;  // one per distinct name, by index into distinct
+    QStringList distinct;
+
+    IStatement* statement = nullptr;
+    IResultSet* cursor = nullptr;
+    IMessageMetadata* outMeta = nullptr;
+    std::vector<FieldInfo> outFields;
+    std::vector<unsigned char> outBuffer;
+    QList<QVariant> row;
+    bool eof = true;
+    bool active = false;
+    qint64 rowsAffected = 0;
+
+    explicit Impl(TFbConnection& c) : connection(c) {}
+
+    IAttachment* Attachment() {
+        auto* att = connection.impl().attachment;
+        if (!att)
+            throw EFbUsageError(QStringLiteral("The database is not open."));
+        return att;
+    }
+    ITransaction* Transaction() {
+        if (!connection.Transaction().Active())
+            connection.Transaction().Start();
+        return connection.impl().transaction;
+    }
+
+    void Reparse() {
+        if (paramCheck && !HasPsqlBody(sql)) {
+            parsed = ParseNamedParams(sql);
+        } else {
+            parsed = {sql, {}};
+        }
+        distinct.clear();
+        for (const QString& n : parsed.Names)
+            if (!distinct.contains(n))
+                distinct.append(n);
+        values = QList<QVariant>(distinct.size());
+    }
+
+    void CloseCursor() {
+        if (cursor) {
+            try {
+                Status st;
+                cursor->close(&st);
+            } catch (const FbException&) {
+                cursor->release();
+            }
+            cursor = nullptr;
+        }
+        active = false;
+        eof = true;
+        row.clear();
+    }
+
+    void Free() {
+        CloseCursor();
+        if (outMeta) {
+            outMeta->release();
+            outMeta = nullptr;
+        }
+        if (statement) {
+            try {
+                Status st;
+                statement->free(&st);
+            } catch (const FbException&) {
+                statement->release();
+            }
+            statement = nullptr;
+        }
+    }
+
+    void Prepare(ThrowStatusWrapper* st) {
+        if (statement)
+            return;
+        const QByteArray text = parsed.Text.toUtf8();
+        statement = Attachment()->prepare(st, Transaction(), text.size(), text.constData(),
+                                          SQL_DIALECT_V6, IStatement::PREPARE_PREFETCH_METADATA);
+        outMeta = statement->getOutputMetadata(st);
+        outFields = ReadFields(st, outMeta);
+        outBuffer.assign(outMeta->getMessageLength(st), 0);
+    }
+
+    ISC_QUAD WriteBlob(ThrowStatusWrapper* st, const QByteArray& bytes) {
+        ISC_QUAD id{};
+        IBlob* blob = Attachment()->createBlob(st, Transaction(), &id, 0, nullptr);
+        constexpr qsizetype kChunk = 32768;
+        try {
+            for (qsizetype pos = 0; pos < bytes.size(); pos += kChunk) {
+                const qsizetype n = qMin(kChunk, bytes.size() - pos);
+                blob->putSegment(st, static_cast<unsigned>(n), bytes.constData() + pos);
+            }
+            blob->close(st);
+        } catch (...) {
+            blob->release();
+            throw;
+        }
+        return id;
+    }
+
+    QByteArray ReadBlob(ThrowStatusWrapper* st, ISC_QUAD id) {
+        QByteArray bytes;
+        IBlob* blob = Attachment()->openBlob(st, Transaction(), &id, 0, nullptr);
+        try {
+            char buffer[32768];
+            for (;;) {
+                unsigned got = 0;
+                const int rc = blob->getSegment(st, sizeof buffer, buffer, &got);
+                if (rc == IStatus::RESULT_NO_DATA)
+                    break;
+                bytes.append(buffer, got);
+            }
+            blob->close(st);
+        } catch (...) {
+            blob->release();
+            throw;
+        }
+        return bytes;
+    }
+
+    // The input message: each parameter is sent in the type of its value and
+    // the engine converts it, so texts keep their full length and the engine
+    // reports truncation itself.
+    struct InMessage {
+        IMessageMetadata* meta = nullptr;
+        std::vector<unsigned char> buffer;
+        ~InMessage() {
+            if (meta)
+                meta->release();
+        }
+    };
+
+    void BuildInput(ThrowStatusWrapper* st, InMessage& msg) {
+        IMessageMetadata* declared = statement->getInputMetadata(st);
+        const unsigned count = declared->getCount(st);
+        if (count == 0) {
+            declared->release();
+            return;
+        }
+        if (count != static_cast<unsigned>(parsed.Names.size())) {
+            declared->release();
+            throw EFbUsageError(QStringLiteral("The statement expects %1 parameters, %2 given.")
+                                    .arg(count)
+                                    .arg(parsed.Names.size()));
+        }
+        IMetadataBuilder* builder = declared->getBuilder(st);
+        std::vector<QByteArray> payload(count);
+        try {
+            for (unsigned i = 0; i < count; ++i) {
+                const QVariant& v = values[distinct.indexOf(parsed.Names[i])];
+                const unsigned declaredType = declared->getType(st, i);
+                if (v.isNull() || declaredType == SQL_BLOB)
+                    continue;
+                switch (v.typeId()) {
+                    case QMetaType::Bool:
+                        builder->setType(st, i, SQL_BOOLEAN);
+                        builder->setLength(st, i, 1);
+                        break;
+                    case QMetaType::Int:
+                    case QMetaType::UInt:
+                    case QMetaType::Long:
+                    case QMetaType::LongLong:
+                    case QMetaType::ULongLong:
+                    case QMetaType::Short:
+                    case QMetaType::UShort:
+                        builder->setType(st, i, SQL_INT64);
+                        builder->setLength(st, i, sizeof(ISC_INT64));
+                        builder->setScale(st, i, 0);
+                        break;
+                    case QMetaType::Double:
+                    case QMetaType::Float:
+                        builder->setType(st, i, SQL_DOUBLE);
+                        builder->setLength(st, i, sizeof(double));
+                        builder->setScale(st, i, 0);
+                        break;
+                    case QMetaType::QDate:
+                        builder->setType(st, i, SQL_TYPE_DATE);
+                        builder->setLength(st, i, sizeof(ISC_DATE));
+                        break;
+                    case QMetaType::QTime:
+                        builder->setType(st, i, SQL_TYPE_TIME);
+                        builder->setLength(st, i, sizeof(ISC_TIME));
+                        break;
+                    case QMetaType::QDateTime:
+                        builder->setType(st, i, SQL_TIMESTAMP);
+                        builder->setLength(st, i, sizeof(ISC_TIMESTAMP));
+                        break;
+                    case QMetaType::QByteArray:
+                        payload[i] = v.toByteArray();
+                        builder->setType(st, i, SQL_VARYING);
+                        builder->setCharSet(st, i, kOctetsCharSet);
+                        builder->setLength(st, i, qMax<unsigned>(1, payload[i].size()));
+                        break;
+                    default:
+                        payload[i] = v.toString().toUtf8();
+                        builder->setType(st, i, SQL_VARYING);
+                        builder->setCharSet(st, i, kUtf8CharSet);
+                        builder->setLength(st, i, qMax<unsigned>(1, payload[i].size()));
+                        break;
+                }
+            }
+            msg.meta = builder->getMetadata(st);
+        } catch (...) {
+            builder->release();
+            declared->release();
+            throw;
+        }
+        builder->release();
+        declared->release();
+
+        msg.buffer.assign(msg.meta->getMessageLength(st), 0);
+        unsigned char* buf = msg.buffer.data();
+        IUtil* util = Master()->getUtilInterface();
+        for (unsigned i = 0; i < count; ++i) {
+            const QVariant& v = values[distinct.indexOf(parsed.Names[i])];
+            auto* nullFlag = reinterpret_cast<short*>(buf + msg.meta->getNullOffset(st, i));
+            unsigned char* data = buf + msg.meta->getOffset(st, i);
+            if (v.isNull()) {
+                *nullFlag = -1;
+                continue;
+            }
+            *nullFlag = 0;
+            switch (msg.meta->getType(st, i)) {
+                case SQL_BOOLEAN:
+                    *data = v.toBool() ? 1 : 0;
+                    break;
+                case SQL_INT64: {
+                    const ISC_INT64 n = v.toLongLong();
+                    std::memcpy(data, &n, sizeof n);
+                    break;
+                }
+                case SQL_DOUBLE: {
+                    const double d = v.toDouble();
+                    std::memcpy(data, &d, sizeof d);
+                    break;
+                }
+                case SQL_TYPE_DATE: {
+                    const QDate d = v.toDate();
+                    const ISC_DATE n = util->encodeDate(d.year(), d.month(), d.day());
+                    std::memcpy(data, &n, sizeof n);
+                    break;
+                }
+                case SQL_TYPE_TIME: {
+                    const QTime t = v.toTime();
+                    const ISC_TIME n =
+                        util->encodeTime(t.hour(), t.minute(), t.second(), t.msec() * 10);
+                    std::memcpy(data, &n, sizeof n);
+                    break;
+                }
+                case SQL_TIMESTAMP: {
+                    const QDateTime dt = v.toDateTime();
+                    ISC_TIMESTAMP ts;
+                    ts.timestamp_date =
+                        util->encodeDate(dt.date().year(), dt.date().month(), dt.date().day());
+                    ts.timestamp_time = util->encodeTime(dt.time().hour(), dt.time().minute(),
+                                                         dt.time().second(), dt.time().msec() * 10);
+                    std::memcpy(data, &ts, sizeof ts);
+                    break;
+                }
+                case SQL_BLOB: {
+                    const QByteArray bytes = v.typeId() == QMetaType::QByteArray
+                                                 ? v.toByteArray()
+                                                 : v.toString().toUtf8();
+                    const ISC_QUAD id = WriteBlob(st, bytes);
+                    std::memcpy(data, &id, sizeof id);
+                    break;
+                }
+                case SQL_VARYING: {
+                    const QByteArray& bytes = payload[i];
+                    const short n = static_cast<short>(bytes.size());
+                    std::memcpy(data, &n, sizeof n);
+                    std::memcpy(data + sizeof n, bytes.constData(), bytes.size());
+                    break;
+                }
+                default:
+                    throw EFbUsageError(QStringLiteral("Unsupported parameter type."));
+            }
+        }
+    }
+
+    QVariant Decode(ThrowStatusWrapper* st, const FieldInfo& f) {
+        const unsigned char* buf = outBuffer.data();
+        if (*reinterpret_cast<const short*>(buf + f.nullOffset))
+            return {};
+        const unsigned char* data = buf + f.offset;
+        IUtil* util = Master()->getUtilInterface();
+        switch (f.type) {
+            case SQL_TEXT: {
+                if (f.charSet == kOctetsCharSet)
+                    return QByteArray(reinterpret_cast<const char*>(data), f.length);
+                // Fixed-width texts come padded with blanks.
+                QString s = QString::fromUtf8(reinterpret_cast<const char*>(data), f.length);
+                while (s.endsWith(u' '))
+                    s.chop(1);
+                return s;
+            }
+            case SQL_VARYING: {
+                short n;
+                std::memcpy(&n, data, sizeof n);
+                const char* text = reinterpret_cast<const char*>(data + sizeof n);
+                if (f.charSet == kOctetsCharSet)
+                    return QByteArray(text, n);
+                return QString::fromUtf8(text, n);
+            }
+            case SQL_SHORT: {
+                short n;
+                std::memcpy(&n, data, sizeof n);
+                return f.scale ? ScaledValue(n, f.scale) : QVariant(static_cast<int>(n));
+            }
+            case SQL_LONG: {
+                ISC_LONG n;
+                std::memcpy(&n, data, sizeof n);
+                return f.scale ? ScaledValue(n, f.scale) : QVariant(static_cast<int>(n));
+            }
+            case SQL_INT64: {
+                ISC_INT64 n;
+                std::memcpy(&n, data, sizeof n);
+                return ScaledValue(n, f.scale);
+            }
+            case SQL_FLOAT: {
+                float d;
+                std::memcpy(&d, data, sizeof d);
+                return static_cast<double>(d);
+            }
+            case SQL_DOUBLE:
+            case SQL_D_FLOAT: {
+                double d;
+                std::memcpy(&d, data, sizeof d);
+                return d;
+            }
+            case SQL_BOOLEAN:
+                return *data != 0;
+            case SQL_TYPE_DATE: {
+                ISC_DATE n;
+                std::memcpy(&n, data, sizeof n);
+                unsigned y, m, d;
+                util->decodeDate(n, &y, &m, &d);
+                return QDate(y, m, d);
+            }
+            case SQL_TYPE_TIME: {
+                ISC_TIME n;
+                std::memcpy(&n, data, sizeof n);
+                unsigned h, mi, s, fr;
+                util->decodeTime(n, &h, &mi, &s, &fr);
+                return QTime(h, mi, s, fr / 10);
+            }
+            case SQL_TIMESTAMP: {
+                ISC_TIMESTAMP ts;
+                std::memcpy(&ts, data, sizeof ts);
+                unsigned y, m, d, h, mi, s, fr;
+                util->decodeDate(ts.timestamp_date, &y, &m, &d);
+                util->decodeTime(ts.timestamp_time, &h, &mi, &s, &fr);
+                return QDateTime(QDate(y, m, d), QTime(h, mi, s, fr / 10));
+            }
+            case SQL_BLOB: {
+                ISC_QUAD id;
+                std::memcpy(&id, data, sizeof id);
+                const QByteArray bytes = ReadBlob(st, id);
+                if (f.subType == 1)
+                    return QString::fromUtf8(bytes);
+                return bytes;
+            }
+            default:
+                throw EFbUsageError(QStringLiteral("Unsupported field type of %1.").arg(f.name));
+        }
+    }
+
+    void DecodeRow(ThrowStatusWrapper* st) {
+        row.clear();
+        row.reserve(static_cast<qsizetype>(outFields.size()));
+        for (const FieldInfo& f : outFields)
+            row.append(Decode(st, f));
+    }
+
+    void Fetch(ThrowStatusWrapper* st) {
+        if (cursor->fetchNext(st, outBuffer.data()) == IStatus::RESULT_OK) {
+            DecodeRow(st);
+            eof = false;
+            return;
+        }
+        eof = true;
+        row.clear();
+    }
+
+    int IndexOf(const QString& name) const {
+        const QString upper = name.toUpper();
+        for (size_t i = 0; i < outFields.size(); ++i)
+            if (outFields[i].name == upper)
+                return static_cast<int>(i);
+        return -1;
+    }
+};
+
+TFbQuery::TFbQuery(TFbConnection& connection) : impl_(std::make_unique<Impl>(connection)) {}
+
+TFbQuery::~TFbQuery() {
+    try {
+        impl_->Free();
+    } catch (...) {
+    }
+}
+
+void TFbQuery::SetSQL(const QString& sql) {
+    impl_->Free();
+    impl_->sql = sql;
+    impl_->Reparse();
+}
+
+const QString& TFbQuery::SQL() const {
+    return impl_->sql;
+}
+
+void TFbQuery::SetParamCheck(bool on) {
+    if (impl_->paramCheck == on)
+        return;
+    impl_->Free();
+    impl_->paramCheck = on;
+    impl_->Reparse();
+}
+
+QStringList TFbQuery::ParamNames() const {
+    return impl_->distinct;
+}
+
+void TFbQuery::SetParam(const QString& name, const QVariant& value) {
+    const qsizetype index = impl_->distinct.indexOf(name.toUpper());
+    if (index < 0)
+        throw EFbUsageError(QStringLiteral("Parameter '%1' not found").arg(name));
+    impl_->values[index] = value;
+}
+
+void TFbQuery::ClearParams() {
+    for (QVariant& v : impl_->values)
+        v = QVariant();
+}
+
+void TFbQuery::Execute() {
+    Impl& d = *impl_;
+    d.CloseCursor();
+    d.rowsAffected = 0;
+    Guard([&] {
+        Status st;
+        d.Prepare(&st);
+        Impl::InMessage in;
+        d.BuildInput(&st, in);
+        const unsigned type = d.statement->getType(&st);
+        ITransaction* tra = d.Transaction();
+        if (type == isc_info_sql_stmt_select || type == isc_info_sql_stmt_select_for_upd) {
+            d.cursor = d.statement->openCursor(&st, tra, in.meta, in.buffer.data(), d.outMeta, 0);
+            d.active = true;
+            d.Fetch(&st);
+            return;
+        }
+        const bool hasOutput = !d.outFields.empty();
+        d.statement->execute(&st, tra, in.meta, in.buffer.data(), hasOutput ? d.outMeta : nullptr,
+                             hasOutput ? d.outBuffer.data() : nullptr);
+        d.rowsAffected = static_cast<qint64>(d.statement->getAffectedRecords(&st));
+        if (hasOutput) {
+            d.DecodeRow(&st);
+            d.active = true;
+            d.eof = false;
+        }
+    });
+}
+
+void TFbQuery::Next() {
+    Impl& d = *impl_;
+    if (!d.active || d.eof)
+        return;
+    if (!d.cursor) {  // a singleton result has one row
+        d.eof = true;
+        d.row.clear();
+        return;
+    }
+    Guard([&] {
+        Status st;
+        d.Fetch(&st);
+    });
+}
+
+bool TFbQuery::Eof() const {
+    return impl_->eof;
+}
+bool TFbQuery::Active() const {
+    return impl_->active;
+}
+void TFbQuery::Close() {
+    impl_->CloseCursor();
+}
+void TFbQuery::Unprepare() {
+    impl_->Free();
+}
+
+int TFbQuery::FieldCount() const {
+    return static_cast<int>(impl_->outFields.size());
+}
+
+QString TFbQuery::FieldName(int index) const {
+    return impl_->outFields.at(index).name;
+}
+
+bool TFbQuery::HasField(const QString& name) const {
+    return impl_->IndexOf(name) >= 0;
+}
+
+QVariant TFbQuery::Field(int index) const {
+    if (impl_->eof)
+        throw EFbUsageError(QStringLiteral("No current row."));
+    return impl_->row.at(index);
+}
+
+QVariant TFbQuery::FieldByName(const QString& name) const {
+    const int index = impl_->IndexOf(name);
+    if (index < 0)
+        throw EFbUsageError(QStringLiteral("Field '%1' not found").arg(name));
+    return Field(index);
+}
+
+qint64 TFbQuery::RowsAffected() const {
+    return impl_->rowsAffected;
+}

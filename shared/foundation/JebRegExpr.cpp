@@ -1,0 +1,110 @@
+#include "JebRegExpr.h"
+
+#include <QRegularExpression>
+
+namespace {
+
+// Walks the matches left to right; the text between them is copied.
+template <class Replace>
+QString RewriteMatches(const QString& text, const QRegularExpression& expr, Replace replace) {
+    if (!expr.isValid())
+        return text;
+    QString result;
+    qsizetype pos = 0;
+    for (auto it = expr.globalMatch(text); it.hasNext();) {
+        const QRegularExpressionMatch match = it.next();
+        result += QStringView(text).mid(pos, match.capturedStart() - pos);
+        result += replace(match);
+        pos = match.capturedEnd();
+    }
+    result += QStringView(text).mid(pos);
+    return result;
+}
+
+QString Substitute(const QString& templ, const QRegularExpressionMatch& match) {
+    QString out;
+    for (qsizetype i = 0; i < templ.size(); ++i) {
+        const QChar c = templ[i];
+        if (c != u'$' || i + 1 >= templ.size()) {
+            out += c;
+            continue;
+        }
+        const QChar next = templ[i + 1];
+        if (next == u'&') {
+            out += match.captured(0);
+            ++i;
+        } else if (next.isDigit() && next.unicode() < 128) {
+            out += match.captured(next.digitValue());
+            ++i;
+        } else if (next == u'{') {
+            const qsizetype close = templ.indexOf(u'}', i + 2);
+            bool ok = false;
+            const int group =
+                close < 0 ? -1 : QStringView(templ).mid(i + 2, close - i - 2).toInt(&ok);
+            if (!ok) {
+                out += c;
+                continue;
+            }
+            out += match.captured(group);
+            i = close;
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
+}  // namespace
+
+QString TJebRegExpr::DecodeUnicodeEscapes(const QString& text) {
+    // One per thread: the providers call from their task threads.
+    thread_local const QRegularExpression expr(QStringLiteral("[\\\\]u([0-9a-fA-F]{4})"));
+    return RewriteMatches(text, expr, [](const QRegularExpressionMatch& m) {
+        QChar ch;
+        return HexToChar(m.captured(1), ch) ? QString(ch) : m.captured(0);
+    });
+}
+
+QString TJebRegExpr::DecodeNumericCharRefs(const QString& text) {
+    thread_local const QRegularExpression expr(QStringLiteral("&#([0-9]+);"));
+    return RewriteMatches(text, expr, [](const QRegularExpressionMatch& m) {
+        const QString digits = m.captured(1);
+        bool ok = false;
+        const uint value = digits.toUInt(&ok);
+        if (!ok || value > 0x7FFFFFFF)
+            return digits;
+        if (value > 0xFFFF && value <= 0x10FFFF) {
+            const char32_t code = value;
+            return QString::fromUcs4(&code, 1);
+        }
+        return QString(QChar(char16_t(value & 0xFFFF)));
+    });
+}
+
+void TJebRegExpr::ReplaceWithCallback(const QString& text, const QString& pattern,
+                                      const QString& templ, const TReplaceCallback& callback,
+                                      QString& result) {
+    const QRegularExpression expr(pattern);
+    result = RewriteMatches(text, expr, [&](const QRegularExpressionMatch& m) {
+        const QString substituted = Substitute(templ, m);
+        return callback ? callback(substituted) : substituted;
+    });
+}
+
+bool TJebRegExpr::HexToChar(const QString& digits, QChar& ch) {
+    bool ok = false;
+    const uint value = digits.toUInt(&ok, 16);
+    if (!ok)
+        return false;
+    ch = QChar(char16_t(value & 0xFFFF));
+    return true;
+}
+
+bool TJebRegExpr::DecToChar(const QString& digits, QChar& ch) {
+    bool ok = false;
+    const uint value = digits.toUInt(&ok, 10);
+    if (!ok)
+        return false;
+    ch = QChar(char16_t(value & 0xFFFF));
+    return true;
+}

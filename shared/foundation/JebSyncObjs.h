@@ -1,0 +1,130 @@
+#pragma once
+
+#include "Object.h"
+#include "SyncObjects.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <atomic>
+#include <deque>
+#include <memory>
+
+// Base of the waitable objects; the handle is the object it owns.
+class TJebSync {
+public:
+    TJebSync() = default;
+    TJebSync(const TJebSync&) = delete;
+    TJebSync& operator=(const TJebSync&) = delete;
+    virtual ~TJebSync() = default;
+
+    [[nodiscard]] virtual bool WaitFor(int timeoutMs) = 0;
+};
+
+// Named event, created signalled.
+class TJebEvent : public TJebSync {
+public:
+    TJebEvent(const QString& name, bool manualReset);
+
+    // True exactly when the event was signalled within timeoutMs.
+    [[nodiscard]] bool WaitFor(int timeoutMs) override;
+    void SetEvent();
+    void ResetEvent();
+    [[nodiscard]] const QString& Name() const noexcept { return event_.Name(); }
+
+private:
+    TEvent event_;
+};
+
+// Index 0 is the head, the last index the tail.
+using TJebObjectList = std::deque<std::unique_ptr<TObject>>;
+
+// An object queue that does not own its items, with a named manual-reset
+// event that is signalled while items may be present.
+class TVeyQueue {
+public:
+    explicit TVeyQueue(const QString& name);
+    ~TVeyQueue();
+    TVeyQueue(const TVeyQueue&) = delete;
+    TVeyQueue& operator=(const TVeyQueue&) = delete;
+
+    void Push(TObject* item);
+    [[nodiscard]] TObject* Pop();
+    [[nodiscard]] TObject* Peek();
+    [[nodiscard]] bool IsEmpty();
+    void Clear();
+    void SetEvent();
+    void ResetEvent();
+    void WaitForItem();
+
+private:
+    std::deque<TObject*> items_;
+    TCriticalSection lock_;
+    TEvent event_;
+};
+
+// Double-ended work queue: producers push at either end, one consumer takes
+// from the tail, and a semaphore of N slots bounds how many taken items run
+// at once. Every taken item holds one slot until ReleaseSlot (or its
+// TVeySlotGuard) gives it back.
+class TVeyMutiInQueue {
+public:
+    TVeyMutiInQueue(const QString& eventName, const QString& semaphoreName, int slotCount,
+                    TCriticalSection& lock);
+    TVeyMutiInQueue(const TVeyMutiInQueue&) = delete;
+    TVeyMutiInQueue& operator=(const TVeyMutiInQueue&) = delete;
+    virtual ~TVeyMutiInQueue();
+
+    // Ordinary work: taken after everything already queued.
+    void PushFront(std::unique_ptr<TObject> item);
+    // Urgent work: taken next.
+    void PushBack(std::unique_ptr<TObject> item);
+    // Consumer only: takes the tail item and then waits for a free slot.
+    // An empty queue gives nil and takes no slot.
+    [[nodiscard]] std::unique_ptr<TObject> Pop();
+    [[nodiscard]] virtual bool Accepts(TObject* item) { return false; }
+    // Removes the accepted item nearest the tail; takes no slot.
+    [[nodiscard]] std::unique_ptr<TObject> TakeAccepted();
+    void ReleaseSlot(const QString& threadName = {});
+    void Delete(int index);
+    // The item stays queued and owned by the queue.
+    [[nodiscard]] TObject* GetItem(int index);
+    [[nodiscard]] int Count();
+    [[nodiscard]] bool IsEmpty();
+    [[nodiscard]] bool IsFull();
+    [[nodiscard]] int GetFreeSlots();
+    [[nodiscard]] int MaxSlots() const noexcept { return maxSlots_; }
+    [[nodiscard]] bool WaitForItem();
+    bool ResetIfEmpty();
+    void SetEvent();
+    void ResetEvent();
+    void Lock() { lock_.Enter(); }
+    void Unlock() { lock_.Leave(); }
+
+private:
+    QStringList trace_;
+    TJebObjectList items_;
+    std::unique_ptr<TSemaphore> semaphore_;
+    TJebEvent event_;
+    const int maxSlots_;
+    std::atomic<int> freeSlots_;
+    std::atomic<bool> closing_{false};
+    TCriticalSection& lock_;
+};
+
+// Owns one taken slot of a queue and gives it back once: explicitly with
+// Release, or when it goes out of scope on any other path.
+class TVeySlotGuard {
+public:
+    TVeySlotGuard() = default;
+    explicit TVeySlotGuard(TVeyMutiInQueue& queue) : queue_(&queue) {}
+    TVeySlotGuard(TVeySlotGuard&& other) noexcept : queue_(std::exchange(other.queue_, nullptr)) {}
+    TVeySlotGuard& operator=(TVeySlotGuard&& other) noexcept;
+    ~TVeySlotGuard();
+
+    void Release(const QString& threadName = {});
+    [[nodiscard]] bool Holds() const noexcept { return queue_ != nullptr; }
+
+private:
+    TVeyMutiInQueue* queue_ = nullptr;
+};

@@ -1,0 +1,303 @@
+#include "JebXmlRpcCommon.h"
+#include "JebXmlRpcType.h"
+
+#include <QBuffer>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+IPtr<IJebRpcResult> ParseText(const char* text, bool httpOk = true) {
+    return TJebXmlRpcParser::ParseUtf8(QByteArray(text), httpOk);
+}
+
+QByteArray Response(const QByteArray& value) {
+    return "<?xml version=\"1.0\"?><methodResponse><params><param><value>" + value +
+           "</value></param></params></methodResponse>";
+}
+
+IPtr<IJebRpcResult> RoundTrip(const IPtr<IJebRpcFunction>& call) {
+    // A call document read back as if a server had answered with its params.
+    QByteArray xml = call->GetRequestXML();
+    xml.replace("methodCall", "methodResponse");
+    return TJebXmlRpcParser::ParseUtf8(xml, true);
+}
+
+TEST(JebXmlRpcType, ReadsTheExamplesOfTheProtocolDescription) {
+    auto name = ParseText(
+        "<?xml version=\"1.0\"?>\n<methodResponse>\n   <params>\n      <param>\n"
+        "         <value><string>South Dakota</string></value>\n      </param>\n"
+        "   </params>\n</methodResponse>\n");
+    EXPECT_EQ(name->AsString(), QStringLiteral("South Dakota"));
+    EXPECT_TRUE(name->GetValidFlag());
+
+    auto fault = ParseText(
+        "<?xml version=\"1.0\"?><methodResponse><fault><value><struct>"
+        "<member><name>faultCode</name><value><int>4</int></value></member>"
+        "<member><name>faultString</name><value><string>Too many "
+        "parameters.</string></value></member>"
+        "</struct></value></fault></methodResponse>");
+    ASSERT_TRUE(fault->IsError());
+    EXPECT_EQ(fault->GetFaultCode(), QStringLiteral("4"));
+    EXPECT_EQ(fault->GetFaultString(), QStringLiteral("Too many parameters."));
+    EXPECT_FALSE(fault->GetValidFlag());
+
+    auto array =
+        ParseText(
+            Response("<array><data><value><i4>12</i4></value><value><string>Egypt</string></value>"
+                     "<value><boolean>0</boolean></value><value><i4>-31</i4></value>"
+                     "<value>no type</value></data></array>"))
+            ->AsArray();
+    ASSERT_EQ(array->Count(), 5);
+    EXPECT_EQ(array->GetItem(0)->AsInteger(), 12);
+    EXPECT_EQ(array->GetItem(1)->AsString(), QStringLiteral("Egypt"));
+    EXPECT_FALSE(array->GetItem(2)->AsBoolean());
+    EXPECT_EQ(array->GetItem(3)->AsInteger(), -31);
+    EXPECT_EQ(array->GetItem(4)->AsString(), QStringLiteral("no type"));
+
+    auto st =
+        ParseText(
+            Response(
+                "<struct><member><name>lowerBound</name><value><i4>18</i4></value></member>"
+                "<member><name>upperBound</name><value><i4>139</i4></value></member></struct>"))
+            ->AsStruct();
+    EXPECT_EQ(st->GetItem(QStringLiteral("LOWERBOUND"))->AsInteger(), 18);
+    EXPECT_EQ(st->GetItem(QStringLiteral("upperBound"))->AsInteger(), 139);
+
+    auto date = ParseText(Response("<dateTime.iso8601>19980717T14:08:55</dateTime.iso8601>"));
+    EXPECT_EQ(date->AsDate(), EncodeDateTime(1998, 7, 17, 14, 8, 55));
+    auto bits = ParseText(Response("<base64>eW91IGNhbid0IHJlYWQgdGhpcyE=</base64>"));
+    EXPECT_EQ(bits->AsBase64Decoded(), QStringLiteral("you can't read this!"));
+}
+
+TEST(JebXmlRpcType, WritesTheCallDocumentCompactly) {
+    auto call = NewRpcFunction(QStringLiteral("examples.getStateName"));
+    call->AddString(QStringLiteral("a"));
+    call->AddInteger(41);
+    EXPECT_EQ(
+        call->GetRequestXML(),
+        QByteArray(
+            "<?xml version=\"1.0\" "
+            "encoding=\"UTF-8\"?>\n<methodCall><methodName>examples.getStateName"
+            "</methodName><params><param><value><string>a</string></value></param><param><value>"
+            "<int>41</int></value></param></params></methodCall>\n"));
+}
+
+TEST(JebXmlRpcType, EscapesEachStringOnceAndDecodesItOnce) {
+    const QString texts[] = {
+        QStringLiteral("a&b"),
+        QStringLiteral("<p>x</p>"),
+        QStringLiteral("say \"hi\" it's"),
+        QStringLiteral("&amp;lt;"),
+        QStringLiteral("</string></value></param><param><value><int>1"),
+        QStringLiteral("<![CDATA[x]]>"),
+        QStringLiteral("caf\u00e9 \u4e2d\u6587"),
+    };
+    for (const QString& text : texts) {
+        SCOPED_TRACE(text.toStdString());
+        auto call = NewRpcFunction(QStringLiteral("m"));
+        auto st = NewRpcStruct();
+        st->AddEscapedString(QStringLiteral("title"), text);
+        st->AddString(text, QStringLiteral("keyed"));
+        call->AddStruct(st.get());
+        call->AddString(text);  // the last parameter is the one read back
+
+        auto back = RoundTrip(call);
+        EXPECT_EQ(back->AsString(), text);
+
+        auto call2 = NewRpcFunction(QStringLiteral("m"));
+        call2->AddStruct(st.get());
+        auto backStruct = RoundTrip(call2)->AsStruct();
+        EXPECT_EQ(backStruct->GetItem(QStringLiteral("title"))->AsUnescapedString(), text);
+        EXPECT_EQ(backStruct->GetItem(text)->AsString(), QStringLiteral("keyed"));
+    }
+    auto call = NewRpcFunction(QStringLiteral("m"));
+    call->AddString(QStringLiteral("&amp;lt;"));
+    EXPECT_TRUE(call->GetRequestXML().contains("<string>&amp;amp;lt;</string>"));
+
+    EXPECT_EQ(ParseText(Response("<string>&amp;lt;</string>"))->AsString(), QStringLiteral("&lt;"));
+    EXPECT_EQ(ParseText(Response("<string><![CDATA[a &amp; <b>]]></string>"))->AsString(),
+              QStringLiteral("a &amp; <b>"));
+    EXPECT_EQ(ParseText(Response("<string>a&#38;b&#x4e2d;</string>"))->AsString(),
+              QStringLiteral("a&b\u4e2d"));
+}
+
+TEST(JebXmlRpcType, WritesEveryType) {
+    auto call = NewRpcFunction(QStringLiteral("m"));
+    auto inner = NewRpcArray();
+    inner->AddDouble(0.1);
+    inner->AddDouble(1e20);
+    inner->AddDouble(45321.347222);
+    inner->AddBoolean(true);
+    inner->AddDate(EncodeDateTime(2024, 1, 31, 8, 5, 9));
+    inner->AddBase64(QStringLiteral("you can't read this!"));
+    inner->AddInteger(-7);
+    auto st = NewRpcStruct();
+    st->AddArray(QStringLiteral("list"), inner.get());
+    st->AddStruct(QStringLiteral("empty"), NewRpcStruct().get());
+    call->AddStruct(st.get());
+    const QByteArray xml = call->GetRequestXML();
+    for (const char* written : {"<double>0.1</double>", "<double>100000000000000000000</double>",
+                                "<double>45321.347222</double>"})
+        EXPECT_TRUE(xml.contains(written)) << written;
+    EXPECT_TRUE(xml.contains("<boolean>1</boolean>"));
+    EXPECT_TRUE(xml.contains("<dateTime.iso8601>20240131T08:05:09Z</dateTime.iso8601>"));
+    EXPECT_TRUE(xml.contains("<base64>eW91IGNhbid0IHJlYWQgdGhpcyE=</base64>"));
+
+    auto back = RoundTrip(call)->AsStruct();
+    auto list = back->GetItem(QStringLiteral("list"))->AsArray();
+    ASSERT_EQ(list->Count(), 7);
+    EXPECT_DOUBLE_EQ(list->GetItem(2)->AsFloat(), 45321.347222);
+    EXPECT_TRUE(list->GetItem(3)->AsBoolean());
+    EXPECT_EQ(list->GetItem(4)->AsDate(), EncodeDateTime(2024, 1, 31, 8, 5, 9));
+    EXPECT_EQ(list->GetItem(5)->AsString(), QStringLiteral("you can't read this!"));
+    EXPECT_EQ(list->GetItem(6)->AsInteger(), -7);
+    EXPECT_EQ(back->GetItem(QStringLiteral("empty"))->AsStruct()->Count(), 0);
+}
+
+TEST(JebXmlRpcType, MendsRepliesAndReportsWhatItCannotRead) {
+    struct Case {
+        const char* name;
+        const char* reply;
+        const char* faultCode;  // nullptr: a string result
+        const char* text;
+    };
+    const Case cases[] = {
+        {"empty", "  \r\n", "1000", "The xml-rpc server returned a empty response"},
+        {"html page", "<html><body>Error 500</body></html>", "1",
+         "<html><body>Error 500</body></html>"},
+        {"no methodResponse", "<?xml version=\"1.0\"?><other><result/></other>", "1002",
+         "Invalid xml-rpc document from xml-rpc server"},
+        {"text before the declaration",
+         "Warning: x\n<?xml version=\"1.0\"?><methodResponse><params><param>"
+         "<value><string>ok</string></value></param></params></methodResponse>",
+         nullptr, "ok"},
+        {"no declaration",
+         "<methodResponse><params><param><value>ok</value></param></params></methodResponse>",
+         nullptr, "ok"},
+        {"cut in the closing tag",
+         "<?xml version=\"1.0\"?><methodResponse><params><param><value><string>ok"
+         "</string></value></param></params></methodRes",
+         nullptr, "ok"},
+        {"cut in a string's closing tag",
+         "<?xml version=\"1.0\"?><methodResponse><params><param><value><string>ok</stri", nullptr,
+         "ok"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto r = ParseText(c.reply);
+        if (c.faultCode) {
+            ASSERT_TRUE(r->IsError());
+            EXPECT_EQ(r->GetFaultCode(), QLatin1String(c.faultCode));
+            EXPECT_EQ(r->GetFaultString(), QLatin1String(c.text));
+        } else {
+            EXPECT_EQ(r->AsString(), QLatin1String(c.text));
+        }
+    }
+    auto st = ParseText(
+        "<?xml version=\"1.0\"?><methodResponse><struct><member><name>a</name><value>1</value>"
+        "</member></struct></methodResponse>");
+    EXPECT_EQ(st->AsStruct()->GetItem(QStringLiteral("a"))->AsString(), QStringLiteral("1"));
+
+    EXPECT_THROW(ParseText("<?xml version=\"1.0\"?><methodResponse><params><<</methodResponse>"),
+                 EJebXmlRpcError);
+    EXPECT_THROW(ParseText(Response("<double>abc</double>")), EJebXmlRpcError);
+    EXPECT_DOUBLE_EQ(ParseText(Response("<double>1,5</double>"))->AsFloat(), 1.5);
+}
+
+TEST(JebXmlRpcType, ReadsDatesInBothIsoForms) {
+    const TDateTime expected = EncodeDateTime(2024, 1, 31, 8, 5, 9);
+    for (const char* text : {"20240131T08:05:09", "20240131T08:05:09Z", "2024-01-31T08:05:09",
+                             "2024-01-31T08:05:09+00:00", "20240131T080509"}) {
+        SCOPED_TRACE(text);
+        EXPECT_EQ(TJebXmlRpcCommon::ISO8601ToDateTime(QLatin1String(text)), expected);
+        EXPECT_EQ(
+            ParseText(Response(QByteArray("<dateTime.iso8601>") + text + "</dateTime.iso8601>"))
+                ->AsDate(),
+            expected);
+    }
+    EXPECT_EQ(TJebXmlRpcCommon::ISO8601ToDateTime(QStringLiteral("Tue, 31 Jan 2024 08:05:09 GMT")),
+              expected);
+    EXPECT_EQ(TJebXmlRpcCommon::ISO8601ToDateTime(QStringLiteral("Tue, 31 Foo 2024 08:05:09 GMT")),
+              expected);
+    EXPECT_NEAR(TJebXmlRpcCommon::ISO8601ToDateTime(QString()), Now(), 1.0 / 86400 * 5);
+    EXPECT_EQ(TJebXmlRpcCommon::DateTimeToISO8601(expected), QStringLiteral("20240131T08:05:09Z"));
+    EXPECT_THROW(ParseText(Response("<dateTime.iso8601>soon</dateTime.iso8601>")), EJebXmlRpcError);
+}
+
+TEST(JebXmlRpcType, TypedAccessAndLookups) {
+    auto item = NewRpcResult();
+    item->SetInteger(42);
+    EXPECT_EQ(item->AsString(), QStringLiteral("42"));
+    EXPECT_THROW((void)item->AsBoolean(), EJebXmlRpcError);
+    item->SetArray(NewRpcArray().get());
+    EXPECT_EQ(item->AsString(), QStringLiteral("xml parse error"));
+    item->SetFloat(1);
+    try {
+        (void)item->AsString();
+        FAIL();
+    } catch (const EJebXmlRpcError& e) {
+        EXPECT_EQ(e.Message(), QStringLiteral("Item is not a string type"));
+        EXPECT_EQ(e.ClassName(), QStringLiteral("EJebXmlRpcError"));
+    }
+    auto st = NewRpcStruct();
+    st->AddString(QStringLiteral("Title"), QStringLiteral("first"));
+    st->AddString(QStringLiteral("title"), QStringLiteral("second"));
+    EXPECT_EQ(st->GetItem(QStringLiteral("TITLE"))->AsString(), QStringLiteral("first"));
+    try {
+        (void)st->GetItem(QStringLiteral("missing"));
+        FAIL();
+    } catch (const EJebXmlRpcError& e) {
+        EXPECT_EQ(e.Message(), QStringLiteral("Key [missing] not found"));
+    }
+    st->AddFromText(JebRpcBoolean, QStringLiteral("b"), QStringLiteral("yes"));
+    st->AddFromText(JebRpcInteger, QStringLiteral("i"), QStringLiteral("x"));
+    st->AddFromText(42, QStringLiteral("ignored"), QStringLiteral("1"));
+    EXPECT_FALSE(st->GetItem(QStringLiteral("b"))->AsBoolean());
+    EXPECT_EQ(st->GetItem(QStringLiteral("i"))->AsInteger(), 0);
+    EXPECT_EQ(st->Count(), 4);
+
+    auto empties =
+        ParseText(
+            Response("<struct><member><name>e</name><value></value></member><member><name>a"
+                     "</name><value><array><data><value></value><value>x</value></data></array>"
+                     "</value></member></struct>"))
+            ->AsStruct();
+    EXPECT_EQ(empties->GetItem(QStringLiteral("e"))->AsString(), QString());
+    EXPECT_EQ(empties->GetItem(QStringLiteral("a"))->AsArray()->Count(), 1);
+    EXPECT_EQ(ParseText(Response("<string> </string>"))->AsString(), QStringLiteral(" "));
+}
+
+TEST(JebXmlRpcType, Base64FromFilesAndStreams) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("in.bin"));
+    QByteArray bytes(1000, '\0');
+    for (int i = 0; i < bytes.size(); ++i)
+        bytes[i] = char(i * 7);
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+    file.close();
+
+    auto item = NewRpcResult();
+    item->LoadBase64FromFile(path);
+    EXPECT_TRUE(item->AsBase64Raw().contains(QStringLiteral("\r\n")));
+    EXPECT_EQ(item->AsBase64Raw().indexOf(QStringLiteral("\r\n")), 76);
+    QBuffer out;
+    out.open(QIODevice::WriteOnly);
+    item->SaveBase64ToStream(out);
+    EXPECT_EQ(out.data(), bytes);
+
+    auto call = NewRpcFunction(QStringLiteral("m"));
+    call->AddBase64FromFile(path);
+    auto back = RoundTrip(call);
+    const QString copy = dir.filePath(QStringLiteral("out.bin"));
+    back->SaveBase64ToFile(copy);
+    QFile read(copy);
+    ASSERT_TRUE(read.open(QIODevice::ReadOnly));
+    EXPECT_EQ(read.readAll(), bytes);
+    EXPECT_ANY_THROW(item->LoadBase64FromFile(dir.filePath(QStringLiteral("missing"))));
+}
+
+}  // namespace

@@ -1,0 +1,163 @@
+#include "MessageWindow.h"
+#include "SyncObjects.h"
+#include "Thread.h"
+#include "ThreadTestApp.h"
+
+#include <gtest/gtest.h>
+#include <QElapsedTimer>
+#include <QThread>
+
+#include <atomic>
+#include <functional>
+
+namespace {
+
+class TWorker : public TThread {
+public:
+    explicit TWorker(std::function<void()> body) : body_(std::move(body)) {}
+    ~TWorker() override { WaitFor(); }
+
+protected:
+    void Execute() override { body_(); }
+
+private:
+    std::function<void()> body_;
+};
+
+template <class Pred>
+bool ProcessEventsUntil(Pred pred, int timeoutMs = 3000) {
+    QElapsedTimer timer;
+    timer.start();
+    while (!pred() && timer.elapsed() < timeoutMs)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    return pred();
+}
+
+struct TRecorded {
+    std::atomic<int> count{0};
+    std::atomic<bool> onMain{false};
+    UINT msg = 0;
+    WPARAM wParam = 0;
+    LPARAM lParam = 0;
+};
+
+TMessageWindow::THandler Recorder(TRecorded& r) {
+    return [&r](UINT msg, WPARAM w, LPARAM l) -> LRESULT {
+        r.msg = msg;
+        r.wParam = w;
+        r.lParam = l;
+        r.onMain = QThread::currentThread() == QCoreApplication::instance()->thread();
+        ++r.count;
+        return static_cast<LRESULT>(w) + l;
+    };
+}
+
+TEST(MessageWindow, PostFromAWorkerArrivesOnTheUiThread) {
+    EnsureTestApp();
+    TRecorded r;
+    TMessageWindow window(Recorder(r));
+    bool posted = false;
+    {
+        TWorker worker([&] { posted = PostMessage(window.Handle(), WM_USER + 5, 3, -1); });
+        worker.Resume();
+        worker.WaitFor();
+    }
+    EXPECT_TRUE(posted);
+    EXPECT_EQ(r.count, 0) << "a post is not handled before the loop runs";
+    ASSERT_TRUE(ProcessEventsUntil([&] { return r.count == 1; }));
+    EXPECT_TRUE(r.onMain);
+    EXPECT_EQ(r.msg, WM_USER + 5);
+    EXPECT_EQ(r.wParam, 3u);
+    EXPECT_EQ(r.lParam, -1);
+}
+
+TEST(MessageWindow, SendFromAWorkerWaitsForTheUiThreadsResult) {
+    EnsureTestApp();
+    TRecorded r;
+    TMessageWindow window(Recorder(r));
+    std::atomic<LRESULT> result{0};
+    std::atomic<bool> returned{false};
+    TWorker worker([&] {
+        result = SendMessage(window.Handle(), 3354, 40, 2);
+        returned = true;
+    });
+    worker.Resume();
+    ASSERT_TRUE(ProcessEventsUntil([&] { return returned.load(); }));
+    EXPECT_EQ(result, 42);
+    EXPECT_TRUE(r.onMain);
+}
+
+TEST(MessageWindow, SendOnTheSameThreadRunsDirectly) {
+    EnsureTestApp();
+    TRecorded r;
+    TMessageWindow window(Recorder(r));
+    EXPECT_EQ(SendMessage(window.Handle(), 1, 5, 6), 11);
+    EXPECT_EQ(r.count, 1);
+}
+
+TEST(MessageWindow, UnknownOrDestroyedWindows) {
+    EnsureTestApp();
+    HWND gone = 0;
+    {
+        TMessageWindow window;
+        gone = window.Handle();
+        EXPECT_TRUE(IsWindow(gone));
+    }
+    EXPECT_FALSE(IsWindow(gone));
+    EXPECT_FALSE(PostMessage(gone, 1));
+    EXPECT_EQ(SendMessage(gone, 1, 1, 1), 0);
+}
+
+TEST(MessageWindow, WindowDestroyedWhileAWorkerSendsReleasesIt) {
+    EnsureTestApp();
+    auto window =
+        std::make_unique<TMessageWindow>([](UINT, WPARAM, LPARAM) -> LRESULT { return 9; });
+    const HWND handle = window->Handle();
+    std::atomic<bool> returned{false};
+    std::atomic<LRESULT> result{-1};
+    TWorker worker([&] {
+        result = SendMessage(handle, 1);
+        returned = true;
+    });
+    worker.Resume();
+    QThread::msleep(30);
+    window.reset();
+    worker.WaitFor();
+    EXPECT_TRUE(returned);
+    EXPECT_EQ(result, 0);
+}
+
+TEST(MessageWindow, WaitOnTheUiThreadDeliversSendsFromTheAwaitedWorker) {
+    EnsureTestApp();
+    TRecorded r;
+    TMessageWindow window(Recorder(r));
+    std::atomic<LRESULT> result{0};
+    TWorker worker([&] { result = SendMessage(window.Handle(), 2, 1, 1); });
+    worker.Resume();
+    // The UI thread never enters its event loop here: WaitFor must deliver.
+    EXPECT_TRUE(worker.WaitForEnd(3000));
+    EXPECT_EQ(result, 2);
+    EXPECT_TRUE(r.onMain);
+
+    TEvent done(QStringLiteral("done"), true, false);
+    TWorker second([&] {
+        SendMessage(window.Handle(), 3);
+        done.SetEvent();
+    });
+    second.Resume();
+    EXPECT_TRUE(done.WaitFor(3000)) << "event waits on the UI thread deliver sends too";
+    EXPECT_EQ(r.count, 2);
+}
+
+TEST(MessageWindow, HandlerExceptionsGoToTheHandler) {
+    EnsureTestApp();
+    TMessageWindow window([](UINT, WPARAM, LPARAM) -> LRESULT { throw std::runtime_error("bad"); });
+    std::atomic<int> reported{0};
+    SetMessageExceptionHandler([&](std::exception_ptr) { ++reported; });
+    PostMessage(window.Handle(), 1);
+    ProcessEventsUntil([&] { return reported == 1; }, 1000);
+    SetMessageExceptionHandler({});
+    EXPECT_EQ(reported, 1);
+}
+
+}  // namespace

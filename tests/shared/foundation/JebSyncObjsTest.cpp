@@ -1,0 +1,243 @@
+#include "Exception.h"
+#include "JebSyncObjs.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace {
+
+using namespace std::chrono_literals;
+
+struct TTask : TObject {
+    explicit TTask(int code, std::atomic<int>* freed = nullptr) : code(code), freed(freed) {}
+    ~TTask() override {
+        if (freed)
+            ++*freed;
+    }
+    int code;
+    std::atomic<int>* freed;
+};
+
+int CodeOf(const std::unique_ptr<TObject>& item) {
+    return item ? static_cast<TTask*>(item.get())->code : -1;
+}
+
+class TCodeQueue : public TVeyMutiInQueue {
+public:
+    using TVeyMutiInQueue::TVeyMutiInQueue;
+    int wanted = 0;
+    bool Accepts(TObject* item) override { return static_cast<TTask*>(item)->code == wanted; }
+};
+
+struct QueueTest : ::testing::Test {
+    std::atomic<int> freed{0};
+    TCriticalSection lock;
+    TCodeQueue queue{QStringLiteral("BlogManagerEventName1"),
+                     QStringLiteral("BlogManagerSemaphoreName1"), 2, lock};
+};
+
+TEST_F(QueueTest, NormalWorkAtTheHeadUrgentWorkAtTheTail) {
+    queue.PushFront(std::make_unique<TTask>('A'));
+    queue.PushFront(std::make_unique<TTask>('B'));
+    queue.PushBack(std::make_unique<TTask>('U'));
+    EXPECT_EQ(CodeOf(queue.Pop()), 'U');
+    EXPECT_EQ(CodeOf(queue.Pop()), 'A');
+    queue.ReleaseSlot();
+    EXPECT_EQ(CodeOf(queue.Pop()), 'B');
+    EXPECT_TRUE(queue.IsEmpty());
+}
+
+TEST_F(QueueTest, PopOnAnEmptyQueueTakesNoSlot) {
+    EXPECT_EQ(queue.Pop(), nullptr);
+    EXPECT_EQ(queue.GetFreeSlots(), 2);
+    EXPECT_TRUE(queue.ResetIfEmpty());
+    // The event is reset, so a consumer would wait.
+    queue.PushFront(std::make_unique<TTask>(1));
+    EXPECT_TRUE(queue.WaitForItem());
+    EXPECT_EQ(CodeOf(queue.Pop()), 1);
+    EXPECT_EQ(queue.GetFreeSlots(), 1);
+}
+
+TEST_F(QueueTest, SurplusReleaseChangesNothingButSignals) {
+    queue.ResetEvent();
+    queue.ReleaseSlot(QStringLiteral("Task"));
+    EXPECT_EQ(queue.GetFreeSlots(), 2);
+    EXPECT_TRUE(queue.WaitForItem()) << "the release signalled the event";
+}
+
+TEST_F(QueueTest, TakeAcceptedScansFromTheTailAndTakesNoSlot) {
+    queue.PushFront(std::make_unique<TTask>(1));
+    queue.PushFront(std::make_unique<TTask>(2));
+    queue.PushFront(std::make_unique<TTask>(1));
+    queue.wanted = 9;
+    EXPECT_EQ(queue.TakeAccepted(), nullptr);
+    EXPECT_EQ(queue.Count(), 3);
+    queue.wanted = 1;
+    TObject* tail = queue.GetItem(2);
+    std::unique_ptr<TObject> taken = queue.TakeAccepted();
+    EXPECT_EQ(taken.get(), tail);
+    EXPECT_EQ(queue.Count(), 2);
+    EXPECT_EQ(queue.GetFreeSlots(), 2);
+}
+
+TEST_F(QueueTest, ItemsByIndexAndDelete) {
+    queue.PushBack(std::make_unique<TTask>(10, &freed));
+    queue.PushBack(std::make_unique<TTask>(11, &freed));
+    EXPECT_EQ(queue.GetItem(2), nullptr);
+    EXPECT_EQ(queue.GetItem(-1), nullptr);
+    EXPECT_TRUE(queue.IsFull());
+    queue.Delete(0);
+    EXPECT_EQ(freed, 1);
+    EXPECT_EQ(static_cast<TTask*>(queue.GetItem(0))->code, 11);
+    queue.Delete(5);
+    EXPECT_EQ(queue.Count(), 1);
+}
+
+TEST(VeyMutiInQueue, DestroyingFreesQueuedItemsWithoutBlocking) {
+    std::atomic<int> freed{0};
+    TCriticalSection lock;
+    {
+        TVeyMutiInQueue queue(QStringLiteral("e"), QStringLiteral("s"), 1, lock);
+        (void)queue.Pop();
+        queue.PushFront(std::make_unique<TTask>(1, &freed));
+        std::unique_ptr<TObject> running = queue.Pop();  // holds the only slot
+        queue.PushFront(std::make_unique<TTask>(2, &freed));
+        queue.PushFront(std::make_unique<TTask>(3, &freed));
+    }
+    EXPECT_EQ(freed, 3);
+}
+
+TEST(VeyMutiInQueue, BadSlotCountIsASystemError) {
+    TCriticalSection lock;
+    EXPECT_THROW(TVeyMutiInQueue(QStringLiteral("e"), QStringLiteral("s"), 0, lock), EOSError);
+}
+
+// The owners' consumer loop, with task threads that hold their slot through
+// a guard; measures how many run at once.
+struct TConsumerRun {
+    int maxSeen = 0;
+    int finished = 0;
+};
+
+TConsumerRun RunConsumer(int slotCount, int tasks, std::chrono::milliseconds work) {
+    TCriticalSection lock;
+    TVeyMutiInQueue queue(QStringLiteral("e"), QStringLiteral("s"), slotCount, lock);
+    for (int i = 0; i < tasks; ++i)
+        queue.PushFront(std::make_unique<TTask>(i));
+    std::atomic<int> running{0}, maxSeen{0}, finished{0};
+    std::vector<std::thread> workers;
+    while (static_cast<int>(workers.size()) < tasks) {
+        if (!queue.WaitForItem())
+            continue;
+        if (queue.ResetIfEmpty())
+            continue;
+        std::unique_ptr<TObject> item = queue.Pop();
+        if (!item)
+            continue;
+        workers.emplace_back([&, slot = TVeySlotGuard(queue), item = std::move(item)]() mutable {
+            const int now = ++running;
+            int seen = maxSeen;
+            while (now > seen && !maxSeen.compare_exchange_weak(seen, now)) {
+            }
+            std::this_thread::sleep_for(work);
+            --running;
+            ++finished;
+            slot.Release(QStringLiteral("Task"));
+        });
+    }
+    for (auto& w : workers)
+        w.join();
+    EXPECT_EQ(queue.GetFreeSlots(), slotCount);
+    return {maxSeen.load(), finished.load()};
+}
+
+TEST(VeyMutiInQueue, NeverRunsMoreTasksThanSlots) {
+    struct Case {
+        int slotCount;
+        int tasks;
+    };
+    for (const Case c : {Case{2, 3}, Case{3, 20}, Case{5, 30}}) {
+        const TConsumerRun run = RunConsumer(c.slotCount, c.tasks, 10ms);
+        EXPECT_EQ(run.finished, c.tasks) << c.slotCount;
+        EXPECT_EQ(run.maxSeen, c.slotCount) << c.slotCount;
+    }
+}
+
+TEST(VeyMutiInQueue, ThirdTaskWaitsInPopForAReleasedSlot) {
+    TCriticalSection lock;
+    TVeyMutiInQueue queue(QStringLiteral("e"), QStringLiteral("s"), 2, lock);
+    for (int i = 0; i < 3; ++i)
+        queue.PushFront(std::make_unique<TTask>(i));
+    auto first = queue.Pop();
+    auto second = queue.Pop();
+    EXPECT_EQ(queue.GetFreeSlots(), 0);
+    std::atomic<bool> gotThird{false};
+    std::thread consumer([&] {
+        auto third = queue.Pop();
+        gotThird = third != nullptr;
+    });
+    std::this_thread::sleep_for(50ms);
+    EXPECT_FALSE(gotThird);
+    queue.ReleaseSlot();
+    consumer.join();
+    EXPECT_TRUE(gotThird);
+    EXPECT_EQ(queue.GetFreeSlots(), 0);
+}
+
+TEST(VeySlotGuard, GivesTheSlotBackOnceOnEveryPath) {
+    TCriticalSection lock;
+    TVeyMutiInQueue queue(QStringLiteral("e"), QStringLiteral("s"), 3, lock);
+    for (int i = 0; i < 3; ++i)
+        queue.PushFront(std::make_unique<TTask>(i));
+    for (int i = 0; i < 3; ++i)
+        (void)queue.Pop();
+    {
+        TVeySlotGuard a(queue);
+        TVeySlotGuard b(queue);
+        a.Release();
+        a.Release();
+        EXPECT_EQ(queue.GetFreeSlots(), 1) << "a second release of one guard does nothing";
+        TVeySlotGuard moved = std::move(b);
+        EXPECT_FALSE(b.Holds());
+        try {
+            TVeySlotGuard c(queue);
+            throw std::runtime_error("task failed to start");
+        } catch (const std::exception&) {
+        }
+        EXPECT_EQ(queue.GetFreeSlots(), 2);
+    }
+    EXPECT_EQ(queue.GetFreeSlots(), 3);
+}
+
+TEST(VeyQueue, PushAtTheHeadPopAtTheTailWithoutOwning) {
+    TVeyQueue queue(QStringLiteral("q"));
+    TTask a(1), b(2);
+    EXPECT_EQ(queue.Pop(), nullptr);
+    queue.Push(&a);
+    queue.Push(&b);
+    EXPECT_EQ(queue.Peek(), &a);
+    EXPECT_EQ(queue.Pop(), &a);
+    EXPECT_EQ(queue.Pop(), &b);
+    EXPECT_TRUE(queue.IsEmpty());
+    queue.Push(&a);
+    queue.Clear();  // frees nothing: a is on the stack
+    EXPECT_TRUE(queue.IsEmpty());
+}
+
+TEST(JebEvent, CreatedSignalled) {
+    TJebEvent manual(QStringLiteral("m"), true);
+    EXPECT_TRUE(manual.WaitFor(0));
+    EXPECT_TRUE(manual.WaitFor(0));
+    manual.ResetEvent();
+    EXPECT_FALSE(manual.WaitFor(5));
+    TJebEvent single(QStringLiteral("a"), false);
+    EXPECT_TRUE(single.WaitFor(0));
+    EXPECT_FALSE(single.WaitFor(0));
+}
+
+}  // namespace
