@@ -3,7 +3,7 @@
 // Process-wide state of the library: the proxy choice per protocol and the
 // kept site logins. All functions are safe from any thread.
 
-#include "PendingSharedRecords.h"
+#include "JebLibTypes.h"
 
 #include <QByteArray>
 #include <QStringList>

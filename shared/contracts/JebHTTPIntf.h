@@ -6,7 +6,7 @@
 
 #include "DateTime.h"
 #include "Interfaces.h"
-#include "PendingSharedRecords.h"
+#include "JebLibTypes.h"
 
 #include <QByteArray>
 #include <QString>
