@@ -117,7 +117,7 @@ void TSchemaRunner::CompleteGroup(int version, bool last) {
 }
 
 void TSchemaRunner::Run(const QString& path, int currentVersion) {
-    const QList<TSchemaStatement>& all = SchemaStatements();
+    const QList<TSchemaStatement>& all = statements_ ? *statements_ : SchemaStatements();
     const int target = targetVersion_ > 0 ? targetVersion_ : kSchemaVersion;
     QList<const TSchemaStatement*> rows;
     for (const TSchemaStatement& s : all)
@@ -151,6 +151,11 @@ void TSchemaRunner::Run(const QString& path, int currentVersion) {
         const TSchemaStatement& row = *rows[i];
         const bool groupEnds = i + 1 == rows.size() || rows[i + 1]->Version != row.Version;
         if (row.SQLLine <= resumeLine) {
+            // A group whose statements all committed still owes its data step.
+            if (groupEnds && row.SQLLine == resumeLine && IsCommitMarker(row.SQL)) {
+                const bool last = row.Version == all.last().Version && target >= kSchemaVersion;
+                CompleteGroup(row.Version, last);
+            }
             Advance();
             continue;
         }

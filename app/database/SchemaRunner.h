@@ -1,7 +1,11 @@
 #pragma once
 
+#include "SchemaStatements.h"
+
+#include <QList>
 #include <QString>
 #include <functional>
+#include <optional>
 
 class TFbConnection;
 
@@ -52,6 +56,8 @@ public:
     // Stops after the group of this version (tests build old stores so).
     void SetTargetVersion(int version) { targetVersion_ = version; }
     void SetApplicationTitle(const QString& title) { applicationTitle_ = title; }
+    // Runs these rows in place of the program's statements (tests).
+    void SetStatements(QList<TSchemaStatement> rows) { statements_ = std::move(rows); }
 
     // currentVersion 0 creates the file at path. True when every statement and
     // data step ran; otherwise ErrorText() is the message to show.
@@ -75,6 +81,7 @@ private:
     TFbConnection& connection_;
     TSchemaHost& host_;
     TSchemaProgressEvent onProgress_;
+    std::optional<QList<TSchemaStatement>> statements_;
     int targetVersion_ = 0;
     QString applicationTitle_ = QStringLiteral("Tesmar Pennolo");
     QString errorText_;
