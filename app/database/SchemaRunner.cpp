@@ -32,7 +32,11 @@ int TSchemaPlainVersionHost::ReadVersion(TFbConnection& connection) {
 }
 
 TSchemaRunner::TSchemaRunner(TFbConnection& connection, TSchemaHost& host)
-    : connection_(connection), host_(host) {}
+    : connection_(connection), host_(host), connectParams_(std::make_shared<TFbConnectParams>()) {}
+
+void TSchemaRunner::SetConnectParams(const TFbConnectParams& params) {
+    *connectParams_ = params;
+}
 
 bool TSchemaRunner::CreateOrUpgradeDatabase(const QString& password, const QString& path,
                                             int currentVersion) {
@@ -136,7 +140,7 @@ void TSchemaRunner::Run(const QString& path, int currentVersion) {
 
     if (creating) {
         connection_.Close();
-        connection_.CreateDatabase(path);
+        connection_.CreateDatabase(path, *connectParams_);
         Advance();
     }
     TFbTransaction& tr = connection_.Transaction();

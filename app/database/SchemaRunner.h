@@ -5,9 +5,11 @@
 #include <QList>
 #include <QString>
 #include <functional>
+#include <memory>
 #include <optional>
 
 class TFbConnection;
+struct TFbConnectParams;
 
 // What the database module supplies to the runner.
 class TSchemaHost {
@@ -56,6 +58,8 @@ public:
     // Stops after the group of this version (tests build old stores so).
     void SetTargetVersion(int version) { targetVersion_ = version; }
     void SetApplicationTitle(const QString& title) { applicationTitle_ = title; }
+    // Parameters of a new file (the engine's user and password, page size).
+    void SetConnectParams(const TFbConnectParams& params);
     // Runs these rows in place of the program's statements (tests).
     void SetStatements(QList<TSchemaStatement> rows) { statements_ = std::move(rows); }
 
@@ -82,6 +86,7 @@ private:
     TSchemaHost& host_;
     TSchemaProgressEvent onProgress_;
     std::optional<QList<TSchemaStatement>> statements_;
+    std::shared_ptr<TFbConnectParams> connectParams_;
     int targetVersion_ = 0;
     QString applicationTitle_ = QStringLiteral("Tesmar Pennolo");
     QString errorText_;

@@ -173,6 +173,7 @@ TEST(SchemaUpgradeTest, NewStoreRunsEveryDataStepInOrder) {
     TFbConnection db;
     RecordingHost host(db);
     TSchemaRunner runner(db, host);
+    runner.SetConnectParams(TestParams());
     QList<int> positions;
     int maximum = 0;
     QString lastText;

@@ -34,11 +34,18 @@ QString ValidateStore(const QString& path) {
         .trimmed();
 }
 
+TFbConnectParams TestParams() {
+    TFbConnectParams params;
+    params.ForcedWrites = false;
+    return params;
+}
+
 void BuildStore(const QString& path, int targetVersion) {
     TFbConnection db;
     TSchemaPlainVersionHost host(db);
     TSchemaRunner runner(db, host);
     runner.SetTargetVersion(targetVersion);
+    runner.SetConnectParams(TestParams());
     ASSERT_TRUE(runner.CreateOrUpgradeDatabase(QString(), path, 0))
         << runner.ErrorText().toStdString() << "\n"
         << runner.ErrorDetails().toStdString();

@@ -10,5 +10,7 @@
 QString ExtractSchema(const QString& path);
 // gfix's full validation; empty when the file is sound.
 QString ValidateStore(const QString& path);
+// New test files skip synchronous writes: the machine may be busy.
+TFbConnectParams TestParams();
 // Builds a store with the program's statements up to a version (0: all).
 void BuildStore(const QString& path, int targetVersion = 0);
