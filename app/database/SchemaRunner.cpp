@@ -110,12 +110,17 @@ void TSchemaRunner::WriteResumeLine(int line) {
 
 void TSchemaRunner::CompleteGroup(int version, bool last) {
     currentSql_.clear();
-    if (version == 1 && storedVersion_ == 0)
+    if (version == 1 && creating_)
         host_.FirstGroupCompleted();
     host_.RunUpgradeStep(version);
+    completedVersion_ = version;
+    // A new store that fails is removed, so only an upgrade records each group.
+    if (creating_ && !last)
+        return;
     const int newVersion = last ? kSchemaVersion : version;
     host_.WriteVersion(storedVersion_, newVersion);
-    WriteResumeLine(-1);
+    if (!creating_)
+        WriteResumeLine(-1);
     connection_.Transaction().CommitRetaining();
     storedVersion_ = newVersion;
 }
@@ -129,6 +134,7 @@ void TSchemaRunner::Run(const QString& path, int currentVersion) {
             rows.append(&s);
 
     const bool creating = currentVersion == 0;
+    creating_ = creating;
     position_ = 0;
     maximum_ = static_cast<int>(rows.size()) + (creating ? 1 : 0);
     stageText_ =
@@ -136,6 +142,7 @@ void TSchemaRunner::Run(const QString& path, int currentVersion) {
     if (onProgress_)
         onProgress_(0, maximum_, stageText_);
     storedVersion_ = currentVersion;
+    completedVersion_ = currentVersion;
     currentSql_.clear();
 
     if (creating) {
@@ -187,6 +194,10 @@ void TSchemaRunner::Run(const QString& path, int currentVersion) {
         host_.WriteVersion(storedVersion_, kSchemaVersion);
         tr.CommitRetaining();
         storedVersion_ = kSchemaVersion;
+    } else if (creating && completedVersion_ > storedVersion_) {
+        host_.WriteVersion(storedVersion_, completedVersion_);
+        tr.CommitRetaining();
+        storedVersion_ = completedVersion_;
     }
     stageText_ = creating ? QStringLiteral("Journal creation complete.")
                           : QStringLiteral("Journal upgrade complete.");

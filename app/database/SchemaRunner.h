@@ -93,6 +93,8 @@ private:
     QString errorDetails_;
     QString currentSql_;
     int storedVersion_ = 0;
+    bool creating_ = false;
+    int completedVersion_ = 0;
     int position_ = 0;
     int maximum_ = 0;
     QString stageText_;
