@@ -566,7 +566,7 @@ QVariant TClientDataSet::Impl::CurrentValue(int field) {
     CheckActive();
     if (state == TDataSetState::CalcFields && calcIn) {
         const TFieldKind kind = table->fields[size_t(field)].Kind;
-        if (kind == TFieldKind::Calculated ||
+        if ((kind == TFieldKind::Calculated && calcPhase == CalcPhase::Read) ||
             (kind == TFieldKind::InternalCalc && calcPhase == CalcPhase::Internal)) {
             return (*calcOut)[size_t(field)];
         }
@@ -588,8 +588,9 @@ void TClientDataSet::Impl::WriteValue(int field, const QVariant& value) {
     CheckActive();
     const TFieldDef& def = table->fields[size_t(field)];
     if (state == TDataSetState::CalcFields) {
+        // Stored values are kept at post time, computed ones on read.
         const bool allowed =
-            def.Kind == TFieldKind::Calculated ||
+            (def.Kind == TFieldKind::Calculated && calcPhase == CalcPhase::Read) ||
             (def.Kind == TFieldKind::InternalCalc && calcPhase == CalcPhase::Internal);
         if (allowed) {
             (*calcOut)[size_t(field)] = ConvertToField(def, value);
@@ -794,22 +795,20 @@ bool TClientDataSet::Impl::Affected(const std::vector<int>& changed) const {
 
 void TClientDataSet::Impl::RowInserted(Row* row) {
     if (!dirty) {
-        const int before = current ? PosOf(current.get()) : -1;
         InsertIntoView(row);
-        if (before >= 0) {
-            lastPos = PosOf(current.get());
+        const int pos = current ? PosOf(current.get()) : -1;
+        if (pos >= 0) {
+            lastPos = pos;
         }
     }
     Notify(TDataSetEvent::DataSetChanged, row->id);
 }
 
 void TClientDataSet::Impl::RowDeleted(Row* row) {
-    calcCache.remove(row->id);
     if (!dirty) {
         RemoveFromView(row, row->values);
-    } else if (current.get() == row) {
-        // lastPos still tells where it was.
     }
+    calcCache.remove(row->id);
     if (editRow.get() == row) {
         SetState(TDataSetState::Browse);
     }
