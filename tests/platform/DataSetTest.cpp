@@ -252,6 +252,30 @@ TEST(DataSetIndex, EditsAndInsertsKeepTheOrder) {
     EXPECT_EQ(Column(*ds), Ids({-1, -6, 14, 7, 15, 16, -20000, 99}));
 }
 
+TEST(DataSetIndex, ManyInsertsAtOnePlaceKeepTableOrder) {
+    TClientDataSet ds;
+    ds.AddField(QStringLiteral("Id"), TFieldType::Integer);
+    ds.CreateDataSet();
+    for (int id : {1, 1000}) {
+        ds.Append();
+        ds.FieldByName(QStringLiteral("Id")).SetAsInteger(id);
+        ds.Post();
+    }
+    // Each insert goes before the row just inserted, far more often than
+    // the gaps between two rows allow.
+    std::vector<int> expected{1};
+    for (int id = 100; id > 40; --id) {
+        ds.Insert();
+        ds.FieldByName(QStringLiteral("Id")).SetAsInteger(id);
+        ds.Post();
+    }
+    for (int id = 41; id <= 100; ++id) {
+        expected.push_back(id);
+    }
+    expected.push_back(1000);
+    EXPECT_EQ(Column(ds), expected);
+}
+
 TEST(DataSetClone, CursorsShareRowsButNotSettings) {
     auto master = MakeNodes();
     TClientDataSet view(QStringLiteral("view"));
