@@ -192,6 +192,11 @@ public:
     [[nodiscard]] bool IsClosedByUser() const { return !closedByProgram_; }
     [[nodiscard]] QString StorageFile() const;  // "" without a storage name
 
+    // Editors (article, photo, note) ask before the program closes them.
+    [[nodiscard]] virtual bool IsEditorWindow() const { return false; }
+    // False when the user keeps the editor open.
+    [[nodiscard]] virtual bool CanCloseEditor() { return true; }
+
     [[nodiscard]] QAction* acSysMenu() const { return acSysMenu_; }
     [[nodiscard]] QAction* acClose() const { return acClose_; }
     [[nodiscard]] QAction* acGoMainForm() const { return acGoMainForm_; }
