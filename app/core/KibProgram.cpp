@@ -8,6 +8,7 @@
 #include "KibLibSys.h"
 #include "KibLibraryLoader.h"
 #include "KibSplash.h"
+#include "dmApplicationMain.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -169,13 +170,23 @@ std::vector<TKibCreationEntry> KibGlobalObjectEntries(const QString& exeName) {
     entries.push_back(Entry(
         "TJebGlimmora", JebGlimmora, [] { SetJebGlimmora(std::make_unique<TJebGlimmora>()); },
         [](std::nullptr_t) { SetJebGlimmora(nullptr); }));
-    for (const char* name : {"TKibScheduler",
-                             "TKibThreadPrint",
-                             "TdmTavrickDB",
-                             "",
-                             "TdmImages",
-                             "TdmApplicationMain",
-                             "TdmOptions",
+    for (const char* name : {"TKibScheduler", "TKibThreadPrint", "TdmTavrickDB", "", "TdmImages"})
+        entries.push_back(Empty(name));
+    entries.push_back(Entry(
+        "TdmApplicationMain", dmApplicationMain,
+        [] {
+            SetdmApplicationMain(std::make_unique<TdmApplicationMain>());
+            // A handler set before start-up still gets what the module leaves unhandled.
+            TKibApplicationMessageHandler earlier = gApplicationMessageHandler;
+            dmApplicationMain()->InstallApplicationHooks();
+            if (earlier && gApplicationMessageHandler)
+                gApplicationMessageHandler = [module = gApplicationMessageHandler, earlier](
+                                                 UINT msg, WPARAM wParam, LPARAM lParam) {
+                    return module(msg, wParam, lParam) || earlier(msg, wParam, lParam);
+                };
+        },
+        [](std::nullptr_t) { SetdmApplicationMain(nullptr); }));
+    for (const char* name : {"TdmOptions",
                              "TdmIcons",
                              "TdmCommon",
                              "",

@@ -1,5 +1,5 @@
 #pragma once
 
-// The records now live in the shared records unit; this name stays only
-// until its last includer has moved there.
+// The shared records now live in the foundation; this name is kept only for
+// headers that still include it.
 #include "JebLibTypes.h"

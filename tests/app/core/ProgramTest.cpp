@@ -102,8 +102,9 @@ TEST_F(ProgramTest, ShutDownFreesInReverseThenTheLibraries) {
         EXPECT_EQ(JebGlimmora(), nullptr);
         program.ShutDown();  // once only
     }
-    const QStringList created = {"TKibAppPathController", "TJovFileStorage",
-                                 "TKibAppVersionController", "TJebGlimmora", "TfrmKibDummyMain"};
+    const QStringList created = {"TKibAppPathController",    "TJovFileStorage",
+                                 "TKibAppVersionController", "TJebGlimmora",
+                                 "TdmApplicationMain",       "TfrmKibDummyMain"};
     QStringList expected;
     for (const QString& name : created)
         expected << QStringLiteral("create ") + name;
