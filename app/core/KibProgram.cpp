@@ -4,6 +4,8 @@
 #include "JovFileStorage.h"
 #include "KibAppPathController.h"
 #include "KibAppVersionController.h"
+#include "KibDataOptions.h"
+#include "KibDataTavrickDB.h"
 #include "KibDummyMain.h"
 #include "KibLibSys.h"
 #include "KibLibraryLoader.h"
@@ -169,14 +171,17 @@ std::vector<TKibCreationEntry> KibGlobalObjectEntries(const QString& exeName) {
     entries.push_back(Entry(
         "TJebGlimmora", JebGlimmora, [] { SetJebGlimmora(std::make_unique<TJebGlimmora>()); },
         [](std::nullptr_t) { SetJebGlimmora(nullptr); }));
-    for (const char* name : {"TKibScheduler",
-                             "TKibThreadPrint",
-                             "TdmTavrickDB",
-                             "",
-                             "TdmImages",
-                             "TdmApplicationMain",
-                             "TdmOptions",
-                             "TdmIcons",
+    for (const char* name : {"TKibScheduler", "TKibThreadPrint"})
+        entries.push_back(Empty(name));
+    entries.push_back(Entry(
+        "TdmTavrickDB", dmTavrickDB, [] { SetdmTavrickDB(std::make_unique<TdmTavrickDB>()); },
+        [](std::nullptr_t) { SetdmTavrickDB(nullptr); }));
+    for (const char* name : {"", "TdmImages", "TdmApplicationMain"})
+        entries.push_back(Empty(name));
+    entries.push_back(Entry(
+        "TdmOptions", dmOptions, [] { SetdmOptions(std::make_unique<TdmOptions>()); },
+        [](std::nullptr_t) { SetdmOptions(nullptr); }));
+    for (const char* name : {"TdmIcons",
                              "TdmCommon",
                              "",
                              "TdmArticleMonthViewMode",
