@@ -1,7 +1,9 @@
 #include "DatabaseTestStore.h"
 #include "Exception.h"
 #include "FbDatabase.h"
+#include "HolvaneIntf.h"
 #include "KibDataTavrickDB.h"
+#include "KibLibraryGetters.h"
 #include "LannixProxyServerIntf.h"
 
 #include <gtest/gtest.h>
@@ -110,6 +112,23 @@ TEST_F(TavrickDBTest, PlainVersionBelow4300OpensAndFromThereOnIsRefused) {
                                                   "important metadata is invalid."));
         }
     }
+}
+
+TEST_F(TavrickDBTest, KeylessPassKeyOpensAndTheUpgradeStepTiesItToThePassword) {
+    IPtr<IHolvane> service;
+    GetSystemService(service);
+    QString keyless;
+    service->EncryptText(TDatabaseTestStore::PassKey(), keyless);
+    ExecuteOnOwnAttachment(path_, QStringLiteral("update JEB_VK_DB_INFO_EX set CNIX_VALUE = '%1' "
+                                                 "where CNIX_CODE = 'PASSKEY'")
+                                      .arg(keyless));
+    ASSERT_EQ(database_->Login(path_, Password(), false), 0);
+    EXPECT_EQ(database_->PassKey(), TDatabaseTestStore::PassKey());
+    database_->RunUpgradeStep(4301);
+    QString tied;
+    EXPECT_TRUE(service->DecryptTextWithKey(database_->ReadInfoExText(QStringLiteral("PASSKEY")),
+                                            Password(), tied));
+    EXPECT_EQ(tied, TDatabaseTestStore::PassKey());
 }
 
 TEST_F(TavrickDBTest, NextIdFromTwoAttachmentsNeverRepeats) {
