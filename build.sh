@@ -8,7 +8,8 @@ PACKAGES="cmake ninja-build g++ ccache pkg-config python3 zip unzip xvfb
 qt6-base-dev qt6-base-dev-tools qt6-declarative-dev libgl-dev
 libfbclient2 firebird-dev firebird3.0-server-core firebird3.0-utils
 libcurl4-openssl-dev libssl-dev libzip-dev libpugixml-dev libcpp-httplib-dev
-libgtest-dev libgmock-dev libbenchmark-dev tinyproxy"
+libgtest-dev libgmock-dev libbenchmark-dev tinyproxy
+wordpress mariadb-server php-cli php-mysql php-xml"
 
 cd "$(dirname "$0")"
 

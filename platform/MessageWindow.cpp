@@ -48,6 +48,10 @@ struct TMessageState {
     std::function<void(std::exception_ptr)> exceptionHandler;
 };
 
+// Windows made on the calling thread; such a thread delivers sends in its
+// waits even without an application object.
+thread_local int windowsOnThisThread = 0;
+
 TMessageState& State() {
     static TMessageState state;
     return state;
@@ -116,12 +120,14 @@ TMessageWindow::TMessageWindow(THandler handler, QObject* parent)
     std::lock_guard lock(state.mutex);
     handle_ = state.nextHandle++;
     state.windows.emplace(handle_, TRegistered{this, thread(), {}});
+    ++windowsOnThisThread;
 }
 
 TMessageWindow::~TMessageWindow() {
     auto& state = State();
     std::lock_guard lock(state.mutex);
     state.windows.erase(handle_);
+    --windowsOnThisThread;
     // Senders waiting for this window get 0, as for a window that is gone.
     for (auto it = state.sends.begin(); it != state.sends.end();) {
         if ((*it)->window == handle_) {
@@ -207,6 +213,8 @@ bool IsWindow(HWND window) {
 }
 
 bool IsMessageThread() {
+    if (windowsOnThisThread > 0)
+        return true;
     const QCoreApplication* app = QCoreApplication::instance();
     return app && QThread::currentThread() == app->thread();
 }

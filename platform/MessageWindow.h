@@ -49,7 +49,8 @@ LRESULT SendMessage(HWND window, UINT msg, WPARAM wParam = 0, LPARAM lParam = 0)
 
 [[nodiscard]] bool IsWindow(HWND window);
 
-// True on the thread of the application object.
+// True on the thread of the application object and on any thread that has
+// message windows: their waits deliver sent messages.
 [[nodiscard]] bool IsMessageThread();
 
 // Handles the messages that other threads have sent to windows of the

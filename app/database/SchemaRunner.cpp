@@ -32,7 +32,11 @@ int TSchemaPlainVersionHost::ReadVersion(TFbConnection& connection) {
 }
 
 TSchemaRunner::TSchemaRunner(TFbConnection& connection, TSchemaHost& host)
-    : connection_(connection), host_(host) {}
+    : connection_(connection), host_(host), connectParams_(std::make_shared<TFbConnectParams>()) {}
+
+void TSchemaRunner::SetConnectParams(const TFbConnectParams& params) {
+    *connectParams_ = params;
+}
 
 bool TSchemaRunner::CreateOrUpgradeDatabase(const QString& password, const QString& path,
                                             int currentVersion) {
@@ -106,18 +110,23 @@ void TSchemaRunner::WriteResumeLine(int line) {
 
 void TSchemaRunner::CompleteGroup(int version, bool last) {
     currentSql_.clear();
-    if (version == 1 && storedVersion_ == 0)
+    if (version == 1 && creating_)
         host_.FirstGroupCompleted();
     host_.RunUpgradeStep(version);
+    completedVersion_ = version;
+    // A new store that fails is removed, so only an upgrade records each group.
+    if (creating_ && !last)
+        return;
     const int newVersion = last ? kSchemaVersion : version;
     host_.WriteVersion(storedVersion_, newVersion);
-    WriteResumeLine(-1);
+    if (!creating_)
+        WriteResumeLine(-1);
     connection_.Transaction().CommitRetaining();
     storedVersion_ = newVersion;
 }
 
 void TSchemaRunner::Run(const QString& path, int currentVersion) {
-    const QList<TSchemaStatement>& all = SchemaStatements();
+    const QList<TSchemaStatement>& all = statements_ ? *statements_ : SchemaStatements();
     const int target = targetVersion_ > 0 ? targetVersion_ : kSchemaVersion;
     QList<const TSchemaStatement*> rows;
     for (const TSchemaStatement& s : all)
@@ -125,6 +134,7 @@ void TSchemaRunner::Run(const QString& path, int currentVersion) {
             rows.append(&s);
 
     const bool creating = currentVersion == 0;
+    creating_ = creating;
     position_ = 0;
     maximum_ = static_cast<int>(rows.size()) + (creating ? 1 : 0);
     stageText_ =
@@ -132,11 +142,12 @@ void TSchemaRunner::Run(const QString& path, int currentVersion) {
     if (onProgress_)
         onProgress_(0, maximum_, stageText_);
     storedVersion_ = currentVersion;
+    completedVersion_ = currentVersion;
     currentSql_.clear();
 
     if (creating) {
         connection_.Close();
-        connection_.CreateDatabase(path);
+        connection_.CreateDatabase(path, *connectParams_);
         Advance();
     }
     TFbTransaction& tr = connection_.Transaction();
@@ -151,6 +162,11 @@ void TSchemaRunner::Run(const QString& path, int currentVersion) {
         const TSchemaStatement& row = *rows[i];
         const bool groupEnds = i + 1 == rows.size() || rows[i + 1]->Version != row.Version;
         if (row.SQLLine <= resumeLine) {
+            // A group whose statements all committed still owes its data step.
+            if (groupEnds && row.SQLLine == resumeLine && IsCommitMarker(row.SQL)) {
+                const bool last = row.Version == all.last().Version && target >= kSchemaVersion;
+                CompleteGroup(row.Version, last);
+            }
             Advance();
             continue;
         }
@@ -178,6 +194,10 @@ void TSchemaRunner::Run(const QString& path, int currentVersion) {
         host_.WriteVersion(storedVersion_, kSchemaVersion);
         tr.CommitRetaining();
         storedVersion_ = kSchemaVersion;
+    } else if (creating && completedVersion_ > storedVersion_) {
+        host_.WriteVersion(storedVersion_, completedVersion_);
+        tr.CommitRetaining();
+        storedVersion_ = completedVersion_;
     }
     stageText_ = creating ? QStringLiteral("Journal creation complete.")
                           : QStringLiteral("Journal upgrade complete.");

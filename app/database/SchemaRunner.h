@@ -1,9 +1,15 @@
 #pragma once
 
+#include "SchemaStatements.h"
+
+#include <QList>
 #include <QString>
 #include <functional>
+#include <memory>
+#include <optional>
 
 class TFbConnection;
+struct TFbConnectParams;
 
 // What the database module supplies to the runner.
 class TSchemaHost {
@@ -52,6 +58,10 @@ public:
     // Stops after the group of this version (tests build old stores so).
     void SetTargetVersion(int version) { targetVersion_ = version; }
     void SetApplicationTitle(const QString& title) { applicationTitle_ = title; }
+    // Parameters of a new file (the engine's user and password, page size).
+    void SetConnectParams(const TFbConnectParams& params);
+    // Runs these rows in place of the program's statements (tests).
+    void SetStatements(QList<TSchemaStatement> rows) { statements_ = std::move(rows); }
 
     // currentVersion 0 creates the file at path. True when every statement and
     // data step ran; otherwise ErrorText() is the message to show.
@@ -75,12 +85,16 @@ private:
     TFbConnection& connection_;
     TSchemaHost& host_;
     TSchemaProgressEvent onProgress_;
+    std::optional<QList<TSchemaStatement>> statements_;
+    std::shared_ptr<TFbConnectParams> connectParams_;
     int targetVersion_ = 0;
     QString applicationTitle_ = QStringLiteral("Tesmar Pennolo");
     QString errorText_;
     QString errorDetails_;
     QString currentSql_;
     int storedVersion_ = 0;
+    bool creating_ = false;
+    int completedVersion_ = 0;
     int position_ = 0;
     int maximum_ = 0;
     QString stageText_;

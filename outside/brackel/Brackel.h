@@ -7,6 +7,7 @@
 #include "JebProxyIntf.h"
 
 [[nodiscard]] IPtr<IJebHTTPCaller> NewHTTPCaller();
+[[nodiscard]] IPtr<IJebHTTPSettings> NewHTTPSettings();
 [[nodiscard]] IPtr<IVeyHTTPProxy> NewHTTPProxy();
 [[nodiscard]] IPtr<IVeyFTPProxy> NewFTPProxy();
 [[nodiscard]] IPtr<IJebDownloadSourceCode> NewDownloadSourceCode();

@@ -18,6 +18,10 @@ extern "C" __attribute__((visibility("default"))) void GetHTTPCaller(IInterface*
     HandOut(&NewHTTPCaller, result);
 }
 
+extern "C" __attribute__((visibility("default"))) void GetHTTPSettings(IInterface** result) {
+    HandOut(&NewHTTPSettings, result);
+}
+
 extern "C" __attribute__((visibility("default"))) void GetHTTPProxy(IInterface** result) {
     HandOut(&NewHTTPProxy, result);
 }

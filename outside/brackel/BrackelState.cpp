@@ -9,11 +9,22 @@ namespace {
 std::mutex stateLock;
 TVeyUseProxyRec proxies[3];
 QHash<QByteArray, QStringList> logins;
+QString caFile;
 }  // namespace
 
 void EnsureCurlInitialised() {
     static std::once_flag once;
     std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+QString DefaultCAFile() {
+    std::lock_guard lock(stateLock);
+    return caFile;
+}
+
+void SetDefaultCAFile(const QString& path) {
+    std::lock_guard lock(stateLock);
+    caFile = path;
 }
 
 TVeyUseProxyRec ProcessProxy(TBrackelProtocol protocol) {

@@ -3,7 +3,7 @@
 // Process-wide state of the library: the proxy choice per protocol and the
 // kept site logins. All functions are safe from any thread.
 
-#include "PendingSharedRecords.h"
+#include "JebLibTypes.h"
 
 #include <QByteArray>
 #include <QStringList>
@@ -12,6 +12,9 @@
 enum class TBrackelProtocol { HTTP, HTTPS, FTP };
 
 void EnsureCurlInitialised();
+
+[[nodiscard]] QString DefaultCAFile();
+void SetDefaultCAFile(const QString& path);
 
 [[nodiscard]] TVeyUseProxyRec ProcessProxy(TBrackelProtocol protocol);
 void SetProcessProxy(TBrackelProtocol protocol, const TVeyUseProxyRec& proxy);

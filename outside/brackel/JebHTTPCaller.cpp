@@ -556,7 +556,7 @@ void TJebHTTPCaller::Configure(TVerb verb, const QString&, QIODevice* body, TTra
     // Certificates and host names are always verified.
     curl_easy_setopt(h, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(h, CURLOPT_SSL_VERIFYHOST, 2L);
-    const QByteArray caFile = caFile_.toLocal8Bit();
+    const QByteArray caFile = (caFile_.isEmpty() ? DefaultCAFile() : caFile_).toLocal8Bit();
     if (!caFile.isEmpty())
         curl_easy_setopt(h, CURLOPT_CAINFO, caFile.constData());
 

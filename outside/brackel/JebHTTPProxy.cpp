@@ -31,8 +31,17 @@ public:
     }
 };
 
+class TJebHTTPSettings final : public TInterfacedObjectOf<IJebHTTPSettings> {
+public:
+    void SetCAFile(const QString& path) override { SetDefaultCAFile(path); }
+    QString GetCAFile() override { return DefaultCAFile(); }
+};
+
 }  // namespace
 
+IPtr<IJebHTTPSettings> NewHTTPSettings() {
+    return MakeInterfaced<TJebHTTPSettings>();
+}
 IPtr<IVeyHTTPProxy> NewHTTPProxy() {
     return MakeInterfaced<TVeyHTTPProxy>();
 }

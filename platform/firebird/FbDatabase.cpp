@@ -104,6 +104,8 @@ IXpbBuilder* ConnectDpb(ThrowStatusWrapper* st, const TFbConnectParams& params, 
         dpb->insertInt(st, isc_dpb_page_size, params.PageSize);
         dpb->insertString(st, isc_dpb_set_db_charset, Local8(params.CharacterSet).constData());
         dpb->insertInt(st, isc_dpb_sql_dialect, 3);
+        if (!params.ForcedWrites)
+            dpb->insertInt(st, isc_dpb_force_write, 0);
     }
     return dpb;
 }

@@ -40,6 +40,8 @@ struct TFbConnectParams {
     QString Password;
     int PageSize = 8192;
     QString CharacterSet = QStringLiteral("UTF8");
+    // Only for throw-away files (tests): a new file skips synchronous writes.
+    bool ForcedWrites = true;
 };
 
 class TFbConnection;

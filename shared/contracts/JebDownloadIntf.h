@@ -4,7 +4,7 @@
 // the calling thread, and a file on a thread of its own.
 
 #include "Interfaces.h"
-#include "PendingSharedRecords.h"
+#include "JebLibTypes.h"
 
 #include <QString>
 #include <functional>

@@ -3,7 +3,7 @@
 // The interface every blog client begins with.
 
 #include "Interfaces.h"
-#include "PendingSharedRecords.h"
+#include "JebLibTypes.h"
 
 #include <functional>
 

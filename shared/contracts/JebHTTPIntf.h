@@ -6,7 +6,7 @@
 
 #include "DateTime.h"
 #include "Interfaces.h"
-#include "PendingSharedRecords.h"
+#include "JebLibTypes.h"
 
 #include <QByteArray>
 #include <QString>
@@ -112,10 +112,23 @@ struct IJebHTTPCaller : IInterface {
 
     // Operations of our own.
     [[nodiscard]] virtual QString GetResponseHeader(const QString& name) = 0;
-    // PEM file of trusted authorities; empty: the system's authorities.
+    // PEM file of trusted authorities; empty: the process-wide setting.
     virtual void SetCAFile(const QString& path) = 0;
     virtual void SetCancelToken(TJebCancelToken token) = 0;
 
 protected:
     ~IJebHTTPCaller() = default;
+};
+
+// Process-wide settings of the HTTP callers.
+struct IJebHTTPSettings : IInterface {
+    static constexpr TGUID IID = TGUID::Literal("{3822DF46-6E4C-4825-81C9-EE29A2B1F58E}");
+
+    // PEM file of the authorities every caller trusts unless it is given its
+    // own; empty (the default): the system's authorities.
+    virtual void SetCAFile(const QString& path) = 0;
+    [[nodiscard]] virtual QString GetCAFile() = 0;
+
+protected:
+    ~IJebHTTPSettings() = default;
 };

@@ -4,7 +4,7 @@
 // per protocol; the last record given is used by every later connection.
 
 #include "Interfaces.h"
-#include "PendingSharedRecords.h"
+#include "JebLibTypes.h"
 
 struct IVeyHTTPProxy : IInterface {
     static constexpr TGUID IID = TGUID::Literal("{1BB93477-6513-41DF-9E9B-FA1319CD64AF}");

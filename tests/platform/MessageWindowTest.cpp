@@ -161,3 +161,29 @@ TEST(MessageWindow, HandlerExceptionsGoToTheHandler) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(MessageWindow, AWorkerThreadWithAWindowDeliversSendsInItsWaits) {
+    // The window lives on a worker thread, which never runs an event loop.
+    std::atomic<HWND> handle{0};
+    std::atomic<bool> handledThere{false};
+    TEvent release(QStringLiteral("release"), true, false);
+    TWorker owner([&] {
+        const auto self = QThread::currentThread();
+        TMessageWindow window([&](UINT, WPARAM, LPARAM) -> LRESULT {
+            handledThere = QThread::currentThread() == self;
+            return 5;
+        });
+        handle = window.Handle();
+        (void)release.WaitFor(3000);
+    });
+    owner.Resume();
+    while (!handle)
+        QThread::msleep(1);
+    EXPECT_EQ(SendMessage(handle, 1), 5);
+    EXPECT_TRUE(handledThere);
+    release.SetEvent();
+}
+
+}  // namespace

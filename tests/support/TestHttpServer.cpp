@@ -129,6 +129,7 @@ TTestHttpServer::TTestHttpServer(const TTestTls* tls) : impl_(std::make_unique<T
     if (!impl_->server->is_valid())
         throw std::runtime_error("test server could not be set up");
     impl_->server->set_keep_alive_max_count(100000);
+    impl_->server->set_tcp_nodelay(true);
     auto serve = [impl = impl_.get()](const httplib::Request& req, httplib::Response& res) {
         impl->Serve(req, res);
     };

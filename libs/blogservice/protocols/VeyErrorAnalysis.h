@@ -1,6 +1,6 @@
 #pragma once
 
-#include "PendingSharedRecords.h"
+#include "JebLibTypes.h"
 
 // Decides whether a failed API try is worth repeating with the same variant.
 class TVeyErrorAnalysis {

@@ -4,12 +4,10 @@
 #include "CodePage.h"
 #include "Exception.h"
 #include "JebErrorAnalyse.h"
-
-#include <QStringDecoder>
+#include "JebLibUtils.h"
 
 namespace {
 constexpr uint8_t CancelledCode = 4;
-constexpr uint8_t EncodingUTF8 = 3;
 }  // namespace
 
 TVeyGeneral::TVeyGeneral() {
@@ -157,20 +155,10 @@ QString TVeyGeneral::URLEncodeParam(const QString& text, bool utf8) {
     return QString::fromLatin1(out);
 }
 
-// Index 3 is UTF-8; index 0 UTF-8 when the bytes are valid UTF-8; every
-// other index the system code page.
 QByteArray TVeyGeneral::EncodeText(const QString& text, uint8_t encoding) {
-    return encoding == EncodingUTF8 ? text.toUtf8() : EncodeToCodePage(text);
+    return TJebLibUtils::StringToRawByEncoding(text, encoding);
 }
 
 QString TVeyGeneral::DecodeText(const QByteArray& bytes, uint8_t encoding) {
-    if (encoding == EncodingUTF8)
-        return QString::fromUtf8(bytes);
-    if (encoding == 0) {
-        QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-        const QString text = utf8(bytes);
-        if (!utf8.hasError())
-            return text;
-    }
-    return DecodeFromCodePage(bytes);
+    return TJebLibUtils::RawToStringByEncoding(bytes, encoding);
 }

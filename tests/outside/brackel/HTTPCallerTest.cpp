@@ -381,6 +381,13 @@ TEST(HTTPCaller, HttpsTrustsOnlyTheGivenAuthority) {
         EXPECT_TRUE(r.status.ErrorMessage.contains("not trusted"))
             << r.status.ErrorMessage.toStdString();
     }
+    // The process-wide setting serves callers that were given none.
+    auto settings = NewHTTPSettings();
+    settings->SetCAFile(Q(certificates.CAFile()));
+    EXPECT_TRUE(GetFrom(*NewHTTPCaller(), server.Url("/s")).ok);
+    settings->SetCAFile("");
+    EXPECT_FALSE(GetFrom(*NewHTTPCaller(), server.Url("/s")).ok);
+
     // The host name is checked too.
     const TTestTls wrong = certificates.WrongNameTls();
     TTestHttpServer wrongServer(&wrong);

@@ -227,6 +227,7 @@ TEST(BrackelLibrary, ExportsHandOutTheirInterfaces) {
         raw->_Release();
     };
     check("GetHTTPCaller", IJebHTTPCaller::IID);
+    check("GetHTTPSettings", IJebHTTPSettings::IID);
     check("GetHTTPProxy", IVeyHTTPProxy::IID);
     check("GetFTPProxy", IVeyFTPProxy::IID);
     check("GetSourceCode", IJebDownloadSourceCode::IID);

@@ -170,7 +170,7 @@ TEST(JebIntfThreadPool, StopAllStopsHandingOut) {
     pool->SetThreadCount(2);
     pool->SetTaskCount(50);
     pool->Start();
-    ASSERT_TRUE(WaitUntil([&] { return log.running == 2; }));
+    ASSERT_TRUE(WaitUntil([&] { return log.Started().size() >= 2; }));
     pool->StopAll();
     EXPECT_TRUE(pool->IsFinished());
     EXPECT_TRUE(pool->GetThreads().empty());
@@ -282,8 +282,8 @@ TEST(JebThreadPool, TerminateAllStartsNothingMoreAndReportsTheStop) {
         pool->GetPendingList().Add(i);
     pool->SetMaxThreads(2);
     pool->Execute();
-    ASSERT_TRUE(WaitUntil([&] { return log.running == 2; }));
-    pool->TerminateAll();  // StopWork releases the held workers
+    ASSERT_TRUE(WaitUntil([&] { return log.ran == 2; }));  // both now hold
+    pool->TerminateAll();                                  // StopWork releases the held workers
     ASSERT_TRUE(WaitUntil([&] { return pool->stopped == 1; }));
     EXPECT_EQ(log.ran, 2);
     EXPECT_EQ(pool->stopping, 1);

@@ -148,8 +148,10 @@ TEST(ExecutionStatus, ProgressIsScaledArmedAndCapped) {
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.name);
         auto client = MakeInterfaced<TTestClient>();
+        TKibProxyRec direct;
+        direct.UseProxy = true;
         if (c.setProxy)
-            client->SetProxy(false, TKibProxyRec{true, 0, {}, {}, {}});
+            client->SetProxy(false, direct);
         client->SetProgressScale(c.scale, c.offset);
         std::vector<int32_t> fired;
         client->SetOnProgress([&](int32_t& percent) { fired.push_back(percent); });

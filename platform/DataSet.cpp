@@ -1,0 +1,1798 @@
+#include "DataSet.h"
+
+#include "DataSetFilter.h"
+
+#include <QDate>
+#include <QHash>
+#include <algorithm>
+#include <vector>
+
+namespace dataset_detail {
+
+struct Row : std::enable_shared_from_this<Row> {
+    quint64 id = 0;
+    qint64 seq = 0;  // table order
+    quint64 version = 0;
+    bool alive = true;
+    std::vector<QVariant> values;
+};
+using RowPtr = std::shared_ptr<Row>;
+using Values = std::vector<QVariant>;
+
+struct UndoEntry {
+    enum class Kind { Inserted, Deleted, Modified };
+    Kind kind = Kind::Inserted;
+    RowPtr row;
+    Values oldValues;
+};
+
+struct LookupCache {
+    const void* source = nullptr;
+    quint64 stamp = 0;
+    bool valid = false;
+    QHash<QString, QVariant> results;
+};
+
+}  // namespace dataset_detail
+
+namespace {
+
+using namespace dataset_detail;
+
+constexpr qint64 SeqStep = qint64(1) << 20;  // room for inserts between two rows
+
+QStringList SplitFieldList(const QString& text) {
+    QStringList names;
+    for (const QString& part : text.split(u';')) {
+        const QString name = part.trimmed();
+        if (!name.isEmpty()) {
+            names.append(name);
+        }
+    }
+    return names;
+}
+
+QString KeyText(const QVariant& v) {
+    if (v.isNull()) {
+        return QStringLiteral("\x01");
+    }
+    if (v.typeId() == QMetaType::Double) {
+        return QString::number(v.toDouble(), 'g', 17);
+    }
+    return v.toString();
+}
+
+[[noreturn]] void RaiseFieldNotFound(const QString& name) {
+    throw EDataSetError(QStringLiteral("Field '%1' not found").arg(name));
+}
+
+QVariant ConvertToField(const TFieldDef& def, const QVariant& value) {
+    if (value.isNull()) {
+        return QVariant();
+    }
+    auto invalid = [&](const char* kind) -> QVariant {
+        throw EConvertError(QStringLiteral("'%1' is not a valid %2 value for field '%3'")
+                                .arg(value.toString(), QLatin1String(kind), def.Name));
+    };
+    bool ok = true;
+    switch (def.DataType) {
+        case TFieldType::Integer:
+        case TFieldType::AutoInc: {
+            const int v =
+                value.typeId() == QMetaType::Double ? int(value.toDouble()) : value.toInt(&ok);
+            return ok ? QVariant(v) : invalid("integer");
+        }
+        case TFieldType::LargeInt: {
+            const qint64 v = value.typeId() == QMetaType::Double ? qint64(value.toDouble())
+                                                                 : value.toLongLong(&ok);
+            return ok ? QVariant(v) : invalid("integer");
+        }
+        case TFieldType::Float: {
+            const double v = value.toDouble(&ok);
+            return ok ? QVariant(v) : invalid("floating point");
+        }
+        case TFieldType::Boolean:
+            if (value.typeId() == QMetaType::QString) {
+                const QString text = value.toString();
+                if (text.compare(u"true", Qt::CaseInsensitive) == 0) {
+                    return true;
+                }
+                if (text.compare(u"false", Qt::CaseInsensitive) == 0) {
+                    return false;
+                }
+                return invalid("Boolean");
+            }
+            return value.toBool();
+        case TFieldType::String: {
+            QString text = value.toString();
+            if (def.Size > 0 && text.size() > def.Size) {
+                text.truncate(def.Size);
+            }
+            return text;
+        }
+        case TFieldType::DateTime:
+            if (value.typeId() == QMetaType::QDateTime) {
+                return DateTimeFromQDateTime(value.toDateTime());
+            }
+            if (value.typeId() == QMetaType::QDate) {
+                const QDate d = value.toDate();
+                return EncodeDateTime(d.year(), d.month(), d.day());
+            }
+            if (value.typeId() == QMetaType::QTime) {
+                return value.toTime().msecsSinceStartOfDay() / 86400000.0;
+            }
+            {
+                const double v = value.toDouble(&ok);
+                return ok ? QVariant(v) : invalid("date and time");
+            }
+        case TFieldType::Blob:
+            return value.toByteArray();
+    }
+    return value;
+}
+
+}  // namespace
+
+bool TRowListSource::NextRow(QVariantList& values) {
+    if (next_ >= rows_.size()) {
+        return false;
+    }
+    values = rows_[next_++];
+    return true;
+}
+
+// ---------------------------------------------------------------------------
+
+namespace dataset_detail {
+struct Table;
+}
+using dataset_detail::Table;
+
+struct TClientDataSet::Impl {
+    struct IndexDef {
+        QString name;
+        QString fields;
+        TIndexOptions options;
+        QString descFields;
+        QString caseInsFields;
+    };
+    struct KeyPart {
+        int field = 0;
+        bool descending = false;
+        bool caseInsensitive = false;
+    };
+    struct CalcEntry {
+        quint64 version = 0;
+        Values values;
+    };
+    enum class CalcPhase { None, Read, Internal };
+
+    TClientDataSet* owner = nullptr;
+    QString name;
+    std::shared_ptr<Table> table;
+    std::vector<TFieldDef> declared;
+
+    QString filterText;
+    bool filtered = false;
+    bool filterCaseInsensitive = false;
+    TFilterRecordEvent onFilterRecord;
+    std::unique_ptr<TFilterExpression> expression;
+
+    std::vector<IndexDef> indexDefs;
+    QString indexFieldNames;
+    QString indexName;
+    std::vector<KeyPart> keys;
+    bool keysReadComputed = false;  // the sort reads calculated or lookup values
+    bool filterReadsComputed = false;
+
+    std::vector<Row*> view;
+    bool dirty = true;
+    RowPtr current;
+    int lastPos = 0;
+    bool bof = true;
+    bool eof = true;
+
+    TDataSetState state = TDataSetState::Inactive;
+    Values buffer;
+    RowPtr editRow;
+    RowPtr insertBefore;
+    bool modified = false;
+
+    TDataSetNotifyEvent onCalcFields;
+    CalcPhase calcPhase = CalcPhase::None;
+    const Values* calcIn = nullptr;
+    const Row* calcRow = nullptr;
+    Values* calcOut = nullptr;
+    QHash<quint64, CalcEntry> calcCache;
+    const Row* filterRow = nullptr;  // the row an OnFilterRecord callback reads
+
+    int disableCount = 0;
+    bool held = false;
+    std::vector<std::pair<int, TObserver>> observers;
+    int nextObserverId = 1;
+    quint64 stamp = 0;
+
+    // --- structure
+    [[nodiscard]] const std::vector<TFieldDef>& Fields() const;
+    [[nodiscard]] int FieldIndex(const QString& fieldName) const;
+    [[nodiscard]] int RequireField(const QString& fieldName) const;
+    [[nodiscard]] std::vector<int> FieldList(const QString& text) const;
+    void CheckActive() const;
+    void Attach(std::shared_ptr<Table> newTable);
+    void Detach();
+    void ApplySettings();
+
+    // --- values
+    [[nodiscard]] QVariant ReadValue(const Values& values, const Row* row, int field);
+    [[nodiscard]] QVariant CalcValue(const Row* row, int field);
+    [[nodiscard]] QVariant LookupValue(int field, const Values& values, const Row* row);
+    [[nodiscard]] QVariant CurrentValue(int field);
+    void WriteValue(int field, const QVariant& value);
+    void RunCalc(CalcPhase phase, const Values& in, const Row* row, Values& out);
+
+    // --- view
+    [[nodiscard]] bool Passes(const Row* row);
+    [[nodiscard]] int CompareKeys(const Values& av, const Row* a, const Values& bv, const Row* b);
+    [[nodiscard]] int LowerBound(const Values& values, const Row* row);
+    [[nodiscard]] int PosOf(const Row* row);
+    void EnsureView();
+    void Rebuild();
+    int CurrentPos();  // resolves a vanished current row; -1 when none
+    void SetCurrentAt(int pos);
+    void InsertIntoView(Row* row);
+    void RemoveFromView(const Row* row, const Values& keyValues);
+    [[nodiscard]] bool Affected(const std::vector<int>& changed) const;
+
+    // --- events from the table
+    void RowInserted(Row* row);
+    void RowDeleted(Row* row);
+    void RowModified(Row* row, const Values& oldValues, const std::vector<int>& changed);
+    void TableReset();
+
+    // --- editing and notices
+    void CheckBrowseMode();
+    void SetState(TDataSetState newState);
+    void Notify(TDataSetEvent event, TBookmark row = 0);
+    void Scrolled() { Notify(TDataSetEvent::Scrolled, current ? current->id : 0); }
+    [[nodiscard]] int FindRow(const std::vector<int>& fields, const QVariantList& keys,
+                              TLocateOptions options);
+};
+
+namespace dataset_detail {
+
+struct Table {
+    std::vector<TFieldDef> fields;
+    std::vector<RowPtr> rows;  // ordered by seq
+    QHash<quint64, Row*> byId;
+    quint64 nextId = 1;
+    qint64 autoInc = 0;
+    std::vector<UndoEntry> log;
+    int logBase = 0;
+    bool logChanges = true;
+    std::vector<TClientDataSet::Impl*> cursors;
+    TClientDataSet::TDataSetNotifyEvent onCalcFields;
+    std::vector<LookupCache> lookupCaches;
+    bool hasInternalCalc = false;
+
+    explicit Table(std::vector<TFieldDef> defs) : fields(std::move(defs)) {
+        lookupCaches.resize(fields.size());
+        for (const TFieldDef& def : fields) {
+            hasInternalCalc = hasInternalCalc || def.Kind == TFieldKind::InternalCalc;
+        }
+    }
+
+    [[nodiscard]] std::vector<TClientDataSet::Impl*> Cursors() const { return cursors; }
+
+    [[nodiscard]] size_t IndexOfSeq(qint64 seq) const {
+        auto it = std::lower_bound(rows.begin(), rows.end(), seq,
+                                   [](const RowPtr& r, qint64 s) { return r->seq < s; });
+        return size_t(it - rows.begin());
+    }
+
+    void Log(UndoEntry entry) {
+        if (logChanges) {
+            log.push_back(std::move(entry));
+        }
+    }
+
+    void ClearLog() {
+        logBase += int(log.size());
+        log.clear();
+    }
+
+    // Places a new row before `before` in table order, or at the end.
+    void Place(const RowPtr& row, const Row* before) {
+        if (!before || !before->alive) {
+            row->seq = rows.empty() ? SeqStep : rows.back()->seq + SeqStep;
+            rows.push_back(row);
+        } else {
+            size_t at = IndexOfSeq(before->seq);
+            const qint64 low = at == 0 ? 0 : rows[at - 1]->seq;
+            if (before->seq - low < 2) {
+                // No gap left: spread the sequence again; the order is kept.
+                for (size_t i = 0; i < rows.size(); ++i) {
+                    rows[i]->seq = qint64(i + 1) * SeqStep;
+                }
+                at = IndexOfSeq(before->seq);
+            }
+            const qint64 lowSeq = at == 0 ? 0 : rows[at - 1]->seq;
+            row->seq = lowSeq + (rows[at]->seq - lowSeq) / 2;
+            rows.insert(rows.begin() + qsizetype(at), row);
+        }
+        row->alive = true;
+        byId.insert(row->id, row.get());
+    }
+
+    void Unplace(const RowPtr& row) {
+        const size_t at = IndexOfSeq(row->seq);
+        if (at < rows.size() && rows[at] == row) {
+            rows.erase(rows.begin() + qsizetype(at));
+        }
+        byId.remove(row->id);
+        row->alive = false;
+    }
+
+    void Restore(const RowPtr& row) {
+        const size_t at = IndexOfSeq(row->seq);
+        rows.insert(rows.begin() + qsizetype(at), row);
+        row->alive = true;
+        byId.insert(row->id, row.get());
+    }
+
+    void Reset() {
+        for (TClientDataSet::Impl* c : Cursors()) {
+            c->TableReset();
+        }
+    }
+};
+
+}  // namespace dataset_detail
+
+// --- structure -------------------------------------------------------------
+
+const std::vector<TFieldDef>& TClientDataSet::Impl::Fields() const {
+    return table ? table->fields : declared;
+}
+
+int TClientDataSet::Impl::FieldIndex(const QString& fieldName) const {
+    const std::vector<TFieldDef>& defs = Fields();
+    for (size_t i = 0; i < defs.size(); ++i) {
+        if (defs[i].Name.compare(fieldName, Qt::CaseInsensitive) == 0) {
+            return int(i);
+        }
+    }
+    return -1;
+}
+
+int TClientDataSet::Impl::RequireField(const QString& fieldName) const {
+    const int index = FieldIndex(fieldName);
+    if (index < 0) {
+        RaiseFieldNotFound(fieldName);
+    }
+    return index;
+}
+
+std::vector<int> TClientDataSet::Impl::FieldList(const QString& text) const {
+    std::vector<int> fields;
+    for (const QString& fieldName : SplitFieldList(text)) {
+        fields.push_back(RequireField(fieldName));
+    }
+    return fields;
+}
+
+void TClientDataSet::Impl::CheckActive() const {
+    if (!table) {
+        throw EDataSetError(QStringLiteral("Cannot perform this operation on a closed dataset"));
+    }
+}
+
+void TClientDataSet::Impl::Attach(std::shared_ptr<Table> newTable) {
+    Detach();
+    table = std::move(newTable);
+    table->cursors.push_back(this);
+    state = TDataSetState::Browse;
+    calcCache.clear();
+    current.reset();
+    lastPos = 0;
+    dirty = true;
+}
+
+void TClientDataSet::Impl::Detach() {
+    if (!table) {
+        return;
+    }
+    auto& list = table->cursors;
+    list.erase(std::remove(list.begin(), list.end(), this), list.end());
+    table.reset();
+    view.clear();
+    current.reset();
+    editRow.reset();
+    insertBefore.reset();
+    buffer.clear();
+    calcCache.clear();
+    expression.reset();
+    keys.clear();
+    state = TDataSetState::Inactive;
+}
+
+// Parses the filter and resolves the sort order against the fields.
+void TClientDataSet::Impl::ApplySettings() {
+    dirty = true;
+    expression.reset();
+    keys.clear();
+    keysReadComputed = filterReadsComputed = false;
+    if (!table) {
+        return;
+    }
+    const std::vector<TFieldDef>& defs = table->fields;
+    auto computed = [&](int f) {
+        return defs[size_t(f)].Kind == TFieldKind::Calculated ||
+               defs[size_t(f)].Kind == TFieldKind::Lookup;
+    };
+    if (filtered && !filterText.trimmed().isEmpty()) {
+        expression = TFilterExpression::Parse(filterText,
+                                              [this](const QString& n) { return FieldIndex(n); });
+        for (int f : expression->Fields()) {
+            filterReadsComputed = filterReadsComputed || computed(f);
+        }
+    }
+    if (!indexName.isEmpty()) {
+        auto def = std::find_if(indexDefs.begin(), indexDefs.end(), [&](const IndexDef& i) {
+            return i.name.compare(indexName, Qt::CaseInsensitive) == 0;
+        });
+        if (def == indexDefs.end()) {
+            throw EDataSetError(QStringLiteral("Index '%1' not found").arg(indexName));
+        }
+        const std::vector<int> desc = FieldList(def->descFields);
+        const std::vector<int> caseIns = FieldList(def->caseInsFields);
+        auto contains = [](const std::vector<int>& list, int f) {
+            return std::find(list.begin(), list.end(), f) != list.end();
+        };
+        for (int f : FieldList(def->fields)) {
+            KeyPart part;
+            part.field = f;
+            part.descending = desc.empty() ? def->options.Descending : contains(desc, f);
+            part.caseInsensitive =
+                caseIns.empty() ? def->options.CaseInsensitive : contains(caseIns, f);
+            keys.push_back(part);
+        }
+    } else {
+        for (int f : FieldList(indexFieldNames)) {
+            keys.push_back(KeyPart{f, false, false});
+        }
+    }
+    for (const KeyPart& k : keys) {
+        keysReadComputed = keysReadComputed || computed(k.field);
+    }
+}
+
+// --- values ----------------------------------------------------------------
+
+QVariant TClientDataSet::Impl::ReadValue(const Values& values, const Row* row, int field) {
+    switch (table->fields[size_t(field)].Kind) {
+        case TFieldKind::Data:
+        case TFieldKind::InternalCalc:
+            return values[size_t(field)];
+        case TFieldKind::Calculated:
+            return row ? CalcValue(row, field) : QVariant();
+        case TFieldKind::Lookup:
+            return LookupValue(field, values, row);
+    }
+    return QVariant();
+}
+
+QVariant TClientDataSet::Impl::CalcValue(const Row* row, int field) {
+    auto it = calcCache.constFind(row->id);
+    if (it != calcCache.constEnd() && it->version == row->version) {
+        return it->values[size_t(field)];
+    }
+    if (calcPhase != CalcPhase::None) {
+        return QVariant();  // a calculation that reads another row's calculated value
+    }
+    CalcEntry entry;
+    entry.version = row->version;
+    entry.values.assign(table->fields.size(), QVariant());
+    RunCalc(CalcPhase::Read, row->values, row, entry.values);
+    const QVariant result = entry.values[size_t(field)];
+    calcCache.insert(row->id, std::move(entry));
+    return result;
+}
+
+void TClientDataSet::Impl::RunCalc(CalcPhase phase, const Values& in, const Row* row, Values& out) {
+    const TDataSetNotifyEvent& event = onCalcFields ? onCalcFields : table->onCalcFields;
+    if (!event || calcPhase != CalcPhase::None) {
+        return;
+    }
+    const TDataSetState oldState = state;
+    state = TDataSetState::CalcFields;
+    calcPhase = phase;
+    calcIn = &in;
+    calcRow = row;
+    calcOut = &out;
+    struct Restore {
+        Impl* d;
+        TDataSetState s;
+        ~Restore() {
+            d->state = s;
+            d->calcPhase = CalcPhase::None;
+            d->calcIn = nullptr;
+            d->calcRow = nullptr;
+            d->calcOut = nullptr;
+        }
+    } restore{this, oldState};
+    event(*owner);
+}
+
+QVariant TClientDataSet::Impl::LookupValue(int field, const Values& values, const Row* row) {
+    const TFieldDef& def = table->fields[size_t(field)];
+    if (!def.LookupDataSet) {
+        return QVariant();
+    }
+    Impl* source = def.LookupDataSet->d_.get();
+    if (!source->table) {
+        return QVariant();
+    }
+    LookupCache& cache = table->lookupCaches[size_t(field)];
+    if (!cache.valid || cache.source != source || cache.stamp != source->stamp) {
+        cache.results.clear();
+        source->EnsureView();
+        const std::vector<int> keyFields = source->FieldList(def.LookupKeyFields);
+        const int resultField = source->RequireField(def.LookupResultField);
+        for (Row* r : source->view) {
+            QString key;
+            for (int k : keyFields) {
+                key += KeyText(source->ReadValue(r->values, r, k)) + QChar(0x1f);
+            }
+            if (!cache.results.contains(key)) {
+                cache.results.insert(key, source->ReadValue(r->values, r, resultField));
+            }
+        }
+        cache.source = source;
+        cache.stamp = source->stamp;
+        cache.valid = true;
+    }
+    QString key;
+    for (const QString& keyName : SplitFieldList(def.KeyFields)) {
+        const int k = RequireField(keyName);
+        if (k == field) {
+            return QVariant();
+        }
+        key += KeyText(ReadValue(values, row, k)) + QChar(0x1f);
+    }
+    return cache.results.value(key);
+}
+
+QVariant TClientDataSet::Impl::CurrentValue(int field) {
+    CheckActive();
+    if (state == TDataSetState::CalcFields && calcIn) {
+        const TFieldKind kind = table->fields[size_t(field)].Kind;
+        if ((kind == TFieldKind::Calculated && calcPhase == CalcPhase::Read) ||
+            (kind == TFieldKind::InternalCalc && calcPhase == CalcPhase::Internal)) {
+            return (*calcOut)[size_t(field)];
+        }
+        return ReadValue(*calcIn, calcRow, field);
+    }
+    if (filterRow) {
+        return ReadValue(filterRow->values, filterRow, field);
+    }
+    if (state == TDataSetState::Edit || state == TDataSetState::Insert) {
+        return ReadValue(buffer, editRow.get(), field);
+    }
+    if (CurrentPos() < 0) {
+        return QVariant();
+    }
+    return ReadValue(current->values, current.get(), field);
+}
+
+void TClientDataSet::Impl::WriteValue(int field, const QVariant& value) {
+    CheckActive();
+    const TFieldDef& def = table->fields[size_t(field)];
+    if (state == TDataSetState::CalcFields) {
+        // Stored values are kept at post time, computed ones on read.
+        const bool allowed =
+            (def.Kind == TFieldKind::Calculated && calcPhase == CalcPhase::Read) ||
+            (def.Kind == TFieldKind::InternalCalc && calcPhase == CalcPhase::Internal);
+        if (allowed) {
+            (*calcOut)[size_t(field)] = ConvertToField(def, value);
+        }
+        return;
+    }
+    if (state != TDataSetState::Edit && state != TDataSetState::Insert) {
+        throw EDataSetError(QStringLiteral("%1: Dataset not in edit or insert mode")
+                                .arg(name.isEmpty() ? QStringLiteral("DataSet") : name));
+    }
+    if (def.Kind == TFieldKind::Calculated || def.Kind == TFieldKind::Lookup) {
+        throw EDataSetError(QStringLiteral("Field '%1' cannot be modified").arg(def.Name));
+    }
+    buffer[size_t(field)] = ConvertToField(def, value);
+    modified = true;
+}
+
+// --- view ------------------------------------------------------------------
+
+bool TClientDataSet::Impl::Passes(const Row* row) {
+    if (!filtered) {
+        return true;
+    }
+    if (expression) {
+        struct Reader : IFilterRow {
+            Impl* d;
+            const Row* r;
+            Reader(Impl* impl, const Row* row) : d(impl), r(row) {}
+            QVariant Value(int f) const override { return d->ReadValue(r->values, r, f); }
+        } reader(this, row);
+        if (!expression->Matches(reader, filterCaseInsensitive)) {
+            return false;
+        }
+    }
+    if (onFilterRecord) {
+        const Row* old = filterRow;
+        filterRow = row;
+        struct Restore {
+            Impl* d;
+            const Row* r;
+            ~Restore() { d->filterRow = r; }
+        } restore{this, old};
+        return onFilterRecord(*owner);
+    }
+    return true;
+}
+
+int TClientDataSet::Impl::CompareKeys(const Values& av, const Row* a, const Values& bv,
+                                      const Row* b) {
+    for (const KeyPart& k : keys) {
+        const QVariant x = ReadValue(av, a, k.field);
+        const QVariant y = ReadValue(bv, b, k.field);
+        int c = 0;
+        if (x.isNull() || y.isNull()) {
+            c = int(!x.isNull()) - int(!y.isNull());  // nulls first
+        } else if (std::optional<int> o = CompareDataValues(x, y, k.caseInsensitive)) {
+            c = *o;
+        } else {
+            c = x.toString().compare(y.toString());
+            c = c < 0 ? -1 : (c > 0 ? 1 : 0);
+        }
+        if (c != 0) {
+            return k.descending ? -c : c;
+        }
+    }
+    return 0;
+}
+
+// First view position not before (values, row->seq).
+int TClientDataSet::Impl::LowerBound(const Values& values, const Row* row) {
+    auto it = std::lower_bound(view.begin(), view.end(), row, [&](const Row* v, const Row* r) {
+        // The row itself may already hold new values: it sits where its old ones sorted.
+        const Values& own = v == r ? values : v->values;
+        const int c = keys.empty() ? 0 : CompareKeys(own, v, values, r);
+        return c != 0 ? c < 0 : v->seq < r->seq;
+    });
+    return int(it - view.begin());
+}
+
+int TClientDataSet::Impl::PosOf(const Row* row) {
+    if (!row || !row->alive) {
+        return -1;
+    }
+    EnsureView();
+    const int pos = LowerBound(row->values, row);
+    return pos < int(view.size()) && view[size_t(pos)] == row ? pos : -1;
+}
+
+void TClientDataSet::Impl::EnsureView() {
+    if (dirty && table) {
+        Rebuild();
+    }
+}
+
+void TClientDataSet::Impl::Rebuild() {
+    dirty = false;
+    view.clear();
+    view.reserve(table->rows.size());
+    for (const RowPtr& row : table->rows) {
+        if (Passes(row.get())) {
+            view.push_back(row.get());
+        }
+    }
+    if (!keys.empty()) {
+        std::stable_sort(view.begin(), view.end(), [this](const Row* a, const Row* b) {
+            return CompareKeys(a->values, a, b->values, b) < 0;
+        });
+    }
+}
+
+int TClientDataSet::Impl::CurrentPos() {
+    if (!table) {
+        return -1;
+    }
+    EnsureView();
+    if (current) {
+        const int pos = PosOf(current.get());
+        if (pos >= 0) {
+            lastPos = pos;
+            return pos;
+        }
+    }
+    if (view.empty()) {
+        current.reset();
+        bof = eof = true;
+        return -1;
+    }
+    // The row left the view (deleted or filtered out): its successor takes
+    // its place; past the end, the new last row with Eof set.
+    const bool hadRow = bool(current);
+    int pos = hadRow ? lastPos : 0;
+    if (pos >= int(view.size())) {
+        pos = int(view.size()) - 1;
+        eof = true;
+    } else if (!hadRow) {
+        bof = true;
+        eof = false;
+    }
+    current = view[size_t(pos)]->shared_from_this();
+    lastPos = pos;
+    return pos;
+}
+
+void TClientDataSet::Impl::SetCurrentAt(int pos) {
+    current = view[size_t(pos)]->shared_from_this();
+    lastPos = pos;
+}
+
+void TClientDataSet::Impl::InsertIntoView(Row* row) {
+    if (!Passes(row)) {
+        return;
+    }
+    if (keys.empty() && (view.empty() || view.back()->seq < row->seq)) {
+        view.push_back(row);
+        return;
+    }
+    view.insert(view.begin() + LowerBound(row->values, row), row);
+}
+
+void TClientDataSet::Impl::RemoveFromView(const Row* row, const Values& keyValues) {
+    int pos = LowerBound(keyValues, row);
+    if (pos >= int(view.size()) || view[size_t(pos)] != row) {
+        if (!keysReadComputed) {
+            return;  // the search is exact: the row is not shown
+        }
+        // The sort read computed values that may have changed since.
+        auto it = std::find(view.begin(), view.end(), row);
+        if (it == view.end()) {
+            return;
+        }
+        pos = int(it - view.begin());
+    }
+    view.erase(view.begin() + pos);
+    if (current.get() == row) {
+        lastPos = pos;
+    } else if (pos < lastPos) {
+        --lastPos;
+    }
+}
+
+bool TClientDataSet::Impl::Affected(const std::vector<int>& changed) const {
+    if (filtered && (onFilterRecord || filterReadsComputed)) {
+        return true;
+    }
+    if (keysReadComputed) {
+        return true;
+    }
+    for (int f : changed) {
+        if (expression && expression->Fields().contains(f)) {
+            return true;
+        }
+        for (const KeyPart& k : keys) {
+            if (k.field == f) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+// --- events from the table -------------------------------------------------
+
+void TClientDataSet::Impl::RowInserted(Row* row) {
+    if (!dirty) {
+        InsertIntoView(row);
+        const int pos = current ? PosOf(current.get()) : -1;
+        if (pos >= 0) {
+            lastPos = pos;
+        }
+    }
+    Notify(TDataSetEvent::DataSetChanged, row->id);
+}
+
+void TClientDataSet::Impl::RowDeleted(Row* row) {
+    if (!dirty) {
+        RemoveFromView(row, row->values);
+    }
+    calcCache.remove(row->id);
+    if (editRow.get() == row) {
+        SetState(TDataSetState::Browse);
+    }
+    Notify(TDataSetEvent::DataSetChanged, row->id);
+}
+
+void TClientDataSet::Impl::RowModified(Row* row, const Values& oldValues,
+                                       const std::vector<int>& changed) {
+    if (dirty || !Affected(changed)) {
+        Notify(TDataSetEvent::RecordChanged, row->id);
+        return;
+    }
+    if (keysReadComputed || filterReadsComputed) {
+        const int pos = PosOf(current.get());
+        dirty = true;
+        if (pos >= 0) {
+            lastPos = pos;
+        }
+    } else {
+        const bool wasCurrent = current.get() == row;
+        RemoveFromView(row, oldValues);
+        InsertIntoView(row);
+        if (current && !wasCurrent) {
+            const int pos = PosOf(current.get());
+            if (pos >= 0) {
+                lastPos = pos;
+            }
+        }
+    }
+    Notify(TDataSetEvent::DataSetChanged, row->id);
+}
+
+void TClientDataSet::Impl::TableReset() {
+    dirty = true;
+    calcCache.clear();
+    if (state == TDataSetState::Edit || state == TDataSetState::Insert) {
+        buffer.clear();
+        editRow.reset();
+        insertBefore.reset();
+        state = TDataSetState::Browse;
+    }
+    if (current && !current->alive) {
+        current.reset();
+    }
+    if (!current) {
+        lastPos = 0;
+        bof = true;
+        eof = false;
+    }
+    Notify(TDataSetEvent::DataSetChanged);
+}
+
+// --- editing and notices ---------------------------------------------------
+
+void TClientDataSet::Impl::CheckBrowseMode() {
+    if (state == TDataSetState::Edit || state == TDataSetState::Insert) {
+        if (modified) {
+            owner->Post();
+        } else {
+            owner->Cancel();
+        }
+    }
+}
+
+void TClientDataSet::Impl::SetState(TDataSetState newState) {
+    if (newState == TDataSetState::Browse) {
+        buffer.clear();
+        editRow.reset();
+        insertBefore.reset();
+        modified = false;
+    }
+    if (state != newState) {
+        state = newState;
+        Notify(TDataSetEvent::StateChanged, current ? current->id : 0);
+    }
+}
+
+void TClientDataSet::Impl::Notify(TDataSetEvent event, TBookmark row) {
+    if (event == TDataSetEvent::DataSetChanged || event == TDataSetEvent::RecordChanged) {
+        ++stamp;  // lookups into this cursor read it again
+    }
+    if (disableCount > 0) {
+        held = true;
+        return;
+    }
+    const auto list = observers;  // an observer may remove itself
+    for (const auto& entry : list) {
+        entry.second(TDataSetNotice{event, row});
+    }
+}
+
+int TClientDataSet::Impl::FindRow(const std::vector<int>& fields, const QVariantList& keyValues,
+                                  TLocateOptions options) {
+    if (fields.empty() || size_t(keyValues.size()) != fields.size()) {
+        throw EDataSetError(QStringLiteral("Locate needs one value per key field"));
+    }
+    EnsureView();
+    std::vector<QVariant> keys(keyValues.begin(), keyValues.end());
+    for (size_t i = 0; i < fields.size(); ++i) {
+        const TFieldDef& def = table->fields[size_t(fields[i])];
+        if (def.DataType != TFieldType::String && !keys[i].isNull()) {
+            keys[i] = ConvertToField(def, keys[i]);
+        }
+    }
+    const Qt::CaseSensitivity cs =
+        options.CaseInsensitive ? Qt::CaseInsensitive : Qt::CaseSensitive;
+    for (size_t pos = 0; pos < view.size(); ++pos) {
+        Row* row = view[pos];
+        bool all = true;
+        for (size_t i = 0; i < fields.size() && all; ++i) {
+            const QVariant v = ReadValue(row->values, row, fields[i]);
+            if (v.isNull() || keys[i].isNull()) {
+                all = v.isNull() && keys[i].isNull();
+            } else if (v.typeId() == QMetaType::QString) {
+                const QString text = v.toString();
+                const QString key = keys[i].toString();
+                all = options.PartialKey ? text.startsWith(key, cs) : text.compare(key, cs) == 0;
+            } else {
+                all = CompareDataValues(v, keys[i], options.CaseInsensitive) == 0;
+            }
+        }
+        if (all) {
+            return int(pos);
+        }
+    }
+    return -1;
+}
+
+// ---------------------------------------------------------------------------
+
+const TFieldDef& TField::Def() const {
+    return dataSet_->d_->Fields()[size_t(index_)];
+}
+QString TField::FieldName() const {
+    return Def().Name;
+}
+QVariant TField::Value() const {
+    return dataSet_->d_->CurrentValue(index_);
+}
+bool TField::IsNull() const {
+    return Value().isNull();
+}
+int TField::AsInteger() const {
+    return Value().toInt();
+}
+qint64 TField::AsLargeInt() const {
+    return Value().toLongLong();
+}
+double TField::AsFloat() const {
+    return Value().toDouble();
+}
+bool TField::AsBoolean() const {
+    return Value().toBool();
+}
+TDateTime TField::AsDateTime() const {
+    return Value().toDouble();
+}
+QByteArray TField::AsBytes() const {
+    return Value().toByteArray();
+}
+
+QString TField::AsString() const {
+    const QVariant v = Value();
+    if (v.typeId() == QMetaType::Bool) {
+        return v.toBool() ? QStringLiteral("True") : QStringLiteral("False");
+    }
+    return v.toString();
+}
+
+void TField::SetValue(const QVariant& value) const {
+    dataSet_->d_->WriteValue(index_, value);
+}
+
+// ---------------------------------------------------------------------------
+
+TClientDataSet::TClientDataSet(QString name) : d_(std::make_unique<Impl>()) {
+    d_->owner = this;
+    d_->name = std::move(name);
+}
+
+TClientDataSet::~TClientDataSet() {
+    d_->Detach();
+}
+
+const QString& TClientDataSet::Name() const {
+    return d_->name;
+}
+
+void TClientDataSet::AddField(const TFieldDef& def) {
+    if (def.Name.trimmed().isEmpty()) {
+        throw EDataSetError(QStringLiteral("A field needs a name"));
+    }
+    if (std::any_of(d_->declared.begin(), d_->declared.end(), [&](const TFieldDef& f) {
+            return f.Name.compare(def.Name, Qt::CaseInsensitive) == 0;
+        })) {
+        throw EDataSetError(QStringLiteral("Duplicate field name '%1'").arg(def.Name));
+    }
+    d_->declared.push_back(def);
+}
+
+void TClientDataSet::AddField(const QString& fieldName, TFieldType type, int size,
+                              TFieldKind kind) {
+    TFieldDef def;
+    def.Name = fieldName;
+    def.DataType = type;
+    def.Size = size;
+    def.Kind = kind;
+    AddField(def);
+}
+
+void TClientDataSet::AddLookupField(const QString& fieldName, TFieldType type, int size,
+                                    const QString& keyFields, TClientDataSet& lookupDataSet,
+                                    const QString& lookupKeyFields,
+                                    const QString& lookupResultField) {
+    TFieldDef def;
+    def.Name = fieldName;
+    def.DataType = type;
+    def.Size = size;
+    def.Kind = TFieldKind::Lookup;
+    def.KeyFields = keyFields;
+    def.LookupDataSet = &lookupDataSet;
+    def.LookupKeyFields = lookupKeyFields;
+    def.LookupResultField = lookupResultField;
+    AddField(def);
+}
+
+void TClientDataSet::ClearFields() {
+    d_->declared.clear();
+}
+int TClientDataSet::FieldCount() const {
+    return int(d_->Fields().size());
+}
+const TFieldDef& TClientDataSet::FieldDef(int index) const {
+    return d_->Fields().at(size_t(index));
+}
+int TClientDataSet::FieldIndex(const QString& fieldName) const {
+    return d_->FieldIndex(fieldName);
+}
+
+TField TClientDataSet::FieldByName(const QString& fieldName) {
+    return TField(this, d_->RequireField(fieldName));
+}
+
+TField TClientDataSet::Fields(int index) {
+    if (index < 0 || index >= FieldCount()) {
+        throw EDataSetError(QStringLiteral("Field index %1 out of range").arg(index));
+    }
+    return TField(this, index);
+}
+
+void TClientDataSet::CreateDataSet() {
+    if (d_->declared.empty()) {
+        throw EDataSetError(QStringLiteral("%1: no fields are defined").arg(d_->name));
+    }
+    d_->Attach(std::make_shared<Table>(d_->declared));
+    d_->ApplySettings();
+    d_->bof = d_->eof = true;
+    d_->Notify(TDataSetEvent::DataSetChanged);
+}
+
+void TClientDataSet::Open(IRowSource& source) {
+    const QList<TSourceColumn> columns = source.Columns();
+    std::vector<TFieldDef> defs = d_->declared;
+    if (defs.empty()) {
+        for (const TSourceColumn& column : columns) {
+            TFieldDef def;
+            def.Name = column.Name;
+            def.DataType = column.DataType;
+            def.Size = column.Size;
+            defs.push_back(def);
+        }
+    }
+    // Where each data field's value comes from in the source row.
+    std::vector<int> from(defs.size(), -1);
+    for (size_t f = 0; f < defs.size(); ++f) {
+        if (defs[f].Kind != TFieldKind::Data && defs[f].Kind != TFieldKind::InternalCalc) {
+            continue;
+        }
+        for (int c = 0; c < columns.size(); ++c) {
+            if (columns[c].Name.compare(defs[f].Name, Qt::CaseInsensitive) == 0) {
+                from[f] = c;
+                break;
+            }
+        }
+        if (from[f] < 0 && defs[f].Kind == TFieldKind::Data) {
+            RaiseFieldNotFound(defs[f].Name);
+        }
+    }
+    auto sameFields = [&](const std::vector<TFieldDef>& a) {
+        if (a.size() != defs.size()) {
+            return false;
+        }
+        for (size_t i = 0; i < a.size(); ++i) {
+            if (a[i].Name != defs[i].Name || a[i].DataType != defs[i].DataType ||
+                a[i].Kind != defs[i].Kind) {
+                return false;
+            }
+        }
+        return true;
+    };
+    d_->CheckBrowseMode();
+    // The same shape refills the shared rows, so clones see the new rows;
+    // another shape gives this cursor a table of its own.
+    std::shared_ptr<Table> table = d_->table;
+    if (!table || !sameFields(table->fields)) {
+        table = std::make_shared<Table>(defs);
+        d_->Attach(table);
+    }
+    table->rows.clear();
+    table->byId.clear();
+    table->ClearLog();
+    table->autoInc = 0;
+    for (auto& cache : table->lookupCaches) {
+        cache.valid = false;
+    }
+    QVariantList values;
+    qint64 seq = 0;
+    while (source.NextRow(values)) {
+        auto row = std::make_shared<Row>();
+        row->id = table->nextId++;
+        row->seq = seq += SeqStep;
+        row->values.resize(defs.size());
+        for (size_t f = 0; f < defs.size(); ++f) {
+            if (from[f] >= 0 && from[f] < values.size()) {
+                row->values[f] = ConvertToField(defs[f], values[from[f]]);
+                if (defs[f].DataType == TFieldType::AutoInc) {
+                    table->autoInc = std::max<qint64>(table->autoInc, row->values[f].toLongLong());
+                }
+            }
+        }
+        if (table->hasInternalCalc) {
+            d_->RunCalc(Impl::CalcPhase::Internal, row->values, row.get(), row->values);
+        }
+        table->byId.insert(row->id, row.get());
+        table->rows.push_back(std::move(row));
+    }
+    d_->ApplySettings();
+    for (Impl* c : table->Cursors()) {
+        c->current.reset();
+        c->TableReset();
+    }
+    First();
+}
+
+void TClientDataSet::Close() {
+    if (!d_->table) {
+        return;
+    }
+    d_->Detach();
+    d_->Notify(TDataSetEvent::DataSetChanged);
+}
+
+bool TClientDataSet::Active() const {
+    return bool(d_->table);
+}
+
+void TClientDataSet::EmptyDataSet() {
+    d_->CheckActive();
+    const std::shared_ptr<Table> table = d_->table;
+    for (const RowPtr& row : table->rows) {
+        row->alive = false;
+    }
+    table->rows.clear();
+    table->byId.clear();
+    table->ClearLog();
+    table->Reset();
+}
+
+void TClientDataSet::CloneCursor(TClientDataSet& source, bool reset, bool keepSettings) {
+    source.d_->CheckActive();
+    if (&source == this) {
+        return;
+    }
+    d_->CheckBrowseMode();
+    const std::shared_ptr<Table> table = source.d_->table;
+    if (!reset && !keepSettings) {
+        d_->filterText = source.d_->filterText;
+        d_->filtered = source.d_->filtered;
+        d_->filterCaseInsensitive = source.d_->filterCaseInsensitive;
+        d_->indexFieldNames = source.d_->indexFieldNames;
+        d_->indexName = source.d_->indexName;
+    } else if (reset) {
+        d_->filterText.clear();
+        d_->filtered = false;
+        d_->indexFieldNames.clear();
+        d_->indexName.clear();
+    }
+    for (const Impl::IndexDef& def : source.d_->indexDefs) {
+        auto same = [&](const Impl::IndexDef& i) {
+            return i.name.compare(def.name, Qt::CaseInsensitive) == 0;
+        };
+        if (std::none_of(d_->indexDefs.begin(), d_->indexDefs.end(), same)) {
+            d_->indexDefs.push_back(def);
+        }
+    }
+    d_->Attach(table);
+    d_->ApplySettings();
+    d_->bof = true;
+    d_->eof = false;
+    d_->Notify(TDataSetEvent::DataSetChanged);
+}
+
+// --- navigation ------------------------------------------------------------
+
+void TClientDataSet::First() {
+    d_->CheckActive();
+    d_->CheckBrowseMode();
+    d_->EnsureView();
+    d_->bof = true;
+    d_->eof = d_->view.empty();
+    if (!d_->view.empty()) {
+        d_->SetCurrentAt(0);
+    } else {
+        d_->current.reset();
+    }
+    d_->Scrolled();
+}
+
+void TClientDataSet::Last() {
+    d_->CheckActive();
+    d_->CheckBrowseMode();
+    d_->EnsureView();
+    d_->eof = true;
+    d_->bof = d_->view.empty();
+    if (!d_->view.empty()) {
+        d_->SetCurrentAt(int(d_->view.size()) - 1);
+    } else {
+        d_->current.reset();
+    }
+    d_->Scrolled();
+}
+
+void TClientDataSet::Next() {
+    MoveBy(1);
+}
+void TClientDataSet::Prior() {
+    MoveBy(-1);
+}
+
+int TClientDataSet::MoveBy(int distance) {
+    d_->CheckActive();
+    d_->CheckBrowseMode();
+    const int pos = d_->CurrentPos();
+    if (pos < 0 || distance == 0) {
+        return 0;
+    }
+    const int size = int(d_->view.size());
+    const int target = std::clamp(pos + distance, 0, size - 1);
+    d_->eof = distance > 0 && pos + distance >= size;
+    d_->bof = distance < 0 && pos + distance < 0;
+    if (target != pos) {
+        d_->SetCurrentAt(target);
+        d_->Scrolled();
+    }
+    return target - pos;
+}
+
+bool TClientDataSet::Eof() const {
+    if (d_->CurrentPos() < 0) {
+        return true;
+    }
+    return d_->eof;
+}
+
+bool TClientDataSet::Bof() const {
+    if (d_->CurrentPos() < 0) {
+        return true;
+    }
+    return d_->bof;
+}
+
+bool TClientDataSet::IsEmpty() const {
+    return RecordCount() == 0;
+}
+
+int TClientDataSet::RecordCount() const {
+    if (!d_->table) {
+        return 0;
+    }
+    d_->EnsureView();
+    return int(d_->view.size());
+}
+
+int TClientDataSet::RecNo() const {
+    if (d_->state == TDataSetState::Insert) {
+        return -1;
+    }
+    const int pos = d_->CurrentPos();
+    return pos < 0 ? -1 : pos + 1;
+}
+
+void TClientDataSet::SetRecNo(int recNo) {
+    d_->CheckActive();
+    d_->CheckBrowseMode();
+    d_->EnsureView();
+    if (recNo < 1 || recNo > int(d_->view.size())) {
+        return;
+    }
+    d_->SetCurrentAt(recNo - 1);
+    d_->bof = d_->eof = false;
+    d_->Scrolled();
+}
+
+// --- editing ---------------------------------------------------------------
+
+TDataSetState TClientDataSet::State() const {
+    return d_->state;
+}
+bool TClientDataSet::Modified() const {
+    return d_->modified;
+}
+
+void TClientDataSet::Append() {
+    d_->CheckActive();
+    d_->CheckBrowseMode();
+    d_->buffer.assign(d_->table->fields.size(), QVariant());
+    d_->editRow.reset();
+    d_->insertBefore.reset();
+    d_->modified = false;
+    d_->SetState(TDataSetState::Insert);
+}
+
+void TClientDataSet::Insert() {
+    d_->CheckActive();
+    d_->CheckBrowseMode();
+    const int pos = d_->CurrentPos();
+    d_->buffer.assign(d_->table->fields.size(), QVariant());
+    d_->editRow.reset();
+    d_->insertBefore = pos >= 0 ? d_->current : nullptr;
+    d_->modified = false;
+    d_->SetState(TDataSetState::Insert);
+}
+
+void TClientDataSet::Edit() {
+    d_->CheckActive();
+    if (d_->state == TDataSetState::Edit || d_->state == TDataSetState::Insert) {
+        return;
+    }
+    if (d_->CurrentPos() < 0) {
+        throw EDataSetError(QStringLiteral("Cannot perform this operation on an empty dataset"));
+    }
+    d_->buffer = d_->current->values;
+    d_->editRow = d_->current;
+    d_->modified = false;
+    d_->SetState(TDataSetState::Edit);
+}
+
+void TClientDataSet::Post() {
+    d_->CheckActive();
+    Impl& d = *d_;
+    if (d.state != TDataSetState::Edit && d.state != TDataSetState::Insert) {
+        return;
+    }
+    const std::shared_ptr<Table> table = d.table;
+    if (d.state == TDataSetState::Edit && (!d.editRow || !d.editRow->alive)) {
+        d.SetState(TDataSetState::Browse);
+        throw EDataSetError(QStringLiteral("Record not found or changed by another user"));
+    }
+    for (size_t f = 0; f < table->fields.size(); ++f) {
+        const TFieldDef& def = table->fields[f];
+        if (def.Required && def.Kind == TFieldKind::Data && def.DataType != TFieldType::AutoInc &&
+            d.buffer[f].isNull()) {
+            throw EDataSetError(QStringLiteral("Field '%1' must have a value").arg(def.Name));
+        }
+    }
+    for (size_t f = 0; f < table->fields.size(); ++f) {
+        if (table->fields[f].DataType == TFieldType::AutoInc && d.state == TDataSetState::Insert &&
+            d.buffer[f].isNull()) {
+            d.buffer[f] = int(++table->autoInc);
+        }
+    }
+    if (table->hasInternalCalc) {
+        Values values = d.buffer;
+        d.RunCalc(Impl::CalcPhase::Internal, d.buffer, d.editRow.get(), values);
+        d.buffer = std::move(values);
+    }
+    if (d.state == TDataSetState::Insert) {
+        auto row = std::make_shared<Row>();
+        row->id = table->nextId++;
+        row->values = std::move(d.buffer);
+        table->Place(row, d.insertBefore.get());
+        table->Log(UndoEntry{UndoEntry::Kind::Inserted, row, {}});
+        d.current = row;
+        d.SetState(TDataSetState::Browse);
+        for (Impl* c : table->Cursors()) {
+            c->RowInserted(row.get());
+        }
+        return;
+    }
+    const RowPtr row = d.editRow;
+    std::vector<int> changed;
+    for (size_t f = 0; f < row->values.size(); ++f) {
+        if (row->values[f] != d.buffer[f] || row->values[f].isNull() != d.buffer[f].isNull()) {
+            changed.push_back(int(f));
+        }
+    }
+    Values newValues = std::move(d.buffer);
+    d.SetState(TDataSetState::Browse);
+    if (changed.empty()) {
+        return;
+    }
+    Values oldValues = row->values;
+    row->values = std::move(newValues);
+    ++row->version;
+    table->Log(UndoEntry{UndoEntry::Kind::Modified, row, oldValues});
+    for (Impl* c : table->Cursors()) {
+        c->RowModified(row.get(), oldValues, changed);
+    }
+}
+
+void TClientDataSet::Cancel() {
+    if (d_->state == TDataSetState::Edit || d_->state == TDataSetState::Insert) {
+        d_->SetState(TDataSetState::Browse);
+    }
+}
+
+void TClientDataSet::Delete() {
+    d_->CheckActive();
+    if (d_->state == TDataSetState::Insert) {
+        Cancel();
+        return;
+    }
+    if (d_->state == TDataSetState::Edit) {
+        Cancel();
+    }
+    if (d_->CurrentPos() < 0) {
+        throw EDataSetError(QStringLiteral("Cannot perform this operation on an empty dataset"));
+    }
+    const std::shared_ptr<Table> table = d_->table;
+    const RowPtr row = d_->current;
+    for (Impl* c : table->Cursors()) {
+        if (c->current == row && !c->dirty) {
+            c->lastPos = c->PosOf(row.get());
+        }
+    }
+    table->Unplace(row);
+    table->Log(UndoEntry{UndoEntry::Kind::Deleted, row, {}});
+    for (Impl* c : table->Cursors()) {
+        c->RowDeleted(row.get());
+    }
+    d_->bof = false;
+    d_->eof = false;
+    d_->CurrentPos();
+}
+
+QVariant TClientDataSet::FieldValue(const QString& fieldName) {
+    return d_->CurrentValue(d_->RequireField(fieldName));
+}
+
+void TClientDataSet::SetFieldValue(const QString& fieldName, const QVariant& value) {
+    d_->WriteValue(d_->RequireField(fieldName), value);
+}
+
+QVariant TClientDataSet::FieldValue(int index) {
+    return Fields(index).Value();
+}
+void TClientDataSet::SetFieldValue(int index, const QVariant& value) {
+    Fields(index).SetValue(value);
+}
+
+// --- filters and indexes ---------------------------------------------------
+
+void TClientDataSet::SetFilter(const QString& text) {
+    if (d_->filterText == text) {
+        return;
+    }
+    d_->CheckBrowseMode();
+    const QString old = d_->filterText;
+    d_->filterText = text;
+    try {
+        d_->ApplySettings();
+    } catch (...) {
+        d_->filterText = old;
+        d_->ApplySettings();
+        throw;
+    }
+    d_->Notify(TDataSetEvent::DataSetChanged);
+}
+
+QString TClientDataSet::Filter() const {
+    return d_->filterText;
+}
+
+void TClientDataSet::SetFiltered(bool filtered) {
+    if (d_->filtered == filtered) {
+        return;
+    }
+    d_->CheckBrowseMode();
+    d_->filtered = filtered;
+    try {
+        d_->ApplySettings();
+    } catch (...) {
+        d_->filtered = !filtered;
+        d_->ApplySettings();
+        throw;
+    }
+    d_->Notify(TDataSetEvent::DataSetChanged);
+}
+
+bool TClientDataSet::Filtered() const {
+    return d_->filtered;
+}
+
+void TClientDataSet::SetFilterCaseInsensitive(bool caseInsensitive) {
+    d_->filterCaseInsensitive = caseInsensitive;
+    d_->dirty = true;
+    d_->Notify(TDataSetEvent::DataSetChanged);
+}
+
+void TClientDataSet::SetOnFilterRecord(TFilterRecordEvent event) {
+    d_->onFilterRecord = std::move(event);
+    d_->dirty = true;
+    d_->Notify(TDataSetEvent::DataSetChanged);
+}
+
+void TClientDataSet::SetIndexFieldNames(const QString& fields) {
+    d_->CheckBrowseMode();
+    const QString oldFields = d_->indexFieldNames;
+    const QString oldName = d_->indexName;
+    d_->indexFieldNames = fields;
+    d_->indexName.clear();
+    try {
+        d_->ApplySettings();
+    } catch (...) {
+        d_->indexFieldNames = oldFields;
+        d_->indexName = oldName;
+        d_->ApplySettings();
+        throw;
+    }
+    d_->Notify(TDataSetEvent::DataSetChanged);
+}
+
+QString TClientDataSet::IndexFieldNames() const {
+    return d_->indexFieldNames;
+}
+
+void TClientDataSet::AddIndex(const QString& indexName, const QString& fields,
+                              TIndexOptions options, const QString& descFields,
+                              const QString& caseInsFields) {
+    auto& defs = d_->indexDefs;
+    defs.erase(std::remove_if(defs.begin(), defs.end(),
+                              [&](const Impl::IndexDef& i) {
+                                  return i.name.compare(indexName, Qt::CaseInsensitive) == 0;
+                              }),
+               defs.end());
+    defs.push_back(Impl::IndexDef{indexName, fields, options, descFields, caseInsFields});
+    if (d_->indexName.compare(indexName, Qt::CaseInsensitive) == 0) {
+        d_->ApplySettings();
+        d_->Notify(TDataSetEvent::DataSetChanged);
+    }
+}
+
+void TClientDataSet::SetIndexName(const QString& indexName) {
+    d_->CheckBrowseMode();
+    const QString oldFields = d_->indexFieldNames;
+    const QString oldName = d_->indexName;
+    d_->indexName = indexName;
+    d_->indexFieldNames.clear();
+    try {
+        d_->ApplySettings();
+    } catch (...) {
+        d_->indexFieldNames = oldFields;
+        d_->indexName = oldName;
+        d_->ApplySettings();
+        throw;
+    }
+    d_->Notify(TDataSetEvent::DataSetChanged);
+}
+
+QString TClientDataSet::IndexName() const {
+    return d_->indexName;
+}
+
+// --- searches --------------------------------------------------------------
+
+namespace {
+QVariantList KeyList(const QVariant& keyValues, size_t fieldCount) {
+    if (fieldCount != 1 && keyValues.typeId() == QMetaType::QVariantList) {
+        return keyValues.toList();
+    }
+    if (fieldCount == 1 && keyValues.typeId() == QMetaType::QVariantList &&
+        keyValues.toList().size() == 1) {
+        return keyValues.toList();
+    }
+    return QVariantList{keyValues};
+}
+}  // namespace
+
+bool TClientDataSet::Locate(const QString& keyFields, const QVariant& keyValues,
+                            TLocateOptions options) {
+    d_->CheckActive();
+    d_->CheckBrowseMode();
+    const std::vector<int> fields = d_->FieldList(keyFields);
+    const int pos = d_->FindRow(fields, KeyList(keyValues, fields.size()), options);
+    if (pos < 0) {
+        return false;
+    }
+    d_->SetCurrentAt(pos);
+    d_->bof = d_->eof = false;
+    d_->Scrolled();
+    return true;
+}
+
+QVariant TClientDataSet::Lookup(const QString& keyFields, const QVariant& keyValues,
+                                const QString& resultFields) {
+    d_->CheckActive();
+    const std::vector<int> fields = d_->FieldList(keyFields);
+    const std::vector<int> results = d_->FieldList(resultFields);
+    const int pos = d_->FindRow(fields, KeyList(keyValues, fields.size()), {});
+    if (pos < 0 || results.empty()) {
+        return QVariant();
+    }
+    Row* row = d_->view[size_t(pos)];
+    if (results.size() == 1) {
+        return d_->ReadValue(row->values, row, results[0]);
+    }
+    QVariantList values;
+    for (int f : results) {
+        values.append(d_->ReadValue(row->values, row, f));
+    }
+    return values;
+}
+
+TBookmark TClientDataSet::GetBookmark() const {
+    return d_->CurrentPos() < 0 ? 0 : d_->current->id;
+}
+
+void TClientDataSet::GotoBookmark(TBookmark bookmark) {
+    d_->CheckActive();
+    d_->CheckBrowseMode();
+    const int pos = RowOfBookmark(bookmark);
+    if (pos < 0) {
+        throw EDataSetError(QStringLiteral("Record not found"));
+    }
+    d_->SetCurrentAt(pos);
+    d_->bof = d_->eof = false;
+    d_->Scrolled();
+}
+
+bool TClientDataSet::BookmarkValid(TBookmark bookmark) const {
+    return RowOfBookmark(bookmark) >= 0;
+}
+
+// --- change log ------------------------------------------------------------
+
+int TClientDataSet::SavePoint() const {
+    d_->CheckActive();
+    return d_->table->logBase + int(d_->table->log.size());
+}
+
+void TClientDataSet::SetSavePoint(int savePoint) {
+    d_->CheckActive();
+    const std::shared_ptr<Table> table = d_->table;
+    const int now = table->logBase + int(table->log.size());
+    if (savePoint < table->logBase || savePoint > now) {
+        throw EDataSetError(QStringLiteral("Invalid save point %1").arg(savePoint));
+    }
+    if (savePoint == now) {
+        return;
+    }
+    while (table->logBase + int(table->log.size()) > savePoint) {
+        UndoEntry entry = std::move(table->log.back());
+        table->log.pop_back();
+        switch (entry.kind) {
+            case UndoEntry::Kind::Inserted:
+                table->Unplace(entry.row);
+                break;
+            case UndoEntry::Kind::Deleted:
+                table->Restore(entry.row);
+                break;
+            case UndoEntry::Kind::Modified:
+                entry.row->values = std::move(entry.oldValues);
+                ++entry.row->version;
+                break;
+        }
+    }
+    table->Reset();
+}
+
+void TClientDataSet::MergeChangeLog() {
+    d_->CheckActive();
+    d_->table->ClearLog();
+}
+
+int TClientDataSet::ChangeCount() const {
+    return d_->table ? int(d_->table->log.size()) : 0;
+}
+
+void TClientDataSet::SetLogChanges(bool logChanges) {
+    d_->CheckActive();
+    d_->table->logChanges = logChanges;
+}
+
+// --- calculated fields, notices --------------------------------------------
+
+void TClientDataSet::SetOnCalcFields(TDataSetNotifyEvent event) {
+    d_->onCalcFields = std::move(event);
+    d_->calcCache.clear();
+    if (d_->keysReadComputed || d_->filterReadsComputed) {
+        d_->dirty = true;
+    }
+    d_->Notify(TDataSetEvent::DataSetChanged);
+}
+
+void TClientDataSet::SetTableOnCalcFields(TDataSetNotifyEvent event) {
+    d_->CheckActive();
+    d_->table->onCalcFields = std::move(event);
+    for (Impl* c : d_->table->Cursors()) {
+        c->calcCache.clear();
+        if (c->keysReadComputed || c->filterReadsComputed) {
+            c->dirty = true;
+        }
+        c->Notify(TDataSetEvent::DataSetChanged);
+    }
+}
+
+void TClientDataSet::DisableControls() {
+    ++d_->disableCount;
+}
+
+void TClientDataSet::EnableControls() {
+    if (d_->disableCount == 0) {
+        return;
+    }
+    if (--d_->disableCount == 0 && d_->held) {
+        d_->held = false;
+        d_->Notify(TDataSetEvent::DataSetChanged);
+    }
+}
+
+bool TClientDataSet::ControlsDisabled() const {
+    return d_->disableCount > 0;
+}
+
+int TClientDataSet::AddObserver(TObserver observer) {
+    const int id = d_->nextObserverId++;
+    d_->observers.emplace_back(id, std::move(observer));
+    return id;
+}
+
+void TClientDataSet::RemoveObserver(int id) {
+    auto& list = d_->observers;
+    list.erase(std::remove_if(list.begin(), list.end(),
+                              [id](const auto& entry) { return entry.first == id; }),
+               list.end());
+}
+
+// --- reading without moving ------------------------------------------------
+
+QVariant TClientDataSet::ValueAt(int row, int field) {
+    if (!d_->table || field < 0 || field >= FieldCount()) {
+        return QVariant();
+    }
+    d_->EnsureView();
+    if (row < 0 || row >= int(d_->view.size())) {
+        return QVariant();
+    }
+    Row* r = d_->view[size_t(row)];
+    return d_->ReadValue(r->values, r, field);
+}
+
+QVariant TClientDataSet::ValueByBookmark(TBookmark bookmark, int field) {
+    if (!d_->table || field < 0 || field >= FieldCount()) {
+        return QVariant();
+    }
+    const auto it = d_->table->byId.constFind(bookmark);
+    if (it == d_->table->byId.constEnd()) {
+        return QVariant();
+    }
+    return d_->ReadValue((*it)->values, *it, field);
+}
+
+TBookmark TClientDataSet::BookmarkAt(int row) const {
+    if (!d_->table) {
+        return 0;
+    }
+    d_->EnsureView();
+    return row >= 0 && row < int(d_->view.size()) ? d_->view[size_t(row)]->id : 0;
+}
+
+int TClientDataSet::RowOfBookmark(TBookmark bookmark) const {
+    if (!d_->table) {
+        return -1;
+    }
+    const auto it = d_->table->byId.constFind(bookmark);
+    return it == d_->table->byId.constEnd() ? -1 : d_->PosOf(*it);
+}

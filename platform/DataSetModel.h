@@ -1,0 +1,43 @@
+#pragma once
+
+#include "DataSet.h"
+
+#include <QAbstractTableModel>
+#include <vector>
+
+// Shows a cursor to item views: rows are the rows the cursor shows (its
+// filter, its order), columns are fields. The model follows the cursor's
+// change notices, so it stays still while the cursor's controls are
+// disabled. The data set must outlive the model.
+class TDataSetModel : public QAbstractTableModel {
+public:
+    // No field names: every field, in field order.
+    explicit TDataSetModel(TClientDataSet& dataSet, QStringList fieldNames = {},
+                           QObject* parent = nullptr);
+    ~TDataSetModel() override;
+
+    [[nodiscard]] int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+    [[nodiscard]] int columnCount(const QModelIndex& parent = QModelIndex()) const override;
+    [[nodiscard]] QVariant data(const QModelIndex& index, int role) const override;
+    [[nodiscard]] QVariant headerData(int section, Qt::Orientation orientation,
+                                      int role) const override;
+    [[nodiscard]] Qt::ItemFlags flags(const QModelIndex& index) const override;
+    bool setData(const QModelIndex& index, const QVariant& value, int role) override;
+
+    [[nodiscard]] TClientDataSet& DataSet() const { return dataSet_; }
+    [[nodiscard]] TBookmark BookmarkOfRow(int row) const;
+    [[nodiscard]] int RowOfBookmark(TBookmark bookmark) const;  // -1 when not shown
+    [[nodiscard]] int FieldOfColumn(int column) const;
+
+    // Reads the cursor again; called on every change notice.
+    void Synchronize(const TDataSetNotice& notice = {});
+
+private:
+    [[nodiscard]] std::vector<int> ResolveColumns() const;
+
+    TClientDataSet& dataSet_;
+    QStringList fieldNames_;
+    std::vector<int> columns_;     // field index per column
+    std::vector<TBookmark> rows_;  // the rows as last announced
+    int observer_ = 0;
+};
