@@ -106,10 +106,14 @@ TEST_F(ProgramTest, ShutDownFreesInReverseThenTheLibraries) {
         EXPECT_EQ(JebGlimmora(), nullptr);
         program.ShutDown();  // once only
     }
-    const QStringList created = {"TKibAppPathController",    "TJovFileStorage",
-                                 "TKibAppVersionController", "TJebGlimmora",
-                                 "TdmTavrickDB",             "TdmApplicationMain",
-                                 "TdmOptions",               "TfrmKibDummyMain"};
+    const QStringList created = {"TKibAppPathController",
+                                 "TJovFileStorage",
+                                 "TKibAppVersionController",
+                                 "TJebGlimmora",
+                                 "TdmTavrickDB",
+                                 "TdmApplicationMain",
+                                 "TdmOptions",
+                                 "TfrmKibDummyMain"};
     QStringList expected;
     for (const QString& name : created)
         expected << QStringLiteral("create ") + name;
