@@ -4,6 +4,8 @@
 #include "JovFileStorage.h"
 #include "KibAppPathController.h"
 #include "KibAppVersionController.h"
+#include "KibDataOptions.h"
+#include "KibDataTavrickDB.h"
 #include "KibDummyMain.h"
 #include "KibLibSys.h"
 #include "KibLibraryLoader.h"
@@ -170,7 +172,12 @@ std::vector<TKibCreationEntry> KibGlobalObjectEntries(const QString& exeName) {
     entries.push_back(Entry(
         "TJebGlimmora", JebGlimmora, [] { SetJebGlimmora(std::make_unique<TJebGlimmora>()); },
         [](std::nullptr_t) { SetJebGlimmora(nullptr); }));
-    for (const char* name : {"TKibScheduler", "TKibThreadPrint", "TdmTavrickDB", "", "TdmImages"})
+    for (const char* name : {"TKibScheduler", "TKibThreadPrint"})
+        entries.push_back(Empty(name));
+    entries.push_back(Entry(
+        "TdmTavrickDB", dmTavrickDB, [] { SetdmTavrickDB(std::make_unique<TdmTavrickDB>()); },
+        [](std::nullptr_t) { SetdmTavrickDB(nullptr); }));
+    for (const char* name : {"", "TdmImages"})
         entries.push_back(Empty(name));
     entries.push_back(Entry(
         "TdmApplicationMain", dmApplicationMain,
@@ -186,8 +193,10 @@ std::vector<TKibCreationEntry> KibGlobalObjectEntries(const QString& exeName) {
                 };
         },
         [](std::nullptr_t) { SetdmApplicationMain(nullptr); }));
-    for (const char* name : {"TdmOptions",
-                             "TdmIcons",
+    entries.push_back(Entry(
+        "TdmOptions", dmOptions, [] { SetdmOptions(std::make_unique<TdmOptions>()); },
+        [](std::nullptr_t) { SetdmOptions(nullptr); }));
+    for (const char* name : {"TdmIcons",
                              "TdmCommon",
                              "",
                              "TdmArticleMonthViewMode",
