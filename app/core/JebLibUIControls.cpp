@@ -107,14 +107,14 @@ QString TJebdxNavBarSkinNavPanePainter::StripHotkey(const QString& caption) {
 }
 
 QString TJebdxNavBarSkinNavPanePainter::HeaderText(bool hasActiveVisibleGroup,
-                                                  const QString& caption) {
+                                                   const QString& caption) {
     if (!hasActiveVisibleGroup)
         return QString();
     return QStringLiteral("View By: %1").arg(StripHotkey(caption));
 }
 
 QRect TJebdxNavBarSkinNavPanePainter::TextRect(const QRect& header, const QMargins& margins,
-                                              int imageWidth) {
+                                               int imageWidth) {
     return header.marginsRemoved(margins).adjusted(imageWidth, 0, 0, 0);
 }
 
@@ -289,8 +289,11 @@ int TJovDragRecordControlObject::GetDragCursor(bool accepted, int, int) {
 
 Qt::CursorShape TJovDragRecordControlObject::CursorShape(int cursor) {
     switch (cursor) {
-    case crDragCopy: return Qt::DragCopyCursor;
-    case crDrag: return Qt::DragMoveCursor;
-    default: return Qt::ForbiddenCursor;
+        case crDragCopy:
+            return Qt::DragCopyCursor;
+        case crDrag:
+            return Qt::DragMoveCursor;
+        default:
+            return Qt::ForbiddenCursor;
     }
 }

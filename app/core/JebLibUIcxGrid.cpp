@@ -118,7 +118,8 @@ void TJebLibUIcxGrid::StoreTo(const QString& registryKey) const {
         return;
     for (QAbstractItemView* view : Views()) {
         if (QHeaderView* header = HeaderOf(view))
-            registry.WriteString(ViewKey(view), QString::fromLatin1(header->saveState().toBase64()));
+            registry.WriteString(ViewKey(view),
+                                 QString::fromLatin1(header->saveState().toBase64()));
     }
 }
 

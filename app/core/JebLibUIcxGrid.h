@@ -17,8 +17,8 @@ public:
     static constexpr int kStorageIni = 1;
     static constexpr int kStorageRegistry = 2;
 
-    TJebLibUIcxGrid(QWidget* grid, QAction* action, const QString& defaultPath,
-                    const QString& path, int storageKind, int version, bool children);
+    TJebLibUIcxGrid(QWidget* grid, QAction* action, const QString& defaultPath, const QString& path,
+                    int storageKind, int version, bool children);
     ~TJebLibUIcxGrid();
     TJebLibUIcxGrid(const TJebLibUIcxGrid&) = delete;
     TJebLibUIcxGrid& operator=(const TJebLibUIcxGrid&) = delete;

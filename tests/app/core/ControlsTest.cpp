@@ -9,11 +9,11 @@
 
 #include <QAction>
 #include <QFile>
+#include <QFocusEvent>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QStandardItemModel>
 #include <QTableView>
-#include <QFocusEvent>
-#include <QKeyEvent>
 #include <QTimer>
 
 namespace {
@@ -68,8 +68,8 @@ TEST(GridLayoutStore, AnotherVersionIsDroppedAndTheDesignedLayoutStays) {
         grid.view->horizontalHeader()->setSectionHidden(0, true);
     }
     TGrid grid;
-    auto store = std::make_unique<TJebLibUIcxGrid>(&grid.window, nullptr, QString(), file, 1, 12,
-                                                   false);
+    auto store =
+        std::make_unique<TJebLibUIcxGrid>(&grid.window, nullptr, QString(), file, 1, 12, false);
     EXPECT_FALSE(QFile::exists(file));
     EXPECT_FALSE(grid.view->horizontalHeader()->isSectionHidden(0));
     store.reset();

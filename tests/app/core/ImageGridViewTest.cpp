@@ -25,8 +25,8 @@ QByteArray Png(const QColor& color) {
 TJebIGVImagesArray Images(int count) {
     TJebIGVImagesArray images;
     for (int i = 0; i < count; ++i)
-        images.append({{100 + i, QStringLiteral("Smile %1").arg(i), QStringLiteral("a|b")},
-                       Png(Qt::blue)});
+        images.append(
+            {{100 + i, QStringLiteral("Smile %1").arg(i), QStringLiteral("a|b")}, Png(Qt::blue)});
     return images;
 }
 
@@ -89,8 +89,8 @@ TEST(ImageGridView, ClicksReportTheCellId) {
     grid->OnCellClick = [&](int32_t id) { clicked.push_back(id); };
     grid->HoverAt(Inside(*grid, 4));
     QMouseEvent release(QEvent::MouseButtonRelease, QPointF(Inside(*grid, 4)),
-                        grid->mapToGlobal(QPointF(Inside(*grid, 4))), Qt::LeftButton,
-                        Qt::NoButton, Qt::NoModifier);
+                        grid->mapToGlobal(QPointF(Inside(*grid, 4))), Qt::LeftButton, Qt::NoButton,
+                        Qt::NoModifier);
     QCoreApplication::sendEvent(grid.get(), &release);
     EXPECT_EQ(clicked, std::vector<int>{104});
 }
@@ -134,7 +134,6 @@ TEST(ImageGridView, PreviewCoversTheOppositeCorner) {
     grid->HoverAt(Inside(*grid, 3));  // right half of a row of 4
     EXPECT_EQ(grid->PreviewPanel()->geometry().topLeft(), QPoint(4, 4));
     grid->HoverAt(Inside(*grid, 0));
-    EXPECT_EQ(grid->PreviewPanel()->geometry().topLeft(),
-              QPoint(grid->CellRects()[2].x() - 1, 4));
+    EXPECT_EQ(grid->PreviewPanel()->geometry().topLeft(), QPoint(grid->CellRects()[2].x() - 1, 4));
     EXPECT_EQ(grid->PreviewPanel()->width(), 85 + 3);
 }
