@@ -3,6 +3,7 @@
 #include "Exception.h"
 #include "JebGlimmora.h"
 #include "JovDesktopAlertWindow.h"
+#include "KibWizardAlertDetails.h"
 
 #include <QApplication>
 #include <QDesktopServices>
@@ -453,6 +454,7 @@ void TJebAlertStack::UpdatePositions() {
 
 TdmDesktopAlert::TdmDesktopAlert() {
     Actions.ShellOpen = [](const QString& url) { QDesktopServices::openUrl(QUrl(url)); };
+    Actions.LoadAlert = ShowAlertDetails;
 }
 
 TdmDesktopAlert::~TdmDesktopAlert() {

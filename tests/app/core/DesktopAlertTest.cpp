@@ -1,5 +1,6 @@
 #include "JovDesktopAlert.h"
 #include "JovDesktopAlertWindow.h"
+#include "KibWizardAlertDetails.h"
 
 #include "CoreTestApp.h"
 #include "Exception.h"
@@ -11,7 +12,10 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QPushButton>
 #include <QScreen>
+#include <QTimer>
 
 namespace {
 
@@ -297,4 +301,27 @@ TEST(DesktopAlertModule, RetryFromTheDetailsFiresWithTheRecord) {
     module.Actions.ShellOpen = [&](const QString& url) { opened << url; };
     module.AlertMessageClick(module.ShowAlert(failedPost));
     EXPECT_TRUE(opened.isEmpty());
+}
+
+TEST(AlertDetailsWindow, RetryAndCloseAnswers) {
+    EnsureCoreTestApp();
+    TJovAlertInfoRec failed = Post(0, false, QStringLiteral("Timeout"));
+    failed.Status.Details = QStringLiteral("no answer in 30 s");
+    for (const bool retry : {true, false}) {
+        TfrmKibWizardAlertDetails details;
+        details.SetFreeOnClose(false);
+        QTimer::singleShot(0, &details,
+                           [&] { (retry ? details.btnRetry() : details.btnClose())->click(); });
+        EXPECT_EQ(details.LoadAlert(failed), retry);
+        EXPECT_EQ(details.lblPageMainTitle()->text(), "Post Publishing");
+        EXPECT_EQ(details.memDetails()->toPlainText(),
+                  "Entry Title: Spring\nWeb Diary Name: Diary\nStatus: Failed\nMessage: "
+                  "Timeout\nDetails: no answer in 30 s");
+    }
+    TfrmKibWizardAlertDetails info;
+    info.SetFreeOnClose(false);
+    QTimer::singleShot(0, &info, [&] { info.btnClose()->click(); });
+    EXPECT_FALSE(info.ShowErrorInfo({7, QStringLiteral("Disk full"), QString()}));
+    EXPECT_FALSE(info.btnRetry()->isVisibleTo(&info));
+    EXPECT_EQ(info.memDetails()->toPlainText(), "Error: Disk full\nDetails: Unhandled Error");
 }
