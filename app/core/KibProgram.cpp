@@ -4,10 +4,13 @@
 #include "JovFileStorage.h"
 #include "KibAppPathController.h"
 #include "KibAppVersionController.h"
+#include "KibDataOptions.h"
+#include "KibDataTavrickDB.h"
 #include "KibDummyMain.h"
 #include "KibLibSys.h"
 #include "KibLibraryLoader.h"
 #include "KibSplash.h"
+#include "dmApplicationMain.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -169,14 +172,31 @@ std::vector<TKibCreationEntry> KibGlobalObjectEntries(const QString& exeName) {
     entries.push_back(Entry(
         "TJebGlimmora", JebGlimmora, [] { SetJebGlimmora(std::make_unique<TJebGlimmora>()); },
         [](std::nullptr_t) { SetJebGlimmora(nullptr); }));
-    for (const char* name : {"TKibScheduler",
-                             "TKibThreadPrint",
-                             "TdmTavrickDB",
-                             "",
-                             "TdmImages",
-                             "TdmApplicationMain",
-                             "TdmOptions",
-                             "TdmIcons",
+    for (const char* name : {"TKibScheduler", "TKibThreadPrint"})
+        entries.push_back(Empty(name));
+    entries.push_back(Entry(
+        "TdmTavrickDB", dmTavrickDB, [] { SetdmTavrickDB(std::make_unique<TdmTavrickDB>()); },
+        [](std::nullptr_t) { SetdmTavrickDB(nullptr); }));
+    for (const char* name : {"", "TdmImages"})
+        entries.push_back(Empty(name));
+    entries.push_back(Entry(
+        "TdmApplicationMain", dmApplicationMain,
+        [] {
+            SetdmApplicationMain(std::make_unique<TdmApplicationMain>());
+            // A handler set before start-up still gets what the module leaves unhandled.
+            TKibApplicationMessageHandler earlier = gApplicationMessageHandler;
+            dmApplicationMain()->InstallApplicationHooks();
+            if (earlier && gApplicationMessageHandler)
+                gApplicationMessageHandler = [module = gApplicationMessageHandler, earlier](
+                                                 UINT msg, WPARAM wParam, LPARAM lParam) {
+                    return module(msg, wParam, lParam) || earlier(msg, wParam, lParam);
+                };
+        },
+        [](std::nullptr_t) { SetdmApplicationMain(nullptr); }));
+    entries.push_back(Entry(
+        "TdmOptions", dmOptions, [] { SetdmOptions(std::make_unique<TdmOptions>()); },
+        [](std::nullptr_t) { SetdmOptions(nullptr); }));
+    for (const char* name : {"TdmIcons",
                              "TdmCommon",
                              "",
                              "TdmArticleMonthViewMode",

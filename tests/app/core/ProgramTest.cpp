@@ -2,6 +2,7 @@
 #include "JebGlimmora.h"
 #include "JovFileStorage.h"
 #include "KibAppPathController.h"
+#include "KibLibraryLoader.h"
 #include "KibProgram.h"
 #include "KibSplash.h"
 
@@ -48,6 +49,9 @@ protected:
             if (name == failOn_)
                 throw std::runtime_error("cannot be loaded");
             events_ << QStringLiteral("load ") + name;
+            // The database module binds the real task layer at creation.
+            if (name == QLatin1String("Lannix.dll"))
+                (void)LoadServiceLibrary(name);
         };
         options.Libraries.FreeAll = [this] { events_ << QStringLiteral("free libraries"); };
         return options;
@@ -102,8 +106,10 @@ TEST_F(ProgramTest, ShutDownFreesInReverseThenTheLibraries) {
         EXPECT_EQ(JebGlimmora(), nullptr);
         program.ShutDown();  // once only
     }
-    const QStringList created = {"TKibAppPathController", "TJovFileStorage",
-                                 "TKibAppVersionController", "TJebGlimmora", "TfrmKibDummyMain"};
+    const QStringList created = {"TKibAppPathController",    "TJovFileStorage",
+                                 "TKibAppVersionController", "TJebGlimmora",
+                                 "TdmTavrickDB",             "TdmApplicationMain",
+                                 "TdmOptions",               "TfrmKibDummyMain"};
     QStringList expected;
     for (const QString& name : created)
         expected << QStringLiteral("create ") + name;

@@ -8,6 +8,20 @@ STATE=${1:?usage: start.sh STATE_FILE}
 WP_SRC=${WORDPRESS_SOURCE:-/usr/share/wordpress}
 HERE=$(cd "$(dirname "$0")" && pwd)
 
+# Missing packages fail here, before anything is started.
+missing=()
+for tool in mariadbd mariadb mariadb-install-db php; do
+    command -v "$tool" >/dev/null 2>&1 || missing+=("$tool")
+done
+[ -f "$WP_SRC/wp-settings.php" ] || missing+=("WordPress in $WP_SRC")
+if command -v php >/dev/null 2>&1; then
+    php -r 'exit(extension_loaded("mysqli") && extension_loaded("xml") ? 0 : 1);' || missing+=("php-mysql or php-xml")
+fi
+if [ ${#missing[@]} -gt 0 ]; then
+    echo "wordpress peer: missing ${missing[*]}; install: apt-get install -y wordpress mariadb-server php-cli php-mysql php-xml" >&2
+    exit 1
+fi
+
 if [ -f "$STATE" ]; then
     "$HERE/stop.sh" "$STATE" || true
 fi
@@ -17,6 +31,8 @@ LOG="$DATA/start.log"
 mkdir -p "$(dirname "$STATE")"
 # Written early so that stop.sh can clean up after a failed start.
 echo "WP_DATA_DIR=$DATA" >"$STATE"
+
+trap 'fail "a start step failed (line $LINENO)"' ERR
 
 fail() {
     echo "wordpress peer: $*" >&2

@@ -1,0 +1,225 @@
+#pragma once
+
+// The XML-RPC blog client: one object that speaks the XML-RPC blog dialects.
+// An operation never raises; its outcome is read with GetExecutionStatus.
+
+#include "JebXmlRpcCaller.h"
+#include "VeyBlogApiIntf.h"
+#include "VeyBlogApiRecords.h"
+#include "VeyGeneral.h"
+
+class TVeyBlogApi : public TVeyGeneralOf<IVeyBlogApi> {
+public:
+    TVeyBlogApi();
+    ~TVeyBlogApi() override;
+
+    void SetBlog(const TVeyBlogRec& blog) override;
+    bool IsCancelled() override;
+    bool Cancel() override;
+    void ResetStatus() override;
+
+    // Blogger 1.0
+    void BloggerGetUsersBlogs(TVeyBloggerGetUsersBlogsRec request,
+                              TVeyBloggerGetUsersBlogsResultRec& result);
+    void BloggerGetRecentPosts(TVeyBloggerGetRecentPostsRec request,
+                               TVeyBloggerGetRecentPostsResultRec& result);
+    void BloggerNewPost(TVeyBloggerNewPostRec request, TVeyBloggerNewPostResultRec& result);
+    void BloggerEditPost(TVeyBloggerEditPostRec request, bool& result);
+    void BloggerDeletePost(TVeyBloggerDeletePostRec request, bool& result);
+    void BloggerGetPost(TVeyBloggerGetPostRec request, TVeyBloggerGetPostResultRec& result);
+    void BloggerGetUserInfo(TVeyBloggerGetUserInfoRec request,
+                            TVeyBloggerGetUserInfoResultRec& result);
+    void BloggerSetTemplate(TVeyBloggerSetTemplateRec request, bool& result);
+    void BloggerGetTemplate(TVeyBloggerGetTemplateRec request,
+                            TVeyBloggerGetTemplateResultRec& result);
+
+    // MovableType
+    void MTGetCategoryList(TVeyMTGetCategoryListRec request,
+                           TVeyMTGetCategoryListResultRec& result);
+    void MTGetPostCategories(TVeyMTGetPostCategoriesRec request,
+                             TVeyMTGetPostCategoriesResultRes& result);
+    void MTGetRecentPostTitles(TVeyMTGetRecentPostTitlesRec request,
+                               TVeyMTGetRecentPostTitlesResultRec& result);
+    void MTGetTrackbackPings(TVeyMTGetTrackBackPingsRec request,
+                             TVeyMTGetTrackBackPingsResultRec& result);
+    void MTPublishPost(TVeyMTPublishPostRec request, bool& result);
+    void MTSetPostCategories(TVeyMTSetPostCategoriesRec request, bool& result);
+    void MTSupportedMethods(TVeyMTSupportMethodsResultRec& result);
+    void MTSupportedTextFilters(TVeyMTSupportedTextFiltersResultRec& result);
+    void MTSetNextScheduledPost(TVeyMTSetNextScheduledPostRec request, QString& userName,
+                                QString& password);
+
+    // MetaWeblog
+    void MetaWeblogEditPost(TVeyMetaWeblogEditPostRec request, bool& result);
+    void MetaWeblogGetPost(TVeyMetaWeblogGetPostRec request,
+                           TVeyMetaWeblogGetPostResultRec& result);
+    void MetaWeblogGetRecentPosts(TVeyMetaWeblogGetRecentPostsRec request,
+                                  TVeyMetaWeblogGetRecentPostsResultRec& result);
+    void MetaWeblogNewMediaObject(TVeyMetaWeblogNewMediaObjectRec request,
+                                  TVeyMetaWeblogNewMediaObjectResultRec& result);
+    void MetaWeblogNewPost(TVeyMetaWeblogNewPostRec request,
+                           TVeyMetaWeblogNewPostResultRec& result);
+    void MetaWeblogGetCategories(TVeyMetaWeblogGetCategoriesRec request,
+                                 TVeyMetaWeblogGetCategoriesResultRec& result);
+
+    // MetaWeblog variants and the MovableType family's placeholders
+    void MetaWeblogNewPostOBlog(TVeyMetaWeblogNewPostRec request,
+                                TVeyMetaWeblogNewPostResultRec& result);
+    void MetaWeblogGetCategories2(TVeyMetaWeblogGetCategoriesRec request,
+                                  TVeyMetaWeblogGetCategoriesItemResultArray& result);
+    void MTStub1(TJebMTGetUsersBlogsRec request, TJebMTGetUsersBlogsResultRec& result);
+    void MTStub2(TJebMTGetRecentPostsRec request, TJebMTGetRecentPostsResultRec& result);
+    void MTStub3(TJebMTNewPostRec request, TJebMTNewPostResultRec& result);
+    void MTStub4(TJebMTEditPostRec request, TJebMTEditPostResultRec& result);
+    void MTStub5(TJebMTDeletePostRec request, TJebMTDeletePostResultRec& result);
+    void MTStub6(TJebMTGetPostRec request, TJebMTGetPostResultRec& result);
+    void MTStub7(TJebMTNewMediaObjectRec request, TJebMTNewMediaObjectResultRec& result);
+    void MTStub8(TJebMTGetCategoriesRec request, TJebMTGetCategoriesResultRec& result);
+
+    // Families still to be built answer "not supported" (128).
+    void DownloadFileA(const QString& url, QString& localFileName) override;
+    void DownloadFileB(const QString& url, QIODevice* stream) override;
+    void LJLogin(TVeyLJXMLRPCLoginRec request, TVeyLJXMLRPCLoginResultRec& result) override;
+    void LJCheckfriends(TVeyLJXMLRPCCheckFriendsRec request,
+                        TVeyLJXMLRPCCheckFriendsResultRec& result) override;
+    void LJEditevent(TVeyLJXMLRPCEditEventRec request,
+                     TVeyLJXMLRPCEditEventResultRec& result) override;
+    void LJEditfriendgroups(TVeyLJXMLRPCEditFriendGroupsRec request, bool& result) override;
+    void LJEditfriends(TVeyLJXMLRPCEditFriendsRec request,
+                       TVeyLJXMLRPCEditFriendsResultRec& result) override;
+    void LJFriendof(TVeyLJXMLRPCFriendOfRec request,
+                    TVeyLJXMLRPCFriendOfResultRec& result) override;
+    void LJGetchallenge(TVeyLJXMLRPCGetChallengeResultRec& result) override;
+    void LJGetdaycounts(TVeyLJXMLRPCGetDayCountsRec request,
+                        TVeyLJXMLRPCGetDayCountsResultRec& result) override;
+    void LJGetevents(TVeyLJXMLRPCGetEventsRec request,
+                     TVeyLJXMLRPCGetEventsResultRec& result) override;
+    void LJGetfriends(TVeyLJXMLRPCGetFriendsRec request,
+                      TVeyLJXMLRPCGetFriendsResultRec& result) override;
+    void LJGetfriendgroups(TVeyLJXMLRPCGetFriendGroupsRec request,
+                           TVeyLJXMLRPCGetFriendGroupsResultRec& result) override;
+    void LJPostevent(TVeyLJXMLRPCPostEventRec request,
+                     TVeyLJXMLRPCPostEventResultRec& result) override;
+    void LJSyncitems(TVeyLJXMLRPCSyncItemsRec request,
+                     TVeyLJXMLRPCSyncItemsResultRec& result) override;
+    void LJConsolecommand(TVeyLJXMLRPCConsoleCommandRec request,
+                          TVeyLJXMLRPCConsoleCommandResultRec& result) override;
+    void LJSessionexpire(TVeyLJXMLRPCSessionExpireRec request, bool& result) override;
+    void LJSessiongenerate(TVeyLJXMLRPCSessionGenerateRec request, QString& session) override;
+    void Blogger2EditPost(TVeyBlogger2EditPostRec request, bool& result) override;
+    void Blogger2GetPost(TVeyBlogger2GetPostRec request,
+                         TVeyBlogger2GetPostResultRec& result) override;
+    void Blogger2NewPost(TVeyBlogger2NewPostRec request,
+                         TVeyBlogger2NewPostResultRec& result) override;
+    void Blogger2DeletePost(TVeyBlogger2DeletePostRec request, bool& result) override;
+    void Blogger2GetPosts(TVeyBlogger2GetPostsRec request,
+                          TVeyBlogger2GetPostsResultRec& result) override;
+    void Blogger2GetBlogs(TVeyBlogger2GetBlogsRec request,
+                          TVeyBlogger2GetBlogsResultRec& result) override;
+    void Blogger2GetTemplate(TVeyBlogger2GetTemplateRec request,
+                             TVeyBlogger2GetTemplateResultRec& result) override;
+    void Blogger2SetTemplate(TVeyBlogger2SetTemplateRec request, bool& result) override;
+    void Blogger2GetTemplates(TVeyBlogger2GetTemplatesRec request,
+                              TVeyBlogger2GetTemplatesResultRec& result) override;
+    void Blogger2GetUserInfo(TVeyBlogger2GetUserInfoRec request,
+                             TVeyBlogger2GetUserInfoResultRec& result) override;
+    void Blogger2SetUserInfo(TVeyBlogger2SetUserInfoRec request, bool& result) override;
+    void Blogger2GetBlogCategories(TVeyBlogger2GetBlogCategoriesRec request,
+                                   TVeyBlogger2GetBlogCategoriesResultRec& result) override;
+    void Blogger2SetBlogCategories(TVeyBlogger2SetBlogCategoriesRec request,
+                                   TVeyBlogger2SetBlogCategoriesResultRec& result) override;
+    void Blogger2Publish(TVeyBlogger2PublishRec request, bool& result) override;
+    void B2GetCategories(TVeyB2GetCategoriesRec request,
+                         TVeyB2GetCategoriesResultRec& result) override;
+    void XoopsEditPost(TVeyXoopsEditPostRec request, bool& result) override;
+    void XoopsGetPost(TVeyXoopsGetPostRec request, TVeyXoopsGetPostResultRec& result) override;
+    void XoopsGetRecentPosts(TVeyXoopsGetRecentPostsRec request,
+                             TVeyXoopsGetRecentPostsResultRec& result) override;
+    void XoopsDeletePost(TVeyXoopsDeletePostRec request, bool& result) override;
+    void XoopsNewPost(TVeyXoopsNewPostRec request, TVeyXoopsNewPostResultRec& result) override;
+    void XoopsGetCategories(TVeyXoopsGetCategoriesRec request,
+                            TVeyXoopsGetCategoriesResultRec& result) override;
+    void WeblogUpdatesPing(TVeyWeblogUpdatesPingRec request,
+                           TVeyWeblogUpdatesPingResultRec& result) override;
+    void WeblogUpdatesExtendedPing(TVeyWeblogUpdatesPingRec request,
+                                   TVeyWeblogUpdatesPingResultRec& result) override;
+    void PostTrackBack(TVeyPostTrackBackRec request, bool& result) override;
+    void PingBackPing(TVeyPostPingBackRec request, TVeyPostPingBackResultRec& result) override;
+    void WPGetUsersBlogs(TJebWPGetUsersBlogsRec request,
+                         TJebWPGetUsersBlogsResultRec& result) override;
+    void WPGetTags(TJebWPGetTagsRec request, TJebWPGetTagsResultRec& result) override;
+    void WPGetCommentCount(TJebWPGetCommentCountRec request,
+                           TJebWPGetCommentCountResultRec& result) override;
+    void WPGetPostStatusList(TJebWPGetPostStatusListRec request, TVeyStringArray& result) override;
+    void WPGetPageStatusList(TJebWPGetPageStatusListRec request, TVeyStringArray& result) override;
+    void WPGetPageTemplates(TJebWPGetPageTemplatesRec request,
+                            TJebWPGetPageTemplatesResultRec& result) override;
+    void WPGetOptions(TJebWPGetOptionsRec request, TJebWPOptionInfoArray& result) override;
+    void WPSetOptions(TJebWPSetOptionsRec request, TJebWPOptionInfoArray& result) override;
+    void WPDeleteComment(TJebWPDeleteCommentRec request, bool& result) override;
+    void WPEditComment(TJebWPEditCommentRec request, bool& result) override;
+    void WPNewComment(TJebWPNewCommentRec request, TJebWPNewCommentResultRec& result) override;
+    void WPGetCommentStatusList(TJebWPGetCommentStatusListRec request,
+                                TJebWPGetCommentStatusListResultRec& result) override;
+    void WPGetPage(TJebWPGetPageRec request, TJebWPGetPageResultRec& result) override;
+    void WPGetPages(TJebWPGetPagesRec request, TJebWPGetPagesResultRec& result) override;
+    void WPGetPageList(TJebWPGetPageListRec request, TJebWPGetPagesResultRec& result) override;
+    void WPNewPage(TJebWPNewPageRec request, TJebWPNewPageResultRec& result) override;
+    void WPDeletePage(TJebWPDeletePageRec request, bool& result) override;
+    void WPEditPage(TJebWPEditPageRec request, bool& result) override;
+    void WPGetAuthors(TJebWPGetAuthorsRec request, TJebWPGetAuthorsResultRec& result) override;
+    void WPGetCategories(TJebWPGetCategoriesRec request,
+                         TJebWPGetCategoriesResultRec& result) override;
+    void WPNewCategory(TJebWPNewCategoryRec request, TJebWPNewCategoryResultRec& result) override;
+    void WPDeleteCategory(TJebWPDeleteCategoryRec request, bool& result) override;
+    void WPSuggestCategories(TJebWPSuggestCategoriesRec request,
+                             TJebWPCategoryInfoArray& result) override;
+    void WPUploadFile(TJebWPUploadFileRec request, TJebWPUploadFileResultRec& result) override;
+    void WPGetComment(TJebWPGetCommentRec request, TJebWPGetCommentResultRec& result) override;
+    void WPGetComments(TJebWPGetCommentsRec request, TJebWPGetCommentsResultRec& result) override;
+
+    // Shared reading routines.
+    [[nodiscard]] static TDateTime ReadDateMember(IJebRpcStruct* st, const QString& name);
+    [[nodiscard]] static QString MemberAsText(IJebRpcStruct* st, const QString& name);
+    [[nodiscard]] static QString ValueAsText(IJebRpcResult* value);
+    [[nodiscard]] static uint8_t PostStatusFromText(const QString& text);
+    [[nodiscard]] static bool IsPositive(int32_t value) { return value > 0; }
+    [[nodiscard]] bool IsLumivoHost() const { return blog_.HostId == 88 || blog_.HostId == 89; }
+    [[nodiscard]] QString ChooseMethodName(const QString& first, const QString& second) const {
+        return IsLumivoHost() ? second : first;
+    }
+
+    [[nodiscard]] TJebRpcCaller& Caller() { return caller_; }
+
+protected:
+    [[nodiscard]] IPtr<IJebRpcResult> Execute(IJebRpcFunction* request);
+    // Runs the body of an operation; any exception becomes the status.
+    template <class F>
+    void Guarded(F&& body) {
+        try {
+            body();
+        } catch (const Exception& e) {
+            RecordException(e.ClassName(), e.Message());
+        } catch (const std::exception& e) {
+            RecordException(ExceptionClassName(e), ExceptionMessage(e));
+        }
+    }
+    void RecordException(const QString& className, const QString& message);
+    // Answers true (and records the server's text) for a fault.
+    bool IsFault(IJebRpcResult* result);
+    void UnsupportedOperation();
+
+private:
+    IPtr<IJebRpcStruct> BuildNewContent(const TVeyMetaWeblogContentRec& content,
+                                        uint8_t postStatus);
+    IPtr<IJebRpcStruct> BuildEditContent(const TVeyMetaWeblogContentRec& content,
+                                         uint8_t postStatus);
+    IPtr<IJebRpcStruct> BuildOBlogContentStruct(const TVeyMetaWeblogContentRec& content);
+    void ReadRecentPostStruct(IJebRpcStruct* st, TVeyMetaWeblogContentRec& post);
+    void ReadPostStruct(IJebRpcStruct* st, TVeyMetaWeblogGetPostResultRec& post);
+    void ReadCategories(IJebRpcResult* answer, TVeyMetaWeblogGetCategoriesItemResultArray& list);
+
+    TJebRpcCaller caller_;
+    TVeyBlogRec blog_;
+    std::atomic<bool> cancelled_{false};
+};

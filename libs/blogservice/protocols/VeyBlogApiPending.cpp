@@ -1,0 +1,310 @@
+#include "VeyBlogApi.h"
+
+// Operations of the families that are not built yet.
+
+void TVeyBlogApi::DownloadFileA(const QString& url, QString& localFileName) {
+    UnsupportedOperation();
+}
+
+void TVeyBlogApi::DownloadFileB(const QString& url, QIODevice* stream) {
+    UnsupportedOperation();
+}
+
+void TVeyBlogApi::LJLogin(TVeyLJXMLRPCLoginRec request, TVeyLJXMLRPCLoginResultRec& result) {
+    UnsupportedOperation();
+}
+
+void TVeyBlogApi::LJCheckfriends(TVeyLJXMLRPCCheckFriendsRec request,
+                                 TVeyLJXMLRPCCheckFriendsResultRec& result) {
+    UnsupportedOperation();
+}
+
+void TVeyBlogApi::LJEditevent(TVeyLJXMLRPCEditEventRec request,
+                              TVeyLJXMLRPCEditEventResultRec& result) {
+    UnsupportedOperation();
+}
+
+void TVeyBlogApi::LJEditfriendgroups(TVeyLJXMLRPCEditFriendGroupsRec request, bool& result) {
+    UnsupportedOperation();
+}
+
+void TVeyBlogApi::LJEditfriends(TVeyLJXMLRPCEditFriendsRec request,
+                                TVeyLJXMLRPCEditFriendsResultRec& result) {
+    UnsupportedOperation();
+}
+
+void TVeyBlogApi::LJFriendof(TVeyLJXMLRPCFriendOfRec request,
+                             TVeyLJXMLRPCFriendOfResultRec& result) {
+    UnsupportedOperation();
+}
+
+void TVeyBlogApi::LJGetchallenge(TVeyLJXMLRPCGetChallengeResultRec& result) {
+    UnsupportedOperation();
+}
+
+void TVeyBlogApi::LJGetdaycounts(TVeyLJXMLRPCGetDayCountsRec request,
+                                 TVeyLJXMLRPCGetDayCountsResultRec& result) {
+    UnsupportedOperation();
+}
+
+void TVeyBlogApi::LJGetevents(TVeyLJXMLRPCGetEventsRec request,
+                              TVeyLJXMLRPCGetEventsResultRec& result) {
+    UnsupportedOperation();
+}
+
+void TVeyBlogApi::LJGetfriends(TVeyLJXMLRPCGetFriendsRec request,
+                               TVeyLJXMLRPCGetFriendsResultRec& result) {
+    UnsupportedOperation();
+}
+
+void TVeyBlogApi::LJGetfriendgroups(TVeyLJXMLRPCGetFriendGroupsRec request,
+                                    TVeyLJXMLRPCGetFriendGroupsResultRec& result) {
+    UnsupportedOperation();
+}
+
+void TVeyBlogApi::LJPostevent(TVeyLJXMLRPCPostEventRec request,
+                              TVeyLJXMLRPCPostEventResultRec& result) {
+    UnsupportedOperation();
+}
+
+void TVeyBlogApi::LJSyncitems(TVeyLJXMLRPCSyncItemsRec request,
+                              TVeyLJXMLRPCSyncItemsResultRec& result) {
+    UnsupportedOperation();
+}
+
+void TVeyBlogApi::LJConsolecommand(TVeyLJXMLRPCConsoleCommandRec request,
+                                   TVeyLJXMLRPCConsoleCommandResultRec& result) {
+    UnsupportedOperation();
+}
+
+void TVeyBlogApi::LJSessionexpire(TVeyLJXMLRPCSessionExpireRec request, bool& result) {
+    UnsupportedOperation();
+}
+
+void TVeyBlogApi::LJSessiongenerate(TVeyLJXMLRPCSessionGenerateRec request, QString& session) {
+    UnsupportedOperation();
+}
+
+void TVeyBlogApi::Blogger2EditPost(TVeyBlogger2EditPostRec request, bool& result) {
+    UnsupportedOperation();
+}
+
+void TVeyBlogApi::Blogger2GetPost(TVeyBlogger2GetPostRec request,
+                                  TVeyBlogger2GetPostResultRec& result) {
+    UnsupportedOperation();
+}
+
+void TVeyBlogApi::Blogger2NewPost(TVeyBlogger2NewPostRec request,
+                                  TVeyBlogger2NewPostResultRec& result) {
+    UnsupportedOperation();
+}
+
+void TVeyBlogApi::Blogger2DeletePost(TVeyBlogger2DeletePostRec request, bool& result) {
+    UnsupportedOperation();
+}
+
+void TVeyBlogApi::Blogger2GetPosts(TVeyBlogger2GetPostsRec request,
+                                   TVeyBlogger2GetPostsResultRec& result) {
+    UnsupportedOperation();
+}
+
+void TVeyBlogApi::Blogger2GetBlogs(TVeyBlogger2GetBlogsRec request,
+                                   TVeyBlogger2GetBlogsResultRec& result) {
+    UnsupportedOperation();
+}
+
+void TVeyBlogApi::Blogger2GetTemplate(TVeyBlogger2GetTemplateRec request,
+                                      TVeyBlogger2GetTemplateResultRec& result) {
+    UnsupportedOperation();
+}
+
+void TVeyBlogApi::Blogger2SetTemplate(TVeyBlogger2SetTemplateRec request, bool& result) {
+    UnsupportedOperation();
+}
+
+void TVeyBlogApi::Blogger2GetTemplates(TVeyBlogger2GetTemplatesRec request,
+                                       TVeyBlogger2GetTemplatesResultRec& result) {
+    UnsupportedOperation();
+}
+
+void TVeyBlogApi::Blogger2GetUserInfo(TVeyBlogger2GetUserInfoRec request,
+                                      TVeyBlogger2GetUserInfoResultRec& result) {
+    UnsupportedOperation();
+}
+
+void TVeyBlogApi::Blogger2SetUserInfo(TVeyBlogger2SetUserInfoRec request, bool& result) {
+    UnsupportedOperation();
+}
+
+void TVeyBlogApi::Blogger2GetBlogCategories(TVeyBlogger2GetBlogCategoriesRec request,
+                                            TVeyBlogger2GetBlogCategoriesResultRec& result) {
+    UnsupportedOperation();
+}
+
+void TVeyBlogApi::Blogger2SetBlogCategories(TVeyBlogger2SetBlogCategoriesRec request,
+                                            TVeyBlogger2SetBlogCategoriesResultRec& result) {
+    UnsupportedOperation();
+}
+
+void TVeyBlogApi::Blogger2Publish(TVeyBlogger2PublishRec request, bool& result) {
+    UnsupportedOperation();
+}
+
+void TVeyBlogApi::B2GetCategories(TVeyB2GetCategoriesRec request,
+                                  TVeyB2GetCategoriesResultRec& result) {
+    UnsupportedOperation();
+}
+
+void TVeyBlogApi::XoopsEditPost(TVeyXoopsEditPostRec request, bool& result) {
+    UnsupportedOperation();
+}
+
+void TVeyBlogApi::XoopsGetPost(TVeyXoopsGetPostRec request, TVeyXoopsGetPostResultRec& result) {
+    UnsupportedOperation();
+}
+
+void TVeyBlogApi::XoopsGetRecentPosts(TVeyXoopsGetRecentPostsRec request,
+                                      TVeyXoopsGetRecentPostsResultRec& result) {
+    UnsupportedOperation();
+}
+
+void TVeyBlogApi::XoopsDeletePost(TVeyXoopsDeletePostRec request, bool& result) {
+    UnsupportedOperation();
+}
+
+void TVeyBlogApi::XoopsNewPost(TVeyXoopsNewPostRec request, TVeyXoopsNewPostResultRec& result) {
+    UnsupportedOperation();
+}
+
+void TVeyBlogApi::XoopsGetCategories(TVeyXoopsGetCategoriesRec request,
+                                     TVeyXoopsGetCategoriesResultRec& result) {
+    UnsupportedOperation();
+}
+
+void TVeyBlogApi::WeblogUpdatesPing(TVeyWeblogUpdatesPingRec request,
+                                    TVeyWeblogUpdatesPingResultRec& result) {
+    UnsupportedOperation();
+}
+
+void TVeyBlogApi::WeblogUpdatesExtendedPing(TVeyWeblogUpdatesPingRec request,
+                                            TVeyWeblogUpdatesPingResultRec& result) {
+    UnsupportedOperation();
+}
+
+void TVeyBlogApi::PostTrackBack(TVeyPostTrackBackRec request, bool& result) {
+    UnsupportedOperation();
+}
+
+void TVeyBlogApi::PingBackPing(TVeyPostPingBackRec request, TVeyPostPingBackResultRec& result) {
+    UnsupportedOperation();
+}
+
+void TVeyBlogApi::WPGetUsersBlogs(TJebWPGetUsersBlogsRec request,
+                                  TJebWPGetUsersBlogsResultRec& result) {
+    UnsupportedOperation();
+}
+
+void TVeyBlogApi::WPGetTags(TJebWPGetTagsRec request, TJebWPGetTagsResultRec& result) {
+    UnsupportedOperation();
+}
+
+void TVeyBlogApi::WPGetCommentCount(TJebWPGetCommentCountRec request,
+                                    TJebWPGetCommentCountResultRec& result) {
+    UnsupportedOperation();
+}
+
+void TVeyBlogApi::WPGetPostStatusList(TJebWPGetPostStatusListRec request, TVeyStringArray& result) {
+    UnsupportedOperation();
+}
+
+void TVeyBlogApi::WPGetPageStatusList(TJebWPGetPageStatusListRec request, TVeyStringArray& result) {
+    UnsupportedOperation();
+}
+
+void TVeyBlogApi::WPGetPageTemplates(TJebWPGetPageTemplatesRec request,
+                                     TJebWPGetPageTemplatesResultRec& result) {
+    UnsupportedOperation();
+}
+
+void TVeyBlogApi::WPGetOptions(TJebWPGetOptionsRec request, TJebWPOptionInfoArray& result) {
+    UnsupportedOperation();
+}
+
+void TVeyBlogApi::WPSetOptions(TJebWPSetOptionsRec request, TJebWPOptionInfoArray& result) {
+    UnsupportedOperation();
+}
+
+void TVeyBlogApi::WPDeleteComment(TJebWPDeleteCommentRec request, bool& result) {
+    UnsupportedOperation();
+}
+
+void TVeyBlogApi::WPEditComment(TJebWPEditCommentRec request, bool& result) {
+    UnsupportedOperation();
+}
+
+void TVeyBlogApi::WPNewComment(TJebWPNewCommentRec request, TJebWPNewCommentResultRec& result) {
+    UnsupportedOperation();
+}
+
+void TVeyBlogApi::WPGetCommentStatusList(TJebWPGetCommentStatusListRec request,
+                                         TJebWPGetCommentStatusListResultRec& result) {
+    UnsupportedOperation();
+}
+
+void TVeyBlogApi::WPGetPage(TJebWPGetPageRec request, TJebWPGetPageResultRec& result) {
+    UnsupportedOperation();
+}
+
+void TVeyBlogApi::WPGetPages(TJebWPGetPagesRec request, TJebWPGetPagesResultRec& result) {
+    UnsupportedOperation();
+}
+
+void TVeyBlogApi::WPGetPageList(TJebWPGetPageListRec request, TJebWPGetPagesResultRec& result) {
+    UnsupportedOperation();
+}
+
+void TVeyBlogApi::WPNewPage(TJebWPNewPageRec request, TJebWPNewPageResultRec& result) {
+    UnsupportedOperation();
+}
+
+void TVeyBlogApi::WPDeletePage(TJebWPDeletePageRec request, bool& result) {
+    UnsupportedOperation();
+}
+
+void TVeyBlogApi::WPEditPage(TJebWPEditPageRec request, bool& result) {
+    UnsupportedOperation();
+}
+
+void TVeyBlogApi::WPGetAuthors(TJebWPGetAuthorsRec request, TJebWPGetAuthorsResultRec& result) {
+    UnsupportedOperation();
+}
+
+void TVeyBlogApi::WPGetCategories(TJebWPGetCategoriesRec request,
+                                  TJebWPGetCategoriesResultRec& result) {
+    UnsupportedOperation();
+}
+
+void TVeyBlogApi::WPNewCategory(TJebWPNewCategoryRec request, TJebWPNewCategoryResultRec& result) {
+    UnsupportedOperation();
+}
+
+void TVeyBlogApi::WPDeleteCategory(TJebWPDeleteCategoryRec request, bool& result) {
+    UnsupportedOperation();
+}
+
+void TVeyBlogApi::WPSuggestCategories(TJebWPSuggestCategoriesRec request,
+                                      TJebWPCategoryInfoArray& result) {
+    UnsupportedOperation();
+}
+
+void TVeyBlogApi::WPUploadFile(TJebWPUploadFileRec request, TJebWPUploadFileResultRec& result) {
+    UnsupportedOperation();
+}
+
+void TVeyBlogApi::WPGetComment(TJebWPGetCommentRec request, TJebWPGetCommentResultRec& result) {
+    UnsupportedOperation();
+}
+
+void TVeyBlogApi::WPGetComments(TJebWPGetCommentsRec request, TJebWPGetCommentsResultRec& result) {
+    UnsupportedOperation();
+}

@@ -1,0 +1,43 @@
+#include "LannixCipher.h"
+
+#include "JebEncryptUtilIntf.h"
+#include "KibLibraryGetters.h"
+
+namespace {
+
+IPtr<IJebEncryptUtil> Service() {
+    IPtr<IJebEncryptUtil> util;
+    try {
+        GetEncryptUtil(util);
+    } catch (const std::exception&) {
+        util = nullptr;
+    }
+    if (!util)
+        throw ELannixError(QStringLiteral("The system service library is not loaded."));
+    return util;
+}
+
+}  // namespace
+
+namespace LannixCipher {
+
+QString TextSHA1(const QString& text) {
+    QString hash;
+    Service()->GetTextSHA1(text, false, hash);
+    return hash;
+}
+
+QString Encrypt(const QString& plainText, const QString& key) {
+    QString cipher;
+    (void)Service()->EncryptTextWithKey(plainText, key, cipher);
+    return cipher;
+}
+
+QString Decrypt(const QString& cipherText, const QString& key) {
+    QString plain;
+    const bool ok = key.isEmpty() ? Service()->DecryptText(cipherText, plain)
+                                  : Service()->DecryptTextWithKey(cipherText, key, plain);
+    return ok ? plain : QString();
+}
+
+}  // namespace LannixCipher

@@ -1,0 +1,33 @@
+#include "LannixDomain.h"
+
+#include "FbDatabase.h"
+#include "LannixSession.h"
+
+void FailResult(TJovExecResultRec& Result, const std::exception& e) {
+    Result.Result = 1;
+    Result.Error.ErrorCode = 0;
+    if (const auto* fb = dynamic_cast<const EFbError*>(&e))
+        Result.Error.ErrorCode = static_cast<int32_t>(fb->SqlCode());
+    Result.Error.ErrorMessage = ExceptionMessage(e);
+    Result.Error.ErrorDetails = ExceptionClassName(e);
+}
+
+void TLannixDomain::Run(TJovExecResultRec& Result,
+                        const std::function<void(TFbConnection&)>& work) {
+    Result = TJovExecResultRec{};
+    try {
+        session_->Run(work);
+    } catch (const std::exception& e) {
+        FailResult(Result, e);
+    }
+}
+
+bool TLannixDomain::Run(const std::function<void(TFbConnection&)>& work) {
+    TJovExecResultRec result;
+    Run(result, work);
+    return result.Result == 0;
+}
+
+const QString& TLannixDomain::PassKey() const {
+    return session_->PassKey();
+}

@@ -1,0 +1,27 @@
+// The domains that are not built yet answer nil, which callers take as "not
+// available". A domain that is built moves its getter into its own file.
+#include "LannixRoot.h"
+
+#define LANNIX_NIL_DOMAIN(Getter, Intf)   \
+    void TLannix::Getter(Intf** result) { \
+        *result = nullptr;                \
+    }
+
+LANNIX_NIL_DOMAIN(GetMicroBlog, ILannixMicroBlog)
+LANNIX_NIL_DOMAIN(GetReserved2, IInterface)
+LANNIX_NIL_DOMAIN(GetNetworkTask, ILannixDBInfo)
+LANNIX_NIL_DOMAIN(GetArticle, ILannixArticle)
+LANNIX_NIL_DOMAIN(GetReserved7, IInterface)
+LANNIX_NIL_DOMAIN(GetReserved8, IInterface)
+LANNIX_NIL_DOMAIN(GetMicroBlogAccount, ILannixMicroBlogAccount)
+LANNIX_NIL_DOMAIN(GetCustomHost, ILannixCustomHost)
+LANNIX_NIL_DOMAIN(GetBlogAccount, ILannixBlogAccount)
+LANNIX_NIL_DOMAIN(GetBlogList, ILannixBlogList)
+LANNIX_NIL_DOMAIN(GetReserved13, IInterface)
+LANNIX_NIL_DOMAIN(GetBlogPost, ILannixBlogPost)
+LANNIX_NIL_DOMAIN(GetReserved15, IInterface)
+LANNIX_NIL_DOMAIN(GetPhoto, IVeyDBTaskPhoto)
+LANNIX_NIL_DOMAIN(GetOnlineStorage, ILannixOnlineStorage)
+LANNIX_NIL_DOMAIN(GetRichContent, ILannixRichContent)
+LANNIX_NIL_DOMAIN(GetNote, ILannixNote)
+LANNIX_NIL_DOMAIN(GetScheduler, ILannixScheduler)

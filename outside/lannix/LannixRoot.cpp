@@ -1,0 +1,132 @@
+#include "LannixRoot.h"
+
+#include "FbDatabase.h"
+#include "LannixCipher.h"
+#include "LannixSession.h"
+
+#include <QFileInfo>
+
+namespace {
+
+// The engine cannot read the file's on-disk structure: made by an older
+// database technology.
+constexpr long kFbWrongOds = 335544379;
+
+struct TStoredSecurity {
+    bool HasDigest = false;
+    QString Digest;
+    QString PassKeyCipher;
+};
+
+TStoredSecurity ReadSecurity(TFbConnection& connection) {
+    TStoredSecurity stored;
+    TFbQuery q(connection);
+    q.SetSQL(
+        QStringLiteral("select CNIX_CODE, CNIX_VALUE from JEB_VK_DB_INFO_EX "
+                       "where CNIX_CODE in ('PASSWORD', 'PASSKEY')"));
+    for (q.Open(); !q.Eof(); q.Next()) {
+        const QString code = q.FieldByName(QStringLiteral("CNIX_CODE")).toString();
+        const QString value = q.FieldByName(QStringLiteral("CNIX_VALUE")).toString();
+        if (code == QLatin1String("PASSWORD")) {
+            stored.HasDigest = true;
+            stored.Digest = value;
+        } else {
+            stored.PassKeyCipher = value;
+        }
+    }
+    return stored;
+}
+
+QString DecipherPassKey(const QString& cipher, const QString& password) {
+    if (cipher.isEmpty())
+        return {};
+    const QString passKey = LannixCipher::Decrypt(cipher, password);
+    // Stores before the pass key was tied to the password keep it key-less.
+    return passKey.isEmpty() ? LannixCipher::Decrypt(cipher, QString()) : passKey;
+}
+
+}  // namespace
+
+TLannix::~TLannix() {
+    if (!ownKey_.isEmpty())
+        ForgetSignIn(ownKey_);
+}
+
+std::shared_ptr<TLannixSession> TLannix::Session() const {
+    std::lock_guard guard(lock_);
+    return session_;
+}
+
+void TLannix::Replace(std::shared_ptr<TLannixSession> session, QString ownKey) {
+    std::shared_ptr<TLannixSession> old;
+    QString oldKey;
+    {
+        std::lock_guard guard(lock_);
+        old = std::exchange(session_, std::move(session));
+        oldKey = std::exchange(ownKey_, std::move(ownKey));
+    }
+    if (!oldKey.isEmpty())
+        ForgetSignIn(oldKey);
+}
+
+bool TLannix::IsPasswordProtected(const QString& FileName) {
+    TFbConnection connection;
+    connection.Open(FileName);
+    connection.Transaction().Start();
+    bool isProtected = false;
+    {
+        TFbQuery q(connection);
+        q.SetSQL(QStringLiteral("select CNI_VALUE from JEB_VK_DB_INFO where CNI_CODE = :CNI_CODE"));
+        q.SetParam(QStringLiteral("CNI_CODE"), QStringLiteral("PROTECTED"));
+        q.Open();
+        isProtected = !q.Eof() && q.Field(0).toInt() == 1;
+    }
+    connection.Close();
+    return isProtected;
+}
+
+uint8_t TLannix::Login(const QString& FileName, const QString& Password, uint8_t Kind,
+                       TJovDBAuthenticateToken& Token) {
+    (void)Kind;  // a new store signs in by the same check as any other
+    try {
+        if (!QFileInfo(FileName).isFile())
+            return kLannixLoginFileMissing;
+        auto connection = std::make_unique<TFbConnection>();
+        connection->Open(FileName);
+        connection->Transaction().Start();
+        const TStoredSecurity stored = ReadSecurity(*connection);
+        if (!stored.HasDigest)
+            return kLannixLoginNoPassword;
+        if (LannixCipher::TextSHA1(Password).compare(stored.Digest, Qt::CaseInsensitive) != 0)
+            return kLannixLoginWrongPassword;
+        const QString passKey = DecipherPassKey(stored.PassKeyCipher, Password);
+        connection->Transaction().CommitRetaining();
+        auto session = std::make_shared<TLannixSession>(std::move(connection), passKey);
+        const QString key = RegisterSignIn({FileName, passKey});
+        Replace(std::move(session), key);
+        Token.SessionKey = key;
+        Token.DatabaseFile = FileName;
+        return kLannixLoginOk;
+    } catch (const EFbError& e) {
+        return e.HasStatusCode(kFbWrongOds) ? kLannixLoginOutdatedFile : kLannixLoginEngineError;
+    } catch (const std::exception&) {
+        return kLannixLoginEngineError;
+    }
+}
+
+uint8_t TLannix::AttachToken(TJovDBAuthenticateToken& Token) {
+    {
+        std::lock_guard guard(lock_);
+        if (session_ && !ownKey_.isEmpty() && ownKey_ == Token.SessionKey)
+            return 0;
+    }
+    const std::optional<TLannixSignIn> signIn = FindSignIn(Token.SessionKey);
+    if (!signIn)
+        return 1;
+    try {
+        Replace(TLannixSession::Attach(signIn->DatabasePath, signIn->PassKey), QString());
+        return 0;
+    } catch (const std::exception&) {
+        return kLannixLoginEngineError;
+    }
+}

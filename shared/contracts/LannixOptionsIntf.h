@@ -1,0 +1,53 @@
+#pragma once
+
+// The options domain of the database task layer: the integer options of
+// JEB_VKD_OPTIONS and the text options of JEB_VKD_OPTIONS_EX by code.
+
+#include "LannixIntf.h"
+
+struct ILannixOptions : IInterface {
+    static constexpr TGUID IID = TGUID::Literal("{CBE2414B-7A26-4F09-8436-EE7B7FD8C12B}");
+
+    // Whether an integer option of the code is stored.
+    virtual bool OptionExists(const QString& Code) = 0;
+    // Whether an option of the code is stored, integer or text.
+    virtual bool OptionPresent(const QString& Code) = 0;
+    // Value holds the caller's default on entry. A missing option leaves it
+    // and is stored with it when CreateMissing is set; a database error
+    // fails the result.
+    virtual void ReadText(const QString& Code, QString& Value, TJovExecResultRec& Result,
+                          bool CreateMissing) = 0;
+    virtual void ReadInteger(const QString& Code, int32_t& Value, TJovExecResultRec& Result,
+                             bool CreateMissing) = 0;
+    // Only the low byte of the stored integer counts.
+    virtual void ReadBoolean(const QString& Code, bool& Value, TJovExecResultRec& Result,
+                             bool CreateMissing) = 0;
+    virtual void WriteText(const QString& Code, const QString& Value,
+                           TJovExecResultRec& Result) = 0;
+    virtual void WriteInteger(const QString& Code, int32_t Value, TJovExecResultRec& Result) = 0;
+    virtual void WriteBoolean(const QString& Code, bool Value, TJovExecResultRec& Result) = 0;
+    // The stored value, or Default (then stored) when there is none.
+    virtual void GetIntegerOption(const QString& Code, int32_t& Value, TJovExecResultRec& Result,
+                                  int32_t Default) = 0;
+    virtual void Reserved12() = 0;  // the selected upload album
+    virtual uint8_t GetPublishExportMode() = 0;
+    virtual bool HasTagProviders() = 0;
+    virtual void GetTagProviderIds(QList<int32_t>& Ids) = 0;
+    // The integer options in code order; Found false when there are none.
+    virtual void GetOptionIntegers(QList<int32_t>& Values, bool& Found) = 0;
+    virtual void Reserved17() = 0;  // the publish options
+    virtual void SetChosenTagProviders(const QList<int32_t>& Ids) = 0;
+    virtual void GetChosenPingProviders(TJovExecResultRec& Result, QList<int32_t>& Ids) = 0;
+    virtual void SetChosenPingProviders(const QList<int32_t>& Ids) = 0;
+    virtual void Reserved21() = 0;
+    virtual void Reserved22() = 0;
+    virtual void Reserved23() = 0;
+    // The user name and password proposed for new blog accounts; the
+    // password is stored enciphered with the database's pass key.
+    virtual void GetDefaultCredentials(QString& UserName, QString& Password) = 0;
+    // Empty texts clear the defaults.
+    virtual void SetDefaultCredentials(const QString& UserName, const QString& Password) = 0;
+
+protected:
+    ~ILannixOptions() = default;
+};

@@ -1,0 +1,201 @@
+#pragma once
+
+// The XML-RPC blog client's interface. Operations never raise: the outcome
+// of each is read with GetExecutionStatus. Requests come by value, results
+// through one out parameter. The slot order is the contract between the
+// libraries; families still to come are appended after the last one here.
+
+#include "JebGeneralIntf.h"
+#include "VeyBlogApiBlogger2Records.h"
+#include "VeyBlogApiLJRecords.h"
+#include "VeyBlogApiRecords.h"
+#include "VeyBlogApiWPRecords.h"
+#include "VeyBlogApiXoopsRecords.h"
+
+class QIODevice;
+
+struct IVeyBlogApi : IVeyGeneral {
+    static constexpr TGUID IID = TGUID::Literal("{A820EAB3-4A69-4168-A5AA-3FA1A8816252}");
+    using TParent = IVeyGeneral;
+
+    virtual void SetBlog(const TVeyBlogRec& blog) = 0;
+    virtual void DownloadFileA(const QString& url, QString& localFileName) = 0;
+    virtual void DownloadFileB(const QString& url, QIODevice* stream) = 0;
+
+    // Blogger 1.0
+    virtual void BloggerGetUsersBlogs(TVeyBloggerGetUsersBlogsRec request,
+                                      TVeyBloggerGetUsersBlogsResultRec& result) = 0;
+    virtual void BloggerGetRecentPosts(TVeyBloggerGetRecentPostsRec request,
+                                       TVeyBloggerGetRecentPostsResultRec& result) = 0;
+    virtual void BloggerNewPost(TVeyBloggerNewPostRec request,
+                                TVeyBloggerNewPostResultRec& result) = 0;
+    virtual void BloggerEditPost(TVeyBloggerEditPostRec request, bool& result) = 0;
+    virtual void BloggerDeletePost(TVeyBloggerDeletePostRec request, bool& result) = 0;
+    virtual void BloggerGetPost(TVeyBloggerGetPostRec request,
+                                TVeyBloggerGetPostResultRec& result) = 0;
+    virtual void BloggerGetUserInfo(TVeyBloggerGetUserInfoRec request,
+                                    TVeyBloggerGetUserInfoResultRec& result) = 0;
+    virtual void BloggerSetTemplate(TVeyBloggerSetTemplateRec request, bool& result) = 0;
+    virtual void BloggerGetTemplate(TVeyBloggerGetTemplateRec request,
+                                    TVeyBloggerGetTemplateResultRec& result) = 0;
+
+    // MovableType
+    virtual void MTGetCategoryList(TVeyMTGetCategoryListRec request,
+                                   TVeyMTGetCategoryListResultRec& result) = 0;
+    virtual void MTGetPostCategories(TVeyMTGetPostCategoriesRec request,
+                                     TVeyMTGetPostCategoriesResultRes& result) = 0;
+    virtual void MTGetRecentPostTitles(TVeyMTGetRecentPostTitlesRec request,
+                                       TVeyMTGetRecentPostTitlesResultRec& result) = 0;
+    virtual void MTGetTrackbackPings(TVeyMTGetTrackBackPingsRec request,
+                                     TVeyMTGetTrackBackPingsResultRec& result) = 0;
+    virtual void MTPublishPost(TVeyMTPublishPostRec request, bool& result) = 0;
+    virtual void MTSetPostCategories(TVeyMTSetPostCategoriesRec request, bool& result) = 0;
+    virtual void MTSupportedMethods(TVeyMTSupportMethodsResultRec& result) = 0;
+    virtual void MTSupportedTextFilters(TVeyMTSupportedTextFiltersResultRec& result) = 0;
+    virtual void MTSetNextScheduledPost(TVeyMTSetNextScheduledPostRec request, QString& userName,
+                                        QString& password) = 0;
+
+    // MetaWeblog
+    virtual void MetaWeblogEditPost(TVeyMetaWeblogEditPostRec request, bool& result) = 0;
+    virtual void MetaWeblogGetPost(TVeyMetaWeblogGetPostRec request,
+                                   TVeyMetaWeblogGetPostResultRec& result) = 0;
+    virtual void MetaWeblogGetRecentPosts(TVeyMetaWeblogGetRecentPostsRec request,
+                                          TVeyMetaWeblogGetRecentPostsResultRec& result) = 0;
+    virtual void MetaWeblogNewMediaObject(TVeyMetaWeblogNewMediaObjectRec request,
+                                          TVeyMetaWeblogNewMediaObjectResultRec& result) = 0;
+    virtual void MetaWeblogNewPost(TVeyMetaWeblogNewPostRec request,
+                                   TVeyMetaWeblogNewPostResultRec& result) = 0;
+    virtual void MetaWeblogGetCategories(TVeyMetaWeblogGetCategoriesRec request,
+                                         TVeyMetaWeblogGetCategoriesResultRec& result) = 0;
+
+    // LiveJournal
+    virtual void LJLogin(TVeyLJXMLRPCLoginRec request, TVeyLJXMLRPCLoginResultRec& result) = 0;
+    virtual void LJCheckfriends(TVeyLJXMLRPCCheckFriendsRec request,
+                                TVeyLJXMLRPCCheckFriendsResultRec& result) = 0;
+    virtual void LJEditevent(TVeyLJXMLRPCEditEventRec request,
+                             TVeyLJXMLRPCEditEventResultRec& result) = 0;
+    virtual void LJEditfriendgroups(TVeyLJXMLRPCEditFriendGroupsRec request, bool& result) = 0;
+    virtual void LJEditfriends(TVeyLJXMLRPCEditFriendsRec request,
+                               TVeyLJXMLRPCEditFriendsResultRec& result) = 0;
+    virtual void LJFriendof(TVeyLJXMLRPCFriendOfRec request,
+                            TVeyLJXMLRPCFriendOfResultRec& result) = 0;
+    virtual void LJGetchallenge(TVeyLJXMLRPCGetChallengeResultRec& result) = 0;
+    virtual void LJGetdaycounts(TVeyLJXMLRPCGetDayCountsRec request,
+                                TVeyLJXMLRPCGetDayCountsResultRec& result) = 0;
+    virtual void LJGetevents(TVeyLJXMLRPCGetEventsRec request,
+                             TVeyLJXMLRPCGetEventsResultRec& result) = 0;
+    virtual void LJGetfriends(TVeyLJXMLRPCGetFriendsRec request,
+                              TVeyLJXMLRPCGetFriendsResultRec& result) = 0;
+    virtual void LJGetfriendgroups(TVeyLJXMLRPCGetFriendGroupsRec request,
+                                   TVeyLJXMLRPCGetFriendGroupsResultRec& result) = 0;
+    virtual void LJPostevent(TVeyLJXMLRPCPostEventRec request,
+                             TVeyLJXMLRPCPostEventResultRec& result) = 0;
+    virtual void LJSyncitems(TVeyLJXMLRPCSyncItemsRec request,
+                             TVeyLJXMLRPCSyncItemsResultRec& result) = 0;
+    virtual void LJConsolecommand(TVeyLJXMLRPCConsoleCommandRec request,
+                                  TVeyLJXMLRPCConsoleCommandResultRec& result) = 0;
+    virtual void LJSessionexpire(TVeyLJXMLRPCSessionExpireRec request, bool& result) = 0;
+    virtual void LJSessiongenerate(TVeyLJXMLRPCSessionGenerateRec request, QString& session) = 0;
+
+    // Blogger 2.0
+    virtual void Blogger2EditPost(TVeyBlogger2EditPostRec request, bool& result) = 0;
+    virtual void Blogger2GetPost(TVeyBlogger2GetPostRec request,
+                                 TVeyBlogger2GetPostResultRec& result) = 0;
+    virtual void Blogger2NewPost(TVeyBlogger2NewPostRec request,
+                                 TVeyBlogger2NewPostResultRec& result) = 0;
+    virtual void Blogger2DeletePost(TVeyBlogger2DeletePostRec request, bool& result) = 0;
+    virtual void Blogger2GetPosts(TVeyBlogger2GetPostsRec request,
+                                  TVeyBlogger2GetPostsResultRec& result) = 0;
+    virtual void Blogger2GetBlogs(TVeyBlogger2GetBlogsRec request,
+                                  TVeyBlogger2GetBlogsResultRec& result) = 0;
+    virtual void Blogger2GetTemplate(TVeyBlogger2GetTemplateRec request,
+                                     TVeyBlogger2GetTemplateResultRec& result) = 0;
+    virtual void Blogger2SetTemplate(TVeyBlogger2SetTemplateRec request, bool& result) = 0;
+    virtual void Blogger2GetTemplates(TVeyBlogger2GetTemplatesRec request,
+                                      TVeyBlogger2GetTemplatesResultRec& result) = 0;
+    virtual void Blogger2GetUserInfo(TVeyBlogger2GetUserInfoRec request,
+                                     TVeyBlogger2GetUserInfoResultRec& result) = 0;
+    virtual void Blogger2SetUserInfo(TVeyBlogger2SetUserInfoRec request, bool& result) = 0;
+    virtual void Blogger2GetBlogCategories(TVeyBlogger2GetBlogCategoriesRec request,
+                                           TVeyBlogger2GetBlogCategoriesResultRec& result) = 0;
+    virtual void Blogger2SetBlogCategories(TVeyBlogger2SetBlogCategoriesRec request,
+                                           TVeyBlogger2SetBlogCategoriesResultRec& result) = 0;
+    virtual void Blogger2Publish(TVeyBlogger2PublishRec request, bool& result) = 0;
+
+    // b2 and XOOPS
+    virtual void B2GetCategories(TVeyB2GetCategoriesRec request,
+                                 TVeyB2GetCategoriesResultRec& result) = 0;
+    virtual void XoopsEditPost(TVeyXoopsEditPostRec request, bool& result) = 0;
+    virtual void XoopsGetPost(TVeyXoopsGetPostRec request, TVeyXoopsGetPostResultRec& result) = 0;
+    virtual void XoopsGetRecentPosts(TVeyXoopsGetRecentPostsRec request,
+                                     TVeyXoopsGetRecentPostsResultRec& result) = 0;
+    virtual void XoopsDeletePost(TVeyXoopsDeletePostRec request, bool& result) = 0;
+    virtual void XoopsNewPost(TVeyXoopsNewPostRec request, TVeyXoopsNewPostResultRec& result) = 0;
+    virtual void XoopsGetCategories(TVeyXoopsGetCategoriesRec request,
+                                    TVeyXoopsGetCategoriesResultRec& result) = 0;
+
+    // Update pings, trackback, pingback
+    virtual void WeblogUpdatesPing(TVeyWeblogUpdatesPingRec request,
+                                   TVeyWeblogUpdatesPingResultRec& result) = 0;
+    virtual void WeblogUpdatesExtendedPing(TVeyWeblogUpdatesPingRec request,
+                                           TVeyWeblogUpdatesPingResultRec& result) = 0;
+    virtual void PostTrackBack(TVeyPostTrackBackRec request, bool& result) = 0;
+    virtual void PingBackPing(TVeyPostPingBackRec request, TVeyPostPingBackResultRec& result) = 0;
+
+    // MetaWeblog variants and the MovableType family's placeholders
+    virtual void MetaWeblogNewPostOBlog(TVeyMetaWeblogNewPostRec request,
+                                        TVeyMetaWeblogNewPostResultRec& result) = 0;
+    virtual void MetaWeblogGetCategories2(TVeyMetaWeblogGetCategoriesRec request,
+                                          TVeyMetaWeblogGetCategoriesItemResultArray& result) = 0;
+    virtual void MTStub1(TJebMTGetUsersBlogsRec request, TJebMTGetUsersBlogsResultRec& result) = 0;
+    virtual void MTStub2(TJebMTGetRecentPostsRec request,
+                         TJebMTGetRecentPostsResultRec& result) = 0;
+    virtual void MTStub3(TJebMTNewPostRec request, TJebMTNewPostResultRec& result) = 0;
+    virtual void MTStub4(TJebMTEditPostRec request, TJebMTEditPostResultRec& result) = 0;
+    virtual void MTStub5(TJebMTDeletePostRec request, TJebMTDeletePostResultRec& result) = 0;
+    virtual void MTStub6(TJebMTGetPostRec request, TJebMTGetPostResultRec& result) = 0;
+    virtual void MTStub7(TJebMTNewMediaObjectRec request,
+                         TJebMTNewMediaObjectResultRec& result) = 0;
+    virtual void MTStub8(TJebMTGetCategoriesRec request, TJebMTGetCategoriesResultRec& result) = 0;
+
+    // WordPress, with its comment calls in their slots
+    virtual void WPGetUsersBlogs(TJebWPGetUsersBlogsRec request,
+                                 TJebWPGetUsersBlogsResultRec& result) = 0;
+    virtual void WPGetTags(TJebWPGetTagsRec request, TJebWPGetTagsResultRec& result) = 0;
+    virtual void WPGetCommentCount(TJebWPGetCommentCountRec request,
+                                   TJebWPGetCommentCountResultRec& result) = 0;
+    virtual void WPGetPostStatusList(TJebWPGetPostStatusListRec request,
+                                     TVeyStringArray& result) = 0;
+    virtual void WPGetPageStatusList(TJebWPGetPageStatusListRec request,
+                                     TVeyStringArray& result) = 0;
+    virtual void WPGetPageTemplates(TJebWPGetPageTemplatesRec request,
+                                    TJebWPGetPageTemplatesResultRec& result) = 0;
+    virtual void WPGetOptions(TJebWPGetOptionsRec request, TJebWPOptionInfoArray& result) = 0;
+    virtual void WPSetOptions(TJebWPSetOptionsRec request, TJebWPOptionInfoArray& result) = 0;
+    virtual void WPDeleteComment(TJebWPDeleteCommentRec request, bool& result) = 0;
+    virtual void WPEditComment(TJebWPEditCommentRec request, bool& result) = 0;
+    virtual void WPNewComment(TJebWPNewCommentRec request, TJebWPNewCommentResultRec& result) = 0;
+    virtual void WPGetCommentStatusList(TJebWPGetCommentStatusListRec request,
+                                        TJebWPGetCommentStatusListResultRec& result) = 0;
+    virtual void WPGetPage(TJebWPGetPageRec request, TJebWPGetPageResultRec& result) = 0;
+    virtual void WPGetPages(TJebWPGetPagesRec request, TJebWPGetPagesResultRec& result) = 0;
+    virtual void WPGetPageList(TJebWPGetPageListRec request, TJebWPGetPagesResultRec& result) = 0;
+    virtual void WPNewPage(TJebWPNewPageRec request, TJebWPNewPageResultRec& result) = 0;
+    virtual void WPDeletePage(TJebWPDeletePageRec request, bool& result) = 0;
+    virtual void WPEditPage(TJebWPEditPageRec request, bool& result) = 0;
+    virtual void WPGetAuthors(TJebWPGetAuthorsRec request, TJebWPGetAuthorsResultRec& result) = 0;
+    virtual void WPGetCategories(TJebWPGetCategoriesRec request,
+                                 TJebWPGetCategoriesResultRec& result) = 0;
+    virtual void WPNewCategory(TJebWPNewCategoryRec request,
+                               TJebWPNewCategoryResultRec& result) = 0;
+    virtual void WPDeleteCategory(TJebWPDeleteCategoryRec request, bool& result) = 0;
+    virtual void WPSuggestCategories(TJebWPSuggestCategoriesRec request,
+                                     TJebWPCategoryInfoArray& result) = 0;
+    virtual void WPUploadFile(TJebWPUploadFileRec request, TJebWPUploadFileResultRec& result) = 0;
+    virtual void WPGetComment(TJebWPGetCommentRec request, TJebWPGetCommentResultRec& result) = 0;
+    virtual void WPGetComments(TJebWPGetCommentsRec request,
+                               TJebWPGetCommentsResultRec& result) = 0;
+
+protected:
+    ~IVeyBlogApi() = default;
+};

@@ -1,0 +1,23 @@
+#pragma once
+
+// The WordPress peer that start.sh started: its address, account and database.
+
+#include "JebHTTPIntf.h"
+
+#include <QMap>
+#include <QString>
+
+struct TWordPressPeer {
+    QMap<QString, QString> Values;
+
+    [[nodiscard]] QString Value(const char* key) const { return Values.value(QLatin1String(key)); }
+    [[nodiscard]] bool IsValid() const { return !Value("WP_PORT").isEmpty(); }
+    // One column of one row, read with the mariadb client.
+    [[nodiscard]] QByteArray Query(const QString& sql) const;
+};
+
+// Reads the state file named by TARNWICK_WORDPRESS_PEER.
+[[nodiscard]] TWordPressPeer LoadWordPressPeer();
+
+// A fresh HTTP caller for the client and for plain downloads.
+[[nodiscard]] IPtr<IJebHTTPCaller> NewPeerHTTPCaller();
