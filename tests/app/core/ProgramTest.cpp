@@ -109,7 +109,9 @@ TEST_F(ProgramTest, ShutDownFreesInReverseThenTheLibraries) {
     const QStringList created = {"TKibAppPathController",    "TJovFileStorage",
                                  "TKibAppVersionController", "TJebGlimmora",
                                  "TdmTavrickDB",             "TdmApplicationMain",
-                                 "TdmOptions",               "TfrmKibDummyMain"};
+                                 "TdmOptions",               "TdmBloggingDB",
+                                 "TdmMyArticle",             "TdmPhotoAlbum",
+                                 "TfrmKibDummyMain"};
     QStringList expected;
     for (const QString& name : created)
         expected << QStringLiteral("create ") + name;
