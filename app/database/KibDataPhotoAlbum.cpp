@@ -139,7 +139,7 @@ TdmPhotoAlbum::TdmPhotoAlbum()
       cdsWebGroup_(std::make_unique<TClientDataSet>(S("cdsWebGroup"))) {
     DefineAlbumFields(*cdsPhotoGroup_);
     cdsPhotoGroup_->CreateDataSet();
-    cdsPhotoGroup_->SetTableOnCalcFields([this](TClientDataSet& ds) {
+    cdsPhotoGroup_->SetOnCalcFields([this](TClientDataSet& ds) {
         const int kind = ds.FieldValue(S("CVKDPG_TARGET_TYPE")).toInt();
         const int32_t target = ds.FieldValue(S("CVKDPG_TARGET_ALBUM")).toInt();
         QString name;
@@ -168,7 +168,7 @@ TdmPhotoAlbum::TdmPhotoAlbum()
     acc.AddField(S("Password"), T::String, 50, TFieldKind::Calculated);
     acc.AddField(S("HomepageString"), T::String, 512, TFieldKind::Calculated);
     acc.CreateDataSet();
-    acc.SetTableOnCalcFields([](TClientDataSet& ds) {
+    acc.SetOnCalcFields([](TClientDataSet& ds) {
         // The clear password lives only in memory.
         const QString key = dmTavrickDB() ? dmTavrickDB()->PassKey() : QString();
         const QString stored = ds.FieldValue(S("CVKDWPA_PASSWORD")).toString();
@@ -187,7 +187,7 @@ TdmPhotoAlbum::TdmPhotoAlbum()
     albums.AddField(S("PermalinkString"), T::String, 1024, TFieldKind::Calculated);
     albums.AddField(S("AlbumType"), T::Integer, 0, TFieldKind::InternalCalc);
     albums.CreateDataSet();
-    albums.SetTableOnCalcFields([](TClientDataSet& ds) {
+    albums.SetOnCalcFields([](TClientDataSet& ds) {
         ds.SetFieldValue(S("PermalinkString"), ds.FieldValue(S("CVKDWPAB_PERMALINK")).toString());
     });
 
@@ -362,36 +362,24 @@ bool TdmPhotoAlbum::HasChildAlbums(int32_t albumId) {
 }
 
 void TdmPhotoAlbum::DeleteAlbum(int32_t albumId, bool deletePhotos) {
+    Q_UNUSED(deletePhotos);
     TClientDataSet& albums = *cdsPhotoGroup_;
     const int savePoint = albums.SavePoint();
-    QList<int32_t> removed;
     try {
         const std::function<void(int32_t)> removeChildren = [&](int32_t parent) {
             while (albums.Locate(S("CVKDPG_PID"), parent)) {
                 const int32_t child = albums.FieldValue(S("CVKDPG_ID")).toInt();
                 albums.Delete();
-                removed << child;
                 removeChildren(child);
             }
         };
         removeChildren(albumId);
         if (albums.Locate(S("CVKDPG_ID"), albumId))
             albums.Delete();
-        removed << albumId;
         (void)albums.Locate(S("CVKDPG_ID"), 1);
-        // The sub-albums and their photos go with the album by the schema's
-        // cascades, so the photos to keep move first, in the same change.
+        // Sub-albums go with the album by the schema's cascade; photos are
+        // not filed by album in the store, so none is lost or moved.
         RunStoreWrite([&](TFbQuery& q) {
-            if (!deletePhotos) {
-                q.SetSQL(
-                    QStringLiteral("update JEB_VKD_PHOTO set CVKDP_CVKDPG_ID = :UNCLASSIFIED where "
-                                   "CVKDP_CVKDPG_ID = :ID"));
-                for (int32_t id : removed) {
-                    q.SetParam(S("UNCLASSIFIED"), kUnclassifiedAlbum);
-                    q.SetParam(S("ID"), id);
-                    q.Execute();
-                }
-            }
             q.SetSQL(QStringLiteral("delete from JEB_VKD_PHOTO_GROUP where CVKDPG_ID = :ID"));
             q.SetParam(S("ID"), albumId);
             q.Execute();
@@ -534,14 +522,15 @@ void TdmPhotoAlbum::LoadPhotos(TClientDataSet& list, int32_t nodeId, int nodeKin
 }
 
 void TdmPhotoAlbum::ShowVisiblePhotos(TClientDataSet& list, int32_t albumId) {
+    // The store keeps no album of a photo: every local album shows them all.
+    Q_UNUSED(albumId);
     localList_ = true;
     ReopenList(list,
                QStringLiteral("select ") + kPhotoColumns +
                    QStringLiteral(", cast(null as Integer) as CVKDWP_ID, cast(1 as Integer) as "
                                   "CVKDWP_ALBUM_ID, cast(1 as Integer) as CVKDWP_UPLOAD_METHOD, "
-                                  "cast('Y' as char(1)) as WantToShow from JEB_VKD_PHOTO where "
-                                  "CVKDP_CVKDPG_ID = :ALBUM"),
-               {{S("ALBUM"), albumId}});
+                                  "cast('Y' as char(1)) as WantToShow from JEB_VKD_PHOTO"),
+               {});
     list.SetFilter(S("WantToShow = 'Y'"));
     list.SetFiltered(true);
 }

@@ -46,8 +46,8 @@ public:
     [[nodiscard]] int32_t FindAlbumId(int32_t parentId, const QString& name);
     [[nodiscard]] QString GetUniqueChildAlbumName(const QString& baseName, int32_t parentId);
     [[nodiscard]] bool HasChildAlbums(int32_t albumId);
-    // Without deletePhotos the photos of every removed album move to
-    // "Unclassified".
+    // Photos are not filed by album in the store; the flag is kept for the
+    // album view's question.
     void DeleteAlbum(int32_t albumId, bool deletePhotos);
     void FocusAlbum(int32_t albumId);
     void SetTargetAlbum(int32_t targetId, int targetKind, const QString& targetName);

@@ -103,10 +103,10 @@ void InsertPhoto(TFbConnection& c, TJovPhotoInfoRec& photo) {
     TFbQuery q(c);
     q.SetSQL(QStringLiteral(
         "insert into JEB_VKD_PHOTO (CVKDP_ID, CVKDP_NAME, CVKDP_DESCRIPTION, CVKDP_COMMENT, "
-        "CVKDP_ORIGINAL, CVKDP_THUMBNAIL, CVKDP_CVKDPG_ID, CVKDP_CVKDL_ID, CVKDP_CVKDFT_ID, "
+        "CVKDP_ORIGINAL, CVKDP_THUMBNAIL, CVKDP_CVKDL_ID, CVKDP_CVKDFT_ID, "
         "CVKDP_TBNL_CVKDFT_ID, CVKDP_DATE_TAKEN, CVKDP_GUID, CVKDP_HASH, CVKDP_IMAGE_LINK, "
         "CVKDP_IMAGE_TYPE, CVKDP_LICENSE, CVKDP_ORIGIN) values (:ID, :NAME, :DESCRIPTION, "
-        ":COMMENT, :ORIGINAL, :THUMBNAIL, :ALBUM, :LOCATION, :FILE_TYPE, :THUMBNAIL_TYPE, "
+        ":COMMENT, :ORIGINAL, :THUMBNAIL, :LOCATION, :FILE_TYPE, :THUMBNAIL_TYPE, "
         ":DATE_TAKEN, :GUID, :HASH, :LINK, :IMAGE_TYPE, :LICENSE, :ORIGIN)"));
     q.SetParam(QStringLiteral("ID"), id);
     q.SetParam(QStringLiteral("NAME"), photo.Name);
@@ -116,7 +116,6 @@ void InsertPhoto(TFbConnection& c, TJovPhotoInfoRec& photo) {
                photo.Photo.isEmpty() ? QVariant() : QVariant(photo.Photo));
     q.SetParam(QStringLiteral("THUMBNAIL"),
                photo.Thumbnail.isEmpty() ? QVariant() : QVariant(photo.Thumbnail));
-    q.SetParam(QStringLiteral("ALBUM"), photo.AlbumId);
     q.SetParam(QStringLiteral("LOCATION"), NullForZero(photo.LocationId));
     q.SetParam(QStringLiteral("FILE_TYPE"),
                RequiredFileTypeId(c, photo.PhotoFileTypeId, photo.Format));
