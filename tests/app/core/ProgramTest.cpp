@@ -106,11 +106,16 @@ TEST_F(ProgramTest, ShutDownFreesInReverseThenTheLibraries) {
         EXPECT_EQ(JebGlimmora(), nullptr);
         program.ShutDown();  // once only
     }
-    const QStringList created = {"TKibAppPathController",    "TJovFileStorage",
-                                 "TKibAppVersionController", "TJebGlimmora",
-                                 "TdmTavrickDB",             "TdmApplicationMain",
-                                 "TdmOptions",               "TdmBloggingDB",
-                                 "TdmMyArticle",             "TdmPhotoAlbum",
+    const QStringList created = {"TKibAppPathController",
+                                 "TJovFileStorage",
+                                 "TKibAppVersionController",
+                                 "TJebGlimmora",
+                                 "TdmTavrickDB",
+                                 "TdmApplicationMain",
+                                 "TdmOptions",
+                                 "TdmBloggingDB",
+                                 "TdmMyArticle",
+                                 "TdmPhotoAlbum",
                                  "TfrmKibDummyMain"};
     QStringList expected;
     for (const QString& name : created)
