@@ -4,6 +4,7 @@
 #include "JovFileStorage.h"
 #include "KibAppPathController.h"
 #include "KibAppVersionController.h"
+#include "KibDataMainFunction.h"
 #include "KibDataOptions.h"
 #include "KibDataTavrickDB.h"
 #include "KibDummyMain.h"
@@ -217,9 +218,13 @@ std::vector<TKibCreationEntry> KibGlobalObjectEntries(const QString& exeName) {
                              "",
                              "TdmFTPAccounts",
                              "TdmTrackPingURL",
-                             "TdmMainFormControl",
-                             "TdmMainFunction",
-                             "TdmArticleManagerUtils",
+                             "TdmMainFormControl"})
+        entries.push_back(Empty(name));
+    entries.push_back(Entry(
+        "TdmMainFunction", dmMainFunction,
+        [] { SetdmMainFunction(std::make_unique<TdmMainFunction>()); },
+        [](std::nullptr_t) { SetdmMainFunction(nullptr); }));
+    for (const char* name : {"TdmArticleManagerUtils",
                              "TdmMicroBlogAccount",
                              "TdmArticleStatusView",
                              "TdmArticleCategory",
