@@ -37,7 +37,7 @@
 #include <algorithm>
 #include <map>
 
-#include "JovOptionFrames_p.h"
+#include "JebLibUIControls.h"
 
 #ifndef TARNWICK_PLUGIN_LIST_KEY
 #define TARNWICK_PLUGIN_LIST_KEY "7E1A09BD3F58C26E4D90A7B18F3C65D2"

@@ -113,6 +113,7 @@ TEST_F(ProgramTest, ShutDownFreesInReverseThenTheLibraries) {
                                  "TdmTavrickDB",
                                  "TdmApplicationMain",
                                  "TdmOptions",
+                                 "TdmMainFunction",
                                  "TfrmKibDummyMain"};
     QStringList expected;
     for (const QString& name : created)

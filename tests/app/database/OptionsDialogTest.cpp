@@ -1,7 +1,7 @@
 #include "DatabaseTestStore.h"
 #include "FbDatabase.h"
+#include "JebLibUIControls.h"
 #include "JovFileDataUtils.h"
-#include "JovOptionFrames_p.h"
 #include "JovOptions.h"
 #include "KibDataOptions.h"
 #include "KibDataTavrickDB.h"
