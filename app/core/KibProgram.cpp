@@ -6,6 +6,7 @@
 #include "KibAppVersionController.h"
 #include "KibDataBloggingDB.h"
 #include "KibDataMyArticle.h"
+#include "KibDataMainFunction.h"
 #include "KibDataOptions.h"
 #include "KibDataPhotoAlbum.h"
 #include "KibDataTavrickDB.h"
@@ -221,9 +222,13 @@ std::vector<TKibCreationEntry> KibGlobalObjectEntries(const QString& exeName) {
                              "",
                              "TdmFTPAccounts",
                              "TdmTrackPingURL",
-                             "TdmMainFormControl",
-                             "TdmMainFunction",
-                             "TdmArticleManagerUtils",
+                             "TdmMainFormControl"})
+        entries.push_back(Empty(name));
+    entries.push_back(Entry(
+        "TdmMainFunction", dmMainFunction,
+        [] { SetdmMainFunction(std::make_unique<TdmMainFunction>()); },
+        [](std::nullptr_t) { SetdmMainFunction(nullptr); }));
+    for (const char* name : {"TdmArticleManagerUtils",
                              "TdmMicroBlogAccount",
                              "TdmArticleStatusView",
                              "TdmArticleCategory",

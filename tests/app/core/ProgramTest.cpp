@@ -116,6 +116,7 @@ TEST_F(ProgramTest, ShutDownFreesInReverseThenTheLibraries) {
                                  "TdmBloggingDB",
                                  "TdmMyArticle",
                                  "TdmPhotoAlbum",
+                                 "TdmMainFunction",
                                  "TfrmKibDummyMain"};
     QStringList expected;
     for (const QString& name : created)
