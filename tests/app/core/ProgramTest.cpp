@@ -109,7 +109,11 @@ TEST_F(ProgramTest, ShutDownFreesInReverseThenTheLibraries) {
     const QStringList created = {"TKibAppPathController",    "TJovFileStorage",
                                  "TKibAppVersionController", "TJebGlimmora",
                                  "TdmTavrickDB",             "TdmApplicationMain",
-                                 "TdmOptions",               "TfrmKibDummyMain"};
+                                 "TdmOptions",               "TdmCommon",
+                                 "TdmArticleMonthViewMode",  "TdmArticle",
+                                 "TdmFileType",              "TdmToDoTask",
+                                 "TdmFTPAccounts",           "TdmPingProvider",
+                                 "TfrmKibDummyMain"};
     QStringList expected;
     for (const QString& name : created)
         expected << QStringLiteral("create ") + name;
