@@ -10,7 +10,6 @@
 LANNIX_NIL_DOMAIN(GetMicroBlog, ILannixMicroBlog)
 LANNIX_NIL_DOMAIN(GetReserved2, IInterface)
 LANNIX_NIL_DOMAIN(GetNetworkTask, ILannixDBInfo)
-LANNIX_NIL_DOMAIN(GetArticle, ILannixArticle)
 LANNIX_NIL_DOMAIN(GetReserved7, IInterface)
 LANNIX_NIL_DOMAIN(GetReserved8, IInterface)
 LANNIX_NIL_DOMAIN(GetMicroBlogAccount, ILannixMicroBlogAccount)

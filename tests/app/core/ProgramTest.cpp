@@ -113,10 +113,17 @@ TEST_F(ProgramTest, ShutDownFreesInReverseThenTheLibraries) {
                                  "TdmTavrickDB",
                                  "TdmApplicationMain",
                                  "TdmOptions",
+                                 "TdmCommon",
+                                 "TdmArticleMonthViewMode",
+                                 "TdmArticle",
                                  "TdmBloggingDB",
                                  "TdmMyArticle",
+                                 "TdmFileType",
                                  "TdmPhotoAlbum",
+                                 "TdmToDoTask",
+                                 "TdmFTPAccounts",
                                  "TdmMainFunction",
+                                 "TdmPingProvider",
                                  "TfrmKibDummyMain"};
     QStringList expected;
     for (const QString& name : created)
