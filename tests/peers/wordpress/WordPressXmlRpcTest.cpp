@@ -2,9 +2,9 @@
 #include "WordPressPeer.h"
 
 #include <QBuffer>
-#include <algorithm>
 #include <QFile>
 #include <QTemporaryDir>
+#include <algorithm>
 
 #include <gtest/gtest.h>
 
