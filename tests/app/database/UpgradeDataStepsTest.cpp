@@ -4,9 +4,14 @@
 #include "KibDataOptions.h"
 #include "KibDataPhotoAlbum.h"
 #include "KibDataTavrickDB.h"
+#include "KibLibraryLoader.h"
+#include "LannixIntf.h"
+#include "LannixPhotoIntf.h"
 #include "SchemaRunner.h"
 
 #include <gtest/gtest.h>
+#include <QBuffer>
+#include <QImage>
 #include <QTemporaryDir>
 
 namespace {
@@ -96,6 +101,42 @@ TEST_F(UpgradeDataStepsTest, AlbumsOfVersionsOneAndNineArriveWithTheirGroups) {
     // photos and leave the albums alone.
     Build(kSchemaVersion, 9);
     EXPECT_EQ(Albums(), ninth);
+}
+
+TEST_F(UpgradeDataStepsTest, RegeneratedThumbnailsComeFromThePictureLibrary) {
+    ASSERT_TRUE(LoadServiceLibrary(QStringLiteral("Eskrow.dll")));
+    SetdmPhotoAlbum(std::make_unique<TdmPhotoAlbum>());
+    ASSERT_TRUE(dmPhotoAlbum()->MakeThumbnail);
+    Build(kSchemaVersion);
+
+    QImage picture(300, 150, QImage::Format_RGB32);
+    picture.fill(Qt::darkGreen);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    picture.save(&buffer, "PNG");
+    IPtr<IVeyDBTaskPhoto> photo;
+    LannixRoot()->GetPhoto(photo.put());
+    ASSERT_TRUE(photo);
+    TJovPhotoInfoRec info;
+    info.Name = QStringLiteral("Meadow");
+    info.AlbumId = -11;
+    info.Photo = bytes;
+    info.Thumbnail = QByteArray("old");
+    info.Format = QStringLiteral("png");
+    TJovExecResultRec result;
+    uint8_t flag = 0;
+    photo->SavePhoto(1, info, result, 0, flag);
+    ASSERT_EQ(result.Result, 0) << result.Error.ErrorMessage.toStdString();
+
+    dmPhotoAlbum()->RegenerateThumbnails();
+    TFbQuery q(dmTavrickDB()->Connection());
+    q.SetSQL(QStringLiteral("select CVKDP_THUMBNAIL from JEB_VKD_PHOTO where CVKDP_ID = :ID"));
+    q.SetParam(QStringLiteral("ID"), info.PhotoId);
+    q.Open();
+    ASSERT_FALSE(q.Eof());
+    const QImage thumbnail = QImage::fromData(q.Field(0).toByteArray(), "PNG");
+    EXPECT_EQ(thumbnail.size(), QSize(100, 100));
 }
 
 }  // namespace
