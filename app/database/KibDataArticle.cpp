@@ -1,6 +1,7 @@
 #include "KibDataArticle.h"
 
 #include "FbDatabase.h"
+#include "FbRowSource.h"
 #include "JebLibData.h"
 #include "KibDataArticleMonthView.h"
 #include "KibDataSupport.h"

@@ -1,6 +1,7 @@
 #include "KibDataFTPAccounts.h"
 
 #include "FbDatabase.h"
+#include "FbRowSource.h"
 #include "JebLibData.h"
 #include "KibDataOptions.h"
 #include "KibDataSupport.h"

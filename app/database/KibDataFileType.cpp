@@ -1,6 +1,7 @@
 #include "KibDataFileType.h"
 
 #include "FbDatabase.h"
+#include "FbRowSource.h"
 #include "JebLibData.h"
 #include "KibDataSupport.h"
 #include "KibDataTavrickDB.h"

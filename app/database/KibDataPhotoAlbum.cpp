@@ -1,6 +1,7 @@
 #include "KibDataPhotoAlbum.h"
 
 #include "DataSet.h"
+#include "EskrowIntf.h"
 #include "FbDatabase.h"
 #include "FbRowSource.h"
 #include "KibDataBloggingDB.h"
@@ -8,6 +9,8 @@
 #include "KibDataMyArticle.h"
 #include "KibDataStore.h"
 #include "KibDataTavrickDB.h"
+#include "KibLibraryGetters.h"
+#include "VeyGraphicsIntf.h"
 
 #include <QDate>
 #include <QFile>
@@ -82,6 +85,20 @@ void OpenFromStore(TClientDataSet& ds, const QString& sql,
     TFbQueryRowSource rows(q);
     ds.Close();
     ds.Open(rows);
+}
+
+// The picture library's thumbnail tool; nil while the library is not loaded.
+IPtr<IVeyGraphics> BindGraphics() {
+    IPtr<IEskrow> eskrow;
+    try {
+        GetPhotoEditorTask(eskrow);
+    } catch (const std::exception&) {
+        return nullptr;
+    }
+    IPtr<IVeyGraphics> graphics;
+    if (eskrow)
+        eskrow->GetGraphics(graphics.put());
+    return graphics;
 }
 
 }  // namespace
@@ -198,6 +215,13 @@ TdmPhotoAlbum::TdmPhotoAlbum()
     groups.AddField(S("CVKDWPG_DESCRIPTION"), T::String);
     groups.AddField(S("CVKDWPG_CVKDWPA_ID"), T::Integer);
     groups.CreateDataSet();
+
+    if (IPtr<IVeyGraphics> graphics = BindGraphics()) {
+        MakeThumbnail = [graphics](QByteArray& picture) {
+            graphics->MakeThumbnailStream(100, 100, 0, picture);
+            return !picture.isEmpty();
+        };
+    }
 }
 
 TdmPhotoAlbum::~TdmPhotoAlbum() = default;

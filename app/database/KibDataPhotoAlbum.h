@@ -32,7 +32,7 @@ public:
     // Declares the photo row shape on a list of the views.
     static void DefinePhotoFields(TClientDataSet& list);
     // Makes a 100 by 100 thumbnail of the picture in place; false when it
-    // cannot. Tests and Eskrow set it.
+    // cannot. Eskrow's when that library is loaded at creation.
     std::function<bool(QByteArray& picture)> MakeThumbnail;
 
     // Albums.

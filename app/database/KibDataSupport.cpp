@@ -6,28 +6,6 @@
 #include <QTime>
 #include <cmath>
 
-QList<TSourceColumn> TKibQueryRowSource::Columns() const {
-    QList<TSourceColumn> columns;
-    for (int i = 0; i < query_.FieldCount(); ++i)
-        columns.append({query_.FieldName(i), TFieldType::String, 0});
-    return columns;
-}
-
-bool TKibQueryRowSource::NextRow(QVariantList& values) {
-    if (!query_.Active() || query_.Eof())
-        return false;
-    values.clear();
-    for (int i = 0; i < query_.FieldCount(); ++i)
-        values.append(query_.Field(i));
-    query_.Next();
-    return true;
-}
-
-void OpenDataSetFromQuery(TClientDataSet& dataSet, TFbQuery& query) {
-    TKibQueryRowSource source(query);
-    dataSet.Open(source);
-}
-
 TDateTime DatePart(TDateTime value) {
     return std::floor(value);
 }

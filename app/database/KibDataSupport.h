@@ -6,23 +6,7 @@
 #include <functional>
 
 class TFbConnection;
-class TFbQuery;
 class EFbError;
-
-// Rows of an open query for TClientDataSet::Open; columns by the query's
-// names, values as the engine gives them.
-class TKibQueryRowSource final : public IRowSource {
-public:
-    explicit TKibQueryRowSource(TFbQuery& query) : query_(query) {}
-    [[nodiscard]] QList<TSourceColumn> Columns() const override;
-    [[nodiscard]] bool NextRow(QVariantList& values) override;
-
-private:
-    TFbQuery& query_;
-};
-
-// Opens the data set from the query's current result (the query is open).
-void OpenDataSetFromQuery(TClientDataSet& dataSet, TFbQuery& query);
 
 // Store parameters from the in-memory date-time values; null for "none".
 [[nodiscard]] QVariant DateParam(TDateTime value);

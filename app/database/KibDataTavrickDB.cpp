@@ -4,7 +4,9 @@
 #include "HolvaneIntf.h"
 #include "JebLibData.h"
 #include "KibDataArticle.h"
+#include "KibDataBloggingDB.h"
 #include "KibDataOptions.h"
+#include "KibDataPhotoAlbum.h"
 #include "KibDataToDoTask.h"
 #include "KibLibraryGetters.h"
 
@@ -420,16 +422,24 @@ void TdmTavrickDB::RunUpgradeStep(int version) {
         case 1:
             if (dmArticle())
                 dmArticle()->AddDefaultGroups();
+            if (dmPhotoAlbum())
+                dmPhotoAlbum()->AddDefaultAlbums();
             if (dmToDoTask())
                 dmToDoTask()->CreateDefaultCategories();
             break;
         case 9:
             if (dmArticle())
                 dmArticle()->AddUnclassifiedAndNotesGroups();
+            if (dmPhotoAlbum())
+                dmPhotoAlbum()->AddUnclassifiedAlbum();
             break;
         case 14:
             if (dmArticle())
                 dmArticle()->AddMyDraftsGroup();
+            break;
+        case 15:
+            if (dmBloggingDB())
+                dmBloggingDB()->AssignBlogPostGuids();
             break;
         case 17:
             if (dmArticle())
@@ -438,6 +448,10 @@ void TdmTavrickDB::RunUpgradeStep(int version) {
         case 18:
             if (dmOptions())
                 dmOptions()->EnsureDefaults();
+            if (dmBloggingDB())
+                dmBloggingDB()->RewriteBloggerListIds();
+            if (dmPhotoAlbum())
+                dmPhotoAlbum()->RegenerateThumbnails();
             if (dmArticle())
                 dmArticle()->MigrateArticleData();
             AddDefaultArticleTags();

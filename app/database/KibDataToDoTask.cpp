@@ -1,6 +1,7 @@
 #include "KibDataToDoTask.h"
 
 #include "FbDatabase.h"
+#include "FbRowSource.h"
 #include "JebLibData.h"
 #include "KibDataSupport.h"
 #include "KibDataTavrickDB.h"

@@ -2,6 +2,7 @@
 
 #include "CodePage.h"
 #include "Exception.h"
+#include "JebLibUtils.h"
 
 #include <QFile>
 #include <QIODevice>
@@ -195,38 +196,7 @@ bool DecryptWithMarker(CipherChoice choice, const QString& passPhrase, const QSt
     return true;
 }
 
-int Base64Value(char c) {
-    if (c >= 'A' && c <= 'Z')
-        return c - 'A';
-    if (c >= 'a' && c <= 'z')
-        return c - 'a' + 26;
-    if (c >= '0' && c <= '9')
-        return c - '0' + 52;
-    if (c == '+')
-        return 62;
-    if (c == '/')
-        return 63;
-    return 0;
-}
-
 }  // namespace
-
-QByteArray JebBase64DecodeBytes(const QByteArray& text) {
-    QByteArray bytes;
-    for (qsizetype i = 0; i + 4 <= text.size(); i += 4) {
-        const char* g = text.constData() + i;
-        const uint32_t v = (Base64Value(g[0]) << 18) | (Base64Value(g[1]) << 12) |
-                           (Base64Value(g[2]) << 6) | Base64Value(g[3]);
-        bytes.append(static_cast<char>(v >> 16));
-        if (g[2] == '=')
-            continue;
-        bytes.append(static_cast<char>((v >> 8) & 0xFF));
-        if (g[3] == '=')
-            continue;
-        bytes.append(static_cast<char>(v & 0xFF));
-    }
-    return bytes;
-}
 
 void TJebEncryptUtilClass::GetFileDigest(const QString& FileName, uint8_t Kind, QString& Result) {
     Result.clear();
@@ -312,11 +282,15 @@ void TJebEncryptUtilClass::GetTextSHA1(const QString& Text, bool UseUTF8, QStrin
 }
 
 void TJebEncryptUtilClass::Base64Encode(const QString& Text, QString& Result) {
-    Result = QString::fromLatin1(EncodeToCodePage(Text).toBase64());
+    Result = TJebLibUtils::Base64Encode(Text);
 }
 
 void TJebEncryptUtilClass::Base64Decode(const QString& Text, QString& Result) {
-    Result = DecodeFromCodePage(JebBase64DecodeBytes(EncodeToCodePage(Text)));
+    const QByteArray chars = EncodeToCodePage(Text);
+    QByteArray bytes(chars.size() / 4 * 3, Qt::Uninitialized);
+    bytes.truncate(
+        TJebLibUtils::Base64DecodeBytes(chars.constData(), bytes.data(), int(chars.size())));
+    Result = DecodeFromCodePage(bytes);
 }
 
 bool TJebEncryptUtilClass::DecryptText(const QString& CipherText, QString& PlainText) {

@@ -28,7 +28,3 @@ public:
                          QString& CipherText) override;
 };
 
-// Base64 of raw bytes with the decoding rules of the service: groups of
-// four, a short trailing group ignored, characters outside the alphabet
-// count as zero.
-[[nodiscard]] QByteArray JebBase64DecodeBytes(const QByteArray& text);

@@ -20,3 +20,8 @@ bool TFbQueryRowSource::NextRow(QVariantList& values) {
     query_.Next();
     return true;
 }
+
+void OpenDataSetFromQuery(TClientDataSet& dataSet, TFbQuery& query) {
+    TFbQueryRowSource source(query);
+    dataSet.Open(source);
+}

@@ -15,3 +15,6 @@ public:
 private:
     TFbQuery& query_;
 };
+
+// Opens the data set from the query's current result (the query is open).
+void OpenDataSetFromQuery(TClientDataSet& dataSet, TFbQuery& query);

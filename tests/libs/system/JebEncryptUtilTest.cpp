@@ -86,6 +86,7 @@ TEST(EncryptUtil, Base64OverTheSystemCodePage) {
         {"YWI=", "ab"},      // padding in the fourth place
         {"YQ==", "a"},       // padding in the third place
         {"YWJjZA==", "abcd"},
+        {"Y!==", "`"},  // a character outside the alphabet counts as zero bits
     };
     for (const Case& c : cases) {
         util.Base64Decode(QString::fromLatin1(c.input), decoded);
