@@ -149,15 +149,17 @@ protected:
 
 TEST_F(JebLibUtilsFiles, TemporaryNamesAreCreatedAndUnique) {
     const QString tmp = QDir(root_.filePath("tmp")).canonicalPath();
-    const QString a = U::GetTempFileNameExt("abcdef", ".jpg");
-    const QString b = U::GetTempFileNameExt("abcdef", ".jpg");
+    // Only the first three characters of the prefix are kept; "~" never occurs
+    // in the random part, so its absence shows the cut.
+    const QString a = U::GetTempFileNameExt("abc~~~", ".jpg");
+    const QString b = U::GetTempFileNameExt("abc~~~", ".jpg");
     for (const QString& name : {a, b}) {
         const QFileInfo info(name);
         EXPECT_TRUE(info.isFile()) << name.toStdString();
         EXPECT_EQ(info.size(), 0);
         EXPECT_EQ(QDir(info.path()).canonicalPath(), tmp);
         EXPECT_TRUE(info.fileName().startsWith("abc")) << name.toStdString();
-        EXPECT_FALSE(info.fileName().startsWith("abcd")) << name.toStdString();
+        EXPECT_FALSE(info.fileName().contains('~')) << name.toStdString();
         EXPECT_TRUE(name.endsWith(".jpg"));
     }
     EXPECT_NE(a, b);
