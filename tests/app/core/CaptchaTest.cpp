@@ -14,6 +14,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <thread>
 
@@ -140,6 +142,17 @@ TEST_F(CaptchaDialog, UnsetEventsRaise) {
 }
 
 TEST_F(CaptchaDialog, SimpleDialogResults) {
+    // A temporary folder of our own, so that other test processes' pictures
+    // do not show in the check at the end.
+    QTemporaryDir privateTemp;
+    const QByteArray previousTemp = qgetenv("TMPDIR");
+    qputenv("TMPDIR", privateTemp.path().toLocal8Bit());
+    const auto restoreTemp = qScopeGuard([&] {
+        if (previousTemp.isEmpty())
+            qunsetenv("TMPDIR");
+        else
+            qputenv("TMPDIR", previousTemp);
+    });
     TMessages messages;
     const QString file = CaptchaFile(QStringLiteral("cs1"), "BMP");
     {
