@@ -47,12 +47,6 @@ protected:
     }
 };
 
-void InitializeDataModules() {
-    if (TdmOptions* options = dmOptions())
-        options->Initialize();
-    if (TJebGlimmora* controller = JebGlimmora())
-        controller->Start();
-}
 
 }  // namespace
 

@@ -27,14 +27,34 @@ struct NamedPage {
 };
 
 constexpr NamedPage kNames[] = {
-    {936, "GBK"},          {950, "Big5"},         {932, "Shift_JIS"},     {949, "windows-949"},
-    {874, "windows-874"},  {720, "ibm-720"},      {1200, "UTF-16LE"},     {1201, "UTF-16BE"},
-    {12000, "UTF-32LE"},   {12001, "UTF-32BE"},   {65000, "UTF-7"},       {65001, "UTF-8"},
-    {20127, "US-ASCII"},   {20000, "x-chinese-cns"}, {28603, "ISO-8859-13"},
-    {28605, "ISO-8859-15"}, {38598, "ISO-8859-8-I"}, {50220, "ISO-2022-JP"},
-    {50221, "csISO2022JP"}, {50222, "ISO-2022-JP"}, {50225, "ISO-2022-KR"},
-    {50227, "x-cp50227"},  {51932, "EUC-JP"},     {51936, "GB2312"},      {51949, "EUC-KR"},
-    {51950, "x-euc-tw"},   {52936, "HZ-GB-2312"}, {54936, "GB18030"},
+    {936, "GBK"},
+    {950, "Big5"},
+    {932, "Shift_JIS"},
+    {949, "windows-949"},
+    {874, "windows-874"},
+    {720, "ibm-720"},
+    {1200, "UTF-16LE"},
+    {1201, "UTF-16BE"},
+    {12000, "UTF-32LE"},
+    {12001, "UTF-32BE"},
+    {65000, "UTF-7"},
+    {65001, "UTF-8"},
+    {20127, "US-ASCII"},
+    {20000, "x-chinese-cns"},
+    {28603, "ISO-8859-13"},
+    {28605, "ISO-8859-15"},
+    {38598, "ISO-8859-8-I"},
+    {50220, "ISO-2022-JP"},
+    {50221, "csISO2022JP"},
+    {50222, "ISO-2022-JP"},
+    {50225, "ISO-2022-KR"},
+    {50227, "x-cp50227"},
+    {51932, "EUC-JP"},
+    {51936, "GB2312"},
+    {51949, "EUC-KR"},
+    {51950, "x-euc-tw"},
+    {52936, "HZ-GB-2312"},
+    {54936, "GB18030"},
 };
 
 int Effective(int codePage) {
@@ -45,9 +65,13 @@ int Effective(int codePage) {
 
 }  // namespace
 
-int SystemCodePage() { return CurrentCodePage().load(); }
+int SystemCodePage() {
+    return CurrentCodePage().load();
+}
 
-void SetSystemCodePage(int codePage) { CurrentCodePage().store(codePage); }
+void SetSystemCodePage(int codePage) {
+    CurrentCodePage().store(codePage);
+}
 
 QByteArray CodePageName(int codePage) {
     if (codePage >= 1250 && codePage <= 1258)
@@ -86,14 +110,15 @@ QByteArray EncodeToCodePage(const QString& text, int codePage) {
             result += QByteArray(encoder.encode(QStringView(text).mid(runStart, end - runStart)));
     };
     for (qsizetype i = 0; i < text.size(); ++i) {
-        const bool pair = text[i].isHighSurrogate() && i + 1 < text.size() &&
-                          text[i + 1].isLowSurrogate();
+        const bool pair =
+            text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate();
         const qsizetype len = pair ? 2 : 1;
         if (text[i].unicode() >= 0x80) {
             QStringEncoder probe(name.constData(), QStringConverter::Flag::Stateless);
             const QByteArray one = probe.encode(QStringView(text).mid(i, len));
             if (probe.hasError() || one.isEmpty() || one == "\x1a" ||
-                QString(QStringDecoder(name.constData()).decode(one)) != QStringView(text).mid(i, len)) {
+                QString(QStringDecoder(name.constData()).decode(one)) !=
+                    QStringView(text).mid(i, len)) {
                 flush(i);
                 result += '?';
                 runStart = i + len;

@@ -15,7 +15,9 @@ TDateTime FromParts(qint64 days, qint64 msOfDay) {
 
 }  // namespace
 
-bool IsNoDateTime(TDateTime value) { return value == NoDateTime; }
+bool IsNoDateTime(TDateTime value) {
+    return value == NoDateTime;
+}
 
 TDateTime DateTimeFromQDateTime(const QDateTime& value) {
     if (!value.isValid())
@@ -35,8 +37,7 @@ QDateTime QDateTimeFromDateTime(TDateTime value) {
                      Qt::LocalTime);
 }
 
-TDateTime EncodeDateTime(int year, int month, int day, int hour, int minute, int second,
-                         int msec) {
+TDateTime EncodeDateTime(int year, int month, int day, int hour, int minute, int second, int msec) {
     const qint64 days = kEpoch.daysTo(QDate(year, month, day));
     const qint64 msOfDay = ((qint64(hour) * 60 + minute) * 60 + second) * 1000 + msec;
     return FromParts(days, msOfDay);
@@ -54,9 +55,13 @@ void DecodeDateTime(TDateTime value, int& year, int& month, int& day, int& hour,
     msec = dt.time().msec();
 }
 
-TDateTime Now() { return DateTimeFromQDateTime(QDateTime::currentDateTime()); }
+TDateTime Now() {
+    return DateTimeFromQDateTime(QDateTime::currentDateTime());
+}
 
-TDateTime Date() { return std::trunc(Now()); }
+TDateTime Date() {
+    return std::trunc(Now());
+}
 
 int LocalBiasMinutes(TDateTime localValue) {
     const QDateTime local = QDateTimeFromDateTime(localValue);

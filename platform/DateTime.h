@@ -6,12 +6,12 @@
 // time, so that the date arithmetic of stored records holds as written.
 using TDateTime = double;
 
-constexpr TDateTime NoDateTime = -70000.0;  // "no date or time" in records
+constexpr TDateTime NoDateTime = -70000.0;    // "no date or time" in records
 constexpr TDateTime UnixDateDelta = 25569.0;  // 1970-01-01 as a day count
 
 [[nodiscard]] bool IsNoDateTime(TDateTime value);
 [[nodiscard]] TDateTime DateTimeFromQDateTime(const QDateTime& value);  // to local wall time
-[[nodiscard]] QDateTime QDateTimeFromDateTime(TDateTime value);          // local time
+[[nodiscard]] QDateTime QDateTimeFromDateTime(TDateTime value);         // local time
 [[nodiscard]] TDateTime EncodeDateTime(int year, int month, int day, int hour = 0, int minute = 0,
                                        int second = 0, int msec = 0);
 void DecodeDateTime(TDateTime value, int& year, int& month, int& day, int& hour, int& minute,

@@ -19,11 +19,11 @@ private:
     QByteArray utf8_;
 };
 
-#define TARNWICK_DECLARE_EXCEPTION(Name, Base)                                         \
-    class Name : public Base {                                                         \
-    public:                                                                            \
-        explicit Name(QString message, QString className = QStringLiteral(#Name))      \
-            : Base(std::move(message), std::move(className)) {}                        \
+#define TARNWICK_DECLARE_EXCEPTION(Name, Base)                                    \
+    class Name : public Base {                                                    \
+    public:                                                                       \
+        explicit Name(QString message, QString className = QStringLiteral(#Name)) \
+            : Base(std::move(message), std::move(className)) {}                   \
     }
 
 TARNWICK_DECLARE_EXCEPTION(EConvertError, Exception);

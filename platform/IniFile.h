@@ -37,7 +37,7 @@ public:
     [[nodiscard]] bool SectionExists(const QString& section) const;
     [[nodiscard]] bool ValueExists(const QString& section, const QString& key) const;
     [[nodiscard]] QStringList ReadSections() const;
-    [[nodiscard]] QStringList ReadSection(const QString& section) const;  // the keys
+    [[nodiscard]] QStringList ReadSection(const QString& section) const;        // the keys
     [[nodiscard]] QStringList ReadSectionValues(const QString& section) const;  // "key=value"
 
     bool EraseSection(const QString& section);

@@ -101,8 +101,8 @@ public:
     IPtr(const IPtr& other) noexcept : IPtr(other.p_) {}
     IPtr(IPtr&& other) noexcept : p_(std::exchange(other.p_, nullptr)) {}
     template <class U>
-        requires std::is_convertible_v<U*, T*>
-    IPtr(const IPtr<U>& other) noexcept : IPtr(static_cast<T*>(other.get())) {}
+    requires std::is_convertible_v<U*, T*> IPtr(const IPtr<U>& other)
+    noexcept : IPtr(static_cast<T*>(other.get())) {}
     ~IPtr() { reset(); }
 
     IPtr& operator=(const IPtr& other) noexcept {

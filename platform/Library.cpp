@@ -1,8 +1,8 @@
 #include "Library.h"
 
-#include <QFileInfo>
 #include <dlfcn.h>
 #include <unistd.h>
+#include <QFileInfo>
 
 namespace {
 
@@ -75,4 +75,6 @@ bool FreeLibrary(HMODULE module) {
     return true;
 }
 
-QString LastLibraryError() { return lastError; }
+QString LastLibraryError() {
+    return lastError;
+}

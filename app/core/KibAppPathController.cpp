@@ -1,6 +1,8 @@
 #include "KibAppPathController.h"
 
 #include "Exception.h"
+#include "HolvaneIntf.h"
+#include "KibLibraryGetters.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -64,9 +66,50 @@ private:
     QString master_;
 };
 
+// The folders of the loaded system service.
+class TKibHolvaneFolderSource final : public TKibFolderSource {
+public:
+    explicit TKibHolvaneFolderSource(IPtr<IHolvane> service) : service_(std::move(service)) {}
+
+    void SetMasterFolder(const QString& name) override { service_->SetMasterFolder(name); }
+    QString GetDocumentsFolder() override { return Ask(&IHolvane::GetDocumentsFolder); }
+    QString GetTempFolder() override { return Ask(&IHolvane::GetTempFolder); }
+    QString GetPicturesFolder() override { return Ask(&IHolvane::GetPicturesFolder); }
+    QString GetUserDataFolder() override { return Ask(&IHolvane::GetUserDataFolder); }
+    QString GetCacheFolder() override { return Ask(&IHolvane::GetCacheFolder); }
+    QString GetTempWorkFolder() override { return Ask(&IHolvane::GetTempWorkFolder); }
+    QString CreateUniqueTempFolder(const QString& base) override {
+        QString folder;
+        service_->CreateUniqueTempFolder(WithoutSlash(base), folder);
+        return folder;
+    }
+    bool RemoveFolder(const QString& folder) override {
+        return service_->RemoveFolder(WithoutSlash(folder));
+    }
+
+private:
+    QString Ask(void (IHolvane::*operation)(QString&)) {
+        QString folder;
+        (service_.get()->*operation)(folder);
+        return folder;
+    }
+
+    IPtr<IHolvane> service_;
+};
+
 std::unique_ptr<TKibAppPathController> gAppPathController;
 
 }  // namespace
+
+std::unique_ptr<TKibFolderSource> CreateHolvaneFolderSource() {
+    if (GetModuleHandleW(QStringLiteral("Holvane.dll")) == 0)
+        return nullptr;
+    IPtr<IHolvane> service;
+    GetSystemService(service);
+    if (!service)
+        return nullptr;
+    return std::make_unique<TKibHolvaneFolderSource>(std::move(service));
+}
 
 std::unique_ptr<TKibFolderSource> CreateLocalFolderSource() {
     return std::make_unique<TKibLocalFolderSource>();
@@ -74,8 +117,11 @@ std::unique_ptr<TKibFolderSource> CreateLocalFolderSource() {
 
 TKibAppPathController::TKibAppPathController(QString exeName,
                                              std::unique_ptr<TKibFolderSource> source)
-    : exeName_(std::move(exeName)),
-      source_(source ? std::move(source) : CreateLocalFolderSource()) {
+    : exeName_(std::move(exeName)), source_(std::move(source)) {
+    if (!source_)
+        source_ = CreateHolvaneFolderSource();
+    if (!source_)
+        source_ = CreateLocalFolderSource();
     source_->SetMasterFolder(QStringLiteral("Pennolo"));
     documentsFolder_ = WithSlash(source_->GetDocumentsFolder());
     tempFolder_ = WithSlash(source_->GetTempFolder());

@@ -19,14 +19,19 @@ public:
     virtual bool RemoveFolder(const QString& folder) = 0;
 };
 
-// The folders of the user's session on its own (the XDG folders), used while
-// no system service is bound. The settings root can be moved with the
+// The folders of the loaded Holvane's system service; nil while Holvane is
+// not loaded.
+[[nodiscard]] std::unique_ptr<TKibFolderSource> CreateHolvaneFolderSource();
+
+// The folders of the user's session on its own (the XDG folders), used where
+// Holvane is not loaded (tests of the core alone). The settings root can be moved with the
 // environment variable TARNWICK_SETTINGS_ROOT.
 [[nodiscard]] std::unique_ptr<TKibFolderSource> CreateLocalFolderSource();
 
 // The program's folders. Every folder result ends with "/" unless stated.
 class TKibAppPathController {
 public:
+    // Without a source: Holvane's when it is loaded, else the local one.
     explicit TKibAppPathController(QString exeName,
                                    std::unique_ptr<TKibFolderSource> source = nullptr);
     ~TKibAppPathController();

@@ -1,7 +1,7 @@
 #include "KibAppVersionController.h"
 
+#include "JebRegEdit.h"
 #include "KibAppPathController.h"
-#include "KibRegistry.h"
 
 #include <QFile>
 
@@ -14,13 +14,26 @@ IPtr<TKibAppVersionController> gController;
 
 }  // namespace
 
+TKibAppVersionController::TKibAppVersionController() : registry_(std::make_unique<TJebRegEdit>()) {}
+
+TKibAppVersionController::~TKibAppVersionController() = default;
+
 int32_t TKibAppVersionController::ReadUIVersion() const {
     int32_t value = 0;
-    return KibRegistry::ReadInteger(kKey, kValue, value) ? value : 0;
+    try {
+        return registry_->ReadInteger(HKEY_CURRENT_USER, kKey, kValue, value) ? value : 0;
+    } catch (const ERegistryException&) {
+        // A value of another type counts as none.
+        return 0;
+    }
 }
 
 void TKibAppVersionController::WriteUIVersion(int32_t value) {
-    (void)KibRegistry::WriteInteger(kKey, kValue, value);
+    try {
+        (void)registry_->WriteInteger(HKEY_CURRENT_USER, kKey, kValue, value);
+    } catch (const ERegistryException&) {
+        // An unwritable store leaves the check to the next start.
+    }
 }
 
 void TKibAppVersionController::CheckVersion() {

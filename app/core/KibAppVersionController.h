@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <memory>
 
+class TJebRegEdit;
+
 struct IKibAppVersionController : IInterface {
     static constexpr TGUID IID = TGUID::Literal("{2501F40C-DA84-4F50-9490-5207ACE562B0}");
     virtual void CheckVersion() = 0;
@@ -16,6 +18,9 @@ class TKibAppVersionController final : public TInterfacedObjectOf<IKibAppVersion
 public:
     static constexpr int32_t CurrentUIVersion = 1;
 
+    TKibAppVersionController();
+    ~TKibAppVersionController() override;
+
     void CheckVersion() override;
     [[nodiscard]] int32_t ReadUIVersion() const;
     void WriteUIVersion(int32_t value);
@@ -23,6 +28,7 @@ public:
 
 private:
     int32_t storedVersion_ = 0;
+    std::unique_ptr<TJebRegEdit> registry_;
 };
 
 // The program-wide instance, held by the creation list.

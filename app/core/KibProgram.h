@@ -90,6 +90,10 @@ struct TKibStartupOptions {
     TKibLibraryBinding Libraries = ServiceLibraryLoader();
 };
 
+// The post-open callback: re-initialises the data modules after a sign-in,
+// in their fixed order.
+void InitializeDataModules();
+
 // The program body from the guard to the end of the creation list, and the
 // shut-down after the message loop.
 class TKibProgram {

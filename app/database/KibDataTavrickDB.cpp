@@ -3,7 +3,9 @@
 #include "FbDatabase.h"
 #include "HolvaneIntf.h"
 #include "JebLibData.h"
+#include "KibDataArticle.h"
 #include "KibDataOptions.h"
+#include "KibDataToDoTask.h"
 #include "KibLibraryGetters.h"
 
 #include <QCursor>
@@ -393,11 +395,52 @@ void TdmTavrickDB::CloseDatabase() {
     dbInfoEx_ = {};
 }
 
+void TdmTavrickDB::AddDefaultArticleTags() {
+    // On this connection: the upgrade goes on changing the tag tables, which
+    // an attachment of the task layer would hold in use.
+    for (const char* tag : {QT_TRANSLATE_NOOP("Tarnwick", "Family"),
+                            QT_TRANSLATE_NOOP("Tarnwick", "Personal"),
+                            QT_TRANSLATE_NOOP("Tarnwick", "Work")}) {
+        try {
+            TFbQuery query(*database_);
+            query.SetSQL(QStringLiteral("update or insert into JEB_VKD_TAG_LOOKUP (CVKDTL_NAME) "
+                                        "values (:CVKDTL_NAME) matching (CVKDTL_NAME)"));
+            query.SetParam(QStringLiteral("CVKDTL_NAME"),
+                           QCoreApplication::translate("Tarnwick", tag));
+            query.Execute();
+            database_->Transaction().CommitRetaining();
+        } catch (const EFbError&) {
+            RollbackKeepingOpen();  // the tags are a convenience; the step goes on
+        }
+    }
+}
+
 void TdmTavrickDB::RunUpgradeStep(int version) {
     switch (version) {
+        case 1:
+            if (dmArticle())
+                dmArticle()->AddDefaultGroups();
+            if (dmToDoTask())
+                dmToDoTask()->CreateDefaultCategories();
+            break;
+        case 9:
+            if (dmArticle())
+                dmArticle()->AddUnclassifiedAndNotesGroups();
+            break;
+        case 14:
+            if (dmArticle())
+                dmArticle()->AddMyDraftsGroup();
+            break;
+        case 17:
+            if (dmArticle())
+                dmArticle()->AssignArticleGuids();
+            break;
         case 18:
             if (dmOptions())
                 dmOptions()->EnsureDefaults();
+            if (dmArticle())
+                dmArticle()->MigrateArticleData();
+            AddDefaultArticleTags();
             break;
         case 4300:
             DeletePlainVersion();

@@ -72,6 +72,7 @@ private:
                        const QVariant& value, const QString& missingText,
                        const std::function<void()>& write, bool commit);
     void RollbackKeepingOpen();
+    void AddDefaultArticleTags();
 
     std::unique_ptr<TFbConnection> database_;
     TKibInfoMirror dbInfo_;

@@ -2,9 +2,11 @@
 #include "Holvane.h"
 #include "JebClipboardUtils.h"
 #include "JebEncryptUtil.h"
+#include "JebSystemManager.h"
 #include "JebSystemPath.h"
 #include "JebSystemUtil.h"
 #include "JebZipClass.h"
+#include "VeyGetProxy.h"
 
 #define HOLVANE_EXPORT extern "C" __attribute__((visibility("default")))
 
@@ -21,9 +23,15 @@ HOLVANE_EXPORT void GetSystemService(IInterface** result) {
     HandOver<IHolvane>(HolvaneService(), result);
 }
 
-// The system manager and the proxy reader are not offered yet.
+// Creating the manager fails while Brackel is not loaded; nothing is thrown
+// across the export, a nil result tells the getter.
 HOLVANE_EXPORT void GetSystemManager(IInterface** result) {
     *result = nullptr;
+    try {
+        HandOver<IJebSystemManager>(IPtr<TJebSystemManager>(TJebSystemManager::SingletonInstance()),
+                                    result);
+    } catch (...) {
+    }
 }
 
 HOLVANE_EXPORT void GetSystemUtil(IInterface** result) {
@@ -42,8 +50,13 @@ HOLVANE_EXPORT void GetClipboardUtils(IInterface** result) {
     HandOver<IJebClipboardUtils>(MakeInterfaced<TJebClipboardUtils>(), result);
 }
 
+// Malformed system proxy settings give a nil result.
 HOLVANE_EXPORT void GetProxy(IInterface** result) {
     *result = nullptr;
+    try {
+        HandOver<IVeyGetProxy>(MakeInterfaced<TVeyGetProxy>(), result);
+    } catch (...) {
+    }
 }
 
 HOLVANE_EXPORT void GetZipClass(IInterface** result) {

@@ -1,46 +1,12 @@
 #include "HolvaneVideo.h"
 
+#include "JebLibUtils.h"
+
 #include <QRegularExpression>
 
 #include <vector>
 
 namespace {
-
-// Text between the first `start` and the next `end` (to the end of the text
-// when `end` is empty); empty when a marker is missing.
-QString Between(const QString& text, const QString& start, const QString& end) {
-    const qsizetype from = text.indexOf(start, 0, Qt::CaseInsensitive);
-    if (from < 0)
-        return {};
-    const qsizetype begin = from + start.size();
-    if (end.isEmpty())
-        return text.mid(begin);
-    const qsizetype to = text.indexOf(end, begin, Qt::CaseInsensitive);
-    return to < 0 ? QString() : text.mid(begin, to - begin);
-}
-
-// As Between, with the start marker searched from the end of the text.
-QString BetweenLast(const QString& text, const QString& start, const QString& end) {
-    const qsizetype from = text.lastIndexOf(start, -1, Qt::CaseInsensitive);
-    if (from < 0)
-        return {};
-    const qsizetype begin = from + start.size();
-    if (end.isEmpty())
-        return text.mid(begin);
-    const qsizetype to = text.indexOf(end, begin, Qt::CaseInsensitive);
-    return to < 0 ? QString() : text.mid(begin, to - begin);
-}
-
-bool SplitHostURL(const QString& url, QString& host, QString& path) {
-    QString rest = url.trimmed();
-    const qsizetype scheme = rest.indexOf(QStringLiteral("://"));
-    if (scheme >= 0)
-        rest = rest.mid(scheme + 3);
-    const qsizetype slash = rest.indexOf(u'/');
-    host = slash < 0 ? rest : rest.left(slash);
-    path = slash < 0 ? QString() : rest.mid(slash);
-    return !host.isEmpty();
-}
 
 QString MatchGroup(const QString& text, const QString& expression, int group) {
     const QRegularExpressionMatch match = QRegularExpression(expression).match(text);
@@ -188,13 +154,13 @@ bool HostFits(const SiteRow& row, const QString& host) {
 
 QString TakeId(const SiteRow& row, const QString& host, const QString& path) {
     if (row.kind == 1 && host == QStringLiteral("youtu.be")) {
-        const QString id = Between(path, QStringLiteral("/"), QString());
+        const QString id = TJebLibUtils::GetBetween(path, QStringLiteral("/"), QString(), true);
         if (!id.isEmpty())
             return id;
     }
     for (const Marker& m : row.markers) {
-        const QString id =
-            m.last ? BetweenLast(path, m.start, m.end) : Between(path, m.start, m.end);
+        const QString id = m.last ? TJebLibUtils::GetBetweenLast(path, m.start, m.end, true)
+                                  : TJebLibUtils::GetBetween(path, m.start, m.end, true);
         if (!id.isEmpty())
             return id;
     }
@@ -206,7 +172,9 @@ void ApplySiteRules(QString& source, TKibValidateVideoResultRec& result, QString
     result.VideoURL.clear();
     QString host;
     QString path;
-    if (!SplitHostURL(source, host, path))
+    int port = 0;
+    bool ssl = false;
+    if (!TJebLibUtils::ParseHostURL(source, host, path, port, ssl))
         return;
     host = host.toLower();
     for (const SiteRow& row : SiteRows()) {
@@ -270,7 +238,8 @@ void ApplySiteRules(QString& source, TKibValidateVideoResultRec& result, QString
                 playerName = QStringLiteral("AOLVP_us_%1").arg(id);
                 source = host.contains(QStringLiteral("video.aol.com"))
                              ? QStringLiteral("videoid=") + id
-                             : Between(path, QStringLiteral("/AOL_PlayerLoader.swf?"), QString());
+                             : TJebLibUtils::GetBetween(
+                                   path, QStringLiteral("/AOL_PlayerLoader.swf?"), QString(), true);
                 break;
             case 5:
                 result.VideoURL = home + QStringLiteral("/video/vid/%1").arg(id);
@@ -513,17 +482,17 @@ QString SourceOfHtml(const QString& text) {
     QString source;
     if (lower.contains(QStringLiteral("<iframe ")) || lower.contains(QStringLiteral("<embed "))) {
         if (text.contains(QStringLiteral("src=\"")))
-            source = Between(text, QStringLiteral("src=\""), dq);
+            source = TJebLibUtils::GetBetween(text, QStringLiteral("src=\""), dq, true);
         else if (text.contains(QStringLiteral("src='")))
-            source = Between(text, QStringLiteral("src='"), ap);
+            source = TJebLibUtils::GetBetween(text, QStringLiteral("src='"), ap, true);
     } else if (lower.contains(QStringLiteral("<script "))) {
-        source = Between(text, QStringLiteral("src=\""), dq) + u'?' +
-                 Between(text, QStringLiteral("id=\""), dq);
+        source = TJebLibUtils::GetBetween(text, QStringLiteral("src=\""), dq, true) + u'?' +
+                 TJebLibUtils::GetBetween(text, QStringLiteral("id=\""), dq, true);
     } else {
-        source = Between(text, QStringLiteral("<embed src=\""), dq);
+        source = TJebLibUtils::GetBetween(text, QStringLiteral("<embed src=\""), dq, true);
     }
     if (text.contains(QStringLiteral("flashvars=\"")))
-        source += u'?' + Between(text, QStringLiteral("flashvars=\""), dq);
+        source += u'?' + TJebLibUtils::GetBetween(text, QStringLiteral("flashvars=\""), dq, true);
     return source;
 }
 

@@ -1,5 +1,7 @@
 #include "JebZipClass.h"
 
+#include "JebInterfacedThread.h"
+
 #include "Exception.h"
 #include "Guid.h"
 #include "Thread.h"
@@ -294,7 +296,7 @@ private:
 }  // namespace
 
 // One background job on the thread "ZipThread"; its events run there.
-class TJebZipThread : public TThread {
+class TJebZipThread : public TJebInterfacedThread {
 public:
     TJebZipThread(TJebZipClass::Job job, TJebZipProgressEvent progress,
                   TJebZipCompleteEvent complete)
@@ -372,7 +374,7 @@ void TJebZipClass::StopWorker() {
     for (int i = 0; i < 4 && !worker_->Finished(); ++i)
         (void)worker_->WaitForEnd(500);
     worker_->WaitFor();
-    worker_.reset();
+    worker_ = nullptr;
 }
 
 bool TJebZipClass::RunSync(Job job) {
@@ -398,7 +400,8 @@ void TJebZipClass::RunAsync(Job job) {
         if (onComplete_)
             onComplete_(info);
     };
-    worker_ = std::make_unique<TJebZipThread>(std::move(job), progress, complete);
+    worker_ =
+        IPtr<TJebZipThread>(CreateThreadObject<TJebZipThread>(std::move(job), progress, complete));
     worker_->Resume();
 }
 

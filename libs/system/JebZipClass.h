@@ -35,7 +35,7 @@ private:
     void RunAsync(Job job);
     void StopWorker();
 
-    std::unique_ptr<TJebZipThread> worker_;
+    IPtr<TJebZipThread> worker_;
     TJebZipProgressEvent onProgress_;
     TJebZipCompleteEvent onComplete_;
     uint8_t operation_ = 0;

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Interfaces.h"
-#include "PendingSharedRecords.h"
+#include "JebLibTypes.h"
 
 #include <QString>
 #include <QStringList>

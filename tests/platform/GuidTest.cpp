@@ -20,11 +20,11 @@ TEST(Guid, ParsesAndFormatsBracedText) {
 TEST(Guid, RejectsMalformedTexts) {
     const char* cases[] = {
         "",
-        "F400F0B6-0462-4B3A-AF76-3943A6C8D013",    // no braces
-        "{F400F0B6-0462-4B3A-AF76-3943A6C8D01}",   // short
-        "{F400F0B6-0462-4B3A-AF76-3943A6C8D0133}", // long
-        "{F400F0B6+0462-4B3A-AF76-3943A6C8D013}",  // wrong separator
-        "{G400F0B6-0462-4B3A-AF76-3943A6C8D013}",  // not hex
+        "F400F0B6-0462-4B3A-AF76-3943A6C8D013",     // no braces
+        "{F400F0B6-0462-4B3A-AF76-3943A6C8D01}",    // short
+        "{F400F0B6-0462-4B3A-AF76-3943A6C8D0133}",  // long
+        "{F400F0B6+0462-4B3A-AF76-3943A6C8D013}",   // wrong separator
+        "{G400F0B6-0462-4B3A-AF76-3943A6C8D013}",   // not hex
     };
     for (const char* text : cases) {
         TGUID g;

@@ -1,9 +1,9 @@
 #include "IniFile.h"
 
+#include <gtest/gtest.h>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
-#include <gtest/gtest.h>
 
 namespace {
 
@@ -41,11 +41,10 @@ TEST(IniFile, WhatWeWriteConfigParserReads) {
         "c.read(sys.argv[1],encoding='utf-8')\n"
         "for s in c.sections():\n"
         "  for k,v in c.items(s): print(s+'|'+k+'|'+v)\n");
-    EXPECT_EQ(Python(script, {path}),
-              QStringLiteral("General|title|100% a=b;c\n"
-                             "General|count|42\n"
-                             "General|multi|one  injected=1\n"
-                             "C:\\Data\\Pennolo.JOV|autologin|1\n"));
+    EXPECT_EQ(Python(script, {path}), QStringLiteral("General|title|100% a=b;c\n"
+                                                     "General|count|42\n"
+                                                     "General|multi|one  injected=1\n"
+                                                     "C:\\Data\\Pennolo.JOV|autologin|1\n"));
 }
 
 TEST(IniFile, ReadsHandWrittenWindowsFile) {
@@ -81,7 +80,8 @@ TEST(IniFile, ReadsHandWrittenWindowsFile) {
               QStringLiteral("v"));
 
     // A write keeps the rest of the file, comments included.
-    EXPECT_TRUE(ini.WriteString(QStringLiteral("Other"), QStringLiteral("New"), QStringLiteral("n")));
+    EXPECT_TRUE(
+        ini.WriteString(QStringLiteral("Other"), QStringLiteral("New"), QStringLiteral("n")));
     EXPECT_TRUE(ini.DeleteKey(last, QStringLiteral("Bad")));
     QFile f(path);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));

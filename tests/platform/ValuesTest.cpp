@@ -2,8 +2,8 @@
 #include "DateTime.h"
 #include "Library.h"
 
-#include <QDir>
 #include <gtest/gtest.h>
+#include <QDir>
 
 namespace {
 

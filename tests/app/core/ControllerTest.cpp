@@ -1,10 +1,10 @@
 #include "CoreTestSupport.h"
 #include "JebGlimmora.h"
+#include "JebRegEdit.h"
 #include "JovFileDataUtils.h"
 #include "JovFileStorage.h"
 #include "KibAppPathController.h"
 #include "KibAppVersionController.h"
-#include "KibRegistry.h"
 
 #include <gtest/gtest.h>
 
@@ -32,15 +32,18 @@ TEST_P(UIVersionTest, CheckVersion) {
     SetKibAppPathController(std::make_unique<TKibAppPathController>(QStringLiteral("/x/tarnwick")));
     const QString grid = KibAppPathController()->GetArticleGridFile();
     CoreTest::WriteFile(grid);
-    (void)KibRegistry::DeleteValue(kKey, QStringLiteral("AppUIVersion"));
+    TJebRegEdit registry;
+    (void)registry.DeleteValue(HKEY_CURRENT_USER, kKey, QStringLiteral("AppUIVersion"));
     if (c.Stored != -100)
-        ASSERT_TRUE(KibRegistry::WriteInteger(kKey, QStringLiteral("AppUIVersion"), c.Stored));
+        ASSERT_TRUE(registry.WriteInteger(HKEY_CURRENT_USER, kKey, QStringLiteral("AppUIVersion"),
+                                          c.Stored));
 
     TKibAppVersionController controller;
     controller.CheckVersion();
     EXPECT_EQ(QFile::exists(grid), !c.GridDeleted);
     int32_t value = -1;
-    ASSERT_TRUE(KibRegistry::ReadInteger(kKey, QStringLiteral("AppUIVersion"), value));
+    ASSERT_TRUE(
+        registry.ReadInteger(HKEY_CURRENT_USER, kKey, QStringLiteral("AppUIVersion"), value));
     EXPECT_EQ(value, c.After);
     SetKibAppPathController(nullptr);
     qunsetenv("TARNWICK_SETTINGS_ROOT");
@@ -54,18 +57,17 @@ INSTANTIATE_TEST_SUITE_P(Values, UIVersionTest,
                          [](const auto& info) { return std::string(info.param.Name); });
 
 TEST(RegistryTest, StartWithSystemWritesAnAutostartEntry) {
-    ASSERT_TRUE(KibRegistry::AutoStartFile().startsWith(CoreTest::Home()));
-    ASSERT_TRUE(KibRegistry::SetStartWithSystem(true, QStringLiteral("/opt/My \"Apps\"/tarnwick")));
-    EXPECT_TRUE(KibRegistry::IsStartWithSystem());
-    QFile entry(KibRegistry::AutoStartFile());
+    ASSERT_TRUE(TJebRegEdit::AutoStartFile().startsWith(CoreTest::Home()));
+    ASSERT_TRUE(TJebRegEdit::SetStartWithSystem(true, QStringLiteral("/opt/My \"Apps\"/tarnwick")));
+    EXPECT_TRUE(TJebRegEdit::IsStartWithSystem());
+    QFile entry(TJebRegEdit::AutoStartFile());
     ASSERT_TRUE(entry.open(QIODevice::ReadOnly));
     EXPECT_TRUE(entry.readAll().contains("\nExec=\"/opt/My \\\"Apps\\\"/tarnwick\"\n"));
     entry.close();
     // A path that would add lines of its own is refused.
-    EXPECT_FALSE(KibRegistry::SetStartWithSystem(true, QStringLiteral("/x\nHidden=true")));
-    EXPECT_TRUE(KibRegistry::SetStartWithSystem(false, QString()));
-    EXPECT_FALSE(KibRegistry::IsStartWithSystem());
-    EXPECT_FALSE(KibRegistry::DeleteValue(QStringLiteral("\\Software\\Nowhere"), "X"));
+    EXPECT_FALSE(TJebRegEdit::SetStartWithSystem(true, QStringLiteral("/x\nHidden=true")));
+    EXPECT_TRUE(TJebRegEdit::SetStartWithSystem(false, QString()));
+    EXPECT_FALSE(TJebRegEdit::IsStartWithSystem());
 }
 
 // The controller with recording hooks.

@@ -106,10 +106,25 @@ TEST_F(ProgramTest, ShutDownFreesInReverseThenTheLibraries) {
         EXPECT_EQ(JebGlimmora(), nullptr);
         program.ShutDown();  // once only
     }
-    const QStringList created = {"TKibAppPathController",    "TJovFileStorage",
-                                 "TKibAppVersionController", "TJebGlimmora",
-                                 "TdmTavrickDB",             "TdmApplicationMain",
-                                 "TdmOptions",               "TfrmKibDummyMain"};
+    const QStringList created = {"TKibAppPathController",
+                                 "TJovFileStorage",
+                                 "TKibAppVersionController",
+                                 "TJebGlimmora",
+                                 "TdmTavrickDB",
+                                 "TdmApplicationMain",
+                                 "TdmOptions",
+                                 "TdmCommon",
+                                 "TdmArticleMonthViewMode",
+                                 "TdmArticle",
+                                 "TdmBloggingDB",
+                                 "TdmMyArticle",
+                                 "TdmFileType",
+                                 "TdmPhotoAlbum",
+                                 "TdmToDoTask",
+                                 "TdmFTPAccounts",
+                                 "TdmMainFunction",
+                                 "TdmPingProvider",
+                                 "TfrmKibDummyMain"};
     QStringList expected;
     for (const QString& name : created)
         expected << QStringLiteral("create ") + name;

@@ -4,6 +4,7 @@
 #include <QBuffer>
 #include <QFile>
 #include <QTemporaryDir>
+#include <algorithm>
 
 #include <gtest/gtest.h>
 
@@ -156,9 +157,11 @@ TEST_F(WordPressXmlRpc, RecentPostsAndCategories) {
     auto client = Client();
     client->MetaWeblogGetRecentPosts({QStringLiteral("1"), user_, password_, 5}, recent);
     ExpectSuccess(*client);
-    ASSERT_FALSE(recent.Posts.isEmpty());
-    EXPECT_EQ(recent.Posts[0].PostId, id);
-    EXPECT_EQ(recent.Posts[0].Title, QStringLiteral("Recent one"));
+    // Posts of the same second have no fixed order on the peer: find ours.
+    const auto mine = std::find_if(recent.Posts.cbegin(), recent.Posts.cend(),
+                                   [&](const auto& post) { return post.PostId == id; });
+    ASSERT_NE(mine, recent.Posts.cend());
+    EXPECT_EQ(mine->Title, QStringLiteral("Recent one"));
 
     TVeyBloggerGetRecentPostsResultRec bloggerRecent;
     auto bloggerClient = Client();
@@ -166,8 +169,8 @@ TEST_F(WordPressXmlRpc, RecentPostsAndCategories) {
         {QStringLiteral("k"), QStringLiteral("1"), user_, password_, 5, QStringLiteral("content")},
         bloggerRecent);
     ExpectSuccess(*bloggerClient);
-    ASSERT_FALSE(bloggerRecent.Posts.isEmpty());
-    EXPECT_EQ(bloggerRecent.Posts[0].PostId, id);
+    EXPECT_TRUE(std::any_of(bloggerRecent.Posts.cbegin(), bloggerRecent.Posts.cend(),
+                            [&](const auto& post) { return post.PostId == id; }));
 
     TVeyMetaWeblogGetCategoriesResultRec categories;
     auto catClient = Client();

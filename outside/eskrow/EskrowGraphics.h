@@ -1,0 +1,15 @@
+#pragma once
+
+#include "VeyGraphicsIntf.h"
+
+class TVeyGraphics : public TInterfacedObjectOf<IVeyGraphics> {
+public:
+    void MakeThumbnail(int32_t Width, int32_t Height, int32_t Options, uint8_t Format,
+                       QByteArray& Stream) override;
+    void MakeThumbnailStream(int32_t Width, int32_t Height, int32_t Options,
+                             QByteArray& Stream) override;
+    void PreparePicture(QByteArray& Stream) override;
+};
+
+// The graphics object the library's root hands out.
+[[nodiscard]] IPtr<IVeyGraphics> NewVeyGraphics();

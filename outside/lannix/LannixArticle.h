@@ -1,0 +1,55 @@
+#pragma once
+
+#include "LannixArticleIntf.h"
+#include "LannixDomain.h"
+
+class TLannixArticle : public TInterfacedObjectOf<ILannixArticle>, private TLannixDomain {
+public:
+    using TLannixDomain::TLannixDomain;
+
+    void DeleteArticle(int32_t ArticleId, TJovExecResultRec& Result) override;
+    void SetArticleTag(int32_t ArticleId, const QString& TagName, TJovArticleInfoRec& Info,
+                       uint8_t Flag) override;
+    void SetPublishStatus(int32_t ArticleId, uint8_t Status, TJovExecResultRec& Result) override;
+    void LoadRecentArticles(int32_t Count, TClientDataSet& Table,
+                            TJovExecResultRec& Result) override;
+    void AddTag(const QString& Name, TJovExecResultRec& Result) override;
+    int32_t GetArticleOpenValue(int32_t ArticleId) override;
+    void GetYearlyCounts(int32_t Year, TKibArticleYearlyCountArray& Counts) override;
+
+#define LANNIX_RESERVED(n) \
+    void Reserved##n() override {}
+    LANNIX_RESERVED(6)
+    LANNIX_RESERVED(7)
+    LANNIX_RESERVED(8)
+    LANNIX_RESERVED(9)
+    LANNIX_RESERVED(10)
+    LANNIX_RESERVED(11)
+    LANNIX_RESERVED(12)
+    LANNIX_RESERVED(13)
+    LANNIX_RESERVED(14)
+    LANNIX_RESERVED(15)
+    LANNIX_RESERVED(16)
+    LANNIX_RESERVED(17)
+    LANNIX_RESERVED(18)
+    LANNIX_RESERVED(19)
+    LANNIX_RESERVED(20)
+    LANNIX_RESERVED(21)
+    LANNIX_RESERVED(22)
+    LANNIX_RESERVED(23)
+    LANNIX_RESERVED(24)
+    LANNIX_RESERVED(25)
+    LANNIX_RESERVED(26)
+    LANNIX_RESERVED(27)
+    LANNIX_RESERVED(28)
+    LANNIX_RESERVED(29)
+    LANNIX_RESERVED(30)
+    LANNIX_RESERVED(31)
+    LANNIX_RESERVED(32)
+    LANNIX_RESERVED(33)
+    LANNIX_RESERVED(34)
+    LANNIX_RESERVED(35)
+    LANNIX_RESERVED(36)
+    LANNIX_RESERVED(38)
+#undef LANNIX_RESERVED
+};

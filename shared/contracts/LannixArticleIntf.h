@@ -1,0 +1,95 @@
+#pragma once
+
+// The article domain of the database task layer. Slots without a caller yet
+// are reserved so that the numbered operations keep their positions.
+
+#include "DateTime.h"
+#include "LannixIntf.h"
+
+class TClientDataSet;
+
+struct TJovArticleCollectionInfoRec {
+    int32_t Id = 0;
+    QString Name;
+};
+
+// The article as the editor hands it over after a save.
+struct TJovArticleInfoRec {
+    uint8_t Kind = 0;
+    uint8_t Draft = 0;
+    uint8_t Lock = 0;
+    QString Title;
+    TDateTime ArticleDate = NoDateTime;
+    TDateTime ArticleTime = NoDateTime;
+    TDateTime DateModified = NoDateTime;
+    TDateTime TimeModified = NoDateTime;
+    TJovArticleCollectionInfoRec Collection;
+    int32_t Mood = 0;
+    int32_t Weather = 0;
+    int32_t Temperature = 0;
+    int32_t TemperatureUnit = 0;
+    int32_t ArticleId = 0;
+};
+
+struct TKibArticleYearlyCountRec {
+    int32_t Month = 0;
+    int32_t ArticleCount = 0;
+};
+using TKibArticleYearlyCountArray = QList<TKibArticleYearlyCountRec>;
+
+struct ILannixArticle : IInterface {
+    static constexpr TGUID IID = TGUID::Literal("{6B0E2C41-93D7-4C55-8F1A-2E7D4B9A1C30}");
+
+    // Removes the article and every row that belongs to it.
+    virtual void DeleteArticle(int32_t ArticleId, TJovExecResultRec& Result) = 0;
+    // Flag 1 gives the article the tag, 0 takes it away; Info is filled with
+    // the article as it is afterwards.
+    virtual void SetArticleTag(int32_t ArticleId, const QString& TagName, TJovArticleInfoRec& Info,
+                               uint8_t Flag) = 0;
+    virtual void SetPublishStatus(int32_t ArticleId, uint8_t Status, TJovExecResultRec& Result) = 0;
+    // Opens Table with the Count most recently changed articles: CVKDAR_ID,
+    // CVKDAR_ARTICLE_TITLE, CVKDAR_DATE_MODIFIED, CVKDAR_TIME_MODIFIED.
+    virtual void LoadRecentArticles(int32_t Count, TClientDataSet& Table,
+                                    TJovExecResultRec& Result) = 0;
+    // A tag of the user's list; an existing name is left as it is.
+    virtual void AddTag(const QString& Name, TJovExecResultRec& Result) = 0;
+    virtual void Reserved6() = 0;
+    virtual void Reserved7() = 0;
+    virtual void Reserved8() = 0;
+    virtual void Reserved9() = 0;
+    virtual void Reserved10() = 0;
+    virtual void Reserved11() = 0;
+    virtual void Reserved12() = 0;
+    virtual void Reserved13() = 0;
+    virtual void Reserved14() = 0;
+    virtual void Reserved15() = 0;
+    virtual void Reserved16() = 0;
+    virtual void Reserved17() = 0;
+    virtual void Reserved18() = 0;
+    virtual void Reserved19() = 0;
+    virtual void Reserved20() = 0;
+    virtual void Reserved21() = 0;
+    virtual void Reserved22() = 0;
+    virtual void Reserved23() = 0;
+    virtual void Reserved24() = 0;
+    virtual void Reserved25() = 0;
+    virtual void Reserved26() = 0;
+    virtual void Reserved27() = 0;
+    virtual void Reserved28() = 0;
+    virtual void Reserved29() = 0;
+    virtual void Reserved30() = 0;
+    virtual void Reserved31() = 0;
+    virtual void Reserved32() = 0;
+    virtual void Reserved33() = 0;
+    virtual void Reserved34() = 0;
+    virtual void Reserved35() = 0;
+    virtual void Reserved36() = 0;
+    // The article's kind, which the editor opens it by; 0 for no article.
+    virtual int32_t GetArticleOpenValue(int32_t ArticleId) = 0;
+    virtual void Reserved38() = 0;
+    // One pair per month of the year that has articles, by article date.
+    virtual void GetYearlyCounts(int32_t Year, TKibArticleYearlyCountArray& Counts) = 0;
+
+protected:
+    ~ILannixArticle() = default;
+};

@@ -1,0 +1,30 @@
+#pragma once
+
+// The picture tools of the picture library: thumbnails and prepared
+// pictures, on pictures held as bytes.
+
+#include "Interfaces.h"
+
+#include <QByteArray>
+#include <cstdint>
+
+// Formats of a thumbnail written back into the stream.
+inline constexpr uint8_t kVeyPictureFormatJpeg = 1;
+inline constexpr uint8_t kVeyPictureFormatPng = 2;
+
+struct IVeyGraphics : IInterface {
+    static constexpr TGUID IID = TGUID::Literal("{8D3C1E52-6A0F-4B7D-9E21-5C4A7F0B3D96}");
+
+    // Replaces the picture by one of Width by Height (aspect kept inside the
+    // box, transparent margin); an unreadable picture leaves Stream empty.
+    virtual void MakeThumbnail(int32_t Width, int32_t Height, int32_t Options, uint8_t Format,
+                               QByteArray& Stream) = 0;
+    // The same as a PNG thumbnail.
+    virtual void MakeThumbnailStream(int32_t Width, int32_t Height, int32_t Options,
+                                     QByteArray& Stream) = 0;
+    // Rewrites the picture as PNG in place; empty when it cannot be read.
+    virtual void PreparePicture(QByteArray& Stream) = 0;
+
+protected:
+    ~IVeyGraphics() = default;
+};

@@ -1,0 +1,150 @@
+#include "JebLibUIControls.h"
+#include "JebLibUIcxGrid.h"
+
+#include "CoreTestApp.h"
+#include "CoreTestSupport.h"
+#include "IniFile.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QFile>
+#include <QFocusEvent>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QStandardItemModel>
+#include <QTableView>
+#include <QTimer>
+
+namespace {
+
+// A grid with one table view of four columns.
+struct TGrid {
+    QWidget window;
+    QStandardItemModel model{3, 4};
+    QTableView* view = new QTableView(&window);
+    TGrid() {
+        view->setObjectName(QStringLiteral("tvArticles"));
+        view->setModel(&model);
+    }
+};
+
+void Focus(QWidget* widget, QEvent::Type type) {
+    QFocusEvent event(type, Qt::TabFocusReason);
+    QCoreApplication::sendEvent(widget, &event);
+}
+
+void Type(QWidget* widget, Qt::Key key, const QString& text = QString()) {
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
+    QCoreApplication::sendEvent(widget, &press);
+}
+
+}  // namespace
+
+TEST(GridLayoutStore, RoundTripKeepsTheLayoutOfTheSameVersion) {
+    EnsureCoreTestApp();
+    const QString file = CoreTest::FreshFolder(QStringLiteral("grid1")) + "/MyArticlesGrid.ini";
+    {
+        TGrid grid;
+        TJebLibUIcxGrid store(&grid.window, nullptr, QString(), file, 1, 12, false);
+        grid.view->horizontalHeader()->resizeSection(1, 177);
+        grid.view->horizontalHeader()->setSectionHidden(2, true);
+    }
+    EXPECT_EQ(TIniFile(file).ReadInteger("General", "VersionNo", 0), 12);
+    {
+        TGrid grid;
+        TJebLibUIcxGrid store(&grid.window, nullptr, QString(), file, 1, 12, false);
+        EXPECT_EQ(grid.view->horizontalHeader()->sectionSize(1), 177);
+        EXPECT_TRUE(grid.view->horizontalHeader()->isSectionHidden(2));
+    }
+}
+
+TEST(GridLayoutStore, AnotherVersionIsDroppedAndTheDesignedLayoutStays) {
+    EnsureCoreTestApp();
+    const QString file = CoreTest::FreshFolder(QStringLiteral("grid2")) + "/MyArticlesGrid.ini";
+    {
+        TGrid grid;
+        TJebLibUIcxGrid store(&grid.window, nullptr, QString(), file, 1, 11, false);
+        grid.view->horizontalHeader()->setSectionHidden(0, true);
+    }
+    TGrid grid;
+    auto store =
+        std::make_unique<TJebLibUIcxGrid>(&grid.window, nullptr, QString(), file, 1, 12, false);
+    EXPECT_FALSE(QFile::exists(file));
+    EXPECT_FALSE(grid.view->horizontalHeader()->isSectionHidden(0));
+    store.reset();
+    EXPECT_EQ(TIniFile(file).ReadInteger("General", "VersionNo", 0), 12);
+}
+
+TEST(GridLayoutStore, CustomizationIsClosedBeforeStoringAndTheActionFollows) {
+    EnsureCoreTestApp();
+    const QString file = CoreTest::FreshFolder(QStringLiteral("grid3")) + "/Grid.ini";
+    TGrid grid;
+    QAction action;
+    auto store =
+        std::make_unique<TJebLibUIcxGrid>(&grid.window, &action, QString(), file, 1, 1, false);
+    store->SetCustomizing(grid.view, true);
+    EXPECT_TRUE(action.isChecked());
+    store.reset();
+    EXPECT_FALSE(action.isChecked());
+    EXPECT_TRUE(TIniFile(file).ValueExists("tvArticles", "Layout"));
+}
+
+TEST(SearchBox, PlaceholderStatesFollowFocusAndTyping) {
+    EnsureCoreTestApp();
+    QWidget window;
+    auto* box = new TJebcxTextEdit(&window);
+    box->SetPlaceholder(QStringLiteral("Search Articles"));
+    EXPECT_EQ(box->Tag(), -1);
+    EXPECT_EQ(box->text(), "Search Articles");
+    EXPECT_EQ(box->palette().color(QPalette::Text), QColor(Qt::gray));
+
+    Focus(box, QEvent::FocusIn);
+    EXPECT_EQ(box->Tag(), 0);
+    EXPECT_EQ(box->text(), "");
+    EXPECT_TRUE(box->SelectTimer()->isActive());
+    EXPECT_EQ(box->SelectTimer()->interval(), 100);
+
+    Focus(box, QEvent::FocusOut);
+    EXPECT_EQ(box->Tag(), -1);
+    EXPECT_EQ(box->text(), "Search Articles");
+
+    // A key on the placeholder lands in an empty edit.
+    box->SetState(-1);
+    Type(box, Qt::Key_A, QStringLiteral("a"));
+    Type(box, Qt::Key_B, QStringLiteral("b"));
+    EXPECT_EQ(box->text(), "ab");
+    EXPECT_EQ(box->Tag(), 1);
+
+    box->SetTextQuietly(QStringLiteral("  "));
+    EXPECT_EQ(box->Tag(), 1);
+    box->end(false);
+    Type(box, Qt::Key_Backspace);
+    EXPECT_EQ(box->Tag(), 0);
+}
+
+TEST(SmallControls, HeaderTextCursorAndReadOnlyButtons) {
+    EnsureCoreTestApp();
+    using P = TJebdxNavBarSkinNavPanePainter;
+    EXPECT_EQ(P::HeaderText(true, QStringLiteral("&Tags && Labels&")), "View By: Tags & Labels_");
+    EXPECT_EQ(P::HeaderText(false, QStringLiteral("Tags")), "");
+    EXPECT_EQ(NavBarViewName(50), "JebdxNavBarSkinNavPaneView");
+
+    TJovDragRecordControlObject drag;
+    bool special = true;
+    drag.IsSpecialDrop = [&] { return special; };
+    EXPECT_EQ(drag.GetDragCursor(true, 0, 0), TJovDragRecordControlObject::crDragCopy);
+    EXPECT_TRUE(drag.GetSpecialDrop());
+    EXPECT_EQ(drag.GetDragCursor(false, 0, 0), TJovDragRecordControlObject::crNoDrop);
+    special = false;
+    EXPECT_EQ(drag.GetDragCursor(true, 0, 0), TJovDragRecordControlObject::crDrag);
+
+    TJebcxButtonEdit edit;
+    int clicks = 0;
+    QToolButton* button = edit.AddButton(QIcon());
+    QObject::connect(button, &QToolButton::clicked, [&] { ++clicks; });
+    edit.Properties().SetReadOnlyButtons(true);
+    EXPECT_TRUE(edit.isReadOnly());
+    button->click();
+    EXPECT_EQ(clicks, 1);
+}
