@@ -1,8 +1,11 @@
 #include "KibFrames.h"
 
+#include "HarrowinIntf.h"
+#include "KibLibraryGetters.h"
 #include "KibObjThemeManager.h"
 
 #include <QApplication>
+#include <QBuffer>
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -39,6 +42,27 @@ void SetLabelColor(QLabel* label, const QColor& color) {
 }
 
 // Our own picture while the image library has none to give.
+// One about picture of the image library; null while it is not loaded.
+QPixmap AboutPicture(bool left) {
+    try {
+        IPtr<IHarrowinIntf> images;
+        GetImageRes(images);
+        if (!images)
+            return {};
+        QBuffer stream;
+        stream.open(QIODevice::ReadWrite);
+        if (left)
+            images->GetAboutLeftImage(&stream);
+        else
+            images->GetAboutRightImage(&stream);
+        QPixmap pixmap;
+        pixmap.loadFromData(stream.data(), "PNG");
+        return pixmap;
+    } catch (const std::exception&) {
+        return {};
+    }
+}
+
 QPixmap PlainPicture(const QSize& size, const QColor& color, const QString& text) {
     QPixmap pixmap(size);
     pixmap.fill(color);
@@ -376,11 +400,16 @@ TframAboutImageForVey::TframAboutImageForVey(QWidget* parent) : QWidget(parent) 
     MarkFrame(this, "framAboutImageForVey");
     auto* left = new QLabel(this);
     left->setObjectName(QStringLiteral("imgLeft"));
-    left->setPixmap(
-        PlainPicture(QSize(160, 120), QColor(0x1C, 0x35, 0x7A), QStringLiteral("Tesmar Pennolo")));
+    const QPixmap leftPicture = AboutPicture(true);
+    left->setPixmap(leftPicture.isNull() ? PlainPicture(QSize(160, 120), QColor(0x1C, 0x35, 0x7A),
+                                                        QStringLiteral("Tesmar Pennolo"))
+                                         : leftPicture);
     auto* right = new QLabel(this);
     right->setObjectName(QStringLiteral("imgRight"));
-    right->setPixmap(PlainPicture(QSize(120, 120), QColor(0x4A, 0x6F, 0xA5), QString()));
+    const QPixmap rightPicture = AboutPicture(false);
+    right->setPixmap(rightPicture.isNull()
+                         ? PlainPicture(QSize(120, 120), QColor(0x4A, 0x6F, 0xA5), QString())
+                         : rightPicture);
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(left, 0, Qt::AlignLeft);

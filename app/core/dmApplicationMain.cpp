@@ -1,5 +1,7 @@
 #include "dmApplicationMain.h"
 
+#include "KibShellPolicy.h"
+
 #include "JebGlimmora.h"
 #include "JovForms.h"
 #include "KibDummyMain.h"
@@ -434,7 +436,7 @@ QString TdmApplicationMain::EscapeAmpersands(const QString& text) {
 }
 
 void TdmApplicationMain::ShellOpen(const QString& target, bool delay) {
-    if (target.isEmpty())
+    if (!KibShellMayOpen(target))
         return;
     const TWaitCursor cursor;
     (new TJovExecuteThread(target, delay))->Resume();

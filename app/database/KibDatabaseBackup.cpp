@@ -142,7 +142,15 @@ TKibDatabaseBackup::TKibDatabaseBackup(IPtr<IJebZipClass> zip)
     if (!zip_)
         return;
     const HWND handle = window_->Handle();
-    zip_->SetOnProgress([handle](TJebZipProgressInfoRec* info) {
+    std::weak_ptr<TState> progressState = state_;
+    IJebZipClass* worker = zip_.get();
+    zip_->SetOnProgress([handle, progressState, worker](TJebZipProgressInfoRec* info) {
+        if (const std::shared_ptr<TState> state = progressState.lock()) {
+            state->Started = true;
+            // A stop asked for before the job ran is passed on from here.
+            if (state->Aborting)
+                worker->Abort();
+        }
         SendMessage(handle, WM_KIB_LOADDB_BACKUP, kProgress, info ? info->TotalPercent : 0);
     });
     // The state is shared, so a completion that outlives this object is safe.
@@ -152,9 +160,7 @@ TKibDatabaseBackup::TKibDatabaseBackup(IPtr<IJebZipClass> zip)
         if (!state || !info)
             return;
         Completed(info->Result, info->Status.Success ? QString() : info->Status.ErrorMessage);
-        SendMessage(
-            handle, WM_KIB_LOADDB_BACKUP,
-            state->Aborting ? kAborted : (state->ResultError.isEmpty() ? kFinished : kFailed), 0);
+        SendMessage(handle, WM_KIB_LOADDB_BACKUP, state->Outcome, 0);
     });
 }
 
@@ -183,6 +189,7 @@ bool TKibDatabaseBackup::StartBackup(const TKibBackupDatabaseSettingRec& request
     state_->ResultError.clear();
     state_->ResultPath.clear();
     state_->Aborting = false;
+    state_->Started = false;
     state_->Job = kBackingUp;
     QString archive = request.BackupFile;
     zip_->ZipFileAsync(request.DatabasePath, archive);
@@ -205,6 +212,7 @@ bool TKibDatabaseBackup::StartRestore(const QString& archive, const QString& fol
     state_->ResultError.clear();
     state_->ResultPath.clear();
     state_->Aborting = false;
+    state_->Started = false;
     state_->Job = kRestoring;
     QString destination = temporary;
     zip_->UnzipAsync(archive, destination);
@@ -215,7 +223,10 @@ void TKibDatabaseBackup::Abort() {
     if (!Running())
         return;
     state_->Aborting = true;
-    zip_->Abort();
+    // A worker stopped before it starts never reports, so the stop waits for
+    // its first progress report.
+    if (state_->Started)
+        zip_->Abort();
 }
 
 bool TKibDatabaseBackup::WaitForEnd(int timeoutMs) {
@@ -232,23 +243,26 @@ bool TKibDatabaseBackup::WaitForEnd(int timeoutMs) {
 // On the worker thread: checks or moves the result, or removes what is left.
 void TKibDatabaseBackup::Completed(bool result, const QString& error) {
     TState& state = *state_;
+    // The outcome follows what is left on disk, decided once here.
+    const bool aborting = state.Aborting;
     if (state.Job == kBackingUp) {
         QString problem = error;
-        if (!state.Aborting && result && problem.isEmpty())
+        if (!aborting && result && problem.isEmpty())
             (void)VerifyBackupArchive(state.Target, state.Database, &problem);
         else if (problem.isEmpty())
             problem = QStringLiteral("The archive was not written.");
-        if (state.Aborting || !problem.isEmpty()) {
+        if (aborting || !problem.isEmpty()) {
             QFile::remove(state.Target);
-            state.ResultError = state.Aborting ? QString() : problem;
+            state.ResultError = aborting ? QString() : problem;
         } else {
             state.ResultPath = state.Target;
         }
+        state.Outcome = aborting ? kAborted : (problem.isEmpty() ? kFinished : kFailed);
         return;
     }
     QString problem =
         result ? error : (error.isEmpty() ? QStringLiteral("Extraction failed.") : error);
-    if (!state.Aborting && problem.isEmpty()) {
+    if (!aborting && problem.isEmpty()) {
         QStringList journals;
         const QDir extracted(state.Database);
         for (const QFileInfo& file : extracted.entryInfoList(QDir::Files | QDir::Hidden)) {
@@ -267,7 +281,12 @@ void TKibDatabaseBackup::Completed(bool result, const QString& error) {
         }
     }
     QDir(state.Database).removeRecursively();
-    state.ResultError = state.Aborting ? QString() : problem;
+    if (aborting && !state.ResultPath.isEmpty()) {
+        QFile::remove(state.ResultPath);
+        state.ResultPath.clear();
+    }
+    state.ResultError = aborting ? QString() : problem;
+    state.Outcome = aborting ? kAborted : (problem.isEmpty() ? kFinished : kFailed);
 }
 
 LRESULT TKibDatabaseBackup::Handle(UINT msg, WPARAM wParam, LPARAM lParam) {

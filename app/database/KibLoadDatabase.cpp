@@ -110,6 +110,7 @@ TfrmLoadDatabase::TfrmLoadDatabase(TKibLoadDatabaseStore& store, QWidget* parent
     setObjectName(QStringLiteral("frmLoadDatabase"));
     setWindowTitle(QStringLiteral("Tesmar Pennolo"));
     SetFreeOnClose(false);
+    gWindow = this;
     FormCreate();
 }
 
@@ -168,6 +169,9 @@ void TfrmLoadDatabase::FormCreate() {
     tmAutoCreateDB_->setInterval(10);
     connect(tmAutoCreateDB_, &QTimer::timeout, this, [this] { tmAutoCreateDBTimer(); });
 
+    for (QWidget* note :
+         std::initializer_list<QWidget*>{warningIcon_, notExist_, notProtectedIcon_, notProtected_})
+        note->hide();
     location_->setText(DatabaseFolder());
     QStringList databases;
     if (login_->ReadRecentDatabases(&databases)) {
@@ -1460,7 +1464,6 @@ int ShowLoadDatabase(std::function<void()> callback) {
     if (!store)
         return mrCancel;
     auto window = std::make_unique<TfrmLoadDatabase>(*store);
-    gWindow = window.get();
     if (callback)
         window->SetPostOpenCallback(std::move(callback));
     window->setWindowTitle(QStringLiteral("Tesmar Pennolo"));

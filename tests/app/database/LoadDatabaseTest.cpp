@@ -1,0 +1,530 @@
+#include "DatabaseTestStore.h"
+#include "FbDatabase.h"
+#include "HolvaneIntf.h"
+#include "JebZipClassIntf.h"
+#include "JovFileDataUtils.h"
+#include "JovFileStorage.h"
+#include "KibAppPathController.h"
+#include "KibDataOptions.h"
+#include "KibDataTavrickDB.h"
+#include "KibDatabaseBackup.h"
+#include "KibLibDlg.h"
+#include "KibLibraryGetters.h"
+#include "KibLibraryLoader.h"
+#include "KibLoadDatabase.h"
+#include "KibLoadDatabaseStore.h"
+#include "KibWizardUpgradeDBTips.h"
+#include "SchemaRunner.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDate>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStackedWidget>
+#include <QTemporaryDir>
+#include <QTimer>
+
+namespace {
+
+QString gHome;
+
+void PrepareProgram() {
+    static bool done = false;
+    if (done)
+        return;
+    done = true;
+    static QTemporaryDir home;
+    gHome = home.path();
+    qputenv("HOME", gHome.toUtf8());
+    qputenv("XDG_CONFIG_HOME", (gHome + "/config").toUtf8());
+    qputenv("XDG_DATA_HOME", (gHome + "/data").toUtf8());
+    qputenv("XDG_CACHE_HOME", (gHome + "/cache").toUtf8());
+    qputenv("XDG_DOCUMENTS_DIR", (gHome + "/Documents").toUtf8());
+    qunsetenv("TARNWICK_SETTINGS_ROOT");
+    if (!QCoreApplication::instance()) {
+        static int argc = 1;
+        static char name[] = "test_database";
+        static char* argv[] = {name, nullptr};
+        new QApplication(argc, argv);
+    }
+    TDatabaseTestStore::LoadLibraries();
+    (void)LoadServiceLibrary(QStringLiteral("Harrowin.dll"));
+    // The template store has its own module for a while: build it first.
+    static QTemporaryDir scratch;
+    (void)TDatabaseTestStore::CopyTo(scratch.path());
+    SetKibAppPathController(
+        std::make_unique<TKibAppPathController>(QCoreApplication::applicationFilePath()));
+    SetJovFileStorage(std::make_unique<TJovFileStorage>());
+    (void)KibProgramDatabaseStore();
+    SetdmOptions(std::make_unique<TdmOptions>());
+}
+
+QString DatabaseFolder() {
+    return KibAppPathController()->GetDatabaseFolder();
+}
+
+// What the message boxes would have shown; the answer is Yes.
+struct TShownMessages {
+    std::vector<TKibMessageRequest> Shown;
+    TShownMessages() {
+        SetKibMessageAnswerHook([this](const TKibMessageRequest& request) {
+            Shown.push_back(request);
+            return TKibMessageAnswer{IDYES, false};
+        });
+    }
+    ~TShownMessages() { SetKibMessageAnswerHook({}); }
+    [[nodiscard]] bool Saw(const QString& text) const {
+        return std::any_of(Shown.begin(), Shown.end(),
+                           [&text](const TKibMessageRequest& r) { return r.Text == text; });
+    }
+};
+
+// Runs a step on the window once it is up, repeatedly until it says done.
+void WhenShown(std::function<bool(TfrmLoadDatabase&)> step) {
+    auto* timer = new QTimer(qApp);
+    QObject::connect(timer, &QTimer::timeout, timer, [timer, step] {
+        TfrmLoadDatabase* window = frmLoadDatabase();
+        if (!window || !window->isVisible() || !window->IsShownModal())
+            return;
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (top != window && top->isVisible() && dynamic_cast<TfrmJov*>(top))
+                return;  // a question of the window is up
+        if (step(*window))
+            timer->deleteLater();
+    });
+    timer->start(30);
+}
+
+// Answers the upgrade question with the given choice.
+void AnswerUpgrade(bool backupFirst) {
+    auto* timer = new QTimer(qApp);
+    QObject::connect(timer, &QTimer::timeout, timer, [timer, backupFirst] {
+        TfrmKibWizardUpgradeDBTips* wizard = nullptr;
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (auto* w = dynamic_cast<TfrmKibWizardUpgradeDBTips*>(top); w && w->IsShownModal())
+                wizard = w;
+        if (!wizard)
+            return;
+        (backupFirst ? wizard->cxrbBackupNow() : wizard->cxrbUpgradeNow())->setChecked(true);
+        wizard->acNext()->trigger();
+        timer->deleteLater();
+    });
+    timer->start(30);
+}
+
+QPushButton* Button(TfrmLoadDatabase& window, const char* name) {
+    return window.findChild<QPushButton*>(QString::fromLatin1(name));
+}
+
+void Grab(QWidget& window, const QString& name) {
+    QDir().mkpath(QStringLiteral("/tmp/shots"));
+    window.grab().save(QStringLiteral("/tmp/shots/%1.png").arg(name));
+}
+
+int RunWindow(const QStringList& arguments, std::function<void()> callback = {}) {
+    TKibLoadDatabaseStore& store = *KibProgramDatabaseStore();
+    auto window = std::make_unique<TfrmLoadDatabase>(store);
+    if (callback)
+        window->SetPostOpenCallback(std::move(callback));
+    return window->Execute(arguments);
+}
+
+// Counts how often the window appears on screen.
+class TShowCounter : public QObject {
+public:
+    TShowCounter() { qApp->installEventFilter(this); }
+    ~TShowCounter() override { qApp->removeEventFilter(this); }
+    int Count = 0;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Show && watched->objectName() == "frmLoadDatabase")
+            ++Count;
+        return false;
+    }
+};
+
+QString Encipher(const QString& text, const QString& key) {
+    IPtr<IHolvane> service;
+    GetSystemService(service);
+    QString cipher;
+    (void)service->EncryptTextWithKey(text, key, cipher);
+    return cipher;
+}
+
+// A protected store of the template's password, built by the schema runner
+// through the module up to a version.
+QString BuildOldStore(const QString& path, int version) {
+    class THost : public TSchemaHost {
+    public:
+        explicit THost(QString path) : path_(std::move(path)) {}
+        void FirstGroupCompleted() override {
+            dmTavrickDB()->InitialiseSecurity(QString::fromLatin1(TDatabaseTestStore::kPassword));
+            dmOptions()->SetDefaultEditor(0);
+            EXPECT_EQ(dmTavrickDB()->Login(
+                          path_, QString::fromLatin1(TDatabaseTestStore::kPassword), true),
+                      0);
+        }
+        void RunUpgradeStep(int v) override { dmTavrickDB()->RunUpgradeStep(v); }
+        void WriteVersion(int o, int n) override { dmTavrickDB()->WriteVersion(o, n); }
+        void LoadMetadata() override { dmTavrickDB()->LoadMetadata(); }
+
+    private:
+        QString path_;
+    } host(path);
+    dmTavrickDB()->SetCreating(true);
+    TSchemaRunner runner(dmTavrickDB()->Connection(), host);
+    runner.SetTargetVersion(version);
+    EXPECT_TRUE(runner.CreateOrUpgradeDatabase(QString(), path, 0))
+        << runner.ErrorText().toStdString();
+    dmTavrickDB()->SetCreating(false);
+    KibProgramDatabaseStore()->CloseDatabase();
+    return path;
+}
+
+QString RunTool(const QString& tool, const QStringList& arguments, const QByteArray& input = {}) {
+    QProcess p;
+    p.setProcessChannelMode(QProcess::MergedChannels);
+    p.start(tool, arguments);
+    p.write(input);
+    p.closeWriteChannel();
+    p.waitForFinished(60000);
+    return QString::fromLocal8Bit(p.readAll()) +
+           (p.exitCode() == 0 ? QString() : QStringLiteral("\nexit %1").arg(p.exitCode()));
+}
+
+class LoadDatabaseTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        PrepareProgram();
+        KibProgramDatabaseStore()->CloseDatabase();
+        QDir(DatabaseFolder()).removeRecursively();
+        QDir(KibAppPathController()->GetBackupFolder()).removeRecursively();
+        QFile::remove(TJovFileDataUtilsLogin().FileName());
+        QDir().mkpath(DatabaseFolder());
+        folder_ = std::make_unique<QTemporaryDir>();
+    }
+    void TearDown() override { KibProgramDatabaseStore()->CloseDatabase(); }
+
+    QString Folder() const { return folder_->path(); }
+
+    std::unique_ptr<QTemporaryDir> folder_;
+};
+
+}  // namespace
+
+TEST_F(LoadDatabaseTest, FirstStartCreatesTheDefaultStoreThenSignsInUnseen) {
+    const TShownMessages messages;
+    int callbacks = 0;
+    EXPECT_EQ(RunWindow({"tarnwick"}, [&callbacks] { ++callbacks; }), 1);
+    const QString path = DatabaseFolder() + QStringLiteral("Pennolo.JOV");
+    EXPECT_TRUE(QFileInfo::exists(path));
+    EXPECT_EQ(callbacks, 1);
+    EXPECT_TRUE(messages.Shown.empty());
+    EXPECT_EQ(dmTavrickDB()->Version(), 9105);
+    EXPECT_EQ(TJovFileDataUtilsLogin().GetAutoSignIn(path), 1);
+    EXPECT_FALSE(LannixRoot()->IsPasswordProtected(path));
+
+    // The next start signs in by itself and never shows the window.
+    KibProgramDatabaseStore()->CloseDatabase();
+    const TShowCounter shows;
+    EXPECT_EQ(RunWindow({"tarnwick"}, [&callbacks] { ++callbacks; }), 1);
+    EXPECT_EQ(shows.Count, 0);
+    EXPECT_EQ(callbacks, 2);
+    EXPECT_EQ(dmTavrickDB()->DatabasePath(), path);
+}
+
+TEST_F(LoadDatabaseTest, CommandLineStoreWithItsPasswordOpens) {
+    const QString path = TDatabaseTestStore::CopyTo(Folder());
+    const QString bare = path.left(path.size() - 4);
+    struct TCase {
+        const char* name;
+        QStringList arguments;
+        const char* environment;
+    };
+    const TCase cases[] = {
+        {"name without extension", {"tarnwick", bare, TDatabaseTestStore::kPassword}, nullptr},
+        {"password from the environment", {"tarnwick", path}, TDatabaseTestStore::kPassword},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.environment)
+            qputenv("TARNWICK_DB_PASSWORD", c.environment);
+        const TShowCounter shows;
+        EXPECT_EQ(RunWindow(c.arguments), 1);
+        EXPECT_EQ(shows.Count, 0);
+        EXPECT_EQ(dmTavrickDB()->DatabasePath(), path);
+        EXPECT_FALSE(qEnvironmentVariableIsSet("TARNWICK_DB_PASSWORD"));
+        KibProgramDatabaseStore()->CloseDatabase();
+    }
+}
+
+TEST(LoadDatabaseNames, CommandLineExtension) {
+    PrepareProgram();
+    const QString base = QDir::currentPath() + u'/';
+    EXPECT_EQ(NormaliseStartupDatabase("Diary"), base + "Diary.JOV");
+    EXPECT_EQ(NormaliseStartupDatabase("Diary.jov"), base + "Diary.jov");
+    EXPECT_EQ(NormaliseStartupDatabase("Diary.txt"), base + "Diary.txt.JOV");
+    EXPECT_EQ(JournalDisplayName("/a/Diary.JOV"), "Diary");
+    EXPECT_FALSE(IsValidJournalFileName("a:b"));
+    EXPECT_TRUE(IsValidJournalFileName(QString::fromUtf8("日记")));
+    EXPECT_TRUE(IsValidJournalPath("/home/me/My Tesmar/Database"));
+    EXPECT_FALSE(IsValidJournalPath("/home/me/*"));
+}
+
+// A store that signs in badly stays closed and the user reads why.
+TEST_F(LoadDatabaseTest, RefusedOpensShowTheirMessages) {
+    const QString newer = TDatabaseTestStore::CopyTo(Folder());
+    ExecuteOnOwnAttachment(newer, QStringLiteral("update JEB_VK_DB_INFO_EX set CNIX_VALUE = '%1' "
+                                                 "where CNIX_CODE = 'VERSION'")
+                                      .arg(Encipher("9106", TDatabaseTestStore::PassKey())));
+    struct TCase {
+        const char* name;
+        QString password;
+        QString expected;
+        TKibMessageIcon icon;
+    };
+    const TCase cases[] = {
+        {"wrong password", "not it", "Please enter a valid password.", TKibMessageIcon::Error},
+        {"newer store", TDatabaseTestStore::kPassword,
+         "The version number of Pennolo is older than the version number of the selected "
+         "journal, hence for data security reason, it could not be opened for access. Please use "
+         "the latest version of Pennolo in order to access the selected journal.",
+         TKibMessageIcon::Warning},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const TShownMessages messages;
+        bool typed = false;
+        WhenShown([&](TfrmLoadDatabase& window) {
+            if (!typed) {
+                EXPECT_EQ(window.ActivePage(), TfrmLoadDatabase::pgOpen);
+                Grab(window, QStringLiteral("open-page"));
+                window.findChild<QLineEdit*>("cxtePassword")->setText(c.password);
+                typed = true;
+                Button(window, "btnNext")->click();
+                return false;
+            }
+            window.SetModalResult(mrCancel);
+            return true;
+        });
+        // Without a password on the command line the window asks for it.
+        EXPECT_EQ(RunWindow({"tarnwick", newer}), mrCancel);
+        ASSERT_FALSE(messages.Shown.empty());
+        EXPECT_EQ(messages.Shown.back().Text, c.expected);
+        EXPECT_EQ(messages.Shown.back().Icon, c.icon);
+        EXPECT_TRUE(dmTavrickDB()->DatabasePath().isEmpty());
+    }
+}
+
+TEST_F(LoadDatabaseTest, OldStoreIsUpgradedAfterTheQuestion) {
+    const QString path = BuildOldStore(Folder() + "/Journal.JOV", 9002);
+    AnswerUpgrade(false);
+    EXPECT_EQ(RunWindow({"tarnwick", path, TDatabaseTestStore::kPassword}), 1);
+    EXPECT_EQ(dmTavrickDB()->Version(), 9105);
+    EXPECT_TRUE(QDir(KibAppPathController()->GetBackupFolder()).isEmpty());
+}
+
+TEST_F(LoadDatabaseTest, BackUpFirstWritesACheckedArchiveThenUpgrades) {
+    const QString path = BuildOldStore(Folder() + "/Journal.JOV", 9002);
+    AnswerUpgrade(true);
+    bool backupPageSeen = false;
+    WhenShown([&](TfrmLoadDatabase& window) {
+        if (window.ActivePage() != TfrmLoadDatabase::pgBackup)
+            return false;
+        backupPageSeen = true;
+        // Detached while it is copied: another process can open the file.
+        EXPECT_TRUE(dmTavrickDB()->DatabasePath().isEmpty());
+        Grab(window, QStringLiteral("backup-page"));
+        Button(window, "btnNext")->click();
+        return true;
+    });
+    EXPECT_EQ(RunWindow({"tarnwick", path, TDatabaseTestStore::kPassword}), 1);
+    EXPECT_TRUE(backupPageSeen);
+    EXPECT_EQ(dmTavrickDB()->Version(), 9105);
+    KibProgramDatabaseStore()->CloseDatabase();
+
+    const QString archive =
+        KibAppPathController()->GetBackupFolder() +
+        QStringLiteral("/Journal(%1).jebbackup").arg(QDate::currentDate().toString("dd-MM-yyyy"));
+    ASSERT_TRUE(QFileInfo::exists(archive)) << archive.toStdString();
+    const QString test = RunTool("unzip", {"-t", archive});
+    EXPECT_TRUE(test.contains("No errors detected")) << test.toStdString();
+    const QString extracted = Folder() + "/extracted";
+    QDir().mkpath(extracted);
+    RunTool("unzip", {"-q", archive, "-d", extracted});
+    const QString query =
+        RunTool("isql-fb", {"-q", extracted + "/Journal.JOV", "-user", "SYSDBA"},
+                "select count(*) from JEB_VK_DB_INFO_EX where CNIX_CODE = 'PASSKEY';\n");
+    EXPECT_TRUE(query.contains("COUNT")) << query.toStdString();
+    EXPECT_FALSE(query.contains("exit")) << query.toStdString();
+}
+
+TEST(LoadDatabaseBackup, ProposedNames) {
+    QTemporaryDir folder;
+    const QDate day(2024, 3, 5);
+    const QString first = MakeBackupFileNameIn(folder.path(), "/x/Diary.JOV", true, day);
+    EXPECT_EQ(first, folder.path() + "/Diary(05-03-2024).jebbackup");
+    QFile(first).open(QIODevice::WriteOnly);
+    const QString second = MakeBackupFileNameIn(folder.path(), "/x/Diary.JOV", true, day);
+    EXPECT_EQ(second, folder.path() + "/Diary(05-03-2024)1.jebbackup");
+    QFile(second).open(QIODevice::WriteOnly);
+    EXPECT_EQ(MakeBackupFileNameIn(folder.path(), "/x/Diary.JOV", true, day),
+              folder.path() + "/Diary(05-03-2024)2.jebbackup");
+    EXPECT_EQ(MakeBackupFileNameIn(folder.path(), "/x/Diary", true, day),
+              folder.path() + "/Diary.jebbackup");
+}
+
+class LoadDatabaseZipTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        PrepareProgram();
+        IPtr<IJebZipClass> zip;
+        GetZipClass(zip);
+        ASSERT_TRUE(zip);
+        backup_ = std::make_unique<TKibDatabaseBackup>(zip);
+        backup_->SetOnFinished([this](TKibBackupOutcome o, const QString& r, const QString& e) {
+            outcome_ = o;
+            result_ = r;
+            error_ = e;
+        });
+    }
+
+    // A journal of incompressible bytes, large enough to be stopped midway.
+    QString Journal(int megabytes) {
+        const QString path = folder_.filePath("Journal.JOV");
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        QByteArray block(1 << 20, Qt::Uninitialized);
+        uint32_t x = 2463534242u;
+        for (int m = 0; m < megabytes; ++m) {
+            for (qsizetype i = 0; i < block.size(); ++i) {
+                x ^= x << 13;
+                x ^= x >> 17;
+                x ^= x << 5;
+                block[i] = static_cast<char>(x);
+            }
+            file.write(block);
+        }
+        return path;
+    }
+
+    QTemporaryDir folder_;
+    std::unique_ptr<TKibDatabaseBackup> backup_;
+    TKibBackupOutcome outcome_ = TKibBackupOutcome::Failed;
+    QString result_;
+    QString error_;
+};
+
+TEST_F(LoadDatabaseZipTest, BackupIsCheckedAndRestoreNeverReplaces) {
+    const QString journal = Journal(2);
+    const QString archive = folder_.filePath("Journal.jebbackup");
+    ASSERT_TRUE(backup_->StartBackup({0, journal, archive, 0}));
+    ASSERT_TRUE(backup_->WaitForEnd(60000));
+    ASSERT_EQ(outcome_, TKibBackupOutcome::Done) << error_.toStdString();
+    EXPECT_TRUE(VerifyBackupArchive(archive, journal));
+    // A second backup into the same archive would change it.
+    EXPECT_FALSE(backup_->StartBackup({0, journal, archive, 0}));
+
+    const QString restoreTo = folder_.filePath("restored");
+    QDir().mkpath(restoreTo);
+    for (const char* expected : {"/Journal.JOV", "/Journal1.JOV"}) {
+        ASSERT_TRUE(backup_->StartRestore(archive, restoreTo));
+        ASSERT_TRUE(backup_->WaitForEnd(60000));
+        ASSERT_EQ(outcome_, TKibBackupOutcome::Done) << error_.toStdString();
+        EXPECT_EQ(result_, restoreTo + expected);
+        QFile restored(result_);
+        QFile original(journal);
+        ASSERT_TRUE(restored.open(QIODevice::ReadOnly) && original.open(QIODevice::ReadOnly));
+        EXPECT_TRUE(restored.readAll() == original.readAll());
+    }
+    EXPECT_EQ(
+        QDir(restoreTo).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).size(),
+        2);
+
+    // A damaged archive is not a backup.
+    QFile file(archive);
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    file.seek(file.size() / 2);
+    const char flipped = ~file.peek(1).at(0);
+    file.write(&flipped, 1);
+    file.close();
+    EXPECT_FALSE(VerifyBackupArchive(archive, journal));
+}
+
+TEST_F(LoadDatabaseZipTest, CancelledBackupLeavesNoArchive) {
+    const QString journal = Journal(48);
+    const QString archive = folder_.filePath("Journal.jebbackup");
+    ASSERT_TRUE(backup_->StartBackup({0, journal, archive, 0}));
+    backup_->Abort();
+    ASSERT_TRUE(backup_->WaitForEnd(60000));
+    EXPECT_EQ(outcome_, TKibBackupOutcome::Aborted);
+    EXPECT_FALSE(QFileInfo::exists(archive));
+    EXPECT_EQ(QDir(folder_.path()).entryList(QDir::Files | QDir::Hidden),
+              QStringList{"Journal.JOV"});
+}
+
+TEST_F(LoadDatabaseTest, OverwritingReplacesTheOldStoreOnlyWhenTheNewOneIsComplete) {
+    const QString path = TDatabaseTestStore::CopyTo(Folder());
+    class TQuietUi : public TKibLoadDatabaseUi {
+    public:
+        bool IsShown() const override { return false; }
+        void ShowError(const QString& text) override { errors.append(text); }
+        void ShowWarning(const QString& text) override { errors.append(text); }
+        void ShowInfo(const QString&) override {}
+        bool AskYesNo(const QString&) override { return true; }
+        uint8_t AskUpgrade(const QString&) override { return 0; }
+        void ShowProgress(int, int, const QString&) override {}
+        void SetBusy(bool) override {}
+        QStringList errors;
+    } ui;
+    TJovFileDataUtilsLogin login;
+    TKibLoadDatabaseFlow flow(*KibProgramDatabaseStore(), login, ui);
+    EXPECT_EQ(flow.CreateDatabase(path, QStringLiteral("new secret"), true, false),
+              TKibLoadDatabaseFlow::TCreateResult::Created)
+        << ui.errors.join("\n").toStdString();
+    EXPECT_EQ(dmTavrickDB()->DatabasePath(), path);
+    EXPECT_EQ(dmTavrickDB()->Version(), 9105);
+    KibProgramDatabaseStore()->CloseDatabase();
+    // The old password is gone with the old store; the new one signs in.
+    EXPECT_TRUE(LannixRoot()->IsPasswordProtected(path));
+    EXPECT_NE(KibProgramDatabaseStore()->Login(path, TDatabaseTestStore::kPassword), 0);
+    EXPECT_EQ(KibProgramDatabaseStore()->Login(path, QStringLiteral("new secret")), 0);
+    EXPECT_EQ(QDir(Folder()).entryList(QDir::Files | QDir::Hidden), QStringList{"Journal.JOV"});
+    QString remembered;
+    login.ReadRememberedPassword(path, remembered);
+    QString plain;
+    ASSERT_TRUE(TKibLoadDatabaseFlow::DecipherRemembered(remembered, plain));
+    EXPECT_EQ(plain, "new secret");
+}
+
+TEST_F(LoadDatabaseTest, PagesLookRight) {
+    TKibLoadDatabaseStore& store = *KibProgramDatabaseStore();
+    TfrmLoadDatabase window(store);
+    window.show();
+    const std::pair<const char*, std::function<void()>> pages[] = {
+        {"page-open", [&] { window.ShowOpenPage(); }},
+        {"page-create", [&] { window.ShowCreatePage(QString()); }},
+        {"page-password", [&] { window.ShowPasswordPage(false); }},
+        {"page-import", [&] { window.ShowImportPage(); }},
+        {"page-backup", [&] { window.ShowBackupPage(true); }},
+        {"page-restore", [&] { window.ShowRestorePage(true); }},
+        {"page-progress", [&] { window.ShowProgressPage(false); }},
+    };
+    for (const auto& [name, show] : pages) {
+        show();
+        QCoreApplication::processEvents();
+        Grab(window, QString::fromLatin1(name));
+    }
+    TfrmKibWizardUpgradeDBTips wizard;
+    wizard.show();
+    QCoreApplication::processEvents();
+    Grab(wizard, QStringLiteral("upgrade-tips"));
+    window.SetBusy(false);
+}
