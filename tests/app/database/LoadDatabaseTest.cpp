@@ -27,6 +27,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStackedWidget>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -354,6 +355,8 @@ TEST_F(LoadDatabaseTest, BackUpFirstWritesACheckedArchiveThenUpgrades) {
         KibAppPathController()->GetBackupFolder() +
         QStringLiteral("/Journal(%1).jebbackup").arg(QDate::currentDate().toString("dd-MM-yyyy"));
     ASSERT_TRUE(QFileInfo::exists(archive)) << archive.toStdString();
+    if (QStandardPaths::findExecutable("unzip").isEmpty())
+        GTEST_SKIP() << "unzip is not installed";
     const QString test = RunTool("unzip", {"-t", archive});
     EXPECT_TRUE(test.contains("No errors detected")) << test.toStdString();
     const QString extracted = Folder() + "/extracted";
