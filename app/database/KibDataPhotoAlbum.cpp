@@ -10,6 +10,8 @@
 #include "KibDataStore.h"
 #include "KibDataTavrickDB.h"
 #include "KibLibraryGetters.h"
+#include "LannixBlogListIntf.h"
+#include "LannixOptionsIntf.h"
 #include "VeyGraphicsIntf.h"
 
 #include <QDate>
@@ -994,4 +996,21 @@ void TdmPhotoAlbum::DeleteWebPhoto(TClientDataSet& list, int32_t photoId, int32_
     if (list.Active() &&
         list.Locate(S("CVKDP_ID;CVKDWP_ALBUM_ID"), QVariantList{photoId, targetId}))
         list.Delete();
+}
+
+// The default upload album
+
+void TdmPhotoAlbum::GetSelectedAlbum(TVeySelectedAlbumRec& album) {
+    album = TVeySelectedAlbumRec();
+    IPtr<ILannixOptions> options;
+    if (LannixRoot())
+        LannixRoot()->GetOptions(options.put());
+    if (options)
+        options->GetSelectedAlbum(album);
+}
+
+bool TdmPhotoAlbum::HasSelectedAlbum() {
+    TVeySelectedAlbumRec album;
+    GetSelectedAlbum(album);
+    return album.Id != 0;
 }

@@ -9,6 +9,7 @@
 #include <memory>
 
 class TClientDataSet;
+struct TVeySelectedAlbumRec;
 
 TARNWICK_DECLARE_EXCEPTION(EPhotoAlbumError, Exception);
 
@@ -107,6 +108,10 @@ public:
     [[nodiscard]] QString GetBlogPhotoUrl(int32_t photoId, int32_t blogAccountId);
     [[nodiscard]] QString GetFtpPhotoUrl(int32_t photoId, int32_t ftpAccountId);
     void DeleteWebPhoto(TClientDataSet& list, int32_t photoId, int32_t targetId);
+
+    // The default upload album of the options; Id 0 when none is chosen.
+    void GetSelectedAlbum(TVeySelectedAlbumRec& album);
+    [[nodiscard]] bool HasSelectedAlbum();
 
     // Names of upload targets of kind 9 (the upload-target module sets it).
     std::function<QString(int32_t id, int kind)> StorageName;

@@ -1,6 +1,7 @@
 #include "LannixOptions.h"
 
 #include "FbDatabase.h"
+#include "LannixBlogListIntf.h"
 #include "LannixCipher.h"
 #include "LannixRoot.h"
 
@@ -11,6 +12,28 @@ const QString kPingProviders = QStringLiteral("PING_PROVIDERS");
 const QString kPublishExportMode = QStringLiteral("PUBLISH_EXPORT_MODE");
 const QString kDefaultUserName = QStringLiteral("DEF_USERNAME");
 const QString kDefaultPassword = QStringLiteral("DEF_PASSWORD");
+const QString kSelectedAlbumId = QStringLiteral("DEF_P_ALBUM_ID");
+const QString kSelectedAlbumType = QStringLiteral("DEF_P_ALBUM_TYPE");
+
+// Kinds of the albums of web photo accounts: the default one and the others.
+constexpr uint8_t kDefaultWebAlbum = 4;
+constexpr uint8_t kOtherWebAlbum = 5;
+
+void DescribeWebAlbum(TFbConnection& connection, TVeySelectedAlbumRec& album) {
+    TFbQuery q(connection);
+    q.SetSQL(
+        QStringLiteral("select CVKDWPAB_CVKDWPA_ID, CVKDWPAB_ALBUM_ID, CVKDWPAB_NAME, "
+                       "CVKDWPAB_PERMALINK from JEB_VKD_WEB_PHOTO_ALBUM "
+                       "where CVKDWPAB_ID = :ID"));
+    q.SetParam(QStringLiteral("ID"), album.Id);
+    q.Open();
+    if (q.Eof())
+        return;
+    album.Pid = q.Field(0).toInt();
+    album.ServerAlbumId = q.Field(1).toString();
+    album.Name = q.Field(2).toString();
+    album.Permalink = q.Field(3).toString();
+}
 
 std::optional<QVariant> ReadValue(TFbConnection& connection, const QString& sql,
                                   const QString& code) {
@@ -155,6 +178,21 @@ void TLannixOptions::GetIntegerOption(const QString& Code, int32_t& Value,
                                       TJovExecResultRec& Result, int32_t Default) {
     Value = Default;
     ReadInteger(Code, Value, Result, true);
+}
+
+void TLannixOptions::GetSelectedAlbum(TVeySelectedAlbumRec& Album) {
+    Album = TVeySelectedAlbumRec();
+    (void)Run([&](TFbConnection& c) {
+        TVeySelectedAlbumRec found;
+        found.Id = LannixOptionRows::ReadInt(c, kSelectedAlbumId).value_or(0);
+        if (found.Id == 0)
+            return;
+        found.AlbumType =
+            static_cast<uint8_t>(LannixOptionRows::ReadInt(c, kSelectedAlbumType).value_or(0));
+        if (found.AlbumType == kDefaultWebAlbum || found.AlbumType == kOtherWebAlbum)
+            DescribeWebAlbum(c, found);
+        Album = found;
+    });
 }
 
 uint8_t TLannixOptions::GetPublishExportMode() {

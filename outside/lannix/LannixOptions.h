@@ -32,7 +32,7 @@ public:
     void WriteBoolean(const QString& Code, bool Value, TJovExecResultRec& Result) override;
     void GetIntegerOption(const QString& Code, int32_t& Value, TJovExecResultRec& Result,
                           int32_t Default) override;
-    void Reserved12() override {}
+    void GetSelectedAlbum(TVeySelectedAlbumRec& Album) override;
     uint8_t GetPublishExportMode() override;
     bool HasTagProviders() override;
     void GetTagProviderIds(QList<int32_t>& Ids) override;

@@ -5,6 +5,8 @@
 
 #include "LannixIntf.h"
 
+struct TVeySelectedAlbumRec;
+
 struct ILannixOptions : IInterface {
     static constexpr TGUID IID = TGUID::Literal("{CBE2414B-7A26-4F09-8436-EE7B7FD8C12B}");
 
@@ -29,7 +31,8 @@ struct ILannixOptions : IInterface {
     // The stored value, or Default (then stored) when there is none.
     virtual void GetIntegerOption(const QString& Code, int32_t& Value, TJovExecResultRec& Result,
                                   int32_t Default) = 0;
-    virtual void Reserved12() = 0;  // the selected upload album
+    // The default upload album the options name; Id 0 when there is none.
+    virtual void GetSelectedAlbum(TVeySelectedAlbumRec& Album) = 0;
     virtual uint8_t GetPublishExportMode() = 0;
     virtual bool HasTagProviders() = 0;
     virtual void GetTagProviderIds(QList<int32_t>& Ids) = 0;
