@@ -1,6 +1,8 @@
 #include "KibLoadDBWebDiary.h"
 
+#include "KibDataTavrickDB.h"
 #include "KibLibDlg.h"
+#include "KibSystemUtils.h"
 #include "MessageWindow.h"
 #include "dmApplicationMain.h"
 
@@ -471,4 +473,98 @@ void TKibWebDiaryPages::SaveWebDiaryAccount() {
     } else {
         host_.SignIn(false);
     }
+}
+
+TVeyBlogAccountCompleteInfoRec WebDiaryCompleteInfo(const TKibWebDiaryAccountRec& account) {
+    TVeyBlogAccountCompleteInfoRec info;
+    TJovBlogAccountInfoRec& a = info.Account;
+    a.Id = account.Id;
+    a.AccountKey = account.AccountKey;
+    a.Name = account.Name;
+    a.UserName = account.UserName;
+    a.UserNameHash = account.UserNameHash;
+    a.Password = account.Password;
+    a.HostId = account.HostId;
+    a.CapabilityFlags = account.CapabilityFlags;
+    a.SimpleHTML = account.SimpleHTML;
+    a.Permalink = account.Permalink;
+    a.AccountIcon = account.Picture;
+    a.AlertImage = account.Thumbnail;
+    for (const TKibWebDiaryBlogRec& blog : account.Blogs) {
+        TVeyBlogListInfoRec rec;
+        rec.Id = blog.Id;
+        rec.ServerBlogListId = blog.BlogId;
+        rec.Name = blog.Name;
+        rec.WebDiaryKind = blog.Kind;
+        rec.HomePage = blog.Text1;
+        rec.AccountId = account.Id;
+        info.Blogs.append(rec);
+        // One line per item; a category keeps its two texts apart by a tab.
+        QStringList categories;
+        for (const auto& [key, name] : blog.Categories)
+            categories << key + QLatin1Char('\t') + name;
+        QStringList tags;
+        for (const auto& tag : blog.Tags)
+            tags << tag.first;
+        info.Categories << categories.join(QLatin1Char('\n'));
+        info.Labels << blog.Labels.join(QLatin1Char('\n'));
+        info.Tags << tags.join(QLatin1Char('\n'));
+        info.PageTemplates << QString();
+    }
+    return info;
+}
+
+namespace {
+
+TJovExecResultRec LayerMissing() {
+    TJovExecResultRec result;
+    result.Result = 1;
+    result.Error.ErrorMessage = Tr("The account store is not available.");
+    return result;
+}
+
+TJovExecResultRec SaveThroughLayer(bool newAccount, TKibWebDiaryAccountRec& account) {
+    IPtr<ILannixBlogAccount> accounts;
+    if (IPtr<ILannix>& root = LannixRoot())
+        root->GetBlogAccount(accounts.put());
+    if (!accounts)
+        return LayerMissing();
+    TVeyBlogAccountCompleteInfoRec info = WebDiaryCompleteInfo(account);
+    TJovExecResultRec result;
+    accounts->SaveAccountWithBlogs(newAccount, info, result);
+    if (result.Result != 0)
+        return result;
+    // The layer hands out the ids; the blogs' storages are set by them.
+    account.Id = info.Account.Id;
+    for (qsizetype i = 0; i < info.Blogs.size() && i < account.Blogs.size(); ++i)
+        account.Blogs[i].Id = info.Blogs[i].Id;
+    return result;
+}
+
+void SetStorageThroughLayer(const TKibWebDiaryBlogRec& blog) {
+    IPtr<ILannixBlogList> blogs;
+    if (IPtr<ILannix>& root = LannixRoot())
+        root->GetBlogList(blogs.put());
+    if (!blogs)
+        return;
+    TVeySelectedAlbumRec album;
+    album.Id = blog.Id;
+    album.Name = blog.Name;
+    album.AlbumType = 11;
+    TJovExecResultRec result;
+    blogs->SetBlogStorage(blog.Id, kStoragePhoto, album, result);
+}
+
+}  // namespace
+
+TKibWebDiaryStore MakeWebDiaryStore() {
+    TKibWebDiaryStore store;
+    store.SaveAccountWithBlogs = SaveThroughLayer;
+    store.SetBlogStorage = SetStorageThroughLayer;
+    store.LowerCaseTextSHA1 = [](const QString& text) {
+        QString hash;
+        TKibSystemUtils().LowerCaseTextSHA1(text, hash);
+        return hash;
+    };
+    return store;
 }

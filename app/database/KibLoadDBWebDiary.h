@@ -1,5 +1,6 @@
 #pragma once
 
+#include "LannixBlogAccountIntf.h"
 #include "LannixIntf.h"
 
 #include <QByteArray>
@@ -140,6 +141,15 @@ struct TKibWebDiaryStore {
     std::function<QByteArray(const QByteArray&)> MakeThumbnail;  // 50 by 50
     std::function<QString(const QString&)> LowerCaseTextSHA1;
 };
+
+// The account as the database task layer stores it: one entry per blog in
+// each of the category, label, tag and page-template lists.
+[[nodiscard]] TVeyBlogAccountCompleteInfoRec WebDiaryCompleteInfo(
+    const TKibWebDiaryAccountRec& account);
+
+// The store of the open database: saves through the task layer, which
+// enciphers the password. Hooks without a provider yet stay empty.
+[[nodiscard]] TKibWebDiaryStore MakeWebDiaryStore();
 
 // The sign-in, choice and sign-up pages of the web-diary account and their
 // three network tasks in a row.
