@@ -1,8 +1,12 @@
+#include "JebGlimmora.h"
+#include "KibDataOptions.h"
+#include "KibDummyMain.h"
 #include "KibLibSys.h"
+#include "KibLoadDatabase.h"
 #include "KibProgram.h"
 
 #include <QApplication>
-#include <QMessageBox>
+#include <QCloseEvent>
 #include <QPointer>
 #include <cstdio>
 #include <cstring>
@@ -26,6 +30,30 @@ void ActivateInstance() {
     }
 }
 
+// The main window's place until the real one exists: closing it ends the program.
+class TfrmKibEmptyMain : public QWidget {
+public:
+    TfrmKibEmptyMain() {
+        setObjectName(QStringLiteral("frmKibMain"));
+        setWindowTitle(QStringLiteral("Tesmar Pennolo"));
+        resize(960, 640);
+    }
+
+protected:
+    void closeEvent(QCloseEvent* event) override {
+        event->accept();
+        setProperty("CloseAccepted", true);
+        CloseDummyMainForm();
+    }
+};
+
+void InitializeDataModules() {
+    if (TdmOptions* options = dmOptions())
+        options->Initialize();
+    if (TJebGlimmora* controller = JebGlimmora())
+        controller->Start();
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -44,6 +72,7 @@ int main(int argc, char** argv) {
         ActivateInstance();
         return true;
     });
+    TfrmKibDummyMain::SetMainWindowFactory([] { return new TfrmKibEmptyMain; });
     TKibProgram program(std::move(options));
     try {
         if (!program.StartUp())
@@ -53,16 +82,25 @@ int main(int argc, char** argv) {
         return 1;
     }
     if (!ApplicationTerminateRequested()) {
-        // Until the load-database window exists, start-up ends here.
-        QMessageBox box(
-            QMessageBox::Information, QStringLiteral("Tesmar Pennolo"),
-            QCoreApplication::translate("Tarnwick",
-                                        "No store window exists yet, so no store can be opened. "
-                                        "The program ends when this message is closed."));
-        gFrontWindow = &box;
+        if (TJebGlimmora* controller = JebGlimmora()) {
+            controller->Hooks.IsMainWindowVisible = [] {
+                return KibDummyMain() && KibDummyMain()->MainWindow() &&
+                       KibDummyMain()->MainWindow()->isVisible();
+            };
+            controller->Hooks.ShowMainWindow = [] { RevealMainWindow(); };
+        }
+        if (ShowLoadDatabase(InitializeDataModules) != 1)
+            RequestApplicationTerminate();
+    }
+    if (!ApplicationTerminateRequested()) {
+        if (KibDummyMain())
+            gFrontWindow = KibDummyMain()->MainWindow();
+        // The controller shows the window by the start-up mode; without it, show it here.
+        if (gFrontWindow && !(JebGlimmora() && JebGlimmora()->Started()))
+            gFrontWindow->show();
         std::printf("Tarnwick: started\n");
         std::fflush(stdout);
-        box.exec();
+        app.exec();
     }
     program.ShutDown();
     return 0;

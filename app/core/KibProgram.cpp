@@ -4,8 +4,11 @@
 #include "JovFileStorage.h"
 #include "KibAppPathController.h"
 #include "KibAppVersionController.h"
+#include "KibDataBloggingDB.h"
 #include "KibDataMainFunction.h"
+#include "KibDataMyArticle.h"
 #include "KibDataOptions.h"
+#include "KibDataPhotoAlbum.h"
 #include "KibDataTavrickDB.h"
 #include "KibDummyMain.h"
 #include "KibLibSys.h"
@@ -197,22 +200,23 @@ std::vector<TKibCreationEntry> KibGlobalObjectEntries(const QString& exeName) {
     entries.push_back(Entry(
         "TdmOptions", dmOptions, [] { SetdmOptions(std::make_unique<TdmOptions>()); },
         [](std::nullptr_t) { SetdmOptions(nullptr); }));
-    for (const char* name : {"TdmIcons",
-                             "TdmCommon",
-                             "",
-                             "TdmArticleMonthViewMode",
-                             "TdmArticle",
-                             "TdmBloggingDB",
-                             "TdmBlogPostMaintenance",
-                             "TdmBlogListProfile",
-                             "TdmMyArticle",
-                             "TdmImageUploadMethod",
-                             "TKibBlogTaskController",
-                             "TdmTemplate",
-                             "TdmLocation",
-                             "TdmFileType",
-                             "TdmPhotoAlbum",
-                             "TdmToDoTask",
+    for (const char* name : {"TdmIcons", "TdmCommon", "", "TdmArticleMonthViewMode", "TdmArticle"})
+        entries.push_back(Empty(name));
+    entries.push_back(Entry(
+        "TdmBloggingDB", dmBloggingDB, [] { SetdmBloggingDB(std::make_unique<TdmBloggingDB>()); },
+        [](std::nullptr_t) { SetdmBloggingDB(nullptr); }));
+    for (const char* name : {"TdmBlogPostMaintenance", "TdmBlogListProfile"})
+        entries.push_back(Empty(name));
+    entries.push_back(Entry(
+        "TdmMyArticle", dmMyArticle, [] { SetdmMyArticle(std::make_unique<TdmMyArticle>()); },
+        [](std::nullptr_t) { SetdmMyArticle(nullptr); }));
+    for (const char* name : {"TdmImageUploadMethod", "TKibBlogTaskController", "TdmTemplate",
+                             "TdmLocation", "TdmFileType"})
+        entries.push_back(Empty(name));
+    entries.push_back(Entry(
+        "TdmPhotoAlbum", dmPhotoAlbum, [] { SetdmPhotoAlbum(std::make_unique<TdmPhotoAlbum>()); },
+        [](std::nullptr_t) { SetdmPhotoAlbum(nullptr); }));
+    for (const char* name : {"TdmToDoTask",
                              "TdmBlogPostSetup",
                              "TdmMediaLibrary",
                              "",

@@ -1,8 +1,11 @@
 #include "KibSplash.h"
 
+#include "HarrowinIntf.h"
+#include "KibLibraryGetters.h"
 #include "KibProgram.h"
 
 #include <QApplication>
+#include <QBuffer>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLinearGradient>
@@ -37,12 +40,32 @@ QPixmap DrawPlainSplash() {
     return pixmap;
 }
 
+// The picture of the image library; empty while the library is not loaded.
+QPixmap LibrarySplash() {
+    try {
+        IPtr<IHarrowinIntf> images;
+        GetImageRes(images);
+        if (!images)
+            return {};
+        QBuffer stream;
+        stream.open(QIODevice::ReadWrite);
+        images->GetSplashImage(&stream);
+        QPixmap pixmap;
+        pixmap.loadFromData(stream.data(), "PNG");
+        return pixmap;
+    } catch (const std::exception&) {
+        return {};
+    }
+}
+
 }  // namespace
 
 TframSplashImageForVey::TframSplashImageForVey(QWidget* owner) : QWidget(owner) {
     setFixedSize(kFrameSize);
     setFont(QApplication::font());
-    picture_ = DrawPlainSplash();
+    picture_ = LibrarySplash();
+    if (picture_.isNull())
+        picture_ = DrawPlainSplash();
     status_ = new QLabel(this);
     status_->setObjectName(QStringLiteral("lblStatus"));
     status_->setAttribute(Qt::WA_TranslucentBackground);

@@ -113,6 +113,9 @@ TEST_F(ProgramTest, ShutDownFreesInReverseThenTheLibraries) {
                                  "TdmTavrickDB",
                                  "TdmApplicationMain",
                                  "TdmOptions",
+                                 "TdmBloggingDB",
+                                 "TdmMyArticle",
+                                 "TdmPhotoAlbum",
                                  "TdmMainFunction",
                                  "TfrmKibDummyMain"};
     QStringList expected;

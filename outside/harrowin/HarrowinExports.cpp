@@ -1,0 +1,78 @@
+// The factory export of Harrowin.so.
+#include "HarrowinImages.h"
+#include "HarrowinIntf.h"
+
+#include <QIODevice>
+
+namespace {
+
+bool Put(QIODevice* stream, const QByteArray& bytes) {
+    if (!stream || bytes.isEmpty())
+        return false;
+    if (!stream->isOpen() && !stream->open(QIODevice::ReadWrite))
+        return false;
+    return stream->write(bytes) == bytes.size();
+}
+
+// Pictures are drawn on each request: they are small, and the library keeps
+// no state between calls of different threads.
+class THarrowin : public TInterfacedObjectOf<IHarrowinIntf> {
+public:
+    // No emoticon groups are offered yet.
+    void GetSecondEmoticons(int32_t, THarrowinEmoticonArray& Entries) override { Entries.clear(); }
+    bool GetSecondEmoticon(int32_t, const QString&, IPtr<IHarrowinEmoticon>& Entry) override {
+        Entry = nullptr;
+        return false;
+    }
+    void GetBuiltInEmoticons(int32_t, THarrowinEmoticonArray& Entries) override { Entries.clear(); }
+    bool GetBuiltInEmoticon(int32_t, const QString&, IPtr<IHarrowinEmoticon>& Entry) override {
+        Entry = nullptr;
+        return false;
+    }
+
+    bool GetImageInfo(int32_t Number, TVeyGetImageInfoRec& Info) override {
+        const QByteArray bytes = HarrowinImages::ResourcePng(Number);
+        if (bytes.isEmpty())
+            return false;
+        Info.FileName = HarrowinImages::ResourceFileName(Number);
+        Info.Text = HarrowinImages::ResourceText(Number);
+        return Put(Info.Stream, bytes);
+    }
+    void GetSplashImage(QIODevice* Stream) override { Put(Stream, HarrowinImages::SplashPng()); }
+    void GetAboutLeftImage(QIODevice* Stream) override {
+        Put(Stream, HarrowinImages::AboutLeftPng());
+    }
+    void GetAboutRightImage(QIODevice* Stream) override {
+        Put(Stream, HarrowinImages::AboutRightPng());
+    }
+    bool GetResourceStream(int32_t Number, QIODevice* Stream) override {
+        return Put(Stream, HarrowinImages::ResourcePng(Number));
+    }
+    void GetBusyAnimation(QIODevice* Stream) override { Put(Stream, HarrowinImages::BusyGif()); }
+    void GetProgressAnimation(QIODevice* Stream) override {
+        Put(Stream, HarrowinImages::ProgressGif());
+    }
+    void GetIntroTagImage(QIODevice* Stream) override {
+        Put(Stream, HarrowinImages::IntroTagPng());
+    }
+    bool GetPicture(int32_t Kind, TVeyGetImageInfoRec& Info) override {
+        const QByteArray bytes = HarrowinImages::AccountPicturePng(Kind);
+        if (bytes.isEmpty())
+            return false;
+        Info.FileName = QStringLiteral("Picture%1.png").arg(Kind);
+        Info.Text = QStringLiteral("Picture %1").arg(Kind);
+        return Put(Info.Stream, bytes);
+    }
+    void GetCalendarBackground(QIODevice* Stream) override {
+        Put(Stream, HarrowinImages::CalendarBackgroundPng());
+    }
+};
+
+}  // namespace
+
+extern "C" __attribute__((visibility("default"))) void GetImageRes(IInterface** result) {
+    if (!result)
+        return;
+    IPtr<THarrowin> object = MakeInterfaced<THarrowin>();
+    *result = static_cast<IHarrowinIntf*>(object.Detach());
+}

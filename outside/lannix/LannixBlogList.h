@@ -1,0 +1,45 @@
+#pragma once
+
+#include "LannixBlogListIntf.h"
+#include "LannixDomain.h"
+
+class TFbConnection;
+
+// Storage columns of a blog by kind, and the names of their storages.
+namespace LannixBlogRows {
+
+void ReadStorages(TFbConnection& connection, int32_t blogId, TVeyTargetStorageRec& storage);
+[[nodiscard]] QString StorageName(TFbConnection& connection, int32_t type, int32_t id);
+
+}  // namespace LannixBlogRows
+
+class TLannixBlogList : public TInterfacedObjectOf<ILannixBlogList>, private TLannixDomain {
+public:
+    using TLannixDomain::TLannixDomain;
+
+    void Reserved1() override {}
+    void Reserved2() override {}
+    void SetBlogStorage(int32_t BlogId, uint8_t StorageKind, const TVeySelectedAlbumRec& Album,
+                        TJovExecResultRec& Result) override;
+    void SetAsWebAlbum(int32_t BlogId, bool Value, TJovExecResultRec& Result) override;
+    void Reserved5() override {}
+    bool GetBlogRecord(int32_t AccountId, const QString& ServerBlogListId,
+                       TVeyBlogListInfoRec& Blog) override;
+    void Reserved7() override {}
+    void GetBlogLists(TVeyBlogListInfoArray& Blogs, TJovExecResultRec& Result) override;
+    void GetAccountBlogListTree(const QString& AccountKey, int32_t Version,
+                                TVeyAccountBlogListTreeArray& Nodes,
+                                TJovExecResultRec& Result) override;
+    void Reserved10() override {}
+    void Reserved11() override {}
+    void Reserved12() override {}
+    void Reserved13() override {}
+    void Reserved14() override {}
+    void NotifyBlogListIdsChanged(TJovExecResultRec& Result) override;
+    void Reserved16() override {}
+    void Reserved17() override {}
+    void Reserved18() override {}
+    void Reserved19() override {}
+    bool GetBlogTemplateFolder(int32_t BlogId, const QString& TemplateRoot,
+                               QString& Folder) override;
+};

@@ -1,0 +1,278 @@
+#include "LannixPhoto.h"
+
+#include "DataSet.h"
+#include "FbDatabase.h"
+#include "FbRowSource.h"
+#include "LannixCipher.h"
+#include "LannixRoot.h"
+
+#include <QDate>
+#include <QDir>
+#include <QFile>
+#include <QUuid>
+
+namespace {
+
+QVariant DateOrToday(TDateTime value) {
+    if (IsNoDateTime(value))
+        return QDate::currentDate();
+    return QDateTimeFromDateTime(value).date();
+}
+
+QVariant NullForZero(int32_t value) {
+    return value == 0 ? QVariant() : QVariant(value);
+}
+
+int32_t FileTypeId(TFbConnection& c, QString format) {
+    if (format.startsWith(u'.'))
+        format.remove(0, 1);
+    if (format.isEmpty())
+        return 0;
+    TFbQuery q(c);
+    q.SetSQL(
+        QStringLiteral("select cast(CVKDFT_ID as Integer) from JEB_VKD_FILE_TYPE where "
+                       "lower(CVKDFT_FILE_EXT) = :EXT"));
+    q.SetParam(QStringLiteral("EXT"), format.toLower());
+    q.Open();
+    return q.Eof() ? 0 : q.Field(0).toInt();
+}
+
+int32_t RequiredFileTypeId(TFbConnection& c, int32_t id, const QString& format) {
+    if (id != 0)
+        return id;
+    id = FileTypeId(c, format);
+    if (id == 0)
+        throw ELannixError(QStringLiteral("Unknown picture format \"%1\".").arg(format));
+    return id;
+}
+
+// The tags text of the photo follows its tag rows.
+void RewriteTagsText(TFbConnection& c, int32_t photoId) {
+    QStringList names;
+    TFbQuery q(c);
+    q.SetSQL(
+        QStringLiteral("select CVKDPT_TAG_NAME from JEB_VKD_PHOTO_TAG where "
+                       "CVKDPT_CVKDP_ID = :ID order by CVKDPT_ID"));
+    q.SetParam(QStringLiteral("ID"), photoId);
+    for (q.Open(); !q.Eof(); q.Next())
+        names << q.Field(0).toString();
+    q.Close();
+    q.SetSQL(QStringLiteral("update JEB_VKD_PHOTO set CVKDP_TAGS = :TAGS where CVKDP_ID = :ID"));
+    q.SetParam(QStringLiteral("TAGS"), names.join(QStringLiteral(", ")).left(150));
+    q.SetParam(QStringLiteral("ID"), photoId);
+    q.Execute();
+}
+
+void AddTag(TFbConnection& c, int32_t photoId, const QString& name) {
+    TFbQuery q(c);
+    q.SetSQL(
+        QStringLiteral("update or insert into JEB_VKD_PHOTO_TAG_LOOKUP (CVKDPTL_NAME) "
+                       "values (:NAME) matching (CVKDPTL_NAME)"));
+    q.SetParam(QStringLiteral("NAME"), name);
+    q.Execute();
+    q.SetSQL(
+        QStringLiteral("update or insert into JEB_VKD_PHOTO_TAG (CVKDPT_CVKDP_ID, "
+                       "CVKDPT_TAG_NAME) values (:ID, :NAME) matching (CVKDPT_CVKDP_ID, "
+                       "CVKDPT_TAG_NAME)"));
+    q.SetParam(QStringLiteral("ID"), photoId);
+    q.SetParam(QStringLiteral("NAME"), name);
+    q.Execute();
+}
+
+void ReplaceTags(TFbConnection& c, int32_t photoId, const TVeyTagInfoArray& tags) {
+    TFbQuery q(c);
+    q.SetSQL(QStringLiteral("delete from JEB_VKD_PHOTO_TAG where CVKDPT_CVKDP_ID = :ID"));
+    q.SetParam(QStringLiteral("ID"), photoId);
+    q.Execute();
+    for (const TVeyTagInfoRec& tag : tags) {
+        if (!tag.Name.trimmed().isEmpty())
+            AddTag(c, photoId, tag.Name.trimmed());
+    }
+    RewriteTagsText(c, photoId);
+}
+
+void InsertPhoto(TFbConnection& c, TJovPhotoInfoRec& photo) {
+    TFbQuery key(c);
+    key.SetSQL(QStringLiteral("select * from JEB_GET_CVKDP_ID"));
+    key.Open();
+    const int32_t id = key.Field(0).toInt();
+    key.Close();
+    QString guid = photo.UniqueId;
+    if (guid.isEmpty())
+        guid = QUuid::createUuid().toString(QUuid::Id128).toUpper();
+    TFbQuery q(c);
+    q.SetSQL(QStringLiteral(
+        "insert into JEB_VKD_PHOTO (CVKDP_ID, CVKDP_NAME, CVKDP_DESCRIPTION, CVKDP_COMMENT, "
+        "CVKDP_ORIGINAL, CVKDP_THUMBNAIL, CVKDP_CVKDL_ID, CVKDP_CVKDFT_ID, "
+        "CVKDP_TBNL_CVKDFT_ID, CVKDP_DATE_TAKEN, CVKDP_GUID, CVKDP_HASH, CVKDP_IMAGE_LINK, "
+        "CVKDP_IMAGE_TYPE, CVKDP_LICENSE, CVKDP_ORIGIN) values (:ID, :NAME, :DESCRIPTION, "
+        ":COMMENT, :ORIGINAL, :THUMBNAIL, :LOCATION, :FILE_TYPE, :THUMBNAIL_TYPE, "
+        ":DATE_TAKEN, :GUID, :HASH, :LINK, :IMAGE_TYPE, :LICENSE, :ORIGIN)"));
+    q.SetParam(QStringLiteral("ID"), id);
+    q.SetParam(QStringLiteral("NAME"), photo.Name);
+    q.SetParam(QStringLiteral("DESCRIPTION"), photo.Description);
+    q.SetParam(QStringLiteral("COMMENT"), photo.Comment);
+    q.SetParam(QStringLiteral("ORIGINAL"),
+               photo.Photo.isEmpty() ? QVariant() : QVariant(photo.Photo));
+    q.SetParam(QStringLiteral("THUMBNAIL"),
+               photo.Thumbnail.isEmpty() ? QVariant() : QVariant(photo.Thumbnail));
+    q.SetParam(QStringLiteral("LOCATION"), NullForZero(photo.LocationId));
+    q.SetParam(QStringLiteral("FILE_TYPE"),
+               RequiredFileTypeId(c, photo.PhotoFileTypeId, photo.Format));
+    q.SetParam(
+        QStringLiteral("THUMBNAIL_TYPE"),
+        RequiredFileTypeId(c, photo.ThumbnailFileTypeId,
+                           photo.ThumbnailFormat.isEmpty() ? photo.Format : photo.ThumbnailFormat));
+    q.SetParam(QStringLiteral("DATE_TAKEN"), DateOrToday(photo.DateTaken));
+    q.SetParam(QStringLiteral("GUID"), guid);
+    q.SetParam(QStringLiteral("HASH"), photo.Hash.isEmpty() ? QVariant() : QVariant(photo.Hash));
+    q.SetParam(QStringLiteral("LINK"), photo.ImageLink);
+    q.SetParam(QStringLiteral("IMAGE_TYPE"), static_cast<int>(photo.ImageType));
+    q.SetParam(QStringLiteral("LICENSE"), static_cast<int>(photo.Licence));
+    q.SetParam(QStringLiteral("ORIGIN"), static_cast<int>(photo.Origin));
+    q.Execute();
+    ReplaceTags(c, id, photo.Tags);
+    photo.PhotoId = id;
+    photo.UniqueId = guid;
+}
+
+void UpdateProperties(TFbConnection& c, const TJovPhotoInfoRec& photo) {
+    TFbQuery q(c);
+    q.SetSQL(QStringLiteral(
+        "update JEB_VKD_PHOTO set CVKDP_NAME = :NAME, CVKDP_DESCRIPTION = :DESCRIPTION, "
+        "CVKDP_COMMENT = :COMMENT, CVKDP_CVKDL_ID = :LOCATION, CVKDP_DATE_TAKEN = :DATE_TAKEN, "
+        "CVKDP_LICENSE = :LICENSE where CVKDP_ID = :ID"));
+    q.SetParam(QStringLiteral("NAME"), photo.Name);
+    q.SetParam(QStringLiteral("DESCRIPTION"), photo.Description);
+    q.SetParam(QStringLiteral("COMMENT"), photo.Comment);
+    q.SetParam(QStringLiteral("LOCATION"), NullForZero(photo.LocationId));
+    q.SetParam(QStringLiteral("DATE_TAKEN"), DateOrToday(photo.DateTaken));
+    q.SetParam(QStringLiteral("LICENSE"), static_cast<int>(photo.Licence));
+    q.SetParam(QStringLiteral("ID"), photo.PhotoId);
+    q.Execute();
+    if (q.RowsAffected() == 0)
+        throw ELannixError(QStringLiteral("There is no photo %1.").arg(photo.PhotoId));
+    ReplaceTags(c, photo.PhotoId, photo.Tags);
+}
+
+}  // namespace
+
+QString LannixPhotoListColumns() {
+    return QStringLiteral(
+        "cast(CVKDP_ID as Integer) as CVKDP_ID, CVKDP_NAME, CVKDP_DESCRIPTION, CVKDP_COMMENT, "
+        "CVKDP_THUMBNAIL, CVKDP_ORIGIN, CVKDP_CVKDL_ID, CVKDP_CVKDFT_ID, CVKDP_TBNL_CVKDFT_ID, "
+        "CVKDP_DATE_TAKEN, CVKDP_IMAGE_LINK, CVKDP_IMAGE_TYPE, CVKDP_GUID, CVKDP_HASH, "
+        "CVKDP_LICENSE, CVKDP_TAGS, CVKDP_DATE_CREATED, CVKDP_TIME_CREATED, CVKDP_DATE_MODIFIED, "
+        "CVKDP_TIME_MODIFIED");
+}
+
+void TLannix::GetPhoto(IVeyDBTaskPhoto** result) {
+    const auto session = Session();
+    HandOutDomain<IVeyDBTaskPhoto>(session ? MakeInterfaced<TLannixPhoto>(session) : nullptr,
+                                   result);
+}
+
+void TLannixPhoto::GetPhotoFileName(int32_t PhotoId, QString& Path, TJovExecResultRec& Result) {
+    QString path;
+    Run(Result, [&](TFbConnection& c) {
+        TFbQuery q(c);
+        q.SetSQL(QStringLiteral(
+            "select CVKDP_ORIGINAL, CVKDP_IMAGE_LINK, CVKDFT_FILE_EXT from JEB_VKD_PHOTO left "
+            "join JEB_VKD_FILE_TYPE on CVKDFT_ID = CVKDP_CVKDFT_ID where CVKDP_ID = :ID"));
+        q.SetParam(QStringLiteral("ID"), PhotoId);
+        q.Open();
+        if (q.Eof())
+            throw ELannixError(QStringLiteral("There is no photo %1.").arg(PhotoId));
+        const QByteArray original = q.Field(0).toByteArray();
+        if (original.isEmpty()) {
+            // Only a link is kept: the picture is where the link says.
+            path = q.Field(1).toString();
+            return;
+        }
+        const QDir folder(QDir::temp().filePath(QStringLiteral("TarnwickPhotos")));
+        if (!folder.mkpath(QStringLiteral(".")))
+            throw ELannixError(QStringLiteral("Cannot create the folder %1.").arg(folder.path()));
+        path = folder.filePath(
+            QStringLiteral("%1.%2").arg(PhotoId).arg(q.Field(2).toString().toLower()));
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly) || file.write(original) != original.size())
+            throw ELannixError(QStringLiteral("Cannot write the file %1.").arg(path));
+    });
+    if (Result.Result == 0)
+        Path = path;
+}
+
+void TLannixPhoto::SavePhoto(uint8_t StorePicture, TJovPhotoInfoRec& Photo,
+                             TJovExecResultRec& Result, uint8_t PropertiesOnly, uint8_t& Flag) {
+    TJovPhotoInfoRec photo = Photo;
+    Flag = 0;
+    Run(Result, [&](TFbConnection& c) {
+        if (StorePicture != 0 && PropertiesOnly == 0 && photo.PhotoId == 0)
+            InsertPhoto(c, photo);
+        else
+            UpdateProperties(c, photo);
+    });
+    if (Result.Result == 0)
+        Photo = photo;
+}
+
+void TLannixPhoto::GetPhotoName(int32_t PhotoId, QString& Name) {
+    QString name;
+    const bool ok = Run([&](TFbConnection& c) {
+        TFbQuery q(c);
+        q.SetSQL(QStringLiteral("select CVKDP_NAME from JEB_VKD_PHOTO where CVKDP_ID = :ID"));
+        q.SetParam(QStringLiteral("ID"), PhotoId);
+        q.Open();
+        if (!q.Eof())
+            name = q.Field(0).toString();
+    });
+    Name = ok ? name : QString();
+}
+
+void TLannixPhoto::LoadTagPhotos(const QString& TagName, uint8_t TagKind, TClientDataSet& List) {
+    Q_UNUSED(TagKind);
+    (void)Run([&](TFbConnection& c) {
+        TFbQuery q(c);
+        q.SetSQL(QStringLiteral("select ") + LannixPhotoListColumns() +
+                 QStringLiteral(", cast(null as Integer) as CVKDWP_ID, cast(null as Integer) as "
+                                "CVKDWP_ALBUM_ID, cast(null as Integer) as CVKDWP_UPLOAD_METHOD, "
+                                "cast('Y' as char(1)) as WantToShow from JEB_VKD_PHOTO where "
+                                "exists (select 1 from JEB_VKD_PHOTO_TAG where CVKDPT_CVKDP_ID = "
+                                "CVKDP_ID and upper(CVKDPT_TAG_NAME) = upper(:TAG))"));
+        q.SetParam(QStringLiteral("TAG"), TagName);
+        q.Open();
+        TFbQueryRowSource rows(q);
+        List.Close();
+        List.Open(rows);
+    });
+}
+
+void TLannixPhoto::SetPhotoTag(int32_t PhotoId, const QString& TagName, uint8_t Flag) {
+    (void)Run([&](TFbConnection& c) {
+        const QString name = TagName.trimmed();
+        if (name.isEmpty())
+            return;
+        if (Flag == kPhotoTagRemove) {
+            TFbQuery q(c);
+            q.SetSQL(
+                QStringLiteral("delete from JEB_VKD_PHOTO_TAG where CVKDPT_CVKDP_ID = :ID "
+                               "and CVKDPT_TAG_NAME = :NAME"));
+            q.SetParam(QStringLiteral("ID"), PhotoId);
+            q.SetParam(QStringLiteral("NAME"), name);
+            q.Execute();
+        } else {
+            AddTag(c, PhotoId, name);
+        }
+        RewriteTagsText(c, PhotoId);
+    });
+}
+
+void TLannixPhoto::RemovePhoto(int32_t PhotoId, uint8_t Mode) {
+    Q_UNUSED(Mode);
+    (void)Run([&](TFbConnection& c) {
+        TFbQuery q(c);
+        q.SetSQL(QStringLiteral("delete from JEB_VKD_PHOTO where CVKDP_ID = :ID"));
+        q.SetParam(QStringLiteral("ID"), PhotoId);
+        q.Execute();
+    });
+}

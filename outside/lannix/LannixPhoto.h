@@ -1,0 +1,20 @@
+#pragma once
+
+#include "LannixDomain.h"
+#include "LannixPhotoIntf.h"
+
+class TLannixPhoto : public TInterfacedObjectOf<IVeyDBTaskPhoto>, private TLannixDomain {
+public:
+    using TLannixDomain::TLannixDomain;
+
+    void GetPhotoFileName(int32_t PhotoId, QString& Path, TJovExecResultRec& Result) override;
+    void SavePhoto(uint8_t StorePicture, TJovPhotoInfoRec& Photo, TJovExecResultRec& Result,
+                   uint8_t PropertiesOnly, uint8_t& Flag) override;
+    void GetPhotoName(int32_t PhotoId, QString& Name) override;
+    void LoadTagPhotos(const QString& TagName, uint8_t TagKind, TClientDataSet& List) override;
+    void SetPhotoTag(int32_t PhotoId, const QString& TagName, uint8_t Flag) override;
+    void RemovePhoto(int32_t PhotoId, uint8_t Mode) override;
+};
+
+// The columns of every photo list, in list order.
+[[nodiscard]] QString LannixPhotoListColumns();

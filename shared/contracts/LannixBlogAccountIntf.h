@@ -1,0 +1,97 @@
+#pragma once
+
+// The blog-account domain of the database task layer.
+
+#include "LannixBlogListIntf.h"
+
+// The account record of the blog-list controllers, the account pages and
+// the layer.
+struct TJovBlogAccountInfoRec {
+    int32_t Id = 0;
+    QString AccountKey;
+    QString Name;
+    QString UserName;
+    QString UserNameHash;
+    QString Token;
+    QString TokenSecret;
+    QString Password;
+    int32_t HostId = 0;
+    uint8_t CapabilityFlags = 0;
+    uint8_t RuleFlags1 = 0;
+    uint8_t RuleFlags2 = 0;
+    uint8_t SimpleHTML = 0;
+    QString Permalink;
+    int32_t BlogListIconIndex = -1;
+    int32_t AlertIconIndex = -1;
+    QString Text1;
+    QString Text2;
+    QByteArray AccountIcon;
+    QByteArray AlertImage;
+};
+
+struct TVeyBlogAccountCompleteInfoRec {
+    TJovBlogAccountInfoRec Account;
+    TVeyBlogListInfoArray Blogs;
+    QStringList Categories;
+    QStringList Labels;
+    QStringList Tags;
+    QStringList PageTemplates;
+};
+
+struct TJovBlogAccountPostCountRec {
+    int32_t Id = 0;
+    int32_t PostCount = 0;
+    int32_t PageCount = 0;
+};
+using TJovBlogAccountPostCountArray = QList<TJovBlogAccountPostCountRec>;
+
+struct TJovBlogListPostCountRec {
+    int32_t Id = 0;
+    int32_t PostCount = 0;
+    int32_t PageCount = 0;
+    int32_t Reserved = 0;
+};
+using TJovBlogListPostCountArray = QList<TJovBlogListPostCountRec>;
+
+// The marker that pads a stored user name before it is enciphered.
+inline constexpr const char* kBlogUserNameMarker = "[==TESMAR==]";
+
+struct ILannixBlogAccount : IInterface {
+    static constexpr TGUID IID = TGUID::Literal("{729829BA-9693-47BE-8769-7F0E1E4E2AFD}");
+
+    virtual void Reserved1() = 0;
+    virtual void Reserved2() = 0;
+    // Whether an account of one of the hosts has the user name.
+    virtual bool AccountExists(const QList<int32_t>& HostIds, const QString& UserName) = 0;
+    virtual void Reserved4() = 0;
+    virtual void Reserved5() = 0;
+    virtual void Reserved6() = 0;
+    virtual void Reserved7() = 0;
+    virtual void GetAccountPostCounts(TJovBlogAccountPostCountArray& Counts) = 0;
+    virtual void GetBlogPostCounts(int32_t AccountId, TJovBlogListPostCountArray& Counts) = 0;
+    // Stores the account and its blogs; new ids are written into the record.
+    virtual void SaveAccountWithBlogs(bool IsNew, TVeyBlogAccountCompleteInfoRec& Info,
+                                      TJovExecResultRec& Result) = 0;
+    virtual void Reserved11() = 0;
+    // True when the account and its data were deleted.
+    virtual bool DeleteAccount(int32_t AccountId) = 0;
+    virtual void Reserved13() = 0;
+    virtual void Reserved14() = 0;
+    // False when nothing was stored.
+    virtual bool UpdateAccountBasicInfo(int32_t AccountId, const QString& Name,
+                                        const QString& UserName, const QString& Password,
+                                        const QString& Token, const QString& TokenSecret) = 0;
+    virtual void Reserved16() = 0;
+    virtual void Reserved17() = 0;
+    virtual void Reserved18() = 0;
+    virtual void Reserved19() = 0;
+    virtual void Reserved20() = 0;
+    virtual void Reserved21() = 0;
+    virtual void Reserved22() = 0;
+    virtual void Reserved23() = 0;
+    // The user name as stored: enciphered with the account id as the key.
+    virtual void GetEncipheredUserName(int32_t AccountId, QString& UserName) = 0;
+
+protected:
+    ~ILannixBlogAccount() = default;
+};

@@ -1,0 +1,129 @@
+#pragma once
+
+// The blog-list domain of the database task layer and the records that the
+// blog-list modules, the account pages and the layer exchange.
+
+#include "DateTime.h"
+#include "LannixIntf.h"
+
+#include <QByteArray>
+
+// One upload storage of a blog, or the default upload album.
+struct TVeySelectedAlbumRec {
+    int32_t Id = 0;
+    int32_t Pid = 0;
+    QString Text;
+    QString ServerAlbumId;
+    QString Name;
+    uint8_t AlbumType = 0;
+    QString Permalink;
+};
+using TVeySelectedAlbumArray = QList<TVeySelectedAlbumRec>;
+
+// Photo, music, video and other files, in this order.
+struct TVeyTargetStorageRec {
+    TVeySelectedAlbumRec Photo;
+    TVeySelectedAlbumRec Music;
+    TVeySelectedAlbumRec Video;
+    TVeySelectedAlbumRec Misc;
+};
+
+struct TKibWebAuthTokenInfoRec {
+    QString Token;
+    QString TokenSecret;
+    QString Text3;
+    QString Text4;
+};
+
+// Capability bits of accounts and blogs.
+inline constexpr uint8_t kBlogCapNewMedia = 0x01;
+inline constexpr uint8_t kBlogCapAlert = 0x02;
+inline constexpr uint8_t kBlogCapPage = 0x04;
+inline constexpr uint8_t kBlogCapComment = 0x08;
+
+// One node of the account and blog tree. Pictures travel as PNG bytes.
+struct TVeyAccountBlogListTreeRec {
+    int32_t Id = 0;
+    int32_t Pid = 0;
+    QString Name;
+    QString Password;
+    TKibWebAuthTokenInfoRec Token;
+    QString ServerBlogListId;
+    uint8_t CapabilityFlags = 0;
+    bool SimpleHTML = false;
+    QByteArray AccountIcon;
+    int32_t AccountIconIndex = -1;
+    QByteArray AlertImage;
+    int32_t AlertImageIndex = -1;
+    int32_t HostId = 0;
+    uint8_t BlogListType = 0;
+    QString Permalink;
+    QString APILink;
+    TVeyTargetStorageRec Storage;
+    bool TemplateExist = false;
+    int32_t Extra = 0;
+};
+using TVeyAccountBlogListTreeArray = QList<TVeyAccountBlogListTreeRec>;
+
+// Web-diary kinds of a blog.
+inline constexpr uint8_t kWebDiaryPublic = 1;
+inline constexpr uint8_t kWebDiaryPrivate = 2;
+inline constexpr uint8_t kWebDiaryShared = 3;
+
+struct TVeyBlogListInfoRec {
+    int32_t Id = 0;
+    QString ServerBlogListId;
+    QString Name;
+    uint8_t WebDiaryKind = 0;
+    QString HomePage;
+    int32_t AccountId = 0;
+    TVeyTargetStorageRec Storage;
+    bool VisibleInWebDiaryProfile = true;
+};
+using TVeyBlogListInfoArray = QList<TVeyBlogListInfoRec>;
+
+// Storage kinds of SetBlogStorage.
+inline constexpr uint8_t kStoragePhoto = 0;
+inline constexpr uint8_t kStorageMusic = 1;
+inline constexpr uint8_t kStorageVideo = 2;
+inline constexpr uint8_t kStorageMisc = 3;
+
+struct ILannixBlogList : IInterface {
+    static constexpr TGUID IID = TGUID::Literal("{9F912C79-BCE3-476A-8454-EEFD905BD79F}");
+
+    virtual void Reserved1() = 0;
+    virtual void Reserved2() = 0;
+    virtual void SetBlogStorage(int32_t BlogId, uint8_t StorageKind,
+                                const TVeySelectedAlbumRec& Album, TJovExecResultRec& Result) = 0;
+    virtual void SetAsWebAlbum(int32_t BlogId, bool Value, TJovExecResultRec& Result) = 0;
+    virtual void Reserved5() = 0;
+    // The stored blog of the account with the service's key; false when none.
+    virtual bool GetBlogRecord(int32_t AccountId, const QString& ServerBlogListId,
+                               TVeyBlogListInfoRec& Blog) = 0;
+    virtual void Reserved7() = 0;
+    // Every blog of every account.
+    virtual void GetBlogLists(TVeyBlogListInfoArray& Blogs, TJovExecResultRec& Result) = 0;
+    // Every account with its blogs; the web-diary key and the program's
+    // schema version are checked against the store.
+    virtual void GetAccountBlogListTree(const QString& AccountKey, int32_t Version,
+                                        TVeyAccountBlogListTreeArray& Nodes,
+                                        TJovExecResultRec& Result) = 0;
+    virtual void Reserved10() = 0;
+    virtual void Reserved11() = 0;
+    virtual void Reserved12() = 0;
+    virtual void Reserved13() = 0;
+    virtual void Reserved14() = 0;
+    // The list ids of blogs were rewritten in the store.
+    virtual void NotifyBlogListIdsChanged(TJovExecResultRec& Result) = 0;
+    virtual void Reserved16() = 0;
+    virtual void Reserved17() = 0;
+    virtual void Reserved18() = 0;
+    virtual void Reserved19() = 0;
+    // The folder of the blog's downloaded template under the root folder;
+    // false when the blog has none.
+    virtual bool GetBlogTemplateFolder(int32_t BlogId, const QString& TemplateRoot,
+                                       QString& Folder) = 0;
+
+protected:
+    ~ILannixBlogList() = default;
+};

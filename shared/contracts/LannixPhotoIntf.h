@@ -1,0 +1,69 @@
+#pragma once
+
+// The photo domain of the database task layer.
+
+#include "DateTime.h"
+#include "LannixIntf.h"
+
+#include <QByteArray>
+#include <QStringList>
+
+class TClientDataSet;
+
+// Tag type 15 is the user's own tag.
+struct TVeyTagInfoRec {
+    QString Name;
+    uint8_t Type = 15;
+};
+using TVeyTagInfoArray = QList<TVeyTagInfoRec>;
+
+struct TJovPhotoInfoRec {
+    int32_t PhotoId = 0;
+    uint8_t ImageType = 0;
+    QString ImageLink;
+    QByteArray Thumbnail;
+    QByteArray Photo;
+    QString Name;
+    QString Description;
+    QString Comment;
+    int32_t AlbumId = 0;
+    int32_t Reserved1 = 0;
+    int32_t LocationId = 0;
+    QString UniqueId;
+    QString Hash;
+    int32_t PhotoFileTypeId = 0;
+    QString Format;
+    int32_t ThumbnailFileTypeId = 0;
+    QString ThumbnailFormat;
+    TDateTime DateTaken = NoDateTime;
+    QStringList Strings;
+    uint8_t Licence = 0;
+    uint8_t Flags[4] = {1, 1, 1, 1};
+    TVeyTagInfoArray Tags;
+    int32_t Reserved2 = 0;
+    uint8_t Origin = 0;
+};
+
+// SetPhotoTag flags.
+inline constexpr uint8_t kPhotoTagAdd = 0;
+inline constexpr uint8_t kPhotoTagRemove = 1;
+
+struct IVeyDBTaskPhoto : IInterface {
+    static constexpr TGUID IID = TGUID::Literal("{B3871B3B-15B3-465E-872C-AA86B3467975}");
+
+    virtual void GetPhotoFileName(int32_t PhotoId, QString& Path, TJovExecResultRec& Result) = 0;
+    // StorePicture 1 stores a new photo with its picture and thumbnail and
+    // writes its id into the record; PropertiesOnly 1 updates the properties
+    // and tags of the photo of the record's id.
+    virtual void SavePhoto(uint8_t StorePicture, TJovPhotoInfoRec& Photo, TJovExecResultRec& Result,
+                           uint8_t PropertiesOnly, uint8_t& Flag) = 0;
+    virtual void GetPhotoName(int32_t PhotoId, QString& Name) = 0;
+    // Opens the list with the photo row shape, holding the photos of the tag.
+    virtual void LoadTagPhotos(const QString& TagName, uint8_t TagKind, TClientDataSet& List) = 0;
+    virtual void SetPhotoTag(int32_t PhotoId, const QString& TagName, uint8_t Flag) = 0;
+    // Removes the photo with its web copies and tags.
+    virtual void RemovePhoto(int32_t PhotoId, uint8_t Mode) = 0;
+
+protected:
+    ~IVeyDBTaskPhoto() = default;
+};
