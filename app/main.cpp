@@ -47,7 +47,6 @@ protected:
     }
 };
 
-
 }  // namespace
 
 int main(int argc, char** argv) {

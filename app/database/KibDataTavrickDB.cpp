@@ -400,13 +400,14 @@ void TdmTavrickDB::CloseDatabase() {
 void TdmTavrickDB::AddDefaultArticleTags() {
     // On this connection: the upgrade goes on changing the tag tables, which
     // an attachment of the task layer would hold in use.
-    for (const char* tag : {QT_TRANSLATE_NOOP("Tarnwick", "Family"),
-                            QT_TRANSLATE_NOOP("Tarnwick", "Personal"),
-                            QT_TRANSLATE_NOOP("Tarnwick", "Work")}) {
+    for (const char* tag :
+         {QT_TRANSLATE_NOOP("Tarnwick", "Family"), QT_TRANSLATE_NOOP("Tarnwick", "Personal"),
+          QT_TRANSLATE_NOOP("Tarnwick", "Work")}) {
         try {
             TFbQuery query(*database_);
-            query.SetSQL(QStringLiteral("update or insert into JEB_VKD_TAG_LOOKUP (CVKDTL_NAME) "
-                                        "values (:CVKDTL_NAME) matching (CVKDTL_NAME)"));
+            query.SetSQL(
+                QStringLiteral("update or insert into JEB_VKD_TAG_LOOKUP (CVKDTL_NAME) "
+                               "values (:CVKDTL_NAME) matching (CVKDTL_NAME)"));
             query.SetParam(QStringLiteral("CVKDTL_NAME"),
                            QCoreApplication::translate("Tarnwick", tag));
             query.Execute();

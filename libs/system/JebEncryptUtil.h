@@ -27,4 +27,3 @@ public:
     void EncryptText3DES(const QString& PlainText, const QString& PassPhrase,
                          QString& CipherText) override;
 };
-
