@@ -4,25 +4,26 @@
 #   ./build.sh test   install what is needed, build, run every test
 set -eu
 
-PACKAGES="cmake ninja-build g++ ccache pkg-config python3 zip unzip xvfb
-qt6-base-dev qt6-base-dev-tools qt6-declarative-dev libgl-dev
-libfbclient2 firebird-dev firebird3.0-server-core firebird3.0-utils
-libcurl4-openssl-dev libssl-dev libzip-dev libpugixml-dev libcpp-httplib-dev
-libgtest-dev libgmock-dev libbenchmark-dev tinyproxy
-wordpress mariadb-server php-cli php-mysql php-xml"
+PACKAGES=$(grep -v '^#' "$(dirname "$0")/tools/packages.txt")
 
 cd "$(dirname "$0")"
 
 install_packages() {
     missing=""
     for p in $PACKAGES; do
-        dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "ok installed" || missing="$missing $p"
+        if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "ok installed"; then
+            missing="$missing $p"
+        fi
     done
-    [ -z "$missing" ] && return 0
+    if [ -z "$missing" ]; then
+        return 0
+    fi
     sudo=""
-    [ "$(id -u)" -ne 0 ] && sudo="sudo"
+    if [ "$(id -u)" -ne 0 ]; then
+        sudo="sudo"
+    fi
     $sudo apt-get update
-    DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y --no-install-recommends $missing
+    $sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends $missing
 }
 
 build() {
