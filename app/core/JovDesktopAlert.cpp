@@ -3,6 +3,7 @@
 #include "Exception.h"
 #include "JebGlimmora.h"
 #include "JovDesktopAlertWindow.h"
+#include "KibShellPolicy.h"
 #include "KibWizardAlertDetails.h"
 
 #include <QApplication>
@@ -604,13 +605,10 @@ void TdmDesktopAlert::GetAlertLink(int32_t identifier, QString& link) const {
 
 void TdmDesktopAlert::OpenAddress(const QString& url) const {
     // Addresses come from servers: only web pages go to the browser.
-    const QUrl address(url.trimmed(), QUrl::StrictMode);
-    const QString scheme = address.scheme().toLower();
-    if (!address.isValid() || address.host().isEmpty() ||
-        (scheme != QLatin1String("http") && scheme != QLatin1String("https")))
+    if (!KibIsWebAddress(url))
         return;
     if (Actions.ShellOpen)
-        Actions.ShellOpen(address.toString());
+        Actions.ShellOpen(QUrl(url.trimmed(), QUrl::StrictMode).toString());
 }
 
 void TdmDesktopAlert::RunLink(const QString& link) const {

@@ -27,6 +27,13 @@ void KibRememberWrittenFile(const QString& path) {
     WrittenFiles().insert(Canonical(path));
 }
 
+bool KibIsWebAddress(const QString& url) {
+    const QUrl address(url.trimmed(), QUrl::StrictMode);
+    const QString scheme = address.scheme().toLower();
+    return address.isValid() && !address.host().isEmpty() &&
+           (scheme == QLatin1String("http") || scheme == QLatin1String("https"));
+}
+
 bool KibShellMayOpen(const QString& target) {
     const QString text = target.trimmed();
     if (text.isEmpty())
@@ -34,7 +41,7 @@ bool KibShellMayOpen(const QString& target) {
     const QUrl url(text, QUrl::StrictMode);
     const QString scheme = url.scheme().toLower();
     if (scheme == QStringLiteral("http") || scheme == QStringLiteral("https"))
-        return url.isValid() && !url.host().isEmpty();
+        return KibIsWebAddress(text);
     // A plain path or a file address names a file; it must be one of ours
     // and must still be a plain file.
     QString path;

@@ -4,14 +4,15 @@
 #include "JovFileDataUtils.h"
 #include "JovFileStorage.h"
 #include "KibLibraryGetters.h"
+#include "KibShellPolicy.h"
 
 #include <QBuffer>
 #include <QCoreApplication>
+#include <QDesktopServices>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QMouseEvent>
-#include <QProcess>
 #include <QRandomGenerator>
 #include <QSaveFile>
 #include <QTimer>
@@ -25,16 +26,9 @@ const QString kDots = QStringLiteral("\u00B7\u00B7\u00B7");
 
 TVeyContextOpenHook& OpenHook() {
     static TVeyContextOpenHook hook = [](const QString& url) {
-        QProcess::startDetached(QStringLiteral("xdg-open"), {url});
+        QDesktopServices::openUrl(QUrl(url));
     };
     return hook;
-}
-
-bool IsWebAddress(const QString& url) {
-    const QUrl address(url, QUrl::StrictMode);
-    const QString scheme = address.scheme().toLower();
-    return address.isValid() && !address.host().isEmpty() &&
-           (scheme == QLatin1String("http") || scheme == QLatin1String("https"));
 }
 
 QStringList SplitLines(const QString& text) {
@@ -413,7 +407,7 @@ void TVeyContextLabel::mouseReleaseEvent(QMouseEvent* event) {
     if (event->button() == Qt::LeftButton) {
         const QString address = url_ + linkId_;
         // The base address comes from the downloaded list.
-        if (IsWebAddress(address)) {
+        if (KibIsWebAddress(address)) {
             TVeyContextOpenHook open = OpenHook();
             TJebHelperThread::Run([open, address] {
                 if (open)
