@@ -142,15 +142,7 @@ TKibDatabaseBackup::TKibDatabaseBackup(IPtr<IJebZipClass> zip)
     if (!zip_)
         return;
     const HWND handle = window_->Handle();
-    std::weak_ptr<TState> progressState = state_;
-    IJebZipClass* worker = zip_.get();
-    zip_->SetOnProgress([handle, progressState, worker](TJebZipProgressInfoRec* info) {
-        if (const std::shared_ptr<TState> state = progressState.lock()) {
-            state->Started = true;
-            // A stop asked for before the job ran is passed on from here.
-            if (state->Aborting)
-                worker->Abort();
-        }
+    zip_->SetOnProgress([handle](TJebZipProgressInfoRec* info) {
         SendMessage(handle, WM_KIB_LOADDB_BACKUP, kProgress, info ? info->TotalPercent : 0);
     });
     // The state is shared, so a completion that outlives this object is safe.
@@ -189,7 +181,6 @@ bool TKibDatabaseBackup::StartBackup(const TKibBackupDatabaseSettingRec& request
     state_->ResultError.clear();
     state_->ResultPath.clear();
     state_->Aborting = false;
-    state_->Started = false;
     state_->Job = kBackingUp;
     QString archive = request.BackupFile;
     zip_->ZipFileAsync(request.DatabasePath, archive);
@@ -212,7 +203,6 @@ bool TKibDatabaseBackup::StartRestore(const QString& archive, const QString& fol
     state_->ResultError.clear();
     state_->ResultPath.clear();
     state_->Aborting = false;
-    state_->Started = false;
     state_->Job = kRestoring;
     QString destination = temporary;
     zip_->UnzipAsync(archive, destination);
@@ -223,10 +213,7 @@ void TKibDatabaseBackup::Abort() {
     if (!Running())
         return;
     state_->Aborting = true;
-    // A worker stopped before it starts never reports, so the stop waits for
-    // its first progress report.
-    if (state_->Started)
-        zip_->Abort();
+    zip_->Abort();
 }
 
 bool TKibDatabaseBackup::WaitForEnd(int timeoutMs) {

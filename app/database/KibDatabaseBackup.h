@@ -81,7 +81,6 @@ private:
     struct TState {
         std::atomic<int> Job{kIdle};
         std::atomic<bool> Aborting{false};
-        std::atomic<bool> Started{false};
         QString Database;     // backup: the source; restore: the temporary folder
         QString Target;       // backup: the archive; restore: the folder to restore to
         QString ResultError;  // written by the worker before its final send

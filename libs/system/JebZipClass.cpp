@@ -300,7 +300,10 @@ class TJebZipThread : public TJebInterfacedThread {
 public:
     TJebZipThread(TJebZipClass::Job job, TJebZipProgressEvent progress,
                   TJebZipCompleteEvent complete)
-        : job_(std::move(job)), progress_(std::move(progress)), complete_(std::move(complete)) {}
+        : job_(std::move(job)), progress_(std::move(progress)), complete_(std::move(complete)) {
+        record_.Operation = job_.Kind;
+        record_.Target = IsExtraction(job_.Kind) ? job_.Folder : job_.Archive;
+    }
 
     ~TJebZipThread() override {
         Terminate();
@@ -316,17 +319,14 @@ public:
 protected:
     void Execute() override {
         NameCurrentThread(QStringLiteral("ZipThread"));
-        TJebZipCompleteInfoRec record;
-        record.Operation = job_.Kind;
-        record.Target = IsExtraction(job_.Kind) ? job_.Folder : job_.Archive;
         try {
             TJebZipAction action;
             action.progress = progress_;
             action.cancelled = [this] { return Terminated(); };
             if (IsExtraction(job_.Kind))
-                action.newFile = [&record](const QString& file) { record.Files.append(file); };
+                action.newFile = [this](const QString& file) { record_.Files.append(file); };
             if (!Terminated())
-                record.Result = action.Run(job_);
+                record_.Result = action.Run(job_);
         } catch (const std::exception& e) {
             std::lock_guard guard(statusLock_);
             // An abort has already written its own status.
@@ -337,18 +337,24 @@ protected:
                 status_.ErrorMessage = ExceptionMessage(e);
             }
         }
+    }
+
+    // Runs after Execute, and also in its place when the job was stopped
+    // before it started: either way the one completion goes out from here.
+    void DoTerminate() override {
         {
             std::lock_guard guard(statusLock_);
-            record.Status = status_;
+            record_.Status = status_;
         }
         if (complete_)
-            complete_(&record);
+            complete_(&record_);
     }
 
 private:
     TJebZipClass::Job job_;
     TJebZipProgressEvent progress_;
     TJebZipCompleteEvent complete_;
+    TJebZipCompleteInfoRec record_;
     std::mutex statusLock_;
     TVeyExecutionStatusRec status_;
 };
