@@ -6,6 +6,7 @@
 #include "JovFileDataUtils.h"
 #include "KibLibraryGetters.h"
 #include "KibLoadDatabaseStore.h"
+#include "KibSystemUtils.h"
 #include "SchemaRunner.h"
 
 #include <QCursor>
@@ -15,6 +16,7 @@
 #include <QGuiApplication>
 #include <QUrl>
 #include <QUuid>
+#include <algorithm>
 
 #include <cstdio>
 
@@ -128,31 +130,20 @@ QString JournalDisplayName(const QString& path) {
 
 // Name checks
 
-namespace {
-const QString kInvalidNameChars = QStringLiteral("\"'*/:<>?\\|");
-}
-
 bool IsValidJournalFileName(const QString& name) {
-    for (const QChar c : name) {
-        if (c.unicode() <= 255 && kInvalidNameChars.contains(c))
-            return false;
-    }
-    return true;
+    return TKibSystemUtils::IsValidFileName(name);
 }
 
 // Folders here are separated by "/", which is therefore allowed.
 bool IsValidJournalPath(const QString& path) {
-    for (const QChar c : path) {
-        if (c == u'/')
-            continue;
-        if (c.unicode() <= 255 && kInvalidNameChars.contains(c))
-            return false;
-    }
-    return true;
+    const QStringList parts = path.split(u'/');
+    return std::all_of(parts.cbegin(), parts.cend(), IsValidJournalFileName);
 }
 
 QString InvalidJournalNameCharsText() {
-    return QStringLiteral("< > | \" ' \\ / : * ?");
+    QString text;
+    TKibSystemUtils::GetInvalidFileNameCharsText(text);
+    return text;
 }
 
 // Texts
