@@ -1,0 +1,3 @@
+#include "OskelleLog.h"
+
+Q_LOGGING_CATEGORY(lcOskelle, "tarnwick.oskelle")

@@ -1,0 +1,3 @@
+#include "BrackelLog.h"
+
+Q_LOGGING_CATEGORY(lcBrackel, "tarnwick.brackel")
