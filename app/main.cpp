@@ -1,5 +1,6 @@
 #include "JebGlimmora.h"
 #include "KibDataOptions.h"
+#include "KibApplication.h"
 #include "KibDummyMain.h"
 #include "KibLibSys.h"
 #include "KibLoadDatabase.h"
@@ -56,7 +57,7 @@ int main(int argc, char** argv) {
             return 0;
         }
     }
-    QApplication app(argc, argv);
+    TKibApplication app(argc, argv);
     TKibStartupOptions options;
     options.ExeName = QCoreApplication::applicationFilePath();
     SetKibApplicationMessageHandler([](UINT msg, WPARAM, LPARAM) {
