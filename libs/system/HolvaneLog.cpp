@@ -1,0 +1,3 @@
+#include "HolvaneLog.h"
+
+Q_LOGGING_CATEGORY(lcHolvane, "tarnwick.holvane")

@@ -1,0 +1,3 @@
+#include "EskrowLog.h"
+
+Q_LOGGING_CATEGORY(lcEskrow, "tarnwick.eskrow")

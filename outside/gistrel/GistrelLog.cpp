@@ -1,0 +1,3 @@
+#include "GistrelLog.h"
+
+Q_LOGGING_CATEGORY(lcGistrel, "tarnwick.gistrel")

@@ -1,0 +1,3 @@
+#include "HarrowinLog.h"
+
+Q_LOGGING_CATEGORY(lcHarrowin, "tarnwick.harrowin")

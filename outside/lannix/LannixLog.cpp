@@ -1,0 +1,3 @@
+#include "LannixLog.h"
+
+Q_LOGGING_CATEGORY(lcLannix, "tarnwick.lannix")
