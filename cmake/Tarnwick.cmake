@@ -21,7 +21,10 @@ endfunction()
 
 # tarnwick_library(<target> <file name without .so> ...): a loadable library
 # named as the program expects it ("Holvane" gives "Holvane.so").
+# Every library links the one shared platform, found beside it.
 function(tarnwick_library target filename)
     add_library(${target} MODULE ${ARGN})
-    set_target_properties(${target} PROPERTIES PREFIX "" OUTPUT_NAME ${filename} SUFFIX ".so")
+    set_target_properties(${target} PROPERTIES PREFIX "" OUTPUT_NAME ${filename} SUFFIX ".so"
+        BUILD_RPATH "$ORIGIN" INSTALL_RPATH "$ORIGIN")
+    target_link_libraries(${target} PRIVATE platform)
 endfunction()
