@@ -19,16 +19,21 @@
     }
 
 // Test switch: while set, every factory going through HandOut fails as if
-// its constructor had thrown. One per process.
+// its constructor had thrown. One per process, as the platform is.
 void SetFactoriesFailForTesting(bool fail) noexcept;
 [[nodiscard]] bool FactoriesFailForTesting() noexcept;
 
+// The logging category of the library that exports the factory.
+using TLogCategory = const QLoggingCategory& (*)();
+
 // HandOut<I>(result, "GetName", make): make() returns an IPtr of a class
-// that implements I; the object is handed out as an I through result.
+// that implements I; the object is handed out as an I through result. A
+// failure is logged through log, the exporting library's category.
 template <class I, class Make>
-void HandOut(IInterface** result, const char* name, Make&& make) noexcept {
+void HandOut(IInterface** result, const char* name, Make&& make,
+             TLogCategory log = &lcPlatform) noexcept {
     if (!result) {
-        qCWarning(lcPlatform, "%s called without a result pointer", name);
+        qCWarning(log, "%s called without a result pointer", name);
         return;
     }
     *result = nullptr;
@@ -38,8 +43,8 @@ void HandOut(IInterface** result, const char* name, Make&& make) noexcept {
         auto object = make();
         *result = static_cast<I*>(object.Detach());
     } catch (const std::exception& e) {
-        qCWarning(lcPlatform, "%s failed: %s", name, e.what());
+        qCWarning(log, "%s failed: %s", name, e.what());
     } catch (...) {
-        qCWarning(lcPlatform, "%s failed with an unknown exception", name);
+        qCWarning(log, "%s failed with an unknown exception", name);
     }
 }

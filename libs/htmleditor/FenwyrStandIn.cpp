@@ -1,16 +1,10 @@
 // Fenwyr is not built yet: it loads, exports its factories, and each hands
 // back nil, which callers take as "not available" rather than as an error.
-#include "Interfaces.h"
+#include "Export.h"
 
-#define NIL_FACTORY(name)                                                              \
-    extern "C" __attribute__((visibility("default"))) void name(IInterface** result) { \
-        if (result)                                                                    \
-            *result = nullptr;                                                         \
-    }
-
-NIL_FACTORY(GetHTMLEditor)
-NIL_FACTORY(GetHTMLBrowser)
-NIL_FACTORY(GetMicroBlogViewer)
-NIL_FACTORY(GetBlogTemplate)
-NIL_FACTORY(GetDownloadPage)
-NIL_FACTORY(EnableHTMLSpellCheck)
+TARNWICK_NIL_FACTORY(GetHTMLEditor)
+TARNWICK_NIL_FACTORY(GetHTMLBrowser)
+TARNWICK_NIL_FACTORY(GetMicroBlogViewer)
+TARNWICK_NIL_FACTORY(GetBlogTemplate)
+TARNWICK_NIL_FACTORY(GetDownloadPage)
+TARNWICK_NIL_FACTORY(EnableHTMLSpellCheck)

@@ -1,14 +1,8 @@
 // Quisset is not built yet: it loads, exports its factories, and each hands
 // back nil, which callers take as "not available" rather than as an error.
-#include "Interfaces.h"
+#include "Export.h"
 
-#define NIL_FACTORY(name)                                                              \
-    extern "C" __attribute__((visibility("default"))) void name(IInterface** result) { \
-        if (result)                                                                    \
-            *result = nullptr;                                                         \
-    }
-
-NIL_FACTORY(GetMicroBlogApi)
-NIL_FACTORY(GetMicroBlogManager)
-NIL_FACTORY(GetMicroBlogMapper)
-NIL_FACTORY(GetMicroBlogTask)
+TARNWICK_NIL_FACTORY(GetMicroBlogApi)
+TARNWICK_NIL_FACTORY(GetMicroBlogManager)
+TARNWICK_NIL_FACTORY(GetMicroBlogMapper)
+TARNWICK_NIL_FACTORY(GetMicroBlogTask)

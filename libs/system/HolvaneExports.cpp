@@ -1,5 +1,7 @@
 // The factory exports of Holvane.so.
+#include "Export.h"
 #include "Holvane.h"
+#include "HolvaneLog.h"
 #include "JebClipboardUtils.h"
 #include "JebEncryptUtil.h"
 #include "JebSystemManager.h"
@@ -8,57 +10,48 @@
 #include "JebZipClass.h"
 #include "VeyGetProxy.h"
 
-#define HOLVANE_EXPORT extern "C" __attribute__((visibility("default")))
-
-namespace {
-
-template <class Intf, class T>
-void HandOver(IPtr<T> object, IInterface** result) {
-    *result = static_cast<Intf*>(object.Detach());
+TARNWICK_EXPORT void GetSystemService(IInterface** result) {
+    HandOut<IHolvane>(
+        result, "GetSystemService", [] { return HolvaneService(); }, &lcHolvane);
 }
 
-}  // namespace
-
-HOLVANE_EXPORT void GetSystemService(IInterface** result) {
-    HandOver<IHolvane>(HolvaneService(), result);
+// Creating the manager fails while Brackel is not loaded; a nil result tells
+// the getter.
+TARNWICK_EXPORT void GetSystemManager(IInterface** result) {
+    HandOut<IJebSystemManager>(
+        result, "GetSystemManager",
+        [] { return IPtr<TJebSystemManager>(TJebSystemManager::SingletonInstance()); }, &lcHolvane);
 }
 
-// Creating the manager fails while Brackel is not loaded; nothing is thrown
-// across the export, a nil result tells the getter.
-HOLVANE_EXPORT void GetSystemManager(IInterface** result) {
-    *result = nullptr;
-    try {
-        HandOver<IJebSystemManager>(IPtr<TJebSystemManager>(TJebSystemManager::SingletonInstance()),
-                                    result);
-    } catch (...) {
-    }
+TARNWICK_EXPORT void GetSystemUtil(IInterface** result) {
+    HandOut<IJebSystemUtil>(
+        result, "GetSystemUtil", [] { return MakeInterfaced<TJebSystemUtil>(); }, &lcHolvane);
 }
 
-HOLVANE_EXPORT void GetSystemUtil(IInterface** result) {
-    HandOver<IJebSystemUtil>(MakeInterfaced<TJebSystemUtil>(), result);
+TARNWICK_EXPORT void GetSystemPath(IInterface** result) {
+    HandOut<IJebSystemPath>(
+        result, "GetSystemPath", [] { return MakeInterfaced<TJebSystemPath>(); }, &lcHolvane);
 }
 
-HOLVANE_EXPORT void GetSystemPath(IInterface** result) {
-    HandOver<IJebSystemPath>(MakeInterfaced<TJebSystemPath>(), result);
+TARNWICK_EXPORT void GetEncryptUtil(IInterface** result) {
+    HandOut<IJebEncryptUtil>(
+        result, "GetEncryptUtil", [] { return MakeInterfaced<TJebEncryptUtilClass>(); },
+        &lcHolvane);
 }
 
-HOLVANE_EXPORT void GetEncryptUtil(IInterface** result) {
-    HandOver<IJebEncryptUtil>(MakeInterfaced<TJebEncryptUtilClass>(), result);
-}
-
-HOLVANE_EXPORT void GetClipboardUtils(IInterface** result) {
-    HandOver<IJebClipboardUtils>(MakeInterfaced<TJebClipboardUtils>(), result);
+TARNWICK_EXPORT void GetClipboardUtils(IInterface** result) {
+    HandOut<IJebClipboardUtils>(
+        result, "GetClipboardUtils", [] { return MakeInterfaced<TJebClipboardUtils>(); },
+        &lcHolvane);
 }
 
 // Malformed system proxy settings give a nil result.
-HOLVANE_EXPORT void GetProxy(IInterface** result) {
-    *result = nullptr;
-    try {
-        HandOver<IVeyGetProxy>(MakeInterfaced<TVeyGetProxy>(), result);
-    } catch (...) {
-    }
+TARNWICK_EXPORT void GetProxy(IInterface** result) {
+    HandOut<IVeyGetProxy>(
+        result, "GetProxy", [] { return MakeInterfaced<TVeyGetProxy>(); }, &lcHolvane);
 }
 
-HOLVANE_EXPORT void GetZipClass(IInterface** result) {
-    HandOver<IJebZipClass>(MakeInterfaced<TJebZipClass>(), result);
+TARNWICK_EXPORT void GetZipClass(IInterface** result) {
+    HandOut<IJebZipClass>(
+        result, "GetZipClass", [] { return MakeInterfaced<TJebZipClass>(); }, &lcHolvane);
 }

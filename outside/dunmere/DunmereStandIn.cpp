@@ -1,14 +1,8 @@
 // Dunmere is not built yet: it loads, exports its factories, and each hands
 // back nil, which callers take as "not available" rather than as an error.
-#include "Interfaces.h"
+#include "Export.h"
 
-#define NIL_FACTORY(name)                                                              \
-    extern "C" __attribute__((visibility("default"))) void name(IInterface** result) { \
-        if (result)                                                                    \
-            *result = nullptr;                                                         \
-    }
-
-NIL_FACTORY(GetHTMLTask)
-NIL_FACTORY(GetHTMLParser)
-NIL_FACTORY(GetTidyProcess)
-NIL_FACTORY(GetHTMLExtendedProperties)
+TARNWICK_NIL_FACTORY(GetHTMLTask)
+TARNWICK_NIL_FACTORY(GetHTMLParser)
+TARNWICK_NIL_FACTORY(GetTidyProcess)
+TARNWICK_NIL_FACTORY(GetHTMLExtendedProperties)

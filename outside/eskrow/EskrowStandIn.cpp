@@ -3,6 +3,8 @@
 // "not available" rather than as an error.
 #include "EskrowGraphics.h"
 #include "EskrowIntf.h"
+#include "EskrowLog.h"
+#include "Export.h"
 #include "Interfaces.h"
 
 namespace {
@@ -17,13 +19,9 @@ public:
 
 }  // namespace
 
-extern "C" __attribute__((visibility("default"))) void GetPhotoEditorTask(IInterface** result) {
-    if (result)
-        *result = static_cast<IEskrow*>(MakeInterfaced<TEskrow>().Detach());
+TARNWICK_EXPORT void GetPhotoEditorTask(IInterface** result) {
+    HandOut<IEskrow>(
+        result, "GetPhotoEditorTask", [] { return MakeInterfaced<TEskrow>(); }, &lcEskrow);
 }
 
-extern "C" __attribute__((visibility("default"))) void GetPhotoEditorTaskPreview(
-    IInterface** result) {
-    if (result)
-        *result = nullptr;
-}
+TARNWICK_NIL_FACTORY(GetPhotoEditorTaskPreview)

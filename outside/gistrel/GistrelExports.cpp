@@ -1,8 +1,9 @@
+// The factory export of Gistrel.so.
+#include "Export.h"
+#include "GistrelLog.h"
 #include "GistrelTables.h"
 
-extern "C" __attribute__((visibility("default"))) void GetSystemRes(IInterface** result) {
-    if (!result)
-        return;
-    IPtr<TGistrel> root = MakeInterfaced<TGistrel>();
-    *result = static_cast<IGistrel*>(root.Detach());
+TARNWICK_EXPORT void GetSystemRes(IInterface** result) {
+    HandOut<IGistrel>(
+        result, "GetSystemRes", [] { return MakeInterfaced<TGistrel>(); }, &lcGistrel);
 }

@@ -1,6 +1,8 @@
 // The factory export of Harrowin.so.
+#include "Export.h"
 #include "HarrowinImages.h"
 #include "HarrowinIntf.h"
+#include "HarrowinLog.h"
 
 #include <QIODevice>
 
@@ -70,9 +72,7 @@ public:
 
 }  // namespace
 
-extern "C" __attribute__((visibility("default"))) void GetImageRes(IInterface** result) {
-    if (!result)
-        return;
-    IPtr<THarrowin> object = MakeInterfaced<THarrowin>();
-    *result = static_cast<IHarrowinIntf*>(object.Detach());
+TARNWICK_EXPORT void GetImageRes(IInterface** result) {
+    HandOut<IHarrowinIntf>(
+        result, "GetImageRes", [] { return MakeInterfaced<THarrowin>(); }, &lcHarrowin);
 }

@@ -1,7 +1,9 @@
 // The only export of Lannix.so: a new root per call.
+#include "Export.h"
+#include "LannixLog.h"
 #include "LannixRoot.h"
 
-extern "C" __attribute__((visibility("default"))) void GetDBTask(IInterface** result) {
-    if (result)
-        *result = static_cast<ILannix*>(MakeInterfaced<TLannix>().Detach());
+TARNWICK_EXPORT void GetDBTask(IInterface** result) {
+    HandOut<ILannix>(
+        result, "GetDBTask", [] { return MakeInterfaced<TLannix>(); }, &lcLannix);
 }

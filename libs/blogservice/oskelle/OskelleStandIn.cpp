@@ -1,24 +1,18 @@
 // Oskelle is not built yet: it loads, exports its factories, and each hands
 // back nil, which callers take as "not available" rather than as an error.
-#include "Interfaces.h"
+#include "Export.h"
 
-#define NIL_FACTORY(name)                                                              \
-    extern "C" __attribute__((visibility("default"))) void name(IInterface** result) { \
-        if (result)                                                                    \
-            *result = nullptr;                                                         \
-    }
-
-NIL_FACTORY(GetBlogApi)
-NIL_FACTORY(GetAtomApi)
-NIL_FACTORY(GetRSSApi)
-NIL_FACTORY(GetCustomBlogAPI)
-NIL_FACTORY(GetMapper)
-NIL_FACTORY(GetBlogTask)
-NIL_FACTORY(GetBlogThreadPool)
-NIL_FACTORY(GetPingThreadPool)
-NIL_FACTORY(GetBlogFunction)
-NIL_FACTORY(GetBlogRule)
-NIL_FACTORY(GetRuleManager)
-NIL_FACTORY(GetBlogSupportInfo)
-NIL_FACTORY(GetBlogManager)
-NIL_FACTORY(GetBlogMedia)
+TARNWICK_NIL_FACTORY(GetBlogApi)
+TARNWICK_NIL_FACTORY(GetAtomApi)
+TARNWICK_NIL_FACTORY(GetRSSApi)
+TARNWICK_NIL_FACTORY(GetCustomBlogAPI)
+TARNWICK_NIL_FACTORY(GetMapper)
+TARNWICK_NIL_FACTORY(GetBlogTask)
+TARNWICK_NIL_FACTORY(GetBlogThreadPool)
+TARNWICK_NIL_FACTORY(GetPingThreadPool)
+TARNWICK_NIL_FACTORY(GetBlogFunction)
+TARNWICK_NIL_FACTORY(GetBlogRule)
+TARNWICK_NIL_FACTORY(GetRuleManager)
+TARNWICK_NIL_FACTORY(GetBlogSupportInfo)
+TARNWICK_NIL_FACTORY(GetBlogManager)
+TARNWICK_NIL_FACTORY(GetBlogMedia)
