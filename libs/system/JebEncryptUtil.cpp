@@ -1,7 +1,7 @@
 #include "JebEncryptUtil.h"
 
 #include "CodePage.h"
-#include "Exception.h"
+#include "HolvaneLog.h"
 #include "JebLibUtils.h"
 
 #include <QFile>
@@ -150,19 +150,28 @@ bool RunCipher(const EVP_CIPHER* cipher, bool encrypt, const QByteArray& key, co
     return true;
 }
 
-QString Encrypt(CipherChoice choice, const QString& passPhrase, const QByteArray& plain) {
+// False when the cipher library fails (no random bytes, no key); the cipher
+// text is then empty.
+bool Encrypt(CipherChoice choice, const QString& passPhrase, const QByteArray& plain,
+             QString& result) {
+    result.clear();
     QByteArray salt(SaltSize, 0);
     const int ivSize = EVP_CIPHER_get_iv_length(choice.cipher);
     QByteArray iv(ivSize, 0);
     if (RAND_bytes(reinterpret_cast<unsigned char*>(salt.data()), SaltSize) != 1 ||
-        (ivSize > 0 && RAND_bytes(reinterpret_cast<unsigned char*>(iv.data()), ivSize) != 1))
-        throw Exception(QStringLiteral("No random bytes for the cipher"));
+        (ivSize > 0 && RAND_bytes(reinterpret_cast<unsigned char*>(iv.data()), ivSize) != 1)) {
+        qCWarning(lcHolvane, "No random bytes for the cipher");
+        return false;
+    }
     QByteArray key;
     QByteArray cipherText;
     if (!DeriveKey(passPhrase, salt, choice.cipher, key) ||
-        !RunCipher(choice.cipher, true, key, iv, plain, cipherText))
-        throw Exception(QStringLiteral("The text could not be encrypted"));
-    return QString::fromLatin1((salt + iv + cipherText).toBase64());
+        !RunCipher(choice.cipher, true, key, iv, plain, cipherText)) {
+        qCWarning(lcHolvane, "The text could not be encrypted");
+        return false;
+    }
+    result = QString::fromLatin1((salt + iv + cipherText).toBase64());
+    return true;
 }
 
 // False for anything that is not our cipher text under this pass phrase.
@@ -303,17 +312,15 @@ bool TJebEncryptUtilClass::DecryptTextWithKey(const QString& CipherText, const Q
 }
 
 bool TJebEncryptUtilClass::EncryptText(const QString& PlainText, QString& CipherText) {
-    CipherText = Encrypt(KeyLessCipher(), QString(), (PlainText + EndMarker).toUtf8());
-    return true;
+    return Encrypt(KeyLessCipher(), QString(), (PlainText + EndMarker).toUtf8(), CipherText);
 }
 
 bool TJebEncryptUtilClass::EncryptTextWithKey(const QString& PlainText, const QString& PassPhrase,
                                               QString& CipherText) {
-    CipherText = Encrypt(PassPhraseCipher(), PassPhrase, (PlainText + EndMarker).toUtf8());
-    return true;
+    return Encrypt(PassPhraseCipher(), PassPhrase, (PlainText + EndMarker).toUtf8(), CipherText);
 }
 
 void TJebEncryptUtilClass::EncryptText3DES(const QString& PlainText, const QString& PassPhrase,
                                            QString& CipherText) {
-    CipherText = Encrypt(TripleDESCipher(), PassPhrase, PlainText.toUtf8());
+    (void)Encrypt(TripleDESCipher(), PassPhrase, PlainText.toUtf8(), CipherText);
 }

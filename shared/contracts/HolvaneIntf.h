@@ -47,6 +47,7 @@ struct IHolvane : IInterface {
     virtual bool DecryptText(const QString& CipherText, QString& PlainText) = 0;
     virtual bool DecryptTextWithKey(const QString& CipherText, const QString& PassPhrase,
                                     QString& PlainText) = 0;
+    // False and an empty cipher text when the cipher library fails.
     virtual bool EncryptText(const QString& PlainText, QString& CipherText) = 0;
     virtual bool EncryptTextWithKey(const QString& PlainText, const QString& PassPhrase,
                                     QString& CipherText) = 0;
@@ -65,6 +66,8 @@ struct IHolvane : IInterface {
     virtual void GetTempFolder(QString& Result) = 0;
     virtual void GetProgramFolder(QString& Result) = 0;
     virtual bool ForceFolder(const QString& Path) = 0;
+    // The program folders are created on demand; one that cannot be created
+    // raises Exception (class name "EInOutError").
     virtual void GetDatabaseFolder(QString& Result) = 0;
     virtual void GetUserDataFolder(QString& Result) = 0;
     virtual void GetTempWorkFolder(QString& Result) = 0;

@@ -9,6 +9,10 @@ class QIODevice;
 
 // Digests, Base64 and text encryption of the system service. Digest kinds:
 // 0 the content itself, 1 MD5, 2 SHA-1. Every out text is cleared first.
+// Nothing raises: the encrypt operations give true, or false and an empty
+// cipher text when the cipher library fails (EncryptText3DES: empty text);
+// the decrypt operations give false and an empty plain text for anything
+// that is not their cipher text.
 struct IJebEncryptUtil : IInterface {
     static constexpr TGUID IID = TGUID::Literal("{9AC3089A-AA80-4BA8-AE55-9751AD5627AB}");
 

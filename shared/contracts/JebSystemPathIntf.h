@@ -6,6 +6,11 @@
 
 // The folder layout of the system, built from one master folder name.
 // Folder texts have no trailing separator, except the program folder.
+// The program folders (database, user data, temp work, cache, picture
+// cache) are created on demand; one that cannot be created raises
+// Exception (class name "EInOutError") to the caller. Everything else
+// reports: ForceFolder and RemoveFolder give false, CreateUniqueTempFolder
+// an empty folder.
 struct IJebSystemPath : IInterface {
     static constexpr TGUID IID = TGUID::Literal("{784091E8-BA62-4934-A279-955DADCE4661}");
 

@@ -53,6 +53,25 @@ TEST(SystemPath, TempFolderWithTrailingSeparatorGivesOneSeparator) {
     EXPECT_EQ(folder, QString::fromUtf8(saved) + QStringLiteral("/Pennolo"));
 }
 
+// A program folder that cannot be created raises to the caller (the one
+// failure of the path object that is not reported); ForceFolder reports.
+TEST(SystemPath, UncreatableProgramFolderRaisesAndForceFolderReports) {
+    QFile blocker(Home() + QStringLiteral("/tmp/Blocker"));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    TJebSystemPath path(QStringLiteral("Blocker/Work"));
+    QString folder = QStringLiteral("left");
+    try {
+        path.GetTempWorkFolder(folder);
+        ADD_FAILURE() << "no exception";
+    } catch (const Exception& e) {
+        EXPECT_EQ(e.ClassName(), QStringLiteral("EInOutError"));
+    }
+    EXPECT_EQ(folder, QStringLiteral("left"));
+    EXPECT_FALSE(path.ForceFolder(blocker.fileName() + QStringLiteral("/Sub")));
+    blocker.remove();
+}
+
 TEST(SystemPath, UniqueTempFoldersAndGuardedRemoval) {
     TJebSystemPath path;
     const QString base = Home() + QStringLiteral("/work/base");
