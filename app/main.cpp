@@ -1,10 +1,11 @@
 #include "JebGlimmora.h"
-#include "KibDataOptions.h"
 #include "KibApplication.h"
+#include "KibDataOptions.h"
 #include "KibDummyMain.h"
 #include "KibLibSys.h"
 #include "KibLoadDatabase.h"
 #include "KibProgram.h"
+#include "KibTerminationSignals.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -48,12 +49,29 @@ protected:
     }
 };
 
+// A termination signal ends the program as the controller's shut-down does;
+// further signals while it runs change nothing.
+void RequestShutdown(int) {
+    static bool requested = false;
+    if (requested)
+        return;
+    requested = true;
+    if (TJebGlimmora* controller = JebGlimmora())
+        controller->PostShutdown();
+    else
+        RequestApplicationTerminate();
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--version") == 0) {
             std::printf("Tarnwick %s\n", TARNWICK_VERSION);
+            return 0;
+        }
+        if (std::strcmp(argv[i], "--help") == 0) {
+            std::fputs(KibUsageText().toLocal8Bit().constData(), stdout);
             return 0;
         }
     }
@@ -92,6 +110,8 @@ int main(int argc, char** argv) {
         // The controller shows the window by the start-up mode; without it, show it here.
         if (gFrontWindow && !(JebGlimmora() && JebGlimmora()->Started()))
             gFrontWindow->show();
+        // After the store is attached: attaching installs the engine's handlers.
+        TKibTerminationSignals terminationSignals(RequestShutdown);
         std::printf("Tarnwick: started\n");
         std::fflush(stdout);
         app.exec();

@@ -347,6 +347,21 @@ void TKibProgram::ShutDown() {
     librariesLoaded_ = false;
 }
 
+QString KibUsageText() {
+    return QStringLiteral(
+        "Usage: tarnwick [store-file [password]]\n"
+        "       tarnwick --help | --version\n"
+        "\n"
+        "Opens the store file (a journal, *.jov) and signs in to it. Without a file\n"
+        "the load-database window opens, with the last store or a new first one.\n"
+        "\n"
+        "  store-file  the journal to open\n"
+        "  password    its password; the environment variable TARNWICK_DB_PASSWORD\n"
+        "              gives it instead, so that it does not show in the process list\n"
+        "  --help      show this text and exit\n"
+        "  --version   show the version and exit\n");
+}
+
 void InitializeDataModules() {
     if (dmOptions())
         dmOptions()->Initialize();

@@ -83,6 +83,9 @@ using TKibApplicationMessageHandler = std::function<bool(UINT msg, WPARAM wParam
 void SetKibApplicationMessageHandler(TKibApplicationMessageHandler handler);
 [[nodiscard]] HWND KibApplicationWindow();
 
+// The text of --help: the command line of the program.
+[[nodiscard]] QString KibUsageText();
+
 struct TKibStartupOptions {
     QString InstanceName = kKibInstanceName;
     QString ExeName;

@@ -239,9 +239,10 @@ TJebSMVersionProcess::TJebSMVersionProcess()
     : state_(std::make_shared<TState>()),
       timer_(std::make_unique<QTimer>()),
       limit_(std::make_unique<QTimer>()) {
-    QObject::connect(timer_.get(), &QTimer::timeout, [this] { TimerTick(); });
+    // The timers are owned here, so they are the context of their own slots.
+    QObject::connect(timer_.get(), &QTimer::timeout, timer_.get(), [this] { TimerTick(); });
     limit_->setSingleShot(true);
-    QObject::connect(limit_.get(), &QTimer::timeout, [this] { OnTimeLimit(); });
+    QObject::connect(limit_.get(), &QTimer::timeout, limit_.get(), [this] { OnTimeLimit(); });
 }
 
 void TJebSMVersionProcess::SetTimeLimit(int Milliseconds) {
