@@ -1,5 +1,6 @@
 #include "JovFileDataUtils.h"
 
+#include "CoreLog.h"
 #include "IniFile.h"
 #include "JovFileStorage.h"
 
@@ -73,27 +74,31 @@ bool TJovFileDataUtilsBase::ReadBool(const QString& section, const QString& key,
     return ini_->ReadBool(section, key, defaultValue);
 }
 
-void TJovFileDataUtilsBase::WriteString(const QString& section, const QString& key,
+bool TJovFileDataUtilsBase::Reported(bool written, const QString& section,
+                                     const QString& key) const {
+    // The value is left out: it may be a remembered password.
+    if (!written)
+        qCWarning(lcCore, "Cannot write [%s] %s to %s", qPrintable(section), qPrintable(key),
+                  qPrintable(FileName()));
+    return written;
+}
+
+bool TJovFileDataUtilsBase::WriteString(const QString& section, const QString& key,
                                         const QString& value) {
-    try {
-        (void)ini_->WriteString(section, key, value);
-    } catch (...) {
-    }
+    return Reported(ini_->WriteString(section, key, value), section, key);
 }
 
-void TJovFileDataUtilsBase::WriteInteger(const QString& section, const QString& key,
+bool TJovFileDataUtilsBase::WriteInteger(const QString& section, const QString& key,
                                          int32_t value) {
-    try {
-        (void)ini_->WriteInteger(section, key, value);
-    } catch (...) {
-    }
+    return Reported(ini_->WriteInteger(section, key, value), section, key);
 }
 
-void TJovFileDataUtilsBase::WriteBool(const QString& section, const QString& key, bool value) {
-    try {
-        (void)ini_->WriteBool(section, key, value);
-    } catch (...) {
-    }
+bool TJovFileDataUtilsBase::WriteBool(const QString& section, const QString& key, bool value) {
+    return Reported(ini_->WriteBool(section, key, value), section, key);
+}
+
+bool TJovFileDataUtilsBase::EraseSection(const QString& section) {
+    return Reported(ini_->EraseSection(section), section, QStringLiteral("(section)"));
 }
 
 // TJovFileDataUtilsLogin
@@ -123,7 +128,7 @@ bool TJovFileDataUtilsLogin::ReadRecentBackups(QStringList* list) const {
     return ReadList(kRecentBackups, list);
 }
 
-void TJovFileDataUtilsLogin::UpdateList(const QString& listSection, const QString& optionSection,
+bool TJovFileDataUtilsLogin::UpdateList(const QString& listSection, const QString& optionSection,
                                         const QString& fileName, bool insert) {
     QStringList list;
     (void)ReadList(listSection, &list);
@@ -137,28 +142,26 @@ void TJovFileDataUtilsLogin::UpdateList(const QString& listSection, const QStrin
     if (insert)
         list.prepend(fileName);
     const int32_t max = ReadInteger(optionSection, QStringLiteral("Max"), 5);
-    try {
-        (void)ini_->EraseSection(listSection);
-    } catch (...) {
-    }
-    for (int i = 0; i < list.size() && i < max; ++i)
-        WriteString(listSection, QString::number(i + 1), list[i]);
+    bool written = EraseSection(listSection);
+    for (int i = 0; i < list.size() && i < max && written; ++i)
+        written = WriteString(listSection, QString::number(i + 1), list[i]);
+    return written;
 }
 
-void TJovFileDataUtilsLogin::AddRecentDatabase(const QString& fileName) {
-    UpdateList(kRecentDatabases, kRecentDatabasesOption, fileName, true);
+bool TJovFileDataUtilsLogin::AddRecentDatabase(const QString& fileName) {
+    return UpdateList(kRecentDatabases, kRecentDatabasesOption, fileName, true);
 }
 
-void TJovFileDataUtilsLogin::AddRecentBackup(const QString& fileName) {
-    UpdateList(kRecentBackups, kRecentBackupsOption, fileName, true);
+bool TJovFileDataUtilsLogin::AddRecentBackup(const QString& fileName) {
+    return UpdateList(kRecentBackups, kRecentBackupsOption, fileName, true);
 }
 
-void TJovFileDataUtilsLogin::RemoveRecentDatabase(const QString& fileName) {
-    UpdateList(kRecentDatabases, kRecentDatabasesOption, fileName, false);
+bool TJovFileDataUtilsLogin::RemoveRecentDatabase(const QString& fileName) {
+    return UpdateList(kRecentDatabases, kRecentDatabasesOption, fileName, false);
 }
 
-void TJovFileDataUtilsLogin::RemoveRecentBackup(const QString& fileName) {
-    UpdateList(kRecentBackups, kRecentBackupsOption, fileName, false);
+bool TJovFileDataUtilsLogin::RemoveRecentBackup(const QString& fileName) {
+    return UpdateList(kRecentBackups, kRecentBackupsOption, fileName, false);
 }
 
 int32_t TJovFileDataUtilsLogin::GetMaxRecentDatabases() const {
@@ -169,35 +172,32 @@ int32_t TJovFileDataUtilsLogin::GetMaxRecentBackups() const {
     return ReadInteger(kRecentBackupsOption, QStringLiteral("Max"), 5);
 }
 
-void TJovFileDataUtilsLogin::WriteRememberedPassword(const QString& database, const QString& text) {
-    WriteString(kPasswordPrefix + database, QStringLiteral("Password"), text);
+bool TJovFileDataUtilsLogin::WriteRememberedPassword(const QString& database, const QString& text) {
+    return WriteString(kPasswordPrefix + database, QStringLiteral("Password"), text);
 }
 
 void TJovFileDataUtilsLogin::ReadRememberedPassword(const QString& database, QString& text) const {
     text = ReadString(kPasswordPrefix + database, QStringLiteral("Password"), QString());
 }
 
-void TJovFileDataUtilsLogin::ForgetPassword(const QString& database) {
-    try {
-        (void)ini_->EraseSection(kPasswordPrefix + database);
-    } catch (...) {
-    }
+bool TJovFileDataUtilsLogin::ForgetPassword(const QString& database) {
+    return EraseSection(kPasswordPrefix + database);
 }
 
 int32_t TJovFileDataUtilsLogin::GetAutoSignIn(const QString& database) const {
     return ReadInteger(kAutoSignIn, database, 0);
 }
 
-void TJovFileDataUtilsLogin::SetAutoSignIn(const QString& database, uint8_t flag) {
-    WriteInteger(kAutoSignIn, database, flag);
+bool TJovFileDataUtilsLogin::SetAutoSignIn(const QString& database, uint8_t flag) {
+    return WriteInteger(kAutoSignIn, database, flag);
 }
 
 void TJovFileDataUtilsLogin::GetRestoreFolder(QString& folder) const {
     folder = ReadString(kBackupRestore, QStringLiteral("RestoreTo"), QString());
 }
 
-void TJovFileDataUtilsLogin::SetRestoreFolder(const QString& folder) {
-    WriteString(kBackupRestore, QStringLiteral("RestoreTo"), folder);
+bool TJovFileDataUtilsLogin::SetRestoreFolder(const QString& folder) {
+    return WriteString(kBackupRestore, QStringLiteral("RestoreTo"), folder);
 }
 
 // Fonts and colours
@@ -254,146 +254,146 @@ TJovFileDataUtilsAppOptions::TJovFileDataUtilsAppOptions(const QString& fileName
 uint8_t TJovFileDataUtilsAppOptions::GetStartupMode() const {
     return static_cast<uint8_t>(ReadInteger(kGeneral, QStringLiteral("StartupMode"), 0));
 }
-void TJovFileDataUtilsAppOptions::SetStartupMode(uint8_t mode) {
-    WriteInteger(kGeneral, QStringLiteral("StartupMode"), Low7(mode));
+bool TJovFileDataUtilsAppOptions::SetStartupMode(uint8_t mode) {
+    return WriteInteger(kGeneral, QStringLiteral("StartupMode"), Low7(mode));
 }
 uint8_t TJovFileDataUtilsAppOptions::GetCloseMainFormAction() const {
     return static_cast<uint8_t>(ReadInteger(kGeneral, QStringLiteral("CloseMainFormAction"), 0));
 }
-void TJovFileDataUtilsAppOptions::SetCloseMainFormAction(uint8_t action) {
-    WriteInteger(kGeneral, QStringLiteral("CloseMainFormAction"), Low7(action));
+bool TJovFileDataUtilsAppOptions::SetCloseMainFormAction(uint8_t action) {
+    return WriteInteger(kGeneral, QStringLiteral("CloseMainFormAction"), Low7(action));
 }
 bool TJovFileDataUtilsAppOptions::GetShowContextLabel() const {
     return ReadBool(kGeneral, QStringLiteral("ShowContextLabel"), true);
 }
-void TJovFileDataUtilsAppOptions::SetShowContextLabel(bool value) {
-    WriteBool(kGeneral, QStringLiteral("ShowContextLabel"), value);
+bool TJovFileDataUtilsAppOptions::SetShowContextLabel(bool value) {
+    return WriteBool(kGeneral, QStringLiteral("ShowContextLabel"), value);
 }
 int32_t TJovFileDataUtilsAppOptions::GetBlogSignatureId() const {
     return ReadInteger(kGeneral, QStringLiteral("BlogSignatureId"), -1);
 }
-void TJovFileDataUtilsAppOptions::SetBlogSignatureId(int32_t id) {
-    WriteInteger(kGeneral, QStringLiteral("BlogSignatureId"), id);
+bool TJovFileDataUtilsAppOptions::SetBlogSignatureId(int32_t id) {
+    return WriteInteger(kGeneral, QStringLiteral("BlogSignatureId"), id);
 }
 uint8_t TJovFileDataUtilsAppOptions::GetBlogSignatureIconSize() const {
     return static_cast<uint8_t>(ReadInteger(kGeneral, QStringLiteral("BlogSignatureIconSize"), 0));
 }
-void TJovFileDataUtilsAppOptions::SetBlogSignatureIconSize(uint8_t size) {
-    WriteInteger(kGeneral, QStringLiteral("BlogSignatureIconSize"), Low7(size));
+bool TJovFileDataUtilsAppOptions::SetBlogSignatureIconSize(uint8_t size) {
+    return WriteInteger(kGeneral, QStringLiteral("BlogSignatureIconSize"), Low7(size));
 }
-void TJovFileDataUtilsAppOptions::SetShowHideMyOrganizerModule(bool shown) {
-    WriteBool(kGeneral, QStringLiteral("ShowHideMyOrganizerModule"), shown);
+bool TJovFileDataUtilsAppOptions::SetShowHideMyOrganizerModule(bool shown) {
+    return WriteBool(kGeneral, QStringLiteral("ShowHideMyOrganizerModule"), shown);
 }
-void TJovFileDataUtilsAppOptions::SetShowHideMyPhotoModule(bool shown) {
-    WriteBool(kGeneral, QStringLiteral("ShowHideMyPhotoModule"), shown);
+bool TJovFileDataUtilsAppOptions::SetShowHideMyPhotoModule(bool shown) {
+    return WriteBool(kGeneral, QStringLiteral("ShowHideMyPhotoModule"), shown);
 }
-void TJovFileDataUtilsAppOptions::SetAutoVersionUpdateCheckSP(bool value) {
-    WriteBool(kGeneral, QStringLiteral("AutoVersionUpdateCheckSP"), value);
+bool TJovFileDataUtilsAppOptions::SetAutoVersionUpdateCheckSP(bool value) {
+    return WriteBool(kGeneral, QStringLiteral("AutoVersionUpdateCheckSP"), value);
 }
-void TJovFileDataUtilsAppOptions::SetMBlogFriendDisplayLayout(uint8_t value) {
-    WriteInteger(kGeneral, QStringLiteral("MBlogFriendDisplayLayout"), Low7(value));
+bool TJovFileDataUtilsAppOptions::SetMBlogFriendDisplayLayout(uint8_t value) {
+    return WriteInteger(kGeneral, QStringLiteral("MBlogFriendDisplayLayout"), Low7(value));
 }
-void TJovFileDataUtilsAppOptions::SetMBlogStatusDisplayLayout(uint8_t value) {
-    WriteInteger(kGeneral, QStringLiteral("MBlogStatusDisplayLayout"), Low7(value));
+bool TJovFileDataUtilsAppOptions::SetMBlogStatusDisplayLayout(uint8_t value) {
+    return WriteInteger(kGeneral, QStringLiteral("MBlogStatusDisplayLayout"), Low7(value));
 }
-void TJovFileDataUtilsAppOptions::SetMBlogStatusViewMode(uint8_t value) {
-    WriteInteger(kGeneral, QStringLiteral("MBlogStatusViewMode"), Low7(value));
+bool TJovFileDataUtilsAppOptions::SetMBlogStatusViewMode(uint8_t value) {
+    return WriteInteger(kGeneral, QStringLiteral("MBlogStatusViewMode"), Low7(value));
 }
 
 QString TJovFileDataUtilsAppOptions::GetActionAfterPublish() const {
     const QString name = ReadString(kMicroBlog, QStringLiteral("ActionAfterPublish"), QString());
     return AfterPublishTable()[GetPublishActionIndex(name)].Name;
 }
-void TJovFileDataUtilsAppOptions::SetActionAfterPublish(const QString& name) {
-    WriteString(kMicroBlog, QStringLiteral("ActionAfterPublish"), name);
+bool TJovFileDataUtilsAppOptions::SetActionAfterPublish(const QString& name) {
+    return WriteString(kMicroBlog, QStringLiteral("ActionAfterPublish"), name);
 }
 int32_t TJovFileDataUtilsAppOptions::GetIncomingMicroblogMessageAlert(int32_t& maxMessages) const {
     maxMessages = ReadInteger(kMicroBlog, QStringLiteral("IncomingMicroblogMaxMessage"), 3);
     return ReadInteger(kMicroBlog, QStringLiteral("IncomingMicroblogMessageAlert"), 2);
 }
-void TJovFileDataUtilsAppOptions::SetIncomingMicroblogMessageAlert(int32_t alert,
+bool TJovFileDataUtilsAppOptions::SetIncomingMicroblogMessageAlert(int32_t alert,
                                                                    int32_t maxMessages) {
-    WriteInteger(kMicroBlog, QStringLiteral("IncomingMicroblogMessageAlert"), alert);
-    WriteInteger(kMicroBlog, QStringLiteral("IncomingMicroblogMaxMessage"), maxMessages);
+    return WriteInteger(kMicroBlog, QStringLiteral("IncomingMicroblogMessageAlert"), alert) &&
+           WriteInteger(kMicroBlog, QStringLiteral("IncomingMicroblogMaxMessage"), maxMessages);
 }
 int32_t TJovFileDataUtilsAppOptions::GetMicroblogArchiveFriendFilter() const {
     return ReadInteger(kMicroBlog, QStringLiteral("MicroblogArchiveFriendFilter"), -1);
 }
-void TJovFileDataUtilsAppOptions::SetMicroblogArchiveFriendFilter(int32_t value) {
-    WriteInteger(kMicroBlog, QStringLiteral("MicroblogArchiveFriendFilter"), value);
+bool TJovFileDataUtilsAppOptions::SetMicroblogArchiveFriendFilter(int32_t value) {
+    return WriteInteger(kMicroBlog, QStringLiteral("MicroblogArchiveFriendFilter"), value);
 }
 bool TJovFileDataUtilsAppOptions::GetPinRecipient() const {
     return ReadBool(kMicroBlog, QStringLiteral("PinRecipient"), true);
 }
-void TJovFileDataUtilsAppOptions::SetPinRecipient(bool value) {
-    WriteBool(kMicroBlog, QStringLiteral("PinRecipient"), value);
+bool TJovFileDataUtilsAppOptions::SetPinRecipient(bool value) {
+    return WriteBool(kMicroBlog, QStringLiteral("PinRecipient"), value);
 }
 int32_t TJovFileDataUtilsAppOptions::GetMicroblogTweetBrowserCardPanelWidth() const {
     return ReadInteger(kMicroBlog, QStringLiteral("MicroblogTweetBrowserCardPanelWidth"), 280);
 }
-void TJovFileDataUtilsAppOptions::SetMicroblogTweetBrowserCardPanelWidth(int32_t value) {
-    WriteInteger(kMicroBlog, QStringLiteral("MicroblogTweetBrowserCardPanelWidth"), value);
+bool TJovFileDataUtilsAppOptions::SetMicroblogTweetBrowserCardPanelWidth(int32_t value) {
+    return WriteInteger(kMicroBlog, QStringLiteral("MicroblogTweetBrowserCardPanelWidth"), value);
 }
 
 int32_t TJovFileDataUtilsAppOptions::GetMyArticleArticleViewMode() const {
     return ReadInteger(kMyArticle, QStringLiteral("MyArticleArticleViewMode"), -1);
 }
-void TJovFileDataUtilsAppOptions::SetMyArticleArticleViewMode(int32_t value) {
-    WriteInteger(kMyArticle, QStringLiteral("MyArticleArticleViewMode"), value);
+bool TJovFileDataUtilsAppOptions::SetMyArticleArticleViewMode(int32_t value) {
+    return WriteInteger(kMyArticle, QStringLiteral("MyArticleArticleViewMode"), value);
 }
 uint16_t TJovFileDataUtilsAppOptions::GetMyArticleDataFilter() const {
     return static_cast<uint16_t>(ReadInteger(kMyArticle, QStringLiteral("MyArticleDataFilter"), 5));
 }
-void TJovFileDataUtilsAppOptions::SetMyArticleDataFilter(uint16_t value) {
-    WriteInteger(kMyArticle, QStringLiteral("MyArticleDataFilter"), value);
+bool TJovFileDataUtilsAppOptions::SetMyArticleDataFilter(uint16_t value) {
+    return WriteInteger(kMyArticle, QStringLiteral("MyArticleDataFilter"), value);
 }
 uint16_t TJovFileDataUtilsAppOptions::GetPostCommentDataFilter() const {
     return static_cast<uint16_t>(
         ReadInteger(kMyArticle, QStringLiteral("PostCommentDataFilter"), 5));
 }
-void TJovFileDataUtilsAppOptions::SetPostCommentDataFilter(uint16_t value) {
-    WriteInteger(kMyArticle, QStringLiteral("PostCommentDataFilter"), value);
+bool TJovFileDataUtilsAppOptions::SetPostCommentDataFilter(uint16_t value) {
+    return WriteInteger(kMyArticle, QStringLiteral("PostCommentDataFilter"), value);
 }
 
 uint8_t TJovFileDataUtilsAppOptions::GetMyOrganizerLastActiveView() const {
     return static_cast<uint8_t>(
         ReadInteger(kMyOrganizer, QStringLiteral("MyOrganizerLastActiveView"), 0));
 }
-void TJovFileDataUtilsAppOptions::SetMyOrganizerLastActiveView(uint8_t value) {
-    WriteInteger(kMyOrganizer, QStringLiteral("MyOrganizerLastActiveView"), Low7(value));
+bool TJovFileDataUtilsAppOptions::SetMyOrganizerLastActiveView(uint8_t value) {
+    return WriteInteger(kMyOrganizer, QStringLiteral("MyOrganizerLastActiveView"), Low7(value));
 }
 int32_t TJovFileDataUtilsAppOptions::GetMyOrganizerDayViewMinutes() const {
     return ReadInteger(kMyOrganizer, QStringLiteral("MyOrganizerDayViewMinutes"), 30);
 }
-void TJovFileDataUtilsAppOptions::SetMyOrganizerDayViewMinutes(int32_t value) {
-    WriteInteger(kMyOrganizer, QStringLiteral("MyOrganizerDayViewMinutes"), value);
+bool TJovFileDataUtilsAppOptions::SetMyOrganizerDayViewMinutes(int32_t value) {
+    return WriteInteger(kMyOrganizer, QStringLiteral("MyOrganizerDayViewMinutes"), value);
 }
 bool TJovFileDataUtilsAppOptions::GetMyOrganizerSchedulerResource() const {
     return ReadBool(kMyOrganizer, QStringLiteral("MyOrganizerSchedulerResource"), true);
 }
-void TJovFileDataUtilsAppOptions::SetMyOrganizerSchedulerResource(bool value) {
-    WriteBool(kMyOrganizer, QStringLiteral("MyOrganizerSchedulerResource"), value);
+bool TJovFileDataUtilsAppOptions::SetMyOrganizerSchedulerResource(bool value) {
+    return WriteBool(kMyOrganizer, QStringLiteral("MyOrganizerSchedulerResource"), value);
 }
 
 int32_t TJovFileDataUtilsAppOptions::GetIncomingBlogCommentAlert(int32_t& maxComments) const {
     maxComments = ReadInteger(kBlog, QStringLiteral("IncomingBlogMaxComment"), 3);
     return ReadInteger(kBlog, QStringLiteral("IncomingBlogCommentAlert"), 2);
 }
-void TJovFileDataUtilsAppOptions::SetIncomingBlogCommentAlert(int32_t alert, int32_t maxComments) {
-    WriteInteger(kBlog, QStringLiteral("IncomingBlogCommentAlert"), alert);
-    WriteInteger(kBlog, QStringLiteral("IncomingBlogMaxComment"), maxComments);
+bool TJovFileDataUtilsAppOptions::SetIncomingBlogCommentAlert(int32_t alert, int32_t maxComments) {
+    return WriteInteger(kBlog, QStringLiteral("IncomingBlogCommentAlert"), alert) &&
+           WriteInteger(kBlog, QStringLiteral("IncomingBlogMaxComment"), maxComments);
 }
 int32_t TJovFileDataUtilsAppOptions::GetBrowseAfterPublish() const {
     return ReadInteger(kBlog, QStringLiteral("BrowseAfterPublish"), 1);
 }
-void TJovFileDataUtilsAppOptions::SetBrowseAfterPublish(int32_t value) {
-    WriteInteger(kBlog, QStringLiteral("BrowseAfterPublish"), value);
+bool TJovFileDataUtilsAppOptions::SetBrowseAfterPublish(int32_t value) {
+    return WriteInteger(kBlog, QStringLiteral("BrowseAfterPublish"), value);
 }
 int32_t TJovFileDataUtilsAppOptions::GetCloseEditorAfterPublish() const {
     return ReadInteger(kBlog, QStringLiteral("CloseEditorAfterPublish"), 0);
 }
-void TJovFileDataUtilsAppOptions::SetCloseEditorAfterPublish(int32_t value) {
-    WriteInteger(kBlog, QStringLiteral("CloseEditorAfterPublish"), value);
+bool TJovFileDataUtilsAppOptions::SetCloseEditorAfterPublish(int32_t value) {
+    return WriteInteger(kBlog, QStringLiteral("CloseEditorAfterPublish"), value);
 }
 
 TJovDefaultFontInfoRec TJovFileDataUtilsAppOptions::ReadFont(const QString& prefix,
@@ -405,11 +405,11 @@ TJovDefaultFontInfoRec TJovFileDataUtilsAppOptions::ReadFont(const QString& pref
     return font;
 }
 
-void TJovFileDataUtilsAppOptions::WriteFont(const QString& prefix,
+bool TJovFileDataUtilsAppOptions::WriteFont(const QString& prefix,
                                             const TJovDefaultFontInfoRec& font) {
-    WriteString(kArticle, prefix + QStringLiteral("FontName"), font.Name);
-    WriteInteger(kArticle, prefix + QStringLiteral("FontSize"), font.Size);
-    WriteInteger(kArticle, prefix + QStringLiteral("FontColor"), ColorToRGB(font.Color));
+    return WriteString(kArticle, prefix + QStringLiteral("FontName"), font.Name) &&
+           WriteInteger(kArticle, prefix + QStringLiteral("FontSize"), font.Size) &&
+           WriteInteger(kArticle, prefix + QStringLiteral("FontColor"), ColorToRGB(font.Color));
 }
 
 TJovDefaultFontInfoRec TJovFileDataUtilsAppOptions::GetArticleEditorFont() const {
@@ -418,26 +418,26 @@ TJovDefaultFontInfoRec TJovFileDataUtilsAppOptions::GetArticleEditorFont() const
         families = QFontDatabase::families();
     return ReadFont(QStringLiteral("ArticleEditor"), DefaultArticleEditorFontName(families));
 }
-void TJovFileDataUtilsAppOptions::SetArticleEditorFont(const TJovDefaultFontInfoRec& font) {
-    WriteFont(QStringLiteral("ArticleEditor"), font);
+bool TJovFileDataUtilsAppOptions::SetArticleEditorFont(const TJovDefaultFontInfoRec& font) {
+    return WriteFont(QStringLiteral("ArticleEditor"), font);
 }
 TJovDefaultFontInfoRec TJovFileDataUtilsAppOptions::GetSourceEditorFont() const {
     return ReadFont(QStringLiteral("SourceEditor"), QStringLiteral("Courier New"));
 }
-void TJovFileDataUtilsAppOptions::SetSourceEditorFont(const TJovDefaultFontInfoRec& font) {
-    WriteFont(QStringLiteral("SourceEditor"), font);
+bool TJovFileDataUtilsAppOptions::SetSourceEditorFont(const TJovDefaultFontInfoRec& font) {
+    return WriteFont(QStringLiteral("SourceEditor"), font);
 }
 bool TJovFileDataUtilsAppOptions::GetSourceEditorWordWrap() const {
     return ReadBool(kArticle, QStringLiteral("SourceEditorWordWrap"), true);
 }
-void TJovFileDataUtilsAppOptions::SetSourceEditorWordWrap(bool value) {
-    WriteBool(kArticle, QStringLiteral("SourceEditorWordWrap"), value);
+bool TJovFileDataUtilsAppOptions::SetSourceEditorWordWrap(bool value) {
+    return WriteBool(kArticle, QStringLiteral("SourceEditorWordWrap"), value);
 }
 uint8_t TJovFileDataUtilsAppOptions::GetDefaultInsertPicAction() const {
     return static_cast<uint8_t>(ReadInteger(kArticle, QStringLiteral("DefaultInsertPicAction"), 0));
 }
-void TJovFileDataUtilsAppOptions::SetDefaultInsertPicAction(uint8_t value) {
-    WriteInteger(kArticle, QStringLiteral("DefaultInsertPicAction"), Low7(value));
+bool TJovFileDataUtilsAppOptions::SetDefaultInsertPicAction(uint8_t value) {
+    return WriteInteger(kArticle, QStringLiteral("DefaultInsertPicAction"), Low7(value));
 }
 
 void TJovFileDataUtilsAppOptions::GetStartupModes(TJovStartupModeInfoArray& modes) {

@@ -10,8 +10,8 @@
 
 class TIniFile;
 
-// An INI file whose writes never disturb the caller: a settings file that
-// cannot be written is simply not changed.
+// An INI file whose writes never raise: a settings file that cannot be
+// written is not changed, and the write and every setter give false.
 class TJovFileDataUtilsBase {
 public:
     explicit TJovFileDataUtilsBase(const QString& fileName);
@@ -25,13 +25,17 @@ public:
                                       int32_t defaultValue) const;
     [[nodiscard]] bool ReadBool(const QString& section, const QString& key,
                                 bool defaultValue) const;
-    void WriteString(const QString& section, const QString& key, const QString& value);
-    void WriteInteger(const QString& section, const QString& key, int32_t value);
-    void WriteBool(const QString& section, const QString& key, bool value);
+    // Each write gives false (and logs) when the file could not be saved.
+    bool WriteString(const QString& section, const QString& key, const QString& value);
+    bool WriteInteger(const QString& section, const QString& key, int32_t value);
+    bool WriteBool(const QString& section, const QString& key, bool value);
+    bool EraseSection(const QString& section);
 
     [[nodiscard]] QString FileName() const;
 
 protected:
+    bool Reported(bool written, const QString& section, const QString& key) const;
+
     std::unique_ptr<TIniFile> ini_;
 };
 
@@ -44,26 +48,26 @@ public:
 
     bool ReadRecentDatabases(QStringList* list) const;
     bool ReadRecentBackups(QStringList* list) const;
-    void AddRecentDatabase(const QString& fileName);
-    void AddRecentBackup(const QString& fileName);
-    void RemoveRecentDatabase(const QString& fileName);
-    void RemoveRecentBackup(const QString& fileName);
+    bool AddRecentDatabase(const QString& fileName);
+    bool AddRecentBackup(const QString& fileName);
+    bool RemoveRecentDatabase(const QString& fileName);
+    bool RemoveRecentBackup(const QString& fileName);
     [[nodiscard]] int32_t GetMaxRecentDatabases() const;
     [[nodiscard]] int32_t GetMaxRecentBackups() const;
 
-    void WriteRememberedPassword(const QString& database, const QString& text);
+    bool WriteRememberedPassword(const QString& database, const QString& text);
     void ReadRememberedPassword(const QString& database, QString& text) const;
-    void ForgetPassword(const QString& database);
+    bool ForgetPassword(const QString& database);
 
     [[nodiscard]] int32_t GetAutoSignIn(const QString& database) const;
-    void SetAutoSignIn(const QString& database, uint8_t flag);
+    bool SetAutoSignIn(const QString& database, uint8_t flag);
 
     void GetRestoreFolder(QString& folder) const;
-    void SetRestoreFolder(const QString& folder);
+    bool SetRestoreFolder(const QString& folder);
 
 private:
     bool ReadList(const QString& section, QStringList* list) const;
-    void UpdateList(const QString& listSection, const QString& optionSection,
+    bool UpdateList(const QString& listSection, const QString& optionSection,
                     const QString& fileName, bool insert);
 };
 
@@ -91,62 +95,62 @@ public:
     explicit TJovFileDataUtilsAppOptions(const QString& fileName);
 
     [[nodiscard]] uint8_t GetStartupMode() const;
-    void SetStartupMode(uint8_t mode);
+    bool SetStartupMode(uint8_t mode);
     [[nodiscard]] uint8_t GetCloseMainFormAction() const;
-    void SetCloseMainFormAction(uint8_t action);
+    bool SetCloseMainFormAction(uint8_t action);
     [[nodiscard]] bool GetShowContextLabel() const;
-    void SetShowContextLabel(bool value);
+    bool SetShowContextLabel(bool value);
     [[nodiscard]] int32_t GetBlogSignatureId() const;
-    void SetBlogSignatureId(int32_t id);
+    bool SetBlogSignatureId(int32_t id);
     [[nodiscard]] uint8_t GetBlogSignatureIconSize() const;
-    void SetBlogSignatureIconSize(uint8_t size);
-    void SetShowHideMyOrganizerModule(bool shown);
-    void SetShowHideMyPhotoModule(bool shown);
-    void SetAutoVersionUpdateCheckSP(bool value);
-    void SetMBlogFriendDisplayLayout(uint8_t value);
-    void SetMBlogStatusDisplayLayout(uint8_t value);
-    void SetMBlogStatusViewMode(uint8_t value);
+    bool SetBlogSignatureIconSize(uint8_t size);
+    bool SetShowHideMyOrganizerModule(bool shown);
+    bool SetShowHideMyPhotoModule(bool shown);
+    bool SetAutoVersionUpdateCheckSP(bool value);
+    bool SetMBlogFriendDisplayLayout(uint8_t value);
+    bool SetMBlogStatusDisplayLayout(uint8_t value);
+    bool SetMBlogStatusViewMode(uint8_t value);
 
     [[nodiscard]] QString GetActionAfterPublish() const;
-    void SetActionAfterPublish(const QString& name);
+    bool SetActionAfterPublish(const QString& name);
     [[nodiscard]] int32_t GetIncomingMicroblogMessageAlert(int32_t& maxMessages) const;
-    void SetIncomingMicroblogMessageAlert(int32_t alert, int32_t maxMessages);
+    bool SetIncomingMicroblogMessageAlert(int32_t alert, int32_t maxMessages);
     [[nodiscard]] int32_t GetMicroblogArchiveFriendFilter() const;
-    void SetMicroblogArchiveFriendFilter(int32_t value);
+    bool SetMicroblogArchiveFriendFilter(int32_t value);
     [[nodiscard]] bool GetPinRecipient() const;
-    void SetPinRecipient(bool value);
+    bool SetPinRecipient(bool value);
     [[nodiscard]] int32_t GetMicroblogTweetBrowserCardPanelWidth() const;
-    void SetMicroblogTweetBrowserCardPanelWidth(int32_t value);
+    bool SetMicroblogTweetBrowserCardPanelWidth(int32_t value);
 
     [[nodiscard]] int32_t GetMyArticleArticleViewMode() const;
-    void SetMyArticleArticleViewMode(int32_t value);
+    bool SetMyArticleArticleViewMode(int32_t value);
     [[nodiscard]] uint16_t GetMyArticleDataFilter() const;
-    void SetMyArticleDataFilter(uint16_t value);
+    bool SetMyArticleDataFilter(uint16_t value);
     [[nodiscard]] uint16_t GetPostCommentDataFilter() const;
-    void SetPostCommentDataFilter(uint16_t value);
+    bool SetPostCommentDataFilter(uint16_t value);
 
     [[nodiscard]] uint8_t GetMyOrganizerLastActiveView() const;
-    void SetMyOrganizerLastActiveView(uint8_t value);
+    bool SetMyOrganizerLastActiveView(uint8_t value);
     [[nodiscard]] int32_t GetMyOrganizerDayViewMinutes() const;
-    void SetMyOrganizerDayViewMinutes(int32_t value);
+    bool SetMyOrganizerDayViewMinutes(int32_t value);
     [[nodiscard]] bool GetMyOrganizerSchedulerResource() const;
-    void SetMyOrganizerSchedulerResource(bool value);
+    bool SetMyOrganizerSchedulerResource(bool value);
 
     [[nodiscard]] int32_t GetIncomingBlogCommentAlert(int32_t& maxComments) const;
-    void SetIncomingBlogCommentAlert(int32_t alert, int32_t maxComments);
+    bool SetIncomingBlogCommentAlert(int32_t alert, int32_t maxComments);
     [[nodiscard]] int32_t GetBrowseAfterPublish() const;
-    void SetBrowseAfterPublish(int32_t value);
+    bool SetBrowseAfterPublish(int32_t value);
     [[nodiscard]] int32_t GetCloseEditorAfterPublish() const;
-    void SetCloseEditorAfterPublish(int32_t value);
+    bool SetCloseEditorAfterPublish(int32_t value);
 
     [[nodiscard]] TJovDefaultFontInfoRec GetArticleEditorFont() const;
-    void SetArticleEditorFont(const TJovDefaultFontInfoRec& font);
+    bool SetArticleEditorFont(const TJovDefaultFontInfoRec& font);
     [[nodiscard]] TJovDefaultFontInfoRec GetSourceEditorFont() const;
-    void SetSourceEditorFont(const TJovDefaultFontInfoRec& font);
+    bool SetSourceEditorFont(const TJovDefaultFontInfoRec& font);
     [[nodiscard]] bool GetSourceEditorWordWrap() const;
-    void SetSourceEditorWordWrap(bool value);
+    bool SetSourceEditorWordWrap(bool value);
     [[nodiscard]] uint8_t GetDefaultInsertPicAction() const;
-    void SetDefaultInsertPicAction(uint8_t value);
+    bool SetDefaultInsertPicAction(uint8_t value);
 
     static void GetStartupModes(TJovStartupModeInfoArray& modes);
     [[nodiscard]] static int32_t GetPublishActionIndex(const QString& name);
@@ -160,5 +164,5 @@ public:
 private:
     [[nodiscard]] TJovDefaultFontInfoRec ReadFont(const QString& prefix,
                                                   const QString& defaultName) const;
-    void WriteFont(const QString& prefix, const TJovDefaultFontInfoRec& font);
+    bool WriteFont(const QString& prefix, const TJovDefaultFontInfoRec& font);
 };
