@@ -15,6 +15,19 @@ QString ExceptionClassName(const std::exception& e) {
     return QStringLiteral("Exception");
 }
 
+QString CurrentExceptionText() {
+    const std::exception_ptr current = std::current_exception();
+    if (!current)
+        return {};
+    try {
+        std::rethrow_exception(current);
+    } catch (const std::exception& e) {
+        return ExceptionClassName(e) + QStringLiteral(": ") + ExceptionMessage(e);
+    } catch (...) {
+        return QStringLiteral("unknown exception");
+    }
+}
+
 QString CalledFromText(const QString& where, const QString& details) {
     return QStringLiteral("Called from: %1\r\nError Details: %2").arg(where, details);
 }

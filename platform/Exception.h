@@ -34,6 +34,10 @@ TARNWICK_DECLARE_EXCEPTION(EJebAbortException, Exception);
 // The message of any exception, for handlers that catch everything.
 [[nodiscard]] QString ExceptionMessage(const std::exception& e);
 [[nodiscard]] QString ExceptionClassName(const std::exception& e);
+// The message of the exception being handled, for catch (...): its class
+// name and message, or "unknown exception" for one not derived from
+// std::exception. Empty outside a handler.
+[[nodiscard]] QString CurrentExceptionText();
 
 // "Called from: %s\r\nError Details: %s", the form of a handler that re-raises.
 [[nodiscard]] QString CalledFromText(const QString& where, const QString& details);

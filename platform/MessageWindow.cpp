@@ -1,5 +1,7 @@
 #include "MessageWindow.h"
 
+#include "PlatformLog.h"
+
 #include "Exception.h"
 
 #include <QCoreApplication>
@@ -78,9 +80,9 @@ void ReportHandlerException(std::exception_ptr error) {
     try {
         std::rethrow_exception(error);
     } catch (const std::exception& e) {
-        qWarning("Message handler failed: %s", qPrintable(ExceptionMessage(e)));
+        qCWarning(lcPlatform, "Message handler failed: %s", qPrintable(ExceptionMessage(e)));
     } catch (...) {
-        qWarning("Message handler failed");
+        qCWarning(lcPlatform, "Message handler failed with an unknown exception");
     }
 }
 

@@ -1,5 +1,7 @@
 #include "JebSetupProxy.h"
 
+#include "Exception.h"
+#include "HolvaneLog.h"
 #include "JebProxyIntf.h"
 #include "JebSystemUtil.h"
 #include "KibLibraryGetters.h"
@@ -22,6 +24,8 @@ void SetProcessProxyBaseInfo(std::unique_ptr<TVeyProxyBaseInfo> Info) {
         old.reset();
     } catch (...) {
         // Releasing Brackel's objects may fail when Brackel is already gone.
+        qCDebug(lcHolvane, "Releasing the proxy objects failed: %s",
+                qPrintable(CurrentExceptionText()));
     }
     gProxyBaseInfo = std::move(Info);
 }
@@ -112,6 +116,8 @@ void TVeyProxyBaseInfo::ApplyProxy(uint8_t Protocol) noexcept {
         }
     } catch (...) {
         // The protocol keeps its previous setting in Brackel.
+        qCWarning(lcHolvane, "Applying the proxy of protocol %d failed: %s", int(Protocol),
+                  qPrintable(CurrentExceptionText()));
     }
 }
 
@@ -131,6 +137,8 @@ void TJebSetupProxy::ReadEntry(int Which, TVeyUseProxyRec& Proxy) {
             reader_ = MakeInterfaced<TVeyGetProxy>();
         } catch (...) {
             // Malformed system settings read as no proxy at all.
+            qCDebug(lcHolvane, "The system proxy settings cannot be read: %s",
+                    qPrintable(CurrentExceptionText()));
             readFailed_ = true;
         }
     }

@@ -1,6 +1,7 @@
 #include "JebSystemManager.h"
 
 #include "Exception.h"
+#include "HolvaneLog.h"
 #include "JebClipboardUtils.h"
 #include "JebDownloadIntf.h"
 #include "JebLibUtils.h"
@@ -220,6 +221,8 @@ void Complete(const std::shared_ptr<TState>& state, uint64_t generation, bool au
     try {
         ReadVersionResult(content, status, automatic, current, info);
     } catch (const std::exception& e) {
+        qCWarning(lcHolvane, "The version file cannot be read: %s",
+                  qPrintable(ExceptionMessage(e)));
         if (automatic)
             return;
         // A manual check always answers, here with the file's fault.
@@ -306,6 +309,8 @@ void TJebSMVersionProcess::StopDownload() {
             previous->Stop();
     } catch (...) {
         // A download that cannot be stopped ends on its own.
+        qCWarning(lcHolvane, "Stopping the version download failed: %s",
+                  qPrintable(CurrentExceptionText()));
     }
 }
 
@@ -331,6 +336,8 @@ bool TJebSMVersionProcess::PrepareDownload() {
         download_ = std::move(download);
         return true;
     } catch (...) {
+        qCWarning(lcHolvane, "The version download cannot be prepared: %s",
+                  qPrintable(CurrentExceptionText()));
         return false;
     }
 }

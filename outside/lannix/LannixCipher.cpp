@@ -1,5 +1,8 @@
 #include "LannixCipher.h"
 
+#include "Exception.h"
+#include "LannixLog.h"
+
 #include "JebEncryptUtilIntf.h"
 #include "KibLibraryGetters.h"
 
@@ -9,7 +12,8 @@ IPtr<IJebEncryptUtil> Service() {
     IPtr<IJebEncryptUtil> util;
     try {
         GetEncryptUtil(util);
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
+        qCDebug(lcLannix, "No encryption service: %s", qPrintable(ExceptionMessage(e)));
         util = nullptr;
     }
     if (!util)

@@ -1,5 +1,7 @@
 #include "LannixRoot.h"
 
+#include "LannixLog.h"
+
 #include "FbDatabase.h"
 #include "LannixCipher.h"
 #include "LannixSession.h"
@@ -108,8 +110,10 @@ uint8_t TLannix::Login(const QString& FileName, const QString& Password, uint8_t
         Token.DatabaseFile = FileName;
         return kLannixLoginOk;
     } catch (const EFbError& e) {
+        qCWarning(lcLannix, "Sign-in to the store failed: %s", e.what());
         return e.HasStatusCode(kFbWrongOds) ? kLannixLoginOutdatedFile : kLannixLoginEngineError;
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
+        qCWarning(lcLannix, "Sign-in to the store failed: %s", e.what());
         return kLannixLoginEngineError;
     }
 }
@@ -126,7 +130,8 @@ uint8_t TLannix::AttachToken(TJovDBAuthenticateToken& Token) {
     try {
         Replace(TLannixSession::Attach(signIn->DatabasePath, signIn->PassKey), QString());
         return 0;
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
+        qCWarning(lcLannix, "Attaching the signed-in store failed: %s", e.what());
         return kLannixLoginEngineError;
     }
 }

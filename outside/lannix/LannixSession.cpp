@@ -1,5 +1,7 @@
 #include "LannixSession.h"
 
+#include "LannixLog.h"
+
 #include "FbDatabase.h"
 
 #include <QHash>
@@ -11,8 +13,9 @@ TLannixSession::TLannixSession(std::unique_ptr<TFbConnection> connection, QStrin
 TLannixSession::~TLannixSession() {
     try {
         connection_->Close();
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
         // The attachment goes with the engine's own clean-up.
+        qCWarning(lcLannix, "Closing the store failed: %s", e.what());
     }
 }
 
@@ -39,8 +42,9 @@ void TLannixSession::Run(const std::function<void(TFbConnection&)>& work) {
     } catch (...) {
         try {
             transaction.RollbackRetaining();
-        } catch (const std::exception&) {
+        } catch (const std::exception& e) {
             // The first error is the one to report.
+            qCWarning(lcLannix, "Rolling back after a failure failed too: %s", e.what());
         }
         throw;
     }

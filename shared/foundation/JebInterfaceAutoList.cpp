@@ -1,5 +1,8 @@
 #include "JebInterfaceAutoList.h"
 
+#include "Exception.h"
+#include "FoundationLog.h"
+
 #include <QUuid>
 
 #include <chrono>
@@ -219,5 +222,7 @@ void TJebInterfaceAutoList::Sweep() {
             task = nullptr;
         }
     } catch (...) {
+        qCWarning(lcFoundation, "Sweeping finished tasks failed: %s",
+                  qPrintable(CurrentExceptionText()));
     }
 }

@@ -1,5 +1,8 @@
 #include "JebInterfacedThread.h"
 
+#include "Exception.h"
+#include "FoundationLog.h"
+
 HRESULT TJebInterfacedThread::QueryInterface(const TGUID& iid, void** obj) {
     if (iid == IInterface::IID) {
         _AddRef();
@@ -48,6 +51,7 @@ void TJebInterfacedThread::SetDebugThreadName(const QString& name) {
     try {
         NameCurrentThread(name);
     } catch (...) {
+        qCDebug(lcFoundation, "Naming the thread failed: %s", qPrintable(CurrentExceptionText()));
     }
 }
 
@@ -72,6 +76,8 @@ void TJebInterfacedThread::StopWith(const std::function<void()>& wake) {
         }
         TThread::WaitFor();
     } catch (...) {
+        qCWarning(lcFoundation, "Stopping the thread failed: %s",
+                  qPrintable(CurrentExceptionText()));
     }
 }
 
@@ -88,6 +94,8 @@ void TJebInterfacedThread::ForceStopWith(const std::function<void()>& wake) {
         }
         SetFreeOnTerminate(true);
     } catch (...) {
+        qCWarning(lcFoundation, "Force-stopping the thread failed: %s",
+                  qPrintable(CurrentExceptionText()));
     }
 }
 

@@ -1,6 +1,7 @@
 #include "JebIntfThreadPool.h"
 
 #include "Exception.h"
+#include "FoundationLog.h"
 #include "SyncObjects.h"
 
 #include <QDateTime>
@@ -37,6 +38,8 @@ void TJebIntfThread::Execute() {
                 HandleError(Exception(QStringLiteral("Unknown error")));
             }
         } catch (...) {
+            qCWarning(lcFoundation, "The pool worker ends after a failure: %s",
+                      qPrintable(CurrentExceptionText()));
             endThread = true;
         }
         if (onDone_)

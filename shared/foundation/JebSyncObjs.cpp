@@ -1,6 +1,7 @@
 #include "JebSyncObjs.h"
 
 #include "Exception.h"
+#include "FoundationLog.h"
 #include "Thread.h"
 
 namespace {
@@ -241,6 +242,8 @@ TVeySlotGuard& TVeySlotGuard::operator=(TVeySlotGuard&& other) noexcept {
         try {
             Release();
         } catch (...) {
+            qCWarning(lcFoundation, "Releasing the queue slot failed: %s",
+                      qPrintable(CurrentExceptionText()));
         }
         queue_ = std::exchange(other.queue_, nullptr);
     }
@@ -251,6 +254,8 @@ TVeySlotGuard::~TVeySlotGuard() {
     try {
         Release();
     } catch (...) {
+        qCWarning(lcFoundation, "Releasing the queue slot failed: %s",
+                  qPrintable(CurrentExceptionText()));
     }
 }
 

@@ -1,6 +1,7 @@
 #include "JebThreadPool.h"
 
 #include "Exception.h"
+#include "FoundationLog.h"
 
 TJebThread::TJebThread() {
     SetFreeOnTerminate(true);
@@ -19,10 +20,14 @@ void TJebThread::Execute() {
             }
         }
     } catch (...) {
+        qCWarning(lcFoundation, "The worker failed before its work: %s",
+                  qPrintable(CurrentExceptionText()));
     }
     try {
         AfterWork();
     } catch (...) {
+        qCWarning(lcFoundation, "The worker failed after its work: %s",
+                  qPrintable(CurrentExceptionText()));
     }
     if (onDone_)
         onDone_(this);
@@ -200,10 +205,14 @@ void TJebThreadPool::TerminateAll() {
         try {
             worker->Terminate();
         } catch (...) {
+            qCWarning(lcFoundation, "Terminating a worker failed: %s",
+                      qPrintable(CurrentExceptionText()));
         }
         try {
             worker->StopWork();
         } catch (...) {
+            qCWarning(lcFoundation, "Stopping a worker failed: %s",
+                      qPrintable(CurrentExceptionText()));
         }
     }
 }
