@@ -1,6 +1,7 @@
 #include "KibLibraryLoader.h"
 
 #include "Exception.h"
+#include "LoaderLog.h"
 
 namespace {
 
@@ -19,16 +20,23 @@ HMODULE LoadServiceLibrary(const QString& FileName) {
             return entry.Handle;
     }
     const HMODULE handle = LoadLibraryW(FileName);
-    if (handle < 32)
+    if (handle < 32) {
+        // The message is the system's own; the loader's reason goes to the log.
+        qCWarning(lcLoader, "%s cannot be loaded: %s", qPrintable(FileName),
+                  qPrintable(LastLibraryError()));
         throw Exception(QStringLiteral("%1 cannot be loaded.").arg(FileName));
+    }
     Table().append({handle, FileName});
     return handle;
 }
 
 void FreeServiceLibraries() {
     TKibDLLInfoArray& table = Table();
-    for (qsizetype i = table.size() - 1; i >= 0; --i)
-        (void)FreeLibrary(table[i].Handle);
+    for (qsizetype i = table.size() - 1; i >= 0; --i) {
+        if (!FreeLibrary(table[i].Handle))
+            qCWarning(lcLoader, "%s cannot be freed: %s", qPrintable(table[i].FileName),
+                      qPrintable(LastLibraryError()));
+    }
     table.clear();
 }
 

@@ -1,0 +1,3 @@
+#include "LoaderLog.h"
+
+Q_LOGGING_CATEGORY(lcLoader, "tarnwick.loader")
