@@ -33,7 +33,9 @@ QString TextSHA1(const QString& text) {
 
 QString Encrypt(const QString& plainText, const QString& key) {
     QString cipher;
-    (void)Service()->EncryptTextWithKey(plainText, key, cipher);
+    // An empty cipher text would be stored in place of the secret.
+    if (!Service()->EncryptTextWithKey(plainText, key, cipher))
+        throw ELannixError(QStringLiteral("The text could not be encrypted."));
     return cipher;
 }
 

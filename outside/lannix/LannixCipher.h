@@ -8,7 +8,8 @@ TARNWICK_DECLARE_EXCEPTION(ELannixError, Exception);
 
 // The digests and ciphers of the system service, which every library of the
 // family uses for the same stored forms. Raises ELannixError when the
-// service's library is not loaded.
+// service's library is not loaded, and Encrypt raises it when the cipher
+// fails.
 namespace LannixCipher {
 
 // SHA-1 of the text's system-code-page bytes as hexadecimal text.
