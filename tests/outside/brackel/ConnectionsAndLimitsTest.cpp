@@ -93,8 +93,8 @@ TEST(HTTPConnections, AConnectionTheServerClosedIsReplacedUnnoticed) {
 }
 
 TEST(HTTPConnections, NoConnectionIsReusedAfterACancel) {
+    TArrival arrival;  // outlives the server, whose handler signals it
     TTestHttpServer server;
-    TArrival arrival;
     server.On("GET", "/slow", [&](const TTestRequest&) {
         arrival.Signal();
         TTestReply reply = TTestReply::Of(200, "late");
@@ -322,8 +322,14 @@ TEST(HTTPHostileReplies, LimitsComeFromTheProcessSettingUnlessTheCallerSetsOne) 
 // A download still running when the library is freed is stopped and joined
 // by the library itself: its one completion has run when the unload returns.
 TEST(BrackelUnload, FreeingTheLibraryEndsARunningDownload) {
-    TTestHttpServer server;
     TArrival arrival;
+    std::mutex lock;
+    std::vector<TVeyExecutionStatusRec> completions;
+    // Frees the library on every path, before what the download touches ends.
+    struct TUnload {
+        ~TUnload() { FreeServiceLibraries(); }
+    } unload;
+    TTestHttpServer server;
     server.On("GET", "/slow", [&](const TTestRequest&) {
         arrival.Signal();
         TTestReply slow = TTestReply::Of(200, std::string(1 << 20, 's'));
@@ -331,8 +337,6 @@ TEST(BrackelUnload, FreeingTheLibraryEndsARunningDownload) {
         slow.chunkDelayMs = 50;
         return slow;
     });
-    std::mutex lock;
-    std::vector<TVeyExecutionStatusRec> completions;
 
     const QString file = QStringLiteral(TARNWICK_OUTPUT_DIR "/Brackel.so");
     (void)LoadServiceLibrary(file);
