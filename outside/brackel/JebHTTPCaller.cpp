@@ -224,12 +224,12 @@ TJebHTTPCaller::~TJebHTTPCaller() = default;
 void TJebHTTPCaller::EnsureHandles() {
     if (easy_)
         return;
-    // The cookie engine starts with the first request's cookie-file option
-    // or with the first cookie set; setting it here as well would leave a
-    // pending file entry that the next reset drops without freeing.
     easy_.reset(curl_easy_init());
     if (!easy_)
         throw Exception(QStringLiteral("The HTTP library could not be initialised"));
+    // Starts the cookie engine without a cookie-file entry: a reset drops
+    // such an entry without freeing it, and the engine outlives resets.
+    curl_easy_setopt(easy_.get(), CURLOPT_COOKIELIST, "Set-Cookie:");
 }
 
 void TJebHTTPCaller::ResetRequest() {
@@ -608,8 +608,6 @@ void TJebHTTPCaller::Configure(TVerb verb, const QString&, QIODevice* body, TTra
     curl_easy_reset(h);
     curl_easy_setopt(h, CURLOPT_SHARE, TBrackelConnections::Instance().Share());
     curl_easy_setopt(h, CURLOPT_URL, t.url.constData());
-    // Loaded, and so freed, when the transfer starts.
-    curl_easy_setopt(h, CURLOPT_COOKIEFILE, "");
     curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(h, CURLOPT_ERRORBUFFER, t.errorText);
