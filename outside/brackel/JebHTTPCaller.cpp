@@ -202,6 +202,10 @@ int XferInfo(void* user, curl_off_t dlTotal, curl_off_t dlNow, curl_off_t ulTota
     auto* t = static_cast<TJebHTTPCaller::TTransfer*>(user);
     if (t->abort != TJebHTTPCaller::TTransfer::TAbort::None)
         return 1;
+    if (t->owner->CancelRequested()) {
+        t->abort = TJebHTTPCaller::TTransfer::TAbort::Cancelled;
+        return 1;
+    }
     int64_t percent = -1;
     if (ulTotal > 0)
         percent = ulNow * 50 / ulTotal + (dlTotal > 0 ? dlNow * 50 / dlTotal : 0);
@@ -785,8 +789,7 @@ void TJebHTTPCaller::RunTransfer(TTransfer& t) {
     curl_multi_add_handle(multi.get(), easy);
     int stillRunning = 1;
     while (t.abort == TTransfer::TAbort::None) {
-        if (curl_multi_perform(multi.get(), &stillRunning) != CURLM_OK || !stillRunning)
-            break;
+        // Checked before every step, so that a cancelled request is never sent.
         {
             std::lock_guard lock(lock_);
             if (abort_ || Cancelled()) {
@@ -794,6 +797,8 @@ void TJebHTTPCaller::RunTransfer(TTransfer& t) {
                 break;
             }
         }
+        if (curl_multi_perform(multi.get(), &stillRunning) != CURLM_OK || !stillRunning)
+            break;
         const TClock::time_point now = TClock::now();
         if (now - t.started > std::chrono::milliseconds(t.deadline)) {
             t.abort = TTransfer::TAbort::Deadline;

@@ -86,6 +86,8 @@ public:
     static constexpr int64_t DefaultMaxReplySize = int64_t(256) * 1024 * 1024;
 
     struct TTransfer;  // state of the running request, in the source
+    // The cancel token is set; safe from libcurl's callbacks.
+    [[nodiscard]] bool CancelRequested() const { return Cancelled(); }
 
 private:
     enum class TVerb { Get, Post, Put, Delete };
