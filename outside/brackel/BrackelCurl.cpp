@@ -23,18 +23,19 @@ TBrackelConnections& TBrackelConnections::Instance() {
 TBrackelConnections::TBrackelConnections() {
     EnsureCurlInitialised();
     shareLocks_ = new TShareLocks;
-    share_ = curl_share_init();
+    share_.reset(curl_share_init());
     if (!share_) {
         qCWarning(lcBrackel, "libcurl gave no share handle; connections are not shared");
         return;
     }
-    curl_share_setopt(share_, CURLSHOPT_USERDATA, shareLocks_);
-    curl_share_setopt(share_, CURLSHOPT_LOCKFUNC, &LockShare);
-    curl_share_setopt(share_, CURLSHOPT_UNLOCKFUNC, &UnlockShare);
+    CURLSH* share = share_.get();
+    curl_share_setopt(share, CURLSHOPT_USERDATA, shareLocks_);
+    curl_share_setopt(share, CURLSHOPT_LOCKFUNC, &LockShare);
+    curl_share_setopt(share, CURLSHOPT_UNLOCKFUNC, &UnlockShare);
     // Connections themselves stay in the multi handles: libcurl does not
     // support sharing them between threads.
-    curl_share_setopt(share_, CURLSHOPT_SHARE, CURL_LOCK_DATA_SSL_SESSION);
-    curl_share_setopt(share_, CURLSHOPT_SHARE, CURL_LOCK_DATA_DNS);
+    curl_share_setopt(share, CURLSHOPT_SHARE, CURL_LOCK_DATA_SSL_SESSION);
+    curl_share_setopt(share, CURLSHOPT_SHARE, CURL_LOCK_DATA_DNS);
 }
 
 TBrackelConnections::~TBrackelConnections() {
@@ -44,7 +45,8 @@ TBrackelConnections::~TBrackelConnections() {
         idle.swap(idle_);
     }
     idle.clear();
-    if (share_ && curl_share_cleanup(share_) != CURLSHE_OK) {
+    CURLSH* share = share_.release();
+    if (share && curl_share_cleanup(share) != CURLSHE_OK) {
         // A caller outlives the library; its easy handle still points here.
         qCDebug(lcBrackel, "HTTP share still in use at unload; left in place");
         return;

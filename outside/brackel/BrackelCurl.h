@@ -19,12 +19,16 @@ struct TCurlEasyFree {
 struct TCurlMultiFree {
     void operator()(CURLM* h) const noexcept { curl_multi_cleanup(h); }
 };
+struct TCurlShareFree {
+    void operator()(CURLSH* h) const noexcept { curl_share_cleanup(h); }
+};
 struct TCurlSListFree {
     void operator()(curl_slist* list) const noexcept { curl_slist_free_all(list); }
 };
 
 using TCurlEasy = std::unique_ptr<CURL, TCurlEasyFree>;
 using TCurlMulti = std::unique_ptr<CURLM, TCurlMultiFree>;
+using TCurlShare = std::unique_ptr<CURLSH, TCurlShareFree>;
 
 class TCurlSList {
 public:
@@ -43,7 +47,7 @@ public:
     TBrackelConnections& operator=(const TBrackelConnections&) = delete;
 
     // The share that every easy handle of the library joins.
-    [[nodiscard]] CURLSH* Share() const { return share_; }
+    [[nodiscard]] CURLSH* Share() const { return share_.get(); }
     // A multi handle that served the key last, else a new one; throws when
     // libcurl cannot make one.
     [[nodiscard]] TCurlMulti Take(const QByteArray& key);
@@ -60,7 +64,7 @@ private:
 
     std::mutex lock_;
     std::list<std::pair<QByteArray, TCurlMulti>> idle_;  // most recent first
-    CURLSH* share_ = nullptr;
+    TCurlShare share_;
     struct TShareLocks {
         std::mutex lock[CURL_LOCK_DATA_LAST];
     };
