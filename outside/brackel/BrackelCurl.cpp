@@ -39,7 +39,7 @@ TBrackelConnections::TBrackelConnections() {
 }
 
 TBrackelConnections::~TBrackelConnections() {
-    std::list<std::pair<QByteArray, TCurlMulti>> idle;
+    std::list<TIdle> idle;
     {
         std::lock_guard guard(lock_);
         idle.swap(idle_);
@@ -66,9 +66,9 @@ TCurlMulti TBrackelConnections::Take(const QByteArray& key) {
     {
         std::lock_guard guard(lock_);
         for (auto it = idle_.begin(); it != idle_.end(); ++it) {
-            if (it->first != key)
+            if (it->key != key)
                 continue;
-            TCurlMulti multi = std::move(it->second);
+            TCurlMulti multi = std::move(it->multi);
             idle_.erase(it);
             return multi;
         }
@@ -83,19 +83,21 @@ void TBrackelConnections::Give(const QByteArray& key, TCurlMulti multi) {
     std::vector<TCurlMulti> surplus;  // closed outside the lock
     {
         std::lock_guard guard(lock_);
-        idle_.emplace_front(key, std::move(multi));
+        const auto now = std::chrono::steady_clock::now();
+        idle_.push_front({key, std::move(multi), now});
         size_t sameKey = 0;
         for (auto it = idle_.begin(); it != idle_.end();) {
-            const bool keep = (it->first != key || ++sameKey <= MaxIdlePerKey);
+            const bool keep =
+                (it->key != key || ++sameKey <= MaxIdlePerKey) && now - it->since <= MaxIdleAge;
             if (keep) {
                 ++it;
                 continue;
             }
-            surplus.push_back(std::move(it->second));
+            surplus.push_back(std::move(it->multi));
             it = idle_.erase(it);
         }
         while (idle_.size() > MaxIdle) {
-            surplus.push_back(std::move(idle_.back().second));
+            surplus.push_back(std::move(idle_.back().multi));
             idle_.pop_back();
         }
     }
@@ -106,11 +108,11 @@ void TBrackelConnections::Drop(const QByteArray& key) {
     {
         std::lock_guard guard(lock_);
         for (auto it = idle_.begin(); it != idle_.end();) {
-            if (it->first != key) {
+            if (it->key != key) {
                 ++it;
                 continue;
             }
-            dropped.push_back(std::move(it->second));
+            dropped.push_back(std::move(it->multi));
             it = idle_.erase(it);
         }
     }

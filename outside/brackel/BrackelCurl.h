@@ -8,6 +8,7 @@
 #include <curl/curl.h>
 #include <QByteArray>
 
+#include <chrono>
 #include <list>
 #include <memory>
 #include <mutex>
@@ -58,12 +59,20 @@ public:
 
     static constexpr size_t MaxIdlePerKey = 4;
     static constexpr size_t MaxIdle = 16;
+    // libcurl reuses no connection idle for longer (its default), so such
+    // handles are closed rather than kept.
+    static constexpr std::chrono::seconds MaxIdleAge{118};
 
 private:
     TBrackelConnections();
 
     std::mutex lock_;
-    std::list<std::pair<QByteArray, TCurlMulti>> idle_;  // most recent first
+    struct TIdle {
+        QByteArray key;
+        TCurlMulti multi;
+        std::chrono::steady_clock::time_point since;
+    };
+    std::list<TIdle> idle_;  // most recent first
     TCurlShare share_;
     struct TShareLocks {
         std::mutex lock[CURL_LOCK_DATA_LAST];
