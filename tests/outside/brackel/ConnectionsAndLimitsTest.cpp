@@ -212,6 +212,7 @@ TEST(HTTPHostileReplies, EndWithTheirStatusWithinTheirLimits) {
         const char* name;
         TTestRawServer::TScript script;
         uint8_t code;
+        const char* text = "";  // the message holds it
     };
     const TCase cases[] = {
         {"endless chunked body",
@@ -239,7 +240,7 @@ TEST(HTTPHostileReplies, EndWithTheirStatusWithinTheirLimits) {
              while (c.Send("x") && c.Pause(1000)) {
              }
          },
-         JebHTTPError::ReadTimeout},
+         JebHTTPError::ReadTimeout, "took longer"},
         {"no status line",
          [](TTestRawServer::TConnection& c) { c.Send("hello there\r\n\r\nbody"); },
          JebHTTPError::ProtocolFailure},
@@ -294,6 +295,7 @@ TEST(HTTPHostileReplies, EndWithTheirStatusWithinTheirLimits) {
         EXPECT_FALSE(r.ok);
         EXPECT_EQ(r.status.ErrorCode, c.code) << r.status.ErrorMessage.toStdString();
         EXPECT_FALSE(r.status.ErrorMessage.isEmpty());
+        EXPECT_TRUE(r.status.ErrorMessage.contains(c.text)) << r.status.ErrorMessage.toStdString();
         EXPECT_LE(r.body.size(), Limit);
     }
 }
