@@ -1,39 +1,26 @@
 #include "Brackel.h"
+#include "Export.h"
 
-namespace {
-template <class I>
-void HandOut(IPtr<I> (*factory)(), IInterface** result) noexcept {
-    if (!result)
-        return;
-    *result = nullptr;
-    try {
-        *result = factory().Detach();
-    } catch (...) {
-        // Nothing crosses the export; a nil result tells the getter.
-    }
-}
-}  // namespace
-
-extern "C" __attribute__((visibility("default"))) void GetHTTPCaller(IInterface** result) {
-    HandOut(&NewHTTPCaller, result);
+TARNWICK_EXPORT void GetHTTPCaller(IInterface** result) {
+    HandOut<IJebHTTPCaller>(result, "GetHTTPCaller", &NewHTTPCaller);
 }
 
-extern "C" __attribute__((visibility("default"))) void GetHTTPSettings(IInterface** result) {
-    HandOut(&NewHTTPSettings, result);
+TARNWICK_EXPORT void GetHTTPSettings(IInterface** result) {
+    HandOut<IJebHTTPSettings>(result, "GetHTTPSettings", &NewHTTPSettings);
 }
 
-extern "C" __attribute__((visibility("default"))) void GetHTTPProxy(IInterface** result) {
-    HandOut(&NewHTTPProxy, result);
+TARNWICK_EXPORT void GetHTTPProxy(IInterface** result) {
+    HandOut<IVeyHTTPProxy>(result, "GetHTTPProxy", &NewHTTPProxy);
 }
 
-extern "C" __attribute__((visibility("default"))) void GetFTPProxy(IInterface** result) {
-    HandOut(&NewFTPProxy, result);
+TARNWICK_EXPORT void GetFTPProxy(IInterface** result) {
+    HandOut<IVeyFTPProxy>(result, "GetFTPProxy", &NewFTPProxy);
 }
 
-extern "C" __attribute__((visibility("default"))) void GetSourceCode(IInterface** result) {
-    HandOut(&NewDownloadSourceCode, result);
+TARNWICK_EXPORT void GetSourceCode(IInterface** result) {
+    HandOut<IJebDownloadSourceCode>(result, "GetSourceCode", &NewDownloadSourceCode);
 }
 
-extern "C" __attribute__((visibility("default"))) void GetDownloadFileThread(IInterface** result) {
-    HandOut(&NewDownloadFileThread, result);
+TARNWICK_EXPORT void GetDownloadFileThread(IInterface** result) {
+    HandOut<IJebDownloadFileThread>(result, "GetDownloadFileThread", &NewDownloadFileThread);
 }

@@ -1,5 +1,7 @@
 #include "BrackelState.h"
 
+#include "JebHTTPCaller.h"
+
 #include <curl/curl.h>
 #include <QCryptographicHash>
 #include <QHash>
@@ -10,6 +12,8 @@ std::mutex stateLock;
 TVeyUseProxyRec proxies[3];
 QHash<QByteArray, QStringList> logins;
 QString caFile;
+int64_t maxReplySize = TJebHTTPCaller::DefaultMaxReplySize;
+int32_t requestDeadline = TJebHTTPCaller::DefaultDeadline;
 }  // namespace
 
 void EnsureCurlInitialised() {
@@ -25,6 +29,26 @@ QString DefaultCAFile() {
 void SetDefaultCAFile(const QString& path) {
     std::lock_guard lock(stateLock);
     caFile = path;
+}
+
+int64_t ProcessMaxReplySize() {
+    std::lock_guard lock(stateLock);
+    return maxReplySize;
+}
+
+void SetProcessMaxReplySize(int64_t bytes) {
+    std::lock_guard lock(stateLock);
+    maxReplySize = bytes > 0 ? bytes : TJebHTTPCaller::DefaultMaxReplySize;
+}
+
+int32_t ProcessRequestDeadline() {
+    std::lock_guard lock(stateLock);
+    return requestDeadline;
+}
+
+void SetProcessRequestDeadline(int32_t ms) {
+    std::lock_guard lock(stateLock);
+    requestDeadline = ms > 0 ? ms : TJebHTTPCaller::DefaultDeadline;
 }
 
 TVeyUseProxyRec ProcessProxy(TBrackelProtocol protocol) {

@@ -16,6 +16,12 @@ void EnsureCurlInitialised();
 [[nodiscard]] QString DefaultCAFile();
 void SetDefaultCAFile(const QString& path);
 
+// Limits of every request that sets none; < 1 brings the default back.
+[[nodiscard]] int64_t ProcessMaxReplySize();
+void SetProcessMaxReplySize(int64_t bytes);
+[[nodiscard]] int32_t ProcessRequestDeadline();
+void SetProcessRequestDeadline(int32_t ms);
+
 [[nodiscard]] TVeyUseProxyRec ProcessProxy(TBrackelProtocol protocol);
 void SetProcessProxy(TBrackelProtocol protocol, const TVeyUseProxyRec& proxy);
 

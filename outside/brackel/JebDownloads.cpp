@@ -1,12 +1,78 @@
 #include "Brackel.h"
+#include "BrackelCurl.h"
+#include "BrackelLog.h"
 #include "Exception.h"
 #include "JebHTTPErrorCodes.h"
 
 #include <QBuffer>
+#include <list>
 #include <mutex>
 #include <thread>
 
 namespace {
+
+// Every download thread of the library. The registry ends with the library
+// (at unload, or at process end for a built-in copy): it cancels what still
+// runs and joins it, so no thread runs code that is no longer mapped.
+class TDownloadThreads {
+public:
+    static TDownloadThreads& Instance() {
+        static TDownloadThreads threads;
+        return threads;
+    }
+
+    ~TDownloadThreads() {
+        std::list<TEntry> running;
+        {
+            std::lock_guard guard(lock_);
+            closing_ = true;
+            running.swap(entries_);
+        }
+        for (TEntry& entry : running)
+            entry.token->store(true);
+        for (TEntry& entry : running)
+            if (entry.thread.joinable())
+                entry.thread.join();
+    }
+
+    // Runs work on a thread of its own; false once the library is ending.
+    bool Start(const TJebCancelToken& token, std::function<void()> work) {
+        std::list<TEntry> finished;
+        std::lock_guard guard(lock_);
+        if (closing_)
+            return false;
+        for (auto it = entries_.begin(); it != entries_.end();) {
+            if (!it->done->load()) {
+                ++it;
+                continue;
+            }
+            it->thread.join();  // already past its work, so this is short
+            it = entries_.erase(it);
+        }
+        auto done = std::make_shared<std::atomic<bool>>(false);
+        std::thread thread([work = std::move(work), done] {
+            work();
+            done->store(true);
+        });
+        entries_.push_back({std::move(thread), token, std::move(done)});
+        return true;
+    }
+
+private:
+    TDownloadThreads() {
+        // The connection cache is used by the threads, so it must end after them.
+        (void)TBrackelConnections::Instance();
+    }
+
+    struct TEntry {
+        std::thread thread;
+        TJebCancelToken token;
+        std::shared_ptr<std::atomic<bool>> done;
+    };
+    std::mutex lock_;
+    std::list<TEntry> entries_;
+    bool closing_ = false;
+};
 
 TVeyExecutionStatusRec FailureOf(const std::exception& e) {
     return {false, JebHTTPError::Unclassified, ExceptionClassName(e), ExceptionMessage(e)};
@@ -107,16 +173,27 @@ public:
             std::lock_guard lock(lock_);
             if (running_)
                 return false;
-            token_ = std::make_shared<std::atomic<bool>>(false);
-            caller_ = DownloadCaller(token_);
+            auto token = std::make_shared<std::atomic<bool>>(false);
+            IPtr<IJebHTTPCaller> caller = DownloadCaller(token);
             // The thread holds a reference, so the object outlives its release.
             IPtr<TJebDownloadFileThread> self(this);
-            std::thread([self, url, caller = caller_, done = onComplete_] {
-                self->Run(url, caller, done);
-            }).detach();
+            if (!TDownloadThreads::Instance().Start(
+                    token, [self, url, caller, done = onComplete_]() mutable {
+                        self->Run(url, caller, done);
+                        // Released here, while the library is surely loaded.
+                        caller = nullptr;
+                        self = nullptr;
+                    }))
+                return false;
+            token_ = std::move(token);
+            caller_ = std::move(caller);
             running_ = true;
             return true;
+        } catch (const std::exception& e) {
+            qCWarning(lcBrackel, "A download could not be started: %s", e.what());
+            return false;
         } catch (...) {
+            qCWarning(lcBrackel, "A download could not be started");
             return false;
         }
     }
@@ -157,8 +234,10 @@ private:
         try {
             if (done)
                 done(&buffer, status);
+        } catch (const std::exception& e) {
+            qCWarning(lcBrackel, "A download's completion failed: %s", e.what());
         } catch (...) {
-            // The completion's own failure stays on this thread.
+            qCWarning(lcBrackel, "A download's completion failed");
         }
     }
 

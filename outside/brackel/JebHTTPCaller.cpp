@@ -1,11 +1,14 @@
 #include "JebHTTPCaller.h"
 
+#include "BrackelCurl.h"
+#include "BrackelLog.h"
 #include "BrackelState.h"
 #include "Exception.h"
 #include "JebHTTPErrorCodes.h"
 
 #include <curl/curl.h>
 #include <QBuffer>
+#include <QCryptographicHash>
 #include <QDateTime>
 #include <QIODevice>
 #include <QLocale>
@@ -25,15 +28,36 @@ QByteArray HeaderValue(const QString& value) {
     return clean.toUtf8();
 }
 
-struct TSList {
-    curl_slist* list = nullptr;
-    ~TSList() { curl_slist_free_all(list); }
-    void Add(const QByteArray& line) { list = curl_slist_append(list, line.constData()); }
+struct THeaderList : TCurlSList {
+    using TCurlSList::Add;
     void Add(const char* name, const QString& value) {
         if (!value.isEmpty())
             Add(QByteArray(name) + ": " + HeaderValue(value));
     }
 };
+
+// Headers of one answer beyond this are refused, so that a server cannot
+// fill the memory with them.
+constexpr qsizetype MaxHeaderBytes = 256 * 1024;
+
+// A Content-Length a reply may carry: digits only, the same value if repeated.
+bool ValidContentLength(const QByteArray& value) {
+    const QList<QByteArray> parts = value.split(',');
+    QByteArray first;
+    for (const QByteArray& raw : parts) {
+        const QByteArray part = raw.trimmed();
+        if (part.isEmpty() || part.size() > 18)
+            return false;
+        for (const char c : part)
+            if (c < '0' || c > '9')
+                return false;
+        if (first.isEmpty())
+            first = part;
+        else if (part != first)
+            return false;
+    }
+    return !first.isEmpty();
+}
 
 QStringList SplitHeaderLines(const QString& text) {
     QStringList lines;
@@ -52,37 +76,67 @@ QString UrlWithoutSecrets(const QString& url) {
 }  // namespace
 
 struct TJebHTTPCaller::TTransfer {
-    enum class TAbort { None, Cancelled, ReadTimeout };
+    enum class TAbort { None, Cancelled, ReadTimeout, Deadline, TooLarge, Protocol };
 
     TJebHTTPCaller* owner = nullptr;
     QIODevice* body = nullptr;
     QIODevice* reply = nullptr;
-    TSList headers;
+    THeaderList headers;
     char errorText[CURL_ERROR_SIZE] = {};
     QByteArray url;
     bool https = false;
     bool viaProxy = false;
     bool connectedSeen = false;
-    TClock::time_point lastActivity = TClock::now();
+    const TClock::time_point started = TClock::now();
+    TClock::time_point lastActivity = started;
     int32_t readTimeout = DefaultReadTimeout;
+    int32_t deadline = DefaultDeadline;
+    int64_t maxBody = DefaultMaxReplySize;
+    int64_t received = 0;
+    qsizetype headerBytes = 0;
+    bool headersDone = false;
     int32_t progress = -1;
     TAbort abort = TAbort::None;
+    QString fault;  // what was wrong with the reply, for TAbort::Protocol
     CURLcode result = CURLE_OK;
     QByteArray statusLine;
+    QByteArray poolKey;
 
     void Touch() { lastActivity = TClock::now(); }
-    // A status line starts a new answer (after a followed redirect or a 100
-    // Continue), so the list describes the last one.
-    void OnHeader(const QByteArray& line) {
+    bool Refuse(const QString& why) {
+        abort = TAbort::Protocol;
+        fault = why;
+        return false;
+    }
+    // A status line starts a new answer (after a followed redirect, a 100
+    // Continue or a proxy's tunnel), so the list describes the last one.
+    bool OnHeader(const QByteArray& raw) {
+        headerBytes += raw.size();
+        if (headerBytes > MaxHeaderBytes)
+            return Refuse(QStringLiteral("its headers pass %1 bytes").arg(MaxHeaderBytes));
+        if (raw.contains('\0'))
+            return Refuse(QStringLiteral("a header holds a NUL character"));
+        const QByteArray line = raw.trimmed();
         if (line.startsWith("HTTP/")) {
             statusLine = line;
+            headersDone = false;
+            headerBytes = raw.size();
             owner->responseHeaders_.clear();
-            return;
+            return true;
+        }
+        if (line.isEmpty()) {
+            headersDone = true;
+            return true;
         }
         const qsizetype colon = line.indexOf(':');
-        if (colon > 0)
-            owner->responseHeaders_.append(
-                {line.left(colon).trimmed(), line.mid(colon + 1).trimmed()});
+        if (colon <= 0)
+            return true;
+        const QByteArray name = line.left(colon).trimmed();
+        const QByteArray value = line.mid(colon + 1).trimmed();
+        if (name.compare("Content-Length", Qt::CaseInsensitive) == 0 && !ValidContentLength(value))
+            return Refuse(QStringLiteral("its Content-Length is not a size"));
+        owner->responseHeaders_.append({name, value});
+        return true;
     }
     void Report(int32_t percent) {
         if (!owner->settings_.OnProgress || percent <= progress)
@@ -99,6 +153,12 @@ size_t WriteBody(char* data, size_t size, size_t count, void* user) {
     auto* t = static_cast<TJebHTTPCaller::TTransfer*>(user);
     const qint64 length = static_cast<qint64>(size * count);
     t->Touch();
+    // Counted after decompression, so a small packed body cannot grow past it.
+    t->received += length;
+    if (t->received > t->maxBody) {
+        t->abort = TJebHTTPCaller::TTransfer::TAbort::TooLarge;
+        return 0;
+    }
     if (!t->reply)
         return size * count;
     return t->reply->write(data, length) == length ? size * count : 0;
@@ -130,7 +190,8 @@ namespace {
 size_t HeaderLine(char* data, size_t size, size_t count, void* user) {
     auto* t = static_cast<TJebHTTPCaller::TTransfer*>(user);
     t->Touch();
-    t->OnHeader(QByteArray(data, static_cast<qsizetype>(size * count)).trimmed());
+    if (!t->OnHeader(QByteArray(data, static_cast<qsizetype>(size * count))))
+        return 0;
     return size * count;
 }
 }  // namespace
@@ -141,6 +202,10 @@ int XferInfo(void* user, curl_off_t dlTotal, curl_off_t dlNow, curl_off_t ulTota
     auto* t = static_cast<TJebHTTPCaller::TTransfer*>(user);
     if (t->abort != TJebHTTPCaller::TTransfer::TAbort::None)
         return 1;
+    if (t->owner->CancelRequested()) {
+        t->abort = TJebHTTPCaller::TTransfer::TAbort::Cancelled;
+        return 1;
+    }
     int64_t percent = -1;
     if (ulTotal > 0)
         percent = ulNow * 50 / ulTotal + (dlTotal > 0 ? dlNow * 50 / dlTotal : 0);
@@ -155,33 +220,20 @@ int XferInfo(void* user, curl_off_t dlTotal, curl_off_t dlNow, curl_off_t ulTota
 
 TJebHTTPCaller::TJebHTTPCaller() {
     EnsureCurlInitialised();
+    (void)TBrackelConnections::Instance();
 }
 
-TJebHTTPCaller::~TJebHTTPCaller() {
-    if (multi_)
-        curl_multi_cleanup(multi_);
-    if (easy_)
-        curl_easy_cleanup(easy_);
-}
+TJebHTTPCaller::~TJebHTTPCaller() = default;
 
 void TJebHTTPCaller::EnsureHandles() {
-    std::lock_guard lock(lock_);
-    if (dropConnections_ && multi_) {
-        curl_multi_cleanup(multi_);
-        multi_ = nullptr;
-    }
-    dropConnections_ = false;
-    if (!easy_) {
-        easy_ = curl_easy_init();
-        if (!easy_)
-            throw Exception(QStringLiteral("The HTTP library could not be initialised"));
-        curl_easy_setopt(easy_, CURLOPT_COOKIEFILE, "");
-    }
-    if (!multi_) {
-        multi_ = curl_multi_init();
-        if (!multi_)
-            throw Exception(QStringLiteral("The HTTP library could not be initialised"));
-    }
+    if (easy_)
+        return;
+    easy_.reset(curl_easy_init());
+    if (!easy_)
+        throw Exception(QStringLiteral("The HTTP library could not be initialised"));
+    // Starts the cookie engine without a cookie-file entry: a reset drops
+    // such an entry without freeing it, and the engine outlives resets.
+    curl_easy_setopt(easy_.get(), CURLOPT_COOKIELIST, "Set-Cookie:");
 }
 
 void TJebHTTPCaller::ResetRequest() {
@@ -190,7 +242,7 @@ void TJebHTTPCaller::ResetRequest() {
     ClearResponse();
     lastError_ = TVeyExecutionStatusRec{};
     if (!keep && easy_)
-        curl_easy_setopt(easy_, CURLOPT_COOKIELIST, "ALL");
+        curl_easy_setopt(easy_.get(), CURLOPT_COOKIELIST, "ALL");
 }
 
 void TJebHTTPCaller::RetainState() {
@@ -307,14 +359,19 @@ bool TJebHTTPCaller::IsConnected() {
 }
 
 void TJebHTTPCaller::Disconnect() {
-    std::lock_guard lock(lock_);
-    connected_ = false;
-    if (running_) {
-        abort_ = true;
-        curl_multi_wakeup(multi_);
-    } else {
-        dropConnections_ = true;
+    QByteArray idleKey;
+    {
+        std::lock_guard lock(lock_);
+        connected_ = false;
+        if (running_) {
+            abort_ = true;
+            curl_multi_wakeup(multi_);
+            return;
+        }
+        idleKey = lastKey_;
     }
+    if (!idleKey.isEmpty())
+        TBrackelConnections::Instance().Drop(idleKey);
 }
 
 void TJebHTTPCaller::SetSiteAccount(int32_t, int32_t, const QString& userName,
@@ -391,7 +448,11 @@ bool TJebHTTPCaller::RestoreLogin(uint8_t providerId, const QString& site, const
             return false;
         ImportCookies(*kept);
         return true;
+    } catch (const std::exception& e) {
+        qCWarning(lcBrackel, "The kept login could not be restored: %s", e.what());
+        return false;
     } catch (...) {
+        qCWarning(lcBrackel, "The kept login could not be restored");
         return false;
     }
 }
@@ -408,7 +469,10 @@ void TJebHTTPCaller::SetLoginState(bool loggedIn, const QString& cookieText) {
             if (pair.contains(QLatin1Char('=')))
                 SetCookie(loginURL_, pair.trimmed());
         KeepLogin(loginKey_, ExportCookies());
+    } catch (const std::exception& e) {
+        qCWarning(lcBrackel, "The login state could not be kept: %s", e.what());
     } catch (...) {
+        qCWarning(lcBrackel, "The login state could not be kept");
     }
 }
 
@@ -422,8 +486,11 @@ void TJebHTTPCaller::SetCookie(const QString& url, const QString& cookieLine) {
         if (!line.contains(QStringLiteral("domain="), Qt::CaseInsensitive) && !host.isEmpty())
             line += QStringLiteral("; domain=") + host;
         const QByteArray header = "Set-Cookie: " + line.toUtf8();
-        curl_easy_setopt(easy_, CURLOPT_COOKIELIST, header.constData());
+        curl_easy_setopt(easy_.get(), CURLOPT_COOKIELIST, header.constData());
+    } catch (const std::exception& e) {
+        qCWarning(lcBrackel, "A cookie could not be set: %s", e.what());
     } catch (...) {
+        qCWarning(lcBrackel, "A cookie could not be set");
     }
 }
 
@@ -441,12 +508,18 @@ void TJebHTTPCaller::SetCAFile(const QString& path) {
 void TJebHTTPCaller::SetCancelToken(TJebCancelToken token) {
     token_ = std::move(token);
 }
+void TJebHTTPCaller::SetMaxReplySize(int64_t bytes) {
+    settings_.MaxReplySize = bytes;
+}
+void TJebHTTPCaller::SetDeadline(int32_t ms) {
+    settings_.Deadline = ms;
+}
 
 void TJebHTTPCaller::ImportCookies(const QStringList& netscapeLines) {
     EnsureHandles();
     for (const QString& line : netscapeLines) {
         const QByteArray bytes = line.toUtf8();
-        curl_easy_setopt(easy_, CURLOPT_COOKIELIST, bytes.constData());
+        curl_easy_setopt(easy_.get(), CURLOPT_COOKIELIST, bytes.constData());
     }
 }
 
@@ -455,7 +528,7 @@ QStringList TJebHTTPCaller::ExportCookies() {
     if (!easy_)
         return lines;
     curl_slist* cookies = nullptr;
-    if (curl_easy_getinfo(easy_, CURLINFO_COOKIELIST, &cookies) != CURLE_OK)
+    if (curl_easy_getinfo(easy_.get(), CURLINFO_COOKIELIST, &cookies) != CURLE_OK)
         return lines;
     for (curl_slist* c = cookies; c; c = c->next)
         lines << QString::fromUtf8(c->data);
@@ -494,8 +567,10 @@ bool TJebHTTPCaller::Perform(TVerb verb, const QString& url, QIODevice* body, QI
     try {
         return PerformOrFail(verb, url, body, reply);
     } catch (const std::exception& e) {
+        qCWarning(lcBrackel, "HTTP request failed inside the caller: %s", e.what());
         return Fail(JebHTTPError::Unclassified, ExceptionClassName(e), ExceptionMessage(e));
     } catch (...) {
+        qCWarning(lcBrackel, "HTTP request failed inside the caller");
         return Fail(JebHTTPError::Unclassified, QStringLiteral("Exception"),
                     QStringLiteral("Unknown failure in the HTTP caller"));
     }
@@ -533,10 +608,10 @@ bool TJebHTTPCaller::PerformOrFail(TVerb verb, const QString& url, QIODevice* bo
 }
 
 void TJebHTTPCaller::Configure(TVerb verb, const QString&, QIODevice* body, TTransfer& t) {
-    CURL* h = easy_;
+    CURL* h = easy_.get();
     curl_easy_reset(h);
+    curl_easy_setopt(h, CURLOPT_SHARE, TBrackelConnections::Instance().Share());
     curl_easy_setopt(h, CURLOPT_URL, t.url.constData());
-    curl_easy_setopt(h, CURLOPT_COOKIEFILE, "");
     curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(h, CURLOPT_ERRORBUFFER, t.errorText);
@@ -552,6 +627,10 @@ void TJebHTTPCaller::Configure(TVerb verb, const QString&, QIODevice* body, TTra
         settings_.ConnectTimeout > 0 ? settings_.ConnectTimeout : DefaultConnectTimeout;
     curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(connectTimeout));
     t.readTimeout = settings_.ReadTimeout > 0 ? settings_.ReadTimeout : DefaultReadTimeout;
+    t.deadline = settings_.Deadline > 0 ? settings_.Deadline : ProcessRequestDeadline();
+    t.maxBody = settings_.MaxReplySize > 0 ? settings_.MaxReplySize : ProcessMaxReplySize();
+    // An announced length beyond the limit fails before the body comes.
+    curl_easy_setopt(h, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(t.maxBody));
 
     // Certificates and host names are always verified.
     curl_easy_setopt(h, CURLOPT_SSL_VERIFYPEER, 1L);
@@ -578,11 +657,17 @@ void TJebHTTPCaller::Configure(TVerb verb, const QString&, QIODevice* body, TTra
         curl_easy_setopt(h, CURLOPT_PASSWORD, settings_.SitePassword.toUtf8().constData());
         curl_easy_setopt(h, CURLOPT_HTTPAUTH, static_cast<long>(CURLAUTH_BASIC | CURLAUTH_DIGEST));
     }
-    ConfigureProxy(t.https);
-    t.viaProxy =
-        settings_.Proxy.Host.isEmpty()
-            ? ProcessProxy(t.https ? TBrackelProtocol::HTTPS : TBrackelProtocol::HTTP).UseProxy
-            : true;
+    const QByteArray proxyKey = ConfigureProxy(t.https);
+    t.viaProxy = !proxyKey.isEmpty();
+    // Kept connections are told apart by everything that decides whether
+    // one may serve another request; the digest keeps secrets out of it.
+    const QUrl target(QString::fromUtf8(t.url));
+    QCryptographicHash key(QCryptographicHash::Sha256);
+    key.addData(target.scheme().toUtf8() + "://" + target.host().toUtf8() + ':' +
+                QByteArray::number(target.port(t.https ? 443 : 80)) + '\n');
+    key.addData(proxyKey + '\n');
+    key.addData(caFile + '\n');
+    t.poolKey = key.result();
 
     t.headers.Add("Accept", settings_.Accept);
     t.headers.Add("Accept-Language", settings_.AcceptLanguage);
@@ -608,7 +693,7 @@ void TJebHTTPCaller::Configure(TVerb verb, const QString&, QIODevice* body, TTra
         t.headers.Add(HeaderValue(line));
     for (const QString& line : settings_.OneShotHeaders)
         t.headers.Add(HeaderValue(line));
-    curl_easy_setopt(h, CURLOPT_HTTPHEADER, t.headers.list);
+    curl_easy_setopt(h, CURLOPT_HTTPHEADER, t.headers.Get());
 
     // The stream decides the length: a stated length that disagrees would
     // cut or stall the body.
@@ -639,8 +724,8 @@ void TJebHTTPCaller::Configure(TVerb verb, const QString&, QIODevice* body, TTra
     }
 }
 
-void TJebHTTPCaller::ConfigureProxy(bool https) {
-    CURL* h = easy_;
+QByteArray TJebHTTPCaller::ConfigureProxy(bool https) {
+    CURL* h = easy_.get();
     // Set explicitly, so that proxy variables of the environment never apply.
     curl_easy_setopt(h, CURLOPT_NOPROXY, "");
     TJebProxyRec proxy = settings_.Proxy;
@@ -658,7 +743,7 @@ void TJebHTTPCaller::ConfigureProxy(bool https) {
     }
     if (proxy.Host.isEmpty()) {
         curl_easy_setopt(h, CURLOPT_PROXY, "");
-        return;
+        return {};
     }
     long type = CURLPROXY_HTTP;
     switch (proxy.ProxyKind) {
@@ -682,20 +767,29 @@ void TJebHTTPCaller::ConfigureProxy(bool https) {
         curl_easy_setopt(h, CURLOPT_PROXYUSERNAME, proxy.UserName.toUtf8().constData());
         curl_easy_setopt(h, CURLOPT_PROXYPASSWORD, proxy.Password.toUtf8().constData());
     }
+    QByteArray description =
+        QByteArray::number(type) + ' ' + proxy.Host.toUtf8() + ':' + QByteArray::number(proxy.Port);
+    if (proxy.NeedAuthentication)
+        description += ' ' + proxy.UserName.toUtf8() + ':' + proxy.Password.toUtf8();
+    return description;
 }
 
 void TJebHTTPCaller::RunTransfer(TTransfer& t) {
+    TBrackelConnections& connections = TBrackelConnections::Instance();
+    TCurlMulti multi = connections.Take(t.poolKey);
+    CURL* easy = easy_.get();
     {
         std::lock_guard lock(lock_);
+        multi_ = multi.get();
+        lastKey_ = t.poolKey;
         running_ = true;
         abort_ = false;
     }
     t.Report(0);
-    curl_multi_add_handle(multi_, easy_);
+    curl_multi_add_handle(multi.get(), easy);
     int stillRunning = 1;
-    while (true) {
-        if (curl_multi_perform(multi_, &stillRunning) != CURLM_OK || !stillRunning)
-            break;
+    while (t.abort == TTransfer::TAbort::None) {
+        // Checked before every step, so that a cancelled request is never sent.
         {
             std::lock_guard lock(lock_);
             if (abort_ || Cancelled()) {
@@ -703,37 +797,53 @@ void TJebHTTPCaller::RunTransfer(TTransfer& t) {
                 break;
             }
         }
+        if (curl_multi_perform(multi.get(), &stillRunning) != CURLM_OK || !stillRunning)
+            break;
+        const TClock::time_point now = TClock::now();
+        if (now - t.started > std::chrono::milliseconds(t.deadline)) {
+            t.abort = TTransfer::TAbort::Deadline;
+            break;
+        }
         if (!t.connectedSeen) {
-            if (HasConnected(easy_)) {
+            if (HasConnected(easy)) {
                 t.connectedSeen = true;
                 t.Touch();
             }
-        } else if (TClock::now() - t.lastActivity > std::chrono::milliseconds(t.readTimeout)) {
+        } else if (now - t.lastActivity > std::chrono::milliseconds(t.readTimeout)) {
             t.abort = TTransfer::TAbort::ReadTimeout;
             break;
         }
-        curl_multi_poll(multi_, nullptr, 0, 20, nullptr);
+        curl_multi_poll(multi.get(), nullptr, 0, 20, nullptr);
     }
     int left = 0;
-    while (CURLMsg* message = curl_multi_info_read(multi_, &left))
+    while (CURLMsg* message = curl_multi_info_read(multi.get(), &left))
         if (message->msg == CURLMSG_DONE)
             t.result = message->data.result;
-    t.connectedSeen = t.connectedSeen || HasConnected(easy_);
-    curl_multi_remove_handle(multi_, easy_);
-    std::lock_guard lock(lock_);
-    running_ = false;
-    connected_ = t.abort == TTransfer::TAbort::None && t.connectedSeen;
+    t.connectedSeen = t.connectedSeen || HasConnected(easy);
+    curl_multi_remove_handle(multi.get(), easy);
+    const bool sound = t.abort == TTransfer::TAbort::None && t.result == CURLE_OK &&
+                       t.headersDone && stillRunning == 0;
+    {
+        std::lock_guard lock(lock_);
+        multi_ = nullptr;
+        running_ = false;
+        connected_ = t.abort == TTransfer::TAbort::None && t.connectedSeen;
+    }
+    // A failed or cut transfer takes its connections with it, so that no
+    // later call inherits a half-read or unverified one.
+    if (sound)
+        connections.Give(t.poolKey, std::move(multi));
 }
 
 bool TJebHTTPCaller::Conclude(TTransfer& t) {
     long code = 0;
-    curl_easy_getinfo(easy_, CURLINFO_RESPONSE_CODE, &code);
+    curl_easy_getinfo(easy_.get(), CURLINFO_RESPONSE_CODE, &code);
     responseCode_ = static_cast<int32_t>(code);
     char* text = nullptr;
-    if (curl_easy_getinfo(easy_, CURLINFO_REDIRECT_URL, &text) == CURLE_OK && text)
+    if (curl_easy_getinfo(easy_.get(), CURLINFO_REDIRECT_URL, &text) == CURLE_OK && text)
         redirectLocation_ = QString::fromUtf8(text);
     text = nullptr;
-    if (curl_easy_getinfo(easy_, CURLINFO_CONTENT_TYPE, &text) == CURLE_OK && text)
+    if (curl_easy_getinfo(easy_.get(), CURLINFO_CONTENT_TYPE, &text) == CURLE_OK && text)
         contentType_ = QString::fromUtf8(text);
     const QByteArray date = GetResponseHeader(QStringLiteral("Date")).toLatin1();
     if (!date.isEmpty()) {
@@ -753,6 +863,19 @@ bool TJebHTTPCaller::Conclude(TTransfer& t) {
     if (t.abort == TTransfer::TAbort::ReadTimeout)
         return Fail(ReadTimeout, QStringLiteral("EJebReadTimeout"),
                     QStringLiteral("Read time out after %1 ms: %2").arg(t.readTimeout).arg(where));
+    if (t.abort == TTransfer::TAbort::Deadline)
+        return Fail(ReadTimeout, QStringLiteral("EJebReadTimeout"),
+                    QStringLiteral("Read time out: the request took longer than %1 ms: %2")
+                        .arg(t.deadline)
+                        .arg(where));
+    if (t.abort == TTransfer::TAbort::TooLarge || t.result == CURLE_FILESIZE_EXCEEDED)
+        return Fail(
+            ReplyTooLarge, QStringLiteral("EJebReplyTooLarge"),
+            QStringLiteral("The reply of %1 is larger than %2 bytes").arg(where).arg(t.maxBody));
+    const QString protocol = QStringLiteral("EJebProtocolError");
+    if (t.abort == TTransfer::TAbort::Protocol)
+        return Fail(ProtocolFailure, protocol,
+                    QStringLiteral("The reply of %1 is not valid HTTP: %2").arg(where, t.fault));
 
     const QString socket = QStringLiteral("EJebSocketError");
     switch (t.result) {
@@ -808,10 +931,27 @@ bool TJebHTTPCaller::Conclude(TTransfer& t) {
             return Fail(RedirectNotFollowed, QStringLiteral("EJebHTTPRedirect"),
                         QStringLiteral("Too many redirects: %1").arg(where));
         case CURLE_UNSUPPORTED_PROTOCOL:
-            // The first address was checked, so this is a redirect we refuse.
-            return Fail(RedirectNotFollowed, QStringLiteral("EJebHTTPRedirect"),
-                        QStringLiteral("Redirect to a refused address: %1")
-                            .arg(UrlWithoutSecrets(redirectLocation_)));
+            // The first address was checked, so after a redirect answer this
+            // is its target that we refuse; else the reply had no status line.
+            if (code >= 300 && code < 400 && settings_.HandleRedirects)
+                return Fail(RedirectNotFollowed, QStringLiteral("EJebHTTPRedirect"),
+                            QStringLiteral("Redirect to a refused address: %1")
+                                .arg(UrlWithoutSecrets(redirectLocation_)));
+            return Fail(ProtocolFailure, protocol,
+                        QStringLiteral("The reply of %1 is not valid HTTP: %2").arg(where, detail));
+        case CURLE_OUT_OF_MEMORY:
+            // What libcurl answers to a header line beyond its own limit.
+            if (t.headersDone)
+                return Fail(Unclassified, socket, detail);
+            return Fail(ProtocolFailure, protocol,
+                        QStringLiteral("The reply of %1 is not valid HTTP: a header is too large")
+                            .arg(where));
+        case CURLE_WEIRD_SERVER_REPLY:
+        case CURLE_HTTP2:
+        case CURLE_HTTP2_STREAM:
+        case CURLE_HTTP3:
+            return Fail(ProtocolFailure, protocol,
+                        QStringLiteral("The reply of %1 is not valid HTTP: %2").arg(where, detail));
         case CURLE_URL_MALFORMAT:
             return Fail(BadRequest, QStringLiteral("EJebHTTPError"),
                         QStringLiteral("Invalid address: %1").arg(where));
@@ -819,6 +959,13 @@ bool TJebHTTPCaller::Conclude(TTransfer& t) {
             return Fail(Unclassified, socket, detail);
     }
 
+    if (!t.headersDone)
+        return Fail(ProtocolFailure, protocol,
+                    QStringLiteral("The reply of %1 ended inside its headers").arg(where));
+    if (code < 100 || code > 599)
+        return Fail(ProtocolFailure, protocol,
+                    QStringLiteral("The reply of %1 has no valid status: %2")
+                        .arg(where, QString::fromLatin1(t.statusLine.left(200))));
     const QString status = QString::fromLatin1(t.statusLine);
     if (code >= 300 && code < 400 && !redirectLocation_.isEmpty()) {
         if (settings_.OnRedirect)
@@ -829,10 +976,11 @@ bool TJebHTTPCaller::Conclude(TTransfer& t) {
         return Fail(HTTPStatus, QStringLiteral("EJebHTTPError"), status);
     if (settings_.OnRedirect) {
         long redirects = 0;
-        curl_easy_getinfo(easy_, CURLINFO_REDIRECT_COUNT, &redirects);
+        curl_easy_getinfo(easy_.get(), CURLINFO_REDIRECT_COUNT, &redirects);
         char* effective = nullptr;
         if (redirects > 0 &&
-            curl_easy_getinfo(easy_, CURLINFO_EFFECTIVE_URL, &effective) == CURLE_OK && effective)
+            curl_easy_getinfo(easy_.get(), CURLINFO_EFFECTIVE_URL, &effective) == CURLE_OK &&
+            effective)
             settings_.OnRedirect(QString::fromUtf8(effective));
     }
     t.Report(100);

@@ -4,14 +4,12 @@
 // thread that calls it; Disconnect, IsConnected and the cancel token may be
 // used from any other thread.
 
+#include "BrackelCurl.h"
 #include "JebHTTPIntf.h"
 
 #include <QList>
 #include <QPair>
 #include <mutex>
-
-typedef void CURL;
-typedef void CURLM;
 
 class TJebHTTPCaller final : public TInterfacedObjectOf<IJebHTTPCaller> {
 public:
@@ -78,12 +76,18 @@ public:
     QString GetResponseHeader(const QString& name) override;
     void SetCAFile(const QString& path) override;
     void SetCancelToken(TJebCancelToken token) override;
+    void SetMaxReplySize(int64_t bytes) override;
+    void SetDeadline(int32_t ms) override;
 
     // Default time-outs when none is set, in milliseconds.
     static constexpr int32_t DefaultConnectTimeout = 30000;
     static constexpr int32_t DefaultReadTimeout = 60000;
+    static constexpr int32_t DefaultDeadline = 30 * 60 * 1000;
+    static constexpr int64_t DefaultMaxReplySize = int64_t(256) * 1024 * 1024;
 
     struct TTransfer;  // state of the running request, in the source
+    // The cancel token is set; safe from libcurl's callbacks.
+    [[nodiscard]] bool CancelRequested() const { return Cancelled(); }
 
 private:
     enum class TVerb { Get, Post, Put, Delete };
@@ -100,6 +104,8 @@ private:
         TJebProxyRec Proxy;
         int32_t ReadTimeout = -1;
         int32_t ConnectTimeout = -1;
+        int32_t Deadline = -1;
+        int64_t MaxReplySize = -1;
         bool HandleRedirects = false;
         bool RetainState = false;
         bool SSL = false;
@@ -111,7 +117,9 @@ private:
     bool Perform(TVerb verb, const QString& url, QIODevice* body, QIODevice* reply);
     bool PerformOrFail(TVerb verb, const QString& url, QIODevice* body, QIODevice* reply);
     void Configure(TVerb verb, const QString& url, QIODevice* body, TTransfer& transfer);
-    void ConfigureProxy(bool https);
+    // Sets the proxy of the request; answers what tells it apart, empty
+    // when the request goes direct.
+    QByteArray ConfigureProxy(bool https);
     void RunTransfer(TTransfer& transfer);
     bool Conclude(TTransfer& transfer);
     bool Fail(uint8_t code, const QString& errorClass, const QString& message);
@@ -129,13 +137,13 @@ private:
     QByteArray loginKey_;
     QString loginURL_;
 
-    CURL* easy_ = nullptr;
-    CURLM* multi_ = nullptr;
-    std::mutex lock_;  // guards multi_'s life, running_, connected_, abort_
+    TCurlEasy easy_;
+    std::mutex lock_;         // guards multi_, lastKey_, running_, connected_, abort_
+    CURLM* multi_ = nullptr;  // the cache's handle while a request runs
+    QByteArray lastKey_;      // connections of the last request, for Disconnect
     bool running_ = false;
     bool connected_ = false;
     bool abort_ = false;
-    bool dropConnections_ = false;
 
     int32_t responseCode_ = 0;
     QString redirectLocation_;

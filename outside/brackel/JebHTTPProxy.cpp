@@ -35,6 +35,10 @@ class TJebHTTPSettings final : public TInterfacedObjectOf<IJebHTTPSettings> {
 public:
     void SetCAFile(const QString& path) override { SetDefaultCAFile(path); }
     QString GetCAFile() override { return DefaultCAFile(); }
+    void SetMaxReplySize(int64_t bytes) override { SetProcessMaxReplySize(bytes); }
+    int64_t GetMaxReplySize() override { return ProcessMaxReplySize(); }
+    void SetRequestDeadline(int32_t ms) override { SetProcessRequestDeadline(ms); }
+    int32_t GetRequestDeadline() override { return ProcessRequestDeadline(); }
 };
 
 }  // namespace

@@ -115,6 +115,12 @@ struct IJebHTTPCaller : IInterface {
     // PEM file of trusted authorities; empty: the process-wide setting.
     virtual void SetCAFile(const QString& path) = 0;
     virtual void SetCancelToken(TJebCancelToken token) = 0;
+    // Largest reply body taken, counted as it arrives and after
+    // decompression (code 52 beyond it); < 1: the process-wide setting.
+    virtual void SetMaxReplySize(int64_t bytes) = 0;
+    // Time a whole request may take, however steadily data arrives
+    // (code 7 beyond it); < 1: the process-wide setting.
+    virtual void SetDeadline(int32_t ms) = 0;
 
 protected:
     ~IJebHTTPCaller() = default;
@@ -128,6 +134,12 @@ struct IJebHTTPSettings : IInterface {
     // own; empty (the default): the system's authorities.
     virtual void SetCAFile(const QString& path) = 0;
     [[nodiscard]] virtual QString GetCAFile() = 0;
+    // Defaults of every caller: 256 MiB of reply body, 30 minutes per
+    // request. Values < 1 bring the default back.
+    virtual void SetMaxReplySize(int64_t bytes) = 0;
+    [[nodiscard]] virtual int64_t GetMaxReplySize() = 0;
+    virtual void SetRequestDeadline(int32_t ms) = 0;
+    [[nodiscard]] virtual int32_t GetRequestDeadline() = 0;
 
 protected:
     ~IJebHTTPSettings() = default;

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <condition_variable>
 #include <stdexcept>
 #include <thread>
@@ -129,6 +130,9 @@ TTestHttpServer::TTestHttpServer(const TTestTls* tls) : impl_(std::make_unique<T
     if (!impl_->server->is_valid())
         throw std::runtime_error("test server could not be set up");
     impl_->server->set_keep_alive_max_count(100000);
+    // Stopping waits for idle kept connections to time out, and clients now
+    // keep theirs between calls.
+    impl_->server->set_keep_alive_timeout(1);
     impl_->server->set_tcp_nodelay(true);
     auto serve = [impl = impl_.get()](const httplib::Request& req, httplib::Response& res) {
         impl->Serve(req, res);
@@ -238,4 +242,112 @@ int UnusedLoopbackPort() {
     int port = 0;
     ::close(ListenOnLoopback(port));
     return port;
+}
+
+bool TTestRawServer::TConnection::Send(const char* data, size_t size) {
+    while (size > 0) {
+        if (*stop_)
+            return false;
+        pollfd p{fd_, POLLOUT, 0};
+        const int ready = ::poll(&p, 1, 50);
+        if (ready < 0)
+            return false;
+        if (ready == 0)
+            continue;
+        const ssize_t n = ::send(fd_, data, size, MSG_NOSIGNAL | MSG_DONTWAIT);
+        if (n < 0 && (errno == EAGAIN || errno == EINTR))
+            continue;
+        if (n <= 0)
+            return false;
+        data += n;
+        size -= static_cast<size_t>(n);
+    }
+    return true;
+}
+
+bool TTestRawServer::TConnection::Pause(int ms) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    while (!*stop_) {
+        if (std::chrono::steady_clock::now() >= end)
+            return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return false;
+}
+
+bool TTestRawServer::TConnection::ReadRequest() {
+    request_.clear();
+    size_t headEnd = std::string::npos;
+    size_t wanted = std::string::npos;
+    while (!*stop_) {
+        if (headEnd == std::string::npos &&
+            (headEnd = pending_.find("\r\n\r\n")) != std::string::npos) {
+            headEnd += 4;
+            wanted = headEnd;
+            const std::string head = Lower(pending_.substr(0, headEnd));
+            const size_t at = head.find("\r\ncontent-length:");
+            if (at != std::string::npos)
+                wanted += std::stoul(head.substr(at + 17));
+        }
+        if (wanted != std::string::npos && pending_.size() >= wanted) {
+            request_ = pending_.substr(0, wanted);
+            pending_.erase(0, wanted);
+            return true;
+        }
+        pollfd p{fd_, POLLIN, 0};
+        const int ready = ::poll(&p, 1, 50);
+        if (ready < 0)
+            return false;
+        if (ready == 0)
+            continue;
+        char buffer[16384];
+        const ssize_t n = ::recv(fd_, buffer, sizeof buffer, 0);
+        if (n <= 0)
+            return false;
+        pending_.append(buffer, static_cast<size_t>(n));
+    }
+    return false;
+}
+
+TTestRawServer::TTestRawServer(TScript script) : script_(std::move(script)) {
+    listener_ = ListenOnLoopback(port_);
+    acceptor_ = std::thread([this] { Accept(); });
+}
+
+TTestRawServer::~TTestRawServer() {
+    stop_ = true;
+    acceptor_.join();
+    std::vector<std::thread> threads;
+    {
+        std::lock_guard guard(lock_);
+        threads.swap(threads_);
+    }
+    for (std::thread& thread : threads)
+        thread.join();
+    ::close(listener_);
+}
+
+std::string TTestRawServer::Url(const std::string& path) const {
+    return "http://127.0.0.1:" + std::to_string(port_) + path;
+}
+
+void TTestRawServer::Accept() {
+    while (!stop_) {
+        pollfd p{listener_, POLLIN, 0};
+        if (::poll(&p, 1, 20) <= 0)
+            continue;
+        const int client = ::accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC);
+        if (client < 0)
+            continue;
+        ++connections_;
+        std::lock_guard guard(lock_);
+        threads_.emplace_back([this, client] {
+            TConnection connection;
+            connection.fd_ = client;
+            connection.stop_ = &stop_;
+            if (connection.ReadRequest())
+                script_(connection);
+            ::close(client);
+        });
+    }
 }

@@ -3,11 +3,13 @@
 // Loopback peers for network tests. Everything listens on 127.0.0.1 on a
 // free port and stops when the object is destroyed.
 
+#include <atomic>
 #include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 struct TTestRequest {
@@ -97,6 +99,51 @@ private:
     int port_ = 0;
     struct TThread;
     std::unique_ptr<TThread> thread_;
+};
+
+// A server whose every connection runs a script of the test, for replies
+// that no HTTP library would send. The request head (and a body announced
+// by Content-Length) is read before the script runs.
+class TTestRawServer {
+public:
+    class TConnection {
+    public:
+        [[nodiscard]] const std::string& Request() const { return request_; }
+        // Both answer false once the peer is gone or the server stops.
+        bool Send(const char* data, size_t size);
+        bool Send(const std::string& bytes) { return Send(bytes.data(), bytes.size()); }
+        bool Pause(int ms);
+        // Waits for the next request on the same connection.
+        bool ReadRequest();
+
+    private:
+        friend class TTestRawServer;
+        int fd_ = -1;
+        const std::atomic<bool>* stop_ = nullptr;
+        std::string request_;
+        std::string pending_;
+    };
+    using TScript = std::function<void(TConnection&)>;
+
+    explicit TTestRawServer(TScript script);
+    ~TTestRawServer();
+    TTestRawServer(const TTestRawServer&) = delete;
+    TTestRawServer& operator=(const TTestRawServer&) = delete;
+
+    [[nodiscard]] int Port() const { return port_; }
+    [[nodiscard]] std::string Url(const std::string& path) const;
+    [[nodiscard]] int Connections() const { return connections_; }
+
+private:
+    void Accept();
+    int listener_ = -1;
+    int port_ = 0;
+    TScript script_;
+    std::atomic<bool> stop_{false};
+    std::atomic<int> connections_{0};
+    std::mutex lock_;
+    std::vector<std::thread> threads_;
+    std::thread acceptor_;
 };
 
 // A port on 127.0.0.1 that nothing listens on (connections are refused).

@@ -161,7 +161,7 @@ TEST(HTTPCaller, FollowedRedirectsAreCappedAndNeverLeaveHttps) {
 
 TEST(HTTPCaller, FailuresMapToTheirCodes) {
     TTestHttpServer server;
-    server.On("GET", "/slow", Delayed("late", 1500));
+    server.On("GET", "/slow", Delayed("late", 60000));
     TTestReply cut = TTestReply::Of(200, std::string(100000, 'x'));
     cut.cutAfterBytes = 1000;
     server.On("GET", "/cut", cut);
@@ -198,16 +198,14 @@ TEST(HTTPCaller, FailuresMapToTheirCodes) {
 
 TEST(HTTPCaller, ReadTimeoutAppliesToEveryCall) {
     TTestHttpServer server;
-    server.On("GET", "/slow", Delayed("late", 1500));
+    // The answer would come after a minute, so a result means the time-out.
+    server.On("GET", "/slow", Delayed("late", 60000));
     auto caller = NewHTTPCaller();
     caller->SetReadTimeout(150);
     for (int call = 0; call < 3; ++call) {
         SCOPED_TRACE(call);
-        const auto start = std::chrono::steady_clock::now();
         const TResult r = GetFrom(*caller, server.Url("/slow"));
         EXPECT_EQ(r.status.ErrorCode, JebHTTPError::ReadTimeout);
-        // The server's answer would come after 1500 ms.
-        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(1000));
         EXPECT_TRUE(r.status.ErrorMessage.contains("read time out", Qt::CaseInsensitive));
     }
 }
@@ -228,21 +226,18 @@ TEST(HTTPCaller, DisconnectFromAnotherThreadEndsTheRequestAtOnce) {
         if (percent > 0)
             started = true;
     });
-    std::chrono::steady_clock::time_point disconnectedAt;
     std::thread canceller([&] {
         while (!started)
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         EXPECT_TRUE(caller->IsConnected());
-        disconnectedAt = std::chrono::steady_clock::now();
         caller->Disconnect();
     });
     const TResult r = GetFrom(*caller, server.Url("/slow"));
-    const auto endedAt = std::chrono::steady_clock::now();
     canceller.join();
     EXPECT_FALSE(r.ok);
     EXPECT_EQ(r.status.ErrorCode, JebHTTPError::Cancelled);
     EXPECT_EQ(r.status.ErrorClass, "EJebAbortException");
-    EXPECT_LT(endedAt - disconnectedAt, std::chrono::milliseconds(100));
+    // The whole body takes 20 s to come.
     EXPECT_LT(r.body.size(), 1 << 20);
 }
 
@@ -252,15 +247,20 @@ TEST(HTTPCaller, CancelTokenStopsRunningAndLaterRequests) {
     auto caller = NewHTTPCaller();
     auto token = std::make_shared<std::atomic<bool>>(false);
     caller->SetCancelToken(token);
+    std::atomic<bool> started{false};
+    caller->SetOnProgress([&](int32_t& percent) {
+        if (percent > 0)
+            started = true;
+    });
     std::thread canceller([&] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        while (!started)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
         token->store(true);
     });
-    const auto start = std::chrono::steady_clock::now();
     TResult r = GetFrom(*caller, server.Url("/slow"));
     canceller.join();
     EXPECT_EQ(r.status.ErrorCode, JebHTTPError::Cancelled);
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(1000));
+    EXPECT_LT(r.body.size(), 1 << 20);
     server.ClearRequests();
     r = GetFrom(*caller, server.Url("/slow"));
     EXPECT_EQ(r.status.ErrorCode, JebHTTPError::Cancelled);

@@ -218,6 +218,7 @@ TEST(BrackelLibrary, ExportsHandOutTheirInterfaces) {
         SCOPED_TRACE(name);
         auto getter = reinterpret_cast<TGetter>(GetProcAddress(module, name));
         ASSERT_NE(getter, nullptr);
+        getter(nullptr);  // refused, not a crash
         IInterface* raw = nullptr;
         getter(&raw);
         ASSERT_NE(raw, nullptr);
