@@ -1063,7 +1063,7 @@ QString ShortText(QByteArrayView markup) {
         if (plain.size() >= MaxShown * 8)
             break;
     }
-    QString text = TJebLibUtils::DecodeHTMLEntities(QString::fromUtf8(plain), false).simplified();
+    QString text = TJebLibUtils::DecodeHTMLEntities(QString::fromUtf8(plain), true).simplified();
     if (text.size() > MaxShown)
         text = text.left(MaxShown) + QStringLiteral("...");
     return text;

@@ -150,7 +150,7 @@ TEST_F(XmlRpcClient, FailedRepliesBecomeTheStatus) {
          "EJebXmlRpcError", "a web page instead of XML-RPC: \"Site under maintenance\""},
         {"small login page with the words of a wrong login",
          TTestReply::Of(200,
-                        "<html><head><title>Log In &lsaquo; Peer</title></head><body>"
+                        "<html><head><title>Log In &#8249; Peer</title></head><body>"
                         "<form>Username or Email Address<input name=log>Password"
                         "<input name=pwd type=password></form></body></html>",
                         "text/html"),
