@@ -23,8 +23,7 @@ QString HeaderValue(QString text) {
 
 // Unguessable, so that no outside value can carry it by design.
 QString RandomBoundary() {
-    static const char alphabet[] =
-        "0123456789abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ";
+    static const char alphabet[] = "0123456789abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ";
     QString text(27, QLatin1Char('-'));
     for (int i = 0; i < 15; ++i)
         text += QLatin1Char(alphabet[QRandomGenerator::system()->bounded(62)]);

@@ -1075,15 +1075,15 @@ QString TJebXmlRpcParser::NotAnAnswerText(QByteArrayView reply) {
     const qsizetype title = IndexOfNoCase(reply, "<title");
     const qsizetype titleText = title < 0 ? -1 : reply.indexOf('>', title);
     const qsizetype titleEnd = titleText < 0 ? -1 : IndexOfNoCase(reply, "</title", titleText);
-    const bool page = IndexOfNoCase(reply, "<html") >= 0 || IndexOfNoCase(reply, "<!doctype") >= 0 ||
+    const bool page = IndexOfNoCase(reply, "<html") >= 0 ||
+                      IndexOfNoCase(reply, "<!doctype") >= 0 ||
                       IndexOfNoCase(reply, "<body") >= 0 || title >= 0;
     if (!page)
         return QStringLiteral("The address answered with text instead of XML-RPC: \"%1\"")
             .arg(ShortText(reply));
     // The page's title names it; a page without one is shown by its text.
-    QString name = titleEnd < 0
-                       ? QString()
-                       : ShortText(reply.sliced(titleText + 1, titleEnd - titleText - 1));
+    QString name =
+        titleEnd < 0 ? QString() : ShortText(reply.sliced(titleText + 1, titleEnd - titleText - 1));
     if (name.isEmpty())
         name = ShortText(reply);
     if (name.isEmpty())
@@ -1153,8 +1153,8 @@ IPtr<IJebRpcResult> TJebXmlRpcParser::ParseUtf8(QByteArray reply, bool httpOk) {
         reply.data() + begin, size_t(reply.size() - begin),
         pugi::parse_default | pugi::parse_ws_pcdata_single, pugi::encoding_utf8);
     // A closed-up cut reply leaves open elements: the tree read so far stands.
-    const bool usable = parsed || (parsed.status == pugi::status_end_element_mismatch &&
-                                   doc.document_element());
+    const bool usable =
+        parsed || (parsed.status == pugi::status_end_element_mismatch && doc.document_element());
     if (!usable)
         throw EJebXmlRpcError(QStringLiteral("Invalid xml-rpc document: %1 at offset %2")
                                   .arg(QLatin1String(parsed.description()))

@@ -225,8 +225,8 @@ uint8_t TVeyBlogApi::PostStatusFromText(const QString& text) {
 void TVeyBlogApi::BloggerGetUsersBlogs(TVeyBloggerGetUsersBlogsRec request,
                                        TVeyBloggerGetUsersBlogsResultRec& result) {
     Operation([&] {
-        auto call = Request("blogger.getUsersBlogs",
-                            {request.AppKey, request.UserName, request.Password});
+        auto call =
+            Request("blogger.getUsersBlogs", {request.AppKey, request.UserName, request.Password});
         IPtr<IJebRpcResult> answer;
         if (!Call(call.get(), answer))
             return;
@@ -375,8 +375,8 @@ void TVeyBlogApi::BloggerGetPost(TVeyBloggerGetPostRec request,
 void TVeyBlogApi::BloggerGetUserInfo(TVeyBloggerGetUserInfoRec request,
                                      TVeyBloggerGetUserInfoResultRec& result) {
     Operation([&] {
-        auto call = Request("blogger.getUserInfo",
-                            {request.AppKey, request.UserName, request.Password});
+        auto call =
+            Request("blogger.getUserInfo", {request.AppKey, request.UserName, request.Password});
         IPtr<IJebRpcResult> answer;
         if (!Call(call.get(), answer))
             return;
@@ -408,9 +408,9 @@ void TVeyBlogApi::BloggerSetTemplate(TVeyBloggerSetTemplateRec request, bool& re
 void TVeyBlogApi::BloggerGetTemplate(TVeyBloggerGetTemplateRec request,
                                      TVeyBloggerGetTemplateResultRec& result) {
     Operation([&] {
-        auto call = Request("blogger.getTemplate", {request.AppKey, request.BlogId,
-                                                    request.UserName, request.Password,
-                                                    request.TemplateType});
+        auto call =
+            Request("blogger.getTemplate", {request.AppKey, request.BlogId, request.UserName,
+                                            request.Password, request.TemplateType});
         const auto answer = Execute(call.get());
         if (answer->IsString()) {
             result.Template = answer->AsString();
@@ -463,7 +463,8 @@ void TVeyBlogApi::MTGetPostCategories(TVeyMTGetPostCategoriesRec request,
             auto& cat = result.Categories[i];
             cat.CategoryId = Text(Get(st.get(), "categoryId"));
             cat.CategoryName = Text(Get(st.get(), "categoryName"));
-            cat.IsPrimary = Has(st.get(), "isPrimary") && IsTrueAnswer(Get(st.get(), "isPrimary").get());
+            cat.IsPrimary =
+                Has(st.get(), "isPrimary") && IsTrueAnswer(Get(st.get(), "isPrimary").get());
         }
     });
 }

@@ -4,9 +4,9 @@
 // An operation never raises; its outcome is read with GetExecutionStatus.
 
 #include "JebXmlRpcCaller.h"
+#include "OskelleLog.h"
 #include "VeyBlogApiIntf.h"
 #include "VeyBlogApiRecords.h"
-#include "OskelleLog.h"
 #include "VeyGeneral.h"
 
 #include <initializer_list>

@@ -1,6 +1,6 @@
 #include "JebErrorAnalyse.h"
-#include "VeyErrorAnalysis.h"
 #include "VeyBlogApi.h"
+#include "VeyErrorAnalysis.h"
 #include "VeyGeneral.h"
 
 #include <gtest/gtest.h>
@@ -218,10 +218,14 @@ TEST(PostStatus, EveryTextKeepsItsMeaning) {
         const char* text;
         uint8_t code;
     };
-    for (const TCase& c : {TCase{"publish", VeyPostStatusPublish}, {"future", VeyPostStatusPublish},
-                           {"draft", VeyPostStatusDraft}, {"private", VeyPostStatusPrivate},
-                           {"pending", VeyPostStatusPending}, {"trash", VeyPostStatusTrash},
-                           {"Draft", VeyPostStatusOther}, {"inherit", VeyPostStatusOther},
+    for (const TCase& c : {TCase{"publish", VeyPostStatusPublish},
+                           {"future", VeyPostStatusPublish},
+                           {"draft", VeyPostStatusDraft},
+                           {"private", VeyPostStatusPrivate},
+                           {"pending", VeyPostStatusPending},
+                           {"trash", VeyPostStatusTrash},
+                           {"Draft", VeyPostStatusOther},
+                           {"inherit", VeyPostStatusOther},
                            {"", VeyPostStatusOther}}) {
         SCOPED_TRACE(c.text);
         EXPECT_EQ(TVeyBlogApi::PostStatusFromText(QString::fromLatin1(c.text)), c.code);

@@ -362,7 +362,8 @@ TEST(JebXmlRpcType, RefusesRepliesNestedTooDeep) {
             (void)TJebXmlRpcParser::ParseUtf8(c.reply, true);
             ADD_FAILURE() << "no fault";
         } catch (const EJebXmlRpcError& e) {
-            EXPECT_TRUE(e.Message().contains(QStringLiteral("deeper than"))) << e.Message().toStdString();
+            EXPECT_TRUE(e.Message().contains(QStringLiteral("deeper than")))
+                << e.Message().toStdString();
         }
     }
     // Ordinary nesting reads as before.

@@ -63,8 +63,9 @@ TEST(MultiPartFormData, BoundaryIsRandomAndNeverInsideAPart) {
     // A value that carries the boundary and a part header of its own.
     TJebMultiPartFormDataStream body;
     const QString guessed = body.Boundary();
-    const QString smuggled = QStringLiteral("x\r\n--") + guessed +
-                             QStringLiteral("\r\nContent-Disposition: form-data; name=\"admin\"\r\n\r\n1");
+    const QString smuggled =
+        QStringLiteral("x\r\n--") + guessed +
+        QStringLiteral("\r\nContent-Disposition: form-data; name=\"admin\"\r\n\r\n1");
     body.AddFormField("a", "1");
     body.AddFormField("b", smuggled);
     QByteArray picture = ("--" + guessed).toLatin1();

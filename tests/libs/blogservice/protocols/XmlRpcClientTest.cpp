@@ -182,15 +182,17 @@ TEST_F(XmlRpcClient, FailedRepliesBecomeTheStatus) {
         {"empty answer", TTestReply::Of(200, "", "text/xml"), 106, "EJebServerError",
          "empty response"},
         {"30,000 nested arrays",
-         TTestReply::Of(200,
-                        [] {
-                            std::string xml = "<?xml version=\"1.0\"?><methodResponse><params>"
-                                              "<param>";
-                            for (int i = 0; i < 30000; ++i)
-                                xml += "<value><array><data>";
-                            return xml + "</methodResponse>";
-                        }(),
-                        "text/xml"),
+         TTestReply::Of(
+             200,
+             [] {
+                 std::string xml =
+                     "<?xml version=\"1.0\"?><methodResponse><params>"
+                     "<param>";
+                 for (int i = 0; i < 30000; ++i)
+                     xml += "<value><array><data>";
+                 return xml + "</methodResponse>";
+             }(),
+             "text/xml"),
          94, "EJebXmlRpcError", "nests its values deeper than"},
         {"broken document",
          TTestReply::Of(200, "<?xml version=\"1.0\"?><methodResponse><<</methodResponse>",
@@ -445,9 +447,9 @@ TEST_F(XmlRpcClient, ConcurrentCallsOnSeveralThreads) {
         // Echo the post's body back as its id.
         const size_t from = request.body.rfind("<string>") + 8;
         const size_t to = request.body.find("</string>", from);
-        return TTestReply::Of(200, Answer("<string>" + request.body.substr(from, to - from) +
-                                          "</string>"),
-                              "text/xml");
+        return TTestReply::Of(
+            200, Answer("<string>" + request.body.substr(from, to - from) + "</string>"),
+            "text/xml");
     });
     constexpr int Threads = 4;
     constexpr int Calls = 15;
@@ -473,8 +475,8 @@ TEST_F(XmlRpcClient, ConcurrentCallsOnSeveralThreads) {
 }
 
 TEST_F(XmlRpcClient, ProgressReachesTheHandlerWithoutAProxyChoice) {
-    TTestReply slow =
-        TTestReply::Of(200, Answer("<string>" + std::string(400000, 'x') + "</string>"), "text/xml");
+    TTestReply slow = TTestReply::Of(
+        200, Answer("<string>" + std::string(400000, 'x') + "</string>"), "text/xml");
     slow.chunkSize = 16384;
     slow.chunkDelayMs = 2;
     server_.On("POST", "/xmlrpc.php", slow);
@@ -524,7 +526,8 @@ TEST_F(XmlRpcClient, StickyGoesOutOnlyWhenAskedFor) {
         } else {
             TVeyMetaWeblogNewPostResultRec result;
             client->MetaWeblogNewPost(
-                {QStringLiteral("1"), QStringLiteral("u"), QStringLiteral("p"), content, 0}, result);
+                {QStringLiteral("1"), QStringLiteral("u"), QStringLiteral("p"), content, 0},
+                result);
         }
         ASSERT_TRUE(StatusOf(*client).Success);
         const std::string body = server_.LastRequest().body;
