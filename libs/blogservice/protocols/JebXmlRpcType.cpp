@@ -613,66 +613,64 @@ bool IsLowSurrogate(char16_t c) {
     return c >= 0xDC00 && c <= 0xDFFF;
 }
 
-// Walks the text once per pass: the first pass counts, the second writes
-// into the space that the count reserved.
-template <class Sink>
-void WalkXmlText(QStringView text, Sink&& sink) {
-    const char16_t* p = text.utf16();
-    const qsizetype n = text.size();
+// Writes one block of text at w, which has room for 5 bytes per UTF-16
+// unit (the longest form, a reference such as "&#13;"); answers the end.
+char* WriteXmlBlock(char* w, const char16_t* p, qsizetype n) {
     for (qsizetype i = 0; i < n; ++i) {
         const char16_t c = p[i];
         if (c < 0x80) {
             switch (AsciiKind(c)) {
                 case TXmlCharKind::Plain:
-                    sink.Byte(char(c));
+                    *w++ = char(c);
                     break;
                 case TXmlCharKind::LineFeed:
-                    sink.Byte('\n');
+                    *w++ = '\n';
                     break;
                 case TXmlCharKind::Escaped:
-                    sink.Text(EscapeOf(c));
+                    for (const char* e = EscapeOf(c); *e; ++e)
+                        *w++ = *e;
                     break;
                 case TXmlCharKind::Dropped:
                     break;
             }
         } else if (c < 0x800) {
-            sink.Byte(char(0xC0 | (c >> 6)));
-            sink.Byte(char(0x80 | (c & 0x3F)));
+            *w++ = char(0xC0 | (c >> 6));
+            *w++ = char(0x80 | (c & 0x3F));
         } else if (IsHighSurrogate(c) && i + 1 < n && IsLowSurrogate(p[i + 1])) {
             const char32_t u = 0x10000 + ((char32_t(c) - 0xD800) << 10) + (p[i + 1] - 0xDC00);
             ++i;
-            sink.Byte(char(0xF0 | (u >> 18)));
-            sink.Byte(char(0x80 | ((u >> 12) & 0x3F)));
-            sink.Byte(char(0x80 | ((u >> 6) & 0x3F)));
-            sink.Byte(char(0x80 | (u & 0x3F)));
+            *w++ = char(0xF0 | (u >> 18));
+            *w++ = char(0x80 | ((u >> 12) & 0x3F));
+            *w++ = char(0x80 | ((u >> 6) & 0x3F));
+            *w++ = char(0x80 | (u & 0x3F));
         } else if (IsHighSurrogate(c) || IsLowSurrogate(c) || c == 0xFFFE || c == 0xFFFF) {
             // not a character XML can carry
         } else {
-            sink.Byte(char(0xE0 | (c >> 12)));
-            sink.Byte(char(0x80 | ((c >> 6) & 0x3F)));
-            sink.Byte(char(0x80 | (c & 0x3F)));
+            *w++ = char(0xE0 | (c >> 12));
+            *w++ = char(0x80 | ((c >> 6) & 0x3F));
+            *w++ = char(0x80 | (c & 0x3F));
         }
     }
+    return w;
 }
 
+// UTF-8 of the text as XML character data, in blocks, so that the room
+// set aside for the worst case stays small.
 void AppendXmlText(QByteArray& out, QStringView text) {
-    struct TCounter {
-        qsizetype size = 0;
-        void Byte(char) { ++size; }
-        void Text(const char* t) { size += qsizetype(std::strlen(t)); }
-    } counter;
-    WalkXmlText(text, counter);
-    const qsizetype at = out.size();
-    out.resize(at + counter.size);
-    struct TFiller {
-        char* p;
-        void Byte(char c) { *p++ = c; }
-        void Text(const char* t) {
-            while (*t)
-                *p++ = *t++;
-        }
-    } filler{out.data() + at};
-    WalkXmlText(text, filler);
+    constexpr qsizetype Block = 4096;
+    const char16_t* p = text.utf16();
+    const char16_t* const end = p + text.size();
+    while (p < end) {
+        qsizetype n = std::min<qsizetype>(Block, end - p);
+        // Keep a surrogate pair within one block.
+        if (p + n < end && IsHighSurrogate(p[n - 1]))
+            ++n;
+        const qsizetype at = out.size();
+        out.resize(at + n * 5);
+        char* const w = WriteXmlBlock(out.data() + at, p, n);
+        out.truncate(w - out.constData());
+        p += n;
+    }
 }
 
 void AppendElement(QByteArray& out, const char* name, QStringView text) {
