@@ -10,6 +10,7 @@ namespace {
 
 constexpr int SystemCodePageEncodingIndex = 47;
 constexpr int Utf8EncodingIndex = 3;
+constexpr uint8_t LoginRefusedCode = 109;
 
 // Checks the bytes without decoding them; long ASCII runs go eight at a time.
 bool IsValidUtf8(const QByteArray& bytes) {
@@ -273,6 +274,9 @@ QByteArray TJebRpcCaller::Post(QByteArray body) {
             SetAbortedStatus(failure);
             if (failure.ErrorMessage.isEmpty())
                 failure.ErrorMessage = QStringLiteral("Operation aborted");
+        } else if (const int32_t code = caller->GetResponseCode(); code == 401 || code == 403) {
+            // The server refused the account itself.
+            failure.ErrorCode = LoginRefusedCode;
         }
         RaiseFailure(failure);
     }

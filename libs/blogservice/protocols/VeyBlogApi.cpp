@@ -140,6 +140,7 @@ IPtr<IJebRpcFunction> TVeyBlogApi::Request(const char* method,
 }
 
 void TVeyBlogApi::RecordException(const QString& className, const QString& message) {
+    qCDebug(lcOskelle) << "blog operation failed:" << className << message;
     TVeyExecutionStatusRec request;
     caller_.GetExecutionStatus(request);
     SetExecutionStatus(request, className, message);

@@ -173,6 +173,12 @@ TEST_F(XmlRpcClient, FailedRepliesBecomeTheStatus) {
         {"plain text", TTestReply::Of(200, "Service unavailable, username lookup failed"), 94,
          "EJebXmlRpcError",
          "text instead of XML-RPC: \"Service unavailable, username lookup failed\""},
+        {"HTTP 401",
+         TTestReply::Of(401, "<html><title>Password needed</title></html>", "text/html"), 109,
+         "EJebHTTPError", ""},
+        {"HTTP 403", TTestReply::Of(403, "Forbidden", "text/plain"), 109, "EJebHTTPError", ""},
+        {"HTTP 404 page", TTestReply::Of(404, "<html><title>Password</title></html>", "text/html"),
+         12, "EJebHTTPError", ""},
         {"reply cut short",
          TTestReply::Of(200,
                         "<?xml version=\"1.0\"?><methodResponse><params><param><value>"
