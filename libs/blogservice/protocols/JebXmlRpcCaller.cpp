@@ -182,6 +182,9 @@ void TJebRpcCaller::Execute(IJebRpcFunction* function, IPtr<IJebRpcResult>& resu
     }
     function->SetEncoding(Encoding);
     QByteArray request = WithoutTrailingBlanks(function->GetRequestXML());
+    // The values are in the document now: a media upload is not held twice
+    // while it travels.
+    function->Clear();
     if (traceEnabled_ && onRequestTrace_)
         onRequestTrace_(QString::fromUtf8(request));
 

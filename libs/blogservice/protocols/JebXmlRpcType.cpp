@@ -618,6 +618,11 @@ bool IsLowSurrogate(char16_t c) {
 char* WriteXmlBlock(char* w, const char16_t* p, qsizetype n) {
     for (qsizetype i = 0; i < n; ++i) {
         const char16_t c = p[i];
+        // Most text is plain ASCII: the quick way first.
+        if (c >= 0x20 && c < 0x7F && c != '&' && c != '<' && c != '>') {
+            *w++ = char(c);
+            continue;
+        }
         if (c < 0x80) {
             switch (AsciiKind(c)) {
                 case TXmlCharKind::Plain:
@@ -807,7 +812,7 @@ private:
             case JebRpcBase64:
                 return item->Base64Bytes().size() + 40;
             case JebRpcString:
-                return item->AsString().size() + 40;
+                return item->AsString().size() * 3 / 2 + 40;  // multi-byte text and escapes
             case JebRpcStruct: {
                 const auto st = item->AsStruct();
                 qsizetype size = 32;
@@ -1024,6 +1029,17 @@ void ReadFault(const pugi::xml_node& fault, TJebRpcResult& result) {
     result.SetValidFlag(false);
 }
 
+// A complete document ends with its closing element: the tail is looked at
+// first, the whole text only when something follows it.
+bool HasClosingElement(const QByteArray& reply, qsizetype begin) {
+    const QByteArrayView text = QByteArrayView(reply).sliced(begin);
+    const QByteArrayView tail = text.last(std::min<qsizetype>(text.size(), 64));
+    if (tail.contains("</methodResponse>") || tail.contains("</methodCall>"))
+        return true;
+    return reply.lastIndexOf("</methodResponse>") >= begin ||
+           reply.lastIndexOf("</methodCall>") >= begin;
+}
+
 bool IsBlank(char c) {
     return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
 }
@@ -1133,14 +1149,17 @@ IPtr<IJebRpcResult> TJebXmlRpcParser::ParseUtf8(QByteArray reply, bool httpOk) {
         return result;
     }
     reply.truncate(end);
-    if (!reply.contains("</methodResponse>")) {
+    if (!HasClosingElement(reply, begin)) {
         // A reply cut short loses its last, incomplete tag and is closed.
         const qsizetype last = reply.lastIndexOf('<');
         if (last > begin)
             reply.truncate(last);
         reply.append("</methodResponse>");
     }
-    if (reply.contains("<methodResponse><struct>")) {
+    // The answer of some servers, a struct without params: near the start.
+    if (QByteArrayView(reply)
+            .sliced(begin, std::min<qsizetype>(reply.size() - begin, 1024))
+            .contains("<methodResponse><struct>")) {
         reply.replace("<methodResponse><struct>", "<methodResponse><params><param><value><struct>");
         reply.replace("</struct></methodResponse>",
                       "</struct></value></param></params></methodResponse>");

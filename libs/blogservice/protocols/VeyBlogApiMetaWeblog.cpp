@@ -425,6 +425,7 @@ void TVeyBlogApi::MetaWeblogNewMediaObject(TVeyMetaWeblogNewMediaObjectRec reque
         call->AddString(request.UserName);
         call->AddString(request.Password);
         call->AddStruct(media.get());
+        media = nullptr;  // the call holds the only reference, released once written
         IPtr<IJebRpcResult> answer;
         if (!Call(call.get(), answer))
             return;
