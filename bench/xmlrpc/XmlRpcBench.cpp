@@ -279,6 +279,44 @@ double Throughput(int port, int threads, int calls, const TCallData& data) {
     return threads * calls / took.count();
 }
 
+// The same without the network: build and write the call, read a post's
+// answer of the same size. Shows what the layer itself allows.
+double LayerThroughput(int threads, int calls, const TCallData& data) {
+    const QByteArray answer = [&] {
+        auto reply = NewRpcFunction();
+        auto post = NewRpcStruct();
+        post->AddString(QStringLiteral("title"), QStringLiteral("A <title> & more"));
+        post->AddString(QStringLiteral("description"), data.body);
+        auto categories = NewRpcArray();
+        for (const QString& c : data.categories)
+            categories->AddString(c);
+        post->AddArray(QStringLiteral("categories"), categories.get());
+        reply->AddStruct(post.get());
+        return reply->GetResponseXML();
+    }();
+    std::atomic<int> failures{0};
+    const auto start = std::chrono::steady_clock::now();
+    std::vector<std::thread> workers;
+    for (int t = 0; t < threads; ++t) {
+        workers.emplace_back([&] {
+            for (int i = 0; i < calls; ++i) {
+                const QByteArray request = BuildCall(data)->GetRequestXML();
+                QByteArray reply = answer;
+                reply.detach();  // as bytes fresh from the network
+                const auto result = TJebXmlRpcParser::ParseUtf8(std::move(reply), true);
+                if (request.isEmpty() || !result->IsStruct())
+                    ++failures;
+            }
+        });
+    }
+    for (auto& w : workers)
+        w.join();
+    const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+    if (failures)
+        std::printf("  %d calls failed\n", failures.load());
+    return threads * calls / took.count();
+}
+
 long long StatusKilobytes(const char* field) {
     QFile status(QStringLiteral("/proc/self/status"));
     if (!status.open(QIODevice::ReadOnly))
@@ -409,6 +447,12 @@ int main(int argc, char** argv) {
             "%.2fx (wanted 3x, %u cores)\n",
             one, four, four / one, std::thread::hardware_concurrency());
         failed += four < 3 * one;
+        const double layerOne = LayerThroughput(1, 100, post);
+        const double layerFour = LayerThroughput(4, 100, post);
+        std::printf(
+            "the layer alone (write the call, read the answer): 1 thread %.0f calls/s, "
+            "4 threads %.0f calls/s, %.2fx\n",
+            layerOne, layerFour, layerFour / layerOne);
     }
 
     // Peak memory of a 10 MB media upload, measured in a fresh process.
