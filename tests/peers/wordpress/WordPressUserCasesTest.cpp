@@ -233,4 +233,22 @@ TEST_F(WordPressUserCases, OneClientObjectForThreeCalls) {
     EXPECT_TRUE(deleted);
 }
 
+TEST_F(WordPressUserCases, AnAccountPointingAtTheHomePageSaysSo) {
+    auto client = std::make_unique<TVeyBlogApi>();
+    client->Caller().SetHTTPCallerFactory(&NewPeerHTTPCaller);
+    client->SetBlog({0, 0, peer_.Value("WP_HOST"), peer_.Value("WP_PORT").toInt(),
+                     QStringLiteral("/"), false});
+    TVeyBloggerGetUsersBlogsResultRec blogs;
+    client->BloggerGetUsersBlogs({QStringLiteral("k"), Admin().user, Admin().password}, blogs);
+    const TVeyExecutionStatusRec status = StatusOf(*client);
+    EXPECT_FALSE(status.Success);
+    EXPECT_EQ(status.ErrorCode, 94);
+    EXPECT_TRUE(status.ErrorMessage.startsWith(
+        QStringLiteral("The address answered with a web page instead of XML-RPC")))
+        << status.ErrorMessage.toStdString();
+    EXPECT_TRUE(status.ErrorMessage.contains(QStringLiteral("Tarnwick Peer")))
+        << status.ErrorMessage.toStdString();
+    EXPECT_LT(status.ErrorMessage.size(), 400);
+}
+
 }  // namespace
