@@ -816,14 +816,14 @@ private:
             case JebRpcStruct: {
                 const auto st = item->AsStruct();
                 qsizetype size = 32;
-                for (int i = 0; i < st->Count(); ++i)
+                for (int i = 0; st && i < st->Count(); ++i)
                     size += 48 + st->GetKeyAt(i).size() + ExpectedSize(st->GetItemAt(i).get());
                 return size;
             }
             case JebRpcArray: {
                 const auto array = item->AsArray();
                 qsizetype size = 32;
-                for (int i = 0; i < array->Count(); ++i)
+                for (int i = 0; array && i < array->Count(); ++i)
                     size += ExpectedSize(array->GetItem(i).get());
                 return size;
             }

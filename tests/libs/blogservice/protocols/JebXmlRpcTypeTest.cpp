@@ -393,3 +393,26 @@ TEST(JebXmlRpcType, MediaFromAStreamIsEncodedInLines) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(JebXmlRpcType, ResponseAndFaultDocumentsReadBack) {
+    auto answer = NewRpcFunction();
+    auto st = NewRpcStruct();
+    st->AddString(QStringLiteral("text"), QStringLiteral("a\r\n<b>"));
+    st->AddStruct(QStringLiteral("unset"), nullptr);
+    st->AddArray(QStringLiteral("none"), nullptr);
+    answer->AddStruct(st.get());
+    auto back = TJebXmlRpcParser::ParseUtf8(answer->GetResponseXML(), true)->AsStruct();
+    EXPECT_EQ(back->GetItem(QStringLiteral("text"))->AsString(), QStringLiteral("a\r\n<b>"));
+    EXPECT_EQ(back->GetItem(QStringLiteral("unset"))->AsStruct()->Count(), 0);
+    EXPECT_EQ(back->GetItem(QStringLiteral("none"))->AsArray()->Count(), 0);
+
+    answer->SetFault(4, QStringLiteral("Too <many> & more"));
+    auto fault = TJebXmlRpcParser::ParseUtf8(answer->GetResponseXML(), true);
+    ASSERT_TRUE(fault->IsError());
+    EXPECT_EQ(fault->GetFaultCode(), QStringLiteral("4"));
+    EXPECT_EQ(fault->GetFaultString(), QStringLiteral("Too <many> & more"));
+}
+
+}  // namespace
