@@ -314,10 +314,32 @@ TJebRpcResult* Impl(IJebRpcResult* item) {
     return static_cast<TJebRpcResult*>(item);
 }
 
+// The text without what XML 1.0 cannot carry (see AppendXmlText); the
+// document library escapes the rest when it saves.
+QString XmlCarriable(const QString& text) {
+    QString out;
+    out.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i].unicode();
+        const bool pair = QChar::isHighSurrogate(c) && i + 1 < text.size() &&
+                          QChar::isLowSurrogate(text[i + 1].unicode());
+        if (pair) {
+            out += text[i];
+            out += text[++i];
+        } else if (c == 0x0B || c == 0x0C) {
+            out += QLatin1Char('\n');
+        } else if ((c >= 0x20 || c == '\t' || c == '\n' || c == '\r') && !QChar::isSurrogate(c) &&
+                   c != 0xFFFE && c != 0xFFFF) {
+            out += text[i];
+        }
+    }
+    return out;
+}
+
 void SetText(pugi::xml_node node, const QString& text) {
     if (text.isEmpty())
         return;
-    const QByteArray utf8 = text.toUtf8();
+    const QByteArray utf8 = XmlCarriable(text).toUtf8();
     node.append_child(pugi::node_pcdata).set_value(utf8.constData(), size_t(utf8.size()));
 }
 
