@@ -372,6 +372,12 @@ int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     if (argc == 3 && std::strcmp(argv[1], "--media") == 0)
         return MeasureMedia(QString::fromLocal8Bit(argv[2]));
+    if (argc == 3 && std::strcmp(argv[1], "--layer") == 0) {
+        // For profiling: the layer alone with the given number of threads.
+        const int threads = std::atoi(argv[2]);
+        std::printf("%.0f calls/s\n", LayerThroughput(threads, 400, MakeCallData(200 << 10)));
+        return 0;
+    }
 
     int failed = 0;
     const int rounds = 20;
