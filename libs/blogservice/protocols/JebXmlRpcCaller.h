@@ -2,7 +2,8 @@
 
 // Posts one XML-RPC call through a fresh HTTP caller and hands back the
 // reply as a value. After every call the configuration returns to its reset
-// values, so nothing of one call carries over to the next.
+// values, so nothing of one call carries over to the next; the client writes
+// it again before each call. Calls on different threads share nothing.
 
 #include "JebHTTPIntf.h"
 #include "JebXmlRpcType.h"

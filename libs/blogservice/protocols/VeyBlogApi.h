@@ -1,7 +1,9 @@
 #pragma once
 
-// The XML-RPC blog client: one object that speaks the XML-RPC blog dialects.
-// An operation never raises; its outcome is read with GetExecutionStatus.
+// The XML-RPC blog client: one object that speaks the XML-RPC blog dialects
+// and serves any number of operations. An operation never raises; its outcome
+// is read with GetExecutionStatus. Dates in its records are local time; only
+// this client converts them to and from the instants on the wire.
 
 #include "JebXmlRpcCaller.h"
 #include "OskelleLog.h"
