@@ -446,15 +446,22 @@ int main(int argc, char** argv) {
         const TCallData post = MakeCallData(200 << 10);
         TSinkServer sink(PostIdAnswer);
         (void)Throughput(sink.Port(), 1, 5, post);  // warm-up
-        const double one = Throughput(sink.Port(), 1, 60, post);
-        const double four = Throughput(sink.Port(), 4, 60, post);
+        // The best of a few runs: other work on the machine only slows a run down.
+        const auto best = [](const auto& run) {
+            double top = 0;
+            for (int i = 0; i < 5; ++i)
+                top = std::max(top, run());
+            return top;
+        };
+        const double one = best([&] { return Throughput(sink.Port(), 1, 60, post); });
+        const double four = best([&] { return Throughput(sink.Port(), 4, 60, post); });
         std::printf(
             "publishing a 200 KB post: 1 thread %.0f calls/s, 4 threads %.0f calls/s, "
             "%.2fx (wanted 3x, %u cores)\n",
             one, four, four / one, std::thread::hardware_concurrency());
         failed += four < 3 * one;
-        const double layerOne = LayerThroughput(1, 100, post);
-        const double layerFour = LayerThroughput(4, 100, post);
+        const double layerOne = best([&] { return LayerThroughput(1, 100, post); });
+        const double layerFour = best([&] { return LayerThroughput(4, 100, post); });
         std::printf(
             "the layer alone (write the call, read the answer): 1 thread %.0f calls/s, "
             "4 threads %.0f calls/s, %.2fx\n",
