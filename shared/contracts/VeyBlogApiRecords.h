@@ -341,6 +341,8 @@ struct TVeyMetaWeblogEditPostRec {
     QString Password;
     TVeyMetaWeblogContentRec Content;
     uint8_t PostStatus = 0;
+    // The user changed the sticky flag: it is sent even when false.
+    bool StickyChanged = false;
 };
 
 struct TVeyMetaWeblogGetPostRec {
@@ -451,3 +453,11 @@ using TJebMTNewMediaObjectRec = TVeyMetaWeblogNewMediaObjectRec;
 using TJebMTNewMediaObjectResultRec = TVeyMetaWeblogNewMediaObjectResultRec;
 using TJebMTGetCategoriesRec = TVeyMetaWeblogGetCategoriesRec;
 using TJebMTGetCategoriesResultRec = TVeyMetaWeblogGetCategoriesResultRec;
+
+// Post status codes that a blog reports (PostStatus of a post read back).
+constexpr uint8_t VeyPostStatusPublish = 0;
+constexpr uint8_t VeyPostStatusDraft = 1;
+constexpr uint8_t VeyPostStatusPrivate = 2;
+constexpr uint8_t VeyPostStatusPending = 3;
+constexpr uint8_t VeyPostStatusTrash = 4;
+constexpr uint8_t VeyPostStatusOther = 255;  // a status the client does not know

@@ -1,7 +1,8 @@
 #pragma once
 
 // A multipart/form-data request body, built part by part in form order and
-// posted with ContentType().
+// posted with ContentType(). The boundary is random and may change while
+// parts are added: read it (and ContentType) after the last part.
 
 #include <QBuffer>
 #include <QString>
@@ -22,6 +23,8 @@ public:
 
 private:
     void WriteText(const QString& text);
+    void SetBoundary(const QString& boundary);
+    void KeepBoundaryOutOf(const QByteArray& content);
     [[nodiscard]] static QString Disposition(const QString& name);
 
     QString boundary_;

@@ -4,17 +4,60 @@
 #include "CodePage.h"
 
 #include <QBuffer>
-#include <QStringDecoder>
+#include <cstring>
 
 namespace {
 
 constexpr int SystemCodePageEncodingIndex = 47;
 constexpr int Utf8EncodingIndex = 3;
+constexpr uint8_t LoginRefusedCode = 109;
 
+// Checks the bytes without decoding them; long ASCII runs go eight at a time.
 bool IsValidUtf8(const QByteArray& bytes) {
-    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    (void)decoder.decode(bytes);
-    return !decoder.hasError();
+    const auto* p = reinterpret_cast<const unsigned char*>(bytes.constData());
+    const auto* const end = p + bytes.size();
+    while (p < end) {
+        if (end - p >= 8) {
+            uint64_t word;
+            std::memcpy(&word, p, 8);
+            if ((word & 0x8080808080808080ULL) == 0) {
+                p += 8;
+                continue;
+            }
+        }
+        const unsigned char c = *p;
+        if (c < 0x80) {
+            ++p;
+            continue;
+        }
+        int extra = 0;
+        char32_t u = 0;
+        if (c >= 0xC2 && c <= 0xDF) {
+            extra = 1;
+            u = c & 0x1F;
+        } else if (c >= 0xE0 && c <= 0xEF) {
+            extra = 2;
+            u = c & 0x0F;
+        } else if (c >= 0xF0 && c <= 0xF4) {
+            extra = 3;
+            u = c & 0x07;
+        } else {
+            return false;
+        }
+        if (end - p <= extra)
+            return false;
+        for (int i = 1; i <= extra; ++i) {
+            if ((p[i] & 0xC0) != 0x80)
+                return false;
+            u = (u << 6) | (p[i] & 0x3F);
+        }
+        // Overlong forms, surrogates and values past U+10FFFF.
+        if ((extra == 2 && (u < 0x800 || (u >= 0xD800 && u <= 0xDFFF))) ||
+            (extra == 3 && (u < 0x10000 || u > 0x10FFFF)))
+            return false;
+        p += extra + 1;
+    }
+    return true;
 }
 
 bool ContainsNoCase(const QByteArray& text, const char* needle) {
@@ -27,13 +70,23 @@ bool ContainsNoCase(const QByteArray& text, const char* needle) {
     return false;
 }
 
-// The reply read with the client's encoding index, as UTF-8 for the parser.
-QByteArray ReplyAsUtf8(const QByteArray& reply, uint8_t encoding) {
+// The reply read with the client's encoding index, as UTF-8 for the parser;
+// valid UTF-8 is handed on as it stands.
+QByteArray ReplyAsUtf8(QByteArray reply, uint8_t encoding) {
     if ((encoding == 0 || encoding == Utf8EncodingIndex) && IsValidUtf8(reply))
         return reply;
     if (encoding == Utf8EncodingIndex)
         return QString::fromUtf8(reply).toUtf8();
     return DecodeFromCodePage(reply).toUtf8();
+}
+
+QByteArray WithoutTrailingBlanks(QByteArray text) {
+    qsizetype n = text.size();
+    while (n > 0 && (text[n - 1] == '\n' || text[n - 1] == '\r' || text[n - 1] == ' ' ||
+                     text[n - 1] == '\t'))
+        --n;
+    text.truncate(n);  // in place: the document is not shared
+    return text;
 }
 
 // Releases the HTTP caller of a request on every path.
@@ -56,7 +109,8 @@ struct TCurrentCallerGuard {
 
 }  // namespace
 
-TJebRpcCaller::TJebRpcCaller() {
+TJebRpcCaller::TJebRpcCaller() : ownToken_(std::make_shared<std::atomic<bool>>(false)) {
+    cancelToken_ = ownToken_;
     Reset();
 }
 
@@ -65,6 +119,9 @@ void TJebRpcCaller::Reset() {
     Encoding = 0;
     httpOk_ = false;
     cancelled_ = false;
+    // A token of the client stays set until the client clears it.
+    if (cancelToken_ == ownToken_)
+        ownToken_->store(false);
     Host.clear();
     Port = 80;
     Path.clear();
@@ -76,6 +133,16 @@ void TJebRpcCaller::Reset() {
     ProxyAuthentication = false;
     ReadTimeout = -1;
     ConnectTimeout = 0;
+}
+
+void TJebRpcCaller::SetCancelToken(TJebCancelToken token) {
+    std::lock_guard guard(lock_);
+    cancelToken_ = token ? std::move(token) : ownToken_;
+}
+
+bool TJebRpcCaller::IsCancelled() const {
+    std::lock_guard guard(lock_);
+    return cancelled_ || cancelToken_->load();
 }
 
 QString TJebRpcCaller::BuildURL(const QString& host, int32_t port, const QString& path, bool ssl) {
@@ -113,35 +180,53 @@ void TJebRpcCaller::Execute(IJebRpcFunction* function, IPtr<IJebRpcResult>& resu
         std::lock_guard guard(lock_);
         status_ = TVeyExecutionStatusRec{true, 0, {}, {}};
     }
-    QByteArray request;
-    {
-        TJebXmlRpcDocumentLock documentLock;
-        function->SetEncoding(Encoding);
-        request = function->GetRequestXML().trimmed();
-    }
+    function->SetEncoding(Encoding);
+    QByteArray request = WithoutTrailingBlanks(function->GetRequestXML());
+    // The values are in the document now: a media upload is not held twice
+    // while it travels.
+    function->Clear();
     if (traceEnabled_ && onRequestTrace_)
         onRequestTrace_(QString::fromUtf8(request));
 
     // The declaration already names the charset of these bytes.
-    const QByteArray body = Encoding == SystemCodePageEncodingIndex
-                                ? EncodeToCodePage(QString::fromUtf8(request))
-                                : request;
-    const QByteArray reply = Post(body);
-
-    const QByteArray replyUtf8 = ReplyAsUtf8(reply, Encoding);
+    if (Encoding == SystemCodePageEncodingIndex)
+        request = EncodeToCodePage(QString::fromUtf8(request));
+    QByteArray reply = ReplyAsUtf8(Post(std::move(request)), Encoding);
     if (traceEnabled_ && onResponseTrace_)
-        onResponseTrace_(QString::fromUtf8(replyUtf8));
+        onResponseTrace_(QString::fromUtf8(reply));
 
-    // A reply that declares itself but never closes its method element was cut short.
-    if (ContainsNoCase(replyUtf8, "<?xml ") && !ContainsNoCase(replyUtf8, "</method")) {
+    if (ContainsNoCase(reply, "<?xml ") && !ContainsNoCase(reply, "</method")) {
         result = NewRpcResult();
-        result->SetError(QStringLiteral("JEB1003"), QStringLiteral("read time out"));
+        if (ContainsNoCase(reply, "<methodresponse")) {
+            // Declared and begun, never closed: the reply was cut short.
+            result->SetError(QStringLiteral("JEB1003"), QStringLiteral("read time out"));
+        } else {
+            // An XHTML page or another document: not an answer at all.
+            result->SetError(QStringLiteral("1"), TJebXmlRpcParser::NotAnAnswerText(reply));
+        }
         return;
     }
-    result = TJebXmlRpcParser::ParseUtf8(replyUtf8, httpOk_);  // takes the document lock
+    result = TJebXmlRpcParser::ParseUtf8(std::move(reply), httpOk_);
 }
 
-QByteArray TJebRpcCaller::Post(const QByteArray& body) {
+void TJebRpcCaller::RaiseFailure(TVeyExecutionStatusRec failure) {
+    {
+        std::lock_guard guard(lock_);
+        status_ = failure;
+    }
+    throw Exception(failure.ErrorMessage, failure.ErrorClass.isEmpty()
+                                              ? QStringLiteral("EJebHTTPError")
+                                              : failure.ErrorClass);
+}
+
+void TJebRpcCaller::RaiseAborted() {
+    TVeyExecutionStatusRec aborted;
+    SetAbortedStatus(aborted);
+    aborted.ErrorMessage = QStringLiteral("Operation aborted");
+    RaiseFailure(aborted);
+}
+
+QByteArray TJebRpcCaller::Post(QByteArray body) {
     TJebProxyRec proxy;
     proxy.SSL = SSL;
     proxy.ProxyKind = proxyKind_;
@@ -152,55 +237,63 @@ QByteArray TJebRpcCaller::Post(const QByteArray& body) {
         proxy.Password = ProxyPassword;
         proxy.NeedAuthentication = ProxyAuthentication;
     }
-    QByteArray bodyBytes = body;
-    QBuffer bodyStream(&bodyBytes);
+    const qsizetype bodySize = body.size();
+    QBuffer bodyStream(&body);
     bodyStream.open(QIODevice::ReadOnly);
     QByteArray replyBytes;
     QBuffer replyStream(&replyBytes);
     replyStream.open(QIODevice::WriteOnly);
 
     IPtr<IJebHTTPCaller> caller = NewHTTPCaller();
+    TJebCancelToken token;
     {
         std::lock_guard guard(lock_);
         current_ = caller;
+        token = cancelToken_;
     }
     TCurrentCallerGuard release{lock_, current_};
+    // A cancel before this point is seen here; one after it reaches the
+    // transfer through the token, which the HTTP caller checks before it
+    // connects and while it runs.
+    if (cancelled_ || token->load())
+        RaiseAborted();
     caller->ResetRequest();
+    caller->SetCancelToken(token);
     caller->SetOnProgress(onProgress_);
     caller->SetProxy(proxy);
     caller->SetAccept(QStringLiteral("*/*"));
     caller->SetContentType(QStringLiteral("text/xml"));
     caller->SetConnection(QStringLiteral("Keep-Alive"));
-    caller->SetContentLength(body.size());
+    caller->SetContentLength(bodySize);
     caller->SetOptionB(true);
     caller->SetReadTimeout(ReadTimeout);
     caller->SetConnectTimeout(ConnectTimeout);
-    if (cancelToken_)
-        caller->SetCancelToken(cancelToken_);
 
     url_ = BuildURL(Host, Port, Path, SSL);
-    if (cancelled_ || !caller->Post(url_, &bodyStream, &replyStream)) {
+    if (!caller->Post(url_, &bodyStream, &replyStream)) {
         TVeyExecutionStatusRec failure;
         caller->GetLastError(failure);
-        if (cancelled_)
+        if (cancelled_ || token->load() || failure.ErrorCode == VeyErrorCodeAborted) {
             SetAbortedStatus(failure);
-        {
-            std::lock_guard guard(lock_);
-            status_ = failure;
+            if (failure.ErrorMessage.isEmpty())
+                failure.ErrorMessage = QStringLiteral("Operation aborted");
+        } else if (const int32_t code = caller->GetResponseCode(); code == 401 || code == 403) {
+            // The server refused the account itself.
+            failure.ErrorCode = LoginRefusedCode;
         }
-        throw Exception(failure.ErrorMessage, failure.ErrorClass.isEmpty()
-                                                  ? QStringLiteral("EJebHTTPError")
-                                                  : failure.ErrorClass);
+        RaiseFailure(failure);
     }
     httpOk_ = caller->GetResponseCode() == 200;
+    replyStream.close();
     return replyBytes;
 }
 
 bool TJebRpcCaller::Cancel() {
-    cancelled_ = true;
     IPtr<IJebHTTPCaller> caller;
     {
         std::lock_guard guard(lock_);
+        cancelled_ = true;
+        cancelToken_->store(true);
         caller = current_;
     }
     if (caller && caller->IsConnected())

@@ -2,7 +2,8 @@
 
 // Posts one XML-RPC call through a fresh HTTP caller and hands back the
 // reply as a value. After every call the configuration returns to its reset
-// values, so nothing of one call carries over to the next.
+// values, so nothing of one call carries over to the next; the client writes
+// it again before each call. Calls on different threads share nothing.
 
 #include "JebHTTPIntf.h"
 #include "JebXmlRpcType.h"
@@ -29,9 +30,11 @@ public:
     void SetProxyKind(uint8_t kind) { proxyKind_ = kind; }
     // Where fresh HTTP callers come from; Brackel's getter when unset.
     void SetHTTPCallerFactory(THTTPCallerFactory factory) { factory_ = std::move(factory); }
-    void SetCancelToken(TJebCancelToken token) { cancelToken_ = std::move(token); }
+    // The token that stops this caller's requests, shared with its client;
+    // nil: the caller's own. A cancel sets it; only its owner clears it.
+    void SetCancelToken(TJebCancelToken token);
     [[nodiscard]] QString LastURL() const { return url_; }
-    [[nodiscard]] bool IsCancelled() const { return cancelled_; }
+    [[nodiscard]] bool IsCancelled() const;
 
     // The address for an endpoint: an https address keeps a port other than 443.
     [[nodiscard]] static QString BuildURL(const QString& host, int32_t port, const QString& path,
@@ -53,12 +56,15 @@ public:
 
 private:
     void Reset();
-    QByteArray Post(const QByteArray& body);
+    QByteArray Post(QByteArray body);
+    [[noreturn]] void RaiseFailure(TVeyExecutionStatusRec failure);
+    [[noreturn]] void RaiseAborted();
     [[nodiscard]] IPtr<IJebHTTPCaller> NewHTTPCaller() const;
 
-    mutable std::mutex lock_;  // guards current_ and status_ against Cancel
+    mutable std::mutex lock_;  // guards current_, status_ and the token against Cancel
     IPtr<IJebHTTPCaller> current_;
     std::atomic<bool> cancelled_{false};
+    TJebCancelToken ownToken_;
     QString url_;
     bool httpOk_ = false;
     TVeyExecutionStatusRec status_{false, 0, {}, {}};

@@ -2,6 +2,8 @@
 
 #include <QStringList>
 
+#include <cmath>
+
 namespace {
 
 // Skips non-digits from pos, then reads up to width digits.
@@ -82,6 +84,22 @@ bool ReadIso(const QString& text, TDateTime& value) {
 }
 
 }  // namespace
+
+TDateTime TJebXmlRpcCommon::LocalToUtc(TDateTime local) {
+    if (IsNoDateTime(local))
+        return local;
+    return local + double(LocalBiasMinutes(local)) / (24.0 * 60.0);
+}
+
+TDateTime TJebXmlRpcCommon::UtcToLocal(TDateTime utc) {
+    if (IsNoDateTime(utc))
+        return utc;
+    // Built from the day count directly: a UTC time may fall in a local gap.
+    const double days = std::floor(utc);
+    const qint64 ms = std::llround((utc - days) * 86400000.0);
+    const QDateTime instant(QDate(1899, 12, 30).addDays(qint64(days)), QTime(0, 0), Qt::UTC);
+    return DateTimeFromQDateTime(instant.addMSecs(ms));
+}
 
 QString TJebXmlRpcCommon::DateTimeToISO8601(TDateTime value) {
     int y, mo, d, h, mi, s, ms;

@@ -6,6 +6,10 @@
 
 class TJebXmlRpcCommon {
 public:
+    // The same instant in UTC and in the machine's local time; "no date"
+    // stays as it is.
+    [[nodiscard]] static TDateTime LocalToUtc(TDateTime local);
+    [[nodiscard]] static TDateTime UtcToLocal(TDateTime utc);
     // yyyymmddThh:mm:ssZ from the value as it stands (no zone shift).
     [[nodiscard]] static QString DateTimeToISO8601(TDateTime value);
     // Reads the compact and the extended ISO 8601 forms and the RFC 822 form;

@@ -1,6 +1,7 @@
 #include "JebXmlRpcType.h"
 
 #include "CodePage.h"
+#include "JebLibUtils.h"
 #include "JebXmlRpcCommon.h"
 
 #include <QFile>
@@ -16,18 +17,8 @@
 
 namespace {
 
-std::mutex& ArrayLock() {
-    static std::mutex m;
-    return m;
-}
-std::mutex& StructLock() {
-    static std::mutex m;
-    return m;
-}
-std::mutex& DocumentLock() {
-    static std::mutex m;
-    return m;
-}
+// Deeper replies are refused: the reader recurses once per level.
+constexpr int MaxValueDepth = 256;
 
 constexpr int SystemCodePageEncodingIndex = 47;
 
@@ -35,24 +26,66 @@ constexpr int SystemCodePageEncodingIndex = 47;
     throw EJebXmlRpcError(QStringLiteral("Item is not a %1 type").arg(QLatin1String(kind)));
 }
 
-QByteArray MimeBase64(const QByteArray& bytes) {
-    const QByteArray plain = bytes.toBase64();
-    QByteArray out;
-    out.reserve(plain.size() + plain.size() / 76 * 2 + 2);
-    for (qsizetype i = 0; i < plain.size(); i += 76) {
-        if (i > 0)
+// 57 bytes make one line of 76 base64 characters.
+constexpr qsizetype MimeLineBytes = 57;
+
+qsizetype MimeBase64Size(qint64 bytes) {
+    const qint64 plain = (bytes + 2) / 3 * 4;
+    const qint64 lines = (plain + 75) / 76;
+    return qsizetype(plain + (lines > 1 ? (lines - 1) * 2 : 0));
+}
+
+// Appends bytes as base64 lines of 76 characters joined by CR LF; size is a
+// whole number of lines except at the end. first: nothing written yet.
+void AppendMimeLines(QByteArray& out, const char* data, qsizetype size, bool& first) {
+    if (size == 0)
+        return;
+    const QByteArray encoded = QByteArray::fromRawData(data, size).toBase64();
+    for (qsizetype i = 0; i < encoded.size(); i += 76) {
+        if (!first)
             out.append("\r\n", 2);
-        out.append(plain.constData() + i, std::min<qsizetype>(76, plain.size() - i));
+        first = false;
+        out.append(encoded.constData() + i, std::min<qsizetype>(76, encoded.size() - i));
     }
+}
+
+QByteArray MimeBase64(const QByteArray& bytes) {
+    QByteArray out;
+    out.reserve(MimeBase64Size(bytes.size()));
+    bool first = true;
+    AppendMimeLines(out, bytes.constData(), bytes.size(), first);
     return out;
 }
 
-QByteArray ReadWholeFile(const QString& path) {
+// Reads the stream in whole lines' worth of bytes, so that the encoded text
+// is the only full-size copy.
+QByteArray MimeBase64FromDevice(QIODevice& device) {
+    QByteArray out;
+    if (!device.isSequential())
+        out.reserve(MimeBase64Size(device.size() - device.pos()));
+    QByteArray chunk(MimeLineBytes * 4096, Qt::Uninitialized);
+    bool first = true;
+    qsizetype pending = 0;
+    while (true) {
+        const qint64 n = device.read(chunk.data() + pending, chunk.size() - pending);
+        if (n <= 0)
+            break;
+        pending += qsizetype(n);
+        const qsizetype whole = pending / MimeLineBytes * MimeLineBytes;
+        AppendMimeLines(out, chunk.constData(), whole, first);
+        std::memmove(chunk.data(), chunk.constData() + whole, size_t(pending - whole));
+        pending -= whole;
+    }
+    AppendMimeLines(out, chunk.constData(), pending, first);
+    return out;
+}
+
+QByteArray MimeBase64FromFile(const QString& path) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         throw Exception(QStringLiteral("Cannot open file \"%1\". %2").arg(path, file.errorString()),
                         QStringLiteral("EFOpenError"));
-    return file.readAll();
+    return MimeBase64FromDevice(file);
 }
 
 void WriteWholeFile(const QString& path, const QByteArray& bytes) {
@@ -186,14 +219,14 @@ public:
     bool IsString() override { return type_ == JebRpcString; }
     bool IsStruct() override { return type_ == JebRpcStruct; }
     void LoadBase64FromStream(QIODevice& stream) override {
-        SetBase64Bytes(MimeBase64(stream.readAll()));
+        SetBase64Bytes(MimeBase64FromDevice(stream));
     }
     void SaveBase64ToStream(QIODevice& stream) override {
         Need(JebRpcBase64, "base64");
         stream.write(QByteArray::fromBase64(base64_));
     }
     void LoadBase64FromFile(const QString& path) override {
-        SetBase64Bytes(MimeBase64(ReadWholeFile(path)));
+        SetBase64Bytes(MimeBase64FromFile(path));
     }
     void SaveBase64ToFile(const QString& path) override {
         Need(JebRpcBase64, "base64");
@@ -240,6 +273,7 @@ public:
         array_ = std::move(other.array_);
     }
     void WriteValue(pugi::xml_node& value);
+    void Serialize(QByteArray& out);
 
 private:
     void Need(uint8_t type, const char* kind) const {
@@ -280,10 +314,32 @@ TJebRpcResult* Impl(IJebRpcResult* item) {
     return static_cast<TJebRpcResult*>(item);
 }
 
+// The text without what XML 1.0 cannot carry (see AppendXmlText); the
+// document library escapes the rest when it saves.
+QString XmlCarriable(const QString& text) {
+    QString out;
+    out.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i].unicode();
+        const bool pair = QChar::isHighSurrogate(c) && i + 1 < text.size() &&
+                          QChar::isLowSurrogate(text[i + 1].unicode());
+        if (pair) {
+            out += text[i];
+            out += text[++i];
+        } else if (c == 0x0B || c == 0x0C) {
+            out += QLatin1Char('\n');
+        } else if ((c >= 0x20 || c == '\t' || c == '\n' || c == '\r') && !QChar::isSurrogate(c) &&
+                   c != 0xFFFE && c != 0xFFFF) {
+            out += text[i];
+        }
+    }
+    return out;
+}
+
 void SetText(pugi::xml_node node, const QString& text) {
     if (text.isEmpty())
         return;
-    const QByteArray utf8 = text.toUtf8();
+    const QByteArray utf8 = XmlCarriable(text).toUtf8();
     node.append_child(pugi::node_pcdata).set_value(utf8.constData(), size_t(utf8.size()));
 }
 
@@ -424,10 +480,7 @@ protected:
         Append(item.get());
         return item.get();
     }
-    void Append(IJebRpcResult* item) {
-        std::lock_guard guard(ArrayLock());
-        items_.append(IPtr<IJebRpcResult>(item));
-    }
+    void Append(IJebRpcResult* item) { items_.append(IPtr<IJebRpcResult>(item)); }
 
     QList<IPtr<IJebRpcResult>> items_;
 };
@@ -514,7 +567,6 @@ public:
     QString GetKeyAt(int index) override { return members_.at(CheckIndex(index)).first; }
 
     void Append(const QString& key, IJebRpcResult* item) {
-        std::lock_guard guard(StructLock());
         members_.append({key, IPtr<IJebRpcResult>(item)});
     }
 
@@ -546,23 +598,171 @@ private:
     QList<std::pair<QString, IPtr<IJebRpcResult>>> members_;
 };
 
+// ------------------------------------------------------------------ writer
+
+enum class TXmlCharKind { Plain, Dropped, LineFeed, Escaped };
+
+// XML 1.0 carries tab, line feed and carriage return of the C0 controls; a
+// pasted line or page break (U+000B, U+000C) becomes a line feed, the other
+// controls are left out.
+constexpr TXmlCharKind AsciiKind(char16_t c) {
+    if (c == '&' || c == '<' || c == '>' || c == '\r')
+        return TXmlCharKind::Escaped;
+    if (c >= 0x20 || c == '\t' || c == '\n')
+        return TXmlCharKind::Plain;
+    if (c == 0x0B || c == 0x0C)
+        return TXmlCharKind::LineFeed;
+    return TXmlCharKind::Dropped;
+}
+
+const char* EscapeOf(char16_t c) {
+    switch (c) {
+        case '&':
+            return "&amp;";
+        case '<':
+            return "&lt;";
+        case '>':
+            return "&gt;";
+        default:
+            return "&#13;";  // a raw one would reach every reader as a line feed
+    }
+}
+
+bool IsHighSurrogate(char16_t c) {
+    return c >= 0xD800 && c <= 0xDBFF;
+}
+bool IsLowSurrogate(char16_t c) {
+    return c >= 0xDC00 && c <= 0xDFFF;
+}
+
+// Writes one block of text at w, which has room for 5 bytes per UTF-16
+// unit (the longest form, a reference such as "&#13;"); answers the end.
+char* WriteXmlBlock(char* w, const char16_t* p, qsizetype n) {
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t c = p[i];
+        // Most text is plain ASCII: the quick way first.
+        if (c >= 0x20 && c < 0x7F && c != '&' && c != '<' && c != '>') {
+            *w++ = char(c);
+            continue;
+        }
+        if (c < 0x80) {
+            switch (AsciiKind(c)) {
+                case TXmlCharKind::Plain:
+                    *w++ = char(c);
+                    break;
+                case TXmlCharKind::LineFeed:
+                    *w++ = '\n';
+                    break;
+                case TXmlCharKind::Escaped:
+                    for (const char* e = EscapeOf(c); *e; ++e)
+                        *w++ = *e;
+                    break;
+                case TXmlCharKind::Dropped:
+                    break;
+            }
+        } else if (c < 0x800) {
+            *w++ = char(0xC0 | (c >> 6));
+            *w++ = char(0x80 | (c & 0x3F));
+        } else if (IsHighSurrogate(c) && i + 1 < n && IsLowSurrogate(p[i + 1])) {
+            const char32_t u = 0x10000 + ((char32_t(c) - 0xD800) << 10) + (p[i + 1] - 0xDC00);
+            ++i;
+            *w++ = char(0xF0 | (u >> 18));
+            *w++ = char(0x80 | ((u >> 12) & 0x3F));
+            *w++ = char(0x80 | ((u >> 6) & 0x3F));
+            *w++ = char(0x80 | (u & 0x3F));
+        } else if (IsHighSurrogate(c) || IsLowSurrogate(c) || c == 0xFFFE || c == 0xFFFF) {
+            // not a character XML can carry
+        } else {
+            *w++ = char(0xE0 | (c >> 12));
+            *w++ = char(0x80 | ((c >> 6) & 0x3F));
+            *w++ = char(0x80 | (c & 0x3F));
+        }
+    }
+    return w;
+}
+
+// UTF-8 of the text as XML character data, in blocks, so that the room
+// set aside for the worst case stays small.
+void AppendXmlText(QByteArray& out, QStringView text) {
+    constexpr qsizetype Block = 4096;
+    const char16_t* p = text.utf16();
+    const char16_t* const end = p + text.size();
+    while (p < end) {
+        qsizetype n = std::min<qsizetype>(Block, end - p);
+        // Keep a surrogate pair within one block.
+        if (p + n < end && IsHighSurrogate(p[n - 1]))
+            ++n;
+        const qsizetype at = out.size();
+        out.resize(at + n * 5);
+        char* const w = WriteXmlBlock(out.data() + at, p, n);
+        out.truncate(w - out.constData());
+        p += n;
+    }
+}
+
+void AppendElement(QByteArray& out, const char* name, QStringView text) {
+    out.append('<').append(name).append('>');
+    AppendXmlText(out, text);
+    out.append("</").append(name).append('>');
+}
+
+void AppendAsciiElement(QByteArray& out, const char* name, const QByteArray& text) {
+    out.append('<').append(name).append('>').append(text).append("</").append(name).append('>');
+}
+
+void TJebRpcResult::Serialize(QByteArray& out) {
+    out.append("<value>");
+    switch (type_) {
+        case JebRpcDouble:
+            AppendAsciiElement(out, "double", FormatDouble(double_));
+            break;
+        case JebRpcInteger:
+            AppendAsciiElement(out, "int", QByteArray::number(int_));
+            break;
+        case JebRpcString:
+            AppendElement(out, "string", str_);
+            break;
+        case JebRpcBoolean:
+            AppendAsciiElement(out, "boolean", bool_ ? "1" : "0");
+            break;
+        case JebRpcDate:
+            AppendAsciiElement(out, "dateTime.iso8601",
+                               TJebXmlRpcCommon::DateTimeToISO8601(date_).toLatin1());
+            break;
+        case JebRpcBase64:
+            // Base64 lines hold nothing that needs escaping.
+            AppendAsciiElement(out, "base64", base64_);
+            break;
+        case JebRpcStruct:
+            out.append("<struct>");
+            for (int i = 0, n = struct_ ? struct_->Count() : 0; i < n; ++i) {
+                out.append("<member>");
+                const QString key = struct_->GetKeyAt(i);
+                if (!key.isEmpty())
+                    AppendElement(out, "name", key);
+                Impl(struct_->GetItemAt(i).get())->Serialize(out);
+                out.append("</member>");
+            }
+            out.append("</struct>");
+            break;
+        case JebRpcArray:
+            out.append("<array><data>");
+            for (int i = 0, n = array_ ? array_->Count() : 0; i < n; ++i)
+                Impl(array_->GetItem(i).get())->Serialize(out);
+            out.append("</data></array>");
+            break;
+        default:
+            break;  // faults and empty values write an empty value element
+    }
+    out.append("</value>");
+}
+
 // --------------------------------------------------------------- functions
 
-struct TByteArrayWriter final : pugi::xml_writer {
-    QByteArray& out;
-    explicit TByteArrayWriter(QByteArray& target) : out(target) {}
-    void write(const void* data, size_t size) override {
-        out.append(static_cast<const char*>(data), qsizetype(size));
-    }
-};
-
-QByteArray SaveDocument(const pugi::xml_document& doc, const QByteArray& charset) {
+QByteArray DocumentHead(const QByteArray& charset, qsizetype expected) {
     QByteArray out;
-    out.reserve(4096);
+    out.reserve(expected);
     out.append("<?xml version=\"1.0\" encoding=\"").append(charset).append("\"?>\n");
-    TByteArrayWriter writer(out);
-    doc.save(writer, "", pugi::format_raw | pugi::format_no_declaration, pugi::encoding_utf8);
-    out.append('\n');
     return out;
 }
 
@@ -577,33 +777,32 @@ public:
         faultString_.clear();
     }
     QByteArray GetRequestXML() override {
-        pugi::xml_document doc;
-        pugi::xml_node root = doc.append_child("methodCall");
+        QByteArray out = DocumentHead(Charset(), ExpectedSize());
+        out.append("<methodCall>");
         if (!methodName_.isEmpty())
-            SetText(root.append_child("methodName"), methodName_);
-        WriteParams(root);
-        return SaveDocument(doc, Charset());
+            AppendElement(out, "methodName", methodName_);
+        WriteParams(out);
+        out.append("</methodCall>\n");
+        return out;
     }
     QByteArray GetResponseXML() override {
         if (faultCode_ >= 1)
             return GetFaultXML();
-        pugi::xml_document doc;
-        WriteParams(doc.append_child("methodResponse"));
-        return SaveDocument(doc, Charset());
+        QByteArray out = DocumentHead(Charset(), ExpectedSize());
+        out.append("<methodResponse>");
+        WriteParams(out);
+        out.append("</methodResponse>\n");
+        return out;
     }
     QByteArray GetFaultXML() override {
-        pugi::xml_document doc;
-        pugi::xml_node st = doc.append_child("methodResponse")
-                                .append_child("fault")
-                                .append_child("value")
-                                .append_child("struct");
-        pugi::xml_node code = st.append_child("member");
-        SetAscii(code.append_child("name"), "faultCode");
-        SetAscii(code.append_child("value").append_child("int"), QByteArray::number(faultCode_));
-        pugi::xml_node text = st.append_child("member");
-        SetAscii(text.append_child("name"), "faultString");
-        SetText(text.append_child("value").append_child("string"), faultString_);
-        return SaveDocument(doc, Charset());
+        QByteArray out = DocumentHead(Charset(), 256 + faultString_.size());
+        out.append(
+            "<methodResponse><fault><value><struct><member><name>faultCode</name><value><int>");
+        out.append(QByteArray::number(faultCode_));
+        out.append("</int></value></member><member><name>faultString</name><value>");
+        AppendElement(out, "string", faultString_);
+        out.append("</value></member></struct></value></fault></methodResponse>\n");
+        return out;
     }
     QString GetMethodName() override { return methodName_; }
     void SetMethodName(const QString& name) override { methodName_ = name; }
@@ -622,12 +821,46 @@ private:
         const QByteArray name = CodePageName(SystemCodePage());
         return name.isEmpty() ? QByteArrayLiteral("UTF-8") : name;
     }
-    void WriteParams(pugi::xml_node root) {
-        pugi::xml_node params = root.append_child("params");
-        for (const auto& item : items_) {
-            pugi::xml_node value = params.append_child("param").append_child("value");
-            Impl(item.get())->WriteValue(value);
+    // Room for the large parameters up front, so that a media upload is not
+    // copied while the document grows.
+    qsizetype ExpectedSize() const {
+        qsizetype size = 1024;
+        for (const auto& item : items_)
+            size += ExpectedSize(item.get());
+        return size;
+    }
+    static qsizetype ExpectedSize(IJebRpcResult* item) {
+        switch (item->GetType()) {
+            case JebRpcBase64:
+                return item->Base64Bytes().size() + 40;
+            case JebRpcString:
+                return item->AsString().size() * 3 / 2 + 40;  // multi-byte text and escapes
+            case JebRpcStruct: {
+                const auto st = item->AsStruct();
+                qsizetype size = 32;
+                for (int i = 0; st && i < st->Count(); ++i)
+                    size += 48 + st->GetKeyAt(i).size() + ExpectedSize(st->GetItemAt(i).get());
+                return size;
+            }
+            case JebRpcArray: {
+                const auto array = item->AsArray();
+                qsizetype size = 32;
+                for (int i = 0; array && i < array->Count(); ++i)
+                    size += ExpectedSize(array->GetItem(i).get());
+                return size;
+            }
+            default:
+                return 64;
         }
+    }
+    void WriteParams(QByteArray& out) {
+        out.append("<params>");
+        for (const auto& item : items_) {
+            out.append("<param>");
+            Impl(item.get())->Serialize(out);
+            out.append("</param>");
+        }
+        out.append("</params>");
     }
 
     QString methodName_;
@@ -712,11 +945,15 @@ double ReadDouble(const QString& text, bool strict) {
     return ok ? d : 0.0;
 }
 
-void ReadArray(const pugi::xml_node& arrayNode, TJebRpcResult& target);
-void ReadStruct(const pugi::xml_node& structNode, TJebRpcResult& target);
+void ReadArray(const pugi::xml_node& arrayNode, TJebRpcResult& target, int depth);
+void ReadStruct(const pugi::xml_node& structNode, TJebRpcResult& target, int depth);
 
 // Fills target from a value element; false when the value adds nothing.
-bool ReadValue(const pugi::xml_node& value, TReadPlace place, TJebRpcResult& target) {
+bool ReadValue(const pugi::xml_node& value, TReadPlace place, TJebRpcResult& target, int depth) {
+    if (depth > MaxValueDepth)
+        throw EJebXmlRpcError(
+            QStringLiteral("The XML-RPC reply nests its values deeper than %1 levels")
+                .arg(MaxValueDepth));
     const pugi::xml_node e = FirstElement(value);
     if (!e) {
         QString text = NodeText(value);
@@ -754,9 +991,9 @@ bool ReadValue(const pugi::xml_node& value, TReadPlace place, TJebRpcResult& tar
     } else if (IsOneOf(e, {"ex:nil", "nil"})) {
         target.SetString(QString());
     } else if (NameIs(e, "array")) {
-        ReadArray(e, target);
+        ReadArray(e, target, depth);
     } else if (NameIs(e, "struct")) {
-        ReadStruct(e, target);
+        ReadStruct(e, target, depth);
     } else {
         if (place != TReadPlace::StructMember)
             return false;
@@ -765,20 +1002,20 @@ bool ReadValue(const pugi::xml_node& value, TReadPlace place, TJebRpcResult& tar
     return true;
 }
 
-void ReadArray(const pugi::xml_node& arrayNode, TJebRpcResult& target) {
+void ReadArray(const pugi::xml_node& arrayNode, TJebRpcResult& target, int depth) {
     auto array = MakeInterfaced<TJebRpcArray>();
     const pugi::xml_node data = ChildNamed(arrayNode, "data");
     for (pugi::xml_node v = FirstElement(data); v; v = NextElement(v)) {
         if (!NameIs(v, "value"))
             continue;
         auto item = MakeInterfaced<TJebRpcResult>();
-        if (ReadValue(v, TReadPlace::ArrayElement, *item))
+        if (ReadValue(v, TReadPlace::ArrayElement, *item, depth + 1))
             array->AddItem(item.get());
     }
     target.SetArray(array.get());
 }
 
-void ReadStruct(const pugi::xml_node& structNode, TJebRpcResult& target) {
+void ReadStruct(const pugi::xml_node& structNode, TJebRpcResult& target, int depth) {
     auto st = MakeInterfaced<TJebRpcStruct>();
     for (pugi::xml_node m = FirstElement(structNode); m; m = NextElement(m)) {
         if (!NameIs(m, "member"))
@@ -788,7 +1025,7 @@ void ReadStruct(const pugi::xml_node& structNode, TJebRpcResult& target) {
         if (!name || !value || !NameIs(value, "value"))
             continue;
         auto item = MakeInterfaced<TJebRpcResult>();
-        if (ReadValue(value, TReadPlace::StructMember, *item))
+        if (ReadValue(value, TReadPlace::StructMember, *item, depth + 1))
             st->Append(NodeText(name), item.get());
     }
     target.SetStruct(st.get());
@@ -814,10 +1051,25 @@ void ReadFault(const pugi::xml_node& fault, TJebRpcResult& result) {
     result.SetValidFlag(false);
 }
 
+// A complete document ends with its closing element: the tail is looked at
+// first, the whole text only when something follows it.
+bool HasClosingElement(const QByteArray& reply, qsizetype begin) {
+    const QByteArrayView text = QByteArrayView(reply).sliced(begin);
+    const QByteArrayView tail = text.last(std::min<qsizetype>(text.size(), 64));
+    if (tail.contains("</methodResponse>") || tail.contains("</methodCall>"))
+        return true;
+    return reply.lastIndexOf("</methodResponse>") >= begin ||
+           reply.lastIndexOf("</methodCall>") >= begin;
+}
+
+bool IsBlank(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
+}
+
 // Position of an ASCII tag text (beginning with "<"), letter case ignored.
-qsizetype IndexOfNoCase(const QByteArray& text, const char* needle) {
+qsizetype IndexOfNoCase(QByteArrayView text, const char* needle, qsizetype from = 0) {
     const qsizetype n = qsizetype(std::strlen(needle));
-    for (qsizetype i = text.indexOf('<'); i >= 0 && i + n <= text.size();
+    for (qsizetype i = text.indexOf('<', from); i >= 0 && i + n <= text.size();
          i = text.indexOf('<', i + 1)) {
         if (qstrnicmp(text.constData() + i, needle, n) == 0)
             return i;
@@ -825,18 +1077,55 @@ qsizetype IndexOfNoCase(const QByteArray& text, const char* needle) {
     return -1;
 }
 
-bool EndsWithNoCase(const QByteArray& text, const char* needle) {
+bool EndsWithNoCase(QByteArrayView text, const char* needle) {
     const qsizetype n = qsizetype(std::strlen(needle));
     return text.size() >= n && qstrnicmp(text.constData() + text.size() - n, needle, n) == 0;
 }
 
+// A short readable line from markup or text: tags left out, entities
+// decoded, blanks run together.
+QString ShortText(QByteArrayView markup) {
+    constexpr qsizetype MaxShown = 200;
+    QByteArray plain;
+    plain.reserve(std::min<qsizetype>(markup.size(), MaxShown * 8));
+    bool inTag = false;
+    for (const char c : markup) {
+        if (c == '<')
+            inTag = true;
+        else if (c == '>')
+            inTag = false;
+        else if (!inTag)
+            plain.append(c);
+        if (plain.size() >= MaxShown * 8)
+            break;
+    }
+    QString text = TJebLibUtils::DecodeHTMLEntities(QString::fromUtf8(plain), true).simplified();
+    if (text.size() > MaxShown)
+        text = text.left(MaxShown) + QStringLiteral("...");
+    return text;
+}
+
 }  // namespace
 
-TJebXmlRpcDocumentLock::TJebXmlRpcDocumentLock() {
-    DocumentLock().lock();
-}
-TJebXmlRpcDocumentLock::~TJebXmlRpcDocumentLock() {
-    DocumentLock().unlock();
+QString TJebXmlRpcParser::NotAnAnswerText(QByteArrayView reply) {
+    const qsizetype title = IndexOfNoCase(reply, "<title");
+    const qsizetype titleText = title < 0 ? -1 : reply.indexOf('>', title);
+    const qsizetype titleEnd = titleText < 0 ? -1 : IndexOfNoCase(reply, "</title", titleText);
+    const bool page = IndexOfNoCase(reply, "<html") >= 0 ||
+                      IndexOfNoCase(reply, "<!doctype") >= 0 ||
+                      IndexOfNoCase(reply, "<body") >= 0 || title >= 0;
+    if (!page)
+        return QStringLiteral("The address answered with text instead of XML-RPC: \"%1\"")
+            .arg(ShortText(reply));
+    // The page's title names it; a page without one is shown by its text.
+    QString name =
+        titleEnd < 0 ? QString() : ShortText(reply.sliced(titleText + 1, titleEnd - titleText - 1));
+    if (name.isEmpty())
+        name = ShortText(reply);
+    if (name.isEmpty())
+        return QStringLiteral("The address answered with a web page instead of XML-RPC.");
+    return QStringLiteral("The address answered with a web page instead of XML-RPC: \"%1\"")
+        .arg(name);
 }
 
 IPtr<IJebRpcResult> NewRpcResult() {
@@ -858,50 +1147,57 @@ IPtr<IJebRpcResult> TJebXmlRpcParser::Parse(const QString& reply, bool httpOk) {
 
 IPtr<IJebRpcResult> TJebXmlRpcParser::ParseUtf8(QByteArray reply, bool httpOk) {
     auto result = MakeInterfaced<TJebRpcResult>();
-    reply = reply.trimmed();
-    const qsizetype declaration = IndexOfNoCase(reply, "<?xml");
-    if (declaration > 0)
-        reply.remove(0, declaration);
-    else if (declaration < 0 && EndsWithNoCase(reply, "</methodresponse>"))
-        reply.prepend("<?xml version=\"1.0\"?>");
     result->SetValidFlag(httpOk);
-
-    if (reply.isEmpty()) {
+    // The text is read where it lies: bounds instead of trimmed copies.
+    qsizetype begin = 0;
+    qsizetype end = reply.size();
+    while (begin < end && IsBlank(reply[begin]))
+        ++begin;
+    while (end > begin && IsBlank(reply[end - 1]))
+        --end;
+    if (begin == end) {
         result->SetError(QStringLiteral("1000"),
                          QStringLiteral("The xml-rpc server returned a empty response"));
         return result;
     }
-    if (declaration < 0 && !reply.startsWith("<?xml")) {
-        // An HTML error page or other text: the page becomes the fault string.
-        result->SetError(QStringLiteral("1"), QString::fromUtf8(reply));
+    const QByteArrayView text(reply.constData() + begin, end - begin);
+    const qsizetype declaration = IndexOfNoCase(text, "<?xml");
+    if (declaration > 0)
+        begin += declaration;
+    if (declaration < 0 && !EndsWithNoCase(text, "</methodresponse>")) {
+        // An HTML error page or other text, not an answer.
+        result->SetError(QStringLiteral("1"), TJebXmlRpcParser::NotAnAnswerText(text));
         result->SetValidFlag(false);
         return result;
     }
-    if (!reply.contains("</methodResponse>")) {
+    reply.truncate(end);
+    if (!HasClosingElement(reply, begin)) {
         // A reply cut short loses its last, incomplete tag and is closed.
         const qsizetype last = reply.lastIndexOf('<');
-        if (last > 0)
+        if (last > begin)
             reply.truncate(last);
         reply.append("</methodResponse>");
     }
-    reply.replace("<methodResponse><struct>", "<methodResponse><params><param><value><struct>");
-    reply.replace("</struct></methodResponse>",
-                  "</struct></value></param></params></methodResponse>");
+    // The answer of some servers, a struct without params: near the start.
+    if (QByteArrayView(reply)
+            .sliced(begin, std::min<qsizetype>(reply.size() - begin, 1024))
+            .contains("<methodResponse><struct>")) {
+        reply.replace("<methodResponse><struct>", "<methodResponse><params><param><value><struct>");
+        reply.replace("</struct></methodResponse>",
+                      "</struct></value></param></params></methodResponse>");
+    }
 
     pugi::xml_document doc;
-    {
-        TJebXmlRpcDocumentLock lock;
-        const pugi::xml_parse_result parsed = doc.load_buffer_inplace(
-            reply.data(), size_t(reply.size()), pugi::parse_default | pugi::parse_ws_pcdata_single,
-            pugi::encoding_utf8);
-        // A closed-up cut reply leaves open elements: the tree read so far stands.
-        const bool usable = parsed || (parsed.status == pugi::status_end_element_mismatch &&
-                                       doc.document_element());
-        if (!usable)
-            throw EJebXmlRpcError(QStringLiteral("Invalid xml-rpc document: %1 at offset %2")
-                                      .arg(QLatin1String(parsed.description()))
-                                      .arg(parsed.offset));
-    }
+    const pugi::xml_parse_result parsed = doc.load_buffer_inplace(
+        reply.data() + begin, size_t(reply.size() - begin),
+        pugi::parse_default | pugi::parse_ws_pcdata_single, pugi::encoding_utf8);
+    // A closed-up cut reply leaves open elements: the tree read so far stands.
+    const bool usable =
+        parsed || (parsed.status == pugi::status_end_element_mismatch && doc.document_element());
+    if (!usable)
+        throw EJebXmlRpcError(QStringLiteral("Invalid xml-rpc document: %1 at offset %2")
+                                  .arg(QLatin1String(parsed.description()))
+                                  .arg(parsed.offset));
 
     const pugi::xml_node root = doc.document_element();
     pugi::xml_node body = FirstElement(root);
@@ -915,7 +1211,7 @@ IPtr<IJebRpcResult> TJebXmlRpcParser::ParseUtf8(QByteArray reply, bool httpOk) {
             if (!NameIs(p, "param") || !value || !NameIs(value, "value"))
                 continue;
             auto item = MakeInterfaced<TJebRpcResult>();
-            if (ReadValue(value, TReadPlace::Param, *item))
+            if (ReadValue(value, TReadPlace::Param, *item, 1))
                 result->Assign(*item);
         }
         return result;

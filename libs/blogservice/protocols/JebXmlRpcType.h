@@ -9,6 +9,7 @@
 #include "Interfaces.h"
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 #include <QStringList>
 
@@ -191,14 +192,9 @@ public:
     // Never raises for a missing or malformed reply (faults "1000", "1",
     // "1002"); a document that cannot be read at all raises EJebXmlRpcError.
     [[nodiscard]] static IPtr<IJebRpcResult> Parse(const QString& reply, bool httpOk);
+    // Parses the bytes where they lie: pass them by move to spare a copy.
+    // Values nested deeper than a few hundred levels raise EJebXmlRpcError.
     [[nodiscard]] static IPtr<IJebRpcResult> ParseUtf8(QByteArray reply, bool httpOk);
-};
-
-// Holds the process-wide lock shared by document building and reply parsing.
-class TJebXmlRpcDocumentLock {
-public:
-    TJebXmlRpcDocumentLock();
-    ~TJebXmlRpcDocumentLock();
-    TJebXmlRpcDocumentLock(const TJebXmlRpcDocumentLock&) = delete;
-    TJebXmlRpcDocumentLock& operator=(const TJebXmlRpcDocumentLock&) = delete;
+    // The short message for a reply that is a web page or other text.
+    [[nodiscard]] static QString NotAnAnswerText(QByteArrayView reply);
 };

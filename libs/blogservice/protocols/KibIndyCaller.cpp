@@ -2,6 +2,7 @@
 
 #include "BrackelIntf.h"
 #include "Exception.h"
+#include "OskelleLog.h"
 
 #include <QBuffer>
 #include <QUrl>
@@ -77,7 +78,10 @@ bool TKibIndyCaller::Cancel() {
         SetAbortedStatus(status_);
         if (caller_ && caller_->IsConnected())
             caller_->Disconnect();
+    } catch (const std::exception& e) {
+        qCWarning(lcOskelle) << "cancelling a request failed:" << ExceptionMessage(e);
     } catch (...) {
+        qCWarning(lcOskelle) << "cancelling a request failed";
     }
     return true;
 }

@@ -30,9 +30,8 @@ QString TextIfPresent(IJebRpcStruct* st, const char* key, const QString& otherwi
 
 }  // namespace
 
-TVeyBlogApi::TVeyBlogApi() {
-    caller_.ReadTimeout = 60000;
-    caller_.ConnectTimeout = 120000;
+TVeyBlogApi::TVeyBlogApi() : cancelToken_(std::make_shared<std::atomic<bool>>(false)) {
+    caller_.SetCancelToken(cancelToken_);
     caller_.SetOnRequestTrace([this](const QString& text) { TraceRequest(text); });
     caller_.SetOnResponseTrace([this](const QString& text) { TraceResponse(text); });
 }
@@ -48,29 +47,58 @@ void TVeyBlogApi::SetBlog(const TVeyBlogRec& blog) {
         host.remove(host.indexOf(S("http://"), 0, Qt::CaseInsensitive), 7);
     if (host.contains(S("https://")))
         host.remove(host.indexOf(S("https://"), 0, Qt::CaseInsensitive), 8);
-    caller_.Host = host;
-    caller_.Path = blog.Path;
-    caller_.Port = blog.Port;
-    caller_.SSL = blog.SSL;
+    host_ = host;
+    ssl_ = blog.SSL;
 }
 
 bool TVeyBlogApi::IsCancelled() {
-    return cancelled_;
+    return cancelToken_->load();
 }
 
 bool TVeyBlogApi::Cancel() {
-    cancelled_ = true;
     try {
-        SetAbortedStatus(status_);
+        {
+            std::lock_guard guard(statusLock_);
+            cancelToken_->store(true);
+            // A request already answered keeps the status the server gave.
+            if (running_ && !answered_) {
+                SetAbortedStatus(status_);
+                status_.ErrorMessage = S("Operation aborted");
+            }
+        }
         caller_.Cancel();
+    } catch (const std::exception& e) {
+        qCWarning(lcOskelle) << "cancelling a blog request failed:" << ExceptionMessage(e);
     } catch (...) {
+        qCWarning(lcOskelle) << "cancelling a blog request failed";
     }
     return true;
 }
 
 void TVeyBlogApi::ResetStatus() {
     TVeyGeneral::ResetStatus();
-    caller_.SSL = UseSSL();
+    {
+        std::lock_guard guard(statusLock_);
+        running_ = true;
+        answered_ = false;
+        // A cancelled client runs no more requests.
+        if (cancelToken_->load()) {
+            SetAbortedStatus(status_);
+            status_.ErrorMessage = S("Operation aborted");
+        }
+    }
+    ssl_ = UseSSL();
+    caller_.SetOnProgress([this](int32_t& percent) { ReportProgress(percent); });
+    caller_.SetTraceEnabled(false);
+}
+
+void TVeyBlogApi::ApplyEndpoint() {
+    caller_.Host = host_;
+    caller_.Path = blog_.Path;
+    caller_.Port = blog_.Port;
+    caller_.SSL = ssl_;
+    caller_.ReadTimeout = readTimeout_;
+    caller_.ConnectTimeout = connectTimeout_;
     const TVeyUseProxyRec& proxy = ActiveProxy();
     caller_.SetProxyKind(ProxyKind());
     caller_.ProxyHost = proxy.UseProxy ? proxy.Proxy.Host : QString();
@@ -78,18 +106,41 @@ void TVeyBlogApi::ResetStatus() {
     caller_.ProxyUserName = proxy.Proxy.Account.UserName;
     caller_.ProxyPassword = proxy.Proxy.Account.Password;
     caller_.ProxyAuthentication = proxy.Proxy.NeedAuthentication;
-    caller_.SetOnProgress([this](int32_t& percent) { ReportProgress(percent); });
-    caller_.SetTraceEnabled(false);
     caller_.Encoding = GetEncoding();
 }
 
 IPtr<IJebRpcResult> TVeyBlogApi::Execute(IJebRpcFunction* request) {
+    {
+        std::lock_guard guard(statusLock_);
+        answered_ = false;
+    }
+    ApplyEndpoint();
     IPtr<IJebRpcResult> result;
     caller_.Execute(request, result);
+    std::lock_guard guard(statusLock_);
+    answered_ = true;
+    // A cancel that came while the answer was already on its way does not
+    // hide it: the server's answer stands.
+    if (!status_.Success && status_.ErrorCode == VeyErrorCodeAborted && !statusRecorded_)
+        status_ = TVeyExecutionStatusRec{};
     return result;
 }
 
+bool TVeyBlogApi::Call(IJebRpcFunction* request, IPtr<IJebRpcResult>& answer) {
+    answer = Execute(request);
+    return !IsFault(answer.get());
+}
+
+IPtr<IJebRpcFunction> TVeyBlogApi::Request(const char* method,
+                                           std::initializer_list<QString> texts) {
+    auto call = NewRpcFunction(S(method));
+    for (const QString& text : texts)
+        call->AddString(text);
+    return call;
+}
+
 void TVeyBlogApi::RecordException(const QString& className, const QString& message) {
+    qCDebug(lcOskelle) << "blog operation failed:" << className << message;
     TVeyExecutionStatusRec request;
     caller_.GetExecutionStatus(request);
     SetExecutionStatus(request, className, message);
@@ -98,12 +149,38 @@ void TVeyBlogApi::RecordException(const QString& className, const QString& messa
 bool TVeyBlogApi::IsFault(IJebRpcResult* result) {
     if (!result->IsError())
         return false;
-    SetServerError(result->GetFaultString());
+    // A web page or other text instead of an answer: its words prove
+    // nothing about the login, so the text is not analysed.
+    if (result->GetFaultCode() == S("1"))
+        SetError(S("EJebXmlRpcError"), result->GetFaultString());
+    else
+        SetServerError(result->GetFaultString());
     return true;
 }
 
 void TVeyBlogApi::UnsupportedOperation() {
-    status_ = TVeyExecutionStatusRec{false, 128, {}, {}};
+    SetStatusNow(TVeyExecutionStatusRec{false, 128, {}, {}});
+}
+
+bool TVeyBlogApi::IsTrueAnswer(IJebRpcResult* answer) {
+    if (answer->IsBoolean())
+        return answer->AsBoolean();
+    if (answer->IsInteger())
+        return answer->AsInteger() != 0;
+    if (answer->IsString()) {
+        const QString text = answer->AsString().trimmed();
+        return text != S("0") && text.compare(S("false"), Qt::CaseInsensitive) != 0;
+    }
+    if (answer->IsArray())
+        return answer->AsArray()->Count() > 0;
+    return false;
+}
+
+TDateTime TVeyBlogApi::ReadPostDate(IJebRpcStruct* st) {
+    const TDateTime utc = ReadDateMember(st, S("date_created_gmt"));
+    if (!IsNoDateTime(utc))
+        return TJebXmlRpcCommon::UtcToLocal(utc);
+    return ReadDateMember(st, S("dateCreated"));
 }
 
 TDateTime TVeyBlogApi::ReadDateMember(IJebRpcStruct* st, const QString& name) {
@@ -130,27 +207,31 @@ QString TVeyBlogApi::ValueAsText(IJebRpcResult* value) {
 }
 
 uint8_t TVeyBlogApi::PostStatusFromText(const QString& text) {
+    // A scheduled post is published at its time.
+    if (text == S("publish") || text == S("future"))
+        return VeyPostStatusPublish;
     if (text == S("draft"))
-        return 1;
+        return VeyPostStatusDraft;
     if (text == S("private"))
-        return 2;
-    return 0;
+        return VeyPostStatusPrivate;
+    if (text == S("pending"))
+        return VeyPostStatusPending;
+    if (text == S("trash"))
+        return VeyPostStatusTrash;
+    return VeyPostStatusOther;
 }
 
 // ------------------------------------------------------------ Blogger 1.0
 
 void TVeyBlogApi::BloggerGetUsersBlogs(TVeyBloggerGetUsersBlogsRec request,
                                        TVeyBloggerGetUsersBlogsResultRec& result) {
-    ResetStatus();
-    Guarded([&] {
-        auto call = NewRpcFunction(S("blogger.getUsersBlogs"));
-        call->AddString(request.AppKey);
-        call->AddString(request.UserName);
-        call->AddString(request.Password);
-        const auto answer = Execute(call.get());
-        const QString requestURL = caller_.LastURL();
-        if (IsFault(answer.get()))
+    Operation([&] {
+        auto call =
+            Request("blogger.getUsersBlogs", {request.AppKey, request.UserName, request.Password});
+        IPtr<IJebRpcResult> answer;
+        if (!Call(call.get(), answer))
             return;
+        const QString requestURL = caller_.LastURL();
         const auto blogs = answer->AsArray();
         result.Blogs.resize(blogs->Count());
         for (int i = 0; i < blogs->Count(); ++i) {
@@ -179,16 +260,12 @@ void TVeyBlogApi::BloggerGetUsersBlogs(TVeyBloggerGetUsersBlogsRec request,
 
 void TVeyBlogApi::BloggerGetRecentPosts(TVeyBloggerGetRecentPostsRec request,
                                         TVeyBloggerGetRecentPostsResultRec& result) {
-    ResetStatus();
-    Guarded([&] {
-        auto call = NewRpcFunction(S("blogger.getRecentPosts"));
-        call->AddString(request.AppKey);
-        call->AddString(request.BlogId);
-        call->AddString(request.UserName);
-        call->AddString(request.Password);
+    Operation([&] {
+        auto call = Request("blogger.getRecentPosts",
+                            {request.AppKey, request.BlogId, request.UserName, request.Password});
         call->AddInteger(request.NumberOfPosts);
-        const auto answer = Execute(call.get());
-        if (IsFault(answer.get()))
+        IPtr<IJebRpcResult> answer;
+        if (!Call(call.get(), answer))
             return;
         const auto posts = answer->AsArray();
         result.Posts.resize(posts->Count());
@@ -202,7 +279,7 @@ void TVeyBlogApi::BloggerGetRecentPosts(TVeyBloggerGetRecentPostsRec request,
                 const auto body = st->GetItem(request.ContentMember);
                 post.Content = body->IsString() ? body->AsString() : body->AsBase64Raw();
             }
-            post.DateCreated = ReadDateMember(st.get(), S("dateCreated"));
+            post.DateCreated = ReadPostDate(st.get());
             post.Title = TextIfPresent(st.get(), "title");
             if (Has(st.get(), "categories")) {
                 const auto cats = Get(st.get(), "categories");
@@ -218,79 +295,48 @@ void TVeyBlogApi::BloggerGetRecentPosts(TVeyBloggerGetRecentPostsRec request,
 
 void TVeyBlogApi::BloggerNewPost(TVeyBloggerNewPostRec request,
                                  TVeyBloggerNewPostResultRec& result) {
-    ResetStatus();
-    Guarded([&] {
-        auto call = NewRpcFunction(S("blogger.newPost"));
-        call->AddString(request.AppKey);
-        call->AddString(request.BlogId);
-        call->AddString(request.UserName);
-        call->AddString(request.Password);
-        call->AddString(request.Content);
+    Operation([&] {
+        auto call = Request("blogger.newPost", {request.AppKey, request.BlogId, request.UserName,
+                                                request.Password, request.Content});
         call->AddBoolean(request.Publish);
-        const auto answer = Execute(call.get());
-        if (IsFault(answer.get()))
-            return;
-        result.PostId = IdText(answer);
+        IPtr<IJebRpcResult> answer;
+        if (Call(call.get(), answer))
+            result.PostId = IdText(answer);
     });
 }
 
 void TVeyBlogApi::BloggerEditPost(TVeyBloggerEditPostRec request, bool& result) {
-    ResetStatus();
     result = false;
-    Guarded([&] {
-        auto call = NewRpcFunction(S("blogger.editPost"));
-        call->AddString(request.AppKey);
-        call->AddString(request.PostId);
-        call->AddString(request.UserName);
-        call->AddString(request.Password);
-        call->AddString(request.Content);
+    Operation([&] {
+        auto call = Request("blogger.editPost", {request.AppKey, request.PostId, request.UserName,
+                                                 request.Password, request.Content});
         call->AddBoolean(request.Publish);
-        const auto answer = Execute(call.get());
-        if (IsFault(answer.get()))
-            return;
-        if (answer->IsBoolean())
-            result = answer->AsBoolean();
-        else if (answer->IsInteger())
-            result = answer->AsInteger() != 0;
+        IPtr<IJebRpcResult> answer;
+        if (Call(call.get(), answer))
+            result = IsTrueAnswer(answer.get());
     });
 }
 
 void TVeyBlogApi::BloggerDeletePost(TVeyBloggerDeletePostRec request, bool& result) {
-    ResetStatus();
     result = false;
-    Guarded([&] {
-        auto call = NewRpcFunction(S("blogger.deletePost"));
-        call->AddString(request.AppKey);
-        call->AddString(request.PostId);
-        call->AddString(request.UserName);
-        call->AddString(request.Password);
+    Operation([&] {
+        auto call = Request("blogger.deletePost",
+                            {request.AppKey, request.PostId, request.UserName, request.Password});
         call->AddBoolean(request.Publish);
-        const auto answer = Execute(call.get());
-        if (IsFault(answer.get()))
-            return;
-        if (answer->IsInteger())
-            result = answer->AsInteger() != 0;
-        else if (answer->IsString())
-            result = answer->AsString() != S("0");
-        else if (answer->IsArray())
-            result = answer->AsArray()->Count() > 0;
-        else
-            result = answer->AsBoolean();
+        IPtr<IJebRpcResult> answer;
+        if (Call(call.get(), answer))
+            result = IsTrueAnswer(answer.get());
     });
 }
 
 void TVeyBlogApi::BloggerGetPost(TVeyBloggerGetPostRec request,
                                  TVeyBloggerGetPostResultRec& result) {
-    ResetStatus();
     result.DateCreated = NoDateTime;
-    Guarded([&] {
-        auto call = NewRpcFunction(S("blogger.getPost"));
-        call->AddString(request.AppKey);
-        call->AddString(request.PostId);
-        call->AddString(request.UserName);
-        call->AddString(request.Password);
-        const auto answer = Execute(call.get());
-        if (IsFault(answer.get()))
+    Operation([&] {
+        auto call = Request("blogger.getPost",
+                            {request.AppKey, request.PostId, request.UserName, request.Password});
+        IPtr<IJebRpcResult> answer;
+        if (!Call(call.get(), answer))
             return;
         const auto st =
             answer->IsArray() ? answer->AsArray()->GetItem(0)->AsStruct() : answer->AsStruct();
@@ -306,16 +352,22 @@ void TVeyBlogApi::BloggerGetPost(TVeyBloggerGetPostRec request,
         } else if (Has(st.get(), "description")) {
             result.Content = Text(Get(st.get(), "description"));
         }
-        const auto date = Get(st.get(), "dateCreated");
-        if (date->IsDate()) {
-            result.DateCreated = date->AsDate();
+        if (Has(st.get(), "date_created_gmt")) {
+            result.DateCreated = ReadPostDate(st.get());
         } else {
-            bool ok = false;
-            const qlonglong seconds = Text(date).trimmed().toLongLong(&ok);
-            if (!ok)
-                throw EConvertError(
-                    QStringLiteral("'%1' is not a valid integer value").arg(Text(date)));
-            result.DateCreated = UnixDateDelta + double(seconds) / 86400.0;
+            const auto date = Get(st.get(), "dateCreated");
+            if (date->IsDate()) {
+                result.DateCreated = date->AsDate();
+            } else {
+                bool ok = false;
+                const qlonglong seconds = Text(date).trimmed().toLongLong(&ok);
+                if (!ok)
+                    throw EConvertError(
+                        QStringLiteral("'%1' is not a valid integer value").arg(Text(date)));
+                // Seconds since 1970 count in UTC.
+                result.DateCreated =
+                    TJebXmlRpcCommon::UtcToLocal(UnixDateDelta + double(seconds) / 86400.0);
+            }
         }
         result.Permalink = TextIfPresent(st.get(), "permalink", result.Permalink);
     });
@@ -323,14 +375,11 @@ void TVeyBlogApi::BloggerGetPost(TVeyBloggerGetPostRec request,
 
 void TVeyBlogApi::BloggerGetUserInfo(TVeyBloggerGetUserInfoRec request,
                                      TVeyBloggerGetUserInfoResultRec& result) {
-    ResetStatus();
-    Guarded([&] {
-        auto call = NewRpcFunction(S("blogger.getUserInfo"));
-        call->AddString(request.AppKey);
-        call->AddString(request.UserName);
-        call->AddString(request.Password);
-        const auto answer = Execute(call.get());
-        if (IsFault(answer.get()))
+    Operation([&] {
+        auto call =
+            Request("blogger.getUserInfo", {request.AppKey, request.UserName, request.Password});
+        IPtr<IJebRpcResult> answer;
+        if (!Call(call.get(), answer))
             return;
         const auto st = answer->AsStruct();
         if (Has(st.get(), "userid")) {
@@ -346,33 +395,23 @@ void TVeyBlogApi::BloggerGetUserInfo(TVeyBloggerGetUserInfoRec request,
 }
 
 void TVeyBlogApi::BloggerSetTemplate(TVeyBloggerSetTemplateRec request, bool& result) {
-    ResetStatus();
     result = false;
-    Guarded([&] {
-        auto call = NewRpcFunction(S("blogger.setTemplate"));
-        call->AddString(request.AppKey);
-        call->AddString(request.BlogId);
-        call->AddString(request.UserName);
-        call->AddString(request.Password);
-        call->AddString(request.Template);
-        call->AddString(request.TemplateType);
-        const auto answer = Execute(call.get());
-        if (IsFault(answer.get()))
-            return;
-        result = answer->AsBoolean();
+    Operation([&] {
+        auto call = Request("blogger.setTemplate",
+                            {request.AppKey, request.BlogId, request.UserName, request.Password,
+                             request.Template, request.TemplateType});
+        IPtr<IJebRpcResult> answer;
+        if (Call(call.get(), answer))
+            result = IsTrueAnswer(answer.get());
     });
 }
 
 void TVeyBlogApi::BloggerGetTemplate(TVeyBloggerGetTemplateRec request,
                                      TVeyBloggerGetTemplateResultRec& result) {
-    ResetStatus();
-    Guarded([&] {
-        auto call = NewRpcFunction(S("blogger.getTemplate"));
-        call->AddString(request.AppKey);
-        call->AddString(request.BlogId);
-        call->AddString(request.UserName);
-        call->AddString(request.Password);
-        call->AddString(request.TemplateType);
+    Operation([&] {
+        auto call =
+            Request("blogger.getTemplate", {request.AppKey, request.BlogId, request.UserName,
+                                            request.Password, request.TemplateType});
         const auto answer = Execute(call.get());
         if (answer->IsString()) {
             result.Template = answer->AsString();
@@ -388,14 +427,11 @@ void TVeyBlogApi::BloggerGetTemplate(TVeyBloggerGetTemplateRec request,
 
 void TVeyBlogApi::MTGetCategoryList(TVeyMTGetCategoryListRec request,
                                     TVeyMTGetCategoryListResultRec& result) {
-    ResetStatus();
-    Guarded([&] {
-        auto call = NewRpcFunction(S("mt.getCategoryList"));
-        call->AddString(request.BlogId);
-        call->AddString(request.UserName);
-        call->AddString(request.Password);
-        const auto answer = Execute(call.get());
-        if (IsFault(answer.get()))
+    Operation([&] {
+        auto call =
+            Request("mt.getCategoryList", {request.BlogId, request.UserName, request.Password});
+        IPtr<IJebRpcResult> answer;
+        if (!Call(call.get(), answer))
             return;
         const auto list = answer->AsArray();
         result.Categories.resize(list->Count());
@@ -409,14 +445,11 @@ void TVeyBlogApi::MTGetCategoryList(TVeyMTGetCategoryListRec request,
 
 void TVeyBlogApi::MTGetPostCategories(TVeyMTGetPostCategoriesRec request,
                                       TVeyMTGetPostCategoriesResultRes& result) {
-    ResetStatus();
-    Guarded([&] {
-        auto call = NewRpcFunction(S("mt.getPostCategories"));
-        call->AddString(request.PostId);
-        call->AddString(request.UserName);
-        call->AddString(request.Password);
-        const auto answer = Execute(call.get());
-        if (IsFault(answer.get()))
+    Operation([&] {
+        auto call =
+            Request("mt.getPostCategories", {request.PostId, request.UserName, request.Password});
+        IPtr<IJebRpcResult> answer;
+        if (!Call(call.get(), answer))
             return;
         if (answer->IsStruct()) {
             result.Categories.clear();
@@ -431,31 +464,20 @@ void TVeyBlogApi::MTGetPostCategories(TVeyMTGetPostCategoriesRec request,
             auto& cat = result.Categories[i];
             cat.CategoryId = Text(Get(st.get(), "categoryId"));
             cat.CategoryName = Text(Get(st.get(), "categoryName"));
-            cat.IsPrimary = false;
-            if (Has(st.get(), "isPrimary")) {
-                const auto v = Get(st.get(), "isPrimary");
-                if (v->IsInteger())
-                    cat.IsPrimary = v->AsInteger() != 0;
-                else if (v->IsString())
-                    cat.IsPrimary = v->AsString() != S("0");
-                else
-                    cat.IsPrimary = v->AsBoolean();
-            }
+            cat.IsPrimary =
+                Has(st.get(), "isPrimary") && IsTrueAnswer(Get(st.get(), "isPrimary").get());
         }
     });
 }
 
 void TVeyBlogApi::MTGetRecentPostTitles(TVeyMTGetRecentPostTitlesRec request,
                                         TVeyMTGetRecentPostTitlesResultRec& result) {
-    ResetStatus();
-    Guarded([&] {
-        auto call = NewRpcFunction(S("mt.getRecentPostTitles"));
-        call->AddString(request.BlogId);
-        call->AddString(request.UserName);
-        call->AddString(request.Password);
+    Operation([&] {
+        auto call =
+            Request("mt.getRecentPostTitles", {request.BlogId, request.UserName, request.Password});
         call->AddInteger(request.NumberOfPosts);
-        const auto answer = Execute(call.get());
-        if (IsFault(answer.get()))
+        IPtr<IJebRpcResult> answer;
+        if (!Call(call.get(), answer))
             return;
         const auto list = answer->AsArray();
         result.Posts.resize(list->Count());
@@ -465,19 +487,19 @@ void TVeyBlogApi::MTGetRecentPostTitles(TVeyMTGetRecentPostTitlesRec request,
             post.UserId = Text(Get(st.get(), "userId"));
             post.PostId = IdText(Get(st.get(), "postid"));
             post.Title = Text(Get(st.get(), "title"));
-            post.DateCreated = Get(st.get(), "dateCreated")->AsDate();
+            post.DateCreated = Has(st.get(), "date_created_gmt")
+                                   ? ReadPostDate(st.get())
+                                   : Get(st.get(), "dateCreated")->AsDate();
         }
     });
 }
 
 void TVeyBlogApi::MTGetTrackbackPings(TVeyMTGetTrackBackPingsRec request,
                                       TVeyMTGetTrackBackPingsResultRec& result) {
-    ResetStatus();
-    Guarded([&] {
-        auto call = NewRpcFunction(S("mt.getTrackbackPings"));
-        call->AddString(request.PostId);
-        const auto answer = Execute(call.get());
-        if (IsFault(answer.get()))
+    Operation([&] {
+        auto call = Request("mt.getTrackbackPings", {request.PostId});
+        IPtr<IJebRpcResult> answer;
+        if (!Call(call.get(), answer))
             return;
         const auto list = answer->AsArray();
         result.Pings.resize(list->Count());
@@ -491,28 +513,18 @@ void TVeyBlogApi::MTGetTrackbackPings(TVeyMTGetTrackBackPingsRec request,
 }
 
 void TVeyBlogApi::MTPublishPost(TVeyMTPublishPostRec request, bool& result) {
-    ResetStatus();
     result = false;
-    Guarded([&] {
-        auto call = NewRpcFunction(S("mt.publishPost"));
-        call->AddString(request.PostId);
-        call->AddString(request.UserName);
-        call->AddString(request.Password);
-        const auto answer = Execute(call.get());
-        if (IsFault(answer.get()))
-            return;
-        if (answer->IsBoolean())
-            result = answer->AsBoolean();
-        else if (answer->IsInteger())
-            result = IsPositive(answer->AsInteger());
+    Operation([&] {
+        auto call = Request("mt.publishPost", {request.PostId, request.UserName, request.Password});
+        IPtr<IJebRpcResult> answer;
+        if (Call(call.get(), answer))
+            result = IsTrueAnswer(answer.get());
     });
 }
 
 void TVeyBlogApi::MTSetPostCategories(TVeyMTSetPostCategoriesRec request, bool& result) {
-    ResetStatus();
     result = false;
-    Guarded([&] {
-        auto call = NewRpcFunction(S("mt.setPostCategories"));
+    Operation([&] {
         auto list = NewRpcArray();
         bool primarySent = false;
         for (const auto& cat : request.Categories) {
@@ -526,23 +538,20 @@ void TVeyBlogApi::MTSetPostCategories(TVeyMTSetPostCategoriesRec request, bool& 
             st->AddBoolean(S("isPrimary"), primary);
             list->AddStruct(st.get());
         }
-        call->AddString(request.PostId);
-        call->AddString(request.UserName);
-        call->AddString(request.Password);
+        auto call =
+            Request("mt.setPostCategories", {request.PostId, request.UserName, request.Password});
         call->AddArray(list.get());
-        const auto answer = Execute(call.get());
-        if (IsFault(answer.get()))
-            return;
-        result = answer->AsBoolean();
+        IPtr<IJebRpcResult> answer;
+        if (Call(call.get(), answer))
+            result = IsTrueAnswer(answer.get());
     });
 }
 
 void TVeyBlogApi::MTSupportedMethods(TVeyMTSupportMethodsResultRec& result) {
-    ResetStatus();
-    Guarded([&] {
-        auto call = NewRpcFunction(S("mt.supportedMethods"));
-        const auto answer = Execute(call.get());
-        if (IsFault(answer.get()))
+    Operation([&] {
+        auto call = Request("mt.supportedMethods", {});
+        IPtr<IJebRpcResult> answer;
+        if (!Call(call.get(), answer))
             return;
         const auto list = answer->AsArray();
         result.Methods.resize(list->Count());
@@ -552,11 +561,10 @@ void TVeyBlogApi::MTSupportedMethods(TVeyMTSupportMethodsResultRec& result) {
 }
 
 void TVeyBlogApi::MTSupportedTextFilters(TVeyMTSupportedTextFiltersResultRec& result) {
-    ResetStatus();
-    Guarded([&] {
-        auto call = NewRpcFunction(S("mt.supportedTextFilters"));
-        const auto answer = Execute(call.get());
-        if (IsFault(answer.get()))
+    Operation([&] {
+        auto call = Request("mt.supportedTextFilters", {});
+        IPtr<IJebRpcResult> answer;
+        if (!Call(call.get(), answer))
             return;
         const auto list = answer->AsArray();
         result.Filters.resize(list->Count());
@@ -570,13 +578,11 @@ void TVeyBlogApi::MTSupportedTextFilters(TVeyMTSupportedTextFiltersResultRec& re
 
 void TVeyBlogApi::MTSetNextScheduledPost(TVeyMTSetNextScheduledPostRec request, QString& userName,
                                          QString& password) {
-    ResetStatus();
-    Guarded([&] {
-        auto call = NewRpcFunction(S("mt.setNextScheduledPost"));
-        call->AddString(request.PostId);
+    Operation([&] {
+        auto call = Request("mt.setNextScheduledPost", {request.PostId});
         call->AddDouble(request.Date);
-        const auto answer = Execute(call.get());
-        if (IsFault(answer.get()))
+        IPtr<IJebRpcResult> answer;
+        if (!Call(call.get(), answer))
             return;
         const auto st = answer->AsStruct();
         userName = Text(Get(st.get(), "userName"));

@@ -1,12 +1,17 @@
 #pragma once
 
-// The XML-RPC blog client: one object that speaks the XML-RPC blog dialects.
-// An operation never raises; its outcome is read with GetExecutionStatus.
+// The XML-RPC blog client: one object that speaks the XML-RPC blog dialects
+// and serves any number of operations. An operation never raises; its outcome
+// is read with GetExecutionStatus. Dates in its records are local time; only
+// this client converts them to and from the instants on the wire.
 
 #include "JebXmlRpcCaller.h"
+#include "OskelleLog.h"
 #include "VeyBlogApiIntf.h"
 #include "VeyBlogApiRecords.h"
 #include "VeyGeneral.h"
+
+#include <initializer_list>
 
 class TVeyBlogApi : public TVeyGeneralOf<IVeyBlogApi> {
 public:
@@ -190,10 +195,33 @@ public:
     }
 
     [[nodiscard]] TJebRpcCaller& Caller() { return caller_; }
+    // True-ish answers of the blog verbs: a boolean as it stands, a number
+    // other than 0, a text other than "0" and "false" (any case), an array
+    // with items; anything else is false.
+    [[nodiscard]] static bool IsTrueAnswer(IJebRpcResult* answer);
+    // A post's time as local time: "date_created_gmt" (UTC) when the answer
+    // has it, else "dateCreated" as it stands.
+    [[nodiscard]] static TDateTime ReadPostDate(IJebRpcStruct* st);
 
 protected:
+    // The one way of sending a call: the endpoint and time-outs of the
+    // client, the cancel token, and the status of a request that was
+    // answered. Raises as the caller does.
     [[nodiscard]] IPtr<IJebRpcResult> Execute(IJebRpcFunction* request);
-    // Runs the body of an operation; any exception becomes the status.
+    // Execute, then false when the answer is a fault (recorded as the status).
+    [[nodiscard]] bool Call(IJebRpcFunction* request, IPtr<IJebRpcResult>& answer);
+    // A call whose first parameters are texts.
+    [[nodiscard]] static IPtr<IJebRpcFunction> Request(const char* method,
+                                                       std::initializer_list<QString> texts);
+    // Runs an operation: a fresh status, then the body; any exception
+    // becomes the status.
+    template <class F>
+    void Operation(F&& body) {
+        ResetStatus();
+        Guarded(std::forward<F>(body));
+        std::lock_guard guard(statusLock_);
+        running_ = false;
+    }
     template <class F>
     void Guarded(F&& body) {
         try {
@@ -202,6 +230,9 @@ protected:
             RecordException(e.ClassName(), e.Message());
         } catch (const std::exception& e) {
             RecordException(ExceptionClassName(e), ExceptionMessage(e));
+        } catch (...) {
+            qCWarning(lcOskelle) << "a blog operation failed with an unknown exception";
+            RecordException(QStringLiteral("Exception"), QStringLiteral("Unknown error"));
         }
     }
     void RecordException(const QString& className, const QString& message);
@@ -213,13 +244,22 @@ private:
     IPtr<IJebRpcStruct> BuildNewContent(const TVeyMetaWeblogContentRec& content,
                                         uint8_t postStatus);
     IPtr<IJebRpcStruct> BuildEditContent(const TVeyMetaWeblogContentRec& content,
-                                         uint8_t postStatus);
+                                         uint8_t postStatus, bool stickyChanged);
     IPtr<IJebRpcStruct> BuildOBlogContentStruct(const TVeyMetaWeblogContentRec& content);
     void ReadRecentPostStruct(IJebRpcStruct* st, TVeyMetaWeblogContentRec& post);
     void ReadPostStruct(IJebRpcStruct* st, TVeyMetaWeblogGetPostResultRec& post);
     void ReadCategories(IJebRpcResult* answer, TVeyMetaWeblogGetCategoriesItemResultArray& list);
 
+    void ApplyEndpoint();
+
     TJebRpcCaller caller_;
     TVeyBlogRec blog_;
-    std::atomic<bool> cancelled_{false};
+    QString host_;
+    bool ssl_ = false;
+    int32_t readTimeout_ = 60000;
+    int32_t connectTimeout_ = 120000;
+    // Set by Cancel, for good: every later request of this client stops too.
+    TJebCancelToken cancelToken_;
+    bool running_ = false;   // an operation runs (under statusLock_)
+    bool answered_ = false;  // its request was answered (under statusLock_)
 };

@@ -3,6 +3,8 @@
 
 #include "VeyBlogApi.h"
 
+#include "JebXmlRpcCommon.h"
+
 #include <QFileInfo>
 #include <QUrl>
 
@@ -97,7 +99,7 @@ void AddLinks(IJebRpcStruct* st, const TVeyMetaWeblogContentRec& c) {
 }
 
 void AddWordPressMembers(IJebRpcStruct* st, const TVeyMetaWeblogContentRec& c, uint8_t postStatus,
-                         bool withKeywords) {
+                         bool withKeywords, bool sendSticky) {
     if (withKeywords) {
         AddIfSet(st, "mt_keywords", c.Keywords);
         AddIfSet(st, "mt_excerpt", c.Excerpt);
@@ -119,7 +121,10 @@ void AddWordPressMembers(IJebRpcStruct* st, const TVeyMetaWeblogContentRec& c, u
     const QString status = PostStatusText(postStatus);
     if (!status.isEmpty())
         st->AddEscapedString(S("post_status"), status);
-    st->AddBoolean(S("sticky"), c.Sticky);
+    // Blogs refuse "sticky" from users who may not edit others' posts, even
+    // false: it goes out only when the user asked for it.
+    if (sendSticky)
+        st->AddBoolean(S("sticky"), c.Sticky);
 }
 
 void AddOBlogHead(IJebRpcStruct* st, const TVeyMetaWeblogContentRec& c, bool forEdit) {
@@ -150,7 +155,7 @@ void AddCommonTail(IJebRpcStruct* st, const TVeyMetaWeblogContentRec& c) {
     if (!c.Categories.isEmpty())
         st->AddArray(S("categories"), StringArray(c.Categories).get());
     if (!IsNoDateTime(c.DateCreated))
-        st->AddDate(S("dateCreated"), c.DateCreated);
+        st->AddDate(S("dateCreated"), TJebXmlRpcCommon::LocalToUtc(c.DateCreated));
     st->AddEscapedString(S("title"), c.Title);
     st->AddEscapedString(S("description"), c.Description);
     AddIfSet(st, "mt_text_more", c.TextMore);
@@ -169,14 +174,14 @@ IPtr<IJebRpcStruct> TVeyBlogApi::BuildNewContent(const TVeyMetaWeblogContentRec&
         AddOBlogHead(st.get(), c, false);
     } else {
         AddLinks(st.get(), c);
-        AddWordPressMembers(st.get(), c, postStatus, true);
+        AddWordPressMembers(st.get(), c, postStatus, true, c.Sticky);
     }
     AddCommonTail(st.get(), c);
     return st;
 }
 
 IPtr<IJebRpcStruct> TVeyBlogApi::BuildEditContent(const TVeyMetaWeblogContentRec& c,
-                                                  uint8_t postStatus) {
+                                                  uint8_t postStatus, bool stickyChanged) {
     auto st = NewRpcStruct();
     if (c.OBlog.OBlogForm) {
         AddOBlogHead(st.get(), c, true);
@@ -187,9 +192,9 @@ IPtr<IJebRpcStruct> TVeyBlogApi::BuildEditContent(const TVeyMetaWeblogContentRec
         if (!c.Categories.isEmpty())
             st->AddArray(S("categories"), StringArray(c.Categories).get());
         if (!IsNoDateTime(c.DateCreated))
-            st->AddDate(S("dateCreated"), c.DateCreated);
+            st->AddDate(S("dateCreated"), TJebXmlRpcCommon::LocalToUtc(c.DateCreated));
         AddIfSet(st.get(), "mt_text_more", c.TextMore);
-        AddWordPressMembers(st.get(), c, postStatus, false);
+        AddWordPressMembers(st.get(), c, postStatus, false, c.Sticky || stickyChanged);
     }
     st->AddEscapedString(S("title"), c.Title);
     st->AddEscapedString(S("description"), c.Description);
@@ -200,7 +205,7 @@ IPtr<IJebRpcStruct> TVeyBlogApi::BuildOBlogContentStruct(const TVeyMetaWeblogCon
     auto st = NewRpcStruct();
     AddOBlogHead(st.get(), c, false);
     if (!IsNoDateTime(c.DateCreated))
-        st->AddDate(S("dateCreated"), c.DateCreated);
+        st->AddDate(S("dateCreated"), TJebXmlRpcCommon::LocalToUtc(c.DateCreated));
     st->AddEscapedString(S("title"), c.Title);
     st->AddEscapedString(S("description"), c.Description);
     AddIfSet(st.get(), "mt_text_more", c.TextMore);
@@ -239,7 +244,7 @@ void ReadPostTail(IJebRpcStruct* st, Post& post) {
         post.Title = Text(Get(st, "title"));
     if (Has(st, "mt_text_more"))
         post.TextMore = Text(Get(st, "mt_text_more"));
-    post.DateCreated = TVeyBlogApi::ReadDateMember(st, S("dateCreated"));
+    post.DateCreated = TVeyBlogApi::ReadPostDate(st);
     if (Has(st, "category"))
         post.Category = Text(Get(st, "category"));
     if (Has(st, "wp_slug"))
@@ -250,8 +255,9 @@ void ReadPostTail(IJebRpcStruct* st, Post& post) {
         post.AuthorId = Text(Get(st, "wp_author_id"));
     if (Has(st, "wp_author_display_name"))
         post.AuthorDisplayName = Text(Get(st, "wp_author_display_name"));
-    post.PostStatus =
-        Has(st, "post_status") ? TVeyBlogApi::PostStatusFromText(Text(Get(st, "post_status"))) : 0;
+    post.PostStatus = Has(st, "post_status")
+                          ? TVeyBlogApi::PostStatusFromText(Text(Get(st, "post_status")))
+                          : VeyPostStatusPublish;
 }
 
 template <class Post>
@@ -328,30 +334,29 @@ void TVeyBlogApi::ReadPostStruct(IJebRpcStruct* st, TVeyMetaWeblogGetPostResultR
 
 void TVeyBlogApi::MetaWeblogNewPost(TVeyMetaWeblogNewPostRec request,
                                     TVeyMetaWeblogNewPostResultRec& result) {
-    ResetStatus();
-    Guarded([&] {
+    Operation([&] {
         auto call = NewRpcFunction(S("metaWeblog.newPost"));
         call->AddString(request.BlogId);
         call->AddString(request.UserName);
         call->AddString(request.Password);
         call->AddStruct(BuildNewContent(request.Content, request.PostStatus).get());
         call->AddBoolean(request.PostStatus != 1);
-        const auto answer = Execute(call.get());
-        if (IsFault(answer.get()))
+        IPtr<IJebRpcResult> answer;
+        if (!Call(call.get(), answer))
             return;
         result.PostId = answer->IsInteger() ? QString::number(answer->AsInteger()) : Text(answer);
     });
 }
 
 void TVeyBlogApi::MetaWeblogEditPost(TVeyMetaWeblogEditPostRec request, bool& result) {
-    ResetStatus();
     result = false;
-    Guarded([&] {
+    Operation([&] {
         auto call = NewRpcFunction(S("metaWeblog.editPost"));
         call->AddString(request.PostId);
         call->AddString(request.UserName);
         call->AddString(request.Password);
-        call->AddStruct(BuildEditContent(request.Content, request.PostStatus).get());
+        call->AddStruct(
+            BuildEditContent(request.Content, request.PostStatus, request.StickyChanged).get());
         call->AddBoolean(request.PostStatus != 1);
         const auto answer = Execute(call.get());
         if (answer->IsError()) {
@@ -364,26 +369,20 @@ void TVeyBlogApi::MetaWeblogEditPost(TVeyMetaWeblogEditPostRec request, bool& re
             SetServerError(answer->GetFaultString());
             return;
         }
-        if (answer->IsBoolean())
-            result = answer->AsBoolean();
-        else if (answer->IsString())
-            result = answer->AsString().toLower() != S("false");
-        else if (answer->IsInteger())
-            result = answer->AsInteger() != 0;
+        result = IsTrueAnswer(answer.get());
     });
 }
 
 void TVeyBlogApi::MetaWeblogGetPost(TVeyMetaWeblogGetPostRec request,
                                     TVeyMetaWeblogGetPostResultRec& result) {
-    ResetStatus();
     result.DateCreated = NoDateTime;
-    Guarded([&] {
+    Operation([&] {
         auto call = NewRpcFunction(S("metaWeblog.getPost"));
         call->AddString(request.PostId);
         call->AddString(request.UserName);
         call->AddString(request.Password);
-        const auto answer = Execute(call.get());
-        if (IsFault(answer.get()))
+        IPtr<IJebRpcResult> answer;
+        if (!Call(call.get(), answer))
             return;
         ReadPostStruct(answer->AsStruct().get(), result);
     });
@@ -391,15 +390,14 @@ void TVeyBlogApi::MetaWeblogGetPost(TVeyMetaWeblogGetPostRec request,
 
 void TVeyBlogApi::MetaWeblogGetRecentPosts(TVeyMetaWeblogGetRecentPostsRec request,
                                            TVeyMetaWeblogGetRecentPostsResultRec& result) {
-    ResetStatus();
-    Guarded([&] {
+    Operation([&] {
         auto call = NewRpcFunction(S("metaWeblog.getRecentPosts"));
         call->AddString(request.BlogId);
         call->AddString(request.UserName);
         call->AddString(request.Password);
         call->AddInteger(request.NumberOfPosts);
-        const auto answer = Execute(call.get());
-        if (IsFault(answer.get()))
+        IPtr<IJebRpcResult> answer;
+        if (!Call(call.get(), answer))
             return;
         const auto list = answer->AsArray();
         result.Posts.resize(list->Count());
@@ -412,8 +410,7 @@ void TVeyBlogApi::MetaWeblogGetRecentPosts(TVeyMetaWeblogGetRecentPostsRec reque
 
 void TVeyBlogApi::MetaWeblogNewMediaObject(TVeyMetaWeblogNewMediaObjectRec request,
                                            TVeyMetaWeblogNewMediaObjectResultRec& result) {
-    ResetStatus();
-    Guarded([&] {
+    Operation([&] {
         auto media = NewRpcStruct();
         media->AddEscapedString(S("name"), request.Media.Name);
         media->AddEscapedString(S("type"), request.Media.MimeType);
@@ -428,8 +425,9 @@ void TVeyBlogApi::MetaWeblogNewMediaObject(TVeyMetaWeblogNewMediaObjectRec reque
         call->AddString(request.UserName);
         call->AddString(request.Password);
         call->AddStruct(media.get());
-        const auto answer = Execute(call.get());
-        if (IsFault(answer.get()))
+        media = nullptr;  // the call holds the only reference, released once written
+        IPtr<IJebRpcResult> answer;
+        if (!Call(call.get(), answer))
             return;
         if (answer->IsStruct())
             result.URL = Text(Get(answer->AsStruct().get(), "url"));
@@ -478,14 +476,13 @@ void TVeyBlogApi::ReadCategories(IJebRpcResult* answer,
 
 void TVeyBlogApi::MetaWeblogGetCategories(TVeyMetaWeblogGetCategoriesRec request,
                                           TVeyMetaWeblogGetCategoriesResultRec& result) {
-    ResetStatus();
-    Guarded([&] {
+    Operation([&] {
         auto call = NewRpcFunction(S("metaWeblog.getCategories"));
         call->AddString(request.BlogId);
         call->AddString(request.UserName);
         call->AddString(request.Password);
-        const auto answer = Execute(call.get());
-        if (IsFault(answer.get()))
+        IPtr<IJebRpcResult> answer;
+        if (!Call(call.get(), answer))
             return;
         if (!answer->IsStruct() && !answer->IsArray()) {
             result.Categories.clear();
@@ -497,16 +494,15 @@ void TVeyBlogApi::MetaWeblogGetCategories(TVeyMetaWeblogGetCategoriesRec request
 
 void TVeyBlogApi::MetaWeblogNewPostOBlog(TVeyMetaWeblogNewPostRec request,
                                          TVeyMetaWeblogNewPostResultRec& result) {
-    ResetStatus();
-    Guarded([&] {
+    Operation([&] {
         auto call = NewRpcFunction(S("metaWeblog.newPost"));
         call->AddString(request.BlogId);
         call->AddString(request.UserName);
         call->AddString(request.Password);
         call->AddStruct(BuildOBlogContentStruct(request.Content).get());
         call->AddBoolean(request.PostStatus == 0);
-        const auto answer = Execute(call.get());
-        if (IsFault(answer.get()))
+        IPtr<IJebRpcResult> answer;
+        if (!Call(call.get(), answer))
             return;
         result.PostId = answer->IsInteger() ? QString::number(answer->AsInteger()) : Text(answer);
     });
@@ -514,14 +510,13 @@ void TVeyBlogApi::MetaWeblogNewPostOBlog(TVeyMetaWeblogNewPostRec request,
 
 void TVeyBlogApi::MetaWeblogGetCategories2(TVeyMetaWeblogGetCategoriesRec request,
                                            TVeyMetaWeblogGetCategoriesItemResultArray& result) {
-    ResetStatus();
-    Guarded([&] {
+    Operation([&] {
         auto call = NewRpcFunction(S("metaWeblog.getCategories2"));
         call->AddString(request.BlogId);
         call->AddString(request.UserName);
         call->AddString(request.Password);
-        const auto answer = Execute(call.get());
-        if (IsFault(answer.get()))
+        IPtr<IJebRpcResult> answer;
+        if (!Call(call.get(), answer))
             return;
         ReadCategories(answer.get(), result);
     });

@@ -5,6 +5,7 @@
 #include "Exception.h"
 #include "JebErrorAnalyse.h"
 #include "JebLibUtils.h"
+#include "OskelleLog.h"
 
 namespace {
 constexpr uint8_t CancelledCode = 4;
@@ -16,12 +17,30 @@ TVeyGeneral::TVeyGeneral() {
 }
 
 void TVeyGeneral::ResetStatus() {
+    std::lock_guard guard(statusLock_);
     status_ = TVeyExecutionStatusRec{};
     statusRecorded_ = false;
     progressArmed_ = false;
 }
 
+void TVeyGeneral::SetAbortedNow() {
+    std::lock_guard guard(statusLock_);
+    SetAbortedStatus(status_);
+    status_.ErrorMessage = QStringLiteral("Operation aborted");
+}
+
+void TVeyGeneral::SetStatusNow(const TVeyExecutionStatusRec& status) {
+    std::lock_guard guard(statusLock_);
+    status_ = status;
+}
+
+bool TVeyGeneral::IsAbortedStatus() const {
+    std::lock_guard guard(statusLock_);
+    return !status_.Success && status_.ErrorCode == CancelledCode;
+}
+
 void TVeyGeneral::Record(const QString& errorClass, const QString& message, uint8_t code) {
+    std::lock_guard guard(statusLock_);
     if (!status_.Success && status_.ErrorCode == CancelledCode)
         return;
     if (statusRecorded_)
@@ -58,15 +77,18 @@ void TVeyGeneral::SetErrorFromException(const std::exception& e) {
 
 void TVeyGeneral::SetExecutionStatus(const TVeyExecutionStatusRec& status,
                                      const QString& errorClass, const QString& message) {
-    if (!status_.Success && status_.ErrorCode == CancelledCode)
+    if (IsAbortedStatus())
         return;
-    if (FilterStatus(status, errorClass, message) || statusRecorded_)
+    if (FilterStatus(status, errorClass, message))
         return;
     if (status.Success) {
         // The request went well; the exception came from later work.
         SetError(errorClass, message);
         return;
     }
+    std::lock_guard guard(statusLock_);
+    if (statusRecorded_ || (!status_.Success && status_.ErrorCode == CancelledCode))
+        return;
     statusRecorded_ = true;
     status_ = status;
 }
@@ -128,8 +150,11 @@ void TVeyGeneral::SetProxy(bool useSSL, const TKibProxyRec& settings) {
                 system->GetSystemHTTPSProxy(activeProxy_);
             else
                 system->GetSystemHTTPProxy(activeProxy_);
+        } catch (const std::exception& e) {
+            qCDebug(lcOskelle) << "no system proxy, requests go direct:" << ExceptionMessage(e);
+            activeProxy_ = TVeyUseProxyRec{};
         } catch (...) {
-            // Without the library the requests go direct.
+            qCWarning(lcOskelle) << "reading the system proxy failed; requests go direct";
             activeProxy_ = TVeyUseProxyRec{};
         }
     }

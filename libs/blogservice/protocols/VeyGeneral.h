@@ -8,6 +8,7 @@
 
 #include <QByteArray>
 #include <exception>
+#include <mutex>
 
 class TVeyGeneral {
 public:
@@ -30,7 +31,10 @@ public:
 
     void SetOnProgress(TVeyProgressEvent handler);
     void SetEncoding(uint8_t encoding) { encoding_ = encoding; }
-    void GetExecutionStatus(TVeyExecutionStatusRec& status) const { status = status_; }
+    void GetExecutionStatus(TVeyExecutionStatusRec& status) const {
+        std::lock_guard guard(statusLock_);
+        status = status_;
+    }
     [[nodiscard]] TVeyProgressEvent GetOnProgress() const { return onProgress_; }
     [[nodiscard]] uint8_t GetEncoding() const { return encoding_; }
     void SetProxyRec(const TVeyProxyRec& proxy);
@@ -56,8 +60,16 @@ protected:
         progressOffset_ = offset;
     }
 
+    // Writes the status of a cancel from any thread: code 4, "Operation aborted".
+    void SetAbortedNow();
+    void SetStatusNow(const TVeyExecutionStatusRec& status);
+    [[nodiscard]] bool IsAbortedStatus() const;
+
     TVeyProgressEvent onProgress_;
     bool progressArmed_ = false;
+    // The status is written by the operation's thread and by Cancel from
+    // another; both take this lock.
+    mutable std::mutex statusLock_;
     TVeyExecutionStatusRec status_;
     bool hasExplicitProxy_ = false;
     TVeyProxyRec explicitProxy_;
@@ -67,7 +79,7 @@ protected:
     uint8_t proxyKind_ = 0;
     uint8_t encoding_ = 0;
     bool statusRecorded_ = false;
-    int32_t progressScale_ = 0;
+    int32_t progressScale_ = 100;
     int32_t progressOffset_ = 0;
 
 private:

@@ -14,6 +14,10 @@ struct TWordPressPeer {
     [[nodiscard]] bool IsValid() const { return !Value("WP_PORT").isEmpty(); }
     // One column of one row, read with the mariadb client.
     [[nodiscard]] QByteArray Query(const QString& sql) const;
+    // Runs a statement that answers nothing; false when the client failed.
+    bool Execute(const QString& sql) const;
+    // The blog's time zone (an IANA name such as "Europe/Berlin", or "UTC").
+    bool SetBlogTimeZone(const QString& zone) const;
 };
 
 // Reads the state file named by TARNWICK_WORDPRESS_PEER.

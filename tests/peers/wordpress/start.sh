@@ -1,7 +1,9 @@
 #!/bin/bash
 # Starts a throw-away WordPress on 127.0.0.1: its own MariaDB (own datadir,
 # socket and loopback port) and PHP's built-in server. Writes the peer's
-# address, account and process ids to the state file given as $1.
+# address, accounts and process ids to the state file given as $1. Several
+# peers may run at once, each with its own state file.
+# WP_TIMEZONE (default UTC) is the blog's time zone, e.g. Europe/Berlin.
 set -euo pipefail
 
 STATE=${1:?usage: start.sh STATE_FILE}
@@ -55,13 +57,17 @@ DB_SOCKET="$DATA/mysqld.sock"
 DB_PASSWORD=$(random_text)
 WP_PASSWORD=$(random_text)
 WP_USER=tester
+WP_AUTHOR_USER=author
+WP_AUTHOR_PASSWORD=$(random_text)
+WP_TIMEZONE=${WP_TIMEZONE:-UTC}
 
 RUN_AS=()
 if [ "$(id -u)" = 0 ]; then RUN_AS=(--user=root); fi
 
 # --- MariaDB -------------------------------------------------------------
+# --skip-name-resolve: the machine's host name need not resolve.
 mariadb-install-db --no-defaults --datadir="$DATA/db" "${RUN_AS[@]}" \
-    --auth-root-authentication-method=normal --skip-test-db \
+    --auth-root-authentication-method=normal --skip-test-db --skip-name-resolve \
     >>"$LOG" 2>&1 || fail "mariadb-install-db failed"
 
 mariadbd --no-defaults --datadir="$DATA/db" --socket="$DB_SOCKET" \
@@ -148,6 +154,11 @@ update_option('default_pingback_flag', 0);
 update_option('default_ping_status', 'closed');
 update_option('ping_sites', '');
 update_option('permalink_structure', '');
+update_option('timezone_string', '$WP_TIMEZONE');
+update_option('gmt_offset', 0);
+\$author = wp_insert_user(array('user_login' => '$WP_AUTHOR_USER', 'user_pass' => '$WP_AUTHOR_PASSWORD',
+    'user_email' => 'author@example.invalid', 'role' => 'author'));
+if (is_wp_error(\$author)) { fwrite(STDERR, \$author->get_error_message()); exit(1); }
 wp_insert_term('Alpha', 'category');
 wp_insert_term('Beta', 'category');
 wp_insert_term('Fish & Chips', 'category');
@@ -161,10 +172,20 @@ PHP
 TRACKBACK_POST=$(php "$DATA/install.php" 2>>"$LOG") || fail "WordPress installation failed"
 
 # --- Web server -------------------------------------------------------------
+# In a process group of its own, so that stop.sh ends its workers with it.
 PHP_CLI_SERVER_WORKERS=${PHP_CLI_SERVER_WORKERS:-4} \
-    php -d upload_max_filesize=32M -d post_max_size=64M -d memory_limit=512M \
-    -S "127.0.0.1:$WEB_PORT" -t "$DATA/wp" >>"$DATA/php.log" 2>&1 &
-echo "WP_PHP_PID=$!" >>"$STATE"
+    setsid php -d upload_max_filesize=32M -d post_max_size=64M -d memory_limit=512M \
+    -S "127.0.0.1:$WEB_PORT" -t "$DATA/wp" >>"$DATA/php.log" 2>&1 </dev/null &
+PHP_PID=$!
+echo "WP_PHP_PID=$PHP_PID" >>"$STATE"
+PHP_PGID=
+for _ in $(seq 1 50); do
+    PHP_PGID=$(ps -o pgid= -p "$PHP_PID" 2>/dev/null | tr -d ' ')
+    [ "$PHP_PGID" = "$PHP_PID" ] && break
+    sleep 0.02
+done
+[ "$PHP_PGID" = "$PHP_PID" ] || fail "PHP server did not get a process group of its own"
+echo "WP_PHP_PGID=$PHP_PGID" >>"$STATE"
 
 ok=0
 for _ in $(seq 1 100); do
@@ -180,6 +201,9 @@ WP_URL=http://127.0.0.1:$WEB_PORT
 WP_XMLRPC_PATH=/xmlrpc.php
 WP_USER=$WP_USER
 WP_PASSWORD=$WP_PASSWORD
+WP_AUTHOR_USER=$WP_AUTHOR_USER
+WP_AUTHOR_PASSWORD=$WP_AUTHOR_PASSWORD
+WP_TIMEZONE=$WP_TIMEZONE
 WP_TRACKBACK_POST=$TRACKBACK_POST
 WP_DB_SOCKET=$DB_SOCKET
 WP_DB_PORT=$DB_PORT

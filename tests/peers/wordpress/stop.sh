@@ -18,7 +18,24 @@ stop_pid() {
     kill -9 "$pid" 2>/dev/null || true
 }
 
-stop_pid "$(value WP_PHP_PID)"
+# The PHP server and its workers share a process group of their own.
+stop_group() {
+    local pgid=$1
+    [ -n "$pgid" ] && [ "$pgid" -gt 1 ] 2>/dev/null || return 0
+    kill -TERM -- "-$pgid" 2>/dev/null || return 0
+    for _ in $(seq 1 100); do
+        kill -0 -- "-$pgid" 2>/dev/null || return 0
+        sleep 0.1
+    done
+    kill -KILL -- "-$pgid" 2>/dev/null || true
+}
+
+PHP_PGID=$(value WP_PHP_PGID)
+if [ -n "$PHP_PGID" ]; then
+    stop_group "$PHP_PGID"
+else
+    stop_pid "$(value WP_PHP_PID)"
+fi
 stop_pid "$(value WP_MARIADB_PID)"
 
 DATA=$(value WP_DATA_DIR)

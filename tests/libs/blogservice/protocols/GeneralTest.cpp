@@ -1,4 +1,5 @@
 #include "JebErrorAnalyse.h"
+#include "VeyBlogApi.h"
 #include "VeyErrorAnalysis.h"
 #include "VeyGeneral.h"
 
@@ -209,6 +210,25 @@ TEST(ErrorAnalysis, RetriesAVariantOnceUnlessTheFailureIsFinal) {
         analysis.Clear();
         EXPECT_FALSE(analysis.Analyse(1, 1, TVeyExecutionStatusRec{false, code, "", ""}))
             << int(code);
+    }
+}
+
+TEST(PostStatus, EveryTextKeepsItsMeaning) {
+    struct TCase {
+        const char* text;
+        uint8_t code;
+    };
+    for (const TCase& c : {TCase{"publish", VeyPostStatusPublish},
+                           {"future", VeyPostStatusPublish},
+                           {"draft", VeyPostStatusDraft},
+                           {"private", VeyPostStatusPrivate},
+                           {"pending", VeyPostStatusPending},
+                           {"trash", VeyPostStatusTrash},
+                           {"Draft", VeyPostStatusOther},
+                           {"inherit", VeyPostStatusOther},
+                           {"", VeyPostStatusOther}}) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(TVeyBlogApi::PostStatusFromText(QString::fromLatin1(c.text)), c.code);
     }
 }
 

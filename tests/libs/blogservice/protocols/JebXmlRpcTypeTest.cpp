@@ -166,7 +166,7 @@ TEST(JebXmlRpcType, MendsRepliesAndReportsWhatItCannotRead) {
     const Case cases[] = {
         {"empty", "  \r\n", "1000", "The xml-rpc server returned a empty response"},
         {"html page", "<html><body>Error 500</body></html>", "1",
-         "<html><body>Error 500</body></html>"},
+         "The address answered with a web page instead of XML-RPC: \"Error 500\""},
         {"no methodResponse", "<?xml version=\"1.0\"?><other><result/></other>", "1002",
          "Invalid xml-rpc document from xml-rpc server"},
         {"text before the declaration",
@@ -298,6 +298,121 @@ TEST(JebXmlRpcType, Base64FromFilesAndStreams) {
     ASSERT_TRUE(read.open(QIODevice::ReadOnly));
     EXPECT_EQ(read.readAll(), bytes);
     EXPECT_ANY_THROW(item->LoadBase64FromFile(dir.filePath(QStringLiteral("missing"))));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(JebXmlRpcType, WritesOnlyWhatXmlCanCarry) {
+    struct TCase {
+        const char* name;
+        QString text;
+        QString readBack;
+        const char* written;  // must appear in the document, or nullptr
+    };
+    const TCase cases[] = {
+        {"line and page break", QStringLiteral("a\u000Bb\u000Cc"), QStringLiteral("a\nb\nc"),
+         "<string>a\nb\nc</string>"},
+        {"other controls", QStringLiteral("a\u0001b\u001Fc\u0000d"), QStringLiteral("abcd"),
+         "<string>abcd</string>"},
+        {"carriage returns", QStringLiteral("a\r\nb\rc"), QStringLiteral("a\r\nb\rc"),
+         "<string>a&#13;\nb&#13;c</string>"},
+        {"tab and line feed", QStringLiteral("a\tb\nc"), QStringLiteral("a\tb\nc"), nullptr},
+        {"non-characters and lone surrogates",
+         QStringLiteral("a") + QChar(0xFFFE) + QChar(0xFFFF) + QChar(0xD800) + QStringLiteral("b") +
+             QChar(0xDC00),
+         QStringLiteral("ab"), "<string>ab</string>"},
+        {"astral characters", QStringLiteral("x\U0001F600y"), QStringLiteral("x\U0001F600y"),
+         nullptr},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto call = NewRpcFunction(QStringLiteral("m"));
+        call->AddString(c.text);
+        const QByteArray xml = call->GetRequestXML();
+        EXPECT_FALSE(xml.contains("&#11;") || xml.contains("&#12;") || xml.contains("&#1;"));
+        if (c.written)
+            EXPECT_TRUE(xml.contains(c.written)) << xml.toStdString();
+        EXPECT_EQ(RoundTrip(call)->AsString(), c.readBack);
+    }
+}
+
+QByteArray Nested(const char* open, int depth, const char* innermost = "") {
+    QByteArray xml = "<?xml version=\"1.0\"?><methodResponse><params><param>";
+    xml.reserve(xml.size() + depth * int(std::strlen(open)) + 64);
+    for (int i = 0; i < depth; ++i)
+        xml += open;
+    xml += innermost;
+    return xml;  // left open, as the hostile replies were
+}
+
+TEST(JebXmlRpcType, RefusesRepliesNestedTooDeep) {
+    struct TCase {
+        const char* name;
+        QByteArray reply;
+    };
+    const TCase cases[] = {
+        {"30,000 unclosed arrays", Nested("<value><array><data>", 30000)},
+        {"40,000 unclosed structs", Nested("<value><struct><member><name>m</name>", 40000)},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        try {
+            (void)TJebXmlRpcParser::ParseUtf8(c.reply, true);
+            ADD_FAILURE() << "no fault";
+        } catch (const EJebXmlRpcError& e) {
+            EXPECT_TRUE(e.Message().contains(QStringLiteral("deeper than")))
+                << e.Message().toStdString();
+        }
+    }
+    // Ordinary nesting reads as before.
+    QByteArray fine = Nested("<value><array><data>", 100, "<value><int>7</int></value>");
+    for (int i = 0; i < 100; ++i)
+        fine += "</data></array></value>";
+    fine += "</param></params></methodResponse>";
+    IPtr<IJebRpcResult> value = TJebXmlRpcParser::ParseUtf8(fine, true);
+    for (int i = 0; i < 100; ++i)
+        value = value->AsArray()->GetItem(0);
+    EXPECT_EQ(value->AsInteger(), 7);
+}
+
+TEST(JebXmlRpcType, MediaFromAStreamIsEncodedInLines) {
+    QByteArray bytes(1000003, Qt::Uninitialized);
+    for (qsizetype i = 0; i < bytes.size(); ++i)
+        bytes[i] = char(i * 7 + i / 251);
+    QBuffer stream(&bytes);
+    stream.open(QIODevice::ReadOnly);
+    auto st = NewRpcStruct();
+    st->AddBase64FromStream(QStringLiteral("bits"), stream);
+    const QByteArray encoded = st->GetItem(QStringLiteral("bits"))->Base64Bytes();
+    const QList<QByteArray> lines = encoded.split('\n');
+    for (qsizetype i = 0; i + 1 < lines.size(); ++i)
+        ASSERT_EQ(lines[i].size(), 77) << i;  // 76 characters and the CR
+    EXPECT_EQ(QByteArray::fromBase64(encoded), bytes);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(JebXmlRpcType, ResponseAndFaultDocumentsReadBack) {
+    auto answer = NewRpcFunction();
+    auto st = NewRpcStruct();
+    st->AddString(QStringLiteral("text"), QStringLiteral("a\r\n<b>"));
+    st->AddStruct(QStringLiteral("unset"), nullptr);
+    st->AddArray(QStringLiteral("none"), nullptr);
+    answer->AddStruct(st.get());
+    auto back = TJebXmlRpcParser::ParseUtf8(answer->GetResponseXML(), true)->AsStruct();
+    EXPECT_EQ(back->GetItem(QStringLiteral("text"))->AsString(), QStringLiteral("a\r\n<b>"));
+    EXPECT_EQ(back->GetItem(QStringLiteral("unset"))->AsStruct()->Count(), 0);
+    EXPECT_EQ(back->GetItem(QStringLiteral("none"))->AsArray()->Count(), 0);
+
+    answer->SetFault(4, QStringLiteral("Too <many> & more"));
+    auto fault = TJebXmlRpcParser::ParseUtf8(answer->GetResponseXML(), true);
+    ASSERT_TRUE(fault->IsError());
+    EXPECT_EQ(fault->GetFaultCode(), QStringLiteral("4"));
+    EXPECT_EQ(fault->GetFaultString(), QStringLiteral("Too <many> & more"));
 }
 
 }  // namespace

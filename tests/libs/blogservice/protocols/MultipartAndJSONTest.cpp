@@ -4,6 +4,7 @@
 #include "KibJSONClass.h"
 
 #include <gtest/gtest.h>
+#include <QBuffer>
 #include <QFile>
 #include <QJsonObject>
 
@@ -52,6 +53,40 @@ TEST(MultiPartFormData, TextPartsUseTheChosenEncoding) {
         const QByteArray expected = utf8 ? value.toUtf8() : EncodeToCodePage(value);
         EXPECT_TRUE(body.data().endsWith("\r\n\r\n" + expected));
     }
+}
+
+TEST(MultiPartFormData, BoundaryIsRandomAndNeverInsideAPart) {
+    TJebMultiPartFormDataStream first;
+    TJebMultiPartFormDataStream second;
+    EXPECT_NE(first.Boundary(), second.Boundary());
+
+    // A value that carries the boundary and a part header of its own.
+    TJebMultiPartFormDataStream body;
+    const QString guessed = body.Boundary();
+    const QString smuggled =
+        QStringLiteral("x\r\n--") + guessed +
+        QStringLiteral("\r\nContent-Disposition: form-data; name=\"admin\"\r\n\r\n1");
+    body.AddFormField("a", "1");
+    body.AddFormField("b", smuggled);
+    QByteArray picture = ("--" + guessed).toLatin1();
+    QBuffer pictureStream(&picture);
+    pictureStream.open(QIODevice::ReadOnly);
+    body.AddFile("pic", "p.png", &pictureStream, "image/png\r\nX-Injected: 1");
+    body.Finish();
+    const QByteArray data = body.readAll();
+    EXPECT_NE(body.Boundary(), guessed);
+    EXPECT_EQ(body.ContentType(), "multipart/form-data; boundary=" + body.Boundary());
+    const QByteArray delimiter = "--" + body.Boundary().toLatin1();
+    EXPECT_EQ(data.count(delimiter), 4);  // three parts and the closing line
+    EXPECT_TRUE(data.contains(smuggled.toLatin1()));
+    EXPECT_TRUE(data.contains("Content-Type: image/pngX-Injected: 1\r\n"));
+    EXPECT_FALSE(data.contains("\r\nX-Injected"));
+}
+
+TEST(JSONReader, DeepNestingIsAnErrorNotACrash) {
+    TKibJSONClass json;
+    const QString deep = QString(30000, QLatin1Char('[')) + QString(30000, QLatin1Char(']'));
+    EXPECT_THROW((void)json.Parse(deep), Exception);
 }
 
 TEST(JSONReader, LooksUpFieldsListsAndChildren) {
