@@ -92,6 +92,9 @@ bool CodePageAvailable(int codePage) {
 }
 
 QByteArray EncodeToCodePage(const QString& text, int codePage) {
+    // ICU's ISO-2022-KR converter crashes on an empty input.
+    if (text.isEmpty())
+        return {};
     const QByteArray name = CodePageName(Effective(codePage));
     QStringEncoder encoder(name.constData(), QStringConverter::Flag::Stateless);
     if (!encoder.isValid())
@@ -131,6 +134,8 @@ QByteArray EncodeToCodePage(const QString& text, int codePage) {
 }
 
 QString DecodeFromCodePage(const QByteArray& bytes, int codePage) {
+    if (bytes.isEmpty())
+        return {};
     const QByteArray name = CodePageName(Effective(codePage));
     QStringDecoder decoder(name.constData(), QStringConverter::Flag::Stateless);
     if (!decoder.isValid())

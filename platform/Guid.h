@@ -11,32 +11,6 @@ struct TGUID {
     uint16_t D3 = 0;
     uint8_t D4[8] = {};
 
-    // "{XXXXXXXX-XXXX-XXXX-XXXX-XXXXXXXXXXXX}"; a malformed literal fails to compile.
-    static consteval TGUID Literal(const char (&text)[39]) {
-        TGUID g;
-        if (!ParseChars(text, 38, g))
-            throw "malformed GUID literal";
-        return g;
-    }
-
-    // Parses the braced 38-character form; false on anything else.
-    static bool TryParse(const QString& text, TGUID& out);
-    // Raises Exception("Invalid GUID string format.") on a malformed text.
-    static TGUID FromString(const QString& text);
-    static TGUID Create();
-
-    [[nodiscard]] QString ToString() const;  // braced, upper case
-    [[nodiscard]] bool IsNull() const { return *this == TGUID{}; }
-
-    friend constexpr bool operator==(const TGUID& a, const TGUID& b) {
-        if (a.D1 != b.D1 || a.D2 != b.D2 || a.D3 != b.D3)
-            return false;
-        for (int i = 0; i < 8; ++i)
-            if (a.D4[i] != b.D4[i])
-                return false;
-        return true;
-    }
-
     static constexpr int HexValue(char c) {
         if (c >= '0' && c <= '9')
             return c - '0';
@@ -73,6 +47,32 @@ struct TGUID {
         g.D3 = static_cast<uint16_t>((bytes[6] << 8) | bytes[7]);
         for (int i = 0; i < 8; ++i)
             g.D4[i] = bytes[8 + i];
+        return true;
+    }
+
+    // "{XXXXXXXX-XXXX-XXXX-XXXX-XXXXXXXXXXXX}"; a malformed literal fails to compile.
+    static consteval TGUID Literal(const char (&text)[39]) {
+        TGUID g;
+        if (!ParseChars(text, 38, g))
+            throw "malformed GUID literal";
+        return g;
+    }
+
+    // Parses the braced 38-character form; false on anything else.
+    static bool TryParse(const QString& text, TGUID& out);
+    // Raises Exception("Invalid GUID string format.") on a malformed text.
+    static TGUID FromString(const QString& text);
+    static TGUID Create();
+
+    [[nodiscard]] QString ToString() const;  // braced, upper case
+    [[nodiscard]] bool IsNull() const { return *this == TGUID{}; }
+
+    friend constexpr bool operator==(const TGUID& a, const TGUID& b) {
+        if (a.D1 != b.D1 || a.D2 != b.D2 || a.D3 != b.D3)
+            return false;
+        for (int i = 0; i < 8; ++i)
+            if (a.D4[i] != b.D4[i])
+                return false;
         return true;
     }
 };

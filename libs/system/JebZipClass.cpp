@@ -4,6 +4,7 @@
 
 #include "Exception.h"
 #include "Guid.h"
+#include "HolvaneLog.h"
 #include "Thread.h"
 
 #include <QDir>
@@ -13,9 +14,18 @@
 
 #include <zip.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <atomic>
+#include <cerrno>
+#include <cstring>
 #include <functional>
+#include <memory>
 #include <mutex>
+#include <utility>
 
 namespace {
 
@@ -59,6 +69,154 @@ void ApplyDefaultName(TJebZipClass::Job& job) {
     }
 }
 
+// Owners of the libzip handles, so every path releases them once.
+struct ZipDiscard {
+    void operator()(zip_t* za) const { zip_discard(za); }
+};
+struct ZipFileClose {
+    void operator()(zip_file_t* zf) const { zip_fclose(zf); }
+};
+struct ZipSourceFree {
+    void operator()(zip_source_t* source) const { zip_source_free(source); }
+};
+using ZipArchivePtr = std::unique_ptr<zip_t, ZipDiscard>;
+using ZipFilePtr = std::unique_ptr<zip_file_t, ZipFileClose>;
+using ZipSourcePtr = std::unique_ptr<zip_source_t, ZipSourceFree>;
+
+// A file descriptor closed with its owner.
+class TUniqueFd {
+public:
+    explicit TUniqueFd(int fd = -1) : fd_(fd) {}
+    ~TUniqueFd() {
+        if (fd_ >= 0)
+            ::close(fd_);
+    }
+    TUniqueFd(TUniqueFd&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
+    TUniqueFd& operator=(TUniqueFd&& other) noexcept {
+        std::swap(fd_, other.fd_);
+        return *this;
+    }
+    [[nodiscard]] int get() const { return fd_; }
+    [[nodiscard]] bool valid() const { return fd_ >= 0; }
+
+private:
+    int fd_;
+};
+
+[[noreturn]] void Fail(const QString& text) {
+    throw Exception(text, QStringLiteral("EZipMaster"));
+}
+
+QString ErrnoText() {
+    return QString::fromLocal8Bit(std::strerror(errno));
+}
+
+uint32_t Clamp32(int64_t value) {
+    return static_cast<uint32_t>(std::clamp<int64_t>(value, 0, UINT32_MAX));
+}
+
+ZipArchivePtr OpenArchive(const QString& archive, int flags) {
+    int error = 0;
+    ZipArchivePtr za(zip_open(QFile::encodeName(archive).constData(), flags, &error));
+    if (!za) {
+        zip_error_t text;
+        zip_error_init_with_code(&text, error);
+        const QString message =
+            QStringLiteral("%1: %2").arg(archive, QString::fromUtf8(zip_error_strerror(&text)));
+        zip_error_fini(&text);
+        Fail(message);
+    }
+    return za;
+}
+
+// The destination of an extraction. Folders are opened one level at a time
+// and never through a symbolic link, so an entry cannot be redirected out
+// of the destination by a link that is already there.
+class TDestination {
+public:
+    explicit TDestination(const QString& folder) : root_(QDir::cleanPath(folder)) {
+        if (!QDir().mkpath(root_))
+            Fail(QStringLiteral("Unable to create directory: %1").arg(root_));
+        rootFd_ = TUniqueFd(
+            ::open(QFile::encodeName(root_).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+        if (!rootFd_.valid())
+            Fail(QStringLiteral("Unable to open directory: %1: %2").arg(root_, ErrnoText()));
+    }
+
+    // The folder of the given parts below the destination, created as needed.
+    [[nodiscard]] TUniqueFd OpenFolder(const QStringList& parts) const {
+        TUniqueFd current(::dup(rootFd_.get()));
+        QString path = root_;
+        for (const QString& part : parts) {
+            const QByteArray name = QFile::encodeName(part);
+            path += u'/' + part;
+            if (::mkdirat(current.get(), name.constData(), 0777) != 0 && errno != EEXIST)
+                Fail(QStringLiteral("Unable to create directory: %1: %2").arg(path, ErrnoText()));
+            TUniqueFd next(::openat(current.get(), name.constData(),
+                                    O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+            if (!next.valid()) {
+                if (errno == ELOOP || errno == ENOTDIR)
+                    Fail(QStringLiteral("%1 is a symbolic link or a file, not a folder").arg(path));
+                Fail(QStringLiteral("Unable to open directory: %1: %2").arg(path, ErrnoText()));
+            }
+            current = std::move(next);
+        }
+        return current;
+    }
+
+    [[nodiscard]] const QString& Root() const { return root_; }
+
+private:
+    QString root_;
+    TUniqueFd rootFd_;
+};
+
+// One entry written beside its target under a temporary name and renamed
+// over it once complete: a failed entry leaves nothing of itself, and a
+// link at the target is replaced, not followed.
+class TEntryWriter {
+public:
+    TEntryWriter(TUniqueFd folder, QString name)
+        : folder_(std::move(folder)), name_(QFile::encodeName(name)) {
+        temp_ = "." + name_.left(64) + "." + QFile::encodeName(GuidName()) + ".part";
+        fd_ = TUniqueFd(::openat(folder_.get(), temp_.constData(),
+                                 O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666));
+        if (!fd_.valid())
+            Fail(QStringLiteral("Cannot write %1: %2").arg(name, ErrnoText()));
+    }
+    ~TEntryWriter() {
+        if (!committed_)
+            ::unlinkat(folder_.get(), temp_.constData(), 0);
+    }
+
+    [[nodiscard]] bool Write(const char* data, int64_t size) const {
+        while (size > 0) {
+            const ssize_t n = ::write(fd_.get(), data, static_cast<size_t>(size));
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0)
+                return false;
+            data += n;
+            size -= n;
+        }
+        return true;
+    }
+
+    [[nodiscard]] bool Commit() {
+        fd_ = TUniqueFd();
+        committed_ =
+            ::renameat(folder_.get(), temp_.constData(), folder_.get(), name_.constData()) == 0;
+        return committed_;
+    }
+
+private:
+    TUniqueFd folder_;
+    QByteArray name_;
+    QByteArray temp_;
+    TUniqueFd fd_;
+    bool committed_ = false;
+};
+
 // The archive work of one job: progress goes to `progress`, and `cancelled`
 // is asked between steps.
 class TJebZipAction {
@@ -88,28 +246,27 @@ public:
     }
 
     static QStringList Entries(const QString& archive) {
-        int error = 0;
-        zip_t* za = zip_open(QFile::encodeName(archive).constData(), ZIP_RDONLY, &error);
-        if (!za)
-            throw Exception(ZipErrorText(error, archive), QStringLiteral("EZipMaster"));
+        const ZipArchivePtr za = OpenArchive(archive, ZIP_RDONLY);
         QStringList names;
-        const zip_int64_t count = zip_get_num_entries(za, 0);
+        const zip_int64_t count = zip_get_num_entries(za.get(), 0);
         for (zip_int64_t i = 0; i < count; ++i)
-            names.append(QString::fromUtf8(zip_get_name(za, i, 0)));
-        zip_discard(za);
+            names.append(QString::fromUtf8(zip_get_name(za.get(), i, 0)));
         return names;
     }
 
 private:
-    uint8_t kind_ = 0;
+    // One entry of an extraction, checked before anything is written.
+    struct Entry {
+        QString name;
+        QString target;
+        QStringList parts;  // below the destination
+        int64_t size = 0;
+        bool folder = false;
+    };
 
-    static QString ZipErrorText(int code, const QString& archive) {
-        zip_error_t error;
-        zip_error_init_with_code(&error, code);
-        const QString text =
-            QStringLiteral("%1: %2").arg(archive, QString::fromUtf8(zip_error_strerror(&error)));
-        zip_error_fini(&error);
-        return text;
+    void CheckCancel() const {
+        if (cancelled && cancelled())
+            throw EJebAbortException(QStringLiteral("Operation aborted"));
     }
 
     static std::vector<std::pair<QString, QString>> FolderItems(const QString& folder) {
@@ -135,29 +292,21 @@ private:
     };
 
     bool Add(const TJebZipClass::Job& job, const std::vector<std::pair<QString, QString>>& items) {
-        kind_ = job.Kind;
-        int error = 0;
-        zip_t* za = zip_open(QFile::encodeName(job.Archive).constData(), ZIP_CREATE, &error);
-        if (!za)
-            throw Exception(ZipErrorText(error, job.Archive), QStringLiteral("EZipMaster"));
+        ZipArchivePtr za = OpenArchive(job.Archive, ZIP_CREATE);
         ProgressState state{this, {}};
         state.info.Operation = job.Kind;
         state.info.ItemCount = static_cast<int32_t>(items.size());
         for (const auto& [path, name] : items) {
             state.info.TotalSize += QFileInfo(path).size();
-            zip_source_t* source = zip_source_file(za, QFile::encodeName(path).constData(), 0, -1);
-            if (!source || zip_file_add(za, name.toUtf8().constData(), source,
-                                        ZIP_FL_OVERWRITE | ZIP_FL_ENC_UTF_8) < 0) {
-                if (source)
-                    zip_source_free(source);
-                const QString text = QString::fromUtf8(zip_strerror(za));
-                zip_discard(za);
-                throw Exception(QStringLiteral("%1: %2").arg(path, text),
-                                QStringLiteral("EZipMaster"));
-            }
+            ZipSourcePtr source(
+                zip_source_file(za.get(), QFile::encodeName(path).constData(), 0, -1));
+            if (!source || zip_file_add(za.get(), name.toUtf8().constData(), source.get(),
+                                        ZIP_FL_OVERWRITE | ZIP_FL_ENC_UTF_8) < 0)
+                Fail(QStringLiteral("%1: %2").arg(path, QString::fromUtf8(zip_strerror(za.get()))));
+            (void)source.release();  // the archive owns it now
         }
         zip_register_progress_callback_with_state(
-            za, 0.01,
+            za.get(), 0.01,
             [](zip_t*, double done, void* ud) {
                 auto* s = static_cast<ProgressState*>(ud);
                 s->info.TotalPercent = static_cast<int32_t>(done * 100);
@@ -168,31 +317,28 @@ private:
             },
             nullptr, &state);
         zip_register_cancel_callback_with_state(
-            za,
+            za.get(),
             [](zip_t*, void* ud) {
                 auto* s = static_cast<ProgressState*>(ud);
                 return s->self->cancelled && s->self->cancelled() ? 1 : 0;
             },
             nullptr, &state);
-        if (zip_close(za) != 0) {
-            const QString text = QString::fromUtf8(zip_strerror(za));
-            zip_discard(za);
-            if (cancelled && cancelled())
-                throw EJebAbortException(QStringLiteral("Operation aborted"));
-            throw Exception(QStringLiteral("%1: %2").arg(job.Archive, text),
-                            QStringLiteral("EZipMaster"));
+        if (zip_close(za.get()) != 0) {
+            const QString text = QString::fromUtf8(zip_strerror(za.get()));
+            CheckCancel();
+            Fail(QStringLiteral("%1: %2").arg(job.Archive, text));
         }
+        (void)za.release();  // closed
         return QFileInfo::exists(job.Archive);
     }
 
     // The path an entry is written to, or empty when the entry would leave
     // the destination (absolute names, drive letters, "..").
-    static QString SafeTarget(const QString& destination, const QString& entryName) {
+    static QString SafeTarget(const QString& root, const QString& entryName) {
         QString name = entryName;
         name.replace(u'\\', u'/');
         if (name.isEmpty() || name.startsWith(u'/') || (name.size() >= 2 && name[1] == u':'))
             return {};
-        const QString root = QDir::cleanPath(QDir(destination).absolutePath());
         const QString target = QDir::cleanPath(root + u'/' + name);
         if (!target.startsWith(root + u'/'))
             return {};
@@ -203,93 +349,117 @@ private:
         return target;
     }
 
-    void ExtractAll(const TJebZipClass::Job& job) {
-        int error = 0;
-        zip_t* za = zip_open(QFile::encodeName(job.Archive).constData(), ZIP_RDONLY, &error);
-        if (!za)
-            throw Exception(ZipErrorText(error, job.Archive), QStringLiteral("EZipMaster"));
-        struct Closer {
-            zip_t* za;
-            ~Closer() { zip_discard(za); }
-        } closer{za};
-
+    // Every entry with its target and size; an archive that leaves the
+    // destination or passes a limit is refused as a whole.
+    static std::vector<Entry> Plan(zip_t* za, const TJebZipClass::Job& job, const QString& root,
+                                   int64_t& total) {
+        const TJebZipLimits& limits = job.Limits;
         const zip_int64_t count = zip_get_num_entries(za, 0);
-        std::vector<QString> targets;
+        if (count > limits.MaxEntries)
+            Fail(QStringLiteral("The archive %1 holds %2 entries, more than %3")
+                     .arg(job.Archive)
+                     .arg(count)
+                     .arg(limits.MaxEntries));
+        std::vector<Entry> entries;
+        entries.reserve(static_cast<size_t>(std::max<zip_int64_t>(count, 0)));
+        total = 0;
+        for (zip_int64_t i = 0; i < count; ++i) {
+            Entry entry;
+            entry.name = QString::fromUtf8(zip_get_name(za, i, 0));
+            entry.target = SafeTarget(root, entry.name);
+            if (entry.target.isEmpty())
+                Fail(QStringLiteral("The archive entry \"%1\" leaves the folder %2")
+                         .arg(entry.name, job.Folder));
+            entry.parts = entry.target.mid(root.size() + 1).split(u'/', Qt::SkipEmptyParts);
+            entry.folder = entry.name.endsWith(u'/') || entry.name.endsWith(u'\\');
+            zip_stat_t st;
+            if (zip_stat_index(za, i, 0, &st) != 0 || !(st.valid & ZIP_STAT_SIZE))
+                Fail(QStringLiteral("The archive entry \"%1\" has no size").arg(entry.name));
+            // Checked before adding, so that the sum can never overflow.
+            if (st.size > static_cast<zip_uint64_t>(limits.MaxTotalSize - total))
+                Fail(QStringLiteral("The archive %1 would expand to more than %2 bytes")
+                         .arg(job.Archive)
+                         .arg(limits.MaxTotalSize));
+            entry.size = static_cast<int64_t>(st.size);
+            total += entry.size;
+            entries.push_back(std::move(entry));
+        }
+        const int64_t archiveSize = std::max<int64_t>(QFileInfo(job.Archive).size(), 1);
+        if (total > limits.RatioFreeSize && total / archiveSize > limits.MaxRatio)
+            Fail(QStringLiteral("The archive %1 would expand to %2 bytes, more than %3 times "
+                                "its own size")
+                     .arg(job.Archive)
+                     .arg(total)
+                     .arg(limits.MaxRatio));
+        return entries;
+    }
+
+    void ExtractAll(const TJebZipClass::Job& job) {
+        const ZipArchivePtr za = OpenArchive(job.Archive, ZIP_RDONLY);
+        const QString root = QDir::cleanPath(QDir(job.Folder).absolutePath());
         TJebZipProgressInfoRec info;
         info.Operation = job.Kind;
-        info.ItemCount = static_cast<int32_t>(count);
-        // Every entry is checked before anything is written.
-        for (zip_int64_t i = 0; i < count; ++i) {
-            const QString name = QString::fromUtf8(zip_get_name(za, i, 0));
-            const QString target = SafeTarget(job.Folder, name);
-            if (target.isEmpty())
-                throw Exception(QStringLiteral("The archive entry \"%1\" leaves the folder %2")
-                                    .arg(name, job.Folder),
-                                QStringLiteral("EZipMaster"));
-            targets.push_back(target);
-            zip_stat_t st;
-            if (zip_stat_index(za, i, 0, &st) == 0 && (st.valid & ZIP_STAT_SIZE))
-                info.TotalSize += static_cast<int64_t>(st.size);
-        }
-        for (zip_int64_t i = 0; i < count; ++i) {
-            if (cancelled && cancelled())
-                throw EJebAbortException(QStringLiteral("Operation aborted"));
-            const QString name = QString::fromUtf8(zip_get_name(za, i, 0));
-            if (name.endsWith(u'/')) {
-                QDir().mkpath(targets[i]);
+        const std::vector<Entry> entries = Plan(za.get(), job, root, info.TotalSize);
+        info.ItemCount = static_cast<int32_t>(entries.size());
+        const TDestination destination(root);
+        for (size_t i = 0; i < entries.size(); ++i) {
+            CheckCancel();
+            const Entry& entry = entries[i];
+            if (entry.folder) {
+                (void)destination.OpenFolder(entry.parts);
                 continue;
             }
-            ExtractEntry(za, i, targets[i], info);
+            ExtractEntry(za.get(), static_cast<zip_int64_t>(i), entry, destination, info);
             info.ItemNumber = static_cast<int32_t>(i + 1);
             if (newFile)
-                newFile(targets[i]);
+                newFile(entry.target);
         }
     }
 
-    void ExtractEntry(zip_t* za, zip_int64_t index, const QString& target,
-                      TJebZipProgressInfoRec& info) {
-        if (!QDir().mkpath(QFileInfo(target).absolutePath()))
-            throw Exception(QStringLiteral("Unable to create directory: %1").arg(target),
-                            QStringLiteral("EZipMaster"));
-        zip_file_t* zf = zip_fopen_index(za, index, 0);
+    void ExtractEntry(zip_t* za, zip_int64_t index, const Entry& entry,
+                      const TDestination& destination, TJebZipProgressInfoRec& info) {
+        TEntryWriter writer(destination.OpenFolder(entry.parts.mid(0, entry.parts.size() - 1)),
+                            entry.parts.last());
+        const ZipFilePtr zf(zip_fopen_index(za, index, 0));
         if (!zf)
-            throw Exception(QString::fromUtf8(zip_strerror(za)), QStringLiteral("EZipMaster"));
-        struct FileCloser {
-            zip_file_t* zf;
-            ~FileCloser() { zip_fclose(zf); }
-        } fileCloser{zf};
-        QFile out(target);
-        if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate))
-            throw Exception(QStringLiteral("Cannot write %1").arg(target),
-                            QStringLiteral("EZipMaster"));
-        zip_stat_t st;
-        zip_stat_index(za, index, 0, &st);
-        info.ItemName = target;
-        info.ItemSize = static_cast<uint32_t>(st.size);
+            Fail(QStringLiteral("%1: %2").arg(entry.name, QString::fromUtf8(zip_strerror(za))));
+        info.ItemName = entry.target;
+        info.ItemSize = Clamp32(entry.size);
         info.ItemPosition = 0;
+        int64_t done = 0;
         char buffer[64 * 1024];
         for (;;) {
-            const zip_int64_t n = zip_fread(zf, buffer, sizeof(buffer));
+            const zip_int64_t n = zip_fread(zf.get(), buffer, sizeof(buffer));
             if (n < 0)
-                throw Exception(QStringLiteral("Cannot read %1").arg(target),
-                                QStringLiteral("EZipMaster"));
+                Fail(QStringLiteral("The archive entry \"%1\" cannot be read: %2")
+                         .arg(entry.name, QString::fromUtf8(zip_file_strerror(zf.get()))));
             if (n == 0)
                 break;
-            if (out.write(buffer, n) != n)
-                throw Exception(QStringLiteral("Cannot write %1").arg(target),
-                                QStringLiteral("EZipMaster"));
-            info.ItemPosition += static_cast<uint32_t>(n);
+            if (n > entry.size - done)
+                Fail(QStringLiteral("The archive entry \"%1\" is larger than the %2 bytes it "
+                                    "declares")
+                         .arg(entry.name)
+                         .arg(entry.size));
+            if (!writer.Write(buffer, n))
+                Fail(QStringLiteral("Cannot write %1: %2").arg(entry.target, ErrnoText()));
+            done += n;
+            info.ItemPosition = Clamp32(done);
             info.TotalPosition += n;
             info.BytesWritten = info.TotalPosition;
-            info.ItemPercent =
-                st.size ? static_cast<int32_t>(info.ItemPosition * 100 / st.size) : 100;
+            info.ItemPercent = entry.size ? static_cast<int32_t>(done * 100 / entry.size) : 100;
             info.TotalPercent =
                 info.TotalSize ? static_cast<int32_t>(info.TotalPosition * 100 / info.TotalSize)
                                : 100;
             Report(info);
-            if (cancelled && cancelled())
-                throw EJebAbortException(QStringLiteral("Operation aborted"));
+            CheckCancel();
         }
+        if (done != entry.size)
+            Fail(QStringLiteral("The archive entry \"%1\" holds %2 of the %3 bytes it declares")
+                     .arg(entry.name)
+                     .arg(done)
+                     .arg(entry.size));
+        if (!writer.Commit())
+            Fail(QStringLiteral("Cannot write %1: %2").arg(entry.target, ErrnoText()));
     }
 };
 
@@ -385,17 +555,20 @@ void TJebZipClass::StopWorker() {
 
 bool TJebZipClass::RunSync(Job job) {
     operation_ = job.Kind;
+    job.Limits = limits_;
     TJebZipAction action;
     action.progress = onProgress_;
     try {
         return action.Run(job);
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
+        qCWarning(lcHolvane) << "Zip operation" << job.Kind << "failed:" << ExceptionMessage(e);
         return false;
     }
 }
 
 void TJebZipClass::RunAsync(Job job) {
     operation_ = job.Kind;
+    job.Limits = limits_;
     StopWorker();
     // The handlers reach the owner's events as they are when the job runs.
     auto progress = [this](TJebZipProgressInfoRec* info) {
@@ -498,7 +671,8 @@ bool TJebZipClass::ListEntries(const QString& Archive, QStringList& Entries) {
     try {
         Entries = TJebZipAction::Entries(Archive);
         return true;
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
+        qCDebug(lcHolvane) << "Cannot list" << Archive << ":" << ExceptionMessage(e);
         return false;
     }
 }

@@ -6,6 +6,16 @@
 
 class TJebZipThread;
 
+// How far an extraction may go: archives beyond any limit are refused
+// before anything is written.
+struct TJebZipLimits {
+    int64_t MaxEntries = 100000;
+    int64_t MaxTotalSize = int64_t(32) << 30;  // bytes, summed over the entries
+    // Expanded bytes per archive byte, checked once the total passes RatioFreeSize.
+    int64_t MaxRatio = 200;
+    int64_t RatioFreeSize = int64_t(64) << 20;
+};
+
 // Packs and extracts zip archives in the caller's thread or on one worker.
 // Driven from one thread; it must outlive every job it started.
 class TJebZipClass : public TInterfacedObjectOf<IJebZipClass> {
@@ -28,6 +38,9 @@ public:
     bool UnzipWithProgress(const QString& Archive, QString& Folder) override;
     bool ListEntries(const QString& Archive, QStringList& Entries) override;
 
+    // For the jobs started afterwards.
+    void SetLimits(const TJebZipLimits& limits) { limits_ = limits; }
+
     struct Job;
 
 private:
@@ -39,6 +52,7 @@ private:
     TJebZipProgressEvent onProgress_;
     TJebZipCompleteEvent onComplete_;
     uint8_t operation_ = 0;
+    TJebZipLimits limits_;
 };
 
 struct TJebZipClass::Job {
@@ -47,4 +61,5 @@ struct TJebZipClass::Job {
     QString FileName;
     QString Folder;  // the folder to pack, or the destination
     QStringList Files;
+    TJebZipLimits Limits;
 };

@@ -709,12 +709,9 @@ bool TJebLibUtils::StreamContainsText(QIODevice& stream, const QString& text) {
 
 // --- HTML and XML
 
-QString TJebLibUtils::EscapeXMLText(const QString& text) {
-    return ReplaceSequence(
-        text, {{"&", "&amp;"}, {"<", "&lt;"}, {">", "&gt;"}, {"\"", "&quot;"}, {"'", "&apos;"}});
-}
-
-QString TJebLibUtils::XMLEscape(const QString& text) {
+// The one markup escape: "&", "<", ">" and the double quote, and the
+// apostrophe where XML wants it, in one pass so nothing is escaped twice.
+QString TJebLibUtils::EscapeMarkup(const QString& text, bool apostrophe) {
     QString out;
     out.reserve(text.size());
     for (const QChar c : text) {
@@ -732,7 +729,10 @@ QString TJebLibUtils::XMLEscape(const QString& text) {
                 out += QLatin1StringView("&quot;");
                 break;
             case u'\'':
-                out += QLatin1StringView("&apos;");
+                if (apostrophe)
+                    out += QLatin1StringView("&apos;");
+                else
+                    out += c;
                 break;
             default:
                 out += c;
@@ -744,30 +744,6 @@ QString TJebLibUtils::XMLEscape(const QString& text) {
 QString TJebLibUtils::XMLUnescape(const QString& text) {
     return ReplaceSequence(
         text, {{"&lt;", "<"}, {"&gt;", ">"}, {"&quot;", "\""}, {"&apos;", "'"}, {"&amp;", "&"}});
-}
-
-QString TJebLibUtils::HTMLEncode(const QString& text) {
-    QString out;
-    out.reserve(text.size());
-    for (const QChar c : text) {
-        switch (c.unicode()) {
-            case u'&':
-                out += QLatin1StringView("&amp;");
-                break;
-            case u'<':
-                out += QLatin1StringView("&lt;");
-                break;
-            case u'>':
-                out += QLatin1StringView("&gt;");
-                break;
-            case u'"':
-                out += QLatin1StringView("&quot;");
-                break;
-            default:
-                out += c;
-        }
-    }
-    return out;
 }
 
 QString TJebLibUtils::HTMLDecode(const QString& text) {

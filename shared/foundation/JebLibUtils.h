@@ -112,10 +112,12 @@ public:
     [[nodiscard]] static bool StreamContainsText(QIODevice& stream, const QString& text);
 
     // --- HTML and XML
-    [[nodiscard]] static QString EscapeXMLText(const QString& text);
-    [[nodiscard]] static QString XMLEscape(const QString& text);
+    [[nodiscard]] static QString XMLEscape(const QString& text) { return EscapeMarkup(text, true); }
+    [[nodiscard]] static QString EscapeXMLText(const QString& text) { return XMLEscape(text); }
+    [[nodiscard]] static QString HTMLEncode(const QString& text) {
+        return EscapeMarkup(text, false);
+    }
     [[nodiscard]] static QString XMLUnescape(const QString& text);
-    [[nodiscard]] static QString HTMLEncode(const QString& text);
     [[nodiscard]] static QString HTMLDecode(const QString& text);
     [[nodiscard]] static QString DecodeHTMLEntities(const QString& text, bool useStrict);
     [[nodiscard]] static QString EscapeNonAscii(const QString& text, const QString& prefix,
@@ -187,4 +189,8 @@ public:
         return URLDecodeText(text, utf8);
     }
     [[nodiscard]] static QString NewGuidText(bool noDashes) { return NewGUIDText(noDashes); }
+
+private:
+    // "&", "<", ">", the double quote and, with apostrophe, "'" become entities.
+    [[nodiscard]] static QString EscapeMarkup(const QString& text, bool apostrophe);
 };

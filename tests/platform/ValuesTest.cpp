@@ -61,6 +61,19 @@ TEST(CodePage, UnmappableBecomesQuestionMark) {
     EXPECT_EQ(EncodeToCodePage(QStringLiteral("\u4E2D"), 12345), QByteArray("\xD6\xD0"));
 }
 
+TEST(CodePage, EmptyTextIsEmptyInEveryPage) {
+    // ISO-2022-KR crashed inside the converter on an empty text.
+    for (const int codePage : {50225, 50220, 50221, 50222, 50227, 52936, 65000, 1200, 936, 0}) {
+        EXPECT_TRUE(EncodeToCodePage(QString(), codePage).isEmpty()) << codePage;
+        EXPECT_TRUE(EncodeToCodePage(QStringLiteral(""), codePage).isEmpty()) << codePage;
+        EXPECT_TRUE(DecodeFromCodePage(QByteArray(), codePage).isEmpty()) << codePage;
+    }
+    if (CodePageAvailable(50225)) {
+        const QString korean = QStringLiteral("a\uD55C");
+        EXPECT_EQ(DecodeFromCodePage(EncodeToCodePage(korean, 50225), 50225), korean);
+    }
+}
+
 TEST(Library, LoadsByBareAndDllNamesFromAFolder) {
     const QString dir = QStringLiteral(TARNWICK_OUTPUT_DIR "/../tests/");
     EXPECT_EQ(ResolveLibraryPath(QStringLiteral("x\\y.dll")), QStringLiteral("x/y.so"));

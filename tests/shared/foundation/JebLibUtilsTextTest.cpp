@@ -408,6 +408,7 @@ TEST_F(JebLibUtilsText, XmlAndHtmlEscapes) {
     EXPECT_EQ(U::XMLEscape(raw), escaped);
     EXPECT_EQ(U::XMLUnescape(escaped), raw);
     EXPECT_EQ(U::XMLUnescape("&amp;lt;"), "&lt;");  // decoded once
+    EXPECT_EQ(U::EscapeXMLText("&lt;"), "&amp;lt;");  // escaped once more, as given
     EXPECT_EQ(U::HTMLEncode("<a href=\"x\">&'"), "&lt;a href=&quot;x&quot;&gt;&amp;'");
 
     struct Case {
