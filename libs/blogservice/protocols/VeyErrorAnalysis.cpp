@@ -23,7 +23,8 @@ bool TVeyErrorAnalysis::Analyse(int32_t operation, int32_t variant,
     count_ = count;
     status_ = status;
     // Failures that another try of the same variant cannot mend.
-    static constexpr std::array<uint8_t, 11> final = {12, 13, 28, 50, 90, 93, 96, 97, 98, 109, 128};
+    static constexpr std::array<uint8_t, 12> final = {12, 13, 28, 50, 52,  90,
+                                                      93, 96, 97, 98, 109, 128};
     const bool retry =
         std::find(final.begin(), final.end(), status.ErrorCode) == final.end() && count <= 1;
     if (!retry)

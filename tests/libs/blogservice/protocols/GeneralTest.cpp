@@ -206,7 +206,7 @@ TEST(ErrorAnalysis, RetriesAVariantOnceUnlessTheFailureIsFinal) {
     EXPECT_FALSE(analysis.Analyse(3, 24, timeOut));
     EXPECT_TRUE(analysis.Analyse(3, 24, timeOut));
     EXPECT_TRUE(analysis.Analyse(3, 25, timeOut));  // another variant starts its own count
-    for (uint8_t code : {12, 13, 28, 50, 90, 93, 96, 97, 98, 109, 128}) {
+    for (uint8_t code : {12, 13, 28, 50, 52, 90, 93, 96, 97, 98, 109, 128}) {
         analysis.Clear();
         EXPECT_FALSE(analysis.Analyse(1, 1, TVeyExecutionStatusRec{false, code, "", ""}))
             << int(code);
