@@ -1,4 +1,5 @@
 #include "KibDlgCaptchaAuthentication.h"
+#include "KibWaitCursor.h"
 
 #include "Exception.h"
 #include "JebSkinManager.h"
@@ -124,10 +125,7 @@ int TKibVerificationCodeList::CurrentIndex() const {
 
 void TKibVerificationCodeList::CancelAll() {
     std::lock_guard guard(ListLock());
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    struct TRestore {
-        ~TRestore() { QApplication::restoreOverrideCursor(); }
-    } restore;
+    const TKibWaitCursor cursor;
     while (!items_.empty()) {
         TKibRoTaskVerificationCodeInfoRec info = items_.front()->Info;
         info.AnswerKind = 0;

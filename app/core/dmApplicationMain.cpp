@@ -1,6 +1,7 @@
 #include "dmApplicationMain.h"
 
 #include "KibShellPolicy.h"
+#include "KibWaitCursor.h"
 
 #include "JebGlimmora.h"
 #include "JovForms.h"
@@ -40,14 +41,6 @@ constexpr UINT WM_KEYDOWN = 256;
 constexpr UINT WM_KEYUP = 257;
 constexpr UINT WM_CUT = 768;
 constexpr UINT WM_PASTE = 770;
-
-class TWaitCursor {
-public:
-    TWaitCursor() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~TWaitCursor() { QGuiApplication::restoreOverrideCursor(); }
-    TWaitCursor(const TWaitCursor&) = delete;
-    TWaitCursor& operator=(const TWaitCursor&) = delete;
-};
 
 // The desktop's handler runs on the UI thread, where Qt's services live.
 void OpenOnDesktop(const QString& target) {
@@ -438,7 +431,7 @@ QString TdmApplicationMain::EscapeAmpersands(const QString& text) {
 void TdmApplicationMain::ShellOpen(const QString& target, bool delay) {
     if (!KibShellMayOpen(target))
         return;
-    const TWaitCursor cursor;
+    const TKibWaitCursor cursor;
     (new TJovExecuteThread(target, delay))->Resume();
 }
 

@@ -9,6 +9,7 @@
 #include "KibDataPhotoAlbum.h"
 #include "KibDataToDoTask.h"
 #include "KibLibraryGetters.h"
+#include "KibWaitCursor.h"
 
 #include <QCursor>
 #include <QFileInfo>
@@ -69,23 +70,6 @@ bool IsIdentifier(const QString& name) {
     return pattern.match(name).hasMatch();
 }
 
-class TWaitCursor {
-public:
-    TWaitCursor() {
-        if (qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
-            QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
-            active_ = true;
-        }
-    }
-    ~TWaitCursor() {
-        if (active_)
-            QGuiApplication::restoreOverrideCursor();
-    }
-
-private:
-    bool active_ = false;
-};
-
 }  // namespace
 
 qsizetype TKibInfoMirror::IndexOf(const QString& code) const {
@@ -135,7 +119,7 @@ TdmTavrickDB::TdmTavrickDB() : database_(std::make_unique<TFbConnection>()) {
 }
 
 TdmTavrickDB::~TdmTavrickDB() {
-    TWaitCursor cursor;
+    TKibWaitCursor cursor;
     LannixRoot() = nullptr;
     try {
         database_->Close();

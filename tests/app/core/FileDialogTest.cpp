@@ -1,6 +1,9 @@
 #include "KibDialogs.h"
 
 #include "CoreTestApp.h"
+#include "HolvaneIntf.h"
+#include "KibLibDlg.h"
+#include "KibLibraryGetters.h"
 
 #include <gtest/gtest.h>
 
@@ -50,19 +53,16 @@ TEST(FileDialog, EveryKindOpensWithItsSettingsAndRemembersTheFolder) {
     ASSERT_TRUE(dialog->ExecuteOpen(1, QStringLiteral("Select Picture"), file, QString()));
     EXPECT_EQ(asked.back().Folder, "/home/u/holiday/");
 
-    struct Case {
-        uint8_t kind;
-        const char* folder;
-        const char* filter;
-    };
-    for (const Case& c :
-         {Case{2, "/db/", "Pennolo Pennolo (*.jov)|*.jov"},
-          Case{0, "/docs/", "All Files (*.*)|*.*"}, Case{9, "/docs/", "All Files (*.*)|*.*"}}) {
-        SCOPED_TRACE(c.kind);
-        answer = {QStringLiteral("/x/y.jov")};
-        EXPECT_TRUE(dialog->ExecuteOpen(c.kind, QStringLiteral("Open"), file, QString()));
-        EXPECT_EQ(asked.back().Filter, c.filter);
+    // Only pictures open here: the other kinds answer false without a dialog.
+    const size_t shown = asked.size();
+    answer = {QStringLiteral("/x/y.jov")};
+    for (const uint8_t kind : {uint8_t{2}, uint8_t{0}, uint8_t{9}}) {
+        SCOPED_TRACE(kind);
+        EXPECT_FALSE(dialog->ExecuteOpen(kind, QStringLiteral("Open"), file, QString()));
+        QStringList many;
+        EXPECT_FALSE(dialog->ExecuteOpenMany(kind, QStringLiteral("Open"), &many, QString()));
     }
+    EXPECT_EQ(asked.size(), shown);
 
     answer = {QStringLiteral("/m/1.png"), QStringLiteral("/n/2.png"), QStringLiteral("/n/3.png")};
     QStringList files;
@@ -81,4 +81,74 @@ TEST(FileDialog, EveryKindOpensWithItsSettingsAndRemembersTheFolder) {
     dialog->GetPictureSettings(pictures);
     EXPECT_EQ(pictures.Folder, "/m/");
     SetKibFileDialogHook({});
+}
+
+TEST(FileDialog, VistaVariantOpensTheOtherKindsPlainly) {
+    EnsureCoreTestApp();
+    std::vector<TKibFileDialogRequest> asked;
+    SetKibFileDialogHook([&](const TKibFileDialogRequest& request, QStringList& files) {
+        asked.push_back(request);
+        files = {QStringLiteral("/kept/journals/a.jov")};
+        return true;
+    });
+    auto dialog = MakeInterfaced<TKibVistaOpenDialog>();
+    dialog->SetDatabaseSettings({QStringLiteral("/db/"),
+                                 QStringLiteral(".jov"),
+                                 {{QStringLiteral("Pennolo Pennolo"), QStringLiteral("*.jov")}}});
+    QString file;
+    ASSERT_TRUE(dialog->ExecuteOpen(2, QStringLiteral("Open"), file, QString()));
+    EXPECT_EQ(file, "/kept/journals/a.jov");
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0].Title, QString());
+    EXPECT_EQ(asked[0].Filter, QString());
+    EXPECT_EQ(asked[0].Folder, "/db/");
+    EXPECT_EQ(asked[0].DefaultExt, ".jov");
+    TJovWinBrowseDialogSettingsRec database;
+    dialog->GetDatabaseSettings(database);
+    EXPECT_EQ(database.Folder, "/kept/journals/");
+    SetKibFileDialogHook({});
+}
+
+TEST(FileDialog, ServiceTakesItsFoldersFromTheSystemService) {
+    EnsureCoreTestApp();
+    (void)LoadServiceLibrary(QStringLiteral("Holvane.dll"));
+    IPtr<IHolvane> system;
+    GetSystemService(system);
+    ASSERT_TRUE(system);
+    QString pictures;
+    QString database;
+    QString documents;
+    system->GetPicturesFolder(pictures);
+    system->GetDatabaseFolder(database);
+    system->GetDocumentsFolder(documents);
+
+    auto service = MakeInterfaced<TKibDialogs>();
+    IPtr<IKibOpenDialog> dialog;
+    service->GetOpenDialog(dialog);
+    ASSERT_TRUE(dialog);
+    struct Case {
+        uint8_t kind;
+        QString folder;
+        const char* ext;
+        const char* filter;
+    };
+    for (const Case& c : {Case{1, pictures, ".jpg",
+                               "Supported Picture Formats (*.png;*.gif;*.jpg;*.jpeg;*.bmp)|"
+                               "*.png;*.gif;*.jpg;*.jpeg;*.bmp|PNG (*.png)|*.png|GIF (*.gif)|*.gif|"
+                               "JPEG (*.jpg;*.jpeg)|*.jpg;*.jpeg|Bitmaps (*.bmp)|*.bmp"},
+                          Case{2, database, ".jov", "Pennolo Pennolo (*.jov)|*.jov"},
+                          Case{0, documents, ".", "All Files (*.*)|*.*"},
+                          Case{7, documents, ".", "All Files (*.*)|*.*"}}) {
+        SCOPED_TRACE(c.kind);
+        TJovWinBrowseDialogSettingsRec settings;
+        dialog->GetSettings(c.kind, settings);
+        EXPECT_EQ(settings.Folder, c.folder);
+        EXPECT_EQ(settings.DefaultExt, c.ext);
+        EXPECT_EQ(KibFilterText(settings.Filters), c.filter);
+    }
+    IPtr<IKibOpenDialog> again;
+    service->GetOpenDialog(again);
+    EXPECT_EQ(again.get(), dialog.get());  // one dialog object, so its folders are remembered
+    ASSERT_NE(service->GetMessageDialog(), nullptr);
+    EXPECT_EQ(service->GetMessageDialog()->Title, "Tesmar Pennolo");
 }
