@@ -5,10 +5,12 @@
 #include "JebLibData.h"
 #include "KibDataArticle.h"
 #include "KibDataBloggingDB.h"
+#include "KibDataCipher.h"
 #include "KibDataOptions.h"
 #include "KibDataPhotoAlbum.h"
 #include "KibDataToDoTask.h"
 #include "KibLibraryGetters.h"
+#include "KibSystemService.h"
 #include "KibWaitCursor.h"
 
 #include <QCursor>
@@ -33,35 +35,10 @@ const QString kPassword = QStringLiteral("PASSWORD");
 const QString kPassKey = QStringLiteral("PASSKEY");
 constexpr int kFirstEncipheredVersion = 4300;
 
-// The digests and ciphers of the system service, in the forms the store keeps.
-IPtr<IHolvane> SystemService() {
-    IPtr<IHolvane> service;
-    GetSystemService(service);
-    if (!service)
-        throw Exception(QStringLiteral("The system service is not available."));
-    return service;
-}
-
 QString TextSHA1(const QString& text) {
     QString hash;
-    SystemService()->GetTextSHA1(text, false, hash);
+    RequireSystemService()->GetTextSHA1(text, false, hash);
     return hash;
-}
-
-QString EncryptText(const QString& text, const QString& key) {
-    QString result;
-    (void)SystemService()->EncryptTextWithKey(text, key, result);
-    return result;
-}
-
-// A text that does not decipher gives what the service leaves: empty.
-QString DecryptText(const QString& text, const QString& key) {
-    QString result;
-    if (key.isEmpty())
-        (void)SystemService()->DecryptText(text, result);
-    else
-        (void)SystemService()->DecryptTextWithKey(text, key, result);
-    return result;
 }
 
 // Names spliced into a statement must be plain identifiers.
@@ -157,9 +134,9 @@ void TdmTavrickDB::LoadMetadata() {
     if (!HasInfoEx(kPassKey))
         throw Exception(QStringLiteral("Unable to locate passkey."));
     const QString stored = ReadInfoExText(kPassKey);
-    passKey_ = DecryptText(stored, password_);
+    passKey_ = DecryptStoredText(stored, password_);
     if (passKey_.isEmpty())
-        passKey_ = DecryptText(stored, QString());
+        passKey_ = DecryptStoredText(stored, QString());
     if (passKey_.isEmpty())
         throw Exception(
             QStringLiteral(
@@ -173,7 +150,7 @@ void TdmTavrickDB::LoadMetadata() {
                 "This journal cannot be accessed because some important metadata is invalid."));
         version_ = plain;
     } else if (HasInfoEx(kVersion)) {
-        version_ = DecryptText(ReadInfoExText(kVersion), passKey_).toInt();
+        version_ = DecryptStoredText(ReadInfoExText(kVersion), passKey_).toInt();
     }
 }
 
@@ -333,7 +310,7 @@ void TdmTavrickDB::DeletePlainVersion() {
 }
 
 bool TdmTavrickDB::ChangePassword(const QString& newPassword) {
-    const QString cipher = EncryptText(passKey_, newPassword);
+    const QString cipher = EncryptStoredText(passKey_, newPassword);
     const TKibInfoMirror saved = dbInfoEx_;
     try {
         WriteInfoEx(false, kPassKey, cipher, false);
@@ -352,7 +329,7 @@ void TdmTavrickDB::InitialiseSecurity(const QString& password) {
     WriteInfoEx(true, kPassword, TextSHA1(password), true);
     WriteInfo(true, kProtected, password == DefaultPassword() ? 0 : 1, true);
     const QString passKey = QUuid::createUuid().toString(QUuid::Id128).toUpper();
-    WriteInfoEx(true, kPassKey, EncryptText(passKey, password), true);
+    WriteInfoEx(true, kPassKey, EncryptStoredText(passKey, password), true);
     passKey_ = passKey;
     password_ = password;
 }
@@ -371,7 +348,7 @@ void TdmTavrickDB::WriteVersion(int oldVersion, int newVersion) {
     }
     if (exists && dbInfoEx_.Active && !HasInfoEx(kVersion))
         dbInfoEx_.Rows.append({kVersion, QString()});
-    WriteInfoEx(!exists, kVersion, EncryptText(QString::number(newVersion), passKey_), false);
+    WriteInfoEx(!exists, kVersion, EncryptStoredText(QString::number(newVersion), passKey_), false);
 }
 
 void TdmTavrickDB::CloseDatabase() {
@@ -445,7 +422,7 @@ void TdmTavrickDB::RunUpgradeStep(int version) {
             DeletePlainVersion();
             break;
         case 4301:
-            WriteInfoEx(false, kPassKey, EncryptText(passKey_, password_), true);
+            WriteInfoEx(false, kPassKey, EncryptStoredText(passKey_, password_), true);
             break;
         case 4901:
             if (dmOptions())
