@@ -12,6 +12,8 @@
 #include "KibLibraryGetters.h"
 #include "KibSystemService.h"
 #include "KibWaitCursor.h"
+#include "LannixBlogAccountIntf.h"
+#include "LannixBlogPostIntf.h"
 
 #include <QCursor>
 #include <QFileInfo>
@@ -39,6 +41,23 @@ QString TextSHA1(const QString& text) {
     QString hash;
     RequireSystemService()->GetTextSHA1(text, false, hash);
     return hash;
+}
+
+// One domain operation of a data step: its failure fails the step, so the
+// version is not stored and the next start runs the group again.
+template <class Domain, class Step>
+void RunDomainStep(void (ILannix::*getter)(Domain**), const char* name, Step step) {
+    IPtr<ILannix>& root = LannixRoot();
+    IPtr<Domain> domain;
+    if (root)
+        ((*root).*getter)(domain.put());
+    if (!domain)
+        throw Exception(
+            QStringLiteral("The task layer gave no %1 domain.").arg(QLatin1String(name)));
+    TJovExecResultRec result;
+    step(*domain, result);
+    if (result.Result != 0)
+        throw Exception(result.Error.ErrorMessage);
 }
 
 // Names spliced into a statement must be plain identifiers.
@@ -418,13 +437,43 @@ void TdmTavrickDB::RunUpgradeStep(int version) {
                 dmArticle()->MigrateArticleData();
             AddDefaultArticleTags();
             break;
+        case 105:
+            RunDomainStep(&ILannix::GetBlogAccount, "blog-account",
+                          [](ILannixBlogAccount& accounts, TJovExecResultRec& result) {
+                              accounts.Upgrade105(1, 1, result);
+                          });
+            break;
         case 4300:
             DeletePlainVersion();
+            RunDomainStep(&ILannix::GetBlogAccount, "blog-account",
+                          [](ILannixBlogAccount& accounts, TJovExecResultRec& result) {
+                              accounts.Upgrade4300(result);
+                          });
+            RunDomainStep(&ILannix::GetBlogPost, "blog-post",
+                          [](ILannixBlogPost& posts, TJovExecResultRec& result) {
+                              posts.Upgrade4300(result);
+                          });
             break;
         case 4301:
             WriteInfoEx(false, kPassKey, EncryptStoredText(passKey_, password_), true);
             break;
+        case 4302:
+            RunDomainStep(&ILannix::GetBlogAccount, "blog-account",
+                          [](ILannixBlogAccount& accounts, TJovExecResultRec& result) {
+                              accounts.Upgrade4302(result);
+                          });
+            break;
+        case 4400:
+            RunDomainStep(&ILannix::GetBlogAccount, "blog-account",
+                          [](ILannixBlogAccount& accounts, TJovExecResultRec& result) {
+                              accounts.Upgrade4400(result);
+                          });
+            break;
         case 4901:
+            RunDomainStep(&ILannix::GetBlogList, "blog-list",
+                          [](ILannixBlogList& lists, TJovExecResultRec& result) {
+                              lists.Upgrade4901(result);
+                          });
             if (dmOptions())
                 dmOptions()->EnsureArticleDefaults();
             break;
