@@ -1,4 +1,5 @@
 #include "KibDlgCaptchaAuthentication.h"
+#include "CoreLog.h"
 #include "KibWaitCursor.h"
 
 #include "Exception.h"
@@ -539,7 +540,8 @@ uint8_t TfrmKibDlgCaptchaAuthentication::ExecuteSimple(const QString& imageFile,
     btnCancel_->setText(QStringLiteral("&Cancel"));
     try {
         ShowPicture(imageFile, stretch != 0);
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
+        qCWarning(lcCore) << "captcha picture not shown:" << e.what();
         return 3;
     }
     if (ShowModal() != mrOk)

@@ -1,5 +1,6 @@
 #include "dmApplicationMain.h"
 
+#include "CoreLog.h"
 #include "KibShellPolicy.h"
 #include "KibWaitCursor.h"
 
@@ -109,7 +110,10 @@ void TJovExecuteThread::Execute() {
             opener(target_);
         else
             OpenOnDesktop(target_);
+    } catch (const std::exception& e) {
+        qCWarning(lcCore) << "shell open failed:" << e.what();
     } catch (...) {
+        qCWarning(lcCore) << "shell open failed with an unknown error";
     }
 }
 

@@ -1,5 +1,6 @@
 #include "KibDataTavrickDB.h"
 
+#include "CoreLog.h"
 #include "FbDatabase.h"
 #include "HolvaneIntf.h"
 #include "JebLibData.h"
@@ -119,8 +120,9 @@ TdmTavrickDB::~TdmTavrickDB() {
     LannixRoot() = nullptr;
     try {
         database_->Close();
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
         // Shut-down goes on; the engine cleans up the attachment.
+        qCWarning(lcCore) << "closing the journal failed:" << e.what();
     }
 }
 
@@ -242,8 +244,9 @@ bool TdmTavrickDB::HasInfoEx(const QString& code) const {
 void TdmTavrickDB::RollbackKeepingOpen() {
     try {
         database_->Transaction().RollbackRetaining();
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
         // The first error is the one the caller sees.
+        qCWarning(lcCore) << "rollback after a failed write failed too:" << e.what();
     }
 }
 
@@ -392,8 +395,10 @@ void TdmTavrickDB::AddDefaultArticleTags() {
                            QCoreApplication::translate("Tarnwick", tag));
             query.Execute();
             database_->Transaction().CommitRetaining();
-        } catch (const EFbError&) {
-            RollbackKeepingOpen();  // the tags are a convenience; the step goes on
+        } catch (const EFbError& e) {
+            // The tags are a convenience; the step goes on.
+            qCWarning(lcCore) << "default tag not added:" << e.what();
+            RollbackKeepingOpen();
         }
     }
 }
