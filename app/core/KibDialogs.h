@@ -147,7 +147,8 @@ protected:
 
 class TKibDialogs final : public TInterfacedObjectOf<IKibDialogs> {
 public:
-    // Without a system service the loaded Holvane's is bound.
+    // Without a system service the loaded Holvane's is bound; when Holvane is
+    // not loaded the kinds start with empty folders.
     explicit TKibDialogs(IPtr<IHolvane> system = {});
     ~TKibDialogs() override;
 
