@@ -97,9 +97,9 @@ TFbConnection::~TFbConnection() {
 
 namespace {
 
-IXpbBuilder* ConnectDpb(ThrowStatusWrapper* st, const TFbConnectParams& params, bool create) {
-    IXpbBuilder* dpb =
-        Master()->getUtilInterface()->getXpbBuilder(st, IXpbBuilder::DPB, nullptr, 0);
+FbRef<IXpbBuilder> ConnectDpb(ThrowStatusWrapper* st, const TFbConnectParams& params, bool create) {
+    FbRef<IXpbBuilder> dpb(
+        Master()->getUtilInterface()->getXpbBuilder(st, IXpbBuilder::DPB, nullptr, 0));
     // The embedded engine only: a plain path must never reach a server.
     dpb->insertString(st, isc_dpb_config, "Providers = Engine12");
     dpb->insertString(st, isc_dpb_user_name, Local8(params.User).constData());
@@ -122,7 +122,7 @@ void TFbConnection::CreateDatabase(const QString& path, const TFbConnectParams& 
     Close();
     Guard([&] {
         Status st;
-        const FbRef<IXpbBuilder> dpb(ConnectDpb(&st, params, true));
+        const FbRef<IXpbBuilder> dpb = ConnectDpb(&st, params, true);
         const FbRef<IProvider> provider(Master()->getDispatcher());
         impl_->attachment.Reset(provider->createDatabase(
             &st, Local8(path).constData(), dpb->getBufferLength(&st), dpb->getBuffer(&st)));
@@ -134,7 +134,7 @@ void TFbConnection::Open(const QString& path, const TFbConnectParams& params) {
     Close();
     Guard([&] {
         Status st;
-        const FbRef<IXpbBuilder> dpb(ConnectDpb(&st, params, false));
+        const FbRef<IXpbBuilder> dpb = ConnectDpb(&st, params, false);
         const FbRef<IProvider> provider(Master()->getDispatcher());
         impl_->attachment.Reset(provider->attachDatabase(
             &st, Local8(path).constData(), dpb->getBufferLength(&st), dpb->getBuffer(&st)));
