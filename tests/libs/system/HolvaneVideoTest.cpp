@@ -37,10 +37,8 @@ TEST(VideoToEmbedHtml, RecognisesAddressesAndPastedPlayers) {
          "http://6.cn/watch/v_a.html"},
         {"kind 15, id of 12", "http://6.cn/watch/v_abcdefghijkl.html", 0, 0, 1, 15, 480, 405,
          nullptr},
-        {"kind 15, id of 13", "http://6.cn/watch/v_abcdefghijklm.html", 0, 0, 0, 0, 0, 0,
-         nullptr},
-        {"kind 15, id of 14", "http://6.cn/watch/v_abcdefghijklmn.swf", 0, 0, 0, 0, 0, 0,
-         nullptr},
+        {"kind 15, id of 13", "http://6.cn/watch/v_abcdefghijklm.html", 0, 0, 0, 0, 0, 0, nullptr},
+        {"kind 15, id of 14", "http://6.cn/watch/v_abcdefghijklmn.swf", 0, 0, 0, 0, 0, 0, nullptr},
     };
     for (const Case& c : cases) {
         TKibValidateVideoResultRec r;
