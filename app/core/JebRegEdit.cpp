@@ -1,4 +1,5 @@
 #include "JebRegEdit.h"
+#include "KibWaitCursor.h"
 
 #include <QCursor>
 #include <QDir>
@@ -14,23 +15,14 @@ namespace {
 // The hour-glass cursor and the closed key, on every way out.
 class TRegEditGuard {
 public:
-    explicit TRegEditGuard(TRegistry& registry) : registry_(registry) {
-        auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance());
-        cursor_ = app && QThread::currentThread() == app->thread();
-        if (cursor_)
-            QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-    }
-    ~TRegEditGuard() {
-        registry_.CloseKey();
-        if (cursor_)
-            QGuiApplication::restoreOverrideCursor();
-    }
+    explicit TRegEditGuard(TRegistry& registry) : registry_(registry) {}
+    ~TRegEditGuard() { registry_.CloseKey(); }
     TRegEditGuard(const TRegEditGuard&) = delete;
     TRegEditGuard& operator=(const TRegEditGuard&) = delete;
 
 private:
+    const TKibWaitCursor cursor_;
     TRegistry& registry_;
-    bool cursor_ = false;
 };
 
 // Quoting of the desktop-entry format: the path is one argument whatever it holds.

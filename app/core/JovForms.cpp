@@ -4,6 +4,7 @@
 #include "JovFileStorage.h"
 #include "KibDummyMain.h"
 #include "KibObjThemeManager.h"
+#include "KibWaitCursor.h"
 
 #include <QAction>
 #include <QApplication>
@@ -72,14 +73,6 @@ void SetCaptionByKind(QAction* action, uint8_t kind, const QString& text,
     else if (kind < captions.size() && captions[kind])
         action->setText(QString::fromUtf8(captions[kind]));
 }
-
-class TWaitCursor {
-public:
-    TWaitCursor() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~TWaitCursor() { QGuiApplication::restoreOverrideCursor(); }
-    TWaitCursor(const TWaitCursor&) = delete;
-    TWaitCursor& operator=(const TWaitCursor&) = delete;
-};
 
 }  // namespace
 
@@ -205,7 +198,7 @@ std::vector<TfrmJov*> JovForms() {
 void ChangeFormTheme(TfrmJov* form, int themeId) {
     if (!form)
         return;
-    const TWaitCursor cursor;
+    const TKibWaitCursor cursor;
     form->RegisterThemeClient();
     form->ThemeClient()->PreviewTheme(themeId);
     form->ThemeClient()->SetEnabled(false);

@@ -9,6 +9,7 @@
 #include "KibDataOptions.h"
 #include "KibLibDlg.h"
 #include "KibLibraryGetters.h"
+#include "KibSystemService.h"
 #include "dmApplicationMain.h"
 
 #include <QButtonGroup>
@@ -88,14 +89,6 @@ TColor ButtonColor(const TJebJvOfficeColorButton* button) {
 
 void ShowButtonColor(TJebJvOfficeColorButton* button, TColor color) {
     button->SetSelectedColor(ColorToQColor(ColorToRGB(color)));
-}
-
-IPtr<IHolvane> SystemService() {
-    IPtr<IHolvane> service;
-    GetSystemService(service);
-    if (!service)
-        throw Exception(QStringLiteral("The system service is not available."));
-    return service;
 }
 
 HWND MainMessageWindow() {
@@ -690,16 +683,16 @@ bool TframCalendarSettings::SaveSettings() {
 
 QString EncipherPluginList(const QString& plainText) {
     QString cipher;
-    (void)SystemService()->EncryptTextWithKey(plainText, QStringLiteral(TARNWICK_PLUGIN_LIST_KEY),
-                                              cipher);
+    (void)RequireSystemService()->EncryptTextWithKey(
+        plainText, QStringLiteral(TARNWICK_PLUGIN_LIST_KEY), cipher);
     return cipher;
 }
 
 // A line that does not decipher gives what the service leaves: nothing.
 QString DecipherPluginList(const QString& cipherText) {
     QString plain;
-    if (!SystemService()->DecryptTextWithKey(cipherText, QStringLiteral(TARNWICK_PLUGIN_LIST_KEY),
-                                             plain))
+    if (!RequireSystemService()->DecryptTextWithKey(
+            cipherText, QStringLiteral(TARNWICK_PLUGIN_LIST_KEY), plain))
         return {};
     return plain;
 }

@@ -1,5 +1,6 @@
 #include "KibAppVersionController.h"
 
+#include "CoreLog.h"
 #include "JebRegEdit.h"
 #include "KibAppPathController.h"
 
@@ -22,8 +23,9 @@ int32_t TKibAppVersionController::ReadUIVersion() const {
     int32_t value = 0;
     try {
         return registry_->ReadInteger(HKEY_CURRENT_USER, kKey, kValue, value) ? value : 0;
-    } catch (const ERegistryException&) {
+    } catch (const ERegistryException& e) {
         // A value of another type counts as none.
+        qCDebug(lcCore) << "stored interface version unreadable:" << e.what();
         return 0;
     }
 }
@@ -31,8 +33,9 @@ int32_t TKibAppVersionController::ReadUIVersion() const {
 void TKibAppVersionController::WriteUIVersion(int32_t value) {
     try {
         (void)registry_->WriteInteger(HKEY_CURRENT_USER, kKey, kValue, value);
-    } catch (const ERegistryException&) {
+    } catch (const ERegistryException& e) {
         // An unwritable store leaves the check to the next start.
+        qCWarning(lcCore) << "interface version not stored:" << e.what();
     }
 }
 

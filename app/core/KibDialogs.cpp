@@ -1,5 +1,6 @@
 #include "KibDialogs.h"
 
+#include "CoreLog.h"
 #include "HolvaneIntf.h"
 #include "KibLibDlg.h"
 #include "KibLibraryGetters.h"
@@ -43,19 +44,17 @@ void SetKibFileDialogHook(TKibFileDialogHook hook) {
     Hook() = std::move(hook);
 }
 
-bool TKibOpenDialog::Run(uint8_t kind, const QString& title, bool many, QStringList& files) {
+bool TKibOpenDialog::Run(uint8_t kind, TKibFileDialogRequest request, QStringList& files) {
     TJovWinBrowseDialogSettingsRec* settings = SettingsOf(kind);
-    TKibFileDialogRequest request{title, KibFilterText(settings->Filters), settings->Folder,
-                                  settings->DefaultExt, many};
     files.clear();
     bool confirmed = false;
     if (Hook()) {
         confirmed = Hook()(request, files);
     } else {
-        QFileDialog dialog(QApplication::activeWindow(), title, settings->Folder,
-                           QtFilter(settings->Filters));
-        dialog.setFileMode(many ? QFileDialog::ExistingFiles : QFileDialog::ExistingFile);
-        QString ext = settings->DefaultExt;
+        QFileDialog dialog(QApplication::activeWindow(), request.Title, request.Folder,
+                           request.Filter.isEmpty() ? QString() : QtFilter(settings->Filters));
+        dialog.setFileMode(request.Many ? QFileDialog::ExistingFiles : QFileDialog::ExistingFile);
+        QString ext = request.DefaultExt;
         if (ext.startsWith(QLatin1Char('.')))
             ext.remove(0, 1);
         dialog.setDefaultSuffix(ext);
@@ -69,10 +68,31 @@ bool TKibOpenDialog::Run(uint8_t kind, const QString& title, bool many, QStringL
     return true;
 }
 
+bool TKibOpenDialog::RunOtherKind(uint8_t, bool, QStringList&) {
+    return false;
+}
+
+bool TKibVistaOpenDialog::RunOtherKind(uint8_t kind, bool many, QStringList& files) {
+    const TJovWinBrowseDialogSettingsRec* settings = SettingsOf(kind);
+    return Run(kind, {QString(), QString(), settings->Folder, settings->DefaultExt, many}, files);
+}
+
+namespace {
+
+TKibFileDialogRequest PictureRequest(const TJovWinBrowseDialogSettingsRec& pictures,
+                                     const QString& title, bool many) {
+    return {title, KibFilterText(pictures.Filters), pictures.Folder, pictures.DefaultExt, many};
+}
+
+}  // namespace
+
 bool TKibOpenDialog::ExecuteOpen(uint8_t kind, const QString& title, QString& fileName,
                                  const QString&) {
     QStringList files;
-    if (!Run(kind, title, false, files))
+    const bool confirmed = kind == KibFileKindPicture
+                               ? Run(kind, PictureRequest(*SettingsOf(kind), title, false), files)
+                               : RunOtherKind(kind, false, files);
+    if (!confirmed)
         return false;
     fileName = files.first();
     return true;
@@ -83,15 +103,24 @@ bool TKibOpenDialog::ExecuteOpenMany(uint8_t kind, const QString& title, QString
     if (!files)
         return false;
     QStringList chosen;
-    if (!Run(kind, title, true, chosen))
+    const bool confirmed = kind == KibFileKindPicture
+                               ? Run(kind, PictureRequest(*SettingsOf(kind), title, true), chosen)
+                               : RunOtherKind(kind, true, chosen);
+    if (!confirmed)
         return false;
     *files = chosen;
     return true;
 }
 
 TKibDialogs::TKibDialogs(IPtr<IHolvane> system) : system_(std::move(system)) {
-    if (!system_)
-        GetSystemService(system_);
+    if (!system_) {
+        try {
+            GetSystemService(system_);
+        } catch (const std::exception& e) {
+            // The folders stay empty; the dialogs then start where the platform chooses.
+            qCWarning(lcCore) << "file dialogs without the system service:" << e.what();
+        }
+    }
     if (system_ && system_->GetOSVersionKind() == 7)
         openDialog_ = MakeInterfaced<TKibVistaOpenDialog>();
     else

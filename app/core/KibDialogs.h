@@ -121,8 +121,9 @@ private:
 
 class TKibWinBrowseDialog final : public TKibWinBrowseDialogOf<IKibWinBrowseDialog> {};
 
-// One open dialog for every kind, with the kind's folder, extension and
-// filters; the chosen file's folder becomes the kind's folder.
+// The picture open dialog: kind 1 only, with the picture folder, extension
+// and filters; the chosen file's folder becomes the picture folder. Every
+// other kind answers false without a dialog.
 class TKibOpenDialog : public TKibWinBrowseDialogOf<IKibOpenDialog> {
 public:
     bool ExecuteOpen(uint8_t kind, const QString& title, QString& fileName,
@@ -130,16 +131,24 @@ public:
     bool ExecuteOpenMany(uint8_t kind, const QString& title, QStringList* files,
                          const QString& reserved) override;
 
-private:
-    bool Run(uint8_t kind, const QString& title, bool many, QStringList& files);
+protected:
+    // Runs the dialog with the request; on confirmation the first file's
+    // folder becomes the kind's folder.
+    bool Run(uint8_t kind, TKibFileDialogRequest request, QStringList& files);
+    virtual bool RunOtherKind(uint8_t kind, bool many, QStringList& files);
 };
 
-// The variant made on Vista workstations; it behaves as the open dialog.
-class TKibVistaOpenDialog final : public TKibOpenDialog {};
+// The variant made on Vista workstations: for the kinds other than pictures
+// a plain dialog with the kind's folder and extension, no title and no filter.
+class TKibVistaOpenDialog final : public TKibOpenDialog {
+protected:
+    bool RunOtherKind(uint8_t kind, bool many, QStringList& files) override;
+};
 
 class TKibDialogs final : public TInterfacedObjectOf<IKibDialogs> {
 public:
-    // Without a system service the loaded Holvane's is bound.
+    // Without a system service the loaded Holvane's is bound; when Holvane is
+    // not loaded the kinds start with empty folders.
     explicit TKibDialogs(IPtr<IHolvane> system = {});
     ~TKibDialogs() override;
 

@@ -1,4 +1,6 @@
 #include "KibDlgCaptchaAuthentication.h"
+#include "CoreLog.h"
+#include "KibWaitCursor.h"
 
 #include "Exception.h"
 #include "JebSkinManager.h"
@@ -124,10 +126,7 @@ int TKibVerificationCodeList::CurrentIndex() const {
 
 void TKibVerificationCodeList::CancelAll() {
     std::lock_guard guard(ListLock());
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    struct TRestore {
-        ~TRestore() { QApplication::restoreOverrideCursor(); }
-    } restore;
+    const TKibWaitCursor cursor;
     while (!items_.empty()) {
         TKibRoTaskVerificationCodeInfoRec info = items_.front()->Info;
         info.AnswerKind = 0;
@@ -541,7 +540,8 @@ uint8_t TfrmKibDlgCaptchaAuthentication::ExecuteSimple(const QString& imageFile,
     btnCancel_->setText(QStringLiteral("&Cancel"));
     try {
         ShowPicture(imageFile, stretch != 0);
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
+        qCWarning(lcCore) << "captcha picture not shown:" << e.what();
         return 3;
     }
     if (ShowModal() != mrOk)

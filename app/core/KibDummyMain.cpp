@@ -5,6 +5,7 @@
 #include <QPointer>
 #include <QVariant>
 #include <memory>
+#include "KibWaitCursor.h"
 
 namespace {
 
@@ -15,14 +16,6 @@ TfrmKibDummyMain::TMainWindowFactory& Factory() {
 
 QPointer<QWidget> gMainWindow;
 std::unique_ptr<TfrmKibDummyMain> gDummyMain;
-
-class TWaitCursor {
-public:
-    TWaitCursor() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~TWaitCursor() { QGuiApplication::restoreOverrideCursor(); }
-    TWaitCursor(const TWaitCursor&) = delete;
-    TWaitCursor& operator=(const TWaitCursor&) = delete;
-};
 
 }  // namespace
 
@@ -37,7 +30,7 @@ TfrmKibDummyMain::~TfrmKibDummyMain() = default;
 void TfrmKibDummyMain::CreateMainWindow() {
     if (gMainWindow || !Factory())
         return;
-    const TWaitCursor cursor;
+    const TKibWaitCursor cursor;
     gMainWindow = Factory()();
 }
 

@@ -1,7 +1,7 @@
 #include "KibFrames.h"
 
 #include "HarrowinIntf.h"
-#include "KibLibraryGetters.h"
+#include "KibLibraryPictures.h"
 #include "KibObjThemeManager.h"
 
 #include <QApplication>
@@ -41,26 +41,14 @@ void SetLabelColor(QLabel* label, const QColor& color) {
     label->setPalette(palette);
 }
 
-// Our own picture while the image library has none to give.
 // One about picture of the image library; null while it is not loaded.
 QPixmap AboutPicture(bool left) {
-    try {
-        IPtr<IHarrowinIntf> images;
-        GetImageRes(images);
-        if (!images)
-            return {};
-        QBuffer stream;
-        stream.open(QIODevice::ReadWrite);
+    return LibraryPicture([left](IHarrowinIntf& images, QIODevice* stream) {
         if (left)
-            images->GetAboutLeftImage(&stream);
+            images.GetAboutLeftImage(stream);
         else
-            images->GetAboutRightImage(&stream);
-        QPixmap pixmap;
-        pixmap.loadFromData(stream.data(), "PNG");
-        return pixmap;
-    } catch (const std::exception&) {
-        return {};
-    }
+            images.GetAboutRightImage(stream);
+    });
 }
 
 QPixmap PlainPicture(const QSize& size, const QColor& color, const QString& text) {

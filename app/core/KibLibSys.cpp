@@ -11,30 +11,12 @@
 #include <QLockFile>
 #include <QStandardPaths>
 #include <QThread>
+#include "KibWaitCursor.h"
 
 namespace {
 
 constexpr int kHandOverTimeoutMs = 5000;
 const QByteArray kActivateLine = QByteArrayLiteral("6579\n");
-
-class TWaitCursor {
-public:
-    TWaitCursor() {
-        if (qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
-            QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-            active_ = true;
-        }
-    }
-    ~TWaitCursor() {
-        if (active_)
-            QGuiApplication::restoreOverrideCursor();
-    }
-    TWaitCursor(const TWaitCursor&) = delete;
-    TWaitCursor& operator=(const TWaitCursor&) = delete;
-
-private:
-    bool active_ = false;
-};
 
 }  // namespace
 
@@ -62,7 +44,7 @@ bool TKibLibSys::HoldsGuard() const {
 }
 
 void TKibLibSys::CheckSingleInstance(const QString& name) {
-    const TWaitCursor cursor;
+    const TKibWaitCursor cursor;
     QElapsedTimer clock;
     clock.start();
     // The lock makes test-and-register one step: of two starts in the same

@@ -3,6 +3,7 @@
 #include "IniFile.h"
 #include "JovFileStorage.h"
 #include "KibAppPathController.h"
+#include "KibWaitCursor.h"
 #include "Library.h"
 
 #include <QApplication>
@@ -19,20 +20,6 @@ const QString kKey = QStringLiteral("ThemeId");
 constexpr uint8_t kThemeSettingsFile = 3;
 
 std::unique_ptr<TKibObjThemeManager> gThemeManager;
-
-class TWaitCursor {
-public:
-    TWaitCursor() {
-        if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
-            QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-    }
-    ~TWaitCursor() {
-        if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
-            QGuiApplication::restoreOverrideCursor();
-    }
-    TWaitCursor(const TWaitCursor&) = delete;
-    TWaitCursor& operator=(const TWaitCursor&) = delete;
-};
 
 QString Css(TColor color) {
     return ColorToQColor(color).name();
@@ -255,7 +242,7 @@ void TKibObjThemeManager::UnregisterClient(TJovThemeClient* client) {
 }
 
 void TKibObjThemeManager::Broadcast(const TJovThemeInfoRec& rec) {
-    const TWaitCursor cursor;
+    const TKibWaitCursor cursor;
     // A client's form may free other forms while it repaints: each client is
     // checked against the live list before it gets the record.
     const std::vector<TJovThemeClient*> snapshot = clients_;

@@ -1,5 +1,6 @@
 #include "KibSystemUtils.h"
 
+#include "CoreLog.h"
 #include "Exception.h"
 #include "HolvaneIntf.h"
 #include "JebRegEdit.h"
@@ -174,8 +175,9 @@ QString TKibSystemUtils::GetVersionFileURL(int Which) {
         TJebRegEdit registry;
         if (registry.ReadString(HKEY_CURRENT_USER, kUpdateKey, name, url) && !url.isEmpty())
             return url;
-    } catch (const ERegistryException&) {
+    } catch (const ERegistryException& e) {
         // A value of another type falls back to the default.
+        qCDebug(lcCore) << "version file address unreadable:" << e.what();
     }
     return kUpdateBase + (pennolo ? QStringLiteral("pennololatestfree.txt")
                                   : QStringLiteral("versionlatestfree.txt"));

@@ -1,5 +1,6 @@
 #include "VeyContext.h"
 
+#include "CoreLog.h"
 #include "JebDownloadIntf.h"
 #include "JovFileDataUtils.h"
 #include "JovFileStorage.h"
@@ -208,9 +209,10 @@ void TUpdateThread::Execute() {
                 result_ = static_cast<int>(VeyContextStored);
         }
     } catch (const std::exception& e) {
-        qWarning("context download: %s", e.what());
-    } catch (...) {
         // Any failure leaves the current list: the window hears 888.
+        qCWarning(lcCore) << "context download:" << e.what();
+    } catch (...) {
+        qCWarning(lcCore) << "context download failed with an unknown error";
     }
     PostMessage(window_, WM_VEY_CONTEXT_DOWNLOADED, static_cast<WPARAM>(result_), 0);
 }

@@ -1,6 +1,8 @@
 #include "dmApplicationMain.h"
 
+#include "CoreLog.h"
 #include "KibShellPolicy.h"
+#include "KibWaitCursor.h"
 
 #include "JebGlimmora.h"
 #include "JovForms.h"
@@ -40,14 +42,6 @@ constexpr UINT WM_KEYDOWN = 256;
 constexpr UINT WM_KEYUP = 257;
 constexpr UINT WM_CUT = 768;
 constexpr UINT WM_PASTE = 770;
-
-class TWaitCursor {
-public:
-    TWaitCursor() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~TWaitCursor() { QGuiApplication::restoreOverrideCursor(); }
-    TWaitCursor(const TWaitCursor&) = delete;
-    TWaitCursor& operator=(const TWaitCursor&) = delete;
-};
 
 // The desktop's handler runs on the UI thread, where Qt's services live.
 void OpenOnDesktop(const QString& target) {
@@ -116,7 +110,10 @@ void TJovExecuteThread::Execute() {
             opener(target_);
         else
             OpenOnDesktop(target_);
+    } catch (const std::exception& e) {
+        qCWarning(lcCore) << "shell open failed:" << e.what();
     } catch (...) {
+        qCWarning(lcCore) << "shell open failed with an unknown error";
     }
 }
 
@@ -438,7 +435,7 @@ QString TdmApplicationMain::EscapeAmpersands(const QString& text) {
 void TdmApplicationMain::ShellOpen(const QString& target, bool delay) {
     if (!KibShellMayOpen(target))
         return;
-    const TWaitCursor cursor;
+    const TKibWaitCursor cursor;
     (new TJovExecuteThread(target, delay))->Resume();
 }
 

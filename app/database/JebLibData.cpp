@@ -1,5 +1,6 @@
 #include "JebLibData.h"
 
+#include "CoreLog.h"
 #include "FbDatabase.h"
 
 #include <QIODevice>
@@ -17,6 +18,8 @@ int OpenSQLQuery(TFbQuery& Query, const QString& SQL) {
         Query.Open();
         return kOpenSQLOpened;
     } catch (const EFbError& e) {
+        // The caller chooses by the result: an older store may lack the table.
+        qCDebug(lcCore) << "query not opened:" << e.SqlCode() << e.what();
         Query.Close();
         return e.SqlCode() == kFbSqlCodeUnknownName ? kOpenSQLUnknownName : kOpenSQLFailed;
     }

@@ -7,6 +7,7 @@
 #include "KibDataSupport.h"
 #include "KibDataTavrickDB.h"
 #include "KibLibDlg.h"
+#include "KibWaitCursor.h"
 #include "ObjStringUtils.h"
 
 #include <QCoreApplication>
@@ -211,25 +212,6 @@ int GroupSortField(int id) {
 }
 
 const QString kNoCollectionFilter = QStringLiteral("CVKDAG_TYPE <> 3 and CVKDAG_TYPE <> 5");
-
-class TWaitCursor {
-public:
-    TWaitCursor() {
-        if (qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
-            QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
-            active_ = true;
-        }
-    }
-    ~TWaitCursor() {
-        if (active_)
-            QGuiApplication::restoreOverrideCursor();
-    }
-    TWaitCursor(const TWaitCursor&) = delete;
-    TWaitCursor& operator=(const TWaitCursor&) = delete;
-
-private:
-    bool active_ = false;
-};
 
 bool LocateId(TClientDataSet& ds, const QString& field, int32_t id) {
     return ds.Active() && ds.Locate(field, id);
@@ -509,7 +491,7 @@ void TdmArticle::LoadArticles(uint8_t ViewMode, int32_t ModeArgument, int16_t Da
 }
 
 void TdmArticle::LoadMonthArticles(int Month, int Year) {
-    TWaitCursor cursor;
+    TKibWaitCursor cursor;
     TKibControlsOff off1(cdsArticle);
     TKibControlsOff off2(cdsArticleClone);
     OpenArticles(kArticleColumns +

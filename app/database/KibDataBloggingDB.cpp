@@ -1,5 +1,6 @@
 #include "KibDataBloggingDB.h"
 
+#include "CoreLog.h"
 #include "DataSet.h"
 #include "FbDatabase.h"
 #include "FbRowSource.h"
@@ -342,7 +343,8 @@ int32_t TdmBloggingDB::GetArticleIdOfPost(int32_t postPropertyId) {
                                              "CVKDPP_ID = :ID"),
                               {{QStringLiteral("ID"), postPropertyId}})
             .toInt();
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
+        qCWarning(lcCore) << "post property" << postPropertyId << "not read:" << e.what();
         throw Exception(QStringLiteral("Error gettting post id and blog id"));
     }
 }

@@ -2,23 +2,11 @@
 
 #include "Exception.h"
 #include "HolvaneIntf.h"
-#include "KibLibraryGetters.h"
-
-namespace {
-
-IPtr<IHolvane> Service() {
-    IPtr<IHolvane> service;
-    GetSystemService(service);
-    if (!service)
-        throw Exception(QStringLiteral("The system service is not available."));
-    return service;
-}
-
-}  // namespace
+#include "KibSystemService.h"
 
 QString EncryptStoredText(const QString& text, const QString& key) {
     QString result;
-    (void)Service()->EncryptTextWithKey(text, key, result);
+    (void)RequireSystemService()->EncryptTextWithKey(text, key, result);
     return result;
 }
 
@@ -27,8 +15,8 @@ QString DecryptStoredText(const QString& text, const QString& key) {
         return {};
     QString result;
     if (key.isEmpty())
-        (void)Service()->DecryptText(text, result);
+        (void)RequireSystemService()->DecryptText(text, result);
     else
-        (void)Service()->DecryptTextWithKey(text, key, result);
+        (void)RequireSystemService()->DecryptTextWithKey(text, key, result);
     return result;
 }

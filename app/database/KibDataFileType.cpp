@@ -6,6 +6,7 @@
 #include "KibDataSupport.h"
 #include "KibDataTavrickDB.h"
 
+#include <QAbstractItemView>
 #include <QSet>
 
 namespace {
@@ -77,4 +78,8 @@ QString TdmCommon::MakeUniqueName(TClientDataSet& DataSet, TClientDataSet* Secon
         if (!names.contains(candidate))
             return candidate;
     }
+}
+
+bool TdmCommon::IsOverTreeNode(const QAbstractItemView* Tree, int X, int Y) const {
+    return Tree && Tree->indexAt(QPoint(X, Y)).isValid();
 }

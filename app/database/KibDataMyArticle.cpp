@@ -5,6 +5,7 @@
 #include "KibDataCipher.h"
 #include "KibDataTavrickDB.h"
 #include "KibLibDlg.h"
+#include "KibWaitCursor.h"
 #include "LannixBlogPostIntf.h"
 
 #include <QCursor>
@@ -241,24 +242,6 @@ IPtr<I> LannixDomain(void (ILannix::*getter)(I**)) {
         ((*root).*getter)(domain.put());
     return domain;
 }
-
-// The hour-glass cursor while an operation runs, when there is a screen.
-class TBusyCursor {
-public:
-    TBusyCursor() : shown_(qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
-        if (shown_)
-            QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
-    }
-    ~TBusyCursor() {
-        if (shown_)
-            QGuiApplication::restoreOverrideCursor();
-    }
-    TBusyCursor(const TBusyCursor&) = delete;
-    TBusyCursor& operator=(const TBusyCursor&) = delete;
-
-private:
-    bool shown_;
-};
 
 class TControlsOff {
 public:
@@ -886,7 +869,7 @@ void TVeyBlogListDataController::ToggleFocusedSelection() {
 }
 
 void TVeyBlogListDataController::SetAllBlogsSelection(bool value, int kind) {
-    TBusyCursor busy;
+    TKibWaitCursor busy;
     const char* field = kind == 0 ? "Selected" : "GetTemplateSelection";
     for (lookup_->First(); !lookup_->Eof(); lookup_->Next()) {
         if (!IsBlogType(Int(*lookup_, "BlogListType")))
@@ -961,7 +944,7 @@ void TVeyBlogListDataController::ClearFocusedScheduleTime() {
 }
 
 void TVeyBlogListDataController::ApplyScheduleTime(int mode, int interval, TDateTime time) {
-    TBusyCursor busy;
+    TKibWaitCursor busy;
     if (mode == 0) {
         SetFocusedScheduleTime(time);
         return;
@@ -1284,7 +1267,7 @@ void TVeyBlogListDataController::AddAccountWithBlogs(const TVeyBlogAccountComple
 }
 
 int TVeyBlogListDataController::RemoveAccount(int32_t accountId) {
-    TBusyCursor busy;
+    TKibWaitCursor busy;
     lastError_.clear();
     module_.BeginUpdate();
     const int savePoint = lookup_->SavePoint();

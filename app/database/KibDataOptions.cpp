@@ -2,6 +2,7 @@
 
 #include "FbDatabase.h"
 #include "JebLibData.h"
+#include "KibDataSupport.h"
 #include "KibDataTavrickDB.h"
 #include "LannixOptionsIntf.h"
 
@@ -252,22 +253,16 @@ void TdmOptions::SetTextOption(const QString& Code, const QString& Value) {
 void TdmOptions::Write(bool Commit, const QString& sql, const QString& codeParam,
                        const QString& Code, const QString& valueParam, const QVariant& Value) {
     TFbConnection& connection = Database().Connection();
-    try {
-        TFbQuery query(connection);
-        query.SetSQL(sql);
-        query.SetParam(codeParam, Code);
-        query.SetParam(valueParam, Value);
-        query.Execute();
-        if (Commit)
-            connection.Transaction().CommitRetaining();
-    } catch (...) {
-        try {
-            connection.Transaction().RollbackRetaining();
-        } catch (const std::exception&) {
-            // The write's own error is the one to pass on.
-        }
-        throw;
-    }
+    RunWrite(
+        connection,
+        [&] {
+            TFbQuery query(connection);
+            query.SetSQL(sql);
+            query.SetParam(codeParam, Code);
+            query.SetParam(valueParam, Value);
+            query.Execute();
+        },
+        Commit);
 }
 
 void TdmOptions::WriteIntOption(bool Commit, bool Existed, int32_t Value, const QString& Code) {

@@ -1,5 +1,6 @@
 #include "KibDataPhotoAlbum.h"
 
+#include "CoreLog.h"
 #include "DataSet.h"
 #include "EskrowIntf.h"
 #include "FbDatabase.h"
@@ -94,7 +95,8 @@ IPtr<IVeyGraphics> BindGraphics() {
     IPtr<IEskrow> eskrow;
     try {
         GetPhotoEditorTask(eskrow);
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
+        qCDebug(lcCore) << "no thumbnail tool:" << e.what();
         return nullptr;
     }
     IPtr<IVeyGraphics> graphics;

@@ -1,5 +1,6 @@
 #include "KibDataSupport.h"
 
+#include "CoreLog.h"
 #include "FbDatabase.h"
 
 #include <QDate>
@@ -58,15 +59,17 @@ bool IsUniqueViolationOf(const std::exception& error, const QString& constraint)
     return fb && IsUniqueViolationOf(*fb, constraint);
 }
 
-void RunWrite(TFbConnection& connection, const std::function<void()>& write) {
+void RunWrite(TFbConnection& connection, const std::function<void()>& write, bool commit) {
     try {
         write();
-        connection.Transaction().CommitRetaining();
+        if (commit)
+            connection.Transaction().CommitRetaining();
     } catch (...) {
         try {
             connection.Transaction().RollbackRetaining();
-        } catch (const std::exception&) {
+        } catch (const std::exception& e) {
             // The write's own error is the one to report.
+            qCWarning(lcCore) << "rolling back a failed write failed too:" << e.what();
         }
         throw;
     }

@@ -21,8 +21,9 @@ class EFbError;
 [[nodiscard]] bool IsUniqueViolationOf(const std::exception& error, const QString& constraint);
 
 // Runs one write inside the connection's single transaction: commits keeping
-// it open on success; rolls back keeping it open and passes the error on.
-void RunWrite(TFbConnection& connection, const std::function<void()>& write);
+// it open on success (unless the caller commits later); rolls back keeping it
+// open and passes the error on.
+void RunWrite(TFbConnection& connection, const std::function<void()>& write, bool commit = true);
 
 // Keeps the controls of a data set disabled for a scope.
 class TKibControlsOff {

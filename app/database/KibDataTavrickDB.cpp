@@ -1,14 +1,20 @@
 #include "KibDataTavrickDB.h"
 
+#include "CoreLog.h"
 #include "FbDatabase.h"
 #include "HolvaneIntf.h"
 #include "JebLibData.h"
 #include "KibDataArticle.h"
 #include "KibDataBloggingDB.h"
+#include "KibDataCipher.h"
 #include "KibDataOptions.h"
 #include "KibDataPhotoAlbum.h"
 #include "KibDataToDoTask.h"
 #include "KibLibraryGetters.h"
+#include "KibSystemService.h"
+#include "KibWaitCursor.h"
+#include "LannixBlogAccountIntf.h"
+#include "LannixBlogPostIntf.h"
 
 #include <QCursor>
 #include <QFileInfo>
@@ -32,35 +38,27 @@ const QString kPassword = QStringLiteral("PASSWORD");
 const QString kPassKey = QStringLiteral("PASSKEY");
 constexpr int kFirstEncipheredVersion = 4300;
 
-// The digests and ciphers of the system service, in the forms the store keeps.
-IPtr<IHolvane> SystemService() {
-    IPtr<IHolvane> service;
-    GetSystemService(service);
-    if (!service)
-        throw Exception(QStringLiteral("The system service is not available."));
-    return service;
-}
-
 QString TextSHA1(const QString& text) {
     QString hash;
-    SystemService()->GetTextSHA1(text, false, hash);
+    RequireSystemService()->GetTextSHA1(text, false, hash);
     return hash;
 }
 
-QString EncryptText(const QString& text, const QString& key) {
-    QString result;
-    (void)SystemService()->EncryptTextWithKey(text, key, result);
-    return result;
-}
-
-// A text that does not decipher gives what the service leaves: empty.
-QString DecryptText(const QString& text, const QString& key) {
-    QString result;
-    if (key.isEmpty())
-        (void)SystemService()->DecryptText(text, result);
-    else
-        (void)SystemService()->DecryptTextWithKey(text, key, result);
-    return result;
+// One domain operation of a data step: its failure fails the step, so the
+// version is not stored and the next start runs the group again.
+template <class Domain, class Step>
+void RunDomainStep(void (ILannix::*getter)(Domain**), const char* name, Step step) {
+    IPtr<ILannix>& root = LannixRoot();
+    IPtr<Domain> domain;
+    if (root)
+        ((*root).*getter)(domain.put());
+    if (!domain)
+        throw Exception(
+            QStringLiteral("The task layer gave no %1 domain.").arg(QLatin1String(name)));
+    TJovExecResultRec result;
+    step(*domain, result);
+    if (result.Result != 0)
+        throw Exception(result.Error.ErrorMessage);
 }
 
 // Names spliced into a statement must be plain identifiers.
@@ -68,23 +66,6 @@ bool IsIdentifier(const QString& name) {
     static const QRegularExpression pattern(QStringLiteral("^[A-Za-z][A-Za-z0-9_$]{0,62}$"));
     return pattern.match(name).hasMatch();
 }
-
-class TWaitCursor {
-public:
-    TWaitCursor() {
-        if (qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
-            QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
-            active_ = true;
-        }
-    }
-    ~TWaitCursor() {
-        if (active_)
-            QGuiApplication::restoreOverrideCursor();
-    }
-
-private:
-    bool active_ = false;
-};
 
 }  // namespace
 
@@ -135,12 +116,13 @@ TdmTavrickDB::TdmTavrickDB() : database_(std::make_unique<TFbConnection>()) {
 }
 
 TdmTavrickDB::~TdmTavrickDB() {
-    TWaitCursor cursor;
+    TKibWaitCursor cursor;
     LannixRoot() = nullptr;
     try {
         database_->Close();
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
         // Shut-down goes on; the engine cleans up the attachment.
+        qCWarning(lcCore) << "closing the journal failed:" << e.what();
     }
 }
 
@@ -173,9 +155,9 @@ void TdmTavrickDB::LoadMetadata() {
     if (!HasInfoEx(kPassKey))
         throw Exception(QStringLiteral("Unable to locate passkey."));
     const QString stored = ReadInfoExText(kPassKey);
-    passKey_ = DecryptText(stored, password_);
+    passKey_ = DecryptStoredText(stored, password_);
     if (passKey_.isEmpty())
-        passKey_ = DecryptText(stored, QString());
+        passKey_ = DecryptStoredText(stored, QString());
     if (passKey_.isEmpty())
         throw Exception(
             QStringLiteral(
@@ -189,7 +171,7 @@ void TdmTavrickDB::LoadMetadata() {
                 "This journal cannot be accessed because some important metadata is invalid."));
         version_ = plain;
     } else if (HasInfoEx(kVersion)) {
-        version_ = DecryptText(ReadInfoExText(kVersion), passKey_).toInt();
+        version_ = DecryptStoredText(ReadInfoExText(kVersion), passKey_).toInt();
     }
 }
 
@@ -262,8 +244,9 @@ bool TdmTavrickDB::HasInfoEx(const QString& code) const {
 void TdmTavrickDB::RollbackKeepingOpen() {
     try {
         database_->Transaction().RollbackRetaining();
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
         // The first error is the one the caller sees.
+        qCWarning(lcCore) << "rollback after a failed write failed too:" << e.what();
     }
 }
 
@@ -349,7 +332,7 @@ void TdmTavrickDB::DeletePlainVersion() {
 }
 
 bool TdmTavrickDB::ChangePassword(const QString& newPassword) {
-    const QString cipher = EncryptText(passKey_, newPassword);
+    const QString cipher = EncryptStoredText(passKey_, newPassword);
     const TKibInfoMirror saved = dbInfoEx_;
     try {
         WriteInfoEx(false, kPassKey, cipher, false);
@@ -368,7 +351,7 @@ void TdmTavrickDB::InitialiseSecurity(const QString& password) {
     WriteInfoEx(true, kPassword, TextSHA1(password), true);
     WriteInfo(true, kProtected, password == DefaultPassword() ? 0 : 1, true);
     const QString passKey = QUuid::createUuid().toString(QUuid::Id128).toUpper();
-    WriteInfoEx(true, kPassKey, EncryptText(passKey, password), true);
+    WriteInfoEx(true, kPassKey, EncryptStoredText(passKey, password), true);
     passKey_ = passKey;
     password_ = password;
 }
@@ -387,7 +370,7 @@ void TdmTavrickDB::WriteVersion(int oldVersion, int newVersion) {
     }
     if (exists && dbInfoEx_.Active && !HasInfoEx(kVersion))
         dbInfoEx_.Rows.append({kVersion, QString()});
-    WriteInfoEx(!exists, kVersion, EncryptText(QString::number(newVersion), passKey_), false);
+    WriteInfoEx(!exists, kVersion, EncryptStoredText(QString::number(newVersion), passKey_), false);
 }
 
 void TdmTavrickDB::CloseDatabase() {
@@ -412,8 +395,10 @@ void TdmTavrickDB::AddDefaultArticleTags() {
                            QCoreApplication::translate("Tarnwick", tag));
             query.Execute();
             database_->Transaction().CommitRetaining();
-        } catch (const EFbError&) {
-            RollbackKeepingOpen();  // the tags are a convenience; the step goes on
+        } catch (const EFbError& e) {
+            // The tags are a convenience; the step goes on.
+            qCWarning(lcCore) << "default tag not added:" << e.what();
+            RollbackKeepingOpen();
         }
     }
 }
@@ -457,13 +442,43 @@ void TdmTavrickDB::RunUpgradeStep(int version) {
                 dmArticle()->MigrateArticleData();
             AddDefaultArticleTags();
             break;
+        case 105:
+            RunDomainStep(&ILannix::GetBlogAccount, "blog-account",
+                          [](ILannixBlogAccount& accounts, TJovExecResultRec& result) {
+                              accounts.Upgrade105(1, 1, result);
+                          });
+            break;
         case 4300:
             DeletePlainVersion();
+            RunDomainStep(&ILannix::GetBlogAccount, "blog-account",
+                          [](ILannixBlogAccount& accounts, TJovExecResultRec& result) {
+                              accounts.Upgrade4300(result);
+                          });
+            RunDomainStep(&ILannix::GetBlogPost, "blog-post",
+                          [](ILannixBlogPost& posts, TJovExecResultRec& result) {
+                              posts.Upgrade4300(result);
+                          });
             break;
         case 4301:
-            WriteInfoEx(false, kPassKey, EncryptText(passKey_, password_), true);
+            WriteInfoEx(false, kPassKey, EncryptStoredText(passKey_, password_), true);
+            break;
+        case 4302:
+            RunDomainStep(&ILannix::GetBlogAccount, "blog-account",
+                          [](ILannixBlogAccount& accounts, TJovExecResultRec& result) {
+                              accounts.Upgrade4302(result);
+                          });
+            break;
+        case 4400:
+            RunDomainStep(&ILannix::GetBlogAccount, "blog-account",
+                          [](ILannixBlogAccount& accounts, TJovExecResultRec& result) {
+                              accounts.Upgrade4400(result);
+                          });
             break;
         case 4901:
+            RunDomainStep(&ILannix::GetBlogList, "blog-list",
+                          [](ILannixBlogList& lists, TJovExecResultRec& result) {
+                              lists.Upgrade4901(result);
+                          });
             if (dmOptions())
                 dmOptions()->EnsureArticleDefaults();
             break;

@@ -186,12 +186,13 @@ void ApplySiteRules(QString& source, TKibValidateVideoResultRec& result, QString
                 id = source;
         } else {
             id = TakeId(row, host, path);
-            if (row.kind == 15 && !id.isEmpty() && id.size() <= row.maxLength)
-                id = QStringLiteral("v_") + id;
         }
-        const int length = static_cast<int>(row.kind == 15 ? id.size() - 2 : id.size());
+        // The length rule applies to the id as found; kind 15 adds its prefix afterwards.
+        const int length = static_cast<int>(id.size());
         if (id.isEmpty() || length < row.minLength || (row.maxLength && length > row.maxLength))
             return;
+        if (row.kind == 15)
+            id = QStringLiteral("v_") + id;
         result.Provider = {row.kind, row.name, row.home};
         const QString& home = row.home;
         switch (row.kind) {

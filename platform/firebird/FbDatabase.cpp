@@ -1,5 +1,8 @@
 #include "FbDatabase.h"
 
+#include "FbRef.h"
+#include "PlatformLog.h"
+
 #include <firebird/Interface.h>
 #include <QDate>
 #include <QDateTime>
@@ -74,8 +77,8 @@ bool EFbError::HasStatusCode(long code) const noexcept {
 }
 
 struct TFbConnection::Impl {
-    IAttachment* attachment = nullptr;
-    ITransaction* transaction = nullptr;
+    FbRef<IAttachment> attachment;
+    FbRef<ITransaction> transaction;
     QString path;
 };
 
@@ -84,16 +87,19 @@ TFbConnection::TFbConnection() : impl_(std::make_unique<Impl>()), transaction_(*
 TFbConnection::~TFbConnection() {
     try {
         Close();
-    } catch (...) {
+    } catch (const std::exception& e) {
         // A failed final commit has nowhere to go from a destructor.
+        qCWarning(lcPlatform) << "closing the database failed:" << e.what();
+    } catch (...) {
+        qCWarning(lcPlatform) << "closing the database failed with an unknown error";
     }
 }
 
 namespace {
 
-IXpbBuilder* ConnectDpb(ThrowStatusWrapper* st, const TFbConnectParams& params, bool create) {
-    IXpbBuilder* dpb =
-        Master()->getUtilInterface()->getXpbBuilder(st, IXpbBuilder::DPB, nullptr, 0);
+FbRef<IXpbBuilder> ConnectDpb(ThrowStatusWrapper* st, const TFbConnectParams& params, bool create) {
+    FbRef<IXpbBuilder> dpb(
+        Master()->getUtilInterface()->getXpbBuilder(st, IXpbBuilder::DPB, nullptr, 0));
     // The embedded engine only: a plain path must never reach a server.
     dpb->insertString(st, isc_dpb_config, "Providers = Engine12");
     dpb->insertString(st, isc_dpb_user_name, Local8(params.User).constData());
@@ -116,18 +122,10 @@ void TFbConnection::CreateDatabase(const QString& path, const TFbConnectParams& 
     Close();
     Guard([&] {
         Status st;
-        IXpbBuilder* dpb = ConnectDpb(&st, params, true);
-        IProvider* provider = Master()->getDispatcher();
-        try {
-            impl_->attachment = provider->createDatabase(
-                &st, Local8(path).constData(), dpb->getBufferLength(&st), dpb->getBuffer(&st));
-        } catch (...) {
-            dpb->dispose();
-            provider->release();
-            throw;
-        }
-        dpb->dispose();
-        provider->release();
+        const FbRef<IXpbBuilder> dpb = ConnectDpb(&st, params, true);
+        const FbRef<IProvider> provider(Master()->getDispatcher());
+        impl_->attachment.Reset(provider->createDatabase(
+            &st, Local8(path).constData(), dpb->getBufferLength(&st), dpb->getBuffer(&st)));
     });
     impl_->path = path;
 }
@@ -136,18 +134,10 @@ void TFbConnection::Open(const QString& path, const TFbConnectParams& params) {
     Close();
     Guard([&] {
         Status st;
-        IXpbBuilder* dpb = ConnectDpb(&st, params, false);
-        IProvider* provider = Master()->getDispatcher();
-        try {
-            impl_->attachment = provider->attachDatabase(
-                &st, Local8(path).constData(), dpb->getBufferLength(&st), dpb->getBuffer(&st));
-        } catch (...) {
-            dpb->dispose();
-            provider->release();
-            throw;
-        }
-        dpb->dispose();
-        provider->release();
+        const FbRef<IXpbBuilder> dpb = ConnectDpb(&st, params, false);
+        const FbRef<IProvider> provider(Master()->getDispatcher());
+        impl_->attachment.Reset(provider->attachDatabase(
+            &st, Local8(path).constData(), dpb->getBufferLength(&st), dpb->getBuffer(&st)));
     });
     impl_->path = path;
 }
@@ -155,32 +145,26 @@ void TFbConnection::Open(const QString& path, const TFbConnectParams& params) {
 void TFbConnection::Close() {
     if (!impl_->attachment)
         return;
-    auto detach = [this] {
-        Guard([&] {
-            Status st;
-            impl_->attachment->detach(&st);
-        });
-        impl_->attachment = nullptr;
-        impl_->path.clear();
-    };
-    try {
-        if (transaction_.Active())
-            transaction_.Commit();
-    } catch (...) {
-        if (impl_->transaction) {
-            impl_->transaction->release();
-            impl_->transaction = nullptr;
+    // On a failed commit or detach the references are given back all the same.
+    struct TForget {
+        Impl& impl;
+        ~TForget() {
+            impl.transaction.Reset();
+            impl.attachment.Reset();
+            impl.path.clear();
         }
-        impl_->attachment->release();
-        impl_->attachment = nullptr;
-        impl_->path.clear();
-        throw;
-    }
-    detach();
+    } forget{*impl_};
+    if (transaction_.Active())
+        transaction_.Commit();
+    Guard([&] {
+        Status st;
+        impl_->attachment->detach(&st);
+        impl_->attachment.Consumed();
+    });
 }
 
 bool TFbConnection::Connected() const {
-    return impl_->attachment != nullptr;
+    return static_cast<bool>(impl_->attachment);
 }
 
 const QString& TFbConnection::DatabasePath() const {
@@ -195,13 +179,13 @@ void TFbConnection::ExecuteImmediate(const QString& sql) {
     const QByteArray text = sql.toUtf8();
     Guard([&] {
         Status st;
-        impl_->attachment->execute(&st, impl_->transaction, text.size(), text.constData(),
+        impl_->attachment->execute(&st, impl_->transaction.get(), text.size(), text.constData(),
                                    SQL_DIALECT_V6, nullptr, nullptr, nullptr, nullptr);
     });
 }
 
 bool TFbTransaction::Active() const {
-    return connection_.impl().transaction != nullptr;
+    return static_cast<bool>(connection_.impl().transaction);
 }
 
 void TFbTransaction::Start() {
@@ -214,7 +198,7 @@ void TFbTransaction::Start() {
                                         isc_tpb_rec_version, isc_tpb_nowait};
     Guard([&] {
         Status st;
-        impl.transaction = impl.attachment->startTransaction(&st, sizeof tpb, tpb);
+        impl.transaction.Reset(impl.attachment->startTransaction(&st, sizeof tpb, tpb));
     });
 }
 
@@ -225,8 +209,8 @@ void TFbTransaction::Commit() {
     Guard([&] {
         Status st;
         impl.transaction->commit(&st);
+        impl.transaction.Consumed();
     });
-    impl.transaction = nullptr;
 }
 
 void TFbTransaction::CommitRetaining() {
@@ -248,8 +232,8 @@ void TFbTransaction::Rollback() {
     Guard([&] {
         Status st;
         impl.transaction->rollback(&st);
+        impl.transaction.Consumed();
     });
-    impl.transaction = nullptr;
 }
 
 void TFbTransaction::RollbackRetaining() {
@@ -324,9 +308,9 @@ struct TFbQuery::Impl {
     QList<QVariant> values;  // one per distinct name, by index into distinct
     QStringList distinct;
 
-    IStatement* statement = nullptr;
-    IResultSet* cursor = nullptr;
-    IMessageMetadata* outMeta = nullptr;
+    FbRef<IStatement> statement;
+    FbRef<IResultSet> cursor;
+    FbRef<IMessageMetadata> outMeta;
     std::vector<FieldInfo> outFields;
     std::vector<unsigned char> outBuffer;
     QList<QVariant> row;
@@ -337,7 +321,7 @@ struct TFbQuery::Impl {
     explicit Impl(TFbConnection& c) : connection(c) {}
 
     IAttachment* Attachment() {
-        auto* att = connection.impl().attachment;
+        auto* att = connection.impl().attachment.get();
         if (!att)
             throw EFbUsageError(QStringLiteral("The database is not open."));
         return att;
@@ -345,7 +329,7 @@ struct TFbQuery::Impl {
     ITransaction* Transaction() {
         if (!connection.Transaction().Active())
             connection.Transaction().Start();
-        return connection.impl().transaction;
+        return connection.impl().transaction.get();
     }
 
     void Reparse() {
@@ -366,10 +350,11 @@ struct TFbQuery::Impl {
             try {
                 Status st;
                 cursor->close(&st);
+                cursor.Consumed();
             } catch (const FbException&) {
-                cursor->release();
+                qCDebug(lcPlatform) << "closing a cursor failed; it is released";
             }
-            cursor = nullptr;
+            cursor.Reset();
         }
         active = false;
         eof = true;
@@ -378,18 +363,16 @@ struct TFbQuery::Impl {
 
     void Free() {
         CloseCursor();
-        if (outMeta) {
-            outMeta->release();
-            outMeta = nullptr;
-        }
+        outMeta.Reset();
         if (statement) {
             try {
                 Status st;
                 statement->free(&st);
+                statement.Consumed();
             } catch (const FbException&) {
-                statement->release();
+                qCDebug(lcPlatform) << "freeing a statement failed; it is released";
             }
-            statement = nullptr;
+            statement.Reset();
         }
     }
 
@@ -397,47 +380,40 @@ struct TFbQuery::Impl {
         if (statement)
             return;
         const QByteArray text = parsed.Text.toUtf8();
-        statement = Attachment()->prepare(st, Transaction(), text.size(), text.constData(),
-                                          SQL_DIALECT_V6, IStatement::PREPARE_PREFETCH_METADATA);
-        outMeta = statement->getOutputMetadata(st);
-        outFields = ReadFields(st, outMeta);
+        statement.Reset(Attachment()->prepare(st, Transaction(), text.size(), text.constData(),
+                                              SQL_DIALECT_V6,
+                                              IStatement::PREPARE_PREFETCH_METADATA));
+        outMeta.Reset(statement->getOutputMetadata(st));
+        outFields = ReadFields(st, outMeta.get());
         outBuffer.assign(outMeta->getMessageLength(st), 0);
     }
 
     ISC_QUAD WriteBlob(ThrowStatusWrapper* st, const QByteArray& bytes) {
         ISC_QUAD id{};
-        IBlob* blob = Attachment()->createBlob(st, Transaction(), &id, 0, nullptr);
+        FbRef<IBlob> blob(Attachment()->createBlob(st, Transaction(), &id, 0, nullptr));
         constexpr qsizetype kChunk = 32768;
-        try {
-            for (qsizetype pos = 0; pos < bytes.size(); pos += kChunk) {
-                const qsizetype n = qMin(kChunk, bytes.size() - pos);
-                blob->putSegment(st, static_cast<unsigned>(n), bytes.constData() + pos);
-            }
-            blob->close(st);
-        } catch (...) {
-            blob->release();
-            throw;
+        for (qsizetype pos = 0; pos < bytes.size(); pos += kChunk) {
+            const qsizetype n = qMin(kChunk, bytes.size() - pos);
+            blob->putSegment(st, static_cast<unsigned>(n), bytes.constData() + pos);
         }
+        blob->close(st);
+        blob.Consumed();
         return id;
     }
 
     QByteArray ReadBlob(ThrowStatusWrapper* st, ISC_QUAD id) {
         QByteArray bytes;
-        IBlob* blob = Attachment()->openBlob(st, Transaction(), &id, 0, nullptr);
-        try {
-            char buffer[32768];
-            for (;;) {
-                unsigned got = 0;
-                const int rc = blob->getSegment(st, sizeof buffer, buffer, &got);
-                if (rc == IStatus::RESULT_NO_DATA)
-                    break;
-                bytes.append(buffer, got);
-            }
-            blob->close(st);
-        } catch (...) {
-            blob->release();
-            throw;
+        FbRef<IBlob> blob(Attachment()->openBlob(st, Transaction(), &id, 0, nullptr));
+        char buffer[32768];
+        for (;;) {
+            unsigned got = 0;
+            const int rc = blob->getSegment(st, sizeof buffer, buffer, &got);
+            if (rc == IStatus::RESULT_NO_DATA)
+                break;
+            bytes.append(buffer, got);
         }
+        blob->close(st);
+        blob.Consumed();
         return bytes;
     }
 
@@ -445,30 +421,23 @@ struct TFbQuery::Impl {
     // the engine converts it, so texts keep their full length and the engine
     // reports truncation itself.
     struct InMessage {
-        IMessageMetadata* meta = nullptr;
+        FbRef<IMessageMetadata> meta;
         std::vector<unsigned char> buffer;
-        ~InMessage() {
-            if (meta)
-                meta->release();
-        }
     };
 
     void BuildInput(ThrowStatusWrapper* st, InMessage& msg) {
-        IMessageMetadata* declared = statement->getInputMetadata(st);
+        const FbRef<IMessageMetadata> declared(statement->getInputMetadata(st));
         const unsigned count = declared->getCount(st);
-        if (count == 0) {
-            declared->release();
+        if (count == 0)
             return;
-        }
         if (count != static_cast<unsigned>(parsed.Names.size())) {
-            declared->release();
             throw EFbUsageError(QStringLiteral("The statement expects %1 parameters, %2 given.")
                                     .arg(count)
                                     .arg(parsed.Names.size()));
         }
-        IMetadataBuilder* builder = declared->getBuilder(st);
+        const FbRef<IMetadataBuilder> builder(declared->getBuilder(st));
         std::vector<QByteArray> payload(count);
-        try {
+        {
             for (unsigned i = 0; i < count; ++i) {
                 const QVariant& v = values[distinct.indexOf(parsed.Names[i])];
                 const unsigned declaredType = declared->getType(st, i);
@@ -522,14 +491,8 @@ struct TFbQuery::Impl {
                         break;
                 }
             }
-            msg.meta = builder->getMetadata(st);
-        } catch (...) {
-            builder->release();
-            declared->release();
-            throw;
+            msg.meta.Reset(builder->getMetadata(st));
         }
-        builder->release();
-        declared->release();
 
         msg.buffer.assign(msg.meta->getMessageLength(st), 0);
         unsigned char* buf = msg.buffer.data();
@@ -719,7 +682,10 @@ TFbQuery::TFbQuery(TFbConnection& connection) : impl_(std::make_unique<Impl>(con
 TFbQuery::~TFbQuery() {
     try {
         impl_->Free();
+    } catch (const std::exception& e) {
+        qCWarning(lcPlatform) << "freeing a query failed:" << e.what();
     } catch (...) {
+        qCWarning(lcPlatform) << "freeing a query failed with an unknown error";
     }
 }
 
@@ -769,13 +735,15 @@ void TFbQuery::Execute() {
         const unsigned type = d.statement->getType(&st);
         ITransaction* tra = d.Transaction();
         if (type == isc_info_sql_stmt_select || type == isc_info_sql_stmt_select_for_upd) {
-            d.cursor = d.statement->openCursor(&st, tra, in.meta, in.buffer.data(), d.outMeta, 0);
+            d.cursor.Reset(d.statement->openCursor(&st, tra, in.meta.get(), in.buffer.data(),
+                                                   d.outMeta.get(), 0));
             d.active = true;
             d.Fetch(&st);
             return;
         }
         const bool hasOutput = !d.outFields.empty();
-        d.statement->execute(&st, tra, in.meta, in.buffer.data(), hasOutput ? d.outMeta : nullptr,
+        d.statement->execute(&st, tra, in.meta.get(), in.buffer.data(),
+                             hasOutput ? d.outMeta.get() : nullptr,
                              hasOutput ? d.outBuffer.data() : nullptr);
         d.rowsAffected = static_cast<qint64>(d.statement->getAffectedRecords(&st));
         if (hasOutput) {

@@ -33,7 +33,7 @@ struct IHarrowinEmoticon : IInterface {
     virtual QString GetFileName() = 0;
     virtual QString GetShortcut() = 0;
     virtual QString GetFurtherText() = 0;
-    virtual void Reserved() = 0;
+    virtual void Reserved() {}
     virtual int32_t GetValue1() = 0;
     virtual int32_t GetValue2() = 0;
 

@@ -53,40 +53,40 @@ struct ILannixArticle : IInterface {
                                     TJovExecResultRec& Result) = 0;
     // A tag of the user's list; an existing name is left as it is.
     virtual void AddTag(const QString& Name, TJovExecResultRec& Result) = 0;
-    virtual void Reserved6() = 0;
-    virtual void Reserved7() = 0;
-    virtual void Reserved8() = 0;
-    virtual void Reserved9() = 0;
-    virtual void Reserved10() = 0;
-    virtual void Reserved11() = 0;
-    virtual void Reserved12() = 0;
-    virtual void Reserved13() = 0;
-    virtual void Reserved14() = 0;
-    virtual void Reserved15() = 0;
-    virtual void Reserved16() = 0;
-    virtual void Reserved17() = 0;
-    virtual void Reserved18() = 0;
-    virtual void Reserved19() = 0;
-    virtual void Reserved20() = 0;
-    virtual void Reserved21() = 0;
-    virtual void Reserved22() = 0;
-    virtual void Reserved23() = 0;
-    virtual void Reserved24() = 0;
-    virtual void Reserved25() = 0;
-    virtual void Reserved26() = 0;
-    virtual void Reserved27() = 0;
-    virtual void Reserved28() = 0;
-    virtual void Reserved29() = 0;
-    virtual void Reserved30() = 0;
-    virtual void Reserved31() = 0;
-    virtual void Reserved32() = 0;
-    virtual void Reserved33() = 0;
-    virtual void Reserved34() = 0;
-    virtual void Reserved35() = 0;
-    virtual void Reserved36() = 0;
+    virtual void Reserved6() {}
+    virtual void Reserved7() {}
+    virtual void Reserved8() {}
+    virtual void Reserved9() {}
+    virtual void Reserved10() {}
+    virtual void Reserved11() {}
+    virtual void Reserved12() {}
+    virtual void Reserved13() {}
+    virtual void Reserved14() {}
+    virtual void Reserved15() {}
+    virtual void Reserved16() {}
+    virtual void Reserved17() {}
+    virtual void Reserved18() {}
+    virtual void Reserved19() {}
+    virtual void Reserved20() {}
+    virtual void Reserved21() {}
+    virtual void Reserved22() {}
+    virtual void Reserved23() {}
+    virtual void Reserved24() {}
+    virtual void Reserved25() {}
+    virtual void Reserved26() {}
+    virtual void Reserved27() {}
+    virtual void Reserved28() {}
+    virtual void Reserved29() {}
+    virtual void Reserved30() {}
+    virtual void Reserved31() {}
+    virtual void Reserved32() {}
+    virtual void Reserved33() {}
+    virtual void Reserved34() {}
+    virtual void Reserved35() {}
+    virtual void Reserved36() {}
     // The article's kind, which the editor opens it by; 0 for no article.
     virtual int32_t GetArticleOpenValue(int32_t ArticleId) = 0;
-    virtual void Reserved38() = 0;
+    virtual void Reserved38() {}
     // One pair per month of the year that has articles, by article date.
     virtual void GetYearlyCounts(int32_t Year, TKibArticleYearlyCountArray& Counts) = 0;
 

@@ -59,38 +59,49 @@ inline constexpr const char* kBlogUserNameMarker = "[==TESMAR==]";
 struct ILannixBlogAccount : IInterface {
     static constexpr TGUID IID = TGUID::Literal("{729829BA-9693-47BE-8769-7F0E1E4E2AFD}");
 
-    virtual void Reserved1() = 0;
-    virtual void Reserved2() = 0;
+    virtual void Reserved1() {}
+    virtual void Reserved2() {}
     // Whether an account of one of the hosts has the user name.
     virtual bool AccountExists(const QList<int32_t>& HostIds, const QString& UserName) = 0;
-    virtual void Reserved4() = 0;
-    virtual void Reserved5() = 0;
-    virtual void Reserved6() = 0;
-    virtual void Reserved7() = 0;
+    virtual void Reserved4() {}
+    virtual void Reserved5() {}
+    virtual void Reserved6() {}
+    virtual void Reserved7() {}
     virtual void GetAccountPostCounts(TJovBlogAccountPostCountArray& Counts) = 0;
     virtual void GetBlogPostCounts(int32_t AccountId, TJovBlogListPostCountArray& Counts) = 0;
     // Stores the account and its blogs; new ids are written into the record.
     virtual void SaveAccountWithBlogs(bool IsNew, TVeyBlogAccountCompleteInfoRec& Info,
                                       TJovExecResultRec& Result) = 0;
-    virtual void Reserved11() = 0;
+    virtual void Reserved11() {}
     // True when the account and its data were deleted.
     virtual bool DeleteAccount(int32_t AccountId) = 0;
-    virtual void Reserved13() = 0;
-    virtual void Reserved14() = 0;
+    virtual void Reserved13() {}
+    virtual void Reserved14() {}
     // False when nothing was stored.
     virtual bool UpdateAccountBasicInfo(int32_t AccountId, const QString& Name,
                                         const QString& UserName, const QString& Password,
                                         const QString& Token, const QString& TokenSecret) = 0;
-    virtual void Reserved16() = 0;
-    virtual void Reserved17() = 0;
-    virtual void Reserved18() = 0;
-    virtual void Reserved19() = 0;
-    virtual void Reserved20() = 0;
-    virtual void Reserved21() = 0;
-    virtual void Reserved22() = 0;
-    virtual void Reserved23() = 0;
+    virtual void Reserved16() {}
+    virtual void Reserved17() {}
+    virtual void Reserved18() {}
+    virtual void Reserved19() {}
+    virtual void Reserved20() {}
+    virtual void Reserved21() {}
+    virtual void Reserved22() {}
+    virtual void Reserved23() {}
     // The user name as stored: enciphered with the account id as the key.
     virtual void GetEncipheredUserName(int32_t AccountId, QString& UserName) = 0;
+
+    // Data steps of the schema upgrade, run right after the statements of
+    // their version. They bring the rows that older versions wrote into the
+    // current form; a layer with nothing of that version to bring forward
+    // leaves them as they are. Failure: Result.
+    virtual void Upgrade105(int32_t PasswordForm, int32_t UserNameForm, TJovExecResultRec& Result) {
+        Result = {};
+    }
+    virtual void Upgrade4300(TJovExecResultRec& Result) { Result = {}; }
+    virtual void Upgrade4302(TJovExecResultRec& Result) { Result = {}; }
+    virtual void Upgrade4400(TJovExecResultRec& Result) { Result = {}; }
 
 protected:
     ~ILannixBlogAccount() = default;

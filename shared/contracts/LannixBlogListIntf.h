@@ -91,16 +91,16 @@ inline constexpr uint8_t kStorageMisc = 3;
 struct ILannixBlogList : IInterface {
     static constexpr TGUID IID = TGUID::Literal("{9F912C79-BCE3-476A-8454-EEFD905BD79F}");
 
-    virtual void Reserved1() = 0;
-    virtual void Reserved2() = 0;
+    virtual void Reserved1() {}
+    virtual void Reserved2() {}
     virtual void SetBlogStorage(int32_t BlogId, uint8_t StorageKind,
                                 const TVeySelectedAlbumRec& Album, TJovExecResultRec& Result) = 0;
     virtual void SetAsWebAlbum(int32_t BlogId, bool Value, TJovExecResultRec& Result) = 0;
-    virtual void Reserved5() = 0;
+    virtual void Reserved5() {}
     // The stored blog of the account with the service's key; false when none.
     virtual bool GetBlogRecord(int32_t AccountId, const QString& ServerBlogListId,
                                TVeyBlogListInfoRec& Blog) = 0;
-    virtual void Reserved7() = 0;
+    virtual void Reserved7() {}
     // Every blog of every account.
     virtual void GetBlogLists(TVeyBlogListInfoArray& Blogs, TJovExecResultRec& Result) = 0;
     // Every account with its blogs; the web-diary key and the program's
@@ -108,21 +108,27 @@ struct ILannixBlogList : IInterface {
     virtual void GetAccountBlogListTree(const QString& AccountKey, int32_t Version,
                                         TVeyAccountBlogListTreeArray& Nodes,
                                         TJovExecResultRec& Result) = 0;
-    virtual void Reserved10() = 0;
-    virtual void Reserved11() = 0;
-    virtual void Reserved12() = 0;
-    virtual void Reserved13() = 0;
-    virtual void Reserved14() = 0;
+    virtual void Reserved10() {}
+    virtual void Reserved11() {}
+    virtual void Reserved12() {}
+    virtual void Reserved13() {}
+    virtual void Reserved14() {}
     // The list ids of blogs were rewritten in the store.
     virtual void NotifyBlogListIdsChanged(TJovExecResultRec& Result) = 0;
-    virtual void Reserved16() = 0;
-    virtual void Reserved17() = 0;
-    virtual void Reserved18() = 0;
-    virtual void Reserved19() = 0;
+    virtual void Reserved16() {}
+    virtual void Reserved17() {}
+    virtual void Reserved18() {}
+    virtual void Reserved19() {}
     // The folder of the blog's downloaded template under the root folder;
     // false when the blog has none.
     virtual bool GetBlogTemplateFolder(int32_t BlogId, const QString& TemplateRoot,
                                        QString& Folder) = 0;
+
+    // Data steps of the schema upgrade, run right after the statements of
+    // their version. They bring the rows that older versions wrote into the
+    // current form; a layer with nothing of that version to bring forward
+    // leaves them as they are. Failure: Result.
+    virtual void Upgrade4901(TJovExecResultRec& Result) { Result = {}; }
 
 protected:
     ~ILannixBlogList() = default;

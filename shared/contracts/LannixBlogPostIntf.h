@@ -22,50 +22,56 @@ inline constexpr int16_t kCommentSpam = 2;
 struct ILannixBlogPost : IInterface {
     static constexpr TGUID IID = TGUID::Literal("{8E38F1D6-A9D7-48AA-B80E-E0B222124E58}");
 
-    virtual void Reserved1() = 0;
-    virtual void Reserved2() = 0;
-    virtual void Reserved3() = 0;
-    virtual void Reserved4() = 0;
-    virtual void Reserved5() = 0;
-    virtual void Reserved6() = 0;
-    virtual void Reserved7() = 0;
-    virtual void Reserved8() = 0;
-    virtual void Reserved9() = 0;
-    virtual void Reserved10() = 0;
-    virtual void Reserved11() = 0;
-    virtual void Reserved12() = 0;
-    virtual void Reserved13() = 0;
-    virtual void Reserved14() = 0;
-    virtual void Reserved15() = 0;
-    virtual void Reserved16() = 0;
-    virtual void Reserved17() = 0;
-    virtual void Reserved18() = 0;
-    virtual void Reserved19() = 0;
-    virtual void Reserved20() = 0;
-    virtual void Reserved21() = 0;
-    virtual void Reserved22() = 0;
-    virtual void Reserved23() = 0;
-    virtual void Reserved24() = 0;
-    virtual void Reserved25() = 0;
-    virtual void Reserved26() = 0;
-    virtual void Reserved27() = 0;
-    virtual void Reserved28() = 0;
-    virtual void Reserved29() = 0;
-    virtual void Reserved30() = 0;
-    virtual void Reserved31() = 0;
-    virtual void Reserved32() = 0;
-    virtual void Reserved33() = 0;
-    virtual void Reserved34() = 0;
-    virtual void Reserved35() = 0;
-    virtual void Reserved36() = 0;
-    virtual void Reserved37() = 0;
-    virtual void Reserved38() = 0;
-    virtual void Reserved39() = 0;
-    virtual void Reserved40() = 0;
-    virtual void Reserved41() = 0;
-    virtual void Reserved42() = 0;
+    virtual void Reserved1() {}
+    virtual void Reserved2() {}
+    virtual void Reserved3() {}
+    virtual void Reserved4() {}
+    virtual void Reserved5() {}
+    virtual void Reserved6() {}
+    virtual void Reserved7() {}
+    virtual void Reserved8() {}
+    virtual void Reserved9() {}
+    virtual void Reserved10() {}
+    virtual void Reserved11() {}
+    virtual void Reserved12() {}
+    virtual void Reserved13() {}
+    virtual void Reserved14() {}
+    virtual void Reserved15() {}
+    virtual void Reserved16() {}
+    virtual void Reserved17() {}
+    virtual void Reserved18() {}
+    virtual void Reserved19() {}
+    virtual void Reserved20() {}
+    virtual void Reserved21() {}
+    virtual void Reserved22() {}
+    virtual void Reserved23() {}
+    virtual void Reserved24() {}
+    virtual void Reserved25() {}
+    virtual void Reserved26() {}
+    virtual void Reserved27() {}
+    virtual void Reserved28() {}
+    virtual void Reserved29() {}
+    virtual void Reserved30() {}
+    virtual void Reserved31() {}
+    virtual void Reserved32() {}
+    virtual void Reserved33() {}
+    virtual void Reserved34() {}
+    virtual void Reserved35() {}
+    virtual void Reserved36() {}
+    virtual void Reserved37() {}
+    virtual void Reserved38() {}
+    virtual void Reserved39() {}
+    virtual void Reserved40() {}
+    virtual void Reserved41() {}
+    virtual void Reserved42() {}
     // One element per blog that has comments.
     virtual void GetCommentStatistics(TKibBlogListPostCommentStatisticArray& Statistics) = 0;
+
+    // Data steps of the schema upgrade, run right after the statements of
+    // their version. They bring the rows that older versions wrote into the
+    // current form; a layer with nothing of that version to bring forward
+    // leaves them as they are. Failure: Result.
+    virtual void Upgrade4300(TJovExecResultRec& Result) { Result = {}; }
 
 protected:
     ~ILannixBlogPost() = default;

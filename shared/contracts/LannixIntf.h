@@ -72,20 +72,35 @@ struct ILannix : IInterface {
     static constexpr TGUID IID = TGUID::Literal("{3AA63817-CBCF-4011-A360-B0CAA3505590}");
 
     virtual void GetMicroBlog(ILannixMicroBlog** result) = 0;
-    virtual void GetReserved2(IInterface** result) = 0;
+    virtual void GetReserved2(IInterface** result) {
+        if (result)
+            *result = nullptr;
+    }
     virtual void GetNetworkTask(ILannixDBInfo** result) = 0;
     virtual void GetOptions(ILannixOptions** result) = 0;
     virtual void GetProxyServer(IVeyDBTaskProxyServer** result) = 0;
     virtual void GetArticle(ILannixArticle** result) = 0;
-    virtual void GetReserved7(IInterface** result) = 0;
-    virtual void GetReserved8(IInterface** result) = 0;
+    virtual void GetReserved7(IInterface** result) {
+        if (result)
+            *result = nullptr;
+    }
+    virtual void GetReserved8(IInterface** result) {
+        if (result)
+            *result = nullptr;
+    }
     virtual void GetMicroBlogAccount(ILannixMicroBlogAccount** result) = 0;
     virtual void GetCustomHost(ILannixCustomHost** result) = 0;
     virtual void GetBlogAccount(ILannixBlogAccount** result) = 0;
     virtual void GetBlogList(ILannixBlogList** result) = 0;
-    virtual void GetReserved13(IInterface** result) = 0;
+    virtual void GetReserved13(IInterface** result) {
+        if (result)
+            *result = nullptr;
+    }
     virtual void GetBlogPost(ILannixBlogPost** result) = 0;
-    virtual void GetReserved15(IInterface** result) = 0;
+    virtual void GetReserved15(IInterface** result) {
+        if (result)
+            *result = nullptr;
+    }
     virtual void GetPhoto(IVeyDBTaskPhoto** result) = 0;
     virtual void GetOnlineStorage(ILannixOnlineStorage** result) = 0;
     virtual void GetRichContent(ILannixRichContent** result) = 0;

@@ -38,13 +38,13 @@ struct ILannixOptions : IInterface {
     virtual void GetTagProviderIds(QList<int32_t>& Ids) = 0;
     // The integer options in code order; Found false when there are none.
     virtual void GetOptionIntegers(QList<int32_t>& Values, bool& Found) = 0;
-    virtual void Reserved17() = 0;  // the publish options
+    virtual void Reserved17() {}  // the publish options
     virtual void SetChosenTagProviders(const QList<int32_t>& Ids) = 0;
     virtual void GetChosenPingProviders(TJovExecResultRec& Result, QList<int32_t>& Ids) = 0;
     virtual void SetChosenPingProviders(const QList<int32_t>& Ids) = 0;
-    virtual void Reserved21() = 0;
-    virtual void Reserved22() = 0;
-    virtual void Reserved23() = 0;
+    virtual void Reserved21() {}
+    virtual void Reserved22() {}
+    virtual void Reserved23() {}
     // The user name and password proposed for new blog accounts; the
     // password is stored enciphered with the database's pass key.
     virtual void GetDefaultCredentials(QString& UserName, QString& Password) = 0;

@@ -50,19 +50,16 @@ TEST(FileDialog, EveryKindOpensWithItsSettingsAndRemembersTheFolder) {
     ASSERT_TRUE(dialog->ExecuteOpen(1, QStringLiteral("Select Picture"), file, QString()));
     EXPECT_EQ(asked.back().Folder, "/home/u/holiday/");
 
-    struct Case {
-        uint8_t kind;
-        const char* folder;
-        const char* filter;
-    };
-    for (const Case& c :
-         {Case{2, "/db/", "Pennolo Pennolo (*.jov)|*.jov"},
-          Case{0, "/docs/", "All Files (*.*)|*.*"}, Case{9, "/docs/", "All Files (*.*)|*.*"}}) {
-        SCOPED_TRACE(c.kind);
-        answer = {QStringLiteral("/x/y.jov")};
-        EXPECT_TRUE(dialog->ExecuteOpen(c.kind, QStringLiteral("Open"), file, QString()));
-        EXPECT_EQ(asked.back().Filter, c.filter);
+    // Only pictures open here: the other kinds answer false without a dialog.
+    const size_t shown = asked.size();
+    answer = {QStringLiteral("/x/y.jov")};
+    for (const uint8_t kind : {uint8_t{2}, uint8_t{0}, uint8_t{9}}) {
+        SCOPED_TRACE(kind);
+        EXPECT_FALSE(dialog->ExecuteOpen(kind, QStringLiteral("Open"), file, QString()));
+        QStringList many;
+        EXPECT_FALSE(dialog->ExecuteOpenMany(kind, QStringLiteral("Open"), &many, QString()));
     }
+    EXPECT_EQ(asked.size(), shown);
 
     answer = {QStringLiteral("/m/1.png"), QStringLiteral("/n/2.png"), QStringLiteral("/n/3.png")};
     QStringList files;
@@ -80,5 +77,31 @@ TEST(FileDialog, EveryKindOpensWithItsSettingsAndRemembersTheFolder) {
     EXPECT_EQ(file, "kept");
     dialog->GetPictureSettings(pictures);
     EXPECT_EQ(pictures.Folder, "/m/");
+    SetKibFileDialogHook({});
+}
+
+TEST(FileDialog, VistaVariantOpensTheOtherKindsPlainly) {
+    EnsureCoreTestApp();
+    std::vector<TKibFileDialogRequest> asked;
+    SetKibFileDialogHook([&](const TKibFileDialogRequest& request, QStringList& files) {
+        asked.push_back(request);
+        files = {QStringLiteral("/kept/journals/a.jov")};
+        return true;
+    });
+    auto dialog = MakeInterfaced<TKibVistaOpenDialog>();
+    dialog->SetDatabaseSettings({QStringLiteral("/db/"),
+                                 QStringLiteral(".jov"),
+                                 {{QStringLiteral("Pennolo Pennolo"), QStringLiteral("*.jov")}}});
+    QString file;
+    ASSERT_TRUE(dialog->ExecuteOpen(2, QStringLiteral("Open"), file, QString()));
+    EXPECT_EQ(file, "/kept/journals/a.jov");
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0].Title, QString());
+    EXPECT_EQ(asked[0].Filter, QString());
+    EXPECT_EQ(asked[0].Folder, "/db/");
+    EXPECT_EQ(asked[0].DefaultExt, ".jov");
+    TJovWinBrowseDialogSettingsRec database;
+    dialog->GetDatabaseSettings(database);
+    EXPECT_EQ(database.Folder, "/kept/journals/");
     SetKibFileDialogHook({});
 }

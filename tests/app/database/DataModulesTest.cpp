@@ -3,17 +3,20 @@
 #include "KibDataArticle.h"
 #include "KibDataArticleMonthView.h"
 #include "KibDataFTPAccounts.h"
+#include "KibDataFileType.h"
 #include "KibDataOptions.h"
 #include "KibDataPingProvider.h"
 #include "KibDataTavrickDB.h"
 #include "KibDataToDoTask.h"
 #include "KibLibDlg.h"
+#include "KibProgram.h"
 #include "LannixOptionsIntf.h"
 #include "SchemaRunner.h"
 
 #include <gtest/gtest.h>
 #include <QDate>
 #include <QTemporaryDir>
+#include <optional>
 
 namespace {
 
@@ -57,6 +60,9 @@ protected:
     }
     void TearDown() override {
         SetKibMessageAnswerHook({});
+        SetUseTimeZoneReceiver({});
+        SetdmFTPAccounts(nullptr);
+        SetdmFileType(nullptr);
         SetdmArticleMonthViewMode(nullptr);
         SetdmToDoTask(nullptr);
         SetdmArticle(nullptr);
@@ -501,6 +507,56 @@ TEST_F(DataModulesTest, ChosenPingProvidersAndTheDefaultFtpAccount) {
     EXPECT_EQ(stored, 77);
     ftp.LocateForMaintenance(5);
     EXPECT_EQ(ftp.cdsFTPAccountMaintenance.FieldValue(QStringLiteral("CVKDF_ID")).toInt(), 5);
+}
+
+// After a sign-in every built module reads the store again, the options first;
+// modules that were not built are passed over.
+TEST_F(DataModulesTest, SignInReinitialisesEveryBuiltModuleInOrder) {
+    BuildFull();
+    SetdmFileType(std::make_unique<TdmFileType>());
+    SetdmFTPAccounts(std::make_unique<TdmFTPAccounts>());
+    InitializeDataModules();
+    const auto hasExtension = [] {
+        TClientDataSet& set = dmFileType()->cdsFileType;
+        const int field = set.FieldIndex(QStringLiteral("CVKDFT_FILE_EXT"));
+        for (int row = 0; set.Active() && row < set.RecordCount(); ++row)
+            if (set.ValueAt(row, field) == QStringLiteral("webp"))
+                return true;
+        return false;
+    };
+    const auto ftpAccounts = [] { return dmFTPAccounts()->cdsFTPAccount.RecordCount(); };
+    ASSERT_FALSE(hasExtension());
+    ASSERT_EQ(ftpAccounts(), 0);
+    ASSERT_EQ(dmToDoTask()->cdsAllTask.RecordCount(), 0);
+
+    Sql(QStringLiteral("insert into JEB_VKD_FILE_TYPE (CVKDFT_FILE_EXT) values ('webp')"));
+    Sql(QStringLiteral("insert into JEB_VKD_FTP (CVKDF_ID, CVKDF_NAME) values (5, 'Site')"));
+    Sql(QStringLiteral(
+        "insert into JEB_VKD_TODO_TASK (CVKDTDT_ID, CVKDTDT_SUBJECT) values (1, 'Call')"));
+    Sql(
+        QStringLiteral("update or insert into JEB_VKD_OPTIONS (CVKDO_CODE, CVKDO_VALUE) values "
+                       "('USE_TZONE', 1) matching (CVKDO_CODE)"));
+    dmTavrickDB()->CloseDatabase();
+    ASSERT_EQ(dmTavrickDB()->Login(path_, kPassword, false), 0);
+
+    std::optional<bool> useTimeZone;
+    bool othersStillOld = false;
+    SetUseTimeZoneReceiver([&](bool value) {
+        useTimeZone = value;
+        othersStillOld = !hasExtension() && ftpAccounts() == 0;
+    });
+    InitializeDataModules();
+    SetUseTimeZoneReceiver({});
+    EXPECT_EQ(useTimeZone, true);
+    EXPECT_TRUE(othersStillOld);
+    EXPECT_TRUE(hasExtension());
+    EXPECT_EQ(ftpAccounts(), 1);
+    EXPECT_EQ(dmToDoTask()->cdsAllTask.RecordCount(), 1);
+
+    SetdmFTPAccounts(nullptr);
+    SetdmFileType(nullptr);
+    SetdmToDoTask(nullptr);
+    EXPECT_NO_THROW(InitializeDataModules());
 }
 
 }  // namespace

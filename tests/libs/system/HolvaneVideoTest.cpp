@@ -33,6 +33,12 @@ TEST(VideoToEmbedHtml, RecognisesAddressesAndPastedPlayers) {
          nullptr},
         {"vimeo page", "https://vimeo.com/123456", 0, 0, 1, 2, 400, 225,
          "https://vimeo.com/123456"},
+        {"kind 15, id of 1", "http://6.cn/watch/v_a.html", 0, 0, 1, 15, 480, 405,
+         "http://6.cn/watch/v_a.html"},
+        {"kind 15, id of 12", "http://6.cn/watch/v_abcdefghijkl.html", 0, 0, 1, 15, 480, 405,
+         nullptr},
+        {"kind 15, id of 13", "http://6.cn/watch/v_abcdefghijklm.html", 0, 0, 0, 0, 0, 0, nullptr},
+        {"kind 15, id of 14", "http://6.cn/watch/v_abcdefghijklmn.swf", 0, 0, 0, 0, 0, 0, nullptr},
     };
     for (const Case& c : cases) {
         TKibValidateVideoResultRec r;
@@ -68,6 +74,11 @@ TEST(VideoToEmbedHtml, BuildsThePlayerHtml) {
                      0, 0, r);
     EXPECT_EQ(r.InputKind, 2);
     EXPECT_EQ(r.VideoURL, QStringLiteral("http://media.example.org/p.swf?a=1"));
+
+    // The prefix goes back in front of the id in the player address.
+    VideoToEmbedHtml(QStringLiteral("http://6.cn/watch/v_abcdefghijkl.html"), 0, 0, r);
+    EXPECT_TRUE(r.EmbedHtml.contains(QStringLiteral("src=\"http://p.6.cn/v_abcdefghijkl.swf\"")))
+        << r.EmbedHtml.toStdString();
 }
 
 }  // namespace
