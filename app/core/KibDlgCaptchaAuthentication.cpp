@@ -585,7 +585,7 @@ void TfrmKibDlgCaptchaAuthentication::TokenEventArrived() {
             continue;
         if (!picture.isEmpty()) {
             tokenRequest_.ImageFile = picture;
-            Guarded([&] { ShowPicture(picture, false); });
+            Guarded([&, &shown = picture] { ShowPicture(shown, false); });
             continue;
         }
         tokenRequest_.Answered = true;

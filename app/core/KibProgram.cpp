@@ -9,6 +9,7 @@
 #include "KibDataBloggingDB.h"
 #include "KibDataFTPAccounts.h"
 #include "KibDataFileType.h"
+#include "KibDataImages.h"
 #include "KibDataMainFunction.h"
 #include "KibDataMyArticle.h"
 #include "KibDataOptions.h"
@@ -187,8 +188,10 @@ std::vector<TKibCreationEntry> KibGlobalObjectEntries(const QString& exeName) {
     entries.push_back(Entry(
         "TdmTavrickDB", dmTavrickDB, [] { SetdmTavrickDB(std::make_unique<TdmTavrickDB>()); },
         [](std::nullptr_t) { SetdmTavrickDB(nullptr); }));
-    for (const char* name : {"", "TdmImages"})
-        entries.push_back(Empty(name));
+    entries.push_back(Empty(""));
+    entries.push_back(Entry(
+        "TdmImages", dmImages, [] { SetdmImages(std::make_unique<TdmImages>()); },
+        [](std::nullptr_t) { SetdmImages(nullptr); }));
     entries.push_back(Entry(
         "TdmApplicationMain", dmApplicationMain,
         [] {

@@ -56,7 +56,8 @@ void TKibSystemUtils::DecryptText(const QString& Text, const QString& Key, QStri
 
 void TKibSystemUtils::EncryptText(const QString& Text, const QString& Key, QString& Result) {
     Result.clear();
-    (void)systemService_->EncryptTextWithKey(Text, Key, Result);
+    if (!systemService_->EncryptTextWithKey(Text, Key, Result))
+        throw Exception(QStringLiteral("The text could not be encrypted."));
 }
 
 void TKibSystemUtils::TextSHA1(const QString& Text, bool UseUTF8, QString& Hash) {

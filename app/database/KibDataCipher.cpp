@@ -6,7 +6,8 @@
 
 QString EncryptStoredText(const QString& text, const QString& key) {
     QString result;
-    (void)RequireSystemService()->EncryptTextWithKey(text, key, result);
+    if (!RequireSystemService()->EncryptTextWithKey(text, key, result))
+        throw Exception(QStringLiteral("The text could not be encrypted."));
     return result;
 }
 

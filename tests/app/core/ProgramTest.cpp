@@ -111,6 +111,7 @@ TEST_F(ProgramTest, ShutDownFreesInReverseThenTheLibraries) {
                                  "TKibAppVersionController",
                                  "TJebGlimmora",
                                  "TdmTavrickDB",
+                                 "TdmImages",
                                  "TdmApplicationMain",
                                  "TdmOptions",
                                  "TdmCommon",
