@@ -1,17 +1,21 @@
 #include "KibSplash.h"
 
+#include "CoreLog.h"
+#include "Exception.h"
 #include "HarrowinIntf.h"
 #include "KibLibraryGetters.h"
 #include "KibProgram.h"
 
 #include <QApplication>
 #include <QBuffer>
+#include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPointer>
 #include <QTimer>
+#include <QWindow>
 
 namespace {
 
@@ -53,7 +57,8 @@ QPixmap LibrarySplash() {
         QPixmap pixmap;
         pixmap.loadFromData(stream.data(), "PNG");
         return pixmap;
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
+        qCDebug(lcCore) << "no splash picture from the image library:" << ExceptionMessage(e);
         return {};
     }
 }
@@ -117,7 +122,23 @@ void TfrmKibSplash::ShowSplash() {
     if (!gMinimumTimePassed)
         gSplash->timer1_->start(gMinimumDisplayMs);
     gSplash->show();
+    gSplash->WaitUntilExposed();
     gSplash->repaint();
+}
+
+void TfrmKibSplash::WaitUntilExposed() {
+    // Start-up runs on the UI thread without the event loop: until the window
+    // system has mapped the splash, each step's repaint draws nothing, and
+    // only the last text would ever be seen.
+    QElapsedTimer waited;
+    waited.start();
+    while (!IsExposed() && waited.elapsed() < kExposeWaitMs)
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 20);
+}
+
+bool TfrmKibSplash::IsExposed() const {
+    const QWindow* window = windowHandle();
+    return window && window->isExposed();
 }
 
 void TfrmKibSplash::HideSplash() {

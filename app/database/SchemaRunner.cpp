@@ -1,6 +1,8 @@
 #include "SchemaRunner.h"
 
+#include "Exception.h"
 #include "FbDatabase.h"
+#include "IniFile.h"
 #include "SchemaStatements.h"
 
 #include <QFile>
@@ -148,6 +150,11 @@ void TSchemaRunner::Run(const QString& path, int currentVersion) {
     if (creating) {
         connection_.Close();
         connection_.CreateDatabase(path, *connectParams_);
+        // The engine creates the file group-readable; the journal is private
+        // before anything is written to it.
+        QString reason;
+        if (!MakeOwnerOnlyFile(path, &reason))
+            throw Exception(QStringLiteral("Cannot limit %1 to its owner: %2").arg(path, reason));
         Advance();
     }
     TFbTransaction& tr = connection_.Transaction();
