@@ -26,8 +26,10 @@ QString DescribeException(std::exception_ptr error, bool& silent) {
 }  // namespace
 
 TKibApplication::TKibApplication(int& argc, char** argv) : QApplication(argc, argv) {
-    // Handlers of the message windows raise on the UI thread too; show those
-    // once the send that ran them has returned.
+    GuardMessageWindows();
+}
+
+void TKibApplication::GuardMessageWindows() {
     SetMessageExceptionHandler([](std::exception_ptr error) {
         QMetaObject::invokeMethod(
             qApp, [error] { ShowException(error); }, Qt::QueuedConnection);

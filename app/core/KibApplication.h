@@ -16,4 +16,7 @@ public:
     // exception handler does; a silent abort shows nothing. An error raised
     // while a box of an earlier one is up is only logged, so boxes never stack.
     static void ShowException(std::exception_ptr error);
+    // Handlers of the message windows raise on the UI thread too: their
+    // errors are shown once the send that ran them has returned.
+    static void GuardMessageWindows();
 };

@@ -70,6 +70,8 @@ QByteArray HarrowinBytes(const std::function<void(IHarrowinIntf&, QIODevice*)>& 
 // "DBLogin.ini" holds the remembered passwords: it and a folder made for it
 // are the user's alone. Later saves keep the file's mode.
 void ProtectLoginFile(const QString& file) {
+    if (file.isEmpty())
+        return;
     QString reason;
     if (!MakeOwnerOnlyPath(QFileInfo(file).absolutePath(), &reason) ||
         !MakeOwnerOnlyFile(file, &reason))

@@ -1,5 +1,6 @@
 #include "SchemaRunner.h"
 
+#include "CoreLog.h"
 #include "Exception.h"
 #include "FbDatabase.h"
 #include "IniFile.h"
@@ -68,14 +69,16 @@ bool TSchemaRunner::CreateOrUpgradeDatabase(const QString& password, const QStri
     try {
         if (connection_.Connected())
             connection_.Transaction().RollbackRetaining();
-    } catch (...) {
+    } catch (const std::exception& e) {
+        qCWarning(lcCore) << "rollback after a failed schema run:" << ExceptionMessage(e);
     }
     if (creating && connection_.Connected() && connection_.DatabasePath() == path) {
         // A half-built new store cannot be opened; the file goes.
         try {
             connection_.Transaction().Rollback();
             connection_.Close();
-        } catch (...) {
+        } catch (const std::exception& e) {
+            qCWarning(lcCore) << "closing a half-built journal:" << ExceptionMessage(e);
         }
         QFile::remove(path);
     }
