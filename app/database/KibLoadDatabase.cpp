@@ -119,7 +119,7 @@ QLabel* FieldLabel(const QString& text, QWidget* parent) {
 }
 
 // Paths keep their start and their file name; the tooltip holds them whole.
-constexpr int kElidedPathWidth = 340;
+constexpr int kElidedPathWidth = 280;
 
 QString ElidedPath(const QWidget& widget, const QString& path) {
     return widget.fontMetrics().elidedText(QDir::toNativeSeparators(path), Qt::ElideMiddle,
@@ -620,6 +620,8 @@ void TfrmLoadDatabase::SetCloseKind(int kind) {
 void TfrmLoadDatabase::SetEntryButtons(bool shown, bool forExisting) {
     openExisting_->setVisible(shown && forExisting);
     createNew_->setVisible(shown && !forExisting);
+    // The drop-down belongs to the entry buttons and goes with them.
+    entryMenuButton_->setVisible(shown);
 }
 
 void TfrmLoadDatabase::SetPage(TPage page) {

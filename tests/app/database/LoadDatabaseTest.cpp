@@ -22,6 +22,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDate>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
@@ -973,6 +974,24 @@ TEST_F(LoadDatabaseTest, ScreenshotsOfEveryPage) {
         QCoreApplication::processEvents();
         Grab(window, QString::fromLatin1(name));
     }
+    // A real restore for the page that reports it.
+    IPtr<IJebZipClass> zip;
+    GetZipClass(zip);
+    ASSERT_TRUE(zip);
+    const QString archive = Folder() + QStringLiteral("/Journal.jebbackup");
+    {
+        TKibDatabaseBackup backup(zip);
+        ASSERT_TRUE(backup.StartBackup({0, path, archive, 0}));
+        ASSERT_TRUE(backup.WaitForEnd(60000));
+    }
+    window.ListBackupFile(archive, false);
+    window.ShowRestorePage(true);
+    window.findChild<QLineEdit*>("cxteRestoreFolder")->setText(folder + "/restored");
+    Button(window, "btnNext")->click();
+    const QDeadlineTimer deadline(60000);
+    while (window.ActivePage() != TfrmLoadDatabase::pgRestoreDone && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    Grab(window, QStringLiteral("page-restore-done"));
     TfrmKibWizardUpgradeDBTips wizard;
     wizard.show();
     QCoreApplication::processEvents();
