@@ -14,6 +14,7 @@
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPointer>
+#include <QRegularExpression>
 #include <QTimer>
 #include <QWindow>
 
@@ -61,6 +62,13 @@ QPixmap LibrarySplash() {
         qCDebug(lcCore) << "no splash picture from the image library:" << ExceptionMessage(e);
         return {};
     }
+}
+
+// "(98%) Loading application..." becomes "(100%) Loading application...".
+QString CompletedText(const QString& text) {
+    static const QRegularExpression percent(QStringLiteral("^\\(\\d+%\\)"));
+    QString done = text;
+    return done.replace(percent, QStringLiteral("(100%)"));
 }
 
 }  // namespace
@@ -144,6 +152,9 @@ bool TfrmKibSplash::IsExposed() const {
 void TfrmKibSplash::HideSplash() {
     if (!gSplash)
         return;
+    // Loading is over: what is left of the minimum time shows it complete.
+    if (!gMinimumTimePassed)
+        gSplash->SetProgressText(CompletedText(gSplash->ProgressText()));
     while (!gMinimumTimePassed && gSplash)
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     if (gSplash)
