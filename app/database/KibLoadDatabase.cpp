@@ -818,14 +818,25 @@ int TfrmLoadDatabase::Execute(const QStringList& arguments) {
             options.RememberPassword = rememberPassword_->isChecked();
             options.AutoSignIn = autoSignIn_->isChecked();
             TJovDBOpenResultRec opened;
-            if (!result.Protected) {
-                opened = flow_->OpenDatabase(path, store_.DefaultPassword(), options);
-            } else if (passwordTag_ == 0 || passwordTag_ == 2) {
-                options.PasswordEnciphered = passwordTag_ == 0;
-                opened = flow_->OpenDatabase(path, password_->text(), options);
-            } else {
-                opened.DatabasePath = path;
-                opened.ResultCode = KibOpenCode::NoPassword;
+            opened.DatabasePath = path;
+            // Start-up runs outside the event loop, where nothing would catch
+            // an engine error: it is shown once the window is up.
+            try {
+                if (!result.Protected) {
+                    opened = flow_->OpenDatabase(path, store_.DefaultPassword(), options);
+                } else if (passwordTag_ == 0 || passwordTag_ == 2) {
+                    options.PasswordEnciphered = passwordTag_ == 0;
+                    opened = flow_->OpenDatabase(path, password_->text(), options);
+                } else {
+                    opened.ResultCode = KibOpenCode::NoPassword;
+                }
+            } catch (const std::exception& e) {
+                qCWarning(lcCore) << "automatic sign-in failed:" << ExceptionMessage(e);
+                opened.Ok = false;
+                opened.ResultCode = KibOpenCode::ClientError;
+                opened.Message = ExceptionMessage(e);
+                pendingResult_ = opened;
+                autoAction_ = TAutoAction::ShowResult;
             }
             lastResult_ = opened;
             if (opened.Ok)
