@@ -7,6 +7,7 @@
 #include "SchemaStatements.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 void TSchemaPlainVersionHost::WriteVersion(int oldVersion, int newVersion) {
     TFbQuery q(connection_);
@@ -156,7 +157,7 @@ void TSchemaRunner::Run(const QString& path, int currentVersion) {
         // The engine creates the file group-readable; the journal is private
         // before anything is written to it.
         QString reason;
-        if (!MakeOwnerOnlyFile(path, &reason))
+        if (QFileInfo(path).isFile() && !MakeOwnerOnlyFile(path, &reason))
             throw Exception(QStringLiteral("Cannot limit %1 to its owner: %2").arg(path, reason));
         Advance();
     }
