@@ -211,6 +211,11 @@ void TfrmLoadDatabase::FormCreate() {
     layout->addWidget(pages_, 1);
     BuildButtons();
 
+    // Path boxes show their end; the tooltip holds the whole path.
+    for (QLineEdit* box : {location_, backupFile_, restoreFolder_})
+        connect(box, &QLineEdit::textChanged, box,
+                [box](const QString& text) { box->setToolTip(QDir::toNativeSeparators(text)); });
+
     tmAutoCreateDB_ = new QTimer(this);
     tmAutoCreateDB_->setSingleShot(true);
     tmAutoCreateDB_->setInterval(10);

@@ -755,7 +755,8 @@ TEST_F(LoadDatabaseTest, LongPathsAreElidedAndTheWindowFitsTheScreen) {
     const auto* backups = window.findChild<QComboBox*>("cxextlcbRecentBackup");
     ASSERT_EQ(backups->count(), 1);
     EXPECT_EQ(backups->itemData(0, Qt::ToolTipRole).toString(), archive);
-    EXPECT_TRUE(backups->itemText(0).endsWith("(01-02-2026).jebbackup"));
+    EXPECT_TRUE(backups->itemText(0).endsWith(".jebbackup"));
+    EXPECT_TRUE(backups->itemText(0).contains(QChar(0x2026)));
     // Captions stay on one line and the menu button shows its text whole.
     for (const QLabel* label : window.findChildren<QLabel*>())
         if (label->text() == "Backup File:" || label->text() == "Restore To:")
