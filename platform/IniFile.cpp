@@ -1,8 +1,14 @@
 #include "IniFile.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <cerrno>
+#include <cstring>
 #include <vector>
 
 namespace {
@@ -124,7 +130,11 @@ bool TIniFile::Save() const {
         bytes += "\r\n";
     }
     QSaveFile file(fileName_);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    if (ownerOnly_ && !file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner))
+        return false;
+    if (file.write(bytes) != bytes.size() || !file.commit())
         return false;
     const QFileInfo info(fileName_);
     data_->modified = info.lastModified();
@@ -276,4 +286,47 @@ bool TIniFile::DeleteKey(const QString& section, const QString& key) {
         return true;
     data_->lines.erase(data_->lines.begin() + i);
     return Save();
+}
+
+namespace {
+
+bool Fail(QString* error, int code) {
+    if (error)
+        *error = QString::fromLocal8Bit(std::strerror(code));
+    return false;
+}
+
+}  // namespace
+
+bool MakeOwnerOnlyPath(const QString& folder, QString* error) {
+    const QString path = QDir::cleanPath(QFileInfo(folder).absoluteFilePath());
+    QStringList missing;
+    QString at = path;
+    while (!at.isEmpty() && !QFileInfo(at).exists()) {
+        missing.prepend(at);
+        const QString parent = QFileInfo(at).absolutePath();
+        if (parent == at)
+            break;
+        at = parent;
+    }
+    for (const QString& each : missing) {
+        if (::mkdir(QFile::encodeName(each).constData(), S_IRWXU) != 0 && errno != EEXIST)
+            return Fail(error, errno);
+        // mkdir() leaves out what the umask takes; owner rights never need it.
+        (void)::chmod(QFile::encodeName(each).constData(), S_IRWXU);
+    }
+    if (!QFileInfo(path).isDir())
+        return Fail(error, ENOTDIR);
+    return true;
+}
+
+bool MakeOwnerOnlyFile(const QString& path, QString* error) {
+    const QByteArray name = QFile::encodeName(path);
+    const int fd = ::open(name.constData(), O_RDONLY | O_CREAT | O_CLOEXEC, S_IRUSR | S_IWUSR);
+    if (fd < 0)
+        return Fail(error, errno);
+    const int result = ::fchmod(fd, S_IRUSR | S_IWUSR);
+    const int code = errno;
+    ::close(fd);
+    return result == 0 || Fail(error, code);
 }

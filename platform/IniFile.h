@@ -18,6 +18,9 @@ public:
     TIniFile& operator=(const TIniFile&) = delete;
 
     [[nodiscard]] const QString& FileName() const { return fileName_; }
+    // Saves create the file readable and writable by its owner alone.
+    void SetOwnerOnly(bool ownerOnly) { ownerOnly_ = ownerOnly; }
+    [[nodiscard]] bool OwnerOnly() const { return ownerOnly_; }
 
     [[nodiscard]] QString ReadString(const QString& section, const QString& key,
                                      const QString& defaultValue) const;
@@ -49,6 +52,15 @@ private:
     bool Save() const;
 
     QString fileName_;
+    bool ownerOnly_ = false;
     mutable std::mutex mutex_;
     std::unique_ptr<Data> data_;
 };
+
+// Files that hold the user's data or secrets: 0600 files in 0700 folders,
+// whatever the umask. Each returns false with the system's reason in error.
+// Creates the missing folders of path, each owner-only; existing ones stay
+// as they are.
+bool MakeOwnerOnlyPath(const QString& folder, QString* error = nullptr);
+// Limits an existing file to its owner, or creates it empty so.
+bool MakeOwnerOnlyFile(const QString& path, QString* error = nullptr);

@@ -1,5 +1,6 @@
 #include "JebGlimmora.h"
 
+#include "CoreLog.h"
 #include "JovFileDataUtils.h"
 #include "MessageWindow.h"
 
@@ -8,13 +9,38 @@
 #include <QGuiApplication>
 #include <QIcon>
 #include <QObject>
+#include <QPainter>
+#include <QPixmap>
 #include <QSystemTrayIcon>
-#include <QThread>
 #include <QTimer>
 
 namespace {
 
 std::unique_ptr<TJebGlimmora> gGlimmora;
+
+// The theme's picture, or a drawn one where the desktop has no icon theme.
+QIcon TrayPicture() {
+    if (const QIcon own = QGuiApplication::windowIcon(); !own.isNull())
+        return own;
+    const QIcon themed = QIcon::fromTheme(QStringLiteral("accessories-text-editor"));
+    if (!themed.isNull())
+        return themed;
+    QPixmap picture(32, 32);
+    picture.fill(Qt::transparent);
+    QPainter painter(&picture);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setBrush(QColor(0x2f, 0x6f, 0xb3));
+    painter.setPen(Qt::NoPen);
+    painter.drawRoundedRect(QRectF(2, 2, 28, 28), 6, 6);
+    painter.setPen(Qt::white);
+    QFont font = painter.font();
+    font.setBold(true);
+    font.setPixelSize(20);
+    painter.setFont(font);
+    painter.drawText(picture.rect(), Qt::AlignCenter, QStringLiteral("P"));
+    painter.end();
+    return QIcon(picture);
+}
 
 template <class F, class... Args>
 void Call(const F& hook, Args&&... args) {
@@ -27,10 +53,10 @@ void Call(const F& hook, Args&&... args) {
 // TJovSystemTrayManager
 
 TJovSystemTrayManager::TJovSystemTrayManager() {
-    if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance()) ||
-        !QSystemTrayIcon::isSystemTrayAvailable())
+    if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
         return;
     icon_ = std::make_unique<QSystemTrayIcon>();
+    icon_->setIcon(TrayPicture());
     icon_->setToolTip(QStringLiteral("Tesmar Pennolo"));
     QObject::connect(icon_.get(), &QSystemTrayIcon::activated, icon_.get(),
                      [this](QSystemTrayIcon::ActivationReason reason) {
@@ -44,23 +70,39 @@ TJovSystemTrayManager::TJovSystemTrayManager() {
 
 TJovSystemTrayManager::~TJovSystemTrayManager() = default;
 
+bool TJovSystemTrayManager::TrayAvailable() const {
+    return icon_ && QSystemTrayIcon::isSystemTrayAvailable();
+}
+
 void TJovSystemTrayManager::ShowTrayIcon() {
+    if (!icon_ || icon_->isVisible() || retryPending_)
+        return;
+    TryShow();
+}
+
+void TJovSystemTrayManager::TryShow() {
+    retryPending_ = false;
     if (!icon_)
         return;
-    if (icon_->icon().isNull())
-        icon_->setIcon(QIcon::fromTheme(QStringLiteral("accessories-text-editor")));
-    // The tray may come up after the program: retry a few times.
-    static int retries = 0;
-    while (!icon_->isVisible()) {
+    if (QSystemTrayIcon::isSystemTrayAvailable()) {
         icon_->show();
-        if (icon_->isVisible() || !QSystemTrayIcon::isSystemTrayAvailable())
-            break;
-        QThread::msleep(1000);
-        if (++retries > 3) {
-            retries = 0;
-            break;
+        if (icon_->isVisible()) {
+            retries_ = 0;
+            return;
         }
     }
+    // The tray may come up after the program: try again later, without
+    // holding up the window.
+    if (retries_ >= kMaxRetries) {
+        retries_ = 0;
+        qCDebug(lcCore) << "no system tray; the icon stays hidden";
+        if (OnTrayMissing)
+            OnTrayMissing();
+        return;
+    }
+    ++retries_;
+    retryPending_ = true;
+    QTimer::singleShot(kRetryIntervalMs, icon_.get(), [this] { TryShow(); });
 }
 
 void TJovSystemTrayManager::MinimizeToTray() {
@@ -112,6 +154,7 @@ TJebGlimmora::TJebGlimmora()
     trayManager_->OnRestore = [this](bool& restored) { OnTrayRestore(restored); };
     trayManager_->OnMinimize = [this](bool& minimized) { OnTrayMinimize(minimized); };
     trayManager_->OnPopup = [this](int x, int y) { OnTrayPopup(x, y); };
+    trayManager_->OnTrayMissing = [this] { OnTrayMissing(); };
 }
 
 TJebGlimmora::~TJebGlimmora() {
@@ -127,6 +170,7 @@ void TJebGlimmora::ReleaseTrayManager() {
     trayManager_->OnRestore = nullptr;
     trayManager_->OnMinimize = nullptr;
     trayManager_->OnPopup = nullptr;
+    trayManager_->OnTrayMissing = nullptr;
     trayManager_.reset();
 }
 
@@ -140,12 +184,20 @@ void TJebGlimmora::Start() {
             Call(Hooks.MaximizeIfMinimized);
             break;
         case 1:
-            Call(Hooks.NewArticle);
+            // Without an editor to open, the main window stands in for it.
+            if (Hooks.NewArticle)
+                Hooks.NewArticle();
+            else
+                Call(Hooks.ShowMainWindow);
             break;
         case 2:
         case 3:
-            if (trayManager_)
+            if (trayManager_ && trayManager_->TrayAvailable()) {
+                trayManager_->ShowTrayIcon();
                 trayManager_->MinimizeToTray();
+            } else {
+                Call(Hooks.ShowMainWindow);
+            }
             break;
         default:
             break;
@@ -241,6 +293,14 @@ void TJebGlimmora::OnTrayMinimize(bool& minimized) {
         return;
     Call(Hooks.HideMainWindow);
     minimized = true;
+}
+
+void TJebGlimmora::OnTrayMissing() {
+    if (!started_ || shuttingDown_)
+        return;
+    if (Hooks.IsMainWindowVisible && Hooks.IsMainWindowVisible())
+        return;
+    Call(Hooks.ShowMainWindow);
 }
 
 void TJebGlimmora::OnTrayPopup(int x, int y) {

@@ -13,7 +13,8 @@ class TJovFileDataUtilsAppOptions;
 constexpr uint32_t WM_JEB_APP_SHUTDOWN = 3413;
 constexpr uint32_t WM_JEB_PENDING_TASKS = 3443;
 
-// The notification-area icon; it exists only where the desktop has a tray.
+// The notification-area icon. It is made with its picture wherever there is
+// a screen; TrayAvailable says whether the desktop shows it.
 class TJovSystemTrayManager {
 public:
     TJovSystemTrayManager();
@@ -24,7 +25,11 @@ public:
     std::function<void(bool& restored)> OnRestore;
     std::function<void(bool& minimized)> OnMinimize;
     std::function<void(int x, int y)> OnPopup;
+    // Fired when the retries of ShowTrayIcon have run out without a tray.
+    std::function<void()> OnTrayMissing;
 
+    // Shows the icon; without a tray yet it tries again three times, a second
+    // apart, from the event loop.
     void ShowTrayIcon();
     void MinimizeToTray();
     void Restore();
@@ -34,10 +39,20 @@ public:
 
     [[nodiscard]] bool InTray() const { return inTray_; }
     [[nodiscard]] bool HasIcon() const { return icon_ != nullptr; }
+    [[nodiscard]] QSystemTrayIcon* Icon() const { return icon_.get(); }
+    [[nodiscard]] bool TrayAvailable() const;
+    [[nodiscard]] bool RetryPending() const { return retryPending_; }
+
+    static constexpr int kRetryIntervalMs = 1000;
+    static constexpr int kMaxRetries = 3;
 
 private:
+    void TryShow();
+
     std::unique_ptr<QSystemTrayIcon> icon_;
     bool inTray_ = false;
+    bool retryPending_ = false;
+    int retries_ = 0;
 };
 
 // What the controller does through areas that are built on top of it; each
@@ -90,6 +105,8 @@ public:
     void OnTrayRestore(bool& restored);
     void OnTrayMinimize(bool& minimized);
     void OnTrayPopup(int x, int y);
+    // Without a tray the program is never left without a window.
+    void OnTrayMissing();
 
     [[nodiscard]] bool IsShuttingDown() const { return shuttingDown_; }
     void SetShuttingDown(bool value) { shuttingDown_ = value; }

@@ -1,7 +1,75 @@
 #include "KibApplication.h"
 
-TKibApplication::TKibApplication(int& argc, char** argv) : QApplication(argc, argv) {}
+#include "CoreLog.h"
+#include "KibLibDlg.h"
+#include "MessageWindow.h"
+#include "SilentAbort.h"
+
+namespace {
+
+bool gShowing = false;
+
+QString DescribeException(std::exception_ptr error, bool& silent) {
+    silent = false;
+    try {
+        std::rethrow_exception(error);
+    } catch (const EAbort&) {
+        silent = true;
+        return QStringLiteral("Operation aborted");
+    } catch (const std::exception& e) {
+        return ExceptionMessage(e);
+    } catch (...) {
+        return QStringLiteral("An unknown error occurred.");
+    }
+}
+
+}  // namespace
+
+TKibApplication::TKibApplication(int& argc, char** argv) : QApplication(argc, argv) {
+    GuardMessageWindows();
+}
+
+void TKibApplication::GuardMessageWindows() {
+    SetMessageExceptionHandler([](std::exception_ptr error) {
+        QMetaObject::invokeMethod(
+            qApp, [error] { ShowException(error); }, Qt::QueuedConnection);
+    });
+}
+
+TKibApplication::~TKibApplication() {
+    SetMessageExceptionHandler({});
+}
 
 bool TKibApplication::notify(QObject* receiver, QEvent* event) {
-    return QApplication::notify(receiver, event);
+    try {
+        return QApplication::notify(receiver, event);
+    } catch (...) {
+        ShowException(std::current_exception());
+    }
+    return false;
+}
+
+void TKibApplication::ShowException(std::exception_ptr error) {
+    if (!error)
+        return;
+    bool silent = false;
+    const QString text = DescribeException(error, silent);
+    if (silent) {
+        qCDebug(lcCore) << "silent abort:" << text;
+        return;
+    }
+    qCWarning(lcCore) << "unhandled error:" << text;
+    if (gShowing)
+        return;
+    gShowing = true;
+    struct TReset {
+        ~TReset() { gShowing = false; }
+    } reset;
+    try {
+        ShowErrorMessage(text);
+    } catch (const std::exception& e) {
+        qCWarning(lcCore) << "the error box failed:" << ExceptionMessage(e);
+    } catch (...) {
+        qCWarning(lcCore) << "the error box failed";
+    }
 }

@@ -1,17 +1,22 @@
 #include "KibSplash.h"
 
+#include "CoreLog.h"
+#include "Exception.h"
 #include "HarrowinIntf.h"
 #include "KibLibraryGetters.h"
 #include "KibProgram.h"
 
 #include <QApplication>
 #include <QBuffer>
+#include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPointer>
+#include <QRegularExpression>
 #include <QTimer>
+#include <QWindow>
 
 namespace {
 
@@ -53,9 +58,17 @@ QPixmap LibrarySplash() {
         QPixmap pixmap;
         pixmap.loadFromData(stream.data(), "PNG");
         return pixmap;
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
+        qCDebug(lcCore) << "no splash picture from the image library:" << ExceptionMessage(e);
         return {};
     }
+}
+
+// "(98%) Loading application..." becomes "(100%) Loading application...".
+QString CompletedText(const QString& text) {
+    static const QRegularExpression percent(QStringLiteral("^\\(\\d+%\\)"));
+    QString done = text;
+    return done.replace(percent, QStringLiteral("(100%)"));
 }
 
 }  // namespace
@@ -117,12 +130,31 @@ void TfrmKibSplash::ShowSplash() {
     if (!gMinimumTimePassed)
         gSplash->timer1_->start(gMinimumDisplayMs);
     gSplash->show();
+    gSplash->WaitUntilExposed();
     gSplash->repaint();
+}
+
+void TfrmKibSplash::WaitUntilExposed() {
+    // Start-up runs on the UI thread without the event loop: until the window
+    // system has mapped the splash, each step's repaint draws nothing, and
+    // only the last text would ever be seen.
+    QElapsedTimer waited;
+    waited.start();
+    while (!IsExposed() && waited.elapsed() < kExposeWaitMs)
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 20);
+}
+
+bool TfrmKibSplash::IsExposed() const {
+    const QWindow* window = windowHandle();
+    return window && window->isExposed();
 }
 
 void TfrmKibSplash::HideSplash() {
     if (!gSplash)
         return;
+    // Loading is over: what is left of the minimum time shows it complete.
+    if (!gMinimumTimePassed)
+        gSplash->SetProgressText(CompletedText(gSplash->ProgressText()));
     while (!gMinimumTimePassed && gSplash)
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     if (gSplash)

@@ -40,11 +40,16 @@ public:
 
     void SetProgressText(const QString& text);
     [[nodiscard]] QString ProgressText() const;
+    // Mapped by the window system, so that a repaint reaches the screen.
+    [[nodiscard]] bool IsExposed() const;
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    static constexpr int kExposeWaitMs = 1000;
+    void WaitUntilExposed();
+
     TframSplashImageForVey* frame_ = nullptr;
     QTimer* timer1_ = nullptr;
 };

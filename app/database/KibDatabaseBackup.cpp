@@ -1,5 +1,6 @@
 #include "KibDatabaseBackup.h"
 
+#include "IniFile.h"
 #include "JebZipClassIntf.h"
 #include "KibAppPathController.h"
 #include "MessageWindow.h"
@@ -11,8 +12,11 @@
 #include <QThread>
 #include <QUuid>
 
+#include <unistd.h>
 #include <zip.h>
 #include <zlib.h>
+#include <cerrno>
+#include <cstring>
 
 namespace {
 
@@ -47,6 +51,25 @@ bool Fail(QString* error, const QString& text) {
     if (error)
         *error = text;
     return false;
+}
+
+QString SystemReason(int code) {
+    return QString::fromLocal8Bit(std::strerror(code));
+}
+
+// A folder that the job can write into, created owner-only when missing.
+bool PrepareFolder(const QString& folder, QString* error) {
+    QString reason;
+    if (!MakeOwnerOnlyPath(folder, &reason))
+        return Fail(error, QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(folder), reason));
+    if (::access(QFile::encodeName(folder).constData(), W_OK | X_OK) != 0)
+        return Fail(error, QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(folder),
+                                                        SystemReason(errno)));
+    return true;
+}
+
+void MakeOwnerOnly(const QString& file) {
+    (void)QFile::setPermissions(file, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
 }
 
 }  // namespace
@@ -175,7 +198,8 @@ bool TKibDatabaseBackup::StartBackup(const TKibBackupDatabaseSettingRec& request
     // Adding to an existing archive would change someone else's file.
     if (QFileInfo::exists(request.BackupFile))
         return Fail(error, QStringLiteral("%1 exists already").arg(request.BackupFile));
-    QDir().mkpath(QFileInfo(request.BackupFile).absolutePath());
+    if (!PrepareFolder(QFileInfo(request.BackupFile).absolutePath(), error))
+        return false;
     state_->Database = request.DatabasePath;
     state_->Target = request.BackupFile;
     state_->ResultError.clear();
@@ -196,8 +220,8 @@ bool TKibDatabaseBackup::StartRestore(const QString& archive, const QString& fol
     // Extracted beside its destination first, so that the move is a rename.
     const QString temporary = WithSlash(folder) + QStringLiteral(".restore-") +
                               QUuid::createUuid().toString(QUuid::Id128);
-    if (!QDir().mkpath(temporary))
-        return Fail(error, QStringLiteral("Unable to create directory: %1").arg(temporary));
+    if (!PrepareFolder(folder, error) || !PrepareFolder(temporary, error))
+        return false;
     state_->Database = temporary;
     state_->Target = folder;
     state_->ResultError.clear();
@@ -242,6 +266,7 @@ void TKibDatabaseBackup::Completed(bool result, const QString& error) {
             QFile::remove(state.Target);
             state.ResultError = aborting ? QString() : problem;
         } else {
+            MakeOwnerOnly(state.Target);
             state.ResultPath = state.Target;
         }
         state.Outcome = aborting ? kAborted : (problem.isEmpty() ? kFinished : kFailed);
@@ -261,10 +286,14 @@ void TKibDatabaseBackup::Completed(bool result, const QString& error) {
         } else {
             const QString target =
                 FreeRestoreName(state.Target, QFileInfo(journals.first()).fileName());
-            if (QFile::rename(journals.first(), target))
+            MakeOwnerOnly(journals.first());
+            // link() never replaces a file that appeared meanwhile.
+            const QByteArray from = QFile::encodeName(journals.first());
+            if (::link(from.constData(), QFile::encodeName(target).constData()) == 0)
                 state.ResultPath = target;
             else
-                problem = QStringLiteral("Cannot write %1").arg(target);
+                problem = QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(target),
+                                                       SystemReason(errno));
         }
     }
     QDir(state.Database).removeRecursively();

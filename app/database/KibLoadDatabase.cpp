@@ -1,6 +1,9 @@
 #include "KibLoadDatabase.h"
 
+#include "CoreLog.h"
+#include "Exception.h"
 #include "HarrowinIntf.h"
+#include "IniFile.h"
 #include "JebGlimmora.h"
 #include "JebZipClassIntf.h"
 #include "JovFileDataUtils.h"
@@ -19,11 +22,14 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QDesktopServices>
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -32,8 +38,10 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QStackedWidget>
 #include <QTimer>
+#include <QUrl>
 #include <QVBoxLayout>
 
 namespace {
@@ -53,9 +61,21 @@ QByteArray HarrowinBytes(const std::function<void(IHarrowinIntf&, QIODevice*)>& 
         stream.open(QIODevice::ReadWrite);
         take(*images, &stream);
         return stream.data();
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
+        qCDebug(lcCore) << "no picture from the image library:" << ExceptionMessage(e);
         return {};
     }
+}
+
+// "DBLogin.ini" holds the remembered passwords: it and a folder made for it
+// are the user's alone. Later saves keep the file's mode.
+void ProtectLoginFile(const QString& file) {
+    if (file.isEmpty())
+        return;
+    QString reason;
+    if (!MakeOwnerOnlyPath(QFileInfo(file).absolutePath(), &reason) ||
+        !MakeOwnerOnlyFile(file, &reason))
+        qCWarning(lcCore) << "login settings not limited to their owner:" << file << reason;
 }
 
 QPixmap HarrowinIcon(int number) {
@@ -91,10 +111,35 @@ QLabel* Label(const QString& text, QWidget* parent, const char* name = nullptr) 
     return label;
 }
 
+// The caption of a field stays on one line.
+QLabel* FieldLabel(const QString& text, QWidget* parent) {
+    auto* label = new QLabel(text, parent);
+    label->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
+    return label;
+}
+
+// Paths keep their start and their file name; the tooltip holds them whole.
+constexpr int kElidedPathWidth = 280;
+
+QString ElidedPath(const QWidget& widget, const QString& path) {
+    return widget.fontMetrics().elidedText(QDir::toNativeSeparators(path), Qt::ElideMiddle,
+                                           kElidedPathWidth);
+}
+
+void AddPathItem(QComboBox& combo, const QString& display, const QString& path) {
+    combo.addItem(display, path);
+    combo.setItemData(combo.count() - 1, path, Qt::ToolTipRole);
+}
+
 template <class T>
 T* Named(T* widget, const char* name) {
     widget->setObjectName(QString::fromLatin1(name));
     return widget;
+}
+
+// The message of a failed job with the system's reason under it.
+QString WithReason(const QString& message, const QString& reason) {
+    return reason.isEmpty() ? message : message + QStringLiteral("\r\n\r\n") + reason;
 }
 
 const char* const kNextCaptions[] = {"&Next",   "&Sign In", "C&reate", "&Update",
@@ -121,14 +166,16 @@ TfrmLoadDatabase::~TfrmLoadDatabase() {
 
 void TfrmLoadDatabase::FormCreate() {
     login_ = std::make_unique<TJovFileDataUtilsLogin>();
+    ProtectLoginFile(login_->FileName());
     flow_ = std::make_unique<TKibLoadDatabaseFlow>(store_, *login_, *this);
     try {
         IPtr<IJebZipClass> zip;
         GetZipClass(zip);
         if (zip)
             backup_ = std::make_unique<TKibDatabaseBackup>(zip);
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
         // Without the system library there is no backup; opening still works.
+        qCWarning(lcCore) << "no zip object, so no backup:" << ExceptionMessage(e);
     }
     if (backup_) {
         backup_->SetOnProgress([this](int percent) { progressBar_->setValue(percent); });
@@ -164,6 +211,11 @@ void TfrmLoadDatabase::FormCreate() {
     layout->addWidget(pages_, 1);
     BuildButtons();
 
+    // Path boxes show their end; the tooltip holds the whole path.
+    for (QLineEdit* box : {location_, backupFile_, restoreFolder_})
+        connect(box, &QLineEdit::textChanged, box,
+                [box](const QString& text) { box->setToolTip(QDir::toNativeSeparators(text)); });
+
     tmAutoCreateDB_ = new QTimer(this);
     tmAutoCreateDB_->setSingleShot(true);
     tmAutoCreateDB_->setInterval(10);
@@ -190,11 +242,13 @@ void TfrmLoadDatabase::FormCreate() {
 void TfrmLoadDatabase::BuildOpenPage(QWidget* page) {
     recentDatabase_ = Named(new QComboBox(page), "cxextlcbRecentDatabase");
     recentDatabase_->setMinimumWidth(280);
+    recentDatabase_->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     browseDB_ = Named(new QPushButton(QStringLiteral("Browse..."), page), "btnBrowseDB");
     removeRecent_ =
         Named(new QPushButton(QStringLiteral("Remove"), page), "cxgdbtvcolRecentDBDelete");
     removeRecent_->setToolTip(QStringLiteral("Remove this journal from the list"));
-    passwordLabel_ = Label(QStringLiteral("Password:"), page, "lblPassword");
+    passwordLabel_ = FieldLabel(QStringLiteral("Password:"), page);
+    passwordLabel_->setObjectName(QStringLiteral("lblPassword"));
     password_ = Named(new QLineEdit(page), "cxtePassword");
     password_->setEchoMode(QLineEdit::Password);
     rememberPassword_ =
@@ -219,7 +273,7 @@ void TfrmLoadDatabase::BuildOpenPage(QWidget* page) {
 
     auto* grid = new QGridLayout(page);
     grid->setContentsMargins(24, 16, 24, 8);
-    grid->addWidget(Label(QStringLiteral("Journal:"), page), 0, 0);
+    grid->addWidget(FieldLabel(QStringLiteral("Journal:"), page), 0, 0);
     grid->addWidget(recentDatabase_, 0, 1);
     grid->addWidget(browseDB_, 0, 2);
     grid->addWidget(removeRecent_, 0, 3);
@@ -233,7 +287,7 @@ void TfrmLoadDatabase::BuildOpenPage(QWidget* page) {
     grid->addWidget(password_, 2, 1, 1, 3);
     grid->addWidget(rememberPassword_, 3, 1, 1, 3);
     grid->addWidget(autoSignIn_, 4, 1, 1, 3);
-    grid->addWidget(Label(QStringLiteral("Start-up:"), page), 5, 0);
+    grid->addWidget(FieldLabel(QStringLiteral("Start-up:"), page), 5, 0);
     grid->addWidget(startupMode_, 5, 1, 1, 3);
     grid->setRowStretch(6, 1);
     grid->setColumnStretch(1, 1);
@@ -268,10 +322,10 @@ void TfrmLoadDatabase::BuildCreatePage(QWidget* page) {
     auto* grid = new QGridLayout(page);
     grid->setContentsMargins(24, 16, 24, 8);
     grid->addWidget(description, 0, 0, 1, 3);
-    grid->addWidget(Label(QStringLiteral("Journal Location:"), page), 1, 0);
+    grid->addWidget(FieldLabel(QStringLiteral("Journal Location:"), page), 1, 0);
     grid->addWidget(location_, 1, 1);
     grid->addWidget(browse, 1, 2);
-    grid->addWidget(Label(QStringLiteral("Journal Name:"), page), 2, 0);
+    grid->addWidget(FieldLabel(QStringLiteral("Journal Name:"), page), 2, 0);
     grid->addWidget(name_, 2, 1, 1, 2);
     grid->addWidget(
         Label(QStringLiteral("You can give an easy-to-remember name to this journal."), page), 3, 1,
@@ -311,8 +365,8 @@ void TfrmLoadDatabase::BuildPasswordPage(QWidget* page) {
         Named(new QRadioButton(QStringLiteral("Only allow me to open my Pennolo"), group),
               "rbPasswordProtect");
     passwordProtect_->setChecked(true);
-    newPasswordLabel_ = Label(QStringLiteral("Password:"), group);
-    confirmLabel_ = Label(QStringLiteral("Confirm Password:"), group);
+    newPasswordLabel_ = FieldLabel(QStringLiteral("Password:"), group);
+    confirmLabel_ = FieldLabel(QStringLiteral("Confirm Password:"), group);
     newPassword_ = Named(new QLineEdit(group), "cxteNewPassword");
     confirmPassword_ = Named(new QLineEdit(group), "cxteConfirmPassword");
     for (QLineEdit* box : {newPassword_, confirmPassword_}) {
@@ -391,16 +445,17 @@ void TfrmLoadDatabase::BuildImportPage(QWidget* page) {
 void TfrmLoadDatabase::BuildBackupPage(QWidget* page) {
     auto* group = Named(new QGroupBox(QStringLiteral("Back Up Journal"), page), "cxgbBackup");
     backupDatabase_ = Named(new QComboBox(group), "cxextlcbBackupDatabase");
+    backupDatabase_->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     auto* browse =
         Named(new QPushButton(QStringLiteral("Browse..."), group), "cxbtnBrowseBackupDatabase");
     backupFile_ = Named(new QLineEdit(group), "cxteBackupFileName");
     auto* change =
         Named(new QPushButton(QStringLiteral("Change..."), group), "cxbtnChangeBackupFileName");
     auto* grid = new QGridLayout(group);
-    grid->addWidget(Label(QStringLiteral("Journal:"), group), 0, 0);
+    grid->addWidget(FieldLabel(QStringLiteral("Journal:"), group), 0, 0);
     grid->addWidget(backupDatabase_, 0, 1);
     grid->addWidget(browse, 0, 2);
-    grid->addWidget(Label(QStringLiteral("Backup File:"), group), 1, 0);
+    grid->addWidget(FieldLabel(QStringLiteral("Backup File:"), group), 1, 0);
     grid->addWidget(backupFile_, 1, 1);
     grid->addWidget(change, 1, 2);
     grid->setColumnStretch(1, 1);
@@ -413,7 +468,7 @@ void TfrmLoadDatabase::BuildBackupPage(QWidget* page) {
         const QString file = BrowseJournal();
         if (file.isEmpty())
             return;
-        ListDatabase(file, true);
+        ListBackupSource(file);
         backupDatabase_->setCurrentIndex(0);
         ProposeBackupFile();
     });
@@ -428,6 +483,7 @@ void TfrmLoadDatabase::BuildBackupPage(QWidget* page) {
 void TfrmLoadDatabase::BuildRestorePage(QWidget* page) {
     auto* group = Named(new QGroupBox(QStringLiteral("Restore Journal"), page), "cxgbRestore");
     recentBackup_ = Named(new QComboBox(group), "cxextlcbRecentBackup");
+    recentBackup_->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     auto* browse =
         Named(new QPushButton(QStringLiteral("Browse..."), group), "cxbtnBrowseBackupForRestore");
     auto* remove =
@@ -436,11 +492,11 @@ void TfrmLoadDatabase::BuildRestorePage(QWidget* page) {
     auto* change =
         Named(new QPushButton(QStringLiteral("Change..."), group), "cxbtnChangeRestoreFolder");
     auto* grid = new QGridLayout(group);
-    grid->addWidget(Label(QStringLiteral("Backup File:"), group), 0, 0);
+    grid->addWidget(FieldLabel(QStringLiteral("Backup File:"), group), 0, 0);
     grid->addWidget(recentBackup_, 0, 1);
     grid->addWidget(browse, 0, 2);
     grid->addWidget(remove, 0, 3);
-    grid->addWidget(Label(QStringLiteral("Restore To:"), group), 1, 0);
+    grid->addWidget(FieldLabel(QStringLiteral("Restore To:"), group), 1, 0);
     grid->addWidget(restoreFolder_, 1, 1);
     grid->addWidget(change, 1, 2);
     grid->setColumnStretch(1, 1);
@@ -449,7 +505,7 @@ void TfrmLoadDatabase::BuildRestorePage(QWidget* page) {
     layout->addWidget(group);
     layout->addStretch(1);
     connect(browse, &QPushButton::clicked, this, [this] {
-        const QString current = recentBackup_->currentText();
+        const QString current = SelectedBackup();
         const QString folder =
             current.isEmpty() ? DatabaseFolder() : QFileInfo(current).absolutePath();
         const QString file =
@@ -461,7 +517,7 @@ void TfrmLoadDatabase::BuildRestorePage(QWidget* page) {
         recentBackup_->setCurrentIndex(0);
     });
     connect(remove, &QPushButton::clicked, this, [this] {
-        const QString file = recentBackup_->currentText();
+        const QString file = SelectedBackup();
         if (file.isEmpty())
             return;
         login_->RemoveRecentBackup(file);
@@ -485,14 +541,16 @@ void TfrmLoadDatabase::BuildRestoreDonePage(QWidget* page) {
                         "cxgbRestoreSuccess");
     auto* icon = new QLabel(group);
     icon->setPixmap(HarrowinIcon(kHarrowinSuccessIcon));
-    restoredPath_ = Label(QString(), group, "lblRestoredJournal");
+    restoredPath_ = FieldLabel(QString(), group);
+    restoredPath_->setObjectName(QStringLiteral("lblRestoredJournal"));
+    restoredPath_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     auto* reveal = Named(new QPushButton(QStringLiteral("Show"), group), "cxbtnRevealRestored");
     signInRestored_ =
         Named(new QCheckBox(QStringLiteral("Sign in this journal"), group), "cxchkSignInRestored");
     signInRestored_->setChecked(true);
     auto* grid = new QGridLayout(group);
     grid->addWidget(icon, 0, 0, 2, 1);
-    grid->addWidget(Label(QStringLiteral("Journal:"), group), 0, 1);
+    grid->addWidget(FieldLabel(QStringLiteral("Journal:"), group), 0, 1);
     grid->addWidget(restoredPath_, 0, 2);
     grid->addWidget(reveal, 0, 3);
     grid->addWidget(signInRestored_, 1, 2);
@@ -501,10 +559,7 @@ void TfrmLoadDatabase::BuildRestoreDonePage(QWidget* page) {
     layout->setContentsMargins(24, 16, 24, 8);
     layout->addWidget(group);
     layout->addStretch(1);
-    connect(reveal, &QPushButton::clicked, this, [this] {
-        if (TdmApplicationMain* module = dmApplicationMain())
-            module->ShowInExplorer(restoredFile_);
-    });
+    connect(reveal, &QPushButton::clicked, this, [this] { RevealRestored(); });
 }
 
 void TfrmLoadDatabase::BuildButtons() {
@@ -526,7 +581,8 @@ void TfrmLoadDatabase::BuildButtons() {
     openExisting_->setMenu(nullptr);
     auto* more = Named(new QPushButton(QStringLiteral("..."), this), "btnEntryMenu");
     more->setMenu(entryMenu);
-    more->setMaximumWidth(36);
+    more->setToolTip(QStringLiteral("Back up or restore a journal"));
+    entryMenuButton_ = more;
     back_ = Named(new QPushButton(QStringLiteral("< &Back"), this), "btnBack");
     next_ = Named(new QPushButton(QStringLiteral("&Next"), this), "btnNext");
     close_ = Named(new QPushButton(QStringLiteral("&Cancel"), this), "btnClose");
@@ -569,6 +625,8 @@ void TfrmLoadDatabase::SetCloseKind(int kind) {
 void TfrmLoadDatabase::SetEntryButtons(bool shown, bool forExisting) {
     openExisting_->setVisible(shown && forExisting);
     createNew_->setVisible(shown && !forExisting);
+    // The drop-down belongs to the entry buttons and goes with them.
+    entryMenuButton_->setVisible(shown);
 }
 
 void TfrmLoadDatabase::SetPage(TPage page) {
@@ -595,6 +653,8 @@ void TfrmLoadDatabase::EnableInput(bool enabled, bool closeEnabled) {
     createNew_->setEnabled(enabled);
     openExisting_->setEnabled(enabled);
     next_->setEnabled(enabled);
+    // Backup and restore stay out of reach while work runs.
+    entryMenuButton_->setEnabled(enabled);
     close_->setEnabled(enabled || closeEnabled);
     const TPage page = ActivePage();
     back_->setEnabled(enabled && page != pgOpen && page != pgCreate && page != pgImport);
@@ -630,10 +690,11 @@ void TfrmLoadDatabase::FocusForActivePage() {
 
 void TfrmLoadDatabase::FillRecentCombo() {
     recentDatabase_->clear();
-    for (const TRecentRow& row : recent_) {
-        recentDatabase_->addItem(row.Name);
-        recentDatabase_->setItemData(recentDatabase_->count() - 1, row.Path, Qt::ToolTipRole);
-    }
+    for (const TRecentRow& row : recent_)
+        AddPathItem(
+            *recentDatabase_,
+            recentDatabase_->fontMetrics().elidedText(row.Name, Qt::ElideMiddle, kElidedPathWidth),
+            row.Path);
     const bool any = !recent_.empty();
     for (QWidget* w : std::initializer_list<QWidget*>{recentDatabase_, password_, rememberPassword_,
                                                       autoSignIn_, removeRecent_})
@@ -646,9 +707,11 @@ void TfrmLoadDatabase::FillRecentCombo() {
 
 void TfrmLoadDatabase::FillBackupSources() {
     backupDatabase_->clear();
-    for (const TRecentRow& row : backupSources_) {
-        backupDatabase_->addItem(QStringLiteral("%1  (%2)").arg(row.Name, row.Path));
-    }
+    for (const TRecentRow& row : backupSources_)
+        AddPathItem(
+            *backupDatabase_,
+            ElidedPath(*backupDatabase_, QStringLiteral("%1  (%2)").arg(row.Name, row.Path)),
+            row.Path);
 }
 
 void TfrmLoadDatabase::FillRecentBackups() {
@@ -660,9 +723,18 @@ void TfrmLoadDatabase::FillRecentBackups() {
             return;
         }
     }
+    FillRecentBackupCombo();
+}
+
+void TfrmLoadDatabase::FillRecentBackupCombo() {
     recentBackup_->clear();
-    recentBackup_->addItems(recentBackups_);
+    for (const QString& file : recentBackups_)
+        AddPathItem(*recentBackup_, ElidedPath(*recentBackup_, file), file);
     recentBackup_->setEnabled(!recentBackups_.isEmpty());
+}
+
+QString TfrmLoadDatabase::SelectedBackup() const {
+    return recentBackup_->currentData().toString();
 }
 
 void TfrmLoadDatabase::ListDatabase(const QString& path, bool alsoForBackup) {
@@ -682,6 +754,27 @@ void TfrmLoadDatabase::ListDatabase(const QString& path, bool alsoForBackup) {
     }
 }
 
+void TfrmLoadDatabase::ListBackupSource(const QString& path) {
+    if (!IsJournalFile(path))
+        return;
+    std::erase_if(backupSources_, [&path](const TRecentRow& row) {
+        return row.Path.compare(path, Qt::CaseInsensitive) == 0;
+    });
+    backupSources_.insert(backupSources_.begin(), {JournalDisplayName(path), path});
+    FillBackupSources();
+}
+
+void TfrmLoadDatabase::SelectDatabase(const QString& path) {
+    for (size_t i = 0; i < recent_.size(); ++i) {
+        if (recent_[i].Path.compare(path, Qt::CaseInsensitive) != 0)
+            continue;
+        recentDatabase_->setCurrentIndex(static_cast<int>(i));
+        TJovDBOpenResultRec result;
+        ProbeDatabase(recent_[i].Path, result);
+        return;
+    }
+}
+
 void TfrmLoadDatabase::ListBackupFile(const QString& file, bool remember) {
     if (!file.endsWith(QString::fromLatin1(kKibBackupExtension), Qt::CaseInsensitive))
         return;
@@ -690,9 +783,7 @@ void TfrmLoadDatabase::ListBackupFile(const QString& file, bool remember) {
     recentBackups_.prepend(file);
     if (remember)
         login_->AddRecentBackup(file);
-    recentBackup_->clear();
-    recentBackup_->addItems(recentBackups_);
-    recentBackup_->setEnabled(true);
+    FillRecentBackupCombo();
 }
 
 void TfrmLoadDatabase::RemoveSelectedRecent() {
@@ -732,21 +823,45 @@ int TfrmLoadDatabase::Execute(const QStringList& arguments) {
             options.RememberPassword = rememberPassword_->isChecked();
             options.AutoSignIn = autoSignIn_->isChecked();
             TJovDBOpenResultRec opened;
-            if (!result.Protected) {
-                opened = flow_->OpenDatabase(path, store_.DefaultPassword(), options);
-            } else if (passwordTag_ == 0 || passwordTag_ == 2) {
-                options.PasswordEnciphered = passwordTag_ == 0;
-                opened = flow_->OpenDatabase(path, password_->text(), options);
-            } else {
-                opened.DatabasePath = path;
-                opened.ResultCode = KibOpenCode::NoPassword;
+            opened.DatabasePath = path;
+            // Start-up runs outside the event loop, where nothing would catch
+            // an engine error: it is shown once the window is up.
+            try {
+                if (!result.Protected) {
+                    opened = flow_->OpenDatabase(path, store_.DefaultPassword(), options);
+                } else if (passwordTag_ == 0 || passwordTag_ == 2) {
+                    options.PasswordEnciphered = passwordTag_ == 0;
+                    opened = flow_->OpenDatabase(path, password_->text(), options);
+                } else {
+                    opened.ResultCode = KibOpenCode::NoPassword;
+                }
+            } catch (const std::exception& e) {
+                qCWarning(lcCore) << "automatic sign-in failed:" << ExceptionMessage(e);
+                opened.Ok = false;
+                opened.ResultCode = KibOpenCode::ClientError;
+                opened.Message = ExceptionMessage(e);
+                pendingResult_ = opened;
+                autoAction_ = TAutoAction::ShowResult;
             }
             lastResult_ = opened;
             if (opened.Ok)
                 return mrOk;
-            if (opened.ResultCode == KibOpenCode::UpgradeNotNow)
+            if (opened.ResultCode == KibOpenCode::UpgradeNotNow) {
                 autoAction_ = TAutoAction::Open;
+            } else if (passwordTag_ == 2 && opened.ResultCode == KibOpenCode::WrongPassword) {
+                // The password given at start was refused: say so, and let
+                // the user type the right one.
+                password_->clear();
+                passwordTag_ = 1;
+                pendingResult_ = opened;
+                autoAction_ = TAutoAction::ShowResult;
+            }
         }
+    } else if (!commandLineFile.isEmpty() && result.ResultCode != KibOpenCode::Missing) {
+        // A file named at start that cannot be opened is reported as one
+        // chosen with Browse is.
+        pendingResult_ = result;
+        autoAction_ = TAutoAction::ShowResult;
     } else if (result.ResultCode == KibOpenCode::NoPath) {
         const QString path = DefaultDatabasePath(DatabaseFolder());
         if (QFileInfo::exists(path)) {
@@ -765,6 +880,7 @@ int TfrmLoadDatabase::Execute(const QStringList& arguments) {
 }
 
 void TfrmLoadDatabase::showEvent(QShowEvent* event) {
+    FitToScreen();
     TfrmJovDialog::showEvent(event);
     if (autoAction_ != TAutoAction::None)
         tmAutoCreateDB_->start();
@@ -782,7 +898,32 @@ void TfrmLoadDatabase::tmAutoCreateDBTimer() {
         CreateDatabase();
     } else if (action == TAutoAction::Open) {
         SignIn(false);
+    } else if (action == TAutoAction::ShowResult) {
+        ShowOpenResult(pendingResult_);
     }
+}
+
+void TfrmLoadDatabase::FitToScreen() {
+    const QScreen* screen = this->screen();
+    if (!screen)
+        return;
+    // The frame of the window manager comes on top of the window's own size.
+    const QSize frame = frameGeometry().size() - geometry().size();
+    const QSize available = screen->availableGeometry().size() - frame.expandedTo(QSize(0, 0));
+    setMaximumSize(available);
+    if (width() > available.width() || height() > available.height())
+        resize(size().boundedTo(available));
+}
+
+void TfrmLoadDatabase::keyPressEvent(QKeyEvent* event) {
+    // Esc is the Close button, whatever its caption on this page.
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        event->accept();
+        if (close_->isVisible() && close_->isEnabled())
+            acCloseExecute();
+        return;
+    }
+    TfrmJovDialog::keyPressEvent(event);
 }
 
 void TfrmLoadDatabase::closeEvent(QCloseEvent* event) {
@@ -1029,8 +1170,12 @@ void TfrmLoadDatabase::ProposeBackupFile() {
 }
 
 void TfrmLoadDatabase::ShowBackupPage(bool rememberPage) {
+    if (backup_ && backup_->Running())
+        return;
     if (rememberPage) {
+        upgradeAfterBackup_ = false;
         returnPage_ = ActivePage();
+        returnDatabase_ = SelectedDatabase();
         if (!backupSources_.empty())
             backupDatabase_->setCurrentIndex(0);
         ProposeBackupFile();
@@ -1045,8 +1190,11 @@ void TfrmLoadDatabase::ShowBackupPage(bool rememberPage) {
 }
 
 void TfrmLoadDatabase::ShowRestorePage(bool rememberPage) {
+    if (backup_ && backup_->Running())
+        return;
     if (rememberPage) {
         returnPage_ = ActivePage();
+        returnDatabase_ = SelectedDatabase();
         if (!recentBackups_.isEmpty())
             recentBackup_->setCurrentIndex(0);
     }
@@ -1174,16 +1322,23 @@ void TfrmLoadDatabase::acCloseExecute() {
             break;
         case pgBackup:
         case pgRestore:
-            if (returnPage_ == pgCreate)
-                ShowCreatePage(QString());
-            else if (returnPage_ == pgPasswordOption)
-                ShowPasswordPage(false);
-            else
-                ShowOpenPage();
+            ReturnFromBackupPages();
             break;
         default:
             ShowOpenPage();
             break;
+    }
+}
+
+void TfrmLoadDatabase::ReturnFromBackupPages() {
+    if (returnPage_ == pgCreate) {
+        ShowCreatePage(QString());
+    } else if (returnPage_ == pgPasswordOption) {
+        ShowPasswordPage(false);
+    } else {
+        if (!returnDatabase_.isEmpty() && SelectedDatabase() != returnDatabase_)
+            SelectDatabase(returnDatabase_);
+        ShowOpenPage();
     }
 }
 
@@ -1334,6 +1489,9 @@ void TfrmLoadDatabase::FinishLoading() {
 // Backup and restore
 
 void TfrmLoadDatabase::BackupBeforeUpgrade(const QString& path) {
+    upgradeAfterBackup_ = true;
+    returnPage_ = pgOpen;
+    returnDatabase_ = path;
     ListDatabase(path, true);
     backupDatabase_->setCurrentIndex(0);
     ProposeBackupFile();
@@ -1358,13 +1516,13 @@ void TfrmLoadDatabase::StartBackup(const TKibBackupDatabaseSettingRec& request) 
 
 void TfrmLoadDatabase::BackupFinished(TKibBackupOutcome outcome, const QString& result,
                                       const QString& error) {
-    (void)error;
     if (restoring_) {
         restoring_ = false;
         EnableInput(true, false);
         if (outcome == TKibBackupOutcome::Done) {
             restoredFile_ = result;
-            restoredPath_->setText(result);
+            restoredPath_->setText(ElidedPath(*restoredPath_, result));
+            restoredPath_->setToolTip(QDir::toNativeSeparators(result));
             SetEntryButtons(false, false);
             back_->setEnabled(false);
             SetNextKind(6);
@@ -1372,7 +1530,7 @@ void TfrmLoadDatabase::BackupFinished(TKibBackupOutcome outcome, const QString& 
             SetPage(pgRestoreDone);
         } else {
             if (outcome == TKibBackupOutcome::Failed)
-                ShowError(QStringLiteral("Failed to restore journal."));
+                ShowError(WithReason(QStringLiteral("Failed to restore journal."), error));
             ShowOpenPage();
         }
         return;
@@ -1381,14 +1539,24 @@ void TfrmLoadDatabase::BackupFinished(TKibBackupOutcome outcome, const QString& 
         case TKibBackupOutcome::Done:
             EnableInput(true, false);
             ListBackupFile(result, true);
-            SignIn(true);
+            if (upgradeAfterBackup_) {
+                // "Back up first" of the upgrade question: the upgrade follows.
+                upgradeAfterBackup_ = false;
+                SignIn(true);
+                break;
+            }
+            ReturnFromBackupPages();
+            ShowInfo(QStringLiteral("The journal has been backed up to \"%1\".")
+                         .arg(QDir::toNativeSeparators(result)));
             break;
         case TKibBackupOutcome::Failed:
-            ShowError(QStringLiteral("Failed to back up journal."));
+            upgradeAfterBackup_ = false;
             EnableInput(true, false);
             ShowOpenPage();
+            ShowError(WithReason(QStringLiteral("Failed to back up journal."), error));
             break;
         case TKibBackupOutcome::Aborted:
+            upgradeAfterBackup_ = false;
             EnableInput(true, false);
             status_->setText(QStringLiteral("Aborting journal backup..."));
             ShowOpenPage();
@@ -1397,7 +1565,7 @@ void TfrmLoadDatabase::BackupFinished(TKibBackupOutcome outcome, const QString& 
 }
 
 void TfrmLoadDatabase::RestoreNext() {
-    const QString file = recentBackup_->currentText();
+    const QString file = SelectedBackup();
     if (file.isEmpty()) {
         ShowInfo(QStringLiteral("Please select a backup file to be restored."));
         return;
@@ -1419,6 +1587,14 @@ void TfrmLoadDatabase::RestoreNext() {
         BackupFinished(TKibBackupOutcome::Failed, QString(), error);
 }
 
+void TfrmLoadDatabase::RevealRestored() {
+    const QString folder = QFileInfo(restoredFile_).absolutePath();
+    if (QDesktopServices::openUrl(QUrl::fromLocalFile(folder)))
+        return;
+    ShowError(QStringLiteral("No file manager could open the folder \"%1\".")
+                  .arg(QDir::toNativeSeparators(folder)));
+}
+
 void TfrmLoadDatabase::RestoreDoneNext() {
     if (!signInRestored_->isChecked()) {
         ShowOpenPage();
@@ -1435,16 +1611,38 @@ void TfrmLoadDatabase::RestoreDoneNext() {
 
 // Messages
 
+bool TfrmLoadDatabase::BeginMessage(const QString& text) {
+    if (messageShown_) {
+        // A box of the window is up already: the second one would hide behind it.
+        qCWarning(lcCore) << "message not shown while another is up:" << text;
+        return false;
+    }
+    messageShown_ = true;
+    return true;
+}
+
 void TfrmLoadDatabase::ShowError(const QString& text) {
+    if (!BeginMessage(text))
+        return;
+    const TMessageShown shown{*this};
     ShowErrorMessage(text, this);
 }
 void TfrmLoadDatabase::ShowWarning(const QString& text) {
+    if (!BeginMessage(text))
+        return;
+    const TMessageShown shown{*this};
     (void)ShowWarningMessage(text, this);
 }
 void TfrmLoadDatabase::ShowInfo(const QString& text) {
+    if (!BeginMessage(text))
+        return;
+    const TMessageShown shown{*this};
     ShowInfoMessage(text, this);
 }
 bool TfrmLoadDatabase::AskYesNo(const QString& text) {
+    if (!BeginMessage(text))
+        return false;
+    const TMessageShown shown{*this};
     return ::AskYesNo(text, this) == IDYES;
 }
 

@@ -26,7 +26,7 @@ class TKibLoadDatabaseStore;
 // up and restores journals.
 class TfrmLoadDatabase : public TfrmJovDialog, public TKibLoadDatabaseUi {
 public:
-    enum class TAutoAction { None, CreateDefault, Open };
+    enum class TAutoAction { None, CreateDefault, Open, ShowResult };
     enum class TMode { Normal, BackingUp, Aborting };
     enum TPage {
         pgOpen,
@@ -87,6 +87,7 @@ public:
 protected:
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     struct TRecentRow {
@@ -114,6 +115,19 @@ private:
     void FillRecentCombo();
     void FillBackupSources();
     void FillRecentBackups();
+    void FillRecentBackupCombo();
+    [[nodiscard]] QString SelectedBackup() const;
+    void ListBackupSource(const QString& path);
+    void SelectDatabase(const QString& path);
+    void ReturnFromBackupPages();
+    void RevealRestored();
+    void FitToScreen();
+    // False when a box of the window is up already (then nothing is shown).
+    [[nodiscard]] bool BeginMessage(const QString& text);
+    struct TMessageShown {
+        TfrmLoadDatabase& Window;
+        ~TMessageShown() { Window.messageShown_ = false; }
+    };
     void ProposeBackupFile();
 
     void tmAutoCreateDBTimer();
@@ -141,6 +155,10 @@ private:
     TAutoAction autoAction_ = TAutoAction::None;
     TMode mode_ = TMode::Normal;
     TPage returnPage_ = pgOpen;
+    QString returnDatabase_;
+    TJovDBOpenResultRec pendingResult_;
+    bool upgradeAfterBackup_ = false;
+    bool messageShown_ = false;
     QString pathToCreate_;
     QString defaultPathToCreate_;
     bool cameThroughCreate_ = false;
@@ -200,6 +218,7 @@ private:
     QString restoredFile_;
     // buttons
     QPushButton* createNew_ = nullptr;
+    QPushButton* entryMenuButton_ = nullptr;
     QPushButton* openExisting_ = nullptr;
     QPushButton* back_ = nullptr;
     QPushButton* next_ = nullptr;

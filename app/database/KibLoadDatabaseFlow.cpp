@@ -1,7 +1,9 @@
 #include "KibLoadDatabaseFlow.h"
 
+#include "CoreLog.h"
 #include "FbDatabase.h"
 #include "HolvaneIntf.h"
+#include "IniFile.h"
 #include "JebGlimmora.h"
 #include "JovFileDataUtils.h"
 #include "KibLibraryGetters.h"
@@ -239,7 +241,8 @@ bool TKibLoadDatabaseFlow::DecipherRemembered(const QString& cipher, QString& pa
     try {
         if (!SystemService()->DecryptTextWithKey(cipher, RememberedPasswordKey(), password))
             return false;
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
+        qCDebug(lcCore) << "remembered password not deciphered:" << ExceptionMessage(e);
         return false;
     }
     return true;
@@ -297,7 +300,10 @@ TJovDBOpenResultRec TKibLoadDatabaseFlow::OpenDatabase(const QString& path, cons
             SetDatabaseOpenFlag(false);
             try {
                 flow.store_.CloseDatabase();
+            } catch (const std::exception& e) {
+                qCWarning(lcCore) << "closing after a failed sign-in:" << ExceptionMessage(e);
             } catch (...) {
+                qCWarning(lcCore) << "closing after a failed sign-in failed";
             }
         }
     } cleanUp{*this, result};
@@ -311,6 +317,7 @@ TJovDBOpenResultRec TKibLoadDatabaseFlow::OpenDatabase(const QString& path, cons
         result.ResultCode = KibOpenCode::UndecipherablePassword;
         return result;
     }
+    bool signingIn = true;
     try {
         switch (store_.Login(path, plain)) {
             case 0:
@@ -323,6 +330,7 @@ TJovDBOpenResultRec TKibLoadDatabaseFlow::OpenDatabase(const QString& path, cons
                 result.ResultCode = KibOpenCode::WrongPassword;
                 return result;
         }
+        signingIn = false;
         const int version = store_.Version();
         if (version > 9105) {
             result.ResultCode = KibOpenCode::Newer;
@@ -376,7 +384,25 @@ TJovDBOpenResultRec TKibLoadDatabaseFlow::OpenDatabase(const QString& path, cons
             result.ResultCode = KibOpenCode::Network;
             return result;
         }
+        if (signingIn && e.HasStatusCode(kFbNotADatabase)) {
+            result.ResultCode = KibOpenCode::NotADatabase;
+            return result;
+        }
         throw;
+    } catch (const std::exception& e) {
+        if (!signingIn)
+            throw;
+        // The task layer gives up on a file that the engine cannot read: the
+        // probe says why, as it does for a file chosen with Browse.
+        qCDebug(lcCore) << "sign-in refused:" << ExceptionMessage(e);
+        TJovDBOpenResultRec probed = ProbeDatabase(path);
+        if (probed.Ok) {
+            probed.Ok = false;
+            probed.ResultCode = KibOpenCode::ClientError;
+            probed.Message = ExceptionMessage(e);
+        }
+        result = probed;
+        return result;
     }
     RunPostOpenCallback();
     return result;
@@ -411,8 +437,12 @@ TKibLoadDatabaseFlow::TCreateResult TKibLoadDatabaseFlow::CreateDatabase(const Q
                                                                          bool autoSignIn) {
     store_.CloseDatabase();
     const QFileInfo target(path);
-    if (!QDir().mkpath(target.absolutePath()))
+    // Folders made for the journal are the user's alone.
+    QString reason;
+    if (!MakeOwnerOnlyPath(target.absolutePath(), &reason)) {
+        qCDebug(lcCore) << "journal folder not created:" << reason;
         return TCreateResult::BadName;
+    }
     // An existing journal stays untouched until the new one is complete.
     const bool replacing = target.exists();
     const QString building = replacing ? target.absolutePath() + QStringLiteral("/.") +

@@ -1,5 +1,7 @@
 #include "KibWizardUpgradeDBTips.h"
 
+#include "CoreLog.h"
+#include "Exception.h"
 #include "HarrowinIntf.h"
 #include "KibLibraryGetters.h"
 #include "dmApplicationMain.h"
@@ -28,7 +30,8 @@ QPixmap HeaderPicture() {
             pixmap.loadFromData(stream.data(), "PNG");
             return pixmap;
         }
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
+        qCDebug(lcCore) << "no upgrade header picture:" << ExceptionMessage(e);
     }
     return {};
 }

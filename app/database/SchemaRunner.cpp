@@ -1,9 +1,13 @@
 #include "SchemaRunner.h"
 
+#include "CoreLog.h"
+#include "Exception.h"
 #include "FbDatabase.h"
+#include "IniFile.h"
 #include "SchemaStatements.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 void TSchemaPlainVersionHost::WriteVersion(int oldVersion, int newVersion) {
     TFbQuery q(connection_);
@@ -66,14 +70,16 @@ bool TSchemaRunner::CreateOrUpgradeDatabase(const QString& password, const QStri
     try {
         if (connection_.Connected())
             connection_.Transaction().RollbackRetaining();
-    } catch (...) {
+    } catch (const std::exception& e) {
+        qCWarning(lcCore) << "rollback after a failed schema run:" << ExceptionMessage(e);
     }
     if (creating && connection_.Connected() && connection_.DatabasePath() == path) {
         // A half-built new store cannot be opened; the file goes.
         try {
             connection_.Transaction().Rollback();
             connection_.Close();
-        } catch (...) {
+        } catch (const std::exception& e) {
+            qCWarning(lcCore) << "closing a half-built journal:" << ExceptionMessage(e);
         }
         QFile::remove(path);
     }
@@ -148,6 +154,11 @@ void TSchemaRunner::Run(const QString& path, int currentVersion) {
     if (creating) {
         connection_.Close();
         connection_.CreateDatabase(path, *connectParams_);
+        // The engine creates the file group-readable; the journal is private
+        // before anything is written to it.
+        QString reason;
+        if (QFileInfo(path).isFile() && !MakeOwnerOnlyFile(path, &reason))
+            throw Exception(QStringLiteral("Cannot limit %1 to its owner: %2").arg(path, reason));
         Advance();
     }
     TFbTransaction& tr = connection_.Transaction();

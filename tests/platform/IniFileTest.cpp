@@ -1,11 +1,32 @@
 #include "IniFile.h"
 
 #include <gtest/gtest.h>
+#include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include <sys/stat.h>
+#include <cerrno>
+#include <cstring>
+
 namespace {
+
+int FileMode(const QString& path) {
+    struct stat st {};
+    return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? int(st.st_mode & 0777) : -1;
+}
+
+class TUmask {
+public:
+    explicit TUmask(mode_t mask) : old_(::umask(mask)) {}
+    ~TUmask() { ::umask(old_); }
+    TUmask(const TUmask&) = delete;
+    TUmask& operator=(const TUmask&) = delete;
+
+private:
+    mode_t old_;
+};
 
 QString Python(const QString& script, const QStringList& args) {
     QProcess p;
@@ -103,6 +124,60 @@ TEST(IniFile, SeesChangesOfAnotherWriter) {
     writer.WriteString(QStringLiteral("S"), QStringLiteral("K"), QStringLiteral("value"));
     EXPECT_EQ(reader.ReadString(QStringLiteral("S"), QStringLiteral("K"), {}),
               QStringLiteral("value"));
+}
+
+}  // namespace
+
+namespace {
+
+// Files with secrets: created owner-only and kept so by every save, whatever
+// the umask; folders made for them are the owner's alone.
+TEST(IniFile, OwnerOnlyFilesAndFolders) {
+    const TUmask umask(0);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("DBLogin.ini"));
+    {
+        TIniFile ini(path);
+        ini.SetOwnerOnly(true);
+        EXPECT_TRUE(ini.WriteString(QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("c")));
+        EXPECT_EQ(FileMode(path), 0600);
+        EXPECT_TRUE(ini.WriteString(QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("d")));
+        EXPECT_EQ(FileMode(path), 0600);
+    }
+    // A plain writer keeps the mode of the file it replaces.
+    const QString shared = dir.filePath(QStringLiteral("Other.ini"));
+    ASSERT_TRUE(MakeOwnerOnlyFile(shared));
+    EXPECT_EQ(FileMode(shared), 0600);
+    EXPECT_TRUE(TIniFile(shared).WriteInteger(QStringLiteral("A"), QStringLiteral("N"), 1));
+    EXPECT_EQ(FileMode(shared), 0600);
+    EXPECT_EQ(TIniFile(shared).ReadInteger(QStringLiteral("A"), QStringLiteral("N"), 0), 1);
+
+    // An existing file is tightened and keeps its text.
+    WriteFile(dir.filePath(QStringLiteral("open.ini")), "[A]\r\nB=1\r\n");
+    QFile::setPermissions(dir.filePath(QStringLiteral("open.ini")), QFileDevice::ReadOwner |
+                                                                        QFileDevice::WriteOwner |
+                                                                        QFileDevice::ReadOther);
+    ASSERT_TRUE(MakeOwnerOnlyFile(dir.filePath(QStringLiteral("open.ini"))));
+    EXPECT_EQ(FileMode(dir.filePath(QStringLiteral("open.ini"))), 0600);
+    EXPECT_EQ(TIniFile(dir.filePath(QStringLiteral("open.ini")))
+                  .ReadInteger(QStringLiteral("A"), QStringLiteral("B"), 0),
+              1);
+
+    // Every missing folder of a path; an existing one stays as it is.
+    ASSERT_TRUE(QFile::setPermissions(
+        dir.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner |
+                        QFileDevice::ReadOther | QFileDevice::ExeOther));
+    ASSERT_TRUE(MakeOwnerOnlyPath(dir.filePath(QStringLiteral("a/b/c"))));
+    EXPECT_EQ(FileMode(dir.path()), 0705);
+    for (const char* folder : {"a", "a/b", "a/b/c"})
+        EXPECT_EQ(FileMode(dir.filePath(QString::fromLatin1(folder))), 0700) << folder;
+
+    // Failures give the system's reason, also for root.
+    QString reason;
+    EXPECT_FALSE(MakeOwnerOnlyPath(path + QStringLiteral("/sub"), &reason));
+    EXPECT_EQ(reason, QString::fromLocal8Bit(std::strerror(ENOTDIR)));
+    EXPECT_FALSE(MakeOwnerOnlyFile(path + QStringLiteral("/x.ini"), &reason));
+    EXPECT_EQ(reason, QString::fromLocal8Bit(std::strerror(ENOTDIR)));
 }
 
 }  // namespace
