@@ -2,6 +2,8 @@
 
 #include "CoreLog.h"
 #include "JovFileDataUtils.h"
+#include "HolvaneIntf.h"
+#include "KibDialogs.h"
 #include "MessageWindow.h"
 
 #include <QCoreApplication>
@@ -160,8 +162,15 @@ TJebGlimmora::TJebGlimmora()
 TJebGlimmora::~TJebGlimmora() {
     controllerWindow_.reset();
     ReleaseTrayManager();
+    dialogs_ = nullptr;
     startTimer_.reset();
     appOptions_.reset();
+}
+
+IKibDialogs* TJebGlimmora::Dialogs() {
+    if (!dialogs_)
+        dialogs_ = MakeInterfaced<TKibDialogs>();
+    return dialogs_.get();
 }
 
 void TJebGlimmora::ReleaseTrayManager() {

@@ -1,10 +1,13 @@
 #pragma once
 
+#include "Interfaces.h"
+
 #include <QString>
 #include <cstdint>
 #include <functional>
 #include <memory>
 
+struct IKibDialogs;
 class QSystemTrayIcon;
 class TMessageWindow;
 class QTimer;
@@ -117,6 +120,9 @@ public:
     [[nodiscard]] TJovFileDataUtilsAppOptions* AppOptions() const { return appOptions_.get(); }
     [[nodiscard]] TJovSystemTrayManager* TrayManager() const { return trayManager_.get(); }
     [[nodiscard]] QTimer* StartTimer() const { return startTimer_.get(); }
+    // The program's file dialogs, made on first use so that a controller
+    // without the system library still starts.
+    [[nodiscard]] IKibDialogs* Dialogs();
     // The handle of the controller window (messages 3413 and 3443).
     [[nodiscard]] intptr_t ControllerWindow() const;
 
@@ -128,6 +134,7 @@ private:
     std::unique_ptr<QTimer> startTimer_;
     std::unique_ptr<TJovFileDataUtilsAppOptions> appOptions_;
     std::unique_ptr<TJovSystemTrayManager> trayManager_;
+    IPtr<IKibDialogs> dialogs_;
     bool terminating_ = false;
     bool started_ = false;
     bool shuttingDown_ = false;

@@ -103,10 +103,15 @@ bool TJovFileDataUtilsBase::EraseSection(const QString& section) {
 
 // TJovFileDataUtilsLogin
 
-TJovFileDataUtilsLogin::TJovFileDataUtilsLogin() : TJovFileDataUtilsBase(SettingsFile(2)) {}
+// The login file holds the enciphered remembered passwords: owner only.
+TJovFileDataUtilsLogin::TJovFileDataUtilsLogin() : TJovFileDataUtilsBase(SettingsFile(2)) {
+    ini_->SetOwnerOnly(true);
+}
 
 TJovFileDataUtilsLogin::TJovFileDataUtilsLogin(const QString& fileName)
-    : TJovFileDataUtilsBase(fileName) {}
+    : TJovFileDataUtilsBase(fileName) {
+    ini_->SetOwnerOnly(true);
+}
 
 bool TJovFileDataUtilsLogin::ReadList(const QString& section, QStringList* list) const {
     if (!list || !ini_->SectionExists(section))

@@ -2,6 +2,7 @@
 
 #include "Exception.h"
 #include "HolvaneIntf.h"
+#include "IniFile.h"
 #include "KibLibraryGetters.h"
 
 #include <QDir>
@@ -132,7 +133,8 @@ TKibAppPathController::~TKibAppPathController() = default;
 void TKibAppPathController::ForceFolder(const QString& folder) {
     if (folder.isEmpty() || QFileInfo(folder).isDir())
         return;
-    if (!QDir().mkpath(folder))
+    // The folders hold the user's journals, backups and settings: owner only.
+    if (!MakeOwnerOnlyPath(folder))
         throw EOSError(QStringLiteral("Unable to create directory \"%1\"").arg(folder),
                        QStringLiteral("EInOutError"));
 }

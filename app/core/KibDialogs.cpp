@@ -121,7 +121,9 @@ TKibDialogs::TKibDialogs(IPtr<IHolvane> system) : system_(std::move(system)) {
             qCWarning(lcCore) << "file dialogs without the system service:" << e.what();
         }
     }
-    if (system_ && system_->GetOSVersionKind() == 7)
+    // Kinds below 7 are the older Windows versions with the old dialog; this
+    // platform reports none of them and gets the dialog that opens every kind.
+    if (!system_ || system_->GetOSVersionKind() >= 7)
         openDialog_ = MakeInterfaced<TKibVistaOpenDialog>();
     else
         openDialog_ = MakeInterfaced<TKibOpenDialog>();

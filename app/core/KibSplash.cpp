@@ -4,6 +4,7 @@
 #include "Exception.h"
 #include "HarrowinIntf.h"
 #include "KibLibraryGetters.h"
+#include "KibLibraryPictures.h"
 #include "KibProgram.h"
 
 #include <QApplication>
@@ -47,21 +48,8 @@ QPixmap DrawPlainSplash() {
 
 // The picture of the image library; empty while the library is not loaded.
 QPixmap LibrarySplash() {
-    try {
-        IPtr<IHarrowinIntf> images;
-        GetImageRes(images);
-        if (!images)
-            return {};
-        QBuffer stream;
-        stream.open(QIODevice::ReadWrite);
-        images->GetSplashImage(&stream);
-        QPixmap pixmap;
-        pixmap.loadFromData(stream.data(), "PNG");
-        return pixmap;
-    } catch (const std::exception& e) {
-        qCDebug(lcCore) << "no splash picture from the image library:" << ExceptionMessage(e);
-        return {};
-    }
+    return LibraryPicture(
+        [](IHarrowinIntf& images, QIODevice* stream) { images.GetSplashImage(stream); });
 }
 
 // "(98%) Loading application..." becomes "(100%) Loading application...".

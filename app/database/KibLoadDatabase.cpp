@@ -11,6 +11,7 @@
 #include "KibFrames.h"
 #include "KibLibDlg.h"
 #include "KibLibraryGetters.h"
+#include "KibLibraryPictures.h"
 #include "KibLoadDatabaseStore.h"
 #include "KibWizardUpgradeDBTips.h"
 #include "Library.h"
@@ -51,22 +52,6 @@ const QString kJournalExtension = QStringLiteral(".JOV");
 
 QPointer<TfrmLoadDatabase> gWindow;
 
-QByteArray HarrowinBytes(const std::function<void(IHarrowinIntf&, QIODevice*)>& take) {
-    try {
-        IPtr<IHarrowinIntf> images;
-        GetImageRes(images);
-        if (!images)
-            return {};
-        QBuffer stream;
-        stream.open(QIODevice::ReadWrite);
-        take(*images, &stream);
-        return stream.data();
-    } catch (const std::exception& e) {
-        qCDebug(lcCore) << "no picture from the image library:" << ExceptionMessage(e);
-        return {};
-    }
-}
-
 // "DBLogin.ini" holds the remembered passwords: it and a folder made for it
 // are the user's alone. Later saves keep the file's mode.
 void ProtectLoginFile(const QString& file) {
@@ -80,7 +65,7 @@ void ProtectLoginFile(const QString& file) {
 
 QPixmap HarrowinIcon(int number) {
     QPixmap pixmap;
-    pixmap.loadFromData(HarrowinBytes([number](IHarrowinIntf& images, QIODevice* stream) {
+    pixmap.loadFromData(LibraryPictureBytes([number](IHarrowinIntf& images, QIODevice* stream) {
                             (void)images.GetResourceStream(number, stream);
                         }),
                         "PNG");
@@ -338,7 +323,7 @@ void TfrmLoadDatabase::BuildProgressPage(QWidget* page) {
     animation_ = Named(new QLabel(page), "imgProgress");
     animation_->setAlignment(Qt::AlignCenter);
     auto* buffer = new QBuffer(this);
-    buffer->setData(HarrowinBytes(
+    buffer->setData(LibraryPictureBytes(
         [](IHarrowinIntf& images, QIODevice* stream) { images.GetProgressAnimation(stream); }));
     buffer->open(QIODevice::ReadOnly);
     movie_ = new QMovie(buffer, QByteArray(), this);

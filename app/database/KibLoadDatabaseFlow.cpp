@@ -8,10 +8,11 @@
 #include "JovFileDataUtils.h"
 #include "KibLibraryGetters.h"
 #include "KibLoadDatabaseStore.h"
+#include "KibSystemService.h"
 #include "KibSystemUtils.h"
+#include "KibWaitCursor.h"
 #include "SchemaRunner.h"
 
-#include <QCursor>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -38,28 +39,6 @@ QString RememberedPasswordKey() {
     const QByteArray override = qgetenv("TARNWICK_REMEMBERED_PASSWORD_KEY");
     return override.isEmpty() ? QStringLiteral("Pennolo$Login!") : QString::fromUtf8(override);
 }
-
-IPtr<IHolvane> SystemService() {
-    IPtr<IHolvane> service;
-    GetSystemService(service);
-    if (!service)
-        throw Exception(QStringLiteral("The system service is not available."));
-    return service;
-}
-
-class TWaitCursor {
-public:
-    TWaitCursor() {
-        if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
-            QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
-    }
-    ~TWaitCursor() {
-        if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
-            QGuiApplication::restoreOverrideCursor();
-    }
-    TWaitCursor(const TWaitCursor&) = delete;
-    TWaitCursor& operator=(const TWaitCursor&) = delete;
-};
 
 void SetDatabaseOpenFlag(bool open) {
     if (TJebGlimmora* controller = JebGlimmora())
@@ -232,14 +211,15 @@ void TKibLoadDatabaseFlow::RunPostOpenCallback() {
 
 QString TKibLoadDatabaseFlow::EncipherRemembered(const QString& password) {
     QString cipher;
-    (void)SystemService()->EncryptTextWithKey(password, RememberedPasswordKey(), cipher);
+    if (!RequireSystemService()->EncryptTextWithKey(password, RememberedPasswordKey(), cipher))
+        throw Exception(QStringLiteral("The text could not be encrypted."));
     return cipher;
 }
 
 bool TKibLoadDatabaseFlow::DecipherRemembered(const QString& cipher, QString& password) {
     password.clear();
     try {
-        if (!SystemService()->DecryptTextWithKey(cipher, RememberedPasswordKey(), password))
+        if (!RequireSystemService()->DecryptTextWithKey(cipher, RememberedPasswordKey(), password))
             return false;
     } catch (const std::exception& e) {
         qCDebug(lcCore) << "remembered password not deciphered:" << ExceptionMessage(e);
@@ -290,7 +270,7 @@ TJovDBOpenResultRec TKibLoadDatabaseFlow::OpenDatabase(const QString& path, cons
                                                        const TOpenOptions& options) {
     TJovDBOpenResultRec result;
     result.DatabasePath = path;
-    const TWaitCursor cursor;
+    const TKibWaitCursor cursor;
     struct TCleanUp {
         TKibLoadDatabaseFlow& flow;
         TJovDBOpenResultRec& result;
@@ -411,7 +391,7 @@ TJovDBOpenResultRec TKibLoadDatabaseFlow::OpenDatabase(const QString& path, cons
 bool TKibLoadDatabaseFlow::CreateOrUpgradeDatabase(const QString& path, int currentVersion) {
     if (currentVersion == 9105)
         return true;
-    const TWaitCursor cursor;
+    const TKibWaitCursor cursor;
     ui_.SetBusy(true);
     struct TNotBusy {
         TKibLoadDatabaseUi& ui;

@@ -4,6 +4,7 @@
 #include "Exception.h"
 #include "HarrowinIntf.h"
 #include "KibLibraryGetters.h"
+#include "KibLibraryPictures.h"
 #include "dmApplicationMain.h"
 
 #include <QAction>
@@ -20,20 +21,9 @@
 namespace {
 
 QPixmap HeaderPicture() {
-    try {
-        IPtr<IHarrowinIntf> images;
-        GetImageRes(images);
-        QBuffer stream;
-        stream.open(QIODevice::ReadWrite);
-        if (images && images->GetResourceStream(kHarrowinUpgradeHeader, &stream)) {
-            QPixmap pixmap;
-            pixmap.loadFromData(stream.data(), "PNG");
-            return pixmap;
-        }
-    } catch (const std::exception& e) {
-        qCDebug(lcCore) << "no upgrade header picture:" << ExceptionMessage(e);
-    }
-    return {};
+    return LibraryPicture([](IHarrowinIntf& images, QIODevice* stream) {
+        (void)images.GetResourceStream(kHarrowinUpgradeHeader, stream);
+    });
 }
 
 }  // namespace

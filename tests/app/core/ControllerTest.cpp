@@ -10,6 +10,7 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QSystemTrayIcon>
 #include <QTimer>
 
 namespace {
@@ -125,7 +126,9 @@ TEST_F(GlimmoraTest, StartFollowsTheStartupMode) {
     };
     for (const TCase& c :
          {TCase{0, {"show", "start tasks"}}, TCase{1, {"new article", "start tasks"}},
-          TCase{3, {"start tasks"}}, TCase{9, {"start tasks"}}}) {
+          TCase{3, QSystemTrayIcon::isSystemTrayAvailable() ? QStringList{"start tasks"}
+                                                            : QStringList{"show", "start tasks"}},
+          TCase{9, {"start tasks"}}}) {
         MakeController();
         controller_->AppOptions()->SetStartupMode(static_cast<uint8_t>(c.Mode));
         controller_->Start();
