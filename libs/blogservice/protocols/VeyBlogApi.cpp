@@ -88,6 +88,8 @@ void TVeyBlogApi::ResetStatus() {
         }
     }
     ssl_ = UseSSL();
+    nextReadTimeout_ = 0;
+    nextConnectTimeout_ = 0;
     caller_.SetOnProgress([this](int32_t& percent) { ReportProgress(percent); });
     caller_.SetTraceEnabled(false);
 }
@@ -97,8 +99,10 @@ void TVeyBlogApi::ApplyEndpoint() {
     caller_.Path = blog_.Path;
     caller_.Port = blog_.Port;
     caller_.SSL = ssl_;
-    caller_.ReadTimeout = readTimeout_;
-    caller_.ConnectTimeout = connectTimeout_;
+    caller_.ReadTimeout = nextReadTimeout_ > 0 ? nextReadTimeout_ : readTimeout_;
+    caller_.ConnectTimeout = nextConnectTimeout_ > 0 ? nextConnectTimeout_ : connectTimeout_;
+    nextReadTimeout_ = 0;
+    nextConnectTimeout_ = 0;
     const TVeyUseProxyRec& proxy = ActiveProxy();
     caller_.SetProxyKind(ProxyKind());
     caller_.ProxyHost = proxy.UseProxy ? proxy.Proxy.Host : QString();

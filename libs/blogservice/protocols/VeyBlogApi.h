@@ -203,6 +203,18 @@ public:
     // has it, else "dateCreated" as it stands.
     [[nodiscard]] static TDateTime ReadPostDate(IJebRpcStruct* st);
 
+    // WordPress pages and comments on the wire.
+    static void ReadWPPage(IJebRpcStruct* st, TJebWPPageInfoRec& page);
+    [[nodiscard]] static IPtr<IJebRpcStruct> BuildWPPageStruct(const TJebWPPageInfoRec& page);
+    static void ReadWPComment(IJebRpcStruct* st, TJebWPCommentDetailRec& comment);
+    [[nodiscard]] static uint8_t WPCommentStatusCode(const QString& text);
+    // Codes 1 to 3 give their texts; any other code leaves text as it is.
+    static void WPCommentStatusText(uint8_t code, QString& text);
+    [[nodiscard]] static IPtr<IJebRpcStruct> BuildWPCommentFilter(
+        const TJebWPGetCommentsParamRec& filter);
+    // Largest numeric comment id first.
+    static void SortWPCommentsById(TJebWPCommentDetailArray& comments);
+
 protected:
     // The one way of sending a call: the endpoint and time-outs of the
     // client, the cancel token, and the status of a request that was
@@ -251,6 +263,15 @@ private:
     void ReadCategories(IJebRpcResult* answer, TVeyMetaWeblogGetCategoriesItemResultArray& list);
 
     void ApplyEndpoint();
+    // Time-outs for the next request alone (0: the client's own).
+    void SetNextTimeouts(int32_t connectMs, int32_t readMs) {
+        nextConnectTimeout_ = connectMs;
+        nextReadTimeout_ = readMs;
+    }
+    void CountWPComments(const TJebWPGetCommentCountRec& request,
+                         TJebWPGetCommentCountResultRec& result);
+    bool FetchWPComments(const TJebWPGetCommentsRec& request,
+                         const TJebWPGetCommentsParamRec& filter, TJebWPCommentDetailArray& into);
 
     TJebRpcCaller caller_;
     TVeyBlogRec blog_;
@@ -258,6 +279,8 @@ private:
     bool ssl_ = false;
     int32_t readTimeout_ = 60000;
     int32_t connectTimeout_ = 120000;
+    int32_t nextConnectTimeout_ = 0;
+    int32_t nextReadTimeout_ = 0;
     // Set by Cancel, for good: every later request of this client stops too.
     TJebCancelToken cancelToken_;
     bool running_ = false;   // an operation runs (under statusLock_)
