@@ -268,6 +268,7 @@ private:
         nextConnectTimeout_ = connectMs;
         nextReadTimeout_ = readMs;
     }
+    void ReadPingAnswer(IJebRpcResult* answer, TVeyWeblogUpdatesPingResultRec& result);
     void CountWPComments(const TJebWPGetCommentCountRec& request,
                          TJebWPGetCommentCountResultRec& result);
     bool FetchWPComments(const TJebWPGetCommentsRec& request,

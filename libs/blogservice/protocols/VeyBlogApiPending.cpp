@@ -180,21 +180,3 @@ void TVeyBlogApi::XoopsGetCategories(TVeyXoopsGetCategoriesRec request,
                                      TVeyXoopsGetCategoriesResultRec& result) {
     UnsupportedOperation();
 }
-
-void TVeyBlogApi::WeblogUpdatesPing(TVeyWeblogUpdatesPingRec request,
-                                    TVeyWeblogUpdatesPingResultRec& result) {
-    UnsupportedOperation();
-}
-
-void TVeyBlogApi::WeblogUpdatesExtendedPing(TVeyWeblogUpdatesPingRec request,
-                                            TVeyWeblogUpdatesPingResultRec& result) {
-    UnsupportedOperation();
-}
-
-void TVeyBlogApi::PostTrackBack(TVeyPostTrackBackRec request, bool& result) {
-    UnsupportedOperation();
-}
-
-void TVeyBlogApi::PingBackPing(TVeyPostPingBackRec request, TVeyPostPingBackResultRec& result) {
-    UnsupportedOperation();
-}

@@ -5,6 +5,7 @@
 #include "WordPressPeer.h"
 
 #include <QBuffer>
+#include <QDateTime>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -387,6 +388,73 @@ TEST_F(WordPressDialect, DownloadOfAllCommentsFetchesHeldApprovedAndSpam) {
     TJebWPGetCommentsResultRec held;
     Ok([&](TVeyBlogApi& c) { c.WPGetComments(request, held); });
     EXPECT_EQ(held.Comments.size(), 3);
+}
+
+TEST_F(WordPressDialect, TrackbackBecomesATrackbackComment) {
+    const QString target = peer_.Value("WP_TRACKBACK_POST");
+    // An "&" in the post's address must not cut the form.
+    // A fresh address and title: WordPress refuses a repeated trackback.
+    const QString run = QString::number(QDateTime::currentMSecsSinceEpoch());
+    const QString postURL = QStringLiteral("http://127.0.0.1/source?a=%1&title=cut").arg(run);
+    bool accepted = false;
+    Ok([&](TVeyBlogApi& c) {
+        c.PostTrackBack(
+            {peer_.Value("WP_URL") + QStringLiteral("/wp-trackback.php?p=") + target, postURL,
+             QStringLiteral("Other Blog"), QString(), QStringLiteral("Caf\u00e9 & more ") + run},
+            accepted);
+    });
+    EXPECT_TRUE(accepted);
+    const QString where =
+        QStringLiteral(
+            " FROM wp_comments WHERE comment_post_ID = %1 AND comment_author_url LIKE '%%a=%2&%%'")
+            .arg(target.toInt())
+            .arg(run);
+    EXPECT_EQ(Sql(QStringLiteral("SELECT comment_type") + where), QStringLiteral("trackback"));
+    // WordPress stores the address HTML-escaped; the whole of it arrived.
+    EXPECT_EQ(Sql(QStringLiteral("SELECT comment_author_url") + where),
+              QStringLiteral("http://127.0.0.1/source?a=%1&amp;title=cut").arg(run));
+    EXPECT_EQ(Sql(QStringLiteral("SELECT comment_author") + where), QStringLiteral("Other Blog"));
+    // The title stands in for the empty excerpt.
+    EXPECT_TRUE(Sql(QStringLiteral("SELECT comment_content") + where)
+                    .contains(QStringLiteral("Caf\u00e9 &amp; more")));
+}
+
+TEST_F(WordPressDialect, PingbackIsAcceptedOnceAndRefusedTheSecondTime) {
+    TVeyMetaWeblogNewPostRec request;
+    request.BlogId = kBlog;
+    request.UserName = user_;
+    request.Password = password_;
+    request.Content.Title = QStringLiteral("Pingback target");
+    request.Content.Description = QStringLiteral("target");
+    request.Content.AllowPings = 1;  // the peer closes pings by default
+    TVeyMetaWeblogNewPostResultRec target;
+    Ok([&](TVeyBlogApi& c) { c.MetaWeblogNewPost(request, target); });
+    const QString targetURL = peer_.Value("WP_URL") + QStringLiteral("/?p=") + target.PostId;
+    const QString source = NewPost(QStringLiteral("Pingback source"));
+    TVeyMetaWeblogEditPostRec edit{source, user_, password_, {}, 0};
+    edit.Content.Title = QStringLiteral("Pingback source");
+    edit.Content.Description =
+        QStringLiteral("<p>See <a href=\"%1\">the target</a> here.</p>").arg(targetURL);
+    bool edited = false;
+    Ok([&](TVeyBlogApi& c) { c.MetaWeblogEditPost(edit, edited); });
+    const QString sourceURL = peer_.Value("WP_URL") + QStringLiteral("/?p=") + source;
+
+    TVeyPostPingBackResultRec first;
+    Ok([&](TVeyBlogApi& c) { c.PingBackPing({sourceURL, targetURL}, first); });
+    EXPECT_TRUE(first.Accepted);
+    EXPECT_FALSE(first.Message.isEmpty());
+    EXPECT_EQ(Sql(QStringLiteral("SELECT comment_type FROM wp_comments WHERE comment_post_ID = %1")
+                      .arg(target.PostId.toInt())),
+              QStringLiteral("pingback"));
+
+    TVeyPostPingBackResultRec second;
+    auto client = Client();
+    client->PingBackPing({sourceURL, targetURL}, second);
+    TVeyExecutionStatusRec status;
+    client->GetExecutionStatus(status);
+    EXPECT_FALSE(status.Success);
+    EXPECT_FALSE(second.Accepted);
+    EXPECT_EQ(status.ErrorClass, QStringLiteral("EJebServerError"));
 }
 
 }  // namespace
