@@ -282,6 +282,7 @@ private:
     int32_t connectTimeout_ = 120000;
     int32_t nextConnectTimeout_ = 0;
     int32_t nextReadTimeout_ = 0;
+    bool requestSent_ = false;  // the running operation has sent a request
     // Set by Cancel, for good: every later request of this client stops too.
     TJebCancelToken cancelToken_;
     bool running_ = false;   // an operation runs (under statusLock_)

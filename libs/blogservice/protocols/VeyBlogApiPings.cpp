@@ -69,6 +69,7 @@ void TVeyBlogApi::ReadPingAnswer(IJebRpcResult* answer, TVeyWeblogUpdatesPingRes
 
 void TVeyBlogApi::WeblogUpdatesPing(TVeyWeblogUpdatesPingRec request,
                                     TVeyWeblogUpdatesPingResultRec& result) {
+    result.Accepted = false;
     Operation([&] {
         auto call = Request("weblogUpdates.ping", {request.WeblogName, request.WeblogURL});
         if (!request.ChangesURL.isEmpty())
@@ -83,6 +84,7 @@ void TVeyBlogApi::WeblogUpdatesPing(TVeyWeblogUpdatesPingRec request,
 
 void TVeyBlogApi::WeblogUpdatesExtendedPing(TVeyWeblogUpdatesPingRec request,
                                             TVeyWeblogUpdatesPingResultRec& result) {
+    result.Accepted = false;
     Operation([&] {
         auto call = Request("weblogUpdates.extendedPing", {request.WeblogName, request.WeblogURL,
                                                            request.ChangesURL, request.FeedURL});
