@@ -203,6 +203,17 @@ public:
     // has it, else "dateCreated" as it stands.
     [[nodiscard]] static TDateTime ReadPostDate(IJebRpcStruct* st);
 
+    // LiveJournal codes as member texts; other codes give an empty text.
+    [[nodiscard]] static QString LJLineEndingsText(uint8_t code);
+    [[nodiscard]] static QString LJSelectTypeText(uint8_t code);
+    [[nodiscard]] static QString LJSecurityText(int32_t code);
+    // md5hex(challenge + md5hex(password)).
+    [[nodiscard]] static QString LJChallengeResponse(const QString& challenge,
+                                                     const QString& password);
+    // Off by default: the LiveJournal calls answer a challenge instead of
+    // sending the password; on, the password goes in clear over https only.
+    void SetLJClearPasswordAllowed(bool allowed) { ljClearPassword_ = allowed; }
+
     // WordPress pages and comments on the wire.
     static void ReadWPPage(IJebRpcStruct* st, TJebWPPageInfoRec& page);
     [[nodiscard]] static IPtr<IJebRpcStruct> BuildWPPageStruct(const TJebWPPageInfoRec& page);
@@ -268,6 +279,13 @@ private:
         nextConnectTimeout_ = connectMs;
         nextReadTimeout_ = readMs;
     }
+    // The leading members of a LiveJournal struct: the user, a fresh
+    // challenge's answer (or the password where allowed) and the version.
+    // loginMethod: -1 any call but the login, else the login's method.
+    // Nil when the challenge could not be had (the status says why).
+    IPtr<IJebRpcStruct> LJAuthStruct(const QString& user, const QString& password, int32_t version,
+                                     int loginMethod = -1);
+    bool LJCall(const char* method, IJebRpcStruct* st, IPtr<IJebRpcResult>& answer);
     void ReadPingAnswer(IJebRpcResult* answer, TVeyWeblogUpdatesPingResultRec& result);
     void CountWPComments(const TJebWPGetCommentCountRec& request,
                          TJebWPGetCommentCountResultRec& result);
@@ -282,7 +300,8 @@ private:
     int32_t connectTimeout_ = 120000;
     int32_t nextConnectTimeout_ = 0;
     int32_t nextReadTimeout_ = 0;
-    bool requestSent_ = false;  // the running operation has sent a request
+    bool requestSent_ = false;
+    bool ljClearPassword_ = false;  // the running operation has sent a request
     // Set by Cancel, for good: every later request of this client stops too.
     TJebCancelToken cancelToken_;
     bool running_ = false;   // an operation runs (under statusLock_)
