@@ -81,7 +81,7 @@ public:
     void MTStub7(TJebMTNewMediaObjectRec request, TJebMTNewMediaObjectResultRec& result);
     void MTStub8(TJebMTGetCategoriesRec request, TJebMTGetCategoriesResultRec& result);
 
-    // Families still to be built answer "not supported" (128).
+    // Left open: downloads answer "not supported" (128).
     void DownloadFileA(const QString& url, QString& localFileName) override;
     void DownloadFileB(const QString& url, QIODevice* stream) override;
     void LJLogin(TVeyLJXMLRPCLoginRec request, TVeyLJXMLRPCLoginResultRec& result) override;
@@ -214,6 +214,10 @@ public:
     // sending the password; on, the password goes in clear over https only.
     void SetLJClearPasswordAllowed(bool allowed) { ljClearPassword_ = allowed; }
 
+    // The text between <name> and the next </name>; empty without both.
+    [[nodiscard]] static QString XoopsPart(const QString& description, const QString& name);
+    static void ReadXoopsPost(IJebRpcStruct* st, TVeyXoopsGetPostResultRec& post);
+
     // WordPress pages and comments on the wire.
     static void ReadWPPage(IJebRpcStruct* st, TJebWPPageInfoRec& page);
     [[nodiscard]] static IPtr<IJebRpcStruct> BuildWPPageStruct(const TJebWPPageInfoRec& page);
@@ -286,6 +290,8 @@ private:
     IPtr<IJebRpcStruct> LJAuthStruct(const QString& user, const QString& password, int32_t version,
                                      int loginMethod = -1);
     bool LJCall(const char* method, IJebRpcStruct* st, IPtr<IJebRpcResult>& answer);
+    // Calls and reads a flexible Boolean: an int other than 0, or a boolean.
+    bool FlexibleAnswer(IJebRpcFunction* call);
     void ReadPingAnswer(IJebRpcResult* answer, TVeyWeblogUpdatesPingResultRec& result);
     void CountWPComments(const TJebWPGetCommentCountRec& request,
                          TJebWPGetCommentCountResultRec& result);
