@@ -70,10 +70,6 @@ QString IdOf(IJebRpcStruct* st, const char* key) {
     return value->IsInteger() ? QString::number(value->AsInteger()) : value->AsString();
 }
 
-QString TextIfPresent(IJebRpcStruct* st, const char* key, const QString& otherwise) {
-    return Has(st, key) ? Required(st, key) : otherwise;
-}
-
 TVeyStringArray StringsOf(IJebRpcResult* answer) {
     TVeyStringArray texts;
     const auto list = answer->AsArray();

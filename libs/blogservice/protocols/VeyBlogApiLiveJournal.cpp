@@ -38,9 +38,6 @@ QString Str(IJebRpcStruct* st, const char* key) {
 int32_t IntOf(IJebRpcStruct* st, const char* key) {
     return Member(st, key)->AsInteger();
 }
-QString StrIfPresent(IJebRpcStruct* st, const char* key, const QString& otherwise) {
-    return Has(st, key) ? Str(st, key) : otherwise;
-}
 
 TVeyStringArray TextList(IJebRpcStruct* st, const char* key) {
     TVeyStringArray texts;
@@ -195,8 +192,8 @@ void TVeyBlogApi::LJLogin(TVeyLJXMLRPCLoginRec request, TVeyLJXMLRPCLoginResultR
         if (!LJCall("LJ.XMLRPC.login", st.get(), answer))
             return;
         const auto a = answer->AsStruct();
-        result.FullName = StrIfPresent(a.get(), "fullname", result.FullName);
-        result.Message = StrIfPresent(a.get(), "message", result.Message);
+        result.FullName = TextIfPresent(a.get(), "fullname", result.FullName);
+        result.Message = TextIfPresent(a.get(), "message", result.Message);
         result.FriendGroups = FriendGroups(Member(a.get(), "friendgroups").get(), true);
         result.UseJournals = TextList(a.get(), "usejournals");
         result.Moods.clear();
@@ -211,8 +208,9 @@ void TVeyBlogApi::LJLogin(TVeyLJXMLRPCLoginRec request, TVeyLJXMLRPCLoginResultR
         }
         result.PictureKeywords = TextList(a.get(), "pickws");
         result.PictureURLs = TextList(a.get(), "pickwurls");
-        result.DefaultPictureURL = StrIfPresent(a.get(), "defaultpicurl", result.DefaultPictureURL);
-        result.FastServer = StrIfPresent(a.get(), "fastserver", result.FastServer);
+        result.DefaultPictureURL =
+            TextIfPresent(a.get(), "defaultpicurl", result.DefaultPictureURL);
+        result.FastServer = TextIfPresent(a.get(), "fastserver", result.FastServer);
         if (Has(a.get(), "userid"))
             result.UserId = QString::number(IntOf(a.get(), "userid"));
     });
@@ -264,7 +262,7 @@ void TVeyBlogApi::LJEditevent(TVeyLJXMLRPCEditEventRec request,
         result.Anum = 0;
         result.ItemId = IntOf(a.get(), "itemid");
         result.Anum = IntOf(a.get(), "anum");
-        result.URL = StrIfPresent(a.get(), "url", result.URL);
+        result.URL = TextIfPresent(a.get(), "url", result.URL);
     });
 }
 
@@ -403,12 +401,12 @@ void TVeyBlogApi::LJGetevents(TVeyLJXMLRPCGetEventsRec request,
             auto& ev = result.Events[i];
             ev.ItemId = IntOf(e.get(), "itemid");
             ev.EventTime = Str(e.get(), "eventtime");
-            ev.URL = StrIfPresent(e.get(), "url", ev.URL);
+            ev.URL = TextIfPresent(e.get(), "url", ev.URL);
             if (Has(e.get(), "security"))
                 ev.Security = SecurityCode(Str(e.get(), "security"));
             if (Has(e.get(), "allowmask"))
                 ev.AllowMask = IntOf(e.get(), "allowmask");
-            ev.Subject = StrIfPresent(e.get(), "subject", ev.Subject);
+            ev.Subject = TextIfPresent(e.get(), "subject", ev.Subject);
             ev.Props.clear();
             if (Has(e.get(), "props")) {
                 const auto props = Member(e.get(), "props")->AsStruct();
@@ -416,7 +414,7 @@ void TVeyBlogApi::LJGetevents(TVeyLJXMLRPCGetEventsRec request,
                     ev.Props.append(props->GetItemAt(p)->AsUnescapedString());
             }
             ev.Event = Str(e.get(), "event");
-            ev.Poster = StrIfPresent(e.get(), "poster", ev.Poster);
+            ev.Poster = TextIfPresent(e.get(), "poster", ev.Poster);
         }
     });
 }
@@ -485,7 +483,7 @@ void TVeyBlogApi::LJPostevent(TVeyLJXMLRPCPostEventRec request,
         result.Anum = 0;
         result.ItemId = IntOf(a.get(), "itemid");
         result.Anum = IntOf(a.get(), "anum");
-        result.URL = StrIfPresent(a.get(), "url", result.URL);
+        result.URL = TextIfPresent(a.get(), "url", result.URL);
     });
 }
 

@@ -27,6 +27,10 @@ inline QString Required(IJebRpcStruct* st, const char* key) {
 inline bool RequiredBool(IJebRpcStruct* st, const char* key) {
     return Member(st, key)->AsBoolean();
 }
+// A text taken when the member is present, else otherwise.
+inline QString TextIfPresent(IJebRpcStruct* st, const char* key, const QString& otherwise) {
+    return Has(st, key) ? Required(st, key) : otherwise;
+}
 
 // A text as a decimal integer; anything else raises EConvertError.
 inline int32_t ToInt(const QString& text) {
@@ -50,6 +54,18 @@ inline bool FlexibleBool(IJebRpcResult* value) {
                text.compare(S("yes"), Qt::CaseInsensitive) == 0;
     }
     return false;
+}
+
+// A WordPress call: the blog id as int (converted before anything is
+// built), then the account.
+inline IPtr<IJebRpcFunction> BlogCall(const char* method, const QString& blogId,
+                                      const QString& user, const QString& password) {
+    const int32_t id = ToInt(blogId);
+    auto call = NewRpcFunction(S(method));
+    call->AddInteger(id);
+    call->AddString(user);
+    call->AddString(password);
+    return call;
 }
 
 }  // namespace VeyRpc

@@ -12,16 +12,6 @@ using namespace VeyRpc;
 
 namespace {
 
-IPtr<IJebRpcFunction> BlogCall(const char* method, const QString& blogId, const QString& user,
-                               const QString& password) {
-    const int32_t id = ToInt(blogId);
-    auto call = NewRpcFunction(S(method));
-    call->AddInteger(id);
-    call->AddString(user);
-    call->AddString(password);
-    return call;
-}
-
 int32_t CountOf(IJebRpcStruct* st, const char* key) {
     return ToInt(TVeyBlogApi::MemberAsText(st, S(key)));
 }

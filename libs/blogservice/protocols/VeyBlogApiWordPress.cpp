@@ -18,17 +18,6 @@ QString Text(IJebRpcStruct* st, const char* key) {
     return TVeyBlogApi::MemberAsText(st, S(key));
 }
 
-// A call whose first parameter is the blog id as int, then the account.
-IPtr<IJebRpcFunction> BlogCall(const char* method, const QString& blogId, const QString& user,
-                               const QString& password) {
-    const int32_t id = ToInt(blogId);
-    auto call = NewRpcFunction(S(method));
-    call->AddInteger(id);
-    call->AddString(user);
-    call->AddString(password);
-    return call;
-}
-
 QString PageStatusText(uint8_t code) {
     switch (code) {
         case VeyPostStatusPublish:

@@ -17,10 +17,6 @@ IPtr<IJebRpcStruct> ContentStruct(const TVeyXoopsContentRec& c) {
     return st;
 }
 
-QString TextIfPresent(IJebRpcStruct* st, const char* key, const QString& otherwise) {
-    return Has(st, key) ? Required(st, key) : otherwise;
-}
-
 }  // namespace
 
 QString TVeyBlogApi::XoopsPart(const QString& description, const QString& name) {

@@ -146,6 +146,13 @@ TEST(UpdatePings, EmptyOkReplyIsAcceptedAndAFailedOneIsNot) {
     TTestHttpServer server;
     server.On("POST", "/empty", TTestReply::Of(200, "", "text/xml"));
     server.On("POST", "/broken", TTestReply::Of(500, "", "text/xml"));
+    TTestReply cut = TTestReply::Of(
+        200,
+        "<?xml version=\"1.0\"?><methodResponse><params><param><value><boolean>1</boolean>"
+        "</value></param></params></methodResponse>",
+        "text/xml");
+    cut.cutAfterBytes = 30;
+    server.On("POST", "/cut", cut);
     TVeyWeblogUpdatesPingResultRec result;
     auto client = ClientOn(server.Port(), QStringLiteral("/empty"));
     client->WeblogUpdatesPing({QStringLiteral("Blog"), QStringLiteral("u")}, result);
@@ -153,10 +160,13 @@ TEST(UpdatePings, EmptyOkReplyIsAcceptedAndAFailedOneIsNot) {
     EXPECT_TRUE(result.Accepted);
     EXPECT_EQ(result.Message, QStringLiteral("The xml-rpc server returned a empty response"));
 
-    auto failing = ClientOn(server.Port(), QStringLiteral("/broken"));
-    failing->WeblogUpdatesPing({QStringLiteral("Blog"), QStringLiteral("u")}, result);
-    EXPECT_FALSE(StatusOf(*failing).Success);
-    EXPECT_FALSE(result.Accepted);
+    for (const char* path : {"/broken", "/cut"}) {
+        SCOPED_TRACE(path);
+        auto failing = ClientOn(server.Port(), QLatin1String(path));
+        failing->WeblogUpdatesPing({QStringLiteral("Blog"), QStringLiteral("u")}, result);
+        EXPECT_FALSE(StatusOf(*failing).Success);
+        EXPECT_FALSE(result.Accepted);
+    }
 }
 
 // --------------------------------------------------------------- trackback
