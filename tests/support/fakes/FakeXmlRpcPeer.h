@@ -18,7 +18,11 @@ public:
         if (file.open(QIODevice::WriteOnly))
             file.write(QJsonDocument(script).toJson());
         file.close();
+#ifdef TARNWICK_FAKES_DIR
+        const QString here = QStringLiteral(TARNWICK_FAKES_DIR);
+#else
         const QString here = QFileInfo(QString::fromUtf8(__FILE__)).absolutePath();
+#endif
         process_.start(QStringLiteral("python3"),
                        {here + QStringLiteral("/xmlrpc_fake.py"), file.fileName(), RecordPath()});
         if (process_.waitForStarted(30000) && process_.waitForReadyRead(30000))
@@ -34,6 +38,7 @@ public:
     TFakeXmlRpcPeer(const TFakeXmlRpcPeer&) = delete;
     TFakeXmlRpcPeer& operator=(const TFakeXmlRpcPeer&) = delete;
 
+    // 0 when the fake did not start.
     [[nodiscard]] int Port() const { return port_; }
 
     // The calls received so far: {"method": ..., "params": [tagged values]}.
