@@ -98,6 +98,8 @@ void TVeyBlogApi::PostTrackBack(TVeyPostTrackBackRec request, bool& result) {
     result = false;
     Operation([&] {
         auto http = caller_.NewHTTPCaller();
+        // The client's cancel stops this request too.
+        http->SetCancelToken(cancelToken_);
         const TVeyUseProxyRec& active = ActiveProxy();
         TJebProxyRec proxy;
         if (active.UseProxy) {

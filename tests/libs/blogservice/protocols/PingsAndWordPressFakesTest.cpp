@@ -11,6 +11,9 @@
 
 #include <QUrlQuery>
 
+#include <chrono>
+#include <thread>
+
 namespace {
 
 using TFake = TFakeXmlRpcPeer;
@@ -221,6 +224,30 @@ TEST(TrackBack, FormValuesAreEncodedAndTheAnswerRead) {
         EXPECT_EQ(StatusOf(*other).Success, c.success);
         EXPECT_FALSE(accepted);
     }
+}
+
+TEST(TrackBack, TheClientsCancelStopsIt) {
+    TTestHttpServer server;
+    TTestReply slow = TTestReply::Of(200, "<response><error>0</error></response>", "text/xml");
+    slow.delayMs = 60000;
+    server.On("POST", "/tb/slow", slow);
+    auto client = ClientOn(server.Port());
+    bool accepted = true;
+    std::thread sender([&] {
+        client->PostTrackBack({QString::fromStdString(server.Url("/tb/slow")),
+                               QStringLiteral("http://127.0.0.1/p"),
+                               {},
+                               {},
+                               QStringLiteral("t")},
+                              accepted);
+    });
+    for (int i = 0; i < 6000 && server.Requests().empty(); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    ASSERT_FALSE(server.Requests().empty());
+    client->Cancel();
+    sender.join();
+    EXPECT_FALSE(accepted);
+    EXPECT_FALSE(StatusOf(*client).Success);
 }
 
 // --------------------------------------------------------------- WordPress
