@@ -385,6 +385,19 @@ TEST(WordPressCalls, CommentDownloadKeepsTheFirstFailure) {
     EXPECT_EQ(fake.Calls().size(), 2);  // no spam fetch
 }
 
+TEST(WordPressCalls, CommentDownloadWithoutCountsFetchesNothing) {
+    TFake fake(Script({{"wp.getCommentCount", {TFake::Answer(Array({}))}},
+                       {"wp.getComments", {TFake::Answer(Array({Comment(1, "approve")}))}}}));
+    auto client = ClientOn(fake.Port());
+    TJebWPGetCommentsResultRec result;
+    result.Comments.resize(2);
+    client->WPGetComments({QStringLiteral("u"), QStringLiteral("p"), QStringLiteral("1"), {}, 0, 0},
+                          result);
+    EXPECT_TRUE(StatusOf(*client).Success);
+    EXPECT_TRUE(result.Comments.isEmpty());
+    EXPECT_EQ(fake.Calls().size(), 1);
+}
+
 TEST(WordPressCalls, CommentDownloadAsksEachFetchForItsShare) {
     const QJsonObject counts = Struct({{"approved", Int(1)},
                                        {"awaiting_moderation", Int(1)},
