@@ -34,6 +34,8 @@ public:
     // nil: the caller's own. A cancel sets it; only its owner clears it.
     void SetCancelToken(TJebCancelToken token);
     [[nodiscard]] QString LastURL() const { return url_; }
+    // A fresh HTTP caller from the factory, for requests that are no call.
+    [[nodiscard]] IPtr<IJebHTTPCaller> NewHTTPCaller() const;
     [[nodiscard]] bool IsCancelled() const;
 
     // The address for an endpoint: an https address keeps a port other than 443.
@@ -59,7 +61,6 @@ private:
     QByteArray Post(QByteArray body);
     [[noreturn]] void RaiseFailure(TVeyExecutionStatusRec failure);
     [[noreturn]] void RaiseAborted();
-    [[nodiscard]] IPtr<IJebHTTPCaller> NewHTTPCaller() const;
 
     mutable std::mutex lock_;  // guards current_, status_ and the token against Cancel
     IPtr<IJebHTTPCaller> current_;

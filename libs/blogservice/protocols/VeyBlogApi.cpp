@@ -88,6 +88,9 @@ void TVeyBlogApi::ResetStatus() {
         }
     }
     ssl_ = UseSSL();
+    nextReadTimeout_ = 0;
+    nextConnectTimeout_ = 0;
+    requestSent_ = false;
     caller_.SetOnProgress([this](int32_t& percent) { ReportProgress(percent); });
     caller_.SetTraceEnabled(false);
 }
@@ -97,8 +100,10 @@ void TVeyBlogApi::ApplyEndpoint() {
     caller_.Path = blog_.Path;
     caller_.Port = blog_.Port;
     caller_.SSL = ssl_;
-    caller_.ReadTimeout = readTimeout_;
-    caller_.ConnectTimeout = connectTimeout_;
+    caller_.ReadTimeout = nextReadTimeout_ > 0 ? nextReadTimeout_ : readTimeout_;
+    caller_.ConnectTimeout = nextConnectTimeout_ > 0 ? nextConnectTimeout_ : connectTimeout_;
+    nextReadTimeout_ = 0;
+    nextConnectTimeout_ = 0;
     const TVeyUseProxyRec& proxy = ActiveProxy();
     caller_.SetProxyKind(ProxyKind());
     caller_.ProxyHost = proxy.UseProxy ? proxy.Proxy.Host : QString();
@@ -115,6 +120,7 @@ IPtr<IJebRpcResult> TVeyBlogApi::Execute(IJebRpcFunction* request) {
         answered_ = false;
     }
     ApplyEndpoint();
+    requestSent_ = true;
     IPtr<IJebRpcResult> result;
     caller_.Execute(request, result);
     std::lock_guard guard(statusLock_);
@@ -141,6 +147,12 @@ IPtr<IJebRpcFunction> TVeyBlogApi::Request(const char* method,
 
 void TVeyBlogApi::RecordException(const QString& className, const QString& message) {
     qCDebug(lcOskelle) << "blog operation failed:" << className << message;
+    // Nothing was sent (a request that could not be built): the caller's
+    // report belongs to an earlier request or to none.
+    if (!requestSent_) {
+        SetError(className, message);
+        return;
+    }
     TVeyExecutionStatusRec request;
     caller_.GetExecutionStatus(request);
     SetExecutionStatus(request, className, message);

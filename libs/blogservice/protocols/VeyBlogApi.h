@@ -81,7 +81,7 @@ public:
     void MTStub7(TJebMTNewMediaObjectRec request, TJebMTNewMediaObjectResultRec& result);
     void MTStub8(TJebMTGetCategoriesRec request, TJebMTGetCategoriesResultRec& result);
 
-    // Families still to be built answer "not supported" (128).
+    // Left open: downloads answer "not supported" (128).
     void DownloadFileA(const QString& url, QString& localFileName) override;
     void DownloadFileB(const QString& url, QIODevice* stream) override;
     void LJLogin(TVeyLJXMLRPCLoginRec request, TVeyLJXMLRPCLoginResultRec& result) override;
@@ -203,6 +203,33 @@ public:
     // has it, else "dateCreated" as it stands.
     [[nodiscard]] static TDateTime ReadPostDate(IJebRpcStruct* st);
 
+    // LiveJournal codes as member texts; other codes give an empty text.
+    [[nodiscard]] static QString LJLineEndingsText(uint8_t code);
+    [[nodiscard]] static QString LJSelectTypeText(uint8_t code);
+    [[nodiscard]] static QString LJSecurityText(int32_t code);
+    // md5hex(challenge + md5hex(password)).
+    [[nodiscard]] static QString LJChallengeResponse(const QString& challenge,
+                                                     const QString& password);
+    // Off by default: the LiveJournal calls answer a challenge instead of
+    // sending the password; on, the password goes in clear over https only.
+    void SetLJClearPasswordAllowed(bool allowed) { ljClearPassword_ = allowed; }
+
+    // The text between <name> and the next </name>; empty without both.
+    [[nodiscard]] static QString XoopsPart(const QString& description, const QString& name);
+    static void ReadXoopsPost(IJebRpcStruct* st, TVeyXoopsGetPostResultRec& post);
+
+    // WordPress pages and comments on the wire.
+    static void ReadWPPage(IJebRpcStruct* st, TJebWPPageInfoRec& page);
+    [[nodiscard]] static IPtr<IJebRpcStruct> BuildWPPageStruct(const TJebWPPageInfoRec& page);
+    static void ReadWPComment(IJebRpcStruct* st, TJebWPCommentDetailRec& comment);
+    [[nodiscard]] static uint8_t WPCommentStatusCode(const QString& text);
+    // Codes 1 to 3 give their texts; any other code leaves text as it is.
+    static void WPCommentStatusText(uint8_t code, QString& text);
+    [[nodiscard]] static IPtr<IJebRpcStruct> BuildWPCommentFilter(
+        const TJebWPGetCommentsParamRec& filter);
+    // Largest numeric comment id first.
+    static void SortWPCommentsById(TJebWPCommentDetailArray& comments);
+
 protected:
     // The one way of sending a call: the endpoint and time-outs of the
     // client, the cancel token, and the status of a request that was
@@ -251,6 +278,25 @@ private:
     void ReadCategories(IJebRpcResult* answer, TVeyMetaWeblogGetCategoriesItemResultArray& list);
 
     void ApplyEndpoint();
+    // Time-outs for the next request alone (0: the client's own).
+    void SetNextTimeouts(int32_t connectMs, int32_t readMs) {
+        nextConnectTimeout_ = connectMs;
+        nextReadTimeout_ = readMs;
+    }
+    // The leading members of a LiveJournal struct: the user, a fresh
+    // challenge's answer (or the password where allowed) and the version.
+    // loginMethod: -1 any call but the login, else the login's method.
+    // Nil when the challenge could not be had (the status says why).
+    IPtr<IJebRpcStruct> LJAuthStruct(const QString& user, const QString& password, int32_t version,
+                                     int loginMethod = -1);
+    bool LJCall(const char* method, IJebRpcStruct* st, IPtr<IJebRpcResult>& answer);
+    // Calls and reads a flexible Boolean: an int other than 0, or a boolean.
+    bool FlexibleAnswer(IJebRpcFunction* call);
+    void ReadPingAnswer(IJebRpcResult* answer, TVeyWeblogUpdatesPingResultRec& result);
+    void CountWPComments(const TJebWPGetCommentCountRec& request,
+                         TJebWPGetCommentCountResultRec& result);
+    bool FetchWPComments(const TJebWPGetCommentsRec& request,
+                         const TJebWPGetCommentsParamRec& filter, TJebWPCommentDetailArray& into);
 
     TJebRpcCaller caller_;
     TVeyBlogRec blog_;
@@ -258,6 +304,10 @@ private:
     bool ssl_ = false;
     int32_t readTimeout_ = 60000;
     int32_t connectTimeout_ = 120000;
+    int32_t nextConnectTimeout_ = 0;
+    int32_t nextReadTimeout_ = 0;
+    bool requestSent_ = false;
+    bool ljClearPassword_ = false;  // the running operation has sent a request
     // Set by Cancel, for good: every later request of this client stops too.
     TJebCancelToken cancelToken_;
     bool running_ = false;   // an operation runs (under statusLock_)

@@ -236,8 +236,8 @@ TEST_F(WordPressUserCases, OneClientObjectForThreeCalls) {
 TEST_F(WordPressUserCases, AnAccountPointingAtTheHomePageSaysSo) {
     auto client = std::make_unique<TVeyBlogApi>();
     client->Caller().SetHTTPCallerFactory(&NewPeerHTTPCaller);
-    client->SetBlog({0, 0, peer_.Value("WP_HOST"), peer_.Value("WP_PORT").toInt(),
-                     QStringLiteral("/"), false});
+    client->SetBlog(
+        {0, 0, peer_.Value("WP_HOST"), peer_.Value("WP_PORT").toInt(), QStringLiteral("/"), false});
     TVeyBloggerGetUsersBlogsResultRec blogs;
     client->BloggerGetUsersBlogs({QStringLiteral("k"), Admin().user, Admin().password}, blogs);
     const TVeyExecutionStatusRec status = StatusOf(*client);

@@ -216,9 +216,12 @@ TEST_F(WordPressXmlRpc, ListsTrackbackPings) {
     auto client = Client();
     client->MTGetTrackbackPings({peer_.Value("WP_TRACKBACK_POST")}, pings);
     ExpectSuccess(*client);
-    ASSERT_EQ(pings.Pings.size(), 1);
-    EXPECT_EQ(pings.Pings[0].PingURL, QStringLiteral("http://127.0.0.1/pinger"));
-    EXPECT_EQ(pings.Pings[0].PingIP, QStringLiteral("127.0.0.9"));
+    // Other tests may add their own trackbacks to the post.
+    const auto seeded = std::find_if(pings.Pings.begin(), pings.Pings.end(), [](const auto& p) {
+        return p.PingURL == QStringLiteral("http://127.0.0.1/pinger");
+    });
+    ASSERT_NE(seeded, pings.Pings.end());
+    EXPECT_EQ(seeded->PingIP, QStringLiteral("127.0.0.9"));
 }
 
 TEST_F(WordPressXmlRpc, UploadsMediaThatThePeerThenServes) {

@@ -124,7 +124,7 @@ PHP
 
 cat >"$DATA/wp/wp-content/mu-plugins/tarnwick-peer.php" <<'PHP'
 <?php
-// Test peer: XML-RPC on, no mail, no pings, no update checks.
+// Test peer: XML-RPC on, no mail, no pings, no update checks, no flood control.
 add_filter('xmlrpc_enabled', '__return_true');
 add_filter('pre_option_ping_sites', '__return_empty_string');
 add_filter('pre_option_default_pingback_flag', '__return_zero');
@@ -133,6 +133,9 @@ add_filter('pre_http_request', function ($pre, $args, $url) {
     return ($host === '127.0.0.1' || $host === 'localhost') ? $pre : new WP_Error('blocked', 'outgoing HTTP is off');
 }, 10, 3);
 remove_action('init', 'wp_schedule_update_checks');
+// Tests post comments, trackbacks and pingbacks in quick succession.
+remove_action('check_comment_flood', 'check_comment_flood_db');
+add_filter('wp_is_comment_flood', '__return_false', 99);
 if (!function_exists('wp_mail')) {
     function wp_mail($to, $subject, $message, $headers = '', $attachments = array()) { return true; }
 }

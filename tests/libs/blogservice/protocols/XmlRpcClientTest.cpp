@@ -607,8 +607,8 @@ TEST(XmlRpcClientInterface, AnswersItsInterfacesAndFamiliesNotBuiltAreUnsupporte
     const IPtr<IVeyBlogApi> api = IntfCast<IVeyBlogApi>(client);
     ASSERT_TRUE(api);
     EXPECT_TRUE(IntfCast<IVeyGeneral>(client));
-    TVeyLJXMLRPCLoginResultRec login;
-    api->LJLogin({}, login);
+    QString localFile;
+    api->DownloadFileA(QStringLiteral("http://127.0.0.1/x"), localFile);
     TVeyExecutionStatusRec status;
     api->GetExecutionStatus(status);
     EXPECT_FALSE(status.Success);

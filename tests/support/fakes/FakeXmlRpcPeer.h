@@ -1,0 +1,91 @@
+#pragma once
+
+// Starts xmlrpc_fake.py on a free 127.0.0.1 port for one test and reads back
+// what it received. The peer ends when this object closes its input.
+
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QTemporaryDir>
+
+class TFakeXmlRpcPeer {
+public:
+    // script: the JSON object the fake reads (see xmlrpc_fake.py).
+    explicit TFakeXmlRpcPeer(const QJsonObject& script) {
+        QFile file(dir_.filePath(QStringLiteral("script.json")));
+        if (file.open(QIODevice::WriteOnly))
+            file.write(QJsonDocument(script).toJson());
+        file.close();
+#ifdef TARNWICK_FAKES_DIR
+        const QString here = QStringLiteral(TARNWICK_FAKES_DIR);
+#else
+        const QString here = QFileInfo(QString::fromUtf8(__FILE__)).absolutePath();
+#endif
+        process_.start(QStringLiteral("python3"),
+                       {here + QStringLiteral("/xmlrpc_fake.py"), file.fileName(), RecordPath()});
+        if (process_.waitForStarted(30000) && process_.waitForReadyRead(30000))
+            port_ = process_.readLine().trimmed().toInt();
+    }
+    ~TFakeXmlRpcPeer() {
+        process_.closeWriteChannel();
+        if (!process_.waitForFinished(30000)) {
+            process_.kill();
+            process_.waitForFinished(30000);
+        }
+    }
+    TFakeXmlRpcPeer(const TFakeXmlRpcPeer&) = delete;
+    TFakeXmlRpcPeer& operator=(const TFakeXmlRpcPeer&) = delete;
+
+    // 0 when the fake did not start.
+    [[nodiscard]] int Port() const { return port_; }
+
+    // The calls received so far: {"method": ..., "params": [tagged values]}.
+    [[nodiscard]] QJsonArray Calls() const {
+        QFile file(RecordPath());
+        QJsonArray calls;
+        if (!file.open(QIODevice::ReadOnly))
+            return calls;
+        while (!file.atEnd()) {
+            const QByteArray line = file.readLine().trimmed();
+            if (!line.isEmpty())
+                calls.append(QJsonDocument::fromJson(line).object());
+        }
+        return calls;
+    }
+
+    // Helpers for tagged values.
+    static QJsonObject Value(const char* type, const QJsonValue& value) {
+        return QJsonObject{{QLatin1String(type), value}};
+    }
+    static QJsonObject Answer(const QJsonObject& tagged) {
+        return QJsonObject{{QStringLiteral("value"), tagged}};
+    }
+    static QJsonObject Fault(int code, const QString& text) {
+        return QJsonObject{{QStringLiteral("fault"), QJsonArray{code, text}}};
+    }
+    // The member names of a tagged struct, in wire order.
+    static QStringList MemberNames(const QJsonValue& tagged) {
+        QStringList names;
+        for (const auto& m : tagged.toObject().value(QStringLiteral("struct")).toArray())
+            names.append(m.toArray().at(0).toString());
+        return names;
+    }
+    // One member of a tagged struct; undefined when absent.
+    static QJsonObject Member(const QJsonValue& tagged, const QString& name) {
+        for (const auto& m : tagged.toObject().value(QStringLiteral("struct")).toArray())
+            if (m.toArray().at(0).toString() == name)
+                return m.toArray().at(1).toObject();
+        return {};
+    }
+
+private:
+    [[nodiscard]] QString RecordPath() const {
+        return dir_.filePath(QStringLiteral("calls.jsonl"));
+    }
+
+    QTemporaryDir dir_;
+    QProcess process_;
+    int port_ = 0;
+};
