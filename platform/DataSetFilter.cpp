@@ -58,8 +58,10 @@ std::optional<int> CompareNumbers(const QVariant& a, const QVariant& b) {
 
 std::optional<int> CompareDataValues(const QVariant& a, const QVariant& b, bool caseInsensitive) {
     if (IsText(a) && IsText(b)) {
-        const int c = a.toString().compare(
-            b.toString(), caseInsensitive ? Qt::CaseInsensitive : Qt::CaseSensitive);
+        // In place: sorting and filtering compare texts very often.
+        const auto& x = *static_cast<const QString*>(a.constData());
+        const auto& y = *static_cast<const QString*>(b.constData());
+        const int c = x.compare(y, caseInsensitive ? Qt::CaseInsensitive : Qt::CaseSensitive);
         return c < 0 ? -1 : (c > 0 ? 1 : 0);
     }
     if (IsBool(a) || IsBool(b)) {
