@@ -118,6 +118,8 @@ public:
         --count_;
         if (block.empty()) {
             blocks_.erase(blocks_.begin() + qsizetype(b));
+            Invalidate(b == 0 ? 0 : b - 1);
+            return;
         }
         Invalidate(b);
     }
@@ -168,10 +170,13 @@ private:
     }
 
     void EnsureStarts() const {
-        if (validStarts_ >= blocks_.size()) {
+        if (starts_.size() != blocks_.size()) {
+            starts_.resize(blocks_.size());
+            validStarts_ = std::min(validStarts_, blocks_.size());
+        }
+        if (validStarts_ == blocks_.size()) {
             return;
         }
-        starts_.resize(blocks_.size());
         size_t at = validStarts_ == 0
                         ? 0
                         : starts_[validStarts_ - 1] + size_t(blocks_[validStarts_ - 1].size());

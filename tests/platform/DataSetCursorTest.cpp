@@ -253,6 +253,40 @@ TEST(DataSetCursor, KeptViewsMatchFreshOnesUnderRandomChanges) {
     EXPECT_GT(ds->RecordCount(), 1000);
 }
 
+// Long runs of deletes in a large view: whole stretches of it go, at the
+// front, in the middle and at the end, and every row left stays reachable.
+TEST(DataSetCursor, LongRunsOfDeletesInALargeView) {
+    std::vector<std::pair<int, QString>> rows;
+    for (int id = 0; id < 1000; ++id) {
+        rows.emplace_back(id, QStringLiteral("k%1").arg(999 - id, 4, 10, QChar(u'0')));
+    }
+    auto ds = MakeRows(rows);
+    ds->SetIndexFieldNames(Key);  // ids 999 down to 0
+    std::vector<int> expected = ShownIds(*ds);
+    auto deleteRun = [&](int from, int count) {
+        for (int i = 0; i < count; ++i) {
+            ds->SetRecNo(from + 1);
+            ds->Delete();
+        }
+        expected.erase(expected.begin() + from, expected.begin() + from + count);
+    };
+    for (const auto& [from, count] :
+         {std::pair{512, 256}, std::pair{256, 256}, std::pair{0, 100}, std::pair{300, 88}}) {
+        deleteRun(from, count);
+        ASSERT_EQ(ShownIds(*ds), expected) << "after deleting " << count << " from " << from;
+        std::vector<int> scanned;
+        for (ds->Last(); !ds->Bof(); ds->Prior()) {
+            scanned.insert(scanned.begin(), CurrentId(*ds));
+        }
+        EXPECT_EQ(scanned, expected);
+        for (int row = 0; row < ds->RecordCount(); row += 37) {
+            ds->SetRecNo(row + 1);
+            EXPECT_EQ(CurrentId(*ds), expected[size_t(row)]);
+            ExpectCursorConsistent(*ds, "after a run of deletes");
+        }
+    }
+}
+
 TEST(DataSetCursor, ModelFollowsRowsThatMove) {
     auto ds = MakeRows({{1, "b"}, {2, "d"}, {3, "f"}});
     ds->SetIndexFieldNames(Key);
