@@ -484,11 +484,10 @@ struct Table {
     // Field names as written, and case-folded; the first field of a name wins.
     QHash<QString, int> exactNames;
     QHash<QString, int> foldedNames;
-    // Names asked for last, by their text's address: callers pass the same
-    // literal row after row. Each entry holds its text, so the address
-    // cannot come back with other text while it is here.
+    // Names asked for last, as asked: callers ask for the same few names row
+    // after row, and comparing a short text beats hashing it.
     struct RecentName {
-        QString name;
+        QString name;  // a copy of its own, never another's buffer
         int index = -1;
     };
     std::array<RecentName, 8> recentNames;
@@ -496,18 +495,14 @@ struct Table {
 
     [[nodiscard]] int RecentField(const QString& name) const {
         for (const RecentName& r : recentNames) {
-            if (r.name.constData() == name.constData() && r.name.size() == name.size() &&
-                r.index >= 0) {
+            if (r.index >= 0 && QStringView(r.name) == QStringView(name)) {
                 return r.index;
             }
         }
         return -1;
     }
     void RememberField(const QString& name, int index) {
-        if (name.isEmpty()) {
-            return;  // every empty text shares one address
-        }
-        recentNames[nextRecent] = RecentName{name, index};
+        recentNames[nextRecent] = RecentName{QString(name.constData(), name.size()), index};
         nextRecent = (nextRecent + 1) % recentNames.size();
     }
 

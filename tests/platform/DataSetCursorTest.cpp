@@ -371,6 +371,14 @@ TEST(DataSetCursor, FieldNamesResolveByTextNotByAddress) {
     EXPECT_EQ(ds->FieldIndex(name), 1);
     name.chop(2);
     EXPECT_EQ(ds->FieldIndex(name), -1);
+
+    // A text over a buffer of the caller's, which changes under it.
+    char16_t buffer[] = u"Id";
+    const QString raw = QString::fromRawData(reinterpret_cast<const QChar*>(buffer), 2);
+    EXPECT_EQ(ds->FieldIndex(raw), 0);
+    buffer[0] = u'K';
+    buffer[1] = u'e';
+    EXPECT_EQ(ds->FieldIndex(raw), -1);
 }
 
 // --- filters of any length, and filters too deep ---------------------------
