@@ -54,6 +54,7 @@ public:
 
     [[nodiscard]] size_t size() const { return count_; }
     [[nodiscard]] bool empty() const { return count_ == 0; }
+    [[nodiscard]] quint64 Version() const { return version_; }  // changes with every change
 
     [[nodiscard]] Row* operator[](size_t pos) const {
         const size_t b = BlockOf(pos);
@@ -62,6 +63,7 @@ public:
     [[nodiscard]] Row* back() const { return blocks_.back().back().row; }
 
     void clear() {
+        ++version_;
         blocks_.clear();
         starts_.clear();
         count_ = 0;
@@ -83,6 +85,7 @@ public:
     }
 
     void push_back(ViewEntry row) {
+        ++version_;
         if (blocks_.empty() || size_t(blocks_.back().size()) >= MaxSize) {
             blocks_.emplace_back();
             blocks_.back().reserve(qsizetype(MaxSize));
@@ -97,6 +100,7 @@ public:
             push_back(std::move(row));
             return;
         }
+        ++version_;
         const size_t b = BlockOf(pos);
         Block& block = blocks_[b];
         block.insert(qsizetype(pos - starts_[b]), std::move(row));
@@ -112,6 +116,7 @@ public:
     }
 
     void erase(size_t pos) {
+        ++version_;
         const size_t b = BlockOf(pos);
         Block& block = blocks_[b];
         block.removeAt(qsizetype(pos - starts_[b]));
@@ -205,6 +210,7 @@ private:
     mutable size_t validStarts_ = 0;      // blocks whose start is known
     mutable size_t hint_ = 0;
     size_t count_ = 0;
+    quint64 version_ = 0;
 };
 
 struct LookupCache {
@@ -374,6 +380,14 @@ struct TClientDataSet::Impl {
     bool filterReadsComputed = false;
 
     RowView view;
+    // Where the current row was last seen in the view, and the view's
+    // version then.
+    struct Placed {
+        const Row* row = nullptr;
+        int pos = -1;
+        quint64 version = 0;
+    };
+    mutable Placed placed;
     bool dirty = true;
     RowPtr current;
     int lastPos = 0;
@@ -974,7 +988,17 @@ int TClientDataSet::Impl::LowerBound(const Values& values, const Row* row) {
 }
 
 bool TClientDataSet::Impl::AtLastPos(const Row* row) const {
-    return row && lastPos >= 0 && size_t(lastPos) < view.size() && view[size_t(lastPos)] == row;
+    if (!row) {
+        return false;
+    }
+    if (row == placed.row && lastPos == placed.pos && view.Version() == placed.version) {
+        return true;  // nothing changed in the view since the row was seen there
+    }
+    const bool at = lastPos >= 0 && size_t(lastPos) < view.size() && view[size_t(lastPos)] == row;
+    if (at) {
+        placed = Placed{row, lastPos, view.Version()};
+    }
+    return at;
 }
 
 int TClientDataSet::Impl::PosOf(const Row* row) {
@@ -1059,18 +1083,18 @@ int TClientDataSet::Impl::CurrentPos() {
 // memory about once instead of once per pointer.
 void TClientDataSet::Impl::PrefetchAfter(size_t pos) const {
     const size_t size = view.size();
-    if (pos + 3 < size) {
-        const Row* row = view[pos + 3];
-        __builtin_prefetch(row);
+    if (pos + 4 < size) {
+        const Row* row = view[pos + 4];
+        __builtin_prefetch(reinterpret_cast<const char*>(row) - 16);  // its use count
         __builtin_prefetch(&row->values);
     }
-    if (pos + 2 < size) {
-        __builtin_prefetch(view[pos + 2]->values.data());
+    if (pos + 3 < size) {
+        __builtin_prefetch(view[pos + 3]->values.data());
     }
-    if (pos + 1 < size) {
-        for (const QVariant& v : view[pos + 1]->values) {
-            if (v.typeId() == QMetaType::QString) {
-                __builtin_prefetch(static_cast<const QString*>(v.constData())->constData());
+    if (pos + 2 < size) {
+        for (const QVariant& v : view[pos + 2]->values) {
+            if (const QString* text = TextIn(v)) {
+                __builtin_prefetch(text->constData());
             }
         }
     }
