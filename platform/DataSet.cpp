@@ -166,8 +166,8 @@ public:
     }
 
 private:
-    static constexpr size_t MaxSize = 512;
-    static constexpr size_t FillSize = 256;
+    static constexpr size_t MaxSize = 256;
+    static constexpr size_t FillSize = 128;
 
     void Invalidate(size_t block) {
         validStarts_ = std::min(validStarts_, block + 1);

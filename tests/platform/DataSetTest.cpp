@@ -752,19 +752,21 @@ TEST(DataSetModel, ShowsTheCursorAndFollowsItsChanges) {
     TDataSetModel model(*ds,
                         {QStringLiteral("Id"), QStringLiteral("Name"), QStringLiteral("Selected")});
     std::vector<std::string> seen;
-    QObject::connect(&model, &QAbstractItemModel::rowsInserted,
+    QObject::connect(&model, &QAbstractItemModel::rowsInserted, &model,
                      [&](const QModelIndex&, int first, int) {
                          seen.push_back("inserted " + std::to_string(first));
                      });
-    QObject::connect(&model, &QAbstractItemModel::rowsRemoved,
+    QObject::connect(&model, &QAbstractItemModel::rowsRemoved, &model,
                      [&](const QModelIndex&, int first, int) {
                          seen.push_back("removed " + std::to_string(first));
                      });
     QObject::connect(
-        &model, &QAbstractItemModel::dataChanged, [&](const QModelIndex& a, const QModelIndex& b) {
+        &model, &QAbstractItemModel::dataChanged, &model,
+        [&](const QModelIndex& a, const QModelIndex& b) {
             seen.push_back("changed " + std::to_string(a.row()) + "-" + std::to_string(b.row()));
         });
-    QObject::connect(&model, &QAbstractItemModel::modelReset, [&] { seen.push_back("reset"); });
+    QObject::connect(&model, &QAbstractItemModel::modelReset, &model,
+                     [&] { seen.push_back("reset"); });
 
     ASSERT_EQ(model.rowCount(), 4);
     ASSERT_EQ(model.columnCount(), 3);
