@@ -47,7 +47,8 @@ namespace dataset_detail {
 
 // The rows a cursor shows, in blocks: placing or removing one row moves at
 // most one block, and reading position after position stays in the block
-// read last.
+// read last. The last entry of each block is also kept side by side, so a
+// search picks its block without touching the other blocks.
 class RowView {
 public:
     using Block = QList<ViewEntry>;
@@ -65,6 +66,7 @@ public:
     void clear() {
         ++version_;
         blocks_.clear();
+        lasts_.clear();
         starts_.clear();
         count_ = 0;
         validStarts_ = 0;
@@ -80,6 +82,7 @@ public:
             for (size_t i = at; i < end; ++i) {
                 block.push_back(std::move(rows[i]));
             }
+            lasts_.push_back(block.back());
         }
         count_ = rows.size();
     }
@@ -89,7 +92,9 @@ public:
         if (blocks_.empty() || size_t(blocks_.back().size()) >= MaxSize) {
             blocks_.emplace_back();
             blocks_.back().reserve(qsizetype(MaxSize));
+            lasts_.emplace_back();
         }
+        lasts_.back() = row;
         blocks_.back().push_back(std::move(row));
         ++count_;
         Invalidate(blocks_.size() - 1);
@@ -110,6 +115,7 @@ public:
             Block tail = block.mid(half);
             tail.reserve(qsizetype(MaxSize));
             block.resize(half);
+            lasts_.insert(lasts_.begin() + qsizetype(b), block.back());
             blocks_.insert(blocks_.begin() + qsizetype(b) + 1, std::move(tail));
         }
         Invalidate(b);
@@ -119,12 +125,17 @@ public:
         ++version_;
         const size_t b = BlockOf(pos);
         Block& block = blocks_[b];
+        const bool wasLast = pos - starts_[b] + 1 == size_t(block.size());
         block.removeAt(qsizetype(pos - starts_[b]));
         --count_;
         if (block.empty()) {
             blocks_.erase(blocks_.begin() + qsizetype(b));
+            lasts_.erase(lasts_.begin() + qsizetype(b));
             Invalidate(b == 0 ? 0 : b - 1);
             return;
+        }
+        if (wasLast) {
+            lasts_[b] = block.back();
         }
         Invalidate(b);
     }
@@ -132,15 +143,15 @@ public:
     // First position whose row is not `less` than the target.
     template <typename Less>
     [[nodiscard]] size_t LowerBound(const Less& less) const {
-        const auto block = std::partition_point(
-            blocks_.begin(), blocks_.end(), [&](const Block& rows) { return less(rows.back()); });
-        if (block == blocks_.end()) {
+        const size_t b =
+            size_t(std::partition_point(lasts_.begin(), lasts_.end(), less) - lasts_.begin());
+        if (b == blocks_.size()) {
             return count_;
         }
-        const size_t b = size_t(block - blocks_.begin());
         EnsureStarts();
+        const Block& block = blocks_[b];
         return starts_[b] +
-               size_t(std::partition_point(block->cbegin(), block->cend(), less) - block->cbegin());
+               size_t(std::partition_point(block.cbegin(), block.cend(), less) - block.cbegin());
     }
 
     [[nodiscard]] int Find(const Row* row) const {
@@ -206,6 +217,7 @@ private:
     }
 
     std::vector<Block> blocks_;
+    std::vector<ViewEntry> lasts_;        // a copy of each block's last entry
     mutable std::vector<size_t> starts_;  // first position of each block
     mutable size_t validStarts_ = 0;      // blocks whose start is known
     mutable size_t hint_ = 0;
