@@ -17,6 +17,7 @@ struct Row : std::enable_shared_from_this<Row> {
     qint64 seq = 0;  // table order
     quint64 version = 0;
     bool alive = true;
+    bool listed = false;  // still in the table's list, perhaps as a deleted row
     std::vector<QVariant> values;
 };
 using RowPtr = std::shared_ptr<Row>;
@@ -495,7 +496,10 @@ namespace dataset_detail {
 
 struct Table {
     std::vector<TFieldDef> fields;
-    std::vector<RowPtr> rows;  // ordered by seq
+    // Ordered by seq. Deleted rows stay listed until they outnumber the live
+    // ones, so a delete does not move the rows after it.
+    std::vector<RowPtr> rows;
+    size_t deadRows = 0;
     QHash<quint64, Row*> byId;
     quint64 nextId = 1;
     qint64 autoInc = 0;
@@ -572,6 +576,7 @@ struct Table {
         if (!before || !before->alive) {
             row->seq = rows.empty() ? SeqStep : rows.back()->seq + SeqStep;
             rows.push_back(row);
+            row->listed = true;
         } else {
             size_t at = IndexOfSeq(before->seq);
             const qint64 low = at == 0 ? 0 : rows[at - 1]->seq;
@@ -585,25 +590,48 @@ struct Table {
             const qint64 lowSeq = at == 0 ? 0 : rows[at - 1]->seq;
             row->seq = lowSeq + (rows[at]->seq - lowSeq) / 2;
             rows.insert(rows.begin() + qsizetype(at), row);
+            row->listed = true;
         }
         row->alive = true;
         byId.insert(row->id, row.get());
     }
 
     void Unplace(const RowPtr& row) {
-        const size_t at = IndexOfSeq(row->seq);
-        if (at < rows.size() && rows[at] == row) {
-            rows.erase(rows.begin() + qsizetype(at));
-        }
         byId.remove(row->id);
         row->alive = false;
+        if (row->listed && ++deadRows > std::max<size_t>(64, rows.size() / 2)) {
+            DropDeadRows();
+        }
+    }
+
+    void DropDeadRows() {
+        std::erase_if(rows, [](const RowPtr& r) {
+            r->listed = r->alive;
+            return !r->alive;
+        });
+        deadRows = 0;
     }
 
     void Restore(const RowPtr& row) {
-        const size_t at = IndexOfSeq(row->seq);
-        rows.insert(rows.begin() + qsizetype(at), row);
+        if (row->listed) {
+            --deadRows;
+        } else {
+            const size_t at = IndexOfSeq(row->seq);
+            rows.insert(rows.begin() + qsizetype(at), row);
+            row->listed = true;
+        }
         row->alive = true;
         byId.insert(row->id, row.get());
+    }
+
+    void Clear() {
+        for (const RowPtr& row : rows) {
+            row->alive = false;
+            row->listed = false;
+        }
+        rows.clear();
+        byId.clear();
+        deadRows = 0;
     }
 
     void Reset() {
@@ -1037,7 +1065,7 @@ void TClientDataSet::Impl::Rebuild() {
     std::vector<Row*> rows;
     rows.reserve(table->rows.size());
     for (const RowPtr& row : table->rows) {
-        if (Passes(row.get())) {
+        if (row->alive && Passes(row.get())) {
             rows.push_back(row.get());
         }
     }
@@ -1515,8 +1543,7 @@ void TClientDataSet::Open(IRowSource& source) {
         table = std::make_shared<Table>(defs);
         d_->Attach(table);
     }
-    table->rows.clear();
-    table->byId.clear();
+    table->Clear();
     table->ClearLog();
     table->autoInc = 0;
     for (auto& cache : table->lookupCaches) {
@@ -1541,6 +1568,7 @@ void TClientDataSet::Open(IRowSource& source) {
             d_->RunCalc(Impl::CalcPhase::Internal, row->values, row.get(), row->values);
         }
         table->byId.insert(row->id, row.get());
+        row->listed = true;
         table->rows.push_back(std::move(row));
     }
     d_->ApplySettings();
@@ -1566,11 +1594,7 @@ bool TClientDataSet::Active() const {
 void TClientDataSet::EmptyDataSet() {
     d_->CheckActive();
     const std::shared_ptr<Table> table = d_->table;
-    for (const RowPtr& row : table->rows) {
-        row->alive = false;
-    }
-    table->rows.clear();
-    table->byId.clear();
+    table->Clear();
     table->ClearLog();
     table->Reset();
 }

@@ -114,3 +114,28 @@ BENCHMARK(BM_AppendIndexed)
     ->Unit(benchmark::kMillisecond);
 
 }  // namespace
+
+namespace {
+
+// Deleting every row from the front of a view sorted on a text field.
+void BM_DeleteAllIndexed(benchmark::State& state) {
+    const int count = int(state.range(0));
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto ds = MakeRows(count);
+        ds->SetIndexFieldNames(QStringLiteral("Title"));
+        ds->First();
+        state.ResumeTiming();
+        while (!ds->Eof()) {
+            ds->Delete();
+        }
+        state.PauseTiming();
+        ds.reset();
+        state.ResumeTiming();
+    }
+    state.counters["per_row"] = benchmark::Counter(
+        count, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_DeleteAllIndexed)->Arg(1000)->Arg(30000)->Unit(benchmark::kMillisecond);
+
+}  // namespace

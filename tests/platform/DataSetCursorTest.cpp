@@ -287,6 +287,55 @@ TEST(DataSetCursor, LongRunsOfDeletesInALargeView) {
     }
 }
 
+// Many deletes, enough that the table drops its deleted rows, rolled back
+// in part and in whole: the rows come back in their table order.
+TEST(DataSetCursor, RollingBackManyDeletesRestoresTableOrder) {
+    std::vector<std::pair<int, QString>> rows;
+    std::vector<int> all;
+    for (int id = 0; id < 300; ++id) {
+        rows.emplace_back(id, QStringLiteral("k%1").arg(id % 17));
+        all.push_back(id);
+    }
+    auto ds = MakeRows(rows);
+    TClientDataSet byKey;
+    byKey.CloneCursor(*ds, true);
+    byKey.SetIndexFieldNames(Key);
+    const int start = ds->SavePoint();
+    auto deleteWhere = [&](auto doomed) {
+        for (ds->First(); !ds->Eof();) {
+            if (doomed(CurrentId(*ds))) {
+                ds->Delete();
+            } else {
+                ds->Next();
+            }
+        }
+    };
+    deleteWhere([](int id) { return id % 5 != 0; });  // 240 of 300
+    const int afterFirst = ds->SavePoint();
+    EXPECT_EQ(ds->RecordCount(), 60);
+    deleteWhere([](int id) { return id % 10 == 0; });  // 30 more
+    EXPECT_EQ(ShownIds(*ds), (std::vector<int>{5,   15,  25,  35,  45,  55,  65,  75,  85,  95,
+                                               105, 115, 125, 135, 145, 155, 165, 175, 185, 195,
+                                               205, 215, 225, 235, 245, 255, 265, 275, 285, 295}));
+    ds->SetSavePoint(afterFirst);
+    EXPECT_EQ(ds->RecordCount(), 60);
+    ds->SetSavePoint(start);
+    EXPECT_EQ(ShownIds(*ds), all);
+    EXPECT_EQ(byKey.RecordCount(), 300);
+
+    // Inserting between restored rows keeps the order too.
+    ASSERT_TRUE(ds->Locate(Id, 150));
+    ds->Insert();
+    ds->FieldByName(Id).SetAsInteger(1000);
+    ds->Post();
+    EXPECT_EQ(ds->RecNo(), 151);
+    ds->Next();
+    EXPECT_EQ(CurrentId(*ds), 150);
+    TClientDataSet fresh;
+    fresh.CloneCursor(byKey, false);
+    EXPECT_EQ(ShownIds(byKey), ShownIds(fresh));
+}
+
 TEST(DataSetCursor, ModelFollowsRowsThatMove) {
     auto ds = MakeRows({{1, "b"}, {2, "d"}, {3, "f"}});
     ds->SetIndexFieldNames(Key);
