@@ -1125,7 +1125,7 @@ void TClientDataSet::Impl::PrefetchAfter(size_t pos) const {
     const size_t size = view.size();
     if (pos + 4 < size) {
         const Row* row = view[pos + 4];
-        __builtin_prefetch(reinterpret_cast<const char*>(row) - 16);  // its use count
+        __builtin_prefetch(row);
         __builtin_prefetch(&row->values);
     }
     if (pos + 3 < size) {
