@@ -511,17 +511,53 @@ struct Table {
     std::vector<LookupCache> lookupCaches;
     std::vector<std::optional<std::vector<int>>> lookupKeys;  // a lookup field's key fields
     bool hasInternalCalc = false;
-    // Field names as written, and case-folded; the first field of a name wins.
-    QHash<QString, int> exactNames;
-    QHash<QString, int> foldedNames;
+    // Field names hashed without regard to case, by open addressing: a slot
+    // holds a field's index + 1, 0 when free. The first field of a name is
+    // met first. (QHash's string hash costs more than a short comparison.)
+    std::vector<int> nameSlots;
     // Names asked for last, as asked: callers ask for the same few names row
     // after row, and comparing a short text beats hashing it.
     struct RecentName {
         QString name;  // a copy of its own, never another's buffer
         int index = -1;
     };
-    std::array<RecentName, 8> recentNames;
+    std::array<RecentName, 16> recentNames;
     size_t nextRecent = 0;
+
+    [[nodiscard]] static size_t NameHash(QStringView name) {
+        size_t h = 1469598103934665603ULL;
+        for (const QChar c : name) {
+            const char16_t u = c.unicode();
+            const char16_t folded = u < 0x80 ? (u >= u'A' && u <= u'Z' ? char16_t(u + 32) : u)
+                                             : char16_t(QChar::toCaseFolded(char32_t(u)));
+            h = (h ^ folded) * 1099511628211ULL;
+        }
+        return h;
+    }
+    void HashNames() {
+        size_t size = 16;
+        while (size < fields.size() * 2) {
+            size *= 2;
+        }
+        nameSlots.assign(size, 0);
+        for (size_t i = 0; i < fields.size(); ++i) {
+            size_t slot = NameHash(fields[i].Name) & (size - 1);
+            while (nameSlots[slot] != 0) {
+                slot = (slot + 1) & (size - 1);
+            }
+            nameSlots[slot] = int(i) + 1;
+        }
+    }
+    [[nodiscard]] int HashedField(const QString& name) const {
+        const size_t mask = nameSlots.size() - 1;
+        for (size_t slot = NameHash(name) & mask; nameSlots[slot] != 0; slot = (slot + 1) & mask) {
+            const int index = nameSlots[slot] - 1;
+            if (fields[size_t(index)].Name.compare(name, Qt::CaseInsensitive) == 0) {
+                return index;
+            }
+        }
+        return -1;
+    }
 
     [[nodiscard]] int RecentField(const QString& name) const {
         for (const RecentName& r : recentNames) {
@@ -542,14 +578,7 @@ struct Table {
         for (const TFieldDef& def : fields) {
             hasInternalCalc = hasInternalCalc || def.Kind == TFieldKind::InternalCalc;
         }
-        for (size_t i = fields.size(); i-- > 0;) {
-            foldedNames.insert(fields[i].Name.toCaseFolded(), int(i));
-        }
-        for (size_t i = 0; i < fields.size(); ++i) {
-            if (foldedNames.value(fields[i].Name.toCaseFolded()) == int(i)) {
-                exactNames.insert(fields[i].Name, int(i));
-            }
-        }
+        HashNames();
     }
 
     [[nodiscard]] std::vector<TClientDataSet::Impl*> Cursors() const { return cursors; }
@@ -654,11 +683,7 @@ int TClientDataSet::Impl::FieldIndex(const QString& fieldName) const {
         if (const int recent = table->RecentField(fieldName); recent >= 0) {
             return recent;
         }
-        int index = table->exactNames.value(fieldName, -1);
-        if (index < 0) {
-            index = table->foldedNames.value(fieldName.toCaseFolded(), -1);
-        }
-        if (index >= 0) {
+        if (const int index = table->HashedField(fieldName); index >= 0) {
             table->RememberField(fieldName, index);
             return index;
         }
