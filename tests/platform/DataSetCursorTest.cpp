@@ -421,6 +421,27 @@ TEST(DataSetCursor, FieldNamesResolveByTextNotByAddress) {
     name.chop(2);
     EXPECT_EQ(ds->FieldIndex(name), -1);
 
+    // More names than are kept as recent, and two columns whose names differ
+    // only by case: the first of them answers to both spellings.
+    QList<TSourceColumn> columns;
+    QVariantList values;
+    for (int i = 0; i < 40; ++i) {
+        columns.append({QStringLiteral("Field%1").arg(i), TFieldType::Integer});
+        values.append(i);
+    }
+    columns.append({QStringLiteral("field7"), TFieldType::Integer});
+    values.append(-7);
+    TRowListSource source(columns, {values});
+    TClientDataSet wide;
+    wide.Open(source);
+    for (int round = 0; round < 3; ++round) {
+        for (int i = 39; i >= 0; --i) {
+            ASSERT_EQ(wide.FieldByName(QStringLiteral("FIELD%1").arg(i)).AsInteger(), i);
+        }
+    }
+    EXPECT_EQ(wide.FieldIndex(QStringLiteral("field7")), 7);
+    EXPECT_EQ(wide.FieldIndex(QStringLiteral("Field40")), -1);
+
     // A text over a buffer of the caller's, which changes under it.
     char16_t buffer[] = u"Id";
     const QString raw = QString::fromRawData(reinterpret_cast<const QChar*>(buffer), 2);
