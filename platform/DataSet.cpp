@@ -5,6 +5,9 @@
 #include <QDate>
 #include <QHash>
 #include <algorithm>
+#include <array>
+#include <deque>
+#include <optional>
 #include <vector>
 
 namespace dataset_detail {
@@ -14,6 +17,7 @@ struct Row : std::enable_shared_from_this<Row> {
     qint64 seq = 0;  // table order
     quint64 version = 0;
     bool alive = true;
+    bool listed = false;  // still in the table's list, perhaps as a deleted row
     std::vector<QVariant> values;
 };
 using RowPtr = std::shared_ptr<Row>;
@@ -24,6 +28,202 @@ struct UndoEntry {
     Kind kind = Kind::Inserted;
     RowPtr row;
     Values oldValues;
+};
+
+// A shown row with the value of its first sort field as it was when the row
+// was placed: a search compares that copy in the view instead of reaching
+// into every row it passes, and finds a row that was just edited where it
+// sits.
+struct ViewEntry {
+    Row* row = nullptr;
+    QVariant key;
+};
+
+}  // namespace dataset_detail
+
+// Entries move by memmove when a block makes room.
+Q_DECLARE_TYPEINFO(dataset_detail::ViewEntry, Q_RELOCATABLE_TYPE);
+
+namespace dataset_detail {
+
+// The rows a cursor shows, in blocks: placing or removing one row moves at
+// most one block, and reading position after position stays in the block
+// read last. The last entry of each block is also kept side by side, so a
+// search picks its block without touching the other blocks.
+class RowView {
+public:
+    using Block = QList<ViewEntry>;
+
+    [[nodiscard]] size_t size() const { return count_; }
+    [[nodiscard]] bool empty() const { return count_ == 0; }
+    [[nodiscard]] quint64 Version() const { return version_; }  // changes with every change
+
+    [[nodiscard]] Row* operator[](size_t pos) const {
+        const size_t b = BlockOf(pos);
+        return blocks_[b].at(qsizetype(pos - starts_[b])).row;
+    }
+    [[nodiscard]] Row* back() const { return blocks_.back().back().row; }
+
+    void clear() {
+        ++version_;
+        blocks_.clear();
+        lasts_.clear();
+        starts_.clear();
+        count_ = 0;
+        validStarts_ = 0;
+        hint_ = 0;
+    }
+
+    void assign(std::vector<ViewEntry>&& rows) {
+        clear();
+        for (size_t at = 0; at < rows.size(); at += FillSize) {
+            const size_t end = std::min(rows.size(), at + FillSize);
+            Block& block = blocks_.emplace_back();
+            block.reserve(qsizetype(MaxSize));
+            for (size_t i = at; i < end; ++i) {
+                block.push_back(std::move(rows[i]));
+            }
+            lasts_.push_back(block.back());
+        }
+        count_ = rows.size();
+    }
+
+    void push_back(ViewEntry row) {
+        ++version_;
+        if (blocks_.empty() || size_t(blocks_.back().size()) >= MaxSize) {
+            blocks_.emplace_back();
+            blocks_.back().reserve(qsizetype(MaxSize));
+            lasts_.emplace_back();
+        }
+        lasts_.back() = row;
+        blocks_.back().push_back(std::move(row));
+        ++count_;
+        Invalidate(blocks_.size() - 1);
+    }
+
+    void insert(size_t pos, ViewEntry row) {
+        if (pos >= count_) {
+            push_back(std::move(row));
+            return;
+        }
+        ++version_;
+        const size_t b = BlockOf(pos);
+        Block& block = blocks_[b];
+        block.insert(qsizetype(pos - starts_[b]), std::move(row));
+        ++count_;
+        if (size_t(block.size()) > MaxSize) {
+            const qsizetype half = block.size() / 2;
+            Block tail = block.mid(half);
+            tail.reserve(qsizetype(MaxSize));
+            block.resize(half);
+            lasts_.insert(lasts_.begin() + qsizetype(b), block.back());
+            blocks_.insert(blocks_.begin() + qsizetype(b) + 1, std::move(tail));
+        }
+        Invalidate(b);
+    }
+
+    void erase(size_t pos) {
+        ++version_;
+        const size_t b = BlockOf(pos);
+        Block& block = blocks_[b];
+        const bool wasLast = pos - starts_[b] + 1 == size_t(block.size());
+        block.removeAt(qsizetype(pos - starts_[b]));
+        --count_;
+        if (block.empty()) {
+            blocks_.erase(blocks_.begin() + qsizetype(b));
+            lasts_.erase(lasts_.begin() + qsizetype(b));
+            Invalidate(b == 0 ? 0 : b - 1);
+            return;
+        }
+        if (wasLast) {
+            lasts_[b] = block.back();
+        }
+        Invalidate(b);
+    }
+
+    // First position whose row is not `less` than the target.
+    template <typename Less>
+    [[nodiscard]] size_t LowerBound(const Less& less) const {
+        const size_t b =
+            size_t(std::partition_point(lasts_.begin(), lasts_.end(), less) - lasts_.begin());
+        if (b == blocks_.size()) {
+            return count_;
+        }
+        EnsureStarts();
+        const Block& block = blocks_[b];
+        return starts_[b] +
+               size_t(std::partition_point(block.cbegin(), block.cend(), less) - block.cbegin());
+    }
+
+    [[nodiscard]] int Find(const Row* row) const {
+        size_t pos = 0;
+        for (const Block& block : blocks_) {
+            const auto it = std::find_if(block.cbegin(), block.cend(),
+                                         [row](const ViewEntry& e) { return e.row == row; });
+            if (it != block.cend()) {
+                return int(pos + size_t(it - block.cbegin()));
+            }
+            pos += block.size();
+        }
+        return -1;
+    }
+
+    template <typename F>
+    void ForEach(const F& f) const {
+        for (const Block& block : blocks_) {
+            for (const ViewEntry& e : block) {
+                f(e.row);
+            }
+        }
+    }
+
+private:
+    static constexpr size_t MaxSize = 256;
+    static constexpr size_t FillSize = 128;
+
+    void Invalidate(size_t block) {
+        validStarts_ = std::min(validStarts_, block + 1);
+        hint_ = std::min(hint_, block);
+    }
+
+    void EnsureStarts() const {
+        if (starts_.size() != blocks_.size()) {
+            starts_.resize(blocks_.size());
+            validStarts_ = std::min(validStarts_, blocks_.size());
+        }
+        if (validStarts_ == blocks_.size()) {
+            return;
+        }
+        size_t at = validStarts_ == 0
+                        ? 0
+                        : starts_[validStarts_ - 1] + size_t(blocks_[validStarts_ - 1].size());
+        for (size_t b = validStarts_; b < blocks_.size(); ++b) {
+            starts_[b] = at;
+            at += size_t(blocks_[b].size());
+        }
+        validStarts_ = blocks_.size();
+    }
+
+    [[nodiscard]] size_t BlockOf(size_t pos) const {
+        EnsureStarts();
+        for (size_t b = hint_; b < blocks_.size() && b <= hint_ + 1; ++b) {
+            if (pos >= starts_[b] && pos - starts_[b] < size_t(blocks_[b].size())) {
+                hint_ = b;
+                return b;
+            }
+        }
+        const auto it = std::upper_bound(starts_.begin(), starts_.end(), pos);
+        hint_ = size_t(it - starts_.begin()) - 1;
+        return hint_;
+    }
+
+    std::vector<Block> blocks_;
+    std::vector<ViewEntry> lasts_;        // a copy of each block's last entry
+    mutable std::vector<size_t> starts_;  // first position of each block
+    mutable size_t validStarts_ = 0;      // blocks whose start is known
+    mutable size_t hint_ = 0;
+    size_t count_ = 0;
+    quint64 version_ = 0;
 };
 
 struct LookupCache {
@@ -60,6 +260,13 @@ QString KeyText(const QVariant& v) {
         return QString::number(v.toDouble(), 'g', 17);
     }
     return v.toString();
+}
+
+// The text a value holds, in place; null when it holds something else.
+const QString* TextIn(const QVariant& v) {
+    return v.data_ptr().typeInterface() == QMetaType::fromType<QString>().iface()
+               ? static_cast<const QString*>(v.constData())
+               : nullptr;
 }
 
 [[noreturn]] void RaiseFieldNotFound(const QString& name) {
@@ -185,7 +392,15 @@ struct TClientDataSet::Impl {
     bool keysReadComputed = false;  // the sort reads calculated or lookup values
     bool filterReadsComputed = false;
 
-    std::vector<Row*> view;
+    RowView view;
+    // Where the current row was last seen in the view, and the view's
+    // version then.
+    struct Placed {
+        const Row* row = nullptr;
+        int pos = -1;
+        quint64 version = 0;
+    };
+    mutable Placed placed;
     bool dirty = true;
     RowPtr current;
     int lastPos = 0;
@@ -208,7 +423,15 @@ struct TClientDataSet::Impl {
 
     int disableCount = 0;
     bool held = false;
-    std::vector<std::pair<int, TObserver>> observers;
+    // A deque keeps each entry in place while observers come and go during
+    // a notice; entries removed then are blanked and dropped afterwards.
+    struct ObserverEntry {
+        int id = 0;
+        TObserver observer;
+    };
+    std::deque<ObserverEntry> observers;
+    int notifying = 0;
+    bool observersRemoved = false;
     int nextObserverId = 1;
     quint64 stamp = 0;
 
@@ -225,20 +448,31 @@ struct TClientDataSet::Impl {
     // --- values
     [[nodiscard]] QVariant ReadValue(const Values& values, const Row* row, int field);
     [[nodiscard]] QVariant CalcValue(const Row* row, int field);
+    // A stored value without a copy; a computed one lands in `computed`.
+    [[nodiscard]] const QVariant& StoredOrRead(const Values& values, const Row* row, int field,
+                                               QVariant& computed);
     [[nodiscard]] QVariant LookupValue(int field, const Values& values, const Row* row);
     [[nodiscard]] QVariant CurrentValue(int field);
+    // Without a copy: the stored value, or `computed` holding a computed one.
+    [[nodiscard]] const QVariant& CurrentValue(int field, QVariant& computed);
     void WriteValue(int field, const QVariant& value);
     void RunCalc(CalcPhase phase, const Values& in, const Row* row, Values& out);
 
     // --- view
     [[nodiscard]] bool Passes(const Row* row);
-    [[nodiscard]] int CompareKeys(const Values& av, const Row* a, const Values& bv, const Row* b);
+    [[nodiscard]] static int ComparePart(const KeyPart& k, const QVariant& x, const QVariant& y);
+    [[nodiscard]] int CompareKeys(const Values& av, const Row* a, const Values& bv, const Row* b,
+                                  size_t fromPart = 0);
+    [[nodiscard]] bool KeepsFirstKey() const;
+    [[nodiscard]] dataset_detail::ViewEntry EntryOf(Row* row) const;
     [[nodiscard]] int LowerBound(const Values& values, const Row* row);
     [[nodiscard]] int PosOf(const Row* row);
+    [[nodiscard]] bool AtLastPos(const Row* row) const;
     void EnsureView();
     void Rebuild();
     int CurrentPos();  // resolves a vanished current row; -1 when none
     void SetCurrentAt(int pos);
+    void PrefetchAfter(size_t pos) const;
     void InsertIntoView(Row* row);
     void RemoveFromView(const Row* row, const Values& keyValues);
     [[nodiscard]] bool Affected(const std::vector<int>& changed) const;
@@ -262,7 +496,10 @@ namespace dataset_detail {
 
 struct Table {
     std::vector<TFieldDef> fields;
-    std::vector<RowPtr> rows;  // ordered by seq
+    // Ordered by seq. Deleted rows stay listed until they outnumber the live
+    // ones, so a delete does not move the rows after it.
+    std::vector<RowPtr> rows;
+    size_t deadRows = 0;
     QHash<quint64, Row*> byId;
     quint64 nextId = 1;
     qint64 autoInc = 0;
@@ -272,13 +509,76 @@ struct Table {
     std::vector<TClientDataSet::Impl*> cursors;
     TClientDataSet::TDataSetNotifyEvent onCalcFields;
     std::vector<LookupCache> lookupCaches;
+    std::vector<std::optional<std::vector<int>>> lookupKeys;  // a lookup field's key fields
     bool hasInternalCalc = false;
+    // Field names hashed without regard to case, by open addressing: a slot
+    // holds a field's index + 1, 0 when free. The first field of a name is
+    // met first. (QHash's string hash costs more than a short comparison.)
+    std::vector<int> nameSlots;
+    // Names asked for last, as asked: callers ask for the same few names row
+    // after row, and comparing a short text beats hashing it.
+    struct RecentName {
+        QString name;  // a copy of its own, never another's buffer
+        int index = -1;
+    };
+    std::array<RecentName, 16> recentNames;
+    size_t nextRecent = 0;
+
+    [[nodiscard]] static size_t NameHash(QStringView name) {
+        size_t h = 1469598103934665603ULL;
+        for (const QChar c : name) {
+            const char16_t u = c.unicode();
+            const char16_t folded = u < 0x80 ? (u >= u'A' && u <= u'Z' ? char16_t(u + 32) : u)
+                                             : char16_t(QChar::toCaseFolded(char32_t(u)));
+            h = (h ^ folded) * 1099511628211ULL;
+        }
+        return h;
+    }
+    void HashNames() {
+        size_t size = 16;
+        while (size < fields.size() * 2) {
+            size *= 2;
+        }
+        nameSlots.assign(size, 0);
+        for (size_t i = 0; i < fields.size(); ++i) {
+            size_t slot = NameHash(fields[i].Name) & (size - 1);
+            while (nameSlots[slot] != 0) {
+                slot = (slot + 1) & (size - 1);
+            }
+            nameSlots[slot] = int(i) + 1;
+        }
+    }
+    [[nodiscard]] int HashedField(const QString& name) const {
+        const size_t mask = nameSlots.size() - 1;
+        for (size_t slot = NameHash(name) & mask; nameSlots[slot] != 0; slot = (slot + 1) & mask) {
+            const int index = nameSlots[slot] - 1;
+            if (fields[size_t(index)].Name.compare(name, Qt::CaseInsensitive) == 0) {
+                return index;
+            }
+        }
+        return -1;
+    }
+
+    [[nodiscard]] int RecentField(const QString& name) const {
+        for (const RecentName& r : recentNames) {
+            if (r.index >= 0 && QStringView(r.name) == QStringView(name)) {
+                return r.index;
+            }
+        }
+        return -1;
+    }
+    void RememberField(const QString& name, int index) {
+        recentNames[nextRecent] = RecentName{QString(name.constData(), name.size()), index};
+        nextRecent = (nextRecent + 1) % recentNames.size();
+    }
 
     explicit Table(std::vector<TFieldDef> defs) : fields(std::move(defs)) {
         lookupCaches.resize(fields.size());
+        lookupKeys.resize(fields.size());
         for (const TFieldDef& def : fields) {
             hasInternalCalc = hasInternalCalc || def.Kind == TFieldKind::InternalCalc;
         }
+        HashNames();
     }
 
     [[nodiscard]] std::vector<TClientDataSet::Impl*> Cursors() const { return cursors; }
@@ -305,6 +605,7 @@ struct Table {
         if (!before || !before->alive) {
             row->seq = rows.empty() ? SeqStep : rows.back()->seq + SeqStep;
             rows.push_back(row);
+            row->listed = true;
         } else {
             size_t at = IndexOfSeq(before->seq);
             const qint64 low = at == 0 ? 0 : rows[at - 1]->seq;
@@ -318,25 +619,48 @@ struct Table {
             const qint64 lowSeq = at == 0 ? 0 : rows[at - 1]->seq;
             row->seq = lowSeq + (rows[at]->seq - lowSeq) / 2;
             rows.insert(rows.begin() + qsizetype(at), row);
+            row->listed = true;
         }
         row->alive = true;
         byId.insert(row->id, row.get());
     }
 
     void Unplace(const RowPtr& row) {
-        const size_t at = IndexOfSeq(row->seq);
-        if (at < rows.size() && rows[at] == row) {
-            rows.erase(rows.begin() + qsizetype(at));
-        }
         byId.remove(row->id);
         row->alive = false;
+        if (row->listed && ++deadRows > std::max<size_t>(64, rows.size() / 2)) {
+            DropDeadRows();
+        }
+    }
+
+    void DropDeadRows() {
+        std::erase_if(rows, [](const RowPtr& r) {
+            r->listed = r->alive;
+            return !r->alive;
+        });
+        deadRows = 0;
     }
 
     void Restore(const RowPtr& row) {
-        const size_t at = IndexOfSeq(row->seq);
-        rows.insert(rows.begin() + qsizetype(at), row);
+        if (row->listed) {
+            --deadRows;
+        } else {
+            const size_t at = IndexOfSeq(row->seq);
+            rows.insert(rows.begin() + qsizetype(at), row);
+            row->listed = true;
+        }
         row->alive = true;
         byId.insert(row->id, row.get());
+    }
+
+    void Clear() {
+        for (const RowPtr& row : rows) {
+            row->alive = false;
+            row->listed = false;
+        }
+        rows.clear();
+        byId.clear();
+        deadRows = 0;
     }
 
     void Reset() {
@@ -355,6 +679,16 @@ const std::vector<TFieldDef>& TClientDataSet::Impl::Fields() const {
 }
 
 int TClientDataSet::Impl::FieldIndex(const QString& fieldName) const {
+    if (table) {
+        if (const int recent = table->RecentField(fieldName); recent >= 0) {
+            return recent;
+        }
+        if (const int index = table->HashedField(fieldName); index >= 0) {
+            table->RememberField(fieldName, index);
+            return index;
+        }
+    }
+    // Not hashed yet, or a name whose folding differs from a plain comparison.
     const std::vector<TFieldDef>& defs = Fields();
     for (size_t i = 0; i < defs.size(); ++i) {
         if (defs[i].Name.compare(fieldName, Qt::CaseInsensitive) == 0) {
@@ -481,6 +815,16 @@ QVariant TClientDataSet::Impl::ReadValue(const Values& values, const Row* row, i
     return QVariant();
 }
 
+const QVariant& TClientDataSet::Impl::StoredOrRead(const Values& values, const Row* row, int field,
+                                                   QVariant& computed) {
+    const TFieldKind kind = table->fields[size_t(field)].Kind;
+    if (kind == TFieldKind::Data || kind == TFieldKind::InternalCalc) {
+        return values[size_t(field)];
+    }
+    computed = ReadValue(values, row, field);
+    return computed;
+}
+
 QVariant TClientDataSet::Impl::CalcValue(const Row* row, int field) {
     auto it = calcCache.constFind(row->id);
     if (it != calcCache.constEnd() && it->version == row->version) {
@@ -538,7 +882,7 @@ QVariant TClientDataSet::Impl::LookupValue(int field, const Values& values, cons
         source->EnsureView();
         const std::vector<int> keyFields = source->FieldList(def.LookupKeyFields);
         const int resultField = source->RequireField(def.LookupResultField);
-        for (Row* r : source->view) {
+        source->view.ForEach([&](Row* r) {
             QString key;
             for (int k : keyFields) {
                 key += KeyText(source->ReadValue(r->values, r, k)) + QChar(0x1f);
@@ -546,14 +890,17 @@ QVariant TClientDataSet::Impl::LookupValue(int field, const Values& values, cons
             if (!cache.results.contains(key)) {
                 cache.results.insert(key, source->ReadValue(r->values, r, resultField));
             }
-        }
+        });
         cache.source = source;
         cache.stamp = source->stamp;
         cache.valid = true;
     }
+    std::optional<std::vector<int>>& keyFields = table->lookupKeys[size_t(field)];
+    if (!keyFields) {
+        keyFields = FieldList(def.KeyFields);
+    }
     QString key;
-    for (const QString& keyName : SplitFieldList(def.KeyFields)) {
-        const int k = RequireField(keyName);
+    for (const int k : *keyFields) {
         if (k == field) {
             return QVariant();
         }
@@ -563,6 +910,11 @@ QVariant TClientDataSet::Impl::LookupValue(int field, const Values& values, cons
 }
 
 QVariant TClientDataSet::Impl::CurrentValue(int field) {
+    QVariant computed;
+    return CurrentValue(field, computed);
+}
+
+const QVariant& TClientDataSet::Impl::CurrentValue(int field, QVariant& computed) {
     CheckActive();
     if (state == TDataSetState::CalcFields && calcIn) {
         const TFieldKind kind = table->fields[size_t(field)].Kind;
@@ -570,18 +922,19 @@ QVariant TClientDataSet::Impl::CurrentValue(int field) {
             (kind == TFieldKind::InternalCalc && calcPhase == CalcPhase::Internal)) {
             return (*calcOut)[size_t(field)];
         }
-        return ReadValue(*calcIn, calcRow, field);
+        return StoredOrRead(*calcIn, calcRow, field, computed);
     }
     if (filterRow) {
-        return ReadValue(filterRow->values, filterRow, field);
+        return StoredOrRead(filterRow->values, filterRow, field, computed);
     }
     if (state == TDataSetState::Edit || state == TDataSetState::Insert) {
-        return ReadValue(buffer, editRow.get(), field);
+        return StoredOrRead(buffer, editRow.get(), field, computed);
     }
     if (CurrentPos() < 0) {
-        return QVariant();
+        computed = QVariant();
+        return computed;
     }
-    return ReadValue(current->values, current.get(), field);
+    return StoredOrRead(current->values, current.get(), field, computed);
 }
 
 void TClientDataSet::Impl::WriteValue(int field, const QVariant& value) {
@@ -638,36 +991,79 @@ bool TClientDataSet::Impl::Passes(const Row* row) {
     return true;
 }
 
+int TClientDataSet::Impl::ComparePart(const KeyPart& k, const QVariant& x, const QVariant& y) {
+    int c = 0;
+    const QString* xText = TextIn(x);
+    const QString* yText = xText ? TextIn(y) : nullptr;
+    if (xText && yText) {  // the common case of a sort, without calls per check
+        c = xText->compare(*yText, k.caseInsensitive ? Qt::CaseInsensitive : Qt::CaseSensitive);
+        c = c < 0 ? -1 : (c > 0 ? 1 : 0);
+    } else if (x.isNull() || y.isNull()) {
+        c = int(!x.isNull()) - int(!y.isNull());  // nulls first
+    } else if (std::optional<int> o = CompareDataValues(x, y, k.caseInsensitive)) {
+        c = *o;
+    } else {
+        c = x.toString().compare(y.toString());
+        c = c < 0 ? -1 : (c > 0 ? 1 : 0);
+    }
+    return k.descending ? -c : c;
+}
+
 int TClientDataSet::Impl::CompareKeys(const Values& av, const Row* a, const Values& bv,
-                                      const Row* b) {
-    for (const KeyPart& k : keys) {
-        const QVariant x = ReadValue(av, a, k.field);
-        const QVariant y = ReadValue(bv, b, k.field);
-        int c = 0;
-        if (x.isNull() || y.isNull()) {
-            c = int(!x.isNull()) - int(!y.isNull());  // nulls first
-        } else if (std::optional<int> o = CompareDataValues(x, y, k.caseInsensitive)) {
-            c = *o;
-        } else {
-            c = x.toString().compare(y.toString());
-            c = c < 0 ? -1 : (c > 0 ? 1 : 0);
-        }
+                                      const Row* b, size_t fromPart) {
+    QVariant xComputed;
+    QVariant yComputed;
+    for (size_t i = fromPart; i < keys.size(); ++i) {
+        const KeyPart& k = keys[i];
+        const int c = ComparePart(k, StoredOrRead(av, a, k.field, xComputed),
+                                  StoredOrRead(bv, b, k.field, yComputed));
         if (c != 0) {
-            return k.descending ? -c : c;
+            return c;
         }
     }
     return 0;
 }
 
+bool TClientDataSet::Impl::KeepsFirstKey() const {
+    return !keys.empty() && !keysReadComputed;
+}
+
+ViewEntry TClientDataSet::Impl::EntryOf(Row* row) const {
+    return ViewEntry{row, KeepsFirstKey() ? row->values[size_t(keys[0].field)] : QVariant()};
+}
+
 // First view position not before (values, row->seq).
 int TClientDataSet::Impl::LowerBound(const Values& values, const Row* row) {
-    auto it = std::lower_bound(view.begin(), view.end(), row, [&](const Row* v, const Row* r) {
+    const bool kept = KeepsFirstKey();
+    return int(view.LowerBound([&](const ViewEntry& e) {
+        const Row* v = e.row;
         // The row itself may already hold new values: it sits where its old ones sorted.
-        const Values& own = v == r ? values : v->values;
-        const int c = keys.empty() ? 0 : CompareKeys(own, v, values, r);
-        return c != 0 ? c < 0 : v->seq < r->seq;
-    });
-    return int(it - view.begin());
+        const Values& own = v == row ? values : v->values;
+        int c = 0;
+        if (kept) {
+            c = ComparePart(keys[0], e.key, values[size_t(keys[0].field)]);
+            if (c == 0 && keys.size() > 1) {
+                c = CompareKeys(own, v, values, row, 1);
+            }
+        } else if (!keys.empty()) {
+            c = CompareKeys(own, v, values, row);
+        }
+        return c != 0 ? c < 0 : v->seq < row->seq;
+    }));
+}
+
+bool TClientDataSet::Impl::AtLastPos(const Row* row) const {
+    if (!row) {
+        return false;
+    }
+    if (row == placed.row && lastPos == placed.pos && view.Version() == placed.version) {
+        return true;  // nothing changed in the view since the row was seen there
+    }
+    const bool at = lastPos >= 0 && size_t(lastPos) < view.size() && view[size_t(lastPos)] == row;
+    if (at) {
+        placed = Placed{row, lastPos, view.Version()};
+    }
+    return at;
 }
 
 int TClientDataSet::Impl::PosOf(const Row* row) {
@@ -675,6 +1071,9 @@ int TClientDataSet::Impl::PosOf(const Row* row) {
         return -1;
     }
     EnsureView();
+    if (AtLastPos(row)) {
+        return lastPos;
+    }
     const int pos = LowerBound(row->values, row);
     return pos < int(view.size()) && view[size_t(pos)] == row ? pos : -1;
 }
@@ -688,17 +1087,24 @@ void TClientDataSet::Impl::EnsureView() {
 void TClientDataSet::Impl::Rebuild() {
     dirty = false;
     view.clear();
-    view.reserve(table->rows.size());
+    std::vector<Row*> rows;
+    rows.reserve(table->rows.size());
     for (const RowPtr& row : table->rows) {
-        if (Passes(row.get())) {
-            view.push_back(row.get());
+        if (row->alive && Passes(row.get())) {
+            rows.push_back(row.get());
         }
     }
     if (!keys.empty()) {
-        std::stable_sort(view.begin(), view.end(), [this](const Row* a, const Row* b) {
+        std::stable_sort(rows.begin(), rows.end(), [this](const Row* a, const Row* b) {
             return CompareKeys(a->values, a, b->values, b) < 0;
         });
     }
+    std::vector<ViewEntry> entries;
+    entries.reserve(rows.size());
+    for (Row* row : rows) {
+        entries.push_back(EntryOf(row));
+    }
+    view.assign(std::move(entries));
 }
 
 int TClientDataSet::Impl::CurrentPos() {
@@ -706,6 +1112,9 @@ int TClientDataSet::Impl::CurrentPos() {
         return -1;
     }
     EnsureView();
+    if (AtLastPos(current.get())) {
+        return lastPos;  // the cursor kept its place
+    }
     if (current) {
         const int pos = PosOf(current.get());
         if (pos >= 0) {
@@ -734,6 +1143,28 @@ int TClientDataSet::Impl::CurrentPos() {
     return pos;
 }
 
+// Rows in index order lie anywhere in memory. A forward scan asks for the
+// rows ahead early, a level of pointers per step, so a step waits for
+// memory about once instead of once per pointer.
+void TClientDataSet::Impl::PrefetchAfter(size_t pos) const {
+    const size_t size = view.size();
+    if (pos + 4 < size) {
+        const Row* row = view[pos + 4];
+        __builtin_prefetch(row);
+        __builtin_prefetch(&row->values);
+    }
+    if (pos + 3 < size) {
+        __builtin_prefetch(view[pos + 3]->values.data());
+    }
+    if (pos + 2 < size) {
+        for (const QVariant& v : view[pos + 2]->values) {
+            if (const QString* text = TextIn(v)) {
+                __builtin_prefetch(text->constData());
+            }
+        }
+    }
+}
+
 void TClientDataSet::Impl::SetCurrentAt(int pos) {
     current = view[size_t(pos)]->shared_from_this();
     lastPos = pos;
@@ -743,11 +1174,20 @@ void TClientDataSet::Impl::InsertIntoView(Row* row) {
     if (!Passes(row)) {
         return;
     }
+    // A current row in its place keeps it: rows placed before it push it on.
+    const bool tracked = current.get() != row && AtLastPos(current.get());
+    int pos = int(view.size());
     if (keys.empty() && (view.empty() || view.back()->seq < row->seq)) {
-        view.push_back(row);
-        return;
+        view.push_back(EntryOf(row));
+    } else {
+        pos = LowerBound(row->values, row);
+        view.insert(size_t(pos), EntryOf(row));
     }
-    view.insert(view.begin() + LowerBound(row->values, row), row);
+    if (current.get() == row) {
+        lastPos = pos;
+    } else if (tracked && pos <= lastPos) {
+        ++lastPos;
+    }
 }
 
 void TClientDataSet::Impl::RemoveFromView(const Row* row, const Values& keyValues) {
@@ -757,13 +1197,12 @@ void TClientDataSet::Impl::RemoveFromView(const Row* row, const Values& keyValue
             return;  // the search is exact: the row is not shown
         }
         // The sort read computed values that may have changed since.
-        auto it = std::find(view.begin(), view.end(), row);
-        if (it == view.end()) {
+        pos = view.Find(row);
+        if (pos < 0) {
             return;
         }
-        pos = int(it - view.begin());
     }
-    view.erase(view.begin() + pos);
+    view.erase(size_t(pos));
     if (current.get() == row) {
         lastPos = pos;
     } else if (pos < lastPos) {
@@ -796,10 +1235,6 @@ bool TClientDataSet::Impl::Affected(const std::vector<int>& changed) const {
 void TClientDataSet::Impl::RowInserted(Row* row) {
     if (!dirty) {
         InsertIntoView(row);
-        const int pos = current ? PosOf(current.get()) : -1;
-        if (pos >= 0) {
-            lastPos = pos;
-        }
     }
     Notify(TDataSetEvent::DataSetChanged, row->id);
 }
@@ -828,15 +1263,8 @@ void TClientDataSet::Impl::RowModified(Row* row, const Values& oldValues,
             lastPos = pos;
         }
     } else {
-        const bool wasCurrent = current.get() == row;
         RemoveFromView(row, oldValues);
         InsertIntoView(row);
-        if (current && !wasCurrent) {
-            const int pos = PosOf(current.get());
-            if (pos >= 0) {
-                lastPos = pos;
-            }
-        }
     }
     Notify(TDataSetEvent::DataSetChanged, row->id);
 }
@@ -894,9 +1322,23 @@ void TClientDataSet::Impl::Notify(TDataSetEvent event, TBookmark row) {
         held = true;
         return;
     }
-    const auto list = observers;  // an observer may remove itself
-    for (const auto& entry : list) {
-        entry.second(TDataSetNotice{event, row});
+    // Observers added during the notice hear the next one.
+    const TDataSetNotice notice{event, row};
+    const size_t count = observers.size();
+    ++notifying;
+    struct Done {
+        Impl* d;
+        ~Done() {
+            if (--d->notifying == 0 && d->observersRemoved) {
+                d->observersRemoved = false;
+                std::erase_if(d->observers, [](const ObserverEntry& e) { return e.id == 0; });
+            }
+        }
+    } done{this};
+    for (size_t i = 0; i < count; ++i) {
+        if (observers[i].id != 0) {
+            observers[i].observer(notice);
+        }
     }
 }
 
@@ -948,30 +1390,39 @@ QString TField::FieldName() const {
 QVariant TField::Value() const {
     return dataSet_->d_->CurrentValue(index_);
 }
+// The typed readers look at the value in place.
 bool TField::IsNull() const {
-    return Value().isNull();
+    QVariant computed;
+    return dataSet_->d_->CurrentValue(index_, computed).isNull();
 }
 int TField::AsInteger() const {
-    return Value().toInt();
+    QVariant computed;
+    return dataSet_->d_->CurrentValue(index_, computed).toInt();
 }
 qint64 TField::AsLargeInt() const {
-    return Value().toLongLong();
+    QVariant computed;
+    return dataSet_->d_->CurrentValue(index_, computed).toLongLong();
 }
 double TField::AsFloat() const {
-    return Value().toDouble();
+    QVariant computed;
+    return dataSet_->d_->CurrentValue(index_, computed).toDouble();
 }
 bool TField::AsBoolean() const {
-    return Value().toBool();
+    QVariant computed;
+    return dataSet_->d_->CurrentValue(index_, computed).toBool();
 }
 TDateTime TField::AsDateTime() const {
-    return Value().toDouble();
+    QVariant computed;
+    return dataSet_->d_->CurrentValue(index_, computed).toDouble();
 }
 QByteArray TField::AsBytes() const {
-    return Value().toByteArray();
+    QVariant computed;
+    return dataSet_->d_->CurrentValue(index_, computed).toByteArray();
 }
 
 QString TField::AsString() const {
-    const QVariant v = Value();
+    QVariant computed;
+    const QVariant& v = dataSet_->d_->CurrentValue(index_, computed);
     if (v.typeId() == QMetaType::Bool) {
         return v.toBool() ? QStringLiteral("True") : QStringLiteral("False");
     }
@@ -1117,8 +1568,7 @@ void TClientDataSet::Open(IRowSource& source) {
         table = std::make_shared<Table>(defs);
         d_->Attach(table);
     }
-    table->rows.clear();
-    table->byId.clear();
+    table->Clear();
     table->ClearLog();
     table->autoInc = 0;
     for (auto& cache : table->lookupCaches) {
@@ -1143,6 +1593,7 @@ void TClientDataSet::Open(IRowSource& source) {
             d_->RunCalc(Impl::CalcPhase::Internal, row->values, row.get(), row->values);
         }
         table->byId.insert(row->id, row.get());
+        row->listed = true;
         table->rows.push_back(std::move(row));
     }
     d_->ApplySettings();
@@ -1168,11 +1619,7 @@ bool TClientDataSet::Active() const {
 void TClientDataSet::EmptyDataSet() {
     d_->CheckActive();
     const std::shared_ptr<Table> table = d_->table;
-    for (const RowPtr& row : table->rows) {
-        row->alive = false;
-    }
-    table->rows.clear();
-    table->byId.clear();
+    table->Clear();
     table->ClearLog();
     table->Reset();
 }
@@ -1261,6 +1708,9 @@ int TClientDataSet::MoveBy(int distance) {
     d_->bof = distance < 0 && pos + distance < 0;
     if (target != pos) {
         d_->SetCurrentAt(target);
+        if (distance == 1) {
+            d_->PrefetchAfter(size_t(target));
+        }
         d_->Scrolled();
     }
     return target - pos;
@@ -1745,15 +2195,23 @@ bool TClientDataSet::ControlsDisabled() const {
 
 int TClientDataSet::AddObserver(TObserver observer) {
     const int id = d_->nextObserverId++;
-    d_->observers.emplace_back(id, std::move(observer));
+    d_->observers.push_back(Impl::ObserverEntry{id, std::move(observer)});
     return id;
 }
 
 void TClientDataSet::RemoveObserver(int id) {
     auto& list = d_->observers;
-    list.erase(std::remove_if(list.begin(), list.end(),
-                              [id](const auto& entry) { return entry.first == id; }),
-               list.end());
+    if (d_->notifying == 0) {
+        std::erase_if(list, [id](const Impl::ObserverEntry& e) { return e.id == id; });
+        return;
+    }
+    // The observer may be the one running: blank it, drop it after the notice.
+    for (Impl::ObserverEntry& e : list) {
+        if (e.id == id && id != 0) {
+            e.id = 0;
+            d_->observersRemoved = true;
+        }
+    }
 }
 
 // --- reading without moving ------------------------------------------------

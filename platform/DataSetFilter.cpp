@@ -1,5 +1,6 @@
 #include "DataSetFilter.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -58,8 +59,10 @@ std::optional<int> CompareNumbers(const QVariant& a, const QVariant& b) {
 
 std::optional<int> CompareDataValues(const QVariant& a, const QVariant& b, bool caseInsensitive) {
     if (IsText(a) && IsText(b)) {
-        const int c = a.toString().compare(
-            b.toString(), caseInsensitive ? Qt::CaseInsensitive : Qt::CaseSensitive);
+        // In place: sorting and filtering compare texts very often.
+        const auto& x = *static_cast<const QString*>(a.constData());
+        const auto& y = *static_cast<const QString*>(b.constData());
+        const int c = x.compare(y, caseInsensitive ? Qt::CaseInsensitive : Qt::CaseSensitive);
         return c < 0 ? -1 : (c > 0 ? 1 : 0);
     }
     if (IsBool(a) || IsBool(b)) {
@@ -136,16 +139,19 @@ struct TFilterExpression::Node {
     Kind kind = Kind::Truth;
     Op op = Op::Eq;
     bool negate = false;
-    std::unique_ptr<Node> left, right;
+    std::unique_ptr<Node> left;                   // the operand of "not"
+    std::vector<std::unique_ptr<Node>> children;  // the terms of one "or" or "and" chain
     Operand a, b;
     std::vector<Operand> list;
 
     bool Eval(const IFilterRow& row, bool ci) const {
         switch (kind) {
             case Kind::Or:
-                return left->Eval(row, ci) || right->Eval(row, ci);
+                return std::any_of(children.begin(), children.end(),
+                                   [&](const auto& c) { return c->Eval(row, ci); });
             case Kind::And:
-                return left->Eval(row, ci) && right->Eval(row, ci);
+                return std::all_of(children.begin(), children.end(),
+                                   [&](const auto& c) { return c->Eval(row, ci); });
             case Kind::Not:
                 return !left->Eval(row, ci);
             case Kind::Compare:
@@ -217,6 +223,8 @@ namespace {
 
 using Node = TFilterExpression::Node;
 
+constexpr int MaxFilterDepth = 256;
+
 enum class Tok { End, Name, Text, Number, LParen, RParen, Comma, Op, Minus };
 
 struct Token {
@@ -247,9 +255,30 @@ private:
         if (pos < 0) {
             pos = Peek().pos;
         }
+        // A message quotes a long text only by its start.
+        constexpr qsizetype Quoted = 200;
+        const QString shown =
+            src_.size() > Quoted ? src_.left(Quoted) + QStringLiteral("...") : src_;
         throw EFilterError(QStringLiteral("Malformed filter \"%1\": %2 at position %3")
-                               .arg(src_, what, QString::number(pos + 1)));
+                               .arg(shown, what, QString::number(pos + 1)));
     }
+
+    // Parentheses and "not" nest by recursion here and when rows are tested.
+    class Nesting {
+    public:
+        explicit Nesting(Parser& parser) : parser_(parser) {
+            if (++parser_.depth_ > MaxFilterDepth) {
+                parser_.Fail(
+                    QStringLiteral("filter nested more than %1 levels deep").arg(MaxFilterDepth));
+            }
+        }
+        ~Nesting() { --parser_.depth_; }
+        Nesting(const Nesting&) = delete;
+        Nesting& operator=(const Nesting&) = delete;
+
+    private:
+        Parser& parser_;
+    };
 
     const Token& Peek() const { return tokens_[next_]; }
 
@@ -382,36 +411,39 @@ private:
         }
     }
 
-    std::unique_ptr<Node> Binary(Node::Kind kind, std::unique_ptr<Node> l,
-                                 std::unique_ptr<Node> r) {
+    // A chain of one operator is one node with its terms side by side, so
+    // a long chain costs no depth.
+    template <typename ParseTerm>
+    std::unique_ptr<Node> ParseChain(Node::Kind kind, const char16_t* word, ParseTerm term) {
+        auto first = (this->*term)();
+        if (!IsKeyword(Peek(), word)) {
+            return first;
+        }
         auto node = std::make_unique<Node>();
         node->kind = kind;
-        node->left = std::move(l);
-        node->right = std::move(r);
-        return node;
-    }
-
-    std::unique_ptr<Node> ParseOr() {
-        auto node = ParseAnd();
-        while (TakeKeyword(u"or")) {
-            node = Binary(Node::Kind::Or, std::move(node), ParseAnd());
+        node->children.push_back(std::move(first));
+        while (TakeKeyword(word)) {
+            node->children.push_back((this->*term)());
         }
         return node;
     }
+
+    std::unique_ptr<Node> ParseOr() { return ParseChain(Node::Kind::Or, u"or", &Parser::ParseAnd); }
 
     std::unique_ptr<Node> ParseAnd() {
-        auto node = ParseUnary();
-        while (TakeKeyword(u"and")) {
-            node = Binary(Node::Kind::And, std::move(node), ParseUnary());
-        }
-        return node;
+        return ParseChain(Node::Kind::And, u"and", &Parser::ParseUnary);
     }
 
     std::unique_ptr<Node> ParseUnary() {
         if (TakeKeyword(u"not")) {
-            return Binary(Node::Kind::Not, ParseUnary(), nullptr);
+            const Nesting nesting(*this);
+            auto node = std::make_unique<Node>();
+            node->kind = Node::Kind::Not;
+            node->left = ParseUnary();
+            return node;
         }
         if (Peek().kind == Tok::LParen) {
+            const Nesting nesting(*this);
             ++next_;
             auto node = ParseOr();
             Expect(Tok::RParen, "\")\"");
@@ -556,6 +588,7 @@ private:
     QList<int>& fields_;
     std::vector<Token> tokens_;
     size_t next_ = 0;
+    int depth_ = 0;
 };
 
 }  // namespace

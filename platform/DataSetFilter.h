@@ -26,7 +26,8 @@ class TFilterExpression {
 public:
     using FieldResolver = std::function<int(const QString& name)>;  // -1 when unknown
 
-    // Raises EFilterError on a malformed text or an unknown field.
+    // Raises EFilterError on a malformed text, an unknown field, or more
+    // than 256 levels of parentheses and "not".
     [[nodiscard]] static std::unique_ptr<TFilterExpression> Parse(const QString& text,
                                                                   const FieldResolver& resolve);
     ~TFilterExpression();

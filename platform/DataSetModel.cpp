@@ -1,5 +1,7 @@
 #include "DataSetModel.h"
 
+#include "PlatformLog.h"
+
 #include <algorithm>
 
 TDataSetModel::TDataSetModel(TClientDataSet& dataSet, QStringList fieldNames, QObject* parent)
@@ -120,7 +122,9 @@ bool TDataSetModel::setData(const QModelIndex& index, const QVariant& value, int
         dataSet_.Edit();
         dataSet_.SetFieldValue(field, stored);
         dataSet_.Post();
-    } catch (const Exception&) {
+    } catch (const Exception& e) {
+        // A value the field refuses: the view keeps the old one.
+        qCDebug(lcPlatform) << "Edit of" << dataSet_.Name() << "refused:" << e.Message();
         dataSet_.Cancel();
         return false;
     }

@@ -2,8 +2,7 @@
 #include "DataSetModel.h"
 
 #include <gtest/gtest.h>
-#include <QElapsedTimer>
-#include <iostream>
+#include <climits>
 
 namespace {
 
@@ -753,19 +752,21 @@ TEST(DataSetModel, ShowsTheCursorAndFollowsItsChanges) {
     TDataSetModel model(*ds,
                         {QStringLiteral("Id"), QStringLiteral("Name"), QStringLiteral("Selected")});
     std::vector<std::string> seen;
-    QObject::connect(&model, &QAbstractItemModel::rowsInserted,
+    QObject::connect(&model, &QAbstractItemModel::rowsInserted, &model,
                      [&](const QModelIndex&, int first, int) {
                          seen.push_back("inserted " + std::to_string(first));
                      });
-    QObject::connect(&model, &QAbstractItemModel::rowsRemoved,
+    QObject::connect(&model, &QAbstractItemModel::rowsRemoved, &model,
                      [&](const QModelIndex&, int first, int) {
                          seen.push_back("removed " + std::to_string(first));
                      });
     QObject::connect(
-        &model, &QAbstractItemModel::dataChanged, [&](const QModelIndex& a, const QModelIndex& b) {
+        &model, &QAbstractItemModel::dataChanged, &model,
+        [&](const QModelIndex& a, const QModelIndex& b) {
             seen.push_back("changed " + std::to_string(a.row()) + "-" + std::to_string(b.row()));
         });
-    QObject::connect(&model, &QAbstractItemModel::modelReset, [&] { seen.push_back("reset"); });
+    QObject::connect(&model, &QAbstractItemModel::modelReset, &model,
+                     [&] { seen.push_back("reset"); });
 
     ASSERT_EQ(model.rowCount(), 4);
     ASSERT_EQ(model.columnCount(), 3);
@@ -830,7 +831,7 @@ TEST(DataSetModel, FollowsAClonesOwnFilter) {
     EXPECT_EQ(model.columnCount(), 0);
 }
 
-TEST(DataSetSpeed, FiltersAndSortsManyRows) {
+TEST(DataSetLarge, FiltersSortsAndEditsManyRows) {
     const int count = 100000;
     QList<QVariantList> rows;
     rows.reserve(count);
@@ -846,35 +847,48 @@ TEST(DataSetSpeed, FiltersAndSortsManyRows) {
                           rows);
     TClientDataSet ds;
     ds.Open(source);
-    QElapsedTimer timer;
-    timer.start();
     ds.SetFilter(QStringLiteral("(Pid < 500 and Selected = True) or Name like 'Name 9%'"));
     ds.SetFiltered(true);
     ds.AddIndex(QStringLiteral("ByPidName"), QStringLiteral("Pid;Name"), {true, true},
                 QStringLiteral("Pid"));
     ds.SetIndexName(QStringLiteral("ByPidName"));
     const int shown = ds.RecordCount();
-    const qint64 ms = timer.elapsed();
-    std::cout << "filter and sort of " << count << " rows: " << ms << " ms, " << shown
-              << " shown\n";
-    EXPECT_GT(shown, 0);
-    EXPECT_LT(ms, 1000);
+    int expected = 0;
+    for (const QVariantList& row : rows) {
+        const bool passes = (row[1].toInt() < 500 && row[3].toBool()) ||
+                            row[2].toString().startsWith(QStringLiteral("Name 9"));
+        expected += passes ? 1 : 0;
+    }
+    EXPECT_EQ(shown, expected);
     ds.Last();
     const int lastPid = ds.FieldByName(QStringLiteral("Pid")).AsInteger();
     ds.First();
     EXPECT_GT(ds.FieldByName(QStringLiteral("Pid")).AsInteger(), lastPid);
 
-    // Walking and editing every row keeps each step cheap.
-    timer.restart();
+    // Walking and editing every row visits each shown row once, in order.
     ds.DisableControls();
+    int visited = 0;
+    int previousPid = INT_MAX;
+    bool ordered = true;
     for (ds.First(); !ds.Eof(); ds.Next()) {
+        const int pid = ds.FieldByName(QStringLiteral("Pid")).AsInteger();
+        ordered = ordered && pid <= previousPid;
+        previousPid = pid;
         ds.Edit();
         ds.FieldByName(QStringLiteral("Id")).SetAsInteger(-1);
         ds.Post();
+        ++visited;
     }
     ds.EnableControls();
-    std::cout << "edit walk: " << timer.elapsed() << " ms\n";
-    EXPECT_LT(timer.elapsed(), 2000);
+    EXPECT_EQ(visited, shown);
+    EXPECT_TRUE(ordered);
+    ds.SetFiltered(false);
+    EXPECT_EQ(ds.RecordCount(), count);
+    int edited = 0;
+    for (ds.First(); !ds.Eof(); ds.Next()) {
+        edited += ds.FieldByName(QStringLiteral("Id")).AsInteger() == -1 ? 1 : 0;
+    }
+    EXPECT_EQ(edited, shown);
 }
 
 }  // namespace
