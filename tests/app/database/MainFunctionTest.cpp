@@ -5,6 +5,7 @@
 #include "KibDataOptions.h"
 #include "KibDataTavrickDB.h"
 #include "KibLibDlg.h"
+#include "TestProgramState.h"
 #include "WidgetTestApp.h"
 #include "dmApplicationMain.h"
 
@@ -21,6 +22,7 @@ namespace {
 class MainFunctionTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        ResetProgramState();
         EnsureWidgetTestApp();
         SetdmApplicationMain(std::make_unique<TdmApplicationMain>());
         module_ = std::make_unique<TdmMainFunction>();
@@ -33,6 +35,7 @@ protected:
         SetKibMessageAnswerHook({});
         module_.reset();
         SetdmApplicationMain(nullptr);
+        ResetProgramState();
     }
 
     // Gives the module every wizard; each records its run.
@@ -83,10 +86,12 @@ TEST_F(MainFunctionTest, CommandsWithoutTheirWizardAreDisabled) {
     EXPECT_FALSE(module_->RunFtpAccountWizardNew());
 
     SupplyEveryWizard();
-    for (QAction* action : module_->Actions())
+    for (QAction* action : module_->Actions()) {
         if (action->objectName() != QStringLiteral("acCheckForUpdate") &&
-            action->objectName() != QStringLiteral("acWriteMicroBlog"))
+            action->objectName() != QStringLiteral("acWriteMicroBlog")) {
             EXPECT_TRUE(action->isEnabled()) << action->objectName().toStdString();
+        }
+    }
 }
 
 TEST_F(MainFunctionTest, CaptionsAndHints) {

@@ -1,5 +1,6 @@
 #include "KibLibDlg.h"
 #include "KibLoadDBWebDiary.h"
+#include "TestProgramState.h"
 #include "WidgetTestApp.h"
 #include "dmApplicationMain.h"
 
@@ -78,6 +79,7 @@ void CaptureLog(QtMsgType, const QMessageLogContext&, const QString& text) {
 class WebDiaryPagesTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        ResetProgramState();
         EnsureWidgetTestApp();
         SetKibMessageAnswerHook([this](const TKibMessageRequest& request) {
             shown_ << request.Text;
@@ -104,6 +106,7 @@ protected:
     void TearDown() override {
         pages_.reset();
         SetKibMessageAnswerHook({});
+        ResetProgramState();
     }
 
     void FillSignUp(const QString& user, const QString& password, const QString& confirm,
