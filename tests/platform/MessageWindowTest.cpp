@@ -1,7 +1,7 @@
+#include "../support/TestCoreApp.h"
 #include "MessageWindow.h"
 #include "SyncObjects.h"
 #include "Thread.h"
-#include "ThreadTestApp.h"
 
 #include "../support/TestWait.h"
 

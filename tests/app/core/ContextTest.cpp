@@ -1,9 +1,9 @@
 #include "VeyContext.h"
 
-#include "CoreTestApp.h"
 #include "CoreTestSupport.h"
 #include "KibLibraryLoader.h"
 #include "TestHttpServer.h"
+#include "TestWidgetApp.h"
 
 #include <gtest/gtest.h>
 
@@ -35,7 +35,7 @@ private:
 const QString kOneEntry = QStringLiteral("clRed\n5000\nOnly entry\n7\nhttp://ctx.example/go?id=");
 
 TVeyContext* ContextWith(const QString& list) {
-    EnsureCoreTestApp();
+    EnsureWidgetTestApp();
     TVeyContext* context = VeyContext();
     context->SetTask(MakeInterfaced<TListTask>(list));
     context->Reload();
@@ -96,7 +96,7 @@ TEST(ContextList, ColourLines) {
 class ContextDownload : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        EnsureCoreTestApp();
+        EnsureWidgetTestApp();
         (void)LoadServiceLibrary(QStringLiteral("Brackel.dll"));
     }
 

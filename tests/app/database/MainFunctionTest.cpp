@@ -6,7 +6,7 @@
 #include "KibDataTavrickDB.h"
 #include "KibLibDlg.h"
 #include "TestProgramState.h"
-#include "WidgetTestApp.h"
+#include "TestWidgetApp.h"
 #include "dmApplicationMain.h"
 
 #include <gtest/gtest.h>

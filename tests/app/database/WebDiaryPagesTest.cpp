@@ -1,7 +1,7 @@
 #include "KibLibDlg.h"
 #include "KibLoadDBWebDiary.h"
 #include "TestProgramState.h"
-#include "WidgetTestApp.h"
+#include "TestWidgetApp.h"
 #include "dmApplicationMain.h"
 
 #include <gtest/gtest.h>

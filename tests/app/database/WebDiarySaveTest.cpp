@@ -4,7 +4,7 @@
 #include "KibLibDlg.h"
 #include "KibLoadDBWebDiary.h"
 #include "TestProgramState.h"
-#include "WidgetTestApp.h"
+#include "TestWidgetApp.h"
 
 #include <gtest/gtest.h>
 #include <QCoreApplication>

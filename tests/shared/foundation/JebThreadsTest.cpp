@@ -2,7 +2,7 @@
 #include "JebSingleton.h"
 #include "MessageWindow.h"
 
-#include "../../platform/ThreadTestApp.h"
+#include "../../support/TestCoreApp.h"
 #include "../../support/TestWait.h"
 
 #include <gtest/gtest.h>
