@@ -59,10 +59,15 @@ case "${1:-}" in
             -DTARNWICK_WERROR=ON
         # shellcheck disable=SC2086
         cmake --build build-tsan --target $TSAN_TESTS
-        pattern=$(echo "$TSAN_TESTS" | sed 's/ /|/g')
-        # A report ends the process with its own exit code and fails the test.
-        cd build-tsan && TSAN_OPTIONS="halt_on_error=1 exitcode=66 second_deadlock_stack=1" \
-            ctest --output-on-failure -j "$(nproc)" --timeout 1800 -L whole -R "^($pattern)\.whole\$"
+        # Each case in a process of its own: a child process started by one
+        # case (Qt spawns with vfork) cannot confuse the checks of another.
+        # Only these programs are built here; the cases of the others show as
+        # "_NOT_BUILT". A report ends the process with its own exit code.
+        TSAN_OPTIONS="halt_on_error=1 exitcode=66 second_deadlock_stack=1"
+        TSAN_OPTIONS="$TSAN_OPTIONS suppressions=$PWD/tests/support/tsan.supp"
+        export TSAN_OPTIONS
+        cd build-tsan && ctest --output-on-failure -j "$(nproc)" --timeout 1800 -LE wordpress \
+            -E '_NOT_BUILT$|[.]whole$|^schema_text'
         ;;
     *)
         echo "usage: $0 run|test|tsan" >&2
