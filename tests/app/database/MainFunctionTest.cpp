@@ -9,11 +9,11 @@
 #include "TestWidgetApp.h"
 #include "dmApplicationMain.h"
 
+#include "../../support/TestWait.h"
+
 #include <gtest/gtest.h>
 #include <QAction>
-#include <QElapsedTimer>
 #include <QTemporaryDir>
-#include <QThread>
 #include <QTimer>
 #include <mutex>
 
@@ -167,10 +167,7 @@ TEST_F(MainFunctionTest, WriteMicroBlogFollowsTheAccountsByItself) {
     SupplyEveryWizard();
     EXPECT_FALSE(module_->acWriteMicroBlog->isEnabled());
     microBlogAccounts_ = 1;
-    QElapsedTimer timer;
-    timer.start();
-    while (!module_->acWriteMicroBlog->isEnabled() && timer.elapsed() < 3000)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    (void)ProcessEventsUntil([&] { return module_->acWriteMicroBlog->isEnabled(); });
     EXPECT_TRUE(module_->acWriteMicroBlog->isEnabled());
 }
 
@@ -185,16 +182,10 @@ TEST_F(MainFunctionTest, WebLinksOpenTheSiteAddresses) {
     module_->acContactUs->trigger();
     module_->acHelp->trigger();
     module_->acBrowseLumivoSpace->trigger();
-    QElapsedTimer timer;
-    timer.start();
-    for (;;) {
-        {
-            const std::lock_guard lock(mutex);
-            if (opened.size() == 3 || timer.elapsed() > 5000)
-                break;
-        }
-        QThread::msleep(10);
-    }
+    (void)WaitUntil([&] {
+        const std::lock_guard lock(mutex);
+        return opened.size() == 3;
+    });
     TdmApplicationMain::SetShellOpener({});
     const std::lock_guard lock(mutex);
     opened.sort();
