@@ -30,6 +30,7 @@ public:
         qputenv("QT_QPA_PLATFORM", "offscreen");
         qunsetenv("TARNWICK_SETTINGS_ROOT");
         KeepProgramStateBaseline();
+        ResetProgramStateAfterEveryCase();
         if (!QCoreApplication::instance()) {
             static int argc = 1;
             static char name[] = "test_app_core";

@@ -29,6 +29,7 @@ public:
         qputenv("XDG_DOCUMENTS_DIR", (root + QStringLiteral("/Documents")).toUtf8());
         qunsetenv("TARNWICK_SETTINGS_ROOT");
         KeepProgramStateBaseline();
+        ResetProgramStateAfterEveryCase();
     }
     void TearDown() override {
         ResetProgramState();

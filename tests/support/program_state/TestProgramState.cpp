@@ -27,6 +27,7 @@
 #include "KibWizardProxySetup.h"
 #include "dmApplicationMain.h"
 
+#include <gtest/gtest.h>
 #include <QByteArray>
 #include <array>
 #include <optional>
@@ -125,7 +126,20 @@ void EmptyHooks() {
     JovOptionHooks() = {};
 }
 
+class TResetAfterEveryCase : public ::testing::EmptyTestEventListener {
+public:
+    void OnTestEnd(const ::testing::TestInfo&) override { ResetProgramState(); }
+};
+
 }  // namespace
+
+void ResetProgramStateAfterEveryCase() {
+    static bool installed = false;
+    if (installed)
+        return;
+    installed = true;
+    ::testing::UnitTest::GetInstance()->listeners().Append(new TResetAfterEveryCase);
+}
 
 void KeepProgramStateBaseline() {
     Baseline().Take();

@@ -16,6 +16,11 @@ void ResetProgramState();
 // the environment the process started with.
 void KeepProgramStateBaseline();
 
+// From now on every case of the test program ends with ResetProgramState(),
+// after its fixture is gone, so the next case starts from the baseline
+// whatever the last one left behind.
+void ResetProgramStateAfterEveryCase();
+
 // A settings root of its own for as long as the object lives: the settings
 // override points there and the folder controller uses the local folders, so
 // the root holds whether or not an earlier case loaded the system service.
