@@ -2,6 +2,9 @@
 # Set-up, build and run of Tarnwick on Debian 12.
 #   ./build.sh run    install what is needed, build, start the program
 #   ./build.sh test   install what is needed, build, run every test
+#   ./build.sh tsan   the concurrency tests under ThreadSanitizer (after test)
+# `test` and `tsan` build in folders of their own (build-test, build-tsan)
+# without debug information; warnings are errors there.
 set -eu
 
 PACKAGES=$(grep -v '^#' "$(dirname "$0")/tools/packages.txt")
@@ -26,25 +29,48 @@ install_packages() {
     $sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends $missing
 }
 
-build() {
+# configure <folder> <cmake arguments...>
+configure() {
     export CCACHE_DIR="${CCACHE_DIR:-${XDG_CACHE_HOME:-$HOME/.cache}/ccache}"
-    cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo ${CMAKE_ARGS:-}
-    cmake --build build
+    folder=$1
+    shift
+    cmake -S . -B "$folder" -G Ninja "$@" ${CMAKE_ARGS:-}
 }
+
+# The test programs of the threaded code, run under ThreadSanitizer.
+TSAN_TESTS="test_foundation test_platform test_blogservice_protocols test_brackel"
 
 case "${1:-}" in
     run)
         install_packages
-        build
+        configure build -DCMAKE_BUILD_TYPE=RelWithDebInfo
+        cmake --build build
         exec build/bin/tarnwick
         ;;
     test)
         install_packages
-        build
-        cd build && ctest --output-on-failure -j "$(nproc)" --timeout 600
+        configure build-test -DCMAKE_BUILD_TYPE=CI -DTARNWICK_BENCH=OFF -DTARNWICK_WERROR=ON
+        cmake --build build-test
+        cd build-test && ctest --output-on-failure -j "$(nproc)" --timeout 600
+        ;;
+    tsan)
+        install_packages
+        configure build-tsan -DCMAKE_BUILD_TYPE=CI -DTSAN=ON -DTARNWICK_BENCH=OFF \
+            -DTARNWICK_WERROR=ON
+        # shellcheck disable=SC2086
+        cmake --build build-tsan --target $TSAN_TESTS
+        # Each case in a process of its own: a child process started by one
+        # case (Qt spawns with vfork) cannot confuse the checks of another.
+        # Only these programs are built here; the cases of the others show as
+        # "_NOT_BUILT". A report ends the process with its own exit code.
+        TSAN_OPTIONS="halt_on_error=1 exitcode=66 second_deadlock_stack=1"
+        TSAN_OPTIONS="$TSAN_OPTIONS suppressions=$PWD/tests/support/tsan.supp"
+        export TSAN_OPTIONS
+        cd build-tsan && ctest --output-on-failure -j "$(nproc)" --timeout 1800 -LE wordpress \
+            -E '_NOT_BUILT$|[.]whole$|^schema_text'
         ;;
     *)
-        echo "usage: $0 run|test" >&2
+        echo "usage: $0 run|test|tsan" >&2
         exit 2
         ;;
 esac

@@ -1,10 +1,11 @@
+#include "../support/TestCoreApp.h"
 #include "MessageWindow.h"
 #include "SyncObjects.h"
 #include "Thread.h"
-#include "ThreadTestApp.h"
+
+#include "../support/TestWait.h"
 
 #include <gtest/gtest.h>
-#include <QElapsedTimer>
 #include <QThread>
 
 #include <atomic>
@@ -23,15 +24,6 @@ protected:
 private:
     std::function<void()> body_;
 };
-
-template <class Pred>
-bool ProcessEventsUntil(Pred pred, int timeoutMs = 3000) {
-    QElapsedTimer timer;
-    timer.start();
-    while (!pred() && timer.elapsed() < timeoutMs)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    return pred();
-}
 
 struct TRecorded {
     std::atomic<int> count{0};
@@ -135,7 +127,7 @@ TEST(MessageWindow, WaitOnTheUiThreadDeliversSendsFromTheAwaitedWorker) {
     TWorker worker([&] { result = SendMessage(window.Handle(), 2, 1, 1); });
     worker.Resume();
     // The UI thread never enters its event loop here: WaitFor must deliver.
-    EXPECT_TRUE(worker.WaitForEnd(3000));
+    EXPECT_TRUE(worker.WaitForEnd(30000));
     EXPECT_EQ(result, 2);
     EXPECT_TRUE(r.onMain);
 
@@ -145,7 +137,7 @@ TEST(MessageWindow, WaitOnTheUiThreadDeliversSendsFromTheAwaitedWorker) {
         done.SetEvent();
     });
     second.Resume();
-    EXPECT_TRUE(done.WaitFor(3000)) << "event waits on the UI thread deliver sends too";
+    EXPECT_TRUE(done.WaitFor(30000)) << "event waits on the UI thread deliver sends too";
     EXPECT_EQ(r.count, 2);
 }
 
@@ -155,7 +147,7 @@ TEST(MessageWindow, HandlerExceptionsGoToTheHandler) {
     std::atomic<int> reported{0};
     SetMessageExceptionHandler([&](std::exception_ptr) { ++reported; });
     PostMessage(window.Handle(), 1);
-    ProcessEventsUntil([&] { return reported == 1; }, 1000);
+    ProcessEventsUntil([&] { return reported == 1; });
     SetMessageExceptionHandler({});
     EXPECT_EQ(reported, 1);
 }
@@ -176,7 +168,7 @@ TEST(MessageWindow, AWorkerThreadWithAWindowDeliversSendsInItsWaits) {
             return 5;
         });
         handle = window.Handle();
-        (void)release.WaitFor(3000);
+        (void)release.WaitFor(30000);
     });
     owner.Resume();
     while (!handle)

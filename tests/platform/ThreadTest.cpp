@@ -1,6 +1,8 @@
 #include "SyncObjects.h"
 #include "Thread.h"
 
+#include "../support/TestWait.h"
+
 #include <gtest/gtest.h>
 #include <pthread.h>
 
@@ -65,7 +67,7 @@ TEST(Thread, TerminateIsAFlagThatExecutePolls) {
     t.Resume();
     EXPECT_FALSE(t.WaitForEnd(30));
     t.Terminate();
-    EXPECT_TRUE(t.WaitForEnd(2000));
+    EXPECT_TRUE(t.WaitForEnd(30000));
     EXPECT_EQ(t.WaitFor(), 7);
 }
 
@@ -92,9 +94,7 @@ TEST(Thread, FreeOnTerminateDeletesItself) {
     auto* t = new TFlagThread(destroyed);
     t->SetFreeOnTerminate(true);
     t->Resume();
-    for (int i = 0; i < 500 && !destroyed; ++i)
-        std::this_thread::sleep_for(2ms);
-    EXPECT_TRUE(destroyed);
+    EXPECT_TRUE(WaitUntil([&] { return destroyed.load(); }));
 }
 
 TEST(Thread, IdAndNameAreTheSystemOnes) {
@@ -149,7 +149,7 @@ TEST(SyncObjects, ManualAndAutoResetEvents) {
 
     std::atomic<int> woken{0};
     TLambdaThread waiter([&](TLambdaThread&) {
-        woken += autoReset.WaitFor(2000) ? 1 : 0;
+        woken += autoReset.WaitFor(30000) ? 1 : 0;
         return 0;
     });
     waiter.Resume();

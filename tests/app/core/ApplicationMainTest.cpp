@@ -5,10 +5,11 @@
 #include "KibObjThemeManager.h"
 #include "dmApplicationMain.h"
 
+#include "../../support/TestWait.h"
+
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QPointer>
 #include <QThread>
 #include <atomic>
@@ -177,13 +178,10 @@ TEST_F(ApplicationMainTest, ShellOpenRunsOnAThreadOnlyForText) {
     });
     module_->ShellOpen(QString(), false);
     module_->ShellOpen(QStringLiteral("https://127.0.0.1/x"), false);
-    QElapsedTimer timer;
-    timer.start();
-    while (timer.elapsed() < 5000) {
+    (void)WaitUntil([&] {
         const std::lock_guard lock(mutex);
-        if (!opened.isEmpty())
-            break;
-    }
+        return !opened.isEmpty();
+    });
     TdmApplicationMain::SetShellOpener({});
     const std::lock_guard lock(mutex);
     EXPECT_EQ(opened, QStringList{QStringLiteral("https://127.0.0.1/x")});

@@ -1,10 +1,10 @@
 #include "KibDlgCaptchaAuthentication.h"
 
-#include "CoreTestApp.h"
 #include "CoreTestSupport.h"
 #include "Exception.h"
 #include "KibLibDlg.h"
 #include "KibLibraryLoader.h"
+#include "TestWidgetApp.h"
 
 #include <gtest/gtest.h>
 
@@ -54,7 +54,7 @@ struct TMessages {
 class CaptchaDialog : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        EnsureCoreTestApp();
+        EnsureWidgetTestApp();
         (void)LoadServiceLibrary(QStringLiteral("Eskrow.dll"));
     }
 };

@@ -1,9 +1,11 @@
 #include "VeyContext.h"
 
-#include "CoreTestApp.h"
 #include "CoreTestSupport.h"
 #include "KibLibraryLoader.h"
 #include "TestHttpServer.h"
+#include "TestWidgetApp.h"
+
+#include "../../support/TestWait.h"
 
 #include <gtest/gtest.h>
 
@@ -35,20 +37,11 @@ private:
 const QString kOneEntry = QStringLiteral("clRed\n5000\nOnly entry\n7\nhttp://ctx.example/go?id=");
 
 TVeyContext* ContextWith(const QString& list) {
-    EnsureCoreTestApp();
+    EnsureWidgetTestApp();
     TVeyContext* context = VeyContext();
     context->SetTask(MakeInterfaced<TListTask>(list));
     context->Reload();
     return context;
-}
-
-bool WaitFor(const std::function<bool()>& done, int ms = 10000) {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-    while (!done() && std::chrono::steady_clock::now() < end) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    return done();
 }
 
 QString CacheText(const QString& file, const QByteArray& content) {
@@ -96,7 +89,7 @@ TEST(ContextList, ColourLines) {
 class ContextDownload : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        EnsureCoreTestApp();
+        EnsureWidgetTestApp();
         (void)LoadServiceLibrary(QStringLiteral("Brackel.dll"));
     }
 
@@ -111,7 +104,7 @@ protected:
         auto task = MakeInterfaced<TVeyContextTask>(
             QStringLiteral("http://127.0.0.1:%1").arg(server.Port()), file);
         task->StartDownload(window.Handle());
-        EXPECT_TRUE(WaitFor([&] { return answer != 0; }));
+        EXPECT_TRUE(ProcessEventsUntil([&] { return answer != 0; }));
         return answer;
     }
 
@@ -219,7 +212,7 @@ TEST(ContextLabel, ClickOpensOnlyWebAddresses) {
     };
     clickWith(QStringLiteral("file:///etc/passwd?"));
     clickWith(QStringLiteral("http://ctx.example/go?id="));
-    EXPECT_TRUE(WaitFor([&] {
+    EXPECT_TRUE(ProcessEventsUntil([&] {
         std::lock_guard guard(lock);
         return !opened.isEmpty();
     }));

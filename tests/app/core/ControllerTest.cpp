@@ -5,6 +5,7 @@
 #include "JovFileStorage.h"
 #include "KibAppPathController.h"
 #include "KibAppVersionController.h"
+#include "TestProgramState.h"
 
 #include <gtest/gtest.h>
 
@@ -12,6 +13,7 @@
 #include <QFile>
 #include <QSystemTrayIcon>
 #include <QTimer>
+#include <optional>
 
 namespace {
 
@@ -28,16 +30,16 @@ class UIVersionTest : public ::testing::TestWithParam<TUIVersionCase> {};
 
 TEST_P(UIVersionTest, CheckVersion) {
     const TUIVersionCase& c = GetParam();
-    const QString root = CoreTest::FreshFolder(QStringLiteral("uiversion"));
-    qputenv("TARNWICK_SETTINGS_ROOT", root.toUtf8());
-    SetKibAppPathController(std::make_unique<TKibAppPathController>(QStringLiteral("/x/tarnwick")));
+    const TTestSettingsRoot settings(CoreTest::FreshFolder(QStringLiteral("uiversion")),
+                                     TTestSettingsRoot::TFiles::None);
     const QString grid = KibAppPathController()->GetArticleGridFile();
     CoreTest::WriteFile(grid);
     TJebRegEdit registry;
     (void)registry.DeleteValue(HKEY_CURRENT_USER, kKey, QStringLiteral("AppUIVersion"));
-    if (c.Stored != -100)
+    if (c.Stored != -100) {
         ASSERT_TRUE(registry.WriteInteger(HKEY_CURRENT_USER, kKey, QStringLiteral("AppUIVersion"),
                                           c.Stored));
+    }
 
     TKibAppVersionController controller;
     controller.CheckVersion();
@@ -46,8 +48,6 @@ TEST_P(UIVersionTest, CheckVersion) {
     ASSERT_TRUE(
         registry.ReadInteger(HKEY_CURRENT_USER, kKey, QStringLiteral("AppUIVersion"), value));
     EXPECT_EQ(value, c.After);
-    SetKibAppPathController(nullptr);
-    qunsetenv("TARNWICK_SETTINGS_ROOT");
 }
 
 INSTANTIATE_TEST_SUITE_P(Values, UIVersionTest,
@@ -75,10 +75,7 @@ TEST(RegistryTest, StartWithSystemWritesAnAutostartEntry) {
 class GlimmoraTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        qputenv("TARNWICK_SETTINGS_ROOT",
-                CoreTest::FreshFolder(QStringLiteral("glimmora")).toUtf8());
-        SetKibAppPathController(std::make_unique<TKibAppPathController>("/x/tarnwick"));
-        SetJovFileStorage(std::make_unique<TJovFileStorage>());
+        settings_.emplace(CoreTest::FreshFolder(QStringLiteral("glimmora")));
         MakeController();
     }
     void MakeController() {
@@ -108,11 +105,10 @@ protected:
     }
     void TearDown() override {
         controller_.reset();
-        SetJovFileStorage(nullptr);
-        SetKibAppPathController(nullptr);
-        qunsetenv("TARNWICK_SETTINGS_ROOT");
+        settings_.reset();
     }
 
+    std::optional<TTestSettingsRoot> settings_;
     std::unique_ptr<TJebGlimmora> controller_;
     QStringList calls_;
     int pending_ = 0;

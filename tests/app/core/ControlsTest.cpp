@@ -1,9 +1,9 @@
 #include "JebLibUIControls.h"
 #include "JebLibUIcxGrid.h"
 
-#include "CoreTestApp.h"
 #include "CoreTestSupport.h"
 #include "IniFile.h"
+#include "TestWidgetApp.h"
 
 #include <gtest/gtest.h>
 
@@ -42,7 +42,7 @@ void Type(QWidget* widget, Qt::Key key, const QString& text = QString()) {
 }  // namespace
 
 TEST(GridLayoutStore, RoundTripKeepsTheLayoutOfTheSameVersion) {
-    EnsureCoreTestApp();
+    EnsureWidgetTestApp();
     const QString file = CoreTest::FreshFolder(QStringLiteral("grid1")) + "/MyArticlesGrid.ini";
     {
         TGrid grid;
@@ -60,7 +60,7 @@ TEST(GridLayoutStore, RoundTripKeepsTheLayoutOfTheSameVersion) {
 }
 
 TEST(GridLayoutStore, AnotherVersionIsDroppedAndTheDesignedLayoutStays) {
-    EnsureCoreTestApp();
+    EnsureWidgetTestApp();
     const QString file = CoreTest::FreshFolder(QStringLiteral("grid2")) + "/MyArticlesGrid.ini";
     {
         TGrid grid;
@@ -77,7 +77,7 @@ TEST(GridLayoutStore, AnotherVersionIsDroppedAndTheDesignedLayoutStays) {
 }
 
 TEST(GridLayoutStore, CustomizationIsClosedBeforeStoringAndTheActionFollows) {
-    EnsureCoreTestApp();
+    EnsureWidgetTestApp();
     const QString file = CoreTest::FreshFolder(QStringLiteral("grid3")) + "/Grid.ini";
     TGrid grid;
     QAction action;
@@ -91,7 +91,7 @@ TEST(GridLayoutStore, CustomizationIsClosedBeforeStoringAndTheActionFollows) {
 }
 
 TEST(SearchBox, PlaceholderStatesFollowFocusAndTyping) {
-    EnsureCoreTestApp();
+    EnsureWidgetTestApp();
     QWidget window;
     auto* box = new TJebcxTextEdit(&window);
     box->SetPlaceholder(QStringLiteral("Search Articles"));
@@ -124,7 +124,7 @@ TEST(SearchBox, PlaceholderStatesFollowFocusAndTyping) {
 }
 
 TEST(SmallControls, HeaderTextCursorAndReadOnlyButtons) {
-    EnsureCoreTestApp();
+    EnsureWidgetTestApp();
     using P = TJebdxNavBarSkinNavPanePainter;
     EXPECT_EQ(P::HeaderText(true, QStringLiteral("&Tags && Labels&")), "View By: Tags & Labels_");
     EXPECT_EQ(P::HeaderText(false, QStringLiteral("Tags")), "");

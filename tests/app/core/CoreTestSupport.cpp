@@ -1,5 +1,7 @@
 #include "CoreTestSupport.h"
 
+#include "TestProgramState.h"
+
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -27,6 +29,8 @@ public:
         qputenv("XDG_CACHE_HOME", (root + QStringLiteral("/cache")).toUtf8());
         qputenv("QT_QPA_PLATFORM", "offscreen");
         qunsetenv("TARNWICK_SETTINGS_ROOT");
+        KeepProgramStateBaseline();
+        ResetProgramStateAfterEveryCase();
         if (!QCoreApplication::instance()) {
             static int argc = 1;
             static char name[] = "test_app_core";
@@ -35,6 +39,7 @@ public:
         }
     }
     void TearDown() override {
+        ResetProgramState();
         app_.reset();
         home_.reset();
     }

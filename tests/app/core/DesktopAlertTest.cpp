@@ -2,9 +2,9 @@
 #include "JovDesktopAlertWindow.h"
 #include "KibWizardAlertDetails.h"
 
-#include "CoreTestApp.h"
 #include "Exception.h"
 #include "MessageWindow.h"
+#include "TestWidgetApp.h"
 
 #include <gtest/gtest.h>
 
@@ -138,7 +138,7 @@ TEST(DesktopAlertContent, ColoursAndServiceAlerts) {
 }
 
 TEST(DesktopAlertContent, InvalidFriendKindsAreRefused) {
-    EnsureCoreTestApp();
+    EnsureWidgetTestApp();
     TJovAlertInfoRec group;
     group.AlertKind = 11;
     group.Friends.FriendKind = 1;
@@ -168,7 +168,7 @@ TEST(DesktopAlertStack, BottomRightStacksUpwardsAndWrapsLeft) {
 }
 
 TEST(DesktopAlertModule, AlertsStackAndUnstackInOrder) {
-    EnsureCoreTestApp();
+    EnsureWidgetTestApp();
     TdmDesktopAlert module;
     const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
     const int32_t first = module.ShowAlert(Post(0, true));
@@ -204,7 +204,7 @@ TEST(DesktopAlertModule, AlertsStackAndUnstackInOrder) {
 }
 
 TEST(DesktopAlertModule, LayoutFollowsTheMessage) {
-    EnsureCoreTestApp();
+    EnsureWidgetTestApp();
     TdmDesktopAlert module;
     auto* alert = module.AlertWindow(module.ShowAlert(Post(0, false, QStringLiteral("x"))));
     const QRect message = alert->MessageLabel()->geometry();
@@ -217,7 +217,7 @@ TEST(DesktopAlertModule, LayoutFollowsTheMessage) {
 }
 
 TEST(DesktopAlertModule, ClicksRunTheirActions) {
-    EnsureCoreTestApp();
+    EnsureWidgetTestApp();
     TdmDesktopAlert module;
     QStringList opened;
     int signUps = 0;
@@ -271,7 +271,7 @@ TEST(DesktopAlertModule, ClicksRunTheirActions) {
 }
 
 TEST(DesktopAlertModule, RetryFromTheDetailsFiresWithTheRecord) {
-    EnsureCoreTestApp();
+    EnsureWidgetTestApp();
     TdmDesktopAlert module;
     QString shownMemo;
     module.Actions.LoadAlert = [&](const TJovAlertInfoRec& info) {
@@ -304,7 +304,7 @@ TEST(DesktopAlertModule, RetryFromTheDetailsFiresWithTheRecord) {
 }
 
 TEST(AlertDetailsWindow, RetryAndCloseAnswers) {
-    EnsureCoreTestApp();
+    EnsureWidgetTestApp();
     TJovAlertInfoRec failed = Post(0, false, QStringLiteral("Timeout"));
     failed.Status.Details = QStringLiteral("no answer in 30 s");
     for (const bool retry : {true, false}) {

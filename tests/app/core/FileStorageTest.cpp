@@ -2,12 +2,14 @@
 #include "IniFile.h"
 #include "JovFileStorage.h"
 #include "KibAppPathController.h"
+#include "TestProgramState.h"
 
 #include <gtest/gtest.h>
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <optional>
 #include <set>
 
 namespace {
@@ -18,15 +20,10 @@ protected:
     void SetUp() override {
         root_ = CoreTest::FreshFolder(
             QString::fromLatin1(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        qputenv("TARNWICK_SETTINGS_ROOT", root_.toUtf8());
-        SetKibAppPathController(
-            std::make_unique<TKibAppPathController>(QStringLiteral("/opt/tarnwick/tarnwick")));
+        settings_.emplace(root_, TTestSettingsRoot::TFiles::None,
+                          QStringLiteral("/opt/tarnwick/tarnwick"));
     }
-    void TearDown() override {
-        SetJovFileStorage(nullptr);
-        SetKibAppPathController(nullptr);
-        qunsetenv("TARNWICK_SETTINGS_ROOT");
-    }
+    void TearDown() override { settings_.reset(); }
 
     QString PathOf(int index) const {
         return root_ + u'/' + TJovFileStorage::FileName(static_cast<uint8_t>(index));
@@ -55,6 +52,7 @@ protected:
     }
 
     QString root_;
+    std::optional<TTestSettingsRoot> settings_;
 };
 
 TEST_F(FileStorageTest, PathsFollowTheFileAndFolderTables) {

@@ -1,6 +1,6 @@
 #include "JebImageGridViewClass.h"
 
-#include "CoreTestApp.h"
+#include "TestWidgetApp.h"
 
 #include <gtest/gtest.h>
 
@@ -31,7 +31,7 @@ TJebIGVImagesArray Images(int count) {
 }
 
 std::unique_ptr<TJebImageGridView> StreamGrid(int width, int count) {
-    EnsureCoreTestApp();
+    EnsureWidgetTestApp();
     auto grid = std::make_unique<TJebImageGridView>();
     grid->resize(width, 300);
     grid->SetAddType(addStreamArray);
@@ -52,7 +52,7 @@ TEST(ImageGridView, RowsFollowTheWidthOrTheCount) {
     EXPECT_EQ(grid->CellRects()[3], QRect(140, 5, 40, 40));
     EXPECT_EQ(grid->CellRects()[4], QRect(5, 50, 40, 40));
 
-    EnsureCoreTestApp();
+    EnsureWidgetTestApp();
     TJebImageGridView fixed;
     fixed.resize(1000, 300);
     fixed.SetAddType(addStreamArray);

@@ -1,6 +1,6 @@
 #include "KibDlgInsertSelection.h"
 
-#include "CoreTestApp.h"
+#include "TestWidgetApp.h"
 
 #include <gtest/gtest.h>
 
@@ -17,7 +17,7 @@ TEST(InsertSelection, PhotoTreePictures) {
 }
 
 TEST(InsertSelection, OkWaitsForAPhotoCardAndGivesItsId) {
-    EnsureCoreTestApp();
+    EnsureWidgetTestApp();
     QStandardItemModel groups;
     auto* album = new QStandardItem(QStringLiteral("Trips"));
     album->setData(7, KibPhotoGroupIdRole);

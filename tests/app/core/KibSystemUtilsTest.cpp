@@ -178,6 +178,9 @@ protected:
     void SetUp() override {
         qunsetenv("TARNWICK_SETTINGS_ROOT");
         (void)LoadServiceLibrary(QStringLiteral("Holvane.dll"));
+        // The service keeps the master folder in force when a folder is
+        // first asked for; the program names it first, so each case does.
+        const TKibAppPathController first(QStringLiteral("/opt/tarnwick/tarnwick"));
     }
 };
 

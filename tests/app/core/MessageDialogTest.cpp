@@ -58,8 +58,9 @@ TEST_P(MessageBoxTest, ShowsTitleIconButtonsAndReturnsTheAnswer) {
     EXPECT_EQ(Captions(shown), c.Buttons);
     EXPECT_EQ(shown.DefaultResult, c.Default);
     EXPECT_TRUE(shown.VerificationText.isEmpty());
-    if (c.Buttons.size() > 1)
+    if (c.Buttons.size() > 1) {
         EXPECT_EQ(result, IDNO);  // what the user answered
+    }
 }
 
 const QString kText = QStringLiteral("Text");

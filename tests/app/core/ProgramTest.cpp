@@ -5,6 +5,7 @@
 #include "KibLibraryLoader.h"
 #include "KibProgram.h"
 #include "KibSplash.h"
+#include "TestProgramState.h"
 
 #include <gtest/gtest.h>
 
@@ -38,7 +39,8 @@ protected:
         SetKibSplashObserver(nullptr);
         SetKibObjectTrace(nullptr);
         TfrmKibSplash::SetMinimumDisplayMs(TfrmKibSplash::DefaultMinimumDisplayMs);
-        qunsetenv("TARNWICK_SETTINGS_ROOT");
+        // The program body leaves its modules in their slots.
+        ResetProgramState();
     }
 
     TKibStartupOptions Options() {

@@ -1,8 +1,8 @@
 #include "KibWizardProxySetup.h"
 
-#include "CoreTestApp.h"
 #include "KibLibDlg.h"
 #include "LannixProxyServerIntf.h"
+#include "TestWidgetApp.h"
 
 #include <gtest/gtest.h>
 
@@ -64,7 +64,7 @@ struct TWizardRun {
 // Runs the wizard on kind with the given steps queued inside its modal run.
 TWizardRun RunWizard(IPtr<TProxyStore> store, uint8_t kind,
                      const std::function<void(TfrmKibWizardProxySetup&)>& steps) {
-    EnsureCoreTestApp();
+    EnsureWidgetTestApp();
     TWizardRun run;
     SetKibMessageAnswerHook([&](const TKibMessageRequest& request) {
         run.messages << request.Text;

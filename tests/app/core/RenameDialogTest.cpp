@@ -1,7 +1,7 @@
 #include "KibDlgRename.h"
 
-#include "CoreTestApp.h"
 #include "KibLibDlg.h"
+#include "TestWidgetApp.h"
 
 #include <gtest/gtest.h>
 
@@ -21,7 +21,7 @@ struct TRun {
 
 // Types the name, presses OK, and cancels if the dialog is still open.
 TRun RunRename(uint8_t kind, int32_t parentId, const QString& name) {
-    EnsureCoreTestApp();
+    EnsureWidgetTestApp();
     TRun run;
     SetKibMessageAnswerHook([&](const TKibMessageRequest& request) {
         run.messages << request.Text;
@@ -88,7 +88,7 @@ TEST(RenameDialog, BlankNamesNameTheField) {
 }
 
 TEST(RenameDialog, FiftyCharactersAtMostAndTheBlogProfileBox) {
-    EnsureCoreTestApp();
+    EnsureWidgetTestApp();
     TfrmKibDlgRename dialog;
     QLineEdit* edit = dialog.cxedNewName();
     edit->setText(QString(50, QLatin1Char('a')));

@@ -5,11 +5,13 @@
 #include "JovForms.h"
 #include "KibAppPathController.h"
 #include "KibObjThemeManager.h"
+#include "TestProgramState.h"
 
 #include <gtest/gtest.h>
 
 #include <QLabel>
 #include <QPointer>
+#include <optional>
 
 namespace {
 
@@ -21,17 +23,13 @@ class ThemeTest : public ::testing::Test {
 protected:
     void SetUp() override {
         root_ = CoreTest::FreshFolder(QStringLiteral("theme"));
-        qputenv("TARNWICK_SETTINGS_ROOT", (root_ + QStringLiteral("/settings")).toUtf8());
-        SetKibAppPathController(
-            std::make_unique<TKibAppPathController>(root_ + QStringLiteral("/bin/tarnwick")));
-        SetJovFileStorage(std::make_unique<TJovFileStorage>());
+        settings_.emplace(root_ + QStringLiteral("/settings"), TTestSettingsRoot::TFiles::Storage,
+                          root_ + QStringLiteral("/bin/tarnwick"));
         ResetThemeManager();
     }
     void TearDown() override {
         ResetThemeManager();
-        SetJovFileStorage(nullptr);
-        SetKibAppPathController(nullptr);
-        qunsetenv("TARNWICK_SETTINGS_ROOT");
+        settings_.reset();
     }
 
     [[nodiscard]] QString ThemeFolder() const { return root_ + QStringLiteral("/bin/Theme/"); }
@@ -53,6 +51,7 @@ protected:
     }
 
     QString root_;
+    std::optional<TTestSettingsRoot> settings_;
 };
 
 // A form that keeps every theme it receives.

@@ -1,5 +1,5 @@
-#include "CoreTestApp.h"
 #include "JovViewController.h"
+#include "TestWidgetApp.h"
 
 #include <gtest/gtest.h>
 #include <QWidget>
@@ -51,7 +51,7 @@ TEST(JovViewListController, RemoveAndFreeFreesListedOrNot) {
 }
 
 TEST(JovFrameControl, ForwardsToTheFrame) {
-    EnsureCoreTestApp();
+    EnsureWidgetTestApp();
     TJovCustomControl base;
     EXPECT_EQ(base.GetHeight(), 0);
 

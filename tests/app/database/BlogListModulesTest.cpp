@@ -6,6 +6,7 @@
 #include "KibDataTavrickDB.h"
 #include "KibLibDlg.h"
 #include "LannixBlogAccountIntf.h"
+#include "TestProgramState.h"
 
 #include <gtest/gtest.h>
 #include <QTemporaryDir>
@@ -17,6 +18,7 @@ namespace {
 class BlogListModulesTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        ResetProgramState();
         TDatabaseTestStore::LoadLibraries();
         path_ = TDatabaseTestStore::CopyTo(dir_.path());
         ExecuteOnOwnAttachment(
@@ -49,6 +51,7 @@ protected:
         SetdmMyArticle(nullptr);
         SetdmBloggingDB(nullptr);
         SetdmTavrickDB(nullptr);
+        ResetProgramState();
     }
 
     int32_t SaveAccount(const QString& name, const QString& password) {

@@ -5,13 +5,43 @@
 #include "KibDataTavrickDB.h"
 #include "KibLibraryLoader.h"
 #include "SchemaRunner.h"
+#include "TestProgramState.h"
 
 #include <gtest/gtest.h>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <memory>
 
 namespace {
+
+// The whole program runs with HOME and the XDG folders in a temporary folder,
+// never the user's own; it is what ResetProgramState() puts back.
+class TDatabaseEnvironment : public ::testing::Environment {
+public:
+    void SetUp() override {
+        home_ = std::make_unique<QTemporaryDir>();
+        const QString root = home_->path();
+        qputenv("HOME", root.toUtf8());
+        qputenv("XDG_CONFIG_HOME", (root + QStringLiteral("/config")).toUtf8());
+        qputenv("XDG_DATA_HOME", (root + QStringLiteral("/data")).toUtf8());
+        qputenv("XDG_CACHE_HOME", (root + QStringLiteral("/cache")).toUtf8());
+        qputenv("XDG_DOCUMENTS_DIR", (root + QStringLiteral("/Documents")).toUtf8());
+        qunsetenv("TARNWICK_SETTINGS_ROOT");
+        KeepProgramStateBaseline();
+        ResetProgramStateAfterEveryCase();
+    }
+    void TearDown() override {
+        ResetProgramState();
+        home_.reset();
+    }
+
+private:
+    std::unique_ptr<QTemporaryDir> home_;
+};
+
+[[maybe_unused]] ::testing::Environment* const gEnvironment =
+    ::testing::AddGlobalTestEnvironment(new TDatabaseEnvironment);
 
 // What the load-database window does around the schema runner.
 class TModuleHost : public TSchemaHost {

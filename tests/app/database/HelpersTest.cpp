@@ -72,8 +72,9 @@ TEST(OpenSQLQuery, AnswersOpenedUnknownNameOrFailed) {
     for (const Case& c : cases) {
         EXPECT_EQ(OpenSQLQuery(query, c.sql), c.result) << c.name;
         EXPECT_EQ(query.Active(), c.result == kOpenSQLOpened) << c.name;
-        if (c.result == kOpenSQLOpened)
+        if (c.result == kOpenSQLOpened) {
             EXPECT_EQ(query.Field(0).toInt(), 5);  // stands on the first row
+        }
     }
 
     // A blob parameter takes the stream from its current position.

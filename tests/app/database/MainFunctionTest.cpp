@@ -5,14 +5,15 @@
 #include "KibDataOptions.h"
 #include "KibDataTavrickDB.h"
 #include "KibLibDlg.h"
-#include "WidgetTestApp.h"
+#include "TestProgramState.h"
+#include "TestWidgetApp.h"
 #include "dmApplicationMain.h"
+
+#include "../../support/TestWait.h"
 
 #include <gtest/gtest.h>
 #include <QAction>
-#include <QElapsedTimer>
 #include <QTemporaryDir>
-#include <QThread>
 #include <QTimer>
 #include <mutex>
 
@@ -21,6 +22,7 @@ namespace {
 class MainFunctionTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        ResetProgramState();
         EnsureWidgetTestApp();
         SetdmApplicationMain(std::make_unique<TdmApplicationMain>());
         module_ = std::make_unique<TdmMainFunction>();
@@ -33,6 +35,7 @@ protected:
         SetKibMessageAnswerHook({});
         module_.reset();
         SetdmApplicationMain(nullptr);
+        ResetProgramState();
     }
 
     // Gives the module every wizard; each records its run.
@@ -83,10 +86,12 @@ TEST_F(MainFunctionTest, CommandsWithoutTheirWizardAreDisabled) {
     EXPECT_FALSE(module_->RunFtpAccountWizardNew());
 
     SupplyEveryWizard();
-    for (QAction* action : module_->Actions())
+    for (QAction* action : module_->Actions()) {
         if (action->objectName() != QStringLiteral("acCheckForUpdate") &&
-            action->objectName() != QStringLiteral("acWriteMicroBlog"))
+            action->objectName() != QStringLiteral("acWriteMicroBlog")) {
             EXPECT_TRUE(action->isEnabled()) << action->objectName().toStdString();
+        }
+    }
 }
 
 TEST_F(MainFunctionTest, CaptionsAndHints) {
@@ -162,10 +167,7 @@ TEST_F(MainFunctionTest, WriteMicroBlogFollowsTheAccountsByItself) {
     SupplyEveryWizard();
     EXPECT_FALSE(module_->acWriteMicroBlog->isEnabled());
     microBlogAccounts_ = 1;
-    QElapsedTimer timer;
-    timer.start();
-    while (!module_->acWriteMicroBlog->isEnabled() && timer.elapsed() < 3000)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    (void)ProcessEventsUntil([&] { return module_->acWriteMicroBlog->isEnabled(); });
     EXPECT_TRUE(module_->acWriteMicroBlog->isEnabled());
 }
 
@@ -180,16 +182,10 @@ TEST_F(MainFunctionTest, WebLinksOpenTheSiteAddresses) {
     module_->acContactUs->trigger();
     module_->acHelp->trigger();
     module_->acBrowseLumivoSpace->trigger();
-    QElapsedTimer timer;
-    timer.start();
-    for (;;) {
-        {
-            const std::lock_guard lock(mutex);
-            if (opened.size() == 3 || timer.elapsed() > 5000)
-                break;
-        }
-        QThread::msleep(10);
-    }
+    (void)WaitUntil([&] {
+        const std::lock_guard lock(mutex);
+        return opened.size() == 3;
+    });
     TdmApplicationMain::SetShellOpener({});
     const std::lock_guard lock(mutex);
     opened.sort();

@@ -6,7 +6,8 @@
 #include "KibDataOptions.h"
 #include "KibDataTavrickDB.h"
 #include "KibLibDlg.h"
-#include "WidgetTestApp.h"
+#include "TestProgramState.h"
+#include "TestWidgetApp.h"
 #include "dmApplicationMain.h"
 
 #include <gtest/gtest.h>
@@ -41,6 +42,7 @@ protected:
 class OptionsDialogTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        ResetProgramState();
         EnsureWidgetTestApp();
         TDatabaseTestStore::LoadLibraries();
         path_ = TDatabaseTestStore::CopyTo(dir_.path());
@@ -75,6 +77,7 @@ protected:
         SetKibMessageAnswerHook({});
         JovOptionHooks() = {};
         SetdmApplicationMain(nullptr);
+        ResetProgramState();
     }
 
     // Every option of the store, read on an attachment of its own.
@@ -343,6 +346,7 @@ namespace {
 class PluginListTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        ResetProgramState();
         EnsureWidgetTestApp();
         TDatabaseTestStore::LoadLibraries();
         context_.PluginListFile = dir_.filePath(QStringLiteral("PluginSettings.dat"));

@@ -2,6 +2,7 @@
 #include "FbDatabase.h"
 #include "KibDataOptions.h"
 #include "KibDataTavrickDB.h"
+#include "TestProgramState.h"
 
 #include <gtest/gtest.h>
 #include <QTemporaryDir>
@@ -13,6 +14,7 @@ namespace {
 class OptionsTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        ResetProgramState();
         TDatabaseTestStore::LoadLibraries();
         path_ = TDatabaseTestStore::CopyTo(dir_.path());
         database_ = std::make_unique<TdmTavrickDB>();

@@ -5,6 +5,7 @@
 #include "KibDataPhotoAlbum.h"
 #include "KibDataTavrickDB.h"
 #include "LannixPhotoIntf.h"
+#include "TestProgramState.h"
 
 #include <gtest/gtest.h>
 #include <QTemporaryDir>
@@ -16,6 +17,7 @@ namespace {
 class PhotoAlbumModuleTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        ResetProgramState();
         TDatabaseTestStore::LoadLibraries();
         path_ = TDatabaseTestStore::CopyTo(dir_.path());
         auto database = std::make_unique<TdmTavrickDB>();
@@ -50,6 +52,7 @@ protected:
     void TearDown() override {
         module_.reset();
         SetdmTavrickDB(nullptr);
+        ResetProgramState();
     }
 
     int32_t AddPhoto(const QString& name, int32_t album, const char* picture) {

@@ -5,6 +5,7 @@
 #include "KibDataTavrickDB.h"
 #include "KibLibraryGetters.h"
 #include "LannixProxyServerIntf.h"
+#include "TestProgramState.h"
 
 #include <gtest/gtest.h>
 #include <QSet>
@@ -16,6 +17,7 @@ namespace {
 class TavrickDBTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        ResetProgramState();
         TDatabaseTestStore::LoadLibraries();
         path_ = TDatabaseTestStore::CopyTo(dir_.path());
         database_ = std::make_unique<TdmTavrickDB>();

@@ -4,6 +4,7 @@
 #include "KibDataTavrickDB.h"
 #include "LannixBlogListIntf.h"
 #include "LannixOptionsIntf.h"
+#include "TestProgramState.h"
 
 #include <gtest/gtest.h>
 #include <QTemporaryDir>
@@ -13,6 +14,7 @@ namespace {
 class UploadAlbumTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        ResetProgramState();
         TDatabaseTestStore::LoadLibraries();
         const QString path = TDatabaseTestStore::CopyTo(dir_.path());
         auto database = std::make_unique<TdmTavrickDB>();
@@ -25,6 +27,7 @@ protected:
     void TearDown() override {
         module_.reset();
         SetdmTavrickDB(nullptr);
+        ResetProgramState();
     }
 
     void Execute(const QString& sql) {

@@ -1,17 +1,18 @@
 #include "KibLibDlg.h"
 #include "KibLoadDBWebDiary.h"
-#include "WidgetTestApp.h"
+#include "TestProgramState.h"
+#include "TestWidgetApp.h"
 #include "dmApplicationMain.h"
+
+#include "../../support/TestWait.h"
 
 #include <gtest/gtest.h>
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QTemporaryDir>
-#include <QThread>
 #include <mutex>
 
 namespace {
@@ -78,6 +79,7 @@ void CaptureLog(QtMsgType, const QMessageLogContext&, const QString& text) {
 class WebDiaryPagesTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        ResetProgramState();
         EnsureWidgetTestApp();
         SetKibMessageAnswerHook([this](const TKibMessageRequest& request) {
             shown_ << request.Text;
@@ -104,6 +106,7 @@ protected:
     void TearDown() override {
         pages_.reset();
         SetKibMessageAnswerHook({});
+        ResetProgramState();
     }
 
     void FillSignUp(const QString& user, const QString& password, const QString& confirm,
@@ -301,12 +304,10 @@ TEST_F(WebDiaryPagesTest, AnAccountWithoutABlogOpensTheServicePage) {
     EXPECT_EQ(shown_.last(), info.Error.Message);
     EXPECT_EQ(host_.Page, pages_->cxtsSNSAccount);
     EXPECT_TRUE(host_.Enabled);
-    QElapsedTimer timer;
-    timer.start();
-    for (bool done = false; !done && timer.elapsed() < 5000; QThread::msleep(10)) {
+    (void)WaitUntil([&] {
         const std::lock_guard lock(mutex);
-        done = !opened.isEmpty();
-    }
+        return !opened.isEmpty();
+    });
     TdmApplicationMain::SetShellOpener({});
     SetdmApplicationMain(nullptr);
     const std::lock_guard lock(mutex);

@@ -3,7 +3,8 @@
 #include "KibDataTavrickDB.h"
 #include "KibLibDlg.h"
 #include "KibLoadDBWebDiary.h"
-#include "WidgetTestApp.h"
+#include "TestProgramState.h"
+#include "TestWidgetApp.h"
 
 #include <gtest/gtest.h>
 #include <QCoreApplication>
@@ -46,6 +47,7 @@ const QString kPassword = QStringLiteral("Open-Sesame-77");
 class WebDiarySaveTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        ResetProgramState();
         EnsureWidgetTestApp();
         TDatabaseTestStore::LoadLibraries();
         path_ = TDatabaseTestStore::CopyTo(dir_.path());
@@ -61,6 +63,7 @@ protected:
     void TearDown() override {
         SetKibMessageAnswerHook({});
         SetdmTavrickDB(nullptr);
+        ResetProgramState();
     }
 
     // Signs in on the pages and lets the service answer with two blogs.

@@ -1,6 +1,8 @@
 #include "JebIntfThreadPool.h"
 #include "JebThreadPool.h"
 
+#include "../../support/TestWait.h"
+
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -41,13 +43,6 @@ struct TRunLog {
         return started;
     }
 };
-
-template <class Pred>
-bool WaitUntil(Pred pred, int ms = 3000) {
-    for (int i = 0; i < ms / 2 && !pred(); ++i)
-        std::this_thread::sleep_for(2ms);
-    return pred();
-}
 
 // --- interface thread pool
 
@@ -172,10 +167,14 @@ TEST(JebIntfThreadPool, StopAllStopsHandingOut) {
     pool->Start();
     ASSERT_TRUE(WaitUntil([&] { return log.Started().size() >= 2; }));
     pool->StopAll();
+    const size_t startedAtStop = log.Started().size();
     EXPECT_TRUE(pool->IsFinished());
     EXPECT_TRUE(pool->GetThreads().empty());
-    pool = nullptr;  // waits for the two running tasks
-    EXPECT_LE(log.ran, 4);
+    pool = nullptr;  // waits for the running tasks
+    // Beyond what had started, each of the two workers may be between taking
+    // its task and logging it; nothing else is handed out.
+    EXPECT_LE(log.Started().size(), startedAtStop + 2);
+    EXPECT_EQ(log.ran, static_cast<int>(log.Started().size()));
 }
 
 // --- thread pool

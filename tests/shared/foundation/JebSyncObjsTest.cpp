@@ -1,8 +1,11 @@
 #include "Exception.h"
 #include "JebSyncObjs.h"
 
+#include "../../support/TestWait.h"
+
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <mutex>
@@ -144,6 +147,9 @@ TConsumerRun RunConsumer(int slotCount, int tasks, std::chrono::milliseconds wor
             int seen = maxSeen;
             while (now > seen && !maxSeen.compare_exchange_weak(seen, now)) {
             }
+            // Holds the slot until every slot has been busy at once, so that
+            // a slow machine cannot hide a queue that hands out too few.
+            (void)WaitUntil([&] { return maxSeen >= std::min(slotCount, tasks); });
             std::this_thread::sleep_for(work);
             --running;
             ++finished;

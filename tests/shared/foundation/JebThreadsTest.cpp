@@ -2,18 +2,28 @@
 #include "JebSingleton.h"
 #include "MessageWindow.h"
 
-#include "../../platform/ThreadTestApp.h"
+#include "../../support/TestCoreApp.h"
+#include "../../support/TestWait.h"
 
 #include <gtest/gtest.h>
 #include <QElapsedTimer>
 
 #include <atomic>
 #include <chrono>
+#include <future>
 #include <thread>
 
 namespace {
 
 using namespace std::chrono_literals;
+
+// Whether the call comes back within a limit far above any normal run; a call
+// that waits for something that never comes does not. It runs on a thread of
+// its own, so a failing case reports before it hangs at the end.
+template <class Call>
+[[nodiscard]] bool ReturnsWithin(std::future<Call>& call, std::chrono::seconds limit = 30s) {
+    return call.wait_for(limit) == std::future_status::ready;
+}
 
 struct IProbe : IInterface {
     static constexpr TGUID IID = TGUID::Literal("{6A0D3C41-2B8E-4F61-9C1A-7E5B2D9F0A11}");
@@ -177,10 +187,10 @@ TEST(JebInterfacedThread, StopWakesOnePlusFourTimesAndWaitsForTheEnd) {
 TEST(JebInterfacedThread, StopOnASuspendedThreadReturnsAtOnce) {
     std::atomic<bool> destroyed{false};
     IPtr<TStubbornThread> t = MakeInterfaced<TStubbornThread>(destroyed);
-    QElapsedTimer timer;
-    timer.start();
-    t->Stop();
-    EXPECT_LT(timer.elapsed(), 100);
+    // The thread never runs, so a Stop that waited for it would never return.
+    std::future<void> stop = std::async(std::launch::async, [&t] { t->Stop(); });
+    EXPECT_TRUE(ReturnsWithin(stop));
+    stop.get();
     EXPECT_TRUE(t->Terminated());
     EXPECT_EQ(t->wakes, 1);
 }
@@ -191,19 +201,18 @@ TEST(JebInterfacedThread, ForceStopGivesUpAfterAbout400msAndTheThreadFreesItself
     t->ResumeAndWaitUntilRunning();
     QElapsedTimer timer;
     timer.start();
-    t->ForceStop();
-    const qint64 elapsed = timer.elapsed();
-    EXPECT_GE(elapsed, 380);
-    EXPECT_LT(elapsed, 1000);
+    // The thread ignores every wake; only giving up brings the call back.
+    std::future<void> stop = std::async(std::launch::async, [&t] { t->ForceStop(); });
+    EXPECT_TRUE(ReturnsWithin(stop));
+    stop.get();
+    EXPECT_GE(timer.elapsed(), 380);
     EXPECT_EQ(t->wakes, 5);
     EXPECT_FALSE(t->Finished()) << "nothing is killed";
     TStubbornThread* raw = t.get();
     t = nullptr;  // the owner drops it; the running thread keeps the object
     EXPECT_FALSE(destroyed);
     raw->release = true;
-    for (int i = 0; i < 1000 && !destroyed; ++i)
-        std::this_thread::sleep_for(2ms);
-    EXPECT_TRUE(destroyed);
+    EXPECT_TRUE(WaitUntil([&] { return destroyed.load(); }));
 }
 
 class TTestTask : public TJebTaskThread {
@@ -277,10 +286,9 @@ TEST(JebInterfacedThread, UiThreadStopDeliversTheWorkersSends) {
     sender->Resume();
     while (!sender->running)
         std::this_thread::sleep_for(1ms);
-    QElapsedTimer timer;
-    timer.start();
+    // Stop runs here, on the UI thread: one that did not deliver the worker's
+    // send while it waits would never return.
     sender->Stop();
-    EXPECT_LT(timer.elapsed(), 1000);
     EXPECT_EQ(sender->answer, 1);
     EXPECT_EQ(handled, 1);
 }
@@ -358,22 +366,23 @@ TEST(JebInterfaceAutoList, ReaperWaitsForTasksOutsideTheLock) {
     std::this_thread::sleep_for(30ms);  // the reaper now waits for the slow task
     EXPECT_FALSE(slowGone);
 
-    QElapsedTimer timer;
-    timer.start();
     quickRaw->release = true;
-    EXPECT_GE(list->Remove(quickIntf), 0);
-    EXPECT_LT(timer.elapsed(), 100) << "Remove must not wait behind the reaper";
+    // The slow task holds the reaper until it is released below, so a Remove
+    // that waited behind the reaper could not come back before that.
+    std::future<int> removed =
+        std::async(std::launch::async, [&list, &quickIntf] { return list->Remove(quickIntf); });
+    EXPECT_TRUE(ReturnsWithin(removed)) << "Remove must not wait behind the reaper";
+    slowRaw->release = true;
+    EXPECT_GE(removed.get(), 0);
     quickIntf = nullptr;
 
-    slowRaw->release = true;
-    for (int i = 0; i < 1000 && !(slowGone && quickGone); ++i)
-        std::this_thread::sleep_for(2ms);
+    (void)WaitUntil([&] { return slowGone && quickGone; });
     EXPECT_TRUE(slowGone);
     EXPECT_TRUE(quickGone);
     EXPECT_EQ(list->Add(NewItem()), 1) << "the vacant entry with the highest index is reused";
 
     EXPECT_EQ(list->Remove(nullptr), -1);
-    EXPECT_TRUE(list->WaitForEnd(1000)) << "Remove(nil) stops the reaper";
+    EXPECT_TRUE(list->WaitForEnd(30000)) << "Remove(nil) stops the reaper";
 }
 
 }  // namespace

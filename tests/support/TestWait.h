@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+
+#include <chrono>
+#include <thread>
+
+// Waits in tests for what another thread or the event loop brings about. The
+// limit is far above any normal run, even under a sanitizer on a loaded
+// machine: it only ends a wait for something that never comes.
+inline constexpr std::chrono::milliseconds kTestWaitLimit{30000};
+
+template <class Pred>
+bool WaitUntil(Pred pred, std::chrono::milliseconds limit = kTestWaitLimit) {
+    const QDeadlineTimer deadline(limit);
+    while (!pred() && !deadline.hasExpired())
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    return pred();
+}
+
+// The same on the thread that runs the event loop, which keeps handling events.
+template <class Pred>
+bool ProcessEventsUntil(Pred pred, std::chrono::milliseconds limit = kTestWaitLimit) {
+    const QDeadlineTimer deadline(limit);
+    while (!pred() && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    return pred();
+}
