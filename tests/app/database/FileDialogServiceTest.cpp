@@ -2,7 +2,7 @@
 #include "KibDialogs.h"
 #include "KibLibDlg.h"
 #include "KibLibraryGetters.h"
-#include "WidgetTestApp.h"
+#include "TestWidgetApp.h"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,7 @@
 #include "KibDataImages.h"
 #include "KibDataTavrickDB.h"
 #include "KibLibraryLoader.h"
-#include "WidgetTestApp.h"
+#include "TestWidgetApp.h"
 
 #include <gtest/gtest.h>
 #include <QAction>

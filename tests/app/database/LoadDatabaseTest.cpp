@@ -15,6 +15,7 @@
 #include "KibLoadDatabaseStore.h"
 #include "KibWizardUpgradeDBTips.h"
 #include "SchemaRunner.h"
+#include "TestProgramState.h"
 
 #include <gtest/gtest.h>
 
@@ -77,6 +78,7 @@ class TProgramState {
 public:
     TProgramState() {
         PrepareProcess();
+        ResetProgramState();
         for (const char* name : kVariables)
             saved_.emplace_back(name, qEnvironmentVariableIsSet(name), qgetenv(name));
         qputenv("HOME", gHome.toUtf8());
@@ -104,6 +106,7 @@ public:
             else
                 qunsetenv(name);
         }
+        ResetProgramState();
     }
     TProgramState(const TProgramState&) = delete;
     TProgramState& operator=(const TProgramState&) = delete;
@@ -758,9 +761,11 @@ TEST_F(LoadDatabaseTest, LongPathsAreElidedAndTheWindowFitsTheScreen) {
     EXPECT_TRUE(backups->itemText(0).endsWith(".jebbackup"));
     EXPECT_TRUE(backups->itemText(0).contains(QChar(0x2026)));
     // Captions stay on one line and the menu button shows its text whole.
-    for (const QLabel* label : window.findChildren<QLabel*>())
-        if (label->text() == "Backup File:" || label->text() == "Restore To:")
+    for (const QLabel* label : window.findChildren<QLabel*>()) {
+        if (label->text() == "Backup File:" || label->text() == "Restore To:") {
             EXPECT_FALSE(label->wordWrap()) << label->text().toStdString();
+        }
+    }
     const QPushButton* more = Button(window, "btnEntryMenu");
     EXPECT_GE(more->width(), more->fontMetrics().horizontalAdvance(more->text()));
     window.hide();

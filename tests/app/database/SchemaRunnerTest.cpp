@@ -48,14 +48,16 @@ TEST(SchemaStatementsTest, GroupsAreOrderedAndEndWithCommit) {
     int markers = 0;
     for (qsizetype i = 0; i < rows.size(); ++i) {
         EXPECT_EQ(rows[i].SQLLine, i);
-        if (i > 0)
+        if (i > 0) {
             EXPECT_GE(rows[i].Version, rows[i - 1].Version);
+        }
         if (groups.isEmpty() || groups.last() != rows[i].Version)
             groups.append(rows[i].Version);
         markers += IsCommitMarker(rows[i].SQL);
         const bool last = i + 1 == rows.size() || rows[i + 1].Version != rows[i].Version;
-        if (last)
+        if (last) {
             EXPECT_TRUE(IsCommitMarker(rows[i].SQL)) << rows[i].Version;
+        }
     }
     EXPECT_EQ(groups.size(), 78);
     EXPECT_EQ(markers, 110);

@@ -19,11 +19,11 @@ struct TEntryText {
 };
 
 struct TServerCase {
-    const char* Name;
-    bool HasEnable;
-    bool Enabled;
-    QString Server;
-    TEntryText Http, Https, Ftp, Gopher, Socks;
+    const char* Name = "";
+    bool HasEnable = false;
+    bool Enabled = false;
+    QString Server = {};
+    TEntryText Http = {}, Https = {}, Ftp = {}, Gopher = {}, Socks = {};
 };
 
 void ExpectEntry(const TVeyGetProxy& proxy, TVeyGetProxy::TEntry which, const TEntryText& want) {
@@ -132,12 +132,12 @@ private:
 };
 
 struct TEnvCase {
-    const char* Name;
-    QList<std::pair<const char*, const char*>> Variables;
-    bool Enabled;
-    TEntryText Http, Https, Ftp;
-    QString UserName, Password;  // of the HTTP entry
-    QString Bypass;
+    const char* Name = "";
+    QList<std::pair<const char*, const char*>> Variables = {};
+    bool Enabled = false;
+    TEntryText Http = {}, Https = {}, Ftp = {};
+    QString UserName = {}, Password = {};  // of the HTTP entry
+    QString Bypass = {};
 };
 
 class EnvironmentProxyTest : public ::testing::TestWithParam<TEnvCase> {};

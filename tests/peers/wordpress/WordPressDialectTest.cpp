@@ -116,8 +116,9 @@ TEST_F(WordPressDialect, CategoriesNewSuggestedAndDeleted) {
     for (const auto& cat : before.Categories) {
         if (cat.CategoryName == QStringLiteral("Alpha"))
             alphaId = cat.CategoryId;
-        if (cat.CategoryName == QStringLiteral("Fish & Chips"))
+        if (cat.CategoryName == QStringLiteral("Fish & Chips")) {
             EXPECT_TRUE(cat.HtmlURL.startsWith(peer_.Value("WP_URL")));
+        }
     }
     ASSERT_FALSE(alphaId.isEmpty());
 

@@ -332,8 +332,9 @@ TEST(JebXmlRpcType, WritesOnlyWhatXmlCanCarry) {
         call->AddString(c.text);
         const QByteArray xml = call->GetRequestXML();
         EXPECT_FALSE(xml.contains("&#11;") || xml.contains("&#12;") || xml.contains("&#1;"));
-        if (c.written)
+        if (c.written) {
             EXPECT_TRUE(xml.contains(c.written)) << xml.toStdString();
+        }
         EXPECT_EQ(RoundTrip(call)->AsString(), c.readBack);
     }
 }

@@ -110,7 +110,7 @@ TEST(UpdatePings, AnswersReadAsAcceptedOrNot) {
         SCOPED_TRACE(c.name);
         auto client = ClientOn(fake.Port());
         TVeyWeblogUpdatesPingResultRec result;
-        client->WeblogUpdatesPing({QStringLiteral("Blog"), QStringLiteral("http://127.0.0.1/b")},
+        client->WeblogUpdatesPing({QStringLiteral("Blog"), QStringLiteral("http://127.0.0.1/b"), {}, {}, {}},
                                   result);
         // A refused ping is no failure of the operation.
         EXPECT_TRUE(StatusOf(*client).Success) << StatusOf(*client).ErrorMessage.toStdString();
@@ -123,7 +123,7 @@ TEST(UpdatePings, ParametersOfThePlainAndTheExtendedPing) {
     const auto ok = TFake::Answer(Struct({{"flerror", Bool(false)}}));
     TFake fake(Script({{"weblogUpdates.ping", {ok}}, {"weblogUpdates.extendedPing", {ok}}}));
     TVeyWeblogUpdatesPingResultRec result;
-    ClientOn(fake.Port())->WeblogUpdatesPing({QStringLiteral("Blog"), QStringLiteral("u")}, result);
+    ClientOn(fake.Port())->WeblogUpdatesPing({QStringLiteral("Blog"), QStringLiteral("u"), {}, {}, {}}, result);
     ClientOn(fake.Port())
         ->WeblogUpdatesExtendedPing({QStringLiteral("Blog"), QStringLiteral("u"), {}, {}, {}},
                                     result);
@@ -158,7 +158,7 @@ TEST(UpdatePings, EmptyOkReplyIsAcceptedAndAFailedOneIsNot) {
     server.On("POST", "/cut", cut);
     TVeyWeblogUpdatesPingResultRec result;
     auto client = ClientOn(server.Port(), QStringLiteral("/empty"));
-    client->WeblogUpdatesPing({QStringLiteral("Blog"), QStringLiteral("u")}, result);
+    client->WeblogUpdatesPing({QStringLiteral("Blog"), QStringLiteral("u"), {}, {}, {}}, result);
     EXPECT_TRUE(StatusOf(*client).Success);
     EXPECT_TRUE(result.Accepted);
     EXPECT_EQ(result.Message, QStringLiteral("The xml-rpc server returned a empty response"));
@@ -166,7 +166,7 @@ TEST(UpdatePings, EmptyOkReplyIsAcceptedAndAFailedOneIsNot) {
     for (const char* path : {"/broken", "/cut"}) {
         SCOPED_TRACE(path);
         auto failing = ClientOn(server.Port(), QLatin1String(path));
-        failing->WeblogUpdatesPing({QStringLiteral("Blog"), QStringLiteral("u")}, result);
+        failing->WeblogUpdatesPing({QStringLiteral("Blog"), QStringLiteral("u"), {}, {}, {}}, result);
         EXPECT_FALSE(StatusOf(*failing).Success);
         EXPECT_FALSE(result.Accepted);
     }

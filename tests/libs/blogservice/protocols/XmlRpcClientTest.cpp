@@ -424,8 +424,9 @@ TEST_F(XmlRpcClient, ACancelRacedAgainstTheStartOfACallIsNeverLost) {
             client->BloggerNewPost({}, result);
         });
         go.store(true);
-        for (volatile int i = 0; i < spin; ++i) {
-        }
+        volatile int spun = 0;
+        while (spun < spin)
+            spun = spun + 1;
         client->Cancel();
         operation.join();
         const TVeyExecutionStatusRec status = StatusOf(*client);
