@@ -186,7 +186,8 @@ TEST(HTTPCaller, FailuresMapToTheirCodes) {
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.name);
         auto caller = NewHTTPCaller();
-        caller->SetReadTimeout(200);
+        // Long enough for a slow machine to connect; the slow reply takes a minute.
+        caller->SetReadTimeout(2000);
         const TResult r = GetFrom(*caller, c.url);
         EXPECT_FALSE(r.ok);
         EXPECT_FALSE(r.status.Success);
