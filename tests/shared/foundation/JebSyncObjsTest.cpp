@@ -297,8 +297,8 @@ TEST(VeyMutiInQueue, DestroyingEndsATakeThatWaitsForASlot) {
     auto running = queue->Pop();
     TJebEvent done(QStringLiteral("done"), true);
     done.ResetEvent();
-    std::thread consumer([&] {
-        auto item = queue->Pop();
+    std::thread consumer([&, raw = queue.get()] {
+        auto item = raw->Pop();
         EXPECT_EQ(item, nullptr);
         done.SetEvent();
     });
