@@ -44,8 +44,8 @@ struct TKibPostBlogListInfoRec {
     uint8_t TrackBack = 0;
     uint8_t HasSignature = 0;
     TKibBlogSignatureRec Signature;
-    int32_t JobID = 0;     // the host's job id of this article on this blog
-    int16_t JobType = 0;   // the host's job type of this publish
+    int32_t JobID = 0;    // the host's job id of this article on this blog
+    int16_t JobType = 0;  // the host's job type of this publish
 };
 using TKibPostBlogListInfoArray = QList<TKibPostBlogListInfoRec>;
 
@@ -55,8 +55,8 @@ struct TKibDBPostInfoRec {
     int32_t ArticleID = 0;
     int32_t PostID = 0;
     QString PostKey;
-    int32_t JobID = 0;      // the host's task id of this deletion
-    uint8_t Kind = 0;       // 0 post, 1 page
+    int32_t JobID = 0;  // the host's task id of this deletion
+    uint8_t Kind = 0;   // 0 post, 1 page
     int16_t JobType = 0;
 };
 using TKibDBPostInfoArray = QList<TKibDBPostInfoRec>;
