@@ -21,7 +21,12 @@ inline constexpr char VeyAbortErrorClass[] = "EJebAbortException";
 constexpr uint8_t VeyTaskTypeDefault = 76;     // 'L'
 constexpr uint8_t VeyTaskTypePhotoAlbum = 75;  // 'K'
 constexpr uint8_t VeySourceDefault = 94;
+constexpr uint8_t VeySourceGoogleLogin = 92;  // a request of the Google login object
+constexpr uint8_t VeyActionPostProcess = 3;
+constexpr uint8_t VeyActionAccepted = 5;
+constexpr uint8_t VeyActionRunOver = 6;
 constexpr uint8_t VeyActionFinished = 8;
+constexpr uint8_t VeyActionAbortFailed = 11;
 constexpr uint8_t VeyActionAborted = 12;
 constexpr uint8_t VeyActionNew = 13;
 

@@ -80,8 +80,8 @@ void TVeyQueue::WaitForItem() {
 
 TVeyMutiInQueue::TVeyMutiInQueue(const QString& eventName, const QString& semaphoreName,
                                  int slotCount, TCriticalSection& lock)
-    : semaphore_(std::make_unique<TSemaphore>(semaphoreName, slotCount, slotCount)),
-      event_(eventName, true),
+    : event_(eventName, true),
+      semaphoreName_(semaphoreName),
       maxSlots_(slotCount),
       freeSlots_(slotCount),
       lock_(lock) {
@@ -90,7 +90,11 @@ TVeyMutiInQueue::TVeyMutiInQueue(const QString& eventName, const QString& semaph
 }
 
 TVeyMutiInQueue::~TVeyMutiInQueue() {
-    closing_ = true;
+    Close();
+    {
+        std::unique_lock held(slotMutex_);
+        slotFreed_.wait(held, [this] { return waiters_ == 0; });
+    }
     TCriticalSectionLocker guard(lock_);
     items_.clear();
     trace_.clear();
@@ -108,23 +112,55 @@ void TVeyMutiInQueue::PushBack(std::unique_ptr<TObject> item) {
     event_.SetEvent();
 }
 
-std::unique_ptr<TObject> TVeyMutiInQueue::Pop() {
-    std::unique_ptr<TObject> item;
+bool TVeyMutiInQueue::TakeSlot(const TStopQuery& stopped) {
+    std::unique_lock held(slotMutex_);
+    ++waiters_;
+    slotFreed_.wait(held, [&] { return freeSlots_ > 0 || closing_ || (stopped && stopped()); });
+    const bool taken = freeSlots_ > 0 && !closing_ && !(stopped && stopped());
+    if (taken)
+        --freeSlots_;
+    return taken;
+}
+
+void TVeyMutiInQueue::LeaveTake() {
+    std::lock_guard held(slotMutex_);
+    --waiters_;
+    // The destructor may be waiting for the last take to leave.
+    slotFreed_.notify_all();
+}
+
+void TVeyMutiInQueue::GiveBackSlot() {
+    std::lock_guard held(slotMutex_);
+    if (freeSlots_ < maxSlots_)
+        ++freeSlots_;
+    slotFreed_.notify_all();
+}
+
+std::unique_ptr<TObject> TVeyMutiInQueue::Pop(const TStopQuery& stopped) {
     {
         TCriticalSectionLocker guard(lock_);
         if (items_.empty()) {
-            // Nothing was taken, so no slot is either: a slot taken here
-            // would have no task to give it back.
+            // Nothing to take, so no slot either: a slot taken here would
+            // have no task to give it back.
             event_.ResetEvent();
             return nullptr;
         }
-        item = std::move(items_.back());
-        items_.pop_back();
     }
-    if (!closing_)
-        (void)semaphore_->WaitFor(INFINITE);
+    struct TLeave {
+        TVeyMutiInQueue* queue;
+        ~TLeave() { queue->LeaveTake(); }
+    } leave{this};
+    if (!TakeSlot(stopped))
+        return nullptr;
     TCriticalSectionLocker guard(lock_);
-    --freeSlots_;
+    if (items_.empty()) {
+        // A cancel removed the item while this take waited for its slot.
+        GiveBackSlot();
+        event_.ResetEvent();
+        return nullptr;
+    }
+    std::unique_ptr<TObject> item = std::move(items_.back());
+    items_.pop_back();
     if (items_.empty())
         event_.ResetEvent();
     return item;
@@ -142,42 +178,52 @@ std::unique_ptr<TObject> TVeyMutiInQueue::TakeAccepted() {
     return nullptr;
 }
 
+std::vector<std::unique_ptr<TObject>> TVeyMutiInQueue::ExtractIf(
+    const std::function<bool(TObject*)>& matches) {
+    std::vector<std::unique_ptr<TObject>> removed;
+    TCriticalSectionLocker guard(lock_);
+    for (auto i = static_cast<int>(items_.size()) - 1; i >= 0; --i) {
+        if (!items_[i] || !matches(items_[i].get()))
+            continue;
+        removed.push_back(std::move(items_[i]));
+        items_.erase(items_.begin() + i);
+    }
+    if (items_.empty())
+        event_.ResetEvent();
+    return removed;
+}
+
 void TVeyMutiInQueue::ReleaseSlot(const QString& threadName) {
     TCriticalSectionLocker guard(lock_);
-    int step = 1;
-    try {
-        step = 2;
-        if (!threadName.isEmpty()) {
-            trace_.append(QStringLiteral("SemaphoreCount: %1; ThreadID: %2;  ThreadName: %3")
-                              .arg(freeSlots_.load())
-                              .arg(TThread::CurrentThreadID())
-                              .arg(threadName));
-            if (trace_.size() > kMaxTraceLines)
-                trace_.removeFirst();
-        }
-        step = 3;
-        if (freeSlots_ < maxSlots_) {
-            step = 4;
-            if (!closing_) {
-                step = 5;
-                int previous = 0;
-                if (!semaphore_->Release(1, &previous))
-                    throw EOSError(QStringLiteral("Too many posts were made to a semaphore."));
-                step = 6;
-                freeSlots_ = previous;
-            }
-            step = 7;
-            ++freeSlots_;
-        }
-        step = 8;
-        event_.SetEvent();
-        step = 9;
-    } catch (const std::exception& e) {
-        const QString kind = semaphore_ ? QStringLiteral(" Error") : QStringLiteral(" NilError");
-        throw Exception(trace_.join(QStringLiteral("\r\n")) + kind + QString::number(step) +
-                        QStringLiteral(": ") + ExceptionClassName(e) + QLatin1Char(' ') +
-                        ExceptionMessage(e));
+    if (!threadName.isEmpty()) {
+        trace_.append(QStringLiteral("SemaphoreCount: %1; ThreadID: %2;  ThreadName: %3")
+                          .arg(GetFreeSlots())
+                          .arg(TThread::CurrentThreadID())
+                          .arg(threadName));
+        if (trace_.size() > kMaxTraceLines)
+            trace_.removeFirst();
     }
+    GiveBackSlot();
+    event_.SetEvent();
+}
+
+void TVeyMutiInQueue::WakeWaiters() {
+    std::lock_guard held(slotMutex_);
+    slotFreed_.notify_all();
+}
+
+void TVeyMutiInQueue::Close() {
+    {
+        std::lock_guard held(slotMutex_);
+        closing_ = true;
+        slotFreed_.notify_all();
+    }
+    event_.SetEvent();
+}
+
+QStringList TVeyMutiInQueue::Trace() {
+    TCriticalSectionLocker guard(lock_);
+    return trace_;
 }
 
 void TVeyMutiInQueue::Delete(int index) {
@@ -211,7 +257,7 @@ bool TVeyMutiInQueue::IsFull() {
 }
 
 int TVeyMutiInQueue::GetFreeSlots() {
-    TCriticalSectionLocker guard(lock_);
+    std::lock_guard held(slotMutex_);
     return freeSlots_;
 }
 

@@ -7,8 +7,12 @@
 #include <QStringList>
 
 #include <atomic>
+#include <condition_variable>
 #include <deque>
+#include <functional>
 #include <memory>
+#include <mutex>
+#include <vector>
 
 // Base of the waitable objects; the handle is the object it owns.
 class TJebSync {
@@ -64,27 +68,37 @@ private:
 };
 
 // Double-ended work queue: producers push at either end, one consumer takes
-// from the tail, and a semaphore of N slots bounds how many taken items run
-// at once. Every taken item holds one slot until ReleaseSlot (or its
-// TVeySlotGuard) gives it back.
+// from the tail, and N slots bound how many taken items run at once. Every
+// taken item holds one slot until ReleaseSlot (or its TVeySlotGuard) gives it
+// back. A consumer first waits for a slot and only then removes the item, so
+// an item waiting for a slot can still be cancelled.
 class TVeyMutiInQueue {
 public:
+    // The consumer's stop question, asked whenever a waiting take wakes up.
+    using TStopQuery = std::function<bool()>;
+
     TVeyMutiInQueue(const QString& eventName, const QString& semaphoreName, int slotCount,
                     TCriticalSection& lock);
     TVeyMutiInQueue(const TVeyMutiInQueue&) = delete;
     TVeyMutiInQueue& operator=(const TVeyMutiInQueue&) = delete;
+    // Ends every waiting take and waits until those takes have left.
     virtual ~TVeyMutiInQueue();
 
     // Ordinary work: taken after everything already queued.
     void PushFront(std::unique_ptr<TObject> item);
     // Urgent work: taken next.
     void PushBack(std::unique_ptr<TObject> item);
-    // Consumer only: takes the tail item and then waits for a free slot.
-    // An empty queue gives nil and takes no slot.
-    [[nodiscard]] std::unique_ptr<TObject> Pop();
+    // Consumer only: waits for a free slot, then takes the tail item with
+    // that slot. Nil, holding no slot, when the queue is or becomes empty,
+    // when it closes or when stopped() answers true.
+    [[nodiscard]] std::unique_ptr<TObject> Pop(const TStopQuery& stopped = {});
     [[nodiscard]] virtual bool Accepts(TObject* item) { return false; }
     // Removes the accepted item nearest the tail; takes no slot.
     [[nodiscard]] std::unique_ptr<TObject> TakeAccepted();
+    // Removes every item that matches, tail first, each test and removal in
+    // one locked step; the items hold no slot.
+    [[nodiscard]] std::vector<std::unique_ptr<TObject>> ExtractIf(
+        const std::function<bool(TObject*)>& matches);
     void ReleaseSlot(const QString& threadName = {});
     void Delete(int index);
     // The item stays queued and owned by the queue.
@@ -98,17 +112,32 @@ public:
     bool ResetIfEmpty();
     void SetEvent();
     void ResetEvent();
+    // Wakes a take waiting for a slot so that it asks its stop question
+    // again; a consumer thread's wake-up hook calls it.
+    void WakeWaiters();
+    // Takes that wait or come later give nil; the queued items stay.
+    void Close();
+    [[nodiscard]] QStringList Trace();
     void Lock() { lock_.Enter(); }
     void Unlock() { lock_.Leave(); }
 
 private:
+    bool TakeSlot(const TStopQuery& stopped);
+    void LeaveTake();
+    void GiveBackSlot();
+
     QStringList trace_;
     TJebObjectList items_;
-    std::unique_ptr<TSemaphore> semaphore_;
     TJebEvent event_;
+    const QString semaphoreName_;
     const int maxSlots_;
-    std::atomic<int> freeSlots_;
-    std::atomic<bool> closing_{false};
+    // The slot count and the waits on it have a lock of their own, always
+    // taken after the queue's lock.
+    std::mutex slotMutex_;
+    std::condition_variable slotFreed_;
+    int freeSlots_;
+    int waiters_ = 0;
+    bool closing_ = false;
     TCriticalSection& lock_;
 };
 

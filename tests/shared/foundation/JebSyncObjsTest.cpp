@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <functional>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -189,6 +190,7 @@ TEST(VeyMutiInQueue, ThirdTaskWaitsInPopForAReleasedSlot) {
     });
     std::this_thread::sleep_for(50ms);
     EXPECT_FALSE(gotThird);
+    EXPECT_EQ(queue.Count(), 1) << "a take waiting for its slot leaves the item queued";
     queue.ReleaseSlot();
     consumer.join();
     EXPECT_TRUE(gotThird);
@@ -232,6 +234,98 @@ TEST(VeyQueue, PushAtTheHeadPopAtTheTailWithoutOwning) {
     EXPECT_TRUE(queue.IsEmpty());
     queue.Push(&a);
     queue.Clear();  // frees nothing: a is on the stack
+    EXPECT_TRUE(queue.IsEmpty());
+}
+
+// A take that waits for a slot, on its own thread; Finished() tells when it
+// has returned.
+struct TWaitingTake {
+    explicit TWaitingTake(TVeyMutiInQueue& queue, TVeyMutiInQueue::TStopQuery stopped = {})
+        : thread([this, &queue, stopped] {
+              taken = queue.Pop(stopped) != nullptr;
+              done.SetEvent();
+          }) {}
+    ~TWaitingTake() { thread.join(); }
+    bool Finished() { return done.WaitFor(10000); }
+    TJebEvent done{QStringLiteral("done"), true};
+    std::atomic<bool> taken{false};
+    std::thread thread;
+};
+
+TEST(VeyMutiInQueue, AWaitingTakeEndsWithoutAnItem) {
+    struct Case {
+        const char* name;
+        std::function<void(TVeyMutiInQueue&, std::atomic<bool>&)> end;
+        int queuedAfter;
+    };
+    const Case cases[] = {
+        {"the queue closes", [](TVeyMutiInQueue& q, std::atomic<bool>&) { q.Close(); }, 1},
+        {"the consumer is told to stop",
+         [](TVeyMutiInQueue& q, std::atomic<bool>& stop) {
+             stop = true;
+             q.WakeWaiters();
+         },
+         1},
+        {"a cancel removes the item and a slot comes free",
+         [](TVeyMutiInQueue& q, std::atomic<bool>&) {
+             (void)q.ExtractIf([](TObject*) { return true; });
+             q.ReleaseSlot();
+         },
+         0},
+    };
+    for (const Case& c : cases) {
+        TCriticalSection lock;
+        TVeyMutiInQueue queue(QStringLiteral("e"), QStringLiteral("s"), 1, lock);
+        queue.PushFront(std::make_unique<TTask>(1));
+        queue.PushFront(std::make_unique<TTask>(2));
+        auto running = queue.Pop();
+        std::atomic<bool> stop{false};
+        {
+            TWaitingTake take(queue, [&stop] { return stop.load(); });
+            std::this_thread::sleep_for(20ms);
+            c.end(queue, stop);
+            ASSERT_TRUE(take.Finished()) << c.name;
+            EXPECT_FALSE(take.taken) << c.name;
+        }
+        EXPECT_EQ(queue.Count(), c.queuedAfter) << c.name;
+        EXPECT_EQ(queue.GetFreeSlots(), c.queuedAfter == 0 ? 1 : 0)
+            << c.name << ": a take that got nothing holds no slot";
+    }
+}
+
+TEST(VeyMutiInQueue, DestroyingEndsATakeThatWaitsForASlot) {
+    std::atomic<int> freed{0};
+    TCriticalSection lock;
+    auto queue =
+        std::make_unique<TVeyMutiInQueue>(QStringLiteral("e"), QStringLiteral("s"), 1, lock);
+    queue->PushFront(std::make_unique<TTask>(1, &freed));
+    queue->PushFront(std::make_unique<TTask>(2, &freed));
+    auto running = queue->Pop();
+    TJebEvent done(QStringLiteral("done"), true);
+    done.ResetEvent();
+    std::thread consumer([&, raw = queue.get()] {
+        auto item = raw->Pop();
+        EXPECT_EQ(item, nullptr);
+        done.SetEvent();
+    });
+    std::this_thread::sleep_for(20ms);
+    std::thread destroyer([&] { queue.reset(); });
+    EXPECT_TRUE(done.WaitFor(10000));
+    consumer.join();
+    destroyer.join();
+    EXPECT_EQ(freed, 1) << "the item that waited was freed with the queue";
+}
+
+TEST_F(QueueTest, ExtractIfRemovesTailFirstAndTakesNoSlot) {
+    for (int code : {1, 2, 1, 3})
+        queue.PushFront(std::make_unique<TTask>(code, &freed));
+    auto removed = queue.ExtractIf([](TObject* o) { return static_cast<TTask*>(o)->code == 1; });
+    ASSERT_EQ(removed.size(), 2u);
+    EXPECT_EQ(queue.Count(), 2);
+    EXPECT_EQ(CodeOf(queue.Pop()), 2);
+    EXPECT_EQ(queue.GetFreeSlots(), 1);
+    EXPECT_TRUE(queue.ExtractIf([](TObject*) { return false; }).empty());
+    (void)queue.ExtractIf([](TObject*) { return true; });
     EXPECT_TRUE(queue.IsEmpty());
 }
 
