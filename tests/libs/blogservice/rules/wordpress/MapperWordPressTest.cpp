@@ -107,7 +107,6 @@ TEST_F(MapperWordPress, NewPostCarriesEveryFieldOnTheWordPressVector) {
     post.Keywords = QStringLiteral("red, green");
     post.Slug = QStringLiteral("full-post-slug");
     post.PostPassword = QStringLiteral("pw");
-    post.Sticky = 1;
     post.PostStatus = 1;
     post.DateCreated = DateTimeFromQDateTime(QDateTime(QDate(2020, 7, 1), QTime(14, 30, 0)));
     TVeyUINewPostResultRec result;
@@ -130,10 +129,20 @@ TEST_F(MapperWordPress, NewPostCarriesEveryFieldOnTheWordPressVector) {
             "r ON r.term_taxonomy_id = x.term_taxonomy_id WHERE r.object_id = %1")
             .arg(id)));
     EXPECT_EQ(terms, QStringLiteral("Alpha|Fish &amp; Chips|green|red"));
+
+    // WordPress sticks only public posts.
+    TVeyUINewPostInfoRec sticky;
+    sticky.BlogId = QStringLiteral("1");
+    sticky.Title = QStringLiteral("Sticky");
+    sticky.Description = QStringLiteral("x");
+    sticky.Sticky = 1;
+    TVeyUINewPostResultRec stuck;
+    mapper->NewPost(sticky, 0, stuck, 0);
+    ExpectSuccess(stuck.Status);
     EXPECT_TRUE(QString::fromUtf8(peer_.Query(QStringLiteral(
                                       "SELECT option_value FROM wp_options WHERE option_name = "
                                       "'sticky_posts'")))
-                    .contains(QStringLiteral("i:%1;").arg(id)));
+                    .contains(QStringLiteral("i:%1;").arg(stuck.PostId)));
 }
 
 TEST_F(MapperWordPress, EditGetRecentAndMovableTypeCalls) {
@@ -230,8 +239,11 @@ TEST_F(MapperWordPress, UploadsMedia) {
 }
 
 TEST_F(MapperWordPress, APasswordWithMarkupCharactersLogsIn) {
-    const QString user = QStringLiteral("markup_user");
-    const QString password = QStringLiteral("p&<>\"'w");
+    const QString user = QStringLiteral("markup_user2");
+    // The peer's XML-RPC server adds slashes to the password before it checks
+    // it, so quotes cannot log in there whatever the client sends; the wire
+    // form of quotes is checked against a loopback server.
+    const QString password = QStringLiteral("p&<>&amp;w");
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const QString script = dir.filePath(QStringLiteral("user.php"));
@@ -242,7 +254,7 @@ TEST_F(MapperWordPress, APasswordWithMarkupCharactersLogsIn) {
                   "require '%2/wp/wp-load.php';\n"
                   "if (!username_exists('%3')) {\n"
                   "  $id = wp_insert_user(array('user_login' => '%3', 'user_pass' => "
-                  "base64_decode('%4'), 'user_email' => 'markup@example.invalid', 'role' => "
+                  "base64_decode('%4'), 'user_email' => '%3@example.invalid', 'role' => "
                   "'author'));\n"
                   "  if (is_wp_error($id)) { fwrite(STDERR, $id->get_error_message()); exit(1); }\n"
                   "}\n")
