@@ -1,0 +1,34 @@
+// The factory exports of Oskelle.so. Each hands out a new object; the
+// factories of parts not built yet hand out nil ("not available").
+#include "Export.h"
+#include "OskelleLog.h"
+#include "VeyBlogApi.h"
+#include "VeyBlogApiMapper.h"
+#include "VeyTypeUIRule.h"
+
+TARNWICK_EXPORT void GetBlogApi(IInterface** result) {
+    HandOut<IVeyBlogApi>(
+        result, "GetBlogApi", [] { return MakeInterfaced<TVeyBlogApi>(); }, &lcOskelle);
+}
+
+TARNWICK_EXPORT void GetMapper(IInterface** result) {
+    HandOut<IVeyBlogApiMapper>(
+        result, "GetMapper", [] { return MakeInterfaced<TVeyBlogApiMapper>(); }, &lcOskelle);
+}
+
+TARNWICK_EXPORT void GetBlogRule(IInterface** result) {
+    HandOut<IVeyBlogRule>(
+        result, "GetBlogRule", [] { return MakeInterfaced<TVeyBlogRule>(); }, &lcOskelle);
+}
+
+TARNWICK_NIL_FACTORY(GetAtomApi)
+TARNWICK_NIL_FACTORY(GetRSSApi)
+TARNWICK_NIL_FACTORY(GetCustomBlogAPI)
+TARNWICK_NIL_FACTORY(GetBlogTask)
+TARNWICK_NIL_FACTORY(GetBlogThreadPool)
+TARNWICK_NIL_FACTORY(GetPingThreadPool)
+TARNWICK_NIL_FACTORY(GetBlogFunction)
+TARNWICK_NIL_FACTORY(GetRuleManager)
+TARNWICK_NIL_FACTORY(GetBlogSupportInfo)
+TARNWICK_NIL_FACTORY(GetBlogManager)
+TARNWICK_NIL_FACTORY(GetBlogMedia)

@@ -1,0 +1,48 @@
+#pragma once
+
+#include "Exception.h"
+#include "Library.h"
+#include "TestHttpServer.h"
+#include "VeyBlogApiMapper.h"
+#include "VeyTypeApiMapper.h"
+
+#include <regex>
+
+inline IPtr<IJebHTTPCaller> LoopbackCaller() {
+    static const HMODULE brackel = LoadLibraryW(QStringLiteral(TARNWICK_OUTPUT_DIR "/Brackel.so"));
+    using TGetter = void (*)(IInterface**);
+    const auto getter = reinterpret_cast<TGetter>(GetProcAddress(brackel, "GetHTTPCaller"));
+    if (!getter)
+        throw Exception(QStringLiteral("Brackel.so cannot be loaded: ") + LastLibraryError());
+    IInterface* raw = nullptr;
+    getter(&raw);
+    return IntfCast<IJebHTTPCaller>(IPtr<IInterface>::Attach(raw));
+}
+
+inline std::string Answer(const std::string& value) {
+    return "<?xml version=\"1.0\"?><methodResponse><params><param><value>" + value +
+           "</value></param></params></methodResponse>";
+}
+
+inline std::string MethodOf(const TTestRequest& request) {
+    std::smatch m;
+    static const std::regex name("<methodName>([^<]*)</methodName>");
+    return std::regex_search(request.body, m, name) ? m[1].str() : std::string();
+}
+
+// A host record whose endpoints all point at the loopback server.
+inline TVeyHostRec LoopbackHost(const TTestHttpServer& server) {
+    TVeyHostRec host;
+    host.UserName = QStringLiteral("user");
+    host.Password = QStringLiteral("secret");
+    SetHostEndPoints(QStringLiteral("http://127.0.0.1:%1/xmlrpc.php").arg(server.Port()),
+                     host.HostName, host.EndPoints);
+    return host;
+}
+
+inline IPtr<TVeyBlogApiMapper> LoopbackMapper(const TVeyHostRec& host) {
+    auto mapper = MakeInterfaced<TVeyBlogApiMapper>();
+    mapper->Converter().SetHTTPCallerFactory(&LoopbackCaller);
+    mapper->SetHost(host);
+    return mapper;
+}

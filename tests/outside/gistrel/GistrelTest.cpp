@@ -1,0 +1,65 @@
+// The loaded Gistrel.so, as Oskelle binds it.
+#include "GistrelIntf.h"
+#include "Library.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+IPtr<IGistrel> LoadGistrel() {
+    static const HMODULE module = LoadLibraryW(QStringLiteral(TARNWICK_OUTPUT_DIR "/Gistrel.so"));
+    using TGetter = void (*)(IInterface**);
+    const auto getter = reinterpret_cast<TGetter>(GetProcAddress(module, "GetSystemRes"));
+    if (!getter)
+        return {};
+    IInterface* raw = nullptr;
+    getter(&raw);
+    return IPtr<IGistrel>::Attach(static_cast<IGistrel*>(raw));
+}
+
+TEST(Gistrel, TheBuiltInTablesHoldTheWordPressKindAndEngine) {
+    const IPtr<IGistrel> gistrel = LoadGistrel();
+    ASSERT_TRUE(gistrel);
+    TVeyResRuleArray rules;
+    QString error;
+    ASSERT_TRUE(gistrel->GetHostRules(2001, rules, error));
+    const auto rule = [&rules](int op) {
+        int32_t code = 0;
+        for (const TVeyResRuleRec& r : rules)
+            if (r.Operation == op)
+                code = r.Code;
+        return code;
+    };
+    EXPECT_EQ(rule(1), 401);
+    EXPECT_EQ(rule(3), 24);
+    EXPECT_EQ(rule(15), 424);
+    EXPECT_EQ(rule(47), 408);
+    EXPECT_EQ(rule(10), 32);
+    EXPECT_FALSE(gistrel->GetHostRules(4242, rules, error));
+    EXPECT_FALSE(error.isEmpty());
+
+    TVeySupportedBlogEngineInfoRec engine;
+    ASSERT_TRUE(gistrel->GetBlogEngineByName(QStringLiteral("wordpress"), engine, error));
+    EXPECT_EQ(engine.BlogType, 2001);
+    QString name;
+    EXPECT_TRUE(gistrel->GetEngineName(engine.Id, name, error));
+    EXPECT_EQ(name, QStringLiteral("WordPress"));
+}
+
+TEST(Gistrel, TablesStillToBeFilledAnswerNoData) {
+    const IPtr<IGistrel> gistrel = LoadGistrel();
+    ASSERT_TRUE(gistrel);
+    QString error;
+    TVeySupportedHostInfoArray hosts;
+    EXPECT_FALSE(gistrel->GetSupportedHosts(hosts, error));
+    EXPECT_FALSE(gistrel->GetHostByAddress(QStringLiteral("http://blog.example/"), hosts, error));
+    TVeyResPingRuleArray pings;
+    EXPECT_FALSE(gistrel->GetPingRules(1, pings, error));
+    TVeyHTMLTagPropertiesRec tag;
+    EXPECT_FALSE(gistrel->GetHTMLTagProperties(QStringLiteral("a"), tag, error));
+    EXPECT_FALSE(error.isEmpty());
+    TVeyPingServiceProviderArray providers;
+    EXPECT_TRUE(gistrel->GetPingServiceProviders(providers, error));
+}
+
+}  // namespace
