@@ -168,7 +168,7 @@ TEST_F(MapperWordPress, EditGetRecentAndMovableTypeCalls) {
     EXPECT_TRUE(edited.Done);
 
     TVeyUIGetPostResultRec got;
-    mapper->GetPost({QStringLiteral("1"), id}, 0, got, 0);
+    mapper->GetPost({QStringLiteral("1"), id, {}}, 0, got, 0);
     ExpectSuccess(got.Status);
     EXPECT_EQ(got.Title, QStringLiteral("Edited"));
     EXPECT_EQ(got.Categories, TVeyStringArray{QStringLiteral("Beta")});
@@ -191,7 +191,8 @@ TEST_F(MapperWordPress, EditGetRecentAndMovableTypeCalls) {
     EXPECT_EQ(categories.Categories[0].CategoryName, QStringLiteral("Beta"));
 
     TVeyUIGetBlogListCategoriesResultRec all;
-    mapper->GetBlogListCategories({QStringLiteral("1")}, 0, all, VeyApi::MetaWeblogGetCategories);
+    mapper->GetBlogListCategories({QStringLiteral("1"), {}}, 0, all,
+                                  VeyApi::MetaWeblogGetCategories);
     ExpectSuccess(all.Status);
     TVeyMTSetPostCategoriesItemArray set;
     for (const TJebWPCategoryInfoRec& c : all.Categories)
@@ -204,7 +205,7 @@ TEST_F(MapperWordPress, EditGetRecentAndMovableTypeCalls) {
     EXPECT_TRUE(setResult.Done);
 
     TVeyUIGetBlogListCategoriesResultRec list;
-    mapper->GetBlogListCategories({QStringLiteral("1")}, 0, list, VeyApi::MTGetCategoryList);
+    mapper->GetBlogListCategories({QStringLiteral("1"), {}}, 0, list, VeyApi::MTGetCategoryList);
     ExpectSuccess(list.Status);
     EXPECT_EQ(list.Categories.size(), all.Categories.size());
 
