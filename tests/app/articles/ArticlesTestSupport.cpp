@@ -3,7 +3,7 @@
 #include "KibLibraryLoader.h"
 
 #include <gtest/gtest.h>
-#include <QCoreApplication>
+#include <QGuiApplication>
 #include <QTemporaryDir>
 
 #include <thread>
@@ -39,6 +39,14 @@ private:
 
 void LoadArticleLibraries() {
     static const bool loaded = [] {
+        // Completions reach the UI thread through the application's queue; the
+        // built-in pictures are drawn with its fonts.
+        if (!QCoreApplication::instance()) {
+            static int argc = 1;
+            static char name[] = "test_articles";
+            static char* argv[] = {name, nullptr};
+            new QGuiApplication(argc, argv);
+        }
         for (const char* name :
              {"Holvane.dll", "Brackel.dll", "Eskrow.dll", "Harrowin.dll", "Lannix.dll"})
             (void)LoadServiceLibrary(QString::fromLatin1(name));
