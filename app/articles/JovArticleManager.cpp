@@ -7,6 +7,7 @@
 
 #include <QBuffer>
 #include <QCoreApplication>
+#include <QDir>
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QThread>
@@ -148,6 +149,7 @@ bool TJovArticleManager::NormalizePictureSource(QString& source, bool& web) {
 QString TJovArticleManager::BuiltInPicture(int number, const QString& name) {
     QString folder;
     system_->GetPictureCacheFolder(folder);
+    (void)QDir().mkpath(folder);
     const QString file = folder + u'/' + name;
     if (QFileInfo::exists(file))
         return file;
