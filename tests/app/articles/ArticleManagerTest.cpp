@@ -115,7 +115,9 @@ TEST_F(ArticleManager, FailedDownloadGivesTheFailedPictureAndAClosedArticleNothi
     manager->PictureSource(3, Url("/slow.png"), record, found, true);
     manager->PictureSource(4, Url("/missing.png"), record, found, true);
     manager->ArticleClosed(3);
-    ASSERT_TRUE(WaitUntil([&] { return manager->FileDownload()->PendingCount() == 0; }));
+    // An entry leaves the list before its event runs, so both are waited for.
+    ASSERT_TRUE(WaitUntil(
+        [&] { return manager->FileDownload()->PendingCount() == 0 && !deliveries.empty(); }));
     QCoreApplication::processEvents();
     ASSERT_EQ(deliveries.size(), 1u);
     EXPECT_EQ(deliveries.front().articleId, 4);

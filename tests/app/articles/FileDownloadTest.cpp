@@ -58,7 +58,8 @@ TEST_F(ArticleFileDownload, ReportsFinishedDownloadsButNotThoseOfAClosedArticle)
     download->QueueDownload(Q(server.Url("/missing.png")), 8);
     download->CancelArticleDownloads(7);
 
-    ASSERT_TRUE(WaitUntil([&] { return download->PendingCount() == 0; }));
+    // An entry leaves the list before its event runs, so both are waited for.
+    ASSERT_TRUE(WaitUntil([&] { return download->PendingCount() == 0 && ReportCount() >= 2; }));
     std::lock_guard guard(lock);
     ASSERT_EQ(reports.size(), 2u);
     for (const TReport& report : reports) {
