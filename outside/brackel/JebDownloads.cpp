@@ -526,8 +526,8 @@ QString DefaultDownloadFolder() {
 
 }  // namespace
 
+// The folder is made by the first download into it.
 IPtr<IJovDownloadManager> NewDownloadManager(const QString& folder) {
-    QDir().mkpath(folder);
     return MakeInterfaced<TJovDownloadManager>(folder);
 }
 
