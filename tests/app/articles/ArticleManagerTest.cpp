@@ -3,6 +3,7 @@
 #include "Export.h"
 #include "JovArticleManager.h"
 #include "KibLibraryGetters.h"
+#include "LannixOptionsIntf.h"
 #include "LannixTestStore.h"
 #include "TestHttpServer.h"
 
@@ -42,9 +43,7 @@ protected:
         LoadArticleLibraries();
         TLannixTestStore::LoadSystemService();
         const QString path = TLannixTestStore::CopyTo(dir.path(), QStringLiteral("Journal.JOV"));
-        IPtr<ILannix> root;
         GetDBTask(root);
-        TJovDBAuthenticateToken token;
         ASSERT_EQ(root->Login(path, QString::fromLatin1(TLannixTestStore::kPassword),
                               kLannixLoginKindOrdinary, token),
                   kLannixLoginOk);
@@ -73,6 +72,8 @@ protected:
     std::unique_ptr<TTestHttpServer> server;
     IPtr<TJovArticleManager> manager;
     std::vector<TDelivery> deliveries;  // UI thread only
+    TJovDBAuthenticateToken token;
+    IPtr<ILannix> root;  // signed in
 };
 
 TEST_F(ArticleManager, WebPictureIsFetchedStoredAndLaterFoundInTheStore) {
@@ -164,6 +165,18 @@ TEST_F(ArticleManager, LocalSourcesAndTheVideoPlayerPicture) {
     EXPECT_TRUE(
         video.Picture.LocalFile.endsWith("VideoPlayer{1BF73D38F7904A90BB8590E6C27E650A}.png"));
     EXPECT_TRUE(QFile::exists(video.Picture.LocalFile));
+}
+
+TEST_F(ArticleManager, DefaultEditorIsTheStoredOption) {
+    IPtr<ILannixOptions> options;
+    root->GetOptions(options.put());
+    ASSERT_TRUE(options);
+    for (const int32_t stored : {0, 1}) {
+        TJovExecResultRec result;
+        options->WriteInteger(QStringLiteral("DEFAULTEDITOR"), stored, result);
+        ASSERT_EQ(result.Result, 0);
+        EXPECT_EQ(manager->GetDefaultEditor(), stored);
+    }
 }
 
 TEST(ArticleManagerInstance, KindsAndTheConstructionTrace) {
