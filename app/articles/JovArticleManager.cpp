@@ -113,8 +113,8 @@ void TJovArticleManager::SetAuthenticateToken(const TJovDBAuthenticateToken& tok
     if (token.SessionKey == token_.SessionKey)
         return;
     token_ = token;
-    if (database_)
-        (void)database_->AttachToken(token_);
+    if (database_ && database_->AttachToken(token_) != 0)
+        qCWarning(lcCore, "The article manager's database task did not take the token");
     photo_->TokenChanged();
 }
 
