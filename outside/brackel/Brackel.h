@@ -12,3 +12,5 @@
 [[nodiscard]] IPtr<IVeyFTPProxy> NewFTPProxy();
 [[nodiscard]] IPtr<IJebDownloadSourceCode> NewDownloadSourceCode();
 [[nodiscard]] IPtr<IJebDownloadFileThread> NewDownloadFileThread();
+[[nodiscard]] IPtr<IJovDownloadManager> NewDownloadManager(const QString& folder);
+[[nodiscard]] IPtr<IJovDownloadManager> SharedDownloadManager();

@@ -24,3 +24,7 @@ TARNWICK_EXPORT void GetSourceCode(IInterface** result) {
 TARNWICK_EXPORT void GetDownloadFileThread(IInterface** result) {
     HandOut<IJebDownloadFileThread>(result, "GetDownloadFileThread", &NewDownloadFileThread);
 }
+
+TARNWICK_EXPORT void GetDownloadManager(IInterface** result) {
+    HandOut<IJovDownloadManager>(result, "GetDownloadManager", &SharedDownloadManager);
+}

@@ -1,7 +1,13 @@
 #include "EskrowGraphics.h"
 
+#include "EskrowLog.h"
+
 #include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QImage>
+#include <QImageReader>
 #include <QPainter>
 
 namespace {
@@ -13,6 +19,26 @@ QByteArray Encode(const QImage& image, const char* format) {
     if (!image.save(&buffer, format))
         return {};
     return bytes;
+}
+
+// The usual extension of a format that QImageReader names.
+QString ExtensionOf(const QByteArray& format) {
+    const QByteArray lower = format.toLower();
+    if (lower == "jpeg")
+        return QStringLiteral("jpg");
+    if (lower == "tiff")
+        return QStringLiteral("tif");
+    return QString::fromLatin1(lower);
+}
+
+bool SameExtension(QString a, QString b) {
+    const auto plain = [](QString e) {
+        e = e.toLower();
+        return e == QLatin1String("jpeg") || e == QLatin1String("jpe") ? QStringLiteral("jpg")
+               : e == QLatin1String("tiff")                            ? QStringLiteral("tif")
+                                                                       : e;
+    };
+    return plain(std::move(a)) == plain(std::move(b));
 }
 
 }  // namespace
@@ -47,4 +73,45 @@ void TVeyGraphics::MakeThumbnailStream(int32_t Width, int32_t Height, int32_t Op
 void TVeyGraphics::PreparePicture(QByteArray& Stream) {
     QImage image;
     Stream = image.loadFromData(Stream) ? Encode(image, "PNG") : QByteArray();
+}
+
+bool TVeyGraphics::GetPictureSize(const QString& File, int32_t& Height, int32_t& Width) {
+    Height = 0;
+    Width = 0;
+    if (File.isEmpty())
+        return false;
+    QImageReader reader(File);
+    reader.setDecideFormatFromContent(true);
+    const QSize size = reader.size();
+    if (!size.isValid())
+        return false;
+    Height = size.height();
+    Width = size.width();
+    return true;
+}
+
+bool TVeyGraphics::CheckPicture(QString& File) {
+    if (File.isEmpty() || !QFileInfo(File).isFile())
+        return false;
+    QByteArray format;
+    {
+        QImageReader reader(File);
+        reader.setDecideFormatFromContent(true);
+        if (!reader.canRead())
+            return false;
+        format = reader.format();
+    }
+    const QString extension = ExtensionOf(format);
+    const QFileInfo info(File);
+    if (extension.isEmpty() || SameExtension(info.suffix(), extension))
+        return true;
+    const QString base = info.suffix().isEmpty() ? info.fileName() : info.completeBaseName();
+    const QString corrected = info.dir().filePath(base + QLatin1Char('.') + extension);
+    QFile::remove(corrected);
+    if (!QFile::rename(File, corrected)) {
+        qCWarning(lcEskrow, "A picture could not be renamed to its format's extension");
+        return true;  // still a picture, under its old name
+    }
+    File = corrected;
+    return true;
 }

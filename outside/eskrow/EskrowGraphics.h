@@ -9,6 +9,8 @@ public:
     void MakeThumbnailStream(int32_t Width, int32_t Height, int32_t Options,
                              QByteArray& Stream) override;
     void PreparePicture(QByteArray& Stream) override;
+    bool GetPictureSize(const QString& File, int32_t& Height, int32_t& Width) override;
+    bool CheckPicture(QString& File) override;
 };
 
 // The graphics object the library's root hands out.

@@ -195,3 +195,42 @@ void TLannixArticle::GetYearlyCounts(int32_t Year, TKibArticleYearlyCountArray& 
             Counts.append({q.Field(0).toInt(), q.Field(1).toInt()});
     });
 }
+
+int32_t TLannixArticle::GetPictureSetting() {
+    int32_t value = 0;
+    (void)Run([&](TFbConnection& c) {
+        TFbQuery q(c);
+        q.SetSQL(QStringLiteral(
+            "select CVKDO_VALUE from JEB_VKD_OPTIONS where CVKDO_CODE = 'PICTURESETTING'"));
+        q.Open();
+        if (!q.Eof())
+            value = q.Field(0).toInt();
+    });
+    return value;
+}
+
+// An article picture is an object row of the article: the photo it shows
+// and its kind.
+bool TLannixArticle::GetArticlePicture(int32_t Id, int32_t& PhotoId, uint8_t& Kind) {
+    bool found = false;
+    int32_t photo = 0;
+    uint8_t kind = 0;
+    (void)Run([&](TFbConnection& c) {
+        TFbQuery q(c);
+        q.SetSQL(
+            QStringLiteral("select cast(CVKDAO_OBJECT_ID as Integer), CVKDAO_OBJECT_TYPE from "
+                           "JEB_VKD_ARTICLE_OBJECT where CVKDAO_ID = :ID"));
+        q.SetParam(QStringLiteral("ID"), Id);
+        q.Open();
+        if (q.Eof())
+            return;
+        found = true;
+        photo = q.Field(0).toInt();
+        kind = static_cast<uint8_t>(q.Field(1).toInt());
+    });
+    if (!found)
+        return false;
+    PhotoId = photo;
+    Kind = kind;
+    return true;
+}

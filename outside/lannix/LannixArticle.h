@@ -16,6 +16,8 @@ public:
     void AddTag(const QString& Name, TJovExecResultRec& Result) override;
     int32_t GetArticleOpenValue(int32_t ArticleId) override;
     void GetYearlyCounts(int32_t Year, TKibArticleYearlyCountArray& Counts) override;
+    int32_t GetPictureSetting() override;
+    bool GetArticlePicture(int32_t Id, int32_t& PhotoId, uint8_t& Kind) override;
 
 #define LANNIX_RESERVED(n) \
     void Reserved##n() override {}

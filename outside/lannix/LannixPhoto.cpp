@@ -4,6 +4,7 @@
 #include "FbDatabase.h"
 #include "FbRowSource.h"
 #include "LannixCipher.h"
+#include "LannixLog.h"
 #include "LannixRoot.h"
 
 #include <QDate>
@@ -274,5 +275,101 @@ void TLannixPhoto::RemovePhoto(int32_t PhotoId, uint8_t Mode) {
         q.SetSQL(QStringLiteral("delete from JEB_VKD_PHOTO where CVKDP_ID = :ID"));
         q.SetParam(QStringLiteral("ID"), PhotoId);
         q.Execute();
+    });
+}
+
+bool TLannixPhoto::GetPhotoInfo(int32_t PhotoId, uint8_t Kind, TJovPhotoInfoRec& Photo) {
+    if (Kind != kPhotoInfoProperties)
+        return false;
+    TJovPhotoInfoRec photo;
+    bool found = false;
+    const bool ok = Run([&](TFbConnection& c) {
+        TFbQuery q(c);
+        q.SetSQL(QStringLiteral(
+            "select CVKDP_NAME, CVKDP_DESCRIPTION, CVKDP_COMMENT, CVKDP_GUID, CVKDP_HASH, "
+            "CVKDP_IMAGE_LINK, CVKDP_IMAGE_TYPE, CVKDP_ORIGIN, cast(CVKDP_CVKDFT_ID as Integer), "
+            "CVKDFT_FILE_EXT from JEB_VKD_PHOTO left join JEB_VKD_FILE_TYPE on CVKDFT_ID = "
+            "CVKDP_CVKDFT_ID where CVKDP_ID = :ID"));
+        q.SetParam(QStringLiteral("ID"), PhotoId);
+        q.Open();
+        if (q.Eof())
+            return;
+        found = true;
+        photo.PhotoId = PhotoId;
+        photo.Name = q.Field(0).toString();
+        photo.Description = q.Field(1).toString();
+        photo.Comment = q.Field(2).toString();
+        photo.UniqueId = q.Field(3).toString().trimmed();
+        photo.Hash = q.Field(4).toString();
+        photo.ImageLink = q.Field(5).toString();
+        photo.ImageType = static_cast<uint8_t>(q.Field(6).toInt());
+        photo.Origin = static_cast<uint8_t>(q.Field(7).toInt());
+        photo.PhotoFileTypeId = q.Field(8).toInt();
+        photo.Format = q.Field(9).toString().toLower();
+        if (photo.Format.startsWith(u'.'))
+            photo.Format.remove(0, 1);
+    });
+    if (!ok || !found)
+        return false;
+    Photo = photo;
+    return true;
+}
+
+void TLannixPhoto::GetPhotoContent(int32_t PhotoId, QIODevice* Stream) {
+    if (!Stream)
+        return;
+    QByteArray content;
+    (void)Run([&](TFbConnection& c) {
+        TFbQuery q(c);
+        q.SetSQL(QStringLiteral("select CVKDP_ORIGINAL from JEB_VKD_PHOTO where CVKDP_ID = :ID"));
+        q.SetParam(QStringLiteral("ID"), PhotoId);
+        q.Open();
+        if (!q.Eof())
+            content = q.Field(0).toByteArray();
+    });
+    if (!content.isEmpty() && Stream->write(content) != content.size())
+        qCWarning(lcLannix, "The picture of photo %d could not be written", PhotoId);
+}
+
+int32_t TLannixPhoto::GetPhotoIdByHash(const QString& Hash) {
+    if (Hash.isEmpty())
+        return 0;
+    int32_t id = 0;
+    (void)Run([&](TFbConnection& c) {
+        TFbQuery q(c);
+        q.SetSQL(QStringLiteral(
+            "select cast(CVKDP_ID as Integer) from JEB_VKD_PHOTO where CVKDP_HASH = :HASH"));
+        q.SetParam(QStringLiteral("HASH"), Hash.toUpper());
+        q.Open();
+        if (!q.Eof())
+            id = q.Field(0).toInt();
+    });
+    return id;
+}
+
+// A web picture is a photo of its own origin named by the key; it carries no
+// content digest, so two addresses may keep the same picture.
+void TLannixPhoto::StoreWebPicture(const QString& Key, const QString& Format, QIODevice* Thumbnail,
+                                   QIODevice* Picture, TJovExecResultRec& Result) {
+    Run(Result, [&](TFbConnection& c) {
+        if (Key.isEmpty() || !Picture)
+            throw ELannixError(QStringLiteral("No web picture to store."));
+        TJovPhotoInfoRec photo;
+        photo.Name = Key;
+        photo.Format = Format;
+        photo.Photo = Picture->readAll();
+        if (Thumbnail)
+            photo.Thumbnail = Thumbnail->readAll();
+        photo.ThumbnailFormat = Format;
+        photo.Origin = kPhotoOriginWebPicture;
+        if (photo.Photo.isEmpty())
+            throw ELannixError(QStringLiteral("No web picture to store."));
+        TFbQuery q(c);
+        q.SetSQL(QStringLiteral(
+            "delete from JEB_VKD_PHOTO where CVKDP_ORIGIN = :ORIGIN and CVKDP_NAME = :KEY"));
+        q.SetParam(QStringLiteral("ORIGIN"), static_cast<int>(kPhotoOriginWebPicture));
+        q.SetParam(QStringLiteral("KEY"), Key);
+        q.Execute();
+        InsertPhoto(c, photo);
     });
 }

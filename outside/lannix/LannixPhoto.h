@@ -14,6 +14,11 @@ public:
     void LoadTagPhotos(const QString& TagName, uint8_t TagKind, TClientDataSet& List) override;
     void SetPhotoTag(int32_t PhotoId, const QString& TagName, uint8_t Flag) override;
     void RemovePhoto(int32_t PhotoId, uint8_t Mode) override;
+    bool GetPhotoInfo(int32_t PhotoId, uint8_t Kind, TJovPhotoInfoRec& Photo) override;
+    void GetPhotoContent(int32_t PhotoId, QIODevice* Stream) override;
+    int32_t GetPhotoIdByHash(const QString& Hash) override;
+    void StoreWebPicture(const QString& Key, const QString& Format, QIODevice* Thumbnail,
+                         QIODevice* Picture, TJovExecResultRec& Result) override;
 };
 
 // The columns of every photo list, in list order.

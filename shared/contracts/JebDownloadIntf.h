@@ -50,3 +50,53 @@ struct IJebDownloadFileThread : IInterface {
 protected:
     ~IJebDownloadFileThread() = default;
 };
+
+// The queue of file downloads. Every accepted request ends with exactly one
+// completion, on a thread of the library, after which its id is unknown.
+struct TJovDownloadProgressRec {
+    TVeyTaskActionRec Header;  // TaskID: the download id
+    int32_t Position = 0;      // percent of the file
+};
+
+struct TJovDownloadFileCompleteRec {
+    TVeyTaskActionRec Header;  // TaskID: the download id; Status: the result (code 4 cancelled)
+    QString Text;              // the address
+    QString LocalFile;         // the downloaded file; empty on failure
+};
+
+using TJovDownloadProgressEvent = std::function<void(const TJovDownloadProgressRec& progress)>;
+using TJovDownloadFileCompleteEvent =
+    std::function<void(const TJovDownloadFileCompleteRec& complete)>;
+
+// Kind 0: into the cache folder, remembered for GetCachedFile; 1: into the
+// cache folder under a name of its own, not remembered; 2: to Path.
+struct TJovDownloadToRec {
+    int32_t Kind = 0;
+    QString Path;
+    int32_t Reserved = 0;
+};
+
+struct TJovDownloadTaskRec {
+    QString URL;
+    TJovDownloadToRec Target;
+    TJovDownloadProgressEvent OnProgress;
+    TJovDownloadFileCompleteEvent OnComplete;
+};
+
+struct IJovDownloadManager : IInterface {
+    static constexpr TGUID IID = TGUID::Literal("{2A13667D-A102-45FA-8ACF-3FB12C7B3190}");
+
+    // The download id (> 0); 0 when refused, and then nothing is reported.
+    [[nodiscard]] virtual int32_t QueueDownload(const TJovDownloadTaskRec& task) = 0;
+    // Never waits: the completion reports code 4 on the library's thread.
+    // false for an id that is not pending.
+    virtual bool CancelDownload(int32_t downloadId) = 0;
+    // A file that a kind-0 download of the address left in the cache folder.
+    [[nodiscard]] virtual bool GetCachedFile(const QString& url, QString& file) = 0;
+    virtual void GetFolder(QString& folder) = 0;
+    // Cancels every pending download; answers how many there were.
+    virtual int32_t StopDownloads() = 0;
+
+protected:
+    ~IJovDownloadManager() = default;
+};

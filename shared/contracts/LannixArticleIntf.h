@@ -89,6 +89,11 @@ struct ILannixArticle : IInterface {
     virtual void Reserved38() {}
     // One pair per month of the year that has articles, by article date.
     virtual void GetYearlyCounts(int32_t Year, TKibArticleYearlyCountArray& Counts) = 0;
+    // The database option "PICTURESETTING"; 0 when unset or unreadable.
+    virtual int32_t GetPictureSetting() = 0;
+    // The album photo and the picture kind of an article picture; false for
+    // an id that the store does not know.
+    virtual bool GetArticlePicture(int32_t Id, int32_t& PhotoId, uint8_t& Kind) = 0;
 
 protected:
     ~ILannixArticle() = default;

@@ -8,6 +8,7 @@
 #include <QByteArray>
 #include <QStringList>
 
+class QIODevice;
 class TClientDataSet;
 
 // Tag type 15 is the user's own tag.
@@ -16,6 +17,11 @@ struct TVeyTagInfoRec {
     uint8_t Type = 15;
 };
 using TVeyTagInfoArray = QList<TVeyTagInfoRec>;
+
+// Kinds of IVeyDBTaskPhoto::GetPhotoInfo.
+inline constexpr uint8_t kPhotoInfoProperties = 3;
+// Origin of the pictures that the store keeps for web addresses.
+inline constexpr uint8_t kPhotoOriginWebPicture = 2;
 
 struct TJovPhotoInfoRec {
     int32_t PhotoId = 0;
@@ -63,6 +69,17 @@ struct IVeyDBTaskPhoto : IInterface {
     virtual void SetPhotoTag(int32_t PhotoId, const QString& TagName, uint8_t Flag) = 0;
     // Removes the photo with its web copies and tags.
     virtual void RemovePhoto(int32_t PhotoId, uint8_t Mode) = 0;
+    // Kind 3: the properties without pictures (Name, UniqueId as the file
+    // key, Format as the file extension, Hash). false for an unknown photo.
+    virtual bool GetPhotoInfo(int32_t PhotoId, uint8_t Kind, TJovPhotoInfoRec& Photo) = 0;
+    // Writes the stored picture at the stream's position; nothing when none.
+    virtual void GetPhotoContent(int32_t PhotoId, QIODevice* Stream) = 0;
+    // The photo whose content has the SHA-1 digest; 0 when none.
+    virtual int32_t GetPhotoIdByHash(const QString& Hash) = 0;
+    // Keeps a downloaded web picture under the SHA-1 of its address
+    // (replacing an earlier one); Format is its file extension.
+    virtual void StoreWebPicture(const QString& Key, const QString& Format, QIODevice* Thumbnail,
+                                 QIODevice* Picture, TJovExecResultRec& Result) = 0;
 
 protected:
     ~IVeyDBTaskPhoto() = default;

@@ -6,6 +6,7 @@
 #include "Interfaces.h"
 
 #include <QByteArray>
+#include <QString>
 #include <cstdint>
 
 // Formats of a thumbnail written back into the stream.
@@ -24,6 +25,13 @@ struct IVeyGraphics : IInterface {
                                      QByteArray& Stream) = 0;
     // Rewrites the picture as PNG in place; empty when it cannot be read.
     virtual void PreparePicture(QByteArray& Stream) = 0;
+    // The size of the picture in the file, read from its header; false (and
+    // both 0) when it is no picture.
+    virtual bool GetPictureSize(const QString& File, int32_t& Height, int32_t& Width) = 0;
+    // Whether the file holds a readable picture, judged by its content; a
+    // file whose extension names another format is renamed to the right one
+    // and File follows it.
+    virtual bool CheckPicture(QString& File) = 0;
 
 protected:
     ~IVeyGraphics() = default;

@@ -233,6 +233,7 @@ TEST(BrackelLibrary, ExportsHandOutTheirInterfaces) {
     check("GetFTPProxy", IVeyFTPProxy::IID);
     check("GetSourceCode", IJebDownloadSourceCode::IID);
     check("GetDownloadFileThread", IJebDownloadFileThread::IID);
+    check("GetDownloadManager", IJovDownloadManager::IID);
     FreeLibrary(module);
 }
 

@@ -1,0 +1,13 @@
+#pragma once
+
+#include "LannixDomain.h"
+#include "LannixOnlineStorageIntf.h"
+
+class TLannixOnlineStorage : public TInterfacedObjectOf<ILannixOnlineStorage>,
+                             private TLannixDomain {
+public:
+    using TLannixDomain::TLannixDomain;
+
+    void ExportWebPicture(const QString& Key, const QString& Folder, TJovExecResultRec& Result,
+                          QString& File) override;
+};

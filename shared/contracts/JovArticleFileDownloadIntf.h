@@ -1,0 +1,27 @@
+#pragma once
+
+// The downloads of web pictures of open articles.
+
+#include "Interfaces.h"
+
+#include <QString>
+#include <cstdint>
+#include <functional>
+
+// (success, article id, error text, downloaded file, address)
+using TJovArticleDownloadCompleteEvent =
+    std::function<void(bool success, int32_t articleId, const QString& errorText,
+                       const QString& file, const QString& address)>;
+
+struct IJovArticleFileDownload : IInterface {
+    static constexpr TGUID IID = TGUID::Literal("{FBFF130D-2FD9-4742-AA94-23B54E0A5024}");
+
+    [[nodiscard]] virtual bool GetCachedFile(const QString& address, QString& file) = 0;
+    virtual void QueueDownload(const QString& address, int32_t articleId) = 0;
+    virtual void CancelArticleDownloads(int32_t articleId) = 0;
+    virtual void GetOnDownloadComplete(TJovArticleDownloadCompleteEvent& handler) = 0;
+    virtual void SetOnDownloadComplete(TJovArticleDownloadCompleteEvent handler) = 0;
+
+protected:
+    ~IJovArticleFileDownload() = default;
+};
