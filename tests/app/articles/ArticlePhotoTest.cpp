@@ -51,9 +51,11 @@ TEST(SetHTMLAttribute, ReplacesEverySameNamedPairOrAppends) {
         TJovHTMLPropertiesArray attributes = start;
         EXPECT_EQ(SetHTMLAttribute(row.attribute, row.value, attributes), row.position);
         ASSERT_EQ(attributes.size(), row.size);
-        for (const auto& pair : attributes)
-            if (pair.Name.toLower() == row.attribute.toLower())
+        for (const auto& pair : attributes) {
+            if (pair.Name.toLower() == row.attribute.toLower()) {
                 EXPECT_EQ(pair.Value, row.value);
+            }
+        }
     }
     TJovHTMLPropertiesArray numbers;
     EXPECT_EQ(SetHTMLAttribute("height", 110, numbers), 0);

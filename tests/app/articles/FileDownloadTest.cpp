@@ -126,8 +126,9 @@ TEST(RoTaskDownloadManager, ReportsStatusThreeFiveOrSixAndDropsFinishedTasks) {
             end.status = status;
             end.file = file;
         });
-        if (c.cancel)
+        if (c.cancel) {
             EXPECT_TRUE(manager->Cancel(task->GetTaskId()));
+        }
         ASSERT_TRUE(WaitUntil([&] { return end.Ended(); }));
         EXPECT_EQ(end.status.Status, c.status);
         EXPECT_EQ(end.file.isEmpty(), c.status != kRoTaskFinished);
