@@ -1,0 +1,3 @@
+#include "RichTextLog.h"
+
+Q_LOGGING_CATEGORY(lcRichText, "tarnwick.editor.richtext")
