@@ -1,5 +1,6 @@
 // The factory export of Harrowin.so.
 #include "Export.h"
+#include "HarrowinEmoticons.h"
 #include "HarrowinImages.h"
 #include "HarrowinIntf.h"
 #include "HarrowinLog.h"
@@ -20,16 +21,19 @@ bool Put(QIODevice* stream, const QByteArray& bytes) {
 // no state between calls of different threads.
 class THarrowin : public TInterfacedObjectOf<IHarrowinIntf> {
 public:
-    // No emoticon groups are offered yet.
-    void GetSecondEmoticons(int32_t, THarrowinEmoticonArray& Entries) override { Entries.clear(); }
-    bool GetSecondEmoticon(int32_t, const QString&, IPtr<IHarrowinEmoticon>& Entry) override {
-        Entry = nullptr;
-        return false;
+    void GetSecondEmoticons(int32_t, THarrowinEmoticonArray& Entries) override {
+        Entries = HarrowinEmoticons::Entries(HarrowinEmoticons::TGroup::Weather);
     }
-    void GetBuiltInEmoticons(int32_t, THarrowinEmoticonArray& Entries) override { Entries.clear(); }
-    bool GetBuiltInEmoticon(int32_t, const QString&, IPtr<IHarrowinEmoticon>& Entry) override {
-        Entry = nullptr;
-        return false;
+    bool GetSecondEmoticon(int32_t, const QString& Name, IPtr<IHarrowinEmoticon>& Entry) override {
+        Entry = HarrowinEmoticons::Find(HarrowinEmoticons::TGroup::Weather, Name);
+        return bool(Entry);
+    }
+    void GetBuiltInEmoticons(int32_t, THarrowinEmoticonArray& Entries) override {
+        Entries = HarrowinEmoticons::Entries(HarrowinEmoticons::TGroup::Moods);
+    }
+    bool GetBuiltInEmoticon(int32_t, const QString& Name, IPtr<IHarrowinEmoticon>& Entry) override {
+        Entry = HarrowinEmoticons::Find(HarrowinEmoticons::TGroup::Moods, Name);
+        return bool(Entry);
     }
 
     bool GetImageInfo(int32_t Number, TVeyGetImageInfoRec& Info) override {

@@ -1,0 +1,3 @@
+#include "DunmereLog.h"
+
+Q_LOGGING_CATEGORY(lcDunmere, "tarnwick.dunmere")

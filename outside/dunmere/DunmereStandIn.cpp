@@ -1,8 +1,0 @@
-// Dunmere is not built yet: it loads, exports its factories, and each hands
-// back nil, which callers take as "not available" rather than as an error.
-#include "Export.h"
-
-TARNWICK_NIL_FACTORY(GetHTMLTask)
-TARNWICK_NIL_FACTORY(GetHTMLParser)
-TARNWICK_NIL_FACTORY(GetTidyProcess)
-TARNWICK_NIL_FACTORY(GetHTMLExtendedProperties)
