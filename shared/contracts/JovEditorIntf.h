@@ -107,7 +107,7 @@ inline constexpr int32_t kJovFindEndReached = 3;
 struct TKibPrintOptionRec {
     uint8_t Layout = 0;
     QString ArticleTitle;
-    TDateTime ArticleDateTime = 0;
+    TDateTime ArticleDateTime = NoDateTime;
     bool IncludePageNumber = false;
     int32_t StartFromPage = 0;
     uint8_t Continuity = 0;  // 0 numbers continue across articles, 1 they restart
@@ -220,6 +220,8 @@ struct IJovEditor : IInterface {
     [[nodiscard]] virtual bool GetHTML(const QString& fileName, uint32_t options) = 0;
     [[nodiscard]] virtual bool GetPublishHTML(const QString& introFile, const QString& moreFile,
                                               bool plainExport) = 0;
+    // The editor makes both streams; the caller owns them. False without an
+    // intro marker, and then the streams are left as they were.
     [[nodiscard]] virtual bool GetIntroStreams(std::unique_ptr<QIODevice>& intro,
                                                std::unique_ptr<QIODevice>& more) = 0;
     virtual void SaveToStream(TJovContentSaveInfoRec& info) = 0;
@@ -353,6 +355,7 @@ struct IJovEditor : IInterface {
     virtual void SetEditorOptions(const TJovEditorOptionsRec& options) = 0;
     virtual void GetDefaultFont(TJovDefaultFontRec& font) = 0;
     virtual void SetDefaultFont(const TJovDefaultFontRec& font) = 0;
+    // The editor keeps the stream.
     [[nodiscard]] virtual QIODevice* GetIntroImageStream() = 0;
     virtual void SetIntroImageStream(QIODevice* stream) = 0;
     virtual void SetEmoticonAutoReplace(bool value) = 0;
