@@ -5,7 +5,7 @@
 // binary contract with the HTML editor library. Streams, widgets and arrays
 // passed in belong to the caller; an editor copies what it keeps.
 
-#include "../../app/core/KibDataType.h"
+#include "JovEditorTypes.h"
 #include "DateTime.h"
 #include "Interfaces.h"
 #include "JovArticlePictureRecords.h"

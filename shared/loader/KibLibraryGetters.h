@@ -166,8 +166,8 @@ void InitializeEditor(IPtr<I>& result, const QString& shownName, int32_t shownSi
     info.DefaultFont.StoredFont.Name = storedName;
     info.DefaultFont.StoredFont.Size = storedSize;
     info.DefaultFont.StoredFont.Color = storedColor;
-    info.Content = content;
-    result->Initialize(&info);
+    info.IntroImageStream = content ? content->GetStream() : nullptr;
+    result->Initialize(info);
 }
 
 }  // namespace KibLibraryGetters_p
@@ -211,5 +211,5 @@ void PrepareHTMLEditor() {
     BindLibraryInterface(editor, QStringLiteral("Fenwyr.dll"), QStringLiteral("GetHTMLEditor"),
                          IID_IJovEditor);
     if (editor)
-        editor->CreateConverters();
+        editor->Prepare();
 }
