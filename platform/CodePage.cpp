@@ -142,3 +142,13 @@ QString DecodeFromCodePage(const QByteArray& bytes, int codePage) {
         return QString::fromLatin1(bytes);
     return decoder.decode(bytes);
 }
+
+std::optional<QString> DecodeByByteOrderMark(const QByteArray& bytes) {
+    if (bytes.startsWith("\xEF\xBB\xBF"))
+        return QString::fromUtf8(bytes.mid(3));
+    if (bytes.startsWith("\xFF\xFE"))
+        return DecodeFromCodePage(bytes.mid(2), 1200);
+    if (bytes.startsWith("\xFE\xFF"))
+        return DecodeFromCodePage(bytes.mid(2), 1201);
+    return std::nullopt;
+}

@@ -3,6 +3,8 @@
 #include <QByteArray>
 #include <QString>
 
+#include <optional>
+
 // Windows code pages on Qt's converters. "The system code page" is one
 // process-wide setting (default 936, GBK); TARNWICK_CODEPAGE overrides the
 // default at start.
@@ -18,3 +20,7 @@ void SetSystemCodePage(int codePage);
 // an unavailable code page falls back to the system code page.
 [[nodiscard]] QByteArray EncodeToCodePage(const QString& text, int codePage = 0);
 [[nodiscard]] QString DecodeFromCodePage(const QByteArray& bytes, int codePage = 0);
+
+// Text that starts with a UTF-8, UTF-16LE or UTF-16BE byte-order mark, decoded
+// without the mark; nothing when the bytes carry no mark.
+[[nodiscard]] std::optional<QString> DecodeByByteOrderMark(const QByteArray& bytes);

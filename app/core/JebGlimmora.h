@@ -123,8 +123,6 @@ public:
     // The program's file dialogs, made on first use so that a controller
     // without the system library still starts.
     [[nodiscard]] IKibDialogs* Dialogs();
-    // The handle of the controller window (messages 3413 and 3443).
-    [[nodiscard]] intptr_t ControllerWindow() const;
 
 private:
     void StartTimerTick();

@@ -92,21 +92,10 @@ QByteArray ConverterName(const QByteArray& charset) {
     return charset;
 }
 
-std::optional<QString> DecodeByBom(const QByteArray& bytes) {
-    if (bytes.startsWith("\xEF\xBB\xBF"))
-        return QString::fromUtf8(bytes.mid(3));
-    if (bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF")) {
-        QStringDecoder decoder(bytes.startsWith("\xFF\xFE") ? QStringConverter::Utf16LE
-                                                            : QStringConverter::Utf16BE);
-        return decoder.decode(bytes.mid(2));
-    }
-    return std::nullopt;
-}
-
 }  // namespace
 
 QString DecodeHTMLPage(const QByteArray& bytes) {
-    if (const std::optional<QString> text = DecodeByBom(bytes))
+    if (const std::optional<QString> text = DecodeByByteOrderMark(bytes))
         return *text;
     const QByteArray charset = DeclaredCharset(bytes);
     if (!charset.isEmpty()) {

@@ -90,12 +90,8 @@ void CheckScriptResult(const QJSValue& value, TScriptWatchdog& watchdog) {
 }
 
 QString DecodeResourceBytes(const QByteArray& bytes) {
-    if (bytes.startsWith("\xEF\xBB\xBF"))
-        return QString::fromUtf8(bytes.mid(3));
-    if (bytes.startsWith("\xFF\xFE"))
-        return DecodeFromCodePage(bytes.mid(2), 1200);
-    if (bytes.startsWith("\xFE\xFF"))
-        return DecodeFromCodePage(bytes.mid(2), 1201);
+    if (std::optional<QString> text = DecodeByByteOrderMark(bytes))
+        return *std::move(text);
     return DecodeFromCodePage(bytes);
 }
 

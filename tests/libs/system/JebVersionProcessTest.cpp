@@ -127,7 +127,8 @@ TEST_P(VersionCheckCaseTest, ManualCheckGivesExactlyOneResult) {
     TTestReply reply = TTestReply::Of(c.Status, c.Body);
     reply.delayMs = c.DelayMs;
     server_.On("GET", "/versionlatestfree.txt", reply);
-    process_->SetTimeLimit(700);
+    // Generous for a loaded machine; the slow reply comes only after a minute.
+    process_->SetTimeLimit(5000);
     process_->CheckNow(Url("/versionlatestfree.txt"), 5.2);
     EXPECT_FALSE(process_->IsAutomatic());
     ASSERT_TRUE(results_->WaitFor(1));
@@ -153,7 +154,7 @@ INSTANTIATE_TEST_SUITE_P(
                       TCheckCase{"Older", 200, "version:\n4.9\n", 0, true, false, 4.9, 0},
                       TCheckCase{"Malformed", 200, "version:\nfive\n", 0, false, false, 5.2, 0},
                       TCheckCase{"NotFound", 404, "no", 0, false, false, 5.2, 12},
-                      TCheckCase{"TimeOut", 200, "version:\n9\n", 3000, false, false, 5.2, 7}),
+                      TCheckCase{"TimeOut", 200, "version:\n9\n", 60000, false, false, 5.2, 7}),
     [](const auto& info) { return std::string(info.param.Name); });
 
 TEST_F(VersionCheckTest, AutomaticChecksReportOnlySuccess) {
