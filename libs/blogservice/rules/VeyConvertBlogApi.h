@@ -236,6 +236,14 @@ private:
                           TDateTime date, QString& permalink, bool recent) const;
     [[nodiscard]] TVeyHostRec CurrentHost() const;
 
+    // Helpers of the remaining XML-RPC dialects.
+
+    // Helpers of Atom, AtomPub and RSS.
+
+    // Helpers of the custom blog API front.
+
+    // Helpers of the OAuth services.
+
     mutable std::mutex lock_;  // the held clients, the host and the flags
     IPtr<IVeyBlogApi> xmlRpcClient_;
     IPtr<IVeyGeneral> atomPubClient_;

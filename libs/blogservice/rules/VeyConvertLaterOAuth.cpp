@@ -1,0 +1,20 @@
+// Conversions of the OAuth services that are not built yet: they answer "not supported".
+#include "VeyConvertLater.h"
+
+VEY_LATER_NOREQ(DBPrepareLogin, TVeyUILoginResultRec)
+VEY_LATER(DBLogin, TVeyUILoginInfoRec, TVeyUILoginResultRec)
+VEY_LATER_NOREQ(DBGetUsersBlogs, TVeyUIGetBlogListsResultRec)
+VEY_LATER(DBGetPost, TVeyUIGetPostInfoRec, TVeyUIGetPostResultRec)
+VEY_LATER(DBGetRecentPosts, TVeyUIGetRecentPostsInfoRec, TVeyUIGetRecentPostsResultRec)
+VEY_LATER(DBNewPost, TVeyUINewPostInfoRec, TVeyUINewPostResultRec)
+VEY_LATER(DBEditPost, TVeyUIEditPostInfoRec, TVeyUIEditPostResultRec)
+VEY_LATER(DBDeletePost, TVeyUIDeletePostInfoRec, TVeyUIDeletePostResultRec)
+VEY_LATER_NOREQ(FBPrepareLogin, TVeyUILoginResultRec)
+VEY_LATER(FBLogin, TVeyUILoginInfoRec, TVeyUILoginResultRec)
+VEY_LATER_NOREQ(FBGetUsersBlogs, TVeyUIGetBlogListsResultRec)
+VEY_LATER(FBGetPost, TVeyUIGetPostInfoRec, TVeyUIGetPostResultRec)
+VEY_LATER(FBGetRecentPosts, TVeyUIGetRecentPostsInfoRec, TVeyUIGetRecentPostsResultRec)
+VEY_LATER(FBNewPost, TVeyUINewPostInfoRec, TVeyUINewPostResultRec)
+VEY_LATER(FBEditPost, TVeyUIEditPostInfoRec, TVeyUIEditPostResultRec)
+VEY_LATER(FBDeletePost, TVeyUIDeletePostInfoRec, TVeyUIDeletePostResultRec)
+VEY_LATER(FBUploadMedia, TVeyUIUploadMediaInfoRec, TVeyUIUploadMediaResultRec)
