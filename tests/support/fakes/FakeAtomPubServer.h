@@ -13,6 +13,7 @@
 #include "TestHttpServer.h"
 
 #include <atomic>
+#include <cctype>
 #include <ctime>
 #include <map>
 #include <mutex>
@@ -311,8 +312,10 @@ private:
                 if (type.rfind("image/", 0) != 0)
                     return TReply::Of(415, "not an image");
                 std::lock_guard guard(lock_);
-                const std::string name =
-                    "/media/" + std::to_string(++lastMedia_) + "-" + r.Header("slug");
+                std::string slug;
+                for (const char c : r.Header("slug"))
+                    slug += std::isalnum(static_cast<unsigned char>(c)) || c == '.' ? c : '_';
+                const std::string name = "/media/" + std::to_string(++lastMedia_) + "-" + slug;
                 server_.On("GET", name, TReply::Of(200, r.body, type));
                 TReply reply = Atom(201, "<entry xmlns=\"http://www.w3.org/2005/Atom\"><title>" +
                                              Escape(r.Header("slug")) +
