@@ -45,6 +45,7 @@ public:
     }
 
     [[nodiscard]] TTestHttpServer& Server() { return server_; }
+    [[nodiscard]] const TTestHttpServer& Server() const { return server_; }
     [[nodiscard]] std::string Url(const std::string& path) const { return server_.Url(path); }
     [[nodiscard]] std::string CollectionPath() const {
         return gdata_ ? std::string("/feeds/") + kBlog + "/posts/default" : "/entries";
