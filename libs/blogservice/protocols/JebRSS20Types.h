@@ -7,8 +7,9 @@
 class TJebRSSItem : public TJebRSSCommon {
 public:
     using TJebRSSCommon::TJebRSSCommon;
+    // "author", else the Dublin Core creator that blog engines write instead.
     [[nodiscard]] std::unique_ptr<TJebRSSNode> Author() const {
-        return ChildNode<TJebRSSNode>("author");
+        return ChildNode<TJebRSSNode>(node_.child("author") ? "author" : "dc:creator");
     }
     [[nodiscard]] std::unique_ptr<TJebRSSNode> Description() const {
         return ChildNode<TJebRSSNode>("description");

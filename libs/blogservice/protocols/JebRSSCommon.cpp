@@ -9,15 +9,17 @@ pugi::xml_node TJebRSSCommon::ChildAt(pugi::xml_node node, int index) {
     return child;
 }
 
+// Values lose the indentation around them, as feeds write
+// "<title>\n\t\tBy: Ann\t\t</title>".
 QString TJebRSSCommon::ReadValue(pugi::xml_node node) {
     if (!node)
         return {};
     const pugi::xml_node first = node.first_child();
     if (!first)
-        return QString::fromUtf8(node.value());
+        return QString::fromUtf8(node.value()).trimmed();
     if (first.type() == pugi::node_element)
-        return QString::fromUtf8(first.child_value());
-    return QString::fromUtf8(first.value());
+        return QString::fromUtf8(first.child_value()).trimmed();
+    return QString::fromUtf8(first.value()).trimmed();
 }
 
 QString TJebRSSCommon::ChildValue(const char* name) const {
