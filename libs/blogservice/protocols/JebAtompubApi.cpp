@@ -149,7 +149,9 @@ void TJebAtompubApi::ReadPost(const TJebAtomEntry& entry, bool withEditURL,
                               TVeyAtomPostInfoRec& post) {
     post.Published = ParseAtomDate(entry.Published()->Text());
     post.Updated = ParseAtomDate(entry.Updated()->Text());
-    post.Title = entry.Title()->RawText();
+    // Decoded once, as every title in the program is plain text: the
+    // escaped form would gain a level of escaping on every edit.
+    post.Title = entry.Title()->Text();
     post.Content = entry.Content()->Text();
     post.Summary = entry.Summary()->Text();
     post.AuthorName = entry.Author()->Name();

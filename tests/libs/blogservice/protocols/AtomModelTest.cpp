@@ -165,7 +165,7 @@ TEST(AtomModel, BuildsAnEntryThatReadsBackTheSame) {
     ASSERT_NE(xml.GetEntry(), nullptr);
     TVeyAtomPostInfoRec back;
     TJebAtompubApi::ReadPost(*xml.GetEntry(), false, back);
-    EXPECT_EQ(xml.GetEntry()->Title()->Text(), post.Title);
+    EXPECT_EQ(back.Title, post.Title);
     EXPECT_EQ(back.Content, post.Content);
     EXPECT_EQ(back.Categories, post.Categories);
     EXPECT_FALSE(back.IsPublished);

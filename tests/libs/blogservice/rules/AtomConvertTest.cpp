@@ -128,7 +128,7 @@ TEST_F(AtomPubConvert, PostsRoundTripAndDraftsStayUnpublished) {
         TVeyUIGetPostResultRec got;
         converter->AtomGetPost(host, GetOf(made.PostId), got);
         ExpectSuccess(got.Status);
-        EXPECT_EQ(got.Title, QStringLiteral("T&amp;C"));  // titles come back as stored
+        EXPECT_EQ(got.Title, QStringLiteral("T&C"));  // the same after the round trip
         EXPECT_EQ(got.Description, QStringLiteral("<p>x</p>"));
         EXPECT_EQ(got.PostStatus, status == 0 ? 0 : 1);
         EXPECT_EQ(got.AllowComments, 255);

@@ -177,12 +177,7 @@ TEST_F(AtomRSSWordPress, AtomFeedReadsAsPostsAndFailsAsRSS) {
     for (qsizetype i = 0; i < posts.Posts.size(); ++i) {
         SCOPED_TRACE(i);
         const QJsonObject entry = theirs[i].toObject();
-        // Post titles keep their stored escaping; feedparser decodes them.
-        TJebAtompubXML xml;
-        xml.LoadFromString(posts.Posts[i].Title.isEmpty()
-                               ? QStringLiteral("<t/>")
-                               : QStringLiteral("<t>%1</t>").arg(posts.Posts[i].Title));
-        EXPECT_EQ(TJebAtomBase::ReadText(xml.Node()), entry[QStringLiteral("title")].toString());
+        EXPECT_EQ(posts.Posts[i].Title, entry[QStringLiteral("title")].toString());
         EXPECT_EQ(posts.Posts[i].Permalink, entry[QStringLiteral("link")].toString());
         EXPECT_EQ(
             QDateTimeFromDateTime(posts.Posts[i].Published).toUTC().date().toString(Qt::ISODate),
