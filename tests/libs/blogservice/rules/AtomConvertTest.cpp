@@ -4,6 +4,7 @@
 
 #include <QTemporaryDir>
 #include <QTimeZone>
+#include <thread>
 
 #include <gtest/gtest.h>
 
@@ -152,6 +153,26 @@ TEST_F(AtomPubConvert, PostsRoundTripAndDraftsStayUnpublished) {
     ExpectSuccess(deleted.Status);
     EXPECT_TRUE(deleted.Done);
     EXPECT_EQ(fake_.Entries().size(), 2u);
+}
+
+TEST_F(AtomPubConvert, TheConvertersCancelReachesTheRequestUnderWay) {
+    fake_.SetDelay(20000);
+    TVeyHostRec host = FakeHost(fake_.Url("/service"), 2);
+    auto converter = MakeInterfaced<TVeyConvertBlogApi>();
+    converter->SetHost(host);
+    std::thread canceller([&] {
+        for (int i = 0; i < 2000 && fake_.Server().Requests().empty(); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        converter->Cancel();
+    });
+    TVeyUIGetRecentPostsInfoRec ask;
+    ask.BlogId = Q(fake_.Url("/entries"));
+    TVeyUIGetRecentPostsResultRec recent;
+    converter->AtomGetRecentPosts(host, ask, recent);
+    canceller.join();
+    EXPECT_FALSE(recent.Status.Success);
+    EXPECT_EQ(recent.Status.ErrorCode, 4);
+    fake_.SetDelay(0);
 }
 
 TEST_F(AtomPubConvert, UploadsMediaFromALocalFile) {
