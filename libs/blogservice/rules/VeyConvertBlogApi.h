@@ -5,6 +5,8 @@
 // another thread reaches the request under way; a Cancel that finds no
 // client held is kept and stops the next conversion before it sends.
 
+#include "JebAtomApiIntf.h"
+#include "JebRSSApiIntf.h"
 #include "JebXmlRpcCaller.h"
 #include "VeyBlogApiIntf.h"
 #include "VeyBlogApiMapperIntf.h"
@@ -239,6 +241,15 @@ private:
     // Helpers of the remaining XML-RPC dialects.
 
     // Helpers of Atom, AtomPub and RSS.
+    [[nodiscard]] IPtr<IJebAtomApi> NewAtomPubClient() const;
+    // Holds the client for endpoint kind k, as PrepareXmlRpcClient does.
+    void PrepareAtomPubClient(IJebAtomApi* client, const TVeyHostRec& host, uint8_t kind);
+    [[nodiscard]] IPtr<IJebRSSApi> NewRSSClient() const;
+    void PrepareRSSClient(IJebRSSApi* client, bool useSSL);
+    void CopyFeedStatus(IVeyGeneral& client, TVeyExecutionStatusRec& status) const;
+    template <class Info, class Result>
+    void AtomCommentsCall(const TVeyHostRec& host, const Info& request, Result& result,
+                          bool filterSince);
 
     // Helpers of the custom blog API front.
 
