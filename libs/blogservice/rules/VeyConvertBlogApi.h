@@ -12,6 +12,7 @@
 
 #include <QSet>
 
+#include <functional>
 #include <mutex>
 
 class TVeyBlogApi;
@@ -249,6 +250,9 @@ public:
     // A sign-up's account texts are escaped once before the client escapes
     // them again, as the service reads them; off sends them escaped once.
     void SetSignUpTextsEscapedTwice(bool twice);
+    // The digest the hosted service's signatures use (the system service's
+    // when unset).
+    void SetTextDigest(std::function<QString(const QString&)> digest);
     // The host of the per-user page address of host kind 48.
     void SetKind48UserPageHost(const QString& host);
     // The Blogger 1.0 body: Content, with the title (and the first category)
@@ -280,6 +284,7 @@ private:
     QString invertedPingDomain_;                                          // under lock_
     bool signUpTextsEscapedTwice_ = true;                                 // under lock_
     QString kind48UserPageHost_ = QStringLiteral("blog.host48.invalid");  // under lock_
+    std::function<QString(const QString&)> textDigest_;                   // under lock_
 
     // Helpers of Atom, AtomPub and RSS.
 

@@ -16,6 +16,11 @@ void TVeyConvertBlogApi::SetSignUpTextsEscapedTwice(bool twice) {
     signUpTextsEscapedTwice_ = twice;
 }
 
+void TVeyConvertBlogApi::SetTextDigest(std::function<QString(const QString&)> digest) {
+    std::lock_guard guard(lock_);
+    textDigest_ = std::move(digest);
+}
+
 void TVeyConvertBlogApi::LumivoGetUserInfo(TVeyHostRec host, TVeyUIGetUserInfoInfoRec,
                                            TVeyUIGetUserInfoResultRec& result) {
     IPtr<TVeyBlogApi> client = NewXmlRpcClient();
@@ -62,6 +67,10 @@ void TVeyConvertBlogApi::SignUp(TVeyHostRec host, TVeyUISignUpInfoRec request,
     }
     IPtr<TVeyBlogApi> client = NewXmlRpcClient();
     PrepareXmlRpcClient(client.get(), host, VeyEndPointKind::HostedB);
+    {
+        std::lock_guard guard(lock_);
+        client->SetTextDigest(textDigest_);
+    }
     TKibAccountSignUpReturnInfoRec answer;
     client->SNSSignUp(request, answer);
     CopyExecutionStatus(*client, result.Status);
@@ -73,6 +82,10 @@ void TVeyConvertBlogApi::CreateBlog(TVeyHostRec host, TVeyUICreateBlogInfoRec re
                                     TVeyUICreateBlogResultRec& result) {
     IPtr<TVeyBlogApi> client = NewXmlRpcClient();
     PrepareXmlRpcClient(client.get(), host, VeyEndPointKind::HostedB);
+    {
+        std::lock_guard guard(lock_);
+        client->SetTextDigest(textDigest_);
+    }
     TKibAccountCreateBlogReturnInfoRec answer;
     client->SNSCreateBlog(request, answer);
     CopyExecutionStatus(*client, result.Status);

@@ -110,10 +110,11 @@ class Service:
         user, password = self._account_params(method, params, 2)
         account = self._login(user, password)
         url = "http://diary.invalid/u/" + user
-        if method.startswith("lumivo."):
-            return {"hasBlog": bool(account.get("has_blog")), "msg": "hello", "url": url}
+        has_blog = int(account.get("has_blog", 0))
+        # The first brand answers its flag as a boolean, the second as an int.
         return {"account": user, "url": url, "uid": account.get("uid", "1"),
-                "hasBlog": int(account.get("has_blog", 0)), "msg": "hello"}
+                "hasBlog": bool(has_blog) if method.startswith("lumivo.") else has_blog,
+                "msg": "hello"}
 
     def do_sns_getAlert(self, method, params):
         user, password, _first, _second = self._account_params(method, params, 4)
