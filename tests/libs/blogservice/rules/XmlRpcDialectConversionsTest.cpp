@@ -634,3 +634,102 @@ TEST(WebDiaryConversions, AccountCategoriesAlertsAndPosts) {
 }
 
 }  // namespace
+
+namespace {
+
+// ----------------------------------------------- WordPress blog list
+
+QJsonObject WPBlog(const char* id, const char* name, const QString& xmlrpc) {
+    return Struct({{"blogid", Str(QLatin1String(id))},
+                   {"blogname", Str(QString::fromUtf8(name))},
+                   {"url", Str(QStringLiteral("http://b.invalid/"))},
+                   {"isAdmin", Bool(true)},
+                   {"xmlrpc", Str(xmlrpc)}});
+}
+
+QJsonObject WPTag(const QString& name) {
+    return Struct({{"tag_id", Str(QStringLiteral("1"))},
+                   {"name", Str(name)},
+                   {"count", Int(1)},
+                   {"slug", Str(name)},
+                   {"html_url", Str(QStringLiteral("h"))},
+                   {"rss_url", Str(QStringLiteral("r"))}});
+}
+
+QJsonObject TagServer(const QString& tag) {
+    return Script(
+        {{"wp.getTags", Array({WPTag(tag)})},
+         {"wp.getPageTemplates", Struct({{"Full width", Str(QStringLiteral("full.php"))}})}});
+}
+
+QList<QString> MethodsOf(const TFake& fake) {
+    QList<QString> methods;
+    for (const QJsonValue& call : fake.Calls())
+        methods.append(Method(call));
+    return methods;
+}
+
+TEST(WordPressBlogList, ABlogsOwnAddressIsFollowedOnlyOnTheAccountsHost) {
+    TFake other(TagServer(QStringLiteral("other")));
+    const QString sameHost = QStringLiteral("http://127.0.0.1:%1/wp/xmlrpc.php").arg(other.Port());
+    const QString elsewhere = QStringLiteral("http://127.0.0.2:%1/xmlrpc.php").arg(other.Port());
+    QJsonObject script = TagServer(QStringLiteral("account"));
+    QJsonObject answers = script.value(QStringLiteral("answers")).toObject();
+    answers.insert(QStringLiteral("wp.getUsersBlogs"),
+                   QJsonArray{TFake::Answer(Array({WPBlog("1", "Ann&#039;s", sameHost),
+                                                   WPBlog("2", "Bo &amp; Co", elsewhere),
+                                                   WPBlog("3", "C", QString())}))});
+    script.insert(QStringLiteral("answers"), answers);
+    TFake account(script);
+
+    TVeyHostRec host = HostOn(account.Port(), 2001);
+    auto converter = ConverterFor(host);
+    TVeyUIGetBlogListsResultRec result;
+    converter->WPGetUsersBlogs(host, result);
+    ExpectSuccess(result.Status);
+    ASSERT_EQ(result.Blogs.size(), 3);
+    EXPECT_EQ(result.Blogs[0].BlogName, QStringLiteral("Ann's"));
+    EXPECT_EQ(result.Blogs[1].BlogName, QStringLiteral("Bo & Co"));
+    EXPECT_EQ(result.Blogs[0].Tags, TVeyStringArray{QStringLiteral("other")});
+    EXPECT_EQ(result.Blogs[1].Tags, TVeyStringArray{QStringLiteral("account")});
+    EXPECT_EQ(result.Blogs[2].Tags, TVeyStringArray{QStringLiteral("account")});
+    ASSERT_EQ(result.Blogs[0].PageTemplates.size(), 1);
+    EXPECT_EQ(result.Blogs[0].PageTemplates[0].ServerTemplateId, QStringLiteral("full.php"));
+    EXPECT_EQ(result.Blogs[0].PageTemplates[0].Description, QStringLiteral("Full width"));
+    EXPECT_EQ(MethodsOf(other), (QList<QString>{QStringLiteral("wp.getTags"),
+                                                QStringLiteral("wp.getPageTemplates")}));
+    EXPECT_EQ(MethodsOf(account).count(QStringLiteral("wp.getTags")), 2);
+}
+
+TEST(WordPressBlogList, TheRuleForABlogsOwnAddress) {
+    struct Case {
+        const char* account;
+        bool ssl;
+        const char* url;
+        bool follow;
+    };
+    const Case cases[] = {
+        {"blog.example", false, "http://blog.example:8080/xmlrpc.php", true},
+        {"blog.example", false, "https://a.blog.example/xmlrpc.php", true},
+        {"Blog.Example", true, "https://BLOG.example/x.php", true},
+        {"blog.example", true, "http://blog.example/xmlrpc.php", false},
+        {"blog.example", false, "http://evilblog.example/xmlrpc.php", false},
+        {"blog.example", false, "http://blog.example.evil.invalid/xmlrpc.php", false},
+        {"blog.example", false, "ftp://blog.example/xmlrpc.php", false},
+        {"127.0.0.1", false, "http://127.0.0.2/xmlrpc.php", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.url);
+        TVeyHostRec host;
+        SetHostEndPoints(
+            QStringLiteral("%1://%2/xmlrpc.php")
+                .arg(QLatin1String(c.ssl ? "https" : "http"), QLatin1String(c.account)),
+            host.HostName, host.EndPoints);
+        QString why;
+        EXPECT_EQ(TVeyConvertBlogApi::MayFollowBlogEndPoint(host, QLatin1String(c.url), why),
+                  c.follow);
+        EXPECT_EQ(why.isEmpty(), c.follow);
+    }
+}
+
+}  // namespace
