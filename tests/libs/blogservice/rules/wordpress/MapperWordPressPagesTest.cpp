@@ -95,8 +95,7 @@ TEST_F(MapperWordPressPages, PagesTravelThroughThePostOperationsWithThePageFlag)
         Sql(QStringLiteral("SELECT meta_value FROM wp_postmeta WHERE post_id = %1 AND meta_key = "
                            "'_wp_page_template'")
                 .arg(id));
-    EXPECT_TRUE(templateMeta.isEmpty() || templateMeta == QStringLiteral("default"))
-        << templateMeta.toStdString();
+    EXPECT_EQ(templateMeta, QStringLiteral("default"));
 
     TVeyUINewPostInfoRec child = page;
     child.Title = QStringLiteral("Child");
