@@ -270,6 +270,13 @@ public:
     // A pingback server address: scheme (only at the start), host lower-case,
     // port and path as written. False when it names no host.
     [[nodiscard]] static bool ParsePingBackURL(const QString& url, TVeyBlogRec& blog);
+    // The comments of a blog as the comment download takes them: with
+    // newerOnly, only those later than since, further pages of 10 while the
+    // answers stay full and later; the 501st further page ends the download
+    // with a failure that keeps what was collected.
+    void DownloadWPComments(const TVeyHostRec& host, const QString& blogId, uint8_t statusCode,
+                            int32_t count, TDateTime since, bool newerOnly,
+                            TJebWPCommentDetailArray& comments, TVeyExecutionStatusRec& status);
     // The pingback to the server address given; the generic request does not
     // carry that address yet.
     void PostPingBackTo(const QString& serverURL, const TVeyUIPostPingBackRec& request,

@@ -342,3 +342,77 @@ void TVeyConvertBlogApi::WPDeleteComment(TVeyHostRec host, TVeyUIDeleteCommentIn
     if (result.Status.Success)
         result.Done = done;
 }
+
+namespace {
+
+constexpr int kCommentPage = 10;
+constexpr int kMostFurtherCommentPages = 500;
+
+// Takes the answer's comments while each is later than since; false when
+// one was not, which ends the download.
+bool TakeNewer(const TJebWPCommentDetailArray& answer, TDateTime since,
+               TJebWPGetCommentsRec& request, TJebWPCommentDetailArray& into) {
+    for (const TJebWPCommentDetailRec& comment : answer) {
+        if (!TJebLibUtils::DateTimeLess(since, comment.DateCreated))
+            return false;
+        // The later pages count spam and the rest apart.
+        if (comment.StatusCode == 3)
+            ++request.SpamOffset;
+        else
+            ++request.NonSpamOffset;
+        into.append(comment);
+    }
+    return true;
+}
+
+}  // namespace
+
+void TVeyConvertBlogApi::DownloadWPComments(const TVeyHostRec& host, const QString& blogId,
+                                            uint8_t statusCode, int32_t count, TDateTime since,
+                                            bool newerOnly, TJebWPCommentDetailArray& comments,
+                                            TVeyExecutionStatusRec& status) {
+    comments.clear();
+    const auto cancelled = [this] {
+        std::lock_guard guard(lock_);
+        return cancelled_;
+    };
+    IPtr<TVeyBlogApi> client = NewXmlRpcClient();
+    PrepareXmlRpcClient(client.get(), host, VeyEndPointKind::WordPress);
+    TJebWPGetCommentsRec request{
+        host.UserName, host.Password, blogId, {{}, statusCode, 0, count}, 0, 0};
+    TJebWPGetCommentsResultRec answer;
+    client->WPGetComments(request, answer);
+    CopyExecutionStatus(*client, status);
+    if (cancelled() || !status.Success)
+        return;
+    if (!newerOnly) {
+        comments = answer.Comments;
+        return;
+    }
+    bool more = TakeNewer(answer.Comments, since, request, comments) &&
+                answer.Comments.size() == count && count > 0;
+    int pages = 0;
+    while (more) {
+        if (cancelled() || !TJebLibUtils::DateTimeLess(since, comments.last().DateCreated))
+            return;
+        if (++pages > kMostFurtherCommentPages) {
+            // A server that never runs out of newer comments: keep what came.
+            qCWarning(lcOskelle) << "the comment download stopped after" << kMostFurtherCommentPages
+                                 << "further pages";
+            status =
+                TVeyExecutionStatusRec{false, 1, QStringLiteral("Exception"),
+                                       QStringLiteral("WPGetComments Circle Count: %1").arg(pages)};
+            return;
+        }
+        PrepareXmlRpcClient(client.get(), host, VeyEndPointKind::WordPress);
+        request.Filter.Offset = int32_t(comments.size());
+        request.Filter.Number = kCommentPage;
+        answer.Comments.clear();
+        client->WPGetComments(request, answer);
+        CopyExecutionStatus(*client, status);
+        if (!status.Success)
+            return;
+        more = TakeNewer(answer.Comments, since, request, comments) &&
+               answer.Comments.size() == kCommentPage;
+    }
+}

@@ -11,6 +11,7 @@
 #include <QCryptographicHash>
 #include <QDate>
 #include <QDateTime>
+#include <QTimeZone>
 
 #include <gtest/gtest.h>
 
@@ -730,6 +731,109 @@ TEST(WordPressBlogList, TheRuleForABlogsOwnAddress) {
                   c.follow);
         EXPECT_EQ(why.isEmpty(), c.follow);
     }
+}
+
+}  // namespace
+
+namespace {
+
+// ------------------------------------------------ WordPress comments
+
+const QDateTime kSinceUtc(QDate(2020, 1, 1), QTime(12, 0), QTimeZone::utc());
+
+QJsonObject WPComment(int id, int minutesAfterSince) {
+    const QString when =
+        kSinceUtc.addSecs(60 * minutesAfterSince).toString(QStringLiteral("yyyyMMddTHH:mm:ss"));
+    return Struct({{"date_created_gmt", TFake::Value("dateTime", when)},
+                   {"user_id", Str(QStringLiteral("0"))},
+                   {"comment_id", Str(QString::number(id))},
+                   {"parent", Str(QStringLiteral("0"))},
+                   {"status", Str(QStringLiteral("approve"))},
+                   {"content", Str(QStringLiteral("c"))},
+                   {"link", Str(QStringLiteral("l"))},
+                   {"post_id", Str(QStringLiteral("1"))},
+                   {"post_title", Str(QStringLiteral("t"))},
+                   {"author", Str(QStringLiteral("a"))},
+                   {"author_url", Str(QString())},
+                   {"author_email", Str(QString())},
+                   {"author_ip", Str(QString())}});
+}
+
+// n comments, the first id given, all later than since unless an older one
+// sits at position olderAt (0: at since itself).
+QJsonObject CommentPage(int first, int n, int olderAt = -1, int olderBy = 1) {
+    QList<QJsonObject> page;
+    for (int i = 0; i < n; ++i)
+        page.append(WPComment(first + i, i == olderAt ? -olderBy : 5 + i));
+    return Array(page);
+}
+
+TEST(WordPressComments, TheNewerOnlyDownloadFollowsFullPagesUntilAnOlderComment) {
+    struct Case {
+        const char* name;
+        int32_t count;
+        QList<QJsonObject> pages;
+        bool newerOnly;
+        qsizetype comments;
+        qsizetype calls;
+    };
+    const Case cases[] = {
+        {"three pages",
+         20,
+         {CommentPage(1, 20), CommentPage(21, 10), CommentPage(31, 10, 3)},
+         true,
+         33,
+         3},
+        {"a short first page", 20, {CommentPage(1, 5), CommentPage(6, 10)}, true, 5, 1},
+        {"a comment at since", 20, {CommentPage(1, 3, 1, 0)}, true, 1, 1},
+        {"everything", 3, {CommentPage(1, 3, 1, 9)}, false, 3, 1},
+        {"a short later page",
+         2,
+         {CommentPage(1, 2), CommentPage(3, 4), CommentPage(7, 10)},
+         true,
+         6,
+         2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QJsonArray replies;
+        for (const QJsonObject& page : c.pages)
+            replies.append(TFake::Answer(page));
+        TFake fake(QJsonObject{
+            {QStringLiteral("answers"), QJsonObject{{QStringLiteral("wp.getComments"), replies}}}});
+        const TVeyHostRec host = HostOn(fake.Port(), 2001);
+        auto converter = ConverterFor(host);
+        TJebWPCommentDetailArray comments;
+        TVeyExecutionStatusRec status;
+        converter->DownloadWPComments(host, QStringLiteral("1"), 2, c.count,
+                                      DateTimeFromQDateTime(kSinceUtc.toLocalTime()), c.newerOnly,
+                                      comments, status);
+        ExpectSuccess(status);
+        EXPECT_EQ(comments.size(), c.comments);
+        const QJsonArray calls = fake.Calls();
+        ASSERT_EQ(calls.size(), c.calls);
+        for (qsizetype i = 1; i < calls.size(); ++i) {
+            const QJsonValue filter = Params(calls[i]).last();
+            EXPECT_EQ(TFake::Member(filter, QStringLiteral("number")), Int(10));
+            EXPECT_EQ(TFake::Member(filter, QStringLiteral("offset")),
+                      Int(int(c.count + 10 * (i - 1))));
+        }
+    }
+}
+
+TEST(WordPressComments, ThePageLimitEndsTheDownloadWithAFailureThatKeepsTheComments) {
+    TFake fake(Script({{"wp.getComments", CommentPage(1, 10)}}));
+    const TVeyHostRec host = HostOn(fake.Port(), 2001);
+    auto converter = ConverterFor(host);
+    TJebWPCommentDetailArray comments;
+    TVeyExecutionStatusRec status;
+    converter->DownloadWPComments(host, QStringLiteral("1"), 2, 10,
+                                  DateTimeFromQDateTime(kSinceUtc.toLocalTime()), true, comments,
+                                  status);
+    EXPECT_FALSE(status.Success);
+    EXPECT_EQ(status.ErrorMessage, QStringLiteral("WPGetComments Circle Count: 501"));
+    EXPECT_EQ(comments.size(), 10 + 500 * 10);
+    EXPECT_EQ(fake.Calls().size(), 501);
 }
 
 }  // namespace
