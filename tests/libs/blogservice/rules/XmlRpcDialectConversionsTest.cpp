@@ -805,7 +805,7 @@ TEST(WordPressComments, TheNewerOnlyDownloadFollowsFullPagesUntilAnOlderComment)
         auto converter = ConverterFor(host);
         TJebWPCommentDetailArray comments;
         TVeyExecutionStatusRec status;
-        converter->DownloadWPComments(host, QStringLiteral("1"), 2, c.count,
+        converter->DownloadWPComments(host, QStringLiteral("1"), 1, c.count,
                                       DateTimeFromQDateTime(kSinceUtc.toLocalTime()), c.newerOnly,
                                       comments, status);
         ExpectSuccess(status);
@@ -827,7 +827,7 @@ TEST(WordPressComments, ThePageLimitEndsTheDownloadWithAFailureThatKeepsTheComme
     auto converter = ConverterFor(host);
     TJebWPCommentDetailArray comments;
     TVeyExecutionStatusRec status;
-    converter->DownloadWPComments(host, QStringLiteral("1"), 2, 10,
+    converter->DownloadWPComments(host, QStringLiteral("1"), 1, 10,
                                   DateTimeFromQDateTime(kSinceUtc.toLocalTime()), true, comments,
                                   status);
     EXPECT_FALSE(status.Success);

@@ -9,6 +9,7 @@
 #include "WordPressPeer.h"
 
 #include <QDateTime>
+#include <QTimeZone>
 
 #include <gtest/gtest.h>
 
@@ -264,6 +265,37 @@ TEST_F(MapperWordPressPages, TrackbackAndPingbackBetweenTwoPosts) {
                                  "wp_comments WHERE comment_post_ID = %1")
                       .arg(targetCreated.PostId)),
               QStringLiteral("pingback,trackback"));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(MapperWordPressPages, TheNewerOnlyCommentDownloadRunsOverSeveralPages) {
+    // Far-future dates keep the other tests' comments older than since.
+    ASSERT_TRUE(peer_.Execute(
+        QStringLiteral("DELETE FROM wp_comments WHERE comment_date_gmt >= '2090-01-01'")));
+    QStringList rows;
+    for (int minute = 0; minute <= 25; ++minute)
+        rows.append(QStringLiteral("(%1, 'Eve', 'later %2', DATE_ADD('2090-01-01 12:00:00', "
+                                   "INTERVAL %2 MINUTE), DATE_ADD('2090-01-01 12:00:00', "
+                                   "INTERVAL %2 MINUTE), '1')")
+                        .arg(peer_.Value("WP_TRACKBACK_POST"))
+                        .arg(minute));
+    ASSERT_TRUE(peer_.Execute(
+        QStringLiteral("INSERT INTO wp_comments (comment_post_ID, comment_author, comment_content, "
+                       "comment_date, comment_date_gmt, comment_approved) VALUES ") +
+        rows.join(QLatin1Char(','))));
+    const QDateTime since(QDate(2090, 1, 1), QTime(12, 0), QTimeZone::utc());
+    TJebWPCommentDetailArray comments;
+    TVeyExecutionStatusRec status;
+    mapper_->Converter().DownloadWPComments(
+        host_, kBlog, 1, 10, DateTimeFromQDateTime(since.toLocalTime()), true, comments, status);
+    ExpectSuccess(status);
+    // 25 later comments; the one at since itself ends the download.
+    ASSERT_EQ(comments.size(), 25);
+    EXPECT_EQ(comments.first().Content, QStringLiteral("later 25"));
+    EXPECT_EQ(comments.last().Content, QStringLiteral("later 1"));
 }
 
 }  // namespace
