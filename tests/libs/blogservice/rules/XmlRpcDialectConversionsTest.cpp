@@ -837,3 +837,87 @@ TEST(WordPressComments, ThePageLimitEndsTheDownloadWithAFailureThatKeepsTheComme
 }
 
 }  // namespace
+
+namespace {
+
+// ------------------------------------------------------------ OBlog
+
+TEST(OBlogConversions, ANewPostCarriesTheOBlogMembersAndHost1010BuildsItsPermalink) {
+    TFake fake(Script({{"metaWeblog.newPost", Str(QStringLiteral("77"))},
+                       {"metaWeblog.getCategories2",
+                        Array({Struct({{"categoryid", Str(QStringLiteral("4"))},
+                                       {"title", Str(QStringLiteral("Trips"))},
+                                       {"categoryName", Str(QStringLiteral("Trips"))},
+                                       {"description", Str(QStringLiteral("d"))}})})}}));
+    TVeyHostRec host = HostOn(fake.Port(), 101);
+    host.HostId = 1010;
+    host.BlogURL = QStringLiteral("http://o.invalid/blog/index.html");
+    auto converter = ConverterFor(host);
+    TVeyUINewPostInfoRec post;
+    post.BlogId = QStringLiteral("1");
+    post.Title = QStringLiteral("T");
+    post.Description = QStringLiteral("D");
+    post.Keywords = QStringLiteral("k1,k2");
+    post.Excerpt = QStringLiteral("short");
+    post.Categories = {QStringLiteral("Trips")};
+    post.CategoryIds = {QStringLiteral("4")};
+    post.TrackbackURLs = {QStringLiteral("http://t.invalid/1"),
+                          QStringLiteral("http://t.invalid/2")};
+    TVeyUINewPostResultRec result;
+    converter->OBlogNewPost(host, post, result);
+    ExpectSuccess(result.Status);
+    EXPECT_EQ(result.PostId, QStringLiteral("77"));
+    EXPECT_EQ(result.Permalink, QStringLiteral("http://o.invalid/blog/archives/%1/77.html")
+                                    .arg(QDate::currentDate().year()));
+    EXPECT_EQ(result.CategoryIds, post.CategoryIds);
+    const QJsonArray params = Params(fake.Calls().last());
+    ASSERT_EQ(params.size(), 5);
+    const QString sent = QString::fromUtf8(QJsonDocument(params[3].toObject()).toJson());
+    for (const char* text : {"k1,k2", "short", "http://t.invalid/1"})
+        EXPECT_TRUE(sent.contains(QLatin1String(text))) << text;
+
+    TVeyUIGetBlogListCategoriesResultRec categories;
+    converter->OBlogGetCategories(host, {QStringLiteral("1"), QString()}, categories);
+    ExpectSuccess(categories.Status);
+    ASSERT_EQ(categories.Categories.size(), 1);
+    EXPECT_EQ(categories.Categories[0].CategoryId, QStringLiteral("4"));
+    EXPECT_EQ(categories.Categories[0].ParentId, QStringLiteral("0"));
+}
+
+TEST(XoopsConversions, PostsReadTheirHomeAndMoreTextsAndB2CategoriesSitAtTheTop) {
+    const QJsonObject xoopsPost = Struct(
+        {{"postid", Str(QStringLiteral("3"))},
+         {"title", Str(QStringLiteral("T"))},
+         {"userid", Str(QStringLiteral("u"))},
+         {"description", Str(QStringLiteral("<hometext>H</hometext><moretext>M</moretext>"))}});
+    TFake fake(Script(
+        {{"xoops.getPost", xoopsPost},
+         {"xoops.getRecentPosts", Array({xoopsPost})},
+         {"b2.getCategories", Array({Struct({{"categoryID", Str(QStringLiteral("5"))},
+                                             {"categoryName", Str(QStringLiteral("N"))}})})}}));
+    TVeyHostRec host = HostOn(fake.Port());
+    auto converter = ConverterFor(host);
+    TVeyUIGetPostResultRec post;
+    converter->XoopsGetPost(host, {QString(), QStringLiteral("3"), QString(), 2}, post);
+    ExpectSuccess(post.Status);
+    EXPECT_EQ(post.Description, QStringLiteral("H"));
+    EXPECT_EQ(post.MoreText, QStringLiteral("M"));
+    EXPECT_EQ(post.PostStatus, 2);
+    EXPECT_EQ(post.AllowComments, 255);
+    TVeyUIGetRecentPostsInfoRec recentRequest;
+    recentRequest.Count = 5;
+    TVeyUIGetRecentPostsResultRec recent;
+    converter->XoopsGetRecentPosts(host, recentRequest, recent);
+    ExpectSuccess(recent.Status);
+    ASSERT_EQ(recent.Items.size(), 1);
+    EXPECT_EQ(recent.Items[0].PostId, QStringLiteral("3"));
+    EXPECT_EQ(recent.Items[0].MoreText, QStringLiteral("M"));
+    TVeyUIGetBlogListCategoriesResultRec categories;
+    converter->B2GetCategories(host, {QStringLiteral("1"), QString()}, categories);
+    ExpectSuccess(categories.Status);
+    ASSERT_EQ(categories.Categories.size(), 1);
+    EXPECT_EQ(categories.Categories[0].CategoryId, QStringLiteral("5"));
+    EXPECT_EQ(categories.Categories[0].ParentId, QStringLiteral("0"));
+}
+
+}  // namespace
