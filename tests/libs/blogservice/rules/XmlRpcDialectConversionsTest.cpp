@@ -921,3 +921,42 @@ TEST(XoopsConversions, PostsReadTheirHomeAndMoreTextsAndB2CategoriesSitAtTheTop)
 }
 
 }  // namespace
+
+namespace {
+
+TEST(WordPressBlogList, ACancelKeepsTheBlogsAndAsksNoFurther) {
+    TTestHttpServer server;
+    IPtr<TVeyConvertBlogApi> converter;
+    const std::string blog =
+        "<struct><member><name>blogid</name><value>%ID%</value></member>"
+        "<member><name>blogname</name><value>B</value></member>"
+        "<member><name>url</name><value>http://b.invalid/</value></member>"
+        "<member><name>isAdmin</name><value><boolean>1</boolean></value>"
+        "</member><member><name>xmlrpc</name><value></value></member></struct>";
+    const auto withId = [&](const char* id) {
+        return std::regex_replace(blog, std::regex("%ID%"), id);
+    };
+    server.On("POST", "/xmlrpc.php", [&](const TTestRequest& request) {
+        const std::string method = MethodOf(request);
+        if (method == "wp.getUsersBlogs")
+            return TTestReply::Of(200,
+                                  Answer("<array><data><value>" + withId("1") + "</value><value>" +
+                                         withId("2") + "</value></data></array>"),
+                                  "text/xml");
+        // The user cancels while the first tags are asked for.
+        converter->Cancel();
+        return TTestReply::Of(200, Answer("<array><data></data></array>"), "text/xml");
+    });
+    const TVeyHostRec host = LoopbackHost(server);
+    converter = ConverterFor(host);
+    TVeyUIGetBlogListsResultRec result;
+    converter->WPGetUsersBlogs(host, result);
+    ExpectSuccess(result.Status);
+    ASSERT_EQ(result.Blogs.size(), 2);
+    EXPECT_EQ(result.Blogs[1].BlogId, QStringLiteral("2"));
+    EXPECT_TRUE(result.Blogs[1].Tags.isEmpty());
+    EXPECT_TRUE(result.Blogs[1].PageTemplates.isEmpty());
+    EXPECT_EQ(server.Requests().size(), 2u);
+}
+
+}  // namespace
