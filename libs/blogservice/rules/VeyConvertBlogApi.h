@@ -255,13 +255,6 @@ public:
     void SetTextDigest(std::function<QString(const QString&)> digest);
     // The host of the per-user page address of host kind 48.
     void SetKind48UserPageHost(const QString& host);
-    // The Blogger 1.0 body: Content, with the title (and the first category)
-    // composed in front when there is a title and the kind allows it.
-    template <class Post>
-    [[nodiscard]] QString BloggerContent(const TVeyHostRec& host, const Post& post) const;
-    // The blog-list repairs by host kind after a Blogger 1.0 blog list.
-    void RepairBloggerBlog(const TVeyHostRec& host,
-                           TVeyBloggerGetUsersBlogsItemResultRec& blog) const;
     // Whether a blog's own "xmlrpc" address may take the account's later
     // requests: the account's host or a sub-domain of it, and never from
     // https to http.
@@ -283,6 +276,13 @@ public:
                         TVeyUIPostPingBackResultRec& result);
 
 private:
+    // The Blogger 1.0 body: Content, with the title (and the first category)
+    // composed in front when there is a title and the kind allows it.
+    template <class Post>
+    [[nodiscard]] QString BloggerContent(const TVeyHostRec& host, const Post& post) const;
+    // The blog-list repairs by host kind after a Blogger 1.0 blog list.
+    void RepairBloggerBlog(const TVeyHostRec& host,
+                           TVeyBloggerGetUsersBlogsItemResultRec& blog) const;
     template <class Post, class Page>
     void FillWPPage(const Post& post, Page& page) const;
     template <class Item>
