@@ -97,8 +97,8 @@ TEST(EditorTagValues, BooleansAcceptSixWordsExactly) {
     const struct {
         const char* text;
         int expected;  // -1: conversion error
-    } cases[] = {{"Y", 1},  {"True", 1}, {"1", 1},     {"N", 0},      {"False", 0},
-                 {"0", 0},  {"y", -1},   {"true", -1}, {"TRUE", -1},  {"yes", -1},
+    } cases[] = {{"Y", 1},  {"True", 1}, {"1", 1},     {"N", 0},     {"False", 0},
+                 {"0", 0},  {"y", -1},   {"true", -1}, {"TRUE", -1}, {"yes", -1},
                  {"2", -1}, {"", -1},    {" 1", -1},   {"false", -1}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
@@ -148,14 +148,11 @@ TEST(EditorTagKinds, KindWordsAreExactAndNamesAreNot) {
     const struct {
         const char* text;
         int32_t group;
-    } groups[] = {{"jebttype=imgLocalAlbum", kJovItemGroupImage},
-                  {"jebttype=imgInvalid", kJovItemGroupImage},
-                  {"jebttype=linkURL", kJovItemGroupLink},
-                  {"jebttype=linkEmail", kJovItemGroupLink},
-                  {"jebttype=linkOrigin", kJovItemGroupOther},
-                  {"jebttype=emoEmbed", kJovItemGroupOther},
-                  {"jebttype=videoLink", kJovItemGroupOther},
-                  {"href=x", kJovItemGroupOther}};
+    } groups[] = {
+        {"jebttype=imgLocalAlbum", kJovItemGroupImage}, {"jebttype=imgInvalid", kJovItemGroupImage},
+        {"jebttype=linkURL", kJovItemGroupLink},        {"jebttype=linkEmail", kJovItemGroupLink},
+        {"jebttype=linkOrigin", kJovItemGroupOther},    {"jebttype=emoEmbed", kJovItemGroupOther},
+        {"jebttype=videoLink", kJovItemGroupOther},     {"href=x", kJovItemGroupOther}};
     for (const auto& g : groups)
         EXPECT_EQ(tag.GetItemGroup(QLatin1String(g.text)), g.group) << g.text;
     const struct {
@@ -283,9 +280,10 @@ TJovArticlePictureRec Picture(uint8_t sourceKind) {
     picture.Picture.Source = QStringLiteral("http://pictures.example/harbour.jpg?size=a|b");
     picture.Picture.PictureKind = sourceKind;
     picture.Picture.Description = QStringLiteral(":)");
-    picture.Picture.HTMLAttributes = {{QStringLiteral("alt"), QStringLiteral("The \"old\" harbour")},
-                                      {QStringLiteral("align"), QString()},
-                                      {QStringLiteral("width"), QStringLiteral("200")}};
+    picture.Picture.HTMLAttributes = {
+        {QStringLiteral("alt"), QStringLiteral("The \"old\" harbour")},
+        {QStringLiteral("align"), QString()},
+        {QStringLiteral("width"), QStringLiteral("200")}};
     return picture;
 }
 
