@@ -3,6 +3,7 @@
 #include "FbDatabase.h"
 #include "JovArticleTaskItems.h"
 #include "JovArticleTaskProperties.h"
+#include "JovTaskUtils.h"
 #include "KibLibraryGetters.h"
 #include "KibLibraryLoader.h"
 #include "LannixOptionsIntf.h"
@@ -433,6 +434,38 @@ TEST_F(ArticleProperties, PictureItemAlignment) {
     EXPECT_EQ(item->GetPicture().Picture.HTMLAttributes.size(), 1);
     item->SetAlignment(kJovAlignBottom);
     EXPECT_EQ(item->GetAlignment(), kJovAlignOther);
+}
+
+TEST_F(ArticleProperties, ImportedArticleKeepsItsText) {
+    auto p = Make();
+    p->NewArticle(-2);
+    p->SetTitle(QStringLiteral("Imported"));
+    p->SetExcerpt(QStringLiteral("From elsewhere"));
+    p->SetPlainText(QStringLiteral("words"));
+    p->SetTags({{QStringLiteral("import"), 15}});
+    p->GetContentStream()->write("<p>words</p>");
+    p->SaveAsImported();
+    const auto loaded = Reload(p->GetArticleId());
+    EXPECT_EQ(loaded->GetTitle(), QStringLiteral("Imported"));
+    EXPECT_EQ(loaded->GetExcerpt(), QStringLiteral("From elsewhere"));
+    EXPECT_EQ(loaded->GetPlainText(), QStringLiteral("words"));
+    EXPECT_EQ(loaded->GetContentStream()->readAll(), QByteArray("<p>words</p>"));
+    ASSERT_EQ(loaded->GetTags().size(), 1);
+    EXPECT_EQ(loaded->GetTags()[0].Name, QStringLiteral("import"));
+}
+
+TEST(NewGuidText, FormsAndUniqueness) {
+    const QString dashed = NewGuidText(false);
+    ASSERT_EQ(dashed.size(), 36);
+    for (int at : {8, 13, 18, 23})
+        EXPECT_EQ(dashed[at], u'-') << at;
+    EXPECT_EQ(dashed.count(u'-'), 4);
+    const QString plain = NewGuidText(true);
+    ASSERT_EQ(plain.size(), 32);
+    EXPECT_FALSE(plain.contains(u'-'));
+    for (const QChar c : plain)
+        EXPECT_TRUE(c.isDigit() || (c >= u'A' && c <= u'F')) << plain.toStdString();
+    EXPECT_NE(NewGuidText(true), plain);
 }
 
 TEST(PictureFit, KeepsProportionsInsideThePreset) {
