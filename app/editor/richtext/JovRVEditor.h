@@ -14,7 +14,7 @@
 class QBuffer;
 class QTextDocument;
 class QTextBlock;
-class TJovRVEditControl;
+#include "JovRVEditControl.h"
 
 class TJovRVEditor final : public TInterfacedObjectOf<IJovEditor> {
 public:
