@@ -4,13 +4,13 @@
 #include "JovRVEditor.h"
 #include "JovRVNativeFormat.h"
 
+#include <gtest/gtest.h>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTextFrame>
 #include <QTextList>
 #include <QTextTable>
-#include <gtest/gtest.h>
 
 using JovRVItems::Kind;
 
@@ -248,11 +248,11 @@ TEST_F(NativeFormatTest, PictureBodiesTravelOnlyOnRequest) {
     QTextDocument loaded;
     QString error;
     QByteArray seen;
-    ASSERT_TRUE(Load(loaded, withBody, error,
-                     [&seen](const QTextCharFormat&, const QByteArray& body) {
-                         seen = body;
-                         return QImage::fromData(body);
-                     }));
+    ASSERT_TRUE(
+        Load(loaded, withBody, error, [&seen](const QTextCharFormat&, const QByteArray& body) {
+            seen = body;
+            return QImage::fromData(body);
+        }));
     EXPECT_FALSE(seen.isEmpty());
     QTextCursor at(&loaded);
     at.setPosition(1);

@@ -14,8 +14,8 @@
 #include <QTextDocument>
 
 // A small picture file for the editor to load.
-inline QString WritePicture(const QString& folder, const QString& name, QColor color,
-                            int width = 8, int height = 6) {
+inline QString WritePicture(const QString& folder, const QString& name, QColor color, int width = 8,
+                            int height = 6) {
     QImage image(width, height, QImage::Format_RGB32);
     image.fill(color);
     const QString file = folder + QLatin1Char('/') + name;
