@@ -130,6 +130,23 @@ QStringList WrapLines(const QString& text, int width) {
     return lines;
 }
 
+// Focus entering and leaving the editing control, for the host's events.
+class TFocusWatcher final : public QObject {
+public:
+    TFocusWatcher(QObject* parent, std::function<void(bool)> changed)
+        : QObject(parent), changed_(std::move(changed)) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut)
+            changed_(event->type() == QEvent::FocusIn);
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::function<void(bool)> changed_;
+};
+
 }  // namespace
 
 TJovRVEditor::TJovRVEditor() = default;
@@ -189,6 +206,15 @@ void TJovRVEditor::CreateEditingObjects() {
 }
 
 void TJovRVEditor::ConnectViewEvents() {
+    if (viewConnected_)
+        return;
+    viewConnected_ = true;
+    control_->installEventFilter(new TFocusWatcher(control_, [this](bool entered) {
+        if (entered && onEnter_)
+            onEnter_();
+        if (!entered && onExit_)
+            onExit_(container_);
+    }));
     QObject::connect(control_, &QTextEdit::cursorPositionChanged, control_, [this] {
         RaiseCaretMove();
         if (onParagraphChange_) {
@@ -819,13 +845,24 @@ void TJovRVEditor::SetSubScript(bool value) {
     ConvertStyle(value ? 11 : 12);
 }
 
+// The chosen font goes through the style conversions, so that the stored
+// default font stays a style without a font of its own.
 void TJovRVEditor::ShowFontDialog() {
     if (!control_)
         return;
     bool ok = false;
     const QFont font = QFontDialog::getFont(&ok, control_->currentFont(), control_);
-    if (ok)
-        control_->setCurrentFont(font);
+    if (!ok)
+        return;
+    QTextCursor group = control_->textCursor();
+    group.beginEditBlock();
+    SetFontName(font.family());
+    SetFontSize(font.pointSize());
+    SetBold(font.bold());
+    SetItalic(font.italic());
+    SetUnderline(font.underline());
+    SetStrikeOut(font.strikeOut());
+    group.endEditBlock();
 }
 
 void TJovRVEditor::FillFontInfo(const QTextCharFormat& format, TJovFontInfoRec& font,

@@ -514,3 +514,50 @@ TEST(RichTextLinkTargets, OnlyWebMailFilesAndBookmarksOpen) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(RichTextEditorTest, TableCommandsReshapeTheTableAroundTheCaretCell) {
+    Paragraphs({QString()});
+    TJovTableCellState state{9, 9, 9};
+    editor_->GetTableCellState(state);
+    EXPECT_EQ(state[0], 0);
+    editor_->InsertTable(2, 2);
+    QTextTable* table = Edit().textCursor().currentTable();
+    ASSERT_NE(table, nullptr);
+    editor_->TableInsertColumnRight();
+    editor_->TableInsertRowBelow();
+    EXPECT_EQ(table->columns(), 3);
+    EXPECT_EQ(table->rows(), 3);
+
+    QTextCursor cells = table->cellAt(0, 0).firstCursorPosition();
+    cells.setPosition(table->cellAt(0, 1).firstCursorPosition().position(),
+                      QTextCursor::KeepAnchor);
+    Edit().setTextCursor(cells);
+    editor_->TableMergeCells();
+    EXPECT_EQ(table->cellAt(0, 0).columnSpan(), 2);
+    Edit().setTextCursor(table->cellAt(0, 0).firstCursorPosition());
+    editor_->TableSplitCells();
+    EXPECT_EQ(table->cellAt(0, 0).columnSpan(), 1);
+    EXPECT_EQ(table->cellAt(0, 1).column(), 1);
+    EXPECT_EQ(table->columns(), 3);
+
+    // A cell without a span splits into two side by side; its column's other
+    // cells span both halves.
+    Edit().setTextCursor(table->cellAt(1, 2).firstCursorPosition());
+    editor_->TableSplitCells();
+    EXPECT_EQ(table->columns(), 4);
+    EXPECT_EQ(table->cellAt(1, 3).column(), 3);
+    EXPECT_EQ(table->cellAt(0, 2).columnSpan(), 2);
+
+    Edit().setTextCursor(table->cellAt(1, 1).firstCursorPosition());
+    editor_->SetCellVerticalAlignment({0, 2, 0});
+    editor_->GetTableCellState(state);
+    EXPECT_EQ(state[0], 15);
+    EXPECT_EQ(state[1], 2);
+    editor_->SetReadOnly(true);
+    editor_->TableInsertRowAbove();
+    EXPECT_EQ(table->rows(), 3);
+}
+
+}  // namespace

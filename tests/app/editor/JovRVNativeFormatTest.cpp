@@ -301,6 +301,16 @@ TEST_F(NativeFormatTest, EditorLoadsUnreadablePicturesAsPlaceholders) {
     saved.open(QIODevice::WriteOnly);
     editor->SaveContentToStream(&saved);
     EXPECT_EQ(saved.data(), bytes);
+
+    if (const QByteArray dir = qgetenv("TARNWICK_SCREENSHOT_DIR"); !dir.isEmpty()) {
+        QWidget window;
+        window.resize(640, 480);
+        (void)editor->ShowEditView(&window);
+        editor->SetShowBookmarks(true);
+        window.show();
+        window.grab().save(QString::fromLocal8Bit(dir) + QStringLiteral("/fixture.png"));
+        editor = nullptr;
+    }
 }
 
 TEST_F(NativeFormatTest, EditorRefusesAStreamOfAnUnknownVersion) {
