@@ -1470,7 +1470,9 @@ bool TJovRVEditor::HandleKey(int key, Qt::KeyboardModifiers modifiers, const QSt
 }
 
 void TJovRVEditor::AfterTyping(const QString& text) {
-    if (text.isEmpty() || !options_.EmoticonAutoReplace || emoticonReplaceSuppressed_)
+    // Only printable typing can complete a shortcut; Backspace and Enter never do.
+    if (text.isEmpty() || !text.at(0).isPrint() || !options_.EmoticonAutoReplace ||
+        emoticonReplaceSuppressed_)
         return;
     ReplaceEmoticonShortcut();
 }

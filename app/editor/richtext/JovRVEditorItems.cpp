@@ -103,38 +103,33 @@ void SetLink(QTextCharFormat& format, const QString& tag, const QString& title) 
         format.setToolTip(title);
 }
 
-// The range of a link run around a position of one block.
+// The range of the link run holding a position, within its paragraph.
 bool LinkRunAt(const QTextDocument& document, int position, int& from, int& to) {
     const QTextBlock block = document.findBlock(position);
-    QString tag;
+    QList<QTextFragment> fragments;
+    int index = -1;
     for (auto it = block.begin(); !it.atEnd(); ++it) {
-        const QTextFragment fragment = it.fragment();
-        if (!fragment.contains(position))
-            continue;
-        tag = fragment.charFormat().stringProperty(JovRVItems::PropLinkTag);
+        if (it.fragment().contains(position))
+            index = static_cast<int>(fragments.size());
+        fragments.append(it.fragment());
     }
+    if (index < 0)
+        return false;
+    const auto tagOf = [&fragments](int i) {
+        return fragments[i].charFormat().stringProperty(JovRVItems::PropLinkTag);
+    };
+    const QString tag = tagOf(index);
     if (tag.isEmpty())
         return false;
-    from = to = -1;
-    bool inRun = false;
-    for (auto it = block.begin(); !it.atEnd(); ++it) {
-        const QTextFragment fragment = it.fragment();
-        const bool same = fragment.charFormat().stringProperty(JovRVItems::PropLinkTag) == tag;
-        const int end = fragment.position() + fragment.length();
-        if (same) {
-            if (!inRun)
-                from = fragment.position();
-            inRun = true;
-            to = end;
-            if (fragment.contains(position) || (position >= from && position < end))
-                continue;
-        } else if (inRun) {
-            if (position >= from && position < to)
-                return true;
-            inRun = false;
-        }
-    }
-    return inRun && position >= from && position < to;
+    int first = index;
+    int last = index;
+    while (first > 0 && tagOf(first - 1) == tag)
+        --first;
+    while (last + 1 < fragments.size() && tagOf(last + 1) == tag)
+        ++last;
+    from = fragments[first].position();
+    to = fragments[last].position() + fragments[last].length();
+    return true;
 }
 
 }  // namespace
@@ -322,12 +317,17 @@ void TJovRVEditor::ApplyLinkToSelection(const QString& tag, const QString& title
     QTextCursor cursor = control_->textCursor();
     int from = cursor.selectionStart();
     int to = cursor.selectionEnd();
+    // Without a selection: the link run at the caret, else the picture
+    // before it; plain text around the caret keeps its own style.
     if (!cursor.hasSelection()) {
-        if (!LinkRunAt(*Document(), qMax(0, from - 1), from, to) || to < cursor.position()) {
-            if (cursor.atBlockStart())
+        const int caret = cursor.position();
+        const bool inRun = !cursor.atBlockStart() && LinkRunAt(*Document(), caret - 1, from, to);
+        if (!inRun) {
+            if (cursor.atBlockStart() ||
+                !JovRVItems::IsPicture(SelectAt(Document(), caret - 1).charFormat()))
                 return;
-            from = cursor.position() - 1;
-            to = cursor.position();
+            from = caret - 1;
+            to = caret;
         }
     }
     const bool on = !tag.isEmpty();

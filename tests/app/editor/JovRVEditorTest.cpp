@@ -144,7 +144,7 @@ TEST_F(RichTextEditorTest, TypedShortcutBecomesTheEmoticon) {
     EXPECT_EQ(tag.Value(QStringLiteral("shortcut")), QStringLiteral(":)"));
 
     // Backspace behind the emoticon gives its shortcut back.
-    Key(Qt::Key_Backspace);
+    Key(Qt::Key_Backspace, Qt::NoModifier, QStringLiteral("\b"));
     EXPECT_EQ(Doc().firstBlock().text(), QStringLiteral("so (x) ok :)"));
 }
 
