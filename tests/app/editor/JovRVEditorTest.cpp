@@ -561,3 +561,32 @@ TEST_F(RichTextEditorTest, TableCommandsReshapeTheTableAroundTheCaretCell) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(RichTextEditorTest, CaretEventsReportPositionListAndContext) {
+    Paragraphs({QStringLiteral("plain"), QStringLiteral("listed")});
+    CaretInBlock(1);
+    editor_->ToggleNumbering();
+    QList<TJovCaretPosRec> positions;
+    QList<uint8_t> kinds;
+    editor_->SetOnCaretMove([&](TJovCaretPosRec& position) { positions.append(position); });
+    editor_->SetOnStateChange([&](uint8_t kind) { kinds.append(kind); });
+
+    CaretInBlock(1, 3);
+    ASSERT_FALSE(positions.isEmpty());
+    EXPECT_EQ(positions.last().Line, 1);
+    EXPECT_EQ(positions.last().Column, 3);
+    EXPECT_EQ(positions.last().ListKind, 2);
+    EXPECT_EQ(kinds.last(), 0);
+    SetCaret(3, 1);
+    EXPECT_EQ(positions.last().ListKind, 0);
+    EXPECT_EQ(kinds.last(), 2);
+
+    editor_->MoveCaret(1);
+    editor_->InsertTable(1, 1);
+    EXPECT_EQ(kinds.last(), 6);
+    EXPECT_EQ(editor_->GetParagraphCount(), 4);  // two paragraphs, the table, the one after it
+}
+
+}  // namespace
