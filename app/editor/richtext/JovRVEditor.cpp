@@ -1,6 +1,7 @@
 #include "JovRVEditor.h"
 
 #include "JovContentMarkers.h"
+#include "JovRVDialogs.h"
 #include "JovRVEditControl.h"
 #include "JovRVItems.h"
 #include "JovRVNativeFormat.h"
@@ -11,16 +12,17 @@
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QBuffer>
+#include <QComboBox>
 #include <QDateTime>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
 #include <QFontDialog>
 #include <QImageReader>
-#include <QInputDialog>
 #include <QLocale>
 #include <QMessageBox>
 #include <QScrollBar>
+#include <QSpinBox>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextDocumentFragment>
@@ -1233,45 +1235,58 @@ void TJovRVEditor::ApplyBlockQuote() {
     control_->setTextCursor(range);
 }
 
+namespace {
+
+void RunParagraphDialog(QTextEdit& control, bool withBackground) {
+    TfrmJovDlgParagraph dialog(control.textCursor().blockFormat(), withBackground, &control);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    const QTextBlockFormat changes = dialog.Changes();
+    if (!changes.properties().isEmpty())
+        control.textCursor().mergeBlockFormat(changes);
+}
+
+}  // namespace
+
 void TJovRVEditor::ShowParagraphDialog() {
-    if (!control_)
-        return;
-    bool ok = false;
-    const int indent = QInputDialog::getInt(
-        control_, QStringLiteral("Paragraph"), QStringLiteral("Left indent (pixels):"),
-        qRound(control_->textCursor().blockFormat().leftMargin()), 0, MaxIndent, 1, &ok);
-    if (!ok)
-        return;
-    QTextBlockFormat format;
-    format.setLeftMargin(indent);
-    control_->textCursor().mergeBlockFormat(format);
+    if (control_)
+        RunParagraphDialog(*control_, false);
 }
 
 void TJovRVEditor::ShowParagraphBorderDialog() {
-    ShowParagraphDialog();
+    if (control_)
+        RunParagraphDialog(*control_, true);
 }
 
 void TJovRVEditor::ShowListDialog() {
     if (!control_)
         return;
-    const QStringList kinds{QStringLiteral("None"), QStringLiteral("Bullets"),
-                            QStringLiteral("Numbering")};
-    bool ok = false;
-    const QString kind =
-        QInputDialog::getItem(control_, QStringLiteral("Bullets and Numbering"),
-                              QStringLiteral("List:"), kinds, ListKindAtCaret(), false, &ok);
-    if (!ok)
+    TfrmJovDlgList dialog(ListKindAtCaret(), qMax(0, ListLevelAtCaret()), control_);
+    if (dialog.exec() != QDialog::Accepted)
         return;
-    const int wanted = static_cast<int>(kinds.indexOf(kind));
+    QTextCursor group = control_->textCursor();
+    group.beginEditBlock();
+    const int wanted = dialog.cbKind->currentIndex();
     const int current = ListKindAtCaret();
-    if (wanted == current)
-        return;
-    if (wanted == 0)
-        current == 1 ? ToggleBullets() : ToggleNumbering();
-    else if (wanted == 1)
-        ToggleBullets();
-    else
-        ToggleNumbering();
+    if (wanted != current) {
+        if (current != 0)
+            current == 1 ? ToggleBullets() : ToggleNumbering();
+        if (wanted == 1)
+            ToggleBullets();
+        else if (wanted == 2)
+            ToggleNumbering();
+    }
+    if (wanted != 0) {
+        const QTextCursor cursor = control_->textCursor();
+        const QTextBlock last = Document()->findBlock(cursor.selectionEnd());
+        for (QTextBlock block = Document()->findBlock(cursor.selectionStart()); block.isValid();
+             block = block.next()) {
+            MoveToListAtLevel(block, dialog.edtLevel->value() - 1);
+            if (block == last)
+                break;
+        }
+    }
+    group.endEditBlock();
 }
 
 // ---------------------------------------------------------- inserted texts
@@ -1315,21 +1330,14 @@ void TJovRVEditor::InsertPageBreak() {
 void TJovRVEditor::InsertSymbol() {
     if (!control_)
         return;
-    bool ok = false;
-    const QString symbol = QInputDialog::getText(control_, QStringLiteral("Symbol"),
-                                                 QStringLiteral("Character or code (U+xxxx):"),
-                                                 QLineEdit::Normal, QString(), &ok);
-    if (!ok || symbol.isEmpty())
+    TfrmJovDlgSymbol dialog(control_);
+    if (dialog.exec() != QDialog::Accepted || dialog.Symbol().isEmpty())
         return;
-    if (symbol.startsWith(QLatin1String("U+"), Qt::CaseInsensitive)) {
-        bool number = false;
-        const uint code = symbol.mid(2).toUInt(&number, 16);
-        if (number && QChar::isPrint(code)) {
-            InsertText(QString::fromUcs4(reinterpret_cast<const char32_t*>(&code), 1), false);
-            return;
-        }
-    }
-    InsertText(symbol, false);
+    pendingFontName_ = dialog.FontName();
+    QTextCharFormat format = ConvertedStyle(control_->currentCharFormat(), 13);
+    QTextCursor cursor = control_->textCursor();
+    cursor.insertText(dialog.Symbol(), format);
+    control_->setTextCursor(cursor);
 }
 
 void TJovRVEditor::InsertLineBreak() {

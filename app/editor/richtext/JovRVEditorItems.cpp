@@ -2,6 +2,7 @@
 // rich-text editor.
 
 #include "JovContentMarkers.h"
+#include "JovRVDialogs.h"
 #include "JovRVEditControl.h"
 #include "JovRVEditor.h"
 #include "JovRVItems.h"
@@ -12,7 +13,7 @@
 #include <QBuffer>
 #include <QDir>
 #include <QFileInfo>
-#include <QInputDialog>
+#include <QSpinBox>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextDocumentFragment>
@@ -623,15 +624,9 @@ bool TJovRVEditor::HasIntroMarker() {
 void TJovRVEditor::ShowTableDialog() {
     if (!control_)
         return;
-    bool ok = false;
-    const int rows = QInputDialog::getInt(control_, QStringLiteral("Insert Table"),
-                                          QStringLiteral("Rows:"), 2, 1, 100, 1, &ok);
-    if (!ok)
-        return;
-    const int columns = QInputDialog::getInt(control_, QStringLiteral("Insert Table"),
-                                             QStringLiteral("Columns:"), 2, 1, 50, 1, &ok);
-    if (ok)
-        InsertTable(rows, columns);
+    TfrmJovDlgInsertTable dialog(control_);
+    if (dialog.exec() == QDialog::Accepted)
+        InsertTable(dialog.edtRows->value(), dialog.edtColumns->value());
 }
 
 void TJovRVEditor::InsertTable(int32_t rows, int32_t columns) {
