@@ -177,8 +177,8 @@ void TJovRVEditor::Initialize(const TJovCreateInfoRec& info) {
 
 void TJovRVEditor::Prepare() {}
 
-bool TJovRVEditor::IsAvailable(uint8_t) {
-    return control_ != nullptr;
+bool TJovRVEditor::IsAvailable(uint8_t kind) {
+    return kind == 1 && control_ != nullptr;
 }
 
 void TJovRVEditor::CreateEditingObjects() {
@@ -199,6 +199,7 @@ void TJovRVEditor::CreateEditingObjects() {
     control_->document()->setIndentWidth(IndentStep);
     control_->document()->setUndoRedoEnabled(true);
     ApplyDefaultFont();
+    ApplyIntroImage();
     QObject::connect(control_->document(), &QTextDocument::contentsChanged, control_, [this] {
         if (loading_)
             return;
@@ -254,16 +255,14 @@ QWidget* TJovRVEditor::ShowEditView(QWidget* container) {
     return host_;
 }
 
-TJovEditViewHandlesRec TJovRVEditor::ShowEditViewEx(const TJovEditViewContainerRec& container) {
-    TJovEditViewHandlesRec handles;
-    handles.EditView = ShowEditView(container.EditContainer);
-    handles.HostView = host_;
-    return handles;
+// The rich-text editor has no source view.
+TJovEditViewHandlesRec TJovRVEditor::ShowEditViewEx(const TJovEditViewContainerRec&) {
+    return {};
 }
 
 void TJovRVEditor::UpdateViewSize() {
-    if (host_)
-        host_->updateGeometry();
+    if (host_ && container_ && ownHost_)
+        host_->setGeometry(0, 0, container_->width(), container_->height());
 }
 
 QWidget* TJovRVEditor::GetViewHandle() {
@@ -284,22 +283,24 @@ bool TJovRVEditor::HasPictures() {
 }
 
 void TJovRVEditor::SetFocus() {
-    if (control_)
-        control_->setFocus();
+    if (!control_)
+        return;
+    if (container_ && container_->isVisible())
+        container_->raise();
+    control_->setFocus();
 }
 
 void TJovRVEditor::ClosePopups() {}
 void TJovRVEditor::ClosePopups2() {}
 
-void TJovRVEditor::SetEditMode(bool value) {
-    SetReadOnly(!value);
-}
+// Paragraph elements of exported HTML are the exporter's concern here.
+void TJovRVEditor::SetEditMode(bool) {}
 
 void TJovRVEditor::ClearSelection() {
     if (!control_)
         return;
     QTextCursor cursor = control_->textCursor();
-    cursor.clearSelection();
+    cursor.setPosition(cursor.selectionStart());
     control_->setTextCursor(cursor);
 }
 
@@ -317,17 +318,13 @@ void TJovRVEditor::SetHostContainer(QWidget* host) {
 }
 
 int32_t TJovRVEditor::GetEditorType() {
-    return 0;
+    return 1;
 }
 
 TKibSupportedEditModeInfoArray TJovRVEditor::GetSupportedEditModes() {
-    TKibSupportedEditModeInfoArray modes;
-    for (const uint8_t mode : {1, 2, 3}) {
-        TKibSupportedEditModeInfoRec info;
-        info.Mode = mode;
-        modes.append(info);
-    }
-    return modes;
+    TKibSupportedEditModeInfoRec edit;
+    edit.Mode = 1;
+    return {edit};
 }
 
 void TJovRVEditor::SetViewMode(uint8_t mode) {
@@ -367,7 +364,10 @@ bool TJovRVEditor::GetIntroStreams(std::unique_ptr<QIODevice>& intro,
     return true;
 }
 
-void TJovRVEditor::RestoreContent(bool, const TJovContentSaveInfoRec&) {}
+void TJovRVEditor::RestoreContent(bool apply, const TJovContentSaveInfoRec&) {
+    if (!apply && control_)
+        control_->undo();
+}
 void TJovRVEditor::SaveToHTMLFile(const QString&, bool, TJovArticlePictureArray&) {}
 void TJovRVEditor::SaveContentToImage(const QString&, int32_t, uint8_t& result, bool) {
     result = 2;
@@ -464,6 +464,7 @@ void TJovRVEditor::LoadNative(QIODevice& device) {
         error);
     document->setUndoRedoEnabled(true);
     loading_ = false;
+    ApplyIntroImage();
     if (!ok)
         throw std::runtime_error(error.toStdString());
     control_->moveCursor(QTextCursor::Start);
@@ -551,8 +552,22 @@ QImage TJovRVEditor::ResolvePicture(const QTextCharFormat& item, const QByteArra
 }
 
 void TJovRVEditor::Clear() {
-    if (control_)
-        Document()->clear();
+    if (!control_)
+        return;
+    Document()->clear();
+    ApplyIntroImage();
+}
+
+// The host's picture of the shown intro marker (PNG); without one the
+// marker is drawn as a small flag.
+void TJovRVEditor::ApplyIntroImage() {
+    if (!control_ || !introImage_)
+        return;
+    const QImage image = QImage::fromData(introImage_->data(), "PNG");
+    if (image.isNull())
+        return;
+    Document()->addResource(QTextDocument::ImageResource,
+                            QUrl(QString::fromLatin1(JovRVItems::IntroImageResource)), image);
 }
 
 // -------------------------------------------------------------- plain text
@@ -1341,7 +1356,11 @@ void TJovRVEditor::InsertSymbol() {
 }
 
 void TJovRVEditor::InsertLineBreak() {
-    InsertText(QString(QChar::LineSeparator), false);
+    if (!control_)
+        return;
+    QTextCursor cursor = control_->textCursor();
+    cursor.insertBlock();
+    control_->setTextCursor(cursor);
 }
 
 void TJovRVEditor::InsertText(const QString& text, bool lineBreakFirst) {
@@ -1923,6 +1942,7 @@ void TJovRVEditor::SetIntroImageStream(QIODevice* stream) {
         stream->seek(at);
     }
     introImage_->seek(0);
+    ApplyIntroImage();
 }
 
 void TJovRVEditor::SetEmoticonAutoReplace(bool value) {

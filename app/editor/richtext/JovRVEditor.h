@@ -187,16 +187,17 @@ public:
     void SetOn##Name(TJovOn##Name##Event handler) override {  \
         on##Name##_ = std::move(handler);                     \
     }
-#define JOVRV_EVENTS(X)                                                                            \
-    X(CaretMove)                                                                                   \
-    X(FontChange)                                                                                  \
-    X(ParagraphChange)                                                                             \
-    X(GetPictureById) X(GetPictureBySource) X(GetPictureByStoreId) X(GetPictureByFile)             \
-        X(GetNextPictureNumber) X(GetPlaceholderPicture) X(EmoticonReplaced) X(GetEmoticonByTag)   \
-            X(GetEmoticonURL) X(IsEmoticonShortcut) X(GetEmoticonByShortcut) X(Change) X(Enter)    \
-                X(Exit) X(ContextMenu) X(StateChange) X(SourceViewNotify) X(LinkHint) X(LinkLeave) \
-                    X(SelectionFontChange) X(GetPictureSize) X(ReservedEvent) X(FindResult)        \
-                        X(ReplaceResult) X(ProcessHTML) X(DropFiles) X(PastePictureFile)           \
+#define JOVRV_EVENTS(X)                                                                      \
+    X(CaretMove)                                                                             \
+    X(FontChange)                                                                            \
+    X(ParagraphChange)                                                                       \
+    X(GetPictureById)                                                                        \
+    X(GetPictureBySource) X(GetPictureByStoreId) X(GetPictureByFile) X(GetNextPictureNumber) \
+        X(GetPlaceholderPicture) X(EmoticonReplaced) X(GetEmoticonByTag) X(GetEmoticonURL)   \
+            X(IsEmoticonShortcut) X(GetEmoticonByShortcut) X(Change) X(Enter) X(Exit)        \
+                X(ContextMenu) X(StateChange) X(SourceViewNotify) X(LinkHint) X(LinkLeave)   \
+                    X(SelectionFontChange) X(GetPictureSize) X(ReservedEvent) X(FindResult)  \
+                        X(ReplaceResult) X(ProcessHTML) X(DropFiles) X(PastePictureFile)     \
                             X(GetPictureFileName) X(PreviewPageChange) X(GetVideoHTML)
     JOVRV_EVENTS(JOVRV_EVENT)
 #undef JOVRV_EVENT
@@ -228,6 +229,7 @@ private:
     void CreateEditingObjects();
     void ConnectViewEvents();
     void ApplyDefaultFont();
+    void ApplyIntroImage();
     void LoadNative(QIODevice& device);
     QImage ResolvePicture(const QTextCharFormat& item, const QByteArray& body);
     QImage PlaceholderPicture();

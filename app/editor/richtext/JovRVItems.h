@@ -37,6 +37,8 @@ enum Property : int {
 enum class VAlign : int { AbsBottom = 0, Baseline, AbsMiddle, AbsTop, Left, Right };
 
 inline constexpr char IntroName[] = "Tesmar_Intro_Tag";
+// The document resource holding the shown intro marker's picture.
+inline constexpr char IntroImageResource[] = "jovrv-intro:show";
 
 [[nodiscard]] inline Kind KindOf(const QTextFormat& format) {
     if (format.objectType() != ObjectType)
