@@ -7,6 +7,7 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <QBuffer>
+#include <QContextMenuEvent>
 #include <QDropEvent>
 #include <QKeyEvent>
 #include <QMimeData>
@@ -48,8 +49,8 @@ public:
                 return size;
             }
             case Kind::Video:
-                return {qMax(16, item.intProperty(JovRVItems::PropWidth)),
-                        qMax(16, item.intProperty(JovRVItems::PropHeight))};
+                return QSizeF(qMax(16, item.intProperty(JovRVItems::PropWidth)),
+                              qMax(16, item.intProperty(JovRVItems::PropHeight)));
             case Kind::IntroMarker:
                 return item.intProperty(JovRVItems::PropImageList) == 1 ? QSizeF(14, 14)
                                                                         : QSizeF(0, 14);
@@ -135,6 +136,15 @@ void TJovRVEditControl::mouseReleaseEvent(QMouseEvent* event) {
 void TJovRVEditControl::mouseMoveEvent(QMouseEvent* event) {
     QTextEdit::mouseMoveEvent(event);
     editor_.HandleMouseMove(event->position().toPoint());
+}
+
+// The host shows its own menu for the kind of item under the mouse.
+void TJovRVEditControl::contextMenuEvent(QContextMenuEvent* event) {
+    if (editor_.HandleContextMenu(event->pos())) {
+        event->accept();
+        return;
+    }
+    QTextEdit::contextMenuEvent(event);
 }
 
 void TJovRVEditControl::dropEvent(QDropEvent* event) {

@@ -200,6 +200,13 @@ void TJovRVEditor::CreateEditingObjects() {
     control_->document()->setUndoRedoEnabled(true);
     ApplyDefaultFont();
     ApplyIntroImage();
+    // Text typed or inserted behind an item must not take the item's format.
+    QObject::connect(
+        control_, &QTextEdit::currentCharFormatChanged, control_,
+        [this](const QTextCharFormat& format) {
+            if (JovRVItems::KindOf(format) != Kind::None && !control_->textCursor().hasSelection())
+                control_->setCurrentCharFormat(PlainStyleBeforeCaret());
+        });
     QObject::connect(control_->document(), &QTextDocument::contentsChanged, control_, [this] {
         if (loading_)
             return;
@@ -359,8 +366,11 @@ bool TJovRVEditor::GetIntroStreams(std::unique_ptr<QIODevice>& intro,
     };
     QTextCursor end(Document());
     end.movePosition(QTextCursor::End);
-    intro = partStream(0, marker.selectionStart());
-    more = partStream(marker.selectionEnd(), end.position());
+    // A part that would be empty is left as the caller gave it.
+    if (marker.selectionStart() > 0)
+        intro = partStream(0, marker.selectionStart());
+    if (marker.selectionEnd() < end.position())
+        more = partStream(marker.selectionEnd(), end.position());
     return true;
 }
 
@@ -1436,19 +1446,22 @@ bool TJovRVEditor::CaretAtLinkEnd() const {
                                                  before.stringProperty(JovRVItems::PropLinkTag);
 }
 
-// Typing after a link continues in the nearest plain text style before it.
-void TJovRVEditor::LeaveLinkStyle() {
+// The nearest text style before the caret that is neither an item nor a
+// link; the default style when there is none.
+QTextCharFormat TJovRVEditor::PlainStyleBeforeCaret() const {
     const QTextCursor cursor = control_->textCursor();
-    QTextCharFormat plain;
     const QTextBlock block = cursor.block();
     for (int position = cursor.position() - 1; position >= block.position(); --position) {
         const QTextCharFormat format = FormatAt(position);
-        if (JovRVItems::KindOf(format) == Kind::None && !JovRVItems::IsTextLink(format)) {
-            plain = format;
-            break;
-        }
+        if (JovRVItems::KindOf(format) == Kind::None && !JovRVItems::IsTextLink(format))
+            return format;
     }
-    control_->setCurrentCharFormat(plain);
+    return {};
+}
+
+// Typing after a link continues in the nearest plain text style before it.
+void TJovRVEditor::LeaveLinkStyle() {
+    control_->setCurrentCharFormat(PlainStyleBeforeCaret());
 }
 
 bool TJovRVEditor::HandleKey(int key, Qt::KeyboardModifiers modifiers, const QString& text) {
@@ -1631,12 +1644,11 @@ void TJovRVEditor::OpenLink(const QString& address) {
     }
 }
 
-void TJovRVEditor::HandleMouseUp(Qt::MouseButton button, Qt::KeyboardModifiers modifiers,
-                                 const QPoint& pos) {
+bool TJovRVEditor::HandleContextMenu(const QPoint& pos) {
     const QTextCursor cursor = control_->textCursor();
-    if (button == Qt::RightButton) {
+    {
         if (!onContextMenu_)
-            return;
+            return false;
         uint8_t kind = 0;
         const int position = PositionAt(pos);
         if (cursor.hasSelection() &&
@@ -1656,8 +1668,13 @@ void TJovRVEditor::HandleMouseUp(Qt::MouseButton button, Qt::KeyboardModifiers m
             }
         }
         onContextMenu_(kind, pos.x(), pos.y());
-        return;
+        return true;
     }
+}
+
+void TJovRVEditor::HandleMouseUp(Qt::MouseButton button, Qt::KeyboardModifiers modifiers,
+                                 const QPoint& pos) {
+    const QTextCursor cursor = control_->textCursor();
     if (button != Qt::LeftButton || cursor.hasSelection())
         return;
     const bool ctrlClick = options_.CtrlClickLinks != 0;

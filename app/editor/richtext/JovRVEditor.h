@@ -187,18 +187,19 @@ public:
     void SetOn##Name(TJovOn##Name##Event handler) override {  \
         on##Name##_ = std::move(handler);                     \
     }
-#define JOVRV_EVENTS(X)                                                                      \
-    X(CaretMove)                                                                             \
-    X(FontChange)                                                                            \
-    X(ParagraphChange)                                                                       \
-    X(GetPictureById)                                                                        \
-    X(GetPictureBySource) X(GetPictureByStoreId) X(GetPictureByFile) X(GetNextPictureNumber) \
-        X(GetPlaceholderPicture) X(EmoticonReplaced) X(GetEmoticonByTag) X(GetEmoticonURL)   \
-            X(IsEmoticonShortcut) X(GetEmoticonByShortcut) X(Change) X(Enter) X(Exit)        \
-                X(ContextMenu) X(StateChange) X(SourceViewNotify) X(LinkHint) X(LinkLeave)   \
-                    X(SelectionFontChange) X(GetPictureSize) X(ReservedEvent) X(FindResult)  \
-                        X(ReplaceResult) X(ProcessHTML) X(DropFiles) X(PastePictureFile)     \
-                            X(GetPictureFileName) X(PreviewPageChange) X(GetVideoHTML)
+#define JOVRV_EVENTS(X)                                                                         \
+    X(CaretMove)                                                                                \
+    X(FontChange)                                                                               \
+    X(ParagraphChange)                                                                          \
+    X(GetPictureById)                                                                           \
+    X(GetPictureBySource)                                                                       \
+    X(GetPictureByStoreId) X(GetPictureByFile) X(GetNextPictureNumber) X(GetPlaceholderPicture) \
+        X(EmoticonReplaced) X(GetEmoticonByTag) X(GetEmoticonURL) X(IsEmoticonShortcut)         \
+            X(GetEmoticonByShortcut) X(Change) X(Enter) X(Exit) X(ContextMenu) X(StateChange)   \
+                X(SourceViewNotify) X(LinkHint) X(LinkLeave) X(SelectionFontChange)             \
+                    X(GetPictureSize) X(ReservedEvent) X(FindResult) X(ReplaceResult)           \
+                        X(ProcessHTML) X(DropFiles) X(PastePictureFile) X(GetPictureFileName)   \
+                            X(PreviewPageChange) X(GetVideoHTML)
     JOVRV_EVENTS(JOVRV_EVENT)
 #undef JOVRV_EVENT
 
@@ -222,6 +223,8 @@ public:
     bool HandleKey(int key, Qt::KeyboardModifiers modifiers, const QString& text);
     void HandleMouseUp(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, const QPoint& pos);
     void HandleMouseMove(const QPoint& pos);
+    // True when the host shows its own menu.
+    bool HandleContextMenu(const QPoint& pos);
     bool HandleDroppedFiles(QStringList& files);
     void AfterTyping(const QString& text);
 
@@ -239,7 +242,8 @@ private:
     QTextCharFormat ConvertedStyle(const QTextCharFormat& format, int code) const;
     void ConvertParagraphs(int code);
     void SetCaretStyle(const std::function<void(QTextCharFormat&)>& change);
-    void LeaveLinkStyle();
+        void LeaveLinkStyle();
+    [[nodiscard]] QTextCharFormat PlainStyleBeforeCaret() const;
     [[nodiscard]] bool CaretAtLinkEnd() const;
     void ReplaceEmoticonShortcut();
     void FillFontInfo(const QTextCharFormat& format, TJovFontInfoRec& font, bool shown) const;

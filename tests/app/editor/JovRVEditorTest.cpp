@@ -7,9 +7,11 @@
 #include <gtest/gtest.h>
 #include <QApplication>
 #include <QClipboard>
+#include <QContextMenuEvent>
 #include <QFile>
 #include <QKeyEvent>
 #include <QMimeData>
+#include <QMouseEvent>
 #include <QTemporaryDir>
 #include <QTextFrame>
 #include <QTextList>
@@ -509,7 +511,7 @@ TEST(RichTextLinkTargets, OnlyWebMailFilesAndBookmarksOpen) {
         EXPECT_EQ(TJovRVEditor::ClassifyLink(item.address, url), item.target);
     }
     QUrl url;
-    TJovRVEditor::ClassifyLink(QStringLiteral("mailto://me@a.example"), url);
+    ASSERT_EQ(TJovRVEditor::ClassifyLink(QStringLiteral("mailto://me@a.example"), url), T::Mail);
     EXPECT_EQ(url.toString(), QStringLiteral("mailto:me@a.example"));
 }
 
@@ -587,6 +589,57 @@ TEST_F(RichTextEditorTest, CaretEventsReportPositionListAndContext) {
     editor_->InsertTable(1, 1);
     EXPECT_EQ(kinds.last(), 6);
     EXPECT_EQ(editor_->GetParagraphCount(), 4);  // two paragraphs, the table, the one after it
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(RichTextEditorTest, MouseReportsTheItemUnderIt) {
+    container_->show();
+    Paragraphs({QStringLiteral("text ")});
+    editor_->MoveCaret(1);
+    TJovArticlePictureRec picture;
+    picture.Picture.HTMLAttributes = {
+        {QStringLiteral("src"),
+         WritePicture(folder_.path(), QStringLiteral("m.png"), Qt::red, 20, 20)}};
+    editor_->InsertPicture(picture, false);
+    TJovHyperlinkInfoRec link;
+    link.LinkMarker = 0;
+    link.LinkText = QStringLiteral("linkword");
+    link.LinkAttributes = {{QStringLiteral("href"), QStringLiteral("http://a.example/")}};
+    editor_->InsertHyperlink(link);
+    // Text behind an item is text, not another copy of the item.
+    EXPECT_EQ(JovRVItems::KindOf(FormatOfChar(6)), Kind::None);
+    const auto pointAt = [this](int position) {
+        QTextCursor cursor(&Doc());
+        cursor.setPosition(position);
+        const QRect rect = Edit().cursorRect(cursor);
+        return QPoint(rect.x() + 3, rect.center().y());
+    };
+
+    QList<uint8_t> kinds;
+    editor_->SetOnContextMenu([&](uint8_t kind, int32_t, int32_t) { kinds.append(kind); });
+    for (const int position : {1, 5}) {
+        QContextMenuEvent event(QContextMenuEvent::Mouse, pointAt(position),
+                                Edit().viewport()->mapToGlobal(pointAt(position)));
+        QApplication::sendEvent(Edit().viewport(), &event);
+    }
+    EXPECT_EQ(kinds, (QList<uint8_t>{3, 4}));
+    EXPECT_EQ(Edit().textCursor().selectionStart(), 5);  // the picture was selected
+
+    QStringList hints;
+    int leaves = 0;
+    editor_->SetOnLinkHint([&](const QString& address, uint8_t, bool) { hints.append(address); });
+    editor_->SetOnLinkLeave([&] { ++leaves; });
+    for (const int position : {8, 1}) {
+        QMouseEvent move(QEvent::MouseMove, pointAt(position),
+                         Edit().viewport()->mapToGlobal(pointAt(position)), Qt::NoButton,
+                         Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(Edit().viewport(), &move);
+    }
+    EXPECT_EQ(hints, QStringList{QStringLiteral("http://a.example/")});
+    EXPECT_EQ(leaves, 1);
 }
 
 }  // namespace
