@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
+#include <QDropEvent>
 #include <QFile>
 #include <QKeyEvent>
 #include <QMimeData>
@@ -640,6 +641,50 @@ TEST_F(RichTextEditorTest, MouseReportsTheItemUnderIt) {
     }
     EXPECT_EQ(hints, QStringList{QStringLiteral("http://a.example/")});
     EXPECT_EQ(leaves, 1);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(RichTextEditorTest, UpdatePictureFileReachesPicturesInNestedTables) {
+    Paragraphs({QString()});
+    const QString old = WritePicture(folder_.path(), QStringLiteral("old.png"), Qt::red, 4, 4);
+    const QString fresh = WritePicture(folder_.path(), QStringLiteral("new.png"), Qt::blue, 9, 7);
+    editor_->InsertTable(2, 2);
+    editor_->InsertTable(1, 1);  // inside the first cell
+    TJovArticlePictureRec picture;
+    picture.Picture.HTMLAttributes = {{QStringLiteral("src"), old}};
+    editor_->InsertPicture(picture, false);
+    const int position = Edit().textCursor().position() - 1;
+
+    editor_->UpdatePictureFile(old, fresh);
+    const QTextCharFormat item = FormatOfChar(position);
+    const TJovRVTag tag(item.stringProperty(JovRVItems::PropItemText));
+    EXPECT_EQ(tag.Value(QStringLiteral("jebtpfile")), fresh);
+    EXPECT_EQ(tag.Value(QStringLiteral("src")), old);
+    EXPECT_EQ(item.intProperty(JovRVItems::PropWidth), 9);
+    EXPECT_EQ(JovRVNative::ImageOf(Doc(), item).size(), QSize(9, 7));
+}
+
+TEST_F(RichTextEditorTest, DroppedFilesGoToTheHostFirst) {
+    const QString first = WritePicture(folder_.path(), QStringLiteral("d1.png"), Qt::red);
+    const QString second = WritePicture(folder_.path(), QStringLiteral("d2.png"), Qt::red);
+    QStringList offered;
+    editor_->SetOnDropFiles([&](TJovDragDropFilesArray& files) {
+        for (TJovDragDropFilesRec& file : files) {
+            offered.append(file.FileName);
+            file.Taken = 1;
+        }
+    });
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(first), QUrl::fromLocalFile(second)});
+    QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(Edit().viewport(), &enter);
+    QApplication::sendEvent(Edit().viewport(), &drop);
+    EXPECT_EQ(offered, (QStringList{first, second}));
+    EXPECT_TRUE(drop.isAccepted());
 }
 
 }  // namespace
