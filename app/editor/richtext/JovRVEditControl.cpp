@@ -213,7 +213,9 @@ bool TJovRVEditControl::canInsertFromMimeData(const QMimeData* source) const {
 void TJovRVEditControl::insertFromMimeData(const QMimeData* source) {
     const QString native = QString::fromLatin1(JovRVNative::MimeType);
     if (!source->hasFormat(native)) {
+        const int from = textCursor().selectionStart();
         QTextEdit::insertFromMimeData(source);
+        editor_.TagReadLinks(from, textCursor().position());
         return;
     }
     QByteArray bytes = source->data(native);

@@ -226,7 +226,9 @@ public:
     // True when the host shows its own menu.
     bool HandleContextMenu(const QPoint& pos);
     bool HandleDroppedFiles(QStringList& files);
-    void AfterTyping(const QString& text);
+        void AfterTyping(const QString& text);
+    // Links that the control read from pasted HTML get their hyperlink tags.
+    void TagReadLinks(int from, int to);
 
 private:
     void CreateEditingObjects();

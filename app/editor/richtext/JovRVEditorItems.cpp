@@ -371,6 +371,40 @@ void TJovRVEditor::InsertLinkText(const QString& text, const QString& tag, const
     control_->setTextCursor(cursor);
 }
 
+void TJovRVEditor::TagReadLinks(int from, int to) {
+    struct TRun {
+        int From, To;
+        QTextCharFormat Format;
+    };
+    QList<TRun> runs;
+    for (QTextBlock block = Document()->findBlock(from); block.isValid() && block.position() <= to;
+         block = block.next()) {
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fragment = it.fragment();
+            const QTextCharFormat format = fragment.charFormat();
+            if (fragment.position() + fragment.length() <= from || fragment.position() >= to ||
+                !format.isAnchor() || format.anchorHref().isEmpty() ||
+                format.hasProperty(JovRVItems::PropLinkTag))
+                continue;
+            runs.append({qMax(from, fragment.position()),
+                         qMin(to, fragment.position() + fragment.length()), format});
+        }
+    }
+    for (TRun& run : runs) {
+        const QString href = run.Format.anchorHref();
+        TJovHyperlinkInfoRec link;
+        link.LinkMarker = href.startsWith(QLatin1String(M::MailtoPrefix))       ? 3
+                          : href.startsWith(QLatin1String(M::OriginLinkMarker)) ? 4
+                                                                                : 0;
+        link.LinkAttributes = {{QString::fromLatin1(M::TagKeyHref), href}};
+        SetLink(run.Format, JovRVTags::BuildHyperlink(link), QString());
+        QTextCursor range(Document());
+        range.setPosition(run.From);
+        range.setPosition(run.To, QTextCursor::KeepAnchor);
+        range.setCharFormat(run.Format);
+    }
+}
+
 bool TJovRVEditor::GetHyperlinkAtCaret(TJovHyperlinkInfoRec& link) {
     if (!control_)
         return false;

@@ -475,6 +475,15 @@ TEST_F(RichTextEditorTest, CopyAndPasteKeepItemsThroughOurOwnClipboardForm) {
     editor_->PasteFromClipboard();
     EXPECT_EQ(ItemTexts(Doc()), before + before);
     EXPECT_EQ(JovRVNative::ImageOf(Doc(), FormatOfChar(6)).size(), QSize(7, 5));
+
+    // HTML from elsewhere: its links get our tags.
+    auto* html = new QMimeData;
+    html->setHtml(QStringLiteral("<a href=\"mailto://me@a.example\">mail</a>"));
+    QApplication::clipboard()->setMimeData(html);
+    Paragraphs({QString()});
+    editor_->PasteFromClipboard();
+    EXPECT_EQ(ItemTexts(Doc()),
+              QStringList{QStringLiteral(" / jebttype=linkEmail|href=mailto://me@a.example")});
 }
 
 TEST(RichTextLinkTargets, OnlyWebMailFilesAndBookmarksOpen) {
