@@ -982,8 +982,11 @@ void TJovRVEditor::ApplyDefaultFont() {
     if (shown.Size > 0)
         font.setPointSize(shown.Size);
     control_->document()->setDefaultFont(font);
+    // A system colour (high byte set) keeps the desktop's own text colour.
     QPalette palette = control_->palette();
-    palette.setColor(QPalette::Text, FromWinColor(shown.Color));
+    palette.setColor(QPalette::Text, (shown.Color & 0xFF000000) != 0
+                                         ? QApplication::palette().color(QPalette::Text)
+                                         : FromWinColor(shown.Color));
     control_->setPalette(palette);
 }
 

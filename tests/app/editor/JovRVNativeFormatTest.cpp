@@ -180,6 +180,12 @@ TEST_F(NativeFormatTest, LoadedFixtureKeepsItemTextsTagsAndStructure) {
         QStringLiteral("top / "),
     };
     EXPECT_EQ(ItemTexts(document), expected);
+    QTextCursor marker(&document);
+    marker.setPosition(
+        static_cast<int>(document.firstBlock().text().indexOf(QChar::ObjectReplacementCharacter)) +
+        4);
+    EXPECT_EQ(JovRVItems::KindOf(marker.charFormat()), Kind::IntroMarker);
+    EXPECT_EQ(marker.charFormat().intProperty(JovRVItems::PropImageList), 0);  // stays hidden
     EXPECT_TRUE(LinkTag.contains(QStringLiteral("\"href=http://a.example/?q=1|2\"")));
     EXPECT_EQ(TJovRVTag(LinkTag).Value(QStringLiteral("title")), QStringLiteral("say \"hi\""));
 
