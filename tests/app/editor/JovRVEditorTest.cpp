@@ -697,3 +697,46 @@ TEST_F(RichTextEditorTest, DroppedFilesGoToTheHostFirst) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(RichTextEditorTest, InsertedPicturesTakeAlignmentAndSizeFromTheirTag) {
+    using JovRVItems::VAlign;
+    const QString file = WritePicture(folder_.path(), QStringLiteral("a.png"), Qt::red, 12, 10);
+    const struct {
+        QString align, width;
+        VAlign expected;
+        int shownWidth;
+    } cases[] = {{QStringLiteral("Middle"), QString(), VAlign::AbsMiddle, 12},
+                 {QStringLiteral("center"), QString(), VAlign::AbsBottom, 12},
+                 {QStringLiteral("texttop"), QStringLiteral("30"), VAlign::AbsTop, 30},
+                 {QString(), QString(), VAlign::AbsBottom, 12}};
+    for (const auto& item : cases) {
+        SCOPED_TRACE(item.align.toStdString());
+        Paragraphs({QString()});
+        TJovArticlePictureRec picture;
+        picture.Picture.HTMLAttributes = {{QStringLiteral("src"), file}};
+        if (!item.align.isEmpty())
+            picture.Picture.HTMLAttributes.append({QStringLiteral("align"), item.align});
+        if (!item.width.isEmpty())
+            picture.Picture.HTMLAttributes.append({QStringLiteral("width"), item.width});
+        editor_->InsertPicture(picture, true);
+        TJovArticlePictureRec read;
+        ASSERT_TRUE(editor_->GetPictureAtCaret(read));
+        EXPECT_EQ(FormatOfChar(0).intProperty(JovRVItems::PropVAlign),
+                  static_cast<int>(item.expected));
+        EXPECT_EQ(read.Picture.DisplayWidth, item.shownWidth);
+        EXPECT_EQ(read.Picture.Width, 12);
+        EXPECT_EQ(read.Picture.SecondByte, item.shownWidth > 12 ? 1 : 0);
+    }
+
+    // A picture whose file is missing is refused and nothing goes in.
+    Paragraphs({QStringLiteral("x")});
+    TJovArticlePictureRec missing;
+    missing.Picture.HTMLAttributes = {
+        {QStringLiteral("src"), folder_.path() + QStringLiteral("/none.png")}};
+    EXPECT_THROW(editor_->InsertPicture(missing, false), std::runtime_error);
+    EXPECT_EQ(Doc().toPlainText(), QStringLiteral("x"));
+}
+
+}  // namespace
