@@ -30,6 +30,7 @@
 #include <QTextTable>
 #include <QUuid>
 #include <QVBoxLayout>
+#include <atomic>
 #include <stdexcept>
 
 namespace M = JovContentMarkers;
@@ -40,6 +41,9 @@ namespace {
 constexpr int IndentStep = 24;
 constexpr int MaxIndent = 240;
 constexpr int NoLinkKind = kJovNoLink;
+
+// Whether links open only with Ctrl held; one switch for every open editor.
+std::atomic<bool> LinksNeedCtrl{false};
 
 QColor FromWinColor(int32_t color) {
     return QColor(color & 0xFF, (color >> 8) & 0xFF, (color >> 16) & 0xFF);
@@ -1680,7 +1684,7 @@ void TJovRVEditor::HandleMouseUp(Qt::MouseButton button, Qt::KeyboardModifiers m
     const QTextCursor cursor = control_->textCursor();
     if (button != Qt::LeftButton || cursor.hasSelection())
         return;
-    const bool ctrlClick = options_.CtrlClickLinks != 0;
+    const bool ctrlClick = LinksNeedCtrl;
     if (ctrlClick != ((modifiers & Qt::ControlModifier) != 0))
         return;
     const QString address = LinkAddressAt(pos);
@@ -1691,7 +1695,7 @@ void TJovRVEditor::HandleMouseUp(Qt::MouseButton button, Qt::KeyboardModifiers m
 void TJovRVEditor::HandleMouseMove(const QPoint& pos) {
     uint8_t kind = NoLinkKind;
     const QString address = LinkAddressAt(pos, &kind);
-    const bool ctrlClick = options_.CtrlClickLinks != 0;
+    const bool ctrlClick = LinksNeedCtrl;
     control_->viewport()->setCursor(!address.isEmpty() && !ctrlClick ? Qt::PointingHandCursor
                                                                      : Qt::IBeamCursor);
     if (!address.isEmpty()) {
@@ -1970,6 +1974,7 @@ void TJovRVEditor::SetEmoticonAutoReplace(bool value) {
 }
 void TJovRVEditor::SetCtrlClickLinks(bool value) {
     options_.CtrlClickLinks = value;
+    LinksNeedCtrl = value;
 }
 void TJovRVEditor::SetShowBookmarks(bool value) {
     options_.ShowBookmarks = value;
