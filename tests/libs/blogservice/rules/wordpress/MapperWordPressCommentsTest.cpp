@@ -139,6 +139,11 @@ TEST_F(MapperWordPressComments, ThePostsCommentsAreItsOwnInAnswerOrder) {
         TVeyUINewCommentResultRec created;
         mapper_->NewComment({kBlog, post, comment}, 0, created, 0);
         ExpectSuccess(created.Status);
+        if (QLatin1String(text) == QLatin1String("older"))
+            ASSERT_TRUE(peer_.Execute(QStringLiteral("UPDATE wp_comments SET comment_date = "
+                                                     "'2001-01-01', comment_date_gmt = "
+                                                     "'2001-01-01' WHERE comment_ID = %1")
+                                          .arg(created.CommentId)));
     }
     TVeyUIGetPostCommentsInfoRec request;
     request.BlogId = kBlog;
