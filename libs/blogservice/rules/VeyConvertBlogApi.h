@@ -272,8 +272,8 @@ public:
     void DownloadWPComments(const TVeyHostRec& host, const QString& blogId, uint8_t statusCode,
                             int32_t count, TDateTime since, bool newerOnly,
                             TJebWPCommentDetailArray& comments, TVeyExecutionStatusRec& status);
-    // The pingback to the server address given; the generic request does not
-    // carry that address yet.
+    // The pingback to the server address given, whatever the request's
+    // PingBackURL says.
     void PostPingBackTo(const QString& serverURL, const TVeyUIPostPingBackRec& request,
                         TVeyUIPostPingBackResultRec& result);
 

@@ -139,11 +139,12 @@ TEST_F(MapperWordPressComments, ThePostsCommentsAreItsOwnInAnswerOrder) {
         TVeyUINewCommentResultRec created;
         mapper_->NewComment({kBlog, post, comment}, 0, created, 0);
         ExpectSuccess(created.Status);
-        if (QLatin1String(text) == QLatin1String("older"))
+        if (QLatin1String(text) == QLatin1String("older")) {
             ASSERT_TRUE(peer_.Execute(QStringLiteral("UPDATE wp_comments SET comment_date = "
                                                      "'2001-01-01', comment_date_gmt = "
                                                      "'2001-01-01' WHERE comment_ID = %1")
                                           .arg(created.CommentId)));
+        }
     }
     TVeyUIGetPostCommentsInfoRec request;
     request.BlogId = kBlog;
@@ -151,7 +152,7 @@ TEST_F(MapperWordPressComments, ThePostsCommentsAreItsOwnInAnswerOrder) {
     request.Count = 10;
     request.CommentStatus = 1;
     TVeyUIGetPostCommentsResultRec comments;
-    mapper_->Converter().WPGetPostComments(host_, request, comments);
+    mapper_->GetPostComments(request, 0, comments, 0);
     ExpectSuccess(comments.Status);
     ASSERT_EQ(comments.Comments.size(), 2);
     EXPECT_EQ(comments.Comments[0].Content, QStringLiteral("newer") + run);
