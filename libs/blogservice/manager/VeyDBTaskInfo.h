@@ -1,0 +1,68 @@
+#pragma once
+
+#include "DateTime.h"
+#include "Interfaces.h"
+#include "LannixIntf.h"
+
+#include <QList>
+#include <cstdint>
+#include <mutex>
+
+// A comment-download rule: posts whose age in days lies strictly between
+// the bounds are due once they have been quiet for longer than Span.
+struct TVeyCommentDownloadRuleRec {
+    int32_t LowerDays = 0;
+    int32_t UpperDays = 0;
+    uint8_t Unit = 0;  // 0 s, 1 min, 2 h, 3 days, 4 weeks, 5 months, 6 years
+    int32_t Count = 0;
+};
+using TVeyCommentDownloadRuleArray = QList<TVeyCommentDownloadRuleRec>;
+
+struct TVeyCommentDownloadPostRec {
+    int32_t PostID = 0;
+    TDateTime Published = NoDateTime;
+    TDateTime LastChecked = NoDateTime;
+};
+using TVeyCommentDownloadPostArray = QList<TVeyCommentDownloadPostRec>;
+
+// The blog library's way into the local store. Any thread: the root is
+// bound once under a lock, and every store call runs in the layer's own
+// session, which serialises its short transactions.
+struct IVeyDBTaskInfo : IInterface {
+    static constexpr TGUID IID = TGUID::Literal("{7D1B3C52-0E84-4F4B-9A53-5B8E2C61D0A7}");
+
+    // Nil when the layer cannot be bound.
+    virtual void GetRoot(IPtr<ILannix>& root) = 0;
+    virtual bool AttachToken(const TJovDBAuthenticateToken& token) = 0;
+    virtual bool IsPublishExportModeSet() = 0;
+    virtual void GetEnabledTagProviders(QList<int32_t>& ids) = 0;
+    virtual void GetOptionIntegers(QList<int32_t>& values) = 0;
+
+protected:
+    ~IVeyDBTaskInfo() = default;
+};
+
+class TVeyDBTaskInfo : public TInterfacedObjectOf<IVeyDBTaskInfo> {
+public:
+    TVeyDBTaskInfo() = default;
+    // A root of the caller's; nothing is bound then.
+    explicit TVeyDBTaskInfo(IPtr<ILannix> root);
+
+    void GetRoot(IPtr<ILannix>& root) override;
+    bool AttachToken(const TJovDBAuthenticateToken& token) override;
+    bool IsPublishExportModeSet() override;
+    void GetEnabledTagProviders(QList<int32_t>& ids) override;
+    void GetOptionIntegers(QList<int32_t>& values) override;
+
+    // The span a rule waits, in days; 0 for an unknown unit.
+    [[nodiscard]] static TDateTime RuleSpan(const TVeyCommentDownloadRuleRec& rule);
+    // Appends the ids of the posts that some rule makes due, in post order.
+    static void DuePosts(const TVeyCommentDownloadRuleArray& rules,
+                         const TVeyCommentDownloadPostArray& posts, TDateTime now,
+                         QList<int32_t>& ids);
+
+private:
+    std::mutex lock_;
+    bool bound_ = false;
+    IPtr<ILannix> root_;
+};
