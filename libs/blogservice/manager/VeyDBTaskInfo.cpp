@@ -1,8 +1,10 @@
 #include "VeyDBTaskInfo.h"
 
+#include "Exception.h"
 #include "KibLibraryGetters.h"
 #include "LannixOptionsIntf.h"
 #include "OskelleLog.h"
+#include "VeySystemInfo.h"
 
 TVeyDBTaskInfo::TVeyDBTaskInfo(IPtr<ILannix> root) : bound_(true), root_(std::move(root)) {}
 
@@ -36,6 +38,94 @@ IPtr<ILannixOptions> Options(IVeyDBTaskInfo& info) {
 }
 
 }  // namespace
+
+IPtr<ILannixBlogPost> TVeyDBTaskInfo::Posts() {
+    IPtr<ILannix> root;
+    GetRoot(root);
+    IPtr<ILannixBlogPost> posts;
+    if (root)
+        root->GetBlogPost(posts.put());
+    if (!posts)
+        throw Exception(QStringLiteral("No store is open."));
+    return posts;
+}
+
+int32_t TVeyDBTaskInfo::VerifyPost(const TJovVerifyPostInfo& info) {
+    TJovExecResultRec result;
+    const int32_t id = Posts()->VerifyPost(info, result);
+    return result.Result == 1 ? -1 : id;
+}
+
+void TVeyDBTaskInfo::SaveBlogListCategories(int32_t, const TVeyCategoryArray& categories,
+                                            TVeyCategorySaveResultRec& result, uint8_t) {
+    result = {};
+    if (categories.isEmpty())
+        return;
+    // The blog-list domain has no category save yet: nothing is written, and
+    // the caller hears so instead of a silent success.
+    result.Failed = 1;
+    result.Errors = {QStringLiteral("The store cannot save the blog's categories.")};
+}
+
+void TVeyDBTaskInfo::GetPostBlogInfo(int32_t postID, TVeyBlogInfoRec& blog) {
+    TVeyImportPostInfoRec info;
+    GetImportPostInfo(postID, info);
+    blog.BlogType = info.Account.Kind;
+    blog.BlogID = postID;
+    blog.Text1 = info.BlogList.Name;
+    blog.Text2 = info.BlogList.URL;
+    blog.Text3 = info.BlogList.ServerBlogId;
+    blog.Account.Kind = info.Account.Kind;
+    blog.Account.UserName = info.Account.UserName;
+    blog.Account.Password = info.Account.Password;
+    blog.Account.AccessToken = info.Account.Token;
+    blog.Account.TokenSecret = info.Account.TokenSecret;
+}
+
+int32_t TVeyDBTaskInfo::GetPostBlogKind(int32_t postID) {
+    TVeyImportPostInfoRec info;
+    GetImportPostInfo(postID, info);
+    return info.Account.Kind;
+}
+
+void TVeyDBTaskInfo::GetPublishPostInfo(int32_t articleID, int32_t blogID,
+                                        TVeyPublishPostInfoRec& info) {
+    info.PingServerIds.clear();
+    info.CategoryIds.clear();
+    TJovExecResultRec result;
+    Posts()->GetPublishPostInfo(articleID, blogID, info, result);
+}
+
+void TVeyDBTaskInfo::GetImportPostInfo(int32_t postID, TVeyImportPostInfoRec& info) {
+    TJovExecResultRec result;
+    Posts()->GetImportPostInfo(postID, info, result);
+}
+
+void TVeyDBTaskInfo::GetImportPostInfoByText(const QString& postKey, TVeyImportPostInfoRec& info) {
+    Posts()->GetImportPostInfoByText(postKey, info);
+}
+
+void TVeyDBTaskInfo::UpdatePostRecord(int32_t articleID, int32_t blogID, int16_t status) {
+    TJovExecResultRec result;
+    Posts()->UpdatePostRecord(articleID, blogID, status, result);
+}
+
+void TVeyDBTaskInfo::SaveNewPostResult(const TJovPostResultRec& post) {
+    TJovExecResultRec result;
+    Posts()->SaveNewPostResult(post, result);
+}
+
+void TVeyDBTaskInfo::SaveEditPostResult(const TJovPostResultRec& post) {
+    TJovExecResultRec result;
+    Posts()->SaveEditPostResult(post, result);
+}
+
+QString TVeyDBTaskInfo::IncomingCommentKey(TVeySystemInfo& systemInfo, const QString& id,
+                                           const QString& text3) {
+    QString key;
+    systemInfo.GetTextSHA1(id.isEmpty() ? text3 : id, key);
+    return key;
+}
 
 bool TVeyDBTaskInfo::IsPublishExportModeSet() {
     const IPtr<ILannixOptions> options = Options(*this);
