@@ -26,7 +26,6 @@ public:
     void Reserved17() override {}
     void Reserved18() override {}
     void Reserved19() override {}
-    void Reserved27() override {}
     void Reserved28() override {}
     void Reserved29() override {}
     void Reserved30() override {}
@@ -52,6 +51,8 @@ public:
     void GetImportPostInfo(int32_t PostId, TVeyImportPostInfoRec& Info,
                            TJovExecResultRec& Result) override;
     void GetImportPostInfoByText(const QString& PostKey, TVeyImportPostInfoRec& Info) override;
+    void GetArticlePosts(int32_t ArticleId, uint8_t ListKind, TJovArticlePostArray& Posts,
+                         TJovExecResultRec& Result) override;
     void GetCommentStatistics(TKibBlogListPostCommentStatisticArray& Statistics) override;
 
 private:

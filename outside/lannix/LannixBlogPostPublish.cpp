@@ -212,3 +212,27 @@ void TLannixBlogPost::GetImportPostInfoByText(const QString& PostKey, TVeyImport
                              Info);
     });
 }
+
+void TLannixBlogPost::GetArticlePosts(int32_t ArticleId, uint8_t ListKind,
+                                      TJovArticlePostArray& Posts, TJovExecResultRec& Result) {
+    TJovArticlePostArray posts;
+    Run(Result, [&](TFbConnection& c) {
+        TFbQuery q(c);
+        q.SetSQL(
+            QStringLiteral("select cast(CVKDPP_ID as Integer), cast(CVKDPP_CVKDBL_ID as "
+                           "Integer), CVKDPP_POST_ID from JEB_VKD_POST_PROPERTY where "
+                           "CVKDPP_CVKDAR_ID = :ARTICLE order by CVKDPP_CVKDBL_ID"));
+        q.SetParam(QStringLiteral("ARTICLE"), ArticleId);
+        for (q.Open(); !q.Eof(); q.Next()) {
+            TJovArticlePostRec post;
+            post.PostId = q.Field(0).toInt();
+            post.BlogId = q.Field(1).toInt();
+            post.PostKey = q.Field(2).toString();
+            if (ListKind == kArticlePostsPublished && post.PostKey.isEmpty())
+                continue;
+            posts.append(post);
+        }
+    });
+    if (Result.Result == 0)
+        Posts = posts;
+}

@@ -85,6 +85,19 @@ struct TJovPostResultRec {
     int16_t PostStatus = 0;
 };
 
+// One of an article's posts.
+struct TJovArticlePostRec {
+    int32_t PostId = 0;  // the post-property row
+    int32_t BlogId = 0;
+    QString PostKey;
+    uint8_t Kind = 0;  // 0 post, 1 page
+};
+using TJovArticlePostArray = QList<TJovArticlePostRec>;
+
+// Lists of GetArticlePosts.
+inline constexpr uint8_t kArticlePostsAll = 0;
+inline constexpr uint8_t kArticlePostsPublished = 1;
+
 struct ILannixBlogPost : IInterface {
     static constexpr TGUID IID = TGUID::Literal("{8E38F1D6-A9D7-48AA-B80E-E0B222124E58}");
 
@@ -136,7 +149,11 @@ struct ILannixBlogPost : IInterface {
     }
     // By the server's post id.
     virtual void GetImportPostInfoByText(const QString& PostKey, TVeyImportPostInfoRec& Info) {}
-    virtual void Reserved27() {}
+    // The article's posts, by blog; ListKind 1 only those on their servers.
+    virtual void GetArticlePosts(int32_t ArticleId, uint8_t ListKind, TJovArticlePostArray& Posts,
+                                 TJovExecResultRec& Result) {
+        NotAvailable(Result);
+    }
     virtual void Reserved28() {}
     virtual void Reserved29() {}
     virtual void Reserved30() {}

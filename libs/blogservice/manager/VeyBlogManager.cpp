@@ -451,13 +451,18 @@ int32_t TVeyBlogManager::DeleteArticlePosts(const TVeyIntegerArray& articleIDs,
                                             TVeyDeletePostTaskArray& tasks) {
     TVeyDeletePostRec request;
     const int32_t taskID = NewHeader(request.Header, 11);
-    // The store's list of an article's published posts arrives with the
-    // article domain's post list; until then every article counts as one
-    // without posts, and is reported so at once.
     const TVeyOnArticlePostsDeletedEvent deleted = GetOnArticlePostsDeleted();
-    for (const int32_t articleID : articleIDs)
-        if (deleted)
-            deleted(1, articleID);
+    for (const int32_t articleID : articleIDs) {
+        TKibDBPostInfoArray posts;
+        dbTaskInfo_->GetArticlePostList(articleID, posts);
+        if (posts.isEmpty()) {
+            if (deleted)
+                deleted(1, articleID);
+            continue;
+        }
+        // The dispatcher reports the article once its last post is gone.
+        request.Posts.append(posts);
+    }
     TVeyNetDeletePostRec output;
     tasks.clear();
     registry_->PrepareDeleteWithNewIds(request, tasks, output);

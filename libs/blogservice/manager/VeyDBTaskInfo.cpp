@@ -105,6 +105,22 @@ void TVeyDBTaskInfo::GetImportPostInfoByText(const QString& postKey, TVeyImportP
     Posts()->GetImportPostInfoByText(postKey, info);
 }
 
+void TVeyDBTaskInfo::GetArticlePostList(int32_t articleID, TKibDBPostInfoArray& posts) {
+    posts.clear();
+    TJovArticlePostArray stored;
+    TJovExecResultRec result;
+    Posts()->GetArticlePosts(articleID, kArticlePostsPublished, stored, result);
+    for (const TJovArticlePostRec& post : stored) {
+        TKibDBPostInfoRec entry;
+        entry.BlogID = post.BlogId;
+        entry.ArticleID = articleID;
+        entry.PostID = post.PostId;
+        entry.PostKey = post.PostKey;
+        entry.Kind = post.Kind;
+        posts.append(entry);
+    }
+}
+
 void TVeyDBTaskInfo::UpdatePostRecord(int32_t articleID, int32_t blogID, int16_t status) {
     TJovExecResultRec result;
     Posts()->UpdatePostRecord(articleID, blogID, status, result);

@@ -55,6 +55,8 @@ struct IVeyDBTaskInfo : IInterface {
                                     TVeyPublishPostInfoRec& info) = 0;
     virtual void GetImportPostInfo(int32_t postID, TVeyImportPostInfoRec& info) = 0;
     virtual void GetImportPostInfoByText(const QString& postKey, TVeyImportPostInfoRec& info) = 0;
+    // The article's posts that are on their servers.
+    virtual void GetArticlePostList(int32_t articleID, TKibDBPostInfoArray& posts) = 0;
     virtual void UpdatePostRecord(int32_t articleID, int32_t blogID, int16_t status) = 0;
     virtual void SaveNewPostResult(const TJovPostResultRec& post) = 0;
     virtual void SaveEditPostResult(const TJovPostResultRec& post) = 0;
@@ -83,6 +85,7 @@ public:
                             TVeyPublishPostInfoRec& info) override;
     void GetImportPostInfo(int32_t postID, TVeyImportPostInfoRec& info) override;
     void GetImportPostInfoByText(const QString& postKey, TVeyImportPostInfoRec& info) override;
+    void GetArticlePostList(int32_t articleID, TKibDBPostInfoArray& posts) override;
     void UpdatePostRecord(int32_t articleID, int32_t blogID, int16_t status) override;
     void SaveNewPostResult(const TJovPostResultRec& post) override;
     void SaveEditPostResult(const TJovPostResultRec& post) override;

@@ -1,7 +1,11 @@
+#include "../../../support/TestCoreApp.h"
+#include "Exception.h"
 #include "FbDatabase.h"
 #include "Holvane.h"
+#include "KibLibraryGetters.h"
 #include "LannixRoot.h"
 #include "LannixTestStore.h"
+#include "VeyBlogManager.h"
 #include "VeyDBTaskInfo.h"
 #include "VeySystemInfo.h"
 
@@ -256,6 +260,71 @@ TEST(DBTaskInfo, IncomingCommentKeys) {
     info.GetTextSHA1(QStringLiteral("x"), digest);
     EXPECT_EQ(byText, digest);
     EXPECT_NE(byText, byId);
+}
+
+}  // namespace
+
+namespace {
+
+// The manager on the same store, reached as the program reaches it: the
+// loaded task layer signs in and the manager attaches with the token.
+class ManagerStoreTest : public DBTaskInfoTest {
+protected:
+    void SetUp() override {
+        DBTaskInfoTest::SetUp();
+        EnsureTestApp();
+        ASSERT_NE(LoadServiceLibrary(QStringLiteral("Lannix.dll")), 0u);
+        GetDBTask(loaded_);
+        ASSERT_TRUE(loaded_);
+        ASSERT_EQ(loaded_->Login(path_, QString::fromLatin1(TLannixTestStore::kPassword),
+                                 kLannixLoginKindOrdinary, token_),
+                  kLannixLoginOk);
+        manager_ = IPtr<TVeyBlogManager>(TVeyBlogManager::SingletonInstance());
+    }
+    void TearDown() override {
+        manager_ = nullptr;
+        loaded_ = nullptr;
+        FreeServiceLibraries();
+    }
+
+    IPtr<ILannix> loaded_;
+    TJovDBAuthenticateToken token_;
+    IPtr<TVeyBlogManager> manager_;
+};
+
+TEST_F(ManagerStoreTest, RefusedTokenRaisesTheConnectText) {
+    TJovDBAuthenticateToken forged{QStringLiteral("0123"), path_};
+    try {
+        manager_->SetDatabaseSession(forged);
+        FAIL() << "accepted a forged token";
+    } catch (const Exception& e) {
+        EXPECT_EQ(e.Message(), QStringLiteral("Cant Connect the DB!"));
+    }
+}
+
+TEST_F(ManagerStoreTest, ArticlesWithoutPublishedPostsAreReportedDeletedAtOnce) {
+    manager_->SetDatabaseSession(token_);
+    std::vector<std::pair<uint8_t, int32_t>> reported;
+    manager_->SetOnArticlePostsDeleted(
+        [&](uint8_t all, int32_t article) { reported.emplace_back(all, article); });
+    db_->UpdatePostRecord(2, kBlog, kPostStatusPublishing);  // a row, never on the server
+
+    TVeyDeletePostTaskArray tasks;
+    EXPECT_EQ(manager_->DeleteArticlePosts({1, 2}, tasks), -1);
+    EXPECT_EQ(reported, (std::vector<std::pair<uint8_t, int32_t>>{{1, 1}, {1, 2}}));
+    EXPECT_TRUE(tasks.isEmpty());
+
+    db_->SaveNewPostResult({3, kBlog, QStringLiteral("p-3"), {}, NoDateTime, 0});
+    reported.clear();
+    const int32_t taskID = manager_->DeleteArticlePosts({1, 3}, tasks);
+    EXPECT_GT(taskID, 0);
+    EXPECT_EQ(reported, (std::vector<std::pair<uint8_t, int32_t>>{{1, 1}}));
+    ASSERT_EQ(tasks.size(), 1);
+    EXPECT_EQ(tasks[0].Post.PostKey, QStringLiteral("p-3"));
+    EXPECT_GT(tasks[0].SubTaskID, 0);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(manager_->MainQueue().Count(), 1);
+    EXPECT_EQ(dynamic_cast<TVeyBlogTaskInQueue*>(manager_->MainQueue().GetItem(0))->Kind(), 7);
 }
 
 }  // namespace
