@@ -23,6 +23,7 @@ namespace {
 TCriticalSection gTaskActionLock(QStringLiteral("BlogManager task action"));
 TCriticalSection gMainQueueLock(QStringLiteral("BlogManager main queue"));
 TCriticalSection gAutoQueueLock(QStringLiteral("BlogManager auto queue"));
+TCriticalSection gMediaQueueLock(QStringLiteral("BlogManager media queue"));
 
 constexpr int kMainQueueSlots = 5;
 constexpr int kAutoQueueSlots = 2;
@@ -66,7 +67,7 @@ TVeyBlogManager::TVeyBlogManager() {
     mediaQueue_ = std::make_unique<TVeyUploadMediaQueue>(
         QStringLiteral("BlogManagerMediaEventName") + TJebLibUtils::NowUnixMsStr(),
         QStringLiteral("BlogManagerMediaSemaphoreName") + TJebLibUtils::NowUnixMsStr(),
-        kMediaQueueSlots, gMainQueueLock);
+        kMediaQueueSlots, gMediaQueueLock);
     autoQueue_ = MakeQueue(kAutoQueueSlots, gAutoQueueLock);
     autoThread_ = CreateThreadObject<TKibBlogAutoThread>(*autoQueue_);
     autoThread_->SetOnGetComments(
@@ -583,12 +584,12 @@ int32_t TVeyBlogManager::UploadMediaFile(const TVeyUploadMediaFileRec& request) 
     if (!ofTask)
         (void)NewHeader(copy.Header, 10);
     for (TVeyBlogPhotoRec& file : copy.Files) {
-        file.Blog.Text1.clear();
+        file.Blog.Account.UserName.clear();
         {
             TCriticalSectionLocker guard(lockA_);
             for (const TKibBlogMediaAccountInfoRec& account : mediaAccounts_)
                 if (account.AccountKey == file.Blog.BlogID) {
-                    file.Blog.Text1 = account.AccountText;
+                    file.Blog.Account.UserName = account.AccountText;
                     break;
                 }
         }

@@ -197,6 +197,27 @@ TEST_F(BlogManagerTest, MicroBlogWorkAndAnEmptyImportEndAtOnce) {
     EXPECT_EQ(manager->MainQueue().Count(), 0);
 }
 
+TEST_F(BlogManagerTest, UploadsTakeTheMediaAccountThatAPublishBrought) {
+    TVeyPublishPostRec publish = TwoArticlesToTwoBlogs();
+    TKibPostBlogListInfoRec account = Blog(9, 0);
+    account.Account = QStringLiteral("album-9");
+    TKibPostBlogListInfoRec later = account;
+    later.Account = QStringLiteral("ignored, the first one stays");
+    publish.MediaAccounts = {account, later};
+    ASSERT_GT(manager->PublishPost(publish), 0);
+    TVeyUploadMediaFileRec upload = ThreeFiles(0, 0);
+    upload.Files[0].Blog.BlogID = 9;
+    upload.Files[1].Blog.BlogID = 8;
+    upload.Files[1].Blog.Account.UserName = QStringLiteral("stale");
+    (void)manager->UploadMediaFile(upload);
+    Deliver();
+    QStringList accounts;
+    for (TVeyBlogTaskInQueue* record : Queued(manager->MainQueue()))
+        if (auto* file = dynamic_cast<TVeyFUploadMediaFile*>(record))
+            accounts << file->Request.Blog.Account.UserName;
+    EXPECT_EQ(accounts, (QStringList{QStringLiteral("album-9"), QString(), QString()}));
+}
+
 TEST_F(BlogManagerTest, QueueIsFullWithFiveWaitingRecords) {
     for (int i = 0; i < 4; ++i)
         (void)manager->GetComment({});
