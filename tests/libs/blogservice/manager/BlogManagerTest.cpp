@@ -125,11 +125,13 @@ TEST_F(BlogManagerTest, SubmissionsQueueTheirRecordsThroughTheWindowInPostingOrd
         SetUp();
         const int32_t taskID = c.submit(*manager);
         ASSERT_GT(taskID, 0);
-        if (c.keptTaskID)
+        if (c.keptTaskID) {
             EXPECT_EQ(taskID, c.keptTaskID);
+        }
         EXPECT_EQ(manager->MainQueue().Count(), 0) << "queued before the loop ran";
-        if (c.secondRefused)
+        if (c.secondRefused) {
             EXPECT_EQ(c.submit(*manager), -1);
+        }
         Deliver();
         const std::vector<TVeyBlogTaskInQueue*> records = Queued(manager->MainQueue());
         ASSERT_EQ(static_cast<int>(records.size()), c.records);
@@ -139,8 +141,9 @@ TEST_F(BlogManagerTest, SubmissionsQueueTheirRecordsThroughTheWindowInPostingOrd
             EXPECT_EQ(record->TaskKey(), taskID);
             EXPECT_EQ(record->Header().TaskType, c.taskType);
         }
-        if (c.records == 0)
+        if (c.records == 0) {
             EXPECT_EQ(manager->MediaQueue().Count(), 3);
+        }
         EXPECT_TRUE(errors.empty());
     }
 }
