@@ -1,6 +1,8 @@
 #include "../../../support/TestCoreApp.h"
 #include "../../../support/TestWait.h"
+#include "KibBlogAutoThread.h"
 #include "KibLibraryLoader.h"
+#include "KibTesterClass.h"
 #include "VeyBlogManager.h"
 #include "VeyOverlapControl.h"
 #include "VeySchedulePlan.h"
@@ -72,6 +74,16 @@ TVeyUploadMediaFileRec ThreeFiles(uint8_t taskType, int32_t taskID) {
         request.Files.append(file);
     }
     return request;
+}
+
+TVeyPlanningTaskInfoRec Plan(int32_t accountID, QList<TVeyPlanningTaskRec> tasks) {
+    TVeyPlanningTaskInfoRec plan;
+    plan.AccountID = accountID;
+    plan.BlogType = 3;
+    plan.BlogID = 30;
+    plan.UserText = QStringLiteral("user");
+    plan.Tasks = std::move(tasks);
+    return plan;
 }
 
 TEST_F(BlogManagerTest, SubmissionsQueueTheirRecordsThroughTheWindowInPostingOrder) {
@@ -245,6 +257,44 @@ TEST_F(BlogManagerTest, CancelCompletesTheQueuedRecordsOfTheTaskOnly) {
     const std::vector<TVeyBlogTaskInQueue*> left = Queued(manager->MainQueue());
     ASSERT_EQ(left.size(), 1u);
     EXPECT_EQ(left[0]->TaskKey(), kept);
+
+    // A record still on its way is not reached; its id stays cancelled.
+    actions.clear();
+    const int32_t onItsWay = manager->GetComment({});
+    EXPECT_TRUE(manager->CancelTask(onItsWay, false));
+    EXPECT_TRUE(actions.empty());
+    Deliver();
+    EXPECT_EQ(manager->MainQueue().Count(), 2);
+    EXPECT_TRUE(manager->IsCancelled(onItsWay));
+}
+
+TEST_F(BlogManagerTest, CancellingAllStopsScheduledCommentsForGoodButNotAlertCounts) {
+    manager->SetScheduleKinds(3);
+    manager->AddPlanningTasks(
+        Plan(5, {{VeyPlanningAlertCount, 1}, {VeyPlanningCommentDownload, 1}}));
+    EXPECT_TRUE(manager->CancelTask(0, true));
+    ASSERT_TRUE(WaitUntil([&] { return manager->AutoThread()->Finished(); }));
+    manager->ScheduleTick();
+    Deliver();
+    EXPECT_EQ(manager->MainQueue().Count(), 1);
+    EXPECT_EQ(manager->AutoQueue().Count(), 1) << "queued, and served by nobody";
+}
+
+TEST_F(BlogManagerTest, TaskTraceHasThePublishLinesAndTheFreeSlots) {
+    manager->SetTrace(1, 1);
+    const int32_t taskID = manager->PublishPost(TwoArticlesToTwoBlogs());
+    QString text;
+    manager->GetTaskTrace(taskID, KibTraceKindBlog, text);
+    manager->SetTrace(0, 0);
+    EXPECT_TRUE(text.contains(QStringLiteral(": BlogMangerClass 1381\r\n")));
+    for (const char* job : {"101", "102", "111", "112"})
+        EXPECT_TRUE(text.contains(QStringLiteral("BlogMangerClass 1422 TaskID: ") +
+                                  QString::fromLatin1(job)))
+            << job;
+    EXPECT_TRUE(text.contains(QStringLiteral(": SemaphoreCount: 5")));
+    const int32_t untraced = manager->GetComment({});
+    manager->GetTaskTrace(untraced, KibTraceKindBlog, text);
+    EXPECT_TRUE(text.isEmpty()) << "tracing is off";
 }
 
 int ThreadCount() {
@@ -279,16 +329,6 @@ TEST_F(BlogManagerTest, GoingWithRecordsOnTheirWayCompletesThemAndLeavesNoThread
 }
 
 // ------------------------------------------------------------ schedule
-
-TVeyPlanningTaskInfoRec Plan(int32_t accountID, QList<TVeyPlanningTaskRec> tasks) {
-    TVeyPlanningTaskInfoRec plan;
-    plan.AccountID = accountID;
-    plan.BlogType = 3;
-    plan.BlogID = 30;
-    plan.UserText = QStringLiteral("user");
-    plan.Tasks = std::move(tasks);
-    return plan;
-}
 
 TEST_F(BlogManagerTest, AlertCountsAreQueuedAtTheFirstTickAndThenEveryInterval) {
     manager->SetScheduleKinds(2);
