@@ -15,6 +15,8 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <chrono>
+#include <thread>
 
 namespace {
 
@@ -202,7 +204,20 @@ void TVeyBlogManager::FireTaskAction(const TVeyTaskActionRec& header) {
     const TVeyOnTaskActionEvent handler = GetOnTaskAction();
     if (!handler)
         return;
-    TCriticalSectionLocker guard(gTaskActionLock);
+    // A worker inside the handler may be sending to the UI thread; a UI
+    // thread waiting here keeps delivering those sends.
+    if (IsMessageThread())
+        (void)WaitWithMessages(
+            [](int sliceMs) {
+                if (gTaskActionLock.TryEnter())
+                    return true;
+                std::this_thread::sleep_for(std::chrono::milliseconds(sliceMs));
+                return false;
+            },
+            INFINITE);
+    else
+        gTaskActionLock.Enter();
+    std::unique_lock guard(gTaskActionLock, std::adopt_lock);
     try {
         handler(header);
     } catch (...) {
