@@ -3,6 +3,7 @@
 #include "FbDatabase.h"
 #include "Holvane.h"
 #include "KibLibraryGetters.h"
+#include "LannixOptionsIntf.h"
 #include "LannixRoot.h"
 #include "LannixTestStore.h"
 #include "VeyBlogManager.h"
@@ -165,6 +166,27 @@ TEST_F(DBTaskInfoTest, EmptyCategoriesWriteNothingAndReportNoFailure) {
     db_->SaveBlogListCategories(kBlog, {{QStringLiteral("1"), QStringLiteral("News"), {}, 0}},
                                 result, 0);
     EXPECT_EQ(result.Failed, 1) << "not reported as saved";
+}
+
+TEST_F(DBTaskInfoTest, OptionsOfThePublishPath) {
+    IPtr<ILannixOptions> options;
+    root_->GetOptions(options.put());
+    ASSERT_TRUE(options);
+    QList<int32_t> ids = {99};
+    db_->GetEnabledTagProviders(ids);
+    EXPECT_TRUE(ids.isEmpty()) << "none chosen";
+    options->SetChosenTagProviders({5, 2});
+    db_->GetEnabledTagProviders(ids);
+    EXPECT_EQ(ids, (QList<int32_t>{5, 2}));
+
+    EXPECT_FALSE(db_->IsPublishExportModeSet());
+    TJovExecResultRec result;
+    options->WriteInteger(QStringLiteral("PUBLISH_EXPORT_MODE"), 1, result);
+    EXPECT_TRUE(db_->IsPublishExportModeSet());
+
+    QList<int32_t> values;
+    db_->GetOptionIntegers(values);
+    EXPECT_FALSE(values.isEmpty());
 }
 
 // A blog-post domain that answers with a chosen result byte.
