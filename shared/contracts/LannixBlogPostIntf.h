@@ -3,6 +3,7 @@
 // The blog-post domain of the database task layer.
 
 #include "DateTime.h"
+#include "JovPostPropertyRecords.h"
 #include "LannixIntf.h"
 
 // Comment counts of one blog.
@@ -156,9 +157,17 @@ struct ILannixBlogPost : IInterface {
     }
     virtual void Reserved28() {}
     virtual void Reserved29() {}
-    virtual void Reserved30() {}
-    virtual void Reserved31() {}
-    virtual void Reserved32() {}
+    // The post properties. A layer without them fails every call, so that
+    // layers made for one purpose need not carry them.
+    // Stores the record by article and blog and gives back its id. Failure:
+    // Result, Id unchanged.
+    virtual void SavePostProperty(uint8_t Mode, const TJovPostPropertyInfoRec& Info,
+                                  TJovExecResultRec& Result, int32_t& Id);
+    // One record per blog, by blog id.
+    virtual void LoadPostProperties(int32_t ArticleId, TJovPostPropertiesArray& Records,
+                                    TJovExecResultRec& Result);
+    virtual void LoadPostProperty(int32_t Id, TJovPostPropertyInfoRec& Info,
+                                  TJovExecResultRec& Result);
     virtual void Reserved33() {}
     virtual void Reserved34() {}
     virtual void Reserved35() {}
@@ -180,10 +189,25 @@ struct ILannixBlogPost : IInterface {
 
 protected:
     ~ILannixBlogPost() = default;
-    // The answer of a layer that does not keep the blog library's posts.
+
+private:
+    // The answer of a layer that does not keep the posts.
     static void NotAvailable(TJovExecResultRec& Result) {
         Result = {};
         Result.Result = 1;
-        Result.Error.ErrorMessage = QStringLiteral("The store does not keep published posts.");
+        Result.Error.ErrorMessage = QStringLiteral("The post properties are not available.");
     }
 };
+
+inline void ILannixBlogPost::SavePostProperty(uint8_t, const TJovPostPropertyInfoRec&,
+                                              TJovExecResultRec& Result, int32_t&) {
+    NotAvailable(Result);
+}
+inline void ILannixBlogPost::LoadPostProperties(int32_t, TJovPostPropertiesArray&,
+                                                TJovExecResultRec& Result) {
+    NotAvailable(Result);
+}
+inline void ILannixBlogPost::LoadPostProperty(int32_t, TJovPostPropertyInfoRec&,
+                                              TJovExecResultRec& Result) {
+    NotAvailable(Result);
+}
