@@ -228,6 +228,7 @@ void TLannixBlogPost::GetArticlePosts(int32_t ArticleId, uint8_t ListKind,
             post.PostId = q.Field(0).toInt();
             post.BlogId = q.Field(1).toInt();
             post.PostKey = q.Field(2).toString();
+            post.Kind = static_cast<uint8_t>(q.Field(3).toInt());
             if (ListKind == kArticlePostsPublished && post.PostKey.isEmpty())
                 continue;
             posts.append(post);

@@ -56,6 +56,13 @@ int32_t TVeyDBTaskInfo::VerifyPost(const TJovVerifyPostInfo& info) {
     return result.Result == 1 ? -1 : id;
 }
 
+int32_t TVeyDBTaskInfo::SavePostProperty(const TJovPostPropertyInfoRec& post) {
+    TJovExecResultRec result;
+    int32_t id = 0;
+    Posts()->SavePostProperty(kPostPropertySaveStore, post, result, id);
+    return result.Result == 1 ? -1 : id;
+}
+
 void TVeyDBTaskInfo::SaveBlogListCategories(int32_t, const TVeyCategoryArray& categories,
                                             TVeyCategorySaveResultRec& result, uint8_t) {
     result = {};

@@ -46,6 +46,8 @@ struct IVeyDBTaskInfo : IInterface {
     virtual bool AttachToken(const TJovDBAuthenticateToken& token) = 0;
     // -1 when the store fails.
     virtual int32_t VerifyPost(const TJovVerifyPostInfo& info) = 0;
+    // The stored record's id; -1 when the store fails.
+    virtual int32_t SavePostProperty(const TJovPostPropertyInfoRec& post) = 0;
     virtual void SaveBlogListCategories(int32_t blogListID, const TVeyCategoryArray& categories,
                                         TVeyCategorySaveResultRec& result, uint8_t flag) = 0;
     virtual bool IsPublishExportModeSet() = 0;
@@ -76,6 +78,7 @@ public:
     void GetRoot(IPtr<ILannix>& root) override;
     bool AttachToken(const TJovDBAuthenticateToken& token) override;
     int32_t VerifyPost(const TJovVerifyPostInfo& info) override;
+    int32_t SavePostProperty(const TJovPostPropertyInfoRec& post) override;
     void SaveBlogListCategories(int32_t blogListID, const TVeyCategoryArray& categories,
                                 TVeyCategorySaveResultRec& result, uint8_t flag) override;
     bool IsPublishExportModeSet() override;

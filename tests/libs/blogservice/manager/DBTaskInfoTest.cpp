@@ -131,6 +131,23 @@ TEST_F(DBTaskInfoTest, PublishStatusesResultsAndLookUpsOfOnePost) {
         EXPECT_EQ(db_->VerifyPost(c.post), c.expected) << c.name;
 }
 
+TEST_F(DBTaskInfoTest, EditorsPostRecordAndThePublishStatusShareOneRow) {
+    TJovPostPropertyInfoRec post;
+    post.ArticleId = 4;
+    post.BlogId = kBlog;
+    post.PostId = QStringLiteral("p-4");
+    const int32_t id = db_->SavePostProperty(post);
+    ASSERT_GT(id, 0);
+    db_->UpdatePostRecord(4, kBlog, kPostStatusPublishing);
+    TVeyPublishPostInfoRec info;
+    db_->GetPublishPostInfo(4, kBlog, info);
+    EXPECT_EQ(info.PostId, id);
+    EXPECT_EQ(info.PostKey, QStringLiteral("p-4"));
+    EXPECT_EQ(info.PostStatus, kPostStatusPublishing);
+    post.ArticleId = 999;  // no such article
+    EXPECT_EQ(db_->SavePostProperty(post), -1);
+}
+
 TEST_F(DBTaskInfoTest, UnknownBlogIsAFailureNotAnEmptyRecord) {
     TVeyPublishPostInfoRec info;
     info.PostKey = QStringLiteral("kept");
@@ -197,6 +214,11 @@ public:
         Result.Result = answer_;
         return 17;
     }
+    void SavePostProperty(uint8_t, const TJovPostPropertyInfoRec&, TJovExecResultRec& Result,
+                          int32_t& Id) override {
+        Result.Result = answer_;
+        Id = 17;
+    }
     void GetCommentStatistics(TKibBlogListPostCommentStatisticArray&) override {}
 
 private:
@@ -220,6 +242,7 @@ TEST(DBTaskInfo, OnlyResultByteOneGivesMinusOne) {
         auto db =
             MakeInterfaced<TVeyDBTaskInfo>(IPtr<ILannix>(MakeInterfaced<TAnsweringRoot>(answer)));
         EXPECT_EQ(db->VerifyPost({}), expected) << int(answer);
+        EXPECT_EQ(db->SavePostProperty({}), expected) << int(answer);
     }
 }
 
