@@ -220,8 +220,8 @@ void TLannixBlogPost::GetArticlePosts(int32_t ArticleId, uint8_t ListKind,
         TFbQuery q(c);
         q.SetSQL(
             QStringLiteral("select cast(CVKDPP_ID as Integer), cast(CVKDPP_CVKDBL_ID as "
-                           "Integer), CVKDPP_POST_ID from JEB_VKD_POST_PROPERTY where "
-                           "CVKDPP_CVKDAR_ID = :ARTICLE order by CVKDPP_CVKDBL_ID"));
+                           "Integer), CVKDPP_POST_ID, CVKDPP_TYPE from JEB_VKD_POST_PROPERTY "
+                           "where CVKDPP_CVKDAR_ID = :ARTICLE order by CVKDPP_CVKDBL_ID"));
         q.SetParam(QStringLiteral("ARTICLE"), ArticleId);
         for (q.Open(); !q.Eof(); q.Next()) {
             TJovArticlePostRec post;
