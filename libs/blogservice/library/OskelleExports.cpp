@@ -6,6 +6,7 @@
 #include "OskelleLog.h"
 #include "VeyBlogApi.h"
 #include "VeyBlogApiMapper.h"
+#include "VeyBlogManager.h"
 #include "VeyTypeUIRule.h"
 
 TARNWICK_EXPORT void GetBlogApi(IInterface** result) {
@@ -40,5 +41,15 @@ TARNWICK_NIL_FACTORY(GetPingThreadPool)
 TARNWICK_NIL_FACTORY(GetBlogFunction)
 TARNWICK_NIL_FACTORY(GetRuleManager)
 TARNWICK_NIL_FACTORY(GetBlogSupportInfo)
-TARNWICK_NIL_FACTORY(GetBlogManager)
-TARNWICK_NIL_FACTORY(GetBlogMedia)
+// The two hand out the one blog manager of the process, made on first use.
+TARNWICK_EXPORT void GetBlogManager(IInterface** result) {
+    HandOut<IVeyBlogManager>(
+        result, "GetBlogManager",
+        [] { return IPtr<IVeyBlogManager>(TVeyBlogManager::SingletonInstance()); }, &lcOskelle);
+}
+
+TARNWICK_EXPORT void GetBlogMedia(IInterface** result) {
+    HandOut<IVeyBlogMedia>(
+        result, "GetBlogMedia",
+        [] { return IPtr<IVeyBlogMedia>(TVeyBlogManager::SingletonInstance()); }, &lcOskelle);
+}
