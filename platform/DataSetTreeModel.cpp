@@ -54,7 +54,8 @@ std::vector<TDataSetTreeModel::TNode> TDataSetTreeModel::Build() const {
     }
     for (int row = 0; row < count; ++row) {
         const QVariant& p = parents[size_t(row)];
-        if (p.isNull() || p.toString() == rootValue_.toString())
+        // A row that carries the root value as its key is still a parent.
+        if (p.isNull())
             continue;
         const auto it = byKey.constFind(p.toString());
         if (it != byKey.constEnd() && *it != row)

@@ -7,8 +7,8 @@
 #include <vector>
 
 // Shows a cursor to tree views: a row is a child of the row whose key field
-// equals its parent field. A row whose parent value is the root value, or
-// names no shown row, is a top-level row, so a filter that hides a parent
+// equals its parent field. A row whose parent value (the root value, say)
+// names no shown row is a top-level row, so a filter that hides a parent
 // lifts its children up. Siblings keep the cursor's order. Columns are
 // fields; Boolean fields are check columns that edit through the cursor.
 // The model follows the cursor's change notices, so it stays still while the

@@ -77,8 +77,7 @@ std::vector<std::pair<QString, std::function<void()>>>& RegisteredReloads() {
 }
 
 // The post-open order of the registered modules.
-const char* const kRegisteredReloadOrder[] = {"TdmArticleCategory", "TdmArticleTag",
-                                              "TdmPhotoTag"};
+const char* const kRegisteredReloadOrder[] = {"TdmArticleCategory", "TdmArticleTag", "TdmPhotoTag"};
 
 // A placeholder, unless an area above the core registered the class.
 TKibCreationEntry Empty(const char* className) {
@@ -96,9 +95,8 @@ TKibCreationEntry Empty(const char* className) {
 
 void RegisterKibGlobalObject(TKibCreationEntry entry) {
     auto& entries = RegisteredObjects();
-    const auto same = std::find_if(entries.begin(), entries.end(), [&](const auto& e) {
-        return e.ClassName == entry.ClassName;
-    });
+    const auto same = std::find_if(entries.begin(), entries.end(),
+                                   [&](const auto& e) { return e.ClassName == entry.ClassName; });
     if (same != entries.end())
         *same = std::move(entry);
     else

@@ -22,7 +22,7 @@ struct TKibDataFilterInfoRec {
 };
 
 const TKibDataFilterInfoRec kRanges[] = {
-    {"Today", 1},     {"Yesterday", 2}, {"Last 7 Days", 3}, {"This Month", 4},
+    {"Today", 1},      {"Yesterday", 2}, {"Last 7 Days", 3}, {"This Month", 4},
     {"Last Month", 5}, {"This Year", 6}, {"Last Year", 7},   {"All", 0},
 };
 
@@ -331,8 +331,7 @@ void TframDataFilterPanel::PlaceControls() {
     const int comboTop = (kBackgroundHeight - layout_->sizeHint().height()) / 2;
     layout_->move(width() - layout_->width() - 8, std::max(0, comboTop));
     label_->adjustSize();
-    label_->move(layout_->x() - label_->width() - 8,
-                 (kBackgroundHeight - label_->height()) / 2);
+    label_->move(layout_->x() - label_->width() - 8, (kBackgroundHeight - label_->height()) / 2);
     int x = 6;
     for (QToolButton* b : {status_button_, dropDown_, prev_, next_}) {
         if (!b->isVisibleTo(this))
