@@ -85,8 +85,7 @@ TEST_F(NavigationTrees, TypeMasksHideTheirTypes) {
         std::string categories;
     };
     const TRow rows[] = {
-        {"9: root and type 3", 9,
-         "Private,Shared,To be Synchronized,All Entries,My Tags(Alps)",
+        {"9: root and type 3", 9, "Private,Shared,To be Synchronized,All Entries,My Tags(Alps)",
          "Uncategorized,All Categories"},
         {"7: types 0 to 2", 7, "Private,Shared,All Entries,My Tags(Alps)", "Travel"},
         {"49153: root, 14, 15", 49153, "Private,Shared,To be Synchronized,All Entries",
@@ -121,8 +120,7 @@ TEST_F(NavigationTrees, BoundAndUnboundArticleTagViewsStayInStep) {
     TVeyTagDataController* bound = tags.CreateController(true);
     TVeyTagDataController* unbound = tags.CreateController(false);
     const auto both = [&] {
-        return CursorTree(bound->View(), kTagName) + " | " +
-               CursorTree(unbound->View(), kTagName);
+        return CursorTree(bound->View(), kTagName) + " | " + CursorTree(unbound->View(), kTagName);
     };
     const std::string fixed = "Private,Shared,To be Synchronized,All Entries";
 
@@ -152,8 +150,8 @@ TEST_F(NavigationTrees, BoundAndUnboundArticleTagViewsStayInStep) {
     EXPECT_EQ(both(), "Pennolo(" + fixed + ") | Pennolo(" + fixed + ")");
     EXPECT_EQ(Count("select count(*) from JEB_VKD_TAG_LOOKUP"), 0);
     EXPECT_GT(bound->AddItem(QStringLiteral("River"), false), 0);
-    EXPECT_EQ(both(), "Pennolo(" + fixed + ",My Tags(River)) | Pennolo(" + fixed +
-                          ",My Tags(River))");
+    EXPECT_EQ(both(),
+              "Pennolo(" + fixed + ",My Tags(River)) | Pennolo(" + fixed + ",My Tags(River))");
 }
 
 TEST_F(NavigationTrees, AReloadShowsEachPhotoTagOnceInAnUnboundView) {
