@@ -2,7 +2,6 @@
 
 #include "PlatformLog.h"
 
-#include <QHash>
 
 TDataSetTreeModel::TDataSetTreeModel(TClientDataSet& dataSet, QString keyField, QString parentField,
                                      QStringList fieldNames, QObject* parent)
@@ -187,8 +186,8 @@ QVariant TDataSetTreeModel::data(const QModelIndex& index, int role) const {
 QVariant TDataSetTreeModel::headerData(int section, Qt::Orientation orientation, int role) const {
     if (role != Qt::DisplayRole || orientation != Qt::Horizontal)
         return {};
-    if (section < captions_.size() && !captions_[section].isNull())
-        return captions_[section];
+    if (const auto caption = captions_.constFind(section); caption != captions_.constEnd())
+        return *caption;
     return section < fieldNames_.size() ? QVariant(fieldNames_[section]) : QVariant();
 }
 
@@ -233,9 +232,7 @@ void TDataSetTreeModel::SetImageIndexField(const QString& fieldName, TNodeImageE
 }
 
 void TDataSetTreeModel::SetHeaderCaption(int column, const QString& caption) {
-    while (captions_.size() <= column)
-        captions_.append(QString());
-    captions_[column] = caption;
+    captions_.insert(column, caption);
     emit headerDataChanged(Qt::Horizontal, column, column);
 }
 

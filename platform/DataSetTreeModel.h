@@ -3,6 +3,7 @@
 #include "DataSet.h"
 
 #include <QAbstractItemModel>
+#include <QHash>
 #include <functional>
 #include <vector>
 
@@ -71,7 +72,7 @@ private:
     QString imageField_;
     TNodeImageEvent onNodeImage_;
     TCursorMovedEvent onCursorMoved_;
-    QStringList captions_;
+    QHash<int, QString> captions_;  // set captions, also empty ones
     std::vector<int> columns_;
     std::vector<TNode> nodes_;
     std::vector<int> top_;

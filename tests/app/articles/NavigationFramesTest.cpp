@@ -247,7 +247,7 @@ TEST(TaggingUtils, ProvidersByIdsFollowTheOrderOfTheIds) {
     getter(&raw);
     auto utils = MakeInterfaced<TVeyTaggingUtils>(
         nullptr, IPtr<IGistrel>::Attach(static_cast<IGistrel*>(raw)));
-    TVeyTagProviderArray providers = {{1, QStringLiteral("stale")}};
+    TVeyTagProviderArray providers = {{1, QStringLiteral("stale"), QString(), QString()}};
     utils->GetTagProvidersByIds({7, 3, 42, 3}, providers);
     ASSERT_EQ(providers.size(), 3);
     EXPECT_EQ(providers[0].Id, 7);

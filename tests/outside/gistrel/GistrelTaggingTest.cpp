@@ -24,7 +24,7 @@ IPtr<IGistrel> LoadGistrel() {
 TEST(GistrelTagging, ProvidersHaveDistinctIdsAndATagPlaceInTheirLink) {
     const IPtr<IGistrel> gistrel = LoadGistrel();
     ASSERT_TRUE(gistrel);
-    TVeyTagProviderArray providers = {{99, QStringLiteral("stale")}};
+    TVeyTagProviderArray providers = {{99, QStringLiteral("stale"), QString(), QString()}};
     QString error = QStringLiteral("stale");
     ASSERT_TRUE(gistrel->GetTagProviders(providers, error));
     EXPECT_TRUE(error.isEmpty());
