@@ -13,6 +13,15 @@
 
 namespace {
 
+// The panel of a fixture is made with the fixture, before its SetUp runs.
+class TWidgetApplication final : public ::testing::Environment {
+public:
+    void SetUp() override { (void)EnsureWidgetTestApp(); }
+};
+
+[[maybe_unused]] auto* const environment =
+    ::testing::AddGlobalTestEnvironment(new TWidgetApplication);
+
 std::string Shape(const QAbstractItemModel& model, const QModelIndex& parent = {}) {
     std::string out;
     for (int r = 0; r < model.rowCount(parent); ++r) {
