@@ -3,7 +3,6 @@
 #include "CoreLog.h"
 #include "KibDataResourceManager.h"
 #include "KibDataTavrickDB.h"
-#include "KibLibDlg.h"
 #include "LannixArticleIntf.h"
 
 #include <QCoreApplication>

@@ -1,8 +1,8 @@
 #include "KibDataResourceLink.h"
 
 #include "CoreLog.h"
-#include "KibDataTavrickDB.h"
 #include "KibDataSupport.h"
+#include "KibDataTavrickDB.h"
 
 #include <QBuffer>
 #include <mutex>

@@ -45,11 +45,11 @@ TframArticleCategory::TframArticleCategory(QWidget* owner, bool bound, TdmArticl
     layout->setContentsMargins(0, 0, 0, 0);
     tree_ = new TJebDBTreeList(this);
     tree_->setObjectName(QStringLiteral("cxdbtlCategoryView"));
-    tree_->setProperty("ColumnNames",
-                       QStringList{"cxdbtlcolCategoryViewName", "cxdbtlcolCategoryViewSelection",
-                                   "cxdbtlcolCategoryViewDelete",
-                                   "cxdbtlcolCategoryViewDeleteHidden",
-                                   "cxdbtlcolCategoryViewType", "cxdbtlcolCategoryViewId"});
+    tree_->setProperty(
+        "ColumnNames",
+        QStringList{"cxdbtlcolCategoryViewName", "cxdbtlcolCategoryViewSelection",
+                    "cxdbtlcolCategoryViewDelete", "cxdbtlcolCategoryViewDeleteHidden",
+                    "cxdbtlcolCategoryViewType", "cxdbtlcolCategoryViewId"});
     layout->addWidget(tree_);
 
     controller_ = module_->CreateController(bound);

@@ -65,10 +65,10 @@ TframArticleTagView::TframArticleTagView(QWidget* owner, bool bound, TdmArticleT
     layout->setContentsMargins(0, 0, 0, 0);
     tree_ = new TJebDBTreeList(this);
     tree_->setObjectName(QStringLiteral("cxdbtlTagView"));
-    tree_->setProperty("ColumnNames",
-                      QStringList{"cxdbtlcolTagViewName", "cxdbtlcolTagViewSelection",
-                                  "cxdbtlcolTagViewDelete", "cxdbtlcolTagViewDeleteHidden",
-                                  "cxdbtlcolTagViewType"});
+    tree_->setProperty(
+        "ColumnNames",
+        QStringList{"cxdbtlcolTagViewName", "cxdbtlcolTagViewSelection", "cxdbtlcolTagViewDelete",
+                    "cxdbtlcolTagViewDeleteHidden", "cxdbtlcolTagViewType"});
     layout->addWidget(tree_);
 
     panel_ = new QFrame(this);
@@ -110,6 +110,7 @@ TframArticleTagView::TframArticleTagView(QWidget* owner, bool bound, TdmArticleT
                                   .arg(ColorToQColor(theme.ThemeBorder).name()));
     });
     theme_->ApplyCurrentTheme();
+    ApplySwitches();
 }
 
 TframArticleTagView::~TframArticleTagView() {

@@ -62,10 +62,10 @@ TframPhotoTag::TframPhotoTag(QWidget* owner, bool bound, TdmPhotoTag* module)
     layout->setContentsMargins(0, 0, 0, 0);
     tree_ = new TJebDBTreeList(this);
     tree_->setObjectName(QStringLiteral("cxdbtlTagView"));
-    tree_->setProperty("ColumnNames",
-                      QStringList{"cxdbtlcolTagViewName", "cxdbtlcolTagViewSelection",
-                                  "cxdbtlcolTagViewDelete", "cxdbtlcolTagViewDeleteHidden",
-                                  "cxdbtlcolTagViewType"});
+    tree_->setProperty(
+        "ColumnNames",
+        QStringList{"cxdbtlcolTagViewName", "cxdbtlcolTagViewSelection", "cxdbtlcolTagViewDelete",
+                    "cxdbtlcolTagViewDeleteHidden", "cxdbtlcolTagViewType"});
     layout->addWidget(tree_);
 
     panel_ = new QFrame(this);
@@ -106,6 +106,7 @@ TframPhotoTag::TframPhotoTag(QWidget* owner, bool bound, TdmPhotoTag* module)
                                   .arg(ColorToQColor(theme.ThemeBorder).name()));
     });
     theme_->ApplyCurrentTheme();
+    ApplySwitches();
 }
 
 TframPhotoTag::~TframPhotoTag() {
@@ -289,8 +290,7 @@ void TframPhotoTag::NodeClicked(const QModelIndex& index) {
         OnSelectionChanged(controller_->GetFocusedSelection());
 }
 
-bool TframPhotoTag::cxdbtlTagViewDragOver(QObject* source, const QMimeData*,
-                                                const QPoint& at) {
+bool TframPhotoTag::cxdbtlTagViewDragOver(QObject* source, const QMimeData*, const QPoint& at) {
     if (!tree_->IsOverNode(at))
         return false;
     if (!qobject_cast<QTableView*>(source))
@@ -301,7 +301,7 @@ bool TframPhotoTag::cxdbtlTagViewDragOver(QObject* source, const QMimeData*,
 }
 
 void TframPhotoTag::cxdbtlTagViewDragDrop(QObject* source, const QMimeData* data,
-                                                const QPoint& at) {
+                                          const QPoint& at) {
     const auto* drag = dynamic_cast<const TJovPhotoTagDragRecordControlObject*>(data);
     if (!tree_->IsOverNode(at) || !drag || !qobject_cast<QTableView*>(source))
         return;

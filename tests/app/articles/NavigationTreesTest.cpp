@@ -165,6 +165,12 @@ TEST_F(NavigationTrees, AReloadShowsEachPhotoTagOnceInAnUnboundView) {
     photoTags.Reload();
     EXPECT_EQ(CursorTree(editor->View(), kTagName), "Sea,sea");
     EXPECT_EQ(Ticked(editor->View(), kTagName), QStringList({"Sea"}));
+
+    // Deleting one of two names that differ in case only leaves the other.
+    photoTags.DeleteTag(15, QStringLiteral("sea"));
+    EXPECT_EQ(CursorTree(editor->View(), kTagName), "Sea");
+    EXPECT_EQ(CursorTree(photoTags.cdsPhotoTag, kTagName),
+              "Pennolo(Private,Shared,All Photos,My Tags(Sea))");
 }
 
 TEST_F(NavigationTrees, ArticleTagsIgnoreLetterCasePhotoTagsDoNot) {
