@@ -12,7 +12,9 @@
 #include "NavigationTestSupport.h"
 #include "VeyTaggingUtils.h"
 
+#include <QApplication>
 #include <QFrame>
+#include <QMouseEvent>
 #include <QTableView>
 
 namespace {
@@ -92,6 +94,43 @@ TEST_F(NavigationFrames, RecordsDroppedOnAnotherUserTagAreReportedOncePerId) {
     photoDrag.Ids = {1};
     frame.cxdbtlTagViewDragDrop(&grid, &photoDrag, alps);
     EXPECT_TRUE(drops.empty());
+}
+
+// A left click at a point of the tree list's viewport.
+void Click(TJebDBTreeList* tree, const QPoint& at) {
+    for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+        QMouseEvent event(
+            type, QPointF(at), tree->viewport()->mapToGlobal(QPointF(at)), Qt::LeftButton,
+            type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(tree->viewport(), &event);
+    }
+}
+
+TEST_F(NavigationFrames, AClickTicksAUserTagOnceWhereverItLands) {
+    TJovExecResultRec result;
+    articles_->AddTag(QStringLiteral("Alps"), result);
+    TdmArticleTag tags;
+    TframArticleTagView frame(nullptr, false, &tags);
+    frame.SetShowSelection(true);
+    frame.BindFields();
+    frame.resize(300, 300);
+    frame.show();
+    std::vector<bool> reported;
+    frame.OnSelectionChanged = [&](bool value) { reported.push_back(value); };
+    TJebDBTreeList* tree = frame.cxdbtlTagView();
+    const QPoint name = NodePoint(tree, QStringLiteral("Alps"));
+    const QModelIndex row = tree->indexAt(name);
+    const QRect box = tree->visualRect(row.siblingAtColumn(TframArticleTagView::colSelection));
+
+    Click(tree, name);
+    EXPECT_EQ(Ticked(frame.Controller()->View(), QStringLiteral("TagName")), QStringList({"Alps"}));
+    Click(tree, box.center());
+    EXPECT_TRUE(Ticked(frame.Controller()->View(), QStringLiteral("TagName")).isEmpty());
+    EXPECT_EQ(reported, std::vector<bool>({true, false}));
+
+    // A fixed node keeps no check mark.
+    Click(tree, NodePoint(tree, QStringLiteral("Shared")));
+    EXPECT_TRUE(Ticked(frame.Controller()->View(), QStringLiteral("TagName")).isEmpty());
 }
 
 TEST_F(NavigationFrames, TheEmptyPanelShowsUntilTheFirstTagAndAfterTheLast) {
