@@ -2,20 +2,12 @@
 
 #include "DataSet.h"
 #include "KibTreeNodes.h"
+#include "LannixArticleIntf.h"
 
 #include <QList>
 #include <functional>
 #include <memory>
 #include <vector>
-
-struct TJovArticleCategoryInfoRec {
-    int32_t Id = 0;
-    int32_t Pid = 0;
-    QString Name;
-    uint8_t CategoryType = 0;
-    bool Selection = false;
-};
-using TJovArticleCategoryInfoArray = QList<TJovArticleCategoryInfoRec>;
 
 // One view of the category tree (see the article tag controller for bound
 // and unbound views). A new controller hides every node until its user sets

@@ -2,6 +2,7 @@
 
 #include "DataSet.h"
 #include "KibObserver.h"
+#include "LannixArticleIntf.h"
 #include "LannixRichContentIntf.h"
 
 #include <QByteArray>
@@ -10,19 +11,6 @@
 #include <optional>
 
 class TKibObjResourceLinkOberserver;
-
-// One link of an owner (article or note) to a resource, as the owner's
-// properties hold it.
-struct TKibResourceInfoRec {
-    int32_t Id = 0;
-    QString Description;
-    int32_t RefereeId = 0;
-    uint8_t RefereeType = 0;
-    QString Title;
-    std::optional<QByteArray> Thumbnail;  // none: fetched from the store
-    QString ThumbnailExt;
-};
-using TKibResourceInfoArray = QList<TKibResourceInfoRec>;
 
 // The photo links of one owner for one view; drops its row of a photo that
 // is deleted anywhere in the program.
