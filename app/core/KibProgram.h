@@ -50,6 +50,16 @@ private:
 // The 53 entries of the program's own list.
 [[nodiscard]] std::vector<TKibCreationEntry> KibGlobalObjectEntries(const QString& exeName);
 
+// The areas above the core make their global objects through the list too:
+// an entry registered before start-up takes the place of the list's
+// placeholder of the same class name (it keeps its position).
+void RegisterKibGlobalObject(TKibCreationEntry entry);
+// A step of the post-open callback for a registered object; the steps run
+// in the order of kKibRegisteredReloadOrder, after the core's modules.
+void RegisterKibDataModuleReload(const QString& className, std::function<void()> reload);
+// Forgets every registration (tests).
+void ClearKibRegistrations();
+
 // A trace of the global objects: "create X" and "free X", in order.
 using TKibObjectTrace = std::function<void(const QString& event, const QString& className)>;
 void SetKibObjectTrace(TKibObjectTrace trace);
