@@ -141,6 +141,8 @@ void UpgradePostPasswords(TFbConnection& c, const QString& passKey) {
         q.SetParam(QStringLiteral("ID"), id);
         q.Execute();
     }
+    // A refused save that follows must not take the upgrade back with it.
+    c.Transaction().CommitRetaining();
 }
 
 const QString kArticleColumns = QStringLiteral(

@@ -138,7 +138,14 @@ TEST_F(LannixPostPassword, OldStoreIsWidenedAndEnciphered) {
 
     IPtr<ILannixArticle> articles = SignIn();
     ASSERT_TRUE(articles);
-    EXPECT_EQ(Load(*articles, first), "hunter2");
+    // The first call is a refused save: the upgrade stays.
+    TJovArticleInfoRec refused;
+    refused.Title = QString(2000, u't');
+    refused.Collection.Id = 7;
+    TJovArticleInfoRec unused;
+    TJovExecResultRec result;
+    articles->SaveArticle(1, refused, result, unused);
+    EXPECT_NE(result.Result, 0);
     EXPECT_EQ(ColumnSource(), "JEB_PASSWORD");
     // Every row is enciphered by the upgrade, not only the one read.
     for (const int32_t id : {first, second}) {
@@ -146,6 +153,7 @@ TEST_F(LannixPostPassword, OldStoreIsWidenedAndEnciphered) {
         EXPECT_GT(stored.size(), 20) << id;
         EXPECT_FALSE(stored.contains(u"hunter2") || stored.contains(QString(20, u'y'))) << id;
     }
+    EXPECT_EQ(Load(*articles, first), "hunter2");
     EXPECT_EQ(Load(*articles, second), QString(20, u'y'));
     const int32_t third = Save(*articles, QStringLiteral("after the upgrade"));
     EXPECT_EQ(Load(*articles, third), "after the upgrade");
