@@ -343,7 +343,10 @@ TJebHTMLAnalysis::TResolved TJebHTMLAnalysis::ResolveByFile(const QString& addre
         r = ask(address.left(address.indexOf(QLatin1Char('?'))));
     if (!r.Found)
         return r;
-    r.Info.SourceAddress = address;
+    // The address looked up stands in for a source the host does not give;
+    // a web picture keeps its own.
+    if (r.Info.SourceAddress.isEmpty())
+        r.Info.SourceAddress = address;
     if (!queue_->Add(r.Info)) {
         r.Info.EditAddress = address;
         if (sourceToDesign)

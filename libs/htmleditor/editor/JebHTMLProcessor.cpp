@@ -493,5 +493,8 @@ TJebHTMLNode* TJebHTMLProcessor::FindElement(const QString& nameOrId) const {
 QString CutLeadingLineBreak(const QString& text) {
     if (text.size() >= 2 && text.startsWith(QLatin1String("\r\n")))
         return text.mid(2);
+    // The parser writes every line break it read as LF.
+    if (text.startsWith(QLatin1Char('\n')))
+        return text.mid(1);
     return text;
 }

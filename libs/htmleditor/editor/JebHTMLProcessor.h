@@ -118,5 +118,6 @@ private:
     TJebHTMLNode* body_ = nullptr;
 };
 
-// "\r\n" cut from the start of a text of at least two characters.
+// "\r\n" cut from the start of a text of at least two characters, or "\n"
+// (line breaks read by the parser come out as LF).
 [[nodiscard]] QString CutLeadingLineBreak(const QString& text);
