@@ -9,7 +9,8 @@
 // escaped once; void elements without an end tag and without " /"; the
 // content of script, style, xmp, iframe, noembed, noframes and plaintext as
 // it stands; a pre, textarea or listing whose text starts with a line break
-// gets one more, which the parser drops again; comments as <!--text-->.
+// gets one more, which the parser drops again; comments as <!--text-->;
+// line breaks as LF, which is how the parser reads CR LF.
 //
 // Outer text: text content with entities decoded, runs of white space
 // collapsed outside pre; every <br> and the end of every block ends a line
