@@ -3,28 +3,11 @@
 // The local pictures and emoticons that appear in the document being
 // edited, with the address the editing document shows each one under.
 
+#include "VeyEditorAdapterIntf.h"
+
 #include <QList>
 #include <QString>
 #include <cstdint>
-
-struct TJebPhotoInfo {
-    static constexpr uint8_t KindEmoticon = 0;
-    static constexpr uint8_t KindPicture = 1;
-
-    int32_t Id = 0;  // store id; an emoticon's id
-    int32_t ContentNumber = 0;
-    QString Text;
-    QString LocalFile;
-    QString Name;
-    QString EditAddress;
-    QString SourceAddress;
-    uint8_t Kind = KindPicture;
-    uint8_t SourceKind = 0;
-    int32_t Height = 0;
-    int32_t Width = 0;
-    QString Shortcut;
-    QString Extra;
-};
 
 class TJebPhotoQueue {
 public:
