@@ -154,9 +154,24 @@ bool TJebHTMLAnalysis::LoadText(const QString& html, bool removeGuard) {
         text.clear();
     processor_->SetBodyHTML(GuardHTML() + text);
     if (removeGuard)
-        if (TJebHTMLNode* guard = processor_->FindElement(QLatin1String(Ids::GuardElementId)))
-            guard->Remove();
+        RemoveGuard();
     return true;
+}
+
+// The guard is the body's first element unless the parser moved it.
+void TJebHTMLAnalysis::RemoveGuard() {
+    const QString id = QLatin1String(Ids::GuardElementId);
+    for (const auto& child : processor_->Body()->Children()) {
+        if (child->IsElement()) {
+            if (child->Attribute(kId) == id) {
+                child->Remove();
+                return;
+            }
+            break;
+        }
+    }
+    if (TJebHTMLNode* guard = processor_->FindElement(id))
+        guard->Remove();
 }
 
 // A face attribute naming the default font says nothing; a font element
@@ -175,7 +190,7 @@ void TJebHTMLAnalysis::FontCleanup() {
 }
 
 void TJebHTMLAnalysis::RemoveZeroSizes() {
-    for (TJebHTMLNode* e : processor_->GetElementsByTag(QString()))
+    for (TJebHTMLNode* e : processor_->GetElementsByTag(QStringLiteral("font")))
         if (e->Attribute(QStringLiteral("size")).trimmed() == u"+0")
             e->RemoveAttribute(QStringLiteral("size"));
 }

@@ -83,6 +83,7 @@ private:
     struct TResolved;
 
     bool LoadText(const QString& html, bool removeGuard);
+    void RemoveGuard();
     void FontCleanup();
     void RemoveZeroSizes();
     void NormalizeObjectsAndLinks();

@@ -5,6 +5,12 @@
 #include <QByteArray>
 #include <QSet>
 
+#include <algorithm>
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
 namespace {
 
 bool IsVoid(const QString& tag) {
@@ -171,9 +177,21 @@ QString FromPiece(const char* data, size_t length) {
     return QString::fromUtf8(data, static_cast<qsizetype>(length));
 }
 
+// Names repeat; one shared copy of each saves an allocation per node.
+const QString& InternedName(std::string_view name) {
+    thread_local std::unordered_map<std::string, QString> names;
+    auto it = names.find(std::string(name));
+    if (it == names.end())
+        it = names
+                 .emplace(std::string(name),
+                          QString::fromUtf8(name.data(), qsizetype(name.size())).toLower())
+                 .first;
+    return it->second;
+}
+
 QString ElementName(const GumboElement& e) {
     if (e.tag != GUMBO_TAG_UNKNOWN)
-        return QString::fromLatin1(gumbo_normalized_tagname(e.tag)).toLower();
+        return InternedName(gumbo_normalized_tagname(e.tag));
     QString raw = FromPiece(e.original_tag.data, e.original_tag.length);
     if (raw.startsWith(QLatin1Char('<')))
         raw.remove(0, 1);
@@ -214,8 +232,7 @@ std::unique_ptr<TJebHTMLNode> Convert(const GumboNode* node) {
             auto out = std::make_unique<TJebHTMLNode>(TJebHTMLNode::TKind::Element, ElementName(e));
             for (unsigned i = 0; i < e.attributes.length; ++i) {
                 const auto* a = static_cast<const GumboAttribute*>(e.attributes.data[i]);
-                out->SetAttribute(QString::fromUtf8(a->name).toLower(),
-                                  QString::fromUtf8(a->value));
+                out->AppendAttribute(InternedName(a->name), QString::fromUtf8(a->value));
             }
             ConvertChildren(e.children, *out);
             return out;
@@ -226,12 +243,74 @@ std::unique_ptr<TJebHTMLNode> Convert(const GumboNode* node) {
     return nullptr;
 }
 
-struct TGumboOutput {
-    GumboOutput* Output = nullptr;
-    ~TGumboOutput() {
-        if (Output)
-            gumbo_destroy_output(&kGumboDefaultOptions, Output);
+// The parser allocates and frees a great many small blocks; it gets them
+// from an arena of the thread that is emptied after each parse and keeps a
+// few of its blocks for the next one.
+class TGumboArena {
+public:
+    static void* Allocate(void* self, size_t size) {
+        return static_cast<TGumboArena*>(self)->Take(size);
     }
+    static void Free(void*, void*) {}
+
+    void Reset() {
+        if (blocks_.size() > kKeptBlocks)
+            blocks_.resize(kKeptBlocks);
+        current_ = 0;
+        used_ = 0;
+    }
+
+private:
+    struct TBlock {
+        std::unique_ptr<std::byte[]> Data;
+        size_t Size = 0;
+    };
+
+    void* Take(size_t size) {
+        size = (size + 15) & ~size_t{15};
+        while (current_ < blocks_.size() && used_ + size > blocks_[current_].Size) {
+            ++current_;
+            used_ = 0;
+        }
+        if (current_ == blocks_.size()) {
+            const size_t blockSize = std::max(kBlock, size);
+            blocks_.push_back({std::unique_ptr<std::byte[]>(new std::byte[blockSize]), blockSize});
+            used_ = 0;
+        }
+        void* at = blocks_[current_].Data.get() + used_;
+        used_ += size;
+        return at;
+    }
+
+    static constexpr size_t kBlock = size_t{1} << 20;
+    static constexpr size_t kKeptBlocks = 16;
+    std::vector<TBlock> blocks_;
+    size_t current_ = 0;
+    size_t used_ = 0;
+};
+
+struct TGumboOutput {
+    explicit TGumboOutput(GumboTag context = GUMBO_TAG_LAST) {
+        Options.allocator = &TGumboArena::Allocate;
+        Options.deallocator = &TGumboArena::Free;
+        Options.userdata = &Arena();
+        Options.fragment_context = context;
+    }
+    ~TGumboOutput() { Arena().Reset(); }
+    TGumboOutput(const TGumboOutput&) = delete;
+    TGumboOutput& operator=(const TGumboOutput&) = delete;
+
+    void Parse(const QByteArray& utf8) {
+        Output =
+            gumbo_parse_with_options(&Options, utf8.constData(), static_cast<size_t>(utf8.size()));
+    }
+    static TGumboArena& Arena() {
+        thread_local TGumboArena arena;
+        return arena;
+    }
+
+    GumboOptions Options = kGumboDefaultOptions;
+    GumboOutput* Output = nullptr;
 };
 
 TJebHTMLNode* FindChild(const TJebHTMLNode& parent, const char* tag) {
@@ -274,6 +353,10 @@ void TJebHTMLNode::SetAttribute(const QString& name, const QString& value) {
         }
     }
     attributes_.append({name.toLower(), value});
+}
+
+void TJebHTMLNode::AppendAttribute(const QString& name, const QString& value) {
+    attributes_.append({name, value});
 }
 
 void TJebHTMLNode::RemoveAttribute(const QString& name) {
@@ -380,10 +463,8 @@ TJebHTMLProcessor::TJebHTMLProcessor() {
 TJebHTMLProcessor::~TJebHTMLProcessor() = default;
 
 void TJebHTMLProcessor::Load(const QString& html) {
-    const QByteArray utf8 = html.toUtf8();
     TGumboOutput parsed;
-    parsed.Output = gumbo_parse_with_options(&kGumboDefaultOptions, utf8.constData(),
-                                             static_cast<size_t>(utf8.size()));
+    parsed.Parse(html.toUtf8());
     html_ = Convert(parsed.Output->root);
     if (!html_)
         html_ =
@@ -399,12 +480,8 @@ std::vector<std::unique_ptr<TJebHTMLNode>> TJebHTMLProcessor::ParseFragment(
     std::vector<std::unique_ptr<TJebHTMLNode>> nodes;
     if (html.isEmpty())
         return nodes;
-    GumboOptions options = kGumboDefaultOptions;
-    options.fragment_context = contextTag.isEmpty() ? GUMBO_TAG_BODY : ContextTag(contextTag);
-    const QByteArray utf8 = html.toUtf8();
-    TGumboOutput parsed;
-    parsed.Output =
-        gumbo_parse_with_options(&options, utf8.constData(), static_cast<size_t>(utf8.size()));
+    TGumboOutput parsed(contextTag.isEmpty() ? GUMBO_TAG_BODY : ContextTag(contextTag));
+    parsed.Parse(html.toUtf8());
     const GumboNode* root = parsed.Output->root;
     if (root->type != GUMBO_NODE_ELEMENT)
         return nodes;

@@ -44,6 +44,8 @@ public:
     [[nodiscard]] QString Attribute(const QString& name) const;
     void SetAttribute(const QString& name, const QString& value);
     void RemoveAttribute(const QString& name);
+    // For a parser: a lower-case name not given yet.
+    void AppendAttribute(const QString& name, const QString& value);
     [[nodiscard]] const QList<TAttribute>& Attributes() const { return attributes_; }
 
     [[nodiscard]] TJebHTMLNode* Parent() const { return parent_; }

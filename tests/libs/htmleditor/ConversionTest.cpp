@@ -242,12 +242,13 @@ TEST(ContentConverter, FixtureRows) {
                           Expand(row[QStringLiteral("input")].toString()), pictures);
         EXPECT_EQ(out.toStdString(),
                   Expand(row[QStringLiteral("expected")].toString()).toStdString());
-        if (row.contains(QStringLiteral("pictures")))
+        if (row.contains(QStringLiteral("pictures"))) {
             EXPECT_EQ(
                 QJsonDocument(PictureList(pictures)).toJson(QJsonDocument::Compact).toStdString(),
                 QJsonDocument(row[QStringLiteral("pictures")].toArray())
                     .toJson(QJsonDocument::Compact)
                     .toStdString());
+        }
     }
 }
 

@@ -23,7 +23,8 @@ TEST(PhotoQueue, AddSetsTheEditAddress) {
     ASSERT_TRUE(queue.Add(stored));
     EXPECT_EQ(stored.EditAddress, QStringLiteral("jebhttp://%1/[P:12]a.jpg")
                                       .arg(QLatin1String(JebHTMLEditorIds::PictureHostId)));
-    TJebPhotoInfo noId = Picture(0, QStringLiteral("/w/b.jpg"), 0, QStringLiteral("http://s/b.jpg"));
+    TJebPhotoInfo noId =
+        Picture(0, QStringLiteral("/w/b.jpg"), 0, QStringLiteral("http://s/b.jpg"));
     ASSERT_TRUE(queue.Add(noId));
     EXPECT_EQ(noId.EditAddress, QStringLiteral("http://s/b.jpg"));
     TJebPhotoInfo web = Picture(3, QStringLiteral("/c/w.gif"), 2, QStringLiteral("http://s/w.gif"));
@@ -75,15 +76,9 @@ TEST(PhotoQueue, LookupsCompareWholeAddresses) {
         const char* File;
         int Index;
     } byFile[] = {
-        {"/w/a.jpg", 0},
-        {"file:///w/a.jpg?v=2", 0},
-        {"/w/aa.jpg", -1},
-        {"/x/w/a.jpg", -1},
+        {"/w/a.jpg", 0},   {"file:///w/a.jpg?v=2", 0}, {"/w/aa.jpg", -1},      {"/x/w/a.jpg", -1},
         {"/W/A.JPG", -1},  // letter case counts in local paths
-        {"c:/x/b.jpg", 1},
-        {"file:///C:/x/b.jpg", 1},
-        {"/w/my%20pic.jpg", 2},
-        {"", -1},
+        {"c:/x/b.jpg", 1}, {"file:///C:/x/b.jpg", 1},  {"/w/my%20pic.jpg", 2}, {"", -1},
     };
     for (const auto& c : byFile)
         EXPECT_EQ(queue.FindIndexByFile(QString::fromUtf8(c.File)), c.Index) << c.File;
@@ -92,7 +87,8 @@ TEST(PhotoQueue, LookupsCompareWholeAddresses) {
     EXPECT_EQ(queue.FindIndexBySource(QStringLiteral("http://mirror/http://s/a.jpg")), -1);
     EXPECT_EQ(queue.FindIndexBySource(QString()), -1);  // entries without source never match
 
-    EXPECT_TRUE(TJebPhotoQueue::SameFile(QStringLiteral("C:\\x\\b.jpg"), QStringLiteral("c:/x/b.jpg")));
+    EXPECT_TRUE(
+        TJebPhotoQueue::SameFile(QStringLiteral("C:\\x\\b.jpg"), QStringLiteral("c:/x/b.jpg")));
     EXPECT_FALSE(TJebPhotoQueue::SameFile(QStringLiteral("/w/a.jpg"), QStringLiteral("/w/a.jpg2")));
     EXPECT_FALSE(TJebPhotoQueue::SameFile(QString(), QString()));
 

@@ -35,8 +35,8 @@ TEST(LibUtils, ReplaceCount) {
     };
     for (const auto& c : cases) {
         int count = -1;
-        EXPECT_EQ(U::ReplaceCount(QString::fromUtf8(c.Text), QStringLiteral("x"), QStringLiteral("-"),
-                                  c.Flags, count),
+        EXPECT_EQ(U::ReplaceCount(QString::fromUtf8(c.Text), QStringLiteral("x"),
+                                  QStringLiteral("-"), c.Flags, count),
                   QString::fromUtf8(c.Expected))
             << c.Text << " " << c.Flags;
         EXPECT_EQ(count, c.Count);
@@ -108,9 +108,11 @@ TEST_F(LibUtilsCodePage, StreamsByEncodingIndex) {
 }
 
 TEST(EditorTextUtils, LinkAddresses) {
-    const QString prefix = QStringLiteral("jebhttp://%1/").arg(QLatin1String(JebHTMLEditorIds::LinkHostId));
+    const QString prefix =
+        QStringLiteral("jebhttp://%1/").arg(QLatin1String(JebHTMLEditorIds::LinkHostId));
     EXPECT_EQ(MakeLocalLinkAddress(QStringLiteral("a.html")), prefix + QStringLiteral("a.html"));
-    EXPECT_EQ(CleanLinkAddress(prefix + QStringLiteral("sub/page.html#part")), QStringLiteral("sub/page.html#part"));
+    EXPECT_EQ(CleanLinkAddress(prefix + QStringLiteral("sub/page.html#part")),
+              QStringLiteral("sub/page.html#part"));
     EXPECT_EQ(CleanLinkAddress(QStringLiteral("ABOUT:BLANK#top")), QStringLiteral("#top"));
     EXPECT_EQ(CleanLinkAddress(QStringLiteral("about:x")), QStringLiteral("x"));
     EXPECT_EQ(ReplaceNulBySpace(QString::fromUtf16(u"a\0b", 3)), QStringLiteral("a b"));
@@ -120,9 +122,11 @@ TEST(EditorTextUtils, LinkAddresses) {
 
 TEST(EditorTextUtils, IntroFlagAndMoreMark) {
     const QString stored = QStringLiteral(
-        "<img id=\"introflagshow\" alt=\"Intro Flag\" src=\"[JEBTAG_INTROFLAG]\" unselectable=\"on\">");
+        "<img id=\"introflagshow\" alt=\"Intro Flag\" src=\"[JEBTAG_INTROFLAG]\" "
+        "unselectable=\"on\">");
     const std::pair<QString, QString> toMore[] = {
-        {QStringLiteral("a") + stored + QStringLiteral("b") + stored, QStringLiteral("a<!--more-->b") + stored},
+        {QStringLiteral("a") + stored + QStringLiteral("b") + stored,
+         QStringLiteral("a<!--more-->b") + stored},
         // any attribute order, quoting and letter case
         {QStringLiteral("<IMG unselectable=on SRC='[JEBTAG_INTROFLAG]' alt=\"Intro Flag\" "
                         "id=introflaghide>"),
