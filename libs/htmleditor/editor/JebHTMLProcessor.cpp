@@ -445,12 +445,18 @@ void TJebHTMLNode::Unwrap() {
 }
 
 void TJebHTMLNode::CollectElements(const QString& tagName, QList<TJebHTMLNode*>& into) const {
+    const QString lower = tagName.toLower();
+    CollectLowerCase(lower, into);
+}
+
+// Tag names are stored in lower case, so a plain comparison does.
+void TJebHTMLNode::CollectLowerCase(const QString& tagName, QList<TJebHTMLNode*>& into) const {
     for (const auto& c : children_) {
         if (!c->IsElement())
             continue;
-        if (tagName.isEmpty() || c->name_.compare(tagName, Qt::CaseInsensitive) == 0)
+        if (tagName.isEmpty() || c->name_ == tagName)
             into.append(c.get());
-        c->CollectElements(tagName, into);
+        c->CollectLowerCase(tagName, into);
     }
 }
 
@@ -547,13 +553,19 @@ QList<TJebHTMLNode*> TJebHTMLProcessor::GetElementsByTag(const QString& tagName)
 }
 
 QList<TJebHTMLNode*> TJebHTMLProcessor::GetApplets() const {
-    QList<TJebHTMLNode*> all;
-    html_->CollectElements(QString(), all);
     QList<TJebHTMLNode*> out;
-    for (auto* e : all)
-        if (e->TagName() == u"object" || e->TagName() == u"applet")
-            out.append(e);
+    CollectApplets(*html_, out);
     return out;
+}
+
+void TJebHTMLProcessor::CollectApplets(const TJebHTMLNode& node, QList<TJebHTMLNode*>& into) {
+    for (const auto& c : node.Children()) {
+        if (!c->IsElement())
+            continue;
+        if (c->TagName() == u"object" || c->TagName() == u"applet")
+            into.append(c.get());
+        CollectApplets(*c, into);
+    }
 }
 
 TJebHTMLNode* TJebHTMLProcessor::FindElement(const QString& nameOrId) const {

@@ -74,12 +74,13 @@ public:
 
 private:
     friend class TJebHTMLProcessor;
-    friend struct TJebHTMLBuilder;
 
     TKind kind_;
     QString name_;
     QString text_;
     QList<TAttribute> attributes_;
+    void CollectLowerCase(const QString& tagName, QList<TJebHTMLNode*>& into) const;
+
     TJebHTMLNode* parent_ = nullptr;
     std::vector<std::unique_ptr<TJebHTMLNode>> children_;
 };
@@ -117,6 +118,8 @@ public:
                                                                     const QString& contextTag);
 
 private:
+    static void CollectApplets(const TJebHTMLNode& node, QList<TJebHTMLNode*>& into);
+
     std::unique_ptr<TJebHTMLNode> html_;
     TJebHTMLNode* body_ = nullptr;
 };
