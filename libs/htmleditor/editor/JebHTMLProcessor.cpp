@@ -210,6 +210,7 @@ GumboTag ContextTag(const QString& name) {
 std::unique_ptr<TJebHTMLNode> Convert(const GumboNode* node);
 
 void ConvertChildren(const GumboVector& children, TJebHTMLNode& into) {
+    into.ReserveChildren(children.length);
     for (unsigned i = 0; i < children.length; ++i) {
         if (auto child = Convert(static_cast<const GumboNode*>(children.data[i])))
             into.AppendChild(std::move(child));
@@ -230,6 +231,7 @@ std::unique_ptr<TJebHTMLNode> Convert(const GumboNode* node) {
         case GUMBO_NODE_TEMPLATE: {
             const GumboElement& e = node->v.element;
             auto out = std::make_unique<TJebHTMLNode>(TJebHTMLNode::TKind::Element, ElementName(e));
+            out->ReserveAttributes(e.attributes.length);
             for (unsigned i = 0; i < e.attributes.length; ++i) {
                 const auto* a = static_cast<const GumboAttribute*>(e.attributes.data[i]);
                 out->AppendAttribute(InternedName(a->name), QString::fromUtf8(a->value));

@@ -46,6 +46,8 @@ public:
     void RemoveAttribute(const QString& name);
     // For a parser: a lower-case name not given yet.
     void AppendAttribute(const QString& name, const QString& value);
+    void ReserveAttributes(qsizetype count) { attributes_.reserve(count); }
+    void ReserveChildren(size_t count) { children_.reserve(count); }
     [[nodiscard]] const QList<TAttribute>& Attributes() const { return attributes_; }
 
     [[nodiscard]] TJebHTMLNode* Parent() const { return parent_; }
