@@ -298,3 +298,50 @@ TEST(ContentConverter, LoadingTakesThePictureListAndTheStreamsEncoding) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ContentConverter, EntitiesBodiesAndPlainText) {
+    EXPECT_EQ(TJebHTMLAnalysis::EncodeEntities(QStringLiteral("\u00a9 \u00d8\u00f1 \u00e9 <")),
+              QStringLiteral("&copy; &Oslash;&ntilde; \u00e9 <"));
+    TJebHTMLAnalysis analysis;
+    const std::pair<const char*, const char*> bodies[] = {
+        {"<html><BODY class=x>in<b>side</b></BODY></html>", "in<b>side</b>"},
+        {"<body>no end", "no end"},
+        {"just text", "just text"},
+    };
+    for (const auto& [in, out] : bodies)
+        EXPECT_EQ(analysis.ExtractBody(QString::fromUtf8(in), false), QString::fromUtf8(out)) << in;
+    EXPECT_EQ(analysis.ExtractBody(QStringLiteral("<p>a</p>"), true), QStringLiteral("<p>a</p>"));
+
+    QString html;
+    QString text;
+    analysis.GetTextAndPlainText(QStringLiteral("<p>a</p><p>b</p>"), html, text);
+    EXPECT_EQ(html, QStringLiteral("<p>a</p><p>b</p>"));
+    EXPECT_EQ(text, QStringLiteral("ab"));
+    EXPECT_EQ(analysis.GetDocumentText(QStringLiteral("<p>a</p>b")), QStringLiteral("a\r\nb"));
+    EXPECT_EQ(analysis.ContentToDesignHTML(QString()), QString());
+}
+
+TEST(ContentConverter, AddPictureByFileRetriesWithoutTheQuery) {
+    TJebHTMLAnalysis analysis;
+    TJovArticlePictureRec picture;
+    EXPECT_FALSE(analysis.AddPictureByFile(QStringLiteral("/w/a.jpg"), picture));  // no handler
+    QStringList asked;
+    analysis.SetOnGetPictureByFile(
+        [&](const QString& file, int32_t& result, int32_t, TJovArticlePictureRec& r) {
+            asked << file;
+            result = file == u"/w/a.jpg";
+            if (result) {
+                r.Picture.PhotoId = 7;
+                r.Picture.LocalFile = file;
+                r.Picture.PictureKind = 4;
+            }
+        });
+    ASSERT_TRUE(analysis.AddPictureByFile(QStringLiteral("/w/a.jpg?v=3"), picture));
+    EXPECT_EQ(asked, (QStringList{"/w/a.jpg?v=3", "/w/a.jpg"}));
+    EXPECT_EQ(picture.Picture.PhotoId, 7);
+    EXPECT_EQ(analysis.PhotoQueue().Count(), 1);
+}
+
+}  // namespace
