@@ -4,6 +4,7 @@
 #include "Exception.h"
 #include "JebEmoticonUtils.h"
 #include "JebImageGridViewType.h"
+#include "JovArticleTaskPropertiesIntf.h"
 #include "KibLibraryGetters.h"
 #include "LannixArticleIntf.h"
 #include "LannixOptionsIntf.h"
@@ -280,8 +281,21 @@ void TJovArticleManager::Wire(IJovArticleTask& task) {
     task.SetOnReservedNotify2([] {});
 }
 
+namespace {
+
+// The task's properties carry its usage, so its saves know what it is for.
+void WriteUsage(IJovArticleTask& task, uint8_t usage) {
+    IPtr<IJovArticleTaskProperties> properties;
+    task.GetProperties(properties);
+    if (properties)
+        properties->SetTaskPurpose(usage);
+}
+
+}  // namespace
+
 void TJovArticleManager::Register(const IPtr<IJovArticleTask>& task, uint8_t usage,
                                   IPtr<IJovArticleTaskUI>& handedOut) {
+    WriteUsage(*task, usage);
     tasks_.Register(task, usage);
     handedOut = IntfCast<IJovArticleTaskUI>(task);
 }
@@ -428,6 +442,7 @@ IPtr<IJovArticleTaskBlog> TJovArticleManager::NewBlogDocument(uint8_t editorKind
         std::lock_guard lock(blogLock_);
         task = CreateTask(true);
     }
+    WriteUsage(*task, kJovTaskUsageBlog);
     task->NewDocument(kDocumentUnfiled, editorKind, kGroupUnclassified, 0);
     return IntfCast<IJovArticleTaskBlog>(task);
 }
@@ -454,6 +469,7 @@ void TJovArticleManager::GetBlogArticle(int32_t articleId, uint8_t editorKind,
         std::lock_guard lock(blogLock_);
         made = CreateTask(false);
     }
+    WriteUsage(*made, kJovTaskUsageBlog);
     // Rich text publishes through the HTML editor's converters; they are
     // made once for the process.
     if (richText && !htmlEditorPrepared_.exchange(true)) {

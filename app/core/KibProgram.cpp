@@ -334,6 +334,7 @@ void TKibProgram::CreateGlobalObjects() {
     objects_ = std::make_unique<TKibCreationList>(KibGlobalObjectEntries(options_.ExeName));
     objects_->CreateAll(
         [](const TKibCreationEntry&) { ShowSplashProgress(ResourceText("application")); });
+    BindBlogManager();
 }
 
 void TKibProgram::ShutDown() {
@@ -342,6 +343,8 @@ void TKibProgram::ShutDown() {
     shutDown_ = true;
     FreeMainWindow();
     objects_.reset();
+    // Its threads end before the library that runs them is freed.
+    ReleaseBlogManager();
     guard_.reset();
     gApplicationWindow = 0;
     applicationWindow_.reset();

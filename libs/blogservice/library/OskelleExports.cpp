@@ -1,9 +1,12 @@
 // The factory exports of Oskelle.so. Each hands out a new object; the
 // factories of parts not built yet hand out nil ("not available").
 #include "Export.h"
+#include "JebAtompubApi.h"
+#include "JebRSSApi.h"
 #include "OskelleLog.h"
 #include "VeyBlogApi.h"
 #include "VeyBlogApiMapper.h"
+#include "VeyBlogManager.h"
 #include "VeyTypeUIRule.h"
 
 TARNWICK_EXPORT void GetBlogApi(IInterface** result) {
@@ -21,8 +24,16 @@ TARNWICK_EXPORT void GetBlogRule(IInterface** result) {
         result, "GetBlogRule", [] { return MakeInterfaced<TVeyBlogRule>(); }, &lcOskelle);
 }
 
-TARNWICK_NIL_FACTORY(GetAtomApi)
-TARNWICK_NIL_FACTORY(GetRSSApi)
+TARNWICK_EXPORT void GetAtomApi(IInterface** result) {
+    HandOut<IJebAtomApi>(
+        result, "GetAtomApi", [] { return MakeInterfaced<TJebAtompubApi>(); }, &lcOskelle);
+}
+
+TARNWICK_EXPORT void GetRSSApi(IInterface** result) {
+    HandOut<IJebRSSApi>(
+        result, "GetRSSApi", [] { return MakeInterfaced<TJebRSSApi>(); }, &lcOskelle);
+}
+
 TARNWICK_NIL_FACTORY(GetCustomBlogAPI)
 TARNWICK_NIL_FACTORY(GetBlogTask)
 TARNWICK_NIL_FACTORY(GetBlogThreadPool)
@@ -30,5 +41,15 @@ TARNWICK_NIL_FACTORY(GetPingThreadPool)
 TARNWICK_NIL_FACTORY(GetBlogFunction)
 TARNWICK_NIL_FACTORY(GetRuleManager)
 TARNWICK_NIL_FACTORY(GetBlogSupportInfo)
-TARNWICK_NIL_FACTORY(GetBlogManager)
-TARNWICK_NIL_FACTORY(GetBlogMedia)
+// The two hand out the one blog manager of the process, made on first use.
+TARNWICK_EXPORT void GetBlogManager(IInterface** result) {
+    HandOut<IVeyBlogManager>(
+        result, "GetBlogManager",
+        [] { return IPtr<IVeyBlogManager>(TVeyBlogManager::SingletonInstance()); }, &lcOskelle);
+}
+
+TARNWICK_EXPORT void GetBlogMedia(IInterface** result) {
+    HandOut<IVeyBlogMedia>(
+        result, "GetBlogMedia",
+        [] { return IPtr<IVeyBlogMedia>(TVeyBlogManager::SingletonInstance()); }, &lcOskelle);
+}
