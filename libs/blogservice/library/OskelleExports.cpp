@@ -4,6 +4,7 @@
 #include "OskelleLog.h"
 #include "VeyBlogApi.h"
 #include "VeyBlogApiMapper.h"
+#include "VeyCustomBlogAPI.h"
 #include "VeyTypeUIRule.h"
 
 TARNWICK_EXPORT void GetBlogApi(IInterface** result) {
@@ -23,7 +24,10 @@ TARNWICK_EXPORT void GetBlogRule(IInterface** result) {
 
 TARNWICK_NIL_FACTORY(GetAtomApi)
 TARNWICK_NIL_FACTORY(GetRSSApi)
-TARNWICK_NIL_FACTORY(GetCustomBlogAPI)
+TARNWICK_EXPORT void GetCustomBlogAPI(IInterface** result) {
+    HandOut<IVeyCustomBlogAPI>(
+        result, "GetCustomBlogAPI", [] { return MakeInterfaced<TVeyCustomBlogAPI>(); }, &lcOskelle);
+}
 TARNWICK_NIL_FACTORY(GetBlogTask)
 TARNWICK_NIL_FACTORY(GetBlogThreadPool)
 TARNWICK_NIL_FACTORY(GetPingThreadPool)

@@ -241,6 +241,12 @@ private:
     // Helpers of Atom, AtomPub and RSS.
 
     // Helpers of the custom blog API front.
+    [[nodiscard]] IPtr<struct IVeyCustomBlogAPI> NewSiteProvider() const;
+    // Holds the front for endpoint kind k and hands it the host, proxy,
+    // progress, encoding and events; a Cancel kept from earlier reaches it.
+    void PrepareSiteProvider(struct IVeyCustomBlogAPI* client, const TVeyHostRec& host,
+                             uint8_t kind);
+    void CopySiteStatus(struct IVeyCustomBlogAPI& client, TVeyExecutionStatusRec& status) const;
 
     // Helpers of the OAuth services.
 
