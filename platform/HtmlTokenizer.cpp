@@ -26,11 +26,20 @@ TGumboOutputPtr ParseUtf8(const QByteArray& utf8) {
                                                     static_cast<size_t>(utf8.size())));
 }
 
-QString TagNameOf(const GumboElement& element, GumboStringPiece original) {
-    if (element.tag != GUMBO_TAG_UNKNOWN)
-        return QString::fromLatin1(gumbo_normalized_tagname(element.tag));
-    gumbo_tag_from_original_text(&original);
-    return QString::fromUtf8(original.data, static_cast<qsizetype>(original.length)).toLower();
+// The name as written: "<P class=x>" -> "p", "</b >" -> "b". The parser's
+// own idea of an element can differ (an </b> that closes a reopened <i>).
+QString TagNameOf(const GumboStringPiece& original) {
+    const QString text = QString::fromUtf8(original.data, static_cast<qsizetype>(original.length));
+    qsizetype from = text.startsWith(QLatin1String("</")) ? 2 : 1;
+    qsizetype to = from;
+    while (to < text.size() && !text.at(to).isSpace() && text.at(to) != QLatin1Char('>') &&
+           text.at(to) != QLatin1Char('/'))
+        ++to;
+    return text.mid(from, to - from).toLower();
+}
+
+bool IsEndTagText(const GumboStringPiece& original) {
+    return original.length >= 2 && original.data[1] == '/';
 }
 
 class TPieceCollector {
@@ -65,11 +74,15 @@ private:
     }
 
     void WalkElement(const GumboElement& element) {
-        const QString name = TagNameOf(element, element.original_tag);
+        const QString name = element.tag == GUMBO_TAG_UNKNOWN || element.original_tag.length == 0
+                                 ? TagNameOf(element.original_tag)
+                                 : QString::fromLatin1(gumbo_normalized_tagname(element.tag));
         if (element.original_tag.length > 0) {
             THtmlPiece piece;
-            piece.Kind = THtmlPieceKind::StartTag;
-            piece.TagName = name;
+            // A stray end tag that the parser turned into an element stays an end tag.
+            piece.Kind = IsEndTagText(element.original_tag) ? THtmlPieceKind::EndTag
+                                                            : THtmlPieceKind::StartTag;
+            piece.TagName = TagNameOf(element.original_tag);
             piece.Text = Original(element.original_tag);
             piece.SelfClosed = piece.Text.endsWith(QLatin1String("/>"));
             for (unsigned int i = 0; i < element.attributes.length; ++i) {
@@ -83,7 +96,7 @@ private:
         if (element.original_end_tag.length > 0) {
             THtmlPiece piece;
             piece.Kind = THtmlPieceKind::EndTag;
-            piece.TagName = TagNameOf(element, element.original_end_tag);
+            piece.TagName = TagNameOf(element.original_end_tag);
             piece.Text = Original(element.original_end_tag);
             Add(std::move(piece), element.original_end_tag);
         }
@@ -227,7 +240,7 @@ QByteArray THtmlDocument::ConverterName(const QByteArray& charset) {
     const QByteArray name =
         lower == "gb2312" || lower == "x-gbk" || lower == "gbk" || lower == "gb_2312-80"
             ? QByteArray("GBK")
-            : lower;
+            : lower.toUpper();
     if (name.isEmpty())
         return {};
     const QStringDecoder probe(name.constData());
