@@ -94,6 +94,17 @@ QString DecodeStyleSheet(const QByteArray& bytes, const QByteArray& readerCharSe
     return decoder.decode(bytes);
 }
 
+// The last path segment with the query, which goes before the extension so
+// that the file still reads as what it is: "a.css?v=2" -> "a?v=2.css".
+QString NameWithQuery(const QUrl& url) {
+    QString name = url.fileName(QUrl::FullyDecoded);
+    if (!url.hasQuery())
+        return name;
+    const QString query = QLatin1Char('?') + url.query(QUrl::FullyDecoded);
+    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+    return dot > 0 ? name.left(dot) + query + name.mid(dot) : name + query;
+}
+
 bool WriteFile(const QString& path, const QByteArray& bytes) {
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
@@ -138,13 +149,8 @@ void TJebSourceParser::SetTarget(const QString& folder, const QString& pageURL, 
     baseURL_ = pageURL;
     fileName_ = QStringLiteral("index.htm");
     const QUrl url(pageURL);
-    const QString segment = url.fileName(QUrl::FullyDecoded);
-    if (keepFileName && !segment.isEmpty()) {
-        QString name = segment;
-        if (url.hasQuery())
-            name += QLatin1Char('?') + url.query(QUrl::FullyDecoded);
-        fileName_ = SafeFileName(name);
-    }
+    if (keepFileName && !url.fileName().isEmpty())
+        fileName_ = SafeFileName(NameWithQuery(url));
 }
 
 QString TJebSourceParser::SafeFileName(const QString& name) {
@@ -205,9 +211,7 @@ QString TJebSourceParser::RewriteLink(const QString& address) {
         return address;
     absolute.setFragment(QString());
     const QString key = absolute.toString(QUrl::FullyEncoded);
-    QString name = absolute.fileName(QUrl::FullyDecoded);
-    if (absolute.hasQuery())
-        name += QLatin1Char('?') + absolute.query(QUrl::FullyDecoded);
+    QString name = NameWithQuery(absolute);
     if (!name.contains(QLatin1Char('.')))
         return address;
     if (const auto known = addressMap_.constFind(key); known != addressMap_.constEnd())

@@ -60,8 +60,8 @@ public:
     // Empties the resource list only: names and addresses seen stay known.
     void ClearResources() { resources_.clear(); }
     // Creates the folder; the page's file name is its URL's last segment
-    // (with its query) when keepFileName is set and there is one, else
-    // "index.htm".
+    // (with its query before the extension) when keepFileName is set and
+    // there is one, else "index.htm".
     void SetTarget(const QString& folder, const QString& pageURL, bool keepFileName);
     [[nodiscard]] bool ProcessStream(const QByteArray& page);
     [[nodiscard]] bool ProcessFile(const QString& path);

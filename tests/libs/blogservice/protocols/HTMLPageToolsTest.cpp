@@ -154,7 +154,7 @@ TEST_F(JebSourceParserTest, PagePointsAtLocalFiles) {
         found << r.URL + QLatin1Char(' ') + QFileInfo(r.LocalPath).fileName() + QLatin1Char(' ') +
                      QString::number(r.Kind);
     EXPECT_EQ(S(found.join(QLatin1Char('|'))),
-              "http://blog.test/css/site.css?v=2 site.css_v=2 2|"
+              "http://blog.test/css/site.css?v=2 site_v=2.css 2|"
               "http://blog.test/blog/x.jpg x.jpg 0|"
               "http://blog.test/a.png a.png 0|"
               "http://blog.test/theme/logo.png logo.png 0|"
