@@ -230,9 +230,11 @@ TEST_F(TemplateDownload, ThreeWavesFetchAndRewriteEverything) {
     // The account went to the blog's host only.
     EXPECT_GT(other_.Requests(), 0);
     EXPECT_EQ(other_.Authorized(), 0);
-    for (const TTestRequest& r : server_.Requests())
-        if (Authorized(r))
+    for (const TTestRequest& r : server_.Requests()) {
+        if (Authorized(r)) {
             EXPECT_EQ(r.Header("authorization"), kAuthorization);
+        }
+    }
 
     // A second download on the same object runs all its waves again.
     styleAttempts_ = 2;

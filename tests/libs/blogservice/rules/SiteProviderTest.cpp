@@ -300,8 +300,9 @@ TEST_F(SiteProvider, GetPostAsksAgainOnlyAfterABlankTitle) {
         TVeyCBAGetPostResultRec result;
         front->GetPost({}, result);
         EXPECT_EQ(state_.getPostCalls, c.calls) << c.name;
-        if (c.calls == 2)
+        if (c.calls == 2) {
             EXPECT_EQ(S(result.Post.Title), "Second") << c.name;
+        }
     }
 }
 
