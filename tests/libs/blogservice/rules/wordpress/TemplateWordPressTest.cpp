@@ -44,8 +44,11 @@ TEST(TemplateWordPress, PermalinkBecomesATemplateWithLocalFiles) {
     mapper->NewPost(post, 0, created, 0);
     ASSERT_TRUE(created.Status.Success) << created.Status.ErrorMessage.toStdString();
     ASSERT_FALSE(created.PostId.isEmpty());
+    TVeyUIGetPostInfoRec wanted;
+    wanted.BlogId = QStringLiteral("1");
+    wanted.PostId = created.PostId;
     TVeyUIGetPostResultRec got;
-    mapper->GetPost({QStringLiteral("1"), created.PostId}, 0, got, 0);
+    mapper->GetPost(wanted, 0, got, 0);
     ASSERT_TRUE(got.Status.Success) << got.Status.ErrorMessage.toStdString();
     ASSERT_TRUE(got.Permalink.startsWith(QLatin1String("http://")));
 
