@@ -169,6 +169,7 @@ private:
         }
         if (!site || !TJebSourceParser::IsInsideFolder(site->Folder, resource.LocalPath))
             return;
+        // There is no system Internet cache to take a copy from: every file is fetched.
         const int attempts = resource.Kind == VeyResourceStyleSheet ? 3 : 1;
         for (int attempt = 0; attempt < attempts; ++attempt) {
             IPtr<IJebHTTPCaller> caller = site->NewCaller();
