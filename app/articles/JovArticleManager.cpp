@@ -2,12 +2,17 @@
 
 #include "CoreLog.h"
 #include "Exception.h"
+#include "JebEmoticonUtils.h"
+#include "JebImageGridViewType.h"
+#include "JovArticleTaskPropertiesIntf.h"
 #include "KibLibraryGetters.h"
+#include "LannixArticleIntf.h"
 #include "LannixOptionsIntf.h"
 
 #include <QBuffer>
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QThread>
@@ -20,6 +25,24 @@ namespace {
 std::mutex instanceLock;
 IPtr<TJovArticleManager> instance;
 
+std::mutex factoryLock;
+TJovArticleTaskFactory taskFactory;
+
+// Document kinds of the task's new-document operation.
+constexpr uint8_t kDocumentDated = 0;
+constexpr uint8_t kDocumentInGroup = 1;
+constexpr uint8_t kDocumentUnfiled = 2;
+constexpr uint8_t kDocumentDraft = 3;
+
+constexpr int32_t kGroupUnclassified = -2;
+constexpr int32_t kGroupDrafts = -10;
+
+// Editor kinds; 50 and 51 are blog-side documents.
+constexpr uint8_t kEditorRichText = 0;
+constexpr uint8_t kEditorHTML = 1;
+constexpr uint8_t kEditorBlogRichText = 50;
+constexpr uint8_t kEditorBlogHTML = 51;
+
 template <class I>
 void Require(const IPtr<I>& bound, const char* what) {
     if (!bound)
@@ -29,6 +52,30 @@ void Require(const IPtr<I>& bound, const char* what) {
 void AssertUIThread() {
     Q_ASSERT(!QCoreApplication::instance() ||
              QThread::currentThread() == QCoreApplication::instance()->thread());
+}
+
+IPtr<IJovArticleTask> MakeTask() {
+    TJovArticleTaskFactory factory;
+    {
+        std::lock_guard lock(factoryLock);
+        factory = taskFactory;
+    }
+    IPtr<IJovArticleTask> task = factory ? factory() : nullptr;
+    if (!task)
+        throw Exception(QStringLiteral("No article task could be made."));
+    return task;
+}
+
+int32_t ArticleIdOf(IJovArticleTask& task) {
+    TJovArticleInfoRec info;
+    task.GetArticleInfo(info);
+    return info.ArticleId;
+}
+
+bool ReadsAsId(const QString& text, int32_t& id) {
+    bool number = false;
+    id = text.toInt(&number);
+    return number && id != 0;
 }
 
 }  // namespace
@@ -56,15 +103,20 @@ void TJovArticleManager::FreeInstance() {
     gone.swap(instance);
 }
 
+TJovArticleTaskFactory TJovArticleManager::SetTaskFactory(TJovArticleTaskFactory factory) {
+    std::lock_guard lock(factoryLock);
+    std::swap(taskFactory, factory);
+    return factory;
+}
+
 void TJovArticleManager::Step(const char* name) {
     trace_ += QStringLiteral("|--|") + QLatin1String(name);
 }
 
-TJovArticleManager::TJovArticleManager() {
+TJovArticleManager::TJovArticleManager() : tasks_(ArticleIdOf) {
     try {
         Step("Create");
         Step("Initialize");
-        serial_ = 0;
         Step("GetDBTask");
         GetDBTask(database_);
         Require(database_, "The database task layer");
@@ -74,6 +126,11 @@ TJovArticleManager::TJovArticleManager() {
         Step("GetSystemService");
         GetSystemService(system_);
         Require(system_, "The system service");
+        Step("TaggingUtils");
+        Step("EmoticonUtils");
+        QString cache;
+        system_->GetCacheFolder(cache);
+        emoticons_ = std::make_unique<TJebEmoticonUtils>(QString(), cache + "/Emoticons/", images_);
         Step("ArticleFileDownload");
         fileDownload_ = MakeInterfaced<TJovArticleFileDownload>(database_);
         fileDownload_->SetOnDownloadComplete([alive = alive_](bool success, int32_t articleId,
@@ -103,19 +160,364 @@ TJovArticleManager::TJovArticleManager() {
 }
 
 TJovArticleManager::~TJovArticleManager() {
+    // Tasks may outlive the manager in the windows that hold them; their
+    // handlers find it gone.
     *alive_ = nullptr;
+    try {
+        tasks_.CloseAll({});
+    } catch (const std::exception& e) {
+        qCWarning(lcCore) << "Closing the open articles failed:" << ExceptionMessage(e)
+                          << "===" << trace_;
+    }
     if (fileDownload_)
         fileDownload_->SetOnDownloadComplete({});
 }
 
 void TJovArticleManager::SetAuthenticateToken(const TJovDBAuthenticateToken& token) {
     AssertUIThread();
-    if (token.SessionKey == token_.SessionKey)
-        return;
-    token_ = token;
-    if (database_ && database_->AttachToken(token_) != 0)
+    TJovDBAuthenticateToken stored;
+    {
+        std::lock_guard lock(stateLock_);
+        if (token.SessionKey == token_.SessionKey)
+            return;
+        token_ = token;
+        stored = token_;
+    }
+    if (database_ && database_->AttachToken(stored) != 0)
         qCWarning(lcCore, "The article manager's database task did not take the token");
     photo_->TokenChanged();
+}
+
+// Tasks made here are initialised with the stored token and default font and
+// report their close; all but the minimal ones ask the manager for pictures,
+// emoticons and cached files.
+IPtr<IJovArticleTask> TJovArticleManager::CreateTask(bool minimal) {
+    IPtr<IJovArticleTask> task = MakeTask();
+    TJovDBAuthenticateToken token;
+    TJovDefaultFontRec font;
+    {
+        std::lock_guard lock(stateLock_);
+        token = token_;
+        font = defaultFont_;
+    }
+    task->Initialize(token, 0);
+    task->SetDefaultFont(font);
+    task->SetOnWindowClosed([alive = alive_](int32_t serial) {
+        if (TJovArticleManager* manager = *alive)
+            manager->TaskClosed(serial);
+    });
+    if (!minimal)
+        Wire(*task);
+    return task;
+}
+
+void TJovArticleManager::Wire(IJovArticleTask& task) {
+    const TAlive alive = alive_;
+    task.SetOnPrepareEditorContent([alive](QIODevice* stream) {
+        if (TJovArticleManager* manager = *alive; manager && stream)
+            stream->write(manager->introTagIcon_);
+    });
+    task.SetOnGetEmoticonImages([alive](uint8_t kind, QList<TJebIGVImagesRec>& images) {
+        if (TJovArticleManager* manager = *alive)
+            manager->EmoticonImages(kind, images);
+    });
+    task.SetOnReservedNotify([] {});
+    task.SetOnGetEmoticon([alive](int32_t id, IPtr<IJovEmoticonInfo>& emoticon) {
+        if (TJovArticleManager* manager = *alive)
+            (void)manager->emoticons_->FindEmoticonById(id, emoticon);
+    });
+    task.SetOnGetEmoticonByTag([alive](const QString& key, IPtr<IJovEmoticonInfo>& emoticon) {
+        if (TJovArticleManager* manager = *alive)
+            (void)manager->EmoticonByKey(key, emoticon);
+    });
+    task.SetOnGetEmoticonByShortcut(
+        [alive](const QString& text, bool& found, IPtr<IJovEmoticonInfo>& emoticon) {
+            if (TJovArticleManager* manager = *alive)
+                manager->EmoticonByShortcut(text, found, emoticon);
+        });
+    task.SetOnIsEmoticonShortcut([alive](QChar character, bool& ends) {
+        if (TJovArticleManager* manager = *alive)
+            ends = manager->emoticons_->IsShortcutEnding(character);
+    });
+    task.SetOnGetEmoticonURL([alive](const QString& key, QString& address) {
+        TJovArticleManager* manager = *alive;
+        if (!manager)
+            return;
+        int32_t id = 0;
+        address = ReadsAsId(key, id) ? manager->emoticons_->GetAddressById(id)
+                                     : manager->emoticons_->GetAddressByName(key);
+    });
+    task.SetOnGetPictureFile([alive](int32_t articleId, const QString& source,
+                                     TJovArticlePictureRec& picture, bool& ok, uint8_t mode) {
+        if (TJovArticleManager* manager = *alive)
+            manager->PictureSource(articleId, source, picture, ok, mode != 0);
+    });
+    task.SetOnGetNextPictureNumber([alive](int32_t& number) {
+        if (TJovArticleManager* manager = *alive)
+            number = manager->photo_->GetPictureSetting();
+    });
+    task.SetOnGetPlaceholderPicture([alive](int32_t kind, QString& file) {
+        if (TJovArticleManager* manager = *alive)
+            file = manager->GetPlaceholderFile(kind);
+    });
+    task.SetOnGetPictureById(
+        [alive](int32_t, int32_t key, bool& ok, TJovArticlePictureRec& picture) {
+            if (TJovArticleManager* manager = *alive)
+                manager->PictureById(key, picture, ok);
+        });
+    task.SetOnGetAlbumPicture(
+        [alive](int32_t, int32_t pictureId, bool& ok, TJovArticlePictureRec& picture) {
+            if (TJovArticleManager* manager = *alive)
+                ok = manager->photo_->GetAlbumPhoto(pictureId, picture);
+        });
+    task.SetOnGetArticleFile([alive](const QString& address, QString& file) {
+        TJovArticleManager* manager = *alive;
+        return manager && manager->fileDownload_->GetCachedFile(address, file);
+    });
+    task.SetOnGetPictureSize([alive](const QString& file, int32_t& width, int32_t& height) {
+        if (TJovArticleManager* manager = *alive)
+            manager->photo_->GetPictureSize(file, height, width);
+    });
+    task.SetOnReservedNotify2([] {});
+}
+
+namespace {
+
+// The task's properties carry its usage, so its saves know what it is for.
+void WriteUsage(IJovArticleTask& task, uint8_t usage) {
+    IPtr<IJovArticleTaskProperties> properties;
+    task.GetProperties(properties);
+    if (properties)
+        properties->SetTaskPurpose(usage);
+}
+
+}  // namespace
+
+void TJovArticleManager::Register(const IPtr<IJovArticleTask>& task, uint8_t usage,
+                                  IPtr<IJovArticleTaskUI>& handedOut) {
+    WriteUsage(*task, usage);
+    tasks_.Register(task, usage);
+    handedOut = IntfCast<IJovArticleTaskUI>(task);
+}
+
+void TJovArticleManager::MakeDocument(uint8_t documentKind, uint8_t editorKind, int32_t groupId,
+                                      TDateTime date, IPtr<IJovArticleTaskUI>& task) {
+    AssertUIThread();
+    task = nullptr;
+    const IPtr<IJovArticleTask> made = CreateTask(false);
+    made->NewDocument(documentKind, editorKind, groupId, date);
+    Register(made, kJovTaskUsageEditor, task);
+}
+
+void TJovArticleManager::NewArticle(int32_t groupId, uint8_t editorKind,
+                                    IPtr<IJovArticleTaskUI>& task) {
+    if (groupId == kGroupDrafts) {
+        NewDraft(editorKind, task);
+        return;
+    }
+    MakeDocument(kDocumentInGroup, editorKind, groupId, Date(), task);
+}
+
+// An article made from a date carries that date, among the unclassified
+// entries: the in-group kind would take today's date in the tree's root.
+void TJovArticleManager::NewArticleOnDate(uint8_t editorKind, IPtr<IJovArticleTaskUI>& task,
+                                          TDateTime date) {
+    MakeDocument(kDocumentDated, editorKind, kGroupUnclassified, date, task);
+}
+
+void TJovArticleManager::NewDraft(uint8_t editorKind, IPtr<IJovArticleTaskUI>& task) {
+    MakeDocument(kDocumentDraft, editorKind, kGroupDrafts, 0, task);
+}
+
+void TJovArticleManager::NewUnfiledArticle(uint8_t editorKind, IPtr<IJovArticleTaskUI>& task) {
+    MakeDocument(kDocumentUnfiled, editorKind, kGroupUnclassified, 0, task);
+}
+
+void TJovArticleManager::OpenArticle(int32_t articleId, IPtr<IJovArticleTaskUI>& task) {
+    AssertUIThread();
+    task = nullptr;
+    const IPtr<IJovArticleTask> made = CreateTask(false);
+    if (articleId != 0)
+        made->LoadArticle(articleId);
+    Register(made, kJovTaskUsageEditor, task);
+}
+
+void TJovArticleManager::OpenArticleForView(int32_t articleId, IPtr<IJovArticleTaskUI>& task) {
+    AssertUIThread();
+    task = nullptr;
+    const IPtr<IJovArticleTask> made = CreateTask(false);
+    if (articleId != 0)
+        made->LoadArticle(articleId);
+    Register(made, kJovTaskUsageBrowser, task);
+}
+
+void TJovArticleManager::NewImportTask(IPtr<IJovArticleTaskUI>& task) {
+    AssertUIThread();
+    task = nullptr;
+    Register(CreateTask(false), kJovTaskUsageImport, task);
+}
+
+void TJovArticleManager::NewLooseTask(IPtr<IJovArticleTaskUI>& task) {
+    AssertUIThread();
+    task = IntfCast<IJovArticleTaskUI>(CreateTask(false));
+}
+
+void TJovArticleManager::FindOpenArticle(int32_t articleId, IPtr<IJovArticleTaskUI>& task) {
+    AssertUIThread();
+    task = nullptr;
+    if (const IPtr<IJovArticleTask> found = tasks_.FindOpenArticle(articleId))
+        task = IntfCast<IJovArticleTaskUI>(found);
+}
+
+int32_t TJovArticleManager::IndexOfOpenArticle(int32_t articleId) {
+    AssertUIThread();
+    return tasks_.IndexOfOpenArticle(articleId);
+}
+
+// The close event of a registered task: its pending picture downloads are
+// not reported any more.
+void TJovArticleManager::TaskClosed(int32_t serial) {
+    AssertUIThread();
+    tasks_.Close(serial, [this](IJovArticleTask& task) {
+        fileDownload_->CancelArticleDownloads(ArticleIdOf(task));
+    });
+}
+
+void TJovArticleManager::Broadcast(const std::function<void(IJovArticleTask&)>& call) {
+    AssertUIThread();
+    tasks_.ForEach(call);
+}
+
+void TJovArticleManager::SetDefaultFont(const TJovDefaultFontRec& font) {
+    {
+        std::lock_guard lock(stateLock_);
+        defaultFont_ = font;
+    }
+    Broadcast([&font](IJovArticleTask& task) { task.SetDefaultFont(font); });
+}
+
+void TJovArticleManager::SetSourceEditorFont(const TJovFontInfoRec& font) {
+    Broadcast([&font](IJovArticleTask& task) { task.SetEditorFont(font); });
+}
+
+void TJovArticleManager::ReloadOpenArticlesPublishInfo() {
+    Broadcast([](IJovArticleTask& task) { (void)task.ReloadPostProperties(); });
+}
+
+void TJovArticleManager::SetEmoticonAutoChange(bool value) {
+    emoticonAutoChange_ = value;
+    Broadcast([value](IJovArticleTask& task) { task.SetEmoticonAutoReplace(value); });
+}
+
+void TJovArticleManager::SetCtrlClickLink(bool value) {
+    ctrlClickLink_ = value;
+    Broadcast([value](IJovArticleTask& task) { task.SetCtrlClickLinks(value); });
+}
+
+void TJovArticleManager::SetShowBookmark(bool value) {
+    showBookmark_ = value;
+    Broadcast([value](IJovArticleTask& task) { task.SetShowBookmarks(value); });
+}
+
+void TJovArticleManager::GetEmoticons(uint8_t kind, QList<IPtr<IJovEmoticonInfo>>& list) {
+    AssertUIThread();
+    if (kind == 0)
+        list = emoticons_->BuiltInList();
+    else if (kind == 1)
+        list = emoticons_->SecondList();
+}
+
+void TJovArticleManager::PrepareHTMLEditor() {
+    AssertUIThread();
+    MakeTask()->PrepareHTMLEditor();
+}
+
+// Blog-side tasks, from the blog library's threads. Each call gets a task of
+// its own, so no two threads ever share one; the lock serialises only the
+// making, and is not held while a task loads (loading may wait for the UI
+// thread).
+IPtr<IJovArticleTaskBlog> TJovArticleManager::NewBlogDocument(uint8_t editorKind) {
+    IPtr<IJovArticleTask> task;
+    {
+        std::lock_guard lock(blogLock_);
+        task = CreateTask(true);
+    }
+    WriteUsage(*task, kJovTaskUsageBlog);
+    task->NewDocument(kDocumentUnfiled, editorKind, kGroupUnclassified, 0);
+    return IntfCast<IJovArticleTaskBlog>(task);
+}
+
+void TJovArticleManager::NewBlogHTMLArticle(IPtr<IJovArticleTaskBlog>& task) {
+    task = nullptr;
+    task = NewBlogDocument(kEditorBlogHTML);
+}
+
+void TJovArticleManager::NewBlogRichTextArticle(IPtr<IJovArticleTaskBlog>& task) {
+    task = nullptr;
+    task = NewBlogDocument(kEditorRichText);
+}
+
+void TJovArticleManager::GetBlogArticle(int32_t articleId, uint8_t editorKind,
+                                        IPtr<IJovArticleTaskBlog>& task) {
+    task = nullptr;
+    const bool richText = editorKind == kEditorRichText || editorKind == kEditorBlogRichText;
+    const bool html = editorKind == kEditorHTML || editorKind == kEditorBlogHTML;
+    if (!richText && !html)
+        return;
+    IPtr<IJovArticleTask> made;
+    {
+        std::lock_guard lock(blogLock_);
+        made = CreateTask(false);
+    }
+    WriteUsage(*made, kJovTaskUsageBlog);
+    // Rich text publishes through the HTML editor's converters; they are
+    // made once for the process.
+    if (richText && !htmlEditorPrepared_.exchange(true)) {
+        try {
+            made->PrepareHTMLEditor();
+        } catch (...) {
+            htmlEditorPrepared_ = false;
+            throw;
+        }
+    }
+    made->LoadArticle(articleId);
+    task = IntfCast<IJovArticleTaskBlog>(made);
+}
+
+void TJovArticleManager::SaveContentToImage(int32_t articleId, uint8_t editorKind,
+                                            const QString& fileName, uint8_t format,
+                                            TKibSaveContentToImageResultRec& result) {
+    try {
+        IPtr<IJovArticleTaskBlog> task;
+        GetBlogArticle(articleId, editorKind, task);
+        if (!task) {
+            result.Result = 2;
+            result.Message =
+                QStringLiteral("Articles of editor kind %1 cannot be rendered.").arg(editorKind);
+            return;
+        }
+        task->SaveContentToImage(result, format, fileName);
+    } catch (const std::exception& e) {
+        qCWarning(lcCore) << "Rendering article" << articleId << "failed:" << ExceptionMessage(e);
+        result.Result = 2;
+        result.Message = ExceptionMessage(e);
+    }
+}
+
+void TJovArticleManager::GetOnEventA(TJovArticleManagerEvent& handler) {
+    handler = onEventA_;
+}
+
+void TJovArticleManager::SetOnEventA(TJovArticleManagerEvent handler) {
+    onEventA_ = std::move(handler);
+}
+
+void TJovArticleManager::GetOnShowOptions(TJovShowOptionsEvent& handler) {
+    handler = onShowOptions_;
+}
+
+void TJovArticleManager::SetOnShowOptions(TJovShowOptionsEvent handler) {
+    onShowOptions_ = std::move(handler);
 }
 
 uint8_t TJovArticleManager::GetDefaultEditor() {
@@ -181,6 +583,10 @@ void TJovArticleManager::PictureSource(int32_t articleId, const QString& source,
     QString normal = source;
     bool web = false;
     (void)NormalizePictureSource(normal, web);
+    if (EmoticonPicture(source, normal, record, web)) {
+        found = true;
+        return;
+    }
     if (web) {
         photo_->GetWebPicture(normal, record);
         found = !record.Picture.LocalFile.isEmpty();
@@ -193,6 +599,79 @@ void TJovArticleManager::PictureSource(int32_t articleId, const QString& source,
     found = photo_->GetLocalPicture(normal, record);
     if (!found)
         record.Picture.LocalFile = GetPlaceholderFile(2);
+}
+
+// A web source is an emoticon by its address as the task gave it, a local
+// one by its file in the emoticon folder.
+bool TJovArticleManager::EmoticonPicture(const QString& source, const QString& normal,
+                                         TJovArticlePictureRec& record, bool web) {
+    IPtr<IJovEmoticonInfo> emoticon;
+    const bool known = web ? emoticons_->FindEmoticonByAddress(source, emoticon)
+                           : emoticons_->FindEmoticonByLocalFile(normal, emoticon);
+    if (!known || !emoticon)
+        return false;
+    record.ItemId = 0;
+    TJovPictureInfoRec& picture = record.Picture;
+    picture.PhotoId = emoticon->GetId();
+    picture.Name = emoticon->GetNames().value(0);
+    picture.Digest = emoticon->GetCachePath();
+    picture.LocalFile = emoticon->GetLocalPath();
+    picture.Source = source;
+    picture.PictureKind = kJovPictureEmoticon;
+    picture.SecondByte = 0;
+    picture.Description = emoticon->GetAlias();
+    photo_->GetPictureSize(picture.LocalFile, picture.Height, picture.Width);
+    picture.DisplayHeight = picture.Height;
+    picture.DisplayWidth = picture.Width;
+    picture.Link.LinkMarker = kJovNoLink;
+    picture.HTMLAttributes = {{QStringLiteral("src"), source}};
+    return true;
+}
+
+void TJovArticleManager::EmoticonImages(uint8_t kind, QList<TJebIGVImagesRec>& images) {
+    AssertUIThread();
+    if (kind > 1)
+        return;
+    const TJovEmoticonInfoArray& list =
+        kind == 0 ? emoticons_->BuiltInList() : emoticons_->SecondList();
+    images.clear();
+    images.reserve(list.size());
+    for (const IPtr<IJovEmoticonInfo>& listed : list) {
+        IPtr<IJovEmoticonInfo> emoticon = listed;
+        const QString name = emoticon->GetNames().value(0);
+        // A file removed since the lists were filled is written again.
+        if (!QFileInfo::exists(emoticon->GetLocalPath()))
+            (void)emoticons_->FindEmoticonByName(name, emoticon);
+        TJebIGVImagesRec image;
+        image.Info.Id = emoticon->GetId();
+        image.Info.Caption = name;
+        image.Info.Description = emoticon->GetAlias();
+        QFile file(emoticon->GetLocalPath());
+        if (file.open(QIODevice::ReadOnly))
+            image.Picture = file.readAll();
+        else
+            qCWarning(lcCore) << "Emoticon picture unreadable:" << file.fileName();
+        images.append(image);
+    }
+}
+
+// A text that reads as a non-zero number is an id, any other a name.
+bool TJovArticleManager::EmoticonByKey(const QString& key, IPtr<IJovEmoticonInfo>& emoticon) {
+    int32_t id = 0;
+    return ReadsAsId(key, id) ? emoticons_->FindEmoticonById(id, emoticon)
+                              : emoticons_->FindEmoticonByName(key, emoticon);
+}
+
+// The longest tail of the typed text that is a shortcut.
+void TJovArticleManager::EmoticonByShortcut(const QString& text, bool& found,
+                                            IPtr<IJovEmoticonInfo>& emoticon) {
+    found = false;
+    for (qsizetype from = 0; from < text.size(); ++from) {
+        if (emoticons_->FindEmoticonByShortcut(text.mid(from), emoticon)) {
+            found = true;
+            return;
+        }
+    }
 }
 
 void TJovArticleManager::PictureById(int32_t photoId, TJovArticlePictureRec& record, bool& found) {
@@ -223,16 +702,6 @@ void TJovArticleManager::PictureById(int32_t photoId, TJovArticlePictureRec& rec
     found = true;
 }
 
-void TJovArticleManager::SetOnPictureDownloaded(TJovPictureDownloadedEvent handler) {
-    AssertUIThread();
-    onPictureDownloaded_ = std::move(handler);
-}
-
-void TJovArticleManager::ArticleClosed(int32_t articleId) {
-    AssertUIThread();
-    fileDownload_->CancelArticleDownloads(articleId);
-}
-
 // On a download thread: the store and the open articles belong to the UI
 // thread, so the whole answer runs there, unless the manager is gone by then
 // (it ends on the UI thread too).
@@ -255,6 +724,6 @@ void TJovArticleManager::DeliverDownload(bool success, int32_t articleId, QStrin
     AssertUIThread();
     if (!success || !photo_->StoreDownloadedPicture(source, file))
         file = GetPlaceholderFile(1);
-    if (onPictureDownloaded_)
-        onPictureDownloaded_(articleId, source, file);
+    if (const IPtr<IJovArticleTask> task = tasks_.FindOpenArticle(articleId))
+        task->UpdatePictureFile(source, file);
 }

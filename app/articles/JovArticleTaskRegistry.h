@@ -15,43 +15,43 @@ inline constexpr uint8_t kJovTaskUsageBrowser = 1;
 inline constexpr uint8_t kJovTaskUsageBlog = 2;
 inline constexpr uint8_t kJovTaskUsageImport = 3;
 
-// Task: GetSerial() and SetSerial(int32_t); the article id and the usage are
-// read through the accessors the owner gives.
+// Task: GetManagerKey() and SetManagerKey(int32_t) hold the serial; the
+// article id is read through the accessor the owner gives, each time, since
+// a new article gets its id when it is first saved.
 template <class Task>
 class TJovArticleTaskRegistry {
 public:
     using TTask = IPtr<Task>;
     using TArticleIdOf = std::function<int32_t(Task&)>;
-    using TUsageOf = std::function<uint8_t(Task&)>;
     using TClosing = std::function<void(Task&)>;
 
-    TJovArticleTaskRegistry(TArticleIdOf articleIdOf, TUsageOf usageOf)
-        : articleIdOf_(std::move(articleIdOf)), usageOf_(std::move(usageOf)) {}
+    explicit TJovArticleTaskRegistry(TArticleIdOf articleIdOf)
+        : articleIdOf_(std::move(articleIdOf)) {}
 
     // Gives the task the next serial number and appends it.
-    void Register(const TTask& task) {
-        task->SetSerial(++serial_);
-        tasks_.append(task);
+    void Register(const TTask& task, uint8_t usage) {
+        task->SetManagerKey(++serial_);
+        entries_.append(TEntry{task, usage});
     }
 
     // The task's close event: closing runs for the task of that serial
     // before its entry goes; an unknown serial changes nothing.
     void Close(int32_t serial, const TClosing& closing) {
-        for (qsizetype i = 0; i < tasks_.size(); ++i) {
-            if (tasks_[i]->GetSerial() != serial)
+        for (qsizetype i = 0; i < entries_.size(); ++i) {
+            if (entries_[i].Held->GetManagerKey() != serial)
                 continue;
-            const TTask task = tasks_[i];
+            const TTask task = entries_[i].Held;
             if (closing)
                 closing(*task);
-            tasks_.removeAt(i);
+            entries_.removeAt(i);
             return;
         }
     }
 
     // From the last entry to the first.
     void CloseAll(const TClosing& closing) {
-        while (!tasks_.isEmpty()) {
-            const TTask task = tasks_.takeLast();
+        while (!entries_.isEmpty()) {
+            const TTask task = entries_.takeLast().Held;
             if (closing)
                 closing(*task);
         }
@@ -59,33 +59,37 @@ public:
 
     // The first task of the article that is open for editing.
     [[nodiscard]] TTask FindOpenArticle(int32_t articleId) const {
-        for (const TTask& task : tasks_)
-            if (articleIdOf_(*task) == articleId && usageOf_(*task) == kJovTaskUsageEditor)
-                return task;
+        for (const TEntry& entry : entries_)
+            if (entry.Usage == kJovTaskUsageEditor && articleIdOf_(*entry.Held) == articleId)
+                return entry.Held;
         return {};
     }
 
     // Position of the first task of the article, whatever its usage; -1.
     [[nodiscard]] int32_t IndexOfOpenArticle(int32_t articleId) const {
-        for (qsizetype i = 0; i < tasks_.size(); ++i)
-            if (articleIdOf_(*tasks_[i]) == articleId)
+        for (qsizetype i = 0; i < entries_.size(); ++i)
+            if (articleIdOf_(*entries_[i].Held) == articleId)
                 return int32_t(i);
         return -1;
     }
 
     // In registry order, on a copy, so a call may close its own task.
     void ForEach(const std::function<void(Task&)>& call) const {
-        const QList<TTask> tasks = tasks_;
-        for (const TTask& task : tasks)
-            call(*task);
+        const QList<TEntry> entries = entries_;
+        for (const TEntry& entry : entries)
+            call(*entry.Held);
     }
 
-    [[nodiscard]] qsizetype Count() const { return tasks_.size(); }
+    [[nodiscard]] qsizetype Count() const { return entries_.size(); }
     [[nodiscard]] int32_t LastSerial() const { return serial_; }
 
 private:
+    struct TEntry {
+        TTask Held;
+        uint8_t Usage = 0;
+    };
+
     TArticleIdOf articleIdOf_;
-    TUsageOf usageOf_;
     int32_t serial_ = 0;
-    QList<TTask> tasks_;
+    QList<TEntry> entries_;
 };

@@ -535,7 +535,7 @@ bool TdmArticle::StoreArticleRow(const TJovArticleInfoRec& Info) {
         const TDateTime now = Now();
         cdsArticle.Append();
         cdsArticle.SetFieldValue(QStringLiteral("CVKDAR_ID"), Info.ArticleId);
-        cdsArticle.SetFieldValue(QStringLiteral("CVKDAR_ARTICLE_TYPE"), Info.Kind);
+        cdsArticle.SetFieldValue(QStringLiteral("CVKDAR_ARTICLE_TYPE"), Info.ArticleType);
         cdsArticle.SetFieldValue(QStringLiteral("CVKDAR_DATE_CREATED"), DatePart(now));
         cdsArticle.SetFieldValue(QStringLiteral("CVKDAR_TIME_CREATED"), TimePart(now));
         cdsArticle.SetFieldValue(QStringLiteral("CVKDAR_PUBLISH_STATUS"), 0);
@@ -548,14 +548,14 @@ bool TdmArticle::StoreArticleRow(const TJovArticleInfoRec& Info) {
     cdsArticle.SetFieldValue(QStringLiteral("CVKDAR_WHEATHER"), Info.Weather);
     cdsArticle.SetFieldValue(QStringLiteral("CVKDAR_TEMPERATURE"), Info.Temperature);
     cdsArticle.SetFieldValue(QStringLiteral("CVKDAR_TEMPERATURE_UNIT"), Info.TemperatureUnit);
-    cdsArticle.SetFieldValue(QStringLiteral("CVKDAR_ARTICLE_DATE"), Info.ArticleDate);
+    cdsArticle.SetFieldValue(QStringLiteral("CVKDAR_ARTICLE_DATE"), Info.EntryDate);
     cdsArticle.SetFieldValue(
         QStringLiteral("CVKDAR_ARTICLE_TIME"),
-        IsNoDateTime(Info.ArticleTime) ? QVariant() : QVariant(Info.ArticleTime));
-    cdsArticle.SetFieldValue(QStringLiteral("CVKDAR_DATE_MODIFIED"), Info.DateModified);
-    cdsArticle.SetFieldValue(QStringLiteral("CVKDAR_TIME_MODIFIED"), Info.TimeModified);
-    cdsArticle.SetFieldValue(QStringLiteral("CVKDAR_DRAFT"), YesNo(Info.Draft != 0));
-    cdsArticle.SetFieldValue(QStringLiteral("CVKDAR_LOCK"), YesNo(Info.Lock != 0));
+        IsNoDateTime(Info.EntryTime) ? QVariant() : QVariant(Info.EntryTime));
+    cdsArticle.SetFieldValue(QStringLiteral("CVKDAR_DATE_MODIFIED"), Info.ModifiedDate);
+    cdsArticle.SetFieldValue(QStringLiteral("CVKDAR_TIME_MODIFIED"), Info.ModifiedTime);
+    cdsArticle.SetFieldValue(QStringLiteral("CVKDAR_DRAFT"), YesNo(Info.Draft));
+    cdsArticle.SetFieldValue(QStringLiteral("CVKDAR_LOCK"), YesNo(Info.Locked));
     cdsArticle.SetFieldValue(QStringLiteral("CVKDAR_READ_ONLY"), QStringLiteral("N"));
     cdsArticle.SetFieldValue(QStringLiteral("CVKDAR_CVKDS_ID"), 0);
     cdsArticle.SetFieldValue(QStringLiteral("CVKDAR_OPTIONAL"), QVariant());
@@ -709,7 +709,7 @@ void TdmArticle::SetArticleTag(int32_t ArticleId, const QString& TagName, TJovAr
 void TdmArticle::ReloadArticle(const TJovArticleInfoRec& Info) {
     const TJovArticleInfoRec copy = Info;
     LoadRecentArticles();
-    StoreDateRow(copy.ArticleId, copy.ArticleDate);
+    StoreDateRow(copy.ArticleId, copy.EntryDate);
     if (articleUpdated_)
         articleUpdated_(copy);
 }

@@ -59,14 +59,14 @@ void FillInfo(TFbConnection& c, int32_t articleId, TJovArticleInfoRec& info) {
     if (q.Eof())
         throw Exception(QStringLiteral("The entry does not exist."));
     info = TJovArticleInfoRec{};
-    info.Kind = static_cast<uint8_t>(q.Field(0).toInt());
-    info.Draft = q.Field(1).toString() == u"Y" ? 1 : 0;
-    info.Lock = q.Field(2).toString() == u"Y" ? 1 : 0;
+    info.ArticleType = static_cast<uint8_t>(q.Field(0).toInt());
+    info.Draft = q.Field(1).toString() == u"Y";
+    info.Locked = q.Field(2).toString() == u"Y";
     info.Title = q.Field(3).toString();
-    info.ArticleDate = DateOf(q.Field(4));
-    info.ArticleTime = TimeOf(q.Field(5));
-    info.DateModified = DateOf(q.Field(6));
-    info.TimeModified = TimeOf(q.Field(7));
+    info.EntryDate = DateOf(q.Field(4));
+    info.EntryTime = TimeOf(q.Field(5));
+    info.ModifiedDate = DateOf(q.Field(6));
+    info.ModifiedTime = TimeOf(q.Field(7));
     info.Collection.Id = q.Field(8).toInt();
     info.Collection.Name = q.Field(9).toString();
     info.Mood = q.Field(10).toInt();

@@ -18,6 +18,15 @@ public:
     void GetYearlyCounts(int32_t Year, TKibArticleYearlyCountArray& Counts) override;
     int32_t GetPictureSetting() override;
     bool GetArticlePicture(int32_t Id, int32_t& PhotoId, uint8_t& Kind) override;
+    void SaveArticle(uint8_t IsNew, const TJovArticleInfoRec& Info, TJovExecResultRec& Result,
+                     TJovArticleInfoRec& Return) override;
+    void SaveImportedArticle(const TJovSaveImportedArticleRec& Info, int32_t& ArticleId,
+                             TJovExecResultRec& Result) override;
+    void LoadArticle(int32_t ArticleId, TJovArticleInfoRec& Info,
+                     TJovExecResultRec& Result) override;
+    void GetNewArticleId(int32_t& ArticleId, TJovExecResultRec& Result) override;
+    void GetCollectionInfo(int32_t CollectionId, TJovArticleCollectionInfoRec& Info,
+                           TJovExecResultRec& Result) override;
 
 #define LANNIX_RESERVED(n) \
     void Reserved##n() override {}
@@ -45,11 +54,6 @@ public:
     LANNIX_RESERVED(27)
     LANNIX_RESERVED(28)
     LANNIX_RESERVED(29)
-    LANNIX_RESERVED(30)
-    LANNIX_RESERVED(31)
-    LANNIX_RESERVED(32)
-    LANNIX_RESERVED(33)
-    LANNIX_RESERVED(34)
     LANNIX_RESERVED(35)
     LANNIX_RESERVED(36)
     LANNIX_RESERVED(38)

@@ -36,9 +36,12 @@ public:
     void Reserved27() override {}
     void Reserved28() override {}
     void Reserved29() override {}
-    void Reserved30() override {}
-    void Reserved31() override {}
-    void Reserved32() override {}
+    void SavePostProperty(uint8_t Mode, const TJovPostPropertyInfoRec& Info,
+                          TJovExecResultRec& Result, int32_t& Id) override;
+    void LoadPostProperties(int32_t ArticleId, TJovPostPropertiesArray& Records,
+                            TJovExecResultRec& Result) override;
+    void LoadPostProperty(int32_t Id, TJovPostPropertyInfoRec& Info,
+                          TJovExecResultRec& Result) override;
     void Reserved33() override {}
     void Reserved34() override {}
     void Reserved35() override {}

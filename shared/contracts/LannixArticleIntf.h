@@ -4,31 +4,103 @@
 // are reserved so that the numbered operations keep their positions.
 
 #include "DateTime.h"
+#include "JovArticlePictureRecords.h"
 #include "LannixIntf.h"
+#include "LannixPhotoIntf.h"
+
+#include <QByteArray>
 
 class TClientDataSet;
 
+using TJovArticlePictureArray = QList<TJovArticlePictureRec>;
+
 struct TJovArticleCollectionInfoRec {
-    int32_t Id = 0;
+    int32_t Id = 0;  // -2: the unclassified entries
     QString Name;
 };
 
-// The article as the editor hands it over after a save.
+struct TJovArticleCategoryInfoRec {
+    int32_t Id = 0;
+    QString Name;
+};
+using TJovArticleCategoryInfoArray = QList<TJovArticleCategoryInfoRec>;
+
+struct TVeyArticlePingServerInfoRec {
+    int32_t Id = 0;
+    QString Address;
+};
+using TVeyArticlePingServerInfoArray = QList<TVeyArticlePingServerInfoRec>;
+
+struct TKibResourceInfoRec {
+    int32_t Id = 0;
+    QString Name;
+    QString FileName;
+};
+using TKibResourceInfoArray = QList<TKibResourceInfoRec>;
+
+struct TKibAttachmentInfoRec {
+    int32_t Value = 0;
+    uint8_t Flag = 0;
+    TKibResourceInfoArray First;
+    TKibResourceInfoArray Second;
+};
+
+struct TJovPublishTimeRec {
+    uint8_t PublishNow = 1;
+    TDateTime PublishAt = NoDateTime;
+};
+
+// Values of AllowPing and AllowComment that leave the choice to the server.
+inline constexpr uint8_t kJovServerDefault = 255;
+
+// One article with both content streams as bytes. The defaults are those
+// of a reset article, except the dates, which a reset sets to now.
 struct TJovArticleInfoRec {
-    uint8_t Kind = 0;
-    uint8_t Draft = 0;
-    uint8_t Lock = 0;
+    uint8_t ArticleType = 0;  // 0 rich text, 1 HTML
+    bool Draft = false;
+    bool Locked = false;  // a locked article is not published
+    uint8_t ReservedFlag = 0;
     QString Title;
-    TDateTime ArticleDate = NoDateTime;
-    TDateTime ArticleTime = NoDateTime;
-    TDateTime DateModified = NoDateTime;
-    TDateTime TimeModified = NoDateTime;
+    QString ReservedText;
+    QString PlainText;
+    QString Excerpt;
+    QByteArray Content;
+    QByteArray ExtraContent;
+    TVeyTagInfoArray Tags;
+    TVeyArticlePingServerInfoArray PingServers;
+    uint8_t AllowPing = kJovServerDefault;
+    uint8_t AllowComment = kJovServerDefault;
+    TDateTime EntryDate = NoDateTime;
+    TDateTime EntryTime = NoDateTime;  // NoDateTime: the article has no time
+    TDateTime ModifiedDate = NoDateTime;
+    TDateTime ModifiedTime = NoDateTime;
+    int32_t ReservedId = 0;
     TJovArticleCollectionInfoRec Collection;
-    int32_t Mood = 0;
-    int32_t Weather = 0;
-    int32_t Temperature = 0;
+    TJovArticleCategoryInfoArray Categories;
+    TJovArticlePictureArray Pictures;
+    int32_t Mood = 105;
+    int32_t Weather = 205;
+    int32_t Temperature = 28;
     int32_t TemperatureUnit = 0;
+    int32_t ArticleId = 0;  // 0: not stored yet
+    uint8_t TaskPurpose = 0;
+    QString Slug;
+    uint8_t ReservedByte = 0;
+    QString PostPassword;
+    TJovPublishTimeRec PublishTime;
+    TDateTime ExtraDateTime = NoDateTime;
+    TKibAttachmentInfoRec Attachment;
+};
+
+struct TJovSaveImportedArticleRec {
+    bool IsNew = false;
     int32_t ArticleId = 0;
+    QString ReservedText;
+    QString Title;
+    QString Excerpt;
+    TVeyTagInfoArray Tags;
+    QByteArray Content;
+    QString PlainText;
 };
 
 struct TKibArticleYearlyCountRec {
@@ -77,11 +149,19 @@ struct ILannixArticle : IInterface {
     virtual void Reserved27() {}
     virtual void Reserved28() {}
     virtual void Reserved29() {}
-    virtual void Reserved30() {}
-    virtual void Reserved31() {}
-    virtual void Reserved32() {}
-    virtual void Reserved33() {}
-    virtual void Reserved34() {}
+    // IsNew 1 inserts, 0 updates the article of Info.ArticleId; Return gets
+    // the stored article's id. Failure: Result, nothing stored.
+    virtual void SaveArticle(uint8_t IsNew, const TJovArticleInfoRec& Info,
+                             TJovExecResultRec& Result, TJovArticleInfoRec& Return) = 0;
+    virtual void SaveImportedArticle(const TJovSaveImportedArticleRec& Info, int32_t& ArticleId,
+                                     TJovExecResultRec& Result) = 0;
+    // Info keeps its TaskPurpose; an unknown id fails Result.
+    virtual void LoadArticle(int32_t ArticleId, TJovArticleInfoRec& Info,
+                             TJovExecResultRec& Result) = 0;
+    // Reserves an id that no other article gets.
+    virtual void GetNewArticleId(int32_t& ArticleId, TJovExecResultRec& Result) = 0;
+    virtual void GetCollectionInfo(int32_t CollectionId, TJovArticleCollectionInfoRec& Info,
+                                   TJovExecResultRec& Result) = 0;
     virtual void Reserved35() {}
     virtual void Reserved36() {}
     // The article's kind, which the editor opens it by; 0 for no article.

@@ -2,6 +2,7 @@
 
 // The blog-post domain of the database task layer.
 
+#include "JovPostPropertyRecords.h"
 #include "LannixIntf.h"
 
 // Comment counts of one blog.
@@ -51,9 +52,17 @@ struct ILannixBlogPost : IInterface {
     virtual void Reserved27() {}
     virtual void Reserved28() {}
     virtual void Reserved29() {}
-    virtual void Reserved30() {}
-    virtual void Reserved31() {}
-    virtual void Reserved32() {}
+    // The post properties. A layer without them fails every call, so that
+    // layers made for one purpose need not carry them.
+    // Stores the record by article and blog and gives back its id. Failure:
+    // Result, Id unchanged.
+    virtual void SavePostProperty(uint8_t Mode, const TJovPostPropertyInfoRec& Info,
+                                  TJovExecResultRec& Result, int32_t& Id);
+    // One record per blog, by blog id.
+    virtual void LoadPostProperties(int32_t ArticleId, TJovPostPropertiesArray& Records,
+                                    TJovExecResultRec& Result);
+    virtual void LoadPostProperty(int32_t Id, TJovPostPropertyInfoRec& Info,
+                                  TJovExecResultRec& Result);
     virtual void Reserved33() {}
     virtual void Reserved34() {}
     virtual void Reserved35() {}
@@ -75,4 +84,24 @@ struct ILannixBlogPost : IInterface {
 
 protected:
     ~ILannixBlogPost() = default;
+
+private:
+    static void NotAvailable(TJovExecResultRec& Result) {
+        Result = {};
+        Result.Result = 1;
+        Result.Error.ErrorMessage = QStringLiteral("The post properties are not available.");
+    }
 };
+
+inline void ILannixBlogPost::SavePostProperty(uint8_t, const TJovPostPropertyInfoRec&,
+                                              TJovExecResultRec& Result, int32_t&) {
+    NotAvailable(Result);
+}
+inline void ILannixBlogPost::LoadPostProperties(int32_t, TJovPostPropertiesArray&,
+                                                TJovExecResultRec& Result) {
+    NotAvailable(Result);
+}
+inline void ILannixBlogPost::LoadPostProperty(int32_t, TJovPostPropertyInfoRec&,
+                                              TJovExecResultRec& Result) {
+    NotAvailable(Result);
+}

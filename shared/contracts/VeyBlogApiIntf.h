@@ -11,8 +11,94 @@
 #include "VeyBlogApiRecords.h"
 #include "VeyBlogApiWPRecords.h"
 #include "VeyBlogApiXoopsRecords.h"
+#include "VeyGenericBlogRecords.h"
 
 class QIODevice;
+
+// Records of the hosted web-diary service. Texts are plain.
+struct TVeyLumivoGetUserInfoRec {
+    QString UserName;
+    QString Password;
+};
+struct TVeyLumivoGetUserInfoResultRec {
+    bool HasBlog = false;
+    QString Message;
+    QString URL;
+};
+struct TVeyLumivoGetCategoriesRec {
+    QString BlogId;
+    QString UserName;
+    QString Password;
+};
+struct TVeyLumivoCategoryItemRec {
+    QString Title;
+    QString Description;
+    QString URL;
+    QString RSSURL;
+    QString CategoryId;
+};
+using TVeyLumivoCategoryItemArray = QList<TVeyLumivoCategoryItemRec>;
+// Tags: TVeyLumivoTagItemRec holds tag name, address and tag id in that order.
+struct TVeyLumivoGetCategoriesResultRec {
+    TVeyLumivoTagItemArray Tags;
+    TVeyLumivoCategoryItemArray Categories;
+};
+struct TVeySorvellSNSGetUserInfoRec {
+    QString AppName;
+    QString UserName;
+    QString Password;
+};
+struct TVeySorvellSNSGetUserInfoResultRec {
+    QString Account;
+    QString URL;
+    uint8_t HasBlog = 0;
+    QString Message;
+    QString UserId;
+};
+struct TVeySorvellSNSGetAlertCountRec {
+    QString AppName;
+    QString UserName;
+    QString Password;
+    int32_t Number1 = 0;
+    int32_t Number2 = 0;
+};
+struct TVeySorvellSNSMoreAlertInfoRec {
+    QString Message;
+    QString URL;
+    uint8_t Position = 0;
+    uint8_t Type = 0;  // 255: the service sent -1, the only type with an icon
+    int32_t Color1 = 0;
+    int32_t Color2 = 0;
+    int32_t Width = 0;
+    QString IconURL;
+};
+using TVeySorvellSNSMoreAlertInfoArray = QList<TVeySorvellSNSMoreAlertInfoRec>;
+struct TVeySorvellSNSGetAlertCountResultRec {
+    int32_t AlertCount = 0;
+    QString Message;
+    QString URL;
+    TVeySorvellSNSMoreAlertInfoArray MoreAlerts;
+};
+struct TVeySorvellSNSGetFirstAlertRec {
+    QString UserName;
+    QString Password;
+};
+struct TVeySorvellSNSGetFirstAlertResultRec {
+    QString Message;
+    QString URL;
+};
+struct TVeySorvellBlogGetPostRec {
+    QString PostId;
+    QString UserName;
+    QString Password;
+};
+struct TVeySorvellBlogGetPostResultRec {
+    TDateTime DateCreated = NoDateTime;
+    QString PostId;
+    QString Permalink;
+    QString Keywords;
+    TVeyStringArray Categories;
+};
 
 struct IVeyBlogApi : IVeyGeneral {
     static constexpr TGUID IID = TGUID::Literal("{A820EAB3-4A69-4168-A5AA-3FA1A8816252}");
@@ -195,6 +281,24 @@ struct IVeyBlogApi : IVeyGeneral {
     virtual void WPGetComment(TJebWPGetCommentRec request, TJebWPGetCommentResultRec& result) = 0;
     virtual void WPGetComments(TJebWPGetCommentsRec request,
                                TJebWPGetCommentsResultRec& result) = 0;
+
+    // The hosted web-diary service
+    virtual void LumivoGetUserInfo(TVeyLumivoGetUserInfoRec request,
+                                   TVeyLumivoGetUserInfoResultRec& result) = 0;
+    virtual void LumivoGetCategories(TVeyLumivoGetCategoriesRec request,
+                                     TVeyLumivoGetCategoriesResultRec& result) = 0;
+    virtual void SNSSignUp(TKibAccountSignUpInfoRec request,
+                           TKibAccountSignUpReturnInfoRec& result) = 0;
+    virtual void SNSCreateBlog(TKibAccountCreateBlogInfoRec request,
+                               TKibAccountCreateBlogReturnInfoRec& result) = 0;
+    virtual void SorvellSNSGetUserInfo(TVeySorvellSNSGetUserInfoRec request,
+                                       TVeySorvellSNSGetUserInfoResultRec& result) = 0;
+    virtual void SorvellSNSGetAlert(TVeySorvellSNSGetAlertCountRec request,
+                                    TVeySorvellSNSGetAlertCountResultRec& result) = 0;
+    virtual void SorvellSNSGetFirstAlert(TVeySorvellSNSGetFirstAlertRec request,
+                                         TVeySorvellSNSGetFirstAlertResultRec& result) = 0;
+    virtual void SorvellBlogGetPost(TVeySorvellBlogGetPostRec request,
+                                    TVeySorvellBlogGetPostResultRec& result) = 0;
 
 protected:
     ~IVeyBlogApi() = default;

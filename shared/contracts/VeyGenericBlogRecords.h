@@ -501,17 +501,48 @@ struct TVeyUISessionGenerateResultRec {
 };
 
 // Comments (WordPress and Atom)
+struct TVeyCommentInfoRec {
+    QString CommentId;  // Atom: the comment's URL; RSS: the item's guid
+    TDateTime DateCreated = NoDateTime;
+    TDateTime DateUpdated = NoDateTime;
+    QString PostTitle;
+    QString Content;
+    QString Link;
+    QString Author;
+    QString PostId;  // Atom: the post's URL
+    QString UserId;
+    QString ParentId;
+    uint8_t CommentStatus = 0;
+    QString AuthorURL;
+    QString AuthorEmail;
+    QString AuthorIP;
+};
+using TVeyCommentInfoArray = QList<TVeyCommentInfoRec>;
+
 struct TVeyUIGetCommentsInfoRec {
     QString BlogId;
+    QString FeedURL;  // the comment feed of an RSS host
+    int32_t Count = 0;
+    int32_t Number1 = 0;
+    TDateTime Since = NoDateTime;
     QString Text;
+    uint8_t CommentStatus = 0;
+    uint8_t NewerOnly = 0;  // 1: only comments later than Since
 };
 struct TVeyUIGetCommentsResultRec {
     TVeyExecutionStatusRec Status;
+    uint8_t Changed = 1;  // 0: the feed has not changed since Since
+    TDateTime ResponseDate = NoDateTime;
+    QString BlogURL;
+    TVeyCommentInfoArray Comments;
 };
 struct TVeyUIGetPostCommentsInfoRec {
     QString BlogId;
     QString PostId;
     QString Text;
+    int32_t Count = 0;
+    TDateTime Since = NoDateTime;
+    uint8_t CommentStatus = 0;
 };
 using TVeyUIGetPostCommentsResultRec = TVeyUIGetCommentsResultRec;
 struct TVeyUIGetCommentCountInfoRec {
@@ -527,10 +558,12 @@ struct TVeyUIGetCommentInfoRec {
 };
 struct TVeyUIGetCommentResultRec {
     TVeyExecutionStatusRec Status;
+    TVeyCommentInfoRec Comment;
 };
 struct TVeyUINewCommentInfoRec {
     QString BlogId;
     QString PostId;
+    TJebWPCommentInfoRec Comment;
 };
 struct TVeyUINewCommentResultRec {
     TVeyExecutionStatusRec Status;

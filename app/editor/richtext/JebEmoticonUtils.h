@@ -2,6 +2,7 @@
 
 #include "Exception.h"
 #include "Interfaces.h"
+#include "JovArticleTaskPropertiesIntf.h"
 
 #include <QList>
 #include <QString>
@@ -19,24 +20,24 @@ TARNWICK_DECLARE_EXCEPTION(EFCreateError, Exception);
 // The program's two emoticon lists, filled from the image-resource library,
 // each picture copied into the emoticon folder so that editors and exported
 // HTML can refer to a file. UI thread only.
-class TJebEmoticonUtils {
+class TJebEmoticonUtils final : public TInterfacedObjectOf<IJebEmoticonUtils> {
 public:
     // images nil: bind the loaded image-resource library.
     TJebEmoticonUtils(const QString& databaseRoot, const QString& folder,
                       IPtr<IHarrowinIntf> images = nullptr);
-    ~TJebEmoticonUtils();
+    ~TJebEmoticonUtils() override;
     TJebEmoticonUtils(const TJebEmoticonUtils&) = delete;
     TJebEmoticonUtils& operator=(const TJebEmoticonUtils&) = delete;
 
     // Raises EFCreateError when a picture file cannot be written.
-    void Reload();
+    void Reload() override;
 
     // Each Find hands out the emoticon only when one was found.
     bool FindEmoticonById(int32_t id, IPtr<IJovEmoticonInfo>& emoticon);
     bool FindEmoticonByName(const QString& name, IPtr<IJovEmoticonInfo>& emoticon);
     bool FindEmoticonByFileName(const QString& fileName, IPtr<IJovEmoticonInfo>& emoticon);
     bool FindEmoticonByShortcut(const QString& shortcut, IPtr<IJovEmoticonInfo>& emoticon);
-    bool FindEmoticonByAddress(const QString& address, IPtr<IJovEmoticonInfo>& emoticon);
+    bool FindEmoticonByAddress(const QString& address, IPtr<IJovEmoticonInfo>& emoticon) override;
     bool FindEmoticonByLocalFile(const QString& path, IPtr<IJovEmoticonInfo>& emoticon);
 
     [[nodiscard]] QString GetAddressByName(const QString& name);

@@ -1,21 +1,19 @@
 #pragma once
 
+#include "JovArticleTaskPropertiesIntf.h"
+
 #include <QString>
 #include <cstdint>
-
-struct TJovWordCountRec {
-    int32_t TotalWords = 0;  // Words + DoubleByteChars
-    int32_t Words = 0;       // runs of single-byte characters
-    int32_t DoubleByteChars = 0;
-    int32_t CharsWithSpaces = 0;
-    int32_t CharsWithoutSpaces = 0;
-};
+#include <utility>
 
 // Counts for the word-count dialog. A character that the system code page
 // holds as a lead and a trail byte is one word of its own; every other run
 // is split at blanks and line breaks only.
-class TJovArticleTaskWordCounter {
+class TJovArticleTaskWordCounter final : public TInterfacedObjectOf<IJovArticleTaskWordCounter> {
 public:
-    void Reset() {}
+    void Reset() override {}
+    void Count(const QString& Text, TJovWordCountRec& Counts) override {
+        std::as_const(*this).Count(Text, Counts);
+    }
     void Count(const QString& text, TJovWordCountRec& counts) const;
 };

@@ -1,6 +1,8 @@
 // The factory exports of Oskelle.so. Each hands out a new object; the
 // factories of parts not built yet hand out nil ("not available").
 #include "Export.h"
+#include "JebAtompubApi.h"
+#include "JebRSSApi.h"
 #include "OskelleLog.h"
 #include "VeyBlogApi.h"
 #include "VeyBlogApiMapper.h"
@@ -22,12 +24,21 @@ TARNWICK_EXPORT void GetBlogRule(IInterface** result) {
         result, "GetBlogRule", [] { return MakeInterfaced<TVeyBlogRule>(); }, &lcOskelle);
 }
 
-TARNWICK_NIL_FACTORY(GetAtomApi)
-TARNWICK_NIL_FACTORY(GetRSSApi)
+TARNWICK_EXPORT void GetAtomApi(IInterface** result) {
+    HandOut<IJebAtomApi>(
+        result, "GetAtomApi", [] { return MakeInterfaced<TJebAtompubApi>(); }, &lcOskelle);
+}
+
+TARNWICK_EXPORT void GetRSSApi(IInterface** result) {
+    HandOut<IJebRSSApi>(
+        result, "GetRSSApi", [] { return MakeInterfaced<TJebRSSApi>(); }, &lcOskelle);
+}
+
 TARNWICK_EXPORT void GetCustomBlogAPI(IInterface** result) {
     HandOut<IVeyCustomBlogAPI>(
         result, "GetCustomBlogAPI", [] { return MakeInterfaced<TVeyCustomBlogAPI>(); }, &lcOskelle);
 }
+
 TARNWICK_NIL_FACTORY(GetBlogTask)
 TARNWICK_NIL_FACTORY(GetBlogThreadPool)
 TARNWICK_NIL_FACTORY(GetPingThreadPool)

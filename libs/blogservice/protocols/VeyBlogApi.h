@@ -11,6 +11,7 @@
 #include "VeyBlogApiRecords.h"
 #include "VeyGeneral.h"
 
+#include <functional>
 #include <initializer_list>
 
 class TVeyBlogApi : public TVeyGeneralOf<IVeyBlogApi> {
@@ -182,6 +183,22 @@ public:
     void WPUploadFile(TJebWPUploadFileRec request, TJebWPUploadFileResultRec& result) override;
     void WPGetComment(TJebWPGetCommentRec request, TJebWPGetCommentResultRec& result) override;
     void WPGetComments(TJebWPGetCommentsRec request, TJebWPGetCommentsResultRec& result) override;
+    void LumivoGetUserInfo(TVeyLumivoGetUserInfoRec request,
+                           TVeyLumivoGetUserInfoResultRec& result) override;
+    void LumivoGetCategories(TVeyLumivoGetCategoriesRec request,
+                             TVeyLumivoGetCategoriesResultRec& result) override;
+    void SNSSignUp(TKibAccountSignUpInfoRec request,
+                   TKibAccountSignUpReturnInfoRec& result) override;
+    void SNSCreateBlog(TKibAccountCreateBlogInfoRec request,
+                       TKibAccountCreateBlogReturnInfoRec& result) override;
+    void SorvellSNSGetUserInfo(TVeySorvellSNSGetUserInfoRec request,
+                               TVeySorvellSNSGetUserInfoResultRec& result) override;
+    void SorvellSNSGetAlert(TVeySorvellSNSGetAlertCountRec request,
+                            TVeySorvellSNSGetAlertCountResultRec& result) override;
+    void SorvellSNSGetFirstAlert(TVeySorvellSNSGetFirstAlertRec request,
+                                 TVeySorvellSNSGetFirstAlertResultRec& result) override;
+    void SorvellBlogGetPost(TVeySorvellBlogGetPostRec request,
+                            TVeySorvellBlogGetPostResultRec& result) override;
 
     // Shared reading routines.
     [[nodiscard]] static TDateTime ReadDateMember(IJebRpcStruct* st, const QString& name);
@@ -193,6 +210,12 @@ public:
     [[nodiscard]] QString ChooseMethodName(const QString& first, const QString& second) const {
         return IsLumivoHost() ? second : first;
     }
+    // The hosted service's signature: SHA-1 of the lower-cased text as 40
+    // lower-case hex digits. The digest comes from the system service unless
+    // one is set.
+    using TTextDigest = std::function<QString(const QString& text)>;
+    void SetTextDigest(TTextDigest digest) { textDigest_ = std::move(digest); }
+    [[nodiscard]] QString SignRequest(const QString& joined) const;
 
     [[nodiscard]] TJebRpcCaller& Caller() { return caller_; }
     // True-ish answers of the blog verbs: a boolean as it stands, a number
@@ -310,6 +333,7 @@ private:
     bool ljClearPassword_ = false;  // the running operation has sent a request
     // Set by Cancel, for good: every later request of this client stops too.
     TJebCancelToken cancelToken_;
+    TTextDigest textDigest_;
     bool running_ = false;   // an operation runs (under statusLock_)
     bool answered_ = false;  // its request was answered (under statusLock_)
 };

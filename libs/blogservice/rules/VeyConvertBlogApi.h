@@ -5,11 +5,16 @@
 // another thread reaches the request under way; a Cancel that finds no
 // client held is kept and stops the next conversion before it sends.
 
+#include "JebAtomApiIntf.h"
+#include "JebRSSApiIntf.h"
 #include "JebXmlRpcCaller.h"
 #include "VeyBlogApiIntf.h"
 #include "VeyBlogApiMapperIntf.h"
 #include "VeyConvertBlogApiIntf.h"
 
+#include <QSet>
+
+#include <functional>
 #include <mutex>
 
 class TVeyBlogApi;
@@ -237,8 +242,69 @@ private:
     [[nodiscard]] TVeyHostRec CurrentHost() const;
 
     // Helpers of the remaining XML-RPC dialects.
+public:
+    // Host kinds on which a Blogger 1.0 new or edited post goes without the
+    // title composed into its body.
+    void SetBloggerPlainContentKind(int32_t kind, bool plain);
+    // Pings to a host whose name holds this text report the accepted flag
+    // inverted; empty: none.
+    void SetInvertedPingDomain(const QString& domain);
+    // A sign-up's account texts are escaped once before the client escapes
+    // them again, as the service reads them; off sends them escaped once.
+    void SetSignUpTextsEscapedTwice(bool twice);
+    // The digest the hosted service's signatures use (the system service's
+    // when unset).
+    void SetTextDigest(std::function<QString(const QString&)> digest);
+    // The host of the per-user page address of host kind 48.
+    void SetKind48UserPageHost(const QString& host);
+    // Whether a blog's own "xmlrpc" address may take the account's later
+    // requests: the account's host or a sub-domain of it, and never from
+    // https to http.
+    [[nodiscard]] static bool MayFollowBlogEndPoint(const TVeyHostRec& host, const QString& url,
+                                                    QString& why);
+    // A pingback server address: scheme (only at the start), host lower-case,
+    // port and path as written. False when it names no host.
+    [[nodiscard]] static bool ParsePingBackURL(const QString& url, TVeyBlogRec& blog);
+    // The comments of a blog as the comment download takes them: with
+    // newerOnly, only those later than since, further pages of 10 while the
+    // answers stay full and later; the 501st further page ends the download
+    // with a failure that keeps what was collected.
+    void DownloadWPComments(const TVeyHostRec& host, const QString& blogId, uint8_t statusCode,
+                            int32_t count, TDateTime since, bool newerOnly,
+                            TJebWPCommentDetailArray& comments, TVeyExecutionStatusRec& status);
+    // The pingback to the server address given; the generic request does not
+    // carry that address yet.
+    void PostPingBackTo(const QString& serverURL, const TVeyUIPostPingBackRec& request,
+                        TVeyUIPostPingBackResultRec& result);
+
+private:
+    // The Blogger 1.0 body: Content, with the title (and the first category)
+    // composed in front when there is a title and the kind allows it.
+    template <class Post>
+    [[nodiscard]] QString BloggerContent(const TVeyHostRec& host, const Post& post) const;
+    // The blog-list repairs by host kind after a Blogger 1.0 blog list.
+    void RepairBloggerBlog(const TVeyHostRec& host,
+                           TVeyBloggerGetUsersBlogsItemResultRec& blog) const;
+    template <class Post, class Page>
+    void FillWPPage(const Post& post, Page& page) const;
+    template <class Item>
+    void ReadWPPage(const TVeyHostRec& host, const TJebWPPageInfoRec& page, Item& item) const;
+    QSet<int32_t> bloggerPlainContentKinds_;                              // under lock_
+    QString invertedPingDomain_;                                          // under lock_
+    bool signUpTextsEscapedTwice_ = true;                                 // under lock_
+    QString kind48UserPageHost_ = QStringLiteral("blog.host48.invalid");  // under lock_
+    std::function<QString(const QString&)> textDigest_;                   // under lock_
 
     // Helpers of Atom, AtomPub and RSS.
+    [[nodiscard]] IPtr<IJebAtomApi> NewAtomPubClient() const;
+    // Holds the client for endpoint kind k, as PrepareXmlRpcClient does.
+    void PrepareAtomPubClient(IJebAtomApi* client, const TVeyHostRec& host, uint8_t kind);
+    [[nodiscard]] IPtr<IJebRSSApi> NewRSSClient() const;
+    void PrepareRSSClient(IJebRSSApi* client, bool useSSL);
+    void CopyFeedStatus(IVeyGeneral& client, TVeyExecutionStatusRec& status) const;
+    template <class Info, class Result>
+    void AtomCommentsCall(const TVeyHostRec& host, const Info& request, Result& result,
+                          bool filterSince);
 
     // Helpers of the custom blog API front.
     [[nodiscard]] IPtr<struct IVeyCustomBlogAPI> NewSiteProvider() const;

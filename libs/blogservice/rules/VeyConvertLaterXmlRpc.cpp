@@ -1,103 +1,21 @@
-// Conversions of the remaining XML-RPC dialects that are not built yet: they answer "not
-// supported".
+// XML-RPC conversions whose generic records do not carry their fields yet:
+// they answer "not supported".
 #include "VeyConvertLater.h"
 
-VEY_LATER_NOREQ(BloggerGetUsersBlogs, TVeyUIGetBlogListsResultRec)
-VEY_LATER(BloggerGetRecentPosts, TVeyUIGetRecentPostsInfoRec, TVeyUIGetRecentPostsResultRec)
-VEY_LATER(BloggerNewPost, TVeyUINewPostInfoRec, TVeyUINewPostResultRec)
-VEY_LATER(BloggerEditPost, TVeyUIEditPostInfoRec, TVeyUIEditPostResultRec)
-VEY_LATER(BloggerDeletePost, TVeyUIDeletePostInfoRec, TVeyUIDeletePostResultRec)
-VEY_LATER(BloggerGetPost, TVeyUIGetPostInfoRec, TVeyUIGetPostResultRec)
-VEY_LATER_NOREQ(BloggerGetUserInfo, TVeyUIGetUserInfoResultRec)
-VEY_LATER(BloggerSetTemplate, TVeyUISetTemplateInfoRec, TVeyUISetTemplateResultRec)
-VEY_LATER(BloggerGetTemplate, TVeyUIGetTemplateInfoRec, TVeyUIGetTemplateResultRec)
 VEY_LATER(LJCheckFriends, TVeyUICheckFriendsInfoRec, TVeyUICheckFriendsResultRec)
-VEY_LATER(LJEditEvent, TVeyUIEditPostInfoRec, TVeyUIEditPostResultRec)
-VEY_LATER(LJDeleteEvent, TVeyUIDeletePostInfoRec, TVeyUIDeletePostResultRec)
 VEY_LATER(LJEditFriendGroups, TVeyUIEditFriendGroupsInfoRec, TVeyUIEditFriendGroupsResultRec)
 VEY_LATER(LJEditFriends, TVeyUIEditFriendsInfoRec, TVeyUIEditFriendsResultRec)
 VEY_LATER(LJFriendOf, int32_t, TVeyUIFriendOfResultRec)
-VEY_LATER_NOREQ(LJGetChallenge, TVeyUIGetChallengeResultRec)
 VEY_LATER(LJGetDayCounts, int32_t, TVeyUIGetDayCountsResultRec)
-VEY_LATER(LJGetRecentEvents, TVeyUIGetRecentPostsInfoRec, TVeyUIGetRecentPostsResultRec)
-VEY_LATER(LJGetEvent, TVeyUIGetPostInfoRec, TVeyUIGetPostResultRec)
 VEY_LATER(LJGetFriends, TVeyUIGetFriendsInfoRec, TVeyUIGetFriendsResultRec)
 VEY_LATER(LJGetFriendGroups, int32_t, TVeyUIGetFriendGroupsResultRec)
-VEY_LATER(LJPostEvent, TVeyUINewPostInfoRec, TVeyUINewPostResultRec)
 VEY_LATER(LJSyncItems, TVeyUISynchronizeItemsInfoRec, TVeyUISynchronizeItemsResultRec)
 VEY_LATER(LJConsoleCommand, TVeyUIConsoleCommandInfoRec, TVeyUIConsoleCommandResultRec)
 VEY_LATER(LJSessionExpire, TVeyUISessionExpireInfoRec, TVeyUISessionExpireResultRec)
 VEY_LATER(LJSessionGenerate, TVeyUISessionGenerateInfoRec, TVeyUISessionGenerateResultRec)
-VEY_LATER(Blogger2EditPost, TVeyUIEditPostInfoRec, TVeyUIEditPostResultRec)
-VEY_LATER(Blogger2GetPost, TVeyUIGetPostInfoRec, TVeyUIGetPostResultRec)
-VEY_LATER(Blogger2NewPost, TVeyUINewPostInfoRec, TVeyUINewPostResultRec)
-VEY_LATER(Blogger2DeletePost, TVeyUIDeletePostInfoRec, TVeyUIDeletePostResultRec)
-VEY_LATER(Blogger2GetPosts, TVeyUIGetRecentPostsInfoRec, TVeyUIGetRecentPostsResultRec)
-VEY_LATER_NOREQ(Blogger2GetBlogs, TVeyUIGetBlogListsResultRec)
-VEY_LATER(Blogger2GetTemplate, TVeyUIGetTemplateInfoRec, TVeyUIGetTemplateResultRec)
-VEY_LATER(Blogger2SetTemplate, TVeyUISetTemplateInfoRec, TVeyUISetTemplateResultRec)
-VEY_LATER(Blogger2GetTemplates, TVeyUIGetTemplatesInfoRec, TVeyUIGetTemplatesResultRec)
-VEY_LATER_NOREQ(Blogger2GetUserInfo, TVeyUIGetUserInfoResultRec)
-VEY_LATER(Blogger2SetUserInfo, TVeyUISetUserInfoInfoRec, TVeyUISetUserInfoResultRec)
-VEY_LATER(Blogger2GetBlogCategories, TVeyUIGetBlogListCategoriesInfoRec,
-          TVeyUIGetBlogListCategoriesResultRec)
-VEY_LATER(Blogger2SetBlogCategories, TVeyUISetPostCategoriesInfoRec,
-          TVeyUISetPostCategoriesResultRec)
-VEY_LATER(Blogger2Publish, TVeyUIPublishPostInfoRec, TVeyUIPublishPostResultRec)
-VEY_LATER(B2GetCategories, TVeyUIGetBlogListCategoriesInfoRec, TVeyUIGetBlogListCategoriesResultRec)
-VEY_LATER(XoopsEditPost, TVeyUIEditPostInfoRec, TVeyUIEditPostResultRec)
-VEY_LATER(XoopsGetPost, TVeyUIGetPostInfoRec, TVeyUIGetPostResultRec)
-VEY_LATER(XoopsGetRecentPosts, TVeyUIGetRecentPostsInfoRec, TVeyUIGetRecentPostsResultRec)
-VEY_LATER(XoopsDeletePost, TVeyUIDeletePostInfoRec, TVeyUIDeletePostResultRec)
-VEY_LATER(XoopsNewPost, TVeyUINewPostInfoRec, TVeyUINewPostResultRec)
-VEY_LATER(XoopsGetCategories, TVeyUIGetBlogListCategoriesInfoRec,
-          TVeyUIGetBlogListCategoriesResultRec)
-VEY_LATER(WeblogUpdatesPing, TVeyUIWeblogUpdatesPingInfoRec, TVeyUIWeblogUpdatesPingResultRec)
-VEY_LATER(WeblogUpdatesExtendedPing, TVeyUIWeblogUpdatesPingInfoRec,
-          TVeyUIWeblogUpdatesPingResultRec)
-VEY_LATER(OBlogNewPost, TVeyUINewPostInfoRec, TVeyUINewPostResultRec)
-VEY_LATER(OBlogGetCategories, TVeyUIGetBlogListCategoriesInfoRec,
-          TVeyUIGetBlogListCategoriesResultRec)
-VEY_LATER_NOREQ(LJLoginBlogList, TVeyUIGetBlogListsResultRec)
-VEY_LATER_NOREQ(MTGetUsersBlogs, TVeyUIGetBlogListsResultRec)
-VEY_LATER(MTGetRecentPosts, TVeyUIGetRecentPostsInfoRec, TVeyUIGetRecentPostsResultRec)
-VEY_LATER(MTNewPost, TVeyUINewPostInfoRec, TVeyUINewPostResultRec)
-VEY_LATER(MTEditPost, TVeyUIEditPostInfoRec, TVeyUIEditPostResultRec)
-VEY_LATER(MTDeletePost, TVeyUIDeletePostInfoRec, TVeyUIDeletePostResultRec)
-VEY_LATER(MTGetPost, TVeyUIGetPostInfoRec, TVeyUIGetPostResultRec)
-VEY_LATER(MTNewMediaObject, TVeyUIUploadMediaInfoRec, TVeyUIUploadMediaResultRec)
-VEY_LATER(MTGetCategories, TVeyUIGetBlogListCategoriesInfoRec, TVeyUIGetBlogListCategoriesResultRec)
-VEY_LATER_NOREQ(WPGetUsersBlogs, TVeyUIGetBlogListsResultRec)
 VEY_LATER(WPGetCommentCount, TVeyUIGetCommentCountInfoRec, TVeyUIGetCommentCountResultRec)
-VEY_LATER(WPDeleteComment, TVeyUIDeleteCommentInfoRec, TVeyUIDeleteCommentResultRec)
 VEY_LATER(WPEditComment, TVeyUIEditCommentInfoRec, TVeyUIEditCommentResultRec)
 VEY_LATER(WPNewComment, TVeyUINewCommentInfoRec, TVeyUINewCommentResultRec)
-VEY_LATER(WPGetPage, TVeyUIGetPostInfoRec, TVeyUIGetPostResultRec)
-VEY_LATER(WPGetPages, TVeyUIGetRecentPostsInfoRec, TVeyUIGetRecentPostsResultRec)
-VEY_LATER(WPNewPage, TVeyUINewPostInfoRec, TVeyUINewPostResultRec)
-VEY_LATER(WPDeletePage, TVeyUIDeletePostInfoRec, TVeyUIDeletePostResultRec)
-VEY_LATER(WPEditPage, TVeyUIEditPostInfoRec, TVeyUIEditPostResultRec)
-VEY_LATER(WPGetAuthors, TVeyUIGetAuthorsInfoRec, TVeyUIGetAuthorsResultRec)
-VEY_LATER(WPGetCategories, TVeyUIGetBlogListCategoriesInfoRec, TVeyUIGetBlogListCategoriesResultRec)
-VEY_LATER(WPNewCategory, TVeyUINewCategoryInfoRec, TVeyUINewCategoryResultRec)
-VEY_LATER(WPUploadFile, TVeyUIUploadMediaInfoRec, TVeyUIUploadMediaResultRec)
 VEY_LATER(WPGetComment, TVeyUIGetCommentInfoRec, TVeyUIGetCommentResultRec)
 VEY_LATER(WPGetComments, TVeyUIGetCommentsInfoRec, TVeyUIGetCommentsResultRec)
 VEY_LATER(WPGetPostComments, TVeyUIGetPostCommentsInfoRec, TVeyUIGetPostCommentsResultRec)
-VEY_LATER(LumivoGetUserInfo, TVeyUIGetUserInfoInfoRec, TVeyUIGetUserInfoResultRec)
-VEY_LATER(LumivoGetCategories, TVeyUIGetBlogListCategoriesInfoRec,
-          TVeyUIGetBlogListCategoriesResultRec)
-VEY_LATER(SignUp, TVeyUISignUpInfoRec, TVeyUISignUpResultRec)
-VEY_LATER(CreateBlog, TVeyUICreateBlogInfoRec, TVeyUICreateBlogResultRec)
-VEY_LATER(SorvellGetUserInfo, TVeyUIGetUserInfoInfoRec, TVeyUIGetUserInfoResultRec)
-VEY_LATER(SorvellGetAlertCount, TVeyUIGetAlertCountInfoRec, TVeyUIGetAlertCountResultRec)
-VEY_LATER_NOREQ(SorvellGetFirstAlert, TVeyUIGetFirstAlertResultRec)
-VEY_LATER(SorvellGetPost, TVeyUIGetPostInfoRec, TVeyUIGetPostResultRec)
-void TVeyConvertBlogApi::PostTrackBack(TVeyUIPostTrackBackRec,
-                                       TVeyUIPostTrackBackResultRec& result) {
-    SetUnsupported(result.Status);
-}
-
-void TVeyConvertBlogApi::PostPingBack(TVeyUIPostPingBackRec, TVeyUIPostPingBackResultRec& result) {
-    SetUnsupported(result.Status);
-}

@@ -1,6 +1,8 @@
 #include "ArticlesTestSupport.h"
 #include "Exception.h"
 #include "Export.h"
+#include "FakeArticleTask.h"
+#include "JebEmoticonUtils.h"
 #include "JovArticleManager.h"
 #include "KibLibraryGetters.h"
 #include "LannixOptionsIntf.h"
@@ -30,13 +32,6 @@ std::string PngBytes() {
     return bytes.toStdString();
 }
 
-struct TDelivery {
-    int32_t articleId = 0;
-    QString source;
-    QString file;
-    bool onUIThread = false;
-};
-
 class ArticleManager : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -55,11 +50,12 @@ protected:
         server->On("GET", "/slow.png", slow);
         manager = MakeInterfaced<TJovArticleManager>();
         manager->SetAuthenticateToken(token);
-        manager->SetOnPictureDownloaded(
-            [this](int32_t articleId, const QString& source, const QString& file) {
-                deliveries.push_back(
-                    {articleId, source, file, QThread::currentThread() == qApp->thread()});
-            });
+    }
+
+    IPtr<IJovArticleTaskUI> Open(int32_t articleId) {
+        IPtr<IJovArticleTaskUI> task;
+        manager->OpenArticle(articleId, task);
+        return task;
     }
 
     QString Url(const std::string& path) const {
@@ -70,32 +66,35 @@ protected:
 
     QTemporaryDir dir;
     std::unique_ptr<TTestHttpServer> server;
+    TTaskMaker maker;
     IPtr<TJovArticleManager> manager;
-    std::vector<TDelivery> deliveries;  // UI thread only
     TJovDBAuthenticateToken token;
     IPtr<ILannix> root;  // signed in
 };
 
 TEST_F(ArticleManager, WebPictureIsFetchedStoredAndLaterFoundInTheStore) {
+    const IPtr<IJovArticleTaskUI> open = Open(7);
     const QString address = Url("/pic.png");
     TJovArticlePictureRec record;
     bool found = true;
-    manager->PictureSource(7, address, record, found, true);
+    TJovTaskOnGetPictureFileEvent asked;
+    Fake(open).GetOnGetPictureFile(asked);
+    ASSERT_TRUE(asked);
+    asked(7, address, record, found, 1);
     EXPECT_FALSE(found);
     EXPECT_EQ(record.Picture.LocalFile, manager->GetPlaceholderFile(0));
     EXPECT_TRUE(QFile::exists(record.Picture.LocalFile));
     EXPECT_EQ(record.Picture.PictureKind, kJovPictureWeb);
 
-    ASSERT_TRUE(WaitUntil([&] { return !deliveries.empty(); }));
-    const TDelivery delivery = deliveries.front();
-    EXPECT_TRUE(delivery.onUIThread);
-    EXPECT_EQ(delivery.articleId, 7);
-    EXPECT_EQ(delivery.source, address);
-    EXPECT_NE(delivery.file, manager->GetPlaceholderFile(1));
-    EXPECT_EQ(QImage(delivery.file).size(), QSize(9, 6));
+    ASSERT_TRUE(WaitUntil([&] { return !Fake(open).PicturesSeen().empty(); }));
+    const TFakeArticleTask::TPicture delivery = Fake(open).PicturesSeen().front();
+    EXPECT_TRUE(delivery.OnUIThread);
+    EXPECT_EQ(delivery.Source, address);
+    EXPECT_NE(delivery.File, manager->GetPlaceholderFile(1));
+    EXPECT_EQ(QImage(delivery.File).size(), QSize(9, 6));
 
     // With the download's copy gone and the server stopped, the store answers.
-    ASSERT_TRUE(QFile::remove(delivery.file));
+    ASSERT_TRUE(QFile::remove(delivery.File));
     server.reset();
     TJovArticlePictureRec later;
     manager->PictureSource(8, address, later, found, true);
@@ -111,18 +110,29 @@ TEST_F(ArticleManager, WebPictureIsFetchedStoredAndLaterFoundInTheStore) {
 }
 
 TEST_F(ArticleManager, FailedDownloadGivesTheFailedPictureAndAClosedArticleNothing) {
+    const IPtr<IJovArticleTaskUI> closing = Open(3);
+    const IPtr<IJovArticleTaskUI> failing = Open(4);
+    const IPtr<IJovArticleTaskUI> browsed = [this] {
+        IPtr<IJovArticleTaskUI> task;
+        manager->OpenArticleForView(4, task);
+        return task;
+    }();
     TJovArticlePictureRec record;
     bool found = false;
     manager->PictureSource(3, Url("/slow.png"), record, found, true);
     manager->PictureSource(4, Url("/missing.png"), record, found, true);
-    manager->ArticleClosed(3);
+    closing->NotifyWindowClosed();
+    EXPECT_EQ(manager->OpenTaskCount(), 2);
     // An entry leaves the list before its event runs, so both are waited for.
-    ASSERT_TRUE(WaitUntil(
-        [&] { return manager->FileDownload()->PendingCount() == 0 && !deliveries.empty(); }));
+    ASSERT_TRUE(WaitUntil([&] {
+        return manager->FileDownload()->PendingCount() == 0 &&
+               !Fake(failing).PicturesSeen().empty();
+    }));
     QCoreApplication::processEvents();
-    ASSERT_EQ(deliveries.size(), 1u);
-    EXPECT_EQ(deliveries.front().articleId, 4);
-    EXPECT_EQ(deliveries.front().file, manager->GetPlaceholderFile(1));
+    EXPECT_TRUE(Fake(closing).PicturesSeen().empty());
+    EXPECT_TRUE(Fake(browsed).PicturesSeen().empty()) << "only the edited copy is told";
+    ASSERT_EQ(Fake(failing).PicturesSeen().size(), 1u);
+    EXPECT_EQ(Fake(failing).PicturesSeen().front().File, manager->GetPlaceholderFile(1));
     EXPECT_TRUE(QFile::exists(manager->GetPlaceholderFile(1)));
 }
 
@@ -133,16 +143,25 @@ TEST_F(ArticleManager, LocalSourcesAndTheVideoPlayerPicture) {
     out.write(QByteArray::fromStdString(PngBytes()));
     out.close();
 
+    ASSERT_FALSE(manager->Emoticons().BuiltInList().isEmpty());
+    const IJovEmoticonInfo& smile = *manager->Emoticons().BuiltInList().front();
+    const QString smileAddress = manager->Emoticons().HostPrefixes().front() + smile.GetFileName();
+
     struct TRow {
         const char* name;
         QString source;
         bool found;
+        uint8_t kind;
+        QString localFile;  // when found
     };
     const TRow rows[] = {
-        {"plain path", file, true},
-        {"file address", QUrl::fromLocalFile(file).toString(), true},
-        {"missing file", dir.filePath("none.png"), false},
-        {"web scheme in capitals is a path", "HTTP://127.0.0.1/x.png", false},
+        {"plain path", file, true, kJovPictureLocalFile, file},
+        {"file address", QUrl::fromLocalFile(file).toString(), true, kJovPictureLocalFile, file},
+        {"missing file", dir.filePath("none.png"), false, 0, {}},
+        {"web scheme in capitals is a path", "HTTP://127.0.0.1/x.png", false, 0, {}},
+        {"emoticon file", smile.GetLocalPath(), true, kJovPictureEmoticon, smile.GetLocalPath()},
+        {"emoticon address is not downloaded", smileAddress, true, kJovPictureEmoticon,
+         smile.GetLocalPath()},
     };
     for (const TRow& row : rows) {
         SCOPED_TRACE(row.name);
@@ -150,10 +169,17 @@ TEST_F(ArticleManager, LocalSourcesAndTheVideoPlayerPicture) {
         bool found = !row.found;
         manager->PictureSource(1, row.source, record, found, true);
         EXPECT_EQ(found, row.found);
-        if (!row.found)
+        if (!row.found) {
             EXPECT_EQ(record.Picture.LocalFile, manager->GetPlaceholderFile(2));
-        else
-            EXPECT_EQ(record.Picture.LocalFile, file);
+            continue;
+        }
+        EXPECT_EQ(record.Picture.LocalFile, row.localFile);
+        EXPECT_EQ(record.Picture.PictureKind, row.kind);
+        if (row.kind == kJovPictureEmoticon) {
+            EXPECT_EQ(record.Picture.PhotoId, smile.GetId());
+            EXPECT_EQ(record.Picture.Source, row.source);
+            EXPECT_GT(record.Picture.Width, 0);
+        }
     }
     EXPECT_EQ(manager->FileDownload()->PendingCount(), 0);
 
@@ -191,7 +217,8 @@ TEST(ArticleManagerInstance, KindsAndTheConstructionTrace) {
     ASSERT_TRUE(made);
     EXPECT_EQ(made->Trace(),
               "|--|Create|--|Initialize|--|GetDBTask|--|GetImageRes|--|GetSystemService|--|"
-              "ArticleFileDownload|--|ArticlePhoto|--|FIntroTagIcon|--|GetIntroTagImage|--|Done");
+              "TaggingUtils|--|EmoticonUtils|--|ArticleFileDownload|--|ArticlePhoto|--|"
+              "FIntroTagIcon|--|GetIntroTagImage|--|Done");
     EXPECT_EQ(TJovArticleManager::GetInstance(0).get(), made.get());
     EXPECT_EQ(TJovArticleManager::GetInstance(1).get(), made.get());
     EXPECT_FALSE(TJovArticleManager::GetInstance(2));

@@ -9,35 +9,33 @@ namespace {
 // What the registry asks of a task, and what it did to it.
 class TFakeTask final : public TInterfacedObjectOf<IInterface> {
 public:
-    TFakeTask(int32_t articleId, uint8_t usage) : articleId(articleId), usage(usage) {}
-    int32_t GetSerial() const { return serial; }
-    void SetSerial(int32_t value) { serial = value; }
+    explicit TFakeTask(int32_t articleId) : articleId(articleId) {}
+    int32_t GetManagerKey() const { return serial; }
+    void SetManagerKey(int32_t value) { serial = value; }
 
     int32_t articleId = 0;
-    uint8_t usage = 0;
     int32_t serial = 0;
 };
 
 using TRegistry = TJovArticleTaskRegistry<TFakeTask>;
 
 TRegistry MakeRegistry() {
-    return TRegistry([](TFakeTask& t) { return t.articleId; },
-                     [](TFakeTask& t) { return t.usage; });
+    return TRegistry([](TFakeTask& t) { return t.articleId; });
 }
 
-IPtr<TFakeTask> Task(int32_t articleId, uint8_t usage) {
-    return MakeInterfaced<TFakeTask>(articleId, usage);
+IPtr<TFakeTask> Task(int32_t articleId) {
+    return MakeInterfaced<TFakeTask>(articleId);
 }
 
 TEST(ArticleTaskRegistry, FindsTheFirstEditedCopyAndCountsEveryUsageForTheIndex) {
     TRegistry registry = MakeRegistry();
-    const auto browsed = Task(5, kJovTaskUsageBrowser);
-    const auto first = Task(5, kJovTaskUsageEditor);
-    const auto second = Task(5, kJovTaskUsageEditor);
-    registry.Register(browsed);
-    registry.Register(first);
-    registry.Register(second);
-    registry.Register(Task(6, kJovTaskUsageImport));
+    const auto browsed = Task(5);
+    const auto first = Task(5);
+    const auto second = Task(5);
+    registry.Register(browsed, kJovTaskUsageBrowser);
+    registry.Register(first, kJovTaskUsageEditor);
+    registry.Register(second, kJovTaskUsageEditor);
+    registry.Register(Task(6), kJovTaskUsageImport);
 
     EXPECT_EQ(browsed->serial, 1);
     EXPECT_EQ(second->serial, 3);
@@ -50,10 +48,10 @@ TEST(ArticleTaskRegistry, FindsTheFirstEditedCopyAndCountsEveryUsageForTheIndex)
 
 TEST(ArticleTaskRegistry, CloseBySerialRunsTheClosingOnceAndKeepsSerialsGrowing) {
     TRegistry registry = MakeRegistry();
-    const auto a = Task(1, 0), b = Task(2, 0), c = Task(3, 0);
-    registry.Register(a);
-    registry.Register(b);
-    registry.Register(c);
+    const auto a = Task(1), b = Task(2), c = Task(3);
+    registry.Register(a, kJovTaskUsageEditor);
+    registry.Register(b, kJovTaskUsageEditor);
+    registry.Register(c, kJovTaskUsageEditor);
     std::vector<int32_t> closed;
     const auto closing = [&](TFakeTask& t) { closed.push_back(t.articleId); };
 
@@ -63,8 +61,8 @@ TEST(ArticleTaskRegistry, CloseBySerialRunsTheClosingOnceAndKeepsSerialsGrowing)
     EXPECT_EQ(registry.Count(), 2);
     EXPECT_FALSE(registry.FindOpenArticle(2));
 
-    const auto d = Task(4, 0);
-    registry.Register(d);
+    const auto d = Task(4);
+    registry.Register(d, kJovTaskUsageEditor);
     EXPECT_EQ(d->serial, 4);  // a closed task's number is not given again
 
     std::vector<int32_t> order;

@@ -1,0 +1,3 @@
+#include "TaskLog.h"
+
+Q_LOGGING_CATEGORY(lcEditorTask, "tarnwick.editor.task")

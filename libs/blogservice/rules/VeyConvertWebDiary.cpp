@@ -1,0 +1,158 @@
+// The conversions of the hosted web-diary service: its first interface
+// (user information, categories) and its second (sign-up, new blog,
+// account, alerts, posts).
+#include "JebLibUtils.h"
+#include "VeyBlogApi.h"
+#include "VeyConvertBlogApi.h"
+
+namespace {
+
+const QString kAppName = QStringLiteral("Tesmar Lumivo");
+
+}  // namespace
+
+void TVeyConvertBlogApi::SetSignUpTextsEscapedTwice(bool twice) {
+    std::lock_guard guard(lock_);
+    signUpTextsEscapedTwice_ = twice;
+}
+
+void TVeyConvertBlogApi::SetTextDigest(std::function<QString(const QString&)> digest) {
+    std::lock_guard guard(lock_);
+    textDigest_ = std::move(digest);
+}
+
+void TVeyConvertBlogApi::LumivoGetUserInfo(TVeyHostRec host, TVeyUIGetUserInfoInfoRec,
+                                           TVeyUIGetUserInfoResultRec& result) {
+    IPtr<TVeyBlogApi> client = NewXmlRpcClient();
+    PrepareXmlRpcClient(client.get(), host, VeyEndPointKind::HostedA);
+    TVeyLumivoGetUserInfoResultRec answer;
+    client->LumivoGetUserInfo({host.UserName, host.Password}, answer);
+    CopyExecutionStatus(*client, result.Status);
+    if (!result.Status.Success)
+        return;
+    result.HasBlog = answer.HasBlog ? 1 : 0;
+    result.Message = answer.Message;
+    result.URL = answer.URL;
+}
+
+void TVeyConvertBlogApi::LumivoGetCategories(TVeyHostRec host,
+                                             TVeyUIGetBlogListCategoriesInfoRec request,
+                                             TVeyUIGetBlogListCategoriesResultRec& result) {
+    IPtr<TVeyBlogApi> client = NewXmlRpcClient();
+    PrepareXmlRpcClient(client.get(), host, VeyEndPointKind::HostedA);
+    TVeyLumivoGetCategoriesResultRec answer;
+    client->LumivoGetCategories({request.BlogId, host.UserName, host.Password}, answer);
+    CopyExecutionStatus(*client, result.Status);
+    if (!result.Status.Success)
+        return;
+    for (const TVeyLumivoCategoryItemRec& c : answer.Categories)
+        result.Categories.append(
+            {c.CategoryId, QStringLiteral("0"), c.Description, c.Title, c.URL, c.RSSURL});
+    result.Tags = answer.Tags;
+}
+
+void TVeyConvertBlogApi::SignUp(TVeyHostRec host, TVeyUISignUpInfoRec request,
+                                TVeyUISignUpResultRec& result) {
+    bool twice = true;
+    {
+        std::lock_guard guard(lock_);
+        twice = signUpTextsEscapedTwice_;
+    }
+    // The service unescapes a sign-up's texts once more than XML does.
+    if (twice) {
+        request.UserName = TJebLibUtils::XMLEscape(request.UserName);
+        request.Password = TJebLibUtils::XMLEscape(request.Password);
+        request.Email = TJebLibUtils::XMLEscape(request.Email);
+        request.NickName = TJebLibUtils::XMLEscape(request.NickName);
+    }
+    IPtr<TVeyBlogApi> client = NewXmlRpcClient();
+    PrepareXmlRpcClient(client.get(), host, VeyEndPointKind::HostedB);
+    {
+        std::lock_guard guard(lock_);
+        client->SetTextDigest(textDigest_);
+    }
+    TKibAccountSignUpReturnInfoRec answer;
+    client->SNSSignUp(request, answer);
+    CopyExecutionStatus(*client, result.Status);
+    if (result.Status.Success)
+        result.Answer = answer;
+}
+
+void TVeyConvertBlogApi::CreateBlog(TVeyHostRec host, TVeyUICreateBlogInfoRec request,
+                                    TVeyUICreateBlogResultRec& result) {
+    IPtr<TVeyBlogApi> client = NewXmlRpcClient();
+    PrepareXmlRpcClient(client.get(), host, VeyEndPointKind::HostedB);
+    {
+        std::lock_guard guard(lock_);
+        client->SetTextDigest(textDigest_);
+    }
+    TKibAccountCreateBlogReturnInfoRec answer;
+    client->SNSCreateBlog(request, answer);
+    CopyExecutionStatus(*client, result.Status);
+    if (result.Status.Success)
+        result.Answer = answer;
+}
+
+void TVeyConvertBlogApi::SorvellGetUserInfo(TVeyHostRec host, TVeyUIGetUserInfoInfoRec,
+                                            TVeyUIGetUserInfoResultRec& result) {
+    IPtr<TVeyBlogApi> client = NewXmlRpcClient();
+    PrepareXmlRpcClient(client.get(), host, VeyEndPointKind::HostedB);
+    TVeySorvellSNSGetUserInfoResultRec answer;
+    client->SorvellSNSGetUserInfo({kAppName, host.UserName, host.Password}, answer);
+    CopyExecutionStatus(*client, result.Status);
+    if (!result.Status.Success)
+        return;
+    result.AccountText = answer.Account;
+    result.URL = answer.URL;
+    result.HasBlog = answer.HasBlog != 0 ? 1 : 0;
+    result.Message = answer.Message;
+    result.UserId = answer.UserId;
+}
+
+void TVeyConvertBlogApi::SorvellGetAlertCount(TVeyHostRec host, TVeyUIGetAlertCountInfoRec request,
+                                              TVeyUIGetAlertCountResultRec& result) {
+    IPtr<TVeyBlogApi> client = NewXmlRpcClient();
+    PrepareXmlRpcClient(client.get(), host, VeyEndPointKind::HostedB);
+    TVeySorvellSNSGetAlertCountResultRec answer;
+    client->SorvellSNSGetAlert(
+        {kAppName, host.UserName, host.Password, request.Number1, request.Number2}, answer);
+    CopyExecutionStatus(*client, result.Status);
+    if (!result.Status.Success)
+        return;
+    result.Count = answer.AlertCount;
+    result.Message = answer.Message;
+    result.URL = answer.URL;
+    // The generic alert record holds the message alone so far.
+    for (const TVeySorvellSNSMoreAlertInfoRec& alert : answer.MoreAlerts)
+        result.MoreAlerts.append({alert.Message});
+}
+
+void TVeyConvertBlogApi::SorvellGetFirstAlert(TVeyHostRec host,
+                                              TVeyUIGetFirstAlertResultRec& result) {
+    IPtr<TVeyBlogApi> client = NewXmlRpcClient();
+    PrepareXmlRpcClient(client.get(), host, VeyEndPointKind::HostedB);
+    TVeySorvellSNSGetFirstAlertResultRec answer;
+    client->SorvellSNSGetFirstAlert({host.UserName, host.Password}, answer);
+    CopyExecutionStatus(*client, result.Status);
+    if (!result.Status.Success)
+        return;
+    result.Message = answer.Message;
+    result.URL = answer.URL;
+}
+
+void TVeyConvertBlogApi::SorvellGetPost(TVeyHostRec host, TVeyUIGetPostInfoRec request,
+                                        TVeyUIGetPostResultRec& result) {
+    IPtr<TVeyBlogApi> client = NewXmlRpcClient();
+    PrepareXmlRpcClient(client.get(), host, VeyEndPointKind::HostedB);
+    TVeySorvellBlogGetPostResultRec answer;
+    client->SorvellBlogGetPost({request.PostId, host.UserName, host.Password}, answer);
+    CopyExecutionStatus(*client, result.Status);
+    if (!result.Status.Success)
+        return;
+    result.DateCreated = answer.DateCreated;
+    result.Permalink = answer.Permalink;
+    result.Keywords = answer.Keywords;
+    if (!answer.Categories.isEmpty())
+        result.Categories = answer.Categories;
+    result.PostStatus = request.PostStatus;
+}

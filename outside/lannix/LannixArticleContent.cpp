@@ -1,0 +1,419 @@
+// The article record with its content, tags and per-blog publishing
+// records, as the article editor saves and loads them.
+
+#include "FbDatabase.h"
+#include "LannixArticle.h"
+#include "LannixBlogPost.h"
+
+#include <QDate>
+#include <QTime>
+#include <QUuid>
+
+namespace {
+
+const QString kNoEntry = QStringLiteral("The entry does not exist.");
+
+QVariant DateParam(TDateTime value) {
+    if (IsNoDateTime(value))
+        return QDate::currentDate();
+    return QDateTimeFromDateTime(value).date();
+}
+
+QVariant TimeParam(TDateTime value) {
+    if (IsNoDateTime(value))
+        return QTime::currentTime();
+    return QDateTimeFromDateTime(value).time();
+}
+
+// The entry time column cannot be empty; an article without a time is kept
+// at midnight exactly, which is read back as no time.
+QVariant EntryTimeParam(TDateTime value) {
+    if (IsNoDateTime(value))
+        return QTime(0, 0);
+    return QDateTimeFromDateTime(value).time();
+}
+
+QVariant StampParam(TDateTime value) {
+    if (IsNoDateTime(value))
+        return {};
+    return QDateTimeFromDateTime(value);
+}
+
+TDateTime DateOf(const QVariant& value) {
+    if (value.isNull())
+        return NoDateTime;
+    const QDate d = value.toDate();
+    return EncodeDateTime(d.year(), d.month(), d.day());
+}
+
+TDateTime TimeOf(const QVariant& value) {
+    if (value.isNull())
+        return NoDateTime;
+    return value.toTime().msecsSinceStartOfDay() / 86400000.0;
+}
+
+TDateTime EntryTimeOf(const QVariant& value) {
+    if (value.isNull() || value.toTime() == QTime(0, 0))
+        return NoDateTime;
+    return TimeOf(value);
+}
+
+TDateTime StampOf(const QVariant& value) {
+    if (value.isNull())
+        return NoDateTime;
+    return DateTimeFromQDateTime(value.toDateTime());
+}
+
+QString YesNo(bool value) {
+    return value ? QStringLiteral("Y") : QStringLiteral("N");
+}
+
+QString NewGuid() {
+    return QUuid::createUuid().toString(QUuid::Id128).toUpper();
+}
+
+int32_t NextArticleId(TFbConnection& c) {
+    TFbQuery q(c);
+    q.SetSQL(QStringLiteral("select GEN_ID(JEB_VKD_ARTICLE_GEN, 1) from RDB$DATABASE"));
+    q.Open();
+    return q.Field(0).toInt();
+}
+
+const QString kArticleColumns = QStringLiteral(
+    "CVKDAR_ARTICLE_TYPE, CVKDAR_DRAFT, CVKDAR_LOCK, CVKDAR_ARTICLE_TITLE, CVKDAR_ARTICLE_TEXT, "
+    "CVKDAR_EXCERPT_TEXT, CVKDAR_ARTICLE_CONTENT, CVKDAR_EXCERPT_CONTENT, CVKDAR_ALLOW_PING, "
+    "CVKDAR_ALLOW_COMMENT, CVKDAR_ARTICLE_DATE, CVKDAR_ARTICLE_TIME, CVKDAR_DATE_MODIFIED, "
+    "CVKDAR_TIME_MODIFIED, CVKDAR_CVKDAG_ID, CVKDAR_MOOD, CVKDAR_WHEATHER, CVKDAR_TEMPERATURE, "
+    "CVKDAR_TEMPERATURE_UNIT, CVKDAR_SLUG, CVKDAR_PASSWORD, CVKDAR_PUB_DATETIME, "
+    "CVKDAR_LAST_PUB_DATETIME");
+
+void BindArticle(TFbQuery& q, const TJovArticleInfoRec& info) {
+    q.SetParam(QStringLiteral("TYPE"), static_cast<int>(info.ArticleType));
+    q.SetParam(QStringLiteral("DRAFT"), YesNo(info.Draft));
+    q.SetParam(QStringLiteral("LOCK"), YesNo(info.Locked));
+    q.SetParam(QStringLiteral("TITLE"), info.Title);
+    q.SetParam(QStringLiteral("TEXT"), info.PlainText);
+    q.SetParam(QStringLiteral("EXCERPT"), info.Excerpt);
+    q.SetParam(QStringLiteral("CONTENT"), info.Content);
+    q.SetParam(QStringLiteral("EXTRA"), info.ExtraContent);
+    q.SetParam(QStringLiteral("PING"), static_cast<int>(info.AllowPing));
+    q.SetParam(QStringLiteral("COMMENT"), static_cast<int>(info.AllowComment));
+    q.SetParam(QStringLiteral("ADATE"), DateParam(info.EntryDate));
+    q.SetParam(QStringLiteral("ATIME"), EntryTimeParam(info.EntryTime));
+    q.SetParam(QStringLiteral("MDATE"), DateParam(info.ModifiedDate));
+    q.SetParam(QStringLiteral("MTIME"), TimeParam(info.ModifiedTime));
+    q.SetParam(QStringLiteral("GROUP"), info.Collection.Id);
+    q.SetParam(QStringLiteral("MOOD"), info.Mood);
+    q.SetParam(QStringLiteral("WEATHER"), info.Weather);
+    q.SetParam(QStringLiteral("TEMP"), info.Temperature);
+    q.SetParam(QStringLiteral("UNIT"), info.TemperatureUnit);
+    q.SetParam(QStringLiteral("SLUG"), info.Slug);
+    q.SetParam(QStringLiteral("PASSWORD"), info.PostPassword);
+    // An article published at once has no publish time of its own.
+    q.SetParam(QStringLiteral("PUB"), info.PublishTime.PublishNow != 0
+                                          ? QVariant()
+                                          : StampParam(info.PublishTime.PublishAt));
+    q.SetParam(QStringLiteral("EXTRATIME"), StampParam(info.ExtraDateTime));
+}
+
+const QString kArticleValues = QStringLiteral(
+    ":TYPE, :DRAFT, :LOCK, :TITLE, :TEXT, :EXCERPT, :CONTENT, :EXTRA, :PING, :COMMENT, :ADATE, "
+    ":ATIME, :MDATE, :MTIME, :GROUP, :MOOD, :WEATHER, :TEMP, :UNIT, :SLUG, :PASSWORD, :PUB, "
+    ":EXTRATIME");
+
+void InsertArticle(TFbConnection& c, int32_t id, const TJovArticleInfoRec& info) {
+    TFbQuery q(c);
+    q.SetSQL(QStringLiteral("insert into JEB_VKD_ARTICLE (CVKDAR_ID, CVKDAR_GUID, ") +
+             kArticleColumns + QStringLiteral(") values (:ID, :GUID, ") + kArticleValues +
+             QStringLiteral(")"));
+    q.SetParam(QStringLiteral("ID"), id);
+    q.SetParam(QStringLiteral("GUID"), NewGuid());
+    BindArticle(q, info);
+    q.Execute();
+}
+
+void UpdateArticle(TFbConnection& c, int32_t id, const TJovArticleInfoRec& info) {
+    const QStringList columns = kArticleColumns.split(QStringLiteral(", "));
+    const QStringList values = kArticleValues.split(QStringLiteral(", "));
+    QStringList assignments;
+    for (qsizetype i = 0; i < columns.size(); ++i)
+        assignments.append(columns[i] + QStringLiteral(" = ") + values[i]);
+    TFbQuery q(c);
+    q.SetSQL(QStringLiteral("update JEB_VKD_ARTICLE set ") + assignments.join(u", ") +
+             QStringLiteral(" where CVKDAR_ID = :ID"));
+    q.SetParam(QStringLiteral("ID"), id);
+    BindArticle(q, info);
+    q.Execute();
+    if (q.RowsAffected() == 0)
+        throw Exception(kNoEntry);
+}
+
+void StoreTags(TFbConnection& c, int32_t id, const TVeyTagInfoArray& tags) {
+    TFbQuery q(c);
+    q.SetSQL(QStringLiteral("delete from JEB_VKD_ARTICLE_TAG where CVKDAT_CVKDAR_ID = :ID"));
+    q.SetParam(QStringLiteral("ID"), id);
+    q.Execute();
+    for (const TVeyTagInfoRec& tag : tags) {
+        const QString name = tag.Name.trimmed();
+        if (name.isEmpty())
+            continue;
+        q.SetSQL(QStringLiteral(
+            "update or insert into JEB_VKD_ARTICLE_TAG (CVKDAT_CVKDAR_ID, CVKDAT_TAG_NAME) "
+            "values (:ID, :NAME) matching (CVKDAT_CVKDAR_ID, CVKDAT_TAG_NAME)"));
+        q.SetParam(QStringLiteral("ID"), id);
+        q.SetParam(QStringLiteral("NAME"), name);
+        q.Execute();
+        q.SetSQL(
+            QStringLiteral("update or insert into JEB_VKD_TAG_LOOKUP (CVKDTL_NAME) "
+                           "values (:NAME) matching (CVKDTL_NAME)"));
+        q.SetParam(QStringLiteral("NAME"), name);
+        q.Execute();
+    }
+}
+
+TVeyTagInfoArray LoadTags(TFbConnection& c, int32_t id) {
+    TFbQuery q(c);
+    q.SetSQL(
+        QStringLiteral("select CVKDAT_TAG_NAME from JEB_VKD_ARTICLE_TAG where "
+                       "CVKDAT_CVKDAR_ID = :ID order by CVKDAT_ID"));
+    q.SetParam(QStringLiteral("ID"), id);
+    q.Open();
+    TVeyTagInfoArray tags;
+    for (; !q.Eof(); q.Next()) {
+        TVeyTagInfoRec tag;
+        tag.Name = q.Field(0).toString();
+        tags.append(tag);
+    }
+    return tags;
+}
+
+void ReadArticle(TFbConnection& c, int32_t id, TJovArticleInfoRec& info) {
+    TFbQuery q(c);
+    q.SetSQL(QStringLiteral("select ") + kArticleColumns +
+             QStringLiteral(", CVKDAG_NAME from JEB_VKD_ARTICLE left join JEB_VKD_ARTICLE_GROUP "
+                            "on CVKDAG_ID = CVKDAR_CVKDAG_ID where CVKDAR_ID = :ID"));
+    q.SetParam(QStringLiteral("ID"), id);
+    q.Open();
+    if (q.Eof())
+        throw Exception(kNoEntry);
+    TJovArticleInfoRec r;
+    r.TaskPurpose = info.TaskPurpose;
+    r.ArticleType = static_cast<uint8_t>(q.Field(0).toInt());
+    r.Draft = q.Field(1).toString() == u"Y";
+    r.Locked = q.Field(2).toString() == u"Y";
+    r.Title = q.Field(3).toString();
+    r.PlainText = q.Field(4).toString();
+    r.Excerpt = q.Field(5).toString();
+    r.Content = q.Field(6).toByteArray();
+    r.ExtraContent = q.Field(7).toByteArray();
+    r.AllowPing =
+        q.Field(8).isNull() ? kJovServerDefault : static_cast<uint8_t>(q.Field(8).toInt());
+    r.AllowComment =
+        q.Field(9).isNull() ? kJovServerDefault : static_cast<uint8_t>(q.Field(9).toInt());
+    r.EntryDate = DateOf(q.Field(10));
+    r.EntryTime = EntryTimeOf(q.Field(11));
+    r.ModifiedDate = DateOf(q.Field(12));
+    r.ModifiedTime = TimeOf(q.Field(13));
+    r.Collection.Id = q.Field(14).toInt();
+    r.Mood = q.Field(15).toInt();
+    r.Weather = q.Field(16).toInt();
+    r.Temperature = q.Field(17).toInt();
+    r.TemperatureUnit = q.Field(18).toInt();
+    r.Slug = q.Field(19).toString();
+    r.PostPassword = q.Field(20).toString();
+    if (q.Field(21).isNull()) {
+        r.PublishTime = {1, Now()};
+    } else {
+        r.PublishTime = {0, StampOf(q.Field(21))};
+    }
+    r.ExtraDateTime = StampOf(q.Field(22));
+    r.Collection.Name = q.Field(23).toString();
+    r.ArticleId = id;
+    q.Close();
+    r.Tags = LoadTags(c, id);
+    info = std::move(r);
+}
+
+}  // namespace
+
+void TLannixArticle::SaveArticle(uint8_t IsNew, const TJovArticleInfoRec& Info,
+                                 TJovExecResultRec& Result, TJovArticleInfoRec& Return) {
+    int32_t id = Info.ArticleId;
+    Run(Result, [&](TFbConnection& c) {
+        if (IsNew != 0) {
+            if (id == 0)
+                id = NextArticleId(c);
+            InsertArticle(c, id, Info);
+        } else {
+            UpdateArticle(c, id, Info);
+        }
+        StoreTags(c, id, Info.Tags);
+    });
+    if (Result.Result != 0)
+        return;
+    Return = Info;
+    Return.ArticleId = id;
+}
+
+void TLannixArticle::SaveImportedArticle(const TJovSaveImportedArticleRec& Info, int32_t& ArticleId,
+                                         TJovExecResultRec& Result) {
+    int32_t id = Info.ArticleId;
+    Run(Result, [&](TFbConnection& c) {
+        if (Info.IsNew) {
+            TJovArticleInfoRec article;
+            article.ReservedText = Info.ReservedText;
+            article.Title = Info.Title;
+            article.Excerpt = Info.Excerpt;
+            article.Content = Info.Content;
+            article.PlainText = Info.PlainText;
+            article.Collection.Id = -2;
+            if (id == 0)
+                id = NextArticleId(c);
+            InsertArticle(c, id, article);
+        } else {
+            TFbQuery q(c);
+            q.SetSQL(QStringLiteral(
+                "update JEB_VKD_ARTICLE set CVKDAR_ARTICLE_TITLE = :TITLE, CVKDAR_EXCERPT_TEXT = "
+                ":EXCERPT, CVKDAR_ARTICLE_CONTENT = :CONTENT, CVKDAR_ARTICLE_TEXT = :TEXT where "
+                "CVKDAR_ID = :ID"));
+            q.SetParam(QStringLiteral("TITLE"), Info.Title);
+            q.SetParam(QStringLiteral("EXCERPT"), Info.Excerpt);
+            q.SetParam(QStringLiteral("CONTENT"), Info.Content);
+            q.SetParam(QStringLiteral("TEXT"), Info.PlainText);
+            q.SetParam(QStringLiteral("ID"), id);
+            q.Execute();
+            if (q.RowsAffected() == 0)
+                throw Exception(kNoEntry);
+        }
+        StoreTags(c, id, Info.Tags);
+    });
+    if (Result.Result == 0)
+        ArticleId = id;
+}
+
+void TLannixArticle::LoadArticle(int32_t ArticleId, TJovArticleInfoRec& Info,
+                                 TJovExecResultRec& Result) {
+    Run(Result, [&](TFbConnection& c) { ReadArticle(c, ArticleId, Info); });
+}
+
+void TLannixArticle::GetNewArticleId(int32_t& ArticleId, TJovExecResultRec& Result) {
+    Run(Result, [&](TFbConnection& c) { ArticleId = NextArticleId(c); });
+}
+
+void TLannixArticle::GetCollectionInfo(int32_t CollectionId, TJovArticleCollectionInfoRec& Info,
+                                       TJovExecResultRec& Result) {
+    // The id is handed back even for a collection that is not stored, so a
+    // new article keeps the folder it was started in.
+    Info = {CollectionId, QString()};
+    Run(Result, [&](TFbConnection& c) {
+        TFbQuery q(c);
+        q.SetSQL(
+            QStringLiteral("select CVKDAG_NAME from JEB_VKD_ARTICLE_GROUP where CVKDAG_ID = :ID"));
+        q.SetParam(QStringLiteral("ID"), CollectionId);
+        q.Open();
+        if (q.Eof())
+            throw Exception(kNoEntry);
+        Info.Name = q.Field(0).toString();
+    });
+}
+
+namespace {
+
+const QString kPostColumns = QStringLiteral(
+    "CVKDPP_ID, CVKDPP_CVKDAR_ID, CVKDPP_CVKDBL_ID, CVKDPP_POST_ID, CVKDPP_TYPE, CVKDPP_GUID, "
+    "CVKDPP_WANT_PUBLISH, CVKDPP_USE_FOR_PING, CVKDPP_POST_DATE, CVKDPP_POST_TIME, "
+    "CVKDPP_PERMALINK, CVKDPP_ORDER, CVKDPP_PID, CVKDPP_TEMPLATE_ID, CVKDPP_POST_STATUS");
+
+TJovPostPropertyInfoRec ReadPost(const TFbQuery& q) {
+    TJovPostPropertyInfoRec r;
+    r.PostPropertyId = q.Field(0).toInt();
+    r.ArticleId = q.Field(1).toInt();
+    r.BlogId = q.Field(2).toInt();
+    r.PostId = q.Field(3).toString();
+    r.PostType = static_cast<uint8_t>(q.Field(4).toInt());
+    r.Guid = q.Field(5).toString().trimmed();
+    r.PublishFlag = q.Field(6).toString() == u"Y";
+    r.PingFlag = q.Field(7).toString() == u"Y";
+    const TDateTime date = DateOf(q.Field(8));
+    r.PostDateTime = IsNoDateTime(date) ? NoDateTime : date + TimeOf(q.Field(9));
+    r.Permalink = q.Field(10).toString();
+    r.Order = q.Field(11).toInt();
+    r.PageInfo.ParentId = q.Field(12).toInt();
+    r.PageTemplate.ServerTemplateId = q.Field(13).toString();
+    r.PostStatus = q.Field(14).isNull() ? int16_t{-1} : static_cast<int16_t>(q.Field(14).toInt());
+    return r;
+}
+
+}  // namespace
+
+void TLannixBlogPost::SavePostProperty(uint8_t /*Mode*/, const TJovPostPropertyInfoRec& Info,
+                                       TJovExecResultRec& Result, int32_t& Id) {
+    int32_t stored = 0;
+    Run(Result, [&](TFbConnection& c) {
+        TFbQuery q(c);
+        q.SetSQL(QStringLiteral(
+            "update or insert into JEB_VKD_POST_PROPERTY (CVKDPP_CVKDAR_ID, CVKDPP_CVKDBL_ID, "
+            "CVKDPP_POST_ID, CVKDPP_TYPE, CVKDPP_GUID, CVKDPP_WANT_PUBLISH, CVKDPP_USE_FOR_PING, "
+            "CVKDPP_POST_DATE, CVKDPP_POST_TIME, CVKDPP_PERMALINK, CVKDPP_ORDER, CVKDPP_PID, "
+            "CVKDPP_TEMPLATE_ID, CVKDPP_POST_STATUS) values (:ARTICLE, :BLOG, :POSTID, :TYPE, "
+            ":GUID, :PUBLISH, :PING, :PDATE, :PTIME, :PERMALINK, :ORD, :PID, :TEMPLATE, :STATUS) "
+            "matching (CVKDPP_CVKDAR_ID, CVKDPP_CVKDBL_ID)"));
+        q.SetParam(QStringLiteral("ARTICLE"), Info.ArticleId);
+        q.SetParam(QStringLiteral("BLOG"), Info.BlogId);
+        q.SetParam(QStringLiteral("POSTID"), Info.PostId);
+        q.SetParam(QStringLiteral("TYPE"), static_cast<int>(Info.PostType));
+        q.SetParam(QStringLiteral("GUID"), Info.Guid.isEmpty() ? NewGuid() : Info.Guid);
+        q.SetParam(QStringLiteral("PUBLISH"), YesNo(Info.PublishFlag));
+        q.SetParam(QStringLiteral("PING"), YesNo(Info.PingFlag));
+        q.SetParam(QStringLiteral("PDATE"), DateParam(Info.PostDateTime));
+        q.SetParam(QStringLiteral("PTIME"), TimeParam(Info.PostDateTime));
+        q.SetParam(QStringLiteral("PERMALINK"), Info.Permalink);
+        q.SetParam(QStringLiteral("ORD"), Info.Order);
+        q.SetParam(QStringLiteral("PID"),
+                   Info.PageInfo.ParentId == 0 ? QVariant() : QVariant(Info.PageInfo.ParentId));
+        q.SetParam(QStringLiteral("TEMPLATE"), Info.PageTemplate.ServerTemplateId);
+        q.SetParam(QStringLiteral("STATUS"), static_cast<int>(Info.PostStatus));
+        q.Execute();
+        q.SetSQL(
+            QStringLiteral("select CVKDPP_ID from JEB_VKD_POST_PROPERTY where "
+                           "CVKDPP_CVKDAR_ID = :ARTICLE and CVKDPP_CVKDBL_ID = :BLOG"));
+        q.SetParam(QStringLiteral("ARTICLE"), Info.ArticleId);
+        q.SetParam(QStringLiteral("BLOG"), Info.BlogId);
+        q.Open();
+        if (q.Eof())
+            throw Exception(kNoEntry);
+        stored = q.Field(0).toInt();
+    });
+    if (Result.Result == 0)
+        Id = stored;
+}
+
+void TLannixBlogPost::LoadPostProperties(int32_t ArticleId, TJovPostPropertiesArray& Records,
+                                         TJovExecResultRec& Result) {
+    TJovPostPropertiesArray loaded;
+    Run(Result, [&](TFbConnection& c) {
+        TFbQuery q(c);
+        q.SetSQL(QStringLiteral("select ") + kPostColumns +
+                 QStringLiteral(" from JEB_VKD_POST_PROPERTY where CVKDPP_CVKDAR_ID = :ID "
+                                "order by CVKDPP_CVKDBL_ID"));
+        q.SetParam(QStringLiteral("ID"), ArticleId);
+        q.Open();
+        for (; !q.Eof(); q.Next())
+            loaded.append(ReadPost(q));
+    });
+    Records = std::move(loaded);
+}
+
+void TLannixBlogPost::LoadPostProperty(int32_t Id, TJovPostPropertyInfoRec& Info,
+                                       TJovExecResultRec& Result) {
+    Run(Result, [&](TFbConnection& c) {
+        TFbQuery q(c);
+        q.SetSQL(QStringLiteral("select ") + kPostColumns +
+                 QStringLiteral(" from JEB_VKD_POST_PROPERTY where CVKDPP_ID = :ID"));
+        q.SetParam(QStringLiteral("ID"), Id);
+        q.Open();
+        if (q.Eof())
+            throw Exception(kNoEntry);
+        Info = ReadPost(q);
+    });
+}
