@@ -312,7 +312,6 @@ private:
     // progress, encoding and events; a Cancel kept from earlier reaches it.
     void PrepareSiteProvider(struct IVeyCustomBlogAPI* client, const TVeyHostRec& host,
                              uint8_t kind);
-    void CopySiteStatus(struct IVeyCustomBlogAPI& client, TVeyExecutionStatusRec& status) const;
 
     // Helpers of the OAuth services.
 

@@ -28,7 +28,7 @@ void TVeyConvertBlogApi::CBAGetUsersBlogs(TVeyHostRec host, TVeyUIGetBlogListsRe
     PrepareSiteProvider(front.get(), host, VeyEndPointKind::SiteProvider);
     TVeyCBAGetUsersBlogsResultRec answer;
     front->GetUsersBlogs(answer);
-    CopySiteStatus(*front, result.Status);
+    CopyFeedStatus(*front, result.Status);
     if (!result.Status.Success)
         return;
     const QString userName = CurrentHost().UserName;
@@ -53,7 +53,7 @@ void TVeyConvertBlogApi::CBAGetCategories(TVeyHostRec host,
     PrepareSiteProvider(front.get(), host, VeyEndPointKind::SiteProvider);
     TVeyCBAGetCategoriesResultRec answer;
     front->GetCategories({request.BlogId, request.BlogURL}, answer);
-    CopySiteStatus(*front, result.Status);
+    CopyFeedStatus(*front, result.Status);
     if (!result.Status.Success)
         return;
     result.Text = answer.Text;
@@ -70,7 +70,7 @@ void TVeyConvertBlogApi::CBANewMediaObject(TVeyHostRec host, TVeyUIUploadMediaIn
     site.Media = {request.Media.Name, request.Media.MimeType, request.Media.FilePath};
     TVeyCBANewMediaObjectResultRec answer;
     front->NewMediaObject(site, answer);
-    CopySiteStatus(*front, result.Status);
+    CopyFeedStatus(*front, result.Status);
     if (result.Status.Success)
         result.URL = answer.URL;
 }
@@ -92,7 +92,7 @@ void TVeyConvertBlogApi::CBAGetTemplate(TVeyHostRec host, TVeyUIGetTemplateInfoR
     site.Text4 = request.Text5;
     TVeyCBAGetTemplateResultRec answer;
     front->GetTemplate(site, answer);
-    CopySiteStatus(*front, result.Status);
+    CopyFeedStatus(*front, result.Status);
     if (result.Status.Success)
         result.Text = answer.Template;
 }
@@ -103,7 +103,7 @@ void TVeyConvertBlogApi::CBANewCategory(TVeyHostRec host, TVeyUINewCategoryInfoR
     PrepareSiteProvider(front.get(), host, VeyEndPointKind::SiteProvider);
     TVeyCBANewCategoryResultRec answer;
     front->NewCategory({request.BlogId, request.Category.ParentId, request.Category.Name}, answer);
-    CopySiteStatus(*front, result.Status);
+    CopyFeedStatus(*front, result.Status);
     if (result.Status.Success)
         result.CategoryId = answer.Category.CategoryId;
 }

@@ -58,8 +58,3 @@ void TVeyConvertBlogApi::PrepareSiteProvider(IVeyCustomBlogAPI* client, const TV
     if (cancelNow)
         client->Cancel();
 }
-
-void TVeyConvertBlogApi::CopySiteStatus(IVeyCustomBlogAPI& client,
-                                        TVeyExecutionStatusRec& status) const {
-    client.GetExecutionStatus(status);
-}

@@ -98,7 +98,7 @@ void TVeyConvertBlogApi::CBANewPost(TVeyHostRec host, TVeyUINewPostInfoRec reque
     front->NewPost(site, answer);
     TKibTesterClass::Instance().AddTrace(host.TaskId, TraceKind,
                                          QStringLiteral("BlogConvert 7083"));
-    CopySiteStatus(*front, result.Status);
+    CopyFeedStatus(*front, result.Status);
     if (!result.Status.Success)
         return;
     result.PostId = answer.PostId;
@@ -129,7 +129,7 @@ void TVeyConvertBlogApi::CBAEditPost(TVeyHostRec host, TVeyUIEditPostInfoRec req
     front->EditPost(site, answer);
     TKibTesterClass::Instance().AddTrace(host.TaskId, TraceKind,
                                          QStringLiteral("BlogConvert 6697"));
-    CopySiteStatus(*front, result.Status);
+    CopyFeedStatus(*front, result.Status);
     if (!result.Status.Success)
         return;
     result.Done = answer.Done;
@@ -148,7 +148,7 @@ void TVeyConvertBlogApi::CBAGetPost(TVeyHostRec host, TVeyUIGetPostInfoRec reque
                                      request.PostStatus, request.Number1, request.Number2};
     TVeyCBAGetPostResultRec answer;
     front->GetPost(site, answer);
-    CopySiteStatus(*front, result.Status);
+    CopyFeedStatus(*front, result.Status);
     if (!result.Status.Success)
         return;
     const TVeyCBAPostInfoRec& post = answer.Post;
@@ -165,7 +165,7 @@ void TVeyConvertBlogApi::CBAGetRecentPosts(TVeyHostRec host, TVeyUIGetRecentPost
     PrepareSiteProvider(front.get(), host, VeyEndPointKind::SiteProvider);
     TVeyCBAGetRecentPostsResultRec answer;
     front->GetRecentPosts({request.BlogId, request.Count}, answer);
-    CopySiteStatus(*front, result.Status);
+    CopyFeedStatus(*front, result.Status);
     if (!result.Status.Success)
         return;
     for (const TVeyCBAPostInfoRec& post : answer.Posts) {
@@ -204,7 +204,7 @@ void TVeyConvertBlogApi::CBADeletePost(TVeyHostRec host, TVeyUIDeletePostInfoRec
     bool done = false;
     result.Done = false;
     front->DeletePost(site, done);
-    CopySiteStatus(*front, result.Status);
+    CopyFeedStatus(*front, result.Status);
     if (result.Status.Success)
         result.Done = done;
 }
