@@ -7,6 +7,7 @@
 #include "VeyBlogApi.h"
 #include "VeyBlogApiMapper.h"
 #include "VeyBlogManager.h"
+#include "VeyCustomBlogAPI.h"
 #include "VeyTypeUIRule.h"
 
 TARNWICK_EXPORT void GetBlogApi(IInterface** result) {
@@ -34,7 +35,11 @@ TARNWICK_EXPORT void GetRSSApi(IInterface** result) {
         result, "GetRSSApi", [] { return MakeInterfaced<TJebRSSApi>(); }, &lcOskelle);
 }
 
-TARNWICK_NIL_FACTORY(GetCustomBlogAPI)
+TARNWICK_EXPORT void GetCustomBlogAPI(IInterface** result) {
+    HandOut<IVeyCustomBlogAPI>(
+        result, "GetCustomBlogAPI", [] { return MakeInterfaced<TVeyCustomBlogAPI>(); }, &lcOskelle);
+}
+
 TARNWICK_NIL_FACTORY(GetBlogTask)
 TARNWICK_NIL_FACTORY(GetBlogThreadPool)
 TARNWICK_NIL_FACTORY(GetPingThreadPool)

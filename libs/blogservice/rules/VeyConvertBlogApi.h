@@ -307,6 +307,11 @@ private:
                           bool filterSince);
 
     // Helpers of the custom blog API front.
+    [[nodiscard]] IPtr<struct IVeyCustomBlogAPI> NewSiteProvider() const;
+    // Holds the front for endpoint kind k and hands it the host, proxy,
+    // progress, encoding and events; a Cancel kept from earlier reaches it.
+    void PrepareSiteProvider(struct IVeyCustomBlogAPI* client, const TVeyHostRec& host,
+                             uint8_t kind);
 
     // Helpers of the OAuth services.
 
