@@ -276,8 +276,8 @@ void TJovArticleTask::Initialize(const TJovDBAuthenticateToken& token, uint8_t /
     token_ = token;
     managerKey_ = 0;
     GetDBTask(dbTask_);
-    if (dbTask_)
-        dbTask_->AttachToken(token_);
+    if (dbTask_ && dbTask_->AttachToken(token_) != 0)
+        qCWarning(lcEditorTask) << "The database task layer refused the sign-in token";
     GetTidyProcess(tidy_);
     GetHTMLTask(htmlTask_);
     GetSystemService(systemService_);
@@ -285,7 +285,9 @@ void TJovArticleTask::Initialize(const TJovDBAuthenticateToken& token, uint8_t /
     GetPhotoEditorTask(pictures);
     if (pictures)
         pictures->GetGraphics(graphics_.put());
-    properties_ = MakeInterfaced<TJovArticleTaskProperties>(token_);
+    // The root is signed in now; the properties work through it.
+    properties_ = dbTask_ ? MakeInterfaced<TJovArticleTaskProperties>(dbTask_)
+                          : MakeInterfaced<TJovArticleTaskProperties>(token_);
 }
 
 void TJovArticleTask::PrepareHTMLEditor() {
