@@ -1,6 +1,8 @@
 #include "Exception.h"
 #include "FbDatabase.h"
+#include "JovArticleManager.h"
 #include "JovArticleTask.h"
+#include "JovArticleTaskFactory.h"
 #include "JovArticleTaskPreview.h"
 #include "JovWordCountDialogFactory.h"
 #include "KibArticleTaskThreadSafe.h"
@@ -865,6 +867,20 @@ TEST_F(ArticleTask, OneObjectBehindAllThreeInterfaces) {
 
     EXPECT_CALL(*rich_[0], PasteFromClipboard()).Times(1);
     ui->PasteFromClipboard();
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ArticleTaskFactory, TheManagerMakesArticleTasks) {
+    EnsureWidgetsApp();
+    const TJovArticleTaskFactory before = TJovArticleManager::SetTaskFactory({});
+    JovInstallArticleTaskFactory();
+    const TJovArticleTaskFactory installed = TJovArticleManager::SetTaskFactory(before);
+    ASSERT_TRUE(installed);
+    const IPtr<IJovArticleTask> task = installed();
+    EXPECT_NE(dynamic_cast<TJovArticleTask*>(task.get()), nullptr);
 }
 
 }  // namespace
