@@ -183,10 +183,14 @@ std::unique_ptr<TJovPreviewPane> JovNewPreviewPane() {
 TJovArticleTask::TJovArticleTask() = default;
 
 TJovArticleTask::~TJovArticleTask() {
-    preview_.reset();
     try {
-        ReleaseRichEditor();
-        ReleaseEditor(1);
+        // A worker may drop the last reference; editors and panes go on the UI thread.
+        TKibArticleTaskThreadSafe::Instance().Run([this] {
+            preview_.reset();
+            ReleaseRichEditor();
+            ReleaseEditor(1);
+            properties_ = nullptr;
+        });
     } catch (...) {
         qCWarning(lcEditorTask) << "Releasing the editors of a task failed:"
                                 << CurrentExceptionText();
@@ -240,6 +244,12 @@ IJovArticleTaskProperties& TJovArticleTask::Properties() {
 
 uint8_t TJovArticleTask::ArticleType() {
     return properties_ ? properties_->GetArticleType() : kTypeRichText;
+}
+
+uint8_t TJovArticleTask::BlogArticleType() {
+    uint8_t type = kTypeRichText;
+    TKibArticleTaskThreadSafe::Instance().Run([&] { type = ArticleType(); });
+    return type;
 }
 
 int32_t TJovArticleTask::ArticleId() {
@@ -1306,7 +1316,7 @@ void TJovArticleTask::LoadPartsInto(IJovEditor& editor, const TJovHTMLFilesRec& 
 }
 
 void TJovArticleTask::LoadForPublish(bool plain, TJovHTMLFilesRec& files) {
-    const uint8_t type = ArticleType();
+    const uint8_t type = BlogArticleType();
     RunBlogStep(type == kTypeRichText, [&] {
         QIODevice* content = Properties().GetContentStream();
         if (!content || content->size() == 0)
@@ -1342,7 +1352,7 @@ void TJovArticleTask::LoadHTMLFiles(const TJovHTMLFilesRec& files, QString& plai
                                     QIODevice* stream) {
     if (files.IntroPart.isEmpty() && files.MorePart.isEmpty() && files.Whole.isEmpty())
         return;
-    const uint8_t type = ArticleType();
+    const uint8_t type = BlogArticleType();
     RunBlogStep(type == kTypeRichText, [&] {
         IJovEditor& editor = EditorOfKind(type);
         LoadPartsInto(editor, files);
@@ -1352,7 +1362,7 @@ void TJovArticleTask::LoadHTMLFiles(const TJovHTMLFilesRec& files, QString& plai
 }
 
 void TJovArticleTask::LoadHTMLText(const QString& html, QIODevice* stream) {
-    const uint8_t type = ArticleType();
+    const uint8_t type = BlogArticleType();
     RunBlogStep(type == kTypeRichText, [&] {
         IJovEditor& editor = EditorOfKind(type);
         editor.LoadFromHTML(html);
@@ -1362,7 +1372,7 @@ void TJovArticleTask::LoadHTMLText(const QString& html, QIODevice* stream) {
 
 void TJovArticleTask::SaveContentToImage(TKibSaveContentToImageResultRec& result, uint8_t format,
                                          const QString& fileName) {
-    const uint8_t type = ArticleType();
+    const uint8_t type = BlogArticleType();
     RunBlogStep(type == kTypeRichText, [&] {
         IJovEditor& editor = EditorOfKind(type);
         if (!editor.IsAvailable(kViewEdit)) {

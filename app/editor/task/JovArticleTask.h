@@ -315,6 +315,8 @@ private:
     IJovEditor& Editor();
     IJovArticleTaskProperties& Properties();
     [[nodiscard]] uint8_t ArticleType();
+    // The type as a worker thread may read it: on the UI thread.
+    [[nodiscard]] uint8_t BlogArticleType();
     void ConnectEditor(IJovEditor& editor);
     // An editor that another holder keeps must not call a task that is gone.
     static void DisconnectEditor(IJovEditor& editor);
