@@ -47,7 +47,6 @@ const QString kContentPlaceholder = QStringLiteral("{[jeb_content]}");
 
 std::mutex factoryMutex;
 TJovHTMLEditorFactory htmlEditorFactory;
-TJovPreviewPaneFactory previewPaneFactory;
 
 // Content stored as HTML is HTML: the HTML editor serves it, whatever the
 // further kind said.
@@ -165,20 +164,6 @@ void RunBlogStep(bool exportLock, const std::function<void()>& step) {
 }
 
 }  // namespace
-
-TJovPreviewPaneFactory JovSetPreviewPaneFactory(TJovPreviewPaneFactory factory) {
-    std::lock_guard lock(factoryMutex);
-    return std::exchange(previewPaneFactory, std::move(factory));
-}
-
-std::unique_ptr<TJovPreviewPane> JovNewPreviewPane() {
-    TJovPreviewPaneFactory factory;
-    {
-        std::lock_guard lock(factoryMutex);
-        factory = previewPaneFactory;
-    }
-    return factory ? factory() : nullptr;
-}
 
 TJovArticleTask::TJovArticleTask() = default;
 

@@ -1,8 +1,7 @@
 #pragma once
 
-// The browser pane of the preview mode, as the article task drives it. The
-// HTML editor library's browser is bound here once it exists; until then the
-// factory hands out nothing and the preview mode shows nothing.
+// The browser pane of the preview mode, as the article task drives it: by
+// default the HTML editor library's browser; tests put their own in.
 
 #include <QString>
 
@@ -34,6 +33,6 @@ public:
 
 using TJovPreviewPaneFactory = std::function<std::unique_ptr<TJovPreviewPane>()>;
 
-// An empty factory puts the default (no pane) back; returns the previous one.
+// An empty factory puts the library's browser back; returns the previous one.
 TJovPreviewPaneFactory JovSetPreviewPaneFactory(TJovPreviewPaneFactory factory);
 [[nodiscard]] std::unique_ptr<TJovPreviewPane> JovNewPreviewPane();

@@ -474,6 +474,8 @@ TEST_F(ArticleTask, ThePreviewPageHoldsTheBodyAndTheTitleEscapedOnce) {
 }
 
 TEST_F(ArticleTask, ATemplateWithoutPlaceholdersIsWrittenAsItIs) {
+    QStringList loaded;
+    const auto old = JovSetPreviewPaneFactory([&] { return std::make_unique<FakePane>(loaded); });
     auto task = NewTask(1);
     const QString templ = dir_.filePath(QStringLiteral("Template.html"));
     WriteText(templ, "<html><body>fixed</body></html>");
@@ -484,6 +486,8 @@ TEST_F(ArticleTask, ATemplateWithoutPlaceholdersIsWrittenAsItIs) {
         return true;
     }));
     task->SaveToHTMLFile(templ, false);
+    JovSetPreviewPaneFactory(old);
+    EXPECT_EQ(loaded, QStringList{written});
     EXPECT_EQ(QFileInfo(written).absolutePath(), dir_.path());
     EXPECT_EQ(ReadText(written), QStringLiteral("<html><body>fixed</body></html>"));
 }
