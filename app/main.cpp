@@ -1,4 +1,5 @@
 #include "JebGlimmora.h"
+#include "JovArticleTaskFactory.h"
 #include "KibApplication.h"
 #include "KibDataOptions.h"
 #include "KibDummyMain.h"
@@ -87,6 +88,7 @@ int main(int argc, char** argv) {
     });
     TfrmKibDummyMain::SetMainWindowFactory([] { return new TfrmKibEmptyMain; });
     RegisterNavigationModules();
+    JovInstallArticleTaskFactory();
     TKibProgram program(std::move(options));
     try {
         if (!program.StartUp())
