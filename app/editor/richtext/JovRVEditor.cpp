@@ -3,6 +3,7 @@
 #include "JovContentMarkers.h"
 #include "JovRVDialogs.h"
 #include "JovRVEditControl.h"
+#include "JovRVHtmlExport.h"
 #include "JovRVItems.h"
 #include "JovRVNativeFormat.h"
 #include "JovRVTags.h"
@@ -344,11 +345,13 @@ void TJovRVEditor::SetViewMode(uint8_t mode) {
 
 // ------------------------------------------------- exchange owned elsewhere
 
-bool TJovRVEditor::GetHTML(const QString&, uint32_t) {
-    return false;
+bool TJovRVEditor::GetHTML(const QString& fileName, uint32_t options) {
+    CreateEditingObjects();
+    return JovRVHtmlExport::GetHTML(*this, fileName, options);
 }
-bool TJovRVEditor::GetPublishHTML(const QString&, const QString&, bool) {
-    return false;
+bool TJovRVEditor::GetPublishHTML(const QString& introFile, const QString& moreFile, bool plain) {
+    CreateEditingObjects();
+    return JovRVHtmlExport::GetPublishHTML(*this, introFile, moreFile, plain);
 }
 
 bool TJovRVEditor::GetIntroStreams(std::unique_ptr<QIODevice>& intro,
@@ -382,7 +385,11 @@ void TJovRVEditor::RestoreContent(bool apply, const TJovContentSaveInfoRec&) {
     if (!apply && control_)
         control_->undo();
 }
-void TJovRVEditor::SaveToHTMLFile(const QString&, bool, TJovArticlePictureArray&) {}
+void TJovRVEditor::SaveToHTMLFile(const QString& fileName, bool plain,
+                                  TJovArticlePictureArray& pictures) {
+    CreateEditingObjects();
+    JovRVHtmlExport::SaveToHTMLFile(*this, fileName, plain, pictures);
+}
 void TJovRVEditor::SaveContentToImage(const QString&, int32_t, uint8_t& result, bool) {
     result = 2;
 }
