@@ -4,6 +4,7 @@
 #include "JovRVDialogs.h"
 #include "JovRVEditControl.h"
 #include "JovRVHtmlExport.h"
+#include "JovRVImport.h"
 #include "JovRVItems.h"
 #include "JovRVNativeFormat.h"
 #include "JovRVTags.h"
@@ -393,15 +394,27 @@ void TJovRVEditor::SaveToHTMLFile(const QString& fileName, bool plain,
 void TJovRVEditor::SaveContentToImage(const QString&, int32_t, uint8_t& result, bool) {
     result = 2;
 }
-void TJovRVEditor::LoadFromHTMLParts(const QString&, const QString&,
-                                     const TJovArticlePictureArray&) {}
+void TJovRVEditor::LoadFromHTMLParts(const QString& introFile, const QString& moreFile,
+                                     const TJovArticlePictureArray& pictures) {
+    CreateEditingObjects();
+    JovRVImport::InsertHtmlFile(*this, introFile, pictures);
+    control_->moveCursor(QTextCursor::End);
+    InsertIntroMarker();
+    JovRVImport::InsertHtmlFile(*this, moreFile, pictures);
+}
 void TJovRVEditor::LoadFromHTML(const QString& html) {
     CreateEditingObjects();
-    control_->setHtml(html);
+    Document()->clear();
+    JovRVImport::InsertHtml(*this, html, QString());
 }
-void TJovRVEditor::LoadFromHTMLWithPictures(const QString&, const TJovArticlePictureArray&) {}
-bool TJovRVEditor::ImportFile(const QString&, uint8_t, bool) {
-    return false;
+void TJovRVEditor::LoadFromHTMLWithPictures(const QString& fileName,
+                                            const TJovArticlePictureArray& pictures) {
+    CreateEditingObjects();
+    JovRVImport::InsertHtmlFile(*this, fileName, pictures);
+}
+bool TJovRVEditor::ImportFile(const QString& fileName, uint8_t kind, bool clearFirst) {
+    CreateEditingObjects();
+    return JovRVImport::ImportFile(*this, fileName, kind, clearFirst);
 }
 bool TJovRVEditor::ExportToFile(const QString&, uint8_t, bool, const QString&) {
     return false;
