@@ -3,6 +3,7 @@
 #include "JovContentMarkers.h"
 #include "JovRVDialogs.h"
 #include "JovRVEditControl.h"
+#include "JovRVFileExport.h"
 #include "JovRVHtmlExport.h"
 #include "JovRVImport.h"
 #include "JovRVItems.h"
@@ -391,8 +392,10 @@ void TJovRVEditor::SaveToHTMLFile(const QString& fileName, bool plain,
     CreateEditingObjects();
     JovRVHtmlExport::SaveToHTMLFile(*this, fileName, plain, pictures);
 }
-void TJovRVEditor::SaveContentToImage(const QString&, int32_t, uint8_t& result, bool) {
-    result = 2;
+void TJovRVEditor::SaveContentToImage(const QString& fileName, int32_t width, uint8_t& result,
+                                      bool otherOutput) {
+    CreateEditingObjects();
+    JovRVFileExport::SaveContentToImage(*this, fileName, width, result, otherOutput);
 }
 void TJovRVEditor::LoadFromHTMLParts(const QString& introFile, const QString& moreFile,
                                      const TJovArticlePictureArray& pictures) {
@@ -416,8 +419,10 @@ bool TJovRVEditor::ImportFile(const QString& fileName, uint8_t kind, bool clearF
     CreateEditingObjects();
     return JovRVImport::ImportFile(*this, fileName, kind, clearFirst);
 }
-bool TJovRVEditor::ExportToFile(const QString&, uint8_t, bool, const QString&) {
-    return false;
+bool TJovRVEditor::ExportToFile(const QString& fileName, uint8_t kind, bool selectionOnly,
+                                const QString& title) {
+    CreateEditingObjects();
+    return JovRVFileExport::ExportToFile(*this, fileName, kind, selectionOnly, title);
 }
 int32_t TJovRVEditor::PrintDocument(const TKibPrintOptionRec&, bool) {
     return 0;

@@ -44,13 +44,21 @@ bool Listed(const TJovArticlePictureArray& pictures, int32_t key) {
 // under its own number so that equal source names never share a file.
 class TPictureFiles {
 public:
-    explicit TPictureFiles(const QString& folder) : folder_(folder) {}
+    TPictureFiles(const QString& folder, const QString& pageFolder)
+        : folder_(folder), prefix_(QDir(pageFolder).relativeFilePath(folder)) {
+        if (prefix_ == QLatin1String("."))
+            prefix_.clear();
+        else if (!prefix_.isEmpty())
+            prefix_ += QLatin1Char('/');
+    }
 
     QString Write(const QTextCursor& item, const TJovArticlePictureRec& record) {
         const bool keyed = record.ItemId > 0;
         if (keyed && byKey_.contains(record.ItemId))
             return byKey_.value(record.ItemId);
-        const QString written = WriteNew(item, record);
+        QString written = WriteNew(item, record);
+        if (!written.isEmpty())
+            written.prepend(prefix_);
         if (keyed && !written.isEmpty())
             byKey_.insert(record.ItemId, written);
         return written;
@@ -93,6 +101,7 @@ private:
     }
 
     QString folder_;
+    QString prefix_;
     int number_ = 0;
     QHash<int32_t, QString> byKey_;
 };
@@ -165,7 +174,10 @@ QString EmbedStyle(const QString& html, const QString& css) {
 
 void WriteFile(TJovRVEditor& editor, const QString& fileName, TExport& job) {
     job.Pictures.clear();
-    TPictureFiles files(QFileInfo(fileName).absolutePath());
+    const QString pageFolder = QFileInfo(fileName).absolutePath();
+    if (!job.PictureFolder.isEmpty() && !QDir().mkpath(job.PictureFolder))
+        throw Exception(QStringLiteral("Cannot make the folder \"%1\"").arg(job.PictureFolder));
+    TPictureFiles files(job.PictureFolder.isEmpty() ? pageFolder : job.PictureFolder, pageFolder);
     JovRVHtml::TWriteOptions options;
     options.Title = job.Title;
     options.StyleSheet = job.StyleSheet;
@@ -177,9 +189,19 @@ void WriteFile(TJovRVEditor& editor, const QString& fileName, TExport& job) {
     callbacks.VideoHtml = [&editor](const QTextCharFormat& item) {
         return VideoHtml(editor, item);
     };
-    const JovRVHtml::TResult result = JovRVHtml::Write(*editor.Document(), options, callbacks);
+    const QTextDocument& source = job.Source ? *job.Source : *editor.Document();
+    JovRVHtml::TResult result = JovRVHtml::Write(source, options, callbacks);
     if (!job.StyleSheet) {
         WriteText(fileName, result.Html);
+        return;
+    }
+    if (!job.StyleSheetFile.isEmpty()) {
+        WriteText(job.StyleSheetFile, result.Css);
+        const QString link =
+            QLatin1String("<link rel=\"stylesheet\" type=\"text/css\" href=\"") +
+            JovRVHtml::Escape(QDir(pageFolder).relativeFilePath(job.StyleSheetFile)) +
+            QLatin1String("\">\n</head>");
+        WriteText(fileName, result.Html.replace(QLatin1String("</head>"), link));
         return;
     }
     QString html = EmbedStyle(result.Html, result.Css);

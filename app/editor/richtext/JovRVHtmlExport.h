@@ -19,6 +19,12 @@ struct TExport {
     bool Collect = true;        // local pictures listed once per key
     bool StyleSheet = false;    // the style-sheet form, else the plain one
     QString Title;
+    // Where picture files go (the HTML file's folder when empty).
+    QString PictureFolder;
+    // A separate style sheet linked from the page, else it is embedded.
+    QString StyleSheetFile;
+    // The document to write, the editor's own when null.
+    const QTextDocument* Source = nullptr;
     TJovArticlePictureArray Pictures;
 };
 
