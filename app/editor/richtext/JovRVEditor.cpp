@@ -6,6 +6,8 @@
 #include "JovRVFileExport.h"
 #include "JovRVHtmlExport.h"
 #include "JovRVImport.h"
+#include "JovRVPrinting.h"
+#include "JovPrintPreview.h"
 #include "JovRVItems.h"
 #include "JovRVNativeFormat.h"
 #include "JovRVTags.h"
@@ -161,6 +163,7 @@ private:
 TJovRVEditor::TJovRVEditor() = default;
 
 TJovRVEditor::~TJovRVEditor() {
+    JovRVPrinting::ClosePreview(*this);
     if (ownHost_ && host_)
         delete host_.data();
     else if (control_)
@@ -424,22 +427,46 @@ bool TJovRVEditor::ExportToFile(const QString& fileName, uint8_t kind, bool sele
     CreateEditingObjects();
     return JovRVFileExport::ExportToFile(*this, fileName, kind, selectionOnly, title);
 }
-int32_t TJovRVEditor::PrintDocument(const TKibPrintOptionRec&, bool) {
-    return 0;
+int32_t TJovRVEditor::PrintDocument(const TKibPrintOptionRec& options, bool showDialog) {
+    CreateEditingObjects();
+    return JovRVPrinting::PrintDocument(*this, options, showDialog, defaultFont_);
 }
 int32_t TJovRVEditor::GetPreviewPageCount() {
-    return 0;
+    TfrmJovPrintPreview* preview = JovRVPrinting::Preview(*this);
+    return preview ? preview->GetPageCount() : 0;
 }
-int32_t TJovRVEditor::PreviewGoToPage(uint8_t, int32_t) {
-    return 0;
+int32_t TJovRVEditor::PreviewGoToPage(uint8_t kind, int32_t page) {
+    TfrmJovPrintPreview* preview = JovRVPrinting::Preview(*this);
+    if (!preview)
+        return 0;
+    switch (kind) {
+        case 0: return preview->GoFirst();
+        case 1: return preview->GoLast();
+        case 2: return preview->GoNext();
+        case 3: return preview->GoPrevious();
+        case 4: return preview->GoToPage(page);
+        default: return preview->CurrentPage();
+    }
 }
-void TJovRVEditor::CreatePrintPreview(QWidget*) {}
-void TJovRVEditor::ClosePrintPreview() {}
-int32_t TJovRVEditor::PreparePrintPreview(const TKibPrintOptionRec&) {
-    return 0;
+void TJovRVEditor::CreatePrintPreview(QWidget* parent) {
+    JovRVPrinting::CreatePreview(*this, parent, defaultFont_);
 }
-void TJovRVEditor::SetPreviewSize(int32_t, int32_t) {}
-void TJovRVEditor::SetPreviewZoom(uint8_t, int32_t) {}
+void TJovRVEditor::ClosePrintPreview() {
+    JovRVPrinting::ClosePreview(*this);
+}
+int32_t TJovRVEditor::PreparePrintPreview(const TKibPrintOptionRec& options) {
+    CreateEditingObjects();
+    TfrmJovPrintPreview* preview = JovRVPrinting::Preview(*this);
+    return preview ? preview->Prepare(*Document(), options) : 0;
+}
+void TJovRVEditor::SetPreviewSize(int32_t height, int32_t width) {
+    if (TfrmJovPrintPreview* preview = JovRVPrinting::Preview(*this))
+        preview->SetSize(height, width);
+}
+void TJovRVEditor::SetPreviewZoom(uint8_t kind, int32_t percent) {
+    if (TfrmJovPrintPreview* preview = JovRVPrinting::Preview(*this))
+        preview->SetZoom(kind, percent);
+}
 void TJovRVEditor::GetSelectedHTML(QString& html) {
     html = control_ ? control_->textCursor().selection().toHtml() : QString();
 }
