@@ -93,7 +93,14 @@ private:
                 else
                     WriteFrame(child, depth);
             } else {
-                WriteBlock(it.currentBlock(), depth);
+                const QTextBlock block = it.currentBlock();
+                // The empty paragraph Qt keeps in front of every table.
+                auto next = it;
+                ++next;
+                if (block.length() == 1 && !next.atEnd() &&
+                    qobject_cast<QTextTable*>(next.currentFrame()))
+                    continue;
+                WriteBlock(block, depth);
             }
         }
     }
@@ -180,7 +187,9 @@ private:
         WriteRuns(block);
         if (format.hasProperty(QTextFormat::BlockTrailingHorizontalRulerWidth))
             body_ += "{\\pict\\emfblip\\picw1\\pich1}";
-        body_ += "\\par\n";
+        // The last paragraph ends with the document.
+        if (block.next().isValid())
+            body_ += "\\par\n";
     }
 
     static QString ListText(QTextList* list, const QTextBlock& block) {
