@@ -5,19 +5,16 @@
 #include "RichTextLog.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QDataStream>
 #include <QFile>
 #include <QPainter>
+#include <QSaveFile>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextObjectInterface>
 #include <cmath>
-#include <cstdlib>
 #include <cstring>
-
-extern "C" {
-#include <uemf.h>
-}
 
 using JovRVItems::Kind;
 
@@ -142,61 +139,46 @@ QImage RenderImage(const QTextDocument& source, int width) {
 }
 
 bool SaveEmf(const QImage& picture, const QString& fileName) {
+    // Header, one EMR_STRETCHDIBITS of a 32-bit bottom-up DIB, EMR_EOF.
     const QImage image = picture.convertToFormat(QImage::Format_ARGB32);
-    const int width = image.width();
-    const int height = image.height();
-    EMFTRACK* track = nullptr;
-    EMFHANDLES* handles = nullptr;
-    const QByteArray name = QFile::encodeName(fileName);
-    if (emf_start(name.constData(), 1000000, 250000, &track) != 0)
+    const qint32 width = image.width();
+    const qint32 height = image.height();
+    if (width <= 0 || height <= 0)
         return false;
-    struct TFree {
-        EMFTRACK*& Track;
-        EMFHANDLES*& Handles;
-        ~TFree() {
-            if (Handles)
-                emf_htable_free(&Handles);
-            if (Track)
-                emf_free(&Track);
-        }
-    } release{track, handles};
-    if (emf_htable_create(128, 128, &handles) != 0)
-        return false;
+    constexpr quint32 headerSize = 108, stretchSize = 80, infoSize = 40, eofSize = 20;
+    const quint32 bitsSize = quint32(width) * quint32(height) * 4;
+    const quint32 total = headerSize + stretchSize + infoSize + bitsSize + eofSize;
+    QByteArray out;
+    out.reserve(static_cast<qsizetype>(total));
+    QDataStream s(&out, QIODevice::WriteOnly);
+    s.setByteOrder(QDataStream::LittleEndian);
+    const auto rect = [&s](qint32 l, qint32 t, qint32 r, qint32 b) { s << l << t << r << b; };
     // Device of 96 pixels per inch; the frame is in hundredths of millimetres.
-    const U_RECTL bounds = rectl_set(point32_set(0, 0), point32_set(width - 1, height - 1));
-    const U_RECTL frame =
-        rectl_set(point32_set(0, 0), point32_set(width * 2540 / 96, height * 2540 / 96));
-    const U_SIZEL device = sizel_set(width, height);
-    const U_SIZEL millimetres = sizel_set(width * 254 / 960, height * 254 / 960);
-    if (emf_append(reinterpret_cast<U_ENHMETARECORD*>(
-                       U_EMRHEADER_set(bounds, frame, nullptr, 0, nullptr, device, millimetres, 0)),
-                   track, U_REC_FREE) != 0)
-        return false;
-    // BGRA rows bottom-up, as a 32-bit DIB wants them.
-    char* pixels = nullptr;
-    uint32_t pixelBytes = 0;
-    PU_RGBQUAD colours = nullptr;
-    int colourCount = 0;
-    QImage rgba = image.convertToFormat(QImage::Format_RGBA8888);
-    if (RGBA_to_DIB(&pixels, &pixelBytes, &colours, &colourCount,
-                    reinterpret_cast<const char*>(rgba.constBits()), width, height,
-                    static_cast<int>(rgba.bytesPerLine()), 32, 0, U_ROW_ORDER_INVERT) != 0)
-        return false;
-    const U_BITMAPINFOHEADER header =
-        bitmapinfoheader_set(width, height, 1, 32, U_BI_RGB, pixelBytes, 3780, 3780, 0, 0);
-    PU_BITMAPINFO info = bitmapinfo_set(header, nullptr);
-    char* record = U_EMRSTRETCHDIBITS_set(bounds, point32_set(0, 0), point32_set(width, height),
-                                          point32_set(0, 0), point32_set(width, height),
-                                          U_DIB_RGB_COLORS, U_SRCCOPY, info, pixelBytes, pixels);
-    std::free(info);
-    std::free(pixels);
-    if (!record || emf_append(reinterpret_cast<U_ENHMETARECORD*>(record), track, U_REC_FREE) != 0)
-        return false;
-    if (emf_append(reinterpret_cast<U_ENHMETARECORD*>(U_EMREOF_set(0, nullptr, track)), track,
-                   U_REC_FREE) != 0)
-        return false;
-    if (emf_finish(track, handles) != 0) {
-        qCWarning(lcRichText) << "Cannot write the metafile" << fileName;
+    s << quint32(1) << headerSize;
+    rect(0, 0, width - 1, height - 1);
+    rect(0, 0, width * 2540 / 96, height * 2540 / 96);
+    s << quint32(0x464D4520) << quint32(0x10000) << total << quint32(3) << quint16(1) << quint16(0)
+      << quint32(0) << quint32(0) << quint32(0);
+    s << width << height << qint32(width * 254 / 960) << qint32(height * 254 / 960);
+    s << quint32(0) << quint32(0) << quint32(0);
+    s << qint32(width * 254000 / 960) << qint32(height * 254000 / 960);
+    s << quint32(81) << (stretchSize + infoSize + bitsSize);
+    rect(0, 0, width - 1, height - 1);
+    s << qint32(0) << qint32(0) << qint32(0) << qint32(0) << width << height;
+    s << stretchSize << infoSize << (stretchSize + infoSize) << bitsSize;
+    s << quint32(0) << quint32(0x00CC0020) << width << height;  // DIB_RGB_COLORS, SRCCOPY
+    s << infoSize << width << height << quint16(1) << quint16(32) << quint32(0) << bitsSize
+      << qint32(3780) << qint32(3780) << quint32(0) << quint32(0);
+    for (int y = height - 1; y >= 0; --y) {
+        const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        for (int x = 0; x < width; ++x)
+            s << quint8(qBlue(line[x])) << quint8(qGreen(line[x])) << quint8(qRed(line[x]))
+              << quint8(0);
+    }
+    s << quint32(14) << eofSize << quint32(0) << quint32(16) << eofSize;
+    QSaveFile file(fileName);
+    if (!file.open(QIODevice::WriteOnly) || file.write(out) != out.size() || !file.commit()) {
+        qCWarning(lcRichText) << "Cannot write the metafile" << fileName << file.errorString();
         return false;
     }
     return true;

@@ -22,7 +22,8 @@ void RegisterPainter(QTextDocument& document);
 // white picture of the laid-out height + 20.
 [[nodiscard]] QImage RenderImage(const QTextDocument& source, int width);
 
-// An enhanced metafile of one bitmap record holding the picture.
+// An enhanced metafile of one bitmap record holding the picture (written
+// here: libuemf and libwmf both export wmf_* names and cannot share a process).
 bool SaveEmf(const QImage& image, const QString& fileName);
 
 }  // namespace JovRVRender

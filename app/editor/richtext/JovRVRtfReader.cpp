@@ -1,13 +1,16 @@
 #include "JovRVRtfReader.h"
 
 #include "CodePage.h"
+#include "EskrowIntf.h"
 #include "JovContentMarkers.h"
 #include "JovRVEditControl.h"
 #include "JovRVEditor.h"
 #include "JovRVItems.h"
 #include "JovRVNativeFormat.h"
 #include "JovRVTags.h"
+#include "KibLibraryGetters.h"
 #include "RichTextLog.h"
+#include "VeyGraphicsIntf.h"
 
 #include <QFile>
 #include <QHash>
@@ -686,12 +689,40 @@ bool Read(const QByteArray& rtf, QTextDocument& document, const TReadOptions& op
     return TReader(rtf, document, options).Run();
 }
 
+namespace {
+
+// Metafiles become PNG pictures of their set size through the picture
+// library; without it they show the placeholder.
+QImage EskrowMetafileToPng(const QByteArray& data, const QByteArray&, QSize size) {
+    try {
+        IPtr<IEskrow> eskrow;
+        GetPhotoEditorTask(eskrow);
+        if (!eskrow)
+            return {};
+        IVeyGraphics* raw = nullptr;
+        eskrow->GetGraphics(&raw);
+        const IPtr<IVeyGraphics> graphics = IPtr<IVeyGraphics>::Attach(raw);
+        if (!graphics)
+            return {};
+        QByteArray stream = data;
+        graphics->MakeThumbnail(size.width(), size.height(), 0, kVeyPictureFormatPng, stream);
+        return QImage::fromData(stream);
+    } catch (const std::exception& error) {
+        qCDebug(lcRichText) << "No picture library for a metafile:" << error.what();
+        return {};
+    }
+}
+
+}  // namespace
+
 bool InsertFile(TJovRVEditor& editor, const QString& fileName) {
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly))
         return false;
     QTextDocument read;
-    if (!Read(file.readAll(), read))
+    TReadOptions options;
+    options.Metafiles = EskrowMetafileToPng;
+    if (!Read(file.readAll(), read, options))
         return false;
     QTextDocument& target = *editor.Document();
     for (QTextBlock block = read.begin(); block.isValid(); block = block.next())
