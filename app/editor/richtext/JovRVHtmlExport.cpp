@@ -33,6 +33,19 @@ void WriteText(const QString& fileName, const QString& text) {
             QStringLiteral("Cannot write the file \"%1\": %2").arg(fileName, file.errorString()));
 }
 
+// A plain copy: QFile::copy goes through a temporary file per picture.
+bool CopyFile(const QString& from, const QString& to) {
+    QFile source(from);
+    QFile target(to);
+    if (!source.open(QIODevice::ReadOnly) || !target.open(QIODevice::NewOnly))
+        return false;
+    if (target.write(source.readAll()) == source.size())
+        return true;
+    qCWarning(lcRichText) << "Cannot write the exported picture" << to << target.errorString();
+    target.remove();
+    return false;
+}
+
 bool Listed(const TJovArticlePictureArray& pictures, int32_t key) {
     for (const TJovArticlePictureRec& picture : pictures)
         if (picture.ItemId == key)
@@ -84,7 +97,7 @@ private:
             if (suffix.isEmpty())
                 continue;
             const QString name = NextName(suffix);
-            if (QFile::copy(source, QDir(folder_).filePath(name)))
+            if (CopyFile(source, QDir(folder_).filePath(name)))
                 return name;
         }
         QTextCursor at(item);
