@@ -472,7 +472,7 @@ void TJovRVEditor::GetSelectedHTML(QString& html) {
 }
 void TJovRVEditor::InsertEmbeddedHTML(const QString& html, bool) {
     if (control_)
-        control_->textCursor().insertHtml(html);
+        JovRVImport::InsertHtml(*this, html, QString());
 }
 void TJovRVEditor::ShowSpellingDialog() {}
 bool TJovRVEditor::ShowThesaurus() {
