@@ -76,6 +76,13 @@ QString ColourText(const QColor& colour) {
         .toUpper();
 }
 
+// A font name inside a quoted CSS string, even in a style block.
+QString CssName(QString name) {
+    static const QString unsafe = QStringLiteral("'\"\\<>;{}");
+    name.removeIf([](QChar c) { return unsafe.contains(c) || c.unicode() < 0x20; });
+    return name;
+}
+
 class TWriter {
 public:
     TWriter(const TWriteOptions& options, const TCallbacks& callbacks)
@@ -236,7 +243,7 @@ private:
                 out_ += QLatin1String(" class=\"") + ClassOf(QLatin1String("p"), style) +
                         QLatin1Char('"');
             else
-                out_ += QLatin1String(" style=\"") + style + QLatin1Char('"');
+                out_ += QLatin1String(" style=\"") + Escape(style) + QLatin1Char('"');
         }
         out_ += QLatin1Char('>');
         WriteRuns(block);
@@ -258,7 +265,7 @@ private:
         if (format.hasProperty(QTextFormat::FontFamilies)) {
             const QStringList families = format.fontFamilies().toStringList();
             if (!families.isEmpty())
-                style += QStringLiteral("font-family:'%1';").arg(families.first());
+                style += QStringLiteral("font-family:'%1';").arg(CssName(families.first()));
         }
         if (format.hasProperty(QTextFormat::FontPointSize))
             style += QStringLiteral("font-size:%1pt;").arg(format.fontPointSize());
@@ -335,8 +342,8 @@ private:
                 body = QLatin1String("<span class=\"") + ClassOf(QLatin1String("t"), style) +
                        QLatin1String("\">") + body + QLatin1String("</span>");
             else
-                body = QLatin1String("<span style=\"") + style + QLatin1String("\">") + body +
-                       QLatin1String("</span>");
+                body = QLatin1String("<span style=\"") + Escape(style) + QLatin1String("\">") +
+                       body + QLatin1String("</span>");
         }
         if (format.hasProperty(QTextFormat::BackgroundBrush) &&
             format.background().style() != Qt::NoBrush)

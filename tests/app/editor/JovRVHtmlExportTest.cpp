@@ -238,6 +238,24 @@ TEST_F(HtmlExportTest, PublishSplitsAtTheIntroMarker) {
     }
 }
 
+TEST_F(HtmlExportTest, FontNamesCannotBreakOutOfTheirStyle) {
+    QTextCursor c(&Doc());
+    QTextCharFormat odd;
+    odd.setFontFamilies({QStringLiteral("Evil\"><b>x</b></style><p>'")});
+    c.insertText("styled", odd);
+    c.insertText(" after", QTextCharFormat());
+    for (const bool plain : {true, false}) {
+        SCOPED_TRACE(plain ? "plain" : "style sheet");
+        TJovArticlePictureArray pictures;
+        editor_->SaveToHTMLFile(Path("f.html"), plain, pictures);
+        const QJsonObject parsed = Parsed(Path("f.html"));
+        const QJsonArray paragraphs = parsed.value("paragraphs").toArray();
+        ASSERT_EQ(paragraphs.size(), 1);
+        EXPECT_EQ(paragraphs[0].toObject().value("text").toString(), "styled after");
+        EXPECT_EQ(LintComplaints(Path("f.html")), QString());
+    }
+}
+
 TEST(HtmlWriter, StyleBlockGoesAfterTheBodyLineOrOnTop) {
     EXPECT_EQ(JovRVHtmlExport::EmbedStyle("<html>\n<BODY>\n<p>x</p>", ".a{}"),
               "<html>\n<BODY>\n<style>.a{}</style>\n<p>x</p>");

@@ -121,6 +121,19 @@ TEST_F(ImportTest, HtmlPicturesTakeTheirRecordsOrKeepTheirAddresses) {
     EXPECT_EQ(texts.filter("href=http://x.example/").size(), 1);  // the hot-spot picture
 }
 
+TEST_F(ImportTest, EmbeddedHtmlPicturesBecomeItemsAtTheCaret) {
+    const QString file = WritePicture(folder_.path(), "e.png", Qt::red, 3, 2);
+    QTextCursor(&Doc()).insertText("ab");
+    QTextCursor caret(&Doc());
+    caret.setPosition(1);
+    editor_->Control()->setTextCursor(caret);
+    editor_->InsertEmbeddedHTML(QStringLiteral("<img src=\"%1\">").arg(file), false);
+    const QList<TPictureItem> items = PictureItems(Doc());
+    ASSERT_EQ(items.size(), 1);
+    EXPECT_EQ(items[0].Image, QSize(3, 2));
+    EXPECT_EQ(Doc().toPlainText(), QStringLiteral("a\uFFFCb"));
+}
+
 TEST_F(ImportTest, HtmlPartsAreJoinedByOneIntroMarker) {
     WriteBytes(Path("intro.html"), "<p>first part</p>");
     WriteBytes(Path("more.html"), "\xEF\xBB\xBF<p>second part</p>");
