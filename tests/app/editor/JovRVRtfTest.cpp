@@ -110,6 +110,9 @@ QString Dump(const QTextDocument& document) {
 
 QString RunTool(const QString& program, const QStringList& arguments) {
     QProcess process;
+    // unrtf writes the pictures it meets into its working folder.
+    const QTemporaryDir scratch;
+    process.setWorkingDirectory(scratch.path());
     process.start(program, arguments);
     process.waitForFinished(60000);
     return QString::fromUtf8(process.readAllStandardOutput());
