@@ -4,6 +4,7 @@
 #include "KibDummyMain.h"
 #include "KibLibSys.h"
 #include "KibLoadDatabase.h"
+#include "KibNavigationModules.h"
 #include "KibProgram.h"
 #include "KibTerminationSignals.h"
 
@@ -85,6 +86,7 @@ int main(int argc, char** argv) {
         return true;
     });
     TfrmKibDummyMain::SetMainWindowFactory([] { return new TfrmKibEmptyMain; });
+    RegisterNavigationModules();
     TKibProgram program(std::move(options));
     try {
         if (!program.StartUp())

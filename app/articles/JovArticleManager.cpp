@@ -8,6 +8,7 @@
 #include "KibLibraryGetters.h"
 #include "LannixArticleIntf.h"
 #include "LannixOptionsIntf.h"
+#include "VeyTaggingUtils.h"
 
 #include <QBuffer>
 #include <QCoreApplication>
@@ -127,6 +128,7 @@ TJovArticleManager::TJovArticleManager() : tasks_(ArticleIdOf) {
         GetSystemService(system_);
         Require(system_, "The system service");
         Step("TaggingUtils");
+        tagging_ = MakeInterfaced<TVeyTaggingUtils>(database_);
         Step("EmoticonUtils");
         QString cache;
         system_->GetCacheFolder(cache);
@@ -222,6 +224,22 @@ void TJovArticleManager::Wire(IJovArticleTask& task) {
             manager->EmoticonImages(kind, images);
     });
     task.SetOnReservedNotify([] {});
+    task.SetOnGetTagList([alive](QList<TVeyTagInfoRec>& tags) {
+        if (TJovArticleManager* manager = *alive)
+            manager->tagging_->GetTags(tags);
+    });
+    task.SetOnAddTag([alive](const QString& name) {
+        if (TJovArticleManager* manager = *alive)
+            manager->tagging_->AddTag(name);
+    });
+    task.SetOnDeleteTag([alive](const QString& name) {
+        if (TJovArticleManager* manager = *alive)
+            manager->tagging_->DeleteTag(name);
+    });
+    task.SetOnGetTagProviders([alive](QList<TVeyTagProviderRec>& providers) {
+        if (TJovArticleManager* manager = *alive)
+            manager->tagging_->GetTagProviders(providers);
+    });
     task.SetOnGetEmoticon([alive](int32_t id, IPtr<IJovEmoticonInfo>& emoticon) {
         if (TJovArticleManager* manager = *alive)
             (void)manager->emoticons_->FindEmoticonById(id, emoticon);

@@ -17,6 +17,7 @@
 #include <mutex>
 
 class TJebEmoticonUtils;
+struct IVeyTaggingUtils;
 
 inline constexpr int32_t kJovVideoPlayerPictureId = -100001;
 
@@ -125,6 +126,7 @@ private:
     IPtr<IHarrowinIntf> images_;
     IPtr<IHolvane> system_;
     std::unique_ptr<TJebEmoticonUtils> emoticons_;
+    IPtr<IVeyTaggingUtils> tagging_;
     IPtr<TJovArticleFileDownload> fileDownload_;
     IPtr<TJovArticlePhoto> photo_;
     QByteArray introTagIcon_;  // written once, while constructing

@@ -25,6 +25,7 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <algorithm>
 #include <cmath>
 
 const QString kKibInstanceName =
@@ -65,13 +66,57 @@ TKibCreationEntry Entry(const char* className, Get get, Make make, Set set) {
     return entry;
 }
 
+std::vector<TKibCreationEntry>& RegisteredObjects() {
+    static std::vector<TKibCreationEntry> entries;
+    return entries;
+}
+
+std::vector<std::pair<QString, std::function<void()>>>& RegisteredReloads() {
+    static std::vector<std::pair<QString, std::function<void()>>> reloads;
+    return reloads;
+}
+
+// The post-open order of the registered modules.
+const char* const kRegisteredReloadOrder[] = {"TdmArticleCategory", "TdmArticleTag", "TdmPhotoTag"};
+
+// A placeholder, unless an area above the core registered the class.
 TKibCreationEntry Empty(const char* className) {
+    const QString name = QString::fromLatin1(className);
+    for (const TKibCreationEntry& registered : RegisteredObjects()) {
+        if (!name.isEmpty() && registered.ClassName == name)
+            return registered;
+    }
     TKibCreationEntry entry;
-    entry.ClassName = QString::fromLatin1(className);
+    entry.ClassName = name;
     return entry;
 }
 
 }  // namespace
+
+void RegisterKibGlobalObject(TKibCreationEntry entry) {
+    auto& entries = RegisteredObjects();
+    const auto same = std::find_if(entries.begin(), entries.end(),
+                                   [&](const auto& e) { return e.ClassName == entry.ClassName; });
+    if (same != entries.end())
+        *same = std::move(entry);
+    else
+        entries.push_back(std::move(entry));
+}
+
+void RegisterKibDataModuleReload(const QString& className, std::function<void()> reload) {
+    auto& reloads = RegisteredReloads();
+    const auto same = std::find_if(reloads.begin(), reloads.end(),
+                                   [&](const auto& r) { return r.first == className; });
+    if (same != reloads.end())
+        same->second = std::move(reload);
+    else
+        reloads.emplace_back(className, std::move(reload));
+}
+
+void ClearKibRegistrations() {
+    RegisteredObjects().clear();
+    RegisteredReloads().clear();
+}
 
 TKibLibraryBinding ServiceLibraryLoader() {
     return {[](const QString& fileName) { (void)LoadServiceLibrary(fileName); },
@@ -334,6 +379,7 @@ void TKibProgram::CreateGlobalObjects() {
     objects_ = std::make_unique<TKibCreationList>(KibGlobalObjectEntries(options_.ExeName));
     objects_->CreateAll(
         [](const TKibCreationEntry&) { ShowSplashProgress(ResourceText("application")); });
+    BindBlogManager();
 }
 
 void TKibProgram::ShutDown() {
@@ -342,6 +388,8 @@ void TKibProgram::ShutDown() {
     shutDown_ = true;
     FreeMainWindow();
     objects_.reset();
+    // Its threads end before the library that runs them is freed.
+    ReleaseBlogManager();
     guard_.reset();
     gApplicationWindow = 0;
     applicationWindow_.reset();
@@ -384,6 +432,12 @@ void InitializeDataModules() {
         dmToDoTask()->Initialize();
     if (dmFTPAccounts())
         dmFTPAccounts()->Reload();
+    for (const char* name : kRegisteredReloadOrder) {
+        for (const auto& [className, reload] : RegisteredReloads()) {
+            if (className == QLatin1String(name) && reload)
+                reload();
+        }
+    }
     if (JebGlimmora())
         JebGlimmora()->Start();
 }

@@ -50,6 +50,16 @@ private:
 // The 53 entries of the program's own list.
 [[nodiscard]] std::vector<TKibCreationEntry> KibGlobalObjectEntries(const QString& exeName);
 
+// The areas above the core make their global objects through the list too:
+// an entry registered before start-up takes the place of the list's
+// placeholder of the same class name (it keeps its position).
+void RegisterKibGlobalObject(TKibCreationEntry entry);
+// A step of the post-open callback for a registered object; the steps run
+// in the order of kKibRegisteredReloadOrder, after the core's modules.
+void RegisterKibDataModuleReload(const QString& className, std::function<void()> reload);
+// Forgets every registration (tests).
+void ClearKibRegistrations();
+
 // A trace of the global objects: "create X" and "free X", in order.
 using TKibObjectTrace = std::function<void(const QString& event, const QString& className)>;
 void SetKibObjectTrace(TKibObjectTrace trace);
@@ -93,6 +103,10 @@ struct TKibStartupOptions {
     TKibLibraryBinding Libraries = ServiceLibraryLoader();
 };
 
+struct IVeyBlogManager;
+// The blog manager bound at start-up; nil when Oskelle is not loaded.
+[[nodiscard]] IVeyBlogManager* KibBlogManager();
+
 // The post-open callback: re-initialises the data modules after a sign-in,
 // in their fixed order.
 void InitializeDataModules();
@@ -115,6 +129,9 @@ public:
 private:
     void LoadServiceLibraries();
     void CreateGlobalObjects();
+    // On the UI thread, which then owns the manager's windows.
+    static void BindBlogManager();
+    static void ReleaseBlogManager();
 
     TKibStartupOptions options_;
     std::unique_ptr<TMessageWindow> applicationWindow_;

@@ -32,6 +32,9 @@ public:
     bool GetEngineName(int32_t EngineNumber, QString& Name, QString& ErrorText) override;
     bool GetCustomBlogProviders(TVeySupportedHostInfoArray& Hosts, QString& ErrorText) override;
     bool GetHostAttributes(TKibHostSpecAttrInfoArray& Attributes, QString& ErrorText) override;
+    bool GetTagProviders(TVeyTagProviderArray& Providers, QString& ErrorText) override;
+    bool GetBlogCommentTemplate(const TVeyBlogCommentTemplateRequestRec& Request,
+                                TVeyBlogCommentTemplateRec& Template, QString& ErrorText) override;
     bool GetHTMLTagProperties(const QString& TagName, TVeyHTMLTagPropertiesRec& Properties,
                               QString& ErrorText) override;
 

@@ -14,6 +14,11 @@ public:
     void LoadRecentArticles(int32_t Count, TClientDataSet& Table,
                             TJovExecResultRec& Result) override;
     void AddTag(const QString& Name, TJovExecResultRec& Result) override;
+    void GetViewCategories(TVeyArticleViewCategoryArray& Categories) override;
+    int32_t AddViewCategory(const TVeyArticleViewCategoryRec& Category) override;
+    bool DeleteViewCategory(int32_t Id) override;
+    void GetTags(TVeyTagInfoArray& Tags, TJovExecResultRec& Result) override;
+    void DeleteTag(const QString& Name, TJovExecResultRec& Result) override;
     int32_t GetArticleOpenValue(int32_t ArticleId) override;
     void GetYearlyCounts(int32_t Year, TKibArticleYearlyCountArray& Counts) override;
     int32_t GetPictureSetting() override;
@@ -30,11 +35,6 @@ public:
 
 #define LANNIX_RESERVED(n) \
     void Reserved##n() override {}
-    LANNIX_RESERVED(6)
-    LANNIX_RESERVED(7)
-    LANNIX_RESERVED(8)
-    LANNIX_RESERVED(9)
-    LANNIX_RESERVED(10)
     LANNIX_RESERVED(11)
     LANNIX_RESERVED(12)
     LANNIX_RESERVED(13)

@@ -4,6 +4,8 @@
 #include "FbDatabase.h"
 #include "LannixArticle.h"
 #include "LannixBlogPost.h"
+#include "LannixCipher.h"
+#include "LannixLog.h"
 
 #include <QDate>
 #include <QTime>
@@ -79,6 +81,70 @@ int32_t NextArticleId(TFbConnection& c) {
     return q.Field(0).toInt();
 }
 
+// Older stores kept the post password in the clear, in a column this wide;
+// a cipher text is always longer.
+constexpr qsizetype kClearPostPasswordWidth = 20;
+
+QVariant StoredPostPassword(const QString& password, const QString& passKey) {
+    if (password.isEmpty())
+        return {};
+    // Never stored in the clear: without a pass key nothing is stored.
+    if (passKey.isEmpty())
+        throw ELannixError(QStringLiteral("The journal has no pass key."));
+    return LannixCipher::Encrypt(password, passKey);
+}
+
+QString PostPasswordOf(const QVariant& stored, const QString& passKey) {
+    const QString text = stored.toString();
+    if (text.isEmpty())
+        return {};
+    const QString plain = passKey.isEmpty() ? QString() : LannixCipher::Decrypt(text, passKey);
+    if (!plain.isEmpty())
+        return plain;
+    // A store whose upgrade has not run yet still holds the password itself.
+    if (text.size() <= kClearPostPasswordWidth)
+        return text;
+    qCWarning(lcLannix, "A post password does not decipher with the journal's pass key.");
+    return {};
+}
+
+// Stores made before post passwords were enciphered hold them in the clear
+// in a column too narrow for a cipher text: widen it, then encipher them.
+void UpgradePostPasswords(TFbConnection& c, const QString& passKey) {
+    {
+        TFbQuery q(c);
+        q.SetSQL(QStringLiteral(
+            "select RDB$FIELD_SOURCE from RDB$RELATION_FIELDS where RDB$RELATION_NAME = "
+            "'JEB_VKD_ARTICLE' and RDB$FIELD_NAME = 'CVKDAR_PASSWORD'"));
+        q.Open();
+        if (q.Eof() || q.Field(0).toString().trimmed() == u"JEB_PASSWORD")
+            return;
+    }
+    qCInfo(lcLannix, "Widening the post password column to hold cipher texts.");
+    c.ExecuteImmediate(QStringLiteral(
+        "alter table JEB_VKD_ARTICLE alter column CVKDAR_PASSWORD type JEB_PASSWORD"));
+    // Rows take the new width only once the change is committed.
+    c.Transaction().CommitRetaining();
+    if (passKey.isEmpty())
+        return;
+    QList<QPair<int32_t, QString>> clear;
+    TFbQuery q(c);
+    q.SetSQL(QStringLiteral(
+        "select CVKDAR_ID, CVKDAR_PASSWORD from JEB_VKD_ARTICLE where CVKDAR_PASSWORD <> ''"));
+    for (q.Open(); !q.Eof(); q.Next())
+        clear.append({q.Field(0).toInt(), q.Field(1).toString()});
+    q.Close();
+    q.SetSQL(QStringLiteral(
+        "update JEB_VKD_ARTICLE set CVKDAR_PASSWORD = :PASSWORD where CVKDAR_ID = :ID"));
+    for (const auto& [id, password] : clear) {
+        q.SetParam(QStringLiteral("PASSWORD"), LannixCipher::Encrypt(password, passKey));
+        q.SetParam(QStringLiteral("ID"), id);
+        q.Execute();
+    }
+    // A refused save that follows must not take the upgrade back with it.
+    c.Transaction().CommitRetaining();
+}
+
 const QString kArticleColumns = QStringLiteral(
     "CVKDAR_ARTICLE_TYPE, CVKDAR_DRAFT, CVKDAR_LOCK, CVKDAR_ARTICLE_TITLE, CVKDAR_ARTICLE_TEXT, "
     "CVKDAR_EXCERPT_TEXT, CVKDAR_ARTICLE_CONTENT, CVKDAR_EXCERPT_CONTENT, CVKDAR_ALLOW_PING, "
@@ -87,7 +153,7 @@ const QString kArticleColumns = QStringLiteral(
     "CVKDAR_TEMPERATURE_UNIT, CVKDAR_SLUG, CVKDAR_PASSWORD, CVKDAR_PUB_DATETIME, "
     "CVKDAR_LAST_PUB_DATETIME");
 
-void BindArticle(TFbQuery& q, const TJovArticleInfoRec& info) {
+void BindArticle(TFbQuery& q, const TJovArticleInfoRec& info, const QString& passKey) {
     q.SetParam(QStringLiteral("TYPE"), static_cast<int>(info.ArticleType));
     q.SetParam(QStringLiteral("DRAFT"), YesNo(info.Draft));
     q.SetParam(QStringLiteral("LOCK"), YesNo(info.Locked));
@@ -108,7 +174,7 @@ void BindArticle(TFbQuery& q, const TJovArticleInfoRec& info) {
     q.SetParam(QStringLiteral("TEMP"), info.Temperature);
     q.SetParam(QStringLiteral("UNIT"), info.TemperatureUnit);
     q.SetParam(QStringLiteral("SLUG"), info.Slug);
-    q.SetParam(QStringLiteral("PASSWORD"), info.PostPassword);
+    q.SetParam(QStringLiteral("PASSWORD"), StoredPostPassword(info.PostPassword, passKey));
     // An article published at once has no publish time of its own.
     q.SetParam(QStringLiteral("PUB"), info.PublishTime.PublishNow != 0
                                           ? QVariant()
@@ -121,18 +187,20 @@ const QString kArticleValues = QStringLiteral(
     ":ATIME, :MDATE, :MTIME, :GROUP, :MOOD, :WEATHER, :TEMP, :UNIT, :SLUG, :PASSWORD, :PUB, "
     ":EXTRATIME");
 
-void InsertArticle(TFbConnection& c, int32_t id, const TJovArticleInfoRec& info) {
+void InsertArticle(TFbConnection& c, int32_t id, const TJovArticleInfoRec& info,
+                   const QString& passKey) {
     TFbQuery q(c);
     q.SetSQL(QStringLiteral("insert into JEB_VKD_ARTICLE (CVKDAR_ID, CVKDAR_GUID, ") +
              kArticleColumns + QStringLiteral(") values (:ID, :GUID, ") + kArticleValues +
              QStringLiteral(")"));
     q.SetParam(QStringLiteral("ID"), id);
     q.SetParam(QStringLiteral("GUID"), NewGuid());
-    BindArticle(q, info);
+    BindArticle(q, info, passKey);
     q.Execute();
 }
 
-void UpdateArticle(TFbConnection& c, int32_t id, const TJovArticleInfoRec& info) {
+void UpdateArticle(TFbConnection& c, int32_t id, const TJovArticleInfoRec& info,
+                   const QString& passKey) {
     const QStringList columns = kArticleColumns.split(QStringLiteral(", "));
     const QStringList values = kArticleValues.split(QStringLiteral(", "));
     QStringList assignments;
@@ -142,7 +210,7 @@ void UpdateArticle(TFbConnection& c, int32_t id, const TJovArticleInfoRec& info)
     q.SetSQL(QStringLiteral("update JEB_VKD_ARTICLE set ") + assignments.join(u", ") +
              QStringLiteral(" where CVKDAR_ID = :ID"));
     q.SetParam(QStringLiteral("ID"), id);
-    BindArticle(q, info);
+    BindArticle(q, info, passKey);
     q.Execute();
     if (q.RowsAffected() == 0)
         throw Exception(kNoEntry);
@@ -187,7 +255,7 @@ TVeyTagInfoArray LoadTags(TFbConnection& c, int32_t id) {
     return tags;
 }
 
-void ReadArticle(TFbConnection& c, int32_t id, TJovArticleInfoRec& info) {
+void ReadArticle(TFbConnection& c, int32_t id, TJovArticleInfoRec& info, const QString& passKey) {
     TFbQuery q(c);
     q.SetSQL(QStringLiteral("select ") + kArticleColumns +
              QStringLiteral(", CVKDAG_NAME from JEB_VKD_ARTICLE left join JEB_VKD_ARTICLE_GROUP "
@@ -220,7 +288,7 @@ void ReadArticle(TFbConnection& c, int32_t id, TJovArticleInfoRec& info) {
     r.Temperature = q.Field(17).toInt();
     r.TemperatureUnit = q.Field(18).toInt();
     r.Slug = q.Field(19).toString();
-    r.PostPassword = q.Field(20).toString();
+    r.PostPassword = PostPasswordOf(q.Field(20), passKey);
     if (q.Field(21).isNull()) {
         r.PublishTime = {1, Now()};
     } else {
@@ -239,13 +307,15 @@ void ReadArticle(TFbConnection& c, int32_t id, TJovArticleInfoRec& info) {
 void TLannixArticle::SaveArticle(uint8_t IsNew, const TJovArticleInfoRec& Info,
                                  TJovExecResultRec& Result, TJovArticleInfoRec& Return) {
     int32_t id = Info.ArticleId;
+    const QString passKey = PassKey();
     Run(Result, [&](TFbConnection& c) {
+        UpgradePostPasswords(c, passKey);
         if (IsNew != 0) {
             if (id == 0)
                 id = NextArticleId(c);
-            InsertArticle(c, id, Info);
+            InsertArticle(c, id, Info, passKey);
         } else {
-            UpdateArticle(c, id, Info);
+            UpdateArticle(c, id, Info, passKey);
         }
         StoreTags(c, id, Info.Tags);
     });
@@ -258,6 +328,7 @@ void TLannixArticle::SaveArticle(uint8_t IsNew, const TJovArticleInfoRec& Info,
 void TLannixArticle::SaveImportedArticle(const TJovSaveImportedArticleRec& Info, int32_t& ArticleId,
                                          TJovExecResultRec& Result) {
     int32_t id = Info.ArticleId;
+    const QString passKey = PassKey();
     Run(Result, [&](TFbConnection& c) {
         if (Info.IsNew) {
             TJovArticleInfoRec article;
@@ -269,7 +340,7 @@ void TLannixArticle::SaveImportedArticle(const TJovSaveImportedArticleRec& Info,
             article.Collection.Id = -2;
             if (id == 0)
                 id = NextArticleId(c);
-            InsertArticle(c, id, article);
+            InsertArticle(c, id, article, passKey);
         } else {
             TFbQuery q(c);
             q.SetSQL(QStringLiteral(
@@ -293,7 +364,11 @@ void TLannixArticle::SaveImportedArticle(const TJovSaveImportedArticleRec& Info,
 
 void TLannixArticle::LoadArticle(int32_t ArticleId, TJovArticleInfoRec& Info,
                                  TJovExecResultRec& Result) {
-    Run(Result, [&](TFbConnection& c) { ReadArticle(c, ArticleId, Info); });
+    const QString passKey = PassKey();
+    Run(Result, [&](TFbConnection& c) {
+        UpgradePostPasswords(c, passKey);
+        ReadArticle(c, ArticleId, Info, passKey);
+    });
 }
 
 void TLannixArticle::GetNewArticleId(int32_t& ArticleId, TJovExecResultRec& Result) {

@@ -26,14 +26,6 @@ public:
     void Reserved17() override {}
     void Reserved18() override {}
     void Reserved19() override {}
-    void Reserved20() override {}
-    void Reserved21() override {}
-    void Reserved22() override {}
-    void Reserved23() override {}
-    void Reserved24() override {}
-    void Reserved25() override {}
-    void Reserved26() override {}
-    void Reserved27() override {}
     void Reserved28() override {}
     void Reserved29() override {}
     void SavePostProperty(uint8_t Mode, const TJovPostPropertyInfoRec& Info,
@@ -52,5 +44,20 @@ public:
     void Reserved40() override {}
     void Reserved41() override {}
     void Reserved42() override {}
+    int32_t VerifyPost(const TJovVerifyPostInfo& Info, TJovExecResultRec& Result) override;
+    void GetPublishPostInfo(int32_t ArticleId, int32_t BlogId, TVeyPublishPostInfoRec& Info,
+                            TJovExecResultRec& Result) override;
+    void UpdatePostRecord(int32_t ArticleId, int32_t BlogId, int16_t Status,
+                          TJovExecResultRec& Result) override;
+    void SaveNewPostResult(const TJovPostResultRec& Post, TJovExecResultRec& Result) override;
+    void SaveEditPostResult(const TJovPostResultRec& Post, TJovExecResultRec& Result) override;
+    void GetImportPostInfo(int32_t PostId, TVeyImportPostInfoRec& Info,
+                           TJovExecResultRec& Result) override;
+    void GetImportPostInfoByText(const QString& PostKey, TVeyImportPostInfoRec& Info) override;
+    void GetArticlePosts(int32_t ArticleId, uint8_t ListKind, TJovArticlePostArray& Posts,
+                         TJovExecResultRec& Result) override;
     void GetCommentStatistics(TKibBlogListPostCommentStatisticArray& Statistics) override;
+
+private:
+    void SavePostResult(const TJovPostResultRec& Post, TJovExecResultRec& Result);
 };

@@ -262,7 +262,7 @@ void TLannixPhoto::SetPhotoTag(int32_t PhotoId, const QString& TagName, uint8_t 
             q.SetParam(QStringLiteral("NAME"), name);
             q.Execute();
         } else {
-            AddTag(c, PhotoId, name);
+            ::AddTag(c, PhotoId, name);
         }
         RewriteTagsText(c, PhotoId);
     });

@@ -19,6 +19,9 @@ public:
     int32_t GetPhotoIdByHash(const QString& Hash) override;
     void StoreWebPicture(const QString& Key, const QString& Format, QIODevice* Thumbnail,
                          QIODevice* Picture, TJovExecResultRec& Result) override;
+    void GetTags(TVeyTagInfoArray& Tags) override;
+    bool AddTag(const QString& Name) override;
+    bool DeleteTag(const QString& Name) override;
 };
 
 // The columns of every photo list, in list order.

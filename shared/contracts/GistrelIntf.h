@@ -126,6 +126,29 @@ struct TVeyHTMLTagPropertiesRec {
     QStringList Events;
 };
 
+// One outside tagging service: TagLink is its tag page with %s for the tag.
+struct TVeyTagProviderRec {
+    int32_t Id = 0;
+    QString Name;
+    QString TagLink;
+    QString TagCaption;
+};
+using TVeyTagProviderArray = QList<TVeyTagProviderRec>;
+
+// Where the blog-comment template is written.
+struct TVeyBlogCommentTemplateRequestRec {
+    int16_t Kind = 0;
+    uint8_t Flag = 0;
+    QString Folder;
+};
+
+// The written template page and the HTML block of one comment, whose
+// %AUTHOR%, %DATE% and %CONTENT% the comment browser fills.
+struct TVeyBlogCommentTemplateRec {
+    QString TemplatePath;
+    QString CommentBlock;
+};
+
 struct IGistrel : IInterface {
     static constexpr TGUID IID = TGUID::Literal("{3CBEF818-F9F9-401E-9BD8-0789FF465991}");
 
@@ -153,10 +176,12 @@ struct IGistrel : IInterface {
     virtual bool GetCustomBlogProviders(TVeySupportedHostInfoArray& Hosts, QString& ErrorText) = 0;
     virtual bool GetHostAttributes(TKibHostSpecAttrInfoArray& Attributes, QString& ErrorText) = 0;
 
-    // Slots held for the tag providers and the blog comment template, whose
-    // records arrive with their callers; until then they do nothing.
-    virtual void ReservedGetTagProviders() {}
-    virtual void ReservedGetBlogCommentTemplate() {}
+    virtual bool GetTagProviders(TVeyTagProviderArray& Providers, QString& ErrorText) = 0;
+    // Writes the template page into Request.Folder (made when missing);
+    // false with ErrorText when the folder or the file cannot be written.
+    virtual bool GetBlogCommentTemplate(const TVeyBlogCommentTemplateRequestRec& Request,
+                                        TVeyBlogCommentTemplateRec& Template,
+                                        QString& ErrorText) = 0;
     virtual void Reserved19() {}
     virtual void Reserved20() {}
     virtual void Reserved21() {}

@@ -26,6 +26,8 @@ class QWidget;
 
 using TJovArticlePictureArray = QList<TJovArticlePictureRec>;
 
+// Colours cross this interface as stored colour values, 0x00BBGGRR (blue in
+// the high byte), as the store and the options keep them.
 // Colour value that stands for "no colour" or "several colours".
 inline constexpr int32_t kJovNoColor = 0x1FFFFFFF;
 
@@ -40,7 +42,7 @@ struct TJovFontInfoRec {
     uint8_t IsDefaultName = 0;
     int32_t Size = 0;  // points; 0: several sizes
     uint8_t IsDefaultSize = 0;
-    int32_t Color = kJovNoColor;  // RGB
+    int32_t Color = kJovNoColor;
     uint8_t Script = 0;           // 0 normal, 1 superscript, 2 subscript
     uint8_t Style = 0;            // 1 bold, 2 italic, 4 underline, 8 strike-out
 };

@@ -9,6 +9,7 @@
 #include "LannixPhotoIntf.h"
 
 #include <QByteArray>
+#include <optional>
 
 class TClientDataSet;
 
@@ -19,9 +20,14 @@ struct TJovArticleCollectionInfoRec {
     QString Name;
 };
 
+// A category of an article or photo; a selection list fills Id and Name
+// only.
 struct TJovArticleCategoryInfoRec {
     int32_t Id = 0;
+    int32_t Pid = 0;
     QString Name;
+    uint8_t CategoryType = 0;
+    bool Selection = false;
 };
 using TJovArticleCategoryInfoArray = QList<TJovArticleCategoryInfoRec>;
 
@@ -31,10 +37,17 @@ struct TVeyArticlePingServerInfoRec {
 };
 using TVeyArticlePingServerInfoArray = QList<TVeyArticlePingServerInfoRec>;
 
+// One linked resource of an article or note (RefereeType 2 note, 3 photo).
 struct TKibResourceInfoRec {
     int32_t Id = 0;
+    QString Description;
+    int32_t RefereeId = 0;
+    uint8_t RefereeType = 0;
+    QString Title;
     QString Name;
     QString FileName;
+    std::optional<QByteArray> Thumbnail;  // none: the link module fetches it
+    QString ThumbnailExt;
 };
 using TKibResourceInfoArray = QList<TKibResourceInfoRec>;
 
@@ -103,6 +116,13 @@ struct TJovSaveImportedArticleRec {
     QString PlainText;
 };
 
+// A category of the user's own ("view category") as the store keeps it.
+struct TVeyArticleViewCategoryRec {
+    int32_t Id = 0;
+    QString Name;
+};
+using TVeyArticleViewCategoryArray = QList<TVeyArticleViewCategoryRec>;
+
 struct TKibArticleYearlyCountRec {
     int32_t Month = 0;
     int32_t ArticleCount = 0;
@@ -125,11 +145,17 @@ struct ILannixArticle : IInterface {
                                     TJovExecResultRec& Result) = 0;
     // A tag of the user's list; an existing name is left as it is.
     virtual void AddTag(const QString& Name, TJovExecResultRec& Result) = 0;
-    virtual void Reserved6() {}
-    virtual void Reserved7() {}
-    virtual void Reserved8() {}
-    virtual void Reserved9() {}
-    virtual void Reserved10() {}
+    // The user's categories in name order; the list is emptied first and
+    // stays empty when the store cannot be read.
+    virtual void GetViewCategories(TVeyArticleViewCategoryArray& Categories) = 0;
+    // The new category's id; 0 when the store refuses the name (empty, taken).
+    virtual int32_t AddViewCategory(const TVeyArticleViewCategoryRec& Category) = 0;
+    // Removes the category and its assignments; false when there was none.
+    virtual bool DeleteViewCategory(int32_t Id) = 0;
+    // Every tag of the user's list (type 15), in name order.
+    virtual void GetTags(TVeyTagInfoArray& Tags, TJovExecResultRec& Result) = 0;
+    // Removes the tag from the list and from every article (any letter case).
+    virtual void DeleteTag(const QString& Name, TJovExecResultRec& Result) = 0;
     virtual void Reserved11() {}
     virtual void Reserved12() {}
     virtual void Reserved13() {}

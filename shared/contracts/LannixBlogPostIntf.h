@@ -2,6 +2,7 @@
 
 // The blog-post domain of the database task layer.
 
+#include "DateTime.h"
 #include "JovPostPropertyRecords.h"
 #include "LannixIntf.h"
 
@@ -19,6 +20,84 @@ using TKibBlogListPostCommentStatisticArray = QList<TKibBlogListPostCommentStati
 inline constexpr int16_t kCommentApproved = 0;
 inline constexpr int16_t kCommentPending = 1;
 inline constexpr int16_t kCommentSpam = 2;
+
+// Post status values that the blog library writes while it publishes.
+inline constexpr int16_t kPostStatusPublishing = 110;
+inline constexpr int16_t kPostStatusEditing = 111;
+
+// An article's post on one blog, as the publish and import paths look it up.
+struct TJovVerifyPostInfo {
+    int32_t ArticleId = 0;
+    int32_t BlogId = 0;
+    QString PostKey;  // the server's id; empty matches any
+};
+
+// The blog-list part of a stored post.
+struct TJovPostBlogListPartRec {
+    int32_t BlogId = 0;
+    QString Name;
+    QString URL;
+    QString ServerBlogId;
+};
+
+// The account part: Kind is the account's host, the texts its sign-in in
+// clear (deciphered for the caller; never written anywhere from here).
+struct TJovPostAccountPartRec {
+    int32_t AccountId = 0;
+    int32_t Kind = 0;
+    QString UserName;
+    QString Password;
+    QString Token;
+    QString TokenSecret;
+};
+
+struct TVeyImportPostInfoRec {
+    int32_t PostId = 0;  // the post-property row
+    int32_t ArticleId = 0;
+    QString PostKey;
+    QString Permalink;
+    TJovPostBlogListPartRec BlogList;
+    TJovPostAccountPartRec Account;
+};
+
+// What a publish of an article to a blog reads before it starts.
+struct TVeyPublishPostInfoRec {
+    TJovPostBlogListPartRec BlogList;
+    TJovPostAccountPartRec Account;
+    int32_t PostId = 0;  // 0: the article has no row for the blog yet
+    QString PostKey;     // empty: never published there
+    QString Permalink;
+    int16_t PostStatus = -1;
+    uint8_t UseCurrentDate = 0;
+    int16_t AllowPing = 0;
+    int16_t AllowComment = 0;
+    TDateTime PostDate = NoDateTime;
+    QList<int32_t> PingServerIds;
+    QList<QString> CategoryIds;  // the blog's own category ids
+};
+
+// The server's answer to a new or edited post.
+struct TJovPostResultRec {
+    int32_t ArticleId = 0;
+    int32_t BlogId = 0;
+    QString PostKey;
+    QString Permalink;
+    TDateTime PostDate = NoDateTime;
+    int16_t PostStatus = 0;
+};
+
+// One of an article's posts.
+struct TJovArticlePostRec {
+    int32_t PostId = 0;  // the post-property row
+    int32_t BlogId = 0;
+    QString PostKey;
+    uint8_t Kind = 0;  // 0 post, 1 page
+};
+using TJovArticlePostArray = QList<TJovArticlePostRec>;
+
+// Lists of GetArticlePosts.
+inline constexpr uint8_t kArticlePostsAll = 0;
+inline constexpr uint8_t kArticlePostsPublished = 1;
 
 struct ILannixBlogPost : IInterface {
     static constexpr TGUID IID = TGUID::Literal("{8E38F1D6-A9D7-48AA-B80E-E0B222124E58}");
@@ -42,14 +121,40 @@ struct ILannixBlogPost : IInterface {
     virtual void Reserved17() {}
     virtual void Reserved18() {}
     virtual void Reserved19() {}
-    virtual void Reserved20() {}
-    virtual void Reserved21() {}
-    virtual void Reserved22() {}
-    virtual void Reserved23() {}
-    virtual void Reserved24() {}
-    virtual void Reserved25() {}
-    virtual void Reserved26() {}
-    virtual void Reserved27() {}
+    // The post-property id of the article's post on the blog, 0 when there
+    // is none; a failure fills Result.
+    virtual int32_t VerifyPost(const TJovVerifyPostInfo& Info, TJovExecResultRec& Result) {
+        NotAvailable(Result);
+        return 0;
+    }
+    virtual void GetPublishPostInfo(int32_t ArticleId, int32_t BlogId, TVeyPublishPostInfoRec& Info,
+                                    TJovExecResultRec& Result) {
+        NotAvailable(Result);
+    }
+    // Writes the status of the article's post on the blog, adding the row
+    // when the article has none there yet.
+    virtual void UpdatePostRecord(int32_t ArticleId, int32_t BlogId, int16_t Status,
+                                  TJovExecResultRec& Result) {
+        NotAvailable(Result);
+    }
+    virtual void SaveNewPostResult(const TJovPostResultRec& Post, TJovExecResultRec& Result) {
+        NotAvailable(Result);
+    }
+    virtual void SaveEditPostResult(const TJovPostResultRec& Post, TJovExecResultRec& Result) {
+        NotAvailable(Result);
+    }
+    // By post-property id; Info stays empty for an unknown one.
+    virtual void GetImportPostInfo(int32_t PostId, TVeyImportPostInfoRec& Info,
+                                   TJovExecResultRec& Result) {
+        NotAvailable(Result);
+    }
+    // By the server's post id.
+    virtual void GetImportPostInfoByText(const QString& PostKey, TVeyImportPostInfoRec& Info) {}
+    // The article's posts, by blog; ListKind 1 only those on their servers.
+    virtual void GetArticlePosts(int32_t ArticleId, uint8_t ListKind, TJovArticlePostArray& Posts,
+                                 TJovExecResultRec& Result) {
+        NotAvailable(Result);
+    }
     virtual void Reserved28() {}
     virtual void Reserved29() {}
     // The post properties. A layer without them fails every call, so that
@@ -86,6 +191,7 @@ protected:
     ~ILannixBlogPost() = default;
 
 private:
+    // The answer of a layer that does not keep the posts.
     static void NotAvailable(TJovExecResultRec& Result) {
         Result = {};
         Result.Result = 1;

@@ -80,6 +80,15 @@ struct IVeyDBTaskPhoto : IInterface {
     // (replacing an earlier one); Format is its file extension.
     virtual void StoreWebPicture(const QString& Key, const QString& Format, QIODevice* Thumbnail,
                                  QIODevice* Picture, TJovExecResultRec& Result) = 0;
+    // The photo tag list (type 15), in name order. Photo tags are told
+    // apart by exact name.
+    virtual void GetTags(TVeyTagInfoArray& Tags) = 0;
+    // False when the name is empty or the store refuses it; an existing name
+    // is left as it is and answers true.
+    virtual bool AddTag(const QString& Name) = 0;
+    // Removes the tag from the list and from every photo; false when the
+    // store refuses.
+    virtual bool DeleteTag(const QString& Name) = 0;
 
 protected:
     ~IVeyDBTaskPhoto() = default;

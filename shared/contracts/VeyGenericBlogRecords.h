@@ -7,6 +7,7 @@
 
 #include "JebLibTypes.h"
 #include "VeyBlogApiBlogger2Records.h"
+#include "VeyBlogApiLJRecords.h"
 #include "VeyBlogApiRecords.h"
 #include "VeyBlogApiWPRecords.h"
 
@@ -414,9 +415,8 @@ struct TVeyUIPostTrackBackRec {
 };
 
 // ---------------------------------------------------------------------------
-// Records of the families whose conversions come with later work. They hold
-// what this layer already relies on (the status first); their remaining
-// fields are added, never reordered, with those conversions.
+// Records of the family operations. Fields are appended, never reordered:
+// callers fill these records by position.
 
 struct TVeyUIStatusOnlyResultRec {
     TVeyExecutionStatusRec Status;
@@ -425,6 +425,7 @@ struct TVeyUIStatusOnlyResultRec {
 struct TVeyUIPostPingBackRec {
     QString SourceURL;
     QString TargetURL;
+    QString PingBackURL;  // the server that the target page names
 };
 
 struct TVeyUIPostPingBackResultRec {
@@ -441,19 +442,29 @@ struct TVeyUICheckFriendsInfoRec {
 };
 struct TVeyUICheckFriendsResultRec {
     TVeyExecutionStatusRec Status;
+    bool New = false;
+    QString Interval;
+    int32_t Count = 0;
+    int32_t Total = 0;
 };
 struct TVeyUIEditFriendGroupsInfoRec {
     int32_t Version = 0;
+    TVeyLJXMLRPCSetArray GroupSets;
+    TVeyStringArray DeleteGroups;
 };
 using TVeyUIEditFriendGroupsResultRec = TVeyUIDoneResultRec;
 struct TVeyUIEditFriendsInfoRec {
     int32_t Version = 0;
+    TVeyStringArray DeleteFriends;
+    TVeyLJXMLRPCAddArray AddFriends;
 };
 struct TVeyUIEditFriendsResultRec {
     TVeyExecutionStatusRec Status;
+    TVeyLJXMLRPCAddedArray Added;
 };
 struct TVeyUIFriendOfResultRec {
     TVeyExecutionStatusRec Status;
+    TVeyLJXMLRPCFriendOfsArray FriendOfs;
 };
 struct TVeyUIGetChallengeResultRec {
     TVeyExecutionStatusRec Status;
@@ -464,15 +475,23 @@ struct TVeyUIGetChallengeResultRec {
 };
 struct TVeyUIGetDayCountsResultRec {
     TVeyExecutionStatusRec Status;
+    TVeyLJXMLRPCGetDayCountsItemResultArray DayCounts;
 };
 struct TVeyUIGetFriendsInfoRec {
     int32_t Version = 0;
+    bool IncludeFriendOf = false;
+    bool IncludeGroups = false;
+    int32_t FriendLimit = 0;
 };
 struct TVeyUIGetFriendsResultRec {
     TVeyExecutionStatusRec Status;
+    TVeyLJXMLRPCFriendGroupsArray FriendGroups;
+    TVeyLJXMLRPCFriendOfsArray FriendOfs;
+    TVeyLJXMLRPCFriendOfsArray Friends;
 };
 struct TVeyUIGetFriendGroupsResultRec {
     TVeyExecutionStatusRec Status;
+    TVeyLJXMLRPCFriendGroupsArray FriendGroups;
 };
 struct TVeyUISynchronizeItemsInfoRec {
     QString LastSync;
@@ -480,6 +499,9 @@ struct TVeyUISynchronizeItemsInfoRec {
 };
 struct TVeyUISynchronizeItemsResultRec {
     TVeyExecutionStatusRec Status;
+    TVeyLJXMLRPCSyncItemsItemResultArray SyncItems;
+    int32_t Count = 0;
+    int32_t Total = 0;
 };
 struct TVeyUIConsoleCommandInfoRec {
     TVeyStringArray Commands;
@@ -487,13 +509,18 @@ struct TVeyUIConsoleCommandInfoRec {
 };
 struct TVeyUIConsoleCommandResultRec {
     TVeyExecutionStatusRec Status;
+    TVeyLJXMLRPCConsoleCommandItemResultArray Results;
 };
 struct TVeyUISessionExpireInfoRec {
     int32_t Version = 0;
+    int32_t ExpireAll = 0;  // sent as the expire-all flag
+    TVeyStringArray ExpireSessions;
 };
 using TVeyUISessionExpireResultRec = TVeyUIDoneResultRec;
 struct TVeyUISessionGenerateInfoRec {
     int32_t Version = 0;
+    bool LongSession = false;  // expiration "long", else "short"
+    QString IpFixed;
 };
 struct TVeyUISessionGenerateResultRec {
     TVeyExecutionStatusRec Status;
@@ -551,6 +578,7 @@ struct TVeyUIGetCommentCountInfoRec {
 };
 struct TVeyUIGetCommentCountResultRec {
     TVeyExecutionStatusRec Status;
+    TJebWPCommentCountInfoArray Counts;
 };
 struct TVeyUIGetCommentInfoRec {
     QString BlogId;
@@ -572,6 +600,7 @@ struct TVeyUINewCommentResultRec {
 struct TVeyUIEditCommentInfoRec {
     QString BlogId;
     bool StatusOnly = false;
+    TJebWPCommentInfoRec Comment;  // carries the comment's id
 };
 using TVeyUIEditCommentResultRec = TVeyUIDoneResultRec;
 struct TVeyUIDeleteCommentInfoRec {
@@ -616,7 +645,14 @@ struct TVeyUIGetAlertCountInfoRec {
     int32_t Number2 = 0;
 };
 struct TVeyUIMoreAlertInfoRec {
-    QString Text;
+    QString Text;  // the message
+    QString URL;
+    uint8_t Position = 0;
+    uint8_t Type = 0;  // 255: the service's -1, the only type with an icon
+    int32_t Color1 = 0;
+    int32_t Color2 = 0;
+    int32_t Width = 0;
+    QString IconURL;
 };
 using TVeyUIMoreAlertInfoArray = QList<TVeyUIMoreAlertInfoRec>;
 struct TVeyUIGetAlertCountResultRec {

@@ -805,5 +805,7 @@ END''')]),
     8806: dict(dml=["DELETE FROM JEB_VKD_MICRO_BLOG_FRIEND WHERE COALESCE(CVKDMBF_USER_NAME, '') = '' "
                     "AND COALESCE(CVKDMBF_DISPLAY_NAME, '') = '';"]),
     8902: dict(psql=[article_bu(8902)]),
-    9002: dict(psql=[DEL_UNPUB_FREN_NOTE], dml=['EXECUTE PROCEDURE JEB_VKD_DEL_UNPUB_FREN_NOTE_PRC;']),
+    # Post passwords are kept enciphered; the cipher text needs the room of the other secrets.
+    9002: dict(ddl=['ALTER TABLE JEB_VKD_ARTICLE ALTER COLUMN CVKDAR_PASSWORD TYPE JEB_PASSWORD;'],
+               psql=[DEL_UNPUB_FREN_NOTE], dml=['EXECUTE PROCEDURE JEB_VKD_DEL_UNPUB_FREN_NOTE_PRC;']),
 }

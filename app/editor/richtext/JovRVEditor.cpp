@@ -1,6 +1,7 @@
 #include "JovRVEditor.h"
 
 #include "JovContentMarkers.h"
+#include "JovEditorTagUtils.h"
 #include "JovRVDialogs.h"
 #include "JovRVEditControl.h"
 #include "JovRVFileExport.h"
@@ -10,7 +11,6 @@
 #include "JovPrintPreview.h"
 #include "JovRVItems.h"
 #include "JovRVNativeFormat.h"
-#include "JovRVTags.h"
 #include "KibShellPolicy.h"
 #include "RichTextLog.h"
 
@@ -70,6 +70,17 @@ QString ItemText(const QTextFormat& format) {
     return format.stringProperty(JovRVItems::PropItemText);
 }
 
+QString TagValue(const QString& text, const char* name) {
+    TJovEditorTagUtilsClass tag;
+    tag.SetText(text);
+    return tag.GetValue(QString::fromLatin1(name));
+}
+
+// Context kind of a selected picture: 4 for an image, 5 for anything else.
+uint8_t PictureContextKind(const QTextFormat& format) {
+    return TJovEditorTagUtilsClass().GetItemGroup(ItemText(format)) == kJovItemGroupImage ? 4 : 5;
+}
+
 void SetLinkProperties(QTextCharFormat& format, const QString& tag, const QString& title) {
     if (tag.isEmpty()) {
         format.clearProperty(JovRVItems::PropLinkTag);
@@ -82,7 +93,7 @@ void SetLinkProperties(QTextCharFormat& format, const QString& tag, const QStrin
     format.setProperty(JovRVItems::PropLinkTag, tag);
     format.setProperty(JovRVItems::PropLinkTitle, title);
     format.setAnchor(true);
-    format.setAnchorHref(TJovRVTag(tag).Value(QString::fromLatin1(M::TagKeyHref)));
+    format.setAnchorHref(TagValue(tag, M::TagKeyHref));
     if (title.isEmpty())
         format.clearProperty(QTextFormat::TextToolTip);
     else
@@ -577,14 +588,15 @@ QImage TJovRVEditor::ResolvePicture(const QTextCharFormat& item, const QByteArra
         if (!image.isNull())
             return image;
     }
-    const TJovRVTag tag = JovRVTags::ParsePicture(ItemText(item));
-    const QString word = tag.Kind();
-    const QString source = tag.Value(QStringLiteral("src"));
+    TJovEditorTagUtilsClass tag;
+    tag.ParsePictureTag(ItemText(item));
+    const QString word = tag.GetValue(QString::fromLatin1(M::TagKeyType));
+    const QString source = tag.GetValue(QStringLiteral("src"));
     QString file;
     if (word == QLatin1String("imgLocalAlbum") || word == QLatin1String("imgOnlineAlbum") ||
         word == QLatin1String("imgLocalLink")) {
         if (onGetPictureById_) {
-            const int key = tag.Integer(QString::fromLatin1(M::TagKeyPictureId), 0);
+            const int key = tag.GetPictureKey();
             if (key != 0) {
                 bool found = false;
                 TJovArticlePictureRec picture;
@@ -600,10 +612,10 @@ QImage TJovRVEditor::ResolvePicture(const QTextCharFormat& item, const QByteArra
     } else if (word == QLatin1String("imgInvalid")) {
         if (onGetPlaceholderPicture_)
             onGetPlaceholderPicture_(2, file);
-    } else if (tag.IsEmoticon()) {
+    } else if (tag.IsEmoticonTag()) {
         if (onGetEmoticonByTag_) {
             IPtr<IJovEmoticonInfo> emoticon;
-            onGetEmoticonByTag_(tag.Value(QString::fromLatin1(M::TagKeyPictureId)), emoticon);
+            onGetEmoticonByTag_(tag.GetValue(QString::fromLatin1(M::TagKeyPictureId)), emoticon);
             if (emoticon)
                 file = emoticon->GetCachePath();
         }
@@ -1539,9 +1551,10 @@ bool TJovRVEditor::HandleKey(int key, Qt::KeyboardModifiers modifiers, const QSt
         if (!cursor.atBlockStart()) {
             const QTextCharFormat before = FormatAt(cursor.position() - 1);
             if (JovRVItems::IsPicture(before)) {
-                const TJovRVTag tag(ItemText(before));
-                const QString shortcut = tag.Value(QString::fromLatin1(M::TagKeyShortcut));
-                if (tag.IsEmoticon() && !shortcut.isEmpty()) {
+                TJovEditorTagUtilsClass tag;
+                tag.SetText(ItemText(before));
+                const QString shortcut = tag.GetValue(QString::fromLatin1(M::TagKeyShortcut));
+                if (tag.IsEmoticonTag() && !shortcut.isEmpty()) {
                     emoticonReplaceSuppressed_ = true;
                     cursor.setPosition(cursor.position() - 1, QTextCursor::KeepAnchor);
                     cursor.insertText(shortcut, control_->currentCharFormat().objectType() ==
@@ -1719,7 +1732,7 @@ bool TJovRVEditor::HandleContextMenu(const QPoint& pos) {
             const QTextCharFormat format = FormatAt(position);
             if (JovRVItems::IsPicture(format)) {
                 control_->setTextCursor(SelectItem(Document(), position));
-                kind = TJovRVTag(ItemText(format)).Group() == M::ItemGroupImage ? 4 : 5;
+                kind = PictureContextKind(format);
             } else if (at.currentTable()) {
                 kind = 6;
             } else if (JovRVItems::KindOf(format) == Kind::None) {
@@ -1795,7 +1808,7 @@ void TJovRVEditor::RaiseCaretMove() {
     uint8_t kind = 0;
     if (JovRVItems::IsPicture(format)) {
         if (cursor.hasSelection())
-            kind = TJovRVTag(ItemText(format)).Group() == M::ItemGroupImage ? 4 : 5;
+            kind = PictureContextKind(format);
     } else if (cursor.currentTable()) {
         kind = 6;
     } else if (cursor.hasSelection()) {

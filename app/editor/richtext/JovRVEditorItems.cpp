@@ -2,12 +2,12 @@
 // rich-text editor.
 
 #include "JovContentMarkers.h"
+#include "JovEditorTagUtils.h"
 #include "JovRVDialogs.h"
 #include "JovRVEditControl.h"
 #include "JovRVEditor.h"
 #include "JovRVItems.h"
 #include "JovRVNativeFormat.h"
-#include "JovRVTags.h"
 #include "RichTextLog.h"
 
 #include <QBuffer>
@@ -43,9 +43,15 @@ QTextCursor SelectAt(QTextDocument* document, int position) {
                                  .toStdString());
 }
 
-JovRVItems::VAlign AlignOf(const TJovRVTag& tag) {
+QString TagValue(const QString& text, const char* name) {
+    TJovEditorTagUtilsClass tag;
+    tag.SetText(text);
+    return tag.GetValue(QString::fromLatin1(name));
+}
+
+JovRVItems::VAlign AlignOf(TJovEditorTagUtilsClass& tag) {
     using JovRVItems::VAlign;
-    const QString align = tag.Value(QStringLiteral("align")).toLower();
+    const QString align = tag.GetValue(QStringLiteral("align")).toLower();
     if (align == QLatin1String("left"))
         return VAlign::Left;
     if (align == QLatin1String("right"))
@@ -97,7 +103,7 @@ void SetLink(QTextCharFormat& format, const QString& tag, const QString& title) 
     format.setProperty(JovRVItems::PropLinkTag, tag);
     format.setProperty(JovRVItems::PropLinkTitle, title);
     format.setAnchor(true);
-    format.setAnchorHref(TJovRVTag(tag).Value(QString::fromLatin1(M::TagKeyHref)));
+    format.setAnchorHref(TagValue(tag, M::TagKeyHref));
     if (title.isEmpty())
         format.clearProperty(QTextFormat::TextToolTip);
     else
@@ -150,10 +156,11 @@ void TJovRVEditor::SetItemFormat(int position, const QTextCharFormat& format) {
 // ------------------------------------------------------------ picture records
 
 void TJovRVEditor::ReadHyperlinkTag(const QString& tagText, TJovHyperlinkInfoRec& link) const {
-    const TJovRVTag tag = JovRVTags::ParseHyperlink(tagText);
-    for (int i = 0; i < tag.Count(); ++i) {
-        const QString& name = tag.NameAt(i);
-        const QString& value = tag.ValueAt(i);
+    TJovEditorTagUtilsClass tag;
+    tag.ParseHyperlinkTag(tagText);
+    for (int32_t i = 0; i < tag.GetCount(); ++i) {
+        const QString name = tag.GetNameAt(i);
+        const QString value = tag.GetValueAt(i);
         if (name == QLatin1String(M::TagKeyType)) {
             static const char* const kinds[] = {"linkURL", "linkFile", "linkBookmark", "linkEmail",
                                                 "linkOrigin"};
@@ -198,8 +205,9 @@ bool TJovRVEditor::ReadPictureRecord(const QTextCursor& item, TJovArticlePicture
         onGetPictureByFile_(file, result, 2, record);
         return result != 0;
     }
-    const TJovRVTag tag = JovRVTags::ParsePicture(text);
-    const int group = tag.Group();
+    TJovEditorTagUtilsClass tag;
+    tag.ParsePictureTag(text);
+    const int group = tag.GetItemGroup(tag.GetText());
     if (group == M::ItemGroupLink)
         return false;
     info.Height = image.height();
@@ -215,9 +223,9 @@ bool TJovRVEditor::ReadPictureRecord(const QTextCursor& item, TJovArticlePicture
     const auto attribute = [&info](const QString& name, const QString& value) {
         info.HTMLAttributes.append({name, value});
     };
-    for (int i = 0; i < tag.Count(); ++i) {
-        const QString& name = tag.NameAt(i);
-        const QString& value = tag.ValueAt(i);
+    for (int32_t i = 0; i < tag.GetCount(); ++i) {
+        const QString name = tag.GetNameAt(i);
+        const QString value = tag.GetValueAt(i);
         if (name == QLatin1String(M::TagKeyPictureId)) {
             (group == M::ItemGroupImage ? record.ItemId : info.PhotoId) = value.toInt();
         } else if (name == QLatin1String(M::TagKeyStoreId)) {
@@ -226,7 +234,7 @@ bool TJovRVEditor::ReadPictureRecord(const QTextCursor& item, TJovArticlePicture
             info.LocalFile = value;
             record.ItemFlag = M::PictureFileState(value);
         } else if (name == QLatin1String(M::TagKeyType)) {
-            info.PictureKind = JovRVTags::PictureSourceKind(tag);
+            info.PictureKind = tag.GetPictureSourceKind();
         } else if (name == QLatin1String(M::TagKeyVersion)) {
         } else if (name == QLatin1String("height")) {
             attribute(name, QString::number(info.DisplayHeight));
@@ -285,7 +293,8 @@ void TJovRVEditor::CollectPictures(bool assign, TJovArticlePictureArray& picture
                     onGetNextPictureNumber_(key);
                 record.ItemId = key;
                 QTextCharFormat format = SelectAt(document, position).charFormat();
-                format.setProperty(JovRVItems::PropItemText, JovRVTags::BuildPicture(record));
+                format.setProperty(JovRVItems::PropItemText,
+                                   TJovEditorTagUtilsClass().BuildPictureTag(record));
                 SetItemFormat(position, format);
                 if (record.Picture.Link.LinkMarker != kJovNoLink) {
                     SetOriginLinkHref(record);
@@ -300,8 +309,8 @@ void TJovRVEditor::CollectPictures(bool assign, TJovArticlePictureArray& picture
 // ---------------------------------------------------------------------- links
 
 void TJovRVEditor::ApplyLinkToItem(QTextCursor item, const TJovHyperlinkInfoRec& link) {
-    const QString tag = JovRVTags::BuildHyperlink(link);
-    const QString title = TJovRVTag(tag).Value(QString::fromLatin1(M::TagKeyTitle));
+    const QString tag = TJovEditorTagUtilsClass().BuildHyperlinkTag(link);
+    const QString title = TagValue(tag, M::TagKeyTitle);
     const int position = qMin(item.anchor(), item.position());
     QTextCharFormat format = SelectAt(Document(), position).charFormat();
     if (JovRVItems::IsPicture(format))
@@ -397,7 +406,7 @@ void TJovRVEditor::TagReadLinks(int from, int to) {
                           : href.startsWith(QLatin1String(M::OriginLinkMarker)) ? 4
                                                                                 : 0;
         link.LinkAttributes = {{QString::fromLatin1(M::TagKeyHref), href}};
-        SetLink(run.Format, JovRVTags::BuildHyperlink(link), QString());
+        SetLink(run.Format, TJovEditorTagUtilsClass().BuildHyperlinkTag(link), QString());
         QTextCursor range(Document());
         range.setPosition(run.From);
         range.setPosition(run.To, QTextCursor::KeepAnchor);
@@ -451,8 +460,8 @@ bool TJovRVEditor::GetHyperlinkAtCaret(TJovHyperlinkInfoRec& link) {
 void TJovRVEditor::InsertHyperlink(const TJovHyperlinkInfoRec& link) {
     if (!control_)
         return;
-    const QString tag = JovRVTags::BuildHyperlink(link);
-    const QString title = TJovRVTag(tag).Value(QString::fromLatin1(M::TagKeyTitle));
+    const QString tag = TJovEditorTagUtilsClass().BuildHyperlinkTag(link);
+    const QString title = TagValue(tag, M::TagKeyTitle);
     if (!link.LinkText.isEmpty())
         InsertLinkText(link.LinkText, tag, title);
     else
@@ -476,9 +485,9 @@ bool TJovRVEditor::GetPictureAtCaret(TJovArticlePictureRec& picture) {
 }
 
 QTextCharFormat TJovRVEditor::PreparePicture(const TJovArticlePictureRec& picture) {
-    const QString text = JovRVTags::BuildPicture(picture);
-    const TJovRVTag tag(text);
-    const QString source = tag.Value(QStringLiteral("src"));
+    TJovEditorTagUtilsClass tag;
+    const QString text = tag.BuildPictureTag(picture);
+    const QString source = tag.GetValue(QStringLiteral("src"));
     const uint8_t kind = picture.Picture.PictureKind;
     QString file = source;
     if (kind == 2 || kind == 3)
@@ -488,8 +497,8 @@ QTextCharFormat TJovRVEditor::PreparePicture(const TJovArticlePictureRec& pictur
     if (image.isNull())
         RaiseFileError(file);
     QTextCharFormat format = NewItem(Kind::Picture, text);
-    format.setProperty(JovRVItems::PropHeight, tag.Integer(QStringLiteral("height"), 0));
-    format.setProperty(JovRVItems::PropWidth, tag.Integer(QStringLiteral("width"), 0));
+    format.setProperty(JovRVItems::PropHeight, tag.GetInteger(QStringLiteral("height"), 0));
+    format.setProperty(JovRVItems::PropWidth, tag.GetInteger(QStringLiteral("width"), 0));
     format.setProperty(JovRVItems::PropResizable, true);
     ApplyVAlign(format, AlignOf(tag));
     format.setProperty(JovRVItems::PropImageKey, JovRVNative::StoreImage(*Document(), image));
@@ -540,7 +549,8 @@ void TJovRVEditor::InsertEmoticon(const IPtr<IJovEmoticonInfo>& emoticon) {
     const QImage image = LoadPictureFile(file);
     if (image.isNull())
         RaiseFileError(file);
-    QTextCharFormat format = NewItem(Kind::Picture, JovRVTags::BuildEmoticon(*emoticon));
+    QTextCharFormat format =
+        NewItem(Kind::Picture, TJovEditorTagUtilsClass().BuildEmoticonTag(*emoticon));
     format.setProperty(JovRVItems::PropWidth, image.width());
     format.setProperty(JovRVItems::PropHeight, image.height());
     format.setProperty(JovRVItems::PropResizable, false);
@@ -551,8 +561,8 @@ void TJovRVEditor::InsertEmoticon(const IPtr<IJovEmoticonInfo>& emoticon) {
 
 void TJovRVEditor::InsertFlashMovie(const TJovFlashMovieRec& movie) {
     CreateEditingObjects();
-    QTextCharFormat format =
-        NewItem(Kind::Video, JovRVTags::BuildVideo(movie.Address, movie.Height, movie.Width));
+    QTextCharFormat format = NewItem(Kind::Video, TJovEditorTagUtilsClass().BuildVideoTag(
+                                                      movie.Address, movie.Height, movie.Width));
     format.setProperty(JovRVItems::PropWidth, movie.Width);
     format.setProperty(JovRVItems::PropHeight, movie.Height);
     format.setProperty(JovRVItems::PropResizable, true);
@@ -572,8 +582,9 @@ void TJovRVEditor::UpdatePictureFile(const QString& oldSource, const QString& ne
                     positions.append(it.fragment().position() + i);
         for (const int position : positions) {
             QTextCharFormat format = SelectAt(document, position).charFormat();
-            TJovRVTag tag = JovRVTags::ParsePicture(ItemText(format));
-            if (tag.Value(QStringLiteral("src")) != oldSource)
+            TJovEditorTagUtilsClass tag;
+            tag.ParsePictureTag(ItemText(format));
+            if (tag.GetValue(QStringLiteral("src")) != oldSource)
                 continue;
             const QImage image = LoadPictureFile(newFile);
             if (image.isNull())

@@ -6,6 +6,8 @@
 #include "OskelleLog.h"
 #include "VeyBlogApi.h"
 #include "VeyBlogApiMapper.h"
+#include "VeyBlogManager.h"
+#include "VeyCustomBlogAPI.h"
 #include "VeyTypeUIRule.h"
 
 TARNWICK_EXPORT void GetBlogApi(IInterface** result) {
@@ -33,12 +35,26 @@ TARNWICK_EXPORT void GetRSSApi(IInterface** result) {
         result, "GetRSSApi", [] { return MakeInterfaced<TJebRSSApi>(); }, &lcOskelle);
 }
 
-TARNWICK_NIL_FACTORY(GetCustomBlogAPI)
+TARNWICK_EXPORT void GetCustomBlogAPI(IInterface** result) {
+    HandOut<IVeyCustomBlogAPI>(
+        result, "GetCustomBlogAPI", [] { return MakeInterfaced<TVeyCustomBlogAPI>(); }, &lcOskelle);
+}
+
 TARNWICK_NIL_FACTORY(GetBlogTask)
 TARNWICK_NIL_FACTORY(GetBlogThreadPool)
 TARNWICK_NIL_FACTORY(GetPingThreadPool)
 TARNWICK_NIL_FACTORY(GetBlogFunction)
 TARNWICK_NIL_FACTORY(GetRuleManager)
 TARNWICK_NIL_FACTORY(GetBlogSupportInfo)
-TARNWICK_NIL_FACTORY(GetBlogManager)
-TARNWICK_NIL_FACTORY(GetBlogMedia)
+// The two hand out the one blog manager of the process, made on first use.
+TARNWICK_EXPORT void GetBlogManager(IInterface** result) {
+    HandOut<IVeyBlogManager>(
+        result, "GetBlogManager",
+        [] { return IPtr<IVeyBlogManager>(TVeyBlogManager::SingletonInstance()); }, &lcOskelle);
+}
+
+TARNWICK_EXPORT void GetBlogMedia(IInterface** result) {
+    HandOut<IVeyBlogMedia>(
+        result, "GetBlogMedia",
+        [] { return IPtr<IVeyBlogMedia>(TVeyBlogManager::SingletonInstance()); }, &lcOskelle);
+}

@@ -13,6 +13,8 @@ class TVeyBlogTaskInQueue : public TObject {
 public:
     [[nodiscard]] int32_t TaskKey() const noexcept { return taskKey_; }
     [[nodiscard]] uint8_t Kind() const noexcept { return kind_; }
+    // The header of the request the record carries.
+    [[nodiscard]] virtual TVeyTaskActionRec& Header() noexcept = 0;
 
 protected:
     TVeyBlogTaskInQueue(int32_t taskKey, uint8_t kind) : taskKey_(taskKey), kind_(kind) {}
@@ -29,6 +31,7 @@ public:
     static constexpr uint8_t KindValue = K;
     explicit TVeyBlogTaskOf(const Rec& request)
         : TVeyBlogTaskInQueue(request.Header.TaskID, K), Request(request) {}
+    TVeyTaskActionRec& Header() noexcept override { return Request.Header; }
     Rec Request;
 };
 

@@ -735,8 +735,6 @@ VEY_LJ(SessionExpire, VeyOp::SessionExpire, VeyApi::LJSessionExpire, LJSessionEx
        TVeyUISessionExpireInfoRec, TVeyUISessionExpireResultRec)
 VEY_LJ(SessionGenerate, VeyOp::SessionGenerate, VeyApi::LJSessionGenerate, LJSessionGenerate,
        TVeyUISessionGenerateInfoRec, TVeyUISessionGenerateResultRec)
-VEY_LJ(GetPostComments, VeyOp::GetPostComments, VeyApi::AtomGetPostComments, AtomGetPostComments,
-       TVeyUIGetPostCommentsInfoRec, TVeyUIGetPostCommentsResultRec)
 VEY_LJ(GetCommentCount, VeyOp::GetCommentCount, VeyApi::WPGetCommentCount, WPGetCommentCount,
        TVeyUIGetCommentCountInfoRec, TVeyUIGetCommentCountResultRec)
 VEY_LJ(EditComment, VeyOp::EditComment, VeyApi::WPEditComment, WPEditComment,
@@ -762,6 +760,16 @@ void TVeyBlogApiMapper::GetComments(TVeyUIGetCommentsInfoRec request, uint8_t pa
     VEY_ONE(VeyOp::GetComments, VeyApi::RSSGetComments, converter_->RSSGetComments(request, result))
     VEY_ONE(VeyOp::GetComments, VeyApi::WPGetComments,
             converter_->WPGetComments(host_, request, result))
+    Unsupported(result.Status);
+}
+
+void TVeyBlogApiMapper::GetPostComments(TVeyUIGetPostCommentsInfoRec request, uint8_t pageFlag,
+                                        TVeyUIGetPostCommentsResultRec& result,
+                                        int32_t overrideCode) {
+    VEY_ONE(VeyOp::GetPostComments, VeyApi::AtomGetPostComments,
+            converter_->AtomGetPostComments(host_, request, result))
+    VEY_ONE(VeyOp::GetPostComments, VeyApi::WPGetPostComments,
+            converter_->WPGetPostComments(host_, request, result))
     Unsupported(result.Status);
 }
 

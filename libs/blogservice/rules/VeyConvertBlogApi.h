@@ -272,8 +272,8 @@ public:
     void DownloadWPComments(const TVeyHostRec& host, const QString& blogId, uint8_t statusCode,
                             int32_t count, TDateTime since, bool newerOnly,
                             TJebWPCommentDetailArray& comments, TVeyExecutionStatusRec& status);
-    // The pingback to the server address given; the generic request does not
-    // carry that address yet.
+    // The pingback to the server address given, whatever the request's
+    // PingBackURL says.
     void PostPingBackTo(const QString& serverURL, const TVeyUIPostPingBackRec& request,
                         TVeyUIPostPingBackResultRec& result);
 
@@ -307,6 +307,11 @@ private:
                           bool filterSince);
 
     // Helpers of the custom blog API front.
+    [[nodiscard]] IPtr<struct IVeyCustomBlogAPI> NewSiteProvider() const;
+    // Holds the front for endpoint kind k and hands it the host, proxy,
+    // progress, encoding and events; a Cancel kept from earlier reaches it.
+    void PrepareSiteProvider(struct IVeyCustomBlogAPI* client, const TVeyHostRec& host,
+                             uint8_t kind);
 
     // Helpers of the OAuth services.
 

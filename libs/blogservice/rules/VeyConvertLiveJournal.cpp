@@ -1,5 +1,6 @@
 // The LiveJournal conversions: a post is an event whose subject is the
-// title; an event is deleted by editing it to an empty text.
+// title; an event is deleted by editing it to an empty text. The friend,
+// session and console calls hand their lists through as they are.
 #include "Exception.h"
 #include "VeyBlogApi.h"
 #include "VeyConvertBlogApi.h"
@@ -195,4 +196,180 @@ void TVeyConvertBlogApi::LJLoginBlogList(TVeyHostRec host, TVeyUIGetBlogListsRes
     blog.BlogId = CurrentHost().UserName;
     blog.BlogName = blog.BlogId;
     result.Blogs = {blog};
+}
+
+// ------------------------------------------- friends, sessions, console
+
+namespace {
+
+// The account of every journal call, with ver as the caller gives it.
+template <class Call>
+Call Account(const TVeyHostRec& host, int32_t version) {
+    Call call;
+    call.UserName = host.UserName;
+    call.Password = host.Password;
+    call.Version = version;
+    return call;
+}
+
+}  // namespace
+
+void TVeyConvertBlogApi::LJCheckFriends(TVeyHostRec host, TVeyUICheckFriendsInfoRec request,
+                                        TVeyUICheckFriendsResultRec& result) {
+    result.New = false;
+    auto call = Account<TVeyLJXMLRPCCheckFriendsRec>(host, request.Version);
+    call.LastUpdate = request.LastUpdate;
+    IPtr<TVeyBlogApi> client = NewXmlRpcClient();
+    PrepareXmlRpcClient(client.get(), host, VeyEndPointKind::LiveJournal);
+    TVeyLJXMLRPCCheckFriendsResultRec answer;
+    client->LJCheckfriends(call, answer);
+    CopyExecutionStatus(*client, result.Status);
+    if (!result.Status.Success)
+        return;
+    result.New = answer.New != 0;
+    result.Interval = answer.Interval;
+    result.Count = answer.Count;
+    result.Total = answer.Total;
+}
+
+void TVeyConvertBlogApi::LJEditFriendGroups(TVeyHostRec host, TVeyUIEditFriendGroupsInfoRec request,
+                                            TVeyUIEditFriendGroupsResultRec& result) {
+    result.Done = false;
+    auto call = Account<TVeyLJXMLRPCEditFriendGroupsRec>(host, request.Version);
+    call.GroupsToSet = request.GroupSets;
+    call.GroupsToDelete = request.DeleteGroups;
+    IPtr<TVeyBlogApi> client = NewXmlRpcClient();
+    PrepareXmlRpcClient(client.get(), host, VeyEndPointKind::LiveJournal);
+    bool done = false;
+    client->LJEditfriendgroups(call, done);
+    CopyExecutionStatus(*client, result.Status);
+    if (result.Status.Success)
+        result.Done = done;
+}
+
+void TVeyConvertBlogApi::LJEditFriends(TVeyHostRec host, TVeyUIEditFriendsInfoRec request,
+                                       TVeyUIEditFriendsResultRec& result) {
+    auto call = Account<TVeyLJXMLRPCEditFriendsRec>(host, request.Version);
+    call.FriendsToDelete = request.DeleteFriends;
+    call.FriendsToAdd = request.AddFriends;
+    IPtr<TVeyBlogApi> client = NewXmlRpcClient();
+    PrepareXmlRpcClient(client.get(), host, VeyEndPointKind::LiveJournal);
+    TVeyLJXMLRPCEditFriendsResultRec answer;
+    client->LJEditfriends(call, answer);
+    CopyExecutionStatus(*client, result.Status);
+    if (result.Status.Success)
+        result.Added = answer.Added;
+}
+
+void TVeyConvertBlogApi::LJFriendOf(TVeyHostRec host, int32_t friendOfLimit,
+                                    TVeyUIFriendOfResultRec& result) {
+    // The number is the limit here, so the call goes without a version.
+    auto call = Account<TVeyLJXMLRPCFriendOfRec>(host, 0);
+    call.FriendOfLimit = friendOfLimit;
+    IPtr<TVeyBlogApi> client = NewXmlRpcClient();
+    PrepareXmlRpcClient(client.get(), host, VeyEndPointKind::LiveJournal);
+    TVeyLJXMLRPCFriendOfResultRec answer;
+    client->LJFriendof(call, answer);
+    CopyExecutionStatus(*client, result.Status);
+    if (result.Status.Success)
+        result.FriendOfs = answer.FriendOfs;
+}
+
+void TVeyConvertBlogApi::LJGetDayCounts(TVeyHostRec host, int32_t version,
+                                        TVeyUIGetDayCountsResultRec& result) {
+    IPtr<TVeyBlogApi> client = NewXmlRpcClient();
+    PrepareXmlRpcClient(client.get(), host, VeyEndPointKind::LiveJournal);
+    TVeyLJXMLRPCGetDayCountsResultRec answer;
+    client->LJGetdaycounts(Account<TVeyLJXMLRPCGetDayCountsRec>(host, version), answer);
+    CopyExecutionStatus(*client, result.Status);
+    if (result.Status.Success)
+        result.DayCounts = answer.DayCounts;
+}
+
+void TVeyConvertBlogApi::LJGetFriends(TVeyHostRec host, TVeyUIGetFriendsInfoRec request,
+                                      TVeyUIGetFriendsResultRec& result) {
+    auto call = Account<TVeyLJXMLRPCGetFriendsRec>(host, request.Version);
+    call.IncludeFriendOf = request.IncludeFriendOf;
+    call.IncludeGroups = request.IncludeGroups;
+    call.FriendLimit = request.FriendLimit;
+    IPtr<TVeyBlogApi> client = NewXmlRpcClient();
+    PrepareXmlRpcClient(client.get(), host, VeyEndPointKind::LiveJournal);
+    TVeyLJXMLRPCGetFriendsResultRec answer;
+    client->LJGetfriends(call, answer);
+    CopyExecutionStatus(*client, result.Status);
+    if (!result.Status.Success)
+        return;
+    result.FriendGroups = answer.FriendGroups;
+    result.FriendOfs = answer.FriendOfs;
+    result.Friends = answer.Friends;
+}
+
+void TVeyConvertBlogApi::LJGetFriendGroups(TVeyHostRec host, int32_t version,
+                                           TVeyUIGetFriendGroupsResultRec& result) {
+    IPtr<TVeyBlogApi> client = NewXmlRpcClient();
+    PrepareXmlRpcClient(client.get(), host, VeyEndPointKind::LiveJournal);
+    TVeyLJXMLRPCGetFriendGroupsResultRec answer;
+    client->LJGetfriendgroups(Account<TVeyLJXMLRPCGetFriendGroupsRec>(host, version), answer);
+    CopyExecutionStatus(*client, result.Status);
+    if (result.Status.Success)
+        result.FriendGroups = answer.FriendGroups;
+}
+
+void TVeyConvertBlogApi::LJSyncItems(TVeyHostRec host, TVeyUISynchronizeItemsInfoRec request,
+                                     TVeyUISynchronizeItemsResultRec& result) {
+    auto call = Account<TVeyLJXMLRPCSyncItemsRec>(host, request.Version);
+    call.LastSync = request.LastSync;
+    IPtr<TVeyBlogApi> client = NewXmlRpcClient();
+    PrepareXmlRpcClient(client.get(), host, VeyEndPointKind::LiveJournal);
+    TVeyLJXMLRPCSyncItemsResultRec answer;
+    client->LJSyncitems(call, answer);
+    CopyExecutionStatus(*client, result.Status);
+    if (!result.Status.Success)
+        return;
+    result.SyncItems = answer.Items;
+    result.Count = answer.Count;
+    result.Total = answer.Total;
+}
+
+void TVeyConvertBlogApi::LJConsoleCommand(TVeyHostRec host, TVeyUIConsoleCommandInfoRec request,
+                                          TVeyUIConsoleCommandResultRec& result) {
+    auto call = Account<TVeyLJXMLRPCConsoleCommandRec>(host, request.Version);
+    call.Commands = request.Commands;
+    IPtr<TVeyBlogApi> client = NewXmlRpcClient();
+    PrepareXmlRpcClient(client.get(), host, VeyEndPointKind::LiveJournal);
+    TVeyLJXMLRPCConsoleCommandResultRec answer;
+    client->LJConsolecommand(call, answer);
+    CopyExecutionStatus(*client, result.Status);
+    if (result.Status.Success)
+        result.Results = answer.Results;
+}
+
+void TVeyConvertBlogApi::LJSessionExpire(TVeyHostRec host, TVeyUISessionExpireInfoRec request,
+                                         TVeyUISessionExpireResultRec& result) {
+    result.Done = false;
+    auto call = Account<TVeyLJXMLRPCSessionExpireRec>(host, request.Version);
+    // Any value but 0 asks for every session.
+    call.ExpireAll = request.ExpireAll != 0 ? 1 : 0;
+    call.Sessions = request.ExpireSessions;
+    IPtr<TVeyBlogApi> client = NewXmlRpcClient();
+    PrepareXmlRpcClient(client.get(), host, VeyEndPointKind::LiveJournal);
+    bool done = false;
+    client->LJSessionexpire(call, done);
+    CopyExecutionStatus(*client, result.Status);
+    if (result.Status.Success)
+        result.Done = done;
+}
+
+void TVeyConvertBlogApi::LJSessionGenerate(TVeyHostRec host, TVeyUISessionGenerateInfoRec request,
+                                           TVeyUISessionGenerateResultRec& result) {
+    auto call = Account<TVeyLJXMLRPCSessionGenerateRec>(host, request.Version);
+    call.LongExpiration = request.LongSession ? 1 : 0;
+    call.IPFixed = request.IpFixed;
+    IPtr<TVeyBlogApi> client = NewXmlRpcClient();
+    PrepareXmlRpcClient(client.get(), host, VeyEndPointKind::LiveJournal);
+    QString session;
+    client->LJSessiongenerate(call, session);
+    CopyExecutionStatus(*client, result.Status);
+    if (result.Status.Success)
+        result.Session = session;
 }

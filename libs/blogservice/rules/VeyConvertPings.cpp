@@ -107,9 +107,9 @@ bool TVeyConvertBlogApi::ParsePingBackURL(const QString& url, TVeyBlogRec& blog)
     return true;
 }
 
-void TVeyConvertBlogApi::PostPingBack(TVeyUIPostPingBackRec, TVeyUIPostPingBackResultRec& result) {
-    result.Accepted = false;
-    result.Status = TVeyExecutionStatusRec{false, VeyErrorCodeUnsupported, QString(), QString()};
+void TVeyConvertBlogApi::PostPingBack(TVeyUIPostPingBackRec request,
+                                      TVeyUIPostPingBackResultRec& result) {
+    PostPingBackTo(request.PingBackURL, request, result);
 }
 
 void TVeyConvertBlogApi::PostPingBackTo(const QString& serverURL,

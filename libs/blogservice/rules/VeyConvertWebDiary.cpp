@@ -122,9 +122,9 @@ void TVeyConvertBlogApi::SorvellGetAlertCount(TVeyHostRec host, TVeyUIGetAlertCo
     result.Count = answer.AlertCount;
     result.Message = answer.Message;
     result.URL = answer.URL;
-    // The generic alert record holds the message alone so far.
     for (const TVeySorvellSNSMoreAlertInfoRec& alert : answer.MoreAlerts)
-        result.MoreAlerts.append({alert.Message});
+        result.MoreAlerts.append({alert.Message, alert.URL, alert.Position, alert.Type,
+                                  alert.Color1, alert.Color2, alert.Width, alert.IconURL});
 }
 
 void TVeyConvertBlogApi::SorvellGetFirstAlert(TVeyHostRec host,

@@ -1,5 +1,6 @@
 // The WordPress conversions: the blog list with its tags and page
-// templates, pages through the post records, categories, authors, uploads.
+// templates, pages through the post records, categories, authors, uploads
+// and comments.
 #include "JebLibUtils.h"
 #include "KibTesterClass.h"
 #include "OskelleLog.h"
@@ -415,4 +416,107 @@ void TVeyConvertBlogApi::DownloadWPComments(const TVeyHostRec& host, const QStri
         more = TakeNewer(answer.Comments, since, request, comments) &&
                answer.Comments.size() == kCommentPage;
     }
+}
+
+namespace {
+
+void WPCommentToComment(const TJebWPCommentDetailRec& wp, TVeyCommentInfoRec& comment) {
+    comment.CommentId = wp.CommentId;
+    comment.DateCreated = wp.DateCreated;
+    comment.UserId = wp.UserId;
+    comment.ParentId = wp.ParentId;
+    comment.CommentStatus = wp.StatusCode;
+    comment.Content = wp.Content;
+    comment.Link = wp.Link;
+    comment.PostId = wp.PostId;
+    comment.PostTitle = wp.PostTitle;
+    comment.Author = wp.Author;
+    comment.AuthorURL = wp.AuthorURL;
+    comment.AuthorEmail = wp.AuthorEMail;
+    comment.AuthorIP = wp.AuthorIP;
+}
+
+void AppendComments(const TJebWPCommentDetailArray& answer, TVeyCommentInfoArray& into) {
+    for (const TJebWPCommentDetailRec& wp : answer) {
+        TVeyCommentInfoRec comment;
+        WPCommentToComment(wp, comment);
+        into.append(comment);
+    }
+}
+
+}  // namespace
+
+void TVeyConvertBlogApi::WPGetCommentCount(TVeyHostRec host, TVeyUIGetCommentCountInfoRec request,
+                                           TVeyUIGetCommentCountResultRec& result) {
+    IPtr<TVeyBlogApi> client = NewXmlRpcClient();
+    PrepareXmlRpcClient(client.get(), host, VeyEndPointKind::WordPress);
+    TJebWPGetCommentCountResultRec answer;
+    client->WPGetCommentCount({host.UserName, host.Password, request.BlogId, request.PostId},
+                              answer);
+    CopyExecutionStatus(*client, result.Status);
+    if (result.Status.Success)
+        result.Counts = answer.Counts;
+}
+
+void TVeyConvertBlogApi::WPEditComment(TVeyHostRec host, TVeyUIEditCommentInfoRec request,
+                                       TVeyUIEditCommentResultRec& result) {
+    result.Done = false;
+    IPtr<TVeyBlogApi> client = NewXmlRpcClient();
+    PrepareXmlRpcClient(client.get(), host, VeyEndPointKind::WordPress);
+    bool done = false;
+    client->WPEditComment(
+        {host.UserName, host.Password, request.BlogId, request.StatusOnly ? 1 : 0, request.Comment},
+        done);
+    CopyExecutionStatus(*client, result.Status);
+    if (result.Status.Success)
+        result.Done = done;
+}
+
+void TVeyConvertBlogApi::WPNewComment(TVeyHostRec host, TVeyUINewCommentInfoRec request,
+                                      TVeyUINewCommentResultRec& result) {
+    IPtr<TVeyBlogApi> client = NewXmlRpcClient();
+    PrepareXmlRpcClient(client.get(), host, VeyEndPointKind::WordPress);
+    TJebWPNewCommentResultRec answer;
+    client->WPNewComment(
+        {host.UserName, host.Password, request.BlogId, request.PostId, request.Comment}, answer);
+    CopyExecutionStatus(*client, result.Status);
+    if (result.Status.Success)
+        result.CommentId = answer.CommentId;
+}
+
+void TVeyConvertBlogApi::WPGetComment(TVeyHostRec host, TVeyUIGetCommentInfoRec request,
+                                      TVeyUIGetCommentResultRec& result) {
+    IPtr<TVeyBlogApi> client = NewXmlRpcClient();
+    PrepareXmlRpcClient(client.get(), host, VeyEndPointKind::WordPress);
+    TJebWPGetCommentResultRec answer;
+    client->WPGetComment({host.UserName, host.Password, request.BlogId, request.CommentId}, answer);
+    CopyExecutionStatus(*client, result.Status);
+    if (result.Status.Success)
+        WPCommentToComment(answer.Comment, result.Comment);
+}
+
+void TVeyConvertBlogApi::WPGetComments(TVeyHostRec host, TVeyUIGetCommentsInfoRec request,
+                                       TVeyUIGetCommentsResultRec& result) {
+    TJebWPCommentDetailArray comments;
+    DownloadWPComments(host, request.BlogId, request.CommentStatus, request.Count, request.Since,
+                       request.NewerOnly != 0, comments, result.Status);
+    // A failed later page keeps the comments that came before it.
+    AppendComments(comments, result.Comments);
+}
+
+void TVeyConvertBlogApi::WPGetPostComments(TVeyHostRec host, TVeyUIGetPostCommentsInfoRec request,
+                                           TVeyUIGetPostCommentsResultRec& result) {
+    IPtr<TVeyBlogApi> client = NewXmlRpcClient();
+    PrepareXmlRpcClient(client.get(), host, VeyEndPointKind::WordPress);
+    TJebWPGetCommentsResultRec answer;
+    client->WPGetComments({host.UserName,
+                           host.Password,
+                           request.BlogId,
+                           {request.PostId, request.CommentStatus, 0, request.Count},
+                           0,
+                           0},
+                          answer);
+    CopyExecutionStatus(*client, result.Status);
+    if (result.Status.Success)
+        AppendComments(answer.Comments, result.Comments);
 }

@@ -142,9 +142,10 @@ TEST_F(RichTextEditorTest, TypedShortcutBecomesTheEmoticon) {
     EXPECT_EQ(replaced, QStringList{QStringLiteral(") ok :)")});
     EXPECT_EQ(Doc().firstBlock().text(),
               QStringLiteral("so (x) ok ") + QChar::ObjectReplacementCharacter);
-    const TJovRVTag tag(FormatOfChar(10).stringProperty(JovRVItems::PropItemText));
-    EXPECT_TRUE(tag.IsEmoticon());
-    EXPECT_EQ(tag.Value(QStringLiteral("shortcut")), QStringLiteral(":)"));
+    TJovEditorTagUtilsClass tag;
+    tag.SetText(FormatOfChar(10).stringProperty(JovRVItems::PropItemText));
+    EXPECT_TRUE(tag.IsEmoticonTag());
+    EXPECT_EQ(tag.GetValue(QStringLiteral("shortcut")), QStringLiteral(":)"));
 
     // Backspace behind the emoticon gives its shortcut back.
     Key(Qt::Key_Backspace, Qt::NoModifier, QStringLiteral("\b"));
@@ -393,8 +394,8 @@ TEST_F(RichTextEditorTest, SavingGivesThePicturesFreshKeysInOrderButNotTheEmotic
         EXPECT_EQ(info.Pictures[i].Picture.Source, files[i]);
     }
     EXPECT_EQ(FormatOfChar(2).stringProperty(JovRVItems::PropItemText), emoticonTag);
-    EXPECT_EQ(TJovRVTag(FormatOfChar(1).stringProperty(JovRVItems::PropItemText))
-                  .Value(QStringLiteral("jebtpid")),
+    EXPECT_EQ(TagValue(FormatOfChar(1).stringProperty(JovRVItems::PropItemText),
+                       QStringLiteral("jebtpid")),
               QStringLiteral("101"));
     EXPECT_FALSE(stream.data().isEmpty());
 }
@@ -427,7 +428,7 @@ TEST_F(RichTextEditorTest, PictureLinkedToItselfPointsAtItsPublishAddress) {
     EXPECT_EQ(hrefs, 1);
     const QTextCharFormat item = FormatOfChar(0);
     EXPECT_EQ(JovRVItems::KindOf(item), Kind::HotPicture);
-    EXPECT_EQ(TJovRVTag(item.stringProperty(JovRVItems::PropLinkTag)).Value(QStringLiteral("href")),
+    EXPECT_EQ(TagValue(item.stringProperty(JovRVItems::PropLinkTag), QStringLiteral("href")),
               QStringLiteral("jebhttp://P:7"));
 
     editor_->RemoveHyperlink();
@@ -669,9 +670,9 @@ TEST_F(RichTextEditorTest, UpdatePictureFileReachesPicturesInNestedTables) {
 
     editor_->UpdatePictureFile(old, fresh);
     const QTextCharFormat item = FormatOfChar(position);
-    const TJovRVTag tag(item.stringProperty(JovRVItems::PropItemText));
-    EXPECT_EQ(tag.Value(QStringLiteral("jebtpfile")), fresh);
-    EXPECT_EQ(tag.Value(QStringLiteral("src")), old);
+    const QString tag = item.stringProperty(JovRVItems::PropItemText);
+    EXPECT_EQ(TagValue(tag, QStringLiteral("jebtpfile")), fresh);
+    EXPECT_EQ(TagValue(tag, QStringLiteral("src")), old);
     EXPECT_EQ(item.intProperty(JovRVItems::PropWidth), 9);
     EXPECT_EQ(JovRVNative::ImageOf(Doc(), item).size(), QSize(9, 7));
 }

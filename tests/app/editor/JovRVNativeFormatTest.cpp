@@ -23,14 +23,15 @@ const QString LinkTag = [] {
     link.LinkMarker = 0;
     link.LinkAttributes = {{QStringLiteral("href"), QStringLiteral("http://a.example/?q=1|2")},
                            {QStringLiteral("title"), QStringLiteral("say \"hi\"")}};
-    return JovRVTags::BuildHyperlink(link);
+    return TJovEditorTagUtilsClass().BuildHyperlinkTag(link);
 }();
 const QString HotPictureTag = QStringLiteral(
     "jebttype=imgLocalAlbum|jebtversion=1|jebtpid=3|jebtdbpid=0|src=/pictures/one.png");
 const QString HotPictureLink = QStringLiteral("jebttype=linkOrigin|href=[JEBLTO]/pictures/one.png");
 const QString EmoticonTag =
     QStringLiteral("jebttype=emoEmbed|jebtversion=1|jebtpid=12|name=smile|shortcut=:)|emolink=");
-const QString VideoTag = JovRVTags::BuildVideo(QStringLiteral("http://v.example/a.swf"), 120, 160);
+const QString VideoTag =
+    TJovEditorTagUtilsClass().BuildVideoTag(QStringLiteral("http://v.example/a.swf"), 120, 160);
 
 void InsertItem(QTextCursor& cursor, QTextCharFormat format) {
     cursor.insertText(QString(QChar::ObjectReplacementCharacter), format);
@@ -187,7 +188,7 @@ TEST_F(NativeFormatTest, LoadedFixtureKeepsItemTextsTagsAndStructure) {
     EXPECT_EQ(JovRVItems::KindOf(marker.charFormat()), Kind::IntroMarker);
     EXPECT_EQ(marker.charFormat().intProperty(JovRVItems::PropImageList), 0);  // stays hidden
     EXPECT_TRUE(LinkTag.contains(QStringLiteral("\"href=http://a.example/?q=1|2\"")));
-    EXPECT_EQ(TJovRVTag(LinkTag).Value(QStringLiteral("title")), QStringLiteral("say \"hi\""));
+    EXPECT_EQ(TagValue(LinkTag, QStringLiteral("title")), QStringLiteral("say \"hi\""));
 
     const QTextFrame* root = document.rootFrame();
     ASSERT_EQ(root->childFrames().size(), 1);

@@ -2,9 +2,9 @@
 
 #include "../../support/program_state/TestWidgetApp.h"
 
+#include "JovEditorTagUtils.h"
 #include "JovEditorTypes.h"
 #include "JovRVItems.h"
-#include "JovRVTags.h"
 
 #include <QBuffer>
 #include <QImage>
@@ -21,6 +21,13 @@ inline QString WritePicture(const QString& folder, const QString& name, QColor c
     const QString file = folder + QLatin1Char('/') + name;
     image.save(file, "PNG");
     return file;
+}
+
+// One value of an item tag or link tag.
+inline QString TagValue(const QString& tagText, const QString& name) {
+    TJovEditorTagUtilsClass tag;
+    tag.SetText(tagText);
+    return tag.GetValue(name);
 }
 
 inline QTextCharFormat TestItem(JovRVItems::Kind kind, const QString& itemText) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <QIODevice>
+#include <QLibrary>
 
 #include <array>
 #include <cstdint>
@@ -13,320 +14,6 @@
 #include <vector>
 
 namespace {
-
-// Every operation records the vtable slot it was declared for.
-class TEditorProbe final : public TInterfacedObjectOf<IJovEditor> {
-public:
-    int LastSlot = -1;
-
-    void Initialize(const TJovCreateInfoRec&) override { Hit(3); }
-    void Prepare() override { Hit(4); }
-    bool IsAvailable(uint8_t) override {
-        Hit(5);
-        return {};
-    }
-    QWidget* ShowEditView(QWidget*) override {
-        Hit(6);
-        return {};
-    }
-    TJovEditViewHandlesRec ShowEditViewEx(const TJovEditViewContainerRec&) override {
-        Hit(7);
-        return {};
-    }
-    void UpdateViewSize() override { Hit(8); }
-    QWidget* GetViewHandle() override {
-        Hit(9);
-        return {};
-    }
-    bool IsFocused() override {
-        Hit(10);
-        return {};
-    }
-    bool HasPictures() override {
-        Hit(11);
-        return {};
-    }
-    void SetFocus() override { Hit(12); }
-    void ClosePopups() override { Hit(13); }
-    void ClosePopups2() override { Hit(14); }
-    void SetEditMode(bool) override { Hit(15); }
-    void ClearSelection() override { Hit(16); }
-    void MoveCaret(uint8_t) override { Hit(17); }
-    void SetHostContainer(QWidget*) override { Hit(18); }
-    int32_t GetEditorType() override {
-        Hit(19);
-        return {};
-    }
-    TKibSupportedEditModeInfoArray GetSupportedEditModes() override {
-        Hit(20);
-        return {};
-    }
-    void SetViewMode(uint8_t) override { Hit(21); }
-    bool GetHTML(const QString&, uint32_t) override {
-        Hit(22);
-        return {};
-    }
-    bool GetPublishHTML(const QString&, const QString&, bool) override {
-        Hit(23);
-        return {};
-    }
-    bool GetIntroStreams(std::unique_ptr<QIODevice>&, std::unique_ptr<QIODevice>&) override {
-        Hit(24);
-        return {};
-    }
-    void SaveToStream(TJovContentSaveInfoRec&) override { Hit(25); }
-    void RestoreContent(bool, const TJovContentSaveInfoRec&) override { Hit(26); }
-    void SaveToHTMLFile(const QString&, bool, TJovArticlePictureArray&) override { Hit(27); }
-    void SaveContentToStream(QIODevice*) override { Hit(28); }
-    void GetPlainText(QString&) override { Hit(29); }
-    void SaveContentToImage(const QString&, int32_t, uint8_t&, bool) override { Hit(30); }
-    void SaveTextToStream(QIODevice*) override { Hit(31); }
-    void GetDocumentText(QString&) override { Hit(32); }
-    void LoadFromStream(QIODevice*, bool) override { Hit(33); }
-    void LoadFromHTMLParts(const QString&, const QString&,
-                           const TJovArticlePictureArray&) override {
-        Hit(34);
-    }
-    void LoadFromHTML(const QString&) override { Hit(35); }
-    void Clear() override { Hit(36); }
-    void LoadFromHTMLWithPictures(const QString&, const TJovArticlePictureArray&) override {
-        Hit(37);
-    }
-    bool ImportFile(const QString&, uint8_t, bool) override {
-        Hit(38);
-        return {};
-    }
-    bool ExportToFile(const QString&, uint8_t, bool, const QString&) override {
-        Hit(39);
-        return {};
-    }
-    bool CanUndo() override {
-        Hit(40);
-        return {};
-    }
-    bool CanRedo() override {
-        Hit(41);
-        return {};
-    }
-    void Undo() override { Hit(42); }
-    void Redo() override { Hit(43); }
-    int32_t PrintDocument(const TKibPrintOptionRec&, bool) override {
-        Hit(44);
-        return {};
-    }
-    int32_t GetPreviewPageCount() override {
-        Hit(45);
-        return {};
-    }
-    int32_t PreviewGoToPage(uint8_t, int32_t) override {
-        Hit(46);
-        return {};
-    }
-    void CreatePrintPreview(QWidget*) override { Hit(47); }
-    void ClosePrintPreview() override { Hit(48); }
-    int32_t PreparePrintPreview(const TKibPrintOptionRec&) override {
-        Hit(49);
-        return {};
-    }
-    void SetPreviewSize(int32_t, int32_t) override { Hit(50); }
-    void SetPreviewZoom(uint8_t, int32_t) override { Hit(51); }
-    void CutToClipboard() override { Hit(52); }
-    void CopyToClipboard() override { Hit(53); }
-    void PasteFromClipboard() override { Hit(54); }
-    void SetAllCaps(bool) override { Hit(55); }
-    void SetFontColor(int32_t) override { Hit(56); }
-    void SetHighlightColor(int32_t) override { Hit(57); }
-    void SetFontName(const QString&) override { Hit(58); }
-    void SetFontSize(int32_t) override { Hit(59); }
-    void ClearFormatting() override { Hit(60); }
-    void UpdateFontList() override { Hit(61); }
-    void UpdateFontSizes() override { Hit(62); }
-    void IncreaseFontSize() override { Hit(63); }
-    void DecreaseFontSize() override { Hit(64); }
-    void SetBold(bool) override { Hit(65); }
-    void SetItalic(bool) override { Hit(66); }
-    void SetUnderline(bool) override { Hit(67); }
-    void SetStrikeOut(bool) override { Hit(68); }
-    void SetSuperScript(bool) override { Hit(69); }
-    void SetSubScript(bool) override { Hit(70); }
-    void ShowFontDialog() override { Hit(71); }
-    void InsertDate() override { Hit(72); }
-    void InsertTime() override { Hit(73); }
-    void InsertDateTime() override { Hit(74); }
-    void InsertHorizontalLine() override { Hit(75); }
-    void InsertPageBreak() override { Hit(76); }
-    void InsertSymbol() override { Hit(77); }
-    void InsertLineBreak() override { Hit(78); }
-    void ShowTableDialog() override { Hit(79); }
-    void InsertTable(int32_t, int32_t) override { Hit(80); }
-    void TableInsertColumnLeft() override { Hit(81); }
-    void TableInsertColumnRight() override { Hit(82); }
-    void TableInsertRowAbove() override { Hit(83); }
-    void TableInsertRowBelow() override { Hit(84); }
-    void TableDeleteColumns() override { Hit(85); }
-    void TableDeleteRows() override { Hit(86); }
-    void TableMergeCells() override { Hit(87); }
-    void TableSplitCells() override { Hit(88); }
-    void GetTableCellState(TJovTableCellState&) override { Hit(89); }
-    void SetCellVerticalAlignment(const TJovTableCellState&) override { Hit(90); }
-    void AlignLeft() override { Hit(91); }
-    void AlignCenter() override { Hit(92); }
-    void AlignRight() override { Hit(93); }
-    void AlignJustify() override { Hit(94); }
-    void SetParagraphColor(int32_t) override { Hit(95); }
-    void SetBlockColor(int32_t) override { Hit(96); }
-    void ApplyBlockQuote() override { Hit(97); }
-    void ShowParagraphDialog() override { Hit(98); }
-    void ShowParagraphBorderDialog() override { Hit(99); }
-    void ToggleBullets() override { Hit(100); }
-    void ToggleNumbering() override { Hit(101); }
-    void ShowListDialog() override { Hit(102); }
-    void DecreaseIndent() override { Hit(103); }
-    void IncreaseIndent() override { Hit(104); }
-    int32_t GetParagraphCount() override {
-        Hit(105);
-        return {};
-    }
-    void ShowSpellingDialog() override { Hit(106); }
-    bool ShowThesaurus() override {
-        Hit(107);
-        return {};
-    }
-    void GetMisspelledWord(QString&, QStringList&) override { Hit(108); }
-    void AddToDictionary(const QString&) override { Hit(109); }
-    void IgnoreWord(const QString&) override { Hit(110); }
-    void FindText(const QString&, TJovFindOptionsRec&) override { Hit(111); }
-    void FindNext() override { Hit(112); }
-    void ReplaceText(const QString&, const QString&, TJovFindOptionsRec&) override { Hit(113); }
-    void SelectAll() override { Hit(114); }
-    void UpdatePictureFile(const QString&, const QString&) override { Hit(115); }
-    void GetSelectedText(QString&) override { Hit(116); }
-    void InsertText(const QString&, bool) override { Hit(117); }
-    void InsertFormattedText(const QString&, const TJovFontInfoRec&, bool) override { Hit(118); }
-    void ReplaceWordAtCaret(const QString&, bool) override { Hit(119); }
-    void SetReadOnly(bool) override { Hit(120); }
-    void SelectIntro() override { Hit(121); }
-    void InsertIntroMarker() override { Hit(122); }
-    bool RemoveIntroMarker() override {
-        Hit(123);
-        return {};
-    }
-    bool ToggleIntroMarker() override {
-        Hit(124);
-        return {};
-    }
-    bool HasIntroMarker() override {
-        Hit(125);
-        return {};
-    }
-    bool GetHyperlinkAtCaret(TJovHyperlinkInfoRec&) override {
-        Hit(126);
-        return {};
-    }
-    void InsertHyperlink(const TJovHyperlinkInfoRec&) override { Hit(127); }
-    void RemoveHyperlink() override { Hit(128); }
-    bool GetPictureAtCaret(TJovArticlePictureRec&) override {
-        Hit(129);
-        return {};
-    }
-    void Reserved130() override { Hit(130); }
-    void InsertPicture(const TJovArticlePictureRec&, bool) override { Hit(131); }
-    void ReplacePicture(const TJovArticlePictureRec&) override { Hit(132); }
-    void InsertEmoticon(const IPtr<IJovEmoticonInfo>&) override { Hit(133); }
-    void InsertFlashMovie(const TJovFlashMovieRec&) override { Hit(134); }
-    void GetSelectedHTML(QString&) override { Hit(135); }
-    void InsertEmbeddedHTML(const QString&, bool) override { Hit(136); }
-    bool GetBookmarkAtCaret(QString&) override {
-        Hit(137);
-        return {};
-    }
-    void InsertBookmark(const QString&) override { Hit(138); }
-    void RenameBookmark(const QString&, const QString&) override { Hit(139); }
-    void DeleteBookmark(const QString&) override { Hit(140); }
-    void GoToBookmark(const QString&) override { Hit(141); }
-    void GetBookmarks(QStringList&) override { Hit(142); }
-    void GetEditorOptions(TJovEditorOptionsRec&) override { Hit(143); }
-    void SetEditorOptions(const TJovEditorOptionsRec&) override { Hit(144); }
-    void GetDefaultFont(TJovDefaultFontRec&) override { Hit(145); }
-    void SetDefaultFont(const TJovDefaultFontRec&) override { Hit(146); }
-    QIODevice* GetIntroImageStream() override {
-        Hit(147);
-        return {};
-    }
-    void SetIntroImageStream(QIODevice*) override { Hit(148); }
-    void SetEmoticonAutoReplace(bool) override { Hit(149); }
-    void SetCtrlClickLinks(bool) override { Hit(150); }
-    void SetShowBookmarks(bool) override { Hit(151); }
-    void GetOnCaretMove(TJovOnCaretMoveEvent&) override { Hit(152); }
-    void SetOnCaretMove(TJovOnCaretMoveEvent) override { Hit(153); }
-    void GetOnFontChange(TJovOnFontChangeEvent&) override { Hit(154); }
-    void SetOnFontChange(TJovOnFontChangeEvent) override { Hit(155); }
-    void GetOnParagraphChange(TJovOnParagraphChangeEvent&) override { Hit(156); }
-    void SetOnParagraphChange(TJovOnParagraphChangeEvent) override { Hit(157); }
-    void GetOnGetPictureById(TJovOnGetPictureByIdEvent&) override { Hit(158); }
-    void SetOnGetPictureById(TJovOnGetPictureByIdEvent) override { Hit(159); }
-    void GetOnGetPictureBySource(TJovOnGetPictureBySourceEvent&) override { Hit(160); }
-    void SetOnGetPictureBySource(TJovOnGetPictureBySourceEvent) override { Hit(161); }
-    void GetOnGetPictureByStoreId(TJovOnGetPictureByStoreIdEvent&) override { Hit(162); }
-    void SetOnGetPictureByStoreId(TJovOnGetPictureByStoreIdEvent) override { Hit(163); }
-    void GetOnGetPictureByFile(TJovOnGetPictureByFileEvent&) override { Hit(164); }
-    void SetOnGetPictureByFile(TJovOnGetPictureByFileEvent) override { Hit(165); }
-    void GetOnGetNextPictureNumber(TJovOnGetNextPictureNumberEvent&) override { Hit(166); }
-    void SetOnGetNextPictureNumber(TJovOnGetNextPictureNumberEvent) override { Hit(167); }
-    void GetOnGetPlaceholderPicture(TJovOnGetPlaceholderPictureEvent&) override { Hit(168); }
-    void SetOnGetPlaceholderPicture(TJovOnGetPlaceholderPictureEvent) override { Hit(169); }
-    void GetOnEmoticonReplaced(TJovOnEmoticonReplacedEvent&) override { Hit(170); }
-    void SetOnEmoticonReplaced(TJovOnEmoticonReplacedEvent) override { Hit(171); }
-    void GetOnGetEmoticonByTag(TJovOnGetEmoticonByTagEvent&) override { Hit(172); }
-    void SetOnGetEmoticonByTag(TJovOnGetEmoticonByTagEvent) override { Hit(173); }
-    void GetOnGetEmoticonURL(TJovOnGetEmoticonURLEvent&) override { Hit(174); }
-    void SetOnGetEmoticonURL(TJovOnGetEmoticonURLEvent) override { Hit(175); }
-    void GetOnIsEmoticonShortcut(TJovOnIsEmoticonShortcutEvent&) override { Hit(176); }
-    void SetOnIsEmoticonShortcut(TJovOnIsEmoticonShortcutEvent) override { Hit(177); }
-    void GetOnGetEmoticonByShortcut(TJovOnGetEmoticonByShortcutEvent&) override { Hit(178); }
-    void SetOnGetEmoticonByShortcut(TJovOnGetEmoticonByShortcutEvent) override { Hit(179); }
-    void GetOnChange(TJovOnChangeEvent&) override { Hit(180); }
-    void SetOnChange(TJovOnChangeEvent) override { Hit(181); }
-    void GetOnEnter(TJovOnEnterEvent&) override { Hit(182); }
-    void SetOnEnter(TJovOnEnterEvent) override { Hit(183); }
-    void GetOnExit(TJovOnExitEvent&) override { Hit(184); }
-    void SetOnExit(TJovOnExitEvent) override { Hit(185); }
-    void GetOnContextMenu(TJovOnContextMenuEvent&) override { Hit(186); }
-    void SetOnContextMenu(TJovOnContextMenuEvent) override { Hit(187); }
-    void GetOnStateChange(TJovOnStateChangeEvent&) override { Hit(188); }
-    void SetOnStateChange(TJovOnStateChangeEvent) override { Hit(189); }
-    void GetOnSourceViewNotify(TJovOnSourceViewNotifyEvent&) override { Hit(190); }
-    void SetOnSourceViewNotify(TJovOnSourceViewNotifyEvent) override { Hit(191); }
-    void GetOnLinkHint(TJovOnLinkHintEvent&) override { Hit(192); }
-    void SetOnLinkHint(TJovOnLinkHintEvent) override { Hit(193); }
-    void GetOnLinkLeave(TJovOnLinkLeaveEvent&) override { Hit(194); }
-    void SetOnLinkLeave(TJovOnLinkLeaveEvent) override { Hit(195); }
-    void GetOnSelectionFontChange(TJovOnSelectionFontChangeEvent&) override { Hit(196); }
-    void SetOnSelectionFontChange(TJovOnSelectionFontChangeEvent) override { Hit(197); }
-    void GetOnGetPictureSize(TJovOnGetPictureSizeEvent&) override { Hit(198); }
-    void SetOnGetPictureSize(TJovOnGetPictureSizeEvent) override { Hit(199); }
-    void GetOnReservedEvent(TJovOnReservedEventEvent&) override { Hit(200); }
-    void SetOnReservedEvent(TJovOnReservedEventEvent) override { Hit(201); }
-    void GetOnFindResult(TJovOnFindResultEvent&) override { Hit(202); }
-    void SetOnFindResult(TJovOnFindResultEvent) override { Hit(203); }
-    void GetOnReplaceResult(TJovOnReplaceResultEvent&) override { Hit(204); }
-    void SetOnReplaceResult(TJovOnReplaceResultEvent) override { Hit(205); }
-    void GetOnProcessHTML(TJovOnProcessHTMLEvent&) override { Hit(206); }
-    void SetOnProcessHTML(TJovOnProcessHTMLEvent) override { Hit(207); }
-    void GetOnDropFiles(TJovOnDropFilesEvent&) override { Hit(208); }
-    void SetOnDropFiles(TJovOnDropFilesEvent) override { Hit(209); }
-    void GetOnPastePictureFile(TJovOnPastePictureFileEvent&) override { Hit(210); }
-    void SetOnPastePictureFile(TJovOnPastePictureFileEvent) override { Hit(211); }
-    void GetOnGetPictureFileName(TJovOnGetPictureFileNameEvent&) override { Hit(212); }
-    void SetOnGetPictureFileName(TJovOnGetPictureFileNameEvent) override { Hit(213); }
-    void GetOnPreviewPageChange(TJovOnPreviewPageChangeEvent&) override { Hit(214); }
-    void SetOnPreviewPageChange(TJovOnPreviewPageChangeEvent) override { Hit(215); }
-    void GetOnGetVideoHTML(TJovOnGetVideoHTMLEvent&) override { Hit(216); }
-    void SetOnGetVideoHTML(TJovOnGetVideoHTMLEvent) override { Hit(217); }
-
-private:
-    void Hit(int slot) { LastSlot = slot; }
-};
 
 // Vtable index of a virtual member function (Itanium C++ ABI: the pointer
 // holds one plus the byte offset into the vtable).
@@ -590,19 +277,31 @@ constexpr int kLastSlot = 217;
 
 }  // namespace
 
+// The probe editor is built as a library of its own, as every editor is:
+// calls through the interface cross the library boundary.
 TEST(EditorInterface, OperationsSitInTheirSlots) {
     const auto& table = SlotTable();
     ASSERT_EQ(static_cast<int>(table.size()), kLastSlot - kFirstSlot + 1);
-    auto probe = MakeInterfaced<TEditorProbe>();
-    IPtr<IJovEditor> editor(probe.get());
+    QLibrary library(QStringLiteral(TARNWICK_EDITOR_PROBE));
+    ASSERT_TRUE(library.load()) << library.errorString().toStdString();
+    using TGetter = void (*)(IInterface**);
+    using TLastSlot = int (*)();
+    const auto get = reinterpret_cast<TGetter>(library.resolve("GetEditorProbe"));
+    const auto lastSlot = reinterpret_cast<TLastSlot>(library.resolve("EditorProbeLastSlot"));
+    ASSERT_TRUE(get && lastSlot);
+    IInterface* delivered = nullptr;
+    get(&delivered);
+    IPtr<IJovEditor> editor;
+    ASSERT_TRUE(Supports<IJovEditor>(IPtr<IInterface>::Attach(delivered), editor));
     for (std::size_t i = 0; i < table.size(); ++i) {
         const int slot = kFirstSlot + static_cast<int>(i);
         SCOPED_TRACE(table[i].Name);
         EXPECT_EQ(table[i].VtableSlot, slot);
-        probe->LastSlot = -1;
         table[i].Call(*editor);
-        EXPECT_EQ(probe->LastSlot, slot);
+        EXPECT_EQ(lastSlot(), slot);
     }
+    // The object goes before the code that runs its destructor.
+    editor = nullptr;
 }
 
 TEST(EditorInterface, EventAccessorsPairGetterBeforeSetter) {

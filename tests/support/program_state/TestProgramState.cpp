@@ -7,7 +7,10 @@
 #include "KibAppPathController.h"
 #include "KibAppVersionController.h"
 #include "KibDataArticle.h"
+#include "KibDataArticleCategory.h"
 #include "KibDataArticleMonthView.h"
+#include "KibDataArticleStatusView.h"
+#include "KibDataArticleTag.h"
 #include "KibDataBloggingDB.h"
 #include "KibDataFTPAccounts.h"
 #include "KibDataFileType.h"
@@ -15,7 +18,9 @@
 #include "KibDataMyArticle.h"
 #include "KibDataOptions.h"
 #include "KibDataPhotoAlbum.h"
+#include "KibDataPhotoTag.h"
 #include "KibDataPingProvider.h"
+#include "KibDataResourceManager.h"
 #include "KibDataTavrickDB.h"
 #include "KibDataToDoTask.h"
 #include "KibDialogs.h"
@@ -86,6 +91,12 @@ void EmptyModuleSlots() {
     // the store through its slot while it goes.
     SetJebGlimmora(nullptr);
     SetKibDummyMain(nullptr);
+    // The navigation modules were made last and read the others.
+    SetdmArticleStatusView(nullptr);
+    SetdmResourceManager(nullptr);
+    SetdmPhotoTag(nullptr);
+    SetdmArticleTag(nullptr);
+    SetdmArticleCategory(nullptr);
     SetdmApplicationMain(nullptr);
     SetdmMainFunction(nullptr);
     SetdmPhotoAlbum(nullptr);
@@ -112,6 +123,7 @@ void EmptyHooks() {
     SetKibMessageAnswerHook({});
     SetKibFileDialogHook({});
     SetKibRenameNameExists({});
+    ClearKibRegistrations();
     SetKibProxyServerProvider({});
     SetKibProxySettingsChangedHook({});
     SetKibTokenCaptchaRegistrar({});

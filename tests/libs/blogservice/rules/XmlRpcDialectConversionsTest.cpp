@@ -441,7 +441,8 @@ TEST(PingBackConversion, ThePeersServerIsReachedOnItsOwnPort) {
     TVeyUIPostPingBackResultRec result;
     converter->PostPingBackTo(
         QStringLiteral("HTTP://127.0.0.1:%1/XmlRpc").arg(fake.Port()),
-        {QStringLiteral("http://a.invalid/1"), QStringLiteral("http://b.invalid/2")}, result);
+        {QStringLiteral("http://a.invalid/1"), QStringLiteral("http://b.invalid/2"), QString()},
+        result);
     ExpectSuccess(result.Status);
     EXPECT_TRUE(result.Accepted);
     EXPECT_EQ(result.Message, QStringLiteral("Thanks"));

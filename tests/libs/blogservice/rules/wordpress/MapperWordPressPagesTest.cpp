@@ -258,7 +258,7 @@ TEST_F(MapperWordPressPages, TrackbackAndPingbackBetweenTwoPosts) {
 
     TVeyUIPostPingBackResultRec pinged;
     mapper_->Converter().PostPingBackTo(peer_.Value("WP_URL") + peer_.Value("WP_XMLRPC_PATH"),
-                                        {sourceURL, targetURL}, pinged);
+                                        {sourceURL, targetURL, QString()}, pinged);
     ExpectSuccess(pinged.Status);
     EXPECT_TRUE(pinged.Accepted);
     EXPECT_EQ(Sql(QStringLiteral("SELECT GROUP_CONCAT(comment_type ORDER BY comment_type) FROM "

@@ -1,0 +1,165 @@
+#include "KibBlogAutoThread.h"
+
+#include "Exception.h"
+#include "OskelleLog.h"
+
+namespace {
+
+constexpr uint8_t kCommentsKind = TKibGetComments::KindValue;
+
+}  // namespace
+
+TKibBlogAutoThread::TKibBlogAutoThread(TVeyBlogQueue& queue) : queue_(queue) {
+    Name = QStringLiteral("BlogManager Auto Thread");
+    window_ = std::make_unique<TMessageWindow>(
+        [this](UINT msg, WPARAM wParam, LPARAM lParam) { return WindowProc(msg, wParam, lParam); });
+    queue_.SetOnForwardTask([this](std::unique_ptr<TVeyBlogTaskInQueue> task, bool urgent) {
+        Post(std::move(task), urgent);
+    });
+    queue_.SetOnRemoveTask([this](TVeyBlogTaskInQueue& task) { Removed(task); });
+    queue_.ResetEvent();
+    Resume();
+}
+
+TKibBlogAutoThread::~TKibBlogAutoThread() {
+    Terminate();
+    WakeUp();
+    (void)WaitFor();
+    queue_.SetOnForwardTask({});
+    window_.reset();
+    // Records still inside a posted message end as removed ones do.
+    for (std::unique_ptr<TVeyBlogTaskInQueue>& task : posted_.TakeAll()) {
+        MarkTaskActionAborted(task->Header());
+        Removed(*task);
+    }
+    queue_.SetOnRemoveTask({});
+}
+
+void TKibBlogAutoThread::SetOnGetComments(TWorkEvent handler) {
+    std::lock_guard guard(eventsLock_);
+    onWork_ = std::move(handler);
+}
+
+void TKibBlogAutoThread::SetOnError(TVeyThreadErrorEvent handler) {
+    std::lock_guard guard(eventsLock_);
+    onError_ = std::move(handler);
+}
+
+HWND TKibBlogAutoThread::WindowHandle() const noexcept {
+    return window_ ? window_->Handle() : 0;
+}
+
+void TKibBlogAutoThread::WakeUp() {
+    TJebInterfacedThread::WakeUp();
+    if (Terminated()) {
+        queue_.SetEvent();
+        queue_.WakeWaiters();
+    }
+}
+
+TKibBlogAutoThread::TWorkEvent TKibBlogAutoThread::WorkEvent() {
+    std::lock_guard guard(eventsLock_);
+    return onWork_;
+}
+
+void TKibBlogAutoThread::ReportError(const QString& errorClass, const QString& errorMessage) {
+    TVeyThreadErrorEvent handler;
+    {
+        std::lock_guard guard(eventsLock_);
+        handler = onError_;
+    }
+    if (!handler) {
+        qCWarning(lcOskelle, "Auto thread: %s: %s", qPrintable(errorClass),
+                  qPrintable(errorMessage));
+        return;
+    }
+    try {
+        handler(errorClass, errorMessage);
+    } catch (...) {
+        qCWarning(lcOskelle, "The auto thread's error handler failed: %s",
+                  qPrintable(CurrentExceptionText()));
+    }
+}
+
+void TKibBlogAutoThread::Post(std::unique_ptr<TVeyBlogTaskInQueue> task, bool urgent) {
+    TVeyBlogTaskInQueue* raw = task.get();
+    const WPARAM ticket = posted_.Put(std::move(task));
+    if (PostMessage(WindowHandle(), urgent ? WM_BLOGQUEUE_PUSHURGENT : WM_BLOGQUEUE_PUSH, ticket))
+        return;
+    if (std::unique_ptr<TVeyBlogTaskInQueue> back = posted_.Take(ticket)) {
+        qCDebug(lcOskelle, "The auto queue's window is gone; task %d ends", raw->TaskKey());
+        MarkTaskActionAborted(back->Header());
+        Removed(*back);
+    }
+}
+
+LRESULT TKibBlogAutoThread::WindowProc(UINT msg, WPARAM wParam, LPARAM) {
+    if (msg != WM_BLOGQUEUE_PUSH && msg != WM_BLOGQUEUE_PUSHURGENT)
+        return 0;
+    std::unique_ptr<TVeyBlogTaskInQueue> task = posted_.Take(wParam);
+    if (!task)
+        return 0;
+    if (msg == WM_BLOGQUEUE_PUSH)
+        queue_.PushFront(std::move(task));
+    else
+        queue_.PushBack(std::move(task));
+    return 0;
+}
+
+void TKibBlogAutoThread::Removed(TVeyBlogTaskInQueue& task) {
+    auto* comments = dynamic_cast<TKibGetComments*>(&task);
+    const TWorkEvent handler = WorkEvent();
+    if (!comments || !handler)
+        return;
+    try {
+        handler(comments->Request, TVeySlotGuard{});
+    } catch (...) {
+        qCWarning(lcOskelle, "Handing over the removed task %d failed: %s", task.TaskKey(),
+                  qPrintable(CurrentExceptionText()));
+    }
+}
+
+void TKibBlogAutoThread::HandOverOne() {
+    TVeySlotGuard slot = queue_.PeekCurrentTask([this] { return Terminated(); });
+    struct TFreeCurrent {
+        TVeyBlogQueue& queue;
+        ~TFreeCurrent() { queue.FreeCurrentTask(); }
+    } freeCurrent{queue_};
+    const uint8_t kind = queue_.CurrentTaskKind();
+    if (kind != kCommentsKind)
+        throw Exception(
+            QStringLiteral("Blog AutoThread.Execute Count: %1; TaskCount: %2; ErrorTaskType: %3;  "
+                           "SCount: %4;")
+                .arg(turns_.load())
+                .arg(queue_.Count())
+                .arg(kind)
+                .arg(queue_.GetFreeSlots()));
+    TKibGetCommentsInfoRec request;
+    queue_.ReadGetComments(request);
+    if (const TWorkEvent handler = WorkEvent())
+        handler(request, std::move(slot));
+}
+
+void TKibBlogAutoThread::Execute() {
+    SetDebugThreadName(Name);
+    while (!Terminated()) {
+        ++turns_;
+        if (!queue_.WaitForItem())
+            continue;
+        if (Terminated())
+            break;
+        if (queue_.ResetIfEmpty() || Terminated())
+            continue;
+        try {
+            HandOverOne();
+        } catch (const std::exception& e) {
+            if (Terminated())
+                break;
+            ReportError(ExceptionClassName(e), ExceptionMessage(e));
+        } catch (...) {
+            if (Terminated())
+                break;
+            ReportError(QStringLiteral("Exception"), CurrentExceptionText());
+        }
+    }
+}

@@ -1,0 +1,719 @@
+#include "VeyBlogManager.h"
+
+#include "Exception.h"
+#include "JebLibUtils.h"
+#include "JovArticleManagerIntf.h"
+#include "KibBlogAutoThread.h"
+#include "KibTesterClass.h"
+#include "MessageWindow.h"
+#include "OskelleLog.h"
+#include "VeyDBTaskInfo.h"
+#include "VeyOverlapControl.h"
+#include "VeySchedulePlan.h"
+#include "VeySystemInfo.h"
+
+#include <QFileInfo>
+
+#include <algorithm>
+#include <chrono>
+#include <thread>
+
+namespace {
+
+// Load-time locks of the unit: OnTaskAction is never entered twice at once,
+// and each queue has its lock object from load to unload.
+TCriticalSection gTaskActionLock(QStringLiteral("BlogManager task action"));
+TCriticalSection gMainQueueLock(QStringLiteral("BlogManager main queue"));
+TCriticalSection gAutoQueueLock(QStringLiteral("BlogManager auto queue"));
+TCriticalSection gMediaQueueLock(QStringLiteral("BlogManager media queue"));
+
+constexpr int kMainQueueSlots = 5;
+constexpr int kAutoQueueSlots = 2;
+constexpr int kMediaQueueSlots = 1;
+
+constexpr uint8_t kTaskTypeUploadOfTask = 23;
+constexpr uint8_t kTaskTypeUploadDirect = 15;
+constexpr uint8_t kErrorNotSupported = 128;
+
+std::unique_ptr<TVeyBlogQueue> MakeQueue(int slotCount, TCriticalSection& lock) {
+    const QString semaphore =
+        QStringLiteral("BlogManagerSemaphoreName") + TJebLibUtils::NowUnixMsStr();
+    const QString event = QStringLiteral("BlogManagerEventName") + TJebLibUtils::NowUnixMsStr();
+    auto queue = std::make_unique<TVeyBlogQueue>(event, semaphore, slotCount, lock);
+    queue->SetDirectInsert(false);
+    return queue;
+}
+
+void Trace(int32_t taskID, const QString& text) {
+    TKibTesterClass::Instance().AddTrace(taskID, KibTraceKindBlog, text);
+}
+
+}  // namespace
+
+TVeyBlogManager::TVeyBlogManager() {
+    systemInfo_ = std::make_unique<TVeySystemInfo>();
+    dbTaskInfo_ = MakeInterfaced<TVeyDBTaskInfo>();
+    overlapControl_ = MakeInterfaced<TVeyOverlapControl>();
+    scheduleOper_ = std::make_unique<TVeyScheduleOper>();
+    window_ = std::make_unique<TMessageWindow>(
+        [this](UINT msg, WPARAM wParam, LPARAM lParam) { return WindowProc(msg, wParam, lParam); });
+    // The host's blog checks arrive with the blog-account object; until then
+    // an import reads posts only.
+    registry_ = MakeInterfaced<TVeyNetTask>(*systemInfo_, [](int32_t, uint8_t) { return false; });
+    plan_ = std::make_unique<TVeySchedulePlan>();
+    plan_->SetOnTimer([this](TVeySchedulePlan&) { ScheduleTick(); });
+    mainQueue_ = MakeQueue(kMainQueueSlots, gMainQueueLock);
+    mainQueue_->SetOnForwardTask([this](std::unique_ptr<TVeyBlogTaskInQueue> task, bool urgent) {
+        Forward(std::move(task), urgent);
+    });
+    mediaQueue_ = std::make_unique<TVeyUploadMediaQueue>(
+        QStringLiteral("BlogManagerMediaEventName") + TJebLibUtils::NowUnixMsStr(),
+        QStringLiteral("BlogManagerMediaSemaphoreName") + TJebLibUtils::NowUnixMsStr(),
+        kMediaQueueSlots, gMediaQueueLock);
+    autoQueue_ = MakeQueue(kAutoQueueSlots, gAutoQueueLock);
+    autoThread_ = CreateThreadObject<TKibBlogAutoThread>(*autoQueue_);
+    autoThread_->SetOnGetComments(
+        [this](const TKibGetCommentsInfoRec& request, TVeySlotGuard slot) {
+            HandOverComments(request, std::move(slot));
+        });
+    autoThread_->SetOnError([this](const QString& errorClass, const QString& errorMessage) {
+        ReportError(errorClass, errorMessage);
+    });
+}
+
+// Every step runs, also after an earlier one failed; the threads end before
+// the queues they wait on go.
+TVeyBlogManager::~TVeyBlogManager() {
+    DestroyStep("terminate", [this] {
+        stopped_ = true;
+        if (autoThread_) {
+            autoThread_->Terminate();
+            autoThread_->WakeUp();
+        }
+    });
+    DestroyStep("auto thread", [this] { StopAutoThread(); });
+    DestroyStep("auto queue", [this] { autoQueue_.reset(); });
+    DestroyStep("media accounts", [this] {
+        TCriticalSectionLocker guard(lockA_);
+        mediaAccounts_.clear();
+    });
+    DestroyStep("posted records", [this] {
+        window_.reset();
+        for (std::unique_ptr<TVeyBlogTaskInQueue>& task : postedTasks_.TakeAll())
+            CompleteUnrun(*task);
+        (void)postedTexts_.TakeAll();
+    });
+    DestroyStep("queued records", [this] {
+        for (std::unique_ptr<TObject>& item : mainQueue_->ExtractIf([](TObject*) { return true; }))
+            if (auto* task = dynamic_cast<TVeyBlogTaskInQueue*>(item.get()))
+                CompleteUnrun(*task);
+        for (std::unique_ptr<TObject>& item : mediaQueue_->ExtractIf([](TObject*) { return true; }))
+            if (auto* task = dynamic_cast<TVeyBlogTaskInQueue*>(item.get()))
+                CompleteUnrun(*task);
+    });
+    DestroyStep("main queue", [this] {
+        mediaQueue_.reset();
+        mainQueue_.reset();
+    });
+    DestroyStep("schedule", [this] {
+        plan_.reset();
+        registry_ = nullptr;
+    });
+    DestroyStep("services", [this] {
+        articleManager_ = nullptr;
+        scheduleOper_.reset();
+        overlapControl_ = nullptr;
+        dbTaskInfo_ = nullptr;
+        systemInfo_.reset();
+    });
+}
+
+void TVeyBlogManager::DestroyStep(const char* step, const std::function<void()>& work) noexcept {
+    try {
+        work();
+    } catch (...) {
+        qCWarning(lcOskelle, "Ending the blog manager, step %s failed: %s", step,
+                  qPrintable(CurrentExceptionText()));
+    }
+}
+
+void TVeyBlogManager::StopAutoThread() {
+    TKibBlogAutoThread* thread = std::exchange(autoThread_, nullptr);
+    if (thread)
+        thread->Free();
+}
+
+HWND TVeyBlogManager::WindowHandle() const {
+    return window_ ? window_->Handle() : 0;
+}
+
+// ------------------------------------------------------------ the window
+
+void TVeyBlogManager::Forward(std::unique_ptr<TVeyBlogTaskInQueue> task, bool urgent) {
+    const int32_t key = task->TaskKey();
+    const WPARAM ticket = postedTasks_.Put(std::move(task));
+    if (PostMessage(WindowHandle(), urgent ? WM_BLOGQUEUE_PUSHURGENT : WM_BLOGQUEUE_PUSH, ticket))
+        return;
+    if (std::unique_ptr<TVeyBlogTaskInQueue> back = postedTasks_.Take(ticket)) {
+        qCDebug(lcOskelle, "The blog manager's window is gone; task %d ends", key);
+        CompleteUnrun(*back);
+    }
+}
+
+void TVeyBlogManager::PostError(const QString& text) {
+    const WPARAM ticket = postedTexts_.Put(std::make_unique<QString>(text));
+    if (!PostMessage(WindowHandle(), WM_BLOGMANAGER_ERROR, ticket))
+        if (std::unique_ptr<QString> back = postedTexts_.Take(ticket))
+            qCWarning(lcOskelle, "%s", qPrintable(*back));
+}
+
+LRESULT TVeyBlogManager::WindowProc(UINT msg, WPARAM wParam, LPARAM) {
+    switch (msg) {
+        case WM_BLOGMANAGER_ERROR:
+            if (std::unique_ptr<QString> text = postedTexts_.Take(wParam))
+                ReportError(QStringLiteral("Exception"), *text);
+            return 0;
+        case WM_BLOGQUEUE_PUSH:
+            if (std::unique_ptr<TVeyBlogTaskInQueue> task = postedTasks_.Take(wParam))
+                mainQueue_->PushFront(std::move(task));
+            return 0;
+        case WM_BLOGQUEUE_PUSHURGENT:
+            if (std::unique_ptr<TVeyBlogTaskInQueue> task = postedTasks_.Take(wParam))
+                mainQueue_->PushBack(std::move(task));
+            return 0;
+        default:
+            return 0;
+    }
+}
+
+void TVeyBlogManager::ReportError(QString errorClass, QString errorMessage) {
+    const TVeyOnTaskErrorEvent handler = GetOnTaskError();
+    if (!handler) {
+        qCWarning(lcOskelle, "%s: %s", qPrintable(errorClass), qPrintable(errorMessage));
+        return;
+    }
+    try {
+        handler(errorClass, errorMessage);
+    } catch (...) {
+        qCWarning(lcOskelle, "The host's OnTaskError failed: %s",
+                  qPrintable(CurrentExceptionText()));
+    }
+}
+
+void TVeyBlogManager::FireTaskAction(const TVeyTaskActionRec& header) {
+    const TVeyOnTaskActionEvent handler = GetOnTaskAction();
+    if (!handler)
+        return;
+    // A worker inside the handler may be sending to the UI thread; a UI
+    // thread waiting here keeps delivering those sends.
+    if (IsMessageThread())
+        (void)WaitWithMessages(
+            [](int sliceMs) {
+                if (gTaskActionLock.TryEnter())
+                    return true;
+                std::this_thread::sleep_for(std::chrono::milliseconds(sliceMs));
+                return false;
+            },
+            INFINITE);
+    else
+        gTaskActionLock.Enter();
+    std::unique_lock guard(gTaskActionLock, std::adopt_lock);
+    try {
+        handler(header);
+    } catch (...) {
+        qCWarning(lcOskelle, "The host's OnTaskAction failed for task %d: %s", header.TaskID,
+                  qPrintable(CurrentExceptionText()));
+    }
+}
+
+void TVeyBlogManager::CompleteUnrun(TVeyBlogTaskInQueue& task) {
+    TVeyTaskActionRec& header = task.Header();
+    MarkTaskActionAborted(header);
+    FireTaskAction(header);
+}
+
+// ------------------------------------------------------------ configuration
+
+bool TVeyBlogManager::IsStopped() {
+    return stopped_;
+}
+
+void TVeyBlogManager::SetPublishOption(uint8_t option) {
+    publishOption_ = option;
+}
+
+void TVeyBlogManager::SetDatabaseSession(const TJovDBAuthenticateToken& token) {
+    token_ = token;
+    if (!dbTaskInfo_->AttachToken(token))
+        throw Exception(QStringLiteral("Cant Connect the DB!"));
+}
+
+void TVeyBlogManager::SetArticleManager(IJovArticleManager* manager) {
+    articleManager_ = IPtr<IJovArticleManager>(manager);
+}
+
+void TVeyBlogManager::ReleaseArticleManager() {
+    articleManager_ = nullptr;
+}
+
+bool TVeyBlogManager::StopTask(int32_t) {
+    // Nothing runs a task yet: every record is still waiting in a queue,
+    // where a stop leaves it.
+    return true;
+}
+
+bool TVeyBlogManager::CancelTask(int32_t taskID, bool all) {
+    {
+        std::lock_guard guard(cancelledLock_);
+        cancelled_.insert(taskID);
+    }
+    const auto matches = [taskID, all](TObject* item) {
+        const auto* task = dynamic_cast<TVeyBlogTaskInQueue*>(item);
+        return all || (task && task->TaskKey() == taskID);
+    };
+    for (std::unique_ptr<TObject>& item : mainQueue_->ExtractIf(matches))
+        if (auto* task = dynamic_cast<TVeyBlogTaskInQueue*>(item.get()))
+            CompleteUnrun(*task);
+    for (std::unique_ptr<TObject>& item : mediaQueue_->ExtractIf(matches))
+        if (auto* task = dynamic_cast<TVeyBlogTaskInQueue*>(item.get()))
+            CompleteUnrun(*task);
+    {
+        TCriticalSectionLocker guard(lockB_);
+        if (!importRequest_.Blogs.isEmpty() && (all || taskID == importRequest_.Header.TaskID)) {
+            importStepCount_ = 0;
+            for (const TVeyNetMigrateBlogListRec& item : importRequest_.Blogs)
+                (void)registry_->Unregister(item.SubTaskID);
+            importRequest_.Blogs.clear();
+        }
+    }
+    if (all && autoThread_) {
+        // Scheduled comment downloads stop for the rest of the manager's life.
+        autoThread_->Terminate();
+        autoThread_->WakeUp();
+        autoQueue_->RemoveTasksByKey(taskID, true);
+    }
+    return true;
+}
+
+bool TVeyBlogManager::IsCancelled(int32_t taskID) {
+    std::lock_guard guard(cancelledLock_);
+    return cancelled_.contains(taskID);
+}
+
+bool TVeyBlogManager::GetNetTaskInfo(int32_t articleID, int32_t blogID, int32_t& subTaskID) {
+    return registry_->FindPublish(articleID, blogID, subTaskID);
+}
+
+void TVeyBlogManager::GetBlogMedia(IPtr<IVeyBlogMedia>& media) {
+    media = IPtr<IVeyBlogMedia>(static_cast<IVeyBlogMedia*>(this));
+}
+
+bool TVeyBlogManager::IsQueueFull() {
+    return mainQueue_->Count() >= kMainQueueSlots;
+}
+
+void TVeyBlogManager::SetVerifyCode(const TKibVerifyCodeReturnInfoRec& answer) {
+    // The waiting tasks and the login object arrive with the dispatcher.
+    qCDebug(lcOskelle, "A verification answer for task %d has nobody waiting",
+            answer.VerifyInfo.Header.TaskID);
+}
+
+void TVeyBlogManager::SetTrace(uint8_t on, uint8_t kind) {
+    TKibTesterClass::Instance().SetEnabled(on);
+    TKibTesterClass::Instance().SetFilter(kind);
+}
+
+void TVeyBlogManager::GetTaskTrace(int32_t taskID, uint8_t kind, QString& text) {
+    TKibTesterClass::Instance().AddTrace(
+        taskID, kind, QStringLiteral("SemaphoreCount: %1").arg(mainQueue_->GetFreeSlots()));
+    TKibTesterClass::Instance().GetTrace(taskID, kind, text);
+}
+
+// ------------------------------------------------------------ submissions
+
+int32_t TVeyBlogManager::NewHeader(TVeyTaskActionRec& header, uint8_t taskType) {
+    InitTaskActionRec(header);
+    header.TaskID = systemInfo_->NewTaskID();
+    header.TaskType = taskType;
+    return header.TaskID;
+}
+
+#define VEY_PLAIN_SUBMISSION(Name, Rec, TaskType)                \
+    int32_t TVeyBlogManager::Name(const Rec& request) {          \
+        Rec copy = request;                                      \
+        const int32_t taskID = NewHeader(copy.Header, TaskType); \
+        mainQueue_->Add##Name(copy);                             \
+        return taskID;                                           \
+    }
+VEY_PLAIN_SUBMISSION(GetComment, TVeyGetCommentRec, 7)
+VEY_PLAIN_SUBMISSION(GetPingAutoDiscovery, TJebCWSGetPingAutoDiscoveryRec, 12)
+VEY_PLAIN_SUBMISSION(Login, TKibBMLoginRec, 21)
+VEY_PLAIN_SUBMISSION(PrepareLogin, TKibBMPrepareLoginRec, 22)
+VEY_PLAIN_SUBMISSION(GetUserInfo, TVeyGetUserinfoRec, 50)
+VEY_PLAIN_SUBMISSION(GetAlertCount, TVeyGetAlertCountRec, 51)
+VEY_PLAIN_SUBMISSION(GetTemplate, TVeyGetTemplateRec, 54)
+VEY_PLAIN_SUBMISSION(AddBlogListCategory, TKibAddBlogListCategoryRec, 56)
+VEY_PLAIN_SUBMISSION(SignUp, TKibSignUpRec, 65)
+VEY_PLAIN_SUBMISSION(CreateBlog, TKibCreateBlogRec, 66)
+VEY_PLAIN_SUBMISSION(GetComments, TKibGetCommentsInfoRec, 67)
+VEY_PLAIN_SUBMISSION(GetCommentCount, TKibGetCommentCountInfoRec, 68)
+VEY_PLAIN_SUBMISSION(NewComment, TKibNewCommentInfoRec, 69)
+VEY_PLAIN_SUBMISSION(EditComment, TKibEditCommentInfoRec, 70)
+VEY_PLAIN_SUBMISSION(DeleteComment, TKibDeleteCommentInfoRec, 71)
+VEY_PLAIN_SUBMISSION(NewCategory, TKibNewCategoryInfoRec, 73)
+#undef VEY_PLAIN_SUBMISSION
+
+int32_t TVeyBlogManager::RefuseMicroBlog(TVeyTaskActionRec header, uint8_t taskType) {
+    // No part of this library runs micro-blog work; a queued record would
+    // wait for ever, so the request fails at once.
+    const int32_t taskID = NewHeader(header, taskType);
+    header.Action = VeyActionFinished;
+    header.Status.Success = false;
+    header.Status.ErrorCode = kErrorNotSupported;
+    header.Status.ErrorClass = QStringLiteral("Exception");
+    header.Status.ErrorMessage =
+        QStringLiteral("Micro-blog work is done by the micro-blog library");
+    FireTaskAction(header);
+    return taskID;
+}
+
+int32_t TVeyBlogManager::PublishMicroBlog(const TVeyPublishMicroBlogRec& request) {
+    return RefuseMicroBlog(request.Header, 30);
+}
+
+int32_t TVeyBlogManager::VerifyMicroBlogAccount(const TVeyVerifyMicroBlogAccountRec& request) {
+    return RefuseMicroBlog(request.Header, 31);
+}
+
+int32_t TVeyBlogManager::GetBlogLists(const TVeyGetBlogListsRec& request) {
+    TVeyGetBlogListsRec copy = request;
+    const int32_t taskID = NewHeader(copy.Header, 0);
+    TVeyNetGetBlogListsRec output;
+    registry_->PrepareGetBlogLists(copy, output);
+    if (output.SubTaskID == -1)
+        return -1;
+    mainQueue_->AddGetBlogLists(output);
+    return taskID;
+}
+
+void TVeyBlogManager::CheckPublishJobs(const TVeyPublishPostTaskArray& tasks, int check) {
+    for (const TVeyPublishPostTaskRec& task : tasks)
+        for (const TKibPostBlogListInfoRec& blog : task.Blogs) {
+            if (blog.JobID != 0 && blog.JobType != 0)
+                continue;
+            PostError(QStringLiteral("ID: %1; TYPE: %2; AID: %3; BID: %4; BCOUNT\uFF1A%5; %6")
+                          .arg(blog.JobID)
+                          .arg(blog.JobType)
+                          .arg(task.ArticleID)
+                          .arg(blog.BlogID)
+                          .arg(task.Blogs.size())
+                          .arg(check));
+            break;
+        }
+}
+
+int32_t TVeyBlogManager::PublishPost(const TVeyPublishPostRec& request) {
+    TVeyPublishPostRec copy = request;
+    CheckPublishJobs(copy.Tasks, 1);
+    const int32_t taskID = NewHeader(copy.Header, 1);
+    Trace(taskID, QStringLiteral("BlogMangerClass 1381"));
+    TVeyNetPublishPostRec output;
+    registry_->PreparePublish(copy, output);
+    if (output.Posts.isEmpty())
+        return -1;
+    TVeyPublishPostTaskArray fresh;
+    for (const TVeyPostInfoRec& post : output.Posts)
+        fresh.append({post.ArticleID, post.EditorKind, post.Blogs});
+    CheckPublishJobs(fresh, 2);
+    {
+        TCriticalSectionLocker guard(lockA_);
+        for (const TKibPostBlogListInfoRec& account : copy.MediaAccounts) {
+            if (account.Account.isEmpty())
+                continue;
+            const bool known = std::any_of(mediaAccounts_.cbegin(), mediaAccounts_.cend(),
+                                           [&](const TKibBlogMediaAccountInfoRec& m) {
+                                               return m.AccountKey == account.BlogID;
+                                           });
+            if (!known)
+                mediaAccounts_.append({account.BlogID, account.Account});
+        }
+    }
+    for (const TVeyPostInfoRec& post : output.Posts)
+        for (const TKibPostBlogListInfoRec& blog : post.Blogs) {
+            TKibPostPublishRec step;
+            step.Header = output.Header;
+            step.Header.TaskType = 2;
+            step.ArticleID = post.ArticleID;
+            step.EditorKind = post.EditorKind;
+            step.Blog = blog;
+            Trace(taskID, QStringLiteral("BlogMangerClass 1422 TaskID: %1").arg(blog.JobID));
+            mainQueue_->AddPostPublish(step);
+        }
+    return taskID;
+}
+
+int32_t TVeyBlogManager::DeletePost(const TVeyDeletePostRec& request) {
+    TVeyDeletePostRec copy = request;
+    const int32_t taskID = NewHeader(copy.Header, 3);
+    TVeyNetDeletePostRec output;
+    registry_->PrepareDelete(copy, output);
+    if (output.Posts.isEmpty())
+        return -1;
+    mainQueue_->AddDeletePost(output);
+    return taskID;
+}
+
+int32_t TVeyBlogManager::DeleteArticlePosts(const TVeyIntegerArray& articleIDs,
+                                            TVeyDeletePostTaskArray& tasks) {
+    TVeyDeletePostRec request;
+    const int32_t taskID = NewHeader(request.Header, 11);
+    const TVeyOnArticlePostsDeletedEvent deleted = GetOnArticlePostsDeleted();
+    for (const int32_t articleID : articleIDs) {
+        TKibDBPostInfoArray posts;
+        dbTaskInfo_->GetArticlePostList(articleID, posts);
+        if (posts.isEmpty()) {
+            if (deleted)
+                deleted(1, articleID);
+            continue;
+        }
+        // The dispatcher reports the article once its last post is gone.
+        request.Posts.append(posts);
+    }
+    TVeyNetDeletePostRec output;
+    tasks.clear();
+    registry_->PrepareDeleteWithNewIds(request, tasks, output);
+    if (output.Posts.isEmpty())
+        return -1;
+    mainQueue_->AddDeletePost(output);
+    return taskID;
+}
+
+int32_t TVeyBlogManager::ImportPost(const TVeyImportPostRec& request) {
+    TVeyImportPostRec copy = request;
+    InitTaskActionRec(copy.Header);
+    {
+        TCriticalSectionLocker guard(lockB_);
+        importRequest_.Blogs.clear();
+        batchRecords_.clear();
+    }
+    const int32_t taskID = NewHeader(copy.Header, copy.RePublish ? 5 : 4);
+    copy.Option1 = 1;
+    TVeyNetImportPostRec output;
+    registry_->PrepareImport(copy, output);
+    output.Header.TaskType = copy.Header.TaskType;
+    if (output.Blogs.isEmpty()) {
+        FinishImportBatch();
+        return taskID;
+    }
+    {
+        TCriticalSectionLocker guard(lockB_);
+        importRequest_ = output;
+    }
+    if (const TVeyOnImportBatchStartEvent start = GetOnImportBatchStart())
+        start();
+    TCriticalSectionLocker guard(lockB_);
+    importStepIndex_ = 0;
+    importStepCount_ = static_cast<int32_t>(output.Blogs.size());
+    batchRecords_.clear();
+    for (const TVeyNetMigrateBlogListRec& item : output.Blogs) {
+        TVeyBlogImportPostCompleteRec record;
+        record.BlogID = item.BlogID;
+        record.Stage = item.Part;
+        batchRecords_.append(record);
+    }
+    // The steps themselves start with the dispatcher's import routine.
+    return taskID;
+}
+
+void TVeyBlogManager::FinishImportBatch() {
+    {
+        TCriticalSectionLocker guard(lockB_);
+        batchRecords_.clear();
+    }
+    if (const TVeyOnImportPostBatchCompleteEvent complete = GetOnImportPostBatchComplete())
+        complete(TVeyBlogImportPostCompleteArray{});
+}
+
+int32_t TVeyBlogManager::GetPost(const TVeyGetPostRec& request) {
+    TVeyGetPostRec copy = request;
+    const int32_t taskID = NewHeader(copy.Header, 6);
+    TVeyNetGetPostRec output;
+    registry_->PrepareGetPost(copy, output);
+    if (output.Posts.isEmpty())
+        return -1;
+    {
+        // The batch waits for the posts it queued, not for the duplicates.
+        std::lock_guard guard(getPostLock_);
+        TGetPostBatch& batch = getPostBatches_[taskID];
+        batch.Expected = static_cast<int32_t>(output.Posts.size());
+        batch.Failed.resize(batch.Expected);
+    }
+    mainQueue_->AddGetPost(output);
+    return taskID;
+}
+
+int32_t TVeyBlogManager::URLPing(const TVeyURLPingRec& request) {
+    TVeyURLPingRec copy = request;
+    const int32_t taskID = NewHeader(copy.Header, 8);
+    TVeyTaskURLPingRec record;
+    record.Header = copy.Header;
+    for (const TVeyURLPingInfoRec& item : copy.Items)
+        for (const TVeyPingSenderRec& sender : item.Senders) {
+            TVeyPingInfoRec ping;
+            for (const TVeyPingURLItemRec& url : item.URLs)
+                ping.URLs.append({url.Text1, url.Text2, static_cast<uint8_t>(url.Value)});
+            ping.PostURL = sender.Text1;
+            ping.BlogName = sender.Text2;
+            ping.PostTitle = sender.Text3;
+            ping.PostExcerpt = sender.Text4;
+            record.Posts.append(ping);
+        }
+    mainQueue_->AddURLPing(record);
+    return taskID;
+}
+
+int32_t TVeyBlogManager::PingService(const TVeyPingServiceRec& request) {
+    TVeyPingServiceRec copy = request;
+    if (copy.Header.TaskType != 1 && copy.Header.TaskType != 2) {
+        (void)NewHeader(copy.Header, 9);
+        copy.Header.ReferenceID = systemInfo_->NewTaskID();
+    }
+    mainQueue_->AddPingService(copy);
+    return copy.Header.TaskID;
+}
+
+int32_t TVeyBlogManager::WeblogPing(const TVeyWeblogPingRec& request) {
+    TVeyWeblogPingRec copy = request;
+    if (copy.Header.TaskType != 1 && copy.Header.TaskType != 2) {
+        (void)NewHeader(copy.Header, 49);
+        copy.Header.ReferenceID = systemInfo_->NewTaskID();
+    }
+    mainQueue_->AddWeblogPing(copy);
+    return copy.Header.TaskID;
+}
+
+int32_t TVeyBlogManager::UploadMediaFile(const TVeyUploadMediaFileRec& request) {
+    TVeyUploadMediaFileRec copy = request;
+    const bool ofTask = copy.Header.TaskType == kTaskTypeUploadOfTask ||
+                        copy.Header.TaskType == kTaskTypeUploadDirect;
+    if (!ofTask)
+        (void)NewHeader(copy.Header, 10);
+    for (TVeyBlogPhotoRec& file : copy.Files) {
+        file.Blog.Account.UserName.clear();
+        {
+            TCriticalSectionLocker guard(lockA_);
+            for (const TKibBlogMediaAccountInfoRec& account : mediaAccounts_)
+                if (account.AccountKey == file.Blog.BlogID) {
+                    file.Blog.Account.UserName = account.AccountText;
+                    break;
+                }
+        }
+        TVeyTaskUploadMediaFileRec upload;
+        upload.Header = copy.Header;
+        upload.Blog = file.Blog;
+        upload.FilePath = file.FilePath;
+        upload.FileName = QFileInfo(file.FilePath).fileName();
+        upload.Photo = file;
+        upload.Value1 = copy.Value1;
+        upload.Value2 = copy.Value2;
+        upload.Option = copy.Option;
+        if (copy.Header.TaskType == kTaskTypeUploadDirect)
+            mediaQueue_->AddUploadMediaFile(upload);
+        else
+            mainQueue_->AddUploadMediaFile(upload);
+    }
+    return copy.Header.TaskID;
+}
+
+int32_t TVeyBlogManager::SetCaptchaRequire(const TVeyCaptchaRequireRec&) {
+    // The captcha request that waits for the answer arrives with the
+    // dispatcher's login object.
+    return systemInfo_->NewTaskID();
+}
+
+// ------------------------------------------------------------ schedule
+
+void TVeyBlogManager::AddPlanningTasks(const TVeyPlanningTaskInfoRec& plan) {
+    for (const TVeyPlanningTaskRec& task : plan.Tasks) {
+        TVeyScheduleItemInfoRec item;
+        item.OwnerID = plan.AccountID;
+        item.Integer2 = plan.BlogType;
+        item.Integer3 = plan.BlogID;
+        item.Text1 = plan.UserText;
+        item.Text2 = plan.AccountText;
+        item.Kind = task.Kind;
+        item.Interval = task.Interval;
+        item.Countdown = task.Interval - 1;
+        scheduleOper_->SetItem(item);
+    }
+}
+
+void TVeyBlogManager::UpdatePlanningTasks(const TVeyPlanningTaskInfoRec& plan) {
+    // Storing replaces the items of the same owner, blog and kind; items of
+    // kinds the update leaves out are kept, since the store can only remove
+    // every item of an owner at once.
+    AddPlanningTasks(plan);
+}
+
+void TVeyBlogManager::RemovePlanningTasks(const TVeyPlanningTaskInfoRec& plan) {
+    TVeyScheduleItemInfoRec item;
+    item.OwnerID = plan.AccountID;
+    item.Integer2 = plan.BlogType;
+    item.Integer3 = plan.BlogID;
+    item.Text1 = plan.UserText;
+    item.Text2 = plan.AccountText;
+    scheduleOper_->RemoveItems(item);
+}
+
+void TVeyBlogManager::SetScheduleActive(bool active, int32_t seconds) {
+    if (active)
+        plan_->Start(seconds);
+    else
+        plan_->Stop();
+}
+
+void TVeyBlogManager::SetScheduleKinds(uint8_t kinds) {
+    scheduleKinds_ = kinds;
+}
+
+void TVeyBlogManager::ScheduleTick() {
+    const uint8_t enabled = scheduleKinds_;
+    for (int i = 0; i < scheduleOper_->Count(); ++i) {
+        TVeyScheduleItemInfoRec item;
+        if (!scheduleOper_->GetItem(i, item))
+            break;
+        ++item.Countdown;
+        if (item.Countdown == item.Interval) {
+            ++item.RunCount;
+            item.Countdown = 0;
+            const bool on = item.Kind <= 7 && (enabled & (1u << item.Kind)) != 0;
+            if (on && item.Kind == VeyPlanningCommentDownload) {
+                TKibGetCommentsInfoRec request;
+                (void)NewHeader(request.Header, 72);
+                request.BlogID = item.Integer3;
+                request.Byte1 = 0;
+                request.Byte2 = 1;
+                autoQueue_->AddGetComments(request);
+            } else if (on && item.Kind == VeyPlanningAlertCount) {
+                TVeyGetAlertCountRec request;
+                (void)NewHeader(request.Header, 52);
+                request.BlogType = item.Integer2;
+                request.Account.Kind = item.OwnerID;
+                request.Account.UserName = item.Text1;
+                request.Account.Password = item.Text2;
+                request.Count = item.RunCount;
+                request.HostKind = systemInfo_->GetHostKind();
+                mainQueue_->AddGetAlertCount(request);
+            }
+        }
+        scheduleOper_->SetItem(item);
+    }
+}
+
+void TVeyBlogManager::HandOverComments(const TKibGetCommentsInfoRec& request, TVeySlotGuard slot) {
+    // The dispatcher that downloads comments comes later; until then the
+    // request ends here and its slot goes back with the guard.
+    qCDebug(lcOskelle, "Scheduled comment download %d has no dispatcher yet",
+            request.Header.TaskID);
+    slot.Release();
+}

@@ -1,0 +1,225 @@
+#include "VeyDBTaskInfo.h"
+
+#include "Exception.h"
+#include "KibLibraryGetters.h"
+#include "LannixOptionsIntf.h"
+#include "OskelleLog.h"
+#include "VeySystemInfo.h"
+
+TVeyDBTaskInfo::TVeyDBTaskInfo(IPtr<ILannix> root) : bound_(true), root_(std::move(root)) {}
+
+void TVeyDBTaskInfo::GetRoot(IPtr<ILannix>& root) {
+    std::lock_guard guard(lock_);
+    if (!bound_) {
+        GetDBTask(root_);
+        bound_ = true;
+    }
+    root = root_;
+}
+
+bool TVeyDBTaskInfo::AttachToken(const TJovDBAuthenticateToken& token) {
+    IPtr<ILannix> root;
+    GetRoot(root);
+    if (!root)
+        return false;
+    TJovDBAuthenticateToken copy = token;
+    return root->AttachToken(copy) == 0;
+}
+
+namespace {
+
+IPtr<ILannixOptions> Options(IVeyDBTaskInfo& info) {
+    IPtr<ILannix> root;
+    info.GetRoot(root);
+    IPtr<ILannixOptions> options;
+    if (root)
+        root->GetOptions(options.put());
+    return options;
+}
+
+}  // namespace
+
+IPtr<ILannixBlogPost> TVeyDBTaskInfo::Posts() {
+    IPtr<ILannix> root;
+    GetRoot(root);
+    IPtr<ILannixBlogPost> posts;
+    if (root)
+        root->GetBlogPost(posts.put());
+    if (!posts)
+        throw Exception(QStringLiteral("No store is open."));
+    return posts;
+}
+
+int32_t TVeyDBTaskInfo::VerifyPost(const TJovVerifyPostInfo& info) {
+    TJovExecResultRec result;
+    const int32_t id = Posts()->VerifyPost(info, result);
+    return result.Result == 1 ? -1 : id;
+}
+
+int32_t TVeyDBTaskInfo::SavePostProperty(const TJovPostPropertyInfoRec& post) {
+    TJovExecResultRec result;
+    int32_t id = 0;
+    Posts()->SavePostProperty(kPostPropertySaveStore, post, result, id);
+    return result.Result == 1 ? -1 : id;
+}
+
+void TVeyDBTaskInfo::SaveBlogListCategories(int32_t, const TVeyCategoryArray& categories,
+                                            TVeyCategorySaveResultRec& result, uint8_t) {
+    result = {};
+    if (categories.isEmpty())
+        return;
+    // The blog-list domain has no category save yet: nothing is written, and
+    // the caller hears so instead of a silent success.
+    result.Failed = 1;
+    result.Errors = {QStringLiteral("The store cannot save the blog's categories.")};
+}
+
+void TVeyDBTaskInfo::GetPostBlogInfo(int32_t postID, TVeyBlogInfoRec& blog) {
+    TVeyImportPostInfoRec info;
+    GetImportPostInfo(postID, info);
+    blog.BlogType = info.Account.Kind;
+    blog.BlogID = postID;
+    blog.Text1 = info.BlogList.Name;
+    blog.Text2 = info.BlogList.URL;
+    blog.Text3 = info.BlogList.ServerBlogId;
+    blog.Account.Kind = info.Account.Kind;
+    blog.Account.UserName = info.Account.UserName;
+    blog.Account.Password = info.Account.Password;
+    blog.Account.AccessToken = info.Account.Token;
+    blog.Account.TokenSecret = info.Account.TokenSecret;
+}
+
+int32_t TVeyDBTaskInfo::GetPostBlogKind(int32_t postID) {
+    TVeyImportPostInfoRec info;
+    GetImportPostInfo(postID, info);
+    return info.Account.Kind;
+}
+
+void TVeyDBTaskInfo::GetPublishPostInfo(int32_t articleID, int32_t blogID,
+                                        TVeyPublishPostInfoRec& info) {
+    info.PingServerIds.clear();
+    info.CategoryIds.clear();
+    TJovExecResultRec result;
+    Posts()->GetPublishPostInfo(articleID, blogID, info, result);
+}
+
+void TVeyDBTaskInfo::GetImportPostInfo(int32_t postID, TVeyImportPostInfoRec& info) {
+    TJovExecResultRec result;
+    Posts()->GetImportPostInfo(postID, info, result);
+}
+
+void TVeyDBTaskInfo::GetImportPostInfoByText(const QString& postKey, TVeyImportPostInfoRec& info) {
+    Posts()->GetImportPostInfoByText(postKey, info);
+}
+
+void TVeyDBTaskInfo::GetArticlePostList(int32_t articleID, TKibDBPostInfoArray& posts) {
+    posts.clear();
+    TJovArticlePostArray stored;
+    TJovExecResultRec result;
+    Posts()->GetArticlePosts(articleID, kArticlePostsPublished, stored, result);
+    for (const TJovArticlePostRec& post : stored) {
+        TKibDBPostInfoRec entry;
+        entry.BlogID = post.BlogId;
+        entry.ArticleID = articleID;
+        entry.PostID = post.PostId;
+        entry.PostKey = post.PostKey;
+        entry.Kind = post.Kind;
+        posts.append(entry);
+    }
+}
+
+void TVeyDBTaskInfo::UpdatePostRecord(int32_t articleID, int32_t blogID, int16_t status) {
+    TJovExecResultRec result;
+    Posts()->UpdatePostRecord(articleID, blogID, status, result);
+}
+
+void TVeyDBTaskInfo::SaveNewPostResult(const TJovPostResultRec& post) {
+    TJovExecResultRec result;
+    Posts()->SaveNewPostResult(post, result);
+}
+
+void TVeyDBTaskInfo::SaveEditPostResult(const TJovPostResultRec& post) {
+    TJovExecResultRec result;
+    Posts()->SaveEditPostResult(post, result);
+}
+
+QString TVeyDBTaskInfo::IncomingCommentKey(TVeySystemInfo& systemInfo, const QString& id,
+                                           const QString& text3) {
+    QString key;
+    systemInfo.GetTextSHA1(id.isEmpty() ? text3 : id, key);
+    return key;
+}
+
+bool TVeyDBTaskInfo::IsPublishExportModeSet() {
+    const IPtr<ILannixOptions> options = Options(*this);
+    return options && options->GetPublishExportMode() == 1;
+}
+
+void TVeyDBTaskInfo::GetEnabledTagProviders(QList<int32_t>& ids) {
+    ids.clear();
+    const IPtr<ILannixOptions> options = Options(*this);
+    if (options && options->HasTagProviders())
+        options->GetTagProviderIds(ids);
+}
+
+void TVeyDBTaskInfo::GetOptionIntegers(QList<int32_t>& values) {
+    bool found = false;
+    if (const IPtr<ILannixOptions> options = Options(*this))
+        options->GetOptionIntegers(values, found);
+    if (!found)
+        values.clear();
+}
+
+TDateTime TVeyDBTaskInfo::RuleSpan(const TVeyCommentDownloadRuleRec& rule) {
+    int64_t days = 0;
+    int64_t hours = 0;
+    int64_t minutes = 0;
+    int64_t seconds = 0;
+    switch (rule.Unit) {
+        case 0:
+            seconds = rule.Count;
+            break;
+        case 1:
+            minutes = rule.Count;
+            break;
+        case 2:
+            hours = rule.Count;
+            break;
+        case 3:
+            days = rule.Count;
+            break;
+        case 4:
+            days = int64_t{rule.Count} * 7;
+            break;
+        case 5:
+            days = int64_t{rule.Count} * 30;
+            break;
+        case 6:
+            days = int64_t{rule.Count} * 365;
+            break;
+        default:
+            return 0;
+    }
+    minutes += seconds / 60;
+    seconds %= 60;
+    hours += minutes / 60;
+    minutes %= 60;
+    days += hours / 24;
+    hours %= 24;
+    return static_cast<double>(days) + (hours * 3600 + minutes * 60 + seconds) / 86400.0;
+}
+
+void TVeyDBTaskInfo::DuePosts(const TVeyCommentDownloadRuleArray& rules,
+                              const TVeyCommentDownloadPostArray& posts, TDateTime now,
+                              QList<int32_t>& ids) {
+    for (const TVeyCommentDownloadPostRec& post : posts) {
+        const TDateTime age = now - post.Published;
+        const TDateTime quiet = now - post.LastChecked;
+        for (const TVeyCommentDownloadRuleRec& rule : rules) {
+            if (rule.LowerDays < age && age < rule.UpperDays && quiet > RuleSpan(rule)) {
+                ids.append(post.PostID);
+                break;
+            }
+        }
+    }
+}

@@ -1,0 +1,117 @@
+#pragma once
+
+#include "DateTime.h"
+#include "Interfaces.h"
+#include "LannixBlogPostIntf.h"
+#include "LannixIntf.h"
+#include "VeyBlogManagerRecords.h"
+
+#include <QList>
+#include <cstdint>
+#include <mutex>
+
+// A comment-download rule: posts whose age in days lies strictly between
+// the bounds are due once they have been quiet for longer than Span.
+struct TVeyCommentDownloadRuleRec {
+    int32_t LowerDays = 0;
+    int32_t UpperDays = 0;
+    uint8_t Unit = 0;  // 0 s, 1 min, 2 h, 3 days, 4 weeks, 5 months, 6 years
+    int32_t Count = 0;
+};
+using TVeyCommentDownloadRuleArray = QList<TVeyCommentDownloadRuleRec>;
+
+struct TVeyCommentDownloadPostRec {
+    int32_t PostID = 0;
+    TDateTime Published = NoDateTime;
+    TDateTime LastChecked = NoDateTime;
+};
+using TVeyCommentDownloadPostArray = QList<TVeyCommentDownloadPostRec>;
+
+struct TVeyCategorySaveResultRec {
+    uint8_t Failed = 0;
+    TVeyStringArray Errors;
+    TVeyStringArray Warnings;
+};
+
+class TVeySystemInfo;
+
+// The blog library's way into the local store. Any thread: the root is
+// bound once under a lock, and every store call runs in the layer's own
+// session, which serialises its short transactions.
+struct IVeyDBTaskInfo : IInterface {
+    static constexpr TGUID IID = TGUID::Literal("{7D1B3C52-0E84-4F4B-9A53-5B8E2C61D0A7}");
+
+    // Raises the binder's error when the layer is not loaded.
+    virtual void GetRoot(IPtr<ILannix>& root) = 0;
+    virtual bool AttachToken(const TJovDBAuthenticateToken& token) = 0;
+    // -1 when the store fails.
+    virtual int32_t VerifyPost(const TJovVerifyPostInfo& info) = 0;
+    // The stored record's id; -1 when the store fails.
+    virtual int32_t SavePostProperty(const TJovPostPropertyInfoRec& post) = 0;
+    virtual void SaveBlogListCategories(int32_t blogListID, const TVeyCategoryArray& categories,
+                                        TVeyCategorySaveResultRec& result, uint8_t flag) = 0;
+    virtual bool IsPublishExportModeSet() = 0;
+    virtual void GetPostBlogInfo(int32_t postID, TVeyBlogInfoRec& blog) = 0;
+    virtual int32_t GetPostBlogKind(int32_t postID) = 0;
+    virtual void GetPublishPostInfo(int32_t articleID, int32_t blogID,
+                                    TVeyPublishPostInfoRec& info) = 0;
+    virtual void GetImportPostInfo(int32_t postID, TVeyImportPostInfoRec& info) = 0;
+    virtual void GetImportPostInfoByText(const QString& postKey, TVeyImportPostInfoRec& info) = 0;
+    // The article's posts that are on their servers.
+    virtual void GetArticlePostList(int32_t articleID, TKibDBPostInfoArray& posts) = 0;
+    virtual void UpdatePostRecord(int32_t articleID, int32_t blogID, int16_t status) = 0;
+    virtual void SaveNewPostResult(const TJovPostResultRec& post) = 0;
+    virtual void SaveEditPostResult(const TJovPostResultRec& post) = 0;
+    virtual void GetEnabledTagProviders(QList<int32_t>& ids) = 0;
+    virtual void GetOptionIntegers(QList<int32_t>& values) = 0;
+
+protected:
+    ~IVeyDBTaskInfo() = default;
+};
+
+class TVeyDBTaskInfo : public TInterfacedObjectOf<IVeyDBTaskInfo> {
+public:
+    TVeyDBTaskInfo() = default;
+    // A root of the caller's; nothing is bound then.
+    explicit TVeyDBTaskInfo(IPtr<ILannix> root);
+
+    void GetRoot(IPtr<ILannix>& root) override;
+    bool AttachToken(const TJovDBAuthenticateToken& token) override;
+    int32_t VerifyPost(const TJovVerifyPostInfo& info) override;
+    int32_t SavePostProperty(const TJovPostPropertyInfoRec& post) override;
+    void SaveBlogListCategories(int32_t blogListID, const TVeyCategoryArray& categories,
+                                TVeyCategorySaveResultRec& result, uint8_t flag) override;
+    bool IsPublishExportModeSet() override;
+    void GetPostBlogInfo(int32_t postID, TVeyBlogInfoRec& blog) override;
+    int32_t GetPostBlogKind(int32_t postID) override;
+    void GetPublishPostInfo(int32_t articleID, int32_t blogID,
+                            TVeyPublishPostInfoRec& info) override;
+    void GetImportPostInfo(int32_t postID, TVeyImportPostInfoRec& info) override;
+    void GetImportPostInfoByText(const QString& postKey, TVeyImportPostInfoRec& info) override;
+    void GetArticlePostList(int32_t articleID, TKibDBPostInfoArray& posts) override;
+    void UpdatePostRecord(int32_t articleID, int32_t blogID, int16_t status) override;
+    void SaveNewPostResult(const TJovPostResultRec& post) override;
+    void SaveEditPostResult(const TJovPostResultRec& post) override;
+    void GetEnabledTagProviders(QList<int32_t>& ids) override;
+    void GetOptionIntegers(QList<int32_t>& values) override;
+
+    // The key under which an incoming comment is stored: the digest of its
+    // id, or of its third text when it has none.
+    [[nodiscard]] static QString IncomingCommentKey(TVeySystemInfo& systemInfo, const QString& id,
+                                                    const QString& text3);
+
+    // The span a rule waits, in days; 0 for an unknown unit.
+    [[nodiscard]] static TDateTime RuleSpan(const TVeyCommentDownloadRuleRec& rule);
+    // Appends the ids of the posts that some rule makes due, in post order.
+    static void DuePosts(const TVeyCommentDownloadRuleArray& rules,
+                         const TVeyCommentDownloadPostArray& posts, TDateTime now,
+                         QList<int32_t>& ids);
+
+private:
+    // The blog-post domain; raises when no store is attached.
+    [[nodiscard]] IPtr<ILannixBlogPost> Posts();
+
+    std::mutex lock_;
+    bool bound_ = false;
+    IPtr<ILannix> root_;
+};

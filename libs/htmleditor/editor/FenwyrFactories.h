@@ -1,0 +1,20 @@
+#pragma once
+
+// The objects the library's exports hand out. A maker whose class is not
+// built yet answers nil, which callers take as "not available".
+
+#include "Interfaces.h"
+
+struct IJovEditor;
+struct IVeyHTMLBrowser;
+struct IKibMicroBlogViewer;
+struct IVeyBlogTemplate;
+struct IJebDownloadPage;
+struct IKibSpellCheck;
+
+[[nodiscard]] IPtr<IJovEditor> NewHTMLEditor();
+[[nodiscard]] IPtr<IVeyHTMLBrowser> NewHTMLBrowser();
+[[nodiscard]] IPtr<IKibMicroBlogViewer> NewMicroBlogViewer();
+[[nodiscard]] IPtr<IVeyBlogTemplate> NewBlogTemplate();
+[[nodiscard]] IPtr<IJebDownloadPage> NewDownloadPage();
+[[nodiscard]] IPtr<IKibSpellCheck> NewHTMLSpellCheck();

@@ -1,0 +1,3 @@
+#include "FenwyrLog.h"
+
+Q_LOGGING_CATEGORY(lcFenwyr, "tarnwick.fenwyr")

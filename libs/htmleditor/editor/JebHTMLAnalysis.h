@@ -1,0 +1,137 @@
+#pragma once
+
+// The content converter: turns an article's HTML between the WYSIWYG view's
+// form, the source view's form, the saved form, and the publish, export and
+// file forms. Pictures and emoticons are resolved through the editor's photo
+// queue and the host's lookup events. One converter per editor; any one
+// thread at a time.
+
+#include "JebHTMLProcessor.h"
+#include "JebPhotoQueue.h"
+#include "JovEditorIntf.h"
+#include "VeyEditorAdapterIntf.h"
+
+#include <QString>
+#include <memory>
+
+class QIODevice;
+
+class TJebHTMLAnalysis {
+public:
+    TJebHTMLAnalysis();
+    ~TJebHTMLAnalysis();
+
+    void SetDefaultFont(const TJovDefaultFontRec& font) { font_ = font; }
+    void SetTempInfo(const TJebTempInfoRec& info) { temp_ = info; }
+    // Not owned; null: a queue of the converter's own.
+    void SetPhotoQueue(TJebPhotoQueue* queue) { queue_ = queue ? queue : &ownQueue_; }
+    [[nodiscard]] TJebPhotoQueue& PhotoQueue() const { return *queue_; }
+    void SetNoView(bool value) { noView_ = value; }
+
+    void SetOnGetEmoticonByTag(TJovOnGetEmoticonByTagEvent e) { onEmoticonByTag_ = std::move(e); }
+    void SetOnGetEmoticonURL(TJovOnGetEmoticonURLEvent e) { onEmoticonURL_ = std::move(e); }
+    void SetOnGetPictureBySource(TJovOnGetPictureBySourceEvent e) { onBySource_ = std::move(e); }
+    void SetOnGetPictureById(TJovOnGetPictureByIdEvent e) { onById_ = std::move(e); }
+    void SetOnGetPictureByFile(TJovOnGetPictureByFileEvent e) { onByFile_ = std::move(e); }
+    void SetOnGetPictureByStoreId(TJovOnGetPictureByStoreIdEvent e) { onByStoreId_ = std::move(e); }
+    void SetOnGetNextPictureNumber(TJovOnGetNextPictureNumberEvent e) {
+        onNextNumber_ = std::move(e);
+    }
+    void SetOnProcessHTML(TJovOnProcessHTMLEvent e) { onProcessHTML_ = std::move(e); }
+
+    [[nodiscard]] QString ContentToDesignHTML(const QString& html);
+    [[nodiscard]] QString ContentToSourceHTML(const QString& html);
+    [[nodiscard]] QString DesignToSourceHTML(const QString& html);
+    [[nodiscard]] QString SourceToDesignHTML(const QString& html);
+    [[nodiscard]] QString DesignToContentHTML(const QString& html,
+                                              TJovArticlePictureArray& pictures);
+    [[nodiscard]] QString SourceToContentHTML(const QString& html,
+                                              TJovArticlePictureArray& pictures);
+    [[nodiscard]] QString LoadDesignContent(QIODevice& content,
+                                            const TJovArticlePictureArray& pictures);
+    [[nodiscard]] QString LoadSourceContent(QIODevice& content,
+                                            const TJovArticlePictureArray& pictures);
+    [[nodiscard]] QString ContentToPublishHTML(const QString& html);
+    [[nodiscard]] QString ContentToExportHTML(const QString& html,
+                                              TJovArticlePictureArray& pictures);
+    [[nodiscard]] QString DesignToFileHTML(const QString& html);
+    [[nodiscard]] QString SourceToFileHTML(const QString& html);
+    // Found flag; the parts before and after the intro flag, which belongs to
+    // neither. Without a flag both parts are empty.
+    bool SplitAtIntroFlag(const QString& html, QString& before, QString& after);
+    bool AddPictureByFile(const QString& file, TJovArticlePictureRec& picture);
+
+    [[nodiscard]] QString GetDocumentText(const QString& html);
+    [[nodiscard]] QString GetPlainText(const QString& html);
+    void GetTextAndPlainText(const QString& html, QString& outHTML, QString& plainText);
+    void PlainTextToHTML(const QString& text, QString& html, QString& plainText);
+    void LoadHTMLFile(const QString& fileName, const QString& source, QString& html,
+                      QString& plainText);
+
+    [[nodiscard]] static QString EncodeEntities(const QString& text);
+    // With the document: the body's inner HTML after loading; without: the
+    // text between "<body...>" and "</body>".
+    [[nodiscard]] QString ExtractBody(const QString& html, bool useDocument);
+    // Mode 0: WYSIWYG to source view; 1: saving and exporting.
+    [[nodiscard]] QString FinishHTML(int mode, const QString& html) const;
+
+    // Whether the last conversion met an intro flag.
+    [[nodiscard]] bool IntroFlagSeen() const { return introSeen_; }
+
+private:
+    enum TForm { FormDesign = 0, FormSource = 1, FormSaved = 2 };
+    struct TResolved;
+
+    bool LoadText(const QString& html, bool removeGuard);
+    void RemoveGuard();
+    void FontCleanup();
+    void RemoveZeroSizes();
+    void NormalizeObjectsAndLinks();
+    void IntroFlagPass(TForm from, TForm to);
+    bool IsIntroImage(const TJebHTMLNode& img) const;
+    [[nodiscard]] QString ResultOuter() const;
+    [[nodiscard]] QString ResultInnerFinished() const;
+    static QString DeleteHosts(QString text, bool pictureHost);
+
+    TResolved FromRecord(const TJovArticlePictureRec& rec, bool found, bool called) const;
+    TResolved ResolveEmoticon(int id, const QString& text);
+    TResolved ResolveByFile(const QString& address, bool sourceToDesign);
+    TResolved ResolveBySource(const QString& address);
+    TResolved ResolveById(int key);
+    TResolved ResolveByStoreId(int storeId);
+    void DrawKey(TResolved& r);
+    void AnchorFollowUp(TJebHTMLNode& img, const QString& oldAddress, const QString& address,
+                        const TJebPhotoInfo& info) const;
+    void AppendRecord(TJebHTMLNode& img, const TJebPhotoInfo& info,
+                      TJovArticlePictureArray& pictures) const;
+    QString SavedAddress(const TJebPhotoInfo& info) const;
+
+    std::unique_ptr<TJebHTMLProcessor> processor_;
+    TJebPhotoQueue ownQueue_;
+    TJebPhotoQueue* queue_ = &ownQueue_;
+    TJovDefaultFontRec font_;
+    TJebTempInfoRec temp_;
+    bool introSeen_ = false;
+    bool noView_ = false;
+
+    TJovOnGetEmoticonByTagEvent onEmoticonByTag_;
+    TJovOnGetEmoticonURLEvent onEmoticonURL_;
+    TJovOnGetPictureBySourceEvent onBySource_;
+    TJovOnGetPictureByIdEvent onById_;
+    TJovOnGetPictureByFileEvent onByFile_;
+    TJovOnGetPictureByStoreIdEvent onByStoreId_;
+    TJovOnGetNextPictureNumberEvent onNextNumber_;
+    TJovOnProcessHTMLEvent onProcessHTML_;
+};
+
+// A marker in an address: "[P:n]" a picture, "[E:n]" an emoticon, either
+// letter case. A number that is not whole counts as no marker.
+struct TJebAddressMarker {
+    enum TKind { None, Picture, Emoticon } Kind = None;
+    QString Text;
+    int Number = 0;
+};
+[[nodiscard]] TJebAddressMarker ParseAddressMarker(const QString& address);
+// The "(H:h, W:w)" part; 0 and 0 unless "H:" comes before ",". A number
+// that is not whole reads as 0.
+void ParseMarkerSize(const QString& address, int& height, int& width);

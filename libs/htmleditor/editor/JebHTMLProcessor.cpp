@@ -1,0 +1,591 @@
+#include "JebHTMLProcessor.h"
+
+#include <gumbo.h>
+
+#include <QByteArray>
+#include <QSet>
+
+#include <algorithm>
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
+namespace {
+
+bool IsVoid(const QString& tag) {
+    static const QSet<QString> names = {
+        QStringLiteral("area"),  QStringLiteral("base"),     QStringLiteral("br"),
+        QStringLiteral("col"),   QStringLiteral("embed"),    QStringLiteral("hr"),
+        QStringLiteral("img"),   QStringLiteral("input"),    QStringLiteral("link"),
+        QStringLiteral("meta"),  QStringLiteral("param"),    QStringLiteral("source"),
+        QStringLiteral("track"), QStringLiteral("wbr"),      QStringLiteral("keygen"),
+        QStringLiteral("frame"), QStringLiteral("basefont"), QStringLiteral("bgsound")};
+    return names.contains(tag);
+}
+
+bool IsRawText(const QString& tag) {
+    static const QSet<QString> names = {QStringLiteral("script"),   QStringLiteral("style"),
+                                        QStringLiteral("xmp"),      QStringLiteral("iframe"),
+                                        QStringLiteral("noembed"),  QStringLiteral("noframes"),
+                                        QStringLiteral("plaintext")};
+    return names.contains(tag);
+}
+
+bool IsBlock(const QString& tag) {
+    static const QSet<QString> names = {
+        QStringLiteral("address"),    QStringLiteral("article"), QStringLiteral("aside"),
+        QStringLiteral("blockquote"), QStringLiteral("center"),  QStringLiteral("dd"),
+        QStringLiteral("div"),        QStringLiteral("dl"),      QStringLiteral("dt"),
+        QStringLiteral("fieldset"),   QStringLiteral("figure"),  QStringLiteral("figcaption"),
+        QStringLiteral("footer"),     QStringLiteral("form"),    QStringLiteral("h1"),
+        QStringLiteral("h2"),         QStringLiteral("h3"),      QStringLiteral("h4"),
+        QStringLiteral("h5"),         QStringLiteral("h6"),      QStringLiteral("header"),
+        QStringLiteral("hr"),         QStringLiteral("li"),      QStringLiteral("main"),
+        QStringLiteral("nav"),        QStringLiteral("ol"),      QStringLiteral("p"),
+        QStringLiteral("pre"),        QStringLiteral("section"), QStringLiteral("table"),
+        QStringLiteral("tr"),         QStringLiteral("ul"),      QStringLiteral("caption"),
+        QStringLiteral("listing")};
+    return names.contains(tag);
+}
+
+void EscapeInto(const QString& text, bool attribute, QString& out) {
+    for (const QChar c : text) {
+        switch (c.unicode()) {
+            case '&':
+                out += QLatin1String("&amp;");
+                break;
+            case '<':
+                out += QLatin1String("&lt;");
+                break;
+            case '>':
+                out += QLatin1String("&gt;");
+                break;
+            case 0xA0:
+                out += QLatin1String("&nbsp;");
+                break;
+            case '"':
+                if (attribute) {
+                    out += QLatin1String("&quot;");
+                    break;
+                }
+                [[fallthrough]];
+            default:
+                out += c;
+        }
+    }
+}
+
+void SerializeInto(const TJebHTMLNode& node, QString& out);
+
+void SerializeChildrenInto(const TJebHTMLNode& node, QString& out) {
+    const bool raw = IsRawText(node.TagName());
+    const QString& tag = node.TagName();
+    bool first = true;
+    for (const auto& child : node.Children()) {
+        if (child->Kind() == TJebHTMLNode::TKind::Text) {
+            if (first && (tag == u"pre" || tag == u"textarea" || tag == u"listing") &&
+                child->Text().startsWith(QLatin1Char('\n')))
+                out += QLatin1Char('\n');
+            if (raw)
+                out += child->Text();
+            else
+                EscapeInto(child->Text(), false, out);
+        } else {
+            SerializeInto(*child, out);
+        }
+        first = false;
+    }
+}
+
+void SerializeInto(const TJebHTMLNode& node, QString& out) {
+    switch (node.Kind()) {
+        case TJebHTMLNode::TKind::Text:
+            EscapeInto(node.Text(), false, out);
+            return;
+        case TJebHTMLNode::TKind::Comment:
+            out += QLatin1String("<!--") + node.Text() + QLatin1String("-->");
+            return;
+        case TJebHTMLNode::TKind::Element:
+            break;
+    }
+    out += QLatin1Char('<') + node.TagName();
+    for (const auto& a : node.Attributes()) {
+        out += QLatin1Char(' ') + a.Name + QLatin1String("=\"");
+        EscapeInto(a.Value, true, out);
+        out += QLatin1Char('"');
+    }
+    out += QLatin1Char('>');
+    if (IsVoid(node.TagName()))
+        return;
+    SerializeChildrenInto(node, out);
+    out += QLatin1String("</") + node.TagName() + QLatin1Char('>');
+}
+
+bool EndsWithLineBreak(const QString& out) {
+    return out.endsWith(QLatin1String("\r\n"));
+}
+
+void EndLine(QString& out) {
+    while (out.endsWith(QLatin1Char(' ')))
+        out.chop(1);
+    if (!out.isEmpty() && !EndsWithLineBreak(out))
+        out += QLatin1String("\r\n");
+}
+
+void TextInto(const TJebHTMLNode& node, bool pre, QString& out) {
+    if (node.Kind() == TJebHTMLNode::TKind::Comment)
+        return;
+    if (node.Kind() == TJebHTMLNode::TKind::Text) {
+        if (pre) {
+            QString t = node.Text();
+            t.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+            t.replace(QLatin1Char('\n'), QLatin1String("\r\n"));
+            out += t;
+            return;
+        }
+        for (const QChar c : node.Text()) {
+            if (c == u' ' || c == u'\t' || c == u'\r' || c == u'\n') {
+                if (!out.isEmpty() && !out.endsWith(QLatin1Char(' ')) && !EndsWithLineBreak(out))
+                    out += QLatin1Char(' ');
+            } else {
+                out += c;
+            }
+        }
+        return;
+    }
+    const QString& tag = node.TagName();
+    if (tag == u"script" || tag == u"style" || tag == u"head" || tag == u"title")
+        return;
+    if (tag == u"br") {
+        while (out.endsWith(QLatin1Char(' ')))
+            out.chop(1);
+        out += QLatin1String("\r\n");
+        return;
+    }
+    const bool block = IsBlock(tag);
+    if (block)
+        EndLine(out);
+    const bool inPre = pre || tag == u"pre" || tag == u"textarea" || tag == u"listing";
+    for (const auto& child : node.Children())
+        TextInto(*child, inPre, out);
+    if (block)
+        EndLine(out);
+}
+
+QString FromPiece(const char* data, size_t length) {
+    return QString::fromUtf8(data, static_cast<qsizetype>(length));
+}
+
+// Names repeat; one shared copy of each saves an allocation per node.
+const QString& InternedName(std::string_view name) {
+    thread_local std::unordered_map<std::string, QString> names;
+    auto it = names.find(std::string(name));
+    if (it == names.end())
+        it = names
+                 .emplace(std::string(name),
+                          QString::fromUtf8(name.data(), qsizetype(name.size())).toLower())
+                 .first;
+    return it->second;
+}
+
+QString ElementName(const GumboElement& e) {
+    if (e.tag != GUMBO_TAG_UNKNOWN)
+        return InternedName(gumbo_normalized_tagname(e.tag));
+    QString raw = FromPiece(e.original_tag.data, e.original_tag.length);
+    if (raw.startsWith(QLatin1Char('<')))
+        raw.remove(0, 1);
+    qsizetype end = 0;
+    while (end < raw.size() && !raw.at(end).isSpace() && raw.at(end) != u'/' && raw.at(end) != u'>')
+        ++end;
+    return raw.left(end).toLower();
+}
+
+GumboTag ContextTag(const QString& name) {
+    const QByteArray n = name.toLower().toLatin1();
+    const GumboTag tag = gumbo_tag_enum(n.constData());
+    return tag == GUMBO_TAG_UNKNOWN ? GUMBO_TAG_DIV : tag;
+}
+
+std::unique_ptr<TJebHTMLNode> Convert(const GumboNode* node);
+
+void ConvertChildren(const GumboVector& children, TJebHTMLNode& into) {
+    into.ReserveChildren(children.length);
+    for (unsigned i = 0; i < children.length; ++i) {
+        if (auto child = Convert(static_cast<const GumboNode*>(children.data[i])))
+            into.AppendChild(std::move(child));
+    }
+}
+
+std::unique_ptr<TJebHTMLNode> Convert(const GumboNode* node) {
+    switch (node->type) {
+        case GUMBO_NODE_TEXT:
+        case GUMBO_NODE_WHITESPACE:
+        case GUMBO_NODE_CDATA:
+            return std::make_unique<TJebHTMLNode>(TJebHTMLNode::TKind::Text,
+                                                  QString::fromUtf8(node->v.text.text));
+        case GUMBO_NODE_COMMENT:
+            return std::make_unique<TJebHTMLNode>(TJebHTMLNode::TKind::Comment,
+                                                  QString::fromUtf8(node->v.text.text));
+        case GUMBO_NODE_ELEMENT:
+        case GUMBO_NODE_TEMPLATE: {
+            const GumboElement& e = node->v.element;
+            auto out = std::make_unique<TJebHTMLNode>(TJebHTMLNode::TKind::Element, ElementName(e));
+            out->ReserveAttributes(e.attributes.length);
+            for (unsigned i = 0; i < e.attributes.length; ++i) {
+                const auto* a = static_cast<const GumboAttribute*>(e.attributes.data[i]);
+                out->AppendAttribute(InternedName(a->name), QString::fromUtf8(a->value));
+            }
+            ConvertChildren(e.children, *out);
+            return out;
+        }
+        case GUMBO_NODE_DOCUMENT:
+            return nullptr;
+    }
+    return nullptr;
+}
+
+// The parser allocates and frees a great many small blocks; it gets them
+// from an arena of the thread that is emptied after each parse and keeps a
+// few of its blocks for the next one.
+class TGumboArena {
+public:
+    static void* Allocate(void* self, size_t size) {
+        return static_cast<TGumboArena*>(self)->Take(size);
+    }
+    static void Free(void*, void*) {}
+
+    void Reset() {
+        if (blocks_.size() > kKeptBlocks)
+            blocks_.resize(kKeptBlocks);
+        current_ = 0;
+        used_ = 0;
+    }
+
+private:
+    struct TBlock {
+        std::unique_ptr<std::byte[]> Data;
+        size_t Size = 0;
+    };
+
+    void* Take(size_t size) {
+        size = (size + 15) & ~size_t{15};
+        while (current_ < blocks_.size() && used_ + size > blocks_[current_].Size) {
+            ++current_;
+            used_ = 0;
+        }
+        if (current_ == blocks_.size()) {
+            const size_t blockSize = std::max(kBlock, size);
+            blocks_.push_back({std::unique_ptr<std::byte[]>(new std::byte[blockSize]), blockSize});
+            used_ = 0;
+        }
+        void* at = blocks_[current_].Data.get() + used_;
+        used_ += size;
+        return at;
+    }
+
+    static constexpr size_t kBlock = size_t{1} << 20;
+    static constexpr size_t kKeptBlocks = 16;
+    std::vector<TBlock> blocks_;
+    size_t current_ = 0;
+    size_t used_ = 0;
+};
+
+struct TGumboOutput {
+    explicit TGumboOutput(GumboTag context = GUMBO_TAG_LAST) {
+        Options.allocator = &TGumboArena::Allocate;
+        Options.deallocator = &TGumboArena::Free;
+        Options.userdata = &Arena();
+        Options.fragment_context = context;
+    }
+    ~TGumboOutput() { Arena().Reset(); }
+    TGumboOutput(const TGumboOutput&) = delete;
+    TGumboOutput& operator=(const TGumboOutput&) = delete;
+
+    void Parse(const QByteArray& utf8) {
+        Output =
+            gumbo_parse_with_options(&Options, utf8.constData(), static_cast<size_t>(utf8.size()));
+    }
+    static TGumboArena& Arena() {
+        thread_local TGumboArena arena;
+        return arena;
+    }
+
+    GumboOptions Options = kGumboDefaultOptions;
+    GumboOutput* Output = nullptr;
+};
+
+TJebHTMLNode* FindChild(const TJebHTMLNode& parent, const char* tag) {
+    for (const auto& c : parent.Children())
+        if (c->IsElement() && c->TagName() == QLatin1String(tag))
+            return c.get();
+    return nullptr;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- node
+
+TJebHTMLNode::TJebHTMLNode(TKind kind, QString nameOrText) : kind_(kind) {
+    if (kind == TKind::Element)
+        name_ = std::move(nameOrText);
+    else
+        text_ = std::move(nameOrText);
+}
+
+bool TJebHTMLNode::HasAttribute(const QString& name) const {
+    for (const auto& a : attributes_)
+        if (a.Name.compare(name, Qt::CaseInsensitive) == 0)
+            return true;
+    return false;
+}
+
+QString TJebHTMLNode::Attribute(const QString& name) const {
+    for (const auto& a : attributes_)
+        if (a.Name.compare(name, Qt::CaseInsensitive) == 0)
+            return a.Value;
+    return {};
+}
+
+void TJebHTMLNode::SetAttribute(const QString& name, const QString& value) {
+    for (auto& a : attributes_) {
+        if (a.Name.compare(name, Qt::CaseInsensitive) == 0) {
+            a.Value = value;
+            return;
+        }
+    }
+    attributes_.append({name.toLower(), value});
+}
+
+void TJebHTMLNode::AppendAttribute(const QString& name, const QString& value) {
+    attributes_.append({name, value});
+}
+
+void TJebHTMLNode::RemoveAttribute(const QString& name) {
+    attributes_.removeIf(
+        [&](const TAttribute& a) { return a.Name.compare(name, Qt::CaseInsensitive) == 0; });
+}
+
+TJebHTMLNode* TJebHTMLNode::AppendChild(std::unique_ptr<TJebHTMLNode> child) {
+    child->parent_ = this;
+    children_.push_back(std::move(child));
+    return children_.back().get();
+}
+
+QString TJebHTMLNode::InnerHTML() const {
+    QString out;
+    SerializeChildrenInto(*this, out);
+    return out;
+}
+
+QString TJebHTMLNode::OuterHTML() const {
+    QString out;
+    SerializeInto(*this, out);
+    return out;
+}
+
+QString TJebHTMLNode::OuterText() const {
+    QString out;
+    TextInto(*this, false, out);
+    while (out.endsWith(QLatin1Char(' ')) || out.endsWith(QLatin1Char('\n')) ||
+           out.endsWith(QLatin1Char('\r')))
+        out.chop(1);
+    return out;
+}
+
+void TJebHTMLNode::SetInnerHTML(const QString& html) {
+    children_.clear();
+    for (auto& child : TJebHTMLProcessor::ParseFragment(html, IsElement() ? name_ : QString()))
+        AppendChild(std::move(child));
+}
+
+TJebHTMLNode* TJebHTMLNode::ReplaceWithHTML(const QString& html) {
+    TJebHTMLNode* parent = parent_;
+    if (!parent)
+        return nullptr;
+    auto nodes = TJebHTMLProcessor::ParseFragment(html, parent->name_);
+    auto& siblings = parent->children_;
+    auto it = std::find_if(siblings.begin(), siblings.end(),
+                           [this](const auto& c) { return c.get() == this; });
+    if (it == siblings.end())
+        return nullptr;
+    TJebHTMLNode* firstElement = nullptr;
+    for (auto& n : nodes) {
+        n->parent_ = parent;
+        if (!firstElement && n->IsElement())
+            firstElement = n.get();
+    }
+    it = siblings.erase(it);  // destroys this
+    siblings.insert(it, std::make_move_iterator(nodes.begin()),
+                    std::make_move_iterator(nodes.end()));
+    return firstElement;
+}
+
+void TJebHTMLNode::Remove() {
+    TJebHTMLNode* parent = parent_;
+    if (!parent)
+        return;
+    auto& siblings = parent->children_;
+    std::erase_if(siblings, [this](const auto& c) { return c.get() == this; });
+}
+
+void TJebHTMLNode::Unwrap() {
+    TJebHTMLNode* parent = parent_;
+    if (!parent)
+        return;
+    auto& siblings = parent->children_;
+    auto it = std::find_if(siblings.begin(), siblings.end(),
+                           [this](const auto& c) { return c.get() == this; });
+    if (it == siblings.end())
+        return;
+    auto moved = std::move(children_);
+    for (auto& c : moved)
+        c->parent_ = parent;
+    it = siblings.erase(it);
+    siblings.insert(it, std::make_move_iterator(moved.begin()),
+                    std::make_move_iterator(moved.end()));
+}
+
+void TJebHTMLNode::CollectElements(const QString& tagName, QList<TJebHTMLNode*>& into) const {
+    const QString lower = tagName.toLower();
+    CollectLowerCase(lower, into);
+}
+
+// Tag names are stored in lower case, so a plain comparison does.
+void TJebHTMLNode::CollectLowerCase(const QString& tagName, QList<TJebHTMLNode*>& into) const {
+    for (const auto& c : children_) {
+        if (!c->IsElement())
+            continue;
+        if (tagName.isEmpty() || c->name_ == tagName)
+            into.append(c.get());
+        c->CollectLowerCase(tagName, into);
+    }
+}
+
+// ---------------------------------------------------------------- processor
+
+TJebHTMLProcessor::TJebHTMLProcessor() {
+    Load(QString());
+}
+
+TJebHTMLProcessor::~TJebHTMLProcessor() = default;
+
+void TJebHTMLProcessor::Load(const QString& html) {
+    TGumboOutput parsed;
+    parsed.Parse(html.toUtf8());
+    html_ = Convert(parsed.Output->root);
+    if (!html_)
+        html_ =
+            std::make_unique<TJebHTMLNode>(TJebHTMLNode::TKind::Element, QStringLiteral("html"));
+    body_ = FindChild(*html_, "body");
+    if (!body_)
+        body_ = html_->AppendChild(
+            std::make_unique<TJebHTMLNode>(TJebHTMLNode::TKind::Element, QStringLiteral("body")));
+}
+
+std::vector<std::unique_ptr<TJebHTMLNode>> TJebHTMLProcessor::ParseFragment(
+    const QString& html, const QString& contextTag) {
+    std::vector<std::unique_ptr<TJebHTMLNode>> nodes;
+    if (html.isEmpty())
+        return nodes;
+    TGumboOutput parsed(contextTag.isEmpty() ? GUMBO_TAG_BODY : ContextTag(contextTag));
+    parsed.Parse(html.toUtf8());
+    const GumboNode* root = parsed.Output->root;
+    if (root->type != GUMBO_NODE_ELEMENT)
+        return nodes;
+    const GumboVector& children = root->v.element.children;
+    for (unsigned i = 0; i < children.length; ++i) {
+        if (auto child = Convert(static_cast<const GumboNode*>(children.data[i])))
+            nodes.push_back(std::move(child));
+    }
+    return nodes;
+}
+
+QString TJebHTMLProcessor::GetBodyText() const {
+    return body_->OuterText();
+}
+
+QString TJebHTMLProcessor::GetBodyHTML() const {
+    return CutLeadingLineBreak(body_->InnerHTML());
+}
+
+QString TJebHTMLProcessor::GetBodyOuterHTML() const {
+    return CutLeadingLineBreak(body_->OuterHTML());
+}
+
+QString TJebHTMLProcessor::GetDocumentHTML() const {
+    return CutLeadingLineBreak(html_->OuterHTML());
+}
+
+QString TJebHTMLProcessor::GetDocumentText() const {
+    return html_->OuterText();
+}
+
+void TJebHTMLProcessor::SetBodyHTML(const QString& html) {
+    body_->SetInnerHTML(html);
+}
+
+void TJebHTMLProcessor::SetBodyText(const QString& text) {
+    body_->ClearChildren();
+    QString line;
+    auto flush = [&] {
+        if (!line.isEmpty())
+            body_->AppendChild(std::make_unique<TJebHTMLNode>(TJebHTMLNode::TKind::Text, line));
+        line.clear();
+    };
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c == u'\r' || c == u'\n') {
+            if (c == u'\r' && i + 1 < text.size() && text.at(i + 1) == u'\n')
+                ++i;
+            flush();
+            body_->AppendChild(
+                std::make_unique<TJebHTMLNode>(TJebHTMLNode::TKind::Element, QStringLiteral("br")));
+        } else {
+            line += c;
+        }
+    }
+    flush();
+}
+
+QList<TJebHTMLNode*> TJebHTMLProcessor::GetElementsByTag(const QString& tagName) const {
+    QList<TJebHTMLNode*> out;
+    html_->CollectElements(tagName, out);
+    return out;
+}
+
+QList<TJebHTMLNode*> TJebHTMLProcessor::GetApplets() const {
+    QList<TJebHTMLNode*> out;
+    CollectApplets(*html_, out);
+    return out;
+}
+
+void TJebHTMLProcessor::CollectApplets(const TJebHTMLNode& node, QList<TJebHTMLNode*>& into) {
+    for (const auto& c : node.Children()) {
+        if (!c->IsElement())
+            continue;
+        if (c->TagName() == u"object" || c->TagName() == u"applet")
+            into.append(c.get());
+        CollectApplets(*c, into);
+    }
+}
+
+TJebHTMLNode* TJebHTMLProcessor::FindElement(const QString& nameOrId) const {
+    QList<TJebHTMLNode*> all;
+    html_->CollectElements(QString(), all);
+    for (auto* e : all) {
+        if (e->Attribute(QStringLiteral("id")).compare(nameOrId, Qt::CaseInsensitive) == 0 ||
+            e->Attribute(QStringLiteral("name")).compare(nameOrId, Qt::CaseInsensitive) == 0)
+            return e;
+    }
+    return nullptr;
+}
+
+QString CutLeadingLineBreak(const QString& text) {
+    if (text.size() >= 2 && text.startsWith(QLatin1String("\r\n")))
+        return text.mid(2);
+    // The parser writes every line break it read as LF.
+    if (text.startsWith(QLatin1Char('\n')))
+        return text.mid(1);
+    return text;
+}

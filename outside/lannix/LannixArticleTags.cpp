@@ -1,0 +1,88 @@
+// The article domain's categories of the user's own and its tag list.
+#include "FbDatabase.h"
+#include "LannixArticle.h"
+
+namespace {
+
+constexpr uint8_t kUserTag = 15;
+
+}  // namespace
+
+void TLannixArticle::GetViewCategories(TVeyArticleViewCategoryArray& Categories) {
+    Categories.clear();
+    TVeyArticleViewCategoryArray read;
+    const bool ok = Run([&](TFbConnection& c) {
+        TFbQuery q(c);
+        q.SetSQL(QStringLiteral(
+            "select cast(CVKDACV_ID as Integer), CVKDACV_NAME from JEB_VKD_ARTICLE_CATEGORY_VIEW "
+            "order by CVKDACV_NAME"));
+        for (q.Open(); !q.Eof(); q.Next())
+            read.append({q.Field(0).toInt(), q.Field(1).toString()});
+    });
+    if (ok)
+        Categories = std::move(read);
+}
+
+int32_t TLannixArticle::AddViewCategory(const TVeyArticleViewCategoryRec& Category) {
+    const QString name = Category.Name.trimmed();
+    if (name.isEmpty())
+        return 0;
+    int32_t id = 0;
+    (void)Run([&](TFbConnection& c) {
+        TFbQuery q(c);
+        // The id comes from the table's generator trigger.
+        q.SetSQL(QStringLiteral(
+            "insert into JEB_VKD_ARTICLE_CATEGORY_VIEW (CVKDACV_NAME) values (:NAME) "
+            "returning CVKDACV_ID"));
+        q.SetParam(QStringLiteral("NAME"), name);
+        q.Execute();
+        if (!q.Eof())
+            id = q.Field(0).toInt();
+    });
+    return id;
+}
+
+bool TLannixArticle::DeleteViewCategory(int32_t Id) {
+    bool deleted = false;
+    const bool ok = Run([&](TFbConnection& c) {
+        TFbQuery q(c);
+        // The assignments of articles go with it (cascade).
+        q.SetSQL(
+            QStringLiteral("delete from JEB_VKD_ARTICLE_CATEGORY_VIEW where CVKDACV_ID = :ID"));
+        q.SetParam(QStringLiteral("ID"), Id);
+        q.Execute();
+        deleted = q.RowsAffected() > 0;
+    });
+    return ok && deleted;
+}
+
+void TLannixArticle::GetTags(TVeyTagInfoArray& Tags, TJovExecResultRec& Result) {
+    TVeyTagInfoArray read;
+    Run(Result, [&](TFbConnection& c) {
+        TFbQuery q(c);
+        q.SetSQL(QStringLiteral("select CVKDTL_NAME from JEB_VKD_TAG_LOOKUP order by CVKDTL_NAME"));
+        for (q.Open(); !q.Eof(); q.Next())
+            read.append({q.Field(0).toString(), kUserTag});
+    });
+    if (Result.Result == 0)
+        Tags = std::move(read);
+}
+
+void TLannixArticle::DeleteTag(const QString& Name, TJovExecResultRec& Result) {
+    Run(Result, [&](TFbConnection& c) {
+        const QString name = Name.trimmed();
+        if (name.isEmpty())
+            throw Exception(QStringLiteral("The tag name is empty."));
+        TFbQuery q(c);
+        q.SetSQL(
+            QStringLiteral("delete from JEB_VKD_ARTICLE_TAG where "
+                           "CVKDAT_TAG_NAME collate UNICODE_ENUS_CI = :NAME"));
+        q.SetParam(QStringLiteral("NAME"), name);
+        q.Execute();
+        q.SetSQL(
+            QStringLiteral("delete from JEB_VKD_TAG_LOOKUP where "
+                           "CVKDTL_NAME collate UNICODE_ENUS_CI = :NAME"));
+        q.SetParam(QStringLiteral("NAME"), name);
+        q.Execute();
+    });
+}

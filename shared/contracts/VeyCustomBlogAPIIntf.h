@@ -1,0 +1,47 @@
+#pragma once
+
+// The custom blog API front: one front per site-provider conversion. SetHost
+// picks the provider of the host; every operation but GetTemplate passes
+// through to it, and a host without a provider ends them with {failure, 128}.
+// Used by one task thread; Cancel and IsCancelled may come from any other.
+// Nothing raises: the outcome is read with GetExecutionStatus.
+
+#include "JebGeneralIntf.h"
+#include "VeyConvertBlogApiIntf.h"
+#include "VeyCustomBlogAPIRecords.h"
+
+struct IVeyCustomBlogAPI : IVeyGeneral {
+    static constexpr TGUID IID = TGUID::Literal("{11F2B526-4804-4E48-A337-A014CE0C260E}");
+
+    virtual void SetHost(const TVeyCBACustomHostInfoRec& host) = 0;
+    virtual void SetOnCaptchaRequire(TVeyCaptchaRequireEvent handler) = 0;
+    virtual void SetOnDeletePost(TVeyOnDeletePostEvent handler) = 0;
+    virtual void SetOnEditPost(TVeyOnEditPostEvent handler) = 0;
+    virtual void SetOnGetCategories(TVeyOnGetCategoriesEvent handler) = 0;
+    virtual void SetOnGetPost(TVeyOnGetPostEvent handler) = 0;
+    virtual void SetOnGetRecentPosts(TVeyOnGetRecentPostsEvent handler) = 0;
+    virtual void SetOnGetUsersBlogs(TVeyOnGetUsersBlogsEvent handler) = 0;
+    virtual void SetOnNewMediaObject(TVeyOnNewMediaObjectEvent handler) = 0;
+    virtual void SetOnNewPost(TVeyOnNewPostEvent handler) = 0;
+    virtual void SetOnNewCategory(TVeyOnNewCategoryEvent handler) = 0;
+
+    virtual void GetUsersBlogs(TVeyCBAGetUsersBlogsResultRec& result) = 0;
+    virtual void NewPost(const TVeyCBANewPostInfoRec& request, TVeyCBANewPostResultRec& result) = 0;
+    virtual void EditPost(const TVeyCBAEditPostInfoRec& request,
+                          TVeyCBAEditPostResultRec& result) = 0;
+    virtual void GetRecentPosts(const TVeyCBAGetRecentPostsInfoRec& request,
+                                TVeyCBAGetRecentPostsResultRec& result) = 0;
+    virtual void GetPost(const TVeyCBAGetPostInfoRec& request, TVeyCBAGetPostResultRec& result) = 0;
+    virtual void GetCategories(const TVeyCBAGetCategoriesInfoRec& request,
+                               TVeyCBAGetCategoriesResultRec& result) = 0;
+    virtual void NewMediaObject(const TVeyCBANewMediaObjectInfoRec& request,
+                                TVeyCBANewMediaObjectResultRec& result) = 0;
+    virtual void DeletePost(const TVeyCBADeletePostInfoRec& request, bool& result) = 0;
+    virtual void GetTemplate(const TVeyCBAGetTemplateInfoRec& request,
+                             TVeyCBAGetTemplateResultRec& result) = 0;
+    virtual void NewCategory(const TVeyCBANewCategoryInfoRec& request,
+                             TVeyCBANewCategoryResultRec& result) = 0;
+
+protected:
+    ~IVeyCustomBlogAPI() = default;
+};

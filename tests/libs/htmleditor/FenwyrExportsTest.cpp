@@ -1,0 +1,47 @@
+// Fenwyr.so loaded and bound through the loader, as the program binds it.
+#include "JovEditorIntf.h"
+#include "KibLibraryGetters.h"
+#include "KibLibraryLoader.h"
+#include "KibMicroBlogViewerIntf.h"
+#include "KibSpellCheckIntf.h"
+#include "VeyBlogTemplateIntf.h"
+#include "VeyHTMLBrowserIntf.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// Stands in for the program's memory stream, which this library never sees.
+struct TIntroStream {
+    QIODevice* GetStream() { return nullptr; }
+};
+
+class FenwyrExports : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_NE(LoadServiceLibrary(QStringLiteral("Fenwyr.dll")), 0u); }
+    void TearDown() override { FreeServiceLibraries(); }
+};
+
+// No object behind an export is built yet: each hands back nil, which the
+// getters pass on as "not available"; the interfaces' ids are the getters'.
+TEST_F(FenwyrExports, EveryExportAnswersAndTheGettersBindIt) {
+    for (const char* name : {"GetHTMLEditor", "GetHTMLBrowser", "GetMicroBlogViewer",
+                             "GetBlogTemplate", "GetDownloadPage", "EnableHTMLSpellCheck"}) {
+        IPtr<IInterface> result;
+        CallLibraryGetter(QStringLiteral("Fenwyr.dll"), QString::fromLatin1(name), result);
+        EXPECT_FALSE(result) << name;
+    }
+    IPtr<IVeyHTMLBrowser> browser;
+    GetHTMLBrowser(browser);
+    EXPECT_FALSE(browser);
+    IPtr<IKibMicroBlogViewer> viewer;
+    GetMicroBlogViewer(viewer);
+    EXPECT_FALSE(viewer);
+    IPtr<IJovEditor> editor;
+    CreateHTMLEditor<IJovEditor, TJovCreateInfoRec, TIntroStream>(
+        editor, QStringLiteral("Arial"), 10, 0, QStringLiteral("Arial"), 10, 0, nullptr);
+    EXPECT_FALSE(editor);
+    PrepareHTMLEditor();
+}
+
+}  // namespace
