@@ -3,11 +3,11 @@
 #include "DunmereIntf.h"
 #include "Exception.h"
 #include "JovContentMarkers.h"
+#include "JovEditorTagUtils.h"
 #include "JovRVEditor.h"
 #include "JovRVHtmlWriter.h"
 #include "JovRVItems.h"
 #include "JovRVNativeFormat.h"
-#include "JovRVTags.h"
 #include "KibLibraryGetters.h"
 #include "RichTextLog.h"
 
@@ -162,10 +162,12 @@ QString VideoHtml(TJovRVEditor& editor, const QTextCharFormat& item) {
     editor.GetOnGetVideoHTML(handler);
     if (!handler)
         return {};
-    const TJovRVTag tag(item.stringProperty(JovRVItems::PropItemText));
+    TJovEditorTagUtilsClass tag;
+    tag.SetText(item.stringProperty(JovRVItems::PropItemText));
     QString html;
-    handler(tag.Value(QLatin1String(M::TagKeyVideoURL)), item.intProperty(JovRVItems::PropHeight),
-            html, item.intProperty(JovRVItems::PropWidth));
+    handler(tag.GetValue(QString::fromLatin1(M::TagKeyVideoURL)),
+            item.intProperty(JovRVItems::PropHeight), html,
+            item.intProperty(JovRVItems::PropWidth));
     return html;
 }
 

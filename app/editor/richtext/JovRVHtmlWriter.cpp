@@ -1,8 +1,8 @@
 #include "JovRVHtmlWriter.h"
 
 #include "JovContentMarkers.h"
+#include "JovEditorTagUtils.h"
 #include "JovRVItems.h"
-#include "JovRVTags.h"
 
 #include <QHash>
 #include <QTextBlock>
@@ -50,10 +50,11 @@ int IndentPoints(qreal leftMargin) {
 void LinkAttributes(const QString& tag, QString& target, QString& extra) {
     target = tag;
     extra.clear();
-    const TJovRVTag parsed = JovRVTags::ParseHyperlink(tag);
-    for (int i = 0; i < parsed.Count(); ++i) {
-        const QString& name = parsed.NameAt(i);
-        const QString& value = parsed.ValueAt(i);
+    TJovEditorTagUtilsClass parsed;
+    parsed.ParseHyperlinkTag(tag);
+    for (int32_t i = 0; i < parsed.GetCount(); ++i) {
+        const QString name = parsed.GetNameAt(i);
+        const QString value = parsed.GetValueAt(i);
         if (name == QLatin1String(M::TagKeyType))
             continue;
         if (name.compare(QLatin1String(M::TagKeyHref), Qt::CaseInsensitive) == 0)
@@ -379,8 +380,8 @@ private:
         item.setPosition(position + 1, QTextCursor::KeepAnchor);
         const QString address =
             callbacks_.PictureAddress ? callbacks_.PictureAddress(item) : QString();
-        const TJovRVTag tag =
-            JovRVTags::ParsePicture(format.stringProperty(JovRVItems::PropItemText));
+        TJovEditorTagUtilsClass tag;
+        tag.ParsePictureTag(format.stringProperty(JovRVItems::PropItemText));
         out_ += QLatin1String("<img");
         if (!address.isEmpty())
             out_ += QLatin1String(" src=\"") + Escape(address) + QLatin1Char('"');
@@ -390,7 +391,7 @@ private:
             out_ += QStringLiteral(" width=\"%1\"").arg(width);
         if (height > 0)
             out_ += QStringLiteral(" height=\"%1\"").arg(height);
-        const QString name = tag.Value(QLatin1String(M::TagKeyName));
+        const QString name = tag.GetValue(QString::fromLatin1(M::TagKeyName));
         out_ += QLatin1String(" alt=\"") + Escape(name) + QLatin1Char('"');
         const int valign = format.intProperty(JovRVItems::PropVAlign);
         static const char* const aligns[] = {"bottom", "baseline", "middle",

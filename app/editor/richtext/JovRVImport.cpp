@@ -2,11 +2,11 @@
 
 #include "CodePage.h"
 #include "JovContentMarkers.h"
+#include "JovEditorTagUtils.h"
 #include "JovRVEditor.h"
 #include "JovRVItems.h"
 #include "JovRVNativeFormat.h"
 #include "JovRVRtfReader.h"
-#include "JovRVTags.h"
 #include "RichTextLog.h"
 
 #include <QBuffer>
@@ -14,11 +14,11 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QStringDecoder>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextDocumentFragment>
-#include <QStringDecoder>
 #include <QUuid>
 
 namespace M = JovContentMarkers;
@@ -112,16 +112,16 @@ QString UnlistedPictureTag(TJovRVEditor& editor, const QString& location, const 
             int32_t result = 0;
             handler(copy, result, 2, record);
             if (result != 0)
-                return JovRVTags::BuildPicture(record);
+                return TJovEditorTagUtilsClass().BuildPictureTag(record);
         }
     }
-    TJovRVTag tag;
-    tag.Append(QString::fromLatin1(M::TagKeyType),
-               QLatin1String(IsWebAddress(location) ? "imgWebLink" : "imgLocalLink"));
-    tag.Append(QString::fromLatin1(M::TagKeyVersion), QString::fromLatin1(M::TagVersion));
-    tag.Append(QStringLiteral("src"), location);
+    TJovEditorTagUtilsClass tag;
+    tag.SetValue(QString::fromLatin1(M::TagKeyType),
+                 QLatin1String(IsWebAddress(location) ? "imgWebLink" : "imgLocalLink"));
+    tag.SetValue(QString::fromLatin1(M::TagKeyVersion), QString::fromLatin1(M::TagVersion));
+    tag.SetValue(QStringLiteral("src"), location);
     if (!failed && !IsWebAddress(location))
-        tag.Append(QString::fromLatin1(M::TagKeyPictureFile), file);
+        tag.SetValue(QString::fromLatin1(M::TagKeyPictureFile), file);
     return tag.GetText();
 }
 
@@ -131,7 +131,7 @@ QString LinkTag(const QString& href) {
                       : href.startsWith(QLatin1String(M::OriginLinkMarker)) ? 4
                                                                             : 0;
     link.LinkAttributes = {{QString::fromLatin1(M::TagKeyHref), href}};
-    return JovRVTags::BuildHyperlink(link);
+    return TJovEditorTagUtilsClass().BuildHyperlinkTag(link);
 }
 
 const TJovArticlePictureRec* Listed(const TJovArticlePictureArray& pictures,
@@ -167,7 +167,7 @@ void ConvertPictures(TJovRVEditor& editor, THtmlReadDocument& read, QTextDocumen
                          static_cast<int>(href.isEmpty() ? Kind::Picture : Kind::HotPicture));
         const TJovArticlePictureRec* record = Listed(pictures, location);
         item.setProperty(JovRVItems::PropItemText,
-                         record ? JovRVTags::BuildPicture(*record)
+                         record ? TJovEditorTagUtilsClass().BuildPictureTag(*record)
                                 : UnlistedPictureTag(editor, location, read.FileOf(location), image,
                                                      read.Failed(location)));
         if (!href.isEmpty())
@@ -255,9 +255,9 @@ bool InsertNative(TJovRVEditor& editor, const QString& fileName) {
         [&target](const QTextCharFormat& item, const QByteArray& body) {
             QImage image = QImage::fromData(body);
             if (image.isNull()) {
-                const TJovRVTag tag =
-                    JovRVTags::ParsePicture(item.stringProperty(JovRVItems::PropItemText));
-                image = QImage(tag.Value(QStringLiteral("src")));
+                TJovEditorTagUtilsClass tag;
+                tag.ParsePictureTag(item.stringProperty(JovRVItems::PropItemText));
+                image = QImage(tag.GetValue(QStringLiteral("src")));
             }
             Q_UNUSED(target);
             return image;

@@ -3,11 +3,11 @@
 #include "CodePage.h"
 #include "EskrowIntf.h"
 #include "JovContentMarkers.h"
+#include "JovEditorTagUtils.h"
 #include "JovRVEditControl.h"
 #include "JovRVEditor.h"
 #include "JovRVItems.h"
 #include "JovRVNativeFormat.h"
-#include "JovRVTags.h"
 #include "KibLibraryGetters.h"
 #include "RichTextLog.h"
 #include "VeyGraphicsIntf.h"
@@ -647,7 +647,7 @@ private:
         link.LinkAttributes = {{QString::fromLatin1(M::TagKeyHref), link_}};
         if (!linkTitle_.isEmpty())
             link.LinkAttributes.append({QString::fromLatin1(M::TagKeyTitle), linkTitle_});
-        linkTag_ = JovRVTags::BuildHyperlink(link);
+        linkTag_ = TJovEditorTagUtilsClass().BuildHyperlinkTag(link);
     }
 
     const QByteArray& in_;

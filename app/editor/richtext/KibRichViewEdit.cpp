@@ -2,11 +2,11 @@
 
 #include "Exception.h"
 #include "JovContentMarkers.h"
+#include "JovEditorTagUtils.h"
 #include "JovRVHtmlExport.h"
 #include "JovRVHtmlWriter.h"
 #include "JovRVItems.h"
 #include "JovRVNativeFormat.h"
-#include "JovRVTags.h"
 #include "RichTextLog.h"
 
 #include <QBuffer>
@@ -43,6 +43,12 @@ QList<int> PicturePositions(const QTextDocument& document) {
     return positions;
 }
 
+QString PictureSource(const QTextCharFormat& item) {
+    TJovEditorTagUtilsClass tag;
+    tag.ParsePictureTag(item.stringProperty(JovRVItems::PropItemText));
+    return tag.GetValue(QStringLiteral("src"));
+}
+
 QTextCursor ItemAt(QTextDocument& document, int position) {
     QTextCursor at(&document);
     at.setPosition(position);
@@ -77,9 +83,7 @@ bool TKibRichViewEdit::LoadContent(QIODevice& stream) {
         [](const QTextCharFormat& item, const QByteArray& body) {
             QImage image = QImage::fromData(body);
             if (image.isNull())
-                image =
-                    QImage(JovRVTags::ParsePicture(item.stringProperty(JovRVItems::PropItemText))
-                               .Value(QStringLiteral("src")));
+                image = QImage(PictureSource(item));
             return image;
         },
         error);
@@ -180,7 +184,7 @@ void TKibRichViewEdit::UpgradeTags() {
         inside.setPosition(position + 1);
         format = inside.charFormat();
         const QString text = format.stringProperty(JovRVItems::PropItemText);
-        if (!text.isEmpty() && JovRVTags::ParsePicture(text).Group() != M::ItemGroupLink)
+        if (!text.isEmpty() && TJovEditorTagUtilsClass().GetItemGroup(text) != M::ItemGroupLink)
             continue;
         if (!OnVerifyUnknownLinkPicture)
             throw Exception(
@@ -192,28 +196,30 @@ void TKibRichViewEdit::UpgradeTags() {
         bool handled = false;
         TJovArticlePictureRec record;
         OnVerifyUnknownLinkPicture(file, handled, 2, record);
-        format.setProperty(JovRVItems::PropItemText, JovRVTags::BuildPicture(record));
+        format.setProperty(JovRVItems::PropItemText,
+                           TJovEditorTagUtilsClass().BuildPictureTag(record));
         item.setCharFormat(format);
     }
 }
 
 QString TKibRichViewEdit::PictureAddress(const QTextCharFormat& item, bool filesMode,
                                          const QString& folder) {
-    const TJovRVTag tag = JovRVTags::ParsePicture(item.stringProperty(JovRVItems::PropItemText));
-    if (tag.Count() == 0)
+    TJovEditorTagUtilsClass tag;
+    tag.ParsePictureTag(item.stringProperty(JovRVItems::PropItemText));
+    if (tag.GetCount() == 0)
         return {};
-    const int key = tag.Integer(QString::fromLatin1(M::TagKeyPictureId), 0);
+    const int key = tag.GetInteger(QString::fromLatin1(M::TagKeyPictureId), 0);
     bool listed = false;
     for (const TJovArticlePictureRec& picture : collected_)
         listed |= picture.ItemId == key;
-    const QString source = tag.Value(QStringLiteral("src"));
-    const uint8_t kind = JovRVTags::PictureSourceKind(tag);
+    const QString source = tag.GetValue(QStringLiteral("src"));
+    const uint8_t kind = tag.GetPictureSourceKind();
     if (!listed) {
         TJovArticlePictureRec record;
         record.ItemId = key;
         record.Picture.PictureKind = kind;
         record.Picture.Source = source;
-        record.Picture.Name = tag.Value(QString::fromLatin1(M::TagKeyName));
+        record.Picture.Name = tag.GetValue(QString::fromLatin1(M::TagKeyName));
         collected_.append(record);
     }
     switch (kind) {
@@ -232,7 +238,7 @@ QString TKibRichViewEdit::PictureAddress(const QTextCharFormat& item, bool files
         }
         case 5:
         case 6: {
-            const QString name = tag.Value(QString::fromLatin1(M::TagKeyName));
+            const QString name = tag.GetValue(QString::fromLatin1(M::TagKeyName));
             if (!OnGetEmoticonAddress)
                 return {};
             QString address;

@@ -128,11 +128,11 @@ TEST_F(HtmlExportTest, PicturesLinksAndIndentsReachTheBrowserIntact) {
     InsertPicture(c, PictureTag(7, "/album/seven.png"));
     InsertPicture(c, PictureTag(7, "/album/seven.png"));
     InsertPicture(c, PictureTag(3, "http://web.example/a.png?x=1&y=2", "imgWebLink"));
-    TJovRVTag link;
-    link.Append("jebttype", "linkURL");
-    link.Append("href", "http://a.example/?a=1&b=2");
-    link.Append("title", "say \"x\" <y>");
-    link.Append("OpenNew", "1");
+    TJovEditorTagUtilsClass link;
+    link.SetValue("jebttype", "linkURL");
+    link.SetValue("href", "http://a.example/?a=1&b=2");
+    link.SetValue("title", "say \"x\" <y>");
+    link.SetValue("OpenNew", "1");
     InsertLink(c, "link", link.GetText());
     struct Indent {
         int pixels;

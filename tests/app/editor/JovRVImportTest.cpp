@@ -97,7 +97,7 @@ TEST_F(ImportTest, HtmlPicturesTakeTheirRecordsOrKeepTheirAddresses) {
 
     const QList<TPictureItem> items = PictureItems(Doc());
     ASSERT_EQ(items.size(), 5);
-    const QString second = JovRVTags::BuildPicture(pictures[1]);
+    const QString second = TJovEditorTagUtilsClass().BuildPictureTag(pictures[1]);
     struct Expect {
         QString tagPart;
         QSize size;
