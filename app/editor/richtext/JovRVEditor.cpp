@@ -6,6 +6,7 @@
 #include "JovRVEditControl.h"
 #include "JovRVFileExport.h"
 #include "JovRVHtmlExport.h"
+#include "JovRVHtmlWriter.h"
 #include "JovRVImport.h"
 #include "JovRVPrinting.h"
 #include "JovPrintPreview.h"
@@ -322,7 +323,9 @@ void TJovRVEditor::ClosePopups() {}
 void TJovRVEditor::ClosePopups2() {}
 
 // Paragraph elements of exported HTML are the exporter's concern here.
-void TJovRVEditor::SetEditMode(bool) {}
+void TJovRVEditor::SetEditMode(bool value) {
+    JovRVHtml::SetParagraphElementP(value);
+}
 
 void TJovRVEditor::ClearSelection() {
     if (!control_)
@@ -357,6 +360,9 @@ TKibSupportedEditModeInfoArray TJovRVEditor::GetSupportedEditModes() {
 
 void TJovRVEditor::SetViewMode(uint8_t mode) {
     viewMode_ = mode;
+    if (mode == 1)
+        if (TfrmJovPrintPreview* preview = JovRVPrinting::Preview(*this))
+            preview->ClearPages();
 }
 
 // ------------------------------------------------- exchange owned elsewhere

@@ -11,12 +11,25 @@
 #include <QTextFrame>
 #include <QTextList>
 #include <QTextTable>
+#include <atomic>
 #include <cmath>
 
 namespace M = JovContentMarkers;
 using JovRVItems::Kind;
 
 namespace JovRVHtml {
+
+namespace {
+std::atomic<bool> gParagraphP{true};
+}  // namespace
+
+void SetParagraphElementP(bool value) {
+    gParagraphP = value;
+}
+
+bool ParagraphElementP() {
+    return gParagraphP;
+}
 
 QString Escape(const QString& text) {
     QString out;
@@ -413,7 +426,9 @@ private:
 
 TResult Write(const QTextDocument& document, const TWriteOptions& options,
               const TCallbacks& callbacks) {
-    return TWriter(options, callbacks).Run(document);
+    TWriteOptions effective = options;
+    effective.Divs = options.Divs || !ParagraphElementP();
+    return TWriter(effective, callbacks).Run(document);
 }
 
 }  // namespace JovRVHtml

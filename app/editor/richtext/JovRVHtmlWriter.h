@@ -21,7 +21,8 @@ struct TWriteOptions {
     bool StyleSheet = false;
     // Links in the default text colour without underline (the publish look).
     bool PlainLinks = false;
-    // Paragraphs as div elements in place of p.
+    // Paragraphs as div elements in place of p (also while the process-wide
+    // switch below says div).
     bool Divs = false;
 };
 
@@ -39,6 +40,10 @@ struct TResult {
 
 [[nodiscard]] TResult Write(const QTextDocument& document, const TWriteOptions& options,
                             const TCallbacks& callbacks);
+
+// The process-wide paragraph element: p (true, the default) or div.
+void SetParagraphElementP(bool value);
+[[nodiscard]] bool ParagraphElementP();
 
 [[nodiscard]] QString Escape(const QString& text);
 // Left indent in pixels to the margin written, 0 for none: steps of 24

@@ -156,6 +156,9 @@ TEST_F(PrintTest, PreviewMovesWithinItsPagesAndShowsThem) {
         QCoreApplication::processEvents();
         container_->grab().save(dir + "/print-preview.png");
     }
+    editor_->SetViewMode(1);  // the laid-out pages go
+    EXPECT_EQ(editor_->GetPreviewPageCount(), 0);
+    EXPECT_GE(editor_->PreparePrintPreview(Options()), 3);
     editor_->ClosePrintPreview();
     EXPECT_EQ(editor_->GetPreviewPageCount(), 0);
 }

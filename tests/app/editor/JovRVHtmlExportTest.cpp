@@ -256,6 +256,20 @@ TEST_F(HtmlExportTest, FontNamesCannotBreakOutOfTheirStyle) {
     }
 }
 
+TEST_F(HtmlExportTest, EditModeChoosesTheParagraphElementForEveryEditor) {
+    const bool before = JovRVHtml::ParagraphElementP();
+    QTextCursor(&Doc()).insertText("para");
+    for (const bool p : {false, true}) {
+        editor_->SetEditMode(p);
+        TJovArticlePictureArray pictures;
+        editor_->SaveToHTMLFile(Path("m.html"), true, pictures);
+        const QByteArray html = ReadFile(Path("m.html"));
+        EXPECT_EQ(html.contains("<div>para</div>"), !p);
+        EXPECT_EQ(html.contains("<p>para</p>"), p);
+    }
+    JovRVHtml::SetParagraphElementP(before);
+}
+
 TEST(HtmlWriter, StyleBlockGoesAfterTheBodyLineOrOnTop) {
     EXPECT_EQ(JovRVHtmlExport::EmbedStyle("<html>\n<BODY>\n<p>x</p>", ".a{}"),
               "<html>\n<BODY>\n<style>.a{}</style>\n<p>x</p>");
