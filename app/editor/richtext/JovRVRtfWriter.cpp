@@ -167,6 +167,9 @@ private:
             body_ += "\\intbl";
         if (format.pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore)
             body_ += "\\pagebb";
+        // A horizontal line is the paragraph's bottom border.
+        if (format.hasProperty(QTextFormat::BlockTrailingHorizontalRulerWidth))
+            body_ += "\\brdrb\\brdrs\\brdrw10\\brsp20";
         int left = Twips(format.leftMargin());
         if (QTextList* list = block.textList())
             left += Twips(24.0 * list->format().indent());
@@ -185,8 +188,6 @@ private:
         if (QTextList* list = block.textList())
             body_ += "{\\listtext " + Text(ListText(list, block)) + "\\tab}";
         WriteRuns(block);
-        if (format.hasProperty(QTextFormat::BlockTrailingHorizontalRulerWidth))
-            body_ += "{\\pict\\emfblip\\picw1\\pich1}";
         // The last paragraph ends with the document.
         if (block.next().isValid())
             body_ += "\\par\n";

@@ -355,3 +355,17 @@ void TKibThreadPrint::Destroy() {
     QMutexLocker lock(&settingsLock_);
     task_ = nullptr;
 }
+
+namespace {
+std::unique_ptr<TKibThreadPrint> gThreadPrint;
+}  // namespace
+
+TKibThreadPrint* KibThreadPrint() {
+    return gThreadPrint.get();
+}
+
+void SetKibThreadPrint(std::unique_ptr<TKibThreadPrint> thread) {
+    std::unique_ptr<TKibThreadPrint> previous = std::move(gThreadPrint);
+    gThreadPrint = std::move(thread);
+    previous.reset();
+}

@@ -98,3 +98,8 @@ private:
     TFailureEvent onFailure_;
     bool destroyed_ = false;
 };
+
+// The program's one print thread, made at start-up and freed at shut-down;
+// null outside that span. Setting a new one destroys the previous one.
+[[nodiscard]] TKibThreadPrint* KibThreadPrint();
+void SetKibThreadPrint(std::unique_ptr<TKibThreadPrint> thread);

@@ -280,6 +280,15 @@ TEST_F(PrintThreadTest, DestroyWhilePrintingEndsAfterTheCurrentArticle) {
     EXPECT_EQ(thread->Queue().WaitingCount(), 2);
 }
 
+TEST_F(PrintThreadTest, TheProgramSlotHoldsOneThread) {
+    ASSERT_EQ(KibThreadPrint(), nullptr);
+    SetKibThreadPrint(std::make_unique<TKibThreadPrint>());
+    TKibThreadPrint* first = KibThreadPrint();
+    ASSERT_NE(first, nullptr);
+    SetKibThreadPrint(nullptr);
+    EXPECT_EQ(KibThreadPrint(), nullptr);
+}
+
 TEST_F(PrintThreadTest, IdleThreadEndsAtOnceAndRowIdsStayUnique) {
     TKibThreadPrint thread;
     thread.Destroy();
