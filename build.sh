@@ -38,7 +38,8 @@ configure() {
 }
 
 # The test programs of the threaded code, run under ThreadSanitizer.
-TSAN_TESTS="test_foundation test_platform test_blogservice_protocols test_brackel test_articles"
+TSAN_TESTS="test_foundation test_platform test_blogservice_protocols test_brackel test_articles
+    test_blogservice_manager"
 
 case "${1:-}" in
     run)
@@ -66,10 +67,13 @@ case "${1:-}" in
         TSAN_OPTIONS="halt_on_error=1 exitcode=66 second_deadlock_stack=1"
         TSAN_OPTIONS="$TSAN_OPTIONS suppressions=$PWD/tests/support/tsan.supp"
         export TSAN_OPTIONS
-        # The article cases that create a store stop on a lock-order report
-        # inside the database engine, which is not ours to mend.
-        cd build-tsan && ctest --output-on-failure -j "$(nproc)" --timeout 1800 -LE wordpress \
-            -E '_NOT_BUILT$|[.]whole$|^schema_text|^ArticleManager[.]|^ArticlePhoto[.]'
+        skip='_NOT_BUILT$|[.]whole$|^schema_text'
+        cd build-tsan
+        ctest --output-on-failure -j "$(nproc)" --timeout 1800 -LE 'wordpress|store' -E "$skip"
+        # The database engine takes its own locks in an order the lock-order
+        # check reports; the cases on a store run with races checked only.
+        TSAN_OPTIONS="$TSAN_OPTIONS detect_deadlocks=0" \
+            ctest --output-on-failure -j "$(nproc)" --timeout 1800 -L store -LE wordpress -E "$skip"
         ;;
     *)
         echo "usage: $0 run|test|tsan" >&2

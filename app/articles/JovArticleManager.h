@@ -93,8 +93,10 @@ public:
     void GetIntroTagIcon(QByteArray& picture) const { picture = introTagIcon_; }
     [[nodiscard]] qsizetype OpenTaskCount() const { return tasks_.Count(); }
 
-private:
+    // Set to nil when the manager goes; handlers and posted calls hold it.
     using TAlive = std::shared_ptr<std::atomic<TJovArticleManager*>>;
+
+private:
     using TTasks = TJovArticleTaskRegistry<IJovArticleTask>;
 
     void Step(const char* name);
@@ -118,6 +120,7 @@ private:
     static void DownloadComplete(const TAlive& alive, bool success, int32_t articleId,
                                  const QString& file, const QString& source);
     void DeliverDownload(bool success, int32_t articleId, QString file, const QString& source);
+    static void DeliverPendingDownloads();
     QString BuiltInPicture(int number, const QString& name);
 
     TAlive alive_ = std::make_shared<std::atomic<TJovArticleManager*>>(this);

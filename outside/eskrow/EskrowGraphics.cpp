@@ -41,6 +41,36 @@ bool SameExtension(QString a, QString b) {
     return plain(std::move(a)) == plain(std::move(b));
 }
 
+// The names the callers compare with; the reader's own for the rest.
+QString KnownFormatName(const QByteArray& format) {
+    const QString lower = QString::fromLatin1(format.toLower());
+    static const QStringList known = {QStringLiteral("gif"), QStringLiteral("jpeg"),
+                                      QStringLiteral("png"), QStringLiteral("bmp"),
+                                      QStringLiteral("ico")};
+    return known.contains(lower) ? lower : QString();
+}
+
+// Metafiles are not read here; their signatures still name them.
+QString MetafileName(const QByteArray& head) {
+    if (head.size() >= 44 && head.mid(40, 4) == QByteArray(" EMF", 4))
+        return QStringLiteral("emf");
+    if (head.startsWith(QByteArray("\xD7\xCD\xC6\x9A", 4)) ||
+        head.startsWith(QByteArray("\x01\x00\x09\x00", 4)) ||
+        head.startsWith(QByteArray("\x02\x00\x09\x00", 4)))
+        return QStringLiteral("wmf");
+    return {};
+}
+
+QString StreamFormat(QIODevice& device) {
+    const QByteArray head = device.peek(64);
+    const QString metafile = MetafileName(head);
+    if (!metafile.isEmpty())
+        return metafile;
+    QImageReader reader(&device);
+    reader.setDecideFormatFromContent(true);
+    return reader.canRead() ? KnownFormatName(reader.format()) : QString();
+}
+
 }  // namespace
 
 IPtr<IVeyGraphics> NewVeyGraphics() {
@@ -114,4 +144,31 @@ bool TVeyGraphics::CheckPicture(QString& File) {
     }
     File = corrected;
     return true;
+}
+
+bool TVeyGraphics::CanLoadPicture(const QString& File) {
+    if (File.isEmpty() || !QFileInfo(File).isFile())
+        return false;
+    QImageReader reader(File);
+    reader.setDecideFormatFromContent(true);
+    return reader.canRead();
+}
+
+QString TVeyGraphics::GetFormatName(const QString& File) {
+    QFile file(File);
+    if (File.isEmpty() || !file.open(QIODevice::ReadOnly))
+        return {};
+    const QString format = StreamFormat(file);
+    if (format != QLatin1String("jpeg"))
+        return format;
+    const QString suffix = QFileInfo(File).suffix().toLower();
+    return suffix == QLatin1String("jpg") || suffix == QLatin1String("jpe") ? suffix : format;
+}
+
+QString TVeyGraphics::GetStreamFormatName(const QByteArray& Stream) {
+    QByteArray copy = Stream;
+    QBuffer buffer(&copy);
+    if (!buffer.open(QIODevice::ReadOnly))
+        return {};
+    return StreamFormat(buffer);
 }

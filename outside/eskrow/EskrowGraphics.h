@@ -11,6 +11,9 @@ public:
     void PreparePicture(QByteArray& Stream) override;
     bool GetPictureSize(const QString& File, int32_t& Height, int32_t& Width) override;
     bool CheckPicture(QString& File) override;
+    bool CanLoadPicture(const QString& File) override;
+    QString GetFormatName(const QString& File) override;
+    QString GetStreamFormatName(const QByteArray& Stream) override;
 };
 
 // The graphics object the library's root hands out.

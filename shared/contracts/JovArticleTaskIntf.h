@@ -25,7 +25,12 @@ struct TJovArticleInfoRec;
 struct TJebIGVImagesRec;
 struct TVeyTagInfoRec;
 struct TVeyTagProviderRec;
-struct TVeyTagListSelectionRec;
+
+// One tag of the tag picker: the host's tags, the article's marked.
+struct TVeyTagListSelectionRec {
+    QString TagName;
+    uint8_t Selected = 0;
+};
 
 // The publishing files of an article, shared with the blog library.
 struct TJovHTMLFilesRec {

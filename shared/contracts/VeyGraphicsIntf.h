@@ -32,6 +32,14 @@ struct IVeyGraphics : IInterface {
     // file whose extension names another format is renamed to the right one
     // and File follows it.
     virtual bool CheckPicture(QString& File) = 0;
+    // Whether the picture in the file can be read, judged by its content.
+    [[nodiscard]] virtual bool CanLoadPicture(const QString& File) = 0;
+    // The lower-case name of the picture's format (gif, jpeg, jpg, jpe, png,
+    // bmp, ico, emf, wmf); empty when the file holds none of them. Content
+    // decides; the extension only names the variant of the same format.
+    [[nodiscard]] virtual QString GetFormatName(const QString& File) = 0;
+    // The same for a picture held as bytes (jpeg for any JPEG).
+    [[nodiscard]] virtual QString GetStreamFormatName(const QByteArray& Stream) = 0;
 
 protected:
     ~IVeyGraphics() = default;
