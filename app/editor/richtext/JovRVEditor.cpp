@@ -4,6 +4,12 @@
 #include "JovEditorTagUtils.h"
 #include "JovRVDialogs.h"
 #include "JovRVEditControl.h"
+#include "JovRVFileExport.h"
+#include "JovRVHtmlExport.h"
+#include "JovRVHtmlWriter.h"
+#include "JovRVImport.h"
+#include "JovRVPrinting.h"
+#include "JovPrintPreview.h"
 #include "JovRVItems.h"
 #include "JovRVNativeFormat.h"
 #include "KibShellPolicy.h"
@@ -169,6 +175,7 @@ private:
 TJovRVEditor::TJovRVEditor() = default;
 
 TJovRVEditor::~TJovRVEditor() {
+    JovRVPrinting::ClosePreview(*this);
     if (ownHost_ && host_)
         delete host_.data();
     else if (control_)
@@ -316,7 +323,9 @@ void TJovRVEditor::ClosePopups() {}
 void TJovRVEditor::ClosePopups2() {}
 
 // Paragraph elements of exported HTML are the exporter's concern here.
-void TJovRVEditor::SetEditMode(bool) {}
+void TJovRVEditor::SetEditMode(bool value) {
+    JovRVHtml::SetParagraphElementP(value);
+}
 
 void TJovRVEditor::ClearSelection() {
     if (!control_)
@@ -351,15 +360,20 @@ TKibSupportedEditModeInfoArray TJovRVEditor::GetSupportedEditModes() {
 
 void TJovRVEditor::SetViewMode(uint8_t mode) {
     viewMode_ = mode;
+    if (mode == 1)
+        if (TfrmJovPrintPreview* preview = JovRVPrinting::Preview(*this))
+            preview->ClearPages();
 }
 
 // ------------------------------------------------- exchange owned elsewhere
 
-bool TJovRVEditor::GetHTML(const QString&, uint32_t) {
-    return false;
+bool TJovRVEditor::GetHTML(const QString& fileName, uint32_t options) {
+    CreateEditingObjects();
+    return JovRVHtmlExport::GetHTML(*this, fileName, options);
 }
-bool TJovRVEditor::GetPublishHTML(const QString&, const QString&, bool) {
-    return false;
+bool TJovRVEditor::GetPublishHTML(const QString& introFile, const QString& moreFile, bool plain) {
+    CreateEditingObjects();
+    return JovRVHtmlExport::GetPublishHTML(*this, introFile, moreFile, plain);
 }
 
 bool TJovRVEditor::GetIntroStreams(std::unique_ptr<QIODevice>& intro,
@@ -393,45 +407,89 @@ void TJovRVEditor::RestoreContent(bool apply, const TJovContentSaveInfoRec&) {
     if (!apply && control_)
         control_->undo();
 }
-void TJovRVEditor::SaveToHTMLFile(const QString&, bool, TJovArticlePictureArray&) {}
-void TJovRVEditor::SaveContentToImage(const QString&, int32_t, uint8_t& result, bool) {
-    result = 2;
+void TJovRVEditor::SaveToHTMLFile(const QString& fileName, bool plain,
+                                  TJovArticlePictureArray& pictures) {
+    CreateEditingObjects();
+    JovRVHtmlExport::SaveToHTMLFile(*this, fileName, plain, pictures);
 }
-void TJovRVEditor::LoadFromHTMLParts(const QString&, const QString&,
-                                     const TJovArticlePictureArray&) {}
+void TJovRVEditor::SaveContentToImage(const QString& fileName, int32_t width, uint8_t& result,
+                                      bool otherOutput) {
+    CreateEditingObjects();
+    JovRVFileExport::SaveContentToImage(*this, fileName, width, result, otherOutput);
+}
+void TJovRVEditor::LoadFromHTMLParts(const QString& introFile, const QString& moreFile,
+                                     const TJovArticlePictureArray& pictures) {
+    CreateEditingObjects();
+    JovRVImport::InsertHtmlFile(*this, introFile, pictures);
+    control_->moveCursor(QTextCursor::End);
+    InsertIntroMarker();
+    JovRVImport::InsertHtmlFile(*this, moreFile, pictures);
+}
 void TJovRVEditor::LoadFromHTML(const QString& html) {
     CreateEditingObjects();
-    control_->setHtml(html);
+    Document()->clear();
+    JovRVImport::InsertHtml(*this, html, QString());
 }
-void TJovRVEditor::LoadFromHTMLWithPictures(const QString&, const TJovArticlePictureArray&) {}
-bool TJovRVEditor::ImportFile(const QString&, uint8_t, bool) {
-    return false;
+void TJovRVEditor::LoadFromHTMLWithPictures(const QString& fileName,
+                                            const TJovArticlePictureArray& pictures) {
+    CreateEditingObjects();
+    JovRVImport::InsertHtmlFile(*this, fileName, pictures);
 }
-bool TJovRVEditor::ExportToFile(const QString&, uint8_t, bool, const QString&) {
-    return false;
+bool TJovRVEditor::ImportFile(const QString& fileName, uint8_t kind, bool clearFirst) {
+    CreateEditingObjects();
+    return JovRVImport::ImportFile(*this, fileName, kind, clearFirst);
 }
-int32_t TJovRVEditor::PrintDocument(const TKibPrintOptionRec&, bool) {
-    return 0;
+bool TJovRVEditor::ExportToFile(const QString& fileName, uint8_t kind, bool selectionOnly,
+                                const QString& title) {
+    CreateEditingObjects();
+    return JovRVFileExport::ExportToFile(*this, fileName, kind, selectionOnly, title);
+}
+int32_t TJovRVEditor::PrintDocument(const TKibPrintOptionRec& options, bool showDialog) {
+    CreateEditingObjects();
+    return JovRVPrinting::PrintDocument(*this, options, showDialog, defaultFont_);
 }
 int32_t TJovRVEditor::GetPreviewPageCount() {
-    return 0;
+    TfrmJovPrintPreview* preview = JovRVPrinting::Preview(*this);
+    return preview ? preview->GetPageCount() : 0;
 }
-int32_t TJovRVEditor::PreviewGoToPage(uint8_t, int32_t) {
-    return 0;
+int32_t TJovRVEditor::PreviewGoToPage(uint8_t kind, int32_t page) {
+    TfrmJovPrintPreview* preview = JovRVPrinting::Preview(*this);
+    if (!preview)
+        return 0;
+    switch (kind) {
+        case 0: return preview->GoFirst();
+        case 1: return preview->GoLast();
+        case 2: return preview->GoNext();
+        case 3: return preview->GoPrevious();
+        case 4: return preview->GoToPage(page);
+        default: return preview->CurrentPage();
+    }
 }
-void TJovRVEditor::CreatePrintPreview(QWidget*) {}
-void TJovRVEditor::ClosePrintPreview() {}
-int32_t TJovRVEditor::PreparePrintPreview(const TKibPrintOptionRec&) {
-    return 0;
+void TJovRVEditor::CreatePrintPreview(QWidget* parent) {
+    JovRVPrinting::CreatePreview(*this, parent, defaultFont_);
 }
-void TJovRVEditor::SetPreviewSize(int32_t, int32_t) {}
-void TJovRVEditor::SetPreviewZoom(uint8_t, int32_t) {}
+void TJovRVEditor::ClosePrintPreview() {
+    JovRVPrinting::ClosePreview(*this);
+}
+int32_t TJovRVEditor::PreparePrintPreview(const TKibPrintOptionRec& options) {
+    CreateEditingObjects();
+    TfrmJovPrintPreview* preview = JovRVPrinting::Preview(*this);
+    return preview ? preview->Prepare(*Document(), options) : 0;
+}
+void TJovRVEditor::SetPreviewSize(int32_t height, int32_t width) {
+    if (TfrmJovPrintPreview* preview = JovRVPrinting::Preview(*this))
+        preview->SetSize(height, width);
+}
+void TJovRVEditor::SetPreviewZoom(uint8_t kind, int32_t percent) {
+    if (TfrmJovPrintPreview* preview = JovRVPrinting::Preview(*this))
+        preview->SetZoom(kind, percent);
+}
 void TJovRVEditor::GetSelectedHTML(QString& html) {
     html = control_ ? control_->textCursor().selection().toHtml() : QString();
 }
 void TJovRVEditor::InsertEmbeddedHTML(const QString& html, bool) {
     if (control_)
-        control_->textCursor().insertHtml(html);
+        JovRVImport::InsertHtml(*this, html, QString());
 }
 void TJovRVEditor::ShowSpellingDialog() {}
 bool TJovRVEditor::ShowThesaurus() {

@@ -1,0 +1,343 @@
+#include "JovRVImport.h"
+
+#include "CodePage.h"
+#include "JovContentMarkers.h"
+#include "JovEditorTagUtils.h"
+#include "JovRVEditor.h"
+#include "JovRVItems.h"
+#include "JovRVNativeFormat.h"
+#include "JovRVRtfReader.h"
+#include "RichTextLog.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QStringDecoder>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextDocumentFragment>
+#include <QUuid>
+
+namespace M = JovContentMarkers;
+using JovRVItems::Kind;
+
+namespace JovRVImport {
+
+namespace {
+
+bool IsWebAddress(const QString& location) {
+    return location.startsWith(QLatin1String("http://"), Qt::CaseInsensitive) ||
+           location.startsWith(QLatin1String("https://"), Qt::CaseInsensitive);
+}
+
+// Qt's HTML reader asks here for every picture; a picture that cannot be
+// read shows the failure placeholder and the import goes on.
+class THtmlReadDocument final : public QTextDocument {
+public:
+    THtmlReadDocument(TJovRVEditor& editor, const QString& folder)
+        : editor_(editor), folder_(folder) {}
+
+    [[nodiscard]] bool Failed(const QString& location) const { return failed_.contains(location); }
+    [[nodiscard]] QString FileOf(const QString& location) const { return files_.value(location); }
+
+protected:
+    QVariant loadResource(int type, const QUrl& name) override {
+        if (type != QTextDocument::ImageResource)
+            return QTextDocument::loadResource(type, name);
+        const QString location = name.toString();
+        const QString file = LocalFile(location);
+        QImage image(file);
+        if (image.isNull()) {
+            qCDebug(lcRichText) << "An imported picture could not be read:" << location;
+            failed_.insert(location);
+            image = Placeholder();
+        } else {
+            files_.insert(location, file);
+        }
+        return image;
+    }
+
+private:
+    QString LocalFile(const QString& location) const {
+        if (IsWebAddress(location)) {
+            TJovOnGetPictureBySourceEvent handler;
+            editor_.GetOnGetPictureBySource(handler);
+            bool found = false;
+            TJovArticlePictureRec picture;
+            if (handler)
+                handler(location, 1, picture, found);
+            return found ? picture.Picture.LocalFile : QString();
+        }
+        const QUrl url(location);
+        const QString path = url.isLocalFile() ? url.toLocalFile() : location;
+        return QFileInfo(path).isAbsolute() || folder_.isEmpty() ? path
+                                                                 : QDir(folder_).filePath(path);
+    }
+
+    QImage Placeholder() const {
+        TJovOnGetPlaceholderPictureEvent handler;
+        editor_.GetOnGetPlaceholderPicture(handler);
+        QString file;
+        if (handler)
+            handler(2, file);
+        QImage image(file);
+        if (image.isNull()) {
+            image = QImage(16, 16, QImage::Format_RGB32);
+            image.fill(Qt::lightGray);
+        }
+        return image;
+    }
+
+    TJovRVEditor& editor_;
+    QString folder_;
+    QSet<QString> failed_;
+    QHash<QString, QString> files_;
+};
+
+// The tag of a picture that no record names: the host registers it when
+// it can, otherwise it keeps its address.
+QString UnlistedPictureTag(TJovRVEditor& editor, const QString& location, const QString& file,
+                           const QImage& image, bool failed) {
+    TJovOnGetPictureByFileEvent handler;
+    editor.GetOnGetPictureByFile(handler);
+    if (!failed && handler) {
+        const QString copy =
+            QDir(QDir::tempPath())
+                .filePath(QUuid::createUuid().toString(QUuid::Id128).toUpper() + ".png");
+        if (image.save(copy, "PNG")) {
+            TJovArticlePictureRec record;
+            int32_t result = 0;
+            handler(copy, result, 2, record);
+            if (result != 0)
+                return TJovEditorTagUtilsClass().BuildPictureTag(record);
+        }
+    }
+    TJovEditorTagUtilsClass tag;
+    tag.SetValue(QString::fromLatin1(M::TagKeyType),
+                 QLatin1String(IsWebAddress(location) ? "imgWebLink" : "imgLocalLink"));
+    tag.SetValue(QString::fromLatin1(M::TagKeyVersion), QString::fromLatin1(M::TagVersion));
+    tag.SetValue(QStringLiteral("src"), location);
+    if (!failed && !IsWebAddress(location))
+        tag.SetValue(QString::fromLatin1(M::TagKeyPictureFile), file);
+    return tag.GetText();
+}
+
+QString LinkTag(const QString& href) {
+    TJovHyperlinkInfoRec link;
+    link.LinkMarker = href.startsWith(QLatin1String(M::MailtoPrefix))       ? 3
+                      : href.startsWith(QLatin1String(M::OriginLinkMarker)) ? 4
+                                                                            : 0;
+    link.LinkAttributes = {{QString::fromLatin1(M::TagKeyHref), href}};
+    return TJovEditorTagUtilsClass().BuildHyperlinkTag(link);
+}
+
+const TJovArticlePictureRec* Listed(const TJovArticlePictureArray& pictures,
+                                    const QString& location) {
+    for (const TJovArticlePictureRec& record : pictures)
+        if (record.Picture.Source == location)
+            return &record;
+    return nullptr;
+}
+
+// Qt's image fragments become picture items whose pictures live in target.
+void ConvertPictures(TJovRVEditor& editor, THtmlReadDocument& read, QTextDocument& target,
+                     const TJovArticlePictureArray& pictures) {
+    struct TFound {
+        int Position;
+        QTextImageFormat Format;
+    };
+    QList<TFound> found;
+    for (QTextBlock block = read.begin(); block.isValid(); block = block.next())
+        for (auto it = block.begin(); !it.atEnd(); ++it)
+            if (it.fragment().charFormat().isImageFormat())
+                for (int i = 0; i < it.fragment().length(); ++i)
+                    found.append(
+                        {it.fragment().position() + i, it.fragment().charFormat().toImageFormat()});
+    for (const TFound& picture : found) {
+        const QString location = picture.Format.name();
+        const QImage image =
+            read.resource(QTextDocument::ImageResource, QUrl(location)).value<QImage>();
+        QTextCharFormat item;
+        item.setObjectType(JovRVItems::ObjectType);
+        const QString href = picture.Format.isAnchor() ? picture.Format.anchorHref() : QString();
+        item.setProperty(JovRVItems::PropKind,
+                         static_cast<int>(href.isEmpty() ? Kind::Picture : Kind::HotPicture));
+        const TJovArticlePictureRec* record = Listed(pictures, location);
+        item.setProperty(JovRVItems::PropItemText,
+                         record ? TJovEditorTagUtilsClass().BuildPictureTag(*record)
+                                : UnlistedPictureTag(editor, location, read.FileOf(location), image,
+                                                     read.Failed(location)));
+        if (!href.isEmpty())
+            item.setProperty(JovRVItems::PropLinkTag, LinkTag(href));
+        if (picture.Format.width() > 0)
+            item.setProperty(JovRVItems::PropWidth, qRound(picture.Format.width()));
+        if (picture.Format.height() > 0)
+            item.setProperty(JovRVItems::PropHeight, qRound(picture.Format.height()));
+        item.setProperty(JovRVItems::PropResizable, true);
+        item.setProperty(JovRVItems::PropImageKey, JovRVNative::StoreImage(target, image));
+        QTextCursor at(&read);
+        at.setPosition(picture.Position);
+        at.setPosition(picture.Position + 1, QTextCursor::KeepAnchor);
+        at.insertText(QString(QChar::ObjectReplacementCharacter), item);
+    }
+}
+
+// Inserts a read document at the editor's caret as one undo step and gives
+// its text links their tags.
+void InsertDocument(TJovRVEditor& editor, const QTextDocument& read) {
+    TJovRVEditControl* control = editor.Control();
+    QTextCursor cursor = control->textCursor();
+    cursor.beginEditBlock();
+    const int from = cursor.selectionStart();
+    cursor.insertFragment(QTextDocumentFragment(&read));
+    const int to = cursor.position();
+    cursor.endEditBlock();
+    control->setTextCursor(cursor);
+    editor.TagReadLinks(from, to);
+}
+
+bool LooksUtf16(const QByteArray& bytes, bool& bigEndian) {
+    const qsizetype length = qMin<qsizetype>(bytes.size(), 500) & ~qsizetype(1);
+    if (length < 2)
+        return false;
+    int evenZeros = 0, oddZeros = 0;
+    for (qsizetype i = 0; i < length; i += 2) {
+        evenZeros += bytes.at(i) == 0;
+        oddZeros += bytes.at(i + 1) == 0;
+    }
+    const int pairs = static_cast<int>(length / 2);
+    // Latin text in UTF-16 has one zero byte in nearly every pair.
+    if (oddZeros * 10 >= pairs * 7 && evenZeros * 10 < pairs) {
+        bigEndian = false;
+        return true;
+    }
+    if (evenZeros * 10 >= pairs * 7 && oddZeros * 10 < pairs) {
+        bigEndian = true;
+        return true;
+    }
+    return false;
+}
+
+QByteArray ReadAll(const QString& fileName, bool& ok) {
+    QFile file(fileName);
+    ok = file.open(QIODevice::ReadOnly);
+    return ok ? file.readAll() : QByteArray();
+}
+
+bool InsertText(TJovRVEditor& editor, const QString& fileName) {
+    bool ok = false;
+    const QByteArray bytes = ReadAll(fileName, ok);
+    if (!ok)
+        return false;
+    QString text = DecodeText(bytes);
+    text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    QTextCursor cursor = editor.Control()->textCursor();
+    cursor.beginEditBlock();
+    cursor.insertText(text, QTextCharFormat());
+    cursor.endEditBlock();
+    editor.Control()->setTextCursor(cursor);
+    return true;
+}
+
+bool InsertNative(TJovRVEditor& editor, const QString& fileName) {
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    QTextDocument read;
+    QString error;
+    QTextDocument& target = *editor.Document();
+    const bool ok = JovRVNative::Read(
+        read, file,
+        [&target](const QTextCharFormat& item, const QByteArray& body) {
+            QImage image = QImage::fromData(body);
+            if (image.isNull()) {
+                TJovEditorTagUtilsClass tag;
+                tag.ParsePictureTag(item.stringProperty(JovRVItems::PropItemText));
+                image = QImage(tag.GetValue(QStringLiteral("src")));
+            }
+            Q_UNUSED(target);
+            return image;
+        },
+        error);
+    if (!ok) {
+        qCDebug(lcRichText) << "Not a document file:" << fileName << error;
+        return false;
+    }
+    // The pictures move with their keys into the editor's document.
+    for (QTextBlock block = read.begin(); block.isValid(); block = block.next())
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QString key = it.fragment().charFormat().stringProperty(JovRVItems::PropImageKey);
+            if (!key.isEmpty())
+                target.addResource(QTextDocument::ImageResource, QUrl(key),
+                                   read.resource(QTextDocument::ImageResource, QUrl(key)));
+        }
+    InsertDocument(editor, read);
+    return true;
+}
+
+}  // namespace
+
+QString DecodeText(const QByteArray& bytes) {
+    if (std::optional<QString> marked = DecodeByByteOrderMark(bytes))
+        return *marked;
+    bool bigEndian = false;
+    if (LooksUtf16(bytes, bigEndian)) {
+        auto decoder =
+            QStringDecoder(bigEndian ? QStringConverter::Utf16BE : QStringConverter::Utf16LE);
+        return decoder.decode(bytes);
+    }
+    return DecodeFromCodePage(bytes);
+}
+
+void InsertHtml(TJovRVEditor& editor, const QString& html, const QString& folder,
+                const TJovArticlePictureArray& pictures) {
+    THtmlReadDocument read(editor, folder);
+    read.setDefaultFont(editor.Document()->defaultFont());
+    read.setHtml(html);
+    ConvertPictures(editor, read, *editor.Document(), pictures);
+    InsertDocument(editor, read);
+}
+
+bool InsertHtmlFile(TJovRVEditor& editor, const QString& fileName,
+                    const TJovArticlePictureArray& pictures) {
+    bool ok = false;
+    const QByteArray bytes = ReadAll(fileName, ok);
+    if (!ok)
+        return false;
+    // Our own files are UTF-8 with or without mark; others may say so.
+    QString html = QString::fromUtf8(bytes.startsWith("\xEF\xBB\xBF") ? bytes.mid(3) : bytes);
+    InsertHtml(editor, html, QFileInfo(fileName).absolutePath(), pictures);
+    return true;
+}
+
+bool ImportFile(TJovRVEditor& editor, const QString& fileName, uint8_t kind, bool clearFirst) {
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    struct TCursorBack {
+        ~TCursorBack() { QGuiApplication::restoreOverrideCursor(); }
+    } cursorBack;
+    try {
+        if (clearFirst)
+            editor.Document()->clear();
+        switch (kind) {
+            case 1:
+                return InsertNative(editor, fileName);
+            case 2:
+                return InsertText(editor, fileName);
+            case 3:
+                return JovRVRtf::InsertFile(editor, fileName);
+            case 4:
+                return InsertHtmlFile(editor, fileName);
+            default:
+                return false;
+        }
+    } catch (const std::exception& error) {
+        qCWarning(lcRichText) << "The import of" << fileName << "failed:" << error.what();
+        return false;
+    }
+}
+
+}  // namespace JovRVImport

@@ -1,0 +1,31 @@
+#pragma once
+
+// Content from outside into the rich-text document: HTML (text or file,
+// with the article's picture list), plain text and native files. Every
+// import is inserted at the caret as one undo step.
+
+#include "JovEditorIntf.h"
+
+#include <QByteArray>
+#include <QString>
+
+class TJovRVEditor;
+
+namespace JovRVImport {
+
+// Reads HTML through Qt's reader and brings its pictures and links to the
+// editor's item form. Pictures whose address equals a record's source
+// address take that record's tag; relative addresses are read from folder.
+void InsertHtml(TJovRVEditor& editor, const QString& html, const QString& folder,
+                const TJovArticlePictureArray& pictures = {});
+bool InsertHtmlFile(TJovRVEditor& editor, const QString& fileName,
+                    const TJovArticlePictureArray& pictures = {});
+
+// UTF-16 by byte-order mark or by its look in the first 500 bytes, UTF-8
+// by mark, otherwise the system code page.
+[[nodiscard]] QString DecodeText(const QByteArray& bytes);
+
+// Kinds: 1 native file, 2 plain text, 3 RTF, 4 HTML. Never throws.
+bool ImportFile(TJovRVEditor& editor, const QString& fileName, uint8_t kind, bool clearFirst);
+
+}  // namespace JovRVImport

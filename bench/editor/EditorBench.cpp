@@ -1,0 +1,171 @@
+#include "JovRVEditor.h"
+#include "JovRVHtmlExport.h"
+#include "JovRVItems.h"
+#include "JovRVNativeFormat.h"
+
+#include <benchmark/benchmark.h>
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextTable>
+#include <list>
+
+// A 1 MB article with 200 pictures and 50 tables: the article export with
+// placeholders, the preview export with 200 picture files, and the load of
+// that export with the article's picture list. Target: 200 ms each.
+// Peak is the growth of the resident high-water mark during the run.
+
+namespace {
+
+long long StatusKilobytes(const char* key) {
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith(key))
+            return line.mid(qstrlen(key)).trimmed().split(' ').first().toLongLong();
+    return 0;
+}
+
+void ResetPeak() {
+    QFile clear(QStringLiteral("/proc/self/clear_refs"));
+    if (clear.open(QIODevice::WriteOnly))
+        clear.write("5");
+}
+
+struct TArticle {
+    QWidget container;
+    IPtr<TJovRVEditor> editor = MakeInterfaced<TJovRVEditor>();
+    QTemporaryDir folder;
+    TJovArticlePictureArray pictures;
+
+    TArticle() {
+        TJovCreateInfoRec info;
+        info.DefaultFont.ShownFont = {QStringLiteral("DejaVu Sans"), 10, 0};
+        editor->Initialize(info);
+        editor->ShowEditView(&container);
+        QTextDocument& document = *editor->Document();
+        QTextCursor c(&document);
+        const QString sentence =
+            QStringLiteral("A sentence of the long article, with some words. ");
+        qsizetype written = 0;
+        int paragraph = 0;
+        while (written < 1000000) {
+            if (paragraph)
+                c.insertBlock();
+            QString text = sentence.repeated(8);
+            c.insertText(text);
+            written += text.size();
+            if (paragraph % 2 == 0 && paragraph / 2 < 200) {
+                const int key = paragraph / 2 + 1;
+                QImage image(64, 48, QImage::Format_RGB32);
+                image.fill(QColor::fromHsv(key % 360, 200, 200));
+                const QString file = folder.filePath(QStringLiteral("p%1.png").arg(key));
+                image.save(file, "PNG");
+                QTextCharFormat item;
+                item.setObjectType(JovRVItems::ObjectType);
+                item.setProperty(JovRVItems::PropKind, static_cast<int>(JovRVItems::Kind::Picture));
+                item.setProperty(JovRVItems::PropItemText,
+                                 QStringLiteral("jebttype=imgLocalLink|jebtversion=1|jebtpid=%1|"
+                                                "src=%2")
+                                     .arg(key)
+                                     .arg(file));
+                item.setProperty(JovRVItems::PropImageKey,
+                                 JovRVNative::StoreImage(document, image));
+                c.insertText(QString(QChar::ObjectReplacementCharacter), item);
+            }
+            if (paragraph % 10 == 5 && paragraph / 10 < 50) {
+                QTextTable* table = c.insertTable(3, 3);
+                for (int cell = 0; cell < 9; ++cell)
+                    table->cellAt(cell / 3, cell % 3)
+                        .firstCursorPosition()
+                        .insertText(QStringLiteral("cell %1").arg(cell));
+                c.movePosition(QTextCursor::End);
+            }
+            ++paragraph;
+        }
+    }
+};
+
+TArticle& Article() {
+    static TArticle article;
+    return article;
+}
+
+void Report(benchmark::State& state, long long before) {
+    state.counters["peak_kB"] = static_cast<double>(StatusKilobytes("VmHWM:") - before);
+}
+
+void SaveToHtmlFile(benchmark::State& state) {
+    TArticle& article = Article();
+    const QString file = article.folder.filePath(QStringLiteral("article.html"));
+    ResetPeak();
+    const long long before = StatusKilobytes("VmRSS:");
+    for (auto _ : state) {
+        TJovArticlePictureArray pictures;
+        article.editor->SaveToHTMLFile(file, true, pictures);
+        benchmark::DoNotOptimize(pictures);
+    }
+    Report(state, before);
+}
+
+void GetHtmlWithPictureFiles(benchmark::State& state) {
+    TArticle& article = Article();
+    ResetPeak();
+    const long long before = StatusKilobytes("VmRSS:");
+    // Fresh folders made and removed outside the timing.
+    std::list<QTemporaryDir> folders;
+    for (auto _ : state) {
+        state.PauseTiming();
+        QTemporaryDir& out = folders.emplace_back();
+        state.ResumeTiming();
+        JovRVHtmlExport::TExport job;
+        job.PictureFiles = true;
+        JovRVHtmlExport::WriteFile(*article.editor, out.filePath(QStringLiteral("preview.html")),
+                                   job);
+        article.pictures = job.Pictures;
+        if (job.Pictures.size() != 200)
+            state.SkipWithError("not every picture was written");
+    }
+    Report(state, before);
+}
+
+void LoadFromHtmlWithPictures(benchmark::State& state) {
+    TArticle& article = Article();
+    const QString folder = article.folder.filePath(QStringLiteral("export"));
+    QDir().mkpath(folder);
+    const QString file = folder + QStringLiteral("/preview.html");
+    JovRVHtmlExport::TExport job;
+    job.PictureFiles = true;
+    JovRVHtmlExport::WriteFile(*article.editor, file, job);
+    QWidget container;
+    IPtr<TJovRVEditor> reader = MakeInterfaced<TJovRVEditor>();
+    reader->Initialize(TJovCreateInfoRec{});
+    reader->ShowEditView(&container);
+    ResetPeak();
+    const long long before = StatusKilobytes("VmRSS:");
+    for (auto _ : state) {
+        reader->Clear();
+        reader->LoadFromHTMLWithPictures(file, job.Pictures);
+    }
+    Report(state, before);
+}
+
+BENCHMARK(SaveToHtmlFile)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(GetHtmlWithPictureFiles)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(LoadFromHtmlWithPictures)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM",
+            qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
