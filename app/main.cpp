@@ -8,6 +8,7 @@
 #include "KibNavigationModules.h"
 #include "KibProgram.h"
 #include "KibTerminationSignals.h"
+#include "KibThreadPrint.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -89,6 +90,7 @@ int main(int argc, char** argv) {
     TfrmKibDummyMain::SetMainWindowFactory([] { return new TfrmKibEmptyMain; });
     RegisterNavigationModules();
     JovInstallArticleTaskFactory();
+    RegisterKibThreadPrint();
     TKibProgram program(std::move(options));
     try {
         if (!program.StartUp())

@@ -1,4 +1,5 @@
 #include "EskrowGraphics.h"
+#include "EskrowMetafile.h"
 
 #include "EskrowLog.h"
 
@@ -80,7 +81,9 @@ IPtr<IVeyGraphics> NewVeyGraphics() {
 void TVeyGraphics::MakeThumbnail(int32_t Width, int32_t Height, int32_t /*Options*/, uint8_t Format,
                                  QByteArray& Stream) {
     QImage source;
-    if (Width <= 0 || Height <= 0 || !source.loadFromData(Stream)) {
+    if (Width > 0 && Height > 0 && !source.loadFromData(Stream))
+        source = EskrowMetafileImage(Stream, QSize(Width, Height));
+    if (Width <= 0 || Height <= 0 || source.isNull()) {
         Stream.clear();
         return;
     }
@@ -102,7 +105,9 @@ void TVeyGraphics::MakeThumbnailStream(int32_t Width, int32_t Height, int32_t Op
 
 void TVeyGraphics::PreparePicture(QByteArray& Stream) {
     QImage image;
-    Stream = image.loadFromData(Stream) ? Encode(image, "PNG") : QByteArray();
+    if (!image.loadFromData(Stream))
+        image = EskrowMetafileImage(Stream);
+    Stream = image.isNull() ? QByteArray() : Encode(image, "PNG");
 }
 
 bool TVeyGraphics::GetPictureSize(const QString& File, int32_t& Height, int32_t& Width) {
@@ -166,6 +171,8 @@ QString TVeyGraphics::GetFormatName(const QString& File) {
 }
 
 QString TVeyGraphics::GetStreamFormatName(const QByteArray& Stream) {
+    if (const QByteArray metafile = EskrowMetafileFormat(Stream); !metafile.isEmpty())
+        return QString::fromLatin1(metafile);
     QByteArray copy = Stream;
     QBuffer buffer(&copy);
     if (!buffer.open(QIODevice::ReadOnly))

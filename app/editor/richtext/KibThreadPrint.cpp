@@ -1,5 +1,7 @@
 #include "KibThreadPrint.h"
 
+#include "KibProgram.h"
+
 #include "DateTime.h"
 #include "Exception.h"
 #include "JovArticleTaskIntf.h"
@@ -368,4 +370,13 @@ void SetKibThreadPrint(std::unique_ptr<TKibThreadPrint> thread) {
     std::unique_ptr<TKibThreadPrint> previous = std::move(gThreadPrint);
     gThreadPrint = std::move(thread);
     previous.reset();
+}
+
+void RegisterKibThreadPrint() {
+    TKibCreationEntry entry;
+    entry.ClassName = QStringLiteral("TKibThreadPrint");
+    entry.Exists = [] { return KibThreadPrint() != nullptr; };
+    entry.Create = [] { SetKibThreadPrint(std::make_unique<TKibThreadPrint>()); };
+    entry.Free = [] { SetKibThreadPrint(nullptr); };
+    RegisterKibGlobalObject(std::move(entry));
 }

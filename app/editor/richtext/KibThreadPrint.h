@@ -103,3 +103,7 @@ private:
 // null outside that span. Setting a new one destroys the previous one.
 [[nodiscard]] TKibThreadPrint* KibThreadPrint();
 void SetKibThreadPrint(std::unique_ptr<TKibThreadPrint> thread);
+
+// Puts the print thread into its place of the start-up creation list; the
+// program calls it once before start-up.
+void RegisterKibThreadPrint();

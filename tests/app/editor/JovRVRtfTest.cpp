@@ -208,10 +208,12 @@ TEST(RtfRoundTrip, OurRtfReadsBackInOurReaderAndInUnrtf) {
             continue;
         const QString text = RunTool("unrtf", {"--text", file});
         const QString plain = document->toPlainText().remove(QChar::ObjectReplacementCharacter);
-        for (const QString& word : plain.split(QRegularExpression("\\s+"), Qt::SkipEmptyParts))
-            if (std::all_of(word.begin(), word.end(), [](QChar c) { return c.unicode() < 0x80; }))
+        for (const QString& word : plain.split(QRegularExpression("\\s+"), Qt::SkipEmptyParts)) {
+            if (std::all_of(word.begin(), word.end(), [](QChar c) { return c.unicode() < 0x80; })) {
                 EXPECT_TRUE(text.contains(word)) << word.toStdString() << "\n"
                                                  << text.toStdString();
+            }
+        }
     }
 }
 
