@@ -236,30 +236,21 @@ TVeyCategoryDataController* TdmArticleCategory::CreateController(bool bound) {
         AddCategory(name, type, id, selection);
     };
     controller->OnDelete = [this](int id) { DeleteCategory(id); };
-    controllers_.push_back(std::move(controller));
-    return controllers_.back().get();
+    return controllers_.Add(std::move(controller));
 }
 
 void TdmArticleCategory::RemoveController(TVeyCategoryDataController* controller) {
-    const auto it = std::find_if(controllers_.begin(), controllers_.end(),
-                                 [&](const auto& c) { return c.get() == controller; });
-    if (it != controllers_.end())
-        controllers_.erase(it);
+    controllers_.Remove(controller);
 }
 
 void TdmArticleCategory::BeginUpdate() {
     cdsArticleCategory.DisableControls();
-    for (const auto& c : controllers_)
-        c->BeginUpdate();
+    controllers_.BeginUpdate();
 }
 
 void TdmArticleCategory::EndUpdate(bool refresh) {
     cdsArticleCategory.EnableControls();
-    for (const auto& c : controllers_) {
-        c->EndUpdate();
-        if (refresh && c->OnRefresh)
-            c->OnRefresh();
-    }
+    controllers_.EndUpdate(refresh);
 }
 
 void TdmArticleCategory::AddNode(int id, int pid, const QString& name, int type, bool selection) {

@@ -3,7 +3,10 @@
 #include "DataSet.h"
 
 #include <QIcon>
+#include <algorithm>
 #include <cstdint>
+#include <memory>
+#include <vector>
 
 // Helpers that the three navigation trees (categories, article tags, photo
 // tags) share for their node tables.
@@ -43,4 +46,41 @@ public:
 private:
     TClientDataSet& dataSet_;
     TBookmark row_;
+};
+
+// The views a tree module hands out and owns: each is told when a batch of
+// changes begins and ends, and asked to refresh after one that added nodes.
+template <class TView>
+class TKibTreeViews {
+public:
+    TView* Add(std::unique_ptr<TView> view) {
+        views_.push_back(std::move(view));
+        return views_.back().get();
+    }
+
+    void Remove(const TView* view) {
+        const auto it = std::find_if(views_.begin(), views_.end(),
+                                     [&](const auto& v) { return v.get() == view; });
+        if (it != views_.end())
+            views_.erase(it);
+    }
+
+    void BeginUpdate() {
+        for (const auto& v : views_)
+            v->BeginUpdate();
+    }
+
+    void EndUpdate(bool refresh) {
+        for (const auto& v : views_) {
+            v->EndUpdate();
+            if (refresh && v->OnRefresh)
+                v->OnRefresh();
+        }
+    }
+
+    [[nodiscard]] auto begin() const { return views_.begin(); }
+    [[nodiscard]] auto end() const { return views_.end(); }
+
+private:
+    std::vector<std::unique_ptr<TView>> views_;
 };
