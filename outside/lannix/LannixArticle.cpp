@@ -33,19 +33,6 @@ private:
     TFbQuery& query_;
 };
 
-TDateTime DateOf(const QVariant& value) {
-    if (value.isNull())
-        return NoDateTime;
-    const QDate d = value.toDate();
-    return EncodeDateTime(d.year(), d.month(), d.day());
-}
-
-TDateTime TimeOf(const QVariant& value) {
-    if (value.isNull())
-        return NoDateTime;
-    return value.toTime().msecsSinceStartOfDay() / 86400000.0;
-}
-
 void FillInfo(TFbConnection& c, int32_t articleId, TJovArticleInfoRec& info) {
     TFbQuery q(c);
     q.SetSQL(QStringLiteral(
@@ -154,9 +141,7 @@ void TLannixArticle::LoadRecentArticles(int32_t Count, TClientDataSet& Table,
 
 void TLannixArticle::AddTag(const QString& Name, TJovExecResultRec& Result) {
     Run(Result, [&](TFbConnection& c) {
-        const QString name = Name.trimmed();
-        if (name.isEmpty())
-            throw Exception(QStringLiteral("The tag name is empty."));
+        const QString name = TagNameOf(Name);
         TFbQuery q(c);
         q.SetSQL(
             QStringLiteral("update or insert into JEB_VKD_TAG_LOOKUP (CVKDTL_NAME) "

@@ -58,4 +58,8 @@ public:
     LANNIX_RESERVED(36)
     LANNIX_RESERVED(38)
 #undef LANNIX_RESERVED
+
+private:
+    // A tag name as it is stored: trimmed; an empty one throws.
+    [[nodiscard]] static QString TagNameOf(const QString& Name);
 };

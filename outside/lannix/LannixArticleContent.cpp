@@ -41,19 +41,6 @@ QVariant StampParam(TDateTime value) {
     return QDateTimeFromDateTime(value);
 }
 
-TDateTime DateOf(const QVariant& value) {
-    if (value.isNull())
-        return NoDateTime;
-    const QDate d = value.toDate();
-    return EncodeDateTime(d.year(), d.month(), d.day());
-}
-
-TDateTime TimeOf(const QVariant& value) {
-    if (value.isNull())
-        return NoDateTime;
-    return value.toTime().msecsSinceStartOfDay() / 86400000.0;
-}
-
 TDateTime EntryTimeOf(const QVariant& value) {
     if (value.isNull() || value.toTime() == QTime(0, 0))
         return NoDateTime;

@@ -8,6 +8,13 @@ constexpr uint8_t kUserTag = 15;
 
 }  // namespace
 
+QString TLannixArticle::TagNameOf(const QString& Name) {
+    QString name = Name.trimmed();
+    if (name.isEmpty())
+        throw Exception(QStringLiteral("The tag name is empty."));
+    return name;
+}
+
 void TLannixArticle::GetViewCategories(TVeyArticleViewCategoryArray& Categories) {
     Categories.clear();
     TVeyArticleViewCategoryArray read;
@@ -70,9 +77,7 @@ void TLannixArticle::GetTags(TVeyTagInfoArray& Tags, TJovExecResultRec& Result) 
 
 void TLannixArticle::DeleteTag(const QString& Name, TJovExecResultRec& Result) {
     Run(Result, [&](TFbConnection& c) {
-        const QString name = Name.trimmed();
-        if (name.isEmpty())
-            throw Exception(QStringLiteral("The tag name is empty."));
+        const QString name = TagNameOf(Name);
         TFbQuery q(c);
         q.SetSQL(
             QStringLiteral("delete from JEB_VKD_ARTICLE_TAG where "
