@@ -2,10 +2,8 @@
 
 #include "../../support/program_state/TestWidgetApp.h"
 #include "DataSetTreeModel.h"
-#include "FbDatabase.h"
 #include "KibDataTavrickDB.h"
 #include "LannixRoot.h"
-#include "LannixTestStore.h"
 
 namespace {
 
@@ -34,13 +32,9 @@ std::string Shape(const QAbstractItemModel& model, const QModelIndex& parent) {
 }  // namespace
 
 void NavigationStore::SetUp() {
-    TLannixTestStore::LoadSystemService();
-    path_ = TLannixTestStore::CopyTo(dir_.path(), QStringLiteral("Journal.JOV"));
-    root_ = MakeInterfaced<TLannix>();
-    TJovDBAuthenticateToken token;
-    ASSERT_EQ(root_->Login(path_, QString::fromLatin1(TLannixTestStore::kPassword),
-                           kLannixLoginKindOrdinary, token),
-              kLannixLoginOk);
+    LannixSignedInStore::SetUp();
+    if (HasFatalFailure())
+        return;
     root_->GetArticle(articles_.put());
     root_->GetPhoto(photos_.put());
     ASSERT_TRUE(articles_ && photos_);
@@ -50,30 +44,6 @@ void NavigationStore::SetUp() {
 
 void NavigationStore::TearDown() {
     LannixRoot() = savedRoot_;
-}
-
-void NavigationStore::Execute(const QString& sql) {
-    TFbConnection connection;
-    connection.Open(path_);
-    connection.Transaction().Start();
-    connection.ExecuteImmediate(sql);
-    connection.Transaction().Commit();
-    connection.Close();
-}
-
-int NavigationStore::Count(const QString& sql) {
-    TFbConnection connection;
-    connection.Open(path_);
-    connection.Transaction().Start();
-    int n = 0;
-    {
-        TFbQuery q(connection);
-        q.SetSQL(sql);
-        q.Open();
-        n = q.Field(0).toInt();
-    }
-    connection.Close();
-    return n;
 }
 
 int32_t NavigationStore::AddPhoto(const QString& name) {

@@ -4,26 +4,19 @@
 #include "LannixArticleIntf.h"
 #include "LannixPhotoIntf.h"
 #include "LannixRichContentIntf.h"
-
-#include <gtest/gtest.h>
-#include <QTemporaryDir>
+#include "LannixSignedInStore.h"
 
 class QAbstractItemModel;
 
 // A signed-in copy of the task layer's test store, set as the program's
 // root for the test and put back afterwards.
-class NavigationStore : public ::testing::Test {
+class NavigationStore : public LannixSignedInStore {
 protected:
     void SetUp() override;
     void TearDown() override;
 
-    void Execute(const QString& sql);
-    [[nodiscard]] int Count(const QString& sql);
     [[nodiscard]] int32_t AddPhoto(const QString& name);
 
-    QTemporaryDir dir_;
-    QString path_;
-    IPtr<ILannix> root_;
     IPtr<ILannix> savedRoot_;
     IPtr<ILannixArticle> articles_;
     IPtr<IVeyDBTaskPhoto> photos_;
