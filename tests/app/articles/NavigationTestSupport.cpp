@@ -1,33 +1,13 @@
 #include "NavigationTestSupport.h"
 
-#include "../../support/program_state/TestWidgetApp.h"
 #include "DataSetTreeModel.h"
 #include "KibDataTavrickDB.h"
 #include "LannixRoot.h"
 
 namespace {
 
-// The frames need a widget application before anything makes a plain one.
-class TWidgetApplication final : public ::testing::Environment {
-public:
-    void SetUp() override { (void)EnsureWidgetTestApp(); }
-};
-
 [[maybe_unused]] auto* const environment =
-    ::testing::AddGlobalTestEnvironment(new TWidgetApplication);
-
-std::string Shape(const QAbstractItemModel& model, const QModelIndex& parent) {
-    std::string out;
-    for (int r = 0; r < model.rowCount(parent); ++r) {
-        const QModelIndex at = model.index(r, 0, parent);
-        if (!out.empty())
-            out += ",";
-        out += at.data().toString().toStdString();
-        if (model.rowCount(at) > 0)
-            out += "(" + Shape(model, at) + ")";
-    }
-    return out;
-}
+    ::testing::AddGlobalTestEnvironment(new TWidgetAppEnvironment);
 
 }  // namespace
 
@@ -58,10 +38,6 @@ int32_t NavigationStore::AddPhoto(const QString& name) {
     photos_->SavePhoto(1, photo, result, 0, flag);
     EXPECT_EQ(result.Result, 0) << result.Error.ErrorMessage.toStdString();
     return photo.PhotoId;
-}
-
-std::string TreeShape(const QAbstractItemModel& model) {
-    return Shape(model, QModelIndex());
 }
 
 std::string CursorTree(TClientDataSet& cursor, const QString& nameField) {

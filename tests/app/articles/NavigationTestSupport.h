@@ -5,8 +5,7 @@
 #include "LannixPhotoIntf.h"
 #include "LannixRichContentIntf.h"
 #include "LannixSignedInStore.h"
-
-class QAbstractItemModel;
+#include "TreeShape.h"
 
 // A signed-in copy of the task layer's test store, set as the program's
 // root for the test and put back afterwards.
@@ -22,8 +21,6 @@ protected:
     IPtr<IVeyDBTaskPhoto> photos_;
 };
 
-// "Name(child,child),Name" for the tree of a model, in order.
-[[nodiscard]] std::string TreeShape(const QAbstractItemModel& model);
 // The shape of a cursor shown as a tree of Id and Pid by the given name field.
 [[nodiscard]] std::string CursorTree(TClientDataSet& cursor, const QString& nameField);
 // Names of the rows whose Selection is set, in cursor order.
