@@ -28,13 +28,6 @@ IPtr<ILannixArticle> ArticleDomain() {
     return article;
 }
 
-bool DeleteById(TClientDataSet& cursor, int id) {
-    if (!cursor.Locate(kId, id))
-        return false;
-    cursor.Delete();
-    return true;
-}
-
 void GoTo(TClientDataSet& cursor, TBookmark row) {
     if (row != 0 && cursor.RowOfBookmark(row) >= 0)
         cursor.GotoBookmark(row);
@@ -270,20 +263,12 @@ void TdmArticleCategory::AddNode(int id, int pid, const QString& name, int type,
 }
 
 void TdmArticleCategory::RemoveNode(int id) {
-    if (DeleteById(cdsArticleCategory, id)) {
-        for (const auto& c : controllers_) {
-            if (!c->Bound())
-                (void)DeleteById(c->Copy(), id);
-        }
-    }
-    if (cdsArticleCategory.Locate(kType, TVeyCategoryDataController::kItemType))
-        return;
-    if (!DeleteById(cdsArticleCategory, kKibTreeGroupId))
-        return;
-    for (const auto& c : controllers_) {
-        if (!c->Bound())
-            (void)DeleteById(c->Copy(), kKibTreeGroupId);
-    }
+    RemoveTreeNode(
+        cdsArticleCategory,
+        controllers_.UnboundCopies([](auto& c) -> TClientDataSet& { return c.Copy(); }), kType,
+        TVeyCategoryDataController::kItemType,
+        [id](TClientDataSet& cursor) { return cursor.Locate(kId, id); },
+        [](TClientDataSet& cursor) { return cursor.Locate(kId, kKibTreeGroupId); });
 }
 
 bool TdmArticleCategory::NodeExists(int id) {

@@ -122,15 +122,6 @@ void TdmArticleTag::EndUpdate(bool refresh) {
     controllers_.EndUpdate(refresh);
 }
 
-QList<TClientDataSet*> TdmArticleTag::UnboundCopies() const {
-    QList<TClientDataSet*> copies;
-    for (const auto& c : controllers_) {
-        if (!c->Bound())
-            copies.append(&c->Lookup());
-    }
-    return copies;
-}
-
 void TdmArticleTag::AddNode(int id, int pid, int sortControl, const QString& name, int type,
                             bool selection) {
     if (type == TVeyTagDataController::kItemType && !NodeExists(kKibTreeGroupId))
@@ -153,7 +144,12 @@ void TdmArticleTag::AddNode(int id, int pid, int sortControl, const QString& nam
 }
 
 void TdmArticleTag::RemoveNode(int type, const QString& name) {
-    RemoveTagNode(cdsArticleTag, UnboundCopies(), type, name, kGroupType, LocateTag);
+    RemoveTreeNode(
+        cdsArticleTag,
+        controllers_.UnboundCopies([](auto& c) -> TClientDataSet& { return c.Lookup(); }), kType,
+        TVeyTagDataController::kItemType,
+        [&](TClientDataSet& cursor) { return LocateTag(cursor, type, name); },
+        [](TClientDataSet& cursor) { return LocateTag(cursor, kGroupType, QString()); });
 }
 
 bool TdmArticleTag::NodeExists(int id) {

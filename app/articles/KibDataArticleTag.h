@@ -62,8 +62,6 @@ public:
     TClientDataSet cdsArticleTag{QStringLiteral("cdsArticleTag")};
 
 private:
-    [[nodiscard]] QList<TClientDataSet*> UnboundCopies() const;
-
     TKibTreeViews<TVeyTagDataController> controllers_;
     int counter_ = 0;
     bool loaded_ = false;

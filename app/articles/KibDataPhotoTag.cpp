@@ -127,15 +127,6 @@ void TdmPhotoTag::EndUpdate(bool refresh) {
     controllers_.EndUpdate(refresh);
 }
 
-QList<TClientDataSet*> TdmPhotoTag::UnboundCopies() const {
-    QList<TClientDataSet*> copies;
-    for (const auto& c : controllers_) {
-        if (!c->Bound())
-            copies.append(&c->Copy());
-    }
-    return copies;
-}
-
 void TdmPhotoTag::AddNode(int id, int pid, const QString& name, int type, bool selection) {
     if (type == TVeyPhotoTagDataController::kItemType && !NodeExists(kKibTreeGroupId))
         AddNode(kKibTreeGroupId, kKibTreeRootId, ResourceText("My Tags"), kGroupType, false);
@@ -157,7 +148,12 @@ void TdmPhotoTag::AddNode(int id, int pid, const QString& name, int type, bool s
 }
 
 void TdmPhotoTag::RemoveNode(int type, const QString& name) {
-    RemoveTagNode(cdsPhotoTag, UnboundCopies(), type, name, kGroupType, LocateTag);
+    RemoveTreeNode(
+        cdsPhotoTag,
+        controllers_.UnboundCopies([](auto& c) -> TClientDataSet& { return c.Copy(); }), kType,
+        TVeyPhotoTagDataController::kItemType,
+        [&](TClientDataSet& cursor) { return LocateTag(cursor, type, name); },
+        [](TClientDataSet& cursor) { return LocateTag(cursor, kGroupType, QString()); });
 }
 
 bool TdmPhotoTag::NodeExists(int id) {

@@ -60,7 +60,6 @@ public:
 
 private:
     IPtr<IVeyDBTaskPhoto> Photos();
-    [[nodiscard]] QList<TClientDataSet*> UnboundCopies() const;
 
     TKibTreeViews<TVeyPhotoTagDataController> controllers_;
     int counter_ = 0;

@@ -144,31 +144,3 @@ void TKibTagDataController::BeginUpdate() {
 void TKibTagDataController::EndUpdate() {
     view_.EnableControls();
 }
-
-namespace {
-
-bool DeleteTagRow(TClientDataSet& cursor, int type, const QString& name,
-                  const TKibTagLocate& locate) {
-    if (!locate(cursor, type, name))
-        return false;
-    cursor.Delete();
-    return true;
-}
-
-void DeleteFromAll(TClientDataSet& table, const QList<TClientDataSet*>& copies, int type,
-                   const QString& name, const TKibTagLocate& locate) {
-    if (!DeleteTagRow(table, type, name, locate))
-        return;
-    for (TClientDataSet* copy : copies)
-        (void)DeleteTagRow(*copy, type, name, locate);
-}
-
-}  // namespace
-
-void RemoveTagNode(TClientDataSet& table, const QList<TClientDataSet*>& copies, int type,
-                   const QString& name, int groupType, const TKibTagLocate& locate) {
-    DeleteFromAll(table, copies, type, name, locate);
-    if (table.Locate(kType, TKibTagDataController::kItemType))
-        return;
-    DeleteFromAll(table, copies, groupType, QString(), locate);
-}

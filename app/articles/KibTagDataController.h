@@ -73,11 +73,3 @@ private:
     TKibNodeTypeMask mask_ = 0;
     QString nameFilter_;
 };
-
-// Finds a node of a tag table by type and name, leaving the cursor on it.
-using TKibTagLocate = std::function<bool(TClientDataSet& cursor, int type, const QString& name)>;
-
-// Takes a node out of a module's table and out of every unbound copy, and the
-// group node with it once the table holds no item.
-void RemoveTagNode(TClientDataSet& table, const QList<TClientDataSet*>& copies, int type,
-                   const QString& name, int groupType, const TKibTagLocate& locate);

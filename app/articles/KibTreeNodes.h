@@ -5,6 +5,7 @@
 #include <QIcon>
 #include <algorithm>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -32,6 +33,16 @@ void AppendTreeNode(TClientDataSet& table, const QVariantMap& values);
 // A picture of the program's 16 by 16 list, none when it has no such image.
 [[nodiscard]] QVariant TreeNodeIcon(int imageIndex);
 [[nodiscard]] QIcon DeleteGlyph();
+
+// Finds a node, leaving the cursor on it.
+using TKibNodeLocate = std::function<bool(TClientDataSet& cursor)>;
+
+// Takes a node out of a module's table and, when it was there, out of every
+// unbound copy; then the group node the same way once the table holds no
+// node of the item type.
+void RemoveTreeNode(TClientDataSet& table, const QList<TClientDataSet*>& copies,
+                    const QString& typeField, int itemType, const TKibNodeLocate& node,
+                    const TKibNodeLocate& group);
 
 // Keeps a cursor's position for a scope; a row that went leaves the cursor
 // where it is.
@@ -76,6 +87,17 @@ public:
             if (refresh && v->OnRefresh)
                 v->OnRefresh();
         }
+    }
+
+    // The rows of every unbound view, as copyOf gives them.
+    template <class TCopyOf>
+    [[nodiscard]] QList<TClientDataSet*> UnboundCopies(TCopyOf copyOf) const {
+        QList<TClientDataSet*> copies;
+        for (const auto& v : views_) {
+            if (!v->Bound())
+                copies.append(&copyOf(*v));
+        }
+        return copies;
     }
 
     [[nodiscard]] auto begin() const { return views_.begin(); }
