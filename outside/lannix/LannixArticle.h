@@ -63,3 +63,8 @@ private:
     // A tag name as it is stored: trimmed; an empty one throws.
     [[nodiscard]] static QString TagNameOf(const QString& Name);
 };
+
+// Puts a name in the article tag list once.
+void StoreArticleTagName(TFbConnection& c, const QString& name);
+// Gives an article a tag, and the tag list its name.
+void TagArticle(TFbConnection& c, int32_t articleId, const QString& name);
