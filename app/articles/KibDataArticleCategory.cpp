@@ -28,13 +28,6 @@ IPtr<ILannixArticle> ArticleDomain() {
     return article;
 }
 
-bool DeleteById(TClientDataSet& cursor, int id) {
-    if (!cursor.Locate(kId, id))
-        return false;
-    cursor.Delete();
-    return true;
-}
-
 void GoTo(TClientDataSet& cursor, TBookmark row) {
     if (row != 0 && cursor.RowOfBookmark(row) >= 0)
         cursor.GotoBookmark(row);
@@ -236,30 +229,21 @@ TVeyCategoryDataController* TdmArticleCategory::CreateController(bool bound) {
         AddCategory(name, type, id, selection);
     };
     controller->OnDelete = [this](int id) { DeleteCategory(id); };
-    controllers_.push_back(std::move(controller));
-    return controllers_.back().get();
+    return controllers_.Add(std::move(controller));
 }
 
 void TdmArticleCategory::RemoveController(TVeyCategoryDataController* controller) {
-    const auto it = std::find_if(controllers_.begin(), controllers_.end(),
-                                 [&](const auto& c) { return c.get() == controller; });
-    if (it != controllers_.end())
-        controllers_.erase(it);
+    controllers_.Remove(controller);
 }
 
 void TdmArticleCategory::BeginUpdate() {
     cdsArticleCategory.DisableControls();
-    for (const auto& c : controllers_)
-        c->BeginUpdate();
+    controllers_.BeginUpdate();
 }
 
 void TdmArticleCategory::EndUpdate(bool refresh) {
     cdsArticleCategory.EnableControls();
-    for (const auto& c : controllers_) {
-        c->EndUpdate();
-        if (refresh && c->OnRefresh)
-            c->OnRefresh();
-    }
+    controllers_.EndUpdate(refresh);
 }
 
 void TdmArticleCategory::AddNode(int id, int pid, const QString& name, int type, bool selection) {
@@ -279,20 +263,12 @@ void TdmArticleCategory::AddNode(int id, int pid, const QString& name, int type,
 }
 
 void TdmArticleCategory::RemoveNode(int id) {
-    if (DeleteById(cdsArticleCategory, id)) {
-        for (const auto& c : controllers_) {
-            if (!c->Bound())
-                (void)DeleteById(c->Copy(), id);
-        }
-    }
-    if (cdsArticleCategory.Locate(kType, TVeyCategoryDataController::kItemType))
-        return;
-    if (!DeleteById(cdsArticleCategory, kKibTreeGroupId))
-        return;
-    for (const auto& c : controllers_) {
-        if (!c->Bound())
-            (void)DeleteById(c->Copy(), kKibTreeGroupId);
-    }
+    RemoveTreeNode(
+        cdsArticleCategory,
+        controllers_.UnboundCopies([](auto& c) -> TClientDataSet& { return c.Copy(); }), kType,
+        TVeyCategoryDataController::kItemType,
+        [id](TClientDataSet& cursor) { return cursor.Locate(kId, id); },
+        [](TClientDataSet& cursor) { return cursor.Locate(kId, kKibTreeGroupId); });
 }
 
 bool TdmArticleCategory::NodeExists(int id) {

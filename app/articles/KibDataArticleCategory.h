@@ -88,7 +88,7 @@ public:
     TClientDataSet cdsArticleCategoryProcess{QStringLiteral("cdsArticleCategoryProcess")};
 
 private:
-    std::vector<std::unique_ptr<TVeyCategoryDataController>> controllers_;
+    TKibTreeViews<TVeyCategoryDataController> controllers_;
     TBookmark saved_ = 0;
 };
 

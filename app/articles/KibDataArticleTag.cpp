@@ -34,11 +34,13 @@ bool LocateTag(TClientDataSet& cursor, int type, const QString& name) {
     return cursor.Locate(kType, type);
 }
 
-void DeleteTagRow(TClientDataSet& cursor, int type, const QString& name, bool& deleted) {
-    deleted = LocateTag(cursor, type, name);
-    if (deleted)
-        cursor.Delete();
-}
+const TKibTagTreeRules kRules = {
+    QStringLiteral("cdsTagOwn"),
+    QStringLiteral("cdsTagView"),
+    QStringLiteral("SortControl;TagName"),
+    true,
+    Qt::CaseInsensitive,
+};
 
 }  // namespace
 
@@ -53,101 +55,15 @@ void SetdmArticleTag(std::unique_ptr<TdmArticleTag> module) {
 
 // TVeyTagDataController
 
-TVeyTagDataController::TVeyTagDataController(TClientDataSet& shared, bool bound) : bound_(bound) {
-    if (bound_) {
-        view_.CloneCursor(shared, true);
-        lookup_.CloneCursor(shared, true);
-    } else {
-        AddTreeNodeFields(own_, kName, kType, true);
-        for (const QVariantMap& row : TreeNodeRows(shared))
-            AppendTreeNode(own_, row);
-        view_.CloneCursor(own_, true);
-        lookup_.CloneCursor(own_, true);
-    }
-    view_.SetIndexFieldNames(QStringLiteral("SortControl;TagName"));
-    view_.SetOnFilterRecord([this](TClientDataSet& row) {
-        return nameFilter_.isEmpty() ||
-               row.FieldValue(kName).toString().toLower().contains(nameFilter_);
-    });
-    view_.First();
+TVeyTagDataController::TVeyTagDataController(TClientDataSet& shared, bool bound)
+    : TKibTagDataController(shared, bound, kRules) {
+    lookup_.CloneCursor(bound ? shared : Own(), true);
 }
 
 TVeyTagDataController::~TVeyTagDataController() = default;
 
-int TVeyTagDataController::AddItem(const QString& name, bool selectNew) {
-    if (!OnAdd)
-        return 0;
-    int id = 0;
-    OnAdd(name.trimmed(), kItemType, id, false);
-    if (id > 0) {
-        if (selectNew)
-            SelectId(id);
-        FocusId(id);
-    }
-    return id;
-}
-
-void TVeyTagDataController::DeleteFocused() {
-    if (OnDelete && !view_.IsEmpty())
-        OnDelete(GetFocusedType(), GetFocusedName());
-}
-
 void TVeyTagDataController::FocusItem(int type, const QString& name) {
-    (void)view_.Locate(QStringLiteral("TagType;TagName"), QVariantList{type, name}, {true, false});
-}
-
-void TVeyTagDataController::FocusId(int id) {
-    (void)view_.Locate(QStringLiteral("Id"), id);
-}
-
-int TVeyTagDataController::GetFocusedId() {
-    return view_.IsEmpty() ? 0 : view_.FieldValue(QStringLiteral("Id")).toInt();
-}
-
-QString TVeyTagDataController::GetFocusedName() {
-    return view_.IsEmpty() ? QString() : view_.FieldValue(kName).toString();
-}
-
-int TVeyTagDataController::GetFocusedType() {
-    return view_.IsEmpty() ? -1 : view_.FieldValue(kType).toInt();
-}
-
-bool TVeyTagDataController::GetFocusedSelection() {
-    return !view_.IsEmpty() && view_.FieldValue(QStringLiteral("Selection")).toBool();
-}
-
-void TVeyTagDataController::GetSelectedItems(TVeyTagInfoArray& items) {
-    if (view_.IsEmpty())
-        return;
-    if (view_.State() == TDataSetState::Edit || view_.State() == TDataSetState::Insert)
-        view_.Post();
-    const int selection = view_.FieldIndex(QStringLiteral("Selection"));
-    const int name = view_.FieldIndex(kName);
-    const int type = view_.FieldIndex(kType);
-    for (int row = 0; row < view_.RecordCount(); ++row) {
-        if (view_.ValueAt(row, selection).toBool())
-            items.append({view_.ValueAt(row, name).toString(),
-                          static_cast<uint8_t>(view_.ValueAt(row, type).toInt())});
-    }
-}
-
-void TVeyTagDataController::SetSelectedItems(const TVeyTagInfoArray& items) {
-    if (view_.IsEmpty())
-        return;
-    TKibKeepPosition keep(view_);
-    view_.DisableControls();
-    for (view_.First(); !view_.Eof(); view_.Next()) {
-        const QString name = view_.FieldValue(kName).toString();
-        const bool listed = std::any_of(items.cbegin(), items.cend(), [&](const TVeyTagInfoRec& t) {
-            return t.Name.compare(name, Qt::CaseInsensitive) == 0;
-        });
-        if (view_.FieldValue(QStringLiteral("Selection")).toBool() == listed)
-            continue;
-        view_.Edit();
-        view_.SetFieldValue(QStringLiteral("Selection"), listed);
-        view_.Post();
-    }
-    view_.EnableControls();
+    (void)View().Locate(QStringLiteral("TagType;TagName"), QVariantList{type, name}, {true, false});
 }
 
 void TVeyTagDataController::SelectId(int id) {
@@ -158,53 +74,11 @@ void TVeyTagDataController::SelectId(int id) {
     lookup_.Post();
 }
 
-void TVeyTagDataController::ToggleFocusedSelection() {
-    if (view_.IsEmpty() || GetFocusedType() != kItemType)
-        return;
-    view_.Edit();
-    view_.SetFieldValue(QStringLiteral("Selection"), !GetFocusedSelection());
-    view_.Post();
-}
-
-void TVeyTagDataController::SetTypeMask(TKibNodeTypeMask mask) {
-    mask_ = mask;
-    view_.SetFilter(TypeMaskFilter(kType, mask, 15));
-    view_.SetFiltered(true);
-}
-
-void TVeyTagDataController::SetShowAllTypes(bool value) {
-    showAll_ = value;
-    if (value) {
-        view_.SetFiltered(false);
-        return;
-    }
-    view_.SetFilter(QStringLiteral("TagType = %1").arg(kItemType));
-    view_.SetFiltered(true);
-}
-
-void TVeyTagDataController::SetNameFilter(const QString& text) {
-    nameFilter_ = text.toLower();
-    view_.SetFiltered(false);
-    view_.SetFiltered(true);
-}
-
-bool TVeyTagDataController::IsEmpty() const {
-    return view_.IsEmpty();
-}
-
 void TVeyTagDataController::CommitEdit() {
-    if (view_.IsEmpty())
+    if (View().IsEmpty())
         return;
-    view_.Edit();
-    view_.Post();
-}
-
-void TVeyTagDataController::BeginUpdate() {
-    view_.DisableControls();
-}
-
-void TVeyTagDataController::EndUpdate() {
-    view_.EnableControls();
+    View().Edit();
+    View().Post();
 }
 
 // TdmArticleTag
@@ -231,30 +105,21 @@ TVeyTagDataController* TdmArticleTag::CreateController(bool bound) {
         AddTag(name, type, id, selection);
     };
     controller->OnDelete = [this](int type, const QString& name) { DeleteTag(type, name); };
-    controllers_.push_back(std::move(controller));
-    return controllers_.back().get();
+    return controllers_.Add(std::move(controller));
 }
 
 void TdmArticleTag::RemoveController(TVeyTagDataController* controller) {
-    const auto it = std::find_if(controllers_.begin(), controllers_.end(),
-                                 [&](const auto& c) { return c.get() == controller; });
-    if (it != controllers_.end())
-        controllers_.erase(it);
+    controllers_.Remove(controller);
 }
 
 void TdmArticleTag::BeginUpdate() {
     cdsArticleTag.DisableControls();
-    for (const auto& c : controllers_)
-        c->BeginUpdate();
+    controllers_.BeginUpdate();
 }
 
 void TdmArticleTag::EndUpdate(bool refresh) {
     cdsArticleTag.EnableControls();
-    for (const auto& c : controllers_) {
-        c->EndUpdate();
-        if (refresh && c->OnRefresh)
-            c->OnRefresh();
-    }
+    controllers_.EndUpdate(refresh);
 }
 
 void TdmArticleTag::AddNode(int id, int pid, int sortControl, const QString& name, int type,
@@ -279,26 +144,12 @@ void TdmArticleTag::AddNode(int id, int pid, int sortControl, const QString& nam
 }
 
 void TdmArticleTag::RemoveNode(int type, const QString& name) {
-    bool deleted = false;
-    DeleteTagRow(cdsArticleTag, type, name, deleted);
-    if (deleted) {
-        for (const auto& c : controllers_) {
-            bool gone = false;
-            if (!c->Bound())
-                DeleteTagRow(c->Lookup(), type, name, gone);
-        }
-    }
-    if (cdsArticleTag.Locate(kType, TVeyTagDataController::kItemType))
-        return;
-    bool groupGone = false;
-    DeleteTagRow(cdsArticleTag, kGroupType, QString(), groupGone);
-    if (!groupGone)
-        return;
-    for (const auto& c : controllers_) {
-        bool gone = false;
-        if (!c->Bound())
-            DeleteTagRow(c->Lookup(), kGroupType, QString(), gone);
-    }
+    RemoveTreeNode(
+        cdsArticleTag,
+        controllers_.UnboundCopies([](auto& c) -> TClientDataSet& { return c.Lookup(); }), kType,
+        TVeyTagDataController::kItemType,
+        [&](TClientDataSet& cursor) { return LocateTag(cursor, type, name); },
+        [](TClientDataSet& cursor) { return LocateTag(cursor, kGroupType, QString()); });
 }
 
 bool TdmArticleTag::NodeExists(int id) {

@@ -2,6 +2,7 @@
 
 #include "DataSet.h"
 #include "GistrelIntf.h"
+#include "KibTagDataController.h"
 #include "KibTreeNodes.h"
 #include "LannixPhotoIntf.h"
 
@@ -17,57 +18,22 @@ struct TKibArticleTagRec {
     int32_t SortControl = 0;
 };
 
-// One view of the article tag tree. Bound, it shares the rows and check
-// marks of the module's table; unbound, it keeps a copy of its own that the
-// module keeps in step with every node added or removed.
-class TVeyTagDataController {
+// One view of the article tag tree. Article tags are told apart by their
+// names in any letter case.
+class TVeyTagDataController : public TKibTagDataController {
 public:
-    using TAddEvent = std::function<void(const QString& name, int type, int& id, bool selection)>;
-    using TDeleteEvent = std::function<void(int type, const QString& name)>;
-    static constexpr int kItemType = 15;
-
     TVeyTagDataController(TClientDataSet& shared, bool bound);
-    ~TVeyTagDataController();
-    TVeyTagDataController(const TVeyTagDataController&) = delete;
-    TVeyTagDataController& operator=(const TVeyTagDataController&) = delete;
+    ~TVeyTagDataController() override;
 
-    int AddItem(const QString& name, bool selectNew);
-    void DeleteFocused();
-    void FocusItem(int type, const QString& name);
-    void FocusId(int id);
-    [[nodiscard]] int GetFocusedId();
-    [[nodiscard]] QString GetFocusedName();
-    [[nodiscard]] int GetFocusedType();
-    [[nodiscard]] bool GetFocusedSelection();
-    void GetSelectedItems(TVeyTagInfoArray& items);
-    void SetSelectedItems(const TVeyTagInfoArray& items);
-    void SelectId(int id);
-    void ToggleFocusedSelection();
-    void SetTypeMask(TKibNodeTypeMask mask);
-    void SetShowAllTypes(bool value);
-    void SetNameFilter(const QString& text);
-    [[nodiscard]] bool IsEmpty() const;
+    void FocusItem(int type, const QString& name) override;
+    void SelectId(int id) override;
     void CommitEdit();
-    void BeginUpdate();
-    void EndUpdate();
 
-    [[nodiscard]] bool Bound() const { return bound_; }
-    [[nodiscard]] TClientDataSet& View() { return view_; }
+    // An unfiltered cursor on the view's rows.
     [[nodiscard]] TClientDataSet& Lookup() { return lookup_; }
-    [[nodiscard]] TKibNodeTypeMask TypeMask() const { return mask_; }
-
-    TAddEvent OnAdd;
-    TDeleteEvent OnDelete;
-    std::function<void()> OnRefresh;
 
 private:
-    bool bound_;
-    TClientDataSet own_{QStringLiteral("cdsTagOwn")};
-    TClientDataSet view_{QStringLiteral("cdsTagView")};
     TClientDataSet lookup_{QStringLiteral("cdsTagLookup")};
-    TKibNodeTypeMask mask_ = 0;
-    bool showAll_ = false;
-    QString nameFilter_;
 };
 
 // The article tag tree: fixed nodes, "My Tags" while user tags exist, and
@@ -96,7 +62,7 @@ public:
     TClientDataSet cdsArticleTag{QStringLiteral("cdsArticleTag")};
 
 private:
-    std::vector<std::unique_ptr<TVeyTagDataController>> controllers_;
+    TKibTreeViews<TVeyTagDataController> controllers_;
     int counter_ = 0;
     bool loaded_ = false;
 };

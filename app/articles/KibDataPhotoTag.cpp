@@ -24,12 +24,13 @@ bool LocateTag(TClientDataSet& cursor, int type, const QString& name) {
     return cursor.Locate(kType, type);
 }
 
-bool DeleteTagRow(TClientDataSet& cursor, int type, const QString& name) {
-    if (!LocateTag(cursor, type, name))
-        return false;
-    cursor.Delete();
-    return true;
-}
+const TKibTagTreeRules kRules = {
+    QStringLiteral("cdsPhotoTagOwn"),
+    QStringLiteral("cdsPhotoTagView"),
+    QStringLiteral("TagType;TagName"),
+    false,
+    Qt::CaseSensitive,
+};
 
 }  // namespace
 
@@ -45,154 +46,33 @@ void SetdmPhotoTag(std::unique_ptr<TdmPhotoTag> module) {
 // TVeyPhotoTagDataController
 
 TVeyPhotoTagDataController::TVeyPhotoTagDataController(TClientDataSet& shared, bool bound)
-    : bound_(bound) {
-    if (bound_) {
-        view_.CloneCursor(shared, true);
-    } else {
-        AddTreeNodeFields(own_, kName, kType, false);
-        for (const QVariantMap& row : TreeNodeRows(shared))
-            AppendTreeNode(own_, row);
-        view_.CloneCursor(own_, true);
-    }
-    view_.SetIndexFieldNames(QStringLiteral("TagType;TagName"));
-    view_.SetOnFilterRecord([this](TClientDataSet& row) {
-        return nameFilter_.isEmpty() ||
-               row.FieldValue(kName).toString().toLower().contains(nameFilter_);
-    });
-    view_.First();
-}
+    : TKibTagDataController(shared, bound, kRules) {}
 
 TVeyPhotoTagDataController::~TVeyPhotoTagDataController() = default;
 
-int TVeyPhotoTagDataController::AddItem(const QString& name, bool selectNew) {
-    if (!OnAdd)
-        return 0;
-    int id = 0;
-    OnAdd(name.trimmed(), kItemType, id, false);
-    if (id > 0) {
-        if (selectNew)
-            SelectId(id);
-        FocusId(id);
-    }
-    return id;
-}
-
-void TVeyPhotoTagDataController::DeleteFocused() {
-    if (OnDelete && !view_.IsEmpty())
-        OnDelete(GetFocusedType(), GetFocusedName());
-}
-
 void TVeyPhotoTagDataController::FocusItem(int type, const QString& name) {
     if (type != kItemType) {
-        (void)view_.Locate(kType, type);
+        (void)View().Locate(kType, type);
         return;
     }
-    (void)view_.Locate(QStringLiteral("TagName;TagType"), QVariantList{name, type}, {true, false});
-}
-
-void TVeyPhotoTagDataController::FocusId(int id) {
-    (void)view_.Locate(QStringLiteral("Id"), id);
-}
-
-int TVeyPhotoTagDataController::GetFocusedId() {
-    return view_.IsEmpty() ? 0 : view_.FieldValue(QStringLiteral("Id")).toInt();
-}
-
-QString TVeyPhotoTagDataController::GetFocusedName() {
-    return view_.IsEmpty() ? QString() : view_.FieldValue(kName).toString();
-}
-
-int TVeyPhotoTagDataController::GetFocusedType() {
-    return view_.IsEmpty() ? -1 : view_.FieldValue(kType).toInt();
-}
-
-bool TVeyPhotoTagDataController::GetFocusedSelection() {
-    return !view_.IsEmpty() && view_.FieldValue(QStringLiteral("Selection")).toBool();
-}
-
-void TVeyPhotoTagDataController::GetSelectedItems(TVeyTagInfoArray& items) {
-    if (view_.IsEmpty())
-        return;
-    if (view_.State() == TDataSetState::Edit || view_.State() == TDataSetState::Insert)
-        view_.Post();
-    const int selection = view_.FieldIndex(QStringLiteral("Selection"));
-    const int name = view_.FieldIndex(kName);
-    const int type = view_.FieldIndex(kType);
-    for (int row = 0; row < view_.RecordCount(); ++row) {
-        if (view_.ValueAt(row, selection).toBool())
-            items.append({view_.ValueAt(row, name).toString(),
-                          static_cast<uint8_t>(view_.ValueAt(row, type).toInt())});
-    }
-}
-
-void TVeyPhotoTagDataController::SetSelectedItems(const TVeyTagInfoArray& items) {
-    if (view_.IsEmpty())
-        return;
-    TKibKeepPosition keep(view_);
-    view_.DisableControls();
-    for (view_.First(); !view_.Eof(); view_.Next()) {
-        const QString name = view_.FieldValue(kName).toString();
-        const bool listed = std::any_of(items.cbegin(), items.cend(),
-                                        [&](const TVeyTagInfoRec& t) { return t.Name == name; });
-        if (view_.FieldValue(QStringLiteral("Selection")).toBool() == listed)
-            continue;
-        view_.Edit();
-        view_.SetFieldValue(QStringLiteral("Selection"), listed);
-        view_.Post();
-    }
-    view_.EnableControls();
+    (void)View().Locate(QStringLiteral("TagName;TagType"), QVariantList{name, type}, {true, false});
 }
 
 void TVeyPhotoTagDataController::SelectId(int id) {
-    TKibKeepPosition keep(view_);
-    if (!view_.Locate(QStringLiteral("Id"), id))
+    TKibKeepPosition keep(View());
+    if (!View().Locate(QStringLiteral("Id"), id))
         return;
-    view_.Edit();
-    view_.SetFieldValue(QStringLiteral("Selection"), true);
-    view_.Post();
-}
-
-void TVeyPhotoTagDataController::ToggleFocusedSelection() {
-    if (view_.IsEmpty() || GetFocusedType() != kItemType)
-        return;
-    view_.Edit();
-    view_.SetFieldValue(QStringLiteral("Selection"), !GetFocusedSelection());
-    view_.Post();
+    View().Edit();
+    View().SetFieldValue(QStringLiteral("Selection"), true);
+    View().Post();
 }
 
 void TVeyPhotoTagDataController::SetTypeMask(TKibNodeTypeMask mask) {
-    mask_ = mask;
-    if (mask == 0)
-        return;
-    view_.SetFilter(TypeMaskFilter(kType, mask, 15));
-    view_.SetFiltered(true);
-}
-
-void TVeyPhotoTagDataController::SetShowAllTypes(bool value) {
-    if (value) {
-        view_.SetFiltered(false);
+    if (mask == 0) {
+        SetMask(mask);
         return;
     }
-    view_.SetFilter(QStringLiteral("TagType = %1").arg(kItemType));
-    view_.SetFiltered(true);
-}
-
-void TVeyPhotoTagDataController::SetNameFilter(const QString& text) {
-    nameFilter_ = text.toLower();
-    view_.SetFiltered(false);
-    view_.SetFiltered(true);
-}
-
-bool TVeyPhotoTagDataController::IsEmpty() const {
-    return view_.IsEmpty();
-}
-
-void TVeyPhotoTagDataController::BeginUpdate() {
-    view_.DisableControls();
-}
-
-void TVeyPhotoTagDataController::EndUpdate() {
-    view_.EnableControls();
+    TKibTagDataController::SetTypeMask(mask);
 }
 
 // TdmPhotoTag
@@ -230,30 +110,21 @@ TVeyPhotoTagDataController* TdmPhotoTag::CreateController(bool bound) {
         AddTag(name, type, id, selection);
     };
     controller->OnDelete = [this](int type, const QString& name) { DeleteTag(type, name); };
-    controllers_.push_back(std::move(controller));
-    return controllers_.back().get();
+    return controllers_.Add(std::move(controller));
 }
 
 void TdmPhotoTag::RemoveController(TVeyPhotoTagDataController* controller) {
-    const auto it = std::find_if(controllers_.begin(), controllers_.end(),
-                                 [&](const auto& c) { return c.get() == controller; });
-    if (it != controllers_.end())
-        controllers_.erase(it);
+    controllers_.Remove(controller);
 }
 
 void TdmPhotoTag::BeginUpdate() {
     cdsPhotoTag.DisableControls();
-    for (const auto& c : controllers_)
-        c->BeginUpdate();
+    controllers_.BeginUpdate();
 }
 
 void TdmPhotoTag::EndUpdate(bool refresh) {
     cdsPhotoTag.EnableControls();
-    for (const auto& c : controllers_) {
-        c->EndUpdate();
-        if (refresh && c->OnRefresh)
-            c->OnRefresh();
-    }
+    controllers_.EndUpdate(refresh);
 }
 
 void TdmPhotoTag::AddNode(int id, int pid, const QString& name, int type, bool selection) {
@@ -277,20 +148,12 @@ void TdmPhotoTag::AddNode(int id, int pid, const QString& name, int type, bool s
 }
 
 void TdmPhotoTag::RemoveNode(int type, const QString& name) {
-    if (DeleteTagRow(cdsPhotoTag, type, name)) {
-        for (const auto& c : controllers_) {
-            if (!c->Bound())
-                (void)DeleteTagRow(c->Copy(), type, name);
-        }
-    }
-    if (cdsPhotoTag.Locate(kType, TVeyPhotoTagDataController::kItemType))
-        return;
-    if (!DeleteTagRow(cdsPhotoTag, kGroupType, QString()))
-        return;
-    for (const auto& c : controllers_) {
-        if (!c->Bound())
-            (void)DeleteTagRow(c->Copy(), kGroupType, QString());
-    }
+    RemoveTreeNode(
+        cdsPhotoTag,
+        controllers_.UnboundCopies([](auto& c) -> TClientDataSet& { return c.Copy(); }), kType,
+        TVeyPhotoTagDataController::kItemType,
+        [&](TClientDataSet& cursor) { return LocateTag(cursor, type, name); },
+        [](TClientDataSet& cursor) { return LocateTag(cursor, kGroupType, QString()); });
 }
 
 bool TdmPhotoTag::NodeExists(int id) {

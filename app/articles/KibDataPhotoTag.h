@@ -1,6 +1,7 @@
 #pragma once
 
 #include "DataSet.h"
+#include "KibTagDataController.h"
 #include "KibTreeNodes.h"
 #include "LannixPhotoIntf.h"
 
@@ -17,55 +18,20 @@ struct TKibPhotoTagRec {
     uint8_t TagType = 0;
 };
 
-// One view of the photo tag tree, bound to the module's rows or holding a
-// copy of its own (see the article tag controller). Photo tags are told
-// apart by their exact names.
-class TVeyPhotoTagDataController {
+// One view of the photo tag tree. Photo tags are told apart by their exact
+// names.
+class TVeyPhotoTagDataController : public TKibTagDataController {
 public:
-    using TAddEvent = std::function<void(const QString& name, int type, int& id, bool selection)>;
-    using TDeleteEvent = std::function<void(int type, const QString& name)>;
-    static constexpr int kItemType = 15;
-
     TVeyPhotoTagDataController(TClientDataSet& shared, bool bound);
-    ~TVeyPhotoTagDataController();
-    TVeyPhotoTagDataController(const TVeyPhotoTagDataController&) = delete;
-    TVeyPhotoTagDataController& operator=(const TVeyPhotoTagDataController&) = delete;
+    ~TVeyPhotoTagDataController() override;
 
-    int AddItem(const QString& name, bool selectNew);
-    void DeleteFocused();
-    void FocusItem(int type, const QString& name);
-    void FocusId(int id);
-    [[nodiscard]] int GetFocusedId();
-    [[nodiscard]] QString GetFocusedName();
-    [[nodiscard]] int GetFocusedType();
-    [[nodiscard]] bool GetFocusedSelection();
-    void GetSelectedItems(TVeyTagInfoArray& items);
-    void SetSelectedItems(const TVeyTagInfoArray& items);
-    void SelectId(int id);
-    void ToggleFocusedSelection();
-    void SetTypeMask(TKibNodeTypeMask mask);
-    void SetShowAllTypes(bool value);
-    void SetNameFilter(const QString& text);
-    [[nodiscard]] bool IsEmpty() const;
-    void BeginUpdate();
-    void EndUpdate();
+    void FocusItem(int type, const QString& name) override;
+    void SelectId(int id) override;
+    // An empty mask keeps the filter the view has.
+    void SetTypeMask(TKibNodeTypeMask mask) override;
 
-    [[nodiscard]] bool Bound() const { return bound_; }
-    [[nodiscard]] TClientDataSet& View() { return view_; }
     // The unbound copy's own rows, for the module; unused when bound.
-    [[nodiscard]] TClientDataSet& Copy() { return own_; }
-    [[nodiscard]] TKibNodeTypeMask TypeMask() const { return mask_; }
-
-    TAddEvent OnAdd;
-    TDeleteEvent OnDelete;
-    std::function<void()> OnRefresh;
-
-private:
-    bool bound_;
-    TClientDataSet own_{QStringLiteral("cdsPhotoTagOwn")};
-    TClientDataSet view_{QStringLiteral("cdsPhotoTagView")};
-    TKibNodeTypeMask mask_ = 0;
-    QString nameFilter_;
+    [[nodiscard]] TClientDataSet& Copy() { return Own(); }
 };
 
 // The photo tag tree: fixed nodes, "My Tags" while user tags exist, and the
@@ -95,7 +61,7 @@ public:
 private:
     IPtr<IVeyDBTaskPhoto> Photos();
 
-    std::vector<std::unique_ptr<TVeyPhotoTagDataController>> controllers_;
+    TKibTreeViews<TVeyPhotoTagDataController> controllers_;
     int counter_ = 0;
     IPtr<IVeyDBTaskPhoto> photos_;
     ILannix* photosRoot_ = nullptr;

@@ -59,6 +59,34 @@ QIcon DeleteGlyph() {
     return QApplication::style()->standardIcon(QStyle::SP_DialogDiscardButton);
 }
 
+namespace {
+
+bool DeleteRow(TClientDataSet& cursor, const TKibNodeLocate& locate) {
+    if (!locate(cursor))
+        return false;
+    cursor.Delete();
+    return true;
+}
+
+void DeleteFromAll(TClientDataSet& table, const QList<TClientDataSet*>& copies,
+                   const TKibNodeLocate& locate) {
+    if (!DeleteRow(table, locate))
+        return;
+    for (TClientDataSet* copy : copies)
+        (void)DeleteRow(*copy, locate);
+}
+
+}  // namespace
+
+void RemoveTreeNode(TClientDataSet& table, const QList<TClientDataSet*>& copies,
+                    const QString& typeField, int itemType, const TKibNodeLocate& node,
+                    const TKibNodeLocate& group) {
+    DeleteFromAll(table, copies, node);
+    if (table.Locate(typeField, itemType))
+        return;
+    DeleteFromAll(table, copies, group);
+}
+
 TKibKeepPosition::~TKibKeepPosition() {
     try {
         if (row_ != 0 && dataSet_.BookmarkValid(row_))

@@ -33,19 +33,6 @@ private:
     TFbQuery& query_;
 };
 
-TDateTime DateOf(const QVariant& value) {
-    if (value.isNull())
-        return NoDateTime;
-    const QDate d = value.toDate();
-    return EncodeDateTime(d.year(), d.month(), d.day());
-}
-
-TDateTime TimeOf(const QVariant& value) {
-    if (value.isNull())
-        return NoDateTime;
-    return value.toTime().msecsSinceStartOfDay() / 86400000.0;
-}
-
 void FillInfo(TFbConnection& c, int32_t articleId, TJovArticleInfoRec& info) {
     TFbQuery q(c);
     q.SetSQL(QStringLiteral(
@@ -98,20 +85,10 @@ void TLannixArticle::SetArticleTag(int32_t ArticleId, const QString& TagName,
                                    TJovArticleInfoRec& Info, uint8_t Flag) {
     (void)Run([&](TFbConnection& c) {
         const QString name = TagName.trimmed();
-        TFbQuery q(c);
         if (Flag != 0 && !name.isEmpty()) {
-            q.SetSQL(QStringLiteral(
-                "update or insert into JEB_VKD_ARTICLE_TAG (CVKDAT_CVKDAR_ID, CVKDAT_TAG_NAME) "
-                "values (:ID, :NAME) matching (CVKDAT_CVKDAR_ID, CVKDAT_TAG_NAME)"));
-            q.SetParam(QStringLiteral("ID"), ArticleId);
-            q.SetParam(QStringLiteral("NAME"), name);
-            q.Execute();
-            q.SetSQL(
-                QStringLiteral("update or insert into JEB_VKD_TAG_LOOKUP (CVKDTL_NAME) "
-                               "values (:NAME) matching (CVKDTL_NAME)"));
-            q.SetParam(QStringLiteral("NAME"), name);
-            q.Execute();
+            TagArticle(c, ArticleId, name);
         } else if (Flag == 0) {
+            TFbQuery q(c);
             q.SetSQL(
                 QStringLiteral("delete from JEB_VKD_ARTICLE_TAG where CVKDAT_CVKDAR_ID = :ID and "
                                "CVKDAT_TAG_NAME collate UNICODE_ENUS_CI = :NAME"));
@@ -153,17 +130,7 @@ void TLannixArticle::LoadRecentArticles(int32_t Count, TClientDataSet& Table,
 }
 
 void TLannixArticle::AddTag(const QString& Name, TJovExecResultRec& Result) {
-    Run(Result, [&](TFbConnection& c) {
-        const QString name = Name.trimmed();
-        if (name.isEmpty())
-            throw Exception(QStringLiteral("The tag name is empty."));
-        TFbQuery q(c);
-        q.SetSQL(
-            QStringLiteral("update or insert into JEB_VKD_TAG_LOOKUP (CVKDTL_NAME) "
-                           "values (:NAME) matching (CVKDTL_NAME)"));
-        q.SetParam(QStringLiteral("NAME"), name);
-        q.Execute();
-    });
+    Run(Result, [&](TFbConnection& c) { StoreArticleTagName(c, TagNameOf(Name)); });
 }
 
 int32_t TLannixArticle::GetArticleOpenValue(int32_t ArticleId) {

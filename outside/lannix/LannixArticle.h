@@ -58,4 +58,13 @@ public:
     LANNIX_RESERVED(36)
     LANNIX_RESERVED(38)
 #undef LANNIX_RESERVED
+
+private:
+    // A tag name as it is stored: trimmed; an empty one throws.
+    [[nodiscard]] static QString TagNameOf(const QString& Name);
 };
+
+// Puts a name in the article tag list once.
+void StoreArticleTagName(TFbConnection& c, const QString& name);
+// Gives an article a tag, and the tag list its name.
+void TagArticle(TFbConnection& c, int32_t articleId, const QString& name);

@@ -41,19 +41,6 @@ QVariant StampParam(TDateTime value) {
     return QDateTimeFromDateTime(value);
 }
 
-TDateTime DateOf(const QVariant& value) {
-    if (value.isNull())
-        return NoDateTime;
-    const QDate d = value.toDate();
-    return EncodeDateTime(d.year(), d.month(), d.day());
-}
-
-TDateTime TimeOf(const QVariant& value) {
-    if (value.isNull())
-        return NoDateTime;
-    return value.toTime().msecsSinceStartOfDay() / 86400000.0;
-}
-
 TDateTime EntryTimeOf(const QVariant& value) {
     if (value.isNull() || value.toTime() == QTime(0, 0))
         return NoDateTime;
@@ -225,17 +212,7 @@ void StoreTags(TFbConnection& c, int32_t id, const TVeyTagInfoArray& tags) {
         const QString name = tag.Name.trimmed();
         if (name.isEmpty())
             continue;
-        q.SetSQL(QStringLiteral(
-            "update or insert into JEB_VKD_ARTICLE_TAG (CVKDAT_CVKDAR_ID, CVKDAT_TAG_NAME) "
-            "values (:ID, :NAME) matching (CVKDAT_CVKDAR_ID, CVKDAT_TAG_NAME)"));
-        q.SetParam(QStringLiteral("ID"), id);
-        q.SetParam(QStringLiteral("NAME"), name);
-        q.Execute();
-        q.SetSQL(
-            QStringLiteral("update or insert into JEB_VKD_TAG_LOOKUP (CVKDTL_NAME) "
-                           "values (:NAME) matching (CVKDTL_NAME)"));
-        q.SetParam(QStringLiteral("NAME"), name);
-        q.Execute();
+        TagArticle(c, id, name);
     }
 }
 

@@ -8,6 +8,33 @@ constexpr uint8_t kUserTag = 15;
 
 }  // namespace
 
+void StoreArticleTagName(TFbConnection& c, const QString& name) {
+    TFbQuery q(c);
+    q.SetSQL(
+        QStringLiteral("update or insert into JEB_VKD_TAG_LOOKUP (CVKDTL_NAME) "
+                       "values (:NAME) matching (CVKDTL_NAME)"));
+    q.SetParam(QStringLiteral("NAME"), name);
+    q.Execute();
+}
+
+void TagArticle(TFbConnection& c, int32_t articleId, const QString& name) {
+    TFbQuery q(c);
+    q.SetSQL(QStringLiteral(
+        "update or insert into JEB_VKD_ARTICLE_TAG (CVKDAT_CVKDAR_ID, CVKDAT_TAG_NAME) "
+        "values (:ID, :NAME) matching (CVKDAT_CVKDAR_ID, CVKDAT_TAG_NAME)"));
+    q.SetParam(QStringLiteral("ID"), articleId);
+    q.SetParam(QStringLiteral("NAME"), name);
+    q.Execute();
+    StoreArticleTagName(c, name);
+}
+
+QString TLannixArticle::TagNameOf(const QString& Name) {
+    QString name = Name.trimmed();
+    if (name.isEmpty())
+        throw Exception(QStringLiteral("The tag name is empty."));
+    return name;
+}
+
 void TLannixArticle::GetViewCategories(TVeyArticleViewCategoryArray& Categories) {
     Categories.clear();
     TVeyArticleViewCategoryArray read;
@@ -70,9 +97,7 @@ void TLannixArticle::GetTags(TVeyTagInfoArray& Tags, TJovExecResultRec& Result) 
 
 void TLannixArticle::DeleteTag(const QString& Name, TJovExecResultRec& Result) {
     Run(Result, [&](TFbConnection& c) {
-        const QString name = Name.trimmed();
-        if (name.isEmpty())
-            throw Exception(QStringLiteral("The tag name is empty."));
+        const QString name = TagNameOf(Name);
         TFbQuery q(c);
         q.SetSQL(
             QStringLiteral("delete from JEB_VKD_ARTICLE_TAG where "

@@ -3,6 +3,9 @@
 #include "FbDatabase.h"
 #include "LannixSession.h"
 
+#include <QDate>
+#include <QTime>
+
 void FailResult(TJovExecResultRec& Result, const std::exception& e) {
     Result.Result = 1;
     Result.Error.ErrorCode = 0;
@@ -30,4 +33,17 @@ bool TLannixDomain::Run(const std::function<void(TFbConnection&)>& work) {
 
 const QString& TLannixDomain::PassKey() const {
     return session_->PassKey();
+}
+
+TDateTime DateOf(const QVariant& value) {
+    if (value.isNull())
+        return NoDateTime;
+    const QDate d = value.toDate();
+    return EncodeDateTime(d.year(), d.month(), d.day());
+}
+
+TDateTime TimeOf(const QVariant& value) {
+    if (value.isNull())
+        return NoDateTime;
+    return value.toTime().msecsSinceStartOfDay() / 86400000.0;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "DateTime.h"
 #include "LannixIntf.h"
 
 #include <functional>
@@ -27,3 +28,7 @@ private:
 };
 
 void FailResult(TJovExecResultRec& Result, const std::exception& e);
+
+// A date or time column as a program date-time; an empty column is no date.
+[[nodiscard]] TDateTime DateOf(const QVariant& value);
+[[nodiscard]] TDateTime TimeOf(const QVariant& value);

@@ -65,12 +65,8 @@ void RewriteTagsText(TFbConnection& c, int32_t photoId) {
 }
 
 void AddTag(TFbConnection& c, int32_t photoId, const QString& name) {
+    StorePhotoTagName(c, name);
     TFbQuery q(c);
-    q.SetSQL(
-        QStringLiteral("update or insert into JEB_VKD_PHOTO_TAG_LOOKUP (CVKDPTL_NAME) "
-                       "values (:NAME) matching (CVKDPTL_NAME)"));
-    q.SetParam(QStringLiteral("NAME"), name);
-    q.Execute();
     q.SetSQL(
         QStringLiteral("update or insert into JEB_VKD_PHOTO_TAG (CVKDPT_CVKDP_ID, "
                        "CVKDPT_TAG_NAME) values (:ID, :NAME) matching (CVKDPT_CVKDP_ID, "
@@ -157,6 +153,15 @@ void UpdateProperties(TFbConnection& c, const TJovPhotoInfoRec& photo) {
 }
 
 }  // namespace
+
+void StorePhotoTagName(TFbConnection& c, const QString& name) {
+    TFbQuery q(c);
+    q.SetSQL(
+        QStringLiteral("update or insert into JEB_VKD_PHOTO_TAG_LOOKUP (CVKDPTL_NAME) "
+                       "values (:NAME) matching (CVKDPTL_NAME)"));
+    q.SetParam(QStringLiteral("NAME"), name);
+    q.Execute();
+}
 
 QString LannixPhotoListColumns() {
     return QStringLiteral(

@@ -26,3 +26,6 @@ public:
 
 // The columns of every photo list, in list order.
 [[nodiscard]] QString LannixPhotoListColumns();
+
+// Puts a name in the photo tag list once.
+void StorePhotoTagName(TFbConnection& c, const QString& name);

@@ -19,14 +19,7 @@ bool TLannixPhoto::AddTag(const QString& Name) {
     const QString name = Name.trimmed();
     if (name.isEmpty())
         return false;
-    return Run([&](TFbConnection& c) {
-        TFbQuery q(c);
-        q.SetSQL(
-            QStringLiteral("update or insert into JEB_VKD_PHOTO_TAG_LOOKUP (CVKDPTL_NAME) "
-                           "values (:NAME) matching (CVKDPTL_NAME)"));
-        q.SetParam(QStringLiteral("NAME"), name);
-        q.Execute();
-    });
+    return Run([&](TFbConnection& c) { StorePhotoTagName(c, name); });
 }
 
 bool TLannixPhoto::DeleteTag(const QString& Name) {

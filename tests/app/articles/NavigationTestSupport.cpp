@@ -1,46 +1,20 @@
 #include "NavigationTestSupport.h"
 
-#include "../../support/program_state/TestWidgetApp.h"
 #include "DataSetTreeModel.h"
-#include "FbDatabase.h"
 #include "KibDataTavrickDB.h"
 #include "LannixRoot.h"
-#include "LannixTestStore.h"
 
 namespace {
 
-// The frames need a widget application before anything makes a plain one.
-class TWidgetApplication final : public ::testing::Environment {
-public:
-    void SetUp() override { (void)EnsureWidgetTestApp(); }
-};
-
 [[maybe_unused]] auto* const environment =
-    ::testing::AddGlobalTestEnvironment(new TWidgetApplication);
-
-std::string Shape(const QAbstractItemModel& model, const QModelIndex& parent) {
-    std::string out;
-    for (int r = 0; r < model.rowCount(parent); ++r) {
-        const QModelIndex at = model.index(r, 0, parent);
-        if (!out.empty())
-            out += ",";
-        out += at.data().toString().toStdString();
-        if (model.rowCount(at) > 0)
-            out += "(" + Shape(model, at) + ")";
-    }
-    return out;
-}
+    ::testing::AddGlobalTestEnvironment(new TWidgetAppEnvironment);
 
 }  // namespace
 
 void NavigationStore::SetUp() {
-    TLannixTestStore::LoadSystemService();
-    path_ = TLannixTestStore::CopyTo(dir_.path(), QStringLiteral("Journal.JOV"));
-    root_ = MakeInterfaced<TLannix>();
-    TJovDBAuthenticateToken token;
-    ASSERT_EQ(root_->Login(path_, QString::fromLatin1(TLannixTestStore::kPassword),
-                           kLannixLoginKindOrdinary, token),
-              kLannixLoginOk);
+    LannixSignedInStore::SetUp();
+    if (HasFatalFailure())
+        return;
     root_->GetArticle(articles_.put());
     root_->GetPhoto(photos_.put());
     ASSERT_TRUE(articles_ && photos_);
@@ -50,30 +24,6 @@ void NavigationStore::SetUp() {
 
 void NavigationStore::TearDown() {
     LannixRoot() = savedRoot_;
-}
-
-void NavigationStore::Execute(const QString& sql) {
-    TFbConnection connection;
-    connection.Open(path_);
-    connection.Transaction().Start();
-    connection.ExecuteImmediate(sql);
-    connection.Transaction().Commit();
-    connection.Close();
-}
-
-int NavigationStore::Count(const QString& sql) {
-    TFbConnection connection;
-    connection.Open(path_);
-    connection.Transaction().Start();
-    int n = 0;
-    {
-        TFbQuery q(connection);
-        q.SetSQL(sql);
-        q.Open();
-        n = q.Field(0).toInt();
-    }
-    connection.Close();
-    return n;
 }
 
 int32_t NavigationStore::AddPhoto(const QString& name) {
@@ -88,10 +38,6 @@ int32_t NavigationStore::AddPhoto(const QString& name) {
     photos_->SavePhoto(1, photo, result, 0, flag);
     EXPECT_EQ(result.Result, 0) << result.Error.ErrorMessage.toStdString();
     return photo.PhotoId;
-}
-
-std::string TreeShape(const QAbstractItemModel& model) {
-    return Shape(model, QModelIndex());
 }
 
 std::string CursorTree(TClientDataSet& cursor, const QString& nameField) {

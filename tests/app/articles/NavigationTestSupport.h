@@ -4,33 +4,23 @@
 #include "LannixArticleIntf.h"
 #include "LannixPhotoIntf.h"
 #include "LannixRichContentIntf.h"
-
-#include <gtest/gtest.h>
-#include <QTemporaryDir>
-
-class QAbstractItemModel;
+#include "LannixSignedInStore.h"
+#include "TreeShape.h"
 
 // A signed-in copy of the task layer's test store, set as the program's
 // root for the test and put back afterwards.
-class NavigationStore : public ::testing::Test {
+class NavigationStore : public LannixSignedInStore {
 protected:
     void SetUp() override;
     void TearDown() override;
 
-    void Execute(const QString& sql);
-    [[nodiscard]] int Count(const QString& sql);
     [[nodiscard]] int32_t AddPhoto(const QString& name);
 
-    QTemporaryDir dir_;
-    QString path_;
-    IPtr<ILannix> root_;
     IPtr<ILannix> savedRoot_;
     IPtr<ILannixArticle> articles_;
     IPtr<IVeyDBTaskPhoto> photos_;
 };
 
-// "Name(child,child),Name" for the tree of a model, in order.
-[[nodiscard]] std::string TreeShape(const QAbstractItemModel& model);
 // The shape of a cursor shown as a tree of Id and Pid by the given name field.
 [[nodiscard]] std::string CursorTree(TClientDataSet& cursor, const QString& nameField);
 // Names of the rows whose Selection is set, in cursor order.

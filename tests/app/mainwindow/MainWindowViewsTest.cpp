@@ -5,7 +5,7 @@
 #include "KibFrameStatusView.h"
 #include "KibFrames.h"
 
-#include "TestWidgetApp.h"
+#include "../articles/TreeShape.h"
 
 #include <gtest/gtest.h>
 #include <QComboBox>
@@ -14,24 +14,8 @@
 namespace {
 
 // The panel of a fixture is made with the fixture, before its SetUp runs.
-class TWidgetApplication final : public ::testing::Environment {
-public:
-    void SetUp() override { (void)EnsureWidgetTestApp(); }
-};
-
 [[maybe_unused]] auto* const environment =
-    ::testing::AddGlobalTestEnvironment(new TWidgetApplication);
-
-std::string Shape(const QAbstractItemModel& model, const QModelIndex& parent = {}) {
-    std::string out;
-    for (int r = 0; r < model.rowCount(parent); ++r) {
-        const QModelIndex at = model.index(r, 0, parent);
-        out += (out.empty() ? "" : ",") + at.data().toString().toStdString();
-        if (model.rowCount(at) > 0)
-            out += "(" + Shape(model, at) + ")";
-    }
-    return out;
-}
+    ::testing::AddGlobalTestEnvironment(new TWidgetAppEnvironment);
 
 QStringList Names(TClientDataSet& cursor) {
     QStringList names;
@@ -53,7 +37,7 @@ TEST(ArticleStatusView, StatesListInSequenceWithAllEntriesCurrent) {
 
     TframArticleStatus frame(nullptr, &module);
     frame.BindToDataModule();
-    EXPECT_EQ(Shape(*frame.cxdbtlStatusView()->model()),
+    EXPECT_EQ(TreeShape(*frame.cxdbtlStatusView()->model()),
               "Pennolo(To be Synchronized,Draft,Locked,Private,Shared,All Entries)");
     std::vector<int> reported;
     frame.OnStatusChanged = [&](int type) { reported.push_back(type); };

@@ -1,54 +1,22 @@
-#include "FbDatabase.h"
 #include "LannixArticleIntf.h"
 #include "LannixPhotoIntf.h"
 #include "LannixRichContentIntf.h"
-#include "LannixRoot.h"
-#include "LannixTestStore.h"
+#include "LannixSignedInStore.h"
 
-#include <gtest/gtest.h>
 #include <QBuffer>
-#include <QTemporaryDir>
 
 namespace {
 
-class LannixNavigation : public ::testing::Test {
+class LannixNavigation : public LannixSignedInStore {
 protected:
     void SetUp() override {
-        TLannixTestStore::LoadSystemService();
-        path_ = TLannixTestStore::CopyTo(dir_.path(), QStringLiteral("Journal.JOV"));
-        root_ = MakeInterfaced<TLannix>();
-        TJovDBAuthenticateToken token;
-        ASSERT_EQ(root_->Login(path_, QString::fromLatin1(TLannixTestStore::kPassword),
-                               kLannixLoginKindOrdinary, token),
-                  kLannixLoginOk);
+        LannixSignedInStore::SetUp();
+        if (HasFatalFailure())
+            return;
         root_->GetArticle(articles_.put());
         root_->GetPhoto(photos_.put());
         root_->GetRichContent(content_.put());
         ASSERT_TRUE(articles_ && photos_ && content_);
-    }
-
-    void Execute(const QString& sql) {
-        TFbConnection connection;
-        connection.Open(path_);
-        connection.Transaction().Start();
-        connection.ExecuteImmediate(sql);
-        connection.Transaction().Commit();
-        connection.Close();
-    }
-
-    int Count(const QString& sql) {
-        TFbConnection connection;
-        connection.Open(path_);
-        connection.Transaction().Start();
-        int n = 0;
-        {
-            TFbQuery q(connection);
-            q.SetSQL(sql);
-            q.Open();
-            n = q.Field(0).toInt();
-        }
-        connection.Close();
-        return n;
     }
 
     int32_t AddPhoto(const QString& name, const QByteArray& thumbnail) {
@@ -74,9 +42,6 @@ protected:
         return names;
     }
 
-    QTemporaryDir dir_;
-    QString path_;
-    IPtr<ILannix> root_;
     IPtr<ILannixArticle> articles_;
     IPtr<IVeyDBTaskPhoto> photos_;
     IPtr<ILannixRichContent> content_;

@@ -1,29 +1,21 @@
-#include "FbDatabase.h"
 #include "LannixArticleIntf.h"
 #include "LannixOnlineStorageIntf.h"
 #include "LannixPhotoIntf.h"
-#include "LannixRoot.h"
-#include "LannixTestStore.h"
+#include "LannixSignedInStore.h"
 
-#include <gtest/gtest.h>
 #include <QBuffer>
 #include <QFile>
-#include <QTemporaryDir>
 
 namespace {
 
 const QString kKey = QStringLiteral("0123456789ABCDEF0123456789ABCDEF01234567");
 
-class LannixPictures : public ::testing::Test {
+class LannixPictures : public LannixSignedInStore {
 protected:
     void SetUp() override {
-        TLannixTestStore::LoadSystemService();
-        path_ = TLannixTestStore::CopyTo(dir_.path(), QStringLiteral("Journal.JOV"));
-        root_ = MakeInterfaced<TLannix>();
-        TJovDBAuthenticateToken token;
-        ASSERT_EQ(root_->Login(path_, QString::fromLatin1(TLannixTestStore::kPassword),
-                               kLannixLoginKindOrdinary, token),
-                  kLannixLoginOk);
+        LannixSignedInStore::SetUp();
+        if (HasFatalFailure())
+            return;
         root_->GetPhoto(photos_.put());
         root_->GetOnlineStorage(storage_.put());
         root_->GetArticle(articles_.put());
@@ -54,9 +46,6 @@ protected:
         return photo.PhotoId;
     }
 
-    QTemporaryDir dir_;
-    QString path_;
-    IPtr<ILannix> root_;
     IPtr<IVeyDBTaskPhoto> photos_;
     IPtr<ILannixOnlineStorage> storage_;
     IPtr<ILannixArticle> articles_;
