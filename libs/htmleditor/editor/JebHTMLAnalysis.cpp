@@ -138,6 +138,12 @@ struct TJebHTMLAnalysis::TResolved {
     uint8_t HandlerKind = 0;
     int Index = -1;
     TJebPhotoInfo Info;
+
+    // The host answered for a picture that is not a local file of its own;
+    // the image stays as written.
+    [[nodiscard]] bool KeptByHost() const {
+        return HandlerCalled && HandlerKind != kJovPictureLocalFile;
+    }
 };
 
 TJebHTMLAnalysis::TJebHTMLAnalysis() : processor_(std::make_unique<TJebHTMLProcessor>()) {}
@@ -276,6 +282,14 @@ void TJebHTMLAnalysis::IntroFlagPass(TForm from, TForm to) {
 
 bool TJebHTMLAnalysis::IsIntroImage(const TJebHTMLNode& img) const {
     return introSeen_ && IsIntroId(img.Attribute(kId));
+}
+
+bool TJebHTMLAnalysis::SkipIntroImage(TJebHTMLNode& img) {
+    if (!IsIntroImage(img))
+        return false;
+    if (noView_)
+        img.Remove();
+    return true;
 }
 
 QString TJebHTMLAnalysis::ResultOuter() const {
@@ -432,6 +446,22 @@ TJebHTMLAnalysis::TResolved TJebHTMLAnalysis::ResolveByStoreId(int storeId) {
     return r;
 }
 
+TJebHTMLAnalysis::TResolved TJebHTMLAnalysis::ResolveSourceImage(const TJebAddressMarker& marker,
+                                                                 const QString& src,
+                                                                 bool sourceToDesign) {
+    if (marker.Kind == TJebAddressMarker::Picture)
+        return ResolveByStoreId(marker.Number);
+    TResolved r;
+    TJebPhotoInfo info;
+    int index = -1;
+    if (!queue_->FindBySource(src, info, &index))
+        return ResolveByFile(src, sourceToDesign);
+    r.Found = true;
+    r.Info = info;
+    r.Index = index;
+    return r;
+}
+
 void TJebHTMLAnalysis::DrawKey(TResolved& r) {
     int32_t number = 0;
     if (onNextNumber_)
@@ -512,11 +542,8 @@ QString TJebHTMLAnalysis::ContentToDesignHTML(const QString& html) {
     IntroFlagPass(FormSaved, FormDesign);
     auto images = processor_->GetElementsByTag(QStringLiteral("img"));
     for (TJebHTMLNode* img : images) {
-        if (IsIntroImage(*img)) {
-            if (noView_)
-                img->Remove();
+        if (SkipIntroImage(*img))
             continue;
-        }
         const QString src = img->Attribute(kSrc);
         if (src.isEmpty()) {
             img->Remove();
@@ -537,7 +564,7 @@ QString TJebHTMLAnalysis::ContentToDesignHTML(const QString& html) {
         r = marker.Kind == TJebAddressMarker::Picture ? ResolveById(marker.Number)
                                                       : ResolveBySource(src);
         if (!r.Found) {
-            if (marker.Kind == TJebAddressMarker::None && r.HandlerCalled && r.HandlerKind != 4)
+            if (marker.Kind == TJebAddressMarker::None && r.KeptByHost())
                 continue;
             img->Remove();
             continue;
@@ -553,11 +580,8 @@ QString TJebHTMLAnalysis::ContentToSourceHTML(const QString& html) {
         return {};
     IntroFlagPass(FormSaved, FormSource);
     for (TJebHTMLNode* img : processor_->GetElementsByTag(QStringLiteral("img"))) {
-        if (IsIntroImage(*img)) {
-            if (noView_)
-                img->Remove();
+        if (SkipIntroImage(*img))
             continue;
-        }
         const QString src = img->Attribute(kSrc);
         if (src.isEmpty()) {
             img->Remove();
@@ -571,7 +595,7 @@ QString TJebHTMLAnalysis::ContentToSourceHTML(const QString& html) {
             r = marker.Kind == TJebAddressMarker::Picture ? ResolveById(marker.Number)
                                                           : ResolveBySource(src);
         if (!r.Found) {
-            if (marker.Kind == TJebAddressMarker::None && r.HandlerCalled && r.HandlerKind != 4)
+            if (marker.Kind == TJebAddressMarker::None && r.KeptByHost())
                 continue;
             img->Remove();
             continue;
@@ -616,16 +640,13 @@ QString TJebHTMLAnalysis::DesignToSourceHTML(const QString& html) {
     NormalizeObjectsAndLinks();
     IntroFlagPass(FormDesign, FormSource);
     for (TJebHTMLNode* img : processor_->GetElementsByTag(QStringLiteral("img"))) {
-        if (IsIntroImage(*img)) {
-            if (noView_)
-                img->Remove();
+        if (SkipIntroImage(*img))
             continue;
-        }
         NormalizeImageSize(*img);
         const QString src = img->Attribute(kSrc);
         TResolved r = ResolveByFile(src, false);
         if (!r.Found) {
-            if (!(r.HandlerCalled && r.HandlerKind != 4))
+            if (!r.KeptByHost())
                 img->Remove();
             continue;
         }
@@ -642,11 +663,8 @@ QString TJebHTMLAnalysis::SourceToDesignHTML(const QString& html) {
     NormalizeObjectsAndLinks();
     IntroFlagPass(FormSource, FormDesign);
     for (TJebHTMLNode* img : processor_->GetElementsByTag(QStringLiteral("img"))) {
-        if (IsIntroImage(*img)) {
-            if (noView_)
-                img->Remove();
+        if (SkipIntroImage(*img))
             continue;
-        }
         const QString src = img->Attribute(kSrc);
         if (src.isEmpty()) {
             img->Remove();
@@ -664,21 +682,9 @@ QString TJebHTMLAnalysis::SourceToDesignHTML(const QString& html) {
             img->SetAttribute(kSrc, r.Info.LocalFile);
             continue;
         }
-        if (marker.Kind == TJebAddressMarker::Picture) {
-            r = ResolveByStoreId(marker.Number);
-        } else {
-            TJebPhotoInfo info;
-            int index = -1;
-            if (queue_->FindBySource(src, info, &index)) {
-                r.Found = true;
-                r.Info = info;
-                r.Index = index;
-            } else {
-                r = ResolveByFile(src, true);
-            }
-        }
+        r = ResolveSourceImage(marker, src, true);
         if (!r.Found) {
-            if (marker.Kind == TJebAddressMarker::None && r.HandlerCalled && r.HandlerKind != 4)
+            if (marker.Kind == TJebAddressMarker::None && r.KeptByHost())
                 continue;
             img->Remove();
             continue;
@@ -697,16 +703,13 @@ QString TJebHTMLAnalysis::DesignToContentHTML(const QString& html,
     NormalizeObjectsAndLinks();
     IntroFlagPass(FormDesign, FormSaved);
     for (TJebHTMLNode* img : processor_->GetElementsByTag(QStringLiteral("img"))) {
-        if (IsIntroImage(*img)) {
-            if (noView_)
-                img->Remove();
+        if (SkipIntroImage(*img))
             continue;
-        }
         NormalizeImageSize(*img);
         const QString src = img->Attribute(kSrc);
         TResolved r = ResolveByFile(src, false);
         if (!r.Found) {
-            if (!(r.HandlerCalled && r.HandlerKind != 4))
+            if (!r.KeptByHost())
                 img->Remove();
             continue;
         }
@@ -730,11 +733,8 @@ QString TJebHTMLAnalysis::SourceToContentHTML(const QString& html,
     NormalizeObjectsAndLinks();
     IntroFlagPass(FormSource, FormSaved);
     for (TJebHTMLNode* img : processor_->GetElementsByTag(QStringLiteral("img"))) {
-        if (IsIntroImage(*img)) {
-            if (noView_)
-                img->Remove();
+        if (SkipIntroImage(*img))
             continue;
-        }
         const QString src = img->Attribute(kSrc);
         const TJebAddressMarker marker = ParseAddressMarker(src);
         if (marker.Kind == TJebAddressMarker::Emoticon) {
@@ -743,21 +743,9 @@ QString TJebHTMLAnalysis::SourceToContentHTML(const QString& html,
             continue;
         }
         TResolved r;
-        if (marker.Kind == TJebAddressMarker::Picture) {
-            r = ResolveByStoreId(marker.Number);
-        } else {
-            TJebPhotoInfo info;
-            int index = -1;
-            if (queue_->FindBySource(src, info, &index)) {
-                r.Found = true;
-                r.Info = info;
-                r.Index = index;
-            } else {
-                r = ResolveByFile(src, false);
-            }
-        }
+        r = ResolveSourceImage(marker, src, false);
         if (!r.Found) {
-            if (marker.Kind == TJebAddressMarker::None && r.HandlerCalled && r.HandlerKind != 4)
+            if (marker.Kind == TJebAddressMarker::None && r.KeptByHost())
                 continue;
             img->Remove();
             continue;
@@ -781,7 +769,7 @@ QString TJebHTMLAnalysis::DesignToFileHTML(const QString& html) {
         NormalizeImageSize(*img);
         TResolved r = ResolveByFile(img->Attribute(kSrc), false);
         if (!r.Found) {
-            if (!(r.HandlerCalled && r.HandlerKind != 4))
+            if (!r.KeptByHost())
                 img->Remove();
             continue;
         }
@@ -808,24 +796,12 @@ QString TJebHTMLAnalysis::SourceToFileHTML(const QString& html) {
         if (marker.Kind == TJebAddressMarker::Emoticon) {
             r = ResolveEmoticon(marker.Number, marker.Text);
         } else {
-            if (marker.Kind == TJebAddressMarker::Picture) {
-                r = ResolveByStoreId(marker.Number);
-            } else {
-                TJebPhotoInfo info;
-                int index = -1;
-                if (queue_->FindBySource(src, info, &index)) {
-                    r.Found = true;
-                    r.Info = info;
-                    r.Index = index;
-                } else {
-                    r = ResolveByFile(src, false);
-                }
-            }
+            r = ResolveSourceImage(marker, src, false);
             if (r.Found)
                 DrawKey(r);
         }
         if (!r.Found) {
-            if (marker.Kind == TJebAddressMarker::None && r.HandlerCalled && r.HandlerKind != 4)
+            if (marker.Kind == TJebAddressMarker::None && r.KeptByHost())
                 continue;
             img->Remove();
             continue;

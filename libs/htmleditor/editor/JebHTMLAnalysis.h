@@ -15,6 +15,7 @@
 #include <memory>
 
 class QIODevice;
+struct TJebAddressMarker;
 
 class TJebHTMLAnalysis {
 public:
@@ -89,6 +90,9 @@ private:
     void NormalizeObjectsAndLinks();
     void IntroFlagPass(TForm from, TForm to);
     bool IsIntroImage(const TJebHTMLNode& img) const;
+    // True for the intro image, which the intro pass handles; without a view
+    // it is removed.
+    bool SkipIntroImage(TJebHTMLNode& img);
     [[nodiscard]] QString ResultOuter() const;
     [[nodiscard]] QString ResultInnerFinished() const;
     static QString DeleteHosts(QString text, bool pictureHost);
@@ -99,6 +103,10 @@ private:
     TResolved ResolveBySource(const QString& address);
     TResolved ResolveById(int key);
     TResolved ResolveByStoreId(int storeId);
+    // A placeholder by its store id, else the queued picture of that source,
+    // else by file.
+    TResolved ResolveSourceImage(const TJebAddressMarker& marker, const QString& src,
+                                 bool sourceToDesign);
     void DrawKey(TResolved& r);
     void AnchorFollowUp(TJebHTMLNode& img, const QString& oldAddress, const QString& address,
                         const TJebPhotoInfo& info) const;
