@@ -18,13 +18,6 @@
 
 namespace {
 
-QString RunTool(const QString& program, const QStringList& arguments) {
-    QProcess process;
-    process.start(program, arguments);
-    process.waitForFinished(60000);
-    return QString::fromUtf8(process.readAllStandardOutput());
-}
-
 int PdfPages(const QString& file) {
     const QString info = RunTool("pdfinfo", {file});
     for (const QString& line : info.split('\n'))

@@ -19,21 +19,6 @@ using JovRVItems::Kind;
 
 namespace {
 
-QByteArray ReadFile(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-QString RunTool(const QString& program, const QStringList& arguments) {
-    QProcess process;
-    // unrtf writes the pictures it meets into its working folder.
-    const QTemporaryDir scratch;
-    process.setWorkingDirectory(scratch.path());
-    process.start(program, arguments);
-    process.waitForFinished(60000);
-    return QString::fromUtf8(process.readAllStandardOutput());
-}
-
 class FileExportTest : public EditorViewTest {
 protected:
     void TearDown() override { SetSystemCodePage(codePage_); }

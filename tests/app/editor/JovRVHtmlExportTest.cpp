@@ -21,11 +21,6 @@ namespace {
 
 const QString DataDir = QStringLiteral(TARNWICK_TEST_DATA_DIR "/editor");
 
-QByteArray ReadFile(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
 // What html5lib, a browser-grade parser, reads from the file.
 QJsonObject Parsed(const QString& file) {
     QProcess python;

@@ -8,11 +8,32 @@
 #include "JovRVItems.h"
 
 #include <QBuffer>
+#include <QFile>
 #include <QImage>
+#include <QProcess>
 #include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+
+// The whole file, empty when it cannot be read.
+inline QByteArray ReadFile(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// What the program writes to standard output. It runs in a scratch folder:
+// unrtf writes the pictures it meets into its working folder.
+inline QString RunTool(const QString& program, const QStringList& arguments) {
+    QProcess process;
+    const QTemporaryDir scratch;
+    process.setWorkingDirectory(scratch.path());
+    process.start(program, arguments);
+    process.waitForFinished(60000);
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
 
 // A small picture file for the editor to load.
 inline QString WritePicture(const QString& folder, const QString& name, QColor color, int width = 8,
