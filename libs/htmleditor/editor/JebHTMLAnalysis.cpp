@@ -462,6 +462,23 @@ TJebHTMLAnalysis::TResolved TJebHTMLAnalysis::ResolveSourceImage(const TJebAddre
     return r;
 }
 
+void TJebHTMLAnalysis::ShowEmoticon(TJebHTMLNode& img, const TJebAddressMarker& marker) {
+    const TResolved r = ResolveEmoticon(marker.Number, marker.Text);
+    if (!r.Found) {
+        img.Remove();
+        return;
+    }
+    img.SetAttribute(QStringLiteral("alt"), r.Info.Name);
+    img.SetAttribute(kSrc, r.Info.LocalFile);
+}
+
+void TJebHTMLAnalysis::DropUnresolved(TJebHTMLNode& img, const TJebAddressMarker& marker,
+                                      const TResolved& r) {
+    if (marker.Kind == TJebAddressMarker::None && r.KeptByHost())
+        return;
+    img.Remove();
+}
+
 void TJebHTMLAnalysis::DrawKey(TResolved& r) {
     int32_t number = 0;
     if (onNextNumber_)
@@ -550,23 +567,14 @@ QString TJebHTMLAnalysis::ContentToDesignHTML(const QString& html) {
             continue;
         }
         const TJebAddressMarker marker = ParseAddressMarker(src);
-        TResolved r;
         if (marker.Kind == TJebAddressMarker::Emoticon) {
-            r = ResolveEmoticon(marker.Number, marker.Text);
-            if (!r.Found) {
-                img->Remove();
-                continue;
-            }
-            img->SetAttribute(QStringLiteral("alt"), r.Info.Name);
-            img->SetAttribute(kSrc, r.Info.LocalFile);
+            ShowEmoticon(*img, marker);
             continue;
         }
-        r = marker.Kind == TJebAddressMarker::Picture ? ResolveById(marker.Number)
-                                                      : ResolveBySource(src);
+        const TResolved r = marker.Kind == TJebAddressMarker::Picture ? ResolveById(marker.Number)
+                                                                      : ResolveBySource(src);
         if (!r.Found) {
-            if (marker.Kind == TJebAddressMarker::None && r.KeptByHost())
-                continue;
-            img->Remove();
+            DropUnresolved(*img, marker, r);
             continue;
         }
         AnchorFollowUp(*img, src, r.Info.EditAddress, r.Info);
@@ -595,9 +603,7 @@ QString TJebHTMLAnalysis::ContentToSourceHTML(const QString& html) {
             r = marker.Kind == TJebAddressMarker::Picture ? ResolveById(marker.Number)
                                                           : ResolveBySource(src);
         if (!r.Found) {
-            if (marker.Kind == TJebAddressMarker::None && r.KeptByHost())
-                continue;
-            img->Remove();
+            DropUnresolved(*img, marker, r);
             continue;
         }
         if (marker.Kind != TJebAddressMarker::Emoticon)
@@ -671,22 +677,13 @@ QString TJebHTMLAnalysis::SourceToDesignHTML(const QString& html) {
             continue;
         }
         const TJebAddressMarker marker = ParseAddressMarker(src);
-        TResolved r;
         if (marker.Kind == TJebAddressMarker::Emoticon) {
-            r = ResolveEmoticon(marker.Number, marker.Text);
-            if (!r.Found) {
-                img->Remove();
-                continue;
-            }
-            img->SetAttribute(QStringLiteral("alt"), r.Info.Name);
-            img->SetAttribute(kSrc, r.Info.LocalFile);
+            ShowEmoticon(*img, marker);
             continue;
         }
-        r = ResolveSourceImage(marker, src, true);
+        TResolved r = ResolveSourceImage(marker, src, true);
         if (!r.Found) {
-            if (marker.Kind == TJebAddressMarker::None && r.KeptByHost())
-                continue;
-            img->Remove();
+            DropUnresolved(*img, marker, r);
             continue;
         }
         AnchorFollowUp(*img, src, r.Info.EditAddress, r.Info);
@@ -742,12 +739,9 @@ QString TJebHTMLAnalysis::SourceToContentHTML(const QString& html,
                 img->Remove();
             continue;
         }
-        TResolved r;
-        r = ResolveSourceImage(marker, src, false);
+        TResolved r = ResolveSourceImage(marker, src, false);
         if (!r.Found) {
-            if (marker.Kind == TJebAddressMarker::None && r.KeptByHost())
-                continue;
-            img->Remove();
+            DropUnresolved(*img, marker, r);
             continue;
         }
         DrawKey(r);
@@ -801,9 +795,7 @@ QString TJebHTMLAnalysis::SourceToFileHTML(const QString& html) {
                 DrawKey(r);
         }
         if (!r.Found) {
-            if (marker.Kind == TJebAddressMarker::None && r.KeptByHost())
-                continue;
-            img->Remove();
+            DropUnresolved(*img, marker, r);
             continue;
         }
         TJebHTMLNode* a = ParentAnchor(*img);

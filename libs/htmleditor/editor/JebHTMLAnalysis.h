@@ -108,6 +108,11 @@ private:
     TResolved ResolveSourceImage(const TJebAddressMarker& marker, const QString& src,
                                  bool sourceToDesign);
     void DrawKey(TResolved& r);
+    // The emoticon's own file and name, or no image when it is unknown.
+    void ShowEmoticon(TJebHTMLNode& img, const TJebAddressMarker& marker);
+    // An unresolved image goes, unless the host keeps it at its own address.
+    static void DropUnresolved(TJebHTMLNode& img, const TJebAddressMarker& marker,
+                               const TResolved& r);
     void AnchorFollowUp(TJebHTMLNode& img, const QString& oldAddress, const QString& address,
                         const TJebPhotoInfo& info) const;
     void AppendRecord(TJebHTMLNode& img, const TJebPhotoInfo& info,
