@@ -162,15 +162,7 @@ QMimeData* TJovRVEditControl::createMimeDataFromSelection() const {
     QTextDocument fragment;
     QTextCursor(&fragment).insertFragment(cursor.selection());
     // The fragment's pictures live in our document; give the copy their bodies.
-    for (QTextBlock block = fragment.begin(); block.isValid(); block = block.next()) {
-        for (auto it = block.begin(); !it.atEnd(); ++it) {
-            const QTextCharFormat format = it.fragment().charFormat();
-            const QString key = format.stringProperty(JovRVItems::PropImageKey);
-            if (!key.isEmpty())
-                fragment.addResource(QTextDocument::ImageResource, QUrl(key),
-                                     document()->resource(QTextDocument::ImageResource, QUrl(key)));
-        }
-    }
+    JovRVNative::CopyImages(fragment, *document(), fragment);
     JovRVNative::TWriteOptions options;
     options.PictureBodies = true;
     data->setData(QString::fromLatin1(JovRVNative::MimeType),
@@ -208,14 +200,7 @@ void TJovRVEditControl::insertFromMimeData(const QMimeData* source) {
         QTextEdit::insertFromMimeData(source);
         return;
     }
-    for (QTextBlock block = fragment.begin(); block.isValid(); block = block.next()) {
-        for (auto it = block.begin(); !it.atEnd(); ++it) {
-            const QString key = it.fragment().charFormat().stringProperty(JovRVItems::PropImageKey);
-            if (!key.isEmpty())
-                document()->addResource(QTextDocument::ImageResource, QUrl(key),
-                                        fragment.resource(QTextDocument::ImageResource, QUrl(key)));
-        }
-    }
+    JovRVNative::CopyImages(fragment, fragment, *document());
     textCursor().insertFragment(QTextDocumentFragment(&fragment));
     ensureCursorVisible();
 }
