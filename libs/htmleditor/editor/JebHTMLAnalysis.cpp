@@ -351,6 +351,19 @@ TJebHTMLAnalysis::TResolved TJebHTMLAnalysis::ResolveEmoticon(int id, const QStr
     return r;
 }
 
+TJebHTMLAnalysis::TResolved TJebHTMLAnalysis::AskHostByFile(const QString& address) {
+    auto ask = [this](const QString& what) {
+        TJovArticlePictureRec rec;
+        int32_t result = 0;
+        onByFile_(what, result, 0, rec);
+        return FromRecord(rec, result != 0, true);
+    };
+    TResolved r = ask(address);
+    if (!r.Found && address.contains(QLatin1Char('?')))
+        r = ask(address.left(address.indexOf(QLatin1Char('?'))));
+    return r;
+}
+
 TJebHTMLAnalysis::TResolved TJebHTMLAnalysis::ResolveByFile(const QString& address,
                                                             bool sourceToDesign) {
     TResolved r;
@@ -361,15 +374,7 @@ TJebHTMLAnalysis::TResolved TJebHTMLAnalysis::ResolveByFile(const QString& addre
     }
     if (!onByFile_)
         return r;
-    auto ask = [&](const QString& what) {
-        TJovArticlePictureRec rec;
-        int32_t result = 0;
-        onByFile_(what, result, 0, rec);
-        return FromRecord(rec, result != 0, true);
-    };
-    r = ask(address);
-    if (!r.Found && address.contains(QLatin1Char('?')))
-        r = ask(address.left(address.indexOf(QLatin1Char('?'))));
+    r = AskHostByFile(address);
     if (!r.Found)
         return r;
     // The address looked up stands in for a source the host does not give;
@@ -937,18 +942,9 @@ bool TJebHTMLAnalysis::SplitAtIntroFlag(const QString& html, QString& before, QS
 }
 
 bool TJebHTMLAnalysis::AddPictureByFile(const QString& file, TJovArticlePictureRec& picture) {
-    TResolved r;
     if (!onByFile_)
         return false;
-    auto ask = [&](const QString& what) {
-        TJovArticlePictureRec rec;
-        int32_t result = 0;
-        onByFile_(what, result, 0, rec);
-        return FromRecord(rec, result != 0, true);
-    };
-    r = ask(file);
-    if (!r.Found && file.contains(QLatin1Char('?')))
-        r = ask(file.left(file.indexOf(QLatin1Char('?'))));
+    TResolved r = AskHostByFile(file);
     if (!r.Found)
         return false;
     r.Info.SourceAddress = file;

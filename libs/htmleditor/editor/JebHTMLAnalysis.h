@@ -99,6 +99,9 @@ private:
 
     TResolved FromRecord(const TJovArticlePictureRec& rec, bool found, bool called) const;
     TResolved ResolveEmoticon(int id, const QString& text);
+    // The host's answer for the file, then for it without its query; the
+    // handler must be set.
+    TResolved AskHostByFile(const QString& address);
     TResolved ResolveByFile(const QString& address, bool sourceToDesign);
     TResolved ResolveBySource(const QString& address);
     TResolved ResolveById(int key);
