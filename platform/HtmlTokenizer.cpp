@@ -225,13 +225,17 @@ QByteArray THtmlDocument::CharsetOfContentType(const QByteArray& content) {
 }
 
 QByteArray THtmlDocument::FindDeclaredCharset(const QByteArray& bytes) {
+    const QByteArray charset = FindMetaCharset(bytes);
+    return charset.isEmpty() ? XmlDeclarationCharset(bytes) : charset;
+}
+
+QByteArray THtmlDocument::FindMetaCharset(const QByteArray& bytes) {
     // The declaration holds only ASCII, so the page is read as Latin-1 to
     // find it before its encoding is known.
     const TGumboOutputPtr output = ParseUtf8(QString::fromLatin1(bytes).toUtf8());
     QByteArray charset;
-    if (FindMeta(output->document, charset))
-        return charset;
-    return XmlDeclarationCharset(bytes);
+    FindMeta(output->document, charset);
+    return charset;
 }
 
 QByteArray THtmlDocument::ConverterName(const QByteArray& charset) {

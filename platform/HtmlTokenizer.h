@@ -59,6 +59,8 @@ public:
 
     // The character set a page names, found before the page is decoded.
     [[nodiscard]] static QByteArray FindDeclaredCharset(const QByteArray& bytes);
+    // The same from meta elements alone, without the XML declaration.
+    [[nodiscard]] static QByteArray FindMetaCharset(const QByteArray& bytes);
     // The converter name for a declared set ("gb2312" -> "GBK"); empty when
     // this machine cannot convert it.
     [[nodiscard]] static QByteArray ConverterName(const QByteArray& charset);

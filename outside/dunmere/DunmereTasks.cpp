@@ -2,6 +2,7 @@
 
 #include "CodePage.h"
 #include "DunmereLog.h"
+#include "HtmlTokenizer.h"
 
 #include <QFile>
 #include <QStringDecoder>
@@ -41,67 +42,18 @@ bool WalkElements(const GumboNode* node, Visit& visit) {
     return false;
 }
 
-QByteArray Attribute(const GumboElement& element, const char* name) {
-    const GumboAttribute* attribute = gumbo_get_attribute(&element.attributes, name);
-    return attribute ? QByteArray(attribute->value).trimmed() : QByteArray();
-}
-
-// "text/html; charset=gbk" -> "gbk".
-QByteArray CharsetOfContentType(const QByteArray& content) {
-    const QByteArray lower = content.toLower();
-    const qsizetype at = lower.indexOf("charset");
-    if (at < 0)
-        return {};
-    qsizetype pos = at + 7;
-    while (pos < lower.size() && lower.at(pos) == ' ')
-        ++pos;
-    if (pos >= lower.size() || lower.at(pos) != '=')
-        return {};
-    QByteArray value = content.mid(pos + 1).trimmed();
-    if (value.startsWith('"') || value.startsWith('\''))
-        value = value.mid(1);
-    qsizetype end = 0;
-    while (end < value.size() && !QByteArrayView(";\"' ").contains(value.at(end)))
-        ++end;
-    return value.left(end);
-}
-
-// The meta elements hold only ASCII, so the page is read as Latin-1 to find
-// them before its encoding is known.
-QByteArray DeclaredCharset(const QByteArray& bytes) {
-    const TGumboOutputPtr output = Parse(QString::fromLatin1(bytes).toUtf8());
-    QByteArray charset;
-    auto visit = [&charset](const GumboElement& element) {
-        if (element.tag != GUMBO_TAG_META)
-            return false;
-        charset = Attribute(element, "charset");
-        if (charset.isEmpty() &&
-            Attribute(element, "http-equiv").compare("content-type", Qt::CaseInsensitive) == 0)
-            charset = CharsetOfContentType(Attribute(element, "content"));
-        return !charset.isEmpty();
-    };
-    WalkElements(output->document, visit);
-    return charset;
-}
-
-// Pages labelled gb2312 are GBK in practice, as browsers read them.
-QByteArray ConverterName(const QByteArray& charset) {
-    const QByteArray lower = charset.toLower();
-    if (lower == "gb2312" || lower == "x-gbk" || lower == "gbk")
-        return "GBK";
-    return charset;
-}
-
 }  // namespace
 
 QString DecodeHTMLPage(const QByteArray& bytes) {
     if (const std::optional<QString> text = DecodeByByteOrderMark(bytes))
         return *text;
-    const QByteArray charset = DeclaredCharset(bytes);
+    const QByteArray charset = THtmlDocument::FindMetaCharset(bytes);
     if (!charset.isEmpty()) {
-        QStringDecoder decoder(ConverterName(charset).constData());
-        if (decoder.isValid())
+        const QByteArray name = THtmlDocument::ConverterName(charset);
+        if (!name.isEmpty()) {
+            QStringDecoder decoder(name.constData());
             return decoder.decode(bytes);
+        }
         qCDebug(lcDunmere, "unknown declared character set %s", charset.constData());
     }
     return DecodeFromCodePage(bytes);

@@ -714,6 +714,12 @@ bool TJebLibUtils::StreamContainsText(QIODevice& stream, const QString& text) {
 QString TJebLibUtils::EscapeMarkup(const QString& text, bool apostrophe) {
     QString out;
     out.reserve(text.size());
+    AppendEscapedMarkup(
+        text, TJebMarkupEscape::Quotes | (apostrophe ? TJebMarkupEscape::Apostrophes : 0u), out);
+    return out;
+}
+
+void TJebLibUtils::AppendEscapedMarkup(const QString& text, unsigned flags, QString& out) {
     for (const QChar c : text) {
         switch (c.unicode()) {
             case u'&':
@@ -726,11 +732,20 @@ QString TJebLibUtils::EscapeMarkup(const QString& text, bool apostrophe) {
                 out += QLatin1StringView("&gt;");
                 break;
             case u'"':
-                out += QLatin1StringView("&quot;");
+                if (flags & TJebMarkupEscape::Quotes)
+                    out += QLatin1StringView("&quot;");
+                else
+                    out += c;
                 break;
             case u'\'':
-                if (apostrophe)
+                if (flags & TJebMarkupEscape::Apostrophes)
                     out += QLatin1StringView("&apos;");
+                else
+                    out += c;
+                break;
+            case 0xA0:
+                if (flags & TJebMarkupEscape::NoBreakSpaces)
+                    out += QLatin1StringView("&nbsp;");
                 else
                     out += c;
                 break;
@@ -738,7 +753,6 @@ QString TJebLibUtils::EscapeMarkup(const QString& text, bool apostrophe) {
                 out += c;
         }
     }
-    return out;
 }
 
 QString TJebLibUtils::XMLUnescape(const QString& text) {

@@ -35,6 +35,14 @@ constexpr int JebReplaceIgnoreCase = 2;
 
 // Shared static utilities. Positions are 1-based; "bytes" are 8-bit strings;
 // the system code page is the one of platform/CodePage.h.
+// What TJebLibUtils::AppendEscapedMarkup writes as entities besides "&", "<"
+// and ">".
+namespace TJebMarkupEscape {
+inline constexpr unsigned Quotes = 1;         // '"' as "&quot;"
+inline constexpr unsigned Apostrophes = 2;    // "'" as "&apos;"
+inline constexpr unsigned NoBreakSpaces = 4;  // U+00A0 as "&nbsp;"
+}  // namespace TJebMarkupEscape
+
 class TJebLibUtils {
 public:
     TJebLibUtils() = delete;
@@ -117,6 +125,9 @@ public:
     [[nodiscard]] static QString HTMLEncode(const QString& text) {
         return EscapeMarkup(text, false);
     }
+    // Appends the text with "&", "<" and ">" as entities; flags from
+    // TJebMarkupEscape add the quotes and the no-break space.
+    static void AppendEscapedMarkup(const QString& text, unsigned flags, QString& out);
     [[nodiscard]] static QString XMLUnescape(const QString& text);
     [[nodiscard]] static QString HTMLDecode(const QString& text);
     [[nodiscard]] static QString DecodeHTMLEntities(const QString& text, bool useStrict);

@@ -4,18 +4,23 @@
 
 namespace {
 
-// Walks the matches left to right; the text between them is copied.
+// Walks the matches left to right, at most limit of them when limit is above
+// 0; the text between them is copied.
 template <class Replace>
-QString RewriteMatches(const QString& text, const QRegularExpression& expr, Replace replace) {
+QString RewriteMatches(const QString& text, const QRegularExpression& expr, Replace replace,
+                       int limit = 0) {
     if (!expr.isValid())
         return text;
     QString result;
     qsizetype pos = 0;
+    int count = 0;
     for (auto it = expr.globalMatch(text); it.hasNext();) {
         const QRegularExpressionMatch match = it.next();
         result += QStringView(text).mid(pos, match.capturedStart() - pos);
         result += replace(match);
         pos = match.capturedEnd();
+        if (++count == limit)
+            break;
     }
     result += QStringView(text).mid(pos);
     return result;
@@ -83,12 +88,15 @@ QString TJebRegExpr::DecodeNumericCharRefs(const QString& text) {
 
 void TJebRegExpr::ReplaceWithCallback(const QString& text, const QString& pattern,
                                       const QString& templ, const TReplaceCallback& callback,
-                                      QString& result) {
+                                      QString& result, int limit) {
     const QRegularExpression expr(pattern);
-    result = RewriteMatches(text, expr, [&](const QRegularExpressionMatch& m) {
-        const QString substituted = Substitute(templ, m);
-        return callback ? callback(substituted) : substituted;
-    });
+    result = RewriteMatches(
+        text, expr,
+        [&](const QRegularExpressionMatch& m) {
+            const QString substituted = Substitute(templ, m);
+            return callback ? callback(substituted) : substituted;
+        },
+        limit);
 }
 
 bool TJebRegExpr::HexToChar(const QString& digits, QChar& ch) {

@@ -17,10 +17,11 @@ public:
     [[nodiscard]] static QString DecodeNumericCharRefs(const QString& text);
     // For every match, the template with "$0".."$9", "${n}" or "$&" filled in
     // from the match is passed to the callback, whose answer replaces it.
-    // An invalid pattern leaves the text unchanged.
+    // A limit above 0 stops after that many matches. An invalid pattern
+    // leaves the text unchanged.
     static void ReplaceWithCallback(const QString& text, const QString& pattern,
                                     const QString& templ, const TReplaceCallback& callback,
-                                    QString& result);
+                                    QString& result, int limit = 0);
     [[nodiscard]] static QString ReplaceEach(const QString& text, const QString& pattern,
                                              const QString& templ,
                                              const TReplaceCallback& callback) {

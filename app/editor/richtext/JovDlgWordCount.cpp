@@ -93,12 +93,6 @@ void JovShowWordCountDialog(QWidget* parent, const TJovWordCountValues& values) 
         return;
     }
     TfrmJovDlgWordCount dialog(parent);
-    dialog.TotalWords = values.TotalWords;
-    dialog.NonAsianWords = values.NonAsianWords;
-    dialog.AsianCharacters = values.AsianCharacters;
-    dialog.CharactersNoSpaces = values.CharactersNoSpaces;
-    dialog.CharactersWithSpaces = values.CharactersWithSpaces;
-    dialog.Paragraphs = values.Paragraphs;
-    dialog.Lines = values.Lines;
+    static_cast<TJovWordCountValues&>(dialog) = values;
     dialog.ShowCounts();
 }

@@ -2,23 +2,17 @@
 
 // The modal statistics of an article: word, character and paragraph counts.
 
+#include "JovWordCountDialogFactory.h"
+
 #include <QDialog>
 
 class QLabel;
 class QPushButton;
 
-class TfrmJovDlgWordCount final : public QDialog {
+// The counts are its fields; -1: not known, shown as "N/A".
+class TfrmJovDlgWordCount final : public QDialog, public TJovWordCountValues {
 public:
     explicit TfrmJovDlgWordCount(QWidget* parent = nullptr);
-
-    // -1: not known, shown as "N/A".
-    int32_t TotalWords = -1;
-    int32_t NonAsianWords = -1;
-    int32_t AsianCharacters = -1;
-    int32_t CharactersNoSpaces = -1;
-    int32_t CharactersWithSpaces = -1;
-    int32_t Paragraphs = -1;
-    int32_t Lines = -1;
 
     // Writes the known values into their labels, then shows the dialog.
     int ShowCounts();

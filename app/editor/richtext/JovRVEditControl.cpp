@@ -3,6 +3,7 @@
 #include "JovRVEditor.h"
 #include "JovRVItems.h"
 #include "JovRVNativeFormat.h"
+#include "JovRVObjectHandler.h"
 #include "RichTextLog.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -14,52 +15,28 @@
 #include <QPainter>
 #include <QTextBlock>
 #include <QTextDocumentFragment>
-#include <QTextObjectInterface>
-#include <cstring>
 
 namespace {
 
 using JovRVItems::Kind;
 
 // Paints pictures, video placeholders, the intro marker and bookmarks.
-// The layout finds the painter through qobject_cast, which asks
-// qt_metacast for the interface's id.
-class TJovRVObjectPainter final : public QObject, public QTextObjectInterface {
+class TJovRVObjectPainter final : public TJovRVObjectHandler {
 public:
     explicit TJovRVObjectPainter(TJovRVEditControl& control)
-        : QObject(&control), control_(control) {}
-
-    void* qt_metacast(const char* name) override {
-        if (name && std::strcmp(name, qobject_interface_iid<QTextObjectInterface*>()) == 0)
-            return static_cast<QTextObjectInterface*>(this);
-        return QObject::qt_metacast(name);
-    }
+        : TJovRVObjectHandler(&control), control_(control) {}
 
     QSizeF intrinsicSize(QTextDocument* doc, int, const QTextFormat& format) override {
         const QTextCharFormat item = format.toCharFormat();
         switch (JovRVItems::KindOf(format)) {
-            case Kind::Picture:
-            case Kind::HotPicture: {
-                const QImage image = JovRVNative::ImageOf(*doc, item);
-                QSizeF size = image.isNull() ? QSizeF(24, 24) : QSizeF(image.size());
-                if (item.intProperty(JovRVItems::PropWidth) > 0)
-                    size.setWidth(item.intProperty(JovRVItems::PropWidth));
-                if (item.intProperty(JovRVItems::PropHeight) > 0)
-                    size.setHeight(item.intProperty(JovRVItems::PropHeight));
-                return size;
-            }
-            case Kind::Video:
-                return QSizeF(qMax(16, item.intProperty(JovRVItems::PropWidth)),
-                              qMax(16, item.intProperty(JovRVItems::PropHeight)));
             case Kind::IntroMarker:
                 return item.intProperty(JovRVItems::PropImageList) == 1 ? QSizeF(14, 14)
                                                                         : QSizeF(0, 14);
             case Kind::Bookmark:
                 return control_.ShowBookmarks() ? QSizeF(6, 12) : QSizeF(0, 12);
-            case Kind::None:
-                break;
+            default:
+                return ContentSize(*doc, item).value_or(QSizeF());
         }
-        return {};
     }
 
     void drawObject(QPainter* painter, const QRectF& rect, QTextDocument* doc, int,
@@ -185,15 +162,7 @@ QMimeData* TJovRVEditControl::createMimeDataFromSelection() const {
     QTextDocument fragment;
     QTextCursor(&fragment).insertFragment(cursor.selection());
     // The fragment's pictures live in our document; give the copy their bodies.
-    for (QTextBlock block = fragment.begin(); block.isValid(); block = block.next()) {
-        for (auto it = block.begin(); !it.atEnd(); ++it) {
-            const QTextCharFormat format = it.fragment().charFormat();
-            const QString key = format.stringProperty(JovRVItems::PropImageKey);
-            if (!key.isEmpty())
-                fragment.addResource(QTextDocument::ImageResource, QUrl(key),
-                                     document()->resource(QTextDocument::ImageResource, QUrl(key)));
-        }
-    }
+    JovRVNative::CopyImages(fragment, *document(), fragment);
     JovRVNative::TWriteOptions options;
     options.PictureBodies = true;
     data->setData(QString::fromLatin1(JovRVNative::MimeType),
@@ -231,14 +200,7 @@ void TJovRVEditControl::insertFromMimeData(const QMimeData* source) {
         QTextEdit::insertFromMimeData(source);
         return;
     }
-    for (QTextBlock block = fragment.begin(); block.isValid(); block = block.next()) {
-        for (auto it = block.begin(); !it.atEnd(); ++it) {
-            const QString key = it.fragment().charFormat().stringProperty(JovRVItems::PropImageKey);
-            if (!key.isEmpty())
-                document()->addResource(QTextDocument::ImageResource, QUrl(key),
-                                        fragment.resource(QTextDocument::ImageResource, QUrl(key)));
-        }
-    }
+    JovRVNative::CopyImages(fragment, fragment, *document());
     textCursor().insertFragment(QTextDocumentFragment(&fragment));
     ensureCursorVisible();
 }

@@ -2,16 +2,16 @@
 
 #include "JovContentMarkers.h"
 #include "JovEditorTagUtils.h"
+#include "JovPrintPreview.h"
 #include "JovRVDialogs.h"
 #include "JovRVEditControl.h"
 #include "JovRVFileExport.h"
 #include "JovRVHtmlExport.h"
 #include "JovRVHtmlWriter.h"
 #include "JovRVImport.h"
-#include "JovRVPrinting.h"
-#include "JovPrintPreview.h"
 #include "JovRVItems.h"
 #include "JovRVNativeFormat.h"
+#include "JovRVPrinting.h"
 #include "KibShellPolicy.h"
 #include "RichTextLog.h"
 
@@ -59,46 +59,13 @@ int32_t ToWinColor(const QColor& color) {
     return color.red() | (color.green() << 8) | (color.blue() << 16);
 }
 
-QTextCharFormat ItemFormat(Kind kind, const QString& itemText) {
-    QTextCharFormat format;
-    format.setObjectType(JovRVItems::ObjectType);
-    format.setProperty(JovRVItems::PropKind, static_cast<int>(kind));
-    format.setProperty(JovRVItems::PropItemText, itemText);
-    return format;
-}
-
 QString ItemText(const QTextFormat& format) {
     return format.stringProperty(JovRVItems::PropItemText);
-}
-
-QString TagValue(const QString& text, const char* name) {
-    TJovEditorTagUtilsClass tag;
-    tag.SetText(text);
-    return tag.GetValue(QString::fromLatin1(name));
 }
 
 // Context kind of a selected picture: 4 for an image, 5 for anything else.
 uint8_t PictureContextKind(const QTextFormat& format) {
     return TJovEditorTagUtilsClass().GetItemGroup(ItemText(format)) == kJovItemGroupImage ? 4 : 5;
-}
-
-void SetLinkProperties(QTextCharFormat& format, const QString& tag, const QString& title) {
-    if (tag.isEmpty()) {
-        format.clearProperty(JovRVItems::PropLinkTag);
-        format.clearProperty(JovRVItems::PropLinkTitle);
-        format.clearProperty(QTextFormat::AnchorHref);
-        format.clearProperty(QTextFormat::IsAnchor);
-        format.clearProperty(QTextFormat::TextToolTip);
-        return;
-    }
-    format.setProperty(JovRVItems::PropLinkTag, tag);
-    format.setProperty(JovRVItems::PropLinkTitle, title);
-    format.setAnchor(true);
-    format.setAnchorHref(TagValue(tag, M::TagKeyHref));
-    if (title.isEmpty())
-        format.clearProperty(QTextFormat::TextToolTip);
-    else
-        format.setToolTip(title);
 }
 
 QTextCharFormat LinkTextStyle(QTextCharFormat format) {
@@ -457,12 +424,18 @@ int32_t TJovRVEditor::PreviewGoToPage(uint8_t kind, int32_t page) {
     if (!preview)
         return 0;
     switch (kind) {
-        case 0: return preview->GoFirst();
-        case 1: return preview->GoLast();
-        case 2: return preview->GoNext();
-        case 3: return preview->GoPrevious();
-        case 4: return preview->GoToPage(page);
-        default: return preview->CurrentPage();
+        case 0:
+            return preview->GoFirst();
+        case 1:
+            return preview->GoLast();
+        case 2:
+            return preview->GoNext();
+        case 3:
+            return preview->GoPrevious();
+        case 4:
+            return preview->GoToPage(page);
+        default:
+            return preview->CurrentPage();
     }
 }
 void TJovRVEditor::CreatePrintPreview(QWidget* parent) {
@@ -800,7 +773,7 @@ QTextCharFormat TJovRVEditor::ConvertedStyle(const QTextCharFormat& source, int 
         case 18:
             format.clearForeground();
             format.setFontUnderline(false);
-            SetLinkProperties(format, {}, {});
+            JovRVItems::SetLink(format, {}, {});
             break;
         case 19:
             setSize(size == -1 ? 11 : (size < 101 ? size + 1 : size));
@@ -1971,7 +1944,7 @@ bool TJovRVEditor::GetBookmarkAtCaret(QString& name) {
 void TJovRVEditor::InsertBookmark(const QString& name) {
     if (!control_ || name.isEmpty())
         return;
-    InsertItem(ItemFormat(Kind::Bookmark, name));
+    InsertItem(JovRVItems::NewItem(Kind::Bookmark, name));
 }
 
 void TJovRVEditor::RenameBookmark(const QString& oldName, const QString& newName) {

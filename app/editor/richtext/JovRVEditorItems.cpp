@@ -84,32 +84,6 @@ void ApplyVAlign(QTextCharFormat& format, JovRVItems::VAlign align) {
     }
 }
 
-QTextCharFormat NewItem(Kind kind, const QString& itemText) {
-    QTextCharFormat format;
-    format.setObjectType(JovRVItems::ObjectType);
-    format.setProperty(JovRVItems::PropKind, static_cast<int>(kind));
-    format.setProperty(JovRVItems::PropItemText, itemText);
-    return format;
-}
-
-void SetLink(QTextCharFormat& format, const QString& tag, const QString& title) {
-    if (tag.isEmpty()) {
-        for (const int property : {int(JovRVItems::PropLinkTag), int(JovRVItems::PropLinkTitle),
-                                   int(QTextFormat::AnchorHref), int(QTextFormat::IsAnchor),
-                                   int(QTextFormat::TextToolTip)})
-            format.clearProperty(property);
-        return;
-    }
-    format.setProperty(JovRVItems::PropLinkTag, tag);
-    format.setProperty(JovRVItems::PropLinkTitle, title);
-    format.setAnchor(true);
-    format.setAnchorHref(TagValue(tag, M::TagKeyHref));
-    if (title.isEmpty())
-        format.clearProperty(QTextFormat::TextToolTip);
-    else
-        format.setToolTip(title);
-}
-
 // The range of the link run holding a position, within its paragraph.
 bool LinkRunAt(const QTextDocument& document, int position, int& from, int& to) {
     const QTextBlock block = document.findBlock(position);
@@ -317,7 +291,7 @@ void TJovRVEditor::ApplyLinkToItem(QTextCursor item, const TJovHyperlinkInfoRec&
         format.setProperty(
             JovRVItems::PropKind,
             static_cast<int>(tag.trimmed().isEmpty() ? Kind::Picture : Kind::HotPicture));
-    SetLink(format, tag.trimmed().isEmpty() ? QString() : tag, title);
+    JovRVItems::SetLink(format, tag.trimmed().isEmpty() ? QString() : tag, title);
     SetItemFormat(position, format);
 }
 
@@ -363,7 +337,7 @@ void TJovRVEditor::ApplyLinkToSelection(const QString& tag, const QString& title
             continue;
         else
             format = ConvertedStyle(format, on ? 17 : 18);
-        SetLink(format, tag, title);
+        JovRVItems::SetLink(format, tag, title);
         QTextCursor run(Document());
         run.setPosition(range.first);
         run.setPosition(range.second, QTextCursor::KeepAnchor);
@@ -374,7 +348,7 @@ void TJovRVEditor::ApplyLinkToSelection(const QString& tag, const QString& title
 
 void TJovRVEditor::InsertLinkText(const QString& text, const QString& tag, const QString& title) {
     QTextCharFormat format = ConvertedStyle(control_->currentCharFormat(), 17);
-    SetLink(format, tag, title);
+    JovRVItems::SetLink(format, tag, title);
     QTextCursor cursor = control_->textCursor();
     cursor.insertText(text, format);
     control_->setTextCursor(cursor);
@@ -406,7 +380,8 @@ void TJovRVEditor::TagReadLinks(int from, int to) {
                           : href.startsWith(QLatin1String(M::OriginLinkMarker)) ? 4
                                                                                 : 0;
         link.LinkAttributes = {{QString::fromLatin1(M::TagKeyHref), href}};
-        SetLink(run.Format, TJovEditorTagUtilsClass().BuildHyperlinkTag(link), QString());
+        JovRVItems::SetLink(run.Format, TJovEditorTagUtilsClass().BuildHyperlinkTag(link),
+                            QString());
         QTextCursor range(Document());
         range.setPosition(run.From);
         range.setPosition(run.To, QTextCursor::KeepAnchor);
@@ -496,7 +471,7 @@ QTextCharFormat TJovRVEditor::PreparePicture(const TJovArticlePictureRec& pictur
     const QImage image = LoadPictureFile(file);
     if (image.isNull())
         RaiseFileError(file);
-    QTextCharFormat format = NewItem(Kind::Picture, text);
+    QTextCharFormat format = JovRVItems::NewItem(Kind::Picture, text);
     format.setProperty(JovRVItems::PropHeight, tag.GetInteger(QStringLiteral("height"), 0));
     format.setProperty(JovRVItems::PropWidth, tag.GetInteger(QStringLiteral("width"), 0));
     format.setProperty(JovRVItems::PropResizable, true);
@@ -550,7 +525,7 @@ void TJovRVEditor::InsertEmoticon(const IPtr<IJovEmoticonInfo>& emoticon) {
     if (image.isNull())
         RaiseFileError(file);
     QTextCharFormat format =
-        NewItem(Kind::Picture, TJovEditorTagUtilsClass().BuildEmoticonTag(*emoticon));
+        JovRVItems::NewItem(Kind::Picture, TJovEditorTagUtilsClass().BuildEmoticonTag(*emoticon));
     format.setProperty(JovRVItems::PropWidth, image.width());
     format.setProperty(JovRVItems::PropHeight, image.height());
     format.setProperty(JovRVItems::PropResizable, false);
@@ -561,8 +536,9 @@ void TJovRVEditor::InsertEmoticon(const IPtr<IJovEmoticonInfo>& emoticon) {
 
 void TJovRVEditor::InsertFlashMovie(const TJovFlashMovieRec& movie) {
     CreateEditingObjects();
-    QTextCharFormat format = NewItem(Kind::Video, TJovEditorTagUtilsClass().BuildVideoTag(
-                                                      movie.Address, movie.Height, movie.Width));
+    QTextCharFormat format = JovRVItems::NewItem(
+        Kind::Video,
+        TJovEditorTagUtilsClass().BuildVideoTag(movie.Address, movie.Height, movie.Width));
     format.setProperty(JovRVItems::PropWidth, movie.Width);
     format.setProperty(JovRVItems::PropHeight, movie.Height);
     format.setProperty(JovRVItems::PropResizable, true);
@@ -605,7 +581,8 @@ void TJovRVEditor::UpdatePictureFile(const QString& oldSource, const QString& ne
 void TJovRVEditor::InsertIntroMarker() {
     CreateEditingObjects();
     (void)RemoveIntroMarker();
-    QTextCharFormat format = NewItem(Kind::IntroMarker, QString::fromLatin1(JovRVItems::IntroName));
+    QTextCharFormat format =
+        JovRVItems::NewItem(Kind::IntroMarker, QString::fromLatin1(JovRVItems::IntroName));
     format.setProperty(JovRVItems::PropImageList, 1);
     ApplyVAlign(format, JovRVItems::VAlign::Baseline);
     InsertItem(format);

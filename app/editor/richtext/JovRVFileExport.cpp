@@ -42,13 +42,7 @@ std::unique_ptr<QTextDocument> Part(TJovRVEditor& editor, bool selectionOnly) {
     auto part = std::make_unique<QTextDocument>();
     part->setDefaultFont(document.defaultFont());
     QTextCursor(part.get()).insertFragment(selection.selection());
-    for (QTextBlock block = part->begin(); block.isValid(); block = block.next())
-        for (auto it = block.begin(); !it.atEnd(); ++it) {
-            const QString key = it.fragment().charFormat().stringProperty(JovRVItems::PropImageKey);
-            if (!key.isEmpty())
-                part->addResource(QTextDocument::ImageResource, QUrl(key),
-                                  document.resource(QTextDocument::ImageResource, QUrl(key)));
-        }
+    JovRVNative::CopyImages(*part, document, *part);
     return part;
 }
 

@@ -1,5 +1,6 @@
 #include "JovRVHtmlWriter.h"
 
+#include "JebLibUtils.h"
 #include "JovContentMarkers.h"
 #include "JovEditorTagUtils.h"
 #include "JovRVItems.h"
@@ -32,27 +33,7 @@ bool ParagraphElementP() {
 }
 
 QString Escape(const QString& text) {
-    QString out;
-    out.reserve(text.size() + text.size() / 8);
-    for (const QChar c : text) {
-        switch (c.unicode()) {
-            case '&':
-                out += QLatin1String("&amp;");
-                break;
-            case '<':
-                out += QLatin1String("&lt;");
-                break;
-            case '>':
-                out += QLatin1String("&gt;");
-                break;
-            case '"':
-                out += QLatin1String("&quot;");
-                break;
-            default:
-                out += c;
-        }
-    }
-    return out;
+    return TJebLibUtils::HTMLEncode(text);
 }
 
 int IndentPoints(qreal leftMargin) {

@@ -268,13 +268,7 @@ bool InsertNative(TJovRVEditor& editor, const QString& fileName) {
         return false;
     }
     // The pictures move with their keys into the editor's document.
-    for (QTextBlock block = read.begin(); block.isValid(); block = block.next())
-        for (auto it = block.begin(); !it.atEnd(); ++it) {
-            const QString key = it.fragment().charFormat().stringProperty(JovRVItems::PropImageKey);
-            if (!key.isEmpty())
-                target.addResource(QTextDocument::ImageResource, QUrl(key),
-                                   read.resource(QTextDocument::ImageResource, QUrl(key)));
-        }
+    JovRVNative::CopyImages(read, read, target);
     InsertDocument(editor, read);
     return true;
 }

@@ -5,6 +5,7 @@
 // carries the item's kind and its item text (the tag or the name); text links
 // carry their hyperlink tag and title in the character format of the text.
 
+#include <QString>
 #include <QTextFormat>
 
 namespace JovRVItems {
@@ -52,5 +53,11 @@ inline constexpr char IntroImageResource[] = "jovrv-intro:show";
 [[nodiscard]] inline bool IsTextLink(const QTextFormat& format) {
     return format.objectType() != ObjectType && format.hasProperty(PropLinkTag);
 }
+
+// A new item of the kind carrying its item text.
+[[nodiscard]] QTextCharFormat NewItem(Kind kind, const QString& itemText);
+// Makes the format a link to the hyperlink tag, the title as its tool tip;
+// an empty tag takes the link off.
+void SetLink(QTextCharFormat& format, const QString& tag, const QString& title);
 
 }  // namespace JovRVItems

@@ -5,6 +5,7 @@
 #include <QBuffer>
 #include <QDataStream>
 #include <QIODevice>
+#include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextFrame>
@@ -332,6 +333,16 @@ QString StoreImage(QTextDocument& document, const QImage& image) {
     const QString key = QStringLiteral("jovrv-image:%1").arg(++next);
     document.addResource(QTextDocument::ImageResource, QUrl(key), QVariant(image));
     return key;
+}
+
+void CopyImages(const QTextDocument& named, const QTextDocument& from, QTextDocument& to) {
+    for (QTextBlock block = named.begin(); block.isValid(); block = block.next())
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QString key = it.fragment().charFormat().stringProperty(JovRVItems::PropImageKey);
+            if (!key.isEmpty())
+                to.addResource(QTextDocument::ImageResource, QUrl(key),
+                               from.resource(QTextDocument::ImageResource, QUrl(key)));
+        }
 }
 
 QImage ImageOf(const QTextDocument& document, const QTextCharFormat& item) {

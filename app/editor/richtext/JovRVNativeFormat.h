@@ -42,5 +42,8 @@ void Write(const QTextDocument& document, QIODevice& device, const TWriteOptions
 // that the item's format carries.
 QString StoreImage(QTextDocument& document, const QImage& image);
 [[nodiscard]] QImage ImageOf(const QTextDocument& document, const QTextCharFormat& item);
+// The pictures that the items of named point at, from from's resources into
+// to's, so that a copied fragment paints in the document it goes to.
+void CopyImages(const QTextDocument& named, const QTextDocument& from, QTextDocument& to);
 
 }  // namespace JovRVNative

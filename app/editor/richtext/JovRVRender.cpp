@@ -2,6 +2,7 @@
 
 #include "JovRVItems.h"
 #include "JovRVNativeFormat.h"
+#include "JovRVObjectHandler.h"
 #include "RichTextLog.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -12,9 +13,7 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
-#include <QTextObjectInterface>
 #include <cmath>
-#include <cstring>
 
 using JovRVItems::Kind;
 
@@ -22,35 +21,13 @@ namespace JovRVRender {
 
 namespace {
 
-class TItemPainter final : public QObject, public QTextObjectInterface {
+class TItemPainter final : public TJovRVObjectHandler {
 public:
-    explicit TItemPainter(QObject* parent) : QObject(parent) {}
-
-    void* qt_metacast(const char* name) override {
-        if (name && std::strcmp(name, qobject_interface_iid<QTextObjectInterface*>()) == 0)
-            return static_cast<QTextObjectInterface*>(this);
-        return QObject::qt_metacast(name);
-    }
+    explicit TItemPainter(QObject* parent) : TJovRVObjectHandler(parent) {}
 
     QSizeF intrinsicSize(QTextDocument* doc, int, const QTextFormat& format) override {
-        const QTextCharFormat item = format.toCharFormat();
-        switch (JovRVItems::KindOf(format)) {
-            case Kind::Picture:
-            case Kind::HotPicture: {
-                const QImage image = JovRVNative::ImageOf(*doc, item);
-                QSizeF size = image.isNull() ? QSizeF(24, 24) : QSizeF(image.size());
-                if (item.intProperty(JovRVItems::PropWidth) > 0)
-                    size.setWidth(item.intProperty(JovRVItems::PropWidth));
-                if (item.intProperty(JovRVItems::PropHeight) > 0)
-                    size.setHeight(item.intProperty(JovRVItems::PropHeight));
-                return size;
-            }
-            case Kind::Video:
-                return QSizeF(qMax(16, item.intProperty(JovRVItems::PropWidth)),
-                              qMax(16, item.intProperty(JovRVItems::PropHeight)));
-            default:
-                return QSizeF(0, 1);  // markers and bookmarks are not printed
-        }
+        // Markers and bookmarks are not printed.
+        return ContentSize(*doc, format.toCharFormat()).value_or(QSizeF(0, 1));
     }
 
     void drawObject(QPainter* painter, const QRectF& rect, QTextDocument* doc, int,

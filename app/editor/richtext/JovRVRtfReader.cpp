@@ -725,13 +725,7 @@ bool InsertFile(TJovRVEditor& editor, const QString& fileName) {
     if (!Read(file.readAll(), read, options))
         return false;
     QTextDocument& target = *editor.Document();
-    for (QTextBlock block = read.begin(); block.isValid(); block = block.next())
-        for (auto it = block.begin(); !it.atEnd(); ++it) {
-            const QString key = it.fragment().charFormat().stringProperty(JovRVItems::PropImageKey);
-            if (!key.isEmpty())
-                target.addResource(QTextDocument::ImageResource, QUrl(key),
-                                   read.resource(QTextDocument::ImageResource, QUrl(key)));
-        }
+    JovRVNative::CopyImages(read, read, target);
     QTextCursor cursor = editor.Control()->textCursor();
     cursor.beginEditBlock();
     cursor.insertFragment(QTextDocumentFragment(&read));

@@ -138,6 +138,12 @@ struct TJebHTMLAnalysis::TResolved {
     uint8_t HandlerKind = 0;
     int Index = -1;
     TJebPhotoInfo Info;
+
+    // The host answered for a picture that is not a local file of its own;
+    // the image stays as written.
+    [[nodiscard]] bool KeptByHost() const {
+        return HandlerCalled && HandlerKind != kJovPictureLocalFile;
+    }
 };
 
 TJebHTMLAnalysis::TJebHTMLAnalysis() : processor_(std::make_unique<TJebHTMLProcessor>()) {}
@@ -278,6 +284,14 @@ bool TJebHTMLAnalysis::IsIntroImage(const TJebHTMLNode& img) const {
     return introSeen_ && IsIntroId(img.Attribute(kId));
 }
 
+bool TJebHTMLAnalysis::SkipIntroImage(TJebHTMLNode& img) {
+    if (!IsIntroImage(img))
+        return false;
+    if (noView_)
+        img.Remove();
+    return true;
+}
+
 QString TJebHTMLAnalysis::ResultOuter() const {
     return processor_->GetBodyOuterHTML();
 }
@@ -337,6 +351,19 @@ TJebHTMLAnalysis::TResolved TJebHTMLAnalysis::ResolveEmoticon(int id, const QStr
     return r;
 }
 
+TJebHTMLAnalysis::TResolved TJebHTMLAnalysis::AskHostByFile(const QString& address) {
+    auto ask = [this](const QString& what) {
+        TJovArticlePictureRec rec;
+        int32_t result = 0;
+        onByFile_(what, result, 0, rec);
+        return FromRecord(rec, result != 0, true);
+    };
+    TResolved r = ask(address);
+    if (!r.Found && address.contains(QLatin1Char('?')))
+        r = ask(address.left(address.indexOf(QLatin1Char('?'))));
+    return r;
+}
+
 TJebHTMLAnalysis::TResolved TJebHTMLAnalysis::ResolveByFile(const QString& address,
                                                             bool sourceToDesign) {
     TResolved r;
@@ -347,15 +374,7 @@ TJebHTMLAnalysis::TResolved TJebHTMLAnalysis::ResolveByFile(const QString& addre
     }
     if (!onByFile_)
         return r;
-    auto ask = [&](const QString& what) {
-        TJovArticlePictureRec rec;
-        int32_t result = 0;
-        onByFile_(what, result, 0, rec);
-        return FromRecord(rec, result != 0, true);
-    };
-    r = ask(address);
-    if (!r.Found && address.contains(QLatin1Char('?')))
-        r = ask(address.left(address.indexOf(QLatin1Char('?'))));
+    r = AskHostByFile(address);
     if (!r.Found)
         return r;
     // The address looked up stands in for a source the host does not give;
@@ -430,6 +449,39 @@ TJebHTMLAnalysis::TResolved TJebHTMLAnalysis::ResolveByStoreId(int storeId) {
     else
         r.Index = queue_->FindIndexByFile(r.Info.LocalFile);
     return r;
+}
+
+TJebHTMLAnalysis::TResolved TJebHTMLAnalysis::ResolveSourceImage(const TJebAddressMarker& marker,
+                                                                 const QString& src,
+                                                                 bool sourceToDesign) {
+    if (marker.Kind == TJebAddressMarker::Picture)
+        return ResolveByStoreId(marker.Number);
+    TResolved r;
+    TJebPhotoInfo info;
+    int index = -1;
+    if (!queue_->FindBySource(src, info, &index))
+        return ResolveByFile(src, sourceToDesign);
+    r.Found = true;
+    r.Info = info;
+    r.Index = index;
+    return r;
+}
+
+void TJebHTMLAnalysis::ShowEmoticon(TJebHTMLNode& img, const TJebAddressMarker& marker) {
+    const TResolved r = ResolveEmoticon(marker.Number, marker.Text);
+    if (!r.Found) {
+        img.Remove();
+        return;
+    }
+    img.SetAttribute(QStringLiteral("alt"), r.Info.Name);
+    img.SetAttribute(kSrc, r.Info.LocalFile);
+}
+
+void TJebHTMLAnalysis::DropUnresolved(TJebHTMLNode& img, const TJebAddressMarker& marker,
+                                      const TResolved& r) {
+    if (marker.Kind == TJebAddressMarker::None && r.KeptByHost())
+        return;
+    img.Remove();
 }
 
 void TJebHTMLAnalysis::DrawKey(TResolved& r) {
@@ -512,34 +564,22 @@ QString TJebHTMLAnalysis::ContentToDesignHTML(const QString& html) {
     IntroFlagPass(FormSaved, FormDesign);
     auto images = processor_->GetElementsByTag(QStringLiteral("img"));
     for (TJebHTMLNode* img : images) {
-        if (IsIntroImage(*img)) {
-            if (noView_)
-                img->Remove();
+        if (SkipIntroImage(*img))
             continue;
-        }
         const QString src = img->Attribute(kSrc);
         if (src.isEmpty()) {
             img->Remove();
             continue;
         }
         const TJebAddressMarker marker = ParseAddressMarker(src);
-        TResolved r;
         if (marker.Kind == TJebAddressMarker::Emoticon) {
-            r = ResolveEmoticon(marker.Number, marker.Text);
-            if (!r.Found) {
-                img->Remove();
-                continue;
-            }
-            img->SetAttribute(QStringLiteral("alt"), r.Info.Name);
-            img->SetAttribute(kSrc, r.Info.LocalFile);
+            ShowEmoticon(*img, marker);
             continue;
         }
-        r = marker.Kind == TJebAddressMarker::Picture ? ResolveById(marker.Number)
-                                                      : ResolveBySource(src);
+        const TResolved r = marker.Kind == TJebAddressMarker::Picture ? ResolveById(marker.Number)
+                                                                      : ResolveBySource(src);
         if (!r.Found) {
-            if (marker.Kind == TJebAddressMarker::None && r.HandlerCalled && r.HandlerKind != 4)
-                continue;
-            img->Remove();
+            DropUnresolved(*img, marker, r);
             continue;
         }
         AnchorFollowUp(*img, src, r.Info.EditAddress, r.Info);
@@ -553,11 +593,8 @@ QString TJebHTMLAnalysis::ContentToSourceHTML(const QString& html) {
         return {};
     IntroFlagPass(FormSaved, FormSource);
     for (TJebHTMLNode* img : processor_->GetElementsByTag(QStringLiteral("img"))) {
-        if (IsIntroImage(*img)) {
-            if (noView_)
-                img->Remove();
+        if (SkipIntroImage(*img))
             continue;
-        }
         const QString src = img->Attribute(kSrc);
         if (src.isEmpty()) {
             img->Remove();
@@ -571,9 +608,7 @@ QString TJebHTMLAnalysis::ContentToSourceHTML(const QString& html) {
             r = marker.Kind == TJebAddressMarker::Picture ? ResolveById(marker.Number)
                                                           : ResolveBySource(src);
         if (!r.Found) {
-            if (marker.Kind == TJebAddressMarker::None && r.HandlerCalled && r.HandlerKind != 4)
-                continue;
-            img->Remove();
+            DropUnresolved(*img, marker, r);
             continue;
         }
         if (marker.Kind != TJebAddressMarker::Emoticon)
@@ -616,16 +651,13 @@ QString TJebHTMLAnalysis::DesignToSourceHTML(const QString& html) {
     NormalizeObjectsAndLinks();
     IntroFlagPass(FormDesign, FormSource);
     for (TJebHTMLNode* img : processor_->GetElementsByTag(QStringLiteral("img"))) {
-        if (IsIntroImage(*img)) {
-            if (noView_)
-                img->Remove();
+        if (SkipIntroImage(*img))
             continue;
-        }
         NormalizeImageSize(*img);
         const QString src = img->Attribute(kSrc);
         TResolved r = ResolveByFile(src, false);
         if (!r.Found) {
-            if (!(r.HandlerCalled && r.HandlerKind != 4))
+            if (!r.KeptByHost())
                 img->Remove();
             continue;
         }
@@ -642,45 +674,21 @@ QString TJebHTMLAnalysis::SourceToDesignHTML(const QString& html) {
     NormalizeObjectsAndLinks();
     IntroFlagPass(FormSource, FormDesign);
     for (TJebHTMLNode* img : processor_->GetElementsByTag(QStringLiteral("img"))) {
-        if (IsIntroImage(*img)) {
-            if (noView_)
-                img->Remove();
+        if (SkipIntroImage(*img))
             continue;
-        }
         const QString src = img->Attribute(kSrc);
         if (src.isEmpty()) {
             img->Remove();
             continue;
         }
         const TJebAddressMarker marker = ParseAddressMarker(src);
-        TResolved r;
         if (marker.Kind == TJebAddressMarker::Emoticon) {
-            r = ResolveEmoticon(marker.Number, marker.Text);
-            if (!r.Found) {
-                img->Remove();
-                continue;
-            }
-            img->SetAttribute(QStringLiteral("alt"), r.Info.Name);
-            img->SetAttribute(kSrc, r.Info.LocalFile);
+            ShowEmoticon(*img, marker);
             continue;
         }
-        if (marker.Kind == TJebAddressMarker::Picture) {
-            r = ResolveByStoreId(marker.Number);
-        } else {
-            TJebPhotoInfo info;
-            int index = -1;
-            if (queue_->FindBySource(src, info, &index)) {
-                r.Found = true;
-                r.Info = info;
-                r.Index = index;
-            } else {
-                r = ResolveByFile(src, true);
-            }
-        }
+        TResolved r = ResolveSourceImage(marker, src, true);
         if (!r.Found) {
-            if (marker.Kind == TJebAddressMarker::None && r.HandlerCalled && r.HandlerKind != 4)
-                continue;
-            img->Remove();
+            DropUnresolved(*img, marker, r);
             continue;
         }
         AnchorFollowUp(*img, src, r.Info.EditAddress, r.Info);
@@ -697,16 +705,13 @@ QString TJebHTMLAnalysis::DesignToContentHTML(const QString& html,
     NormalizeObjectsAndLinks();
     IntroFlagPass(FormDesign, FormSaved);
     for (TJebHTMLNode* img : processor_->GetElementsByTag(QStringLiteral("img"))) {
-        if (IsIntroImage(*img)) {
-            if (noView_)
-                img->Remove();
+        if (SkipIntroImage(*img))
             continue;
-        }
         NormalizeImageSize(*img);
         const QString src = img->Attribute(kSrc);
         TResolved r = ResolveByFile(src, false);
         if (!r.Found) {
-            if (!(r.HandlerCalled && r.HandlerKind != 4))
+            if (!r.KeptByHost())
                 img->Remove();
             continue;
         }
@@ -730,11 +735,8 @@ QString TJebHTMLAnalysis::SourceToContentHTML(const QString& html,
     NormalizeObjectsAndLinks();
     IntroFlagPass(FormSource, FormSaved);
     for (TJebHTMLNode* img : processor_->GetElementsByTag(QStringLiteral("img"))) {
-        if (IsIntroImage(*img)) {
-            if (noView_)
-                img->Remove();
+        if (SkipIntroImage(*img))
             continue;
-        }
         const QString src = img->Attribute(kSrc);
         const TJebAddressMarker marker = ParseAddressMarker(src);
         if (marker.Kind == TJebAddressMarker::Emoticon) {
@@ -742,24 +744,9 @@ QString TJebHTMLAnalysis::SourceToContentHTML(const QString& html,
                 img->Remove();
             continue;
         }
-        TResolved r;
-        if (marker.Kind == TJebAddressMarker::Picture) {
-            r = ResolveByStoreId(marker.Number);
-        } else {
-            TJebPhotoInfo info;
-            int index = -1;
-            if (queue_->FindBySource(src, info, &index)) {
-                r.Found = true;
-                r.Info = info;
-                r.Index = index;
-            } else {
-                r = ResolveByFile(src, false);
-            }
-        }
+        TResolved r = ResolveSourceImage(marker, src, false);
         if (!r.Found) {
-            if (marker.Kind == TJebAddressMarker::None && r.HandlerCalled && r.HandlerKind != 4)
-                continue;
-            img->Remove();
+            DropUnresolved(*img, marker, r);
             continue;
         }
         DrawKey(r);
@@ -781,7 +768,7 @@ QString TJebHTMLAnalysis::DesignToFileHTML(const QString& html) {
         NormalizeImageSize(*img);
         TResolved r = ResolveByFile(img->Attribute(kSrc), false);
         if (!r.Found) {
-            if (!(r.HandlerCalled && r.HandlerKind != 4))
+            if (!r.KeptByHost())
                 img->Remove();
             continue;
         }
@@ -808,26 +795,12 @@ QString TJebHTMLAnalysis::SourceToFileHTML(const QString& html) {
         if (marker.Kind == TJebAddressMarker::Emoticon) {
             r = ResolveEmoticon(marker.Number, marker.Text);
         } else {
-            if (marker.Kind == TJebAddressMarker::Picture) {
-                r = ResolveByStoreId(marker.Number);
-            } else {
-                TJebPhotoInfo info;
-                int index = -1;
-                if (queue_->FindBySource(src, info, &index)) {
-                    r.Found = true;
-                    r.Info = info;
-                    r.Index = index;
-                } else {
-                    r = ResolveByFile(src, false);
-                }
-            }
+            r = ResolveSourceImage(marker, src, false);
             if (r.Found)
                 DrawKey(r);
         }
         if (!r.Found) {
-            if (marker.Kind == TJebAddressMarker::None && r.HandlerCalled && r.HandlerKind != 4)
-                continue;
-            img->Remove();
+            DropUnresolved(*img, marker, r);
             continue;
         }
         TJebHTMLNode* a = ParentAnchor(*img);
@@ -969,18 +942,9 @@ bool TJebHTMLAnalysis::SplitAtIntroFlag(const QString& html, QString& before, QS
 }
 
 bool TJebHTMLAnalysis::AddPictureByFile(const QString& file, TJovArticlePictureRec& picture) {
-    TResolved r;
     if (!onByFile_)
         return false;
-    auto ask = [&](const QString& what) {
-        TJovArticlePictureRec rec;
-        int32_t result = 0;
-        onByFile_(what, result, 0, rec);
-        return FromRecord(rec, result != 0, true);
-    };
-    r = ask(file);
-    if (!r.Found && file.contains(QLatin1Char('?')))
-        r = ask(file.left(file.indexOf(QLatin1Char('?'))));
+    TResolved r = AskHostByFile(file);
     if (!r.Found)
         return false;
     r.Info.SourceAddress = file;

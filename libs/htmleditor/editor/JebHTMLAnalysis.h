@@ -15,6 +15,7 @@
 #include <memory>
 
 class QIODevice;
+struct TJebAddressMarker;
 
 class TJebHTMLAnalysis {
 public:
@@ -89,17 +90,32 @@ private:
     void NormalizeObjectsAndLinks();
     void IntroFlagPass(TForm from, TForm to);
     bool IsIntroImage(const TJebHTMLNode& img) const;
+    // True for the intro image, which the intro pass handles; without a view
+    // it is removed.
+    bool SkipIntroImage(TJebHTMLNode& img);
     [[nodiscard]] QString ResultOuter() const;
     [[nodiscard]] QString ResultInnerFinished() const;
     static QString DeleteHosts(QString text, bool pictureHost);
 
     TResolved FromRecord(const TJovArticlePictureRec& rec, bool found, bool called) const;
     TResolved ResolveEmoticon(int id, const QString& text);
+    // The host's answer for the file, then for it without its query; the
+    // handler must be set.
+    TResolved AskHostByFile(const QString& address);
     TResolved ResolveByFile(const QString& address, bool sourceToDesign);
     TResolved ResolveBySource(const QString& address);
     TResolved ResolveById(int key);
     TResolved ResolveByStoreId(int storeId);
+    // A placeholder by its store id, else the queued picture of that source,
+    // else by file.
+    TResolved ResolveSourceImage(const TJebAddressMarker& marker, const QString& src,
+                                 bool sourceToDesign);
     void DrawKey(TResolved& r);
+    // The emoticon's own file and name, or no image when it is unknown.
+    void ShowEmoticon(TJebHTMLNode& img, const TJebAddressMarker& marker);
+    // An unresolved image goes, unless the host keeps it at its own address.
+    static void DropUnresolved(TJebHTMLNode& img, const TJebAddressMarker& marker,
+                               const TResolved& r);
     void AnchorFollowUp(TJebHTMLNode& img, const QString& oldAddress, const QString& address,
                         const TJebPhotoInfo& info) const;
     void AppendRecord(TJebHTMLNode& img, const TJebPhotoInfo& info,

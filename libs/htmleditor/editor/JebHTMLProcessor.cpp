@@ -1,5 +1,7 @@
 #include "JebHTMLProcessor.h"
 
+#include "JebLibUtils.h"
+
 #include <gumbo.h>
 
 #include <QByteArray>
@@ -50,30 +52,8 @@ bool IsBlock(const QString& tag) {
 }
 
 void EscapeInto(const QString& text, bool attribute, QString& out) {
-    for (const QChar c : text) {
-        switch (c.unicode()) {
-            case '&':
-                out += QLatin1String("&amp;");
-                break;
-            case '<':
-                out += QLatin1String("&lt;");
-                break;
-            case '>':
-                out += QLatin1String("&gt;");
-                break;
-            case 0xA0:
-                out += QLatin1String("&nbsp;");
-                break;
-            case '"':
-                if (attribute) {
-                    out += QLatin1String("&quot;");
-                    break;
-                }
-                [[fallthrough]];
-            default:
-                out += c;
-        }
-    }
+    const unsigned quotes = attribute ? TJebMarkupEscape::Quotes : 0u;
+    TJebLibUtils::AppendEscapedMarkup(text, quotes | TJebMarkupEscape::NoBreakSpaces, out);
 }
 
 void SerializeInto(const TJebHTMLNode& node, QString& out);

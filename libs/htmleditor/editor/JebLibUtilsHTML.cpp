@@ -7,16 +7,6 @@
 
 namespace {
 
-int HexValue(char c) {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
-
 QString UpperInSystemCodePage(const QString& text) {
     return DecodeFromCodePage(EncodeToCodePage(text).toUpper());
 }
@@ -127,32 +117,9 @@ QString TJebLibUtilsHTML::URLEncodeKeepDelimiters(const QString& url) {
 }
 
 QString TJebLibUtilsHTML::URLDecodeAnsi(const QString& text) {
+    // Text without escapes is kept as it is, even where the code page cannot
+    // hold it.
     if (!text.contains(QLatin1Char('%')) && !text.contains(QLatin1Char('+')))
         return text;
-    const QByteArray bytes = EncodeToCodePage(text);
-    QByteArray out;
-    out.reserve(bytes.size());
-    for (qsizetype i = 0; i < bytes.size(); ++i) {
-        const char c = bytes.at(i);
-        if (c == '+') {
-            out += ' ';
-        } else if (c == '%') {
-            if (i + 1 < bytes.size() && bytes.at(i + 1) == '%') {
-                out += '%';
-                ++i;
-                continue;
-            }
-            if (i + 2 >= bytes.size())
-                return text;
-            const int hi = HexValue(bytes.at(i + 1));
-            const int lo = HexValue(bytes.at(i + 2));
-            if (hi < 0 || lo < 0)
-                return text;
-            out += static_cast<char>(hi * 16 + lo);
-            i += 2;
-        } else {
-            out += c;
-        }
-    }
-    return DecodeFromCodePage(out);
+    return TJebLibUtils::URLDecode(text, false);
 }

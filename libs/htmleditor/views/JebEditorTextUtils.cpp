@@ -1,44 +1,12 @@
 #include "JebEditorTextUtils.h"
 
 #include "JebHTMLEditorIds.h"
+#include "JebRegExpr.h"
 
 #include <QHash>
 #include <QRegularExpression>
 
 namespace {
-
-QString Substitute(const QString& templ, const QRegularExpressionMatch& match) {
-    QString out;
-    for (qsizetype i = 0; i < templ.size(); ++i) {
-        const QChar c = templ[i];
-        if (c != u'$' || i + 1 >= templ.size()) {
-            out += c;
-            continue;
-        }
-        const QChar next = templ[i + 1];
-        if (next == u'&') {
-            out += match.captured(0);
-            ++i;
-        } else if (next.isDigit() && next.unicode() < 128) {
-            out += match.captured(next.digitValue());
-            ++i;
-        } else if (next == u'{') {
-            const qsizetype close = templ.indexOf(u'}', i + 2);
-            bool ok = false;
-            const int group =
-                close < 0 ? -1 : QStringView(templ).mid(i + 2, close - i - 2).toInt(&ok);
-            if (!ok) {
-                out += c;
-                continue;
-            }
-            out += match.captured(group);
-            i = close;
-        } else {
-            out += c;
-        }
-    }
-    return out;
-}
 
 QString LocalLinkPrefix() {
     return QLatin1String(JebHTMLEditorIds::JebHttp) + QLatin1String(JebHTMLEditorIds::LinkHostId) +
@@ -89,22 +57,8 @@ bool IsStoredIntroMark(const QString& tag) {
 QString TJebRegExprLimited::ReplaceLimited(const QString& text, const QString& pattern,
                                            const TReplaceCallback& callback, int limit,
                                            const QString& templ) {
-    const QRegularExpression expr(pattern);
-    if (!expr.isValid())
-        return text;
     QString result;
-    qsizetype pos = 0;
-    int count = 0;
-    for (auto it = expr.globalMatch(text); it.hasNext();) {
-        const QRegularExpressionMatch match = it.next();
-        result += QStringView(text).mid(pos, match.capturedStart() - pos);
-        const QString substituted = Substitute(templ, match);
-        result += callback ? callback(substituted) : substituted;
-        pos = match.capturedEnd();
-        if (++count == limit)
-            break;
-    }
-    result += QStringView(text).mid(pos);
+    TJebRegExpr::ReplaceWithCallback(text, pattern, templ, callback, result, limit);
     return result;
 }
 

@@ -1,3 +1,4 @@
+#include "EditorViewTest.h"
 #include "JovRVTestSupport.h"
 
 #include "../../support/TestWait.h"
@@ -16,13 +17,6 @@
 #include <atomic>
 
 namespace {
-
-QString RunTool(const QString& program, const QStringList& arguments) {
-    QProcess process;
-    process.start(program, arguments);
-    process.waitForFinished(60000);
-    return QString::fromUtf8(process.readAllStandardOutput());
-}
 
 int PdfPages(const QString& file) {
     const QString info = RunTool("pdfinfo", {file});
@@ -44,20 +38,9 @@ private:
     QString before_;
 };
 
-class PrintTest : public testing::Test {
+class PrintTest : public EditorViewTest {
 protected:
-    void SetUp() override {
-        EnsureWidgetTestApp();
-        container_ = std::make_unique<QWidget>();
-        container_->resize(600, 800);
-        editor_ = MakeInterfaced<TJovRVEditor>();
-        TJovCreateInfoRec info;
-        info.DefaultFont.ShownFont = {QStringLiteral("DejaVu Sans"), 10, 0};
-        info.DefaultFont.StoredFont = {QStringLiteral("Arial"), 10, 0};
-        editor_->Initialize(info);
-        ASSERT_NE(editor_->ShowEditView(container_.get()), nullptr);
-        ASSERT_TRUE(folder_.isValid());
-    }
+    PrintTest() : EditorViewTest({600, 800}) {}
 
     // Enough paragraphs for several pages.
     void LongArticle(int paragraphs) {
@@ -79,11 +62,6 @@ protected:
         options.NumberOfCopies = 1;
         return options;
     }
-    QString Path(const QString& name) const { return folder_.filePath(name); }
-
-    std::unique_ptr<QWidget> container_;
-    IPtr<TJovRVEditor> editor_;
-    QTemporaryDir folder_;
 };
 
 TEST_F(PrintTest, PdfCarriesTitleHeaderDateAndNumbersFromTheStartPage) {

@@ -1,3 +1,4 @@
+#include "EditorViewTest.h"
 #include "JovRVTestSupport.h"
 
 #include "JovContentMarkers.h"
@@ -22,23 +23,11 @@ using JovRVItems::Kind;
 
 namespace {
 
-class RichTextEditorTest : public testing::Test {
+class RichTextEditorTest : public EditorViewTest {
 protected:
-    void SetUp() override {
-        EnsureWidgetTestApp();
-        container_ = std::make_unique<QWidget>();
-        container_->resize(500, 300);
-        editor_ = MakeInterfaced<TJovRVEditor>();
-        TJovCreateInfoRec info;
-        info.DefaultFont.ShownFont = {QStringLiteral("DejaVu Sans"), 10, 0};
-        info.DefaultFont.StoredFont = {QStringLiteral("Arial"), 10, 0};
-        editor_->Initialize(info);
-        ASSERT_NE(editor_->ShowEditView(container_.get()), nullptr);
-        ASSERT_TRUE(folder_.isValid());
-    }
+    RichTextEditorTest() : EditorViewTest({500, 300}) {}
 
     QTextEdit& Edit() { return *editor_->Control(); }
-    QTextDocument& Doc() { return *editor_->Document(); }
 
     void Key(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier, const QString& text = {}) {
         QKeyEvent press(QEvent::KeyPress, key, modifiers, text);
@@ -72,10 +61,6 @@ protected:
     void CaretInBlock(int block, int offset = 0) {
         SetCaret(Doc().findBlockByNumber(block).position() + offset);
     }
-
-    std::unique_ptr<QWidget> container_;
-    IPtr<TJovRVEditor> editor_;
-    QTemporaryDir folder_;
 };
 
 TEST_F(RichTextEditorTest, BackspaceAtAnIndentedStartOutdentsInsteadOfJoining) {
@@ -121,7 +106,7 @@ TEST_F(RichTextEditorTest, TypingAfterALinkStartsPlainText) {
 
 TEST_F(RichTextEditorTest, TypedShortcutBecomesTheEmoticon) {
     const QString file = WritePicture(folder_.path(), QStringLiteral("smile.png"), Qt::yellow);
-    auto emoticon = MakeInterfaced<TTestEmoticon>(5, QStringLiteral(":)"), file);
+    auto emoticon = ShortcutEmoticon(5, QStringLiteral(":)"), file);
     editor_->SetEmoticonAutoReplace(true);
     editor_->SetOnIsEmoticonShortcut([](QChar last, bool& is) { is = last == QLatin1Char(')'); });
     QStringList asked;
@@ -375,9 +360,9 @@ TEST_F(RichTextEditorTest, SavingGivesThePicturesFreshKeysInOrderButNotTheEmotic
         picture.Picture.HTMLAttributes = {{QStringLiteral("src"), files.last()}};
         editor_->InsertPicture(picture, false);
         if (i == 1)
-            editor_->InsertEmoticon(MakeInterfaced<TTestEmoticon>(
-                9, QStringLiteral(":("),
-                WritePicture(folder_.path(), QStringLiteral("e.png"), Qt::red)));
+            editor_->InsertEmoticon(
+                ShortcutEmoticon(9, QStringLiteral(":("),
+                                 WritePicture(folder_.path(), QStringLiteral("e.png"), Qt::red)));
     }
     const QString emoticonTag = FormatOfChar(2).stringProperty(JovRVItems::PropItemText);
     int32_t next = 100;

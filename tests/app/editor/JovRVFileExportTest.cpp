@@ -1,3 +1,4 @@
+#include "EditorViewTest.h"
 #include "JovRVTestSupport.h"
 
 #include "CodePage.h"
@@ -18,38 +19,9 @@ using JovRVItems::Kind;
 
 namespace {
 
-QByteArray ReadFile(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-QString RunTool(const QString& program, const QStringList& arguments) {
-    QProcess process;
-    // unrtf writes the pictures it meets into its working folder.
-    const QTemporaryDir scratch;
-    process.setWorkingDirectory(scratch.path());
-    process.start(program, arguments);
-    process.waitForFinished(60000);
-    return QString::fromUtf8(process.readAllStandardOutput());
-}
-
-class FileExportTest : public testing::Test {
+class FileExportTest : public EditorViewTest {
 protected:
-    void SetUp() override {
-        EnsureWidgetTestApp();
-        container_ = std::make_unique<QWidget>();
-        editor_ = MakeInterfaced<TJovRVEditor>();
-        TJovCreateInfoRec info;
-        info.DefaultFont.ShownFont = {QStringLiteral("DejaVu Sans"), 10, 0};
-        info.DefaultFont.StoredFont = {QStringLiteral("Arial"), 10, 0};
-        editor_->Initialize(info);
-        ASSERT_NE(editor_->ShowEditView(container_.get()), nullptr);
-        ASSERT_TRUE(folder_.isValid());
-    }
     void TearDown() override { SetSystemCodePage(codePage_); }
-
-    QTextDocument& Doc() { return *editor_->Document(); }
-    QString Path(const QString& name) const { return folder_.filePath(name); }
 
     void InsertPicture(QTextCursor& cursor, QSize size, QColor colour) {
         QImage image(size, QImage::Format_RGB32);
@@ -74,9 +46,6 @@ protected:
         table->cellAt(1, 1).firstCursorPosition().insertText("in a cell");
     }
 
-    std::unique_ptr<QWidget> container_;
-    IPtr<TJovRVEditor> editor_;
-    QTemporaryDir folder_;
     const int codePage_ = SystemCodePage();
 };
 

@@ -1,3 +1,4 @@
+#include "EditorViewTest.h"
 #include "JovRVTestSupport.h"
 
 #include "JovRVEditor.h"
@@ -19,11 +20,6 @@ using JovRVItems::Kind;
 namespace {
 
 const QString DataDir = QStringLiteral(TARNWICK_TEST_DATA_DIR "/editor");
-
-QByteArray ReadFile(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 // What html5lib, a browser-grade parser, reads from the file.
 QJsonObject Parsed(const QString& file) {
@@ -51,23 +47,8 @@ QString PictureTag(int key, const QString& source, const QString& kind = "imgLoc
         .arg(source);
 }
 
-class HtmlExportTest : public testing::Test {
+class HtmlExportTest : public EditorViewTest {
 protected:
-    void SetUp() override {
-        EnsureWidgetTestApp();
-        container_ = std::make_unique<QWidget>();
-        editor_ = MakeInterfaced<TJovRVEditor>();
-        TJovCreateInfoRec info;
-        info.DefaultFont.ShownFont = {QStringLiteral("DejaVu Sans"), 10, 0};
-        info.DefaultFont.StoredFont = {QStringLiteral("Arial"), 10, 0};
-        editor_->Initialize(info);
-        ASSERT_NE(editor_->ShowEditView(container_.get()), nullptr);
-        ASSERT_TRUE(folder_.isValid());
-    }
-
-    QTextDocument& Doc() { return *editor_->Document(); }
-    QString Path(const QString& name) const { return folder_.filePath(name); }
-
     void InsertPicture(QTextCursor& cursor, const QString& tag, const QImage& image = {}) {
         QTextCharFormat item = TestItem(Kind::Picture, tag);
         if (!image.isNull())
@@ -88,10 +69,6 @@ protected:
         buffer.open(QIODevice::ReadOnly);
         editor_->LoadFromStream(&buffer, true);
     }
-
-    std::unique_ptr<QWidget> container_;
-    IPtr<TJovRVEditor> editor_;
-    QTemporaryDir folder_;
 };
 
 TEST_F(HtmlExportTest, FixtureExportsMatchTheGoldenFilesAndParseCleanly) {

@@ -1,3 +1,4 @@
+#include "EditorViewTest.h"
 #include "JovRVTestSupport.h"
 
 #include "CodePage.h"
@@ -51,27 +52,10 @@ TJovArticlePictureRec Record(int key, const QString& source) {
     return record;
 }
 
-class ImportTest : public testing::Test {
+class ImportTest : public EditorViewTest {
 protected:
-    void SetUp() override {
-        EnsureWidgetTestApp();
-        container_ = std::make_unique<QWidget>();
-        editor_ = MakeInterfaced<TJovRVEditor>();
-        TJovCreateInfoRec info;
-        info.DefaultFont.ShownFont = {QStringLiteral("DejaVu Sans"), 10, 0};
-        info.DefaultFont.StoredFont = {QStringLiteral("Arial"), 10, 0};
-        editor_->Initialize(info);
-        ASSERT_NE(editor_->ShowEditView(container_.get()), nullptr);
-        ASSERT_TRUE(folder_.isValid());
-    }
     void TearDown() override { SetSystemCodePage(codePage_); }
 
-    QTextDocument& Doc() { return *editor_->Document(); }
-    QString Path(const QString& name) const { return folder_.filePath(name); }
-
-    std::unique_ptr<QWidget> container_;
-    IPtr<TJovRVEditor> editor_;
-    QTemporaryDir folder_;
     const int codePage_ = SystemCodePage();
 };
 

@@ -124,11 +124,6 @@ void BuildFixture(QTextDocument& document) {
     c.insertText(QStringLiteral("The end"));
 }
 
-QByteArray ReadFile(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
 bool Load(QTextDocument& document, const QByteArray& bytes, QString& error,
           const JovRVNative::TPictureResolver& resolver = {}) {
     QByteArray copy = bytes;

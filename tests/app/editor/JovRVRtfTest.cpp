@@ -17,11 +17,6 @@ namespace {
 
 const QString RtfDir = QStringLiteral(TARNWICK_TEST_DATA_DIR "/editor/rtf");
 
-QByteArray ReadFile(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
 QString Visible(QString text) {
     text.replace(QChar::LineSeparator, QLatin1String("<br>"));
     text.replace(QLatin1Char('\t'), QLatin1String("<tab>"));
@@ -106,16 +101,6 @@ QString Dump(const QTextDocument& document) {
         lines << line;
     }
     return lines.join(QLatin1Char('\n')) + QLatin1Char('\n');
-}
-
-QString RunTool(const QString& program, const QStringList& arguments) {
-    QProcess process;
-    // unrtf writes the pictures it meets into its working folder.
-    const QTemporaryDir scratch;
-    process.setWorkingDirectory(scratch.path());
-    process.start(program, arguments);
-    process.waitForFinished(60000);
-    return QString::fromUtf8(process.readAllStandardOutput());
 }
 
 class RtfSamples : public testing::TestWithParam<const char*> {

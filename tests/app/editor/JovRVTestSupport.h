@@ -1,17 +1,39 @@
 #pragma once
 
 #include "../../support/program_state/TestWidgetApp.h"
+#include "TestEmoticon.h"
 
 #include "JovEditorTagUtils.h"
 #include "JovEditorTypes.h"
 #include "JovRVItems.h"
 
 #include <QBuffer>
+#include <QFile>
 #include <QImage>
+#include <QProcess>
 #include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+
+// The whole file, empty when it cannot be read.
+inline QByteArray ReadFile(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// What the program writes to standard output. It runs in a scratch folder:
+// unrtf writes the pictures it meets into its working folder.
+inline QString RunTool(const QString& program, const QStringList& arguments) {
+    QProcess process;
+    const QTemporaryDir scratch;
+    process.setWorkingDirectory(scratch.path());
+    process.start(program, arguments);
+    process.waitForFinished(60000);
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
 
 // A small picture file for the editor to load.
 inline QString WritePicture(const QString& folder, const QString& name, QColor color, int width = 8,
@@ -53,39 +75,15 @@ inline QStringList ItemTexts(const QTextDocument& document) {
     return texts;
 }
 
-class TTestEmoticon final : public TInterfacedObjectOf<IJovEmoticonInfo> {
-public:
-    TTestEmoticon(int id, const QString& shortcut, const QString& file)
-        : id_(id), shortcut_(shortcut), file_(file), names_{QStringLiteral("smile")} {}
-    uint8_t GetKind() const override { return 0; }
-    int32_t GetId() const override { return id_; }
-    const QString& GetCode() const override { return empty_; }
-    TKibEmoticonNameArray& GetNames() override { return names_; }
-    const QString& GetFileName() const override { return file_; }
-    const QString& GetAlias() const override { return shortcut_; }
-    const QString& GetLocalPath() const override { return file_; }
-    const QString& GetCachePath() const override { return file_; }
-    QBuffer* GetPicture() override { return nullptr; }
-    const QString& GetKeyword() const override { return empty_; }
-    const QString& GetExtraText() const override { return empty_; }
-    int32_t GetExtraValue1() const override { return 0; }
-    int32_t GetExtraValue2() const override { return 0; }
-    void SetKind(uint8_t) override {}
-    void SetId(int32_t) override {}
-    void SetCode(const QString&) override {}
-    void SetNames(const TKibEmoticonNameArray&) override {}
-    void SetFileName(const QString&) override {}
-    void SetAlias(const QString&) override {}
-    void SetLocalPath(const QString&) override {}
-    void SetCachePath(const QString&) override {}
-    void SetPicture(std::unique_ptr<QBuffer>) override {}
-    void SetKeyword(const QString&) override {}
-    void SetExtraText(const QString&) override {}
-    void SetExtraValue1(int32_t) override {}
-    void SetExtraValue2(int32_t) override {}
-
-private:
-    int id_;
-    QString shortcut_, file_, empty_;
-    TKibEmoticonNameArray names_;
-};
+// An emoticon typed as its shortcut, shown from the file.
+inline IPtr<TTestEmoticonInfo> ShortcutEmoticon(int id, const QString& shortcut,
+                                                const QString& file) {
+    auto emoticon = MakeInterfaced<TTestEmoticonInfo>();
+    emoticon->Id = id;
+    emoticon->Names = {QStringLiteral("smile")};
+    emoticon->FileName = file;
+    emoticon->Alias = shortcut;
+    emoticon->LocalPath = file;
+    emoticon->CachePath = file;
+    return emoticon;
+}

@@ -14,11 +14,6 @@ using JovRVItems::Kind;
 
 namespace {
 
-QByteArray ReadFile(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
 class RichViewEditTest : public testing::Test {
 protected:
     void SetUp() override {

@@ -1,5 +1,6 @@
 // The content converter over the fixtures of tests/data/htmleditor: each row
 // names a conversion, its input, the fake host's answers and what comes out.
+#include "../../app/editor/TestEmoticon.h"
 #include "JebHTMLAnalysis.h"
 #include "JebHTMLEditorIds.h"
 
@@ -30,44 +31,13 @@ QString Expand(QString text) {
     return text;
 }
 
-class TFakeEmoticon : public TInterfacedObjectOf<IJovEmoticonInfo> {
-public:
-    TFakeEmoticon(int id, const QString& name, const QString& file) : id_(id), file_(file) {
-        names_ << name;
-    }
-    uint8_t GetKind() const override { return 0; }
-    int32_t GetId() const override { return id_; }
-    const QString& GetCode() const override { return empty_; }
-    TKibEmoticonNameArray& GetNames() override { return names_; }
-    const QString& GetFileName() const override { return empty_; }
-    const QString& GetAlias() const override { return empty_; }
-    const QString& GetLocalPath() const override { return file_; }
-    const QString& GetCachePath() const override { return empty_; }
-    QBuffer* GetPicture() override { return nullptr; }
-    const QString& GetKeyword() const override { return empty_; }
-    const QString& GetExtraText() const override { return empty_; }
-    int32_t GetExtraValue1() const override { return 0; }
-    int32_t GetExtraValue2() const override { return 0; }
-    void SetKind(uint8_t) override {}
-    void SetId(int32_t) override {}
-    void SetCode(const QString&) override {}
-    void SetNames(const TKibEmoticonNameArray&) override {}
-    void SetFileName(const QString&) override {}
-    void SetAlias(const QString&) override {}
-    void SetLocalPath(const QString&) override {}
-    void SetCachePath(const QString&) override {}
-    void SetPicture(std::unique_ptr<QBuffer>) override {}
-    void SetKeyword(const QString&) override {}
-    void SetExtraText(const QString&) override {}
-    void SetExtraValue1(int32_t) override {}
-    void SetExtraValue2(int32_t) override {}
-
-private:
-    int id_;
-    QString file_;
-    QString empty_;
-    TKibEmoticonNameArray names_;
-};
+IPtr<TTestEmoticonInfo> Emoticon(int id, const QString& name, const QString& file) {
+    auto emoticon = MakeInterfaced<TTestEmoticonInfo>();
+    emoticon->Id = id;
+    emoticon->Names << name;
+    emoticon->LocalPath = file;
+    return emoticon;
+}
 
 // The host's side: a store of pictures and emoticons it answers from, and
 // numbers handed out from 1 in the order asked.
@@ -105,9 +75,9 @@ public:
             for (const auto v : host_[QStringLiteral("emoticons")].toArray()) {
                 const QJsonObject o = v.toObject();
                 if (QString::number(o[QStringLiteral("id")].toInt()) == id)
-                    e = MakeInterfaced<TFakeEmoticon>(o[QStringLiteral("id")].toInt(),
-                                                      o[QStringLiteral("name")].toString(),
-                                                      o[QStringLiteral("localFile")].toString());
+                    e = Emoticon(o[QStringLiteral("id")].toInt(),
+                                 o[QStringLiteral("name")].toString(),
+                                 o[QStringLiteral("localFile")].toString());
             }
         });
         analysis.SetOnGetEmoticonURL([this](const QString& id, QString& address) {

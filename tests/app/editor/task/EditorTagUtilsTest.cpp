@@ -1,3 +1,4 @@
+#include "../TestEmoticon.h"
 #include "Exception.h"
 #include "JovEditorTagUtils.h"
 #include "JovEditorTypes.h"
@@ -235,41 +236,13 @@ TEST(EditorTagLegacy, TypedParsesConvertOnlyTagsWithoutAType) {
 }
 
 // The emoticon object as the tag builder sees it.
-class TEmoticon final : public TInterfacedObjectOf<IJovEmoticonInfo> {
-public:
-    QString link;
-    TKibEmoticonNameArray names{QStringLiteral("Happy"), QStringLiteral("Smile")};
-    uint8_t GetKind() const override { return 0; }
-    int32_t GetId() const override { return 105; }
-    const QString& GetCode() const override { return empty_; }
-    TKibEmoticonNameArray& GetNames() override { return names; }
-    const QString& GetFileName() const override { return empty_; }
-    const QString& GetAlias() const override { return shortcut_; }
-    const QString& GetLocalPath() const override { return empty_; }
-    const QString& GetCachePath() const override { return empty_; }
-    QBuffer* GetPicture() override { return nullptr; }
-    const QString& GetKeyword() const override { return empty_; }
-    const QString& GetExtraText() const override { return link; }
-    int32_t GetExtraValue1() const override { return 0; }
-    int32_t GetExtraValue2() const override { return 0; }
-    void SetKind(uint8_t) override {}
-    void SetId(int32_t) override {}
-    void SetCode(const QString&) override {}
-    void SetNames(const TKibEmoticonNameArray&) override {}
-    void SetFileName(const QString&) override {}
-    void SetAlias(const QString&) override {}
-    void SetLocalPath(const QString&) override {}
-    void SetCachePath(const QString&) override {}
-    void SetPicture(std::unique_ptr<QBuffer>) override {}
-    void SetKeyword(const QString&) override {}
-    void SetExtraText(const QString&) override {}
-    void SetExtraValue1(int32_t) override {}
-    void SetExtraValue2(int32_t) override {}
-
-private:
-    QString empty_;
-    QString shortcut_ = QStringLiteral(":)");
-};
+IPtr<TTestEmoticonInfo> HappyEmoticon() {
+    auto emoticon = MakeInterfaced<TTestEmoticonInfo>();
+    emoticon->Id = 105;
+    emoticon->Names = {QStringLiteral("Happy"), QStringLiteral("Smile")};
+    emoticon->Alias = QStringLiteral(":)");
+    return emoticon;
+}
 
 TJovArticlePictureRec Picture(uint8_t sourceKind) {
     TJovArticlePictureRec picture;
@@ -304,10 +277,10 @@ TEST(EditorTagBuild, MatchesTheGoldenFile) {
         built << QStringLiteral("picture %1\t").arg(kind) + tag.BuildPictureTag(Picture(kind));
     for (uint8_t kind : {0, 1, 2, 3, 4, 255})
         built << QStringLiteral("link %1\t").arg(kind) + tag.BuildHyperlinkTag(Link(kind));
-    TEmoticon emoticon;
-    built << QStringLiteral("emoticon embedded\t") + tag.BuildEmoticonTag(emoticon);
-    emoticon.link = QStringLiteral("http://emoticons.example/mood_happy.png");
-    built << QStringLiteral("emoticon linked\t") + tag.BuildEmoticonTag(emoticon);
+    const IPtr<TTestEmoticonInfo> emoticon = HappyEmoticon();
+    built << QStringLiteral("emoticon embedded\t") + tag.BuildEmoticonTag(*emoticon);
+    emoticon->ExtraText = QStringLiteral("http://emoticons.example/mood_happy.png");
+    built << QStringLiteral("emoticon linked\t") + tag.BuildEmoticonTag(*emoticon);
     built << QStringLiteral("video\t") +
                  tag.BuildVideoTag(QStringLiteral("http://video.example/watch?v=1"), 300, 400);
     EXPECT_EQ(tag.GetVideoURL(), QStringLiteral("http://video.example/watch?v=1"));
