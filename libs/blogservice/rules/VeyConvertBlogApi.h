@@ -232,6 +232,12 @@ private:
     // Holds the client for endpoint kind k; a Cancel kept from earlier
     // reaches it at once, so it sends nothing.
     void PrepareXmlRpcClient(TVeyBlogApi* client, const TVeyHostRec& host, uint8_t kind);
+    // A fresh client, held and set up for the host's endpoint kind k.
+    [[nodiscard]] IPtr<TVeyBlogApi> XmlRpcClientFor(const TVeyHostRec& host, uint8_t kind);
+    // One call whose answer is a flag: done is set only when the call succeeds.
+    void CallForDone(const TVeyHostRec& host, uint8_t kind, bool& done,
+                     TVeyExecutionStatusRec& status,
+                     const std::function<void(TVeyBlogApi&, bool&)>& send);
     void ReleaseClients();
     void CopyExecutionStatus(TVeyBlogApi& client, TVeyExecutionStatusRec& status) const;
     template <class Post>
@@ -285,6 +291,9 @@ private:
     // The blog-list repairs by host kind after a Blogger 1.0 blog list.
     void RepairBloggerBlog(const TVeyHostRec& host,
                            TVeyBloggerGetUsersBlogsItemResultRec& blog) const;
+    // weblogUpdates.ping or extendedPing, the accepted flag read as the host has it.
+    void SendPing(const TVeyHostRec& host, const TVeyUIWeblogUpdatesPingInfoRec& request,
+                  bool extended, TVeyUIWeblogUpdatesPingResultRec& result);
     template <class Post, class Page>
     void FillWPPage(const Post& post, Page& page) const;
     template <class Item>
