@@ -303,6 +303,8 @@ private:
     bool signUpTextsEscapedTwice_ = true;                                 // under lock_
     QString kind48UserPageHost_ = QStringLiteral("blog.host48.invalid");  // under lock_
     std::function<QString(const QString&)> textDigest_;                   // under lock_
+    // A hosted-service client that signs its requests with the text digest.
+    [[nodiscard]] IPtr<TVeyBlogApi> SigningClientFor(const TVeyHostRec& host);
 
     // Helpers of Atom, AtomPub and RSS.
     [[nodiscard]] IPtr<IJebAtomApi> NewAtomPubClient() const;

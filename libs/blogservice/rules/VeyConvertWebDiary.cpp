@@ -49,6 +49,13 @@ void TVeyConvertBlogApi::LumivoGetCategories(TVeyHostRec host,
     result.Tags = answer.Tags;
 }
 
+IPtr<TVeyBlogApi> TVeyConvertBlogApi::SigningClientFor(const TVeyHostRec& host) {
+    IPtr<TVeyBlogApi> client = XmlRpcClientFor(host, VeyEndPointKind::HostedB);
+    std::lock_guard guard(lock_);
+    client->SetTextDigest(textDigest_);
+    return client;
+}
+
 void TVeyConvertBlogApi::SignUp(TVeyHostRec host, TVeyUISignUpInfoRec request,
                                 TVeyUISignUpResultRec& result) {
     bool twice = true;
@@ -63,11 +70,7 @@ void TVeyConvertBlogApi::SignUp(TVeyHostRec host, TVeyUISignUpInfoRec request,
         request.Email = TJebLibUtils::XMLEscape(request.Email);
         request.NickName = TJebLibUtils::XMLEscape(request.NickName);
     }
-    IPtr<TVeyBlogApi> client = XmlRpcClientFor(host, VeyEndPointKind::HostedB);
-    {
-        std::lock_guard guard(lock_);
-        client->SetTextDigest(textDigest_);
-    }
+    IPtr<TVeyBlogApi> client = SigningClientFor(host);
     TKibAccountSignUpReturnInfoRec answer;
     client->SNSSignUp(request, answer);
     CopyExecutionStatus(*client, result.Status);
@@ -77,11 +80,7 @@ void TVeyConvertBlogApi::SignUp(TVeyHostRec host, TVeyUISignUpInfoRec request,
 
 void TVeyConvertBlogApi::CreateBlog(TVeyHostRec host, TVeyUICreateBlogInfoRec request,
                                     TVeyUICreateBlogResultRec& result) {
-    IPtr<TVeyBlogApi> client = XmlRpcClientFor(host, VeyEndPointKind::HostedB);
-    {
-        std::lock_guard guard(lock_);
-        client->SetTextDigest(textDigest_);
-    }
+    IPtr<TVeyBlogApi> client = SigningClientFor(host);
     TKibAccountCreateBlogReturnInfoRec answer;
     client->SNSCreateBlog(request, answer);
     CopyExecutionStatus(*client, result.Status);
