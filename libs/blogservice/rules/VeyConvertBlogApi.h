@@ -310,6 +310,8 @@ private:
     [[nodiscard]] IPtr<IJebAtomApi> NewAtomPubClient() const;
     // Holds the client for endpoint kind k, as PrepareXmlRpcClient does.
     void PrepareAtomPubClient(IJebAtomApi* client, const TVeyHostRec& host, uint8_t kind);
+    // A fresh Atom client, held and set up for the host's Atom endpoint.
+    [[nodiscard]] IPtr<IJebAtomApi> AtomClientFor(const TVeyHostRec& host);
     [[nodiscard]] IPtr<IJebRSSApi> NewRSSClient() const;
     void PrepareRSSClient(IJebRSSApi* client, bool useSSL);
     void CopyFeedStatus(IVeyGeneral& client, TVeyExecutionStatusRec& status) const;
@@ -323,6 +325,8 @@ private:
     // progress, encoding and events; a Cancel kept from earlier reaches it.
     void PrepareSiteProvider(struct IVeyCustomBlogAPI* client, const TVeyHostRec& host,
                              uint8_t kind);
+    // A fresh front, held and prepared for the host's site-provider endpoint.
+    [[nodiscard]] IPtr<struct IVeyCustomBlogAPI> SiteProviderFor(const TVeyHostRec& host);
 
     // Helpers of the OAuth services.
 
