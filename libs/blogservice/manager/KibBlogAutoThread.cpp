@@ -9,7 +9,8 @@ constexpr uint8_t kCommentsKind = TKibGetComments::KindValue;
 
 }  // namespace
 
-TKibBlogAutoThread::TKibBlogAutoThread(TVeyBlogQueue& queue) : queue_(queue) {
+TKibBlogAutoThread::TKibBlogAutoThread(TVeyBlogQueue& queue)
+    : TVeyQueueThread(queue, "auto"), queue_(queue) {
     Name = QStringLiteral("BlogManager Auto Thread");
     window_ = std::make_unique<TMessageWindow>(
         [this](UINT msg, WPARAM wParam, LPARAM lParam) { return WindowProc(msg, wParam, lParam); });
@@ -40,45 +41,13 @@ void TKibBlogAutoThread::SetOnGetComments(TWorkEvent handler) {
     onWork_ = std::move(handler);
 }
 
-void TKibBlogAutoThread::SetOnError(TVeyThreadErrorEvent handler) {
-    std::lock_guard guard(eventsLock_);
-    onError_ = std::move(handler);
-}
-
 HWND TKibBlogAutoThread::WindowHandle() const noexcept {
     return window_ ? window_->Handle() : 0;
-}
-
-void TKibBlogAutoThread::WakeUp() {
-    TJebInterfacedThread::WakeUp();
-    if (Terminated()) {
-        queue_.SetEvent();
-        queue_.WakeWaiters();
-    }
 }
 
 TKibBlogAutoThread::TWorkEvent TKibBlogAutoThread::WorkEvent() {
     std::lock_guard guard(eventsLock_);
     return onWork_;
-}
-
-void TKibBlogAutoThread::ReportError(const QString& errorClass, const QString& errorMessage) {
-    TVeyThreadErrorEvent handler;
-    {
-        std::lock_guard guard(eventsLock_);
-        handler = onError_;
-    }
-    if (!handler) {
-        qCWarning(lcOskelle, "Auto thread: %s: %s", qPrintable(errorClass),
-                  qPrintable(errorMessage));
-        return;
-    }
-    try {
-        handler(errorClass, errorMessage);
-    } catch (...) {
-        qCWarning(lcOskelle, "The auto thread's error handler failed: %s",
-                  qPrintable(CurrentExceptionText()));
-    }
 }
 
 void TKibBlogAutoThread::Post(std::unique_ptr<TVeyBlogTaskInQueue> task, bool urgent) {

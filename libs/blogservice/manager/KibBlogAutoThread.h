@@ -1,8 +1,8 @@
 #pragma once
 
-#include "JebInterfacedThread.h"
 #include "VeyBlogQueue.h"
 #include "VeyPostBox.h"
+#include "VeyQueueThread.h"
 
 #include <atomic>
 #include <functional>
@@ -10,17 +10,13 @@
 
 class TMessageWindow;
 
-// The error event of the manager's worker threads: class name and message.
-using TVeyThreadErrorEvent =
-    std::function<void(const QString& errorClass, const QString& errorMessage)>;
-
 // Serves the automatic queue (the scheduled comment downloads): takes each
 // record with one of the queue's slots and hands its request, with that
 // slot, to the work event; the work that follows gives the slot back. A
 // failed hand-over is reported through the error event and the thread goes
 // on. Requests enter the queue through the thread's hidden window, on the
 // thread that made this object.
-class TKibBlogAutoThread final : public TJebInterfacedThread {
+class TKibBlogAutoThread final : public TVeyQueueThread {
 public:
     // Receives the request and the slot it runs in. Also receives, with an
     // empty slot, every record that is removed from the queue or that never
@@ -33,10 +29,7 @@ public:
     ~TKibBlogAutoThread() override;
 
     void SetOnGetComments(TWorkEvent handler);
-    void SetOnError(TVeyThreadErrorEvent handler);
-    void WakeUp() override;
 
-    [[nodiscard]] int64_t Turns() const noexcept { return turns_.load(); }
     [[nodiscard]] HWND WindowHandle() const noexcept;
 
 protected:
@@ -48,13 +41,10 @@ private:
     void HandOverOne();
     void Removed(TVeyBlogTaskInQueue& task);
     TWorkEvent WorkEvent();
-    void ReportError(const QString& errorClass, const QString& errorMessage);
 
     TVeyBlogQueue& queue_;
-    std::atomic<int64_t> turns_{0};
     std::mutex eventsLock_;
     TWorkEvent onWork_;
-    TVeyThreadErrorEvent onError_;
     TVeyPostBox<TVeyBlogTaskInQueue> posted_;
     std::unique_ptr<TMessageWindow> window_;
 };

@@ -572,22 +572,24 @@ int32_t TVeyBlogManager::URLPing(const TVeyURLPingRec& request) {
     return taskID;
 }
 
+void TVeyBlogManager::NewPingHeader(TVeyTaskActionRec& header, uint8_t taskType) {
+    // A ping with task type 1 or 2 keeps the header its caller made.
+    if (header.TaskType == 1 || header.TaskType == 2)
+        return;
+    (void)NewHeader(header, taskType);
+    header.ReferenceID = systemInfo_->NewTaskID();
+}
+
 int32_t TVeyBlogManager::PingService(const TVeyPingServiceRec& request) {
     TVeyPingServiceRec copy = request;
-    if (copy.Header.TaskType != 1 && copy.Header.TaskType != 2) {
-        (void)NewHeader(copy.Header, 9);
-        copy.Header.ReferenceID = systemInfo_->NewTaskID();
-    }
+    NewPingHeader(copy.Header, 9);
     mainQueue_->AddPingService(copy);
     return copy.Header.TaskID;
 }
 
 int32_t TVeyBlogManager::WeblogPing(const TVeyWeblogPingRec& request) {
     TVeyWeblogPingRec copy = request;
-    if (copy.Header.TaskType != 1 && copy.Header.TaskType != 2) {
-        (void)NewHeader(copy.Header, 49);
-        copy.Header.ReferenceID = systemInfo_->NewTaskID();
-    }
+    NewPingHeader(copy.Header, 49);
     mainQueue_->AddWeblogPing(copy);
     return copy.Header.TaskID;
 }

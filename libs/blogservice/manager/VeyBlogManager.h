@@ -135,6 +135,7 @@ private:
     void CompleteUnrun(TVeyBlogTaskInQueue& task);
     void CheckPublishJobs(const TVeyPublishPostTaskArray& tasks, int check);
     int32_t NewHeader(TVeyTaskActionRec& header, uint8_t taskType);
+    void NewPingHeader(TVeyTaskActionRec& header, uint8_t taskType);
     int32_t RefuseMicroBlog(TVeyTaskActionRec header, uint8_t taskType);
     void FinishImportBatch();
     void HandOverComments(const TKibGetCommentsInfoRec& request, TVeySlotGuard slot);

@@ -3,7 +3,8 @@
 #include "Exception.h"
 #include "OskelleLog.h"
 
-TVeyUploadPhotoThread::TVeyUploadPhotoThread(TVeyUploadMediaQueue& queue) : queue_(queue) {
+TVeyUploadPhotoThread::TVeyUploadPhotoThread(TVeyUploadMediaQueue& queue)
+    : TVeyQueueThread(queue, "upload"), queue_(queue) {
     Name = QStringLiteral("BlogManager Upload Photo Thread");
     queue_.SetOnRemoveTask([this](TVeyBlogTaskInQueue& task) { Removed(task); });
     queue_.ResetEvent();
@@ -22,41 +23,9 @@ void TVeyUploadPhotoThread::SetOnUploadMedia(TWorkEvent handler) {
     onWork_ = std::move(handler);
 }
 
-void TVeyUploadPhotoThread::SetOnError(TVeyThreadErrorEvent handler) {
-    std::lock_guard guard(eventsLock_);
-    onError_ = std::move(handler);
-}
-
-void TVeyUploadPhotoThread::WakeUp() {
-    TJebInterfacedThread::WakeUp();
-    if (Terminated()) {
-        queue_.SetEvent();
-        queue_.WakeWaiters();
-    }
-}
-
 TVeyUploadPhotoThread::TWorkEvent TVeyUploadPhotoThread::WorkEvent() {
     std::lock_guard guard(eventsLock_);
     return onWork_;
-}
-
-void TVeyUploadPhotoThread::ReportError(const QString& errorClass, const QString& errorMessage) {
-    TVeyThreadErrorEvent handler;
-    {
-        std::lock_guard guard(eventsLock_);
-        handler = onError_;
-    }
-    if (!handler) {
-        qCWarning(lcOskelle, "Upload thread: %s: %s", qPrintable(errorClass),
-                  qPrintable(errorMessage));
-        return;
-    }
-    try {
-        handler(errorClass, errorMessage);
-    } catch (...) {
-        qCWarning(lcOskelle, "The upload thread's error handler failed: %s",
-                  qPrintable(CurrentExceptionText()));
-    }
 }
 
 void TVeyUploadPhotoThread::Removed(TVeyBlogTaskInQueue& task) {

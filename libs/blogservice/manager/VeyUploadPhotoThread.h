@@ -1,8 +1,8 @@
 #pragma once
 
-#include "JebInterfacedThread.h"
 #include "KibBlogAutoThread.h"
 #include "VeyBlogQueue.h"
+#include "VeyQueueThread.h"
 
 #include <atomic>
 #include <functional>
@@ -10,7 +10,7 @@
 // Serves the photo-upload queue, one upload at a time: takes each record
 // with the queue's slot and hands it, with that slot, to the work event. A
 // failed hand-over is reported through the error event; the thread goes on.
-class TVeyUploadPhotoThread final : public TJebInterfacedThread {
+class TVeyUploadPhotoThread final : public TVeyQueueThread {
 public:
     // Receives the upload and its slot; a removed record comes with an
     // empty slot.
@@ -22,10 +22,6 @@ public:
     ~TVeyUploadPhotoThread() override;
 
     void SetOnUploadMedia(TWorkEvent handler);
-    void SetOnError(TVeyThreadErrorEvent handler);
-    void WakeUp() override;
-
-    [[nodiscard]] int64_t Turns() const noexcept { return turns_.load(); }
 
 protected:
     void Execute() override;
@@ -34,11 +30,8 @@ private:
     void HandOverOne();
     void Removed(TVeyBlogTaskInQueue& task);
     TWorkEvent WorkEvent();
-    void ReportError(const QString& errorClass, const QString& errorMessage);
 
     TVeyUploadMediaQueue& queue_;
-    std::atomic<int64_t> turns_{0};
     std::mutex eventsLock_;
     TWorkEvent onWork_;
-    TVeyThreadErrorEvent onError_;
 };

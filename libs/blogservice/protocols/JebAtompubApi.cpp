@@ -273,6 +273,15 @@ void TJebAtompubApi::Load(const QByteArray& raw) {
     xml_.LoadFromString(DecodeText(raw, GetEncoding()));
 }
 
+const TJebAtomEntry& TJebAtompubApi::LoadEntry(const QByteArray& raw) {
+    Load(raw);
+    const TJebAtomEntry* entry = xml_.GetEntry();
+    if (!entry)
+        throw Exception(QStringLiteral("The answer holds no Atom entry"),
+                        QStringLiteral("EJebServerError"));
+    return *entry;
+}
+
 // ------------------------------------------------------------------ operations
 
 void TJebAtompubApi::GetBlogList(TVeyAtomGetBlogListRec request,
@@ -310,12 +319,7 @@ void TJebAtompubApi::GetPost(TVeyAtomGetPostRec request, TVeyAtomGetPostComplete
     Guarded([&] {
         Send(request.PostURL);
         caller_.GetText(result.RawResponse);
-        Load(result.RawResponse);
-        if (const TJebAtomEntry* entry = xml_.GetEntry())
-            ReadPost(*entry, false, result.Post);
-        else
-            throw Exception(QStringLiteral("The answer holds no Atom entry"),
-                            QStringLiteral("EJebServerError"));
+        ReadPost(LoadEntry(result.RawResponse), false, result.Post);
         xml_.Clear();
     });
 }
@@ -346,12 +350,7 @@ void TJebAtompubApi::NewPost(TVeyAtomNewPostRec request, TVeyAtomNewPostComplete
         const QByteArray body = BuildEntry(request.Post, SiteRoot(request.PostsFeedURL)).toUtf8();
         Send(request.PostsFeedURL);
         caller_.PostText(body, result.RawResponse);
-        Load(result.RawResponse);
-        const TJebAtomEntry* entry = xml_.GetEntry();
-        if (!entry)
-            throw Exception(QStringLiteral("The answer holds no Atom entry"),
-                            QStringLiteral("EJebServerError"));
-        ReadPost(*entry, true, result.Post);
+        ReadPost(LoadEntry(result.RawResponse), true, result.Post);
         xml_.Clear();
     });
 }
@@ -448,12 +447,7 @@ void TJebAtompubApi::GetComment(TVeyAtomGetCommentRec request,
     Guarded([&] {
         Send(request.CommentURL);
         caller_.GetText(result.RawResponse);
-        Load(result.RawResponse);
-        const TJebAtomEntry* entry = xml_.GetEntry();
-        if (!entry)
-            throw Exception(QStringLiteral("The answer holds no Atom entry"),
-                            QStringLiteral("EJebServerError"));
-        ReadComment(*entry, result.Comment);
+        ReadComment(LoadEntry(result.RawResponse), result.Comment);
         xml_.Clear();
     });
 }
@@ -471,12 +465,7 @@ void TJebAtompubApi::NewComment(TVeyAtomNewCommentRec request,
         TraceRequest(body);
         Send(PostCommentsFeedURL(request.PostURL));
         caller_.PostText(body.toUtf8(), result.RawResponse);
-        Load(result.RawResponse);
-        const TJebAtomEntry* entry = xml_.GetEntry();
-        if (!entry)
-            throw Exception(QStringLiteral("The answer holds no Atom entry"),
-                            QStringLiteral("EJebServerError"));
-        ReadComment(*entry, result.Comment);
+        ReadComment(LoadEntry(result.RawResponse), result.Comment);
         xml_.Clear();
     });
 }

@@ -57,6 +57,8 @@ private:
     void PrepareHeaders();
     void Send(const QString& url);
     void Load(const QByteArray& raw);
+    // Loads the answer and hands back its entry; throws when it holds none.
+    const TJebAtomEntry& LoadEntry(const QByteArray& raw);
     template <class Complete>
     void ReadComments(const QString& url, TDateTime date, Complete& result);
 

@@ -96,6 +96,12 @@ void TVeyConvertBlogApi::PrepareAtomPubClient(IJebAtomApi* client, const TVeyHos
         client->Cancel();
 }
 
+IPtr<IJebAtomApi> TVeyConvertBlogApi::AtomClientFor(const TVeyHostRec& host) {
+    IPtr<IJebAtomApi> client = NewAtomPubClient();
+    PrepareAtomPubClient(client.get(), host, VeyEndPointKind::Atom);
+    return client;
+}
+
 void TVeyConvertBlogApi::PrepareRSSClient(IJebRSSApi* client, bool useSSL) {
     ReleaseClients();
     client->SetProxy(useSSL, CurrentHost().Proxy);
@@ -118,8 +124,7 @@ void TVeyConvertBlogApi::CopyFeedStatus(IVeyGeneral& client, TVeyExecutionStatus
 // ------------------------------------------------------------------ blogs
 
 void TVeyConvertBlogApi::AtomGetUsersBlogs(TVeyHostRec host, TVeyUIGetBlogListsResultRec& result) {
-    IPtr<IJebAtomApi> client = NewAtomPubClient();
-    PrepareAtomPubClient(client.get(), host, VeyEndPointKind::Atom);
+    IPtr<IJebAtomApi> client = AtomClientFor(host);
     TVeyAtomGetBlogListCompleteRec answer;
     client->GetBlogList({GetEndPointURL(host), host.AuthHeader}, answer);
     CopyFeedStatus(*client, result.Status);
@@ -137,8 +142,7 @@ void TVeyConvertBlogApi::AtomGetUsersBlogs(TVeyHostRec host, TVeyUIGetBlogListsR
 
 void TVeyConvertBlogApi::AtomPubGetUsersBlogs(TVeyHostRec host,
                                               TVeyUIGetBlogListsResultRec& result) {
-    IPtr<IJebAtomApi> client = NewAtomPubClient();
-    PrepareAtomPubClient(client.get(), host, VeyEndPointKind::Atom);
+    IPtr<IJebAtomApi> client = AtomClientFor(host);
     TVeyAtompubGetBlogListCompleteRec answer;
     client->GetAtompubBlogList({GetEndPointURL(host), host.AuthHeader}, answer);
     CopyFeedStatus(*client, result.Status);
@@ -170,8 +174,7 @@ void TVeyConvertBlogApi::AtomPubGetUsersBlogs(TVeyHostRec host,
 
 void TVeyConvertBlogApi::AtomGetRecentPosts(TVeyHostRec host, TVeyUIGetRecentPostsInfoRec request,
                                             TVeyUIGetRecentPostsResultRec& result) {
-    IPtr<IJebAtomApi> client = NewAtomPubClient();
-    PrepareAtomPubClient(client.get(), host, VeyEndPointKind::Atom);
+    IPtr<IJebAtomApi> client = AtomClientFor(host);
     TVeyAtomGetRecentPostsRec call;
     call.AuthLine = host.AuthHeader;
     call.PostsFeedURL = request.BlogId;
@@ -200,8 +203,7 @@ void TVeyConvertBlogApi::AtomGetRecentPosts(TVeyHostRec host, TVeyUIGetRecentPos
 
 void TVeyConvertBlogApi::AtomNewPost(TVeyHostRec host, TVeyUINewPostInfoRec request,
                                      TVeyUINewPostResultRec& result) {
-    IPtr<IJebAtomApi> client = NewAtomPubClient();
-    PrepareAtomPubClient(client.get(), host, VeyEndPointKind::Atom);
+    IPtr<IJebAtomApi> client = AtomClientFor(host);
     TVeyAtomNewPostRec call;
     call.AuthLine = host.AuthHeader;
     call.PostsFeedURL = request.BlogId;
@@ -220,8 +222,7 @@ void TVeyConvertBlogApi::AtomNewPost(TVeyHostRec host, TVeyUINewPostInfoRec requ
 void TVeyConvertBlogApi::AtomEditPost(TVeyHostRec host, TVeyUIEditPostInfoRec request,
                                       TVeyUIEditPostResultRec& result) {
     result.Done = false;
-    IPtr<IJebAtomApi> client = NewAtomPubClient();
-    PrepareAtomPubClient(client.get(), host, VeyEndPointKind::Atom);
+    IPtr<IJebAtomApi> client = AtomClientFor(host);
     TVeyAtomEditPostRec call;
     call.AuthLine = host.AuthHeader;
     call.Post = EntryOf(host, request);
@@ -240,8 +241,7 @@ void TVeyConvertBlogApi::AtomEditPost(TVeyHostRec host, TVeyUIEditPostInfoRec re
 
 void TVeyConvertBlogApi::AtomDeletePost(TVeyHostRec host, TVeyUIDeletePostInfoRec request,
                                         TVeyUIDeletePostResultRec& result) {
-    IPtr<IJebAtomApi> client = NewAtomPubClient();
-    PrepareAtomPubClient(client.get(), host, VeyEndPointKind::Atom);
+    IPtr<IJebAtomApi> client = AtomClientFor(host);
     bool done = false;
     client->DeletePost({QString(), host.AuthHeader, request.PostId}, done);
     CopyFeedStatus(*client, result.Status);
@@ -250,8 +250,7 @@ void TVeyConvertBlogApi::AtomDeletePost(TVeyHostRec host, TVeyUIDeletePostInfoRe
 
 void TVeyConvertBlogApi::AtomGetPost(TVeyHostRec host, TVeyUIGetPostInfoRec request,
                                      TVeyUIGetPostResultRec& result) {
-    IPtr<IJebAtomApi> client = NewAtomPubClient();
-    PrepareAtomPubClient(client.get(), host, VeyEndPointKind::Atom);
+    IPtr<IJebAtomApi> client = AtomClientFor(host);
     TVeyAtomGetPostCompleteRec answer;
     client->GetPost({QString(), host.AuthHeader, request.PostId}, answer);
     CopyFeedStatus(*client, result.Status);
@@ -275,8 +274,7 @@ void TVeyConvertBlogApi::AtomGetPost(TVeyHostRec host, TVeyUIGetPostInfoRec requ
 template <class Info, class Result>
 void TVeyConvertBlogApi::AtomCommentsCall(const TVeyHostRec& host, const Info& request,
                                           Result& result, bool filterSince) {
-    IPtr<IJebAtomApi> client = NewAtomPubClient();
-    PrepareAtomPubClient(client.get(), host, VeyEndPointKind::Atom);
+    IPtr<IJebAtomApi> client = AtomClientFor(host);
     TVeyAtomGetCommentsCompleteRec answer;
     if constexpr (std::is_same_v<Info, TVeyUIGetCommentsInfoRec>) {
         TVeyAtomGetCommentsRec call;
@@ -325,8 +323,7 @@ void TVeyConvertBlogApi::AtomGetPostComments(TVeyHostRec host, TVeyUIGetPostComm
 
 void TVeyConvertBlogApi::AtomGetComment(TVeyHostRec host, TVeyUIGetCommentInfoRec request,
                                         TVeyUIGetCommentResultRec& result) {
-    IPtr<IJebAtomApi> client = NewAtomPubClient();
-    PrepareAtomPubClient(client.get(), host, VeyEndPointKind::Atom);
+    IPtr<IJebAtomApi> client = AtomClientFor(host);
     TVeyAtomGetCommentCompleteRec answer;
     client->GetComment({QString(), host.AuthHeader, request.CommentId}, answer);
     CopyFeedStatus(*client, result.Status);
@@ -336,8 +333,7 @@ void TVeyConvertBlogApi::AtomGetComment(TVeyHostRec host, TVeyUIGetCommentInfoRe
 
 void TVeyConvertBlogApi::AtomNewComment(TVeyHostRec host, TVeyUINewCommentInfoRec request,
                                         TVeyUINewCommentResultRec& result) {
-    IPtr<IJebAtomApi> client = NewAtomPubClient();
-    PrepareAtomPubClient(client.get(), host, VeyEndPointKind::Atom);
+    IPtr<IJebAtomApi> client = AtomClientFor(host);
     TVeyAtomNewCommentRec call;
     call.AuthLine = host.AuthHeader;
     call.PostURL = request.PostId;
@@ -351,8 +347,7 @@ void TVeyConvertBlogApi::AtomNewComment(TVeyHostRec host, TVeyUINewCommentInfoRe
 
 void TVeyConvertBlogApi::AtomDeleteComment(TVeyHostRec host, TVeyUIDeleteCommentInfoRec request,
                                            TVeyUIDeleteCommentResultRec& result) {
-    IPtr<IJebAtomApi> client = NewAtomPubClient();
-    PrepareAtomPubClient(client.get(), host, VeyEndPointKind::Atom);
+    IPtr<IJebAtomApi> client = AtomClientFor(host);
     bool done = false;
     client->DeleteComment({QString(), host.AuthHeader, request.CommentId}, done);
     CopyFeedStatus(*client, result.Status);
@@ -399,8 +394,7 @@ void TVeyConvertBlogApi::AtomPubUploadMedia(TVeyHostRec host, TVeyUIUploadMediaI
     file.close();
     QBuffer stream(&bytes);
     stream.open(QIODevice::ReadOnly);
-    IPtr<IJebAtomApi> client = NewAtomPubClient();
-    PrepareAtomPubClient(client.get(), host, VeyEndPointKind::Atom);
+    IPtr<IJebAtomApi> client = AtomClientFor(host);
     TVeyAtompubUplodaMediaRec call;
     call.MediaCollectionURL = request.Media.Extra;
     call.AuthLine = host.AuthHeader;

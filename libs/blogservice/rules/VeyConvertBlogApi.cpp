@@ -74,6 +74,24 @@ void TVeyConvertBlogApi::PrepareXmlRpcClient(TVeyBlogApi* client, const TVeyHost
         client->Cancel();
 }
 
+IPtr<TVeyBlogApi> TVeyConvertBlogApi::XmlRpcClientFor(const TVeyHostRec& host, uint8_t kind) {
+    IPtr<TVeyBlogApi> client = NewXmlRpcClient();
+    PrepareXmlRpcClient(client.get(), host, kind);
+    return client;
+}
+
+void TVeyConvertBlogApi::CallForDone(const TVeyHostRec& host, uint8_t kind, bool& done,
+                                     TVeyExecutionStatusRec& status,
+                                     const std::function<void(TVeyBlogApi&, bool&)>& send) {
+    done = false;
+    IPtr<TVeyBlogApi> client = XmlRpcClientFor(host, kind);
+    bool answer = false;
+    send(*client, answer);
+    CopyExecutionStatus(*client, status);
+    if (status.Success)
+        done = answer;
+}
+
 void TVeyConvertBlogApi::CopyExecutionStatus(TVeyBlogApi& client,
                                              TVeyExecutionStatusRec& status) const {
     client.GetExecutionStatus(status);

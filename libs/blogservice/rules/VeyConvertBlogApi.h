@@ -232,6 +232,12 @@ private:
     // Holds the client for endpoint kind k; a Cancel kept from earlier
     // reaches it at once, so it sends nothing.
     void PrepareXmlRpcClient(TVeyBlogApi* client, const TVeyHostRec& host, uint8_t kind);
+    // A fresh client, held and set up for the host's endpoint kind k.
+    [[nodiscard]] IPtr<TVeyBlogApi> XmlRpcClientFor(const TVeyHostRec& host, uint8_t kind);
+    // One call whose answer is a flag: done is set only when the call succeeds.
+    void CallForDone(const TVeyHostRec& host, uint8_t kind, bool& done,
+                     TVeyExecutionStatusRec& status,
+                     const std::function<void(TVeyBlogApi&, bool&)>& send);
     void ReleaseClients();
     void CopyExecutionStatus(TVeyBlogApi& client, TVeyExecutionStatusRec& status) const;
     template <class Post>
@@ -285,6 +291,9 @@ private:
     // The blog-list repairs by host kind after a Blogger 1.0 blog list.
     void RepairBloggerBlog(const TVeyHostRec& host,
                            TVeyBloggerGetUsersBlogsItemResultRec& blog) const;
+    // weblogUpdates.ping or extendedPing, the accepted flag read as the host has it.
+    void SendPing(const TVeyHostRec& host, const TVeyUIWeblogUpdatesPingInfoRec& request,
+                  bool extended, TVeyUIWeblogUpdatesPingResultRec& result);
     template <class Post, class Page>
     void FillWPPage(const Post& post, Page& page) const;
     template <class Item>
@@ -294,11 +303,15 @@ private:
     bool signUpTextsEscapedTwice_ = true;                                 // under lock_
     QString kind48UserPageHost_ = QStringLiteral("blog.host48.invalid");  // under lock_
     std::function<QString(const QString&)> textDigest_;                   // under lock_
+    // A hosted-service client that signs its requests with the text digest.
+    [[nodiscard]] IPtr<TVeyBlogApi> SigningClientFor(const TVeyHostRec& host);
 
     // Helpers of Atom, AtomPub and RSS.
     [[nodiscard]] IPtr<IJebAtomApi> NewAtomPubClient() const;
     // Holds the client for endpoint kind k, as PrepareXmlRpcClient does.
     void PrepareAtomPubClient(IJebAtomApi* client, const TVeyHostRec& host, uint8_t kind);
+    // A fresh Atom client, held and set up for the host's Atom endpoint.
+    [[nodiscard]] IPtr<IJebAtomApi> AtomClientFor(const TVeyHostRec& host);
     [[nodiscard]] IPtr<IJebRSSApi> NewRSSClient() const;
     void PrepareRSSClient(IJebRSSApi* client, bool useSSL);
     void CopyFeedStatus(IVeyGeneral& client, TVeyExecutionStatusRec& status) const;
@@ -312,6 +325,8 @@ private:
     // progress, encoding and events; a Cancel kept from earlier reaches it.
     void PrepareSiteProvider(struct IVeyCustomBlogAPI* client, const TVeyHostRec& host,
                              uint8_t kind);
+    // A fresh front, held and prepared for the host's site-provider endpoint.
+    [[nodiscard]] IPtr<struct IVeyCustomBlogAPI> SiteProviderFor(const TVeyHostRec& host);
 
     // Helpers of the OAuth services.
 

@@ -103,8 +103,7 @@ void TVeyConvertBlogApi::RepairBloggerBlog(const TVeyHostRec& host,
 
 void TVeyConvertBlogApi::BloggerGetUsersBlogs(TVeyHostRec host,
                                               TVeyUIGetBlogListsResultRec& result) {
-    IPtr<TVeyBlogApi> client = NewXmlRpcClient();
-    PrepareXmlRpcClient(client.get(), host, VeyEndPointKind::Blogger);
+    IPtr<TVeyBlogApi> client = XmlRpcClientFor(host, VeyEndPointKind::Blogger);
     TVeyBloggerGetUsersBlogsResultRec answer;
     client->BloggerGetUsersBlogs({kAppKey, host.UserName, host.Password}, answer);
     CopyExecutionStatus(*client, result.Status);
@@ -119,8 +118,7 @@ void TVeyConvertBlogApi::BloggerGetUsersBlogs(TVeyHostRec host,
 void TVeyConvertBlogApi::BloggerGetRecentPosts(TVeyHostRec host,
                                                TVeyUIGetRecentPostsInfoRec request,
                                                TVeyUIGetRecentPostsResultRec& result) {
-    IPtr<TVeyBlogApi> client = NewXmlRpcClient();
-    PrepareXmlRpcClient(client.get(), host, VeyEndPointKind::Blogger);
+    IPtr<TVeyBlogApi> client = XmlRpcClientFor(host, VeyEndPointKind::Blogger);
     TVeyBloggerGetRecentPostsRec call{kAppKey,       request.BlogId, host.UserName,
                                       host.Password, request.Count,  request.ContentMember};
     if (call.ContentMember.isEmpty())
@@ -145,8 +143,7 @@ void TVeyConvertBlogApi::BloggerGetRecentPosts(TVeyHostRec host,
 
 void TVeyConvertBlogApi::BloggerNewPost(TVeyHostRec host, TVeyUINewPostInfoRec request,
                                         TVeyUINewPostResultRec& result) {
-    IPtr<TVeyBlogApi> client = NewXmlRpcClient();
-    PrepareXmlRpcClient(client.get(), host, VeyEndPointKind::Blogger);
+    IPtr<TVeyBlogApi> client = XmlRpcClientFor(host, VeyEndPointKind::Blogger);
     TVeyBloggerNewPostResultRec answer;
     client->BloggerNewPost({kAppKey, request.BlogId, host.UserName, host.Password,
                             BloggerContent(host, request), request.PostStatus == 0},
@@ -161,17 +158,14 @@ void TVeyConvertBlogApi::BloggerNewPost(TVeyHostRec host, TVeyUINewPostInfoRec r
 
 void TVeyConvertBlogApi::BloggerEditPost(TVeyHostRec host, TVeyUIEditPostInfoRec request,
                                          TVeyUIEditPostResultRec& result) {
-    result.Done = false;
-    IPtr<TVeyBlogApi> client = NewXmlRpcClient();
-    PrepareXmlRpcClient(client.get(), host, VeyEndPointKind::Blogger);
-    bool done = false;
-    client->BloggerEditPost({kAppKey, request.PostId, host.UserName, host.Password,
-                             BloggerContent(host, request), request.PostStatus == 0},
-                            done);
-    CopyExecutionStatus(*client, result.Status);
+    CallForDone(host, VeyEndPointKind::Blogger, result.Done, result.Status,
+                [&](TVeyBlogApi& client, bool& done) {
+                    client.BloggerEditPost({kAppKey, request.PostId, host.UserName, host.Password,
+                                            BloggerContent(host, request), request.PostStatus == 0},
+                                           done);
+                });
     if (!result.Status.Success)
         return;
-    result.Done = done;
     result.PostId = request.PostId;
     result.Permalink = request.Permalink;
     result.Categories.clear();
@@ -180,21 +174,17 @@ void TVeyConvertBlogApi::BloggerEditPost(TVeyHostRec host, TVeyUIEditPostInfoRec
 
 void TVeyConvertBlogApi::BloggerDeletePost(TVeyHostRec host, TVeyUIDeletePostInfoRec request,
                                            TVeyUIDeletePostResultRec& result) {
-    result.Done = false;
-    IPtr<TVeyBlogApi> client = NewXmlRpcClient();
-    PrepareXmlRpcClient(client.get(), host, VeyEndPointKind::Blogger);
-    bool done = false;
-    client->BloggerDeletePost(
-        {kAppKey, request.PostId, host.UserName, host.Password, request.Publish}, done);
-    CopyExecutionStatus(*client, result.Status);
-    if (result.Status.Success)
-        result.Done = done;
+    CallForDone(host, VeyEndPointKind::Blogger, result.Done, result.Status,
+                [&](TVeyBlogApi& client, bool& done) {
+                    client.BloggerDeletePost(
+                        {kAppKey, request.PostId, host.UserName, host.Password, request.Publish},
+                        done);
+                });
 }
 
 void TVeyConvertBlogApi::BloggerGetPost(TVeyHostRec host, TVeyUIGetPostInfoRec request,
                                         TVeyUIGetPostResultRec& result) {
-    IPtr<TVeyBlogApi> client = NewXmlRpcClient();
-    PrepareXmlRpcClient(client.get(), host, VeyEndPointKind::Blogger);
+    IPtr<TVeyBlogApi> client = XmlRpcClientFor(host, VeyEndPointKind::Blogger);
     TVeyBloggerGetPostResultRec answer;
     client->BloggerGetPost({kAppKey, request.PostId, host.UserName, host.Password}, answer);
     CopyExecutionStatus(*client, result.Status);
@@ -210,8 +200,7 @@ void TVeyConvertBlogApi::BloggerGetPost(TVeyHostRec host, TVeyUIGetPostInfoRec r
 }
 
 void TVeyConvertBlogApi::BloggerGetUserInfo(TVeyHostRec host, TVeyUIGetUserInfoResultRec& result) {
-    IPtr<TVeyBlogApi> client = NewXmlRpcClient();
-    PrepareXmlRpcClient(client.get(), host, VeyEndPointKind::Blogger);
+    IPtr<TVeyBlogApi> client = XmlRpcClientFor(host, VeyEndPointKind::Blogger);
     TVeyBloggerGetUserInfoResultRec answer;
     client->BloggerGetUserInfo({kAppKey, host.UserName, host.Password}, answer);
     CopyExecutionStatus(*client, result.Status);
@@ -233,22 +222,18 @@ void TVeyConvertBlogApi::BloggerSetTemplate(TVeyHostRec host, TVeyUISetTemplateI
                                                QStringLiteral("There is no template to set.")};
         return;
     }
-    IPtr<TVeyBlogApi> client = NewXmlRpcClient();
-    PrepareXmlRpcClient(client.get(), host, VeyEndPointKind::Blogger);
     const TVeyBlogger2TemplateRec& first = request.Templates.first();
-    bool done = false;
-    client->BloggerSetTemplate(
-        {kAppKey, request.BlogId, host.UserName, host.Password, first.Body, OrMain(first.Type)},
-        done);
-    CopyExecutionStatus(*client, result.Status);
-    if (result.Status.Success)
-        result.Done = done;
+    CallForDone(host, VeyEndPointKind::Blogger, result.Done, result.Status,
+                [&](TVeyBlogApi& client, bool& done) {
+                    client.BloggerSetTemplate({kAppKey, request.BlogId, host.UserName,
+                                               host.Password, first.Body, OrMain(first.Type)},
+                                              done);
+                });
 }
 
 void TVeyConvertBlogApi::BloggerGetTemplate(TVeyHostRec host, TVeyUIGetTemplateInfoRec request,
                                             TVeyUIGetTemplateResultRec& result) {
-    IPtr<TVeyBlogApi> client = NewXmlRpcClient();
-    PrepareXmlRpcClient(client.get(), host, VeyEndPointKind::Blogger);
+    IPtr<TVeyBlogApi> client = XmlRpcClientFor(host, VeyEndPointKind::Blogger);
     TVeyBloggerGetTemplateResultRec answer;
     client->BloggerGetTemplate(
         {kAppKey, request.BlogId, host.UserName, host.Password, OrMain(request.TemplateType)},
@@ -264,8 +249,7 @@ void TVeyConvertBlogApi::BloggerGetTemplate(TVeyHostRec host, TVeyUIGetTemplateI
 // ------------------------------------------------------------ Blogger 2.0
 
 void TVeyConvertBlogApi::Blogger2GetBlogs(TVeyHostRec host, TVeyUIGetBlogListsResultRec& result) {
-    IPtr<TVeyBlogApi> client = NewXmlRpcClient();
-    PrepareXmlRpcClient(client.get(), host, VeyEndPointKind::Blogger2);
+    IPtr<TVeyBlogApi> client = XmlRpcClientFor(host, VeyEndPointKind::Blogger2);
     TVeyBlogger2GetBlogsResultRec answer;
     client->Blogger2GetBlogs({Login(host)}, answer);
     CopyExecutionStatus(*client, result.Status);
@@ -282,8 +266,7 @@ void TVeyConvertBlogApi::Blogger2GetBlogs(TVeyHostRec host, TVeyUIGetBlogListsRe
 
 void TVeyConvertBlogApi::Blogger2GetPosts(TVeyHostRec host, TVeyUIGetRecentPostsInfoRec request,
                                           TVeyUIGetRecentPostsResultRec& result) {
-    IPtr<TVeyBlogApi> client = NewXmlRpcClient();
-    PrepareXmlRpcClient(client.get(), host, VeyEndPointKind::Blogger2);
+    IPtr<TVeyBlogApi> client = XmlRpcClientFor(host, VeyEndPointKind::Blogger2);
     TVeyBlogger2GetPostsRec call{Login(host), request.BlogId, request.Filters};
     if (request.Count != 0)
         call.Filters.NumberOfPosts = request.Count;
@@ -309,8 +292,7 @@ void TVeyConvertBlogApi::Blogger2GetPosts(TVeyHostRec host, TVeyUIGetRecentPosts
 
 void TVeyConvertBlogApi::Blogger2NewPost(TVeyHostRec host, TVeyUINewPostInfoRec request,
                                          TVeyUINewPostResultRec& result) {
-    IPtr<TVeyBlogApi> client = NewXmlRpcClient();
-    PrepareXmlRpcClient(client.get(), host, VeyEndPointKind::Blogger2);
+    IPtr<TVeyBlogApi> client = XmlRpcClientFor(host, VeyEndPointKind::Blogger2);
     TVeyBlogger2NewPostResultRec answer;
     client->Blogger2NewPost({Login(host), Blogger2Post(request), request.PostStatus == 0}, answer);
     CopyExecutionStatus(*client, result.Status);
@@ -320,23 +302,20 @@ void TVeyConvertBlogApi::Blogger2NewPost(TVeyHostRec host, TVeyUINewPostInfoRec 
 
 void TVeyConvertBlogApi::Blogger2EditPost(TVeyHostRec host, TVeyUIEditPostInfoRec request,
                                           TVeyUIEditPostResultRec& result) {
-    result.Done = false;
-    IPtr<TVeyBlogApi> client = NewXmlRpcClient();
-    PrepareXmlRpcClient(client.get(), host, VeyEndPointKind::Blogger2);
-    bool done = false;
-    client->Blogger2EditPost({Login(host), Blogger2Post(request), request.PostStatus == 0}, done);
-    CopyExecutionStatus(*client, result.Status);
+    CallForDone(host, VeyEndPointKind::Blogger2, result.Done, result.Status,
+                [&](TVeyBlogApi& client, bool& done) {
+                    client.Blogger2EditPost(
+                        {Login(host), Blogger2Post(request), request.PostStatus == 0}, done);
+                });
     if (!result.Status.Success)
         return;
-    result.Done = done;
     result.PostId = request.PostId;
     result.Permalink = request.Permalink;
 }
 
 void TVeyConvertBlogApi::Blogger2GetPost(TVeyHostRec host, TVeyUIGetPostInfoRec request,
                                          TVeyUIGetPostResultRec& result) {
-    IPtr<TVeyBlogApi> client = NewXmlRpcClient();
-    PrepareXmlRpcClient(client.get(), host, VeyEndPointKind::Blogger2);
+    IPtr<TVeyBlogApi> client = XmlRpcClientFor(host, VeyEndPointKind::Blogger2);
     TVeyBlogger2PostRec post;
     post.PostId = request.PostId;
     post.BlogId = request.BlogId;
@@ -357,22 +336,17 @@ void TVeyConvertBlogApi::Blogger2GetPost(TVeyHostRec host, TVeyUIGetPostInfoRec 
 
 void TVeyConvertBlogApi::Blogger2DeletePost(TVeyHostRec host, TVeyUIDeletePostInfoRec request,
                                             TVeyUIDeletePostResultRec& result) {
-    result.Done = false;
-    IPtr<TVeyBlogApi> client = NewXmlRpcClient();
-    PrepareXmlRpcClient(client.get(), host, VeyEndPointKind::Blogger2);
     TVeyBlogger2PostRec post;
     post.PostId = request.PostId;
-    bool done = false;
-    client->Blogger2DeletePost({Login(host), post, request.Publish}, done);
-    CopyExecutionStatus(*client, result.Status);
-    if (result.Status.Success)
-        result.Done = done;
+    CallForDone(host, VeyEndPointKind::Blogger2, result.Done, result.Status,
+                [&](TVeyBlogApi& client, bool& done) {
+                    client.Blogger2DeletePost({Login(host), post, request.Publish}, done);
+                });
 }
 
 void TVeyConvertBlogApi::Blogger2GetTemplate(TVeyHostRec host, TVeyUIGetTemplateInfoRec request,
                                              TVeyUIGetTemplateResultRec& result) {
-    IPtr<TVeyBlogApi> client = NewXmlRpcClient();
-    PrepareXmlRpcClient(client.get(), host, VeyEndPointKind::Blogger2);
+    IPtr<TVeyBlogApi> client = XmlRpcClientFor(host, VeyEndPointKind::Blogger2);
     TVeyBlogger2GetTemplateResultRec answer;
     client->Blogger2GetTemplate({Login(host), request.BlogId, request.Blogger2TemplateType},
                                 answer);
@@ -383,20 +357,16 @@ void TVeyConvertBlogApi::Blogger2GetTemplate(TVeyHostRec host, TVeyUIGetTemplate
 
 void TVeyConvertBlogApi::Blogger2SetTemplate(TVeyHostRec host, TVeyUISetTemplateInfoRec request,
                                              TVeyUISetTemplateResultRec& result) {
-    result.Done = false;
-    IPtr<TVeyBlogApi> client = NewXmlRpcClient();
-    PrepareXmlRpcClient(client.get(), host, VeyEndPointKind::Blogger2);
-    bool done = false;
-    client->Blogger2SetTemplate({Login(host), request.BlogId, request.Templates}, done);
-    CopyExecutionStatus(*client, result.Status);
-    if (result.Status.Success)
-        result.Done = done;
+    CallForDone(
+        host, VeyEndPointKind::Blogger2, result.Done, result.Status,
+        [&](TVeyBlogApi& client, bool& done) {
+            client.Blogger2SetTemplate({Login(host), request.BlogId, request.Templates}, done);
+        });
 }
 
 void TVeyConvertBlogApi::Blogger2GetTemplates(TVeyHostRec host, TVeyUIGetTemplatesInfoRec request,
                                               TVeyUIGetTemplatesResultRec& result) {
-    IPtr<TVeyBlogApi> client = NewXmlRpcClient();
-    PrepareXmlRpcClient(client.get(), host, VeyEndPointKind::Blogger2);
+    IPtr<TVeyBlogApi> client = XmlRpcClientFor(host, VeyEndPointKind::Blogger2);
     TVeyBlogger2GetTemplatesResultRec answer;
     client->Blogger2GetTemplates({Login(host), request.BlogId}, answer);
     CopyExecutionStatus(*client, result.Status);
@@ -405,8 +375,7 @@ void TVeyConvertBlogApi::Blogger2GetTemplates(TVeyHostRec host, TVeyUIGetTemplat
 }
 
 void TVeyConvertBlogApi::Blogger2GetUserInfo(TVeyHostRec host, TVeyUIGetUserInfoResultRec& result) {
-    IPtr<TVeyBlogApi> client = NewXmlRpcClient();
-    PrepareXmlRpcClient(client.get(), host, VeyEndPointKind::Blogger2);
+    IPtr<TVeyBlogApi> client = XmlRpcClientFor(host, VeyEndPointKind::Blogger2);
     TVeyBlogger2GetUserInfoResultRec answer;
     client->Blogger2GetUserInfo({Login(host)}, answer);
     CopyExecutionStatus(*client, result.Status);
@@ -421,24 +390,20 @@ void TVeyConvertBlogApi::Blogger2GetUserInfo(TVeyHostRec host, TVeyUIGetUserInfo
 
 void TVeyConvertBlogApi::Blogger2SetUserInfo(TVeyHostRec host, TVeyUISetUserInfoInfoRec request,
                                              TVeyUISetUserInfoResultRec& result) {
-    result.Done = false;
-    IPtr<TVeyBlogApi> client = NewXmlRpcClient();
-    PrepareXmlRpcClient(client.get(), host, VeyEndPointKind::Blogger2);
-    bool done = false;
-    client->Blogger2SetUserInfo(
-        {Login(host),
-         {request.UserName, request.FirstName, request.LastName, request.Email, request.PersonId}},
-        done);
-    CopyExecutionStatus(*client, result.Status);
-    if (result.Status.Success)
-        result.Done = done;
+    CallForDone(host, VeyEndPointKind::Blogger2, result.Done, result.Status,
+                [&](TVeyBlogApi& client, bool& done) {
+                    client.Blogger2SetUserInfo(
+                        {Login(host),
+                         {request.UserName, request.FirstName, request.LastName, request.Email,
+                          request.PersonId}},
+                        done);
+                });
 }
 
 void TVeyConvertBlogApi::Blogger2GetBlogCategories(TVeyHostRec host,
                                                    TVeyUIGetBlogListCategoriesInfoRec request,
                                                    TVeyUIGetBlogListCategoriesResultRec& result) {
-    IPtr<TVeyBlogApi> client = NewXmlRpcClient();
-    PrepareXmlRpcClient(client.get(), host, VeyEndPointKind::Blogger2);
+    IPtr<TVeyBlogApi> client = XmlRpcClientFor(host, VeyEndPointKind::Blogger2);
     TVeyBlogger2GetBlogCategoriesResultRec answer;
     client->Blogger2GetBlogCategories({Login(host), request.BlogId}, answer);
     CopyExecutionStatus(*client, result.Status);
@@ -456,8 +421,7 @@ void TVeyConvertBlogApi::Blogger2SetBlogCategories(TVeyHostRec host,
                                                    TVeyUISetPostCategoriesInfoRec request,
                                                    TVeyUISetPostCategoriesResultRec& result) {
     result.Done = false;
-    IPtr<TVeyBlogApi> client = NewXmlRpcClient();
-    PrepareXmlRpcClient(client.get(), host, VeyEndPointKind::Blogger2);
+    IPtr<TVeyBlogApi> client = XmlRpcClientFor(host, VeyEndPointKind::Blogger2);
     TVeyStringArray names;
     for (const TVeyMTSetPostCategoriesItemRec& c : request.Categories)
         names.append(c.CategoryName);
@@ -472,13 +436,9 @@ void TVeyConvertBlogApi::Blogger2SetBlogCategories(TVeyHostRec host,
 
 void TVeyConvertBlogApi::Blogger2Publish(TVeyHostRec host, TVeyUIPublishPostInfoRec request,
                                          TVeyUIPublishPostResultRec& result) {
-    result.Done = false;
-    IPtr<TVeyBlogApi> client = NewXmlRpcClient();
-    PrepareXmlRpcClient(client.get(), host, VeyEndPointKind::Blogger2);
-    bool done = false;
     // blogger2.publish rebuilds a blog: its one text is the blog id.
-    client->Blogger2Publish({Login(host), request.BlogId}, done);
-    CopyExecutionStatus(*client, result.Status);
-    if (result.Status.Success)
-        result.Done = done;
+    CallForDone(host, VeyEndPointKind::Blogger2, result.Done, result.Status,
+                [&](TVeyBlogApi& client, bool& done) {
+                    client.Blogger2Publish({Login(host), request.BlogId}, done);
+                });
 }

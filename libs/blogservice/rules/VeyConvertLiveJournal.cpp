@@ -36,32 +36,42 @@ void SetEventTime(TDateTime date, Event& event) {
     event.Minute = when.time().minute();
 }
 
+// The account of every journal call, with ver as the caller gives it.
+template <class Call>
+Call Account(const TVeyHostRec& host, int32_t version) {
+    Call call;
+    call.UserName = host.UserName;
+    call.Password = host.Password;
+    call.Version = version;
+    return call;
+}
+
 TVeyLJXMLRPCGetEventsRec EventsRequest(const TVeyHostRec& host) {
-    TVeyLJXMLRPCGetEventsRec events;
-    events.UserName = host.UserName;
-    events.Password = host.Password;
-    events.Version = 1;
+    auto events = Account<TVeyLJXMLRPCGetEventsRec>(host, 1);
     events.LineEndings = kLineEndingsPC;
     return events;
+}
+
+// An event to post or edit, as the text and title give it.
+template <class Event>
+Event EventRequest(const TVeyHostRec& host, const QString& text, const QString& subject) {
+    auto event = Account<Event>(host, 1);
+    event.Event = text;
+    event.LineEndings = kLineEndingsPC;
+    event.Subject = subject;
+    event.AllowMask = 0;
+    return event;
 }
 
 }  // namespace
 
 void TVeyConvertBlogApi::LJPostEvent(TVeyHostRec host, TVeyUINewPostInfoRec request,
                                      TVeyUINewPostResultRec& result) {
-    IPtr<TVeyBlogApi> client = NewXmlRpcClient();
-    PrepareXmlRpcClient(client.get(), host, VeyEndPointKind::LiveJournal);
-    TVeyLJXMLRPCPostEventRec event;
-    event.UserName = host.UserName;
-    event.Password = host.Password;
-    event.Version = 1;
-    event.Event = request.Content;
-    event.LineEndings = kLineEndingsPC;
-    event.Subject = request.Title;
+    IPtr<TVeyBlogApi> client = XmlRpcClientFor(host, VeyEndPointKind::LiveJournal);
+    auto event = EventRequest<TVeyLJXMLRPCPostEventRec>(host, request.Content, request.Title);
     SetEventTime(request.DateCreated, event);
     // Drafts and private posts alike stay with their author.
     event.Security = request.PostStatus != 0 ? kSecurityPrivate : kSecurityPublic;
-    event.AllowMask = 0;
     event.UseJournal = host.UserName;
     TVeyLJXMLRPCPostEventResultRec answer;
     client->LJPostevent(event, answer);
@@ -77,18 +87,10 @@ void TVeyConvertBlogApi::LJPostEvent(TVeyHostRec host, TVeyUINewPostInfoRec requ
 void TVeyConvertBlogApi::LJEditEvent(TVeyHostRec host, TVeyUIEditPostInfoRec request,
                                      TVeyUIEditPostResultRec& result) {
     result.Done = false;
-    TVeyLJXMLRPCEditEventRec event;
+    auto event = EventRequest<TVeyLJXMLRPCEditEventRec>(host, request.Content, request.Title);
     event.ItemId = ItemId(request.PostId);
-    IPtr<TVeyBlogApi> client = NewXmlRpcClient();
-    PrepareXmlRpcClient(client.get(), host, VeyEndPointKind::LiveJournal);
-    event.UserName = host.UserName;
-    event.Password = host.Password;
-    event.Version = 1;
-    event.Event = request.Content;
-    event.LineEndings = kLineEndingsPC;
-    event.Subject = request.Title;
+    IPtr<TVeyBlogApi> client = XmlRpcClientFor(host, VeyEndPointKind::LiveJournal);
     SetEventTime(request.DateCreated, event);
-    event.AllowMask = 0;
     TVeyLJXMLRPCEditEventResultRec answer;
     client->LJEditevent(event, answer);
     CopyExecutionStatus(*client, result.Status);
@@ -104,16 +106,11 @@ void TVeyConvertBlogApi::LJEditEvent(TVeyHostRec host, TVeyUIEditPostInfoRec req
 void TVeyConvertBlogApi::LJDeleteEvent(TVeyHostRec host, TVeyUIDeletePostInfoRec request,
                                        TVeyUIDeletePostResultRec& result) {
     result.Done = false;
-    TVeyLJXMLRPCEditEventRec event;
+    // An event edited to an empty text is deleted.
+    auto event = EventRequest<TVeyLJXMLRPCEditEventRec>(host, QString(), QString());
     event.ItemId = ItemId(request.PostId);
-    IPtr<TVeyBlogApi> client = NewXmlRpcClient();
-    PrepareXmlRpcClient(client.get(), host, VeyEndPointKind::LiveJournal);
-    event.UserName = host.UserName;
-    event.Password = host.Password;
-    event.Version = 1;
-    event.LineEndings = kLineEndingsPC;
+    IPtr<TVeyBlogApi> client = XmlRpcClientFor(host, VeyEndPointKind::LiveJournal);
     SetEventTime(NoDateTime, event);
-    event.AllowMask = 0;
     TVeyLJXMLRPCEditEventResultRec answer;
     client->LJEditevent(event, answer);
     CopyExecutionStatus(*client, result.Status);
@@ -127,8 +124,7 @@ void TVeyConvertBlogApi::LJGetEvent(TVeyHostRec host, TVeyUIGetPostInfoRec reque
     events.ItemId = ItemId(request.PostId);
     events.SelectType = kSelectOne;
     events.HowMany = 1;
-    IPtr<TVeyBlogApi> client = NewXmlRpcClient();
-    PrepareXmlRpcClient(client.get(), host, VeyEndPointKind::LiveJournal);
+    IPtr<TVeyBlogApi> client = XmlRpcClientFor(host, VeyEndPointKind::LiveJournal);
     TVeyLJXMLRPCGetEventsResultRec answer;
     client->LJGetevents(events, answer);
     CopyExecutionStatus(*client, result.Status);
@@ -149,8 +145,7 @@ void TVeyConvertBlogApi::LJGetRecentEvents(TVeyHostRec host, TVeyUIGetRecentPost
     events.SelectType = kSelectLastN;
     events.HowMany = request.Count;
     events.LastSync = request.LastSync;
-    IPtr<TVeyBlogApi> client = NewXmlRpcClient();
-    PrepareXmlRpcClient(client.get(), host, VeyEndPointKind::LiveJournal);
+    IPtr<TVeyBlogApi> client = XmlRpcClientFor(host, VeyEndPointKind::LiveJournal);
     TVeyLJXMLRPCGetEventsResultRec answer;
     client->LJGetevents(events, answer);
     CopyExecutionStatus(*client, result.Status);
@@ -170,8 +165,7 @@ void TVeyConvertBlogApi::LJGetRecentEvents(TVeyHostRec host, TVeyUIGetRecentPost
 }
 
 void TVeyConvertBlogApi::LJGetChallenge(TVeyHostRec host, TVeyUIGetChallengeResultRec& result) {
-    IPtr<TVeyBlogApi> client = NewXmlRpcClient();
-    PrepareXmlRpcClient(client.get(), host, VeyEndPointKind::LiveJournal);
+    IPtr<TVeyBlogApi> client = XmlRpcClientFor(host, VeyEndPointKind::LiveJournal);
     TVeyLJXMLRPCGetChallengeResultRec answer;
     client->LJGetchallenge(answer);
     CopyExecutionStatus(*client, result.Status);
@@ -184,8 +178,7 @@ void TVeyConvertBlogApi::LJGetChallenge(TVeyHostRec host, TVeyUIGetChallengeResu
 }
 
 void TVeyConvertBlogApi::LJLoginBlogList(TVeyHostRec host, TVeyUIGetBlogListsResultRec& result) {
-    IPtr<TVeyBlogApi> client = NewXmlRpcClient();
-    PrepareXmlRpcClient(client.get(), host, VeyEndPointKind::LiveJournal);
+    IPtr<TVeyBlogApi> client = XmlRpcClientFor(host, VeyEndPointKind::LiveJournal);
     TVeyLJXMLRPCLoginResultRec answer;
     client->LJLogin({host.UserName, 0, host.Password, 1, QStringLiteral("windows")}, answer);
     CopyExecutionStatus(*client, result.Status);
@@ -200,27 +193,12 @@ void TVeyConvertBlogApi::LJLoginBlogList(TVeyHostRec host, TVeyUIGetBlogListsRes
 
 // ------------------------------------------- friends, sessions, console
 
-namespace {
-
-// The account of every journal call, with ver as the caller gives it.
-template <class Call>
-Call Account(const TVeyHostRec& host, int32_t version) {
-    Call call;
-    call.UserName = host.UserName;
-    call.Password = host.Password;
-    call.Version = version;
-    return call;
-}
-
-}  // namespace
-
 void TVeyConvertBlogApi::LJCheckFriends(TVeyHostRec host, TVeyUICheckFriendsInfoRec request,
                                         TVeyUICheckFriendsResultRec& result) {
     result.New = false;
     auto call = Account<TVeyLJXMLRPCCheckFriendsRec>(host, request.Version);
     call.LastUpdate = request.LastUpdate;
-    IPtr<TVeyBlogApi> client = NewXmlRpcClient();
-    PrepareXmlRpcClient(client.get(), host, VeyEndPointKind::LiveJournal);
+    IPtr<TVeyBlogApi> client = XmlRpcClientFor(host, VeyEndPointKind::LiveJournal);
     TVeyLJXMLRPCCheckFriendsResultRec answer;
     client->LJCheckfriends(call, answer);
     CopyExecutionStatus(*client, result.Status);
@@ -234,17 +212,11 @@ void TVeyConvertBlogApi::LJCheckFriends(TVeyHostRec host, TVeyUICheckFriendsInfo
 
 void TVeyConvertBlogApi::LJEditFriendGroups(TVeyHostRec host, TVeyUIEditFriendGroupsInfoRec request,
                                             TVeyUIEditFriendGroupsResultRec& result) {
-    result.Done = false;
     auto call = Account<TVeyLJXMLRPCEditFriendGroupsRec>(host, request.Version);
     call.GroupsToSet = request.GroupSets;
     call.GroupsToDelete = request.DeleteGroups;
-    IPtr<TVeyBlogApi> client = NewXmlRpcClient();
-    PrepareXmlRpcClient(client.get(), host, VeyEndPointKind::LiveJournal);
-    bool done = false;
-    client->LJEditfriendgroups(call, done);
-    CopyExecutionStatus(*client, result.Status);
-    if (result.Status.Success)
-        result.Done = done;
+    CallForDone(host, VeyEndPointKind::LiveJournal, result.Done, result.Status,
+                [&](TVeyBlogApi& client, bool& done) { client.LJEditfriendgroups(call, done); });
 }
 
 void TVeyConvertBlogApi::LJEditFriends(TVeyHostRec host, TVeyUIEditFriendsInfoRec request,
@@ -252,8 +224,7 @@ void TVeyConvertBlogApi::LJEditFriends(TVeyHostRec host, TVeyUIEditFriendsInfoRe
     auto call = Account<TVeyLJXMLRPCEditFriendsRec>(host, request.Version);
     call.FriendsToDelete = request.DeleteFriends;
     call.FriendsToAdd = request.AddFriends;
-    IPtr<TVeyBlogApi> client = NewXmlRpcClient();
-    PrepareXmlRpcClient(client.get(), host, VeyEndPointKind::LiveJournal);
+    IPtr<TVeyBlogApi> client = XmlRpcClientFor(host, VeyEndPointKind::LiveJournal);
     TVeyLJXMLRPCEditFriendsResultRec answer;
     client->LJEditfriends(call, answer);
     CopyExecutionStatus(*client, result.Status);
@@ -266,8 +237,7 @@ void TVeyConvertBlogApi::LJFriendOf(TVeyHostRec host, int32_t friendOfLimit,
     // The number is the limit here, so the call goes without a version.
     auto call = Account<TVeyLJXMLRPCFriendOfRec>(host, 0);
     call.FriendOfLimit = friendOfLimit;
-    IPtr<TVeyBlogApi> client = NewXmlRpcClient();
-    PrepareXmlRpcClient(client.get(), host, VeyEndPointKind::LiveJournal);
+    IPtr<TVeyBlogApi> client = XmlRpcClientFor(host, VeyEndPointKind::LiveJournal);
     TVeyLJXMLRPCFriendOfResultRec answer;
     client->LJFriendof(call, answer);
     CopyExecutionStatus(*client, result.Status);
@@ -277,8 +247,7 @@ void TVeyConvertBlogApi::LJFriendOf(TVeyHostRec host, int32_t friendOfLimit,
 
 void TVeyConvertBlogApi::LJGetDayCounts(TVeyHostRec host, int32_t version,
                                         TVeyUIGetDayCountsResultRec& result) {
-    IPtr<TVeyBlogApi> client = NewXmlRpcClient();
-    PrepareXmlRpcClient(client.get(), host, VeyEndPointKind::LiveJournal);
+    IPtr<TVeyBlogApi> client = XmlRpcClientFor(host, VeyEndPointKind::LiveJournal);
     TVeyLJXMLRPCGetDayCountsResultRec answer;
     client->LJGetdaycounts(Account<TVeyLJXMLRPCGetDayCountsRec>(host, version), answer);
     CopyExecutionStatus(*client, result.Status);
@@ -292,8 +261,7 @@ void TVeyConvertBlogApi::LJGetFriends(TVeyHostRec host, TVeyUIGetFriendsInfoRec 
     call.IncludeFriendOf = request.IncludeFriendOf;
     call.IncludeGroups = request.IncludeGroups;
     call.FriendLimit = request.FriendLimit;
-    IPtr<TVeyBlogApi> client = NewXmlRpcClient();
-    PrepareXmlRpcClient(client.get(), host, VeyEndPointKind::LiveJournal);
+    IPtr<TVeyBlogApi> client = XmlRpcClientFor(host, VeyEndPointKind::LiveJournal);
     TVeyLJXMLRPCGetFriendsResultRec answer;
     client->LJGetfriends(call, answer);
     CopyExecutionStatus(*client, result.Status);
@@ -306,8 +274,7 @@ void TVeyConvertBlogApi::LJGetFriends(TVeyHostRec host, TVeyUIGetFriendsInfoRec 
 
 void TVeyConvertBlogApi::LJGetFriendGroups(TVeyHostRec host, int32_t version,
                                            TVeyUIGetFriendGroupsResultRec& result) {
-    IPtr<TVeyBlogApi> client = NewXmlRpcClient();
-    PrepareXmlRpcClient(client.get(), host, VeyEndPointKind::LiveJournal);
+    IPtr<TVeyBlogApi> client = XmlRpcClientFor(host, VeyEndPointKind::LiveJournal);
     TVeyLJXMLRPCGetFriendGroupsResultRec answer;
     client->LJGetfriendgroups(Account<TVeyLJXMLRPCGetFriendGroupsRec>(host, version), answer);
     CopyExecutionStatus(*client, result.Status);
@@ -319,8 +286,7 @@ void TVeyConvertBlogApi::LJSyncItems(TVeyHostRec host, TVeyUISynchronizeItemsInf
                                      TVeyUISynchronizeItemsResultRec& result) {
     auto call = Account<TVeyLJXMLRPCSyncItemsRec>(host, request.Version);
     call.LastSync = request.LastSync;
-    IPtr<TVeyBlogApi> client = NewXmlRpcClient();
-    PrepareXmlRpcClient(client.get(), host, VeyEndPointKind::LiveJournal);
+    IPtr<TVeyBlogApi> client = XmlRpcClientFor(host, VeyEndPointKind::LiveJournal);
     TVeyLJXMLRPCSyncItemsResultRec answer;
     client->LJSyncitems(call, answer);
     CopyExecutionStatus(*client, result.Status);
@@ -335,8 +301,7 @@ void TVeyConvertBlogApi::LJConsoleCommand(TVeyHostRec host, TVeyUIConsoleCommand
                                           TVeyUIConsoleCommandResultRec& result) {
     auto call = Account<TVeyLJXMLRPCConsoleCommandRec>(host, request.Version);
     call.Commands = request.Commands;
-    IPtr<TVeyBlogApi> client = NewXmlRpcClient();
-    PrepareXmlRpcClient(client.get(), host, VeyEndPointKind::LiveJournal);
+    IPtr<TVeyBlogApi> client = XmlRpcClientFor(host, VeyEndPointKind::LiveJournal);
     TVeyLJXMLRPCConsoleCommandResultRec answer;
     client->LJConsolecommand(call, answer);
     CopyExecutionStatus(*client, result.Status);
@@ -351,13 +316,8 @@ void TVeyConvertBlogApi::LJSessionExpire(TVeyHostRec host, TVeyUISessionExpireIn
     // Any value but 0 asks for every session.
     call.ExpireAll = request.ExpireAll != 0 ? 1 : 0;
     call.Sessions = request.ExpireSessions;
-    IPtr<TVeyBlogApi> client = NewXmlRpcClient();
-    PrepareXmlRpcClient(client.get(), host, VeyEndPointKind::LiveJournal);
-    bool done = false;
-    client->LJSessionexpire(call, done);
-    CopyExecutionStatus(*client, result.Status);
-    if (result.Status.Success)
-        result.Done = done;
+    CallForDone(host, VeyEndPointKind::LiveJournal, result.Done, result.Status,
+                [&](TVeyBlogApi& client, bool& done) { client.LJSessionexpire(call, done); });
 }
 
 void TVeyConvertBlogApi::LJSessionGenerate(TVeyHostRec host, TVeyUISessionGenerateInfoRec request,
@@ -365,8 +325,7 @@ void TVeyConvertBlogApi::LJSessionGenerate(TVeyHostRec host, TVeyUISessionGenera
     auto call = Account<TVeyLJXMLRPCSessionGenerateRec>(host, request.Version);
     call.LongExpiration = request.LongSession ? 1 : 0;
     call.IPFixed = request.IpFixed;
-    IPtr<TVeyBlogApi> client = NewXmlRpcClient();
-    PrepareXmlRpcClient(client.get(), host, VeyEndPointKind::LiveJournal);
+    IPtr<TVeyBlogApi> client = XmlRpcClientFor(host, VeyEndPointKind::LiveJournal);
     QString session;
     client->LJSessiongenerate(call, session);
     CopyExecutionStatus(*client, result.Status);

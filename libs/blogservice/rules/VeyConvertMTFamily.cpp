@@ -47,8 +47,7 @@ TVeyMetaWeblogContentRec FamilyContent(const Post& post) {
 
 void TVeyConvertBlogApi::OBlogNewPost(TVeyHostRec host, TVeyUINewPostInfoRec request,
                                       TVeyUINewPostResultRec& result) {
-    IPtr<TVeyBlogApi> client = NewXmlRpcClient();
-    PrepareXmlRpcClient(client.get(), host, VeyEndPointKind::OBlog);
+    IPtr<TVeyBlogApi> client = XmlRpcClientFor(host, VeyEndPointKind::OBlog);
     TVeyMetaWeblogNewPostRec call;
     call.BlogId = request.BlogId;
     call.UserName = host.UserName;
@@ -85,8 +84,7 @@ void TVeyConvertBlogApi::OBlogNewPost(TVeyHostRec host, TVeyUINewPostInfoRec req
 void TVeyConvertBlogApi::OBlogGetCategories(TVeyHostRec host,
                                             TVeyUIGetBlogListCategoriesInfoRec request,
                                             TVeyUIGetBlogListCategoriesResultRec& result) {
-    IPtr<TVeyBlogApi> client = NewXmlRpcClient();
-    PrepareXmlRpcClient(client.get(), host, VeyEndPointKind::OBlog);
+    IPtr<TVeyBlogApi> client = XmlRpcClientFor(host, VeyEndPointKind::OBlog);
     TVeyMetaWeblogGetCategoriesItemResultArray answer;
     client->MetaWeblogGetCategories2({request.BlogId, host.UserName, host.Password}, answer);
     CopyExecutionStatus(*client, result.Status);
@@ -100,8 +98,7 @@ void TVeyConvertBlogApi::OBlogGetCategories(TVeyHostRec host,
 // ------------------------------------------------- the MovableType family
 
 void TVeyConvertBlogApi::MTGetUsersBlogs(TVeyHostRec host, TVeyUIGetBlogListsResultRec& result) {
-    IPtr<TVeyBlogApi> client = NewXmlRpcClient();
-    PrepareXmlRpcClient(client.get(), host, VeyEndPointKind::Blogger);
+    IPtr<TVeyBlogApi> client = XmlRpcClientFor(host, VeyEndPointKind::Blogger);
     TJebMTGetUsersBlogsResultRec answer;
     client->MTStub1({kAppKey, host.UserName, host.Password}, answer);
     CopyExecutionStatus(*client, result.Status);
@@ -117,8 +114,7 @@ void TVeyConvertBlogApi::MTGetUsersBlogs(TVeyHostRec host, TVeyUIGetBlogListsRes
 
 void TVeyConvertBlogApi::MTGetRecentPosts(TVeyHostRec host, TVeyUIGetRecentPostsInfoRec request,
                                           TVeyUIGetRecentPostsResultRec& result) {
-    IPtr<TVeyBlogApi> client = NewXmlRpcClient();
-    PrepareXmlRpcClient(client.get(), host, VeyEndPointKind::MetaWeblog);
+    IPtr<TVeyBlogApi> client = XmlRpcClientFor(host, VeyEndPointKind::MetaWeblog);
     TJebMTGetRecentPostsResultRec answer;
     client->MTStub2({request.BlogId, host.UserName, host.Password, request.Count}, answer);
     CopyExecutionStatus(*client, result.Status);
@@ -137,8 +133,7 @@ void TVeyConvertBlogApi::MTGetRecentPosts(TVeyHostRec host, TVeyUIGetRecentPosts
 
 void TVeyConvertBlogApi::MTNewPost(TVeyHostRec host, TVeyUINewPostInfoRec request,
                                    TVeyUINewPostResultRec& result) {
-    IPtr<TVeyBlogApi> client = NewXmlRpcClient();
-    PrepareXmlRpcClient(client.get(), host, VeyEndPointKind::MetaWeblog);
+    IPtr<TVeyBlogApi> client = XmlRpcClientFor(host, VeyEndPointKind::MetaWeblog);
     TJebMTNewPostRec call;
     call.BlogId = request.BlogId;
     call.UserName = host.UserName;
@@ -158,8 +153,7 @@ void TVeyConvertBlogApi::MTNewPost(TVeyHostRec host, TVeyUINewPostInfoRec reques
 void TVeyConvertBlogApi::MTEditPost(TVeyHostRec host, TVeyUIEditPostInfoRec request,
                                     TVeyUIEditPostResultRec& result) {
     result.Done = false;
-    IPtr<TVeyBlogApi> client = NewXmlRpcClient();
-    PrepareXmlRpcClient(client.get(), host, VeyEndPointKind::MetaWeblog);
+    IPtr<TVeyBlogApi> client = XmlRpcClientFor(host, VeyEndPointKind::MetaWeblog);
     TJebMTEditPostRec call;
     call.PostId = request.PostId;
     call.UserName = host.UserName;
@@ -181,8 +175,7 @@ void TVeyConvertBlogApi::MTEditPost(TVeyHostRec host, TVeyUIEditPostInfoRec requ
 void TVeyConvertBlogApi::MTDeletePost(TVeyHostRec host, TVeyUIDeletePostInfoRec request,
                                       TVeyUIDeletePostResultRec& result) {
     result.Done = false;
-    IPtr<TVeyBlogApi> client = NewXmlRpcClient();
-    PrepareXmlRpcClient(client.get(), host, VeyEndPointKind::Blogger);
+    IPtr<TVeyBlogApi> client = XmlRpcClientFor(host, VeyEndPointKind::Blogger);
     TJebMTDeletePostResultRec answer;
     client->MTStub5({kAppKey, request.PostId, host.UserName, host.Password, request.Publish},
                     answer);
@@ -193,8 +186,7 @@ void TVeyConvertBlogApi::MTDeletePost(TVeyHostRec host, TVeyUIDeletePostInfoRec 
 
 void TVeyConvertBlogApi::MTGetPost(TVeyHostRec host, TVeyUIGetPostInfoRec request,
                                    TVeyUIGetPostResultRec& result) {
-    IPtr<TVeyBlogApi> client = NewXmlRpcClient();
-    PrepareXmlRpcClient(client.get(), host, VeyEndPointKind::MetaWeblog);
+    IPtr<TVeyBlogApi> client = XmlRpcClientFor(host, VeyEndPointKind::MetaWeblog);
     TJebMTGetPostResultRec answer;
     client->MTStub6({request.PostId, host.UserName, host.Password}, answer);
     CopyExecutionStatus(*client, result.Status);
@@ -209,8 +201,7 @@ void TVeyConvertBlogApi::MTGetPost(TVeyHostRec host, TVeyUIGetPostInfoRec reques
 
 void TVeyConvertBlogApi::MTNewMediaObject(TVeyHostRec host, TVeyUIUploadMediaInfoRec request,
                                           TVeyUIUploadMediaResultRec& result) {
-    IPtr<TVeyBlogApi> client = NewXmlRpcClient();
-    PrepareXmlRpcClient(client.get(), host, VeyEndPointKind::MetaWeblog);
+    IPtr<TVeyBlogApi> client = XmlRpcClientFor(host, VeyEndPointKind::MetaWeblog);
     TJebMTNewMediaObjectResultRec answer;
     client->MTStub7({request.BlogId, host.UserName, host.Password, request.Media}, answer);
     CopyExecutionStatus(*client, result.Status);
@@ -221,8 +212,7 @@ void TVeyConvertBlogApi::MTNewMediaObject(TVeyHostRec host, TVeyUIUploadMediaInf
 void TVeyConvertBlogApi::MTGetCategories(TVeyHostRec host,
                                          TVeyUIGetBlogListCategoriesInfoRec request,
                                          TVeyUIGetBlogListCategoriesResultRec& result) {
-    IPtr<TVeyBlogApi> client = NewXmlRpcClient();
-    PrepareXmlRpcClient(client.get(), host, VeyEndPointKind::MetaWeblog);
+    IPtr<TVeyBlogApi> client = XmlRpcClientFor(host, VeyEndPointKind::MetaWeblog);
     TJebMTGetCategoriesResultRec answer;
     client->MTStub8({request.BlogId, host.UserName, host.Password}, answer);
     CopyExecutionStatus(*client, result.Status);

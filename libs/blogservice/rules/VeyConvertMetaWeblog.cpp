@@ -95,8 +95,7 @@ void TVeyConvertBlogApi::MetaWeblogNewPost(TVeyHostRec host, TVeyUINewPostInfoRe
                                            TVeyUINewPostResultRec& result) {
     if (CheckCategoryRequired(host, request.Categories, result.Status))
         return;
-    IPtr<TVeyBlogApi> client = NewXmlRpcClient();
-    PrepareXmlRpcClient(client.get(), host, VeyEndPointKind::MetaWeblog);
+    IPtr<TVeyBlogApi> client = XmlRpcClientFor(host, VeyEndPointKind::MetaWeblog);
     TVeyMetaWeblogNewPostRec call;
     call.BlogId = request.BlogId;
     call.UserName = host.UserName;
@@ -122,8 +121,7 @@ void TVeyConvertBlogApi::MetaWeblogEditPost(TVeyHostRec host, TVeyUIEditPostInfo
     result.Done = false;
     if (CheckCategoryRequired(host, request.Categories, result.Status))
         return;
-    IPtr<TVeyBlogApi> client = NewXmlRpcClient();
-    PrepareXmlRpcClient(client.get(), host, VeyEndPointKind::MetaWeblog);
+    IPtr<TVeyBlogApi> client = XmlRpcClientFor(host, VeyEndPointKind::MetaWeblog);
     TVeyMetaWeblogEditPostRec call;
     call.PostId = request.PostId;
     call.UserName = host.UserName;
@@ -181,8 +179,7 @@ void TVeyConvertBlogApi::RebuildPermalink(const TVeyHostRec& host, const QString
 
 void TVeyConvertBlogApi::MetaWeblogGetPost(TVeyHostRec host, TVeyUIGetPostInfoRec request,
                                            TVeyUIGetPostResultRec& result) {
-    IPtr<TVeyBlogApi> client = NewXmlRpcClient();
-    PrepareXmlRpcClient(client.get(), host, VeyEndPointKind::MetaWeblog);
+    IPtr<TVeyBlogApi> client = XmlRpcClientFor(host, VeyEndPointKind::MetaWeblog);
     TVeyMetaWeblogGetPostResultRec answer;
     client->MetaWeblogGetPost({request.PostId, host.UserName, host.Password}, answer);
     CopyExecutionStatus(*client, result.Status);
@@ -247,8 +244,7 @@ void TVeyConvertBlogApi::MetaWeblogGetPost(TVeyHostRec host, TVeyUIGetPostInfoRe
 void TVeyConvertBlogApi::MetaWeblogGetRecentPosts(TVeyHostRec host,
                                                   TVeyUIGetRecentPostsInfoRec request,
                                                   TVeyUIGetRecentPostsResultRec& result) {
-    IPtr<TVeyBlogApi> client = NewXmlRpcClient();
-    PrepareXmlRpcClient(client.get(), host, VeyEndPointKind::MetaWeblog);
+    IPtr<TVeyBlogApi> client = XmlRpcClientFor(host, VeyEndPointKind::MetaWeblog);
     TVeyMetaWeblogGetRecentPostsResultRec answer;
     client->MetaWeblogGetRecentPosts({request.BlogId, host.UserName, host.Password, request.Count},
                                      answer);
@@ -317,8 +313,7 @@ void TVeyConvertBlogApi::MetaWeblogGetRecentPosts(TVeyHostRec host,
 void TVeyConvertBlogApi::MetaWeblogNewMediaObject(TVeyHostRec host,
                                                   TVeyUIUploadMediaInfoRec request,
                                                   TVeyUIUploadMediaResultRec& result) {
-    IPtr<TVeyBlogApi> client = NewXmlRpcClient();
-    PrepareXmlRpcClient(client.get(), host, VeyEndPointKind::MetaWeblog);
+    IPtr<TVeyBlogApi> client = XmlRpcClientFor(host, VeyEndPointKind::MetaWeblog);
     TVeyMetaWeblogNewMediaObjectResultRec answer;
     client->MetaWeblogNewMediaObject({request.BlogId, host.UserName, host.Password, request.Media},
                                      answer);
@@ -338,8 +333,7 @@ void TVeyConvertBlogApi::MetaWeblogGetCategories(TVeyHostRec host,
         result.Categories.clear();
         return;
     }
-    IPtr<TVeyBlogApi> client = NewXmlRpcClient();
-    PrepareXmlRpcClient(client.get(), host, VeyEndPointKind::MetaWeblog);
+    IPtr<TVeyBlogApi> client = XmlRpcClientFor(host, VeyEndPointKind::MetaWeblog);
     TVeyMetaWeblogGetCategoriesResultRec answer;
     client->MetaWeblogGetCategories({request.BlogId, host.UserName, host.Password}, answer);
     CopyExecutionStatus(*client, result.Status);
@@ -366,8 +360,7 @@ void TVeyConvertBlogApi::MetaWeblogGetCategories(TVeyHostRec host,
 void TVeyConvertBlogApi::MTGetCategoryList(TVeyHostRec host,
                                            TVeyUIGetBlogListCategoriesInfoRec request,
                                            TVeyUIGetBlogListCategoriesResultRec& result) {
-    IPtr<TVeyBlogApi> client = NewXmlRpcClient();
-    PrepareXmlRpcClient(client.get(), host, VeyEndPointKind::MovableType);
+    IPtr<TVeyBlogApi> client = XmlRpcClientFor(host, VeyEndPointKind::MovableType);
     TVeyMTGetCategoryListResultRec answer;
     client->MTGetCategoryList({request.BlogId, host.UserName, host.Password}, answer);
     CopyExecutionStatus(*client, result.Status);
@@ -385,8 +378,7 @@ void TVeyConvertBlogApi::MTGetCategoryList(TVeyHostRec host,
 void TVeyConvertBlogApi::MTGetPostCategories(TVeyHostRec host,
                                              TVeyUIGetPostCategoriesInfoRec request,
                                              TVeyUIGetPostCategoriesResultRec& result) {
-    IPtr<TVeyBlogApi> client = NewXmlRpcClient();
-    PrepareXmlRpcClient(client.get(), host, VeyEndPointKind::MovableType);
+    IPtr<TVeyBlogApi> client = XmlRpcClientFor(host, VeyEndPointKind::MovableType);
     TVeyMTGetPostCategoriesResultRes answer;
     client->MTGetPostCategories({request.PostId, host.UserName, host.Password}, answer);
     CopyExecutionStatus(*client, result.Status);
@@ -400,8 +392,7 @@ void TVeyConvertBlogApi::MTGetPostCategories(TVeyHostRec host,
 void TVeyConvertBlogApi::MTGetRecentPostTitles(TVeyHostRec host,
                                                TVeyUIGetRecentPostTitlesInfoRec request,
                                                TVeyUIGetRecentPostTitlesResultRec& result) {
-    IPtr<TVeyBlogApi> client = NewXmlRpcClient();
-    PrepareXmlRpcClient(client.get(), host, VeyEndPointKind::MovableType);
+    IPtr<TVeyBlogApi> client = XmlRpcClientFor(host, VeyEndPointKind::MovableType);
     TVeyMTGetRecentPostTitlesResultRec answer;
     client->MTGetRecentPostTitles({request.BlogId, host.UserName, host.Password, request.Count},
                                   answer);
@@ -413,8 +404,7 @@ void TVeyConvertBlogApi::MTGetRecentPostTitles(TVeyHostRec host,
 void TVeyConvertBlogApi::MTGetTrackbackPings(TVeyHostRec host,
                                              TVeyUIGetTrackbackPingsInfoRec request,
                                              TVeyUIGetTrackbackPingsResultRec& result) {
-    IPtr<TVeyBlogApi> client = NewXmlRpcClient();
-    PrepareXmlRpcClient(client.get(), host, VeyEndPointKind::MovableType);
+    IPtr<TVeyBlogApi> client = XmlRpcClientFor(host, VeyEndPointKind::MovableType);
     TVeyMTGetTrackBackPingsResultRec answer;
     client->MTGetTrackbackPings({request.PostId}, answer);
     CopyExecutionStatus(*client, result.Status);
@@ -424,34 +414,25 @@ void TVeyConvertBlogApi::MTGetTrackbackPings(TVeyHostRec host,
 
 void TVeyConvertBlogApi::MTPublishPost(TVeyHostRec host, TVeyUIPublishPostInfoRec request,
                                        TVeyUIPublishPostResultRec& result) {
-    result.Done = false;
-    IPtr<TVeyBlogApi> client = NewXmlRpcClient();
-    PrepareXmlRpcClient(client.get(), host, VeyEndPointKind::MovableType);
-    bool done = false;
-    client->MTPublishPost({request.PostId, host.UserName, host.Password}, done);
-    CopyExecutionStatus(*client, result.Status);
-    if (result.Status.Success)
-        result.Done = done;
+    CallForDone(host, VeyEndPointKind::MovableType, result.Done, result.Status,
+                [&](TVeyBlogApi& client, bool& done) {
+                    client.MTPublishPost({request.PostId, host.UserName, host.Password}, done);
+                });
 }
 
 void TVeyConvertBlogApi::MTSetPostCategories(TVeyHostRec host,
                                              TVeyUISetPostCategoriesInfoRec request,
                                              TVeyUISetPostCategoriesResultRec& result) {
-    result.Done = false;
-    IPtr<TVeyBlogApi> client = NewXmlRpcClient();
-    PrepareXmlRpcClient(client.get(), host, VeyEndPointKind::MovableType);
-    bool done = false;
-    client->MTSetPostCategories({request.PostId, host.UserName, host.Password, request.Categories},
-                                done);
-    CopyExecutionStatus(*client, result.Status);
-    if (result.Status.Success)
-        result.Done = done;
+    CallForDone(host, VeyEndPointKind::MovableType, result.Done, result.Status,
+                [&](TVeyBlogApi& client, bool& done) {
+                    client.MTSetPostCategories(
+                        {request.PostId, host.UserName, host.Password, request.Categories}, done);
+                });
 }
 
 void TVeyConvertBlogApi::MTSupportedMethods(TVeyHostRec host,
                                             TVeyUICheckSupportedMethodResultRec& result) {
-    IPtr<TVeyBlogApi> client = NewXmlRpcClient();
-    PrepareXmlRpcClient(client.get(), host, VeyEndPointKind::MovableType);
+    IPtr<TVeyBlogApi> client = XmlRpcClientFor(host, VeyEndPointKind::MovableType);
     TVeyMTSupportMethodsResultRec answer;
     client->MTSupportedMethods(answer);
     CopyExecutionStatus(*client, result.Status);
@@ -461,8 +442,7 @@ void TVeyConvertBlogApi::MTSupportedMethods(TVeyHostRec host,
 
 void TVeyConvertBlogApi::MTSupportedTextFilters(TVeyHostRec host,
                                                 TVeyUICheckSupportedTextFiltersResultRec& result) {
-    IPtr<TVeyBlogApi> client = NewXmlRpcClient();
-    PrepareXmlRpcClient(client.get(), host, VeyEndPointKind::MovableType);
+    IPtr<TVeyBlogApi> client = XmlRpcClientFor(host, VeyEndPointKind::MovableType);
     TVeyMTSupportedTextFiltersResultRec answer;
     client->MTSupportedTextFilters(answer);
     CopyExecutionStatus(*client, result.Status);

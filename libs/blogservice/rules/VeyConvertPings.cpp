@@ -26,35 +26,31 @@ TVeyWeblogUpdatesPingRec PingRecord(const TVeyUIWeblogUpdatesPingInfoRec& reques
 
 void TVeyConvertBlogApi::WeblogUpdatesPing(TVeyHostRec host, TVeyUIWeblogUpdatesPingInfoRec request,
                                            TVeyUIWeblogUpdatesPingResultRec& result) {
+    SendPing(host, request, false, result);
+}
+
+void TVeyConvertBlogApi::WeblogUpdatesExtendedPing(TVeyHostRec host,
+                                                   TVeyUIWeblogUpdatesPingInfoRec request,
+                                                   TVeyUIWeblogUpdatesPingResultRec& result) {
+    SendPing(host, request, true, result);
+}
+
+void TVeyConvertBlogApi::SendPing(const TVeyHostRec& host,
+                                  const TVeyUIWeblogUpdatesPingInfoRec& request, bool extended,
+                                  TVeyUIWeblogUpdatesPingResultRec& result) {
     result.Accepted = false;
-    IPtr<TVeyBlogApi> client = NewXmlRpcClient();
-    PrepareXmlRpcClient(client.get(), host, VeyEndPointKind::Ping);
+    IPtr<TVeyBlogApi> client = XmlRpcClientFor(host, VeyEndPointKind::Ping);
     TVeyWeblogUpdatesPingResultRec answer;
-    client->WeblogUpdatesPing(PingRecord(request), answer);
+    if (extended)
+        client->WeblogUpdatesExtendedPing(PingRecord(request), answer);
+    else
+        client->WeblogUpdatesPing(PingRecord(request), answer);
     CopyExecutionStatus(*client, result.Status);
     if (!result.Status.Success)
         return;
     result.Message = answer.Message;
     std::lock_guard guard(lock_);
     // One ping service reports its flag the other way round.
-    const bool inverted =
-        !invertedPingDomain_.isEmpty() && host.HostName.contains(invertedPingDomain_);
-    result.Accepted = inverted ? !answer.Accepted : answer.Accepted;
-}
-
-void TVeyConvertBlogApi::WeblogUpdatesExtendedPing(TVeyHostRec host,
-                                                   TVeyUIWeblogUpdatesPingInfoRec request,
-                                                   TVeyUIWeblogUpdatesPingResultRec& result) {
-    result.Accepted = false;
-    IPtr<TVeyBlogApi> client = NewXmlRpcClient();
-    PrepareXmlRpcClient(client.get(), host, VeyEndPointKind::Ping);
-    TVeyWeblogUpdatesPingResultRec answer;
-    client->WeblogUpdatesExtendedPing(PingRecord(request), answer);
-    CopyExecutionStatus(*client, result.Status);
-    if (!result.Status.Success)
-        return;
-    result.Message = answer.Message;
-    std::lock_guard guard(lock_);
     const bool inverted =
         !invertedPingDomain_.isEmpty() && host.HostName.contains(invertedPingDomain_);
     result.Accepted = inverted ? !answer.Accepted : answer.Accepted;

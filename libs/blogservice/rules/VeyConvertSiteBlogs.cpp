@@ -24,8 +24,7 @@ TJebWPCategoryInfoArray SiteServerCategories(const TVeyCBAGetCategoriesItemResul
 }
 
 void TVeyConvertBlogApi::CBAGetUsersBlogs(TVeyHostRec host, TVeyUIGetBlogListsResultRec& result) {
-    IPtr<IVeyCustomBlogAPI> front = NewSiteProvider();
-    PrepareSiteProvider(front.get(), host, VeyEndPointKind::SiteProvider);
+    IPtr<IVeyCustomBlogAPI> front = SiteProviderFor(host);
     TVeyCBAGetUsersBlogsResultRec answer;
     front->GetUsersBlogs(answer);
     CopyFeedStatus(*front, result.Status);
@@ -49,8 +48,7 @@ void TVeyConvertBlogApi::CBAGetUsersBlogs(TVeyHostRec host, TVeyUIGetBlogListsRe
 void TVeyConvertBlogApi::CBAGetCategories(TVeyHostRec host,
                                           TVeyUIGetBlogListCategoriesInfoRec request,
                                           TVeyUIGetBlogListCategoriesResultRec& result) {
-    IPtr<IVeyCustomBlogAPI> front = NewSiteProvider();
-    PrepareSiteProvider(front.get(), host, VeyEndPointKind::SiteProvider);
+    IPtr<IVeyCustomBlogAPI> front = SiteProviderFor(host);
     TVeyCBAGetCategoriesResultRec answer;
     front->GetCategories({request.BlogId, request.BlogURL}, answer);
     CopyFeedStatus(*front, result.Status);
@@ -63,8 +61,7 @@ void TVeyConvertBlogApi::CBAGetCategories(TVeyHostRec host,
 
 void TVeyConvertBlogApi::CBANewMediaObject(TVeyHostRec host, TVeyUIUploadMediaInfoRec request,
                                            TVeyUIUploadMediaResultRec& result) {
-    IPtr<IVeyCustomBlogAPI> front = NewSiteProvider();
-    PrepareSiteProvider(front.get(), host, VeyEndPointKind::SiteProvider);
+    IPtr<IVeyCustomBlogAPI> front = SiteProviderFor(host);
     TVeyCBANewMediaObjectInfoRec site;
     site.BlogId = request.BlogId;
     site.Media = {request.Media.Name, request.Media.MimeType, request.Media.FilePath};
@@ -79,8 +76,7 @@ void TVeyConvertBlogApi::CBAGetTemplate(TVeyHostRec host, TVeyUIGetTemplateInfoR
                                         TVeyUIGetTemplateResultRec& result) {
     host.EndPoints[VeyEndPointKind::SiteProvider - 1].SSL =
         request.Text1.contains(QLatin1String("https://"), Qt::CaseInsensitive);
-    IPtr<IVeyCustomBlogAPI> front = NewSiteProvider();
-    PrepareSiteProvider(front.get(), host, VeyEndPointKind::SiteProvider);
+    IPtr<IVeyCustomBlogAPI> front = SiteProviderFor(host);
     TVeyCBAGetTemplateInfoRec site;
     site.HostId = host.HostId;
     site.UserName = host.UserName;
@@ -99,8 +95,7 @@ void TVeyConvertBlogApi::CBAGetTemplate(TVeyHostRec host, TVeyUIGetTemplateInfoR
 
 void TVeyConvertBlogApi::CBANewCategory(TVeyHostRec host, TVeyUINewCategoryInfoRec request,
                                         TVeyUINewCategoryResultRec& result) {
-    IPtr<IVeyCustomBlogAPI> front = NewSiteProvider();
-    PrepareSiteProvider(front.get(), host, VeyEndPointKind::SiteProvider);
+    IPtr<IVeyCustomBlogAPI> front = SiteProviderFor(host);
     TVeyCBANewCategoryResultRec answer;
     front->NewCategory({request.BlogId, request.Category.ParentId, request.Category.Name}, answer);
     CopyFeedStatus(*front, result.Status);

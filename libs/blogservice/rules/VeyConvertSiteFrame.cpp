@@ -58,3 +58,9 @@ void TVeyConvertBlogApi::PrepareSiteProvider(IVeyCustomBlogAPI* client, const TV
     if (cancelNow)
         client->Cancel();
 }
+
+IPtr<IVeyCustomBlogAPI> TVeyConvertBlogApi::SiteProviderFor(const TVeyHostRec& host) {
+    IPtr<IVeyCustomBlogAPI> front = NewSiteProvider();
+    PrepareSiteProvider(front.get(), host, VeyEndPointKind::SiteProvider);
+    return front;
+}

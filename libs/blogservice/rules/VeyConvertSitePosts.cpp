@@ -86,8 +86,7 @@ TJebWPCategoryInfoArray SiteServerCategories(const TVeyCBAGetCategoriesItemResul
 
 void TVeyConvertBlogApi::CBANewPost(TVeyHostRec host, TVeyUINewPostInfoRec request,
                                     TVeyUINewPostResultRec& result) {
-    IPtr<IVeyCustomBlogAPI> front = NewSiteProvider();
-    PrepareSiteProvider(front.get(), host, VeyEndPointKind::SiteProvider);
+    IPtr<IVeyCustomBlogAPI> front = SiteProviderFor(host);
     TVeyCBANewPostInfoRec site;
     site.BlogId = request.BlogId;
     site.Post = SitePost(host, request);
@@ -110,8 +109,7 @@ void TVeyConvertBlogApi::CBANewPost(TVeyHostRec host, TVeyUINewPostInfoRec reque
 
 void TVeyConvertBlogApi::CBAEditPost(TVeyHostRec host, TVeyUIEditPostInfoRec request,
                                      TVeyUIEditPostResultRec& result) {
-    IPtr<IVeyCustomBlogAPI> front = NewSiteProvider();
-    PrepareSiteProvider(front.get(), host, VeyEndPointKind::SiteProvider);
+    IPtr<IVeyCustomBlogAPI> front = SiteProviderFor(host);
     TVeyCBAEditPostInfoRec site;
     site.BlogId = request.BlogId;
     site.PostId = request.PostId;
@@ -142,8 +140,7 @@ void TVeyConvertBlogApi::CBAEditPost(TVeyHostRec host, TVeyUIEditPostInfoRec req
 
 void TVeyConvertBlogApi::CBAGetPost(TVeyHostRec host, TVeyUIGetPostInfoRec request,
                                     TVeyUIGetPostResultRec& result) {
-    IPtr<IVeyCustomBlogAPI> front = NewSiteProvider();
-    PrepareSiteProvider(front.get(), host, VeyEndPointKind::SiteProvider);
+    IPtr<IVeyCustomBlogAPI> front = SiteProviderFor(host);
     const TVeyCBAGetPostInfoRec site{request.BlogId,     request.PostId,  request.Permalink,
                                      request.PostStatus, request.Number1, request.Number2};
     TVeyCBAGetPostResultRec answer;
@@ -161,8 +158,7 @@ void TVeyConvertBlogApi::CBAGetPost(TVeyHostRec host, TVeyUIGetPostInfoRec reque
 
 void TVeyConvertBlogApi::CBAGetRecentPosts(TVeyHostRec host, TVeyUIGetRecentPostsInfoRec request,
                                            TVeyUIGetRecentPostsResultRec& result) {
-    IPtr<IVeyCustomBlogAPI> front = NewSiteProvider();
-    PrepareSiteProvider(front.get(), host, VeyEndPointKind::SiteProvider);
+    IPtr<IVeyCustomBlogAPI> front = SiteProviderFor(host);
     TVeyCBAGetRecentPostsResultRec answer;
     front->GetRecentPosts({request.BlogId, request.Count}, answer);
     CopyFeedStatus(*front, result.Status);
@@ -190,8 +186,7 @@ void TVeyConvertBlogApi::CBAGetRecentPosts(TVeyHostRec host, TVeyUIGetRecentPost
 
 void TVeyConvertBlogApi::CBADeletePost(TVeyHostRec host, TVeyUIDeletePostInfoRec request,
                                        TVeyUIDeletePostResultRec& result) {
-    IPtr<IVeyCustomBlogAPI> front = NewSiteProvider();
-    PrepareSiteProvider(front.get(), host, VeyEndPointKind::SiteProvider);
+    IPtr<IVeyCustomBlogAPI> front = SiteProviderFor(host);
     TVeyCBADeletePostInfoRec site;
     site.BlogId = request.BlogId;
     site.PostId = request.PostId;

@@ -23,8 +23,7 @@ void TVeyConvertBlogApi::SetTextDigest(std::function<QString(const QString&)> di
 
 void TVeyConvertBlogApi::LumivoGetUserInfo(TVeyHostRec host, TVeyUIGetUserInfoInfoRec,
                                            TVeyUIGetUserInfoResultRec& result) {
-    IPtr<TVeyBlogApi> client = NewXmlRpcClient();
-    PrepareXmlRpcClient(client.get(), host, VeyEndPointKind::HostedA);
+    IPtr<TVeyBlogApi> client = XmlRpcClientFor(host, VeyEndPointKind::HostedA);
     TVeyLumivoGetUserInfoResultRec answer;
     client->LumivoGetUserInfo({host.UserName, host.Password}, answer);
     CopyExecutionStatus(*client, result.Status);
@@ -38,8 +37,7 @@ void TVeyConvertBlogApi::LumivoGetUserInfo(TVeyHostRec host, TVeyUIGetUserInfoIn
 void TVeyConvertBlogApi::LumivoGetCategories(TVeyHostRec host,
                                              TVeyUIGetBlogListCategoriesInfoRec request,
                                              TVeyUIGetBlogListCategoriesResultRec& result) {
-    IPtr<TVeyBlogApi> client = NewXmlRpcClient();
-    PrepareXmlRpcClient(client.get(), host, VeyEndPointKind::HostedA);
+    IPtr<TVeyBlogApi> client = XmlRpcClientFor(host, VeyEndPointKind::HostedA);
     TVeyLumivoGetCategoriesResultRec answer;
     client->LumivoGetCategories({request.BlogId, host.UserName, host.Password}, answer);
     CopyExecutionStatus(*client, result.Status);
@@ -49,6 +47,13 @@ void TVeyConvertBlogApi::LumivoGetCategories(TVeyHostRec host,
         result.Categories.append(
             {c.CategoryId, QStringLiteral("0"), c.Description, c.Title, c.URL, c.RSSURL});
     result.Tags = answer.Tags;
+}
+
+IPtr<TVeyBlogApi> TVeyConvertBlogApi::SigningClientFor(const TVeyHostRec& host) {
+    IPtr<TVeyBlogApi> client = XmlRpcClientFor(host, VeyEndPointKind::HostedB);
+    std::lock_guard guard(lock_);
+    client->SetTextDigest(textDigest_);
+    return client;
 }
 
 void TVeyConvertBlogApi::SignUp(TVeyHostRec host, TVeyUISignUpInfoRec request,
@@ -65,12 +70,7 @@ void TVeyConvertBlogApi::SignUp(TVeyHostRec host, TVeyUISignUpInfoRec request,
         request.Email = TJebLibUtils::XMLEscape(request.Email);
         request.NickName = TJebLibUtils::XMLEscape(request.NickName);
     }
-    IPtr<TVeyBlogApi> client = NewXmlRpcClient();
-    PrepareXmlRpcClient(client.get(), host, VeyEndPointKind::HostedB);
-    {
-        std::lock_guard guard(lock_);
-        client->SetTextDigest(textDigest_);
-    }
+    IPtr<TVeyBlogApi> client = SigningClientFor(host);
     TKibAccountSignUpReturnInfoRec answer;
     client->SNSSignUp(request, answer);
     CopyExecutionStatus(*client, result.Status);
@@ -80,12 +80,7 @@ void TVeyConvertBlogApi::SignUp(TVeyHostRec host, TVeyUISignUpInfoRec request,
 
 void TVeyConvertBlogApi::CreateBlog(TVeyHostRec host, TVeyUICreateBlogInfoRec request,
                                     TVeyUICreateBlogResultRec& result) {
-    IPtr<TVeyBlogApi> client = NewXmlRpcClient();
-    PrepareXmlRpcClient(client.get(), host, VeyEndPointKind::HostedB);
-    {
-        std::lock_guard guard(lock_);
-        client->SetTextDigest(textDigest_);
-    }
+    IPtr<TVeyBlogApi> client = SigningClientFor(host);
     TKibAccountCreateBlogReturnInfoRec answer;
     client->SNSCreateBlog(request, answer);
     CopyExecutionStatus(*client, result.Status);
@@ -95,8 +90,7 @@ void TVeyConvertBlogApi::CreateBlog(TVeyHostRec host, TVeyUICreateBlogInfoRec re
 
 void TVeyConvertBlogApi::SorvellGetUserInfo(TVeyHostRec host, TVeyUIGetUserInfoInfoRec,
                                             TVeyUIGetUserInfoResultRec& result) {
-    IPtr<TVeyBlogApi> client = NewXmlRpcClient();
-    PrepareXmlRpcClient(client.get(), host, VeyEndPointKind::HostedB);
+    IPtr<TVeyBlogApi> client = XmlRpcClientFor(host, VeyEndPointKind::HostedB);
     TVeySorvellSNSGetUserInfoResultRec answer;
     client->SorvellSNSGetUserInfo({kAppName, host.UserName, host.Password}, answer);
     CopyExecutionStatus(*client, result.Status);
@@ -111,8 +105,7 @@ void TVeyConvertBlogApi::SorvellGetUserInfo(TVeyHostRec host, TVeyUIGetUserInfoI
 
 void TVeyConvertBlogApi::SorvellGetAlertCount(TVeyHostRec host, TVeyUIGetAlertCountInfoRec request,
                                               TVeyUIGetAlertCountResultRec& result) {
-    IPtr<TVeyBlogApi> client = NewXmlRpcClient();
-    PrepareXmlRpcClient(client.get(), host, VeyEndPointKind::HostedB);
+    IPtr<TVeyBlogApi> client = XmlRpcClientFor(host, VeyEndPointKind::HostedB);
     TVeySorvellSNSGetAlertCountResultRec answer;
     client->SorvellSNSGetAlert(
         {kAppName, host.UserName, host.Password, request.Number1, request.Number2}, answer);
@@ -129,8 +122,7 @@ void TVeyConvertBlogApi::SorvellGetAlertCount(TVeyHostRec host, TVeyUIGetAlertCo
 
 void TVeyConvertBlogApi::SorvellGetFirstAlert(TVeyHostRec host,
                                               TVeyUIGetFirstAlertResultRec& result) {
-    IPtr<TVeyBlogApi> client = NewXmlRpcClient();
-    PrepareXmlRpcClient(client.get(), host, VeyEndPointKind::HostedB);
+    IPtr<TVeyBlogApi> client = XmlRpcClientFor(host, VeyEndPointKind::HostedB);
     TVeySorvellSNSGetFirstAlertResultRec answer;
     client->SorvellSNSGetFirstAlert({host.UserName, host.Password}, answer);
     CopyExecutionStatus(*client, result.Status);
@@ -142,8 +134,7 @@ void TVeyConvertBlogApi::SorvellGetFirstAlert(TVeyHostRec host,
 
 void TVeyConvertBlogApi::SorvellGetPost(TVeyHostRec host, TVeyUIGetPostInfoRec request,
                                         TVeyUIGetPostResultRec& result) {
-    IPtr<TVeyBlogApi> client = NewXmlRpcClient();
-    PrepareXmlRpcClient(client.get(), host, VeyEndPointKind::HostedB);
+    IPtr<TVeyBlogApi> client = XmlRpcClientFor(host, VeyEndPointKind::HostedB);
     TVeySorvellBlogGetPostResultRec answer;
     client->SorvellBlogGetPost({request.PostId, host.UserName, host.Password}, answer);
     CopyExecutionStatus(*client, result.Status);

@@ -124,8 +124,7 @@ bool TVeyConvertBlogApi::MayFollowBlogEndPoint(const TVeyHostRec& host, const QS
 }
 
 void TVeyConvertBlogApi::WPGetUsersBlogs(TVeyHostRec host, TVeyUIGetBlogListsResultRec& result) {
-    IPtr<TVeyBlogApi> client = NewXmlRpcClient();
-    PrepareXmlRpcClient(client.get(), host, VeyEndPointKind::WordPress);
+    IPtr<TVeyBlogApi> client = XmlRpcClientFor(host, VeyEndPointKind::WordPress);
     TJebWPGetUsersBlogsResultRec answer;
     client->WPGetUsersBlogs({host.UserName, host.Password}, answer);
     CopyExecutionStatus(*client, result.Status);
@@ -190,8 +189,7 @@ void TVeyConvertBlogApi::WPGetUsersBlogs(TVeyHostRec host, TVeyUIGetBlogListsRes
 
 void TVeyConvertBlogApi::WPGetPage(TVeyHostRec host, TVeyUIGetPostInfoRec request,
                                    TVeyUIGetPostResultRec& result) {
-    IPtr<TVeyBlogApi> client = NewXmlRpcClient();
-    PrepareXmlRpcClient(client.get(), host, VeyEndPointKind::WordPress);
+    IPtr<TVeyBlogApi> client = XmlRpcClientFor(host, VeyEndPointKind::WordPress);
     TJebWPGetPageResultRec answer;
     client->WPGetPage({host.UserName, host.Password, request.BlogId, request.PostId}, answer);
     CopyExecutionStatus(*client, result.Status);
@@ -201,8 +199,7 @@ void TVeyConvertBlogApi::WPGetPage(TVeyHostRec host, TVeyUIGetPostInfoRec reques
 
 void TVeyConvertBlogApi::WPGetPages(TVeyHostRec host, TVeyUIGetRecentPostsInfoRec request,
                                     TVeyUIGetRecentPostsResultRec& result) {
-    IPtr<TVeyBlogApi> client = NewXmlRpcClient();
-    PrepareXmlRpcClient(client.get(), host, VeyEndPointKind::WordPress);
+    IPtr<TVeyBlogApi> client = XmlRpcClientFor(host, VeyEndPointKind::WordPress);
     TJebWPGetPagesResultRec answer;
     client->WPGetPages({host.UserName, host.Password, request.BlogId, request.Count}, answer);
     CopyExecutionStatus(*client, result.Status);
@@ -218,8 +215,7 @@ void TVeyConvertBlogApi::WPGetPages(TVeyHostRec host, TVeyUIGetRecentPostsInfoRe
 
 void TVeyConvertBlogApi::WPNewPage(TVeyHostRec host, TVeyUINewPostInfoRec request,
                                    TVeyUINewPostResultRec& result) {
-    IPtr<TVeyBlogApi> client = NewXmlRpcClient();
-    PrepareXmlRpcClient(client.get(), host, VeyEndPointKind::WordPress);
+    IPtr<TVeyBlogApi> client = XmlRpcClientFor(host, VeyEndPointKind::WordPress);
     TJebWPNewPageRec call;
     call.UserName = host.UserName;
     call.Password = host.Password;
@@ -237,8 +233,7 @@ void TVeyConvertBlogApi::WPNewPage(TVeyHostRec host, TVeyUINewPostInfoRec reques
 void TVeyConvertBlogApi::WPEditPage(TVeyHostRec host, TVeyUIEditPostInfoRec request,
                                     TVeyUIEditPostResultRec& result) {
     result.Done = false;
-    IPtr<TVeyBlogApi> client = NewXmlRpcClient();
-    PrepareXmlRpcClient(client.get(), host, VeyEndPointKind::WordPress);
+    IPtr<TVeyBlogApi> client = XmlRpcClientFor(host, VeyEndPointKind::WordPress);
     TJebWPEditPageRec call;
     call.UserName = host.UserName;
     call.Password = host.Password;
@@ -258,20 +253,16 @@ void TVeyConvertBlogApi::WPEditPage(TVeyHostRec host, TVeyUIEditPostInfoRec requ
 
 void TVeyConvertBlogApi::WPDeletePage(TVeyHostRec host, TVeyUIDeletePostInfoRec request,
                                       TVeyUIDeletePostResultRec& result) {
-    result.Done = false;
-    IPtr<TVeyBlogApi> client = NewXmlRpcClient();
-    PrepareXmlRpcClient(client.get(), host, VeyEndPointKind::WordPress);
-    bool done = false;
-    client->WPDeletePage({host.UserName, host.Password, request.BlogId, request.PostId}, done);
-    CopyExecutionStatus(*client, result.Status);
-    if (result.Status.Success)
-        result.Done = done;
+    CallForDone(host, VeyEndPointKind::WordPress, result.Done, result.Status,
+                [&](TVeyBlogApi& client, bool& done) {
+                    client.WPDeletePage(
+                        {host.UserName, host.Password, request.BlogId, request.PostId}, done);
+                });
 }
 
 void TVeyConvertBlogApi::WPGetAuthors(TVeyHostRec host, TVeyUIGetAuthorsInfoRec request,
                                       TVeyUIGetAuthorsResultRec& result) {
-    IPtr<TVeyBlogApi> client = NewXmlRpcClient();
-    PrepareXmlRpcClient(client.get(), host, VeyEndPointKind::WordPress);
+    IPtr<TVeyBlogApi> client = XmlRpcClientFor(host, VeyEndPointKind::WordPress);
     TJebWPGetAuthorsResultRec answer;
     client->WPGetAuthors({request.BlogId, host.UserName, host.Password}, answer);
     CopyExecutionStatus(*client, result.Status);
@@ -289,8 +280,7 @@ void TVeyConvertBlogApi::WPGetAuthors(TVeyHostRec host, TVeyUIGetAuthorsInfoRec 
 void TVeyConvertBlogApi::WPGetCategories(TVeyHostRec host,
                                          TVeyUIGetBlogListCategoriesInfoRec request,
                                          TVeyUIGetBlogListCategoriesResultRec& result) {
-    IPtr<TVeyBlogApi> client = NewXmlRpcClient();
-    PrepareXmlRpcClient(client.get(), host, VeyEndPointKind::WordPress);
+    IPtr<TVeyBlogApi> client = XmlRpcClientFor(host, VeyEndPointKind::WordPress);
     TJebWPGetCategoriesResultRec answer;
     client->WPGetCategories({request.BlogId, host.UserName, host.Password}, answer);
     CopyExecutionStatus(*client, result.Status);
@@ -306,8 +296,7 @@ void TVeyConvertBlogApi::WPGetCategories(TVeyHostRec host,
 
 void TVeyConvertBlogApi::WPNewCategory(TVeyHostRec host, TVeyUINewCategoryInfoRec request,
                                        TVeyUINewCategoryResultRec& result) {
-    IPtr<TVeyBlogApi> client = NewXmlRpcClient();
-    PrepareXmlRpcClient(client.get(), host, VeyEndPointKind::WordPress);
+    IPtr<TVeyBlogApi> client = XmlRpcClientFor(host, VeyEndPointKind::WordPress);
     TJebWPNewCategoryResultRec answer;
     client->WPNewCategory({request.BlogId, host.UserName, host.Password, request.Category}, answer);
     CopyExecutionStatus(*client, result.Status);
@@ -317,8 +306,7 @@ void TVeyConvertBlogApi::WPNewCategory(TVeyHostRec host, TVeyUINewCategoryInfoRe
 
 void TVeyConvertBlogApi::WPUploadFile(TVeyHostRec host, TVeyUIUploadMediaInfoRec request,
                                       TVeyUIUploadMediaResultRec& result) {
-    IPtr<TVeyBlogApi> client = NewXmlRpcClient();
-    PrepareXmlRpcClient(client.get(), host, VeyEndPointKind::WordPress);
+    IPtr<TVeyBlogApi> client = XmlRpcClientFor(host, VeyEndPointKind::WordPress);
     TJebWPUploadFileResultRec answer;
     client->WPUploadFile(
         {request.BlogId,
@@ -333,15 +321,11 @@ void TVeyConvertBlogApi::WPUploadFile(TVeyHostRec host, TVeyUIUploadMediaInfoRec
 
 void TVeyConvertBlogApi::WPDeleteComment(TVeyHostRec host, TVeyUIDeleteCommentInfoRec request,
                                          TVeyUIDeleteCommentResultRec& result) {
-    result.Done = false;
-    IPtr<TVeyBlogApi> client = NewXmlRpcClient();
-    PrepareXmlRpcClient(client.get(), host, VeyEndPointKind::WordPress);
-    bool done = false;
-    client->WPDeleteComment({host.UserName, host.Password, request.BlogId, request.CommentId},
-                            done);
-    CopyExecutionStatus(*client, result.Status);
-    if (result.Status.Success)
-        result.Done = done;
+    CallForDone(host, VeyEndPointKind::WordPress, result.Done, result.Status,
+                [&](TVeyBlogApi& client, bool& done) {
+                    client.WPDeleteComment(
+                        {host.UserName, host.Password, request.BlogId, request.CommentId}, done);
+                });
 }
 
 namespace {
@@ -377,8 +361,7 @@ void TVeyConvertBlogApi::DownloadWPComments(const TVeyHostRec& host, const QStri
         std::lock_guard guard(lock_);
         return cancelled_;
     };
-    IPtr<TVeyBlogApi> client = NewXmlRpcClient();
-    PrepareXmlRpcClient(client.get(), host, VeyEndPointKind::WordPress);
+    IPtr<TVeyBlogApi> client = XmlRpcClientFor(host, VeyEndPointKind::WordPress);
     TJebWPGetCommentsRec request{
         host.UserName, host.Password, blogId, {{}, statusCode, 0, count}, 0, 0};
     TJebWPGetCommentsResultRec answer;
@@ -448,8 +431,7 @@ void AppendComments(const TJebWPCommentDetailArray& answer, TVeyCommentInfoArray
 
 void TVeyConvertBlogApi::WPGetCommentCount(TVeyHostRec host, TVeyUIGetCommentCountInfoRec request,
                                            TVeyUIGetCommentCountResultRec& result) {
-    IPtr<TVeyBlogApi> client = NewXmlRpcClient();
-    PrepareXmlRpcClient(client.get(), host, VeyEndPointKind::WordPress);
+    IPtr<TVeyBlogApi> client = XmlRpcClientFor(host, VeyEndPointKind::WordPress);
     TJebWPGetCommentCountResultRec answer;
     client->WPGetCommentCount({host.UserName, host.Password, request.BlogId, request.PostId},
                               answer);
@@ -460,22 +442,17 @@ void TVeyConvertBlogApi::WPGetCommentCount(TVeyHostRec host, TVeyUIGetCommentCou
 
 void TVeyConvertBlogApi::WPEditComment(TVeyHostRec host, TVeyUIEditCommentInfoRec request,
                                        TVeyUIEditCommentResultRec& result) {
-    result.Done = false;
-    IPtr<TVeyBlogApi> client = NewXmlRpcClient();
-    PrepareXmlRpcClient(client.get(), host, VeyEndPointKind::WordPress);
-    bool done = false;
-    client->WPEditComment(
-        {host.UserName, host.Password, request.BlogId, request.StatusOnly ? 1 : 0, request.Comment},
-        done);
-    CopyExecutionStatus(*client, result.Status);
-    if (result.Status.Success)
-        result.Done = done;
+    CallForDone(host, VeyEndPointKind::WordPress, result.Done, result.Status,
+                [&](TVeyBlogApi& client, bool& done) {
+                    client.WPEditComment({host.UserName, host.Password, request.BlogId,
+                                          request.StatusOnly ? 1 : 0, request.Comment},
+                                         done);
+                });
 }
 
 void TVeyConvertBlogApi::WPNewComment(TVeyHostRec host, TVeyUINewCommentInfoRec request,
                                       TVeyUINewCommentResultRec& result) {
-    IPtr<TVeyBlogApi> client = NewXmlRpcClient();
-    PrepareXmlRpcClient(client.get(), host, VeyEndPointKind::WordPress);
+    IPtr<TVeyBlogApi> client = XmlRpcClientFor(host, VeyEndPointKind::WordPress);
     TJebWPNewCommentResultRec answer;
     client->WPNewComment(
         {host.UserName, host.Password, request.BlogId, request.PostId, request.Comment}, answer);
@@ -486,8 +463,7 @@ void TVeyConvertBlogApi::WPNewComment(TVeyHostRec host, TVeyUINewCommentInfoRec 
 
 void TVeyConvertBlogApi::WPGetComment(TVeyHostRec host, TVeyUIGetCommentInfoRec request,
                                       TVeyUIGetCommentResultRec& result) {
-    IPtr<TVeyBlogApi> client = NewXmlRpcClient();
-    PrepareXmlRpcClient(client.get(), host, VeyEndPointKind::WordPress);
+    IPtr<TVeyBlogApi> client = XmlRpcClientFor(host, VeyEndPointKind::WordPress);
     TJebWPGetCommentResultRec answer;
     client->WPGetComment({host.UserName, host.Password, request.BlogId, request.CommentId}, answer);
     CopyExecutionStatus(*client, result.Status);
@@ -506,8 +482,7 @@ void TVeyConvertBlogApi::WPGetComments(TVeyHostRec host, TVeyUIGetCommentsInfoRe
 
 void TVeyConvertBlogApi::WPGetPostComments(TVeyHostRec host, TVeyUIGetPostCommentsInfoRec request,
                                            TVeyUIGetPostCommentsResultRec& result) {
-    IPtr<TVeyBlogApi> client = NewXmlRpcClient();
-    PrepareXmlRpcClient(client.get(), host, VeyEndPointKind::WordPress);
+    IPtr<TVeyBlogApi> client = XmlRpcClientFor(host, VeyEndPointKind::WordPress);
     TJebWPGetCommentsResultRec answer;
     client->WPGetComments({host.UserName,
                            host.Password,

@@ -29,8 +29,7 @@ void KeepFirstCategory(const Post& post, Result& result) {
 
 void TVeyConvertBlogApi::XoopsNewPost(TVeyHostRec host, TVeyUINewPostInfoRec request,
                                       TVeyUINewPostResultRec& result) {
-    IPtr<TVeyBlogApi> client = NewXmlRpcClient();
-    PrepareXmlRpcClient(client.get(), host, VeyEndPointKind::Xoops);
+    IPtr<TVeyBlogApi> client = XmlRpcClientFor(host, VeyEndPointKind::Xoops);
     TVeyXoopsNewPostResultRec answer;
     client->XoopsNewPost({request.BlogId, host.UserName, host.Password, XoopsContent(request),
                           request.PostStatus == 0},
@@ -44,17 +43,14 @@ void TVeyConvertBlogApi::XoopsNewPost(TVeyHostRec host, TVeyUINewPostInfoRec req
 
 void TVeyConvertBlogApi::XoopsEditPost(TVeyHostRec host, TVeyUIEditPostInfoRec request,
                                        TVeyUIEditPostResultRec& result) {
-    result.Done = false;
-    IPtr<TVeyBlogApi> client = NewXmlRpcClient();
-    PrepareXmlRpcClient(client.get(), host, VeyEndPointKind::Xoops);
-    bool done = false;
-    client->XoopsEditPost({request.PostId, host.UserName, host.Password, XoopsContent(request),
-                           request.PostStatus == 0},
-                          done);
-    CopyExecutionStatus(*client, result.Status);
+    CallForDone(host, VeyEndPointKind::Xoops, result.Done, result.Status,
+                [&](TVeyBlogApi& client, bool& done) {
+                    client.XoopsEditPost({request.PostId, host.UserName, host.Password,
+                                          XoopsContent(request), request.PostStatus == 0},
+                                         done);
+                });
     if (!result.Status.Success)
         return;
-    result.Done = done;
     result.PostId = request.PostId;
     result.Permalink = request.Permalink;
     KeepFirstCategory(request, result);
@@ -62,8 +58,7 @@ void TVeyConvertBlogApi::XoopsEditPost(TVeyHostRec host, TVeyUIEditPostInfoRec r
 
 void TVeyConvertBlogApi::XoopsGetPost(TVeyHostRec host, TVeyUIGetPostInfoRec request,
                                       TVeyUIGetPostResultRec& result) {
-    IPtr<TVeyBlogApi> client = NewXmlRpcClient();
-    PrepareXmlRpcClient(client.get(), host, VeyEndPointKind::Xoops);
+    IPtr<TVeyBlogApi> client = XmlRpcClientFor(host, VeyEndPointKind::Xoops);
     TVeyXoopsGetPostResultRec answer;
     client->XoopsGetPost({request.PostId, host.UserName, host.Password}, answer);
     CopyExecutionStatus(*client, result.Status);
@@ -82,8 +77,7 @@ void TVeyConvertBlogApi::XoopsGetPost(TVeyHostRec host, TVeyUIGetPostInfoRec req
 
 void TVeyConvertBlogApi::XoopsGetRecentPosts(TVeyHostRec host, TVeyUIGetRecentPostsInfoRec request,
                                              TVeyUIGetRecentPostsResultRec& result) {
-    IPtr<TVeyBlogApi> client = NewXmlRpcClient();
-    PrepareXmlRpcClient(client.get(), host, VeyEndPointKind::Xoops);
+    IPtr<TVeyBlogApi> client = XmlRpcClientFor(host, VeyEndPointKind::Xoops);
     TVeyXoopsGetRecentPostsResultRec answer;
     client->XoopsGetRecentPosts({request.BlogId, host.UserName, host.Password, request.Count},
                                 answer);
@@ -107,22 +101,18 @@ void TVeyConvertBlogApi::XoopsGetRecentPosts(TVeyHostRec host, TVeyUIGetRecentPo
 
 void TVeyConvertBlogApi::XoopsDeletePost(TVeyHostRec host, TVeyUIDeletePostInfoRec request,
                                          TVeyUIDeletePostResultRec& result) {
-    result.Done = false;
-    IPtr<TVeyBlogApi> client = NewXmlRpcClient();
-    PrepareXmlRpcClient(client.get(), host, VeyEndPointKind::Xoops);
-    bool done = false;
-    client->XoopsDeletePost(
-        {kAppKey, request.PostId, host.UserName, host.Password, request.Publish}, done);
-    CopyExecutionStatus(*client, result.Status);
-    if (result.Status.Success)
-        result.Done = done;
+    CallForDone(host, VeyEndPointKind::Xoops, result.Done, result.Status,
+                [&](TVeyBlogApi& client, bool& done) {
+                    client.XoopsDeletePost(
+                        {kAppKey, request.PostId, host.UserName, host.Password, request.Publish},
+                        done);
+                });
 }
 
 void TVeyConvertBlogApi::XoopsGetCategories(TVeyHostRec host,
                                             TVeyUIGetBlogListCategoriesInfoRec request,
                                             TVeyUIGetBlogListCategoriesResultRec& result) {
-    IPtr<TVeyBlogApi> client = NewXmlRpcClient();
-    PrepareXmlRpcClient(client.get(), host, VeyEndPointKind::Xoops);
+    IPtr<TVeyBlogApi> client = XmlRpcClientFor(host, VeyEndPointKind::Xoops);
     TVeyXoopsGetCategoriesResultRec answer;
     client->XoopsGetCategories({request.BlogId, host.UserName, host.Password}, answer);
     CopyExecutionStatus(*client, result.Status);
@@ -142,8 +132,7 @@ void TVeyConvertBlogApi::XoopsGetCategories(TVeyHostRec host,
 void TVeyConvertBlogApi::B2GetCategories(TVeyHostRec host,
                                          TVeyUIGetBlogListCategoriesInfoRec request,
                                          TVeyUIGetBlogListCategoriesResultRec& result) {
-    IPtr<TVeyBlogApi> client = NewXmlRpcClient();
-    PrepareXmlRpcClient(client.get(), host, VeyEndPointKind::B2);
+    IPtr<TVeyBlogApi> client = XmlRpcClientFor(host, VeyEndPointKind::B2);
     TVeyB2GetCategoriesResultRec answer;
     client->B2GetCategories({request.BlogId, host.UserName, host.Password}, answer);
     CopyExecutionStatus(*client, result.Status);

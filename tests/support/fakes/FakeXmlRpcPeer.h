@@ -2,6 +2,7 @@
 
 // Starts xmlrpc_fake.py on a free 127.0.0.1 port for one test and reads back
 // what it received. The peer ends when this object closes its input.
+// FakeXmlRpc:: builds the tagged values the fakes read and record.
 
 #include <QFileInfo>
 #include <QJsonArray>
@@ -13,21 +14,8 @@
 class TFakeXmlRpcPeer {
 public:
     // script: the JSON object the fake reads (see xmlrpc_fake.py).
-    explicit TFakeXmlRpcPeer(const QJsonObject& script) {
-        QFile file(dir_.filePath(QStringLiteral("script.json")));
-        if (file.open(QIODevice::WriteOnly))
-            file.write(QJsonDocument(script).toJson());
-        file.close();
-#ifdef TARNWICK_FAKES_DIR
-        const QString here = QStringLiteral(TARNWICK_FAKES_DIR);
-#else
-        const QString here = QFileInfo(QString::fromUtf8(__FILE__)).absolutePath();
-#endif
-        process_.start(QStringLiteral("python3"),
-                       {here + QStringLiteral("/xmlrpc_fake.py"), file.fileName(), RecordPath()});
-        if (process_.waitForStarted(30000) && process_.waitForReadyRead(30000))
-            port_ = process_.readLine().trimmed().toInt();
-    }
+    explicit TFakeXmlRpcPeer(const QJsonObject& script)
+        : TFakeXmlRpcPeer(script, "xmlrpc_fake.py") {}
     ~TFakeXmlRpcPeer() {
         process_.closeWriteChannel();
         if (!process_.waitForFinished(30000)) {
@@ -55,6 +43,12 @@ public:
         return calls;
     }
 
+    // The last call, or an empty object.
+    [[nodiscard]] QJsonObject LastCall() const {
+        const QJsonArray calls = Calls();
+        return calls.isEmpty() ? QJsonObject() : calls.last().toObject();
+    }
+
     // Helpers for tagged values.
     static QJsonObject Value(const char* type, const QJsonValue& value) {
         return QJsonObject{{QLatin1String(type), value}};
@@ -80,6 +74,24 @@ public:
         return {};
     }
 
+protected:
+    // fake: the script in this folder that serves the peer.
+    TFakeXmlRpcPeer(const QJsonObject& script, const char* fake) {
+        QFile file(dir_.filePath(QStringLiteral("script.json")));
+        if (file.open(QIODevice::WriteOnly))
+            file.write(QJsonDocument(script).toJson());
+        file.close();
+#ifdef TARNWICK_FAKES_DIR
+        const QString here = QStringLiteral(TARNWICK_FAKES_DIR);
+#else
+        const QString here = QFileInfo(QString::fromUtf8(__FILE__)).absolutePath();
+#endif
+        process_.start(QStringLiteral("python3"), {here + QLatin1Char('/') + QLatin1String(fake),
+                                                   file.fileName(), RecordPath()});
+        if (process_.waitForStarted(30000) && process_.waitForReadyRead(30000))
+            port_ = process_.readLine().trimmed().toInt();
+    }
+
 private:
     [[nodiscard]] QString RecordPath() const {
         return dir_.filePath(QStringLiteral("calls.jsonl"));
@@ -89,3 +101,29 @@ private:
     QProcess process_;
     int port_ = 0;
 };
+
+namespace FakeXmlRpc {
+
+inline QJsonObject Str(const QString& text) {
+    return TFakeXmlRpcPeer::Value("string", text);
+}
+inline QJsonObject Int(int n) {
+    return TFakeXmlRpcPeer::Value("int", n);
+}
+inline QJsonObject Bool(bool b) {
+    return TFakeXmlRpcPeer::Value("boolean", b);
+}
+inline QJsonObject Struct(std::initializer_list<std::pair<const char*, QJsonObject>> members) {
+    QJsonArray list;
+    for (const auto& [name, value] : members)
+        list.append(QJsonArray{QLatin1String(name), value});
+    return TFakeXmlRpcPeer::Value("struct", list);
+}
+inline QJsonObject Array(const QList<QJsonObject>& items) {
+    QJsonArray list;
+    for (const auto& item : items)
+        list.append(item);
+    return TFakeXmlRpcPeer::Value("array", list);
+}
+
+}  // namespace FakeXmlRpc

@@ -26,10 +26,9 @@ import os
 import sys
 import threading
 import xmlrpc.client
-from xmlrpc.server import SimpleXMLRPCServer, SimpleXMLRPCRequestHandler
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from xmlrpc_fake import tag, untag  # noqa: E402
+from xmlrpc_fake import serve, tag, untag  # noqa: E402
 
 
 def sign(*texts):
@@ -140,24 +139,5 @@ class Service:
         return self.posts[postid]
 
 
-class Handler(SimpleXMLRPCRequestHandler):
-    rpc_paths = ()
-
-    def log_message(self, *args):
-        pass
-
-
-def main():
-    with open(sys.argv[1], encoding="utf-8") as f:
-        script = json.load(f)
-    server = SimpleXMLRPCServer(("127.0.0.1", 0), requestHandler=Handler, logRequests=False,
-                                allow_none=False, encoding="utf-8")
-    server.register_instance(Service(script, sys.argv[2]))
-    print(server.server_address[1], flush=True)
-    threading.Thread(target=server.serve_forever, daemon=True).start()
-    sys.stdin.read()
-    server.shutdown()
-
-
 if __name__ == "__main__":
-    main()
+    serve(Service)

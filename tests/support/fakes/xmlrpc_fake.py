@@ -112,12 +112,14 @@ class Handler(SimpleXMLRPCRequestHandler):
         pass
 
 
-def main():
+def serve(make_service):
+    """Serves make_service(script, record path) from the command line's files
+    on a free 127.0.0.1 port, printed first, until standard input closes."""
     with open(sys.argv[1], encoding="utf-8") as f:
         script = json.load(f)
     server = SimpleXMLRPCServer(("127.0.0.1", 0), requestHandler=Handler, logRequests=False,
                                 allow_none=False, encoding="utf-8")
-    server.register_instance(Peer(script, sys.argv[2]))
+    server.register_instance(make_service(script, sys.argv[2]))
     print(server.server_address[1], flush=True)
     threading.Thread(target=server.serve_forever, daemon=True).start()
     sys.stdin.read()
@@ -125,4 +127,4 @@ def main():
 
 
 if __name__ == "__main__":
-    main()
+    serve(Peer)

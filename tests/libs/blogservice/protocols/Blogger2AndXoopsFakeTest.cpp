@@ -1,8 +1,7 @@
 // Blogger 2.0, b2 and XOOPS calls against the fake.
 
 #include "../../../support/fakes/FakeXmlRpcPeer.h"
-#include "Exception.h"
-#include "Library.h"
+#include "../LoopbackCaller.h"
 #include "VeyBlogApi.h"
 
 #include <gtest/gtest.h>
@@ -11,44 +10,12 @@ namespace {
 
 using TFake = TFakeXmlRpcPeer;
 
-IPtr<IJebHTTPCaller> Brackel() {
-    static const HMODULE brackel = LoadLibraryW(QStringLiteral(TARNWICK_OUTPUT_DIR "/Brackel.so"));
-    using TGetter = void (*)(IInterface**);
-    const auto getter = reinterpret_cast<TGetter>(GetProcAddress(brackel, "GetHTTPCaller"));
-    if (!getter)
-        throw Exception(QStringLiteral("Brackel.so cannot be loaded: ") + LastLibraryError());
-    IInterface* raw = nullptr;
-    getter(&raw);
-    return IntfCast<IJebHTTPCaller>(IPtr<IInterface>::Attach(raw));
-}
+using FakeXmlRpc::Array;
+using FakeXmlRpc::Bool;
+using FakeXmlRpc::Int;
+using FakeXmlRpc::Str;
+using FakeXmlRpc::Struct;
 
-TVeyExecutionStatusRec StatusOf(const TVeyGeneral& client) {
-    TVeyExecutionStatusRec status;
-    client.GetExecutionStatus(status);
-    return status;
-}
-
-QJsonObject Str(const QString& text) {
-    return TFake::Value("string", text);
-}
-QJsonObject Int(int n) {
-    return TFake::Value("int", n);
-}
-QJsonObject Bool(bool b) {
-    return TFake::Value("boolean", b);
-}
-QJsonObject Struct(std::initializer_list<std::pair<const char*, QJsonObject>> members) {
-    QJsonArray list;
-    for (const auto& [name, value] : members)
-        list.append(QJsonArray{QLatin1String(name), value});
-    return TFake::Value("struct", list);
-}
-QJsonObject Array(std::initializer_list<QJsonObject> items) {
-    QJsonArray list;
-    for (const auto& item : items)
-        list.append(item);
-    return TFake::Value("array", list);
-}
 QJsonObject Script(std::initializer_list<std::pair<const char*, QJsonArray>> answers) {
     QJsonObject byMethod;
     for (const auto& [method, replies] : answers)
@@ -61,7 +28,7 @@ QJsonArray Params(const QJsonValue& call) {
 
 std::unique_ptr<TVeyBlogApi> ClientOn(const TFake& fake) {
     auto client = std::make_unique<TVeyBlogApi>();
-    client->Caller().SetHTTPCallerFactory(&Brackel);
+    client->Caller().SetHTTPCallerFactory(&LoopbackCaller);
     client->SetProxy(false, TKibProxyRec{});
     client->SetBlog(
         {0, 0, QStringLiteral("127.0.0.1"), fake.Port(), QStringLiteral("/api"), false});

@@ -1,8 +1,7 @@
 // The LiveJournal calls against the fake, which checks the challenge login.
 
 #include "../../../support/fakes/FakeXmlRpcPeer.h"
-#include "Exception.h"
-#include "Library.h"
+#include "../LoopbackCaller.h"
 #include "VeyBlogApi.h"
 
 #include <gtest/gtest.h>
@@ -13,41 +12,10 @@ using TFake = TFakeXmlRpcPeer;
 
 const QString kPassword = QStringLiteral("s\u00e9cret&<pw>");
 
-IPtr<IJebHTTPCaller> Brackel() {
-    static const HMODULE brackel = LoadLibraryW(QStringLiteral(TARNWICK_OUTPUT_DIR "/Brackel.so"));
-    using TGetter = void (*)(IInterface**);
-    const auto getter = reinterpret_cast<TGetter>(GetProcAddress(brackel, "GetHTTPCaller"));
-    if (!getter)
-        throw Exception(QStringLiteral("Brackel.so cannot be loaded: ") + LastLibraryError());
-    IInterface* raw = nullptr;
-    getter(&raw);
-    return IntfCast<IJebHTTPCaller>(IPtr<IInterface>::Attach(raw));
-}
-
-TVeyExecutionStatusRec StatusOf(const TVeyGeneral& client) {
-    TVeyExecutionStatusRec status;
-    client.GetExecutionStatus(status);
-    return status;
-}
-
-QJsonObject Str(const QString& text) {
-    return TFake::Value("string", text);
-}
-QJsonObject Int(int n) {
-    return TFake::Value("int", n);
-}
-QJsonObject Struct(std::initializer_list<std::pair<const char*, QJsonObject>> members) {
-    QJsonArray list;
-    for (const auto& [name, value] : members)
-        list.append(QJsonArray{QLatin1String(name), value});
-    return TFake::Value("struct", list);
-}
-QJsonObject Array(std::initializer_list<QJsonObject> items) {
-    QJsonArray list;
-    for (const auto& item : items)
-        list.append(item);
-    return TFake::Value("array", list);
-}
+using FakeXmlRpc::Array;
+using FakeXmlRpc::Int;
+using FakeXmlRpc::Str;
+using FakeXmlRpc::Struct;
 
 const QJsonObject kGroup = Struct({{"id", Int(1)},
                                    {"name", Str(QStringLiteral("Close"))},
@@ -87,7 +55,7 @@ protected:
 
     std::unique_ptr<TVeyBlogApi> Client() const {
         auto client = std::make_unique<TVeyBlogApi>();
-        client->Caller().SetHTTPCallerFactory(&Brackel);
+        client->Caller().SetHTTPCallerFactory(&LoopbackCaller);
         client->SetProxy(false, TKibProxyRec{});
         client->SetBlog({0, 0, QStringLiteral("127.0.0.1"), fake_.Port(),
                          QStringLiteral("/interface/xmlrpc"), false});

@@ -2,8 +2,7 @@
 // fakes of tests/support: requests are checked as parsed XML-RPC.
 
 #include "../../../support/fakes/FakeXmlRpcPeer.h"
-#include "Exception.h"
-#include "Library.h"
+#include "../LoopbackCaller.h"
 #include "TestHttpServer.h"
 #include "VeyBlogApi.h"
 
@@ -18,52 +17,20 @@ namespace {
 
 using TFake = TFakeXmlRpcPeer;
 
-IPtr<IJebHTTPCaller> Brackel() {
-    static const HMODULE brackel = LoadLibraryW(QStringLiteral(TARNWICK_OUTPUT_DIR "/Brackel.so"));
-    using TGetter = void (*)(IInterface**);
-    const auto getter = reinterpret_cast<TGetter>(GetProcAddress(brackel, "GetHTTPCaller"));
-    if (!getter)
-        throw Exception(QStringLiteral("Brackel.so cannot be loaded: ") + LastLibraryError());
-    IInterface* raw = nullptr;
-    getter(&raw);
-    return IntfCast<IJebHTTPCaller>(IPtr<IInterface>::Attach(raw));
-}
-
 std::unique_ptr<TVeyBlogApi> ClientOn(int port, const QString& path = QStringLiteral("/RPC2")) {
     auto client = std::make_unique<TVeyBlogApi>();
-    client->Caller().SetHTTPCallerFactory(&Brackel);
+    client->Caller().SetHTTPCallerFactory(&LoopbackCaller);
     client->SetProxy(false, TKibProxyRec{});
     client->SetBlog({0, 0, QStringLiteral("127.0.0.1"), port, path, false});
     return client;
 }
 
-TVeyExecutionStatusRec StatusOf(const TVeyGeneral& client) {
-    TVeyExecutionStatusRec status;
-    client.GetExecutionStatus(status);
-    return status;
-}
+using FakeXmlRpc::Array;
+using FakeXmlRpc::Bool;
+using FakeXmlRpc::Int;
+using FakeXmlRpc::Str;
+using FakeXmlRpc::Struct;
 
-QJsonObject Str(const QString& text) {
-    return TFake::Value("string", text);
-}
-QJsonObject Int(int n) {
-    return TFake::Value("int", n);
-}
-QJsonObject Bool(bool b) {
-    return TFake::Value("boolean", b);
-}
-QJsonObject Struct(std::initializer_list<std::pair<const char*, QJsonObject>> members) {
-    QJsonArray list;
-    for (const auto& [name, value] : members)
-        list.append(QJsonArray{QLatin1String(name), value});
-    return TFake::Value("struct", list);
-}
-QJsonObject Array(std::initializer_list<QJsonObject> items) {
-    QJsonArray list;
-    for (const auto& item : items)
-        list.append(item);
-    return TFake::Value("array", list);
-}
 QJsonObject Script(std::initializer_list<std::pair<const char*, QJsonArray>> answers) {
     QJsonObject byMethod;
     for (const auto& [method, replies] : answers)
@@ -110,8 +77,8 @@ TEST(UpdatePings, AnswersReadAsAcceptedOrNot) {
         SCOPED_TRACE(c.name);
         auto client = ClientOn(fake.Port());
         TVeyWeblogUpdatesPingResultRec result;
-        client->WeblogUpdatesPing({QStringLiteral("Blog"), QStringLiteral("http://127.0.0.1/b"), {}, {}, {}},
-                                  result);
+        client->WeblogUpdatesPing(
+            {QStringLiteral("Blog"), QStringLiteral("http://127.0.0.1/b"), {}, {}, {}}, result);
         // A refused ping is no failure of the operation.
         EXPECT_TRUE(StatusOf(*client).Success) << StatusOf(*client).ErrorMessage.toStdString();
         EXPECT_EQ(result.Accepted, c.accepted);
@@ -123,7 +90,8 @@ TEST(UpdatePings, ParametersOfThePlainAndTheExtendedPing) {
     const auto ok = TFake::Answer(Struct({{"flerror", Bool(false)}}));
     TFake fake(Script({{"weblogUpdates.ping", {ok}}, {"weblogUpdates.extendedPing", {ok}}}));
     TVeyWeblogUpdatesPingResultRec result;
-    ClientOn(fake.Port())->WeblogUpdatesPing({QStringLiteral("Blog"), QStringLiteral("u"), {}, {}, {}}, result);
+    ClientOn(fake.Port())
+        ->WeblogUpdatesPing({QStringLiteral("Blog"), QStringLiteral("u"), {}, {}, {}}, result);
     ClientOn(fake.Port())
         ->WeblogUpdatesExtendedPing({QStringLiteral("Blog"), QStringLiteral("u"), {}, {}, {}},
                                     result);
@@ -166,7 +134,8 @@ TEST(UpdatePings, EmptyOkReplyIsAcceptedAndAFailedOneIsNot) {
     for (const char* path : {"/broken", "/cut"}) {
         SCOPED_TRACE(path);
         auto failing = ClientOn(server.Port(), QLatin1String(path));
-        failing->WeblogUpdatesPing({QStringLiteral("Blog"), QStringLiteral("u"), {}, {}, {}}, result);
+        failing->WeblogUpdatesPing({QStringLiteral("Blog"), QStringLiteral("u"), {}, {}, {}},
+                                   result);
         EXPECT_FALSE(StatusOf(*failing).Success);
         EXPECT_FALSE(result.Accepted);
     }

@@ -2,8 +2,7 @@
 // request signatures itself.
 
 #include "../../../support/fakes/FakeWebDiaryPeer.h"
-#include "Exception.h"
-#include "Library.h"
+#include "../LoopbackCaller.h"
 #include "VeyBlogApi.h"
 
 #include <QCryptographicHash>
@@ -16,47 +15,16 @@ using TFake = TFakeXmlRpcPeer;
 
 const QString kKey = QStringLiteral("0123456789abcdef0123456789ABCDEF");
 
-IPtr<IJebHTTPCaller> Brackel() {
-    static const HMODULE brackel = LoadLibraryW(QStringLiteral(TARNWICK_OUTPUT_DIR "/Brackel.so"));
-    using TGetter = void (*)(IInterface**);
-    const auto getter = reinterpret_cast<TGetter>(GetProcAddress(brackel, "GetHTTPCaller"));
-    if (!getter)
-        throw Exception(QStringLiteral("Brackel.so cannot be loaded: ") + LastLibraryError());
-    IInterface* raw = nullptr;
-    getter(&raw);
-    return IntfCast<IJebHTTPCaller>(IPtr<IInterface>::Attach(raw));
-}
-
 // As the system service answers: upper-case hex.
 QString UpperSHA1(const QString& text) {
     return QString::fromLatin1(
         QCryptographicHash::hash(text.toUtf8(), QCryptographicHash::Sha1).toHex().toUpper());
 }
 
-TVeyExecutionStatusRec StatusOf(const TVeyGeneral& client) {
-    TVeyExecutionStatusRec status;
-    client.GetExecutionStatus(status);
-    return status;
-}
-
-QJsonObject Str(const QString& text) {
-    return TFake::Value("string", text);
-}
-QJsonObject Int(int n) {
-    return TFake::Value("int", n);
-}
-QJsonObject Struct(std::initializer_list<std::pair<const char*, QJsonObject>> members) {
-    QJsonArray list;
-    for (const auto& [name, value] : members)
-        list.append(QJsonArray{QLatin1String(name), value});
-    return TFake::Value("struct", list);
-}
-QJsonObject Array(std::initializer_list<QJsonObject> items) {
-    QJsonArray list;
-    for (const auto& item : items)
-        list.append(item);
-    return TFake::Value("array", list);
-}
+using FakeXmlRpc::Array;
+using FakeXmlRpc::Int;
+using FakeXmlRpc::Str;
+using FakeXmlRpc::Struct;
 
 QJsonObject Tag(const char* name, const char* id) {
     return Struct({{"tagname", Str(QLatin1String(name))},
@@ -118,7 +86,7 @@ protected:
 
     std::unique_ptr<TVeyBlogApi> Client(int32_t hostId = 5) const {
         auto client = std::make_unique<TVeyBlogApi>();
-        client->Caller().SetHTTPCallerFactory(&Brackel);
+        client->Caller().SetHTTPCallerFactory(&LoopbackCaller);
         client->SetProxy(false, TKibProxyRec{});
         client->SetBlog(
             {hostId, 0, QStringLiteral("127.0.0.1"), fake_.Port(), QStringLiteral("/api"), false});
@@ -295,7 +263,7 @@ TEST(WebDiaryHasBlog, AnIntOtherThanZeroIsTrueAndATextLeavesTheFlag) {
             return script;
         }());
         TVeyBlogApi client;
-        client.Caller().SetHTTPCallerFactory(&Brackel);
+        client.Caller().SetHTTPCallerFactory(&LoopbackCaller);
         client.SetProxy(false, TKibProxyRec{});
         client.SetBlog(
             {5, 0, QStringLiteral("127.0.0.1"), fake.Port(), QStringLiteral("/"), false});

@@ -1,23 +1,11 @@
 #pragma once
 
-#include "Exception.h"
-#include "Library.h"
+#include "../LoopbackCaller.h"
 #include "TestHttpServer.h"
 #include "VeyBlogApiMapper.h"
 #include "VeyTypeApiMapper.h"
 
 #include <regex>
-
-inline IPtr<IJebHTTPCaller> LoopbackCaller() {
-    static const HMODULE brackel = LoadLibraryW(QStringLiteral(TARNWICK_OUTPUT_DIR "/Brackel.so"));
-    using TGetter = void (*)(IInterface**);
-    const auto getter = reinterpret_cast<TGetter>(GetProcAddress(brackel, "GetHTTPCaller"));
-    if (!getter)
-        throw Exception(QStringLiteral("Brackel.so cannot be loaded: ") + LastLibraryError());
-    IInterface* raw = nullptr;
-    getter(&raw);
-    return IntfCast<IJebHTTPCaller>(IPtr<IInterface>::Attach(raw));
-}
 
 inline std::string Answer(const std::string& value) {
     return "<?xml version=\"1.0\"?><methodResponse><params><param><value>" + value +

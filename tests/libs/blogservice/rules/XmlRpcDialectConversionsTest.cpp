@@ -19,27 +19,12 @@ namespace {
 
 using TFake = TFakeXmlRpcPeer;
 
-QJsonObject Str(const QString& text) {
-    return TFake::Value("string", text);
-}
-QJsonObject Int(int n) {
-    return TFake::Value("int", n);
-}
-QJsonObject Bool(bool b) {
-    return TFake::Value("boolean", b);
-}
-QJsonObject Struct(std::initializer_list<std::pair<const char*, QJsonObject>> members) {
-    QJsonArray list;
-    for (const auto& [name, value] : members)
-        list.append(QJsonArray{QLatin1String(name), value});
-    return TFake::Value("struct", list);
-}
-QJsonObject Array(const QList<QJsonObject>& items) {
-    QJsonArray list;
-    for (const auto& item : items)
-        list.append(item);
-    return TFake::Value("array", list);
-}
+using FakeXmlRpc::Array;
+using FakeXmlRpc::Bool;
+using FakeXmlRpc::Int;
+using FakeXmlRpc::Str;
+using FakeXmlRpc::Struct;
+
 QJsonObject Script(std::initializer_list<std::pair<const char*, QJsonObject>> answers) {
     QJsonObject byMethod;
     for (const auto& [method, reply] : answers)

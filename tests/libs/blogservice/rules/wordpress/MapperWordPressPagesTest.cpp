@@ -2,11 +2,7 @@
 // trackback and pingback through the mapper with the WordPress vector,
 // read back from the peer's database.
 
-#include "GistrelTables.h"
-#include "VeyBlogApiMapper.h"
-#include "VeyTypeApiMapper.h"
-#include "VeyTypeUIRule.h"
-#include "WordPressPeer.h"
+#include "WordPressMapperSupport.h"
 
 #include <QDateTime>
 #include <QTimeZone>
@@ -22,25 +18,10 @@ protected:
     void SetUp() override {
         peer_ = LoadWordPressPeer();
         ASSERT_TRUE(peer_.IsValid()) << "TARNWICK_WORDPRESS_PEER names no running peer";
-        auto rule = MakeInterfaced<TVeyBlogRule>(IPtr<IGistrel>(MakeInterfaced<TGistrel>()));
-        host_.HostKind = 2001;
-        rule->GetRuleVector(host_.HostKind, host_.Rules);
-        SetHostEndPoints(
-            QStringLiteral("http://%1:%2%3")
-                .arg(peer_.Value("WP_HOST"), peer_.Value("WP_PORT"), peer_.Value("WP_XMLRPC_PATH")),
-            host_.HostName, host_.EndPoints);
-        host_.UserName = peer_.Value("WP_USER");
-        host_.Password = peer_.Value("WP_PASSWORD");
-        mapper_ = MakeInterfaced<TVeyBlogApiMapper>();
-        mapper_->Converter().SetHTTPCallerFactory(&NewPeerHTTPCaller);
-        mapper_->SetHost(host_);
+        host_ = PeerAdminHost(peer_, 2001);
+        mapper_ = PeerMapper(host_);
     }
 
-    static void ExpectSuccess(const TVeyExecutionStatusRec& status) {
-        EXPECT_TRUE(status.Success)
-            << int(status.ErrorCode) << " " << status.ErrorClass.toStdString() << ": "
-            << status.ErrorMessage.toStdString();
-    }
     QString Sql(const QString& query) const { return QString::fromUtf8(peer_.Query(query)); }
     QString Column(const char* column, const QString& id) const {
         return Sql(QStringLiteral("SELECT CAST(%1 AS CHAR) FROM wp_posts WHERE ID = %2")

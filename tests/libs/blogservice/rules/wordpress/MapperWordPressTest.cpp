@@ -1,8 +1,4 @@
-#include "GistrelTables.h"
-#include "VeyBlogApiMapper.h"
-#include "VeyTypeApiMapper.h"
-#include "VeyTypeUIRule.h"
-#include "WordPressPeer.h"
+#include "WordPressMapperSupport.h"
 
 #include <QDateTime>
 #include <QFile>
@@ -44,34 +40,10 @@ protected:
     }
 
     TVeyHostRec Host(int32_t kind, const QString& user, const QString& password) const {
-        auto rule = MakeInterfaced<TVeyBlogRule>(IPtr<IGistrel>(MakeInterfaced<TGistrel>()));
-        TVeyHostRec host;
-        host.HostKind = kind;
-        rule->GetRuleVector(kind, host.Rules);
-        SetHostEndPoints(
-            QStringLiteral("http://%1:%2%3")
-                .arg(peer_.Value("WP_HOST"), peer_.Value("WP_PORT"), peer_.Value("WP_XMLRPC_PATH")),
-            host.HostName, host.EndPoints);
-        host.UserName = user;
-        host.Password = password;
-        return host;
+        return PeerHost(peer_, kind, user, password);
     }
-    TVeyHostRec Admin(int32_t kind) const {
-        return Host(kind, peer_.Value("WP_USER"), peer_.Value("WP_PASSWORD"));
-    }
-
-    static IPtr<TVeyBlogApiMapper> Mapper(const TVeyHostRec& host) {
-        auto mapper = MakeInterfaced<TVeyBlogApiMapper>();
-        mapper->Converter().SetHTTPCallerFactory(&NewPeerHTTPCaller);
-        mapper->SetHost(host);
-        return mapper;
-    }
-
-    static void ExpectSuccess(const TVeyExecutionStatusRec& status) {
-        EXPECT_TRUE(status.Success)
-            << int(status.ErrorCode) << " " << status.ErrorClass.toStdString() << ": "
-            << status.ErrorMessage.toStdString();
-    }
+    TVeyHostRec Admin(int32_t kind) const { return PeerAdminHost(peer_, kind); }
+    static IPtr<TVeyBlogApiMapper> Mapper(const TVeyHostRec& host) { return PeerMapper(host); }
 
     QString Column(const QString& column, const QString& postId) const {
         return QString::fromUtf8(peer_.Query(

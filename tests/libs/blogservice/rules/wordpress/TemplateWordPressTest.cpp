@@ -1,10 +1,6 @@
-#include "GistrelTables.h"
 #include "HtmlTokenizer.h"
-#include "VeyBlogApiMapper.h"
 #include "VeyCustomGetTemplateClass.h"
-#include "VeyTypeApiMapper.h"
-#include "VeyTypeUIRule.h"
-#include "WordPressPeer.h"
+#include "WordPressMapperSupport.h"
 
 #include <QDir>
 #include <QFile>
@@ -20,19 +16,8 @@ TEST(TemplateWordPress, PermalinkBecomesATemplateWithLocalFiles) {
     const TWordPressPeer peer = LoadWordPressPeer();
     ASSERT_TRUE(peer.IsValid()) << "TARNWICK_WORDPRESS_PEER names no running peer";
 
-    auto rule = MakeInterfaced<TVeyBlogRule>(IPtr<IGistrel>(MakeInterfaced<TGistrel>()));
-    TVeyHostRec host;
-    host.HostKind = 2001;
-    rule->GetRuleVector(host.HostKind, host.Rules);
-    SetHostEndPoints(
-        QStringLiteral("http://%1:%2%3")
-            .arg(peer.Value("WP_HOST"), peer.Value("WP_PORT"), peer.Value("WP_XMLRPC_PATH")),
-        host.HostName, host.EndPoints);
-    host.UserName = peer.Value("WP_USER");
-    host.Password = peer.Value("WP_PASSWORD");
-    auto mapper = MakeInterfaced<TVeyBlogApiMapper>();
-    mapper->Converter().SetHTTPCallerFactory(&NewPeerHTTPCaller);
-    mapper->SetHost(host);
+    const TVeyHostRec host = PeerAdminHost(peer, 2001);
+    auto mapper = PeerMapper(host);
 
     const QString title = QString::fromUtf8(VeyTemplateProbeText);
     const QString body = QStringLiteral("Template body words for the capture");
