@@ -288,9 +288,11 @@ bool TVeyBlogManager::CancelTask(int32_t taskID, bool all) {
     }
     if (all && autoThread_) {
         // Scheduled comment downloads stop for the rest of the manager's life.
+        // The removal comes first: emptying the queue resets its event, which
+        // would swallow the wake-up if it came after.
+        autoQueue_->RemoveTasksByKey(taskID, true);
         autoThread_->Terminate();
         autoThread_->WakeUp();
-        autoQueue_->RemoveTasksByKey(taskID, true);
     }
     return true;
 }
