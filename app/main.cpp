@@ -78,6 +78,7 @@ int main(int argc, char** argv) {
             return 0;
         }
     }
+    TKibApplication::PrepareAttributes();
     TKibApplication app(argc, argv);
     TKibStartupOptions options;
     options.ExeName = QCoreApplication::applicationFilePath();

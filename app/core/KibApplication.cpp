@@ -25,6 +25,10 @@ QString DescribeException(std::exception_ptr error, bool& silent) {
 
 }  // namespace
 
+void TKibApplication::PrepareAttributes() {
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+}
+
 TKibApplication::TKibApplication(int& argc, char** argv) : QApplication(argc, argv) {
     GuardMessageWindows();
 }

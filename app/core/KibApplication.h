@@ -7,6 +7,9 @@
 
 class TKibApplication : public QApplication {
 public:
+    // Sets what must be set before the application object exists: the web
+    // views of the HTML editor library share one OpenGL context.
+    static void PrepareAttributes();
     TKibApplication(int& argc, char** argv);
     ~TKibApplication() override;
 

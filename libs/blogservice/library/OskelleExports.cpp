@@ -44,8 +44,6 @@ TARNWICK_NIL_FACTORY(GetBlogTask)
 TARNWICK_NIL_FACTORY(GetBlogThreadPool)
 TARNWICK_NIL_FACTORY(GetPingThreadPool)
 TARNWICK_NIL_FACTORY(GetBlogFunction)
-TARNWICK_NIL_FACTORY(GetRuleManager)
-TARNWICK_NIL_FACTORY(GetBlogSupportInfo)
 // The two hand out the one blog manager of the process, made on first use.
 TARNWICK_EXPORT void GetBlogManager(IInterface** result) {
     HandOut<IVeyBlogManager>(

@@ -2,14 +2,9 @@
 
 #include "JovEditorIntf.h"
 #include "KibMicroBlogViewerIntf.h"
-#include "KibSpellCheckIntf.h"
 #include "VeyBlogTemplateIntf.h"
-#include "VeyHTMLBrowserIntf.h"
 
 IPtr<IJovEditor> NewHTMLEditor() {
-    return {};
-}
-IPtr<IVeyHTMLBrowser> NewHTMLBrowser() {
     return {};
 }
 IPtr<IKibMicroBlogViewer> NewMicroBlogViewer() {
@@ -19,8 +14,5 @@ IPtr<IVeyBlogTemplate> NewBlogTemplate() {
     return {};
 }
 IPtr<IJebDownloadPage> NewDownloadPage() {
-    return {};
-}
-IPtr<IKibSpellCheck> NewHTMLSpellCheck() {
     return {};
 }

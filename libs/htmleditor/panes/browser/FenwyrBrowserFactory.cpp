@@ -1,0 +1,6 @@
+#include "FenwyrFactories.h"
+#include "VeyHTMLBrowserIntf.h"
+
+IPtr<IVeyHTMLBrowser> NewHTMLBrowser() {
+    return {};
+}

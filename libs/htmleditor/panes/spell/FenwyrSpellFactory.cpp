@@ -1,0 +1,6 @@
+#include "FenwyrFactories.h"
+#include "KibSpellCheckIntf.h"
+
+IPtr<IKibSpellCheck> NewHTMLSpellCheck() {
+    return {};
+}

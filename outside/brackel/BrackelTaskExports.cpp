@@ -1,0 +1,3 @@
+// The exports the network task manager binds: FTP work and file downloads.
+#include "Brackel.h"
+#include "Export.h"
