@@ -117,6 +117,11 @@ VEY_EVENT_ACCESSORS(TVeyRMApiTestDeleteFailedEvent, DeleteFailed, onDeleteFailed
 
 #undef VEY_EVENT_ACCESSORS
 
+void TVeyBlogAPITester::SetOnEnded(std::function<void(bool)> handler) {
+    const std::lock_guard guard(lock_);
+    onEnded_ = std::move(handler);
+}
+
 void TVeyBlogAPITester::SetRSDResult(const TVeyGetRSDResultRec& result) {
     function_->SetHomePage(result.HomePageLink);
     if (result.EngineName.toLower().contains(QLatin1String("wordpress")))
@@ -473,15 +478,23 @@ void TVeyBlogAPITester::Execute() {
     } catch (const std::exception& e) {
         qCWarning(lcOskelle, "draft of a cancelled test not deleted: %s", e.what());
     }
+    engineKind_ = function_->GetEngineKind();
     // A cancelled test has reported through its cancel; it did not finish.
-    if (proceed_ && !Cancelled())
+    const bool finished = proceed_ && !Cancelled();
+    if (finished)
         if (const auto handler = GetOnFinished()) {
             TVeyApiTestDoneRec record = finished_;
             handler(record);
         }
-    const std::lock_guard guard(lock_);
-    // The record's reference to this tester must not outlive the run.
-    error_.Task = nullptr;
+    std::function<void(bool)> ended;
+    {
+        const std::lock_guard guard(lock_);
+        // The record's reference to this tester must not outlive the run.
+        error_.Task = nullptr;
+        ended = onEnded_;
+    }
+    if (ended && !Cancelled())
+        ended(finished);
 }
 
 bool TVeyBlogAPITester::Cancel() {

@@ -31,6 +31,11 @@ struct IVeyBlogAPITester : IJebTaskIntf {
     virtual bool CancelTest() = 0;
     virtual int32_t StartTest(const TVeyHostRec& host, int32_t taskId, int32_t testKind,
                               uint8_t startValue) = 0;
+    // The engine kind that the probes settled on (2: the OBlog service).
+    [[nodiscard]] virtual uint8_t GetEngineKind() = 0;
+    // Fired last on the tester's thread, with whether the finished event
+    // came, so that a list walk goes on after a test that ended early.
+    virtual void SetOnEnded(std::function<void(bool finished)> handler) = 0;
 
 protected:
     ~IVeyBlogAPITester() = default;
@@ -76,6 +81,8 @@ public:
     bool CancelTest() override { return Cancel(); }
     int32_t StartTest(const TVeyHostRec& host, int32_t taskId, int32_t testKind,
                       uint8_t startValue) override;
+    uint8_t GetEngineKind() override { return engineKind_; }
+    void SetOnEnded(std::function<void(bool finished)> handler) override;
 
     // The number of steps a test kind announces; 0 for a kind that has no
     // sequence.
@@ -129,4 +136,6 @@ private:
     TVeyRMApiTestProgressEvent onProgress_;
     TVeyRMApiTestResultEvent onResult_;
     TVeyRMApiTestDeleteFailedEvent onDeleteFailed_;
+    std::function<void(bool)> onEnded_;
+    std::atomic<uint8_t> engineKind_{0};
 };
