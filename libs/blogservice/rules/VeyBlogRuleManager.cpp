@@ -61,10 +61,15 @@ void TVeyBlogRuleManager::SetLannixForTesting(IPtr<ILannix> lannix) {
     TestLannixSlot() = std::move(lannix);
 }
 
+// A job carries its endpoint, so that a second request queued before the
+// first one starts does not send both tests to the second endpoint.
 struct TVeyBlogRuleManager::TApiTestJob : TObject {
-    TApiTestJob(int32_t kind, int32_t taskId) : TestKind(kind), TaskId(taskId) {}
+    TApiTestJob(int32_t kind, int32_t taskId, const TVeyHostRec& host, uint8_t startValue)
+        : TestKind(kind), TaskId(taskId), Host(host), StartValue(startValue) {}
     int32_t TestKind;
     int32_t TaskId;
+    TVeyHostRec Host;
+    uint8_t StartValue;
 };
 
 struct TVeyBlogRuleManager::TPingTestJob : TObject {
@@ -281,16 +286,12 @@ void TVeyBlogRuleManager::StartApiTest(const TApiTestJob& job) {
     raw->SetOnDeleteFailed(
         [this](TVeyApiTestDeleteFailedRec& r) { Fire(Events().ApiTestDeleteFailed, r); });
     raw->SetOnError([this](TVeyErrorRec& e) { ErrorStep(e); });
-    TVeyHostRec host;
-    uint8_t startValue = 0;
     {
         const std::lock_guard guard(state_);
         raw->SetRSDResult(lastRSD_);
-        host = workHost_;
-        startValue = startValue_;
     }
     TVeyRuleTaskStartRec start{taskId, 11, 0};
-    start.ThreadId = raw->StartTest(host, taskId, job.TestKind, startValue);
+    start.ThreadId = raw->StartTest(job.Host, taskId, job.TestKind, job.StartValue);
     Fire(Events().TaskStart, start);
 }
 
@@ -498,7 +499,7 @@ int32_t TVeyBlogRuleManager::VerifyEndPoint(const TVeyVerifyEndPointRec& EndPoin
         rules_.clear();
         jobTaskId = validation_.TaskId;
     }
-    Queue(new TApiTestJob(TestKind, jobTaskId));
+    Queue(new TApiTestJob(TestKind, jobTaskId, host, StartValue));
     return taskId;
 }
 
