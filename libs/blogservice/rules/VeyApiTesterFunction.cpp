@@ -105,6 +105,13 @@ constexpr std::array<std::pair<int, int>, 27> kWordPressRules = {{
     {56, 417}, {57, 418}, {58, 422}, {59, 423}, {60, 425}, {62, 427},
 }};
 
+// A refused account or a server out of reach fails every further variant
+// alike; trying them would only hide the reason behind a later "no such
+// method".
+bool EndsTheProbe(uint8_t code) {
+    return code == 13 || code == 49 || code == 90 || code == 93 || code == 109;
+}
+
 void RemoveImageFolder(const QString& filePath) {
     if (filePath.isEmpty())
         return;
@@ -206,7 +213,7 @@ bool TVeyApiTesterFunction::Probe(int operation, Result& result, Call call) {
         last_.Status = result.Status;
         if (result.Status.Success)
             return true;
-        if (Stopped())
+        if (Stopped() || EndsTheProbe(result.Status.ErrorCode))
             return false;
         ++i;
     }
