@@ -81,7 +81,11 @@ struct ILannix : IInterface {
     virtual void GetOptions(ILannixOptions** result) = 0;
     virtual void GetProxyServer(IVeyDBTaskProxyServer** result) = 0;
     virtual void GetArticle(ILannixArticle** result) = 0;
-    virtual void GetCustomRules(ILannixCustomRules** result) = 0;
+    // Custom rule sets; a root without them hands back nil.
+    virtual void GetCustomRules(ILannixCustomRules** result) {
+        if (result)
+            *result = nullptr;
+    }
     virtual void GetReserved8(IInterface** result) {
         if (result)
             *result = nullptr;
