@@ -3,6 +3,7 @@
 #include "VeyApiTesterFunction.h"
 #include "VeyBlogAPITester.h"
 #include "VeyPingHostTester.h"
+#include "VeyTypeUIRule.h"
 
 namespace {
 
@@ -232,6 +233,50 @@ TEST_F(TRuleManager, WalkStopsAtTheFirstWorkingEndpoint) {
     ASSERT_EQ(after.size(), 2u);
     EXPECT_EQ(after.back().CustomHostId, verified.CustomHostId);
     EXPECT_EQ(events_.Read([&] { return events_.Starts.size(); }), starts);
+}
+
+TEST_F(TRuleManager, EngineHostsAreStoredAtOnceOrAfterTheAtomPubCheck) {
+    std::mutex lock;
+    std::vector<int32_t> ids;
+    manager_->SetOnSaveCustomHostComplete([&](int32_t& id, TVeyExecutionStatusRec& status) {
+        EXPECT_TRUE(status.Success);
+        const std::lock_guard guard(lock);
+        ids.push_back(id);
+    });
+    TVeySupportedBlogEngineRec engine;
+    engine.Id = 5;
+    engine.BlogType = 2001;
+    engine.EngineId = 1;
+    EXPECT_EQ(
+        manager_->SaveEngineHost(engine, {QStringLiteral("http://a.example/xmlrpc.php"), 80, 0}),
+        0);
+    ASSERT_EQ(ids.size(), 1u);
+    EXPECT_LT(ids[0], 0);
+
+    // An AtomPub service that answers nothing: stored as the kind without
+    // media uploads.
+    TTestHttpServer server;
+    engine.Id = 12;
+    engine.EngineId = 12;
+    manager_->SaveEngineHost(engine, {QStringLiteral("127.0.0.1/atom"), server.Port(), 0});
+    ASSERT_TRUE(WaitUntil([&] {
+        const std::lock_guard guard(lock);
+        return ids.size() == 2;
+    }));
+    TVeyHostInfoRec info;
+    MakeInterfaced<TVeyBlogRule>()->GetHostRule(ids[1], info);
+    EXPECT_EQ(info.HostKind, 2013);
+    EXPECT_EQ(info.Rules[1 - 1], 109);
+    EXPECT_EQ(info.Rules[15 - 1], 0);
+
+    // The manager waits for a check still under way when it goes.
+    TTestReply slow = TTestReply::Of(404, "");
+    slow.delayMs = 300;
+    server.On("GET", "/slow", slow);
+    manager_->SaveEngineHost(engine, {QStringLiteral("127.0.0.1/slow"), server.Port(), 0});
+    manager_ = nullptr;
+    const std::lock_guard guard(lock);
+    EXPECT_EQ(ids.size(), 3u);
 }
 
 TEST_F(TRuleManager, EmptyWalkCompletesAtOnce) {
