@@ -442,6 +442,49 @@ TEST(TBlogAPITester, RefusedDeleteSaysWhereTheDraftIs) {
     EXPECT_EQ(run.Progress.back(), 100);
 }
 
+TEST(TBlogAPITester, CancelledTestStopsAndDeletesItsDraft) {
+    (void)LoadServiceLibrary(QStringLiteral("Brackel.dll"));
+    (void)LoadServiceLibrary(QStringLiteral("Gistrel.dll"));
+    TTestHttpServer server;
+    std::atomic<bool> editing{false};
+    const std::string home = server.Url("/");
+    server.On("POST", "/xmlrpc.php", [&](const TTestRequest& r) {
+        const std::string method = MethodOf(r);
+        if (method == "blogger.getUsersBlogs")
+            return XmlRpcValue(XmlRpcBlogList(home));
+        if (method == "metaWeblog.newPost")
+            return XmlRpcValue("<string>77</string>");
+        if (method == "blogger.deletePost")
+            return XmlRpcValue("<boolean>1</boolean>");
+        if (method == "metaWeblog.editPost") {
+            editing = true;
+            TTestReply slow = XmlRpcValue("<boolean>1</boolean>");
+            slow.delayMs = 3000;
+            return slow;
+        }
+        return XmlRpcFault(-32601, "no such method");
+    });
+    const IPtr<TVeyBlogAPITester> tester = MakeInterfaced<TVeyBlogAPITester>();
+    std::atomic<int> errors{0};
+    std::atomic<int> finished{0};
+    tester->SetOnError([&](TVeyErrorRec& e) {
+        EXPECT_TRUE(e.Status.Success);
+        ++errors;
+    });
+    tester->SetOnFinished([&](TVeyApiTestDoneRec&) { ++finished; });
+    tester->StartTest(EndPointHost(server.Port(), "/xmlrpc.php"), 5, 4, 0);
+    ASSERT_TRUE(WaitUntil([&] { return editing.load(); }));
+    EXPECT_TRUE(tester->Cancel());
+    tester->WaitFor();
+    EXPECT_EQ(errors, 1);
+    EXPECT_EQ(finished, 0);
+    std::vector<std::string> methods;
+    for (const TTestRequest& r : server.Requests())
+        methods.push_back(MethodOf(r));
+    ASSERT_FALSE(methods.empty());
+    EXPECT_EQ(methods.back(), "blogger.deletePost");
+}
+
 TEST(TBlogAPITester, ClosedPortIsServerUnreachableAndNoFinish) {
     int port = 0;
     {
