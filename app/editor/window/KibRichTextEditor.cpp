@@ -926,6 +926,13 @@ void TfrmKibRichTextEditor::ConnectTaskEvents() {
         UpdateActions();
     });
     task_->SetOnViewExit([this](QObject*) {
+        // The font boxes work on the editor's selection: going there is
+        // not leaving the editor.
+        const QWidget* next = QApplication::focusWidget();
+        for (const QWidget* box :
+             {static_cast<QWidget*>(beFontName_), static_cast<QWidget*>(beFontSize_)})
+            if (next && (next == box || box->isAncestorOf(next)))
+                return;
         editorHasFocus_ = false;
         ribbon_->HideContextualTabs();
         UpdateActions();
@@ -1099,18 +1106,13 @@ void TfrmKibRichTextEditor::LoadArticleProperties() {
         frame.Frame->LoadProperties(*properties);
     loading_ = wasLoading;
     // The diary controls report changes only once they hold the article.
-    connect(
-        deEntryDate_, &QDateEdit::dateChanged, this, [this] { SetModified(true); },
-        Qt::UniqueConnection);
-    connect(
-        teEntryTime_, &QTimeEdit::timeChanged, this, [this] { SetModified(true); },
-        Qt::UniqueConnection);
-    connect(
-        seTemperature_, &QSpinBox::valueChanged, this, [this] { SetModified(true); },
-        Qt::UniqueConnection);
-    connect(
-        cbUnit_, &QComboBox::currentIndexChanged, this, [this] { SetModified(true); },
-        Qt::UniqueConnection);
+    if (diaryConnected_)
+        return;
+    diaryConnected_ = true;
+    connect(deEntryDate_, &QDateEdit::dateChanged, this, [this] { SetModified(true); });
+    connect(teEntryTime_, &QTimeEdit::timeChanged, this, [this] { SetModified(true); });
+    connect(seTemperature_, &QSpinBox::valueChanged, this, [this] { SetModified(true); });
+    connect(cbUnit_, &QComboBox::currentIndexChanged, this, [this] { SetModified(true); });
 }
 
 void TfrmKibRichTextEditor::SetMoodGlyph(QToolButton* button, int32_t code, bool weather) {

@@ -227,6 +227,7 @@ private:
     bool fontBoxesEnabled_ = true;
     bool fontBoxesFilled_ = false;
     bool webDiaryEnabled_ = true;
+    bool diaryConnected_ = false;
 
     QHash<QString, QAction*> actions_;
     TJebRibbon* ribbon_ = nullptr;
