@@ -879,6 +879,10 @@ void TfrmKibRichTextEditor::ShowArticleTask(IJovArticleTaskUI* task, int32_t tem
         status->setVisible(false);
     for (const char* name : {"acNote", "acReadMoreTag"})
         Action(QString::fromLatin1(name))->setVisible(false);
+    // Ribbon buttons do not follow their action's visibility by themselves.
+    for (QToolButton* button : ribbon_->findChildren<QToolButton*>())
+        if (button->defaultAction() && !button->defaultAction()->isVisible())
+            button->hide();
     if (!IsRichTextKind(kind))
         ribbon_->Backstage()->RemoveCommand(Action(QStringLiteral("acExport")));
     SetWebDiaryEnabled(true);

@@ -691,3 +691,32 @@ TEST(SymbolGrid, TwoHundredPixelsHoldFourCellsARow) {
 }
 
 }  // namespace
+
+namespace {
+
+// Pictures of the window and of each ribbon tab, for a look under Xvfb:
+// set TARNWICK_SCREENSHOT_DIR to a folder.
+TEST_F(EditorWindow, Screenshots) {
+    const QString folder = qEnvironmentVariable("TARNWICK_SCREENSHOT_DIR");
+    if (folder.isEmpty())
+        GTEST_SKIP() << "no TARNWICK_SCREENSHOT_DIR";
+    TfrmKibRichTextEditor& window = OpenNew();
+    TypeTitle(QStringLiteral("A walk by the river"));
+    TypeIntoEditor(QStringLiteral("The water was high after the rain."));
+    window.ShowInfoPane();
+    TJebRibbon* ribbon = window.Ribbon();
+    ribbon->SetContextVisible(QStringLiteral("Picture Tools"), true);
+    ribbon->SetContextVisible(QStringLiteral("Print"), true);
+    for (int tab = 0; tab < ribbon->TabCount(); ++tab) {
+        if (!ribbon->IsTabVisible(tab))
+            continue;
+        ribbon->SetActiveTab(tab);
+        QTest::qWait(50);
+        window.grab().save(QStringLiteral("%1/editor-tab-%2.png").arg(folder).arg(tab));
+    }
+    ribbon->Backstage()->Open();
+    QTest::qWait(50);
+    window.grab().save(folder + QStringLiteral("/editor-backstage.png"));
+}
+
+}  // namespace
