@@ -222,6 +222,14 @@ TJebRibbon::TJebRibbon(QWidget* parent) : QWidget(parent) {
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
 
+    // The quick-access bar has a row of its own above the tabs, so a long
+    // bar never squeezes the tab strip.
+    quickAccess_ = new QToolBar(this);
+    quickAccess_->setObjectName(QStringLiteral("QuickAccessBar"));
+    quickAccess_->setIconSize(QSize(16, 16));
+    quickAccess_->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    layout->addWidget(quickAccess_);
+
     auto* top = new QHBoxLayout;
     top->setSpacing(4);
     appButton_ = new QToolButton(this);
@@ -231,11 +239,6 @@ TJebRibbon::TJebRibbon(QWidget* parent) : QWidget(parent) {
     appButton_->setStyleSheet(
         QStringLiteral("QToolButton { background: #2B579A; color: white; padding: 3px 10px; }"));
     top->addWidget(appButton_);
-    quickAccess_ = new QToolBar(this);
-    quickAccess_->setObjectName(QStringLiteral("QuickAccessBar"));
-    quickAccess_->setIconSize(QSize(16, 16));
-    quickAccess_->setToolButtonStyle(Qt::ToolButtonIconOnly);
-    top->addWidget(quickAccess_);
     tabs_ = new QTabBar(this);
     tabs_->setObjectName(QStringLiteral("RibbonTabs"));
     tabs_->setDrawBase(false);

@@ -149,6 +149,8 @@ TframSymbols::TframSymbols(QWidget* parent) : QWidget(parent) {
 
 TframEmoticonGrid::TframEmoticonGrid(QWidget* parent) : QWidget(parent) {
     grid_ = new TJebImageGridView(this);
+    // The emoticons come as picture files, never as an image list.
+    grid_->SetAddType(addStreamArray);
     grid_->SetCellBorderColor(QColor(0xDE, 0xE7, 0xEF));
     grid_->SetSelectedBorderColor(QColor(0x3E, 0x61, 0xC8));
     grid_->OnCellClick = [this](int32_t id) {

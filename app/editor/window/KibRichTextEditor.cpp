@@ -3,6 +3,7 @@
 #include "DateTime.h"
 #include "EditorWindowLog.h"
 #include "IniFile.h"
+#include "JebImageGridViewClass.h"
 #include "JebNavBar.h"
 #include "JebRibbon.h"
 #include "JebRibbonStatusBar.h"
@@ -32,6 +33,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QSpinBox>
 #include <QStackedWidget>
@@ -41,6 +43,7 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <QWidgetAction>
 
 namespace {
 
@@ -156,6 +159,7 @@ TfrmKibRichTextEditor::TfrmKibRichTextEditor() {
 
 TfrmKibRichTextEditor::~TfrmKibRichTextEditor() {
     destroying_ = true;
+    ReleaseGrids();
     PersistLayout();
     settingsFile_.reset();
     for (auto& picker : pickers_)
@@ -620,6 +624,12 @@ void TfrmKibRichTextEditor::CreateInfoPane() {
     btnWeather_->setObjectName(QStringLiteral("btnWeather"));
     btnWeather_->setText(QStringLiteral("Change Weather"));
     form->addRow(QStringLiteral(" Weather "), btnWeather_);
+    for (QToolButton* button : {btnMood_, btnWeather_}) {
+        button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+        button->setIconSize(QSize(24, 24));
+        const bool weather = button == btnWeather_;
+        connect(button, &QToolButton::clicked, this, [this, weather] { OpenGridMenu(weather); });
+    }
     auto* temperature = new QHBoxLayout;
     seTemperature_ = new QSpinBox(properties);
     seTemperature_->setObjectName(QStringLiteral("seTemperature"));
@@ -901,10 +911,8 @@ void TfrmKibRichTextEditor::ConnectTaskEvents() {
         for (int i = 0; i < 4; ++i)
             Action(QString::fromLatin1(names[i]))->setChecked(i == alignment);
     });
-    task_->SetOnEditHyperlink([](uint8_t& result, TJovHyperlinkInfoRec&) {
-        // The hyperlink dialog comes with the insert commands; until then
-        // nothing changes.
-        result = 2;
+    task_->SetOnEditHyperlink([this](uint8_t& result, TJovHyperlinkInfoRec& link) {
+        result = Hooks().EditHyperlink ? Hooks().EditHyperlink(*task_, link, this) : 2;
     });
     task_->SetOnShowEditor([this] {
         show();
@@ -1127,8 +1135,78 @@ void TfrmKibRichTextEditor::SetMoodGlyph(QToolButton* button, int32_t code, bool
     QByteArray picture;
     grid->LoadEmoticonPicture(code, picture);
     QPixmap glyph;
-    if (!picture.isEmpty() && glyph.loadFromData(picture))
-        button->setIcon(QIcon(glyph));
+    if (picture.isEmpty() || !glyph.loadFromData(picture))
+        return;
+    button->setIcon(QIcon(glyph));
+    for (const TJebIGVImageInfoRec& info : grid->Grid()->Infos())
+        if (info.Id == code) {
+            button->setToolTip(info.Caption);
+            break;
+        }
+}
+
+// The grids are the article library's, shared by every editor window: the
+// window that opens its menu takes the grid into it and binds its picks.
+void TfrmKibRichTextEditor::OpenGridMenu(bool weather) {
+    if (!gridPopupArmed_ || !task_)
+        return;
+    TframEmoticonGrid* grid = Hooks().EmoticonGrid ? Hooks().EmoticonGrid(weather) : nullptr;
+    if (!grid) {
+        qCDebug(lcEditorWindow) << "No mood grid lent to the window";
+        return;
+    }
+    const int slot = weather ? 1 : 0;
+    if (!gridMenus_[slot]) {
+        auto* menu = new QMenu(this);
+        menu->setObjectName(weather ? QStringLiteral("pmWeather") : QStringLiteral("pmMood"));
+        menu->installEventFilter(this);
+        auto* holder = new QWidget;
+        auto* action = new QWidgetAction(menu);
+        action->setDefaultWidget(holder);
+        menu->addAction(action);
+        connect(menu, &QMenu::aboutToHide, this,
+                [this] { PostMessage(Handle(), WM_KIB_REARM_GRID_POPUP); });
+        gridMenus_[slot] = menu;
+        gridHolders_[slot] = holder;
+    }
+    QWidget* holder = gridHolders_[slot];
+    if (grid->parentWidget() != holder)
+        grid->setParent(holder);
+    grid->move(2, 2);
+    holder->setFixedSize(grid->size() + QSize(4, 4));
+    grid->show();
+    for (int other = 0; other < 2; ++other)
+        if (TframEmoticonGrid* lent = Hooks().EmoticonGrid(other == 1))
+            lent->OnEmoticonClick = [this, other](TframEmoticonGrid*, uint8_t, int32_t code) {
+                if (!destroying_ && gridMode_ == other + 1)
+                    GridPicked(other == 1, code);
+            };
+    gridMode_ = weather ? 2 : 1;
+    gridPopupArmed_ = false;
+    QToolButton* button = weather ? btnWeather_ : btnMood_;
+    gridMenus_[slot]->popup(button->mapToGlobal(QPoint(0, button->height())));
+}
+
+void TfrmKibRichTextEditor::GridPicked(bool weather, int32_t code) {
+    if (QMenu* menu = gridMenus_[weather ? 1 : 0])
+        menu->hide();
+    SetMoodGlyph(weather ? btnWeather_ : btnMood_, code, weather);
+    SetModified(true);
+}
+
+// A grid in this window's menus goes back to its owner, unbound, before the
+// menus are destroyed with the window.
+void TfrmKibRichTextEditor::ReleaseGrids() {
+    for (QWidget* holder : gridHolders_) {
+        if (!holder)
+            continue;
+        for (TframEmoticonGrid* grid :
+             holder->findChildren<TframEmoticonGrid*>(Qt::FindDirectChildrenOnly)) {
+            grid->OnEmoticonClick = {};
+            grid->hide();
+            grid->setParent(nullptr);
+        }
+    }
 }
 
 void TfrmKibRichTextEditor::SaveArticleProperties(IJovArticleTaskProperties& properties) {
@@ -1358,6 +1436,16 @@ bool TfrmKibRichTextEditor::eventFilter(QObject* watched, QEvent* event) {
                 break;
         }
         return TfrmTask::eventFilter(watched, event);
+    }
+    if (event->type() == QEvent::MouseButtonPress) {
+        // A press on the menu's own button closes the menu and stops there.
+        for (int slot = 0; slot < 2; ++slot) {
+            QToolButton* button = slot == 1 ? btnWeather_ : btnMood_;
+            const QPoint at = static_cast<QMouseEvent*>(event)->globalPosition().toPoint();
+            if (watched == gridMenus_[slot] &&
+                QRect(button->mapToGlobal(QPoint(0, 0)), button->size()).contains(at))
+                gridMenus_[slot]->setAttribute(Qt::WA_NoMouseReplay);
+        }
     }
     if (event->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);
@@ -1839,6 +1927,11 @@ LRESULT TfrmKibRichTextEditor::FormMessage(UINT msg, WPARAM wParam, LPARAM lPara
             return 1;
         case WM_KIB_CLOSE_APP_MENU:
             ribbon_->Backstage()->Close();
+            return 1;
+        case WM_KIB_REARM_GRID_POPUP:
+            // The click that closed the menu must not open it again.
+            QCoreApplication::processEvents();
+            gridPopupArmed_ = true;
             return 1;
         case WM_KIB_DEFAULT_PICTURE_ACTION_CHANGED: {
             IPtr<IJovArticleTaskProperties> properties = Properties();

@@ -80,6 +80,10 @@ struct TKibEditorWindowHooks {
     std::function<void()> NewArticle;
     std::function<void(const TJovArticleInfoRec&)> ReloadArticle;  // empty: the articles module
     std::function<TframEmoticonGrid*(bool weather)> EmoticonGrid;  // the shared mood grids
+    // The hyperlink dialog: edits the link and answers 0 apply, 1 remove,
+    // 2 cancel. Empty: links stay as they are.
+    std::function<uint8_t(IJovArticleTaskUI& task, TJovHyperlinkInfoRec& link, QWidget* owner)>
+        EditHyperlink;
     std::function<bool()> MainWindowVisible;  // the layout is kept only while it is
     std::function<void()> ShowMainWindow;
 };
@@ -135,6 +139,10 @@ public:
     [[nodiscard]] int32_t FillColorValue() const { return fillColor_; }
     [[nodiscard]] uint8_t SelectionKind() const { return selectionKind_; }
     [[nodiscard]] const TJovEditorEditModeArray& EditModes() const { return editModes_; }
+    // The drop-down of the mood (or weather) button; null until first opened.
+    [[nodiscard]] QMenu* GridMenu(bool weather) const { return gridMenus_[weather ? 1 : 0]; }
+    // 0 insert into the text, 1 choose the mood, 2 choose the weather.
+    [[nodiscard]] uint8_t GridMode() const { return gridMode_; }
 
     // Key filter of the font size box; a test counts the beeps.
     std::function<void()> Beep;
@@ -200,6 +208,9 @@ private:
     void UpdateInfoPaneCommand();
     void ToggleMaximizeWorkspace();
     void SetMoodGlyph(QToolButton* button, int32_t code, bool weather);
+    void OpenGridMenu(bool weather);
+    void GridPicked(bool weather, int32_t code);
+    void ReleaseGrids();
 
     IPtr<IJovArticleTaskUI> task_;
     bool modified_ = false;
@@ -262,6 +273,10 @@ private:
     QMenu* colorMenus_[3] = {nullptr, nullptr, nullptr};
     std::unique_ptr<TColorPickerController> pickers_[3];
     TfrmKibDlgFindReplace* findDialog_ = nullptr;
+    QMenu* gridMenus_[2] = {nullptr, nullptr};
+    QWidget* gridHolders_[2] = {nullptr, nullptr};
+    uint8_t gridMode_ = 0;
+    bool gridPopupArmed_ = true;
 
     struct TFrame {
         TKibEditorFrameKind Kind;

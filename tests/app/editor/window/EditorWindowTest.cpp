@@ -1,4 +1,5 @@
 #include "FbDatabase.h"
+#include "JebImageGridViewClass.h"
 #include "JebNavBar.h"
 #include "JebRibbon.h"
 #include "JebRibbonStatusBar.h"
@@ -29,6 +30,7 @@
 #include <QPointer>
 #include <QProcess>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSpinBox>
 #include <QTabBar>
 #include <QTabWidget>
@@ -73,10 +75,37 @@ QString RunIsql(const QString& store, const QString& statement) {
     return QString::fromUtf8(isql.readAllStandardOutput() + isql.readAllStandardError());
 }
 
+// A lent mood or weather grid of six pictures, three to a row, ids from first.
+std::unique_ptr<TframEmoticonGrid> MakeMoodGrid(int32_t first) {
+    auto grid = std::make_unique<TframEmoticonGrid>();
+    TJebImageGridView* view = grid->Grid();
+    view->SetCellWidth(24);
+    view->SetCellHeight(24);
+    view->SetHorzImageType(forHorzImageCount);
+    view->SetHorzImageCount(3);
+    view->SetAutoSize(true);
+    TJebIGVImagesArray images;
+    for (int i = 0; i < 6; ++i) {
+        TJebIGVImagesRec image;
+        image.Info.Id = first + i;
+        image.Info.Caption = QStringLiteral("Feeling %1").arg(first + i);
+        QImage picture(16, 16, QImage::Format_RGB32);
+        picture.fill(QColor::fromHsv(i * 50, 200, 220));
+        QBuffer buffer(&image.Picture);
+        buffer.open(QIODevice::WriteOnly);
+        picture.save(&buffer, "PNG");
+        images.append(image);
+    }
+    grid->SetEmoticons(0, images);
+    return grid;
+}
+
 class EditorWindow : public ::testing::Test {
 protected:
     void SetUp() override {
         EnsureWidgetTestApp();
+        moods_ = MakeMoodGrid(101);
+        weathers_ = MakeMoodGrid(201);
         settings_ = std::make_unique<TTestSettingsRoot>(dir_.path() + QStringLiteral("/settings"));
         TLannixTestStore::LoadSystemService();
         for (const char* library : {"Lannix.dll", "Dunmere.dll", "Eskrow.dll"})
@@ -104,11 +133,22 @@ protected:
         TKibEditorWindowHooks hooks;
         hooks.MainWindowVisible = [] { return true; };
         hooks.ReloadArticle = [this](const TJovArticleInfoRec& info) { reloaded_.push_back(info); };
+        hooks.EmoticonGrid = [this](bool weather) {
+            return weather ? weathers_.get() : moods_.get();
+        };
+        hooks.EditHyperlink = [this](IJovArticleTaskUI&, TJovHyperlinkInfoRec& link, QWidget*) {
+            links_.push_back(link);
+            if (!linkAnswer_)
+                return uint8_t(2);
+            return linkAnswer_(link);
+        };
         oldHooks_ = SetKibEditorWindowHooks(std::move(hooks));
     }
 
     void TearDown() override {
         CloseWindow();
+        moods_.reset();
+        weathers_.reset();
         SetKibEditorWindowHooks(std::move(oldHooks_));
         SetKibMessageAnswerHook({});
         root_ = nullptr;
@@ -187,6 +227,29 @@ protected:
         return handler;
     }
 
+    // Opens the button's grid menu and clicks the cell of the code.
+    void PickMood(bool weather, int32_t code) {
+        auto* button = window_->findChild<QToolButton*>(weather ? QStringLiteral("btnWeather")
+                                                                : QStringLiteral("btnMood"));
+        QTest::mouseClick(button, Qt::LeftButton);
+        TframEmoticonGrid* grid = weather ? weathers_.get() : moods_.get();
+        ASSERT_TRUE(window_->GridMenu(weather) && window_->GridMenu(weather)->isVisible());
+        TJebImageGridView* view = grid->Grid();
+        int cell = -1;
+        for (int i = 0; i < view->Infos().size(); ++i)
+            if (view->Infos()[i].Id == code)
+                cell = i;
+        ASSERT_GE(cell, 0);
+        const QPoint at = view->CellRects()[cell].center();
+        view->HoverAt(at);
+        QTest::mouseClick(view, Qt::LeftButton, {}, at);
+        EXPECT_FALSE(window_->GridMenu(weather)->isVisible());
+        // The menu's closing rearms the buttons through the posted message;
+        // the offscreen platform leaves no window active after a popup.
+        QApplication::processEvents();
+        QApplication::setActiveWindow(window_);
+    }
+
     bool Enabled(const char* action) const {
         return window_->Action(QString::fromLatin1(action))->isEnabled();
     }
@@ -201,6 +264,10 @@ protected:
     TAnswers answers_;
     std::vector<TJovArticleInfoRec> reloaded_;
     TKibEditorWindowHooks oldHooks_;
+    std::unique_ptr<TframEmoticonGrid> moods_;
+    std::unique_ptr<TframEmoticonGrid> weathers_;
+    std::vector<TJovHyperlinkInfoRec> links_;
+    std::function<uint8_t(TJovHyperlinkInfoRec&)> linkAnswer_;
 };
 
 TEST_F(EditorWindow, AnArticleIsWrittenSavedClosedAndOpenedAgainAsItWas) {
@@ -214,14 +281,26 @@ TEST_F(EditorWindow, AnArticleIsWrittenSavedClosedAndOpenedAgainAsItWas) {
     QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("first item"));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     window.Action(QStringLiteral("acBullet"))->trigger();
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("See "));
+    linkAnswer_ = [](TJovHyperlinkInfoRec& link) {
+        link.LinkMarker = 0;
+        link.LinkText = QStringLiteral("the ferry times");
+        link.LinkAttributes = {{QStringLiteral("href"), QStringLiteral("http://ferry.example/")}};
+        return uint8_t(0);
+    };
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_K, Qt::ControlModifier);
+    ASSERT_EQ(links_.size(), 1u) << "Ctrl+K asks the hyperlink dialog";
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     task_->InsertTable(2, 2);
     FocusEditor();
     QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("cell"));
     window.findChild<QDateEdit*>(QStringLiteral("deEntryDate"))->setDate(QDate(2026, 3, 14));
     window.findChild<QSpinBox*>(QStringLiteral("seTemperature"))->setValue(-7);
     window.findChild<QComboBox*>(QStringLiteral("cbTemperatureUnit"))->setCurrentIndex(1);
-    window.findChild<QToolButton*>(QStringLiteral("btnMood"))->setProperty("Tag", 107);
+    PickMood(false, 104);
+    PickMood(true, 203);
     ASSERT_TRUE(window.IsModified());
+    FocusEditor();
 
     QTest::keyClick(EditorView(), Qt::Key_S, Qt::ControlModifier);
     ASSERT_FALSE(window.IsModified()) << answers_.Texts().join(QLatin1Char('\n')).toStdString();
@@ -236,12 +315,13 @@ TEST_F(EditorWindow, AnArticleIsWrittenSavedClosedAndOpenedAgainAsItWas) {
     ASSERT_FALSE(stored.isEmpty());
 
     const QString row = RunIsql(
-        path_, QStringLiteral("select CVKDAR_ARTICLE_TITLE, CVKDAR_MOOD, CVKDAR_TEMPERATURE, "
-                              "CVKDAR_TEMPERATURE_UNIT, CVKDAR_ARTICLE_DATE from JEB_VKD_ARTICLE "
-                              "where CVKDAR_ID = %1;")
+        path_, QStringLiteral("select CVKDAR_ARTICLE_TITLE, CVKDAR_MOOD, CVKDAR_WHEATHER, "
+                              "CVKDAR_TEMPERATURE, CVKDAR_TEMPERATURE_UNIT, CVKDAR_ARTICLE_DATE "
+                              "from JEB_VKD_ARTICLE where CVKDAR_ID = %1;")
                    .arg(id));
     EXPECT_TRUE(row.contains(QStringLiteral("A walk by the river"))) << row.toStdString();
-    EXPECT_TRUE(row.contains(QStringLiteral("107"))) << row.toStdString();
+    EXPECT_TRUE(row.contains(QStringLiteral(" 104 "))) << row.toStdString();
+    EXPECT_TRUE(row.contains(QStringLiteral(" 203 "))) << row.toStdString();
     EXPECT_TRUE(row.contains(QStringLiteral("-7"))) << row.toStdString();
     EXPECT_TRUE(row.contains(QStringLiteral("2026-03-14"))) << row.toStdString();
 
@@ -260,10 +340,12 @@ TEST_F(EditorWindow, AnArticleIsWrittenSavedClosedAndOpenedAgainAsItWas) {
               QDate(2026, 3, 14));
     EXPECT_EQ(again.findChild<QSpinBox*>(QStringLiteral("seTemperature"))->value(), -7);
     EXPECT_EQ(again.findChild<QComboBox*>(QStringLiteral("cbTemperatureUnit"))->currentIndex(), 1);
-    EXPECT_EQ(again.findChild<QToolButton*>(QStringLiteral("btnMood"))->property("Tag").toInt(),
-              107);
-    EXPECT_EQ(again.findChild<QToolButton*>(QStringLiteral("btnWeather"))->property("Tag").toInt(),
-              saved->GetWeather());
+    for (const auto& [name, code] : {std::pair{"btnMood", 104}, std::pair{"btnWeather", 203}}) {
+        auto* button = again.findChild<QToolButton*>(QString::fromLatin1(name));
+        EXPECT_EQ(button->property("Tag").toInt(), code) << name;
+        EXPECT_FALSE(button->icon().isNull()) << name << " shows the chosen picture";
+        EXPECT_EQ(button->toolTip(), QStringLiteral("Feeling %1").arg(code)) << name;
+    }
     EXPECT_FALSE(again.findChild<QCheckBox*>(QStringLiteral("chkTime"))->isChecked());
 
     QString plain;
@@ -272,12 +354,23 @@ TEST_F(EditorWindow, AnArticleIsWrittenSavedClosedAndOpenedAgainAsItWas) {
     EXPECT_TRUE(loaded->GetPlainText().contains(QStringLiteral("bold")));
     EXPECT_TRUE(loaded->GetPlainText().contains(QStringLiteral("first item")));
     EXPECT_TRUE(loaded->GetPlainText().contains(QStringLiteral("cell")));
+
     // The second save writes the very bytes the first one stored.
     ASSERT_TRUE(task_->SaveArticle());
     IPtr<IJovArticleTaskProperties> resaved;
     task_->GetProperties(resaved);
     resaved->GetContentStream()->seek(0);
     EXPECT_EQ(resaved->GetContentStream()->readAll(), stored);
+
+    TJovHTMLFilesRec files;
+    files.Whole = dir_.filePath(QStringLiteral("reread.html"));
+    task_->ExportHTML(false, false, files);
+    QFile exported(files.Whole);
+    ASSERT_TRUE(exported.open(QIODevice::ReadOnly));
+    const QString html = QString::fromUtf8(exported.readAll());
+    const QRegularExpression link(QStringLiteral(
+        "<a href=\"http://ferry\\.example/\">(<[^>]+>)*the ferry times(<[^>]+>)*</a>"));
+    EXPECT_TRUE(html.contains(link)) << html.toStdString();
 }
 
 TEST_F(EditorWindow, TheCaptionShowsThirtyCharactersOfTheTitle) {
