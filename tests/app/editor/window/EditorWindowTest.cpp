@@ -373,6 +373,64 @@ TEST_F(EditorWindow, AnArticleIsWrittenSavedClosedAndOpenedAgainAsItWas) {
     EXPECT_TRUE(html.contains(link)) << html.toStdString();
 }
 
+TEST_F(EditorWindow, TheMoodMenuOpensAgainOnlyOnceItsClosingIsThrough) {
+    TfrmKibRichTextEditor& window = OpenNew();
+    auto* mood = window.findChild<QToolButton*>(QStringLiteral("btnMood"));
+    auto* weather = window.findChild<QToolButton*>(QStringLiteral("btnWeather"));
+    mood->click();
+    QMenu* menu = window.GridMenu(false);
+    ASSERT_NE(menu, nullptr);
+    EXPECT_TRUE(menu->isVisible());
+    EXPECT_EQ(window.GridMode(), 1);
+    EXPECT_TRUE(menu->isAncestorOf(moods_.get()));
+    // The press that closes the menu comes back as a click on the button.
+    menu->hide();
+    mood->click();
+    EXPECT_FALSE(menu->isVisible());
+    QApplication::processEvents();
+    mood->click();
+    EXPECT_TRUE(menu->isVisible());
+    menu->hide();
+    QApplication::processEvents();
+
+    weather->click();
+    EXPECT_EQ(window.GridMode(), 2);
+    // A mood cell in weather mode chooses nothing.
+    const QPoint first = moods_->Grid()->CellRects().first().center();
+    moods_->Grid()->HoverAt(first);
+    QTest::mouseClick(moods_->Grid(), Qt::LeftButton, {}, first);
+    EXPECT_FALSE(window.IsModified());
+    window.GridMenu(true)->hide();
+    QApplication::processEvents();
+
+    // The grids are lent: closing the window hands them back unbound.
+    CloseWindow();
+    for (TframEmoticonGrid* grid : {moods_.get(), weathers_.get()}) {
+        EXPECT_EQ(grid->parentWidget(), nullptr);
+        EXPECT_FALSE(grid->OnEmoticonClick);
+    }
+}
+
+TEST_F(EditorWindow, EveryRibbonTabIsReadableAndContextualTabsWaitForTheirContext) {
+    TfrmKibRichTextEditor& window = OpenNew();
+    window.show();
+    TJebRibbon* ribbon = window.Ribbon();
+    EXPECT_FALSE(ribbon->IsContextVisible(QStringLiteral("Picture Tools")));
+    EXPECT_FALSE(ribbon->IsContextVisible(QStringLiteral("Print")));
+    EXPECT_FALSE(ribbon->IsTabVisible(ribbon->TabIndex(QStringLiteral("rtFormat"))));
+    ribbon->SetContextVisible(QStringLiteral("Picture Tools"), true);
+    ribbon->SetContextVisible(QStringLiteral("Print"), true);
+    QApplication::processEvents();
+    // The quick-access bar leaves the tab strip the ribbon's whole width.
+    QTabBar* tabs = ribbon->TabBar();
+    for (int tab = 0; tab < ribbon->TabCount(); ++tab) {
+        if (!ribbon->IsTabVisible(tab))
+            continue;
+        EXPECT_TRUE(tabs->rect().contains(tabs->tabRect(tab)))
+            << ribbon->TabCaption(tab).toStdString();
+    }
+}
+
 TEST_F(EditorWindow, TheCaptionShowsThirtyCharactersOfTheTitle) {
     struct Case {
         const char* Name;
@@ -798,18 +856,34 @@ TEST_F(EditorWindow, Screenshots) {
     TypeIntoEditor(QStringLiteral("The water was high after the rain."));
     window.ShowInfoPane();
     TJebRibbon* ribbon = window.Ribbon();
-    ribbon->SetContextVisible(QStringLiteral("Picture Tools"), true);
-    ribbon->SetContextVisible(QStringLiteral("Print"), true);
+    const auto shoot = [&](const QString& name) {
+        QTest::qWait(50);
+        window.grab().save(QStringLiteral("%1/editor-%2.png").arg(folder, name));
+    };
+    shoot(QStringLiteral("window"));
     for (int tab = 0; tab < ribbon->TabCount(); ++tab) {
         if (!ribbon->IsTabVisible(tab))
             continue;
         ribbon->SetActiveTab(tab);
-        QTest::qWait(50);
-        window.grab().save(QStringLiteral("%1/editor-tab-%2.png").arg(folder).arg(tab));
+        shoot(QStringLiteral("tab-%1").arg(tab));
     }
-    ribbon->Backstage()->Open();
+    // Each contextual tab in its own context.
+    const TJovOnStateChangeEvent kindChange =
+        TaskHandler(&IJovArticleTaskUI::GetOnSelectionKindChange);
+    kindChange(4);
+    ribbon->SetActiveTab(ribbon->TabIndex(QStringLiteral("rtFormat")));
+    shoot(QStringLiteral("picture-tools"));
+    kindChange(0);
+    ribbon->SetContextVisible(QStringLiteral("Print"), true, true);
+    shoot(QStringLiteral("print-preview"));
+    ribbon->HideContextualTabs();
+    PickMood(false, 104);
+    window.findChild<QToolButton*>(QStringLiteral("btnMood"))->click();
     QTest::qWait(50);
-    window.grab().save(folder + QStringLiteral("/editor-backstage.png"));
+    window.GridMenu(false)->grab().save(folder + QStringLiteral("/editor-mood-menu.png"));
+    window.GridMenu(false)->hide();
+    ribbon->Backstage()->Open();
+    shoot(QStringLiteral("backstage"));
 }
 
 }  // namespace
