@@ -1,3 +1,4 @@
+#include "DataSet.h"
 #include "FbDatabase.h"
 #include "JebImageGridViewClass.h"
 #include "JebNavBar.h"
@@ -8,6 +9,7 @@
 #include "JovArticleTaskPropertiesIntf.h"
 #include "JovFileStorage.h"
 #include "KibColorPicker.h"
+#include "KibDlgChangeCollection.h"
 #include "KibDlgFindReplace.h"
 #include "KibLibDlg.h"
 #include "KibLibraryGetters.h"
@@ -38,7 +40,9 @@
 #include <QTest>
 #include <QTextEdit>
 #include <QTimeEdit>
+#include <QTimer>
 #include <QToolButton>
+#include <QTreeView>
 #include <deque>
 
 namespace {
@@ -735,6 +739,111 @@ TEST_F(EditorWindow, TheLayoutComesBackAfterTheWindowCloses) {
     TJovFileStorage::ReadNavBarState(JovFileStorage()->GetFilePath(19), state);
     EXPECT_EQ(state.Width, 312);
     EXPECT_TRUE(state.Collapsed);
+}
+
+// The library's collection choice list: two roots, a child and a root
+// sorted last by its SortField.
+class ChangeCollection : public ::testing::Test {
+protected:
+    void SetUp() override {
+        EnsureWidgetTestApp();
+        collections_.AddField(QStringLiteral("CVKDAG_ID"), TFieldType::Integer);
+        collections_.AddField(QStringLiteral("CVKDAG_PID"), TFieldType::Integer);
+        collections_.AddField(QStringLiteral("CVKDAG_NAME"), TFieldType::String, 100);
+        collections_.AddField(QStringLiteral("CVKDAG_TYPE"), TFieldType::Integer);
+        collections_.AddField(QStringLiteral("SortField"), TFieldType::Integer);
+        collections_.CreateDataSet();
+        struct Row {
+            int Id, Parent;
+            const char* Name;
+            int Type, Sort;
+        };
+        for (const Row& r : {Row{-2, -1, "Unclassified Entries", 1, 4}, Row{10, -1, "Travel", 0, 1},
+                             Row{11, 10, "Rivers", 0, 0}, Row{12, -1, "Work", 0, 2}}) {
+            collections_.Append();
+            collections_.SetFieldValue(QStringLiteral("CVKDAG_ID"), r.Id);
+            collections_.SetFieldValue(QStringLiteral("CVKDAG_PID"), r.Parent);
+            collections_.SetFieldValue(QStringLiteral("CVKDAG_NAME"), QString::fromLatin1(r.Name));
+            collections_.SetFieldValue(QStringLiteral("CVKDAG_TYPE"), r.Type);
+            collections_.SetFieldValue(QStringLiteral("SortField"), r.Sort);
+            collections_.Post();
+        }
+    }
+
+    // Runs the dialog; act works inside its modal run.
+    int Run(TfrmKibDlgChangeCollection& dialog, int32_t id,
+            const std::function<void(TfrmKibDlgChangeCollection&)>& act) {
+        dialog.SetFreeOnClose(false);
+        dialog.resize(360, 420);
+        QTimer::singleShot(0, &dialog, [&] {
+            act(dialog);
+            if (dialog.ModalResult() == mrNone)
+                dialog.SetModalResult(mrCancel);
+        });
+        return dialog.Execute(id);
+    }
+
+    static QModelIndex NodeNamed(QTreeView* tree, const QString& name) {
+        const QModelIndexList found = tree->model()->match(
+            tree->model()->index(0, 0), Qt::DisplayRole, name, 1, Qt::MatchRecursive);
+        return found.value(0);
+    }
+
+    TClientDataSet collections_{QStringLiteral("cdsArticleCategoryChoose")};
+};
+
+TEST_F(ChangeCollection, OkHandsBackTheFocusedCollectionAndAnUnknownIdStaysWhereTheListWas) {
+    struct Case {
+        const char* Name;
+        int32_t Start;
+        int32_t Chosen;
+        const char* ChosenName;
+    };
+    const Case cases[] = {
+        {"a child", 11, 11, "Rivers"},
+        {"a root", -2, -2, "Unclassified Entries"},
+        {"no such id", 999, 12, "Work"},
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(collections_.Locate(QStringLiteral("CVKDAG_ID"), 12));
+        TfrmKibDlgChangeCollection dialog(collections_);
+        QString current;
+        const int result = Run(dialog, c.Start, [&](TfrmKibDlgChangeCollection& shown) {
+            current = shown.Tree()->currentIndex().data().toString();
+            shown.SetModalResult(mrOk);
+        });
+        EXPECT_EQ(result, mrOk) << c.Name;
+        EXPECT_EQ(current, QString::fromLatin1(c.ChosenName)) << c.Name;
+        EXPECT_EQ(dialog.ChosenId(), c.Chosen) << c.Name;
+        EXPECT_EQ(dialog.ChosenName(), QString::fromLatin1(c.ChosenName)) << c.Name;
+        EXPECT_EQ(dialog.ChosenType(), c.Chosen == -2 ? 1 : 0) << c.Name;
+    }
+}
+
+TEST_F(ChangeCollection, ADoubleClickClosesOnlyOnANodeAndTakesThatNode) {
+    TfrmKibDlgChangeCollection dialog(collections_);
+    bool openAfterEmptySpace = false;
+    const int result = Run(dialog, 11, [&](TfrmKibDlgChangeCollection& shown) {
+        QTreeView* tree = shown.Tree();
+        QWidget* viewport = tree->viewport();
+        const QPoint empty(viewport->width() / 2, viewport->height() - 4);
+        ASSERT_FALSE(tree->indexAt(empty).isValid());
+        QTest::mouseDClick(viewport, Qt::LeftButton, {}, empty);
+        openAfterEmptySpace = shown.ModalResult() == mrNone;
+        const QRect work = tree->visualRect(NodeNamed(tree, QStringLiteral("Work")));
+        ASSERT_TRUE(work.isValid());
+        QTest::mouseClick(viewport, Qt::LeftButton, {}, work.center());
+        QTest::mouseDClick(viewport, Qt::LeftButton, {}, work.center());
+    });
+    EXPECT_TRUE(openAfterEmptySpace);
+    EXPECT_EQ(result, mrOk);
+    EXPECT_EQ(dialog.ChosenId(), 12);
+    EXPECT_EQ(collections_.FieldByName(QStringLiteral("CVKDAG_ID")).AsInteger(), 12);
+}
+
+TEST_F(ChangeCollection, CancelGivesTheCancelResult) {
+    TfrmKibDlgChangeCollection dialog(collections_);
+    EXPECT_EQ(Run(dialog, 10, [](TfrmKibDlgChangeCollection&) {}), mrCancel);
 }
 
 class ColorPicker : public ::testing::Test {
