@@ -142,6 +142,10 @@ int TJebRibbonBackstage::AddPage(const QString& objectName, const QString& capti
     entry->setText(caption);
     entry->setCheckable(true);
     entry->setAutoRaise(true);
+    // The checked entry keeps its white text readable on the blue column.
+    entry->setStyleSheet(QStringLiteral(
+        "QToolButton { color: white; border: none; }"
+        "QToolButton:checked { background: #1E3F73; color: white; font-weight: bold; }"));
     entry->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     entry->setMinimumHeight(30);
     const int index = int(pages_.size());
