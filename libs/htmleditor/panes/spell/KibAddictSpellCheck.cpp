@@ -109,6 +109,7 @@ public:
             target_->ReplaceCurrent(text);
         Next();
     }
+    [[nodiscard]] bool Done() const { return finished_; }
     void ChangeAll(const QString& text) {
         if (!word_.isEmpty())
             changeAll_.insert(word_, text);
@@ -200,8 +201,12 @@ TKibAddictSpellCheck::TKibAddictSpellCheck()
 TKibAddictSpellCheck::~TKibAddictSpellCheck() {
     window_.reset();
     session_.reset();
-    delete spellDialog_.data();
-    delete thesaurusDialog_.data();
+    // Widgets outliving the application (a library unloaded at exit) are
+    // left to the end of the process.
+    if (QCoreApplication::instance()) {
+        delete spellDialog_.data();
+        delete thesaurusDialog_.data();
+    }
 }
 
 HRESULT TKibAddictSpellCheck::QueryInterface(const TGUID& iid, void** obj) {
@@ -235,7 +240,10 @@ QStringList TKibAddictSpellCheck::ThesaurusFolders() const {
 std::unique_ptr<TIniFile> TKibAddictSpellCheck::ConfigFile() const {
     if (appData_.isEmpty())
         return nullptr;
-    return std::make_unique<TIniFile>(CustomFolder() + QLatin1String("SpellConfiguration.cfg"));
+    MakeOwnerOnlyPath(CustomFolder());
+    auto ini = std::make_unique<TIniFile>(CustomFolder() + QLatin1String("SpellConfiguration.cfg"));
+    ini->SetOwnerOnly(true);
+    return ini;
 }
 
 std::unique_ptr<TKibSpellChecker> TKibAddictSpellCheck::CreateSpellChecker() {
@@ -445,6 +453,10 @@ void TKibAddictSpellCheck::GetSuggestions(const QString& word, QStringList* sugg
     if (!suggestions)
         return;
     *suggestions = Checker().Suggest(word);
+}
+
+bool TKibAddictSpellCheck::Checking() const {
+    return session_ && !session_->Done();
 }
 
 void TKibAddictSpellCheck::StopCheck() {

@@ -65,7 +65,8 @@ public:
     [[nodiscard]] QString CustomFolder() const;
     [[nodiscard]] TfrmKibSpellDialog* SpellDialog() const { return spellDialog_; }
     [[nodiscard]] TfrmKibThesaurusDialog* ThesaurusDialog() const { return thesaurusDialog_; }
-    [[nodiscard]] bool Checking() const { return session_ != nullptr; }
+    // An interactive check is waiting for the user.
+    [[nodiscard]] bool Checking() const;
     [[nodiscard]] TKibSpellChecker& Checker();
 
     // The default thesaurus, also the default of the active one.

@@ -1,6 +1,7 @@
 #include "KibSpellChecker.h"
 
 #include "FenwyrLog.h"
+#include "IniFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -67,7 +68,7 @@ void TKibWordList::AddCorrection(const QString& word, const QString& replacement
 }
 
 bool TKibWordList::Save() const {
-    QDir().mkpath(QFileInfo(fileName_).absolutePath());
+    MakeOwnerOnlyPath(QFileInfo(fileName_).absolutePath());
     QSaveFile file(fileName_);
     if (!file.open(QIODevice::WriteOnly)) {
         qCWarning(lcFenwyr) << "word list cannot be written:" << fileName_;
