@@ -116,7 +116,7 @@ QList<TKibSpellChecker::TMainDictionary> TKibSpellChecker::AvailableMainDictiona
 }
 
 void TKibSpellChecker::SetActiveMainDictionaries(const QStringList& files) {
-    if (files == activeMain_ && main_.size() <= static_cast<size_t>(files.size()))
+    if (files == activeMain_ && (!main_.empty() || files.isEmpty()))
         return;
     activeMain_ = files;
     main_.clear();

@@ -248,3 +248,67 @@ TEST_F(SourceEditorTest, FitsTheContainerAndFollowsItsSize) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(SourceEditorTest, MouseAndFocusFireTheViewsEvents) {
+    std::vector<std::string> fired;
+    view_->SetOnSelectionFont([&](bool selected, const TJovFontInfoRec& font) {
+        fired.push_back(std::string("font ") + (selected ? "1" : "0"));
+        EXPECT_FALSE(font.Name.isEmpty());
+    });
+    view_->SetOnStateChange(
+        [&](uint8_t kind) { fired.push_back("state " + std::to_string(kind)); });
+    view_->SetOnSourceViewNotify([&](QWidget* control, int button) {
+        EXPECT_EQ(control, view_->Control());
+        fired.push_back("notify " + std::to_string(button));
+    });
+    TJebCaretInfoRec caret;
+    view_->SetOnCaretMove([&](const TJebCaretInfoRec& c) { caret = c; });
+    view_->SetText("<p>one</p>\n<p>two</p>");
+    Select(11, 18);  // "<p>two<" on the second line
+
+    QWidget* viewport = Edit().viewport();
+    const QPoint at = Edit().cursorRect().center();
+    QTest::mousePress(viewport, Qt::RightButton, {}, at);
+    QTest::mouseRelease(viewport, Qt::RightButton, {}, at);
+    EXPECT_EQ(fired, (std::vector<std::string>{"notify 2"}));
+    fired.clear();
+    QTest::mousePress(viewport, Qt::LeftButton, {}, at);
+    QTest::mouseRelease(viewport, Qt::LeftButton, {}, at);
+    // The press still sees the selection; the click has cleared it.
+    EXPECT_EQ(fired, (std::vector<std::string>{"font 1", "font 0", "state 0"}));
+    EXPECT_EQ(caret.CaretY, 2);
+}
+
+TEST_F(SourceEditorTest, EditorOptionsSetWrapGutterAndFont) {
+    TJovEditorOptionsRec options;
+    options.SourceOptions.WordWrap = 0;
+    options.SourceOptions.Gutter.Visible = 0;
+    options.SourceOptions.Font.Name = "DejaVu Sans Mono";
+    options.SourceOptions.Font.Size = 14;
+    view_->SetEditorOptions(options);
+    EXPECT_EQ(Edit().lineWrapMode(), QPlainTextEdit::NoWrap);
+    EXPECT_EQ(Edit().viewport()->geometry().left(), Edit().contentsRect().left());
+    EXPECT_EQ(Edit().font().pointSize(), 14);
+    TJovEditorOptionsRec back;
+    view_->GetEditorOptions(back);
+    EXPECT_EQ(back.SourceOptions.Font.Name, "DejaVu Sans Mono");
+
+    options.SourceOptions.WordWrap = 1;
+    options.SourceOptions.Gutter.Visible = 1;
+    options.SourceOptions.Gutter.AutoSize = 0;
+    options.SourceOptions.Gutter.Width = 40;
+    view_->SetEditorOptions(options);
+    EXPECT_EQ(Edit().lineWrapMode(), QPlainTextEdit::WidgetWidth);
+    EXPECT_EQ(Edit().viewport()->geometry().left() - Edit().contentsRect().left(), 40);
+
+    TJovDefaultFontRec font;
+    font.ShownFont.Size = 11;
+    view_->SetDefaultFont(font);
+    EXPECT_EQ(Edit().font().pointSize(), 11);
+    EXPECT_EQ(view_->Proposal()->Font().pointSize(), 11);
+    EXPECT_EQ(view_->AutoComplete()->Proposal().Font().pointSize(), 11);
+}
+
+}  // namespace
