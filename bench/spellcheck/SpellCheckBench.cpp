@@ -1,7 +1,7 @@
 // Finding the misspelt words of a long HTML article, against hunspell
 // checking the same words bare (the engine underneath, with no HTML, no
 // options and no word lists); and loading a large page into the source view
-// with highlighting.
+// with highlighting, against a bare text control.
 #include "JebHTMLProcessor.h"
 #include "JebSourceEditor.h"
 #include "KibAddictSpellCheck.h"
@@ -129,14 +129,18 @@ void BM_HTMLDocumentCheck(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * kWords);
 }
 
-// About 1 MB of HTML into the source view, highlighting included.
-void BM_SourceViewLoad1MB(benchmark::State& state) {
+QString Page1MB() {
     QString page =
         "<html><head><style type=\"text/css\">\nbody { color: #333; }\n</style></head>"
         "<body>\n";
     while (page.size() < 1'000'000)
         page += QString(Article().Html).left(200'000);
-    page += "\n</body></html>";
+    return page + "\n</body></html>";
+}
+
+// About 1 MB of HTML into the source view, highlighting included.
+void BM_SourceViewLoad1MB(benchmark::State& state) {
+    const QString page = Page1MB();
     QWidget container;
     container.resize(900, 700);
     auto view = MakeInterfaced<TJebSourceEditor>(0);
@@ -154,12 +158,26 @@ void BM_SourceViewLoad1MB(benchmark::State& state) {
     state.SetBytesProcessed(state.iterations() * page.size() * 2);
 }
 
+// The peer: the same text into a bare text control, without highlighting.
+void BM_PlainTextEditLoad1MB(benchmark::State& state) {
+    const QString page = Page1MB();
+    QPlainTextEdit edit;
+    edit.resize(900, 700);
+    edit.show();
+    for (auto _ : state) {
+        edit.setPlainText(page);
+        QCoreApplication::processEvents();
+    }
+    state.SetBytesProcessed(state.iterations() * page.size() * 2);
+}
+
 }  // namespace
 
 BENCHMARK(BM_HunspellBareWords)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_HTMLArticleCheck)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_HTMLDocumentCheck)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SourceViewLoad1MB)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_PlainTextEditLoad1MB)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");

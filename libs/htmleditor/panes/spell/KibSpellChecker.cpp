@@ -120,6 +120,7 @@ void TKibSpellChecker::SetActiveMainDictionaries(const QStringList& files) {
         return;
     activeMain_ = files;
     main_.clear();
+    known_.clear();
     for (const QString& dic : files) {
         const QString aff = dic.left(dic.size() - 4) + QLatin1String(".aff");
         if (!QFile::exists(dic) || !QFile::exists(aff)) {
@@ -140,6 +141,7 @@ void TKibSpellChecker::SetActiveCustomDictionary(const QString& file) {
     if (activeCustom_ && activeCustom_->FileName() == file)
         return;
     activeCustom_ = file.isEmpty() ? nullptr : std::make_unique<TKibWordList>(file);
+    known_.clear();
 }
 
 QString TKibSpellChecker::ActiveCustomDictionary() const {
@@ -150,10 +152,12 @@ void TKibSpellChecker::SetCustomDictionaries(const QStringList& files) {
     custom_.clear();
     for (const QString& file : files)
         custom_.push_back(std::make_unique<TKibWordList>(file));
+    known_.clear();
 }
 
 void TKibSpellChecker::SetLearningDictionary(const QString& file) {
     learning_ = file.isEmpty() ? nullptr : std::make_unique<TKibWordList>(file);
+    known_.clear();
 }
 
 bool TKibSpellChecker::MainAccepts(const QString& word) const {
@@ -164,8 +168,25 @@ bool TKibSpellChecker::MainAccepts(const QString& word) const {
     return false;
 }
 
+void TKibSpellChecker::Ignore(const QString& word) {
+    ignored_.insert(word);
+    known_.remove(word);
+}
+
 bool TKibSpellChecker::IsKnown(const QString& word) const {
-    if (main_.empty() || ignored_.contains(word))
+    if (main_.empty())
+        return true;
+    if (const auto it = known_.constFind(word); it != known_.constEnd())
+        return it.value();
+    if (known_.size() > 100000)
+        known_.clear();
+    const bool known = Lookup(word);
+    known_.insert(word, known);
+    return known;
+}
+
+bool TKibSpellChecker::Lookup(const QString& word) const {
+    if (ignored_.contains(word))
         return true;
     if (activeCustom_ && activeCustom_->Accepts(word))
         return true;
@@ -177,6 +198,21 @@ bool TKibSpellChecker::IsKnown(const QString& word) const {
     }
     return MainAccepts(word);
 }
+
+namespace {
+
+// Two letters or more, none of them lower-case.
+bool IsUpperCaseWord(const QString& word) {
+    int letters = 0;
+    for (const QChar c : word) {
+        if (c.isLower())
+            return false;
+        letters += c.isLetter() ? 1 : 0;
+    }
+    return letters > 1;
+}
+
+}  // namespace
 
 bool TKibSpellChecker::IsMisspelled(const QString& word) const {
     return IsMisspelled(word, options_);
@@ -191,8 +227,7 @@ bool TKibSpellChecker::IsMisspelled(const QString& word, uint16_t options) const
                 return false;
         }
     }
-    if ((options & IgnoreUpperCase) && word.size() > 1 && word == word.toUpper() &&
-        word != word.toLower())
+    if ((options & IgnoreUpperCase) && IsUpperCaseWord(word))
         return false;
     return !IsKnown(word);
 }
@@ -225,6 +260,7 @@ bool TKibSpellChecker::AddToCustom(const QString& word) {
     if (!activeCustom_ || word.isEmpty())
         return false;
     activeCustom_->AddWord(word);
+    known_.remove(word);
     return activeCustom_->Save();
 }
 
@@ -239,6 +275,7 @@ void TKibSpellChecker::LearnCorrection(const QString& word, const QString& repla
         // user has just corrected would hide it from every later check.
         learning_->AddWord(replacement);
         learning_->Save();
+        known_.remove(replacement);
     }
 }
 

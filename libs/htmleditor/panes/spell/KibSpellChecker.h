@@ -79,7 +79,7 @@ public:
     [[nodiscard]] bool IsMisspelled(const QString& word, uint16_t options) const;
     [[nodiscard]] QStringList Suggest(const QString& word) const;
     [[nodiscard]] bool AutoCorrection(const QString& word, QString& replacement) const;
-    void Ignore(const QString& word) { ignored_.insert(word); }
+    void Ignore(const QString& word);
     // False without an active custom dictionary or when it cannot be saved.
     bool AddToCustom(const QString& word);
     void LearnCorrection(const QString& word, const QString& replacement);
@@ -93,6 +93,7 @@ public:
 private:
     struct TLoaded;
     [[nodiscard]] bool MainAccepts(const QString& word) const;
+    [[nodiscard]] bool Lookup(const QString& word) const;
 
     uint16_t options_ = 0;
     QStringList folders_;
@@ -102,4 +103,7 @@ private:
     std::vector<std::unique_ptr<TKibWordList>> custom_;
     std::unique_ptr<TKibWordList> learning_;
     QSet<QString> ignored_;
+    // Answers of IsKnown; a text repeats its words. Emptied whenever a
+    // dictionary changes.
+    mutable QHash<QString, bool> known_;
 };

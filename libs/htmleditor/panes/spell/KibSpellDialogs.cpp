@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QVBoxLayout>
 
 TfrmKibSpellDialog::TfrmKibSpellDialog(QWidget* parent)
@@ -159,8 +160,11 @@ TfrmKibThesaurusDialog::TfrmKibThesaurusDialog(QWidget* parent)
     connect(lookUp, &QPushButton::clicked, this, [this] { LookUp(word_->text()); });
     connect(meanings_, &QListWidget::currentRowChanged, this,
             [this](int row) { ShowMeaning(row); });
-    connect(synonyms_, &QListWidget::currentTextChanged, this,
-            [this](const QString& text) { replaceWith_->setText(text); });
+    // A synonym's note ("(similar term)") is shown but not put into the text.
+    connect(synonyms_, &QListWidget::currentTextChanged, this, [this](const QString& text) {
+        static const QRegularExpression note(QStringLiteral("\\s*\\([^()]*\\)$"));
+        replaceWith_->setText(QString(text).remove(note));
+    });
     connect(replace, &QPushButton::clicked, this, [this] {
         if (onReplace_ && !replaceWith_->text().isEmpty())
             onReplace_(replaceWith_->text());

@@ -307,6 +307,15 @@ TEST_F(SpellCheckTest, ThesaurusLooksUpTheWordAtTheCaret) {
     TfrmKibThesaurusDialog& dialog = *plain->ThesaurusDialog();
     EXPECT_FALSE(dialog.Meanings().isEmpty());
     EXPECT_TRUE(dialog.Synonyms().contains("blessed (similar term)"));
+    if (const QString dir = qEnvironmentVariable("TARNWICK_SCREENSHOT_DIR"); !dir.isEmpty())
+        dialog.grab().save(dir + "/thesaurus-dialog.png");
+    EXPECT_EQ(dialog.ReplaceWith(), "blessed");
+    for (QPushButton* button : dialog.findChildren<QPushButton*>()) {
+        if (button->text() == "&Replace")
+            button->click();
+    }
+    EXPECT_EQ(edit.toPlainText(), "a blessed day");
+    EXPECT_FALSE(dialog.isVisible());
 }
 
 TEST_F(SpellCheckTest, ASuppliedDialogIsUsed) {
