@@ -178,21 +178,8 @@ TJebSourceHighlighter::TJebSourceHighlighter(QTextDocument* document)
     : QSyntaxHighlighter(document) {}
 
 QTextCharFormat TJebSourceHighlighter::HTMLFormat(TK kind) {
-    switch (kind) {
-        case TK::Identifier:
-        case TK::Symbol:
-            return MakeFormat(true);
-        case TK::Key:
-            return MakeFormat(true, QColor(128, 0, 255));
-        case TK::UndefKey:
-            return MakeFormat(true, QColor(255, 0, 0));
-        case TK::Value:
-            return MakeFormat(false, QColor(0, 128, 255));
-        case TK::Amp:
-            return MakeFormat(true, QColor(0, 255, 0));
-        default:
-            return {};
-    }
+    const TSynHTML5Syn::TAttributeRec a = TSynHTML5Syn::GetTokenAttribute(kind);
+    return MakeFormat(a.Bold, a.HasColor ? QColor::fromRgb(a.Rgb) : QColor());
 }
 
 QTextCharFormat TJebSourceHighlighter::CSSFormat(TJebCSSSyn::TKind kind) {

@@ -128,6 +128,37 @@ const QList<QString>& TSynHTML5Syn::References() {
     return refs;
 }
 
+TSynHTML5Syn::TAttributeRec TSynHTML5Syn::GetTokenAttribute(TtkTokenKind kind) {
+    auto make = [](const char* name, const char* display, bool bold, bool hasColor = false,
+                   uint32_t rgb = 0) {
+        return TAttributeRec{QString::fromLatin1(name), QString::fromLatin1(display), bold,
+                             hasColor, rgb};
+    };
+    switch (kind) {
+        case TK::Amp:
+            return make("EscapeAmpersand", "Escape Ampersand", true, true, 0x00FF00);
+        case TK::Comment:
+            return make("Comment", "Comment", false);
+        case TK::Identifier:
+            return make("Identifier", "Identifier", true);
+        case TK::Key:
+            return make("ReservedWord", "Reserved Word", true, true, 0x8000FF);
+        case TK::Space:
+            return make("Space", "Space", false);
+        case TK::Symbol:
+            return make("Symbol", "Symbol", true);
+        case TK::Text:
+            return make("Text", "Text", false);
+        case TK::UndefKey:
+            return make("UnknownWord", "Unknown Word", true, true, 0xFF0000);
+        case TK::Value:
+            return make("Value", "Value", false, true, 0x0080FF);
+        case TK::Null:
+            break;
+    }
+    return {};
+}
+
 int TSynHTML5Syn::KeyHash(QStringView word) {
     uint32_t h = 0;
     for (const QChar c : word)

@@ -8,6 +8,7 @@
 #include <QList>
 #include <QString>
 #include <QStringView>
+#include <cstdint>
 
 class TSynHTML5Syn {
 public:
@@ -41,6 +42,16 @@ public:
     };
 
     static constexpr int KeywordBuckets = 1889;
+
+    // How a token kind is shown; the line end has none.
+    struct TAttributeRec {
+        QString Name;
+        QString DisplayName;
+        bool Bold = false;
+        bool HasColor = false;
+        uint32_t Rgb = 0;  // 0xRRGGBB
+    };
+    [[nodiscard]] static TAttributeRec GetTokenAttribute(TtkTokenKind kind);
 
     TSynHTML5Syn() = default;
 
