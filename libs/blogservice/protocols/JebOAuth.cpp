@@ -132,12 +132,11 @@ void TJebOAuthRequest::SetURL(const QString& url) {
     const qsizetype fragment = rest.indexOf(QLatin1Char('#'));
     if (fragment >= 0)
         rest.truncate(fragment);
-    QString scheme = QStringLiteral("http");
     const qsizetype sep = rest.indexOf(QLatin1String("://"));
-    if (sep >= 0) {
-        scheme = rest.left(sep).toLower();
-        rest = rest.mid(sep + 3);
-    }
+    if (sep < 0)
+        return;
+    const QString scheme = rest.left(sep).toLower();
+    rest = rest.mid(sep + 3);
     const qsizetype end =
         std::min(rest.indexOf(QLatin1Char('/')) < 0 ? rest.size() : rest.indexOf(QLatin1Char('/')),
                  rest.indexOf(QLatin1Char('?')) < 0 ? rest.size() : rest.indexOf(QLatin1Char('?')));
