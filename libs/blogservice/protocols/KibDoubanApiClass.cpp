@@ -399,6 +399,7 @@ QString TKibDoubanApiClass::PrepareContent(const QString& html) {
     parser.ExtractText({QStringLiteral("a")}, true);
     QString text = parser.GetOutput();
     text.replace(QStringLiteral("&nbsp;"), QStringLiteral(" "), Qt::CaseInsensitive);
+    text.replace(QChar(0xA0), QLatin1Char(' '));  // the parser's decoded no-break space
     // The service takes the link addresses unescaped.
     return TJebRegExpr::ReplaceEach(text, QStringLiteral("<a href=\"(.*?)\""),
                                     QStringLiteral("<a href=\"$1\""), [](const QString& tag) {

@@ -57,10 +57,11 @@ inline QString Python(const QString& code) {
 // The Douban settings point at a fake for one test and come back after.
 class TDoubanAt {
 public:
-    explicit TDoubanAt(const TFakeOAuthPeer& fake) : saved_(DoubanSettings()) {
+    explicit TDoubanAt(const TFakeOAuthPeer& fake) : TDoubanAt(fake.Host()) {}
+    explicit TDoubanAt(const QString& host) : saved_(DoubanSettings()) {
         TKibDoubanSettings at;
-        at.AccountHost = fake.Host();
-        at.APIHost = fake.Host();
+        at.AccountHost = host;
+        at.APIHost = host;
         at.Namespace = kNamespace;
         at.ConsumerKey = kKey;
         at.ConsumerSecret = kSecret;
