@@ -6,6 +6,8 @@
 #include "JebRegExpr.h"
 
 #include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QUrl>
 
 namespace {
@@ -127,6 +129,24 @@ QString TKibFaceBookApiClass::ReplyText(const QByteArray& raw) const {
     return DecodeText(raw, TVeyGeneral::GetEncoding());
 }
 
+template <class F>
+bool TKibFaceBookApiClass::Exchange(QByteArray& raw, F&& send) {
+    try {
+        send();
+    } catch (const Exception& e) {
+        if (e.ClassName() != QLatin1String("EJebHTTPError") || raw.isEmpty())
+            throw;
+        const QJsonValue root =
+            QJsonDocument::fromJson(raw).object().value(QStringLiteral("error"));
+        if (root.isUndefined())
+            throw;
+        qCDebug(lcOskelle) << "a Graph request failed:" << e.Message();
+        (void)CheckReply(raw);
+        return false;
+    }
+    return CheckReply(raw);
+}
+
 bool TKibFaceBookApiClass::CheckReply(const QByteArray& raw) {
     const QString text = ReplyText(raw);
     try {
@@ -186,8 +206,7 @@ void TKibFaceBookApiClass::GetUserBlog(TKibFBGetUserBlogInfoRec request,
                                        TKibFBGetUserBlogResultRec& result) {
     Run([&] {
         Target(QStringLiteral("/me"), request.AccessToken);
-        caller_.GetText(result.RawResponse);
-        if (!CheckReply(result.RawResponse))
+        if (!Exchange(result.RawResponse, [&] { caller_.GetText(result.RawResponse); }))
             return;
         const QJsonValue& root = json_.GetRoot();
         result.UserId = Text(root, "id");
@@ -200,8 +219,7 @@ void TKibFaceBookApiClass::GetNotes(TKibFBGetRecentPostsInfoRec request,
                                     TKibFBGetRecentPostsResultRec& result) {
     Run([&] {
         Target(QStringLiteral("/me/notes?limit=%1").arg(request.Limit), request.AccessToken);
-        caller_.GetText(result.RawResponse);
-        if (!CheckReply(result.RawResponse))
+        if (!Exchange(result.RawResponse, [&] { caller_.GetText(result.RawResponse); }))
             return;
         const auto data = TKibJSONClass::GetList(json_.GetRoot(), QStringLiteral("data"));
         if (!data)
@@ -217,8 +235,8 @@ void TKibFaceBookApiClass::GetNotes(TKibFBGetRecentPostsInfoRec request,
 void TKibFaceBookApiClass::GetNote(TKibFBGetPostInfoRec request, TKibFBGetPostResultRec& result) {
     Run([&] {
         Target(QLatin1Char('/') + Segment(request.NoteId), request.AccessToken);
-        caller_.GetText(result.RawResponse);
-        if (CheckReply(result.RawResponse) && json_.GetRoot().isObject())
+        if (Exchange(result.RawResponse, [&] { caller_.GetText(result.RawResponse); }) &&
+            json_.GetRoot().isObject())
             ReadNote(json_.GetRoot(), result.Note);
     });
 }
@@ -231,8 +249,7 @@ void TKibFaceBookApiClass::NewNote(TKibFBNewPostInfoRec request, TKibFBNewPostRe
         form.AddFormField(QStringLiteral("subject"), request.Note.Subject);
         form.AddFormField(QStringLiteral("message"), request.Note.Message);
         Target(QStringLiteral("/me/notes"), request.AccessToken);
-        PostForm(form, result.RawResponse);
-        if (!CheckReply(result.RawResponse))
+        if (!Exchange(result.RawResponse, [&] { PostForm(form, result.RawResponse); }))
             return;
         result.NoteId = Text(json_.GetRoot(), "id");
         if (result.NoteId.isEmpty())
@@ -249,8 +266,7 @@ void TKibFaceBookApiClass::EditNote(TKibFBEditPostInfoRec request,
         form.AddFormField(QStringLiteral("subject"), request.Note.Subject);
         form.AddFormField(QStringLiteral("message"), request.Note.Message);
         Target(QLatin1Char('/') + Segment(request.NoteId), request.AccessToken);
-        PostForm(form, result.RawResponse);
-        result.Success = CheckReply(result.RawResponse);
+        result.Success = Exchange(result.RawResponse, [&] { PostForm(form, result.RawResponse); });
     });
 }
 
@@ -278,8 +294,7 @@ void TKibFaceBookApiClass::UploadPhoto(TKibFBUploadMediaInfoRec request,
         form.AddFormField(QStringLiteral("message"), request.FileName);
         form.AddFormField(QStringLiteral("submit"), QStringLiteral("Upload"));
         Target(QStringLiteral("/me/photos"), request.AccessToken);
-        PostForm(form, result.RawResponse);
-        if (!CheckReply(result.RawResponse))
+        if (!Exchange(result.RawResponse, [&] { PostForm(form, result.RawResponse); }))
             return;
         const QString photoId = Text(json_.GetRoot(), "id");
         if (photoId.isEmpty()) {
@@ -288,8 +303,7 @@ void TKibFaceBookApiClass::UploadPhoto(TKibFBUploadMediaInfoRec request,
         }
         ResetStatus();
         Target(QLatin1Char('/') + Segment(photoId), request.AccessToken);
-        caller_.GetText(result.RawResponse);
-        if (!CheckReply(result.RawResponse))
+        if (!Exchange(result.RawResponse, [&] { caller_.GetText(result.RawResponse); }))
             return;
         const auto images = TKibJSONClass::GetList(json_.GetRoot(), QStringLiteral("images"));
         if (images && !images->isEmpty())

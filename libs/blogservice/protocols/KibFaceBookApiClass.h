@@ -55,6 +55,11 @@ private:
     void Target(const QString& path, const QString& token);
     void PostForm(class TJebMultiPartFormDataStream& form, QByteArray& reply);
     [[nodiscard]] QString ReplyText(const QByteArray& raw) const;
+    // Sends and checks the reply. The Graph API answers a failure with an
+    // HTTP error status and an error object, which tells more than the
+    // status line does; other failures raise as the wrapper raised them.
+    template <class F>
+    [[nodiscard]] bool Exchange(QByteArray& raw, F&& send);
     template <class F>
     void Run(F&& work);
 

@@ -132,10 +132,8 @@ TEST_F(DoubanClient, AuthorizeAndLoginWaitsForTheUsersApproval) {
         EXPECT_EQ(asked, 1);
         EXPECT_EQ(StatusOf(*client).Success, approve) << Text(StatusOf(*client));
         EXPECT_EQ(result.AccessToken.isEmpty(), !approve);
-        if (approve)
-            EXPECT_EQ(result.UserId, QStringLiteral("1001"));
-        else
-            EXPECT_EQ(StatusOf(*client).ErrorCode, 107);
+        EXPECT_EQ(approve ? result.UserId : QString::number(StatusOf(*client).ErrorCode),
+                  approve ? QStringLiteral("1001") : QStringLiteral("107"));
         // No access-token request without the approval.
         EXPECT_EQ(fake_.Requests().size() - before, approve ? 3 : 2);
     }
