@@ -23,7 +23,7 @@ SCRIPT.json:
    "notes": [{"title", "content", "summary", "privacy", "can_reply",
               "comments_count", "recs_count", "published"}],
    "generate": 0,                    # further notes "Note N"
-   "delay_ms": 0,                    # before every API answer
+   "delay_ms": 0, "slow_path": "",   # wait before answering that path
    "edit_without_id": false}         # an edit answers an entry with no id
 
 Approval: GET /service/auth/authorize?oauth_token=T&answer=approve (or
@@ -53,6 +53,7 @@ class Service:
         self.window = script.get("window", 300)
         self.user = script.get("user", {"id": "1001", "uid": "ann", "name": "Ann"})
         self.delay = script.get("delay_ms", 0) / 1000.0
+        self.slow_path = script.get("slow_path", "")
         self.edit_without_id = script.get("edit_without_id", False)
         self.ids = itertools.count(1)
         self.notes = {}
@@ -117,7 +118,7 @@ class Handler(BaseHTTPRequestHandler):
         with self.service.lock:
             status, kind, text = self.route(path, query, body, entry)
         self.service.log(entry)
-        if self.service.delay and not path.startswith("/service/"):
+        if self.service.delay and path == self.service.slow_path:
             time.sleep(self.service.delay)
         data = text.encode("utf-8")
         self.send_response(status)

@@ -73,8 +73,8 @@ TEST_F(DoubanClient, LogsInAndPublishesReadsEditsAndDeletesANote) {
               QStringLiteral("http://%1/note/%2/").arg(fake_.Host(), made.Note.NoteId));
     // Changes carry one quoted Authorization line whose realm is the API host.
     const QString authorization = fake_.LastRequest()["authorization"].toString();
-    EXPECT_TRUE(authorization.startsWith(QStringLiteral("OAuth realm=\"%1\", oauth_consumer_key=\"")
-                                             .arg(fake_.Host())))
+    EXPECT_TRUE(authorization.startsWith(
+        QStringLiteral("OAuth realm=\"%1\", oauth_consumer_key=\"").arg(fake_.Host())))
         << authorization.toStdString();
     // The port stays in what was signed.
     EXPECT_TRUE(fake_.LastRequest()["base_string"].toString().startsWith(
@@ -86,7 +86,8 @@ TEST_F(DoubanClient, LogsInAndPublishesReadsEditsAndDeletesANote) {
     EXPECT_TRUE(got.Note.CanReply == false);
     // Reads carry the signature in the query, not in a header.
     EXPECT_TRUE(fake_.LastRequest()["authorization"].toString().isEmpty());
-    EXPECT_TRUE(fake_.LastRequest()["query"].toString().contains(QStringLiteral("oauth_signature=")));
+    EXPECT_TRUE(
+        fake_.LastRequest()["query"].toString().contains(QStringLiteral("oauth_signature=")));
 
     note.Title = QStringLiteral("Edited");
     note.Privacy = 0;
@@ -168,7 +169,8 @@ TEST_F(DoubanClient, TheServiceRefusesBadSignaturesReplaysAndStaleClocks) {
     };
     ASSERT_TRUE(readBlog());
 
-    at_.Change([](TKibDoubanSettings& s) { s.ConsumerSecret = QStringLiteral("0000000000000000"); });
+    at_.Change(
+        [](TKibDoubanSettings& s) { s.ConsumerSecret = QStringLiteral("0000000000000000"); });
     EXPECT_FALSE(readBlog());
     EXPECT_EQ(fake_.LastRequest()["verdict"], "signature");
     at_.Change([](TKibDoubanSettings& s) { s.ConsumerSecret = kSecret; });
@@ -279,15 +281,17 @@ TEST(DoubanNotes, ReadNoteTakesTheServicesAttributes) {
     EXPECT_TRUE(note.CanReply);
     EXPECT_EQ(note.Title, QStringLiteral("T & C"));
     EXPECT_EQ(note.Summary, QStringLiteral("Hi "));
-    EXPECT_THROW(read(QStringLiteral("<db:attribute name=\"comments_count\"></db:attribute>"), note),
-                 Exception);
+    EXPECT_THROW(
+        read(QStringLiteral("<db:attribute name=\"comments_count\"></db:attribute>"), note),
+        Exception);
 }
 
 TEST(DoubanNotes, PrepareContentKeepsLinksAndLineBreaks) {
-    EXPECT_EQ(TKibDoubanApiClass::PrepareContent(QStringLiteral(
-                  "<div class=\"c\">A&nbsp;<b>bold</b> <a href=\"http://x.invalid/?a=1&amp;b=2\" "
-                  "title=\"t\">link</a><br>end</div>")),
-              QStringLiteral("A bold <a href=\"http://x.invalid/?a=1&b=2\">link</a>\r\nend\r\n\r\n"));
+    EXPECT_EQ(
+        TKibDoubanApiClass::PrepareContent(QStringLiteral(
+            "<div class=\"c\">A&nbsp;<b>bold</b> <a href=\"http://x.invalid/?a=1&amp;b=2\" "
+            "title=\"t\">link</a><br>end</div>")),
+        QStringLiteral("A bold <a href=\"http://x.invalid/?a=1&b=2\">link</a>\r\nend\r\n\r\n"));
 }
 
 }  // namespace

@@ -95,8 +95,9 @@ TEST_F(FaceBookClient, NotesRoundTripWithTheTokenInTheHeader) {
     EXPECT_EQ(got.Note.Subject, note.Subject);
     EXPECT_EQ(got.Note.Message, note.Message);
     EXPECT_EQ(got.Note.AuthorName, QStringLiteral("Mark"));
-    EXPECT_EQ(got.Note.NoteURL,
-              QStringLiteral("https://%1/note.php?note_id=%2").arg(fake_.Peer().Host(), made.NoteId));
+    EXPECT_EQ(
+        got.Note.NoteURL,
+        QStringLiteral("https://%1/note.php?note_id=%2").arg(fake_.Peer().Host(), made.NoteId));
     EXPECT_EQ(QDateTimeFromDateTime(got.Note.CreatedTime),
               QDateTime(QDate(2011, 5, 4), QTime(10, 20, 30)));
 
@@ -140,8 +141,8 @@ TEST(FaceBookReplies, EachReplyShapeGivesItsStatus) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         TGraphFake fake(QJsonObject{
-            {"replies", QJsonObject{{"POST /55", QJsonArray{QJsonObject{
-                                                     {"status", c.status}, {"body", c.body}}}}}}});
+            {"replies", QJsonObject{{"POST /55", QJsonArray{QJsonObject{{"status", c.status},
+                                                                        {"body", c.body}}}}}}});
         auto client = Client();
         TKibFBEditPostResultRec edited;
         client->EditNote({{}, QStringLiteral("55"), kToken, {}}, edited);
@@ -168,8 +169,8 @@ TEST(FaceBookUpload, StoresThePhotoAndReadsItsAddress) {
         TGraphFake fake;
         auto client = Client();
         TKibFBUploadMediaResultRec uploaded;
-        client->UploadPhoto({{}, kToken, QStringLiteral("p.jpg"), QStringLiteral("image/jpeg"), path},
-                            uploaded);
+        client->UploadPhoto(
+            {{}, kToken, QStringLiteral("p.jpg"), QStringLiteral("image/jpeg"), path}, uploaded);
         ASSERT_TRUE(StatusOf(*client).Success) << Text(StatusOf(*client));
         const QList<QJsonObject> requests = fake.Peer().Requests();
         ASSERT_EQ(requests.size(), 2);
@@ -193,8 +194,8 @@ TEST(FaceBookUpload, StoresThePhotoAndReadsItsAddress) {
 }
 
 TEST(FaceBookTime, GraphTimesIgnoreTheZone) {
-    EXPECT_EQ(QDateTimeFromDateTime(TKibFaceBookApiClass::ParseGraphTime(
-                  QStringLiteral("2011-05-04T10:20:30+0000"))),
+    EXPECT_EQ(QDateTimeFromDateTime(
+                  TKibFaceBookApiClass::ParseGraphTime(QStringLiteral("2011-05-04T10:20:30+0000"))),
               QDateTime(QDate(2011, 5, 4), QTime(10, 20, 30)));
     const TDateTime before = Now();
     for (const char* text : {"", "garbage", "2011-13-40T99:99:99"}) {
