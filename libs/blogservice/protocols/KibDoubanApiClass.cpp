@@ -6,6 +6,7 @@
 #include "JebRegExpr.h"
 
 #include <QRegularExpression>
+#include <QUrl>
 
 using namespace KibDouban;
 
@@ -26,6 +27,11 @@ const QString kConfigError = QStringLiteral("EJebConfigError");
 
 const char* const kPromotions[][2] = {
     {"What's your ", " today?"}, {"This is ", "!"}, {"Published by ", ""}};
+
+// An id goes into the address as one path segment, whatever it holds.
+QString Segment(const QString& id) {
+    return QString::fromLatin1(QUrl::toPercentEncoding(id));
+}
 
 QString WithoutPrefix(const QString& text, const QString& prefix) {
     return text.startsWith(prefix) ? text.mid(prefix.size()) : text;
@@ -284,9 +290,9 @@ void TKibDoubanApiClass::DBGetUserInfo(TKibDBGetUserInfoRec request,
                                        TKibDBGetUserInfoResultRec& result) {
     Run([&] {
         RequireHosts(false);
-        const TJebAtomEntry& entry =
-            LoadEntry(SignedGet(settings_.APIHost, QStringLiteral("/people/") + request.UserId,
-                                request.AccessToken, request.AccessTokenSecret));
+        const TJebAtomEntry& entry = LoadEntry(
+            SignedGet(settings_.APIHost, QStringLiteral("/people/") + Segment(request.UserId),
+                      request.AccessToken, request.AccessTokenSecret));
         result.Location = entry.Element("db:location")->Text();
         result.Uid = entry.Element("db:uid")->Text();
         result.Name = entry.Title()->Text();
@@ -304,7 +310,8 @@ void TKibDoubanApiClass::DBGetUserInfo(TKibDBGetUserInfoRec request,
 void TKibDoubanApiClass::DBGetPost(TKibDBGetPostInfoRec request, TKibDBGetPostResultRec& result) {
     Run([&] {
         RequireHosts(false);
-        ReadNote(LoadEntry(SignedGet(settings_.APIHost, QStringLiteral("/note/") + request.NoteId,
+        ReadNote(LoadEntry(SignedGet(settings_.APIHost,
+                                     QStringLiteral("/note/") + Segment(request.NoteId),
                                      request.AccessToken, request.AccessTokenSecret)),
                  result.Note);
     });
@@ -314,9 +321,9 @@ void TKibDoubanApiClass::DBGetRecentPosts(TKibDBGetRecentPostsInfoRec request,
                                           TKibDBGetRecentPostsResultRec& result) {
     Run([&] {
         RequireHosts(false);
-        const QByteArray raw =
-            SignedGet(settings_.APIHost, QStringLiteral("/people/%1/notes").arg(request.UserId),
-                      request.AccessToken, request.AccessTokenSecret);
+        const QByteArray raw = SignedGet(
+            settings_.APIHost, QStringLiteral("/people/%1/notes").arg(Segment(request.UserId)),
+            request.AccessToken, request.AccessTokenSecret);
         xml_.LoadFromString(DecodeText(raw, GetEncoding()));
         const TJebAtomFeed* feed = xml_.GetFeed();
         if (!feed)
@@ -349,7 +356,7 @@ void TKibDoubanApiClass::DBEditPost(TKibDBEditPostInfoRec request,
                                     TKibDBEditPostResultRec& result) {
     Run([&] {
         RequireHosts(true);
-        Sign(settings_.APIHost, QStringLiteral("/note/") + request.NoteId,
+        Sign(settings_.APIHost, QStringLiteral("/note/") + Segment(request.NoteId),
              TJebOAuthRequest::HTTPPut, request.AccessToken, request.AccessTokenSecret);
         const QByteArray body = BuildNote(request.Note).toUtf8();
         lines_ << QStringLiteral("Content-Type: application/atom+xml")
@@ -366,7 +373,7 @@ void TKibDoubanApiClass::DBDeletePost(TKibDBDeletePostInfoRec request, bool& res
     result = false;
     Run([&] {
         RequireHosts(false);
-        Sign(settings_.APIHost, QStringLiteral("/note/") + request.NoteId,
+        Sign(settings_.APIHost, QStringLiteral("/note/") + Segment(request.NoteId),
              TJebOAuthRequest::HTTPDelete, request.AccessToken, request.AccessTokenSecret);
         lines_ << QStringLiteral("Content-Type: application/atom+xml")
                << QStringLiteral("X-HTTP-Method-Override: DELETE") << AuthorizationLine();

@@ -21,9 +21,10 @@ struct TKibDoubanSettings {
     QString ConsumerSecret;
     QString InviteHost;      // host of the invitation links cut from notes read
     int32_t TimeOffset = 0;  // seconds the local clock is ahead of the service
-    // Shows the authorisation page and answers whether the user approved.
+    // Both run on the operation's thread. OnAuthorize shows the page and
+    // answers whether the user approved; OpenURL opens the page for
+    // DBPrepareLogin without waiting (unset: the address is handed back).
     TKibAuthorizeEvent OnAuthorize;
-    // Opens the authorisation page for DBPrepareLogin.
     TKibOpenURLEvent OpenURL;
 };
 [[nodiscard]] TKibDoubanSettings DoubanSettings();

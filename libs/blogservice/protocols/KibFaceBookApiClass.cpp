@@ -59,6 +59,13 @@ void TKibFaceBookApiClass::ResetStatus() {
 // ------------------------------------------------------------------ login
 
 void TKibFaceBookApiClass::GetLoginURL(QString& url) {
+    url.clear();
+    if (settings_.WebHost.trimmed().isEmpty() || settings_.AppId.trimmed().isEmpty()) {
+        SetError(QStringLiteral("EJebConfigError"),
+                 QStringLiteral("The Facebook service is not set up: no web host or application "
+                                "id is set."));
+        return;
+    }
     url = QStringLiteral("https://") + settings_.WebHost +
           QStringLiteral(
               "/dialog/oauth?client_id=%1&redirect_uri=%2&response_type=token&scope="
@@ -85,9 +92,16 @@ void TKibFaceBookApiClass::Authorize(QString& token) {
     TKibAPIAuthorizationInfoRec info;
     this->Guarded([&] {
         GetLoginURL(info.URL);
+        if (info.URL.isEmpty())
+            return;
         if (onAuthorize_)
             onAuthorize_(info);
     });
+    {
+        std::lock_guard guard(statusLock_);
+        if (statusRecorded_)
+            return;
+    }
     // A dialog that ended without a token is a failed login, not a success.
     TokenFromURL(info.URL, token);
 }

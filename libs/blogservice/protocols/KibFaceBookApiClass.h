@@ -17,7 +17,8 @@ struct TKibFaceBookSettings {
     QString GraphHost;    // the Graph API
     QString AppId;        // the application's client id
     QString RedirectURL;  // where the login dialog ends
-    // Shows the dialog and leaves the browser's final address in the URL.
+    // Shows the dialog and leaves the browser's final address in the URL;
+    // runs on the operation's thread.
     TKibAuthorizeEvent OnAuthorize;
 };
 [[nodiscard]] TKibFaceBookSettings FaceBookSettings();
