@@ -205,3 +205,21 @@ TEST(FaceBookTime, GraphTimesIgnoreTheZone) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(FaceBookSetup, NoDialogWithoutWebHostAndApplicationId) {
+    const TKibFaceBookSettings saved = FaceBookSettings();
+    SetFaceBookSettings({});
+    auto client = Client();
+    int asked = 0;
+    client->SetOnAuthorize([&](TKibAPIAuthorizationInfoRec&) { ++asked; });
+    QString token;
+    client->ResetStatus();
+    client->Authorize(token);
+    SetFaceBookSettings(saved);
+    EXPECT_EQ(asked, 0);
+    EXPECT_EQ(StatusOf(*client).ErrorClass, QStringLiteral("EJebConfigError"));
+}
+
+}  // namespace
