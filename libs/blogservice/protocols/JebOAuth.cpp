@@ -137,9 +137,10 @@ void TJebOAuthRequest::SetURL(const QString& url) {
         return;
     const QString scheme = rest.left(sep).toLower();
     rest = rest.mid(sep + 3);
-    const qsizetype end =
-        std::min(rest.indexOf(QLatin1Char('/')) < 0 ? rest.size() : rest.indexOf(QLatin1Char('/')),
-                 rest.indexOf(QLatin1Char('?')) < 0 ? rest.size() : rest.indexOf(QLatin1Char('?')));
+    qsizetype end = 0;
+    while (end < rest.size() && rest.at(end) != QLatin1Char('/') &&
+           rest.at(end) != QLatin1Char('?'))
+        ++end;
     QString authority = rest.left(end);
     rest = rest.mid(end);
     const qsizetype at = authority.lastIndexOf(QLatin1Char('@'));
