@@ -61,6 +61,9 @@ struct TdmRoTaskManager::TState {
     IPtr<IJebDownloadFile> DownloadFile;
     IPtr<IKibRoTaskDownloadManager> DownloadManager;
     std::vector<TVeyPlanningTaskInfoRec> PendingPlanning;
+    // Records handed over by the delayed start-up timer; never reset, so
+    // records added after the timer ended are not handed over by it.
+    int SentPlanning = 0;
 };
 
 // The callbacks registered with the blog manager, each by name.

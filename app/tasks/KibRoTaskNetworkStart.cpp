@@ -10,9 +10,6 @@
 
 namespace {
 
-// Records handed over by the delayed start-up timer over the program's life.
-int gSentPlanning = 0;
-
 bool BoolOption(const char* key) {
     bool value = false;
     if (dmOptions())
@@ -75,7 +72,7 @@ void TdmRoTaskManager::SetMicroBlogSchedule(bool active) {
 void TdmRoTaskManager::SetDelayStartupIntervals(int firstMs, int nextMs) {
     firstDelayMs_ = firstMs;
     nextDelayMs_ = nextMs;
-    if (gSentPlanning == 0)
+    if (state_->SentPlanning == 0)
         timDelayStartupTask_->setInterval(firstMs);
 }
 
@@ -89,16 +86,16 @@ void TdmRoTaskManager::timDelayStartupTaskTimer() {
         timDelayStartupTask_->stop();
         return;
     }
-    if (gSentPlanning == 0)
+    if (state_->SentPlanning == 0)
         timDelayStartupTask_->setInterval(nextDelayMs_);
     IVeyBlogManager* manager = state_->BlogManager.get();
     if (!manager)
         return;
     // A counter beyond the records (left from an earlier module) hands nothing.
-    if (gSentPlanning < static_cast<int>(pending.size()))
-        manager->AddPlanningTasks(pending[static_cast<size_t>(gSentPlanning)]);
-    ++gSentPlanning;
-    if (gSentPlanning >= static_cast<int>(pending.size())) {
+    if (state_->SentPlanning < static_cast<int>(pending.size()))
+        manager->AddPlanningTasks(pending[static_cast<size_t>(state_->SentPlanning)]);
+    ++state_->SentPlanning;
+    if (state_->SentPlanning >= static_cast<int>(pending.size())) {
         timDelayStartupTask_->stop();
         pending.clear();
     }

@@ -1,4 +1,5 @@
 #include "JebGlimmora.h"
+#include "KibDataOptions.h"
 #include "KibDataTavrickDB.h"
 #include "KibProgram.h"
 #include "KibRoTaskManager.h"
@@ -8,6 +9,7 @@ namespace {
 
 void Unhook() {
     SetTaskManagerTokenReceiver({});
+    SetUseTimeZoneReceiver({});
     SetKibProxySettingsChangedHook({});
     if (TJebGlimmora* controller = JebGlimmora()) {
         controller->Hooks.StartNetworkTasks = nullptr;
@@ -19,6 +21,10 @@ void Hook() {
     SetTaskManagerTokenReceiver([](TJovDBAuthenticateToken& token) {
         if (dmRoTaskManager())
             dmRoTaskManager()->SetDatabaseSession(token);
+    });
+    SetUseTimeZoneReceiver([](bool useTimeZone) {
+        if (dmRoTaskManager())
+            dmRoTaskManager()->SetUseTimeZone(useTimeZone ? 1 : 0);
     });
     SetKibProxySettingsChangedHook([] {
         if (dmRoTaskManager())
