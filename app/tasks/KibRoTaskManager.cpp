@@ -131,6 +131,11 @@ void TdmRoTaskManager::Create() {
     binders_.PhotoManager(state_->PhotoManager);
     BindDownloadFile();
     state_->DownloadManager = MakeInterfaced<TKibRoTaskDownloadManager>();
+    qCDebug(lcTasks,
+            "Task manager created: blog manager %s, rule manager %s, micro-blog manager %s, "
+            "photo manager %s",
+            state_->BlogManager ? "bound" : "nil", state_->RuleManager ? "bound" : "nil",
+            state_->MicroBlogManager ? "bound" : "nil", state_->PhotoManager ? "bound" : "nil");
 }
 
 void TdmRoTaskManager::BindSystemManager() {

@@ -44,6 +44,7 @@ void TdmRoTaskManager::StartNetworkTasks() {
         manager->SetScheduleActive(true, 60);
     timDelayStartupTask_->start();
     started_ = true;
+    qCDebug(lcTasks, "Network tasks started, schedule kinds %d", int(scheduleKinds_));
 }
 
 void TdmRoTaskManager::ApplyPostOptions() {
@@ -57,6 +58,7 @@ void TdmRoTaskManager::ApplyPostOptions() {
 }
 
 void TdmRoTaskManager::StopNetworkTasks() {
+    qCDebug(lcTasks, "Network tasks stopped");
     started_ = false;
     if (IVeyBlogManager* manager = state_->BlogManager.get())
         manager->SetScheduleActive(false, 60);
