@@ -567,10 +567,9 @@ void TdmRoTaskManager::HandleVersionResult(WPARAM wParam) {
     }
 }
 
-void TdmRoTaskManager::HandlePostProperty(WPARAM wParam, LPARAM) {
+void TdmRoTaskManager::HandlePostProperty(WPARAM, LPARAM) {
     if (OnPostPropertyChanged)
         OnPostPropertyChanged();
-    (void)wParam;
 }
 
 void TdmRoTaskManager::HandleFTPTestResult(WPARAM wParam) {

@@ -2,6 +2,7 @@
 #include "JebDownloadFileIntf.h"
 #include "JebFTPWorkIntf.h"
 #include "JebGlimmora.h"
+#include "JebSystemManagerIntf.h"
 #include "KibLibraryGetters.h"
 #include "KibRoTaskManager.h"
 #include "KibRoTaskMessages.h"
@@ -393,6 +394,132 @@ TEST_F(RoTaskManagerTest, FTPTestResultsByCode) {
             EXPECT_EQ(message, QStringLiteral("refused"));
         }
     }
+}
+
+struct TSignUpCase {
+    const char* Name;
+    bool Success;
+    int32_t Outcome;
+    uint8_t Result;
+    bool HasError;
+    QStringList Texts;
+};
+
+// Sign-up and blog creation: a failed task carries an error object; a
+// finished one with another outcome fails without one and hands the reasons.
+TEST_F(RoTaskManagerTest, SignUpAndBlogCreationResults) {
+    const TSignUpCase signUps[] = {
+        {"failed task", false, 1, 1, true, {"", "", "", ""}},
+        {"signed up", true, 1, 0, false, {"id-7", "http://u.example/", "", ""}},
+        {"refused", true, 2, 1, false, {"", "", "name taken", "mail taken"}},
+    };
+    const TSignUpCase blogs[] = {
+        {"failed task", false, 1, 1, true, {"", "", "", ""}},
+        {"created", true, 1, 0, false, {"blog-9", "", "", ""}},
+        {"refused", true, 0, 1, false, {"", "bad name", "bad title", "no quota"}},
+    };
+    TKibSignupSNSAccountCompleteInfoRec got;
+    auto keep = [&](WPARAM w, LPARAM) {
+        got = *reinterpret_cast<TKibSignupSNSAccountCompleteInfoRec*>(w);
+    };
+    module_->OnSignUpComplete = keep;
+    module_->OnCreateBlogComplete = keep;
+    auto check = [&](const TSignUpCase& c) {
+        EXPECT_EQ(got.Status.Result, c.Result) << c.Name;
+        EXPECT_EQ(static_cast<bool>(got.Status.Error), c.HasError) << c.Name;
+        EXPECT_EQ((QStringList{got.Text1, got.Text2, got.Text3, got.Text4}), c.Texts) << c.Name;
+    };
+    const TVeyOnSignUpCompleteEvent signUp = blogManager_->GetOnSignUpComplete();
+    for (const TSignUpCase& c : signUps) {
+        TKibSignUpCompleteRec record;
+        record.Header.Status.Success = c.Success;
+        record.Header.Status.ErrorCode = c.Success ? 0 : 43;
+        record.Result = {c.Outcome, QStringLiteral("name taken"), QStringLiteral("mail taken"),
+                         QStringLiteral("http://u.example/"), QStringLiteral("id-7")};
+        got = {};
+        OnLibraryThread([&] { signUp(record); });
+        check(c);
+    }
+    const TVeyOnCreateBlogCompleteEvent create = blogManager_->GetOnCreateBlogComplete();
+    for (const TSignUpCase& c : blogs) {
+        TKibCreateBlogCompleteRec record;
+        record.Header.Status.Success = c.Success;
+        record.Header.Status.ErrorCode = c.Success ? 0 : 90;
+        record.Result = {c.Outcome, QStringLiteral("bad name"), QStringLiteral("bad title"),
+                         QStringLiteral("no quota"), QStringLiteral("blog-9")};
+        got = {};
+        OnLibraryThread([&] { create(record); });
+        check(c);
+    }
+}
+
+struct TVersionCase {
+    const char* Name;
+    bool Automatic;
+    bool NewVersion;
+    bool Success;
+    uint8_t Code;
+    int Event;  // result raised with OnVersionChecked, -1 none
+    bool ToMain;
+};
+
+TEST_F(RoTaskManagerTest, VersionResultsGoToTheAskerOrTheMainWindow) {
+    const TVersionCase cases[] = {
+        {"asked, found", false, true, true, 0, 0, false},
+        {"asked, unreachable", false, false, false, 90, 1, false},
+        {"asked, cancelled", false, false, false, 4, 2, false},
+        {"automatic, found", true, true, true, 0, -1, true},
+        {"automatic, nothing new", true, false, true, 0, -1, false},
+    };
+    int event = -1;
+    bool errorObject = false;
+    QString yes;
+    bool toMain = false;
+    TMessageWindow main([&](UINT msg, WPARAM w, LPARAM) -> LRESULT {
+        if (msg == WM_KIB_MAIN_VERSION_RESULT)
+            toMain = reinterpret_cast<const TVeyVersionUpdateResultRec*>(w)->VersionNo == "92.0";
+        return 0;
+    });
+    module_->MainMessageWindow = [&] { return main.Handle(); };
+    module_->OnVersionChecked = [&](const TVeyVersionUpdateResultRec* r) {
+        event = r->Status.Result;
+        errorObject = static_cast<bool>(r->Status.Error);
+        yes = r->Message.ActionYes;
+    };
+    for (const TVersionCase& c : cases) {
+        event = -1;
+        toMain = false;
+        TJovVersioinUpdateInfoRec info;
+        info.NewVersion = c.NewVersion;
+        info.VersionNo = QStringLiteral("92.0");
+        info.DialogActionYes = QStringLiteral("  Download now ");
+        info.IsAutomatic = c.Automatic;
+        info.Status.Success = c.Success;
+        info.Status.ErrorCode = c.Code;
+        OnLibraryThread([&] {
+            (void)SendMessage(module_->Handle(), WM_KIB_VERSION_CHECK_RESULT,
+                              reinterpret_cast<WPARAM>(&info), 0);
+        });
+        EXPECT_EQ(event, c.Event) << c.Name;
+        EXPECT_EQ(toMain, c.ToMain) << c.Name;
+        if (c.Event >= 0) {
+            EXPECT_EQ(errorObject, c.Event == 1) << c.Name;
+            EXPECT_EQ(yes, QStringLiteral("Download now")) << c.Name;
+        }
+    }
+}
+
+// Kinds 1 and 2 tell the subscribers at once; other kinds send nothing.
+TEST_F(RoTaskManagerTest, PostPropertyRequestsByKind) {
+    int changed = 0;
+    module_->OnPostPropertyChanged = [&] { ++changed; };
+    const TVeyOnImportItemStoredEvent stored = blogManager_->GetOnImportItemStored();
+    for (uint8_t kind : {uint8_t(1), uint8_t(2), uint8_t(3), uint8_t(9)}) {
+        int32_t article = 5;
+        int32_t blog = 6;
+        OnLibraryThread([&] { stored(article, blog, kind); });
+    }
+    EXPECT_EQ(changed, 2);
 }
 
 }  // namespace
