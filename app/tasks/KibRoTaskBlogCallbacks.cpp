@@ -103,8 +103,10 @@ void LibTaskError(TdmRoTaskManager& m, const QString& message) {
     status.ErrorCode = 0;
     status.ErrorMessage = message;
     const IPtr<IKibRoTaskError> error = TdmRoTaskManager::CreateTaskError(status);
-    if (m.OnTaskError)
-        m.OnTaskError(error.get());
+    RaiseOnUiThread(m, [&] {
+        if (m.OnTaskError)
+            m.OnTaskError(error.get());
+    });
 }
 
 }  // namespace
@@ -220,7 +222,8 @@ void RegisterBlogManagerCallbacks(IVeyBlogManager& manager, const TGate& gate) {
         });
     });
 
-    // Direct: on the library's thread, without the window.
+    // Direct: the work runs on the library's thread; an event for subscribers
+    // is raised on the UI thread.
     manager.SetOnTaskAction([gate](const TVeyTaskActionRec&) {});
     manager.SetOnSpareEvent1([gate] {});
     manager.SetOnTaskError([gate](QString&, QString& message) {
@@ -228,26 +231,34 @@ void RegisterBlogManagerCallbacks(IVeyBlogManager& manager, const TGate& gate) {
     });
     manager.SetOnTaskErrorSpecial([gate](const TVeyTaskGetBlogListCompleteRec& r) {
         gate->Run([&](TdmRoTaskManager& m) {
-            if (m.OnTaskErrorSpecial)
-                m.OnTaskErrorSpecial(r);
+            RaiseOnUiThread(m, [&] {
+                if (m.OnTaskErrorSpecial)
+                    m.OnTaskErrorSpecial(r);
+            });
         });
     });
     manager.SetOnLoginFailed([gate](const TVeyTaskGetBlogListCompleteRec& r) {
         gate->Run([&](TdmRoTaskManager& m) {
-            if (m.OnLoginFailed)
-                m.OnLoginFailed(r);
+            RaiseOnUiThread(m, [&] {
+                if (m.OnLoginFailed)
+                    m.OnLoginFailed(r);
+            });
         });
     });
     manager.SetOnMigratePostPublished([gate] {
         gate->Run([](TdmRoTaskManager& m) {
-            if (m.OnMigratePostPublished)
-                m.OnMigratePostPublished(0, 0);
+            RaiseOnUiThread(m, [&] {
+                if (m.OnMigratePostPublished)
+                    m.OnMigratePostPublished(0, 0);
+            });
         });
     });
     manager.SetOnSpareEvent4([gate] {
         gate->Run([](TdmRoTaskManager& m) {
-            if (m.OnBlogSpareNotice)
-                m.OnBlogSpareNotice();
+            RaiseOnUiThread(m, [&] {
+                if (m.OnBlogSpareNotice)
+                    m.OnBlogSpareNotice();
+            });
         });
     });
     manager.SetOnPicasaTokenCaptcha([gate](TVeyCaptchaRequireRec& r) {

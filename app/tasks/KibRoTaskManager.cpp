@@ -514,6 +514,10 @@ bool TdmRoTaskManager::Dispatch(UINT msg, WPARAM w, LPARAM l) {
         case WM_KIB_GET_BLOG_NODE_NAME:
             HandleGetBlogNodeName(w, l);
             break;
+        case WM_KIB_RAISE_EVENT:
+            if (w)
+                (*At<const std::function<void()>>(w))();
+            break;
         default:
             return false;
     }
@@ -673,10 +677,15 @@ void TdmRoTaskManager::LibFTPTestResult(const TJebFTPTestReturnRec& result) {
 }
 
 void TdmRoTaskManager::LibDownloadProgress(const TJebDownloadFileProgressRec& progress) {
-    if (OnDownloadProgress) {
-        const TJebDownloadFileProgressRec copy = progress;
-        OnDownloadProgress(copy);
-    }
+    const TJebDownloadFileProgressRec copy = progress;
+    RaiseOnUiThread(*this, [this, &copy] {
+        if (OnDownloadProgress)
+            OnDownloadProgress(copy);
+    });
+}
+
+void RaiseOnUiThread(const TdmRoTaskManager& m, const std::function<void()>& work) {
+    (void)SendMessage(m.Handle(), WM_KIB_RAISE_EVENT, reinterpret_cast<WPARAM>(&work), 0);
 }
 
 // The program-wide module

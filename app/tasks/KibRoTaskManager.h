@@ -122,7 +122,7 @@ public:
     [[nodiscard]] HWND Handle() const { return handle_; }
     LRESULT WndProc(UINT msg, WPARAM wParam, LPARAM lParam);
 
-    // Raised on a library's thread.
+    // Raised on the UI thread for a library event, while the library waits.
     TKibRoTaskErrorEvent OnTaskError;
     TKibRoTaskBlogListEvent OnTaskErrorSpecial;
     TKibRoTaskBlogListEvent OnLoginFailed;

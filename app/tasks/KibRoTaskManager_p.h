@@ -66,6 +66,11 @@ struct TdmRoTaskManager::TState {
     int SentPlanning = 0;
 };
 
+// Raises an event of the module on the UI thread: subscribers never run on
+// a library's thread. The library's thread waits, so what the work refers
+// to stays valid.
+void RaiseOnUiThread(const TdmRoTaskManager& m, const std::function<void()>& work);
+
 // The callbacks registered with the blog manager, each by name.
 void RegisterBlogManagerCallbacks(IVeyBlogManager& manager,
                                   const std::shared_ptr<TKibRoTaskGate>& gate);

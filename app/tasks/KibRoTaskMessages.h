@@ -60,6 +60,10 @@ constexpr UINT WM_KIB_GET_BLOG_ACCOUNT_INFO = 3461;
 constexpr UINT WM_KIB_GET_BLOG_LIST_INFO = 3462;
 constexpr UINT WM_KIB_GET_BLOG_NODE_NAME = 3463;
 
+// The module's own: runs the std::function<void()> at WParam on the UI
+// thread, for the events that subscribers receive there.
+constexpr UINT WM_KIB_RAISE_EVENT = WM_USER + 0x2000;
+
 // Messages of the main window's message window that the handlers send.
 constexpr UINT WM_KIB_MAIN_WEB_ALBUM = 2323;
 constexpr UINT WM_KIB_MAIN_VERSION_RESULT = 2333;

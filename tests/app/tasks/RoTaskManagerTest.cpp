@@ -522,4 +522,52 @@ TEST_F(RoTaskManagerTest, PostPropertyRequestsByKind) {
     EXPECT_EQ(changed, 2);
 }
 
+// Events that the libraries fire on their threads reach subscribers on the
+// UI thread, with what the library passed still valid.
+TEST_F(RoTaskManagerTest, LibraryEventsReachSubscribersOnTheUiThread) {
+    const QThread* ui = QThread::currentThread();
+    std::vector<std::pair<std::string, bool>> raised;
+    auto onUi = [&](const char* name) {
+        raised.emplace_back(name, QThread::currentThread() == ui);
+    };
+    QString errorText;
+    module_->OnTaskError = [&](IKibRoTaskError* error) {
+        onUi("TaskError");
+        errorText = error->GetText();
+    };
+    QString userName;
+    module_->OnLoginFailed = [&](const TVeyTaskGetBlogListCompleteRec& r) {
+        onUi("LoginFailed");
+        userName = r.UserName;
+    };
+    module_->OnTaskErrorSpecial = [&](const TVeyTaskGetBlogListCompleteRec&) { onUi("Special"); };
+    module_->OnMigratePostPublished = [&](int32_t, int32_t) { onUi("Migrate"); };
+    module_->OnDownloadProgress = [&](const TJebDownloadFileProgressRec&) { onUi("Download"); };
+    const TVeyOnTaskErrorEvent taskError = blogManager_->GetOnTaskError();
+    const TVeyOnLoginFailedEvent loginFailed = blogManager_->GetOnLoginFailed();
+    const TVeyOnTaskErrorSpecialEvent special = blogManager_->GetOnTaskErrorSpecial();
+    const TVeyOnMigratePostPublishedEvent migrate = blogManager_->GetOnMigratePostPublished();
+    const TJebDownloadFileProgressEvent progress =
+        IPtr<IJebDownloadFile>(module_->DownloadFile())->GetOnProgress();
+    OnLibraryThread([&] {
+        QString cls = QStringLiteral("EJebTest");
+        QString message = QStringLiteral("socket closed");
+        taskError(cls, message);
+        TVeyTaskGetBlogListCompleteRec record;
+        record.UserName = QStringLiteral("ann");
+        loginFailed(record);
+        special(record);
+        migrate();
+        progress(TJebDownloadFileProgressRec{QStringLiteral("http://127.0.0.1/a.png"), 1, 2});
+    });
+    const std::vector<std::pair<std::string, bool>> expected = {{"TaskError", true},
+                                                                {"LoginFailed", true},
+                                                                {"Special", true},
+                                                                {"Migrate", true},
+                                                                {"Download", true}};
+    EXPECT_EQ(raised, expected);
+    EXPECT_EQ(errorText, QStringLiteral("socket closed"));
+    EXPECT_EQ(userName, QStringLiteral("ann"));
+}
+
 }  // namespace
