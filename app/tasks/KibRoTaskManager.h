@@ -230,7 +230,7 @@ private:
     static void Raise(const TKibRoTaskMessageEvent& event, WPARAM wParam, LPARAM lParam);
     void SendToMain(UINT msg, WPARAM wParam, LPARAM lParam) const;
 
-    // Handlers specified with this window.
+    // Handlers of this window.
     void HandleDesktopAlert(WPARAM wParam);
     void HandleDeletePost(WPARAM wParam, LPARAM lParam);
     void HandleAlertCount(WPARAM wParam);

@@ -3,6 +3,7 @@
 #include "JebFTPWorkIntf.h"
 #include "JebGlimmora.h"
 #include "JebSystemManagerIntf.h"
+#include "JovDesktopAlert.h"
 #include "KibLibraryGetters.h"
 #include "KibRoTaskManager.h"
 #include "KibRoTaskMessages.h"
@@ -568,6 +569,31 @@ TEST_F(RoTaskManagerTest, LibraryEventsReachSubscribersOnTheUiThread) {
     EXPECT_EQ(raised, expected);
     EXPECT_EQ(errorText, QStringLiteral("socket closed"));
     EXPECT_EQ(userName, QStringLiteral("ann"));
+}
+
+// The alert operations show their alert through the window before they return.
+TEST_F(RoTaskManagerTest, BlogTaskAlertsShowAtOnce) {
+    TdmDesktopAlert& alerts = *module_->DesktopAlert();
+    module_->AlertTaskSucceeded(0, 12, QStringLiteral("http://127.0.0.1/p/1"),
+                                QStringLiteral("My Blog"), 7, QStringLiteral("First post"));
+    const TKibErrorInfoRec error{96, false,
+                                 QStringLiteral("The server has returned an unknown error."),
+                                 QStringLiteral("HTTP 502")};
+    module_->AlertTaskFailed(2, 12, error, QString(), QStringLiteral("My Blog"), 7,
+                             QStringLiteral("First post"));
+    ASSERT_EQ(alerts.Count(), 2);
+    TJovAlertWindowInfo shown;
+    ASSERT_TRUE(alerts.FindAlert(1, shown));
+    EXPECT_TRUE(shown.Info.Status.Success);
+    EXPECT_EQ(shown.Info.AlertKind, 0);
+    EXPECT_EQ(shown.Info.BlogItem.Link, QStringLiteral("http://127.0.0.1/p/1"));
+    EXPECT_EQ(shown.Info.BlogItem.EntryTitle, QStringLiteral("First post"));
+    ASSERT_TRUE(alerts.FindAlert(2, shown));
+    EXPECT_FALSE(shown.Info.Status.Success);
+    EXPECT_EQ(shown.Info.AlertKind, 2);
+    EXPECT_EQ(shown.Info.Status.Code, 96);
+    EXPECT_EQ(shown.Info.Status.Details, QStringLiteral("HTTP 502"));
+    alerts.CloseAll();
 }
 
 }  // namespace
