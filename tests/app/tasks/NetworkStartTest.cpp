@@ -130,4 +130,19 @@ TEST_F(NetworkStartTest, WithoutPlanningTheFirstTickStopsTheTimer) {
     EXPECT_TRUE(blog_->PlanningCalls.empty());
 }
 
+// The count of handed-over records is never reset: records held back after
+// the timer ended are not handed over by it, and nothing beyond them is read.
+TEST_F(NetworkStartTest, RecordsHeldBackAfterTheTimerEndedAreNotHandedByIt) {
+    module_->SetDelayStartupIntervals(20, 5);
+    module_->PendingPlanningTasks() = {Plan(1)};
+    module_->StartNetworkTasks();
+    ASSERT_TRUE(ProcessEventsUntil([&] { return !module_->timDelayStartupTask()->isActive(); }));
+    module_->StopNetworkTasks();
+    module_->PendingPlanningTasks() = {Plan(2)};
+    module_->StartNetworkTasks();
+    ASSERT_TRUE(ProcessEventsUntil([&] { return !module_->timDelayStartupTask()->isActive(); }));
+    ASSERT_EQ(blog_->PlanningCalls.size(), 1u);
+    EXPECT_EQ(blog_->PlanningCalls[0].AccountID, 1);
+}
+
 }  // namespace
