@@ -77,7 +77,8 @@ std::vector<std::pair<QString, std::function<void()>>>& RegisteredReloads() {
 }
 
 // The post-open order of the registered modules.
-const char* const kRegisteredReloadOrder[] = {"TdmArticleCategory", "TdmArticleTag", "TdmPhotoTag"};
+const char* const kRegisteredReloadOrder[] = {"TdmArticleCategory", "TdmArticleTag", "TdmPhotoTag",
+                                              "TdmRoTaskManager"};
 
 // A placeholder, unless an area above the core registered the class.
 TKibCreationEntry Empty(const char* className) {
