@@ -380,7 +380,6 @@ void TKibProgram::CreateGlobalObjects() {
     objects_ = std::make_unique<TKibCreationList>(KibGlobalObjectEntries(options_.ExeName));
     objects_->CreateAll(
         [](const TKibCreationEntry&) { ShowSplashProgress(ResourceText("application")); });
-    BindBlogManager();
 }
 
 void TKibProgram::ShutDown() {
@@ -389,8 +388,6 @@ void TKibProgram::ShutDown() {
     shutDown_ = true;
     FreeMainWindow();
     objects_.reset();
-    // Its threads end before the library that runs them is freed.
-    ReleaseBlogManager();
     guard_.reset();
     gApplicationWindow = 0;
     applicationWindow_.reset();
