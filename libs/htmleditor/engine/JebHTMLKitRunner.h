@@ -1,0 +1,25 @@
+#pragma once
+
+// Runs the editing kit's functions in its own script world and waits for
+// their answer. The wait is bounded and keeps the event loop running, so the
+// page keeps working while the caller waits.
+
+#include <QString>
+#include <QVariant>
+
+class QWebEnginePage;
+class QWebEngineScript;
+
+// The world of the kit and the bridge; page scripts run in the main world.
+inline constexpr unsigned kJebKitWorld = 1;  // QWebEngineScript::ApplicationWorld
+inline constexpr int kJebKitWaitMs = 10000;
+
+// The kit, with the web channel's client in front of it when withBridge.
+[[nodiscard]] QWebEngineScript JebKitScript(bool withBridge);
+
+// Script text for __jeb.<name>(args...), the arguments written as JSON.
+[[nodiscard]] QString JebKitCall(const char* name, const QVariantList& args);
+
+// The script's value, or an invalid QVariant when the page gave none in time.
+[[nodiscard]] QVariant RunJebKit(QWebEnginePage* page, const QString& script,
+                                 int waitMs = kJebKitWaitMs);
