@@ -56,11 +56,17 @@ TJebHTMLEditor::TJebHTMLEditor(QWidget* owner) : QWebEngineView(owner) {
     page->setWebChannel(channel_, kJebKitWorld);
     setPage(page);
     setContextMenuPolicy(Qt::NoContextMenu);
-    try {
-        GetSystemService(system_);
-    } catch (const std::exception& e) {
-        qCWarning(lcFenwyr, "The system service is not available: %s", e.what());
+}
+
+IHolvane* TJebHTMLEditor::System() {
+    if (!system_) {
+        try {
+            GetSystemService(system_);
+        } catch (const std::exception& e) {
+            qCWarning(lcFenwyr, "The system service is not available: %s", e.what());
+        }
     }
+    return system_.get();
 }
 
 TJebHTMLEditor::~TJebHTMLEditor() = default;
@@ -343,8 +349,8 @@ bool TJebHTMLEditor::CommitBaseline() {
 QString TJebHTMLEditor::Digest(const QString& text) const {
     QString result;
     // UTF-8: the system code page cannot hold every character an edit adds.
-    if (system_)
-        system_->GetTextSHA1(text, true, result);
+    if (IHolvane* system = const_cast<TJebHTMLEditor*>(this)->System())
+        system->GetTextSHA1(text, true, result);
     else
         result = QString::fromLatin1(
             QCryptographicHash::hash(text.toUtf8(), QCryptographicHash::Sha1).toHex().toUpper());

@@ -222,6 +222,7 @@ private:
     [[nodiscard]] QVariantMap StateElement() const;
     [[nodiscard]] bool StateFlag(const char* name) const;
     [[nodiscard]] QString Digest(const QString& text) const;
+    [[nodiscard]] IHolvane* System();
     void Exec(const QString& command, const QVariant& value = {});
     void AlignBy(const QString& command, const QString& cellAlign);
     void PasteClipboardHTML(const QString& html);

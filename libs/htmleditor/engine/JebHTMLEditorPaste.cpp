@@ -147,7 +147,8 @@ bool TJebHTMLEditor::PasteBitmapAtCursor() {
 }
 
 QString TJebHTMLEditor::StoreClipboardBitmap(const QImage& picture) {
-    if (picture.isNull() || !system_)
+    IHolvane* system = System();
+    if (picture.isNull() || !system)
         return {};
     QByteArray bytes;
     QBuffer buffer(&bytes);
@@ -158,8 +159,8 @@ QString TJebHTMLEditor::StoreClipboardBitmap(const QImage& picture) {
     buffer.open(QIODevice::ReadOnly);
     QString folder;
     QString digest;
-    system_->GetPictureCacheFolder(folder);
-    system_->GetStreamDigest(&buffer, 2, digest);
+    system->GetPictureCacheFolder(folder);
+    system->GetStreamDigest(&buffer, 2, digest);
     if (folder.isEmpty() || digest.isEmpty())
         return {};
     const QString fileName = QStringLiteral("%1/%2.bmp").arg(folder, digest);

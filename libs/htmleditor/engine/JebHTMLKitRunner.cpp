@@ -6,7 +6,6 @@
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
-#include <QPointer>
 #include <QTimer>
 #include <QWebEnginePage>
 #include <QWebEngineScript>
@@ -47,6 +46,10 @@ QString JebKitCall(const char* name, const QVariantList& args) {
 }
 
 QVariant RunJebKit(QWebEnginePage* page, const QString& script, int waitMs) {
+    return RunPageScript(page, script, kJebKitWorld, waitMs);
+}
+
+QVariant RunPageScript(QWebEnginePage* page, const QString& script, unsigned world, int waitMs) {
     if (!page)
         return {};
     struct TWait {
@@ -56,7 +59,7 @@ QVariant RunJebKit(QWebEnginePage* page, const QString& script, int waitMs) {
     };
     auto wait = std::make_shared<TWait>();
     std::weak_ptr<TWait> weak = wait;
-    page->runJavaScript(script, kJebKitWorld, [weak](const QVariant& value) {
+    page->runJavaScript(script, world, [weak](const QVariant& value) {
         if (auto w = weak.lock()) {
             w->value = value;
             w->done = true;
@@ -67,7 +70,6 @@ QVariant RunJebKit(QWebEnginePage* page, const QString& script, int waitMs) {
         QTimer timer;
         timer.setSingleShot(true);
         QObject::connect(&timer, &QTimer::timeout, &wait->loop, &QEventLoop::quit);
-        QPointer<QWebEnginePage> guard(page);
         QObject::connect(page, &QObject::destroyed, &wait->loop, &QEventLoop::quit);
         timer.start(waitMs);
         wait->loop.exec(QEventLoop::ExcludeUserInputEvents);

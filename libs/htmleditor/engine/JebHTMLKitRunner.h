@@ -23,3 +23,6 @@ inline constexpr int kJebKitWaitMs = 10000;
 // The script's value, or an invalid QVariant when the page gave none in time.
 [[nodiscard]] QVariant RunJebKit(QWebEnginePage* page, const QString& script,
                                  int waitMs = kJebKitWaitMs);
+// The same in another world (0: the page's own scripts).
+[[nodiscard]] QVariant RunPageScript(QWebEnginePage* page, const QString& script, unsigned world,
+                                     int waitMs = kJebKitWaitMs);

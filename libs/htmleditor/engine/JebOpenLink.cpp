@@ -78,6 +78,15 @@ bool TJebOpenLink::Open(const QString& link) {
     return false;
 }
 
+bool TJebOpenLink::OpenInBrowser(const QUrl& url) {
+    const QString scheme = url.scheme().toLower();
+    if (scheme != QLatin1StringView("http") && scheme != QLatin1StringView("https")) {
+        qCDebug(lcFenwyr, "A new window for the scheme \"%s\" is not opened", qPrintable(scheme));
+        return false;
+    }
+    return Opener() && Opener()(url);
+}
+
 TJebOpenLink::TOpener TJebOpenLink::SetOpener(TOpener opener) {
     return std::exchange(Opener(), std::move(opener));
 }

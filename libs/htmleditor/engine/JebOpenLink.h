@@ -21,6 +21,8 @@ public:
     [[nodiscard]] static QString CleanLink(const QString& link);
     // UI thread. True when the link was handed to the opener.
     static bool Open(const QString& link);
+    // A page that asked for a new window: web addresses only.
+    static bool OpenInBrowser(const QUrl& url);
 
     // What opens an address (the desktop's handler unless replaced) and what
     // asks before a local file opens; each setter returns the one before.
