@@ -254,10 +254,17 @@ int TJebEditorFindReplace::ReplaceInSource(const QString& search, const QString&
     if (!options.MatchCase)
         flags |= QRegularExpression::CaseInsensitiveOption;
     const QRegularExpression expression(pattern, flags);
-    QString text = source_->toPlainText();
-    for (auto it = expression.globalMatch(text); it.hasNext(); it.next())
+    const QString original = source_->toPlainText();
+    QString text;
+    qsizetype done = 0;
+    for (auto it = expression.globalMatch(original); it.hasNext();) {
+        const QRegularExpressionMatch match = it.next();
+        text += QStringView(original).mid(done, match.capturedStart() - done);
+        text += replacement;
+        done = match.capturedEnd();
         ++count;
-    text.replace(expression, QString(replacement).replace(u'\\', QStringLiteral("\\\\")));
+    }
+    text += QStringView(original).mid(done);
     // One editing step, so that a single undo brings the text back.
     QTextCursor cursor(source_->document());
     cursor.select(QTextCursor::Document);

@@ -509,9 +509,22 @@ K.exec = function (name, value) {
             }
             return true;
         }
-        return document.execCommand(name, false, value === undefined ? null : value);
+        const done = document.execCommand(name, false, value === undefined ? null : value);
+        if (/^insert(un)?orderedlist$/i.test(name))
+            liftListsOutOfParagraphs();
+        return done;
     });
 };
+
+// A list may not stand inside a paragraph; the browser's list commands
+// leave it there.
+function liftListsOutOfParagraphs() {
+    for (const list of Array.from(document.body.querySelectorAll('p > ul, p > ol'))) {
+        const p = list.parentElement;
+        if (p.childNodes.length === 1)
+            p.replaceWith(list);
+    }
+}
 
 K.setEditing = function (on, needCtrl) {
     editing = !!on;
@@ -526,12 +539,21 @@ K.setLinksNeedCtrl = function (on) {
     return true;
 };
 
+// Inserted through the DOM rather than the browser's insertHTML, which
+// splits paragraphs around some fragments; undo is the kit's own anyway.
 function insertAt(r, html) {
-    selectRange(r);
-    if (html === '')
-        document.execCommand('delete', false, null);
+    r.deleteContents();
+    const fragment = r.createContextualFragment(html);
+    const last = fragment.lastChild;
+    r.insertNode(fragment);
+    const caret = document.createRange();
+    if (last)
+        caret.setStartAfter(last);
     else
-        document.execCommand('insertHTML', false, html);
+        caret.setStart(r.startContainer, r.startOffset);
+    caret.collapse(true);
+    selectRange(caret);
+    document.body.normalize();
 }
 
 K.pasteHTML = function (html, keepSelection) {
@@ -900,11 +922,7 @@ const kCopied = ['rowSpan', 'colSpan', 'align', 'vAlign', 'bgColor', 'noWrap', '
 function copyCell(from, to, withWidth) {
     for (const name of kCopied) {
         const attr = name.toLowerCase();
-        if (name === 'rowSpan' || name === 'colSpan')
-            to[name] = from[name];
-        else if (name === 'noWrap')
-            to.noWrap = from.noWrap;
-        else if (from.hasAttribute(attr))
+        if (from.hasAttribute(attr))
             to.setAttribute(attr, from.getAttribute(attr));
     }
     const background = from.getAttribute('background');

@@ -38,7 +38,8 @@ void EngineTest::SetUp() {
     editor = std::make_unique<TJebHTMLEditor>();
     editor->resize(800, 600);
     editor->show();
-    ASSERT_TRUE(editor->LoadDocument(QStringLiteral("<html><head></head><body></body></html>")));
+    ASSERT_TRUE(editor->LoadDocument(
+        QStringLiteral("<html><head></head><body style=\"font-family: Arial\"></body></html>")));
     editor->SetDesignMode(true);
 }
 
@@ -54,4 +55,24 @@ void EngineTest::Load(const QString& body) {
 
 QString EngineTest::Body() {
     return editor->GetBodyHTML();
+}
+
+QVariant EngineTest::Kit(const QString& script) {
+    return RunJebKit(editor->page(), script);
+}
+
+QPoint EngineTest::CenterOf(const QString& selector) {
+    const QVariantList rect =
+        Kit(QStringLiteral("(function () { const r = document.querySelector('%1')"
+                           ".getBoundingClientRect(); return [r.left + r.width / 2,"
+                           " r.top + r.height / 2]; })()")
+                .arg(selector))
+            .toList();
+    if (rect.size() != 2)
+        return {};
+    return {rect[0].toInt(), rect[1].toInt()};
+}
+
+QWidget* EngineTest::Input() {
+    return editor->focusProxy() ? editor->focusProxy() : editor.get();
 }
