@@ -20,7 +20,7 @@ TJebHTMLEditorBridge::TJebHTMLEditorBridge(TJebHTMLEditor* editor)
     : QObject(editor), editor_(editor) {}
 
 void TJebHTMLEditorBridge::event(const QString& type, const QVariantMap& data) {
-    editor_->KitEvent(type, data);
+    editor_->QueueKitEvent(type, data);
 }
 
 TJebHTMLEditorPage::TJebHTMLEditorPage(QObject* parent) : QWebEnginePage(parent) {}
@@ -489,6 +489,27 @@ void TJebHTMLEditor::FireEditorEvent(const TJebEditorEventRec& event) {
     if (onCaretMove_) {
         const QPoint caret = GetCaretPosition();
         onCaretMove_(caret.x(), caret.y());
+    }
+}
+
+// The kit's reports arrive inside the page's own message handling, or while
+// the engine waits for the kit; they are handled once no wait is running,
+// since a handler may wait for the kit itself.
+void TJebHTMLEditor::QueueKitEvent(const QString& type, const QVariantMap& data) {
+    pendingEvents_.append({type, data});
+    QTimer::singleShot(0, this, &TJebHTMLEditor::DrainKitEvents);
+}
+
+void TJebHTMLEditor::DrainKitEvents() {
+    if (pendingEvents_.isEmpty())
+        return;
+    if (JebKitWaitDepth() > 0) {
+        QTimer::singleShot(1, this, &TJebHTMLEditor::DrainKitEvents);
+        return;
+    }
+    while (!pendingEvents_.isEmpty()) {
+        const auto [type, data] = pendingEvents_.takeFirst();
+        KitEvent(type, data);
     }
 }
 

@@ -9,6 +9,8 @@
 
 #include "Interfaces.h"
 
+#include <QList>
+#include <QPair>
 #include <QVariantMap>
 #include <QWebEngineView>
 #include <cstdint>
@@ -215,6 +217,8 @@ public:
 
 private:
     friend class TJebHTMLEditorBridge;
+    void QueueKitEvent(const QString& type, const QVariantMap& data);
+    void DrainKitEvents();
     void KitEvent(const QString& type, const QVariantMap& data);
     void KeepState(const QVariant& state);
     void RefreshState();
@@ -238,6 +242,7 @@ private:
     QString fileName_;
     QString baseline_;
     QVariantMap state_;
+    QList<QPair<QString, QVariantMap>> pendingEvents_;
     TJebEditorEventRec lastEvent_;
 
     // Find state

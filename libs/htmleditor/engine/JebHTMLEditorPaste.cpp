@@ -68,7 +68,7 @@ void TJebHTMLEditor::Paste() {
                 changes.append(address);
             }
             if (!changes.isEmpty())
-                CallKit("setAddresses", {changes});
+                CallKit("setAddresses", {QVariant(changes)});
         }
     } catch (const std::exception& e) {
         qCWarning(lcFenwyr, "The paste ended early: %s", e.what());
@@ -110,7 +110,7 @@ void TJebHTMLEditor::RepairAddresses(const QString& clipboardHTML, const QString
         changes.append(address);
     }
     if (!changes.isEmpty())
-        CallKit("setAddresses", {changes});
+        CallKit("setAddresses", {QVariant(changes)});
 }
 
 bool TJebHTMLEditor::PasteTextIntoListItem() {

@@ -22,7 +22,13 @@ QString ReadResource(const QString& path) {
     return QString::fromUtf8(file.readAll());
 }
 
+thread_local int waitDepth = 0;
+
 }  // namespace
+
+int JebKitWaitDepth() {
+    return waitDepth;
+}
 
 QWebEngineScript JebKitScript(bool withBridge) {
     QString source;
@@ -67,12 +73,14 @@ QVariant RunPageScript(QWebEnginePage* page, const QString& script, unsigned wor
         }
     });
     if (!wait->done) {
+        ++waitDepth;
         QTimer timer;
         timer.setSingleShot(true);
         QObject::connect(&timer, &QTimer::timeout, &wait->loop, &QEventLoop::quit);
         QObject::connect(page, &QObject::destroyed, &wait->loop, &QEventLoop::quit);
         timer.start(waitMs);
         wait->loop.exec(QEventLoop::ExcludeUserInputEvents);
+        --waitDepth;
         if (!wait->done)
             qCWarning(lcFenwyr, "The page gave no answer to the editing kit in time");
     }

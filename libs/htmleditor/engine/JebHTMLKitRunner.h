@@ -23,6 +23,10 @@ inline constexpr int kJebKitWaitMs = 10000;
 // The script's value, or an invalid QVariant when the page gave none in time.
 [[nodiscard]] QVariant RunJebKit(QWebEnginePage* page, const QString& script,
                                  int waitMs = kJebKitWaitMs);
+// How many waits for a page are running on this thread. Work that would
+// start another wait from inside a page's own callback waits until it is 0.
+[[nodiscard]] int JebKitWaitDepth();
+
 // The same in another world (0: the page's own scripts).
 [[nodiscard]] QVariant RunPageScript(QWebEnginePage* page, const QString& script, unsigned world,
                                      int waitMs = kJebKitWaitMs);
