@@ -378,11 +378,16 @@ bool TVeyHTMLBrowser::BeforeNavigate(const QUrl& url, bool) {
             address = page_->url().toString();
         onBeforeNavigate_(address);
     }
+    if (cancel)
+        refused_ = true;
     return !cancel;
 }
 
 void TVeyHTMLBrowser::DocumentComplete(bool ok) {
     if (!created_)
+        return;
+    // A refused navigation ends as a failed load of the page that stays.
+    if (!ok && std::exchange(refused_, false))
         return;
     progress_ = 100;
     int percent = progress_;

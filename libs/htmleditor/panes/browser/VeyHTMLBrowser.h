@@ -87,6 +87,7 @@ private:
     bool busyCursor_ = false;
     bool newWindowMode_ = true;
     bool navigationAllowed_ = false;
+    bool refused_ = false;
     QPointer<QWebEngineView> view_;
     TVeyBrowserPage* page_ = nullptr;
     std::unique_ptr<QObject> filter_;
