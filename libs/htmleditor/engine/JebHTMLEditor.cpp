@@ -431,13 +431,22 @@ bool TJebHTMLEditor::SaveSnapshotPNG(int width, const QString& fileName, QString
     error.clear();
     if (!loaded_)
         return false;
-    resize(width, height());
+    const QSize before = size();
+    const auto settle = [] {
+        QEventLoop wait;
+        QTimer::singleShot(100, &wait, &QEventLoop::quit);
+        wait.exec(QEventLoop::ExcludeUserInputEvents);
+    };
+    // A low view first, so the page's height is its content's, not the view's.
+    resize(width, 1);
+    settle();
     const int pageHeight = CallKit("scrollHeight").toInt();
     resize(width, qMax(1, pageHeight));
-    QEventLoop wait;
-    QTimer::singleShot(100, &wait, &QEventLoop::quit);
-    wait.exec(QEventLoop::ExcludeUserInputEvents);
+    CallKit("showOverlay", {false});
+    settle();
     const QImage picture = grab().toImage().convertToFormat(QImage::Format_RGB888);
+    CallKit("showOverlay", {true});
+    resize(before);
     if (picture.isNull() || !picture.save(fileName, "PNG")) {
         error = QStringLiteral("EInOutError: The snapshot cannot be saved to %1").arg(fileName);
         return false;

@@ -890,7 +890,13 @@ K.attachStyle = function (css) {
 K.scrollHeight = function () {
     window.scrollTo(0, 0);
     document.body.setAttribute('scroll', 'no');
-    return Math.max(document.body.scrollHeight, document.documentElement.scrollHeight);
+    return document.documentElement.scrollHeight;
+};
+
+K.showOverlay = function (on) {
+    if (overlay)
+        overlay.style.display = on ? '' : 'none';
+    return true;
 };
 
 // --- Tables ---------------------------------------------------------------
@@ -1132,8 +1138,11 @@ function selectControl(el) {
     control = el;
     const sel = window.getSelection();
     sel.removeAllRanges();
+    // The caret after the picture; the outline shows it selected, without
+    // the browser's tint over it.
     const r = document.createRange();
-    r.selectNode(el);
+    r.setStartAfter(el);
+    r.collapse(true);
     sel.addRange(r);
     drawOverlay();
     send('selectionchange', {});

@@ -2,6 +2,7 @@
 #include "TestWait.h"
 
 #include <QFile>
+#include <QImage>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -103,6 +104,21 @@ TEST_F(EngineEditing, BackspaceDeletesASelectedPicture) {
     QTest::keyClick(Input(), Qt::Key_Backspace);
     ASSERT_TRUE(ProcessEventsUntil([&] { return Body() != before; }));
     EXPECT_EQ(Body().toStdString(), "<p>ab</p>");
+}
+
+TEST_F(EngineEditing, SnapshotIsAsHighAsThePage) {
+    QTemporaryDir folder;
+    Load(QStringLiteral("<div style=\"height: 1500px; background: #0a0\">tall</div>"));
+    const QString file = folder.filePath(QStringLiteral("shot.png"));
+    QString error;
+    ASSERT_TRUE(editor->SaveSnapshotPNG(320, file, error)) << error.toStdString();
+    EXPECT_TRUE(error.isEmpty());
+    const QImage shot(file);
+    EXPECT_EQ(shot.width(), 320);
+    EXPECT_GE(shot.height(), 1500);
+    EXPECT_FALSE(
+        editor->SaveSnapshotPNG(320, folder.filePath(QStringLiteral("no/dir/x.png")), error));
+    EXPECT_FALSE(error.isEmpty());
 }
 
 TEST_F(EngineEditing, WithoutADocumentNothingHappens) {
