@@ -131,12 +131,11 @@ void TJebHTMLEditor::ShowFindDialog() {
         (void)FindText(text, 0, true, false, true, false);
 }
 
+// A table cell takes the alignment as its own attribute.
 void TJebHTMLEditor::AlignBy(const QString& command, const QString& cellAlign) {
     RefreshState();
     if (GetSelectedElementTag() == QLatin1StringView("TD")) {
-        const QString before = CallKit("setCellAlign", {cellAlign}).toString();
-        if (before.compare(cellAlign, Qt::CaseInsensitive) == 0)
-            return;
+        CallKit("setCellAlign", {cellAlign});
         RefreshState();
         return;
     }

@@ -666,10 +666,11 @@ K.clearParentColor = function () {
 K.setCellAlign = function (value) {
     const el = selectedElement();
     if (!el || el.tagName !== 'TD')
-        return '';
-    const before = el.getAttribute('align') || '';
-    el.setAttribute('align', value);
-    return before;
+        return false;
+    return command(() => {
+        el.setAttribute('align', value);
+        return true;
+    });
 };
 
 function selectedElement() {

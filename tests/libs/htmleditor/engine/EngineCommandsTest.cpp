@@ -54,6 +54,9 @@ const TCommandCase kCommandCases[] = {
          e.AlignJustify();
      },
      "<p>abc</p>"},
+    {"centre_in_cell", "<table><tr><td>a|b</td></tr></table>",
+     [](TJebHTMLEditor& e) { e.AlignCenter(); },
+     "<table><tbody><tr><td align=\"center\">ab</td></tr></tbody></table>"},
     {"bullets", "<p>a|bc</p>", [](TJebHTMLEditor& e) { e.InsertUnorderedList(); },
      "<ul><li>abc</li></ul>"},
     {"numbers", "<p>a|bc</p>", [](TJebHTMLEditor& e) { e.InsertOrderedList(); },
