@@ -201,19 +201,19 @@ void TVeyHTMLBrowser::ShowInContainer(QWidget* container, uintptr_t& handle) {
 }
 
 bool TVeyHTMLBrowser::IsFocused() {
-    if (!created_ || !hostForm_)
+    if (!Ready() || !hostForm_)
         return false;
     QWidget* focus = QApplication::focusWidget();
     return focus && (focus == hostForm_ || hostForm_->isAncestorOf(focus));
 }
 
 void TVeyHTMLBrowser::FocusDocument() {
-    if (created_ && view_)
+    if (Ready() && view_)
         view_->setFocus(Qt::OtherFocusReason);
 }
 
 void TVeyHTMLBrowser::Stop() {
-    if (created_ && !loaded_)
+    if (Ready() && !loaded_)
         page_->triggerAction(QWebEnginePage::Stop);
 }
 
@@ -221,7 +221,7 @@ void TVeyHTMLBrowser::StartLoad(bool allowNavigation) {
     progress_ = 0;
     loaded_ = false;
     navigationAllowed_ = allowNavigation;
-    if (created_ && !busyCursor_) {
+    if (Ready() && !busyCursor_) {
         QApplication::setOverrideCursor(Qt::WaitCursor);
         busyCursor_ = true;
     }
@@ -255,7 +255,7 @@ void TVeyHTMLBrowser::LoadBytes(const QByteArray& bytes, const QString& mimeType
 
 void TVeyHTMLBrowser::LoadFromStream(QIODevice* stream) {
     StartLoad(false);
-    if (!created_ || !stream) {
+    if (!Ready() || !stream) {
         RestoreCursor();
         return;
     }
@@ -264,44 +264,44 @@ void TVeyHTMLBrowser::LoadFromStream(QIODevice* stream) {
 }
 
 void TVeyHTMLBrowser::LoadFromFile(const QString& path) {
-    if (created_ && !QFileInfo::exists(path)) {
+    if (Ready() && !QFileInfo::exists(path)) {
         // Nothing loads, so nothing would put the cursor back.
         navigationAllowed_ = true;
         return;
     }
     StartLoad(true);
-    if (created_)
+    if (Ready())
         page_->load(QUrl::fromLocalFile(path));
 }
 
 void TVeyHTMLBrowser::LoadFromString(const QString& html) {
     StartLoad(false);
-    if (created_)
+    if (Ready())
         LoadBytes(html.toUtf8(), QStringLiteral("text/html;charset=UTF-8"));
 }
 
 void TVeyHTMLBrowser::Refresh() {
-    if (created_)
+    if (Ready())
         page_->triggerAction(QWebEnginePage::Reload);
 }
 
 void TVeyHTMLBrowser::GoBack() {
-    if (created_ && page_->history()->canGoBack())
+    if (Ready() && page_->history()->canGoBack())
         page_->triggerAction(QWebEnginePage::Back);
 }
 
 void TVeyHTMLBrowser::GoForward() {
-    if (created_ && page_->history()->canGoForward())
+    if (Ready() && page_->history()->canGoForward())
         page_->triggerAction(QWebEnginePage::Forward);
 }
 
 void TVeyHTMLBrowser::Copy() {
-    if (created_ && page_->hasSelection())
+    if (Ready() && page_->hasSelection())
         page_->triggerAction(QWebEnginePage::Copy);
 }
 
 void TVeyHTMLBrowser::SelectAll() {
-    if (!created_)
+    if (!Ready())
         return;
     page_->triggerAction(QWebEnginePage::SelectAll);
     if (onSelection_)
@@ -310,7 +310,7 @@ void TVeyHTMLBrowser::SelectAll() {
 
 void TVeyHTMLBrowser::Navigate(const QString& address) {
     StartLoad(true);
-    if (!created_)
+    if (!Ready())
         return;
     const QFileInfo folder(address);
     if (!address.contains(QLatin1StringView("://")) && folder.isDir()) {
@@ -326,24 +326,24 @@ void TVeyHTMLBrowser::FireFind(int code) {
 }
 
 void TVeyHTMLBrowser::Find(const QString& text, const TJovFindOptionsRec& options) {
-    FireFind(created_ && loaded_ ? find_.Find(text, options) : 1);
+    FireFind(Ready() && loaded_ ? find_.Find(text, options) : 1);
 }
 
 void TVeyHTMLBrowser::FindNext() {
-    FireFind(created_ && loaded_ ? find_.FindNext() : 1);
+    FireFind(Ready() && loaded_ ? find_.FindNext() : 1);
 }
 
 void TVeyHTMLBrowser::GetSelectedText(QString& text) {
-    text = created_ ? page_->selectedText() : QString();
+    text = Ready() ? page_->selectedText() : QString();
 }
 
 void TVeyHTMLBrowser::GetLocationURL(QString& address) {
-    if (created_)
+    if (Ready())
         address = page_->url().toString();
 }
 
 bool TVeyHTMLBrowser::ExecScript(const QString& script, QString& result) {
-    if (!created_ || !page_)
+    if (!Ready() || !page_)
         return false;
     if (!script.isEmpty()) {
         // Indirect eval: the script runs in the page's global scope.
@@ -369,7 +369,7 @@ bool TVeyHTMLBrowser::OpensNewWindowsInPane() const {
 }
 
 bool TVeyHTMLBrowser::BeforeNavigate(const QUrl& url, bool) {
-    if (!created_)
+    if (!Ready())
         return true;
     const bool cancel = !navigationAllowed_ && loaded_;
     if (onBeforeNavigate_ && url.scheme() != QLatin1StringView("data")) {
@@ -384,7 +384,7 @@ bool TVeyHTMLBrowser::BeforeNavigate(const QUrl& url, bool) {
 }
 
 void TVeyHTMLBrowser::DocumentComplete(bool ok) {
-    if (!created_)
+    if (!Ready())
         return;
     // A refused navigation ends as a failed load of the page that stays.
     if (!ok && std::exchange(refused_, false))
@@ -442,5 +442,5 @@ void TVeyHTMLBrowser::CommandStates() {
 
 void TVeyHTMLBrowser::SelectionState() {
     if (onSelection_)
-        onSelection_(created_ && page_ && page_->hasSelection(), TJovFontInfoRec{});
+        onSelection_(Ready() && page_->hasSelection(), TJovFontInfoRec{});
 }

@@ -66,6 +66,8 @@ public:
     [[nodiscard]] bool OpensNewWindowsInPane() const;
 
 private:
+    // Shown, and the host's window has not taken the control down with it.
+    [[nodiscard]] bool Ready() const { return created_ && view_; }
     void StartLoad(bool allowNavigation);
     void LoadBytes(const QByteArray& bytes, const QString& mimeType);
     void DocumentComplete(bool ok);

@@ -111,6 +111,21 @@ TEST_F(BrowserPane, ASecondShowLeavesTheHandleAlone) {
     EXPECT_EQ(handle, 7u);
 }
 
+// The host's window may go first and take the control with it.
+TEST_F(BrowserPane, OutlivesItsContainer) {
+    auto own = std::make_unique<QWidget>();
+    uintptr_t handle = 0;
+    pane->ShowInContainer(own.get(), handle);
+    own.reset();
+    pane->LoadFromString(QStringLiteral("<p>x</p>"));
+    pane->Stop();
+    QString text = QStringLiteral("kept");
+    pane->GetSelectedText(text);
+    EXPECT_TRUE(text.isEmpty());
+    EXPECT_FALSE(pane->ExecScript(QString(), text));
+    EXPECT_FALSE(pane->IsFocused());
+}
+
 TEST_F(BrowserPane, AfterLoadFromStringALinkIsOnlyReported) {
     Show();
     pane->SetOpenLinksInNewWindow(false);
