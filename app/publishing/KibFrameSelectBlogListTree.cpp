@@ -129,6 +129,12 @@ TframSelectBlogListTree::TframSelectBlogListTree(QWidget* owner, int storageKind
 }
 
 TframSelectBlogListTree::~TframSelectBlogListTree() {
+    // Unbinding moves the view's focus: no owner hears of it any more.
+    tree_->OnFocusedNodeChanged = nullptr;
+    tree_->OnNodeClick = nullptr;
+    tree_->OnKeyUp = nullptr;
+    tree_->OnMouseUp = nullptr;
+    OnFocusedBlogChanged = nullptr;
     // The view goes before the cursor it shows.
     tree_->Bind(nullptr, {}, {}, {});
     if (controller_ && dmMyArticle())

@@ -2,7 +2,8 @@
 
 #include <QStringList>
 
-// Two accounts with three blogs, six articles with posts and pages on them,
+// Two accounts with three blogs (account 1 is the web-diary account, whose
+// blogs 11 and 12 are a public and a private web diary), six articles with posts and pages on them,
 // and comments of every kind. Account 1 holds blogs 11 ("First") and 12
 // ("Second"), account 2 blog 21 ("Other").
 // Posts of blog 11: 101 (article 1, published), 102 (article 2, published,
@@ -20,10 +21,10 @@ inline QStringList BlogSideFixture(const QString& postDate = QStringLiteral("cur
         "'Account One', 1)",
         "insert into JEB_VKD_BLOG_ACCOUNT (CVKDBA_ID, CVKDBA_NAME, CVKDBA_CVKDBH_ID) values (2, "
         "'Account Two', 1)",
-        "insert into JEB_VKD_BLOG_LIST (CVKDBL_ID, CVKDBL_NAME, CVKDBL_CVKDBA_ID) values (11, "
-        "'First', 1)",
-        "insert into JEB_VKD_BLOG_LIST (CVKDBL_ID, CVKDBL_NAME, CVKDBL_CVKDBA_ID) values (12, "
-        "'Second', 1)",
+        "insert into JEB_VKD_BLOG_LIST (CVKDBL_ID, CVKDBL_NAME, CVKDBL_CVKDBA_ID, CVKDBL_TYPE) "
+        "values (11, 'First', 1, 1)",
+        "insert into JEB_VKD_BLOG_LIST (CVKDBL_ID, CVKDBL_NAME, CVKDBL_CVKDBA_ID, CVKDBL_TYPE) "
+        "values (12, 'Second', 1, 2)",
         "insert into JEB_VKD_BLOG_LIST (CVKDBL_ID, CVKDBL_NAME, CVKDBL_CVKDBA_ID) values (21, "
         "'Other', 2)",
     };
