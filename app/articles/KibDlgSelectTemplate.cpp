@@ -1,6 +1,6 @@
 #include "KibDlgSelectTemplate.h"
 
-#include "DataSetModel.h"
+#include "KibCaptionedDataSetModel.h"
 #include "KibDataTemplate.h"
 #include "KibLibDlg.h"
 
@@ -152,9 +152,9 @@ TfrmKibDlgSelectTemplate::TfrmKibDlgSelectTemplate(QWidget* parent) : TfrmJovDia
         clone.CloneCursor(module->cdsTemplate, true);
         clone.SetFilter(QStringLiteral("FileState > 0"));
         clone.SetFiltered(true);
-        model_ = std::make_unique<TDataSetModel>(
-            clone, QStringList{QStringLiteral("CVKDTP_TEMPLATE_TITLE")});
-        model_->setHeaderData(0, Qt::Horizontal, QStringLiteral("Template Title"));
+        model_ = std::make_unique<TKibCaptionedDataSetModel>(
+            clone, QStringList{QStringLiteral("CVKDTP_TEMPLATE_TITLE")},
+            QStringList{QStringLiteral("Template Title")});
         grid_->setModel(model_.get());
         connect(grid_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
                 [this](const QModelIndex& current) {

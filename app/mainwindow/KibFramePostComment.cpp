@@ -10,8 +10,8 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
-#include <QPushButton>
 #include <QScrollArea>
+#include <QToolButton>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -189,16 +189,21 @@ QWidget* TframPostComment::MakeCard(const TCardRow& row) {
     addRow("cxgdbcvrowCommentContent", QStringLiteral("Comment"), row.Text);
     addRow("cxgdbcvrowCommentDate", QStringLiteral("Date"), row.Date);
 
-    auto* buttons = new QHBoxLayout;
     auto* status = new QLabel(row.StatusMessage, card);
     status->setObjectName(QStringLiteral("cxgdbcvrowCommentButtons"));
-    buttons->addWidget(status, 1);
+    status->setVisible(!row.StatusMessage.isEmpty());
+    layout->addWidget(status);
+    auto* buttons = new QHBoxLayout;
+    buttons->setSpacing(4);
+    buttons->addStretch(1);
     const auto addButton = [&](const char* name, const QString& text) {
-        auto* button = new QPushButton(text, card);
+        auto* button = new QToolButton(card);
+        button->setText(text);
         button->setObjectName(QString::fromLatin1(name));
         button->setToolTip(text);
+        button->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
         const QString key = button->objectName();
-        connect(button, &QPushButton::clicked, this,
+        connect(button, &QToolButton::clicked, this,
                 [this, id = row.Id, key] { CardButton(id, key); });
         buttons->addWidget(button);
     };

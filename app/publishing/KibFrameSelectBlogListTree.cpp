@@ -47,6 +47,39 @@ int ViewKindOf(uint8_t listKind) {
     }
 }
 
+// Check boxes on blog rows only: accounts and groups are never checked.
+class TBlogCheckDelegate final : public TJebCheckColumnDelegate {
+public:
+    explicit TBlogCheckDelegate(TJebDBTreeList* tree)
+        : TJebCheckColumnDelegate(tree), tree_(tree) {}
+
+protected:
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
+        TJebCheckColumnDelegate::initStyleOption(option, index);
+        if (!IsBlogRow(index))
+            option->features &= ~QStyleOptionViewItem::HasCheckIndicator;
+    }
+    bool editorEvent(QEvent* event, QAbstractItemModel* model, const QStyleOptionViewItem& option,
+                     const QModelIndex& index) override {
+        if (!IsBlogRow(index))
+            return false;
+        return TJebCheckColumnDelegate::editorEvent(event, model, option, index);
+    }
+
+private:
+    [[nodiscard]] bool IsBlogRow(const QModelIndex& index) const {
+        TDataSetTreeModel* model = tree_->Model();
+        if (!model)
+            return false;
+        TClientDataSet& data = model->DataSet();
+        return IsBlogType(data.ValueByBookmark(model->BookmarkOf(index),
+                                               data.FieldIndex(QStringLiteral("BlogListType")))
+                              .toInt());
+    }
+
+    TJebDBTreeList* tree_;
+};
+
 }  // namespace
 
 TframSelectBlogListTree::TframSelectBlogListTree(QWidget* owner, int storageKind)
@@ -149,16 +182,9 @@ void TframSelectBlogListTree::Bind() {
                  QStringLiteral("Selected")});
     tree_->SetColumnCaption(kNameColumn, QStringLiteral("Web Diary"));
     tree_->SetColumnCaption(kSelectedColumn, QString());
-    TJebCheckColumnDelegate* check = tree_->MakeCheckColumn(kSelectedColumn);
-    check->OnValueChanged = [this](const QModelIndex&) {
-        // Only blogs are checked; the controller keeps accounts clear.
-        if (controller_ && !controller_->IsFocusedBlog() && controller_->GetFocusedSelection(0)) {
-            controller_->View().Edit();
-            controller_->View().SetFieldValue(QStringLiteral("Selected"), false);
-            controller_->View().Post();
-        }
-        ReportChecked();
-    };
+    auto* check = new TBlogCheckDelegate(tree_);
+    tree_->setItemDelegateForColumn(kSelectedColumn, check);
+    check->OnValueChanged = [this](const QModelIndex&) { ReportChecked(); };
     tree_->setColumnHidden(kSelectedColumn, !selectionVisible_);
     tree_->header()->setStretchLastSection(false);
     tree_->header()->setSectionResizeMode(kNameColumn, QHeaderView::Stretch);

@@ -5,10 +5,10 @@
 #include "KibFramePostComment.h"
 #include "KibFrameVisitorComment.h"
 
+#include <QAbstractButton>
 #include <QButtonGroup>
 #include <QCoreApplication>
 #include <QLabel>
-#include <QPushButton>
 #include <QRadioButton>
 
 namespace {
@@ -59,7 +59,7 @@ protected:
         QWidget* card = frame.CardOf(id);
         if (!card)
             return {"no card"};
-        for (QPushButton* button : card->findChildren<QPushButton*>())
+        for (QAbstractButton* button : card->findChildren<QAbstractButton*>())
             names << button->text();
         return names;
     }
@@ -67,7 +67,7 @@ protected:
         return frame.CardOf(id)->findChild<QLabel*>("cxgdbcvrowCommentButtons")->text();
     }
     static void Press(TframPostComment& frame, int32_t id, const QString& text) {
-        for (QPushButton* button : frame.CardOf(id)->findChildren<QPushButton*>()) {
+        for (QAbstractButton* button : frame.CardOf(id)->findChildren<QAbstractButton*>()) {
             if (button->text() == text) {
                 button->click();
                 QCoreApplication::processEvents();
