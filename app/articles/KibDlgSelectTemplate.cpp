@@ -1,5 +1,6 @@
 #include "KibDlgSelectTemplate.h"
 
+#include "CoreLog.h"
 #include "KibCaptionedDataSetModel.h"
 #include "KibDataTemplate.h"
 #include "KibLibDlg.h"
@@ -243,6 +244,7 @@ void TfrmKibDlgSelectTemplate::acDeleteTemplateExecute() {
             try {
                 dmTemplate()->DeleteTemplate(id);
             } catch (const std::exception& e) {
+                qCWarning(lcCore) << "template not deleted:" << e.what();
                 ShowErrorMessage(ExceptionMessage(e), this);
             }
         }

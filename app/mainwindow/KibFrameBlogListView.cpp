@@ -1,5 +1,6 @@
 #include "KibFrameBlogListView.h"
 
+#include "JebDBTreeList.h"
 #include "KibDataBlogListProfile.h"
 #include "KibFrameSelectBlogListTree.h"
 #include "KibWaitCursor.h"
@@ -143,5 +144,6 @@ int32_t TframBlogListView::GetPreviousKey() const {
 }
 
 void TframBlogListView::ResetFocus() {
-    tree_->FocusBlogByKey(-1);
+    // No node is focused until the user or a key picks one.
+    tree_->cxdbtlBlogList()->setCurrentIndex(QModelIndex());
 }

@@ -151,6 +151,12 @@ TfrmKibWizardBlogProfile::TfrmKibWizardBlogProfile(QWidget* parent) : TfrmJovWiz
     AddPage(groupsPage);
 
     connect(acCancel(), &QAction::triggered, this, [this] { CancelWizard(); });
+    RegisterThemeClient();
+}
+
+void TfrmKibWizardBlogProfile::ThemeChanged(const TJovThemeInfoRec& theme) {
+    TfrmJovWizard::ThemeChanged(theme);
+    ApplyPageColors(theme);
 }
 
 TfrmKibWizardBlogProfile::~TfrmKibWizardBlogProfile() {

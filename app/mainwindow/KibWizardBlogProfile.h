@@ -36,6 +36,8 @@ public:
     // The delete button of a grid row.
     void DeleteRow(int row);
 
+    void ThemeChanged(const TJovThemeInfoRec& theme) override;
+
 protected:
     void NextPage(int currentIndex, TJovPageInfoRec& info) override;
     void PreviousPage(int currentIndex, TJovPageInfoRec& info) override;
