@@ -7,6 +7,7 @@
 #include "KibLoadDatabase.h"
 #include "KibNavigationModules.h"
 #include "KibProgram.h"
+#include "KibRoTaskManager.h"
 #include "KibTerminationSignals.h"
 #include "KibThreadPrint.h"
 
@@ -92,6 +93,7 @@ int main(int argc, char** argv) {
     RegisterNavigationModules();
     JovInstallArticleTaskFactory();
     RegisterKibThreadPrint();
+    RegisterRoTaskManager();
     TKibProgram program(std::move(options));
     try {
         if (!program.StartUp())

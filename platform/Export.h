@@ -28,7 +28,8 @@ using TLogCategory = const QLoggingCategory& (*)();
 
 // HandOut<I>(result, "GetName", make): make() returns an IPtr of a class
 // that implements I; the object is handed out as an I through result. A
-// failure is logged through log, the exporting library's category.
+// failure is logged through log, the exporting library's category. The
+// result is written, never read or released: callers pass an empty one.
 template <class I, class Make>
 void HandOut(IInterface** result, const char* name, Make&& make,
              TLogCategory log = &lcPlatform) noexcept {

@@ -3,6 +3,7 @@
 #include "Interfaces.h"
 
 #include <QString>
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -111,7 +112,8 @@ public:
     // Without a tray the program is never left without a window.
     void OnTrayMissing();
 
-    [[nodiscard]] bool IsShuttingDown() const { return shuttingDown_; }
+    // Read on the UI thread and on library threads.
+    [[nodiscard]] bool IsShuttingDown() const { return shuttingDown_.load(); }
     void SetShuttingDown(bool value) { shuttingDown_ = value; }
     [[nodiscard]] bool Started() const { return started_; }
     [[nodiscard]] bool Terminating() const { return terminating_; }
@@ -135,7 +137,7 @@ private:
     IPtr<IKibDialogs> dialogs_;
     bool terminating_ = false;
     bool started_ = false;
-    bool shuttingDown_ = false;
+    std::atomic<bool> shuttingDown_{false};
 };
 
 [[nodiscard]] TJebGlimmora* JebGlimmora();

@@ -77,7 +77,9 @@ std::vector<std::pair<QString, std::function<void()>>>& RegisteredReloads() {
 }
 
 // The post-open order of the registered modules.
-const char* const kRegisteredReloadOrder[] = {"TdmArticleCategory", "TdmArticleTag", "TdmPhotoTag"};
+const char* const kRegisteredReloadOrder[] = {"TdmBlogListProfile", "TdmArticleCategory",
+                                              "TdmArticleTag",      "TdmPhotoTag",
+                                              "TdmRoTaskManager",   "TdmTemplate"};
 
 // A placeholder, unless an area above the core registered the class.
 TKibCreationEntry Empty(const char* className) {
@@ -379,7 +381,6 @@ void TKibProgram::CreateGlobalObjects() {
     objects_ = std::make_unique<TKibCreationList>(KibGlobalObjectEntries(options_.ExeName));
     objects_->CreateAll(
         [](const TKibCreationEntry&) { ShowSplashProgress(ResourceText("application")); });
-    BindBlogManager();
 }
 
 void TKibProgram::ShutDown() {
@@ -388,8 +389,6 @@ void TKibProgram::ShutDown() {
     shutDown_ = true;
     FreeMainWindow();
     objects_.reset();
-    // Its threads end before the library that runs them is freed.
-    ReleaseBlogManager();
     guard_.reset();
     gApplicationWindow = 0;
     applicationWindow_.reset();

@@ -103,10 +103,6 @@ struct TKibStartupOptions {
     TKibLibraryBinding Libraries = ServiceLibraryLoader();
 };
 
-struct IVeyBlogManager;
-// The blog manager bound at start-up; nil when Oskelle is not loaded.
-[[nodiscard]] IVeyBlogManager* KibBlogManager();
-
 // The post-open callback: re-initialises the data modules after a sign-in,
 // in their fixed order.
 void InitializeDataModules();
@@ -129,9 +125,6 @@ public:
 private:
     void LoadServiceLibraries();
     void CreateGlobalObjects();
-    // On the UI thread, which then owns the manager's windows.
-    static void BindBlogManager();
-    static void ReleaseBlogManager();
 
     TKibStartupOptions options_;
     std::unique_ptr<TMessageWindow> applicationWindow_;

@@ -64,13 +64,13 @@ bool TfrmKibWizardAlertDetails::LoadAlert(const TJovAlertInfoRec& info) {
     return retryChosen_;
 }
 
-bool TfrmKibWizardAlertDetails::ShowErrorInfo(const TKibAlertErrorInfoRec& error) {
+bool TfrmKibWizardAlertDetails::ShowErrorInfo(const TKibErrorInfoRec& error) {
     SetPageTitle(QStringLiteral("Error Info"),
                  QStringLiteral("Below is the detailed information for the error encountered"));
     memo_->setPlainText(QStringLiteral("Error: %1\r\nDetails: %2")
-                            .arg(error.ErrorText, error.DetailsText.isEmpty()
-                                                      ? QStringLiteral("Unhandled Error")
-                                                      : error.DetailsText));
+                            .arg(error.Message, error.Details.isEmpty()
+                                                    ? QStringLiteral("Unhandled Error")
+                                                    : error.Details));
     retry_->hide();
     ShowModal();
     return false;

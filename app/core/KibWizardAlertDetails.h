@@ -10,10 +10,13 @@ class QPlainTextEdit;
 class QPushButton;
 struct TJovAlertInfoRec;
 
-struct TKibAlertErrorInfoRec {
-    int32_t Code = 0;
-    QString ErrorText;
-    QString DetailsText;
+// A task's error as the user sees it: the library's code, the user message
+// and whether it explains the error by itself, and the technical details.
+struct TKibErrorInfoRec {
+    uint8_t ErrorType = 0;
+    bool IsKnown = false;
+    QString Message;
+    QString Details;
 };
 
 // The details of a failed alert, with a chance to retry.
@@ -23,7 +26,7 @@ public:
 
     // Modal; true when the user chose Retry.
     bool LoadAlert(const TJovAlertInfoRec& info);
-    bool ShowErrorInfo(const TKibAlertErrorInfoRec& error);
+    bool ShowErrorInfo(const TKibErrorInfoRec& error);
     [[nodiscard]] QLabel* GetPicture() const { return imgNewPost(); }
 
     void btnRetryClick();

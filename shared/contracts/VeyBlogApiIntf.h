@@ -100,6 +100,212 @@ struct TVeySorvellBlogGetPostResultRec {
     TVeyStringArray Categories;
 };
 
+// Records of the Douban note service. Texts are plain; privacy 0 is public.
+// TKibAPIAuthorizationInfoRec: Answer is set by the handler (this value lets
+// a Douban login go on); Facebook's handler leaves the final address in URL.
+constexpr uint8_t KibAuthorizationApproved = 1;
+using TKibAuthorizeEvent = std::function<void(TKibAPIAuthorizationInfoRec& info)>;
+// Opens an address in the user's browser; the program sets it.
+using TKibOpenURLEvent = std::function<void(const QString& url)>;
+
+// In a namespace of their own: the blog manager's records use the name
+// TKibDBPostInfoRec for a stored post.
+namespace KibDouban {
+struct TKibDBPrepareLoginResultRec {
+    QString RequestToken;
+    QString RequestTokenSecret;
+    QString AuthorizationURL;
+};
+struct TKibDBLoginInfoRec {
+    QString RequestToken;
+    QString RequestTokenSecret;
+};
+struct TKibDBLoginResultRec {
+    QString UserId;
+    QString AccessToken;
+    QString AccessTokenSecret;
+};
+// DBAuthorize's record: the first text is not written.
+struct TKibDBAuthorizeResultRec {
+    QString Unused;
+    QString UserId;
+    QString AccessToken;
+    QString AccessTokenSecret;
+};
+struct TKibDBGetUserBlogInfoRec {
+    QString AccessToken;
+    QString AccessTokenSecret;
+};
+struct TKibDBGetUserBlogResultRec {
+    QString UserId;
+    QString Name;
+    QString NotesURL;
+};
+struct TKibDBGetUserInfoRec {
+    QString UserId;
+    QString AccessToken;
+    QString AccessTokenSecret;
+};
+struct TKibDBGetUserInfoResultRec {
+    QString Location;
+    QString Uid;
+    QString Name;
+    QString Description;
+    QString ProfileURL;
+};
+struct TKibDBPostInfoRec {
+    QString Title;
+    QString Content;
+    uint8_t Privacy = 0;  // read: 2 private, 0 otherwise
+    bool CanReply = false;
+    QString NoteId;
+    QString Summary;
+    QString NoteURL;
+    int32_t CommentCount = 0;
+    int32_t RecommendationCount = 0;
+    TDateTime Published = NoDateTime;
+    TDateTime Updated = NoDateTime;
+    QString AuthorName;
+};
+using TKibDBPostInfoArray = QList<TKibDBPostInfoRec>;
+struct TKibDBGetPostInfoRec {
+    QString NoteId;
+    QString AccessToken;
+    QString AccessTokenSecret;
+};
+struct TKibDBGetPostResultRec {
+    TKibDBPostInfoRec Note;
+};
+struct TKibDBGetRecentPostsInfoRec {
+    QString UserId;
+    QString AccessToken;
+    QString AccessTokenSecret;
+};
+struct TKibDBGetRecentPostsResultRec {
+    TKibDBPostInfoArray Notes;
+};
+struct TKibDBNewPostInfoRec {
+    QString BlogId;  // not read
+    QString AccessToken;
+    QString AccessTokenSecret;
+    TKibDBPostInfoRec Note;
+};
+struct TKibDBNewPostResultRec {
+    TKibDBPostInfoRec Note;
+};
+struct TKibDBEditPostInfoRec {
+    QString BlogId;  // not read
+    QString NoteId;
+    QString AccessToken;
+    QString AccessTokenSecret;
+    TKibDBPostInfoRec Note;
+};
+struct TKibDBEditPostResultRec {
+    TKibDBPostInfoRec Note;
+};
+struct TKibDBDeletePostInfoRec {
+    QString BlogId;  // not read
+    QString NoteId;
+    QString AccessToken;
+    QString AccessTokenSecret;
+};
+}  // namespace KibDouban
+
+// Records of the Facebook Graph client. Raw replies are the bytes received.
+struct TKibFBPostInfoRec {
+    QString Subject;
+    QString Message;
+    uint8_t Draft = 0;  // not sent; 0 when read
+    QString NoteId;
+    QString NoteURL;
+    QString Icon;
+    TDateTime CreatedTime = NoDateTime;
+    TDateTime UpdatedTime = NoDateTime;
+    QString AuthorName;
+};
+using TKibFBPostInfoArray = QList<TKibFBPostInfoRec>;
+struct TKibFBLoginInfoRec {
+    QString FinalURL;
+};
+struct TKibFBLoginResultRec {
+    QString AccessToken;
+};
+struct TKibFBPrepareLoginResultRec {
+    QString LoginURL;
+};
+// FBAuthorize's record: the third text receives the access token.
+struct TKibFBAuthorizeResultRec {
+    QString Text1;
+    QString Text2;
+    QString AccessToken;
+    QString Text4;
+};
+struct TKibFBGetUserBlogInfoRec {
+    QString AccessToken;
+};
+struct TKibFBGetUserBlogResultRec {
+    QByteArray RawResponse;
+    QString UserId;
+    QString UserName;
+    QString Link;
+};
+struct TKibFBGetRecentPostsInfoRec {
+    QString BlogId;  // not sent
+    int32_t Limit = 0;
+    QString AccessToken;
+};
+struct TKibFBGetRecentPostsResultRec {
+    QByteArray RawResponse;
+    TKibFBPostInfoArray Notes;
+};
+struct TKibFBGetPostInfoRec {
+    QString NoteId;
+    QString AccessToken;
+};
+struct TKibFBGetPostResultRec {
+    QByteArray RawResponse;
+    TKibFBPostInfoRec Note;
+};
+struct TKibFBNewPostInfoRec {
+    QString BlogId;  // not sent
+    QString AccessToken;
+    TKibFBPostInfoRec Note;
+};
+struct TKibFBNewPostResultRec {
+    QByteArray RawResponse;
+    QString NoteId;
+};
+struct TKibFBEditPostInfoRec {
+    QString BlogId;  // not sent
+    QString NoteId;
+    QString AccessToken;
+    TKibFBPostInfoRec Note;
+};
+struct TKibFBEditPostResultRec {
+    QByteArray RawResponse;
+    bool Success = false;
+};
+struct TKibFBDeletePostInfoRec {
+    QString BlogId;  // not sent
+    QString NoteId;
+    QString AccessToken;
+};
+struct TKibFBDeletePostResultRec {
+    QByteArray RawResponse;  // not filled
+    bool Success = false;
+};
+struct TKibFBUploadMediaInfoRec {
+    QString BlogId;  // not sent
+    QString AccessToken;
+    QString FileName;
+    QString MimeType;
+    QString FilePath;
+};
+struct TKibFBUploadMediaResultRec {
+    QByteArray RawResponse;
+    QString URL;
+};
+
 struct IVeyBlogApi : IVeyGeneral {
     static constexpr TGUID IID = TGUID::Literal("{A820EAB3-4A69-4168-A5AA-3FA1A8816252}");
     using TParent = IVeyGeneral;
@@ -299,6 +505,40 @@ struct IVeyBlogApi : IVeyGeneral {
                                          TVeySorvellSNSGetFirstAlertResultRec& result) = 0;
     virtual void SorvellBlogGetPost(TVeySorvellBlogGetPostRec request,
                                     TVeySorvellBlogGetPostResultRec& result) = 0;
+
+    // Douban and Facebook: each call runs on a fresh client of its own
+    // service, which Cancel reaches from another thread while it runs.
+    virtual void DBAuthorize(KibDouban::TKibDBAuthorizeResultRec& result) = 0;
+    virtual void DBPrepareLogin(KibDouban::TKibDBPrepareLoginResultRec& result) = 0;
+    virtual void DBLogin(KibDouban::TKibDBLoginInfoRec request,
+                         KibDouban::TKibDBLoginResultRec& result) = 0;
+    virtual void DBGetUserBlog(KibDouban::TKibDBGetUserBlogInfoRec request,
+                               KibDouban::TKibDBGetUserBlogResultRec& result) = 0;
+    virtual void DBGetUserInfo(KibDouban::TKibDBGetUserInfoRec request,
+                               KibDouban::TKibDBGetUserInfoResultRec& result) = 0;
+    virtual void DBGetPost(KibDouban::TKibDBGetPostInfoRec request,
+                           KibDouban::TKibDBGetPostResultRec& result) = 0;
+    virtual void DBGetRecentPosts(KibDouban::TKibDBGetRecentPostsInfoRec request,
+                                  KibDouban::TKibDBGetRecentPostsResultRec& result) = 0;
+    virtual void DBNewPost(KibDouban::TKibDBNewPostInfoRec request,
+                           KibDouban::TKibDBNewPostResultRec& result) = 0;
+    virtual void DBEditPost(KibDouban::TKibDBEditPostInfoRec request,
+                            KibDouban::TKibDBEditPostResultRec& result) = 0;
+    virtual void DBDeletePostEx(KibDouban::TKibDBDeletePostInfoRec request, bool& result) = 0;
+    virtual void FBAuthorize(TKibFBAuthorizeResultRec& result) = 0;
+    virtual void FBGetLoginURL(TKibFBPrepareLoginResultRec& result) = 0;
+    virtual void FBTokenFromURL(TKibFBLoginInfoRec request, TKibFBLoginResultRec& result) = 0;
+    virtual void FBGetUserBlog(TKibFBGetUserBlogInfoRec request,
+                               TKibFBGetUserBlogResultRec& result) = 0;
+    virtual void FBGetRecentPosts(TKibFBGetRecentPostsInfoRec request,
+                                  TKibFBGetRecentPostsResultRec& result) = 0;
+    virtual void FBGetPost(TKibFBGetPostInfoRec request, TKibFBGetPostResultRec& result) = 0;
+    virtual void FBNewPost(TKibFBNewPostInfoRec request, TKibFBNewPostResultRec& result) = 0;
+    virtual void FBEditPost(TKibFBEditPostInfoRec request, TKibFBEditPostResultRec& result) = 0;
+    virtual void FBDeletePost(TKibFBDeletePostInfoRec request,
+                              TKibFBDeletePostResultRec& result) = 0;
+    virtual void FBUploadMedia(TKibFBUploadMediaInfoRec request,
+                               TKibFBUploadMediaResultRec& result) = 0;
 
 protected:
     ~IVeyBlogApi() = default;

@@ -637,6 +637,7 @@ struct TVeyUILoginResultRec {
     QString Text1;
     QString Text2;
     QString Text3;
+    QString Text4;  // Douban: the access token's secret
 };
 
 // Hosted web-diary service

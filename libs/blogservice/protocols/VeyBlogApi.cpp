@@ -67,6 +67,13 @@ bool TVeyBlogApi::Cancel() {
             }
         }
         caller_.Cancel();
+        IPtr<IVeyGeneral> delegate;
+        {
+            std::lock_guard guard(delegateLock_);
+            delegate = douban_ ? douban_ : facebook_;
+        }
+        if (delegate)
+            delegate->Cancel();
     } catch (const std::exception& e) {
         qCWarning(lcOskelle) << "cancelling a blog request failed:" << ExceptionMessage(e);
     } catch (...) {

@@ -200,6 +200,40 @@ public:
     void SorvellBlogGetPost(TVeySorvellBlogGetPostRec request,
                             TVeySorvellBlogGetPostResultRec& result) override;
 
+    // Douban and Facebook, each call on a fresh client of that service.
+    void DBAuthorize(KibDouban::TKibDBAuthorizeResultRec& result) override;
+    void DBPrepareLogin(KibDouban::TKibDBPrepareLoginResultRec& result) override;
+    void DBLogin(KibDouban::TKibDBLoginInfoRec request,
+                 KibDouban::TKibDBLoginResultRec& result) override;
+    void DBGetUserBlog(KibDouban::TKibDBGetUserBlogInfoRec request,
+                       KibDouban::TKibDBGetUserBlogResultRec& result) override;
+    void DBGetUserInfo(KibDouban::TKibDBGetUserInfoRec request,
+                       KibDouban::TKibDBGetUserInfoResultRec& result) override;
+    void DBGetPost(KibDouban::TKibDBGetPostInfoRec request,
+                   KibDouban::TKibDBGetPostResultRec& result) override;
+    void DBGetRecentPosts(KibDouban::TKibDBGetRecentPostsInfoRec request,
+                          KibDouban::TKibDBGetRecentPostsResultRec& result) override;
+    void DBNewPost(KibDouban::TKibDBNewPostInfoRec request,
+                   KibDouban::TKibDBNewPostResultRec& result) override;
+    void DBEditPost(KibDouban::TKibDBEditPostInfoRec request,
+                    KibDouban::TKibDBEditPostResultRec& result) override;
+    void DBDeletePostEx(KibDouban::TKibDBDeletePostInfoRec request, bool& result) override;
+    void FBAuthorize(TKibFBAuthorizeResultRec& result) override;
+    void FBGetLoginURL(TKibFBPrepareLoginResultRec& result) override;
+    void FBTokenFromURL(TKibFBLoginInfoRec request, TKibFBLoginResultRec& result) override;
+    void FBGetUserBlog(TKibFBGetUserBlogInfoRec request,
+                       TKibFBGetUserBlogResultRec& result) override;
+    void FBGetRecentPosts(TKibFBGetRecentPostsInfoRec request,
+                          TKibFBGetRecentPostsResultRec& result) override;
+    void FBGetPost(TKibFBGetPostInfoRec request, TKibFBGetPostResultRec& result) override;
+    void FBNewPost(TKibFBNewPostInfoRec request, TKibFBNewPostResultRec& result) override;
+    void FBEditPost(TKibFBEditPostInfoRec request, TKibFBEditPostResultRec& result) override;
+    void FBDeletePost(TKibFBDeletePostInfoRec request, TKibFBDeletePostResultRec& result) override;
+    void FBUploadMedia(TKibFBUploadMediaInfoRec request,
+                       TKibFBUploadMediaResultRec& result) override;
+    // Remembered whole, for the Douban and Facebook clients.
+    void SetProxy(bool useSSL, const TKibProxyRec& settings) override;
+
     // Shared reading routines.
     [[nodiscard]] static TDateTime ReadDateMember(IJebRpcStruct* st, const QString& name);
     [[nodiscard]] static QString MemberAsText(IJebRpcStruct* st, const QString& name);
@@ -321,6 +355,10 @@ private:
     bool FetchWPComments(const TJebWPGetCommentsRec& request,
                          const TJebWPGetCommentsParamRec& filter, TJebWPCommentDetailArray& into);
 
+    // A fresh Douban or Facebook client, held in member while op runs.
+    template <class Client, class F>
+    void Delegate(IPtr<IVeyGeneral>& member, F&& op);
+
     TJebRpcCaller caller_;
     TVeyBlogRec blog_;
     QString host_;
@@ -336,4 +374,8 @@ private:
     TTextDigest textDigest_;
     bool running_ = false;   // an operation runs (under statusLock_)
     bool answered_ = false;  // its request was answered (under statusLock_)
+    TKibProxyRec delegateProxy_;
+    std::mutex delegateLock_;  // the two members below, against Cancel
+    IPtr<IVeyGeneral> douban_;
+    IPtr<IVeyGeneral> facebook_;
 };

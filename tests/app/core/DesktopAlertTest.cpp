@@ -321,7 +321,7 @@ TEST(AlertDetailsWindow, RetryAndCloseAnswers) {
     TfrmKibWizardAlertDetails info;
     info.SetFreeOnClose(false);
     QTimer::singleShot(0, &info, [&] { info.btnClose()->click(); });
-    EXPECT_FALSE(info.ShowErrorInfo({7, QStringLiteral("Disk full"), QString()}));
+    EXPECT_FALSE(info.ShowErrorInfo({7, false, QStringLiteral("Disk full"), QString()}));
     EXPECT_FALSE(info.btnRetry()->isVisibleTo(&info));
     EXPECT_EQ(info.memDetails()->toPlainText(), "Error: Disk full\nDetails: Unhandled Error");
 }

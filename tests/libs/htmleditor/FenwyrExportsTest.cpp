@@ -22,18 +22,26 @@ protected:
     void TearDown() override { FreeServiceLibraries(); }
 };
 
-// No object behind an export is built yet: each hands back nil, which the
-// getters pass on as "not available"; the interfaces' ids are the getters'.
+// Exports whose object is not built yet hand back nil, which the getters pass
+// on as "not available"; the interfaces' ids are the getters'.
 TEST_F(FenwyrExports, EveryExportAnswersAndTheGettersBindIt) {
-    for (const char* name : {"GetHTMLEditor", "GetHTMLBrowser", "GetMicroBlogViewer",
-                             "GetBlogTemplate", "GetDownloadPage", "EnableHTMLSpellCheck"}) {
+    for (const char* name :
+         {"GetHTMLEditor", "GetMicroBlogViewer", "GetBlogTemplate", "GetDownloadPage"}) {
         IPtr<IInterface> result;
         CallLibraryGetter(QStringLiteral("Fenwyr.dll"), QString::fromLatin1(name), result);
         EXPECT_FALSE(result) << name;
     }
+    // The spell checker is one service for every caller, the HTML one.
+    IPtr<IInterface> first;
+    IPtr<IInterface> second;
+    CallLibraryGetter(QStringLiteral("Fenwyr.dll"), QStringLiteral("EnableHTMLSpellCheck"), first);
+    CallLibraryGetter(QStringLiteral("Fenwyr.dll"), QStringLiteral("EnableHTMLSpellCheck"), second);
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first, second);
+    EXPECT_TRUE(Supports<IKibHTMLSpellCheck>(first.get()));
     IPtr<IVeyHTMLBrowser> browser;
     GetHTMLBrowser(browser);
-    EXPECT_FALSE(browser);
+    EXPECT_TRUE(browser);
     IPtr<IKibMicroBlogViewer> viewer;
     GetMicroBlogViewer(viewer);
     EXPECT_FALSE(viewer);

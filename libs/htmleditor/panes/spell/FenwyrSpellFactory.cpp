@@ -1,6 +1,7 @@
 #include "FenwyrFactories.h"
-#include "KibSpellCheckIntf.h"
+#include "KibAddictSpellCheck.h"
 
 IPtr<IKibSpellCheck> NewHTMLSpellCheck() {
-    return {};
+    auto service = MakeInterfaced<TKibHTMLAddictSpellCheck>();
+    return IPtr<IKibSpellCheck>(static_cast<IKibSpellCheck*>(service.get()));
 }

@@ -1,0 +1,3 @@
+#include "EditorWindowLog.h"
+
+Q_LOGGING_CATEGORY(lcEditorWindow, "tarnwick.editor.window")

@@ -1,0 +1,1949 @@
+#include "KibRichTextEditor.h"
+
+#include "DateTime.h"
+#include "EditorWindowLog.h"
+#include "IniFile.h"
+#include "JebImageGridViewClass.h"
+#include "JebNavBar.h"
+#include "JebRibbon.h"
+#include "JebRibbonStatusBar.h"
+#include "JebSymbolGridView.h"
+#include "JovArticleTaskPropertiesIntf.h"
+#include "JovFileDataUtils.h"
+#include "JovFileStorage.h"
+#include "KibColorPicker.h"
+#include "KibDataArticle.h"
+#include "KibDlgFindReplace.h"
+#include "KibEditorCommandSet.h"
+#include "KibLibDlg.h"
+#include "LannixArticleIntf.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QFile>
+#include <QFontDatabase>
+#include <QFormLayout>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QSpinBox>
+#include <QStackedWidget>
+#include <QTabBar>
+#include <QTimeEdit>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <QWidgetAction>
+
+namespace {
+
+TKibEditorWindowHooks& Hooks() {
+    static TKibEditorWindowHooks hooks;
+    return hooks;
+}
+
+const QString kPlaceholder = QStringLiteral("[Enter Title Here]");
+const QString kOptionSection = QStringLiteral("Article Editor Option");
+const QString kLastCategoryView = QStringLiteral("LastActiveCategoryView");
+constexpr int kTitleHolding = 1;
+constexpr int kTitleEditingEmpty = 0;
+constexpr int kTitlePlaceholder = 255;
+constexpr int kCaptionTitleLength = 30;
+constexpr int kMaxFontSize = 1638;
+constexpr TDateTime kUnixEpoch = 25569.0;
+constexpr uint8_t kModeEdit = 1;
+constexpr uint8_t kModePreview = 3;
+constexpr uint8_t kModeSource = 4;
+constexpr int kNavBarDefaultWidth = 230;
+
+QString ApplicationTitle() {
+    const QString title = QGuiApplication::applicationDisplayName();
+    return title.isEmpty() ? QCoreApplication::applicationName() : title;
+}
+
+bool IsRichTextKind(uint8_t type) {
+    return type == 0 || type == 50;
+}
+
+QDate DateOf(TDateTime value) {
+    return QDateTimeFromDateTime(value).date();
+}
+
+QTime TimeOf(TDateTime value) {
+    return QDateTimeFromDateTime(value).time();
+}
+
+TDateTime FromDate(const QDate& date) {
+    return DateTimeFromQDateTime(QDateTime(date, QTime(0, 0)));
+}
+
+TDateTime FromTime(const QTime& time) {
+    return DateTimeFromQDateTime(QDateTime(QDate(1899, 12, 30), time));
+}
+
+QString FileOf(uint8_t index) {
+    TJovFileStorage* storage = JovFileStorage();
+    return storage ? storage->GetFilePath(index) : QString();
+}
+
+// Every programmatic change of a box keeps the box's change handler out.
+template <class Widget, class Change>
+void Quietly(Widget* widget, Change change) {
+    const QSignalBlocker blocker(widget);
+    change();
+}
+
+}  // namespace
+
+TKibEditorWindowHooks SetKibEditorWindowHooks(TKibEditorWindowHooks hooks) {
+    TKibEditorWindowHooks previous = std::move(Hooks());
+    Hooks() = std::move(hooks);
+    return previous;
+}
+
+// ---- creation ----
+
+TfrmKibRichTextEditor::TfrmKibRichTextEditor() {
+    setObjectName(QStringLiteral("frmKibRichTextEditor"));
+    resize(1100, 760);
+    Beep = [] { QApplication::beep(); };
+    if (const QString file = FileOf(16); !file.isEmpty())
+        settingsFile_ = std::make_unique<TIniFile>(file);
+    CreateActions();
+    CreateRibbon();
+    CreateWorkspace();
+    CreateInfoPane();
+    CreateStatusBar();
+    CreateContextMenus();
+    CreateFindDialog();
+    CreateFrames();
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(ribbon_);
+    auto* body = new QHBoxLayout;
+    body->setSpacing(0);
+    auto* editorColumn = new QVBoxLayout;
+    editorColumn->setSpacing(0);
+    editorColumn->addWidget(titlePanel_);
+    editorColumn->addWidget(headerTabs_);
+    editorColumn->addWidget(pages_, 1);
+    editorColumn->addWidget(postStatus_);
+    body->addLayout(editorColumn, 1);
+    body->addWidget(navBar_);
+    layout->addLayout(body, 1);
+    layout->addWidget(statusBar_);
+    SetModified(false);
+    statusBar_->Item(QStringLiteral("siLine"))->setText(QStringLiteral("Line: %1").arg(1));
+    statusBar_->Item(QStringLiteral("siColumn"))->setText(QStringLiteral("Column: %1").arg(1));
+    SetTitleState(kTitlePlaceholder);
+    UpdateCaption();
+    UpdateRibbonCommand();
+    ShowInfoPane();
+    UpdateActions();
+    // The action-list update: Undo, Redo and the rest follow the editor.
+    auto* updater = new QTimer(this);
+    connect(updater, &QTimer::timeout, this, [this] { UpdateActions(); });
+    updater->start(250);
+}
+
+TfrmKibRichTextEditor::~TfrmKibRichTextEditor() {
+    destroying_ = true;
+    ReleaseGrids();
+    PersistLayout();
+    settingsFile_.reset();
+    for (auto& picker : pickers_)
+        picker.reset();
+    frames_.clear();
+    if (task_) {
+        // The task's handlers point into this window.
+        task_->SetOnCaretMove({});
+        task_->SetOnFontChange({});
+        task_->SetOnAlignmentChange({});
+        task_->SetOnEditHyperlink({});
+        task_->SetOnViewModeChange({});
+        task_->SetOnEmoticonReplaced({});
+        task_->SetOnShowEditor({});
+        task_->SetOnCloseEditor({});
+        task_->SetOnChange({});
+        task_->SetOnViewFocus({});
+        task_->SetOnViewExit({});
+        task_->SetOnContextPopup({});
+        task_->SetOnSelectionKindChange({});
+        task_->SetOnSourceContextMenu({});
+        task_->SetOnStatusText({});
+        task_->SetOnStatusTextClear({});
+        task_->SetOnSelectionFontChange({});
+        task_->SetOnFindResult({});
+        task_->SetOnReplaceResult({});
+        task_->SetOnReloadPostProperties({});
+        task_->SetOnDefaultFontChange({});
+        task_->SetOnPreviewPageChange({});
+        task_->NotifyWindowClosed();
+        task_ = nullptr;
+    }
+}
+
+void TfrmKibRichTextEditor::GetStorageName(QString& name) const {
+    name = QStringLiteral("Article");
+}
+
+QAction* TfrmKibRichTextEditor::MakeCommand(const char* name, const QString& caption, int code,
+                                            const QKeySequence& shortcut) {
+    auto* action = new QAction(caption, this);
+    action->setObjectName(QString::fromLatin1(name));
+    action->setToolTip(QString(caption).remove(QLatin1Char('&')));
+    action->setData(code);
+    if (!shortcut.isEmpty()) {
+        action->setShortcut(shortcut);
+        action->setShortcutContext(Qt::WindowShortcut);
+    }
+    addAction(action);
+    actions_.insert(action->objectName(), action);
+    return action;
+}
+
+QAction* TfrmKibRichTextEditor::Action(const QString& objectName) const {
+    return actions_.value(objectName);
+}
+
+void TfrmKibRichTextEditor::CreateActions() {
+    using namespace KibCommand;
+    const auto forward = [this](QAction* action, void (IJovArticleTaskUI::*operation)()) {
+        connect(action, &QAction::triggered, this, [this, operation] {
+            if (task_)
+                (task_.get()->*operation)();
+        });
+    };
+    const auto forwardDown = [this](QAction* action, void (IJovArticleTaskUI::*operation)(bool)) {
+        action->setCheckable(true);
+        connect(action, &QAction::triggered, this, [this, operation](bool down) {
+            if (task_)
+                (task_.get()->*operation)(down);
+        });
+    };
+    forward(MakeCommand("acPaste", QStringLiteral("Paste"), Paste, QKeySequence::Paste),
+            &IJovArticleTaskUI::PasteFromClipboard);
+    forward(MakeCommand("acPopupPaste", QStringLiteral("&Paste"), Paste),
+            &IJovArticleTaskUI::PasteFromClipboard);
+    forward(MakeCommand("acCut", QStringLiteral("Cut"), Cut, QKeySequence::Cut),
+            &IJovArticleTaskUI::CutToClipboard);
+    forward(MakeCommand("acPopupCut", QStringLiteral("Cu&t"), Cut),
+            &IJovArticleTaskUI::CutToClipboard);
+    forward(MakeCommand("acCopy", QStringLiteral("Copy"), Copy, QKeySequence::Copy),
+            &IJovArticleTaskUI::CopyToClipboard);
+    forward(MakeCommand("acPopupCopy", QStringLiteral("&Copy"), Copy),
+            &IJovArticleTaskUI::CopyToClipboard);
+    forward(MakeCommand("acSelectAll", QStringLiteral("Select All"), SelectAll,
+                        QKeySequence(Qt::CTRL | Qt::Key_A)),
+            &IJovArticleTaskUI::SelectAll);
+    forward(MakeCommand("acUndo", QStringLiteral("Undo"), -1, QKeySequence::Undo),
+            &IJovArticleTaskUI::Undo);
+    forward(MakeCommand("acRedo", QStringLiteral("Redo"), -1, QKeySequence::Redo),
+            &IJovArticleTaskUI::Redo);
+    forwardDown(
+        MakeCommand("acBold", QStringLiteral("Bold"), Bold, QKeySequence(Qt::CTRL | Qt::Key_B)),
+        &IJovArticleTaskUI::SetBold);
+    forwardDown(MakeCommand("acItalic", QStringLiteral("Italic"), Italic,
+                            QKeySequence(Qt::CTRL | Qt::Key_I)),
+                &IJovArticleTaskUI::SetItalic);
+    forwardDown(MakeCommand("acUnderline", QStringLiteral("Underline"), Underline,
+                            QKeySequence(Qt::CTRL | Qt::Key_U)),
+                &IJovArticleTaskUI::SetUnderline);
+    forwardDown(MakeCommand("acStrikeOut", QStringLiteral("Strike Out"), StrikeOut),
+                &IJovArticleTaskUI::SetStrikeOut);
+    forwardDown(MakeCommand("acSuperScript", QStringLiteral("Super Script"), SuperScript),
+                &IJovArticleTaskUI::SetSuperScript);
+    forwardDown(MakeCommand("acSubScript", QStringLiteral("Sub Script"), SubScript),
+                &IJovArticleTaskUI::SetSubScript);
+    connect(MakeCommand("acAllCaps", QStringLiteral("All Caps"), AllCaps), &QAction::triggered,
+            this, [this] {
+                if (task_)
+                    task_->SetAllCaps(true);
+            });
+    forward(MakeCommand("acIncreaseSize", QStringLiteral("Increase Size"), IncreaseSize),
+            &IJovArticleTaskUI::IncreaseFontSize);
+    forward(MakeCommand("acDecreaseSize", QStringLiteral("Decrease Size"), DecreaseSize),
+            &IJovArticleTaskUI::DecreaseFontSize);
+    forward(MakeCommand("acClearFormatting", QStringLiteral("Clear Formatting"), ClearFormatting),
+            &IJovArticleTaskUI::ClearFormatting);
+    connect(MakeCommand("acChangeFontColor", QStringLiteral("Font Color"), FontColor),
+            &QAction::triggered, this, [this] {
+                if (task_)
+                    task_->SetFontColor(fontColor_);
+            });
+    connect(MakeCommand("acChangeHighlight", QStringLiteral("Highlight Text"), Highlight),
+            &QAction::triggered, this, [this] {
+                if (task_)
+                    task_->SetHighlightColor(highlightColor_);
+            });
+    connect(MakeCommand("acFillColor", QStringLiteral("Fill Color"), FillColor),
+            &QAction::triggered, this, [this] {
+                if (task_)
+                    task_->SetBlockColor(fillColor_);
+            });
+    MakeCommand("acBullet", QStringLiteral("Bullets"), Bullets)->setCheckable(true);
+    forward(Action(QStringLiteral("acBullet")), &IJovArticleTaskUI::ToggleBullets);
+    MakeCommand("acNumbering", QStringLiteral("Numbering"), Numbering)->setCheckable(true);
+    forward(Action(QStringLiteral("acNumbering")), &IJovArticleTaskUI::ToggleNumbering);
+    forward(MakeCommand("acIncreaseIndent", QStringLiteral("Increase Indent"), IncreaseIndent),
+            &IJovArticleTaskUI::IncreaseIndent);
+    forward(MakeCommand("acDecreaseIndent", QStringLiteral("Decrease Indent"), DecreaseIndent),
+            &IJovArticleTaskUI::DecreaseIndent);
+    const struct {
+        const char* Name;
+        const char* Caption;
+        int Code;
+        void (IJovArticleTaskUI::*Operation)();
+    } alignments[] = {
+        {"acAlignLeft", "Align Left", AlignLeft, &IJovArticleTaskUI::AlignLeft},
+        {"acAlignCenter", "Align Center", AlignCenter, &IJovArticleTaskUI::AlignCenter},
+        {"acAlignRight", "Align Right", AlignRight, &IJovArticleTaskUI::AlignRight},
+        {"acAlignJustify", "Align Justify", AlignJustify, &IJovArticleTaskUI::AlignJustify},
+    };
+    for (const auto& alignment : alignments) {
+        QAction* action =
+            MakeCommand(alignment.Name, QString::fromLatin1(alignment.Caption), alignment.Code);
+        action->setCheckable(true);
+        forward(action, alignment.Operation);
+    }
+    forward(MakeCommand("dxblbQuoteIt", QStringLiteral("Quote")),
+            &IJovArticleTaskUI::ApplyBlockQuote);
+    forward(MakeCommand("acPopupRowAbove", QStringLiteral("Row &Above")),
+            &IJovArticleTaskUI::TableInsertRowAbove);
+    forward(MakeCommand("acPopupRowBelow", QStringLiteral("Row &Below")),
+            &IJovArticleTaskUI::TableInsertRowBelow);
+    forward(MakeCommand("acPopupInsertColLeft", QStringLiteral("Column to the &Left")),
+            &IJovArticleTaskUI::TableInsertColumnLeft);
+    forward(MakeCommand("acPopupInsertColRight", QStringLiteral("Column to the &Right")),
+            &IJovArticleTaskUI::TableInsertColumnRight);
+    forward(MakeCommand("acPopupDeleteRow", QStringLiteral("&Row")),
+            &IJovArticleTaskUI::TableDeleteRows);
+    forward(MakeCommand("acPopupDeleteColumn", QStringLiteral("&Column")),
+            &IJovArticleTaskUI::TableDeleteColumns);
+    forward(MakeCommand("acPopupSpliCell", QStringLiteral("S&plit Cell")),
+            &IJovArticleTaskUI::TableSplitCells);
+    forward(MakeCommand("acSpellCheck", QStringLiteral("Spell Check"), SpellCheck),
+            &IJovArticleTaskUI::ShowSpellingDialog);
+    connect(MakeCommand("acWordCount", QStringLiteral("Word Count"), WordCount),
+            &QAction::triggered, this, [this] {
+                if (task_)
+                    task_->ShowWordCount(this);
+            });
+    connect(MakeCommand("acThesaurus", QStringLiteral("Thesaurus"), Thesaurus), &QAction::triggered,
+            this, [this] {
+                if (task_ && !task_->ShowThesaurus())
+                    qCDebug(lcEditorWindow) << "The editor of this article has no thesaurus";
+            });
+    connect(MakeCommand("acFind", QStringLiteral("Find"), Find, QKeySequence(Qt::CTRL | Qt::Key_F)),
+            &QAction::triggered, this, [this] {
+                findDialog_->Pages()->setCurrentIndex(0);
+                findDialog_->Open();
+            });
+    connect(MakeCommand("acReplace", QStringLiteral("Replace"), Replace,
+                        QKeySequence(Qt::CTRL | Qt::Key_H)),
+            &QAction::triggered, this, [this] {
+                findDialog_->Open();
+                findDialog_->Pages()->setCurrentIndex(1);
+            });
+    forward(MakeCommand("acDate", QStringLiteral("Date"), KibCommand::Date),
+            &IJovArticleTaskUI::InsertDate);
+    forward(MakeCommand("acTime", QStringLiteral("Time"), KibCommand::Time),
+            &IJovArticleTaskUI::InsertTime);
+    forward(MakeCommand("acDateTime", QStringLiteral("Date Time"), KibCommand::DateTime),
+            &IJovArticleTaskUI::InsertDateTime);
+    forward(MakeCommand("acPageBreak", QStringLiteral("Page Break"), PageBreak),
+            &IJovArticleTaskUI::InsertPageBreak);
+    forward(MakeCommand("acHorizontalLine", QStringLiteral("Horizontal Line"), HorizontalLine),
+            &IJovArticleTaskUI::InsertHorizontalLine);
+    forward(MakeCommand("acTable", QStringLiteral("Table"), Table),
+            &IJovArticleTaskUI::ShowTableDialog);
+    forward(MakeCommand("acSymbols", QStringLiteral("Symbols"), Symbols),
+            &IJovArticleTaskUI::InsertSymbol);
+    connect(MakeCommand("acHyperlink", QStringLiteral("Hyperlink"), Hyperlink,
+                        QKeySequence(Qt::CTRL | Qt::Key_K)),
+            &QAction::triggered, this, [this] {
+                if (task_)
+                    task_->EditHyperlink(uint8_t(-1));
+            });
+    forward(MakeCommand("acPopupRemoveLink", QStringLiteral("&Remove")),
+            &IJovArticleTaskUI::RemoveHyperlink);
+    // The insert commands' dialogs come with the insert commands; the
+    // buttons are there and follow the rules.
+    MakeCommand("acPicture", QStringLiteral("Picture"), Picture,
+                QKeySequence(Qt::CTRL | Qt::Key_L));
+    MakeCommand("acEmoticon", QStringLiteral("Emoticon"), Emoticon);
+    MakeCommand("acVideo", QStringLiteral("Video"), Video);
+    MakeCommand("acBookmark", QStringLiteral("Bookmark"), Bookmark);
+    MakeCommand("acNote", QStringLiteral("Note"), Note);
+    MakeCommand("acReadMoreTag", QStringLiteral("Read-More Tag"), ReadMore);
+    MakeCommand("acPublish", QStringLiteral("Share"), -1, QKeySequence(Qt::Key_F12));
+    MakeCommand("acPrint", QStringLiteral("Print"), -1, QKeySequence(Qt::CTRL | Qt::Key_P));
+    MakeCommand("acImport", QStringLiteral("Import"));
+    MakeCommand("acExport", QStringLiteral("Export"));
+    MakeCommand("acArticleOption", QStringLiteral("Options"));
+    MakeCommand("acPluginOptions", QStringLiteral("Options"));
+    MakeCommand("acContactUs", QStringLiteral("Contact Us"));
+    MakeCommand("acHelp", QStringLiteral("Help"));
+    QAction* draft = MakeCommand("acDraft", QStringLiteral("Draft"));
+    draft->setCheckable(true);
+    QAction* lock = MakeCommand("acLock", QStringLiteral("Lock"));
+    lock->setCheckable(true);
+    for (QAction* status : {draft, lock})
+        connect(status, &QAction::triggered, this, [this] { SetModified(true); });
+
+    connect(MakeCommand("acSave", QStringLiteral("Save"), -1, QKeySequence::Save),
+            &QAction::triggered, this, [this] { SaveArticle(); });
+    connect(MakeCommand("acCloseEditor", QStringLiteral("Close")), &QAction::triggered, this,
+            [this] { close(); });
+    connect(MakeCommand("acNewArticle", QStringLiteral("New Entry"), -1,
+                        QKeySequence(Qt::CTRL | Qt::Key_N)),
+            &QAction::triggered, this, [] {
+                if (Hooks().NewArticle)
+                    Hooks().NewArticle();
+            });
+    connect(MakeCommand("acGoMain", QStringLiteral("Show Pennolo")), &QAction::triggered, this, [] {
+        if (Hooks().ShowMainWindow)
+            Hooks().ShowMainWindow();
+    });
+    Action(QStringLiteral("acGoMain"))->setToolTip(QStringLiteral("Show Pennolo"));
+    connect(MakeCommand("acInfoBarShowHide", QStringLiteral("Hide Information Pane")),
+            &QAction::triggered, this, [this] {
+                if (Action(QStringLiteral("acInfoBarShowHide"))->property("Tag").toInt() == 1)
+                    HideInfoPane();
+                else
+                    ShowInfoPane();
+            });
+    connect(MakeCommand("acRibbonShowHide", QStringLiteral("Minimize the Ribbon")),
+            &QAction::triggered, this, [this] { ribbon_->SetMinimized(!ribbon_->IsMinimized()); });
+    connect(MakeCommand("acToggleMaximizeWorkSpace", QStringLiteral("Maximize Editor Space"), -1,
+                        QKeySequence(Qt::Key_F11)),
+            &QAction::triggered, this, [this] { ToggleMaximizeWorkspace(); });
+    MakeCommand("acWordWrap", QStringLiteral("&Word Wrap"))->setCheckable(true);
+    connect(Action(QStringLiteral("acWordWrap")), &QAction::triggered, this, [this](bool on) {
+        if (task_)
+            task_->SetSourceWordWrap(on);
+        TJovFileDataUtilsAppOptions options;
+        options.SetSourceEditorWordWrap(on);
+    });
+}
+
+void TfrmKibRichTextEditor::CreateRibbon() {
+    ribbon_ = new TJebRibbon(this);
+    ribbon_->ApplicationButton()->setText(QStringLiteral("File"));
+    const auto button = [this](TJebRibbonGroup* group, const char* name, bool large = false) {
+        group->AddButton(Action(QString::fromLatin1(name)), large);
+    };
+
+    const int home = ribbon_->AddTab(QStringLiteral("rtHome"), QStringLiteral("Home"));
+    button(ribbon_->AddGroup(home, QStringLiteral("rbEntry"), QStringLiteral("Entry")), "acSave",
+           true);
+    button(ribbon_->AddGroup(home, QStringLiteral("rbBlogging"), QStringLiteral("Blogging")),
+           "acPublish", true);
+    TJebRibbonGroup* clipboard =
+        ribbon_->AddGroup(home, QStringLiteral("rbClipboard"), QStringLiteral("Clipboard"));
+    button(clipboard, "acPaste", true);
+    button(clipboard, "acCut");
+    button(clipboard, "acCopy");
+    TJebRibbonGroup* format =
+        ribbon_->AddGroup(home, QStringLiteral("rbFormat"), QStringLiteral("Format"));
+    beFontName_ = new QComboBox;
+    beFontName_->setObjectName(QStringLiteral("beFontName"));
+    beFontName_->setMinimumWidth(150);
+    beFontName_->setProperty("CommandCode", KibCommand::FontName);
+    format->AddWidget(beFontName_);
+    beFontSize_ = new QComboBox;
+    beFontSize_->setObjectName(QStringLiteral("beFontSize"));
+    beFontSize_->setMinimumWidth(70);
+    beFontSize_->setProperty("CommandCode", KibCommand::FontSize);
+    format->AddWidget(beFontSize_);
+    for (const char* name :
+         {"acIncreaseSize",   "acDecreaseSize",   "acBullet",          "acNumbering",
+          "acDecreaseIndent", "acIncreaseIndent", "acClearFormatting", "acBold",
+          "acItalic",         "acUnderline",      "acStrikeOut",       "acSubScript",
+          "acSuperScript",    "acAllCaps",        "acChangeHighlight", "acChangeFontColor",
+          "acFillColor",      "acAlignLeft",      "acAlignCenter",     "acAlignRight",
+          "acAlignJustify"})
+        button(format, name);
+    TJebRibbonGroup* homeInsert =
+        ribbon_->AddGroup(home, QStringLiteral("rbHomeInsert"), QStringLiteral("Insert"));
+    for (const char* name :
+         {"acPicture", "acEmoticon", "acVideo", "acHyperlink", "acNote", "acReadMoreTag"})
+        button(homeInsert, name);
+
+    const int insert = ribbon_->AddTab(QStringLiteral("rtInsert"), QStringLiteral("Insert"));
+    TJebRibbonGroup* pagesGroup =
+        ribbon_->AddGroup(insert, QStringLiteral("rbPages"), QStringLiteral("Pages"));
+    button(pagesGroup, "acPageBreak", true);
+    button(pagesGroup, "acHorizontalLine", true);
+    button(ribbon_->AddGroup(insert, QStringLiteral("rbTable"), QStringLiteral("Table")), "acTable",
+           true);
+    TJebRibbonGroup* pictures = ribbon_->AddGroup(insert, QStringLiteral("rbPictureVideo"),
+                                                  QStringLiteral("Picture and Video"));
+    for (const char* name : {"acPicture", "acEmoticon", "acVideo"})
+        button(pictures, name, true);
+    TJebRibbonGroup* links =
+        ribbon_->AddGroup(insert, QStringLiteral("rbLinks"), QStringLiteral("Links"));
+    button(links, "acHyperlink", true);
+    button(links, "acBookmark", true);
+    TJebRibbonGroup* text =
+        ribbon_->AddGroup(insert, QStringLiteral("rbText"), QStringLiteral("Text"));
+    button(text, "acNote", true);
+    for (const char* name : {"acDate", "acDateTime", "acTime"})
+        button(text, name);
+    button(ribbon_->AddGroup(insert, QStringLiteral("rbSymbols"), QStringLiteral("Symbols")),
+           "acSymbols", true);
+
+    const int blog = ribbon_->AddTab(QStringLiteral("rtBlog"), QStringLiteral("Blog"));
+    button(ribbon_->AddGroup(blog, QStringLiteral("rbBlogBlogging"), QStringLiteral("Blogging")),
+           "acPublish", true);
+    button(ribbon_->AddGroup(blog, QStringLiteral("rbReadMore"), QStringLiteral("Read-More Tag")),
+           "acReadMoreTag", true);
+
+    const int review = ribbon_->AddTab(QStringLiteral("rtReview"), QStringLiteral("Review"));
+    TJebRibbonGroup* proofing =
+        ribbon_->AddGroup(review, QStringLiteral("rbProofing"), QStringLiteral("Proofing"));
+    for (const char* name : {"acSpellCheck", "acThesaurus", "acWordCount"})
+        button(proofing, name, true);
+    TJebRibbonGroup* status =
+        ribbon_->AddGroup(review, QStringLiteral("rbStatus"), QStringLiteral("Status"));
+    button(status, "acDraft", true);
+    button(status, "acLock", true);
+    TJebRibbonGroup* editing =
+        ribbon_->AddGroup(review, QStringLiteral("rbEditing"), QStringLiteral("Editing"));
+    for (const char* name : {"acFind", "acReplace", "acSelectAll"})
+        button(editing, name);
+
+    const int plugin = ribbon_->AddTab(QStringLiteral("rtPlugin"), QStringLiteral("Plugin"));
+    button(ribbon_->AddGroup(plugin, QStringLiteral("rbManage"), QStringLiteral("Manage")),
+           "acPluginOptions", true);
+
+    const int picture = ribbon_->AddTab(QStringLiteral("rtFormat"), QStringLiteral("Format"),
+                                        QStringLiteral("Picture Tools"));
+    ribbon_->AddGroup(picture, QStringLiteral("rbSize"), QStringLiteral("Size"));
+    ribbon_->AddGroup(picture, QStringLiteral("rbPosition"), QStringLiteral("Position"));
+    button(ribbon_->AddGroup(picture, QStringLiteral("rbOthers"), QStringLiteral("Others")),
+           "acHyperlink", true);
+    const int preview = ribbon_->AddTab(QStringLiteral("rtPreview"), QStringLiteral("Preview"),
+                                        QStringLiteral("Print"));
+    button(ribbon_->AddGroup(preview, QStringLiteral("rbPrint"), QStringLiteral("Print")),
+           "acPrint", true);
+
+    QToolBar* quick = ribbon_->QuickAccessBar();
+    for (const char* name :
+         {"acSave", "acPublish", "acUndo", "acRedo", "acNewArticle", "acInfoBarShowHide",
+          "acRibbonShowHide", "acArticleOption", "acContactUs", "acHelp", "acGoMain"})
+        quick->addAction(Action(QString::fromLatin1(name)));
+
+    TJebRibbonBackstage* backstage = ribbon_->Backstage();
+    for (const char* name : {"acNewArticle", "acSave", "acExport", "acImport"})
+        backstage->AddCommand(Action(QString::fromLatin1(name)));
+    auto* recent = new QWidget;
+    auto* recentLayout = new QVBoxLayout(recent);
+    auto* recentHeader = new QLabel(QStringLiteral("My Recent Entries"), recent);
+    SetHeadingFont(recentHeader);
+    recentLayout->addWidget(recentHeader);
+    recentLayout->addStretch(1);
+    backstage->AddPage(QStringLiteral("bvtsRecent"), QStringLiteral("Recent"), recent);
+    const int print =
+        backstage->AddPage(QStringLiteral("bvtsPrint"), QStringLiteral("Print"), new QWidget);
+    // Printing goes through the Print command alone.
+    backstage->SetPageVisible(print, false);
+    backstage->AddSeparator();
+    for (const char* name :
+         {"acGoMain", "acArticleOption", "acInfoBarShowHide", "acContactUs", "acCloseEditor"})
+        backstage->AddCommand(Action(QString::fromLatin1(name)));
+    ribbon_->OnMinimizedChanged = [this](bool) { UpdateRibbonCommand(); };
+}
+
+void TfrmKibRichTextEditor::CreateWorkspace() {
+    titlePanel_ = new QWidget(this);
+    titlePanel_->setObjectName(QStringLiteral("pnlTitle"));
+    titlePanel_->setAutoFillBackground(true);
+    QPalette white = titlePanel_->palette();
+    white.setColor(QPalette::Window, Qt::white);
+    titlePanel_->setPalette(white);
+    auto* titleLayout = new QHBoxLayout(titlePanel_);
+    titleLayout->setContentsMargins(12, 8, 12, 4);
+    edtTitle_ = new QLineEdit(titlePanel_);
+    edtTitle_->setObjectName(QStringLiteral("edtTitle"));
+    edtTitle_->setFrame(false);
+    QFont titleFont = edtTitle_->font();
+    titleFont.setPointSize(16);
+    edtTitle_->setFont(titleFont);
+    edtTitle_->installEventFilter(this);
+    titleLayout->addWidget(edtTitle_, 1);
+    connect(edtTitle_, &QLineEdit::textChanged, this, [this] { TitleChanged(); });
+
+    headerTabs_ = new QTabBar(this);
+    headerTabs_->setObjectName(QStringLiteral("tcEditorHeader"));
+    headerTabs_->setVisible(false);
+    pages_ = new QStackedWidget(this);
+    pages_->setObjectName(QStringLiteral("pcEditor"));
+    connect(headerTabs_, &QTabBar::currentChanged, this, [this](int index) {
+        if (index < 0 || index >= editModes_.size())
+            return;
+        pages_->setCurrentIndex(index);
+        if (task_)
+            task_->SwitchViewMode(editModes_[index].Mode);
+        UpdateActions();
+    });
+    postStatus_ = new QLabel(this);
+    postStatus_->setObjectName(QStringLiteral("lblPostStatus"));
+    postStatus_->setContentsMargins(12, 2, 12, 2);
+}
+
+void TfrmKibRichTextEditor::CreateInfoPane() {
+    navBar_ = new TJebNavBar(this);
+    auto* properties = new QWidget;
+    auto* form = new QFormLayout(properties);
+    deEntryDate_ = new QDateEdit(properties);
+    deEntryDate_->setObjectName(QStringLiteral("deEntryDate"));
+    deEntryDate_->setCalendarPopup(true);
+    form->addRow(QStringLiteral(" Written At "), deEntryDate_);
+    chkTime_ = new QCheckBox(QStringLiteral("Time:"), properties);
+    chkTime_->setObjectName(QStringLiteral("chkTime"));
+    teEntryTime_ = new QTimeEdit(properties);
+    teEntryTime_->setObjectName(QStringLiteral("teEntryTime"));
+    form->addRow(chkTime_, teEntryTime_);
+    btnMood_ = new QToolButton(properties);
+    btnMood_->setObjectName(QStringLiteral("btnMood"));
+    btnMood_->setText(QStringLiteral("Change Mood"));
+    form->addRow(QStringLiteral(" Mood "), btnMood_);
+    btnWeather_ = new QToolButton(properties);
+    btnWeather_->setObjectName(QStringLiteral("btnWeather"));
+    btnWeather_->setText(QStringLiteral("Change Weather"));
+    form->addRow(QStringLiteral(" Weather "), btnWeather_);
+    for (QToolButton* button : {btnMood_, btnWeather_}) {
+        button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+        button->setIconSize(QSize(24, 24));
+        const bool weather = button == btnWeather_;
+        connect(button, &QToolButton::clicked, this, [this, weather] { OpenGridMenu(weather); });
+    }
+    auto* temperature = new QHBoxLayout;
+    seTemperature_ = new QSpinBox(properties);
+    seTemperature_->setObjectName(QStringLiteral("seTemperature"));
+    seTemperature_->setRange(-460, 460);
+    seTemperature_->setButtonSymbols(QAbstractSpinBox::NoButtons);
+    cbUnit_ = new QComboBox(properties);
+    cbUnit_->setObjectName(QStringLiteral("cbTemperatureUnit"));
+    cbUnit_->addItems({QStringLiteral("°C"), QStringLiteral("°F")});
+    temperature->addWidget(seTemperature_);
+    temperature->addWidget(cbUnit_);
+    form->addRow(QStringLiteral("Temperature:"), temperature);
+    connect(chkTime_, &QCheckBox::toggled, this, [this](bool on) {
+        teEntryTime_->setEnabled(on);
+        SetModified(true);
+    });
+
+    auto* post = new QWidget;
+    auto* postForm = new QFormLayout(post);
+    memExcerpt_ = new QPlainTextEdit(post);
+    memExcerpt_->setObjectName(QStringLiteral("memExcerpt"));
+    postForm->addRow(QStringLiteral("Excerpt:"), memExcerpt_);
+    chkPublishTime_ = new QCheckBox(QStringLiteral("Set Publication Time"), post);
+    chkPublishTime_->setObjectName(QStringLiteral("chkPublishTime"));
+    postForm->addRow(chkPublishTime_);
+    dePostDate_ = new QDateEdit(post);
+    dePostDate_->setObjectName(QStringLiteral("dePostDate"));
+    postForm->addRow(QStringLiteral("Date:"), dePostDate_);
+    tePostTime_ = new QTimeEdit(post);
+    tePostTime_->setObjectName(QStringLiteral("tePostTime"));
+    postForm->addRow(QStringLiteral("Time:"), tePostTime_);
+    connect(chkPublishTime_, &QCheckBox::toggled, this, [this](bool on) {
+        dePostDate_->setEnabled(on);
+        tePostTime_->setEnabled(on);
+        if (on) {
+            dePostDate_->setDate(QDate::currentDate());
+            tePostTime_->setTime(QTime::currentTime());
+        }
+        SetModified(true);
+    });
+
+    auto* wordPress = new QWidget;
+    auto* wordPressForm = new QFormLayout(wordPress);
+    edtPassword_ = new QLineEdit(wordPress);
+    edtPassword_->setObjectName(QStringLiteral("edtPostPassword"));
+    edtPassword_->setEchoMode(QLineEdit::Password);
+    wordPressForm->addRow(QStringLiteral("Password:"), edtPassword_);
+    edtSlug_ = new QLineEdit(wordPress);
+    edtSlug_->setObjectName(QStringLiteral("edtSlug"));
+    wordPressForm->addRow(QStringLiteral("Custom post URL (Slug):"), edtSlug_);
+    for (QLineEdit* box : {edtPassword_, edtSlug_})
+        connect(box, &QLineEdit::textChanged, this, [this] { SetModified(true); });
+    connect(memExcerpt_, &QPlainTextEdit::textChanged, this, [this] { SetModified(true); });
+
+    // Pane order: Properties, Tag, Post Properties, Attachment, Web Diary
+    // Archive, Comment, WordPress; the frames of the empty groups come
+    // from their own areas.
+    navBar_->AddGroup(QStringLiteral("nbgProperties"), QStringLiteral("Properties"), 7, properties);
+    navBar_->AddGroup(QStringLiteral("nbgTag"), QStringLiteral("Tag"), 1, new QWidget);
+    navBar_->AddGroup(QStringLiteral("nbgPostProperties"), QStringLiteral("Post Properties"), 5,
+                      post);
+    navBar_->AddGroup(QStringLiteral("nbgAttachment"), QStringLiteral("Attachment"), 8,
+                      new QWidget);
+    navBar_->AddGroup(QStringLiteral("nbgArchive"), QStringLiteral("Web Diary Archive"), 4,
+                      new QWidget);
+    navBar_->AddGroup(QStringLiteral("nbgComment"), QStringLiteral("Comment"), 3, new QWidget);
+    navBar_->AddGroup(QStringLiteral("nbgWordPress"), QStringLiteral("WordPress"), 6, wordPress);
+    for (int tag : {1, 5, 8, 4, 3, 6})
+        navBar_->SetGroupVisible(navBar_->GroupIndexByTag(tag), false);
+    navBar_->SetPaneWidth(kNavBarDefaultWidth);
+    navBar_->OnCloseClick = [this] { HideInfoPane(); };
+    navBar_->OnCollapsedChanged = [this](bool) { UpdateInfoPaneCommand(); };
+}
+
+void TfrmKibRichTextEditor::CreateStatusBar() {
+    statusBar_ = new TJebRibbonStatusBar(this);
+    statusBar_->AddItem(QStringLiteral("siModified"), QStringLiteral("Modified"));
+    statusBar_->AddItem(QStringLiteral("siLine"), QString());
+    statusBar_->AddItem(QStringLiteral("siColumn"), QString());
+    statusBar_->AddItem(QStringLiteral("siPage"), QString());
+    statusBar_->SetItemVisible(QStringLiteral("siPage"), false);
+}
+
+void TfrmKibRichTextEditor::CreateContextMenus() {
+    popup_ = new QMenu(this);
+    popup_->setObjectName(QStringLiteral("pmEditor"));
+    sourcePopup_ = new QMenu(this);
+    sourcePopup_->setObjectName(QStringLiteral("pmSource"));
+    for (const char* name :
+         {"acPopupCut", "acPopupCopy", "acPopupPaste", "acWordWrap", "acSelectAll"})
+        sourcePopup_->addAction(Action(QString::fromLatin1(name)));
+    tableInsertMenu_ = new QMenu(QStringLiteral("Insert"), this);
+    for (const char* name :
+         {"acPopupInsertColLeft", "acPopupInsertColRight", "acPopupRowAbove", "acPopupRowBelow"})
+        tableInsertMenu_->addAction(Action(QString::fromLatin1(name)));
+    tableDeleteMenu_ = new QMenu(QStringLiteral("Delete"), this);
+    tableDeleteMenu_->addAction(Action(QStringLiteral("acPopupDeleteColumn")));
+    tableDeleteMenu_->addAction(Action(QStringLiteral("acPopupDeleteRow")));
+    tableCellMenu_ = new QMenu(QStringLiteral("Cell"), this);
+    tableCellMenu_->addAction(Action(QStringLiteral("acPopupSpliCell")));
+    QMenu* vertical = tableCellMenu_->addMenu(QStringLiteral("Vertical Alignment"));
+    const char* alignments[] = {"Default", "Top", "Middle", "Bottom"};
+    for (int tag = 0; tag < 4; ++tag) {
+        QAction* item = vertical->addAction(QString::fromLatin1(alignments[tag]));
+        item->setObjectName(QStringLiteral("miCellAlign%1").arg(tag));
+        item->setCheckable(true);
+        connect(item, &QAction::triggered, this, [this, tag] {
+            if (task_)
+                task_->SetCellVerticalAlignment({8, uint8_t(tag), 0});
+        });
+    }
+}
+
+void TfrmKibRichTextEditor::CreateFindDialog() {
+    findDialog_ = new TfrmKibDlgFindReplace(this, false);
+    findDialog_->OnFindNext = [this](const QString& text, const TKibFindReplaceOptionsRec& options,
+                                     bool newSearch) { DialogFind(text, options, newSearch); };
+    findDialog_->OnReplace = [this](const QString& text, const QString& replacement, bool newSearch,
+                                    const TKibFindReplaceOptionsRec& options) {
+        DialogReplace(text, replacement, newSearch, options, false);
+    };
+    findDialog_->OnReplaceAll = [this](const QString& text, const QString& replacement,
+                                       bool newSearch, const TKibFindReplaceOptionsRec& options) {
+        DialogReplace(text, replacement, newSearch, options, true);
+    };
+}
+
+void TfrmKibRichTextEditor::CreateFrames() {
+    const auto& make = Hooks().MakeFrame;
+    if (!make)
+        return;
+    const struct {
+        TKibEditorFrameKind Kind;
+        int GroupTag;  // -1: not a pane group
+    } kinds[] = {
+        {TKibEditorFrameKind::RecentArticles, -1}, {TKibEditorFrameKind::WebSearch, -1},
+        {TKibEditorFrameKind::TagView, 1},         {TKibEditorFrameKind::Categories, -1},
+        {TKibEditorFrameKind::MyComment, 3},       {TKibEditorFrameKind::VisitorComment, -1},
+        {TKibEditorFrameKind::Archive, 4},         {TKibEditorFrameKind::WordPressPages, -1},
+        {TKibEditorFrameKind::Attachment, 8},      {TKibEditorFrameKind::TemplateBlogTree, -1},
+    };
+    for (const auto& kind : kinds) {
+        std::unique_ptr<IKibEditorPaneFrame> frame = make(kind.Kind, this);
+        if (!frame)
+            continue;
+        frame->OnChange = [this] { SetModified(true); };
+        if (kind.GroupTag == 1 || kind.GroupTag == 8) {
+            const int group = navBar_->GroupIndexByTag(kind.GroupTag);
+            navBar_->SetGroupVisible(group, true);
+            frame->Widget()->setParent(this);
+        } else if (kind.Kind == TKibEditorFrameKind::WebSearch) {
+            titlePanel_->layout()->addWidget(frame->Widget());
+        }
+        frames_.push_back({kind.Kind, std::move(frame)});
+    }
+}
+
+IKibEditorPaneFrame* TfrmKibRichTextEditor::Frame(TKibEditorFrameKind kind) const {
+    for (const TFrame& frame : frames_)
+        if (frame.Kind == kind)
+            return frame.Frame.get();
+    return nullptr;
+}
+
+TColorPickerController* TfrmKibRichTextEditor::ColorPicker(int which) const {
+    return which >= 0 && which < 3 ? pickers_[which].get() : nullptr;
+}
+
+void TfrmKibRichTextEditor::CreateColorPickers() {
+    const struct {
+        const char* Action;
+        const char* Title;
+        const char* Automatic;
+        bool AutomaticMeansNone;
+    } galleries[] = {
+        {"acChangeFontColor", "Font Colors", "&Default Color", false},
+        {"acChangeHighlight", "Highlight Colors", "&No Color", true},
+        {"acFillColor", "Fill Colors", "&No Color", true},
+    };
+    QImage glyph(16, 16, QImage::Format_ARGB32);
+    glyph.fill(Qt::transparent);
+    QImage magenta = glyph;
+    magenta.fill(QColor(0xF0, 0xF0, 0xF0));
+    int32_t* colours[] = {&fontColor_, &highlightColor_, &fillColor_};
+    for (int which = 0; which < 3; ++which) {
+        QAction* action = Action(QString::fromLatin1(galleries[which].Action));
+        auto* menu = new QMenu(this);
+        menu->setObjectName(QString::fromLatin1(galleries[which].Action) + QStringLiteral("Menu"));
+        TColorPickerController::TCreateInfo info;
+        info.Title = QString::fromLatin1(galleries[which].Title);
+        info.DefaultColor = 0;
+        info.AutomaticMeansNone = galleries[which].AutomaticMeansNone;
+        info.Menu = menu;
+        info.Gallery = new TJebRibbonGallery(menu);
+        info.GalleryItem = nullptr;
+        info.MoreColorsImageIndex = 75;
+        info.Glyph = glyph;
+        info.GlyphForMagenta = magenta;
+        info.TargetGlyph = action;
+        info.RecentCaption = QStringLiteral("Recently Used Colors");
+        info.MoreCaption = QStringLiteral("&More Colors...");
+        info.AutomaticCaption = QString::fromLatin1(galleries[which].Automatic);
+        pickers_[which] = std::make_unique<TColorPickerController>(std::move(info));
+        colorMenus_[which] = menu;
+        action->setMenu(menu);
+        connect(menu, &QMenu::aboutToShow, this, [this, which] { pickers_[which]->Initialize(); });
+        // The fill picker keeps its own first colour.
+        if (which != 2)
+            pickers_[which]->SetColor(*colours[which]);
+        else
+            fillColor_ = pickers_[which]->Color();
+        pickers_[which]->OnColorChanged = [this, which, colours](TColorPickerController& picker) {
+            *colours[which] = picker.Color();
+            PostMessage(Handle(), WM_KIB_COLOR_PICKED, WPARAM(which));
+        };
+    }
+}
+
+// ---- attaching a task ----
+
+void TfrmKibRichTextEditor::ShowArticleTask(IJovArticleTaskUI* task, int32_t templateBlogId) {
+    Q_UNUSED(templateBlogId);  // the template preview comes with the view modes
+    if (!task) {
+        show();
+        return;
+    }
+    task_ = IPtr<IJovArticleTaskUI>(task);
+    ConnectTaskEvents();
+    BuildEditorPages();
+    IPtr<IJovArticleTaskProperties> properties = Properties();
+    const uint8_t kind = properties ? properties->GetArticleType() : 0;
+    const int pluginTab = ribbon_->TabIndex(QStringLiteral("rtPlugin"));
+    ribbon_->SetTabVisible(pluginTab, !IsRichTextKind(kind));
+    ApplyEditorKindToCommands();
+    FillFontBoxes();
+    LoadArticleProperties();
+    for (const TFrame& frame : frames_)
+        frame.Frame->AttachTask(*task_);
+    const IKibEditorPaneFrame* archive = Frame(TKibEditorFrameKind::Archive);
+    const int published = archive ? const_cast<IKibEditorPaneFrame*>(archive)->Count() : 0;
+    postStatus_->setText(published > 0
+                             ? QStringLiteral("This entry is published to %1 blog").arg(published)
+                             : QStringLiteral("This entry is not published yet"));
+    {
+        const bool wasLoading = loading_;
+        loading_ = true;
+        task_->LoadContent(true);
+        task_->UpdateFontList();
+        task_->UpdateFontSizes();
+        loading_ = wasLoading;
+    }
+    task_->SetEditorColors(0xFFFFFF, 0xE0E0E0, 0xFFFFFF);
+    RestoreLayout();
+    CreateColorPickers();
+    // Blog tab, article status, Note and Read-More Tag stay hidden for good.
+    ribbon_->SetTabVisible(ribbon_->TabIndex(QStringLiteral("rtBlog")), false);
+    if (TJebRibbonGroup* status = ribbon_->FindGroup(QStringLiteral("rbStatus")))
+        status->setVisible(false);
+    for (const char* name : {"acNote", "acReadMoreTag"})
+        Action(QString::fromLatin1(name))->setVisible(false);
+    // Ribbon buttons do not follow their action's visibility by themselves.
+    for (QToolButton* button : ribbon_->findChildren<QToolButton*>())
+        if (button->defaultAction() && !button->defaultAction()->isVisible())
+            button->hide();
+    if (!IsRichTextKind(kind))
+        ribbon_->Backstage()->RemoveCommand(Action(QStringLiteral("acExport")));
+    SetWebDiaryEnabled(true);
+    show();
+    UpdateActions();
+}
+
+void TfrmKibRichTextEditor::ConnectTaskEvents() {
+    task_->SetOnViewModeChange(
+        [this](uint8_t mode, QWidget* view, QWidget* second, QWidget* third) {
+            ViewModeChange(mode, view, second, third);
+        });
+    task_->SetOnFontChange([this](TJovFontInfoRec& font) { ShowCaretFont(font); });
+    task_->SetOnAlignmentChange([this](uint8_t& alignment) {
+        const char* names[] = {"acAlignLeft", "acAlignCenter", "acAlignRight", "acAlignJustify"};
+        for (int i = 0; i < 4; ++i)
+            Action(QString::fromLatin1(names[i]))->setChecked(i == alignment);
+    });
+    task_->SetOnEditHyperlink([this](uint8_t& result, TJovHyperlinkInfoRec& link) {
+        result = Hooks().EditHyperlink ? Hooks().EditHyperlink(*task_, link, this) : 2;
+    });
+    task_->SetOnShowEditor([this] {
+        show();
+        raise();
+        activateWindow();
+    });
+    task_->SetOnCloseEditor([this](bool withoutAsking) {
+        if (withoutAsking)
+            askOnClose_ = false;
+        close();
+    });
+    task_->SetOnCaretMove([this](TJovTaskCaretPosRec& position) {
+        statusBar_->Item(QStringLiteral("siLine"))
+            ->setText(QStringLiteral("Line: %1").arg(position.Line));
+        statusBar_->Item(QStringLiteral("siColumn"))
+            ->setText(QStringLiteral("Column: %1").arg(position.Column));
+        Action(QStringLiteral("acBullet"))->setChecked(position.ListKind == 1);
+        Action(QStringLiteral("acNumbering"))->setChecked(position.ListKind == 2);
+    });
+    task_->SetOnChange([this](QObject*, int32_t) { SetModified(true); });
+    task_->SetOnViewFocus([this] {
+        editorHasFocus_ = true;
+        UpdateActions();
+    });
+    task_->SetOnViewExit([this](QObject*) {
+        // The font boxes work on the editor's selection: going there is
+        // not leaving the editor.
+        const QWidget* next = QApplication::focusWidget();
+        for (const QWidget* box :
+             {static_cast<QWidget*>(beFontName_), static_cast<QWidget*>(beFontSize_)})
+            if (next && (next == box || box->isAncestorOf(next)))
+                return;
+        editorHasFocus_ = false;
+        ribbon_->HideContextualTabs();
+        UpdateActions();
+    });
+    task_->SetOnContextPopup(
+        [this](uint8_t kind, int32_t x, int32_t y) { ContextPopup(kind, x, y); });
+    task_->SetOnSelectionKindChange([this](uint8_t kind) { SelectionKindChange(kind); });
+    task_->SetOnSourceContextMenu(
+        [this](int32_t, int32_t) { sourcePopup_->popup(QCursor::pos()); });
+    task_->SetOnStatusText([this](const QString& text, bool) { statusBar_->SetText(text); });
+    task_->SetOnStatusTextClear([this] { statusBar_->SetText(QString()); });
+    task_->SetOnSelectionFontChange([this](bool hasSelection, TJovFontInfoRec& font) {
+        if (hasSelection && IsCommandVisible(KibCommand::FontName))
+            ShowCaretFont(font);
+    });
+    task_->SetOnFindResult([this](int32_t code) { FindResult(code); });
+    task_->SetOnReplaceResult([this](int32_t count) { ReplaceResult(count); });
+    task_->SetOnReloadPostProperties([this]() -> int32_t {
+        if (IKibEditorPaneFrame* archive = Frame(TKibEditorFrameKind::Archive))
+            return archive->Count();
+        return 0;
+    });
+    task_->SetOnDefaultFontChange(
+        [this](TJovDefaultFontRec& fonts) { SetTitleFontName(fonts.ShownFont.Name); });
+    task_->SetOnEmoticonReplaced([](const QString&, int32_t) {});
+    task_->SetOnPreviewPageChange([this](int32_t page, int32_t count) {
+        previewPage_ = page;
+        previewPageCount_ = count;
+        statusBar_->Item(QStringLiteral("siPage"))
+            ->setText(QStringLiteral("  Page %1 of %2").arg(page).arg(count));
+    });
+}
+
+void TfrmKibRichTextEditor::BuildEditorPages() {
+    editModes_.clear();
+    task_->GetSupportedEditModes(editModes_);
+    headerTabs_->setVisible(editModes_.size() > 1);
+    TJovContainerListArray containers;
+    const QSignalBlocker blocker(headerTabs_);
+    for (const TJovEditorEditModeRec& mode : editModes_) {
+        auto* page = new QWidget(pages_);
+        page->setAutoFillBackground(true);
+        QPalette white = page->palette();
+        white.setColor(QPalette::Window, Qt::white);
+        page->setPalette(white);
+        auto* layout = new QHBoxLayout(page);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->setSpacing(0);
+        if (mode.Mode == kModeEdit || mode.Mode == kModeSource)
+            layout->addSpacing(9);
+        auto* host = new QWidget(page);
+        host->setObjectName(QStringLiteral("pnlHost%1").arg(mode.Mode));
+        host->setProperty("Tag", int(mode.Mode));
+        host->setFocusPolicy(Qt::StrongFocus);
+        auto* hostLayout = new QVBoxLayout(host);
+        hostLayout->setContentsMargins(0, 0, 0, 0);
+        layout->addWidget(host, 1);
+        pages_->addWidget(page);
+        headerTabs_->addTab(mode.Caption);
+        headerTabs_->setTabData(headerTabs_->count() - 1, int(mode.Mode));
+        hostPanels_.push_back(host);
+        containers.append(host);
+    }
+    for (int i = 0; i < editModes_.size(); ++i)
+        if (editModes_[i].Mode == kModeEdit) {
+            headerTabs_->setCurrentIndex(i);
+            pages_->setCurrentIndex(i);
+        }
+    task_->SetContainerList(containers);
+}
+
+void TfrmKibRichTextEditor::ApplyEditorKindToCommands() {
+    IPtr<IJovArticleTaskProperties> properties = Properties();
+    const uint8_t kind = properties ? properties->GetArticleType() : 0;
+    Action(QStringLiteral("acPageBreak"))->setEnabled(IsRichTextKind(kind));
+    for (QAction* action : std::as_const(actions_)) {
+        const int code = action->data().toInt();
+        if (code >= 0 && code <= KibCommand::LastModeCode && action->data().isValid() &&
+            action->data().toInt() != -1)
+            action->setVisible(IsCommandVisible(code));
+    }
+    beFontName_->setVisible(IsCommandVisible(KibCommand::FontName));
+    beFontSize_->setVisible(IsCommandVisible(KibCommand::FontSize));
+}
+
+void TfrmKibRichTextEditor::FillFontBoxes() {
+    if (fontBoxesFilled_)
+        return;
+    fontBoxesFilled_ = true;
+    const QSignalBlocker nameBlocker(beFontName_);
+    const QSignalBlocker sizeBlocker(beFontSize_);
+    beFontName_->addItem(QStringLiteral("(Default)"));
+    static const QStringList excluded = {QStringLiteral("Default"),  QStringLiteral("WST_Czec"),
+                                         QStringLiteral("WST_Engl"), QStringLiteral("WST_Fren"),
+                                         QStringLiteral("WST_Germ"), QStringLiteral("WST_Ital"),
+                                         QStringLiteral("WST_Span"), QStringLiteral("WST_Swed")};
+    for (const QString& family : QFontDatabase::families())
+        if (!excluded.contains(family))
+            beFontName_->addItem(family);
+    beFontName_->setCurrentIndex(0);
+    connect(beFontName_, &QComboBox::currentIndexChanged, this,
+            [this](int index) { FontNameChanged(index); });
+    beFontName_->installEventFilter(this);
+
+    IPtr<IJovArticleTaskProperties> properties = Properties();
+    const bool rich = IsRichTextKind(properties ? properties->GetArticleType() : 0);
+    beFontSize_->addItem(QStringLiteral("(Default)"));
+    const QStringList richSizes = {
+        QStringLiteral("8"),  QStringLiteral("9"),  QStringLiteral("10"), QStringLiteral("11"),
+        QStringLiteral("12"), QStringLiteral("14"), QStringLiteral("16"), QStringLiteral("18"),
+        QStringLiteral("20"), QStringLiteral("22"), QStringLiteral("24"), QStringLiteral("26"),
+        QStringLiteral("28"), QStringLiteral("36"), QStringLiteral("48"), QStringLiteral("72")};
+    const QStringList htmlSizes = {QStringLiteral("8"),  QStringLiteral("10"), QStringLiteral("12"),
+                                   QStringLiteral("14"), QStringLiteral("18"), QStringLiteral("24"),
+                                   QStringLiteral("36")};
+    beFontSize_->addItems(rich ? richSizes : htmlSizes);
+    beFontSize_->setEditable(rich);
+    if (rich) {
+        beFontSize_->setInsertPolicy(QComboBox::NoInsert);
+        beFontSize_->lineEdit()->installEventFilter(this);
+    }
+    beFontSize_->installEventFilter(this);
+    connect(beFontSize_, &QComboBox::activated, this, [this] { FontSizeCommitted(); });
+}
+
+// ---- properties ----
+
+IPtr<IJovArticleTaskProperties> TfrmKibRichTextEditor::Properties() const {
+    IPtr<IJovArticleTaskProperties> properties;
+    if (task_)
+        task_->GetProperties(properties);
+    return properties;
+}
+
+void TfrmKibRichTextEditor::LoadArticleProperties() {
+    IPtr<IJovArticleTaskProperties> properties = Properties();
+    if (!properties)
+        return;
+    const bool wasLoading = loading_;
+    loading_ = true;
+    Action(QStringLiteral("acDraft"))->setChecked(properties->GetDraft());
+    Action(QStringLiteral("acLock"))->setChecked(properties->GetLocked());
+    SetTitleText(properties->GetTitle());
+    Quietly(deEntryDate_, [&] { deEntryDate_->setDate(DateOf(properties->GetEntryDate())); });
+    const TDateTime entryTime = properties->GetEntryTime();
+    const bool hasTime = !IsNoDateTime(entryTime);
+    Quietly(chkTime_, [&] { chkTime_->setChecked(hasTime); });
+    teEntryTime_->setEnabled(hasTime);
+    Quietly(teEntryTime_,
+            [&] { teEntryTime_->setTime(hasTime ? TimeOf(entryTime) : QTime::currentTime()); });
+    SetMoodGlyph(btnMood_, properties->GetMood(), false);
+    SetMoodGlyph(btnWeather_, properties->GetWeather(), true);
+    Quietly(seTemperature_, [&] { seTemperature_->setValue(properties->GetTemperature()); });
+    seTemperature_->setProperty("Tag", properties->GetTemperature());
+    Quietly(cbUnit_,
+            [&] { cbUnit_->setCurrentIndex(properties->GetTemperatureUnit() == 1 ? 1 : 0); });
+    cbUnit_->setProperty("Tag", properties->GetTemperatureUnit());
+    Quietly(edtSlug_, [&] { edtSlug_->setText(properties->GetSlug()); });
+    Quietly(edtPassword_, [&] { edtPassword_->setText(properties->GetPostPassword()); });
+    const TJovPublishTimeRec publish = properties->GetPublishTime();
+    const bool atTime = publish.PublishNow == 0 && !IsNoDateTime(publish.PublishAt);
+    Quietly(chkPublishTime_, [&] { chkPublishTime_->setChecked(atTime); });
+    dePostDate_->setEnabled(atTime);
+    tePostTime_->setEnabled(atTime);
+    if (atTime) {
+        Quietly(dePostDate_, [&] { dePostDate_->setDate(DateOf(publish.PublishAt)); });
+        Quietly(tePostTime_, [&] { tePostTime_->setTime(TimeOf(publish.PublishAt)); });
+    }
+    Quietly(memExcerpt_, [&] { memExcerpt_->setPlainText(properties->GetExcerpt()); });
+    for (const TFrame& frame : frames_)
+        frame.Frame->LoadProperties(*properties);
+    loading_ = wasLoading;
+    // The diary controls report changes only once they hold the article.
+    if (diaryConnected_)
+        return;
+    diaryConnected_ = true;
+    connect(deEntryDate_, &QDateEdit::dateChanged, this, [this] { SetModified(true); });
+    connect(teEntryTime_, &QTimeEdit::timeChanged, this, [this] { SetModified(true); });
+    connect(seTemperature_, &QSpinBox::valueChanged, this, [this] { SetModified(true); });
+    connect(cbUnit_, &QComboBox::currentIndexChanged, this, [this] { SetModified(true); });
+}
+
+void TfrmKibRichTextEditor::SetMoodGlyph(QToolButton* button, int32_t code, bool weather) {
+    button->setProperty("Tag", code);
+    TframEmoticonGrid* grid = Hooks().EmoticonGrid ? Hooks().EmoticonGrid(weather) : nullptr;
+    if (!grid)
+        return;
+    QByteArray picture;
+    grid->LoadEmoticonPicture(code, picture);
+    QPixmap glyph;
+    if (picture.isEmpty() || !glyph.loadFromData(picture))
+        return;
+    button->setIcon(QIcon(glyph));
+    for (const TJebIGVImageInfoRec& info : grid->Grid()->Infos())
+        if (info.Id == code) {
+            button->setToolTip(info.Caption);
+            break;
+        }
+}
+
+// The grids are the article library's, shared by every editor window: the
+// window that opens its menu takes the grid into it and binds its picks.
+void TfrmKibRichTextEditor::OpenGridMenu(bool weather) {
+    if (!gridPopupArmed_ || !task_)
+        return;
+    TframEmoticonGrid* grid = Hooks().EmoticonGrid ? Hooks().EmoticonGrid(weather) : nullptr;
+    if (!grid) {
+        qCDebug(lcEditorWindow) << "No mood grid lent to the window";
+        return;
+    }
+    const int slot = weather ? 1 : 0;
+    if (!gridMenus_[slot]) {
+        auto* menu = new QMenu(this);
+        menu->setObjectName(weather ? QStringLiteral("pmWeather") : QStringLiteral("pmMood"));
+        menu->installEventFilter(this);
+        auto* holder = new QWidget;
+        auto* action = new QWidgetAction(menu);
+        action->setDefaultWidget(holder);
+        menu->addAction(action);
+        connect(menu, &QMenu::aboutToHide, this,
+                [this] { PostMessage(Handle(), WM_KIB_REARM_GRID_POPUP); });
+        gridMenus_[slot] = menu;
+        gridHolders_[slot] = holder;
+    }
+    QWidget* holder = gridHolders_[slot];
+    if (grid->parentWidget() != holder)
+        grid->setParent(holder);
+    grid->move(2, 2);
+    holder->setFixedSize(grid->size() + QSize(4, 4));
+    grid->show();
+    for (int other = 0; other < 2; ++other)
+        if (TframEmoticonGrid* lent = Hooks().EmoticonGrid(other == 1))
+            lent->OnEmoticonClick = [this, other](TframEmoticonGrid*, uint8_t, int32_t code) {
+                if (!destroying_ && gridMode_ == other + 1)
+                    GridPicked(other == 1, code);
+            };
+    gridMode_ = weather ? 2 : 1;
+    gridPopupArmed_ = false;
+    QToolButton* button = weather ? btnWeather_ : btnMood_;
+    gridMenus_[slot]->popup(button->mapToGlobal(QPoint(0, button->height())));
+}
+
+void TfrmKibRichTextEditor::GridPicked(bool weather, int32_t code) {
+    if (QMenu* menu = gridMenus_[weather ? 1 : 0])
+        menu->hide();
+    SetMoodGlyph(weather ? btnWeather_ : btnMood_, code, weather);
+    SetModified(true);
+}
+
+// A grid in this window's menus goes back to its owner, unbound, before the
+// menus are destroyed with the window.
+void TfrmKibRichTextEditor::ReleaseGrids() {
+    for (QWidget* holder : gridHolders_) {
+        if (!holder)
+            continue;
+        for (TframEmoticonGrid* grid :
+             holder->findChildren<TframEmoticonGrid*>(Qt::FindDirectChildrenOnly)) {
+            grid->OnEmoticonClick = {};
+            grid->hide();
+            grid->setParent(nullptr);
+        }
+    }
+}
+
+void TfrmKibRichTextEditor::SaveArticleProperties(IJovArticleTaskProperties& properties) {
+    properties.SetDraft(Action(QStringLiteral("acDraft"))->isChecked());
+    properties.SetLocked(Action(QStringLiteral("acLock"))->isChecked());
+    properties.SetTitle(edtTitle_->text());
+    properties.SetEntryDate(FromDate(deEntryDate_->date()));
+    properties.SetEntryTime(chkTime_->isChecked() ? FromTime(teEntryTime_->time()) : NoDateTime);
+    properties.SetMood(btnMood_->property("Tag").toInt());
+    properties.SetWeather(btnWeather_->property("Tag").toInt());
+    properties.SetTemperature(seTemperature_->value());
+    properties.SetTemperatureUnit(cbUnit_->currentIndex());
+    properties.SetSlug(edtSlug_->text());
+    properties.SetPostPassword(edtPassword_->text());
+    TJovPublishTimeRec publish;
+    publish.PublishNow = chkPublishTime_->isChecked() ? 0 : 1;
+    publish.PublishAt = chkPublishTime_->isChecked()
+                            ? FromDate(dePostDate_->date()) + FromTime(tePostTime_->time())
+                            : NoDateTime;
+    properties.SetPublishTime(publish);
+    properties.SetExcerpt(memExcerpt_->toPlainText());
+    for (const TFrame& frame : frames_)
+        frame.Frame->SaveProperties(properties);
+}
+
+// ---- saving and closing ----
+
+bool TfrmKibRichTextEditor::CheckTitle() {
+    if (dePostDate_->isEnabled() &&
+        (!dePostDate_->date().isValid() || FromDate(dePostDate_->date()) < kUnixEpoch))
+        dePostDate_->setDate(QDate::currentDate());
+    if (!IsTitleEmpty())
+        return true;
+    ShowWarningMessage(
+        QStringLiteral("Entry title cannot be empty. Please enter a proper entry title."), this);
+    for (int i = 0; i < editModes_.size(); ++i)
+        if (editModes_[i].Mode == kModeEdit)
+            headerTabs_->setCurrentIndex(i);
+    edtTitle_->setFocus();
+    return false;
+}
+
+bool TfrmKibRichTextEditor::SaveArticle() {
+    if (!task_)
+        return false;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    struct TCursorBack {
+        ~TCursorBack() { QApplication::restoreOverrideCursor(); }
+    } cursorBack;
+    if (!CheckTitle())
+        return false;
+    IPtr<IJovArticleTaskProperties> properties = Properties();
+    if (properties)
+        SaveArticleProperties(*properties);
+    if (!task_->SaveArticle()) {
+        // A save the store refused stays unsaved, so the close question keeps the window.
+        ShowErrorMessage(
+            QStringLiteral("The entry could not be saved. Your changes are kept in the "
+                           "window; please try again."),
+            this);
+        return false;
+    }
+    SetModified(false);
+    if (properties) {
+        TJovArticleInfoRec info;
+        task_->GetArticleInfo(info);
+        if (Hooks().ReloadArticle)
+            Hooks().ReloadArticle(info);
+        else if (TdmArticle* articles = dmArticle())
+            articles->ReloadArticle(info);
+    }
+    return true;
+}
+
+bool TfrmKibRichTextEditor::AskSaveChanges(int& answer) const {
+    const QString title = edtTitle_->text().trimmed();
+    const QString question =
+        IsTitleEmpty() ? QStringLiteral("Do you want to save changes made to this entry?")
+                       : QStringLiteral("Do you want to save changes made to \"%1\"?").arg(title);
+    answer = AskYesNoCancel(question, 1, const_cast<TfrmKibRichTextEditor*>(this));
+    return answer != IDCANCEL;
+}
+
+bool TfrmKibRichTextEditor::QueryCloseEditor() {
+    if (!askOnClose_ || !modified_)
+        return true;
+    int answer = 0;
+    if (!AskSaveChanges(answer))
+        return false;
+    if (answer == IDYES)
+        return SaveArticle();
+    return answer == IDNO;
+}
+
+void TfrmKibRichTextEditor::closeEvent(QCloseEvent* event) {
+    if (IsClosedByUser() && !QueryCloseEditor()) {
+        event->ignore();
+        return;
+    }
+    PostMessage(Handle(), WM_KIB_CLOSE_APP_MENU);
+    TfrmTask::closeEvent(event);
+}
+
+void TfrmKibRichTextEditor::RestoreEditorFocus() {
+    if (editorHasFocus_ && task_)
+        task_->SetFocus();
+}
+
+void TfrmKibRichTextEditor::changeEvent(QEvent* event) {
+    TfrmTask::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && isActiveWindow())
+        RestoreEditorFocus();
+}
+
+// ---- modified state, title and caption ----
+
+void TfrmKibRichTextEditor::SetModified(bool value) {
+    if (loading_)
+        return;
+    modified_ = value;
+    Action(QStringLiteral("acSave"))->setEnabled(value);
+    statusBar_->SetItemVisible(QStringLiteral("siModified"), value);
+}
+
+void TfrmKibRichTextEditor::SetTitleState(int state) {
+    titleState_ = state;
+    const bool wasLoading = loading_;
+    loading_ = true;
+    QPalette colours = edtTitle_->palette();
+    if (state == kTitlePlaceholder) {
+        Quietly(edtTitle_, [&] { edtTitle_->setText(kPlaceholder); });
+        colours.setColor(QPalette::Text, Qt::gray);
+        edtTitle_->setCursor(Qt::ArrowCursor);
+    } else if (state == kTitleEditingEmpty) {
+        Quietly(edtTitle_, [&] { edtTitle_->clear(); });
+        colours.setColor(QPalette::Text, Qt::gray);
+        edtTitle_->setCursor(Qt::IBeamCursor);
+    } else {
+        colours.setColor(QPalette::Text, palette().color(QPalette::Text));
+        edtTitle_->setCursor(Qt::IBeamCursor);
+    }
+    edtTitle_->setPalette(colours);
+    loading_ = wasLoading;
+}
+
+void TfrmKibRichTextEditor::TitleChanged() {
+    if (titleState_ != kTitlePlaceholder)
+        SetModified(true);
+    UpdateCaption();
+}
+
+bool TfrmKibRichTextEditor::UpdateCaption() {
+    const QString title = edtTitle_->text();
+    const bool hasTitle = titleState_ != kTitlePlaceholder && !title.trimmed().isEmpty();
+    if (titleState_ != kTitlePlaceholder) {
+        const int state = hasTitle ? kTitleHolding : kTitleEditingEmpty;
+        if (state != titleState_) {
+            titleState_ = state;
+            QPalette colours = edtTitle_->palette();
+            colours.setColor(QPalette::Text, hasTitle ? palette().color(QPalette::Text) : Qt::gray);
+            edtTitle_->setPalette(colours);
+        }
+    }
+    const QString shown = !hasTitle ? kPlaceholder
+                          : title.size() > kCaptionTitleLength
+                              ? title.left(kCaptionTitleLength) + QStringLiteral("...")
+                              : title;
+    setWindowTitle(QStringLiteral("%1 - %2").arg(shown, ApplicationTitle()));
+    return hasTitle;
+}
+
+void TfrmKibRichTextEditor::SetTitleText(const QString& text) {
+    Quietly(edtTitle_, [&] { edtTitle_->setText(text); });
+    if (text.trimmed().isEmpty())
+        SetTitleState(kTitlePlaceholder);
+    else
+        SetTitleState(kTitleHolding);
+    UpdateCaption();
+}
+
+bool TfrmKibRichTextEditor::IsTitleEmpty() const {
+    return titleState_ == kTitleEditingEmpty || titleState_ == kTitlePlaceholder;
+}
+
+void TfrmKibRichTextEditor::SetTitleFontName(const QString& name) {
+    if (name.isEmpty())
+        return;
+    QFont font = edtTitle_->font();
+    font.setFamily(name);
+    edtTitle_->setFont(font);
+}
+
+bool TfrmKibRichTextEditor::TitleKey(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        if (task_)
+            task_->SetFocus();
+        return true;
+    }
+    if (event->matches(QKeySequence::SelectAll)) {
+        edtTitle_->selectAll();
+        return true;
+    }
+    return false;
+}
+
+bool TfrmKibRichTextEditor::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == edtTitle_) {
+        switch (event->type()) {
+            case QEvent::FocusIn:
+            case QEvent::MouseButtonPress:
+                if (titleState_ == kTitlePlaceholder)
+                    SetTitleState(kTitleEditingEmpty);
+                break;
+            case QEvent::KeyPress:
+                if (titleState_ == kTitlePlaceholder)
+                    SetTitleState(kTitleEditingEmpty);
+                if (TitleKey(static_cast<QKeyEvent*>(event)))
+                    return true;
+                break;
+            case QEvent::FocusOut:
+                if (edtTitle_->text().trimmed().isEmpty() || titleState_ == kTitlePlaceholder) {
+                    SetTitleState(kTitlePlaceholder);
+                    UpdateCaption();
+                }
+                break;
+            default:
+                break;
+        }
+        return TfrmTask::eventFilter(watched, event);
+    }
+    if (event->type() == QEvent::MouseButtonPress) {
+        // A press on the menu's own button closes the menu and stops there.
+        for (int slot = 0; slot < 2; ++slot) {
+            QToolButton* button = slot == 1 ? btnWeather_ : btnMood_;
+            const QPoint at = static_cast<QMouseEvent*>(event)->globalPosition().toPoint();
+            if (watched == gridMenus_[slot] &&
+                QRect(button->mapToGlobal(QPoint(0, 0)), button->size()).contains(at))
+                gridMenus_[slot]->setAttribute(Qt::WA_NoMouseReplay);
+        }
+    }
+    if (event->type() == QEvent::KeyPress) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (beFontSize_->isEditable() && watched == beFontSize_->lineEdit())
+            return FontSizeKey(key);
+        if ((watched == beFontName_ || watched == beFontSize_) &&
+            (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)) {
+            if (watched == beFontSize_)
+                FontSizeCommitted();
+            return true;
+        }
+    }
+    return TfrmTask::eventFilter(watched, event);
+}
+
+// ---- commands ----
+
+const TJovEditorEditModeRec* TfrmKibRichTextEditor::CurrentMode() const {
+    const int index = headerTabs_->currentIndex();
+    if (index < 0 || index >= editModes_.size())
+        return nullptr;
+    return &editModes_[index];
+}
+
+uint8_t TfrmKibRichTextEditor::CurrentModeByte() const {
+    const TJovEditorEditModeRec* mode = CurrentMode();
+    return mode ? mode->Mode : 0;
+}
+
+bool TfrmKibRichTextEditor::IsCommandVisible(int code) const {
+    return ::IsCommandVisible(CurrentMode(), code);
+}
+
+bool TfrmKibRichTextEditor::IsCommandEnabled(int code) const {
+    return ::IsCommandEnabled(CurrentMode(), code, selectionKind_);
+}
+
+void TfrmKibRichTextEditor::UpdateActions() {
+    if (destroying_)
+        return;
+    using namespace KibCommand;
+    const auto generic = [this](int code) {
+        return editorHasFocus_ && task_ && IsCommandVisible(code) && IsCommandEnabled(code);
+    };
+    static const char* const genericNames[] = {"acPaste",
+                                               "acPopupPaste",
+                                               "acItalic",
+                                               "acUnderline",
+                                               "acStrikeOut",
+                                               "acSuperScript",
+                                               "acSubScript",
+                                               "acAllCaps",
+                                               "acChangeHighlight",
+                                               "acChangeFontColor",
+                                               "acFillColor",
+                                               "acIncreaseSize",
+                                               "acDecreaseSize",
+                                               "acClearFormatting",
+                                               "acBullet",
+                                               "acNumbering",
+                                               "acIncreaseIndent",
+                                               "acDecreaseIndent",
+                                               "acAlignLeft",
+                                               "acAlignCenter",
+                                               "acAlignRight",
+                                               "acAlignJustify",
+                                               "acSpellCheck",
+                                               "acThesaurus",
+                                               "acWordCount",
+                                               "acFind",
+                                               "acReplace",
+                                               "acSelectAll",
+                                               "acPageBreak",
+                                               "acHorizontalLine",
+                                               "acTable",
+                                               "acPicture",
+                                               "acEmoticon",
+                                               "acVideo",
+                                               "acHyperlink",
+                                               "acBookmark",
+                                               "acNote",
+                                               "acDate",
+                                               "acTime",
+                                               "acDateTime",
+                                               "acSymbols",
+                                               "acReadMoreTag"};
+    for (const char* name : genericNames) {
+        QAction* action = Action(QString::fromLatin1(name));
+        // A gallery that is dropped down keeps its command as it was.
+        if (action->menu() && action->menu()->isVisible())
+            continue;
+        bool enabled = generic(action->data().toInt());
+        if (action == Action(QStringLiteral("acPageBreak")) && task_) {
+            IPtr<IJovArticleTaskProperties> properties = Properties();
+            enabled = enabled && IsRichTextKind(properties ? properties->GetArticleType() : 0);
+        }
+        action->setEnabled(enabled);
+    }
+    const bool bold = generic(Bold);
+    Action(QStringLiteral("acBold"))->setEnabled(bold);
+    if (bold != fontBoxesEnabled_) {
+        fontBoxesEnabled_ = bold;
+        beFontName_->setEnabled(bold);
+        beFontSize_->setEnabled(bold);
+    }
+    const bool cut = editorHasFocus_ && task_ && IsCommandVisible(Cut) && selectionAllowsCopy_;
+    Action(QStringLiteral("acCut"))->setEnabled(cut);
+    Action(QStringLiteral("acPopupCut"))->setEnabled(cut);
+    bool copy = false;
+    switch (CurrentModeByte()) {
+        case kModeEdit:
+        case kModeSource:
+            copy = editorHasFocus_ && task_ && IsCommandVisible(Copy) && selectionAllowsCopy_;
+            break;
+        case kModePreview:
+            copy = true;
+            break;
+        default:
+            break;
+    }
+    Action(QStringLiteral("acCopy"))->setEnabled(copy);
+    Action(QStringLiteral("acPopupCopy"))->setEnabled(copy);
+    Action(QStringLiteral("acUndo"))->setEnabled(editorHasFocus_ && task_ && task_->CanUndo());
+    Action(QStringLiteral("acRedo"))->setEnabled(editorHasFocus_ && task_ && task_->CanRedo());
+    const bool infoPane = !navBar_->IsCollapsed() && navBar_->isVisible();
+    const bool maximize = infoPane && !ribbon_->IsMinimized();
+    QAction* workspace = Action(QStringLiteral("acToggleMaximizeWorkSpace"));
+    workspace->setText(maximize ? QStringLiteral("Maximize Editor Space")
+                                : QStringLiteral("Restore Editor Space"));
+    workspace->setProperty("Tag", maximize ? 0 : 1);
+}
+
+void TfrmKibRichTextEditor::SelectionKindChange(uint8_t kind) {
+    selectionAllowsCopy_ = ::SelectionAllowsCopy(kind);
+    if (CurrentModeByte() == kModeEdit) {
+        selectionKind_ = kind;
+        const bool cell = kind == kKibSelectionTableCell;
+        for (QMenu* menu : {tableInsertMenu_, tableDeleteMenu_, tableCellMenu_})
+            menu->setEnabled(cell);
+        Action(QStringLiteral("acPopupSpliCell"))->setEnabled(cell);
+        if (kind == kKibSelectionPicture) {
+            selectedPicture_ = nullptr;
+            task_->GetSelectedPictureItem(selectedPicture_);
+            ribbon_->SetContextVisible(QStringLiteral("Picture Tools"), true, false);
+        } else {
+            selectedPicture_ = nullptr;
+            ribbon_->HideContextualTabs();
+        }
+    }
+    UpdateActions();
+}
+
+void TfrmKibRichTextEditor::ShowCaretFont(const TJovFontInfoRec& font) {
+    const bool wasLoading = loading_;
+    loading_ = true;
+    {
+        const QSignalBlocker blocker(beFontName_);
+        if (font.IsDefaultName)
+            beFontName_->setCurrentIndex(0);
+        else
+            beFontName_->setCurrentIndex(beFontName_->findText(font.Name, Qt::MatchFixedString));
+    }
+    {
+        const QSignalBlocker blocker(beFontSize_);
+        if (font.IsDefaultSize) {
+            beFontSize_->setCurrentIndex(0);
+        } else if (font.Size > 0) {
+            const int item = beFontSize_->findText(QString::number(font.Size));
+            beFontSize_->setCurrentIndex(item);
+            if (item < 0 && beFontSize_->isEditable())
+                beFontSize_->setEditText(QString::number(font.Size));
+        } else {
+            beFontSize_->setCurrentIndex(-1);
+            if (beFontSize_->isEditable())
+                beFontSize_->setEditText(QString());
+        }
+    }
+    if (beFontName_->currentIndex() >= 0)
+        lastFontIndex_ = beFontName_->currentIndex();
+    Action(QStringLiteral("acSubScript"))->setChecked(font.Script == 2);
+    Action(QStringLiteral("acSuperScript"))->setChecked(font.Script == 1);
+    Action(QStringLiteral("acBold"))->setChecked(font.Style & 1);
+    Action(QStringLiteral("acItalic"))->setChecked(font.Style & 2);
+    Action(QStringLiteral("acUnderline"))->setChecked(font.Style & 4);
+    Action(QStringLiteral("acStrikeOut"))->setChecked(font.Style & 8);
+    loading_ = wasLoading;
+}
+
+void TfrmKibRichTextEditor::FontNameChanged(int index) {
+    if (loading_ || !task_)
+        return;
+    if (index < 0) {
+        const QSignalBlocker blocker(beFontName_);
+        beFontName_->setCurrentIndex(lastFontIndex_);
+        return;
+    }
+    lastFontIndex_ = index;
+    task_->SetFontName(index == 0 ? QString() : beFontName_->itemText(index));
+    task_->SetFocus();
+}
+
+void TfrmKibRichTextEditor::FontSizeCommitted() {
+    if (loading_ || !task_)
+        return;
+    const QString text = beFontSize_->currentText().trimmed();
+    if (text.isEmpty()) {
+        task_->UpdateFontList();
+        task_->SetFocus();
+        return;
+    }
+    if (beFontSize_->currentIndex() == 0 && text == beFontSize_->itemText(0)) {
+        task_->SetFontSize(-1);
+        task_->SetFocus();
+        return;
+    }
+    bool number = false;
+    int size = text.toInt(&number);
+    if (!number)
+        size = 0;
+    if (size < 1 || size > kMaxFontSize) {
+        ShowWarningMessage(QStringLiteral("The number must be between 1 and 1638."), this);
+        task_->UpdateFontList();
+        return;
+    }
+    task_->SetFontSize(size);
+    task_->SetFocus();
+}
+
+bool TfrmKibRichTextEditor::FontSizeKey(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        FontSizeCommitted();
+        return true;
+    }
+    const QString text = event->text();
+    if (text.size() == 1 && text.at(0).isPrint() && !text.at(0).isDigit()) {
+        if (Beep)
+            Beep();
+        return true;
+    }
+    return false;
+}
+
+void TfrmKibRichTextEditor::ContextPopup(uint8_t kind, int32_t, int32_t) {
+    popup_->clear();
+    Action(QStringLiteral("acPopupRemoveLink"))->setEnabled(task_ && task_->IsOnHyperlink());
+    auto* hyperlink = new QMenu(QStringLiteral("Hyperlink"), popup_);
+    QAction* insertLink = hyperlink->addAction(QStringLiteral("&Insert"));
+    connect(insertLink, &QAction::triggered, Action(QStringLiteral("acHyperlink")),
+            &QAction::trigger);
+    hyperlink->addAction(Action(QStringLiteral("acPopupRemoveLink")));
+    const auto clipboard = [this] {
+        for (const char* name : {"acPopupCut", "acPopupCopy", "acPopupPaste"})
+            popup_->addAction(Action(QString::fromLatin1(name)));
+    };
+    if (kind <= 3) {
+        clipboard();
+        popup_->addMenu(hyperlink);
+        popup_->addAction(Action(QStringLiteral("acSelectAll")));
+    } else if (kind == kKibSelectionPicture) {
+        clipboard();
+        popup_->addMenu(hyperlink);
+        popup_->addAction(QStringLiteral("&Properties"));
+    } else if (kind == kKibSelectionEmoticon) {
+        clipboard();
+        popup_->addMenu(hyperlink);
+    } else if (kind == kKibSelectionTableCell) {
+        clipboard();
+        popup_->addMenu(tableInsertMenu_);
+        popup_->addMenu(tableDeleteMenu_);
+        popup_->addMenu(tableCellMenu_);
+        popup_->addMenu(hyperlink);
+        TJovTableCellState state{};
+        if (task_)
+            task_->GetTableCellState(state);
+        for (int tag = 0; tag < 4; ++tag)
+            if (QAction* item = findChild<QAction*>(QStringLiteral("miCellAlign%1").arg(tag)))
+                item->setChecked(state[1] == tag);
+    } else {
+        return;
+    }
+    popup_->popup(QCursor::pos());
+}
+
+void TfrmKibRichTextEditor::FindResult(int32_t code) {
+    static const char* const texts[] = {"The specified text was not found.",
+                                        "Reached the beginning of entry.",
+                                        "Reached the end of entry."};
+    if (code >= 1 && code <= 3)
+        ShowInfoMessage(QString::fromLatin1(texts[code - 1]), this);
+}
+
+void TfrmKibRichTextEditor::ReplaceResult(int32_t count) {
+    ShowInfoMessage(QStringLiteral("%1 has completed its search of the document and has made %2 "
+                                   "replacements.")
+                        .arg(ApplicationTitle())
+                        .arg(count),
+                    this);
+}
+
+namespace {
+TJovFindOptionsRec FindOptionsOf(const TKibFindReplaceOptionsRec& options, bool newSearch) {
+    TJovFindOptionsRec result;
+    result.NewSearch = newSearch ? 1 : 0;
+    result.Direction = options.Direction;
+    result.Origin = options.Start;
+    result.WholeWord = options.WholeWord ? 1 : 0;
+    result.MatchCase = options.MatchCase ? 1 : 0;
+    return result;
+}
+}  // namespace
+
+void TfrmKibRichTextEditor::DialogFind(const QString& text,
+                                       const TKibFindReplaceOptionsRec& options, bool newSearch) {
+    if (!task_)
+        return;
+    TJovFindOptionsRec find = FindOptionsOf(options, newSearch);
+    task_->FindText(text, find);
+}
+
+void TfrmKibRichTextEditor::DialogReplace(const QString& text, const QString& replacement,
+                                          bool newSearch, const TKibFindReplaceOptionsRec& options,
+                                          bool all) {
+    if (!task_)
+        return;
+    TJovFindOptionsRec find = FindOptionsOf(options, newSearch);
+    find.ReplaceAll = all ? 1 : 0;
+    task_->ReplaceText(text, replacement, find);
+}
+
+void TfrmKibRichTextEditor::ColorPicked(int which) {
+    if (which < 0 || which > 2 || !task_)
+        return;
+    if (colorMenus_[which])
+        colorMenus_[which]->hide();
+    if (which == 0)
+        task_->SetFontColor(fontColor_);
+    else if (which == 1)
+        task_->SetHighlightColor(highlightColor_);
+    else
+        task_->SetBlockColor(fillColor_);
+}
+
+// ---- ribbon and pane toggles ----
+
+void TfrmKibRichTextEditor::UpdateRibbonCommand() {
+    QAction* command = Action(QStringLiteral("acRibbonShowHide"));
+    const QString text = ribbon_->IsMinimized() ? QStringLiteral("Maximize the Ribbon")
+                                                : QStringLiteral("Minimize the Ribbon");
+    command->setText(text);
+    command->setToolTip(text);
+    UpdateActions();
+}
+
+void TfrmKibRichTextEditor::UpdateInfoPaneCommand() {
+    QAction* command = Action(QStringLiteral("acInfoBarShowHide"));
+    const bool shown = navBar_->isVisibleTo(this) && !navBar_->IsCollapsed();
+    const QString text =
+        shown ? QStringLiteral("Hide Information Pane") : QStringLiteral("Show Information Pane");
+    command->setText(text);
+    command->setToolTip(text);
+    command->setProperty("Tag", shown ? 1 : 0);
+}
+
+void TfrmKibRichTextEditor::ShowInfoPane() {
+    navBar_->show();
+    navBar_->SetCollapsed(false);
+    UpdateInfoPaneCommand();
+}
+
+void TfrmKibRichTextEditor::HideInfoPane() {
+    navBar_->SetCollapsed(true);
+    UpdateInfoPaneCommand();
+}
+
+void TfrmKibRichTextEditor::ToggleMaximizeWorkspace() {
+    UpdateActions();
+    const bool maximize =
+        Action(QStringLiteral("acToggleMaximizeWorkSpace"))->property("Tag").toInt() == 0;
+    ribbon_->SetMinimized(maximize);
+    if (maximize)
+        HideInfoPane();
+    else
+        ShowInfoPane();
+    UpdateActions();
+}
+
+void TfrmKibRichTextEditor::SetWebDiaryEnabled(bool enabled) {
+    webDiaryEnabled_ = enabled;
+    if (TJebRibbonGroup* blogging = ribbon_->FindGroup(QStringLiteral("rbBlogging")))
+        blogging->setVisible(enabled);
+    Action(QStringLiteral("acPublish"))->setVisible(enabled);
+    // The archive group shows only with a frame to fill it.
+    const int archive = navBar_->GroupIndexByTag(4);
+    const bool shown = enabled && Frame(TKibEditorFrameKind::Archive);
+    navBar_->SetGroupVisible(archive, shown);
+    if (!shown && navBar_->ActiveGroup() == archive)
+        for (int index : navBar_->GroupOrder())
+            if (index != archive && navBar_->IsGroupVisible(index)) {
+                navBar_->SetActiveGroup(index);
+                break;
+            }
+}
+
+// ---- layout ----
+
+void TfrmKibRichTextEditor::RestoreLayout() {
+    const QString ribbonFile = FileOf(17);
+    if (!ribbonFile.isEmpty() && QFile::exists(ribbonFile) && !ribbon_->LoadFromIniFile(ribbonFile))
+        qCDebug(lcEditorWindow) << "The ribbon layout could not be read; the default stays";
+    const QString navFile = FileOf(18);
+    if (!navFile.isEmpty() && QFile::exists(navFile)) {
+        if (!navBar_->LoadFromIniFile(navFile))
+            qCDebug(lcEditorWindow) << "The pane layout could not be read; the default stays";
+        TJovNavBarStateRec state{kNavBarDefaultWidth, true};
+        TJovFileStorage::ReadNavBarState(FileOf(19), state);
+        navBar_->SetPaneWidth(state.Width);
+        navBar_->SetCollapsed(state.Collapsed);
+    } else {
+        navBar_->SetActiveGroup(navBar_->GroupIndexByTag(1));
+        if (!navBar_->IsGroupVisible(navBar_->ActiveGroup()))
+            navBar_->SetActiveGroup(navBar_->GroupIndexByTag(7));
+        navBar_->SetCollapsed(true);
+    }
+    if (Frame(TKibEditorFrameKind::Attachment))
+        navBar_->SetGroupVisible(navBar_->GroupIndexByTag(8), true);
+    UpdateInfoPaneCommand();
+    UpdateRibbonCommand();
+}
+
+void TfrmKibRichTextEditor::PersistLayout() {
+    const auto& visible = Hooks().MainWindowVisible;
+    if (!visible || !visible() || !task_)
+        return;
+    const QString ribbonFile = FileOf(17);
+    if (!ribbonFile.isEmpty() && !ribbon_->SaveToIniFile(ribbonFile))
+        qCWarning(lcEditorWindow) << "The ribbon layout could not be written";
+    const QString navFile = FileOf(18);
+    if (!navFile.isEmpty() && !navBar_->SaveToIniFile(navFile))
+        qCWarning(lcEditorWindow) << "The pane layout could not be written";
+    if (const QString ext = FileOf(19); !ext.isEmpty())
+        TJovFileStorage::WriteNavBarState(ext, {navBar_->PaneWidth(), navBar_->IsCollapsed()});
+    if (settingsFile_ && !settingsFile_->WriteInteger(
+                             kOptionSection, kLastCategoryView,
+                             settingsFile_->ReadInteger(kOptionSection, kLastCategoryView, -4)))
+        qCWarning(lcEditorWindow) << "The category view could not be kept";
+}
+
+// ---- messages and view modes ----
+
+void TfrmKibRichTextEditor::ViewModeChange(uint8_t mode, QWidget* view, QWidget* second,
+                                           QWidget* third) {
+    for (TJovEditorEditModeRec& record : editModes_)
+        if (record.Mode == mode) {
+            record.ViewHandle = view;
+            record.SecondHandle = second;
+            record.ThirdHandle = third;
+        }
+    pages_->update();
+    if (mode != kModeSource || !task_)
+        return;
+    TJovFileDataUtilsAppOptions options;
+    const TJovDefaultFontInfoRec stored = options.GetSourceEditorFont();
+    TJovFontInfoRec font;
+    font.Name = stored.Name;
+    font.Size = stored.Size;
+    font.Color = stored.Color;
+    task_->SetEditorFont(font);
+    const bool wrap = options.GetSourceEditorWordWrap();
+    task_->SetSourceWordWrap(wrap);
+    Action(QStringLiteral("acWordWrap"))->setChecked(wrap);
+}
+
+LRESULT TfrmKibRichTextEditor::FormMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
+    if (destroying_)
+        return 0;
+    switch (msg) {
+        case WM_KIB_COLOR_PICKED:
+            ColorPicked(int(wParam));
+            return 1;
+        case WM_KIB_CLOSE_APP_MENU:
+            ribbon_->Backstage()->Close();
+            return 1;
+        case WM_KIB_REARM_GRID_POPUP:
+            // The click that closed the menu must not open it again.
+            QCoreApplication::processEvents();
+            gridPopupArmed_ = true;
+            return 1;
+        case WM_KIB_DEFAULT_PICTURE_ACTION_CHANGED: {
+            IPtr<IJovArticleTaskProperties> properties = Properties();
+            if (properties && int32_t(wParam) != properties->GetArticleId())
+                defaultPictureAction_ = uint8_t(lParam);
+            return 1;
+        }
+        case WM_KIB_DEFAULT_SEARCH_ENGINE_CHANGED:
+            if (uint16_t(lParam) != defaultSearchEngine_)
+                defaultSearchEngine_ = uint16_t(lParam);
+            return 1;
+        default:
+            return TfrmTask::FormMessage(msg, wParam, lParam);
+    }
+}

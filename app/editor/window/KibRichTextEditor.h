@@ -1,0 +1,287 @@
+#pragma once
+
+#include "Interfaces.h"
+#include "JovArticleTaskIntf.h"
+#include "JovForms.h"
+
+#include <QHash>
+#include <QString>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
+
+class QCheckBox;
+class QComboBox;
+class QDateEdit;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QPlainTextEdit;
+class QSpinBox;
+class QStackedWidget;
+class QTabBar;
+class QTimeEdit;
+class QToolButton;
+class TColorPickerController;
+class TIniFile;
+class TJebNavBar;
+class TJebRibbon;
+class TJebRibbonStatusBar;
+class TfrmKibDlgFindReplace;
+class TframEmoticonGrid;
+struct IJovArticleTaskProperties;
+struct TKibFindReplaceOptionsRec;
+
+inline constexpr UINT WM_KIB_COMMENTS_SYNCED = 2329;
+inline constexpr UINT WM_KIB_DEFAULT_PICTURE_ACTION_CHANGED = 2336;
+inline constexpr UINT WM_KIB_COLOR_PICKED = 3341;
+inline constexpr UINT WM_KIB_CLOSE_SEARCH_TAB = 3382;
+inline constexpr UINT WM_KIB_DEFAULT_SEARCH_ENGINE_CHANGED = 3393;
+inline constexpr UINT WM_KIB_CLOSE_APP_MENU = 3414;
+inline constexpr UINT WM_KIB_REARM_GRID_POPUP = 3415;
+inline constexpr UINT WM_KIB_ARTICLE_PUBLISHED = 4541;
+
+// A frame of another area that the window hosts in a pane group or page:
+// it takes the task when attached, fills itself from the article and
+// writes back on saving, and reports the user's changes.
+class IKibEditorPaneFrame {
+public:
+    virtual ~IKibEditorPaneFrame() = default;
+    [[nodiscard]] virtual QWidget* Widget() = 0;
+    virtual void AttachTask(IJovArticleTaskUI& task) = 0;
+    virtual void LoadProperties(IJovArticleTaskProperties& properties) = 0;
+    virtual void SaveProperties(IJovArticleTaskProperties& properties) = 0;
+    // Publish rows of the archive frame; 0 for the others.
+    [[nodiscard]] virtual int Count() { return 0; }
+    std::function<void()> OnChange;
+};
+
+enum class TKibEditorFrameKind : uint8_t {
+    RecentArticles,
+    WebSearch,
+    TagView,
+    Categories,
+    MyComment,
+    VisitorComment,
+    Archive,
+    WordPressPages,
+    Attachment,
+    TemplateBlogTree,
+};
+
+// What the window takes from the areas around it. Every hook may stay
+// empty: a frame that is not made leaves its group hidden and its values in
+// the article untouched.
+struct TKibEditorWindowHooks {
+    std::function<std::unique_ptr<IKibEditorPaneFrame>(TKibEditorFrameKind, QWidget* parent)>
+        MakeFrame;
+    std::function<void(int32_t articleId)> OpenArticle;
+    std::function<void()> NewArticle;
+    std::function<void(const TJovArticleInfoRec&)> ReloadArticle;  // empty: the articles module
+    std::function<TframEmoticonGrid*(bool weather)> EmoticonGrid;  // the shared mood grids
+    // The hyperlink dialog: edits the link and answers 0 apply, 1 remove,
+    // 2 cancel. Empty: links stay as they are.
+    std::function<uint8_t(IJovArticleTaskUI& task, TJovHyperlinkInfoRec& link, QWidget* owner)>
+        EditHyperlink;
+    std::function<bool()> MainWindowVisible;  // the layout is kept only while it is
+    std::function<void()> ShowMainWindow;
+};
+// Returns the hooks that were set.
+TKibEditorWindowHooks SetKibEditorWindowHooks(TKibEditorWindowHooks hooks);
+
+// The window in which the user writes one article: it hosts the views of the
+// article's task, forwards the commands to it and maps the article's
+// properties onto its panes.
+class TfrmKibRichTextEditor : public TfrmTask {
+public:
+    TfrmKibRichTextEditor();
+    ~TfrmKibRichTextEditor() override;
+
+    void SetTitleFontName(const QString& name);
+    void ShowArticleTask(IJovArticleTaskUI* task, int32_t templateBlogId);
+    [[nodiscard]] bool QueryCloseEditor();
+    void RestoreEditorFocus();
+    bool SaveArticle();
+    [[nodiscard]] bool CheckTitle();
+    void SetModified(bool value);
+    [[nodiscard]] bool IsModified() const { return modified_; }
+    [[nodiscard]] bool IsTitleEmpty() const;
+    void SetTitleText(const QString& text);
+    bool UpdateCaption();
+    void SetWebDiaryEnabled(bool enabled);
+    void ShowInfoPane();
+    void HideInfoPane();
+
+    // Re-evaluates every command's enabled state (the action-list update).
+    void UpdateActions();
+    [[nodiscard]] bool IsCommandVisible(int code) const;
+    [[nodiscard]] bool IsCommandEnabled(int code) const;
+
+    [[nodiscard]] bool IsEditorWindow() const override { return true; }
+    [[nodiscard]] bool CanCloseEditor() override { return QueryCloseEditor(); }
+
+    [[nodiscard]] QAction* Action(const QString& objectName) const;
+    [[nodiscard]] IJovArticleTaskUI* Task() const { return task_.get(); }
+    [[nodiscard]] TJebRibbon* Ribbon() const { return ribbon_; }
+    [[nodiscard]] TJebNavBar* NavBar() const { return navBar_; }
+    [[nodiscard]] TJebRibbonStatusBar* StatusBar() const { return statusBar_; }
+    [[nodiscard]] QLineEdit* TitleBox() const { return edtTitle_; }
+    [[nodiscard]] QComboBox* FontNameBox() const { return beFontName_; }
+    [[nodiscard]] QComboBox* FontSizeBox() const { return beFontSize_; }
+    [[nodiscard]] TfrmKibDlgFindReplace* FindDialog() const { return findDialog_; }
+    [[nodiscard]] TColorPickerController* ColorPicker(
+        int which) const;  // 0 font, 1 highlight, 2 fill
+    [[nodiscard]] QMenu* ContextMenu() const { return popup_; }
+    [[nodiscard]] int TitleState() const { return titleState_; }
+    [[nodiscard]] int32_t FontColorValue() const { return fontColor_; }
+    [[nodiscard]] int32_t HighlightColorValue() const { return highlightColor_; }
+    [[nodiscard]] int32_t FillColorValue() const { return fillColor_; }
+    [[nodiscard]] uint8_t SelectionKind() const { return selectionKind_; }
+    [[nodiscard]] const TJovEditorEditModeArray& EditModes() const { return editModes_; }
+    // The drop-down of the mood (or weather) button; null until first opened.
+    [[nodiscard]] QMenu* GridMenu(bool weather) const { return gridMenus_[weather ? 1 : 0]; }
+    // 0 insert into the text, 1 choose the mood, 2 choose the weather.
+    [[nodiscard]] uint8_t GridMode() const { return gridMode_; }
+
+    // Key filter of the font size box; a test counts the beeps.
+    std::function<void()> Beep;
+
+protected:
+    LRESULT FormMessage(UINT msg, WPARAM wParam, LPARAM lParam) override;
+    void GetStorageName(QString& name) const override;
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    void CreateActions();
+    void CreateRibbon();
+    void CreateWorkspace();
+    void CreateInfoPane();
+    void CreateStatusBar();
+    void CreateContextMenus();
+    void CreateFindDialog();
+    void CreateColorPickers();
+    void CreateFrames();
+    QAction* MakeCommand(const char* name, const QString& caption, int code = -1,
+                         const QKeySequence& shortcut = {});
+
+    void ConnectTaskEvents();
+    void BuildEditorPages();
+    void ApplyEditorKindToCommands();
+    void FillFontBoxes();
+    void LoadArticleProperties();
+    void SaveArticleProperties(IJovArticleTaskProperties& properties);
+    void RestoreLayout();
+    void PersistLayout();
+    [[nodiscard]] bool AskSaveChanges(int& answer) const;
+    [[nodiscard]] const TJovEditorEditModeRec* CurrentMode() const;
+    [[nodiscard]] uint8_t CurrentModeByte() const;
+    [[nodiscard]] IPtr<IJovArticleTaskProperties> Properties() const;
+
+    // Task events.
+    void ViewModeChange(uint8_t mode, QWidget* view, QWidget* second, QWidget* third);
+    void ShowCaretFont(const TJovFontInfoRec& font);
+    void SelectionKindChange(uint8_t kind);
+    void ContextPopup(uint8_t kind, int32_t x, int32_t y);
+    void FindResult(int32_t code);
+    void ReplaceResult(int32_t count);
+
+    // Title box.
+    void SetTitleState(int state);
+    void TitleChanged();
+    bool TitleKey(QKeyEvent* event);
+
+    // Font boxes.
+    void FontNameChanged(int index);
+    void FontSizeCommitted();
+    bool FontSizeKey(QKeyEvent* event);
+
+    // Find dialog events.
+    void DialogFind(const QString& text, const TKibFindReplaceOptionsRec& options, bool newSearch);
+    void DialogReplace(const QString& text, const QString& replacement, bool newSearch,
+                       const TKibFindReplaceOptionsRec& options, bool all);
+
+    void ColorPicked(int which);
+    void UpdateRibbonCommand();
+    void UpdateInfoPaneCommand();
+    void ToggleMaximizeWorkspace();
+    void SetMoodGlyph(QToolButton* button, int32_t code, bool weather);
+    void OpenGridMenu(bool weather);
+    void GridPicked(bool weather, int32_t code);
+    void ReleaseGrids();
+
+    IPtr<IJovArticleTaskUI> task_;
+    bool modified_ = false;
+    bool loading_ = false;
+    bool askOnClose_ = true;
+    bool editorHasFocus_ = false;
+    bool destroying_ = false;
+    bool inTitleChange_ = false;
+    int titleState_ = 255;
+    TJovEditorEditModeArray editModes_;
+    int32_t fontColor_ = 0;
+    int32_t highlightColor_ = 0xFFFF;
+    int32_t fillColor_ = 0x1FFFFFFF;
+    std::unique_ptr<TIniFile> settingsFile_;
+    uint16_t defaultSearchEngine_ = 0;
+    uint8_t defaultPictureAction_ = 0;
+    uint8_t selectionKind_ = 0;
+    bool selectionAllowsCopy_ = false;
+    IPtr<IJovArticleTaskItem> selectedPicture_;
+    uint8_t zoomMode_ = 1;
+    int32_t zoomPercent_ = 100;
+    int32_t previewPage_ = 0;
+    int32_t previewPageCount_ = 0;
+    int lastFontIndex_ = 0;
+    bool fontBoxesEnabled_ = true;
+    bool fontBoxesFilled_ = false;
+    bool webDiaryEnabled_ = true;
+    bool diaryConnected_ = false;
+
+    QHash<QString, QAction*> actions_;
+    TJebRibbon* ribbon_ = nullptr;
+    TJebNavBar* navBar_ = nullptr;
+    TJebRibbonStatusBar* statusBar_ = nullptr;
+    QLineEdit* edtTitle_ = nullptr;
+    QWidget* titlePanel_ = nullptr;
+    QTabBar* headerTabs_ = nullptr;
+    QStackedWidget* pages_ = nullptr;
+    std::vector<QWidget*> hostPanels_;
+    QLabel* postStatus_ = nullptr;
+    QComboBox* beFontName_ = nullptr;
+    QComboBox* beFontSize_ = nullptr;
+    QDateEdit* deEntryDate_ = nullptr;
+    QCheckBox* chkTime_ = nullptr;
+    QTimeEdit* teEntryTime_ = nullptr;
+    QToolButton* btnMood_ = nullptr;
+    QToolButton* btnWeather_ = nullptr;
+    QSpinBox* seTemperature_ = nullptr;
+    QComboBox* cbUnit_ = nullptr;
+    QPlainTextEdit* memExcerpt_ = nullptr;
+    QCheckBox* chkPublishTime_ = nullptr;
+    QDateEdit* dePostDate_ = nullptr;
+    QTimeEdit* tePostTime_ = nullptr;
+    QLineEdit* edtSlug_ = nullptr;
+    QLineEdit* edtPassword_ = nullptr;
+    QMenu* popup_ = nullptr;
+    QMenu* sourcePopup_ = nullptr;
+    QMenu* tableInsertMenu_ = nullptr;
+    QMenu* tableDeleteMenu_ = nullptr;
+    QMenu* tableCellMenu_ = nullptr;
+    QMenu* colorMenus_[3] = {nullptr, nullptr, nullptr};
+    std::unique_ptr<TColorPickerController> pickers_[3];
+    TfrmKibDlgFindReplace* findDialog_ = nullptr;
+    QMenu* gridMenus_[2] = {nullptr, nullptr};
+    QWidget* gridHolders_[2] = {nullptr, nullptr};
+    uint8_t gridMode_ = 0;
+    bool gridPopupArmed_ = true;
+
+    struct TFrame {
+        TKibEditorFrameKind Kind;
+        std::unique_ptr<IKibEditorPaneFrame> Frame;
+    };
+    std::vector<TFrame> frames_;
+    [[nodiscard]] IKibEditorPaneFrame* Frame(TKibEditorFrameKind kind) const;
+};

@@ -1,0 +1,301 @@
+#pragma once
+
+// The program's one facade over the service libraries: binds their managers,
+// registers its callbacks with them and hands their results to the UI
+// thread through its hidden window. Created, used and freed on the UI
+// thread; callbacks run on the libraries' threads.
+
+#include "Interfaces.h"
+#include "JebLibTypes.h"
+#include "KibRoTaskError.h"
+#include "MessageWindow.h"
+
+#include <QString>
+#include <cstdint>
+#include <exception>
+#include <functional>
+#include <memory>
+#include <vector>
+
+class QTimer;
+class TdmDesktopAlert;
+class TMessageWindow;
+class TVeyBlogListDataController;
+struct IEskrow;
+struct IHolvane;
+struct IJebDownloadFile;
+struct IJebFTPWork;
+struct IJebSMVersionProcess;
+struct IJebSystemManager;
+struct IVeyBlogManager;
+struct IVeyGraphics;
+struct TJebDownloadFileProgressRec;
+struct TJebFTPTestReturnRec;
+struct TJovAlertInfoRec;
+struct TJovDBAuthenticateToken;
+struct TJovVersioinUpdateInfoRec;
+struct TVeyPlanningTaskInfoRec;
+struct TVeyTaskGetBlogListCompleteRec;
+
+// A completion handed to the UI of the import of one blog that failed.
+struct TVeyRoTaskIndividualBlogListBackupCompleteInfoRec {
+    TKibTaskStatusInfoRec Status;
+    int32_t BlogId = 0;
+};
+
+// Sign-up of a hosted account and creation of a hosted blog.
+struct TKibSignupSNSAccountCompleteInfoRec {
+    TKibTaskStatusInfoRec Status;
+    QString Text1;
+    QString Text2;
+    QString Text3;
+    QString Text4;
+};
+using TKibCreateSNSAccountBlogCompleteInfoRec = TKibSignupSNSAccountCompleteInfoRec;
+
+// The alert counts of a hosted account.
+struct TVeySNSAlertInfoRec {
+    bool MainAccount = false;
+    int32_t AlertIconIndex = -1;
+    std::shared_ptr<QByteArray> Picture;  // empty when the alert has none
+    QString AccountName;
+    QString Text2;
+    int32_t Count = 0;
+    QString Text1;
+    int32_t Value1 = 0;
+    int32_t Value2 = 0;
+    int32_t Value3 = 0;
+};
+
+struct TVeyVersionUpdateMessageRec {
+    QString Text;
+    QString ActionYes;
+    QString ActionNo;
+};
+
+// A version check's result as windows read it.
+struct TVeyVersionUpdateResultRec {
+    TKibTaskStatusInfoRec Status;
+    bool NewVersion = false;
+    QString VersionNo;
+    QString NewMessage;
+    QString OldMessage;
+    QString URL;
+    TVeyVersionUpdateMessageRec Message;
+};
+
+// Events of the module. Every one is empty until a window assigns it; a
+// raising site skips an empty one.
+using TKibRoTaskMessageEvent = std::function<void(WPARAM wParam, LPARAM lParam)>;
+using TKibRoTaskNotifyEvent = std::function<void()>;
+using TKibRoTaskErrorEvent = std::function<void(IKibRoTaskError* error)>;
+using TKibRoTaskBlogListEvent = std::function<void(const TVeyTaskGetBlogListCompleteRec& record)>;
+using TKibRoTaskIntegersEvent = std::function<void(int32_t first, int32_t second)>;
+using TKibRoTaskFTPFailedEvent = std::function<void(uint8_t kind, const QString& message)>;
+using TKibRoTaskDownloadProgressEvent =
+    std::function<void(const TJebDownloadFileProgressRec& progress)>;
+
+// How creation binds each library. The defaults are the getters of the
+// loader; a binder that leaves its result nil makes creation skip that
+// library (a stand-in that hands back nil).
+struct TKibRoTaskBinders {
+    std::function<void(IPtr<IEskrow>&)> PhotoEditorTask;
+    std::function<void(IPtr<IJebSystemManager>&)> SystemManager;
+    std::function<void(IPtr<IHolvane>&)> SystemService;
+    std::function<void(IPtr<IVeyBlogManager>&)> BlogManager;
+    std::function<void(IPtr<IInterface>&)> RuleManager;
+    std::function<void(IPtr<IJebFTPWork>&)> FTPWork;
+    std::function<void(IPtr<IInterface>&)> MicroBlogManager;
+    std::function<void(IPtr<IInterface>&)> PhotoManager;
+    std::function<void(IPtr<IJebDownloadFile>&)> DownloadFile;
+};
+[[nodiscard]] TKibRoTaskBinders DefaultRoTaskBinders();
+
+class TdmRoTaskManager {
+public:
+    // Raises what a binding raises; what was bound so far is released.
+    explicit TdmRoTaskManager(TKibRoTaskBinders binders = DefaultRoTaskBinders());
+    ~TdmRoTaskManager();
+    TdmRoTaskManager(const TdmRoTaskManager&) = delete;
+    TdmRoTaskManager& operator=(const TdmRoTaskManager&) = delete;
+
+    [[nodiscard]] HWND Handle() const { return handle_; }
+    LRESULT WndProc(UINT msg, WPARAM wParam, LPARAM lParam);
+
+    // Raised on the UI thread for a library event, while the library waits.
+    TKibRoTaskErrorEvent OnTaskError;
+    TKibRoTaskBlogListEvent OnTaskErrorSpecial;
+    TKibRoTaskBlogListEvent OnLoginFailed;
+    TKibRoTaskNotifyEvent OnBlogSpareNotice;
+    TKibRoTaskIntegersEvent OnMigratePostPublished;
+    TKibRoTaskDownloadProgressEvent OnDownloadProgress;
+
+    // Raised on the UI thread by the window's handlers.
+    TKibRoTaskMessageEvent OnImportBatchStart;
+    TKibRoTaskMessageEvent OnImportTaskProgress;
+    TKibRoTaskMessageEvent OnBlogTaskNotice;
+    TKibRoTaskNotifyEvent OnPostPropertyChanged;
+    TKibRoTaskMessageEvent OnTaskStart;
+    TKibRoTaskMessageEvent OnImportPostComplete;
+    TKibRoTaskMessageEvent OnBlogAccountWebAuthComplete;
+    TKibRoTaskMessageEvent OnBlogAccountGetTokenComplete;
+    TKibRoTaskMessageEvent OnSignUpComplete;
+    TKibRoTaskMessageEvent OnCreateBlogComplete;
+    TKibRoTaskMessageEvent OnGetTemplateProgress;
+    TKibRoTaskMessageEvent OnMicroBlogAccountVerified;
+    TKibRoTaskMessageEvent OnBackupUserGroupComplete;
+    TKibRoTaskMessageEvent OnBackupUserGroupProgress;
+    TKibRoTaskMessageEvent OnBackupStatusGroupProgress;
+    TKibRoTaskNotifyEvent OnBackupStatusImported;
+    TKibRoTaskMessageEvent OnFriendShipMaintainanceComplete;
+    TKibRoTaskMessageEvent OnOrganizeFavouriteComplete;
+    TKibRoTaskMessageEvent OnMicroBlogPrepareLoginComplete;
+    TKibRoTaskMessageEvent OnMicroBlogLoginComplete;
+    std::function<void(const TVeyVersionUpdateResultRec* result)> OnVersionChecked;
+    std::function<void(const TVeySNSAlertInfoRec* alert)> OnAlertCountComplete;
+    TKibRoTaskMessageEvent OnAlbumPhotoCount;
+    TKibRoTaskMessageEvent OnAddWebAlbumComplete;
+    TKibRoTaskNotifyEvent OnFTPTestComplete;
+    TKibRoTaskFTPFailedEvent OnFTPTestFailed;
+
+    // The main window's message window, for the results that go there.
+    std::function<HWND()> MainMessageWindow;
+
+    // Task errors.
+    [[nodiscard]] static IPtr<IKibRoTaskError> CreateTaskError(
+        const TVeyExecutionStatusRec& status);
+    [[nodiscard]] static IPtr<IKibRoTaskError> CreateTaskErrorFromText(const QString& message,
+                                                                       const QString& details);
+
+    // Desktop alerts of finished blog tasks; shown before the call returns.
+    void AlertTaskSucceeded(uint8_t kind, int32_t targetId, const QString& permalink,
+                            const QString& title, int32_t sourceId, const QString& description);
+    void AlertTaskFailed(uint8_t kind, int32_t targetId, const TKibErrorInfoRec& errorInfo,
+                         const QString& permalink, const QString& title, int32_t sourceId,
+                         const QString& description);
+    void SendPhotoAlert(uint8_t kind, bool succeeded, const TKibErrorInfoRec& errorInfo,
+                        const QString& text1, uint8_t flag, const QString& text2, int32_t value1,
+                        const QString& text3, int32_t value2);
+
+    // Start and stop around the open database.
+    void SetDatabaseSession(const TJovDBAuthenticateToken& token);
+    void ApplyDatabaseToken();
+    void LoadJobList();
+    void StartNetworkTasks();
+    void StopNetworkTasks();
+    void ApplyPostOptions();
+    void SetMicroBlogSchedule(bool active);
+    void timDelayStartupTaskTimer();
+    void SetUseTimeZone(int32_t value);
+    void SetVersionFile(bool full);
+
+    [[nodiscard]] QTimer* timDelayStartupTask() const { return timDelayStartupTask_.get(); }
+    // The first tick after the start, then the later ones (tests scale them).
+    void SetDelayStartupIntervals(int firstMs, int nextMs);
+    // Planning records held back until the program has started.
+    [[nodiscard]] std::vector<TVeyPlanningTaskInfoRec>& PendingPlanningTasks();
+
+    [[nodiscard]] bool Started() const { return started_; }
+    [[nodiscard]] uint8_t ScheduleKinds() const { return scheduleKinds_; }
+    [[nodiscard]] bool SkipCaptcha() const { return skipCaptcha_ != 0; }
+    [[nodiscard]] bool MicroBlogScheduleActive() const { return microBlogScheduleActive_; }
+
+    [[nodiscard]] IVeyBlogManager* BlogManager() const;
+    [[nodiscard]] IHolvane* SystemService() const;
+    [[nodiscard]] IJebDownloadFile* DownloadFile() const;
+    [[nodiscard]] IJebFTPWork* FTPWork() const;
+    [[nodiscard]] TdmDesktopAlert* DesktopAlert() const { return alerts_.get(); }
+
+    // Where exceptions of the callbacks and handlers go: the program's error
+    // display (tests catch them). Never thrown into a library thread.
+    using TErrorDisplay = std::function<void(std::exception_ptr error)>;
+    static void SetErrorDisplay(TErrorDisplay display);
+    static void ReportError(std::exception_ptr error);
+
+private:
+    struct TState;
+
+    void Create();
+    void Destroy() noexcept;
+    void BindBlogManager();
+    void RegisterBlogManagerEvents();
+    void ClearBlogManagerEvents();
+    void BindSystemManager();
+    void BindFTPWork();
+    void BindDownloadFile();
+
+    // The message table; false for a number it does not list.
+    bool Dispatch(UINT msg, WPARAM wParam, LPARAM lParam);
+    LRESULT Send(UINT msg, WPARAM wParam = 0, LPARAM lParam = 0) const;
+    static void Raise(const TKibRoTaskMessageEvent& event, WPARAM wParam, LPARAM lParam);
+    void SendToMain(UINT msg, WPARAM wParam, LPARAM lParam) const;
+
+    // Handlers of this window.
+    void HandleDesktopAlert(WPARAM wParam);
+    void HandleDeletePost(WPARAM wParam, LPARAM lParam);
+    void HandleAlertCount(WPARAM wParam);
+    void HandleVersionResult(WPARAM wParam);
+    void HandlePostProperty(WPARAM wParam, LPARAM lParam);
+    void HandleFTPTestResult(WPARAM wParam);
+    void HandleGetBlogAccountInfo(WPARAM wParam, LPARAM lParam);
+    void HandleGetBlogListInfo(WPARAM wParam, LPARAM lParam);
+    void HandleGetBlogNodeName(WPARAM wParam, LPARAM lParam);
+
+    // Handlers of the operations built elsewhere; empty until then.
+    void DoDeletePostComplete(LPARAM record);
+    void DoPublishPostComplete(WPARAM record);
+    void HandleUploadPhotoComplete(WPARAM record);
+    void HandleUserDetailComplete(WPARAM wParam, LPARAM lParam);
+    void DoMicroBlogPublishStatusComplete(WPARAM record);
+    void HandleStatusGroupComplete(WPARAM wParam, LPARAM lParam);
+    void HandleStatusImportBegin(WPARAM wParam, LPARAM lParam);
+    void HandleFriendAlert(WPARAM record);
+    void HandleDeleteStatusComplete(WPARAM record);
+    void HandleNoteUpdate(WPARAM record);
+    void HandleNotesUpdate(WPARAM records);
+    void HandleImportPostBatchComplete(WPARAM records);
+    void DoWeblogPingComplete(WPARAM record);
+    void HandleGetUserInfoComplete(WPARAM record);
+    void HandleGetBlogListComplete(WPARAM record);
+    void HandleVerifyCodeRequest(WPARAM record);
+    void HandleGetAlbumsComplete(WPARAM record);
+    void DoEditCommentStatusComplete(WPARAM record);
+    void DoDeleteCommentComplete(WPARAM record);
+    void HandleGetTemplateComplete(WPARAM record);
+    void HandleIndividualPingComplete(WPARAM record);
+    void RefreshCommentViews(WPARAM notification);
+    void StartJob(WPARAM job);
+    void HandleAddWebAlbumComplete(WPARAM record);
+    void HandleGetMicroBlogAccount(WPARAM accountId, LPARAM account);
+    void DoPublishPostStart(WPARAM taskId, LPARAM pingServers);
+    void HandleGetCommentComplete(WPARAM record);
+
+    // Callbacks that other operations fill in; empty until then.
+    void LibProxyChanged(uint8_t kind, uint8_t& mode, void* proxy);
+
+    void LibVersionChecked(const TJovVersioinUpdateInfoRec* info);
+    void LibFTPTestResult(const TJebFTPTestReturnRec& result);
+    void LibDownloadProgress(const TJebDownloadFileProgressRec& progress);
+
+    std::unique_ptr<TState> state_;
+    std::unique_ptr<TMessageWindow> window_;
+    HWND handle_ = 0;
+    std::unique_ptr<TdmDesktopAlert> alerts_;
+    std::unique_ptr<QTimer> timDelayStartupTask_;
+    TVeyBlogListDataController* blogList_ = nullptr;
+    TKibRoTaskBinders binders_;
+    uint8_t scheduleKinds_ = 2;
+    uint8_t skipCaptcha_ = 0;
+    bool microBlogScheduleActive_ = false;
+    bool started_ = false;
+    int firstDelayMs_ = 20000;
+    int nextDelayMs_ = 5000;
+};
+
+// The program-wide module, reached through the application core.
+[[nodiscard]] TdmRoTaskManager* dmRoTaskManager();
+void SetdmRoTaskManager(std::unique_ptr<TdmRoTaskManager> module);
+
+// Puts the module into the program's creation list and hooks it to the
+// controller's start and stop, the sign-in token and the proxy wizard.
+void RegisterRoTaskManager();

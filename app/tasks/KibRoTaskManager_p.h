@@ -1,0 +1,89 @@
+#pragma once
+
+// What the module's units share: the bound libraries and the gate through
+// which every library callback reaches the module.
+
+#include "EskrowIntf.h"
+#include "HolvaneIntf.h"
+#include "JebDownloadFileIntf.h"
+#include "JebFTPWorkIntf.h"
+#include "JebSystemManagerIntf.h"
+#include "JovPostPropertyRecords.h"
+#include "KibRoTaskIntf.h"
+#include "KibRoTaskManager.h"
+#include "VeyBlogManagerIntf.h"
+#include "VeyBlogManagerRecords.h"
+#include "VeyGraphicsIntf.h"
+
+#include <QLoggingCategory>
+#include <memory>
+#include <shared_mutex>
+
+Q_DECLARE_LOGGING_CATEGORY(lcTasks)
+
+// Callbacks hold the gate, not the module: once the module has closed it,
+// a callback that still fires returns without touching anything. Closing
+// waits for the callbacks that are inside, delivering their sends.
+class TKibRoTaskGate {
+public:
+    explicit TKibRoTaskGate(TdmRoTaskManager* owner) : owner_(owner) {}
+
+    template <class Work>
+    void Run(Work&& work) noexcept {
+        std::shared_lock lock(mutex_);
+        if (!owner_)
+            return;
+        try {
+            work(*owner_);
+        } catch (...) {
+            // Nothing is thrown back into the library's thread.
+            TdmRoTaskManager::ReportError(std::current_exception());
+        }
+    }
+    void Close();
+
+private:
+    std::shared_timed_mutex mutex_;
+    TdmRoTaskManager* owner_;
+};
+
+struct TdmRoTaskManager::TState {
+    std::shared_ptr<TKibRoTaskGate> Gate;
+    IPtr<IVeyGraphics> Graphics;
+    IPtr<IJebSystemManager> SystemManager;
+    IPtr<IJebSMVersionProcess> VersionProcess;
+    IPtr<IHolvane> SystemService;
+    IPtr<IVeyBlogManager> BlogManager;
+    IPtr<IInterface> RuleManager;
+    IPtr<IJebFTPWork> FTPWork;
+    IPtr<IInterface> MicroBlogManager;
+    IPtr<IInterface> PhotoManager;
+    IPtr<IJebDownloadFile> DownloadFile;
+    IPtr<IKibRoTaskDownloadManager> DownloadManager;
+    std::vector<TVeyPlanningTaskInfoRec> PendingPlanning;
+    // Records handed over by the delayed start-up timer; never reset, so
+    // records added after the timer ended are not handed over by it.
+    int SentPlanning = 0;
+};
+
+// Raises an event of the module on the UI thread: subscribers never run on
+// a library's thread. The library's thread waits, so what the work refers
+// to stays valid.
+void RaiseOnUiThread(const TdmRoTaskManager& m, const std::function<void()>& work);
+
+// The callbacks registered with the blog manager, each by name.
+void RegisterBlogManagerCallbacks(IVeyBlogManager& manager,
+                                  const std::shared_ptr<TKibRoTaskGate>& gate);
+
+// Callbacks whose work belongs to the operations built on this module; they
+// leave the library's record as it came until those are in.
+void LibGetAlertCountComplete(TdmRoTaskManager& m, const TVeyGetAlertCountCompleteRec& record);
+void LibVerifyCode(TdmRoTaskManager& m, TVeyVerifyCodeInfoRec& request, uint8_t& answer);
+void LibGetCommentsComplete(TdmRoTaskManager& m, const TKibGetCommentsCompleteRec& record);
+void LibPicasaTokenCaptcha(TdmRoTaskManager& m, TVeyCaptchaRequireRec& request);
+void LibGetPingAutoDiscoveryComplete(TdmRoTaskManager& m,
+                                     const TJebCWSGetPingAutoDiscoveryCompleteRec& record);
+void OnGetPublishPostPingList(TdmRoTaskManager& m);
+// The stored property record of a post; false when none can be read.
+[[nodiscard]] bool ReadPostPropertyRecord(int32_t articleId, int32_t blogId,
+                                          TJovPostPropertyInfoRec& post);

@@ -1,0 +1,116 @@
+// Around the open database: the session hand-over, the start and stop of the
+// libraries' schedules and the delayed hand-over of held-back planning.
+
+#include "KibDataOptions.h"
+#include "KibDataTavrickDB.h"
+#include "KibRoTaskManager_p.h"
+#include "KibSystemUtils.h"
+
+#include <QTimer>
+
+namespace {
+
+bool BoolOption(const char* key) {
+    bool value = false;
+    if (dmOptions())
+        (void)dmOptions()->GetBoolOption(QString::fromLatin1(key), value, false);
+    return value;
+}
+
+}  // namespace
+
+void TdmRoTaskManager::SetDatabaseSession(const TJovDBAuthenticateToken& token) {
+    const TJovDBAuthenticateToken copy = token;
+    if (IVeyBlogManager* manager = state_->BlogManager.get())
+        manager->SetDatabaseSession(copy);
+}
+
+void TdmRoTaskManager::ApplyDatabaseToken() {
+    if (!state_->SystemManager)
+        return;
+    IPtr<IJebSetupProxy> proxy;
+    state_->SystemManager->GetSetupProxy(proxy);
+    if (proxy)
+        proxy->ApplyProxySettings(DatabaseToken());
+}
+
+void TdmRoTaskManager::LoadJobList() {}
+
+void TdmRoTaskManager::StartNetworkTasks() {
+    if (started_)
+        return;
+    ApplyPostOptions();
+    if (IVeyBlogManager* manager = state_->BlogManager.get())
+        manager->SetScheduleActive(true, 60);
+    timDelayStartupTask_->start();
+    started_ = true;
+    qCDebug(lcTasks, "Network tasks started, schedule kinds %d", int(scheduleKinds_));
+}
+
+void TdmRoTaskManager::ApplyPostOptions() {
+    skipCaptcha_ = BoolOption("POST_COM_SKIPCAPTCHA") ? 1 : 0;
+    if (BoolOption("POST_COM_AUTOSYNC"))
+        scheduleKinds_ |= 1;
+    else
+        scheduleKinds_ &= static_cast<uint8_t>(~1);
+    if (IVeyBlogManager* manager = state_->BlogManager.get())
+        manager->SetScheduleKinds(scheduleKinds_);
+}
+
+void TdmRoTaskManager::StopNetworkTasks() {
+    qCDebug(lcTasks, "Network tasks stopped");
+    started_ = false;
+    if (IVeyBlogManager* manager = state_->BlogManager.get())
+        manager->SetScheduleActive(false, 60);
+    SetMicroBlogSchedule(false);
+}
+
+// The micro-blog manager's schedule starts with its contract; until then the
+// flag alone follows the calls.
+void TdmRoTaskManager::SetMicroBlogSchedule(bool active) {
+    microBlogScheduleActive_ = active;
+}
+
+void TdmRoTaskManager::SetDelayStartupIntervals(int firstMs, int nextMs) {
+    firstDelayMs_ = firstMs;
+    nextDelayMs_ = nextMs;
+    if (state_->SentPlanning == 0)
+        timDelayStartupTask_->setInterval(firstMs);
+}
+
+std::vector<TVeyPlanningTaskInfoRec>& TdmRoTaskManager::PendingPlanningTasks() {
+    return state_->PendingPlanning;
+}
+
+void TdmRoTaskManager::timDelayStartupTaskTimer() {
+    std::vector<TVeyPlanningTaskInfoRec>& pending = state_->PendingPlanning;
+    if (pending.empty()) {
+        timDelayStartupTask_->stop();
+        return;
+    }
+    if (state_->SentPlanning == 0)
+        timDelayStartupTask_->setInterval(nextDelayMs_);
+    IVeyBlogManager* manager = state_->BlogManager.get();
+    if (!manager)
+        return;
+    // A counter beyond the records (left from an earlier module) hands nothing.
+    if (state_->SentPlanning < static_cast<int>(pending.size()))
+        manager->AddPlanningTasks(pending[static_cast<size_t>(state_->SentPlanning)]);
+    ++state_->SentPlanning;
+    if (state_->SentPlanning >= static_cast<int>(pending.size())) {
+        timDelayStartupTask_->stop();
+        pending.clear();
+    }
+}
+
+void TdmRoTaskManager::SetUseTimeZone(int32_t value) {
+    if (IVeyBlogManager* manager = state_->BlogManager.get())
+        manager->SetPublishOption(static_cast<uint8_t>(value));
+}
+
+void TdmRoTaskManager::SetVersionFile(bool full) {
+    if (!state_->VersionProcess)
+        return;
+    // The download host is a setting; its default is the makers' host.
+    state_->VersionProcess->SetVersionFileURL(TKibSystemUtils::GetVersionFileURL(full ? 0 : 1));
+}

@@ -1,0 +1,64 @@
+#include "JebGlimmora.h"
+#include "KibDataOptions.h"
+#include "KibDataTavrickDB.h"
+#include "KibProgram.h"
+#include "KibRoTaskManager.h"
+#include "KibWizardProxySetup.h"
+
+namespace {
+
+void Unhook() {
+    SetTaskManagerTokenReceiver({});
+    SetUseTimeZoneReceiver({});
+    SetKibProxySettingsChangedHook({});
+    if (TJebGlimmora* controller = JebGlimmora()) {
+        controller->Hooks.StartNetworkTasks = nullptr;
+        controller->Hooks.StopNetworkTasks = nullptr;
+    }
+}
+
+void Hook() {
+    SetTaskManagerTokenReceiver([](TJovDBAuthenticateToken& token) {
+        if (dmRoTaskManager())
+            dmRoTaskManager()->SetDatabaseSession(token);
+    });
+    SetUseTimeZoneReceiver([](bool useTimeZone) {
+        if (dmRoTaskManager())
+            dmRoTaskManager()->SetUseTimeZone(useTimeZone ? 1 : 0);
+    });
+    SetKibProxySettingsChangedHook([] {
+        if (dmRoTaskManager())
+            dmRoTaskManager()->ApplyDatabaseToken();
+    });
+    if (TJebGlimmora* controller = JebGlimmora()) {
+        controller->Hooks.StartNetworkTasks = [] {
+            if (dmRoTaskManager())
+                dmRoTaskManager()->StartNetworkTasks();
+        };
+        controller->Hooks.StopNetworkTasks = [] {
+            if (dmRoTaskManager())
+                dmRoTaskManager()->StopNetworkTasks();
+        };
+    }
+}
+
+}  // namespace
+
+void RegisterRoTaskManager() {
+    TKibCreationEntry entry;
+    entry.ClassName = QStringLiteral("TdmRoTaskManager");
+    entry.Exists = [] { return dmRoTaskManager() != nullptr; };
+    entry.Create = [] {
+        SetdmRoTaskManager(std::make_unique<TdmRoTaskManager>());
+        Hook();
+    };
+    entry.Free = [] {
+        Unhook();
+        SetdmRoTaskManager(nullptr);
+    };
+    RegisterKibGlobalObject(std::move(entry));
+    RegisterKibDataModuleReload(QStringLiteral("TdmRoTaskManager"), [] {
+        if (dmRoTaskManager())
+            dmRoTaskManager()->LoadJobList();
+    });
+}
