@@ -6,6 +6,8 @@
 #include "KibBlogAutoThread.h"
 #include "KibTesterClass.h"
 #include "MessageWindow.h"
+#include "VeyBlogInfo.h"
+#include "VeyBlogManagerQueue.h"
 #include "OskelleLog.h"
 #include "VeyDBTaskInfo.h"
 #include "VeyOverlapControl.h"
@@ -44,6 +46,11 @@ std::unique_ptr<TVeyBlogQueue> MakeQueue(int slotCount, TCriticalSection& lock) 
     return queue;
 }
 
+std::atomic<bool>& DispatchSlot() {
+    static std::atomic<bool> dispatch{true};
+    return dispatch;
+}
+
 void Trace(int32_t taskID, const QString& text) {
     TKibTesterClass::Instance().AddTrace(taskID, KibTraceKindBlog, text);
 }
@@ -70,6 +77,22 @@ TVeyBlogManager::TVeyBlogManager() {
         QStringLiteral("BlogManagerMediaEventName") + TJebLibUtils::NowUnixMsStr(),
         QStringLiteral("BlogManagerMediaSemaphoreName") + TJebLibUtils::NowUnixMsStr(),
         kMediaQueueSlots, gMediaQueueLock);
+    blogInfo_ = std::make_unique<TVeyBlogInfo>();
+    blogInfo_->SetOnVerifyCode([this](TVeyVerifyCodeInfoRec& request, uint8_t& answer) {
+        if (const TVeyOnVerifyCodeEvent handler = GetOnVerifyCode())
+            handler(request, answer);
+    });
+    blogInfo_->SetOnBloggerTokenCaptcha([this](TVeyCaptchaRequireRec& request) {
+        if (const TVeyOnBloggerTokenCaptchaEvent handler = GetOnBloggerTokenCaptcha())
+            handler(request);
+    });
+    blogInfo_->SetOnPicasaTokenCaptcha([this](TVeyCaptchaRequireRec& request) {
+        if (const TVeyOnPicasaTokenCaptchaEvent handler = GetOnPicasaTokenCaptcha())
+            handler(request);
+    });
+    if (DispatchSlot())
+        dispatcher_ = CreateThreadObject<TVeyBlogManagerQueue>(*this, *mainQueue_, *registry_,
+                                                               *blogInfo_, dbTaskInfo_.get());
     autoQueue_ = MakeQueue(kAutoQueueSlots, gAutoQueueLock);
     autoThread_ = CreateThreadObject<TKibBlogAutoThread>(*autoQueue_);
     autoThread_->SetOnGetComments(
@@ -92,6 +115,12 @@ TVeyBlogManager::~TVeyBlogManager() {
         }
     });
     DestroyStep("auto thread", [this] { StopAutoThread(); });
+    DestroyStep("dispatcher", [this] {
+        if (TVeyBlogManagerQueue* dispatcher = std::exchange(dispatcher_, nullptr))
+            dispatcher->Free();
+        if (blogInfo_)
+            blogInfo_->StopGoogleLogin();
+    });
     DestroyStep("auto queue", [this] { autoQueue_.reset(); });
     DestroyStep("media accounts", [this] {
         TCriticalSectionLocker guard(lockA_);
@@ -122,6 +151,7 @@ TVeyBlogManager::~TVeyBlogManager() {
     DestroyStep("services", [this] {
         articleManager_ = nullptr;
         scheduleOper_.reset();
+        blogInfo_.reset();
         overlapControl_ = nullptr;
         dbTaskInfo_ = nullptr;
         systemInfo_.reset();
@@ -141,6 +171,10 @@ void TVeyBlogManager::StopAutoThread() {
     TKibBlogAutoThread* thread = std::exchange(autoThread_, nullptr);
     if (thread)
         thread->Free();
+}
+
+void TVeyBlogManager::SetStartDispatcher(bool start) {
+    DispatchSlot() = start;
 }
 
 HWND TVeyBlogManager::WindowHandle() const {
@@ -244,6 +278,8 @@ void TVeyBlogManager::SetPublishOption(uint8_t option) {
 
 void TVeyBlogManager::SetDatabaseSession(const TJovDBAuthenticateToken& token) {
     token_ = token;
+    if (dispatcher_)
+        dispatcher_->SetDatabaseSession(token);
     if (!dbTaskInfo_->AttachToken(token))
         throw Exception(QStringLiteral("Cant Connect the DB!"));
 }
@@ -256,10 +292,8 @@ void TVeyBlogManager::ReleaseArticleManager() {
     articleManager_ = nullptr;
 }
 
-bool TVeyBlogManager::StopTask(int32_t) {
-    // Nothing runs a task yet: every record is still waiting in a queue,
-    // where a stop leaves it.
-    return true;
+bool TVeyBlogManager::StopTask(int32_t taskID) {
+    return dispatcher_ ? dispatcher_->StopTask(taskID) : true;
 }
 
 bool TVeyBlogManager::CancelTask(int32_t taskID, bool all) {
@@ -271,9 +305,13 @@ bool TVeyBlogManager::CancelTask(int32_t taskID, bool all) {
         const auto* task = dynamic_cast<TVeyBlogTaskInQueue*>(item);
         return all || (task && task->TaskKey() == taskID);
     };
-    for (std::unique_ptr<TObject>& item : mainQueue_->ExtractIf(matches))
-        if (auto* task = dynamic_cast<TVeyBlogTaskInQueue*>(item.get()))
-            CompleteUnrun(*task);
+    bool result = true;
+    if (dispatcher_)
+        result = dispatcher_->CancelTask(taskID, all);
+    else
+        for (std::unique_ptr<TObject>& item : mainQueue_->ExtractIf(matches))
+            if (auto* task = dynamic_cast<TVeyBlogTaskInQueue*>(item.get()))
+                CompleteUnrun(*task);
     for (std::unique_ptr<TObject>& item : mediaQueue_->ExtractIf(matches))
         if (auto* task = dynamic_cast<TVeyBlogTaskInQueue*>(item.get()))
             CompleteUnrun(*task);
@@ -294,7 +332,7 @@ bool TVeyBlogManager::CancelTask(int32_t taskID, bool all) {
         autoThread_->Terminate();
         autoThread_->WakeUp();
     }
-    return true;
+    return result;
 }
 
 bool TVeyBlogManager::IsCancelled(int32_t taskID) {
@@ -315,9 +353,8 @@ bool TVeyBlogManager::IsQueueFull() {
 }
 
 void TVeyBlogManager::SetVerifyCode(const TKibVerifyCodeReturnInfoRec& answer) {
-    // The waiting tasks and the login object arrive with the dispatcher.
-    qCDebug(lcOskelle, "A verification answer for task %d has nobody waiting",
-            answer.VerifyInfo.Header.TaskID);
+    if (dispatcher_)
+        dispatcher_->SetVerifyCode(answer);
 }
 
 void TVeyBlogManager::SetTrace(uint8_t on, uint8_t kind) {
@@ -629,9 +666,8 @@ int32_t TVeyBlogManager::UploadMediaFile(const TVeyUploadMediaFileRec& request) 
     return copy.Header.TaskID;
 }
 
-int32_t TVeyBlogManager::SetCaptchaRequire(const TVeyCaptchaRequireRec&) {
-    // The captcha request that waits for the answer arrives with the
-    // dispatcher's login object.
+int32_t TVeyBlogManager::SetCaptchaRequire(const TVeyCaptchaRequireRec& request) {
+    blogInfo_->AnswerCaptcha(request);
     return systemInfo_->NewTaskID();
 }
 
