@@ -369,6 +369,7 @@ void TVeyBlogTask::WriteAborted() {
 }
 
 void TVeyBlogTask::Execute() {
+    ran_ = true;
     {
         std::lock_guard guard(lock_);
         header_.TraceName = name_;
@@ -382,17 +383,22 @@ void TVeyBlogTask::Execute() {
             WriteAborted();
         else if (run_)
             run_();
-        std::lock_guard guard(lock_);
-        header_.Action = VeyActionRunOver;
     } catch (...) {
         // A raising completion handler of the host ends the run here.
         qCWarning(lcOskelle, "Blog task %d: %s", headerTaskID_.load(),
                   qPrintable(CurrentExceptionText()));
     }
+}
+
+// Runs once the thread is over, also for a task stopped before it ran.
+void TVeyBlogTask::DoTerminate() {
+    if (!ran_)
+        WriteAborted();
     TVeyTaskRunOverEvent runOver;
     std::shared_ptr<void> keep;
     {
         std::lock_guard guard(lock_);
+        header_.Action = VeyActionRunOver;
         header_.Context = IPtr<IInterface>(static_cast<IVeyBlogTask*>(this));
         runOver = events_.OnRunOver;
     }
@@ -402,11 +408,15 @@ void TVeyBlogTask::Execute() {
         qCWarning(lcOskelle, "Blog task %d: the final task action failed: %s",
                   headerTaskID_.load(), qPrintable(CurrentExceptionText()));
     }
+    TKibBlogTaskEventRec dropped;
     {
         std::lock_guard guard(lock_);
         header_.Context = nullptr;
         keep = std::move(events_.Keep);
+        // Nothing fires any more; the events' hold on the request goes too.
+        dropped = std::exchange(events_, TKibBlogTaskEventRec{});
     }
+    dropped = {};
     // The keeper's completion (code 4 when nothing completed) comes before
     // the reaper may let the task go.
     keep.reset();
@@ -448,19 +458,18 @@ bool TVeyBlogTask::Abort() {
 }
 
 bool TVeyBlogTask::Cancel(int32_t taskID, bool force) {
+    if (force) {
+        // Silenced before the abort wakes the run, so nothing slips out.
+        silenced_ = true;
+        TKibBlogTaskEventRec dropped;
+        std::lock_guard guard(lock_);
+        dropped = std::exchange(events_, TKibBlogTaskEventRec{});
+        events_.OnRunOver = dropped.OnRunOver;
+        events_.Keep = dropped.Keep;
+        events_.Session = dropped.Session;
+    }
     if ((taskID == headerTaskID_ || force) && !Abort())
         return false;
-    if (force) {
-        silenced_ = true;
-        std::lock_guard guard(lock_);
-        const TVeyTaskRunOverEvent runOver = events_.OnRunOver;
-        std::shared_ptr<void> keep = events_.Keep;
-        const TJovDBAuthenticateToken session = events_.Session;
-        events_ = TKibBlogTaskEventRec{};
-        events_.OnRunOver = runOver;
-        events_.Keep = std::move(keep);
-        events_.Session = session;
-    }
     return true;
 }
 

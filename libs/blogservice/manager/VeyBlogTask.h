@@ -66,6 +66,7 @@ public:
 
 protected:
     void Execute() override;
+    void DoTerminate() override;
     void WakeUp() override;
 
 private:
@@ -87,6 +88,7 @@ private:
     std::atomic<int32_t> headerTaskID_{0};
     std::atomic<bool> aborted_{false};
     std::atomic<bool> silenced_{false};
+    std::atomic<bool> ran_{false};
     int32_t taskType_ = 0;
     QString name_;
     uint8_t pageFlag_ = 0;

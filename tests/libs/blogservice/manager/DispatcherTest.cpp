@@ -380,7 +380,10 @@ TEST_F(DispatcherTest, BlogListStatusesReachTheirOwnEvent) {
         std::lock_guard guard(log.lock);
         EXPECT_EQ(log.blogListEvents.back(), std::make_pair(QString::fromLatin1(row.event), id));
         EXPECT_EQ(log.completions[id].back().ErrorCode, row.reported);
-        EXPECT_EQ(log.actions[id].back().Action, VeyActionFinished);
+        EXPECT_TRUE(std::any_of(log.actions[id].begin(), log.actions[id].end(),
+                                [](const TVeyTaskActionRec& a) {
+                                    return a.Action == VeyActionFinished;
+                                }));
     }
 }
 
