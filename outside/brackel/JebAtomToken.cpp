@@ -47,21 +47,18 @@ public:
             {
                 std::lock_guard guard(lock_);
                 if (cancelled_) {
-                    answer.Status = {false, VeyErrorCodeAborted,
-                                     QString::fromLatin1(VeyAbortErrorClass), {}};
+                    answer.Status = {
+                        false, VeyErrorCodeAborted, QString::fromLatin1(VeyAbortErrorClass), {}};
                     return;
                 }
                 caller_ = caller;
             }
-            QString form = QStringLiteral("accountType=HOSTED_OR_GOOGLE&Email=") +
-                           TJebLibUtils::FormURLEncode(request.Account) +
-                           QStringLiteral("&Passwd=") +
-                           TJebLibUtils::FormURLEncode(request.Password) +
-                           QStringLiteral("&service=") +
-                           (request.ServiceKind == 1 ? QStringLiteral("lh2")
-                                                     : QStringLiteral("blogger")) +
-                           QStringLiteral("&source=") +
-                           TJebLibUtils::FormURLEncode(settings.Source);
+            QString form =
+                QStringLiteral("accountType=HOSTED_OR_GOOGLE&Email=") +
+                TJebLibUtils::FormURLEncode(request.Account) + QStringLiteral("&Passwd=") +
+                TJebLibUtils::FormURLEncode(request.Password) + QStringLiteral("&service=") +
+                (request.ServiceKind == 1 ? QStringLiteral("lh2") : QStringLiteral("blogger")) +
+                QStringLiteral("&source=") + TJebLibUtils::FormURLEncode(settings.Source);
             if (!request.CaptchaToken.isEmpty())
                 form += QStringLiteral("&logintoken=") +
                         TJebLibUtils::FormURLEncode(request.CaptchaToken) +

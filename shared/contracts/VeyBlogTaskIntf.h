@@ -146,33 +146,32 @@ template <class Rec>
 using TVeyTaskCompleteEvent = std::function<void(Rec& record)>;
 
 // task type, request record, completion record, name of the event and setter
-#define VEY_BLOG_TASK_OPERATIONS(X)                                                            \
-    X(1, TVeyTaskGetBlogListsRec, TVeyTaskGetBlogListCompleteRec, GetBlogListComplete,         \
-      GetBlogLists)                                                                            \
-    X(4, TVeyTaskDeletePostRec, TVeyTaskDeletePostCompleteRec, DeletePostComplete, DeletePost) \
-    X(14, TVeyTaskGetCommentsRec, TVeyTaskGetCommentsCompleteRec, GetCommentComplete,          \
-      GetComments)                                                                             \
-    X(18, TVeyTaskGetUserInfoRec, TVeyTaskGetUserInfoCompleteRec, GetUserInfoComplete,         \
-      GetUserInfo)                                                                             \
-    X(19, TVeyTaskGetAlertCountRec, TVeyTaskGetAlertCountCompleteRec, GetAlertCountComplete,   \
-      GetAlertCount)                                                                           \
-    X(21, TKibTaskAddBlogListCategoryInfoRec, TKibTaskAddBlogListCategoryCompleteRec,          \
-      AddBlogListCategoryComplete, AddBlogListCategoryInfo)                                    \
-    X(22, TVeyTaskPrepareLoginRec, TVeyTaskPrepareLoginCompleteRec, PrepareLoginComplete,      \
-      PrepareLogin)                                                                            \
-    X(23, TVeyTaskLoginRec, TVeyTaskLoginCompleteRec, LoginComplete, Login)                    \
-    X(27, TKibTaskGetCommentCountInfoRec, TKibTaskGetCommentCountCompleteRec,                  \
-      GetCommentCountComplete, GetCommentCountInfo)                                            \
-    X(28, TKibTaskNewCommentInfoRec, TKibTaskNewCommentCompleteRec, NewCommentComplete,        \
-      NewCommentInfo)                                                                          \
-    X(29, TKibTaskEditCommentInfoRec, TKibTaskEditCommentCompleteRec, EditCommentComplete,     \
-      EditCommentInfo)                                                                         \
-    X(30, TKibTaskDeleteCommentInfoRec, TKibTaskDeleteCommentCompleteRec,                      \
-      DeleteCommentComplete, DeleteCommentInfo)                                                \
-    X(35, TVeyTaskSignUpInfoRec, TVeyTaskSignUpCompleteRec, SignUpComplete, SignUpInfo)        \
-    X(39, TKibTaskNewCategoryInfoRec, TKibTaskNewCategoryCompleteRec, NewCategoryComplete,     \
-      NewCategoryInfo)                                                                         \
-    X(40, TVeyTaskCreateBlogInfoRec, TVeyTaskCreateBlogCompleteRec, CreateBlogComplete,        \
+#define VEY_BLOG_TASK_OPERATIONS(X)                                                                \
+    X(1, TVeyTaskGetBlogListsRec, TVeyTaskGetBlogListCompleteRec, GetBlogListComplete,             \
+      GetBlogLists)                                                                                \
+    X(4, TVeyTaskDeletePostRec, TVeyTaskDeletePostCompleteRec, DeletePostComplete, DeletePost)     \
+    X(14, TVeyTaskGetCommentsRec, TVeyTaskGetCommentsCompleteRec, GetCommentComplete, GetComments) \
+    X(18, TVeyTaskGetUserInfoRec, TVeyTaskGetUserInfoCompleteRec, GetUserInfoComplete,             \
+      GetUserInfo)                                                                                 \
+    X(19, TVeyTaskGetAlertCountRec, TVeyTaskGetAlertCountCompleteRec, GetAlertCountComplete,       \
+      GetAlertCount)                                                                               \
+    X(21, TKibTaskAddBlogListCategoryInfoRec, TKibTaskAddBlogListCategoryCompleteRec,              \
+      AddBlogListCategoryComplete, AddBlogListCategoryInfo)                                        \
+    X(22, TVeyTaskPrepareLoginRec, TVeyTaskPrepareLoginCompleteRec, PrepareLoginComplete,          \
+      PrepareLogin)                                                                                \
+    X(23, TVeyTaskLoginRec, TVeyTaskLoginCompleteRec, LoginComplete, Login)                        \
+    X(27, TKibTaskGetCommentCountInfoRec, TKibTaskGetCommentCountCompleteRec,                      \
+      GetCommentCountComplete, GetCommentCountInfo)                                                \
+    X(28, TKibTaskNewCommentInfoRec, TKibTaskNewCommentCompleteRec, NewCommentComplete,            \
+      NewCommentInfo)                                                                              \
+    X(29, TKibTaskEditCommentInfoRec, TKibTaskEditCommentCompleteRec, EditCommentComplete,         \
+      EditCommentInfo)                                                                             \
+    X(30, TKibTaskDeleteCommentInfoRec, TKibTaskDeleteCommentCompleteRec, DeleteCommentComplete,   \
+      DeleteCommentInfo)                                                                           \
+    X(35, TVeyTaskSignUpInfoRec, TVeyTaskSignUpCompleteRec, SignUpComplete, SignUpInfo)            \
+    X(39, TKibTaskNewCategoryInfoRec, TKibTaskNewCategoryCompleteRec, NewCategoryComplete,         \
+      NewCategoryInfo)                                                                             \
+    X(40, TVeyTaskCreateBlogInfoRec, TVeyTaskCreateBlogCompleteRec, CreateBlogComplete,            \
       CreateBlogInfo)
 
 // The events a starter hands to a new task, read once by its constructor.

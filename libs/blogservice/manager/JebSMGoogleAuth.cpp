@@ -49,10 +49,10 @@ TJebSMGoogleAuth::~TJebSMGoogleAuth() {
     captcha.reset();
 }
 
-#define JEB_AUTH_SETTER(Name, Type, Member)          \
-    void TJebSMGoogleAuth::Name(Type handler) {      \
-        std::lock_guard guard(lock_);                \
-        Member = std::move(handler);                 \
+#define JEB_AUTH_SETTER(Name, Type, Member)     \
+    void TJebSMGoogleAuth::Name(Type handler) { \
+        std::lock_guard guard(lock_);           \
+        Member = std::move(handler);            \
     }
 JEB_AUTH_SETTER(SetOnBloggerTokenCaptcha, TVeyOnBloggerTokenCaptchaEvent, onBloggerCaptcha_)
 JEB_AUTH_SETTER(SetOnPicasaTokenCaptcha, TVeyOnPicasaTokenCaptchaEvent, onPicasaCaptcha_)
@@ -74,8 +74,7 @@ IPtr<IJebAtomToken> TJebSMGoogleAuth::NewToken() {
     return token;
 }
 
-QByteArray TJebSMGoogleAuth::Digest(uint8_t kind, const QString& account,
-                                    const QString& password) {
+QByteArray TJebSMGoogleAuth::Digest(uint8_t kind, const QString& account, const QString& password) {
     QCryptographicHash hash(QCryptographicHash::Sha256);
     hash.addData(QByteArray(1, static_cast<char>(kind)));
     hash.addData(account.toUtf8());
@@ -102,8 +101,8 @@ void TJebSMGoogleAuth::Store(uint8_t kind, const QString& account, const QString
 }
 
 uint8_t TJebSMGoogleAuth::GetToken(uint8_t serviceKind, const TVeyTaskActionRec&,
-                                   const QString& account, const QString& password,
-                                   QString& token, TJebGoogleTokenOutcome& outcome) {
+                                   const QString& account, const QString& password, QString& token,
+                                   TJebGoogleTokenOutcome& outcome) {
     outcome = {};
     const QByteArray digest = Digest(serviceKind, account, password);
     {
@@ -156,14 +155,14 @@ uint8_t TJebSMGoogleAuth::Request(uint8_t kind, const QString& account, const QS
         Prompt(request, false);
         if (request.Value3) {
             outcome.Cancelled = 1;
-            outcome.Error = {false, VeyErrorCodeAborted, QString::fromLatin1(VeyAbortErrorClass),
-                             {}};
+            outcome.Error = {
+                false, VeyErrorCodeAborted, QString::fromLatin1(VeyAbortErrorClass), {}};
             return JebGoogleToken::Cancelled;
         }
         if (request.Text4.isEmpty() || depth >= kCaptchaRounds)
             return JebGoogleToken::Nothing;
-        return Request(kind, account, password, request.Text4, answer.CaptchaToken, token,
-                       outcome, depth + 1);
+        return Request(kind, account, password, request.Text4, answer.CaptchaToken, token, outcome,
+                       depth + 1);
     }
     ++failures_;
     TNotifyEvent notify;
@@ -219,9 +218,9 @@ void TJebSMGoogleAuth::Prompt(TVeyCaptchaRequireRec& request, bool fromCaptchaTh
         verify = onVerifyCode_;
         fallback = fromCaptchaThread ? onBloggerCaptcha_ : onPicasaCaptcha_;
         if (verify) {
-            const QString name =
-                (request.Value2 == 1 ? QStringLiteral("PicasaAuth") : QStringLiteral("BloggerAuth")) +
-                TJebLibUtils::NowUnixMsStr();
+            const QString name = (request.Value2 == 1 ? QStringLiteral("PicasaAuth")
+                                                      : QStringLiteral("BloggerAuth")) +
+                                 TJebLibUtils::NowUnixMsStr();
             prompt = std::make_shared<TPrompt>(nextPrompt_--, name);
             prompts_.append(prompt);
         }
@@ -376,9 +375,9 @@ void TVeySMCaptchaRequire::Execute() {
             }
             TVeyGetAtomTokenReturnRec answer;
             if (token)
-                token->GetToken({request_.Text2, request_.Text3, {}, {},
-                                 static_cast<uint8_t>(request_.Value2)},
-                                answer);
+                token->GetToken(
+                    {request_.Text2, request_.Text3, {}, {}, static_cast<uint8_t>(request_.Value2)},
+                    answer);
             {
                 std::lock_guard guard(lock_);
                 current_ = nullptr;

@@ -93,8 +93,7 @@ private:
     // Asks the host; false when the prompt ended without a typed code.
     void Prompt(TVeyCaptchaRequireRec& request, bool fromCaptchaThread);
     void CaptchaDone(TVeyCaptchaRequireRec& request);
-    void Store(uint8_t kind, const QString& account, const QString& password,
-               const QString& token);
+    void Store(uint8_t kind, const QString& account, const QString& password, const QString& token);
     [[nodiscard]] IPtr<IJebAtomToken> NewToken();
     static QByteArray Digest(uint8_t kind, const QString& account, const QString& password);
 

@@ -214,16 +214,16 @@ bool TVeyBlogInfo::GetTaskBlogInfo(const TVeyBlogInfoRec& blog, TVeyTaskBlogInfo
             QString token;
             TJebGoogleTokenOutcome outcome;
             const uint8_t kind = blog.BlogType == kHostAlbumService ? 1 : 0;
-            const uint8_t result = auth_->GetToken(kind, header, userName, blog.Account.Password,
-                                                   token, outcome);
+            const uint8_t result =
+                auth_->GetToken(kind, header, userName, blog.Account.Password, token, outcome);
             if (result != JebGoogleToken::Delivered) {
                 header.Status.Success = false;
                 header.Status.ErrorClass = outcome.Error.ErrorClass;
                 header.Status.ErrorMessage = outcome.Error.ErrorMessage;
                 if (outcome.CaptchaMet) {
                     header.Status.ErrorCode = kErrorCaptcha;
-                    header.Status.ErrorMessage = outcome.CaptchaText1 +
-                                                 QStringLiteral("\r\n") + outcome.CaptchaText2;
+                    header.Status.ErrorMessage =
+                        outcome.CaptchaText1 + QStringLiteral("\r\n") + outcome.CaptchaText2;
                 } else {
                     header.Status.ErrorCode = result;
                 }

@@ -50,8 +50,7 @@ void Trace(int32_t taskID, const QString& text) {
 
 // ------------------------------------------------------------ completion
 
-TVeyRequestCompletion::TVeyRequestCompletion(TVeySlotGuard slot, QString traceName,
-                                             TReport unfired)
+TVeyRequestCompletion::TVeyRequestCompletion(TVeySlotGuard slot, QString traceName, TReport unfired)
     : slot_(std::move(slot)), traceName_(std::move(traceName)), unfired_(std::move(unfired)) {}
 
 TVeyRequestCompletion::~TVeyRequestCompletion() {
@@ -172,8 +171,8 @@ void TVeyBlogManagerQueue::TakeOne() {
     TVeyBlogTaskInQueue* record = mainQueue_.CurrentTask();
     if (!record)
         return;
-    Trace(record->TaskKey(), QStringLiteral("BlogMangerQueue 601 StartTask TaskType: %1")
-                                 .arg(record->Kind() & 0x7F));
+    Trace(record->TaskKey(),
+          QStringLiteral("BlogMangerQueue 601 StartTask TaskType: %1").arg(record->Kind() & 0x7F));
     StartRecord(*record, std::move(slot));
 }
 
@@ -435,9 +434,10 @@ void TVeyBlogManagerQueue::BlogListResult(TVeyTaskGetBlogListCompleteRec& record
         if (!record.Blogs.first().URL.contains(QLatin1Char('.'))) {
             const QString root = TJebLibUtils::GetSiteRoot(blogListURL);
             for (TVeyBlogListInfoRec& blog : record.Blogs)
-                blog.URL = root + (blog.URL.startsWith(QLatin1Char('/')) ? QString()
-                                                                         : QStringLiteral("/")) +
-                           blog.URL;
+                blog.URL =
+                    root +
+                    (blog.URL.startsWith(QLatin1Char('/')) ? QString() : QStringLiteral("/")) +
+                    blog.URL;
         }
     }
     record.Header.Action = VeyActionFinished;
@@ -445,12 +445,20 @@ void TVeyBlogManagerQueue::BlogListResult(TVeyTaskGetBlogListCompleteRec& record
     const TVeyExecutionStatusRec& status = record.Header.Status;
     if (!status.Success) {
         switch (status.ErrorCode) {
-            case 4: case 16: case 53: case 95: case 136: case 139: case 141:
+            case 4:
+            case 16:
+            case 53:
+            case 95:
+            case 136:
+            case 139:
+            case 141:
                 break;
-            case 13: case 90:
+            case 13:
+            case 90:
                 record.Header.Status.ErrorCode = 111;
                 break;
-            case 49: case 93:
+            case 49:
+            case 93:
                 FireHost(host_.GetOnTaskErrorSpecial(), record);
                 return;
             case 109:
@@ -467,32 +475,31 @@ void TVeyBlogManagerQueue::BlogListResult(TVeyTaskGetBlogListCompleteRec& record
 // The kinds whose start routine is one task with its own completion event:
 // kind, queued class, task request, task record, host record, host event,
 // task type's event.
-#define VEY_SIMPLE_KINDS(X)                                                                    \
-    X(26, TVeyGetUserInfo, TVeyTaskGetUserInfoRec, TVeyTaskGetUserInfoCompleteRec,             \
-      TVeyGetUserInfoCompleteRec, GetUserInfoComplete, GetUserInfoComplete)                    \
-    X(27, TVeyGetAlertCount, TVeyTaskGetAlertCountRec, TVeyTaskGetAlertCountCompleteRec,       \
-      TVeyGetAlertCountCompleteRec, GetAlertCountComplete, GetAlertCountComplete)              \
-    X(39, TKibCreateBlog, TVeyTaskCreateBlogInfoRec, TVeyTaskCreateBlogCompleteRec,            \
-      TKibCreateBlogCompleteRec, CreateBlogComplete, CreateBlogComplete)                       \
-    X(40, TKibSignUp, TVeyTaskSignUpInfoRec, TVeyTaskSignUpCompleteRec, TKibSignUpCompleteRec, \
-      SignUpComplete, SignUpComplete)                                                          \
-    X(41, TKibAddBlogListCategory, TKibTaskAddBlogListCategoryInfoRec,                         \
-      TKibTaskAddBlogListCategoryCompleteRec, TKibAddBlogListCategoryCompleteRec,              \
-      AddBlogListCategoryComplete, AddBlogListCategoryComplete)                                \
-    X(42, TKibGetCommentCount, TKibTaskGetCommentCountInfoRec,                                 \
-      TKibTaskGetCommentCountCompleteRec, TKibGetCommentCountCompleteRec,                      \
-      GetCommentCountComplete, GetCommentCountComplete)                                        \
-    X(43, TKibNewComment, TKibTaskNewCommentInfoRec, TKibTaskNewCommentCompleteRec,            \
-      TKibNewCommentCompleteRec, NewCommentComplete, NewCommentComplete)                       \
-    X(44, TKibEditComment, TKibTaskEditCommentInfoRec, TKibTaskEditCommentCompleteRec,         \
-      TKibEditCommentCompleteRec, EditCommentComplete, EditCommentComplete)                    \
-    X(45, TKibDeleteComment, TKibTaskDeleteCommentInfoRec, TKibTaskDeleteCommentCompleteRec,   \
-      TKibDeleteCommentCompleteRec, DeleteCommentComplete, DeleteCommentComplete)              \
-    X(47, TKibNewCategory, TKibTaskNewCategoryInfoRec, TKibTaskNewCategoryCompleteRec,         \
-      TKibNewCategoryCompleteRec, NewCategoryComplete, NewCategoryComplete)                    \
-    X(48, TKibLogin, TVeyTaskLoginRec, TVeyTaskLoginCompleteRec, TKibBMLoginCompleteRec,       \
-      LoginComplete, LoginComplete)                                                            \
-    X(49, TKibPrepareLogin, TVeyTaskPrepareLoginRec, TVeyTaskPrepareLoginCompleteRec,          \
+#define VEY_SIMPLE_KINDS(X)                                                                        \
+    X(26, TVeyGetUserInfo, TVeyTaskGetUserInfoRec, TVeyTaskGetUserInfoCompleteRec,                 \
+      TVeyGetUserInfoCompleteRec, GetUserInfoComplete, GetUserInfoComplete)                        \
+    X(27, TVeyGetAlertCount, TVeyTaskGetAlertCountRec, TVeyTaskGetAlertCountCompleteRec,           \
+      TVeyGetAlertCountCompleteRec, GetAlertCountComplete, GetAlertCountComplete)                  \
+    X(39, TKibCreateBlog, TVeyTaskCreateBlogInfoRec, TVeyTaskCreateBlogCompleteRec,                \
+      TKibCreateBlogCompleteRec, CreateBlogComplete, CreateBlogComplete)                           \
+    X(40, TKibSignUp, TVeyTaskSignUpInfoRec, TVeyTaskSignUpCompleteRec, TKibSignUpCompleteRec,     \
+      SignUpComplete, SignUpComplete)                                                              \
+    X(41, TKibAddBlogListCategory, TKibTaskAddBlogListCategoryInfoRec,                             \
+      TKibTaskAddBlogListCategoryCompleteRec, TKibAddBlogListCategoryCompleteRec,                  \
+      AddBlogListCategoryComplete, AddBlogListCategoryComplete)                                    \
+    X(42, TKibGetCommentCount, TKibTaskGetCommentCountInfoRec, TKibTaskGetCommentCountCompleteRec, \
+      TKibGetCommentCountCompleteRec, GetCommentCountComplete, GetCommentCountComplete)            \
+    X(43, TKibNewComment, TKibTaskNewCommentInfoRec, TKibTaskNewCommentCompleteRec,                \
+      TKibNewCommentCompleteRec, NewCommentComplete, NewCommentComplete)                           \
+    X(44, TKibEditComment, TKibTaskEditCommentInfoRec, TKibTaskEditCommentCompleteRec,             \
+      TKibEditCommentCompleteRec, EditCommentComplete, EditCommentComplete)                        \
+    X(45, TKibDeleteComment, TKibTaskDeleteCommentInfoRec, TKibTaskDeleteCommentCompleteRec,       \
+      TKibDeleteCommentCompleteRec, DeleteCommentComplete, DeleteCommentComplete)                  \
+    X(47, TKibNewCategory, TKibTaskNewCategoryInfoRec, TKibTaskNewCategoryCompleteRec,             \
+      TKibNewCategoryCompleteRec, NewCategoryComplete, NewCategoryComplete)                        \
+    X(48, TKibLogin, TVeyTaskLoginRec, TVeyTaskLoginCompleteRec, TKibBMLoginCompleteRec,           \
+      LoginComplete, LoginComplete)                                                                \
+    X(49, TKibPrepareLogin, TVeyTaskPrepareLoginRec, TVeyTaskPrepareLoginCompleteRec,              \
       TKibBMPrepareLoginCompleteRec, PrepareLoginComplete, PrepareLoginComplete)
 
 TVeyRequestCompletion::TReport TVeyBlogManagerQueue::ReportOf(TVeyBlogTaskInQueue& record,
@@ -501,7 +508,8 @@ TVeyRequestCompletion::TReport TVeyBlogManagerQueue::ReportOf(TVeyBlogTaskInQueu
         case TVeyTaskGetBlogLists::KindValue: {
             TVeyTaskGetBlogListCompleteRec result;
             result.Header = header;
-            result.Header.ReferenceID = static_cast<TVeyTaskGetBlogLists&>(record).Request.SubTaskID;
+            result.Header.ReferenceID =
+                static_cast<TVeyTaskGetBlogLists&>(record).Request.SubTaskID;
             const QString url = static_cast<TVeyTaskGetBlogLists&>(record).Request.BlogURL;
             return [this, result, url]() mutable { BlogListResult(result, url); };
         }

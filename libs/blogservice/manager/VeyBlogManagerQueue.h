@@ -75,12 +75,12 @@ private:
     // The report of a record that ends with header's status, without a task.
     [[nodiscard]] TVeyRequestCompletion::TReport ReportOf(TVeyBlogTaskInQueue& record,
                                                           const TVeyTaskActionRec& header);
-    [[nodiscard]] TVeyCompletionPtr CompletionOf(TVeyBlogTaskInQueue& record,
-                                                 TVeySlotGuard slot);
+    [[nodiscard]] TVeyCompletionPtr CompletionOf(TVeyBlogTaskInQueue& record, TVeySlotGuard slot);
 
     template <class TaskReq, class TaskRec, class HostRec>
     void StartSimple(int32_t kind, TaskReq task, const TVeyBlogInfoRec& blog, bool fromStore,
-                     int32_t storeBlogID, TVeyTaskCompleteEvent<TaskRec> TKibBlogTaskEventRec::*event,
+                     int32_t storeBlogID,
+                     TVeyTaskCompleteEvent<TaskRec> TKibBlogTaskEventRec::*event,
                      std::function<void(const HostRec&)> fire, const TVeyCompletionPtr& done);
     void StartBlogLists(const TVeyNetGetBlogListsRec& request, const TVeyCompletionPtr& done);
     void BlogListResult(TVeyTaskGetBlogListCompleteRec& record, const QString& blogListURL);

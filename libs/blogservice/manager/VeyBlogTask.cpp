@@ -44,22 +44,38 @@ struct TOperationInfo {
 
 TOperationInfo OperationInfo(int32_t taskType) {
     switch (taskType) {
-        case 1: return {"CreateBlogAccount", 1};
-        case 4: return {"DeletePostReturn", 7};
-        case 14: return {"GetComments", 22};
-        case 18: return {"GetUserInfo", 26};
-        case 19: return {"GetAlertCount", 27};
-        case 21: return {"AddBlogListCategory", 41};
-        case 22: return {"PrepareLogin", 49};
-        case 23: return {"Login", 48};
-        case 27: return {"GetCommentCount", 42};
-        case 28: return {"NewComment", 43};
-        case 29: return {"EditComment", 44};
-        case 30: return {"DeleteComment", 45};
-        case 35: return {"SignUp", 40};
-        case 39: return {"NewCategory", 47};
-        case 40: return {"CreateBlog", 39};
-        default: return {"", kNoRequestKind};
+        case 1:
+            return {"CreateBlogAccount", 1};
+        case 4:
+            return {"DeletePostReturn", 7};
+        case 14:
+            return {"GetComments", 22};
+        case 18:
+            return {"GetUserInfo", 26};
+        case 19:
+            return {"GetAlertCount", 27};
+        case 21:
+            return {"AddBlogListCategory", 41};
+        case 22:
+            return {"PrepareLogin", 49};
+        case 23:
+            return {"Login", 48};
+        case 27:
+            return {"GetCommentCount", 42};
+        case 28:
+            return {"NewComment", 43};
+        case 29:
+            return {"EditComment", 44};
+        case 30:
+            return {"DeleteComment", 45};
+        case 35:
+            return {"SignUp", 40};
+        case 39:
+            return {"NewCategory", 47};
+        case 40:
+            return {"CreateBlog", 39};
+        default:
+            return {"", kNoRequestKind};
     }
 }
 
@@ -100,21 +116,20 @@ TVeyBlogTask::~TVeyBlogTask() {
         (void)TThread::WaitFor();
 }
 
-#define VEY_TASK_STARTER(Type, Req, Rec, Event, Setter)                                   \
-    IPtr<IVeyBlogTask> TVeyBlogTask::Start(const Req& request,                            \
-                                           const TKibBlogTaskEventRec& events,            \
-                                           bool resume) {                                 \
-        IPtr<TVeyBlogTask> task(CreateThreadObject<TVeyBlogTask>());                      \
-        task->withRequest_ = true;                                                        \
-        task->Adopt(events);                                                              \
-        {                                                                                 \
-            std::lock_guard guard(task->lock_);                                           \
-            task->events_.On##Event = events.On##Event;                                   \
-        }                                                                                 \
-        task->Set##Setter(request);                                                       \
-        if (resume)                                                                       \
-            task->TJebTaskThread::Resume();                                               \
-        return IPtr<IVeyBlogTask>(static_cast<IVeyBlogTask*>(task.get()));                \
+#define VEY_TASK_STARTER(Type, Req, Rec, Event, Setter)                                            \
+    IPtr<IVeyBlogTask> TVeyBlogTask::Start(const Req& request, const TKibBlogTaskEventRec& events, \
+                                           bool resume) {                                          \
+        IPtr<TVeyBlogTask> task(CreateThreadObject<TVeyBlogTask>());                               \
+        task->withRequest_ = true;                                                                 \
+        task->Adopt(events);                                                                       \
+        {                                                                                          \
+            std::lock_guard guard(task->lock_);                                                    \
+            task->events_.On##Event = events.On##Event;                                            \
+        }                                                                                          \
+        task->Set##Setter(request);                                                                \
+        if (resume)                                                                                \
+            task->TJebTaskThread::Resume();                                                        \
+        return IPtr<IVeyBlogTask>(static_cast<IVeyBlogTask*>(task.get()));                         \
     }
 VEY_BLOG_TASK_OPERATIONS(VEY_TASK_STARTER)
 #undef VEY_TASK_STARTER
@@ -157,10 +172,10 @@ void TVeyBlogTask::SetOnProgress(TVeyTaskProgressEvent handler) {
     events_.OnProgress = std::move(handler);
 }
 
-#define VEY_TASK_EVENT_SETTER(Type, Req, Rec, Event, Setter)                 \
-    void TVeyBlogTask::SetOn##Event(TVeyTaskCompleteEvent<Rec> handler) {    \
-        std::lock_guard guard(lock_);                                        \
-        events_.On##Event = std::move(handler);                              \
+#define VEY_TASK_EVENT_SETTER(Type, Req, Rec, Event, Setter)              \
+    void TVeyBlogTask::SetOn##Event(TVeyTaskCompleteEvent<Rec> handler) { \
+        std::lock_guard guard(lock_);                                     \
+        events_.On##Event = std::move(handler);                           \
     }
 VEY_BLOG_TASK_OPERATIONS(VEY_TASK_EVENT_SETTER)
 #undef VEY_TASK_EVENT_SETTER
@@ -324,9 +339,10 @@ void TVeyBlogTask::SetGetUserInfo(const TVeyTaskGetUserInfoRec& request) {
         });
 }
 
-#define VEY_TASK_LATER(Type, Setter, Req, Rec, Event)                                      \
-    void TVeyBlogTask::Set##Setter(const Req& request) {                                   \
-        Prepare<Req, Rec>(Type, request, &TKibBlogTaskEventRec::On##Event, NotAvailable<Req, Rec>); \
+#define VEY_TASK_LATER(Type, Setter, Req, Rec, Event)                      \
+    void TVeyBlogTask::Set##Setter(const Req& request) {                   \
+        Prepare<Req, Rec>(Type, request, &TKibBlogTaskEventRec::On##Event, \
+                          NotAvailable<Req, Rec>);                         \
     }
 VEY_TASK_LATER(4, DeletePost, TVeyTaskDeletePostRec, TVeyTaskDeletePostCompleteRec,
                DeletePostComplete)
@@ -405,8 +421,8 @@ void TVeyBlogTask::DoTerminate() {
     try {
         FireTaskAction();
     } catch (...) {
-        qCWarning(lcOskelle, "Blog task %d: the final task action failed: %s",
-                  headerTaskID_.load(), qPrintable(CurrentExceptionText()));
+        qCWarning(lcOskelle, "Blog task %d: the final task action failed: %s", headerTaskID_.load(),
+                  qPrintable(CurrentExceptionText()));
     }
     TKibBlogTaskEventRec dropped;
     {

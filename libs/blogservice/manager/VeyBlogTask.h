@@ -24,7 +24,7 @@ public:
 
     // A task for a queued record: the bundle's events, then the request;
     // it runs at once unless the caller resumes it later.
-#define VEY_TASK_STARTER(Type, Req, Rec, Event, Setter)                                    \
+#define VEY_TASK_STARTER(Type, Req, Rec, Event, Setter)                                     \
     static IPtr<IVeyBlogTask> Start(const Req& request, const TKibBlogTaskEventRec& events, \
                                     bool resume = true);
     VEY_BLOG_TASK_OPERATIONS(VEY_TASK_STARTER)
@@ -32,15 +32,31 @@ public:
 
     bool Abort() override;
     bool Cancel(int32_t taskID, bool force) override;
-    bool Cancel() override { return Abort(); }
-    void Stop() override { TJebTaskThread::Stop(); }
-    void Kill() override { TJebTaskThread::ForceStop(); }
-    int32_t GetTaskID() override { return TJebTaskThread::GetTaskID(); }
-    uint32_t GetThreadID() override { return TJebTaskThread::GetThreadID(); }
-    void SetTaskID(int32_t value) override { TJebTaskThread::SetTaskID(value); }
+    bool Cancel() override {
+        return Abort();
+    }
+    void Stop() override {
+        TJebTaskThread::Stop();
+    }
+    void Kill() override {
+        TJebTaskThread::ForceStop();
+    }
+    int32_t GetTaskID() override {
+        return TJebTaskThread::GetTaskID();
+    }
+    uint32_t GetThreadID() override {
+        return TJebTaskThread::GetThreadID();
+    }
+    void SetTaskID(int32_t value) override {
+        TJebTaskThread::SetTaskID(value);
+    }
     void Idle() override {}
-    void Resume() override { TJebTaskThread::Resume(); }
-    int32_t WaitFor() override { return TJebTaskThread::WaitFor(); }
+    void Resume() override {
+        TJebTaskThread::Resume();
+    }
+    int32_t WaitFor() override {
+        return TJebTaskThread::WaitFor();
+    }
 
     TVeyTaskActionEvent GetOnTaskAction() override;
     TVeyTaskProgressEvent GetOnProgress() override;

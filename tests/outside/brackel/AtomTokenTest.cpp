@@ -44,8 +44,8 @@ TEST_F(AtomTokenTest, AnswerLinesFillTheRecordAndTheFormNamesTheService) {
     };
     const TRow rows[] = {
         {200, "SID=x\nLSID=y\nAuth=tok-9\n", 0, "service=blogger", true, "tok-9", "", ""},
-        {403, "Error=CaptchaRequired\nCaptchaToken=ct\nCaptchaUrl=Captcha?c=1\nUrl=https://u/\n",
-         1, "service=lh2", false, "", "ct", "Captcha?c=1"},
+        {403, "Error=CaptchaRequired\nCaptchaToken=ct\nCaptchaUrl=Captcha?c=1\nUrl=https://u/\n", 1,
+         "service=lh2", false, "", "ct", "Captcha?c=1"},
         {403, "Error=BadAuthentication\n", 0, "service=blogger", false, "", "", ""},
     };
     for (const TRow& row : rows) {

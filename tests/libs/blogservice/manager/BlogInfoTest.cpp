@@ -78,7 +78,8 @@ TEST(BlogInfo, PlaceholdersAreFilledOnceAndTheFirstEndpointServesAll) {
         host.EndPoints[0].Path = QString::fromLatin1(row.endPoint);
         host.EndPoints[7].Path = QStringLiteral("/other");
         TVeyBlogInfo::FillPlaceholders(QStringLiteral("john.smith"),
-                                       QStringLiteral("https://alpha.beta.gamma:8080/one/two"), host);
+                                       QStringLiteral("https://alpha.beta.gamma:8080/one/two"),
+                                       host);
         EXPECT_EQ(host.EngineName, QString::fromLatin1(row.expectedPattern));
         for (const TVeyEndPointRec& endPoint : host.EndPoints)
             EXPECT_EQ(endPoint.Path, QString::fromLatin1(row.expectedEndPoint));
@@ -92,8 +93,8 @@ TEST(BlogInfo, TaskBlogInfoLogsInOnlyWhereTheHostAsks) {
         int32_t rule2;
         bool login;
     };
-    const TRow rows[] = {{0, 0, 0, false},   {2012, 0, 0, true}, {2013, 0, 0, true},
-                         {5, 101, 0, true},  {5, 109, 0, true},  {5, 0, 110, true},
+    const TRow rows[] = {{0, 0, 0, false},    {2012, 0, 0, true}, {2013, 0, 0, true},
+                         {5, 101, 0, true},   {5, 109, 0, true},  {5, 0, 110, true},
                          {5, 110, 101, false}};
     for (const TRow& row : rows) {
         TVeyHostInfoRec host;
@@ -138,9 +139,10 @@ protected:
             if (body.find("Passwd=unverified") != std::string::npos)
                 return TTestReply::Of(403, "Error=NotVerified\nUrl=https://unlock.example/\n");
             if (body.find("Passwd=captcha") != std::string::npos)
-                return TTestReply::Of(403,
-                                      "Error=CaptchaRequired\nCaptchaToken=ct-1\n"
-                                      "CaptchaUrl=Captcha?ctoken=ct-1\nUrl=https://unlock.example/\n");
+                return TTestReply::Of(
+                    403,
+                    "Error=CaptchaRequired\nCaptchaToken=ct-1\n"
+                    "CaptchaUrl=Captcha?ctoken=ct-1\nUrl=https://unlock.example/\n");
             if (body.find("Passwd=slow") != std::string::npos) {
                 TTestReply reply = TTestReply::Of(500, "Error=Unknown\n");
                 reply.delayMs = 100;

@@ -132,8 +132,7 @@ struct TPathRow {
     bool success;
 };
 
-class DispatcherPathTest : public DispatcherTest,
-                           public ::testing::WithParamInterface<int> {
+class DispatcherPathTest : public DispatcherTest, public ::testing::WithParamInterface<int> {
 public:
     using DispatcherTest::BlogLists;
     using DispatcherTest::Deliver;
@@ -204,8 +203,8 @@ const std::vector<TPathRow>& PathRows() {
              return queued;
          },
          4, false},
-        {"cancel while running", [](DispatcherPathTest& t) { return HangThenCancel(t, false); },
-         4, false},
+        {"cancel while running", [](DispatcherPathTest& t) { return HangThenCancel(t, false); }, 4,
+         false},
         {"force cancel", [](DispatcherPathTest& t) { return HangThenCancel(t, true); }, 4, false},
         {"cancel racing the completion",
          [](DispatcherPathTest& t) {
@@ -330,8 +329,7 @@ TEST_F(DispatcherTest, ManyMixedRequestsNeverRunMoreThanFiveAndEachCompletesOnce
     std::vector<int32_t> ids;
     for (int i = 0; i < 500; ++i) {
         const QString account = random() % 3 ? QStringLiteral("quick") : QStringLiteral("failing");
-        const int32_t id =
-            random() % 2 ? UserInfo(account) : BlogLists(account, 1000 + i % 50);
+        const int32_t id = random() % 2 ? UserInfo(account) : BlogLists(account, 1000 + i % 50);
         if (id > 0)
             ids.push_back(id);
         if (random() % 10 == 0 && !ids.empty())
@@ -354,8 +352,9 @@ TEST_F(DispatcherTest, BlogListStatusesReachTheirOwnEvent) {
         const char* event;  // nullptr: OnTaskError
         uint8_t reported;
     };
-    const TRow rows[] = {{13, "complete", 111}, {90, "complete", 111}, {16, "complete", 16},
-                         {109, "loginfailed", 109}, {49, "special", 49}, {93, "special", 93},
+    const TRow rows[] = {{13, "complete", 111}, {90, "complete", 111},
+                         {16, "complete", 16},  {109, "loginfailed", 109},
+                         {49, "special", 49},   {93, "special", 93},
                          {7, nullptr, 7}};
     int32_t accountID = 100;
     for (const TRow& row : rows) {
@@ -380,10 +379,9 @@ TEST_F(DispatcherTest, BlogListStatusesReachTheirOwnEvent) {
         std::lock_guard guard(log.lock);
         EXPECT_EQ(log.blogListEvents.back(), std::make_pair(QString::fromLatin1(row.event), id));
         EXPECT_EQ(log.completions[id].back().ErrorCode, row.reported);
-        EXPECT_TRUE(std::any_of(log.actions[id].begin(), log.actions[id].end(),
-                                [](const TVeyTaskActionRec& a) {
-                                    return a.Action == VeyActionFinished;
-                                }));
+        EXPECT_TRUE(
+            std::any_of(log.actions[id].begin(), log.actions[id].end(),
+                        [](const TVeyTaskActionRec& a) { return a.Action == VeyActionFinished; }));
     }
 }
 
@@ -403,13 +401,16 @@ TEST_F(DispatcherTest, BlogListAddressesAreFixedUpFromTheRequest) {
          {QStringLiteral("http://a.example.com/x"), QStringLiteral("b")}},
         {{QStringLiteral("myblog"), QStringLiteral("/other")},
          QStringLiteral("HTTPS://Host.Example/blog"),
-         {QStringLiteral("https://host.example/myblog"), QStringLiteral("https://host.example/other")}},
+         {QStringLiteral("https://host.example/myblog"),
+          QStringLiteral("https://host.example/other")}},
         {{QString(), QStringLiteral("x")},
          QStringLiteral("http://mine.example.org/home"),
-         {QStringLiteral("http://mine.example.org/home"), QStringLiteral("http://mine.example.org/home")}},
+         {QStringLiteral("http://mine.example.org/home"),
+          QStringLiteral("http://mine.example.org/home")}},
         {{QStringLiteral("http://blogs.example.net"), QStringLiteral("y")},
          QStringLiteral("http://mine.example.org/two"),
-         {QStringLiteral("http://mine.example.org/two"), QStringLiteral("http://mine.example.org/two")}},
+         {QStringLiteral("http://mine.example.org/two"),
+          QStringLiteral("http://mine.example.org/two")}},
     };
     int32_t accountID = 200;
     for (const TRow& row : rows) {
