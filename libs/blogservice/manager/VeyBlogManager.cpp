@@ -91,8 +91,8 @@ TVeyBlogManager::TVeyBlogManager() {
             handler(request);
     });
     if (DispatchSlot())
-        dispatcher_ = CreateThreadObject<TVeyBlogManagerQueue>(*this, *mainQueue_, *registry_,
-                                                               *blogInfo_, dbTaskInfo_.get());
+        dispatcher_ = CreateThreadObject<TVeyBlogManagerQueue>(
+            *this, *mainQueue_, *registry_, *blogInfo_, dbTaskInfo_.get(), *overlapControl_);
     autoQueue_ = MakeQueue(kAutoQueueSlots, gAutoQueueLock);
     autoThread_ = CreateThreadObject<TKibBlogAutoThread>(*autoQueue_);
     autoThread_->SetOnGetComments(
@@ -523,6 +523,9 @@ int32_t TVeyBlogManager::DeleteArticlePosts(const TVeyIntegerArray& articleIDs,
     registry_->PrepareDeleteWithNewIds(request, tasks, output);
     if (output.Posts.isEmpty())
         return -1;
+    if (dispatcher_)
+        for (const TVeyNetDeleteInfoRec& element : output.Posts)
+            dispatcher_->AddArticleDeletion(element.Post.ArticleID, element.Post.PostID);
     mainQueue_->AddDeletePost(output);
     return taskID;
 }

@@ -9,10 +9,13 @@
 #include "VeyBlogTask.h"
 #include "VeyDBTaskInfo.h"
 #include "VeyNetTask.h"
+#include "VeyOverlapControl.h"
 
 namespace {
 
 constexpr uint8_t kErrorNotAvailable = 128;
+constexpr int32_t kOneAtATimeBlogType = 3003;
+constexpr uint8_t kTaskTypeArticlePosts = 11;
 
 QString MainThreadName() {
     return QStringLiteral("BlogManagerQueue MainThread");
@@ -91,13 +94,19 @@ void TVeyRequestCompletion::Finish(const TReport& report) noexcept {
 
 TVeyBlogManagerQueue::TVeyBlogManagerQueue(IVeyBlogManager& host, TVeyBlogQueue& mainQueue,
                                            TVeyNetTask& registry, TVeyBlogInfo& blogInfo,
-                                           IVeyDBTaskInfo* store)
+                                           IVeyDBTaskInfo* store, IVeyOverlapControl& overlap)
     : TVeyQueueThread(mainQueue, "dispatcher"),
       host_(host),
       mainQueue_(mainQueue),
       registry_(registry),
       blogInfo_(blogInfo),
-      store_(store) {
+      store_(store),
+      overlap_(overlap) {
+    singleQueue_ = std::make_unique<TVeyBlogQueue>(
+        QStringLiteral("BlogManagerOnlyThreadQueue") + TJebLibUtils::NowUnixMsStr(),
+        QStringLiteral("BlogManagerOnlyThreadQueue") + TJebLibUtils::NowUnixMsStr(), 5,
+        singleQueueLock_);
+    singleQueue_->SetDirectInsert(true);
     Name = QStringLiteral("BlogManager");
     reaper_ = IPtr<TJebInterfaceAutoList>(CreateThreadObject<TJebInterfaceAutoList>(
         QStringLiteral("BlogManager InterfaceAutoList"), true));
@@ -136,6 +145,29 @@ TVeyBlogManagerQueue::~TVeyBlogManagerQueue() {
         }
     }
     tasks.clear();
+    // Deletions still waiting for their turn end aborted.
+    for (;;) {
+        TVeyNetDeletePostRec waiting;
+        TDeletionJobPtr job;
+        {
+            std::lock_guard guard(deletionLock_);
+            if (!singleQueue_->PeekSpecTypeTask(TVeyTaskDeletePost::KindValue))
+                break;
+            singleQueue_->ReadDeletePost(waiting);
+            singleQueue_->FreeCurrentTask();
+            if (!waiting.Posts.isEmpty())
+                job = parked_.take(waiting.Posts.first().SubTaskID);
+        }
+        for (const TVeyNetDeleteInfoRec& element : waiting.Posts) {
+            TVeyTaskDeletePostCompleteRec record;
+            record.Header = waiting.Header;
+            record.Header.ReferenceID = element.SubTaskID;
+            MarkTaskActionAborted(record.Header);
+            record.Post = element.Post;
+            if (job)
+                DeletionResult(job, record);
+        }
+    }
     reaper_->Terminate();
     reaper_->Clear();
     reaper_ = nullptr;
@@ -513,6 +545,18 @@ TVeyRequestCompletion::TReport TVeyBlogManagerQueue::ReportOf(TVeyBlogTaskInQueu
             const QString url = static_cast<TVeyTaskGetBlogLists&>(record).Request.BlogURL;
             return [this, result, url]() mutable { BlogListResult(result, url); };
         }
+        case TVeyTaskDeletePost::KindValue: {
+            const TVeyNetDeletePostRec request = static_cast<TVeyTaskDeletePost&>(record).Request;
+            return [this, request, header] {
+                for (const TVeyNetDeleteInfoRec& element : request.Posts) {
+                    TVeyTaskDeletePostCompleteRec result;
+                    result.Header = header;
+                    result.Header.ReferenceID = element.SubTaskID;
+                    result.Post = element.Post;
+                    ReportDeletion(result);
+                }
+            };
+        }
 #define VEY_REPORT_SIMPLE(K, Class, TaskReq, TaskRec, HostRec, HostEvent, TaskEvent) \
     case K: {                                                                        \
         HostRec result;                                                              \
@@ -539,6 +583,10 @@ TVeyRequestCompletion::TReport TVeyBlogManagerQueue::ReportOf(TVeyBlogTaskInQueu
 }
 
 void TVeyBlogManagerQueue::StartRecord(TVeyBlogTaskInQueue& record, TVeySlotGuard slot) {
+    if (record.Kind() == TVeyTaskDeletePost::KindValue) {
+        StartDeletions(static_cast<TVeyTaskDeletePost&>(record).Request, std::move(slot));
+        return;
+    }
     const TVeyCompletionPtr done = CompletionOf(record, std::move(slot));
     try {
         switch (record.Kind()) {
@@ -742,4 +790,173 @@ void TVeyBlogManagerQueue::StartRecord(TVeyBlogTaskInQueue& record, TVeySlotGuar
         header.Status = FailureOfCurrent();
         done->Fire(ReportOf(record, header));
     }
+}
+
+// ------------------------------------------------------------ deletions
+
+// One deletion request: each post is reported once; the job's slot goes
+// back with the last of them.
+struct TVeyBlogManagerQueue::TDeletionJob {
+    std::mutex Lock;
+    QSet<int32_t> Reported;
+    TVeyNetDeletePostRec Request;
+    TVeyCompletionPtr Done;
+};
+
+void TVeyBlogManagerQueue::AddArticleDeletion(int32_t articleID, int32_t postID) {
+    std::lock_guard guard(articleLock_);
+    articleDeletions_.append({articleID, postID, -1});
+}
+
+int TVeyBlogManagerQueue::WaitingDeletions() {
+    std::lock_guard guard(deletionLock_);
+    return singleQueue_->Count();
+}
+
+void TVeyBlogManagerQueue::StartDeletions(const TVeyNetDeletePostRec& request, TVeySlotGuard slot) {
+    auto job = std::make_shared<TDeletionJob>();
+    job->Request = request;
+    // Every post reports through its own end; the job's end only gives the
+    // slot back.
+    job->Done = std::make_shared<TVeyRequestCompletion>(std::move(slot), MainThreadName(), [] {});
+    (void)overlap_.Register(request.Header.TaskID, static_cast<int32_t>(request.Posts.size()));
+    for (const TVeyNetDeleteInfoRec& element : request.Posts)
+        StartDeletion(job, request.Header, element);
+}
+
+void TVeyBlogManagerQueue::StartDeletion(const TDeletionJobPtr& job,
+                                         const TVeyTaskActionRec& header,
+                                         const TVeyNetDeleteInfoRec& element) {
+    TVeyTaskDeletePostRec task;
+    task.Header = header;
+    task.Header.ReferenceID = element.SubTaskID;
+    task.Post = element.Post;
+    task.PostKey = element.Post.PostKey;
+    task.ItemKind = element.Post.Kind;
+    TVeyTaskDeletePostCompleteRec record;
+    record.Header = task.Header;
+    record.Post = element.Post;
+    try {
+        if (!store_)
+            throw Exception(QStringLiteral("The blog manager has no store"));
+        TVeyBlogInfoRec blog;
+        store_->GetPostBlogInfo(element.Post.PostID, blog);
+        record.BlogType = blog.BlogType;
+        if (blog.BlogType == kOneAtATimeBlogType) {
+            std::lock_guard guard(deletionLock_);
+            if (singleDeletion_) {
+                TVeyNetDeletePostRec waiting;
+                waiting.Header = task.Header;
+                waiting.Posts.append(element);
+                singleQueue_->AddDeletePost(waiting);
+                parked_.insert(element.SubTaskID, job);
+                return;
+            }
+            singleDeletion_ = true;
+        }
+        if (IsCancelled(task.Header.TaskID)) {
+            MarkTaskActionAborted(record.Header);
+            DeletionResult(job, record);
+            return;
+        }
+        if (!blogInfo_.GetTaskBlogInfo(blog, task.Blog, record.Header)) {
+            blogInfo_.ResetGoogleLogin(blog.BlogType);
+            DeletionResult(job, record);
+            return;
+        }
+        // Each post has its own end: a task that goes without reporting
+        // reports this post aborted.
+        TVeyTaskDeletePostCompleteRec aborted = record;
+        MarkTaskActionAborted(aborted.Header);
+        auto postDone = std::make_shared<TVeyRequestCompletion>(
+            TVeySlotGuard{}, QString(),
+            [this, job, aborted]() mutable { DeletionResult(job, aborted); });
+        TKibBlogTaskEventRec events = Bundle(job->Done);
+        events.Keep = postDone;
+        events.OnDeletePostComplete = [this, job, postDone](TVeyTaskDeletePostCompleteRec& result) {
+            postDone->Fire([&] { DeletionResult(job, result); });
+        };
+        StartBlogTask(task, events);
+    } catch (...) {
+        // A post of the one-at-a-time type that failed here passes the turn on.
+        record.Header.Status = FailureOfCurrent();
+        DeletionResult(job, record);
+    }
+}
+
+void TVeyBlogManagerQueue::ReportDeletion(TVeyTaskDeletePostCompleteRec& record) {
+    // An aborted or failed deletion never counts as done, whatever the
+    // server answered before the abort.
+    if (!record.Header.Status.Success)
+        record.Deleted = 0;
+    (void)registry_.Unregister(record.Header.ReferenceID);
+    record.Header.Action = VeyActionFinished;
+    FireTaskAction(record.Header);
+    FireHost(host_.GetOnDeletePostComplete(), record);
+    if (record.Header.TaskType != kTaskTypeArticlePosts)
+        return;
+    int32_t articleID = 0;
+    bool finished = false;
+    bool allDeleted = true;
+    {
+        std::lock_guard guard(articleLock_);
+        for (TArticleDeletion& entry : articleDeletions_)
+            if (entry.PostID == record.Post.PostID && entry.State == -1) {
+                entry.State = record.Deleted ? 0 : 1;
+                articleID = entry.ArticleID;
+                break;
+            }
+        if (articleID == 0)
+            return;
+        finished = true;
+        for (const TArticleDeletion& entry : articleDeletions_)
+            if (entry.ArticleID == articleID) {
+                finished = finished && entry.State != -1;
+                allDeleted = allDeleted && entry.State == 0;
+            }
+        if (finished)
+            articleDeletions_.erase(
+                std::remove_if(
+                    articleDeletions_.begin(), articleDeletions_.end(),
+                    [articleID](const TArticleDeletion& e) { return e.ArticleID == articleID; }),
+                articleDeletions_.end());
+    }
+    if (finished) {
+        uint8_t all = allDeleted ? 1 : 0;
+        FireHost(host_.GetOnArticlePostsDeleted(), all, articleID);
+    }
+}
+
+void TVeyBlogManagerQueue::DeletionResult(const TDeletionJobPtr& job,
+                                          TVeyTaskDeletePostCompleteRec& record) {
+    {
+        std::lock_guard guard(job->Lock);
+        if (job->Reported.contains(record.Header.ReferenceID))
+            return;
+        job->Reported.insert(record.Header.ReferenceID);
+    }
+    ReportDeletion(record);
+    if (record.BlogType == kOneAtATimeBlogType)
+        ResumeSingleDeletion();
+    if (overlap_.Complete(record.Header.TaskID))
+        job->Done->Fire({});
+}
+
+// The turn passes to the deletion that waited longest.
+void TVeyBlogManagerQueue::ResumeSingleDeletion() {
+    TVeyNetDeletePostRec waiting;
+    TDeletionJobPtr job;
+    {
+        std::lock_guard guard(deletionLock_);
+        singleDeletion_ = false;
+        if (!singleQueue_->PeekSpecTypeTask(TVeyTaskDeletePost::KindValue))
+            return;
+        singleQueue_->ReadDeletePost(waiting);
+        singleQueue_->FreeCurrentTask();
+        if (waiting.Posts.isEmpty())
+            return;
+        job = parked_.take(waiting.Posts.first().SubTaskID);
+    }
+    if (job)
+        StartDeletion(job, waiting.Header, waiting.Posts.first());
 }

@@ -6,6 +6,7 @@
 #include "VeyBlogTaskIntf.h"
 #include "VeyQueueThread.h"
 
+#include <QHash>
 #include <QSet>
 #include <functional>
 #include <memory>
@@ -14,6 +15,7 @@
 class TVeyBlogInfo;
 class TVeyNetTask;
 struct IVeyDBTaskInfo;
+struct IVeyOverlapControl;
 
 // The one completion of a request: the first Fire reports, later ones do
 // nothing; destroyed unfired it reports the request aborted. Either way the
@@ -48,7 +50,8 @@ class TVeyBlogManagerQueue final : public TVeyQueueThread {
 public:
     // The manager's events are read from host at each firing.
     TVeyBlogManagerQueue(IVeyBlogManager& host, TVeyBlogQueue& mainQueue, TVeyNetTask& registry,
-                         TVeyBlogInfo& blogInfo, IVeyDBTaskInfo* store);
+                         TVeyBlogInfo& blogInfo, IVeyDBTaskInfo* store,
+                         IVeyOverlapControl& overlap);
     ~TVeyBlogManagerQueue() override;
 
     bool CancelTask(int32_t taskID, bool all);
@@ -65,6 +68,12 @@ public:
     // The removal handler of the main queue: the record completes aborted
     // without a slot.
     void CompleteRemoved(TVeyBlogTaskInQueue& record);
+
+    // A post of an article whose deletion is asked for: the article is
+    // reported once its last post has been dealt with.
+    void AddArticleDeletion(int32_t articleID, int32_t postID);
+    // Deletions waiting for the one allowed at a time on their blog type.
+    [[nodiscard]] int WaitingDeletions();
 
 protected:
     void Execute() override;
@@ -85,6 +94,15 @@ private:
     void StartBlogLists(const TVeyNetGetBlogListsRec& request, const TVeyCompletionPtr& done);
     void BlogListResult(TVeyTaskGetBlogListCompleteRec& record, const QString& blogListURL);
 
+    struct TDeletionJob;
+    using TDeletionJobPtr = std::shared_ptr<TDeletionJob>;
+    void StartDeletions(const TVeyNetDeletePostRec& request, TVeySlotGuard slot);
+    void StartDeletion(const TDeletionJobPtr& job, const TVeyTaskActionRec& header,
+                       const TVeyNetDeleteInfoRec& element);
+    void DeletionResult(const TDeletionJobPtr& job, TVeyTaskDeletePostCompleteRec& record);
+    void ReportDeletion(TVeyTaskDeletePostCompleteRec& record);
+    void ResumeSingleDeletion();
+
     template <class Req>
     void StartBlogTask(const Req& request, const TKibBlogTaskEventRec& events);
     [[nodiscard]] TKibBlogTaskEventRec Bundle(const TVeyCompletionPtr& done);
@@ -99,7 +117,22 @@ private:
     TVeyNetTask& registry_;
     TVeyBlogInfo& blogInfo_;
     IVeyDBTaskInfo* store_;
+    IVeyOverlapControl& overlap_;
     IPtr<TJebInterfaceAutoList> reaper_;
+    // The deletions of the one-at-a-time blog type: the flag, the queue and
+    // the jobs of the queued records change together under one lock.
+    std::mutex deletionLock_;
+    bool singleDeletion_ = false;
+    TCriticalSection singleQueueLock_{QStringLiteral("BlogManagerOnlyThreadQueue")};
+    std::unique_ptr<TVeyBlogQueue> singleQueue_;
+    QHash<int32_t, TDeletionJobPtr> parked_;
+    struct TArticleDeletion {
+        int32_t ArticleID = 0;
+        int32_t PostID = 0;
+        int32_t State = -1;  // -1 pending, 0 deleted, 1 failed
+    };
+    std::mutex articleLock_;
+    QList<TArticleDeletion> articleDeletions_;
     std::mutex lock_;  // cancelled ids, session
     QSet<int32_t> cancelled_;
     TJovDBAuthenticateToken session_;

@@ -318,6 +318,24 @@ void TVeyBlogTask::SetGetBlogLists(const TVeyTaskGetBlogListsRec& request) {
         });
 }
 
+void TVeyBlogTask::SetDeletePost(const TVeyTaskDeletePostRec& request) {
+    Prepare<TVeyTaskDeletePostRec, TVeyTaskDeletePostCompleteRec>(
+        4, request, &TKibBlogTaskEventRec::OnDeletePostComplete,
+        [this](IVeyBlogApiMapper& mapper, const TVeyTaskDeletePostRec& task,
+               TVeyTaskDeletePostCompleteRec& record) {
+            record.Post = task.Post;
+            record.BlogType = host_.HostId;
+            pageFlag_ = task.ItemKind == 1 ? 1 : 0;
+            TVeyUIDeletePostInfoRec info;
+            info.BlogId = host_.BlogText;
+            info.PostId = task.PostKey;
+            TVeyUIDeletePostResultRec result;
+            mapper.DeletePost(info, pageFlag_, result, 0);
+            record.Header.Status = result.Status;
+            record.Deleted = result.Status.Success ? 1 : 0;
+        });
+}
+
 void TVeyBlogTask::SetGetUserInfo(const TVeyTaskGetUserInfoRec& request) {
     Prepare<TVeyTaskGetUserInfoRec, TVeyTaskGetUserInfoCompleteRec>(
         18, request, &TKibBlogTaskEventRec::OnGetUserInfoComplete,
@@ -344,8 +362,6 @@ void TVeyBlogTask::SetGetUserInfo(const TVeyTaskGetUserInfoRec& request) {
         Prepare<Req, Rec>(Type, request, &TKibBlogTaskEventRec::On##Event, \
                           NotAvailable<Req, Rec>);                         \
     }
-VEY_TASK_LATER(4, DeletePost, TVeyTaskDeletePostRec, TVeyTaskDeletePostCompleteRec,
-               DeletePostComplete)
 VEY_TASK_LATER(14, GetComments, TVeyTaskGetCommentsRec, TVeyTaskGetCommentsCompleteRec,
                GetCommentComplete)
 VEY_TASK_LATER(19, GetAlertCount, TVeyTaskGetAlertCountRec, TVeyTaskGetAlertCountCompleteRec,

@@ -36,6 +36,10 @@ public:
         std::lock_guard guard(lock_);
         scripts_[account] = std::move(script);
     }
+    bool Has(const QString& key) {
+        std::lock_guard guard(lock_);
+        return !key.isEmpty() && scripts_.contains(key);
+    }
     TMapperScript Get(const QString& account) {
         std::lock_guard guard(lock_);
         return scripts_.value(account);
@@ -95,11 +99,16 @@ public:
                      int32_t) override {
         (void)Play(result.Status);
     }
+    // A script named after the post's key wins over the account's.
+    void DeletePost(TVeyUIDeletePostInfoRec request, uint8_t, TVeyUIDeletePostResultRec& result,
+                    int32_t) override {
+        (void)Play(result.Status, request.PostId);
+    }
 
 private:
-    TMapperScript Play(TVeyExecutionStatusRec& status) {
+    TMapperScript Play(TVeyExecutionStatusRec& status, const QString& key = {}) {
         TMapperStage& stage = TMapperStage::Instance();
-        const TMapperScript script = stage.Get(host_.UserName);
+        const TMapperScript script = stage.Has(key) ? stage.Get(key) : stage.Get(host_.UserName);
         const int now = ++stage.running;
         ++stage.calls;
         int seen = stage.maxRunning;
