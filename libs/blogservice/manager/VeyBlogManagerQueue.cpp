@@ -545,6 +545,12 @@ TVeyRequestCompletion::TReport TVeyBlogManagerQueue::ReportOf(TVeyBlogTaskInQueu
             const QString url = static_cast<TVeyTaskGetBlogLists&>(record).Request.BlogURL;
             return [this, result, url]() mutable { BlogListResult(result, url); };
         }
+        case TVeyGetComment::KindValue: {
+            TVeyGetCommentCompleteRec result;
+            result.Header = header;
+            result.ArticleID = static_cast<TVeyGetComment&>(record).Request.ArticleID;
+            return [this, result] { FireHost(host_.GetOnGetCommentComplete(), result); };
+        }
         case TVeyTaskDeletePost::KindValue: {
             const TVeyNetDeletePostRec request = static_cast<TVeyTaskDeletePost&>(record).Request;
             return [this, request, header] {
@@ -585,6 +591,10 @@ TVeyRequestCompletion::TReport TVeyBlogManagerQueue::ReportOf(TVeyBlogTaskInQueu
 void TVeyBlogManagerQueue::StartRecord(TVeyBlogTaskInQueue& record, TVeySlotGuard slot) {
     if (record.Kind() == TVeyTaskDeletePost::KindValue) {
         StartDeletions(static_cast<TVeyTaskDeletePost&>(record).Request, std::move(slot));
+        return;
+    }
+    if (record.Kind() == TVeyGetComment::KindValue) {
+        StartComments(static_cast<TVeyGetComment&>(record).Request, std::move(slot));
         return;
     }
     const TVeyCompletionPtr done = CompletionOf(record, std::move(slot));
@@ -959,4 +969,116 @@ void TVeyBlogManagerQueue::ResumeSingleDeletion() {
     }
     if (job)
         StartDeletion(job, waiting.Header, waiting.Posts.first());
+}
+
+// ------------------------------------------------------------ comments
+
+// A comment download over the published posts of an article: each post
+// reports its new comments, the last one the sum, and the slot goes back.
+struct TVeyBlogManagerQueue::TCommentJob {
+    TVeyTaskActionRec Header;
+    int32_t ArticleID = 0;
+    TVeyCompletionPtr Done;
+};
+
+void TVeyBlogManagerQueue::StartComments(const TVeyGetCommentRec& request, TVeySlotGuard slot) {
+    auto job = std::make_shared<TCommentJob>();
+    job->Header = request.Header;
+    job->ArticleID = request.ArticleID;
+    TVeyGetCommentCompleteRec aborted;
+    aborted.Header = request.Header;
+    MarkTaskActionAborted(aborted.Header);
+    aborted.ArticleID = request.ArticleID;
+    job->Done = std::make_shared<TVeyRequestCompletion>(
+        std::move(slot), MainThreadName(),
+        [this, aborted] { FireHost(host_.GetOnGetCommentComplete(), aborted); });
+    const auto finish = [this, job](const TVeyExecutionStatusRec& status, int32_t sum) {
+        TVeyGetCommentCompleteRec result;
+        result.Header = job->Header;
+        result.Header.Status = status;
+        result.ArticleID = job->ArticleID;
+        result.NewComments = sum;
+        job->Done->Fire([&] { FireHost(host_.GetOnGetCommentComplete(), result); });
+    };
+    TVeyCommentDownloadInfoArray posts;
+    try {
+        if (!store_)
+            throw Exception(QStringLiteral("The blog manager has no store"));
+        store_->GetCommentDownloadInfo(request.ArticleID, posts);
+    } catch (...) {
+        finish(FailureOfCurrent(), 0);
+        return;
+    }
+    // An article without published posts has nothing to wait for.
+    if (posts.isEmpty()) {
+        finish({}, 0);
+        return;
+    }
+    (void)overlap_.Register(request.Header.TaskID, static_cast<int32_t>(posts.size()));
+    for (const TVeyCommentDownloadInfoRec& post : posts) {
+        TVeyTaskGetCommentsRec task;
+        task.Header = request.Header;
+        task.ArticleID = request.ArticleID;
+        task.PostKey = post.PostKey;
+        task.PostID = post.PostID;
+        task.URL = post.Blog.BlogURL;
+        TVeyTaskGetCommentsCompleteRec record;
+        record.Header = task.Header;
+        record.ArticleID = request.ArticleID;
+        record.PostID = post.PostID;
+        try {
+            // Cancelled while its posts start: the rest end aborted, so the
+            // job still reaches its total.
+            if (IsCancelled(task.Header.TaskID)) {
+                MarkTaskActionAborted(record.Header);
+                CommentResult(job, record);
+                continue;
+            }
+            if (!blogInfo_.GetTaskBlogInfo(post.Blog, task.Blog, record.Header)) {
+                CommentResult(job, record);
+                continue;
+            }
+            TVeyTaskGetCommentsCompleteRec abortedPost = record;
+            MarkTaskActionAborted(abortedPost.Header);
+            auto postDone = std::make_shared<TVeyRequestCompletion>(
+                TVeySlotGuard{}, QString(),
+                [this, job, abortedPost]() mutable { CommentResult(job, abortedPost); });
+            TKibBlogTaskEventRec events = Bundle(job->Done);
+            events.Keep = postDone;
+            events.OnGetCommentComplete = [this, job,
+                                           postDone](TVeyTaskGetCommentsCompleteRec& result) {
+                postDone->Fire([&] { CommentResult(job, result); });
+            };
+            StartBlogTask(task, events);
+        } catch (...) {
+            record.Header.Status = FailureOfCurrent();
+            CommentResult(job, record);
+        }
+    }
+}
+
+void TVeyBlogManagerQueue::CommentResult(const TCommentJobPtr& job,
+                                         TVeyTaskGetCommentsCompleteRec& record) {
+    int32_t added = 0;
+    if (record.Header.Status.Success) {
+        try {
+            added = store_->SaveIncomingComments(record);
+        } catch (...) {
+            record.Header.Status = FailureOfCurrent();
+        }
+    }
+    TVeyIndividualGetCommetCompleteRec individual;
+    individual.Header = record.Header;
+    individual.ArticleID = job->ArticleID;
+    individual.PostID = record.PostID;
+    individual.NewComments = added;
+    FireHost(host_.GetOnIndividualGetCommentComplete(), individual);
+    int32_t sum = 0;
+    if (!overlap_.AddAndComplete(record.Header.TaskID, added, sum))
+        return;
+    TVeyGetCommentCompleteRec result;
+    result.Header = job->Header;
+    result.ArticleID = job->ArticleID;
+    result.NewComments = sum;
+    job->Done->Fire([&] { FireHost(host_.GetOnGetCommentComplete(), result); });
 }

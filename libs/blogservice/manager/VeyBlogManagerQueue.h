@@ -103,6 +103,11 @@ private:
     void ReportDeletion(TVeyTaskDeletePostCompleteRec& record);
     void ResumeSingleDeletion();
 
+    struct TCommentJob;
+    using TCommentJobPtr = std::shared_ptr<TCommentJob>;
+    void StartComments(const TVeyGetCommentRec& request, TVeySlotGuard slot);
+    void CommentResult(const TCommentJobPtr& job, TVeyTaskGetCommentsCompleteRec& record);
+
     template <class Req>
     void StartBlogTask(const Req& request, const TKibBlogTaskEventRec& events);
     [[nodiscard]] TKibBlogTaskEventRec Bundle(const TVeyCompletionPtr& done);

@@ -80,6 +80,15 @@ protected:
             std::lock_guard guard(lock_);
             articles_.emplace_back(all, article);
         });
+        manager_->SetOnIndividualGetCommentComplete(
+            [this](const TVeyIndividualGetCommetCompleteRec& record) {
+                std::lock_guard guard(lock_);
+                perPost_.push_back(record);
+            });
+        manager_->SetOnGetCommentComplete([this](const TVeyGetCommentCompleteRec& record) {
+            std::lock_guard guard(lock_);
+            totals_.push_back(record);
+        });
     }
     void TearDown() override {
         manager_ = nullptr;
@@ -107,6 +116,33 @@ protected:
     std::mutex lock_;
     std::vector<TVeyTaskDeletePostCompleteRec> deleted_;
     std::vector<std::pair<uint8_t, int32_t>> articles_;
+    std::vector<TVeyIndividualGetCommetCompleteRec> perPost_;
+    std::vector<TVeyGetCommentCompleteRec> totals_;
+
+    size_t Totals() {
+        std::lock_guard guard(lock_);
+        return totals_.size();
+    }
+    // One comment download: what each post and the total reported.
+    void DownloadComments(int32_t article, bool cancelFirst, size_t posts) {
+        TVeyGetCommentRec request;
+        request.ArticleID = article;
+        const int32_t id = manager_->GetComment(request);
+        if (cancelFirst) {
+            EXPECT_TRUE(manager_->CancelTask(id, false));
+        }
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(WaitUntil([&] { return Totals() == 1; }));
+        EXPECT_TRUE(WaitUntil([&] { return manager_->MainQueue().GetFreeSlots() == 5; }));
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        std::lock_guard guard(lock_);
+        ASSERT_EQ(totals_.size(), 1u);
+        EXPECT_EQ(totals_[0].Header.TaskID, id);
+        EXPECT_EQ(totals_[0].ArticleID, article);
+        EXPECT_EQ(perPost_.size(), posts);
+        for (const TVeyIndividualGetCommetCompleteRec& record : perPost_)
+            EXPECT_EQ(record.Header.Status.ErrorCode, cancelFirst ? 4 : 128);
+    }
 };
 
 TEST_F(DeletionTest, PostsOfTheOneAtATimeTypeAreDeletedInTurnAndTheLastGivesTheSlotBack) {
@@ -179,6 +215,25 @@ TEST_F(DeletionTest, CancelledDeletionsStillReportEveryPostAndTheirArticles) {
     EXPECT_EQ(articles_.size(), 3u);
     for (const auto& [all, article] : articles_)
         EXPECT_EQ(all, 0) << article;
+}
+
+TEST_F(DeletionTest, CommentDownloadsEndOnceAlsoWithoutPostsAndWhenCancelled) {
+    DownloadComments(4, false, 0);
+    {
+        std::lock_guard guard(lock_);
+        EXPECT_TRUE(totals_[0].Header.Status.Success);
+        EXPECT_EQ(totals_[0].NewComments, 0);
+        totals_.clear();
+    }
+    Publish(1, 30, QStringLiteral("m-1"));
+    Publish(1, 40, QStringLiteral("m-2"));
+    DownloadComments(1, false, 2);
+    {
+        std::lock_guard guard(lock_);
+        totals_.clear();
+        perPost_.clear();
+    }
+    DownloadComments(1, true, 2);
 }
 
 }  // namespace
