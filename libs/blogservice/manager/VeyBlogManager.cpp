@@ -365,6 +365,8 @@ void TVeyBlogManager::SetTrace(uint8_t on, uint8_t kind) {
 void TVeyBlogManager::GetTaskTrace(int32_t taskID, uint8_t kind, QString& text) {
     TKibTesterClass::Instance().AddTrace(
         taskID, kind, QStringLiteral("SemaphoreCount: %1").arg(mainQueue_->GetFreeSlots()));
+    if (dispatcher_)
+        dispatcher_->TraceRunningTasks(taskID, kind);
     TKibTesterClass::Instance().GetTrace(taskID, kind, text);
 }
 

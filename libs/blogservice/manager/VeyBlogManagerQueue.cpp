@@ -119,6 +119,8 @@ TVeyBlogManagerQueue::TVeyBlogManagerQueue(IVeyBlogManager& host, TVeyBlogQueue&
 }
 
 TVeyBlogManagerQueue::~TVeyBlogManagerQueue() {
+    // A login prompt may hold the dispatcher's thread; it ends first.
+    blogInfo_.StopGoogleLogin();
     Terminate();
     WakeUp();
     (void)TThread::WaitFor();
@@ -274,6 +276,8 @@ bool TVeyBlogManagerQueue::CancelTask(int32_t taskID, bool all) {
             std::lock_guard guard(lock_);
             cancelled_.insert(taskID);
         }
+        if (all)
+            blogInfo_.StopGoogleLogin();
         // Every removed record ends aborted, also those the all flag takes
         // along; none of them holds a slot.
         for (std::unique_ptr<TObject>& item : mainQueue_.ExtractIf([taskID, all](TObject* object) {
