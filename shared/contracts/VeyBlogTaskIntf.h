@@ -48,6 +48,11 @@ struct TVeyTaskGetCommentsRec : TVeyTaskRequestRec {
     int32_t Value2 = 0;
 };
 
+struct TVeyTaskGetTemplateRec : TVeyTaskRequestRec {
+    int32_t BlogID = 0;
+    QString Template;  // the folder the template goes to
+};
+
 struct TVeyTaskGetUserInfoRec : TVeyTaskRequestRec {};
 
 struct TVeyTaskGetAlertCountRec : TVeyTaskRequestRec {
@@ -110,6 +115,8 @@ struct TVeyTaskGetCommentsCompleteRec {
     QString FeedText;
     TKibCommentInfoArray Comments;
 };
+using TVeyTaskGetTemplateCompleteRec = TVeyGetTemplateCompleteRec;
+using TVeyTaskGetTemplateProgressRec = TVeyGetTemplateProgressRec;
 using TVeyTaskGetUserInfoCompleteRec = TVeyGetUserInfoCompleteRec;
 using TVeyTaskGetAlertCountCompleteRec = TVeyGetAlertCountCompleteRec;
 using TKibTaskAddBlogListCategoryCompleteRec = TKibAddBlogListCategoryCompleteRec;
@@ -151,6 +158,8 @@ using TVeyTaskCompleteEvent = std::function<void(Rec& record)>;
       GetBlogLists)                                                                                \
     X(4, TVeyTaskDeletePostRec, TVeyTaskDeletePostCompleteRec, DeletePostComplete, DeletePost)     \
     X(14, TVeyTaskGetCommentsRec, TVeyTaskGetCommentsCompleteRec, GetCommentComplete, GetComments) \
+    X(17, TVeyTaskGetTemplateRec, TVeyTaskGetTemplateCompleteRec, GetTemplateComplete,             \
+      GetTemplate)                                                                                 \
     X(18, TVeyTaskGetUserInfoRec, TVeyTaskGetUserInfoCompleteRec, GetUserInfoComplete,             \
       GetUserInfo)                                                                                 \
     X(19, TVeyTaskGetAlertCountRec, TVeyTaskGetAlertCountCompleteRec, GetAlertCountComplete,       \
@@ -180,6 +189,7 @@ struct TKibBlogTaskEventRec {
 #define VEY_BUNDLE_FIELD(Type, Req, Rec, Event, Setter) TVeyTaskCompleteEvent<Rec> On##Event;
     VEY_BLOG_TASK_OPERATIONS(VEY_BUNDLE_FIELD)
 #undef VEY_BUNDLE_FIELD
+    TVeyTaskCompleteEvent<TVeyTaskGetTemplateProgressRec> OnGetTemplateProgress;
     TVeyTaskProgressEvent OnProgress;
     TVeyTaskVerifyCodeEvent OnVerifyCode;
     TJovDBAuthenticateToken Session;
@@ -213,6 +223,8 @@ struct IVeyBlogTask : IInterface {
     virtual void SetOn##Event(TVeyTaskCompleteEvent<Rec> handler) = 0;
     VEY_BLOG_TASK_OPERATIONS(VEY_TASK_EVENT_SETTER)
 #undef VEY_TASK_EVENT_SETTER
+    virtual void SetOnGetTemplateProgress(
+        TVeyTaskCompleteEvent<TVeyTaskGetTemplateProgressRec> handler) = 0;
     virtual void SetOnVerifyCode(TVeyTaskVerifyCodeEvent handler) = 0;
     virtual void SetSession(const TJovDBAuthenticateToken& token) = 0;
     virtual void SetClientMode(uint8_t mode) = 0;

@@ -93,6 +93,12 @@ TVeyBlogManager::TVeyBlogManager() {
     if (DispatchSlot())
         dispatcher_ = CreateThreadObject<TVeyBlogManagerQueue>(
             *this, *mainQueue_, *registry_, *blogInfo_, dbTaskInfo_.get(), *overlapControl_);
+    if (dispatcher_)
+        dispatcher_->SetTempFolderMaker([this] {
+            QString folder;
+            systemInfo_->CreateTempFolderInWork(folder);
+            return folder;
+        });
     autoQueue_ = MakeQueue(kAutoQueueSlots, gAutoQueueLock);
     autoThread_ = CreateThreadObject<TKibBlogAutoThread>(*autoQueue_);
     autoThread_->SetOnGetComments(

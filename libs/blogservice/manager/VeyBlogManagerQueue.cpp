@@ -458,6 +458,68 @@ void TVeyBlogManagerQueue::StartBlogLists(const TVeyNetGetBlogListsRec& request,
     }
 }
 
+void TVeyBlogManagerQueue::SetTempFolderMaker(std::function<QString()> maker) {
+    std::lock_guard guard(lock_);
+    tempFolder_ = std::move(maker);
+}
+
+void TVeyBlogManagerQueue::StartTemplate(const TVeyGetTemplateRec& request,
+                                         const TVeyCompletionPtr& done) {
+    TVeyTaskGetTemplateRec task;
+    task.Header = request.Header;
+    task.BlogID = request.BlogID;
+    task.Template = request.Template;
+    TVeyGetTemplateCompleteRec record;
+    record.Header = task.Header;
+    record.BlogID = request.BlogID;
+    const auto fire = [this](const TVeyGetTemplateCompleteRec& result) {
+        FireHost(host_.GetOnGetTemplateComplete(), result);
+    };
+    try {
+        // Marked aborted when it was taken out of the queue.
+        if (!record.Header.Status.Success &&
+            record.Header.Status.ErrorCode == VeyErrorCodeAborted) {
+            done->Fire([&] { fire(record); });
+            return;
+        }
+        if (task.Template.isEmpty()) {
+            std::function<QString()> maker;
+            {
+                std::lock_guard guard(lock_);
+                maker = tempFolder_;
+            }
+            if (maker)
+                task.Template = maker();
+        }
+        if (!store_)
+            throw Exception(QStringLiteral("The blog manager has no store"));
+        TVeyBlogInfoRec blog;
+        store_->GetPostBlogInfo(request.BlogID, blog);
+        if (!blogInfo_.GetTaskBlogInfo(blog, task.Blog, record.Header)) {
+            done->Fire([&] { fire(record); });
+            return;
+        }
+        if (IsCancelled(task.Header.TaskID)) {
+            blogInfo_.ResetGoogleLogin(blog.BlogType);
+            MarkTaskActionAborted(record.Header);
+            done->Fire([&] { fire(record); });
+            return;
+        }
+        TKibBlogTaskEventRec events = Bundle(done);
+        events.OnGetTemplateComplete = [done, fire](TVeyTaskGetTemplateCompleteRec& result) {
+            done->Fire([&] { fire(result); });
+        };
+        // Progress gives no slot back.
+        events.OnGetTemplateProgress = [this](TVeyTaskGetTemplateProgressRec& progress) {
+            FireHost(host_.GetOnGetTemplateProgress(), progress);
+        };
+        StartBlogTask(task, events);
+    } catch (...) {
+        record.Header.Status = FailureOfCurrent();
+        done->Fire([&] { fire(record); });
+    }
+}
+
 void TVeyBlogManagerQueue::BlogListResult(TVeyTaskGetBlogListCompleteRec& record,
                                           const QString& blogListURL) {
     (void)registry_.Unregister(record.Header.ReferenceID);
@@ -549,6 +611,12 @@ TVeyRequestCompletion::TReport TVeyBlogManagerQueue::ReportOf(TVeyBlogTaskInQueu
             const QString url = static_cast<TVeyTaskGetBlogLists&>(record).Request.BlogURL;
             return [this, result, url]() mutable { BlogListResult(result, url); };
         }
+        case TVeyGetTemplate::KindValue: {
+            TVeyGetTemplateCompleteRec result;
+            result.Header = header;
+            result.BlogID = static_cast<TVeyGetTemplate&>(record).Request.BlogID;
+            return [this, result] { FireHost(host_.GetOnGetTemplateComplete(), result); };
+        }
         case TVeyGetComment::KindValue: {
             TVeyGetCommentCompleteRec result;
             result.Header = header;
@@ -606,6 +674,9 @@ void TVeyBlogManagerQueue::StartRecord(TVeyBlogTaskInQueue& record, TVeySlotGuar
         switch (record.Kind()) {
             case TVeyTaskGetBlogLists::KindValue:
                 StartBlogLists(static_cast<TVeyTaskGetBlogLists&>(record).Request, done);
+                return;
+            case TVeyGetTemplate::KindValue:
+                StartTemplate(static_cast<TVeyGetTemplate&>(record).Request, done);
                 return;
             case TVeyGetUserInfo::KindValue: {
                 const auto& request = static_cast<TVeyGetUserInfo&>(record).Request;

@@ -62,6 +62,8 @@ public:
     [[nodiscard]] bool IsCancelled(int32_t taskID);
     [[nodiscard]] bool IsStopped() const { return Terminated(); }
     void TraceRunningTasks(int32_t taskID, uint8_t kind);
+    // Where a template retrieval without a folder of its own puts its files.
+    void SetTempFolderMaker(std::function<QString()> maker);
     // Tasks the reaper still holds.
     [[nodiscard]] int RunningTasks();
 
@@ -92,6 +94,7 @@ private:
                      TVeyTaskCompleteEvent<TaskRec> TKibBlogTaskEventRec::*event,
                      std::function<void(const HostRec&)> fire, const TVeyCompletionPtr& done);
     void StartBlogLists(const TVeyNetGetBlogListsRec& request, const TVeyCompletionPtr& done);
+    void StartTemplate(const TVeyGetTemplateRec& request, const TVeyCompletionPtr& done);
     void BlogListResult(TVeyTaskGetBlogListCompleteRec& record, const QString& blogListURL);
 
     struct TDeletionJob;
@@ -141,4 +144,5 @@ private:
     std::mutex lock_;  // cancelled ids, session
     QSet<int32_t> cancelled_;
     TJovDBAuthenticateToken session_;
+    std::function<QString()> tempFolder_;
 };

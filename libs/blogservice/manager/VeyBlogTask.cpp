@@ -125,6 +125,7 @@ TVeyBlogTask::~TVeyBlogTask() {
         {                                                                                          \
             std::lock_guard guard(task->lock_);                                                    \
             task->events_.On##Event = events.On##Event;                                            \
+            task->events_.OnGetTemplateProgress = events.OnGetTemplateProgress;                    \
         }                                                                                          \
         task->Set##Setter(request);                                                                \
         if (resume)                                                                                \
@@ -179,6 +180,12 @@ void TVeyBlogTask::SetOnProgress(TVeyTaskProgressEvent handler) {
     }
 VEY_BLOG_TASK_OPERATIONS(VEY_TASK_EVENT_SETTER)
 #undef VEY_TASK_EVENT_SETTER
+
+void TVeyBlogTask::SetOnGetTemplateProgress(
+    TVeyTaskCompleteEvent<TVeyTaskGetTemplateProgressRec> handler) {
+    std::lock_guard guard(lock_);
+    events_.OnGetTemplateProgress = std::move(handler);
+}
 
 void TVeyBlogTask::SetOnVerifyCode(TVeyTaskVerifyCodeEvent handler) {
     {
@@ -333,6 +340,24 @@ void TVeyBlogTask::SetDeletePost(const TVeyTaskDeletePostRec& request) {
             mapper.DeletePost(info, pageFlag_, result, 0);
             record.Header.Status = result.Status;
             record.Deleted = result.Status.Success ? 1 : 0;
+        });
+}
+
+void TVeyBlogTask::SetGetTemplate(const TVeyTaskGetTemplateRec& request) {
+    templateProgress_.BlogID = request.BlogID;
+    Prepare<TVeyTaskGetTemplateRec, TVeyTaskGetTemplateCompleteRec>(
+        17, request, &TKibBlogTaskEventRec::OnGetTemplateComplete,
+        [this](IVeyBlogApiMapper& mapper, const TVeyTaskGetTemplateRec& task,
+               TVeyTaskGetTemplateCompleteRec& record) {
+            record.BlogID = task.BlogID;
+            TVeyUIGetTemplateInfoRec info;
+            info.BlogId = host_.BlogText;
+            info.Text1 = task.Template;
+            TVeyUIGetTemplateResultRec result;
+            // The template extractor: the variant that cuts a post page.
+            mapper.GetTemplate(info, pageFlag_, result, 78);
+            record.Header.Status = result.Status;
+            record.Template = result.Text;
         });
 }
 
@@ -505,13 +530,28 @@ bool TVeyBlogTask::Cancel(int32_t taskID, bool force) {
     return true;
 }
 
+int32_t TVeyBlogTask::TemplateProgress(int32_t value) {
+    // Halves go to the even neighbour.
+    return static_cast<int32_t>(std::nearbyint(value * 0.75)) + 20;
+}
+
 void TVeyBlogTask::RelayProgress(int32_t& value) {
     if (aborted_ || silenced_)
         return;
     TVeyTaskProgressEvent handler;
+    TVeyTaskCompleteEvent<TVeyTaskGetTemplateProgressRec> templateHandler;
     {
         std::lock_guard guard(lock_);
         handler = events_.OnProgress;
+        templateHandler = events_.OnGetTemplateProgress;
+        if (taskType_ == 17)
+            templateProgress_.Header = header_;
+    }
+    if (taskType_ == 17) {
+        templateProgress_.Progress = TemplateProgress(value);
+        if (templateHandler)
+            templateHandler(templateProgress_);
+        return;
     }
     progress_.Progress = value;
     if (handler)

@@ -66,6 +66,8 @@ public:
     void SetOn##Event(TVeyTaskCompleteEvent<Rec> handler) override;
     VEY_BLOG_TASK_OPERATIONS(VEY_TASK_EVENT_SETTER)
 #undef VEY_TASK_EVENT_SETTER
+    void SetOnGetTemplateProgress(
+        TVeyTaskCompleteEvent<TVeyTaskGetTemplateProgressRec> handler) override;
     void SetOnVerifyCode(TVeyTaskVerifyCodeEvent handler) override;
     void SetSession(const TJovDBAuthenticateToken& token) override;
     void SetClientMode(uint8_t mode) override;
@@ -74,6 +76,10 @@ public:
     VEY_BLOG_TASK_OPERATIONS(VEY_TASK_REQUEST_SETTER)
 #undef VEY_TASK_REQUEST_SETTER
     bool SetVerifyCode(const TKibVerifyCodeReturnInfoRec& answer) override;
+
+    // A protocol progress as the template retrieval shows it: the first 20
+    // points belong to the steps before the download.
+    [[nodiscard]] static int32_t TemplateProgress(int32_t value);
 
     // The mapper's host record for a blog, as the request setters build it.
     [[nodiscard]] static TVeyHostRec BuildHost(const TVeyTaskActionRec& header,
@@ -110,6 +116,7 @@ private:
     uint8_t pageFlag_ = 0;
     TVeyHostRec host_;
     TVeyTaskProgressRec progress_;
+    TVeyTaskGetTemplateProgressRec templateProgress_;
 
     std::mutex lock_;  // header, events, answer, wait event
     TVeyTaskActionRec header_;

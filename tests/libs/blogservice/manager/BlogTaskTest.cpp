@@ -176,6 +176,38 @@ TEST_F(BlogTaskTest, DestroyingAWaitingTaskEndsTheWait) {
     EXPECT_EQ(log.GuardReports(), 1u);
 }
 
+TEST_F(BlogTaskTest, TemplateProgressIsScaledIntoTheLastEightyPoints) {
+    TMapperScript script;
+    script.Progress = {1, 2, 100};
+    Script(QStringLiteral("tpl"), script);
+    std::mutex lock;
+    std::vector<int32_t> seen;
+    std::optional<TVeyGetTemplateCompleteRec> done;
+    TKibBlogTaskEventRec events;
+    events.OnGetTemplateProgress = [&](TVeyTaskGetTemplateProgressRec& progress) {
+        std::lock_guard guard(lock);
+        seen.push_back(progress.Progress);
+        EXPECT_EQ(progress.BlogID, 8);
+    };
+    events.OnGetTemplateComplete = [&](TVeyTaskGetTemplateCompleteRec& record) {
+        std::lock_guard guard(lock);
+        done = record;
+    };
+    TVeyTaskGetTemplateRec request;
+    request.BlogID = 8;
+    request.Blog.Account.UserName = QStringLiteral("tpl");
+    IPtr<IVeyBlogTask> task = TVeyBlogTask::Start(request, events);
+    ASSERT_TRUE(WaitUntil([&] {
+        std::lock_guard guard(lock);
+        return done.has_value();
+    }));
+    (void)task->WaitFor();
+    std::lock_guard guard(lock);
+    EXPECT_EQ(seen, (std::vector<int32_t>{21, 22, 95}));
+    EXPECT_EQ(done->BlogID, 8);
+    EXPECT_EQ(done->Template, QStringLiteral("78")) << "the template extractor's variant";
+}
+
 TEST_F(BlogTaskTest, MailDomainCompletesNamesOfEngineKind106Only) {
     struct TRow {
         int32_t blogType;

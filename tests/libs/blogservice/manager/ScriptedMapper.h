@@ -24,6 +24,7 @@ struct TMapperScript {
     bool HangUntilCancel = false;
     bool AskVerifyCode = false;  // the answer byte lands in the result's first blog name
     QStringList BlogURLs;
+    QList<int32_t> Progress;  // reported before the call returns
 };
 
 class TMapperStage {
@@ -67,6 +68,15 @@ public:
     void SetHost(TVeyHostRec host) override {
         host_ = host;
         TVeyBlogApiMapper::SetHost(std::move(host));
+    }
+    void SetOnProgress(TVeyProgressEvent handler) override { progress_ = std::move(handler); }
+    void GetTemplate(TVeyUIGetTemplateInfoRec, uint8_t, TVeyUIGetTemplateResultRec& result,
+                     int32_t overrideCode) override {
+        const TMapperScript script = Play(result.Status);
+        for (int32_t value : script.Progress)
+            if (progress_)
+                progress_(value);
+        result.Text = QString::number(overrideCode);
     }
     void SetOnCaptchaRequire(TVeyCaptchaRequireEvent handler) override {
         captcha_ = std::move(handler);
@@ -138,6 +148,7 @@ private:
 
     TVeyHostRec host_;
     TVeyCaptchaRequireEvent captcha_;
+    TVeyProgressEvent progress_;
     std::mutex lock_;
     std::condition_variable cv_;
     bool cancelled_ = false;
