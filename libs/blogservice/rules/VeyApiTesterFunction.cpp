@@ -663,17 +663,27 @@ void TVeyApiTesterFunction::AtomGetBlogLists() {
     mediaAddress_ = result.Blogs.first().FurtherText;
 }
 
-void TVeyApiTesterFunction::AtomNewPost() {
-    RequireAtomBlogId();
-    TVeyUINewPostInfoRec request;
-    request.BlogId = blogId_;
-    request.UserId = userId_;
+namespace {
+
+// The test draft as the AtomPub probes send it, new or edited.
+template <class TRequest>
+void FillAtomDraft(TRequest& request) {
     request.Title = kDraftTitle;
     request.Description = kDraftText;
     request.Keywords = kDraftKeywords;
     request.Categories = {QStringLiteral(" ")};
     request.DateCreated = DateTimeFromQDateTime(QDateTime::currentDateTime());
     request.PostStatus = 1;
+}
+
+}  // namespace
+
+void TVeyApiTesterFunction::AtomNewPost() {
+    RequireAtomBlogId();
+    TVeyUINewPostInfoRec request;
+    request.BlogId = blogId_;
+    request.UserId = userId_;
+    FillAtomDraft(request);
     TVeyUINewPostResultRec result;
     if (!ProbeFixed(3, 103, result,
                     [&](int v, TVeyUINewPostResultRec& r) { mapper_->NewPost(request, 0, r, v); }))
@@ -688,12 +698,7 @@ void TVeyApiTesterFunction::AtomEditPost() {
     TVeyUIEditPostInfoRec request;
     request.BlogId = blogId_;
     request.PostId = postId_;
-    request.Title = kDraftTitle;
-    request.Description = kDraftText;
-    request.Keywords = kDraftKeywords;
-    request.Categories = {QStringLiteral(" ")};
-    request.DateCreated = DateTimeFromQDateTime(QDateTime::currentDateTime());
-    request.PostStatus = 1;
+    FillAtomDraft(request);
     TVeyUIEditPostResultRec result;
     ProbeFixed(4, 104, result,
                [&](int v, TVeyUIEditPostResultRec& r) { mapper_->EditPost(request, 0, r, v); });
