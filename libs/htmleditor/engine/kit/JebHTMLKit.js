@@ -1366,6 +1366,13 @@ function install() {
     window.addEventListener('resize', drawOverlay);
 }
 
+// For the views' own document work, so it shares the undo steps, the
+// control selection and the dirty flag with the kit.
+K.internals = {command: command, currentRange: currentRange, selectRange: selectRange,
+               rangeOf: rangeOf, parentOf: parentOf, rangeHTML: rangeHTML,
+               selectControl: selectControl, clearControl: clearControl,
+               control: () => control, pushState: pushState};
+
 install();
 
 if (typeof QWebChannel !== 'undefined' && typeof qt !== 'undefined' && qt.webChannelTransport) {
