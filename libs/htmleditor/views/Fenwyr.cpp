@@ -322,16 +322,15 @@ void TFenwyr::OnDocumentComplete() {
         return;
     HookFocusProxy();
     engine_->SetDesignMode(true);
-    engine_->AttachStyleSheet(temp_.StyleFile.isEmpty()
-                                  ? QDir(QFileInfo(temp_.PageFile).path())
-                                        .filePath(QStringLiteral("sytle.css"))
-                                  : temp_.StyleFile,
-                              styleSheet_);
+    engine_->AttachStyleSheet(
+        temp_.StyleFile.isEmpty()
+            ? QDir(QFileInfo(temp_.PageFile).path()).filePath(QStringLiteral("sytle.css"))
+            : temp_.StyleFile,
+        styleSheet_);
     if (!headless_) {
-        engine_->page()->runJavaScript(
-            QStringLiteral("document.body.style.marginTop='5px';"
-                           "document.body.style.marginLeft='1px';"),
-            kJebKitWorld);
+        engine_->page()->runJavaScript(QStringLiteral("document.body.style.marginTop='5px';"
+                                                      "document.body.style.marginLeft='1px';"),
+                                       kJebKitWorld);
         View("caretAtMarker", {NewDocumentMarker()});
     }
     documentComplete_ = true;
@@ -412,8 +411,7 @@ void TFenwyr::GetCurrentContent(TJebCurrentEditorInfoRec& info) {
     info.Content = exchange.value(QStringLiteral("html")).toString();
     info.ContentWithCaret = exchange.value(QStringLiteral("marked")).toString();
     info.SelectedText = exchange.value(QStringLiteral("selected")).toString();
-    info.Selection = info.SelectedText.isEmpty() ? QString()
-                                                  : kCaret + info.SelectedText + kCaret;
+    info.Selection = info.SelectedText.isEmpty() ? QString() : kCaret + info.SelectedText + kCaret;
     info.IntroFlagSeen = hasIntroFlag_;
     engine_->CommitBaseline();
 }
@@ -499,6 +497,8 @@ bool TFenwyr::ExportFile(const QString& fileName, int32_t kind, bool selectionOn
         const qsizetype end = html.indexOf(u"</head>", 0, Qt::CaseInsensitive);
         if (start >= 0 && end > start)
             html.remove(start, end + 7 - start);
+        // The editing state is no part of the exported page.
+        html.remove(QStringLiteral(" contenteditable=\"true\""));
         text = QStringLiteral(
                    "<HEAD><META content=\"text/html; charset=utf-8\" "
                    "http-equiv=Content-Type>\r\n<TITLE>%1</TITLE></HEAD>")
@@ -585,8 +585,8 @@ void TFenwyr::GetOpenFilter(QString& filter) {
     filter = QStringLiteral("Text Files (*.txt)|*.txt|HTML (*.htm;*.html)|*.htm;*.html");
 }
 void TFenwyr::GetSaveFilter(QString& filter) {
-    filter = QStringLiteral(
-        "Unicode Text (*.txt)|*.txt|HTML - Simplified (*.htm;*.html)|*.htm;*.html");
+    filter =
+        QStringLiteral("Unicode Text (*.txt)|*.txt|HTML - Simplified (*.htm;*.html)|*.htm;*.html");
 }
 bool TFenwyr::CanUndo() {
     if (!ready_)
@@ -610,14 +610,13 @@ void TFenwyr::Print() {
     if (!ready_ || !engine_->HasDocument())
         return;
     QPrintPreviewDialog dialog(host_);
-    QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, host_,
-                     [this](QPrinter* printer) {
-                         QEventLoop loop;
-                         QObject::connect(engine_, &QWebEngineView::printFinished, &loop,
-                                          &QEventLoop::quit);
-                         engine_->print(printer);
-                         loop.exec();
-                     });
+    QObject::connect(
+        &dialog, &QPrintPreviewDialog::paintRequested, host_, [this](QPrinter* printer) {
+            QEventLoop loop;
+            QObject::connect(engine_, &QWebEngineView::printFinished, &loop, &QEventLoop::quit);
+            engine_->print(printer);
+            loop.exec();
+        });
     dialog.exec();
 }
 int32_t TFenwyr::PreviewGoToPage(int32_t, int32_t) {
@@ -710,12 +709,12 @@ void TFenwyr::Notify() {
 
 // --- Events -----------------------------------------------------------------
 
-#define FENWYR_EVENT(Name, Type, member)                 \
-    void TFenwyr::GetOn##Name(Type& handler) {           \
-        handler = member;                                \
-    }                                                    \
-    void TFenwyr::SetOn##Name(const Type& handler) {     \
-        member = handler;                                \
+#define FENWYR_EVENT(Name, Type, member)             \
+    void TFenwyr::GetOn##Name(Type& handler) {       \
+        handler = member;                            \
+    }                                                \
+    void TFenwyr::SetOn##Name(const Type& handler) { \
+        member = handler;                            \
     }
 
 FENWYR_EVENT(CaretMove, TVeyOnCaretMoveEvent, onCaretMove_)
@@ -796,8 +795,8 @@ void TFenwyr::TypedKey(int code) {
     if (onEmoticonInserted_)
         onEmoticonInserted_(emoticon);
     const QString name = emoticon->GetNames().isEmpty() ? QString() : emoticon->GetNames().first();
-    View("insertEmoticon", {emoticon->GetCachePath(), name, -1, -1,
-                            static_cast<int>(emoticon->GetCode().size())});
+    View("insertEmoticon",
+         {EmoticonAddress(*emoticon), name, -1, -1, static_cast<int>(emoticon->GetCode().size())});
     Notify();
 }
 

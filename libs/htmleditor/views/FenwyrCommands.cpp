@@ -2,8 +2,8 @@
 
 #include "Fenwyr.h"
 
-#include "Fenwyr_p.h"
 #include "FenwyrLog.h"
+#include "Fenwyr_p.h"
 #include "JebHTMLEditorUtils.h"
 
 using namespace FenwyrInternal;
@@ -52,10 +52,10 @@ uint8_t TFenwyr::GetSelectionKind(bool withControl) {
 
 // --- Commands passed to the engine ----------------------------------------------
 
-#define FENWYR_PASS(Name, call)    \
-    void TFenwyr::Name(bool on) {  \
-        if (ready_)                \
-            engine_->call(on);     \
+#define FENWYR_PASS(Name, call)   \
+    void TFenwyr::Name(bool on) { \
+        if (ready_)               \
+            engine_->call(on);    \
     }
 FENWYR_PASS(SetAllCaps, ChangeSelectionCase)
 FENWYR_PASS(SetBold, SetBold)

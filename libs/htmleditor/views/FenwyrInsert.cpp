@@ -3,8 +3,8 @@
 
 #include "Fenwyr.h"
 
-#include "Fenwyr_p.h"
 #include "FenwyrLog.h"
+#include "Fenwyr_p.h"
 #include "JebHTMLEditorUtils.h"
 
 #include <QCursor>
@@ -52,8 +52,7 @@ void TFenwyr::InsertFormattedText(const QString& text, const TJovFontInfoRec& fo
         wrappers.append(QStringLiteral("SUB"));
     if (newListItem)
         engine_->InsertHTML(QString(), true, false);
-    View("insertFormatted",
-         {text, font.Size, font.Name, ColorToHTMLColor(font.Color), wrappers});
+    View("insertFormatted", {text, font.Size, font.Name, ColorToHTMLColor(font.Color), wrappers});
     engine_->AfterCommand();
 }
 
@@ -170,7 +169,7 @@ void TFenwyr::InsertEmoticon(const IPtr<IJovEmoticonInfo>& emoticon) {
     if (!ready_ || !emoticon)
         return;
     const QStringList& names = emoticon->GetNames();
-    View("insertEmoticon", {emoticon->GetCachePath(), names.isEmpty() ? QString() : names.first(),
+    View("insertEmoticon", {EmoticonAddress(*emoticon), names.isEmpty() ? QString() : names.first(),
                             emoticon->GetExtraValue2(), emoticon->GetExtraValue1(), 0});
     engine_->AfterCommand();
     Notify();
@@ -194,10 +193,9 @@ bool TFenwyr::GetSelectedHTML(QString& html) {
 void TFenwyr::InsertEmbeddedMedia(const QString& html, bool clearSelection) {
     if (!ready_)
         return;
-    const QString text =
-        QStringLiteral("<span id=\"%1\">&nbsp;</span>")
-            .arg(QLatin1StringView(JebHTMLEditorIds::MediaMarkerId)) +
-        html;
+    const QString text = QStringLiteral("<span id=\"%1\">&nbsp;</span>")
+                             .arg(QLatin1StringView(JebHTMLEditorIds::MediaMarkerId)) +
+                         html;
     engine_->InsertHTMLMarkingExisting(text, QStringLiteral("EMBED"), true, clearSelection,
                                        QLatin1StringView(kMediaFlagValue),
                                        QStringLiteral("flagid"));
@@ -289,8 +287,7 @@ void TFenwyr::RemoveIntroFlag() {
 bool TFenwyr::ToggleIntroFlag() {
     if (!ready_)
         return false;
-    return View("toggleIntroFlag", {QUrl::fromLocalFile(temp_.IntroImageFile).toString()})
-        .toBool();
+    return View("toggleIntroFlag", {QUrl::fromLocalFile(temp_.IntroImageFile).toString()}).toBool();
 }
 
 void TFenwyr::SelectIntro() {
@@ -378,7 +375,9 @@ void TFenwyr::SaveContentToImageHere(const QString& fileName, int32_t pageWidth,
                           .arg(src)
                           .arg(p.Width)
                           .arg(p.Height)
-                    : QStringLiteral("<img src=\"%1\" width=\"%2\" />").arg(src).arg(pageWidth - 30);
+                    : QStringLiteral("<img src=\"%1\" width=\"%2\" />")
+                          .arg(src)
+                          .arg(pageWidth - 30);
             View("replaceEmbeds", {html});
         }
     }
@@ -412,8 +411,7 @@ void TFenwyr::SaveContentToImage(const QString& fileName, int32_t pageWidth, int
         SaveContentToImageHere(fileName, pageWidth, answer, message);
     } else {
         QMetaObject::invokeMethod(
-            HostForm(),
-            [&] { SaveContentToImageHere(fileName, pageWidth, answer, message); },
+            HostForm(), [&] { SaveContentToImageHere(fileName, pageWidth, answer, message); },
             Qt::BlockingQueuedConnection);
     }
     if (!message.isEmpty())

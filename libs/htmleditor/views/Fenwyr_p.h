@@ -5,6 +5,7 @@
 
 #include "JebHTMLEditorIds.h"
 #include "JovArticlePictureRecords.h"
+#include "JovEditorTypes.h"
 
 #include <QString>
 #include <QUrl>
@@ -13,7 +14,6 @@
 #include <mutex>
 
 namespace FenwyrInternal {
-
 
 inline constexpr auto kCaret = QLatin1StringView(JebHTMLEditorIds::CaretMarkerId);
 // Marks the EMBED elements that were there before a media insertion.
@@ -25,7 +25,8 @@ inline QString NewDocumentMarker() {
 }
 
 inline QString LinkPrefix() {
-    return QLatin1StringView(JebHTMLEditorIds::JebHttp) + QLatin1StringView(JebHTMLEditorIds::LinkHostId) + u'/';
+    return QLatin1StringView(JebHTMLEditorIds::JebHttp) +
+           QLatin1StringView(JebHTMLEditorIds::LinkHostId) + u'/';
 }
 
 // One lock per event, shared by every view; the state and context-menu
@@ -130,6 +131,12 @@ inline QString LocalFileOf(const QString& address) {
     if (!address.startsWith(u"file:", Qt::CaseInsensitive))
         return {};
     return QUrl(address).toLocalFile();
+}
+
+// A local emoticon picture as a file address, so that the page shows it.
+inline QString EmoticonAddress(const IJovEmoticonInfo& emoticon) {
+    const QString& path = emoticon.GetCachePath();
+    return path.startsWith(u'/') ? QUrl::fromLocalFile(path).toString() : path;
 }
 
 }  // namespace FenwyrInternal

@@ -54,7 +54,14 @@ V.caretAtMarker = function (marker) {
     if (!p)
         return false;
     const r = document.createRange();
-    r.setStart(p.node, p.offset);
+    const parent = p.node.parentNode;
+    if (p.node.data === '' && parent.childNodes.length === 1 && parent !== document.body) {
+        // An empty block takes no caret without a line break in it.
+        p.node.replaceWith(document.createElement('br'));
+        r.setStart(parent, 0);
+    } else {
+        r.setStart(p.node, p.offset);
+    }
     r.collapse(true);
     kit().selectRange(r);
     return true;
