@@ -20,6 +20,14 @@ function range() {
     return kit().currentRange();
 }
 
+// For changes that move the nodes the selection stands in.
+function keepingSelection(fn) {
+    const s = window.__jeb.selection();
+    const result = fn();
+    window.__jeb.select(s.start, s.end);
+    return result;
+}
+
 function textNodes(root) {
     const found = [];
     const walker = document.createTreeWalker(root, NodeFilter.SHOW_TEXT);
@@ -305,7 +313,7 @@ V.setParagraphColor = function (color) {
     const r = range();
     if (!r)
         return false;
-    return change(() => {
+    return change(() => keepingSelection(() => {
         for (let el = activeElement(); el; el = el.parentElement) {
             if (el.tagName === 'P') {
                 el.style.backgroundColor = color;
@@ -336,7 +344,7 @@ V.setParagraphColor = function (color) {
             return true;
         }
         return false;
-    });
+    }));
 };
 
 const kBlockColor = new Set(['P', 'BODY', 'DIV', 'TH', 'LI', 'TABLE', 'TBODY', 'TD']);
@@ -376,7 +384,7 @@ function unwrapFrom(quote, child) {
 V.toggleBlockQuote = function () {
     if (!range())
         return false;
-    return change(() => {
+    return change(() => keepingSelection(() => {
         const start = activeElement();
         let target = start;
         let previous = start;
@@ -406,7 +414,7 @@ V.toggleBlockQuote = function () {
             wrapIn(target, 'blockquote');
         }
         return true;
-    });
+    }));
 };
 
 V.cleanQuotes = function () {
