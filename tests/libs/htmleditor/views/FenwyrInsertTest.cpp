@@ -161,7 +161,7 @@ TEST_F(FenwyrSnapshotTest, AWorkerThreadsCallIsCarriedToTheUIThread) {
         view->SaveContentToImage(out, 300, result, 2);
         done = true;
     });
-    const bool finished = WaitFor([&] { return done; });
+    const bool finished = WaitFor([&] { return done.load(); });
     worker.join();
     ASSERT_TRUE(finished);
     EXPECT_EQ(result, 0);
