@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QDropEvent>
 #include <QFile>
+#include <QImage>
 #include <QMenu>
 #include <QMimeData>
 #include <QTest>
@@ -205,6 +206,41 @@ TEST_F(FenwyrTest, EnterExitAndChangeEvents) {
     QApplication::sendEvent(view->Container(), &out);
     EXPECT_EQ(enters, 1);
     EXPECT_EQ(exits, 1);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(FenwyrTest, Screenshot) {
+    const QString shots = qEnvironmentVariable("TARNWICK_SCREENSHOT_DIR");
+    if (shots.isEmpty())
+        GTEST_SKIP() << "TARNWICK_SCREENSHOT_DIR not set";
+    QImage flag(14, 14, QImage::Format_RGB32);
+    flag.fill(QColor(0x2a, 0x7a, 0xd0));
+    ASSERT_TRUE(flag.save(dir.filePath(QStringLiteral("intro.png"))));
+    view->SetDefaultFont(TJovDefaultFontRec{{QStringLiteral("DejaVu Sans"), 11, 0x333333},
+                                            {QStringLiteral("DejaVu Sans"), 11, 0x333333}});
+    Load(
+        QStringLiteral("<h2>Spring notes</h2><p>The <b>first</b> warm day, <i>finally</i>, and "
+                       "a <u>long</u> walk by the river.|</p>"));
+    view->InsertIntroFlag();
+    view->ToggleIntroFlag();
+    TJovFontInfoRec font;
+    font.Name = QStringLiteral("DejaVu Serif");
+    font.Size = 14;
+    font.Color = 0x0000C0;
+    font.Style = 1 | 2;
+    view->InsertText(QStringLiteral("<p>After the flag:</p>"), false);
+    view->InsertFormattedText(QStringLiteral(" a formatted line"), font, false);
+    view->InsertText(QStringLiteral("<blockquote><p>A quoted thought.</p></blockquote><p>x</p>"),
+                     false);
+    view->InsertTable(2, 3);
+    Kit(
+        QStringLiteral("document.querySelectorAll('td').forEach((c, i) => c.textContent = 'cell '"
+                       " + (i + 1))"));
+    QTest::qWait(500);
+    EXPECT_TRUE(view->Engine()->grab().save(shots + QStringLiteral("/wysiwyg-view.png")));
 }
 
 }  // namespace
