@@ -354,11 +354,9 @@ void TFenwyr::LoadHTML(const QString& html) {
         return;
     if (!engine_->HasDocument())
         NewDocument();
-    engine_->SetBodyHTML(html);
-    View("removeId", {QLatin1StringView(GuardElementId)});
+    engine_->LoadBodyHTML(html, QLatin1StringView(GuardElementId));
     mediaCollection_ = false;
     mediaTimer_->start();
-    engine_->CommitBaseline();
 }
 
 void TFenwyr::ReloadDocument() {

@@ -373,13 +373,26 @@ function command(fn) {
     return result;
 }
 
-K.setBody = function (html) {
+// withoutId: an element to take out again; quiet: no answer (the caller
+// reads the document once it takes it as the baseline).
+K.setBody = function (html, withoutId, quiet) {
     clearControl();
     document.body.innerHTML = html;
+    if (withoutId) {
+        const el = document.getElementById(withoutId);
+        if (el)
+            el.remove();
+    }
     undoStack = [];
     redoStack = [];
     dirty = false;
-    return document.body.innerHTML;
+    // The state waits until the page is idle: asking for it now would lay
+    // out the whole new body before the caller gets its answer.
+    if (window.requestIdleCallback)
+        requestIdleCallback(pushState, {timeout: 500});
+    else
+        pushState();
+    return quiet ? true : document.body.innerHTML;
 };
 
 K.bodyHTML = function () {
