@@ -387,12 +387,15 @@ K.setBody = function (html, withoutId, quiet) {
     redoStack = [];
     dirty = false;
     // The state waits until the page is idle: asking for it now would lay
-    // out the whole new body before the caller gets its answer.
+    // out the whole new body before the caller gets its answer. A quiet
+    // load reports it with the user's first step in the new body.
+    if (quiet)
+        return true;
     if (window.requestIdleCallback)
         requestIdleCallback(pushState, {timeout: 500});
     else
         pushState();
-    return quiet ? true : document.body.innerHTML;
+    return document.body.innerHTML;
 };
 
 K.bodyHTML = function () {
