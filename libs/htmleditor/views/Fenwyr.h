@@ -52,6 +52,9 @@ public:
     // object counts.
     [[nodiscard]] uint8_t GetSelectionKind(bool withControl);
 
+    // The whole body as one undo step (a spelling check's result).
+    void ReplaceBody(const QString& html);
+
     void PasteHTML(const QString& html) override;
     void PasteList(const QStringList& items) override;
 

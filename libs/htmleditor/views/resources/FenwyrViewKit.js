@@ -93,6 +93,13 @@ V.selectMarkers = function (marker) {
     return true;
 };
 
+V.replaceBody = function (html) {
+    return change(() => keepingSelection(() => {
+        document.body.innerHTML = window.__jeb.clean(html);
+        return true;
+    }));
+};
+
 V.isEmpty = function () {
     const b = document.body;
     if (!b)

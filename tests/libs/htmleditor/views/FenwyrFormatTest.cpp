@@ -138,3 +138,34 @@ TEST_F(FenwyrTest, SpellingWithoutACheckerAnswersFalse) {
 }
 
 }  // namespace
+
+#include "KibAddictSpellCheck.h"
+#include "KibSpellCheckTarget.h"
+#include "KibSpellChecker.h"
+
+#include <QDir>
+
+namespace {
+
+TEST_F(FenwyrTest, SpellingTargetCorrectsTheBodyAsOneUndoStep) {
+    QDir(dir.path()).mkpath(QStringLiteral("program"));
+    auto service = MakeInterfaced<TKibHTMLAddictSpellCheck>();
+    service->SetProgramDictionaryFolder(dir.filePath(QStringLiteral("program")));
+    service->SetAppDataPath(dir.path());
+    Load(QStringLiteral("<p>a <b>rihgt</b> word|</p>"));
+    auto* provider = dynamic_cast<IKibSpellCheckTargetProvider*>(view->HostForm());
+    ASSERT_NE(provider, nullptr);
+    auto target = provider->NewSpellCheckTarget();
+    ASSERT_NE(target, nullptr);
+    QString word;
+    ASSERT_TRUE(target->FindNext(service->Checker(), 0, word));
+    EXPECT_EQ(word.toStdString(), "rihgt");
+    target->ReplaceCurrent(QStringLiteral("right"));
+    EXPECT_FALSE(target->FindNext(service->Checker(), 0, word));
+    target->Finish();
+    EXPECT_EQ(Body().toStdString(), "<p>a <b>right</b> word</p>");
+    view->Undo();
+    EXPECT_EQ(Body().toStdString(), "<p>a <b>rihgt</b> word</p>");
+}
+
+}  // namespace
