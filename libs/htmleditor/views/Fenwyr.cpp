@@ -3,6 +3,7 @@
 #include "Fenwyr_p.h"
 
 #include "FenwyrLog.h"
+#include "JebEditorFindReplace.h"
 #include "JebHTMLEditorIds.h"
 #include "JebHTMLEditorUtils.h"
 #include "JebHTMLKitRunner.h"
@@ -20,6 +21,7 @@
 #include <QJsonDocument>
 #include <QKeyEvent>
 #include <QMimeData>
+#include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QStringConverter>
@@ -592,7 +594,12 @@ void TFenwyr::GetViewName(QString& name) {
 void TFenwyr::SetTempInfo(const TJebTempInfoRec& info) {
     temp_ = info;
 }
-void TFenwyr::AttachFindReplace(TJebEditorFindReplace*) {}
+void TFenwyr::AttachFindReplace(TJebEditorFindReplace* findReplace) {
+    if (!ready_ || !findReplace)
+        return;
+    findReplace->SetHTMLMode(true);
+    findReplace->SetDocument(engine_->page());
+}
 QWidget* TFenwyr::GetViewHandle() {
     return ready_ ? host_.data() : nullptr;
 }
@@ -654,27 +661,41 @@ void TFenwyr::Redo() {
     if (ready_)
         engine_->Redo();
 }
+namespace {
+
+// Prints the page and waits for the engine to finish with the printer.
+void PrintPage(TJebHTMLEditor* engine, QPrinter* printer) {
+    QEventLoop loop;
+    QObject::connect(engine, &QWebEngineView::printFinished, &loop, &QEventLoop::quit);
+    engine->print(printer);
+    loop.exec();
+}
+
+}  // namespace
+
 void TFenwyr::Print() {
     if (!ready_ || !engine_->HasDocument())
         return;
-    QPrintPreviewDialog dialog(host_);
-    QObject::connect(
-        &dialog, &QPrintPreviewDialog::paintRequested, host_, [this](QPrinter* printer) {
-            QEventLoop loop;
-            QObject::connect(engine_, &QWebEngineView::printFinished, &loop, &QEventLoop::quit);
-            engine_->print(printer);
-            loop.exec();
-        });
-    dialog.exec();
+    QPrinter printer;
+    QPrintDialog dialog(&printer, host_);
+    if (dialog.exec() == QDialog::Accepted)
+        PrintPage(engine_, &printer);
 }
 int32_t TFenwyr::PreviewGoToPage(int32_t, int32_t) {
     return -1;
 }
-void TFenwyr::PrintPreview(QWidget*) {
-    Print();
+void TFenwyr::PrintPreview(QWidget* parent) {
+    if (!ready_ || !engine_->HasDocument())
+        return;
+    QPrintPreviewDialog dialog(parent ? parent : host_.data());
+    QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, host_,
+                     [this](QPrinter* printer) { PrintPage(engine_, printer); });
+    dialog.exec();
 }
 void TFenwyr::ClosePrintPreview() {}
-void TFenwyr::PreparePrintPreview() {}
+void TFenwyr::PreparePrintPreview() {
+    PrintPreview(nullptr);
+}
 void TFenwyr::SetPreviewSize(int32_t, int32_t) {}
 void TFenwyr::SetPreviewZoom(int32_t, int32_t) {}
 void TFenwyr::Reserved() {}

@@ -163,3 +163,19 @@ TEST_F(FenwyrTest, PasteListPastesOneItemPerEntry) {
 }
 
 }  // namespace
+
+#include "JebEditorFindReplace.h"
+
+namespace {
+
+TEST_F(FenwyrTest, FindAndReplaceSearchesTheViewsDocument) {
+    Load(QStringLiteral("<p>one needle two</p>"));
+    TJebEditorFindReplace find;
+    view->AttachFindReplace(&find);
+    EXPECT_EQ(find.Find(QStringLiteral("needle"), TJovFindOptionsRec{1, 1, 0, 0, 0, 0}), 0);
+    QString selected;
+    view->GetSelectedText(selected);
+    EXPECT_EQ(selected.toStdString(), "needle");
+}
+
+}  // namespace
