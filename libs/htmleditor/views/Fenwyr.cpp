@@ -369,16 +369,20 @@ void TFenwyr::LoadPage(const QString& html) {
     OnDocumentComplete();
 }
 
+QString TFenwyr::StyleFile() const {
+    if (!temp_.StyleFile.isEmpty())
+        return temp_.StyleFile;
+    const QString folder = temp_.WorkFolder.isEmpty() ? QDir::tempPath() : temp_.WorkFolder;
+    return QDir(folder).filePath(QStringLiteral("sytle.css"));
+}
+
 void TFenwyr::OnDocumentComplete() {
     if (!engine_->HasDocument())
         return;
     HookFocusProxy();
     engine_->SetDesignMode(true);
-    engine_->AttachStyleSheet(
-        temp_.StyleFile.isEmpty()
-            ? QDir(QFileInfo(temp_.PageFile).path()).filePath(QStringLiteral("sytle.css"))
-            : temp_.StyleFile,
-        styleSheet_);
+    View("setParagraphSeparator", {divBlocks_ ? QStringLiteral("div") : QStringLiteral("p")});
+    engine_->AttachStyleSheet(StyleFile(), styleSheet_);
     if (!headless_) {
         engine_->page()->runJavaScript(QStringLiteral("document.body.style.marginTop='5px';"
                                                       "document.body.style.marginLeft='1px';"),
@@ -764,10 +768,7 @@ void TFenwyr::SetDefaultFont(const TJovDefaultFontRec& font) {
                           .arg(color);
     }
     if (engine_->HasDocument())
-        engine_->AttachStyleSheet(temp_.StyleFile.isEmpty()
-                                      ? QDir::temp().filePath(QStringLiteral("sytle.css"))
-                                      : temp_.StyleFile,
-                                  styleSheet_);
+        engine_->AttachStyleSheet(StyleFile(), styleSheet_);
     Raise(kLockFont, onFontChange_, font_);
 }
 

@@ -236,6 +236,7 @@ private:
     QVariant View(const char* name, const QVariantList& args = {});
     void Connect();
     void LoadPage(const QString& html);
+    [[nodiscard]] QString StyleFile() const;
     void OnDocumentComplete();
     void Notify();
     void MediaTick();

@@ -48,6 +48,11 @@ function takeMarker(marker) {
     return null;
 }
 
+V.setParagraphSeparator = function (tag) {
+    document.execCommand('defaultParagraphSeparator', false, tag);
+    return true;
+};
+
 V.removeId = function (id) {
     const el = document.getElementById(id);
     if (!el)

@@ -31,7 +31,15 @@ TEST_P(FenwyrNewDocumentTest, StartsWithOneBlockThatTypedTextLandsIn) {
     view->SetFocus();
     QTest::keyClicks(Input(), QStringLiteral("abc"));
     ASSERT_TRUE(WaitFor([&] { return Body().contains(u"abc"); })) << Body().toStdString();
-    EXPECT_EQ(Body(), open + QStringLiteral("abc</%1>").arg(QLatin1StringView(GetParam().Tag)));
+    const QString close = QStringLiteral("</%1>").arg(QLatin1StringView(GetParam().Tag));
+    EXPECT_EQ(Body(), open + QStringLiteral("abc") + close);
+    // Enter after bare text makes a block of the document's kind.
+    Load(QStringLiteral("bare|"));
+    view->SetFocus();
+    QTest::keyClick(Input(), Qt::Key_Return);
+    QTest::keyClicks(Input(), QStringLiteral("d"));
+    ASSERT_TRUE(WaitFor([&] { return Body().contains(u'd'); })) << Body().toStdString();
+    EXPECT_TRUE(Body().contains(open + QStringLiteral("d") + close)) << Body().toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(Blocks, FenwyrNewDocumentTest,
