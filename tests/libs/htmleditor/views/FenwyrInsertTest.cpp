@@ -169,3 +169,61 @@ TEST_F(FenwyrSnapshotTest, AWorkerThreadsCallIsCarriedToTheUIThread) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(FenwyrTest, PictureInfoAndPropertiesOfTheSelectedPicture) {
+    const QString file = dir.filePath(QStringLiteral("my pic.png"));
+    QImage(20, 10, QImage::Format_RGB32).save(file);
+    Load(QStringLiteral("<p>a<img src=\"%1\" style=\"width: 40px; height: 20px\">b</p>")
+             .arg(QUrl::fromLocalFile(file).toString()));
+    ASSERT_TRUE(view->Engine()->SelectPicture(0));
+    QString local;
+    TJovArticlePictureRec picture;
+    ASSERT_TRUE(view->GetPictureInfo(local, picture));
+    EXPECT_EQ(local, file);
+    EXPECT_EQ(picture.Picture.DisplayWidth, 40);
+    EXPECT_EQ(picture.Picture.Link.LinkMarker, kJovNoLink);
+
+    picture.Picture.HTMLAttributes = {{QStringLiteral("alt"), QStringLiteral("x\"y")}};
+    picture.Picture.Link.LinkMarker = 0;
+    picture.Picture.Link.LinkAttributes = {{QStringLiteral("href"), QStringLiteral("page.html")}};
+    view->SetPictureProperties(picture);
+    EXPECT_EQ(Kit(QStringLiteral(
+                      "(function(){const i=document.querySelector('img');"
+                      "return [i.parentElement.tagName, i.parentElement.getAttribute('href'),"
+                      "i.getAttribute('width'), i.hasAttribute('style'), i.alt].join('|');})()"))
+                  .toString(),
+              QStringLiteral("A|%1page.html|40|false|x\"y").arg(kPrefix));
+
+    picture.Picture.Link.LinkMarker = kJovNoLink;
+    view->SetPictureProperties(picture);
+    EXPECT_EQ(Kit(QStringLiteral("document.querySelectorAll('a').length")).toInt(), 0);
+    EXPECT_EQ(Kit(QStringLiteral("document.querySelector('img').parentElement.tagName")).toString(),
+              QStringLiteral("P"));
+}
+
+TEST_F(FenwyrTest, BookmarksAreNamedAnchors) {
+    Load(QStringLiteral("<p>one|</p><p>two</p>"));
+    view->InsertBookmark(QStringLiteral("first"));
+    QString name;
+    EXPECT_TRUE(view->GetBookmarkAtCaret(name));
+    EXPECT_EQ(name.toStdString(), "first");
+    view->RenameBookmark(QStringLiteral("first"), QStringLiteral("second"));
+    QStringList names;
+    view->GetBookmarks(names);
+    EXPECT_EQ(names, QStringList{QStringLiteral("second")});
+    EXPECT_TRUE(Body().contains(u"classtype=\"bookmark\"")) << Body().toStdString();
+    view->DeleteBookmark(QStringLiteral("second"));
+    names.clear();
+    view->GetBookmarks(names);
+    EXPECT_TRUE(names.isEmpty());
+}
+
+TEST_F(FenwyrTest, RemoveLinkKeepsItsContent) {
+    Load(QStringLiteral("<p>a <a href=\"x\"><b>li|nk</b></a> b</p>"));
+    view->RemoveLink();
+    EXPECT_EQ(Body().toStdString(), "<p>a <b>link</b> b</p>");
+}
+
+}  // namespace
