@@ -52,10 +52,7 @@ bool WriteText(const QString& fileName, const QString& text, bool utf8) {
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text))
         return false;
     QTextStream out(&file);
-    if (utf8)
-        out.setEncoding(QStringConverter::Utf8);
-    else if (auto local = QStringConverter::encodingForName(""); local)
-        out.setEncoding(*local);
+    out.setEncoding(utf8 ? QStringConverter::Utf8 : QStringConverter::System);
     out << text;
     return out.status() == QTextStream::Ok;
 }
