@@ -386,16 +386,19 @@ K.setBody = function (html, withoutId, quiet) {
     undoStack = [];
     redoStack = [];
     dirty = false;
-    // The state waits until the page is idle: asking for it now would lay
-    // out the whole new body before the caller gets its answer. A quiet
-    // load reports it with the user's first step in the new body.
-    if (quiet)
-        return true;
-    if (window.requestIdleCallback)
-        requestIdleCallback(pushState, {timeout: 500});
-    else
+    // The state waits until the page is idle (the selection's move reports
+    // nothing before): asking for it now would lay out the whole new body
+    // before the caller gets its answer.
+    if (window.requestIdleCallback) {
+        statePending = true;
+        requestIdleCallback(() => {
+            statePending = false;
+            pushState();
+        }, {timeout: 1000});
+    } else {
         pushState();
-    return document.body.innerHTML;
+    }
+    return quiet ? true : document.body.innerHTML;
 };
 
 K.bodyHTML = function () {
