@@ -167,7 +167,17 @@ void TJebHTMLEditor::SetBodyHTML(const QString& html) {
     if (!loaded_)
         return;
     baseline_ = CallKit("setBody", {html}).toString();
-    RefreshState();
+    // The kit reports the new state once the page is idle; until then the
+    // old document's state would be wrong.
+    state_.clear();
+}
+
+void TJebHTMLEditor::LoadBodyHTML(const QString& html, const QString& withoutId) {
+    if (!loaded_)
+        return;
+    CallKit("setBody", {html, withoutId, true});
+    state_.clear();
+    CommitBaseline();
 }
 
 void TJebHTMLEditor::AppendBodyHTML(const QString& html) {
@@ -329,20 +339,38 @@ bool TJebHTMLEditor::IsDirty() {
     return loaded_ && CallKit("isDirty").toBool();
 }
 
+namespace {
+
+// The body's inner HTML inside a serialised document; null when it has none.
+QString BodyOf(const QString& document) {
+    const qsizetype open = document.indexOf(QLatin1StringView("<body"));
+    const qsizetype start = open < 0 ? -1 : document.indexOf(u'>', open);
+    const qsizetype end = document.lastIndexOf(QLatin1StringView("</body>"));
+    if (start < 0 || end < start)
+        return {};
+    return document.mid(start + 1, end - start - 1);
+}
+
+}  // namespace
+
 bool TJebHTMLEditor::CommitBaseline() {
     if (!loaded_)
         return false;
+    QString body;
     if (!fileName_.isEmpty()) {
         QFile file(fileName_);
         if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
             qCWarning(lcFenwyr, "The page file %s cannot be written", qPrintable(fileName_));
             return false;
         }
+        // One read of a long document serves the file and the baseline.
+        const QString document = GetDocumentHTML();
         file.write("\xEF\xBB\xBF");
-        file.write(GetDocumentHTML().toUtf8());
+        file.write(document.toUtf8());
+        body = BodyOf(document);
     }
     CallKit("clearDirty");
-    baseline_ = GetBodyHTML();
+    baseline_ = body.isNull() ? GetBodyHTML() : body;
     return true;
 }
 

@@ -77,6 +77,8 @@ public:
     [[nodiscard]] QString GetDocumentHTML();
     [[nodiscard]] QString GetBodyHTML();
     void SetBodyHTML(const QString& html);
+    // The body, without the element of that id, taken as unchanged at once.
+    void LoadBodyHTML(const QString& html, const QString& withoutId);
     void AppendBodyHTML(const QString& html);
     [[nodiscard]] QString GetBodyText();
     [[nodiscard]] int GetElementsByTag(const QString& tag);

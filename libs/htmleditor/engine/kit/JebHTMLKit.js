@@ -373,13 +373,32 @@ function command(fn) {
     return result;
 }
 
-K.setBody = function (html) {
+// withoutId: an element to take out again; quiet: no answer (the caller
+// reads the document once it takes it as the baseline).
+K.setBody = function (html, withoutId, quiet) {
     clearControl();
     document.body.innerHTML = html;
+    if (withoutId) {
+        const el = document.getElementById(withoutId);
+        if (el)
+            el.remove();
+    }
     undoStack = [];
     redoStack = [];
     dirty = false;
-    return document.body.innerHTML;
+    // The state waits until the page is idle (the selection's move reports
+    // nothing before): asking for it now would lay out the whole new body
+    // before the caller gets its answer.
+    if (window.requestIdleCallback) {
+        statePending = true;
+        requestIdleCallback(() => {
+            statePending = false;
+            pushState();
+        }, {timeout: 1000});
+    } else {
+        pushState();
+    }
+    return quiet ? true : document.body.innerHTML;
 };
 
 K.bodyHTML = function () {
@@ -1365,6 +1384,13 @@ function install() {
     window.addEventListener('scroll', drawOverlay);
     window.addEventListener('resize', drawOverlay);
 }
+
+// For the views' own document work, so it shares the undo steps, the
+// control selection and the dirty flag with the kit.
+K.internals = {command: command, currentRange: currentRange, selectRange: selectRange,
+               rangeOf: rangeOf, parentOf: parentOf, rangeHTML: rangeHTML,
+               selectControl: selectControl, clearControl: clearControl,
+               control: () => control, pushState: pushState};
 
 install();
 
