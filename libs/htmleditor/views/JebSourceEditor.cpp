@@ -1,6 +1,7 @@
 #include "JebSourceEditor.h"
 
 #include "FenwyrLog.h"
+#include "JebEditorFindReplace.h"
 #include "JebEditorTextUtils.h"
 #include "JebHTMLEditorIds.h"
 #include "JebSourceHighlighter.h"
@@ -494,8 +495,12 @@ void TJebSourceEditor::SetTempInfo(const TJebTempInfoRec& info) {
     workFolder_ = info.WorkFolder;
 }
 void TJebSourceEditor::AttachFindReplace(TJebEditorFindReplace* findReplace) {
-    if (attached_)
-        findReplace_ = findReplace;
+    if (!attached_)
+        return;
+    findReplace_ = findReplace;
+    // In the source view the search runs on the text control itself.
+    if (findReplace_)
+        findReplace_->SetSourceEditor(Control());
 }
 QWidget* TJebSourceEditor::GetViewHandle() {
     return host_;
