@@ -1,5 +1,6 @@
 #include "KibLibraryModules.h"
 
+#include "JebPluginManager.h"
 #include "KibDataLocation.h"
 #include "KibDataMediaLibrary.h"
 #include "KibProgram.h"
@@ -27,4 +28,7 @@ void RegisterLibraryModules() {
         if (dmMediaLibrary())
             dmMediaLibrary()->Reload();
     });
+
+    // The options page lists the plug-ins through a plug-in manager.
+    InstallPluginOptionHooks();
 }
