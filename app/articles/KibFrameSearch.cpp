@@ -27,6 +27,7 @@
 #include <QTableView>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <mutex>
 
 namespace {
@@ -393,11 +394,21 @@ void TframSearch::ShowSearchResults(const TKibSearchSummaryRec& summary) {
         const int32_t count = SearchModuleCount(summary, modules[kind]);
         if (count > 0 && grids_[kind]->model())
             grids_[kind]->selectRow(0);
-        pages_->setTabText(kind, QString::fromLatin1(kCountCaptions[kind]).arg(count));
+        // A module that a failure kept from its search shows no count.
+        const bool searched =
+            std::any_of(summary.ModuleResults.cbegin(), summary.ModuleResults.cend(),
+                        [&](const TKibSearchModuleResultRec& result) {
+                            return result.Module == modules[kind];
+                        });
+        pages_->setTabText(kind, searched ? QString::fromLatin1(kCountCaptions[kind]).arg(count)
+                                          : QString::fromLatin1(kTabCaptions[kind]));
     }
     UpdateResultPanel();
     if (!summary.Error.isEmpty())
-        hint_->setText(summary.Error);
+        hint_->setText(
+            QStringLiteral("%1 records found in Pennolo database, then the search failed: %2")
+                .arg(summary.Total)
+                .arg(summary.Error));
     else if (summary.Total > 0)
         hint_->setText(QStringLiteral("%1 records found in Pennolo database.").arg(summary.Total));
     else

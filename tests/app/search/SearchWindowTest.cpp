@@ -269,7 +269,9 @@ TEST_F(SearchWindow, AFailingCallIsShownWithTheCountsDone) {
     const TKibSearchSummaryRec& summary = window->Frame()->LastSummary();
     EXPECT_FALSE(summary.Error.isEmpty());
     EXPECT_TRUE(summary.ModuleResults.isEmpty());
-    EXPECT_EQ(window->Frame()->SummaryHint()->text(), summary.Error);
+    EXPECT_EQ(window->Frame()->SummaryHint()->text(),
+              "0 records found in Pennolo database, then the search failed: " + summary.Error);
+    EXPECT_EQ(window->Frame()->ResultPages()->tabText(kSearchPageArticles), "Entry");
     EXPECT_TRUE(window->Frame()->acStartSearch()->isEnabled());
 }
 
