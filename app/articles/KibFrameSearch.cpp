@@ -77,6 +77,49 @@ QString TabText(const QString& keyword) {
     return text.replace(QLatin1Char('&'), QStringLiteral("&&"));
 }
 
+// The article rows as the grid reads them, with the values worked out per
+// row.
+void DeclareArticleFields(TClientDataSet& ds) {
+    ds.AddField(QStringLiteral("CVKDAR_ID"), TFieldType::Integer);
+    ds.AddField(QStringLiteral("CVKDAR_ARTICLE_TITLE"), TFieldType::String, 254);
+    ds.AddField(QStringLiteral("CVKDAR_DRAFT"), TFieldType::String, 1);
+    ds.AddField(QStringLiteral("CVKDAR_LOCK"), TFieldType::String, 1);
+    for (const char* name : {"CVKDAR_ARTICLE_DATE", "CVKDAR_ARTICLE_TIME", "CVKDAR_DATE_CREATED",
+                             "CVKDAR_TIME_CREATED", "CVKDAR_DATE_MODIFIED", "CVKDAR_TIME_MODIFIED",
+                             "CVKDAR_LAST_PUB_DATETIME"})
+        ds.AddField(QString::fromLatin1(name), TFieldType::DateTime);
+    ds.AddField(QStringLiteral("CVKDAR_POST_COUNT"), TFieldType::Integer);
+    ds.AddField(QStringLiteral("CVKDAR_ARTICLE_TYPE"), TFieldType::Integer);
+    ds.AddField(QStringLiteral("CVKDAR_PUBLISH_STATUS"), TFieldType::Integer);
+    for (const char* name :
+         {"DraftIconIndex", "LockIconIndex", "ProcessedPublishStatus", "ArticleFormat"})
+        ds.AddField(QString::fromLatin1(name), TFieldType::Integer, 0, TFieldKind::Calculated);
+    for (const char* name : {"LastModified", "ArticleDateTime"})
+        ds.AddField(QString::fromLatin1(name), TFieldType::DateTime, 0, TFieldKind::Calculated);
+    ds.SetOnCalcFields([](TClientDataSet& row) {
+        const auto value = [&](const char* name) {
+            return row.FieldValue(QString::fromLatin1(name));
+        };
+        const auto set = [&](const char* name, const QVariant& v) {
+            row.SetFieldValue(QString::fromLatin1(name), v);
+        };
+        set("DraftIconIndex", value("CVKDAR_DRAFT").toString() == u"Y" ? 1 : 0);
+        set("LockIconIndex", value("CVKDAR_LOCK").toString() == u"Y" ? 1 : 0);
+        const QVariant posts = value("CVKDAR_POST_COUNT");
+        set("ProcessedPublishStatus",
+            posts.isNull() || posts.toInt() <= 0 ? 0 : value("CVKDAR_PUBLISH_STATUS").toInt());
+        set("LastModified",
+            value("CVKDAR_DATE_MODIFIED").toDouble() + value("CVKDAR_TIME_MODIFIED").toDouble());
+        set("ArticleDateTime",
+            value("CVKDAR_ARTICLE_DATE").toDouble() + value("CVKDAR_ARTICLE_TIME").toDouble());
+        const int type = value("CVKDAR_ARTICLE_TYPE").toInt();
+        if (type == 0 || type == 50)
+            set("ArticleFormat", 0);
+        else if (type == 1 || type == 51)
+            set("ArticleFormat", 1);
+    });
+}
+
 }  // namespace
 
 void SetSearchResultOpeners(TKibSearchResultOpeners value) {
@@ -218,6 +261,7 @@ TframSearch::TframSearch(QWidget* parent) : QWidget(parent) {
     busyBar_->setTextVisible(false);
     busyBar_->setFixedWidth(160);
     busyBar_->hide();
+    DeclareArticleFields(articles_);
 }
 
 TframSearch::~TframSearch() {
@@ -299,7 +343,7 @@ void TframSearch::DetachGrids() {
 void TframSearch::AttachGrid(int kind) {
     static const QStringList fields[] = {
         {},
-        {QStringLiteral("CVKDAR_ARTICLE_TITLE"), QStringLiteral("CVKDAR_DATE_MODIFIED"),
+        {QStringLiteral("CVKDAR_ARTICLE_TITLE"), QStringLiteral("LastModified"),
          QStringLiteral("CVKDAR_LAST_PUB_DATETIME")},
         {QStringLiteral("CVKDN_CONTENT"), QStringLiteral("CVKDN_DATE_TIME_MODIFIED")},
         {QStringLiteral("CVKDP_NAME"), QStringLiteral("CVKDP_DESCRIPTION")}};
@@ -321,6 +365,11 @@ void TframSearch::AttachGrid(int kind) {
     }
     delete grids_[kind]->model();
     grids_[kind]->setModel(new TSearchResultModel(data, shown, shownCaptions, grids_[kind]));
+    QHeaderView* header = grids_[kind]->horizontalHeader();
+    header->setStretchLastSection(false);
+    header->setSectionResizeMode(0, QHeaderView::Stretch);
+    for (int column = 1; column < shown.size(); ++column)
+        header->setSectionResizeMode(column, QHeaderView::ResizeToContents);
 }
 
 void TframSearch::RunSearch(const TKibSearchInfoRec& request) {

@@ -1,4 +1,5 @@
 #include "DataSet.h"
+#include "DateTime.h"
 #include "KibFormSearch.h"
 #include "KibFrameSearch.h"
 #include "KibFrameSearchBrowser.h"
@@ -190,6 +191,30 @@ TEST_F(SearchWindow, ANothingFoundPageShowsTheNoticeAndEditStaysOff) {
     pages->setCurrentIndex(kSearchPageArticles);
     EXPECT_TRUE(window->Frame()->Notice()->isHidden());
     EXPECT_EQ(window->acEdit()->toolTip(), "Edit Entry");
+}
+
+TEST_F(SearchWindow, ArticleRowsCarryTheirWorkedOutValues) {
+    Execute(QStringLiteral(
+        "update JEB_VKD_ARTICLE set CVKDAR_PUBLISH_STATUS = 2, CVKDAR_DRAFT = 'Y', "
+        "CVKDAR_DATE_MODIFIED = '2024-05-05', CVKDAR_TIME_MODIFIED = '12:00', CVKDAR_ARTICLE_TYPE "
+        "= 51 where CVKDAR_ID = 1"));
+    Execute(QStringLiteral(
+        "update JEB_VKD_ARTICLE set CVKDAR_PUBLISH_STATUS = 2, CVKDAR_POST_COUNT = 3 where "
+        "CVKDAR_ID = 2"));
+    auto window = NewWindow(root_);
+    window->SearchWith({kSearchArticles, 0, QStringLiteral("harbour")});
+    ASSERT_TRUE(WaitForResults(*window));
+    TClientDataSet& rows = window->Frame()->ResultDataSet(kSearchPageArticles);
+    ASSERT_TRUE(rows.Locate(QStringLiteral("CVKDAR_ID"), 1));
+    // No posts: not published, whatever the stored status says.
+    EXPECT_EQ(rows.FieldValue(QStringLiteral("ProcessedPublishStatus")).toInt(), 0);
+    EXPECT_EQ(rows.FieldValue(QStringLiteral("DraftIconIndex")).toInt(), 1);
+    EXPECT_EQ(rows.FieldValue(QStringLiteral("ArticleFormat")).toInt(), 1);
+    EXPECT_DOUBLE_EQ(rows.FieldValue(QStringLiteral("LastModified")).toDouble(),
+                     EncodeDateTime(2024, 5, 5) + 0.5);
+    ASSERT_TRUE(rows.Locate(QStringLiteral("CVKDAR_ID"), 2));
+    EXPECT_EQ(rows.FieldValue(QStringLiteral("ProcessedPublishStatus")).toInt(), 2);
+    EXPECT_EQ(rows.FieldValue(QStringLiteral("DraftIconIndex")).toInt(), 0);
 }
 
 TEST_F(SearchWindow, TheCaptionCutsTheKeywordAfterTwentyCharacters) {
