@@ -1,4 +1,6 @@
 #include "Brackel.h"
+#include "JebDownloadFileIntf.h"
+#include "JebFTPWorkIntf.h"
 #include "JebHTTPErrorCodes.h"
 #include "Library.h"
 #include "TestHttpServer.h"
@@ -234,6 +236,8 @@ TEST(BrackelLibrary, ExportsHandOutTheirInterfaces) {
     check("GetSourceCode", IJebDownloadSourceCode::IID);
     check("GetDownloadFileThread", IJebDownloadFileThread::IID);
     check("GetDownloadManager", IJovDownloadManager::IID);
+    check("GetFTPWork", IJebFTPWork::IID);
+    check("GetDownloadFile", IJebDownloadFile::IID);
     FreeLibrary(module);
 }
 
