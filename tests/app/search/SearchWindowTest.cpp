@@ -256,6 +256,21 @@ TEST_F(SearchWindow, WebOnlyStartsNoThreadAndEncodesTheKeyword) {
         QString::fromLatin1(TKibSearchManager::kDefaultWebSearchAddress));
 }
 
+TEST_F(SearchWindow, ClosingTheOnlyWebTabWithoutResultsShowsTheNotice) {
+    auto window = NewWindow(root_);
+    window->SearchWith({kSearchWeb, kSearchEngineGoogle, QStringLiteral("sea")});
+    QTabWidget* pages = window->Frame()->ResultPages();
+    ASSERT_EQ(pages->count(), kSearchPageWeb + 1);
+    emit pages->tabCloseRequested(kSearchPageWeb);
+    EXPECT_EQ(pages->count(), kSearchPageWeb);
+    int kind = -1;
+    int count = -1;
+    window->Frame()->GetCurrentPage(kind, count);
+    EXPECT_EQ(kind, kSearchPageTips);
+    EXPECT_EQ(window->Frame()->Notice()->parentWidget(), pages->widget(kSearchPageTips));
+    EXPECT_FALSE(window->Frame()->Notice()->isHidden());
+}
+
 TEST_F(SearchWindow, GoIsIgnoredWhileSearchingAndCloseIsRefused) {
     auto window = NewWindow(root_);
     window->SearchWith({kSearchArticles, 0, QStringLiteral("harbour")});
