@@ -20,6 +20,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPixmap>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTabBar>
@@ -55,8 +56,23 @@ public:
         return TDataSetModel::headerData(section, orientation, role);
     }
 
+    // The first column shows the picture of that field.
+    void SetThumbnailField(int field) { thumbnail_ = field; }
+
+    [[nodiscard]] QVariant data(const QModelIndex& index, int role) const override {
+        if (role != Qt::DecorationRole || thumbnail_ < 0 || index.column() != 0)
+            return TDataSetModel::data(index, role);
+        QPixmap picture;
+        const QByteArray bytes =
+            DataSet().ValueByBookmark(BookmarkOfRow(index.row()), thumbnail_).toByteArray();
+        if (bytes.isEmpty() || !picture.loadFromData(bytes))
+            return QVariant();
+        return picture.scaled(96, 96, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    }
+
 private:
     QStringList captions_;
+    int thumbnail_ = -1;
 };
 
 QTableView* NewGrid(QWidget* parent, const QString& name) {
@@ -117,6 +133,27 @@ void DeclareArticleFields(TClientDataSet& ds) {
             set("ArticleFormat", 0);
         else if (type == 1 || type == 51)
             set("ArticleFormat", 1);
+    });
+}
+
+// The photo rows: the thumbnail stays bytes.
+void DeclarePhotoFields(TClientDataSet& ds) {
+    ds.AddField(QStringLiteral("CVKDP_ID"), TFieldType::Integer);
+    ds.AddField(QStringLiteral("CVKDP_NAME"), TFieldType::String, 150);
+    ds.AddField(QStringLiteral("CVKDP_DESCRIPTION"), TFieldType::String, 100);
+    ds.AddField(QStringLiteral("CVKDP_COMMENT"), TFieldType::String);
+    ds.AddField(QStringLiteral("CVKDP_THUMBNAIL"), TFieldType::Blob);
+    ds.AddField(QStringLiteral("CVKDP_ORIGIN"), TFieldType::Integer);
+    for (const char* name : {"CVKDP_CVKDL_ID", "CVKDP_CVKDFT_ID", "CVKDP_TBNL_CVKDFT_ID"})
+        ds.AddField(QString::fromLatin1(name), TFieldType::LargeInt);
+    ds.AddField(QStringLiteral("CVKDP_IMAGE_TYPE"), TFieldType::Integer);
+    for (const char* name : {"CVKDP_DATE_TAKEN", "CVKDP_DATE_CREATED", "CVKDP_TIME_CREATED",
+                             "CVKDP_DATE_MODIFIED", "CVKDP_TIME_MODIFIED"})
+        ds.AddField(QString::fromLatin1(name), TFieldType::DateTime);
+    ds.AddField(QStringLiteral("ShortCut"), TFieldType::Integer, 0, TFieldKind::Calculated);
+    ds.SetOnCalcFields([](TClientDataSet& row) {
+        const QVariant type = row.FieldValue(QStringLiteral("CVKDP_IMAGE_TYPE"));
+        row.SetFieldValue(QStringLiteral("ShortCut"), !type.isNull() && type.toInt() != 0 ? 1 : 0);
     });
 }
 
@@ -262,6 +299,7 @@ TframSearch::TframSearch(QWidget* parent) : QWidget(parent) {
     busyBar_->setFixedWidth(160);
     busyBar_->hide();
     DeclareArticleFields(articles_);
+    DeclarePhotoFields(photos_);
 }
 
 TframSearch::~TframSearch() {
@@ -364,7 +402,13 @@ void TframSearch::AttachGrid(int kind) {
         }
     }
     delete grids_[kind]->model();
-    grids_[kind]->setModel(new TSearchResultModel(data, shown, shownCaptions, grids_[kind]));
+    auto* model = new TSearchResultModel(data, shown, shownCaptions, grids_[kind]);
+    if (kind == kSearchPagePhotos) {
+        model->SetThumbnailField(data.FieldIndex(QStringLiteral("CVKDP_THUMBNAIL")));
+        grids_[kind]->setIconSize(QSize(96, 96));
+        grids_[kind]->verticalHeader()->setDefaultSectionSize(110);
+    }
+    grids_[kind]->setModel(model);
     QHeaderView* header = grids_[kind]->horizontalHeader();
     header->setStretchLastSection(false);
     header->setSectionResizeMode(0, QHeaderView::Stretch);

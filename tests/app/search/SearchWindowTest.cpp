@@ -5,11 +5,14 @@
 #include "KibFrameSearchBrowser.h"
 #include "KibLibDlg.h"
 #include "KibSearchManager.h"
+#include "LannixPhotoIntf.h"
 #include "LannixSignedInStore.h"
 #include "TestWait.h"
 #include "VeyHTMLBrowserIntf.h"
 
 #include <QApplication>
+#include <QBuffer>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTabWidget>
@@ -173,6 +176,30 @@ TEST_F(SearchWindow, Screenshots) {
     ASSERT_TRUE(WaitForResults(*window));
     ProcessEventsUntil([] { return false; }, std::chrono::milliseconds(300));
     window->grab().save(QString::fromLocal8Bit(folder) + "/search-results.png");
+    {
+        IPtr<IVeyDBTaskPhoto> photos;
+        root_->GetPhoto(photos.put());
+        QImage image(120, 80, QImage::Format_RGB32);
+        image.fill(QColor(40, 120, 200));
+        QBuffer buffer;
+        buffer.open(QIODevice::WriteOnly);
+        image.save(&buffer, "PNG");
+        TJovPhotoInfoRec photo;
+        photo.Name = QStringLiteral("Harbour at dawn");
+        photo.Format = QStringLiteral("jpg");
+        photo.ThumbnailFormat = QStringLiteral("png");
+        photo.Photo = "picture";
+        photo.Thumbnail = buffer.data();
+        TJovExecResultRec result;
+        uint8_t flag = 0;
+        photos->SavePhoto(1, photo, result, 0, flag);
+    }
+    auto photoWindow = NewWindow(root_);
+    photoWindow->resize(1000, 600);
+    photoWindow->SearchWith({kSearchPhotos, 0, QStringLiteral("harbour")});
+    ASSERT_TRUE(WaitForResults(*photoWindow));
+    ProcessEventsUntil([] { return false; }, std::chrono::milliseconds(300));
+    photoWindow->grab().save(QString::fromLocal8Bit(folder) + "/search-photos.png");
     window->Frame()->OpenWebSearchTab(QStringLiteral("a&b #c"), 0, true);
     ProcessEventsUntil([] { return false; }, std::chrono::milliseconds(300));
     window->grab().save(QString::fromLocal8Bit(folder) + "/search-web.png");
