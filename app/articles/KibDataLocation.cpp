@@ -99,20 +99,22 @@ bool TdmLocation::LocationExists(const QString& name) {
 int32_t TdmLocation::AddLocation(TClientDataSet& dataSet, const QString& name, int32_t id,
                                  const QString& use) {
     const bool isNew = id == 0;
+    // One moment for both stamps, so a new row's created and modified agree.
+    const QDateTime now = QDateTime::currentDateTime();
     QVariantList before;
     if (isNew) {
         id = dmTavrickDB()->NextId(QStringLiteral("JEB_GET_CVKDLC_ID"), kId).toInt();
         dataSet.Append();
         dataSet.SetFieldValue(kId, id);
-        dataSet.SetFieldValue(QStringLiteral("CVKDLC_DATE_CREATED"), QDate::currentDate());
-        dataSet.SetFieldValue(QStringLiteral("CVKDLC_TIME_CREATED"), QTime::currentTime());
+        dataSet.SetFieldValue(QStringLiteral("CVKDLC_DATE_CREATED"), now.date());
+        dataSet.SetFieldValue(QStringLiteral("CVKDLC_TIME_CREATED"), now.time());
     } else {
         for (int f = 0; f < dataSet.FieldCount(); ++f)
             before.append(dataSet.FieldValue(f));
         dataSet.Edit();
     }
-    dataSet.SetFieldValue(QStringLiteral("CVKDLC_DATE_MODIFIED"), QDate::currentDate());
-    dataSet.SetFieldValue(QStringLiteral("CVKDLC_TIME_MODIFIED"), QTime::currentTime());
+    dataSet.SetFieldValue(QStringLiteral("CVKDLC_DATE_MODIFIED"), now.date());
+    dataSet.SetFieldValue(QStringLiteral("CVKDLC_TIME_MODIFIED"), now.time());
     dataSet.SetFieldValue(kName, name);
     dataSet.SetFieldValue(kUse, use);
     dataSet.Post();

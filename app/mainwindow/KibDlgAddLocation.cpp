@@ -6,6 +6,7 @@
 #include "KibLibDlg.h"
 
 #include <QAction>
+#include <QDateTime>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -184,6 +185,9 @@ void TfrmKibDlgAddLocation::SetFocusedUse(bool use) {
     list.Edit();
     list.SetFieldValue(QStringLiteral("CVKDLC_USE"),
                        use ? QStringLiteral("Y") : QStringLiteral("N"));
+    const QDateTime now = QDateTime::currentDateTime();
+    list.SetFieldValue(QStringLiteral("CVKDLC_DATE_MODIFIED"), now.date());
+    list.SetFieldValue(QStringLiteral("CVKDLC_TIME_MODIFIED"), now.time());
     list.Post();
     (void)module_.SaveLocation(list, false, id);
 }
