@@ -3,6 +3,7 @@
 #include "CoreLog.h"
 #include "DataSetModel.h"
 #include "Exception.h"
+#include "KibDataMainFunction.h"
 #include "KibDataSearchThread.h"
 #include "KibDataTavrickDB.h"
 #include "KibFrameSearchBrowser.h"
@@ -178,6 +179,10 @@ TframSearch::TframSearch(QWidget* parent) : QWidget(parent) {
     connect(acStartSearch_, &QAction::triggered, this, [this] { StartSearch(); });
     acSearchOption_ = new QAction(QStringLiteral("Options"), this);
     acSearchOption_->setObjectName(QStringLiteral("acSearchOption"));
+    connect(acSearchOption_, &QAction::triggered, this, [] {
+        if (TdmMainFunction* functions = dmMainFunction())
+            functions->acOptionsExecute();
+    });
     acShowHideInfoBar_ = new QAction(QStringLiteral("Hide Information Pane"), this);
     acShowHideInfoBar_->setObjectName(QStringLiteral("acShowHideInfoBar"));
     connect(acShowHideInfoBar_, &QAction::triggered, this, [this] { ToggleInfoPane(); });
