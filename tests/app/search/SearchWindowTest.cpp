@@ -7,14 +7,17 @@
 #include "KibSearchManager.h"
 #include "LannixPhotoIntf.h"
 #include "LannixSignedInStore.h"
+#include "MessageWindow.h"
 #include "TestWait.h"
 #include "VeyHTMLBrowserIntf.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QBuffer>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QTabWidget>
 #include <QWidget>
 
@@ -281,6 +284,28 @@ TEST_F(SearchWindow, WebOnlyStartsNoThreadAndEncodesTheKeyword) {
     ASSERT_TRUE(WaitForResults(*window));
     KibSearchManager()->SetWebSearchAddress(
         QString::fromLatin1(TKibSearchManager::kDefaultWebSearchAddress));
+}
+
+TEST_F(SearchWindow, EveryWindowFollowsTheDefaultEngineBroadcast) {
+    const int16_t saved = KibSearchManager()->GetDefaultSearchEngine();
+    auto first = NewWindow(root_);
+    auto second = NewWindow(root_);
+    const auto pressed = [](TfrmKibSearch& window) {
+        QStringList names;
+        for (QAction* item : window.EngineMenu()->actions().last()->menu()->actions())
+            if (item->isChecked())
+                names.append(item->text());
+        return names;
+    };
+    EXPECT_EQ(pressed(*first), QStringList({saved == 1 ? "Wikipedia" : "Google"}));
+    (void)SendMessage(second->Handle(), WM_KIB_DEFAULT_SEARCH_ENGINE_CHANGED, 0, 1);
+    (void)SendMessage(second->Handle(), WM_KIB_DEFAULT_SEARCH_ENGINE_CHANGED, 0, 1);
+    EXPECT_EQ(second->Engine(), 1);
+    EXPECT_EQ(pressed(*second), QStringList({"Wikipedia"}));
+    first->SetDefaultEngine(kSearchEngineGoogle);
+    EXPECT_EQ(KibSearchManager()->GetDefaultSearchEngine(), kSearchEngineGoogle);
+    EXPECT_EQ(pressed(*first), QStringList({"Google"}));
+    KibSearchManager()->SetDefaultSearchEngine(saved);
 }
 
 TEST_F(SearchWindow, ClosingTheOnlyWebTabWithoutResultsShowsTheNotice) {
