@@ -32,10 +32,11 @@ public:
     void GetNewArticleId(int32_t& ArticleId, TJovExecResultRec& Result) override;
     void GetCollectionInfo(int32_t CollectionId, TJovArticleCollectionInfoRec& Info,
                            TJovExecResultRec& Result) override;
+    int32_t SearchArticles(const TKibArticleSearchInfoRec& Info, TClientDataSet& Table,
+                           TJovExecResultRec& Result) override;
 
 #define LANNIX_RESERVED(n) \
     void Reserved##n() override {}
-    LANNIX_RESERVED(11)
     LANNIX_RESERVED(12)
     LANNIX_RESERVED(13)
     LANNIX_RESERVED(14)

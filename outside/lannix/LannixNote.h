@@ -10,4 +10,6 @@ public:
     // Imported statuses and their statistics.
 
     // The search.
+    int32_t SearchNotes(const TKibNoteSearchInfoRec& Info, TClientDataSet& Table,
+                        TJovExecResultRec& Result) override;
 };

@@ -22,6 +22,8 @@ public:
     void GetTags(TVeyTagInfoArray& Tags) override;
     bool AddTag(const QString& Name) override;
     bool DeleteTag(const QString& Name) override;
+    int32_t SearchPhotos(const TKibPhotoSearchInfoRec& Info, TClientDataSet& Table,
+                         TJovExecResultRec& Result) override;
 };
 
 // The columns of every photo list, in list order.

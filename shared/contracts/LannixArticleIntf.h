@@ -129,6 +129,15 @@ struct TKibArticleYearlyCountRec {
 };
 using TKibArticleYearlyCountArray = QList<TKibArticleYearlyCountRec>;
 
+// A keyword search of the articles. The keyword is compared with titles and
+// texts, case ignored; the other fields keep the values every caller uses.
+struct TKibArticleSearchInfoRec {
+    QString Keyword;
+    int16_t Scope = 0;          // 0: title and text
+    uint8_t MatchCase = 0;      // 0: case ignored
+    int16_t CollectionId = -1;  // -1: every collection
+};
+
 struct ILannixArticle : IInterface {
     static constexpr TGUID IID = TGUID::Literal("{6B0E2C41-93D7-4C55-8F1A-2E7D4B9A1C30}");
 
@@ -156,7 +165,10 @@ struct ILannixArticle : IInterface {
     virtual void GetTags(TVeyTagInfoArray& Tags, TJovExecResultRec& Result) = 0;
     // Removes the tag from the list and from every article (any letter case).
     virtual void DeleteTag(const QString& Name, TJovExecResultRec& Result) = 0;
-    virtual void Reserved11() {}
+    // Opens Table with the articles whose title or text contains the
+    // keyword and answers their number; 0 and Result filled on failure.
+    virtual int32_t SearchArticles(const TKibArticleSearchInfoRec& Info, TClientDataSet& Table,
+                                   TJovExecResultRec& Result) = 0;
     virtual void Reserved12() {}
     virtual void Reserved13() {}
     virtual void Reserved14() {}

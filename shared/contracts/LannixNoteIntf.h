@@ -7,6 +7,12 @@
 
 class TClientDataSet;
 
+// A keyword search of the notes: the content is compared, case ignored.
+struct TKibNoteSearchInfoRec {
+    QString Keyword;
+    uint8_t MatchCase = 0;  // 0: case ignored
+};
+
 struct ILannixNote : IInterface {
     static constexpr TGUID IID = TGUID::Literal("{BBD4A67A-8753-4D0C-B633-683EA788E3C0}");
 
@@ -42,7 +48,10 @@ struct ILannixNote : IInterface {
     virtual void Reserved26() {}
 
     // The search.
-    virtual void Reserved27() {}
+    // Opens Table with the notes whose content contains the keyword and
+    // answers their number; 0 and Result filled on failure.
+    virtual int32_t SearchNotes(const TKibNoteSearchInfoRec& Info, TClientDataSet& Table,
+                                TJovExecResultRec& Result) = 0;
     virtual void Reserved28() {}
     virtual void Reserved29() {}
     virtual void Reserved30() {}

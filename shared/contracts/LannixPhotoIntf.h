@@ -54,6 +54,16 @@ struct TJovPhotoInfoRec {
 inline constexpr uint8_t kPhotoTagAdd = 0;
 inline constexpr uint8_t kPhotoTagRemove = 1;
 
+// A keyword search of the photos: name, description and comment are
+// compared, case ignored. The date and location filters are off at 0.
+struct TKibPhotoSearchInfoRec {
+    QString Keyword;
+    int16_t Scope = 3;  // 3: name, description and comment
+    uint8_t MatchCase = 0;
+    uint8_t DateFilter = 0;
+    uint8_t LocationFilter = 0;
+};
+
 struct IVeyDBTaskPhoto : IInterface {
     static constexpr TGUID IID = TGUID::Literal("{B3871B3B-15B3-465E-872C-AA86B3467975}");
 
@@ -89,6 +99,10 @@ struct IVeyDBTaskPhoto : IInterface {
     // Removes the tag from the list and from every photo; false when the
     // store refuses.
     virtual bool DeleteTag(const QString& Name) = 0;
+    // Opens Table with the photo row shape, holding the photos that match,
+    // and answers their number; 0 and Result filled on failure.
+    virtual int32_t SearchPhotos(const TKibPhotoSearchInfoRec& Info, TClientDataSet& Table,
+                                 TJovExecResultRec& Result) = 0;
 
 protected:
     ~IVeyDBTaskPhoto() = default;

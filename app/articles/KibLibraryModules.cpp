@@ -1,0 +1,34 @@
+#include "KibLibraryModules.h"
+
+#include "JebPluginManager.h"
+#include "KibDataLocation.h"
+#include "KibDataMediaLibrary.h"
+#include "KibProgram.h"
+
+void RegisterLibraryModules() {
+    TKibCreationEntry location;
+    location.ClassName = QStringLiteral("TdmLocation");
+    location.Exists = [] { return dmLocation() != nullptr; };
+    location.Create = [] { SetdmLocation(std::make_unique<TdmLocation>()); };
+    location.Free = [] { SetdmLocation(nullptr); };
+    RegisterKibGlobalObject(std::move(location));
+
+    TKibCreationEntry media;
+    media.ClassName = QStringLiteral("TdmMediaLibrary");
+    media.Exists = [] { return dmMediaLibrary() != nullptr; };
+    media.Create = [] { SetdmMediaLibrary(std::make_unique<TdmMediaLibrary>()); };
+    media.Free = [] { SetdmMediaLibrary(nullptr); };
+    RegisterKibGlobalObject(std::move(media));
+
+    RegisterKibDataModuleReload(QStringLiteral("TdmLocation"), [] {
+        if (dmLocation())
+            dmLocation()->Reload();
+    });
+    RegisterKibDataModuleReload(QStringLiteral("TdmMediaLibrary"), [] {
+        if (dmMediaLibrary())
+            dmMediaLibrary()->Reload();
+    });
+
+    // The options page lists the plug-ins through a plug-in manager.
+    InstallPluginOptionHooks();
+}
