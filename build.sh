@@ -40,7 +40,7 @@ configure() {
 # The test programs of the threaded code, run under ThreadSanitizer.
 TSAN_TESTS="test_foundation test_platform test_blogservice_protocols test_brackel test_articles
     test_blogservice_manager test_editor_task test_blogservice_oauth test_tasks
-    test_rule_manager"
+    test_rule_manager test_search"
 
 case "${1:-}" in
     run)

@@ -5,6 +5,7 @@
 #include "KibDummyMain.h"
 #include "KibLibSys.h"
 #include "KibLoadDatabase.h"
+#include "KibLibraryModules.h"
 #include "KibNavigationModules.h"
 #include "KibProgram.h"
 #include "KibRoTaskManager.h"
@@ -91,6 +92,7 @@ int main(int argc, char** argv) {
     });
     TfrmKibDummyMain::SetMainWindowFactory([] { return new TfrmKibEmptyMain; });
     RegisterNavigationModules();
+    RegisterLibraryModules();
     JovInstallArticleTaskFactory();
     RegisterKibThreadPrint();
     RegisterRoTaskManager();

@@ -3,6 +3,7 @@
 #include "JebPluginManager.h"
 #include "KibDataLocation.h"
 #include "KibDataMediaLibrary.h"
+#include "KibDataTavrickDB.h"
 #include "KibProgram.h"
 
 void RegisterLibraryModules() {
@@ -27,6 +28,16 @@ void RegisterLibraryModules() {
     RegisterKibDataModuleReload(QStringLiteral("TdmMediaLibrary"), [] {
         if (dmMediaLibrary())
             dmMediaLibrary()->Reload();
+    });
+
+    // The media groups come with the store's schema groups 8 and 9.
+    AddKibUpgradeStepHook([](int version) {
+        if (!dmMediaLibrary())
+            return;
+        if (version == 8)
+            dmMediaLibrary()->CreateFirstMediaGroups();
+        else if (version == 9)
+            dmMediaLibrary()->CreateSecondMediaGroups();
     });
 
     // The options page lists the plug-ins through a plug-in manager.

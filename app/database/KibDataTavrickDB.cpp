@@ -403,6 +403,24 @@ void TdmTavrickDB::AddDefaultArticleTags() {
     }
 }
 
+namespace {
+
+std::vector<TKibUpgradeStepHook>& UpgradeStepHooks() {
+    static std::vector<TKibUpgradeStepHook> hooks;
+    return hooks;
+}
+
+}  // namespace
+
+void AddKibUpgradeStepHook(TKibUpgradeStepHook hook) {
+    if (hook)
+        UpgradeStepHooks().push_back(std::move(hook));
+}
+
+void ClearKibUpgradeStepHooks() {
+    UpgradeStepHooks().clear();
+}
+
 void TdmTavrickDB::RunUpgradeStep(int version) {
     switch (version) {
         case 1:
@@ -485,4 +503,6 @@ void TdmTavrickDB::RunUpgradeStep(int version) {
         default:
             break;
     }
+    for (const TKibUpgradeStepHook& hook : UpgradeStepHooks())
+        hook(version);
 }

@@ -97,3 +97,9 @@ void SetdmTavrickDB(std::unique_ptr<TdmTavrickDB> module);
 using TKibTokenReceiver = std::function<void(TJovDBAuthenticateToken& token)>;
 void SetTaskManagerTokenReceiver(TKibTokenReceiver receiver);
 void SetArticleManagerTokenReceiver(TKibTokenReceiver receiver);
+
+// Data steps of modules above the database area, run after the store's own
+// steps of the same version.
+using TKibUpgradeStepHook = std::function<void(int version)>;
+void AddKibUpgradeStepHook(TKibUpgradeStepHook hook);
+void ClearKibUpgradeStepHooks();
