@@ -89,6 +89,7 @@ TKibRoTaskBinders DefaultRoTaskBinders() {
 TdmRoTaskManager::TdmRoTaskManager(TKibRoTaskBinders binders)
     : state_(std::make_unique<TState>()), binders_(std::move(binders)) {
     state_->Gate = std::make_shared<TKibRoTaskGate>(this);
+    PostTitleReader = ReadPostTitle;
     try {
         Create();
     } catch (...) {

@@ -10,6 +10,7 @@
 #include "KibRoTaskError.h"
 #include "MessageWindow.h"
 
+#include <QList>
 #include <QString>
 #include <cstdint>
 #include <exception>
@@ -34,8 +35,11 @@ struct TJebFTPTestReturnRec;
 struct TJovAlertInfoRec;
 struct TJovDBAuthenticateToken;
 struct TJovVersioinUpdateInfoRec;
+struct TVeyBlogImportPostCompleteRec;
+struct TVeyCaptchaRequireRec;
 struct TVeyPlanningTaskInfoRec;
 struct TVeyTaskGetBlogListCompleteRec;
+using TVeyBlogImportPostCompleteArray = QList<TVeyBlogImportPostCompleteRec>;
 
 // A completion handed to the UI of the import of one blog that failed.
 struct TVeyRoTaskIndividualBlogListBackupCompleteInfoRec {
@@ -65,6 +69,74 @@ struct TVeySNSAlertInfoRec {
     int32_t Value1 = 0;
     int32_t Value2 = 0;
     int32_t Value3 = 0;
+};
+
+// The new comments of a blog's scheduled download, for the blog-post views.
+// The second value is not set.
+struct TKibCommentSyncRec {
+    int32_t BlogId = 0;
+    int32_t Unused = 0;
+    int32_t NewApproved = 0;
+    int32_t NewPending = 0;
+    int32_t NewSpam = 0;
+};
+
+// Comments downloaded for one article.
+struct TKibCommentDownloadNoticeRec {
+    int32_t ArticleId = 0;
+    int32_t NewComments = 0;
+};
+
+// Whether a blog address belongs to a host the program supports.
+struct TKibRoTaskCheckSupportedHostResultRec {
+    uint8_t Result = 1;  // 0 found, 1 not found, 2 not a blog homepage, 3 a micro-blog
+    int32_t HostId = 0;
+    int32_t ApiFlag = 0;
+    QString Notice;
+};
+
+struct TVeyAutoDiscoverPingURLCompleteRec {
+    uint8_t Result = 1;  // 0 found, 1 failed, 2 nothing found
+    QString PingBackURL;
+    QString TrackBackURL;
+};
+
+struct TKibRoTaskGetUserInfoCompleteRec {
+    TKibTaskStatusInfoRec Status;
+    int32_t Value = 0;
+    QString Text1;
+    QString Text2;
+    QString Text3;
+    QString Text4;
+    QString Text5;
+    QString Text6;
+    QString Text7;
+    int32_t Value2 = 0;
+    uint8_t HasBlog = 0;
+};
+
+struct TVeyRoTaskGetTemplateResultRec {
+    TKibTaskStatusInfoRec Status;
+    int32_t BlogId = 0;
+    QString PageURL;
+    QString Template;
+    uint8_t Clean = 0;  // no draft or notice post stayed on the blog
+};
+
+// The two steps of a web authorisation.
+struct TKibRoTaskBlogAccountWebAuthCompleteInfoRec {
+    TKibTaskStatusInfoRec Status;
+    QString Text1;
+    QString Text2;
+    QString Text3;
+};
+using TKibRoTaskBlogAccountGetTokenCompleteInfoRec = TKibRoTaskBlogAccountWebAuthCompleteInfoRec;
+
+// One API of a host as the rule manager describes it.
+struct TKibHostApiRec {
+    int32_t HostId = 0;
+    int32_t Flag = 0;
+    QString Notice;
 };
 
 struct TVeyVersionUpdateMessageRec {
@@ -158,8 +230,67 @@ public:
     TKibRoTaskNotifyEvent OnFTPTestComplete;
     TKibRoTaskFTPFailedEvent OnFTPTestFailed;
 
+    std::function<void(const TKibCommentSyncRec& sync)> OnCommentSync;
+    std::function<void(const TKibRoTaskGetUserInfoCompleteRec* result)> OnGetUserInfoComplete;
+    std::function<void(const TVeyTaskGetBlogListCompleteRec* result)> OnGetBlogListComplete;
+    std::function<void(const TVeyRoTaskGetTemplateResultRec* result)> OnGetTemplateComplete;
+    std::function<void(const TKibCommentDownloadNoticeRec* notice)> OnGetCommentComplete;
+    std::function<void(const TVeyBlogImportPostCompleteArray* batch)> OnImportPostBatchComplete;
+    // Raised on the library's thread.
+    std::function<void(const TVeyAutoDiscoverPingURLCompleteRec* result)>
+        OnPingAutoDiscoveryComplete;
+    TKibRoTaskErrorEvent OnRuleTaskError;
+
     // The main window's message window, for the results that go there.
     std::function<HWND()> MainMessageWindow;
+
+    // What the module reaches through the areas that own it. Empty ones
+    // give nothing: no names, no title, default options.
+    // The title of a stored post by its server key; called on library threads.
+    std::function<QString(const QString& postKey)> PostTitleReader;
+    // The comment-alert mode; fills the maximum.
+    std::function<int32_t(int32_t& maximum)> CommentAlertOptions;
+    // The hosted web-diary account: false when there is none.
+    std::function<bool(QString& userText, QString& password)> WebDiaryAccount;
+    // The rule manager's host lookup of an address: false with the status
+    // filled when it fails.
+    std::function<bool(const QString& address, TVeyExecutionStatusRec& status,
+                       std::vector<TKibHostApiRec>& apis)>
+        HostApiInfo;
+    std::function<void(const QString& first, const QString& second)> RuleCustomTexts;
+    // The browser, for the hosted service's home page.
+    std::function<void(const QString& address)> ShellOpen;
+    // Sent to the main window for a captcha relay; fills the request on the
+    // UI thread (the user's answer or the cancel).
+    std::function<void(TVeyCaptchaRequireRec& request)> CaptchaAsker;
+    // Called after an import batch: the trees to reload and the blogs whose
+    // post information is refreshed.
+    std::function<void()> ReloadImportTrees;
+    std::function<void(int32_t blogId)> RefreshPostInfo;
+    std::function<void(UINT msg, WPARAM wParam, LPARAM lParam)> BroadcastToForms;
+
+    // Account services of the blog manager.
+    int32_t SignUpWebDiary(const QString& userName, const QString& password, const QString& email,
+                           const QString& actualName);
+    int32_t CreateWebDiaryBlog(const QString& blogName, const QString& blogTitle, bool isPublic);
+    void CheckSupportedHost(const QString& address, TKibRoTaskCheckSupportedHostResultRec& result);
+    void SetRuleCustomTexts(const QString& first, const QString& second);
+    void AddCommentDownloadPlanning(int32_t accountId, int32_t blogType, int32_t blogId,
+                                    const QString& userText, const QString& accountText);
+    void AddPlanningTask(int32_t accountId, int32_t blogType, const QString& userText,
+                         const QString& accountText);
+    void RemovePlanningTasks(int32_t accountId);
+    [[nodiscard]] bool GetNetTaskInfo(int32_t articleId, int32_t blogId, int32_t& subTaskId);
+    void CheckForUpdate(bool manual);
+    [[nodiscard]] static double GetProgramVersion() { return 91.05; }
+    void OpenWebDiarySite();
+    // On a library's thread; relays run one at a time.
+    void RelayCaptchaRequest(TVeyCaptchaRequireRec& request);
+    // On the UI thread, for the main window's captcha message.
+    void AskCaptcha();
+    // The settings of the hosted service; the key goes with every sign-up.
+    [[nodiscard]] static QString ApplicationKey();
+    [[nodiscard]] static QString WebDiaryHomePage();
 
     // Task errors.
     [[nodiscard]] static IPtr<IKibRoTaskError> CreateTaskError(

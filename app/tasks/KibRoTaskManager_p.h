@@ -64,6 +64,8 @@ struct TdmRoTaskManager::TState {
     // Records handed over by the delayed start-up timer; never reset, so
     // records added after the timer ended are not handed over by it.
     int SentPlanning = 0;
+    // The captcha being relayed; one at a time.
+    TVeyCaptchaRequireRec Captcha;
 };
 
 // Raises an event of the module on the UI thread: subscribers never run on
@@ -84,6 +86,11 @@ void LibPicasaTokenCaptcha(TdmRoTaskManager& m, TVeyCaptchaRequireRec& request);
 void LibGetPingAutoDiscoveryComplete(TdmRoTaskManager& m,
                                      const TJebCWSGetPingAutoDiscoveryCompleteRec& record);
 void OnGetPublishPostPingList(TdmRoTaskManager& m);
+void LibPrepareLoginComplete(TdmRoTaskManager& m, const TKibBMPrepareLoginCompleteRec& record);
+void LibLoginComplete(TdmRoTaskManager& m, const TKibBMLoginCompleteRec& record);
+// A task error of the rule manager; only some task kinds reach the windows.
+void LibRuleTaskError(TdmRoTaskManager& m, uint8_t taskKind, const TVeyExecutionStatusRec& status);
+
 // The stored property record of a post; false when none can be read.
 [[nodiscard]] bool ReadPostPropertyRecord(int32_t articleId, int32_t blogId,
                                           TJovPostPropertyInfoRec& post);
