@@ -22,6 +22,10 @@ public:
     std::vector<TScheduleCall> ScheduleCalls;
     std::vector<uint8_t> KindsCalls;
     std::vector<TPlanningCall> PlanningCalls;
+    std::vector<TVeyPlanningTaskInfoRec> Plans;
+    std::vector<TVeyPlanningTaskInfoRec> Removed;
+    std::vector<TKibSignUpRec> SignUps;
+    std::vector<TKibCreateBlogRec> Blogs;
     QElapsedTimer Clock;
 
 #define TARNWICK_FAKE_EVENT(Name)                            \
@@ -104,11 +108,13 @@ public:
     int32_t AddBlogListCategory(const TKibAddBlogListCategoryRec&) override {
         return 0;
     }
-    int32_t SignUp(const TKibSignUpRec&) override {
-        return 0;
+    int32_t SignUp(const TKibSignUpRec& request) override {
+        SignUps.push_back(request);
+        return 41;
     }
-    int32_t CreateBlog(const TKibCreateBlogRec&) override {
-        return 0;
+    int32_t CreateBlog(const TKibCreateBlogRec& request) override {
+        Blogs.push_back(request);
+        return 42;
     }
     int32_t PrepareLogin(const TKibBMPrepareLoginRec&) override {
         return 0;
@@ -146,9 +152,12 @@ public:
     void SetVerifyCode(const TKibVerifyCodeReturnInfoRec&) override {}
     void AddPlanningTasks(const TVeyPlanningTaskInfoRec& plan) override {
         PlanningCalls.push_back({plan.AccountID, Clock.elapsed()});
+        Plans.push_back(plan);
     }
     void UpdatePlanningTasks(const TVeyPlanningTaskInfoRec&) override {}
-    void RemovePlanningTasks(const TVeyPlanningTaskInfoRec&) override {}
+    void RemovePlanningTasks(const TVeyPlanningTaskInfoRec& plan) override {
+        Removed.push_back(plan);
+    }
     void SetScheduleActive(bool active, int32_t seconds) override {
         ScheduleCalls.push_back({active, seconds});
     }

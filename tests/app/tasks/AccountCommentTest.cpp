@@ -1,0 +1,491 @@
+#include "FakeBlogManager.h"
+#include "JovDesktopAlert.h"
+#include "KibLibraryLoader.h"
+#include "KibRoTaskManager.h"
+#include "KibRoTaskManager_p.h"
+#include "KibRoTaskMessages.h"
+#include "TestProgramState.h"
+#include "TestWait.h"
+#include "program_state/TestWidgetApp.h"
+
+#include <gtest/gtest.h>
+
+#include <QBuffer>
+#include <atomic>
+#include <thread>
+
+namespace {
+
+// Runs work on a thread of its own, as the blog manager's callbacks run,
+// while this thread delivers what it sends.
+template <class Work>
+void OnLibraryThread(Work&& work) {
+    std::atomic<bool> done{false};
+    std::thread thread([&] {
+        work();
+        done = true;
+    });
+    EXPECT_TRUE(ProcessEventsUntil([&] { return done.load(); }));
+    thread.join();
+}
+
+// The module over a blog manager that keeps what it is handed; the other
+// libraries are left out.
+class AccountCommentTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        EnsureWidgetTestApp();
+        ResetProgramState();
+        (void)LoadServiceLibrary(QStringLiteral("Brackel.dll"));
+        blog_ = MakeInterfaced<TFakeBlogManager>();
+        TKibRoTaskBinders binders;
+        binders.PhotoEditorTask = [](IPtr<IEskrow>&) {};
+        binders.SystemManager = [](IPtr<IJebSystemManager>&) {};
+        binders.SystemService = [](IPtr<IHolvane>&) {};
+        binders.BlogManager = [this](IPtr<IVeyBlogManager>& r) {
+            r = IPtr<IVeyBlogManager>(blog_.get());
+        };
+        binders.RuleManager = [](IPtr<IInterface>&) {};
+        binders.FTPWork = [](IPtr<IJebFTPWork>&) {};
+        binders.MicroBlogManager = [](IPtr<IInterface>&) {};
+        binders.PhotoManager = [](IPtr<IInterface>&) {};
+        binders.DownloadFile = [](IPtr<IJebDownloadFile>&) {};
+        module_ = std::make_unique<TdmRoTaskManager>(binders);
+    }
+    void TearDown() override {
+        if (module_)
+            module_->DesktopAlert()->CloseAll();
+        module_.reset();
+        blog_ = nullptr;
+        ResetProgramState();
+        FreeServiceLibraries();
+    }
+
+    // Every alert shown so far, in the order shown.
+    std::vector<TJovAlertInfoRec> Shown() const {
+        std::vector<TJovAlertInfoRec> shown;
+        const TdmDesktopAlert& alerts = *module_->DesktopAlert();
+        TJovAlertWindowInfo info;
+        for (int32_t id = 1; static_cast<int>(shown.size()) < alerts.Count() && id < 1000; ++id)
+            if (alerts.FindAlert(id, info))
+                shown.push_back(info.Info);
+        return shown;
+    }
+
+    IPtr<TFakeBlogManager> blog_;
+    std::unique_ptr<TdmRoTaskManager> module_;
+};
+
+// ------------------------------------------------------------ comment alerts
+
+TKibCommentInfoRec Comment(uint8_t status, int32_t saveState, const QString& text = {}) {
+    TKibCommentInfoRec c;
+    c.Status = status;
+    c.Value1 = saveState;
+    c.Text2 = text.isEmpty() ? QStringLiteral("Nice post") : text;
+    c.Text3 = QStringLiteral("http://127.0.0.1/c/1");
+    c.Text4 = QStringLiteral("ann");
+    c.Text5 = QStringLiteral("post-7");
+    return c;
+}
+
+TKibGetCommentsCompleteRec Download(QList<TKibCommentInfoRec> comments) {
+    TKibGetCommentsCompleteRec r;
+    r.Header.TaskType = 72;
+    r.AccountID = 3;
+    r.BlogID = 12;
+    r.Comments = std::move(comments);
+    return r;
+}
+
+struct TCommentCase {
+    const char* Name;
+    int32_t Mode;
+    int32_t Maximum;
+    QList<TKibCommentInfoRec> Comments;
+    // Alerts as {kind, count (summaries) or state (single comments)}.
+    std::vector<std::pair<int, int>> Alerts;
+    TKibCommentSyncRec Sync;
+};
+
+TEST_F(AccountCommentTest, CommentAlertsFollowTheOptionsAndTheSyncCountsNewOnes) {
+    const TKibCommentInfoRec approved = Comment(1, 10);
+    const TKibCommentInfoRec spam = Comment(3, 11);
+    const TCommentCase cases[] = {
+        {"three approved, one alert each",
+         2,
+         3,
+         {approved, approved, approved},
+         {{19, 1}, {19, 1}, {19, 1}},
+         {12, 0, 3, 0, 0}},
+        {"four approved, a summary",
+         2,
+         3,
+         {approved, approved, approved, approved},
+         {{18, 4}},
+         {12, 0, 4, 0, 0}},
+        {"spam is always summed up", 2, 3, {spam, spam}, {{18, 2}}, {12, 0, 0, 0, 2}},
+        {"mode 1 sums up one", 1, 3, {approved}, {{18, 1}}, {12, 0, 1, 0, 0}},
+        {"mode 0 alerts nothing", 0, 3, {approved, Comment(2, 10)}, {}, {12, 0, 1, 1, 0}},
+        {"stored before: shown, not new", 2, 3, {Comment(1, 9)}, {{19, 1}}, {12, 0, 0, 0, 0}},
+        {"trash and odd states",
+         2,
+         3,
+         {Comment(4, 10), Comment(7, 10), Comment(2, 11)},
+         {{19, 2}, {18, 1}},
+         {12, 0, 0, 1, 0}},
+    };
+    TKibCommentSyncRec sync;
+    int syncs = 0;
+    module_->OnCommentSync = [&](const TKibCommentSyncRec& s) {
+        sync = s;
+        ++syncs;
+    };
+    for (const TCommentCase& c : cases) {
+        module_->CommentAlertOptions = [&c](int32_t& maximum) {
+            maximum = c.Maximum;
+            return c.Mode;
+        };
+        syncs = 0;
+        const TKibGetCommentsCompleteRec record = Download(c.Comments);
+        OnLibraryThread([&] { blog_->onGetCommentsComplete_(record); });
+        const std::vector<TJovAlertInfoRec> shown = Shown();
+        ASSERT_EQ(shown.size(), c.Alerts.size()) << c.Name;
+        for (size_t i = 0; i < shown.size(); ++i) {
+            EXPECT_EQ(shown[i].AlertKind, c.Alerts[i].first) << c.Name;
+            EXPECT_TRUE(shown[i].Status.Success) << c.Name;
+            const int value = shown[i].AlertKind == 18 ? shown[i].CommentCount.Count
+                                                       : shown[i].Comment.CommentState;
+            EXPECT_EQ(value, c.Alerts[i].second) << c.Name;
+        }
+        EXPECT_EQ(syncs, 1) << c.Name;
+        EXPECT_EQ(
+            (std::vector<int32_t>{sync.BlogId, sync.NewApproved, sync.NewPending, sync.NewSpam}),
+            (std::vector<int32_t>{c.Sync.BlogId, c.Sync.NewApproved, c.Sync.NewPending,
+                                  c.Sync.NewSpam}))
+            << c.Name;
+        module_->DesktopAlert()->CloseAll();
+    }
+}
+
+TEST_F(AccountCommentTest, DownloadsThatBroughtNothingOrWereAskedForStaySilent) {
+    int syncs = 0;
+    module_->OnCommentSync = [&](const TKibCommentSyncRec&) { ++syncs; };
+    TKibGetCommentsCompleteRec asked = Download({Comment(1, 10)});
+    asked.Header.TaskType = 67;
+    TKibGetCommentsCompleteRec failed = Download({Comment(1, 10)});
+    failed.Header.Status.Success = false;
+    const TKibGetCommentsCompleteRec empty = Download({});
+    for (const TKibGetCommentsCompleteRec& r : {asked, failed, empty})
+        OnLibraryThread([&] { blog_->onGetCommentsComplete_(r); });
+    EXPECT_EQ(syncs, 0);
+    EXPECT_EQ(module_->DesktopAlert()->Count(), 0);
+}
+
+// One alert per comment: the text cut after 200 characters, the title of a
+// post the store knows, lacks or has untitled.
+TEST_F(AccountCommentTest, SingleCommentAlertsCutTheTextAndNameThePost) {
+    const QString exact(200, QLatin1Char('a'));
+    const QString longer(201, QLatin1Char('b'));
+    TKibCommentInfoRec untitled = Comment(2, 10);
+    untitled.Text5 = QStringLiteral("post-untitled");
+    module_->PostTitleReader = [](const QString& key) {
+        return key == QLatin1String("post-7") ? QStringLiteral("Spring walk")
+                                              : QStringLiteral("  ");
+    };
+    module_->CommentAlertOptions = [](int32_t& maximum) {
+        maximum = 3;
+        return 2;
+    };
+    const TKibGetCommentsCompleteRec record =
+        Download({Comment(1, 10, exact), Comment(1, 8, longer), untitled});
+    OnLibraryThread([&] { blog_->onGetCommentsComplete_(record); });
+    const std::vector<TJovAlertInfoRec> shown = Shown();
+    ASSERT_EQ(shown.size(), 3u);
+    EXPECT_EQ(shown[0].Comment.CommentText, exact);
+    EXPECT_EQ(shown[0].Comment.Title, QStringLiteral("Spring walk"));
+    EXPECT_EQ(shown[0].Comment.OpenInProgram, 1);
+    EXPECT_EQ(shown[0].Comment.Author, QStringLiteral("ann"));
+    EXPECT_EQ(shown[0].Comment.AccountId, 3);
+    EXPECT_EQ(shown[0].Comment.BlogId, 12);
+    EXPECT_EQ(shown[1].Comment.CommentText, QString(200, QLatin1Char('b')) + QStringLiteral("..."));
+    EXPECT_EQ(shown[1].Comment.Title,
+              QStringLiteral("Post for comment does not exist in database"));
+    EXPECT_EQ(shown[1].Comment.OpenInProgram, 0);
+    EXPECT_EQ(shown[2].Comment.Title, QStringLiteral("(Untitled)"));
+}
+
+// ----------------------------------------------------------- alert counts
+
+struct TAlertCountCase {
+    const char* Name;
+    int32_t AccountId;
+    int32_t Count;
+    QString Message;
+    std::vector<uint8_t> ItemKinds;
+    std::vector<int> Kinds;  // alerts shown
+    bool ToMainWindow;
+};
+
+TEST_F(AccountCommentTest, AlertCountsShowTheCountAndEachItem) {
+    const TAlertCountCase cases[] = {
+        {"main account with a count", 1, 5, {}, {}, {14}, true},
+        {"another account with a count", 5, 5, {}, {}, {14}, false},
+        {"only an item", 1, 0, QStringLiteral("  "), {0}, {15}, false},
+        {"a message counts", -1, 0, QStringLiteral("news"), {1, 255}, {14, 16, 17}, true},
+        {"nothing at all", 1, 0, {}, {}, {}, false},
+    };
+    int raised = 0;
+    TVeySNSAlertInfoRec got;
+    module_->OnAlertCountComplete = [&](const TVeySNSAlertInfoRec* alert) {
+        got = *alert;
+        ++raised;
+    };
+    QBuffer icon;
+    icon.setData(QByteArrayLiteral("\x89PNG"));
+    for (const TAlertCountCase& c : cases) {
+        raised = 0;
+        TVeyGetAlertCountCompleteRec r;
+        r.AccountID = c.AccountId;
+        r.AlertCount = c.Count;
+        r.Message = c.Message;
+        r.Link = QStringLiteral("http://127.0.0.1/alerts");
+        for (uint8_t kind : c.ItemKinds) {
+            TKibMoreAlertInfoRec item;
+            item.Byte2 = kind;
+            item.Text1 = QStringLiteral("item");
+            item.Icon = kind == 255 ? &icon : nullptr;
+            r.MoreAlerts.append(item);
+        }
+        OnLibraryThread([&] { blog_->onGetAlertCountComplete_(r); });
+        const std::vector<TJovAlertInfoRec> shown = Shown();
+        std::vector<int> kinds;
+        for (const TJovAlertInfoRec& a : shown)
+            kinds.push_back(a.AlertKind);
+        EXPECT_EQ(kinds, c.Kinds) << c.Name;
+        EXPECT_EQ(raised, c.ToMainWindow ? 1 : 0) << c.Name;
+        if (c.ToMainWindow) {
+            EXPECT_TRUE(got.MainAccount) << c.Name;
+            EXPECT_EQ(got.Count, c.Count) << c.Name;
+        }
+        for (const TJovAlertInfoRec& a : shown)
+            if (a.AlertKind == 17) {
+                EXPECT_EQ(a.ServiceAlert.Picture, QByteArrayLiteral("\x89PNG"));
+            }
+        module_->DesktopAlert()->CloseAll();
+    }
+}
+
+// --------------------------------------------------------- account services
+
+TEST_F(AccountCommentTest, SignUpAndHostedBlogRequestsCarryTheKeyAndAccount) {
+    module_->WebDiaryAccount = [](QString& user, QString& password) {
+        user = QStringLiteral("ann");
+        password = QStringLiteral("pw");
+        return true;
+    };
+    EXPECT_EQ(module_->SignUpWebDiary(QStringLiteral("ann"), QStringLiteral("pw"),
+                                      QStringLiteral("ann@127.0.0.1"), QStringLiteral("Ann A")),
+              41);
+    EXPECT_EQ(module_->CreateWebDiaryBlog(QStringLiteral("walks"), QStringLiteral("Walks"), false),
+              42);
+    ASSERT_EQ(blog_->SignUps.size(), 1u);
+    ASSERT_EQ(blog_->Blogs.size(), 1u);
+    const TKibSignUpRec& s = blog_->SignUps[0];
+    const TKibCreateBlogRec& b = blog_->Blogs[0];
+    EXPECT_EQ(s.BlogType, 89);
+    EXPECT_EQ(s.SignUp.NickName, QStringLiteral("Ann A"));
+    EXPECT_EQ(s.SignUp.AppKey.size(), 32);
+    EXPECT_EQ(b.Blog.AppKey, s.SignUp.AppKey);
+    EXPECT_EQ(b.Blog.BlogText3, QStringLiteral("ann"));
+    EXPECT_EQ(b.Blog.Number, 1);  // not public
+}
+
+struct THostCase {
+    const char* Name;
+    bool Success;
+    uint8_t Code;
+    std::vector<TKibHostApiRec> Apis;
+    uint8_t Result;
+    int32_t HostId;
+};
+
+TEST_F(AccountCommentTest, SupportedHostsByTheRuleManagersAnswer) {
+    const THostCase cases[] = {
+        {"not a blog homepage", false, 133, {}, 2, 0},
+        {"a micro-blog", false, 134, {}, 3, 0},
+        {"other failure", false, 5, {}, 1, 0},
+        {"no API", true, 0, {}, 1, 0},
+        {"found", true, 0, {{17, 2, QStringLiteral("n")}, {18, 0, {}}}, 0, 17},
+    };
+    for (const THostCase& c : cases) {
+        module_->HostApiInfo = [&c](const QString&, TVeyExecutionStatusRec& status,
+                                    std::vector<TKibHostApiRec>& apis) {
+            status.Success = c.Success;
+            status.ErrorCode = c.Code;
+            apis = c.Apis;
+            return c.Success;
+        };
+        TKibRoTaskCheckSupportedHostResultRec r;
+        module_->CheckSupportedHost(QStringLiteral("http://127.0.0.1/blog"), r);
+        EXPECT_EQ(r.Result, c.Result) << c.Name;
+        EXPECT_EQ(r.HostId, c.HostId) << c.Name;
+    }
+}
+
+TEST_F(AccountCommentTest, PlanningRecordsWaitForTheStartAndCarryTheirTask) {
+    module_->AddCommentDownloadPlanning(3, 1, 12, QStringLiteral("u"), QStringLiteral("a"));
+    EXPECT_TRUE(blog_->Plans.empty());
+    ASSERT_EQ(module_->PendingPlanningTasks().size(), 1u);
+    const TVeyPlanningTaskInfoRec& pending = module_->PendingPlanningTasks()[0];
+    ASSERT_EQ(pending.Tasks.size(), 1);
+    EXPECT_EQ(pending.Tasks[0].Kind, 0);
+    EXPECT_EQ(pending.Tasks[0].Interval, 30);
+    EXPECT_EQ(pending.BlogID, 12);
+
+    module_->AddPlanningTask(4, 89, QStringLiteral("u"), QStringLiteral("a"));
+    ASSERT_EQ(blog_->Plans.size(), 1u);
+    EXPECT_EQ(blog_->Plans[0].BlogID, 0);
+    EXPECT_EQ(blog_->Plans[0].Tasks[0].Kind, 1);
+    EXPECT_EQ(blog_->Plans[0].Tasks[0].Interval, 10);
+    module_->RemovePlanningTasks(4);
+    ASSERT_EQ(blog_->Removed.size(), 1u);
+    EXPECT_EQ(blog_->Removed[0].AccountID, 4);
+    EXPECT_TRUE(blog_->Removed[0].Tasks.isEmpty());
+}
+
+struct TUserInfoCase {
+    const char* Name;
+    bool Success;
+    uint8_t Code;
+    int32_t HasBlog;
+    uint8_t Result;
+    bool HasError;
+    QString Text2;
+};
+
+TEST_F(AccountCommentTest, UserInformationResults) {
+    const TUserInfoCase cases[] = {
+        {"with a blog", true, 0, 1, 0, false, QStringLiteral("t2")},
+        {"without a blog", true, 0, 0, 1, true, {}},
+        {"code 128", false, 128, 0, 0, false, QStringLiteral("sorvell")},
+        {"other failure", false, 5, 0, 1, true, {}},
+    };
+    TKibRoTaskGetUserInfoCompleteRec got;
+    module_->OnGetUserInfoComplete = [&](const TKibRoTaskGetUserInfoCompleteRec* r) { got = *r; };
+    for (const TUserInfoCase& c : cases) {
+        TVeyGetUserInfoCompleteRec l;
+        l.Header.Status.Success = c.Success;
+        l.Header.Status.ErrorCode = c.Code;
+        l.Value3 = c.HasBlog;
+        l.Text2 = QStringLiteral("t2");
+        l.Text8 = QStringLiteral("service says no");
+        got = {};
+        OnLibraryThread([&] { blog_->onGetUserInfoComplete_(l); });
+        EXPECT_EQ(got.Status.Result, c.Result) << c.Name;
+        EXPECT_EQ(static_cast<bool>(got.Status.Error), c.HasError) << c.Name;
+        EXPECT_EQ(got.Text2, c.Text2) << c.Name;
+    }
+    TVeyGetUserInfoCompleteRec noBlog;
+    noBlog.Value3 = 0;
+    noBlog.Text8 = QStringLiteral("service says no");
+    OnLibraryThread([&] { blog_->onGetUserInfoComplete_(noBlog); });
+    ASSERT_TRUE(got.Status.Error);
+    TKibErrorInfoRec info;
+    got.Status.Error->GetErrorInfo(info);
+    EXPECT_EQ(info.Message, QStringLiteral("You must have at least one blog in your account."));
+    EXPECT_EQ(info.Details, QStringLiteral("service says no"));
+}
+
+TEST_F(AccountCommentTest, TemplatePingAndLoginResults) {
+    TVeyRoTaskGetTemplateResultRec tpl;
+    module_->OnGetTemplateComplete = [&](const TVeyRoTaskGetTemplateResultRec* r) { tpl = *r; };
+    TVeyGetTemplateCompleteRec t;
+    t.DraftLeft = 1;
+    OnLibraryThread([&] { blog_->onGetTemplateComplete_(t); });
+    EXPECT_EQ(tpl.Clean, 0);
+    t.Header.Status = {false, 4, {}, {}};
+    OnLibraryThread([&] { blog_->onGetTemplateComplete_(t); });
+    EXPECT_EQ(tpl.Status.Result, kKibTaskCancelled);
+
+    // Raised on the library's thread: two empty addresses found nothing.
+    uint8_t ping = 9;
+    module_->OnPingAutoDiscoveryComplete = [&](const TVeyAutoDiscoverPingURLCompleteRec* r) {
+        ping = r->Result;
+    };
+    TJebCWSGetPingAutoDiscoveryCompleteRec d;
+    blog_->onGetPingAutoDiscoveryComplete_(d);
+    EXPECT_EQ(ping, 2);
+    d.TrackBackURL = QStringLiteral("http://127.0.0.1/tb");
+    blog_->onGetPingAutoDiscoveryComplete_(d);
+    EXPECT_EQ(ping, 0);
+
+    TKibRoTaskBlogAccountGetTokenCompleteInfoRec token;
+    module_->OnBlogAccountGetTokenComplete = [&](WPARAM w, LPARAM) {
+        token = *reinterpret_cast<const TKibRoTaskBlogAccountGetTokenCompleteInfoRec*>(w);
+    };
+    TKibBMLoginCompleteRec login;
+    login.Token1 = QStringLiteral("one");
+    login.Token2 = QStringLiteral("two");
+    login.Token4 = QStringLiteral("four");
+    OnLibraryThread([&] { blog_->onLoginComplete_(login); });
+    EXPECT_EQ(token.Status.Result, kKibTaskSucceeded);
+    EXPECT_EQ(token.Text1, QStringLiteral("two"));
+    EXPECT_EQ(token.Text3, QStringLiteral("four"));
+}
+
+TEST_F(AccountCommentTest, RuleTaskErrorsOfOtherKindsAreDropped) {
+    int raised = 0;
+    module_->OnRuleTaskError = [&](IKibRoTaskError*) { ++raised; };
+    TVeyExecutionStatusRec status{false, 5, {}, QStringLiteral("x")};
+    for (uint8_t kind : {1, 2, 11, 13, 12})
+        LibRuleTaskError(*module_, kind, status);
+    EXPECT_EQ(raised, 3);
+}
+
+TEST_F(AccountCommentTest, CommentDownloadNoticeIsBroadcastWithoutASubscriber) {
+    std::vector<std::tuple<UINT, WPARAM, LPARAM>> broadcast;
+    module_->BroadcastToForms = [&](UINT msg, WPARAM w, LPARAM l) {
+        broadcast.emplace_back(msg, w, l);
+    };
+    TVeyGetCommentCompleteRec r;
+    r.ArticleID = 7;
+    r.NewComments = 2;
+    OnLibraryThread([&] { blog_->onGetCommentComplete_(r); });
+    ASSERT_EQ(broadcast.size(), 1u);
+    EXPECT_EQ(broadcast[0], std::make_tuple(UINT{2329}, WPARAM{7}, LPARAM{2}));
+}
+
+// Two library threads relaying at once: each gets its own answer back.
+TEST_F(AccountCommentTest, ConcurrentCaptchaRelaysKeepTheirOwnRequests) {
+    TMessageWindow main([this](UINT msg, WPARAM, LPARAM) -> LRESULT {
+        if (msg == 2324)
+            module_->AskCaptcha();
+        return 0;
+    });
+    module_->MainMessageWindow = [&main] { return main.Handle(); };
+    module_->CaptchaAsker = [](TVeyCaptchaRequireRec& request) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        request.Text4 = request.Text2 + QStringLiteral("-code");
+    };
+    TVeyCaptchaRequireRec first;
+    first.Text2 = QStringLiteral("ann");
+    TVeyCaptchaRequireRec second;
+    second.Text2 = QStringLiteral("bob");
+    std::atomic<int> done{0};
+    std::thread a([&] {
+        blog_->onPicasaTokenCaptcha_(first);
+        ++done;
+    });
+    std::thread b([&] {
+        blog_->onPicasaTokenCaptcha_(second);
+        ++done;
+    });
+    EXPECT_TRUE(ProcessEventsUntil([&] { return done.load() == 2; }));
+    a.join();
+    b.join();
+    EXPECT_EQ(first.Text4, QStringLiteral("ann-code"));
+    EXPECT_EQ(second.Text4, QStringLiteral("bob-code"));
+}
+
+}  // namespace
