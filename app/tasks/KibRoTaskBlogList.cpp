@@ -64,3 +64,11 @@ TKibAlertAccount ReadAlertAccount(HWND module, int32_t accountId) {
                       reinterpret_cast<LPARAM>(&account));
     return {account.AlertIconIndex, account.Name};
 }
+
+TKibAlertAccount ReadBlogNameAndLink(HWND module, int32_t blogId, QString& link) {
+    TVeySelectedBlogListInfoRec blog;
+    (void)SendMessage(module, WM_KIB_GET_BLOG_LIST_INFO, static_cast<WPARAM>(blogId),
+                      reinterpret_cast<LPARAM>(&blog));
+    link = blog.Permalink;
+    return {-1, blog.Name};
+}

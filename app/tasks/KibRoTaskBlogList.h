@@ -35,3 +35,7 @@ struct TKibAlertAccount {
     QString Name;
 };
 [[nodiscard]] TKibAlertAccount ReadAlertAccount(HWND module, int32_t accountId);
+
+// The name and address of a blog, asked of the module's window from a
+// library's thread; empty for an unknown blog.
+[[nodiscard]] TKibAlertAccount ReadBlogNameAndLink(HWND module, int32_t blogId, QString& link);

@@ -16,7 +16,6 @@ void TdmRoTaskManager::HandleDeleteStatusComplete(WPARAM) {}
 void TdmRoTaskManager::HandleNoteUpdate(WPARAM) {}
 void TdmRoTaskManager::HandleNotesUpdate(WPARAM) {}
 void TdmRoTaskManager::DoWeblogPingComplete(WPARAM) {}
-void TdmRoTaskManager::HandleVerifyCodeRequest(WPARAM) {}
 void TdmRoTaskManager::HandleGetAlbumsComplete(WPARAM) {}
 void TdmRoTaskManager::DoEditCommentStatusComplete(WPARAM) {}
 void TdmRoTaskManager::DoDeleteCommentComplete(WPARAM) {}
@@ -29,7 +28,6 @@ void TdmRoTaskManager::DoPublishPostStart(WPARAM, LPARAM) {}
 // Mode 0 (no proxy) stays until the stored proxy settings are read here.
 void TdmRoTaskManager::LibProxyChanged(uint8_t, uint8_t&, void*) {}
 
-void LibVerifyCode(TdmRoTaskManager&, TVeyVerifyCodeInfoRec&, uint8_t&) {}
 void OnGetPublishPostPingList(TdmRoTaskManager&) {}
 
 bool ReadPostPropertyRecord(int32_t, int32_t, TJovPostPropertyInfoRec&) {

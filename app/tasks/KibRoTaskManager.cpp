@@ -90,6 +90,13 @@ TdmRoTaskManager::TdmRoTaskManager(TKibRoTaskBinders binders)
     : state_(std::make_unique<TState>()), binders_(std::move(binders)) {
     state_->Gate = std::make_shared<TKibRoTaskGate>(this);
     PostTitleReader = ReadPostTitle;
+    ConvertVerifyPicture = [this](const QString& file) {
+        QString shown = file;
+        if (state_ && state_->Graphics && !state_->Graphics->CheckPicture(shown))
+            throw Exception(QStringLiteral("The picture \"%1\" cannot be read.").arg(file));
+        return shown;
+    };
+    BindVerifyCodeDialogs(*this);
     try {
         Create();
     } catch (...) {

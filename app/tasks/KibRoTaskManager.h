@@ -132,6 +132,19 @@ struct TKibRoTaskBlogAccountWebAuthCompleteInfoRec {
 };
 using TKibRoTaskBlogAccountGetTokenCompleteInfoRec = TKibRoTaskBlogAccountWebAuthCompleteInfoRec;
 
+// A verification picture as the captcha dialog receives it (message 3386).
+struct TKibVerifyCodeRequestRec {
+    TVeyTaskActionRec Header;
+    QString Title;
+    QString SecondText;
+    uint8_t Stage = 0;  // 0: asked at once, modally
+    QString ImageFile;
+    int32_t Value1 = 0;
+    int32_t Value2 = 0;
+    QString Code;
+    uint8_t Answer = 0;  // 0 abort, 1 code, 2 new picture, 3 failed, 4 later
+};
+
 // One API of a host as the rule manager describes it.
 struct TKibHostApiRec {
     int32_t HostId = 0;
@@ -268,6 +281,17 @@ public:
     std::function<void()> ReloadImportTrees;
     std::function<void(int32_t blogId)> RefreshPostInfo;
     std::function<void(UINT msg, WPARAM wParam, LPARAM lParam)> BroadcastToForms;
+
+    // The user's answer to a queued verification picture; UI thread.
+    void SetVerifyCode(const TKibVerifyCodeRequestRec& info);
+    // Turns a verification picture into one the dialog shows; raises when it
+    // cannot. The default asks the picture library.
+    std::function<QString(const QString& file)> ConvertVerifyPicture;
+    // The dialogs: the modal one answers in the record; the queue shows the
+    // request and answers later through SetVerifyCode.
+    std::function<void(TKibVerifyCodeRequestRec& request)> AskVerifyCodeModally;
+    std::function<void(const TKibVerifyCodeRequestRec& request)> QueueVerifyCode;
+    void SetSkipCaptcha(bool skip) { skipCaptcha_ = skip ? 1 : 0; }
 
     // Account services of the blog manager.
     int32_t SignUpWebDiary(const QString& userName, const QString& password, const QString& email,
@@ -422,6 +446,9 @@ private:
     int firstDelayMs_ = 20000;
     int nextDelayMs_ = 5000;
 };
+
+// Hands the module's verification requests to the program's captcha dialogs.
+void BindVerifyCodeDialogs(TdmRoTaskManager& module);
 
 // The program-wide module, reached through the application core.
 [[nodiscard]] TdmRoTaskManager* dmRoTaskManager();

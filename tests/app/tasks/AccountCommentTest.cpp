@@ -488,4 +488,73 @@ TEST_F(AccountCommentTest, ConcurrentCaptchaRelaysKeepTheirOwnRequests) {
     EXPECT_EQ(second.Text4, QStringLiteral("bob-code"));
 }
 
+// ------------------------------------------------------- verification codes
+
+struct TVerifyCase {
+    const char* Name;
+    uint8_t TaskType;
+    int32_t AccountId;
+    uint8_t VerifyKind;
+    bool SkipCaptcha;
+    int Stage;  // what reached a dialog; -1 none
+    uint8_t Answer;
+};
+
+TEST_F(AccountCommentTest, VerificationRequestsByStage) {
+    const TVerifyCase cases[] = {
+        {"blog sign-in", 2, 12, 1, false, 1, 4},
+        {"blog publish", 2, 12, 2, false, 2, 4},
+        {"blog deletion", 2, 12, 3, false, 3, 4},
+        {"blog other", 2, 12, 0, false, 4, 4},
+        {"photo sign-in", 75, 5, 1, false, 5, 4},
+        {"photo other", 75, 5, 9, false, 8, 4},
+        {"schedule while skipping", 72, 12, 2, true, -1, 7},
+        {"schedule, not skipping", 72, 12, 2, false, 2, 4},
+        {"publish while skipping", 2, 12, 2, true, 2, 4},
+        {"no id: modal at once", 2, 0, 2, false, 0, 1},
+    };
+    int stage = -1;
+    module_->QueueVerifyCode = [&](const TKibVerifyCodeRequestRec& q) { stage = q.Stage; };
+    module_->AskVerifyCodeModally = [&](TKibVerifyCodeRequestRec& q) {
+        stage = q.Stage;
+        q.Code = QStringLiteral("x7k2");
+        q.Answer = 1;
+    };
+    module_->ConvertVerifyPicture = [](const QString& file) { return file; };
+    const TVeyOnVerifyCodeEvent verify = blog_->onVerifyCode_;
+    for (const TVerifyCase& c : cases) {
+        module_->SetSkipCaptcha(c.SkipCaptcha);
+        TVeyVerifyCodeInfoRec r;
+        r.Header.TaskType = c.TaskType;
+        r.AccountID = c.AccountId;
+        r.VerifyKind = c.VerifyKind;
+        r.VerifyCode = QStringLiteral("own");
+        uint8_t answer = 7;
+        stage = -1;
+        OnLibraryThread([&] { verify(r, answer); });
+        EXPECT_EQ(stage, c.Stage) << c.Name;
+        EXPECT_EQ(answer, c.Answer) << c.Name;
+        const QString code = c.Stage == -1  ? QStringLiteral("own")
+                             : c.Stage == 0 ? QStringLiteral("x7k2")
+                                            : QString();
+        EXPECT_EQ(r.VerifyCode, code) << c.Name;
+    }
+}
+
+TEST_F(AccountCommentTest, AnUnreadableVerificationPictureFailsTheRequestQuietly) {
+    bool asked = false;
+    module_->QueueVerifyCode = [&](const TKibVerifyCodeRequestRec&) { asked = true; };
+    module_->ConvertVerifyPicture = [](const QString&) -> QString {
+        throw std::runtime_error("not a picture");
+    };
+    TVeyVerifyCodeInfoRec r;
+    r.AccountID = 12;
+    r.VerifyKind = 2;
+    uint8_t answer = 0;
+    OnLibraryThread([&] { blog_->onVerifyCode_(r, answer); });
+    EXPECT_FALSE(asked);
+    EXPECT_EQ(answer, 3);
+    EXPECT_EQ(r.ExtraText, QStringLiteral("Invalid Image Format: VerifyCodeType: 2; BlogId: 12"));
+}
+
 }  // namespace
