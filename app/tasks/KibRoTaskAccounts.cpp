@@ -160,6 +160,58 @@ void TdmRoTaskManager::RemovePlanningTasks(int32_t accountId) {
         state_->BlogManager->RemovePlanningTasks(Planning(accountId, 0, 0, {}, {}));
 }
 
+int32_t TdmRoTaskManager::GetBlogLists(int32_t accountId, int32_t blogType,
+                                       const QString& blogAddress, const QString& text4,
+                                       const QString& text5, const QString& password,
+                                       const QString& userName) {
+    if (!state_->BlogManager)
+        return 0;
+    TVeyGetBlogListsRec request;
+    request.Blog.BlogType = blogType;
+    request.Blog.BlogID = accountId;
+    request.Blog.Account.UserName = userName;
+    request.Blog.Account.Password = password;
+    request.Blog.Account.AccessToken = text5;
+    request.Blog.Account.TokenSecret = text4;
+    request.BlogURL = blogAddress;
+    return state_->BlogManager->GetBlogLists(request);
+}
+
+int32_t TdmRoTaskManager::SignInWebDiary(const QString& blogAddress, const QString& userName,
+                                         const QString& password) {
+    return GetBlogLists(0, kWebDiaryBlogType, blogAddress, {}, {}, password, userName);
+}
+
+int32_t TdmRoTaskManager::GetUserInfo(const QString& userName, const QString& password) {
+    if (!state_->BlogManager)
+        return 0;
+    TVeyGetUserinfoRec request;
+    request.BlogType = kWebDiaryBlogType;
+    request.Account.UserName = userName;
+    request.Account.Password = password;
+    return state_->BlogManager->GetUserInfo(request);
+}
+
+int32_t TdmRoTaskManager::BlogPrepareLogin(int32_t blogType) {
+    if (!state_->BlogManager)
+        return 0;
+    TKibBMPrepareLoginRec request;
+    request.BlogType = blogType;
+    return state_->BlogManager->PrepareLogin(request);
+}
+
+int32_t TdmRoTaskManager::BlogLogin(int32_t blogType, const QString& a, const QString& b,
+                                    const QString& c) {
+    if (!state_->BlogManager)
+        return 0;
+    TKibBMLoginRec request;
+    request.BlogType = blogType;
+    request.Text1 = a;
+    request.Text2 = c;
+    request.Verifier = b;
+    return state_->BlogManager->Login(request);
+}
+
 bool TdmRoTaskManager::GetNetTaskInfo(int32_t articleId, int32_t blogId, int32_t& subTaskId) {
     return state_->BlogManager && state_->BlogManager->GetNetTaskInfo(articleId, blogId, subTaskId);
 }

@@ -293,6 +293,17 @@ public:
     std::function<void(const TKibVerifyCodeRequestRec& request)> QueueVerifyCode;
     void SetSkipCaptcha(bool skip) { skipCaptcha_ = skip ? 1 : 0; }
 
+    // Request builders of the blog manager; each returns its task id, 0
+    // without a blog manager. The account texts come last to first.
+    int32_t GetBlogLists(int32_t accountId, int32_t blogType, const QString& blogAddress,
+                         const QString& text4, const QString& text5, const QString& password,
+                         const QString& userName);
+    int32_t SignInWebDiary(const QString& blogAddress, const QString& userName,
+                           const QString& password);
+    int32_t GetUserInfo(const QString& userName, const QString& password);
+    int32_t BlogPrepareLogin(int32_t blogType);
+    int32_t BlogLogin(int32_t blogType, const QString& a, const QString& b, const QString& c);
+
     // Account services of the blog manager.
     int32_t SignUpWebDiary(const QString& userName, const QString& password, const QString& email,
                            const QString& actualName);

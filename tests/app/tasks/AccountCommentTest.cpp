@@ -301,6 +301,26 @@ TEST_F(AccountCommentTest, SignUpAndHostedBlogRequestsCarryTheKeyAndAccount) {
     EXPECT_EQ(b.Blog.Number, 1);  // not public
 }
 
+// The account texts come last to first; the login texts go as A, C, B.
+TEST_F(AccountCommentTest, RequestBuildersPlaceTheirArguments) {
+    EXPECT_EQ(module_->SignInWebDiary(QStringLiteral("http://127.0.0.1/d"), QStringLiteral("ann"),
+                                      QStringLiteral("pw")),
+              43);
+    const TVeyGetBlogListsRec& lists = blog_->LastBlogLists;
+    EXPECT_EQ(lists.Blog.BlogType, 89);
+    EXPECT_EQ(lists.Blog.Account.UserName, QStringLiteral("ann"));
+    EXPECT_EQ(lists.Blog.Account.Password, QStringLiteral("pw"));
+    EXPECT_EQ(lists.BlogURL, QStringLiteral("http://127.0.0.1/d"));
+    EXPECT_EQ(module_->GetUserInfo(QStringLiteral("bob"), QStringLiteral("pw2")), 44);
+    EXPECT_EQ(blog_->LastUserInfo.BlogType, 89);
+    EXPECT_EQ(blog_->LastUserInfo.Account.UserName, QStringLiteral("bob"));
+    EXPECT_EQ(module_->BlogLogin(7, QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C")),
+              45);
+    EXPECT_EQ(
+        (QStringList{blog_->LastLogin.Text1, blog_->LastLogin.Text2, blog_->LastLogin.Verifier}),
+        (QStringList{QStringLiteral("A"), QStringLiteral("C"), QStringLiteral("B")}));
+}
+
 struct THostCase {
     const char* Name;
     bool Success;

@@ -26,6 +26,9 @@ public:
     std::vector<TVeyPlanningTaskInfoRec> Removed;
     std::vector<TKibSignUpRec> SignUps;
     std::vector<TKibCreateBlogRec> Blogs;
+    TVeyGetBlogListsRec LastBlogLists;
+    TVeyGetUserinfoRec LastUserInfo;
+    TKibBMLoginRec LastLogin;
     QElapsedTimer Clock;
 
 #define TARNWICK_FAKE_EVENT(Name)                            \
@@ -51,8 +54,9 @@ public:
     bool CancelTask(int32_t, bool) override {
         return false;
     }
-    int32_t GetBlogLists(const TVeyGetBlogListsRec&) override {
-        return 0;
+    int32_t GetBlogLists(const TVeyGetBlogListsRec& request) override {
+        LastBlogLists = request;
+        return 43;
     }
     int32_t PublishPost(const TVeyPublishPostRec&) override {
         return 0;
@@ -99,8 +103,9 @@ public:
     int32_t GetTemplate(const TVeyGetTemplateRec&) override {
         return 0;
     }
-    int32_t GetUserInfo(const TVeyGetUserinfoRec&) override {
-        return 0;
+    int32_t GetUserInfo(const TVeyGetUserinfoRec& request) override {
+        LastUserInfo = request;
+        return 44;
     }
     int32_t GetAlertCount(const TVeyGetAlertCountRec&) override {
         return 0;
@@ -119,8 +124,9 @@ public:
     int32_t PrepareLogin(const TKibBMPrepareLoginRec&) override {
         return 0;
     }
-    int32_t Login(const TKibBMLoginRec&) override {
-        return 0;
+    int32_t Login(const TKibBMLoginRec& request) override {
+        LastLogin = request;
+        return 45;
     }
     int32_t GetComments(const TKibGetCommentsInfoRec&) override {
         return 0;
