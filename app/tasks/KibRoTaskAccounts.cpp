@@ -7,6 +7,7 @@
 
 #include "JebGlimmora.h"
 #include "JebRegEdit.h"
+#include "KibRoTaskBlogList.h"
 #include "KibSystemUtils.h"
 
 #include <mutex>
@@ -246,6 +247,11 @@ void TdmRoTaskManager::RelayCaptchaRequest(TVeyCaptchaRequireRec& request) {
 void TdmRoTaskManager::AskCaptcha() {
     if (CaptchaAsker)
         CaptchaAsker(state_->Captcha);
+}
+
+void TdmRoTaskManager::LibProxyChanged(uint8_t kind, uint8_t& mode, void* proxy) {
+    if (proxy)
+        ReadProxySettings(kind, mode, *static_cast<TVeyProxyInfoRec*>(proxy));
 }
 
 void LibPicasaTokenCaptcha(TdmRoTaskManager& m, TVeyCaptchaRequireRec& request) {

@@ -8,6 +8,7 @@
 #include "LannixBlogAccountIntf.h"
 #include "LannixBlogPostIntf.h"
 #include "LannixIntf.h"
+#include "LannixProxyServerIntf.h"
 
 TVeyBlogListDataController* TakeBlogListController() {
     return dmMyArticle() ? dmMyArticle()->CreateBlogListController() : nullptr;
@@ -71,4 +72,20 @@ TKibAlertAccount ReadBlogNameAndLink(HWND module, int32_t blogId, QString& link)
                       reinterpret_cast<LPARAM>(&blog));
     link = blog.Permalink;
     return {-1, blog.Name};
+}
+
+void ReadProxySettings(uint8_t kind, uint8_t& mode, TVeyProxyInfoRec& proxy) {
+    if (!LannixRoot() || kind < 1 || kind > 3)
+        return;
+    IPtr<IVeyDBTaskProxyServer> proxies;
+    LannixRoot()->GetProxyServer(proxies.put());
+    if (!proxies)
+        return;
+    TJovExecResultRec result;
+    if (kind == 1)
+        proxies->GetHTTPProxy(mode, proxy, result);
+    else if (kind == 2)
+        proxies->GetHTTPSProxy(mode, proxy, result);
+    else
+        proxies->GetFTPProxy(mode, proxy, result);
 }

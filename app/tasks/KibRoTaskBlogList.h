@@ -39,3 +39,8 @@ struct TKibAlertAccount {
 // The name and address of a blog, asked of the module's window from a
 // library's thread; empty for an unknown blog.
 [[nodiscard]] TKibAlertAccount ReadBlogNameAndLink(HWND module, int32_t blogId, QString& link);
+
+struct TVeyProxyInfoRec;
+// The stored proxy settings of a kind (1 HTTP, 2 HTTPS, 3 FTP); the mode
+// stays 0 (no proxy) without a store or for another kind.
+void ReadProxySettings(uint8_t kind, uint8_t& mode, TVeyProxyInfoRec& proxy);

@@ -25,9 +25,6 @@ void TdmRoTaskManager::HandleAddWebAlbumComplete(WPARAM) {}
 void TdmRoTaskManager::HandleGetMicroBlogAccount(WPARAM, LPARAM) {}
 void TdmRoTaskManager::DoPublishPostStart(WPARAM, LPARAM) {}
 
-// Mode 0 (no proxy) stays until the stored proxy settings are read here.
-void TdmRoTaskManager::LibProxyChanged(uint8_t, uint8_t&, void*) {}
-
 void OnGetPublishPostPingList(TdmRoTaskManager&) {}
 
 bool ReadPostPropertyRecord(int32_t, int32_t, TJovPostPropertyInfoRec&) {
