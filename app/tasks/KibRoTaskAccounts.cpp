@@ -227,6 +227,18 @@ void TdmRoTaskManager::CheckForUpdate(bool manual) {
         state_->VersionProcess->StartAutoCheck(address, 24, GetProgramVersion(), 30);
 }
 
+void TdmRoTaskManager::TestFTPConnection(const TVeyNMTestFTPInfoRec& info) {
+    if (!state_->FTPWork)
+        return;
+    const TJebFTPHostInfoRec host{info.Host,     info.Port,   info.Value, info.UserName,
+                                  info.Password, info.Folder, info.Text2};
+    state_->FTPWork->TestConnection(host);
+}
+
+bool TdmRoTaskManager::CancelFTPTask() {
+    return state_->FTPWork && state_->FTPWork->Cancel();
+}
+
 void TdmRoTaskManager::OpenWebDiarySite() {
     if (ShellOpen)
         ShellOpen(WebDiaryHomePage());

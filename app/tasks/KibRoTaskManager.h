@@ -145,6 +145,17 @@ struct TKibVerifyCodeRequestRec {
     uint8_t Answer = 0;  // 0 abort, 1 code, 2 new picture, 3 failed, 4 later
 };
 
+// An FTP account to test, as the storage wizards give it.
+struct TVeyNMTestFTPInfoRec {
+    QString Host;
+    int32_t Port = 21;
+    QString UserName;
+    QString Password;
+    QString Folder;
+    QString Text2;
+    int32_t Value = 0;
+};
+
 // One API of a host as the rule manager describes it.
 struct TKibHostApiRec {
     int32_t HostId = 0;
@@ -303,6 +314,10 @@ public:
     int32_t GetUserInfo(const QString& userName, const QString& password);
     int32_t BlogPrepareLogin(int32_t blogType);
     int32_t BlogLogin(int32_t blogType, const QString& a, const QString& b, const QString& c);
+
+    // The FTP work: the result comes as OnFTPTestComplete or OnFTPTestFailed.
+    void TestFTPConnection(const TVeyNMTestFTPInfoRec& info);
+    bool CancelFTPTask();
 
     // Account services of the blog manager.
     int32_t SignUpWebDiary(const QString& userName, const QString& password, const QString& email,
