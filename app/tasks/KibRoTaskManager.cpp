@@ -76,9 +76,7 @@ TKibRoTaskBinders DefaultRoTaskBinders() {
     binders.BlogManager = [](IPtr<IVeyBlogManager>& r) { GetBlogManager(r); };
     binders.RuleManager = [](IPtr<IInterface>& r) { BindRaw(r, "Oskelle.dll", "GetRuleManager"); };
     binders.FTPWork = [](IPtr<IJebFTPWork>& r) { GetFTPWork(r); };
-    binders.MicroBlogManager = [](IPtr<IInterface>& r) {
-        BindRaw(r, "Quisset.dll", "GetMicroBlogManager");
-    };
+    binders.MicroBlogManager = [](IPtr<IVeyMicroBlogManager>& r) { GetMicroBlogManager(r); };
     binders.PhotoManager = [](IPtr<IInterface>& r) { BindRaw(r, "Kordel.dll", "GetPhotoManager"); };
     binders.DownloadFile = [](IPtr<IJebDownloadFile>& r) { GetDownloadFile(r); };
     return binders;
@@ -135,7 +133,7 @@ void TdmRoTaskManager::Create() {
     BindBlogManager();
     binders_.RuleManager(state_->RuleManager);
     BindFTPWork();
-    binders_.MicroBlogManager(state_->MicroBlogManager);
+    BindMicroBlogManager();
     binders_.PhotoManager(state_->PhotoManager);
     BindDownloadFile();
     state_->DownloadManager = MakeInterfaced<TKibRoTaskDownloadManager>();
@@ -174,6 +172,16 @@ void TdmRoTaskManager::BindBlogManager() {
     if (const IPtr<TJovArticleManager> articles = TJovArticleManager::GetInstance(0))
         manager->SetArticleManager(articles.get());
     RegisterBlogManagerCallbacks(*manager, state_->Gate);
+}
+
+void TdmRoTaskManager::BindMicroBlogManager() {
+    binders_.MicroBlogManager(state_->MicroBlogManager);
+    IVeyMicroBlogManager* manager = state_->MicroBlogManager.get();
+    if (!manager)
+        return;
+    manager->SetOnSaveContentToImage([gate = state_->Gate](TVeySaveArticleToImageInfoRec& r) {
+        gate->Run([&](TdmRoTaskManager& m) { m.LibSaveContentToImage(r); });
+    });
 }
 
 void TdmRoTaskManager::BindFTPWork() {
@@ -233,6 +241,10 @@ void TdmRoTaskManager::Destroy() noexcept {
     quietly("clearing the blog manager's events", [&] { ClearBlogManagerEvents(); });
     s.BlogManager = nullptr;
     s.RuleManager = nullptr;
+    quietly("clearing the micro-blog manager's events", [&] {
+        if (s.MicroBlogManager)
+            s.MicroBlogManager->SetOnSaveContentToImage({});
+    });
     s.MicroBlogManager = nullptr;
     quietly("clearing the version event", [&] {
         if (s.VersionProcess)

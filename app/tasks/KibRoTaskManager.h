@@ -5,6 +5,7 @@
 // thread through its hidden window. Created, used and freed on the UI
 // thread; callbacks run on the libraries' threads.
 
+#include "DateTime.h"
 #include "Interfaces.h"
 #include "JebLibTypes.h"
 #include "KibRoTaskError.h"
@@ -30,6 +31,8 @@ struct IJebSMVersionProcess;
 struct IJebSystemManager;
 struct IVeyBlogManager;
 struct IVeyGraphics;
+struct IVeyMicroBlogManager;
+struct TVeySaveArticleToImageInfoRec;
 struct TJebDownloadFileProgressRec;
 struct TJebFTPTestReturnRec;
 struct TJovAlertInfoRec;
@@ -201,7 +204,7 @@ struct TKibRoTaskBinders {
     std::function<void(IPtr<IVeyBlogManager>&)> BlogManager;
     std::function<void(IPtr<IInterface>&)> RuleManager;
     std::function<void(IPtr<IJebFTPWork>&)> FTPWork;
-    std::function<void(IPtr<IInterface>&)> MicroBlogManager;
+    std::function<void(IPtr<IVeyMicroBlogManager>&)> MicroBlogManager;
     std::function<void(IPtr<IInterface>&)> PhotoManager;
     std::function<void(IPtr<IJebDownloadFile>&)> DownloadFile;
 };
@@ -319,6 +322,22 @@ public:
     void TestFTPConnection(const TVeyNMTestFTPInfoRec& info);
     bool CancelFTPTask();
 
+    // Content pictures of long micro-blog statuses. The article manager
+    // renders an article into File (format 0 a metafile, 1 PNG); the result
+    // is 0 done, 1 failed, 2 failed with the message.
+    std::function<uint8_t(int32_t articleId, uint8_t kind, const QString& file, uint8_t format,
+                          QString& message)>
+        RenderContentToImage;
+    // Lays the text and the rendered content out into one picture; false
+    // when there is none. Format 1 is JPEG, any other PNG.
+    std::function<bool(const QString& text, const QString& rendered, QByteArray& picture,
+                       uint8_t& format)>
+        RenderTextImage;
+    // Where the content pictures are kept; the default is the program's
+    // micro-blog post folder.
+    std::function<QString()> MicroBlogPostFolder;
+    [[nodiscard]] static QString ContentPictureBaseName(int32_t articleId, TDateTime articleTime);
+
     // Account services of the blog manager.
     int32_t SignUpWebDiary(const QString& userName, const QString& password, const QString& email,
                            const QString& actualName);
@@ -403,6 +422,7 @@ private:
     void ClearBlogManagerEvents();
     void BindSystemManager();
     void BindFTPWork();
+    void BindMicroBlogManager();
     void BindDownloadFile();
 
     // The message table; false for a number it does not list.
@@ -455,6 +475,7 @@ private:
     void LibProxyChanged(uint8_t kind, uint8_t& mode, void* proxy);
 
     void LibVersionChecked(const TJovVersioinUpdateInfoRec* info);
+    void LibSaveContentToImage(TVeySaveArticleToImageInfoRec& request);
     void LibFTPTestResult(const TJebFTPTestReturnRec& result);
     void LibDownloadProgress(const TJebDownloadFileProgressRec& progress);
 

@@ -14,6 +14,7 @@
 #include "VeyBlogManagerIntf.h"
 #include "VeyBlogManagerRecords.h"
 #include "VeyGraphicsIntf.h"
+#include "VeyMicroBlogManagerIntf.h"
 
 #include <QLoggingCategory>
 #include <memory>
@@ -56,7 +57,7 @@ struct TdmRoTaskManager::TState {
     IPtr<IVeyBlogManager> BlogManager;
     IPtr<IInterface> RuleManager;
     IPtr<IJebFTPWork> FTPWork;
-    IPtr<IInterface> MicroBlogManager;
+    IPtr<IVeyMicroBlogManager> MicroBlogManager;
     IPtr<IInterface> PhotoManager;
     IPtr<IJebDownloadFile> DownloadFile;
     IPtr<IKibRoTaskDownloadManager> DownloadManager;

@@ -1,4 +1,5 @@
 #include "FakeBlogManager.h"
+#include "FakeMicroBlogManager.h"
 #include "JovDesktopAlert.h"
 #include "KibLibraryLoader.h"
 #include "KibRoTaskManager.h"
@@ -11,6 +12,9 @@
 #include <gtest/gtest.h>
 
 #include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
 #include <atomic>
 #include <thread>
 
@@ -38,6 +42,7 @@ protected:
         ResetProgramState();
         (void)LoadServiceLibrary(QStringLiteral("Brackel.dll"));
         blog_ = MakeInterfaced<TFakeBlogManager>();
+        microBlog_ = MakeInterfaced<TFakeMicroBlogManager>();
         TKibRoTaskBinders binders;
         binders.PhotoEditorTask = [](IPtr<IEskrow>&) {};
         binders.SystemManager = [](IPtr<IJebSystemManager>&) {};
@@ -47,7 +52,9 @@ protected:
         };
         binders.RuleManager = [](IPtr<IInterface>&) {};
         binders.FTPWork = [](IPtr<IJebFTPWork>&) {};
-        binders.MicroBlogManager = [](IPtr<IInterface>&) {};
+        binders.MicroBlogManager = [this](IPtr<IVeyMicroBlogManager>& r) {
+            r = IPtr<IVeyMicroBlogManager>(microBlog_.get());
+        };
         binders.PhotoManager = [](IPtr<IInterface>&) {};
         binders.DownloadFile = [](IPtr<IJebDownloadFile>&) {};
         module_ = std::make_unique<TdmRoTaskManager>(binders);
@@ -57,6 +64,7 @@ protected:
             module_->DesktopAlert()->CloseAll();
         module_.reset();
         blog_ = nullptr;
+        microBlog_ = nullptr;
         ResetProgramState();
         FreeServiceLibraries();
     }
@@ -73,6 +81,7 @@ protected:
     }
 
     IPtr<TFakeBlogManager> blog_;
+    IPtr<TFakeMicroBlogManager> microBlog_;
     std::unique_ptr<TdmRoTaskManager> module_;
 };
 
@@ -575,6 +584,84 @@ TEST_F(AccountCommentTest, AnUnreadableVerificationPictureFailsTheRequestQuietly
     EXPECT_FALSE(asked);
     EXPECT_EQ(answer, 3);
     EXPECT_EQ(r.ExtraText, QStringLiteral("Invalid Image Format: VerifyCodeType: 2; BlogId: 12"));
+}
+
+// ---------------------------------------------------------- content pictures
+
+class ContentPictureTest : public AccountCommentTest {
+protected:
+    void SetUp() override {
+        AccountCommentTest::SetUp();
+        module_->MicroBlogPostFolder = [this] { return folder_.path(); };
+        module_->RenderContentToImage = [this](int32_t, uint8_t, const QString& file,
+                                               uint8_t format, QString& message) {
+            renders_.emplace_back(QFileInfo(file).suffix(), format);
+            message = QStringLiteral("no article");
+            return result_;
+        };
+        module_->RenderTextImage = [](const QString& text, const QString&, QByteArray& picture,
+                                      uint8_t& format) {
+            picture = text.toUtf8();
+            format = 2;
+            return true;
+        };
+    }
+
+    TVeySaveArticleToImageInfoRec Ask(uint8_t kind) {
+        TVeySaveArticleToImageInfoRec r;
+        r.ArticleId = 7;
+        r.ArticleInfo = QStringLiteral("a long status");
+        r.ArticleTime = 46000.25;
+        r.EditorKind = kind;
+        OnLibraryThread([&] { microBlog_->onSaveContentToImage_(r); });
+        return r;
+    }
+    QString Cached(const char* extension) const {
+        return folder_.path() + QLatin1Char('/') +
+               TdmRoTaskManager::ContentPictureBaseName(7, 46000.25) + QLatin1String(extension);
+    }
+
+    QTemporaryDir folder_;
+    std::vector<std::pair<QString, uint8_t>> renders_;
+    uint8_t result_ = 0;
+};
+
+TEST_F(ContentPictureTest, KindsRenderTheirWayAndTheResultIsKeptForTheMessage) {
+    const TVeySaveArticleToImageInfoRec first = Ask(51);
+    EXPECT_TRUE(first.Status.Success);
+    EXPECT_EQ(first.ImageFile, Cached(".png"));
+    EXPECT_TRUE(QFile::exists(first.ImageFile));
+    // The same message again: the kept picture, nothing rendered.
+    EXPECT_EQ(Ask(51).ImageFile, Cached(".png"));
+    ASSERT_EQ(renders_.size(), 1u);
+    EXPECT_EQ(renders_[0], std::make_pair(QStringLiteral("png"), uint8_t{1}));
+    QFile::remove(Cached(".png"));
+    (void)Ask(50);
+    ASSERT_EQ(renders_.size(), 2u);
+    EXPECT_EQ(renders_[1], std::make_pair(QStringLiteral("emf"), uint8_t{0}));
+}
+
+TEST_F(ContentPictureTest, ThePngIsTakenBeforeTheJpg) {
+    for (const char* extension : {".jpg", ".png"}) {
+        QFile file(Cached(extension));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    EXPECT_EQ(Ask(1).ImageFile, Cached(".png"));
+    QFile::remove(Cached(".png"));
+    EXPECT_EQ(Ask(1).ImageFile, Cached(".jpg"));
+    EXPECT_TRUE(renders_.empty());
+}
+
+TEST_F(ContentPictureTest, RenderFailuresAnswerWithTheirCodes) {
+    result_ = 1;
+    TVeySaveArticleToImageInfoRec r = Ask(0);
+    EXPECT_FALSE(r.Status.Success);
+    EXPECT_EQ(r.Status.ErrorCode, 125);
+    EXPECT_TRUE(r.ImageFile.isEmpty());
+    result_ = 2;
+    r = Ask(0);
+    EXPECT_EQ(r.Status.ErrorCode, 126);
+    EXPECT_EQ(r.Status.ErrorMessage, QStringLiteral("no article"));
 }
 
 }  // namespace

@@ -48,7 +48,7 @@ protected:
         binders.SystemService = [](IPtr<IHolvane>&) {};
         binders.BlogManager = [](IPtr<IVeyBlogManager>&) {};
         binders.RuleManager = [](IPtr<IInterface>&) {};
-        binders.MicroBlogManager = [](IPtr<IInterface>&) {};
+        binders.MicroBlogManager = [](IPtr<IVeyMicroBlogManager>&) {};
         binders.PhotoManager = [](IPtr<IInterface>&) {};
         binders.DownloadFile = [](IPtr<IJebDownloadFile>&) {};
         module_ = std::make_unique<TdmRoTaskManager>(binders);

@@ -43,7 +43,7 @@ protected:
         };
         binders.RuleManager = [](IPtr<IInterface>&) {};
         binders.FTPWork = [](IPtr<IJebFTPWork>&) {};
-        binders.MicroBlogManager = [](IPtr<IInterface>&) {};
+        binders.MicroBlogManager = [](IPtr<IVeyMicroBlogManager>&) {};
         binders.PhotoManager = [](IPtr<IInterface>&) {};
         binders.DownloadFile = [](IPtr<IJebDownloadFile>&) {};
         module_ = std::make_unique<TdmRoTaskManager>(binders);
