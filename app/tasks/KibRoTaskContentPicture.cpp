@@ -1,5 +1,6 @@
 // Pictures of long micro-blog statuses, asked for by the micro-blog manager
-// on its thread before it publishes. A message keeps its picture in the
+// on its thread before it publishes; the rendering itself runs on the UI
+// thread. A message keeps its picture in the
 // micro-blog post folder, so it is rendered once.
 
 #include "KibRoTaskManager_p.h"
@@ -70,19 +71,25 @@ void TdmRoTaskManager::LibSaveContentToImage(TVeySaveArticleToImageInfoRec& requ
             request.ImageFile.clear();
             return;
     }
+    // Rendering needs the UI thread; this thread waits for it.
     QString message;
-    const uint8_t result =
-        RenderContentToImage
-            ? RenderContentToImage(request.ArticleId, request.EditorKind, rendered, format, message)
-            : 1;
+    uint8_t result = 1;
+    QByteArray picture;
+    uint8_t pictureFormat = 0;
+    bool laidOut = false;
+    RaiseOnUiThread(*this, [&] {
+        if (RenderContentToImage)
+            result = RenderContentToImage(request.ArticleId, request.EditorKind, rendered, format,
+                                          message);
+        if (result == 0 && RenderTextImage)
+            laidOut = RenderTextImage(request.ArticleInfo, rendered, picture, pictureFormat);
+    });
     if (result == 1)
         return Fail(request, kCodeRenderFailed, {});
     if (result == 2)
         return Fail(request, kCodeRenderRefused, message);
-    QByteArray picture;
-    uint8_t pictureFormat = 0;
     request.ImageFile.clear();
-    if (RenderTextImage && RenderTextImage(request.ArticleInfo, rendered, picture, pictureFormat)) {
+    if (laidOut) {
         const QString target =
             base + (pictureFormat == 1 ? QStringLiteral(".jpg") : QStringLiteral(".png"));
         QFile file(target);

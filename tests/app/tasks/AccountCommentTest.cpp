@@ -11,10 +11,12 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QThread>
 #include <atomic>
 #include <thread>
 
@@ -595,6 +597,7 @@ protected:
         module_->MicroBlogPostFolder = [this] { return folder_.path(); };
         module_->RenderContentToImage = [this](int32_t, uint8_t, const QString& file,
                                                uint8_t format, QString& message) {
+            EXPECT_EQ(QThread::currentThread(), qApp->thread());
             renders_.emplace_back(QFileInfo(file).suffix(), format);
             message = QStringLiteral("no article");
             return result_;
