@@ -7,7 +7,6 @@
 void TdmRoTaskManager::DoDeletePostComplete(LPARAM) {}
 void TdmRoTaskManager::DoPublishPostComplete(WPARAM) {}
 void TdmRoTaskManager::HandleUploadPhotoComplete(WPARAM) {}
-void TdmRoTaskManager::HandleUserDetailComplete(WPARAM, LPARAM) {}
 void TdmRoTaskManager::DoMicroBlogPublishStatusComplete(WPARAM) {}
 void TdmRoTaskManager::HandleStatusGroupComplete(WPARAM, LPARAM) {}
 void TdmRoTaskManager::HandleStatusImportBegin(WPARAM, LPARAM) {}

@@ -179,8 +179,12 @@ void TdmRoTaskManager::BindMicroBlogManager() {
     IVeyMicroBlogManager* manager = state_->MicroBlogManager.get();
     if (!manager)
         return;
-    manager->SetOnSaveContentToImage([gate = state_->Gate](TVeySaveArticleToImageInfoRec& r) {
+    const std::shared_ptr<TKibRoTaskGate> gate = state_->Gate;
+    manager->SetOnSaveContentToImage([gate](TVeySaveArticleToImageInfoRec& r) {
         gate->Run([&](TdmRoTaskManager& m) { m.LibSaveContentToImage(r); });
+    });
+    manager->SetOnGetUserDetailComplete([gate](const TVeyMicroBlogGetUserDetailCompleteRec& r) {
+        gate->Run([&](TdmRoTaskManager& m) { LibGetUserDetailComplete(m, r); });
     });
 }
 
@@ -242,8 +246,10 @@ void TdmRoTaskManager::Destroy() noexcept {
     s.BlogManager = nullptr;
     s.RuleManager = nullptr;
     quietly("clearing the micro-blog manager's events", [&] {
-        if (s.MicroBlogManager)
+        if (s.MicroBlogManager) {
             s.MicroBlogManager->SetOnSaveContentToImage({});
+            s.MicroBlogManager->SetOnGetUserDetailComplete({});
+        }
     });
     s.MicroBlogManager = nullptr;
     quietly("clearing the version event", [&] {

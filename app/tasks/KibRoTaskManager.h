@@ -17,6 +17,7 @@
 #include <exception>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 class QTimer;
@@ -33,6 +34,10 @@ struct IVeyBlogManager;
 struct IVeyGraphics;
 struct IVeyMicroBlogManager;
 struct TVeySaveArticleToImageInfoRec;
+struct TKibMicroblogAccountInfoRec;
+struct TVeyMicroBlogUserRec;
+struct TVeyMicroBlogGetUserDetailCompleteRec;
+class TVeyMicroBlogDownloadUserDetailTaskList;
 struct TJebDownloadFileProgressRec;
 struct TJebFTPTestReturnRec;
 struct TJovAlertInfoRec;
@@ -337,6 +342,20 @@ public:
     // micro-blog post folder.
     std::function<QString()> MicroBlogPostFolder;
     [[nodiscard]] static QString ContentPictureBaseName(int32_t articleId, TDateTime articleTime);
+
+    // User details of micro-blog users: one download per user and account
+    // while the UI waits. The account's credentials come from the
+    // micro-blog account module; a completed detail goes to the notes
+    // module before OnUserDetailComplete.
+    int32_t QueueUserDetail(int32_t accountId, int32_t hostId, const TVeyMicroBlogUserRec& user,
+                            uint8_t notify);
+    void CancelUserDetailDownload(int32_t accountId);
+    [[nodiscard]] TVeyMicroBlogDownloadUserDetailTaskList& UserDetailList() const;
+    [[nodiscard]] std::mutex& UserDetailCompletionLock() const;
+    std::function<bool(int32_t accountId, TKibMicroblogAccountInfoRec& account)>
+        MicroBlogAccountCredentials;
+    std::function<void(const TVeyMicroBlogGetUserDetailCompleteRec& detail)> SaveUserDetail;
+    TKibRoTaskNotifyEvent OnUserDetailComplete;
 
     // Account services of the blog manager.
     int32_t SignUpWebDiary(const QString& userName, const QString& password, const QString& email,

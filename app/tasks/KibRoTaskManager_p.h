@@ -11,6 +11,7 @@
 #include "JovPostPropertyRecords.h"
 #include "KibRoTaskIntf.h"
 #include "KibRoTaskManager.h"
+#include "KibRoTaskUserDetails.h"
 #include "VeyBlogManagerIntf.h"
 #include "VeyBlogManagerRecords.h"
 #include "VeyGraphicsIntf.h"
@@ -18,6 +19,7 @@
 
 #include <QLoggingCategory>
 #include <memory>
+#include <mutex>
 #include <shared_mutex>
 
 Q_DECLARE_LOGGING_CATEGORY(lcTasks)
@@ -65,6 +67,9 @@ struct TdmRoTaskManager::TState {
     // Records handed over by the delayed start-up timer; never reset, so
     // records added after the timer ended are not handed over by it.
     int SentPlanning = 0;
+    TVeyMicroBlogDownloadUserDetailTaskList UserDetails;
+    // Two user-detail completions reach the UI one after the other.
+    std::mutex UserDetailCompletion;
     // The captcha being relayed; one at a time.
     TVeyCaptchaRequireRec Captcha;
 };
@@ -87,6 +92,7 @@ void LibPicasaTokenCaptcha(TdmRoTaskManager& m, TVeyCaptchaRequireRec& request);
 void LibGetPingAutoDiscoveryComplete(TdmRoTaskManager& m,
                                      const TJebCWSGetPingAutoDiscoveryCompleteRec& record);
 void OnGetPublishPostPingList(TdmRoTaskManager& m);
+void LibGetUserDetailComplete(TdmRoTaskManager& m, const TVeyMicroBlogGetUserDetailCompleteRec& r);
 void LibPrepareLoginComplete(TdmRoTaskManager& m, const TKibBMPrepareLoginCompleteRec& record);
 void LibLoginComplete(TdmRoTaskManager& m, const TKibBMLoginCompleteRec& record);
 // A task error of the rule manager; only some task kinds reach the windows.

@@ -1,10 +1,12 @@
 #include "FakeBlogManager.h"
 #include "FakeMicroBlogManager.h"
 #include "JovDesktopAlert.h"
+#include "KibLibraryGetters.h"
 #include "KibLibraryLoader.h"
 #include "KibRoTaskManager.h"
 #include "KibRoTaskManager_p.h"
 #include "KibRoTaskMessages.h"
+#include "KibRoTaskUserDetails.h"
 #include "TestProgramState.h"
 #include "TestWait.h"
 #include "program_state/TestWidgetApp.h"
@@ -665,6 +667,76 @@ TEST_F(ContentPictureTest, RenderFailuresAnswerWithTheirCodes) {
     r = Ask(0);
     EXPECT_EQ(r.Status.ErrorCode, 126);
     EXPECT_EQ(r.Status.ErrorMessage, QStringLiteral("no article"));
+}
+
+// ------------------------------------------------------------ user details
+
+// The system service hands out the task ids of user-detail downloads.
+class UserDetailTest : public AccountCommentTest {
+protected:
+    void SetUp() override {
+        AccountCommentTest::SetUp();
+        module_.reset();
+        (void)LoadServiceLibrary(QStringLiteral("Holvane.dll"));
+        TKibRoTaskBinders binders;
+        binders.PhotoEditorTask = [](IPtr<IEskrow>&) {};
+        binders.SystemManager = [](IPtr<IJebSystemManager>&) {};
+        binders.SystemService = [](IPtr<IHolvane>& r) { GetSystemService(r); };
+        binders.BlogManager = [](IPtr<IVeyBlogManager>&) {};
+        binders.RuleManager = [](IPtr<IInterface>&) {};
+        binders.FTPWork = [](IPtr<IJebFTPWork>&) {};
+        binders.MicroBlogManager = [this](IPtr<IVeyMicroBlogManager>& r) {
+            r = IPtr<IVeyMicroBlogManager>(microBlog_.get());
+        };
+        binders.PhotoManager = [](IPtr<IInterface>&) {};
+        binders.DownloadFile = [](IPtr<IJebDownloadFile>&) {};
+        module_ = std::make_unique<TdmRoTaskManager>(binders);
+        module_->OnUserDetailComplete = [this] { ++notified_; };
+    }
+
+    int32_t Queue(const char* screenName, int32_t accountId, uint8_t notify) {
+        TVeyMicroBlogUserRec user;
+        user.ScreenName = QString::fromLatin1(screenName);
+        return module_->QueueUserDetail(accountId, 3, user, notify);
+    }
+    void Complete(const char* screenName, int32_t accountId) {
+        TVeyMicroBlogGetUserDetailCompleteRec r;
+        r.AccountId = accountId;
+        r.User.ScreenName = QString::fromLatin1(screenName);
+        OnLibraryThread([&] { microBlog_->onGetUserDetailComplete_(r); });
+    }
+
+    int notified_ = 0;
+};
+
+TEST_F(UserDetailTest, APendingDownloadServesTheSameUserOnce) {
+    const int32_t first = Queue("ann", 5, 1);
+    EXPECT_NE(first, 0);
+    EXPECT_EQ(Queue("ann", 5, 1), first);
+    EXPECT_NE(Queue("Ann", 5, 1), first);  // letter case makes another user
+    EXPECT_NE(Queue("ann", 6, 1), first);
+    EXPECT_EQ(microBlog_->UserDetails.size(), 3u);
+    EXPECT_EQ(microBlog_->UserDetails[0].Header.TaskID, first);
+    Complete("ann", 5);
+    EXPECT_EQ(notified_, 1);
+    EXPECT_EQ(module_->UserDetailList().IndexOf(QStringLiteral("ann"), 5), -1);
+}
+
+TEST_F(UserDetailTest, ACancelledWatchStartsASecondDownload) {
+    const int32_t first = Queue("ann", 5, 1);
+    module_->CancelUserDetailDownload(5);
+    const int32_t second = Queue("ann", 5, 1);
+    EXPECT_NE(second, first);
+    TVeyMicroBlogDownloadUserDetailTaskList& list = module_->UserDetailList();
+    ASSERT_EQ(list.Count(), 2);
+    // The older download completes first: its watch was cancelled.
+    Complete("ann", 5);
+    EXPECT_EQ(notified_, 0);
+    ASSERT_EQ(list.Count(), 1);
+    EXPECT_EQ(list.GetItem(0).TaskId, second);
+    Complete("ann", 5);
+    EXPECT_EQ(notified_, 1);
+    EXPECT_EQ(list.Count(), 0);
 }
 
 }  // namespace

@@ -5,6 +5,8 @@
 
 #include "VeyMicroBlogManagerIntf.h"
 
+#include <vector>
+
 class TFakeMicroBlogManager final : public TInterfacedObjectOf<IVeyMicroBlogManager> {
 public:
 #define TARNWICK_FAKE_MB_EVENT(Name)                           \
@@ -49,9 +51,11 @@ public:
     int32_t BlocksMaintainance(const TVeyMicroBlogBlocksMaintainanceRec&) override {
         return 0;
     }
-    int32_t GetUserDetail(const TVeyMicroBlogGetUserDetailRec&) override {
-        return 0;
+    int32_t GetUserDetail(const TVeyMicroBlogGetUserDetailRec& request) override {
+        UserDetails.push_back(request);
+        return request.Header.TaskID;
     }
+    std::vector<TVeyMicroBlogGetUserDetailRec> UserDetails;
     int32_t GetStatusGroupLatestID(const TVeyMicroBlogGetStatusGroupLatestIDRec&) override {
         return 0;
     }
