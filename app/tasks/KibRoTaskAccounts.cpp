@@ -239,6 +239,29 @@ bool TdmRoTaskManager::CancelFTPTask() {
     return state_->FTPWork && state_->FTPWork->Cancel();
 }
 
+uint8_t TdmRoTaskManager::RepackHostCapabilities(uint32_t mask) {
+    uint8_t set = 0;
+    if (mask & (1u << 1))
+        set |= 1u << 0;
+    if (mask & (1u << 3))
+        set |= 1u << 1;
+    if (mask & (1u << 2))
+        set |= 1u << 2;
+    if (mask & (1u << 6))
+        set |= 1u << 3;
+    return set;
+}
+
+uint8_t TdmRoTaskManager::GetHostCapabilities(int32_t hostId) const {
+    return HostSupportMask ? RepackHostCapabilities(HostSupportMask(hostId)) : 0;
+}
+
+void TdmRoTaskManager::NewUniqueText(QString& text) const {
+    text.clear();
+    if (state_->SystemService)
+        state_->SystemService->NewGuidText(true, text);
+}
+
 void TdmRoTaskManager::OpenWebDiarySite() {
     if (ShellOpen)
         ShellOpen(WebDiaryHomePage());

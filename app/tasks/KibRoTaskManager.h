@@ -357,6 +357,14 @@ public:
     std::function<void(const TVeyMicroBlogGetUserDetailCompleteRec& detail)> SaveUserDetail;
     TKibRoTaskNotifyEvent OnUserDetailComplete;
 
+    // Capabilities of a host from the rule manager's support mask: bit 0
+    // from mask bit 1, bit 1 from bit 3, bit 2 from bit 2, bit 3 from bit 6.
+    [[nodiscard]] static uint8_t RepackHostCapabilities(uint32_t mask);
+    [[nodiscard]] uint8_t GetHostCapabilities(int32_t hostId) const;
+    std::function<uint32_t(int32_t hostId)> HostSupportMask;
+    // A new GUID as text without braces and hyphens.
+    void NewUniqueText(QString& text) const;
+
     // Account services of the blog manager.
     int32_t SignUpWebDiary(const QString& userName, const QString& password, const QString& email,
                            const QString& actualName);

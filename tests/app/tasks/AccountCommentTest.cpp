@@ -334,6 +334,13 @@ TEST_F(AccountCommentTest, RequestBuildersPlaceTheirArguments) {
         (QStringList{QStringLiteral("A"), QStringLiteral("C"), QStringLiteral("B")}));
 }
 
+TEST(HostCapabilitiesTest, TheSupportMaskIsRepacked) {
+    const std::pair<uint32_t, int> cases[] = {{0x4A, 11}, {0x04, 4}, {0xB1, 0}, {0xFF, 15}};
+    for (const auto& [mask, set] : cases) {
+        EXPECT_EQ(TdmRoTaskManager::RepackHostCapabilities(mask), set) << mask;
+    }
+}
+
 struct THostCase {
     const char* Name;
     bool Success;
