@@ -11,7 +11,6 @@ void TdmRoTaskManager::DoMicroBlogPublishStatusComplete(WPARAM) {}
 void TdmRoTaskManager::HandleStatusGroupComplete(WPARAM, LPARAM) {}
 void TdmRoTaskManager::HandleStatusImportBegin(WPARAM, LPARAM) {}
 void TdmRoTaskManager::HandleFriendAlert(WPARAM) {}
-void TdmRoTaskManager::HandleDeleteStatusComplete(WPARAM) {}
 void TdmRoTaskManager::HandleNoteUpdate(WPARAM) {}
 void TdmRoTaskManager::HandleNotesUpdate(WPARAM) {}
 void TdmRoTaskManager::DoWeblogPingComplete(WPARAM) {}

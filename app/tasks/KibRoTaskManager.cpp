@@ -183,6 +183,12 @@ void TdmRoTaskManager::BindMicroBlogManager() {
     manager->SetOnSaveContentToImage([gate](TVeySaveArticleToImageInfoRec& r) {
         gate->Run([&](TdmRoTaskManager& m) { m.LibSaveContentToImage(r); });
     });
+    manager->SetOnDeleteStatusComplete([gate](const TVeyMicroBlogDeleteStatusCompleteRec& r) {
+        gate->Run([&](TdmRoTaskManager& m) {
+            (void)SendMessage(m.Handle(), WM_KIB_MICROBLOG_DELETE_STATUS_COMPLETE,
+                              reinterpret_cast<WPARAM>(&r), 0);
+        });
+    });
     manager->SetOnGetUserDetailComplete([gate](const TVeyMicroBlogGetUserDetailCompleteRec& r) {
         gate->Run([&](TdmRoTaskManager& m) { LibGetUserDetailComplete(m, r); });
     });
@@ -249,6 +255,7 @@ void TdmRoTaskManager::Destroy() noexcept {
         if (s.MicroBlogManager) {
             s.MicroBlogManager->SetOnSaveContentToImage({});
             s.MicroBlogManager->SetOnGetUserDetailComplete({});
+            s.MicroBlogManager->SetOnDeleteStatusComplete({});
         }
     });
     s.MicroBlogManager = nullptr;

@@ -37,6 +37,7 @@ struct TVeySaveArticleToImageInfoRec;
 struct TKibMicroblogAccountInfoRec;
 struct TVeyMicroBlogUserRec;
 struct TVeyMicroBlogGetUserDetailCompleteRec;
+struct TVeyMicroBlogDeleteStatusCompleteRec;
 class TVeyMicroBlogDownloadUserDetailTaskList;
 struct TJebDownloadFileProgressRec;
 struct TJebFTPTestReturnRec;
@@ -152,6 +153,39 @@ struct TKibVerifyCodeRequestRec {
     QString Code;
     uint8_t Answer = 0;  // 0 abort, 1 code, 2 new picture, 3 failed, 4 later
 };
+
+// A micro-blog account as the notes module hands it with a status.
+struct TVeyRoTaskMicroBlogAccountInfoRec {
+    int32_t AccountId = 0;
+    QString Text1;
+    QString Text2;
+    int32_t ServiceProvider = 0;
+    QString AccountUserId;
+    QString Username;
+    QString DisplayName;
+    QString Password;
+    QString Token;
+    QString TokenSecret;
+    QString TokenText1;
+    QString TokenText2;
+    QString AppKey;
+    QString PrivateKey;
+    QString Homepage;
+    int32_t Number = 0;
+    QString Text3;
+};
+
+// One status to delete. Without OnService it leaves the store only; with
+// LocalOnly as well it stays local but is reported by an alert.
+struct TVeyRoTaskDeleteMicroBlogStatusRec {
+    QString StatusId;
+    uint8_t PostKind = 0;
+    uint8_t OnService = 0;
+    uint8_t RemoveFromStore = 0;
+    uint8_t LocalOnly = 0;
+    TVeyRoTaskMicroBlogAccountInfoRec Account;
+};
+using TVeyRoTaskDeleteMicroBlogStatusArray = QList<TVeyRoTaskDeleteMicroBlogStatusRec>;
 
 // An FTP account to test, as the storage wizards give it.
 struct TVeyNMTestFTPInfoRec {
@@ -364,6 +398,25 @@ public:
     std::function<uint32_t(int32_t hostId)> HostSupportMask;
     // A new GUID as text without braces and hyphens.
     void NewUniqueText(QString& text) const;
+
+    // Deletions of micro-blog statuses, on the service or in the store.
+    void DeleteMicroBlogStatuses(const TVeyRoTaskDeleteMicroBlogStatusArray& items);
+    void DoMicroBlogDeleteStatusComplete(const TVeyMicroBlogDeleteStatusCompleteRec& complete,
+                                         bool alert);
+    // Alerts of micro-blog work: shown at once when direct, else through
+    // the module's window.
+    void AlertMicroBlogResult(uint8_t kind, bool succeeded, int32_t noteId, int32_t accountId,
+                              const QString& accountName, const QString& homepage,
+                              const QString& link, const TKibErrorInfoRec& errorInfo, bool direct);
+    void AlertPurgeArchive(int32_t accountId);
+    // What the notes module does with a deleted status; false from
+    // HasNotes while it does not exist.
+    std::function<bool()> HasNotes;
+    std::function<void(const QString& statusId, int32_t accountId, bool quiet)>
+        RemoveMicroBlogStatus;
+    std::function<void(const QString& statusId, int32_t accountId)> RefreshStatusNote;
+    // The name and homepage of a micro-blog account; false for an unknown one.
+    std::function<bool(int32_t accountId, QString& name, QString& homepage)> ReadMicroBlogAccount;
 
     // Account services of the blog manager.
     int32_t SignUpWebDiary(const QString& userName, const QString& password, const QString& email,

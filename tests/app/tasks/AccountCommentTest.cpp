@@ -746,4 +746,59 @@ TEST_F(UserDetailTest, ACancelledWatchStartsASecondDownload) {
     EXPECT_EQ(list.Count(), 0);
 }
 
+// ------------------------------------------------------ status deletions
+
+TVeyRoTaskDeleteMicroBlogStatusRec Status(uint8_t postKind, uint8_t onService, uint8_t localOnly) {
+    TVeyRoTaskDeleteMicroBlogStatusRec item;
+    item.StatusId = QStringLiteral("s-%1").arg(postKind);
+    item.PostKind = postKind;
+    item.OnService = onService;
+    item.LocalOnly = localOnly;
+    item.RemoveFromStore = 1;
+    item.Account.AccountId = 4;
+    item.Account.Username = QStringLiteral("ann");
+    return item;
+}
+
+TEST_F(AccountCommentTest, StatusDeletionsGoToTheServiceOrStayLocal) {
+    std::vector<std::pair<QString, bool>> removed;
+    module_->HasNotes = [] { return true; };
+    module_->RemoveMicroBlogStatus = [&](const QString& id, int32_t, bool quiet) {
+        removed.emplace_back(id, quiet);
+    };
+    module_->ReadMicroBlogAccount = [](int32_t, QString& name, QString& homepage) {
+        name = QStringLiteral("My stream");
+        homepage = QStringLiteral("http://127.0.0.1/ann");
+        return true;
+    };
+    module_->DeleteMicroBlogStatuses(
+        {Status(2, 0, 0), Status(3, 1, 1), Status(4, 1, 0), Status(9, 1, 0), Status(6, 1, 0)});
+    // Local only: removed at once, quietly without an alert, or with one.
+    ASSERT_EQ(removed.size(), 2u);
+    EXPECT_EQ(removed[0], std::make_pair(QStringLiteral("s-2"), true));
+    EXPECT_EQ(removed[1], std::make_pair(QStringLiteral("s-3"), false));
+    std::vector<TJovAlertInfoRec> shown = Shown();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].AlertKind, 7);
+    EXPECT_TRUE(shown[0].Status.Success);
+    EXPECT_EQ(shown[0].MicroBlogItem.AccountName, QStringLiteral("My stream"));
+    // The others went to the service by their kinds.
+    std::vector<int> kinds;
+    for (const TVeyMicroBlogDeleteStatusRec& r : microBlog_->Deletions)
+        kinds.push_back(r.Kind);
+    EXPECT_EQ(kinds, (std::vector<int>{2, 3, 1}));
+    EXPECT_EQ(microBlog_->Deletions[0].Account.UserName.ScreenName, QStringLiteral("ann"));
+
+    // A refused deletion leaves the store alone and says so.
+    TVeyMicroBlogDeleteStatusCompleteRec refused;
+    refused.Header.Status = {false, 5, {}, QStringLiteral("not yours")};
+    refused.AccountId = 4;
+    refused.Tag = 1;
+    OnLibraryThread([&] { microBlog_->onDeleteStatusComplete_(refused); });
+    EXPECT_EQ(removed.size(), 2u);
+    shown = Shown();
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_FALSE(shown[1].Status.Success);
+}
+
 }  // namespace

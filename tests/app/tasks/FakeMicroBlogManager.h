@@ -39,9 +39,11 @@ public:
     int32_t PublishStatus(const TVeyMicroBlogPublishStatusRec&) override {
         return 0;
     }
-    int32_t DeleteStatus(const TVeyMicroBlogDeleteStatusRec&) override {
-        return 0;
+    int32_t DeleteStatus(const TVeyMicroBlogDeleteStatusRec& request) override {
+        Deletions.push_back(request);
+        return 1;
     }
+    std::vector<TVeyMicroBlogDeleteStatusRec> Deletions;
     int32_t FriendShipMaintainance(const TVeyMicroBlogFriendShipMaintainanceRec&) override {
         return 0;
     }
