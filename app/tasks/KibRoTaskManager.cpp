@@ -183,6 +183,13 @@ void TdmRoTaskManager::BindMicroBlogManager() {
     manager->SetOnSaveContentToImage([gate](TVeySaveArticleToImageInfoRec& r) {
         gate->Run([&](TdmRoTaskManager& m) { m.LibSaveContentToImage(r); });
     });
+    manager->SetOnFriendShipMaintainanceComplete(
+        [gate](const TVeyMicroBlogFriendShipMaintainanceCompleteRec& r) {
+            gate->Run([&](TdmRoTaskManager& m) { LibFriendShipMaintainanceComplete(m, r); });
+        });
+    manager->SetOnVerifyAccountComplete([gate](const TVeyMicroBlogVerifyAccountCompleteRec& r) {
+        gate->Run([&](TdmRoTaskManager& m) { LibMicroBlogVerifyAccountComplete(m, r); });
+    });
     manager->SetOnDeleteStatusComplete([gate](const TVeyMicroBlogDeleteStatusCompleteRec& r) {
         gate->Run([&](TdmRoTaskManager& m) {
             (void)SendMessage(m.Handle(), WM_KIB_MICROBLOG_DELETE_STATUS_COMPLETE,
@@ -256,6 +263,8 @@ void TdmRoTaskManager::Destroy() noexcept {
             s.MicroBlogManager->SetOnSaveContentToImage({});
             s.MicroBlogManager->SetOnGetUserDetailComplete({});
             s.MicroBlogManager->SetOnDeleteStatusComplete({});
+            s.MicroBlogManager->SetOnFriendShipMaintainanceComplete({});
+            s.MicroBlogManager->SetOnVerifyAccountComplete({});
         }
     });
     s.MicroBlogManager = nullptr;
@@ -307,6 +316,9 @@ IHolvane* TdmRoTaskManager::SystemService() const {
 }
 IJebDownloadFile* TdmRoTaskManager::DownloadFile() const {
     return state_->DownloadFile.get();
+}
+IVeyGraphics* TdmRoTaskManager::Graphics() const {
+    return state_->Graphics.get();
 }
 IJebFTPWork* TdmRoTaskManager::FTPWork() const {
     return state_->FTPWork.get();

@@ -187,6 +187,41 @@ struct TVeyRoTaskDeleteMicroBlogStatusRec {
 };
 using TVeyRoTaskDeleteMicroBlogStatusArray = QList<TVeyRoTaskDeleteMicroBlogStatusRec>;
 
+// A micro-blog user as the friend and account windows receive it: the
+// library's user, its two thumbnails (50 and 16 pixels) and its relation
+// (2 own profile, 4 followed, 8 follower).
+struct TKibRoTaskMicroBlogUserRec {
+    int32_t AccountId = 0;
+    int32_t ServiceType = 0;
+    QString UserId;
+    QString ScreenName;
+    QString DisplayName;
+    QString Location;
+    QString Description;
+    QString Homepage;
+    bool Protected = false;
+    int32_t FollowersCount = 0;
+    int32_t FriendsCount = 0;
+    int32_t StatusesCount = 0;
+    QByteArray Picture50;
+    QByteArray Picture16;
+    uint8_t Relation = 0;
+};
+
+// Message 3367: a follow (1) or unfollow (0).
+struct TKibRoTaskMicroBlogFollowFriendCompleteInfoRec {
+    TKibTaskStatusInfoRec Status;
+    uint8_t Follow = 0;
+    TKibRoTaskMicroBlogUserRec Friend;
+};
+
+// Message 3456: the verified account's own profile.
+struct TVeyRoTaskMicroBlogAccountVerifiedInfoRec {
+    TKibTaskStatusInfoRec Status;
+    uint8_t Verified = 0;
+    TKibRoTaskMicroBlogUserRec Account;
+};
+
 // An FTP account to test, as the storage wizards give it.
 struct TVeyNMTestFTPInfoRec {
     QString Host;
@@ -399,6 +434,10 @@ public:
     // A new GUID as text without braces and hyphens.
     void NewUniqueText(QString& text) const;
 
+    // The micro-blog account module's friend list; false when it fails.
+    std::function<bool(const TKibRoTaskMicroBlogUserRec& user)> SaveFriend;
+    std::function<bool(int32_t accountId, const QString& userId)> DeleteFriend;
+
     // Deletions of micro-blog statuses, on the service or in the store.
     void DeleteMicroBlogStatuses(const TVeyRoTaskDeleteMicroBlogStatusArray& items);
     void DoMicroBlogDeleteStatusComplete(const TVeyMicroBlogDeleteStatusCompleteRec& complete,
@@ -485,6 +524,7 @@ public:
     [[nodiscard]] IJebDownloadFile* DownloadFile() const;
     [[nodiscard]] IJebFTPWork* FTPWork() const;
     [[nodiscard]] TdmDesktopAlert* DesktopAlert() const { return alerts_.get(); }
+    [[nodiscard]] IVeyGraphics* Graphics() const;
 
     // Where exceptions of the callbacks and handlers go: the program's error
     // display (tests catch them). Never thrown into a library thread.

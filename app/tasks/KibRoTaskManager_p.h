@@ -93,6 +93,10 @@ void LibGetPingAutoDiscoveryComplete(TdmRoTaskManager& m,
                                      const TJebCWSGetPingAutoDiscoveryCompleteRec& record);
 void OnGetPublishPostPingList(TdmRoTaskManager& m);
 void LibGetUserDetailComplete(TdmRoTaskManager& m, const TVeyMicroBlogGetUserDetailCompleteRec& r);
+void LibFriendShipMaintainanceComplete(TdmRoTaskManager& m,
+                                       const TVeyMicroBlogFriendShipMaintainanceCompleteRec& r);
+void LibMicroBlogVerifyAccountComplete(TdmRoTaskManager& m,
+                                       const TVeyMicroBlogVerifyAccountCompleteRec& r);
 void LibPrepareLoginComplete(TdmRoTaskManager& m, const TKibBMPrepareLoginCompleteRec& record);
 void LibLoginComplete(TdmRoTaskManager& m, const TKibBMLoginCompleteRec& record);
 // A task error of the rule manager; only some task kinds reach the windows.

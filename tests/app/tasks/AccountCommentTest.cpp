@@ -801,4 +801,91 @@ TEST_F(AccountCommentTest, StatusDeletionsGoToTheServiceOrStayLocal) {
     EXPECT_FALSE(shown[1].Status.Success);
 }
 
+// ------------------------------------------------- friends and verification
+
+struct TFollowCase {
+    const char* Name;
+    uint8_t Kind;
+    bool Success;
+    uint8_t Code;
+    uint8_t Result;
+    bool StoreWorks;
+    uint8_t Outcome;
+    const char* Message;  // of the error object; empty for none
+    int Saved;
+};
+
+TEST_F(AccountCommentTest, FollowResultsAndTheirMessages) {
+    const TFollowCase cases[] = {
+        {"followed", 1, true, 0, 4, true, 0, "", 1},
+        {"followed, store fails", 1, true, 0, 4, false, 1, "Unable to save friend.", 0},
+        {"followed before", 1, true, 0, 5, true, 1, "You have already followed this person.", 0},
+        {"blacklisted", 1, true, 0, 1, true, 1, "You have been blacklisted by the person.", 0},
+        {"unknown code", 1, true, 0, 9, true, 1, "An unhandled error has occurred.", 0},
+        {"unfollowed", 2, true, 0, 0, true, 0, "", 0},
+        {"unfollowed, store fails", 2, true, 0, 0, false, 1,
+         "Unable to delete friend from database.", 0},
+        {"cancelled", 1, false, 4, 0, true, 2, "", 0},
+    };
+    TKibRoTaskMicroBlogFollowFriendCompleteInfoRec got;
+    module_->OnFriendShipMaintainanceComplete = [&](WPARAM w, LPARAM) {
+        got = *reinterpret_cast<const TKibRoTaskMicroBlogFollowFriendCompleteInfoRec*>(w);
+    };
+    for (const TFollowCase& c : cases) {
+        int saved = 0;
+        module_->SaveFriend = [&](const TKibRoTaskMicroBlogUserRec& f) {
+            EXPECT_EQ(f.Relation, 4);
+            saved += c.StoreWorks ? 1 : 0;
+            return c.StoreWorks;
+        };
+        module_->DeleteFriend = [&](int32_t, const QString&) { return c.StoreWorks; };
+        TVeyMicroBlogFriendShipMaintainanceCompleteRec r;
+        r.Kind = c.Kind;
+        r.Result = c.Result;
+        r.Header.Status.Success = c.Success;
+        r.Header.Status.ErrorCode = c.Code;
+        r.User.ScreenName = QStringLiteral("bob");
+        got = {};
+        OnLibraryThread([&] { microBlog_->onFriendShipMaintainanceComplete_(r); });
+        EXPECT_EQ(got.Status.Result, c.Outcome) << c.Name;
+        EXPECT_EQ(saved, c.Saved) << c.Name;
+        EXPECT_EQ(got.Follow, c.Success && c.Kind == 1 ? 1 : 0) << c.Name;
+        if (*c.Message) {
+            ASSERT_TRUE(got.Status.Error) << c.Name;
+            TKibErrorInfoRec info;
+            got.Status.Error->GetErrorInfo(info);
+            EXPECT_EQ(info.Message, QString::fromLatin1(c.Message)) << c.Name;
+        } else if (c.Success) {
+            EXPECT_FALSE(got.Status.Error) << c.Name;
+        }
+    }
+}
+
+TEST_F(AccountCommentTest, AccountVerificationResults) {
+    TVeyRoTaskMicroBlogAccountVerifiedInfoRec got;
+    module_->OnMicroBlogAccountVerified = [&](WPARAM w, LPARAM) {
+        got = *reinterpret_cast<const TVeyRoTaskMicroBlogAccountVerifiedInfoRec*>(w);
+    };
+    TVeyMicroBlogVerifyAccountCompleteRec r;
+    r.AccountId = 4;
+    r.User.ScreenName = QStringLiteral("ann");
+    r.Verified = true;
+    OnLibraryThread([&] { microBlog_->onVerifyAccountComplete_(r); });
+    EXPECT_EQ(got.Status.Result, kKibTaskSucceeded);
+    EXPECT_EQ(got.Verified, 1);
+    EXPECT_EQ(got.Account.ScreenName, QStringLiteral("ann"));
+    EXPECT_FALSE(got.Status.Error);
+
+    // Not verified: a success with the reason, told apart by the flag.
+    r.Verified = false;
+    OnLibraryThread([&] { microBlog_->onVerifyAccountComplete_(r); });
+    EXPECT_EQ(got.Status.Result, kKibTaskSucceeded);
+    EXPECT_EQ(got.Verified, 0);
+    ASSERT_TRUE(got.Status.Error);
+
+    r.Header.Status = {false, 4, {}, {}};
+    OnLibraryThread([&] { microBlog_->onVerifyAccountComplete_(r); });
+    EXPECT_EQ(got.Status.Result, kKibTaskFailed);
+}
+
 }  // namespace
