@@ -17,6 +17,7 @@
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QTemporaryDir>
 #include <QThread>
 #include <atomic>
@@ -886,6 +887,43 @@ TEST_F(AccountCommentTest, AccountVerificationResults) {
     r.Header.Status = {false, 4, {}, {}};
     OnLibraryThread([&] { microBlog_->onVerifyAccountComplete_(r); });
     EXPECT_EQ(got.Status.Result, kKibTaskFailed);
+}
+
+// The picture library makes both thumbnails of a followed user's picture.
+TEST_F(AccountCommentTest, AFollowedUsersPictureGetsBothThumbnails) {
+    module_.reset();
+    (void)LoadServiceLibrary(QStringLiteral("Eskrow.dll"));
+    TKibRoTaskBinders binders;
+    binders.PhotoEditorTask = [](IPtr<IEskrow>& r) { GetPhotoEditorTask(r); };
+    binders.SystemManager = [](IPtr<IJebSystemManager>&) {};
+    binders.SystemService = [](IPtr<IHolvane>&) {};
+    binders.BlogManager = [](IPtr<IVeyBlogManager>&) {};
+    binders.RuleManager = [](IPtr<IInterface>&) {};
+    binders.FTPWork = [](IPtr<IJebFTPWork>&) {};
+    binders.MicroBlogManager = [this](IPtr<IVeyMicroBlogManager>& r) {
+        r = IPtr<IVeyMicroBlogManager>(microBlog_.get());
+    };
+    binders.PhotoManager = [](IPtr<IInterface>&) {};
+    binders.DownloadFile = [](IPtr<IJebDownloadFile>&) {};
+    module_ = std::make_unique<TdmRoTaskManager>(binders);
+    ASSERT_TRUE(module_->Graphics());
+    TKibRoTaskMicroBlogUserRec saved;
+    module_->SaveFriend = [&](const TKibRoTaskMicroBlogUserRec& f) {
+        saved = f;
+        return true;
+    };
+    QImage picture(200, 100, QImage::Format_RGB32);
+    picture.fill(Qt::darkGreen);
+    QBuffer png;
+    ASSERT_TRUE(png.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(picture.save(&png, "PNG"));
+    TVeyMicroBlogFriendShipMaintainanceCompleteRec r;
+    r.Kind = 1;
+    r.Result = 4;
+    r.User.Picture = png.data();
+    OnLibraryThread([&] { microBlog_->onFriendShipMaintainanceComplete_(r); });
+    EXPECT_EQ(QImage::fromData(saved.Picture50).size(), QSize(50, 50));
+    EXPECT_EQ(QImage::fromData(saved.Picture16).size(), QSize(16, 16));
 }
 
 }  // namespace
