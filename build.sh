@@ -39,7 +39,8 @@ configure() {
 
 # The test programs of the threaded code, run under ThreadSanitizer.
 TSAN_TESTS="test_foundation test_platform test_blogservice_protocols test_brackel test_articles
-    test_blogservice_manager test_editor_task test_blogservice_oauth test_tasks"
+    test_blogservice_manager test_editor_task test_blogservice_oauth test_tasks
+    test_rule_manager"
 
 case "${1:-}" in
     run)

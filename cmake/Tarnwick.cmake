@@ -7,6 +7,12 @@ function(tarnwick_test name)
         return()
     endif()
     add_executable(${name} ${sources})
+    if(TSAN)
+        # Children started by Qt must not blind the sanitizer to the starting
+        # thread's locks; a source of its own, as a library member would not
+        # be pulled in for the Qt libraries' reference.
+        target_sources(${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests/support/SanitizerClone.cpp)
+    endif()
     set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
     target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main)
     target_compile_definitions(${name} PRIVATE

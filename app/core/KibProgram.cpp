@@ -77,8 +77,9 @@ std::vector<std::pair<QString, std::function<void()>>>& RegisteredReloads() {
 }
 
 // The post-open order of the registered modules.
-const char* const kRegisteredReloadOrder[] = {"TdmArticleCategory", "TdmArticleTag", "TdmPhotoTag",
-                                              "TdmRoTaskManager"};
+const char* const kRegisteredReloadOrder[] = {"TdmBlogListProfile", "TdmArticleCategory",
+                                              "TdmArticleTag",      "TdmPhotoTag",
+                                              "TdmRoTaskManager",   "TdmTemplate"};
 
 // A placeholder, unless an area above the core registered the class.
 TKibCreationEntry Empty(const char* className) {

@@ -1,5 +1,6 @@
 #include "KibNavigationModules.h"
 
+#include "KibBlogSideModules.h"
 #include "KibDataArticleCategory.h"
 #include "KibDataArticleStatusView.h"
 #include "KibDataArticleTag.h"
@@ -68,6 +69,8 @@ void RegisterNavigationModules() {
         providers.GetShownProviderIds(ids);
         return ids;
     });
+    RegisterBlogSideModules();
+
     SetKibRenameNameExists([](uint8_t kind, int32_t, const QString& name) {
         if (kind == KibRenameCategory && dmArticleCategory())
             return dmArticleCategory()->FindCategoryId(name.trimmed()) != 0;

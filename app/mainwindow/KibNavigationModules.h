@@ -1,7 +1,7 @@
 #pragma once
 
 // Puts the navigation modules (article states, categories, article and photo
-// tags) and the resource manager into the creation list and the post-open
-// callback, and answers the rename dialog's name checks of categories and
-// tags. The program calls it once before start-up.
+// tags), the resource manager, the blog groups and the template list into the creation list and the
+// post-open callback, and answers the rename dialog's name checks of categories and tags. The
+// program calls it once before start-up.
 void RegisterNavigationModules();

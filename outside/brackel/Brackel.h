@@ -14,3 +14,15 @@
 [[nodiscard]] IPtr<IJebDownloadFileThread> NewDownloadFileThread();
 [[nodiscard]] IPtr<IJovDownloadManager> NewDownloadManager(const QString& folder);
 [[nodiscard]] IPtr<IJovDownloadManager> SharedDownloadManager();
+
+struct IJebAtomToken;
+
+// The login-token service. Its old address is gone: empty means every token
+// request fails with a clear text.
+struct TJebAtomTokenSettings {
+    QString LoginURL;
+    QString Source = QStringLiteral("Tesmar-Lumivo-1.9");
+};
+[[nodiscard]] TJebAtomTokenSettings AtomTokenSettings();
+void SetAtomTokenSettings(const TJebAtomTokenSettings& settings);
+[[nodiscard]] IPtr<IJebAtomToken> NewAtomToken();

@@ -1,5 +1,6 @@
 #include "Brackel.h"
 #include "Export.h"
+#include "JebAtomTokenIntf.h"
 
 TARNWICK_EXPORT void GetHTTPCaller(IInterface** result) {
     HandOut<IJebHTTPCaller>(result, "GetHTTPCaller", &NewHTTPCaller);
@@ -27,4 +28,8 @@ TARNWICK_EXPORT void GetDownloadFileThread(IInterface** result) {
 
 TARNWICK_EXPORT void GetDownloadManager(IInterface** result) {
     HandOut<IJovDownloadManager>(result, "GetDownloadManager", &SharedDownloadManager);
+}
+
+TARNWICK_EXPORT void GetAtomToken(IInterface** result) {
+    HandOut<IJebAtomToken>(result, "GetAtomToken", &NewAtomToken);
 }

@@ -1,6 +1,6 @@
-// The factory exports of Dunmere.so. The parser is not built yet: it hands
-// back nil, which callers take as "not available" rather than as an error.
+// The factory exports of Dunmere.so.
 #include "DunmereLog.h"
+#include "DunmereParser.h"
 #include "DunmereTasks.h"
 #include "Export.h"
 
@@ -20,4 +20,7 @@ TARNWICK_EXPORT void GetHTMLExtendedProperties(IInterface** result) {
         [] { return MakeInterfaced<TDunmereExtendedProperties>(); }, &lcDunmere);
 }
 
-TARNWICK_NIL_FACTORY(GetHTMLParser)
+TARNWICK_EXPORT void GetHTMLParser(IInterface** result) {
+    HandOut<IVeyHTMLParser>(
+        result, "GetHTMLParser", [] { return MakeInterfaced<TDunmereHTMLParser>(); }, &lcDunmere);
+}

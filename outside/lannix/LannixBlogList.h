@@ -30,10 +30,11 @@ public:
     void GetAccountBlogListTree(const QString& AccountKey, int32_t Version,
                                 TVeyAccountBlogListTreeArray& Nodes,
                                 TJovExecResultRec& Result) override;
-    void Reserved10() override {}
-    void Reserved11() override {}
-    void Reserved12() override {}
-    void Reserved13() override {}
+    void GetProfiles(TKibBlogListProfileArray& Profiles) override;
+    void SaveProfile(TKibBlogListProfileRec& Profile, TJovExecResultRec& Result) override;
+    void GetProfileBlogIds(int32_t ProfileId, TJovIntArray& BlogIds,
+                           TJovExecResultRec& Result) override;
+    void DeleteProfile(int32_t ProfileId, TJovExecResultRec& Result) override;
     void Reserved14() override {}
     void NotifyBlogListIdsChanged(TJovExecResultRec& Result) override;
     void Reserved16() override {}

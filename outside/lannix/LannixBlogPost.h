@@ -7,10 +7,11 @@ class TLannixBlogPost : public TInterfacedObjectOf<ILannixBlogPost>, private TLa
 public:
     using TLannixDomain::TLannixDomain;
 
-    void Reserved1() override {}
-    void Reserved2() override {}
-    void Reserved3() override {}
-    void Reserved4() override {}
+    int32_t GetAccountPostCount(int32_t AccountId) override;
+    int32_t GetBlogPostCount(int32_t BlogId) override;
+    void LoadComments(int32_t BlogId, uint8_t StatusKind, int16_t Period, TClientDataSet& Table,
+                      TJovExecResultRec& Result) override;
+    int32_t GetCommentCount(int32_t BlogId, uint8_t StatusKind) override;
     void Reserved5() override {}
     void Reserved6() override {}
     void Reserved7() override {}
@@ -59,5 +60,6 @@ public:
     void GetCommentStatistics(TKibBlogListPostCommentStatisticArray& Statistics) override;
 
 private:
+    [[nodiscard]] int32_t Count(const QString& sql, const QString& param, const QVariant& value);
     void SavePostResult(const TJovPostResultRec& Post, TJovExecResultRec& Result);
 };

@@ -21,7 +21,7 @@ public:
     void GetOptions(ILannixOptions** result) override;
     void GetProxyServer(IVeyDBTaskProxyServer** result) override;
     void GetArticle(ILannixArticle** result) override;
-    void GetReserved7(IInterface** result) override;
+    void GetCustomRules(ILannixCustomRules** result) override;
     void GetReserved8(IInterface** result) override;
     void GetMicroBlogAccount(ILannixMicroBlogAccount** result) override;
     void GetCustomHost(ILannixCustomHost** result) override;

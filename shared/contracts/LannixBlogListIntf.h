@@ -82,6 +82,24 @@ struct TVeyBlogListInfoRec {
 };
 using TVeyBlogListInfoArray = QList<TVeyBlogListInfoRec>;
 
+using TJovIntArray = QList<int32_t>;
+
+// Group types of the blog groups.
+inline constexpr int16_t kBlogGroupAll = 0;
+inline constexpr int16_t kBlogGroupUser = 2;
+inline constexpr int16_t kBlogGroupVisibility = 3;
+// The hidden set of blogs that the blog-list view shows.
+inline constexpr int32_t kWebDiaryVisibilityId = -10001;
+
+// One blog group: a named set of blogs.
+struct TKibBlogListProfileRec {
+    int32_t Id = 0;
+    QString Name;
+    int16_t Type = 0;
+    TJovIntArray BlogIds;
+};
+using TKibBlogListProfileArray = QList<TKibBlogListProfileRec>;
+
 // Storage kinds of SetBlogStorage.
 inline constexpr uint8_t kStoragePhoto = 0;
 inline constexpr uint8_t kStorageMusic = 1;
@@ -108,10 +126,21 @@ struct ILannixBlogList : IInterface {
     virtual void GetAccountBlogListTree(const QString& AccountKey, int32_t Version,
                                         TVeyAccountBlogListTreeArray& Nodes,
                                         TJovExecResultRec& Result) = 0;
-    virtual void Reserved10() {}
-    virtual void Reserved11() {}
-    virtual void Reserved12() {}
-    virtual void Reserved13() {}
+    // Every stored group with its name and type; the blog ids stay empty.
+    virtual void GetProfiles(TKibBlogListProfileArray& Profiles) { Profiles.clear(); }
+    // Stores the group with its blog ids; id 0 makes a new group, whose id
+    // comes back in the record. Failure: Result, the record unchanged.
+    virtual void SaveProfile(TKibBlogListProfileRec& Profile, TJovExecResultRec& Result) {
+        NotAvailable(Result);
+    }
+    virtual void GetProfileBlogIds(int32_t ProfileId, TJovIntArray& BlogIds,
+                                   TJovExecResultRec& Result) {
+        BlogIds.clear();
+        NotAvailable(Result);
+    }
+    virtual void DeleteProfile(int32_t ProfileId, TJovExecResultRec& Result) {
+        NotAvailable(Result);
+    }
     virtual void Reserved14() {}
     // The list ids of blogs were rewritten in the store.
     virtual void NotifyBlogListIdsChanged(TJovExecResultRec& Result) = 0;
@@ -132,4 +161,12 @@ struct ILannixBlogList : IInterface {
 
 protected:
     ~ILannixBlogList() = default;
+
+private:
+    // The answer of a layer that does not keep the groups.
+    static void NotAvailable(TJovExecResultRec& Result) {
+        Result = {};
+        Result.Result = 1;
+        Result.Error.ErrorMessage = QStringLiteral("The blog groups are not available.");
+    }
 };

@@ -99,13 +99,33 @@ using TJovArticlePostArray = QList<TJovArticlePostRec>;
 inline constexpr uint8_t kArticlePostsAll = 0;
 inline constexpr uint8_t kArticlePostsPublished = 1;
 
+class TClientDataSet;
+
+// Comment lists by status kind, as the comment views ask for them; the store
+// keeps its own codes (kComment...).
+inline constexpr uint8_t kCommentKindAll = 0;
+inline constexpr uint8_t kCommentKindApproved = 1;
+inline constexpr uint8_t kCommentKindPending = 2;
+inline constexpr uint8_t kCommentKindSpam = 3;
+
 struct ILannixBlogPost : IInterface {
     static constexpr TGUID IID = TGUID::Literal("{8E38F1D6-A9D7-48AA-B80E-E0B222124E58}");
 
-    virtual void Reserved1() {}
-    virtual void Reserved2() {}
-    virtual void Reserved3() {}
-    virtual void Reserved4() {}
+    // Published posts (not pages) of every blog of the account, or of one
+    // blog; 0 when the store cannot count them.
+    virtual int32_t GetAccountPostCount(int32_t AccountId) { return 0; }
+    virtual int32_t GetBlogPostCount(int32_t BlogId) { return 0; }
+    // Fills Table (fields declared by the caller, matched by name) with the
+    // blog's comments of the kind, the newest first; Period limits them by
+    // publish date as the post lists do (0 today ... 6 last year, other
+    // values everything). Status comes back as the kind. Failure: Result,
+    // the table as it was.
+    virtual void LoadComments(int32_t BlogId, uint8_t StatusKind, int16_t Period,
+                              TClientDataSet& Table, TJovExecResultRec& Result) {
+        NotAvailable(Result);
+    }
+    // Every comment of the blog and kind, whatever its date.
+    virtual int32_t GetCommentCount(int32_t BlogId, uint8_t StatusKind) { return 0; }
     virtual void Reserved5() {}
     virtual void Reserved6() {}
     virtual void Reserved7() {}

@@ -58,6 +58,7 @@ struct IVeyDBTaskProxyServer;
 struct ILannixArticle;
 struct ILannixMicroBlogAccount;
 struct ILannixCustomHost;
+struct ILannixCustomRules;
 struct ILannixBlogAccount;
 struct ILannixBlogList;
 struct ILannixBlogPost;
@@ -80,7 +81,8 @@ struct ILannix : IInterface {
     virtual void GetOptions(ILannixOptions** result) = 0;
     virtual void GetProxyServer(IVeyDBTaskProxyServer** result) = 0;
     virtual void GetArticle(ILannixArticle** result) = 0;
-    virtual void GetReserved7(IInterface** result) {
+    // Custom rule sets; a root without them hands back nil.
+    virtual void GetCustomRules(ILannixCustomRules** result) {
         if (result)
             *result = nullptr;
     }

@@ -35,6 +35,7 @@ struct IJovEditor;
 struct IDunmere;
 struct IJebTidyProcess;
 struct IVeyHTMLExtendedProperties;
+struct IVeyHTMLParser;
 struct IVeyHTTPProxy;
 struct IVeyFTPProxy;
 struct IJebSystemUtil;
@@ -84,6 +85,8 @@ inline constexpr TGUID IID_IJebTidyProcess =
     TGUID::Literal("{375F56A6-E635-4BFD-ACA9-731CAD08C606}");
 inline constexpr TGUID IID_IVeyHTMLExtendedProperties =
     TGUID::Literal("{A7644877-A4CD-4F5D-A6BF-614647E8F5DE}");
+inline constexpr TGUID IID_IVeyHTMLParser =
+    TGUID::Literal("{78A12B79-08EA-4614-B22C-8E502F1A92B5}");
 inline constexpr TGUID IID_IVeyHTTPProxy = TGUID::Literal("{1BB93477-6513-41DF-9E9B-FA1319CD64AF}");
 inline constexpr TGUID IID_IVeyFTPProxy = TGUID::Literal("{E5360C61-C177-4695-8D87-E1791D0FB27B}");
 inline constexpr TGUID IID_IJebSystemUtil =
@@ -130,6 +133,7 @@ TARNWICK_LIBRARY_GETTER(GetHTMLTask, IDunmere, "Dunmere.dll", "GetHTMLTask")
 TARNWICK_LIBRARY_GETTER(GetTidyProcess, IJebTidyProcess, "Dunmere.dll", "GetTidyProcess")
 TARNWICK_LIBRARY_GETTER(GetHTMLExtendedProperties, IVeyHTMLExtendedProperties, "Dunmere.dll",
                         "GetHTMLExtendedProperties")
+TARNWICK_LIBRARY_GETTER(GetHTMLParser, IVeyHTMLParser, "Dunmere.dll", "GetHTMLParser")
 TARNWICK_LIBRARY_GETTER(GetHTTPProxy, IVeyHTTPProxy, "Brackel.dll", "GetHTTPProxy")
 TARNWICK_LIBRARY_GETTER(GetFTPProxy, IVeyFTPProxy, "Brackel.dll", "GetFTPProxy")
 TARNWICK_LIBRARY_GETTER(GetSystemUtil, IJebSystemUtil, "Holvane.dll", "GetSystemUtil")

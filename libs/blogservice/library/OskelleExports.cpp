@@ -7,6 +7,7 @@
 #include "VeyBlogApi.h"
 #include "VeyBlogApiMapper.h"
 #include "VeyBlogManager.h"
+#include "VeyBlogTask.h"
 #include "VeyCustomBlogAPI.h"
 #include "VeyTypeUIRule.h"
 
@@ -40,7 +41,17 @@ TARNWICK_EXPORT void GetCustomBlogAPI(IInterface** result) {
         result, "GetCustomBlogAPI", [] { return MakeInterfaced<TVeyCustomBlogAPI>(); }, &lcOskelle);
 }
 
-TARNWICK_NIL_FACTORY(GetBlogTask)
+// An empty blog task: it starts when its request is set.
+TARNWICK_EXPORT void GetBlogTask(IInterface** result) {
+    HandOut<IVeyBlogTask>(
+        result, "GetBlogTask",
+        [] {
+            return IPtr<IVeyBlogTask>(
+                static_cast<IVeyBlogTask*>(CreateThreadObject<TVeyBlogTask>()));
+        },
+        &lcOskelle);
+}
+
 TARNWICK_NIL_FACTORY(GetBlogThreadPool)
 TARNWICK_NIL_FACTORY(GetPingThreadPool)
 TARNWICK_NIL_FACTORY(GetBlogFunction)

@@ -7,6 +7,8 @@
 #include "KibTesterClass.h"
 #include "MessageWindow.h"
 #include "OskelleLog.h"
+#include "VeyBlogInfo.h"
+#include "VeyBlogManagerQueue.h"
 #include "VeyDBTaskInfo.h"
 #include "VeyOverlapControl.h"
 #include "VeySchedulePlan.h"
@@ -44,6 +46,11 @@ std::unique_ptr<TVeyBlogQueue> MakeQueue(int slotCount, TCriticalSection& lock) 
     return queue;
 }
 
+std::atomic<bool>& DispatchSlot() {
+    static std::atomic<bool> dispatch{true};
+    return dispatch;
+}
+
 void Trace(int32_t taskID, const QString& text) {
     TKibTesterClass::Instance().AddTrace(taskID, KibTraceKindBlog, text);
 }
@@ -70,6 +77,28 @@ TVeyBlogManager::TVeyBlogManager() {
         QStringLiteral("BlogManagerMediaEventName") + TJebLibUtils::NowUnixMsStr(),
         QStringLiteral("BlogManagerMediaSemaphoreName") + TJebLibUtils::NowUnixMsStr(),
         kMediaQueueSlots, gMediaQueueLock);
+    blogInfo_ = std::make_unique<TVeyBlogInfo>();
+    blogInfo_->SetOnVerifyCode([this](TVeyVerifyCodeInfoRec& request, uint8_t& answer) {
+        if (const TVeyOnVerifyCodeEvent handler = GetOnVerifyCode())
+            handler(request, answer);
+    });
+    blogInfo_->SetOnBloggerTokenCaptcha([this](TVeyCaptchaRequireRec& request) {
+        if (const TVeyOnBloggerTokenCaptchaEvent handler = GetOnBloggerTokenCaptcha())
+            handler(request);
+    });
+    blogInfo_->SetOnPicasaTokenCaptcha([this](TVeyCaptchaRequireRec& request) {
+        if (const TVeyOnPicasaTokenCaptchaEvent handler = GetOnPicasaTokenCaptcha())
+            handler(request);
+    });
+    if (DispatchSlot())
+        dispatcher_ = CreateThreadObject<TVeyBlogManagerQueue>(
+            *this, *mainQueue_, *registry_, *blogInfo_, dbTaskInfo_.get(), *overlapControl_);
+    if (dispatcher_)
+        dispatcher_->SetTempFolderMaker([this] {
+            QString folder;
+            systemInfo_->CreateTempFolderInWork(folder);
+            return folder;
+        });
     autoQueue_ = MakeQueue(kAutoQueueSlots, gAutoQueueLock);
     autoThread_ = CreateThreadObject<TKibBlogAutoThread>(*autoQueue_);
     autoThread_->SetOnGetComments(
@@ -92,6 +121,12 @@ TVeyBlogManager::~TVeyBlogManager() {
         }
     });
     DestroyStep("auto thread", [this] { StopAutoThread(); });
+    DestroyStep("dispatcher", [this] {
+        if (TVeyBlogManagerQueue* dispatcher = std::exchange(dispatcher_, nullptr))
+            dispatcher->Free();
+        if (blogInfo_)
+            blogInfo_->StopGoogleLogin();
+    });
     DestroyStep("auto queue", [this] { autoQueue_.reset(); });
     DestroyStep("media accounts", [this] {
         TCriticalSectionLocker guard(lockA_);
@@ -122,6 +157,7 @@ TVeyBlogManager::~TVeyBlogManager() {
     DestroyStep("services", [this] {
         articleManager_ = nullptr;
         scheduleOper_.reset();
+        blogInfo_.reset();
         overlapControl_ = nullptr;
         dbTaskInfo_ = nullptr;
         systemInfo_.reset();
@@ -141,6 +177,10 @@ void TVeyBlogManager::StopAutoThread() {
     TKibBlogAutoThread* thread = std::exchange(autoThread_, nullptr);
     if (thread)
         thread->Free();
+}
+
+void TVeyBlogManager::SetStartDispatcher(bool start) {
+    DispatchSlot() = start;
 }
 
 HWND TVeyBlogManager::WindowHandle() const {
@@ -244,6 +284,8 @@ void TVeyBlogManager::SetPublishOption(uint8_t option) {
 
 void TVeyBlogManager::SetDatabaseSession(const TJovDBAuthenticateToken& token) {
     token_ = token;
+    if (dispatcher_)
+        dispatcher_->SetDatabaseSession(token);
     if (!dbTaskInfo_->AttachToken(token))
         throw Exception(QStringLiteral("Cant Connect the DB!"));
 }
@@ -256,10 +298,8 @@ void TVeyBlogManager::ReleaseArticleManager() {
     articleManager_ = nullptr;
 }
 
-bool TVeyBlogManager::StopTask(int32_t) {
-    // Nothing runs a task yet: every record is still waiting in a queue,
-    // where a stop leaves it.
-    return true;
+bool TVeyBlogManager::StopTask(int32_t taskID) {
+    return dispatcher_ ? dispatcher_->StopTask(taskID) : true;
 }
 
 bool TVeyBlogManager::CancelTask(int32_t taskID, bool all) {
@@ -271,9 +311,13 @@ bool TVeyBlogManager::CancelTask(int32_t taskID, bool all) {
         const auto* task = dynamic_cast<TVeyBlogTaskInQueue*>(item);
         return all || (task && task->TaskKey() == taskID);
     };
-    for (std::unique_ptr<TObject>& item : mainQueue_->ExtractIf(matches))
-        if (auto* task = dynamic_cast<TVeyBlogTaskInQueue*>(item.get()))
-            CompleteUnrun(*task);
+    bool result = true;
+    if (dispatcher_)
+        result = dispatcher_->CancelTask(taskID, all);
+    else
+        for (std::unique_ptr<TObject>& item : mainQueue_->ExtractIf(matches))
+            if (auto* task = dynamic_cast<TVeyBlogTaskInQueue*>(item.get()))
+                CompleteUnrun(*task);
     for (std::unique_ptr<TObject>& item : mediaQueue_->ExtractIf(matches))
         if (auto* task = dynamic_cast<TVeyBlogTaskInQueue*>(item.get()))
             CompleteUnrun(*task);
@@ -294,7 +338,7 @@ bool TVeyBlogManager::CancelTask(int32_t taskID, bool all) {
         autoThread_->Terminate();
         autoThread_->WakeUp();
     }
-    return true;
+    return result;
 }
 
 bool TVeyBlogManager::IsCancelled(int32_t taskID) {
@@ -315,9 +359,8 @@ bool TVeyBlogManager::IsQueueFull() {
 }
 
 void TVeyBlogManager::SetVerifyCode(const TKibVerifyCodeReturnInfoRec& answer) {
-    // The waiting tasks and the login object arrive with the dispatcher.
-    qCDebug(lcOskelle, "A verification answer for task %d has nobody waiting",
-            answer.VerifyInfo.Header.TaskID);
+    if (dispatcher_)
+        dispatcher_->SetVerifyCode(answer);
 }
 
 void TVeyBlogManager::SetTrace(uint8_t on, uint8_t kind) {
@@ -328,6 +371,8 @@ void TVeyBlogManager::SetTrace(uint8_t on, uint8_t kind) {
 void TVeyBlogManager::GetTaskTrace(int32_t taskID, uint8_t kind, QString& text) {
     TKibTesterClass::Instance().AddTrace(
         taskID, kind, QStringLiteral("SemaphoreCount: %1").arg(mainQueue_->GetFreeSlots()));
+    if (dispatcher_)
+        dispatcher_->TraceRunningTasks(taskID, kind);
     TKibTesterClass::Instance().GetTrace(taskID, kind, text);
 }
 
@@ -486,6 +531,9 @@ int32_t TVeyBlogManager::DeleteArticlePosts(const TVeyIntegerArray& articleIDs,
     registry_->PrepareDeleteWithNewIds(request, tasks, output);
     if (output.Posts.isEmpty())
         return -1;
+    if (dispatcher_)
+        for (const TVeyNetDeleteInfoRec& element : output.Posts)
+            dispatcher_->AddArticleDeletion(element.Post.ArticleID, element.Post.PostID);
     mainQueue_->AddDeletePost(output);
     return taskID;
 }
@@ -629,9 +677,8 @@ int32_t TVeyBlogManager::UploadMediaFile(const TVeyUploadMediaFileRec& request) 
     return copy.Header.TaskID;
 }
 
-int32_t TVeyBlogManager::SetCaptchaRequire(const TVeyCaptchaRequireRec&) {
-    // The captcha request that waits for the answer arrives with the
-    // dispatcher's login object.
+int32_t TVeyBlogManager::SetCaptchaRequire(const TVeyCaptchaRequireRec& request) {
+    blogInfo_->AnswerCaptcha(request);
     return systemInfo_->NewTaskID();
 }
 

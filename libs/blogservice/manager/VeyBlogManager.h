@@ -13,6 +13,8 @@
 #include <mutex>
 
 class TKibBlogAutoThread;
+class TVeyBlogInfo;
+class TVeyBlogManagerQueue;
 class TMessageWindow;
 class TVeyDBTaskInfo;
 class TVeyOverlapControl;
@@ -98,6 +100,10 @@ public:
     void SetTrace(uint8_t on, uint8_t kind) override;
     void GetTaskTrace(int32_t taskID, uint8_t kind, QString& text) override;
 
+    // Whether managers made later run their dispatcher; without it the
+    // records stay in the main queue (the submission tests read them there).
+    static void SetStartDispatcher(bool start);
+
     // Turns the due schedule items into queued requests; the plan's tick.
     void ScheduleTick();
 
@@ -119,6 +125,15 @@ public:
     }
     [[nodiscard]] TKibBlogAutoThread* AutoThread() {
         return autoThread_;
+    }
+    [[nodiscard]] TVeyBlogManagerQueue* Dispatcher() {
+        return dispatcher_;
+    }
+    [[nodiscard]] TVeyNetTask& Registry() {
+        return *registry_;
+    }
+    [[nodiscard]] TVeyBlogInfo& BlogInfo() {
+        return *blogInfo_;
     }
     [[nodiscard]] HWND WindowHandle() const;
     // Ids of cancelled tasks whose records may still be on their way.
@@ -164,6 +179,8 @@ private:
     std::unique_ptr<TVeyUploadMediaQueue> mediaQueue_;
     std::unique_ptr<TVeyBlogQueue> autoQueue_;
     TKibBlogAutoThread* autoThread_ = nullptr;
+    std::unique_ptr<TVeyBlogInfo> blogInfo_;
+    TVeyBlogManagerQueue* dispatcher_ = nullptr;
     IPtr<IJovArticleManager> articleManager_;
 
     std::atomic<bool> stopped_{false};

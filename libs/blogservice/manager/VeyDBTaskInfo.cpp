@@ -170,6 +170,25 @@ void TVeyDBTaskInfo::GetOptionIntegers(QList<int32_t>& values) {
         values.clear();
 }
 
+void TVeyDBTaskInfo::GetCommentDownloadInfo(int32_t articleID,
+                                            TVeyCommentDownloadInfoArray& posts) {
+    posts.clear();
+    TKibDBPostInfoArray published;
+    GetArticlePostList(articleID, published);
+    for (const TKibDBPostInfoRec& post : published) {
+        TVeyCommentDownloadInfoRec entry;
+        GetPostBlogInfo(post.PostID, entry.Blog);
+        entry.PostID = post.PostID;
+        entry.PostKey = post.PostKey;
+        posts.append(entry);
+    }
+}
+
+int32_t TVeyDBTaskInfo::SaveIncomingComments(const TVeyTaskGetCommentsCompleteRec&) {
+    // The task layer keeps no incoming comments yet; nothing may look saved.
+    throw Exception(QStringLiteral("Storing incoming comments is not available"));
+}
+
 TDateTime TVeyDBTaskInfo::RuleSpan(const TVeyCommentDownloadRuleRec& rule) {
     int64_t days = 0;
     int64_t hours = 0;

@@ -33,6 +33,15 @@ struct TVeyCategorySaveResultRec {
     TVeyStringArray Warnings;
 };
 
+// A published post whose comments are downloaded, with its blog.
+struct TVeyCommentDownloadInfoRec {
+    TVeyBlogInfoRec Blog;
+    int32_t PostID = 0;
+    QString PostKey;
+};
+using TVeyCommentDownloadInfoArray = QList<TVeyCommentDownloadInfoRec>;
+
+struct TVeyTaskGetCommentsCompleteRec;
 class TVeySystemInfo;
 
 // The blog library's way into the local store. Any thread: the root is
@@ -64,6 +73,11 @@ struct IVeyDBTaskInfo : IInterface {
     virtual void SaveEditPostResult(const TJovPostResultRec& post) = 0;
     virtual void GetEnabledTagProviders(QList<int32_t>& ids) = 0;
     virtual void GetOptionIntegers(QList<int32_t>& values) = 0;
+    // The article's published posts with their blogs.
+    virtual void GetCommentDownloadInfo(int32_t articleID, TVeyCommentDownloadInfoArray& posts) = 0;
+    // Stores a post's downloaded comments; the number of new ones. Raises
+    // while the store keeps no comments.
+    virtual int32_t SaveIncomingComments(const TVeyTaskGetCommentsCompleteRec& result) = 0;
 
 protected:
     ~IVeyDBTaskInfo() = default;
@@ -94,6 +108,8 @@ public:
     void SaveEditPostResult(const TJovPostResultRec& post) override;
     void GetEnabledTagProviders(QList<int32_t>& ids) override;
     void GetOptionIntegers(QList<int32_t>& values) override;
+    void GetCommentDownloadInfo(int32_t articleID, TVeyCommentDownloadInfoArray& posts) override;
+    int32_t SaveIncomingComments(const TVeyTaskGetCommentsCompleteRec& result) override;
 
     // The key under which an incoming comment is stored: the digest of its
     // id, or of its third text when it has none.

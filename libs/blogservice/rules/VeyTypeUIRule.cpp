@@ -1,10 +1,45 @@
 #include "VeyTypeUIRule.h"
 
 #include "Exception.h"
+#include "HarrowinIntf.h"
 #include "JebLibUtils.h"
 #include "KibLibraryGetters.h"
+#include "LannixCustomHostIntf.h"
 #include "OskelleLog.h"
 #include "VeyTypeApiMapper.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+
+#include <mutex>
+
+namespace {
+
+std::mutex& LannixLock() {
+    static std::mutex lock;
+    return lock;
+}
+
+IPtr<ILannix>& LannixSlot() {
+    static IPtr<ILannix> lannix;
+    return lannix;
+}
+
+}  // namespace
+
+void SetRuleReaderLannix(IPtr<ILannix> lannix) {
+    IPtr<ILannix> old;
+    {
+        const std::lock_guard guard(LannixLock());
+        old = std::exchange(LannixSlot(), std::move(lannix));
+    }
+}
+
+IPtr<ILannix> RuleReaderLannix() {
+    const std::lock_guard guard(LannixLock());
+    return LannixSlot();
+}
 
 TVeyBlogRule::TVeyBlogRule() {
     try {
@@ -19,7 +54,11 @@ TVeyBlogRule::TVeyBlogRule(IPtr<IGistrel> gistrel) : gistrel_(std::move(gistrel)
 
 void TVeyBlogRule::GetRuleVector(int32_t hostKind, TVeyRuleVector& rules) {
     rules.fill(0);
-    if (hostKind < 1 || !gistrel_)
+    if (hostKind < 1) {
+        GetCustomRuleVector(hostKind, rules);
+        return;
+    }
+    if (!gistrel_)
         return;
     TVeyResRuleArray entries;
     QString error;
@@ -30,9 +69,58 @@ void TVeyBlogRule::GetRuleVector(int32_t hostKind, TVeyRuleVector& rules) {
             rules[e.Operation - 1] = e.Code;
 }
 
+void TVeyBlogRule::GetCustomRuleVector(int32_t hostKind, TVeyRuleVector& rules) {
+    const IPtr<ILannix> lannix = RuleReaderLannix();
+    if (!lannix)
+        return;
+    ILannixCustomRules* raw = nullptr;
+    lannix->GetCustomRules(&raw);
+    const auto custom = IPtr<ILannixCustomRules>::Attach(raw);
+    if (!custom)
+        return;
+    TJovBlogRuleArray pairs;
+    TJovExecResultRec result;
+    custom->GetRuleSet(hostKind, pairs, result);
+    for (const TJovBlogRuleRec& pair : pairs)
+        if (pair.Operation >= 1 && pair.Operation <= VeyOperationCount)
+            rules[pair.Operation - 1] = pair.Variant;
+}
+
+void TVeyBlogRule::GetCustomHostInfo(int32_t hostId, TVeyHostInfoRec& info) {
+    const IPtr<ILannix> lannix = RuleReaderLannix();
+    if (!lannix)
+        return;
+    ILannixCustomHost* raw = nullptr;
+    lannix->GetCustomHost(&raw);
+    const auto custom = IPtr<ILannixCustomHost>::Attach(raw);
+    if (!custom)
+        return;
+    TJovCustomHostAPILinkRec host;
+    TJovExecResultRec result;
+    custom->GetCustomHostLink(hostId, host, result);
+    if (host.CustomHostId == 0)
+        return;
+    info.HostKind = host.BlogType;
+    if (gistrel_) {
+        QString engine;
+        QString error;
+        if (gistrel_->GetEngineName(host.EngineId, engine, error))
+            info.EngineName = engine;
+    }
+    if (host.APILinks.isEmpty())
+        return;
+    const TJovAPILinkRec& link = host.APILinks.first();
+    info.HostName = link.Host;
+    FillEndPointArray(link.Port, link.SSL != 0, link.Path, info.EndPoints);
+}
+
 void TVeyBlogRule::GetHostInfo(int32_t hostId, TVeyHostInfoRec& info) {
     info.HostId = hostId;
-    if (hostId < 1 || !gistrel_)
+    if (hostId < 1) {
+        GetCustomHostInfo(hostId, info);
+        return;
+    }
+    if (!gistrel_)
         return;
     TVeySupportedHostInfoArray hosts;
     QString error;
@@ -201,4 +289,33 @@ bool TVeyBlogRule::GetHostAttribute(int32_t hostId, TKibHostSpecAttrInfoRec& att
             return true;
         }
     return false;
+}
+
+void TVeyBlogRule::GetTestImage(QString& name, QString& text, TVeyExecutionStatusRec& status,
+                                QString& filePath) {
+    status = TVeyExecutionStatusRec{};
+    try {
+        IPtr<IHarrowinIntf> images;
+        GetImageRes(images);
+        if (!images)
+            throw Exception(QStringLiteral("Harrowin.dll cannot be loaded."));
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        TVeyGetImageInfoRec info;
+        info.Stream = &buffer;
+        if (!images->GetPicture(1, info) || bytes.isEmpty())
+            throw Exception(QStringLiteral("The test picture is not available."));
+        const QString folder = TJebLibUtils::CreateTempName(QStringLiteral("JEBU"), true);
+        if (folder.isEmpty())
+            throw Exception(QStringLiteral("No temporary folder for the test picture."));
+        name = info.FileName.isEmpty() ? QStringLiteral("Tesmar.png") : info.FileName;
+        text = info.Text;
+        filePath = QDir(folder).filePath(name);
+        QFile file(filePath);
+        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+            throw Exception(QStringLiteral("The test picture cannot be saved: %1").arg(filePath));
+    } catch (const std::exception& e) {
+        status = {false, 0, ExceptionClassName(e), ExceptionMessage(e)};
+    }
 }

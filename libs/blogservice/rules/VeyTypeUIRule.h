@@ -1,41 +1,19 @@
 #pragma once
 
 // The blog rule reader. Built-in hosts and kinds come from Gistrel; custom
-// ones (0 and below) answer with no data until the database layer serves
-// them. Nothing is cached and nothing raises.
+// ones (0 and below) from the database layer that the rule manager binds,
+// with no data while there is none. Nothing is cached and nothing raises.
 
 #include "GistrelIntf.h"
 #include "VeyBlogRuleIntf.h"
+#include "VeyRuleManagerIntf.h"
 
-struct TVeyApiInfoRec {
-    uint8_t HostClass = 0;
-    int32_t HostKind = 0;
-    int32_t LinkValue = 0;
-    QString ApiName;
-    QString ApiHost;
-    QString ApiPath;
-    int32_t ApiPort = 0;
-    bool ApiSSL = false;
-    QString HostText;
-    int32_t EngineNumber = 0;
-};
-using TVeyApiInfoArray = QList<TVeyApiInfoRec>;
+struct ILannix;
 
-struct TVeySupportedHostRec {
-    uint8_t HostClass = 0;
-    QString Name;
-    QString Text1;
-    QString Text2;
-    uint8_t Flag = 0;
-    QString LastText;
-};
-using TVeySupportedHostArray = QList<TVeySupportedHostRec>;
-
-// Answers of GetApiInfoByAddress.
-constexpr uint8_t VeyApiInfoFound = 3;
-constexpr uint8_t VeyApiInfoNoHost = 132;
-constexpr uint8_t VeyApiInfoPostAddress = 133;
-constexpr uint8_t VeyApiInfoMicroBlogAddress = 134;
+// The library-wide database layer of custom hosts and kinds; the rule
+// manager sets it when it starts and clears it when it goes.
+void SetRuleReaderLannix(IPtr<ILannix> lannix);
+[[nodiscard]] IPtr<ILannix> RuleReaderLannix();
 
 class TVeyBlogRule : public TInterfacedObjectOf<IVeyBlogRule> {
 public:
@@ -60,8 +38,14 @@ public:
                                TVeyApiInfoArray& apis);
     void GetSupportedHosts(TVeySupportedHostArray& hosts);
     bool GetHostAttribute(int32_t hostId, TKibHostSpecAttrInfoRec& attribute);
+    // The test picture (Harrowin's picture of kind 1) saved in a new
+    // temporary folder of its own; the caller removes the folder.
+    void GetTestImage(QString& name, QString& text, TVeyExecutionStatusRec& status,
+                      QString& filePath);
 
 private:
+    void GetCustomHostInfo(int32_t hostId, TVeyHostInfoRec& info);
+    void GetCustomRuleVector(int32_t hostKind, TVeyRuleVector& rules);
     void FillRules(TVeyHostInfoRec& info);
     static void AppendApis(const TVeySupportedHostInfoArray& hosts, TVeyApiInfoArray& apis);
 

@@ -67,6 +67,13 @@ TEST_F(NavigationRegistration, ModulesAreEntriesOfTheListAndLoadAfterSignIn) {
         }
     }
     ASSERT_EQ(ours.size(), 4u);
+    // The blog groups and the template list take their places too.
+    for (const char* name : {"TdmBlogListProfile", "TdmTemplate"}) {
+        const auto entry = std::find_if(all.begin(), all.end(),
+                                        [&](const auto& e) { return e.ClassName == name; });
+        ASSERT_NE(entry, all.end()) << name;
+        EXPECT_TRUE(entry->Create && entry->Free) << name;
+    }
     list_ = std::make_unique<TKibCreationList>(ours);
     list_->CreateAll({});
     ASSERT_TRUE(dmArticleStatusView() && dmArticleCategory() && dmArticleTag() && dmPhotoTag());

@@ -25,8 +25,8 @@ protected:
 // Exports whose object is not built yet hand back nil, which the getters pass
 // on as "not available"; the interfaces' ids are the getters'.
 TEST_F(FenwyrExports, EveryExportAnswersAndTheGettersBindIt) {
-    for (const char* name : {"GetHTMLEditor", "GetHTMLBrowser", "GetMicroBlogViewer",
-                             "GetBlogTemplate", "GetDownloadPage"}) {
+    for (const char* name :
+         {"GetHTMLEditor", "GetMicroBlogViewer", "GetBlogTemplate", "GetDownloadPage"}) {
         IPtr<IInterface> result;
         CallLibraryGetter(QStringLiteral("Fenwyr.dll"), QString::fromLatin1(name), result);
         EXPECT_FALSE(result) << name;
@@ -41,7 +41,7 @@ TEST_F(FenwyrExports, EveryExportAnswersAndTheGettersBindIt) {
     EXPECT_TRUE(Supports<IKibHTMLSpellCheck>(first.get()));
     IPtr<IVeyHTMLBrowser> browser;
     GetHTMLBrowser(browser);
-    EXPECT_FALSE(browser);
+    EXPECT_TRUE(browser);
     IPtr<IKibMicroBlogViewer> viewer;
     GetMicroBlogViewer(viewer);
     EXPECT_FALSE(viewer);

@@ -138,10 +138,4 @@ TEST_F(Dunmere, ProcessFileLeavesTheFile) {
     EXPECT_EQ(QFileInfo(path).lastModified(), modified);
 }
 
-TEST_F(Dunmere, TheParserIsNotAvailable) {
-    IPtr<IInterface> parser;
-    CallLibraryGetter(QStringLiteral("Dunmere.dll"), QStringLiteral("GetHTMLParser"), parser);
-    EXPECT_FALSE(parser);
-}
-
 }  // namespace

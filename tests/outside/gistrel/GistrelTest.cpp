@@ -2,6 +2,8 @@
 #include "GistrelIntf.h"
 #include "Library.h"
 
+#include <QMap>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -44,6 +46,35 @@ TEST(Gistrel, TheBuiltInTablesHoldTheWordPressKindAndEngine) {
     QString name;
     EXPECT_TRUE(gistrel->GetEngineName(engine.Id, name, error));
     EXPECT_EQ(name, QStringLiteral("WordPress"));
+}
+
+TEST(Gistrel, AtomPubEngineHasAKindWithAndOneWithoutMedia) {
+    const IPtr<IGistrel> gistrel = LoadGistrel();
+    ASSERT_TRUE(gistrel);
+    QString error;
+    TVeySupportedBlogEngineInfoRec engine;
+    ASSERT_TRUE(gistrel->GetBlogEngineByName(QStringLiteral("atompub"), engine, error));
+    EXPECT_EQ(engine.Id, 12);
+    EXPECT_EQ(engine.Usable, 1);
+    TVeySupportedBlogEngineInfoArray engines;
+    ASSERT_TRUE(gistrel->GetSupportedBlogEngines(engines, error));
+    EXPECT_EQ(engines.size(), 2);
+
+    struct TCase {
+        int32_t Kind;
+        int32_t Upload;
+    };
+    for (const TCase& c : {TCase{2012, 110}, TCase{2013, 0}}) {
+        TVeyResRuleArray rules;
+        ASSERT_TRUE(gistrel->GetHostRules(c.Kind, rules, error));
+        QMap<int32_t, int32_t> byOperation;
+        for (const TVeyResRuleRec& r : rules)
+            byOperation[r.Operation] = r.Code;
+        EXPECT_EQ(byOperation.value(1), 109) << c.Kind;
+        EXPECT_EQ(byOperation.value(3), 103) << c.Kind;
+        EXPECT_EQ(byOperation.value(5), 105) << c.Kind;
+        EXPECT_EQ(byOperation.value(15), c.Upload) << c.Kind;
+    }
 }
 
 TEST(Gistrel, TablesStillToBeFilledAnswerNoData) {

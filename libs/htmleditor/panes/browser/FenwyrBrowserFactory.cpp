@@ -1,6 +1,6 @@
 #include "FenwyrFactories.h"
-#include "VeyHTMLBrowserIntf.h"
+#include "VeyHTMLBrowser.h"
 
 IPtr<IVeyHTMLBrowser> NewHTMLBrowser() {
-    return {};
+    return MakeInterfaced<TVeyHTMLBrowser>();
 }

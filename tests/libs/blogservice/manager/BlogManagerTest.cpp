@@ -23,7 +23,10 @@ protected:
     void SetUp() override {
         EnsureTestApp();
         ASSERT_NE(LoadServiceLibrary(QStringLiteral("Holvane.dll")), 0u);
+        // These cases read the records where the submissions put them.
+        TVeyBlogManager::SetStartDispatcher(false);
         manager = IPtr<TVeyBlogManager>(TVeyBlogManager::SingletonInstance());
+        TVeyBlogManager::SetStartDispatcher(true);
         manager->SetOnTaskAction([this](const TVeyTaskActionRec& h) { actions.push_back(h); });
         manager->SetOnTaskError([this](QString& cls, QString& msg) {
             errors.push_back(cls + QStringLiteral(": ") + msg);

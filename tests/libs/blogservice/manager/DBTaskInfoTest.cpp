@@ -324,7 +324,10 @@ protected:
         ASSERT_EQ(loaded_->Login(path_, QString::fromLatin1(TLannixTestStore::kPassword),
                                  kLannixLoginKindOrdinary, token_),
                   kLannixLoginOk);
+        // These cases read the records where the submissions put them.
+        TVeyBlogManager::SetStartDispatcher(false);
         manager_ = IPtr<TVeyBlogManager>(TVeyBlogManager::SingletonInstance());
+        TVeyBlogManager::SetStartDispatcher(true);
     }
     void TearDown() override {
         manager_ = nullptr;

@@ -1,0 +1,382 @@
+#include "KibFrameSelectBlogListTree.h"
+
+#include "DataSetTreeModel.h"
+#include "JebDBTreeList.h"
+
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int kNameColumn = 0;
+constexpr int kSelectedColumn = 1;
+
+// The data controller's view kind of each list kind; -1 leaves the view.
+int ViewKindOf(uint8_t listKind) {
+    switch (listKind) {
+        case 1:
+            return 1;
+        case 2:
+            return 3;
+        case 3:
+            return 2;
+        case 7:
+            return 8;
+        case 8:
+            return 9;
+        case 9:
+            return 10;
+        case 10:
+            return 11;
+        case 11:
+            return 14;
+        case 12:
+            return 12;
+        case 13:
+            return 13;
+        case 14:
+            return 15;
+        case 15:
+            return 16;
+        default:
+            return -1;
+    }
+}
+
+// Check boxes on blog rows only: accounts and groups are never checked.
+class TBlogCheckDelegate final : public TJebCheckColumnDelegate {
+public:
+    explicit TBlogCheckDelegate(TJebDBTreeList* tree)
+        : TJebCheckColumnDelegate(tree), tree_(tree) {}
+
+protected:
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
+        TJebCheckColumnDelegate::initStyleOption(option, index);
+        if (!IsBlogRow(index))
+            option->features &= ~QStyleOptionViewItem::HasCheckIndicator;
+    }
+    bool editorEvent(QEvent* event, QAbstractItemModel* model, const QStyleOptionViewItem& option,
+                     const QModelIndex& index) override {
+        if (!IsBlogRow(index))
+            return false;
+        return TJebCheckColumnDelegate::editorEvent(event, model, option, index);
+    }
+
+private:
+    [[nodiscard]] bool IsBlogRow(const QModelIndex& index) const {
+        TDataSetTreeModel* model = tree_->Model();
+        if (!model)
+            return false;
+        TClientDataSet& data = model->DataSet();
+        return IsBlogType(data.ValueByBookmark(model->BookmarkOf(index),
+                                               data.FieldIndex(QStringLiteral("BlogListType")))
+                              .toInt());
+    }
+
+    TJebDBTreeList* tree_;
+};
+
+}  // namespace
+
+TframSelectBlogListTree::TframSelectBlogListTree(QWidget* owner, int storageKind)
+    : QWidget(owner), storageKind_(storageKind) {
+    setObjectName(QStringLiteral("framSelectBlogListTree"));
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    tree_ = new TJebDBTreeList(this);
+    tree_->setObjectName(QStringLiteral("cxdbtlBlogList"));
+    layout->addWidget(tree_);
+
+    panel_ = new QWidget(this);
+    panel_->setObjectName(QStringLiteral("pnNoWebDiary"));
+    auto* panelLayout = new QVBoxLayout(panel_);
+    panelText_ = new QLabel(QStringLiteral("Set up Web Diary."), panel_);
+    panelText_->setAlignment(Qt::AlignCenter);
+    setup_ = new QPushButton(QStringLiteral("&Setup"), panel_);
+    setup_->setObjectName(QStringLiteral("btnSetup"));
+    panelLayout->addStretch();
+    panelLayout->addWidget(panelText_);
+    panelLayout->addWidget(setup_, 0, Qt::AlignCenter);
+    panelLayout->addStretch();
+    layout->addWidget(panel_);
+    connect(setup_, &QPushButton::clicked, this, [this] {
+        if (OnSetupWebDiary)
+            OnSetupWebDiary(0);
+    });
+
+    if (TdmMyArticle* module = dmMyArticle())
+        controller_ = module->CreateBlogListController();
+    Bind();
+
+    tree_->OnFocusedNodeChanged = [this] {
+        if (!OnFocusedBlogChanged)
+            return;
+        TVeyFocusedBlogList focused;
+        GetFocusedBlog(focused);
+        OnFocusedBlogChanged(focused);
+    };
+    tree_->OnNodeClick = [this](const QModelIndex& index) {
+        if (selectionVisible_ && options_.ClickToggles && controller_ &&
+            index.column() != kSelectedColumn && controller_->IsFocusedBlog()) {
+            controller_->ToggleFocusedSelection();
+            ReportChecked();
+        }
+        if (!OnBlogClick)
+            return;
+        TVeyFocusedBlogList focused;
+        GetFocusedBlog(focused);
+        if (options_.AccountClickFocusesBlog && controller_ && controller_->IsFocusedAccount()) {
+            controller_->FocusFirstChild(focused.Id);
+            GetFocusedBlog(focused);
+        }
+        OnBlogClick(focused);
+    };
+    tree_->OnKeyUp = [this](QKeyEvent* event) {
+        if (OnTreeKeyUp)
+            OnTreeKeyUp(event->key(), event->modifiers());
+    };
+    tree_->OnMouseUp = [this](QMouseEvent* event) {
+        if (event->button() != Qt::RightButton || !OnContextMenu)
+            return;
+        const QModelIndex index = tree_->indexAt(event->position().toPoint());
+        if (index.isValid())
+            tree_->setCurrentIndex(index);
+        TVeyFocusedBlogList focused;
+        GetFocusedBlog(focused);
+        const QPoint global = event->globalPosition().toPoint();
+        OnContextMenu(focused, global.x(), global.y());
+    };
+    connect(tree_, &QTreeView::doubleClicked, this, [this](const QModelIndex& index) {
+        if (!OnBlogDblClick)
+            return;
+        TVeyFocusedBlogList focused;
+        GetFocusedBlog(focused);
+        OnBlogDblClick(focused.Id, index.siblingAtColumn(kNameColumn).data().toString(),
+                       focused.NodeType);
+    });
+    UpdatePanel();
+}
+
+TframSelectBlogListTree::~TframSelectBlogListTree() {
+    // Unbinding moves the view's focus: no owner hears of it any more.
+    tree_->OnFocusedNodeChanged = nullptr;
+    tree_->OnNodeClick = nullptr;
+    tree_->OnKeyUp = nullptr;
+    tree_->OnMouseUp = nullptr;
+    OnFocusedBlogChanged = nullptr;
+    // The view goes before the cursor it shows.
+    tree_->Bind(nullptr, {}, {}, {});
+    if (controller_ && dmMyArticle())
+        dmMyArticle()->RemoveBlogListController(controller_);
+}
+
+void TframSelectBlogListTree::Bind() {
+    if (!controller_)
+        return;
+    tree_->Bind(&controller_->View(), QStringLiteral("Id"), QStringLiteral("Pid"),
+                {showCounts_ ? QStringLiteral("NameWithCount") : QStringLiteral("Name"),
+                 QStringLiteral("Selected")});
+    tree_->SetColumnCaption(kNameColumn, QStringLiteral("Web Diary"));
+    tree_->SetColumnCaption(kSelectedColumn, QString());
+    auto* check = new TBlogCheckDelegate(tree_);
+    tree_->setItemDelegateForColumn(kSelectedColumn, check);
+    check->OnValueChanged = [this](const QModelIndex&) { ReportChecked(); };
+    tree_->setColumnHidden(kSelectedColumn, !selectionVisible_);
+    tree_->header()->setStretchLastSection(false);
+    tree_->header()->setSectionResizeMode(kNameColumn, QHeaderView::Stretch);
+    tree_->header()->setVisible(options_.ColumnHeaders);
+    tree_->setRootIsDecorated(options_.RootLines);
+    tree_->setFrameShape(options_.Border ? QFrame::StyledPanel : QFrame::NoFrame);
+}
+
+void TframSelectBlogListTree::SetViewOptions(const TKibBlogListTreeViewOptions& options) {
+    options_ = options;
+    tree_->header()->setVisible(options_.ColumnHeaders);
+    tree_->setRootIsDecorated(options_.RootLines);
+    tree_->setFrameShape(options_.Border ? QFrame::StyledPanel : QFrame::NoFrame);
+}
+
+void TframSelectBlogListTree::SetListKind(uint8_t kind) {
+    const int viewKind = ViewKindOf(kind);
+    if (viewKind < 0 || !controller_)
+        return;
+    listKind_ = kind;
+    BeginUpdate();
+    controller_->ApplyViewFilter(viewKind);
+    if (options_.SelectOnlyBlog)
+        controller_->SelectOnlyBlog();
+    EndUpdate();
+    if (options_.ExpandOnRefresh)
+        FullExpand();
+    UpdatePanel();
+}
+
+void TframSelectBlogListTree::SetSelectionColumnVisible(bool visible) {
+    selectionVisible_ = visible;
+    tree_->setColumnHidden(kSelectedColumn, !visible);
+}
+
+void TframSelectBlogListTree::SetNewMediaColumnVisible(bool) {
+    // The tree shows no new-media column of its own.
+}
+
+void TframSelectBlogListTree::SetShowCounts(bool show) {
+    if (showCounts_ == show)
+        return;
+    showCounts_ = show;
+    Bind();
+}
+
+void TframSelectBlogListTree::GetFocusedBlog(TVeyFocusedBlogList& focused) const {
+    focused = {};
+    if (!controller_ || controller_->View().IsEmpty() || panel_->isVisibleTo(this))
+        return;
+    TClientDataSet& view = controller_->View();
+    focused.Id = view.FieldValue(QStringLiteral("Id")).toInt();
+    focused.Pid = view.FieldValue(QStringLiteral("Pid")).toInt();
+    focused.Name = view.FieldValue(QStringLiteral("Name")).toString();
+    focused.NodeType =
+        static_cast<uint8_t>(view.FieldValue(QStringLiteral("BlogListType")).toInt());
+    focused.SupportNewMedia = view.FieldValue(QStringLiteral("SupportNewMedia")).toBool() ? 1 : 0;
+    focused.Extra = view.FieldValue(QStringLiteral("Extra")).toInt();
+}
+
+void TframSelectBlogListTree::FocusBlogByKey(int32_t id) {
+    if (controller_)
+        (void)controller_->FocusNode(id);
+}
+
+void TframSelectBlogListTree::SetFocusedRow(int row) {
+    if (!controller_ || controller_->View().IsEmpty())
+        return;
+    controller_->View().SetRecNo(row + 1);
+}
+
+void TframSelectBlogListTree::GetSelectedBlogs(TVeySelectedBlogListInfoArray& blogs) const {
+    blogs.clear();
+    if (controller_)
+        controller_->GetSelectedBlogs(0, blogs);
+}
+
+void TframSelectBlogListTree::SelectBlogs(const TVeySelectedBlogListInfoArray& blogs) {
+    if (blogs.isEmpty() || !controller_)
+        return;
+    controller_->SetSelection(blogs, 0);
+    ReportChecked();
+}
+
+void TframSelectBlogListTree::ClearSelection() {
+    if (controller_)
+        controller_->ClearSelection(0);
+}
+
+int TframSelectBlogListTree::CountChecked() const {
+    return controller_ ? controller_->CountSelectedBlogs(0) : 0;
+}
+
+void TframSelectBlogListTree::ApplyVisibleBlogs(const TJovIntArray& ids, bool on) {
+    if (!controller_)
+        return;
+    BeginUpdate();
+    if (on)
+        controller_->ApplyProfile(ids, true);
+    else
+        controller_->ShowProfileOnly(false);
+    EndUpdate();
+    if (options_.ExpandOnRefresh)
+        FullExpand();
+    UpdatePanel();
+}
+
+void TframSelectBlogListTree::Reload() {
+    if (!controller_)
+        return;
+    BeginUpdate();
+    controller_->Reload();
+    if (listKind_ >= 0)
+        controller_->ApplyViewFilter(ViewKindOf(static_cast<uint8_t>(listKind_)));
+    EndUpdate();
+    FullExpand();
+    UpdatePanel();
+}
+
+void TframSelectBlogListTree::BeginUpdate() {
+    tree_->BeginUpdate();
+}
+
+void TframSelectBlogListTree::EndUpdate() {
+    tree_->EndUpdate();
+}
+
+void TframSelectBlogListTree::FullExpand() {
+    tree_->expandAll();
+}
+
+void TframSelectBlogListTree::FullCollapse() {
+    tree_->collapseAll();
+}
+
+int TframSelectBlogListTree::GetBlogCount() const {
+    if (!controller_)
+        return 0;
+    TClientDataSet& view = controller_->View();
+    const int type = view.FieldIndex(QStringLiteral("BlogListType"));
+    int count = 0;
+    for (int row = 0; row < view.RecordCount(); ++row)
+        count += IsBlogType(view.ValueAt(row, type).toInt()) ? 1 : 0;
+    return count;
+}
+
+bool TframSelectBlogListTree::FindBlog(const TVeyFocusedBlogList& blog, bool focus) {
+    if (!controller_)
+        return false;
+    TClientDataSet& view = controller_->View();
+    const int id = view.FieldIndex(QStringLiteral("Id"));
+    for (int row = 0; row < view.RecordCount(); ++row) {
+        if (view.ValueAt(row, id).toInt() != blog.Id)
+            continue;
+        if (focus)
+            view.GotoBookmark(view.BookmarkAt(row));
+        return true;
+    }
+    return false;
+}
+
+int32_t TframSelectBlogListTree::KeyAt(int offset) const {
+    if (!controller_ || controller_->View().IsEmpty())
+        return 0;
+    TClientDataSet& view = controller_->View();
+    const int row = view.RecNo() - 1 + offset;
+    if (row < 0 || row >= view.RecordCount())
+        return 0;
+    return view.ValueAt(row, view.FieldIndex(QStringLiteral("Id"))).toInt();
+}
+
+int32_t TframSelectBlogListTree::GetNextKey() const {
+    return KeyAt(1);
+}
+
+int32_t TframSelectBlogListTree::GetPreviousKey() const {
+    return KeyAt(-1);
+}
+
+void TframSelectBlogListTree::ReportChecked() {
+    if (OnCheckedCountChanged)
+        OnCheckedCountChanged(CountChecked());
+}
+
+void TframSelectBlogListTree::UpdatePanel() {
+    bool hasAccount = false;
+    if (controller_) {
+        TClientDataSet& view = controller_->View();
+        const int type = view.FieldIndex(QStringLiteral("BlogListType"));
+        for (int row = 0; row < view.RecordCount() && !hasAccount; ++row)
+            hasAccount = IsAccountType(view.ValueAt(row, type).toInt());
+    }
+    tree_->setVisible(hasAccount);
+    panel_->setVisible(!hasAccount);
+}

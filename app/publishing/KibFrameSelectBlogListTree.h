@@ -1,0 +1,99 @@
+#pragma once
+
+#include "KibDataMyArticle.h"
+#include "LannixBlogListIntf.h"
+
+#include <QWidget>
+#include <functional>
+
+class QLabel;
+class QPushButton;
+class TJebDBTreeList;
+
+// The focused node as the tree reports it; empty while no account is listed.
+struct TVeyFocusedBlogList {
+    int32_t Id = 0;
+    int32_t Pid = 0;
+    QString Name;
+    uint8_t NodeType = 0;
+    uint8_t SupportNewMedia = 0;
+    int32_t Extra = 0;
+};
+
+struct TKibBlogListTreeViewOptions {
+    bool ColumnHeaders = true;
+    bool Border = true;
+    bool RootLines = true;
+    bool ClickToggles = false;             // a click on a blog row toggles its check
+    bool AccountClickFocusesBlog = false;  // a click on an account focuses its first blog
+    bool SelectOnlyBlog = false;           // a single listed blog is checked
+    bool ExpandOnRefresh = true;
+};
+
+// The user's accounts and blogs as a tree over a blog-list data controller
+// taken from the article data module; blogs can be checked when the
+// selection column is shown.
+class TframSelectBlogListTree : public QWidget {
+public:
+    explicit TframSelectBlogListTree(QWidget* owner = nullptr, int storageKind = 0);
+    ~TframSelectBlogListTree() override;
+
+    void SetViewOptions(const TKibBlogListTreeViewOptions& options);
+    // 2 all nodes, 3 accounts and blogs with their sub-nodes, 7 publishable
+    // blogs with their accounts, 10 accounts and blogs; see the data
+    // controller's view kinds. Kinds 0 and 4 to 6 change nothing.
+    void SetListKind(uint8_t kind);
+    void SetSelectionColumnVisible(bool visible);
+    void SetNewMediaColumnVisible(bool visible);
+    void SetShowCounts(bool show);
+
+    void GetFocusedBlog(TVeyFocusedBlogList& focused) const;
+    void FocusBlogByKey(int32_t id);
+    void SetFocusedRow(int row);
+    void GetSelectedBlogs(TVeySelectedBlogListInfoArray& blogs) const;
+    // Checks the blogs of the given ids; an empty array changes nothing.
+    void SelectBlogs(const TVeySelectedBlogListInfoArray& blogs);
+    void ClearSelection();
+    [[nodiscard]] int CountChecked() const;
+    // Shows only the listed blogs and their accounts while on is set.
+    void ApplyVisibleBlogs(const TJovIntArray& ids, bool on);
+
+    void Reload();
+    void BeginUpdate();
+    void EndUpdate();
+    void FullExpand();
+    void FullCollapse();
+    [[nodiscard]] int GetBlogCount() const;
+    // Focuses the node of the record's id; false when it is not listed.
+    bool FindBlog(const TVeyFocusedBlogList& blog, bool focus);
+    [[nodiscard]] int32_t GetNextKey() const;
+    [[nodiscard]] int32_t GetPreviousKey() const;
+
+    [[nodiscard]] TJebDBTreeList* cxdbtlBlogList() const { return tree_; }
+    [[nodiscard]] TVeyBlogListDataController* Controller() const { return controller_; }
+
+    std::function<void(const TVeyFocusedBlogList&)> OnBlogClick;
+    std::function<void(int32_t id, const QString& name, uint8_t kind)> OnBlogDblClick;
+    std::function<void(const TVeyFocusedBlogList&)> OnFocusedBlogChanged;
+    std::function<void(int key, Qt::KeyboardModifiers modifiers)> OnTreeKeyUp;
+    std::function<void(const TVeyFocusedBlogList&, int x, int y)> OnContextMenu;
+    std::function<void(uint8_t panelKind)> OnSetupWebDiary;
+    std::function<void(int count)> OnCheckedCountChanged;
+
+private:
+    void Bind();
+    void UpdatePanel();
+    void ReportChecked();
+    [[nodiscard]] int32_t KeyAt(int offset) const;
+
+    TVeyBlogListDataController* controller_ = nullptr;
+    TJebDBTreeList* tree_ = nullptr;
+    QWidget* panel_ = nullptr;
+    QLabel* panelText_ = nullptr;
+    QPushButton* setup_ = nullptr;
+    TKibBlogListTreeViewOptions options_;
+    int storageKind_ = 0;
+    int listKind_ = -1;
+    bool showCounts_ = false;
+    bool selectionVisible_ = false;
+};

@@ -1,0 +1,148 @@
+#pragma once
+
+#include "JebInterfaceAutoList.h"
+#include "VeyBlogManagerIntf.h"
+#include "VeyBlogQueue.h"
+#include "VeyBlogTaskIntf.h"
+#include "VeyQueueThread.h"
+
+#include <QHash>
+#include <QSet>
+#include <functional>
+#include <memory>
+#include <mutex>
+
+class TVeyBlogInfo;
+class TVeyNetTask;
+struct IVeyDBTaskInfo;
+struct IVeyOverlapControl;
+
+// The one completion of a request: the first Fire reports, later ones do
+// nothing; destroyed unfired it reports the request aborted. Either way the
+// slot of its take goes back after the report.
+class TVeyRequestCompletion {
+public:
+    using TReport = std::function<void()>;
+
+    TVeyRequestCompletion(TVeySlotGuard slot, QString traceName, TReport unfired);
+    ~TVeyRequestCompletion();
+    TVeyRequestCompletion(const TVeyRequestCompletion&) = delete;
+    TVeyRequestCompletion& operator=(const TVeyRequestCompletion&) = delete;
+
+    void Fire(const TReport& report);
+
+private:
+    void Finish(const TReport& report) noexcept;
+
+    std::mutex lock_;
+    bool fired_ = false;
+    TVeySlotGuard slot_;
+    QString traceName_;
+    TReport unfired_;
+};
+using TVeyCompletionPtr = std::shared_ptr<TVeyRequestCompletion>;
+
+// The blog manager's dispatcher: takes the main queue's records one at a
+// time, each with one of the queue's slots, and starts the task that does
+// the work. The completion routines fire the manager's events and give the
+// slot back; cancel, stop and verification answers reach the running tasks.
+class TVeyBlogManagerQueue final : public TVeyQueueThread {
+public:
+    // The manager's events are read from host at each firing.
+    TVeyBlogManagerQueue(IVeyBlogManager& host, TVeyBlogQueue& mainQueue, TVeyNetTask& registry,
+                         TVeyBlogInfo& blogInfo, IVeyDBTaskInfo* store,
+                         IVeyOverlapControl& overlap);
+    ~TVeyBlogManagerQueue() override;
+
+    bool CancelTask(int32_t taskID, bool all);
+    // Aborts the running tasks of the job and removes its queued records.
+    bool StopTask(int32_t referenceID);
+    void SetVerifyCode(const TKibVerifyCodeReturnInfoRec& answer);
+    void SetDatabaseSession(const TJovDBAuthenticateToken& token);
+    [[nodiscard]] bool IsCancelled(int32_t taskID);
+    [[nodiscard]] bool IsStopped() const { return Terminated(); }
+    void TraceRunningTasks(int32_t taskID, uint8_t kind);
+    // Where a template retrieval without a folder of its own puts its files.
+    void SetTempFolderMaker(std::function<QString()> maker);
+    // Tasks the reaper still holds.
+    [[nodiscard]] int RunningTasks();
+
+    // The removal handler of the main queue: the record completes aborted
+    // without a slot.
+    void CompleteRemoved(TVeyBlogTaskInQueue& record);
+
+    // A post of an article whose deletion is asked for: the article is
+    // reported once its last post has been dealt with.
+    void AddArticleDeletion(int32_t articleID, int32_t postID);
+    // Deletions waiting for the one allowed at a time on their blog type.
+    [[nodiscard]] int WaitingDeletions();
+
+protected:
+    void Execute() override;
+
+private:
+    void TakeOne();
+    void StartRecord(TVeyBlogTaskInQueue& record, TVeySlotGuard slot);
+    // The report of a record that ends with header's status, without a task.
+    [[nodiscard]] TVeyRequestCompletion::TReport ReportOf(TVeyBlogTaskInQueue& record,
+                                                          const TVeyTaskActionRec& header);
+    [[nodiscard]] TVeyCompletionPtr CompletionOf(TVeyBlogTaskInQueue& record, TVeySlotGuard slot);
+
+    template <class TaskReq, class TaskRec, class HostRec>
+    void StartSimple(int32_t kind, TaskReq task, const TVeyBlogInfoRec& blog, bool fromStore,
+                     int32_t storeBlogID,
+                     TVeyTaskCompleteEvent<TaskRec> TKibBlogTaskEventRec::*event,
+                     std::function<void(const HostRec&)> fire, const TVeyCompletionPtr& done);
+    void StartBlogLists(const TVeyNetGetBlogListsRec& request, const TVeyCompletionPtr& done);
+    void StartTemplate(const TVeyGetTemplateRec& request, const TVeyCompletionPtr& done);
+    void BlogListResult(TVeyTaskGetBlogListCompleteRec& record, const QString& blogListURL);
+
+    struct TDeletionJob;
+    using TDeletionJobPtr = std::shared_ptr<TDeletionJob>;
+    void StartDeletions(const TVeyNetDeletePostRec& request, TVeySlotGuard slot);
+    void StartDeletion(const TDeletionJobPtr& job, const TVeyTaskActionRec& header,
+                       const TVeyNetDeleteInfoRec& element);
+    void DeletionResult(const TDeletionJobPtr& job, TVeyTaskDeletePostCompleteRec& record);
+    void ReportDeletion(TVeyTaskDeletePostCompleteRec& record);
+    void ResumeSingleDeletion();
+
+    struct TCommentJob;
+    using TCommentJobPtr = std::shared_ptr<TCommentJob>;
+    void StartComments(const TVeyGetCommentRec& request, TVeySlotGuard slot);
+    void CommentResult(const TCommentJobPtr& job, TVeyTaskGetCommentsCompleteRec& record);
+
+    template <class Req>
+    void StartBlogTask(const Req& request, const TKibBlogTaskEventRec& events);
+    [[nodiscard]] TKibBlogTaskEventRec Bundle(const TVeyCompletionPtr& done);
+
+    void FireTaskAction(const TVeyTaskActionRec& header);
+    void ReportError(const QString& errorClass, const QString& errorMessage);
+    template <class Handler, class... Args>
+    void FireHost(const Handler& handler, Args&... args);
+
+    IVeyBlogManager& host_;
+    TVeyBlogQueue& mainQueue_;
+    TVeyNetTask& registry_;
+    TVeyBlogInfo& blogInfo_;
+    IVeyDBTaskInfo* store_;
+    IVeyOverlapControl& overlap_;
+    IPtr<TJebInterfaceAutoList> reaper_;
+    // The deletions of the one-at-a-time blog type: the flag, the queue and
+    // the jobs of the queued records change together under one lock.
+    std::mutex deletionLock_;
+    bool singleDeletion_ = false;
+    TCriticalSection singleQueueLock_{QStringLiteral("BlogManagerOnlyThreadQueue")};
+    std::unique_ptr<TVeyBlogQueue> singleQueue_;
+    QHash<int32_t, TDeletionJobPtr> parked_;
+    struct TArticleDeletion {
+        int32_t ArticleID = 0;
+        int32_t PostID = 0;
+        int32_t State = -1;  // -1 pending, 0 deleted, 1 failed
+    };
+    std::mutex articleLock_;
+    QList<TArticleDeletion> articleDeletions_;
+    std::mutex lock_;  // cancelled ids, session
+    QSet<int32_t> cancelled_;
+    TJovDBAuthenticateToken session_;
+    std::function<QString()> tempFolder_;
+};

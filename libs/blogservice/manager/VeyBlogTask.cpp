@@ -1,0 +1,607 @@
+#include "VeyBlogTask.h"
+
+#include "Exception.h"
+#include "JebLibUtils.h"
+#include "OskelleLog.h"
+#include "VeyBlogApiMapper.h"
+#include "VeyBlogManagerSettings.h"
+
+#include <cmath>
+
+namespace {
+
+constexpr uint8_t kErrorAbortFailed = 129;
+constexpr uint8_t kErrorNotAvailable = 128;
+constexpr uint8_t kAnswerWait = 4;
+constexpr uint8_t kNoRequestKind = 94;
+constexpr int32_t kEngineKindMail = 106;
+
+std::mutex& FactoryLock() {
+    static std::mutex lock;
+    return lock;
+}
+
+TVeyBlogTask::TMapperFactory& FactorySlot() {
+    static TVeyBlogTask::TMapperFactory factory;
+    return factory;
+}
+
+IPtr<IVeyBlogApiMapper> NewMapper() {
+    TVeyBlogTask::TMapperFactory factory;
+    {
+        std::lock_guard guard(FactoryLock());
+        factory = FactorySlot();
+    }
+    if (factory)
+        return factory();
+    return MakeInterfaced<TVeyBlogApiMapper>();
+}
+
+struct TOperationInfo {
+    const char* Name;
+    uint8_t RequestKind;
+};
+
+TOperationInfo OperationInfo(int32_t taskType) {
+    switch (taskType) {
+        case 1:
+            return {"CreateBlogAccount", 1};
+        case 4:
+            return {"DeletePostReturn", 7};
+        case 14:
+            return {"GetComments", 22};
+        case 18:
+            return {"GetUserInfo", 26};
+        case 19:
+            return {"GetAlertCount", 27};
+        case 21:
+            return {"AddBlogListCategory", 41};
+        case 22:
+            return {"PrepareLogin", 49};
+        case 23:
+            return {"Login", 48};
+        case 27:
+            return {"GetCommentCount", 42};
+        case 28:
+            return {"NewComment", 43};
+        case 29:
+            return {"EditComment", 44};
+        case 30:
+            return {"DeleteComment", 45};
+        case 35:
+            return {"SignUp", 40};
+        case 39:
+            return {"NewCategory", 47};
+        case 40:
+            return {"CreateBlog", 39};
+        default:
+            return {"", kNoRequestKind};
+    }
+}
+
+// The operations whose protocol steps have not been built report so.
+template <class Req, class Rec>
+void NotAvailable(IVeyBlogApiMapper&, const Req&, Rec& record) {
+    record.Header.Status = {false, kErrorNotAvailable, QStringLiteral("Exception"),
+                            QStringLiteral("This blog operation is not available")};
+}
+
+}  // namespace
+
+void TVeyBlogTask::SetMapperFactory(TMapperFactory factory) {
+    std::lock_guard guard(FactoryLock());
+    FactorySlot() = std::move(factory);
+}
+
+TVeyBlogTask::TVeyBlogTask() {
+    mapper_ = NewMapper();
+    mapper_->SetOnProgress([this](int32_t& value) { RelayProgress(value); });
+    InitTaskActionRec(header_);
+}
+
+TVeyBlogTask::~TVeyBlogTask() {
+    // The run uses the members: it ends before they go. A task still waiting
+    // for a verification answer wakes up and takes answer 0.
+    Terminate();
+    aborted_ = true;
+    SignalVerifyWait();
+    try {
+        if (mapper_)
+            (void)mapper_->Cancel();
+    } catch (...) {
+        qCDebug(lcOskelle, "Cancelling a finished task's mapper: %s",
+                qPrintable(CurrentExceptionText()));
+    }
+    if (!Suspended() && !OnOwnThread())
+        (void)TThread::WaitFor();
+}
+
+#define VEY_TASK_STARTER(Type, Req, Rec, Event, Setter)                                            \
+    IPtr<IVeyBlogTask> TVeyBlogTask::Start(const Req& request, const TKibBlogTaskEventRec& events, \
+                                           bool resume) {                                          \
+        IPtr<TVeyBlogTask> task(CreateThreadObject<TVeyBlogTask>());                               \
+        task->withRequest_ = true;                                                                 \
+        task->Adopt(events);                                                                       \
+        {                                                                                          \
+            std::lock_guard guard(task->lock_);                                                    \
+            task->events_.On##Event = events.On##Event;                                            \
+            task->events_.OnGetTemplateProgress = events.OnGetTemplateProgress;                    \
+        }                                                                                          \
+        task->Set##Setter(request);                                                                \
+        if (resume)                                                                                \
+            task->TJebTaskThread::Resume();                                                        \
+        return IPtr<IVeyBlogTask>(static_cast<IVeyBlogTask*>(task.get()));                         \
+    }
+VEY_BLOG_TASK_OPERATIONS(VEY_TASK_STARTER)
+#undef VEY_TASK_STARTER
+
+void TVeyBlogTask::Adopt(const TKibBlogTaskEventRec& events) {
+    std::lock_guard guard(lock_);
+    events_.OnTaskAction = events.OnTaskAction;
+    events_.Session = events.Session;
+    events_.ClientMode = events.ClientMode;
+    events_.OnRunOver = events.OnRunOver;
+    events_.Keep = events.Keep;
+    if (events.OnVerifyCode) {
+        events_.OnVerifyCode = events.OnVerifyCode;
+        mapper_->SetOnCaptchaRequire(
+            [this](TVeyVerifyCodeInfoRec& request, TKibVerifyCodeReturnInfoRec& answer) {
+                RelayVerifyCode(request, answer);
+            });
+    }
+}
+
+// ------------------------------------------------------------ events
+
+TVeyTaskActionEvent TVeyBlogTask::GetOnTaskAction() {
+    std::lock_guard guard(lock_);
+    return events_.OnTaskAction;
+}
+
+TVeyTaskProgressEvent TVeyBlogTask::GetOnProgress() {
+    std::lock_guard guard(lock_);
+    return events_.OnProgress;
+}
+
+void TVeyBlogTask::SetOnTaskAction(TVeyTaskActionEvent handler) {
+    std::lock_guard guard(lock_);
+    events_.OnTaskAction = std::move(handler);
+}
+
+void TVeyBlogTask::SetOnProgress(TVeyTaskProgressEvent handler) {
+    std::lock_guard guard(lock_);
+    events_.OnProgress = std::move(handler);
+}
+
+#define VEY_TASK_EVENT_SETTER(Type, Req, Rec, Event, Setter)              \
+    void TVeyBlogTask::SetOn##Event(TVeyTaskCompleteEvent<Rec> handler) { \
+        std::lock_guard guard(lock_);                                     \
+        events_.On##Event = std::move(handler);                           \
+    }
+VEY_BLOG_TASK_OPERATIONS(VEY_TASK_EVENT_SETTER)
+#undef VEY_TASK_EVENT_SETTER
+
+void TVeyBlogTask::SetOnGetTemplateProgress(
+    TVeyTaskCompleteEvent<TVeyTaskGetTemplateProgressRec> handler) {
+    std::lock_guard guard(lock_);
+    events_.OnGetTemplateProgress = std::move(handler);
+}
+
+void TVeyBlogTask::SetOnVerifyCode(TVeyTaskVerifyCodeEvent handler) {
+    {
+        std::lock_guard guard(lock_);
+        events_.OnVerifyCode = std::move(handler);
+    }
+    mapper_->SetOnCaptchaRequire(
+        [this](TVeyVerifyCodeInfoRec& request, TKibVerifyCodeReturnInfoRec& answer) {
+            RelayVerifyCode(request, answer);
+        });
+}
+
+void TVeyBlogTask::SetSession(const TJovDBAuthenticateToken& token) {
+    std::lock_guard guard(lock_);
+    events_.Session = token;
+}
+
+void TVeyBlogTask::SetClientMode(uint8_t mode) {
+    std::lock_guard guard(lock_);
+    events_.ClientMode = mode;
+}
+
+TVeyTaskActionRec TVeyBlogTask::HeaderCopy() {
+    std::lock_guard guard(lock_);
+    return header_;
+}
+
+void TVeyBlogTask::FireTaskAction() {
+    if (silenced_)
+        return;
+    TVeyTaskActionEvent handler;
+    TVeyTaskActionRec header;
+    {
+        std::lock_guard guard(lock_);
+        handler = events_.OnTaskAction;
+        header = header_;
+    }
+    if (handler)
+        handler(header);
+}
+
+// ------------------------------------------------------------ requests
+
+TVeyHostRec TVeyBlogTask::BuildHost(const TVeyTaskActionRec& header,
+                                    const TVeyTaskBlogInfoRec& blog) {
+    TVeyHostRec host;
+    host.TaskId = header.TaskID;
+    host.TaskRef = header.ReferenceID;
+    host.HostId = blog.Host.HostId;
+    host.HostKind = blog.Host.HostKind;
+    host.BlogValue = blog.BlogID;
+    host.ContentKinds = static_cast<uint8_t>(blog.Host.ContentKinds);
+    host.Rules = blog.Host.Rules;
+    host.HostName = blog.Host.HostName;
+    host.AuthHeader = blog.Host.AuthHeader;
+    host.EndPoints = blog.Host.EndPoints;
+    host.UserName = blog.Account.UserName;
+    host.Password = blog.Account.Password;
+    host.AccessToken = blog.Account.AccessToken;
+    host.TokenSecret = blog.Account.TokenSecret;
+    host.BlogText = blog.Text1;
+    host.BlogURL = blog.BlogURL;
+    host.Proxy = blog.Host.Proxy;
+    if (host.HostKind == kEngineKindMail && !host.UserName.contains(QLatin1Char('@'))) {
+        const QString domain = BlogManagerSettings().MailDomains.value(host.HostId);
+        if (!domain.isEmpty())
+            host.UserName += QLatin1Char('@') + domain;
+    }
+    return host;
+}
+
+template <class Req, class Rec>
+void TVeyBlogTask::Prepare(int32_t taskType, const Req& request,
+                           TVeyTaskCompleteEvent<Rec> TKibBlogTaskEventRec::*event,
+                           std::function<void(IVeyBlogApiMapper&, const Req&, Rec&)> operation) {
+    const TOperationInfo info = OperationInfo(taskType);
+    taskType_ = taskType;
+    name_ = QString::fromLatin1(info.Name);
+    pageFlag_ = 0;
+    {
+        std::lock_guard guard(lock_);
+        header_ = request.Header;
+        header_.RequestID = static_cast<int32_t>(ThreadID());
+        header_.Action = VeyActionAccepted;
+        header_.Source = info.RequestKind;
+        header_.InfoText = QStringLiteral("%1 %2 : ").arg(name_, request.Blog.Text1);
+        header_.Context = nullptr;
+        headerTaskID_ = header_.TaskID;
+    }
+    TJebTaskThread::SetTaskID(request.Header.ReferenceID);
+    host_ = BuildHost(request.Header, request.Blog);
+    mapper_->SetHost(host_);
+    run_ = [this, request, event, operation] {
+        Rec record;
+        try {
+            operation(*mapper_, request, record);
+            TakeStatus(record.Header.Status);
+        } catch (const std::exception& e) {
+            TakeStatus({false, 0, ExceptionClassName(e), ExceptionMessage(e)});
+        } catch (...) {
+            TakeStatus({false, 0, QStringLiteral("Exception"), CurrentExceptionText()});
+        }
+        if (Terminated())
+            WriteAborted();
+        TVeyTaskCompleteEvent<Rec> handler;
+        {
+            std::lock_guard guard(lock_);
+            record.Header = header_;
+            handler = events_.*event;
+        }
+        if (handler)
+            handler(record);
+    };
+    FireTaskAction();
+    if (!withRequest_)
+        TJebTaskThread::Resume();
+}
+
+void TVeyBlogTask::SetGetBlogLists(const TVeyTaskGetBlogListsRec& request) {
+    Prepare<TVeyTaskGetBlogListsRec, TVeyTaskGetBlogListCompleteRec>(
+        1, request, &TKibBlogTaskEventRec::OnGetBlogListComplete,
+        [this](IVeyBlogApiMapper& mapper, const TVeyTaskGetBlogListsRec&,
+               TVeyTaskGetBlogListCompleteRec& record) {
+            TVeyUIGetBlogListsResultRec result;
+            mapper.GetUsersBlogs(pageFlag_, result, 0);
+            record.Header.Status = result.Status;
+            record.UserName = host_.UserName;
+            for (const TVeyBloggerGetUsersBlogsItemResultRec& item : result.Blogs) {
+                TVeyBlogListInfoRec blog;
+                blog.BlogID = item.BlogId;
+                blog.Name = item.BlogName;
+                blog.URL = item.URL;
+                blog.EndPointURL = item.XmlRpcURL;
+                blog.FurtherText = item.FurtherText;
+                record.Blogs.append(blog);
+            }
+        });
+}
+
+void TVeyBlogTask::SetDeletePost(const TVeyTaskDeletePostRec& request) {
+    Prepare<TVeyTaskDeletePostRec, TVeyTaskDeletePostCompleteRec>(
+        4, request, &TKibBlogTaskEventRec::OnDeletePostComplete,
+        [this](IVeyBlogApiMapper& mapper, const TVeyTaskDeletePostRec& task,
+               TVeyTaskDeletePostCompleteRec& record) {
+            record.Post = task.Post;
+            record.BlogType = host_.HostId;
+            pageFlag_ = task.ItemKind == 1 ? 1 : 0;
+            TVeyUIDeletePostInfoRec info;
+            info.BlogId = host_.BlogText;
+            info.PostId = task.PostKey;
+            TVeyUIDeletePostResultRec result;
+            mapper.DeletePost(info, pageFlag_, result, 0);
+            record.Header.Status = result.Status;
+            record.Deleted = result.Status.Success ? 1 : 0;
+        });
+}
+
+void TVeyBlogTask::SetGetTemplate(const TVeyTaskGetTemplateRec& request) {
+    templateProgress_.BlogID = request.BlogID;
+    Prepare<TVeyTaskGetTemplateRec, TVeyTaskGetTemplateCompleteRec>(
+        17, request, &TKibBlogTaskEventRec::OnGetTemplateComplete,
+        [this](IVeyBlogApiMapper& mapper, const TVeyTaskGetTemplateRec& task,
+               TVeyTaskGetTemplateCompleteRec& record) {
+            record.BlogID = task.BlogID;
+            TVeyUIGetTemplateInfoRec info;
+            info.BlogId = host_.BlogText;
+            info.Text1 = task.Template;
+            TVeyUIGetTemplateResultRec result;
+            // The template extractor: the variant that cuts a post page.
+            mapper.GetTemplate(info, pageFlag_, result, 78);
+            record.Header.Status = result.Status;
+            record.Template = result.Text;
+        });
+}
+
+void TVeyBlogTask::SetGetUserInfo(const TVeyTaskGetUserInfoRec& request) {
+    Prepare<TVeyTaskGetUserInfoRec, TVeyTaskGetUserInfoCompleteRec>(
+        18, request, &TKibBlogTaskEventRec::OnGetUserInfoComplete,
+        [this](IVeyBlogApiMapper& mapper, const TVeyTaskGetUserInfoRec&,
+               TVeyTaskGetUserInfoCompleteRec& record) {
+            TVeyUIGetUserInfoResultRec result;
+            mapper.GetUserInfo({}, pageFlag_, result, 0);
+            record.Header.Status = result.Status;
+            record.Text1 = result.AccountText;
+            record.Text2 = result.UserId;
+            record.Text3 = result.FirstName;
+            record.Text4 = result.LastName;
+            record.Text5 = result.NickName;
+            record.Text6 = result.Email;
+            record.Text7 = result.URL;
+            record.Value2 = result.PersonId;
+            record.Value3 = result.HasBlog;
+            record.Text8 = result.Message;
+        });
+}
+
+#define VEY_TASK_LATER(Type, Setter, Req, Rec, Event)                      \
+    void TVeyBlogTask::Set##Setter(const Req& request) {                   \
+        Prepare<Req, Rec>(Type, request, &TKibBlogTaskEventRec::On##Event, \
+                          NotAvailable<Req, Rec>);                         \
+    }
+VEY_TASK_LATER(14, GetComments, TVeyTaskGetCommentsRec, TVeyTaskGetCommentsCompleteRec,
+               GetCommentComplete)
+VEY_TASK_LATER(19, GetAlertCount, TVeyTaskGetAlertCountRec, TVeyTaskGetAlertCountCompleteRec,
+               GetAlertCountComplete)
+VEY_TASK_LATER(21, AddBlogListCategoryInfo, TKibTaskAddBlogListCategoryInfoRec,
+               TKibTaskAddBlogListCategoryCompleteRec, AddBlogListCategoryComplete)
+VEY_TASK_LATER(22, PrepareLogin, TVeyTaskPrepareLoginRec, TVeyTaskPrepareLoginCompleteRec,
+               PrepareLoginComplete)
+VEY_TASK_LATER(23, Login, TVeyTaskLoginRec, TVeyTaskLoginCompleteRec, LoginComplete)
+VEY_TASK_LATER(27, GetCommentCountInfo, TKibTaskGetCommentCountInfoRec,
+               TKibTaskGetCommentCountCompleteRec, GetCommentCountComplete)
+VEY_TASK_LATER(28, NewCommentInfo, TKibTaskNewCommentInfoRec, TKibTaskNewCommentCompleteRec,
+               NewCommentComplete)
+VEY_TASK_LATER(29, EditCommentInfo, TKibTaskEditCommentInfoRec, TKibTaskEditCommentCompleteRec,
+               EditCommentComplete)
+VEY_TASK_LATER(30, DeleteCommentInfo, TKibTaskDeleteCommentInfoRec,
+               TKibTaskDeleteCommentCompleteRec, DeleteCommentComplete)
+VEY_TASK_LATER(35, SignUpInfo, TVeyTaskSignUpInfoRec, TVeyTaskSignUpCompleteRec, SignUpComplete)
+VEY_TASK_LATER(39, NewCategoryInfo, TKibTaskNewCategoryInfoRec, TKibTaskNewCategoryCompleteRec,
+               NewCategoryComplete)
+VEY_TASK_LATER(40, CreateBlogInfo, TVeyTaskCreateBlogInfoRec, TVeyTaskCreateBlogCompleteRec,
+               CreateBlogComplete)
+#undef VEY_TASK_LATER
+
+// ------------------------------------------------------------ the run
+
+void TVeyBlogTask::TakeStatus(const TVeyExecutionStatusRec& status) {
+    std::lock_guard guard(lock_);
+    if (header_.Status.ErrorCode == VeyErrorCodeAborted && !header_.Status.Success)
+        return;
+    header_.Status = status;
+}
+
+void TVeyBlogTask::WriteAborted() {
+    std::lock_guard guard(lock_);
+    MarkTaskActionAborted(header_);
+}
+
+void TVeyBlogTask::Execute() {
+    ran_ = true;
+    {
+        std::lock_guard guard(lock_);
+        header_.TraceName = name_;
+        progress_.Header = header_;
+    }
+    progress_.Header.Source = kNoRequestKind;
+    progress_.Progress = 0;
+    try {
+        mapper_->SetTaskType(HeaderCopy().Source);
+        if (Terminated() || aborted_)
+            WriteAborted();
+        else if (run_)
+            run_();
+    } catch (...) {
+        // A raising completion handler of the host ends the run here.
+        qCWarning(lcOskelle, "Blog task %d: %s", headerTaskID_.load(),
+                  qPrintable(CurrentExceptionText()));
+    }
+}
+
+// Runs once the thread is over, also for a task stopped before it ran.
+void TVeyBlogTask::DoTerminate() {
+    if (!ran_)
+        WriteAborted();
+    TVeyTaskRunOverEvent runOver;
+    std::shared_ptr<void> keep;
+    {
+        std::lock_guard guard(lock_);
+        header_.Action = VeyActionRunOver;
+        header_.Context = IPtr<IInterface>(static_cast<IVeyBlogTask*>(this));
+        runOver = events_.OnRunOver;
+    }
+    try {
+        FireTaskAction();
+    } catch (...) {
+        qCWarning(lcOskelle, "Blog task %d: the final task action failed: %s", headerTaskID_.load(),
+                  qPrintable(CurrentExceptionText()));
+    }
+    TKibBlogTaskEventRec dropped;
+    {
+        std::lock_guard guard(lock_);
+        header_.Context = nullptr;
+        keep = std::move(events_.Keep);
+        // Nothing fires any more; the events' hold on the request goes too.
+        dropped = std::exchange(events_, TKibBlogTaskEventRec{});
+    }
+    dropped = {};
+    // The keeper's completion (code 4 when nothing completed) comes before
+    // the reaper may let the task go.
+    keep.reset();
+    if (runOver)
+        runOver(static_cast<IVeyBlogTask*>(this));
+}
+
+void TVeyBlogTask::WakeUp() {
+    SignalVerifyWait();
+}
+
+bool TVeyBlogTask::Abort() {
+    try {
+        Terminate();
+        aborted_ = true;
+        SignalVerifyWait();
+        (void)mapper_->Cancel();
+        if (OnOwnThread()) {
+            {
+                std::lock_guard guard(lock_);
+                header_.InfoText = QStringLiteral("Terminate Task");
+                MarkTaskActionAborted(header_);
+                header_.Context = nullptr;
+            }
+            FireTaskAction();
+        }
+        return true;
+    } catch (...) {
+        qCWarning(lcOskelle, "Aborting blog task %d failed: %s", headerTaskID_.load(),
+                  qPrintable(CurrentExceptionText()));
+        if (OnOwnThread()) {
+            std::lock_guard guard(lock_);
+            header_.Status = {false, kErrorAbortFailed, QStringLiteral("Exception"),
+                              CurrentExceptionText()};
+            header_.Action = VeyActionAbortFailed;
+        }
+        return false;
+    }
+}
+
+bool TVeyBlogTask::Cancel(int32_t taskID, bool force) {
+    if (force) {
+        // Silenced before the abort wakes the run, so nothing slips out.
+        silenced_ = true;
+        TKibBlogTaskEventRec dropped;
+        std::lock_guard guard(lock_);
+        dropped = std::exchange(events_, TKibBlogTaskEventRec{});
+        events_.OnRunOver = dropped.OnRunOver;
+        events_.Keep = dropped.Keep;
+        events_.Session = dropped.Session;
+    }
+    if ((taskID == headerTaskID_ || force) && !Abort())
+        return false;
+    return true;
+}
+
+int32_t TVeyBlogTask::TemplateProgress(int32_t value) {
+    // Halves go to the even neighbour.
+    return static_cast<int32_t>(std::nearbyint(value * 0.75)) + 20;
+}
+
+void TVeyBlogTask::RelayProgress(int32_t& value) {
+    if (aborted_ || silenced_)
+        return;
+    TVeyTaskProgressEvent handler;
+    TVeyTaskCompleteEvent<TVeyTaskGetTemplateProgressRec> templateHandler;
+    {
+        std::lock_guard guard(lock_);
+        handler = events_.OnProgress;
+        templateHandler = events_.OnGetTemplateProgress;
+        if (taskType_ == 17)
+            templateProgress_.Header = header_;
+    }
+    if (taskType_ == 17) {
+        templateProgress_.Progress = TemplateProgress(value);
+        if (templateHandler)
+            templateHandler(templateProgress_);
+        return;
+    }
+    progress_.Progress = value;
+    if (handler)
+        handler(progress_, 0);
+}
+
+void TVeyBlogTask::SignalVerifyWait() {
+    std::lock_guard guard(lock_);
+    if (verifyEvent_)
+        verifyEvent_->SetEvent();
+}
+
+void TVeyBlogTask::RelayVerifyCode(TVeyVerifyCodeInfoRec& request,
+                                   TKibVerifyCodeReturnInfoRec& answer) {
+    TVeyTaskVerifyCodeEvent handler;
+    TJebEvent* wait = nullptr;
+    {
+        std::lock_guard guard(lock_);
+        handler = events_.OnVerifyCode;
+        if (!handler)
+            return;
+        request.Header = header_;
+        request.AccountID = host_.BlogValue;
+        if (!verifyEvent_)
+            verifyEvent_ = std::make_unique<TJebEvent>(
+                QStringLiteral("WaitForVerifyCode") + TJebLibUtils::NowUnixMsStr(), true);
+        verifyEvent_->ResetEvent();
+        wait = verifyEvent_.get();
+    }
+    if (aborted_) {
+        answer.Answer = 0;
+        return;
+    }
+    handler(request, answer.Answer);
+    if (answer.Answer != kAnswerWait)
+        return;
+    (void)wait->WaitFor(INFINITE);
+    std::lock_guard guard(lock_);
+    if (Terminated() || aborted_)
+        answer_.Answer = 0;
+    request.VerifyCode = answer_.VerifyInfo.VerifyCode;
+    answer.Answer = answer_.Answer;
+}
+
+bool TVeyBlogTask::SetVerifyCode(const TKibVerifyCodeReturnInfoRec& answer) {
+    std::lock_guard guard(lock_);
+    if (answer.VerifyInfo.Header.RequestID != header_.RequestID)
+        return false;
+    answer_ = answer;
+    if (verifyEvent_)
+        verifyEvent_->SetEvent();
+    return true;
+}

@@ -1,0 +1,97 @@
+#include "DunmereParser.h"
+
+#include "DunmereLog.h"
+#include "DunmereTasks.h"
+#include "HtmlTokenizer.h"
+#include "KibLibraryGetters.h"
+
+#include <QBuffer>
+
+QString FindTagAttribute(const QString& page, const TVeyHtmlParserInfoRec& info) {
+    THtmlDocument document;
+    document.LoadText(page);
+    const QString element = info.ElementName.toLower();
+    const QString attribute = info.AttributeName.toLower();
+    const QString wanted = info.WantedAttribute.toLower();
+    for (const THtmlPiece& piece : document.Pieces()) {
+        if (piece.Kind != THtmlPieceKind::StartTag || piece.TagName != element)
+            continue;
+        if (!piece.HasAttribute(attribute) || piece.Attribute(attribute).trimmed().compare(
+                                                  info.AttributeValue, Qt::CaseInsensitive) != 0)
+            continue;
+        return piece.Attribute(wanted);
+    }
+    return {};
+}
+
+void TDunmereHTMLParser::FindElementAttribute(const TVeyHtmlParserInfoRec& Info,
+                                              TVeyExecutionStatusRec& Status, QString& Text) {
+    Find(Info, Status, Text);
+}
+
+void TDunmereHTMLParser::FindMetaContent(const TVeyHtmlParserInfoRec& Info,
+                                         TVeyExecutionStatusRec& Status, QString& Text) {
+    TVeyHtmlParserInfoRec meta = Info;
+    if (meta.ElementName.isEmpty())
+        meta.ElementName = QStringLiteral("meta");
+    Find(meta, Status, Text);
+}
+
+void TDunmereHTMLParser::Find(const TVeyHtmlParserInfoRec& Info, TVeyExecutionStatusRec& Status,
+                              QString& Text) {
+    Status = TVeyExecutionStatusRec{};
+    Text.clear();
+    cancelled_ = false;
+    QByteArray page;
+    if (!Fetch(Info.URL, page, Status))
+        return;
+    Text = FindTagAttribute(DecodeHTMLPage(page), Info);
+}
+
+bool TDunmereHTMLParser::Fetch(const QString& url, QByteArray& page,
+                               TVeyExecutionStatusRec& Status) {
+    IPtr<IJebDownloadSourceCode> downloader;
+    try {
+        GetSourceCode(downloader);
+    } catch (const std::exception& e) {
+        qCWarning(lcDunmere, "no page downloader: %s", e.what());
+        Status = {false, 0, QStringLiteral("Exception"), QString::fromUtf8(e.what())};
+        return false;
+    }
+    if (!downloader) {
+        Status = {false, 0, QStringLiteral("Exception"),
+                  QStringLiteral("The page downloader is not available.")};
+        return false;
+    }
+    {
+        const std::lock_guard guard(lock_);
+        downloader_ = downloader;
+    }
+    QBuffer buffer(&page);
+    buffer.open(QIODevice::WriteOnly);
+    if (!cancelled_)
+        downloader->DownloadToStream(url, &buffer, Status, 1);
+    {
+        const std::lock_guard guard(lock_);
+        downloader_ = nullptr;
+    }
+    if (cancelled_) {
+        // The cancel code, which no other failure of the query replaces.
+        Status.Success = false;
+        Status.ErrorCode = 4;
+        Status.ErrorClass = QStringLiteral("EJebAbortException");
+    }
+    return Status.Success;
+}
+
+bool TDunmereHTMLParser::Cancel() {
+    cancelled_ = true;
+    IPtr<IJebDownloadSourceCode> downloader;
+    {
+        const std::lock_guard guard(lock_);
+        downloader = downloader_;
+    }
+    if (downloader)
+        downloader->CancelDownload();
+    return true;
+}

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "JebDownloadIntf.h"
+#include "VeyHTMLParserIntf.h"
+
+#include <QByteArray>
+
+#include <atomic>
+#include <mutex>
+
+// The wanted attribute of the first start tag named element whose attribute
+// has the value, names and value without regard to case; empty when none.
+[[nodiscard]] QString FindTagAttribute(const QString& page, const TVeyHtmlParserInfoRec& info);
+
+// Fetches the page through Brackel's page downloader (bound per query, so
+// the parser works wherever Brackel is loaded) and reads it with the
+// platform's HTML tokenizer.
+class TDunmereHTMLParser : public TInterfacedObjectOf<IVeyHTMLParser> {
+public:
+    void FindElementAttribute(const TVeyHtmlParserInfoRec& Info, TVeyExecutionStatusRec& Status,
+                              QString& Text) override;
+    void FindMetaContent(const TVeyHtmlParserInfoRec& Info, TVeyExecutionStatusRec& Status,
+                         QString& Text) override;
+    bool Cancel() override;
+
+private:
+    void Find(const TVeyHtmlParserInfoRec& Info, TVeyExecutionStatusRec& Status, QString& Text);
+    bool Fetch(const QString& url, QByteArray& page, TVeyExecutionStatusRec& Status);
+
+    std::mutex lock_;
+    IPtr<IJebDownloadSourceCode> downloader_;  // of the query under way
+    std::atomic<bool> cancelled_{false};
+};

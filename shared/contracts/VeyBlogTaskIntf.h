@@ -1,0 +1,242 @@
+#pragma once
+
+// The blog task: a thread that performs one blog operation for one account
+// through its own API mapper and reports through events on its own thread.
+// A task made empty (export GetBlogTask) starts when its request is set.
+// Records passed to events belong to the task and are valid during the call.
+// Operation order is the binary contract.
+
+#include "Interfaces.h"
+#include "JebLibTypes.h"
+#include "LannixIntf.h"
+#include "VeyBlogManagerRecords.h"
+
+#include <functional>
+#include <memory>
+
+// What a task knows of its blog: the host's connection data and the account.
+struct TVeyTaskBlogInfoRec {
+    TVeyHostInfoRec Host;
+    QString Text1;  // the blog's server id
+    int32_t BlogID = 0;
+    QString DisplayText;
+    QString Text2;
+    QString BlogURL;
+    TVeyAccountAuthenticationRec Account;
+};
+
+// The head of every task request: the header, then the blog.
+struct TVeyTaskRequestRec {
+    TVeyTaskActionRec Header;
+    TVeyTaskBlogInfoRec Blog;
+};
+
+struct TVeyTaskGetBlogListsRec : TVeyTaskRequestRec {};
+
+struct TVeyTaskDeletePostRec : TVeyTaskRequestRec {
+    TKibDBPostInfoRec Post;
+    QString PostKey;
+    uint8_t ItemKind = 0;  // 0 post, 1 page
+};
+
+struct TVeyTaskGetCommentsRec : TVeyTaskRequestRec {
+    int32_t ArticleID = 0;
+    QString PostKey;
+    int32_t PostID = 0;
+    QString URL;
+    int32_t Value1 = 0;
+    int32_t Value2 = 0;
+};
+
+struct TVeyTaskGetTemplateRec : TVeyTaskRequestRec {
+    int32_t BlogID = 0;
+    QString Template;  // the folder the template goes to
+};
+
+struct TVeyTaskGetUserInfoRec : TVeyTaskRequestRec {};
+
+struct TVeyTaskGetAlertCountRec : TVeyTaskRequestRec {
+    int32_t Count = 0;
+    uint8_t HostKind = 0;
+};
+
+struct TKibTaskAddBlogListCategoryInfoRec : TVeyTaskRequestRec {
+    QString Name;
+    QString Description;
+};
+
+struct TVeyTaskPrepareLoginRec : TVeyTaskRequestRec {};
+
+struct TVeyTaskLoginRec : TVeyTaskRequestRec {
+    QString Text1;
+    QString Text2;
+    QString Verifier;
+};
+
+struct TKibTaskGetCommentCountInfoRec : TVeyTaskRequestRec {
+    QString PostKey;
+};
+
+struct TKibTaskNewCommentInfoRec : TVeyTaskRequestRec {
+    QString PostKey;
+    TKibCommentInfoRec Comment;
+};
+
+struct TKibTaskEditCommentInfoRec : TVeyTaskRequestRec {
+    QString PostKey;
+    int32_t Value = 0;
+    TKibCommentInfoRec Comment;
+};
+
+struct TKibTaskDeleteCommentInfoRec : TVeyTaskRequestRec {
+    QString CommentKey;
+};
+
+struct TVeyTaskSignUpInfoRec : TVeyTaskRequestRec {
+    TKibAccountSignUpInfoRec SignUp;
+};
+
+struct TKibTaskNewCategoryInfoRec : TVeyTaskRequestRec {
+    QString Name;
+    QString Description;
+};
+
+struct TVeyTaskCreateBlogInfoRec : TVeyTaskRequestRec {
+    TKibAccountCreateBlogInfoRec Blog2;
+};
+
+// Completion records. Most have the layout of the host's record.
+struct TVeyTaskGetCommentsCompleteRec {
+    TVeyTaskActionRec Header;
+    int32_t ArticleID = 0;
+    int32_t PostID = 0;
+    uint8_t Found = 0;
+    TDateTime DownloadTime = NoDateTime;
+    QString FeedText;
+    TKibCommentInfoArray Comments;
+};
+using TVeyTaskGetTemplateCompleteRec = TVeyGetTemplateCompleteRec;
+using TVeyTaskGetTemplateProgressRec = TVeyGetTemplateProgressRec;
+using TVeyTaskGetUserInfoCompleteRec = TVeyGetUserInfoCompleteRec;
+using TVeyTaskGetAlertCountCompleteRec = TVeyGetAlertCountCompleteRec;
+using TKibTaskAddBlogListCategoryCompleteRec = TKibAddBlogListCategoryCompleteRec;
+using TVeyTaskPrepareLoginCompleteRec = TKibBMPrepareLoginCompleteRec;
+using TVeyTaskLoginCompleteRec = TKibBMLoginCompleteRec;
+using TKibTaskNewCommentCompleteRec = TKibNewCommentCompleteRec;
+using TKibTaskEditCommentCompleteRec = TKibEditCommentCompleteRec;
+using TKibTaskDeleteCommentCompleteRec = TKibDeleteCommentCompleteRec;
+using TKibTaskNewCategoryCompleteRec = TKibNewCategoryCompleteRec;
+using TVeyTaskSignUpCompleteRec = TKibSignUpCompleteRec;
+using TVeyTaskCreateBlogCompleteRec = TKibCreateBlogCompleteRec;
+
+struct TKibTaskGetCommentCountCompleteRec : TKibGetCommentCountCompleteRec {
+    int32_t Extra = 0;
+};
+
+struct TVeyTaskProgressRec {
+    TVeyTaskActionRec Header;
+    int32_t Progress = 0;
+    int32_t ValueA = 0;
+    QString Text;
+    int32_t ValueB = 0;
+    int32_t ValueC = 0;
+};
+
+using TVeyTaskActionEvent = std::function<void(TVeyTaskActionRec& header)>;
+using TVeyTaskProgressEvent = std::function<void(TVeyTaskProgressRec& progress, int32_t value)>;
+using TVeyTaskVerifyCodeEvent =
+    std::function<void(TVeyVerifyCodeInfoRec& request, uint8_t& answer)>;
+// Called once when the run is over, with the task itself; not silenced by a
+// forced cancel, so whoever keeps the task can let it go.
+using TVeyTaskRunOverEvent = std::function<void(IInterface* task)>;
+template <class Rec>
+using TVeyTaskCompleteEvent = std::function<void(Rec& record)>;
+
+// task type, request record, completion record, name of the event and setter
+#define VEY_BLOG_TASK_OPERATIONS(X)                                                                \
+    X(1, TVeyTaskGetBlogListsRec, TVeyTaskGetBlogListCompleteRec, GetBlogListComplete,             \
+      GetBlogLists)                                                                                \
+    X(4, TVeyTaskDeletePostRec, TVeyTaskDeletePostCompleteRec, DeletePostComplete, DeletePost)     \
+    X(14, TVeyTaskGetCommentsRec, TVeyTaskGetCommentsCompleteRec, GetCommentComplete, GetComments) \
+    X(17, TVeyTaskGetTemplateRec, TVeyTaskGetTemplateCompleteRec, GetTemplateComplete,             \
+      GetTemplate)                                                                                 \
+    X(18, TVeyTaskGetUserInfoRec, TVeyTaskGetUserInfoCompleteRec, GetUserInfoComplete,             \
+      GetUserInfo)                                                                                 \
+    X(19, TVeyTaskGetAlertCountRec, TVeyTaskGetAlertCountCompleteRec, GetAlertCountComplete,       \
+      GetAlertCount)                                                                               \
+    X(21, TKibTaskAddBlogListCategoryInfoRec, TKibTaskAddBlogListCategoryCompleteRec,              \
+      AddBlogListCategoryComplete, AddBlogListCategoryInfo)                                        \
+    X(22, TVeyTaskPrepareLoginRec, TVeyTaskPrepareLoginCompleteRec, PrepareLoginComplete,          \
+      PrepareLogin)                                                                                \
+    X(23, TVeyTaskLoginRec, TVeyTaskLoginCompleteRec, LoginComplete, Login)                        \
+    X(27, TKibTaskGetCommentCountInfoRec, TKibTaskGetCommentCountCompleteRec,                      \
+      GetCommentCountComplete, GetCommentCountInfo)                                                \
+    X(28, TKibTaskNewCommentInfoRec, TKibTaskNewCommentCompleteRec, NewCommentComplete,            \
+      NewCommentInfo)                                                                              \
+    X(29, TKibTaskEditCommentInfoRec, TKibTaskEditCommentCompleteRec, EditCommentComplete,         \
+      EditCommentInfo)                                                                             \
+    X(30, TKibTaskDeleteCommentInfoRec, TKibTaskDeleteCommentCompleteRec, DeleteCommentComplete,   \
+      DeleteCommentInfo)                                                                           \
+    X(35, TVeyTaskSignUpInfoRec, TVeyTaskSignUpCompleteRec, SignUpComplete, SignUpInfo)            \
+    X(39, TKibTaskNewCategoryInfoRec, TKibTaskNewCategoryCompleteRec, NewCategoryComplete,         \
+      NewCategoryInfo)                                                                             \
+    X(40, TVeyTaskCreateBlogInfoRec, TVeyTaskCreateBlogCompleteRec, CreateBlogComplete,            \
+      CreateBlogInfo)
+
+// The events a starter hands to a new task, read once by its constructor.
+struct TKibBlogTaskEventRec {
+    TVeyTaskActionEvent OnTaskAction;
+#define VEY_BUNDLE_FIELD(Type, Req, Rec, Event, Setter) TVeyTaskCompleteEvent<Rec> On##Event;
+    VEY_BLOG_TASK_OPERATIONS(VEY_BUNDLE_FIELD)
+#undef VEY_BUNDLE_FIELD
+    TVeyTaskCompleteEvent<TVeyTaskGetTemplateProgressRec> OnGetTemplateProgress;
+    TVeyTaskProgressEvent OnProgress;
+    TVeyTaskVerifyCodeEvent OnVerifyCode;
+    TJovDBAuthenticateToken Session;
+    uint8_t ClientMode = 0;
+    TVeyTaskRunOverEvent OnRunOver;
+    // Kept by the task until its run is over or it goes.
+    std::shared_ptr<void> Keep;
+};
+
+struct IVeyBlogTask : IInterface {
+    static constexpr TGUID IID = TGUID::Literal("{E2A7C4D1-6B39-4F85-A0D2-3C9B7E15F468}");
+
+    virtual bool Abort() = 0;
+    // Aborts when the id is the task's, or always with force; force also
+    // detaches every event so that nothing more is reported.
+    virtual bool Cancel(int32_t taskID, bool force) = 0;
+    virtual void Stop() = 0;
+    virtual void Kill() = 0;
+    virtual int32_t GetTaskID() = 0;
+    virtual uint32_t GetThreadID() = 0;
+    virtual void SetTaskID(int32_t value) = 0;
+    virtual void Idle() = 0;
+    virtual void Resume() = 0;
+    virtual int32_t WaitFor() = 0;
+
+    virtual TVeyTaskActionEvent GetOnTaskAction() = 0;
+    virtual TVeyTaskProgressEvent GetOnProgress() = 0;
+    virtual void SetOnTaskAction(TVeyTaskActionEvent handler) = 0;
+    virtual void SetOnProgress(TVeyTaskProgressEvent handler) = 0;
+#define VEY_TASK_EVENT_SETTER(Type, Req, Rec, Event, Setter) \
+    virtual void SetOn##Event(TVeyTaskCompleteEvent<Rec> handler) = 0;
+    VEY_BLOG_TASK_OPERATIONS(VEY_TASK_EVENT_SETTER)
+#undef VEY_TASK_EVENT_SETTER
+    virtual void SetOnGetTemplateProgress(
+        TVeyTaskCompleteEvent<TVeyTaskGetTemplateProgressRec> handler) = 0;
+    virtual void SetOnVerifyCode(TVeyTaskVerifyCodeEvent handler) = 0;
+    virtual void SetSession(const TJovDBAuthenticateToken& token) = 0;
+    virtual void SetClientMode(uint8_t mode) = 0;
+
+#define VEY_TASK_REQUEST_SETTER(Type, Req, Rec, Event, Setter) \
+    virtual void Set##Setter(const Req& request) = 0;
+    VEY_BLOG_TASK_OPERATIONS(VEY_TASK_REQUEST_SETTER)
+#undef VEY_TASK_REQUEST_SETTER
+
+    // True when the answer belongs to this task (its thread id).
+    virtual bool SetVerifyCode(const TKibVerifyCodeReturnInfoRec& answer) = 0;
+
+protected:
+    ~IVeyBlogTask() = default;
+};

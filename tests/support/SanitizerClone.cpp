@@ -1,0 +1,49 @@
+// QProcess starts its children with clone(CLONE_VM | CLONE_VFORK), and
+// ThreadSanitizer's clone interceptor takes every clone for a fork: the
+// child's share of that bookkeeping runs on the parent's thread state (the
+// memory is shared), which leaves the starting thread ignoring every
+// interceptor for good. Its later locks are then invisible and clean code
+// reads as racy. Such a clone becomes a plain fork here, as the sanitizer
+// does for vfork itself, so the child's bookkeeping stays in its own copy.
+
+#if defined(__SANITIZE_THREAD__)
+#define TARNWICK_TSAN_CLONE 1
+#elif defined(__has_feature)
+#if __has_feature(thread_sanitizer)
+#define TARNWICK_TSAN_CLONE 1
+#endif
+#endif
+
+#ifdef TARNWICK_TSAN_CLONE
+
+#include <dlfcn.h>
+#include <sched.h>
+#include <sys/types.h>
+
+#include <cerrno>
+#include <cstdarg>
+
+// Seen by the libraries too, so that their clone comes here first.
+extern "C" __attribute__((visibility("default"))) int clone(int (*fn)(void*), void* stack,
+                                                            int flags, void* arg, ...) {
+    // Passed on as the interceptor takes them; the flags say which count.
+    va_list rest;
+    va_start(rest, arg);
+    auto* const parentTid = va_arg(rest, pid_t*);
+    void* const tls = va_arg(rest, void*);
+    auto* const childTid = va_arg(rest, pid_t*);
+    va_end(rest);
+
+    using TClone = int (*)(int (*)(void*), void*, int, void*, ...);
+    static const auto next = reinterpret_cast<TClone>(dlsym(RTLD_NEXT, "clone"));
+    if (!next) {
+        errno = ENOSYS;
+        return -1;
+    }
+    const bool vforkLike = (flags & CLONE_VM) && (flags & CLONE_VFORK) && !(flags & CLONE_THREAD);
+    if (vforkLike)
+        flags &= ~(CLONE_VM | CLONE_VFORK);
+    return next(fn, stack, flags, arg, parentTid, tls, childTid);
+}
+
+#endif
