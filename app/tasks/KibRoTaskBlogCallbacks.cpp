@@ -153,12 +153,10 @@ void RegisterBlogManagerCallbacks(IVeyBlogManager& manager, const TGate& gate) {
         gate->Run([&](TdmRoTaskManager& m) { LibVerifyCode(m, r, answer); });
     });
     manager.SetOnPrepareLoginComplete([gate](const TKibBMPrepareLoginCompleteRec& r) {
-        gate->Run(
-            [&](TdmRoTaskManager& m) { SendRecord(m, WM_KIB_BLOG_ACCOUNT_WEB_AUTH_COMPLETE, r); });
+        gate->Run([&](TdmRoTaskManager& m) { LibPrepareLoginComplete(m, r); });
     });
     manager.SetOnLoginComplete([gate](const TKibBMLoginCompleteRec& r) {
-        gate->Run(
-            [&](TdmRoTaskManager& m) { SendRecord(m, WM_KIB_BLOG_ACCOUNT_GET_TOKEN_COMPLETE, r); });
+        gate->Run([&](TdmRoTaskManager& m) { LibLoginComplete(m, r); });
     });
     manager.SetOnImportItemStored([gate](int32_t& articleId, int32_t& blogId, uint8_t& kind) {
         gate->Run([&](TdmRoTaskManager& m) { LibPostPropertyRequest(m, articleId, blogId, kind); });

@@ -7,40 +7,22 @@
 void TdmRoTaskManager::DoDeletePostComplete(LPARAM) {}
 void TdmRoTaskManager::DoPublishPostComplete(WPARAM) {}
 void TdmRoTaskManager::HandleUploadPhotoComplete(WPARAM) {}
-void TdmRoTaskManager::HandleUserDetailComplete(WPARAM, LPARAM) {}
 void TdmRoTaskManager::DoMicroBlogPublishStatusComplete(WPARAM) {}
 void TdmRoTaskManager::HandleStatusGroupComplete(WPARAM, LPARAM) {}
 void TdmRoTaskManager::HandleStatusImportBegin(WPARAM, LPARAM) {}
 void TdmRoTaskManager::HandleFriendAlert(WPARAM) {}
-void TdmRoTaskManager::HandleDeleteStatusComplete(WPARAM) {}
 void TdmRoTaskManager::HandleNoteUpdate(WPARAM) {}
 void TdmRoTaskManager::HandleNotesUpdate(WPARAM) {}
-void TdmRoTaskManager::HandleImportPostBatchComplete(WPARAM) {}
 void TdmRoTaskManager::DoWeblogPingComplete(WPARAM) {}
-void TdmRoTaskManager::HandleGetUserInfoComplete(WPARAM) {}
-void TdmRoTaskManager::HandleGetBlogListComplete(WPARAM) {}
-void TdmRoTaskManager::HandleVerifyCodeRequest(WPARAM) {}
 void TdmRoTaskManager::HandleGetAlbumsComplete(WPARAM) {}
 void TdmRoTaskManager::DoEditCommentStatusComplete(WPARAM) {}
 void TdmRoTaskManager::DoDeleteCommentComplete(WPARAM) {}
-void TdmRoTaskManager::HandleGetTemplateComplete(WPARAM) {}
 void TdmRoTaskManager::HandleIndividualPingComplete(WPARAM) {}
-void TdmRoTaskManager::RefreshCommentViews(WPARAM) {}
 void TdmRoTaskManager::StartJob(WPARAM) {}
 void TdmRoTaskManager::HandleAddWebAlbumComplete(WPARAM) {}
 void TdmRoTaskManager::HandleGetMicroBlogAccount(WPARAM, LPARAM) {}
 void TdmRoTaskManager::DoPublishPostStart(WPARAM, LPARAM) {}
-void TdmRoTaskManager::HandleGetCommentComplete(WPARAM) {}
 
-// Mode 0 (no proxy) stays until the stored proxy settings are read here.
-void TdmRoTaskManager::LibProxyChanged(uint8_t, uint8_t&, void*) {}
-
-void LibGetAlertCountComplete(TdmRoTaskManager&, const TVeyGetAlertCountCompleteRec&) {}
-void LibVerifyCode(TdmRoTaskManager&, TVeyVerifyCodeInfoRec&, uint8_t&) {}
-void LibGetCommentsComplete(TdmRoTaskManager&, const TKibGetCommentsCompleteRec&) {}
-void LibPicasaTokenCaptcha(TdmRoTaskManager&, TVeyCaptchaRequireRec&) {}
-void LibGetPingAutoDiscoveryComplete(TdmRoTaskManager&,
-                                     const TJebCWSGetPingAutoDiscoveryCompleteRec&) {}
 void OnGetPublishPostPingList(TdmRoTaskManager&) {}
 
 bool ReadPostPropertyRecord(int32_t, int32_t, TJovPostPropertyInfoRec&) {

@@ -76,9 +76,7 @@ TKibRoTaskBinders DefaultRoTaskBinders() {
     binders.BlogManager = [](IPtr<IVeyBlogManager>& r) { GetBlogManager(r); };
     binders.RuleManager = [](IPtr<IInterface>& r) { BindRaw(r, "Oskelle.dll", "GetRuleManager"); };
     binders.FTPWork = [](IPtr<IJebFTPWork>& r) { GetFTPWork(r); };
-    binders.MicroBlogManager = [](IPtr<IInterface>& r) {
-        BindRaw(r, "Quisset.dll", "GetMicroBlogManager");
-    };
+    binders.MicroBlogManager = [](IPtr<IVeyMicroBlogManager>& r) { GetMicroBlogManager(r); };
     binders.PhotoManager = [](IPtr<IInterface>& r) { BindRaw(r, "Kordel.dll", "GetPhotoManager"); };
     binders.DownloadFile = [](IPtr<IJebDownloadFile>& r) { GetDownloadFile(r); };
     return binders;
@@ -89,6 +87,14 @@ TKibRoTaskBinders DefaultRoTaskBinders() {
 TdmRoTaskManager::TdmRoTaskManager(TKibRoTaskBinders binders)
     : state_(std::make_unique<TState>()), binders_(std::move(binders)) {
     state_->Gate = std::make_shared<TKibRoTaskGate>(this);
+    PostTitleReader = ReadPostTitle;
+    ConvertVerifyPicture = [this](const QString& file) {
+        QString shown = file;
+        if (state_ && state_->Graphics && !state_->Graphics->CheckPicture(shown))
+            throw Exception(QStringLiteral("The picture \"%1\" cannot be read.").arg(file));
+        return shown;
+    };
+    BindVerifyCodeDialogs(*this);
     try {
         Create();
     } catch (...) {
@@ -127,7 +133,7 @@ void TdmRoTaskManager::Create() {
     BindBlogManager();
     binders_.RuleManager(state_->RuleManager);
     BindFTPWork();
-    binders_.MicroBlogManager(state_->MicroBlogManager);
+    BindMicroBlogManager();
     binders_.PhotoManager(state_->PhotoManager);
     BindDownloadFile();
     state_->DownloadManager = MakeInterfaced<TKibRoTaskDownloadManager>();
@@ -166,6 +172,33 @@ void TdmRoTaskManager::BindBlogManager() {
     if (const IPtr<TJovArticleManager> articles = TJovArticleManager::GetInstance(0))
         manager->SetArticleManager(articles.get());
     RegisterBlogManagerCallbacks(*manager, state_->Gate);
+}
+
+void TdmRoTaskManager::BindMicroBlogManager() {
+    binders_.MicroBlogManager(state_->MicroBlogManager);
+    IVeyMicroBlogManager* manager = state_->MicroBlogManager.get();
+    if (!manager)
+        return;
+    const std::shared_ptr<TKibRoTaskGate> gate = state_->Gate;
+    manager->SetOnSaveContentToImage([gate](TVeySaveArticleToImageInfoRec& r) {
+        gate->Run([&](TdmRoTaskManager& m) { m.LibSaveContentToImage(r); });
+    });
+    manager->SetOnFriendShipMaintainanceComplete(
+        [gate](const TVeyMicroBlogFriendShipMaintainanceCompleteRec& r) {
+            gate->Run([&](TdmRoTaskManager& m) { LibFriendShipMaintainanceComplete(m, r); });
+        });
+    manager->SetOnVerifyAccountComplete([gate](const TVeyMicroBlogVerifyAccountCompleteRec& r) {
+        gate->Run([&](TdmRoTaskManager& m) { LibMicroBlogVerifyAccountComplete(m, r); });
+    });
+    manager->SetOnDeleteStatusComplete([gate](const TVeyMicroBlogDeleteStatusCompleteRec& r) {
+        gate->Run([&](TdmRoTaskManager& m) {
+            (void)SendMessage(m.Handle(), WM_KIB_MICROBLOG_DELETE_STATUS_COMPLETE,
+                              reinterpret_cast<WPARAM>(&r), 0);
+        });
+    });
+    manager->SetOnGetUserDetailComplete([gate](const TVeyMicroBlogGetUserDetailCompleteRec& r) {
+        gate->Run([&](TdmRoTaskManager& m) { LibGetUserDetailComplete(m, r); });
+    });
 }
 
 void TdmRoTaskManager::BindFTPWork() {
@@ -225,6 +258,15 @@ void TdmRoTaskManager::Destroy() noexcept {
     quietly("clearing the blog manager's events", [&] { ClearBlogManagerEvents(); });
     s.BlogManager = nullptr;
     s.RuleManager = nullptr;
+    quietly("clearing the micro-blog manager's events", [&] {
+        if (s.MicroBlogManager) {
+            s.MicroBlogManager->SetOnSaveContentToImage({});
+            s.MicroBlogManager->SetOnGetUserDetailComplete({});
+            s.MicroBlogManager->SetOnDeleteStatusComplete({});
+            s.MicroBlogManager->SetOnFriendShipMaintainanceComplete({});
+            s.MicroBlogManager->SetOnVerifyAccountComplete({});
+        }
+    });
     s.MicroBlogManager = nullptr;
     quietly("clearing the version event", [&] {
         if (s.VersionProcess)
@@ -274,6 +316,9 @@ IHolvane* TdmRoTaskManager::SystemService() const {
 }
 IJebDownloadFile* TdmRoTaskManager::DownloadFile() const {
     return state_->DownloadFile.get();
+}
+IVeyGraphics* TdmRoTaskManager::Graphics() const {
+    return state_->Graphics.get();
 }
 IJebFTPWork* TdmRoTaskManager::FTPWork() const {
     return state_->FTPWork.get();

@@ -5,16 +5,19 @@
 // thread through its hidden window. Created, used and freed on the UI
 // thread; callbacks run on the libraries' threads.
 
+#include "DateTime.h"
 #include "Interfaces.h"
 #include "JebLibTypes.h"
 #include "KibRoTaskError.h"
 #include "MessageWindow.h"
 
+#include <QList>
 #include <QString>
 #include <cstdint>
 #include <exception>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 class QTimer;
@@ -29,13 +32,23 @@ struct IJebSMVersionProcess;
 struct IJebSystemManager;
 struct IVeyBlogManager;
 struct IVeyGraphics;
+struct IVeyMicroBlogManager;
+struct TVeySaveArticleToImageInfoRec;
+struct TKibMicroblogAccountInfoRec;
+struct TVeyMicroBlogUserRec;
+struct TVeyMicroBlogGetUserDetailCompleteRec;
+struct TVeyMicroBlogDeleteStatusCompleteRec;
+class TVeyMicroBlogDownloadUserDetailTaskList;
 struct TJebDownloadFileProgressRec;
 struct TJebFTPTestReturnRec;
 struct TJovAlertInfoRec;
 struct TJovDBAuthenticateToken;
 struct TJovVersioinUpdateInfoRec;
+struct TVeyBlogImportPostCompleteRec;
+struct TVeyCaptchaRequireRec;
 struct TVeyPlanningTaskInfoRec;
 struct TVeyTaskGetBlogListCompleteRec;
+using TVeyBlogImportPostCompleteArray = QList<TVeyBlogImportPostCompleteRec>;
 
 // A completion handed to the UI of the import of one blog that failed.
 struct TVeyRoTaskIndividualBlogListBackupCompleteInfoRec {
@@ -65,6 +78,166 @@ struct TVeySNSAlertInfoRec {
     int32_t Value1 = 0;
     int32_t Value2 = 0;
     int32_t Value3 = 0;
+};
+
+// The new comments of a blog's scheduled download, for the blog-post views.
+// The second value is not set.
+struct TKibCommentSyncRec {
+    int32_t BlogId = 0;
+    int32_t Unused = 0;
+    int32_t NewApproved = 0;
+    int32_t NewPending = 0;
+    int32_t NewSpam = 0;
+};
+
+// Comments downloaded for one article.
+struct TKibCommentDownloadNoticeRec {
+    int32_t ArticleId = 0;
+    int32_t NewComments = 0;
+};
+
+// Whether a blog address belongs to a host the program supports.
+struct TKibRoTaskCheckSupportedHostResultRec {
+    uint8_t Result = 1;  // 0 found, 1 not found, 2 not a blog homepage, 3 a micro-blog
+    int32_t HostId = 0;
+    int32_t ApiFlag = 0;
+    QString Notice;
+};
+
+struct TVeyAutoDiscoverPingURLCompleteRec {
+    uint8_t Result = 1;  // 0 found, 1 failed, 2 nothing found
+    QString PingBackURL;
+    QString TrackBackURL;
+};
+
+struct TKibRoTaskGetUserInfoCompleteRec {
+    TKibTaskStatusInfoRec Status;
+    int32_t Value = 0;
+    QString Text1;
+    QString Text2;
+    QString Text3;
+    QString Text4;
+    QString Text5;
+    QString Text6;
+    QString Text7;
+    int32_t Value2 = 0;
+    uint8_t HasBlog = 0;
+};
+
+struct TVeyRoTaskGetTemplateResultRec {
+    TKibTaskStatusInfoRec Status;
+    int32_t BlogId = 0;
+    QString PageURL;
+    QString Template;
+    uint8_t Clean = 0;  // no draft or notice post stayed on the blog
+};
+
+// The two steps of a web authorisation.
+struct TKibRoTaskBlogAccountWebAuthCompleteInfoRec {
+    TKibTaskStatusInfoRec Status;
+    QString Text1;
+    QString Text2;
+    QString Text3;
+};
+using TKibRoTaskBlogAccountGetTokenCompleteInfoRec = TKibRoTaskBlogAccountWebAuthCompleteInfoRec;
+
+// A verification picture as the captcha dialog receives it (message 3386).
+struct TKibVerifyCodeRequestRec {
+    TVeyTaskActionRec Header;
+    QString Title;
+    QString SecondText;
+    uint8_t Stage = 0;  // 0: asked at once, modally
+    QString ImageFile;
+    int32_t Value1 = 0;
+    int32_t Value2 = 0;
+    QString Code;
+    uint8_t Answer = 0;  // 0 abort, 1 code, 2 new picture, 3 failed, 4 later
+};
+
+// A micro-blog account as the notes module hands it with a status.
+struct TVeyRoTaskMicroBlogAccountInfoRec {
+    int32_t AccountId = 0;
+    QString Text1;
+    QString Text2;
+    int32_t ServiceProvider = 0;
+    QString AccountUserId;
+    QString Username;
+    QString DisplayName;
+    QString Password;
+    QString Token;
+    QString TokenSecret;
+    QString TokenText1;
+    QString TokenText2;
+    QString AppKey;
+    QString PrivateKey;
+    QString Homepage;
+    int32_t Number = 0;
+    QString Text3;
+};
+
+// One status to delete. Without OnService it leaves the store only; with
+// LocalOnly as well it stays local but is reported by an alert.
+struct TVeyRoTaskDeleteMicroBlogStatusRec {
+    QString StatusId;
+    uint8_t PostKind = 0;
+    uint8_t OnService = 0;
+    uint8_t RemoveFromStore = 0;
+    uint8_t LocalOnly = 0;
+    TVeyRoTaskMicroBlogAccountInfoRec Account;
+};
+using TVeyRoTaskDeleteMicroBlogStatusArray = QList<TVeyRoTaskDeleteMicroBlogStatusRec>;
+
+// A micro-blog user as the friend and account windows receive it: the
+// library's user, its two thumbnails (50 and 16 pixels) and its relation
+// (2 own profile, 4 followed, 8 follower).
+struct TKibRoTaskMicroBlogUserRec {
+    int32_t AccountId = 0;
+    int32_t ServiceType = 0;
+    QString UserId;
+    QString ScreenName;
+    QString DisplayName;
+    QString Location;
+    QString Description;
+    QString Homepage;
+    bool Protected = false;
+    int32_t FollowersCount = 0;
+    int32_t FriendsCount = 0;
+    int32_t StatusesCount = 0;
+    QByteArray Picture50;
+    QByteArray Picture16;
+    uint8_t Relation = 0;
+};
+
+// Message 3367: a follow (1) or unfollow (0).
+struct TKibRoTaskMicroBlogFollowFriendCompleteInfoRec {
+    TKibTaskStatusInfoRec Status;
+    uint8_t Follow = 0;
+    TKibRoTaskMicroBlogUserRec Friend;
+};
+
+// Message 3456: the verified account's own profile.
+struct TVeyRoTaskMicroBlogAccountVerifiedInfoRec {
+    TKibTaskStatusInfoRec Status;
+    uint8_t Verified = 0;
+    TKibRoTaskMicroBlogUserRec Account;
+};
+
+// An FTP account to test, as the storage wizards give it.
+struct TVeyNMTestFTPInfoRec {
+    QString Host;
+    int32_t Port = 21;
+    QString UserName;
+    QString Password;
+    QString Folder;
+    QString Text2;
+    int32_t Value = 0;
+};
+
+// One API of a host as the rule manager describes it.
+struct TKibHostApiRec {
+    int32_t HostId = 0;
+    int32_t Flag = 0;
+    QString Notice;
 };
 
 struct TVeyVersionUpdateMessageRec {
@@ -105,7 +278,7 @@ struct TKibRoTaskBinders {
     std::function<void(IPtr<IVeyBlogManager>&)> BlogManager;
     std::function<void(IPtr<IInterface>&)> RuleManager;
     std::function<void(IPtr<IJebFTPWork>&)> FTPWork;
-    std::function<void(IPtr<IInterface>&)> MicroBlogManager;
+    std::function<void(IPtr<IVeyMicroBlogManager>&)> MicroBlogManager;
     std::function<void(IPtr<IInterface>&)> PhotoManager;
     std::function<void(IPtr<IJebDownloadFile>&)> DownloadFile;
 };
@@ -158,8 +331,154 @@ public:
     TKibRoTaskNotifyEvent OnFTPTestComplete;
     TKibRoTaskFTPFailedEvent OnFTPTestFailed;
 
+    std::function<void(const TKibCommentSyncRec& sync)> OnCommentSync;
+    std::function<void(const TKibRoTaskGetUserInfoCompleteRec* result)> OnGetUserInfoComplete;
+    std::function<void(const TVeyTaskGetBlogListCompleteRec* result)> OnGetBlogListComplete;
+    std::function<void(const TVeyRoTaskGetTemplateResultRec* result)> OnGetTemplateComplete;
+    std::function<void(const TKibCommentDownloadNoticeRec* notice)> OnGetCommentComplete;
+    std::function<void(const TVeyBlogImportPostCompleteArray* batch)> OnImportPostBatchComplete;
+    // Raised on the library's thread.
+    std::function<void(const TVeyAutoDiscoverPingURLCompleteRec* result)>
+        OnPingAutoDiscoveryComplete;
+    TKibRoTaskErrorEvent OnRuleTaskError;
+
     // The main window's message window, for the results that go there.
     std::function<HWND()> MainMessageWindow;
+
+    // What the module reaches through the areas that own it. Empty ones
+    // give nothing: no names, no title, default options.
+    // The title of a stored post by its server key; called on library threads.
+    std::function<QString(const QString& postKey)> PostTitleReader;
+    // The comment-alert mode; fills the maximum.
+    std::function<int32_t(int32_t& maximum)> CommentAlertOptions;
+    // The hosted web-diary account: false when there is none.
+    std::function<bool(QString& userText, QString& password)> WebDiaryAccount;
+    // The rule manager's host lookup of an address: false with the status
+    // filled when it fails.
+    std::function<bool(const QString& address, TVeyExecutionStatusRec& status,
+                       std::vector<TKibHostApiRec>& apis)>
+        HostApiInfo;
+    std::function<void(const QString& first, const QString& second)> RuleCustomTexts;
+    // The browser, for the hosted service's home page.
+    std::function<void(const QString& address)> ShellOpen;
+    // Sent to the main window for a captcha relay; fills the request on the
+    // UI thread (the user's answer or the cancel).
+    std::function<void(TVeyCaptchaRequireRec& request)> CaptchaAsker;
+    // Called after an import batch: the trees to reload and the blogs whose
+    // post information is refreshed.
+    std::function<void()> ReloadImportTrees;
+    std::function<void(int32_t blogId)> RefreshPostInfo;
+    std::function<void(UINT msg, WPARAM wParam, LPARAM lParam)> BroadcastToForms;
+
+    // The user's answer to a queued verification picture; UI thread.
+    void SetVerifyCode(const TKibVerifyCodeRequestRec& info);
+    // Turns a verification picture into one the dialog shows; raises when it
+    // cannot. The default asks the picture library.
+    std::function<QString(const QString& file)> ConvertVerifyPicture;
+    // The dialogs: the modal one answers in the record; the queue shows the
+    // request and answers later through SetVerifyCode.
+    std::function<void(TKibVerifyCodeRequestRec& request)> AskVerifyCodeModally;
+    std::function<void(const TKibVerifyCodeRequestRec& request)> QueueVerifyCode;
+    void SetSkipCaptcha(bool skip) { skipCaptcha_ = skip ? 1 : 0; }
+
+    // Request builders of the blog manager; each returns its task id, 0
+    // without a blog manager. The account texts come last to first.
+    int32_t GetBlogLists(int32_t accountId, int32_t blogType, const QString& blogAddress,
+                         const QString& text4, const QString& text5, const QString& password,
+                         const QString& userName);
+    int32_t SignInWebDiary(const QString& blogAddress, const QString& userName,
+                           const QString& password);
+    int32_t GetUserInfo(const QString& userName, const QString& password);
+    int32_t BlogPrepareLogin(int32_t blogType);
+    int32_t BlogLogin(int32_t blogType, const QString& a, const QString& b, const QString& c);
+
+    // The FTP work: the result comes as OnFTPTestComplete or OnFTPTestFailed.
+    void TestFTPConnection(const TVeyNMTestFTPInfoRec& info);
+    bool CancelFTPTask();
+
+    // Content pictures of long micro-blog statuses. The article manager
+    // renders an article into File (format 0 a metafile, 1 PNG); the result
+    // is 0 done, 1 failed, 2 failed with the message.
+    std::function<uint8_t(int32_t articleId, uint8_t kind, const QString& file, uint8_t format,
+                          QString& message)>
+        RenderContentToImage;
+    // Lays the text and the rendered content out into one picture; false
+    // when there is none. Format 1 is JPEG, any other PNG.
+    std::function<bool(const QString& text, const QString& rendered, QByteArray& picture,
+                       uint8_t& format)>
+        RenderTextImage;
+    // Where the content pictures are kept; the default is the program's
+    // micro-blog post folder.
+    std::function<QString()> MicroBlogPostFolder;
+    [[nodiscard]] static QString ContentPictureBaseName(int32_t articleId, TDateTime articleTime);
+
+    // User details of micro-blog users: one download per user and account
+    // while the UI waits. The account's credentials come from the
+    // micro-blog account module; a completed detail goes to the notes
+    // module before OnUserDetailComplete.
+    int32_t QueueUserDetail(int32_t accountId, int32_t hostId, const TVeyMicroBlogUserRec& user,
+                            uint8_t notify);
+    void CancelUserDetailDownload(int32_t accountId);
+    [[nodiscard]] TVeyMicroBlogDownloadUserDetailTaskList& UserDetailList() const;
+    [[nodiscard]] std::mutex& UserDetailCompletionLock() const;
+    std::function<bool(int32_t accountId, TKibMicroblogAccountInfoRec& account)>
+        MicroBlogAccountCredentials;
+    std::function<void(const TVeyMicroBlogGetUserDetailCompleteRec& detail)> SaveUserDetail;
+    TKibRoTaskNotifyEvent OnUserDetailComplete;
+
+    // Capabilities of a host from the rule manager's support mask: bit 0
+    // from mask bit 1, bit 1 from bit 3, bit 2 from bit 2, bit 3 from bit 6.
+    [[nodiscard]] static uint8_t RepackHostCapabilities(uint32_t mask);
+    [[nodiscard]] uint8_t GetHostCapabilities(int32_t hostId) const;
+    std::function<uint32_t(int32_t hostId)> HostSupportMask;
+    // A new GUID as text without braces and hyphens.
+    void NewUniqueText(QString& text) const;
+
+    // The micro-blog account module's friend list; false when it fails.
+    std::function<bool(const TKibRoTaskMicroBlogUserRec& user)> SaveFriend;
+    std::function<bool(int32_t accountId, const QString& userId)> DeleteFriend;
+
+    // Deletions of micro-blog statuses, on the service or in the store.
+    void DeleteMicroBlogStatuses(const TVeyRoTaskDeleteMicroBlogStatusArray& items);
+    void DoMicroBlogDeleteStatusComplete(const TVeyMicroBlogDeleteStatusCompleteRec& complete,
+                                         bool alert);
+    // Alerts of micro-blog work: shown at once when direct, else through
+    // the module's window.
+    void AlertMicroBlogResult(uint8_t kind, bool succeeded, int32_t noteId, int32_t accountId,
+                              const QString& accountName, const QString& homepage,
+                              const QString& link, const TKibErrorInfoRec& errorInfo, bool direct);
+    void AlertPurgeArchive(int32_t accountId);
+    // What the notes module does with a deleted status; false from
+    // HasNotes while it does not exist.
+    std::function<bool()> HasNotes;
+    std::function<void(const QString& statusId, int32_t accountId, bool quiet)>
+        RemoveMicroBlogStatus;
+    std::function<void(const QString& statusId, int32_t accountId)> RefreshStatusNote;
+    // The name and homepage of a micro-blog account; false for an unknown one.
+    std::function<bool(int32_t accountId, QString& name, QString& homepage)> ReadMicroBlogAccount;
+
+    // Account services of the blog manager.
+    int32_t SignUpWebDiary(const QString& userName, const QString& password, const QString& email,
+                           const QString& actualName);
+    int32_t CreateWebDiaryBlog(const QString& blogName, const QString& blogTitle, bool isPublic);
+    void CheckSupportedHost(const QString& address, TKibRoTaskCheckSupportedHostResultRec& result);
+    void SetRuleCustomTexts(const QString& first, const QString& second);
+    void AddCommentDownloadPlanning(int32_t accountId, int32_t blogType, int32_t blogId,
+                                    const QString& userText, const QString& accountText);
+    void AddPlanningTask(int32_t accountId, int32_t blogType, const QString& userText,
+                         const QString& accountText);
+    void RemovePlanningTasks(int32_t accountId);
+    [[nodiscard]] bool GetNetTaskInfo(int32_t articleId, int32_t blogId, int32_t& subTaskId);
+    void CheckForUpdate(bool manual);
+    [[nodiscard]] static double GetProgramVersion() { return 91.05; }
+    void OpenWebDiarySite();
+    // On a library's thread; relays run one at a time.
+    void RelayCaptchaRequest(TVeyCaptchaRequireRec& request);
+    // On the UI thread, for the main window's captcha message.
+    void AskCaptcha();
+    // The settings of the hosted service; the key goes with every sign-up.
+    [[nodiscard]] static QString ApplicationKey();
+    [[nodiscard]] static QString WebDiaryHomePage();
 
     // Task errors.
     [[nodiscard]] static IPtr<IKibRoTaskError> CreateTaskError(
@@ -205,6 +524,7 @@ public:
     [[nodiscard]] IJebDownloadFile* DownloadFile() const;
     [[nodiscard]] IJebFTPWork* FTPWork() const;
     [[nodiscard]] TdmDesktopAlert* DesktopAlert() const { return alerts_.get(); }
+    [[nodiscard]] IVeyGraphics* Graphics() const;
 
     // Where exceptions of the callbacks and handlers go: the program's error
     // display (tests catch them). Never thrown into a library thread.
@@ -222,6 +542,7 @@ private:
     void ClearBlogManagerEvents();
     void BindSystemManager();
     void BindFTPWork();
+    void BindMicroBlogManager();
     void BindDownloadFile();
 
     // The message table; false for a number it does not list.
@@ -274,6 +595,7 @@ private:
     void LibProxyChanged(uint8_t kind, uint8_t& mode, void* proxy);
 
     void LibVersionChecked(const TJovVersioinUpdateInfoRec* info);
+    void LibSaveContentToImage(TVeySaveArticleToImageInfoRec& request);
     void LibFTPTestResult(const TJebFTPTestReturnRec& result);
     void LibDownloadProgress(const TJebDownloadFileProgressRec& progress);
 
@@ -291,6 +613,9 @@ private:
     int firstDelayMs_ = 20000;
     int nextDelayMs_ = 5000;
 };
+
+// Hands the module's verification requests to the program's captcha dialogs.
+void BindVerifyCodeDialogs(TdmRoTaskManager& module);
 
 // The program-wide module, reached through the application core.
 [[nodiscard]] TdmRoTaskManager* dmRoTaskManager();

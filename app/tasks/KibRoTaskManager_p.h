@@ -11,12 +11,15 @@
 #include "JovPostPropertyRecords.h"
 #include "KibRoTaskIntf.h"
 #include "KibRoTaskManager.h"
+#include "KibRoTaskUserDetails.h"
 #include "VeyBlogManagerIntf.h"
 #include "VeyBlogManagerRecords.h"
 #include "VeyGraphicsIntf.h"
+#include "VeyMicroBlogManagerIntf.h"
 
 #include <QLoggingCategory>
 #include <memory>
+#include <mutex>
 #include <shared_mutex>
 
 Q_DECLARE_LOGGING_CATEGORY(lcTasks)
@@ -56,7 +59,7 @@ struct TdmRoTaskManager::TState {
     IPtr<IVeyBlogManager> BlogManager;
     IPtr<IInterface> RuleManager;
     IPtr<IJebFTPWork> FTPWork;
-    IPtr<IInterface> MicroBlogManager;
+    IPtr<IVeyMicroBlogManager> MicroBlogManager;
     IPtr<IInterface> PhotoManager;
     IPtr<IJebDownloadFile> DownloadFile;
     IPtr<IKibRoTaskDownloadManager> DownloadManager;
@@ -64,6 +67,11 @@ struct TdmRoTaskManager::TState {
     // Records handed over by the delayed start-up timer; never reset, so
     // records added after the timer ended are not handed over by it.
     int SentPlanning = 0;
+    TVeyMicroBlogDownloadUserDetailTaskList UserDetails;
+    // Two user-detail completions reach the UI one after the other.
+    std::mutex UserDetailCompletion;
+    // The captcha being relayed; one at a time.
+    TVeyCaptchaRequireRec Captcha;
 };
 
 // Raises an event of the module on the UI thread: subscribers never run on
@@ -84,6 +92,16 @@ void LibPicasaTokenCaptcha(TdmRoTaskManager& m, TVeyCaptchaRequireRec& request);
 void LibGetPingAutoDiscoveryComplete(TdmRoTaskManager& m,
                                      const TJebCWSGetPingAutoDiscoveryCompleteRec& record);
 void OnGetPublishPostPingList(TdmRoTaskManager& m);
+void LibGetUserDetailComplete(TdmRoTaskManager& m, const TVeyMicroBlogGetUserDetailCompleteRec& r);
+void LibFriendShipMaintainanceComplete(TdmRoTaskManager& m,
+                                       const TVeyMicroBlogFriendShipMaintainanceCompleteRec& r);
+void LibMicroBlogVerifyAccountComplete(TdmRoTaskManager& m,
+                                       const TVeyMicroBlogVerifyAccountCompleteRec& r);
+void LibPrepareLoginComplete(TdmRoTaskManager& m, const TKibBMPrepareLoginCompleteRec& record);
+void LibLoginComplete(TdmRoTaskManager& m, const TKibBMLoginCompleteRec& record);
+// A task error of the rule manager; only some task kinds reach the windows.
+void LibRuleTaskError(TdmRoTaskManager& m, uint8_t taskKind, const TVeyExecutionStatusRec& status);
+
 // The stored property record of a post; false when none can be read.
 [[nodiscard]] bool ReadPostPropertyRecord(int32_t articleId, int32_t blogId,
                                           TJovPostPropertyInfoRec& post);

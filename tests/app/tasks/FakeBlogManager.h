@@ -22,6 +22,13 @@ public:
     std::vector<TScheduleCall> ScheduleCalls;
     std::vector<uint8_t> KindsCalls;
     std::vector<TPlanningCall> PlanningCalls;
+    std::vector<TVeyPlanningTaskInfoRec> Plans;
+    std::vector<TVeyPlanningTaskInfoRec> Removed;
+    std::vector<TKibSignUpRec> SignUps;
+    std::vector<TKibCreateBlogRec> Blogs;
+    TVeyGetBlogListsRec LastBlogLists;
+    TVeyGetUserinfoRec LastUserInfo;
+    TKibBMLoginRec LastLogin;
     QElapsedTimer Clock;
 
 #define TARNWICK_FAKE_EVENT(Name)                            \
@@ -47,8 +54,9 @@ public:
     bool CancelTask(int32_t, bool) override {
         return false;
     }
-    int32_t GetBlogLists(const TVeyGetBlogListsRec&) override {
-        return 0;
+    int32_t GetBlogLists(const TVeyGetBlogListsRec& request) override {
+        LastBlogLists = request;
+        return 43;
     }
     int32_t PublishPost(const TVeyPublishPostRec&) override {
         return 0;
@@ -95,8 +103,9 @@ public:
     int32_t GetTemplate(const TVeyGetTemplateRec&) override {
         return 0;
     }
-    int32_t GetUserInfo(const TVeyGetUserinfoRec&) override {
-        return 0;
+    int32_t GetUserInfo(const TVeyGetUserinfoRec& request) override {
+        LastUserInfo = request;
+        return 44;
     }
     int32_t GetAlertCount(const TVeyGetAlertCountRec&) override {
         return 0;
@@ -104,17 +113,20 @@ public:
     int32_t AddBlogListCategory(const TKibAddBlogListCategoryRec&) override {
         return 0;
     }
-    int32_t SignUp(const TKibSignUpRec&) override {
-        return 0;
+    int32_t SignUp(const TKibSignUpRec& request) override {
+        SignUps.push_back(request);
+        return 41;
     }
-    int32_t CreateBlog(const TKibCreateBlogRec&) override {
-        return 0;
+    int32_t CreateBlog(const TKibCreateBlogRec& request) override {
+        Blogs.push_back(request);
+        return 42;
     }
     int32_t PrepareLogin(const TKibBMPrepareLoginRec&) override {
         return 0;
     }
-    int32_t Login(const TKibBMLoginRec&) override {
-        return 0;
+    int32_t Login(const TKibBMLoginRec& request) override {
+        LastLogin = request;
+        return 45;
     }
     int32_t GetComments(const TKibGetCommentsInfoRec&) override {
         return 0;
@@ -146,9 +158,12 @@ public:
     void SetVerifyCode(const TKibVerifyCodeReturnInfoRec&) override {}
     void AddPlanningTasks(const TVeyPlanningTaskInfoRec& plan) override {
         PlanningCalls.push_back({plan.AccountID, Clock.elapsed()});
+        Plans.push_back(plan);
     }
     void UpdatePlanningTasks(const TVeyPlanningTaskInfoRec&) override {}
-    void RemovePlanningTasks(const TVeyPlanningTaskInfoRec&) override {}
+    void RemovePlanningTasks(const TVeyPlanningTaskInfoRec& plan) override {
+        Removed.push_back(plan);
+    }
     void SetScheduleActive(bool active, int32_t seconds) override {
         ScheduleCalls.push_back({active, seconds});
     }

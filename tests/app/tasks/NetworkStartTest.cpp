@@ -3,7 +3,9 @@
 #include "KibDataOptions.h"
 #include "KibDataTavrickDB.h"
 #include "KibLibraryLoader.h"
+#include "KibRoTaskBlogList.h"
 #include "KibRoTaskManager.h"
+#include "LannixProxyServerIntf.h"
 #include "TestProgramState.h"
 #include "TestWait.h"
 #include "program_state/TestWidgetApp.h"
@@ -41,7 +43,7 @@ protected:
         };
         binders.RuleManager = [](IPtr<IInterface>&) {};
         binders.FTPWork = [](IPtr<IJebFTPWork>&) {};
-        binders.MicroBlogManager = [](IPtr<IInterface>&) {};
+        binders.MicroBlogManager = [](IPtr<IVeyMicroBlogManager>&) {};
         binders.PhotoManager = [](IPtr<IInterface>&) {};
         binders.DownloadFile = [](IPtr<IJebDownloadFile>&) {};
         module_ = std::make_unique<TdmRoTaskManager>(binders);
@@ -143,6 +145,33 @@ TEST_F(NetworkStartTest, RecordsHeldBackAfterTheTimerEndedAreNotHandedByIt) {
     ASSERT_TRUE(ProcessEventsUntil([&] { return !module_->timDelayStartupTask()->isActive(); }));
     ASSERT_EQ(blog_->PlanningCalls.size(), 1u);
     EXPECT_EQ(blog_->PlanningCalls[0].AccountID, 1);
+}
+
+}  // namespace
+
+namespace {
+
+// The proxy set-up reads each kind's stored choice through the store.
+TEST_F(NetworkStartTest, ProxySettingsComeFromTheStoreByKind) {
+    IPtr<IVeyDBTaskProxyServer> proxies;
+    LannixRoot()->GetProxyServer(proxies.put());
+    ASSERT_TRUE(proxies);
+    TVeyProxyInfoRec stored;
+    stored.Host = QStringLiteral("127.0.0.1");
+    stored.Port = 3128;
+    proxies->SetHTTPSProxy(2, stored);
+    struct TCase {
+        uint8_t Kind;
+        uint8_t Mode;
+        QString Host;
+    };
+    for (const TCase& c : {TCase{2, 2, QStringLiteral("127.0.0.1")}, TCase{4, 0, QString()}}) {
+        uint8_t mode = 0;
+        TVeyProxyInfoRec proxy;
+        ReadProxySettings(c.Kind, mode, proxy);
+        EXPECT_EQ(mode, c.Mode) << int(c.Kind);
+        EXPECT_EQ(proxy.Host, c.Host) << int(c.Kind);
+    }
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "TestProgramState.h"
 #include "TestWait.h"
 #include "VeyBlogManagerIntf.h"
+#include "VeyMicroBlogManagerIntf.h"
 #include "program_state/TestWidgetApp.h"
 
 #include <gtest/gtest.h>
@@ -201,9 +202,9 @@ TEST_F(RoTaskManagerTest, AMissingExportStopsCreationNamingIt) {
 TEST_F(RoTaskManagerTest, AMissingLibraryStopsCreationNamingIt) {
     module_.reset();
     TKibRoTaskBinders binders = DefaultRoTaskBinders();
-    binders.MicroBlogManager = [](IPtr<IInterface>& result) {
-        CallLibraryGetter(QStringLiteral("Quorlin.dll"), QStringLiteral("GetMicroBlogManager"),
-                          result);
+    binders.MicroBlogManager = [](IPtr<IVeyMicroBlogManager>& result) {
+        BindLibraryInterface(result, QStringLiteral("Quorlin.dll"),
+                             QStringLiteral("GetMicroBlogManager"), IID_IVeyMicroBlogManager);
     };
     try {
         TdmRoTaskManager module(binders);
