@@ -1,5 +1,6 @@
 #include "JebAtomFeed.h"
 
+#include "JebGuardedValue.h"
 #include "JebLibUtils.h"
 
 #include <strings.h>
@@ -12,10 +13,8 @@ const char* const AtomPubNamespace = "http://www.w3.org/2007/app";
 
 namespace {
 
-std::mutex settingsLock;
-
-TJebAtomSettings& SettingsSlot() {
-    static TJebAtomSettings settings;
+TJebGuardedValue<TJebAtomSettings>& Stored() {
+    static TJebGuardedValue<TJebAtomSettings> settings;
     return settings;
 }
 
@@ -40,13 +39,11 @@ std::mutex& AtomDocumentLock() {
 }
 
 TJebAtomSettings AtomSettings() {
-    std::lock_guard guard(settingsLock);
-    return SettingsSlot();
+    return Stored().Get();
 }
 
 void SetAtomSettings(const TJebAtomSettings& settings) {
-    std::lock_guard guard(settingsLock);
-    SettingsSlot() = settings;
+    Stored().Set(settings);
 }
 
 // ------------------------------------------------------------------ base

@@ -1,6 +1,7 @@
 #include "KibDoubanApiClass.h"
 
 #include "Exception.h"
+#include "JebGuardedValue.h"
 #include "JebHTMLParser.h"
 #include "JebLibUtils.h"
 #include "JebRegExpr.h"
@@ -12,13 +13,8 @@ using namespace KibDouban;
 
 namespace {
 
-std::mutex& SettingsLock() {
-    static std::mutex lock;
-    return lock;
-}
-
-TKibDoubanSettings& SettingsSlot() {
-    static TKibDoubanSettings settings;
+TJebGuardedValue<TKibDoubanSettings>& Stored() {
+    static TJebGuardedValue<TKibDoubanSettings> settings;
     return settings;
 }
 
@@ -47,13 +43,11 @@ QString WithoutFirst(QString text, const QString& part) {
 }  // namespace
 
 TKibDoubanSettings DoubanSettings() {
-    std::lock_guard guard(SettingsLock());
-    return SettingsSlot();
+    return Stored().Get();
 }
 
 void SetDoubanSettings(const TKibDoubanSettings& settings) {
-    std::lock_guard guard(SettingsLock());
-    SettingsSlot() = settings;
+    Stored().Set(settings);
 }
 
 TKibDoubanApiClass::TKibDoubanApiClass()

@@ -1,6 +1,7 @@
 #include "KibFaceBookApiClass.h"
 
 #include "Exception.h"
+#include "JebGuardedValue.h"
 #include "JebLibUtils.h"
 #include "JebMultiPartFormDataStream.h"
 #include "JebRegExpr.h"
@@ -12,13 +13,8 @@
 
 namespace {
 
-std::mutex& SettingsLock() {
-    static std::mutex lock;
-    return lock;
-}
-
-TKibFaceBookSettings& SettingsSlot() {
-    static TKibFaceBookSettings settings;
+TJebGuardedValue<TKibFaceBookSettings>& Stored() {
+    static TJebGuardedValue<TKibFaceBookSettings> settings;
     return settings;
 }
 
@@ -36,13 +32,11 @@ QString Text(const QJsonValue& object, const char* name) {
 }  // namespace
 
 TKibFaceBookSettings FaceBookSettings() {
-    std::lock_guard guard(SettingsLock());
-    return SettingsSlot();
+    return Stored().Get();
 }
 
 void SetFaceBookSettings(const TKibFaceBookSettings& settings) {
-    std::lock_guard guard(SettingsLock());
-    SettingsSlot() = settings;
+    Stored().Set(settings);
 }
 
 TKibFaceBookApiClass::TKibFaceBookApiClass()

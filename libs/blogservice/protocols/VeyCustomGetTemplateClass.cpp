@@ -4,6 +4,7 @@
 #include "CodePage.h"
 #include "Exception.h"
 #include "HtmlTokenizer.h"
+#include "JebGuardedValue.h"
 #include "JebHTMLCharset.h"
 #include "JebIntfThreadPool.h"
 #include "JebLibUtils.h"
@@ -33,13 +34,8 @@ constexpr int32_t kWaveProgress = 27;
 constexpr uint8_t kCancelledCode = 4;
 const char kHeXunUserAgent[] = "Mozilla/4.0 (Tesmar Lumivo; compatible; MSIE 6.0; Windows NT 5.1)";
 
-std::mutex& SettingsLock() {
-    static std::mutex lock;
-    return lock;
-}
-
-TVeyTemplateSiteSettings& Settings() {
-    static TVeyTemplateSiteSettings settings;
+TJebGuardedValue<TVeyTemplateSiteSettings>& Stored() {
+    static TJebGuardedValue<TVeyTemplateSiteSettings> settings;
     return settings;
 }
 
@@ -570,13 +566,11 @@ void TVeyCustomGetTemplateClass::SetHTTPCallerFactory(THTTPCallerFactory factory
 }
 
 TVeyTemplateSiteSettings TVeyCustomGetTemplateClass::SiteSettings() {
-    std::lock_guard guard(SettingsLock());
-    return Settings();
+    return Stored().Get();
 }
 
 void TVeyCustomGetTemplateClass::SetSiteSettings(const TVeyTemplateSiteSettings& settings) {
-    std::lock_guard guard(SettingsLock());
-    Settings() = settings;
+    Stored().Set(settings);
 }
 
 int32_t TVeyCustomGetTemplateClass::ChannelOf(int32_t blogType) {
