@@ -17,6 +17,23 @@ const QString kId = QStringLiteral("ProfileId");
 const QString kName = QStringLiteral("ProfileName");
 const QString kType = QStringLiteral("ProfileType");
 
+// Runs one change on the store; a missing store fails like the store would.
+template <class Call>
+bool CallStore(ILannixBlogList* store, QString* error, Call call) {
+    TJovExecResultRec result;
+    if (store) {
+        call(*store, result);
+    } else {
+        result.Result = 1;
+        result.Error.ErrorMessage = QStringLiteral("No database is open.");
+    }
+    if (result.Result == 0)
+        return true;
+    if (error)
+        *error = result.Error.ErrorMessage;
+    return false;
+}
+
 }  // namespace
 
 TdmBlogListProfile* dmBlogListProfile() {
@@ -163,19 +180,10 @@ void TdmBlogListProfile::Load() {
 
 bool TdmBlogListProfile::SaveProfile(TKibBlogListProfileRec& Profile, QString* Error) {
     const int32_t givenId = Profile.Id;
-    ILannixBlogList* store = BlogList();
-    TJovExecResultRec result;
-    if (store) {
-        store->SaveProfile(Profile, result);
-    } else {
-        result.Result = 1;
-        result.Error.ErrorMessage = QStringLiteral("No database is open.");
-    }
-    if (result.Result != 0) {
-        if (Error)
-            *Error = result.Error.ErrorMessage;
+    if (!CallStore(BlogList(), Error, [&](ILannixBlogList& store, TJovExecResultRec& result) {
+            store.SaveProfile(Profile, result);
+        }))
         return false;
-    }
     BeginUpdate();
     PutRow(Profile);
     EndUpdate(givenId != 0 ? kProfileChanged : kProfileAdded, Profile.Id);
@@ -183,19 +191,10 @@ bool TdmBlogListProfile::SaveProfile(TKibBlogListProfileRec& Profile, QString* E
 }
 
 bool TdmBlogListProfile::DeleteProfile(int32_t ProfileId, QString* Error) {
-    ILannixBlogList* store = BlogList();
-    TJovExecResultRec result;
-    if (store) {
-        store->DeleteProfile(ProfileId, result);
-    } else {
-        result.Result = 1;
-        result.Error.ErrorMessage = QStringLiteral("No database is open.");
-    }
-    if (result.Result != 0) {
-        if (Error)
-            *Error = result.Error.ErrorMessage;
+    if (!CallStore(BlogList(), Error, [&](ILannixBlogList& store, TJovExecResultRec& result) {
+            store.DeleteProfile(ProfileId, result);
+        }))
         return false;
-    }
     BeginUpdate();
     if (cdsBlogListProfileProcess.Locate(kId, ProfileId))
         cdsBlogListProfileProcess.Delete();
