@@ -1,6 +1,7 @@
 #include "VeyApiTesterFunction.h"
 
 #include "JebDownloadIntf.h"
+#include "JebGuardedValue.h"
 #include "JebLibUtils.h"
 #include "KibLibraryGetters.h"
 #include "OskelleLog.h"
@@ -15,13 +16,8 @@
 
 namespace {
 
-std::mutex& SettingsLock() {
-    static std::mutex lock;
-    return lock;
-}
-
-TVeyApiTesterSettings& SettingsSlot() {
-    static TVeyApiTesterSettings settings;
+TJebGuardedValue<TVeyApiTesterSettings>& Stored() {
+    static TJebGuardedValue<TVeyApiTesterSettings> settings;
     return settings;
 }
 
@@ -121,13 +117,11 @@ void RemoveImageFolder(const QString& filePath) {
 }  // namespace
 
 TVeyApiTesterSettings ApiTesterSettings() {
-    const std::lock_guard guard(SettingsLock());
-    return SettingsSlot();
+    return Stored().Get();
 }
 
 void SetApiTesterSettings(const TVeyApiTesterSettings& settings) {
-    const std::lock_guard guard(SettingsLock());
-    SettingsSlot() = settings;
+    Stored().Set(settings);
 }
 
 TVeyApiTesterFunction::TVeyApiTesterFunction(TMapperFactory factory)

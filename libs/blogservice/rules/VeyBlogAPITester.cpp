@@ -1,6 +1,7 @@
 #include "VeyBlogAPITester.h"
 
 #include "OskelleLog.h"
+#include "VeyGuardedEvents.h"
 
 #include <cmath>
 
@@ -95,27 +96,18 @@ int TVeyBlogAPITester::StepCount(int32_t testKind) {
     }
 }
 
-#define VEY_EVENT_ACCESSORS(Type, Name, member)         \
-    Type TVeyBlogAPITester::GetOn##Name() {             \
-        const std::lock_guard guard(lock_);             \
-        return member;                                  \
-    }                                                   \
-    void TVeyBlogAPITester::SetOn##Name(Type handler) { \
-        const std::lock_guard guard(lock_);             \
-        member = std::move(handler);                    \
-    }
-
-VEY_EVENT_ACCESSORS(TVeyErrorEvent, Error, onError_)
-VEY_EVENT_ACCESSORS(TVeyRMNotifyEvent, ServerUnreachable, onServerUnreachable_)
-VEY_EVENT_ACCESSORS(TVeyRMNotifyEvent, ConnectionProblem, onConnectionProblem_)
-VEY_EVENT_ACCESSORS(TVeyRMNotifyEvent, LoginFailed, onLoginFailed_)
-VEY_EVENT_ACCESSORS(TVeyRMApiTestDoneEvent, Finished, onFinished_)
-VEY_EVENT_ACCESSORS(TVeyRMApiTestStepsEvent, StepCount, onStepCount_)
-VEY_EVENT_ACCESSORS(TVeyRMApiTestProgressEvent, Progress, onProgress_)
-VEY_EVENT_ACCESSORS(TVeyRMApiTestResultEvent, Result, onResult_)
-VEY_EVENT_ACCESSORS(TVeyRMApiTestDeleteFailedEvent, DeleteFailed, onDeleteFailed_)
-
-#undef VEY_EVENT_ACCESSORS
+VEY_GUARDED_EVENT(TVeyBlogAPITester, lock_, TVeyErrorEvent, Error, onError_)
+VEY_GUARDED_EVENT(TVeyBlogAPITester, lock_, TVeyRMNotifyEvent, ServerUnreachable,
+                  onServerUnreachable_)
+VEY_GUARDED_EVENT(TVeyBlogAPITester, lock_, TVeyRMNotifyEvent, ConnectionProblem,
+                  onConnectionProblem_)
+VEY_GUARDED_EVENT(TVeyBlogAPITester, lock_, TVeyRMNotifyEvent, LoginFailed, onLoginFailed_)
+VEY_GUARDED_EVENT(TVeyBlogAPITester, lock_, TVeyRMApiTestDoneEvent, Finished, onFinished_)
+VEY_GUARDED_EVENT(TVeyBlogAPITester, lock_, TVeyRMApiTestStepsEvent, StepCount, onStepCount_)
+VEY_GUARDED_EVENT(TVeyBlogAPITester, lock_, TVeyRMApiTestProgressEvent, Progress, onProgress_)
+VEY_GUARDED_EVENT(TVeyBlogAPITester, lock_, TVeyRMApiTestResultEvent, Result, onResult_)
+VEY_GUARDED_EVENT(TVeyBlogAPITester, lock_, TVeyRMApiTestDeleteFailedEvent, DeleteFailed,
+                  onDeleteFailed_)
 
 void TVeyBlogAPITester::SetOnEnded(std::function<void(bool)> handler) {
     const std::lock_guard guard(lock_);
@@ -144,15 +136,7 @@ int32_t TVeyBlogAPITester::StartTest(const TVeyHostRec& host, int32_t taskId, in
 }
 
 void TVeyBlogAPITester::FireError() {
-    TVeyErrorRec error;
-    TVeyErrorEvent handler;
-    {
-        const std::lock_guard guard(lock_);
-        error = error_;
-        handler = onError_;
-    }
-    if (handler)
-        handler(error);
+    FireGuardedError(lock_, error_, onError_);
 }
 
 void TVeyBlogAPITester::FireNotify(TVeyRMNotifyEvent TVeyBlogAPITester::*member) {
@@ -465,8 +449,7 @@ void TVeyBlogAPITester::Execute() {
         qCWarning(lcOskelle, "endpoint test raised: %s", e.what());
         {
             const std::lock_guard guard(lock_);
-            error_.Status = {false, 0, ExceptionClassName(e), ExceptionMessage(e)};
-            error_.Task = IPtr<IInterface>(static_cast<IVeyBlogAPITester*>(this));
+            RecordFailure(error_, e, IPtr<IInterface>(static_cast<IVeyBlogAPITester*>(this)));
         }
         FireError();
     }
@@ -511,8 +494,7 @@ bool TVeyBlogAPITester::Cancel() {
     } catch (const std::exception& e) {
         qCWarning(lcOskelle, "cancel of an endpoint test raised: %s", e.what());
         const std::lock_guard guard(lock_);
-        error_.Status = {false, 0, ExceptionClassName(e), ExceptionMessage(e)};
-        error_.Task = IPtr<IInterface>(static_cast<IVeyBlogAPITester*>(this));
+        RecordFailure(error_, e, IPtr<IInterface>(static_cast<IVeyBlogAPITester*>(this)));
         answer = false;
     }
     FireError();

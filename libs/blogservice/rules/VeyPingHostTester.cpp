@@ -3,6 +3,7 @@
 #include "JebLibUtils.h"
 #include "OskelleLog.h"
 #include "VeyBlogApiMapper.h"
+#include "VeyGuardedEvents.h"
 
 TVeyPingHostTester::TVeyPingHostTester(IPtr<IVeyBlogApiMapper> mapper)
     : mapper_(mapper ? std::move(mapper)
@@ -15,21 +16,9 @@ TVeyPingHostTester::~TVeyPingHostTester() {
         TThread::WaitFor();
 }
 
-#define VEY_EVENT_ACCESSORS(Type, Name, member)          \
-    Type TVeyPingHostTester::GetOn##Name() {             \
-        const std::lock_guard guard(lock_);              \
-        return member;                                   \
-    }                                                    \
-    void TVeyPingHostTester::SetOn##Name(Type handler) { \
-        const std::lock_guard guard(lock_);              \
-        member = std::move(handler);                     \
-    }
-
-VEY_EVENT_ACCESSORS(TVeyPingStepEvent, StepResult, onStep_)
-VEY_EVENT_ACCESSORS(TVeyPingSummaryEvent, Summary, onSummary_)
-VEY_EVENT_ACCESSORS(TVeyErrorEvent, Error, onError_)
-
-#undef VEY_EVENT_ACCESSORS
+VEY_GUARDED_EVENT(TVeyPingHostTester, lock_, TVeyPingStepEvent, StepResult, onStep_)
+VEY_GUARDED_EVENT(TVeyPingHostTester, lock_, TVeyPingSummaryEvent, Summary, onSummary_)
+VEY_GUARDED_EVENT(TVeyPingHostTester, lock_, TVeyErrorEvent, Error, onError_)
 
 int32_t TVeyPingHostTester::StartPing(const TVeyUIWeblogUpdatesPingInfoRec& data,
                                       const QString& URL) {
@@ -54,15 +43,7 @@ int32_t TVeyPingHostTester::StartPing(const TVeyUIWeblogUpdatesPingInfoRec& data
 }
 
 void TVeyPingHostTester::FireError() {
-    TVeyErrorRec error;
-    TVeyErrorEvent handler;
-    {
-        const std::lock_guard guard(lock_);
-        error = error_;
-        handler = onError_;
-    }
-    if (handler)
-        handler(error);
+    FireGuardedError(lock_, error_, onError_);
 }
 
 void TVeyPingHostTester::Step(uint8_t step, const TVeyUIWeblogUpdatesPingResultRec& answer) {
@@ -123,8 +104,7 @@ void TVeyPingHostTester::Execute() {
         qCWarning(lcOskelle, "ping test raised: %s", e.what());
         {
             const std::lock_guard guard(lock_);
-            error_.Status = {false, 0, ExceptionClassName(e), ExceptionMessage(e)};
-            error_.Task = IPtr<IInterface>(static_cast<IVeyPingHostTester*>(this));
+            RecordFailure(error_, e, IPtr<IInterface>(static_cast<IVeyPingHostTester*>(this)));
         }
         FireError();
         const std::lock_guard guard(lock_);
@@ -145,8 +125,7 @@ bool TVeyPingHostTester::Cancel() {
     } catch (const std::exception& e) {
         qCWarning(lcOskelle, "cancel of a ping test raised: %s", e.what());
         const std::lock_guard guard(lock_);
-        error_.Status = {false, 0, ExceptionClassName(e), ExceptionMessage(e)};
-        error_.Task = IPtr<IInterface>(static_cast<IVeyPingHostTester*>(this));
+        RecordFailure(error_, e, IPtr<IInterface>(static_cast<IVeyPingHostTester*>(this)));
         answer = false;
     }
     FireError();

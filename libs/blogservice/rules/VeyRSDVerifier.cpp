@@ -1,6 +1,7 @@
 #include "VeyRSDVerifier.h"
 
 #include "OskelleLog.h"
+#include "VeyGuardedEvents.h"
 
 TVeyRSDVerifier::TVeyRSDVerifier(IPtr<IVeyVirtualBlogServer> server)
     : server_(server ? std::move(server)
@@ -22,22 +23,12 @@ bool TVeyRSDVerifier::Cancel() {
     return true;
 }
 
-#define VEY_EVENT_ACCESSORS(Type, Name, member)       \
-    Type TVeyRSDVerifier::GetOn##Name() {             \
-        const std::lock_guard guard(eventLock_);      \
-        return member;                                \
-    }                                                 \
-    void TVeyRSDVerifier::SetOn##Name(Type handler) { \
-        const std::lock_guard guard(eventLock_);      \
-        member = std::move(handler);                  \
-    }
-
-VEY_EVENT_ACCESSORS(TVeyErrorEvent, Error, onError_)
-VEY_EVENT_ACCESSORS(TVeyRSDResultEvent, Result, onResult_)
-VEY_EVENT_ACCESSORS(TVeyRMNotifyEvent, ServerUnreachable, onServerUnreachable_)
-VEY_EVENT_ACCESSORS(TVeyRMNotifyEvent, ConnectionProblem, onConnectionProblem_)
-
-#undef VEY_EVENT_ACCESSORS
+VEY_GUARDED_EVENT(TVeyRSDVerifier, eventLock_, TVeyErrorEvent, Error, onError_)
+VEY_GUARDED_EVENT(TVeyRSDVerifier, eventLock_, TVeyRSDResultEvent, Result, onResult_)
+VEY_GUARDED_EVENT(TVeyRSDVerifier, eventLock_, TVeyRMNotifyEvent, ServerUnreachable,
+                  onServerUnreachable_)
+VEY_GUARDED_EVENT(TVeyRSDVerifier, eventLock_, TVeyRMNotifyEvent, ConnectionProblem,
+                  onConnectionProblem_)
 
 int32_t TVeyRSDVerifier::Start(const QString& URL) {
     url_ = URL;
