@@ -1,16 +1,14 @@
+#include "BenchMemory.h"
 #include "JovRVEditor.h"
 #include "JovRVHtmlExport.h"
-#include "JovRVItems.h"
-#include "JovRVNativeFormat.h"
+#include "LongArticle.h"
 
 #include <benchmark/benchmark.h>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
-#include <QTextCursor>
 #include <QTextDocument>
-#include <QTextTable>
 #include <list>
 
 // A 1 MB article with 200 pictures and 50 tables: the article export with
@@ -19,22 +17,6 @@
 // Peak is the growth of the resident high-water mark during the run.
 
 namespace {
-
-long long StatusKilobytes(const char* key) {
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray& line : status.readAll().split('\n'))
-        if (line.startsWith(key))
-            return line.mid(qstrlen(key)).trimmed().split(' ').first().toLongLong();
-    return 0;
-}
-
-void ResetPeak() {
-    QFile clear(QStringLiteral("/proc/self/clear_refs"));
-    if (clear.open(QIODevice::WriteOnly))
-        clear.write("5");
-}
 
 struct TArticle {
     QWidget container;
@@ -47,46 +29,7 @@ struct TArticle {
         info.DefaultFont.ShownFont = {QStringLiteral("DejaVu Sans"), 10, 0};
         editor->Initialize(info);
         editor->ShowEditView(&container);
-        QTextDocument& document = *editor->Document();
-        QTextCursor c(&document);
-        const QString sentence =
-            QStringLiteral("A sentence of the long article, with some words. ");
-        qsizetype written = 0;
-        int paragraph = 0;
-        while (written < 1000000) {
-            if (paragraph)
-                c.insertBlock();
-            QString text = sentence.repeated(8);
-            c.insertText(text);
-            written += text.size();
-            if (paragraph % 2 == 0 && paragraph / 2 < 200) {
-                const int key = paragraph / 2 + 1;
-                QImage image(64, 48, QImage::Format_RGB32);
-                image.fill(QColor::fromHsv(key % 360, 200, 200));
-                const QString file = folder.filePath(QStringLiteral("p%1.png").arg(key));
-                image.save(file, "PNG");
-                QTextCharFormat item;
-                item.setObjectType(JovRVItems::ObjectType);
-                item.setProperty(JovRVItems::PropKind, static_cast<int>(JovRVItems::Kind::Picture));
-                item.setProperty(JovRVItems::PropItemText,
-                                 QStringLiteral("jebttype=imgLocalLink|jebtversion=1|jebtpid=%1|"
-                                                "src=%2")
-                                     .arg(key)
-                                     .arg(file));
-                item.setProperty(JovRVItems::PropImageKey,
-                                 JovRVNative::StoreImage(document, image));
-                c.insertText(QString(QChar::ObjectReplacementCharacter), item);
-            }
-            if (paragraph % 10 == 5 && paragraph / 10 < 50) {
-                QTextTable* table = c.insertTable(3, 3);
-                for (int cell = 0; cell < 9; ++cell)
-                    table->cellAt(cell / 3, cell % 3)
-                        .firstCursorPosition()
-                        .insertText(QStringLiteral("cell %1").arg(cell));
-                c.movePosition(QTextCursor::End);
-            }
-            ++paragraph;
-        }
+        FillLongArticle(*editor->Document(), QDir(folder.path()), 1000000, 200, 50);
     }
 };
 

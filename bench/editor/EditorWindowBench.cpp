@@ -1,23 +1,24 @@
+#include "BenchMemory.h"
 #include "DateTime.h"
 #include "FbDatabase.h"
 #include "JovArticleTask.h"
 #include "JovArticleTaskPropertiesIntf.h"
 #include "JovRVItems.h"
-#include "JovRVNativeFormat.h"
 #include "KibLibraryGetters.h"
 #include "KibLibraryLoader.h"
 #include "KibRichTextEditor.h"
 #include "LannixIntf.h"
 #include "LannixTestStore.h"
+#include "LongArticle.h"
 #include "TestProgramState.h"
 
 #include <benchmark/benchmark.h>
 #include <QApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTextBlock>
-#include <QTextCursor>
 #include <QTextDocument>
 #include <QTextEdit>
 #include <QTextFrame>
@@ -35,22 +36,6 @@ namespace {
 constexpr qsizetype kArticleChars = 1000000;
 constexpr int kPictures = 200;
 constexpr int kTables = 50;
-
-long long StatusKilobytes(const char* key) {
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray& line : status.readAll().split('\n'))
-        if (line.startsWith(key))
-            return line.mid(qstrlen(key)).trimmed().split(' ').first().toLongLong();
-    return 0;
-}
-
-void ResetPeak() {
-    QFile clear(QStringLiteral("/proc/self/clear_refs"));
-    if (clear.open(QIODevice::WriteOnly))
-        clear.write("5");
-}
 
 QTextEdit* EditorOf(IJovArticleTaskUI& task) {
     QWidget* view = task.GetViewHandle();
@@ -142,7 +127,7 @@ private:
         QTextEdit* edit = EditorOf(*task);
         if (!edit)
             qFatal("the article has no editor view");
-        Fill(*edit->document());
+        FillLongArticle(*edit->document(), QDir(folder_.path()), kArticleChars, kPictures, kTables);
         window->SetTitleText(QStringLiteral("A long article"));
         window->SetModified(true);
         if (!window->SaveArticle())
@@ -153,47 +138,6 @@ private:
         window->CloseByProgram();
         delete window;
         return id;
-    }
-
-    void Fill(QTextDocument& document) {
-        QTextCursor c(&document);
-        c.movePosition(QTextCursor::End);
-        const QString sentence =
-            QStringLiteral("A sentence of the long article, with some words. ");
-        qsizetype written = 0;
-        for (int paragraph = 0; written < kArticleChars; ++paragraph) {
-            if (paragraph)
-                c.insertBlock();
-            const QString text = sentence.repeated(8);
-            c.insertText(text);
-            written += text.size();
-            if (paragraph % 2 == 0 && paragraph / 2 < kPictures) {
-                const int key = paragraph / 2 + 1;
-                QImage image(64, 48, QImage::Format_RGB32);
-                image.fill(QColor::fromHsv(key % 360, 200, 200));
-                const QString file = folder_.filePath(QStringLiteral("p%1.png").arg(key));
-                image.save(file, "PNG");
-                QTextCharFormat item;
-                item.setObjectType(JovRVItems::ObjectType);
-                item.setProperty(JovRVItems::PropKind, static_cast<int>(JovRVItems::Kind::Picture));
-                item.setProperty(JovRVItems::PropItemText,
-                                 QStringLiteral("jebttype=imgLocalLink|jebtversion=1|jebtpid=%1|"
-                                                "src=%2")
-                                     .arg(key)
-                                     .arg(file));
-                item.setProperty(JovRVItems::PropImageKey,
-                                 JovRVNative::StoreImage(document, image));
-                c.insertText(QString(QChar::ObjectReplacementCharacter), item);
-            }
-            if (paragraph % 10 == 5 && paragraph / 10 < kTables) {
-                QTextTable* table = c.insertTable(3, 3);
-                for (int cell = 0; cell < 9; ++cell)
-                    table->cellAt(cell / 3, cell % 3)
-                        .firstCursorPosition()
-                        .insertText(QStringLiteral("cell %1").arg(cell));
-                c.movePosition(QTextCursor::End);
-            }
-        }
     }
 
     QTemporaryDir folder_;

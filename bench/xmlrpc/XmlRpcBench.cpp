@@ -6,6 +6,7 @@
 //    loopback sink;
 //  - peak memory of a 10 MB media upload (run as a child: --media).
 
+#include "BenchMemory.h"
 #include "Exception.h"
 #include "JebXmlRpcType.h"
 #include "Library.h"
@@ -317,21 +318,6 @@ double LayerThroughput(int threads, int calls, const TCallData& data) {
     return threads * calls / took.count();
 }
 
-long long StatusKilobytes(const char* field) {
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray& line : status.readAll().split('\n')) {
-        if (line.startsWith(field))
-            return line.mid(qsizetype(std::strlen(field)))
-                .trimmed()
-                .split(' ')
-                .value(0)
-                .toLongLong();
-    }
-    return -1;
-}
-
 // The child's part of the media measure: prints base64 bytes and the peak
 // growth of resident memory during the upload.
 int MeasureMedia(const QString& path) {
@@ -343,10 +329,7 @@ int MeasureMedia(const QString& path) {
     (void)BrackelCaller();
     const qint64 fileSize = QFile(path).size();
     const qint64 base64 = (fileSize + 2) / 3 * 4 + ((fileSize + 2) / 3 * 4 / 76) * 2;
-    QFile clear(QStringLiteral("/proc/self/clear_refs"));
-    if (clear.open(QIODevice::WriteOnly))
-        clear.write("5");  // resets the peak to the current size
-    clear.close();
+    ResetPeak();
     const long long before = StatusKilobytes("VmRSS:");
     TVeyMetaWeblogNewMediaObjectRec request;
     request.BlogId = QStringLiteral("1");
