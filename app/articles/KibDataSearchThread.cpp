@@ -27,6 +27,18 @@ IPtr<I> Domain(ILannix& root, void (ILannix::*get)(I**)) {
     return domain;
 }
 
+// One domain's search: the rows go into `rows`, the count comes back.
+template <class Info, class I, class Search>
+int32_t SearchIn(const IPtr<I>& domain, Search search, const QString& keyword,
+                 TClientDataSet& rows) {
+    Info info;
+    info.Keyword = keyword;
+    TJovExecResultRec result;
+    const int32_t count = ((*domain).*search)(info, rows, result);
+    Check(result);
+    return count;
+}
+
 }  // namespace
 
 int32_t SearchModuleCount(const TKibSearchSummaryRec& summary, int16_t module) {
@@ -87,31 +99,18 @@ void TKibDataSearchThread::Append(int16_t module, int32_t count) {
 }
 
 int32_t TKibDataSearchThread::SearchArticles() {
-    const IPtr<ILannixArticle> articles = Domain(*root_, &ILannix::GetArticle);
-    TKibArticleSearchInfoRec info;
-    info.Keyword = request_.Keyword;
-    TJovExecResultRec result;
-    const int32_t count = articles->SearchArticles(info, articles_, result);
-    Check(result);
-    return count;
+    return SearchIn<TKibArticleSearchInfoRec>(Domain(*root_, &ILannix::GetArticle),
+                                              &ILannixArticle::SearchArticles, request_.Keyword,
+                                              articles_);
 }
 
 int32_t TKibDataSearchThread::SearchNotes() {
-    const IPtr<ILannixNote> notes = Domain(*root_, &ILannix::GetNote);
-    TKibNoteSearchInfoRec info;
-    info.Keyword = request_.Keyword;
-    TJovExecResultRec result;
-    const int32_t count = notes->SearchNotes(info, notes_, result);
-    Check(result);
-    return count;
+    return SearchIn<TKibNoteSearchInfoRec>(Domain(*root_, &ILannix::GetNote),
+                                           &ILannixNote::SearchNotes, request_.Keyword, notes_);
 }
 
 int32_t TKibDataSearchThread::SearchPhotos() {
-    const IPtr<IVeyDBTaskPhoto> photos = Domain(*root_, &ILannix::GetPhoto);
-    TKibPhotoSearchInfoRec info;
-    info.Keyword = request_.Keyword;
-    TJovExecResultRec result;
-    const int32_t count = photos->SearchPhotos(info, photos_, result);
-    Check(result);
-    return count;
+    return SearchIn<TKibPhotoSearchInfoRec>(Domain(*root_, &ILannix::GetPhoto),
+                                            &IVeyDBTaskPhoto::SearchPhotos, request_.Keyword,
+                                            photos_);
 }
