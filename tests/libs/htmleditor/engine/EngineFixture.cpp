@@ -1,36 +1,12 @@
 #include "EngineFixture.h"
 
 #include "JebHTMLKitRunner.h"
+#include "PageMarkers.h"
 
 namespace {
 
-// Finds the markers in the text, removes them and selects between them.
-const char* const kSelectMarkers = R"(
-(function () {
-    const walker = document.createTreeWalker(document.body, NodeFilter.SHOW_TEXT);
-    let start = null, end = null;
-    const nodes = [];
-    while (walker.nextNode()) nodes.push(walker.currentNode);
-    for (const node of nodes) {
-        for (const mark of ['[', ']', '|']) {
-            const at = node.data.indexOf(mark);
-            if (at < 0) continue;
-            node.data = node.data.slice(0, at) + node.data.slice(at + 1);
-            const point = {node: node, offset: at};
-            if (mark === '[' || mark === '|') start = point;
-            if (mark === ']' || mark === '|') end = point;
-        }
-    }
-    if (!start) return false;
-    const r = document.createRange();
-    r.setStart(start.node, start.offset);
-    r.setEnd(end.node, end.offset);
-    const sel = window.getSelection();
-    sel.removeAllRanges();
-    sel.addRange(r);
-    return true;
-})()
-)";
+const char* const kSelectRange =
+    "const sel = window.getSelection(); sel.removeAllRanges(); sel.addRange(r);";
 
 }  // namespace
 
@@ -49,7 +25,7 @@ void EngineTest::TearDown() {
 
 void EngineTest::Load(const QString& body) {
     editor->SetBodyHTML(body);
-    (void)RunJebKit(editor->page(), QString::fromLatin1(kSelectMarkers));
+    (void)RunJebKit(editor->page(), SelectMarkersScript(kSelectRange));
     editor->RefreshDocumentInterfaces();
 }
 
@@ -62,15 +38,7 @@ QVariant EngineTest::Kit(const QString& script) {
 }
 
 QPoint EngineTest::CenterOf(const QString& selector) {
-    const QVariantList rect =
-        Kit(QStringLiteral("(function () { const r = document.querySelector('%1')"
-                           ".getBoundingClientRect(); return [r.left + r.width / 2,"
-                           " r.top + r.height / 2]; })()")
-                .arg(selector))
-            .toList();
-    if (rect.size() != 2)
-        return {};
-    return {rect[0].toInt(), rect[1].toInt()};
+    return ElementCenter(editor->page(), selector);
 }
 
 QWidget* EngineTest::Input() {

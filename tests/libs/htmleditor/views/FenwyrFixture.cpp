@@ -1,35 +1,13 @@
 #include "FenwyrFixture.h"
 
 #include "JebHTMLKitRunner.h"
+#include "PageMarkers.h"
 
 #include <QTest>
 
 namespace {
 
-const char* const kSelectMarkers = R"(
-(function () {
-    const walker = document.createTreeWalker(document.body, NodeFilter.SHOW_TEXT);
-    let start = null, end = null;
-    const nodes = [];
-    while (walker.nextNode()) nodes.push(walker.currentNode);
-    for (const node of nodes) {
-        for (const mark of ['[', ']', '|']) {
-            const at = node.data.indexOf(mark);
-            if (at < 0) continue;
-            node.data = node.data.slice(0, at) + node.data.slice(at + 1);
-            const point = {node: node, offset: at};
-            if (mark === '[' || mark === '|') start = point;
-            if (mark === ']' || mark === '|') end = point;
-        }
-    }
-    if (!start) return false;
-    const r = document.createRange();
-    r.setStart(start.node, start.offset);
-    r.setEnd(end.node, end.offset);
-    window.__jeb.internals.selectRange(r);
-    return true;
-})()
-)";
+const char* const kSelectRange = "window.__jeb.internals.selectRange(r);";
 
 }  // namespace
 
@@ -59,7 +37,7 @@ void FenwyrTest::Make(int32_t creationValue, bool headless) {
 
 void FenwyrTest::Load(const QString& body) {
     view->LoadHTML(body);
-    (void)Kit(QString::fromLatin1(kSelectMarkers));
+    (void)Kit(SelectMarkersScript(kSelectRange));
     view->Engine()->RefreshDocumentInterfaces();
 }
 
@@ -74,15 +52,7 @@ QVariant FenwyrTest::Kit(const QString& script) {
 }
 
 QPoint FenwyrTest::CenterOf(const QString& selector) {
-    const QVariantList rect =
-        Kit(QStringLiteral("(function () { const r = document.querySelector('%1')"
-                           ".getBoundingClientRect(); return [r.left + r.width / 2,"
-                           " r.top + r.height / 2]; })()")
-                .arg(selector))
-            .toList();
-    if (rect.size() != 2)
-        return {};
-    return {rect[0].toInt(), rect[1].toInt()};
+    return ElementCenter(view->Engine()->page(), selector);
 }
 
 QWidget* FenwyrTest::Input() {
