@@ -128,6 +128,7 @@ protected:
         Execute("update JEB_VKD_ARTICLE set CVKDAR_LOCK = 'Y' where CVKDAR_ID = 2");
         SetdmArticle(std::make_unique<TdmArticle>());
         posts = {{1, 0, "Alpha", 0, 1}, {2, 1, "Bravo", 0, 1}, {4, 1, QString(60, u'd'), 1, 0}};
+        SetKibMainMessageWindowSource([this] { return window.Handle(); });
     }
     void TearDown() override {
         SetKibMainMessageWindowSource({});
@@ -141,15 +142,15 @@ protected:
     }
 
     TVeyArticleToPostArray posts;
+    // What the dialogs post to the main window.
+    std::vector<UINT> messages;
+    TMessageWindow window{[this](UINT msg, WPARAM, LPARAM) {
+        messages.push_back(msg);
+        return LRESULT(0);
+    }};
 };
 
 TEST_F(LockedArticles, OkUnlocksTheListedAndHandsBackEveryArticleWhole) {
-    std::vector<UINT> messages;
-    TMessageWindow window([&](UINT msg, WPARAM, LPARAM) {
-        messages.push_back(msg);
-        return LRESULT(0);
-    });
-    SetKibMainMessageWindowSource([&] { return window.Handle(); });
     TfrmKibDlgArticleModeNotForPost dialog;
     dialog.Fill(posts);
     // Only the locked ones are listed.
@@ -171,12 +172,6 @@ TEST_F(LockedArticles, OkUnlocksTheListedAndHandsBackEveryArticleWhole) {
 }
 
 TEST_F(LockedArticles, CancelChangesNoLock) {
-    std::vector<UINT> messages;
-    TMessageWindow window([&](UINT msg, WPARAM, LPARAM) {
-        messages.push_back(msg);
-        return LRESULT(0);
-    });
-    SetKibMainMessageWindowSource([&] { return window.Handle(); });
     TfrmKibDlgArticleModeNotForPost dialog;
     dialog.SetFreeOnClose(false);
     QTimer::singleShot(0, &dialog, [&] { dialog.acCancel()->trigger(); });
