@@ -209,14 +209,19 @@ void TKibDoubanApiClass::DBPrepareLogin(TKibDBPrepareLoginResultRec& result) {
     });
 }
 
+template <class Result>
+void TKibDoubanApiClass::TakeAccessToken(const TTokenAnswer& answer, Result& result) {
+    result.UserId = answer.UserId;
+    result.AccessToken = answer.Token;
+    result.AccessTokenSecret = answer.TokenSecret;
+    if (result.AccessToken.isEmpty())
+        SetLoginFailed();
+}
+
 void TKibDoubanApiClass::DBLogin(TKibDBLoginInfoRec request, TKibDBLoginResultRec& result) {
     TTokenAnswer answer;
     Run([&] { AccessToken(request.RequestToken, request.RequestTokenSecret, answer); });
-    result.AccessTokenSecret = answer.TokenSecret;
-    result.AccessToken = answer.Token;
-    result.UserId = answer.UserId;
-    if (result.AccessToken.isEmpty())
-        SetLoginFailed();
+    TakeAccessToken(answer, result);
 }
 
 void TKibDoubanApiClass::SetLoginFailed() {
@@ -253,11 +258,7 @@ void TKibDoubanApiClass::DBAuthorizeAndLogin(TKibDBAuthorizeResultRec& result) {
     }
     TTokenAnswer answer;
     Run([&] { AccessToken(prepared.RequestToken, prepared.RequestTokenSecret, answer); });
-    result.UserId = answer.UserId;
-    result.AccessToken = answer.Token;
-    result.AccessTokenSecret = answer.TokenSecret;
-    if (result.AccessToken.isEmpty())
-        SetLoginFailed();
+    TakeAccessToken(answer, result);
 }
 
 // ------------------------------------------------------------------ people

@@ -87,6 +87,9 @@ private:
     const TJebAtomEntry& LoadEntry(const QByteArray& raw);
     // Code 107, keeping a class and message recorded before.
     void SetLoginFailed();
+    // Takes the access token into a login's result; none is a failed login.
+    template <class Result>
+    void TakeAccessToken(const TTokenAnswer& answer, Result& result);
     template <class F>
     void Run(F&& work);
 

@@ -29,6 +29,15 @@ QString Text(const QJsonValue& object, const char* name) {
     return TKibJSONClass::GetFieldText(object, QLatin1String(name));
 }
 
+// A note's fields as the service takes them, for a new note and an edit alike.
+void FillNoteForm(TJebMultiPartFormDataStream& form, const QString& accessToken,
+                  const TKibFBPostInfoRec& note) {
+    form.SetUTF8(true);
+    form.AddFormField(QStringLiteral("access_token"), accessToken);
+    form.AddFormField(QStringLiteral("subject"), note.Subject);
+    form.AddFormField(QStringLiteral("message"), note.Message);
+}
+
 }  // namespace
 
 TKibFaceBookSettings FaceBookSettings() {
@@ -252,10 +261,7 @@ void TKibFaceBookApiClass::GetNote(TKibFBGetPostInfoRec request, TKibFBGetPostRe
 void TKibFaceBookApiClass::NewNote(TKibFBNewPostInfoRec request, TKibFBNewPostResultRec& result) {
     Run([&] {
         TJebMultiPartFormDataStream form;
-        form.SetUTF8(true);
-        form.AddFormField(QStringLiteral("access_token"), request.AccessToken);
-        form.AddFormField(QStringLiteral("subject"), request.Note.Subject);
-        form.AddFormField(QStringLiteral("message"), request.Note.Message);
+        FillNoteForm(form, request.AccessToken, request.Note);
         Target(QStringLiteral("/me/notes"), request.AccessToken);
         if (!Exchange(result.RawResponse, [&] { PostForm(form, result.RawResponse); }))
             return;
@@ -269,10 +275,7 @@ void TKibFaceBookApiClass::EditNote(TKibFBEditPostInfoRec request,
                                     TKibFBEditPostResultRec& result) {
     Run([&] {
         TJebMultiPartFormDataStream form;
-        form.SetUTF8(true);
-        form.AddFormField(QStringLiteral("access_token"), request.AccessToken);
-        form.AddFormField(QStringLiteral("subject"), request.Note.Subject);
-        form.AddFormField(QStringLiteral("message"), request.Note.Message);
+        FillNoteForm(form, request.AccessToken, request.Note);
         Target(QLatin1Char('/') + Segment(request.NoteId), request.AccessToken);
         result.Success = Exchange(result.RawResponse, [&] { PostForm(form, result.RawResponse); });
     });
