@@ -1,7 +1,7 @@
+#include "GistrelOverride.h"
 #include "GistrelTables.h"
 #include "VeyTypeUIRule.h"
 
-#include <QFile>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -21,25 +21,14 @@ class RuleReader : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(dir_.isValid());
-        const QString path = dir_.filePath(QStringLiteral("override.json"));
-        QFile file(path);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(kOverride);
-        file.close();
-        previous_ = qgetenv("TARNWICK_GISTREL_OVERRIDE");
-        qputenv("TARNWICK_GISTREL_OVERRIDE", path.toUtf8());
+        ASSERT_TRUE(override_.Install(dir_.filePath(QStringLiteral("override.json")), kOverride));
     }
-    void TearDown() override {
-        if (previous_.isEmpty())
-            qunsetenv("TARNWICK_GISTREL_OVERRIDE");
-        else
-            qputenv("TARNWICK_GISTREL_OVERRIDE", previous_);
-    }
+    void TearDown() override { override_.Restore(); }
     IPtr<TVeyBlogRule> Reader() const {
         return MakeInterfaced<TVeyBlogRule>(IPtr<IGistrel>(MakeInterfaced<TGistrel>()));
     }
     QTemporaryDir dir_;
-    QByteArray previous_;
+    TGistrelOverride override_;
 };
 
 TEST_F(RuleReader, ThreeApiLinksGiveThreeRows) {

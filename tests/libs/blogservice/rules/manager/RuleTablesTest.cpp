@@ -1,5 +1,6 @@
 // What the support information, the resource info and the host look-up
 // make of given tables.
+#include "../GistrelOverride.h"
 #include "GistrelTables.h"
 #include "RuleManagerSupport.h"
 #include "VeyBlogSupportInfo.h"
@@ -139,22 +140,14 @@ class THostApiInfo : public RuleManagerOnStore {
 protected:
     void SetUp() override {
         RuleManagerOnStore::SetUp();
-        const QString path = dir_.filePath(QStringLiteral("hosts.json"));
-        QFile file(path);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(kPlaceholderHosts);
-        file.close();
-        previous_ = qgetenv("TARNWICK_GISTREL_OVERRIDE");
-        qputenv("TARNWICK_GISTREL_OVERRIDE", path.toUtf8());
+        ASSERT_TRUE(
+            override_.Install(dir_.filePath(QStringLiteral("hosts.json")), kPlaceholderHosts));
     }
     void TearDown() override {
-        if (previous_.isEmpty())
-            qunsetenv("TARNWICK_GISTREL_OVERRIDE");
-        else
-            qputenv("TARNWICK_GISTREL_OVERRIDE", previous_);
+        override_.Restore();
         RuleManagerOnStore::TearDown();
     }
-    QByteArray previous_;
+    TGistrelOverride override_;
 };
 
 TEST_F(THostApiInfo, PlaceholdersTakeTheBlogAddressAndUserName) {
