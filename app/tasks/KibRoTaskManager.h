@@ -33,6 +33,7 @@ struct IJebSystemManager;
 struct IVeyBlogManager;
 struct IVeyGraphics;
 struct IVeyMicroBlogManager;
+struct IVeyRuleManager;
 struct TVeySaveArticleToImageInfoRec;
 struct TKibMicroblogAccountInfoRec;
 struct TVeyMicroBlogUserRec;
@@ -276,7 +277,7 @@ struct TKibRoTaskBinders {
     std::function<void(IPtr<IJebSystemManager>&)> SystemManager;
     std::function<void(IPtr<IHolvane>&)> SystemService;
     std::function<void(IPtr<IVeyBlogManager>&)> BlogManager;
-    std::function<void(IPtr<IInterface>&)> RuleManager;
+    std::function<void(IPtr<IVeyRuleManager>&)> RuleManager;
     std::function<void(IPtr<IJebFTPWork>&)> FTPWork;
     std::function<void(IPtr<IVeyMicroBlogManager>&)> MicroBlogManager;
     std::function<void(IPtr<IInterface>&)> PhotoManager;
@@ -538,6 +539,8 @@ private:
     void Create();
     void Destroy() noexcept;
     void BindBlogManager();
+    void BindRuleManager();
+    void ClearRuleManagerEvents();
     void RegisterBlogManagerEvents();
     void ClearBlogManagerEvents();
     void BindSystemManager();

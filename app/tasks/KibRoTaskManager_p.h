@@ -16,6 +16,7 @@
 #include "VeyBlogManagerRecords.h"
 #include "VeyGraphicsIntf.h"
 #include "VeyMicroBlogManagerIntf.h"
+#include "VeyRuleManagerIntf.h"
 
 #include <QLoggingCategory>
 #include <memory>
@@ -57,7 +58,8 @@ struct TdmRoTaskManager::TState {
     IPtr<IJebSMVersionProcess> VersionProcess;
     IPtr<IHolvane> SystemService;
     IPtr<IVeyBlogManager> BlogManager;
-    IPtr<IInterface> RuleManager;
+    IPtr<IVeyRuleManager> RuleManager;
+    IPtr<IVeyBlogSupportInfo> SupportInfo;
     IPtr<IJebFTPWork> FTPWork;
     IPtr<IVeyMicroBlogManager> MicroBlogManager;
     IPtr<IInterface> PhotoManager;
@@ -100,7 +102,7 @@ void LibMicroBlogVerifyAccountComplete(TdmRoTaskManager& m,
 void LibPrepareLoginComplete(TdmRoTaskManager& m, const TKibBMPrepareLoginCompleteRec& record);
 void LibLoginComplete(TdmRoTaskManager& m, const TKibBMLoginCompleteRec& record);
 // A task error of the rule manager; only some task kinds reach the windows.
-void LibRuleTaskError(TdmRoTaskManager& m, uint8_t taskKind, const TVeyExecutionStatusRec& status);
+void LibRuleTaskError(TdmRoTaskManager& m, int32_t taskKind, const TVeyExecutionStatusRec& status);
 
 // The stored property record of a post; false when none can be read.
 [[nodiscard]] bool ReadPostPropertyRecord(int32_t articleId, int32_t blogId,
