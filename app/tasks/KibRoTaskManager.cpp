@@ -101,6 +101,7 @@ TdmRoTaskManager::TdmRoTaskManager(TKibRoTaskBinders binders)
         Destroy();
         throw;
     }
+    SetKibCommentTaskManager(this);
 }
 
 TdmRoTaskManager::~TdmRoTaskManager() {
@@ -235,6 +236,8 @@ void TdmRoTaskManager::ClearBlogManagerEvents() {
 void TdmRoTaskManager::Destroy() noexcept {
     if (!state_)
         return;
+    if (KibCommentTaskManager() == this)
+        SetKibCommentTaskManager(nullptr);
     auto quietly = [](const char* step, auto&& work) {
         try {
             work();

@@ -19,6 +19,7 @@
 #include "VeyRuleManagerIntf.h"
 
 #include <QLoggingCategory>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <shared_mutex>
@@ -72,6 +73,8 @@ struct TdmRoTaskManager::TState {
     TVeyMicroBlogDownloadUserDetailTaskList UserDetails;
     // Two user-detail completions reach the UI one after the other.
     std::mutex UserDetailCompletion;
+    // Comment jobs by (job type, comment id): the blog manager's task id.
+    std::map<std::pair<int, int32_t>, int32_t> CommentTasks;
     // The captcha being relayed; one at a time.
     TVeyCaptchaRequireRec Captcha;
 };

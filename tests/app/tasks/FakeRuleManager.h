@@ -11,6 +11,8 @@
 class TFakeSupportInfo final : public TInterfacedObjectOf<IVeyBlogSupportInfo> {
 public:
     std::map<int32_t, uint8_t> Masks;
+    // The first byte of the comment-support answer of the hosts that have one.
+    std::map<int32_t, uint8_t> CommentSupport;
 
     void GetSupportedOperations(int32_t, TVeyStringArray&) override {}
     uint16_t GetFeatureFlags(int32_t) override { return 0; }
@@ -26,7 +28,14 @@ public:
     bool SupportsPostNewCategory(int32_t) override { return false; }
     uint8_t GetCategoryCreation(int32_t) override { return 0; }
     bool SupportsPrepareLogin(int32_t) override { return false; }
-    bool GetCommentSupport(int32_t, uint8_t&, uint8_t&) override { return false; }
+    bool GetCommentSupport(int32_t HostId, uint8_t& First, uint8_t& Second) override {
+        const auto it = CommentSupport.find(HostId);
+        if (it == CommentSupport.end())
+            return false;
+        First = it->second;
+        Second = 0;
+        return true;
+    }
     bool SupportsEditComment(int32_t) override { return false; }
     uint8_t GetSupportMask(int32_t HostId) override {
         const auto it = Masks.find(HostId);

@@ -1,5 +1,6 @@
 #include "FakeBlogManager.h"
 #include "FakeRuleManager.h"
+#include "KibBlogPostMaintenance.h"
 #include "KibLibraryLoader.h"
 #include "KibRoTaskManager.h"
 #include "KibRoTaskManager_p.h"
@@ -13,6 +14,19 @@
 #include <thread>
 
 namespace {
+
+// Runs work on a thread of its own, as the libraries' callbacks run, while
+// this thread delivers what it sends.
+template <class Work>
+void OnLibraryThread(Work&& work) {
+    std::atomic<bool> done{false};
+    std::thread thread([&] {
+        work();
+        done = true;
+    });
+    EXPECT_TRUE(ProcessEventsUntil([&] { return done.load(); }));
+    thread.join();
+}
 
 // The module over a blog manager and a rule manager that keep what they are
 // handed; the other libraries are left out.
@@ -140,6 +154,146 @@ TEST_F(LibraryWiringTest, WithoutARuleManagerNoHostIsSupported) {
     module_->CheckSupportedHost(QStringLiteral("http://127.0.0.1/blog"), r);
     EXPECT_EQ(r.Result, 1);
     EXPECT_EQ(module_->GetHostCapabilities(2001), 0);
+}
+
+// ------------------------------------------------------------ comment tasks
+
+// What the comment views hear through the blog-post observers.
+class CommentTaskTest : public LibraryWiringTest {
+protected:
+    void SetUp() override {
+        LibraryWiringTest::SetUp();
+        observer_.OnCommentTaskStatusChanged = [this](int32_t id, int16_t code) {
+            heard_.push_back({id, code});
+        };
+        observer_.OnCommentStatusChanged = [this](int32_t id, uint8_t kind) {
+            statuses_.push_back({id, kind});
+        };
+        observer_.OnCommentDeleted = [this](int32_t id) { deleted_.push_back(id); };
+        link_ = std::make_unique<TKibBlogPostObserverLink>(observer_);
+    }
+    void TearDown() override {
+        link_.reset();
+        LibraryWiringTest::TearDown();
+    }
+
+    void CompleteEdit(int32_t taskId, uint8_t status, bool success, uint8_t code = 0) {
+        TKibEditCommentCompleteRec r;
+        r.Header.TaskID = taskId;
+        r.Header.Status = {success, code, {}, QStringLiteral("refused")};
+        r.RequestedStatus = status;
+        OnLibraryThread([&] { blog_->onEditCommentComplete_(r); });
+    }
+    void CompleteDelete(int32_t taskId, bool success, uint8_t code = 0) {
+        TKibDeleteCommentCompleteRec r;
+        r.Header.TaskID = taskId;
+        r.Header.Status = {success, code, {}, QStringLiteral("refused")};
+        OnLibraryThread([&] { blog_->onDeleteCommentComplete_(r); });
+    }
+
+    TKibBlogPostObserver observer_;
+    std::unique_ptr<TKibBlogPostObserverLink> link_;
+    std::vector<std::pair<int32_t, int16_t>> heard_;
+    std::vector<std::pair<int32_t, uint8_t>> statuses_;
+    std::vector<int32_t> deleted_;
+};
+
+using THeard = std::vector<std::pair<int32_t, int16_t>>;
+
+TEST_F(CommentTaskTest, TheModuleIsTheCommentTaskManagerForItsLife) {
+    EXPECT_EQ(KibCommentTaskManager(), module_.get());
+    module_.reset();
+    EXPECT_EQ(KibCommentTaskManager(), nullptr);
+    EXPECT_THROW((void)RequireCommentTaskManager(), EKibNotAvailable);
+}
+
+struct TStatusCase {
+    uint8_t Kind;
+    bool Success;
+    uint8_t Code;
+    THeard Heard;
+    bool StatusStored;
+};
+
+TEST_F(CommentTaskTest, StatusChangesGoToTheBlogManagerAndTheirOutcomeToTheViews) {
+    const TStatusCase cases[] = {
+        {1, true, 0, {{7, 62}, {7, 60}}, true},  {2, true, 0, {{7, 72}, {7, 70}}, true},
+        {3, true, 0, {{7, 52}, {7, 50}}, true},  {1, false, 9, {{7, 62}, {7, 61}}, false},
+        {3, false, 4, {{7, 52}, {7, 0}}, false},
+    };
+    for (const TStatusCase& c : cases) {
+        heard_.clear();
+        statuses_.clear();
+        blog_->Edits.clear();
+        const int32_t taskId = module_->SetCommentStatus(7, 3, QStringLiteral("c-9"),
+                                                         QStringLiteral("hi"), 12, c.Kind);
+        ASSERT_EQ(blog_->Edits.size(), 1u);
+        EXPECT_EQ(blog_->Edits[0].BlogID, 12);
+        EXPECT_EQ(blog_->Edits[0].Value, 1);
+        EXPECT_EQ(blog_->Edits[0].Comment.ID, QStringLiteral("c-9"));
+        EXPECT_EQ(blog_->Edits[0].Comment.Status, c.Kind);
+        // Another task's completion is not this job's.
+        CompleteEdit(taskId + 1000, c.Kind, true);
+        CompleteEdit(taskId, c.Kind, c.Success, c.Code);
+        EXPECT_EQ(heard_, c.Heard) << int(c.Kind) << " " << c.Success;
+        const std::vector<std::pair<int32_t, uint8_t>> stored{{7, c.Kind}};
+        EXPECT_EQ(statuses_, c.StatusStored ? stored : decltype(stored){});
+    }
+    EXPECT_THROW((void)module_->SetCommentStatus(7, 3, {}, {}, 12, 0), Exception);
+}
+
+TEST_F(CommentTaskTest, DeletionsReportRequestOutcomeAndTheDeletedComment) {
+    const int32_t first = module_->DeleteComment(7, 3, QStringLiteral("c-9"), {}, 12);
+    const int32_t second = module_->DeleteComment(8, 3, QStringLiteral("c-10"), {}, 12);
+    ASSERT_EQ(blog_->Deletions.size(), 2u);
+    EXPECT_EQ(blog_->Deletions[0].BlogID, 12);
+    EXPECT_EQ(blog_->Deletions[0].CommentKey, QStringLiteral("c-9"));
+    CompleteDelete(second, false, 9);
+    CompleteDelete(first, true);
+    // A repeated completion finds no job.
+    CompleteDelete(first, true);
+    EXPECT_EQ(heard_, (THeard{{7, 92}, {8, 92}, {8, 91}, {7, 90}}));
+    EXPECT_EQ(deleted_, std::vector<int32_t>{7});
+}
+
+TEST_F(CommentTaskTest, CancelAndRemoveGoThroughTheBlogManager) {
+    const int32_t taskId = module_->DeleteComment(7, 3, QStringLiteral("c-9"), {}, 12);
+    module_->CancelTaskOfReference(kJobTypeDeleteComment, 8, {});
+    module_->CancelTaskOfReference(kJobTypeApproveComment, 7, {});
+    EXPECT_TRUE(blog_->Cancelled.empty());
+    module_->CancelTaskOfReference(kJobTypeDeleteComment, 7, {});
+    EXPECT_EQ(blog_->Cancelled, std::vector<int32_t>{taskId});
+
+    EXPECT_THROW((void)module_->RemoveTasksOfReference(kJobTypeDeleteComment, 8, true), Exception);
+    EXPECT_TRUE(module_->RemoveTasksOfReference(kJobTypeDeleteComment, 7, true));
+    EXPECT_EQ(blog_->Cancelled, (std::vector<int32_t>{taskId, taskId}));
+    // The job is gone: its late completion changes nothing.
+    CompleteDelete(taskId, true);
+    EXPECT_EQ(heard_, (THeard{{7, 92}, {7, 0}}));
+    EXPECT_TRUE(deleted_.empty());
+    EXPECT_THROW((void)module_->RemoveTasksOfReference(kJobTypeDeleteComment, 7, true), Exception);
+}
+
+TEST_F(CommentTaskTest, WithoutABlogManagerTheRequestFailsVisibly) {
+    module_.reset();
+    TKibRoTaskBinders binders = Binders();
+    binders.BlogManager = [](IPtr<IVeyBlogManager>&) {};
+    module_ = std::make_unique<TdmRoTaskManager>(binders);
+    EXPECT_EQ(module_->SetCommentStatus(7, 3, QStringLiteral("c-9"), {}, 12, 2), 0);
+    EXPECT_EQ(module_->DeleteComment(8, 3, QStringLiteral("c-10"), {}, 12), 0);
+    EXPECT_EQ(heard_, (THeard{{7, 71}, {8, 91}}));
+    EXPECT_TRUE(blog_->Edits.empty());
+}
+
+TEST_F(CommentTaskTest, SpamSupportComesFromTheHostsCommentSupport) {
+    rules_->Support->CommentSupport = {{2001, 0x08 | 0x01}, {2002, 0x07}};
+    module_->BlogHostId = [](int32_t blogId) {
+        return blogId == 12 ? 2001 : blogId == 13 ? 2002 : blogId == 14 ? 2003 : 0;
+    };
+    EXPECT_TRUE(module_->BlogSupportsFeature(12));
+    EXPECT_FALSE(module_->BlogSupportsFeature(13));  // other kinds only
+    EXPECT_FALSE(module_->BlogSupportsFeature(14));  // no comment support
+    EXPECT_FALSE(module_->BlogSupportsFeature(99));  // unknown blog
 }
 
 }  // namespace
