@@ -134,26 +134,25 @@ bool TdmRoTaskManager::RemoveTasksOfReference(int TaskType, int32_t ReferenceId,
 
 void TdmRoTaskManager::DoEditCommentStatusComplete(WPARAM record) {
     const auto& r = *reinterpret_cast<const TKibEditCommentCompleteRec*>(record);
-    TCommentJobCodes codes;
-    if (!StatusCodes(r.RequestedStatus, codes)) {
-        qCWarning(lcTasks, "Comment status completion of task %d with status %d", r.Header.TaskID,
-                  r.RequestedStatus);
+    // The job, not the completion, says which status was asked for.
+    for (uint8_t status = 1; status <= 3; ++status) {
+        TCommentJobCodes codes;
+        (void)StatusCodes(status, codes);
+        const auto it = FindByTask(state_->CommentTasks, codes.JobType, r.Header.TaskID);
+        if (it == state_->CommentTasks.end())
+            continue;
+        const int32_t commentId = it->first.second;
+        state_->CommentTasks.erase(it);
+        if (r.Header.Status.Success) {
+            dmBlogPostMaintenance().NotifyCommentStatusChanged(commentId, status);
+            NotifyTaskStatus(commentId, codes.Succeeded);
+        } else {
+            const bool cancelled = r.Header.Status.ErrorCode == kCodeCancelled;
+            NotifyTaskStatus(commentId, cancelled ? kCommentJobCancelled : codes.Failed);
+        }
         return;
     }
-    const auto it = FindByTask(state_->CommentTasks, codes.JobType, r.Header.TaskID);
-    if (it == state_->CommentTasks.end()) {
-        qCDebug(lcTasks, "Comment status completion of task %d without a job", r.Header.TaskID);
-        return;
-    }
-    const int32_t commentId = it->first.second;
-    state_->CommentTasks.erase(it);
-    if (r.Header.Status.Success) {
-        dmBlogPostMaintenance().NotifyCommentStatusChanged(commentId, r.RequestedStatus);
-        NotifyTaskStatus(commentId, codes.Succeeded);
-    } else {
-        const bool cancelled = r.Header.Status.ErrorCode == kCodeCancelled;
-        NotifyTaskStatus(commentId, cancelled ? kCommentJobCancelled : codes.Failed);
-    }
+    qCDebug(lcTasks, "Comment status completion of task %d without a job", r.Header.TaskID);
 }
 
 void TdmRoTaskManager::DoDeleteCommentComplete(WPARAM record) {

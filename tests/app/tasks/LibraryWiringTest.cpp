@@ -177,11 +177,10 @@ protected:
         LibraryWiringTest::TearDown();
     }
 
-    void CompleteEdit(int32_t taskId, uint8_t status, bool success, uint8_t code = 0) {
+    void CompleteEdit(int32_t taskId, bool success, uint8_t code = 0) {
         TKibEditCommentCompleteRec r;
         r.Header.TaskID = taskId;
         r.Header.Status = {success, code, {}, QStringLiteral("refused")};
-        r.RequestedStatus = status;
         OnLibraryThread([&] { blog_->onEditCommentComplete_(r); });
     }
     void CompleteDelete(int32_t taskId, bool success, uint8_t code = 0) {
@@ -233,8 +232,8 @@ TEST_F(CommentTaskTest, StatusChangesGoToTheBlogManagerAndTheirOutcomeToTheViews
         EXPECT_EQ(blog_->Edits[0].Comment.ID, QStringLiteral("c-9"));
         EXPECT_EQ(blog_->Edits[0].Comment.Status, c.Kind);
         // Another task's completion is not this job's.
-        CompleteEdit(taskId + 1000, c.Kind, true);
-        CompleteEdit(taskId, c.Kind, c.Success, c.Code);
+        CompleteEdit(taskId + 1000, true);
+        CompleteEdit(taskId, c.Success, c.Code);
         EXPECT_EQ(heard_, c.Heard) << int(c.Kind) << " " << c.Success;
         const std::vector<std::pair<int32_t, uint8_t>> stored{{7, c.Kind}};
         EXPECT_EQ(statuses_, c.StatusStored ? stored : decltype(stored){});
