@@ -310,6 +310,8 @@ TframSearch::TframSearch(QWidget* parent) : QWidget(parent) {
 TframSearch::~TframSearch() {
     // The worker owns the result sets until its hand-over has run.
     WaitForSearch();
+    // The grid models watch the result sets, which die before the child widgets.
+    DetachGrids();
 }
 
 void TframSearch::SetLannixRoot(IPtr<ILannix> root) {
@@ -377,6 +379,8 @@ void TframSearch::StartSearch() {
 
 void TframSearch::DetachGrids() {
     for (int kind = 1; kind <= 3; ++kind) {
+        if (!grids_[kind])
+            continue;
         QAbstractItemModel* model = grids_[kind]->model();
         grids_[kind]->setModel(nullptr);
         delete model;

@@ -75,6 +75,12 @@ TfrmKibWizardImportFile::TfrmKibWizardImportFile(TKibImportSteps steps, QWidget*
 TfrmKibWizardImportFile::~TfrmKibWizardImportFile() {
     // The thread's last calls run here while the wait delivers them.
     thread_.reset();
+    // The list model watches display_, which dies before the child widgets.
+    if (grid_) {
+        QAbstractItemModel* model = grid_->model();
+        grid_->setModel(nullptr);
+        delete model;
+    }
     if (task_)
         task_->NotifyWindowClosed();
 }

@@ -37,7 +37,7 @@ struct TKibRoTaskVerificationCodeInfoRec {
 };
 
 // The blog manager's stored captcha of its token sign-in.
-struct TVeyCaptchaRequireRec {
+struct TKibTokenCaptchaRec {
     int32_t RequestID = 0;
     QString ImageFile;
     bool Answered = false;
@@ -96,8 +96,8 @@ public:
                           QString& answer);
     int ShowTokenCaptcha();
     [[nodiscard]] QString GetAnswerText() const;
-    void SetTokenRequest(const TVeyCaptchaRequireRec& request) { tokenRequest_ = request; }
-    [[nodiscard]] const TVeyCaptchaRequireRec& TokenRequest() const { return tokenRequest_; }
+    void SetTokenRequest(const TKibTokenCaptchaRec& request) { tokenRequest_ = request; }
+    [[nodiscard]] const TKibTokenCaptchaRec& TokenRequest() const { return tokenRequest_; }
 
     std::function<void(const TKibRoTaskVerificationCodeInfoRec&)> OnCaptchaAuthenticationAction;
 
@@ -146,7 +146,7 @@ private:
     TMode mode_ = TMode::Queue;
     TKibVerificationCodeList list_;
     TKibRoTaskVerificationCodeInfoRec current_;
-    TVeyCaptchaRequireRec tokenRequest_;
+    TKibTokenCaptchaRec tokenRequest_;
     struct TTokenInbox;
     std::shared_ptr<TTokenInbox> inbox_;
     bool registered_ = false;

@@ -399,7 +399,7 @@ void LibGetPingAutoDiscoveryComplete(TdmRoTaskManager& m,
     m.OnPingAutoDiscoveryComplete(&r);
 }
 
-void LibRuleTaskError(TdmRoTaskManager& m, uint8_t taskKind, const TVeyExecutionStatusRec& status) {
+void LibRuleTaskError(TdmRoTaskManager& m, int32_t taskKind, const TVeyExecutionStatusRec& status) {
     if (taskKind != 1 && taskKind != 11 && taskKind != 13)
         return;
     const IPtr<IKibRoTaskError> error = TdmRoTaskManager::CreateTaskError(status);

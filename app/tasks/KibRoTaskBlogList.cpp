@@ -29,6 +29,12 @@ void LookUpBlogRec(TVeyBlogListDataController& controller, int32_t blogId, void*
     *static_cast<TVeySelectedBlogListInfoRec*>(record) = rec;
 }
 
+int32_t LookUpBlogHostId(TVeyBlogListDataController& controller, int32_t blogId) {
+    TVeySelectedBlogListInfoRec rec;
+    controller.GetBlogRec(blogId, rec);
+    return rec.HostId;
+}
+
 void LookUpNodeName(TVeyBlogListDataController& controller, int32_t id, QString& name) {
     controller.GetNodeNameById(id, name);
 }

@@ -19,6 +19,8 @@ void LookUpBlogAccount(TVeyBlogListDataController& controller, int32_t accountId
 // The records are the blog list's account and blog records; the blog
 // record gets a zeroed one filled by the controller.
 void LookUpBlogRec(TVeyBlogListDataController& controller, int32_t blogId, void* record);
+// The host of a blog; 0 for an unknown one.
+[[nodiscard]] int32_t LookUpBlogHostId(TVeyBlogListDataController& controller, int32_t blogId);
 void LookUpNodeName(TVeyBlogListDataController& controller, int32_t id, QString& name);
 
 // The article module removes an article after its posts were deleted.

@@ -15,8 +15,6 @@ void TdmRoTaskManager::HandleNoteUpdate(WPARAM) {}
 void TdmRoTaskManager::HandleNotesUpdate(WPARAM) {}
 void TdmRoTaskManager::DoWeblogPingComplete(WPARAM) {}
 void TdmRoTaskManager::HandleGetAlbumsComplete(WPARAM) {}
-void TdmRoTaskManager::DoEditCommentStatusComplete(WPARAM) {}
-void TdmRoTaskManager::DoDeleteCommentComplete(WPARAM) {}
 void TdmRoTaskManager::HandleIndividualPingComplete(WPARAM) {}
 void TdmRoTaskManager::StartJob(WPARAM) {}
 void TdmRoTaskManager::HandleAddWebAlbumComplete(WPARAM) {}

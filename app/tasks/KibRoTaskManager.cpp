@@ -74,7 +74,7 @@ TKibRoTaskBinders DefaultRoTaskBinders() {
     binders.SystemManager = [](IPtr<IJebSystemManager>& r) { GetSystemManager(r); };
     binders.SystemService = [](IPtr<IHolvane>& r) { GetSystemService(r); };
     binders.BlogManager = [](IPtr<IVeyBlogManager>& r) { GetBlogManager(r); };
-    binders.RuleManager = [](IPtr<IInterface>& r) { BindRaw(r, "Oskelle.dll", "GetRuleManager"); };
+    binders.RuleManager = [](IPtr<IVeyRuleManager>& r) { GetRuleManager(r); };
     binders.FTPWork = [](IPtr<IJebFTPWork>& r) { GetFTPWork(r); };
     binders.MicroBlogManager = [](IPtr<IVeyMicroBlogManager>& r) { GetMicroBlogManager(r); };
     binders.PhotoManager = [](IPtr<IInterface>& r) { BindRaw(r, "Kordel.dll", "GetPhotoManager"); };
@@ -101,6 +101,7 @@ TdmRoTaskManager::TdmRoTaskManager(TKibRoTaskBinders binders)
         Destroy();
         throw;
     }
+    SetKibCommentTaskManager(this);
 }
 
 TdmRoTaskManager::~TdmRoTaskManager() {
@@ -131,7 +132,7 @@ void TdmRoTaskManager::Create() {
     if (state_->SystemService)
         state_->SystemService->SetHostKind(10);
     BindBlogManager();
-    binders_.RuleManager(state_->RuleManager);
+    BindRuleManager();
     BindFTPWork();
     BindMicroBlogManager();
     binders_.PhotoManager(state_->PhotoManager);
@@ -235,6 +236,8 @@ void TdmRoTaskManager::ClearBlogManagerEvents() {
 void TdmRoTaskManager::Destroy() noexcept {
     if (!state_)
         return;
+    if (KibCommentTaskManager() == this)
+        SetKibCommentTaskManager(nullptr);
     auto quietly = [](const char* step, auto&& work) {
         try {
             work();
@@ -252,11 +255,15 @@ void TdmRoTaskManager::Destroy() noexcept {
     quietly("telling the libraries", [&] {
         if (s.BlogManager)
             s.BlogManager->ReleaseArticleManager();
+        if (s.RuleManager)
+            s.RuleManager->DoNothing();
         if (s.DownloadManager)
             (void)s.DownloadManager->StopDownloads();
     });
     quietly("clearing the blog manager's events", [&] { ClearBlogManagerEvents(); });
     s.BlogManager = nullptr;
+    quietly("clearing the rule manager's events", [&] { ClearRuleManagerEvents(); });
+    s.SupportInfo = nullptr;
     s.RuleManager = nullptr;
     quietly("clearing the micro-blog manager's events", [&] {
         if (s.MicroBlogManager) {

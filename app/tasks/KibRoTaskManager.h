@@ -8,6 +8,7 @@
 #include "DateTime.h"
 #include "Interfaces.h"
 #include "JebLibTypes.h"
+#include "KibCommentTaskManager.h"
 #include "KibRoTaskError.h"
 #include "MessageWindow.h"
 
@@ -33,6 +34,7 @@ struct IJebSystemManager;
 struct IVeyBlogManager;
 struct IVeyGraphics;
 struct IVeyMicroBlogManager;
+struct IVeyRuleManager;
 struct TVeySaveArticleToImageInfoRec;
 struct TKibMicroblogAccountInfoRec;
 struct TVeyMicroBlogUserRec;
@@ -276,7 +278,7 @@ struct TKibRoTaskBinders {
     std::function<void(IPtr<IJebSystemManager>&)> SystemManager;
     std::function<void(IPtr<IHolvane>&)> SystemService;
     std::function<void(IPtr<IVeyBlogManager>&)> BlogManager;
-    std::function<void(IPtr<IInterface>&)> RuleManager;
+    std::function<void(IPtr<IVeyRuleManager>&)> RuleManager;
     std::function<void(IPtr<IJebFTPWork>&)> FTPWork;
     std::function<void(IPtr<IVeyMicroBlogManager>&)> MicroBlogManager;
     std::function<void(IPtr<IInterface>&)> PhotoManager;
@@ -284,11 +286,12 @@ struct TKibRoTaskBinders {
 };
 [[nodiscard]] TKibRoTaskBinders DefaultRoTaskBinders();
 
-class TdmRoTaskManager {
+// Registers itself as the comment views' task manager for its whole life.
+class TdmRoTaskManager final : public IKibCommentTaskManager {
 public:
     // Raises what a binding raises; what was bound so far is released.
     explicit TdmRoTaskManager(TKibRoTaskBinders binders = DefaultRoTaskBinders());
-    ~TdmRoTaskManager();
+    ~TdmRoTaskManager() override;
     TdmRoTaskManager(const TdmRoTaskManager&) = delete;
     TdmRoTaskManager& operator=(const TdmRoTaskManager&) = delete;
 
@@ -457,6 +460,21 @@ public:
     // The name and homepage of a micro-blog account; false for an unknown one.
     std::function<bool(int32_t accountId, QString& name, QString& homepage)> ReadMicroBlogAccount;
 
+    // Comment moderation for the comment views. The module keeps the task of
+    // each comment job until its completion; the views hear of the request,
+    // the outcome and a cancel through the blog-post observers.
+    int32_t SetCommentStatus(int32_t CommentId, int32_t PostPropertyId,
+                             const QString& ServerCommentId, const QString& Text, int32_t BlogId,
+                             uint8_t Kind) override;
+    int32_t DeleteComment(int32_t CommentId, int32_t PostPropertyId, const QString& ServerCommentId,
+                          const QString& Text, int32_t BlogId) override;
+    [[nodiscard]] bool BlogSupportsFeature(int32_t BlogId) override;
+    void CancelTaskOfReference(int TaskType, int32_t ReferenceId, const QString& Text) override;
+    bool RemoveTasksOfReference(int TaskType, int32_t ReferenceId, bool Unschedule) override;
+    // The host of a blog; 0 for an unknown blog. The default asks the
+    // article module's blog list.
+    std::function<int32_t(int32_t blogId)> BlogHostId;
+
     // Account services of the blog manager.
     int32_t SignUpWebDiary(const QString& userName, const QString& password, const QString& email,
                            const QString& actualName);
@@ -538,6 +556,8 @@ private:
     void Create();
     void Destroy() noexcept;
     void BindBlogManager();
+    void BindRuleManager();
+    void ClearRuleManagerEvents();
     void RegisterBlogManagerEvents();
     void ClearBlogManagerEvents();
     void BindSystemManager();

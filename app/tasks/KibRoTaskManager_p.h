@@ -16,8 +16,10 @@
 #include "VeyBlogManagerRecords.h"
 #include "VeyGraphicsIntf.h"
 #include "VeyMicroBlogManagerIntf.h"
+#include "VeyRuleManagerIntf.h"
 
 #include <QLoggingCategory>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <shared_mutex>
@@ -57,7 +59,8 @@ struct TdmRoTaskManager::TState {
     IPtr<IJebSMVersionProcess> VersionProcess;
     IPtr<IHolvane> SystemService;
     IPtr<IVeyBlogManager> BlogManager;
-    IPtr<IInterface> RuleManager;
+    IPtr<IVeyRuleManager> RuleManager;
+    IPtr<IVeyBlogSupportInfo> SupportInfo;
     IPtr<IJebFTPWork> FTPWork;
     IPtr<IVeyMicroBlogManager> MicroBlogManager;
     IPtr<IInterface> PhotoManager;
@@ -70,6 +73,8 @@ struct TdmRoTaskManager::TState {
     TVeyMicroBlogDownloadUserDetailTaskList UserDetails;
     // Two user-detail completions reach the UI one after the other.
     std::mutex UserDetailCompletion;
+    // Comment jobs by (job type, comment id): the blog manager's task id.
+    std::map<std::pair<int, int32_t>, int32_t> CommentTasks;
     // The captcha being relayed; one at a time.
     TVeyCaptchaRequireRec Captcha;
 };
@@ -100,7 +105,7 @@ void LibMicroBlogVerifyAccountComplete(TdmRoTaskManager& m,
 void LibPrepareLoginComplete(TdmRoTaskManager& m, const TKibBMPrepareLoginCompleteRec& record);
 void LibLoginComplete(TdmRoTaskManager& m, const TKibBMLoginCompleteRec& record);
 // A task error of the rule manager; only some task kinds reach the windows.
-void LibRuleTaskError(TdmRoTaskManager& m, uint8_t taskKind, const TVeyExecutionStatusRec& status);
+void LibRuleTaskError(TdmRoTaskManager& m, int32_t taskKind, const TVeyExecutionStatusRec& status);
 
 // The stored property record of a post; false when none can be read.
 [[nodiscard]] bool ReadPostPropertyRecord(int32_t articleId, int32_t blogId,

@@ -10,6 +10,11 @@
 #include <QImage>
 #include <QImageReader>
 #include <QPainter>
+#include <QTemporaryFile>
+#include <QTextDocument>
+#include <QTextOption>
+
+#include <algorithm>
 
 namespace {
 
@@ -70,6 +75,24 @@ QString StreamFormat(QIODevice& device) {
     QImageReader reader(&device);
     reader.setDecideFormatFromContent(true);
     return reader.canRead() ? KnownFormatName(reader.format()) : QString();
+}
+
+QImage LoadAny(const QByteArray& data) {
+    QImage image;
+    if (data.isEmpty() || image.loadFromData(data))
+        return image;
+    return EskrowMetafileImage(data);
+}
+
+constexpr int kTextWidth = 480;
+constexpr int kMargin = 12;
+constexpr int kDefaultFontSize = 18;
+constexpr int kMaxFontSize = 200;
+
+QImage FitWidth(const QImage& image, int width) {
+    if (image.isNull() || image.width() <= width)
+        return image;
+    return image.scaledToWidth(width, Qt::SmoothTransformation);
 }
 
 }  // namespace
@@ -178,4 +201,71 @@ QString TVeyGraphics::GetStreamFormatName(const QByteArray& Stream) {
     if (!buffer.open(QIODevice::ReadOnly))
         return {};
     return StreamFormat(buffer);
+}
+
+QString TVeyGraphics::ConvertImageFile(const QString& File) {
+    QFile file(File);
+    if (File.isEmpty() || !file.open(QIODevice::ReadOnly))
+        throw EInvalidGraphic(QStringLiteral("The picture file cannot be read"));
+    const QImage image = LoadAny(file.readAll());
+    if (image.isNull())
+        throw EInvalidGraphic(QStringLiteral("The file holds no picture that can be read"));
+    QTemporaryFile target(QDir::tempPath() + QStringLiteral("/EskrowPicture-XXXXXX.png"));
+    target.setAutoRemove(false);
+    if (!target.open() || !image.save(&target, "PNG")) {
+        target.remove();
+        throw EInvalidGraphic(QStringLiteral("The converted picture cannot be written"));
+    }
+    return target.fileName();
+}
+
+void TVeyGraphics::RenderTextImage(const QString& Text, const QString& FontName, uint8_t& Format,
+                                   QByteArray& Output, const QByteArray& Header,
+                                   const QByteArray& Footer, const QByteArray& Content,
+                                   int32_t FontSize) {
+    Format = kVeyPictureFormatPng;
+    const QImage content = FitWidth(LoadAny(Content), kTextWidth);
+    // Header and footer span the text column; wider ones are reduced to it.
+    const QImage header = FitWidth(LoadAny(Header), kTextWidth + 2 * kMargin);
+    const QImage footer = FitWidth(LoadAny(Footer), kTextWidth + 2 * kMargin);
+
+    QTextDocument text;
+    QFont font(FontName.isEmpty() ? QFont().family() : FontName);
+    font.setPixelSize(FontSize > 0 ? std::min(FontSize, kMaxFontSize) : kDefaultFontSize);
+    text.setDefaultFont(font);
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    text.setDefaultTextOption(option);
+    text.setDocumentMargin(0);
+    text.setPlainText(Text);
+    text.setTextWidth(kTextWidth);
+    const int textHeight = Text.isEmpty() ? 0 : static_cast<int>(text.size().height()) + kMargin;
+
+    const int width = kTextWidth + 2 * kMargin;
+    const int contentHeight = content.isNull() ? 0 : content.height() + kMargin;
+    const int height = header.height() + kMargin + textHeight + contentHeight + footer.height();
+    QImage page(width, height, QImage::Format_ARGB32);
+    page.fill(Qt::white);
+    QPainter painter(&page);
+    int y = 0;
+    if (!header.isNull()) {
+        painter.drawImage((width - header.width()) / 2, y, header);
+        y += header.height();
+    }
+    y += kMargin;
+    if (textHeight > 0) {
+        painter.save();
+        painter.translate(kMargin, y);
+        text.drawContents(&painter);
+        painter.restore();
+        y += textHeight;
+    }
+    if (!content.isNull()) {
+        painter.drawImage(kMargin, y, content);
+        y += contentHeight;
+    }
+    if (!footer.isNull())
+        painter.drawImage((width - footer.width()) / 2, y, footer);
+    painter.end();
+    Output = Encode(page, "PNG");
 }

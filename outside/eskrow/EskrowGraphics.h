@@ -1,6 +1,10 @@
 #pragma once
 
+#include "Exception.h"
 #include "VeyGraphicsIntf.h"
+
+// A file handed in as a picture holds none that can be read.
+TARNWICK_DECLARE_EXCEPTION(EInvalidGraphic, Exception);
 
 class TVeyGraphics : public TInterfacedObjectOf<IVeyGraphics> {
 public:
@@ -14,6 +18,10 @@ public:
     bool CanLoadPicture(const QString& File) override;
     QString GetFormatName(const QString& File) override;
     QString GetStreamFormatName(const QByteArray& Stream) override;
+    QString ConvertImageFile(const QString& File) override;
+    void RenderTextImage(const QString& Text, const QString& FontName, uint8_t& Format,
+                         QByteArray& Output, const QByteArray& Header, const QByteArray& Footer,
+                         const QByteArray& Content, int32_t FontSize) override;
 };
 
 // The graphics object the library's root hands out.

@@ -1,7 +1,7 @@
 #pragma once
 
-// The picture tools of the picture library: thumbnails and prepared
-// pictures, on pictures held as bytes.
+// The picture tools of the picture library: thumbnails, prepared and
+// converted pictures, and text laid out as a picture.
 
 #include "Interfaces.h"
 
@@ -40,6 +40,18 @@ struct IVeyGraphics : IInterface {
     [[nodiscard]] virtual QString GetFormatName(const QString& File) = 0;
     // The same for a picture held as bytes (jpeg for any JPEG).
     [[nodiscard]] virtual QString GetStreamFormatName(const QByteArray& Stream) = 0;
+    // A displayable copy of the picture in File (metafiles included): a new
+    // PNG file in the temporary folder, which the caller removes. Raises
+    // when File holds no picture that can be read.
+    [[nodiscard]] virtual QString ConvertImageFile(const QString& File) = 0;
+    // Lays Text out as a picture: Header above, the text in FontName at
+    // FontSize pixels, the Content picture, Footer below; a picture that
+    // cannot be read is left out. Output receives the picture and Format
+    // what it holds (kVeyPictureFormatJpeg or kVeyPictureFormatPng).
+    virtual void RenderTextImage(const QString& Text, const QString& FontName, uint8_t& Format,
+                                 QByteArray& Output, const QByteArray& Header,
+                                 const QByteArray& Footer, const QByteArray& Content,
+                                 int32_t FontSize) = 0;
 
 protected:
     ~IVeyGraphics() = default;

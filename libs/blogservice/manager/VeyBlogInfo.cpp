@@ -3,6 +3,7 @@
 #include "CodePage.h"
 #include "Exception.h"
 #include "OskelleLog.h"
+#include "VeyRuleManagerIntf.h"
 #include "VeyTypeUIRule.h"
 
 namespace {
@@ -45,6 +46,47 @@ void ReplaceFirst(QString& text, const QString& pattern, const QString& value) {
 }
 
 }  // namespace
+
+namespace {
+
+// A support information that fails to read its host answers "no".
+template <class Result, class Ask>
+Result AskSupportInfo(const TVeySupportInfoSource& source, int32_t hostID, Ask ask) {
+    try {
+        const IPtr<IVeyBlogSupportInfoEx> info = source();
+        return info ? static_cast<Result>(ask(*info)) : Result{};
+    } catch (...) {
+        qCWarning(lcOskelle, "Reading the capabilities of host %d failed: %s", hostID,
+                  qPrintable(CurrentExceptionText()));
+        return Result{};
+    }
+}
+
+}  // namespace
+
+TVeyBlogCapabilities SupportInfoCapabilities(TVeySupportInfoSource source) {
+    if (!source)
+        return {};
+    TVeyBlogCapabilities capabilities;
+    capabilities.SupportsComments = [source](int32_t hostID) {
+        return AskSupportInfo<bool>(source, hostID, [hostID](IVeyBlogSupportInfoEx& info) {
+            uint8_t first = 0;
+            uint8_t second = 0;
+            return info.GetCommentSupport(hostID, first, second);
+        });
+    };
+    capabilities.SupportsPages = [source](int32_t hostID) {
+        return AskSupportInfo<bool>(source, hostID, [hostID](IVeyBlogSupportInfoEx& info) {
+            return info.SupportsPages(hostID);
+        });
+    };
+    capabilities.CanGetRecentPosts = [source](int32_t hostID) {
+        return AskSupportInfo<int32_t>(source, hostID, [hostID](IVeyBlogSupportInfoEx& info) {
+            return info.GetRecentPostsFeatures(hostID);
+        });
+    };
+    return capabilities;
+}
 
 TVeyBlogInfo::TVeyBlogInfo(TRuleFactory rules, TJebAtomTokenFactory tokens)
     : rules_(std::move(rules)), auth_(std::make_unique<TJebSMGoogleAuth>(std::move(tokens))) {}

@@ -15,6 +15,14 @@ struct TVeyBlogCapabilities {
     std::function<int32_t(int32_t hostID)> CanGetRecentPosts;
 };
 
+struct IVeyBlogSupportInfoEx;
+using TVeySupportInfoSource = std::function<IPtr<IVeyBlogSupportInfoEx>()>;
+
+// Answers from the support information that source hands out at each
+// question: the rule manager that owns it may come and go while the blog
+// manager lives. No support information answers false.
+[[nodiscard]] TVeyBlogCapabilities SupportInfoCapabilities(TVeySupportInfoSource source);
+
 // Turns a request's account into what a task needs: the host's connection
 // data, an authorization, endpoint addresses with their names filled in.
 // One per blog manager; any thread.

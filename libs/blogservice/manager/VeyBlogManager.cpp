@@ -9,6 +9,7 @@
 #include "OskelleLog.h"
 #include "VeyBlogInfo.h"
 #include "VeyBlogManagerQueue.h"
+#include "VeyBlogRuleManager.h"
 #include "VeyDBTaskInfo.h"
 #include "VeyOverlapControl.h"
 #include "VeySchedulePlan.h"
@@ -78,6 +79,7 @@ TVeyBlogManager::TVeyBlogManager() {
         QStringLiteral("BlogManagerMediaSemaphoreName") + TJebLibUtils::NowUnixMsStr(),
         kMediaQueueSlots, gMediaQueueLock);
     blogInfo_ = std::make_unique<TVeyBlogInfo>();
+    blogInfo_->SetCapabilities(SupportInfoCapabilities(LibrarySupportInfo));
     blogInfo_->SetOnVerifyCode([this](TVeyVerifyCodeInfoRec& request, uint8_t& answer) {
         if (const TVeyOnVerifyCodeEvent handler = GetOnVerifyCode())
             handler(request, answer);

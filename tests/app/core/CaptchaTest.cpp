@@ -201,7 +201,7 @@ TEST_F(CaptchaDialog, TokenEventsFromAWorkerEndTheDialogAndUnregister) {
         older.reset();  // not the holder of the event: nothing unregistered
         EXPECT_EQ(unregistered, 0);
         ASSERT_TRUE(registered);
-        TVeyCaptchaRequireRec request;
+        TKibTokenCaptchaRec request;
         request.ImageFile = first;
         dialog.SetTokenRequest(request);
         QTimer::singleShot(0, &dialog, [&, event = registered] {

@@ -8,9 +8,18 @@
 
 namespace {
 
+#if defined(__SANITIZE_THREAD__)
+constexpr bool kUnderTsan = true;
+#else
+constexpr bool kUnderTsan = false;
+#endif
+
 // The web tab through the real browser pane, against a loopback service that
 // records what it was asked.
 TEST(WebSearch, TheKeywordReachesTheServiceAsOneQueryValue) {
+    // Chromium's own threads are not instrumented and their locks read as races.
+    if (kUnderTsan)
+        GTEST_SKIP() << "Qt WebEngine under ThreadSanitizer";
     TTestHttpServer server;
     server.On("GET", "/find", TTestReply::Of(200, "<html><body>found</body></html>", "text/html"));
     const auto previous = TframSearchBrowser::SetPaneFactory(

@@ -55,7 +55,7 @@ protected:
         binders.BlogManager = [this](IPtr<IVeyBlogManager>& r) {
             r = IPtr<IVeyBlogManager>(blog_.get());
         };
-        binders.RuleManager = [](IPtr<IInterface>&) {};
+        binders.RuleManager = [](IPtr<IVeyRuleManager>&) {};
         binders.FTPWork = [](IPtr<IJebFTPWork>&) {};
         binders.MicroBlogManager = [this](IPtr<IVeyMicroBlogManager>& r) {
             r = IPtr<IVeyMicroBlogManager>(microBlog_.get());
@@ -691,7 +691,7 @@ protected:
         binders.SystemManager = [](IPtr<IJebSystemManager>&) {};
         binders.SystemService = [](IPtr<IHolvane>& r) { GetSystemService(r); };
         binders.BlogManager = [](IPtr<IVeyBlogManager>&) {};
-        binders.RuleManager = [](IPtr<IInterface>&) {};
+        binders.RuleManager = [](IPtr<IVeyRuleManager>&) {};
         binders.FTPWork = [](IPtr<IJebFTPWork>&) {};
         binders.MicroBlogManager = [this](IPtr<IVeyMicroBlogManager>& r) {
             r = IPtr<IVeyMicroBlogManager>(microBlog_.get());
@@ -898,7 +898,7 @@ TEST_F(AccountCommentTest, AFollowedUsersPictureGetsBothThumbnails) {
     binders.SystemManager = [](IPtr<IJebSystemManager>&) {};
     binders.SystemService = [](IPtr<IHolvane>&) {};
     binders.BlogManager = [](IPtr<IVeyBlogManager>&) {};
-    binders.RuleManager = [](IPtr<IInterface>&) {};
+    binders.RuleManager = [](IPtr<IVeyRuleManager>&) {};
     binders.FTPWork = [](IPtr<IJebFTPWork>&) {};
     binders.MicroBlogManager = [this](IPtr<IVeyMicroBlogManager>& r) {
         r = IPtr<IVeyMicroBlogManager>(microBlog_.get());

@@ -47,7 +47,7 @@ protected:
         binders.SystemManager = [](IPtr<IJebSystemManager>&) {};
         binders.SystemService = [](IPtr<IHolvane>&) {};
         binders.BlogManager = [](IPtr<IVeyBlogManager>&) {};
-        binders.RuleManager = [](IPtr<IInterface>&) {};
+        binders.RuleManager = [](IPtr<IVeyRuleManager>&) {};
         binders.MicroBlogManager = [](IPtr<IVeyMicroBlogManager>&) {};
         binders.PhotoManager = [](IPtr<IInterface>&) {};
         binders.DownloadFile = [](IPtr<IJebDownloadFile>&) {};

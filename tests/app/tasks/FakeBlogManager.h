@@ -30,6 +30,9 @@ public:
     TVeyGetUserinfoRec LastUserInfo;
     TKibBMLoginRec LastLogin;
     QElapsedTimer Clock;
+    std::vector<TKibEditCommentInfoRec> Edits;
+    std::vector<TKibDeleteCommentInfoRec> Deletions;
+    std::vector<int32_t> Cancelled;
 
 #define TARNWICK_FAKE_EVENT(Name)                            \
     TVeyOn##Name##Event GetOn##Name() override {             \
@@ -51,8 +54,9 @@ public:
     bool StopTask(int32_t) override {
         return false;
     }
-    bool CancelTask(int32_t, bool) override {
-        return false;
+    bool CancelTask(int32_t taskId, bool) override {
+        Cancelled.push_back(taskId);
+        return true;
     }
     int32_t GetBlogLists(const TVeyGetBlogListsRec& request) override {
         LastBlogLists = request;
@@ -137,11 +141,13 @@ public:
     int32_t NewComment(const TKibNewCommentInfoRec&) override {
         return 0;
     }
-    int32_t EditComment(const TKibEditCommentInfoRec&) override {
-        return 0;
+    int32_t EditComment(const TKibEditCommentInfoRec& request) override {
+        Edits.push_back(request);
+        return ++lastTaskId_;
     }
-    int32_t DeleteComment(const TKibDeleteCommentInfoRec&) override {
-        return 0;
+    int32_t DeleteComment(const TKibDeleteCommentInfoRec& request) override {
+        Deletions.push_back(request);
+        return ++lastTaskId_;
     }
     int32_t NewCategory(const TKibNewCategoryInfoRec&) override {
         return 0;
@@ -173,4 +179,7 @@ public:
     void ReleaseArticleManager() override {}
     void SetTrace(uint8_t, uint8_t) override {}
     void GetTaskTrace(int32_t, uint8_t, QString&) override {}
+
+private:
+    int32_t lastTaskId_ = 100;
 };

@@ -41,7 +41,7 @@ protected:
         binders.BlogManager = [this](IPtr<IVeyBlogManager>& r) {
             r = IPtr<IVeyBlogManager>(blog_.get());
         };
-        binders.RuleManager = [](IPtr<IInterface>&) {};
+        binders.RuleManager = [](IPtr<IVeyRuleManager>&) {};
         binders.FTPWork = [](IPtr<IJebFTPWork>&) {};
         binders.MicroBlogManager = [](IPtr<IVeyMicroBlogManager>&) {};
         binders.PhotoManager = [](IPtr<IInterface>&) {};

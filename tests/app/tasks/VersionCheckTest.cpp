@@ -34,7 +34,7 @@ protected:
         TKibRoTaskBinders binders = DefaultRoTaskBinders();
         binders.PhotoEditorTask = [](IPtr<IEskrow>&) {};
         binders.BlogManager = [](IPtr<IVeyBlogManager>&) {};
-        binders.RuleManager = [](IPtr<IInterface>&) {};
+        binders.RuleManager = [](IPtr<IVeyRuleManager>&) {};
         binders.FTPWork = [](IPtr<IJebFTPWork>&) {};
         binders.MicroBlogManager = [](IPtr<IVeyMicroBlogManager>&) {};
         binders.PhotoManager = [](IPtr<IInterface>&) {};

@@ -4,10 +4,14 @@
 #include "Brackel.h"
 #include "JebSMGoogleAuth.h"
 #include "VeyBlogInfo.h"
+#include "VeyBlogSupportInfo.h"
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <map>
 #include <optional>
+#include <stdexcept>
 
 namespace {
 
@@ -299,6 +303,65 @@ TEST_F(GoogleAuthTest, GoogleHostsLogInThroughTheTokenAndReportRefusalsInTheHead
             EXPECT_FALSE(header.Status.Success);
         }
     }
+}
+
+// The library's support information over a rule vector per host instead of
+// the host tables.
+class TVectorSupportInfo final : public TVeyBlogSupportInfo {
+public:
+    explicit TVectorSupportInfo(std::map<int32_t, TVeyRuleVector> hosts)
+        : hosts_(std::move(hosts)) {}
+    bool GetCommentSupport(int32_t HostId, uint8_t& First, uint8_t& Second) override {
+        return GetCommentSupportRule(Rules(HostId), First, Second);
+    }
+    bool SupportsPages(int32_t HostId) override { return SupportsPagesRule(Rules(HostId)); }
+    uint16_t GetRecentPostsFeatures(int32_t HostId) override {
+        if (HostId < 0)
+            throw std::runtime_error("no such host");
+        return GetRecentPostsFeaturesRule(Rules(HostId));
+    }
+
+private:
+    TVeyRuleVector Rules(int32_t hostId) const {
+        const auto found = hosts_.find(hostId);
+        return found == hosts_.end() ? TVeyRuleVector{} : found->second;
+    }
+    std::map<int32_t, TVeyRuleVector> hosts_;
+};
+
+TEST(BlogInfo, CapabilitiesFollowTheSupportInformationThatIsThereAtEachQuestion) {
+    TVeyRuleVector rich{};
+    rich[35 - 1] = 107;  // comments
+    rich[53 - 1] = 1;    // pages
+    rich[2 - 1] = 27;    // recent posts with bit 9
+    TVeyRuleVector trackbacksOnly{};
+    trackbacksOnly[2 - 1] = 2;   // recent posts without bit 9
+    trackbacksOnly[30 - 1] = 1;  // bit 8 must not count
+    const IPtr<IVeyBlogSupportInfoEx> support(MakeInterfaced<TVectorSupportInfo>(
+        std::map<int32_t, TVeyRuleVector>{{7, rich}, {8, trackbacksOnly}}));
+
+    IPtr<IVeyBlogSupportInfoEx> slot;
+    TVeyBlogInfo info;
+    info.SetCapabilities(SupportInfoCapabilities([&slot] { return slot; }));
+    const auto answers = [&info](int32_t host) {
+        return std::array{info.HostSupportsComments(host), info.HostSupportsPages(host),
+                          info.HostRecentPostsFlag(host)};
+    };
+    using TAnswers = std::array<bool, 3>;
+    EXPECT_EQ(answers(7), (TAnswers{false, false, false})) << "no rule manager yet";
+
+    slot = support;
+    EXPECT_EQ(answers(7), (TAnswers{true, true, true}));
+    EXPECT_EQ(answers(8), (TAnswers{false, false, false}));
+    EXPECT_EQ(answers(9), (TAnswers{false, false, false})) << "unknown host";
+    EXPECT_FALSE(info.HostRecentPostsFlag(-1)) << "a failing read answers no";
+
+    slot = nullptr;
+    EXPECT_EQ(answers(7), (TAnswers{false, false, false})) << "rule manager gone";
+
+    TVeyBlogInfo unbound;
+    unbound.SetCapabilities(SupportInfoCapabilities({}));
+    EXPECT_FALSE(unbound.HostSupportsComments(7));
 }
 
 }  // namespace

@@ -1,0 +1,174 @@
+#include "KibBlogPostMaintenance.h"
+#include "KibRoTaskBlogList.h"
+#include "KibRoTaskManager.h"
+#include "KibRoTaskManager_p.h"
+
+namespace {
+
+constexpr uint8_t kCodeCancelled = 4;
+// The comment-support bit of the spam kind.
+constexpr uint8_t kSpamSupportBit = 1u << 3;
+
+// Task-status codes of a comment job as the views read them: requested,
+// succeeded, failed; 0 for a cancelled one.
+struct TCommentJobCodes {
+    int JobType = 0;
+    int16_t Requested = 0;
+    int16_t Succeeded = 0;
+    int16_t Failed = 0;
+};
+constexpr int16_t kCommentJobCancelled = 0;
+
+constexpr TCommentJobCodes kDeleteCodes{kJobTypeDeleteComment, 92, 90, 91};
+
+// Status 1 approve, 2 hold, 3 spam; nothing for any other.
+bool StatusCodes(uint8_t status, TCommentJobCodes& codes) {
+    switch (status) {
+        case 1:
+            codes = {kJobTypeApproveComment, 62, 60, 61};
+            return true;
+        case 2:
+            codes = {kJobTypeHoldComment, 72, 70, 71};
+            return true;
+        case 3:
+            codes = {kJobTypeSpamComment, 52, 50, 51};
+            return true;
+        default:
+            return false;
+    }
+}
+
+using TCommentTasks = std::map<std::pair<int, int32_t>, int32_t>;
+
+// The comment job that a completion's task belongs to; end when none.
+TCommentTasks::iterator FindByTask(TCommentTasks& tasks, int jobType, int32_t taskId) {
+    for (auto it = tasks.begin(); it != tasks.end(); ++it)
+        if (it->first.first == jobType && it->second == taskId)
+            return it;
+    return tasks.end();
+}
+
+void NotifyTaskStatus(int32_t commentId, int16_t code) {
+    dmBlogPostMaintenance().NotifyCommentTaskStatusChanged(commentId, code);
+}
+
+}  // namespace
+
+int32_t TdmRoTaskManager::SetCommentStatus(int32_t CommentId, int32_t,
+                                           const QString& ServerCommentId, const QString&,
+                                           int32_t BlogId, uint8_t Kind) {
+    TCommentJobCodes codes;
+    if (!StatusCodes(Kind, codes))
+        throw Exception(QStringLiteral("Unknown comment status: %1").arg(Kind));
+    if (!state_->BlogManager) {
+        // The view shows the failure instead of a request that never ends.
+        qCWarning(lcTasks, "Comment %d: no blog manager for the status change", CommentId);
+        NotifyTaskStatus(CommentId, codes.Failed);
+        return 0;
+    }
+    TKibEditCommentInfoRec request;
+    request.BlogID = BlogId;
+    request.Value = 1;
+    request.Comment.ID = ServerCommentId;
+    request.Comment.Status = Kind;
+    NotifyTaskStatus(CommentId, codes.Requested);
+    const int32_t taskId = state_->BlogManager->EditComment(request);
+    state_->CommentTasks[{codes.JobType, CommentId}] = taskId;
+    return taskId;
+}
+
+int32_t TdmRoTaskManager::DeleteComment(int32_t CommentId, int32_t, const QString& ServerCommentId,
+                                        const QString&, int32_t BlogId) {
+    if (!state_->BlogManager) {
+        qCWarning(lcTasks, "Comment %d: no blog manager for the deletion", CommentId);
+        NotifyTaskStatus(CommentId, kDeleteCodes.Failed);
+        return 0;
+    }
+    TKibDeleteCommentInfoRec request;
+    request.BlogID = BlogId;
+    request.CommentKey = ServerCommentId;
+    NotifyTaskStatus(CommentId, kDeleteCodes.Requested);
+    const int32_t taskId = state_->BlogManager->DeleteComment(request);
+    state_->CommentTasks[{kDeleteCodes.JobType, CommentId}] = taskId;
+    return taskId;
+}
+
+bool TdmRoTaskManager::BlogSupportsFeature(int32_t BlogId) {
+    if (!state_->SupportInfo)
+        return false;
+    int32_t hostId = 0;
+    if (BlogHostId)
+        hostId = BlogHostId(BlogId);
+    else if (blogList_)
+        hostId = LookUpBlogHostId(*blogList_, BlogId);
+    if (hostId == 0)
+        return false;
+    uint8_t first = 0;
+    uint8_t second = 0;
+    if (!state_->SupportInfo->GetCommentSupport(hostId, first, second))
+        return false;
+    return (first & kSpamSupportBit) != 0;
+}
+
+void TdmRoTaskManager::CancelTaskOfReference(int TaskType, int32_t ReferenceId, const QString&) {
+    const auto it = state_->CommentTasks.find({TaskType, ReferenceId});
+    if (it == state_->CommentTasks.end() || !state_->BlogManager)
+        return;
+    // The completion with the cancelled code settles the job.
+    (void)state_->BlogManager->CancelTask(it->second, false);
+}
+
+bool TdmRoTaskManager::RemoveTasksOfReference(int TaskType, int32_t ReferenceId, bool) {
+    const auto it = state_->CommentTasks.find({TaskType, ReferenceId});
+    if (it == state_->CommentTasks.end())
+        throw Exception(QStringLiteral("The specified task not found! Ref Id: %1; Task Type: %2")
+                            .arg(ReferenceId)
+                            .arg(TaskType));
+    const int32_t taskId = it->second;
+    state_->CommentTasks.erase(it);
+    if (state_->BlogManager)
+        (void)state_->BlogManager->CancelTask(taskId, false);
+    NotifyTaskStatus(ReferenceId, kCommentJobCancelled);
+    return true;
+}
+
+void TdmRoTaskManager::DoEditCommentStatusComplete(WPARAM record) {
+    const auto& r = *reinterpret_cast<const TKibEditCommentCompleteRec*>(record);
+    // The job, not the completion, says which status was asked for.
+    for (uint8_t status = 1; status <= 3; ++status) {
+        TCommentJobCodes codes;
+        (void)StatusCodes(status, codes);
+        const auto it = FindByTask(state_->CommentTasks, codes.JobType, r.Header.TaskID);
+        if (it == state_->CommentTasks.end())
+            continue;
+        const int32_t commentId = it->first.second;
+        state_->CommentTasks.erase(it);
+        if (r.Header.Status.Success) {
+            dmBlogPostMaintenance().NotifyCommentStatusChanged(commentId, status);
+            NotifyTaskStatus(commentId, codes.Succeeded);
+        } else {
+            const bool cancelled = r.Header.Status.ErrorCode == kCodeCancelled;
+            NotifyTaskStatus(commentId, cancelled ? kCommentJobCancelled : codes.Failed);
+        }
+        return;
+    }
+    qCDebug(lcTasks, "Comment status completion of task %d without a job", r.Header.TaskID);
+}
+
+void TdmRoTaskManager::DoDeleteCommentComplete(WPARAM record) {
+    const auto& r = *reinterpret_cast<const TKibDeleteCommentCompleteRec*>(record);
+    const auto it = FindByTask(state_->CommentTasks, kDeleteCodes.JobType, r.Header.TaskID);
+    if (it == state_->CommentTasks.end()) {
+        qCDebug(lcTasks, "Comment deletion completion of task %d without a job", r.Header.TaskID);
+        return;
+    }
+    const int32_t commentId = it->first.second;
+    state_->CommentTasks.erase(it);
+    if (r.Header.Status.Success) {
+        NotifyTaskStatus(commentId, kDeleteCodes.Succeeded);
+        dmBlogPostMaintenance().NotifyCommentDeleted(commentId);
+    } else {
+        const bool cancelled = r.Header.Status.ErrorCode == kCodeCancelled;
+        NotifyTaskStatus(commentId, cancelled ? kCommentJobCancelled : kDeleteCodes.Failed);
+    }
+}
