@@ -112,9 +112,6 @@ TVeyBlogManagerQueue::TVeyBlogManagerQueue(IVeyBlogManager& host, TVeyBlogQueue&
         QStringLiteral("BlogManager InterfaceAutoList"), true));
     mainQueue_.SetOnRemoveTask([this](TVeyBlogTaskInQueue& record) { CompleteRemoved(record); });
     mainQueue_.ResetEvent();
-    SetOnError([this](const QString& errorClass, const QString& errorMessage) {
-        ReportError(errorClass, errorMessage);
-    });
     Resume();
 }
 
