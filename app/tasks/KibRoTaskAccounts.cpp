@@ -17,7 +17,6 @@ namespace {
 constexpr int32_t kWebDiaryBlogType = 89;
 constexpr uint8_t kCodeNotBlogHomepage = 133;
 constexpr uint8_t kCodeMicroBlogAddress = 134;
-constexpr uint8_t kCodeCancelled = 4;
 constexpr uint8_t kCodeNoUserInfo = 128;
 constexpr UINT WM_KIB_MAIN_CAPTCHA_REQUEST = 2324;
 constexpr UINT WM_KIB_ARTICLE_COMMENTS_DOWNLOADED = 2329;
@@ -347,10 +346,8 @@ void TdmRoTaskManager::HandleGetTemplateComplete(WPARAM record) {
         r.PageURL = l.PageURL;
         r.Template = l.Template;
         r.Clean = l.DraftLeft ? 0 : 1;
-    } else if (l.Header.Status.ErrorCode == kCodeCancelled) {
-        r.Status.Result = kKibTaskCancelled;
     } else {
-        r.Status = {kKibTaskFailed, CreateTaskError(l.Header.Status)};
+        r.Status = TaskStatusFrom(l.Header.Status);
     }
     OnGetTemplateComplete(&r);
 }
@@ -415,10 +412,8 @@ void LibPrepareLoginComplete(TdmRoTaskManager& m, const TKibBMPrepareLoginComple
         r.Text1 = l.AuthorizeURL;
         r.Text2 = l.Text2;
         r.Text3 = l.Text3;
-    } else if (l.Header.Status.ErrorCode == kCodeCancelled) {
-        r.Status.Result = kKibTaskCancelled;
     } else {
-        r.Status = {kKibTaskFailed, TdmRoTaskManager::CreateTaskError(l.Header.Status)};
+        r.Status = TaskStatusFrom(l.Header.Status);
     }
     (void)SendMessage(m.Handle(), WM_KIB_BLOG_ACCOUNT_WEB_AUTH_COMPLETE,
                       reinterpret_cast<WPARAM>(&r), 0);
@@ -430,10 +425,8 @@ void LibLoginComplete(TdmRoTaskManager& m, const TKibBMLoginCompleteRec& l) {
         r.Text1 = l.Token2;
         r.Text2 = l.Token3;
         r.Text3 = l.Token4;
-    } else if (l.Header.Status.ErrorCode == kCodeCancelled) {
-        r.Status.Result = kKibTaskCancelled;
     } else {
-        r.Status = {kKibTaskFailed, TdmRoTaskManager::CreateTaskError(l.Header.Status)};
+        r.Status = TaskStatusFrom(l.Header.Status);
     }
     (void)SendMessage(m.Handle(), WM_KIB_BLOG_ACCOUNT_GET_TOKEN_COMPLETE,
                       reinterpret_cast<WPARAM>(&r), 0);

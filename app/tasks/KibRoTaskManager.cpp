@@ -603,12 +603,7 @@ void TdmRoTaskManager::HandleVersionResult(WPARAM wParam) {
         return;
     const TJovVersioinUpdateInfoRec& v = *At<const TJovVersioinUpdateInfoRec>(wParam);
     TVeyVersionUpdateResultRec r;
-    if (v.Status.Success)
-        r.Status.Result = kKibTaskSucceeded;
-    else if (v.Status.ErrorCode == 4)
-        r.Status.Result = kKibTaskCancelled;
-    else
-        r.Status = {kKibTaskFailed, CreateTaskError(v.Status)};
+    r.Status = TaskStatusFrom(v.Status);
     r.NewVersion = v.NewVersion;
     r.VersionNo = v.VersionNo;
     r.NewMessage = v.NewMessage;

@@ -112,9 +112,6 @@ TVeyBlogManagerQueue::TVeyBlogManagerQueue(IVeyBlogManager& host, TVeyBlogQueue&
         QStringLiteral("BlogManager InterfaceAutoList"), true));
     mainQueue_.SetOnRemoveTask([this](TVeyBlogTaskInQueue& record) { CompleteRemoved(record); });
     mainQueue_.ResetEvent();
-    SetOnError([this](const QString& errorClass, const QString& errorMessage) {
-        ReportError(errorClass, errorMessage);
-    });
     Resume();
 }
 
@@ -130,12 +127,7 @@ TVeyBlogManagerQueue::~TVeyBlogManagerQueue() {
     for (std::unique_ptr<TObject>& item : mainQueue_.ExtractIf([](TObject*) { return true; }))
         if (auto* record = dynamic_cast<TVeyBlogTaskInQueue*>(item.get()))
             CompleteRemoved(*record);
-    std::vector<IPtr<IVeyBlogTask>> tasks;
-    for (int32_t i = reaper_->GetCount() - 1; i >= 0; --i) {
-        IPtr<IVeyBlogTask> task;
-        if (Supports<IVeyBlogTask>(reaper_->Get(i), task))
-            tasks.push_back(task);
-    }
+    std::vector<IPtr<IVeyBlogTask>> tasks = HeldTasks();
     for (const IPtr<IVeyBlogTask>& task : tasks)
         (void)task->Abort();
     for (const IPtr<IVeyBlogTask>& task : tasks) {
@@ -257,6 +249,16 @@ void TVeyBlogManagerQueue::SetDatabaseSession(const TJovDBAuthenticateToken& tok
     session_ = token;
 }
 
+std::vector<IPtr<IVeyBlogTask>> TVeyBlogManagerQueue::HeldTasks() {
+    std::vector<IPtr<IVeyBlogTask>> tasks;
+    for (int32_t i = reaper_->GetCount() - 1; i >= 0; --i) {
+        IPtr<IVeyBlogTask> task;
+        if (Supports<IVeyBlogTask>(reaper_->Get(i), task))
+            tasks.push_back(task);
+    }
+    return tasks;
+}
+
 int TVeyBlogManagerQueue::RunningTasks() {
     int count = 0;
     for (int32_t i = 0; i < reaper_->GetCount(); ++i)
@@ -286,11 +288,8 @@ bool TVeyBlogManagerQueue::CancelTask(int32_t taskID, bool all) {
              }))
             if (auto* record = dynamic_cast<TVeyBlogTaskInQueue*>(item.get()))
                 CompleteRemoved(*record);
-        for (int32_t i = reaper_->GetCount() - 1; i >= 0; --i) {
-            IPtr<IVeyBlogTask> task;
-            if (Supports<IVeyBlogTask>(reaper_->Get(i), task))
-                (void)task->Cancel(taskID, all);
-        }
+        for (const IPtr<IVeyBlogTask>& task : HeldTasks())
+            (void)task->Cancel(taskID, all);
         return true;
     } catch (...) {
         qCWarning(lcOskelle, "Cancelling task %d failed: %s", taskID,
@@ -308,11 +307,9 @@ bool TVeyBlogManagerQueue::StopTask(int32_t referenceID) {
              }))
             if (auto* record = dynamic_cast<TVeyBlogTaskInQueue*>(item.get()))
                 CompleteRemoved(*record);
-        for (int32_t i = reaper_->GetCount() - 1; i >= 0; --i) {
-            IPtr<IVeyBlogTask> task;
-            if (Supports<IVeyBlogTask>(reaper_->Get(i), task) && task->GetTaskID() == referenceID)
+        for (const IPtr<IVeyBlogTask>& task : HeldTasks())
+            if (task->GetTaskID() == referenceID)
                 (void)task->Abort();
-        }
         return true;
     } catch (...) {
         qCWarning(lcOskelle, "Stopping job %d failed: %s", referenceID,
@@ -325,14 +322,10 @@ void TVeyBlogManagerQueue::SetVerifyCode(const TKibVerifyCodeReturnInfoRec& answ
     try {
         if (blogInfo_.AnswerVerifyCode(answer))
             return;
-        for (int32_t i = reaper_->GetCount() - 1; i >= 0; --i) {
-            IPtr<IVeyBlogTask> task;
-            if (!Supports<IVeyBlogTask>(reaper_->Get(i), task))
-                continue;
+        for (const IPtr<IVeyBlogTask>& task : HeldTasks())
             if (task->GetTaskID() == answer.VerifyInfo.Header.ReferenceID &&
                 task->SetVerifyCode(answer))
                 return;
-        }
         qCDebug(lcOskelle, "A verification answer for task %d has nobody waiting",
                 answer.VerifyInfo.Header.TaskID);
     } catch (...) {

@@ -11,6 +11,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <vector>
 
 class TVeyBlogInfo;
 class TVeyNetTask;
@@ -82,6 +83,8 @@ protected:
 
 private:
     void TakeOne();
+    // The tasks the reaper holds, newest first.
+    [[nodiscard]] std::vector<IPtr<IVeyBlogTask>> HeldTasks();
     void StartRecord(TVeyBlogTaskInQueue& record, TVeySlotGuard slot);
     // The report of a record that ends with header's status, without a task.
     [[nodiscard]] TVeyRequestCompletion::TReport ReportOf(TVeyBlogTaskInQueue& record,
