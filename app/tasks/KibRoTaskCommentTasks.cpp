@@ -1,3 +1,4 @@
+#include "JebLibTypes.h"
 #include "KibBlogPostMaintenance.h"
 #include "KibRoTaskBlogList.h"
 #include "KibRoTaskManager.h"
@@ -5,7 +6,6 @@
 
 namespace {
 
-constexpr uint8_t kCodeCancelled = 4;
 // The comment-support bit of the spam kind.
 constexpr uint8_t kSpamSupportBit = 1u << 3;
 
@@ -147,7 +147,7 @@ void TdmRoTaskManager::DoEditCommentStatusComplete(WPARAM record) {
             dmBlogPostMaintenance().NotifyCommentStatusChanged(commentId, status);
             NotifyTaskStatus(commentId, codes.Succeeded);
         } else {
-            const bool cancelled = r.Header.Status.ErrorCode == kCodeCancelled;
+            const bool cancelled = r.Header.Status.ErrorCode == VeyErrorCodeAborted;
             NotifyTaskStatus(commentId, cancelled ? kCommentJobCancelled : codes.Failed);
         }
         return;
@@ -168,7 +168,7 @@ void TdmRoTaskManager::DoDeleteCommentComplete(WPARAM record) {
         NotifyTaskStatus(commentId, kDeleteCodes.Succeeded);
         dmBlogPostMaintenance().NotifyCommentDeleted(commentId);
     } else {
-        const bool cancelled = r.Header.Status.ErrorCode == kCodeCancelled;
+        const bool cancelled = r.Header.Status.ErrorCode == VeyErrorCodeAborted;
         NotifyTaskStatus(commentId, cancelled ? kCommentJobCancelled : kDeleteCodes.Failed);
     }
 }

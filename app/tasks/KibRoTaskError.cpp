@@ -255,7 +255,7 @@ IPtr<IKibRoTaskError> CreateTaskErrorFromText(const QString& message, const QStr
 TKibTaskStatusInfoRec TaskStatusFrom(const TVeyExecutionStatusRec& status) {
     if (status.Success)
         return {kKibTaskSucceeded, nullptr};
-    if (status.ErrorCode == 4)
+    if (status.ErrorCode == VeyErrorCodeAborted)
         return {kKibTaskCancelled, nullptr};
     return {kKibTaskFailed, CreateTaskError(status)};
 }

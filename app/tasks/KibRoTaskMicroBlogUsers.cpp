@@ -1,5 +1,6 @@
 // User-detail downloads of micro-blog users and their completions.
 
+#include "JebLibTypes.h"
 #include "KibRoTaskManager_p.h"
 #include "KibRoTaskMessages.h"
 
@@ -62,8 +63,6 @@ void TdmRoTaskManager::HandleUserDetailComplete(WPARAM succeeded, LPARAM record)
 }
 
 namespace {
-
-constexpr uint8_t kCodeCancelled = 4;
 
 // Both thumbnails of a user's picture, each reduced from the original.
 void Thumbnails(const TdmRoTaskManager& m, const QByteArray& picture,
@@ -129,7 +128,7 @@ void LibFriendShipMaintainanceComplete(TdmRoTaskManager& m,
     QString message;
     if (!r.Header.Status.Success) {
         result.Status = {
-            r.Header.Status.ErrorCode == kCodeCancelled ? kKibTaskCancelled : kKibTaskFailed,
+            r.Header.Status.ErrorCode == VeyErrorCodeAborted ? kKibTaskCancelled : kKibTaskFailed,
             TdmRoTaskManager::CreateTaskError(r.Header.Status)};
     } else if (r.Kind == 1) {
         result.Follow = 1;
