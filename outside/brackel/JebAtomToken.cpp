@@ -2,6 +2,7 @@
 #include "BrackelLog.h"
 #include "Exception.h"
 #include "JebAtomTokenIntf.h"
+#include "JebGuardedValue.h"
 #include "JebLibUtils.h"
 
 #include <QBuffer>
@@ -9,13 +10,8 @@
 
 namespace {
 
-std::mutex& SettingsLock() {
-    static std::mutex lock;
-    return lock;
-}
-
-TJebAtomTokenSettings& SettingsSlot() {
-    static TJebAtomTokenSettings settings;
+TJebGuardedValue<TJebAtomTokenSettings>& SettingsSlot() {
+    static TJebGuardedValue<TJebAtomTokenSettings> settings;
     return settings;
 }
 
@@ -107,13 +103,11 @@ private:
 }  // namespace
 
 TJebAtomTokenSettings AtomTokenSettings() {
-    std::lock_guard guard(SettingsLock());
-    return SettingsSlot();
+    return SettingsSlot().Get();
 }
 
 void SetAtomTokenSettings(const TJebAtomTokenSettings& settings) {
-    std::lock_guard guard(SettingsLock());
-    SettingsSlot() = settings;
+    SettingsSlot().Set(settings);
 }
 
 IPtr<IJebAtomToken> NewAtomToken() {

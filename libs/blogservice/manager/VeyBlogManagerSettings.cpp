@@ -1,27 +1,20 @@
 #include "VeyBlogManagerSettings.h"
 
-#include <mutex>
+#include "JebGuardedValue.h"
 
 namespace {
 
-std::mutex& SettingsLock() {
-    static std::mutex lock;
-    return lock;
-}
-
-TVeyBlogManagerSettings& SettingsSlot() {
-    static TVeyBlogManagerSettings settings;
+TJebGuardedValue<TVeyBlogManagerSettings>& SettingsSlot() {
+    static TJebGuardedValue<TVeyBlogManagerSettings> settings;
     return settings;
 }
 
 }  // namespace
 
 TVeyBlogManagerSettings BlogManagerSettings() {
-    std::lock_guard guard(SettingsLock());
-    return SettingsSlot();
+    return SettingsSlot().Get();
 }
 
 void SetBlogManagerSettings(const TVeyBlogManagerSettings& settings) {
-    std::lock_guard guard(SettingsLock());
-    SettingsSlot() = settings;
+    SettingsSlot().Set(settings);
 }
