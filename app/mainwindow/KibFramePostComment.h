@@ -33,10 +33,8 @@ public:
     void VisitAuthorSelected();
     void DeleteSelected();
 
-    [[nodiscard]] TdmBlogPostComment& DataModule() const { return *module_; }
     // The card of a comment, null when it is not shown.
     [[nodiscard]] QWidget* CardOf(int32_t CommentId) const;
-    [[nodiscard]] bool SpamButtonShown() const { return spamShown_; }
     // Right click over a card.
     void ContextMenuAt(int32_t CommentId);
 
