@@ -51,6 +51,7 @@ private:
     void Guarded(const std::function<void()>& work);
     void ForSelected(const std::function<void(const TCardRow&)>& work);
     [[nodiscard]] bool RowOf(int32_t CommentId, TCardRow& row);
+    void RowAt(int r, TCardRow& row);
     void OpenLink(const QString& address);
     void Repaint();
 
