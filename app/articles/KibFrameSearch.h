@@ -88,7 +88,6 @@ public:
     [[nodiscard]] QLineEdit* KeywordBox() const { return keyword_; }
     [[nodiscard]] QLabel* SummaryHint() const { return hint_; }
     [[nodiscard]] QLabel* Notice() const { return notice_; }
-    [[nodiscard]] QCheckBox* NewWindowBox() const { return newWindow_; }
     [[nodiscard]] QTableView* Grid(int kind) const;
 
 private:

@@ -36,7 +36,6 @@ public:
     [[nodiscard]] bool Navigating() const { return navigating_; }
     [[nodiscard]] QLineEdit* SearchBox() const { return searchBox_; }
     [[nodiscard]] QToolButton* EngineButton() const { return engineButton_; }
-    [[nodiscard]] QLabel* StatusStrip() const { return status_; }
 
     std::function<void(int tabIndex, const QString& keyword, int16_t engine)> OnSearch;
     std::function<void(int tabIndex)> OnClose;

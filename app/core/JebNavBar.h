@@ -18,7 +18,6 @@ public:
     explicit TJebNavBar(QWidget* parent);
 
     int AddGroup(const QString& objectName, const QString& caption, int tag, QWidget* content);
-    [[nodiscard]] int GroupCount() const { return int(groups_.size()); }
     [[nodiscard]] int GroupIndexByTag(int tag) const;
     [[nodiscard]] QString GroupCaption(int index) const;
     void SetGroupCaption(int index, const QString& caption);

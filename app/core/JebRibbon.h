@@ -164,7 +164,6 @@ private:
         QWidget* Cells = nullptr;
         QGridLayout* Grid = nullptr;
         std::vector<QToolButton*> Items;
-        bool HasItems() const { return !Items.empty(); }
     };
     QVBoxLayout* layout_ = nullptr;
     std::vector<TGroup> groups_;

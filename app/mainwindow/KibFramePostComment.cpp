@@ -105,27 +105,33 @@ bool TframPostComment::RowOf(int32_t CommentId, TCardRow& row) {
         return false;
     const int id = ds.FieldIndex(QStringLiteral("CVKDPCM_ID"));
     for (int r = 0; r < ds.RecordCount(); ++r) {
-        if (ds.ValueAt(r, id).toInt() != CommentId)
-            continue;
-        const auto at = [&](const char* name) {
-            return ds.ValueAt(r, ds.FieldIndex(QString::fromLatin1(name)));
-        };
-        row.Id = CommentId;
-        row.PostId = at("CVKDPCM_CVKDPP_ID").toInt();
-        row.ServerId = at("CVKDPCM_COMMENT_ID").toString();
-        row.Text = at("CVKDPCM_TEXT_CONTENT").toString();
-        row.Title = at("CVKDAR_ARTICLE_TITLE").toString();
-        row.Author = at("CVKDPCM_AUTHOR_NAME").toString();
-        row.AuthorSite = at("CVKDPCM_AUTHOR_URL").toString();
-        const QVariant date = at("CVKDPCM_PUBLISH_DATE");
-        row.Date = date.isNull() ? QString()
-                                 : QDateTimeFromDateTime(date.toDouble())
-                                       .toString(QStringLiteral("yyyy-MM-dd hh:mm"));
-        row.StatusMessage = at("StatusMessage").toString();
-        row.TaskStatus = static_cast<int16_t>(at("CVKDPCM_TASK_STATUS").toInt());
-        return true;
+        if (ds.ValueAt(r, id).toInt() == CommentId) {
+            RowAt(r, row);
+            return true;
+        }
     }
     return false;
+}
+
+void TframPostComment::RowAt(int r, TCardRow& row) {
+    TClientDataSet& ds = module_->GetDataSource();
+    const auto at = [&](const char* name) {
+        return ds.ValueAt(r, ds.FieldIndex(QString::fromLatin1(name)));
+    };
+    row.Id = at("CVKDPCM_ID").toInt();
+    row.PostId = at("CVKDPCM_CVKDPP_ID").toInt();
+    row.ServerId = at("CVKDPCM_COMMENT_ID").toString();
+    row.Text = at("CVKDPCM_TEXT_CONTENT").toString();
+    row.Title = at("CVKDAR_ARTICLE_TITLE").toString();
+    row.Author = at("CVKDPCM_AUTHOR_NAME").toString();
+    row.AuthorSite = at("CVKDPCM_AUTHOR_URL").toString();
+    const QVariant date = at("CVKDPCM_PUBLISH_DATE");
+    row.Date =
+        date.isNull()
+            ? QString()
+            : QDateTimeFromDateTime(date.toDouble()).toString(QStringLiteral("yyyy-MM-dd hh:mm"));
+    row.StatusMessage = at("StatusMessage").toString();
+    row.TaskStatus = static_cast<int16_t>(at("CVKDPCM_TASK_STATUS").toInt());
 }
 
 void TframPostComment::Rebuild() {
@@ -139,14 +145,13 @@ void TframPostComment::Rebuild() {
     }
     TClientDataSet& ds = module_->GetDataSource();
     const int count = ds.Active() ? ds.RecordCount() : 0;
-    const int id = ds.Active() ? ds.FieldIndex(QStringLiteral("CVKDPCM_ID")) : -1;
     std::vector<int32_t> shown;
+    // Row by row: looking each id up again would scan the list once per card.
     for (int r = 0; r < count; ++r) {
         TCardRow row;
-        if (RowOf(ds.ValueAt(r, id).toInt(), row)) {
-            cards_->addWidget(MakeCard(row));
-            shown.push_back(row.Id);
-        }
+        RowAt(r, row);
+        cards_->addWidget(MakeCard(row));
+        shown.push_back(row.Id);
     }
     std::erase_if(selected_, [&](int32_t s) {
         return std::find(shown.begin(), shown.end(), s) == shown.end();

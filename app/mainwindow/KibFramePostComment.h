@@ -33,10 +33,8 @@ public:
     void VisitAuthorSelected();
     void DeleteSelected();
 
-    [[nodiscard]] TdmBlogPostComment& DataModule() const { return *module_; }
     // The card of a comment, null when it is not shown.
     [[nodiscard]] QWidget* CardOf(int32_t CommentId) const;
-    [[nodiscard]] bool SpamButtonShown() const { return spamShown_; }
     // Right click over a card.
     void ContextMenuAt(int32_t CommentId);
 
@@ -53,6 +51,7 @@ private:
     void Guarded(const std::function<void()>& work);
     void ForSelected(const std::function<void(const TCardRow&)>& work);
     [[nodiscard]] bool RowOf(int32_t CommentId, TCardRow& row);
+    void RowAt(int r, TCardRow& row);
     void OpenLink(const QString& address);
     void Repaint();
 

@@ -32,7 +32,6 @@ public:
     [[nodiscard]] TframSelectBlogListTree* BlogTree() const { return tree_; }
     [[nodiscard]] QTableView* cxgProfiles() const { return grid_; }
     [[nodiscard]] TKibBlogListProfileDataController* Controller() const { return controller_; }
-    [[nodiscard]] bool IsRemoveMode() const { return removeMode_; }
     // The delete button of a grid row.
     void DeleteRow(int row);
 

@@ -1940,8 +1940,7 @@ LRESULT TfrmKibRichTextEditor::FormMessage(UINT msg, WPARAM wParam, LPARAM lPara
             return 1;
         }
         case WM_KIB_DEFAULT_SEARCH_ENGINE_CHANGED:
-            if (uint16_t(lParam) != defaultSearchEngine_)
-                defaultSearchEngine_ = uint16_t(lParam);
+            defaultSearchEngine_ = uint16_t(lParam);
             return 1;
         default:
             return TfrmTask::FormMessage(msg, wParam, lParam);

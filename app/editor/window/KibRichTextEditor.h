@@ -134,11 +134,7 @@ public:
         int which) const;  // 0 font, 1 highlight, 2 fill
     [[nodiscard]] QMenu* ContextMenu() const { return popup_; }
     [[nodiscard]] int TitleState() const { return titleState_; }
-    [[nodiscard]] int32_t FontColorValue() const { return fontColor_; }
-    [[nodiscard]] int32_t HighlightColorValue() const { return highlightColor_; }
-    [[nodiscard]] int32_t FillColorValue() const { return fillColor_; }
     [[nodiscard]] uint8_t SelectionKind() const { return selectionKind_; }
-    [[nodiscard]] const TJovEditorEditModeArray& EditModes() const { return editModes_; }
     // The drop-down of the mood (or weather) button; null until first opened.
     [[nodiscard]] QMenu* GridMenu(bool weather) const { return gridMenus_[weather ? 1 : 0]; }
     // 0 insert into the text, 1 choose the mood, 2 choose the weather.
