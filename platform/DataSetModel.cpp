@@ -84,6 +84,9 @@ QVariant TDataSetModel::headerData(int section, Qt::Orientation orientation, int
     if (orientation == Qt::Vertical) {
         return section + 1;
     }
+    if (section >= 0 && section < captions_.size()) {
+        return captions_[section];
+    }
     const int field = FieldOfColumn(section);
     if (field >= 0) {
         return dataSet_.FieldDef(field).Name;

@@ -28,6 +28,9 @@ public:
     [[nodiscard]] TBookmark BookmarkOfRow(int row) const;
     [[nodiscard]] int RowOfBookmark(TBookmark bookmark) const;  // -1 when not shown
     [[nodiscard]] int FieldOfColumn(int column) const;
+    // The grid's column captions, in column order; columns without one show
+    // their field's name.
+    void SetCaptions(QStringList captions) { captions_ = std::move(captions); }
 
     // Reads the cursor again; called on every change notice.
     void Synchronize(const TDataSetNotice& notice = {});
@@ -37,6 +40,7 @@ private:
 
     TClientDataSet& dataSet_;
     QStringList fieldNames_;
+    QStringList captions_;
     std::vector<int> columns_;     // field index per column
     std::vector<TBookmark> rows_;  // the rows as last announced
     int observer_ = 0;

@@ -1,6 +1,6 @@
 #include "KibDlgArticleModeNotForPost.h"
 
-#include "KibCaptionedDataSetModel.h"
+#include "DataSetModel.h"
 #include "KibDataArticle.h"
 #include "KibWaitCursor.h"
 
@@ -63,9 +63,9 @@ TfrmKibDlgArticleModeNotForPost::TfrmKibDlgArticleModeNotForPost(QWidget* parent
     grid_->setShowGrid(false);
     grid_->verticalHeader()->hide();
     grid_->horizontalHeader()->setStretchLastSection(true);
-    model_ = std::make_unique<TKibCaptionedDataSetModel>(
-        cdsArticleMode, QStringList{QStringLiteral("ArticleTitle")},
-        QStringList{QStringLiteral("Title")});
+    model_ = std::make_unique<TDataSetModel>(cdsArticleMode,
+                                             QStringList{QStringLiteral("ArticleTitle")});
+    model_->SetCaptions(QStringList{QStringLiteral("Title")});
     grid_->setModel(model_.get());
 
     QPushButton* ok = ButtonOf(acOk(), this, "btnOk");

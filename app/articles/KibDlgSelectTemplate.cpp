@@ -1,7 +1,7 @@
 #include "KibDlgSelectTemplate.h"
 
 #include "CoreLog.h"
-#include "KibCaptionedDataSetModel.h"
+#include "DataSetModel.h"
 #include "KibDataTemplate.h"
 #include "KibLibDlg.h"
 
@@ -153,9 +153,9 @@ TfrmKibDlgSelectTemplate::TfrmKibDlgSelectTemplate(QWidget* parent) : TfrmJovDia
         clone.CloneCursor(module->cdsTemplate, true);
         clone.SetFilter(QStringLiteral("FileState > 0"));
         clone.SetFiltered(true);
-        model_ = std::make_unique<TKibCaptionedDataSetModel>(
-            clone, QStringList{QStringLiteral("CVKDTP_TEMPLATE_TITLE")},
-            QStringList{QStringLiteral("Template Title")});
+        model_ = std::make_unique<TDataSetModel>(
+            clone, QStringList{QStringLiteral("CVKDTP_TEMPLATE_TITLE")});
+        model_->SetCaptions(QStringList{QStringLiteral("Template Title")});
         grid_->setModel(model_.get());
         connect(grid_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
                 [this](const QModelIndex& current) {

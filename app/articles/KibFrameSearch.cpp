@@ -48,13 +48,8 @@ class TSearchResultModel final : public TDataSetModel {
 public:
     TSearchResultModel(TClientDataSet& dataSet, QStringList fields, QStringList captions,
                        QObject* parent)
-        : TDataSetModel(dataSet, std::move(fields), parent), captions_(std::move(captions)) {}
-
-    [[nodiscard]] QVariant headerData(int section, Qt::Orientation orientation,
-                                      int role) const override {
-        if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section < captions_.size())
-            return captions_[section];
-        return TDataSetModel::headerData(section, orientation, role);
+        : TDataSetModel(dataSet, std::move(fields), parent) {
+        SetCaptions(std::move(captions));
     }
 
     // The first column shows the picture of that field.
@@ -72,7 +67,6 @@ public:
     }
 
 private:
-    QStringList captions_;
     int thumbnail_ = -1;
 };
 

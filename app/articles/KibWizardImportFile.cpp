@@ -37,17 +37,6 @@ const QString kFilter = QStringLiteral(
     "Supported File Formats (*.jebdoc *.rtf *.txt *.htm *.html);;Tesmar Documents (*.jebdoc);;"
     "RTF Files (*.rtf);;Text Files (*.txt);;HTML (*.htm *.html)");
 
-class TImportListModel final : public TDataSetModel {
-public:
-    using TDataSetModel::TDataSetModel;
-    [[nodiscard]] QVariant headerData(int section, Qt::Orientation orientation,
-                                      int role) const override {
-        if (orientation == Qt::Horizontal && role == Qt::DisplayRole)
-            return section == 0 ? QStringLiteral("File") : QStringLiteral("Status");
-        return TDataSetModel::headerData(section, orientation, role);
-    }
-};
-
 }  // namespace
 
 TfrmKibWizardImportFile::TfrmKibWizardImportFile(IPtr<IJovArticleTaskUI> task, QWidget* parent)
@@ -116,8 +105,10 @@ void TfrmKibWizardImportFile::Build() {
 
     grid_ = new QTableView(pages_[pgFileList]);
     grid_->setObjectName(QStringLiteral("grdFiles"));
-    grid_->setModel(new TImportListModel(
-        display_, {QStringLiteral("ImportFile"), QStringLiteral("ErrorMessage")}, grid_));
+    auto* files = new TDataSetModel(
+        display_, {QStringLiteral("ImportFile"), QStringLiteral("ErrorMessage")}, grid_);
+    files->SetCaptions({QStringLiteral("File"), QStringLiteral("Status")});
+    grid_->setModel(files);
     grid_->setSelectionBehavior(QAbstractItemView::SelectRows);
     grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grid_->verticalHeader()->hide();

@@ -15,21 +15,6 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
-namespace {
-
-class TLocationModel final : public TDataSetModel {
-public:
-    using TDataSetModel::TDataSetModel;
-    [[nodiscard]] QVariant headerData(int section, Qt::Orientation orientation,
-                                      int role) const override {
-        if (orientation == Qt::Horizontal && role == Qt::DisplayRole)
-            return section == 0 ? QStringLiteral("Location") : QStringLiteral("Use");
-        return TDataSetModel::headerData(section, orientation, role);
-    }
-};
-
-}  // namespace
-
 TfrmKibDlgAddLocation::TfrmKibDlgAddLocation(QWidget* parent, TdmLocation* module)
     : TfrmJovWizard(parent), module_(module ? *module : *dmLocation()) {
     setObjectName(QStringLiteral("frmKibDlgAddLocation"));
@@ -56,9 +41,11 @@ TfrmKibDlgAddLocation::TfrmKibDlgAddLocation(QWidget* parent, TdmLocation* modul
 
     grid_ = new QTableView(page);
     grid_->setObjectName(QStringLiteral("cxgldbtvLocation"));
-    grid_->setModel(new TLocationModel(
-        module_.cdsLocation(), {QStringLiteral("CVKDLC_LOCATION"), QStringLiteral("CVKDLC_USE")},
-        grid_));
+    auto* locations =
+        new TDataSetModel(module_.cdsLocation(),
+                          {QStringLiteral("CVKDLC_LOCATION"), QStringLiteral("CVKDLC_USE")}, grid_);
+    locations->SetCaptions({QStringLiteral("Location"), QStringLiteral("Use")});
+    grid_->setModel(locations);
     grid_->setSelectionBehavior(QAbstractItemView::SelectRows);
     grid_->setSelectionMode(QAbstractItemView::SingleSelection);
     grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);

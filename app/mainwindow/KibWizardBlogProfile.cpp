@@ -1,7 +1,7 @@
 #include "KibWizardBlogProfile.h"
 
+#include "DataSetModel.h"
 #include "JebDBTreeList.h"
-#include "KibCaptionedDataSetModel.h"
 #include "KibDataBlogListProfile.h"
 #include "KibFrameSelectBlogListTree.h"
 #include "KibLibDlg.h"
@@ -127,10 +127,10 @@ TfrmKibWizardBlogProfile::TfrmKibWizardBlogProfile(QWidget* parent) : TfrmJovWiz
     grid_->verticalHeader()->hide();
     grid_->setShowGrid(false);
     if (controller_) {
-        model_ = std::make_unique<TKibCaptionedDataSetModel>(
+        model_ = std::make_unique<TDataSetModel>(
             controller_->GetDataSource(),
-            QStringList{QStringLiteral("ProfileName"), QStringLiteral("ProfileName")},
-            QStringList{QStringLiteral("Group"), QString()});
+            QStringList{QStringLiteral("ProfileName"), QStringLiteral("ProfileName")});
+        model_->SetCaptions(QStringList{QStringLiteral("Group"), QString()});
         grid_->setModel(model_.get());
         auto* button = new TJebGlyphButtonDelegate(
             style()->standardIcon(QStyle::SP_DialogDiscardButton), QStringLiteral("Remove"), grid_);
