@@ -276,7 +276,7 @@ void TFenwyr::Connect() {
     e->SetOnLinkHover([this](const QString& href) {
         if (!onLinkHover_)
             return;
-        const QString address = CleanAddress(href);
+        const QString address = CleanLinkAddress(href);
         uint8_t kind = 0;
         if (href.toUpper().contains(u"[P:"))
             kind = 4;
