@@ -233,6 +233,8 @@ private:
     void AlignBy(const QString& command, const QString& cellAlign);
     void PasteClipboardHTML(const QString& html);
     void RepairAddresses(const QString& clipboardHTML, const QString& sourceURL);
+    // Every picture and link address through rewrite; an empty result keeps it.
+    void RewriteAddresses(const std::function<QString(const QString& address)>& rewrite);
     void InsertNow(const QString& text);
 
     QWebChannel* channel_ = nullptr;

@@ -56,20 +56,8 @@ void TJebHTMLEditor::Paste() {
         } else if (!PasteTextIntoListItem() && data->hasText()) {
             CallKit("setSelectionText", {data->text()});
         }
-        if (!PasteBitmapAtCursor() && GetBodyHTML().contains(QLatin1StringView("!x-usc:"))) {
-            QVariantList changes;
-            for (const QVariant& entry : CallKit("addresses").toList()) {
-                QVariantMap address = entry.toMap();
-                const QString value =
-                    StripUscMarker(address.value(QStringLiteral("value")).toString());
-                if (value.isEmpty())
-                    continue;
-                address.insert(QStringLiteral("value"), value);
-                changes.append(address);
-            }
-            if (!changes.isEmpty())
-                CallKit("setAddresses", {QVariant(changes)});
-        }
+        if (!PasteBitmapAtCursor() && GetBodyHTML().contains(QLatin1StringView("!x-usc:")))
+            RewriteAddresses(StripUscMarker);
     } catch (const std::exception& e) {
         qCWarning(lcFenwyr, "The paste ended early: %s", e.what());
     }
@@ -99,14 +87,19 @@ void TJebHTMLEditor::PasteClipboardHTML(const QString& html) {
 // Every picture and link is visited, not only those up to the first that
 // needs no change.
 void TJebHTMLEditor::RepairAddresses(const QString& clipboardHTML, const QString& sourceURL) {
+    RewriteAddresses(
+        [&](const QString& address) { return RebaseURL(address, clipboardHTML, sourceURL); });
+}
+
+void TJebHTMLEditor::RewriteAddresses(
+    const std::function<QString(const QString& address)>& rewrite) {
     QVariantList changes;
     for (const QVariant& entry : CallKit("addresses").toList()) {
         QVariantMap address = entry.toMap();
-        const QString rebased =
-            RebaseURL(address.value(QStringLiteral("value")).toString(), clipboardHTML, sourceURL);
-        if (rebased.isEmpty())
+        const QString value = rewrite(address.value(QStringLiteral("value")).toString());
+        if (value.isEmpty())
             continue;
-        address.insert(QStringLiteral("value"), rebased);
+        address.insert(QStringLiteral("value"), value);
         changes.append(address);
     }
     if (!changes.isEmpty())

@@ -13,15 +13,6 @@
 
 namespace {
 
-QString ReadResource(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        qCWarning(lcFenwyr, "The resource %s is missing", qPrintable(path));
-        return {};
-    }
-    return QString::fromUtf8(file.readAll());
-}
-
 thread_local int waitDepth = 0;
 
 }  // namespace
@@ -30,18 +21,31 @@ int JebKitWaitDepth() {
     return waitDepth;
 }
 
-QWebEngineScript JebKitScript(bool withBridge) {
-    QString source;
-    if (withBridge)
-        source = ReadResource(QStringLiteral(":/qtwebchannel/qwebchannel.js")) + u'\n';
-    source += ReadResource(QStringLiteral(":/fenwyr/kit/JebHTMLKit.js"));
+QString JebReadResource(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        qCWarning(lcFenwyr, "The resource %s is missing", qPrintable(path));
+        return {};
+    }
+    return QString::fromUtf8(file.readAll());
+}
+
+QWebEngineScript JebKitWorldScript(const QString& name, const QString& source) {
     QWebEngineScript script;
-    script.setName(QStringLiteral("fenwyr-kit"));
+    script.setName(name);
     script.setWorldId(kJebKitWorld);
     script.setInjectionPoint(QWebEngineScript::DocumentReady);
     script.setRunsOnSubFrames(false);
     script.setSourceCode(source);
     return script;
+}
+
+QWebEngineScript JebKitScript(bool withBridge) {
+    QString source;
+    if (withBridge)
+        source = JebReadResource(QStringLiteral(":/qtwebchannel/qwebchannel.js")) + u'\n';
+    source += JebReadResource(QStringLiteral(":/fenwyr/kit/JebHTMLKit.js"));
+    return JebKitWorldScript(QStringLiteral("fenwyr-kit"), source);
 }
 
 QString JebKitCall(const char* name, const QVariantList& args) {

@@ -16,6 +16,10 @@ inline constexpr int kJebKitWaitMs = 10000;
 
 // The kit, with the web channel's client in front of it when withBridge.
 [[nodiscard]] QWebEngineScript JebKitScript(bool withBridge);
+// Source for the kit's world, run on the top frame once the document is ready.
+[[nodiscard]] QWebEngineScript JebKitWorldScript(const QString& name, const QString& source);
+// A script resource's text; empty, with a warning, when it is missing.
+[[nodiscard]] QString JebReadResource(const QString& path);
 
 // Script text for __jeb.<name>(args...), the arguments written as JSON.
 [[nodiscard]] QString JebKitCall(const char* name, const QVariantList& args);

@@ -1,7 +1,7 @@
 #include "JebOpenLink.h"
 
 #include "FenwyrLog.h"
-#include "JebHTMLEditorIds.h"
+#include "JebEditorTextUtils.h"
 
 #include <QApplication>
 #include <QDesktopServices>
@@ -33,12 +33,6 @@ TJebOpenLink::TConfirm& Confirm() {
     return confirm;
 }
 
-void RemoveFirst(QString& text, const QString& part) {
-    const auto at = text.indexOf(part, 0, Qt::CaseInsensitive);
-    if (at >= 0)
-        text.remove(at, part.size());
-}
-
 // A program or a launcher would run rather than open.
 bool RunsWhenOpened(const QString& path) {
     const QFileInfo info(path);
@@ -49,18 +43,9 @@ bool RunsWhenOpened(const QString& path) {
 
 }  // namespace
 
-QString TJebOpenLink::CleanLink(const QString& link) {
-    QString result = link;
-    RemoveFirst(result, QStringLiteral("jebhttp://") +
-                            QLatin1StringView(JebHTMLEditorIds::LinkHostId) + QLatin1Char('/'));
-    RemoveFirst(result, QStringLiteral("about:blank"));
-    RemoveFirst(result, QStringLiteral("about:"));
-    return result;
-}
-
 bool TJebOpenLink::Open(const QString& link) {
     Q_ASSERT(QThread::currentThread() == qApp->thread());
-    const QUrl url(CleanLink(link).trimmed());
+    const QUrl url(CleanLinkAddress(link).trimmed());
     const QString scheme = url.scheme().toLower();
     if (scheme == QLatin1StringView("http") || scheme == QLatin1StringView("https") ||
         scheme == QLatin1StringView("mailto"))

@@ -16,9 +16,6 @@ public:
 
     TJebOpenLink() = delete;
 
-    // The local link prefix and "about:blank" / "about:" removed, as the
-    // views write links.
-    [[nodiscard]] static QString CleanLink(const QString& link);
     // UI thread. True when the link was handed to the opener.
     static bool Open(const QString& link);
     // A page that asked for a new window: web addresses only.

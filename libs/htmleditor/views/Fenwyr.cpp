@@ -38,15 +38,6 @@ namespace {
 using namespace FenwyrInternal;
 using namespace JebHTMLEditorIds;
 
-QString ReadResource(const QString& name) {
-    QFile file(name);
-    if (!file.open(QIODevice::ReadOnly)) {
-        qCWarning(lcFenwyr, "The resource %s is missing", qPrintable(name));
-        return {};
-    }
-    return QString::fromUtf8(file.readAll());
-}
-
 bool WriteText(const QString& fileName, const QString& text, bool utf8) {
     QFile file(fileName);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text))
@@ -224,13 +215,9 @@ TFenwyr::TFenwyr(QWidget* container, int32_t creationValue, IPtr<IKibHTMLSpellCh
     mediaTimer_->setInterval(1000);
     mediaTimer_->setSingleShot(true);
     QObject::connect(mediaTimer_, &QTimer::timeout, host_, [this] { MediaTick(); });
-    QWebEngineScript script;
-    script.setName(QStringLiteral("fenwyr-view"));
-    script.setWorldId(kJebKitWorld);
-    script.setInjectionPoint(QWebEngineScript::DocumentReady);
-    script.setRunsOnSubFrames(false);
-    script.setSourceCode(ReadResource(QStringLiteral(":/fenwyr/FenwyrViewKit.js")));
-    engine_->page()->scripts().insert(script);
+    engine_->page()->scripts().insert(
+        JebKitWorldScript(QStringLiteral("fenwyr-view"),
+                          JebReadResource(QStringLiteral(":/fenwyr/FenwyrViewKit.js"))));
     Connect();
     engine_->SetLinksNeedCtrl(linksNeedCtrl_);
     if (headless_)
@@ -276,7 +263,7 @@ void TFenwyr::Connect() {
     e->SetOnLinkHover([this](const QString& href) {
         if (!onLinkHover_)
             return;
-        const QString address = CleanAddress(href);
+        const QString address = CleanLinkAddress(href);
         uint8_t kind = 0;
         if (href.toUpper().contains(u"[P:"))
             kind = 4;

@@ -71,7 +71,7 @@ bool TFenwyr::GetLinkInfo(TJovHyperlinkInfoRec& link) {
     link.LinkText = info.value(QStringLiteral("text")).toString();
     if (!info.value(QStringLiteral("hasLink")).toBool())
         return true;
-    const QString href = CleanAddress(info.value(QStringLiteral("href")).toString());
+    const QString href = CleanLinkAddress(info.value(QStringLiteral("href")).toString());
     const bool named = !info.value(QStringLiteral("name")).toString().isEmpty();
     link.LinkText = info.value(QStringLiteral("linkText")).toString();
     link.LinkText2 = href;
@@ -130,7 +130,7 @@ bool TFenwyr::GetPictureInfo(QString& localFile, TJovArticlePictureRec& picture)
     p.Link = TJovHyperlinkInfoRec{};
     p.Link.LinkMarker = kJovNoLink;
     if (info.value(QStringLiteral("hasLink")).toBool()) {
-        const QString href = CleanAddress(info.value(QStringLiteral("linkHref")).toString());
+        const QString href = CleanLinkAddress(info.value(QStringLiteral("linkHref")).toString());
         p.Link.HasLink = 1;
         p.Link.LinkAttributes = FromList(info.value(QStringLiteral("linkAttributes")));
         p.Link.LinkText = info.value(QStringLiteral("linkText")).toString();
@@ -330,7 +330,7 @@ void TFenwyr::FitPictures(int pageWidth) {
         if (width == 0 && onGetPictureSize_) {
             int32_t h = 0;
             int32_t w = 0;
-            onGetPictureSize_(CleanAddress(p.value(QStringLiteral("src")).toString()), h, w);
+            onGetPictureSize_(CleanLinkAddress(p.value(QStringLiteral("src")).toString()), h, w);
             if (w > 0 && h > 0) {
                 width = w;
                 height = h;

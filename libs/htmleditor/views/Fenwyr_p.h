@@ -3,6 +3,7 @@
 // What the WYSIWYG view's source files share: its markers, the event locks
 // and the conversions of addresses and attribute lists.
 
+#include "JebEditorTextUtils.h"
 #include "JebHTMLEditorIds.h"
 #include "JovArticlePictureRecords.h"
 #include "JovEditorTypes.h"
@@ -22,11 +23,6 @@ inline constexpr int kSnapshotWaitMs = 30000;
 
 inline QString NewDocumentMarker() {
     return QLatin1StringView(JebHTMLEditorIds::NewDocumentMarkerId) + u'}';
-}
-
-inline QString LinkPrefix() {
-    return QLatin1StringView(JebHTMLEditorIds::JebHttp) +
-           QLatin1StringView(JebHTMLEditorIds::LinkHostId) + u'/';
 }
 
 // One lock per event, shared by every view; the state and context-menu
@@ -57,24 +53,10 @@ inline void Raise(TEventLock lock, const Handler& handler, Args&&... args) {
     handler(std::forward<Args>(args)...);
 }
 
-inline void RemoveFirst(QString& text, QStringView what) {
-    const qsizetype at = text.indexOf(what, 0, Qt::CaseInsensitive);
-    if (at >= 0)
-        text.remove(at, what.size());
-}
-
-// An address as the document shows it, without the editing prefixes.
-inline QString CleanAddress(QString address) {
-    RemoveFirst(address, LinkPrefix());
-    RemoveFirst(address, u"about:blank");
-    RemoveFirst(address, u"about:");
-    return address;
-}
-
 inline QString Prefixed(const QString& address) {
     if (address.isEmpty() || address.contains(u':') || address.startsWith(u'#'))
         return address;
-    return LinkPrefix() + address;
+    return MakeLocalLinkAddress(address);
 }
 
 inline uint8_t LinkKindOf(const QString& address, bool namedWithoutAddress) {
@@ -121,7 +103,7 @@ inline TJovHTMLPropertiesArray FromList(const QVariant& value) {
         TJovHTMLPropertyRec p{pair[0].toString(), pair[1].toString()};
         if (p.Name.compare(u"href", Qt::CaseInsensitive) == 0 ||
             p.Name.compare(u"src", Qt::CaseInsensitive) == 0)
-            p.Value = CleanAddress(p.Value);
+            p.Value = CleanLinkAddress(p.Value);
         properties.append(p);
     }
     return properties;
