@@ -550,8 +550,16 @@ public:
     static void SetErrorDisplay(TErrorDisplay display);
     static void ReportError(std::exception_ptr error);
 
+    // --- the job list and the publishing flow
+
+    // --- status import, publication completions, photos and post imports
+
 private:
     struct TState;
+
+    // --- the job list and the publishing flow
+
+    // --- status import, publication completions, photos and post imports
 
     void Create();
     void Destroy() noexcept;

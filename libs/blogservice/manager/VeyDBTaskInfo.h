@@ -79,6 +79,10 @@ struct IVeyDBTaskInfo : IInterface {
     // while the store keeps no comments.
     virtual int32_t SaveIncomingComments(const TVeyTaskGetCommentsCompleteRec& result) = 0;
 
+    // --- comments, imports, synchronisation and accounts
+
+    // --- publishing and photos
+
 protected:
     ~IVeyDBTaskInfo() = default;
 };
@@ -110,6 +114,10 @@ public:
     void GetOptionIntegers(QList<int32_t>& values) override;
     void GetCommentDownloadInfo(int32_t articleID, TVeyCommentDownloadInfoArray& posts) override;
     int32_t SaveIncomingComments(const TVeyTaskGetCommentsCompleteRec& result) override;
+
+    // --- comments, imports, synchronisation and accounts
+
+    // --- publishing and photos
 
     // The key under which an incoming comment is stored: the digest of its
     // id, or of its third text when it has none.
