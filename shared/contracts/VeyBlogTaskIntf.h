@@ -229,6 +229,7 @@ struct TVeyTaskNewPostCompleteRec {
     TVeyArticleInfoRec Article;
     int32_t BlogID = 0;
     QString BlogName;
+    QString BlogURL;
     uint8_t ItemKind = 0;
     int16_t JobType = 0;
     TVeyIntegerArray PingServerIDs;

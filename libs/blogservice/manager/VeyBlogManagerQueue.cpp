@@ -290,6 +290,7 @@ bool TVeyBlogManagerQueue::CancelTask(int32_t taskID, bool all) {
                 CompleteRemoved(*record);
         for (const IPtr<IVeyBlogTask>& task : HeldTasks())
             (void)task->Cancel(taskID, all);
+        CancelPublishUploads(taskID, all);
         return true;
     } catch (...) {
         qCWarning(lcOskelle, "Cancelling task %d failed: %s", taskID,
@@ -616,6 +617,8 @@ TVeyRequestCompletion::TReport TVeyBlogManagerQueue::ReportOf(TVeyBlogTaskInQueu
             result.ArticleID = static_cast<TVeyGetComment&>(record).Request.ArticleID;
             return [this, result] { FireHost(host_.GetOnGetCommentComplete(), result); };
         }
+        case TVeyTaskPostPublish::KindValue:
+            return PublishReport(static_cast<TVeyTaskPostPublish&>(record).Request, header);
         case TVeyTaskDeletePost::KindValue: {
             const TVeyNetDeletePostRec request = static_cast<TVeyTaskDeletePost&>(record).Request;
             return [this, request, header] {
@@ -667,6 +670,9 @@ void TVeyBlogManagerQueue::StartRecord(TVeyBlogTaskInQueue& record, TVeySlotGuar
         switch (record.Kind()) {
             case TVeyTaskGetBlogLists::KindValue:
                 StartBlogLists(static_cast<TVeyTaskGetBlogLists&>(record).Request, done);
+                return;
+            case TVeyTaskPostPublish::KindValue:
+                StartPostPublish(static_cast<TVeyTaskPostPublish&>(record).Request, done);
                 return;
             case TVeyGetTemplate::KindValue:
                 StartTemplate(static_cast<TVeyGetTemplate&>(record).Request, done);

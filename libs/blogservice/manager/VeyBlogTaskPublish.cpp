@@ -194,8 +194,8 @@ void TVeyBlogTask::ReadBack(const QString& blogID, const QString& postID, uint8_
         record.AllowComments = post.AllowComments;
         record.AllowPings = post.AllowPings;
     }
-    record.PostDate = post.DateCreated != 0 && post.DateCreated != NoDateTime ? post.DateCreated
-                                                                              : date;
+    record.PostDate =
+        post.DateCreated != 0 && post.DateCreated != NoDateTime ? post.DateCreated : date;
     if (!post.Permalink.isEmpty())
         record.Permalink = post.Permalink;
     else if (!post.Link.isEmpty())
@@ -217,8 +217,8 @@ void TVeyBlogTask::ReadPostCategories(const QString& postID, Rec& record) {
         return;
     record.Categories.clear();
     for (const TVeyMTGetPostCategoriesItemResultRec& item : result.Categories)
-        record.Categories.append({item.CategoryId, item.CategoryName, QString(),
-                                  item.IsPrimary ? 1 : 0});
+        record.Categories.append(
+            {item.CategoryId, item.CategoryName, QString(), item.IsPrimary ? 1 : 0});
 }
 
 void TVeyBlogTask::PrepareNewPost(const TVeyTaskNewPostInfoRec& request, bool edit) {
@@ -230,9 +230,9 @@ void TVeyBlogTask::PrepareNewPost(const TVeyTaskNewPostInfoRec& request, bool ed
     pingSet_.Title = request.Article.Title;
     pingSet_.Excerpt = request.Article.Excerpt;
     std::lock_guard guard(lock_);
-    header_.InfoText = QStringLiteral("%1 %2 : ").arg(edit ? QStringLiteral("EditPost")
-                                                           : QStringLiteral("NewPost"),
-                                                      request.Article.Title);
+    header_.InfoText = QStringLiteral("%1 %2 : ")
+                           .arg(edit ? QStringLiteral("EditPost") : QStringLiteral("NewPost"),
+                                request.Article.Title);
 }
 
 template <class Rec>
@@ -240,6 +240,7 @@ void TVeyBlogTask::FillPostRecord(const TVeyTaskNewPostInfoRec& request, Rec& re
     record.Article = request.Article;
     record.BlogID = request.Blog.BlogID;
     record.BlogName = request.Blog.DisplayText;
+    record.BlogURL = request.Blog.BlogURL;
     record.ItemKind = request.Property.ItemKind;
     record.JobType = request.Property.JobType;
     record.PingServerIDs = request.Property.PingServerIDs;
@@ -287,8 +288,7 @@ void TVeyBlogTask::SetNewPost(const TVeyTaskNewPostInfoRec& request) {
                         info.CategoryIds[at] = category.ID;
                 }
             }
-            const TDateTime date = info.DateCreated == NoDateTime ? Now()
-                                                                  : info.DateCreated;
+            const TDateTime date = info.DateCreated == NoDateTime ? Now() : info.DateCreated;
             Trace(taskID, QStringLiteral("BlogTaskClass 3503 CallNewPost Before"));
             TVeyUINewPostResultRec result;
             mapper.NewPost(info, pageFlag_, result, 0);
