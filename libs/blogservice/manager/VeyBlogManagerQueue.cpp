@@ -1156,3 +1156,20 @@ void TVeyBlogManagerQueue::CommentResult(const TCommentJobPtr& job,
     result.NewComments = sum;
     job->Done->Fire([&] { FireHost(host_.GetOnGetCommentComplete(), result); });
 }
+
+// What the publishing unit starts and fires.
+template void TVeyBlogManagerQueue::StartBlogTask<TVeyTaskNewPostInfoRec>(
+    const TVeyTaskNewPostInfoRec&, const TKibBlogTaskEventRec&);
+template void TVeyBlogManagerQueue::StartBlogTask<TVeyTaskEditPostInfoRec>(
+    const TVeyTaskEditPostInfoRec&, const TKibBlogTaskEventRec&);
+template void TVeyBlogManagerQueue::StartBlogTask<TVeyTaskUploadMediaInfoRec>(
+    const TVeyTaskUploadMediaInfoRec&, const TKibBlogTaskEventRec&);
+template void TVeyBlogManagerQueue::FireHost<TVeyOnPostProcessEvent, TKibPostPublishRec,
+                                             TKibPublishPostDetailRec>(
+    const TVeyOnPostProcessEvent&, TKibPostPublishRec&, TKibPublishPostDetailRec&);
+template void
+TVeyBlogManagerQueue::FireHost<TVeyOnPublishPostCompleteEvent, TVeyPublishPostCompleteRec>(
+    const TVeyOnPublishPostCompleteEvent&, TVeyPublishPostCompleteRec&);
+template void TVeyBlogManagerQueue::FireHost<TVeyOnUploadMediaFileCompleteEvent,
+                                             const TVeyUploadMediaFileCompleteRec>(
+    const TVeyOnUploadMediaFileCompleteEvent&, const TVeyUploadMediaFileCompleteRec&);
