@@ -81,13 +81,29 @@ void TVeyBlogUploadQueue::ReleasePhotoManager() {
     {
         std::lock_guard guard(lock_);
         photos = std::move(photos_);
+        released_ = true;
     }
     if (photos)
         photos->SetOnUploadComplete({});
 }
 
 IPtr<IVeyPhotoManagerIntf> TVeyBlogUploadQueue::Photos() {
+    {
+        std::lock_guard guard(lock_);
+        if (photos_ || released_)
+            return photos_;
+    }
+    // The photo library may be loaded after the blog manager was made.
+    IPtr<IVeyPhotoManagerIntf> photos = NewPhotoManager();
+    if (!photos)
+        return photos;
     std::lock_guard guard(lock_);
+    if (photos_ || released_)
+        return photos_;
+    photos_ = photos;
+    photos_->SetOnUploadComplete([this](const TVeyPMBlogUploadPhotoCompleteRec& completion) {
+        (void)PhotoUploaded(completion);
+    });
     return photos_;
 }
 

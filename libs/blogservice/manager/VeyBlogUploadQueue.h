@@ -105,6 +105,7 @@ private:
 
     std::mutex lock_;  // entries, photo manager, events
     IPtr<IVeyPhotoManagerIntf> photos_;
+    bool released_ = false;
     QList<std::shared_ptr<TVeyBlogArticleUploadInfoRec>> entries_;
     TJobEvent onUploaded_;
     TTrace trace_;

@@ -10,6 +10,7 @@
 #include "LannixRoot.h"
 #include "LannixTestStore.h"
 #include "PublishFakes.h"
+#include "VeyArticleInfo.h"
 #include "VeyBlogApiMapper.h"
 #include "VeyBlogManager.h"
 #include "VeyBlogManagerQueue.h"
@@ -17,6 +18,7 @@
 #include "VeyBlogUploadQueue.h"
 #include "VeyDBTaskInfo.h"
 #include "VeyParserHTML.h"
+#include "VeyUploadPhoto.h"
 
 #include <gtest/gtest.h>
 
@@ -547,6 +549,262 @@ TEST_F(PublishTest, APostWithPingServersIsFollowedByOnePingUnderItsTaskID) {
                    return h.TaskID == taskID && h.Action == VeyActionFinished;
                }) >= 2;
     }));
+}
+
+}  // namespace
+
+// ------------------------------------------------------------ the parts
+
+namespace {
+
+TEST(PublishParts, ArticleDatesByTheirSettingAndOptions) {
+    const TDateTime offset = 0.125;  // three hours
+    struct Row {
+        const char* name;
+        uint8_t flag;
+        std::array<uint8_t, 5> options;
+        bool blogEntry;
+        TDateTime creation;
+        TDateTime publish;
+        uint8_t kind;
+    };
+    const TDateTime set = 46000.5;
+    const TDateTime own = 45000.25;
+    const TDateTime entry = 45500.75;
+    const TDateTime now = 46100.0;
+    const Row rows[] = {
+        {"explicit date", 0, {0, 0, 0, 0, 0}, false, set, set, 0},
+        {"explicit date in UTC", 0, {0, 1, 0, 0, 0}, false, set - offset, set - offset, 4},
+        {"per blog, no entry", 1, {0, 0, 0, 0, 0}, false, own, now, 1},
+        {"per blog, its entry", 1, {0, 0, 0, 0, 0}, true, own, entry, 1},
+        {"no creation date, now", 1, {0, 0, 1, 1, 0}, true, NoDateTime, now, 2},
+        {"no creation date, now, UTC", 1, {0, 1, 1, 1, 0}, false, NoDateTime, now - offset, 6},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        TVeyArticleInfo::TDateInput input;
+        input.SettingFlag = row.flag;
+        input.SettingDate = set;
+        input.ArticleDate = own;
+        input.HasBlogEntry = row.blogEntry;
+        input.BlogEntryDate = entry;
+        input.Now = now;
+        TVeyArticleInfoRec article;
+        TVeyArticleInfo::Dates(input, row.options, offset, article);
+        EXPECT_DOUBLE_EQ(article.CreationDate, row.creation);
+        EXPECT_DOUBLE_EQ(article.PublishDate, row.publish);
+        EXPECT_EQ(article.DateKind, row.kind);
+    }
+}
+
+TEST(PublishParts, LinkKindsEditorKindsAndKeywords) {
+    const std::pair<uint8_t, uint8_t> links[] = {{255, kVeyPictureLinkNone},
+                                                 {0, kVeyPictureLinkAddress},
+                                                 {3, kVeyPictureLinkAddress},
+                                                 {4, kVeyPictureLinkSelf},
+                                                 {7, kVeyPictureLinkNone}};
+    for (const auto& [hyperlink, kind] : links) {
+        EXPECT_EQ(TVeyArticleInfo::LinkKindOf(hyperlink), kind) << int(hyperlink);
+    }
+    const std::pair<uint8_t, uint8_t> editors[] = {{0, 0}, {1, 1}, {50, 50}, {2, 51}, {51, 51}};
+    for (const auto& [given, normal] : editors) {
+        EXPECT_EQ(TVeyArticleInfo::NormalEditorKind(given), normal) << int(given);
+    }
+    EXPECT_EQ(TVeyBlogTask::JoinKeywords({QStringLiteral("a"), QStringLiteral("b,c"), {}}),
+              QStringLiteral("a,\"b,c\""));
+    EXPECT_EQ(TVeyBlogTask::JoinKeywords({{}, QStringLiteral("x\",y")}), QStringLiteral("x\",y"));
+}
+
+TVeyPMBlogUploadPhotoRec ThreePhotos() {
+    TVeyPMBlogUploadPhotoRec request;
+    request.Header.TaskID = 9;
+    request.ArticleId = 1;
+    for (int32_t id = 1; id <= 3; ++id) {
+        request.Photos.append({100 + id, QStringLiteral("/p/%1.png").arg(id), 0});
+        // The second links to its own full-size file.
+        const bool both = id == 2;
+        request.Varieties.append({id, 100 + id, 10, 10,
+                                  both ? kVeyPhotoLinkSelf : kVeyPhotoLinkNone,
+                                  both ? kVeyPhotoVariantFullSize : uint8_t(0)});
+    }
+    return request;
+}
+
+TVeyPMBlogUploadPhotoCompleteRec Result(int32_t blogList, int32_t picture, uint8_t sizeFlag,
+                                        bool ok) {
+    TVeyPMBlogUploadPhotoCompleteRec r;
+    r.ArticleId = 1;
+    r.BlogListId = blogList;
+    r.PictureId = picture;
+    r.SizeFlag = sizeFlag;
+    r.Success = ok ? 1 : 0;
+    r.Result1 = ok ? QStringLiteral("http://x/%1-%2").arg(picture).arg(sizeFlag) : QString();
+    if (!ok)
+        r.Header.Status = {false, 0, QStringLiteral("Exception"), QStringLiteral("refused")};
+    return r;
+}
+
+TEST(PublishParts, UploadQueueCompletesEachJobOnceAfterItsOwnPictures) {
+    TVeyBlogUploadQueue queue{IPtr<IVeyPhotoManagerIntf>(MakeInterfaced<TScriptedPhotos>())};
+    QList<TVeyBlogArticleUploadInfoRec> done;
+    queue.SetOnPhotosUploaded([&](TVeyBlogArticleUploadInfoRec& job) { done.append(job); });
+    TVeyPMBlogUploadPhotoRec request = ThreePhotos();
+    request.ReferenceIds = {501, 502};
+    request.BlogListIds = {10, 20};
+    queue.UploadArticlePhotos(request);
+    ASSERT_EQ(queue.Entries(), 2);
+
+    // Four pictures each: the one in two sizes is listed twice.
+    const std::tuple<int32_t, uint8_t, bool> reports[] = {
+        {1, 1, true}, {2, 0, true}, {2, 1, true}, {3, 1, false}};
+    for (const auto& [picture, size, ok] : reports) {
+        EXPECT_TRUE(queue.PhotoUploaded(Result(10, picture, size, ok)));
+    }
+    ASSERT_EQ(done.size(), 1);
+    EXPECT_EQ(done[0].BlogListID, 10);
+    EXPECT_EQ(done[0].Header.ReferenceID, 501);
+    ASSERT_EQ(done[0].Pictures.size(), 4);
+    EXPECT_EQ(done[0].Pictures[1].Result1, QStringLiteral("http://x/2-0"));
+    EXPECT_EQ(done[0].Pictures[2].Result1, QStringLiteral("http://x/2-1"));
+    EXPECT_EQ(done[0].Pictures[3].State, kVeyUploadFailed);
+    EXPECT_EQ(done[0].Pictures[3].Status.ErrorMessage, QStringLiteral("refused"));
+
+    // The other job is cancelled: reported once, cancelled; its late
+    // pictures find nothing.
+    EXPECT_TRUE(queue.CancelUploadsOfJob(502));
+    ASSERT_EQ(done.size(), 2);
+    EXPECT_EQ(done[1].Header.Status.ErrorCode, VeyErrorCodeAborted);
+    EXPECT_FALSE(queue.PhotoUploaded(Result(20, 1, 1, true)));
+    EXPECT_EQ(done.size(), 2);
+    EXPECT_EQ(queue.Entries(), 0);
+}
+
+TEST(PublishParts, ASecondUploadOfTheSameJobAddsNoEntryButStillSendsThePictures) {
+    auto photos = MakeInterfaced<TScriptedPhotos>();
+    photos->hold = true;
+    TVeyBlogUploadQueue queue{IPtr<IVeyPhotoManagerIntf>(photos.get())};
+    TVeyPMBlogPostUploadPhotoRec post;
+    post.ArticleId = 1;
+    post.BlogListId = 10;
+    post.Photos = ThreePhotos().Photos;
+    post.Varieties = ThreePhotos().Varieties;
+    queue.UploadPostPhotos(post);
+    queue.UploadPostPhotos(post);
+    EXPECT_EQ(queue.Entries(), 1);
+    EXPECT_EQ(photos->uploads.load(), 2);
+    queue.ReleasePhotoManager();
+}
+
+TEST(PublishParts, TrackerMergesOnlyItsOwnJobsResults) {
+    struct Row {
+        const char* name;
+        uint8_t link;
+        uint8_t variant;
+        QList<TVeyBlogUploadPhotoInfoRec> results;
+        QString first;
+        uint8_t firstState;
+        QString second;
+        bool uploaded;
+    };
+    const auto ok = [](uint8_t size, const char* url) {
+        TVeyBlogUploadPhotoInfoRec r;
+        r.PictureID = 1;
+        r.SizeFlag = size;
+        r.Result1 = QLatin1String(url);
+        r.State = kVeyUploadDoneWithoutSecond;
+        return r;
+    };
+    TVeyBlogUploadPhotoInfoRec refused;
+    refused.PictureID = 1;
+    refused.State = kVeyUploadFailed;
+    refused.Status = {false, 0, QStringLiteral("Exception"), QStringLiteral("too big")};
+    const Row rows[] = {
+        {"own full size",
+         kVeyPictureLinkSelf,
+         kVeyPhotoVariantFullSize,
+         {ok(1, "http://t"), ok(0, "http://f")},
+         "http://t",
+         1,
+         "http://f",
+         true},
+        {"self link, no address", kVeyPictureLinkSelf, 0, {ok(1, "")}, "", 3, "", true},
+        {"address link", kVeyPictureLinkAddress, 0, {ok(1, "http://a")}, "http://a", 1, "", true},
+        {"refused", kVeyPictureLinkNone, 0, {refused}, "", 0, "", false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        TVeyPhotoArray photos(1);
+        photos[0].PictureID = 1;
+        photos[0].LinkKind = row.link;
+        photos[0].Variant = row.variant;
+        TVeyUploadPhoto::MergeInto(row.results, photos);
+        EXPECT_EQ(photos[0].Link1.URL, row.first);
+        EXPECT_EQ(photos[0].Link1.State, row.firstState);
+        EXPECT_EQ(photos[0].Link2.URL, row.second);
+        EXPECT_EQ(photos[0].Uploaded != 0, row.uploaded);
+        if (!row.uploaded) {
+            EXPECT_EQ(photos[0].Status.ErrorMessage, QStringLiteral("too big"));
+        }
+    }
+
+    TKibPostUploadPhotoCompleteRec step;
+    step.Header.ReferenceID = 700;
+    step.Blog.BlogID = 10;
+    TVeyUploadPhoto tracker;
+    tracker.SetArticleId(1);
+    tracker.InitSinglePost(step);
+    int fired = 0;
+    tracker.SetOnSinglePostUploaded([&](TKibPostUploadPhotoCompleteRec&) { ++fired; });
+    TVeyBlogArticleUploadInfoRec other;
+    other.ArticleID = 1;
+    other.BlogListID = 10;
+    other.Header.ReferenceID = 701;  // the same article on the same blog, another job
+    EXPECT_FALSE(tracker.MergeUploadResult(other));
+    EXPECT_EQ(tracker.GetPendingCount(), 1);
+    other.Header.ReferenceID = 700;
+    EXPECT_TRUE(tracker.MergeUploadResult(other));
+    EXPECT_EQ(fired, 1);
+    EXPECT_EQ(tracker.GetPendingCount(), 0);
+}
+
+TEST(PublishParts, DownloadQueueMergesEachPictureAndHonoursTheIgnoreByte) {
+    TVeyBlogDownloadQueue queue{IPtr<IVeyPhotoManagerIntf>()};
+    queue.SetLookup([](const QString& key, int32_t& id, int32_t& second) {
+        if (key == QStringLiteral("known")) {
+            id = 55;
+            second = 56;
+        }
+    });
+    QList<TVeyBlogArticleDownloadInfoRec> done;
+    queue.SetOnPhotosDownloaded([&](TVeyBlogArticleDownloadInfoRec& job) { done.append(job); });
+    TVeyPMBlogDownloadRec request;
+    request.Key = 3;
+    request.Photos.resize(3);
+    queue.DownloadPostPhotos(request);
+    EXPECT_FALSE(queue.AddEntry({3, 0, 3, 0, 0, 1, {}})) << "one job per key";
+    const auto completion = [](const char* url, bool ok, bool ignore, const char* key) {
+        TVeyPMBlogDownloadCompleteRec r;
+        r.Key = 3;
+        r.SourceURL = QLatin1String(url);
+        r.Ok = ok ? 1 : 0;
+        r.Ignore = ignore ? 1 : 0;
+        r.ContentKey = QLatin1String(key);
+        r.LocalFile = QStringLiteral("/tmp/") + QLatin1String(url);
+        if (!ok)
+            r.Header.Status.Success = false;
+        return r;
+    };
+    EXPECT_TRUE(queue.PhotoDownloaded(completion("a", true, false, "known")));
+    EXPECT_TRUE(queue.PhotoDownloaded(completion("b", false, true, "")));
+    EXPECT_TRUE(done.isEmpty());
+    EXPECT_TRUE(queue.PhotoDownloaded(completion("c", true, false, "new")));
+    ASSERT_EQ(done.size(), 1);
+    EXPECT_EQ(done[0].AllSucceeded, 1) << "the ignored failure does not count";
+    EXPECT_EQ(done[0].Pictures[0].PictureID, 55);
+    EXPECT_EQ(done[0].Pictures[0].SecondID, 56);
+    EXPECT_TRUE(done[0].Pictures[1].LocalFile.isEmpty());
+    EXPECT_EQ(done[0].Pictures[2].LocalFile, QStringLiteral("/tmp/c"));
+    EXPECT_FALSE(queue.PhotoDownloaded(completion("d", true, false, "")));
 }
 
 }  // namespace
