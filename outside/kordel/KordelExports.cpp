@@ -20,10 +20,22 @@ IPtr<IVeyBlogMedia> LoadedBlogMedia() {
     return media;
 }
 
+IPtr<IJebHTTPCaller> LoadedHTTPCaller() {
+    IPtr<IJebHTTPCaller> caller;
+    try {
+        BindLibraryInterface(caller, QStringLiteral("Brackel.dll"), QStringLiteral("GetHTTPCaller"),
+                             IJebHTTPCaller::IID);
+    } catch (...) {
+        qCWarning(lcKordel, "No HTTP caller: %s", qPrintable(CurrentExceptionText()));
+    }
+    return caller;
+}
+
 }  // namespace
 
 TARNWICK_EXPORT void GetPhotoManager(IInterface** result) {
     HandOut<IVeyPhotoManagerIntf>(
         result, "GetPhotoManager",
-        [] { return MakeInterfaced<TKordelPhotoManager>(&LoadedBlogMedia); }, &lcKordel);
+        [] { return MakeInterfaced<TKordelPhotoManager>(&LoadedBlogMedia, &LoadedHTTPCaller); },
+        &lcKordel);
 }

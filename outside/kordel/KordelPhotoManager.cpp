@@ -3,7 +3,12 @@
 #include "Exception.h"
 #include "KordelLog.h"
 
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QSaveFile>
+#include <QUrl>
 
 namespace {
 
@@ -18,7 +23,8 @@ TVeyExecutionStatusRec Failure(uint8_t code, const QString& message) {
 
 }  // namespace
 
-TKordelPhotoManager::TKordelPhotoManager(TMediaBinder binder) : binder_(std::move(binder)) {
+TKordelPhotoManager::TKordelPhotoManager(TMediaBinder binder, THTTPBinder http)
+    : binder_(std::move(binder)), http_(std::move(http)) {
     thread_ = std::thread([this] { Run(); });
 }
 
@@ -258,19 +264,57 @@ QString TKordelPhotoManager::DownloadBlogPhotos(const TVeyPMBlogDownloadRec& req
         record.Key = request.Key;
         record.SourceURL = photo.SourceURL;
         record.LinkText = photo.LinkText;
-        record.Header.Status =
-            Failure(kVeyPMErrorUnsupportedAlbum, QStringLiteral("Pictures are not downloaded"));
-        Post([this, record] {
-            TVeyPMOnBlogDownloadCompleteEvent handler;
-            {
-                std::lock_guard guard(lock_);
-                handler = onDownloadComplete_;
-            }
-            if (handler)
-                handler(record);
-        });
+        record.LocalFile = photo.LocalFile;
+        Post([this, record] { DownloadOne(record); });
     }
     return key;
+}
+
+void TKordelPhotoManager::DownloadOne(TVeyPMBlogDownloadCompleteRec record) {
+    const auto fail = [&](const TVeyExecutionStatusRec& status) {
+        record.Header.Status = status;
+        record.Ok = 0;
+        record.LocalFile.clear();
+    };
+    const QUrl url(record.SourceURL);
+    const QString scheme = url.scheme().toLower();
+    IPtr<IJebHTTPCaller> caller = http_ ? http_() : IPtr<IJebHTTPCaller>();
+    if (scheme != QLatin1String("http") && scheme != QLatin1String("https")) {
+        fail(Failure(0,
+                     QStringLiteral("Only web pictures are downloaded: %1").arg(record.SourceURL)));
+    } else if (record.LocalFile.isEmpty() || !caller) {
+        fail(Failure(0, QStringLiteral("The picture %1 has nowhere to go").arg(record.SourceURL)));
+    } else {
+        (void)QDir().mkpath(QFileInfo(record.LocalFile).absolutePath());
+        QSaveFile file(record.LocalFile);
+        bool ok = file.open(QIODevice::WriteOnly) && caller->Get(record.SourceURL, &file);
+        const int32_t code = ok ? caller->GetResponseCode() : 0;
+        ok = ok && (code == 0 || (code >= 200 && code < 300)) && file.commit();
+        if (!ok) {
+            TVeyExecutionStatusRec status;
+            caller->GetLastError(status);
+            if (status.Success || status.ErrorMessage.isEmpty())
+                status = Failure(0, QStringLiteral("The picture %1 could not be downloaded (%2)")
+                                        .arg(record.SourceURL)
+                                        .arg(code));
+            file.cancelWriting();
+            fail(status);
+        } else {
+            QFile stored(record.LocalFile);
+            if (stored.open(QIODevice::ReadOnly))
+                record.ContentKey = QString::fromLatin1(
+                    QCryptographicHash::hash(stored.readAll(), QCryptographicHash::Sha1).toHex());
+            record.Header.Status = {};
+            record.Ok = 1;
+        }
+    }
+    TVeyPMOnBlogDownloadCompleteEvent handler;
+    {
+        std::lock_guard guard(lock_);
+        handler = onDownloadComplete_;
+    }
+    if (handler)
+        handler(record);
 }
 
 bool TKordelPhotoManager::CancelBlogPhotoJob(int32_t referenceId) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "JebHTTPIntf.h"
 #include "VeyBlogManagerIntf.h"
 #include "VeyPhotoManagerIntf.h"
 
@@ -18,9 +19,11 @@
 class TKordelPhotoManager final : public TInterfacedObjectOf<IVeyPhotoManagerIntf> {
 public:
     using TMediaBinder = std::function<IPtr<IVeyBlogMedia>()>;
+    using THTTPBinder = std::function<IPtr<IJebHTTPCaller>()>;
 
-    // The binder gives the blog manager's media interface on first use.
-    explicit TKordelPhotoManager(TMediaBinder binder);
+    // The binder gives the blog manager's media interface on first use; the
+    // HTTP binder a fresh caller for each picture that is downloaded.
+    explicit TKordelPhotoManager(TMediaBinder binder, THTTPBinder http = {});
     ~TKordelPhotoManager() override;
 
 #define KORDEL_DECLARE_SETTER(Name, Type) void SetOn##Name(TVeyPMOn##Type##Event handler) override;
@@ -89,10 +92,12 @@ private:
                    uint8_t albumType);
     void Report(const TPicture& picture, const TVeyExecutionStatusRec& status, const QString& url);
     void MediaUploaded(const TVeyUploadMediaFileCompleteRec& record);
+    void DownloadOne(TVeyPMBlogDownloadCompleteRec record);
     [[nodiscard]] IPtr<IVeyBlogMedia> Media();
     QString NewKey();
 
     TMediaBinder binder_;
+    THTTPBinder http_;
     std::mutex lock_;  // events, media, pictures, queue
     std::condition_variable wake_;
     std::deque<std::function<void()>> work_;

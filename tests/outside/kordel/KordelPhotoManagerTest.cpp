@@ -1,11 +1,14 @@
 // The photo library's blog pictures: each goes to the blog's media store
 // through the blog manager's media upload and is reported once, on the
 // library's own thread; the host's own media uploads pass through.
+#include "../../support/TestHttpServer.h"
 #include "../../support/TestWait.h"
+#include "Brackel.h"
 #include "KordelPhotoManager.h"
 
 #include <gtest/gtest.h>
 
+#include <QCryptographicHash>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -178,6 +181,54 @@ TEST_F(KordelBlogPhotos, CancelledPicturesAreNotReportedAndFinishGivesTheHostIts
     foreign.Files.append(TVeyBlogPhotoRec{});
     media_->Answer(foreign, true, {});
     EXPECT_EQ(hostCompletions_.load(), 1);
+}
+
+TEST(KordelDownloads, EachPictureIsFetchedIntoItsFileAndReportedOnce) {
+    TTestHttpServer server;
+    server.On("GET", "/pic.png", TTestReply::Of(200, "picture bytes", "image/png"));
+    QTemporaryDir folder;
+    auto photos = MakeInterfaced<TKordelPhotoManager>(TKordelPhotoManager::TMediaBinder{},
+                                                      [] { return NewHTTPCaller(); });
+    std::mutex lock;
+    QList<TVeyPMBlogDownloadCompleteRec> done;
+    photos->SetOnDownloadComplete([&](const TVeyPMBlogDownloadCompleteRec& record) {
+        std::lock_guard guard(lock);
+        done.append(record);
+    });
+    TVeyPMBlogDownloadRec request;
+    request.Key = 4;
+    const auto local = [&](const char* name) { return folder.filePath(QLatin1String(name)); };
+    request.Photos = {
+        {QString::fromStdString(server.Url("/pic.png")), local("sub/a.png"), QStringLiteral("l1")},
+        {QString::fromStdString(server.Url("/missing.png")), local("b.png"), QStringLiteral("l2")},
+        {QStringLiteral("file:///etc/passwd"), local("c.png"), QStringLiteral("l3")},
+    };
+    (void)photos->DownloadBlogPhotos(request);
+    ASSERT_TRUE(WaitUntil([&] {
+        std::lock_guard guard(lock);
+        return done.size() == 3;
+    }));
+    photos->Finish();
+    struct Row {
+        bool ok;
+        bool file;
+    };
+    const Row rows[] = {{true, true}, {false, false}, {false, false}};
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(done[i].Key, 4);
+        EXPECT_EQ(done[i].SourceURL, request.Photos[i].SourceURL);
+        EXPECT_EQ(done[i].Ok != 0, rows[i].ok);
+        EXPECT_EQ(done[i].Header.Status.Success, rows[i].ok);
+        EXPECT_EQ(!done[i].LocalFile.isEmpty(), rows[i].file);
+        EXPECT_EQ(QFile::exists(request.Photos[i].LocalFile), rows[i].file);
+    }
+    QFile file(done[0].LocalFile);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), QByteArray("picture bytes"));
+    EXPECT_EQ(done[0].ContentKey,
+              QString::fromLatin1(
+                  QCryptographicHash::hash("picture bytes", QCryptographicHash::Sha1).toHex()));
 }
 
 }  // namespace
