@@ -48,6 +48,7 @@ void TVeyArticleInfo::Initialize(const TJovDBAuthenticateToken& token,
 void TVeyArticleInfo::SetPublishOptions(const std::array<uint8_t, 5>& options) {
     std::lock_guard guard(lock_);
     options_ = options;
+    optionsSet_ = true;
 }
 
 IPtr<IJovArticleManager> TVeyArticleInfo::Manager() {
@@ -125,6 +126,8 @@ void TVeyArticleInfo::GetPostArticle(int32_t articleID, uint8_t editorKind,
         std::lock_guard guard(lock_);
         options = options_;
     }
+    if (store_ && !optionsSet_)
+        store_->GetPublishOptions(options);
     out.PassThroughA = options[0];
     if (options[4] == 0 || options[4] == 1)
         out.PassThroughB = options[4];

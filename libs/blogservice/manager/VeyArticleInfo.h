@@ -43,7 +43,8 @@ public:
     [[nodiscard]] static uint8_t LinkKindOf(uint8_t hyperlinkKind);
 
     // The publish options: pass-through A, dates to UTC, no creation date,
-    // publish now, pass-through B. All 0 unless set.
+    // publish now, pass-through B. Read from the store at each conversion
+    // unless set here.
     void SetPublishOptions(const std::array<uint8_t, 5>& options);
 
     struct TDateInput {
@@ -67,6 +68,7 @@ private:
     IPtr<IJovArticleManager> manager_;
     TJovDBAuthenticateToken token_;
     std::array<uint8_t, 5> options_{};
+    bool optionsSet_ = false;
     std::atomic<uint8_t> useUTC_{0};
     std::atomic<double> offset_{0};
 };

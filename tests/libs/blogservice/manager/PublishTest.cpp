@@ -7,6 +7,7 @@
 #include "../../../support/TestWait.h"
 #include "FbDatabase.h"
 #include "KibLibraryGetters.h"
+#include "LannixOptionsIntf.h"
 #include "LannixRoot.h"
 #include "LannixTestStore.h"
 #include "PublishFakes.h"
@@ -805,6 +806,22 @@ TEST(PublishParts, DownloadQueueMergesEachPictureAndHonoursTheIgnoreByte) {
     EXPECT_TRUE(done[0].Pictures[1].LocalFile.isEmpty());
     EXPECT_EQ(done[0].Pictures[2].LocalFile, QStringLiteral("/tmp/c"));
     EXPECT_FALSE(queue.PhotoDownloaded(completion("d", true, false, "")));
+}
+
+TEST_F(PublishTest, PublishOptionsComeFromTheStore) {
+    std::array<uint8_t, 5> options{9, 9, 9, 9, 9};
+    store_->GetPublishOptions(options);
+    EXPECT_EQ(options, (std::array<uint8_t, 5>{}));
+    IPtr<ILannixOptions> stored;
+    loaded_->GetOptions(stored.put());
+    ASSERT_TRUE(stored);
+    TJovExecResultRec result;
+    stored->WriteInteger(QStringLiteral("PUBLISH_UTC"), 1, result);
+    EXPECT_EQ(result.Result, 0) << result.Error.ErrorMessage.toStdString();
+    stored->WriteInteger(QStringLiteral("PUBLISH_NOW"), 1, result);
+    EXPECT_EQ(result.Result, 0) << result.Error.ErrorMessage.toStdString();
+    store_->GetPublishOptions(options);
+    EXPECT_EQ(options, (std::array<uint8_t, 5>{0, 1, 0, 1, 0}));
 }
 
 }  // namespace
