@@ -5,6 +5,7 @@
 #include "FenwyrLog.h"
 #include "HolvaneIntf.h"
 #include "JebEditorFindReplace.h"
+#include "JebEditorTextUtils.h"
 #include "JebLibUtilsHTML.h"
 #include "JebSourceEditor.h"
 #include "KibLibraryGetters.h"
@@ -15,6 +16,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QThread>
+#include <QTimer>
 #include <QUuid>
 #include <condition_variable>
 #include <mutex>
@@ -281,23 +283,29 @@ TJovEditViewHandlesRec TVeyEditor::ShowEditViewEx(const TJovEditViewContainerRec
         findReplace_ = std::make_unique<TJebEditorFindReplace>();
     const TJovEditViewHandlesRec handles = adapter_->MakeSourceView(container);
     TakeCurrentView();
-    sourceCurrent_ = true;
-    designCurrent_ = false;
     mode_ = TVeyEditorAdapter::ModeSource;
+    // Until the host switches, the WYSIWYG view stays current and its HTML
+    // must go through its own conversions.
+    TakeViewKind();
     if (!temp_.WorkFolder.isEmpty())
         adapter_->SetTempInfo(temp_);
     HandSettingsToViews();
     adapter_->AttachFindReplace(TVeyEditorAdapter::ModeSource, findReplace_.get());
-    // The WYSIWYG view stays the one searched until the host switches.
-    findReplace_->SetHTMLMode(adapter_->CurrentMode() == TVeyEditorAdapter::ModeDesign);
-    if (adapter_->CurrentMode() == TVeyEditorAdapter::ModeDesign)
-        adapter_->AttachFindReplace(TVeyEditorAdapter::ModeDesign, findReplace_.get());
+    TellFindWhichView();
     shown_ = true;
     return handles;
 }
 
 void TVeyEditor::TakeCurrentView() {
     view_ = adapter_->CurrentView();
+}
+
+void TVeyEditor::TakeViewKind() {
+    QString name;
+    if (view_)
+        view_->GetViewName(name);
+    designCurrent_ = name == QLatin1String("HTMLEditor");
+    sourceCurrent_ = name == QLatin1String("SourceEditor");
 }
 
 void TVeyEditor::TellFindWhichView() {
@@ -319,10 +327,7 @@ void TVeyEditor::SetViewMode(uint8_t mode) {
     if (!view_)
         return;
     view_->SetFocus();
-    QString name;
-    view_->GetViewName(name);
-    designCurrent_ = name == QLatin1String("HTMLEditor");
-    sourceCurrent_ = name == QLatin1String("SourceEditor");
+    TakeViewKind();
     TellFindWhichView();
 }
 
@@ -487,7 +492,8 @@ void TVeyEditor::PictureSize(const QString& address, int32_t& height, int32_t& w
 }
 
 void TVeyEditor::KeyDown(int32_t key) {
-    if (key == 114)  // F3
+    // F3: the WYSIWYG view reports the page's key code, the source view Qt's.
+    if (key == 114 || key == Qt::Key_F3)
         FindNext();
 }
 
@@ -533,9 +539,23 @@ QString TVeyEditor::WrapAndEncode(const QString& body) const {
         QStringLiteral("<HTML><BODY>%1</BODY></HTML>").arg(body));
 }
 
-QString TVeyEditor::ViewContent(TJovArticlePictureArray* pictures) {
+QString TVeyEditor::SourceWithIntroMark(const QString& html) const {
+    // The source view shows the flag as "<!--more-->", which the conversions
+    // from source text do not know: without this the flag would be lost.
+    QString text = MoreToIntroFlag(html, QStringLiteral("[JEBTAG_INTROFLAG]"));
+    if (!adapter_->IntroShown() && text.size() != html.size())
+        text.replace(QStringLiteral("\"introflagshow\""), QStringLiteral("\"introflaghide\""));
+    return text;
+}
+
+QString TVeyEditor::ViewHTML(bool selectionOnly) {
     QString html;
-    view_->GetHTML(html, false);
+    view_->GetHTML(html, selectionOnly);
+    return sourceCurrent_ ? SourceWithIntroMark(html) : html;
+}
+
+QString TVeyEditor::ViewContent(TJovArticlePictureArray* pictures) {
+    const QString html = ViewHTML(false);
     TJovArticlePictureArray ignored;
     TJovArticlePictureArray& list = pictures ? *pictures : ignored;
     const QString content = sourceCurrent_ ? converter_->SourceToContentHTML(html, list)
@@ -555,8 +575,7 @@ void TVeyEditor::LoadIntoView(const QString& content) {
 bool TVeyEditor::GetHTML(const QString& fileName, uint32_t options) {
     if (!HasView())
         return false;
-    QString html;
-    view_->GetHTML(html, false);
+    QString html = ViewHTML(false);
     QString before;
     QString after;
     if (converter_->SplitAtIntroFlag(html, before, after)) {
@@ -778,8 +797,7 @@ bool TVeyEditor::ExportToFile(const QString& fileName, uint8_t kind, bool select
             else
                 view_->GetHTML(text, selectionOnly);
         } else {
-            view_->GetHTML(text, selectionOnly);
-            text = converter_->SourceToDesignHTML(text);
+            text = converter_->SourceToDesignHTML(ViewHTML(selectionOnly));
             if (kind == 2)
                 text = converter_->GetDocumentText(text);
         }

@@ -277,9 +277,12 @@ private:
     void RemoveWorkingFolder();
     void WriteIntroImage();
     void TakeCurrentView();
+    void TakeViewKind();
     void TellFindWhichView();
     void HandSettingsToViews();
     void LoadIntoView(const QString& content);
+    [[nodiscard]] QString SourceWithIntroMark(const QString& html) const;
+    [[nodiscard]] QString ViewHTML(bool selectionOnly);
     [[nodiscard]] QString ViewContent(TJovArticlePictureArray* pictures);
     bool WritePublishParts(const std::function<void(int part, const QString& text)>& write);
     [[nodiscard]] QString WrapAndEncode(const QString& body) const;

@@ -4,9 +4,12 @@
 #include "FenwyrLog.h"
 #include "JebEditorTextUtils.h"
 #include "JebHTMLAnalysis.h"
+#include "JebHTMLEditorIds.h"
 
 #include <QApplication>
 #include <QCursor>
+#include <QPlainTextEdit>
+#include <QTextCursor>
 #include <QWidget>
 
 namespace {
@@ -30,6 +33,31 @@ public:
 private:
     bool active_ = true;
 };
+
+// A position inside a tag moves past its end, so that a marker never splits
+// a tag or an attribute.
+qsizetype OutsideTag(const QString& text, qsizetype at) {
+    const qsizetype open = text.lastIndexOf(u'<', at - 1);
+    if (open < 0 || text.lastIndexOf(u'>', at - 1) > open)
+        return at;
+    const qsizetype close = text.indexOf(u'>', at);
+    return close < 0 ? at : close + 1;
+}
+
+// The source text with one caret marker at the caret, or one on each side of
+// the selection, as the WYSIWYG view hands its content over.
+QString MarkCaret(const QPlainTextEdit& control) {
+    const QString text = control.toPlainText();
+    const QTextCursor cursor = control.textCursor();
+    const qsizetype start = OutsideTag(text, cursor.selectionStart());
+    const qsizetype end = cursor.hasSelection() ? OutsideTag(text, cursor.selectionEnd()) : start;
+    const auto marker = QLatin1StringView(JebHTMLEditorIds::CaretMarkerId);
+    QString marked = text;
+    if (end != start)
+        marked.insert(end, marker);
+    marked.insert(start, marker);
+    return EscapeProcessingInstructions(marked);
+}
 
 TKibEditorCommandSet Commands(std::initializer_list<int> numbers) {
     TKibEditorCommandSet set;
@@ -163,7 +191,13 @@ void TVeyEditorAdapter::LeaveSource(TJebCurrentEditorInfoRec& info) {
     source_->GetCurrentContent(true, info);
     if (info.ContentWithCaret.isEmpty())
         return;
-    QString text = MoreToIntroFlag(info.ContentWithCaret, temp_.IntroImageFile);
+    // The source view hands its text over unmarked; marked here, the caret
+    // and the selection come back in the WYSIWYG view.
+    if (const QPlainTextEdit* control = source_->Control())
+        info.ContentWithCaret = MarkCaret(*control);
+    // The converter knows the flag by its stored address and gives it the
+    // working folder's picture itself.
+    QString text = MoreToIntroFlag(info.ContentWithCaret, QStringLiteral("[JEBTAG_INTROFLAG]"));
     text = converter_->ExtractBody(text, false);
     info.ContentWithCaret = converter_->SourceToDesignHTML(text);
     info.IntroFlagSeen = converter_->IntroFlagSeen();

@@ -30,6 +30,8 @@ public:
     [[nodiscard]] bool IsViewMade(uint8_t mode) const;
     [[nodiscard]] bool ViewsMade() const { return viewsMade_; }
     [[nodiscard]] uint8_t CurrentMode() const { return mode_; }
+    // Whether the intro flag was shown when the content left the WYSIWYG view.
+    [[nodiscard]] bool IntroShown() const { return introShown_; }
     QWidget* MakeDesignView(QWidget* container, IPtr<IKibHTMLSpellCheck> spellCheck);
     TJovEditViewHandlesRec MakeSourceView(const TJovEditViewContainerRec& container);
     [[nodiscard]] static TKibSupportedEditModeInfoArray GetSupportedEditModes();

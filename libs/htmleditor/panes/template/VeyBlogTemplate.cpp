@@ -132,7 +132,14 @@ void TVeyBlogTemplate::Reserved() {}
 
 // --- Page download ---------------------------------------------------------------
 
-TJebDownloadPage::TJebDownloadPage() : owner_(std::make_unique<QObject>()) {
+TJebDownloadPage::TJebDownloadPage() = default;
+
+// The browser is made by the first download: a page needs the application's
+// web engine, which a host that never downloads need not start.
+void TJebDownloadPage::MakeBrowser() {
+    if (page_)
+        return;
+    owner_ = std::make_unique<QObject>();
     // A profile of its own, in memory: the saves of this object are the
     // only downloads it sees.
     profile_ = new QWebEngineProfile(owner_.get());
@@ -194,6 +201,7 @@ void TJebDownloadPage::Complete(bool success, uint8_t code, const QString& error
 }
 
 void TJebDownloadPage::DownloadPage(const QString& address, const QString& folder) {
+    MakeBrowser();
     // A download still running ends first, as cancelled.
     if (pending_) {
         page_->triggerAction(QWebEnginePage::Stop);

@@ -53,6 +53,7 @@ public:
     void SetTimeoutMs(int value) { timeoutMs_ = value; }
 
 private:
+    void MakeBrowser();
     void LoadingChanged(const QWebEngineLoadingInfo& info);
     void SaveRequested(QWebEngineDownloadRequest* request);
     void Complete(bool success, uint8_t code, const QString& errorClass, const QString& message);
