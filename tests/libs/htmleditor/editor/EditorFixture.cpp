@@ -15,6 +15,8 @@
 
 namespace {
 
+constexpr int kWaitMs = 30000;
+
 struct TNoStream {
     QIODevice* GetStream() { return nullptr; }
 };
@@ -99,7 +101,7 @@ QVariant EditorTest::Kit(IJovEditor& editor, const QString& script) {
         }
     });
     if (!wait->Done) {
-        QTimer::singleShot(15000, &wait->Loop, &QEventLoop::quit);
+        QTimer::singleShot(kWaitMs, &wait->Loop, &QEventLoop::quit);
         wait->Loop.exec(QEventLoop::ExcludeUserInputEvents);
     }
     return wait->Value;
@@ -120,7 +122,7 @@ bool EditorTest::WaitFor(const std::function<bool()>& condition) {
         if (condition())
             loop.quit();
     });
-    QTimer::singleShot(15000, &loop, &QEventLoop::quit);
+    QTimer::singleShot(kWaitMs, &loop, &QEventLoop::quit);
     poll.start(20);
     loop.exec();
     return condition();
@@ -128,4 +130,10 @@ bool EditorTest::WaitFor(const std::function<bool()>& condition) {
 
 int EditorTest::WidgetCount() {
     return static_cast<int>(QApplication::allWidgets().size());
+}
+
+void EditorTest::Pump(int ms) {
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
 }

@@ -29,6 +29,8 @@ protected:
     static QVariant Kit(IJovEditor& editor, const QString& script);
     [[nodiscard]] static QString Body(IJovEditor& editor);
     static bool WaitFor(const std::function<bool()>& condition);
+    // Lets the pages paint; for screenshots only.
+    static void Pump(int ms);
     [[nodiscard]] static int WidgetCount();
 
     QTemporaryDir dir;

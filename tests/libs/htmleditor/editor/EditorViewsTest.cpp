@@ -4,12 +4,15 @@
 #include "EditorFixture.h"
 
 #include <QApplication>
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
 #include <QTest>
 #include <QWebEngineView>
+#include <atomic>
+#include <thread>
 
 namespace {
 
@@ -208,6 +211,63 @@ TEST_F(EditorViews, F3RepeatsTheSearchInBothViews) {
     QTest::keyClick(control, Qt::Key_F3);
     EXPECT_TRUE(WaitFor([&] { return results.size() == 2; }));
     EXPECT_EQ(results.value(1, -1), kJovFindFound);
+}
+
+}  // namespace
+
+namespace {
+
+// The blog library renders an article from its own thread: the view is made
+// and loaded on the UI thread on its behalf, which keeps its loop running.
+TEST_F(EditorViews, AWorkerThreadRendersThroughTheUIThread) {
+    IPtr<IJovEditor> editor = NewEditor();
+    ASSERT_TRUE(editor);
+    const QString file = dir.filePath(QStringLiteral("article.png"));
+    std::atomic<bool> done = false;
+    uint8_t result = 255;
+    bool madeHandle = false;
+    std::thread worker([&] {
+        madeHandle = editor->ShowEditView(nullptr) != nullptr;
+        Load(*editor, QStringLiteral("<p>Rendered from a worker</p>"));
+        editor->SaveContentToImage(file, 440, result, false);
+        done = true;
+    });
+    const bool finished = WaitFor([&] { return done.load(); });
+    worker.join();
+    ASSERT_TRUE(finished);
+    EXPECT_TRUE(madeHandle);
+    EXPECT_EQ(result, 0);
+    EXPECT_EQ(QImage(file).width(), 440);
+    editor = {};
+}
+
+TEST_F(EditorViews, Screenshot) {
+    const QString shots = qEnvironmentVariable("TARNWICK_SCREENSHOT_DIR");
+    if (shots.isEmpty())
+        GTEST_SKIP() << "TARNWICK_SCREENSHOT_DIR not set";
+    // The host's intro picture: a small flag.
+    QImage flag(64, 14, QImage::Format_RGB32);
+    flag.fill(QColor(0xF0, 0x90, 0x30));
+    QBuffer flagStream;
+    flagStream.open(QIODevice::ReadWrite);
+    ASSERT_TRUE(flag.save(&flagStream, "PNG"));
+    IPtr<IJovEditor> editor = NewEditor();
+    ASSERT_TRUE(editor);
+    editor->SetIntroImageStream(&flagStream);
+    Load(*editor,
+         QString::fromUtf8(
+             "<h2>Tarnwick</h2><p>An <b>article</b> with a <a href=\"http://example.org\">link</a>,"
+             " a list and a table:</p><ul><li>one</li><li>two</li></ul>"
+             "<table border=\"1\"><tbody><tr><td>a1</td><td>b1</td></tr></tbody></table>"
+             "<img id=\"introflagshow\" src=\"[JEBTAG_INTROFLAG]\" alt=\"Intro Flag\">"
+             "<p>After the intro flag: Grüße</p>"));
+    static_cast<void>(editor->ShowEditView(container.get()));
+    ShowSource(*editor);
+    Pump(800);
+    EXPECT_TRUE(container->grab().save(shots + QStringLiteral("/editor-wysiwyg.png")));
+    editor->SetViewMode(4);
+    Pump(800);
+    EXPECT_TRUE(source->grab().save(shots + QStringLiteral("/editor-source.png")));
 }
 
 }  // namespace
