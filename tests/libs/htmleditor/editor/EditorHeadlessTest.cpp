@@ -5,6 +5,7 @@
 #include <QBuffer>
 #include <QFile>
 #include <QFileInfo>
+#include <ostream>
 #include <thread>
 
 namespace {
@@ -105,6 +106,11 @@ struct TPartsCase {
     const char* Name;
     QByteArray (*Encode)(const QString&);
 };
+
+// Test names show the case, not its bytes.
+void PrintTo(const TPartsCase& c, std::ostream* os) {
+    *os << c.Name;
+}
 
 QByteArray AsUTF8BOM(const QString& t) {
     return QByteArray("\xEF\xBB\xBF") + t.toUtf8();

@@ -12,6 +12,7 @@
 #include <QTest>
 #include <QWebEngineView>
 #include <atomic>
+#include <ostream>
 #include <thread>
 
 namespace {
@@ -83,6 +84,11 @@ struct TRoundTrip {
     const char* Content;
     const char* Kept;  // a piece of the saved form that must survive
 };
+
+// Test names show the case, not its bytes.
+void PrintTo(const TRoundTrip& c, std::ostream* os) {
+    *os << c.Name;
+}
 
 const TRoundTrip kRoundTrips[] = {
     {"Table", "<table border=\"1\"><tbody><tr><td>a1</td><td>b1</td></tr></tbody></table>",

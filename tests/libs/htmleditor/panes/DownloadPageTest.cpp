@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QTcpServer>
 #include <QTemporaryDir>
+#include <ostream>
 
 namespace {
 
@@ -106,6 +107,11 @@ struct TFailureCase {
     const char* Path;  // empty: a port nobody listens on
     uint8_t Code;
 };
+
+// Test names show the case, not its bytes.
+void PrintTo(const TFailureCase& c, std::ostream* os) {
+    *os << c.Name;
+}
 
 class DownloadFailure : public DownloadPage, public ::testing::WithParamInterface<TFailureCase> {};
 

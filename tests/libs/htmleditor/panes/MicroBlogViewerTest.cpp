@@ -12,6 +12,7 @@
 #include <QTest>
 #include <QUrl>
 #include <QWebEngineView>
+#include <ostream>
 
 namespace {
 
@@ -20,10 +21,16 @@ const char kPage[] =
     " padding: 6px; }</style></head><body><div id=\"timeline\"></div></body></html>";
 
 struct TAttributeCase {
+    const char* Name;
     const char* Id;
     const char* Parameters;
     const char* Expected;
 };
+
+// Test names show the case, not its bytes.
+void PrintTo(const TAttributeCase& c, std::ostream* os) {
+    *os << c.Name;
+}
 
 class MicroBlogAttribute : public ::testing::TestWithParam<TAttributeCase> {};
 
@@ -35,12 +42,16 @@ TEST_P(MicroBlogAttribute, MakesTheCallText) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, MicroBlogAttribute,
-    ::testing::Values(
-        TAttributeCase{"17", "", "onClick=\"TriggerCallBack('17','OnClick',null);\""},
-        TAttributeCase{"17", "click", "onClick=\"TriggerCallBack('17','OnClick','click');\""},
-        // A quote in a value stays inside the script's string and the attribute.
-        TAttributeCase{"a'b", "x\"y", "onClick=\"TriggerCallBack('a\\'b','OnClick','x&quot;y');\""},
-        TAttributeCase{"c\\d<", "", "onClick=\"TriggerCallBack('c\\\\d&lt;','OnClick',null);\""}));
+    ::testing::Values(TAttributeCase{"NoParameters", "17", "",
+                                     "onClick=\"TriggerCallBack('17','OnClick',null);\""},
+                      TAttributeCase{"WithParameters", "17", "click",
+                                     "onClick=\"TriggerCallBack('17','OnClick','click');\""},
+                      // A quote in a value stays inside the script's string and the attribute.
+                      TAttributeCase{"Quotes", "a'b", "x\"y",
+                                     "onClick=\"TriggerCallBack('a\\'b','OnClick','x&quot;y');\""},
+                      TAttributeCase{"BackslashAndBracket", "c\\d<", "",
+                                     "onClick=\"TriggerCallBack('c\\\\d&lt;','OnClick',null);\""}),
+    [](const auto& info) { return std::string(info.param.Name); });
 
 class MicroBlogViewer : public ::testing::Test {
 protected:
@@ -128,9 +139,15 @@ TEST_F(MicroBlogViewer, InsertedStatusesGoFirstAndKeepTheirAttributes) {
 }
 
 struct TLinkCase {
+    const char* Name;
     const char* Href;
     bool Opens;
 };
+
+// Test names show the case, not its bytes.
+void PrintTo(const TLinkCase& c, std::ostream* os) {
+    *os << c.Name;
+}
 
 class MicroBlogLinks : public MicroBlogViewer, public ::testing::WithParamInterface<TLinkCase> {};
 
@@ -153,11 +170,12 @@ TEST_P(MicroBlogLinks, OnlyWebAndMailLinksOpenAndThePaneStays) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, MicroBlogLinks,
-                         ::testing::Values(TLinkCase{"http://example.org/status/1", true},
-                                           TLinkCase{"https://example.org/s", true},
-                                           TLinkCase{"mailto:someone@example.org", true},
-                                           TLinkCase{"file:///etc/passwd", false},
-                                           TLinkCase{"ftp://example.org/x", false}));
+                         ::testing::Values(TLinkCase{"Http", "http://example.org/status/1", true},
+                                           TLinkCase{"Https", "https://example.org/s", true},
+                                           TLinkCase{"Mailto", "mailto:someone@example.org", true},
+                                           TLinkCase{"File", "file:///etc/passwd", false},
+                                           TLinkCase{"Ftp", "ftp://example.org/x", false}),
+                         [](const auto& info) { return std::string(info.param.Name); });
 
 TEST_F(MicroBlogViewer, ScriptsOfAStatusNeverRun) {
     viewer->InsertHTML(
