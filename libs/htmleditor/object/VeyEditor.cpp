@@ -693,8 +693,13 @@ void TVeyEditor::SaveContentToImage(const QString& fileName, int32_t width, uint
     result = 2;
     if (!HasView())
         return;
+    // The page lives on the UI thread; the view's own wait for the page is
+    // bounded, and so is this one around it.
     int32_t answer = 2;
-    view_->SaveContentToImage(fileName, width, answer, flag ? 2 : 1);
+    const IPtr<IJovEditor> keep(this);
+    if (!VeyRunOnUIThread([&] { view_->SaveContentToImage(fileName, width, answer, flag ? 2 : 1); },
+                          2 * kUIWaitMs))
+        qCWarning(lcFenwyr, "The UI thread did not render the article in time");
     result = static_cast<uint8_t>(answer);
 }
 
