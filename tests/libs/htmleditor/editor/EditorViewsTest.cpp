@@ -1,6 +1,7 @@
 // The editor with its views shown offscreen: content carried into the
 // WYSIWYG view, across to the source view and back, the working folders,
 // pictures at the caret and the repeated search.
+#include "../../../app/editor/TestEmoticon.h"
 #include "EditorFixture.h"
 
 #include <QApplication>
@@ -24,6 +25,56 @@ protected:
         source = std::make_unique<QWidget>();
         source->resize(800, 600);
         source->show();
+        QImage image(8, 8, QImage::Format_RGB32);
+        image.fill(Qt::blue);
+        ASSERT_TRUE(image.save(dir.filePath(QStringLiteral("pic.png"))));
+        ASSERT_TRUE(image.save(dir.filePath(QStringLiteral("smile.png"))));
+    }
+    // The host's store: picture 1 (store id 7) and emoticon 5.
+    void AttachHost(IJovEditor& editor) {
+        const QString pic = dir.filePath(QStringLiteral("pic.png"));
+        const QString smile = dir.filePath(QStringLiteral("smile.png"));
+        const auto fill = [pic](TJovArticlePictureRec& r) {
+            r.ItemId = 1;
+            r.Picture.PhotoId = 7;
+            r.Picture.Name = QStringLiteral("pic.png");
+            r.Picture.LocalFile = pic;
+            r.Picture.PictureKind = kJovPictureLocalFile;
+            r.Picture.Height = 8;
+            r.Picture.Width = 8;
+        };
+        editor.SetOnGetPictureById([fill](int32_t key, bool& found, TJovArticlePictureRec& r) {
+            found = key == 1;
+            if (found)
+                fill(r);
+        });
+        editor.SetOnGetPictureByStoreId([fill](int32_t id, bool& found, TJovArticlePictureRec& r) {
+            found = id == 7;
+            if (found)
+                fill(r);
+        });
+        editor.SetOnGetPictureByFile(
+            [fill, pic](const QString& file, int32_t& result, int32_t, TJovArticlePictureRec& r) {
+                result = QFileInfo(QUrl(file).isLocalFile() ? QUrl(file).toLocalFile() : file) ==
+                                 QFileInfo(pic)
+                             ? 1
+                             : 0;
+                if (result)
+                    fill(r);
+            });
+        editor.SetOnGetNextPictureNumber([](int32_t& number) { number = 1; });
+        editor.SetOnGetEmoticonByTag([smile](const QString& id, IPtr<IJovEmoticonInfo>& e) {
+            if (id != QLatin1String("5"))
+                return;
+            auto emoticon = MakeInterfaced<TTestEmoticonInfo>();
+            emoticon->Id = 5;
+            emoticon->Names << QStringLiteral("smile");
+            emoticon->LocalPath = smile;
+            e = IPtr<IJovEmoticonInfo>(emoticon);
+        });
+        editor.SetOnGetEmoticonURL([](const QString&, QString& address) {
+            address = QStringLiteral("http://e.example/smile.gif");
+        });
     }
     void TearDown() override {
         source.reset();
@@ -34,6 +85,7 @@ protected:
         IPtr<IJovEditor> editor = NewEditor();
         if (!editor)
             return editor;
+        AttachHost(*editor);
         if (!content.isEmpty())
             Load(*editor, content);
         static_cast<void>(editor->ShowEditView(container.get()));
@@ -110,6 +162,9 @@ const TRoundTrip kRoundTrips[] = {
      "<p>more</p>",
      "introflaghide"},
     {"NonASCII", "<p>Grüße, 你好 — ✓</p>", "你好"},
+    {"SelfLinkedPicture", "<p><a href=\"[P:1]\"><img src=\"[P:1]pic.png\"></a></p>",
+     "<a href=\"[P:1]"},
+    {"Emoticon", "<p>smiling <img src=\"[E:5]smile\"></p>", "[E:5]"},
 };
 
 class EditorRoundTrip : public EditorViews, public ::testing::WithParamInterface<TRoundTrip> {};
