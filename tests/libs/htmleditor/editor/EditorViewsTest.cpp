@@ -217,8 +217,24 @@ TEST_F(EditorViews, EachEditorHasItsOwnFolderAndRemovesOnlyThat) {
     EXPECT_TRUE(QFileInfo::exists(b + QStringLiteral("/temp.html")));
 }
 
-TEST_F(EditorViews, AnUnknownPictureThatExistsIsALocalFile) {
-    const QString file = dir.filePath(QStringLiteral("pic.png"));
+// A picture at the caret that the photo queue does not know: an existing
+// file is a local picture; one the host has in its store becomes that.
+struct TCaretPicture {
+    const char* Name;
+    const char* File;
+    int32_t PhotoId;
+    int32_t Key;
+};
+
+void PrintTo(const TCaretPicture& c, std::ostream* os) {
+    *os << c.Name;
+}
+
+class EditorCaretPicture : public EditorViews,
+                           public ::testing::WithParamInterface<TCaretPicture> {};
+
+TEST_P(EditorCaretPicture, IsReadAsALocalFile) {
+    const QString file = dir.filePath(QString::fromUtf8(GetParam().File));
     QImage image(8, 8, QImage::Format_RGB32);
     image.fill(Qt::red);
     ASSERT_TRUE(image.save(file));
@@ -241,9 +257,21 @@ TEST_F(EditorViews, AnUnknownPictureThatExistsIsALocalFile) {
     TJovArticlePictureRec picture;
     ASSERT_TRUE(editor->GetPictureAtCaret(picture));
     EXPECT_EQ(picture.Picture.PictureKind, kJovPictureLocalFile);
-    EXPECT_EQ(picture.Picture.PhotoId, 0);
+    EXPECT_EQ(picture.Picture.PhotoId, GetParam().PhotoId);
+    EXPECT_EQ(picture.ItemId, GetParam().Key);
     EXPECT_GT(asked, 0);
+    // The image now shows the local file of the record.
+    const QString src =
+        Kit(*editor, QStringLiteral("document.getElementById('p') ? "
+                                    "document.getElementById('p').getAttribute('src') : ''"))
+            .toString();
+    EXPECT_TRUE(src.contains(GetParam().File)) << qPrintable(src);
 }
+
+INSTANTIATE_TEST_SUITE_P(Cases, EditorCaretPicture,
+                         ::testing::Values(TCaretPicture{"UnknownFile", "unknown.png", 0, -2},
+                                           TCaretPicture{"StoredPicture", "pic.png", 7, -3}),
+                         [](const auto& info) { return std::string(info.param.Name); });
 
 TEST_F(EditorViews, F3RepeatsTheSearchInBothViews) {
     IPtr<IJovEditor> editor = Shown(QStringLiteral("<p>needle one needle two needle</p>"));
