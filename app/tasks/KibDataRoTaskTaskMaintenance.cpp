@@ -1048,6 +1048,11 @@ void TdmRoTaskTaskMaintenance::UpdateAccountName(int32_t AccountId, const QStrin
     cdsTaskList.EnableControls();
 }
 
+void TdmRoTaskTaskMaintenance::DropSubTasks(int32_t JobId) {
+    std::lock_guard lock(Lock());
+    DeleteChildRows(JobId);
+}
+
 void TdmRoTaskTaskMaintenance::LoadTasks() {
     std::lock_guard lock(Lock());
     ReloadTasks();

@@ -243,6 +243,7 @@ public:
     void LoadTasks();
     [[nodiscard]] bool Loaded() const { return loaded_; }
 
+    // Takes over Job.SpecializeData when set (the row owns it).
     void AddTask(TKibRoTaskTaskInfoRec& Job);
     void UpdateTaskData(TKibRoTaskTaskInfoRec& Job);
     bool UpdateTaskStatus(const TKibRoTaskTaskInfoRec& Job);
@@ -269,6 +270,8 @@ public:
     void RemoveTasksOfSource(int32_t SourceId);
     void RemoveTasksOfTarget(int32_t TargetId);
     void UpdateAccountName(int32_t AccountId, const QString& Name);
+    // The pending pings of a job that will hear of none.
+    void DropSubTasks(int32_t JobId);
 
     TKibRoTaskStatusUpdateObserver* AddStatusObserver();
     void RemoveStatusObserver(TKibRoTaskStatusUpdateObserver* Observer);

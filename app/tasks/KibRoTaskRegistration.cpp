@@ -14,6 +14,8 @@ void Unhook() {
     if (TJebGlimmora* controller = JebGlimmora()) {
         controller->Hooks.StartNetworkTasks = nullptr;
         controller->Hooks.StopNetworkTasks = nullptr;
+        controller->Hooks.CountPendingTasks = nullptr;
+        controller->Hooks.StartPendingTasks = nullptr;
     }
 }
 
@@ -38,6 +40,13 @@ void Hook() {
         controller->Hooks.StopNetworkTasks = [] {
             if (dmRoTaskManager())
                 dmRoTaskManager()->StopNetworkTasks();
+        };
+        controller->Hooks.CountPendingTasks = [] {
+            return dmRoTaskManager() ? dmRoTaskManager()->CountPendingTasks() : 0;
+        };
+        controller->Hooks.StartPendingTasks = [] {
+            if (dmRoTaskManager())
+                dmRoTaskManager()->StartPendingTasks();
         };
     }
 }
