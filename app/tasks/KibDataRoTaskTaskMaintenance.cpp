@@ -286,17 +286,7 @@ TdmRoTaskTaskMaintenance::TdmRoTaskTaskMaintenance(TSchedulerFactory scheduler)
         scheduler_ = scheduler(std::move(due), *this);
     } else {
         scheduler_ = std::make_unique<TKibClockSchedulerClient>(
-            std::move(due), [this](int32_t id, TDateTime time) {
-                std::lock_guard lock(Lock());
-                if (!db_)
-                    return;
-                TJovExecResultRec result;
-                if (IsNoDateTime(time))
-                    db_->RemoveSchedule(id, kLannixScheduleKindJob, result);
-                else
-                    db_->SetSchedule(id, kLannixScheduleKindJob, time, result);
-                LogFailure("schedule", result);
-            });
+            std::move(due), [this](int32_t id, TDateTime time) { StoreSchedule(id, time); });
     }
     BuildViews();
 }
@@ -329,6 +319,7 @@ void TdmRoTaskTaskMaintenance::CreateFields() {
     d.AddField(fAccountId, TFieldType::Integer);
     d.AddField(fAccountName, TFieldType::String, 100);
     d.AddField(fDisplayTarget, TFieldType::String, 200, TFieldKind::Calculated);
+    d.CreateDataSet();
     d.SetTableOnCalcFields([](TClientDataSet& row) {
         const QString target = row.FieldByName(fTargetName).AsString();
         const QString account = row.FieldByName(fAccountName).AsString();
@@ -336,7 +327,6 @@ void TdmRoTaskTaskMaintenance::CreateFields() {
             .SetAsString(account.isEmpty() ? target
                                            : QStringLiteral("%1 :: %2").arg(target, account));
     });
-    d.CreateDataSet();
 
     TClientDataSet& s = cdsSubTasks;
     s.AddField(QStringLiteral("ParentJobId"), TFieldType::LargeInt);
@@ -377,6 +367,18 @@ LRESULT TdmRoTaskTaskMaintenance::WndProc(UINT msg, WPARAM wParam, LPARAM lParam
         throw Exception(*text);
     }
     return 0;
+}
+
+void TdmRoTaskTaskMaintenance::StoreSchedule(int32_t JobId, TDateTime Time) {
+    std::lock_guard lock(Lock());
+    if (!db_)
+        return;
+    TJovExecResultRec result;
+    if (IsNoDateTime(Time))
+        db_->RemoveSchedule(JobId, kLannixScheduleKindJob, result);
+    else
+        db_->SetSchedule(JobId, kLannixScheduleKindJob, Time, result);
+    LogFailure("schedule", result);
 }
 
 void TdmRoTaskTaskMaintenance::SetDBInfo(IPtr<ILannixDBInfo> info) {

@@ -240,6 +240,8 @@ public:
     // The store: taken once from the open database's root (nil: the list
     // stays in memory only). LoadTasks reads what it holds.
     void SetDBInfo(IPtr<ILannixDBInfo> info);
+    // Writes a schedule entry of a job to the store (NoDateTime removes it).
+    void StoreSchedule(int32_t JobId, TDateTime Time);
     void LoadTasks();
     [[nodiscard]] bool Loaded() const { return loaded_; }
 
