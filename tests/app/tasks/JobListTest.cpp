@@ -1,6 +1,7 @@
 #include "DatabaseTestStore.h"
 #include "KibDataRoTaskTaskMaintenance.h"
 #include "KibDataTavrickDB.h"
+#include "KibFrameTaskManager.h"
 #include "KibLibraryLoader.h"
 #include "KibWizardAlertDetails.h"
 #include "LannixDBInfoIntf.h"
@@ -10,7 +11,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QItemSelectionModel>
+#include <QMouseEvent>
 #include <QSet>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <atomic>
 #include <map>
@@ -548,6 +552,77 @@ TEST_F(JobListTest, ResumeSkipsRunningAndScheduledJobsAndHonoursTheConfirmation)
             e.Message().contains(QStringLiteral("(Callstack Id: 2; JobCounter: 0; "
                                                 "TotalJob: 1)")));
     }
+}
+
+// The grid over the job list, offscreen. A screenshot of a row per status
+// goes to TARNWICK_SCREENSHOT_DIR when it is set.
+TEST_F(JobListTest, GridShowsAPicturePerStatusAndWorksOnItsSelection) {
+    (void)LoadServiceLibrary(QStringLiteral("Harrowin.dll"));
+    TframTaskManager frame(nullptr, list_.get());
+    int counted = -1;
+    frame.OnCountChanged = [&](TframTaskManager*, int count) { counted = count; };
+    const char* names[] = {"Chapter one",  "A long walk", "",           "Spring notes",
+                           "Cover story",  "Recipes",     "Late draft", "Old essay",
+                           "Ping pending", "Pinged",      "Withdrawn"};
+    for (uint8_t status = 0; status <= kKibJobCanceled; ++status) {
+        TKibRoTaskTaskInfoRec job =
+            Job(status == 8 || status == 9 ? kKibJobEdit : kKibJobPublish, status + 1, 7, 3, status,
+                status == kKibJobScheduled ? Now() + 1 : NoDateTime);
+        job.Description = QString::fromLatin1(names[status]);
+        list_->AddTask(job);
+    }
+    const int32_t comment = Add(Job(108, 77, 7, 3, kKibJobFail));
+    EXPECT_EQ(counted, 11) << "every status but success, and the comment job";
+    QTableView& grid = *frame.Grid();
+    QAbstractItemModel& model = *grid.model();
+    for (int row = 0; row < model.rowCount(); ++row) {
+        const QString text = model.data(model.index(row, 0), Qt::ToolTipRole).toString();
+        const bool hasPicture =
+            !model.data(model.index(row, 0), Qt::DecorationRole).value<QPixmap>().isNull();
+        EXPECT_EQ(hasPicture, text != QStringLiteral("None")) << text.toStdString();
+        EXPECT_TRUE(model.data(model.index(row, 0), Qt::DisplayRole).isNull());
+    }
+    frame.resize(620, 300);
+    frame.show();
+    if (const QByteArray dir = qgetenv("TARNWICK_SCREENSHOT_DIR"); !dir.isEmpty())
+        frame.grab().save(QString::fromLocal8Bit(dir) + QStringLiteral("/job-grid.png"));
+
+    EXPECT_TRUE(frame.SelectionHasNoCommentTasks());
+    frame.DeleteSelectedTasks();
+    EXPECT_EQ(list_->cdsTaskList.RecordCount(), 12) << "nothing selected, nothing deleted";
+    auto select = [&](int row) {
+        grid.selectionModel()->select(model.index(row, 0),
+                                      QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    };
+    for (int row = 0; row < 3; ++row)
+        select(row);
+    EXPECT_EQ(frame.SelectedCount(), 3);
+    EXPECT_TRUE(frame.SelectionHasNoCommentTasks());
+    for (int row = 0; row < model.rowCount(); ++row)
+        if (model.data(model.index(row, 5), Qt::DisplayRole).toInt() == 108)
+            select(row);
+    EXPECT_FALSE(frame.SelectionHasNoCommentTasks());
+    grid.clearSelection();
+    for (int row = 0; row < 3; ++row)
+        select(row);
+    frame.DeleteSelectedTasks();
+    EXPECT_EQ(list_->cdsTaskList.RecordCount(), 9);
+    EXPECT_EQ(frame.SelectedCount(), 0);
+    EXPECT_TRUE(Has(comment));
+
+    std::vector<QPoint> menus;
+    frame.OnContextMenu = [&](int x, int y) { menus.push_back({x, y}); };
+    for (const Qt::MouseButton button : {Qt::LeftButton, Qt::RightButton}) {
+        QMouseEvent release(QEvent::MouseButtonRelease, QPointF(40, 12), QPointF(40, 12), button,
+                            Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(grid.viewport(), &release);
+    }
+    EXPECT_EQ(menus, std::vector<QPoint>{QPoint(40, 12)});
+
+    frame.SetFilterKind(1);
+    EXPECT_EQ(model.rowCount(), 0);
+    (void)Add(Job(kKibJobMicroBlog, 90, 5, 2, kKibJobScheduled, Now() + 1));
+    EXPECT_EQ(model.rowCount(), 1);
 }
 
 }  // namespace
