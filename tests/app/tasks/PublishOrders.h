@@ -1,0 +1,15 @@
+#pragma once
+
+// Publish orders for the tests, kept apart from the blog manager's records,
+// whose blog-list record clashes with the publish wizard's headers.
+
+#include "DateTime.h"
+
+#include <cstdint>
+#include <vector>
+
+class TdmRoTaskManager;
+
+// One order of the articles to one blog, browse mode 1 (never open).
+void PublishArticles(TdmRoTaskManager& module, const std::vector<int32_t>& articles, int32_t blogId,
+                     int intervalMinutes = 0, TDateTime at = NoDateTime);
