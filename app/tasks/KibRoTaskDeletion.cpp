@@ -130,3 +130,31 @@ void TdmRoTaskManager::DoDeletePostComplete(LPARAM record) {
     AlertTaskFailed(2, c.Post.ArticleID, error, QString(), blogName, c.Post.BlogID,
                     job.Description);
 }
+
+void TdmRoTaskManager::DeleteArticlePosts(
+    const std::vector<std::pair<int32_t, QString>>& Articles) {
+    if (!state_->BlogManager)
+        throw EKibNotAvailable(
+            QStringLiteral("DeleteArticlePosts: the blog library is not available"));
+    TVeyIntegerArray ids;
+    for (const auto& article : Articles)
+        ids.append(article.first);
+    TVeyDeletePostTaskArray tasks;
+    (void)state_->BlogManager->DeleteArticlePosts(ids, tasks);
+    for (const TVeyDeletePostTaskRec& task : tasks) {
+        TKibRoTaskTaskInfoRec job;
+        job.TaskType = task.Post.Kind == 1 ? kKibJobDeleteKind2 : kKibJobDelete;
+        job.ReferenceID = task.Post.PostID;
+        job.SourceID = task.Post.ArticleID;
+        job.TargetID = task.Post.BlogID;
+        job.TargetName = NodeName(task.Post.BlogID);
+        for (const auto& article : Articles)
+            if (article.first == task.Post.ArticleID)
+                job.Description = article.second;
+        job.SubSystemTaskId = task.SubTaskID;
+        job.StartTime = NoDateTime;
+        job.Status = kKibJobInProgress;
+        job.SpecializeData = new TKibRoTaskDeleteBlogPostDataInfo();
+        taskList_->AddTask(job);
+    }
+}

@@ -573,6 +573,15 @@ public:
     std::function<QString(int32_t BlogId)> BlogNodeName;
     std::function<bool()> BrowseAfterPublish;
     std::function<TKibRoTaskPingArray()> ShownPingProviders;
+    // The announcement of an article on a micro-blog: form 1 from the
+    // article's summary, 0 from its text; cut to the service's limit with
+    // " ..." and the tag. Lengths count UTF-16 code units.
+    [[nodiscard]] static QString BuildAnnouncementText(const QString& Text, uint8_t Form,
+                                                       int32_t ServiceKind, int32_t MaxLength);
+    // The tag of services 8 and 9, which names the program's own account.
+    static void SetOwnAccountTag(const QString& Tag);
+    // Deletes every published post of the articles; a job per post.
+    void DeleteArticlePosts(const std::vector<std::pair<int32_t, QString>>& Articles);
     // The job list's scheduler; set before the module is made (tests).
     static void SetSchedulerFactory(std::function<std::unique_ptr<IKibSchedulerClient>(
                                         TKibScheduleDueEvent onDue, TdmRoTaskTaskMaintenance&)>

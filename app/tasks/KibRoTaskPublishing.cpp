@@ -21,6 +21,7 @@
 #include <QLoggingCategory>
 #include <QThread>
 #include <QUuid>
+#include <algorithm>
 
 Q_DECLARE_LOGGING_CATEGORY(lcTasks)
 
@@ -39,7 +40,30 @@ TKibRoTaskPublishBlogPostDataInfo* PublishData(const TKibRoTaskTaskInfoRec& job)
     return dynamic_cast<TKibRoTaskPublishBlogPostDataInfo*>(job.SpecializeData);
 }
 
+QString& OwnAccountTag() {
+    static QString tag = QStringLiteral("(Blog via Tarnwick)");
+    return tag;
+}
+
 }  // namespace
+
+void TdmRoTaskManager::SetOwnAccountTag(const QString& Tag) {
+    OwnAccountTag() = Tag;
+}
+
+QString TdmRoTaskManager::BuildAnnouncementText(const QString& Text, uint8_t Form,
+                                                int32_t ServiceKind, int32_t MaxLength) {
+    const bool first = ServiceKind == 1;
+    const qsizetype limit = Form == 1 ? (first ? 110 : 140) : (first ? MaxLength - 30 : MaxLength);
+    const QString tag = ServiceKind == 8 || ServiceKind == 9 ? OwnAccountTag()
+                                                             : QStringLiteral("(Blog on Twitter)");
+    const QString tail = QStringLiteral(" ...") + tag;
+    if (Text.size() > limit)
+        return Text.left(std::max<qsizetype>(0, limit - tail.size())) + tail;
+    if (Text.size() + 1 + OwnAccountTag().size() > limit)
+        return Text.left(std::max<qsizetype>(0, limit - tail.size())) + tail;
+    return Text + u' ' + tag;
+}
 
 void TdmRoTaskManager::SetSchedulerFactory(std::function<std::unique_ptr<IKibSchedulerClient>(
                                                TKibScheduleDueEvent, TdmRoTaskTaskMaintenance&)>

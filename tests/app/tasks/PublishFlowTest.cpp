@@ -338,4 +338,36 @@ TEST_F(PublishFlowTest, DeletingAPostNeedsItsRecordAndClearsItsServerId) {
                                          "Unknown Post Type found: 2"));
 }
 
+TEST(AnnouncementText, LongTextsEndWithTheTagAtTheServicesLimit) {
+    const QString twitter = QStringLiteral(" ...(Blog on Twitter)");
+    struct Row {
+        const char* name;
+        int length;
+        uint8_t form;
+        int32_t kind;
+        int32_t maximum;
+        int expectedLength;
+        bool cut;
+    } rows[] = {
+        {"summary over 140", 200, 1, 2, 0, 140, true},
+        {"summary under 140 but not with the longest tag", 130, 1, 2, 0, 140, true},
+        {"short summary", 5, 1, 2, 0, 5 + 18, false},
+        {"first service summary over 110", 111, 1, 1, 0, 110, true},
+        {"first service text: maximum less 30", 171, 0, 1, 200, 170, true},
+        {"other service text at its maximum", 300, 0, 3, 280, 280, true},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const QString text(row.length, u'x');
+        const QString result =
+            TdmRoTaskManager::BuildAnnouncementText(text, row.form, row.kind, row.maximum);
+        EXPECT_EQ(result.size(), row.expectedLength);
+        EXPECT_EQ(result.endsWith(twitter), row.cut);
+        EXPECT_TRUE(result.endsWith(QStringLiteral("(Blog on Twitter)")));
+    }
+    const QString own = TdmRoTaskManager::BuildAnnouncementText(QStringLiteral("Hi"), 0, 8, 200);
+    EXPECT_TRUE(own.startsWith(QStringLiteral("Hi (")));
+    EXPECT_FALSE(own.contains(QStringLiteral("Twitter")));
+}
+
 }  // namespace
