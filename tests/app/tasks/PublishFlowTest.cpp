@@ -34,23 +34,7 @@ protected:
         (void)LoadServiceLibrary(QStringLiteral("Holvane.dll"));
         (void)LoadServiceLibrary(QStringLiteral("Brackel.dll"));
         const QString path = TDatabaseTestStore::CopyTo(dir_.path());
-        ExecuteOnOwnAttachment(path, QStringLiteral("insert into JEB_VKD_BLOG_ACCOUNT (CVKDBA_ID, "
-                                                    "CVKDBA_NAME, CVKDBA_CVKDBH_ID) values (3, "
-                                                    "'acc', 1)"));
-        ExecuteOnOwnAttachment(path, QStringLiteral("insert into JEB_VKD_BLOG_LIST (CVKDBL_ID, "
-                                                    "CVKDBL_NAME, CVKDBL_URL, CVKDBL_LIST_ID, "
-                                                    "CVKDBL_CVKDBA_ID) values (30, 'Blog', "
-                                                    "'http://127.0.0.1/b', 'srv', 3)"));
-        ExecuteOnOwnAttachment(path,
-                               QStringLiteral("insert into JEB_VKD_ARTICLE_GROUP (CVKDAG_ID, "
-                                              "CVKDAG_NAME, CVKDAG_TYPE) values (1, 'g', 0)"));
-        for (int id = 1; id <= 4; ++id)
-            ExecuteOnOwnAttachment(
-                path, QStringLiteral("insert into JEB_VKD_ARTICLE (CVKDAR_ID, CVKDAR_ARTICLE_DATE, "
-                                     "CVKDAR_ARTICLE_TITLE, CVKDAR_ARTICLE_TYPE, CVKDAR_GUID, "
-                                     "CVKDAR_CVKDAG_ID) values (%1, current_date, 'a%1', 0, "
-                                     "'G%1', 1)")
-                          .arg(id));
+        SeedPublishStore(path);
         SetdmTavrickDB(std::make_unique<TdmTavrickDB>());
         ASSERT_EQ(
             dmTavrickDB()->Login(path, QString::fromLatin1(TDatabaseTestStore::kPassword), false),

@@ -5,6 +5,7 @@
 
 #include "DateTime.h"
 
+#include <QString>
 #include <cstdint>
 #include <vector>
 
@@ -13,3 +14,6 @@ class TdmRoTaskManager;
 // One order of the articles to one blog, browse mode 1 (never open).
 void PublishArticles(TdmRoTaskManager& module, const std::vector<int32_t>& articles, int32_t blogId,
                      int intervalMinutes = 0, TDateTime at = NoDateTime);
+
+// A blog (id 30 of account 3) and the articles 1 to 4 in a copied store.
+void SeedPublishStore(const QString& path);
