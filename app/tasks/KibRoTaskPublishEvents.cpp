@@ -123,6 +123,8 @@ void TdmRoTaskManager::DoPublishPostComplete(WPARAM record) {
         throw Exception(text);
     }
     auto* data = PublishData(job);
+    // A finished job's row, and its data with it, goes in its status update.
+    const uint8_t browse = success && data ? data->BrowseMode : 2;
     TKibErrorInfoRec error;
     if (success) {
         if (data)
@@ -185,7 +187,6 @@ void TdmRoTaskManager::DoPublishPostComplete(WPARAM record) {
 
     if (c.Permalink.isEmpty())
         return;
-    const uint8_t browse = success && data ? data->BrowseMode : 2;
     bool open = browse != 1;
     if (browse == 2)
         open = BrowseAfterPublish ? BrowseAfterPublish()

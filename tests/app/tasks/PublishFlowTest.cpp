@@ -249,6 +249,30 @@ TEST_F(PublishFlowTest, CompletionsSettleTheJobAndTheArticle) {
     EXPECT_TRUE(opened_.empty()) << "browse mode 1 never opens the post";
 }
 
+TEST_F(PublishFlowTest, TheBrowseModeOfTheOrderDecidesWhetherThePostOpens) {
+    struct Row {
+        const char* name;
+        uint8_t mode;
+        bool option;
+        bool opens;
+    } rows[] = {
+        {"always", 0, false, true},
+        {"never", 1, true, false},
+        {"by the option, off", 2, false, false},
+        {"by the option, on", 2, true, true},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        opened_.clear();
+        module_->BrowseAfterPublish = [&row] { return row.option; };
+        PublishArticles(*module_, {1}, kBlog, 0, NoDateTime, row.mode);
+        const TVeyPublishPostCompleteRec c = Completion(Jobs()[1], true);
+        Deliver(WM_KIB_PUBLISH_POST_COMPLETE, &c);
+        EXPECT_EQ(opened_.size(), row.opens ? 1u : 0u);
+        EXPECT_TRUE(Jobs().empty());
+    }
+}
+
 TEST_F(PublishFlowTest, EventsOfUnknownJobsChangeNothingAndSayWhy) {
     TKibRoTaskTaskInfoRec ghost;
     ghost.SubSystemTaskId = 999;

@@ -5,7 +5,7 @@
 #include "KibRoTaskPublishing.h"
 
 void PublishArticles(TdmRoTaskManager& module, const std::vector<int32_t>& articles, int32_t blogId,
-                     int intervalMinutes, TDateTime at) {
+                     int intervalMinutes, TDateTime at, uint8_t browseMode) {
     TVeyNMPublishBlogToRec order;
     for (const int32_t id : articles) {
         TVeyArticleToPostRec article;
@@ -18,7 +18,7 @@ void PublishArticles(TdmRoTaskManager& module, const std::vector<int32_t>& artic
     target.ScheduleTime = at;
     order.Targets.append(target);
     order.IntervalMinutes = intervalMinutes;
-    order.BrowseMode = 1;
+    order.BrowseMode = browseMode;
     module.UIPublishPost(order, false);
 }
 

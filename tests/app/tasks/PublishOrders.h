@@ -11,9 +11,9 @@
 
 class TdmRoTaskManager;
 
-// One order of the articles to one blog, browse mode 1 (never open).
+// One order of the articles to one blog; browse mode 1 never opens the post.
 void PublishArticles(TdmRoTaskManager& module, const std::vector<int32_t>& articles, int32_t blogId,
-                     int intervalMinutes = 0, TDateTime at = NoDateTime);
+                     int intervalMinutes = 0, TDateTime at = NoDateTime, uint8_t browseMode = 1);
 
 // A blog (id 30 of account 3) and the articles 1 to 4 in a copied store.
 void SeedPublishStore(const QString& path);
