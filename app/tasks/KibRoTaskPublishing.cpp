@@ -231,6 +231,13 @@ void TdmRoTaskManager::UIPublishPost(const TVeyNMPublishBlogToRec& Order, bool N
                     return taskList_->FindTaskOfReference(job.ReferenceID, job.TaskType, knownTask,
                                                           known);
                 }();
+                // A resubmitted post keeps the key it was first sent with, so
+                // that the blog can be asked whether it made the post.
+                const auto* before =
+                    dynamic_cast<const TKibRoTaskPublishBlogPostDataInfo*>(known.SpecializeData);
+                if (auto* now = dynamic_cast<TKibRoTaskPublishBlogPostDataInfo*>(data.get());
+                    existed && before && now && !before->PublishKey.isEmpty())
+                    now->PublishKey = before->PublishKey;
                 // The list owns the data object from here on.
                 job.SpecializeData = data.release();
                 taskList_->AddTask(job);
