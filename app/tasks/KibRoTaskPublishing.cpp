@@ -90,6 +90,15 @@ void TdmRoTaskManager::CreateJobList() {
         }
         return pings;
     };
+    taskList_->GetTaskAccount = [this](int32_t targetId, uint16_t type, int32_t& accountId,
+                                       QString& name) {
+        if (type < 100 || type > 110 || !blogList_)
+            return;
+        TJovBlogAccountInfoRec account;
+        blogList_->GetAccountInfoOfNode(targetId, account);
+        accountId = account.Id;
+        name = account.Name;
+    };
     taskList_->GetPublishTargetInfo = [this](int32_t blogId, TKibStartTaskInfoRec& target) {
         target.BlogName = NodeName(blogId);
     };
