@@ -292,7 +292,9 @@ TdmRoTaskTaskMaintenance::TdmRoTaskTaskMaintenance(TSchedulerFactory scheduler)
 }
 
 TdmRoTaskTaskMaintenance::~TdmRoTaskTaskMaintenance() {
-    // The scheduler's thread may be sending to the window.
+    // The scheduler's thread may be sending to the window; what it sends
+    // now starts nothing.
+    OnStartTask = nullptr;
     scheduler_.reset();
     window_.reset();
     controllers_.clear();
@@ -1177,6 +1179,17 @@ void TdmRoTaskTaskMaintenance::RemoveDisplayController(
 void TdmRoTaskTaskMaintenance::StartTask(TKibRoTaskTaskInfoRec& Job) {
     if (!OnStartTask)
         return;
+    {
+        // A start may come from a record taken before the user cancelled or
+        // another start ran: only a job that still waits is started.
+        std::lock_guard lock(Lock());
+        TKibRoTaskTaskInfoRec row;
+        if (!FindTaskById(Job.JobID, row, true) || row.Status == kKibJobInProgress ||
+            row.Status == kKibJobAborting || row.Status == kKibJobPingInProgress) {
+            qCDebug(lcTasks, "Job %d: start dropped, the job is gone or running", Job.JobID);
+            return;
+        }
+    }
     try {
         OnStartTask(Job);
     } catch (const std::exception& e) {

@@ -502,6 +502,24 @@ TEST_F(JobListTest, DueJobsStartOnceFromTheSchedulerThread) {
     EXPECT_TRUE(started.empty()) << "a started job is not reported again";
 }
 
+TEST_F(JobListTest, AStartMessageForACancelledOrRunningJobStartsNothing) {
+    int starts = 0;
+    list_->OnStartTask = [&](const TKibRoTaskTaskInfoRec&) { ++starts; };
+    TKibRoTaskTaskInfoRec due = Job(kKibJobPublish, 1, 7, 3, kKibJobScheduled, kDay + 0.01);
+    list_->AddTask(due);
+    TKibRoTaskTaskInfoRec taken;
+    ASSERT_TRUE(list_->FindTaskById(due.JobID, taken));
+    list_->AbortTaskById(due.JobID);  // the user cancels while the start is on its way
+    TKibStartTaskInfoRec start;
+    (void)SendMessage(list_->Handle(), 3429, reinterpret_cast<WPARAM>(&taken),
+                      reinterpret_cast<LPARAM>(&start));
+    TKibRoTaskTaskInfoRec running = Job(kKibJobPublish, 2);
+    list_->AddTask(running);
+    (void)SendMessage(list_->Handle(), 3429, reinterpret_cast<WPARAM>(&running),
+                      reinterpret_cast<LPARAM>(&start));
+    EXPECT_EQ(starts, 0);
+}
+
 TEST_F(JobListTest, AFailedStartMarksTheJobFailedWithItsReason) {
     list_->OnStartTask = [](const TKibRoTaskTaskInfoRec&) {
         throw Exception(QStringLiteral("no such blog"));
