@@ -573,6 +573,11 @@ public:
     std::function<QString(int32_t BlogId)> BlogNodeName;
     std::function<bool()> BrowseAfterPublish;
     std::function<TKibRoTaskPingArray()> ShownPingProviders;
+    // Asks the blog whether it holds the post sent with the publish key;
+    // true with its id and address. Empty: a resumed post is sent again.
+    std::function<bool(int32_t ArticleId, int32_t BlogId, const QString& PublishKey,
+                       QString& PostKey, QString& Permalink)>
+        FindPublishedPost;
     // The announcement of an article on a micro-blog: form 1 from the
     // article's summary, 0 from its text; cut to the service's limit with
     // " ..." and the tag. Lengths count UTF-16 code units.
@@ -597,6 +602,8 @@ private:
     void DestroyJobList() noexcept;
     void JobDue(TKibRoTaskTaskInfoRec& Job);
     void StartJobRecord(const TKibRoTaskTaskInfoRec& Job);
+    // True when the blog already made the post of a resumed new-post job.
+    bool SettleFoundPost(const TKibRoTaskTaskInfoRec& Job);
     void PrepareBlogTaskInfo(const TVeyNMPublishBlogToRec& Order, int32_t ArticleId,
                              const TKibPublishTargetInfoRec& Target, const QString& Title,
                              TKibRoTaskTaskInfoRec& Job, TDateTime StartTime, bool NoSchedule);

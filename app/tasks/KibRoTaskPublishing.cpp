@@ -303,6 +303,8 @@ void TdmRoTaskManager::StartJobRecord(const TKibRoTaskTaskInfoRec& Job) {
         case kKibJobEdit:
         case kKibJobPublishKind2:
         case kKibJobEditKind2: {
+            if (SettleFoundPost(Job))
+                break;
             TVeyNMPublishBlogToRec order;
             TVeyArticleToPostRec article;
             article.ArticleId = Job.SourceID;
@@ -342,4 +344,42 @@ void TdmRoTaskManager::StartJobRecord(const TKibRoTaskTaskInfoRec& Job) {
             // Micro-blog announcements are not sent by this program.
             break;
     }
+}
+
+bool TdmRoTaskManager::SettleFoundPost(const TKibRoTaskTaskInfoRec& Job) {
+    const auto* data = PublishData(Job);
+    if (!FindPublishedPost || !data || data->PublishKey.isEmpty() ||
+        (Job.TaskType != kKibJobPublish && Job.TaskType != kKibJobPublishKind2))
+        return false;
+    IPtr<ILannixBlogPost> posts;
+    if (IPtr<ILannix>& root = LannixRoot())
+        root->GetBlogPost(posts.put());
+    if (!posts)
+        return false;
+    TVeyPublishPostInfoRec post;
+    TJovExecResultRec result;
+    posts->GetPublishPostInfo(Job.SourceID, Job.TargetID, post, result);
+    // Only a post that was being made when the program stopped may exist.
+    if (result.Result != 0 || !post.PostKey.isEmpty() || post.PostStatus != 110)
+        return false;
+    TJovPostResultRec found;
+    found.ArticleId = Job.SourceID;
+    found.BlogId = Job.TargetID;
+    if (!FindPublishedPost(Job.SourceID, Job.TargetID, data->PublishKey, found.PostKey,
+                           found.Permalink) ||
+        found.PostKey.isEmpty())
+        return false;
+    found.PostDate = Now();
+    posts->SaveNewPostResult(found, result);
+    if (result.Result != 0)
+        throw Exception(QStringLiteral("The post found on the blog cannot be stored: %1")
+                            .arg(result.Error.ErrorMessage));
+    TKibRoTaskTaskInfoRec done = Job;
+    if (auto* publish = PublishData(done))
+        publish->Permalink = found.Permalink;
+    done.Status = kKibJobSuccess;
+    (void)taskList_->UpdateTaskStatus(done);
+    SetPublishStatus(Job.SourceID, 2);
+    qCDebug(lcTasks, "Job %d: the blog already had its post; not sent again", Job.JobID);
+    return true;
 }

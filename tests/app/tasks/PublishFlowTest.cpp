@@ -273,6 +273,47 @@ TEST_F(PublishFlowTest, TheBrowseModeOfTheOrderDecidesWhetherThePostOpens) {
     }
 }
 
+TEST_F(PublishFlowTest, AResumedNewPostThatTheBlogAlreadyMadeIsNotSentAgain) {
+    for (const bool onBlog : {false, true}) {
+        SCOPED_TRACE(onBlog ? "the blog has it" : "the blog has none");
+        articleStatus_.clear();
+        Publish({1});
+        blog_->Publishes.clear();
+        TKibRoTaskTaskInfoRec job = Jobs()[1];
+        job.Status = kKibJobFail;  // as a job that was running when the program stopped
+        ASSERT_TRUE(List().UpdateTaskStatus(job));
+        std::vector<QString> asked;
+        module_->FindPublishedPost = [&](int32_t article, int32_t blog, const QString& key,
+                                         QString& postKey, QString& permalink) {
+            EXPECT_EQ(article, 1);
+            EXPECT_EQ(blog, kBlog);
+            asked.push_back(key);
+            postKey = QStringLiteral("88");
+            permalink = QStringLiteral("http://127.0.0.1/b/?p=88");
+            return onBlog;
+        };
+        List().ResumeTask(job.JobID);
+        ASSERT_EQ(asked.size(), 1u);
+        EXPECT_FALSE(asked[0].isEmpty()) << "the key the post was first sent with";
+        IPtr<ILannixBlogPost> posts;
+        LannixRoot()->GetBlogPost(posts.put());
+        TVeyPublishPostInfoRec post;
+        TJovExecResultRec result;
+        posts->GetPublishPostInfo(1, kBlog, post, result);
+        if (onBlog) {
+            EXPECT_TRUE(blog_->Publishes.empty());
+            EXPECT_EQ(post.PostKey, QStringLiteral("88"));
+            EXPECT_TRUE(Jobs().empty());
+            EXPECT_EQ(articleStatus_[1], 2);
+        } else {
+            EXPECT_EQ(blog_->Publishes.size(), 1u);
+            EXPECT_TRUE(post.PostKey.isEmpty());
+            EXPECT_EQ(Jobs()[1].Status, kKibJobInProgress);
+            List().RemoveTasksOfSource(1);
+        }
+    }
+}
+
 TEST_F(PublishFlowTest, EventsOfUnknownJobsChangeNothingAndSayWhy) {
     TKibRoTaskTaskInfoRec ghost;
     ghost.SubSystemTaskId = 999;
