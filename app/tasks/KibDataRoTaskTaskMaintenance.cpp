@@ -469,8 +469,12 @@ void TdmRoTaskTaskMaintenance::AppendDeletedTaskLog(int32_t JobId, int32_t TaskI
 void TdmRoTaskTaskMaintenance::StoreStatus(const TKibRoTaskTaskInfoRec& Job) {
     if (!db_)
         return;
+    TJovRoTaskJobRec stored = Stored(Job);
+    // A bare record keeps the data the row already has.
+    if (!Job.SpecializeData && LocateJob(Job.JobID))
+        stored.AdditionalInfo = RowData()->GetDataText();
     TJovExecResultRec result;
-    db_->UpdateJob(Stored(Job), result);
+    db_->UpdateJob(stored, result);
     LogFailure("status", result);
 }
 

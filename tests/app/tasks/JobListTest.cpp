@@ -532,6 +532,11 @@ TEST_F(JobListTest, AFailedStartMarksTheJobFailedWithItsReason) {
     EXPECT_EQ(job.Status, kKibJobFail);
     EXPECT_EQ(job.SpecializeData->BriefMessage, QStringLiteral("no such blog"));
     EXPECT_EQ(Stored().at(id).first, kKibJobFail);
+    Open();
+    ASSERT_TRUE(list_->FindTaskById(id, job));
+    EXPECT_EQ(job.Status, kKibJobFail);
+    EXPECT_EQ(job.SpecializeData->BriefMessage, QStringLiteral("no such blog"))
+        << "the reason survives a restart";
 }
 
 TEST_F(JobListTest, ResumeSkipsRunningAndScheduledJobsAndHonoursTheConfirmation) {
