@@ -211,7 +211,9 @@ void TKibRoTaskSpecializeDataInfo::LoadValue(const QString& name, const QString&
 void TKibRoTaskSpecializeDataInfo::SaveValues() {
     ClearValues();
     SetInteger(kErrorType, ErrorType);
-    SetBoolean(QStringLiteral("ErrorKnown"), ErrorKnown);
+    // Written only when set, so that the lines of older jobs stay as they were.
+    if (ErrorKnown)
+        SetBoolean(QStringLiteral("ErrorKnown"), true);
     SetText(kBriefMessage, BriefMessage);
     SetText(kDetailedMessage, DetailedMessage);
 }
@@ -269,7 +271,8 @@ void TKibRoTaskPublishBlogPostDataInfo::SaveValues() {
     SetBoolean(QStringLiteral("Publish"), Publish);
     SetBoolean(QStringLiteral("UseForPing"), UseForPing);
     SetText(QStringLiteral("Permalink"), Permalink);
-    SetInteger(QStringLiteral("BrowseMode"), BrowseMode);
+    if (BrowseMode != 0)
+        SetInteger(QStringLiteral("BrowseMode"), BrowseMode);
     SetText(QStringLiteral("PublishKey"), PublishKey);
     QStringList pings;
     for (int i = 0; i < PingProviderIds.size(); ++i)
