@@ -7,6 +7,7 @@
 #include "KibRoTaskManager.h"
 #include "KibWaitCursor.h"
 
+#include <QDateTime>
 #include <QHeaderView>
 #include <QLocale>
 #include <QMouseEvent>
@@ -76,9 +77,11 @@ public:
                 return TaskStatusText(static_cast<uint8_t>(status));
             return {};
         }
-        if (index.column() == StartColumn && role == Qt::DisplayRole)
-            return QLocale().toString(TDataSetModel::data(index, role).toDateTime(),
-                                      QLocale::ShortFormat);
+        if (index.column() == StartColumn && role == Qt::DisplayRole) {
+            const QDateTime at = TDataSetModel::data(index, role).toDateTime();
+            return QLocale().toString(at.date(), QLocale::ShortFormat) + u' ' +
+                   at.time().toString(QStringLiteral("HH:mm"));
+        }
         if (role == Qt::ToolTipRole && index.column() != StatusColumn)
             return TDataSetModel::data(index, Qt::DisplayRole);
         return TDataSetModel::data(index, role);
