@@ -9,6 +9,7 @@
 #include <QDateTime>
 #include <QLocale>
 #include <QLoggingCategory>
+#include <QThread>
 #include <algorithm>
 #include <condition_variable>
 #include <iterator>
@@ -20,6 +21,9 @@ namespace {
 
 constexpr UINT WM_KIB_UPDATE_TASK_DATA = 3429;
 constexpr UINT WM_KIB_TASK_ERROR = 3432;
+// The scheduler thread's blog lookups run on the UI thread, where the blog
+// list lives.
+constexpr UINT kLookupPublishTarget = WM_USER + 1;
 
 const QString fId = QStringLiteral("CVKDNJ_ID");
 const QString fPid = QStringLiteral("CVKDNJ_PID");
@@ -362,6 +366,11 @@ LRESULT TdmRoTaskTaskMaintenance::WndProc(UINT msg, WPARAM wParam, LPARAM lParam
     if (msg == WM_KIB_UPDATE_TASK_DATA) {
         auto& job = *reinterpret_cast<TKibRoTaskTaskInfoRec*>(wParam);
         StartTask(job);
+        return 0;
+    }
+    if (msg == kLookupPublishTarget) {
+        GetPublishTarget(static_cast<int32_t>(wParam),
+                         *reinterpret_cast<TKibStartTaskInfoRec*>(lParam));
         return 0;
     }
     if (msg == WM_KIB_TASK_ERROR) {
@@ -1232,6 +1241,12 @@ void TdmRoTaskTaskMaintenance::StartTask(TKibRoTaskTaskInfoRec& Job) {
 }
 
 void TdmRoTaskTaskMaintenance::GetPublishTarget(int32_t BlogId, TKibStartTaskInfoRec& Target) {
+    if (window_ && QThread::currentThread() != window_->thread()) {
+        // No lock is held while the UI thread answers.
+        (void)SendMessage(Handle(), kLookupPublishTarget, static_cast<WPARAM>(BlogId),
+                          reinterpret_cast<LPARAM>(&Target));
+        return;
+    }
     std::lock_guard lock(Lock());
     Target = TKibStartTaskInfoRec{};
     Target.BlogId = BlogId;
