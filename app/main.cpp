@@ -1,11 +1,12 @@
 #include "JebGlimmora.h"
 #include "JovArticleTaskFactory.h"
 #include "KibApplication.h"
+#include "KibComposition.h"
 #include "KibDataOptions.h"
 #include "KibDummyMain.h"
 #include "KibLibSys.h"
-#include "KibLoadDatabase.h"
 #include "KibLibraryModules.h"
+#include "KibLoadDatabase.h"
 #include "KibNavigationModules.h"
 #include "KibProgram.h"
 #include "KibRoTaskManager.h"
@@ -91,6 +92,7 @@ int main(int argc, char** argv) {
         return true;
     });
     TfrmKibDummyMain::SetMainWindowFactory([] { return new TfrmKibEmptyMain; });
+    RegisterKibDataModules();
     RegisterNavigationModules();
     RegisterLibraryModules();
     JovInstallArticleTaskFactory();
