@@ -265,6 +265,8 @@ TJebRibbon::TJebRibbon(QWidget* parent) : QWidget(parent) {
     connect(tabs_, &QTabBar::currentChanged, this, [this](int index) {
         if (index >= 0 && index < int(tabPages_.size()))
             pages_->setCurrentWidget(tabPages_[size_t(index)].Page);
+        if (OnActiveTabChanged)
+            OnActiveTabChanged(index);
     });
     connect(tabs_, &QTabBar::tabBarDoubleClicked, this, [this] { SetMinimized(!minimized_); });
 }
@@ -384,6 +386,16 @@ void TJebRibbon::SetMinimized(bool minimized) {
     pages_->setVisible(!minimized);
     if (OnMinimizedChanged)
         OnMinimizedChanged(minimized);
+}
+
+void TJebRibbon::BeginUpdate() {
+    if (updates_++ == 0)
+        setUpdatesEnabled(false);
+}
+
+void TJebRibbon::EndUpdate() {
+    if (updates_ > 0 && --updates_ == 0)
+        setUpdatesEnabled(true);
 }
 
 bool TJebRibbon::SaveToIniFile(const QString& fileName) const {
