@@ -76,6 +76,7 @@ int main(int argc, char** argv) {
     });
     RegisterKibDataModules();
     RegisterMainWindow();
+    LinkKibMainWindow();
     RegisterNavigationModules();
     RegisterLibraryModules();
     JovInstallArticleTaskFactory();

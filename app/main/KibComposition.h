@@ -13,3 +13,8 @@ void RegisterKibDataModules();
 // in their fixed order (the store's own modules, then the registered ones),
 // then starts the application controller.
 void InitializeDataModules();
+
+// Links the main window with the parts above it that it cannot see: the
+// network task manager's alert count, captcha requests and messages reach
+// the window. Called once before start-up.
+void LinkKibMainWindow();

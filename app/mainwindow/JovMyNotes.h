@@ -13,6 +13,8 @@ class TJovNoteViewController : public TJovModuleViewController {
 public:
     explicit TJovNoteViewController(uint8_t kind);
     ~TJovNoteViewController() override;
+    // Until the pane exists, applying reports the (empty) focus.
+    void ApplySelection() override { DoFocusChanged(); }
 
     // The micro-blog list a list view shows: its account and list type.
     int32_t ShownAccount = 0;

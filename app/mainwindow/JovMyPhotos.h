@@ -13,6 +13,8 @@ class TJovPhotoViewController : public TJovModuleViewController {
 public:
     explicit TJovPhotoViewController(uint16_t kind);
     ~TJovPhotoViewController() override;
+    // Until the pane exists, applying reports the (empty) focus.
+    void ApplySelection() override { DoFocusChanged(); }
 
     // Web album: shows the album's items; -1 for no album.
     void ShowAlbumItems(intptr_t album);

@@ -95,12 +95,13 @@ struct TBackstagePanel {
     const char* Label;
     const char* NewLabel;
     const char* Caption;
+    const char* NewCaption;
 };
 const TBackstagePanel kBackstagePanels[] = {
-    {"lmdpnfMyOrganizer", "lblMyScheduler", "lblNewEvent", "Zu Vozoravar"},
-    {"lmdpnfMyArticle", "lblMyArticle", "lblNewArticle1", "My Pennolo"},
-    {"lmdpnfMyNote", "lblMyNote", "lblNewNote", "My Microblog"},
-    {"lmdpnfMyPhoto", "lblMyPhoto", "lblNewPhoto", "My Album"},
+    {"lmdpnfMyOrganizer", "lblMyScheduler", "lblNewEvent", "Zu Vozoravar", "Event"},
+    {"lmdpnfMyArticle", "lblMyArticle", "lblNewArticle1", "My Pennolo", "Entry"},
+    {"lmdpnfMyNote", "lblMyNote", "lblNewNote", "My Microblog", "Note"},
+    {"lmdpnfMyPhoto", "lblMyPhoto", "lblNewPhoto", "My Album", "Photo"},
 };
 
 }  // namespace
@@ -137,8 +138,8 @@ TfrmKibMain::~TfrmKibMain() {
     messages_.reset();
     if (detachTaskStatus_)
         detachTaskStatus_();
-    if (detachAlertCount_)
-        detachAlertCount_();
+    if (KibMainWindowHooks().Disconnect)
+        KibMainWindowHooks().Disconnect();
     for (TJovViewInfoRec& info : articleViews_)
         if (JovMyArticles())
             (void)JovMyArticles()->ViewList().RemoveAndFree(info.Controller);
@@ -222,12 +223,8 @@ void TfrmKibMain::InitializeWindow() {
                 SaveLayout();
         };
     }
-    if (KibMainWindowHooks().AttachAlertCount)
-        detachAlertCount_ = KibMainWindowHooks().AttachAlertCount([this](int count) {
-            status_->setUpdatesEnabled(false);
-            ShowAlertCount(count);
-            status_->setUpdatesEnabled(true);
-        });
+    if (KibMainWindowHooks().Connect)
+        KibMainWindowHooks().Connect(*this);
 }
 
 void TfrmKibMain::BuildRibbon() {
@@ -366,7 +363,8 @@ void TfrmKibMain::BuildBackstage() {
         head->addStretch();
         head->addWidget(disable);
         grid->addLayout(head);
-        auto* item = new QLabel(QStringLiteral("<a href=\"new\">%1</a>").arg(Text("New")), panel);
+        auto* item =
+            new QLabel(QStringLiteral("<a href=\"new\">%1</a>").arg(Text(def.NewCaption)), panel);
         item->setObjectName(QString::fromLatin1(def.NewLabel));
         grid->addWidget(item);
         column->addWidget(panel);
@@ -374,8 +372,15 @@ void TfrmKibMain::BuildBackstage() {
     column->addStretch();
     TJebRibbonBackstage* backstage = ribbon_->Backstage();
     (void)backstage->AddPage(QStringLiteral("dxbtsNew"), Text("New"), page);
-    for (const char* name : {"dxblbImport", "dxblbCheckForUpdate", "dxblbContactUs", "dxblbAbout"})
-        backstage->AddCommand(NewAction(name, Text(name + 5)));
+    const struct {
+        const char* Name;
+        const char* Caption;
+    } commands[] = {{"dxblbImport", "Import"},
+                    {"dxblbCheckForUpdate", "Check For Update"},
+                    {"dxblbContactUs", "Contact Us"},
+                    {"dxblbAbout", "About"}};
+    for (const auto& command : commands)
+        backstage->AddCommand(NewAction(command.Name, Text(command.Caption)));
     backstage->AddCommand(Action(QStringLiteral("acNavPaneShowHide")));
     backstage->AddSeparator();
     QAction* exit = NewAction("dxblbExit", Text("Exit"));
@@ -390,8 +395,6 @@ void TfrmKibMain::BuildBackstage() {
                 ribbon_->Backstage()->Close();
                 Action(QStringLiteral("dxblbNewArticle"))->trigger();
             });
-    connect(findChild<QLabel*>(QStringLiteral("lblMySchedulerDisable")), &QLabel::linkActivated,
-            this, [] {});
 }
 
 void TfrmKibMain::BuildStatusBar() {

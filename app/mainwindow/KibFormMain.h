@@ -45,6 +45,8 @@ using TJovViewInfoArray = std::vector<TJovViewInfoRec>;
 // What the window asks of parts that are not always there (the network task
 // manager, the version-check wizard, the photo and micro-blog panes); unset,
 // the step does nothing.
+class TfrmKibMain;
+
 struct TKibMainWindowHooks {
     std::function<void()> ShowCaptcha;
     std::function<void(const void* versionResult)> ShowVersionResult;
@@ -56,7 +58,10 @@ struct TKibMainWindowHooks {
     // Attaches the task-status observer; its callback gets the count of jobs
     // in the outbox. Returns a detach call.
     std::function<std::function<void()>(std::function<void(int outboxCount)>)> AttachTaskStatus;
-    std::function<std::function<void()>(std::function<void(int alertCount)>)> AttachAlertCount;
+    // Links the parts above the window to it once it is made, and unlinks
+    // them when it goes.
+    std::function<void(TfrmKibMain& window)> Connect;
+    std::function<void()> Disconnect;
 };
 [[nodiscard]] TKibMainWindowHooks& KibMainWindowHooks();
 
@@ -167,7 +172,6 @@ private:
     std::unique_ptr<TIniFile> generalForm_;
     std::unique_ptr<TJovThemeClient> theme_;
     std::function<void()> detachTaskStatus_;
-    std::function<void()> detachAlertCount_;
     uint8_t activeModule_ = kModuleArticle;
     bool closing_ = false;
     bool firstShowDone_ = false;

@@ -128,6 +128,7 @@ TJovDayCellLook DayCellLook(const TJovCalendarDrawOptions& options, bool selecte
 
 TJebDateNavigator::TJebDateNavigator(QWidget* parent) : QCalendarWidget(parent) {
     setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
+    setHorizontalHeaderFormat(QCalendarWidget::SingleLetterDayNames);
     setGridVisible(false);
     ApplyHeaderColor();
 }
