@@ -32,6 +32,10 @@ QToolButton* MakeButton(QAction* action, QWidget* parent, bool large) {
         button->setPopupMode(QToolButton::MenuButtonPopup);
     if (large)
         button->setMinimumSize(48, 66);
+    // A hidden command takes its button away, as the bars' items do.
+    button->setVisible(action->isVisible());
+    QObject::connect(action, &QAction::changed, button,
+                     [button, action] { button->setVisible(action->isVisible()); });
     return button;
 }
 

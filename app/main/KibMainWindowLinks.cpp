@@ -1,5 +1,7 @@
 #include "KibComposition.h"
 
+#include "JovDesktopAlert.h"
+
 #include "KibFormMain.h"
 #include "KibRoTaskManager.h"
 
@@ -10,6 +12,8 @@ void LinkKibMainWindow() {
         if (!tasks)
             return;
         tasks->MainMessageWindow = [] { return KibMainMessageWindow(); };
+        if (TdmDesktopAlert* alerts = tasks->DesktopAlert())
+            alerts->Actions.MainMessageWindow = [] { return KibMainMessageWindow(); };
         tasks->OnAlertCountComplete = [&window](const TVeySNSAlertInfoRec* alert) {
             window.ShowAlertCount(alert ? alert->Count : 0);
         };

@@ -30,11 +30,13 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QFile>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QPointer>
 #include <QProgressBar>
 #include <QStackedWidget>
 #include <QTabBar>
@@ -216,11 +218,13 @@ void TfrmKibMain::InitializeWindow() {
                 window->PrepareFirstShow();
         };
         auto earlier = std::move(controller->OnShutdown);
-        controller->OnShutdown = [this, earlier = std::move(earlier)] {
+        // The controller outlives the window: the layout is saved only while it exists.
+        controller->OnShutdown = [self = QPointer<TfrmKibMain>(this),
+                                  earlier = std::move(earlier)] {
             if (earlier)
                 earlier();
-            if (JebGlimmora() && JebGlimmora()->Started())
-                SaveLayout();
+            if (self && JebGlimmora() && JebGlimmora()->Started())
+                self->SaveLayout();
         };
     }
     if (KibMainWindowHooks().Connect)
@@ -267,6 +271,15 @@ void TfrmKibMain::BuildRibbon() {
     add(entry, "dxblbBrowseArticle", "Browse", false);
     add(entry, "dxblbSearchArticleData", "Search", false);
     add(entry, "dxblbPrintArticleDefault", "Print");
+    auto* viewMode = new QWidget(entry);
+    auto* viewModeLayout = new QHBoxLayout(viewMode);
+    viewModeLayout->setContentsMargins(0, 0, 0, 0);
+    viewModeLayout->addWidget(new QLabel(Text("View By:  "), viewMode));
+    calendarViewMode_ = new QComboBox(viewMode);
+    calendarViewMode_->setObjectName(QStringLiteral("dxbcCalendarViewMode"));
+    calendarViewMode_->addItems({Text("Date"), Text("Month")});
+    viewModeLayout->addWidget(calendarViewMode_);
+    entry->AddWidget(viewMode);
     TJebRibbonGroup* diary = group("dxribtMyBlog", "dxbarMyBlogPost", "Web Diary");
     add(diary, "dxblbBrowsePostRibbon", "Browse", false);
     add(diary, "dxblbDeletePostRibbon", "Delete", false);
@@ -1058,6 +1071,17 @@ void TfrmKibMain::showEvent(QShowEvent* event) {
     if (!detachTaskStatus_ && KibMainWindowHooks().AttachTaskStatus)
         detachTaskStatus_ = KibMainWindowHooks().AttachTaskStatus(
             [this](int outboxCount) { ShowOutboxProgress(outboxCount); });
+    if (TJovArticleDateViewController* date = DateView()) {
+        {
+            const QSignalBlocker blocker(calendarViewMode_);
+            calendarViewMode_->setCurrentIndex(date->GetViewMode());
+        }
+        disconnect(calendarViewMode_, nullptr, this, nullptr);
+        connect(calendarViewMode_, &QComboBox::currentIndexChanged, this, [this](int index) {
+            if (TJovArticleDateViewController* view = DateView())
+                view->SetViewMode(static_cast<uint8_t>(index));
+        });
+    }
     TfrmTask::showEvent(event);
 }
 

@@ -10,6 +10,7 @@
 #include <vector>
 
 class QAction;
+class QComboBox;
 class QFrame;
 class QLabel;
 class QProgressBar;
@@ -162,6 +163,7 @@ private:
     QWidget* containers_[4] = {};
     QFrame* contextLabel_ = nullptr;
     QProgressBar* outboxProgress_ = nullptr;
+    QComboBox* calendarViewMode_ = nullptr;
     TframViewPageControl* viewPages_ = nullptr;
     std::unique_ptr<TJovArticleDataPane> articlePane_;
     TJovViewInfoArray articleViews_;

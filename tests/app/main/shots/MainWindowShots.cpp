@@ -8,6 +8,7 @@
 #include "KibComposition.h"
 #include "KibDummyMain.h"
 #include "KibFormMain.h"
+#include "KibFrames.h"
 #include "KibLibraryModules.h"
 #include "KibLoadDatabase.h"
 #include "KibMainWindowRegistration.h"
@@ -17,6 +18,7 @@
 #include "KibThreadPrint.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QTimer>
 #include <cstdio>
@@ -76,6 +78,16 @@ int main(int argc, char** argv) {
             Save(window, folder, QString::fromLatin1(module.Name));
         }
         window->ShowModule(kModuleArticle, false);
+        if (auto* mode = window->findChild<QComboBox*>(QStringLiteral("dxbcCalendarViewMode"))) {
+            mode->setCurrentIndex(1);
+            Save(window, folder, QStringLiteral("my-article-month"));
+            mode->setCurrentIndex(0);
+        }
+        window->ViewPageControl()->cximgcbViewItem()->setCurrentIndex(1);
+        Save(window, folder, QStringLiteral("my-article-tags"));
+        window->NavBar(kModuleArticle)->SetActiveGroup(1);
+        Save(window, folder, QStringLiteral("my-article-web-diary"));
+        window->NavBar(kModuleArticle)->SetActiveGroup(0);
         window->Ribbon()->Backstage()->Open();
         Save(window, folder, QStringLiteral("backstage"));
         window->Ribbon()->Backstage()->Close();
