@@ -9,6 +9,7 @@
 #include "JovMyPhotos.h"
 #include "KibDataArticleTag.h"
 #include "KibDataTavrickDB.h"
+#include "KibDataTemplate.h"
 #include "KibDlgArticleModeNotForPost.h"
 #include "KibFormMain.h"
 #include "KibFrameCalendar.h"
@@ -94,6 +95,7 @@ protected:
         window_.reset();
         gPane = nullptr;
         KibMainWindowHooks() = {};
+        SetdmTemplate(nullptr);
         SetJovMyNotes(nullptr);
         SetJovMyPhotos(nullptr);
         SetJovMyArticles(nullptr);
@@ -270,6 +272,33 @@ TEST_F(MainWindowTest, MessagesAndTheirConditions) {
     const uint8_t before = window_->GetActiveModule();
     EXPECT_EQ(Send(2251, 1, 2), 0);
     EXPECT_EQ(window_->GetActiveModule(), before);
+}
+
+// A closed template editor: a saved template is kept as a file, an unsaved new
+// one goes, an unknown id changes nothing.
+TEST_F(MainWindowTest, ClosedTemplateEditors) {
+    SetdmTemplate(std::make_unique<TdmTemplate>());
+    TClientDataSet& set = dmTemplate()->cdsTemplate;
+    set.CreateDataSet();
+    for (const auto& [id, state] : {std::pair{1, 0}, std::pair{2, 1}, std::pair{3, 0}}) {
+        set.Append();
+        set.SetFieldValue(QStringLiteral("CVKDTP_ID"), id);
+        set.SetFieldValue(QStringLiteral("FileState"), state);
+        set.Post();
+    }
+    const auto state = [&](int id) {
+        return set.Locate(QStringLiteral("CVKDTP_ID"), id)
+                   ? set.FieldValue(QStringLiteral("FileState")).toInt()
+                   : -1;
+    };
+    Send(WM_KIB_MAIN_EDITOR_CLOSED_TEMPLATE, 1, 0);
+    Send(WM_KIB_MAIN_EDITOR_CLOSED_TEMPLATE, 2, 0);
+    Send(WM_KIB_MAIN_EDITOR_CLOSED_TEMPLATE, 3, 1);
+    Send(WM_KIB_MAIN_EDITOR_CLOSED_TEMPLATE, 9, 0);
+    EXPECT_EQ(set.RecordCount(), 2);
+    EXPECT_EQ(state(1), -1);
+    EXPECT_EQ(state(2), 1);
+    EXPECT_EQ(state(3), 1);
 }
 
 TEST_F(MainWindowTest, OnlySixMessagesSwitchTheModule) {
