@@ -3,6 +3,7 @@
 #include "CoreLog.h"
 #include "IniFile.h"
 #include "JovFileStorage.h"
+#include "KibDataBloggingDB.h"
 #include "KibDataMyArticle.h"
 #include "KibDlgRename.h"
 #include "KibFrameArticleCategory.h"
@@ -581,9 +582,26 @@ TJovBlogListViewController::TJovBlogListViewController()
         if (DataPane())
             DataPane()->SetCheckedIds(ids);
     };
+    observer_ = std::make_unique<TVeyBlogObserver>();
+    observer_->OnAccountRemoved = [this](int32_t) { BlogsChanged(); };
+    if (TdmBloggingDB* blogs = dmBloggingDB())
+        blogs->AddObserver(observer_.get());
+}
+
+void TJovBlogListViewController::BlogsChanged() {
+    // The node after the focused one, else the one before, else the default.
+    int32_t key = frame_->GetNextKey();
+    if (key == 0)
+        key = frame_->GetPreviousKey();
+    if (key == 0)
+        key = TframBlogListView::GetDefaultKey();
+    ReloadData();
+    FocusBlogList(key);
 }
 
 TJovBlogListViewController::~TJovBlogListViewController() {
+    if (TdmBloggingDB* blogs = dmBloggingDB())
+        blogs->RemoveObserver(observer_.get());
     if (SettingsLoaded() && frame_) {
         TIniFile ini(ViewsFile());
         ini.WriteInteger(QStringLiteral("BlogListView"), QStringLiteral("LastFocusedBlogList"),

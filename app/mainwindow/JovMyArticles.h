@@ -18,6 +18,7 @@ class TframArticleStatus;
 class TframArticleTagView;
 class TframCalendar;
 class TMessageWindow;
+class TVeyBlogObserver;
 struct TJovArticleInfoRec;
 
 // What the article views ask of the one article list of the My Article
@@ -221,7 +222,10 @@ private:
     void UpdateActions(const TVeyBlogListViewItemInfoRec& node);
     TframBlogListView* frame_ = nullptr;
     QAction* actions_[6] = {};
+    void BlogsChanged();
+
     std::unique_ptr<TMessageWindow> window_;
+    std::unique_ptr<TVeyBlogObserver> observer_;
     bool hooked_ = true;
 };
 
