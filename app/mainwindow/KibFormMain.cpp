@@ -1088,10 +1088,11 @@ void TfrmKibMain::showEvent(QShowEvent* event) {
 void TfrmKibMain::closeEvent(QCloseEvent* event) {
     closing_ = true;
     (void)PostMessage(gMainMessageWindow, WM_KIB_CLOSE_APP_MENU);
+    // The base keeps the placement; the window itself is freed by the program.
+    TfrmTask::closeEvent(event);
     hide();
     if (TJebGlimmora* controller = JebGlimmora())
         controller->BeginShutdown();
-    event->accept();
     CloseDummyMainForm();
 }
 
