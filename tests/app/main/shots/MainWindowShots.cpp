@@ -67,6 +67,8 @@ int main(int argc, char** argv) {
         return 1;
     window->show();
     QTimer::singleShot(1500, window, [window, folder] {
+        // As the stored layout left it.
+        Save(window, folder, QStringLiteral("first-show"));
         const struct {
             uint8_t Module;
             const char* Name;
