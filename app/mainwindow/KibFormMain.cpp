@@ -1122,6 +1122,8 @@ void TfrmKibMain::ThemeChanged(const TJovThemeInfoRec& theme) {
         page->setAutoFillBackground(true);
         page->setPalette(palette);
     }
+    if (viewPages_)
+        viewPages_->ApplyTheme(theme);
     for (const TBackstagePanel& def : kBackstagePanels) {
         if (auto* panel = findChild<QFrame*>(QString::fromLatin1(def.Panel))) {
             QPalette palette = panel->palette();
