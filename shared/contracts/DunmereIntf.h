@@ -13,8 +13,8 @@
 // A picture of a post to be published: its local file and where it went.
 struct TVeyUploadPictureRec {
     QString LocalFile;
-    QString URL;          // the uploaded picture
-    QString FullSizeURL;  // its full-size copy, when it has one
+    QString URL;           // the uploaded picture
+    QString FullSizeURL;   // its full-size copy, when it has one
     uint8_t LinkKind = 0;  // 1: the picture links to its full size
 };
 

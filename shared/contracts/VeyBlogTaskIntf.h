@@ -305,7 +305,7 @@ using TVeyTaskCompleteEvent = std::function<void(Rec& record)>;
 #define VEY_BLOG_TASK_OPERATIONS(X)                                                                \
     X(1, TVeyTaskGetBlogListsRec, TVeyTaskGetBlogListCompleteRec, GetBlogListComplete,             \
       GetBlogLists)                                                                                \
-    X(2, TVeyTaskNewPostInfoRec, TVeyTaskNewPostCompleteRec, NewPostComplete, NewPost)            \
+    X(2, TVeyTaskNewPostInfoRec, TVeyTaskNewPostCompleteRec, NewPostComplete, NewPost)             \
     X(3, TVeyTaskEditPostInfoRec, TVeyTaskEditPostCompleteRec, EditPostComplete, EditPost)         \
     X(4, TVeyTaskDeletePostRec, TVeyTaskDeletePostCompleteRec, DeletePostComplete, DeletePost)     \
     X(8, TVeyTaskUploadMediaInfoRec, TVeyTaskUploadMediaFileCompleteRec, UploadMediaFileComplete,  \

@@ -9,14 +9,14 @@
 #include "OskelleLog.h"
 #include "VeyArticleInfo.h"
 #include "VeyBlogInfo.h"
-#include "VeyBlogUploadQueue.h"
-#include "VeyUploadPhotoThread.h"
 #include "VeyBlogManagerQueue.h"
 #include "VeyBlogRuleManager.h"
+#include "VeyBlogUploadQueue.h"
 #include "VeyDBTaskInfo.h"
 #include "VeyOverlapControl.h"
 #include "VeySchedulePlan.h"
 #include "VeySystemInfo.h"
+#include "VeyUploadPhotoThread.h"
 
 #include <QFileInfo>
 

@@ -130,8 +130,7 @@ private:
     void StartPostPublish(const TKibPostPublishRec& request, const TVeyCompletionPtr& done);
     [[nodiscard]] TVeyRequestCompletion::TReport PublishReport(const TKibPostPublishRec& request,
                                                                const TVeyTaskActionRec& header);
-    void FailPublishStep(const TKibPostUploadPhotoCompleteRec& step,
-                         const TVeyCompletionPtr& done);
+    void FailPublishStep(const TKibPostUploadPhotoCompleteRec& step, const TVeyCompletionPtr& done);
     void RemoveTracker(int32_t articleID, int32_t referenceID, int32_t blogID);
     void PhotosUploaded(TVeyBlogArticleUploadInfoRec& job);
     void PublishPostProcess(TKibPostUploadPhotoCompleteRec step, const TVeyCompletionPtr& done);

@@ -623,8 +623,7 @@ template void TVeyBlogTask::Prepare<TVeyTaskEditPostInfoRec, TVeyTaskEditPostCom
     TVeyTaskCompleteEvent<TVeyTaskEditPostCompleteRec> TKibBlogTaskEventRec::*,
     std::function<void(IVeyBlogApiMapper&, const TVeyTaskEditPostInfoRec&,
                        TVeyTaskEditPostCompleteRec&)>);
-template void
-TVeyBlogTask::Prepare<TVeyTaskUploadMediaInfoRec, TVeyTaskUploadMediaFileCompleteRec>(
+template void TVeyBlogTask::Prepare<TVeyTaskUploadMediaInfoRec, TVeyTaskUploadMediaFileCompleteRec>(
     int32_t, const TVeyTaskUploadMediaInfoRec&,
     TVeyTaskCompleteEvent<TVeyTaskUploadMediaFileCompleteRec> TKibBlogTaskEventRec::*,
     std::function<void(IVeyBlogApiMapper&, const TVeyTaskUploadMediaInfoRec&,
