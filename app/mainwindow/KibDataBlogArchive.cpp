@@ -53,8 +53,8 @@ TdmBlogArchive::TdmBlogArchive() {
     // The node image, worked out with the title so that the tree needs one
     // field for it.
     t.AddField(QStringLiteral("NodeImage"), TFieldType::Integer, 0, TFieldKind::InternalCalc);
-    t.SetTableOnCalcFields([this](TClientDataSet& ds) { CalcFields(ds); });
     t.CreateDataSet();
+    t.SetTableOnCalcFields([this](TClientDataSet& ds) { CalcFields(ds); });
     t.AddIndex(QStringLiteral("ByKindAndTitle"), QStringLiteral("TaskType;NodeTitle"));
     t.SetIndexName(QStringLiteral("ByKindAndTitle"));
     cdsBlogArchiveClone.CloneCursor(cdsBlogArchive, true);
@@ -236,7 +236,8 @@ void TdmBlogArchive::EnsureParents(int32_t BlogId) {
     c.Post();
 }
 
-void TdmBlogArchive::WriteNode(const TVeyBlogArchiveRec& Node, bool IsNew) {
+void TdmBlogArchive::WriteNode(const TVeyBlogArchiveRec& Node, bool IsNew,
+                               const QString& ParentLink) {
     TClientDataSet& c = cdsBlogArchiveClone;
     const bool draftPost = Node.TaskType == ArchiveNode::Post && Node.IsDraft;
     if (IsNew) {
@@ -253,7 +254,7 @@ void TdmBlogArchive::WriteNode(const TVeyBlogArchiveRec& Node, bool IsNew) {
     c.FieldByName(QStringLiteral("IsDraft")).SetAsBoolean(Node.IsDraft);
     if (draftPost) {
         c.FieldByName(QStringLiteral("ValueName")).SetAsString(kDraftName);
-        c.FieldByName(QStringLiteral("ValueLink")).SetAsString(GetNodeLink(Node.Pid));
+        c.FieldByName(QStringLiteral("ValueLink")).SetAsString(ParentLink);
     } else {
         c.FieldByName(QStringLiteral("ValueName")).SetAsString(Node.ValueName);
         if (IsNew || !Node.ValueLink.isEmpty())
@@ -272,11 +273,11 @@ void TdmBlogArchive::AddOrUpdateNode(const TVeyBlogArchiveRec& Node) {
     try {
         if (Node.TaskType >= ArchiveNode::Post)
             EnsureParents(Node.BlogId);
-        // The draft's link is its blog's, which must be looked up first.
-        if (Locate(Node.Id))
-            WriteNode(Node, false);
-        else
-            WriteNode(Node, true);
+        // The draft's link is its blog's, looked up before the cursor stops
+        // on the row to write.
+        const QString parentLink = GetNodeLink(Node.Pid);
+        const bool exists = Locate(Node.Id);
+        WriteNode(Node, !exists, parentLink);
     } catch (...) {
         cdsBlogArchive.EnableControls();
         throw;

@@ -127,7 +127,7 @@ public:
 private:
     void CalcFields(TClientDataSet& ds);
     bool Locate(int32_t Id);
-    void WriteNode(const TVeyBlogArchiveRec& Node, bool IsNew);
+    void WriteNode(const TVeyBlogArchiveRec& Node, bool IsNew, const QString& ParentLink);
     void EnsureParents(int32_t BlogId);
     void DeleteWithDescendants(int32_t Id);
     void RaiseCount();
