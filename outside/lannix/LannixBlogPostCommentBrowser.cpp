@@ -133,7 +133,8 @@ void TLannixBlogPost::GetIncomingComments(int32_t PostId, TVeyIncomingCommentArr
         q.SetSQL(QStringLiteral(
             "select c.CVKDPCM_ID, c.CVKDPCM_COMMENT_ID, c.CVKDPCM_COMMENT_ID_HASH, "
             "coalesce(a.CVKDAR_ARTICLE_TITLE, ''), c.CVKDPCM_AUTHOR_NAME, c.CVKDPCM_PUBLISH_DATE, "
-            "c.CVKDPCM_CONTENT, c.CVKDPCM_PERMALINK, c.CVKDPCM_CVKDPP_ID from "
+            "c.CVKDPCM_CONTENT, c.CVKDPCM_PERMALINK, c.CVKDPCM_CVKDPP_ID, c.CVKDPCM_TEXT_CONTENT "
+            "from "
             "JEB_VKD_POST_COMMENT c left join JEB_VKD_POST_PROPERTY p on p.CVKDPP_ID = "
             "c.CVKDPCM_CVKDPP_ID left join JEB_VKD_ARTICLE a on a.CVKDAR_ID = p.CVKDPP_CVKDAR_ID "
             "where c.CVKDPCM_CVKDPP_ID = :POST order by c.CVKDPCM_PUBLISH_DATE, c.CVKDPCM_ID"));
@@ -148,6 +149,9 @@ void TLannixBlogPost::GetIncomingComments(int32_t PostId, TVeyIncomingCommentArr
             rec.Author = q.Field(4).toString();
             rec.CommentDate = StampOf(q.Field(5));
             rec.Content = q.Field(6).toString();
+            // A comment kept as plain text only is shown as that text.
+            if (rec.Content.isEmpty())
+                rec.Content = q.Field(9).toString().toHtmlEscaped();
             rec.CommentLink = q.Field(7).toString();
             rec.PostId = q.Field(8).toInt();
             // The store keeps no read mark per comment.
