@@ -5,6 +5,7 @@
 #include "DataSetTreeModel.h"
 #include "JebDBTreeList.h"
 #include "KibDataBlogCommentBrowser.h"
+#include "KibDataImages.h"
 #include "KibLibraryGetters.h"
 #include "KibTreeNodes.h"
 #include "VeyHTMLBrowserIntf.h"
@@ -13,8 +14,10 @@
 #include <QActionGroup>
 #include <QComboBox>
 #include <QHeaderView>
+#include <QIcon>
 #include <QItemSelectionModel>
 #include <QLabel>
+#include <QPixmap>
 #include <QProgressBar>
 #include <QSplitter>
 #include <QStatusBar>
@@ -68,6 +71,27 @@ QTableView* FlatList(QWidget* parent, const char* name) {
     view->setShowGrid(false);
     return view;
 }
+
+// The comment grid: the read state as its picture, not as a check box.
+class TCommentListModel final : public TDataSetModel {
+public:
+    using TDataSetModel::TDataSetModel;
+
+    QVariant data(const QModelIndex& index, int role) const override {
+        if (index.column() != 0)
+            return TDataSetModel::data(index, role);
+        if (role != Qt::DecorationRole)
+            return {};
+        const bool read = TDataSetModel::data(index, Qt::EditRole).toBool();
+        if (!dmImages())
+            return {};
+        const QImage image = dmImages()->cximgl12x12.Image(read ? 6 : 7);
+        return image.isNull() ? QVariant() : QVariant(QIcon(QPixmap::fromImage(image)));
+    }
+    Qt::ItemFlags flags(const QModelIndex& index) const override {
+        return TDataSetModel::flags(index) & ~Qt::ItemIsUserCheckable;
+    }
+};
 
 }  // namespace
 
@@ -162,7 +186,7 @@ TfrmBlogCommentBrowser::TfrmBlogCommentBrowser(QWidget* owner,
     auto* gridLayout = new QVBoxLayout(gridPane_);
     gridLayout->setContentsMargins(0, 0, 0, 0);
     grid_ = FlatList(gridPane_, "cxgdbbtvBlogComment");
-    commentModel_ = std::make_unique<TDataSetModel>(
+    commentModel_ = std::make_unique<TCommentListModel>(
         module_->cdsCommentList,
         QStringList{QStringLiteral("IsRead"), QStringLiteral("Title"),
                     QStringLiteral("CommentDate"), QStringLiteral("Author")});
@@ -318,6 +342,10 @@ void TfrmBlogCommentBrowser::SetViewMode(int Mode) {
     }
     header_->setText(Mode == 0 ? QStringLiteral("Expanded View") : QStringLiteral("List View"));
     gridPane_->setVisible(Mode == 1);
+    if (Mode == 1) {
+        const int height = std::max(rightSplitter_->height(), 300);
+        rightSplitter_->setSizes({height / 3, height - height / 3});
+    }
     (Mode == 0 ? dxblbExpandedView : dxblbListView)->setChecked(true);
     LoadPage(Mode == 0 ? module_->BuildAllCommentsPage() : module_->BuildFocusedCommentPage());
 }

@@ -39,6 +39,8 @@ public:
     void NextPost();
     void PreviousComment();
     void NextComment();
+    // Runs a script in the shown page; false while the pane cannot.
+    bool RunPageScript(const QString& Script, QString& Result) { return Run(Script, Result); }
 
     [[nodiscard]] TdmBlogCommentBrowser& Module() const { return *module_; }
     [[nodiscard]] QLabel* StatusTotal() const { return total_; }

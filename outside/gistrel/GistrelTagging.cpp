@@ -35,7 +35,7 @@ const char kTemplatePage[] =
     "<head>\n"
     "<meta charset=\"utf-8\">\n"
     "<meta http-equiv=\"Content-Security-Policy\" content=\"default-src 'none'; "
-    "img-src http: https:; style-src 'unsafe-inline'; script-src 'unsafe-inline'\">\n"
+    "img-src http: https:; style-src 'unsafe-inline'; script-src 'unsafe-inline' 'unsafe-eval'\">\n"
     "<style>\n"
     "body { font-family: sans-serif; font-size: 9pt; margin: 0; padding: 4px; }\n"
     ".comment { border-bottom: 1px solid #d8d8d8; padding: 6px 4px; }\n"
