@@ -312,6 +312,8 @@ void TframBlogArchive::ApplyStatusCode(int32_t BlogId, const QString& Link, TDat
     }
     PostMessage(window_->Handle(), WM_KIB_ARCHIVE_POST_STATUS, static_cast<WPARAM>(BlogId),
                 static_cast<LPARAM>(static_cast<uint16_t>(Code)));
+    // A node that a job brought may hang under a branch that was closed.
+    tree_->expandAll();
     tree_->viewport()->update();
     UpdateEmptyPanel();
 }

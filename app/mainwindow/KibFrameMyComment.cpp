@@ -11,6 +11,7 @@
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -43,10 +44,8 @@ TframMyComment::TframMyComment(QWidget* owner)
             if (current.isValid())
                 module_->cdsArticlePingServer.GotoBookmark(model_->BookmarkOfRow(current.row()));
         });
-    connect(grid_, &QTableView::doubleClicked, this, [this](const QModelIndex& index) {
-        if (index.isValid())
-            ConfigureComment();
-    });
+    // A double click on a target configures it, one beside the rows adds.
+    grid_->viewport()->installEventFilter(this);
 
     emptyPanel_ = new QWidget(this);
     emptyPanel_->setObjectName(QStringLiteral("lmdpnfNoMyComment"));
@@ -137,6 +136,18 @@ void TframMyComment::Refresh() {
             static_cast<int>(std::lround((height() - emptyPanel_->height() + 20) / 2.0)));
         emptyPanel_->raise();
     }
+}
+
+bool TframMyComment::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == grid_->viewport() && event->type() == QEvent::MouseButtonDblClick) {
+        const auto* mouse = static_cast<QMouseEvent*>(event);
+        if (grid_->indexAt(mouse->position().toPoint()).isValid())
+            ConfigureComment();
+        else
+            (void)AddComment();
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void TframMyComment::resizeEvent(QResizeEvent* event) {

@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QFont>
+#include <QStyledItemDelegate>
 #include <QVBoxLayout>
 
 namespace {
@@ -15,6 +16,19 @@ namespace {
 const char* const kFields[] = {
     "CVKDAR_ARTICLE_TITLE", "CVKDPP_ORDER", "PostDateTime", "BlogName", "Published",
     "DraftIconIndex",       "CVKDPP_TYPE"};
+
+// The rows that only this list adds (type 50) stand out in bold.
+class TAddedRowsBold final : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+protected:
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
+        QStyledItemDelegate::initStyleOption(option, index);
+        if (index.sibling(index.row(), 6).data(Qt::EditRole).toInt() == kMainPagePostType)
+            option->font.setBold(true);
+    }
+};
 
 }  // namespace
 
@@ -41,6 +55,7 @@ TframPages::TframPages(QWidget* owner) : QWidget(owner), module_(std::make_uniqu
         tree_->SetColumnCaption(column, captions[column]);
     tree_->setColumnHidden(6, true);
     tree_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    tree_->setItemDelegate(new TAddedRowsBold(tree_));
     layout->addWidget(tree_);
     SetColumns(61);
 }

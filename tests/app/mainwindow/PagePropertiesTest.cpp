@@ -1,3 +1,5 @@
+#include <QAction>
+#include <QComboBox>
 #include "../../support/TestWait.h"
 #include "BlogSideStore.h"
 #include "JovArticleTask.h"
@@ -6,6 +8,8 @@
 #include "KibDataBlogListPageTemplate.h"
 #include "KibDataTavrickDB.h"
 #include "KibFrameArticleWPPageProperties.h"
+#include "KibFrameSelectBlogListTree.h"
+#include "KibWizardWPPageProperties.h"
 
 static void PrintTo(const QString& text, std::ostream* os) {
     *os << '"' << text.toStdString() << '"';
@@ -181,6 +185,33 @@ TEST_F(PageProperties, TheBlogsOwnDefaultTemplateIsOfferedOnce) {
     int32_t id = 0;
     ASSERT_TRUE(templates.FindByServerId(QStringLiteral("NARROW"), id));
     EXPECT_GT(id, 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PageProperties, TheWizardOpensDetailsOnlyForABlog) {
+    Execute(
+        QStringLiteral("update JEB_VKD_BLOG_ACCOUNT set CVKDBA_SUPPORT_PAGE = 'Y' where "
+                       "CVKDBA_ID = 2"));
+    dmMyArticle()->Reload();
+    TfrmKibWizardWPPageProperties wizard;
+    wizard.OpenBlogPage();
+    wizard.BlogTree()->FocusBlogByKey(2);  // the account
+    wizard.acNext()->trigger();
+    EXPECT_EQ(Shown, QStringList{QStringLiteral("Please select a blog.")});
+    EXPECT_EQ(wizard.GetPageIndex(), 0);
+    wizard.BlogTree()->FocusBlogByKey(21);
+    wizard.acNext()->trigger();
+    EXPECT_EQ(wizard.GetPageIndex(), 1);
+    EXPECT_TRUE(wizard.acBack()->isEnabled());
+    EXPECT_EQ(wizard.cxlcbPageTemplate->currentText(), QStringLiteral("Default Template"));
+    TKibBlogListPagePropertiesRec result;
+    wizard.FillResult(result);
+    EXPECT_EQ(result.BlogId, 21);
+    EXPECT_EQ(result.ParentPage.ParentId, 0);
+    EXPECT_EQ(result.Template.Id, -1);
 }
 
 }  // namespace
