@@ -21,6 +21,7 @@
 #include <QProgressBar>
 #include <QSplitter>
 #include <QStatusBar>
+#include <QStyledItemDelegate>
 #include <QTableView>
 #include <QToolBar>
 #include <QVBoxLayout>
@@ -90,6 +91,19 @@ public:
     }
     Qt::ItemFlags flags(const QModelIndex& index) const override {
         return TDataSetModel::flags(index) & ~Qt::ItemIsUserCheckable;
+    }
+};
+
+// Tree rows with commented posts stand out in bold.
+class TRowsWithPostsBold final : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+protected:
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
+        QStyledItemDelegate::initStyleOption(option, index);
+        if (index.sibling(index.row(), 2).data(Qt::EditRole).toInt() != 0)
+            option->font.setBold(true);
     }
 };
 
@@ -170,6 +184,7 @@ TfrmBlogCommentBrowser::TfrmBlogCommentBrowser(QWidget* owner,
     tree_->setColumnHidden(2, true);
     tree_->SetShowHeaders(false);
     tree_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    tree_->setItemDelegate(new TRowsWithPostsBold(tree_));
     leftLayout->addWidget(tree_, 2);
     leftLayout->addWidget(new QLabel(QStringLiteral("<b>Blog</b>"), left));
     posts_ = FlatList(left, "cxdbtlPostList");
@@ -335,9 +350,6 @@ void TfrmBlogCommentBrowser::SetViewMode(int Mode) {
             (void)Run(script, result);
     } else if (Run(module_->GetEmptyScript(), result)) {
         module_->FocusComment(result);
-        FollowCommentCursor();
-    } else {
-        module_->FirstComment();
         FollowCommentCursor();
     }
     header_->setText(Mode == 0 ? QStringLiteral("Expanded View") : QStringLiteral("List View"));

@@ -113,6 +113,15 @@ TEST_F(CommentPageScripts, NextAndPreviousMoveTheCurrentComment) {
     window->SetViewMode(1);
     EXPECT_EQ(window->Module().cdsCommentList.RecNo(), 2);
     EXPECT_EQ(window->cxgdbbtvBlogComment()->currentIndex().row(), 1);
+    // The list's page holds the focused comment alone.
+    QString shown;
+    EXPECT_TRUE(ProcessEventsUntil([&] {
+        return window->RunPageScript(
+                   QStringLiteral("var c = document.querySelectorAll('div.comment'); result = "
+                                  "c.length + ' ' + (c.length ? c[0].id : '');"),
+                   shown) &&
+               shown == QStringLiteral("1 ") + Sha1(3002);
+    })) << shown.toStdString();
 }
 
 }  // namespace
