@@ -1,8 +1,10 @@
 #include "KibDataBlogArchive.h"
 
 #include "CoreLog.h"
+#include "JovDesktopAlert.h"
 #include "KibBlogTaskController.h"
 #include "KibDataBloggingDB.h"
+#include "KibDataImages.h"
 #include "KibDataMyArticle.h"
 #include "KibDataTavrickDB.h"
 #include "KibDlgDeleteBlogConfirmation.h"
@@ -11,7 +13,9 @@
 #include "dmApplicationMain.h"
 
 #include <QDesktopServices>
+#include <QLabel>
 #include <QLocale>
+#include <QPixmap>
 #include <QUrl>
 #include <cmath>
 
@@ -263,8 +267,8 @@ void TdmBlogArchive::WriteNode(const TVeyBlogArchiveRec& Node, bool IsNew,
     c.FieldByName(QStringLiteral("State")).SetAsInteger(Node.State);
     c.FieldByName(QStringLiteral("ScheduleTime"))
         .SetValue(IsNoDateTime(Node.ScheduleTime) ? QVariant() : QVariant(Node.ScheduleTime));
-    c.FieldByName(QStringLiteral("BriefErrorMessage")).SetAsString(Node.Error.BriefText);
-    c.FieldByName(QStringLiteral("DetailedErrorMessage")).SetAsString(Node.Error.DetailedText);
+    c.FieldByName(QStringLiteral("BriefErrorMessage")).SetAsString(Node.Error.Message);
+    c.FieldByName(QStringLiteral("DetailedErrorMessage")).SetAsString(Node.Error.Details);
     c.Post();
 }
 
@@ -463,8 +467,8 @@ void TdmBlogArchive::GetFocusedNode(TVeyBlogArchiveRec& Node) {
     Node.ScheduleTime = time.isNull() ? NoDateTime : time.toDouble();
     Node.IsDraft = t.FieldByName(QStringLiteral("IsDraft")).AsBoolean();
     Node.ValueLink = t.FieldByName(QStringLiteral("ValueLink")).AsString();
-    Node.Error.BriefText = t.FieldByName(QStringLiteral("BriefErrorMessage")).AsString();
-    Node.Error.DetailedText = t.FieldByName(QStringLiteral("DetailedErrorMessage")).AsString();
+    Node.Error.Message = t.FieldByName(QStringLiteral("BriefErrorMessage")).AsString();
+    Node.Error.Details = t.FieldByName(QStringLiteral("DetailedErrorMessage")).AsString();
     Node.Tag = t.FieldByName(QStringLiteral("Tag")).AsInteger();
     if (Node.TaskType == ArchiveNode::Account)
         Node.AccountImageIndex = t.FieldByName(QStringLiteral("AccountImageIndex")).AsInteger();
@@ -513,8 +517,22 @@ void TdmBlogArchive::ShowDetails(const TVeyBlogArchiveRec& Node, int AlertKind) 
     if (ShowErrorDetails) {
         answer = ShowErrorDetails(AlertKind, Node, title, blogName);
     } else {
-        ShowErrorMessage(Node.Error.DetailedText.isEmpty() ? Node.Error.BriefText
-                                                           : Node.Error.DetailedText);
+        TJovAlertInfoRec alert;
+        alert.AlertKind = static_cast<uint8_t>(AlertKind);
+        alert.Status.Success = false;
+        alert.Status.Message = Node.Error.Message;
+        alert.Status.Details = Node.Error.Details;
+        alert.BlogItem.EntryTitle = title;
+        alert.BlogItem.BlogId = Node.Pid;
+        alert.BlogItem.BlogName = blogName;
+        TfrmKibWizardAlertDetails details;
+        details.SetFreeOnClose(false);
+        if (dmImages()) {
+            const QImage picture = dmImages()->cximgl32x32.Image(AlertKind == 2 ? 81 : 79);
+            if (!picture.isNull())
+                details.GetPicture()->setPixmap(QPixmap::fromImage(picture));
+        }
+        answer = details.LoadAlert(alert) ? 1 : 0;
     }
     if (answer == 1 && OnPublishDraft)
         OnPublishDraft(Node.Pid);

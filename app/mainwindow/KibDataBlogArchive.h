@@ -111,7 +111,7 @@ public:
     std::function<void(QString& Title)> GetArticleTitle;
     std::function<void(int Count)> OnCountChanged;
     // The error-details window: (alert kind, node, article title, blog name)
-    // -> 1 to publish again. Without it the details are shown as an error.
+    // -> 1 to publish again; the alert-details wizard unless a test sets it.
     std::function<int(int AlertKind, const TVeyBlogArchiveRec& Node, const QString& Title,
                       const QString& BlogName)>
         ShowErrorDetails;

@@ -25,7 +25,7 @@
 // until the frame's window takes them on the UI thread.
 struct TframBlogArchive::TQueue {
     std::mutex lock;
-    std::vector<TKibRoTaskTaskInfoRec> rows;
+    std::vector<TKibArchiveJobRowRec> rows;
 };
 
 namespace {
@@ -154,7 +154,7 @@ void TframBlogArchive::ShowArticleTask(IJovArticleTask* Article) {
         return;
     const HWND handle = window_->Handle();
     std::weak_ptr<TQueue> queue = queue_;
-    auto enqueue = [queue, handle](const TKibRoTaskTaskInfoRec& row) {
+    auto enqueue = [queue, handle](const TKibArchiveJobRowRec& row) {
         const auto rows = queue.lock();
         if (!rows)
             return;
@@ -239,9 +239,9 @@ void TframBlogArchive::Reload() {
         node.ValueLink = record.Permalink;
         node.State = static_cast<uint8_t>(state);
         if (state == ArchiveState::PublishFailed || state == ArchiveState::UpdateFailed) {
-            node.Error.Flag = 1;
-            node.Error.BriefText = QStringLiteral("Unable to publish post");
-            node.Error.DetailedText = node.Error.BriefText;
+            node.Error.IsKnown = true;
+            node.Error.Message = QStringLiteral("Unable to publish post");
+            node.Error.Details = node.Error.Message;
         }
         nodes.append(node);
     }
@@ -331,7 +331,7 @@ int TframBlogArchive::GetHalfRowCount() const {
     return module_->GetHalfRowCount();
 }
 
-void TframBlogArchive::ApplyJobRow(const TKibRoTaskTaskInfoRec& Row) {
+void TframBlogArchive::ApplyJobRow(const TKibArchiveJobRowRec& Row) {
     const int type = Row.TaskType;
     const int32_t blog = Row.TargetId;
     const bool create = IsNewPost(type);
@@ -461,12 +461,12 @@ intptr_t TframBlogArchive::WndProc(uint32_t Msg, uintptr_t WParam, intptr_t LPar
 }
 
 void TframBlogArchive::DrainRows() {
-    std::vector<TKibRoTaskTaskInfoRec> rows;
+    std::vector<TKibArchiveJobRowRec> rows;
     {
         std::lock_guard lock(queue_->lock);
         rows.swap(queue_->rows);
     }
-    for (const TKibRoTaskTaskInfoRec& row : rows)
+    for (const TKibArchiveJobRowRec& row : rows)
         ApplyJobRow(row);
 }
 

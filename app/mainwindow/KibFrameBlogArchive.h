@@ -55,7 +55,7 @@ public:
     QAction* acViewErrorDetails = nullptr;
 
     // Applies one job row now, as the frame's window does for queued ones.
-    void ApplyJobRow(const TKibRoTaskTaskInfoRec& Row);
+    void ApplyJobRow(const TKibArchiveJobRowRec& Row);
     // Stores the code in the article's record, as the frame's window does.
     void StoreStatus(int32_t BlogId, int16_t Code);
     void CancelFocused();

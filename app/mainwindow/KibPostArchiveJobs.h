@@ -6,18 +6,12 @@
 // what the article's records say and the discovery reports a failure.
 
 #include "DateTime.h"
+#include "KibWizardAlertDetails.h"
 
 #include <QList>
 #include <QString>
 #include <cstdint>
 #include <functional>
-
-struct TKibErrorInfoRec {
-    uint8_t Code = 0;
-    uint8_t Flag = 0;
-    QString BriefText;
-    QString DetailedText;
-};
 
 struct TKibArchivePingRec {
     int32_t ProviderId = 0;
@@ -39,8 +33,9 @@ inline constexpr uint8_t Completed = 9;
 inline constexpr uint8_t Aborted = 10;
 }  // namespace KibJobStatus
 
-// A copy of one job row of the list, with the publish job's data.
-struct TKibRoTaskTaskInfoRec {
+// What the archive takes of one job row of the list and of its publish
+// data, as a copy that any thread may hand over.
+struct TKibArchiveJobRowRec {
     int32_t TaskType = 0;  // 100-105 posts, 200 others of the article
     uint8_t Status = 0;
     int32_t TargetId = 0;  // the blog
@@ -57,8 +52,8 @@ struct TKibRoTaskTaskInfoRec {
 class IKibPostArchiveJobs {
 public:
     struct TCallbacks {
-        std::function<void(const TKibRoTaskTaskInfoRec&)> RowAdded;
-        std::function<void(const TKibRoTaskTaskInfoRec&)> RowChanged;
+        std::function<void(const TKibArchiveJobRowRec&)> RowAdded;
+        std::function<void(const TKibArchiveJobRowRec&)> RowChanged;
         // The number of the article's jobs whose status is 1, 7 or 8.
         std::function<void(int32_t count)> CountsChanged;
     };

@@ -47,7 +47,7 @@ public:
         calls << QStringLiteral("retry %1/%2").arg(ArticleId).arg(BlogId);
         return hasJob;
     }
-    void Change(const TKibRoTaskTaskInfoRec& row) {
+    void Change(const TKibArchiveJobRowRec& row) {
         std::lock_guard lock(mutex);
         if (callbacks.RowChanged)
             callbacks.RowChanged(row);
@@ -164,13 +164,13 @@ TEST_F(PostArchive, JobRowsMoveThePostNodeAndStoreTheCode) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Open(1);
-        TKibRoTaskTaskInfoRec row;
+        TKibArchiveJobRowRec row;
         row.TaskType = c.type;
         row.Status = c.status;
         row.TargetId = 11;
         row.SourceId = 1;
         row.Permalink = QStringLiteral("http://127.0.0.1/new");
-        row.Error.BriefText = QStringLiteral("timed out");
+        row.Error.Message = QStringLiteral("timed out");
         frame->ApplyJobRow(row);
         QCoreApplication::processEvents();
         EXPECT_EQ(PostNode(11), QString::fromLatin1(c.node));
@@ -189,7 +189,7 @@ TEST_F(PostArchive, JobRowsMoveThePostNodeAndStoreTheCode) {
 
 TEST_F(PostArchive, ScheduledRowShowsItsStartTime) {
     Open(1);
-    TKibRoTaskTaskInfoRec row;
+    TKibArchiveJobRowRec row;
     row.TaskType = 100;
     row.Status = KibJobStatus::Scheduled;
     row.TargetId = 11;
@@ -204,7 +204,7 @@ TEST_F(PostArchive, RowsFromAnotherThreadArriveThroughTheWindow) {
     Open(1);
     EXPECT_EQ(jobs.observedArticle, 1);
     std::thread worker([this] {
-        TKibRoTaskTaskInfoRec row;
+        TKibArchiveJobRowRec row;
         row.TaskType = 100;
         row.Status = KibJobStatus::InProgress;
         row.TargetId = 11;
@@ -228,7 +228,7 @@ TEST_F(PostArchive, InProgressWithoutPingsDropsTheOldPingNode) {
     Open(1);
     frame->Module().UpdatePings(11, ArchiveState::PingsWaiting, {{1, QStringLiteral("a")}});
     ASSERT_NE(frame->Module().FindChild(11, ArchiveNode::Pings), 0);
-    TKibRoTaskTaskInfoRec row;
+    TKibArchiveJobRowRec row;
     row.TaskType = 100;
     row.Status = KibJobStatus::InProgress;
     row.TargetId = 11;
@@ -325,6 +325,32 @@ TEST_F(PostArchive, EmptyArticleOffersShareAndDraftsPublish) {
     EXPECT_EQ(PostNode(11), QStringLiteral("1 | [Double click to publish this draft] | 87 | 0"));
     frame->Module().ActivateFocused();
     EXPECT_EQ(published, (QList<std::pair<int, int>>{{0, 0}, {1, 11}}));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PostArchive, AFailedPostOffersDetailsRetryAndPublishingAgain) {
+    Open(1);
+    TKibErrorInfoRec error;
+    error.Message = QStringLiteral("timed out");
+    error.Details = QStringLiteral("no answer in 60 s");
+    frame->ApplyStatusCode(11, QString(), NoDateTime, error, false, 160);
+    ASSERT_TRUE(frame->Module().FocusNode(frame->Module().FindChild(11, ArchiveNode::Post)));
+    QStringList asked;
+    frame->Module().ShowErrorDetails = [&](int kind, const TVeyBlogArchiveRec& node,
+                                           const QString& title, const QString& blog) {
+        asked << QStringLiteral("%1 %2 %3 %4").arg(kind).arg(node.Error.Details, title, blog);
+        return 1;
+    };
+    QList<std::pair<int, int>> published;
+    frame->OnPublish = [&](uint8_t kind, int32_t blog) { published.append({kind, blog}); };
+    frame->Module().ActivateFocused();
+    EXPECT_EQ(asked, QStringList{QStringLiteral("0 no answer in 60 s Alpha First")});
+    EXPECT_EQ(published, (QList<std::pair<int, int>>{{1, 11}}));
+    frame->RetryFocused();
+    EXPECT_EQ(jobs.calls, QStringList{QStringLiteral("retry 1/11")});
 }
 
 }  // namespace
