@@ -5,6 +5,7 @@
 #include "OskelleLog.h"
 #include "VeyBlogApiMapper.h"
 #include "VeyBlogManagerSettings.h"
+#include "VeyBlogTaskOps.h"
 
 #include <cmath>
 
@@ -208,6 +209,10 @@ void TVeyBlogTask::SetClientMode(uint8_t mode) {
     events_.ClientMode = mode;
 }
 
+TVeyTaskContext TVeyBlogTask::Context() {
+    return {host_, [this] { return Terminated() || aborted_.load(); }};
+}
+
 TVeyTaskActionRec TVeyBlogTask::HeaderCopy() {
     std::lock_guard guard(lock_);
     return header_;
@@ -296,6 +301,11 @@ void TVeyBlogTask::Prepare(int32_t taskType, const Req& request,
             record.Header = header_;
             handler = events_.*event;
         }
+        // Also when the host's handler raises.
+        struct TAfterEvent {
+            Rec& Record;
+            ~TAfterEvent() { VeyTaskOps::AfterEvent(Record); }
+        } after{record};
         if (handler)
             handler(record);
     };
@@ -309,19 +319,7 @@ void TVeyBlogTask::SetGetBlogLists(const TVeyTaskGetBlogListsRec& request) {
         1, request, &TKibBlogTaskEventRec::OnGetBlogListComplete,
         [this](IVeyBlogApiMapper& mapper, const TVeyTaskGetBlogListsRec&,
                TVeyTaskGetBlogListCompleteRec& record) {
-            TVeyUIGetBlogListsResultRec result;
-            mapper.GetUsersBlogs(pageFlag_, result, 0);
-            record.Header.Status = result.Status;
-            record.UserName = host_.UserName;
-            for (const TVeyBloggerGetUsersBlogsItemResultRec& item : result.Blogs) {
-                TVeyBlogListInfoRec blog;
-                blog.BlogID = item.BlogId;
-                blog.Name = item.BlogName;
-                blog.URL = item.URL;
-                blog.EndPointURL = item.XmlRpcURL;
-                blog.FurtherText = item.FurtherText;
-                record.Blogs.append(blog);
-            }
+            VeyTaskOps::GetBlogLists(Context(), mapper, record);
         });
 }
 
@@ -382,34 +380,38 @@ void TVeyBlogTask::SetGetUserInfo(const TVeyTaskGetUserInfoRec& request) {
         });
 }
 
-#define VEY_TASK_LATER(Type, Setter, Req, Rec, Event)                      \
-    void TVeyBlogTask::Set##Setter(const Req& request) {                   \
-        Prepare<Req, Rec>(Type, request, &TKibBlogTaskEventRec::On##Event, \
-                          NotAvailable<Req, Rec>);                         \
+#define VEY_TASK_STEPS(Type, Setter, Req, Rec, Event, Step)                         \
+    void TVeyBlogTask::Set##Setter(const Req& request) {                            \
+        Prepare<Req, Rec>(Type, request, &TKibBlogTaskEventRec::On##Event,          \
+                          [this](IVeyBlogApiMapper& mapper, const Req& r, Rec& rec) { \
+                              VeyTaskOps::Step(Context(), mapper, r, rec);          \
+                          });                                                       \
     }
-VEY_TASK_LATER(14, GetComments, TVeyTaskGetCommentsRec, TVeyTaskGetCommentsCompleteRec,
-               GetCommentComplete)
-VEY_TASK_LATER(19, GetAlertCount, TVeyTaskGetAlertCountRec, TVeyTaskGetAlertCountCompleteRec,
-               GetAlertCountComplete)
-VEY_TASK_LATER(21, AddBlogListCategoryInfo, TKibTaskAddBlogListCategoryInfoRec,
-               TKibTaskAddBlogListCategoryCompleteRec, AddBlogListCategoryComplete)
-VEY_TASK_LATER(22, PrepareLogin, TVeyTaskPrepareLoginRec, TVeyTaskPrepareLoginCompleteRec,
-               PrepareLoginComplete)
-VEY_TASK_LATER(23, Login, TVeyTaskLoginRec, TVeyTaskLoginCompleteRec, LoginComplete)
-VEY_TASK_LATER(27, GetCommentCountInfo, TKibTaskGetCommentCountInfoRec,
-               TKibTaskGetCommentCountCompleteRec, GetCommentCountComplete)
-VEY_TASK_LATER(28, NewCommentInfo, TKibTaskNewCommentInfoRec, TKibTaskNewCommentCompleteRec,
-               NewCommentComplete)
-VEY_TASK_LATER(29, EditCommentInfo, TKibTaskEditCommentInfoRec, TKibTaskEditCommentCompleteRec,
-               EditCommentComplete)
-VEY_TASK_LATER(30, DeleteCommentInfo, TKibTaskDeleteCommentInfoRec,
-               TKibTaskDeleteCommentCompleteRec, DeleteCommentComplete)
-VEY_TASK_LATER(35, SignUpInfo, TVeyTaskSignUpInfoRec, TVeyTaskSignUpCompleteRec, SignUpComplete)
-VEY_TASK_LATER(39, NewCategoryInfo, TKibTaskNewCategoryInfoRec, TKibTaskNewCategoryCompleteRec,
-               NewCategoryComplete)
-VEY_TASK_LATER(40, CreateBlogInfo, TVeyTaskCreateBlogInfoRec, TVeyTaskCreateBlogCompleteRec,
-               CreateBlogComplete)
-#undef VEY_TASK_LATER
+VEY_TASK_STEPS(14, GetComments, TVeyTaskGetCommentsRec, TVeyTaskGetCommentsCompleteRec,
+               GetCommentComplete, GetComments)
+VEY_TASK_STEPS(19, GetAlertCount, TVeyTaskGetAlertCountRec, TVeyTaskGetAlertCountCompleteRec,
+               GetAlertCountComplete, GetAlertCount)
+VEY_TASK_STEPS(21, AddBlogListCategoryInfo, TKibTaskAddBlogListCategoryInfoRec,
+               TKibTaskAddBlogListCategoryCompleteRec, AddBlogListCategoryComplete,
+               AddBlogListCategory)
+VEY_TASK_STEPS(22, PrepareLogin, TVeyTaskPrepareLoginRec, TVeyTaskPrepareLoginCompleteRec,
+               PrepareLoginComplete, PrepareLogin)
+VEY_TASK_STEPS(23, Login, TVeyTaskLoginRec, TVeyTaskLoginCompleteRec, LoginComplete, Login)
+VEY_TASK_STEPS(27, GetCommentCountInfo, TKibTaskGetCommentCountInfoRec,
+               TKibTaskGetCommentCountCompleteRec, GetCommentCountComplete, GetCommentCount)
+VEY_TASK_STEPS(28, NewCommentInfo, TKibTaskNewCommentInfoRec, TKibTaskNewCommentCompleteRec,
+               NewCommentComplete, NewComment)
+VEY_TASK_STEPS(29, EditCommentInfo, TKibTaskEditCommentInfoRec, TKibTaskEditCommentCompleteRec,
+               EditCommentComplete, EditComment)
+VEY_TASK_STEPS(30, DeleteCommentInfo, TKibTaskDeleteCommentInfoRec,
+               TKibTaskDeleteCommentCompleteRec, DeleteCommentComplete, DeleteComment)
+VEY_TASK_STEPS(35, SignUpInfo, TVeyTaskSignUpInfoRec, TVeyTaskSignUpCompleteRec, SignUpComplete,
+               SignUp)
+VEY_TASK_STEPS(39, NewCategoryInfo, TKibTaskNewCategoryInfoRec, TKibTaskNewCategoryCompleteRec,
+               NewCategoryComplete, NewCategory)
+VEY_TASK_STEPS(40, CreateBlogInfo, TVeyTaskCreateBlogInfoRec, TVeyTaskCreateBlogCompleteRec,
+               CreateBlogComplete, CreateBlog)
+#undef VEY_TASK_STEPS
 
 // ------------------------------------------------------------ the run
 

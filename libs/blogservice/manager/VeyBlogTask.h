@@ -97,6 +97,7 @@ private:
                  TVeyTaskCompleteEvent<Rec> TKibBlogTaskEventRec::*event,
                  std::function<void(IVeyBlogApiMapper&, const Req&, Rec&)> operation);
     void Adopt(const TKibBlogTaskEventRec& events);
+    [[nodiscard]] struct TVeyTaskContext Context();
     // The status of a mapper call, unless the task is aborted already.
     void TakeStatus(const TVeyExecutionStatusRec& status);
     void WriteAborted();
