@@ -8,6 +8,7 @@
 
 #include <QList>
 #include <cstdint>
+#include <memory>
 #include <mutex>
 
 // A comment-download rule: posts whose age in days lies strictly between
@@ -89,9 +90,10 @@ protected:
 
 class TVeyDBTaskInfo : public TInterfacedObjectOf<IVeyDBTaskInfo> {
 public:
-    TVeyDBTaskInfo() = default;
+    TVeyDBTaskInfo();
     // A root of the caller's; nothing is bound then.
     explicit TVeyDBTaskInfo(IPtr<ILannix> root);
+    ~TVeyDBTaskInfo() override;
 
     void GetRoot(IPtr<ILannix>& root) override;
     bool AttachToken(const TJovDBAuthenticateToken& token) override;
@@ -134,8 +136,11 @@ public:
 private:
     // The blog-post domain; raises when no store is attached.
     [[nodiscard]] IPtr<ILannixBlogPost> Posts();
+    // Bound on first use: only the comment keys need the system service.
+    [[nodiscard]] TVeySystemInfo& SystemInfo();
 
     std::mutex lock_;
     bool bound_ = false;
     IPtr<ILannix> root_;
+    std::unique_ptr<TVeySystemInfo> systemInfo_;
 };
