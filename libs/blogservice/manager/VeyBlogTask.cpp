@@ -210,7 +210,29 @@ void TVeyBlogTask::SetClientMode(uint8_t mode) {
 }
 
 TVeyTaskContext TVeyBlogTask::Context() {
-    return {host_, [this] { return Terminated() || aborted_.load(); }};
+    TVeyTaskContext context{host_, [this] { return Terminated() || aborted_.load(); }};
+    context.TemplateProgress = [this](int32_t value) { ReportTemplateProgress(value); };
+    context.RelayMapperProgress = [this](bool relay) {
+        if (relay)
+            mapper_->SetOnProgress([this](int32_t& value) { RelayProgress(value); });
+        else
+            mapper_->SetOnProgress({});
+    };
+    return context;
+}
+
+void TVeyBlogTask::ReportTemplateProgress(int32_t value) {
+    if (aborted_ || silenced_)
+        return;
+    TVeyTaskCompleteEvent<TVeyTaskGetTemplateProgressRec> handler;
+    {
+        std::lock_guard guard(lock_);
+        handler = events_.OnGetTemplateProgress;
+        templateProgress_.Header = header_;
+    }
+    templateProgress_.Progress = value;
+    if (handler)
+        handler(templateProgress_);
 }
 
 TVeyTaskActionRec TVeyBlogTask::HeaderCopy() {
@@ -347,15 +369,7 @@ void TVeyBlogTask::SetGetTemplate(const TVeyTaskGetTemplateRec& request) {
         17, request, &TKibBlogTaskEventRec::OnGetTemplateComplete,
         [this](IVeyBlogApiMapper& mapper, const TVeyTaskGetTemplateRec& task,
                TVeyTaskGetTemplateCompleteRec& record) {
-            record.BlogID = task.BlogID;
-            TVeyUIGetTemplateInfoRec info;
-            info.BlogId = host_.BlogText;
-            info.Text1 = task.Template;
-            TVeyUIGetTemplateResultRec result;
-            // The template extractor: the variant that cuts a post page.
-            mapper.GetTemplate(info, pageFlag_, result, 78);
-            record.Header.Status = result.Status;
-            record.Template = result.Text;
+            VeyTaskOps::GetTemplate(Context(), mapper, task, record);
         });
 }
 

@@ -5,6 +5,7 @@
 // frame (VeyBlogTask.cpp) adds the header, the abort and the event.
 
 #include "VeyBlogTaskIntf.h"
+#include "VeyGenericBlogRecords.h"
 #include "VeyHostRec.h"
 
 #include <functional>
@@ -15,7 +16,33 @@ struct IVeyBlogApiMapper;
 struct TVeyTaskContext {
     TVeyHostRec& Host;
     std::function<bool()> Terminated;
+    // A template-retrieval progress value as it stands (0 to 100).
+    std::function<void(int32_t)> TemplateProgress = [](int32_t) {};
+    // Whether the mapper's progress reaches the task's progress events.
+    std::function<void(bool)> RelayMapperProgress = [](bool) {};
 };
+
+// The values of the template retrieval that depend on the services and on
+// the product; the two markers are those the template extractor looks for.
+struct TVeyTemplateSettings {
+    QString TitleMarker = QStringLiteral("6F1C2A9E4B7D03E5A8C1");
+    QString ContentMarker = QStringLiteral("3D9B71E0C54A2F86");
+    QString DraftTitle = QStringLiteral("Lumivo Draft for Template");
+    QString DraftNotice = QStringLiteral(
+        "This article is published by Tesmar Lumivo for blog template retrieval. Due to some "
+        "unforeseen circumstances it could not be removed automatically. Please remove it "
+        "manually.");
+    QString DraftSlug = QStringLiteral(" lumivo-draft-for-template");
+    QString DraftKeyword = QStringLiteral("Lumivo");
+    QString ProductMark = QStringLiteral("TL");
+    QString DefaultCategory = QStringLiteral("Tesmar");
+    // Blog type 94 gets its template without a draft; this is its page.
+    QString DirectTemplateHome;
+    // Every wait of the retrieval is multiplied by this (tests shorten them).
+    double WaitFactor = 1.0;
+};
+[[nodiscard]] TVeyTemplateSettings TemplateSettings();
+void SetTemplateSettings(const TVeyTemplateSettings& settings);
 
 namespace VeyTaskOps {
 
@@ -75,6 +102,13 @@ void NewCategory(const TVeyTaskContext& task, IVeyBlogApiMapper& mapper,
                  const TKibTaskNewCategoryInfoRec& request, TKibTaskNewCategoryCompleteRec& record);
 void CreateBlog(const TVeyTaskContext& task, IVeyBlogApiMapper& mapper,
                 const TVeyTaskCreateBlogInfoRec& request, TVeyTaskCreateBlogCompleteRec& record);
+
+void GetTemplate(const TVeyTaskContext& task, IVeyBlogApiMapper& mapper,
+                 const TVeyTaskGetTemplateRec& request, TVeyTaskGetTemplateCompleteRec& record);
+// The draft post that carries the markers, by blog type and engine kind.
+[[nodiscard]] TVeyUINewPostInfoRec TemplateDraft(const TVeyHostRec& host,
+                                                 const TVeyTemplateSettings& settings,
+                                                 const TVeyCategoryRec& category);
 
 // Frees the alert icons a completion carried.
 void FreeAlertIcons(TVeyTaskGetAlertCountCompleteRec& record);
