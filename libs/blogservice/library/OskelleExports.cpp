@@ -9,6 +9,7 @@
 #include "VeyBlogManager.h"
 #include "VeyBlogTask.h"
 #include "VeyCustomBlogAPI.h"
+#include "VeyPingThreadPool.h"
 #include "VeyTypeUIRule.h"
 
 TARNWICK_EXPORT void GetBlogApi(IInterface** result) {
@@ -53,7 +54,17 @@ TARNWICK_EXPORT void GetBlogTask(IInterface** result) {
 }
 
 TARNWICK_NIL_FACTORY(GetBlogThreadPool)
-TARNWICK_NIL_FACTORY(GetPingThreadPool)
+// Named as the dispatcher names its own: an unnamed pool takes no work.
+TARNWICK_EXPORT void GetPingThreadPool(IInterface** result) {
+    HandOut<IVeyPingThreadPool>(
+        result, "GetPingThreadPool",
+        [] {
+            auto pool = MakeInterfaced<TVeyPingThreadPool>();
+            pool->SetPoolName(QStringLiteral("PingThreadPool"));
+            return IPtr<IVeyPingThreadPool>(static_cast<IVeyPingThreadPool*>(pool.get()));
+        },
+        &lcOskelle);
+}
 TARNWICK_NIL_FACTORY(GetBlogFunction)
 // The two hand out the one blog manager of the process, made on first use.
 TARNWICK_EXPORT void GetBlogManager(IInterface** result) {
