@@ -2,6 +2,7 @@
 // factories of parts not built yet hand out nil ("not available").
 #include "Export.h"
 #include "JebAtompubApi.h"
+#include "JebBlogThreadPool.h"
 #include "JebRSSApi.h"
 #include "OskelleLog.h"
 #include "VeyBlogApi.h"
@@ -53,7 +54,15 @@ TARNWICK_EXPORT void GetBlogTask(IInterface** result) {
         &lcOskelle);
 }
 
-TARNWICK_NIL_FACTORY(GetBlogThreadPool)
+TARNWICK_EXPORT void GetBlogThreadPool(IInterface** result) {
+    HandOut<IJebBlogThreadPool>(
+        result, "GetBlogThreadPool",
+        [] {
+            auto pool = MakeInterfaced<TJebBlogThreadPool>();
+            return IPtr<IJebBlogThreadPool>(static_cast<IJebBlogThreadPool*>(pool.get()));
+        },
+        &lcOskelle);
+}
 // Named as the dispatcher names its own: an unnamed pool takes no work.
 TARNWICK_EXPORT void GetPingThreadPool(IInterface** result) {
     HandOut<IVeyPingThreadPool>(

@@ -3,7 +3,9 @@
 // The fakes live beside the test data.
 #define TARNWICK_FAKES_DIR TARNWICK_TEST_DATA_DIR "/../support/fakes"
 #include "../../../support/fakes/FakeXmlRpcPeer.h"
+#include "JebBlogThreadPool.h"
 #include "KibLibraryLoader.h"
+#include "TestHttpServer.h"
 #include "VeyPingThreadPool.h"
 
 #include <gtest/gtest.h>
@@ -212,6 +214,129 @@ TEST(PingPoolTest, NothingToPingCompletesAtOnce) {
     log.Attach(*pool);
     pool->Start({}, {}, {Blog(1)});
     EXPECT_EQ(log.Completions(), 1);
+}
+
+struct TURLPingLog {
+    std::mutex lock;
+    QList<TVeyURLPingCompleteRec> completions;
+
+    void Attach(IJebBlogThreadPool& pool) {
+        pool.SetOnURLPingComplete([this](TVeyURLPingCompleteRec& done) {
+            std::lock_guard guard(lock);
+            completions.append(done);
+        });
+    }
+    qsizetype Count() {
+        std::lock_guard guard(lock);
+        return completions.size();
+    }
+};
+
+IPtr<TJebBlogThreadPool> NewURLPool() {
+    EnsureTestApp();
+    (void)LoadServiceLibrary(QStringLiteral("Brackel.dll"));
+    (void)LoadServiceLibrary(QStringLiteral("Dunmere.dll"));
+    return MakeInterfaced<TJebBlogThreadPool>();
+}
+
+TEST(URLPingPoolTest, EveryAddressGivesOneResultDiscoveredOrNot) {
+    using namespace FakeXmlRpc;
+    TFakeXmlRpcPeer pingbacks(QJsonObject{
+        {QStringLiteral("answers"),
+         QJsonObject{{QStringLiteral("pingback.ping"),
+                      QJsonArray{TFakeXmlRpcPeer::Answer(Str(QStringLiteral("Ping noted")))}}}}});
+    ASSERT_GT(pingbacks.Port(), 0);
+    TTestHttpServer pages;
+    TTestReply linked = TTestReply::Of(200, "<html><body>linked</body></html>", "text/html");
+    linked.headers.push_back(
+        {"X-Pingback", "http://127.0.0.1:" + std::to_string(pingbacks.Port()) + "/RPC2"});
+    pages.On("GET", "/linked", linked);
+    pages.On(
+        "GET", "/quoted",
+        TTestReply::Of(
+            200, "<!-- <rdf:Description TrackBack:Ping=\"" + pages.Url("/TB/Quoted") + "\" /> -->",
+            "text/html"));
+    pages.On("POST", "/TB/Quoted",
+             TTestReply::Of(200, "<response><error>0</error></response>", "text/xml"));
+    pages.On("POST", "/tb/direct",
+             TTestReply::Of(200, "<response><error>1</error><message>no</message></response>",
+                            "text/xml"));
+
+    TVeyTaskURLPingRec request;
+    request.Header.TaskID = 40;
+    TVeyPingInfoRec first;
+    first.PostURL = QStringLiteral("http://127.0.0.1/mine/1");
+    first.URLs = {{{}, QString::fromStdString(pages.Url("/linked")), 2},
+                  {{}, QString::fromStdString(pages.Url("/quoted")), 3}};
+    TVeyPingInfoRec second;
+    second.PostURL = QStringLiteral("http://127.0.0.1/mine/2");
+    second.URLs = {{{}, {}, 2}, {QString::fromStdString(pages.Url("/tb/direct")), {}, 1}};
+    request.Posts = {first, second};
+
+    IPtr<TJebBlogThreadPool> pool = NewURLPool();
+    TURLPingLog log;
+    log.Attach(*pool);
+    pool->Start(request);
+    ASSERT_TRUE(WaitUntil([&] { return log.Count() == 1; }));
+    ASSERT_TRUE(WaitUntil([&] { return pool->IsFinished(); }));
+
+    std::lock_guard guard(log.lock);
+    const TVeyURLPingCompleteRec& done = log.completions.front();
+    EXPECT_EQ(done.Header.TaskID, 40);
+    ASSERT_EQ(done.Results.size(), 4);
+    // The second post's addresses come first, each post's in their order.
+    EXPECT_EQ(done.Results[0].Header.Status.ErrorCode, 130);
+    EXPECT_EQ(done.Results[0].Header.Status.ErrorMessage,
+              QStringLiteral("Target Permalink is empty"));
+    EXPECT_EQ(done.Results[1].PingBack, 0);
+    EXPECT_TRUE(done.Results[1].Header.Status.Success);
+    EXPECT_EQ(done.Results[1].Result, 0) << "the trackback server said no";
+    EXPECT_EQ(done.Results[2].PingBack, 1);
+    EXPECT_TRUE(done.Results[2].Header.Status.Success)
+        << done.Results[2].Header.Status.ErrorMessage.toStdString();
+    EXPECT_EQ(done.Results[2].ResultText, QStringLiteral("Ping noted"));
+    EXPECT_EQ(done.Results[3].PingBack, 0);
+    EXPECT_TRUE(done.Results[3].Header.Status.Success)
+        << done.Results[3].Header.Status.ErrorMessage.toStdString();
+    EXPECT_EQ(done.Results[3].Result, 1) << "found by the marker, in its own letter case";
+
+    const QJsonArray calls = pingbacks.Calls();
+    ASSERT_EQ(calls.size(), 1);
+    EXPECT_EQ(calls[0].toObject().value(QStringLiteral("params")).toArray().at(1),
+              QJsonValue(Str(QString::fromStdString(pages.Url("/linked")))));
+}
+
+TEST(URLPingPoolTest, StoppedOrEmptyPoolsCompleteOnce) {
+    TTestSilentServer silent;
+    const QString hanging = QStringLiteral("http://127.0.0.1:%1/tb").arg(silent.Port());
+    TVeyTaskURLPingRec request;
+    request.Header.TaskID = 41;
+    TVeyPingInfoRec post;
+    post.URLs = {{hanging, {}, 1}, {hanging, {}, 1}, {hanging, {}, 1}};
+    request.Posts = {post};
+
+    IPtr<TJebBlogThreadPool> pool = NewURLPool();
+    TURLPingLog log;
+    log.Attach(*pool);
+    pool->Start(request);
+    EXPECT_FALSE(pool->CancelByThreadTaskId(5));
+    EXPECT_TRUE(pool->Cancel(41, false));
+    EXPECT_TRUE(pool->Cancel(0, true));
+    pool = nullptr;  // waits for its workers
+    {
+        std::lock_guard guard(log.lock);
+        ASSERT_EQ(log.completions.size(), 1);
+        ASSERT_EQ(log.completions[0].Results.size(), 3);
+        for (const TVeyURLPingReturnRec& result : log.completions[0].Results) {
+            EXPECT_EQ(result.Header.Status.ErrorCode, 4);
+        }
+    }
+
+    IPtr<TJebBlogThreadPool> empty = NewURLPool();
+    TURLPingLog none;
+    none.Attach(*empty);
+    empty->Start({});
+    EXPECT_EQ(none.Count(), 1);
 }
 
 }  // namespace
