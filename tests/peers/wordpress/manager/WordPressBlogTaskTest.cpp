@@ -2,6 +2,7 @@
 // written, edited, counted and deleted, and the blog's template through a
 // draft post; each checked in the peer's database.
 #include "GistrelTables.h"
+#include "JebBlogThreadPool.h"
 #include "KibLibraryLoader.h"
 #include "VeyBlogApiMapper.h"
 #include "VeyBlogTask.h"
@@ -72,6 +73,7 @@ protected:
         peer_ = LoadWordPressPeer();
         ASSERT_TRUE(peer_.IsValid()) << "TARNWICK_WORDPRESS_PEER names no running peer";
         (void)LoadServiceLibrary(QStringLiteral("Brackel.dll"));
+        (void)LoadServiceLibrary(QStringLiteral("Dunmere.dll"));
         TVeyBlogTask::SetMapperFactory([]() -> IPtr<IVeyBlogApiMapper> {
             auto mapper = MakeInterfaced<TVeyBlogApiMapper>();
             mapper->Converter().SetHTTPCallerFactory(&NewPeerHTTPCaller);
@@ -268,6 +270,77 @@ TEST_F(WordPressBlogTask, TheTemplateIsCutAroundTheDraftWhichGoesAgain) {
                 "DELETE FROM wp_posts WHERE post_title LIKE 'Lumivo Draft for Template%'")));
         }
     }
+}
+
+TEST_F(WordPressBlogTask, APostIsToldOfTheLinkByPingbackAndTrackback) {
+    const TVeyTaskBlogInfoRec blog = Blog();
+    auto mapper = MakeInterfaced<TVeyBlogApiMapper>();
+    mapper->Converter().SetHTTPCallerFactory(&NewPeerHTTPCaller);
+    mapper->SetHost(TVeyBlogTask::BuildHost({}, blog));
+    const auto publish = [&](const QString& title, const QString& body) {
+        TVeyUINewPostInfoRec post;
+        post.BlogId = QStringLiteral("1");
+        post.Title = title;
+        post.Description = body;
+        post.AllowPings = 1;
+        TVeyUINewPostResultRec created;
+        mapper->NewPost(post, 0, created, 0);
+        EXPECT_TRUE(created.Status.Success) << created.Status.ErrorMessage.toStdString();
+        TVeyUIGetPostResultRec read;
+        mapper->GetPost({QStringLiteral("1"), created.PostId, {}, 0, 0, 0}, 0, read, 0);
+        return std::make_pair(created.PostId, read.Permalink);
+    };
+    const QString run = Run();
+    const auto [targetId, target] = publish(QStringLiteral("Linked ") + run, QStringLiteral("x"));
+    ASSERT_FALSE(target.isEmpty());
+    ASSERT_TRUE(peer_.Execute(
+        QStringLiteral("UPDATE wp_posts SET ping_status = 'open' WHERE ID = %1").arg(targetId)));
+    const auto [sourceId, source] =
+        publish(QStringLiteral("Linking ") + run,
+                QStringLiteral("<p>See <a href=\"%1\">the other post</a>.</p>").arg(target));
+    ASSERT_FALSE(source.isEmpty());
+
+    TVeyTaskURLPingRec request;
+    request.Header.TaskID = 77;
+    TVeyPingInfoRec post;
+    post.PostURL = source;
+    post.BlogName = QStringLiteral("Peer");
+    post.PostTitle = QStringLiteral("Linking ") + run;
+    post.PostExcerpt = QStringLiteral("See the other post");
+    post.URLs = {{{}, target, 2}};
+    // The blog takes one notice per source address.
+    TVeyPingInfoRec trackback = post;
+    trackback.PostURL = source + QStringLiteral("#trackback");
+    trackback.URLs = {{Address(QStringLiteral("/wp-trackback.php?p=") + targetId), target, 1}};
+    request.Posts = {post, trackback};
+    auto pool = MakeInterfaced<TJebBlogThreadPool>();
+    std::mutex lock;
+    std::optional<TVeyURLPingCompleteRec> done;
+    pool->SetOnURLPingComplete([&](TVeyURLPingCompleteRec& record) {
+        std::lock_guard guard(lock);
+        done = record;
+    });
+    pool->Start(request);
+    ASSERT_TRUE(WaitUntil([&] {
+        std::lock_guard guard(lock);
+        return done.has_value();
+    }));
+    ASSERT_TRUE(WaitUntil([&] { return pool->IsFinished(); }));
+    std::lock_guard guard(lock);
+    ASSERT_EQ(done->Results.size(), 2);
+    for (const TVeyURLPingReturnRec& result : done->Results) {
+        EXPECT_TRUE(result.Header.Status.Success)
+            << int(result.PingBack) << ": " << result.Header.Status.ErrorMessage.toStdString();
+        EXPECT_EQ(result.Result, 1) << int(result.PingBack);
+    }
+    EXPECT_EQ(Sql(QStringLiteral("SELECT COUNT(*) FROM wp_comments WHERE comment_post_ID = %1 AND "
+                                 "comment_type = 'pingback' AND comment_author_url = '%2'")
+                      .arg(targetId, source)),
+              QStringLiteral("1"));
+    EXPECT_EQ(Sql(QStringLiteral("SELECT COUNT(*) FROM wp_comments WHERE comment_post_ID = %1 AND "
+                                 "comment_type = 'trackback' AND comment_author_url = '%2'")
+                      .arg(targetId, source + QStringLiteral("#trackback"))),
+              QStringLiteral("1"));
 }
 
 }  // namespace
