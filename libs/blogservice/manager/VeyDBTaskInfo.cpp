@@ -159,6 +159,12 @@ bool TVeyDBTaskInfo::IsPublishExportModeSet() {
     return options && options->GetPublishExportMode() == 1;
 }
 
+void TVeyDBTaskInfo::GetPublishOptions(TVeyPublishOptionsRec& options) {
+    options = {};
+    if (const IPtr<ILannixOptions> lannixOptions = Options(*this))
+        lannixOptions->GetPublishOptions(options);
+}
+
 void TVeyDBTaskInfo::GetEnabledTagProviders(QList<int32_t>& ids) {
     ids.clear();
     const IPtr<ILannixOptions> options = Options(*this);

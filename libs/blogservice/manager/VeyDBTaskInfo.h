@@ -4,6 +4,7 @@
 #include "Interfaces.h"
 #include "LannixBlogPostIntf.h"
 #include "LannixIntf.h"
+#include "LannixOptionsIntf.h"
 #include "VeyBlogManagerRecords.h"
 
 #include <QList>
@@ -81,6 +82,7 @@ struct IVeyDBTaskInfo : IInterface {
     virtual int32_t SaveIncomingComments(const TVeyTaskGetCommentsCompleteRec& result) = 0;
 
     // --- comments, imports, synchronisation and accounts
+    virtual void GetPublishOptions(TVeyPublishOptionsRec& options) = 0;
 
     // --- publishing and photos
 
@@ -118,6 +120,7 @@ public:
     int32_t SaveIncomingComments(const TVeyTaskGetCommentsCompleteRec& result) override;
 
     // --- comments, imports, synchronisation and accounts
+    void GetPublishOptions(TVeyPublishOptionsRec& options) override;
 
     // --- publishing and photos
 

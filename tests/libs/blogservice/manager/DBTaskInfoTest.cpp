@@ -206,6 +206,17 @@ TEST_F(DBTaskInfoTest, OptionsOfThePublishPath) {
     QList<int32_t> values;
     db_->GetOptionIntegers(values);
     EXPECT_FALSE(values.isEmpty());
+
+    TVeyPublishOptionsRec publish{9, 9, 9, 9, 9};
+    db_->GetPublishOptions(publish);
+    EXPECT_EQ(publish.ConvertToUTC, 0) << "nothing stored reads as 0";
+    EXPECT_EQ(publish.PassThroughB, 0);
+    options->WriteInteger(QStringLiteral("PUBLISH_UTC"), 1, result);
+    options->WriteInteger(QStringLiteral("PUBLISH_PASS_B"), 2, result);
+    db_->GetPublishOptions(publish);
+    EXPECT_EQ(publish.ConvertToUTC, 1);
+    EXPECT_EQ(publish.PublishNow, 0);
+    EXPECT_EQ(publish.PassThroughB, 2) << "kept as stored; the reader decides what it copies";
 }
 
 // A blog-post domain that answers with a chosen result byte.
