@@ -61,6 +61,8 @@ TOperationInfo OperationInfo(int32_t taskType) {
             return {"PrepareLogin", 49};
         case 23:
             return {"Login", 48};
+        case 26:
+            return {"GetComments", 22};
         case 27:
             return {"GetCommentCount", 42};
         case 28:
@@ -394,12 +396,12 @@ void TVeyBlogTask::SetGetUserInfo(const TVeyTaskGetUserInfoRec& request) {
         });
 }
 
-#define VEY_TASK_STEPS(Type, Setter, Req, Rec, Event, Step)                         \
-    void TVeyBlogTask::Set##Setter(const Req& request) {                            \
-        Prepare<Req, Rec>(Type, request, &TKibBlogTaskEventRec::On##Event,          \
+#define VEY_TASK_STEPS(Type, Setter, Req, Rec, Event, Step)                           \
+    void TVeyBlogTask::Set##Setter(const Req& request) {                              \
+        Prepare<Req, Rec>(Type, request, &TKibBlogTaskEventRec::On##Event,            \
                           [this](IVeyBlogApiMapper& mapper, const Req& r, Rec& rec) { \
-                              VeyTaskOps::Step(Context(), mapper, r, rec);          \
-                          });                                                       \
+                              VeyTaskOps::Step(Context(), mapper, r, rec);            \
+                          });                                                         \
     }
 VEY_TASK_STEPS(14, GetComments, TVeyTaskGetCommentsRec, TVeyTaskGetCommentsCompleteRec,
                GetCommentComplete, GetComments)
@@ -411,6 +413,8 @@ VEY_TASK_STEPS(21, AddBlogListCategoryInfo, TKibTaskAddBlogListCategoryInfoRec,
 VEY_TASK_STEPS(22, PrepareLogin, TVeyTaskPrepareLoginRec, TVeyTaskPrepareLoginCompleteRec,
                PrepareLoginComplete, PrepareLogin)
 VEY_TASK_STEPS(23, Login, TVeyTaskLoginRec, TVeyTaskLoginCompleteRec, LoginComplete, Login)
+VEY_TASK_STEPS(26, GetCommentsInfo, TKibTaskGetCommentsInfoRec, TKibTaskGetCommentsCompleteRec,
+               GetCommentsComplete, SyncComments)
 VEY_TASK_STEPS(27, GetCommentCountInfo, TKibTaskGetCommentCountInfoRec,
                TKibTaskGetCommentCountCompleteRec, GetCommentCountComplete, GetCommentCount)
 VEY_TASK_STEPS(28, NewCommentInfo, TKibTaskNewCommentInfoRec, TKibTaskNewCommentCompleteRec,

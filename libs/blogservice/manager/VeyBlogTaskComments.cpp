@@ -1,4 +1,5 @@
 #include "DateTime.h"
+#include "JebLibUtils.h"
 #include "VeyBlogApiMapperIntf.h"
 #include "VeyBlogTaskOps.h"
 
@@ -20,6 +21,27 @@ TJebWPCommentInfoRec ServerComment(const TKibCommentInfoRec& comment) {
     out.AuthorEMail = comment.Text9;
     return out;
 }
+
+TKibCommentInfoRec StoreComment(const TVeyCommentInfoRec& c) {
+    TKibCommentInfoRec comment;
+    comment.ID = c.CommentId;
+    comment.Date = c.DateCreated;
+    comment.Date2 = c.DateUpdated;
+    comment.Text1 = c.PostTitle;
+    comment.Text2 = c.Content;
+    comment.Text3 = c.Link;
+    comment.Text4 = c.Author;
+    comment.Text5 = c.PostId;
+    comment.Text6 = c.UserId;
+    comment.Text7 = c.ParentId;
+    comment.Status = c.CommentStatus;
+    comment.Text8 = c.AuthorURL;
+    comment.Text9 = c.AuthorEmail;
+    comment.Text10 = c.AuthorIP;
+    return comment;
+}
+
+constexpr uint8_t kCountingMode = 72;  // 'H'
 
 }  // namespace
 
@@ -106,6 +128,82 @@ void GetComments(const TVeyTaskContext& task, IVeyBlogApiMapper& mapper,
     }
     // A host without trackbacks keeps the feed's failure.
     record.Header.Status = pings.Status.ErrorCode == kErrorNotSupported ? feedStatus : pings.Status;
+}
+
+// A failure of the download, "Circle Count" of the loop guard included, is
+// reported as such.
+void SyncComments(const TVeyTaskContext& task, IVeyBlogApiMapper& mapper,
+                  const TKibTaskGetCommentsInfoRec& request,
+                  TKibTaskGetCommentsCompleteRec& record) {
+    record.AccountID = task.Host.BlogValue;
+    record.BlogID = request.Blog.BlogID;
+    record.Further = request.Further;
+    TDateTime newest = 0;
+    const auto take = [&](const TVeyExecutionStatusRec& status, uint8_t changed, TDateTime when,
+                          const TVeyCommentInfoArray& comments) {
+        record.Header.Status = status;
+        if (!status.Success)
+            return;
+        record.Flag = changed;
+        record.DownloadTime = when;
+        for (const TVeyCommentInfoRec& c : comments) {
+            record.Comments.append(StoreComment(c));
+            if (TJebLibUtils::DateTimeLess(newest, c.DateCreated)) {
+                newest = c.DateCreated;
+                record.NewestCommentID = c.CommentId;
+            }
+        }
+    };
+    const QString blog = task.Host.BlogText;
+    const auto allComments = [&](int32_t count, const QString& text, TDateTime since,
+                                 uint8_t counting) {
+        TVeyUIGetCommentsInfoRec info;
+        info.BlogId = blog;
+        info.Count = count;
+        info.Text = text;
+        info.Since = since;
+        info.CommentStatus = request.StatusFilter;
+        info.NewerOnly = counting;
+        TVeyUIGetCommentsResultRec result;
+        mapper.GetComments(info, 0, result, 0);
+        take(result.Status, result.Changed, result.ResponseDate, result.Comments);
+    };
+    if (request.Header.TaskType == kCountingMode) {
+        TVeyUIGetCommentCountResultRec counts;
+        mapper.GetCommentCount({blog, request.PostKey}, 0, counts, 0);
+        record.Header.Status = counts.Status;
+        if (task.Terminated() ||
+            (!counts.Status.Success && counts.Status.ErrorCode != kErrorNotSupported))
+            return;
+        const bool known = counts.Status.Success && !counts.Counts.isEmpty();
+        record.Mode = 0;
+        allComments(CountingModeNumber(known, known ? counts.Counts[0].Total : 0, request.Known,
+                                       request.Count),
+                    request.Reference.ID, request.Reference.Date, 1);
+        return;
+    }
+    if (!request.CommentKey.isEmpty()) {
+        record.Mode = 2;
+        TVeyUIGetCommentResultRec result;
+        mapper.GetComment({blog, request.CommentKey}, 0, result, 0);
+        take(result.Status, 1, 0, {result.Comment});
+        return;
+    }
+    if (!request.PostKey.isEmpty()) {
+        record.Mode = 1;
+        TVeyUIGetPostCommentsInfoRec info;
+        info.BlogId = blog;
+        info.PostId = request.PostKey;
+        info.Count = request.Count;
+        info.Since = request.Since;
+        info.CommentStatus = request.StatusFilter;
+        TVeyUIGetPostCommentsResultRec result;
+        mapper.GetPostComments(info, 0, result, 0);
+        take(result.Status, result.Changed, result.ResponseDate, result.Comments);
+        return;
+    }
+    record.Mode = 0;
+    allComments(request.Count, {}, request.Since, 0);
 }
 
 void GetCommentCount(const TVeyTaskContext& task, IVeyBlogApiMapper& mapper,

@@ -84,6 +84,9 @@ void PrepareLogin(const TVeyTaskContext& task, IVeyBlogApiMapper& mapper,
                   const TVeyTaskPrepareLoginRec& request, TVeyTaskPrepareLoginCompleteRec& record);
 void Login(const TVeyTaskContext& task, IVeyBlogApiMapper& mapper, const TVeyTaskLoginRec& request,
            TVeyTaskLoginCompleteRec& record);
+void SyncComments(const TVeyTaskContext& task, IVeyBlogApiMapper& mapper,
+                  const TKibTaskGetCommentsInfoRec& request,
+                  TKibTaskGetCommentsCompleteRec& record);
 void GetCommentCount(const TVeyTaskContext& task, IVeyBlogApiMapper& mapper,
                      const TKibTaskGetCommentCountInfoRec& request,
                      TKibTaskGetCommentCountCompleteRec& record);

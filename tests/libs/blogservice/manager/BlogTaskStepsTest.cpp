@@ -79,7 +79,10 @@ public:
     void GetComments(TVeyUIGetCommentsInfoRec request, uint8_t, TVeyUIGetCommentsResultRec& result,
                      int32_t) override {
         feedURL = request.FeedURL;
+        lastComments = request;
+        call = QStringLiteral("all");
         result.Status = comments;
+        result.Comments = serverComments;
     }
     void GetTrackbackPings(TVeyUIGetTrackbackPingsInfoRec, uint8_t,
                            TVeyUIGetTrackbackPingsResultRec& result, int32_t) override {
@@ -87,6 +90,29 @@ public:
         if (pings.Success)
             result.Pings.append(
                 {QStringLiteral("t"), QStringLiteral("http://u"), QStringLiteral("10.0.0.1")});
+    }
+    TVeyExecutionStatusRec counts = Ok();
+    int32_t total = -1;  // no count entry when negative
+    TVeyCommentInfoArray serverComments;
+    TVeyUIGetCommentsInfoRec lastComments;
+    QString call;
+    void GetCommentCount(TVeyUIGetCommentCountInfoRec, uint8_t,
+                         TVeyUIGetCommentCountResultRec& result, int32_t) override {
+        result.Status = counts;
+        if (total >= 0)
+            result.Counts.append({0, 0, 0, total});
+    }
+    void GetComment(TVeyUIGetCommentInfoRec request, uint8_t, TVeyUIGetCommentResultRec& result,
+                    int32_t) override {
+        call = QStringLiteral("one ") + request.CommentId;
+        result.Status = comments;
+        result.Comment.CommentId = request.CommentId;
+    }
+    void GetPostComments(TVeyUIGetPostCommentsInfoRec request, uint8_t,
+                         TVeyUIGetPostCommentsResultRec& result, int32_t) override {
+        call = QStringLiteral("post ") + request.PostId;
+        result.Status = comments;
+        result.Comments = serverComments;
     }
     void NewComment(TVeyUINewCommentInfoRec request, uint8_t, TVeyUINewCommentResultRec& result,
                     int32_t) override {
@@ -318,6 +344,77 @@ TEST_F(BlogTaskStepsTest, CommentsFallBackToTrackbacks) {
         EXPECT_EQ(record.DownloadTime >= before, row.timeNow) << row.feed.ErrorCode;
         EXPECT_EQ(record.Comments.size(), row.comments) << row.feed.ErrorCode;
     }
+}
+
+TEST_F(BlogTaskStepsTest, CommentSynchronisationByMode) {
+    struct Row {
+        const char* name;
+        uint8_t taskType;
+        QString post;
+        QString comment;
+        TVeyExecutionStatusRec counts;
+        int32_t total;
+        QString call;
+        int32_t asked;
+        uint8_t mode;
+    };
+    const QList<Row> rows = {
+        {"counting, 25 of 30 known", 72, {}, {}, Ok(), 30, QStringLiteral("all"), 15, 0},
+        {"counting, 5 of 30 known", 72, {}, {}, Ok(), 30, QStringLiteral("all"), 30, 0},
+        {"counting without a count", 72, {}, {}, Fail(128), -1, QStringLiteral("all"), 50, 0},
+        {"counting after a failed count", 72, {}, {}, Fail(13), 30, QString(), 0, 0},
+        {"one comment", 76, QStringLiteral("p"), QStringLiteral("c9"), Ok(), 0,
+         QStringLiteral("one c9"), 0, 2},
+        {"one post", 76, QStringLiteral("p7"), {}, Ok(), 0, QStringLiteral("post p7"), 0, 1},
+        {"the whole blog", 76, {}, {}, Ok(), 0, QStringLiteral("all"), 50, 0},
+    };
+    for (const Row& row : rows) {
+        auto mapper = MakeInterfaced<TStepMapper>();
+        mapper->counts = row.counts;
+        mapper->total = row.total;
+        TKibTaskGetCommentsInfoRec request;
+        request.Header.TaskType = row.taskType;
+        request.PostKey = row.post;
+        request.CommentKey = row.comment;
+        request.Count = 50;
+        request.Known = QByteArray(row.name).contains("25") ? 25 : 5;
+        request.Reference.ID = QStringLiteral("ref");
+        TKibTaskGetCommentsCompleteRec record;
+        VeyTaskOps::SyncComments(Context(), *mapper, request, record);
+        EXPECT_EQ(mapper->call, row.call) << row.name;
+        EXPECT_EQ(record.Mode, row.mode) << row.name;
+        if (row.call == QLatin1String("all")) {
+            EXPECT_EQ(mapper->lastComments.Count, row.asked) << row.name;
+            EXPECT_EQ(mapper->lastComments.NewerOnly, row.taskType == 72 ? 1 : 0) << row.name;
+        }
+        if (row.call.isEmpty()) {
+            EXPECT_EQ(record.Header.Status.ErrorCode, 13) << row.name;
+        }
+    }
+
+    // The newest comment by date, and a download that ran into the loop
+    // guard ends as a failure with its message.
+    auto mapper = MakeInterfaced<TStepMapper>();
+    TVeyCommentInfoRec d1;
+    d1.CommentId = QStringLiteral("d1");
+    d1.DateCreated = 100;
+    TVeyCommentInfoRec d3 = d1;
+    d3.CommentId = QStringLiteral("d3");
+    d3.DateCreated = 300;
+    TVeyCommentInfoRec d2 = d1;
+    d2.CommentId = QStringLiteral("d2");
+    d2.DateCreated = 200;
+    mapper->serverComments = {d1, d3, d2};
+    TKibTaskGetCommentsCompleteRec record;
+    VeyTaskOps::SyncComments(Context(), *mapper, {}, record);
+    EXPECT_EQ(record.NewestCommentID, QStringLiteral("d3"));
+    EXPECT_EQ(record.Comments.size(), 3);
+
+    mapper->comments = Fail(0, QStringLiteral("Circle Count 1000"));
+    TKibTaskGetCommentsCompleteRec guarded;
+    VeyTaskOps::SyncComments(Context(), *mapper, {}, guarded);
+    EXPECT_FALSE(guarded.Header.Status.Success);
+    EXPECT_EQ(guarded.Header.Status.ErrorMessage, QStringLiteral("Circle Count 1000"));
 }
 
 TEST(BlogTaskCommentWriteTest, NewCommentThroughTheTaskReachesItsEvent) {
