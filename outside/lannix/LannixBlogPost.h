@@ -44,7 +44,8 @@ public:
     void Reserved33() override {}
     void Reserved34() override {}
     void Reserved35() override {}
-    void Reserved36() override {}
+    void SaveIncomingComments(const TVeyPostIncomingCommentRec& Info, int32_t& Count,
+                              TJovExecResultRec& Result) override;
     void Reserved37() override {}
     void Reserved38() override {}
     void Reserved39() override {}

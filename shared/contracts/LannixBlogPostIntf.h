@@ -124,6 +124,26 @@ struct TVeySimpleCommentPostListRec {
 };
 using TVeySimpleCommentPostListArray = QList<TVeySimpleCommentPostListRec>;
 
+// One comment downloaded from a blog; Key is the digest under which the
+// store knows it again.
+struct TVeyIncomingCommentItemRec {
+    QString CommentId;
+    QString Key;
+    QString Title;
+    QString Content;
+    QString Permalink;
+    QString Author;
+    TDateTime Date = NoDateTime;
+};
+using TVeyIncomingCommentItemArray = QList<TVeyIncomingCommentItemRec>;
+
+// The comments of one stored post as a download found them.
+struct TVeyPostIncomingCommentRec {
+    int32_t PostId = 0;  // the post-property row
+    TDateTime CheckTime = NoDateTime;
+    TVeyIncomingCommentItemArray Comments;
+};
+
 // Comment lists by status kind, as the comment views ask for them; the store
 // keeps its own codes (kComment...).
 inline constexpr uint8_t kCommentKindAll = 0;
@@ -247,7 +267,13 @@ struct ILannixBlogPost : IInterface {
     virtual void Reserved33() {}
     virtual void Reserved34() {}
     virtual void Reserved35() {}
-    virtual void Reserved36() {}
+    // Adds the comments the store does not know yet to the post's blog and
+    // notes the check time on the post; Count is the number added.
+    virtual void SaveIncomingComments(const TVeyPostIncomingCommentRec& Info, int32_t& Count,
+                                      TJovExecResultRec& Result) {
+        Count = 0;
+        Result = {};
+    }
     virtual void Reserved37() {}
     virtual void Reserved38() {}
     virtual void Reserved39() {}

@@ -397,6 +397,29 @@ struct TVeyTagRec {
 };
 using TVeyTagArray = QList<TVeyTagRec>;
 
+// One upload storage of a blog, or the default upload album.
+struct TVeySelectedAlbumRec {
+    int32_t Id = 0;
+    int32_t Pid = 0;
+    QString Text;
+    QString ServerAlbumId;
+    QString Name;
+    uint8_t AlbumType = 0;
+    QString Permalink;
+};
+using TVeySelectedAlbumArray = QList<TVeySelectedAlbumRec>;
+
+// Photo, music, video and other files, in this order.
+struct TVeyTargetStorageRec {
+    TVeySelectedAlbumRec Photo;
+    TVeySelectedAlbumRec Music;
+    TVeySelectedAlbumRec Video;
+    TVeySelectedAlbumRec Misc;
+};
+
+// One blog of a list. A blog list read from a server fills the first part
+// (BlogID is the server's key); the store's rows fill the second (Id is the
+// row, ServerBlogListId the server's key again).
 struct TVeyBlogListInfoRec {
     QString BlogID;
     QString Name;
@@ -408,6 +431,14 @@ struct TVeyBlogListInfoRec {
     TVeyLabelArray Labels;
     TVeyTagArray Tags;
     TKibPageTemplateArray PageTemplates;
+
+    int32_t Id = 0;
+    QString ServerBlogListId;
+    uint8_t WebDiaryKind = 0;
+    QString HomePage;
+    int32_t AccountId = 0;
+    TVeyTargetStorageRec Storage;
+    bool VisibleInWebDiaryProfile = true;
 };
 using TVeyBlogListInfoArray = QList<TVeyBlogListInfoRec>;
 

@@ -92,6 +92,19 @@ struct TKibTaskDeleteCommentInfoRec : TVeyTaskRequestRec {
     QString CommentKey;
 };
 
+// A comment synchronisation: one comment, the comments of one post or of
+// the whole blog; the header's task type 72 asks for the counting mode.
+struct TKibTaskGetCommentsInfoRec : TVeyTaskRequestRec {
+    QString PostKey;
+    QString CommentKey;
+    int32_t Count = 0;
+    TDateTime Since = NoDateTime;
+    uint8_t StatusFilter = 0;
+    uint8_t Further = 0;
+    TKibCommentInfoRec Reference;  // the newest comment known
+    int32_t Known = 0;             // the number of comments known
+};
+
 struct TVeyTaskSignUpInfoRec : TVeyTaskRequestRec {
     TKibAccountSignUpInfoRec SignUp;
 };
@@ -276,6 +289,7 @@ using TKibTaskEditCommentCompleteRec = TKibEditCommentCompleteRec;
 using TKibTaskDeleteCommentCompleteRec = TKibDeleteCommentCompleteRec;
 using TKibTaskNewCategoryCompleteRec = TKibNewCategoryCompleteRec;
 using TVeyTaskSignUpCompleteRec = TKibSignUpCompleteRec;
+using TKibTaskGetCommentsCompleteRec = TKibGetCommentsCompleteRec;
 using TVeyTaskCreateBlogCompleteRec = TKibCreateBlogCompleteRec;
 
 struct TKibTaskGetCommentCountCompleteRec : TKibGetCommentCountCompleteRec {
@@ -322,6 +336,8 @@ using TVeyTaskCompleteEvent = std::function<void(Rec& record)>;
     X(22, TVeyTaskPrepareLoginRec, TVeyTaskPrepareLoginCompleteRec, PrepareLoginComplete,          \
       PrepareLogin)                                                                                \
     X(23, TVeyTaskLoginRec, TVeyTaskLoginCompleteRec, LoginComplete, Login)                        \
+    X(26, TKibTaskGetCommentsInfoRec, TKibTaskGetCommentsCompleteRec, GetCommentsComplete,         \
+      GetCommentsInfo)                                                                             \
     X(27, TKibTaskGetCommentCountInfoRec, TKibTaskGetCommentCountCompleteRec,                      \
       GetCommentCountComplete, GetCommentCountInfo)                                                \
     X(28, TKibTaskNewCommentInfoRec, TKibTaskNewCommentCompleteRec, NewCommentComplete,            \

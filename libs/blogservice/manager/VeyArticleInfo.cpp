@@ -126,8 +126,12 @@ void TVeyArticleInfo::GetPostArticle(int32_t articleID, uint8_t editorKind,
         std::lock_guard guard(lock_);
         options = options_;
     }
-    if (store_ && !optionsSet_)
-        store_->GetPublishOptions(options);
+    if (store_ && !optionsSet_) {
+        TVeyPublishOptionsRec stored;
+        store_->GetPublishOptions(stored);
+        options = {stored.PassThroughA, stored.ConvertToUTC, stored.NoCreationDate,
+                   stored.PublishNow, stored.PassThroughB};
+    }
     out.PassThroughA = options[0];
     if (options[4] == 0 || options[4] == 1)
         out.PassThroughB = options[4];

@@ -640,6 +640,8 @@ TVeyRequestCompletion::TReport TVeyBlogManagerQueue::ReportOf(TVeyBlogTaskInQueu
             VEY_SIMPLE_KINDS(VEY_REPORT_SIMPLE)
 #undef VEY_REPORT_SIMPLE
         default:
+            if (TVeyRequestCompletion::TReport report = PingReportOf(record, header))
+                return report;
             break;
     }
     // The kinds whose work this dispatcher does not run end with their
@@ -673,6 +675,12 @@ void TVeyBlogManagerQueue::StartRecord(TVeyBlogTaskInQueue& record, TVeySlotGuar
                 return;
             case TVeyTaskPostPublish::KindValue:
                 StartPostPublish(static_cast<TVeyTaskPostPublish&>(record).Request, done);
+                return;
+            case TVeyURLPingInfo::KindValue:
+                StartURLPing(static_cast<TVeyURLPingInfo&>(record).Request, done);
+                return;
+            case TVeyPingService::KindValue:
+                StartPingService(static_cast<TVeyPingService&>(record).Request, done);
                 return;
             case TVeyGetTemplate::KindValue:
                 StartTemplate(static_cast<TVeyGetTemplate&>(record).Request, done);

@@ -19,6 +19,7 @@ class TVeyBlogUploadQueue;
 class TVeyNetTask;
 struct TKibPostUploadPhotoCompleteRec;
 struct TVeyBlogArticleUploadInfoRec;
+struct TVeyTaskWeblogUpdatesPingCompleteRec;
 struct IVeyDBTaskInfo;
 struct IVeyOverlapControl;
 
@@ -141,6 +142,18 @@ private:
 
     template <class Req>
     void StartBlogTask(const Req& request, const TKibBlogTaskEventRec& events);
+
+    // --- pings (VeyBlogManagerPings.cpp)
+    void StartURLPing(const TVeyTaskURLPingRec& request, const TVeyCompletionPtr& done);
+    void StartPingService(const TVeyPingServiceRec& request, const TVeyCompletionPtr& done);
+    void PingServiceResult(const TVeyTaskWeblogUpdatesPingCompleteRec& result);
+    void PingServiceComplete(TVeyPingServiceCompleteRec& record, const TVeyCompletionPtr& done);
+    // The report of a ping record that ends without its pool; empty for
+    // other kinds.
+    [[nodiscard]] TVeyRequestCompletion::TReport PingReportOf(TVeyBlogTaskInQueue& record,
+                                                              const TVeyTaskActionRec& header);
+    // A pool leaves the reaper once its record no longer holds it.
+    void ReleasePool(IInterface* pool);
     [[nodiscard]] TKibBlogTaskEventRec Bundle(const TVeyCompletionPtr& done);
 
     void FireTaskAction(const TVeyTaskActionRec& header);

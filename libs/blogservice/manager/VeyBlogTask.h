@@ -101,6 +101,8 @@ private:
                  TVeyTaskCompleteEvent<Rec> TKibBlogTaskEventRec::*event,
                  std::function<void(IVeyBlogApiMapper&, const Req&, Rec&)> operation);
     void Adopt(const TKibBlogTaskEventRec& events);
+    [[nodiscard]] struct TVeyTaskContext Context();
+    void ReportTemplateProgress(int32_t value);
     // The status of a mapper call, unless the task is aborted already.
     void TakeStatus(const TVeyExecutionStatusRec& status);
     void WriteAborted();

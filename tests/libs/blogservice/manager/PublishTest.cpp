@@ -537,6 +537,12 @@ TEST_F(PublishTest, ARefusedPictureFailsTheStepNamingThePictureAndTheReason) {
 }
 
 TEST_F(PublishTest, APostWithPingServersIsFollowedByOnePingUnderItsTaskID) {
+    std::atomic<int> pings{0};
+    std::atomic<int32_t> pingTask{0};
+    manager_->SetOnWeblogPingComplete([&](const TVeyWeblogPingCompleteRec& record) {
+        pingTask = record.Header.TaskID;
+        ++pings;
+    });
     pingServers_ = {5, 6};
     articles_->Put(1, {QStringLiteral("t"), QStringLiteral("<p>x</p>"), {}, false, {}});
     const int32_t taskID = Submit(1, 401);
@@ -544,12 +550,10 @@ TEST_F(PublishTest, APostWithPingServersIsFollowedByOnePingUnderItsTaskID) {
     EXPECT_EQ(Reports().value(0).PingsFollow, 1);
     // The ping record keeps the publish's header: its end is reported under
     // the same task id, after the post's own.
-    EXPECT_TRUE(ProcessEventsUntil([&] {
-        std::lock_guard guard(lock_);
-        return std::count_if(actions_.cbegin(), actions_.cend(), [&](const TVeyTaskActionRec& h) {
-                   return h.TaskID == taskID && h.Action == VeyActionFinished;
-               }) >= 2;
-    }));
+    EXPECT_TRUE(ProcessEventsUntil([&] { return pings.load() > 0; }));
+    EXPECT_EQ(pings.load(), 1);
+    EXPECT_EQ(pingTask.load(), taskID);
+    manager_->SetOnWeblogPingComplete({});
 }
 
 }  // namespace
@@ -809,9 +813,14 @@ TEST(PublishParts, DownloadQueueMergesEachPictureAndHonoursTheIgnoreByte) {
 }
 
 TEST_F(PublishTest, PublishOptionsComeFromTheStore) {
-    std::array<uint8_t, 5> options{9, 9, 9, 9, 9};
-    store_->GetPublishOptions(options);
-    EXPECT_EQ(options, (std::array<uint8_t, 5>{}));
+    const auto read = [this] {
+        TVeyPublishOptionsRec options{9, 9, 9, 9, 9};
+        store_->GetPublishOptions(options);
+        return std::array<uint8_t, 5>{options.PassThroughA, options.ConvertToUTC,
+                                      options.NoCreationDate, options.PublishNow,
+                                      options.PassThroughB};
+    };
+    EXPECT_EQ(read(), (std::array<uint8_t, 5>{}));
     IPtr<ILannixOptions> stored;
     loaded_->GetOptions(stored.put());
     ASSERT_TRUE(stored);
@@ -820,8 +829,7 @@ TEST_F(PublishTest, PublishOptionsComeFromTheStore) {
     EXPECT_EQ(result.Result, 0) << result.Error.ErrorMessage.toStdString();
     stored->WriteInteger(QStringLiteral("PUBLISH_NOW"), 1, result);
     EXPECT_EQ(result.Result, 0) << result.Error.ErrorMessage.toStdString();
-    store_->GetPublishOptions(options);
-    EXPECT_EQ(options, (std::array<uint8_t, 5>{0, 1, 0, 1, 0}));
+    EXPECT_EQ(read(), (std::array<uint8_t, 5>{0, 1, 0, 1, 0}));
 }
 
 }  // namespace
