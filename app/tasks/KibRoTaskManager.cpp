@@ -88,6 +88,7 @@ TdmRoTaskManager::TdmRoTaskManager(TKibRoTaskBinders binders)
     : state_(std::make_unique<TState>()), binders_(std::move(binders)) {
     state_->Gate = std::make_shared<TKibRoTaskGate>(this);
     PostTitleReader = ReadPostTitle;
+    MicroBlogAccountReader = ReadStoredMicroBlogAccount;
     ConvertVerifyPicture = [this](const QString& file) {
         QString shown = file;
         if (state_ && state_->Graphics && !state_->Graphics->CheckPicture(shown))
@@ -200,6 +201,7 @@ void TdmRoTaskManager::BindMicroBlogManager() {
     manager->SetOnGetUserDetailComplete([gate](const TVeyMicroBlogGetUserDetailCompleteRec& r) {
         gate->Run([&](TdmRoTaskManager& m) { LibGetUserDetailComplete(m, r); });
     });
+    BindMicroBlogImport(*manager, gate);
 }
 
 void TdmRoTaskManager::BindFTPWork() {
@@ -272,6 +274,7 @@ void TdmRoTaskManager::Destroy() noexcept {
             s.MicroBlogManager->SetOnDeleteStatusComplete({});
             s.MicroBlogManager->SetOnFriendShipMaintainanceComplete({});
             s.MicroBlogManager->SetOnVerifyAccountComplete({});
+            ClearMicroBlogImport(*s.MicroBlogManager);
         }
     });
     s.MicroBlogManager = nullptr;

@@ -8,6 +8,7 @@
 #include "DateTime.h"
 #include "Interfaces.h"
 #include "JebLibTypes.h"
+#include "JovNoteRecords.h"
 #include "KibCommentTaskManager.h"
 #include "KibRoTaskError.h"
 #include "MessageWindow.h"
@@ -25,6 +26,7 @@ class QTimer;
 class TdmDesktopAlert;
 class TMessageWindow;
 class TVeyBlogListDataController;
+class TKibRoTaskGate;
 struct IEskrow;
 struct IHolvane;
 struct IJebDownloadFile;
@@ -40,6 +42,11 @@ struct TKibMicroblogAccountInfoRec;
 struct TVeyMicroBlogUserRec;
 struct TVeyMicroBlogGetUserDetailCompleteRec;
 struct TVeyMicroBlogDeleteStatusCompleteRec;
+struct TVeyMicroBlogBackupStatusGroupCompleteRec;
+struct TVeyMicroBlogPublishStatusCompleteRec;
+struct TVeyMicroBlogGetStatusPermalinkRec;
+struct TKibMicroblogUserNameInfoRec;
+struct TVeyMicroBlogAutoUpdateNeedInfoRec;
 class TVeyMicroBlogDownloadUserDetailTaskList;
 struct TJebDownloadFileProgressRec;
 struct TJebFTPTestReturnRec;
@@ -257,6 +264,86 @@ struct TVeyVersionUpdateResultRec {
     QString OldMessage;
     QString URL;
     TVeyVersionUpdateMessageRec Message;
+};
+
+// --- status import, publication completions, photos and post imports records
+
+// One new message of a status import, for its alert.
+struct TVeyMicroBlogNewMessageRec {
+    int32_t NoteId = 0;
+    int32_t PostId = 0;
+    QString ServerId;
+    QString Text;
+    QString AuthorId;
+    QString UserName;
+    QString DisplayName;
+    bool Own = false;  // the account's own message
+};
+
+// Alert groups: 1 updates, 2 replies, 3 direct messages, 4 own messages.
+struct TVeyMicroBlogNewMessageGroupRec {
+    uint8_t Group = 0;
+    QList<TVeyMicroBlogNewMessageRec> Messages;
+};
+
+// The result of a status import. Skipped counts the statuses that could
+// not be imported.
+struct TVeyMicroBlogBackupMessageResultRec {
+    TKibTaskStatusInfoRec Status;
+    int32_t AccountId = 0;
+    QString AccountName;
+    uint8_t Category = 0;
+    int32_t NewMessages = 0;
+    QList<TVeyMicroBlogNewMessageGroupRec> Groups;
+    bool Scheduled = false;  // started by the manager's own schedule
+    int32_t Skipped = 0;
+};
+
+// Message 3370: the count of a user group of an account (2 following, 3
+// followers), with an alert when Alert is set.
+struct TJovAlertMicorBlogFriendGroupInfoRec {
+    int32_t AccountId = 0;
+    QString AccountName;
+    uint8_t FriendKind = 0;
+    int32_t Count = 0;
+    bool Alert = false;
+};
+
+// A micro-blog job row as the job list hands it over. Status 3 succeeded,
+// 2 failed; Quiet suppresses the alert and the statistics.
+struct TKibMicroBlogJobRec {
+    int32_t JobId = 0;
+    int32_t SourceId = 0;     // the note
+    int32_t TargetId = 0;     // the account
+    int32_t ReferenceId = 0;  // the post
+    uint8_t Status = 0;
+    bool Quiet = false;
+    TKibErrorInfoRec ErrorInfo;
+};
+
+// One limit of a post import: choice 0 none, 1 all, 2 Count items.
+struct TKibRoTaskImportLimitRec {
+    uint8_t Choice = 0;
+    int32_t Count = 0;
+};
+
+struct TVeyNMSelectedBlogListInfoRec {
+    int32_t BlogId = 0;
+    int32_t SecondId = 0;
+};
+
+// The import wizard's order: its options, limits and blogs.
+struct TVeyNMImportBlogInputRec {
+    uint8_t Option1 = 0;
+    uint8_t Option2 = 0;
+    uint8_t Option3 = 0;
+    uint8_t Option4 = 0;
+    uint8_t Option5 = 0;  // publish again
+    uint8_t Option6 = 0;
+    TKibRoTaskImportLimitRec Posts;
+    TKibRoTaskImportLimitRec Comments;
+    TKibRoTaskImportLimitRec Pages;
+    QList<TVeyNMSelectedBlogListInfoRec> Blogs;
 };
 
 // Events of the module. Every one is empty until a window assigns it; a
@@ -554,12 +641,94 @@ public:
 
     // --- status import, publication completions, photos and post imports
 
+    // Backups of a micro-blog account through the micro-blog manager; each
+    // returns the manager's task id, 0 without one. Status kinds 2 own, 3
+    // replies, 4 direct messages; any other asks for nothing.
+    int32_t BackupMicroBlogFollowers(int32_t hostId, const TKibMicroblogAccountInfoRec& account,
+                                     int32_t value);
+    int32_t BackupMicroBlogFriends(int32_t hostId, const TKibMicroblogAccountInfoRec& account,
+                                   int32_t value);
+    int32_t BackupMicroBlogOwnProfile(int32_t hostId, const TKibMicroblogAccountInfoRec& account);
+    int32_t BackupMicroBlogStatusKind(int32_t hostId, const TKibMicroblogAccountInfoRec& account,
+                                      uint8_t kind);
+    int32_t BackupMicroBlogStatuses(int32_t hostId, const TKibMicroblogAccountInfoRec& account,
+                                    const TKibMicroblogUserNameInfoRec& user);
+    void AddMicroBlogAutoUpdate(int32_t hostId, const TKibMicroblogAccountInfoRec& account);
+    void RemoveMicroBlogAutoUpdate(int32_t accountId);
+
+    // The import of a finished status backup into the notes store, on the
+    // micro-blog thread; imports never overlap. Its result always reaches
+    // the UI thread.
+    void ImportStatusGroup(const TVeyMicroBlogBackupStatusGroupCompleteRec& complete);
+    void DoMicroBlogBackupStatusComplete(const TVeyMicroBlogBackupMessageResultRec& result,
+                                         bool reloadTags);
+    std::function<void(const TVeyMicroBlogBackupMessageResultRec* result)>
+        OnBackupStatusGroupComplete;
+    // WParam: the number of statuses of the batch.
+    TKibRoTaskMessageEvent OnBackupStatusImportBegin;
+    // A micro-blog account on the UI thread; false for an unknown one. The
+    // default reads the store.
+    std::function<bool(int32_t accountId, TVeyMicroBlogAccountRec& account)> MicroBlogAccountReader;
+    // The alert mode of new messages (0 none, 1 summaries only, 2 each up
+    // to the maximum); fills the maximum. The default reads the options.
+    std::function<int32_t(int32_t& maximum)> MicroBlogAlertOptions;
+    // What the notes module does with new posts: the counts, the author's
+    // picture, the tag tree, a shown note and a user group's count.
+    std::function<void(const TKibMicroblogAccountPostStatisticArray& statistics)> ApplyNoteUpdate;
+    std::function<QByteArray(int32_t accountId, const QString& userId)> UserPicture;
+    std::function<void()> ReloadNoteTags;
+    std::function<void(const TJovNoteInfoRec& note)> ShowNewNote;
+    std::function<void(int32_t accountId, uint8_t group, int32_t count)> SetFriendGroupCount;
+
+    // Publications of statuses. The job row (type 300) is reached through
+    // the job list: Find answers false for an unknown task id, Update
+    // stores the job's new status and error; both may raise.
+    void DoMicroBlogPublishStatusComplete(const TVeyMicroBlogPublishStatusCompleteRec& complete);
+    std::function<bool(int32_t taskId, TKibMicroBlogJobRec& job)> FindMicroBlogJob;
+    std::function<void(const TKibMicroBlogJobRec& job)> UpdateMicroBlogJob;
+    // The notes module refreshes a note in its views.
+    std::function<void(int32_t noteId, int32_t accountId, bool failed)> RefreshNoteInViews;
+    // The permalink of a status of a service; the default asks the
+    // micro-blog manager.
+    std::function<QString(const TVeyMicroBlogGetStatusPermalinkRec& request)> StatusPermalink;
+
+    // A single ping of a publish job ended (status 3 succeeded, 2 failed, 6
+    // cancelled): the job list settles the job of source and target.
+    std::function<void(int32_t sourceId, int32_t targetId, const TKibErrorInfoRec& errorInfo,
+                       uint8_t status, int32_t serverId)>
+        CompletePingSubTask;
+
+    // The store's side of micro-blog work, safe on any thread.
+    [[nodiscard]] static bool ReadStoredMicroBlogAccount(int32_t accountId,
+                                                         TVeyMicroBlogAccountRec& account);
+    // Counts a post of a category for a key (an account 0, a user 1);
+    // raises for a category outside the counts.
+    static void CountMicroBlogPost(TKibMicroblogAccountPostStatisticArray& statistics,
+                                   const QString& key, uint8_t keyKind, uint8_t category);
+    // The micro-blog manager asks for the newest stored status of a
+    // timeline and for a user the store knows.
+    static void FillAutoUpdateNeedInfo(TVeyMicroBlogAutoUpdateNeedInfoRec& request);
+    static void FillFriendInfo(TVeyMicroBlogUserRec& user);
+
+    // A post import of blogs: the blog manager's task id, 0 without one.
+    // The last order stays with the module.
+    int32_t ImportPosts(const TVeyNMImportBlogInputRec& input);
+    [[nodiscard]] const TVeyNMImportBlogInputRec& LastImportOrder() const;
+
 private:
     struct TState;
 
     // --- the job list and the publishing flow
 
     // --- status import, publication completions, photos and post imports
+    void HandleFriendGroupResult(const TJovAlertMicorBlogFriendGroupInfoRec& info);
+    static void BindMicroBlogImport(IVeyMicroBlogManager& manager,
+                                    const std::shared_ptr<TKibRoTaskGate>& gate);
+    static void ClearMicroBlogImport(IVeyMicroBlogManager& manager);
+    void StorePublishedStatus(const TVeyMicroBlogPublishStatusCompleteRec& complete,
+                              const TVeyMicroBlogAccountRec& account,
+                              const TKibMicroBlogJobRec& job);
+    TVeyNMImportBlogInputRec importOrder_;
 
     void Create();
     void Destroy() noexcept;
