@@ -432,8 +432,11 @@ bool RunImport(TImportRun& run, LRESULT (*send)(const TdmRoTaskManager&, UINT, W
     run.Start = StartingCategory(c.Group);
     run.Result.Category = run.Start;
     if (!c.Header.Status.Success) {
-        if (c.Header.Status.ErrorCode == 128)
+        // Nothing new on the service.
+        if (c.Header.Status.ErrorCode == 128) {
+            run.Result.Status.Result = kKibTaskSucceeded;
             return true;
+        }
         run.Result.Status.Result = kKibTaskFailed;
         run.Result.Status.Error = TdmRoTaskManager::CreateTaskError(c.Header.Status);
         return true;
