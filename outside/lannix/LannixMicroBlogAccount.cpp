@@ -22,6 +22,12 @@ QVariant TimeOrNull(TDateTime value) {
     return IsNoDateTime(value) ? QVariant() : QVariant(QDateTimeFromDateTime(value));
 }
 
+// A post's time is required; one the service did not give is the time it
+// was stored.
+QVariant PostTime(TDateTime value) {
+    return QDateTimeFromDateTime(IsNoDateTime(value) ? Now() : value);
+}
+
 TDateTime StoredTime(const QVariant& value) {
     return value.isNull() ? NoDateTime : DateTimeFromQDateTime(value.toDateTime());
 }
@@ -138,7 +144,7 @@ void WriteMicroBlogPost(TFbConnection& c, TVeyMicroBlogPostRec& post, bool& newA
     q.SetParam(QStringLiteral("POST_ID"), post.ServerId);
     q.SetParam(QStringLiteral("NOTE"), post.NoteId);
     q.SetParam(QStringLiteral("ACCOUNT"), post.AccountId);
-    q.SetParam(QStringLiteral("TIME"), TimeOrNull(post.PostTime));
+    q.SetParam(QStringLiteral("TIME"), PostTime(post.PostTime));
     q.SetParam(QStringLiteral("KIND"), static_cast<int>(post.Category));
     q.SetParam(QStringLiteral("SENDER"), sender);
     q.SetParam(QStringLiteral("RECEIVER"), receiver);
@@ -165,7 +171,7 @@ void WriteMicroBlogPost(TFbConnection& c, TVeyMicroBlogPostRec& post, bool& newA
     rt.SetParam(QStringLiteral("TEXT"), TextOrNull(post.Retweet.Text));
     rt.SetParam(QStringLiteral("HTML"), TextOrNull(post.Retweet.Html));
     rt.SetParam(QStringLiteral("POST"), post.PostId);
-    rt.SetParam(QStringLiteral("TIME"), TimeOrNull(post.Retweet.PostTime));
+    rt.SetParam(QStringLiteral("TIME"), PostTime(post.Retweet.PostTime));
     rt.SetParam(QStringLiteral("SENDER"), retweeted);
     rt.SetParam(QStringLiteral("FAVOURITE"),
                 post.Retweet.Favourite ? QStringLiteral("Y") : QStringLiteral("N"));

@@ -1,4 +1,5 @@
 #include "DatabaseTestStore.h"
+#include "Exception.h"
 #include "FakeMicroBlogManager.h"
 #include "FbDatabase.h"
 #include "JovDesktopAlert.h"
@@ -17,6 +18,7 @@
 #include <QTemporaryDir>
 #include <atomic>
 #include <map>
+#include <mutex>
 #include <thread>
 
 namespace {
@@ -72,7 +74,7 @@ TVeyMicroBlogBackupStatusGroupCompleteRec Batch(uint8_t group,
 
 // The module over a fake micro-blog manager and a real store holding one
 // micro-blog account ("me", id u-me).
-class StatusImportTest : public ::testing::Test {
+class MicroBlogStoreTest : public ::testing::Test {
 protected:
     void SetUp() override {
         EnsureWidgetTestApp();
@@ -86,6 +88,8 @@ protected:
                                   "CVKDMBA_DISPLAY_NAME, CVKDMBA_HOST_ID, CVKDMBA_HOMEPAGE) "
                                   "values (50, 'u-me', 'My stream', 'me', 'ME', 3, "
                                   "'http://127.0.0.1/me')"));
+        ExecuteOnOwnAttachment(path_, QStringLiteral("insert into JEB_VKD_NOTE (CVKDN_ID, "
+                                                     "CVKDN_CONTENT) values (700, 'draft')"));
         SetdmTavrickDB(std::make_unique<TdmTavrickDB>());
         ASSERT_EQ(
             dmTavrickDB()->Login(path_, QString::fromLatin1(TDatabaseTestStore::kPassword), false),
@@ -177,7 +181,7 @@ int CountInGroup(const TVeyMicroBlogBackupMessageResultRec& r, uint8_t group) {
 
 // Categories by the timeline and the second user, a bad status amid good
 // ones, names too long for the store, and a second import that merges.
-TEST_F(StatusImportTest, StatusesBecomeNotesByCategory) {
+TEST_F(MicroBlogStoreTest, StatusesBecomeNotesByCategory) {
     const TVeyMicroBlogUserRec byNameOnly = User({}, QStringLiteral("ME"), QStringLiteral("x"));
     const TVeyMicroBlogUserRec longest =
         User(QStringLiteral("u-long"), QString(100, u'l'), QString(50, u'L'));
@@ -235,7 +239,7 @@ TEST_F(StatusImportTest, StatusesBecomeNotesByCategory) {
 // A scheduled backup alerts by the options: each message up to the
 // maximum (own ones skipped), a summary above it or in mode 1, nothing in
 // mode 0 or for own statuses above the maximum.
-TEST_F(StatusImportTest, ScheduledBackupsAlertByTheOptions) {
+TEST_F(MicroBlogStoreTest, ScheduledBackupsAlertByTheOptions) {
     struct TCase {
         const char* Name;
         int32_t Mode;
@@ -285,7 +289,7 @@ TEST_F(StatusImportTest, ScheduledBackupsAlertByTheOptions) {
 
 // Results that import nothing: an empty batch, a failed backup, the empty
 // success of code 128 and a timeline the import has no category for.
-TEST_F(StatusImportTest, EveryImportEndsWithItsResult) {
+TEST_F(MicroBlogStoreTest, EveryImportEndsWithItsResult) {
     Import(Batch(kVeyStatusGroupReplies, {}));
     auto failed = Batch(kVeyStatusGroupReplies, {Status(QStringLiteral("f1"), kBob)});
     failed.Header.Status = {false, 7, QStringLiteral("EJebServerError"), QStringLiteral("Down")};
@@ -310,6 +314,123 @@ TEST_F(StatusImportTest, EveryImportEndsWithItsResult) {
     EXPECT_EQ(results_[3].Status.Result, kKibTaskFailed);
     ASSERT_TRUE(results_[3].Status.Error);
     EXPECT_EQ(results_[3].Status.Error->GetText(), QStringLiteral("Unhandled backup status type."));
+    EXPECT_TRUE(StoredCategories().empty());
+}
+
+// ------------------------------------------------------------ publications
+
+TVeyMicroBlogPublishStatusCompleteRec Published(const QString& id, uint8_t kind, uint8_t resultKind,
+                                                const TVeyMicroBlogUserRec& other) {
+    TVeyMicroBlogPublishStatusCompleteRec r;
+    r.Header.TaskID = 900;
+    r.AccountId = kAccount;
+    r.Kind = kind;
+    r.ResultKind = resultKind;
+    r.Status.StatusId = id;
+    r.Status.Text = QStringLiteral("published ") + id;
+    r.User = kMe;
+    r.OtherUser = other;
+    return r;
+}
+
+// Categories of published statuses, the quiet flag, failures; the job row
+// is updated through the job list's hooks in every case.
+TEST_F(MicroBlogStoreTest, PublicationsSettleTheirJob) {
+    struct TCase {
+        const char* Name;
+        TVeyMicroBlogPublishStatusCompleteRec Complete;
+        bool Quiet;
+        int Category;  // 0: not stored
+        uint8_t JobStatus;
+    };
+    auto failed = Published(QStringLiteral("p5"), 1, 0, {});
+    failed.Header.Status = {false, 7, QStringLiteral("EJebServerError"), QStringLiteral("Down")};
+    const std::vector<TCase> cases = {
+        {"direct message", Published(QStringLiteral("p1"), 3, 1, kBob), false, 4, 3},
+        {"comment", Published(QStringLiteral("p2"), 5, 2, kBob), false, 9, 3},
+        {"reply", Published(QStringLiteral("p6"), 2, 0, kBob), false, 3, 3},
+        {"plain status", Published(QStringLiteral("p3"), 1, 0, {}), false, 2, 3},
+        {"quiet", Published(QStringLiteral("p4"), 1, 0, {}), true, 2, 3},
+        {"failed", failed, false, 0, 2},
+    };
+    module_->HasNotes = [] { return true; };
+    for (const TCase& c : cases) {
+        std::vector<TKibMicroBlogJobRec> updated;
+        std::vector<std::pair<UINT, int>> broadcasts;
+        int refreshed = 0;
+        statistics_.clear();
+        module_->FindMicroBlogJob = [&](int32_t taskId, TKibMicroBlogJobRec& job) {
+            job.JobId = 1;
+            job.SourceId = 700;
+            job.TargetId = kAccount;
+            job.Quiet = c.Quiet;
+            return taskId == 900;
+        };
+        module_->UpdateMicroBlogJob = [&](const TKibMicroBlogJobRec& job) {
+            updated.push_back(job);
+        };
+        module_->RefreshNoteInViews = [&](int32_t noteId, int32_t, bool failedNow) {
+            EXPECT_EQ(noteId, 700) << c.Name;
+            EXPECT_EQ(failedNow, c.JobStatus == 2) << c.Name;
+            ++refreshed;
+        };
+        module_->BroadcastToForms = [&](UINT msg, WPARAM noteId, LPARAM) {
+            broadcasts.emplace_back(msg, static_cast<int>(noteId));
+        };
+        OnLibraryThread([&] { microBlog_->onPublishStatusComplete_(c.Complete); });
+
+        ASSERT_EQ(updated.size(), 1u) << c.Name;
+        EXPECT_EQ(updated[0].Status, c.JobStatus) << c.Name;
+        EXPECT_EQ(refreshed, 1) << c.Name;
+        const auto stored = StoredCategories();
+        const auto it = stored.find(c.Complete.Status.StatusId);
+        EXPECT_EQ(it == stored.end() ? 0 : it->second, c.Category) << c.Name;
+        const std::vector<TJovAlertInfoRec> shown = Shown();
+        if (c.Quiet) {
+            EXPECT_TRUE(shown.empty()) << c.Name;
+            EXPECT_TRUE(broadcasts.empty()) << c.Name;
+            EXPECT_TRUE(statistics_.empty()) << c.Name;
+        } else {
+            ASSERT_EQ(shown.size(), 1u) << c.Name;
+            EXPECT_EQ(shown[0].AlertKind, 6) << c.Name;
+            EXPECT_EQ(shown[0].Status.Success, c.JobStatus == 3) << c.Name;
+            EXPECT_EQ(shown[0].MicroBlogItem.AccountName, QStringLiteral("My stream")) << c.Name;
+            const std::vector<std::pair<UINT, int>> expected = {
+                {c.JobStatus == 3 ? 3451u : 3452u, 700}};
+            EXPECT_EQ(broadcasts, expected) << c.Name;
+            EXPECT_EQ(statistics_.size(), c.JobStatus == 3 ? 1u : 0u) << c.Name;
+        }
+        module_->DesktopAlert()->CloseAll();
+    }
+}
+
+// A publication whose job is not in the list reports what happened and
+// changes nothing.
+TEST_F(MicroBlogStoreTest, APublicationWithoutItsJobIsReported) {
+    std::vector<QString> errors;
+    std::mutex lock;
+    TdmRoTaskManager::SetErrorDisplay([&](std::exception_ptr error) {
+        std::lock_guard guard(lock);
+        try {
+            std::rethrow_exception(error);
+        } catch (const std::exception& e) {
+            errors.push_back(ExceptionMessage(e));
+        }
+    });
+    module_->HasNotes = [] { return true; };
+    module_->FindMicroBlogJob = [](int32_t, TKibMicroBlogJobRec&) { return false; };
+    module_->StatusPermalink = [](const TVeyMicroBlogGetStatusPermalinkRec& r) {
+        return QStringLiteral("http://127.0.0.1/s/") + r.StatusId;
+    };
+    OnLibraryThread(
+        [&] { microBlog_->onPublishStatusComplete_(Published(QStringLiteral("p9"), 1, 0, {})); });
+    TdmRoTaskManager::SetErrorDisplay({});
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_TRUE(errors[0].startsWith(
+        QStringLiteral("Called from: DoMicroBlogPublishStatusComplete\r\nError Details: ")));
+    EXPECT_TRUE(errors[0].endsWith(
+        QStringLiteral("\r\n\r\nPublish Status: Success\r\nPermalink: http://127.0.0.1/s/p9")));
+    EXPECT_TRUE(Shown().empty());
     EXPECT_TRUE(StoredCategories().empty());
 }
 
