@@ -89,12 +89,7 @@ TdmRoTaskManager::TdmRoTaskManager(TKibRoTaskBinders binders)
     state_->Gate = std::make_shared<TKibRoTaskGate>(this);
     PostTitleReader = ReadPostTitle;
     MicroBlogAccountReader = ReadStoredMicroBlogAccount;
-    ConvertVerifyPicture = [this](const QString& file) {
-        QString shown = file;
-        if (state_ && state_->Graphics && !state_->Graphics->CheckPicture(shown))
-            throw Exception(QStringLiteral("The picture \"%1\" cannot be read.").arg(file));
-        return shown;
-    };
+    BindGraphicsHooks(*this);
     BindVerifyCodeDialogs(*this);
     try {
         Create();

@@ -813,6 +813,8 @@ private:
 
 // Hands the module's verification requests to the program's captcha dialogs.
 void BindVerifyCodeDialogs(TdmRoTaskManager& module);
+// Points the module's picture hooks at the picture library.
+void BindGraphicsHooks(TdmRoTaskManager& module);
 
 // The program-wide module, reached through the application core.
 [[nodiscard]] TdmRoTaskManager* dmRoTaskManager();
