@@ -8,9 +8,7 @@ void TdmRoTaskManager::DoDeletePostComplete(LPARAM) {}
 void TdmRoTaskManager::DoPublishPostComplete(WPARAM) {}
 void TdmRoTaskManager::HandleUploadPhotoComplete(WPARAM) {}
 void TdmRoTaskManager::DoWeblogPingComplete(WPARAM) {}
-void TdmRoTaskManager::HandleGetAlbumsComplete(WPARAM) {}
 void TdmRoTaskManager::StartJob(WPARAM) {}
-void TdmRoTaskManager::HandleAddWebAlbumComplete(WPARAM) {}
 void TdmRoTaskManager::DoPublishPostStart(WPARAM, LPARAM) {}
 
 void OnGetPublishPostPingList(TdmRoTaskManager&) {}

@@ -132,6 +132,7 @@ void TdmRoTaskManager::Create() {
     BindFTPWork();
     BindMicroBlogManager();
     binders_.PhotoManager(state_->PhotoManager);
+    BindPhotoManager();
     BindDownloadFile();
     state_->DownloadManager = MakeInterfaced<TKibRoTaskDownloadManager>();
     qCDebug(lcTasks,
@@ -291,6 +292,7 @@ void TdmRoTaskManager::Destroy() noexcept {
     });
     s.SystemManager = nullptr;
     s.SystemService = nullptr;
+    UnbindPhotoManager();
     s.PhotoManager = nullptr;
     s.VersionProcess = nullptr;
     quietly("clearing the download event", [&] {

@@ -15,6 +15,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <cstdint>
 #include <exception>
 #include <functional>
@@ -47,6 +48,11 @@ struct TVeyMicroBlogPublishStatusCompleteRec;
 struct TVeyMicroBlogGetStatusPermalinkRec;
 struct TKibMicroblogUserNameInfoRec;
 struct TVeyMicroBlogAutoUpdateNeedInfoRec;
+struct IVeyPhotoManagerIntf;
+struct TKibVerifyCodeReturnInfoRec;
+struct TVeyPMDeleteOnlinePhotoCompleteRec;
+struct TVeyPMLoginCompleteRec;
+struct TVeyPMGetFTPDirectoriesCompleteRec;
 class TVeyMicroBlogDownloadUserDetailTaskList;
 struct TJebDownloadFileProgressRec;
 struct TJebFTPTestReturnRec;
@@ -344,6 +350,74 @@ struct TVeyNMImportBlogInputRec {
     TKibRoTaskImportLimitRec Comments;
     TKibRoTaskImportLimitRec Pages;
     QList<TVeyNMSelectedBlogListInfoRec> Blogs;
+};
+
+// --- photo records
+
+struct TKibRoTaskAddWebAlbumRec {
+    int32_t AccountId = 0;  // the online-storage account
+    QString Name;
+    QString Description;
+};
+
+struct TVeyRoTaskSelectedAlbumRec {
+    int32_t AlbumId = 0;
+    QString Text;
+    uint8_t AlbumKind = 0;
+};
+
+struct TVeyRoTaskDeletePhotoRec {
+    int32_t PhotoId = 0;
+    int32_t Value = 0;
+    TVeyRoTaskSelectedAlbumRec Album;
+};
+using TVeyRoTaskDeletePhotoArray = QList<TVeyRoTaskDeletePhotoRec>;
+
+// Result 0 success, 1 failure, 2 cancelled.
+struct TVeyRoTaskResultRec {
+    uint8_t Result = 0;
+    QString Message;
+};
+
+struct TVeyRoTaskPhotoUserInfoRec {
+    QString Text1;
+    QString Text2;
+    QString Text3;
+    QString Text4;
+    QString Text5;
+};
+
+struct TVeyRoTaskAccountAuthorizeCompleteRec {
+    TVeyRoTaskResultRec Result;
+    TVeyRoTaskPhotoUserInfoRec UserInfo;
+};
+
+struct TVeyRoTaskGetFTPDirCompeleteRec {
+    TKibTaskStatusInfoRec Status;
+    QString FolderPath;
+    QStringList Folders;
+};
+
+// Sent to the main window after a photo left its online storage.
+struct TVeyRoTaskAlbumRowRec {
+    int32_t PhotoId = 0;
+    int32_t StorageId = 0;
+    uint8_t StorageKind = 0;
+};
+
+// The albums and groups of a photo-service account (message 3397).
+struct TVeyRoTaskAlbumInfoRec {
+    QString ServerAlbumId;
+    QString Title;
+    QString Description;
+    QString Permalink;
+    uint8_t Kind = 0;
+};
+struct TVeyRoTaskGetAlbumCompleteRec {
+    TKibTaskStatusInfoRec Status;
+    int32_t AccountId = 0;
+    QList<TVeyRoTaskAlbumInfoRec> Albums;
+    QStringList Groups;
 };
 
 // Events of the module. Every one is empty until a window assigns it; a
@@ -698,6 +772,23 @@ public:
                        uint8_t status, int32_t serverId)>
         CompletePingSubTask;
 
+    // Photos on the photo manager; each request returns its task key, empty
+    // without a photo manager.
+    QString AddWebAlbum(int32_t accountId);
+    QString AddAlbum(const TKibRoTaskAddWebAlbumRec& album);
+    void DeleteLocalPhotos(const QList<int32_t>& photoIds, uint8_t flag);
+    void DeleteOnlinePhotos(const TVeyRoTaskDeletePhotoArray& photos);
+    bool StopDownload();
+    void NotifyAlbumRowChanged(int32_t photoId);
+    // Raised on the UI thread while the photo manager waits.
+    std::function<void(const TVeyRoTaskSelectedAlbumRec& album)> OnBackupAlbumEnd;
+    std::function<void(const TVeyRoTaskAccountAuthorizeCompleteRec* result)> OnPhotoLoginComplete;
+    std::function<void(const TVeyRoTaskGetFTPDirCompeleteRec* result)> OnFTPDirectoriesComplete;
+    std::function<void(const TVeyRoTaskGetAlbumCompleteRec* result)> OnGetAlbumsComplete;
+    // Read on the UI thread for the deletion alert; empty names without them.
+    std::function<QString(int32_t storageId, uint8_t storageKind)> StorageName;
+    std::function<QString(int32_t photoId)> PhotoName;
+
     // The store's side of micro-blog work, safe on any thread.
     [[nodiscard]] static bool ReadStoredMicroBlogAccount(int32_t accountId,
                                                          TVeyMicroBlogAccountRec& account);
@@ -722,6 +813,18 @@ private:
 
     // --- status import, publication completions, photos and post imports
     void HandleFriendGroupResult(const TJovAlertMicorBlogFriendGroupInfoRec& info);
+    void BindPhotoManager();
+    void SetPhotoVerifyCode(const TKibVerifyCodeReturnInfoRec& answer);
+    // Runs work through the module's callback gate, for units that cannot
+    // see it.
+    using TGateRunner = std::function<void(const std::function<void(TdmRoTaskManager&)>& work)>;
+    [[nodiscard]] TGateRunner GateRunner() const;
+    [[nodiscard]] IInterface* PhotoManagerObject() const;
+    void UnbindPhotoManager() noexcept;
+    [[nodiscard]] IPtr<IVeyPhotoManagerIntf> Photos() const;
+    void DoDeleteOnlinePhotoComplete(const TVeyPMDeleteOnlinePhotoCompleteRec& r);
+    void DoPhotoLoginComplete(const TVeyPMLoginCompleteRec& r);
+    void DoFTPDirectoriesComplete(const TVeyPMGetFTPDirectoriesCompleteRec& r);
     static void BindMicroBlogImport(IVeyMicroBlogManager& manager,
                                     const std::shared_ptr<TKibRoTaskGate>& gate);
     static void ClearMicroBlogImport(IVeyMicroBlogManager& manager);

@@ -712,3 +712,13 @@ void TdmRoTaskManager::ClearMicroBlogImport(IVeyMicroBlogManager& manager) {
     manager.SetOnAutoUpdateNeedInfo({});
     manager.SetOnGetFriendInfo({});
 }
+
+TdmRoTaskManager::TGateRunner TdmRoTaskManager::GateRunner() const {
+    return [gate = state_->Gate](const std::function<void(TdmRoTaskManager&)>& work) {
+        gate->Run(work);
+    };
+}
+
+IInterface* TdmRoTaskManager::PhotoManagerObject() const {
+    return state_ ? state_->PhotoManager.get() : nullptr;
+}

@@ -88,8 +88,7 @@ void TdmRoTaskManager::SetVerifyCode(const TKibVerifyCodeRequestRec& info) {
     r.VerifyInfo.VerifyCode = info.Code;
     r.Answer = info.Answer;
     if (info.Header.TaskType == kTaskTypePhoto) {
-        // The photo manager's answer operation comes with its contract.
-        qCDebug(lcTasks, "A photo-service verification answer has no photo manager to go to");
+        SetPhotoVerifyCode(r);
         return;
     }
     if (state_->BlogManager)
