@@ -11,6 +11,7 @@
 #include "JovNoteRecords.h"
 #include "KibCommentTaskManager.h"
 #include "KibRoTaskError.h"
+#include "LannixOnlineStorageIntf.h"
 #include "MessageWindow.h"
 
 #include <QList>
@@ -406,18 +407,19 @@ struct TVeyRoTaskAlbumRowRec {
 };
 
 // The albums and groups of a photo-service account (message 3397).
-struct TVeyRoTaskAlbumInfoRec {
-    QString ServerAlbumId;
-    QString Title;
-    QString Description;
-    QString Permalink;
-    uint8_t Kind = 0;
-};
+// OwnAlbum: one of the albums is the program's own.
 struct TVeyRoTaskGetAlbumCompleteRec {
     TKibTaskStatusInfoRec Status;
     int32_t AccountId = 0;
-    QList<TVeyRoTaskAlbumInfoRec> Albums;
+    bool OwnAlbum = false;
+    QList<TVeyPhotoServiceAlbumRec> Albums;
     QStringList Groups;
+};
+
+// The program's web album as created and stored (message 3439).
+struct TKibRoTaskAddWebAlbumCompleteInfoRec {
+    TKibTaskStatusInfoRec Status;
+    TVeyPhotoServiceAlbumRec Album;
 };
 
 // Events of the module. Every one is empty until a window assigns it; a

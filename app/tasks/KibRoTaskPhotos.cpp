@@ -6,12 +6,16 @@
 
 #include "JebDownloadFileIntf.h"
 #include "KibDataPhotoAlbum.h"
+#include "KibDataTavrickDB.h"
 #include "VeyPhotoManagerIntf.h"
+
+#include <QLoggingCategory>
 
 // The photo records and the blog manager's share names, so this unit
 // reaches the module's shared parts through its own declarations.
 void RaiseOnUiThread(const TdmRoTaskManager& m, const std::function<void()>& work);
 void LibVerifyCode(TdmRoTaskManager& m, TVeyVerifyCodeInfoRec& request, uint8_t& answer);
+Q_DECLARE_LOGGING_CATEGORY(lcTasks)
 
 namespace {
 
@@ -20,11 +24,74 @@ constexpr UINT WM_KIB_MAIN_ALBUM_ROWS = 3351;
 constexpr uint8_t kAlertPhotoDeletion = 5;
 constexpr uint8_t kCodeCancelled = 4;
 constexpr uint8_t kCodeUnauthorised = 110;
+constexpr uint8_t kCodeAborted = 141;
+const QString kWebAlbumName = QStringLiteral("Pennolo");
 
 const QString kAuthorisationText = QStringLiteral(
     "Due to authorization failure, Pennolois not able to retrieve your account information. "
     "Please make sure that you sign in your account (via a web browser launched automatically) "
     "and authorize Pennolo to manage your account.");
+
+uint8_t FailureOf(const TVeyExecutionStatusRec& status) {
+    return status.ErrorCode == kCodeCancelled || status.ErrorCode == kCodeAborted
+               ? kKibTaskCancelled
+               : kKibTaskFailed;
+}
+
+TVeyRoTaskGetAlbumCompleteRec AlbumList(const TVeyPMGetAlbumAndGroupListCompleteRec& r) {
+    TVeyRoTaskGetAlbumCompleteRec result;
+    result.AccountId = r.AccountId;
+    if (!r.Header.Status.Success) {
+        result.Status.Result = FailureOf(r.Header.Status);
+        result.Status.Error = TdmRoTaskManager::CreateTaskError(r.Header.Status);
+        return result;
+    }
+    for (const TVeyPMAlbumRec& a : r.Albums) {
+        TVeyPhotoServiceAlbumRec album;
+        album.AccountId = r.AccountId;
+        album.ServerAlbumId = a.ServerAlbumId;
+        album.Title = a.Title;
+        album.Description = a.Description;
+        album.Permalink = a.Permalink;
+        album.OwnAlbum = a.Kind == 1;
+        result.OwnAlbum = result.OwnAlbum || a.Title == kWebAlbumName;
+        result.Albums.append(album);
+    }
+    for (const TVeyPMGroupRec& g : r.Groups)
+        result.Groups.append(g.Name);
+    return result;
+}
+
+// A created album is kept in the store; without its stored id the result
+// is a failure.
+TKibRoTaskAddWebAlbumCompleteInfoRec StoreNewAlbum(const TVeyPMAddAlbumCompleteRec& r) {
+    TKibRoTaskAddWebAlbumCompleteInfoRec result;
+    if (!r.Header.Status.Success) {
+        result.Status.Result =
+            r.Header.Status.ErrorCode == kCodeCancelled ? kKibTaskCancelled : kKibTaskFailed;
+        if (result.Status.Result == kKibTaskFailed)
+            result.Status.Error = TdmRoTaskManager::CreateTaskError(r.Header.Status);
+        return result;
+    }
+    TVeyPhotoServiceAlbumRec& album = result.Album;
+    album.AccountId = r.AccountId;
+    album.ServerAlbumId = r.Album.ServerAlbumId;
+    album.Title = r.Album.Title;
+    album.Description = r.Album.Description;
+    album.Permalink = r.Album.Permalink;
+    IPtr<ILannixOnlineStorage> storage;
+    if (LannixRoot())
+        LannixRoot()->GetOnlineStorage(storage.put());
+    if (storage) {
+        TJovExecResultRec stored;
+        storage->AddPhotoServiceAlbum(album, stored);
+        if (stored.Result != 0)
+            qCWarning(lcTasks, "The new album of account %d was not stored: %s", r.AccountId,
+                      qPrintable(stored.Error.ErrorMessage));
+    }
+    result.Status.Result = album.Id != 0 ? kKibTaskSucceeded : kKibTaskFailed;
+    return result;
+}
 
 }  // namespace
 
@@ -156,6 +223,7 @@ void TdmRoTaskManager::HandleGetAlbumsComplete(WPARAM record) {
 }
 
 void TdmRoTaskManager::HandleAddWebAlbumComplete(WPARAM record) {
+    // WParam: the TKibRoTaskAddWebAlbumCompleteInfoRec.
     Raise(OnAddWebAlbumComplete, record, 0);
 }
 
@@ -187,25 +255,14 @@ void TdmRoTaskManager::BindPhotoManager() {
     photos->SetOnGetAlbumAndGroupListComplete(
         [gate](const TVeyPMGetAlbumAndGroupListCompleteRec& r) {
             gate([&](TdmRoTaskManager& m) {
-                TVeyRoTaskGetAlbumCompleteRec result;
-                if (!r.Header.Status.Success) {
-                    result.Status.Result = r.Header.Status.ErrorCode == kCodeCancelled
-                                               ? kKibTaskCancelled
-                                               : kKibTaskFailed;
-                    result.Status.Error = CreateTaskError(r.Header.Status);
-                }
-                result.AccountId = r.AccountId;
-                for (const TVeyPMAlbumRec& a : r.Albums)
-                    result.Albums.append(
-                        {a.ServerAlbumId, a.Title, a.Description, a.Permalink, a.Kind});
-                for (const TVeyPMGroupRec& g : r.Groups)
-                    result.Groups.append(g.Name);
+                TVeyRoTaskGetAlbumCompleteRec result = AlbumList(r);
                 (void)m.Send(WM_KIB_GET_ALBUMS_COMPLETE, reinterpret_cast<WPARAM>(&result), 0);
             });
         });
     photos->SetOnAddAlbumComplete([gate](const TVeyPMAddAlbumCompleteRec& r) {
         gate([&](TdmRoTaskManager& m) {
-            (void)m.Send(WM_KIB_ADD_WEB_ALBUM_COMPLETE, reinterpret_cast<WPARAM>(&r), 0);
+            TKibRoTaskAddWebAlbumCompleteInfoRec result = StoreNewAlbum(r);
+            (void)m.Send(WM_KIB_ADD_WEB_ALBUM_COMPLETE, reinterpret_cast<WPARAM>(&result), 0);
         });
     });
     photos->SetOnVerifyCode([gate](TVeyVerifyCodeInfoRec& request, uint8_t& answer) {
