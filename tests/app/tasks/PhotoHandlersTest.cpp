@@ -321,4 +321,35 @@ TEST_F(PhotoHandlersTest, RequestsReachThePhotoManager) {
     EXPECT_EQ(photos_->Answers[0].VerifyInfo.VerifyCode, QStringLiteral("x7"));
 }
 
+// Album lists: the program's own album is found by its name; a cancel
+// (codes 4 and 141) and a failure carry the task error.
+TEST_F(PhotoHandlersTest, AlbumLists) {
+    std::vector<TVeyRoTaskGetAlbumCompleteRec> results;
+    module_->OnGetAlbumsComplete = [&](const TVeyRoTaskGetAlbumCompleteRec* r) {
+        results.push_back(*r);
+    };
+    TVeyPMGetAlbumAndGroupListCompleteRec listed;
+    listed.AccountId = 12;
+    listed.Albums = {{QStringLiteral("a1"), QStringLiteral("Trips"), {}, {}, 1},
+                     {QStringLiteral("a2"), QStringLiteral("Pennolo"), {}, {}, 0}};
+    listed.Groups = {{QStringLiteral("g1"), QStringLiteral("Friends"), {}}};
+    TVeyPMGetAlbumAndGroupListCompleteRec aborted;
+    aborted.Header.Status = Failure(141, {});
+    TVeyPMGetAlbumAndGroupListCompleteRec failed;
+    failed.Header.Status = Failure(9, QStringLiteral("Gone"));
+    for (const auto* r : {&listed, &aborted, &failed})
+        OnLibraryThread([&] { photos_->onGetAlbumAndGroupListComplete(*r); });
+    ASSERT_EQ(results.size(), 3u);
+    EXPECT_EQ(results[0].Status.Result, kKibTaskSucceeded);
+    EXPECT_TRUE(results[0].OwnAlbum);
+    ASSERT_EQ(results[0].Albums.size(), 2);
+    EXPECT_EQ(results[0].Albums[0].Title, QStringLiteral("Trips"));
+    EXPECT_TRUE(results[0].Albums[0].OwnAlbum);
+    EXPECT_FALSE(results[0].Albums[1].OwnAlbum);
+    EXPECT_EQ(results[0].Groups, QStringList({QStringLiteral("Friends")}));
+    EXPECT_EQ(results[1].Status.Result, kKibTaskCancelled);
+    EXPECT_EQ(results[2].Status.Result, kKibTaskFailed);
+    EXPECT_TRUE(results[2].Status.Error);
+}
+
 }  // namespace
