@@ -51,6 +51,7 @@ struct TKibMicroblogUserNameInfoRec;
 struct TVeyMicroBlogAutoUpdateNeedInfoRec;
 struct IVeyPhotoManagerIntf;
 struct TKibVerifyCodeReturnInfoRec;
+struct TVeyImportPostRec;
 struct TVeyPMDeleteOnlinePhotoCompleteRec;
 struct TVeyPMLoginCompleteRec;
 struct TVeyPMGetFTPDirectoriesCompleteRec;
@@ -807,6 +808,9 @@ public:
     // The last order stays with the module.
     int32_t ImportPosts(const TVeyNMImportBlogInputRec& input);
     [[nodiscard]] const TVeyNMImportBlogInputRec& LastImportOrder() const;
+    // The blog manager's request of an import order.
+    static void BuildImportRequest(const TVeyNMImportBlogInputRec& input,
+                                   TVeyImportPostRec& request);
 
 private:
     struct TState;

@@ -180,6 +180,14 @@ int32_t TdmRoTaskManager::ImportPosts(const TVeyNMImportBlogInputRec& input) {
     if (!state_->BlogManager)
         return 0;
     TVeyImportPostRec request;
+    BuildImportRequest(input, request);
+    return state_->BlogManager->ImportPost(request);
+}
+
+// The first option byte is the blog manager's own.
+void TdmRoTaskManager::BuildImportRequest(const TVeyNMImportBlogInputRec& input,
+                                          TVeyImportPostRec& request) {
+    request = TVeyImportPostRec{};
     for (const TVeyNMSelectedBlogListInfoRec& blog : input.Blogs)
         request.Blogs.append({blog.BlogId, blog.SecondId, 0});
     request.Option2 = input.Option6 == 1 ? 1 : 0;
@@ -188,6 +196,7 @@ int32_t TdmRoTaskManager::ImportPosts(const TVeyNMImportBlogInputRec& input) {
     request.Option5 = input.Option2;
     request.Option6 = input.Option4;
     request.Option7 = input.Option3;
+    // Choice 0 imports none of the kind (-1), 1 all (0), 2 the count.
     const auto limit = [](const TKibRoTaskImportLimitRec& l) {
         if (l.Choice == 0)
             return -1;
@@ -196,7 +205,6 @@ int32_t TdmRoTaskManager::ImportPosts(const TVeyNMImportBlogInputRec& input) {
     request.PostLimit = limit(input.Posts);
     request.PageLimit = limit(input.Pages);
     request.CommentLimit = limit(input.Comments);
-    return state_->BlogManager->ImportPost(request);
 }
 
 const TVeyNMImportBlogInputRec& TdmRoTaskManager::LastImportOrder() const {
