@@ -22,6 +22,7 @@ constexpr uint8_t kAlertNewMessages = 9;
 constexpr uint8_t kAlertNewMessage = 10;
 constexpr uint8_t kAlertFriendGroup = 11;
 constexpr uint8_t kAlertGroupOwn = 4;
+constexpr uint8_t kCategoryFavourite = 5;
 
 // One import at a time, whatever the account.
 std::mutex gStatusImportLock;
@@ -400,15 +401,20 @@ void ImportOne(TImportRun& run, const TVeyMicroBlogStatusInfoRec& status) {
                 .arg(run.Account.AccountName));
     const TJovNoteInfoRec note = BuildNote(status, run.Start, run.Account);
     const TVeyMicroBlogPostRec& post = note.Posts.first();
+    // Favourites are kept, but they are no new messages: neither counted
+    // nor alerted.
+    const bool counts = post.Category != kCategoryFavourite;
     // Counted before the store is touched, so that a kind outside the
     // tables stores nothing.
     TKibMicroblogAccountPostStatisticArray counted = run.Statistics;
-    TdmRoTaskManager::CountMicroBlogPost(counted, QString::number(post.AccountId), 0,
-                                         post.Category);
-    TdmRoTaskManager::CountMicroBlogPost(counted, post.User.UserId, 1, post.Category);
-    if (!post.SecondUser.UserId.isEmpty())
-        TdmRoTaskManager::CountMicroBlogPost(counted, post.SecondUser.UserId, 1, post.Category);
-    (void)AlertGroupOf(post.Category);
+    if (counts) {
+        TdmRoTaskManager::CountMicroBlogPost(counted, QString::number(post.AccountId), 0,
+                                             post.Category);
+        TdmRoTaskManager::CountMicroBlogPost(counted, post.User.UserId, 1, post.Category);
+        if (!post.SecondUser.UserId.isEmpty())
+            TdmRoTaskManager::CountMicroBlogPost(counted, post.SecondUser.UserId, 1, post.Category);
+        (void)AlertGroupOf(post.Category);
+    }
     TJovNoteInsertResultRec inserted;
     TJovExecResultRec result;
     run.Notes->InsertMicroBlogNote(note, run.Merge, inserted, result);
@@ -418,8 +424,10 @@ void ImportOne(TImportRun& run, const TVeyMicroBlogStatusInfoRec& status) {
         run.Newest = &status;
     if (!inserted.Added)
         return;
-    run.Statistics = counted;
-    AddNewMessage(run, note, inserted);
+    if (counts) {
+        run.Statistics = counted;
+        AddNewMessage(run, note, inserted);
+    }
     if (inserted.NewPostTarget &&
         std::none_of(run.Targets.begin(), run.Targets.end(),
                      [&](const auto& t) { return t.ScreenName == status.User.ScreenName; }))

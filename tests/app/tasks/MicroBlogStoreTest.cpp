@@ -298,13 +298,16 @@ TEST_F(MicroBlogStoreTest, EveryImportEndsWithItsResult) {
     empty.Header.Status.ErrorCode = 128;
     Import(empty);
     Import(Batch(kVeyStatusGroupComments, {Status(QStringLiteral("c1"), kBob)}));
+    // Favourites are stored without counting as new.
+    Import(Batch(kVeyStatusGroupFavourites, {Status(QStringLiteral("v1"), kBob)}));
 
-    ASSERT_EQ(results_.size(), 4u);
+    ASSERT_EQ(results_.size(), 5u);
     EXPECT_EQ(results_[0].Status.Result, kKibTaskSucceeded);
     EXPECT_EQ(results_[0].NewMessages, 0);
-    EXPECT_EQ(begins_, std::vector<int>{0});
-    ASSERT_EQ(statistics_.size(), 1u);
+    EXPECT_EQ(begins_, (std::vector<int>{0, 1}));
+    ASSERT_EQ(statistics_.size(), 2u);
     EXPECT_TRUE(statistics_[0].isEmpty());
+    EXPECT_TRUE(statistics_[1].isEmpty());
     EXPECT_TRUE(newMessageNotices_.empty());
 
     EXPECT_EQ(results_[1].Status.Result, kKibTaskFailed);
@@ -314,7 +317,10 @@ TEST_F(MicroBlogStoreTest, EveryImportEndsWithItsResult) {
     EXPECT_EQ(results_[3].Status.Result, kKibTaskFailed);
     ASSERT_TRUE(results_[3].Status.Error);
     EXPECT_EQ(results_[3].Status.Error->GetText(), QStringLiteral("Unhandled backup status type."));
-    EXPECT_TRUE(StoredCategories().empty());
+    EXPECT_EQ(results_[4].Status.Result, kKibTaskSucceeded);
+    EXPECT_EQ(results_[4].NewMessages, 0);
+    EXPECT_EQ(results_[4].Skipped, 0);
+    EXPECT_EQ(StoredCategories(), (std::map<QString, int>{{QStringLiteral("v1"), 5}}));
 }
 
 // ------------------------------------------------------------ publications
