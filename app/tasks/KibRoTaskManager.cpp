@@ -89,6 +89,13 @@ TdmRoTaskManager::TdmRoTaskManager(TKibRoTaskBinders binders)
     state_->Gate = std::make_shared<TKibRoTaskGate>(this);
     PostTitleReader = ReadPostTitle;
     MicroBlogAccountReader = ReadStoredMicroBlogAccount;
+    ReadMicroBlogAccount = [](int32_t accountId, QString& name, QString& homepage) {
+        TVeyMicroBlogAccountRec account;
+        const bool found = ReadStoredMicroBlogAccount(accountId, account);
+        name = account.AccountName;
+        homepage = account.Homepage;
+        return found;
+    };
     BindGraphicsHooks(*this);
     BindVerifyCodeDialogs(*this);
     try {
