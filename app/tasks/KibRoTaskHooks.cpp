@@ -4,12 +4,7 @@
 
 #include "KibRoTaskManager_p.h"
 
-void TdmRoTaskManager::DoDeletePostComplete(LPARAM) {}
-void TdmRoTaskManager::DoPublishPostComplete(WPARAM) {}
 void TdmRoTaskManager::HandleUploadPhotoComplete(WPARAM) {}
-void TdmRoTaskManager::DoWeblogPingComplete(WPARAM) {}
-void TdmRoTaskManager::StartJob(WPARAM) {}
-void TdmRoTaskManager::DoPublishPostStart(WPARAM, LPARAM) {}
 
 void OnGetPublishPostPingList(TdmRoTaskManager&) {}
 

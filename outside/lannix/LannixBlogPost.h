@@ -44,7 +44,7 @@ public:
     void Reserved39() override {}
     void Reserved40() override {}
     void Reserved41() override {}
-    void Reserved42() override {}
+    void ClearPostKey(int32_t PostId, TJovExecResultRec& Result) override;
     int32_t VerifyPost(const TJovVerifyPostInfo& Info, TJovExecResultRec& Result) override;
     void GetPublishPostInfo(int32_t ArticleId, int32_t BlogId, TVeyPublishPostInfoRec& Info,
                             TJovExecResultRec& Result) override;

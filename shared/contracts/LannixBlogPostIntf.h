@@ -197,7 +197,8 @@ struct ILannixBlogPost : IInterface {
     virtual void Reserved39() {}
     virtual void Reserved40() {}
     virtual void Reserved41() {}
-    virtual void Reserved42() {}
+    // Forgets the server's id of a post that is gone from its blog.
+    virtual void ClearPostKey(int32_t PostId, TJovExecResultRec& Result) { NotAvailable(Result); }
     // One element per blog that has comments.
     virtual void GetCommentStatistics(TKibBlogListPostCommentStatisticArray& Statistics) = 0;
 
