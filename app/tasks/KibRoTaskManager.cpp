@@ -88,6 +88,7 @@ TdmRoTaskManager::TdmRoTaskManager(TKibRoTaskBinders binders)
     : state_(std::make_unique<TState>()), binders_(std::move(binders)) {
     state_->Gate = std::make_shared<TKibRoTaskGate>(this);
     PostTitleReader = ReadPostTitle;
+    BindJobListHooks();
     MicroBlogAccountReader = ReadStoredMicroBlogAccount;
     ReadMicroBlogAccount = [](int32_t accountId, QString& name, QString& homepage) {
         TVeyMicroBlogAccountRec account;

@@ -729,6 +729,7 @@ private:
     std::unique_ptr<TdmRoTaskTaskMaintenance> taskList_;
 
     // --- status import, publication completions, photos and post imports
+    void BindJobListHooks();
     void HandleFriendGroupResult(const TJovAlertMicorBlogFriendGroupInfoRec& info);
     void BindPhotoManager();
     void SetPhotoVerifyCode(const TKibVerifyCodeReturnInfoRec& answer);

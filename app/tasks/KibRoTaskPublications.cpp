@@ -5,7 +5,9 @@
 #include "KibRoTaskMessages.h"
 
 #include "Exception.h"
+#include "KibDataRoTaskTaskMaintenance.h"
 #include "KibDataTavrickDB.h"
+#include "KibDataType.h"
 #include "LannixMicroBlogAccountIntf.h"
 
 namespace {
@@ -209,4 +211,41 @@ void TdmRoTaskManager::BuildImportRequest(const TVeyNMImportBlogInputRec& input,
 
 const TVeyNMImportBlogInputRec& TdmRoTaskManager::LastImportOrder() const {
     return importOrder_;
+}
+
+// The job list settles the jobs; without it a completion finds no job.
+void TdmRoTaskManager::BindJobListHooks() {
+    FindMicroBlogJob = [this](int32_t taskId, TKibMicroBlogJobRec& job) {
+        TdmRoTaskTaskMaintenance* list = TaskList();
+        TKibRoTaskTaskInfoRec row;
+        if (!list || !list->FindTaskByTaskId(taskId, kKibJobMicroBlog, row))
+            return false;
+        job.JobId = row.JobID;
+        job.SourceId = row.SourceID;
+        job.TargetId = row.TargetID;
+        job.ReferenceId = row.ReferenceID;
+        job.Status = row.Status;
+        return true;
+    };
+    UpdateMicroBlogJob = [this](const TKibMicroBlogJobRec& job) {
+        TdmRoTaskTaskMaintenance* list = TaskList();
+        if (!list)
+            return;
+        TKibRoTaskTaskInfoRec row;
+        (void)list->FindTaskById(job.JobId, row);
+        row.Status = job.Status;
+        if (row.SpecializeData && job.Status == kKibJobFail) {
+            row.SpecializeData->ErrorType = job.ErrorInfo.ErrorType;
+            row.SpecializeData->ErrorKnown = job.ErrorInfo.IsKnown;
+            row.SpecializeData->BriefMessage = job.ErrorInfo.Message;
+            row.SpecializeData->DetailedMessage = job.ErrorInfo.Details;
+        }
+        (void)list->UpdateTaskStatus(row);
+    };
+    CompletePingSubTask = [this](int32_t sourceId, int32_t targetId,
+                                 const TKibErrorInfoRec& errorInfo, uint8_t status,
+                                 int32_t serverId) {
+        if (TdmRoTaskTaskMaintenance* list = TaskList())
+            (void)list->CompletePingSubTask(sourceId, targetId, errorInfo, status, serverId);
+    };
 }

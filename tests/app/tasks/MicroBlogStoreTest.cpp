@@ -424,7 +424,7 @@ TEST_F(MicroBlogStoreTest, APublicationWithoutItsJobIsReported) {
         }
     });
     module_->HasNotes = [] { return true; };
-    module_->FindMicroBlogJob = [](int32_t, TKibMicroBlogJobRec&) { return false; };
+    // The job list's own lookup: it holds no job of the task.
     module_->StatusPermalink = [](const TVeyMicroBlogGetStatusPermalinkRec& r) {
         return QStringLiteral("http://127.0.0.1/s/") + r.StatusId;
     };
