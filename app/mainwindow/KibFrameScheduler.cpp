@@ -713,7 +713,9 @@ void TframScheduler::Print(QPrinter& printer) {
     p.scale(scale, scale);
     const QRect area(0, 0, 1000, int(page.height() / scale));
     QFont f = p.font();
-    f.setPointSizeF(9);
+    // In the scaled units: a point size would be taken at the printer's
+    // resolution and scaled again.
+    f.setPixelSize(12);
     p.setFont(f);
     const QString title =
         QLocale::c().toString(FirstVisible(), QStringLiteral("d MMMM yyyy")) +
