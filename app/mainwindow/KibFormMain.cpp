@@ -1300,7 +1300,12 @@ bool TfrmKibMain::CanCloseProgram() {
 
 void TfrmKibMain::closeEvent(QCloseEvent* event) {
     bool canClose = true;
-    if (IsClosedByUser()) {
+    // The controller ends the program (a session end, a signal): Qt closes
+    // every window then, and this one asks nothing.
+    const bool terminating = JebGlimmora() && JebGlimmora()->Terminating();
+    if (terminating) {
+        canClose = true;
+    } else if (IsClosedByUser()) {
         uint8_t action = TJovFileDataUtilsAppOptions().GetCloseMainFormAction();
         if (action == 0) {
             uint8_t chosen = 2;
@@ -1324,6 +1329,11 @@ void TfrmKibMain::closeEvent(QCloseEvent* event) {
         canClose = CanCloseProgram();
     }
     closing_ = canClose;
+    if (canClose && terminating) {
+        TfrmTask::closeEvent(event);
+        hide();
+        return;
+    }
     if (!canClose) {
         event->ignore();
         return;
