@@ -140,6 +140,7 @@ int32_t TdmScheduler::SaveEvent(const TKibSchedulerEventInfoRec& event, bool sto
     set("EventMessage", event.Message);
     set("Location", event.Location);
     cdsScheduler.Post();
+    cdsSchedulerDisplay.CloneCursor(cdsScheduler, true, false);
     return id;
 }
 
@@ -150,6 +151,7 @@ void TdmScheduler::DeleteEvent(int32_t id, bool storeOnly) {
         return;
     if (cdsScheduler.Locate(QStringLiteral("ID"), id))
         cdsScheduler.Delete();
+    cdsSchedulerDisplay.CloneCursor(cdsScheduler, true, false);
 }
 
 // --- calendars ----------------------------------------------------------------

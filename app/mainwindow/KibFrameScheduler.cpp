@@ -572,7 +572,6 @@ bool TframScheduler::FindEvent(int32_t id, TKibSchedulerEventInfoRec& event) con
 void TframScheduler::StoreEdited(const TKibSchedulerEventInfoRec& event) {
     try {
         dm_->SaveEvent(event, false);
-        dm_->cdsSchedulerDisplay.CloneCursor(dm_->cdsScheduler, true, false);
     } catch (const std::exception& e) {
         // The view must show what the store holds, not the refused change.
         qCWarning(lcCore) << "organizer event not stored:" << e.what();
@@ -637,7 +636,6 @@ void TframScheduler::DeleteSelectedEvents() {
             continue;
         try {
             dm_->DeleteEvent(o.EventId, false);
-            dm_->cdsSchedulerDisplay.CloneCursor(dm_->cdsScheduler, true, false);
         } catch (const std::exception& e) {
             qCWarning(lcCore) << "organizer event not deleted:" << e.what();
             ShowErrorMessage(ExceptionMessage(e), this);
