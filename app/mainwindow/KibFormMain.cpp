@@ -27,6 +27,7 @@
 #include "KibFrames.h"
 #include "KibLibDlg.h"
 #include "KibMainMessages.h"
+#include "KibMicroBlogPanel.h"
 #include "KibObjThemeManager.h"
 #include "LannixArticleIntf.h"
 #include "dmApplicationMain.h"
@@ -608,8 +609,15 @@ void TfrmKibMain::BuildPhotoModule() {
 }
 
 void TfrmKibMain::BuildNoteModule() {
-    containers_[kModuleNote]->layout()->addWidget(
-        NewEmptyNamedFrame(QStringLiteral("framNoteList"), containers_[kModuleNote]));
+    const TKibMainWindowHooks& hooks = KibMainWindowHooks();
+    if (hooks.MakeNoteListFrame && hooks.MakeTweetBrowser) {
+        microBlog_ = new TKibMicroBlogPanel(hooks.MakeNoteListFrame(), hooks.MakeTweetBrowser(),
+                                            containers_[kModuleNote]);
+        containers_[kModuleNote]->layout()->addWidget(microBlog_);
+    } else {
+        containers_[kModuleNote]->layout()->addWidget(
+            NewEmptyNamedFrame(QStringLiteral("framNoteList"), containers_[kModuleNote]));
+    }
     TJebNavBar* bar = navBars_[kModuleNote];
     const int active = BuildViews(
         JovMyNotes(), noteViews_, this,
@@ -1288,8 +1296,11 @@ void TfrmKibMain::MinimizeToTray() {
 }
 
 bool TfrmKibMain::CanCloseProgram() {
-    if (KibMainWindowHooks().PurgingMicroBlogArchive &&
-        KibMainWindowHooks().PurgingMicroBlogArchive()) {
+    const bool purging =
+        (microBlog_ && microBlog_->NoteList() && microBlog_->NoteList()->IsPurging()) ||
+        (KibMainWindowHooks().PurgingMicroBlogArchive &&
+         KibMainWindowHooks().PurgingMicroBlogArchive());
+    if (purging) {
         ShowInfoMessage(QStringLiteral("Pennolo is purging microblog archive now, please wait for "
                                        "a short moment to complete the purging process."),
                         this);

@@ -9,6 +9,8 @@
 #include <memory>
 #include <vector>
 
+class IKibNoteListFrame;
+class IKibTweetBrowser;
 class QAction;
 class QComboBox;
 class QFrame;
@@ -25,6 +27,7 @@ class TJovCustomArticleViewController;
 class TJovModuleViewController;
 class TJovThemeClient;
 class TframScheduler;
+class TKibMicroBlogPanel;
 class TframViewPageControl;
 class TKibSchedulerDateViewController;
 class TJovArticleDateViewController;
@@ -67,6 +70,10 @@ struct TKibMainWindowHooks {
     std::function<void()> Disconnect;
     // Whether the note list is purging a micro-blog archive (closing waits).
     std::function<bool()> PurgingMicroBlogArchive;
+    // The note list frame and the tweet browser of the Di Zira module, made by
+    // the notes part; without them the module keeps an empty frame.
+    std::function<std::unique_ptr<IKibNoteListFrame>()> MakeNoteListFrame;
+    std::function<std::unique_ptr<IKibTweetBrowser>()> MakeTweetBrowser;
     // Answers the close question instead of the dialog (scripted runs).
     std::function<bool(uint8_t& action, bool& dontAskAgain)> AskCloseAction;
 };
@@ -189,6 +196,7 @@ private:
     TJovViewInfoArray noteViews_;
     TJovViewInfoArray organizerViews_;
     TframScheduler* scheduler_ = nullptr;
+    TKibMicroBlogPanel* microBlog_ = nullptr;
     TKibSchedulerDateViewController* organizerDate_ = nullptr;
     std::unique_ptr<TMessageWindow> messages_;
     std::unique_ptr<TIniFile> generalForm_;
