@@ -754,6 +754,21 @@ void TfrmKibMain::BindOrganizerCommands() {
         });
     }
     withMenu("dxbsiSchedulerView", viewMenu);
+    // Ctrl+P prints what the first print item of the shown module prints.
+    QAction* print = NewAction("acPrint", Text("Print"), Text("Print Calendar"));
+    print->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
+    print->setShortcutContext(Qt::WindowShortcut);
+    addAction(print);
+    connect(print, &QAction::triggered, this, [this, date] {
+        if (GetActiveModule() == kModuleScheduler) {
+            date->Action(kSchedulerPrint)->trigger();
+            return;
+        }
+        if (GetActiveModule() != kModuleArticle)
+            return;
+        if (QAction* selected = Action(QStringLiteral("dxblbPrintSelected")))
+            selected->trigger();
+    });
     scheduler_->OnViewChanged = [this](int kind) { OrganizerViewChanged(kind); };
     scheduler_->OnReminder = [this](const TKibSchedulerOccurrence& o) {
         ShowInfoMessage(o.Start.toString(QStringLiteral("H:mm ")) + o.Caption, this);

@@ -98,6 +98,21 @@ TKibMicroBlogPanel::TKibMicroBlogPanel(std::unique_ptr<IKibNoteListFrame> list,
     browserLayout->setContentsMargins(0, 0, 0, 0);
     if (browser_)
         browserLayout->addWidget(browser_->Widget());
+    const auto browserCommand = [this](const char* name, const char* caption, const char* hint,
+                                       QKeySequence keys, void (TKibMicroBlogPanel::*run)()) {
+        auto* action = new QAction(QString::fromLatin1(caption), browserBack_);
+        action->setObjectName(QString::fromLatin1(name));
+        action->setToolTip(QString::fromLatin1(hint));
+        action->setShortcut(keys);
+        // Only inside the browser: elsewhere the keys keep their usual meaning.
+        action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+        browserBack_->addAction(action);
+        connect(action, &QAction::triggered, this, run);
+    };
+    browserCommand("acCopyTweetBrowserContent", "&Copy", "Copy", QKeySequence::Copy,
+                   &TKibMicroBlogPanel::CopyBrowserContent);
+    browserCommand("acSelectAllTweetBrowserContent", "&Select All", "Select All",
+                   QKeySequence::SelectAll, &TKibMicroBlogPanel::SelectAllBrowserContent);
     splitter_->setStretchFactor(0, 0);
     splitter_->setStretchFactor(1, 1);
     layout->addWidget(splitter_, 1);

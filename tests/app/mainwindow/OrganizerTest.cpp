@@ -14,6 +14,9 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
+#include <QDateEdit>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPrinter>
@@ -361,6 +364,30 @@ TEST_F(OrganizerTest, AWeekPrintsItsCaptionsAndTheWorkingHours) {
     EXPECT_TRUE(out.contains("16:30"));
     EXPECT_FALSE(out.contains("7:30"));
     EXPECT_FALSE(out.contains("17:30"));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(SelectDate, ADateBefore1970BecomesTodayWhenTheFieldIsLeft) {
+    (void)EnsureWidgetTestApp();
+    TfrmKibDlgSelectDate dialog;
+    QLineEdit other(&dialog);
+    dialog.show();
+    QDateEdit* edit = dialog.DateEdit();
+    EXPECT_EQ(edit->date(), QDate::currentDate());
+    for (const QDate& typed : {QDate(1969, 12, 31), QDate(1970, 1, 1), QDate(2030, 5, 6)}) {
+        SCOPED_TRACE(typed.toString(Qt::ISODate).toStdString());
+        edit->setDate(typed);
+        QFocusEvent out(QEvent::FocusOut);
+        QApplication::sendEvent(edit, &out);
+        EXPECT_EQ(edit->date(), typed.year() < 1970 ? QDate::currentDate() : typed);
+    }
+    // Delete and Backspace do not empty the field.
+    QKeyEvent backspace(QEvent::KeyPress, Qt::Key_Backspace, Qt::NoModifier);
+    QApplication::sendEvent(edit, &backspace);
+    EXPECT_EQ(edit->date(), QDate(2030, 5, 6));
 }
 
 }  // namespace
