@@ -3,6 +3,7 @@
 #include "JovEditorIntf.h"
 #include "KibLibDlg.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFormLayout>
@@ -205,6 +206,7 @@ TfrmKibWizardPrintSetup::TfrmKibWizardPrintSetup(QWidget* parent) : TfrmJovWizar
     connect(includeNumber_, &QCheckBox::toggled, this, [this](bool on) { EnableNumbering(on); });
     EnableNumbering(false);
 
+    connect(acCancel(), &QAction::triggered, this, [this] { SetModalResult(mrCancel); });
     resize(520, 460);
     RegisterThemeClient();
 }

@@ -1,0 +1,566 @@
+#include "BlogSideStore.h"
+#include "JovEditorIntf.h"
+#include "JovFileDataUtils.h"
+#include "KibApplication.h"
+#include "KibBlogTaskController.h"
+#include "KibDataArticle.h"
+#include "KibDataArticleCategory.h"
+#include "KibDataArticleMonthView.h"
+#include "KibDataArticleStatusView.h"
+#include "KibDataArticleTag.h"
+#include "KibDataBloggingDB.h"
+#include "KibDlgArticleModeNotForPost.h"
+#include "KibDlgDeleteArticleConfirmation.h"
+#include "KibFrameDataFilterPanel.h"
+#include "KibFrameMyArticle.h"
+#include "KibWizardPrintSetup.h"
+#include "LannixArticleIntf.h"
+#include "TestProgramState.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QEventLoop>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QTableView>
+#include <QTimer>
+
+namespace {
+
+// The program's own application object, so that an exception of an event
+// handler is caught as in the program; made before the other files' one.
+class TPaneAppEnvironment final : public ::testing::Environment {
+public:
+    void SetUp() override {
+        if (QCoreApplication::instance())
+            return;
+        static int argc = 1;
+        static char name[] = "test_mainwindow";
+        static char* argv[] = {name, nullptr};
+        new TKibApplication(argc, argv);
+    }
+};
+[[maybe_unused]] auto* const gPaneApp =
+    ::testing::AddGlobalTestEnvironment(new TPaneAppEnvironment);
+
+// Runs answer on the next modal window once it is up.
+void OnNextModal(std::function<void(QWidget*)> answer) {
+    auto* timer = new QTimer;
+    timer->setInterval(10);
+    QObject::connect(timer, &QTimer::timeout, timer, [timer, answer] {
+        if (QWidget* modal = QApplication::activeModalWidget()) {
+            timer->stop();
+            timer->deleteLater();
+            answer(modal);
+        }
+    });
+    timer->start();
+}
+
+QStringList Titles(const TKibArticleTitleInfoArray& infos) {
+    QStringList titles;
+    for (const TKibArticleTitleInfoRec& info : infos)
+        titles.append(info.Title);
+    return titles;
+}
+
+// The pane over the blog-side store with every module it binds: six
+// articles of 1 March 2024 ("Alpha" locked, "Charlie" a draft), blog 11
+// with three posts and two pages, comments of blog 11.
+class LibraryPane : public BlogSideStore {
+protected:
+    void SetUp() override {
+        BlogSideStore::SetUp();
+        if (HasFatalFailure())
+            return;
+        settings_ = std::make_unique<TTestSettingsRoot>(dir_.path() + QStringLiteral("/settings"));
+        (void)TJovFileDataUtilsAppOptions().SetMyArticleDataFilter(7);
+        SetdmBloggingDB(std::make_unique<TdmBloggingDB>());
+        // The drafts collection the module would otherwise add.
+        Execute(
+            "insert into JEB_VKD_ARTICLE_GROUP (CVKDAG_ID, CVKDAG_NAME, CVKDAG_TYPE) values "
+            "(2, 'Draft', 5)");
+        SetdmArticle(std::make_unique<TdmArticle>());
+        dmArticle()->Initialize();
+        SetdmArticleStatusView(std::make_unique<TdmArticleStatusView>());
+        SetdmArticleCategory(std::make_unique<TdmArticleCategory>());
+        dmArticleCategory()->Reload();
+        SetdmArticleTag(std::make_unique<TdmArticleTag>());
+        dmArticleTag()->Reload();
+        SetdmArticleMonthViewMode(std::make_unique<TdmArticleMonthViewMode>());
+        dmArticleMonthViewMode()->LoadYear(2024);
+        pane = std::make_unique<TframMyArticle>();
+        pane->resize(900, 500);
+        saved_ = TKibBlogTaskController::Hooks();
+        TKibBlogTaskController::Hooks().PrepareAndPublish =
+            [this](QWidget*, const TVeyArticleToPostArray& articles, int mode,
+                   TKibPublishBlogListInfoArray&, TKibPublishTargetInfoArray& targets, int&,
+                   uint8_t draftMode) {
+                published.push_back({articles, targets, mode, draftMode});
+                return true;
+            };
+    }
+
+    void TearDown() override {
+        TKibBlogTaskController::Hooks() = saved_;
+        pane.reset();
+        SetdmArticleMonthViewMode(nullptr);
+        SetdmArticleTag(nullptr);
+        SetdmArticleCategory(nullptr);
+        SetdmArticleStatusView(nullptr);
+        SetdmArticle(nullptr);
+        SetdmBloggingDB(nullptr);
+        settings_.reset();
+        BlogSideStore::TearDown();
+    }
+
+    void ShowDate() { pane->ShowView(0, QString(), EncodeDateTime(2024, 3, 1), 0, 0); }
+    void ShowStatus(int status) {
+        dmArticleStatusView()->LocateStatusType(status);
+        pane->ShowView(5, QString(), NoDateTime, 0, 0);
+    }
+    void ShowBlog(int subKind) { pane->ShowView(3, QString(), NoDateTime, subKind, 11); }
+    QString ShownView() const {
+        return pane->ShownGridView() ? pane->ShownGridView()->objectName() : QString();
+    }
+    // The shown rows' titles, in order.
+    QStringList Rows() const {
+        QStringList titles;
+        if (QTableView* view = pane->ShownGridView())
+            for (int row = 0; row < view->model()->rowCount(); ++row)
+                titles.append(view->model()->index(row, 1).data().toString());
+        return titles;
+    }
+    // Selects the rows whose titles are given.
+    void Select(const QStringList& titles) {
+        QList<int> rows;
+        const QStringList shown = Rows();
+        for (const QString& title : titles)
+            rows.append(int(shown.indexOf(title)));
+        pane->SelectRows(rows);
+        pane->UpdateActions();
+    }
+    bool Enabled(const char* name) const {
+        return pane->Action(QString::fromLatin1(name))->isEnabled();
+    }
+
+    struct TPublished {
+        TVeyArticleToPostArray Articles;
+        TKibPublishTargetInfoArray Targets;
+        int Mode = 0;
+        uint8_t DraftMode = 0;
+    };
+    std::vector<TPublished> published;
+    std::unique_ptr<TframMyArticle> pane;
+
+private:
+    std::unique_ptr<TTestSettingsRoot> settings_;
+    TKibBlogTaskController::THooks saved_;
+};
+
+TEST_F(LibraryPane, EveryViewKindShowsItsPageViewFilterAndCommands) {
+    struct TRow {
+        const char* name;
+        uint8_t viewKind;
+        int32_t subKind;
+        int32_t id;
+        int status;  // the status view's focused status
+        int displayKind;
+        int page;
+        const char* view;
+        const char* filter;  // null: the filter row is hidden
+        bool postCommands;
+        bool cancelCommands;
+    };
+    const TRow rows[] = {
+        {"one date", 0, 0, 0, 0, 0, 0, "cxgdbbtblArticleDateView", nullptr, false, false},
+        {"blog root", 3, 0, 0, 0, 9, 0, "cxgdbbtblArticleBlogSummary", nullptr, true, false},
+        {"all accounts", 3, 1, 0, 0, 9, 0, "cxgdbbtblArticleBlogSummary", nullptr, true, false},
+        {"outbox", 3, 2, 0, 0, 10, 3, "", nullptr, false, true},
+        {"an account", 3, 14, 1, 0, 16, 0, "cxgdbbtblArticleBlogSummary", nullptr, true, false},
+        {"a blog", 3, 15, 11, 0, 11, 0, "cxgdbbtblArticleBlogPost", "Last Shared:", true, false},
+        {"pages", 3, 16, 11, 0, 12, 1, "", nullptr, true, false},
+        {"comments", 3, 17, 11, 0, 14, 2, "", "Time of Comment:", true, false},
+        {"spam comments", 3, 20, 11, 0, 14, 2, "", "Time of Comment:", true, false},
+        {"status list", 5, 0, 0, 0, 5, 0, "cxgdbbtvArticleStatusRootView", nullptr, false, false},
+        {"locked", 5, 0, 0, 5, 4, 0, "cxgdbbtblArticleDateCollectionView", "Date Modified:", false,
+         false},
+        {"category groups", 6, 0, -1, 0, 3, 0, "cxgdbtvArticleCategoryRootView", nullptr, false,
+         false},
+        {"all categories", 6, 0, -3, 0, 3, 0, "cxgdbtvArticleCategoryRootView", nullptr, false,
+         false},
+        {"uncategorized", 6, 0, -2, 0, 2, 0, "cxgdbbtblArticleDateCollectionView",
+         "Date Modified:", false, false},
+        {"tag root", 7, 0, 0, 0, 7, 0, "cxgdbtvArticleTagRootView", nullptr, false, false},
+        {"my tags", 7, 14, 0, 0, 7, 0, "cxgdbtvArticleTagRootView", nullptr, false, false},
+        {"drafts by tag", 7, 3, 0, 0, 4, 0, "cxgdbbtblArticleDateCollectionView", "Date:", false,
+         false},
+        {"without tags", 7, 12, 0, 0, 6, 0, "cxgdbbtblArticleDateCollectionView", "Date:", false,
+         false},
+        {"months", 9, -1, 2024, 0, 15, 0, "cxgdbtvMonthViewRoot", nullptr, false, false},
+        {"March", 9, 3, 2024, 0, 1, 0, "cxgdbbtblArticleDateCollectionView", nullptr, false, false},
+    };
+    for (const TRow& row : rows) {
+        SCOPED_TRACE(row.name);
+        if (row.viewKind == 5)
+            dmArticleStatusView()->LocateStatusType(row.status);
+        pane->ShowView(row.viewKind, QString(), NoDateTime, row.subKind, row.id);
+        EXPECT_EQ(pane->DisplayKind(), row.displayKind);
+        EXPECT_EQ(pane->PageIndex(), row.page);
+        EXPECT_EQ(ShownView(), QString::fromLatin1(row.view));
+        EXPECT_EQ(pane->FilterPanel()->FilterBarVisible(), row.filter != nullptr);
+        if (row.filter) {
+            EXPECT_EQ(pane->FilterPanel()->lblFilter()->text(), QString::fromLatin1(row.filter));
+        }
+        EXPECT_EQ(pane->Action("acDeleteBlog")->isVisible(), row.postCommands);
+        EXPECT_EQ(pane->Action("acCancelAllTask")->isVisible(), row.cancelCommands);
+    }
+}
+
+TEST_F(LibraryPane, ListsShowTheirRowsWithTheFirstOneFocused) {
+    ShowDate();
+    EXPECT_EQ(Rows(), QStringList({"Alpha", "Bravo", "Charlie", "Delta", "Echo", "Foxtrot"}));
+    EXPECT_EQ(pane->GetSelectedCount(), 1);
+    EXPECT_EQ(pane->GetSelectedKey(0), 1);
+
+    ShowBlog(15);
+    EXPECT_EQ(pane->GetCount(), 2);  // 103 never reached the blog
+    EXPECT_EQ(pane->GetSelectedCount(), 1);
+    // The post view's key is the post record, its article the article.
+    const int32_t post = pane->GetSelectedKey(0);
+    EXPECT_EQ(dmBloggingDB()->GetArticleIdOfPost(post), pane->GetSelectedArticleId(0));
+
+    ShowBlog(16);
+    EXPECT_EQ(pane->GetCount(), 2);
+    ShowStatus(5);
+    EXPECT_EQ(Rows(), QStringList({"Alpha"}));
+}
+
+TEST_F(LibraryPane, CountHintsSayWhenTheRangeHidesPartOfTheList) {
+    // All six of 2024 lie outside "this year".
+    (void)TJovFileDataUtilsAppOptions().SetMyArticleDataFilter(5);
+    ShowStatus(1);
+    EXPECT_EQ(pane->GetCount(), 0);
+    EXPECT_EQ(pane->HintText(), "Please click here to display all 6 entries.");
+    EXPECT_EQ(pane->FilterPanel()->GetLayoutIndex(), 5);
+
+    // The whole range shows all of them: no hint.
+    (void)TJovFileDataUtilsAppOptions().SetMyArticleDataFilter(7);
+    ShowStatus(1);
+    EXPECT_EQ(pane->GetCount(), 6);
+    EXPECT_EQ(pane->HintText(), "");
+
+    // The tag root hides the filter row and leaves the hint alone.
+    pane->ShowView(7, QString(), NoDateTime, 0, 0);
+    EXPECT_FALSE(pane->FilterPanel()->FilterBarVisible());
+    EXPECT_EQ(pane->HintText(), "");
+}
+
+TEST_F(LibraryPane, FocusDateSelectsTheRowsOfTheDay) {
+    pane->ShowView(9, QString(), NoDateTime, 3, 2024);
+    EXPECT_EQ(pane->FocusDate(EncodeDateTime(2024, 3, 1)), 6);
+    EXPECT_EQ(pane->GetSelectedCount(), 6);
+    EXPECT_TRUE(pane->HintText().startsWith("6 entries found on "));
+    EXPECT_TRUE(pane->HintText().endsWith(", click here to edit these entries"));
+
+    EXPECT_EQ(pane->FocusDate(EncodeDateTime(2024, 3, 2)), 0);
+    EXPECT_EQ(pane->GetSelectedCount(), 0);
+    EXPECT_EQ(pane->HintText(), "");
+}
+
+TEST_F(LibraryPane, CommandsAreOfferedByViewAndSelection) {
+    struct TRow {
+        const char* name;
+        std::function<void()> show;
+        QStringList select;
+        std::vector<std::pair<const char*, bool>> enabled;
+    };
+    const std::vector<TRow> rows = {
+        {"articles of a date",
+         [this] { ShowDate(); },
+         {"Bravo"},
+         {{"acBrowseArticle", true},
+          {"acDeleteArticle", true},
+          {"acPublishBlog", true},
+          {"acLockArticle", true},
+          {"acBrowseBlog", false},
+          {"acDeleteBlog", false}}},
+        {"articles, nothing selected",
+         [this] { ShowDate(); },
+         {},
+         {{"acBrowseArticle", false},
+          {"acDeleteArticle", false},
+          {"acPublishBlog", false},
+          {"acLockArticle", false},
+          {"acUnDraftArticle", false}}},
+        {"posts of a blog",
+         [this] { ShowBlog(15); },
+         {},
+         {{"acBrowseArticle", true},
+          {"acDeleteArticle", false},
+          {"acPublishBlog", true},
+          {"acBrowseBlog", true},
+          {"acCopyPostPermalink", true},
+          {"acDeleteBlog", true}}},
+        {"the status list",
+         [this] { ShowStatus(0); },
+         {},
+         {{"acBrowseArticle", false},
+          {"acDeleteArticle", false},
+          {"acPublishBlog", false},
+          {"acLockArticle", true}}},
+        {"the outbox",
+         [this] { ShowBlog(2); },
+         {},
+         {{"acPublishBlog", false}, {"acCancelAllTask", false}, {"acOpenArticles", false}}},
+    };
+    for (const TRow& row : rows) {
+        SCOPED_TRACE(row.name);
+        row.show();
+        if (!row.select.isEmpty() || row.name == std::string("articles, nothing selected"))
+            Select(row.select);
+        for (const auto& [name, enabled] : row.enabled)
+            EXPECT_EQ(Enabled(name), enabled) << name;
+        // Without the editor's window nothing offers to open one.
+        EXPECT_FALSE(Enabled("acNewArticle"));
+        EXPECT_FALSE(Enabled("acOpenArticles"));
+        // Re-sending has nothing to send through.
+        EXPECT_FALSE(Enabled("acRetryAllPost"));
+    }
+    ShowBlog(2);
+    EXPECT_EQ(pane->Action("acPublishBlog")->text(), "Resume All");
+    ShowDate();
+    EXPECT_EQ(pane->Action("acPublishBlog")->text(), "Share");
+    EXPECT_EQ(pane->Action("acPublishBlog")->toolTip(), "Share A Pennolo Entry");
+}
+
+TEST_F(LibraryPane, ShareComputesTheDraftModeOverTheArticles) {
+    Execute("update JEB_VKD_ARTICLE set CVKDAR_DRAFT = 'Y' where CVKDAR_ID = 2");
+    struct TRow {
+        const char* name;
+        QStringList select;
+        uint8_t draftMode;
+    };
+    const TRow rows[] = {
+        {"two drafts and one not", {"Bravo", "Charlie", "Delta"}, 2},
+        {"all drafts", {"Bravo", "Charlie"}, 0},
+        {"no draft", {"Delta", "Echo"}, 1},
+        {"one draft", {"Charlie"}, 0},
+        {"one not a draft", {"Delta"}, 1},
+    };
+    for (const TRow& row : rows) {
+        SCOPED_TRACE(row.name);
+        published.clear();
+        ShowDate();
+        Select(row.select);
+        pane->Action("acPublishBlog")->trigger();
+        ASSERT_EQ(published.size(), 1u);
+        EXPECT_EQ(published[0].DraftMode, row.draftMode);
+        EXPECT_EQ(published[0].Mode, 1);
+        EXPECT_EQ(int(published[0].Articles.size()), int(row.select.size()));
+    }
+}
+
+TEST_F(LibraryPane, ShareTargetsTheBlogOrTheOneArticlesPostList) {
+    // Alpha went to blog 11 (101) and is meant for blog 21 (107).
+    Execute("update JEB_VKD_POST_PROPERTY set CVKDPP_WANT_PUBLISH = 'Y' where CVKDPP_ID = 107");
+    Execute("update JEB_VKD_POST_PROPERTY set CVKDPP_POST_STATUS = 160 where CVKDPP_ID = 102");
+    Execute("update JEB_VKD_ARTICLE set CVKDAR_LOCK = 'N'");
+    const auto blogs = [](const TKibPublishTargetInfoArray& targets) {
+        std::vector<int32_t> ids;
+        for (const TKibPublishTargetInfoRec& t : targets)
+            ids.push_back(t.BlogId);
+        return ids;
+    };
+    ShowDate();
+    Select({"Alpha"});
+    pane->Action("acPublishBlog")->trigger();
+    Select({"Bravo"});
+    pane->Action("acPublishBlog")->trigger();
+    Select({"Alpha", "Bravo"});
+    pane->Action("acPublishBlog")->trigger();
+    // In a blog's list the blog is the target, whatever the post lists say.
+    ShowBlog(15);
+    pane->Action("acPublishBlog")->trigger();
+    ASSERT_EQ(published.size(), 4u);
+    EXPECT_EQ(blogs(published[0].Targets), std::vector<int32_t>({21}));
+    EXPECT_EQ(blogs(published[1].Targets), std::vector<int32_t>({11}));
+    EXPECT_TRUE(published[2].Targets.isEmpty());
+    EXPECT_EQ(blogs(published[3].Targets), std::vector<int32_t>({11}));
+    EXPECT_EQ(published[3].Articles.first().ArticleId,
+              dmBloggingDB()->GetArticleIdOfPost(pane->GetSelectedKey(0)));
+
+    published.clear();
+    Select({});
+    pane->Publish();
+    EXPECT_TRUE(published.empty());
+    EXPECT_EQ(Shown.last(), "Please select at least one entry to post.");
+}
+
+TEST_F(LibraryPane, ALockedArticleIsSharedOnlyOnceTheDialogUnlocksIt) {
+    ShowDate();
+    Select({"Alpha", "Bravo"});
+    OnNextModal([](QWidget* modal) {
+        static_cast<TfrmKibDlgArticleModeNotForPost*>(modal)->acCancelExecute();
+    });
+    pane->Publish();
+    EXPECT_TRUE(published.empty());
+    EXPECT_EQ(Scalar("select CVKDAR_LOCK from JEB_VKD_ARTICLE where CVKDAR_ID = 1").toString(),
+              "Y");
+
+    OnNextModal([](QWidget* modal) { static_cast<TfrmJov*>(modal)->SetModalResult(mrOk); });
+    pane->Publish();
+    ASSERT_EQ(published.size(), 1u);
+    EXPECT_EQ(published[0].Articles.size(), 2);
+    EXPECT_EQ(Scalar("select CVKDAR_LOCK from JEB_VKD_ARTICLE where CVKDAR_ID = 1").toString(),
+              "N");
+}
+
+TEST_F(LibraryPane, UnlockAndUndraftDropRowsOnlyFromTheirOwnLists) {
+    ShowStatus(5);
+    Select({"Alpha"});
+    pane->Action("acUnlockArticle")->trigger();
+    EXPECT_EQ(Rows(), QStringList());
+    EXPECT_EQ(Scalar("select CVKDAR_LOCK from JEB_VKD_ARTICLE where CVKDAR_ID = 1").toString(),
+              "N");
+
+    // "All Entries" keeps its rows and shows the new state.
+    pane->ShowView(7, QString(), NoDateTime, 9, 0);
+    Select({"Delta"});
+    pane->Action("acToggleLockArticle")->trigger();
+    pane->Action("acUnDraftArticle")->trigger();
+    EXPECT_EQ(Rows().size(), 6);
+    EXPECT_EQ(Scalar("select CVKDAR_LOCK from JEB_VKD_ARTICLE where CVKDAR_ID = 4").toString(),
+              "Y");
+
+    // Drafts by tag type: undrafting drops the row.
+    pane->ShowView(7, QString(), NoDateTime, 3, 0);
+    EXPECT_EQ(Rows(), QStringList({"Charlie"}));
+    Select({"Charlie"});
+    pane->Action("acUnDraftArticle")->trigger();
+    EXPECT_EQ(Rows(), QStringList());
+
+    // Lists of other kinds are not touched.
+    ShowBlog(15);
+    pane->Action("acLockArticle")->trigger();
+    EXPECT_EQ(Scalar("select count(*) from JEB_VKD_ARTICLE where CVKDAR_LOCK = 'Y'").toInt(), 1);
+}
+
+TEST_F(LibraryPane, DeleteAsksOnceAndRemovesOnlyInArticleLists) {
+    ShowDate();
+    Select({"Bravo", "Charlie"});
+    OnNextModal([](QWidget* modal) {
+        auto* dialog = static_cast<TfrmKibDlgDeleteArticleConfirmation*>(modal);
+        EXPECT_EQ(dialog->lblMessage()->text(), "Are you sure you want to delete these 2 entries?");
+        dialog->btnYes()->click();
+    });
+    pane->DeleteArticles();
+    EXPECT_EQ(Titles(pane->LastDeleteList()), QStringList({"Bravo", "Charlie"}));
+    EXPECT_EQ(Scalar("select count(*) from JEB_VKD_ARTICLE").toInt(), 4);
+    EXPECT_EQ(Rows(), QStringList({"Alpha", "Delta", "Echo", "Foxtrot"}));
+
+    // Posts of a blog are not articles to delete here.
+    ShowBlog(15);
+    pane->DeleteArticles();
+    EXPECT_EQ(Scalar("select count(*) from JEB_VKD_ARTICLE").toInt(), 4);
+}
+
+TEST(DeleteArticleDialog, ShowsAmpersandsAndDefaultsToNoAndLocalOnly) {
+    (void)EnsureWidgetTestApp();
+    TfrmKibDlgDeleteArticleConfirmation dialog;
+    EXPECT_TRUE(dialog.btnNo()->isDefault());
+    EXPECT_TRUE(dialog.GetDeletePostArchives());
+    EXPECT_EQ(dialog.rbLocalOnly()->text(), "Delete entry && associated web diary archives");
+    dialog.SetMessage("Do you want to delete \"Salt & Pepper\"?");
+    EXPECT_EQ(dialog.lblMessage()->textFormat(), Qt::PlainText);
+
+    OnNextModal([](QWidget* modal) {
+        QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        QApplication::sendEvent(modal, &escape);
+    });
+    EXPECT_EQ(dialog.Execute("Do you want to delete \"x\"?"), mrCancel);
+}
+
+TEST(PrintSetupWizard, DefaultsChoicesAndTheRangeCheck) {
+    (void)EnsureWidgetTestApp();
+    QStringList shown;
+    SetKibMessageAnswerHook([&](const TKibMessageRequest& request) {
+        shown.append(request.Text);
+        return TKibMessageAnswer{IDOK, false};
+    });
+    {
+        TfrmKibWizardPrintSetup wizard;
+        EXPECT_EQ(wizard.cxcbPrinters()->itemText(wizard.cxcbPrinters()->count() - 1), "PDF file");
+        TKibPrintOptionRec options;
+        options.PageNumberPosition = 9;
+        OnNextModal([&](QWidget*) { wizard.acNext()->trigger(); });
+        ASSERT_TRUE(wizard.Execute(options));
+        EXPECT_FALSE(options.IncludePageNumber);
+        EXPECT_EQ(options.StartFromPage, 0);
+        EXPECT_EQ(options.Continuity, 0);
+        EXPECT_EQ(options.PageNumberPosition, 5);
+        EXPECT_EQ(options.PageNumberFormat, 0);
+        EXPECT_EQ(options.PrinterIndex, TfrmKibWizardPrintSetup::CurrentPrinterIndex());
+        EXPECT_FALSE(options.PrintRange);
+        EXPECT_EQ(options.NumberOfCopies, 1);
+        EXPECT_TRUE(options.Collate);
+    }
+    {
+        // An inverted range keeps the dialog open, even with "All pages".
+        TfrmKibWizardPrintSetup wizard;
+        wizard.cxsedFromPage()->setValue(5);
+        wizard.cxsedToPage()->setValue(3);
+        EXPECT_EQ(shown, QStringList({"Please specify a reasonable Print Range."}));
+        TKibPrintOptionRec options;
+        options.NumberOfCopies = 42;
+        OnNextModal([&](QWidget*) {
+            wizard.acNext()->trigger();
+            EXPECT_TRUE(wizard.IsShownModal());
+            wizard.acCancel()->trigger();
+        });
+        EXPECT_FALSE(wizard.Execute(options));
+        EXPECT_EQ(options.NumberOfCopies, 42);
+        EXPECT_EQ(shown.size(), 2);
+    }
+    {
+        TfrmKibWizardPrintSetup wizard;
+        wizard.cxsedNumberOfPage()->setValue(2);
+        EXPECT_TRUE(wizard.cxchkCollate()->isEnabled());
+        wizard.cxsedNumberOfPage()->setValue(1);
+        EXPECT_FALSE(wizard.cxchkCollate()->isEnabled());
+        // Letters do not reach a number box.
+        wizard.cxsedStartPage()->setFocus();
+        QKeyEvent letter(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, QStringLiteral("a"));
+        QApplication::sendEvent(wizard.cxsedStartPage(), &letter);
+        EXPECT_EQ(wizard.cxsedStartPage()->value(), 1);
+    }
+    SetKibMessageAnswerHook({});
+}
+
+TEST_F(LibraryPane, AnExceptionOfACommandIsShownAndTheProgramGoesOn) {
+    ASSERT_NE(dynamic_cast<TKibApplication*>(QCoreApplication::instance()), nullptr);
+    TKibBlogTaskController::Hooks().PrepareAndPublish =
+        [](QWidget*, const TVeyArticleToPostArray&, int, TKibPublishBlogListInfoArray&,
+           TKibPublishTargetInfoArray&, int&,
+           uint8_t) -> bool { throw Exception(QStringLiteral("The wizard broke.")); };
+    ShowDate();
+    Select({"Bravo"});
+    // The next event after the failing one still runs.
+    bool later = false;
+    QEventLoop loop;
+    QTimer::singleShot(0, pane.get(), [this] { pane->Action("acPublishBlog")->trigger(); });
+    QTimer::singleShot(0, &loop, [&] {
+        later = true;
+        loop.quit();
+    });
+    loop.exec();
+    EXPECT_TRUE(later);
+    EXPECT_TRUE(Shown.contains("The wizard broke.")) << Shown.join("|").toStdString();
+}
+
+}  // namespace
