@@ -36,7 +36,6 @@ TframArticleList::TframArticleList(QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(tree_);
-    TdmArticleList::DefineFields(module_->cdsArticleList);
     module_->cdsArticleList.CreateDataSet();
     LoadFrom(module_->cdsArticleList);
     SetViewMode(0);

@@ -5,14 +5,17 @@
 #include "KibBlogTaskController.h"
 #include "KibDataArticle.h"
 #include "KibDataArticleCategory.h"
+#include "KibDataArticleList.h"
 #include "KibDataArticleMonthView.h"
 #include "KibDataArticleStatusView.h"
 #include "KibDataArticleTag.h"
 #include "KibDataBloggingDB.h"
 #include "KibDlgArticleModeNotForPost.h"
 #include "KibDlgDeleteArticleConfirmation.h"
+#include "KibFrameArticleList.h"
 #include "KibFrameDataFilterPanel.h"
 #include "KibFrameMyArticle.h"
+#include "KibFrmArticleBrowser.h"
 #include "KibWizardPrintSetup.h"
 #include "LannixArticleIntf.h"
 #include "TestProgramState.h"
@@ -24,11 +27,14 @@
 #include <QEventLoop>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
+#include <QStackedWidget>
 #include <QTableView>
 #include <QTimer>
+#include <QTreeView>
 
 namespace {
 
@@ -561,6 +567,173 @@ TEST_F(LibraryPane, AnExceptionOfACommandIsShownAndTheProgramGoesOn) {
     loop.exec();
     EXPECT_TRUE(later);
     EXPECT_TRUE(Shown.contains("The wizard broke.")) << Shown.join("|").toStdString();
+}
+
+TEST_F(LibraryPane, ArticlesAnswerTheirPublishRecordsAndBlogKey) {
+    Execute(
+        "update JEB_VKD_POST_PROPERTY set CVKDPP_WANT_PUBLISH = 'Y', CVKDPP_POST_STATUS = 61 "
+        "where CVKDPP_ID = 107");
+    Execute("update JEB_VKD_ARTICLE set CVKDAR_PING_BLOG_LIST = 21 where CVKDAR_ID = 1");
+    IPtr<ILannixArticle> articles;
+    LannixRoot()->GetArticle(articles.put());
+    ASSERT_TRUE(articles);
+    TJovArticlePostListInfoArray posts;
+    articles->GetArticlePostList(0, 1, posts);
+    ASSERT_EQ(posts.size(), 2);
+    EXPECT_EQ(posts[0].PostId, 101);
+    EXPECT_EQ(posts[0].BlogListId, 11);
+    EXPECT_EQ(posts[0].ServerPostId, "p1");
+    EXPECT_EQ(posts[0].WantPublish, 0);
+    EXPECT_EQ(posts[1].BlogListId, 21);
+    EXPECT_EQ(posts[1].WantPublish, 1);
+    EXPECT_EQ(posts[1].PostStatus, 61);
+    // Kind 1 counts what reached a blog: 103 never did.
+    articles->GetArticlePostList(1, 3, posts);
+    EXPECT_TRUE(posts.isEmpty());
+    articles->GetArticlePostList(0, 3, posts);
+    EXPECT_EQ(posts.size(), 1);
+
+    EXPECT_EQ(articles->GetPrimaryBlog(1), 21);
+    EXPECT_EQ(articles->GetPrimaryBlog(2), 0);
+    EXPECT_EQ(articles->GetPrimaryBlog(999), 0);
+    EXPECT_EQ(dmBloggingDB()->GetArticleBlogKey(1), 21);
+}
+
+// A folder row and three articles, the second of the second kind.
+class ArticleListFrame : public ::testing::Test {
+protected:
+    void SetUp() override {
+        (void)EnsureWidgetTestApp();
+        TdmArticleList::DefineFields(table);
+        table.CreateDataSet();
+        Add(-1, QVariant(), "Entries", 0);
+        Add(1, -1, "One", 1);
+        Add(2, -1, "Two", 2);
+        Add(3, -1, "Three", 1);
+        frame.OnArticleFocused = [this](int32_t id, uint8_t kind) {
+            focused.push_back({id, kind});
+        };
+        frame.OnArticleOpen = [this](int32_t id, uint8_t kind) { opened.push_back({id, kind}); };
+    }
+    void Add(int id, const QVariant& parent, const char* title, int type) {
+        table.Append();
+        table.SetFieldValue("ArticleId", id);
+        table.SetFieldValue("ArticlePID", parent);
+        table.SetFieldValue("ArticleTitle", QString::fromLatin1(title));
+        table.SetFieldValue("ArticleType", type);
+        table.Post();
+    }
+    int Rows() const { return frame.cxdbtlArticleList()->model()->rowCount(); }
+
+    TClientDataSet table;
+    TframArticleList frame;
+    std::vector<std::pair<int32_t, uint8_t>> focused;
+    std::vector<std::pair<int32_t, uint8_t>> opened;
+};
+
+TEST_F(ArticleListFrame, FocusMovesReportOnceAndTellThePosition) {
+    frame.LoadFrom(table);
+    frame.MoveFocus(0);
+    EXPECT_EQ(focused, (std::vector<std::pair<int32_t, uint8_t>>{{1, 1}}));
+    EXPECT_EQ(frame.FocusPosition(), 1);
+    frame.MoveFocus(2);
+    EXPECT_EQ(focused.back(), (std::pair<int32_t, uint8_t>{2, 2}));
+    EXPECT_EQ(frame.FocusPosition(), 2);
+    frame.MoveFocus(3);
+    EXPECT_EQ(frame.FocusPosition(), 3);
+
+    // An unknown id moves nothing and still reports the focused row once.
+    focused.clear();
+    frame.FocusArticleById(42);
+    EXPECT_EQ(focused, (std::vector<std::pair<int32_t, uint8_t>>{{3, 1}}));
+    // Back over the first article reaches the folder row, which reports (0, 0).
+    frame.FocusArticleById(1);
+    frame.MoveFocus(1);
+    EXPECT_EQ(focused.back(), (std::pair<int32_t, uint8_t>{0, 0}));
+    EXPECT_EQ(frame.FocusPosition(), 0);
+    frame.MoveFocus(1);
+    EXPECT_EQ(focused.back(), (std::pair<int32_t, uint8_t>{0, 0}));
+}
+
+TEST_F(ArticleListFrame, FlatModeHidesTheFolderRowAcrossReloads) {
+    frame.SetViewMode(1);
+    frame.LoadFrom(table);
+    EXPECT_EQ(Rows(), 3);
+    frame.LoadFrom(table);
+    EXPECT_EQ(Rows(), 3);
+    frame.SetViewMode(0);
+    EXPECT_EQ(Rows(), 1);  // the folder row, with the articles under it
+
+    // With one article it is both first and last node.
+    TClientDataSet one;
+    TdmArticleList::DefineFields(one);
+    one.CreateDataSet();
+    one.Append();
+    one.SetFieldValue("ArticleId", 7);
+    one.SetFieldValue("ArticleType", 1);
+    one.Post();
+    frame.LoadFrom(one);
+    frame.FocusArticleById(7);
+    EXPECT_EQ(frame.FocusPosition(), 0);
+}
+
+TEST_F(ArticleListFrame, EnterOpensOnlyWithoutModifiers) {
+    frame.LoadFrom(table);
+    frame.FocusArticleById(3);
+    QKeyEvent shifted(QEvent::KeyRelease, Qt::Key_Return, Qt::ShiftModifier);
+    QApplication::sendEvent(frame.cxdbtlArticleList(), &shifted);
+    EXPECT_TRUE(opened.empty());
+    QKeyEvent plain(QEvent::KeyRelease, Qt::Key_Return, Qt::NoModifier);
+    QApplication::sendEvent(frame.cxdbtlArticleList(), &plain);
+    EXPECT_EQ(opened, (std::vector<std::pair<int32_t, uint8_t>>{{3, 1}}));
+}
+
+TEST(ArticleBrowserCaption, CutsTitlesFrom31Characters) {
+    const struct {
+        const char* name;
+        QString title;
+        QString shown;
+    } rows[] = {
+        {"30 characters stay whole", QString(30, u'a'), QString(30, u'a')},
+        {"31 are cut to 30", QString(31, u'b'), QString(30, u'b') + "..."},
+        {"short", "Harbour", "Harbour"},
+    };
+    for (const auto& row : rows)
+        EXPECT_TRUE(TfrmKibArticleBrowser::EntryCaption(row.title).startsWith(row.shown + " - "))
+            << row.name;
+}
+
+TEST_F(LibraryPane, TheBrowserListsRichTextEntriesAndMovesThroughThem) {
+    auto* browser = new TfrmKibArticleBrowser;
+    const QPointer<TfrmKibArticleBrowser> alive(browser);
+    // Bravo is an HTML document: it is not read here.
+    ASSERT_TRUE(browser->ShowArticles({{1, "Alpha"}, {2, "Bravo"}, {3, "Charlie"}}, 0, QString()));
+    EXPECT_EQ(browser->StatusText(), "Total: 2");
+    EXPECT_TRUE(browser->windowTitle().startsWith("Alpha - "));
+    const auto enabled = [&](const char* name) {
+        return browser->Action(QString::fromLatin1(name))->isEnabled();
+    };
+    EXPECT_FALSE(enabled("acFirstArticle"));
+    EXPECT_FALSE(enabled("acPreviousArticle"));
+    EXPECT_TRUE(enabled("acNextArticle"));
+    EXPECT_TRUE(enabled("acLastArticle"));
+    browser->Action("acLastArticle")->trigger();
+    EXPECT_TRUE(browser->windowTitle().startsWith("Charlie - "));
+    EXPECT_TRUE(enabled("acFirstArticle"));
+    EXPECT_FALSE(enabled("acNextArticle"));
+    EXPECT_FALSE(enabled("acLastArticle"));
+    // The folder row shows the whole list.
+    browser->TreeList()->MoveFocus(1);
+    browser->TreeList()->MoveFocus(1);
+    EXPECT_EQ(browser->cxpcArticleEditor()->currentIndex(), 0);
+    delete browser;
+
+    // Nothing to read: the window closes itself.
+    auto* empty = new TfrmKibArticleBrowser;
+    const QPointer<TfrmKibArticleBrowser> gone(empty);
+    EXPECT_FALSE(empty->ShowArticles({{2, "Bravo"}}, 0, QString()));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(gone.isNull());
 }
 
 }  // namespace
