@@ -33,6 +33,7 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QStackedWidget>
+#include <QStyledItemDelegate>
 #include <QTableView>
 #include <QTreeView>
 #include <QUrl>
@@ -104,6 +105,65 @@ private:
     QWidget& frame_;
     std::function<void()> last_;
 };
+
+// Cells whose grids showed pictures: the publish state as its text, the
+// other picture columns empty; dates of calculated fields as dates.
+class TCellTexts final : public QStyledItemDelegate {
+public:
+    enum class TKind { Publish, Picture, Date };
+    TCellTexts(TKind kind, QObject* parent) : QStyledItemDelegate(parent), kind_(kind) {}
+
+    QString displayText(const QVariant& value, const QLocale& locale) const override {
+        switch (kind_) {
+            case TKind::Publish:
+                return PublishText(value.toInt());
+            case TKind::Picture:
+                return QString();
+            case TKind::Date:
+                if (value.isNull())
+                    return QString();
+                if (value.typeId() == QMetaType::QDateTime)
+                    return locale.toString(value.toDateTime(), QLocale::ShortFormat);
+                return locale.toString(QDateTimeFromDateTime(value.toDouble()),
+                                       QLocale::ShortFormat);
+        }
+        return QString();
+    }
+
+    static QString PublishText(int status) {
+        switch (status) {
+            case 1:
+                return TframMyArticle::tr("Publishing...");
+            case 2:
+                return TframMyArticle::tr("Published");
+            case 3:
+                return TframMyArticle::tr("Error");
+            case 4:
+                return TframMyArticle::tr("Not Sync");
+            default:
+                return QString();
+        }
+    }
+
+private:
+    TKind kind_;
+};
+
+void DecorateColumns(QAbstractItemView& view, const QStringList& fields) {
+    for (int column = 0; column < fields.size(); ++column) {
+        const QString& field = fields[column];
+        if (field == u"ProcessedPublishStatus")
+            view.setItemDelegateForColumn(column,
+                                          new TCellTexts(TCellTexts::TKind::Publish, &view));
+        else if (field == u"ImageIndex" || field == u"BlogListType" || field == u"CategoryType" ||
+                 field == u"TagType" || field == u"DraftIconIndex" || field == u"LockIconIndex" ||
+                 (field == u"Id" && view.objectName() == u"cxgdbbtblArticleBlogSummary"))
+            view.setItemDelegateForColumn(column,
+                                          new TCellTexts(TCellTexts::TKind::Picture, &view));
+        else if (field == u"PostDateTime")
+            view.setItemDelegateForColumn(column, new TCellTexts(TCellTexts::TKind::Date, &view));
+    }
+}
 
 }  // namespace
 
@@ -180,6 +240,10 @@ TframMyArticle::TframMyArticle(QWidget* parent) : QWidget(parent) {
                                       tr("Page Order")};
     for (int i = 0; i < treeCaptions.size(); ++i)
         pagesModel_->SetHeaderCaption(i, treeCaptions[i]);
+    DecorateColumns(*pages_,
+                    {QStringLiteral("CVKDAR_ARTICLE_TITLE"), QStringLiteral("PostDateTime"),
+                     QStringLiteral("BlogName"), QStringLiteral("CVKDPP_ORDER")});
+    pages_->header()->setDefaultSectionSize(160);
 
     BuildGridViews();
     BuildActions();
@@ -251,7 +315,7 @@ void TframMyArticle::BuildGridViews() {
          {QStringLiteral("Id"), QStringLiteral("BlogListType"), QStringLiteral("Name"),
           QStringLiteral("DisplayPostCount"), QStringLiteral("DisplayPageCount"),
           QStringLiteral("DisplayTaskCount")},
-         {tr("Type"), QString(), tr("Web Diary"), tr("Posts"), tr("Pages"), tr("Tasks")},
+         {QString(), QString(), tr("Web Diary"), tr("Posts"), tr("Pages"), tr("Tasks")},
          QStringLiteral("Id")},
         {kStatusRoot, {QStringLiteral("StatusName")}, {tr("Status")}, QStringLiteral("StatusType")},
         {kCategoryRoot,
@@ -276,6 +340,10 @@ void TframMyArticle::BuildGridViews() {
         view->Widget->setSelectionMode(QAbstractItemView::ExtendedSelection);
         view->Widget->setEditTriggers(QAbstractItemView::NoEditTriggers);
         view->Widget->verticalHeader()->hide();
+        view->Widget->setWordWrap(false);
+        view->Widget->verticalHeader()->setDefaultSectionSize(22);
+        view->Widget->horizontalHeader()->setDefaultSectionSize(150);
+        DecorateColumns(*view->Widget, def.Fields);
         view->Widget->horizontalHeader()->setStretchLastSection(true);
         view->Fields = def.Fields;
         view->Captions = def.Captions;
@@ -327,6 +395,15 @@ void TframMyArticle::Bind(TGridView& view, TClientDataSet* dataSet) {
     hide(QStringLiteral("LockIconIndex"), true);
     hide(QStringLiteral("ArticlePreview"), !previewShown_);
     hide(QStringLiteral("DisplayPageCount"), true);
+    // The picture columns stay narrow, the title takes the room.
+    for (int column = 0; column < view.Fields.size(); ++column)
+        if (dynamic_cast<TCellTexts*>(widget->itemDelegateForColumn(column)) &&
+            view.Fields[column] != u"ProcessedPublishStatus" &&
+            view.Fields[column] != u"PostDateTime")
+            widget->setColumnWidth(column, 28);
+    if (const int column = view.Fields.indexOf(QStringLiteral("ProcessedPublishStatus"));
+        column >= 0)
+        widget->setColumnWidth(column, 90);
     if (widget->objectName() == kSummaryView)
         SetSummaryColumns(displayKind_ == 16);
 }

@@ -28,9 +28,8 @@ TframRecentArticle::TframRecentArticle(QWidget* parent) : QWidget(parent) {
     if (TdmArticle* articles = dmArticle()) {
         cdsRecentArticleDisplay.CloneCursor(articles->cdsMostRecentArticleUI, true);
         model_ = std::make_unique<TDataSetModel>(
-            cdsRecentArticleDisplay,
-            QStringList{QStringLiteral("CVKDAR_ARTICLE_TITLE"),
-                        QStringLiteral("LastModifiedDateTime")});
+            cdsRecentArticleDisplay, QStringList{QStringLiteral("CVKDAR_ARTICLE_TITLE"),
+                                                 QStringLiteral("LastModifiedDateTime")});
         model_->SetCaptions({tr("Title"), tr("Last Modified")});
         grid_->setModel(model_.get());
     }

@@ -207,6 +207,7 @@ TfrmKibWizardPrintSetup::TfrmKibWizardPrintSetup(QWidget* parent) : TfrmJovWizar
     EnableNumbering(false);
 
     connect(acCancel(), &QAction::triggered, this, [this] { SetModalResult(mrCancel); });
+    PreparePage();
     resize(520, 460);
     RegisterThemeClient();
 }
@@ -260,12 +261,16 @@ void TfrmKibWizardPrintSetup::GetDefaultOptions(TKibPrintOptionRec& Options) con
     Options.Collate = true;
 }
 
-bool TfrmKibWizardPrintSetup::Execute(TKibPrintOptionRec& Options) {
+void TfrmKibWizardPrintSetup::PreparePage() {
     SetPageTitle(tr("Print Options"), tr("Set printer and relevant print options"));
     SetButtonsEnabled(false, true, true);
     SetNextCaption(0, tr("&Print"));
     SetCancelCaption(1, QString());
     acBack()->setVisible(false);
+}
+
+bool TfrmKibWizardPrintSetup::Execute(TKibPrintOptionRec& Options) {
+    PreparePage();
     if (ShowModal() != mrOk)
         return false;
     Options.IncludePageNumber = includeNumber_->isChecked();

@@ -53,6 +53,7 @@ protected:
     void NextPage(int currentIndex, TJovPageInfoRec& info) override;
 
 private:
+    void PreparePage();
     void EnableRange(bool on);
     void EnableNumbering(bool on);
 
