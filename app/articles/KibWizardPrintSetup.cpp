@@ -1,11 +1,13 @@
 #include "KibWizardPrintSetup.h"
 
 #include "JovEditorIntf.h"
+#include "JovPrintPreview.h"
 #include "KibLibDlg.h"
 
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFileDialog>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -51,6 +53,20 @@ QSpinBox* NumberBox(QWidget* parent, const char* name, QObject* filter) {
 }
 
 }  // namespace
+
+namespace {
+
+TfrmKibWizardPrintSetup::TPdfFileChooser& PdfFileChooser() {
+    static TfrmKibWizardPrintSetup::TPdfFileChooser chooser;
+    return chooser;
+}
+
+}  // namespace
+
+TfrmKibWizardPrintSetup::TPdfFileChooser TfrmKibWizardPrintSetup::SetPdfFileChooser(
+    TPdfFileChooser Chooser) {
+    return std::exchange(PdfFileChooser(), std::move(Chooser));
+}
 
 int& TfrmKibWizardPrintSetup::ChosenPrinter() {
     static int index = -1;
@@ -273,6 +289,16 @@ bool TfrmKibWizardPrintSetup::Execute(TKibPrintOptionRec& Options) {
     PreparePage();
     if (ShowModal() != mrOk)
         return false;
+    // The editor prints to a file while one is set, else to the printer.
+    QString file;
+    if (printer_ >= printers_->count() - 1) {
+        file = PdfFileChooser() ? PdfFileChooser()(this)
+                                : QFileDialog::getSaveFileName(this, tr("Print"), QString(),
+                                                               tr("PDF files (*.pdf)"));
+        if (file.isEmpty())
+            return false;
+    }
+    TfrmJovPrintPreview::SetPrintToFile(file);
     Options.IncludePageNumber = includeNumber_->isChecked();
     Options.StartFromPage = Options.IncludePageNumber ? startPage_->value() : 0;
     Options.Continuity = restart_->isChecked() ? 1 : 0;

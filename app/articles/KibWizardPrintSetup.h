@@ -2,6 +2,8 @@
 
 #include "JovForms.h"
 
+#include <functional>
+
 class QCheckBox;
 class QComboBox;
 class QLabel;
@@ -48,6 +50,10 @@ public:
 
     // Where the chosen printer is remembered between runs.
     static int& ChosenPrinter();
+    // Asks for the file the PDF printer writes; empty: cancelled. Tests
+    // answer instead of the file dialog.
+    using TPdfFileChooser = std::function<QString(QWidget* Owner)>;
+    static TPdfFileChooser SetPdfFileChooser(TPdfFileChooser Chooser);
 
 protected:
     void NextPage(int currentIndex, TJovPageInfoRec& info) override;

@@ -1,6 +1,7 @@
 #include "BlogSideStore.h"
 #include "JovEditorIntf.h"
 #include "JovFileDataUtils.h"
+#include "JovPrintPreview.h"
 #include "KibApplication.h"
 #include "KibBlogTaskController.h"
 #include "KibDataArticle.h"
@@ -499,9 +500,15 @@ TEST(PrintSetupWizard, DefaultsChoicesAndTheRangeCheck) {
         shown.append(request.Text);
         return TKibMessageAnswer{IDOK, false};
     });
+    QString pdf = QStringLiteral("/tmp/chosen.pdf");
+    const auto savedChooser =
+        TfrmKibWizardPrintSetup::SetPdfFileChooser([&](QWidget*) { return pdf; });
+    const QString savedFile = TfrmJovPrintPreview::PrintToFile();
     {
         TfrmKibWizardPrintSetup wizard;
-        EXPECT_EQ(wizard.cxcbPrinters()->itemText(wizard.cxcbPrinters()->count() - 1), "PDF file");
+        const int pdfPrinter = wizard.cxcbPrinters()->count() - 1;
+        EXPECT_EQ(wizard.cxcbPrinters()->itemText(pdfPrinter), "PDF file");
+        wizard.cxcbPrinters()->setCurrentIndex(pdfPrinter);
         TKibPrintOptionRec options;
         options.PageNumberPosition = 9;
         OnNextModal([&](QWidget*) { wizard.acNext()->trigger(); });
@@ -515,6 +522,12 @@ TEST(PrintSetupWizard, DefaultsChoicesAndTheRangeCheck) {
         EXPECT_FALSE(options.PrintRange);
         EXPECT_EQ(options.NumberOfCopies, 1);
         EXPECT_TRUE(options.Collate);
+        EXPECT_EQ(TfrmJovPrintPreview::PrintToFile(), pdf);
+
+        // No file chosen for the PDF printer: nothing is printed.
+        pdf.clear();
+        OnNextModal([&](QWidget*) { wizard.acNext()->trigger(); });
+        EXPECT_FALSE(wizard.Execute(options));
     }
     {
         // An inverted range keeps the dialog open, even with "All pages".
@@ -546,6 +559,9 @@ TEST(PrintSetupWizard, DefaultsChoicesAndTheRangeCheck) {
         EXPECT_EQ(wizard.cxsedStartPage()->value(), 1);
     }
     SetKibMessageAnswerHook({});
+    (void)TfrmKibWizardPrintSetup::SetPdfFileChooser(savedChooser);
+    TfrmJovPrintPreview::SetPrintToFile(savedFile);
+    TfrmKibWizardPrintSetup::ChosenPrinter() = -1;
 }
 
 TEST_F(LibraryPane, AnExceptionOfACommandIsShownAndTheProgramGoesOn) {
