@@ -4,7 +4,9 @@
 #include "CoreLog.h"
 #include "DataSetModel.h"
 #include "DataSetTreeModel.h"
+#include "JovDragObjects.h"
 #include "JovFileDataUtils.h"
+#include "JovTagDragObjects.h"
 #include "KibBlogTaskController.h"
 #include "KibDataArticleCategory.h"
 #include "KibDataArticleManagerUtils.h"
@@ -334,7 +336,8 @@ void TframMyArticle::BuildGridViews() {
     };
     for (const TDef& def : defs) {
         auto view = std::make_unique<TGridView>();
-        view->Widget = new QTableView(grid_);
+        auto* widget = new TKibDragGridView(grid_);
+        view->Widget = widget;
         view->Widget->setObjectName(def.Name);
         view->Widget->setSelectionBehavior(QAbstractItemView::SelectRows);
         view->Widget->setSelectionMode(QAbstractItemView::ExtendedSelection);
@@ -349,6 +352,11 @@ void TframMyArticle::BuildGridViews() {
         view->Captions = def.Captions;
         view->Key = def.Key;
         grid_->addWidget(view->Widget);
+        if (def.Name == kDateView || def.Name == kCollectionView) {
+            widget->setDragEnabled(true);
+            widget->setDragDropMode(QAbstractItemView::DragOnly);
+            widget->DragData = [this, name = def.Name] { return DragData(name).release(); };
+        }
         views_[def.Name] = std::move(view);
     }
 }
@@ -1010,4 +1018,23 @@ void TframMyArticle::SendToMain(UINT message, WPARAM wParam, LPARAM lParam) cons
 
 bool TframMyArticle::EditorsAvailable() const {
     return dmArticleManagerUtils() && dmArticleManagerUtils()->CanOpenEditors();
+}
+
+std::unique_ptr<QMimeData> TframMyArticle::DragData(const QString& viewName) const {
+    QList<int32_t> ids;
+    if (ShownGridView() && ShownGridView()->objectName() == viewName)
+        for (int i = 0; i < GetSelectedCount(); ++i)
+            ids.append(GetSelectedKey(i));
+    if (ids.isEmpty())
+        return nullptr;
+    if (viewName == kDateView) {
+        auto data = std::make_unique<TJovDragRecordControlObject>();
+        data->Ids = ids;
+        return data;
+    }
+    // Dropped on a tag, the rows say which tag list they came from.
+    auto data = std::make_unique<TJovArticleTagDragRecordControlObject>();
+    data->Ids = ids;
+    data->TagName = active_.Name;
+    return data;
 }

@@ -11,6 +11,7 @@
 #include <memory>
 
 class QAction;
+class QMimeData;
 class QStackedWidget;
 class QTableView;
 class QTreeView;
@@ -77,6 +78,9 @@ public:
     [[nodiscard]] const QString& HintText() const { return hintText_; }
     [[nodiscard]] int HintKind() const { return hintKind_; }
     [[nodiscard]] QAction* Action(const QString& name) const;
+    // What dragging the selected rows of a grid view carries; none without
+    // a selection.
+    [[nodiscard]] std::unique_ptr<QMimeData> DragData(const QString& viewName) const;
     // Selects the rows of the shown grid view (page 0) or page tree (page 1).
     void SelectRows(const QList<int>& rows);
     void UpdateActions();

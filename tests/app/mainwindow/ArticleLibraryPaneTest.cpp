@@ -1,7 +1,9 @@
 #include "BlogSideStore.h"
+#include "JovDragObjects.h"
 #include "JovEditorIntf.h"
 #include "JovFileDataUtils.h"
 #include "JovPrintPreview.h"
+#include "JovTagDragObjects.h"
 #include "KibApplication.h"
 #include "KibBlogTaskController.h"
 #include "KibDataArticle.h"
@@ -750,6 +752,28 @@ TEST_F(LibraryPane, TheBrowserListsRichTextEntriesAndMovesThroughThem) {
     EXPECT_FALSE(empty->ShowArticles({{2, "Bravo"}}, 0, QString()));
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(gone.isNull());
+}
+
+TEST_F(LibraryPane, DraggedRowsCarryTheirIdsAndTheShownTag) {
+    ShowDate();
+    Select({"Bravo", "Charlie"});
+    const std::unique_ptr<QMimeData> dated = pane->DragData("cxgdbbtblArticleDateView");
+    const auto* records = dynamic_cast<const TJovDragRecordControlObject*>(dated.get());
+    ASSERT_NE(records, nullptr);
+    EXPECT_EQ(records->Ids, QList<int32_t>({2, 3}));
+
+    Execute(
+        "insert into JEB_VKD_ARTICLE_TAG (CVKDAT_ID, CVKDAT_CVKDAR_ID, CVKDAT_TAG_NAME) "
+        "values (1, 4, 'Alps')");
+    pane->ShowView(7, QStringLiteral("Alps"), NoDateTime, 15, 0);
+    EXPECT_EQ(Rows(), QStringList({"Delta"}));
+    const std::unique_ptr<QMimeData> tagged = pane->DragData("cxgdbbtblArticleDateCollectionView");
+    const auto* tag = dynamic_cast<const TJovArticleTagDragRecordControlObject*>(tagged.get());
+    ASSERT_NE(tag, nullptr);
+    EXPECT_EQ(tag->Ids, QList<int32_t>({4}));
+    EXPECT_EQ(tag->TagName, "Alps");
+    Select({});
+    EXPECT_EQ(pane->DragData("cxgdbbtblArticleDateCollectionView"), nullptr);
 }
 
 }  // namespace
