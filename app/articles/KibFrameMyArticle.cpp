@@ -167,6 +167,15 @@ void DecorateColumns(QAbstractItemView& view, const QStringList& fields) {
     }
 }
 
+// The grid holds still while a row is added or updated.
+struct TControlsOff {
+    explicit TControlsOff(TClientDataSet& dataSet) : ds(dataSet) { ds.DisableControls(); }
+    ~TControlsOff() { ds.EnableControls(); }
+    TControlsOff(const TControlsOff&) = delete;
+    TControlsOff& operator=(const TControlsOff&) = delete;
+    TClientDataSet& ds;
+};
+
 }  // namespace
 
 TframMyArticle::TframMyArticle(QWidget* parent) : QWidget(parent) {
@@ -222,7 +231,7 @@ TframMyArticle::TframMyArticle(QWidget* parent) : QWidget(parent) {
     comments_->OnCountChanged = [this](int) { RowsChanged(2); };
     comments_->OnContext = [this](uint8_t kind, bool authorSite) {
         if (OnCommentNotify)
-            OnCommentNotify(kind, filter_ ? 0 : 0, authorSite);
+            OnCommentNotify(kind, commentStatuses_, authorSite);
     };
     pageControl_->addWidget(comments_);
 
@@ -655,6 +664,7 @@ void TframMyArticle::ShowBlogView() {
                 if (dmMyArticle() && dmMyArticle()->GetCommentCount(id, s) > 0)
                     statuses |= uint16_t(1u << s);
             filter_->SetAvailableCommentStatuses(statuses);
+            commentStatuses_ = statuses;
             status = (statuses & (1u << 2)) ? 2 : 1;
         }
         ShowCommentsWithStatus(status);
@@ -944,13 +954,16 @@ void TframMyArticle::GetAllTitleInfos(TKibArticleTitleInfoArray& Infos) const {
 }
 
 bool TframMyArticle::AddArticleRow(const TJovArticleInfoRec& Info) {
-    const bool filtered = filter_->isVisible() || !filter_->isHidden();
-    const TDateTime modified = Info.ModifiedDate;
-    if (filtered && filter_->FilterBarVisible() && !filter_->IsDateInLayout(modified)) {
+    const bool panelShown = filter_->FilterBarVisible() || !hintText_.trimmed().isEmpty();
+    if (panelShown && !filter_->IsDateInLayout(Info.ModifiedDate)) {
         UpdateCountHint(0);
         return false;
     }
-    const bool existed = dmArticle()->StoreArticleRow(Info);
+    bool existed = false;
+    {
+        TControlsOff off(dmArticle()->cdsArticleClone);
+        existed = dmArticle()->StoreArticleRow(Info);
+    }
     if (QTableView* view = ShownGridView(); view && view->model()) {
         view->clearSelection();
         const TGridView& grid = View(view->objectName());

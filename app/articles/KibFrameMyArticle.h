@@ -179,6 +179,7 @@ private:
     TKibArticleTitleInfoArray lastPostDelete_;
     QString hintText_;
     int hintKind_ = 0;
+    uint16_t commentStatuses_ = 0;
     bool previewShown_ = false;
     bool destroying_ = false;
 };

@@ -66,6 +66,19 @@ TfrmKibArticleBrowser::TfrmKibArticleBrowser(QWidget* parent) {
     output->AddButton(
         AddAction("dxblbPrintSelected", tr("Print Selected"), [this] { PrintCurrent(); }), true);
     output->AddButton(AddAction("dxblbPrintAll", tr("Print All"), [this] { PrintAll(); }), true);
+    TJebRibbonGroup* view = ribbon_->AddGroup(home, QStringLiteral("dxbarView"), tr("View"));
+    view->AddButton(AddAction("dxblbShowHideInfoBar", tr("Hide Information Pane"),
+                              [this] {
+                                  navBar_->SetCollapsed(!navBar_->IsCollapsed());
+                                  UpdatePaneButtons();
+                              }),
+                    true);
+    view->AddButton(AddAction("dxblbShowHideRibbon", tr("Minimize the Ribbon"),
+                              [this] {
+                                  ribbon_->SetMinimized(!ribbon_->IsMinimized());
+                                  UpdatePaneButtons();
+                              }),
+                    true);
     output->AddButton(AddAction("dxblbClose", tr("Close"), [this] { close(); }), true);
     layout->addWidget(ribbon_);
 
@@ -147,6 +160,7 @@ TfrmKibArticleBrowser::TfrmKibArticleBrowser(QWidget* parent) {
     TdmArticleList::DefineFields(cdsArticleList);
     cdsArticleList.CreateDataSet();
     RestoreLayout();
+    UpdatePaneButtons();
     resize(960, 680);
     RegisterThemeClient();
 }
@@ -316,6 +330,16 @@ void TfrmKibArticleBrowser::ShowEntryList() {
     setWindowTitle(QStringLiteral("%1 - %2").arg(tr("Entries"), ApplicationTitle()));
     pages_->setCurrentIndex(0);
     browseStrip_->hide();
+}
+
+void TfrmKibArticleBrowser::UpdatePaneButtons() {
+    QAction* pane = actions_.at(QStringLiteral("dxblbShowHideInfoBar"));
+    pane->setText(navBar_->IsCollapsed() ? tr("Show Information Pane")
+                                         : tr("Hide Information Pane"));
+    pane->setToolTip(pane->text());
+    QAction* ribbon = actions_.at(QStringLiteral("dxblbShowHideRibbon"));
+    ribbon->setText(ribbon_->IsMinimized() ? tr("Maximize the Ribbon") : tr("Minimize the Ribbon"));
+    ribbon->setToolTip(ribbon->text());
 }
 
 void TfrmKibArticleBrowser::UpdateActions() {

@@ -30,6 +30,7 @@ public:
     // from 31 on, and the application's title.
     [[nodiscard]] static QString EntryCaption(const QString& Title);
     void UpdateActions();
+    void UpdatePaneButtons();
     void PrintCurrent();
     void PrintAll();
     void Publish();

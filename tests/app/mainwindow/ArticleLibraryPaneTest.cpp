@@ -776,4 +776,33 @@ TEST_F(LibraryPane, DraggedRowsCarryTheirIdsAndTheShownTag) {
     EXPECT_EQ(pane->DragData("cxgdbbtblArticleDateCollectionView"), nullptr);
 }
 
+TEST_F(LibraryPane, ArticlesOutsideTheRangeAreNotAddedWhileTheFilterShows) {
+    (void)TJovFileDataUtilsAppOptions().SetMyArticleDataFilter(5);
+    ShowStatus(1);
+    TJovArticleInfoRec info;
+    info.ArticleId = 4;
+    info.Title = QStringLiteral("Delta");
+    info.EntryDate = EncodeDateTime(2024, 3, 1);
+    info.ModifiedDate = EncodeDateTime(2020, 5, 5);
+    EXPECT_FALSE(pane->AddArticleRow(info));
+    EXPECT_EQ(pane->GetCount(), 0);
+    EXPECT_EQ(pane->HintText(), "Please click here to display all 6 entries.");
+
+    info.ModifiedDate = Date();
+    EXPECT_FALSE(pane->AddArticleRow(info));  // it was not listed before
+    EXPECT_EQ(Rows(), QStringList({"Delta"}));
+    EXPECT_EQ(pane->GetSelectedKey(0), 4);
+    EXPECT_TRUE(pane->AddArticleRow(info));
+
+    // Without a filter row every article is added.
+    ShowDate();
+    info.ArticleId = 9;
+    info.Title = QStringLiteral("Golf");
+    info.ModifiedDate = EncodeDateTime(2020, 5, 5);
+    EXPECT_FALSE(pane->AddArticleRow(info));
+    EXPECT_TRUE(Rows().contains("Golf"));
+    EXPECT_TRUE(pane->RemoveArticleRow(9));
+    EXPECT_FALSE(Rows().contains("Golf"));
+}
+
 }  // namespace
