@@ -111,6 +111,9 @@ public:
     std::function<void(int X, int Y)> OnTaskNotify;
     // Where the commands send their messages to the main window.
     std::function<HWND()> MainMessageWindow;
+    // Whether the host of a blog deletes posts (the network task manager's
+    // support information); Delete Post is offered only once it is set.
+    std::function<bool(int32_t BlogId)> HostSupportsDeletePost;
 
     [[nodiscard]] const TKibArticleTitleInfoArray& LastDeleteList() const { return lastDelete_; }
     [[nodiscard]] const TKibArticleTitleInfoArray& LastPostDeleteList() const {

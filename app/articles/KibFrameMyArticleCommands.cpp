@@ -246,7 +246,8 @@ void TframMyArticle::UpdateActions() {
     const bool posts = n > 0 && In(kind, {11, 12});
     set("acBrowseBlog", posts);
     set("acCopyPostPermalink", posts);
-    set("acDeleteBlog", posts);
+    // Whether a host deletes posts is the network task manager's to say.
+    set("acDeleteBlog", posts && bool(HostSupportsDeletePost));
     for (const char* name : {"acCancelAllTask", "acCancelRunningTask", "acCancelScheduledTask",
                              "acCancelSelectedTask", "acCancelTask", "acResumeSelectedTask"})
         set(name, false);
@@ -482,6 +483,7 @@ void TframMyArticle::Publish() {
 
     if (anyLocked) {
         TfrmKibDlgArticleModeNotForPost dialog(this);
+        dialog.SetFreeOnClose(false);
         if (dialog.Execute(articles) != mrOk)
             return;
         TVeyArticleToPostArray unlocked;
@@ -599,11 +601,9 @@ void TframMyArticle::DeletePosts() {
     GetSelectedTitleInfos(lastPostDelete_);
     if (lastPostDelete_.isEmpty())
         return;
-    uint8_t capabilities = 0;
-    if (blogList_)
-        capabilities = blogList_->GetBlogCapabilities(active_.Id);
-    // Bit 0 of a blog's capabilities: its host deletes posts.
-    if ((capabilities & 1) == 0) {
+    if (!HostSupportsDeletePost)
+        return;
+    if (!HostSupportsDeletePost(active_.Id)) {
         ShowInfoMessage(tr("Delete post is not supported by the server."), this);
         return;
     }
@@ -614,6 +614,7 @@ void TframMyArticle::DeletePosts() {
             : tr("Are you sure you want to delete these %d posts?")
                   .replace(QStringLiteral("%d"), QString::number(lastPostDelete_.size()));
     TfrmKibDlgDeleteBlogConfirmation dialog(this);
+    dialog.SetFreeOnClose(false);
     if (dialog.Execute(message) != mrYes)
         return;
     for (int i = 0; i < GetSelectedCount(); ++i) {

@@ -15,6 +15,7 @@
 #include "KibDataBloggingDB.h"
 #include "KibDlgArticleModeNotForPost.h"
 #include "KibDlgDeleteArticleConfirmation.h"
+#include "KibDlgDeleteBlogConfirmation.h"
 #include "KibFrameArticleList.h"
 #include "KibFrameDataFilterPanel.h"
 #include "KibFrameMyArticle.h"
@@ -38,6 +39,7 @@
 #include <QTableView>
 #include <QTimer>
 #include <QTreeView>
+#include <tuple>
 
 namespace {
 
@@ -57,19 +59,28 @@ public:
 [[maybe_unused]] auto* const gPaneApp =
     ::testing::AddGlobalTestEnvironment(new TPaneAppEnvironment);
 
-// Runs answer on the next modal window once it is up.
-void OnNextModal(std::function<void(QWidget*)> answer) {
-    auto* timer = new QTimer;
-    timer->setInterval(10);
-    QObject::connect(timer, &QTimer::timeout, timer, [timer, answer] {
-        if (QWidget* modal = QApplication::activeModalWidget()) {
-            timer->stop();
-            timer->deleteLater();
-            answer(modal);
-        }
-    });
-    timer->start();
-}
+// Answers the next modal window of type T once it is up, while it lives; a
+// window of another type is left alone.
+template <class T>
+class TModalAnswer {
+public:
+    explicit TModalAnswer(std::function<void(T&)> answer) {
+        QObject::connect(&timer_, &QTimer::timeout, &timer_, [this, answer = std::move(answer)] {
+            auto* modal = dynamic_cast<T*>(QApplication::activeModalWidget());
+            if (!modal)
+                return;
+            timer_.stop();
+            answered_ = true;
+            answer(*modal);
+        });
+        timer_.start(10);
+    }
+    [[nodiscard]] bool Answered() const { return answered_; }
+
+private:
+    QTimer timer_;
+    bool answered_ = false;
+};
 
 QStringList Titles(const TKibArticleTitleInfoArray& infos) {
     QStringList titles;
@@ -105,6 +116,7 @@ protected:
         dmArticleMonthViewMode()->LoadYear(2024);
         pane = std::make_unique<TframMyArticle>();
         pane->resize(900, 500);
+        pane->HostSupportsDeletePost = [this](int32_t blog) { return blog == deletingBlog; };
         saved_ = TKibBlogTaskController::Hooks();
         TKibBlogTaskController::Hooks().PrepareAndPublish =
             [this](QWidget*, const TVeyArticleToPostArray& articles, int mode,
@@ -140,17 +152,25 @@ protected:
     // The shown rows' titles, in order.
     QStringList Rows() const {
         QStringList titles;
-        if (QTableView* view = pane->ShownGridView())
-            for (int row = 0; row < view->model()->rowCount(); ++row)
-                titles.append(view->model()->index(row, 1).data().toString());
+        QTableView* view = pane->ShownGridView();
+        if (!view)
+            return titles;
+        QAbstractItemModel& model = *view->model();
+        int title = 0;
+        while (title < model.columnCount() && model.headerData(title, Qt::Horizontal) != "Title")
+            ++title;
+        for (int row = 0; row < model.rowCount(); ++row)
+            titles.append(model.index(row, title).data().toString());
         return titles;
     }
     // Selects the rows whose titles are given.
     void Select(const QStringList& titles) {
         QList<int> rows;
         const QStringList shown = Rows();
-        for (const QString& title : titles)
+        for (const QString& title : titles) {
+            EXPECT_TRUE(shown.contains(title)) << title.toStdString();
             rows.append(int(shown.indexOf(title)));
+        }
         pane->SelectRows(rows);
         pane->UpdateActions();
     }
@@ -166,6 +186,7 @@ protected:
     };
     std::vector<TPublished> published;
     std::unique_ptr<TframMyArticle> pane;
+    int32_t deletingBlog = 11;
 
 private:
     std::unique_ptr<TTestSettingsRoot> settings_;
@@ -414,16 +435,22 @@ TEST_F(LibraryPane, ShareTargetsTheBlogOrTheOneArticlesPostList) {
 TEST_F(LibraryPane, ALockedArticleIsSharedOnlyOnceTheDialogUnlocksIt) {
     ShowDate();
     Select({"Alpha", "Bravo"});
-    OnNextModal([](QWidget* modal) {
-        static_cast<TfrmKibDlgArticleModeNotForPost*>(modal)->acCancelExecute();
-    });
-    pane->Publish();
+    {
+        TModalAnswer<TfrmKibDlgArticleModeNotForPost> cancel(
+            [](TfrmKibDlgArticleModeNotForPost& dialog) { dialog.acCancelExecute(); });
+        pane->Publish();
+        EXPECT_TRUE(cancel.Answered());
+    }
     EXPECT_TRUE(published.empty());
     EXPECT_EQ(Scalar("select CVKDAR_LOCK from JEB_VKD_ARTICLE where CVKDAR_ID = 1").toString(),
               "Y");
 
-    OnNextModal([](QWidget* modal) { static_cast<TfrmJov*>(modal)->SetModalResult(mrOk); });
-    pane->Publish();
+    {
+        TModalAnswer<TfrmKibDlgArticleModeNotForPost> ok(
+            [](TfrmKibDlgArticleModeNotForPost& dialog) { dialog.SetModalResult(mrOk); });
+        pane->Publish();
+        EXPECT_TRUE(ok.Answered());
+    }
     ASSERT_EQ(published.size(), 1u);
     EXPECT_EQ(published[0].Articles.size(), 2);
     EXPECT_EQ(Scalar("select CVKDAR_LOCK from JEB_VKD_ARTICLE where CVKDAR_ID = 1").toString(),
@@ -463,12 +490,14 @@ TEST_F(LibraryPane, UnlockAndUndraftDropRowsOnlyFromTheirOwnLists) {
 TEST_F(LibraryPane, DeleteAsksOnceAndRemovesOnlyInArticleLists) {
     ShowDate();
     Select({"Bravo", "Charlie"});
-    OnNextModal([](QWidget* modal) {
-        auto* dialog = static_cast<TfrmKibDlgDeleteArticleConfirmation*>(modal);
-        EXPECT_EQ(dialog->lblMessage()->text(), "Are you sure you want to delete these 2 entries?");
-        dialog->btnYes()->click();
-    });
+    TModalAnswer<TfrmKibDlgDeleteArticleConfirmation> yes(
+        [](TfrmKibDlgDeleteArticleConfirmation& dialog) {
+            EXPECT_EQ(dialog.lblMessage()->text(),
+                      "Are you sure you want to delete these 2 entries?");
+            dialog.btnYes()->click();
+        });
     pane->DeleteArticles();
+    EXPECT_TRUE(yes.Answered());
     EXPECT_EQ(Titles(pane->LastDeleteList()), QStringList({"Bravo", "Charlie"}));
     EXPECT_EQ(Scalar("select count(*) from JEB_VKD_ARTICLE").toInt(), 4);
     EXPECT_EQ(Rows(), QStringList({"Alpha", "Delta", "Echo", "Foxtrot"}));
@@ -488,10 +517,11 @@ TEST(DeleteArticleDialog, ShowsAmpersandsAndDefaultsToNoAndLocalOnly) {
     dialog.SetMessage("Do you want to delete \"Salt & Pepper\"?");
     EXPECT_EQ(dialog.lblMessage()->textFormat(), Qt::PlainText);
 
-    OnNextModal([](QWidget* modal) {
-        QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
-        QApplication::sendEvent(modal, &escape);
-    });
+    TModalAnswer<TfrmKibDlgDeleteArticleConfirmation> escape(
+        [](TfrmKibDlgDeleteArticleConfirmation& modal) {
+            QKeyEvent key(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+            QApplication::sendEvent(&modal, &key);
+        });
     EXPECT_EQ(dialog.Execute("Do you want to delete \"x\"?"), mrCancel);
 }
 
@@ -513,8 +543,11 @@ TEST(PrintSetupWizard, DefaultsChoicesAndTheRangeCheck) {
         wizard.cxcbPrinters()->setCurrentIndex(pdfPrinter);
         TKibPrintOptionRec options;
         options.PageNumberPosition = 9;
-        OnNextModal([&](QWidget*) { wizard.acNext()->trigger(); });
-        ASSERT_TRUE(wizard.Execute(options));
+        {
+            TModalAnswer<TfrmKibWizardPrintSetup> print(
+                [](TfrmKibWizardPrintSetup& shown) { shown.acNext()->trigger(); });
+            ASSERT_TRUE(wizard.Execute(options));
+        }
         EXPECT_FALSE(options.IncludePageNumber);
         EXPECT_EQ(options.StartFromPage, 0);
         EXPECT_EQ(options.Continuity, 0);
@@ -528,7 +561,8 @@ TEST(PrintSetupWizard, DefaultsChoicesAndTheRangeCheck) {
 
         // No file chosen for the PDF printer: nothing is printed.
         pdf.clear();
-        OnNextModal([&](QWidget*) { wizard.acNext()->trigger(); });
+        TModalAnswer<TfrmKibWizardPrintSetup> print(
+            [](TfrmKibWizardPrintSetup& shown) { shown.acNext()->trigger(); });
         EXPECT_FALSE(wizard.Execute(options));
     }
     {
@@ -539,10 +573,10 @@ TEST(PrintSetupWizard, DefaultsChoicesAndTheRangeCheck) {
         EXPECT_EQ(shown, QStringList({"Please specify a reasonable Print Range."}));
         TKibPrintOptionRec options;
         options.NumberOfCopies = 42;
-        OnNextModal([&](QWidget*) {
-            wizard.acNext()->trigger();
-            EXPECT_TRUE(wizard.IsShownModal());
-            wizard.acCancel()->trigger();
+        TModalAnswer<TfrmKibWizardPrintSetup> tryPrint([](TfrmKibWizardPrintSetup& shown) {
+            shown.acNext()->trigger();
+            EXPECT_TRUE(shown.IsShownModal());
+            shown.acCancel()->trigger();
         });
         EXPECT_FALSE(wizard.Execute(options));
         EXPECT_EQ(options.NumberOfCopies, 42);
@@ -803,6 +837,49 @@ TEST_F(LibraryPane, ArticlesOutsideTheRangeAreNotAddedWhileTheFilterShows) {
     EXPECT_TRUE(Rows().contains("Golf"));
     EXPECT_TRUE(pane->RemoveArticleRow(9));
     EXPECT_FALSE(Rows().contains("Golf"));
+}
+
+TEST_F(LibraryPane, DeletePostAsksTheHostAndCanKeepThePostOnTheBlog) {
+    ShowBlog(15);
+    Select({"Alpha"});
+    const int32_t post = pane->GetSelectedKey(0);
+    {
+        TModalAnswer<TfrmKibDlgDeleteBlogConfirmation> archiveOnly(
+            [](TfrmKibDlgDeleteBlogConfirmation& dialog) {
+                EXPECT_EQ(dialog.lblMessage()->text(), "Do you want to delete \"Alpha\"?");
+                dialog.rbLocalOnly()->setChecked(true);
+                dialog.btnYes()->click();
+            });
+        pane->DeletePosts();
+        EXPECT_TRUE(archiveOnly.Answered());
+    }
+    EXPECT_TRUE(Scalar(QStringLiteral(
+                           "select CVKDPP_POST_ID from JEB_VKD_POST_PROPERTY where CVKDPP_ID = %1")
+                           .arg(post))
+                    .isNull());
+
+    deletingBlog = 0;
+    ShowBlog(15);
+    ASSERT_GT(pane->GetSelectedCount(), 0);
+    pane->DeletePosts();
+    EXPECT_EQ(Shown, QStringList({"Delete post is not supported by the server."}));
+}
+
+TEST_F(LibraryPane, RetryAllResendsTheOutboxOnceSomethingSendsIt) {
+    Execute(
+        "update JEB_VKD_POST_PROPERTY set CVKDPP_POST_STATUS = 160, CVKDPP_USE_FOR_PING = 'Y' "
+        "where CVKDPP_ID = 102");
+    Execute("update JEB_VKD_POST_PROPERTY set CVKDPP_POST_STATUS = 61 where CVKDPP_ID = 106");
+    dmBloggingDB()->LoadOutboxPosts();
+    std::vector<std::tuple<int32_t, int32_t, bool>> sent;
+    dmBloggingDB()->ResendPost = [&](int32_t article, int32_t blog, bool ping) {
+        sent.emplace_back(article, blog, ping);
+    };
+    pane->UpdateActions();
+    ASSERT_TRUE(Enabled("acRetryAllPost"));
+    pane->Action("acRetryAllPost")->trigger();
+    EXPECT_EQ(sent,
+              (std::vector<std::tuple<int32_t, int32_t, bool>>{{2, 11, true}, {6, 12, false}}));
 }
 
 }  // namespace
