@@ -61,6 +61,9 @@ TdmArticleManagerUtils::TdmArticleManagerUtils() {
 TdmArticleManagerUtils::~TdmArticleManagerUtils() {
     printTask_ = nullptr;
     manager_ = nullptr;
+    // The manager this module made goes with it, while the libraries its
+    // parts hold are still loaded.
+    TJovArticleManager::FreeInstance();
 }
 
 void TdmArticleManagerUtils::ReadDefaultFont() {

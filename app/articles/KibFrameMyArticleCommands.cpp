@@ -10,9 +10,11 @@
 #include "KibDataBloggingDB.h"
 #include "KibDataMyArticle.h"
 #include "KibDataTavrickDB.h"
+#include "KibDataTemplate.h"
 #include "KibDlgArticleModeNotForPost.h"
 #include "KibDlgDeleteArticleConfirmation.h"
 #include "KibDlgDeleteBlogConfirmation.h"
+#include "KibDlgSelectTemplate.h"
 #include "KibFrameMyArticle.h"
 #include "KibFrameMyArticle_p.h"
 #include "KibLibDlg.h"
@@ -96,7 +98,14 @@ void TframMyArticle::BuildActions() {
                   [this, kind = a.kind] { LockOrDraft(kind); });
     AddAction(QStringLiteral("acChangeArticleCollection"), tr("&Change Collection..."), QString(),
               [this] { ChangeCollection(); });
-    AddAction(QStringLiteral("acNewWithTemplate"), tr("&Select Template..."), QString(), {});
+    AddAction(QStringLiteral("acNewWithTemplate"), tr("&Select Template..."), QString(), [this] {
+        if (!dmTemplate())
+            return;
+        dmTemplate()->cdsTemplateClone.First();
+        TfrmKibDlgSelectTemplate dialog(this);
+        dialog.SetFreeOnClose(false);
+        (void)dialog.Execute(false, 1);
+    });
     AddAction(QStringLiteral("acPrintAll"), tr("Print All"), QString(), [this] { Print(true); });
     AddAction(QStringLiteral("acPrintSelected"), tr("Print Selected"), QString(),
               [this] { Print(false); });
@@ -238,7 +247,7 @@ void TframMyArticle::UpdateActions() {
                              "acDraftArticle", "acUnDraftArticle", "acToggleDraftArticle"})
         set(name, n > 0);
     set("acChangeArticleCollection", bool(TdmArticleManagerUtils::Factories().ChangeCollection));
-    set("acNewWithTemplate", false);
+    set("acNewWithTemplate", dmTemplate() != nullptr);
     const bool printing = dmArticleManagerUtils() && dmArticleManagerUtils()->CanPrint();
     set("acPrintAll", printing);
     set("acPrintSelected", printing && kind != 10 && HasArticleRows());
