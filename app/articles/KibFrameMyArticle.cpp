@@ -937,9 +937,9 @@ void TframMyArticle::GetAllTitleInfos(TKibArticleTitleInfoArray& Infos) const {
     Infos.clear();
     if (pageControl_->currentIndex() > 1)
         return;
-    const bool posts = pageControl_->currentIndex() == 1 || displayKind_ == 11;
+    // The page tree's rows are post records; every other list has the
+    // article's id as it is.
     const QString idField = pageControl_->currentIndex() == 1 ? QStringLiteral("CVKDPP_CVKDAR_ID")
-                            : posts                           ? QStringLiteral("CVKDAR_ID")
                                                               : QStringLiteral("CVKDAR_ID");
     const int count =
         pageControl_->currentIndex() == 1
