@@ -882,4 +882,38 @@ TEST_F(LibraryPane, RetryAllResendsTheOutboxOnceSomethingSendsIt) {
               (std::vector<std::tuple<int32_t, int32_t, bool>>{{2, 11, true}, {6, 12, false}}));
 }
 
+// The pane in several views, the browser and the print set-up, as PNGs.
+TEST_F(LibraryPane, Screenshots) {
+    const QByteArray folder = qgetenv("TARNWICK_SCREENSHOTS");
+    if (folder.isEmpty())
+        GTEST_SKIP() << "TARNWICK_SCREENSHOTS not set";
+    const auto save = [&](QWidget& widget, const char* name) {
+        widget.show();
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(widget.grab().save(QString::fromLocal8Bit(folder) + "/" +
+                                       QString::fromLatin1(name) + ".png"));
+    };
+    pane->resize(900, 420);
+    ShowDate();
+    save(*pane, "pane_date");
+    (void)TJovFileDataUtilsAppOptions().SetMyArticleDataFilter(5);
+    ShowStatus(1);
+    save(*pane, "pane_status_hint");
+    (void)TJovFileDataUtilsAppOptions().SetMyArticleDataFilter(7);
+    ShowBlog(15);
+    save(*pane, "pane_posts");
+    ShowBlog(16);
+    save(*pane, "pane_pages");
+    ShowBlog(17);
+    save(*pane, "pane_comments");
+    pane->ShowView(3, QString(), NoDateTime, 1, 0);
+    save(*pane, "pane_accounts");
+    TfrmKibArticleBrowser browser;
+    browser.setAttribute(Qt::WA_DeleteOnClose, false);
+    ASSERT_TRUE(browser.ShowArticles({{1, "Alpha"}, {3, "Charlie"}, {4, "Delta"}}, 3, QString()));
+    save(browser, "browser");
+    TfrmKibWizardPrintSetup wizard;
+    save(wizard, "print_setup");
+}
+
 }  // namespace
