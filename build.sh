@@ -37,10 +37,18 @@ configure() {
     cmake -S . -B "$folder" -G Ninja "$@" ${CMAKE_ARGS:-}
 }
 
-# The test programs of the threaded code, run under ThreadSanitizer.
-TSAN_TESTS="test_foundation test_platform test_blogservice_protocols test_brackel test_articles
-    test_blogservice_manager test_editor_task test_blogservice_oauth test_tasks
+# The test programs of the threaded code, run under ThreadSanitizer: those
+# checked for lock order too, and those on a store (the database engine takes
+# its own locks in an order the lock-order check reports: races only there).
+TSAN_LOCK_TESTS="test_foundation test_platform test_blogservice_protocols test_brackel
+    test_blogservice_oauth"
+TSAN_STORE_TESTS="test_articles test_blogservice_manager test_editor_task test_tasks
     test_rule_manager test_search"
+
+# whole_tests <programs...>: the ctest pattern of their one-process runs.
+whole_tests() {
+    echo "^($(echo "$@" | tr -s ' \n' '|' | sed 's/|$//'))[.]whole\$"
+}
 
 case "${1:-}" in
     run)
@@ -60,21 +68,19 @@ case "${1:-}" in
         configure build-tsan -DCMAKE_BUILD_TYPE=CI -DTSAN=ON -DTARNWICK_BENCH=OFF \
             -DTARNWICK_WERROR=ON
         # shellcheck disable=SC2086
-        cmake --build build-tsan --target $TSAN_TESTS
-        # Each case in a process of its own: a child process started by one
-        # case (Qt spawns with vfork) cannot confuse the checks of another.
-        # Only these programs are built here; the cases of the others show as
-        # "_NOT_BUILT". A report ends the process with its own exit code.
+        cmake --build build-tsan --target $TSAN_LOCK_TESTS $TSAN_STORE_TESTS
+        # Each program runs as one process in shuffled order: Qt's child
+        # processes no longer blind the checks (tests/support/SanitizerClone.cpp).
+        # A report ends the process with its own exit code.
         TSAN_OPTIONS="halt_on_error=1 exitcode=66 second_deadlock_stack=1"
         TSAN_OPTIONS="$TSAN_OPTIONS suppressions=$PWD/tests/support/tsan.supp"
         export TSAN_OPTIONS
-        skip='_NOT_BUILT$|[.]whole$|^schema_text'
         cd build-tsan
-        ctest --output-on-failure -j "$(nproc)" --timeout 1800 -LE 'wordpress|store' -E "$skip"
-        # The database engine takes its own locks in an order the lock-order
-        # check reports; the cases on a store run with races checked only.
+        # shellcheck disable=SC2086
+        ctest --output-on-failure -j "$(nproc)" -L whole -R "$(whole_tests $TSAN_LOCK_TESTS)"
+        # shellcheck disable=SC2086
         TSAN_OPTIONS="$TSAN_OPTIONS detect_deadlocks=0" \
-            ctest --output-on-failure -j "$(nproc)" --timeout 1800 -L store -LE wordpress -E "$skip"
+            ctest --output-on-failure -j "$(nproc)" -L whole -R "$(whole_tests $TSAN_STORE_TESTS)"
         ;;
     *)
         echo "usage: $0 run|test|tsan" >&2

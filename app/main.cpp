@@ -1,11 +1,13 @@
 #include "JebGlimmora.h"
 #include "JovArticleTaskFactory.h"
 #include "KibApplication.h"
+#include "KibComposition.h"
 #include "KibDataOptions.h"
 #include "KibDummyMain.h"
 #include "KibLibSys.h"
-#include "KibLoadDatabase.h"
 #include "KibLibraryModules.h"
+#include "KibLoadDatabase.h"
+#include "KibMainWindowRegistration.h"
 #include "KibNavigationModules.h"
 #include "KibProgram.h"
 #include "KibRoTaskManager.h"
@@ -13,7 +15,6 @@
 #include "KibThreadPrint.h"
 
 #include <QApplication>
-#include <QCloseEvent>
 #include <QPointer>
 #include <cstdio>
 #include <cstring>
@@ -36,23 +37,6 @@ void ActivateInstance() {
         gFrontWindow->activateWindow();
     }
 }
-
-// The main window's place until the real one exists: closing it ends the program.
-class TfrmKibEmptyMain : public QWidget {
-public:
-    TfrmKibEmptyMain() {
-        setObjectName(QStringLiteral("frmKibMain"));
-        setWindowTitle(QStringLiteral("Tesmar Pennolo"));
-        resize(960, 640);
-    }
-
-protected:
-    void closeEvent(QCloseEvent* event) override {
-        event->accept();
-        setProperty("CloseAccepted", true);
-        CloseDummyMainForm();
-    }
-};
 
 // A termination signal ends the program as the controller's shut-down does;
 // further signals while it runs change nothing.
@@ -90,7 +74,9 @@ int main(int argc, char** argv) {
         ActivateInstance();
         return true;
     });
-    TfrmKibDummyMain::SetMainWindowFactory([] { return new TfrmKibEmptyMain; });
+    RegisterKibDataModules();
+    RegisterMainWindow();
+    LinkKibMainWindow();
     RegisterNavigationModules();
     RegisterLibraryModules();
     JovInstallArticleTaskFactory();

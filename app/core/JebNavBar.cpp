@@ -1,5 +1,7 @@
 #include "JebNavBar.h"
 
+#include "JovFileStorage.h"
+
 #include "CoreLog.h"
 #include "IniFile.h"
 
@@ -133,8 +135,13 @@ void TJebNavBar::SetGroupOrder(const std::vector<int>& order) {
 void TJebNavBar::SetActiveGroup(int index) {
     if (index < 0 || index >= int(groups_.size()))
         return;
+    const int from = active_;
+    if (from != index && OnActiveGroupChanging)
+        OnActiveGroupChanging(from, index);
     active_ = index;
     Arrange();
+    if (from != index && OnActiveGroupChanged)
+        OnActiveGroupChanged(index);
 }
 
 void TJebNavBar::SetPaneWidth(int width) {
@@ -188,17 +195,49 @@ bool TJebNavBar::LoadFromIniFile(const QString& fileName) {
         qCDebug(lcCore) << "A pane layout without its section is left alone:" << fileName;
         return false;
     }
-    std::vector<int> order;
-    for (const QString& name : ini.ReadString(kSection, QStringLiteral("GroupOrder"), {})
-                                   .split(QLatin1Char(','), Qt::SkipEmptyParts))
+    const auto indexOf = [this](const QString& name) {
         for (int i = 0; i < int(groups_.size()); ++i)
             if (groups_[size_t(i)].ObjectName == name)
-                order.push_back(i);
+                return i;
+        return -1;
+    };
+    // A damaged layout (unknown, repeated or missing groups) is ignored as a
+    // whole, so the designed layout stays.
+    std::vector<int> order;
+    const QStringList names = ini.ReadString(kSection, QStringLiteral("GroupOrder"), {})
+                                  .split(QLatin1Char(','), Qt::SkipEmptyParts);
+    for (const QString& name : names) {
+        const int index = indexOf(name.trimmed());
+        if (index < 0 || std::find(order.begin(), order.end(), index) != order.end()) {
+            qCWarning(lcCore) << "A damaged pane layout is ignored:" << fileName;
+            return false;
+        }
+        order.push_back(index);
+    }
+    if (!names.isEmpty() && order.size() != groups_.size()) {
+        qCWarning(lcCore) << "A pane layout of other groups is ignored:" << fileName;
+        return false;
+    }
+    const QString active = ini.ReadString(kSection, QStringLiteral("ActiveGroup"), {});
+    const int activeIndex = active.isEmpty() ? -1 : indexOf(active);
+    if (!active.isEmpty() && activeIndex < 0) {
+        qCWarning(lcCore) << "A pane layout with an unknown active group is ignored:" << fileName;
+        return false;
+    }
     if (!order.empty())
         SetGroupOrder(order);
-    const QString active = ini.ReadString(kSection, QStringLiteral("ActiveGroup"), {});
-    for (int i = 0; i < int(groups_.size()); ++i)
-        if (groups_[size_t(i)].ObjectName == active)
-            SetActiveGroup(i);
+    if (activeIndex >= 0)
+        SetActiveGroup(activeIndex);
     return true;
+}
+
+void TJebNavBar::SaveStateToFile(const QString& fileName) const {
+    TJovFileStorage::WriteNavBarState(fileName, {width_, collapsed_});
+}
+
+void TJebNavBar::LoadStateFromFile(const QString& fileName, int defaultWidth) {
+    TJovNavBarStateRec state{defaultWidth, false};
+    TJovFileStorage::ReadNavBarState(fileName, state);
+    SetPaneWidth(state.Width);
+    SetCollapsed(state.Collapsed);
 }

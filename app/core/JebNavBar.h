@@ -36,13 +36,19 @@ public:
     void SetCollapsed(bool collapsed);
     [[nodiscard]] bool IsCollapsed() const { return collapsed_; }
 
-    // The active group and the hidden groups by object name; false for a
-    // file it cannot read.
+    // The active group and the group order by object name; false for a
+    // file it cannot read or that does not fit the groups (the layout stays).
     bool SaveToIniFile(const QString& fileName) const;
     bool LoadFromIniFile(const QString& fileName);
+    // The pane's width and collapsed state in a settings file of the storage.
+    void SaveStateToFile(const QString& fileName) const;
+    void LoadStateFromFile(const QString& fileName, int defaultWidth = 230);
 
     std::function<void()> OnCloseClick;
     std::function<void(bool collapsed)> OnCollapsedChanged;
+    // Before and after another group becomes the active one.
+    std::function<void(int from, int to)> OnActiveGroupChanging;
+    std::function<void(int index)> OnActiveGroupChanged;
 
 private:
     struct TGroup {

@@ -32,6 +32,10 @@ QToolButton* MakeButton(QAction* action, QWidget* parent, bool large) {
         button->setPopupMode(QToolButton::MenuButtonPopup);
     if (large)
         button->setMinimumSize(48, 66);
+    // A hidden command takes its button away, as the bars' items do.
+    button->setVisible(action->isVisible());
+    QObject::connect(action, &QAction::changed, button,
+                     [button, action] { button->setVisible(action->isVisible()); });
     return button;
 }
 
@@ -265,6 +269,8 @@ TJebRibbon::TJebRibbon(QWidget* parent) : QWidget(parent) {
     connect(tabs_, &QTabBar::currentChanged, this, [this](int index) {
         if (index >= 0 && index < int(tabPages_.size()))
             pages_->setCurrentWidget(tabPages_[size_t(index)].Page);
+        if (OnActiveTabChanged)
+            OnActiveTabChanged(index);
     });
     connect(tabs_, &QTabBar::tabBarDoubleClicked, this, [this] { SetMinimized(!minimized_); });
 }
@@ -384,6 +390,16 @@ void TJebRibbon::SetMinimized(bool minimized) {
     pages_->setVisible(!minimized);
     if (OnMinimizedChanged)
         OnMinimizedChanged(minimized);
+}
+
+void TJebRibbon::BeginUpdate() {
+    if (updates_++ == 0)
+        setUpdatesEnabled(false);
+}
+
+void TJebRibbon::EndUpdate() {
+    if (updates_ > 0 && --updates_ == 0)
+        setUpdatesEnabled(true);
 }
 
 bool TJebRibbon::SaveToIniFile(const QString& fileName) const {

@@ -108,6 +108,12 @@ public:
     void SetMinimized(bool minimized);
     [[nodiscard]] bool IsMinimized() const { return minimized_; }
     std::function<void(bool minimized)> OnMinimizedChanged;
+    // The user's or the program's change of the active tab.
+    std::function<void(int tab)> OnActiveTabChanged;
+
+    // Command changes in between redraw once.
+    void BeginUpdate();
+    void EndUpdate();
 
     // The layout: minimised state, active tab and the quick-access entries.
     // Loading returns false for a file it cannot read; the layout stays.
@@ -132,6 +138,7 @@ private:
     TJebRibbonBackstage* backstage_ = nullptr;
     std::vector<TTab> tabPages_;
     bool minimized_ = false;
+    int updates_ = 0;
 };
 
 // One gallery of a ribbon drop-down: groups of small picture items, a

@@ -3,6 +3,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QProgressBar>
+#include <QToolButton>
 
 TJebRibbonStatusBar::TJebRibbonStatusBar(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("StatusBar"));
@@ -39,17 +40,30 @@ QLabel* TJebRibbonStatusBar::AddItem(const QString& objectName, const QString& c
     return item;
 }
 
+QToolButton* TJebRibbonStatusBar::AddButton(const QString& objectName, const QString& caption) {
+    auto* button = new QToolButton(this);
+    button->setObjectName(objectName);
+    button->setText(caption);
+    button->setAutoRaise(true);
+    items_->addWidget(button);
+    return button;
+}
+
 QLabel* TJebRibbonStatusBar::Item(const QString& objectName) const {
     return findChild<QLabel*>(objectName);
 }
 
+QToolButton* TJebRibbonStatusBar::Button(const QString& objectName) const {
+    return findChild<QToolButton*>(objectName);
+}
+
 void TJebRibbonStatusBar::SetItemVisible(const QString& objectName, bool visible) {
-    if (QLabel* item = Item(objectName))
+    if (QWidget* item = findChild<QWidget*>(objectName))
         item->setVisible(visible);
 }
 
 bool TJebRibbonStatusBar::IsItemVisible(const QString& objectName) const {
-    const QLabel* item = Item(objectName);
+    const QWidget* item = findChild<QWidget*>(objectName);
     return item && !item->isHidden();
 }
 

@@ -200,6 +200,8 @@ bool TKibRoTaskSpecializeDataInfo::ToBoolean(const QString& text) {
 void TKibRoTaskSpecializeDataInfo::LoadValue(const QString& name, const QString& value) {
     if (name.compare(kErrorType, Qt::CaseInsensitive) == 0)
         ErrorType = static_cast<uint8_t>(ToInteger(value));
+    else if (name.compare(u"ErrorKnown", Qt::CaseInsensitive) == 0)
+        ErrorKnown = ToBoolean(value);
     else if (name.compare(kBriefMessage, Qt::CaseInsensitive) == 0)
         BriefMessage = value;
     else if (name.compare(kDetailedMessage, Qt::CaseInsensitive) == 0)
@@ -209,6 +211,9 @@ void TKibRoTaskSpecializeDataInfo::LoadValue(const QString& name, const QString&
 void TKibRoTaskSpecializeDataInfo::SaveValues() {
     ClearValues();
     SetInteger(kErrorType, ErrorType);
+    // Written only when set, so that the lines of older jobs stay as they were.
+    if (ErrorKnown)
+        SetBoolean(QStringLiteral("ErrorKnown"), true);
     SetText(kBriefMessage, BriefMessage);
     SetText(kDetailedMessage, DetailedMessage);
 }
@@ -248,6 +253,12 @@ void TKibRoTaskPublishBlogPostDataInfo::LoadValue(const QString& name, const QSt
         UseForPing = ToBoolean(value);
     else if (is(u"Permalink"))
         Permalink = value;
+    else if (is(u"BrowseMode"))
+        BrowseMode = static_cast<uint8_t>(ToInteger(value));
+    else if (is(u"PublishKey"))
+        PublishKey = value;
+    else if (is(u"PingProviders"))
+        LoadPings(value);
     else
         TKibRoTaskBlogPostDataInfo::LoadValue(name, value);
 }
@@ -260,6 +271,24 @@ void TKibRoTaskPublishBlogPostDataInfo::SaveValues() {
     SetBoolean(QStringLiteral("Publish"), Publish);
     SetBoolean(QStringLiteral("UseForPing"), UseForPing);
     SetText(QStringLiteral("Permalink"), Permalink);
+    if (BrowseMode != 0)
+        SetInteger(QStringLiteral("BrowseMode"), BrowseMode);
+    SetText(QStringLiteral("PublishKey"), PublishKey);
+    QStringList pings;
+    for (int i = 0; i < PingProviderIds.size(); ++i)
+        pings.append(QString::number(PingProviderIds[i]) + u':' + PingProviderNames.value(i));
+    // Names may hold anything but a line break, which the escaping keeps out.
+    SetText(QStringLiteral("PingProviders"), pings.join(u'\n'));
+}
+
+void TKibRoTaskPublishBlogPostDataInfo::LoadPings(const QString& value) {
+    PingProviderIds.clear();
+    PingProviderNames.clear();
+    for (const QString& entry : value.split(u'\n', Qt::SkipEmptyParts)) {
+        const qsizetype colon = entry.indexOf(u':');
+        PingProviderIds.append(ToInteger(entry.left(colon)));
+        PingProviderNames.append(colon < 0 ? QString() : entry.mid(colon + 1));
+    }
 }
 
 void TKibRoTaskBlogPostCommentDataInfo::LoadValue(const QString& name, const QString& value) {

@@ -138,6 +138,7 @@ public:
     TKibRoTaskSpecializeDataInfo& operator=(const TKibRoTaskSpecializeDataInfo&) = delete;
 
     uint8_t ErrorType = 0;
+    bool ErrorKnown = false;
     QString BriefMessage;
     QString DetailedMessage;
 
@@ -183,9 +184,20 @@ public:
     bool Publish = false;
     bool UseForPing = false;
     QString Permalink;
+    // 1 never open the post, 2 open it when the option says so, else always.
+    uint8_t BrowseMode = 0;
+    // The job's weblog ping services, ids and names in the same order.
+    QList<int32_t> PingProviderIds;
+    QStringList PingProviderNames;
+    // Sent with a new post so that a resumed job can find a post that the
+    // blog created before the program was stopped.
+    QString PublishKey;
 
     void LoadValue(const QString& name, const QString& value) override;
     void SaveValues() override;
+
+private:
+    void LoadPings(const QString& value);
 };
 
 class TKibRoTaskDeleteBlogPostDataInfo : public TKibRoTaskBlogPostDataInfo {};

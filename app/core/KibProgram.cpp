@@ -4,19 +4,6 @@
 #include "JovFileStorage.h"
 #include "KibAppPathController.h"
 #include "KibAppVersionController.h"
-#include "KibDataArticle.h"
-#include "KibDataArticleMonthView.h"
-#include "KibDataBloggingDB.h"
-#include "KibDataFTPAccounts.h"
-#include "KibDataFileType.h"
-#include "KibDataImages.h"
-#include "KibDataMainFunction.h"
-#include "KibDataMyArticle.h"
-#include "KibDataOptions.h"
-#include "KibDataPhotoAlbum.h"
-#include "KibDataPingProvider.h"
-#include "KibDataTavrickDB.h"
-#include "KibDataToDoTask.h"
 #include "KibDummyMain.h"
 #include "KibLibSys.h"
 #include "KibLibraryLoader.h"
@@ -230,15 +217,9 @@ std::vector<TKibCreationEntry> KibGlobalObjectEntries(const QString& exeName) {
     entries.push_back(Entry(
         "TJebGlimmora", JebGlimmora, [] { SetJebGlimmora(std::make_unique<TJebGlimmora>()); },
         [](std::nullptr_t) { SetJebGlimmora(nullptr); }));
-    for (const char* name : {"TKibScheduler", "TKibThreadPrint"})
+    // The areas above the core fill their places from the composition layer.
+    for (const char* name : {"TKibScheduler", "TKibThreadPrint", "TdmTavrickDB", "", "TdmImages"})
         entries.push_back(Empty(name));
-    entries.push_back(Entry(
-        "TdmTavrickDB", dmTavrickDB, [] { SetdmTavrickDB(std::make_unique<TdmTavrickDB>()); },
-        [](std::nullptr_t) { SetdmTavrickDB(nullptr); }));
-    entries.push_back(Empty(""));
-    entries.push_back(Entry(
-        "TdmImages", dmImages, [] { SetdmImages(std::make_unique<TdmImages>()); },
-        [](std::nullptr_t) { SetdmImages(nullptr); }));
     entries.push_back(Entry(
         "TdmApplicationMain", dmApplicationMain,
         [] {
@@ -253,72 +234,48 @@ std::vector<TKibCreationEntry> KibGlobalObjectEntries(const QString& exeName) {
                 };
         },
         [](std::nullptr_t) { SetdmApplicationMain(nullptr); }));
-    entries.push_back(Entry(
-        "TdmOptions", dmOptions, [] { SetdmOptions(std::make_unique<TdmOptions>()); },
-        [](std::nullptr_t) { SetdmOptions(nullptr); }));
-    entries.push_back(Empty("TdmIcons"));
-    entries.push_back(Entry(
-        "TdmCommon", dmCommon, [] { SetdmCommon(std::make_unique<TdmCommon>()); },
-        [](std::nullptr_t) { SetdmCommon(nullptr); }));
-    entries.push_back(Empty(""));
-    entries.push_back(Entry(
-        "TdmArticleMonthViewMode", dmArticleMonthViewMode,
-        [] { SetdmArticleMonthViewMode(std::make_unique<TdmArticleMonthViewMode>()); },
-        [](std::nullptr_t) { SetdmArticleMonthViewMode(nullptr); }));
-    entries.push_back(Entry(
-        "TdmArticle", dmArticle, [] { SetdmArticle(std::make_unique<TdmArticle>()); },
-        [](std::nullptr_t) { SetdmArticle(nullptr); }));
-    entries.push_back(Entry(
-        "TdmBloggingDB", dmBloggingDB, [] { SetdmBloggingDB(std::make_unique<TdmBloggingDB>()); },
-        [](std::nullptr_t) { SetdmBloggingDB(nullptr); }));
-    for (const char* name : {"TdmBlogPostMaintenance", "TdmBlogListProfile"})
-        entries.push_back(Empty(name));
-    entries.push_back(Entry(
-        "TdmMyArticle", dmMyArticle, [] { SetdmMyArticle(std::make_unique<TdmMyArticle>()); },
-        [](std::nullptr_t) { SetdmMyArticle(nullptr); }));
-    for (const char* name :
-         {"TdmImageUploadMethod", "TKibBlogTaskController", "TdmTemplate", "TdmLocation"})
-        entries.push_back(Empty(name));
-    entries.push_back(Entry(
-        "TdmFileType", dmFileType, [] { SetdmFileType(std::make_unique<TdmFileType>()); },
-        [](std::nullptr_t) { SetdmFileType(nullptr); }));
-    entries.push_back(Entry(
-        "TdmPhotoAlbum", dmPhotoAlbum, [] { SetdmPhotoAlbum(std::make_unique<TdmPhotoAlbum>()); },
-        [](std::nullptr_t) { SetdmPhotoAlbum(nullptr); }));
-    entries.push_back(Entry(
-        "TdmToDoTask", dmToDoTask, [] { SetdmToDoTask(std::make_unique<TdmToDoTask>()); },
-        [](std::nullptr_t) { SetdmToDoTask(nullptr); }));
-    for (const char* name : {"TdmBlogPostSetup", "TdmMediaLibrary", ""})
-        entries.push_back(Empty(name));
-    entries.push_back(Entry(
-        "TdmFTPAccounts", dmFTPAccounts,
-        [] { SetdmFTPAccounts(std::make_unique<TdmFTPAccounts>()); },
-        [](std::nullptr_t) { SetdmFTPAccounts(nullptr); }));
-    for (const char* name : {"TdmTrackPingURL", "TdmMainFormControl"})
-        entries.push_back(Empty(name));
-    entries.push_back(Entry(
-        "TdmMainFunction", dmMainFunction,
-        [] { SetdmMainFunction(std::make_unique<TdmMainFunction>()); },
-        [](std::nullptr_t) { SetdmMainFunction(nullptr); }));
-    for (const char* name :
-         {"TdmArticleManagerUtils", "TdmMicroBlogAccount", "TdmArticleStatusView",
-          "TdmArticleCategory", "TdmBlogListCategory", "TdmArticleTag", "TdmBlogTemplate",
-          "TdmNoteStatus", "TdmNoteTag", "TdmPhotoTag", "TdmMicroBlogList", "TJovMyArticles",
-          "TJovMyPhotos", "TJovMyNotes", "TJovMyScheduler"})
-        entries.push_back(Empty(name));
-    entries.push_back(Entry(
-        "TdmPingProvider", dmPingProvider,
-        [] {
-            SetdmPingProvider(std::make_unique<TdmPingProvider>());
-            SetShownPingProvidersSource([] {
-                TVeyIntegerArray ids;
-                if (dmPingProvider())
-                    dmPingProvider()->GetShownProviderIds(ids);
-                return ids;
-            });
-        },
-        [](std::nullptr_t) { SetdmPingProvider(nullptr); }));
-    for (const char* name : {"TdmRoTaskManager", "TdmSchedulerResource"})
+    for (const char* name : {"TdmOptions",
+                             "TdmIcons",
+                             "TdmCommon",
+                             "",
+                             "TdmArticleMonthViewMode",
+                             "TdmArticle",
+                             "TdmBloggingDB",
+                             "TdmBlogPostMaintenance",
+                             "TdmBlogListProfile",
+                             "TdmMyArticle",
+                             "TdmImageUploadMethod",
+                             "TKibBlogTaskController",
+                             "TdmTemplate",
+                             "TdmLocation",
+                             "TdmFileType",
+                             "TdmPhotoAlbum",
+                             "TdmToDoTask",
+                             "TdmBlogPostSetup",
+                             "TdmMediaLibrary",
+                             "",
+                             "TdmFTPAccounts",
+                             "TdmTrackPingURL",
+                             "TdmMainFormControl",
+                             "TdmMainFunction",
+                             "TdmArticleManagerUtils",
+                             "TdmMicroBlogAccount",
+                             "TdmArticleStatusView",
+                             "TdmArticleCategory",
+                             "TdmBlogListCategory",
+                             "TdmArticleTag",
+                             "TdmBlogTemplate",
+                             "TdmNoteStatus",
+                             "TdmNoteTag",
+                             "TdmPhotoTag",
+                             "TdmMicroBlogList",
+                             "TJovMyArticles",
+                             "TJovMyPhotos",
+                             "TJovMyNotes",
+                             "TJovMyScheduler",
+                             "TdmPingProvider",
+                             "TdmRoTaskManager",
+                             "TdmSchedulerResource"})
         entries.push_back(Empty(name));
     // Last, because the main window it creates uses everything above.
     entries.push_back(Entry(
@@ -412,31 +369,11 @@ QString KibUsageText() {
         "  --version   show the version and exit\n");
 }
 
-void InitializeDataModules() {
-    if (dmOptions())
-        dmOptions()->Initialize();
-    if (dmPingProvider())
-        dmPingProvider()->ApplyChosenProviders();
-    if (dmFileType())
-        dmFileType()->Initialize();
-    if (dmArticle())
-        dmArticle()->Initialize();
-    if (dmBloggingDB())
-        dmBloggingDB()->Initialize();
-    if (dmMyArticle())
-        dmMyArticle()->Reload();
-    if (dmPhotoAlbum())
-        dmPhotoAlbum()->LoadWebData();
-    if (dmToDoTask())
-        dmToDoTask()->Initialize();
-    if (dmFTPAccounts())
-        dmFTPAccounts()->Reload();
+void RunKibDataModuleReloads() {
     for (const char* name : kRegisteredReloadOrder) {
         for (const auto& [className, reload] : RegisteredReloads()) {
             if (className == QLatin1String(name) && reload)
                 reload();
         }
     }
-    if (JebGlimmora())
-        JebGlimmora()->Start();
 }

@@ -47,7 +47,8 @@ private:
     std::vector<size_t> created_;  // indexes, in creation order
 };
 
-// The 53 entries of the program's own list.
+// The 53 entries of the program's own list; the areas above the core fill
+// their places by registering (placeholders otherwise).
 [[nodiscard]] std::vector<TKibCreationEntry> KibGlobalObjectEntries(const QString& exeName);
 
 // The areas above the core make their global objects through the list too:
@@ -103,9 +104,9 @@ struct TKibStartupOptions {
     TKibLibraryBinding Libraries = ServiceLibraryLoader();
 };
 
-// The post-open callback: re-initialises the data modules after a sign-in,
-// in their fixed order.
-void InitializeDataModules();
+// The registered post-open steps, in their fixed order (the composition
+// layer's post-open callback runs them after the store's own modules).
+void RunKibDataModuleReloads();
 
 // The program body from the guard to the end of the creation list, and the
 // shut-down after the message loop.

@@ -4,8 +4,6 @@
 
 #include "KibRoTaskManager_p.h"
 
-void TdmRoTaskManager::DoDeletePostComplete(LPARAM) {}
-void TdmRoTaskManager::DoPublishPostComplete(WPARAM) {}
 void TdmRoTaskManager::HandleUploadPhotoComplete(WPARAM) {}
 void TdmRoTaskManager::DoMicroBlogPublishStatusComplete(WPARAM) {}
 void TdmRoTaskManager::HandleStatusGroupComplete(WPARAM, LPARAM) {}
@@ -13,13 +11,10 @@ void TdmRoTaskManager::HandleStatusImportBegin(WPARAM, LPARAM) {}
 void TdmRoTaskManager::HandleFriendAlert(WPARAM) {}
 void TdmRoTaskManager::HandleNoteUpdate(WPARAM) {}
 void TdmRoTaskManager::HandleNotesUpdate(WPARAM) {}
-void TdmRoTaskManager::DoWeblogPingComplete(WPARAM) {}
 void TdmRoTaskManager::HandleGetAlbumsComplete(WPARAM) {}
 void TdmRoTaskManager::HandleIndividualPingComplete(WPARAM) {}
-void TdmRoTaskManager::StartJob(WPARAM) {}
 void TdmRoTaskManager::HandleAddWebAlbumComplete(WPARAM) {}
 void TdmRoTaskManager::HandleGetMicroBlogAccount(WPARAM, LPARAM) {}
-void TdmRoTaskManager::DoPublishPostStart(WPARAM, LPARAM) {}
 
 void OnGetPublishPostPingList(TdmRoTaskManager&) {}
 

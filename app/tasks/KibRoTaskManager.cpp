@@ -115,6 +115,7 @@ void TdmRoTaskManager::Create() {
     window_ = std::make_unique<TMessageWindow>(
         [this](UINT msg, WPARAM wParam, LPARAM lParam) { return WndProc(msg, wParam, lParam); });
     handle_ = window_->Handle();
+    CreateJobList();
     timDelayStartupTask_ = std::make_unique<QTimer>();
     timDelayStartupTask_->setObjectName(QStringLiteral("timDelayStartupTask"));
     timDelayStartupTask_->setTimerType(Qt::PreciseTimer);
@@ -305,6 +306,7 @@ void TdmRoTaskManager::Destroy() noexcept {
     s.Graphics = nullptr;
     if (timDelayStartupTask_)
         timDelayStartupTask_->stop();
+    DestroyJobList();
     alerts_.reset();
     if (blogList_)
         quietly("giving the blog list back", [&] { GiveBlogListControllerBack(blogList_); });

@@ -9,6 +9,7 @@
 #include "Interfaces.h"
 #include "JebLibTypes.h"
 #include "KibCommentTaskManager.h"
+#include "KibDataRoTaskTaskMaintenance.h"
 #include "KibRoTaskError.h"
 #include "MessageWindow.h"
 
@@ -23,6 +24,8 @@
 
 class QTimer;
 class TdmDesktopAlert;
+struct TVeyNMPublishBlogToRec;
+struct TKibPublishTargetInfoRec;
 class TMessageWindow;
 class TVeyBlogListDataController;
 struct IEskrow;
@@ -551,6 +554,43 @@ public:
     static void ReportError(std::exception_ptr error);
 
     // --- the job list and the publishing flow
+    // The job list: made with the module, loaded after sign-in.
+    [[nodiscard]] TdmRoTaskTaskMaintenance* TaskList() const { return taskList_.get(); }
+    // Adds the job rows of an order and submits the jobs due now; raises
+    // when a row cannot be made, and then the rows of the order are gone.
+    void UIPublishPost(const TVeyNMPublishBlogToRec& Order, bool NoSchedule);
+    // Raises when the store does not know the post; nothing is submitted.
+    void DeletePosts(int32_t ArticleId, int32_t BlogId);
+    void StopJobTask(const TKibRoTaskTaskInfoRec& Job);
+    bool CancelBlogTask(int32_t TaskId);
+    void AlertQueuedPosts(uint8_t Kind, int32_t Count);
+    // The jobs that wait for the user, and their start after asking.
+    [[nodiscard]] int32_t CountPendingTasks() const;
+    void StartPendingTasks();
+    // What publishing reaches of the stores and options; empty ones use the
+    // program's data modules.
+    std::function<void(int32_t ArticleId, uint8_t Status)> SetArticlePublishStatus;
+    std::function<QString(int32_t BlogId)> BlogNodeName;
+    std::function<bool()> BrowseAfterPublish;
+    std::function<TKibRoTaskPingArray()> ShownPingProviders;
+    // Asks the blog whether it holds the post sent with the publish key;
+    // true with its id and address. Empty: a resumed post is sent again.
+    std::function<bool(int32_t ArticleId, int32_t BlogId, const QString& PublishKey,
+                       QString& PostKey, QString& Permalink)>
+        FindPublishedPost;
+    // The announcement of an article on a micro-blog: form 1 from the
+    // article's summary, 0 from its text; cut to the service's limit with
+    // " ..." and the tag. Lengths count UTF-16 code units.
+    [[nodiscard]] static QString BuildAnnouncementText(const QString& Text, uint8_t Form,
+                                                       int32_t ServiceKind, int32_t MaxLength);
+    // The tag of services 8 and 9, which names the program's own account.
+    static void SetOwnAccountTag(const QString& Tag);
+    // Deletes every published post of the articles; a job per post.
+    void DeleteArticlePosts(const std::vector<std::pair<int32_t, QString>>& Articles);
+    // The job list's scheduler; set before the module is made (tests).
+    static void SetSchedulerFactory(std::function<std::unique_ptr<IKibSchedulerClient>(
+                                        TKibScheduleDueEvent onDue, TdmRoTaskTaskMaintenance&)>
+                                        factory);
 
     // --- status import, publication completions, photos and post imports
 
@@ -558,6 +598,27 @@ private:
     struct TState;
 
     // --- the job list and the publishing flow
+    void CreateJobList();
+    void DestroyJobList() noexcept;
+    void JobDue(TKibRoTaskTaskInfoRec& Job);
+    void StartJobRecord(const TKibRoTaskTaskInfoRec& Job);
+    // True when the blog already made the post of a resumed new-post job.
+    bool SettleFoundPost(const TKibRoTaskTaskInfoRec& Job);
+    void PrepareBlogTaskInfo(const TVeyNMPublishBlogToRec& Order, int32_t ArticleId,
+                             const TKibPublishTargetInfoRec& Target, const QString& Title,
+                             TKibRoTaskTaskInfoRec& Job, TDateTime StartTime, bool NoSchedule);
+    void SetPublishStatus(int32_t ArticleId, uint8_t Status);
+    [[nodiscard]] QString NodeName(int32_t BlogId) const;
+    // One blog entry of a publish request.
+    struct TPublishEntry {
+        int32_t ArticleId = 0;
+        int32_t BlogId = 0;
+        int32_t TaskId = 0;
+        uint16_t TaskType = 0;
+    };
+    // Raises when the blog library is not there.
+    void SubmitPublish(const std::vector<TPublishEntry>& Entries);
+    std::unique_ptr<TdmRoTaskTaskMaintenance> taskList_;
 
     // --- status import, publication completions, photos and post imports
 

@@ -34,8 +34,6 @@ void TdmRoTaskManager::ApplyDatabaseToken() {
         proxy->ApplyProxySettings(DatabaseToken());
 }
 
-void TdmRoTaskManager::LoadJobList() {}
-
 void TdmRoTaskManager::StartNetworkTasks() {
     if (started_)
         return;

@@ -1,5 +1,8 @@
 #include "JebGlimmora.h"
+#include "KibBlogTaskController.h"
+#include "KibDataArticle.h"
 #include "KibDataOptions.h"
+#include "KibDataRoTaskTaskMaintenance.h"
 #include "KibDataTavrickDB.h"
 #include "KibProgram.h"
 #include "KibRoTaskManager.h"
@@ -8,16 +11,41 @@
 namespace {
 
 void Unhook() {
+    TKibBlogTaskController::THooks& publishing = TKibBlogTaskController::Hooks();
+    publishing.DeletePosts = nullptr;
+    publishing.DeleteArticlesWithPosts = nullptr;
+    publishing.GetTaskCount = nullptr;
     SetTaskManagerTokenReceiver({});
     SetUseTimeZoneReceiver({});
     SetKibProxySettingsChangedHook({});
     if (TJebGlimmora* controller = JebGlimmora()) {
         controller->Hooks.StartNetworkTasks = nullptr;
         controller->Hooks.StopNetworkTasks = nullptr;
+        controller->Hooks.CountPendingTasks = nullptr;
+        controller->Hooks.StartPendingTasks = nullptr;
     }
 }
 
 void Hook() {
+    TKibBlogTaskController::THooks& publishing = TKibBlogTaskController::Hooks();
+    publishing.DeletePosts = [](int32_t articleId, int32_t blogId) {
+        if (dmRoTaskManager())
+            dmRoTaskManager()->DeletePosts(articleId, blogId);
+    };
+    publishing.DeleteArticlesWithPosts = [](const TKibArticleTitleInfoArray& articles) {
+        if (!dmRoTaskManager())
+            return;
+        std::vector<std::pair<int32_t, QString>> list;
+        for (const TKibArticleTitleInfoRec& article : articles)
+            list.emplace_back(article.Id, article.Title);
+        dmRoTaskManager()->DeleteArticlePosts(list);
+    };
+    publishing.GetTaskCount = []() -> int32_t {
+        TKibRoTaskCountRec counts;
+        if (dmRoTaskManager() && dmRoTaskManager()->TaskList())
+            dmRoTaskManager()->TaskList()->GetCounts(counts);
+        return counts.Total;
+    };
     SetTaskManagerTokenReceiver([](TJovDBAuthenticateToken& token) {
         if (dmRoTaskManager())
             dmRoTaskManager()->SetDatabaseSession(token);
@@ -38,6 +66,13 @@ void Hook() {
         controller->Hooks.StopNetworkTasks = [] {
             if (dmRoTaskManager())
                 dmRoTaskManager()->StopNetworkTasks();
+        };
+        controller->Hooks.CountPendingTasks = [] {
+            return dmRoTaskManager() ? dmRoTaskManager()->CountPendingTasks() : 0;
+        };
+        controller->Hooks.StartPendingTasks = [] {
+            if (dmRoTaskManager())
+                dmRoTaskManager()->StartPendingTasks();
         };
     }
 }

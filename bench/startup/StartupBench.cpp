@@ -1,3 +1,4 @@
+#include "KibComposition.h"
 #include "KibProgram.h"
 #include "KibSplash.h"
 
@@ -11,6 +12,7 @@ namespace {
 
 void BM_StartUpToTheStoreWindow(benchmark::State& state) {
     TfrmKibSplash::SetMinimumDisplayMs(0);
+    RegisterKibDataModules();
     for (auto _ : state) {
         ResetSplashStepCount();
         TKibProgram program(TKibStartupOptions{});
@@ -32,6 +34,7 @@ BENCHMARK(BM_StartUpToTheStoreWindow)->Unit(benchmark::kMillisecond);
 
 void BM_StartUpAndShutDown(benchmark::State& state) {
     TfrmKibSplash::SetMinimumDisplayMs(0);
+    RegisterKibDataModules();
     for (auto _ : state) {
         ResetSplashStepCount();
         TKibProgram program(TKibStartupOptions{});

@@ -288,6 +288,11 @@ TJebSMVersionProcess::~TJebSMVersionProcess() {
                                         [&] { return state->busy == 0; });
         },
         -1);
+    // The download threads release this library's completion after it ran;
+    // the library may be unloaded right after this object goes.
+    for (const IPtr<IJebDownloadFileThread>& stopped : stopped_)
+        (void)WaitWithMessages([&stopped](int sliceMs) { return stopped->WaitForEnd(sliceMs); },
+                               -1);
 }
 
 void TJebSMVersionProcess::SetVersionFileURL(const QString& Address) {
@@ -304,6 +309,10 @@ void TJebSMVersionProcess::StopDownload() {
     IPtr<IJebDownloadFileThread> previous = std::exchange(download_, nullptr);
     if (!previous)
         return;
+    // Finished ones need no wait any more.
+    stopped_.removeIf(
+        [](const IPtr<IJebDownloadFileThread>& stopped) { return stopped->WaitForEnd(0); });
+    stopped_.append(previous);
     try {
         if (previous->IsRunning())
             previous->Stop();

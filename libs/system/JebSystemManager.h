@@ -70,6 +70,9 @@ private:
     std::unique_ptr<QTimer> limit_;
     int timeLimit_ = 0;
     IPtr<IJebDownloadFileThread> download_;
+    // Stopped downloads whose threads may still hold this library's
+    // completion; the process waits for them before it goes.
+    QList<IPtr<IJebDownloadFileThread>> stopped_;
     QString address_;
     int32_t kept_ = 0;
 };

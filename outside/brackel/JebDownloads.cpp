@@ -13,6 +13,9 @@
 #include <QSaveFile>
 #include <QStandardPaths>
 #include <QUrl>
+#include <algorithm>
+#include <chrono>
+#include <condition_variable>
 #include <deque>
 #include <list>
 #include <map>
@@ -188,14 +191,21 @@ public:
             IPtr<IJebHTTPCaller> caller = DownloadCaller(token);
             // The thread holds a reference, so the object outlives its release.
             IPtr<TJebDownloadFileThread> self(this);
+            std::shared_ptr<TEnd> end = end_;
+            end->Begin();
             if (!TDownloadThreads::Instance().Start(
-                    token, [self, url, caller, done = onComplete_]() mutable {
+                    token, [self, url, caller, done = onComplete_, end]() mutable {
                         self->Run(url, caller, done);
-                        // Released here, while the library is surely loaded.
+                        // The completion is the caller's code: let go of it
+                        // before telling a waiting caller it may unload.
+                        done = nullptr;
                         caller = nullptr;
                         self = nullptr;
-                    }))
+                        end->Finish();
+                    })) {
+                end->Finish();
                 return false;
+            }
             token_ = std::move(token);
             caller_ = std::move(caller);
             running_ = true;
@@ -222,7 +232,33 @@ public:
         caller_->Disconnect();
     }
 
+    bool WaitForEnd(int32_t timeoutMs) override { return end_->WaitFor(timeoutMs); }
+
 private:
+    // Counts the threads that still hold this object's completion.
+    class TEnd {
+    public:
+        void Begin() {
+            std::lock_guard lock(lock_);
+            ++running_;
+        }
+        void Finish() {
+            std::lock_guard lock(lock_);
+            --running_;
+            ended_.notify_all();
+        }
+        bool WaitFor(int32_t timeoutMs) {
+            std::unique_lock lock(lock_);
+            return ended_.wait_for(lock, std::chrono::milliseconds(std::max(0, timeoutMs)),
+                                   [this] { return running_ == 0; });
+        }
+
+    private:
+        std::mutex lock_;
+        std::condition_variable ended_;
+        int running_ = 0;
+    };
+
     void Run(const QString& url, IPtr<IJebHTTPCaller> caller,
              const TJebDownloadCompleteEvent& done) {
         QByteArray content;
@@ -257,6 +293,7 @@ private:
     TJebCancelToken token_;
     IPtr<IJebHTTPCaller> caller_;
     TJebDownloadCompleteEvent onComplete_;
+    std::shared_ptr<TEnd> end_ = std::make_shared<TEnd>();
 };
 
 // The download queue. At most MaxRunning downloads run at once, each on a

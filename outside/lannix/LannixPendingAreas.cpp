@@ -9,7 +9,6 @@
 
 LANNIX_NIL_DOMAIN(GetMicroBlog, ILannixMicroBlog)
 LANNIX_NIL_DOMAIN(GetReserved2, IInterface)
-LANNIX_NIL_DOMAIN(GetNetworkTask, ILannixDBInfo)
 LANNIX_NIL_DOMAIN(GetReserved8, IInterface)
 LANNIX_NIL_DOMAIN(GetMicroBlogAccount, ILannixMicroBlogAccount)
 LANNIX_NIL_DOMAIN(GetReserved13, IInterface)

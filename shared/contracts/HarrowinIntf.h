@@ -50,6 +50,14 @@ inline constexpr int32_t kHarrowinOpenLockIcon = 111;    // 32 x 32, "anyone can
 inline constexpr int32_t kHarrowinClosedLockIcon = 112;  // 32 x 32
 inline constexpr int32_t kHarrowinInfoIcon = 113;        // 16 x 16
 inline constexpr int32_t kHarrowinSuccessIcon = 114;     // 32 x 32
+// The job list's status pictures, 16 x 16, at their image-list indexes.
+inline constexpr int32_t kHarrowinJobRunningIcon = 53;
+inline constexpr int32_t kHarrowinJobSuccessIcon = 79;
+inline constexpr int32_t kHarrowinJobFailIcon = 80;
+inline constexpr int32_t kHarrowinJobPendingIcon = 88;
+inline constexpr int32_t kHarrowinJobScheduledIcon = 98;
+inline constexpr int32_t kHarrowinJobAbortedIcon = 99;
+inline constexpr int32_t kHarrowinJobAbortingIcon = 145;
 
 struct IHarrowinIntf : IInterface {
     static constexpr TGUID IID = TGUID::Literal("{9AD315F4-EAE4-4419-BB4C-F94991A75DFD}");

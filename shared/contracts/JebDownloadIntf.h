@@ -46,6 +46,10 @@ struct IJebDownloadFileThread : IInterface {
     // Asks the running download to end (its completion reports code 4); does
     // not wait, so the completion may still be running when Stop returns.
     virtual void Stop() = 0;
+    // Waits up to timeoutMs until no thread of this object holds anything the
+    // caller gave it (the completion included); true when none does. A caller
+    // whose code is about to be unloaded waits for this after Stop.
+    [[nodiscard]] virtual bool WaitForEnd(int32_t timeoutMs) = 0;
 
 protected:
     ~IJebDownloadFileThread() = default;

@@ -14,12 +14,6 @@ const QLoggingCategory& FenwyrCategory() {
     return lcFenwyr();
 }
 
-// The spell checker lives from its first request until the library unloads.
-IPtr<IKibSpellCheck>& SpellCheckSingleton() {
-    static IPtr<IKibSpellCheck> instance;
-    return instance;
-}
-
 }  // namespace
 
 TARNWICK_EXPORT void GetHTMLEditor(IInterface** result) {
@@ -48,7 +42,7 @@ TARNWICK_EXPORT void EnableHTMLSpellCheck(IInterface** result) {
     HandOut<IKibSpellCheck>(
         result, "EnableHTMLSpellCheck",
         [] {
-            auto& instance = SpellCheckSingleton();
+            auto& instance = HTMLSpellCheckSlot();
             if (!instance)
                 instance = NewHTMLSpellCheck();
             return instance;

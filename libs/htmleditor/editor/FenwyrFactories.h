@@ -18,3 +18,5 @@ struct IKibSpellCheck;
 [[nodiscard]] IPtr<IVeyBlogTemplate> NewBlogTemplate();
 [[nodiscard]] IPtr<IJebDownloadPage> NewDownloadPage();
 [[nodiscard]] IPtr<IKibSpellCheck> NewHTMLSpellCheck();
+// The spelling service the host enabled; views made afterwards use it.
+[[nodiscard]] IPtr<IKibSpellCheck>& HTMLSpellCheckSlot();

@@ -251,9 +251,10 @@ void TJebHTMLAnalysis::IntroFlagPass(TForm from, TForm to) {
         if (from == FormDesign) {
             QString s = src;
             s.replace(QLatin1Char('\\'), QLatin1Char('/'));
+            // A hidden flag shows no picture: its address may be empty.
             counts = IsIntroId(id) &&
                      ((!introPath.isEmpty() && s.contains(introPath, Qt::CaseInsensitive)) ||
-                      src == u"about:blank");
+                      src == u"about:blank" || src.isEmpty());
         } else {
             counts = src.contains(QLatin1String(Markers::IntroFlagAddress));
         }

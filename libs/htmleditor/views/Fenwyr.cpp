@@ -71,50 +71,25 @@ private:
     TFenwyr* view_;
 };
 
-namespace {
-
-// The view's body in a processor for a check; the checked text goes back as
-// one undo step when the check ends.
-class TFenwyrSpellTarget : public TKibSpellCheckTarget {
-public:
-    explicit TFenwyrSpellTarget(TFenwyr* view) : view_(view) {
-        QString body;
-        view->GetHTML(body, false);
-        processor_.Load(QStringLiteral("<html><head></head><body>") + body +
-                        QStringLiteral("</body></html>"));
-        document_ = std::make_unique<TKibHTMLDocumentTarget>(processor_);
-    }
-    bool FindNext(const TKibSpellChecker& checker, uint16_t options, QString& word) override {
-        return document_->FindNext(checker, options, word);
-    }
-    void ReplaceCurrent(const QString& text) override {
-        document_->ReplaceCurrent(text);
-        changed_ = true;
-    }
-    QString Context(int& wordStart, int& wordLength) const override {
-        return document_->Context(wordStart, wordLength);
-    }
-    QString WordAtCaret() override {
-        return view_ && view_->Engine() ? view_->Engine()->GetWordAtCaret() : QString();
-    }
-    void Finish() override {
-        if (changed_ && view_)
-            view_->ReplaceBody(processor_.GetBodyHTML());
-    }
-
-private:
-    TFenwyr* view_;
-    TJebHTMLProcessor processor_;
-    std::unique_ptr<TKibHTMLDocumentTarget> document_;
-    bool changed_ = false;
-};
-
-}  // namespace
-
+// The check walks the page's own text nodes: a change replaces the word in
+// its node, so the rest of the document, the markup and the undo history
+// stay as they are.
 std::unique_ptr<TKibSpellCheckTarget> TFenwyrHost::NewSpellCheckTarget() {
     if (!view_->Ready() || !view_->Engine()->HasDocument())
         return {};
-    return std::make_unique<TFenwyrSpellTarget>(view_);
+    QPointer<TFenwyrHost> self(this);
+    return std::make_unique<TKibTextNodesTarget>(
+        view_->View("spellTexts").toStringList(),
+        [self](int node, int start, int length, const QString& text) {
+            if (self && self->view_->Ready()) {
+                self->view_->View("spellReplace", {node, start, length, text});
+                self->view_->Notify();
+            }
+        },
+        [self](int node, int start, int length) {
+            if (self && self->view_->Ready())
+                self->view_->View("spellShow", {node, start, length});
+        });
 }
 
 void TFenwyr::ReplaceBody(const QString& html) {

@@ -2,6 +2,7 @@
 #include "JebGlimmora.h"
 #include "JovFileStorage.h"
 #include "KibAppPathController.h"
+#include "KibComposition.h"
 #include "KibLibraryLoader.h"
 #include "KibProgram.h"
 #include "KibSplash.h"
@@ -34,10 +35,13 @@ protected:
         });
         SetKibObjectTrace(
             [this](const QString& event, const QString& name) { trace_ << event + u' ' + name; });
+        // The store's modules come from the composition layer, as in the program.
+        RegisterKibDataModules();
     }
     void TearDown() override {
         SetKibSplashObserver(nullptr);
         SetKibObjectTrace(nullptr);
+        ClearKibRegistrations();
         TfrmKibSplash::SetMinimumDisplayMs(TfrmKibSplash::DefaultMinimumDisplayMs);
         // The program body leaves its modules in their slots.
         ResetProgramState();

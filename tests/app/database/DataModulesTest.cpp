@@ -9,6 +9,7 @@
 #include "KibDataTavrickDB.h"
 #include "KibDataToDoTask.h"
 #include "KibLibDlg.h"
+#include "KibComposition.h"
 #include "KibProgram.h"
 #include "LannixOptionsIntf.h"
 #include "SchemaRunner.h"

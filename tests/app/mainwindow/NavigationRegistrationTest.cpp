@@ -7,6 +7,7 @@
 #include "KibDataTavrickDB.h"
 #include "KibDlgRename.h"
 #include "KibNavigationModules.h"
+#include "KibComposition.h"
 #include "KibProgram.h"
 #include "LannixArticleIntf.h"
 #include "LannixRoot.h"

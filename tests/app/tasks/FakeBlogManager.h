@@ -33,6 +33,9 @@ public:
     std::vector<TKibEditCommentInfoRec> Edits;
     std::vector<TKibDeleteCommentInfoRec> Deletions;
     std::vector<int32_t> Cancelled;
+    std::vector<int32_t> Stopped;
+    std::vector<TVeyPublishPostRec> Publishes;
+    std::vector<TVeyDeletePostRec> PostDeletions;
 
 #define TARNWICK_FAKE_EVENT(Name)                            \
     TVeyOn##Name##Event GetOn##Name() override {             \
@@ -51,8 +54,9 @@ public:
     void SetPublishOption(uint8_t) override {}
     void SetDatabaseSession(const TJovDBAuthenticateToken&) override {}
     void SetArticleManager(IJovArticleManager*) override {}
-    bool StopTask(int32_t) override {
-        return false;
+    bool StopTask(int32_t taskId) override {
+        Stopped.push_back(taskId);
+        return true;
     }
     bool CancelTask(int32_t taskId, bool) override {
         Cancelled.push_back(taskId);
@@ -62,10 +66,12 @@ public:
         LastBlogLists = request;
         return 43;
     }
-    int32_t PublishPost(const TVeyPublishPostRec&) override {
+    int32_t PublishPost(const TVeyPublishPostRec& request) override {
+        Publishes.push_back(request);
         return 0;
     }
-    int32_t DeletePost(const TVeyDeletePostRec&) override {
+    int32_t DeletePost(const TVeyDeletePostRec& request) override {
+        PostDeletions.push_back(request);
         return 0;
     }
     int32_t ImportPost(const TVeyImportPostRec&) override {

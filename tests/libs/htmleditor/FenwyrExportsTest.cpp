@@ -22,14 +22,15 @@ protected:
     void TearDown() override { FreeServiceLibraries(); }
 };
 
-// Exports whose object is not built yet hand back nil, which the getters pass
-// on as "not available"; the interfaces' ids are the getters'.
+// Each call makes a new object; the interfaces' ids are the getters'.
 TEST_F(FenwyrExports, EveryExportAnswersAndTheGettersBindIt) {
-    for (const char* name :
-         {"GetHTMLEditor", "GetMicroBlogViewer", "GetBlogTemplate", "GetDownloadPage"}) {
-        IPtr<IInterface> result;
-        CallLibraryGetter(QStringLiteral("Fenwyr.dll"), QString::fromLatin1(name), result);
-        EXPECT_FALSE(result) << name;
+    for (const char* name : {"GetHTMLEditor", "GetBlogTemplate", "GetDownloadPage"}) {
+        IPtr<IInterface> first;
+        IPtr<IInterface> second;
+        CallLibraryGetter(QStringLiteral("Fenwyr.dll"), QString::fromLatin1(name), first);
+        CallLibraryGetter(QStringLiteral("Fenwyr.dll"), QString::fromLatin1(name), second);
+        EXPECT_TRUE(first && second) << name;
+        EXPECT_NE(first, second) << name;
     }
     // The spell checker is one service for every caller, the HTML one.
     IPtr<IInterface> first;
@@ -44,11 +45,12 @@ TEST_F(FenwyrExports, EveryExportAnswersAndTheGettersBindIt) {
     EXPECT_TRUE(browser);
     IPtr<IKibMicroBlogViewer> viewer;
     GetMicroBlogViewer(viewer);
-    EXPECT_FALSE(viewer);
+    EXPECT_TRUE(viewer);
     IPtr<IJovEditor> editor;
     CreateHTMLEditor<IJovEditor, TJovCreateInfoRec, TIntroStream>(
         editor, QStringLiteral("Arial"), 10, 0, QStringLiteral("Arial"), 10, 0, nullptr);
-    EXPECT_FALSE(editor);
+    ASSERT_TRUE(editor);
+    EXPECT_EQ(editor->GetEditorType(), 2);
     PrepareHTMLEditor();
 }
 

@@ -212,6 +212,24 @@ TEST(DownloadFileThread, EndsWithExactlyOneCompletionOnEveryPath) {
     }
 }
 
+// A caller about to be unloaded waits until no download thread holds its
+// completion any more; the copy the thread ran is gone by then.
+TEST(DownloadFileThread, WaitForEndMeansTheCompletionIsReleased) {
+    TTestHttpServer server;
+    server.On("GET", "/version.txt", TTestReply::Of(200, "version:\r\n2.5\r\n"));
+    auto owner = std::make_shared<int>(0);
+    std::atomic<int> ran{0};
+    auto download = NewDownloadFileThread();
+    download->SetCallbacks([owner, &ran](QIODevice*, const TVeyExecutionStatusRec&) { ++ran; });
+    ASSERT_TRUE(download->Start(Q(server.Url("/version.txt")), 3));
+    ASSERT_TRUE(download->WaitForEnd(30000));
+    EXPECT_EQ(ran.load(), 1);
+    // Only the object's own copy is left.
+    EXPECT_EQ(owner.use_count(), 2);
+    download = nullptr;
+    EXPECT_EQ(owner.use_count(), 1);
+}
+
 TEST(BrackelLibrary, ExportsHandOutTheirInterfaces) {
     const HMODULE module = LoadLibraryW(QStringLiteral(TARNWICK_OUTPUT_DIR "/Brackel.so"));
     ASSERT_NE(module, 0u) << LastLibraryError().toStdString();

@@ -132,3 +132,28 @@ TEST_F(HarrowinEmoticons, AnEntryIsFoundByEitherNameInItsOwnGroupOnly) {
 }
 
 }  // namespace
+
+namespace {
+
+// The job list shows one picture per status: each must exist, be 16 x 16
+// and differ from the others, or two statuses look alike in the grid.
+TEST_F(HarrowinEmoticons, JobStatusPicturesAreDistinctSixteenPixelIcons) {
+    QSet<QByteArray> seen;
+    for (const int32_t number :
+         {kHarrowinJobRunningIcon, kHarrowinJobSuccessIcon, kHarrowinJobFailIcon,
+          kHarrowinJobPendingIcon, kHarrowinJobScheduledIcon, kHarrowinJobAbortedIcon,
+          kHarrowinJobAbortingIcon}) {
+        SCOPED_TRACE(number);
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        ASSERT_TRUE(harrowin_->GetResourceStream(number, &buffer));
+        const QImage image = QImage::fromData(bytes, "PNG");
+        ASSERT_FALSE(image.isNull());
+        EXPECT_EQ(image.size(), QSize(16, 16));
+        EXPECT_TRUE(HasInk(image));
+        EXPECT_FALSE(seen.contains(bytes));
+        seen.insert(bytes);
+    }
+}
+
+}  // namespace

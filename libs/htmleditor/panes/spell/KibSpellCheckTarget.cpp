@@ -130,6 +130,53 @@ std::unique_ptr<TKibSpellCheckTarget> NewTextControlTarget(QWidget* control) {
     return nullptr;
 }
 
+TKibTextNodesTarget::TKibTextNodesTarget(QStringList texts, TReplace replace, TShow show)
+    : texts_(std::move(texts)), replace_(std::move(replace)), show_(std::move(show)) {}
+
+bool TKibTextNodesTarget::FindNext(const TKibSpellChecker& checker, uint16_t options,
+                                   QString& word) {
+    int from = start_ + length_;
+    for (; node_ < texts_.size(); ++node_, from = 0) {
+        const QString& text = texts_.at(node_);
+        int start = 0;
+        int length = 0;
+        if (FirstRejected(checker, options, text, from, start, length)) {
+            start_ = start;
+            length_ = length;
+            word = text.mid(start, length);
+            if (show_)
+                show_(node_, start_, length_);
+            return true;
+        }
+        start_ = 0;
+        length_ = 0;
+    }
+    return false;
+}
+
+void TKibTextNodesTarget::ReplaceCurrent(const QString& text) {
+    if (node_ >= texts_.size() || length_ == 0)
+        return;
+    texts_[node_].replace(start_, length_, text);
+    if (replace_)
+        replace_(node_, start_, length_, text);
+    length_ = static_cast<int>(text.size());
+}
+
+QString TKibTextNodesTarget::Context(int& wordStart, int& wordLength) const {
+    if (node_ >= texts_.size())
+        return {};
+    wordStart = start_;
+    wordLength = length_;
+    return texts_.at(node_);
+}
+
+QString TKibTextNodesTarget::WordAtCaret() {
+    if (node_ >= texts_.size() || length_ == 0)
+        return {};
+    return texts_.at(node_).mid(start_, length_);
+}
+
 TKibHTMLDocumentTarget::TKibHTMLDocumentTarget(TJebHTMLProcessor& processor) {
     if (TJebHTMLNode* root = processor.DocumentElement())
         CollectTextNodes(root, nodes_);

@@ -6,8 +6,10 @@
 
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 #include <QTextCursor>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -46,6 +48,30 @@ protected:
 
 // A QPlainTextEdit or QTextEdit; null for any other widget.
 [[nodiscard]] std::unique_ptr<TKibSpellCheckTarget> NewTextControlTarget(QWidget* control);
+
+// Text nodes that live elsewhere (a shown page): their texts, in document
+// order and without those of scripts and style sheets, and what a change or
+// the word found does there.
+class TKibTextNodesTarget : public TKibSpellCheckTarget {
+public:
+    using TReplace = std::function<void(int node, int start, int length, const QString& text)>;
+    using TShow = std::function<void(int node, int start, int length)>;
+
+    TKibTextNodesTarget(QStringList texts, TReplace replace, TShow show);
+
+    bool FindNext(const TKibSpellChecker& checker, uint16_t options, QString& word) override;
+    void ReplaceCurrent(const QString& text) override;
+    QString Context(int& wordStart, int& wordLength) const override;
+    QString WordAtCaret() override;
+
+private:
+    QStringList texts_;
+    TReplace replace_;
+    TShow show_;
+    int node_ = 0;
+    int start_ = 0;
+    int length_ = 0;
+};
 
 class TKibHTMLDocumentTarget : public TKibSpellCheckTarget {
 public:

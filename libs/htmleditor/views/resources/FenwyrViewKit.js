@@ -105,6 +105,49 @@ V.replaceBody = function (html) {
     }));
 };
 
+// --- Spelling ---------------------------------------------------------------
+// The body's text nodes for a check, in document order, without those of
+// scripts and style sheets; a change touches only the text of its node.
+
+let spellNodes = [];
+
+V.spellTexts = function () {
+    const skipped = (n) => {
+        for (let p = n.parentNode; p && p !== document.body; p = p.parentNode) {
+            const tag = p.nodeName;
+            if (tag === 'SCRIPT' || tag === 'STYLE' || tag === 'NOSCRIPT' || tag === 'XMP')
+                return true;
+        }
+        return false;
+    };
+    spellNodes = document.body ? textNodes(document.body).filter((n) => !skipped(n)) : [];
+    return spellNodes.map((n) => n.data);
+};
+
+V.spellShow = function (index, start, length) {
+    const n = spellNodes[index];
+    if (!n || !n.isConnected)
+        return false;
+    const r = document.createRange();
+    r.setStart(n, Math.min(start, n.length));
+    r.setEnd(n, Math.min(start + length, n.length));
+    kit().selectRange(r);
+    const box = r.getBoundingClientRect();
+    if (box.top < 0 || box.bottom > window.innerHeight)
+        window.scrollBy(0, box.top - window.innerHeight / 3);
+    return true;
+};
+
+V.spellReplace = function (index, start, length, text) {
+    const n = spellNodes[index];
+    if (!n || !n.isConnected)
+        return false;
+    return change(() => {
+        n.replaceData(start, length, text);
+        return true;
+    });
+};
+
 V.isEmpty = function () {
     const b = document.body;
     if (!b)

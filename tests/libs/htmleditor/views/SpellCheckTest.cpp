@@ -1,3 +1,4 @@
+#include "Fenwyr.h"
 #include "IniFile.h"
 #include "JebHTMLProcessor.h"
 #include "KibAddictSpellCheck.h"
@@ -8,12 +9,14 @@
 
 #include <gtest/gtest.h>
 #include <QDir>
+#include <QEventLoop>
 #include <QFile>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 namespace {
 
@@ -292,6 +295,51 @@ TEST_F(SpellCheckTest, HTMLServiceChecksTheViewsDocument) {
         ASSERT_TRUE(WaitFor([&] { return dialog.Word() == "sentense"; }));
         dialog.grab().save(dir + "/spelling-dialog.png");
     }
+}
+
+// The WYSIWYG view is checked in its page's own text nodes: a change touches
+// the misspelt word only, never an address, a title or a script.
+TEST_F(SpellCheckTest, TheViewIsCheckedInItsPagesTextNodes) {
+    QWidget container;
+    container.resize(600, 400);
+    container.show();
+    IPtr<TFenwyr> view = MakeInterfaced<TFenwyr>(&container, 0, IPtr<IKibHTMLSpellCheck>(service_));
+    view->SetTempInfo(TJebTempInfoRec{temp_.path(), temp_.filePath("temp.html"),
+                                      temp_.filePath("sytle.css"), temp_.filePath("intro.png"),
+                                      QString()});
+    view->NewDocument();
+    view->LoadHTML(QStringLiteral(
+        "<p><a href=\"http://exmaple.com\" title=\"wrnog\">rihgt</a> and <b>wrnog</b></p>"
+        "<script>var wrnog</script>"));
+    // An event loop of its own: the check asks the page from inside it.
+    const auto waitFor = [](const std::function<bool()>& done) {
+        QEventLoop loop;
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
+            if (done())
+                loop.quit();
+        });
+        QTimer::singleShot(10000, &loop, &QEventLoop::quit);
+        poll.start(20);
+        loop.exec();
+        return done();
+    };
+    ASSERT_TRUE(view->CheckSpelling());
+    ASSERT_TRUE(
+        waitFor([&] { return service_->SpellDialog() && service_->SpellDialog()->isVisible(); }));
+    TfrmKibSpellDialog& dialog = *service_->SpellDialog();
+    EXPECT_EQ(dialog.Word(), "rihgt");
+    dialog.Button(TfrmKibSpellDialog::TCommand::Change)->click();
+    ASSERT_TRUE(waitFor([&] { return dialog.Word() == "wrnog"; }));
+    dialog.Button(TfrmKibSpellDialog::TCommand::Ignore)->click();
+    ASSERT_TRUE(waitFor([&] { return dialog.Word().isEmpty(); }));
+    QString body;
+    view->GetHTML(body, false);
+    EXPECT_TRUE(
+        body.contains("<a href=\"http://exmaple.com\" title=\"wrnog\">right</a> and <b>wrnog</b>"))
+        << body.toStdString();
+    EXPECT_TRUE(body.contains("<script>var wrnog</script>")) << body.toStdString();
+    EXPECT_TRUE(view->CanUndo());
 }
 
 TEST_F(SpellCheckTest, ThesaurusLooksUpTheWordAtTheCaret) {

@@ -1,0 +1,20 @@
+#pragma once
+
+// The composition layer sits above every area of the program: it puts the
+// store's data modules into the core's creation list and runs the post-open
+// callback. The areas register their own entries through their registration
+// functions, which the program calls before start-up.
+
+// The data modules of the store (database area) take their places in the
+// creation list. Called once before start-up.
+void RegisterKibDataModules();
+
+// The post-open callback: re-initialises the data modules after a sign-in,
+// in their fixed order (the store's own modules, then the registered ones),
+// then starts the application controller.
+void InitializeDataModules();
+
+// Links the main window with the parts above it that it cannot see: the
+// network task manager's alert count, captcha requests and messages reach
+// the window. Called once before start-up.
+void LinkKibMainWindow();

@@ -1,0 +1,186 @@
+#pragma once
+
+#include "JovForms.h"
+#include "MessageWindow.h"
+
+#include <QString>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
+
+class QAction;
+class QComboBox;
+class QFrame;
+class QLabel;
+class QProgressBar;
+class QStackedWidget;
+class QToolButton;
+class TIniFile;
+class TJebNavBar;
+class TJebRibbon;
+class TJebRibbonStatusBar;
+class TJovArticleDataPane;
+class TJovCustomArticleViewController;
+class TJovModuleViewController;
+class TJovThemeClient;
+class TframViewPageControl;
+class TJovArticleDateViewController;
+class TJovBlogListViewController;
+
+// The modules of the main window by id.
+enum : uint8_t {
+    kModuleScheduler = 0,
+    kModuleArticle = 1,
+    kModuleNote = 2,
+    kModulePhoto = 3,
+};
+
+// {view kind, controller} in the order the window created the views.
+struct TJovViewInfoRec {
+    uint16_t Kind = 0;
+    TJovModuleViewController* Controller = nullptr;
+};
+using TJovViewInfoArray = std::vector<TJovViewInfoRec>;
+
+// What the window asks of parts that are not always there (the network task
+// manager, the version-check wizard, the photo and micro-blog panes); unset,
+// the step does nothing.
+class TfrmKibMain;
+
+struct TKibMainWindowHooks {
+    std::function<void()> ShowCaptcha;
+    std::function<void(const void* versionResult)> ShowVersionResult;
+    std::function<void(int32_t postRecordId)> DeleteOutboxPost;
+    std::function<void(int32_t album)> SelectLocalAlbum;
+    std::function<void(int32_t account, uint8_t tab)> ShowMicroBlogAccount;
+    std::function<void(int32_t account, const QString& text)> MicroBlogListUpdate;
+    std::function<void()> MicroBlogListReload;
+    // Attaches the task-status observer; its callback gets the count of jobs
+    // in the outbox. Returns a detach call.
+    std::function<std::function<void()>(std::function<void(int outboxCount)>)> AttachTaskStatus;
+    // Links the parts above the window to it once it is made, and unlinks
+    // them when it goes.
+    std::function<void(TfrmKibMain& window)> Connect;
+    std::function<void()> Disconnect;
+};
+[[nodiscard]] TKibMainWindowHooks& KibMainWindowHooks();
+
+// The program's visible main window: the ribbon, four modules with their
+// navigation bars and data areas, the status bar and the hidden program-wide
+// message window.
+class TfrmKibMain : public TfrmTask {
+public:
+    TfrmKibMain();
+    ~TfrmKibMain() override;
+
+    void ShowModule(uint8_t module, bool activate);
+    [[nodiscard]] uint8_t GetActiveModule() const;
+    void ShowTotal(int count);
+    void ShowAlertCount(int count);
+    void ShowPrintJobCount(int count);
+    void ShowOutboxProgress(int outboxCount);
+    void RefreshActiveTotal();
+    void ShowOrganizerModule(bool visible, bool setToggle, bool persist);
+    void ShowPhotoModule(bool visible, bool setToggle, bool persist);
+    void ShowNoteModule(bool, bool, bool) {}
+    void ToggleNavigationPane();
+    void ToggleRibbon();
+
+    void PrepareFirstShow();
+    void SaveLayout();
+    void RebuildNewArticleCommands(bool askDefaultEditor, uint8_t editorKind);
+    void OnArticleViewChanged(int newViewId, int previousViewId);
+    [[nodiscard]] bool FirstShowDone() const { return firstShowDone_; }
+
+    // The program-wide message window's procedure; 0 for every number.
+    LRESULT MessageWndProc(UINT msg, WPARAM wParam, LPARAM lParam);
+    // Whether the number is one of those the window handles or consumes.
+    [[nodiscard]] static bool HandlesMessage(UINT msg);
+    [[nodiscard]] static const std::vector<UINT>& HandledMessages();
+
+    [[nodiscard]] bool Closing() const { return closing_; }
+    void SetClosing(bool closing) { closing_ = closing; }
+
+    // View lookups; nil when the module offers no view of that kind.
+    [[nodiscard]] TJovCustomArticleViewController* ArticleView(uint8_t kind) const;
+    [[nodiscard]] TJovCustomArticleViewController* CurrentArticleView() const;
+    [[nodiscard]] TJovModuleViewController* PhotoView(uint16_t kind) const;
+    [[nodiscard]] TJovModuleViewController* NoteView(uint16_t kind) const;
+    [[nodiscard]] TJovModuleViewController* ActivePhotoView() const;
+    [[nodiscard]] const TJovViewInfoArray& ArticleViews() const { return articleViews_; }
+    [[nodiscard]] const TJovViewInfoArray& PhotoViews() const { return photoViews_; }
+    [[nodiscard]] const TJovViewInfoArray& NoteViews() const { return noteViews_; }
+
+    [[nodiscard]] TJebRibbon* Ribbon() const { return ribbon_; }
+    [[nodiscard]] TJebNavBar* NavBar(uint8_t module) const;
+    [[nodiscard]] QStackedWidget* ModulePages() const { return modules_; }
+    [[nodiscard]] TJebRibbonStatusBar* StatusBar() const { return status_; }
+    [[nodiscard]] TframViewPageControl* ViewPageControl() const { return viewPages_; }
+    [[nodiscard]] TJovArticleDataPane* ArticlePane() const { return articlePane_.get(); }
+    [[nodiscard]] int TabOfModule(uint8_t module) const;
+    [[nodiscard]] QAction* Action(const QString& objectName) const;
+
+protected:
+    void GetStorageName(QString& name) const override;
+    void ThemeChanged(const TJovThemeInfoRec& theme) override;
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    void InitializeWindow();
+    void BuildRibbon();
+    void BuildBackstage();
+    void BuildStatusBar();
+    QWidget* BuildModulePage(const char* pageName, const char* navName, const char* containerName,
+                             TJebNavBar*& navBar, QWidget*& container);
+    void BuildModules();
+    void BuildArticleModule();
+    void BuildPhotoModule();
+    void BuildNoteModule();
+    void BuildOrganizerModule();
+    void HookNavBar(uint8_t module);
+    void SyncFromTab(int tab);
+    void UpdateNavPaneCommand();
+    void UpdateRibbonCommand();
+    void UpdateDeleteArticleCommand(int kind);
+    void AdaptPhotoCommands(uint16_t kind);
+    void ActivateNavGroupOfKind(uint8_t module, uint16_t kind);
+    void PlaceContextLabel();
+    void ShowMicroBlogAccount(int32_t account, uint8_t tab);
+    void ShowOutbox();
+    void EditorClosed(int kind, int32_t id, bool saved);
+    QAction* NewAction(const char* objectName, const QString& caption, const QString& hint = {});
+    [[nodiscard]] TJovModuleViewController* ViewOfGroup(uint8_t module, int group) const;
+    [[nodiscard]] TJovArticleDateViewController* DateView() const;
+    [[nodiscard]] TJovBlogListViewController* BlogView() const;
+
+    TJebRibbon* ribbon_ = nullptr;
+    TJebRibbonStatusBar* status_ = nullptr;
+    QStackedWidget* modules_ = nullptr;
+    TJebNavBar* navBars_[4] = {};
+    QWidget* containers_[4] = {};
+    QFrame* contextLabel_ = nullptr;
+    QProgressBar* outboxProgress_ = nullptr;
+    QComboBox* calendarViewMode_ = nullptr;
+    TframViewPageControl* viewPages_ = nullptr;
+    std::unique_ptr<TJovArticleDataPane> articlePane_;
+    TJovViewInfoArray articleViews_;
+    TJovViewInfoArray photoViews_;
+    TJovViewInfoArray noteViews_;
+    TJovViewInfoArray organizerViews_;
+    std::unique_ptr<TMessageWindow> messages_;
+    std::unique_ptr<TIniFile> generalForm_;
+    std::unique_ptr<TJovThemeClient> theme_;
+    std::function<void()> detachTaskStatus_;
+    uint8_t activeModule_ = kModuleArticle;
+    bool closing_ = false;
+    bool firstShowDone_ = false;
+    bool syncing_ = true;
+};
+
+// The handle of the program-wide message window: set when the window is made
+// and kept after it is gone (senders then reach no window).
+[[nodiscard]] HWND KibMainMessageWindow();
+[[nodiscard]] TfrmKibMain* frmKibMain();

@@ -1,0 +1,6 @@
+#include "FenwyrFactories.h"
+#include "KibMicroBlogViewer.h"
+
+IPtr<IKibMicroBlogViewer> NewMicroBlogViewer() {
+    return MakeInterfaced<TKibMicroBlogViewer>();
+}

@@ -1,0 +1,181 @@
+// The stored jobs of the job list and their schedule entries. Each call runs
+// in the session, which commits before it returns.
+#include "DataSet.h"
+#include "FbDatabase.h"
+#include "LannixDBInfoIntf.h"
+#include "LannixDomain.h"
+#include "LannixRoot.h"
+
+namespace {
+
+QVariant TimeParam(TDateTime value) {
+    return IsNoDateTime(value) ? QVariant() : QVariant(QDateTimeFromDateTime(value));
+}
+
+TDateTime TimeColumn(const QVariant& value) {
+    return value.isNull() ? NoDateTime : DateTimeFromQDateTime(value.toDateTime());
+}
+
+void DeclareJobColumns(TClientDataSet& d) {
+    d.Close();
+    d.ClearFields();
+    d.AddField(QStringLiteral("CVKDNJ_ID"), TFieldType::LargeInt);
+    d.AddField(QStringLiteral("CVKDNJ_PID"), TFieldType::LargeInt);
+    d.AddField(QStringLiteral("CVKDNJ_TYPE"), TFieldType::Integer);
+    d.AddField(QStringLiteral("CVKDNJ_CRITICAL"), TFieldType::Integer);
+    d.AddField(QStringLiteral("CVKDNJ_REFERENCE_ID"), TFieldType::LargeInt);
+    d.AddField(QStringLiteral("CVKDNJ_DESCRIPTION"), TFieldType::String);
+    d.AddField(QStringLiteral("CVKDNJ_SOURCE_ID"), TFieldType::LargeInt);
+    d.AddField(QStringLiteral("CVKDNJ_TARGET_ID"), TFieldType::LargeInt);
+    d.AddField(QStringLiteral("CVKDNJ_TARGET_NAME"), TFieldType::String, 254);
+    d.AddField(QStringLiteral("CVKDNJ_START_TIME"), TFieldType::DateTime);
+    d.AddField(QStringLiteral("CVKDNJ_STATUS"), TFieldType::Integer);
+    d.AddField(QStringLiteral("CVKDNJ_ADDTIONAL_INFO"), TFieldType::String);
+    d.AddField(QStringLiteral("CVKDST_DATETIME"), TFieldType::DateTime);
+    d.CreateDataSet();
+}
+
+class TLannixDBInfo final : public TInterfacedObjectOf<ILannixDBInfo>, private TLannixDomain {
+public:
+    using TLannixDomain::TLannixDomain;
+
+    int32_t AddJob(const TJovRoTaskJobRec& Job, TJovExecResultRec& Result) override {
+        int32_t id = 0;
+        Run(Result, [&](TFbConnection& c) {
+            TFbQuery q(c);
+            q.SetSQL(QStringLiteral(
+                "update or insert into JEB_VKD_ROTASK_JOB (CVKDNJ_PID, CVKDNJ_TYPE, "
+                "CVKDNJ_CRITICAL, CVKDNJ_REFERENCE_ID, CVKDNJ_DESCRIPTION, CVKDNJ_SOURCE_ID, "
+                "CVKDNJ_TARGET_ID, CVKDNJ_TARGET_NAME, CVKDNJ_START_TIME, CVKDNJ_STATUS, "
+                "CVKDNJ_ADDTIONAL_INFO) values (:PID, :TYPE, :CRITICAL, :REF, :DESCRIPTION, "
+                ":SOURCE, :TARGET, :TARGET_NAME, :START_TIME, :STATUS, :INFO) "
+                "matching (CVKDNJ_TYPE, CVKDNJ_REFERENCE_ID) returning CVKDNJ_ID"));
+            q.SetParam(QStringLiteral("PID"), Job.ParentJobId);
+            q.SetParam(QStringLiteral("TYPE"), static_cast<int32_t>(Job.TaskType));
+            q.SetParam(QStringLiteral("CRITICAL"), static_cast<int32_t>(Job.Critical));
+            q.SetParam(QStringLiteral("REF"), Job.ReferenceId);
+            q.SetParam(QStringLiteral("DESCRIPTION"), Job.Description);
+            q.SetParam(QStringLiteral("SOURCE"), Job.SourceId);
+            q.SetParam(QStringLiteral("TARGET"), Job.TargetId);
+            q.SetParam(QStringLiteral("TARGET_NAME"), Job.TargetName.left(254));
+            q.SetParam(QStringLiteral("START_TIME"), TimeParam(Job.StartTime));
+            q.SetParam(QStringLiteral("STATUS"), static_cast<int32_t>(Job.Status));
+            q.SetParam(QStringLiteral("INFO"), Job.AdditionalInfo);
+            q.Execute();
+            if (!q.Eof())
+                id = q.Field(0).toInt();
+        });
+        return id;
+    }
+
+    void SetJobStatus(int32_t ReferenceId, uint16_t TaskType, const QString& Text, uint8_t Status,
+                      TJovExecResultRec& Result) override {
+        Run(Result, [&](TFbConnection& c) {
+            TFbQuery q(c);
+            q.SetSQL(QStringLiteral(
+                "update JEB_VKD_ROTASK_JOB set CVKDNJ_STATUS = :STATUS, CVKDNJ_FAILED_REASON = "
+                ":REASON where CVKDNJ_TYPE = :TYPE and CVKDNJ_REFERENCE_ID = :REF"));
+            q.SetParam(QStringLiteral("STATUS"), static_cast<int32_t>(Status));
+            q.SetParam(QStringLiteral("REASON"), Text);
+            q.SetParam(QStringLiteral("TYPE"), static_cast<int32_t>(TaskType));
+            q.SetParam(QStringLiteral("REF"), ReferenceId);
+            q.Execute();
+        });
+    }
+
+    void UpdateJob(const TJovRoTaskJobRec& Job, TJovExecResultRec& Result) override {
+        Run(Result, [&](TFbConnection& c) {
+            TFbQuery q(c);
+            q.SetSQL(QStringLiteral(
+                "update JEB_VKD_ROTASK_JOB set CVKDNJ_STATUS = :STATUS, CVKDNJ_ADDTIONAL_INFO = "
+                ":INFO where CVKDNJ_ID = :ID"));
+            q.SetParam(QStringLiteral("STATUS"), static_cast<int32_t>(Job.Status));
+            q.SetParam(QStringLiteral("INFO"), Job.AdditionalInfo);
+            q.SetParam(QStringLiteral("ID"), Job.JobId);
+            q.Execute();
+        });
+    }
+
+    void DeleteJob(int32_t ReferenceId, uint16_t TaskType, TJovExecResultRec& Result) override {
+        Run(Result, [&](TFbConnection& c) {
+            TFbQuery q(c);
+            q.SetSQL(QStringLiteral(
+                "delete from JEB_VKD_SCHEDULED_TASK where CVKDST_TASK_TYPE = :KIND and "
+                "CVKDST_TASK_ID in (select CVKDNJ_ID from JEB_VKD_ROTASK_JOB where CVKDNJ_TYPE "
+                "= :TYPE and CVKDNJ_REFERENCE_ID = :REF)"));
+            q.SetParam(QStringLiteral("KIND"), static_cast<int32_t>(kLannixScheduleKindJob));
+            q.SetParam(QStringLiteral("TYPE"), static_cast<int32_t>(TaskType));
+            q.SetParam(QStringLiteral("REF"), ReferenceId);
+            q.Execute();
+            TFbQuery d(c);
+            d.SetSQL(
+                QStringLiteral("delete from JEB_VKD_ROTASK_JOB where CVKDNJ_TYPE = :TYPE "
+                               "and CVKDNJ_REFERENCE_ID = :REF"));
+            d.SetParam(QStringLiteral("TYPE"), static_cast<int32_t>(TaskType));
+            d.SetParam(QStringLiteral("REF"), ReferenceId);
+            d.Execute();
+        });
+    }
+
+    void LoadJobs(TClientDataSet& DataSet, TJovExecResultRec& Result) override {
+        DeclareJobColumns(DataSet);
+        Run(Result, [&](TFbConnection& c) {
+            TFbQuery q(c);
+            q.SetSQL(QStringLiteral(
+                "select J.CVKDNJ_ID, J.CVKDNJ_PID, J.CVKDNJ_TYPE, J.CVKDNJ_CRITICAL, "
+                "J.CVKDNJ_REFERENCE_ID, J.CVKDNJ_DESCRIPTION, J.CVKDNJ_SOURCE_ID, "
+                "J.CVKDNJ_TARGET_ID, J.CVKDNJ_TARGET_NAME, J.CVKDNJ_START_TIME, J.CVKDNJ_STATUS, "
+                "J.CVKDNJ_ADDTIONAL_INFO, S.CVKDST_DATETIME from JEB_VKD_ROTASK_JOB J left join "
+                "JEB_VKD_SCHEDULED_TASK S on S.CVKDST_TASK_ID = J.CVKDNJ_ID and "
+                "S.CVKDST_TASK_TYPE = :KIND order by J.CVKDNJ_ID"));
+            q.SetParam(QStringLiteral("KIND"), static_cast<int32_t>(kLannixScheduleKindJob));
+            q.Open();
+            for (; !q.Eof(); q.Next()) {
+                DataSet.Append();
+                for (int i = 0; i < DataSet.FieldCount(); ++i) {
+                    const QVariant v = q.Field(i);
+                    if (DataSet.FieldDef(i).DataType == TFieldType::DateTime)
+                        DataSet.SetFieldValue(i, v.isNull() ? QVariant() : QVariant(TimeColumn(v)));
+                    else
+                        DataSet.SetFieldValue(i, v);
+                }
+                DataSet.Post();
+            }
+        });
+    }
+
+    void SetSchedule(int32_t JobId, uint8_t Kind, TDateTime Time,
+                     TJovExecResultRec& Result) override {
+        Run(Result, [&](TFbConnection& c) {
+            TFbQuery q(c);
+            q.SetSQL(QStringLiteral(
+                "update or insert into JEB_VKD_SCHEDULED_TASK (CVKDST_TASK_ID, CVKDST_TASK_TYPE, "
+                "CVKDST_DATETIME) values (:ID, :KIND, :TIME) matching (CVKDST_TASK_ID, "
+                "CVKDST_TASK_TYPE)"));
+            q.SetParam(QStringLiteral("ID"), JobId);
+            q.SetParam(QStringLiteral("KIND"), static_cast<int32_t>(Kind));
+            q.SetParam(QStringLiteral("TIME"), TimeParam(Time));
+            q.Execute();
+        });
+    }
+
+    void RemoveSchedule(int32_t JobId, uint8_t Kind, TJovExecResultRec& Result) override {
+        Run(Result, [&](TFbConnection& c) {
+            TFbQuery q(c);
+            q.SetSQL(
+                QStringLiteral("delete from JEB_VKD_SCHEDULED_TASK where CVKDST_TASK_ID = "
+                               ":ID and CVKDST_TASK_TYPE = :KIND"));
+            q.SetParam(QStringLiteral("ID"), JobId);
+            q.SetParam(QStringLiteral("KIND"), static_cast<int32_t>(Kind));
+            q.Execute();
+        });
+    }
+};
+
+}  // namespace
+
+void TLannix::GetNetworkTask(ILannixDBInfo** result) {
+    const auto session = Session();
+    HandOutDomain<ILannixDBInfo>(session ? MakeInterfaced<TLannixDBInfo>(session) : nullptr,
+                                 result);
+}
