@@ -13,9 +13,12 @@
 #include "JovFileStorage.h"
 #include "KibColorPicker.h"
 #include "KibDataArticle.h"
+#include "KibDataOptions.h"
 #include "KibDlgFindReplace.h"
 #include "KibEditorCommandSet.h"
+#include "KibEditorPublishHandOver.h"
 #include "KibLibDlg.h"
+#include "KibRoTaskPublishComplete.h"
 #include "LannixArticleIntf.h"
 
 #include <QAction>
@@ -35,6 +38,7 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
+#include <QProgressBar>
 #include <QSpinBox>
 #include <QStackedWidget>
 #include <QTabBar>
@@ -387,7 +391,8 @@ void TfrmKibRichTextEditor::CreateActions() {
     MakeCommand("acBookmark", QStringLiteral("Bookmark"), Bookmark);
     MakeCommand("acNote", QStringLiteral("Note"), Note);
     MakeCommand("acReadMoreTag", QStringLiteral("Read-More Tag"), ReadMore);
-    MakeCommand("acPublish", QStringLiteral("Share"), -1, QKeySequence(Qt::Key_F12));
+    connect(MakeCommand("acPublish", QStringLiteral("Share"), -1, QKeySequence(Qt::Key_F12)),
+            &QAction::triggered, this, [this] { PublishArticle(false, 0); });
     MakeCommand("acPrint", QStringLiteral("Print"), -1, QKeySequence(Qt::CTRL | Qt::Key_P));
     MakeCommand("acImport", QStringLiteral("Import"));
     MakeCommand("acExport", QStringLiteral("Export"));
@@ -601,6 +606,8 @@ void TfrmKibRichTextEditor::CreateWorkspace() {
     postStatus_ = new QLabel(this);
     postStatus_->setObjectName(QStringLiteral("lblPostStatus"));
     postStatus_->setContentsMargins(12, 2, 12, 2);
+    postStatus_->setCursor(Qt::PointingHandCursor);
+    postStatus_->installEventFilter(this);
 }
 
 void TfrmKibRichTextEditor::CreateInfoPane() {
@@ -775,6 +782,13 @@ void TfrmKibRichTextEditor::CreateFrames() {
         if (!frame)
             continue;
         frame->OnChange = [this] { SetModified(true); };
+        if (kind.Kind == TKibEditorFrameKind::Archive) {
+            frame->OnPublishRequest = [this](bool draftRow, int32_t blogId) {
+                ArchivePublishRequest(draftRow, blogId);
+            };
+            frame->OnMenuRequest = [this](int menu) { ArchiveMenuRequest(menu); };
+            frame->OnRunningTasks = [this](int count) { ArchiveRunningTasks(count); };
+        }
         if (kind.GroupTag == 1 || kind.GroupTag == 8) {
             const int group = navBar_->GroupIndexByTag(kind.GroupTag);
             navBar_->SetGroupVisible(group, true);
@@ -867,11 +881,12 @@ void TfrmKibRichTextEditor::ShowArticleTask(IJovArticleTaskUI* task, int32_t tem
     LoadArticleProperties();
     for (const TFrame& frame : frames_)
         frame.Frame->AttachTask(*task_);
-    const IKibEditorPaneFrame* archive = Frame(TKibEditorFrameKind::Archive);
-    const int published = archive ? const_cast<IKibEditorPaneFrame*>(archive)->Count() : 0;
-    postStatus_->setText(published > 0
-                             ? QStringLiteral("This entry is published to %1 blog").arg(published)
-                             : QStringLiteral("This entry is not published yet"));
+    IKibEditorPaneFrame* archive = Frame(TKibEditorFrameKind::Archive);
+    const int published = archive ? archive->Count() : 0;
+    ShowPostStatus(published > 0
+                       ? QStringLiteral("This entry is published to %1 blog").arg(published)
+                       : QStringLiteral("This entry is not published yet"),
+                   false, true);
     {
         const bool wasLoading = loading_;
         loading_ = true;
@@ -1413,6 +1428,10 @@ bool TfrmKibRichTextEditor::TitleKey(QKeyEvent* event) {
 }
 
 bool TfrmKibRichTextEditor::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == postStatus_ && event->type() == QEvent::MouseButtonRelease) {
+        ShowArchiveGroup();
+        return false;
+    }
     if (watched == edtTitle_) {
         switch (event->type()) {
             case QEvent::FocusIn:
@@ -1942,7 +1961,180 @@ LRESULT TfrmKibRichTextEditor::FormMessage(UINT msg, WPARAM wParam, LPARAM lPara
         case WM_KIB_DEFAULT_SEARCH_ENGINE_CHANGED:
             defaultSearchEngine_ = uint16_t(lParam);
             return 1;
+        case WM_KIB_ARTICLE_PUBLISHED:
+            if (wParam)
+                ArticlePublished(*reinterpret_cast<const TVeyPublishBlogCompleteRec*>(wParam),
+                                 int32_t(lParam));
+            return 1;
+        case WM_KIB_COMMENTS_SYNCED:
+            CommentsSynced(int32_t(wParam), int32_t(lParam));
+            return 1;
         default:
             return TfrmTask::FormMessage(msg, wParam, lParam);
     }
+}
+
+// ---- publishing and post status ----
+
+namespace {
+
+bool PublishSaveNoAsk() {
+    bool value = false;
+    if (TdmOptions* options = dmOptions())
+        options->GetBoolOption(QStringLiteral("PUB_SAVE_NO_ASK"), value, false);
+    return value;
+}
+
+bool HasWebDiaryAccount() {
+    return Hooks().HasWebDiaryAccount ? Hooks().HasWebDiaryAccount() : EditorHasWebDiaryAccount();
+}
+
+}  // namespace
+
+void TfrmKibRichTextEditor::PublishArticle(bool specificBlog, int32_t blogId) {
+    if (!task_)
+        return;
+    if (!HasWebDiaryAccount()) {
+        EditorOfferWebDiaryAccount(this);
+        return;
+    }
+    if (Action(QStringLiteral("acLock"))->isChecked()) {
+        ShowWarningMessage(QStringLiteral("This entry has already been locked. In order to post "
+                                          "it, you have to unlock it first."),
+                           this);
+        return;
+    }
+    IPtr<IJovArticleTaskProperties> properties = Properties();
+    const bool stored = properties && properties->GetArticleId() > 0;
+    if (!stored || modified_) {
+        if (!PublishSaveNoAsk()) {
+            bool always = false;
+            if (ShowCheckMessage(QStringLiteral("You need to save this entry before sharing it. "
+                                                "Do you want to save and share it now?"),
+                                 QStringLiteral("Always save before sharing"), this, true,
+                                 always) != IDYES)
+                return;
+            if (TdmOptions* options = dmOptions())
+                options->SetBoolOption(QStringLiteral("PUB_SAVE_NO_ASK"), always);
+        }
+        if (!SaveArticle())
+            return;
+    }
+    if (HandOverToPublishing(specificBlog, blogId))
+        ShowArchiveGroup();
+}
+
+bool TfrmKibRichTextEditor::HandOverToPublishing(bool specificBlog, int32_t blogId) {
+    IPtr<IJovArticleTaskProperties> properties = Properties();
+    if (!properties)
+        return false;
+    TKibEditorPublishRequest request;
+    request.ArticleId = properties->GetArticleId();
+    request.AnyBlog = !specificBlog;
+    if (specificBlog)
+        request.TargetBlogs.append(blogId);
+    request.Publish = specificBlog || !Action(QStringLiteral("acDraft"))->isChecked();
+    request.ArticleType = properties->GetArticleType();
+    request.Title = properties->GetTitle();
+    try {
+        if (Hooks().PublishArticle)
+            return Hooks().PublishArticle(this, request);
+        return EditorPublishThroughController(this, request);
+    } catch (const std::exception& error) {
+        qCWarning(lcEditorWindow) << "Publishing did not start:" << error.what();
+        ShowErrorMessage(QString::fromUtf8(error.what()), this);
+        return false;
+    }
+}
+
+void TfrmKibRichTextEditor::ShowArchiveGroup() {
+    const int archive = navBar_->GroupIndexByTag(4);
+    if (!navBar_->IsGroupVisible(archive))
+        return;
+    ShowInfoPane();
+    navBar_->SetActiveGroup(archive);
+}
+
+void TfrmKibRichTextEditor::ShowPostStatus(const QString& text, bool busy, bool show) {
+    postStatus_->setText(text);
+    postBusy_ = busy;
+    statusBar_->SetBusy(busy);
+    if (QProgressBar* bar = statusBar_->BusyBar(); bar && !busy)
+        bar->setValue(bar->maximum());
+    // The strip always shows; the flag is kept for callers that ask.
+    postStatus_->setVisible(show || postStatus_->isVisible());
+}
+
+void TfrmKibRichTextEditor::ArchivePublishRequest(bool draftRow, int32_t blogId) {
+    if (!draftRow) {
+        PublishArticle(false, 0);
+        return;
+    }
+    if (AskYesNo(QStringLiteral("Are you sure you want to publish this draft entry?"), this) ==
+        IDNO)
+        return;
+    PublishArticle(true, blogId);
+}
+
+void TfrmKibRichTextEditor::ArchiveMenuRequest(int kind) {
+    static const QStringList kMenus[4] = {
+        {QStringLiteral("Browse"), QStringLiteral("Delete Post"),
+         QStringLiteral("&Copy link to clipboard")},
+        {QStringLiteral("Cancel Task")},
+        {QStringLiteral("Retry"), QStringLiteral("Cancel Task")},
+        {QStringLiteral("Retry"), QStringLiteral("Cancel Task"), QStringLiteral("Browse"),
+         QStringLiteral("Delete Post"), QStringLiteral("&Copy link to clipboard")},
+    };
+    if (kind < 0 || kind > 3)
+        return;
+    if (!archiveMenus_[kind]) {
+        archiveMenus_[kind] = new QMenu(this);
+        archiveMenus_[kind]->setObjectName(QStringLiteral("pmArchive%1").arg(kind));
+        for (const QString& caption : kMenus[kind])
+            connect(archiveMenus_[kind]->addAction(caption), &QAction::triggered, this,
+                    [this, caption] {
+                        if (IKibEditorPaneFrame* archive = Frame(TKibEditorFrameKind::Archive))
+                            archive->RunArchiveAction(caption);
+                    });
+    }
+    archiveMenus_[kind]->popup(QCursor::pos());
+}
+
+void TfrmKibRichTextEditor::ArchiveRunningTasks(int count) {
+    const int before = runningPostTasks_;
+    runningPostTasks_ = count;
+    ShowPostStatus(QString(), count > 0, true);
+    if (count > 0 || before <= 0)
+        return;
+    TJovFileDataUtilsAppOptions options;
+    if (options.GetCloseEditorAfterPublish() != 0)
+        close();
+}
+
+void TfrmKibRichTextEditor::ArticlePublished(const TVeyPublishBlogCompleteRec& record,
+                                             int32_t articleId) {
+    IPtr<IJovArticleTaskProperties> properties = Properties();
+    if (!properties || articleId != properties->GetArticleId())
+        return;
+    Quietly(edtSlug_, [&] { edtSlug_->setText(record.Slug); });
+    IPtr<IVeyBlogPostList> posts = properties->GetBlogPostList();
+    IPtr<IVeyBlogPostInfo> post = posts ? posts->FindByBlogId(record.BlogId) : nullptr;
+    if (!post)
+        return;
+    post->SetPostDateTime(record.PostDate);
+    TJovBlogCategoryArray categories;
+    for (const TVeyCategoryRec& category : record.Categories)
+        categories.append({category.ID, category.Name});
+    post->SetCategories(categories);
+    if (IKibEditorPaneFrame* frame = Frame(TKibEditorFrameKind::Categories))
+        frame->LoadProperties(*properties);
+}
+
+void TfrmKibRichTextEditor::CommentsSynced(int32_t articleId, int32_t newComments) {
+    IPtr<IJovArticleTaskProperties> properties = Properties();
+    if (!properties || articleId != properties->GetArticleId())
+        return;
+    ShowPostStatus(newComments <= 0 ? QStringLiteral("No new comment")
+                                    : QStringLiteral("%1 new comment found").arg(newComments),
+                   false, true);
 }

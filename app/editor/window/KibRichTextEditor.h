@@ -32,6 +32,7 @@ class TfrmKibDlgFindReplace;
 class TframEmoticonGrid;
 struct IJovArticleTaskProperties;
 struct TKibFindReplaceOptionsRec;
+struct TVeyPublishBlogCompleteRec;
 
 inline constexpr UINT WM_KIB_COMMENTS_SYNCED = 2329;
 inline constexpr UINT WM_KIB_DEFAULT_PICTURE_ACTION_CHANGED = 2336;
@@ -54,7 +55,26 @@ public:
     virtual void SaveProperties(IJovArticleTaskProperties& properties) = 0;
     // Publish rows of the archive frame; 0 for the others.
     [[nodiscard]] virtual int Count() { return 0; }
+    // The archive frame's own commands: "Browse", "Delete Post",
+    // "&Copy link to clipboard", "Retry", "Cancel Task".
+    virtual void RunArchiveAction(const QString& /*caption*/) {}
     std::function<void()> OnChange;
+    // Archive frame: publish one row again (draftRow: the row is a draft).
+    std::function<void(bool draftRow, int32_t blogId)> OnPublishRequest;
+    // Archive frame: 0 archive, 1 in progress, 2 failed new post, 3 failed edit.
+    std::function<void(int kind)> OnMenuRequest;
+    // Archive frame: how many of the article's network tasks still run.
+    std::function<void(int count)> OnRunningTasks;
+};
+
+// What the window hands over to publishing.
+struct TKibEditorPublishRequest {
+    int32_t ArticleId = 0;
+    bool AnyBlog = true;  // no blog named: every blog the article is not yet posted to
+    QList<int32_t> TargetBlogs;
+    bool Publish = true;  // false publishes as draft
+    uint8_t ArticleType = 0;
+    QString Title;
 };
 
 enum class TKibEditorFrameKind : uint8_t {
@@ -86,6 +106,10 @@ struct TKibEditorWindowHooks {
         EditHyperlink;
     std::function<bool()> MainWindowVisible;  // the layout is kept only while it is
     std::function<void()> ShowMainWindow;
+    // Empty: the article data module answers.
+    std::function<bool()> HasWebDiaryAccount;
+    // Empty: the blog task controller publishes.
+    std::function<bool(QWidget* owner, const TKibEditorPublishRequest& request)> PublishArticle;
 };
 // Returns the hooks that were set.
 TKibEditorWindowHooks SetKibEditorWindowHooks(TKibEditorWindowHooks hooks);
@@ -112,6 +136,12 @@ public:
     void SetWebDiaryEnabled(bool enabled);
     void ShowInfoPane();
     void HideInfoPane();
+
+    // Hands the article to publishing, saving it first where needed.
+    void PublishArticle(bool specificBlog, int32_t blogId);
+    void ShowPostStatus(const QString& text, bool busy, bool show);
+    [[nodiscard]] QLabel* PostStatusLabel() const { return postStatus_; }
+    [[nodiscard]] bool IsPostStatusBusy() const { return postBusy_; }
 
     // Re-evaluates every command's enabled state (the action-list update).
     void UpdateActions();
@@ -208,8 +238,19 @@ private:
     void GridPicked(bool weather, int32_t code);
     void ReleaseGrids();
 
+    bool HandOverToPublishing(bool specificBlog, int32_t blogId);
+    void ShowArchiveGroup();
+    void ArchivePublishRequest(bool draftRow, int32_t blogId);
+    void ArchiveMenuRequest(int kind);
+    void ArchiveRunningTasks(int count);
+    void ArticlePublished(const TVeyPublishBlogCompleteRec& record, int32_t articleId);
+    void CommentsSynced(int32_t articleId, int32_t newComments);
+
     IPtr<IJovArticleTaskUI> task_;
     bool modified_ = false;
+    bool postBusy_ = false;
+    int runningPostTasks_ = 0;
+    QMenu* archiveMenus_[4] = {nullptr, nullptr, nullptr, nullptr};
     bool loading_ = false;
     bool askOnClose_ = true;
     bool editorHasFocus_ = false;
