@@ -14,7 +14,9 @@
 #include "KibColorPicker.h"
 #include "KibDataArticle.h"
 #include "KibDataOptions.h"
+#include "KibDlgBookmark.h"
 #include "KibDlgFindReplace.h"
+#include "KibDlgHyperlinkEditor.h"
 #include "KibEditorCommandSet.h"
 #include "KibEditorPublishHandOver.h"
 #include "KibLibDlg.h"
@@ -388,7 +390,8 @@ void TfrmKibRichTextEditor::CreateActions() {
                 QKeySequence(Qt::CTRL | Qt::Key_L));
     MakeCommand("acEmoticon", QStringLiteral("Emoticon"), Emoticon);
     MakeCommand("acVideo", QStringLiteral("Video"), Video);
-    MakeCommand("acBookmark", QStringLiteral("Bookmark"), Bookmark);
+    connect(MakeCommand("acBookmark", QStringLiteral("Bookmark"), Bookmark), &QAction::triggered,
+            this, [this] { ShowBookmarks(); });
     MakeCommand("acNote", QStringLiteral("Note"), Note);
     MakeCommand("acReadMoreTag", QStringLiteral("Read-More Tag"), ReadMore);
     connect(MakeCommand("acPublish", QStringLiteral("Share"), -1, QKeySequence(Qt::Key_F12)),
@@ -927,7 +930,8 @@ void TfrmKibRichTextEditor::ConnectTaskEvents() {
             Action(QString::fromLatin1(names[i]))->setChecked(i == alignment);
     });
     task_->SetOnEditHyperlink([this](uint8_t& result, TJovHyperlinkInfoRec& link) {
-        result = Hooks().EditHyperlink ? Hooks().EditHyperlink(*task_, link, this) : 2;
+        result =
+            Hooks().EditHyperlink ? Hooks().EditHyperlink(*task_, link, this) : EditHyperlink(link);
     });
     task_->SetOnShowEditor([this] {
         show();
@@ -2137,4 +2141,25 @@ void TfrmKibRichTextEditor::CommentsSynced(int32_t articleId, int32_t newComment
     ShowPostStatus(newComments <= 0 ? QStringLiteral("No new comment")
                                     : QStringLiteral("%1 new comment found").arg(newComments),
                    false, true);
+}
+
+// ---- link and bookmark dialogs ----
+
+uint8_t TfrmKibRichTextEditor::EditHyperlink(TJovHyperlinkInfoRec& link) {
+    TfrmKibDlgHyperlinkEditor dialog(this);
+    dialog.OnGetBookmarks = [this](QStringList& names) {
+        if (task_)
+            task_->GetBookmarks(names);
+    };
+    if (dialog.Execute(link) != mrOk)
+        return 2;
+    return dialog.RemoveRequested() ? 1 : 0;
+}
+
+void TfrmKibRichTextEditor::ShowBookmarks() {
+    if (!task_)
+        return;
+    TfrmKibDlgInsertBookmark dialog(this);
+    (void)dialog.Execute(*task_);
+    UpdateActions();
 }

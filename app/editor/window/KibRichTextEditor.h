@@ -238,6 +238,8 @@ private:
     void GridPicked(bool weather, int32_t code);
     void ReleaseGrids();
 
+    uint8_t EditHyperlink(TJovHyperlinkInfoRec& link);
+    void ShowBookmarks();
     bool HandOverToPublishing(bool specificBlog, int32_t blogId);
     void ShowArchiveGroup();
     void ArchivePublishRequest(bool draftRow, int32_t blogId);

@@ -1,0 +1,386 @@
+#include "EditorWindowFixture.h"
+#include "KibDlgBookmark.h"
+#include "KibDlgHyperlinkEditor.h"
+
+#include <QClipboard>
+#include <QListWidget>
+#include <QRadioButton>
+
+namespace {
+
+TEST(MailAddress, TheSubjectSurvivesAmpersandsAndHashesBothWays) {
+    const struct {
+        QString Recipient;
+        QString Subject;
+        QString Address;
+    } cases[] = {
+        {QStringLiteral("ann@example.org"), QString(),
+         QStringLiteral("mailto:ann@example.org?subject=")},
+        {QStringLiteral("ann@example.org"), QStringLiteral("Hi"),
+         QStringLiteral("mailto:ann@example.org?subject=Hi")},
+        {QStringLiteral("ann@example.org"), QStringLiteral("Q&A #2"),
+         QStringLiteral("mailto:ann@example.org?subject=Q%26A%20%232")},
+        {QStringLiteral("MAILTO:bo@example.org"), QStringLiteral("50% off"),
+         QStringLiteral("MAILTO:bo@example.org?subject=50%25%20off")},
+    };
+    for (const auto& c : cases) {
+        const QString address = TfrmKibDlgHyperlinkEditor::MakeMailto(c.Recipient, c.Subject);
+        EXPECT_EQ(address, c.Address);
+        QString recipient;
+        QString subject;
+        TfrmKibDlgHyperlinkEditor::SplitMailto(address, recipient, subject);
+        EXPECT_EQ(recipient, QString(c.Recipient).remove(QStringLiteral("MAILTO:")));
+        EXPECT_EQ(subject, c.Subject);
+    }
+    QString recipient;
+    QString subject = QStringLiteral("left over");
+    TfrmKibDlgHyperlinkEditor::SplitMailto(QStringLiteral("mailto:cy@example.org"), recipient,
+                                           subject);
+    EXPECT_EQ(recipient, QStringLiteral("mailto:cy@example.org")) << "no subject: all of it";
+    EXPECT_TRUE(subject.isEmpty());
+}
+
+class HyperlinkDialog : public ::testing::Test {
+protected:
+    void SetUp() override {
+        EnsureWidgetTestApp();
+        SetKibMessageAnswerHook([this](const TKibMessageRequest& request) {
+            shown_ << request.Text;
+            return TKibMessageAnswer{};
+        });
+        QGuiApplication::clipboard()->clear();
+    }
+    void TearDown() override {
+        SetKibMessageAnswerHook({});
+        QGuiApplication::clipboard()->clear();
+    }
+
+    static TJovHyperlinkInfoRec Link(uint8_t selection, const QString& text, const QString& href,
+                                     uint8_t type = 0) {
+        TJovHyperlinkInfoRec link;
+        link.LinkKind = selection;
+        link.LinkMarker = type;
+        link.LinkText = text;
+        if (!href.isEmpty())
+            link.LinkAttributes = {{QStringLiteral("href"), href}};
+        return link;
+    }
+
+    static QString Href(const TJovHyperlinkInfoRec& link) {
+        for (const TJovHTMLPropertyRec& attribute : link.LinkAttributes)
+            if (attribute.Name == QStringLiteral("href"))
+                return attribute.Value;
+        return {};
+    }
+
+    QStringList shown_;
+};
+
+TEST_F(HyperlinkDialog, ANewWebLinkTakesTheClipboardsFirstLineOnlyWhenItIsAnAddress) {
+    const struct {
+        QString Clipboard;
+        QString Shown;
+    } cases[] = {
+        {QStringLiteral("  http://ferry.example/times  \nsecond line"),
+         QStringLiteral("http://ferry.example/times")},
+        {QStringLiteral("plain words to paste"), QString()},
+    };
+    for (const auto& c : cases) {
+        QGuiApplication::clipboard()->setText(c.Clipboard);
+        TfrmKibDlgHyperlinkEditor dialog;
+        dialog.LoadLink(Link(0, QStringLiteral("ferry"), QString()));
+        EXPECT_EQ(dialog.URLBox()->text(), c.Shown);
+        EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Insert Hyperlink"));
+        EXPECT_FALSE(dialog.RemoveButton()->isEnabled());
+    }
+}
+
+TEST_F(HyperlinkDialog, OkChecksEachPageAndStoresItsAddress) {
+    const QString existing = QCoreApplication::applicationFilePath();
+    const struct {
+        const char* Name;
+        int Item;
+        std::function<void(TfrmKibDlgHyperlinkEditor&)> Fill;
+        QString Refusal;  // empty: accepted
+        QString Address;
+        uint8_t Type;
+    } cases[] = {
+        {"bare scheme",
+         TfrmKibDlgHyperlinkEditor::itWeb,
+         [](auto& d) { d.URLBox()->setText(QStringLiteral(" http:// ")); },
+         QStringLiteral("Please specify a valid hyperlink."),
+         {},
+         0},
+        {"no scheme",
+         TfrmKibDlgHyperlinkEditor::itWeb,
+         [](auto& d) { d.URLBox()->setText(QStringLiteral("ferry.example/times")); },
+         {},
+         QStringLiteral("ferry.example/times"),
+         0},
+        {"bookmark",
+         TfrmKibDlgHyperlinkEditor::itBookmark,
+         [](auto& d) { d.BookmarkBox()->setText(QStringLiteral("top")); },
+         {},
+         QStringLiteral("#top"),
+         2},
+        {"marked bookmark",
+         TfrmKibDlgHyperlinkEditor::itBookmark,
+         [](auto& d) { d.BookmarkBox()->setText(QStringLiteral("#top")); },
+         {},
+         QStringLiteral("#top"),
+         2},
+        {"empty bookmark",
+         TfrmKibDlgHyperlinkEditor::itBookmark,
+         [](auto&) {},
+         QStringLiteral("Please specify a valid bookmark."),
+         {},
+         2},
+        {"mail",
+         TfrmKibDlgHyperlinkEditor::itMail,
+         [](auto& d) {
+             d.RecipientBox()->setText(QStringLiteral("ann@example.org"));
+             d.SubjectBox()->setText(QStringLiteral("Q&A"));
+         },
+         {},
+         QStringLiteral("mailto:ann@example.org?subject=Q%26A"),
+         3},
+        {"bare mail scheme",
+         TfrmKibDlgHyperlinkEditor::itMail,
+         [](auto& d) { d.RecipientBox()->setText(QStringLiteral("mailto://")); },
+         QStringLiteral("Please specify a valid email address."),
+         {},
+         3},
+        {"file",
+         TfrmKibDlgHyperlinkEditor::itFile,
+         [existing](auto& d) { d.FileBox()->setText(existing); },
+         {},
+         QUrl::fromLocalFile(existing).toString(),
+         1},
+        {"missing file",
+         TfrmKibDlgHyperlinkEditor::itFile,
+         [](auto& d) { d.FileBox()->setText(QStringLiteral("/no/such/file.txt")); },
+         QStringLiteral("Please specify a valid file path."),
+         {},
+         1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        shown_.clear();
+        TfrmKibDlgHyperlinkEditor dialog;
+        TJovHyperlinkInfoRec link = Link(0, QStringLiteral("shown"), QString());
+        dialog.LoadLink(link);
+        dialog.ShowLinkType(c.Item);
+        c.Fill(dialog);
+        dialog.acOk()->trigger();
+        if (!c.Refusal.isEmpty()) {
+            EXPECT_EQ(shown_, QStringList{c.Refusal});
+            EXPECT_EQ(dialog.ModalResult(), mrNone) << "the dialog stays";
+            continue;
+        }
+        EXPECT_TRUE(shown_.isEmpty()) << shown_.join(QLatin1Char('\n')).toStdString();
+        EXPECT_EQ(dialog.ModalResult(), mrOk);
+        dialog.StoreLink(link);
+        EXPECT_EQ(Href(link), c.Address);
+        EXPECT_EQ(link.LinkMarker, c.Type);
+        EXPECT_EQ(link.LinkText, QStringLiteral("shown"));
+    }
+}
+
+TEST_F(HyperlinkDialog, AnExistingLinkOpensOnItsPageAndKeepsWhatTheUserLeft) {
+    TfrmKibDlgHyperlinkEditor dialog;
+    TJovHyperlinkInfoRec link =
+        Link(2, QStringLiteral("write"), QStringLiteral("mailto:ann@example.org?subject=Q%26A"));
+    link.LinkAttributes.append({QStringLiteral("target"), QStringLiteral("_top")});
+    link.LinkAttributes.append({QStringLiteral("title"), QStringLiteral("Ask")});
+    dialog.LoadLink(link);
+    EXPECT_EQ(dialog.CurrentItem(), TfrmKibDlgHyperlinkEditor::itMail);
+    EXPECT_EQ(dialog.RecipientBox()->text(), QStringLiteral("ann@example.org"));
+    EXPECT_EQ(dialog.SubjectBox()->text(), QStringLiteral("Q&A"));
+    EXPECT_EQ(dialog.HintBox()->text(), QStringLiteral("Ask"));
+    EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Edit Hyperlink"));
+    EXPECT_TRUE(dialog.RemoveButton()->isEnabled());
+
+    // Back to the web page with the box unticked: the target goes.
+    dialog.ShowLinkType(TfrmKibDlgHyperlinkEditor::itWeb);
+    dialog.URLBox()->setText(QStringLiteral("https://ferry.example/"));
+    dialog.NewWindowBox()->setChecked(false);
+    dialog.StoreLink(link);
+    EXPECT_EQ(Href(link), QStringLiteral("https://ferry.example/"));
+    for (const TJovHTMLPropertyRec& attribute : link.LinkAttributes)
+        EXPECT_NE(attribute.Name, QStringLiteral("target"));
+
+    // A pasted address with a subject fills both fields.
+    dialog.ShowLinkType(TfrmKibDlgHyperlinkEditor::itMail);
+    dialog.RecipientBox()->setText(QStringLiteral("mailto:bo@example.org?subject=Hi"));
+    emit dialog.RecipientBox()->editingFinished();
+    EXPECT_EQ(dialog.RecipientBox()->text(), QStringLiteral("bo@example.org"));
+    EXPECT_EQ(dialog.SubjectBox()->text(), QStringLiteral("Hi"));
+}
+
+TEST_F(HyperlinkDialog, ASelectionOverLinesShowsThePlaceholderAndStoresNoText) {
+    const QString text = QStringLiteral("two\nlines");
+    const struct {
+        uint8_t Selection;
+        bool Picture;
+        bool Enabled;
+        QString Stored;
+    } cases[] = {
+        {1, false, false, QString()},
+        {1, true, false, QString()},
+        {3, false, false, QString()},
+        {2, false, true, text},
+    };
+    for (const auto& c : cases) {
+        TfrmKibDlgHyperlinkEditor dialog;
+        TJovHyperlinkInfoRec link = Link(c.Selection, text, QStringLiteral("http://a.example/"));
+        link.HasLink = c.Picture;
+        dialog.LoadLink(link);
+        EXPECT_EQ(dialog.DisplayBox()->isEnabled(), c.Enabled) << int(c.Selection);
+        EXPECT_EQ(dialog.DisplayBox()->text(),
+                  c.Enabled ? text : QStringLiteral("<<Selection in Document>>"));
+        EXPECT_EQ(dialog.OriginalButton()->isVisibleTo(&dialog), c.Selection == 3);
+        dialog.StoreLink(link);
+        EXPECT_EQ(link.LinkText, c.Stored) << int(c.Selection);
+    }
+}
+
+// The bookmark dialogs work on a real article task.
+class BookmarkDialogs : public EditorWindow {};
+
+TEST_F(BookmarkDialogs, TheNameFieldTakesOnlyAnchorCharactersAndRefusesABlankName) {
+    OpenNew();
+    TypeIntoEditor(QStringLiteral("Some text"));
+    task_->InsertBookmark(QStringLiteral("my_mark"));
+    TfrmKibDlgInsertBookmark dialog;
+    dialog.show();
+    // Load the list as Execute does, without the modal run.
+    QStringList names;
+    task_->GetBookmarks(names);
+    ASSERT_EQ(names, QStringList{QStringLiteral("my_mark")});
+
+    struct TTyped {
+        QString Keys;
+        QString Shown;
+    };
+    for (const TTyped& c : {TTyped{QStringLiteral("my mark"), QStringLiteral("my_mark")},
+                            TTyped{QStringLiteral("\u00e9#!"), QString()},
+                            TTyped{QStringLiteral("a-1.b:c"), QStringLiteral("a-1.b:c")}}) {
+        dialog.NameBox()->clear();
+        // Key by key with its text: the test library types only ASCII.
+        for (const QChar key : c.Keys) {
+            QKeyEvent press(QEvent::KeyPress, key.isLetter() ? Qt::Key_A : Qt::Key_Space,
+                            Qt::NoModifier, QString(key));
+            QApplication::sendEvent(dialog.NameBox(), &press);
+        }
+        EXPECT_EQ(dialog.NameBox()->text(), c.Shown) << c.Keys.toStdString();
+    }
+
+    answers_.Shown.clear();
+    dialog.NameBox()->setText(QStringLiteral("  "));
+    dialog.Add();
+    EXPECT_EQ(answers_.Texts(),
+              QStringList{QStringLiteral("Please enter a name for this bookmark.")});
+    EXPECT_EQ(dialog.ModalResult(), mrNone);
+}
+
+TEST_F(BookmarkDialogs, AddRenameAndDeleteReachTheArticle) {
+    OpenNew();
+    TypeIntoEditor(QStringLiteral("Some text"));
+    task_->InsertBookmark(QStringLiteral("my_mark"));
+    {
+        TfrmKibDlgInsertBookmark dialog;
+        dialog.show();
+        QTimer::singleShot(0, &dialog, [&] {
+            dialog.NameBox()->setText(QStringLiteral("my_mark"));
+            dialog.Add();  // taken: the message, and the dialog stays
+            dialog.NameBox()->setText(QStringLiteral("My_mark"));
+            dialog.Add();  // differs in case only: added
+        });
+        EXPECT_EQ(dialog.Execute(*task_), mrOk);
+        EXPECT_EQ(answers_.Texts(),
+                  QStringList{QStringLiteral(
+                      "The bookmark of my_mark already exist. Please use another name.")});
+    }
+    QStringList names;
+    task_->GetBookmarks(names);
+    EXPECT_EQ(names.size(), 2);
+    EXPECT_TRUE(names.contains(QStringLiteral("My_mark")));
+
+    TfrmKibDlgInsertBookmark dialog;
+    QString renamed;
+    dialog.AskNewName = [&](QString& name) {
+        renamed = name;
+        name = QStringLiteral("harbour");
+        return true;
+    };
+    QTimer::singleShot(0, &dialog, [&] {
+        QListWidget* list = dialog.List();
+        EXPECT_FALSE(dialog.EditButton()->isEnabled()) << "nothing selected at first";
+        QTest::keyClicks(dialog.NameBox(), QStringLiteral("my_"));
+        ASSERT_TRUE(list->currentItem());
+        EXPECT_TRUE(dialog.EditButton()->isEnabled());
+        dialog.Edit();
+        QStringList now;
+        task_->GetBookmarks(now);
+        EXPECT_TRUE(now.contains(QStringLiteral("harbour")));
+        EXPECT_FALSE(now.contains(renamed)) << renamed.toStdString();
+        EXPECT_TRUE(renamed.startsWith(QStringLiteral("my_"), Qt::CaseInsensitive));
+        answers_.Queue = {IDYES, IDYES};
+        for (int i = 0; i < 2; ++i) {
+            list->setCurrentRow(0);
+            list->item(0)->setSelected(true);
+            dialog.Delete();
+        }
+        EXPECT_EQ(list->count(), 0);
+        EXPECT_TRUE(dialog.AddButton()->isEnabled());
+        EXPECT_FALSE(dialog.DeleteButton()->isEnabled());
+        EXPECT_FALSE(dialog.EditButton()->isEnabled());
+        EXPECT_FALSE(dialog.GoToButton()->isEnabled());
+        dialog.SetModalResult(mrCancel);
+    });
+    answers_.Shown.clear();
+    EXPECT_EQ(dialog.Execute(*task_), mrCancel);
+    names.clear();
+    task_->GetBookmarks(names);
+    EXPECT_TRUE(names.isEmpty()) << names.join(QLatin1Char(',')).toStdString();
+    EXPECT_EQ(answers_.Texts(),
+              QStringList(2, QStringLiteral("Are you sure you want to delete this bookmark?")));
+}
+
+TEST(BookmarkNameDialogs, OkFollowsTheNameAndTheListNeedsASelection) {
+    EnsureWidgetTestApp();
+    TfrmKibDlgEditBookmark edit;
+    edit.SetBookmarkName(QStringLiteral("top"));
+    EXPECT_TRUE(edit.OkButton()->isEnabled());
+    edit.NameBox()->clear();
+    EXPECT_FALSE(edit.OkButton()->isEnabled());
+    QTest::keyClicks(edit.NameBox(), QStringLiteral("end"));
+    EXPECT_TRUE(edit.OkButton()->isEnabled());
+    edit.acOk()->trigger();
+    EXPECT_EQ(edit.BookmarkName(), QStringLiteral("end"));
+
+    QStringList shown;
+    SetKibMessageAnswerHook([&](const TKibMessageRequest& request) {
+        shown << request.Text;
+        return TKibMessageAnswer{};
+    });
+    TfrmKibDlgListBookmark list;
+    list.SetNames({QStringLiteral("alpha"), QStringLiteral("beta"), QStringLiteral("Bravo")});
+    list.show();
+    EXPECT_EQ(list.FilterBox()->text(), QStringLiteral("alpha"));
+    list.FilterBox()->clear();
+    QTest::keyClicks(list.FilterBox(), QStringLiteral("br"));
+    ASSERT_TRUE(list.List()->currentItem());
+    EXPECT_EQ(list.List()->currentItem()->text(), QStringLiteral("Bravo"));
+    QTest::keyClicks(list.FilterBox(), QStringLiteral("x"));
+    list.acOk()->trigger();
+    EXPECT_EQ(shown, QStringList{QStringLiteral("There is no bookmark selected.")});
+    EXPECT_EQ(list.ModalResult(), mrNone);
+    list.FilterBox()->clear();
+    QTest::keyClicks(list.FilterBox(), QStringLiteral("al"));
+    list.acOk()->trigger();
+    EXPECT_EQ(list.BookmarkName(), QStringLiteral("alpha"));
+    SetKibMessageAnswerHook({});
+}
+
+}  // namespace
