@@ -5,6 +5,7 @@
 #include "IniFile.h"
 #include "JebImageGridViewClass.h"
 #include "JebNavBar.h"
+#include "JebPluginManager.h"
 #include "JebRibbon.h"
 #include "JebRibbonStatusBar.h"
 #include "JebSymbolGridView.h"
@@ -18,6 +19,7 @@
 #include "KibDlgFindReplace.h"
 #include "KibDlgHyperlinkEditor.h"
 #include "KibEditorCommandSet.h"
+#include "KibEditorPlugins.h"
 #include "KibEditorPublishHandOver.h"
 #include "KibLibDlg.h"
 #include "KibRoTaskPublishComplete.h"
@@ -604,6 +606,8 @@ void TfrmKibRichTextEditor::CreateWorkspace() {
         pages_->setCurrentIndex(index);
         if (task_)
             task_->SwitchViewMode(editModes_[index].Mode);
+        if (pluginBars_)
+            pluginBars_->SetEditMode(editModes_[index].Mode == kModeEdit);
         UpdateActions();
     });
     postStatus_ = new QLabel(this);
@@ -881,6 +885,8 @@ void TfrmKibRichTextEditor::ShowArticleTask(IJovArticleTaskUI* task, int32_t tem
     ribbon_->SetTabVisible(pluginTab, !IsRichTextKind(kind));
     ApplyEditorKindToCommands();
     FillFontBoxes();
+    if (!IsRichTextKind(kind))
+        StartPlugins();
     LoadArticleProperties();
     for (const TFrame& frame : frames_)
         frame.Frame->AttachTask(*task_);
@@ -2162,4 +2168,26 @@ void TfrmKibRichTextEditor::ShowBookmarks() {
     TfrmKibDlgInsertBookmark dialog(this);
     (void)dialog.Execute(*task_);
     UpdateActions();
+}
+
+// ---- plug-ins ----
+
+void TfrmKibRichTextEditor::StartPlugins() {
+    if (pluginBars_)
+        return;
+    pluginBars_ =
+        std::make_unique<TKibEditorPluginBars>(*ribbon_, *this, [this] { return task_.get(); });
+    IPtr<IJebPluginManager> manager =
+        Hooks().MakePluginManager ? Hooks().MakePluginManager()
+                                  : IPtr<IJebPluginManager>(MakeInterfaced<TJebPluginManager>());
+    TJovFileStorage* storage = JovFileStorage();
+    pluginBars_->Start(std::move(manager), storage ? storage->GetFilePath(27) : QString());
+    const int plugin = ribbon_->TabIndex(QStringLiteral("rtPlugin"));
+    const int format = ribbon_->TabIndex(QStringLiteral("rtFormat"));
+    ribbon_->OnActiveTabChanged = [this, plugin, format](int tab) {
+        if (tab == plugin)
+            pluginBars_->LoadTextFunctions();
+        else if (tab == format)
+            pluginBars_->LoadPictureFunctions();
+    };
 }

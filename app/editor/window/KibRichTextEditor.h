@@ -26,10 +26,12 @@ class QToolButton;
 class TColorPickerController;
 class TIniFile;
 class TJebNavBar;
+class TKibEditorPluginBars;
 class TJebRibbon;
 class TJebRibbonStatusBar;
 class TfrmKibDlgFindReplace;
 class TframEmoticonGrid;
+struct IJebPluginManager;
 struct IJovArticleTaskProperties;
 struct TKibFindReplaceOptionsRec;
 struct TVeyPublishBlogCompleteRec;
@@ -108,6 +110,8 @@ struct TKibEditorWindowHooks {
     std::function<void()> ShowMainWindow;
     // Empty: the article data module answers.
     std::function<bool()> HasWebDiaryAccount;
+    // Empty: the article library's manager on the program's plug-in folder.
+    std::function<IPtr<IJebPluginManager>()> MakePluginManager;
     // Empty: the blog task controller publishes.
     std::function<bool(QWidget* owner, const TKibEditorPublishRequest& request)> PublishArticle;
 };
@@ -142,6 +146,8 @@ public:
     void ShowPostStatus(const QString& text, bool busy, bool show);
     [[nodiscard]] QLabel* PostStatusLabel() const { return postStatus_; }
     [[nodiscard]] bool IsPostStatusBusy() const { return postBusy_; }
+    // Null for rich-text articles, which take no plug-ins.
+    [[nodiscard]] TKibEditorPluginBars* PluginBars() const { return pluginBars_.get(); }
 
     // Re-evaluates every command's enabled state (the action-list update).
     void UpdateActions();
@@ -239,6 +245,7 @@ private:
     void ReleaseGrids();
 
     uint8_t EditHyperlink(TJovHyperlinkInfoRec& link);
+    void StartPlugins();
     void ShowBookmarks();
     bool HandOverToPublishing(bool specificBlog, int32_t blogId);
     void ShowArchiveGroup();
@@ -253,6 +260,7 @@ private:
     bool postBusy_ = false;
     int runningPostTasks_ = 0;
     QMenu* archiveMenus_[4] = {nullptr, nullptr, nullptr, nullptr};
+    std::unique_ptr<TKibEditorPluginBars> pluginBars_;
     bool loading_ = false;
     bool askOnClose_ = true;
     bool editorHasFocus_ = false;
