@@ -23,6 +23,7 @@
 #include "KibEditorPublishHandOver.h"
 #include "KibLibDlg.h"
 #include "KibRoTaskPublishComplete.h"
+#include "KibThreadPrint.h"
 #include "LannixArticleIntf.h"
 
 #include <QAction>
@@ -398,7 +399,8 @@ void TfrmKibRichTextEditor::CreateActions() {
     MakeCommand("acReadMoreTag", QStringLiteral("Read-More Tag"), ReadMore);
     connect(MakeCommand("acPublish", QStringLiteral("Share"), -1, QKeySequence(Qt::Key_F12)),
             &QAction::triggered, this, [this] { PublishArticle(false, 0); });
-    MakeCommand("acPrint", QStringLiteral("Print"), -1, QKeySequence(Qt::CTRL | Qt::Key_P));
+    connect(MakeCommand("acPrint", QStringLiteral("Print"), -1, QKeySequence(Qt::CTRL | Qt::Key_P)),
+            &QAction::triggered, this, [this] { PrintArticle(false); });
     MakeCommand("acImport", QStringLiteral("Import"));
     MakeCommand("acExport", QStringLiteral("Export"));
     MakeCommand("acArticleOption", QStringLiteral("Options"));
@@ -1988,10 +1990,10 @@ LRESULT TfrmKibRichTextEditor::FormMessage(UINT msg, WPARAM wParam, LPARAM lPara
 
 namespace {
 
-bool PublishSaveNoAsk() {
+bool BoolOption(const QString& code) {
     bool value = false;
     if (TdmOptions* options = dmOptions())
-        options->GetBoolOption(QStringLiteral("PUB_SAVE_NO_ASK"), value, false);
+        options->GetBoolOption(code, value, false);
     return value;
 }
 
@@ -2014,24 +2016,61 @@ void TfrmKibRichTextEditor::PublishArticle(bool specificBlog, int32_t blogId) {
                            this);
         return;
     }
-    IPtr<IJovArticleTaskProperties> properties = Properties();
-    const bool stored = properties && properties->GetArticleId() > 0;
-    if (!stored || modified_) {
-        if (!PublishSaveNoAsk()) {
-            bool always = false;
-            if (ShowCheckMessage(QStringLiteral("You need to save this entry before sharing it. "
-                                                "Do you want to save and share it now?"),
-                                 QStringLiteral("Always save before sharing"), this, true,
-                                 always) != IDYES)
-                return;
-            if (TdmOptions* options = dmOptions())
-                options->SetBoolOption(QStringLiteral("PUB_SAVE_NO_ASK"), always);
-        }
-        if (!SaveArticle())
-            return;
-    }
+    if (!SaveFirst(QStringLiteral("PUB_SAVE_NO_ASK"),
+                   QStringLiteral("You need to save this entry before sharing it. Do you want to "
+                                  "save and share it now?"),
+                   QStringLiteral("Always save before sharing")))
+        return;
     if (HandOverToPublishing(specificBlog, blogId))
         ShowArchiveGroup();
+}
+
+bool TfrmKibRichTextEditor::SaveFirst(const QString& noAskOption, const QString& question,
+                                      const QString& checkText) {
+    IPtr<IJovArticleTaskProperties> properties = Properties();
+    const bool stored = properties && properties->GetArticleId() > 0;
+    if (stored && !modified_)
+        return true;
+    if (!BoolOption(noAskOption)) {
+        bool always = false;
+        if (ShowCheckMessage(question, checkText, this, true, always) != IDYES)
+            return false;
+        if (TdmOptions* options = dmOptions())
+            options->SetBoolOption(noAskOption, always);
+    }
+    return SaveArticle();
+}
+
+void TfrmKibRichTextEditor::PrintArticle(bool quick) {
+    if (!task_)
+        return;
+    if (!SaveFirst(QStringLiteral("PRINT_SAVE_NO_ASK"),
+                   QStringLiteral("You need to save this entry before printing it. Do you want to "
+                                  "save and print it now?"),
+                   QStringLiteral("Always save before printing")))
+        return;
+    IPtr<IJovArticleTaskProperties> properties = Properties();
+    if (!properties)
+        return;
+    const uint8_t type = properties->GetArticleType();
+    if (type != 0 && type != 50 && type != 1 && type != 51)
+        return;
+    const uint8_t kind = IsRichTextKind(type) ? 0 : 1;
+    if (Hooks().PrintArticles) {
+        Hooks().PrintArticles(this, properties->GetArticleId(), properties->GetTitle(), quick,
+                              kind);
+        return;
+    }
+    TKibThreadPrint* printer = KibThreadPrint();
+    if (!printer) {
+        ShowErrorMessage(QStringLiteral("Printing is not available."), this);
+        return;
+    }
+    // Until the article library prints with its set-up, the default options.
+    TKibPrintOptionRec options;
+    options.ArticleTitle = properties->GetTitle();
+    printer->AddBatch({{properties->GetArticleId(), properties->GetTitle(), int16_t(kind)}},
+                      options);
 }
 
 bool TfrmKibRichTextEditor::HandOverToPublishing(bool specificBlog, int32_t blogId) {

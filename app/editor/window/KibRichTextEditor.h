@@ -112,6 +112,11 @@ struct TKibEditorWindowHooks {
     std::function<bool()> HasWebDiaryAccount;
     // Empty: the article library's manager on the program's plug-in folder.
     std::function<IPtr<IJebPluginManager>()> MakePluginManager;
+    // Prints one article (kind 0 rich text, 1 HTML). Empty: queued on the
+    // print thread with the default options.
+    std::function<void(QWidget* owner, int32_t articleId, const QString& title, bool quick,
+                       uint8_t kind)>
+        PrintArticles;
     // Empty: the blog task controller publishes.
     std::function<bool(QWidget* owner, const TKibEditorPublishRequest& request)> PublishArticle;
 };
@@ -144,6 +149,7 @@ public:
     // Hands the article to publishing, saving it first where needed.
     void PublishArticle(bool specificBlog, int32_t blogId);
     void ShowPostStatus(const QString& text, bool busy, bool show);
+    void PrintArticle(bool quick);
     [[nodiscard]] QLabel* PostStatusLabel() const { return postStatus_; }
     [[nodiscard]] bool IsPostStatusBusy() const { return postBusy_; }
     // Null for rich-text articles, which take no plug-ins.
@@ -247,6 +253,8 @@ private:
     uint8_t EditHyperlink(TJovHyperlinkInfoRec& link);
     void StartPlugins();
     void ShowBookmarks();
+    // Saves an unsaved or modified article, asking first unless the option says not to.
+    bool SaveFirst(const QString& noAskOption, const QString& question, const QString& checkText);
     bool HandOverToPublishing(bool specificBlog, int32_t blogId);
     void ShowArchiveGroup();
     void ArchivePublishRequest(bool draftRow, int32_t blogId);

@@ -220,3 +220,57 @@ TEST_F(EditorPublishing, TheArchiveMenusRunTheFramesOwnActions) {
 }
 
 }  // namespace
+
+namespace {
+
+// What the article library was asked to print.
+struct TPrintCall {
+    int32_t ArticleId = 0;
+    QString Title;
+    bool Quick = true;
+    uint8_t Kind = 255;
+};
+
+class EditorPrinting : public EditorWithArchive {
+protected:
+    void SetUp() override {
+        EditorWithArchive::SetUp();
+        TKibEditorWindowHooks hooks = SetKibEditorWindowHooks({});
+        hooks.PrintArticles = [this](QWidget*, int32_t id, const QString& title, bool quick,
+                                     uint8_t kind) {
+            prints_.push_back({id, title, quick, kind});
+        };
+        SetKibEditorWindowHooks(std::move(hooks));
+    }
+    std::vector<TPrintCall> prints_;
+};
+
+const QString kPrintQuestion = QStringLiteral(
+    "You need to save this entry before printing it. Do you want to save and print it now?");
+
+TEST_F(EditorPrinting, AStoredArticlePrintsAtOnceAndAChangedOneIsSavedFirst) {
+    TfrmKibRichTextEditor& window = OpenStored();
+    window.Action(QStringLiteral("acPrint"))->trigger();
+    EXPECT_TRUE(answers_.Shown.empty());
+    ASSERT_EQ(prints_.size(), 1u);
+    EXPECT_EQ(prints_[0].ArticleId, ArticleId());
+    EXPECT_EQ(prints_[0].Title, QStringLiteral("Harbour notes"));
+    EXPECT_FALSE(prints_[0].Quick);
+    EXPECT_EQ(prints_[0].Kind, 0) << "rich text";
+
+    TypeTitle(QStringLiteral(" II"));
+    answers_.Queue = {IDNO};
+    window.Action(QStringLiteral("acPrint"))->trigger();
+    EXPECT_EQ(answers_.Texts(), QStringList{kPrintQuestion});
+    EXPECT_EQ(prints_.size(), 1u) << "No prints nothing";
+
+    answers_.Shown.clear();
+    answers_.Queue = {IDYES};
+    window.Action(QStringLiteral("acPrint"))->trigger();
+    EXPECT_EQ(answers_.Texts(), QStringList{kPrintQuestion});
+    EXPECT_FALSE(window.IsModified());
+    ASSERT_EQ(prints_.size(), 2u);
+    EXPECT_EQ(prints_[1].Title, QStringLiteral("Harbour notes II"));
+}
+
+}  // namespace
