@@ -23,6 +23,7 @@
 #include "KibEditorPublishHandOver.h"
 #include "KibLibDlg.h"
 #include "KibRoTaskPublishComplete.h"
+#include "KibTableGrid.h"
 #include "KibThreadPrint.h"
 #include "LannixArticleIntf.h"
 
@@ -756,6 +757,40 @@ void TfrmKibRichTextEditor::CreateContextMenus() {
                 task_->SetCellVerticalAlignment({8, uint8_t(tag), 0});
         });
     }
+    CreateTableMenu();
+}
+
+void TfrmKibRichTextEditor::CreateTableMenu() {
+    tableMenu_ = new QMenu(this);
+    tableMenu_->setObjectName(QStringLiteral("pmTable"));
+    auto* header = new QLabel(QStringLiteral("Insert Table"), tableMenu_);
+    header->setObjectName(QStringLiteral("lblTableHeader"));
+    header->setContentsMargins(6, 3, 6, 3);
+    auto* headerItem = new QWidgetAction(tableMenu_);
+    headerItem->setDefaultWidget(header);
+    tableMenu_->addAction(headerItem);
+    tableGrid_ = new TKibTableGrid(tableMenu_);
+    auto* gridItem = new QWidgetAction(tableMenu_);
+    gridItem->setDefaultWidget(tableGrid_);
+    tableMenu_->addAction(gridItem);
+    tableGrid_->OnHeaderChange = [header](const QString& text) { header->setText(text); };
+    tableGrid_->OnPick = [this](int rows, int columns) {
+        tableMenu_->close();
+        if (task_)
+            task_->InsertTable(rows, columns);
+    };
+    tableMenu_->addSeparator();
+    QAction* dialog = tableMenu_->addAction(QStringLiteral("Insert Table..."));
+    dialog->setObjectName(QStringLiteral("miInsertTable"));
+    connect(dialog, &QAction::triggered, this, [this] {
+        if (task_)
+            task_->ShowTableDialog();
+    });
+    tableMenu_->addMenu(tableInsertMenu_);
+    tableMenu_->addMenu(tableDeleteMenu_);
+    tableMenu_->addMenu(tableCellMenu_);
+    connect(tableMenu_, &QMenu::aboutToShow, this, [this] { tableGrid_->Reset(); });
+    Action(QStringLiteral("acTable"))->setMenu(tableMenu_);
 }
 
 void TfrmKibRichTextEditor::CreateFindDialog() {

@@ -27,6 +27,7 @@ class TColorPickerController;
 class TIniFile;
 class TJebNavBar;
 class TKibEditorPluginBars;
+class TKibTableGrid;
 class TJebRibbon;
 class TJebRibbonStatusBar;
 class TfrmKibDlgFindReplace;
@@ -154,6 +155,8 @@ public:
     [[nodiscard]] bool IsPostStatusBusy() const { return postBusy_; }
     // Null for rich-text articles, which take no plug-ins.
     [[nodiscard]] TKibEditorPluginBars* PluginBars() const { return pluginBars_.get(); }
+    [[nodiscard]] QMenu* TableMenu() const { return tableMenu_; }
+    [[nodiscard]] TKibTableGrid* TableGrid() const { return tableGrid_; }
 
     // Re-evaluates every command's enabled state (the action-list update).
     void UpdateActions();
@@ -199,6 +202,7 @@ private:
     void CreateInfoPane();
     void CreateStatusBar();
     void CreateContextMenus();
+    void CreateTableMenu();
     void CreateFindDialog();
     void CreateColorPickers();
     void CreateFrames();
@@ -269,6 +273,8 @@ private:
     int runningPostTasks_ = 0;
     QMenu* archiveMenus_[4] = {nullptr, nullptr, nullptr, nullptr};
     std::unique_ptr<TKibEditorPluginBars> pluginBars_;
+    QMenu* tableMenu_ = nullptr;
+    TKibTableGrid* tableGrid_ = nullptr;
     bool loading_ = false;
     bool askOnClose_ = true;
     bool editorHasFocus_ = false;

@@ -1,8 +1,10 @@
 #include "EditorWindowFixture.h"
 #include "KibDlgBookmark.h"
 #include "KibDlgHyperlinkEditor.h"
+#include "KibTableGrid.h"
 
 #include <QClipboard>
+#include <QLabel>
 #include <QListWidget>
 #include <QRadioButton>
 
@@ -381,6 +383,47 @@ TEST(BookmarkNameDialogs, OkFollowsTheNameAndTheListNeedsASelection) {
     list.acOk()->trigger();
     EXPECT_EQ(list.BookmarkName(), QStringLiteral("alpha"));
     SetKibMessageAnswerHook({});
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(EditorWindow, TheTableGridSpansUpToEightRowsOfTenColumns) {
+    TfrmKibRichTextEditor& window = OpenNew();
+    TypeIntoEditor(QStringLiteral("Before the table"));
+    QMenu* menu = window.TableMenu();
+    ASSERT_NE(menu, nullptr);
+    menu->popup(window.mapToGlobal(QPoint(40, 40)));
+    TKibTableGrid* grid = window.TableGrid();
+    auto* header = menu->findChild<QLabel*>(QStringLiteral("lblTableHeader"));
+    EXPECT_EQ(header->text(), QStringLiteral("Insert Table"));
+
+    const struct {
+        int Row;
+        int Column;
+        QString Header;
+    } hovers[] = {{0, 0, QStringLiteral("1 x 1 Table")},
+                  {2, 4, QStringLiteral("5 x 3 Table")},
+                  {7, 9, QStringLiteral("10 x 8 Table")}};
+    for (const auto& hover : hovers) {
+        QTest::mouseMove(grid, grid->CellRect(hover.Row, hover.Column).center());
+        EXPECT_EQ(header->text(), hover.Header);
+    }
+    QTest::mouseMove(grid, QPoint(grid->width() - 1, grid->height() - 1));
+    EXPECT_TRUE(grid->IsOutside()) << "the margin is outside every cell";
+    EXPECT_EQ(header->text(), QStringLiteral("Insert Table"));
+    QTest::mouseClick(grid, Qt::LeftButton, {}, grid->CellRect(7, 9).center());
+    EXPECT_FALSE(menu->isVisible());
+
+    TJovHTMLFilesRec files;
+    files.Whole = dir_.filePath(QStringLiteral("table.html"));
+    task_->ExportHTML(false, false, files);
+    QFile exported(files.Whole);
+    ASSERT_TRUE(exported.open(QIODevice::ReadOnly));
+    const QString html = QString::fromUtf8(exported.readAll());
+    EXPECT_EQ(html.count(QStringLiteral("<tr")), 8) << html.toStdString();
+    EXPECT_EQ(html.count(QStringLiteral("<td")), 80);
 }
 
 }  // namespace
