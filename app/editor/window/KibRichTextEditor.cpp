@@ -551,6 +551,46 @@ void TfrmKibRichTextEditor::CreateRibbon() {
                                         QStringLiteral("Print"));
     button(ribbon_->AddGroup(preview, QStringLiteral("rbPrint"), QStringLiteral("Print")),
            "acPrint", true);
+    TJebRibbonGroup* zoom =
+        ribbon_->AddGroup(preview, QStringLiteral("rbZoom"), QStringLiteral("Zoom"));
+    beZoom_ = new QComboBox;
+    beZoom_->setObjectName(QStringLiteral("beZoom"));
+    beZoom_->setEditable(true);
+    beZoom_->setInsertPolicy(QComboBox::NoInsert);
+    beZoom_->addItems({QStringLiteral("200%"), QStringLiteral("150%"), QStringLiteral("100%"),
+                       QStringLiteral("75%"), QStringLiteral("50%"), QStringLiteral("25%"),
+                       QStringLiteral("10%"), QStringLiteral("Page Width"),
+                       QStringLiteral("Full Page")});
+    beZoom_->setCurrentText(QStringLiteral("Page Width"));
+    connect(beZoom_, &QComboBox::activated, this, [this] { SetZoom(beZoom_->currentText()); });
+    zoom->AddWidget(beZoom_);
+    TJebRibbonGroup* pages =
+        ribbon_->AddGroup(preview, QStringLiteral("rbPages"), QStringLiteral("Page"));
+    const struct {
+        const char* Name;
+        const char* Caption;
+        uint8_t Kind;
+    } moves[] = {{"acFirstPage", "First", 0},
+                 {"acPreviousPage", "Previous", 3},
+                 {"acNextPage", "Next", 2},
+                 {"acLastPage", "Last", 1}};
+    for (const auto& move : moves) {
+        QAction* action = MakeCommand(move.Name, QString::fromLatin1(move.Caption));
+        const uint8_t kind = move.Kind;
+        connect(action, &QAction::triggered, this, [this, kind] {
+            if (task_)
+                ShowPreviewPage(task_->PreviewGoToPage(kind, 1), task_->GetPreviewPageCount());
+        });
+        pages->AddButton(action);
+    }
+    sePage_ = new QSpinBox;
+    sePage_->setObjectName(QStringLiteral("sePage"));
+    sePage_->setRange(0, 99999);
+    connect(sePage_, &QSpinBox::valueChanged, this, [this](int page) {
+        if (page != previewPage_)
+            GoToPreviewPage(page);
+    });
+    pages->AddWidget(sePage_);
 
     QToolBar* quick = ribbon_->QuickAccessBar();
     for (const char* name :
@@ -1032,12 +1072,8 @@ void TfrmKibRichTextEditor::ConnectTaskEvents() {
     task_->SetOnDefaultFontChange(
         [this](TJovDefaultFontRec& fonts) { SetTitleFontName(fonts.ShownFont.Name); });
     task_->SetOnEmoticonReplaced([](const QString&, int32_t) {});
-    task_->SetOnPreviewPageChange([this](int32_t page, int32_t count) {
-        previewPage_ = page;
-        previewPageCount_ = count;
-        statusBar_->Item(QStringLiteral("siPage"))
-            ->setText(QStringLiteral("  Page %1 of %2").arg(page).arg(count));
-    });
+    task_->SetOnPreviewPageChange(
+        [this](int32_t page, int32_t count) { ShowPreviewPage(page, count); });
 }
 
 void TfrmKibRichTextEditor::BuildEditorPages() {
@@ -2264,4 +2300,64 @@ void TfrmKibRichTextEditor::StartPlugins() {
         else if (tab == format)
             pluginBars_->LoadPictureFunctions();
     };
+}
+
+// ---- print preview ----
+
+void TfrmKibRichTextEditor::SetZoom(const QString& text) {
+    const QString zoom = text.trimmed();
+    if (zoom.compare(QStringLiteral("Page Width"), Qt::CaseInsensitive) == 0) {
+        zoomMode_ = 1;
+        if (task_)
+            task_->SetPreviewZoom(1, 100);
+        return;
+    }
+    if (zoom.compare(QStringLiteral("Full Page"), Qt::CaseInsensitive) == 0) {
+        zoomMode_ = 0;
+        if (task_)
+            task_->SetPreviewZoom(0, 100);
+        return;
+    }
+    const int percent = QString(zoom).remove(QLatin1Char('%')).trimmed().toInt();
+    if (percent < 10 || percent > 500) {
+        ShowWarningMessage(QStringLiteral("Please enter number from 10 to 500"), this);
+        beZoom_->setCurrentText(zoomMode_ == 0   ? QStringLiteral("Full Page")
+                                : zoomMode_ == 1 ? QStringLiteral("Page Width")
+                                                 : QStringLiteral("%1%").arg(zoomPercent_));
+        return;
+    }
+    zoomMode_ = 2;
+    zoomPercent_ = percent;
+    if (task_)
+        task_->SetPreviewZoom(2, percent);
+}
+
+void TfrmKibRichTextEditor::GoToPreviewPage(int32_t page) {
+    if (!task_)
+        return;
+    const int32_t count = task_->GetPreviewPageCount();
+    int32_t shown = 0;
+    if (page > count)
+        shown = task_->PreviewGoToPage(1, page);
+    else if (page <= 0)
+        shown = task_->PreviewGoToPage(0, page);
+    else
+        shown = task_->PreviewGoToPage(4, page);
+    ShowPreviewPage(shown, count);
+}
+
+void TfrmKibRichTextEditor::ShowPreviewPage(int32_t page, int32_t count) {
+    previewPage_ = page;
+    previewPageCount_ = count;
+    Action(QStringLiteral("acFirstPage"))->setEnabled(page > 1);
+    Action(QStringLiteral("acPreviousPage"))->setEnabled(page > 1);
+    Action(QStringLiteral("acNextPage"))->setEnabled(page < count);
+    Action(QStringLiteral("acLastPage"))->setEnabled(page < count);
+    sePage_->setEnabled(count > 1);
+    {
+        const QSignalBlocker blocker(sePage_);
+        sePage_->setValue(page);
+    }
+    statusBar_->Item(QStringLiteral("siPage"))
+        ->setText(QStringLiteral("  Page %1 of %2").arg(page).arg(count));
 }

@@ -151,6 +151,13 @@ public:
     void PublishArticle(bool specificBlog, int32_t blogId);
     void ShowPostStatus(const QString& text, bool busy, bool show);
     void PrintArticle(bool quick);
+    // Print preview: "Page Width", "Full Page" or a percentage from 10 to 500.
+    void SetZoom(const QString& text);
+    void GoToPreviewPage(int32_t page);
+    void ShowPreviewPage(int32_t page, int32_t count);
+    [[nodiscard]] uint8_t ZoomMode() const { return zoomMode_; }
+    [[nodiscard]] int32_t ZoomPercent() const { return zoomPercent_; }
+    [[nodiscard]] QComboBox* ZoomBox() const { return beZoom_; }
     [[nodiscard]] QLabel* PostStatusLabel() const { return postStatus_; }
     [[nodiscard]] bool IsPostStatusBusy() const { return postBusy_; }
     // Null for rich-text articles, which take no plug-ins.
@@ -274,6 +281,8 @@ private:
     QMenu* archiveMenus_[4] = {nullptr, nullptr, nullptr, nullptr};
     std::unique_ptr<TKibEditorPluginBars> pluginBars_;
     QMenu* tableMenu_ = nullptr;
+    QComboBox* beZoom_ = nullptr;
+    QSpinBox* sePage_ = nullptr;
     TKibTableGrid* tableGrid_ = nullptr;
     bool loading_ = false;
     bool askOnClose_ = true;

@@ -427,3 +427,57 @@ TEST_F(EditorWindow, TheTableGridSpansUpToEightRowsOfTenColumns) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(EditorWindow, TheZoomTakesTenToFiveHundredPercentAndTheTwoFits) {
+    TfrmKibRichTextEditor& window = OpenNew();
+    const struct {
+        QString Typed;
+        uint8_t Mode;
+        int32_t Percent;
+        QString Box;  // empty: as typed
+        bool Warned;
+    } cases[] = {
+        {QStringLiteral("75 %"), 2, 75, QString(), false},
+        {QStringLiteral("5"), 2, 75, QStringLiteral("75%"), true},
+        {QStringLiteral("full page"), 0, 75, QString(), false},
+        {QStringLiteral("600%"), 0, 75, QStringLiteral("Full Page"), true},
+        {QStringLiteral("Page Width"), 1, 75, QString(), false},
+        {QStringLiteral("ten"), 1, 75, QStringLiteral("Page Width"), true},
+        {QStringLiteral("500%"), 2, 500, QString(), false},
+    };
+    for (const auto& c : cases) {
+        answers_.Shown.clear();
+        window.ZoomBox()->setCurrentText(c.Typed);
+        window.SetZoom(window.ZoomBox()->currentText());
+        EXPECT_EQ(window.ZoomMode(), c.Mode) << c.Typed.toStdString();
+        EXPECT_EQ(window.ZoomPercent(), c.Percent) << c.Typed.toStdString();
+        EXPECT_EQ(window.ZoomBox()->currentText(), c.Box.isEmpty() ? c.Typed : c.Box);
+        EXPECT_EQ(answers_.Texts(),
+                  c.Warned ? QStringList{QStringLiteral("Please enter number from 10 to 500")}
+                           : QStringList());
+    }
+}
+
+TEST_F(EditorWindow, ThePageButtonsFollowThePageShown) {
+    TfrmKibRichTextEditor& window = OpenNew();
+    const struct {
+        int32_t Page;
+        int32_t Count;
+        bool Back;
+        bool Forward;
+    } cases[] = {
+        {1, 3, false, true}, {2, 3, true, true}, {3, 3, true, false}, {1, 1, false, false}};
+    for (const auto& c : cases) {
+        window.ShowPreviewPage(c.Page, c.Count);
+        EXPECT_EQ(Enabled("acFirstPage"), c.Back) << c.Page;
+        EXPECT_EQ(Enabled("acPreviousPage"), c.Back) << c.Page;
+        EXPECT_EQ(Enabled("acNextPage"), c.Forward) << c.Page;
+        EXPECT_EQ(Enabled("acLastPage"), c.Forward) << c.Page;
+        EXPECT_EQ(window.StatusBar()->Item(QStringLiteral("siPage"))->text(),
+                  QStringLiteral("  Page %1 of %2").arg(c.Page).arg(c.Count));
+    }
+}
+
+}  // namespace
