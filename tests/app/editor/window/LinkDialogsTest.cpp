@@ -2,6 +2,7 @@
 #include "KibDlgBookmark.h"
 #include "KibDlgHyperlinkEditor.h"
 #include "KibTableGrid.h"
+#include "MessageWindow.h"
 
 #include <QClipboard>
 #include <QLabel>
@@ -478,6 +479,66 @@ TEST_F(EditorWindow, ThePageButtonsFollowThePageShown) {
         EXPECT_EQ(window.StatusBar()->Item(QStringLiteral("siPage"))->text(),
                   QStringLiteral("  Page %1 of %2").arg(c.Page).arg(c.Count));
     }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(EditorWithArchive, ScreenshotsOfTheDialogsAndThePostStatus) {
+    const QString folder = qEnvironmentVariable("TARNWICK_SCREENSHOT_DIR");
+    if (folder.isEmpty())
+        GTEST_SKIP() << "no TARNWICK_SCREENSHOT_DIR";
+    const auto shoot = [&](QWidget& widget, const QString& name) {
+        widget.show();
+        QTest::qWait(80);
+        widget.grab().save(QStringLiteral("%1/%2.png").arg(folder, name));
+    };
+    TfrmKibRichTextEditor& window = OpenStored();
+    SendMessage(window.Handle(), WM_KIB_COMMENTS_SYNCED, WPARAM(ArticleId()), 2);
+    archive_->OnRunningTasks(1);
+    window.ShowInfoPane();
+    window.NavBar()->SetActiveGroup(window.NavBar()->GroupIndexByTag(4));
+    shoot(window, QStringLiteral("editor-post-status"));
+    archive_->OnRunningTasks(0);
+
+    window.TableMenu()->popup(window.mapToGlobal(QPoint(200, 120)));
+    QTest::mouseMove(window.TableGrid(), window.TableGrid()->CellRect(3, 5).center());
+    QTest::qWait(80);
+    window.TableMenu()->grab().save(folder + QStringLiteral("/editor-table-grid.png"));
+    window.TableMenu()->close();
+
+    window.Ribbon()->SetActiveTab(window.Ribbon()->TabIndex(QStringLiteral("rtPreview")));
+    window.Ribbon()->SetContextVisible(QStringLiteral("Print"), true, true);
+    window.ShowPreviewPage(2, 5);
+    shoot(window, QStringLiteral("editor-preview-tab"));
+
+    TfrmKibDlgHyperlinkEditor link;
+    TJovHyperlinkInfoRec record;
+    record.LinkKind = 0;
+    record.LinkText = QStringLiteral("the ferry times");
+    record.LinkAttributes = {{QStringLiteral("href"), QStringLiteral("http://ferry.example/")},
+                             {QStringLiteral("target"), QStringLiteral("_blank")}};
+    link.LoadLink(record);
+    shoot(link, QStringLiteral("dialog-hyperlink-web"));
+    link.ShowLinkType(TfrmKibDlgHyperlinkEditor::itMail);
+    link.RecipientBox()->setText(QStringLiteral("ann@example.org"));
+    link.SubjectBox()->setText(QStringLiteral("Q&A"));
+    shoot(link, QStringLiteral("dialog-hyperlink-mail"));
+
+    task_->InsertBookmark(QStringLiteral("my_mark"));
+    TfrmKibDlgInsertBookmark bookmarks;
+    QTimer::singleShot(150, &bookmarks, [&] {
+        bookmarks.grab().save(folder + QStringLiteral("/dialog-bookmarks.png"));
+        bookmarks.SetModalResult(mrCancel);
+    });
+    (void)bookmarks.Execute(*task_);
+    TfrmKibDlgEditBookmark edit;
+    edit.SetBookmarkName(QStringLiteral("my_mark"));
+    shoot(edit, QStringLiteral("dialog-edit-bookmark"));
+    TfrmKibDlgListBookmark list;
+    list.SetNames({QStringLiteral("my_mark"), QStringLiteral("top")});
+    shoot(list, QStringLiteral("dialog-list-bookmark"));
 }
 
 }  // namespace
