@@ -749,9 +749,15 @@ void TfrmKibRichTextEditor::CreateInfoPane() {
                       post);
     navBar_->AddGroup(QStringLiteral("nbgAttachment"), QStringLiteral("Attachment"), 8,
                       new QWidget);
+    // The archive and comment frames come later and go into these holders.
+    for (QWidget*& holder : paneHolders_) {
+        holder = new QWidget;
+        auto* holderLayout = new QVBoxLayout(holder);
+        holderLayout->setContentsMargins(0, 0, 0, 0);
+    }
     navBar_->AddGroup(QStringLiteral("nbgArchive"), QStringLiteral("Web Diary Archive"), 4,
-                      new QWidget);
-    navBar_->AddGroup(QStringLiteral("nbgComment"), QStringLiteral("Comment"), 3, new QWidget);
+                      paneHolders_[0]);
+    navBar_->AddGroup(QStringLiteral("nbgComment"), QStringLiteral("Comment"), 3, paneHolders_[1]);
     navBar_->AddGroup(QStringLiteral("nbgWordPress"), QStringLiteral("WordPress"), 6, wordPress);
     for (int tag : {1, 5, 8, 4, 3, 6})
         navBar_->SetGroupVisible(navBar_->GroupIndexByTag(tag), false);
@@ -877,6 +883,8 @@ void TfrmKibRichTextEditor::CreateFrames() {
             const int group = navBar_->GroupIndexByTag(kind.GroupTag);
             navBar_->SetGroupVisible(group, true);
             frame->Widget()->setParent(this);
+        } else if (kind.GroupTag == 4 || kind.GroupTag == 3) {
+            paneHolders_[kind.GroupTag == 4 ? 0 : 1]->layout()->addWidget(frame->Widget());
         } else if (kind.Kind == TKibEditorFrameKind::WebSearch) {
             titlePanel_->layout()->addWidget(frame->Widget());
         }

@@ -281,6 +281,7 @@ private:
     QMenu* archiveMenus_[4] = {nullptr, nullptr, nullptr, nullptr};
     std::unique_ptr<TKibEditorPluginBars> pluginBars_;
     QMenu* tableMenu_ = nullptr;
+    QWidget* paneHolders_[2] = {nullptr, nullptr};  // archive, comment
     QComboBox* beZoom_ = nullptr;
     QSpinBox* sePage_ = nullptr;
     TKibTableGrid* tableGrid_ = nullptr;
