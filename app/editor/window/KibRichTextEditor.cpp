@@ -15,6 +15,7 @@
 #include "KibColorPicker.h"
 #include "KibDataArticle.h"
 #include "KibDataOptions.h"
+#include "KibDialogs.h"
 #include "KibDlgBookmark.h"
 #include "KibDlgFindReplace.h"
 #include "KibDlgHyperlinkEditor.h"
@@ -26,8 +27,10 @@
 #include "KibTableGrid.h"
 #include "KibThreadPrint.h"
 #include "LannixArticleIntf.h"
+#include "dmApplicationMain.h"
 
 #include <QAction>
+#include <QActionGroup>
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -390,8 +393,12 @@ void TfrmKibRichTextEditor::CreateActions() {
             &IJovArticleTaskUI::RemoveHyperlink);
     // The insert commands' dialogs come with the insert commands; the
     // buttons are there and follow the rules.
-    MakeCommand("acPicture", QStringLiteral("Picture"), Picture,
-                QKeySequence(Qt::CTRL | Qt::Key_L));
+    connect(MakeCommand("acPicture", QStringLiteral("Picture"), Picture,
+                        QKeySequence(Qt::CTRL | Qt::Key_L)),
+            &QAction::triggered, this, [this] {
+                if (InsertPictureByWizard(defaultPictureAction_) && task_)
+                    task_->SetFocus();
+            });
     MakeCommand("acEmoticon", QStringLiteral("Emoticon"), Emoticon);
     MakeCommand("acVideo", QStringLiteral("Video"), Video);
     connect(MakeCommand("acBookmark", QStringLiteral("Bookmark"), Bookmark), &QAction::triggered,
@@ -804,6 +811,102 @@ void TfrmKibRichTextEditor::CreateContextMenus() {
         });
     }
     CreateTableMenu();
+    CreatePictureMenu();
+}
+
+namespace {
+
+struct TPictureMode {
+    const char* Caption;
+    uint8_t Mode;
+};
+const TPictureMode kPictureModes[] = {{"From File", 1},
+                                      {"From Web", 2},
+                                      {"From Photo Tag", 5},
+                                      {"From Web Album", 4},
+                                      {"Show Insert Picture Wizard", 0}};
+
+}  // namespace
+
+void TfrmKibRichTextEditor::CreatePictureMenu() {
+    auto* menu = new QMenu(this);
+    menu->setObjectName(QStringLiteral("pmPicture"));
+    for (const TPictureMode& mode : kPictureModes) {
+        QAction* item = menu->addAction(QString::fromLatin1(mode.Caption));
+        item->setObjectName(QStringLiteral("miPictureMode%1").arg(mode.Mode));
+        // Only "From File" works until the insert-photo wizard is there.
+        item->setVisible(mode.Mode == 1 || bool(Hooks().InsertPictureWizard));
+        const uint8_t code = mode.Mode;
+        connect(item, &QAction::triggered, this, [this, code] { InsertPictureByWizard(code); });
+    }
+    QMenu* defaults = menu->addMenu(QStringLiteral("Default Insert Picture Action"));
+    defaults->setObjectName(QStringLiteral("pmDefaultPictureAction"));
+    auto* group = new QActionGroup(defaults);
+    for (const TPictureMode& mode : kPictureModes) {
+        QAction* item = defaults->addAction(QString::fromLatin1(mode.Caption));
+        item->setObjectName(QStringLiteral("miDefaultPicture%1").arg(mode.Mode));
+        item->setCheckable(true);
+        item->setData(int(mode.Mode));
+        group->addAction(item);
+        const uint8_t code = mode.Mode;
+        connect(item, &QAction::triggered, this, [this, code] { SetDefaultPictureAction(code); });
+    }
+    pictureDefaults_ = defaults;
+    Action(QStringLiteral("acPicture"))->setMenu(menu);
+    TJovFileDataUtilsAppOptions options;
+    defaultPictureAction_ = options.GetDefaultInsertPicAction();
+    MarkDefaultPictureAction();
+}
+
+void TfrmKibRichTextEditor::MarkDefaultPictureAction() {
+    for (QAction* item : pictureDefaults_->actions())
+        item->setChecked(item->data().toInt() == defaultPictureAction_);
+}
+
+void TfrmKibRichTextEditor::SetDefaultPictureAction(uint8_t mode) {
+    defaultPictureAction_ = mode;
+    TJovFileDataUtilsAppOptions options;
+    if (!options.SetDefaultInsertPicAction(mode & 0x7F))
+        qCWarning(lcEditorWindow) << "The default picture action could not be kept";
+    MarkDefaultPictureAction();
+    IPtr<IJovArticleTaskProperties> properties = Properties();
+    const WPARAM article = WPARAM(properties ? properties->GetArticleId() : 0);
+    if (TdmApplicationMain* application = dmApplicationMain()) {
+        application->BroadcastToForms(WM_KIB_DEFAULT_PICTURE_ACTION_CHANGED, article, mode);
+        return;
+    }
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        if (auto* editor = dynamic_cast<TfrmKibRichTextEditor*>(widget); editor && editor != this)
+            SendMessage(editor->Handle(), WM_KIB_DEFAULT_PICTURE_ACTION_CHANGED, article, mode);
+}
+
+bool TfrmKibRichTextEditor::InsertPictureByWizard(uint8_t mode) {
+    if (!task_)
+        return false;
+    TJovInsertPictureSelectionRec selection;
+    bool chosen = false;
+    if (Hooks().InsertPictureWizard) {
+        chosen = Hooks().InsertPictureWizard(this, mode, selection);
+    } else {
+        // Without the wizard every mode is "From File".
+        const IPtr<TKibOpenDialog> dialog = MakeInterfaced<TKibOpenDialog>();
+        QStringList files;
+        chosen = dialog->ExecuteOpenMany(KibFileKindPicture, QStringLiteral("Insert Photo"), &files,
+                                         QString());
+        selection.Files = files;
+        selection.SourceKind = 1;
+    }
+    if (!chosen)
+        return false;
+    try {
+        task_->InsertPictures(selection, true);
+    } catch (const std::exception& error) {
+        qCWarning(lcEditorWindow) << "The picture could not be inserted:" << error.what();
+        ShowErrorMessage(QString::fromUtf8(error.what()), this);
+        return false;
+    }
+    SelectionKindChange(kKibSelectionPicture);
+    return true;
 }
 
 void TfrmKibRichTextEditor::CreateTableMenu() {
@@ -2045,8 +2148,10 @@ LRESULT TfrmKibRichTextEditor::FormMessage(UINT msg, WPARAM wParam, LPARAM lPara
             return 1;
         case WM_KIB_DEFAULT_PICTURE_ACTION_CHANGED: {
             IPtr<IJovArticleTaskProperties> properties = Properties();
-            if (properties && int32_t(wParam) != properties->GetArticleId())
+            if (properties && int32_t(wParam) != properties->GetArticleId()) {
                 defaultPictureAction_ = uint8_t(lParam);
+                MarkDefaultPictureAction();
+            }
             return 1;
         }
         case WM_KIB_DEFAULT_SEARCH_ENGINE_CHANGED:

@@ -118,6 +118,10 @@ struct TKibEditorWindowHooks {
     std::function<void(QWidget* owner, int32_t articleId, const QString& title, bool quick,
                        uint8_t kind)>
         PrintArticles;
+    // The insert-photo wizard in a mode (0 wizard, 1 file, 2 web, 4 web album,
+    // 5 photo tag); true with a selection. Empty: "From File" only.
+    std::function<bool(QWidget* owner, uint8_t mode, TJovInsertPictureSelectionRec& selection)>
+        InsertPictureWizard;
     // Empty: the blog task controller publishes.
     std::function<bool(QWidget* owner, const TKibEditorPublishRequest& request)> PublishArticle;
 };
@@ -151,6 +155,9 @@ public:
     void PublishArticle(bool specificBlog, int32_t blogId);
     void ShowPostStatus(const QString& text, bool busy, bool show);
     void PrintArticle(bool quick);
+    bool InsertPictureByWizard(uint8_t mode);
+    void SetDefaultPictureAction(uint8_t mode);
+    [[nodiscard]] uint8_t DefaultPictureAction() const { return defaultPictureAction_; }
     // Print preview: "Page Width", "Full Page" or a percentage from 10 to 500.
     void SetZoom(const QString& text);
     void GoToPreviewPage(int32_t page);
@@ -210,6 +217,8 @@ private:
     void CreateStatusBar();
     void CreateContextMenus();
     void CreateTableMenu();
+    void CreatePictureMenu();
+    void MarkDefaultPictureAction();
     void CreateFindDialog();
     void CreateColorPickers();
     void CreateFrames();
@@ -281,6 +290,7 @@ private:
     QMenu* archiveMenus_[4] = {nullptr, nullptr, nullptr, nullptr};
     std::unique_ptr<TKibEditorPluginBars> pluginBars_;
     QMenu* tableMenu_ = nullptr;
+    QMenu* pictureDefaults_ = nullptr;
     QWidget* paneHolders_[2] = {nullptr, nullptr};  // archive, comment
     QComboBox* beZoom_ = nullptr;
     QSpinBox* sePage_ = nullptr;

@@ -1,4 +1,6 @@
 #include "EditorWindowFixture.h"
+#include "JovFileDataUtils.h"
+#include "KibDialogs.h"
 #include "KibDlgBookmark.h"
 #include "KibDlgHyperlinkEditor.h"
 #include "KibTableGrid.h"
@@ -539,6 +541,57 @@ TEST_F(EditorWithArchive, ScreenshotsOfTheDialogsAndThePostStatus) {
     TfrmKibDlgListBookmark list;
     list.SetNames({QStringLiteral("my_mark"), QStringLiteral("top")});
     shoot(list, QStringLiteral("dialog-list-bookmark"));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(EditorWindow, TheDefaultPictureActionReachesTheOtherWindows) {
+    TfrmKibRichTextEditor& first = OpenNew();
+    TypeTitle(QStringLiteral("First"));
+    ASSERT_TRUE(first.SaveArticle());
+    IPtr<TJovArticleTask> otherTask = MakeTask();
+    otherTask->NewDocument(1, 0, -2, EncodeDateTime(2026, 3, 15));
+    auto* second = new TfrmKibRichTextEditor;
+    second->ShowArticleTask(otherTask.get(), 0);
+    const auto marked = [](TfrmKibRichTextEditor& window) {
+        QStringList checked;
+        for (QAction* item :
+             window.findChild<QMenu*>(QStringLiteral("pmDefaultPictureAction"))->actions())
+            if (item->isChecked())
+                checked << item->text();
+        return checked;
+    };
+    first.findChild<QAction*>(QStringLiteral("miDefaultPicture5"))->trigger();
+    EXPECT_EQ(first.DefaultPictureAction(), 5);
+    EXPECT_EQ(marked(first), QStringList{QStringLiteral("From Photo Tag")});
+    EXPECT_EQ(second->DefaultPictureAction(), 5);
+    EXPECT_EQ(marked(*second), QStringList{QStringLiteral("From Photo Tag")});
+    EXPECT_EQ(TJovFileDataUtilsAppOptions().GetDefaultInsertPicAction(), 5);
+    second->CloseByProgram();
+    delete second;
+}
+
+TEST_F(EditorWindow, WithoutTheWizardThePictureCommandAsksForAFile) {
+    TfrmKibRichTextEditor& window = OpenNew();
+    TypeIntoEditor(QStringLiteral("A picture: "));
+    const QString picture = dir_.filePath(QStringLiteral("harbour.png"));
+    QImage image(24, 16, QImage::Format_RGB32);
+    image.fill(Qt::darkCyan);
+    ASSERT_TRUE(image.save(picture));
+    QStringList titles;
+    SetKibFileDialogHook([&](const TKibFileDialogRequest& request, QStringList& files) {
+        titles << request.Title;
+        files = {picture};
+        return true;
+    });
+    EXPECT_FALSE(window.findChild<QAction*>(QStringLiteral("miPictureMode5"))->isVisible());
+    EXPECT_TRUE(window.findChild<QAction*>(QStringLiteral("miPictureMode1"))->isVisible());
+    window.Action(QStringLiteral("acPicture"))->trigger();
+    SetKibFileDialogHook({});
+    EXPECT_EQ(titles, QStringList{QStringLiteral("Insert Photo")});
+    EXPECT_EQ(window.SelectionKind(), 4);
 }
 
 }  // namespace
