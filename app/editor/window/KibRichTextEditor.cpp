@@ -26,6 +26,7 @@
 #include "KibRoTaskPublishComplete.h"
 #include "KibTableGrid.h"
 #include "KibThreadPrint.h"
+#include "KibWizardInsertVideo.h"
 #include "LannixArticleIntf.h"
 #include "dmApplicationMain.h"
 
@@ -400,7 +401,8 @@ void TfrmKibRichTextEditor::CreateActions() {
                     task_->SetFocus();
             });
     MakeCommand("acEmoticon", QStringLiteral("Emoticon"), Emoticon);
-    MakeCommand("acVideo", QStringLiteral("Video"), Video);
+    connect(MakeCommand("acVideo", QStringLiteral("Video"), Video), &QAction::triggered, this,
+            [this] { InsertVideo(); });
     connect(MakeCommand("acBookmark", QStringLiteral("Bookmark"), Bookmark), &QAction::triggered,
             this, [this] { ShowBookmarks(); });
     MakeCommand("acNote", QStringLiteral("Note"), Note);
@@ -2473,4 +2475,24 @@ void TfrmKibRichTextEditor::ShowPreviewPage(int32_t page, int32_t count) {
     }
     statusBar_->Item(QStringLiteral("siPage"))
         ->setText(QStringLiteral("  Page %1 of %2").arg(page).arg(count));
+}
+
+// ---- video ----
+
+void TfrmKibRichTextEditor::InsertVideo() {
+    if (!task_)
+        return;
+    IPtr<IJovArticleTaskProperties> properties = Properties();
+    const bool html = properties && properties->GetArticleType() == 1;
+    TKibValidateVideoResultRec result;
+    TfrmKibWizardInsertVideo wizard(this);
+    if (!wizard.Execute(result, html))
+        return;
+    TJovFlashMovieRec movie;
+    // An unrecognised address goes in as typed.
+    movie.Address = !result.EmbedHtml.isEmpty() ? result.EmbedHtml : result.VideoURL;
+    movie.Height = result.Height;
+    movie.Width = result.Width;
+    task_->InsertFlashMovie(movie);
+    task_->SetFocus();
 }

@@ -156,6 +156,7 @@ public:
     void ShowPostStatus(const QString& text, bool busy, bool show);
     void PrintArticle(bool quick);
     bool InsertPictureByWizard(uint8_t mode);
+    void InsertVideo();
     void SetDefaultPictureAction(uint8_t mode);
     [[nodiscard]] uint8_t DefaultPictureAction() const { return defaultPictureAction_; }
     // Print preview: "Page Width", "Full Page" or a percentage from 10 to 500.

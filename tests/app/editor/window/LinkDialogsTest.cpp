@@ -4,11 +4,13 @@
 #include "KibDlgBookmark.h"
 #include "KibDlgHyperlinkEditor.h"
 #include "KibTableGrid.h"
+#include "KibWizardInsertVideo.h"
 #include "MessageWindow.h"
 
 #include <QClipboard>
 #include <QLabel>
 #include <QListWidget>
+#include <QPlainTextEdit>
 #include <QRadioButton>
 
 namespace {
@@ -541,6 +543,10 @@ TEST_F(EditorWithArchive, ScreenshotsOfTheDialogsAndThePostStatus) {
     TfrmKibDlgListBookmark list;
     list.SetNames({QStringLiteral("my_mark"), QStringLiteral("top")});
     shoot(list, QStringLiteral("dialog-list-bookmark"));
+    TfrmKibWizardInsertVideo video;
+    video.SetHtmlSourceOffered(true);
+    video.AddressBox()->setText(QStringLiteral("http://www.youtube.com/watch?v=abcdefghijk"));
+    shoot(video, QStringLiteral("wizard-insert-video"));
 }
 
 }  // namespace
@@ -592,6 +598,84 @@ TEST_F(EditorWindow, WithoutTheWizardThePictureCommandAsksForAFile) {
     SetKibFileDialogHook({});
     EXPECT_EQ(titles, QStringList{QStringLiteral("Insert Photo")});
     EXPECT_EQ(window.SelectionKind(), 4);
+}
+
+}  // namespace
+
+namespace {
+
+// The wizard on Holvane's own recogniser.
+class VideoWizard : public ::testing::Test {
+protected:
+    void SetUp() override {
+        EnsureWidgetTestApp();
+        TLannixTestStore::LoadSystemService();
+        SetKibMessageAnswerHook([this](const TKibMessageRequest& request) {
+            shown_ << request.Text;
+            return TKibMessageAnswer{};
+        });
+    }
+    void TearDown() override { SetKibMessageAnswerHook({}); }
+    QStringList shown_;
+};
+
+const QString kKnownVideo = QStringLiteral("http://www.youtube.com/watch?v=abcdefghijk");
+
+TEST_F(VideoWizard, TheRecogniserProposesTheSizeAndTheUsersSizeWins) {
+    TfrmKibWizardInsertVideo wizard;
+    wizard.AddressBox()->setText(kKnownVideo);
+    EXPECT_NE(wizard.LastResult().InputKind, 0);
+    EXPECT_GT(wizard.HeightBox()->value(), 0);
+    EXPECT_GT(wizard.WidthBox()->value(), 0);
+    wizard.AddressBox()->setText(kKnownVideo + QStringLiteral("x"));  // an id of 12
+    EXPECT_EQ(wizard.LastResult().InputKind, 0);
+    EXPECT_EQ(wizard.HeightBox()->value(), 0);
+    EXPECT_EQ(wizard.WidthBox()->value(), 0);
+
+    wizard.AddressBox()->setText(kKnownVideo);
+    wizard.HeightBox()->setValue(9999);
+    wizard.WidthBox()->setValue(640);
+    EXPECT_EQ(wizard.HeightBox()->value(), 6000);
+    TKibValidateVideoResultRec result;
+    wizard.TakeResult(result);
+    EXPECT_EQ(result.Height, 6000);
+    EXPECT_EQ(result.Width, 640);
+    EXPECT_FALSE(result.EmbedHtml.isEmpty());
+}
+
+TEST_F(VideoWizard, AnUnknownAddressGoesInOnlyWhereNoHtmlSourceIsOffered) {
+    const QString unknown = QStringLiteral("http://127.0.0.1/my-film.html");
+    {
+        TfrmKibWizardInsertVideo wizard;
+        wizard.SetHtmlSourceOffered(false);
+        wizard.AddressBox()->setText(unknown);
+        wizard.HeightBox()->setValue(240);
+        wizard.acNext()->trigger();
+        EXPECT_EQ(wizard.ModalResult(), mrOk);
+        EXPECT_TRUE(shown_.isEmpty());
+        TKibValidateVideoResultRec result;
+        wizard.TakeResult(result);
+        EXPECT_EQ(result.Height, 240);
+    }
+    TfrmKibWizardInsertVideo wizard;
+    wizard.SetHtmlSourceOffered(true);
+    wizard.acNext()->trigger();
+    EXPECT_EQ(shown_, QStringList{QStringLiteral("Please enter a valid Video Source URL or Web "
+                                                 "Page.")});
+    shown_.clear();
+    wizard.AddressBox()->setText(unknown);
+    wizard.acNext()->trigger();
+    EXPECT_EQ(shown_, QStringList{QStringLiteral("This video source URL or web page is "
+                                                 "unregonized, please try to insert by HTML "
+                                                 "source.")});
+    EXPECT_TRUE(wizard.IsHTMLMode());
+    EXPECT_EQ(wizard.ModalResult(), mrNone);
+    shown_.clear();
+    wizard.acNext()->trigger();
+    EXPECT_EQ(shown_, QStringList{QStringLiteral("Please enter a valid  HTML Source.")});
+    wizard.EmbedBox()->setPlainText(QStringLiteral("<iframe src=\"http://127.0.0.1/v\"></iframe>"));
+    wizard.acNext()->trigger();
+    EXPECT_EQ(wizard.ModalResult(), mrOk);
 }
 
 }  // namespace
