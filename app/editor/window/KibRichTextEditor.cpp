@@ -38,6 +38,7 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QFile>
+#include <QFileDialog>
 #include <QFontDatabase>
 #include <QFormLayout>
 #include <QGuiApplication>
@@ -411,8 +412,10 @@ void TfrmKibRichTextEditor::CreateActions() {
             &QAction::triggered, this, [this] { PublishArticle(false, 0); });
     connect(MakeCommand("acPrint", QStringLiteral("Print"), -1, QKeySequence(Qt::CTRL | Qt::Key_P)),
             &QAction::triggered, this, [this] { PrintArticle(false); });
-    MakeCommand("acImport", QStringLiteral("Import"));
-    MakeCommand("acExport", QStringLiteral("Export"));
+    connect(MakeCommand("acImport", QStringLiteral("Import")), &QAction::triggered, this,
+            [this] { ImportFileIntoArticle(); });
+    connect(MakeCommand("acExport", QStringLiteral("Export")), &QAction::triggered, this,
+            [this] { ExportArticle(); });
     MakeCommand("acArticleOption", QStringLiteral("Options"));
     MakeCommand("acPluginOptions", QStringLiteral("Options"));
     MakeCommand("acContactUs", QStringLiteral("Contact Us"));
@@ -2494,5 +2497,99 @@ void TfrmKibRichTextEditor::InsertVideo() {
     movie.Height = result.Height;
     movie.Width = result.Width;
     task_->InsertFlashMovie(movie);
+    task_->SetFocus();
+}
+
+// ---- import and export ----
+
+namespace {
+
+// "Description|mask;mask|..." as the file dialog reads it.
+QString QtFilterOf(const QString& filter) {
+    const QStringList parts = filter.split(QLatin1Char('|'));
+    QStringList items;
+    for (int i = 0; i + 1 < parts.size(); i += 2) {
+        QString name = parts[i];
+        const int paren = name.indexOf(QLatin1Char('('));
+        if (paren > 0)
+            name = name.left(paren).trimmed();
+        items << QStringLiteral("%1 (%2)").arg(name, QString(parts[i + 1]).replace(u';', u' '));
+    }
+    return items.join(QStringLiteral(";;"));
+}
+
+bool ChooseFile(QWidget* owner, const QString& title, const QString& filter, bool save,
+                QString& file, int& filterIndex) {
+    if (Hooks().ChooseFile)
+        return Hooks().ChooseFile(owner, title, filter, save, file, filterIndex);
+    QFileDialog dialog(owner, title, QString(), QtFilterOf(filter));
+    dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return false;
+    file = dialog.selectedFiles().first();
+    filterIndex = int(dialog.nameFilters().indexOf(dialog.selectedNameFilter()));
+    return true;
+}
+
+}  // namespace
+
+void TfrmKibRichTextEditor::ImportFileIntoArticle() {
+    if (!task_)
+        return;
+    const bool wasLoading = loading_;
+    loading_ = true;
+    QString filter;
+    task_->GetImportFilter(filter);
+    QString file;
+    int filterIndex = 0;
+    if (ChooseFile(this, QStringLiteral("Import"), filter, false, file, filterIndex)) {
+        if (const TJovEditorEditModeRec* mode = CurrentMode(); mode && mode->Mode != kModeEdit) {
+            for (int i = 0; i < editModes_.size(); ++i)
+                if (editModes_[i].Mode == kModeEdit)
+                    headerTabs_->setCurrentIndex(i);
+            task_->MoveCaret(1);
+        }
+        QString title;
+        TDateTime date = NoDateTime;
+        bool imported = false;
+        try {
+            imported = task_->ImportFile(file, false, title, date);
+        } catch (const std::exception& error) {
+            qCWarning(lcEditorWindow) << "The import failed:" << error.what();
+        }
+        if (imported) {
+            if (IsTitleEmpty() && !title.trimmed().isEmpty())
+                SetTitleText(title);
+            loading_ = wasLoading;
+            SetModified(true);
+        } else {
+            ShowErrorMessage(QStringLiteral("Error Importing file."), this);
+        }
+    }
+    loading_ = wasLoading;
+    task_->SetFocus();
+}
+
+void TfrmKibRichTextEditor::ExportArticle() {
+    if (!task_)
+        return;
+    if (IPtr<IJovArticleTaskProperties> properties = Properties())
+        properties->SetTitle(IsTitleEmpty() ? QString() : edtTitle_->text());
+    QString filter;
+    task_->GetExportFilter(filter);
+    QString file;
+    int filterIndex = 0;
+    if (ChooseFile(this, QStringLiteral("Export"), filter, true, file, filterIndex)) {
+        bool exported = false;
+        try {
+            exported = task_->ExportToFile(file, filterIndex, false);
+        } catch (const std::exception& error) {
+            qCWarning(lcEditorWindow) << "The export failed:" << error.what();
+        }
+        if (!exported)
+            ShowErrorMessage(QStringLiteral("The entry could not be exported to \"%1\".").arg(file),
+                             this);
+    }
     task_->SetFocus();
 }

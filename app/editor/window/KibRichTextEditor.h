@@ -122,6 +122,11 @@ struct TKibEditorWindowHooks {
     // 5 photo tag); true with a selection. Empty: "From File" only.
     std::function<bool(QWidget* owner, uint8_t mode, TJovInsertPictureSelectionRec& selection)>
         InsertPictureWizard;
+    // Open (save false) or save dialog over a "Description|mask|..." filter;
+    // true with the file and the filter's index. Empty: the file dialog.
+    std::function<bool(QWidget* owner, const QString& title, const QString& filter, bool save,
+                       QString& file, int& filterIndex)>
+        ChooseFile;
     // Empty: the blog task controller publishes.
     std::function<bool(QWidget* owner, const TKibEditorPublishRequest& request)> PublishArticle;
 };
@@ -157,6 +162,8 @@ public:
     void PrintArticle(bool quick);
     bool InsertPictureByWizard(uint8_t mode);
     void InsertVideo();
+    void ImportFileIntoArticle();
+    void ExportArticle();
     void SetDefaultPictureAction(uint8_t mode);
     [[nodiscard]] uint8_t DefaultPictureAction() const { return defaultPictureAction_; }
     // Print preview: "Page Width", "Full Page" or a percentage from 10 to 500.

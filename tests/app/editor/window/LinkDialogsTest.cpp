@@ -679,3 +679,46 @@ TEST_F(VideoWizard, AnUnknownAddressGoesInOnlyWhereNoHtmlSourceIsOffered) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(EditorWindow, ImportTakesTheFilesTitleOnlyForAnUntitledArticle) {
+    const QString page = dir_.filePath(QStringLiteral("ferry.html"));
+    {
+        QFile file(page);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(
+            "<html><head><title>Ferry times</title></head><body><p>Every hour from "
+            "the pier.</p></body></html>");
+    }
+    QStringList titles;
+    TKibEditorWindowHooks hooks = SetKibEditorWindowHooks({});
+    hooks.ChooseFile = [&](QWidget*, const QString& title, const QString& filter, bool save,
+                           QString& file, int& index) {
+        titles << title;
+        EXPECT_FALSE(save);
+        EXPECT_TRUE(filter.contains(QStringLiteral("*.html")));
+        file = page;
+        index = 0;
+        return true;
+    };
+    SetKibEditorWindowHooks(hooks);
+    for (const QString& before : {QString(), QStringLiteral("My own title")}) {
+        TfrmKibRichTextEditor& window = OpenNew();
+        if (!before.isEmpty())
+            TypeTitle(before);
+        window.SetModified(false);
+        window.Action(QStringLiteral("acImport"))->trigger();
+        EXPECT_TRUE(answers_.Shown.empty()) << answers_.Texts().join(u'\n').toStdString();
+        EXPECT_TRUE(window.IsModified());
+        EXPECT_EQ(window.TitleBox()->text(),
+                  before.isEmpty() ? QStringLiteral("Ferry times") : before);
+        auto* text = qobject_cast<QTextEdit*>(EditorView());
+        ASSERT_NE(text, nullptr);
+        EXPECT_TRUE(text->toPlainText().contains(QStringLiteral("Every hour from the pier.")));
+        CloseWindow();
+    }
+    EXPECT_EQ(titles, QStringList(2, QStringLiteral("Import")));
+}
+
+}  // namespace
