@@ -31,9 +31,13 @@ struct TJovArticleCategoryInfoRec {
 };
 using TJovArticleCategoryInfoArray = QList<TJovArticleCategoryInfoRec>;
 
+// A post the article comments on, told by Pingback (Type 0) or TrackBack
+// (Type 1); a TrackBack target keeps no permalink.
 struct TVeyArticlePingServerInfoRec {
-    int32_t Id = 0;
-    QString Address;
+    int32_t Id = 0;  // 0 for a new target
+    QString PingURL;
+    QString BlogPermalink;
+    uint8_t Type = 0;
 };
 using TVeyArticlePingServerInfoArray = QList<TVeyArticlePingServerInfoRec>;
 

@@ -5,6 +5,7 @@
 
 #include "DateTime.h"
 #include "LannixIntf.h"
+#include "VeyBlogApiRecords.h"
 
 #include <QByteArray>
 
@@ -109,7 +110,10 @@ inline constexpr uint8_t kStorageMisc = 3;
 struct ILannixBlogList : IInterface {
     static constexpr TGUID IID = TGUID::Literal("{9F912C79-BCE3-476A-8454-EEFD905BD79F}");
 
-    virtual void Reserved1() {}
+    // The page templates stored for the blog; empty when none or on failure.
+    virtual void GetPageTemplates(int32_t BlogId, TKibPageTemplateArray& Templates) {
+        Templates.clear();
+    }
     virtual void Reserved2() {}
     virtual void SetBlogStorage(int32_t BlogId, uint8_t StorageKind,
                                 const TVeySelectedAlbumRec& Album, TJovExecResultRec& Result) = 0;

@@ -5,6 +5,8 @@
 
 #include "LannixIntf.h"
 
+#include <array>
+
 struct TVeySelectedAlbumRec;
 
 struct ILannixOptions : IInterface {
@@ -38,7 +40,9 @@ struct ILannixOptions : IInterface {
     virtual void GetTagProviderIds(QList<int32_t>& Ids) = 0;
     // The integer options in code order; Found false when there are none.
     virtual void GetOptionIntegers(QList<int32_t>& Values, bool& Found) = 0;
-    virtual void Reserved17() {}  // the publish options
+    // The five publish option bytes: pass-through A, dates to UTC, no
+    // creation date, publish now, pass-through B; 0 each when unset.
+    virtual void GetPublishOptions(std::array<uint8_t, 5>& Options) { Options.fill(0); }
     virtual void SetChosenTagProviders(const QList<int32_t>& Ids) = 0;
     virtual void GetChosenPingProviders(TJovExecResultRec& Result, QList<int32_t>& Ids) = 0;
     virtual void SetChosenPingProviders(const QList<int32_t>& Ids) = 0;

@@ -687,6 +687,10 @@ struct TVeyPublishPostCompleteRec {
     TDateTime PostDate = NoDateTime;
     QString ArticleText;
     int16_t JobType = 0;
+    QString ServerPostKey;  // the post's id on the server
+    // The pictures that did not reach the blog, one line each with the
+    // reason; empty when none failed.
+    QString PictureFailures;
 };
 
 struct TVeyImportBlogCategoriesStatusRec {
@@ -738,4 +742,10 @@ struct TKibPostPublishRec {
 
 struct TKibPublishPostDetailRec {
     TVeyIntegerArray PingServerIDs;
+    // What the host's job asks for the post: its categories (with the
+    // blog's ids), the ones to create first, a page (ItemKind 1), a draft.
+    TVeyCategoryArray Categories;
+    TVeyCategoryArray NewCategories;
+    uint8_t ItemKind = 0;
+    uint8_t Draft = 0;
 };

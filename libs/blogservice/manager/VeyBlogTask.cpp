@@ -46,8 +46,14 @@ TOperationInfo OperationInfo(int32_t taskType) {
     switch (taskType) {
         case 1:
             return {"CreateBlogAccount", 1};
+        case 2:
+            return {"NewPost", 3};
+        case 3:
+            return {"EditPostReturn", 6};
         case 4:
             return {"DeletePostReturn", 7};
+        case 8:
+            return {"UploadMediaFile", 15};
         case 14:
             return {"GetComments", 22};
         case 18:
@@ -605,3 +611,20 @@ bool TVeyBlogTask::SetVerifyCode(const TKibVerifyCodeReturnInfoRec& answer) {
         verifyEvent_->SetEvent();
     return true;
 }
+
+// The publishing operations live in their own unit.
+template void TVeyBlogTask::Prepare<TVeyTaskNewPostInfoRec, TVeyTaskNewPostCompleteRec>(
+    int32_t, const TVeyTaskNewPostInfoRec&,
+    TVeyTaskCompleteEvent<TVeyTaskNewPostCompleteRec> TKibBlogTaskEventRec::*,
+    std::function<void(IVeyBlogApiMapper&, const TVeyTaskNewPostInfoRec&,
+                       TVeyTaskNewPostCompleteRec&)>);
+template void TVeyBlogTask::Prepare<TVeyTaskEditPostInfoRec, TVeyTaskEditPostCompleteRec>(
+    int32_t, const TVeyTaskEditPostInfoRec&,
+    TVeyTaskCompleteEvent<TVeyTaskEditPostCompleteRec> TKibBlogTaskEventRec::*,
+    std::function<void(IVeyBlogApiMapper&, const TVeyTaskEditPostInfoRec&,
+                       TVeyTaskEditPostCompleteRec&)>);
+template void TVeyBlogTask::Prepare<TVeyTaskUploadMediaInfoRec, TVeyTaskUploadMediaFileCompleteRec>(
+    int32_t, const TVeyTaskUploadMediaInfoRec&,
+    TVeyTaskCompleteEvent<TVeyTaskUploadMediaFileCompleteRec> TKibBlogTaskEventRec::*,
+    std::function<void(IVeyBlogApiMapper&, const TVeyTaskUploadMediaInfoRec&,
+                       TVeyTaskUploadMediaFileCompleteRec&)>);

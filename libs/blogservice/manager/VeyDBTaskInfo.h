@@ -82,6 +82,7 @@ struct IVeyDBTaskInfo : IInterface {
     // --- comments, imports, synchronisation and accounts
 
     // --- publishing and photos
+    virtual void GetPublishOptions(std::array<uint8_t, 5>& options) = 0;
 
 protected:
     ~IVeyDBTaskInfo() = default;
@@ -118,6 +119,7 @@ public:
     // --- comments, imports, synchronisation and accounts
 
     // --- publishing and photos
+    void GetPublishOptions(std::array<uint8_t, 5>& options) override;
 
     // The key under which an incoming comment is stored: the digest of its
     // id, or of its third text when it has none.
