@@ -72,6 +72,7 @@ int main(int argc, char** argv) {
     RegisterMainWindow();
     InstallKibSessionEnd(app);
     LinkKibMainWindow();
+    LinkKibArticlePane();
     RegisterNavigationModules();
     RegisterLibraryModules();
     JovInstallArticleTaskFactory();

@@ -125,6 +125,7 @@ int main(int argc, char** argv) {
     RegisterKibDataModules();
     RegisterMainWindow();
     LinkKibMainWindow();
+    LinkKibArticlePane();
     RegisterNavigationModules();
     RegisterLibraryModules();
     JovInstallArticleTaskFactory();
