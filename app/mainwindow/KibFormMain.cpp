@@ -73,6 +73,12 @@ constexpr int kModulePage[] = {4, 1, 3, 2};
 HWND gMainMessageWindow = 0;
 TfrmKibMain* gMainForm = nullptr;
 
+// A bar without groups (a module that is not built) has no active group.
+int ActiveGroupTag(const TJebNavBar* bar) {
+    const int group = bar->ActiveGroup();
+    return group >= 0 && group < int(bar->GroupOrder().size()) ? bar->GroupTag(group) : -1;
+}
+
 QString SettingsFile(int index) {
     return JovFileStorage() ? JovFileStorage()->GetFilePath(static_cast<uint8_t>(index))
                             : QString();
@@ -865,7 +871,7 @@ TJovCustomArticleViewController* TfrmKibMain::ArticleView(uint8_t kind) const {
 
 TJovCustomArticleViewController* TfrmKibMain::CurrentArticleView() const {
     TJebNavBar* bar = navBars_[kModuleArticle];
-    if (bar->GroupTag(bar->ActiveGroup()) == 1)
+    if (ActiveGroupTag(bar) == 1)
         return ArticleView(kArticleViewBlogList);
     return ArticleView(static_cast<uint8_t>(ViewIdKind(viewPages_->GetSelectedViewId())));
 }
@@ -1183,7 +1189,7 @@ void TfrmKibMain::PrepareFirstShow() {
         (void)articleBar->LoadFromIniFile(SettingsFile(kArticlesNavBarFile));
     articleBar->LoadStateFromFile(SettingsFile(kArticlesNavBarExtFile));
     viewPages_->SelectView(TJovFileDataUtilsAppOptions().GetMyArticleArticleViewMode());
-    if (articleBar->GroupTag(articleBar->ActiveGroup()) == 1) {
+    if (ActiveGroupTag(articleBar) == 1) {
         if (TJovBlogListViewController* blog = BlogView()) {
             blog->SetActive(true);
             blog->ApplySelection();
@@ -1207,7 +1213,7 @@ void TfrmKibMain::PrepareFirstShow() {
     if (QFile::exists(SettingsFile(kPhotosNavBarFile)))
         (void)photoBar->LoadFromIniFile(SettingsFile(kPhotosNavBarFile));
     photoBar->LoadStateFromFile(SettingsFile(kPhotosNavBarExtFile));
-    if (photoBar->GroupTag(photoBar->ActiveGroup()) >= int(photoViews_.size()))
+    if (ActiveGroupTag(photoBar) >= int(photoViews_.size()))
         photoBar->SetActiveGroup(0);
     if (TJovModuleViewController* view = ActivePhotoView()) {
         view->SetActive(true);
