@@ -5,6 +5,7 @@
 #include "KibDlgChangeCollection.h"
 #include "KibFormMain.h"
 #include "KibFrameMyArticle.h"
+#include "KibFramePostComment.h"
 #include "KibRichTextEditor.h"
 #include "KibSessionEnd.h"
 
@@ -31,8 +32,16 @@ public:
     void RemoveArticleRow(int32_t articleId) override { (void)frame_->RemoveArticleRow(articleId); }
     int FocusDate(TDateTime date) override { return frame_->FocusDate(date); }
     void SetCheckedIds(const TJovIntArray& blogIds) override { frame_->SetCheckedIds(blogIds); }
+    bool SelectAllComments() override {
+        if (frame_->PageIndex() != kCommentsPage)
+            return false;
+        frame_->CommentsFrame()->SelectAll();
+        return true;
+    }
 
 private:
+    static constexpr int kCommentsPage = 2;
+
     TframMyArticle* frame_;  // owned by its parent widget
 };
 

@@ -27,6 +27,7 @@
 #include "KibFrames.h"
 #include "KibLibDlg.h"
 #include "KibMainMessages.h"
+#include "KibMainSearch.h"
 #include "KibMicroBlogPanel.h"
 #include "KibObjThemeManager.h"
 #include "LannixArticleIntf.h"
@@ -346,6 +347,7 @@ void TfrmKibMain::BuildRibbon() {
     navPane->setCheckable(true);
     navPane->setChecked(true);
     connect(navPane, &QAction::triggered, this, [this] { ToggleNavigationPane(); });
+    BuildSearchCommands();
     QAction* ribbonToggle = NewAction("acRibbonShowHide", Text("Minimize the Ribbon"));
     connect(ribbonToggle, &QAction::triggered, this, [this] { ToggleRibbon(); });
     ribbon_->QuickAccessBar()->addAction(navPane);
@@ -426,6 +428,25 @@ void TfrmKibMain::BuildBackstage() {
                 ribbon_->Backstage()->Close();
                 Action(QStringLiteral("dxblbNewArticle"))->trigger();
             });
+}
+
+void TfrmKibMain::BuildSearchCommands() {
+    // Ctrl+F searches the shown module; the organizer searches entries.
+    QAction* search = NewAction("acSearchArticle", Text("Search"));
+    search->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F));
+    search->setShortcutContext(Qt::WindowShortcut);
+    addAction(search);
+    connect(search, &QAction::triggered, this, [this] { ShowMainWindowSearch(GetActiveModule()); });
+    QAction* notes = NewAction("acSearchNote", Text("Search"));
+    connect(notes, &QAction::triggered, this, [] { ShowMainWindowSearch(kModuleNote); });
+    QAction* photos = NewAction("acSearchPhoto", Text("Search"));
+    connect(photos, &QAction::triggered, this, [] { ShowMainWindowSearch(kModulePhoto); });
+    const std::pair<const char*, QAction*> items[] = {{"dxblbSearchArticleData", search},
+                                                      {"dxblbSearchNoteData", notes},
+                                                      {"dxblbSearchPhotoData", photos}};
+    for (const auto& [item, command] : items)
+        if (QAction* button = Action(QString::fromLatin1(item)))
+            connect(button, &QAction::triggered, command, &QAction::trigger);
 }
 
 void TfrmKibMain::BuildStatusBar() {
@@ -1391,6 +1412,9 @@ void TfrmKibMain::keyPressEvent(QKeyEvent* event) {
         Action(QString::fromLatin1(newItems[GetActiveModule()]))->trigger();
         return;
     }
+    if (event->key() == Qt::Key_A && event->modifiers() == Qt::ControlModifier &&
+        GetActiveModule() == kModuleArticle && articlePane_ && articlePane_->SelectAllComments())
+        return;
     TfrmTask::keyPressEvent(event);
 }
 

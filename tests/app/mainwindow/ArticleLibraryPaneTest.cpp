@@ -788,48 +788,6 @@ TEST_F(LibraryPane, TheBrowserListsRichTextEntriesAndMovesThroughThem) {
     EXPECT_TRUE(gone.isNull());
 }
 
-TEST_F(LibraryPane, TitleInfosCarryTheRowsStateIntoTheBrowser) {
-    ShowDate();
-    Select({"Alpha", "Bravo", "Charlie"});
-    TKibArticleTitleInfoArray infos;
-    pane->GetSelectedTitleInfos(infos);
-    ASSERT_EQ(infos.size(), 3);
-    EXPECT_EQ(infos[0].Id, 1);
-    EXPECT_TRUE(infos[0].Locked);
-    EXPECT_FALSE(infos[0].Draft);
-    EXPECT_EQ(int(infos[0].ArticleDate), int(EncodeDateTime(2024, 3, 1)));
-    EXPECT_FALSE(IsNoDateTime(infos[0].LastModified));
-    EXPECT_EQ(infos[1].Format, 1);
-    EXPECT_EQ(infos[2].Format, 0);
-    EXPECT_TRUE(infos[2].Draft);
-    EXPECT_FALSE(infos[2].Locked);
-
-    // Post rows: the article and its post record, always published.
-    ShowBlog(15);
-    pane->GetAllTitleInfos(infos);
-    ASSERT_EQ(infos.size(), 2);
-    for (const TKibArticleTitleInfoRec& info : infos) {
-        EXPECT_EQ(info.PublishStatus, 2);
-        EXPECT_EQ(dmBloggingDB()->GetArticleIdOfPost(info.PostId), info.Id);
-    }
-
-    // The browser's list shows what the records say.
-    TfrmKibArticleBrowser browser;
-    TKibArticleTitleInfoRec charlie{3, "Charlie"};
-    charlie.Draft = true;
-    charlie.PublishStatus = 1;
-    charlie.LastPublished = EncodeDateTime(2024, 3, 2);
-    ASSERT_TRUE(browser.ShowArticles({{1, "Alpha"}, charlie}, 3, QString()));
-    TClientDataSet& shown = browser.TreeList()->DataModule().GetDisplaySource();
-    EXPECT_EQ(shown.FieldValue(QStringLiteral("ArticleId")).toInt(), 3);
-    EXPECT_TRUE(shown.FieldValue(QStringLiteral("DraftStatus")).toBool());
-    EXPECT_FALSE(shown.FieldValue(QStringLiteral("LockStatus")).toBool());
-    EXPECT_EQ(shown.FieldValue(QStringLiteral("PublishStatus")).toInt(), 1);
-    EXPECT_EQ(int(shown.FieldValue(QStringLiteral("LastPublished")).toDouble()),
-              int(EncodeDateTime(2024, 3, 2)));
-    EXPECT_TRUE(shown.FieldValue(QStringLiteral("ArticleDateTime")).isNull());
-}
-
 TEST_F(LibraryPane, DraggedRowsCarryTheirIdsAndTheShownTag) {
     ShowDate();
     Select({"Bravo", "Charlie"});

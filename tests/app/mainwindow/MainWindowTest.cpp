@@ -150,21 +150,6 @@ TEST_F(MainWindowTest, ModulesTabsAndViewsAsBuilt) {
         EXPECT_NE(window_->findChild<QWidget*>(QString::fromLatin1(name)), nullptr) << name;
 }
 
-// A build without the photo and note modules still comes up, with empty bars.
-TEST_F(MainWindowTest, FirstShowWithoutPhotoAndNoteModules) {
-    window_.reset();
-    SetJovMyPhotos(nullptr);
-    SetJovMyNotes(nullptr);
-    ASSERT_NO_THROW(Open());
-    window_->show();
-    QApplication::processEvents();
-    EXPECT_TRUE(window_->PhotoViews().empty());
-    EXPECT_EQ(window_->ActivePhotoView(), nullptr);
-    window_->ShowModule(kModulePhoto, false);
-    window_->ShowModule(kModuleNote, false);
-    ASSERT_NO_THROW(Restart());
-}
-
 TEST_F(MainWindowTest, ShowModuleFallsBackToMyArticleForHiddenTabs) {
     window_->ShowModule(kModuleNote, false);
     EXPECT_EQ(window_->GetActiveModule(), kModuleArticle);

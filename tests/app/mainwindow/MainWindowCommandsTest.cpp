@@ -1,0 +1,207 @@
+#include "JovMyArticles.h"
+#include "JovMyNotes.h"
+#include "JovMyPhotos.h"
+#include "KibDataArticleTag.h"
+#include "KibDataTavrickDB.h"
+#include "KibFormMain.h"
+#include "KibFormSearch.h"
+#include "KibFrameScheduler.h"
+#include "LannixArticleIntf.h"
+#include "LannixRoot.h"
+#include "LannixTestStore.h"
+#include "TestProgramState.h"
+#include "TestWidgetApp.h"
+
+#include <gtest/gtest.h>
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QDateEdit>
+#include <QKeyEvent>
+#include <QPointer>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <memory>
+
+namespace {
+
+class TEmptyPane final : public TJovArticleDataPane {
+public:
+    explicit TEmptyPane(QWidget* parent) : frame_(new QWidget(parent)) {}
+    QWidget* Frame() override { return frame_; }
+    void ShowView(const TJovArticleShowViewRec&) override {}
+    int GetCount() override { return 0; }
+    bool AddArticleRow(const TJovArticleInfoRec&) override { return true; }
+    void RemoveArticleRow(int32_t) override {}
+    int FocusDate(TDateTime) override { return 0; }
+    void SetCheckedIds(const TJovIntArray&) override {}
+    bool SelectAllComments() override {
+        ++SelectAllCount;
+        return true;
+    }
+
+    int SelectAllCount = 0;
+
+private:
+    QWidget* frame_;
+};
+
+TEmptyPane* gEmptyPane = nullptr;
+
+// The window over the task layer's test store with the article module; the
+// photo and note modules only where a test sets them.
+class MainWindowCommands : public ::testing::Test {
+protected:
+    void SetUp() override {
+        (void)EnsureWidgetTestApp();
+        settings_ = std::make_unique<TTestSettingsRoot>(dir_.filePath(QStringLiteral("settings")));
+        TLannixTestStore::LoadSystemService();
+        const QString path = TLannixTestStore::CopyTo(dir_.path(), QStringLiteral("Journal.JOV"));
+        auto root = MakeInterfaced<TLannix>();
+        TJovDBAuthenticateToken token;
+        ASSERT_EQ(root->Login(path, QString::fromLatin1(TLannixTestStore::kPassword),
+                              kLannixLoginKindOrdinary, token),
+                  kLannixLoginOk);
+        saved_ = LannixRoot();
+        LannixRoot() = root;
+        SetdmArticleTag(std::make_unique<TdmArticleTag>());
+        SetJovArticlePaneFactory([](QWidget* parent) {
+            auto pane = std::make_unique<TEmptyPane>(parent);
+            gEmptyPane = pane.get();
+            return pane;
+        });
+        SetJovMyArticles(std::make_unique<TJovMyArticles>());
+    }
+    void TearDown() override {
+        window_.reset();
+        (void)SearchedModules();
+        gEmptyPane = nullptr;
+        KibMainWindowHooks() = {};
+        SetJovMyNotes(nullptr);
+        SetJovMyPhotos(nullptr);
+        SetJovMyArticles(nullptr);
+        SetJovArticlePaneFactory(nullptr);
+        SetdmArticleTag(nullptr);
+        LannixRoot() = saved_;
+        settings_.reset();
+    }
+
+    void Open() {
+        window_ = std::make_unique<TfrmKibMain>();
+        window_->PrepareFirstShow();
+    }
+    QAction& Action(const char* name) const {
+        QAction* action = window_->findChild<QAction*>(QString::fromLatin1(name));
+        EXPECT_NE(action, nullptr) << name;
+        return *action;
+    }
+    // The module boxes of the Search windows opened since the last call.
+    QStringList SearchedModules() {
+        // Deleting a window deletes its pop-ups, which are top-level too.
+        QList<QPointer<TfrmKibSearch>> windows;
+        for (QWidget* widget : QApplication::topLevelWidgets())
+            if (auto* search = dynamic_cast<TfrmKibSearch*>(widget))
+                windows.append(search);
+        QStringList ticked;
+        for (const QPointer<TfrmKibSearch>& search : windows) {
+            if (!search)
+                continue;
+            for (const char* box : {"chkEntry", "chkNote", "chkPhoto"})
+                if (search->findChild<QCheckBox*>(QString::fromLatin1(box))->isChecked())
+                    ticked.append(QString::fromLatin1(box));
+            delete search.data();
+        }
+        return ticked;
+    }
+
+    QTemporaryDir dir_;
+    std::unique_ptr<TTestSettingsRoot> settings_;
+    IPtr<ILannix> saved_;
+    std::unique_ptr<TfrmKibMain> window_;
+};
+
+TEST_F(MainWindowCommands, FirstShowWithoutPhotoAndNoteModules) {
+    ASSERT_NO_THROW(Open());
+    window_->show();
+    QApplication::processEvents();
+    EXPECT_TRUE(window_->PhotoViews().empty());
+    EXPECT_TRUE(window_->NoteViews().empty());
+    EXPECT_EQ(window_->ActivePhotoView(), nullptr);
+    window_->ShowModule(kModulePhoto, false);
+    window_->ShowModule(kModuleNote, false);
+    window_->SaveLayout();
+    window_.reset();
+    ASSERT_NO_THROW(Open());
+}
+
+TEST_F(MainWindowCommands, SearchOpensOnTheShownModule) {
+    SetJovMyPhotos(std::make_unique<TJovMyPhotos>());
+    Open();
+    QAction& search = Action("acSearchArticle");
+    EXPECT_EQ(search.shortcut(), QKeySequence(Qt::CTRL | Qt::Key_F));
+    const struct {
+        uint8_t Module;
+        const char* Ticked;
+    } rows[] = {
+        {kModuleScheduler, "chkEntry"}, {kModuleArticle, "chkEntry"}, {kModulePhoto, "chkPhoto"}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.Module);
+        window_->ShowModule(row.Module, false);
+        ASSERT_EQ(window_->GetActiveModule(), row.Module);
+        search.trigger();
+        EXPECT_EQ(SearchedModules(), QStringList{row.Ticked});
+    }
+    // The modules' own search buttons.
+    Action("dxblbSearchNoteData").trigger();
+    EXPECT_EQ(SearchedModules(), QStringList{"chkNote"});
+    Action("dxblbSearchPhotoData").trigger();
+    EXPECT_EQ(SearchedModules(), QStringList{"chkPhoto"});
+}
+
+TEST_F(MainWindowCommands, CtrlASelectsCommentsOnlyInMyArticle) {
+    Open();
+    QKeyEvent ctrlA(QEvent::KeyPress, Qt::Key_A, Qt::ControlModifier);
+    window_->ShowModule(kModuleScheduler, false);
+    QApplication::sendEvent(window_.get(), &ctrlA);
+    EXPECT_EQ(gEmptyPane->SelectAllCount, 0);
+    window_->ShowModule(kModuleArticle, false);
+    QApplication::sendEvent(window_.get(), &ctrlA);
+    EXPECT_EQ(gEmptyPane->SelectAllCount, 1);
+}
+
+// Answers the select-date dialog once it is up.
+void AnswerSelectDate(std::function<void(TfrmKibDlgSelectDate&)> answer) {
+    auto* timer = new QTimer;
+    QObject::connect(timer, &QTimer::timeout, timer, [timer, answer = std::move(answer)] {
+        auto* dialog = dynamic_cast<TfrmKibDlgSelectDate*>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        timer->stop();
+        timer->deleteLater();
+        answer(*dialog);
+    });
+    timer->start(10);
+}
+
+TEST(GoToDate, CancelledLeavesTheSchedulerWhereItWas) {
+    (void)EnsureWidgetTestApp();
+    TframScheduler frame;
+    frame.GoToDate(EncodeDateTime(2027, 3, 10));
+    const int loads = frame.LoadCount();
+    AnswerSelectDate([](TfrmKibDlgSelectDate& dialog) {
+        dialog.DateEdit()->setDate(QDate(2027, 5, 1));
+        dialog.reject();
+    });
+    frame.GoToDate(NoDateTime);
+    EXPECT_EQ(frame.ShownDate(), QDate(2027, 3, 10));
+    EXPECT_EQ(frame.LoadCount(), loads);
+
+    AnswerSelectDate([](TfrmKibDlgSelectDate& dialog) {
+        dialog.DateEdit()->setDate(QDate(2027, 5, 1));
+        dialog.accept();
+    });
+    frame.GoToDate(NoDateTime);
+    EXPECT_EQ(frame.ShownDate(), QDate(2027, 5, 1));
+}
+
+}  // namespace
