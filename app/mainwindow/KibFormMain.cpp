@@ -27,6 +27,7 @@
 #include "KibFrames.h"
 #include "KibLibDlg.h"
 #include "KibMainMessages.h"
+#include "KibMainRecentEntries.h"
 #include "KibMainSearch.h"
 #include "KibMicroBlogPanel.h"
 #include "KibObjThemeManager.h"
@@ -405,6 +406,9 @@ void TfrmKibMain::BuildBackstage() {
     column->addStretch();
     TJebRibbonBackstage* backstage = ribbon_->Backstage();
     (void)backstage->AddPage(QStringLiteral("dxbtsNew"), Text("New"), page);
+    auto* recent = new TKibRecentEntriesPane(backstage);
+    recent->OnOpened = [backstage] { backstage->Close(); };
+    (void)backstage->AddPage(QStringLiteral("dxbtsRecent"), Text("Recent"), recent);
     const struct {
         const char* Name;
         const char* Caption;

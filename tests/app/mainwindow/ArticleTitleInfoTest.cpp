@@ -10,9 +10,11 @@
 #include "KibFrameArticleList.h"
 #include "KibFrameMyArticle.h"
 #include "KibFrmArticleBrowser.h"
+#include "KibMainRecentEntries.h"
 #include "TestProgramState.h"
 
 #include <QAbstractItemModel>
+#include <QListWidget>
 #include <QTableView>
 
 namespace {
@@ -115,6 +117,50 @@ TEST_F(ArticleTitleInfo, RecordsCarryTheRowsStateIntoTheBrowser) {
     EXPECT_EQ(int(shown.FieldValue(QStringLiteral("LastPublished")).toDouble()),
               int(EncodeDateTime(2024, 3, 2)));
     EXPECT_TRUE(shown.FieldValue(QStringLiteral("ArticleDateTime")).isNull());
+}
+
+// The recent entries read the same store.
+using RecentEntries = ArticleTitleInfo;
+
+TEST_F(RecentEntries, ListTheLastChangedFirstAndOpenTheClickedOne) {
+    Execute(
+        "update JEB_VKD_ARTICLE set CVKDAR_TIME_MODIFIED = '10:00:00', "
+        "CVKDAR_DATE_MODIFIED = dateadd(CVKDAR_ID day to date '2024-03-01')");
+    TKibRecentEntriesPane recent;
+    std::vector<int32_t> opened;
+    int closed = 0;
+    recent.OpenEntry = [&](int32_t id) { opened.push_back(id); };
+    recent.OnOpened = [&] { ++closed; };
+    const auto shown = [&] {
+        QStringList titles;
+        for (int row = 0; row < recent.List()->count(); ++row)
+            titles.append(recent.List()->item(row)->text());
+        return titles;
+    };
+    recent.show();
+    EXPECT_EQ(shown(), QStringList({"Foxtrot", "Echo", "Delta", "Charlie", "Bravo", "Alpha"}));
+    emit recent.List()->itemClicked(recent.List()->item(2));
+    EXPECT_EQ(opened, std::vector<int32_t>{4});
+    EXPECT_EQ(closed, 1);
+
+    // Shown again, the list follows the store.
+    recent.hide();
+    Execute("update JEB_VKD_ARTICLE set CVKDAR_DATE_MODIFIED = '2025-01-01' where CVKDAR_ID = 2");
+    recent.show();
+    EXPECT_EQ(shown().first(), "Bravo");
+    emit recent.List()->itemClicked(recent.List()->item(0));
+    EXPECT_EQ(opened, (std::vector<int32_t>{4, 2}));
+}
+
+TEST_F(RecentEntries, Screenshot) {
+    const QByteArray folder = qgetenv("TARNWICK_SCREENSHOTS");
+    if (folder.isEmpty())
+        GTEST_SKIP() << "TARNWICK_SCREENSHOTS not set";
+    TKibRecentEntriesPane recent;
+    recent.resize(360, 300);
+    recent.show();
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(recent.grab().save(QString::fromLocal8Bit(folder) + "/recent_entries.png"));
 }
 
 }  // namespace
