@@ -1,9 +1,11 @@
 #include "KibComposition.h"
 
 #include "JovMyArticles.h"
+#include "KibCommentFilterMenu.h"
 #include "KibDataArticleManagerUtils.h"
 #include "KibDlgChangeCollection.h"
 #include "KibFormMain.h"
+#include "KibFrameDataFilterPanel.h"
 #include "KibFrameMyArticle.h"
 #include "KibFramePostComment.h"
 #include "KibRichTextEditor.h"
@@ -19,6 +21,12 @@ public:
     explicit TKibArticlePane(QWidget* parent) : frame_(new TframMyArticle(parent)) {
         frame_->setObjectName(QStringLiteral("framMyArticle"));
         frame_->MainMessageWindow = [] { return KibMainMessageWindow(); };
+        auto* menu = new TKibCommentFilterMenu(frame_);
+        menu->OnStatus = [frame = frame_](int status) { frame->ShowCommentsWithStatus(status); };
+        menu->OnClosed = [frame = frame_] { frame->FilterPanel()->RearmStatusMenu(); };
+        frame_->OnFilterPanelNotify = [menu](const QPoint& point, uint16_t statuses) {
+            menu->Popup(point, statuses);
+        };
     }
 
     QWidget* Frame() override { return frame_; }

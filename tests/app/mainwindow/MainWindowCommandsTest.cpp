@@ -1,6 +1,7 @@
 #include "JovMyArticles.h"
 #include "JovMyNotes.h"
 #include "JovMyPhotos.h"
+#include "KibCommentFilterMenu.h"
 #include "KibDataArticleTag.h"
 #include "KibDataTavrickDB.h"
 #include "KibFormMain.h"
@@ -202,6 +203,34 @@ TEST(GoToDate, CancelledLeavesTheSchedulerWhereItWas) {
     });
     frame.GoToDate(NoDateTime);
     EXPECT_EQ(frame.ShownDate(), QDate(2027, 5, 1));
+}
+
+TEST(CommentFilterMenu, FlagBitsChooseTheItemsAndAClickShowsThatStatus) {
+    (void)EnsureWidgetTestApp();
+    TKibCommentFilterMenu menu;
+    std::vector<int> statuses;
+    int closed = 0;
+    menu.OnStatus = [&](int status) { statuses.push_back(status); };
+    menu.OnClosed = [&] { ++closed; };
+    const struct {
+        uint16_t Flags;
+        bool Approved, Pending, Spam;
+    } rows[] = {{0x4, false, true, false},
+                {0xE, true, true, true},
+                {0x2, true, false, false},
+                {0x1, false, false, false},
+                {0x18, false, false, true}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.Flags);
+        menu.Popup(QPoint(10, 10), row.Flags);
+        EXPECT_EQ(menu.Item(1)->isVisible(), row.Approved);
+        EXPECT_EQ(menu.Item(2)->isVisible(), row.Pending);
+        EXPECT_EQ(menu.Item(3)->isVisible(), row.Spam);
+        menu.hide();
+    }
+    EXPECT_EQ(closed, int(std::size(rows)));
+    menu.Item(2)->trigger();
+    EXPECT_EQ(statuses, std::vector<int>{2});
 }
 
 }  // namespace
