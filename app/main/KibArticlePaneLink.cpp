@@ -2,6 +2,7 @@
 
 #include "JovMyArticles.h"
 #include "KibCommentFilterMenu.h"
+#include "KibCommentMenu.h"
 #include "KibDataArticleManagerUtils.h"
 #include "KibDlgChangeCollection.h"
 #include "KibFormMain.h"
@@ -12,6 +13,7 @@
 #include "KibSessionEnd.h"
 
 #include <QApplication>
+#include <QCursor>
 
 namespace {
 
@@ -26,6 +28,10 @@ public:
         menu->OnClosed = [frame = frame_] { frame->FilterPanel()->RearmStatusMenu(); };
         frame_->OnFilterPanelNotify = [menu](const QPoint& point, uint16_t statuses) {
             menu->Popup(point, statuses);
+        };
+        auto* commentMenu = new TKibCommentMenu(frame_->CommentsFrame(), frame_);
+        frame_->OnCommentNotify = [commentMenu](uint8_t kind, uint16_t flags, bool authorSite) {
+            commentMenu->Popup(QCursor::pos(), kind, flags, authorSite);
         };
     }
 

@@ -2,10 +2,12 @@
 #include "JovMyNotes.h"
 #include "JovMyPhotos.h"
 #include "KibCommentFilterMenu.h"
+#include "KibCommentMenu.h"
 #include "KibDataArticleTag.h"
 #include "KibDataTavrickDB.h"
 #include "KibFormMain.h"
 #include "KibFormSearch.h"
+#include "KibFramePostComment.h"
 #include "KibFrameScheduler.h"
 #include "LannixArticleIntf.h"
 #include "LannixRoot.h"
@@ -231,6 +233,38 @@ TEST(CommentFilterMenu, FlagBitsChooseTheItemsAndAClickShowsThatStatus) {
     EXPECT_EQ(closed, int(std::size(rows)));
     menu.Item(2)->trigger();
     EXPECT_EQ(statuses, std::vector<int>{2});
+}
+
+TEST(CommentMenu, KindNamesTheMenuAndFlagBitsChooseTheItems) {
+    (void)EnsureWidgetTestApp();
+    TframPostComment comments;
+    TKibCommentMenu menu(&comments, nullptr);
+    const struct {
+        uint8_t Kind;
+        uint16_t Flags;
+        bool Site;
+        const char* Menu;  // null: nothing opens
+        bool Approve, Spam, Author, AuthorEnabled;
+    } rows[] = {
+        {2, 0x20A, true, "dxribpmenuPendingComments", true, true, true, true},
+        {1, 0x008, false, "dxribpmenuApprovedComment", false, true, false, false},
+        {3, 0x202, false, "dxribpmenuSpammedComments", true, false, true, false},
+        {0, 0x20A, true, nullptr, false, false, false, false},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.Kind);
+        menu.Popup(QPoint(10, 10), row.Kind, row.Flags, row.Site);
+        EXPECT_EQ(menu.isVisible(), row.Menu != nullptr);
+        if (row.Menu) {
+            EXPECT_EQ(menu.objectName(), QString::fromLatin1(row.Menu));
+            EXPECT_EQ(menu.Item("dxbbApprovePostComment")->isVisible(), row.Approve);
+            EXPECT_EQ(menu.Item("dxbbSpamPostComment")->isVisible(), row.Spam);
+            EXPECT_EQ(menu.Item("dxbbBrowseAuthorWeb")->isVisible(), row.Author);
+            EXPECT_EQ(menu.Item("dxbbBrowseAuthorWeb")->isEnabled(), row.AuthorEnabled);
+            EXPECT_TRUE(menu.Item("dxbbDeletePostComment")->isVisible());
+        }
+        menu.hide();
+    }
 }
 
 }  // namespace
