@@ -3,6 +3,7 @@
 #include "KibDataMyArticle.h"
 
 #include "KibBlogTaskList.h"
+#include "LannixArticleIntf.h"
 
 #include <QString>
 #include <cstdint>
@@ -30,6 +31,10 @@ using TVeyArticleToPostArray = QList<TVeyArticleToPostRec>;
 struct TKibPublishTargetInfoRec {
     int32_t BlogId = 0;
     TDateTime ScheduleTime = NoDateTime;
+    QString BlogName;
+    uint8_t TargetFlag = 0;  // 0 for blogs
+    uint8_t Flag2 = 0;
+    TVeySelectedAlbumRec Storage;  // where the post's pictures go
 };
 using TKibPublishTargetInfoArray = QList<TKibPublishTargetInfoRec>;
 using TKibPublishBlogListInfoArray = TVeySelectedBlogListInfoArray;
@@ -40,16 +45,6 @@ struct TKibBlogPostTaskInfoRec {
     int32_t TaskType = 0;
     int16_t Status = 0;
 };
-
-// One blog-post row of an article as the store keeps it.
-struct TJovArticlePostListInfoRec {
-    int32_t PostId = 0;
-    int32_t BlogListId = 0;
-    QString ServerPostId;  // empty: the post never reached the server
-    uint8_t WantPublish = 0;
-    int16_t PostStatus = 0;
-};
-using TJovArticlePostListInfoArray = QList<TJovArticlePostListInfoRec>;
 
 // The blog whose post is the original; Index -1 when it is not a target.
 struct TKibPrimaryBlogRec {

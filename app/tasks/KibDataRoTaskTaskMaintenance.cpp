@@ -1,5 +1,7 @@
 #include "KibDataRoTaskTaskMaintenance.h"
 
+#include "KibScheduler.h"
+
 #include "KibWizardAlertDetails.h"
 #include "LannixDBInfoIntf.h"
 #include "dmApplicationMain.h"
@@ -248,6 +250,34 @@ void TKibClockSchedulerClient::Check() {
     state_->OnDue(ids);
 }
 
+namespace {
+
+// The job list as a client of the program's scheduler thread; its stored
+// entries are written by the scheduler's own rows.
+class TKibJobListSchedulerClient final : public IKibSchedulerClient {
+public:
+    TKibJobListSchedulerClient(TKibScheduler& scheduler, TKibScheduleDueEvent onDue)
+        : client_(scheduler, 0, [onDue = std::move(onDue)](const TKibScheduleTaskInfoArray& tasks) {
+              QList<int32_t> ids;
+              for (const TKibScheduleTaskInfoRec& task : tasks)
+                  ids.append(task.TaskId);
+              if (onDue)
+                  onDue(ids);
+          }) {}
+
+    void Add(int32_t Id, uint8_t Kind, bool Stored, TDateTime Time) override {
+        client_.Add(Id, Kind, Stored ? 1 : 0, Time);
+    }
+    void Remove(int32_t Id, uint8_t Kind) override { client_.Remove(Id, Kind); }
+    // Loaded from the store by the scheduler already, or kept in memory.
+    void Restore(int32_t Id, TDateTime Time) override { client_.Add(Id, 0, 0, Time); }
+
+private:
+    TKibSchedulerClient client_;
+};
+
+}  // namespace
+
 // ---------------------------------------------------------------- subject
 
 class TdmRoTaskTaskMaintenance::TSubject final : public TKibSubject {
@@ -288,6 +318,8 @@ TdmRoTaskTaskMaintenance::TdmRoTaskTaskMaintenance(TSchedulerFactory scheduler)
     TKibScheduleDueEvent due = [this](const QList<int32_t>& ids) { OnScheduledTasksDue(ids); };
     if (scheduler) {
         scheduler_ = scheduler(std::move(due), *this);
+    } else if (TKibScheduler* program = KibScheduler()) {
+        scheduler_ = std::make_unique<TKibJobListSchedulerClient>(*program, std::move(due));
     } else {
         scheduler_ = std::make_unique<TKibClockSchedulerClient>(
             std::move(due), [this](int32_t id, TDateTime time) { StoreSchedule(id, time); });

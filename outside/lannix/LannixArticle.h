@@ -39,7 +39,8 @@ public:
     void Reserved##n() override {}
     LANNIX_RESERVED(12)
     LANNIX_RESERVED(13)
-    LANNIX_RESERVED(14)
+    void HasMediaFiles(const QList<int32_t>& ArticleIds, int32_t LastIndex,
+                       TJovExecResultRec& Result, uint8_t& Flag) override;
     LANNIX_RESERVED(15)
     LANNIX_RESERVED(16)
     LANNIX_RESERVED(17)
@@ -51,8 +52,8 @@ public:
     LANNIX_RESERVED(23)
     LANNIX_RESERVED(24)
     LANNIX_RESERVED(25)
-    LANNIX_RESERVED(26)
-    LANNIX_RESERVED(27)
+    TJovArticlePostListInfoArray GetPostList(uint8_t Kind, int32_t ArticleId) override;
+    int32_t GetPrimaryBlog(int32_t ArticleId) override;
     LANNIX_RESERVED(28)
     LANNIX_RESERVED(29)
     LANNIX_RESERVED(35)

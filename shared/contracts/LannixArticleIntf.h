@@ -138,6 +138,16 @@ struct TKibArticleSearchInfoRec {
     int16_t CollectionId = -1;  // -1: every collection
 };
 
+// One blog-post row of an article as the store keeps it.
+struct TJovArticlePostListInfoRec {
+    int32_t PostId = 0;
+    int32_t BlogListId = 0;
+    QString ServerPostId;  // empty: the post never reached the server
+    uint8_t WantPublish = 0;
+    int16_t PostStatus = 0;
+};
+using TJovArticlePostListInfoArray = QList<TJovArticlePostListInfoRec>;
+
 struct ILannixArticle : IInterface {
     static constexpr TGUID IID = TGUID::Literal("{6B0E2C41-93D7-4C55-8F1A-2E7D4B9A1C30}");
 
@@ -171,7 +181,10 @@ struct ILannixArticle : IInterface {
                                    TJovExecResultRec& Result) = 0;
     virtual void Reserved12() {}
     virtual void Reserved13() {}
-    virtual void Reserved14() {}
+    // 1 when any of the articles (up to LastIndex) holds media files that
+    // must be uploaded; Flag as well.
+    virtual void HasMediaFiles(const QList<int32_t>& ArticleIds, int32_t LastIndex,
+                               TJovExecResultRec& Result, uint8_t& Flag) = 0;
     virtual void Reserved15() {}
     virtual void Reserved16() {}
     virtual void Reserved17() {}
@@ -183,8 +196,11 @@ struct ILannixArticle : IInterface {
     virtual void Reserved23() {}
     virtual void Reserved24() {}
     virtual void Reserved25() {}
-    virtual void Reserved26() {}
-    virtual void Reserved27() {}
+    // The article's blog-post rows in row order. Kind 0 gives every row (the
+    // targets are chosen from them), 1 the rows whose post reached the blog.
+    virtual TJovArticlePostListInfoArray GetPostList(uint8_t Kind, int32_t ArticleId) = 0;
+    // The blog whose post is the original (pingback source); 0 for none.
+    virtual int32_t GetPrimaryBlog(int32_t ArticleId) = 0;
     virtual void Reserved28() {}
     virtual void Reserved29() {}
     // IsNew 1 inserts, 0 updates the article of Info.ArticleId; Return gets
