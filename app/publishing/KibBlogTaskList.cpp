@@ -282,6 +282,20 @@ void TVeyTaskList::MarkRunning(int32_t TaskId) {
     Mark(IndexOf([&](const TVeyTaskItem& t) { return t.MatchesTaskId(TaskId); }), false);
 }
 
+bool TVeyTaskList::SetPostStatus(int32_t TaskId, int16_t Status) {
+    TGuard guard(BlogTaskListLock());
+    const int i = IndexOf([&](const TVeyTaskItem& t) { return t.MatchesTaskId(TaskId); });
+    if (i < 0)
+        return false;
+    TVeyTaskItem& item = *items_[static_cast<size_t>(i)];
+    TVeyTaskInfoBlogPostRec info = item.Info();
+    info.PostStatus = Status;
+    item.SetInfo(info);
+    outbox_.SetPostStatus(item.Key().ArticleId, item.Key().BlogListId, Status);
+    Changed();
+    return true;
+}
+
 void TVeyTaskList::SetArticleFlags(int32_t ArticleId, uint8_t A, uint8_t B) {
     TGuard guard(BlogTaskListLock());
     for (const TVeyTaskItemPtr& item : items_)

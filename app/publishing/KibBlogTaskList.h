@@ -126,6 +126,8 @@ public:
     void MarkFinished(int32_t TaskId);
     void MarkFinishedByKey(const TVeyTaskKeyRec& Key);
     void MarkRunning(int32_t TaskId);
+    // A new post status for the item of the task; false when there is none.
+    bool SetPostStatus(int32_t TaskId, int16_t Status);
     void SetArticleFlags(int32_t ArticleId, uint8_t A, uint8_t B);
     bool GetArticleAndBlog(int32_t TaskId, int32_t& ArticleId, int32_t& BlogListId);
     [[nodiscard]] int GetCount();

@@ -1,5 +1,6 @@
 #include "KibDataRoTaskTaskMaintenance.h"
 
+#include "KibBlogTaskController.h"
 #include "KibScheduler.h"
 
 #include "KibWizardAlertDetails.h"
@@ -278,6 +279,58 @@ private:
 
 }  // namespace
 
+namespace {
+
+// The outbox shows a publish job as a post waiting (60), being sent (110)
+// or done (160).
+int16_t OutboxPostStatus(uint8_t jobStatus) {
+    switch (jobStatus) {
+        case kKibJobInProgress:
+        case kKibJobAborting:
+        case kKibJobPingInProgress:
+            return 110;
+        case kKibJobSuccess:
+        case kKibJobPingCompleted:
+            return 160;
+        default:
+            return 60;
+    }
+}
+
+TVeyTaskInfoBlogPostRec OutboxPost(const TKibRoTaskTaskInfoRec& job) {
+    TVeyTaskInfoBlogPostRec post;
+    post.PostId = job.JobID;
+    post.ArticleId = job.SourceID;
+    post.BlogListId = job.TargetID;
+    post.BlogListName = job.TargetName;
+    post.PostTitle = job.Description;
+    post.Modified = Now();
+    post.PostStatus = OutboxPostStatus(job.Status);
+    return post;
+}
+
+}  // namespace
+
+void TdmRoTaskTaskMaintenance::FeedOutbox() {
+    outboxFeed_ = AddStatusObserver();
+    outboxFeed_->Name = QStringLiteral("BlogOutbox");
+    outboxFeed_->OnTaskAdded = [](const TKibRoTaskTaskInfoRec& job) {
+        if (TKibBlogTaskController* c = KibBlogTaskController(); c && IsPublishType(job.TaskType))
+            c->GetTaskList().AddTask(job.JobID, OutboxPost(job));
+    };
+    outboxFeed_->OnTaskChanged = [](const TKibRoTaskTaskInfoRec& job) {
+        TKibBlogTaskController* c = KibBlogTaskController();
+        if (!c || !IsPublishType(job.TaskType))
+            return;
+        if (!c->GetTaskList().SetPostStatus(job.JobID, OutboxPostStatus(job.Status)))
+            c->GetTaskList().AddTask(job.JobID, OutboxPost(job));
+    };
+    outboxFeed_->OnTaskRemoved = [](int32_t jobId) {
+        if (TKibBlogTaskController* c = KibBlogTaskController())
+            c->GetTaskList().RemoveByTaskId(jobId);
+    };
+}
+
 // ---------------------------------------------------------------- subject
 
 class TdmRoTaskTaskMaintenance::TSubject final : public TKibSubject {
@@ -325,9 +378,12 @@ TdmRoTaskTaskMaintenance::TdmRoTaskTaskMaintenance(TSchedulerFactory scheduler)
             std::move(due), [this](int32_t id, TDateTime time) { StoreSchedule(id, time); });
     }
     BuildViews();
+    FeedOutbox();
 }
 
 TdmRoTaskTaskMaintenance::~TdmRoTaskTaskMaintenance() {
+    RemoveStatusObserver(outboxFeed_);
+    outboxFeed_ = nullptr;
     // The scheduler's thread may be sending to the window; what it sends
     // now starts nothing.
     OnStartTask = nullptr;

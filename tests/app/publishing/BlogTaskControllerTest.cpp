@@ -167,7 +167,8 @@ TEST(BlogTaskController, TargetsComeFromPostRowsOnlyWhenNoneAreGiven) {
     EXPECT_EQ(rec.shown.MediaFlag, 1);
     EXPECT_EQ(rec.shown.ArticleCount, 1);
 
-    TKibPublishTargetInfoArray given{{9, NoDateTime}};
+    TKibPublishTargetInfoArray given(1);
+    given[0].BlogId = 9;
     ASSERT_TRUE(controller.PublishArticle(nullptr, 42, QStringLiteral("T"), 1, 0, given, settings));
     ASSERT_EQ(rec.shown.Targets.size(), 1);
     EXPECT_EQ(rec.shown.Targets[0].BlogId, 9);
