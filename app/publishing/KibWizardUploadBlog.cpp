@@ -209,6 +209,11 @@ void TfrmKibWizardUploadBlog::Share() {
 }
 
 bool TfrmKibWizardUploadBlog::Execute(TKibUploadWizardArgs& Args) {
+    Load(Args);
+    return ShowModal() == mrOk && HandBack(Args);
+}
+
+void TfrmKibWizardUploadBlog::Load(const TKibUploadWizardArgs& Args) {
     mediaFlag_ = Args.MediaFlag;
     articleCount_ = Args.ArticleCount;
     TVeySelectedBlogListInfoArray given;
@@ -233,8 +238,9 @@ bool TfrmKibWizardUploadBlog::Execute(TKibUploadWizardArgs& Args) {
         primary_->setEnabled(false);
         primary_->setItemText(0, QStringLiteral("(Publish as Draft)"));
     }
-    if (ShowModal() != mrOk)
-        return false;
+}
+
+bool TfrmKibWizardUploadBlog::HandBack(TKibUploadWizardArgs& Args) {
     Args.Targets = targets_;
     Args.Settings = settings_;
     Args.Interval = 0;

@@ -21,6 +21,10 @@ public:
     // True when the user pressed Share and the targets were accepted; on
     // any other close no argument changes.
     bool Execute(TKibUploadWizardArgs& Args);
+    // The two halves of Execute around the modal run: the arguments shown,
+    // and the user's choice handed back once Share closed the window.
+    void Load(const TKibUploadWizardArgs& Args);
+    bool HandBack(TKibUploadWizardArgs& Args);
     // Completes the given targets without showing the window.
     bool ExecuteReview(TKibUploadWizardArgs& Args);
 
