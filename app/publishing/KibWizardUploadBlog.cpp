@@ -108,7 +108,7 @@ void TfrmKibWizardUploadBlog::EnterTargetPage() {
     TJovPageInfoRec info;
     info.Title = QStringLiteral("Select Web Diary");
     info.Description = QStringLiteral("Select the web diary to which you want to share your entry");
-    info.Back = {false, 0, QString(), true};
+    info.Back = {false, 0, QString(), false};
     info.Next = {true, 0, QStringLiteral("&Share"), true};
     info.Cancel = {true, 0, QStringLiteral("&Cancel"), true};
     ApplyPageInfo(info);

@@ -2,8 +2,10 @@
 #include "DataSetModel.h"
 #include "KibDlgSetScheduleTime.h"
 #include "KibFrameSelectBlogListTree.h"
+#include "KibScheduler.h"
 #include "KibWizardUploadBlog.h"
 #include "LannixArticleIntf.h"
+#include "LannixDBInfoIntf.h"
 
 #include <QCheckBox>
 #include <QDateEdit>
@@ -272,6 +274,57 @@ TEST(Outbox, ShowsEachPostWithItsTaskStatus) {
     view.resize(560, 160);
     view.horizontalHeader()->setStretchLastSection(true);
     Shot(view, "outbox");
+}
+
+}  // namespace
+
+namespace {
+
+// The scheduler's rows written through the store come back on the next run.
+TEST_F(PublishWindows, ScheduledTasksSurviveARestart) {
+    IPtr<ILannixDBInfo> info;
+    LannixRoot()->GetNetworkTask(info.put());
+    ASSERT_TRUE(info);
+    TKibScheduleStore store;
+    store.Add = [&](const TKibScheduleTaskRec& t) {
+        TJovExecResultRec result;
+        const int32_t id = info->AddScheduledTask(t.TaskId, t.TaskType, t.StartTime, result);
+        EXPECT_EQ(result.Result, 0);
+        return id;
+    };
+    store.Update = [&](const TKibScheduleTaskRec& t) {
+        TJovExecResultRec result;
+        info->UpdateScheduledTask(t.TaskId, t.TaskType, t.StartTime, result);
+    };
+    store.Delete = [&](int32_t id, int16_t type) {
+        TJovExecResultRec result;
+        info->DeleteScheduledTask(id, type, result);
+    };
+    store.Load = [&](TClientDataSet& data) {
+        TJovExecResultRec result;
+        info->LoadScheduledTasks(data, result);
+        EXPECT_EQ(result.Result, 0);
+    };
+    const TDateTime at = EncodeDateTime(2026, 12, 17, 12, 30);
+    {
+        TdmScheduledTask first(store);
+        first.SetTask({501, 0, at, 1});
+        first.SetTask({502, 0, at, 1});
+        first.SetTask({502, 0, at + 1, 1});  // moved
+        first.SetTask({503, 0, at, 1});
+        first.RemoveTask(503, 0);
+        first.SetTask({504, 0, at, 0});  // memory only
+        EXPECT_GT(first.RowId(501, 0), 0);
+    }
+    TdmScheduledTask next(store, [&] { return at + 0.5; });
+    next.LoadTasks();
+    EXPECT_EQ(next.Count(), 2);
+    TKibCategorizedScheduleTasksRec due;
+    ASSERT_TRUE(next.CollectDueTasks(due));
+    ASSERT_EQ(due.Tasks.size(), 1);
+    EXPECT_EQ(due.Tasks[0].TaskId, 501);
+    EXPECT_NEAR(due.Tasks[0].StartTime, at, 1e-6);
+    EXPECT_GT(next.RowId(502, 0), 0);
 }
 
 }  // namespace
