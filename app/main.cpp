@@ -11,6 +11,7 @@
 #include "KibNavigationModules.h"
 #include "KibProgram.h"
 #include "KibRoTaskManager.h"
+#include "KibSessionEnd.h"
 #include "KibTerminationSignals.h"
 #include "KibThreadPrint.h"
 
@@ -41,14 +42,7 @@ void ActivateInstance() {
 // A termination signal ends the program as the controller's shut-down does;
 // further signals while it runs change nothing.
 void RequestShutdown(int) {
-    static bool requested = false;
-    if (requested)
-        return;
-    requested = true;
-    if (TJebGlimmora* controller = JebGlimmora())
-        controller->PostShutdown();
-    else
-        RequestApplicationTerminate();
+    EndKibSession();
 }
 
 }  // namespace
@@ -76,7 +70,9 @@ int main(int argc, char** argv) {
     });
     RegisterKibDataModules();
     RegisterMainWindow();
+    InstallKibSessionEnd(app);
     LinkKibMainWindow();
+    LinkKibArticlePane();
     RegisterNavigationModules();
     RegisterLibraryModules();
     JovInstallArticleTaskFactory();

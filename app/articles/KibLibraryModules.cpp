@@ -1,6 +1,7 @@
 #include "KibLibraryModules.h"
 
 #include "JebPluginManager.h"
+#include "KibDataArticleManagerUtils.h"
 #include "KibDataLocation.h"
 #include "KibDataMediaLibrary.h"
 #include "KibDataTavrickDB.h"
@@ -20,6 +21,13 @@ void RegisterLibraryModules() {
     media.Create = [] { SetdmMediaLibrary(std::make_unique<TdmMediaLibrary>()); };
     media.Free = [] { SetdmMediaLibrary(nullptr); };
     RegisterKibGlobalObject(std::move(media));
+
+    TKibCreationEntry utils;
+    utils.ClassName = QStringLiteral("TdmArticleManagerUtils");
+    utils.Exists = [] { return dmArticleManagerUtils() != nullptr; };
+    utils.Create = [] { SetdmArticleManagerUtils(std::make_unique<TdmArticleManagerUtils>()); };
+    utils.Free = [] { SetdmArticleManagerUtils(nullptr); };
+    RegisterKibGlobalObject(std::move(utils));
 
     RegisterKibDataModuleReload(QStringLiteral("TdmLocation"), [] {
         if (dmLocation())

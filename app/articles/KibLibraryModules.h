@@ -1,6 +1,6 @@
 #pragma once
 
-// Puts the location and media-library modules into the program's creation
-// list and its post-open reload, and the plug-in manager behind the options
-// page; called once before start-up.
+// Puts the location and media-library modules and the article manager
+// utilities into the program's creation list and its post-open reload, and
+// the plug-in manager behind the options page; called once before start-up.
 void RegisterLibraryModules();

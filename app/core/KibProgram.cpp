@@ -66,7 +66,8 @@ std::vector<std::pair<QString, std::function<void()>>>& RegisteredReloads() {
 // The post-open order of the registered modules.
 const char* const kRegisteredReloadOrder[] = {
     "TdmBlogListProfile", "TdmArticleCategory", "TdmArticleTag",    "TdmPhotoTag",
-    "TdmLocation",        "TdmMediaLibrary",    "TdmRoTaskManager", "TdmTemplate"};
+    "TdmLocation",        "TdmMediaLibrary",    "TdmRoTaskManager", "TdmTemplate",
+    "TdmSchedulerResource"};
 
 // A placeholder, unless an area above the core registered the class.
 TKibCreationEntry Empty(const char* className) {

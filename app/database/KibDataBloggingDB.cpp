@@ -7,6 +7,7 @@
 #include "KibDataMyArticle.h"
 #include "KibDataStore.h"
 #include "KibDataTavrickDB.h"
+#include "LannixArticleIntf.h"
 #include "LannixBlogListIntf.h"
 
 #include <QUuid>
@@ -105,7 +106,9 @@ TdmBloggingDB::TdmBloggingDB()
       cdsBlogHostFiltered_(std::make_unique<TClientDataSet>(QStringLiteral("cdsBlogHostFiltered"))),
       cdsBlogList_(std::make_unique<TClientDataSet>(QStringLiteral("cdsBlogList"))),
       cdsCreateAccountWarning_(
-          std::make_unique<TClientDataSet>(QStringLiteral("cdsCreateAccountWarning"))) {
+          std::make_unique<TClientDataSet>(QStringLiteral("cdsCreateAccountWarning"))),
+      cdsOutboxPost_(std::make_unique<TClientDataSet>(QStringLiteral("cdsOutboxPost"))),
+      cdsOutboxPostClone_(std::make_unique<TClientDataSet>(QStringLiteral("cdsOutboxPostClone"))) {
     DefineHostFields(*cdsBlogHost_);
     DefineBlogListFields(*cdsBlogList_);
     cdsBlogList_->CreateDataSet();
@@ -116,6 +119,12 @@ TdmBloggingDB::TdmBloggingDB()
     cdsCreateAccountWarning_->AddField(QStringLiteral("WarnMessage"), TFieldType::String);
     cdsCreateAccountWarning_->AddField(QStringLiteral("Id"), TFieldType::AutoInc);
     cdsCreateAccountWarning_->CreateDataSet();
+    cdsOutboxPost_->AddField(QStringLiteral("CVKDPP_ID"), TFieldType::Integer);
+    cdsOutboxPost_->AddField(QStringLiteral("CVKDPP_CVKDAR_ID"), TFieldType::Integer);
+    cdsOutboxPost_->AddField(QStringLiteral("CVKDPP_CVKDBL_ID"), TFieldType::Integer);
+    cdsOutboxPost_->AddField(QStringLiteral("CVKDPP_USE_FOR_PING"), TFieldType::String, 1);
+    cdsOutboxPost_->CreateDataSet();
+    cdsOutboxPostClone_->CloneCursor(*cdsOutboxPost_, true);
 }
 
 TdmBloggingDB::~TdmBloggingDB() = default;
@@ -435,4 +444,47 @@ void TdmBloggingDB::RewriteBloggerListIds() {
         TJovExecResultRec result;
         blogList->NotifyBlogListIdsChanged(result);
     }
+}
+
+int32_t TdmBloggingDB::GetArticleBlogKey(int32_t articleId) {
+    IPtr<ILannixArticle> articles;
+    if (LannixRoot())
+        LannixRoot()->GetArticle(articles.put());
+    return articles ? articles->GetPrimaryBlog(articleId) : 0;
+}
+
+void TdmBloggingDB::LoadOutboxPosts() {
+    TClientDataSet& posts = *cdsOutboxPost_;
+    posts.DisableControls();
+    struct TEnable {
+        TClientDataSet& ds;
+        ~TEnable() { ds.EnableControls(); }
+    } enable{posts};
+    posts.EmptyDataSet();
+    TFbQuery q(StoreConnection());
+    // Pending (60-62) and failed (160-162) jobs of every kind.
+    q.SetSQL(QStringLiteral(
+        "select cast(CVKDPP_ID as Integer), cast(CVKDPP_CVKDAR_ID as Integer), "
+        "cast(CVKDPP_CVKDBL_ID as Integer), CVKDPP_USE_FOR_PING from JEB_VKD_POST_PROPERTY "
+        "where CVKDPP_POST_STATUS between 60 and 62 or CVKDPP_POST_STATUS between 160 and 162 "
+        "order by CVKDPP_ID"));
+    for (q.Open(); !q.Eof(); q.Next()) {
+        posts.Append();
+        for (int i = 0; i < 4; ++i)
+            posts.SetFieldValue(i, q.Field(i));
+        posts.Post();
+    }
+}
+
+void TdmBloggingDB::RemoveOutboxPost(int32_t postPropertyId) {
+    TClientDataSet& posts = *cdsOutboxPostClone_;
+    if (posts.Locate(QStringLiteral("CVKDPP_ID"), postPropertyId))
+        posts.Delete();
+}
+
+bool TdmBloggingDB::ResendOutboxPost(int32_t articleId, int32_t blogId, bool useForPing) {
+    if (!ResendPost)
+        return false;
+    ResendPost(articleId, blogId, useForPing);
+    return true;
 }

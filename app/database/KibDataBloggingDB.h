@@ -46,6 +46,9 @@ public:
     [[nodiscard]] TClientDataSet& BlogHostFiltered() { return *cdsBlogHostFiltered_; }
     [[nodiscard]] TClientDataSet& BlogList() { return *cdsBlogList_; }
     [[nodiscard]] TClientDataSet& CreateAccountWarning() { return *cdsCreateAccountWarning_; }
+    // The posts waiting to be sent again (CVKDPP_ID, CVKDPP_CVKDAR_ID,
+    // CVKDPP_CVKDBL_ID, CVKDPP_USE_FOR_PING), a cursor of its own.
+    [[nodiscard]] TClientDataSet& OutboxPostClone() { return *cdsOutboxPostClone_; }
 
     void Initialize();
     void LoadBlogHosts();
@@ -71,6 +74,17 @@ public:
     void GetPostArticleTitle(int32_t postPropertyId, QString& title);
     void PostRefreshMyArticles();
     void SetBlogPing(int32_t articleId, int32_t blogId, bool value);
+    // The blog the article is tied to in the task layer; 0 for none or
+    // while the layer is not bound.
+    [[nodiscard]] int32_t GetArticleBlogKey(int32_t articleId);
+
+    // The outbox posts: the records whose last job failed or still waits.
+    void LoadOutboxPosts();
+    void RemoveOutboxPost(int32_t postPropertyId);
+    // Sends one outbox post again through ResendPost; false while nothing
+    // is set to send it.
+    bool ResendOutboxPost(int32_t articleId, int32_t blogId, bool useForPing);
+    std::function<void(int32_t articleId, int32_t blogId, bool useForPing)> ResendPost;
 
     // Data steps of the schema upgrade.
     void AssignBlogPostGuids();
@@ -96,6 +110,8 @@ private:
     std::unique_ptr<TClientDataSet> cdsBlogHostFiltered_;
     std::unique_ptr<TClientDataSet> cdsBlogList_;
     std::unique_ptr<TClientDataSet> cdsCreateAccountWarning_;
+    std::unique_ptr<TClientDataSet> cdsOutboxPost_;
+    std::unique_ptr<TClientDataSet> cdsOutboxPostClone_;
     TVeyBlogSubject subject_;
 };
 

@@ -18,3 +18,8 @@ void InitializeDataModules();
 // network task manager's alert count, captcha requests and messages reach
 // the window. Called once before start-up.
 void LinkKibMainWindow();
+
+// Puts the article library pane into the main window's article module, gives
+// the library its editor window and change-collection dialog, and lets the
+// session end keep the editors' unsaved text. Called once before start-up.
+void LinkKibArticlePane();

@@ -106,8 +106,10 @@ bool RunUploadWizard(QWidget* owner, TKibUploadWizardArgs& args) {
 TKibBlogTaskController::TServices ControllerServices() {
     TKibBlogTaskController::TServices s;
     s.GetPostList = [](uint8_t kind, int32_t articleId) {
-        const IPtr<ILannixArticle> article = ArticleStore();
-        return article ? article->GetPostList(kind, articleId) : TJovArticlePostListInfoArray{};
+        TJovArticlePostListInfoArray rows;
+        if (const IPtr<ILannixArticle> article = ArticleStore())
+            article->GetArticlePostList(kind, articleId, rows);
+        return rows;
     };
     s.GetPrimaryBlog = [](int32_t articleId) {
         const IPtr<ILannixArticle> article = ArticleStore();

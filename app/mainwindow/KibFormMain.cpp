@@ -13,21 +13,27 @@
 #include "JovMyArticles.h"
 #include "JovMyNotes.h"
 #include "JovMyPhotos.h"
+#include "JovMyScheduler.h"
 #include "JovOptionFrames.h"
 #include "KibDataArticle.h"
 #include "KibDataMainFunction.h"
 #include "KibDataPhotoAlbum.h"
 #include "KibDataTemplate.h"
 #include "KibDlgArticleModeNotForPost.h"
+#include "KibDlgCloseMainFormQuery.h"
 #include "KibDummyMain.h"
 #include "KibFrameCalendar.h"
+#include "KibFrameScheduler.h"
 #include "KibFrames.h"
+#include "KibLibDlg.h"
 #include "KibMainMessages.h"
+#include "KibMicroBlogPanel.h"
 #include "KibObjThemeManager.h"
 #include "LannixArticleIntf.h"
 #include "dmApplicationMain.h"
 
 #include <QAction>
+#include <QActionGroup>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -36,6 +42,7 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMenu>
 #include <QPointer>
 #include <QProgressBar>
 #include <QStackedWidget>
@@ -150,6 +157,11 @@ TfrmKibMain::~TfrmKibMain() {
         if (JovMyPhotos())
             (void)JovMyPhotos()->ViewList().RemoveAndFree(info.Controller);
     photoViews_.clear();
+    for (TJovViewInfoRec& info : organizerViews_)
+        if (JovMyScheduler())
+            (void)JovMyScheduler()->ViewList().RemoveAndFree(info.Controller);
+    organizerViews_.clear();
+    organizerDate_ = nullptr;
     if (firstShowDone_ && viewPages_)
         (void)TJovFileDataUtilsAppOptions().SetMyArticleArticleViewMode(
             viewPages_->GetSelectedViewId());
@@ -597,8 +609,15 @@ void TfrmKibMain::BuildPhotoModule() {
 }
 
 void TfrmKibMain::BuildNoteModule() {
-    containers_[kModuleNote]->layout()->addWidget(
-        NewEmptyNamedFrame(QStringLiteral("framNoteList"), containers_[kModuleNote]));
+    const TKibMainWindowHooks& hooks = KibMainWindowHooks();
+    if (hooks.MakeNoteListFrame && hooks.MakeTweetBrowser) {
+        microBlog_ = new TKibMicroBlogPanel(hooks.MakeNoteListFrame(), hooks.MakeTweetBrowser(),
+                                            containers_[kModuleNote]);
+        containers_[kModuleNote]->layout()->addWidget(microBlog_);
+    } else {
+        containers_[kModuleNote]->layout()->addWidget(
+            NewEmptyNamedFrame(QStringLiteral("framNoteList"), containers_[kModuleNote]));
+    }
     TJebNavBar* bar = navBars_[kModuleNote];
     const int active = BuildViews(
         JovMyNotes(), noteViews_, this,
@@ -613,9 +632,187 @@ void TfrmKibMain::BuildNoteModule() {
 }
 
 void TfrmKibMain::BuildOrganizerModule() {
-    containers_[kModuleScheduler]->layout()->addWidget(
-        NewEmptyNamedFrame(QStringLiteral("framScheduler"), containers_[kModuleScheduler]));
+    scheduler_ = new TframScheduler(containers_[kModuleScheduler]);
+    containers_[kModuleScheduler]->layout()->addWidget(scheduler_);
+    TJebNavBar* bar = navBars_[kModuleScheduler];
+    if (TJovMyScheduler* module = JovMyScheduler()) {
+        int active = 0;
+        for (const TJovMySchedulerSupportedViewRec& record : module->GetSupportedViews()) {
+            TJovModuleViewController* controller = module->ViewList().CreateView(record.Kind);
+            if (!controller)
+                continue;
+            organizerViews_.push_back({record.Kind, controller});
+            const int index = int(organizerViews_.size()) - 1;
+            if (record.IsDefault)
+                active = index;
+            QWidget* content = GroupContent(QStringLiteral("dxnbgc") + record.Name);
+            if (auto* date = dynamic_cast<TKibSchedulerDateViewController*>(controller)) {
+                date->BindScheduler(scheduler_);
+                organizerDate_ = date;
+            }
+            PlaceIn(content, controller->NavigationDisplay()->GetControl());
+            (void)bar->AddGroup(QStringLiteral("dxnbd") + record.Name, record.Caption, index,
+                                content);
+        }
+        bar->SetActiveGroup(active);
+    }
+    BindOrganizerCommands();
     ShowOrganizerModule(true, true, false);
+}
+
+void TfrmKibMain::BindOrganizerCommands() {
+    if (!organizerDate_)
+        return;
+    TKibSchedulerDateViewController* date = organizerDate_;
+    const auto bind = [this, date](const char* name, int tag, const char* caption,
+                                   const char* hint) {
+        QAction* action = Action(QString::fromLatin1(name));
+        if (!action)
+            action = NewAction(name, Text(caption), Text(hint));
+        action->setText(Text(caption));
+        action->setToolTip(Text(hint));
+        QAction* source = date->Action(tag);
+        connect(action, &QAction::triggered, source, &QAction::trigger);
+        action->setEnabled(source->isEnabled());
+        connect(source, &QAction::changed, action,
+                [action, source] { action->setEnabled(source->isEnabled()); });
+        return action;
+    };
+    const auto withMenu = [this](const char* name, QMenu* menu) {
+        QAction* action = Action(QString::fromLatin1(name));
+        action->setMenu(menu);
+        for (QToolButton* button : findChildren<QToolButton*>()) {
+            if (button->defaultAction() == action)
+                button->setPopupMode(QToolButton::MenuButtonPopup);
+        }
+    };
+    bind("dxblbNewEvent", kSchedulerNewEvent, "New", "New Event");
+    auto* newMenu = new QMenu(this);
+    newMenu->addAction(bind("dxbbNewNormalEvent", kSchedulerNewEvent, "Event", "New Event"));
+    newMenu->addAction(
+        bind("dxbbNewAllDayEvent", kSchedulerNewAllDayEvent, "All Day Event", "New All Day Event"));
+    newMenu->addAction(bind("dxbbNewRecurringEvent", kSchedulerNewRecurringEvent, "Recurring Event",
+                            "New Recurring Event"));
+    withMenu("dxblbNewEvent", newMenu);
+    bind("dxblbEditEvent", kSchedulerEditEvent, "Edit", "Edit Event");
+    bind("dxblbRemoveEvent", kSchedulerDeleteEvent, "Delete", "Delete Event");
+    // The main print button prints what the first item of its menu prints.
+    bind("dxblbPrintSchdulerDefault", kSchedulerPrint, "Print", "Print Calendar");
+    auto* printMenu = new QMenu(this);
+    printMenu->addAction(bind("dxbbPrintEvent", kSchedulerPrint, "Print", "Print Calendar"));
+    printMenu->addSeparator();
+    printMenu->addAction(
+        bind("dxblbEventPrintPreview", kSchedulerPrintPreview, "Print Preview", "Print Preview"));
+    printMenu->addAction(
+        bind("dxbbEventPrintSetup", kSchedulerPageSetup, "Page Setup", "Page Setup"));
+    withMenu("dxblbPrintSchdulerDefault", printMenu);
+    bind("dxbbAddSchedulerResource", kSchedulerAddCalendar, "Add Calendar", "Add Calendar");
+    bind("dxbbEditSchedulerResource", kSchedulerEditCalendar, "Edit Calendar", "Edit Calendar");
+    bind("dxbbDeleteSchedulerResource", kSchedulerDeleteCalendar, "Delete Calendar",
+         "Delete Calendar");
+
+    auto* viewMenu = new QMenu(this);
+    auto* views = new QActionGroup(this);
+    const struct {
+        const char* Name;
+        int Kind;
+        const char* Caption;
+        const char* Hint;
+    } viewButtons[] = {{"dxbbDayView", kSchedulerDayView, "Day", "Day View"},
+                       {"dxbbWeekView", kSchedulerWeekView, "Week", "Week View"},
+                       {"dxbbMonthView", kSchedulerMonthView, "Month", "Month View"},
+                       {"dxbbYearView", kSchedulerYearView, "Year", "Year View"},
+                       {"dxbbTimelineView", kSchedulerTimelineView, "Timeline", "Timeline View"}};
+    for (const auto& v : viewButtons) {
+        QAction* action = NewAction(v.Name, Text(v.Caption), Text(v.Hint));
+        action->setCheckable(true);
+        action->setData(v.Kind);
+        views->addAction(action);
+        viewMenu->addAction(action);
+        connect(action, &QAction::triggered, this,
+                [this, kind = v.Kind] { scheduler_->SetViewKind(kind); });
+    }
+    viewMenu->addSeparator();
+    viewMenu->addAction(bind("dxbbGoToDatePopop", kSchedulerGoToDate, "Go To Date", "Go To Date"));
+    viewMenu->addAction(bind("dxbbGoToTodayPopup", kSchedulerToday, "Today", "Today"));
+    viewMenu->addSeparator();
+    QMenu* intervals = viewMenu->addMenu(Text("Timeline Interval"));
+    intervals->setObjectName(QStringLiteral("dxbsiSchedulerTimelineInterval"));
+    auto* intervalGroup = new QActionGroup(this);
+    const std::pair<int, const char*> steps[] = {{60, "60 Minutes(&0)"}, {30, "30 Minutes(&3)"},
+                                                 {15, "15 Minutes(&1)"}, {10, "10 Minutes(&M)"},
+                                                 {6, "6 Minutes(&6)"},   {5, "5 Minutes(&5)"}};
+    for (const auto& [minutes, caption] : steps) {
+        QAction* action = intervals->addAction(Text(caption));
+        action->setObjectName(QStringLiteral("dxbbInterval%1").arg(minutes));
+        action->setCheckable(true);
+        action->setData(minutes);
+        intervalGroup->addAction(action);
+        connect(action, &QAction::triggered, this, [this, minutes = minutes] {
+            scheduler_->SetTimeScale(minutes);
+            (void)TJovFileDataUtilsAppOptions().SetMyOrganizerDayViewMinutes(minutes);
+        });
+    }
+    withMenu("dxbsiSchedulerView", viewMenu);
+    // Ctrl+P prints what the first print item of the shown module prints.
+    QAction* print = NewAction("acPrint", Text("Print"), Text("Print Calendar"));
+    print->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
+    print->setShortcutContext(Qt::WindowShortcut);
+    addAction(print);
+    connect(print, &QAction::triggered, this, [this, date] {
+        if (GetActiveModule() == kModuleScheduler) {
+            date->Action(kSchedulerPrint)->trigger();
+            return;
+        }
+        if (GetActiveModule() != kModuleArticle)
+            return;
+        if (QAction* selected = Action(QStringLiteral("dxblbPrintSelected")))
+            selected->trigger();
+    });
+    scheduler_->OnViewChanged = [this](int kind) { OrganizerViewChanged(kind); };
+    scheduler_->OnReminder = [this](const TKibSchedulerOccurrence& o) {
+        ShowInfoMessage(o.Start.toString(QStringLiteral("H:mm ")) + o.Caption, this);
+    };
+    scheduler_->OnTimePopup = [viewMenu, newMenu](const QPoint& at) {
+        QMenu popup;
+        popup.setObjectName(QStringLiteral("dxribpmenuEventOrganizerPopup"));
+        popup.addActions(newMenu->actions());
+        popup.addSeparator();
+        popup.addActions(viewMenu->actions());
+        popup.exec(at);
+    };
+    scheduler_->OnAllDayPopup = scheduler_->OnTimePopup;
+}
+
+void TfrmKibMain::OrganizerViewChanged(int kind) {
+    (void)TJovFileDataUtilsAppOptions().SetMyOrganizerLastActiveView(static_cast<uint8_t>(kind));
+    // The View sub-menu follows the chosen view.
+    QAction* menu = Action(QStringLiteral("dxbsiSchedulerView"));
+    for (const char* name :
+         {"dxbbDayView", "dxbbWeekView", "dxbbMonthView", "dxbbYearView", "dxbbTimelineView"}) {
+        QAction* button = Action(QString::fromLatin1(name));
+        if (!button || button->data().toInt() != kind)
+            continue;
+        button->setChecked(true);
+        if (menu)
+            menu->setToolTip(button->toolTip());
+    }
+}
+
+void TfrmKibMain::ApplyStoredOrganizerView() {
+    if (!scheduler_)
+        return;
+    TJovFileDataUtilsAppOptions options;
+    const int minutes = options.GetMyOrganizerDayViewMinutes();
+    for (QAction* action : findChildren<QAction*>()) {
+        if (action->objectName().startsWith(QLatin1String("dxbbInterval")))
+            action->setChecked(action->data().toInt() == minutes);
+    }
+    scheduler_->SetTimeScale(minutes);
+    const int view = options.GetMyOrganizerLastActiveView() & 0x7F;
+    if (view == kSchedulerDayView || view == kSchedulerWeekView || view == kSchedulerMonthView ||
+        view == kSchedulerTimelineView || view == kSchedulerYearView)
+        scheduler_->SetViewKind(view);
 }
 
 void TfrmKibMain::HookNavBar(uint8_t module) {
@@ -1020,6 +1217,15 @@ void TfrmKibMain::PrepareFirstShow() {
     if (TJovModuleViewController* view =
             ViewOfGroup(kModuleNote, navBars_[kModuleNote]->ActiveGroup()))
         view->SetActive(true);
+    if (TJovModuleViewController* view =
+            ViewOfGroup(kModuleScheduler, navBars_[kModuleScheduler]->ActiveGroup())) {
+        view->SetActive(true);
+        view->ApplySelection();
+        view->HookDataPaneChange();
+        ApplyStoredOrganizerView();
+        if (view == organizerDate_)
+            organizerDate_->Refresh();
+    }
 
     ShowModule(static_cast<uint8_t>(generalForm_->ReadInteger(QStringLiteral("MainForm"),
                                                               QStringLiteral("ActiveModule"), 0)),
@@ -1085,8 +1291,79 @@ void TfrmKibMain::showEvent(QShowEvent* event) {
     TfrmTask::showEvent(event);
 }
 
+bool TfrmKibMain::AskCloseAction(uint8_t& action, bool& dontAskAgain) {
+    if (KibMainWindowHooks().AskCloseAction)
+        return KibMainWindowHooks().AskCloseAction(action, dontAskAgain);
+    TfrmKibDlgCloseMainFormQuery dialog(this);
+    dialog.SetFreeOnClose(false);
+    return dialog.Execute(action, dontAskAgain);
+}
+
+void TfrmKibMain::MinimizeToTray() {
+    TJebGlimmora* controller = JebGlimmora();
+    TJovSystemTrayManager* tray = controller ? controller->TrayManager() : nullptr;
+    if (tray && tray->TrayAvailable()) {
+        tray->MinimizeToTray();
+        return;
+    }
+    // No notification area (a bare X server): the window goes to the task bar.
+    showMinimized();
+}
+
+bool TfrmKibMain::CanCloseProgram() {
+    const bool purging =
+        (microBlog_ && microBlog_->NoteList() && microBlog_->NoteList()->IsPurging()) ||
+        (KibMainWindowHooks().PurgingMicroBlogArchive &&
+         KibMainWindowHooks().PurgingMicroBlogArchive());
+    if (purging) {
+        ShowInfoMessage(QStringLiteral("Pennolo is purging microblog archive now, please wait for "
+                                       "a short moment to complete the purging process."),
+                        this);
+        return false;
+    }
+    return !JebGlimmora() || JebGlimmora()->CanClose();
+}
+
 void TfrmKibMain::closeEvent(QCloseEvent* event) {
-    closing_ = true;
+    bool canClose = true;
+    // The controller ends the program (a session end, a signal): Qt closes
+    // every window then, and this one asks nothing.
+    const bool terminating = JebGlimmora() && JebGlimmora()->Terminating();
+    if (terminating) {
+        canClose = true;
+    } else if (IsClosedByUser()) {
+        uint8_t action = TJovFileDataUtilsAppOptions().GetCloseMainFormAction();
+        if (action == 0) {
+            uint8_t chosen = 2;
+            bool dontAskAgain = false;
+            if (!AskCloseAction(chosen, dontAskAgain)) {
+                closing_ = false;
+                event->ignore();
+                return;
+            }
+            if (dontAskAgain)
+                (void)TJovFileDataUtilsAppOptions().SetCloseMainFormAction(chosen);
+            action = chosen;
+        }
+        if (action == 1) {
+            canClose = false;
+            MinimizeToTray();
+        } else {
+            canClose = CanCloseProgram();
+        }
+    } else {
+        canClose = CanCloseProgram();
+    }
+    closing_ = canClose;
+    if (canClose && terminating) {
+        TfrmTask::closeEvent(event);
+        hide();
+        return;
+    }
+    if (!canClose) {
+        event->ignore();
+        return;
+    }
     (void)PostMessage(gMainMessageWindow, WM_KIB_CLOSE_APP_MENU);
     // The base keeps the placement; the window itself is freed by the program.
     TfrmTask::closeEvent(event);
@@ -1222,6 +1499,10 @@ LRESULT TfrmKibMain::MessageWndProc(UINT msg, WPARAM wParam, LPARAM lParam) {
             if (TJovArticleDateViewController* date = DateView()) {
                 date->SetHighlightDates(wParam == 1);
                 date->RefreshCalendar();
+            }
+            if (organizerDate_) {
+                organizerDate_->SetHighlightDates(wParam == 1);
+                organizerDate_->RefreshNavigator();
             }
             break;
         case WM_KIB_MAIN_REFRESH_MY_ARTICLES:

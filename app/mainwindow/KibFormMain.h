@@ -9,6 +9,8 @@
 #include <memory>
 #include <vector>
 
+class IKibNoteListFrame;
+class IKibTweetBrowser;
 class QAction;
 class QComboBox;
 class QFrame;
@@ -24,7 +26,10 @@ class TJovArticleDataPane;
 class TJovCustomArticleViewController;
 class TJovModuleViewController;
 class TJovThemeClient;
+class TframScheduler;
+class TKibMicroBlogPanel;
 class TframViewPageControl;
+class TKibSchedulerDateViewController;
 class TJovArticleDateViewController;
 class TJovBlogListViewController;
 
@@ -63,6 +68,14 @@ struct TKibMainWindowHooks {
     // them when it goes.
     std::function<void(TfrmKibMain& window)> Connect;
     std::function<void()> Disconnect;
+    // Whether the note list is purging a micro-blog archive (closing waits).
+    std::function<bool()> PurgingMicroBlogArchive;
+    // The note list frame and the tweet browser of the Di Zira module, made by
+    // the notes part; without them the module keeps an empty frame.
+    std::function<std::unique_ptr<IKibNoteListFrame>()> MakeNoteListFrame;
+    std::function<std::unique_ptr<IKibTweetBrowser>()> MakeTweetBrowser;
+    // Answers the close question instead of the dialog (scripted runs).
+    std::function<bool(uint8_t& action, bool& dontAskAgain)> AskCloseAction;
 };
 [[nodiscard]] TKibMainWindowHooks& KibMainWindowHooks();
 
@@ -85,6 +98,9 @@ public:
     void ShowPhotoModule(bool visible, bool setToggle, bool persist);
     void ShowNoteModule(bool, bool, bool) {}
     void ToggleNavigationPane();
+    // The close check: false while an archive is purged or the controller
+    // keeps the program open.
+    [[nodiscard]] bool CanCloseProgram();
     void ToggleRibbon();
 
     void PrepareFirstShow();
@@ -112,6 +128,10 @@ public:
     [[nodiscard]] const TJovViewInfoArray& PhotoViews() const { return photoViews_; }
     [[nodiscard]] const TJovViewInfoArray& NoteViews() const { return noteViews_; }
 
+    [[nodiscard]] TframScheduler* Scheduler() const { return scheduler_; }
+    [[nodiscard]] TKibSchedulerDateViewController* OrganizerDateView() const {
+        return organizerDate_;
+    }
     [[nodiscard]] TJebRibbon* Ribbon() const { return ribbon_; }
     [[nodiscard]] TJebNavBar* NavBar(uint8_t module) const;
     [[nodiscard]] QStackedWidget* ModulePages() const { return modules_; }
@@ -140,6 +160,11 @@ private:
     void BuildPhotoModule();
     void BuildNoteModule();
     void BuildOrganizerModule();
+    void BindOrganizerCommands();
+    void OrganizerViewChanged(int kind);
+    void ApplyStoredOrganizerView();
+    bool AskCloseAction(uint8_t& action, bool& dontAskAgain);
+    void MinimizeToTray();
     void HookNavBar(uint8_t module);
     void SyncFromTab(int tab);
     void UpdateNavPaneCommand();
@@ -170,6 +195,9 @@ private:
     TJovViewInfoArray photoViews_;
     TJovViewInfoArray noteViews_;
     TJovViewInfoArray organizerViews_;
+    TframScheduler* scheduler_ = nullptr;
+    TKibMicroBlogPanel* microBlog_ = nullptr;
+    TKibSchedulerDateViewController* organizerDate_ = nullptr;
     std::unique_ptr<TMessageWindow> messages_;
     std::unique_ptr<TIniFile> generalForm_;
     std::unique_ptr<TJovThemeClient> theme_;

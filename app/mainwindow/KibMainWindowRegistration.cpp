@@ -3,7 +3,9 @@
 #include "JovMyArticles.h"
 #include "JovMyNotes.h"
 #include "JovMyPhotos.h"
+#include "JovMyScheduler.h"
 #include "JovOptionFrames.h"
+#include "KibDataScheduler.h"
 #include "KibDlgArticleModeNotForPost.h"
 #include "KibDummyMain.h"
 #include "KibFormMain.h"
@@ -27,6 +29,14 @@ void RegisterMainWindow() {
     Register<TJovMyArticles>("TJovMyArticles", JovMyArticles, SetJovMyArticles);
     Register<TJovMyPhotos>("TJovMyPhotos", JovMyPhotos, SetJovMyPhotos);
     Register<TJovMyNotes>("TJovMyNotes", JovMyNotes, SetJovMyNotes);
+    Register<TJovMyScheduler>("TJovMyScheduler", JovMyScheduler, SetJovMyScheduler);
+    Register<TdmSchedulerResource>("TdmSchedulerResource", dmSchedulerResource,
+                                   SetdmSchedulerResource);
+    // The calendars come from the store once one is open.
+    RegisterKibDataModuleReload(QStringLiteral("TdmSchedulerResource"), [] {
+        if (dmSchedulerResource())
+            dmSchedulerResource()->LoadResources();
+    });
     TfrmKibDummyMain::SetMainWindowFactory([] { return new TfrmKibMain; });
     JovOptionHooks().MainMessageWindow = [] { return KibMainMessageWindow(); };
     SetKibMainMessageWindowSource([] { return KibMainMessageWindow(); });

@@ -29,6 +29,10 @@ using TVeyArticleToPostArray = QList<TVeyArticleToPostRec>;
 
 // A target of a publish run: the blog and, when set, its time to publish.
 struct TKibPublishTargetInfoRec {
+    TKibPublishTargetInfoRec() = default;
+    TKibPublishTargetInfoRec(int32_t blogId, TDateTime scheduleTime)
+        : BlogId(blogId), ScheduleTime(scheduleTime) {}
+
     int32_t BlogId = 0;
     TDateTime ScheduleTime = NoDateTime;
     QString BlogName;

@@ -5,16 +5,6 @@
 #include "KibRoTaskManager_p.h"
 
 void TdmRoTaskManager::HandleUploadPhotoComplete(WPARAM) {}
-void TdmRoTaskManager::DoMicroBlogPublishStatusComplete(WPARAM) {}
-void TdmRoTaskManager::HandleStatusGroupComplete(WPARAM, LPARAM) {}
-void TdmRoTaskManager::HandleStatusImportBegin(WPARAM, LPARAM) {}
-void TdmRoTaskManager::HandleFriendAlert(WPARAM) {}
-void TdmRoTaskManager::HandleNoteUpdate(WPARAM) {}
-void TdmRoTaskManager::HandleNotesUpdate(WPARAM) {}
-void TdmRoTaskManager::HandleGetAlbumsComplete(WPARAM) {}
-void TdmRoTaskManager::HandleIndividualPingComplete(WPARAM) {}
-void TdmRoTaskManager::HandleAddWebAlbumComplete(WPARAM) {}
-void TdmRoTaskManager::HandleGetMicroBlogAccount(WPARAM, LPARAM) {}
 
 void OnGetPublishPostPingList(TdmRoTaskManager&) {}
 

@@ -88,12 +88,16 @@ TdmRoTaskManager::TdmRoTaskManager(TKibRoTaskBinders binders)
     : state_(std::make_unique<TState>()), binders_(std::move(binders)) {
     state_->Gate = std::make_shared<TKibRoTaskGate>(this);
     PostTitleReader = ReadPostTitle;
-    ConvertVerifyPicture = [this](const QString& file) {
-        QString shown = file;
-        if (state_ && state_->Graphics && !state_->Graphics->CheckPicture(shown))
-            throw Exception(QStringLiteral("The picture \"%1\" cannot be read.").arg(file));
-        return shown;
+    BindJobListHooks();
+    MicroBlogAccountReader = ReadStoredMicroBlogAccount;
+    ReadMicroBlogAccount = [](int32_t accountId, QString& name, QString& homepage) {
+        TVeyMicroBlogAccountRec account;
+        const bool found = ReadStoredMicroBlogAccount(accountId, account);
+        name = account.AccountName;
+        homepage = account.Homepage;
+        return found;
     };
+    BindGraphicsHooks(*this);
     BindVerifyCodeDialogs(*this);
     try {
         Create();
@@ -137,6 +141,7 @@ void TdmRoTaskManager::Create() {
     BindFTPWork();
     BindMicroBlogManager();
     binders_.PhotoManager(state_->PhotoManager);
+    BindPhotoManager();
     BindDownloadFile();
     state_->DownloadManager = MakeInterfaced<TKibRoTaskDownloadManager>();
     qCDebug(lcTasks,
@@ -201,6 +206,7 @@ void TdmRoTaskManager::BindMicroBlogManager() {
     manager->SetOnGetUserDetailComplete([gate](const TVeyMicroBlogGetUserDetailCompleteRec& r) {
         gate->Run([&](TdmRoTaskManager& m) { LibGetUserDetailComplete(m, r); });
     });
+    BindMicroBlogImport(*manager, gate);
 }
 
 void TdmRoTaskManager::BindFTPWork() {
@@ -273,6 +279,7 @@ void TdmRoTaskManager::Destroy() noexcept {
             s.MicroBlogManager->SetOnDeleteStatusComplete({});
             s.MicroBlogManager->SetOnFriendShipMaintainanceComplete({});
             s.MicroBlogManager->SetOnVerifyAccountComplete({});
+            ClearMicroBlogImport(*s.MicroBlogManager);
         }
     });
     s.MicroBlogManager = nullptr;
@@ -294,6 +301,7 @@ void TdmRoTaskManager::Destroy() noexcept {
     });
     s.SystemManager = nullptr;
     s.SystemService = nullptr;
+    UnbindPhotoManager();
     s.PhotoManager = nullptr;
     s.VersionProcess = nullptr;
     quietly("clearing the download event", [&] {

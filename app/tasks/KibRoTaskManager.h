@@ -11,10 +11,12 @@
 #include "KibCommentTaskManager.h"
 #include "KibDataRoTaskTaskMaintenance.h"
 #include "KibRoTaskError.h"
+#include "KibRoTaskNoteRecords.h"
 #include "MessageWindow.h"
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <cstdint>
 #include <exception>
 #include <functional>
@@ -28,6 +30,7 @@ struct TVeyNMPublishBlogToRec;
 struct TKibPublishTargetInfoRec;
 class TMessageWindow;
 class TVeyBlogListDataController;
+class TKibRoTaskGate;
 struct IEskrow;
 struct IHolvane;
 struct IJebDownloadFile;
@@ -43,6 +46,17 @@ struct TKibMicroblogAccountInfoRec;
 struct TVeyMicroBlogUserRec;
 struct TVeyMicroBlogGetUserDetailCompleteRec;
 struct TVeyMicroBlogDeleteStatusCompleteRec;
+struct TVeyMicroBlogBackupStatusGroupCompleteRec;
+struct TVeyMicroBlogPublishStatusCompleteRec;
+struct TVeyMicroBlogGetStatusPermalinkRec;
+struct TKibMicroblogUserNameInfoRec;
+struct TVeyMicroBlogAutoUpdateNeedInfoRec;
+struct IVeyPhotoManagerIntf;
+struct TKibVerifyCodeReturnInfoRec;
+struct TVeyImportPostRec;
+struct TVeyPMDeleteOnlinePhotoCompleteRec;
+struct TVeyPMLoginCompleteRec;
+struct TVeyPMGetFTPDirectoriesCompleteRec;
 class TVeyMicroBlogDownloadUserDetailTaskList;
 struct TJebDownloadFileProgressRec;
 struct TJebFTPTestReturnRec;
@@ -594,6 +608,100 @@ public:
 
     // --- status import, publication completions, photos and post imports
 
+    // Backups of a micro-blog account through the micro-blog manager; each
+    // returns the manager's task id, 0 without one. Status kinds 2 own, 3
+    // replies, 4 direct messages; any other asks for nothing.
+    int32_t BackupMicroBlogFollowers(int32_t hostId, const TKibMicroblogAccountInfoRec& account,
+                                     int32_t value);
+    int32_t BackupMicroBlogFriends(int32_t hostId, const TKibMicroblogAccountInfoRec& account,
+                                   int32_t value);
+    int32_t BackupMicroBlogOwnProfile(int32_t hostId, const TKibMicroblogAccountInfoRec& account);
+    int32_t BackupMicroBlogStatusKind(int32_t hostId, const TKibMicroblogAccountInfoRec& account,
+                                      uint8_t kind);
+    int32_t BackupMicroBlogStatuses(int32_t hostId, const TKibMicroblogAccountInfoRec& account,
+                                    const TKibMicroblogUserNameInfoRec& user);
+    void AddMicroBlogAutoUpdate(int32_t hostId, const TKibMicroblogAccountInfoRec& account);
+    void RemoveMicroBlogAutoUpdate(int32_t accountId);
+
+    // The import of a finished status backup into the notes store, on the
+    // micro-blog thread; imports never overlap. Its result always reaches
+    // the UI thread.
+    void ImportStatusGroup(const TVeyMicroBlogBackupStatusGroupCompleteRec& complete);
+    void DoMicroBlogBackupStatusComplete(const TVeyMicroBlogBackupMessageResultRec& result,
+                                         bool reloadTags);
+    std::function<void(const TVeyMicroBlogBackupMessageResultRec* result)>
+        OnBackupStatusGroupComplete;
+    // WParam: the number of statuses of the batch.
+    TKibRoTaskMessageEvent OnBackupStatusImportBegin;
+    // A micro-blog account on the UI thread; false for an unknown one. The
+    // default reads the store.
+    std::function<bool(int32_t accountId, TVeyMicroBlogAccountRec& account)> MicroBlogAccountReader;
+    // The alert mode of new messages (0 none, 1 summaries only, 2 each up
+    // to the maximum); fills the maximum. The default reads the options.
+    std::function<int32_t(int32_t& maximum)> MicroBlogAlertOptions;
+    // What the notes module does with new posts: the counts, the author's
+    // picture, the tag tree, a shown note and a user group's count.
+    std::function<void(const TKibMicroblogAccountPostStatisticArray& statistics)> ApplyNoteUpdate;
+    std::function<QByteArray(int32_t accountId, const QString& userId)> UserPicture;
+    std::function<void()> ReloadNoteTags;
+    std::function<void(const TJovNoteInfoRec& note)> ShowNewNote;
+    std::function<void(int32_t accountId, uint8_t group, int32_t count)> SetFriendGroupCount;
+
+    // Publications of statuses. The job row (type 300) is reached through
+    // the job list: Find answers false for an unknown task id, Update
+    // stores the job's new status and error; both may raise.
+    void DoMicroBlogPublishStatusComplete(const TVeyMicroBlogPublishStatusCompleteRec& complete);
+    std::function<bool(int32_t taskId, TKibMicroBlogJobRec& job)> FindMicroBlogJob;
+    std::function<void(const TKibMicroBlogJobRec& job)> UpdateMicroBlogJob;
+    // The notes module refreshes a note in its views.
+    std::function<void(int32_t noteId, int32_t accountId, bool failed)> RefreshNoteInViews;
+    // The permalink of a status of a service; the default asks the
+    // micro-blog manager.
+    std::function<QString(const TVeyMicroBlogGetStatusPermalinkRec& request)> StatusPermalink;
+
+    // A single ping of a publish job ended (status 3 succeeded, 2 failed, 6
+    // cancelled): the job list settles the job of source and target.
+    std::function<void(int32_t sourceId, int32_t targetId, const TKibErrorInfoRec& errorInfo,
+                       uint8_t status, int32_t serverId)>
+        CompletePingSubTask;
+
+    // Photos on the photo manager; each request returns its task key, empty
+    // without a photo manager.
+    QString AddWebAlbum(int32_t accountId);
+    QString AddAlbum(const TKibRoTaskAddWebAlbumRec& album);
+    void DeleteLocalPhotos(const QList<int32_t>& photoIds, uint8_t flag);
+    void DeleteOnlinePhotos(const TVeyRoTaskDeletePhotoArray& photos);
+    bool StopDownload();
+    void NotifyAlbumRowChanged(int32_t photoId);
+    // Raised on the UI thread while the photo manager waits.
+    std::function<void(const TVeyRoTaskSelectedAlbumRec& album)> OnBackupAlbumEnd;
+    std::function<void(const TVeyRoTaskAccountAuthorizeCompleteRec* result)> OnPhotoLoginComplete;
+    std::function<void(const TVeyRoTaskGetFTPDirCompeleteRec* result)> OnFTPDirectoriesComplete;
+    std::function<void(const TVeyRoTaskGetAlbumCompleteRec* result)> OnGetAlbumsComplete;
+    // Read on the UI thread for the deletion alert; empty names without them.
+    std::function<QString(int32_t storageId, uint8_t storageKind)> StorageName;
+    std::function<QString(int32_t photoId)> PhotoName;
+
+    // The store's side of micro-blog work, safe on any thread.
+    [[nodiscard]] static bool ReadStoredMicroBlogAccount(int32_t accountId,
+                                                         TVeyMicroBlogAccountRec& account);
+    // Counts a post of a category for a key (an account 0, a user 1);
+    // raises for a category outside the counts.
+    static void CountMicroBlogPost(TKibMicroblogAccountPostStatisticArray& statistics,
+                                   const QString& key, uint8_t keyKind, uint8_t category);
+    // The micro-blog manager asks for the newest stored status of a
+    // timeline and for a user the store knows.
+    static void FillAutoUpdateNeedInfo(TVeyMicroBlogAutoUpdateNeedInfoRec& request);
+    static void FillFriendInfo(TVeyMicroBlogUserRec& user);
+
+    // A post import of blogs: the blog manager's task id, 0 without one.
+    // The last order stays with the module.
+    int32_t ImportPosts(const TVeyNMImportBlogInputRec& input);
+    [[nodiscard]] const TVeyNMImportBlogInputRec& LastImportOrder() const;
+    // The blog manager's request of an import order.
+    static void BuildImportRequest(const TVeyNMImportBlogInputRec& input,
+                                   TVeyImportPostRec& request);
+
 private:
     struct TState;
 
@@ -621,6 +729,27 @@ private:
     std::unique_ptr<TdmRoTaskTaskMaintenance> taskList_;
 
     // --- status import, publication completions, photos and post imports
+    void BindJobListHooks();
+    void HandleFriendGroupResult(const TJovAlertMicorBlogFriendGroupInfoRec& info);
+    void BindPhotoManager();
+    void SetPhotoVerifyCode(const TKibVerifyCodeReturnInfoRec& answer);
+    // Runs work through the module's callback gate, for units that cannot
+    // see it.
+    using TGateRunner = std::function<void(const std::function<void(TdmRoTaskManager&)>& work)>;
+    [[nodiscard]] TGateRunner GateRunner() const;
+    [[nodiscard]] IInterface* PhotoManagerObject() const;
+    void UnbindPhotoManager() noexcept;
+    [[nodiscard]] IPtr<IVeyPhotoManagerIntf> Photos() const;
+    void DoDeleteOnlinePhotoComplete(const TVeyPMDeleteOnlinePhotoCompleteRec& r);
+    void DoPhotoLoginComplete(const TVeyPMLoginCompleteRec& r);
+    void DoFTPDirectoriesComplete(const TVeyPMGetFTPDirectoriesCompleteRec& r);
+    static void BindMicroBlogImport(IVeyMicroBlogManager& manager,
+                                    const std::shared_ptr<TKibRoTaskGate>& gate);
+    static void ClearMicroBlogImport(IVeyMicroBlogManager& manager);
+    void StorePublishedStatus(const TVeyMicroBlogPublishStatusCompleteRec& complete,
+                              const TVeyMicroBlogAccountRec& account,
+                              const TKibMicroBlogJobRec& job);
+    TVeyNMImportBlogInputRec importOrder_;
 
     void Create();
     void Destroy() noexcept;
@@ -705,6 +834,8 @@ private:
 
 // Hands the module's verification requests to the program's captcha dialogs.
 void BindVerifyCodeDialogs(TdmRoTaskManager& module);
+// Points the module's picture hooks at the picture library.
+void BindGraphicsHooks(TdmRoTaskManager& module);
 
 // The program-wide module, reached through the application core.
 [[nodiscard]] TdmRoTaskManager* dmRoTaskManager();

@@ -6,7 +6,9 @@
 #include "KibRoTaskMessages.h"
 
 #include "Exception.h"
+#include "KibDataTavrickDB.h"
 #include "KibRoTaskBlogList.h"
+#include "LannixOnlineStorageIntf.h"
 
 namespace {
 
@@ -22,6 +24,21 @@ uint8_t StageOf(uint8_t verifyKind, bool photo) {
     return photo ? static_cast<uint8_t>(blogStage + 4) : blogStage;
 }
 
+// Through the store's own connection, safe on the photo manager's thread.
+void ReadPhotoServiceAccount(int32_t id, TVeyPhotoServiceAccountRec& account) {
+    if (!LannixRoot())
+        return;
+    IPtr<ILannixOnlineStorage> storage;
+    LannixRoot()->GetOnlineStorage(storage.put());
+    if (!storage)
+        return;
+    TJovExecResultRec result;
+    storage->ReadPhotoServiceAccount(id, account, result);
+    if (result.Result != 0)
+        qCWarning(lcTasks, "The photo-service account %d could not be read: %s", id,
+                  qPrintable(result.Error.ErrorMessage));
+}
+
 }  // namespace
 
 void LibVerifyCode(TdmRoTaskManager& m, TVeyVerifyCodeInfoRec& request, uint8_t& answer) {
@@ -32,7 +49,10 @@ void LibVerifyCode(TdmRoTaskManager& m, TVeyVerifyCodeInfoRec& request, uint8_t&
         q.Stage = 0;
         q.Answer = kAnswerAbort;
     } else if (photo) {
-        // The photo-service account's name is not read here yet.
+        TVeyPhotoServiceAccountRec account;
+        ReadPhotoServiceAccount(request.AccountID, account);
+        q.Title = account.Name;
+        q.SecondText = account.Homepage;
         q.Stage = StageOf(request.VerifyKind, true);
         q.Answer = kAnswerLater;
     } else {
@@ -88,8 +108,7 @@ void TdmRoTaskManager::SetVerifyCode(const TKibVerifyCodeRequestRec& info) {
     r.VerifyInfo.VerifyCode = info.Code;
     r.Answer = info.Answer;
     if (info.Header.TaskType == kTaskTypePhoto) {
-        // The photo manager's answer operation comes with its contract.
-        qCDebug(lcTasks, "A photo-service verification answer has no photo manager to go to");
+        SetPhotoVerifyCode(r);
         return;
     }
     if (state_->BlogManager)

@@ -1,12 +1,13 @@
 // The factory exports of Dunmere.so.
 #include "DunmereLog.h"
 #include "DunmereParser.h"
+#include "DunmerePostParser.h"
 #include "DunmereTasks.h"
 #include "Export.h"
 
 TARNWICK_EXPORT void GetHTMLTask(IInterface** result) {
     HandOut<IDunmere>(
-        result, "GetHTMLTask", [] { return MakeInterfaced<TDunmereHTMLTask>(); }, &lcDunmere);
+        result, "GetHTMLTask", [] { return MakeInterfaced<TDunmerePostTask>(); }, &lcDunmere);
 }
 
 TARNWICK_EXPORT void GetTidyProcess(IInterface** result) {

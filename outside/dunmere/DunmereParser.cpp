@@ -48,8 +48,8 @@ void TDunmereHTMLParser::Find(const TVeyHtmlParserInfoRec& Info, TVeyExecutionSt
     Text = FindTagAttribute(DecodeHTMLPage(page), Info);
 }
 
-bool TDunmereHTMLParser::Fetch(const QString& url, QByteArray& page,
-                               TVeyExecutionStatusRec& Status) {
+bool TDunmereHTMLParser::Fetch(const QString& url, QByteArray& page, TVeyExecutionStatusRec& Status,
+                               QString* pingbackHeader) {
     IPtr<IJebDownloadSourceCode> downloader;
     try {
         GetSourceCode(downloader);
@@ -71,6 +71,8 @@ bool TDunmereHTMLParser::Fetch(const QString& url, QByteArray& page,
     buffer.open(QIODevice::WriteOnly);
     if (!cancelled_)
         downloader->DownloadToStream(url, &buffer, Status, 1);
+    if (pingbackHeader && Status.Success)
+        downloader->GetResponseHeader(QStringLiteral("X-Pingback"), *pingbackHeader);
     {
         const std::lock_guard guard(lock_);
         downloader_ = nullptr;
@@ -94,4 +96,61 @@ bool TDunmereHTMLParser::Cancel() {
     if (downloader)
         downloader->CancelDownload();
     return true;
+}
+
+namespace {
+
+constexpr qsizetype kLongestPingURL = 500;
+
+QString Bounded(const QString& url) {
+    const QString trimmed = url.trimmed();
+    return trimmed.size() > kLongestPingURL ? QString() : trimmed;
+}
+
+}  // namespace
+
+QString TDunmereHTMLParser::TrackBackMarkerURL(const QString& page) {
+    static const QString marker = QStringLiteral("trackback:ping=");
+    for (qsizetype at = page.indexOf(marker, 0, Qt::CaseInsensitive); at >= 0;
+         at = page.indexOf(marker, at + 1, Qt::CaseInsensitive)) {
+        const qsizetype open = at + marker.size();
+        if (open >= page.size() || page[open] != QLatin1Char('"'))
+            continue;
+        const qsizetype close = page.indexOf(QLatin1Char('"'), open + 1);
+        if (close > open)
+            return page.mid(open + 1, close - open - 1);
+    }
+    return {};
+}
+
+void TDunmereHTMLParser::FindRelLink(const QString& Page, const QString& ElementName,
+                                     const QString& Rel, QString& Href) {
+    TVeyHtmlParserInfoRec info;
+    info.ElementName = ElementName;
+    info.AttributeName = QStringLiteral("rel");
+    info.AttributeValue = Rel;
+    info.WantedAttribute = QStringLiteral("href");
+    Href = FindTagAttribute(Page, info);
+}
+
+void TDunmereHTMLParser::DiscoverPingURLs(const QString& URL, TVeyExecutionStatusRec& Status,
+                                          QString& PingBackURL, QString& TrackBackURL) {
+    Status = TVeyExecutionStatusRec{};
+    PingBackURL.clear();
+    TrackBackURL.clear();
+    cancelled_ = false;
+    QByteArray bytes;
+    QString header;
+    if (!Fetch(URL, bytes, Status, &header))
+        return;
+    const QString page = DecodeHTMLPage(bytes);
+    PingBackURL = Bounded(header);
+    if (PingBackURL.isEmpty()) {
+        FindRelLink(page, QStringLiteral("link"), QStringLiteral("pingback"), PingBackURL);
+        PingBackURL = Bounded(PingBackURL);
+    }
+    TrackBackURL = TrackBackMarkerURL(page);
+    if (TrackBackURL.isEmpty())
+        FindRelLink(page, QStringLiteral("a"), QStringLiteral("trackback"), TrackBackURL);
+    TrackBackURL = Bounded(TrackBackURL);
 }

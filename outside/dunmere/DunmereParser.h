@@ -22,10 +22,19 @@ public:
     void FindMetaContent(const TVeyHtmlParserInfoRec& Info, TVeyExecutionStatusRec& Status,
                          QString& Text) override;
     bool Cancel() override;
+    void DiscoverPingURLs(const QString& URL, TVeyExecutionStatusRec& Status, QString& PingBackURL,
+                          QString& TrackBackURL) override;
+    void FindRelLink(const QString& Page, const QString& ElementName, const QString& Rel,
+                     QString& Href) override;
+
+    // The trackback address after the "trackback:ping=" marker of a page.
+    [[nodiscard]] static QString TrackBackMarkerURL(const QString& page);
 
 private:
     void Find(const TVeyHtmlParserInfoRec& Info, TVeyExecutionStatusRec& Status, QString& Text);
-    bool Fetch(const QString& url, QByteArray& page, TVeyExecutionStatusRec& Status);
+    // pingbackHeader: when given, the answer's "X-Pingback".
+    bool Fetch(const QString& url, QByteArray& page, TVeyExecutionStatusRec& Status,
+               QString* pingbackHeader = nullptr);
 
     std::mutex lock_;
     IPtr<IJebDownloadSourceCode> downloader_;  // of the query under way

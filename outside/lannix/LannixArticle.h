@@ -34,6 +34,9 @@ public:
                            TJovExecResultRec& Result) override;
     int32_t SearchArticles(const TKibArticleSearchInfoRec& Info, TClientDataSet& Table,
                            TJovExecResultRec& Result) override;
+    void GetArticlePostList(uint8_t Kind, int32_t ArticleId,
+                            TJovArticlePostListInfoArray& List) override;
+    int32_t GetPrimaryBlog(int32_t ArticleId) override;
 
 #define LANNIX_RESERVED(n) \
     void Reserved##n() override {}
@@ -50,12 +53,10 @@ public:
     LANNIX_RESERVED(21)
     LANNIX_RESERVED(22)
     LANNIX_RESERVED(23)
-    LANNIX_RESERVED(24)
     LANNIX_RESERVED(25)
-    TJovArticlePostListInfoArray GetPostList(uint8_t Kind, int32_t ArticleId) override;
-    int32_t GetPrimaryBlog(int32_t ArticleId) override;
+    LANNIX_RESERVED(26)
+    LANNIX_RESERVED(27)
     LANNIX_RESERVED(28)
-    LANNIX_RESERVED(29)
     LANNIX_RESERVED(35)
     LANNIX_RESERVED(36)
     LANNIX_RESERVED(38)

@@ -17,7 +17,7 @@ class TLannixBlogList : public TInterfacedObjectOf<ILannixBlogList>, private TLa
 public:
     using TLannixDomain::TLannixDomain;
 
-    void Reserved1() override {}
+    void GetPageTemplates(int32_t BlogId, TKibPageTemplateArray& Templates) override;
     void Reserved2() override {}
     void SetBlogStorage(int32_t BlogId, uint8_t StorageKind, const TVeySelectedAlbumRec& Album,
                         TJovExecResultRec& Result) override;

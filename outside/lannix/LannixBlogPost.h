@@ -12,14 +12,20 @@ public:
     void LoadComments(int32_t BlogId, uint8_t StatusKind, int16_t Period, TClientDataSet& Table,
                       TJovExecResultRec& Result) override;
     int32_t GetCommentCount(int32_t BlogId, uint8_t StatusKind) override;
-    void Reserved5() override {}
-    void Reserved6() override {}
-    void Reserved7() override {}
-    void Reserved8() override {}
-    void Reserved9() override {}
-    void Reserved10() override {}
-    void Reserved11() override {}
-    void Reserved12() override {}
+    void SetPostStatus(int32_t ArticleId, int32_t BlogId, TJovExecResultRec& Result,
+                       int16_t Status) override;
+    void GetArticlePostProperties(int32_t ArticleId, uint8_t PostKind, TJovExecResultRec& Result,
+                                  TJovPostPropertiesArray& Records) override;
+    bool IsPagePublished(int32_t ArticleId, int32_t BlogId) override;
+    void GetCommentTree(TVeyCommentTreeArray& Rows, TJovExecResultRec& Result) override;
+    void GetCommentPostCount(uint8_t Filter, int32_t RowId, int32_t& Count,
+                             TJovExecResultRec& Result) override;
+    void GetGroupCommentPosts(int32_t RowId, uint8_t Filter, TVeySimpleCommentPostListArray& Posts,
+                              TJovExecResultRec& Result) override;
+    void GetRowCommentPosts(int32_t RowId, uint8_t Filter, TVeySimpleCommentPostListArray& Posts,
+                            TJovExecResultRec& Result) override;
+    void GetIncomingComments(int32_t PostId, TVeyIncomingCommentArray& Comments,
+                             TJovExecResultRec& Result) override;
     void Reserved13() override {}
     void Reserved14() override {}
     void Reserved15() override {}
@@ -38,7 +44,8 @@ public:
     void Reserved33() override {}
     void Reserved34() override {}
     void Reserved35() override {}
-    void Reserved36() override {}
+    void SaveIncomingComments(const TVeyPostIncomingCommentRec& Info, int32_t& Count,
+                              TJovExecResultRec& Result) override;
     void Reserved37() override {}
     void Reserved38() override {}
     void Reserved39() override {}

@@ -8,6 +8,8 @@ public:
     using TLannixDomain::TLannixDomain;
 
     // Imported statuses and their statistics.
+    void InsertMicroBlogNote(const TJovNoteInfoRec& Note, bool Merge,
+                             TJovNoteInsertResultRec& Inserted, TJovExecResultRec& Result) override;
 
     // The search.
     int32_t SearchNotes(const TKibNoteSearchInfoRec& Info, TClientDataSet& Table,

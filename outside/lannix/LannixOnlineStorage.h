@@ -10,4 +10,7 @@ public:
 
     void ExportWebPicture(const QString& Key, const QString& Folder, TJovExecResultRec& Result,
                           QString& File) override;
+    void ReadPhotoServiceAccount(int32_t Id, TVeyPhotoServiceAccountRec& Account,
+                                 TJovExecResultRec& Result) override;
+    void AddPhotoServiceAlbum(TVeyPhotoServiceAlbumRec& Album, TJovExecResultRec& Result) override;
 };

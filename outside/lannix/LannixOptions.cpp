@@ -10,6 +10,10 @@ namespace {
 const QString kTagProviders = QStringLiteral("TAG_PROVIDERS");
 const QString kPingProviders = QStringLiteral("PING_PROVIDERS");
 const QString kPublishExportMode = QStringLiteral("PUBLISH_EXPORT_MODE");
+// The five publish options, in their record's order (codes of 20 characters at most).
+const QString kPublishOptions[] = {QStringLiteral("PUBLISH_PASS_A"), QStringLiteral("PUBLISH_UTC"),
+                                   QStringLiteral("PUBLISH_NO_DATE"), QStringLiteral("PUBLISH_NOW"),
+                                   QStringLiteral("PUBLISH_PASS_B")};
 const QString kDefaultUserName = QStringLiteral("DEF_USERNAME");
 const QString kDefaultPassword = QStringLiteral("DEF_PASSWORD");
 const QString kSelectedAlbumId = QStringLiteral("DEF_P_ALBUM_ID");
@@ -201,6 +205,18 @@ uint8_t TLannixOptions::GetPublishExportMode() {
         mode = LannixOptionRows::ReadInt(c, kPublishExportMode).value_or(0);
     });
     return static_cast<uint8_t>(mode);
+}
+
+void TLannixOptions::GetPublishOptions(TVeyPublishOptionsRec& Options) {
+    TVeyPublishOptionsRec found;
+    uint8_t* fields[] = {&found.PassThroughA, &found.ConvertToUTC, &found.NoCreationDate,
+                         &found.PublishNow, &found.PassThroughB};
+    (void)Run([&](TFbConnection& c) {
+        for (int i = 0; i < 5; ++i)
+            *fields[i] =
+                static_cast<uint8_t>(LannixOptionRows::ReadInt(c, kPublishOptions[i]).value_or(0));
+    });
+    Options = found;
 }
 
 bool TLannixOptions::HasTagProviders() {

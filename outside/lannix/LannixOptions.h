@@ -37,7 +37,7 @@ public:
     bool HasTagProviders() override;
     void GetTagProviderIds(QList<int32_t>& Ids) override;
     void GetOptionIntegers(QList<int32_t>& Values, bool& Found) override;
-    void Reserved17() override {}
+    void GetPublishOptions(TVeyPublishOptionsRec& Options) override;
     void SetChosenTagProviders(const QList<int32_t>& Ids) override;
     void GetChosenPingProviders(TJovExecResultRec& Result, QList<int32_t>& Ids) override;
     void SetChosenPingProviders(const QList<int32_t>& Ids) override;

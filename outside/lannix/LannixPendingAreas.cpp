@@ -10,7 +10,5 @@
 LANNIX_NIL_DOMAIN(GetMicroBlog, ILannixMicroBlog)
 LANNIX_NIL_DOMAIN(GetReserved2, IInterface)
 LANNIX_NIL_DOMAIN(GetReserved8, IInterface)
-LANNIX_NIL_DOMAIN(GetMicroBlogAccount, ILannixMicroBlogAccount)
 LANNIX_NIL_DOMAIN(GetReserved13, IInterface)
 LANNIX_NIL_DOMAIN(GetReserved15, IInterface)
-LANNIX_NIL_DOMAIN(GetScheduler, ILannixScheduler)

@@ -142,8 +142,9 @@ struct TVeyBlogCommentTemplateRequestRec {
     QString Folder;
 };
 
-// The written template page and the HTML block of one comment, whose
-// %AUTHOR%, %DATE% and %CONTENT% the comment browser fills.
+// The written template page, whose "$JEB_VEY_BC_BODY" takes the comments,
+// and the HTML block of one comment with the browser's "$JEB_VEY_BC_..."
+// placeholders.
 struct TVeyBlogCommentTemplateRec {
     QString TemplatePath;
     QString CommentBlock;

@@ -43,10 +43,18 @@ struct TJovTrackBackPingURLRec {
 };
 using TJovTrackBackPingURLArray = QList<TJovTrackBackPingURLRec>;
 
+// A visitor's comment on one of the user's posts.
 struct TVeyIncomingCommentRec {
-    QString CommentId;
+    int32_t CommentId = 0;  // the comment's row
+    QString ServerCommentId;
+    QString ServerCommentIdHash;
+    QString Title;
     QString Author;
-    QString Text;
+    TDateTime CommentDate = NoDateTime;
+    QString Content;  // HTML as the blog sent it
+    QString CommentLink;
+    int32_t PostId = 0;  // the post-property row
+    bool IsRead = false;
 };
 using TVeyIncomingCommentArray = QList<TVeyIncomingCommentRec>;
 

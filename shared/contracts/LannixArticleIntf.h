@@ -31,9 +31,13 @@ struct TJovArticleCategoryInfoRec {
 };
 using TJovArticleCategoryInfoArray = QList<TJovArticleCategoryInfoRec>;
 
+// A post the article comments on, told by Pingback (Type 0) or TrackBack
+// (Type 1); a TrackBack target keeps no permalink.
 struct TVeyArticlePingServerInfoRec {
-    int32_t Id = 0;
-    QString Address;
+    int32_t Id = 0;  // 0 for a new target
+    QString PingURL;
+    QString BlogPermalink;
+    uint8_t Type = 0;
 };
 using TVeyArticlePingServerInfoArray = QList<TVeyArticlePingServerInfoRec>;
 
@@ -138,13 +142,14 @@ struct TKibArticleSearchInfoRec {
     int16_t CollectionId = -1;  // -1: every collection
 };
 
-// One blog-post row of an article as the store keeps it.
+// One publish record of an article: a blog it went to or is meant for.
 struct TJovArticlePostListInfoRec {
-    int32_t PostId = 0;
-    int32_t BlogListId = 0;
-    QString ServerPostId;  // empty: the post never reached the server
-    uint8_t WantPublish = 0;
-    int16_t PostStatus = 0;
+    int32_t PostId = 0;      // the record's id (CVKDPP_ID)
+    int32_t BlogListId = 0;  // the blog
+    QString ServerPostId;    // empty while the post never reached the server
+    uint8_t WantPublish = 0;  // 1: the user marked the blog for publishing
+    int16_t PostStatus = -1;
+    uint8_t UseForPing = 0;  // 1: the blog is pinged after publishing
 };
 using TJovArticlePostListInfoArray = QList<TJovArticlePostListInfoRec>;
 
@@ -194,15 +199,17 @@ struct ILannixArticle : IInterface {
     virtual void Reserved21() {}
     virtual void Reserved22() {}
     virtual void Reserved23() {}
-    virtual void Reserved24() {}
+    // The article's publish records in record order; Kind 0 every record
+    // (target choice), 1 those with a server post id (counting posts). The
+    // list is emptied first and stays empty when the store cannot be read.
+    virtual void GetArticlePostList(uint8_t Kind, int32_t ArticleId,
+                                    TJovArticlePostListInfoArray& List) = 0;
     virtual void Reserved25() {}
-    // The article's blog-post rows in row order. Kind 0 gives every row (the
-    // targets are chosen from them), 1 the rows whose post reached the blog.
-    virtual TJovArticlePostListInfoArray GetPostList(uint8_t Kind, int32_t ArticleId) = 0;
-    // The blog whose post is the original (pingback source); 0 for none.
-    virtual int32_t GetPrimaryBlog(int32_t ArticleId) = 0;
+    virtual void Reserved26() {}
+    virtual void Reserved27() {}
     virtual void Reserved28() {}
-    virtual void Reserved29() {}
+    // The blog the article is tied to (the blog it pings); 0 for none.
+    virtual int32_t GetPrimaryBlog(int32_t ArticleId) = 0;
     // IsNew 1 inserts, 0 updates the article of Info.ArticleId; Return gets
     // the stored article's id. Failure: Result, nothing stored.
     virtual void SaveArticle(uint8_t IsNew, const TJovArticleInfoRec& Info,

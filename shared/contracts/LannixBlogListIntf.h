@@ -5,28 +5,10 @@
 
 #include "DateTime.h"
 #include "LannixIntf.h"
+#include "VeyBlogApiRecords.h"
+#include "VeyBlogManagerRecords.h"
 
 #include <QByteArray>
-
-// One upload storage of a blog, or the default upload album.
-struct TVeySelectedAlbumRec {
-    int32_t Id = 0;
-    int32_t Pid = 0;
-    QString Text;
-    QString ServerAlbumId;
-    QString Name;
-    uint8_t AlbumType = 0;
-    QString Permalink;
-};
-using TVeySelectedAlbumArray = QList<TVeySelectedAlbumRec>;
-
-// Photo, music, video and other files, in this order.
-struct TVeyTargetStorageRec {
-    TVeySelectedAlbumRec Photo;
-    TVeySelectedAlbumRec Music;
-    TVeySelectedAlbumRec Video;
-    TVeySelectedAlbumRec Misc;
-};
 
 struct TKibWebAuthTokenInfoRec {
     QString Token;
@@ -70,17 +52,8 @@ inline constexpr uint8_t kWebDiaryPublic = 1;
 inline constexpr uint8_t kWebDiaryPrivate = 2;
 inline constexpr uint8_t kWebDiaryShared = 3;
 
-struct TVeyBlogListInfoRec {
-    int32_t Id = 0;
-    QString ServerBlogListId;
-    QString Name;
-    uint8_t WebDiaryKind = 0;
-    QString HomePage;
-    int32_t AccountId = 0;
-    TVeyTargetStorageRec Storage;
-    bool VisibleInWebDiaryProfile = true;
-};
-using TVeyBlogListInfoArray = QList<TVeyBlogListInfoRec>;
+// TVeyBlogListInfoRec, the one record of a blog of a list, is declared with
+// the blog manager's records: the store's fields and the server's.
 
 using TJovIntArray = QList<int32_t>;
 
@@ -109,7 +82,10 @@ inline constexpr uint8_t kStorageMisc = 3;
 struct ILannixBlogList : IInterface {
     static constexpr TGUID IID = TGUID::Literal("{9F912C79-BCE3-476A-8454-EEFD905BD79F}");
 
-    virtual void Reserved1() {}
+    // The page templates stored for the blog; empty when none or on failure.
+    virtual void GetPageTemplates(int32_t BlogId, TKibPageTemplateArray& Templates) {
+        Templates.clear();
+    }
     virtual void Reserved2() {}
     virtual void SetBlogStorage(int32_t BlogId, uint8_t StorageKind,
                                 const TVeySelectedAlbumRec& Album, TJovExecResultRec& Result) = 0;

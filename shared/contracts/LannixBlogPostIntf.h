@@ -101,6 +101,49 @@ inline constexpr uint8_t kArticlePostsPublished = 1;
 
 class TClientDataSet;
 
+// The comment browser's rows.
+struct TVeyCommentTreeRec {
+    int32_t Id = 0;
+    QString Name;
+    int32_t Pid = -1;
+    int32_t TableType = 0;
+};
+using TVeyCommentTreeArray = QList<TVeyCommentTreeRec>;
+
+struct TVeySimplePostListRec {
+    int32_t PostId = 0;  // the post-property row
+    QString ServerPostId;
+    int32_t BlogId = 0;
+    TDateTime PublishDate = NoDateTime;
+    QString PostTitle;
+};
+
+struct TVeySimpleCommentPostListRec {
+    TVeySimplePostListRec Post;
+    int32_t CommentCount = 0;
+};
+using TVeySimpleCommentPostListArray = QList<TVeySimpleCommentPostListRec>;
+
+// One comment downloaded from a blog; Key is the digest under which the
+// store knows it again.
+struct TVeyIncomingCommentItemRec {
+    QString CommentId;
+    QString Key;
+    QString Title;
+    QString Content;
+    QString Permalink;
+    QString Author;
+    TDateTime Date = NoDateTime;
+};
+using TVeyIncomingCommentItemArray = QList<TVeyIncomingCommentItemRec>;
+
+// The comments of one stored post as a download found them.
+struct TVeyPostIncomingCommentRec {
+    int32_t PostId = 0;  // the post-property row
+    TDateTime CheckTime = NoDateTime;
+    TVeyIncomingCommentItemArray Comments;
+};
+
 // Comment lists by status kind, as the comment views ask for them; the store
 // keeps its own codes (kComment...).
 inline constexpr uint8_t kCommentKindAll = 0;
@@ -126,14 +169,47 @@ struct ILannixBlogPost : IInterface {
     }
     // Every comment of the blog and kind, whatever its date.
     virtual int32_t GetCommentCount(int32_t BlogId, uint8_t StatusKind) { return 0; }
-    virtual void Reserved5() {}
-    virtual void Reserved6() {}
-    virtual void Reserved7() {}
-    virtual void Reserved8() {}
-    virtual void Reserved9() {}
-    virtual void Reserved10() {}
-    virtual void Reserved11() {}
-    virtual void Reserved12() {}
+    // Stores a post status for (article, blog), adding the row when the
+    // article has none there yet. Failure: Result.
+    virtual void SetPostStatus(int32_t ArticleId, int32_t BlogId, TJovExecResultRec& Result,
+                               int16_t Status) {
+        NotAvailable(Result);
+    }
+    // The article's records of the post kind (0 post, 1 page), by blog.
+    virtual void GetArticlePostProperties(int32_t ArticleId, uint8_t PostKind,
+                                          TJovExecResultRec& Result,
+                                          TJovPostPropertiesArray& Records) {
+        NotAvailable(Result);
+    }
+    // Whether the article's page on the blog is on the server (has its id).
+    virtual bool IsPagePublished(int32_t ArticleId, int32_t BlogId) { return false; }
+    // The comment browser's queries. Filter 0 counts every comment, 1 only
+    // those published in the last seven days. Rows are the tree's: type 4
+    // an account, 5 one of its blogs (only those with comments).
+    virtual void GetCommentTree(TVeyCommentTreeArray& Rows, TJovExecResultRec& Result) {
+        NotAvailable(Result);
+    }
+    virtual void GetCommentPostCount(uint8_t Filter, int32_t RowId, int32_t& Count,
+                                     TJovExecResultRec& Result) {
+        Count = 0;
+        NotAvailable(Result);
+    }
+    // Posts with comments of every blog of the account, or of one blog.
+    virtual void GetGroupCommentPosts(int32_t RowId, uint8_t Filter,
+                                      TVeySimpleCommentPostListArray& Posts,
+                                      TJovExecResultRec& Result) {
+        NotAvailable(Result);
+    }
+    virtual void GetRowCommentPosts(int32_t RowId, uint8_t Filter,
+                                    TVeySimpleCommentPostListArray& Posts,
+                                    TJovExecResultRec& Result) {
+        NotAvailable(Result);
+    }
+    // The comments of the post-property row, the oldest first.
+    virtual void GetIncomingComments(int32_t PostId, TVeyIncomingCommentArray& Comments,
+                                     TJovExecResultRec& Result) {
+        NotAvailable(Result);
+    }
     virtual void Reserved13() {}
     virtual void Reserved14() {}
     virtual void Reserved15() {}
@@ -191,7 +267,13 @@ struct ILannixBlogPost : IInterface {
     virtual void Reserved33() {}
     virtual void Reserved34() {}
     virtual void Reserved35() {}
-    virtual void Reserved36() {}
+    // Adds the comments the store does not know yet to the post's blog and
+    // notes the check time on the post; Count is the number added.
+    virtual void SaveIncomingComments(const TVeyPostIncomingCommentRec& Info, int32_t& Count,
+                                      TJovExecResultRec& Result) {
+        Count = 0;
+        Result = {};
+    }
     virtual void Reserved37() {}
     virtual void Reserved38() {}
     virtual void Reserved39() {}

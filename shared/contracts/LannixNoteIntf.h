@@ -3,6 +3,7 @@
 // The note domain of the database task layer: notes, micro-blog messages
 // kept as notes, their tags and statistics.
 
+#include "JovNoteRecords.h"
 #include "LannixIntf.h"
 
 class TClientDataSet;
@@ -40,7 +41,11 @@ struct ILannixNote : IInterface {
 
     // What the network task manager stores: imported statuses and their
     // statistics.
-    virtual void Reserved21() {}
+    // Inserts the note with its one post. With Merge, a post the account
+    // already has leaves the store as it was and Added false.
+    virtual void InsertMicroBlogNote(const TJovNoteInfoRec& Note, bool Merge,
+                                     TJovNoteInsertResultRec& Inserted,
+                                     TJovExecResultRec& Result) = 0;
     virtual void Reserved22() {}
     virtual void Reserved23() {}
     virtual void Reserved24() {}

@@ -5,6 +5,30 @@
 
 #include "LannixIntf.h"
 
+// A photo-service account as the store keeps it; the password in the clear.
+struct TVeyPhotoServiceAccountRec {
+    int32_t Id = 0;
+    QString Name;
+    int32_t HostId = 0;
+    uint8_t AuthMethod = 0;
+    QString UserId;
+    QString UserName;
+    QString Password;
+    QString Token;
+    QString Homepage;
+};
+
+// An album of a photo-service account; Id is the store's.
+struct TVeyPhotoServiceAlbumRec {
+    int32_t Id = 0;
+    int32_t AccountId = 0;
+    QString ServerAlbumId;
+    QString Title;
+    QString Description;
+    QString Permalink;
+    bool OwnAlbum = false;
+};
+
 struct ILannixOnlineStorage : IInterface {
     static constexpr TGUID IID = TGUID::Literal("{5C2F9A61-7D3E-4B18-9E40-A1D6C3B27F85}");
 
@@ -12,6 +36,13 @@ struct ILannixOnlineStorage : IInterface {
     // stays empty when the store keeps none.
     virtual void ExportWebPicture(const QString& Key, const QString& Folder,
                                   TJovExecResultRec& Result, QString& File) = 0;
+    // Fills Account from the stored account; an unknown id leaves it empty
+    // and succeeds.
+    virtual void ReadPhotoServiceAccount(int32_t Id, TVeyPhotoServiceAccountRec& Account,
+                                         TJovExecResultRec& Result) = 0;
+    // Stores a new album of an account and writes its id into Album.
+    virtual void AddPhotoServiceAlbum(TVeyPhotoServiceAlbumRec& Album,
+                                      TJovExecResultRec& Result) = 0;
 
 protected:
     ~ILannixOnlineStorage() = default;

@@ -5,7 +5,19 @@
 
 #include "LannixIntf.h"
 
+#include <array>
+
 struct TVeySelectedAlbumRec;
+
+// How posts are published: two values passed through to the post, times
+// sent in UTC, no creation date sent, publish now.
+struct TVeyPublishOptionsRec {
+    uint8_t PassThroughA = 0;
+    uint8_t ConvertToUTC = 0;
+    uint8_t NoCreationDate = 0;
+    uint8_t PublishNow = 0;
+    uint8_t PassThroughB = 0;
+};
 
 struct ILannixOptions : IInterface {
     static constexpr TGUID IID = TGUID::Literal("{CBE2414B-7A26-4F09-8436-EE7B7FD8C12B}");
@@ -38,7 +50,8 @@ struct ILannixOptions : IInterface {
     virtual void GetTagProviderIds(QList<int32_t>& Ids) = 0;
     // The integer options in code order; Found false when there are none.
     virtual void GetOptionIntegers(QList<int32_t>& Values, bool& Found) = 0;
-    virtual void Reserved17() {}  // the publish options
+    // Every option not stored reads as 0.
+    virtual void GetPublishOptions(TVeyPublishOptionsRec& Options) { Options = {}; }
     virtual void SetChosenTagProviders(const QList<int32_t>& Ids) = 0;
     virtual void GetChosenPingProviders(TJovExecResultRec& Result, QList<int32_t>& Ids) = 0;
     virtual void SetChosenPingProviders(const QList<int32_t>& Ids) = 0;

@@ -397,6 +397,29 @@ struct TVeyTagRec {
 };
 using TVeyTagArray = QList<TVeyTagRec>;
 
+// One upload storage of a blog, or the default upload album.
+struct TVeySelectedAlbumRec {
+    int32_t Id = 0;
+    int32_t Pid = 0;
+    QString Text;
+    QString ServerAlbumId;
+    QString Name;
+    uint8_t AlbumType = 0;
+    QString Permalink;
+};
+using TVeySelectedAlbumArray = QList<TVeySelectedAlbumRec>;
+
+// Photo, music, video and other files, in this order.
+struct TVeyTargetStorageRec {
+    TVeySelectedAlbumRec Photo;
+    TVeySelectedAlbumRec Music;
+    TVeySelectedAlbumRec Video;
+    TVeySelectedAlbumRec Misc;
+};
+
+// One blog of a list. A blog list read from a server fills the first part
+// (BlogID is the server's key); the store's rows fill the second (Id is the
+// row, ServerBlogListId the server's key again).
 struct TVeyBlogListInfoRec {
     QString BlogID;
     QString Name;
@@ -408,6 +431,14 @@ struct TVeyBlogListInfoRec {
     TVeyLabelArray Labels;
     TVeyTagArray Tags;
     TKibPageTemplateArray PageTemplates;
+
+    int32_t Id = 0;
+    QString ServerBlogListId;
+    uint8_t WebDiaryKind = 0;
+    QString HomePage;
+    int32_t AccountId = 0;
+    TVeyTargetStorageRec Storage;
+    bool VisibleInWebDiaryProfile = true;
 };
 using TVeyBlogListInfoArray = QList<TVeyBlogListInfoRec>;
 
@@ -687,6 +718,10 @@ struct TVeyPublishPostCompleteRec {
     TDateTime PostDate = NoDateTime;
     QString ArticleText;
     int16_t JobType = 0;
+    QString ServerPostKey;  // the post's id on the server
+    // The pictures that did not reach the blog, one line each with the
+    // reason; empty when none failed.
+    QString PictureFailures;
 };
 
 struct TVeyImportBlogCategoriesStatusRec {
@@ -738,4 +773,10 @@ struct TKibPostPublishRec {
 
 struct TKibPublishPostDetailRec {
     TVeyIntegerArray PingServerIDs;
+    // What the host's job asks for the post: its categories (with the
+    // blog's ids), the ones to create first, a page (ItemKind 1), a draft.
+    TVeyCategoryArray Categories;
+    TVeyCategoryArray NewCategories;
+    uint8_t ItemKind = 0;
+    uint8_t Draft = 0;
 };

@@ -92,6 +92,19 @@ struct TKibTaskDeleteCommentInfoRec : TVeyTaskRequestRec {
     QString CommentKey;
 };
 
+// A comment synchronisation: one comment, the comments of one post or of
+// the whole blog; the header's task type 72 asks for the counting mode.
+struct TKibTaskGetCommentsInfoRec : TVeyTaskRequestRec {
+    QString PostKey;
+    QString CommentKey;
+    int32_t Count = 0;
+    TDateTime Since = NoDateTime;
+    uint8_t StatusFilter = 0;
+    uint8_t Further = 0;
+    TKibCommentInfoRec Reference;  // the newest comment known
+    int32_t Known = 0;             // the number of comments known
+};
+
 struct TVeyTaskSignUpInfoRec : TVeyTaskRequestRec {
     TKibAccountSignUpInfoRec SignUp;
 };
@@ -104,6 +117,155 @@ struct TKibTaskNewCategoryInfoRec : TVeyTaskRequestRec {
 struct TVeyTaskCreateBlogInfoRec : TVeyTaskRequestRec {
     TKibAccountCreateBlogInfoRec Blog2;
 };
+
+// ------------------------------------------------------------ publishing
+
+// A published article in post form. The three files hold the body's HTML;
+// an article without an intro split has no intro and more-text file.
+struct TVeyArticleInfoRec {
+    uint8_t RecordKind = 0;
+    int32_t ArticleID = 0;
+    QString Text2;
+    QString Title;  // plain text: the protocol writers escape it
+    QString IntroFile;
+    QString Excerpt;
+    QString MoreTextFile;
+    QString FullContentFile;
+    uint8_t AllowComments = 255;
+    uint8_t AllowPings = 255;
+    uint8_t EditorKind = 0;
+    TVeyStringArray TagNames;
+    TDateTime CreationDate = NoDateTime;
+    TDateTime PublishDate = NoDateTime;
+    uint8_t DateSetting = 0;
+    uint8_t UTCOption = 0;
+    double TimeZoneOffset = 0;
+    QString Text7;
+    // 0 explicit date, 1 per-blog date, 2 now; plus 4 when moved to UTC
+    uint8_t DateKind = 0;
+    QString Text3;
+    QString Text6;
+    QString Text8;
+    uint8_t Byte = 0;
+};
+
+// Link kinds of a post's picture.
+inline constexpr uint8_t kVeyPictureLinkNone = 0;
+inline constexpr uint8_t kVeyPictureLinkSelf = 1;
+inline constexpr uint8_t kVeyPictureLinkAddress = 2;
+
+struct TVeyImageLinkRec {
+    QString URL;
+    uint8_t State = 0;
+};
+
+// One picture of a post: its local file and, once uploaded, its addresses.
+struct TVeyPhotoRec {
+    int32_t PictureID = 0;
+    int32_t StoredPictureID = 0;
+    QString FilePath;
+    int32_t Width = 0;
+    int32_t Height = 0;
+    uint8_t LinkKind = kVeyPictureLinkNone;
+    uint8_t Variant = 0;  // 2: a separate full-size file
+    uint8_t Uploaded = 0;
+    TVeyImageLinkRec Link1;  // the uploaded picture
+    TVeyImageLinkRec Link2;  // its full-size copy or page, when it has one
+    TVeyExecutionStatusRec Status;
+};
+using TVeyPhotoArray = QList<TVeyPhotoRec>;
+
+struct TVeyTagFootnoteInfoRec {
+    TVeyStringArray Tags;
+    TVeyStringArray Providers;
+    QString FootnoteOption;
+};
+
+struct TKibPostArticleRec {
+    TVeyArticleInfoRec Article;
+    TVeyPhotoArray Photos;
+    TVeyTagFootnoteInfoRec Footnote;
+    uint8_t PassThroughA = 0;
+    uint8_t PassThroughB = 0;
+};
+
+// What a post carries besides the article: kind, categories, pings and the
+// server's copy when it is edited.
+struct TVeyPostPropertyRec {
+    uint8_t LeadingByte = 0;
+    uint8_t ItemKind = 0;  // 1: a page
+    int16_t JobType = 0;
+    int32_t PostID = 0;  // the local post row
+    TVeyIntegerArray PingServerIDs;
+    TVeyPingURLArray Pings;  // Value: 0 pingback, 1 trackback
+    TVeyCategoryArray Categories;
+    TVeyCategoryArray OtherCategories;
+    TVeyCategoryArray NewCategories;
+    uint8_t Draft = 0;
+    QString Keywords;
+    QString PostKey;  // empty: a new post
+    QString Permalink;
+    TDateTime PostDate = NoDateTime;
+    QString Slug;
+    QString PostPassword;
+    int32_t HostValue1 = 0;
+    int32_t HostValue2 = 0;
+};
+
+struct TVeyTaskNewPostInfoRec : TVeyTaskRequestRec {
+    TVeyPostPropertyRec Property;
+    TVeyArticleInfoRec Article;
+    TKibBlogSignatureRec Signature;
+};
+
+struct TVeyTaskEditPostInfoRec : TVeyTaskNewPostInfoRec {};
+
+struct TVeyTaskUploadMediaInfoRec : TVeyTaskRequestRec {
+    QString FilePath;
+    QString FileName;
+    QString MimeType;
+    TVeyBlogPhotoRec Photo;
+    int32_t Value1 = 0;
+    int32_t Value2 = 0;
+    uint8_t Option = 0;
+};
+
+struct TVeyPingBackResultRec {
+    TVeyPingURLItemRec Ping;
+    uint8_t Success = 0;
+    QString Message;
+};
+using TVeyPingBackResultArray = QList<TVeyPingBackResultRec>;
+
+struct TVeyTaskNewPostCompleteRec {
+    TVeyTaskActionRec Header;
+    TVeyArticleInfoRec Article;
+    int32_t BlogID = 0;
+    QString BlogName;
+    QString BlogURL;
+    uint8_t ItemKind = 0;
+    int16_t JobType = 0;
+    TVeyIntegerArray PingServerIDs;
+    TVeyPingURLArray Pings;
+    int32_t PostID = 0;
+    QString PostKey;  // the server's id
+    QString Permalink;
+    TDateTime PostDate = NoDateTime;
+    uint8_t AllowComments = 255;
+    uint8_t AllowPings = 255;
+    uint8_t Draft = 0;
+    TVeyCategoryArray Categories;
+    TVeyCategoryArray CreatedCategories;
+    TVeyPingBackResultArray PingResults;
+    // Pictures that could not be sent, one line each, for the job's alert.
+    QString PictureFailures;
+};
+
+struct TVeyTaskEditPostCompleteRec : TVeyTaskNewPostCompleteRec {
+    uint8_t Result = 0;
+};
+
+using TVeyTaskUploadMediaFileCompleteRec = TVeyUploadMediaFileCompleteRec;
 
 // Completion records. Most have the layout of the host's record.
 struct TVeyTaskGetCommentsCompleteRec {
@@ -127,6 +289,7 @@ using TKibTaskEditCommentCompleteRec = TKibEditCommentCompleteRec;
 using TKibTaskDeleteCommentCompleteRec = TKibDeleteCommentCompleteRec;
 using TKibTaskNewCategoryCompleteRec = TKibNewCategoryCompleteRec;
 using TVeyTaskSignUpCompleteRec = TKibSignUpCompleteRec;
+using TKibTaskGetCommentsCompleteRec = TKibGetCommentsCompleteRec;
 using TVeyTaskCreateBlogCompleteRec = TKibCreateBlogCompleteRec;
 
 struct TKibTaskGetCommentCountCompleteRec : TKibGetCommentCountCompleteRec {
@@ -156,7 +319,11 @@ using TVeyTaskCompleteEvent = std::function<void(Rec& record)>;
 #define VEY_BLOG_TASK_OPERATIONS(X)                                                                \
     X(1, TVeyTaskGetBlogListsRec, TVeyTaskGetBlogListCompleteRec, GetBlogListComplete,             \
       GetBlogLists)                                                                                \
+    X(2, TVeyTaskNewPostInfoRec, TVeyTaskNewPostCompleteRec, NewPostComplete, NewPost)             \
+    X(3, TVeyTaskEditPostInfoRec, TVeyTaskEditPostCompleteRec, EditPostComplete, EditPost)         \
     X(4, TVeyTaskDeletePostRec, TVeyTaskDeletePostCompleteRec, DeletePostComplete, DeletePost)     \
+    X(8, TVeyTaskUploadMediaInfoRec, TVeyTaskUploadMediaFileCompleteRec, UploadMediaFileComplete,  \
+      UploadMediaFile)                                                                             \
     X(14, TVeyTaskGetCommentsRec, TVeyTaskGetCommentsCompleteRec, GetCommentComplete, GetComments) \
     X(17, TVeyTaskGetTemplateRec, TVeyTaskGetTemplateCompleteRec, GetTemplateComplete,             \
       GetTemplate)                                                                                 \
@@ -169,6 +336,8 @@ using TVeyTaskCompleteEvent = std::function<void(Rec& record)>;
     X(22, TVeyTaskPrepareLoginRec, TVeyTaskPrepareLoginCompleteRec, PrepareLoginComplete,          \
       PrepareLogin)                                                                                \
     X(23, TVeyTaskLoginRec, TVeyTaskLoginCompleteRec, LoginComplete, Login)                        \
+    X(26, TKibTaskGetCommentsInfoRec, TKibTaskGetCommentsCompleteRec, GetCommentsComplete,         \
+      GetCommentsInfo)                                                                             \
     X(27, TKibTaskGetCommentCountInfoRec, TKibTaskGetCommentCountCompleteRec,                      \
       GetCommentCountComplete, GetCommentCountInfo)                                                \
     X(28, TKibTaskNewCommentInfoRec, TKibTaskNewCommentCompleteRec, NewCommentComplete,            \

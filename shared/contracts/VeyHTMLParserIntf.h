@@ -30,6 +30,16 @@ struct IVeyHTMLParser : IInterface {
     virtual void FindMetaContent(const TVeyHtmlParserInfoRec& Info, TVeyExecutionStatusRec& Status,
                                  QString& Text) = 0;
     virtual bool Cancel() = 0;
+    // The ping addresses a page names, from one download: the pingback
+    // server ("X-Pingback", else the href of its link rel="pingback") and
+    // the trackback address ("trackback:ping=" followed by a quoted address,
+    // else the href of an a rel="trackback"). Markers are found without
+    // regard to case; addresses keep theirs; over 500 characters is none.
+    virtual void DiscoverPingURLs(const QString& URL, TVeyExecutionStatusRec& Status,
+                                  QString& PingBackURL, QString& TrackBackURL) = 0;
+    // The href of the first ElementName whose rel is Rel in a page text.
+    virtual void FindRelLink(const QString& Page, const QString& ElementName, const QString& Rel,
+                             QString& Href) = 0;
 
 protected:
     ~IVeyHTMLParser() = default;

@@ -11,7 +11,7 @@
 #include "DateTime.h"
 #include "Interfaces.h"
 #include "JebLibTypes.h"
-#include "LannixBlogListIntf.h"
+#include "LannixIntf.h"
 
 #include <QList>
 #include <QString>
@@ -29,6 +29,31 @@ inline constexpr uint8_t kVeyPMAlbumKindBlogMedia = 0;
 inline constexpr uint8_t kVeyPMErrorUnsupportedAlbum = 128;
 
 // ------------------------------------------------------------ shared parts
+
+// An album the pictures go to: the fields of the host's selected album,
+// kept here so that this contract stands alone.
+struct TVeyPMSelectedAlbumRec {
+    int32_t Id = 0;
+    int32_t Pid = 0;
+    QString Text;
+    QString ServerAlbumId;
+    QString Name;
+    uint8_t AlbumType = 0;
+    QString Permalink;
+};
+using TVeyPMSelectedAlbumArray = QList<TVeyPMSelectedAlbumRec>;
+
+// The blog whose media store takes pictures of album kind 0, as the blog
+// manager's media upload names it.
+struct TVeyPMBlogRec {
+    int32_t BlogType = 0;
+    QString BlogURL;
+    int32_t BlogID = 0;
+    QString Text1;
+    QString Text2;
+    QString Text3;
+    TVeyAccountAuthenticationRec Account;
+};
 
 // Authorization methods of a photo-service account.
 inline constexpr uint8_t kVeyPMAuthNone = 0;
@@ -127,7 +152,7 @@ struct TVeyPMUploadPhotoItemRec {
 struct TVeyPMUploadPhotoRec {
     TVeyTaskActionRec Header;
     QList<TVeyPMUploadPhotoItemRec> Photos;
-    TVeySelectedAlbumArray Albums;
+    TVeyPMSelectedAlbumArray Albums;
     uint8_t Option1 = 0;
     uint8_t Option2 = 0;
     uint8_t Option3 = 0;
@@ -136,7 +161,7 @@ struct TVeyPMUploadPhotoRec {
 
 struct TVeyPMBackupAccountRec {
     int32_t AccountId = 0;
-    TVeySelectedAlbumArray Albums;
+    TVeyPMSelectedAlbumArray Albums;
 };
 
 struct TVeyPMBackupPhotoRec {
@@ -200,7 +225,7 @@ struct TVeyPMBlogUploadPhotoRec {
     int32_t ArticleId = 0;
     TVeySelectedPhotoArray Photos;
     TVeyPMPhotoVarietyInfoArray Varieties;
-    TVeySelectedAlbumArray Albums;
+    TVeyPMSelectedAlbumArray Albums;
     TVeyIntegerArray ReferenceIds;
     TVeyIntegerArray BlogListIds;
 };
@@ -211,7 +236,8 @@ struct TVeyPMBlogPostUploadPhotoRec {
     int32_t BlogListId = 0;
     TVeySelectedPhotoArray Photos;
     TVeyPMPhotoVarietyInfoArray Varieties;
-    TVeySelectedAlbumRec Album;
+    TVeyPMSelectedAlbumRec Album;
+    TVeyPMBlogRec Blog;
 };
 
 struct TVeyPMDownloadPhotoInfoRec {
@@ -337,7 +363,7 @@ struct TVeyPMImportedPhotoRec {
     QString LocalFile;
     QString Author;
     QStringList Tags;
-    TVeySelectedAlbumRec Album;
+    TVeyPMSelectedAlbumRec Album;
     TDateTime Taken = NoDateTime;
     uint8_t Kind = 0;
     TVeyPMResourceRec Resource;

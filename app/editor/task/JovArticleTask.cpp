@@ -9,6 +9,7 @@
 #include "JovArticleTaskPreview.h"
 #include "JovArticleTaskProperties.h"
 #include "JovArticleTaskWordCounter.h"
+#include "JovPropertiesOnUIThread.h"
 #include "JovTaskUtils.h"
 #include "JovWordCountDialogFactory.h"
 #include "KibArticleTaskThreadSafe.h"
@@ -21,10 +22,12 @@
 #include "VeyGraphicsIntf.h"
 
 #include <QBuffer>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QStringDecoder>
+#include <QThread>
 #include <QWidget>
 
 #include <mutex>
@@ -350,8 +353,11 @@ void TJovArticleTask::NewDocument(uint8_t documentKind, uint8_t articleType, int
 }
 
 void TJovArticleTask::LoadArticle(int32_t articleId) {
-    Properties().LoadArticle(articleId);
-    CreateEditor(Properties().GetArticleType());
+    // The blog library loads the articles it publishes from its threads.
+    TKibArticleTaskThreadSafe::Instance().Run([&] {
+        Properties().LoadArticle(articleId);
+        CreateEditor(Properties().GetArticleType());
+    });
 }
 
 void TJovArticleTask::LoadContent(bool editable) {
@@ -485,7 +491,12 @@ void TJovArticleTask::SetManagerKey(int32_t key) {
 }
 
 void TJovArticleTask::GetProperties(IPtr<IJovArticleTaskProperties>& properties) {
-    properties = properties_;
+    // The blog library reads them from its own threads.
+    if (properties_ && QThread::currentThread() != qApp->thread())
+        properties =
+            IPtr<IJovArticleTaskProperties>(MakeInterfaced<TJovPropertiesOnUIThread>(properties_));
+    else
+        properties = properties_;
 }
 
 void TJovArticleTask::GetArticleInfo(TJovArticleInfoRec& info) {

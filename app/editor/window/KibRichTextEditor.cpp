@@ -5,6 +5,7 @@
 #include "IniFile.h"
 #include "JebImageGridViewClass.h"
 #include "JebNavBar.h"
+#include "JebPluginManager.h"
 #include "JebRibbon.h"
 #include "JebRibbonStatusBar.h"
 #include "JebSymbolGridView.h"
@@ -13,18 +14,31 @@
 #include "JovFileStorage.h"
 #include "KibColorPicker.h"
 #include "KibDataArticle.h"
+#include "KibDataOptions.h"
+#include "KibDialogs.h"
+#include "KibDlgBookmark.h"
 #include "KibDlgFindReplace.h"
+#include "KibDlgHyperlinkEditor.h"
 #include "KibEditorCommandSet.h"
+#include "KibEditorPlugins.h"
+#include "KibEditorPublishHandOver.h"
 #include "KibLibDlg.h"
+#include "KibRoTaskPublishComplete.h"
+#include "KibTableGrid.h"
+#include "KibThreadPrint.h"
+#include "KibWizardInsertVideo.h"
 #include "LannixArticleIntf.h"
+#include "dmApplicationMain.h"
 
 #include <QAction>
+#include <QActionGroup>
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QFile>
+#include <QFileDialog>
 #include <QFontDatabase>
 #include <QFormLayout>
 #include <QGuiApplication>
@@ -35,6 +49,7 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
+#include <QProgressBar>
 #include <QSpinBox>
 #include <QStackedWidget>
 #include <QTabBar>
@@ -380,17 +395,27 @@ void TfrmKibRichTextEditor::CreateActions() {
             &IJovArticleTaskUI::RemoveHyperlink);
     // The insert commands' dialogs come with the insert commands; the
     // buttons are there and follow the rules.
-    MakeCommand("acPicture", QStringLiteral("Picture"), Picture,
-                QKeySequence(Qt::CTRL | Qt::Key_L));
+    connect(MakeCommand("acPicture", QStringLiteral("Picture"), Picture,
+                        QKeySequence(Qt::CTRL | Qt::Key_L)),
+            &QAction::triggered, this, [this] {
+                if (InsertPictureByWizard(defaultPictureAction_) && task_)
+                    task_->SetFocus();
+            });
     MakeCommand("acEmoticon", QStringLiteral("Emoticon"), Emoticon);
-    MakeCommand("acVideo", QStringLiteral("Video"), Video);
-    MakeCommand("acBookmark", QStringLiteral("Bookmark"), Bookmark);
+    connect(MakeCommand("acVideo", QStringLiteral("Video"), Video), &QAction::triggered, this,
+            [this] { InsertVideo(); });
+    connect(MakeCommand("acBookmark", QStringLiteral("Bookmark"), Bookmark), &QAction::triggered,
+            this, [this] { ShowBookmarks(); });
     MakeCommand("acNote", QStringLiteral("Note"), Note);
     MakeCommand("acReadMoreTag", QStringLiteral("Read-More Tag"), ReadMore);
-    MakeCommand("acPublish", QStringLiteral("Share"), -1, QKeySequence(Qt::Key_F12));
-    MakeCommand("acPrint", QStringLiteral("Print"), -1, QKeySequence(Qt::CTRL | Qt::Key_P));
-    MakeCommand("acImport", QStringLiteral("Import"));
-    MakeCommand("acExport", QStringLiteral("Export"));
+    connect(MakeCommand("acPublish", QStringLiteral("Share"), -1, QKeySequence(Qt::Key_F12)),
+            &QAction::triggered, this, [this] { PublishArticle(false, 0); });
+    connect(MakeCommand("acPrint", QStringLiteral("Print"), -1, QKeySequence(Qt::CTRL | Qt::Key_P)),
+            &QAction::triggered, this, [this] { PrintArticle(false); });
+    connect(MakeCommand("acImport", QStringLiteral("Import")), &QAction::triggered, this,
+            [this] { ImportFileIntoArticle(); });
+    connect(MakeCommand("acExport", QStringLiteral("Export")), &QAction::triggered, this,
+            [this] { ExportArticle(); });
     MakeCommand("acArticleOption", QStringLiteral("Options"));
     MakeCommand("acPluginOptions", QStringLiteral("Options"));
     MakeCommand("acContactUs", QStringLiteral("Contact Us"));
@@ -538,6 +563,46 @@ void TfrmKibRichTextEditor::CreateRibbon() {
                                         QStringLiteral("Print"));
     button(ribbon_->AddGroup(preview, QStringLiteral("rbPrint"), QStringLiteral("Print")),
            "acPrint", true);
+    TJebRibbonGroup* zoom =
+        ribbon_->AddGroup(preview, QStringLiteral("rbZoom"), QStringLiteral("Zoom"));
+    beZoom_ = new QComboBox;
+    beZoom_->setObjectName(QStringLiteral("beZoom"));
+    beZoom_->setEditable(true);
+    beZoom_->setInsertPolicy(QComboBox::NoInsert);
+    beZoom_->addItems({QStringLiteral("200%"), QStringLiteral("150%"), QStringLiteral("100%"),
+                       QStringLiteral("75%"), QStringLiteral("50%"), QStringLiteral("25%"),
+                       QStringLiteral("10%"), QStringLiteral("Page Width"),
+                       QStringLiteral("Full Page")});
+    beZoom_->setCurrentText(QStringLiteral("Page Width"));
+    connect(beZoom_, &QComboBox::activated, this, [this] { SetZoom(beZoom_->currentText()); });
+    zoom->AddWidget(beZoom_);
+    TJebRibbonGroup* pages =
+        ribbon_->AddGroup(preview, QStringLiteral("rbPages"), QStringLiteral("Page"));
+    const struct {
+        const char* Name;
+        const char* Caption;
+        uint8_t Kind;
+    } moves[] = {{"acFirstPage", "First", 0},
+                 {"acPreviousPage", "Previous", 3},
+                 {"acNextPage", "Next", 2},
+                 {"acLastPage", "Last", 1}};
+    for (const auto& move : moves) {
+        QAction* action = MakeCommand(move.Name, QString::fromLatin1(move.Caption));
+        const uint8_t kind = move.Kind;
+        connect(action, &QAction::triggered, this, [this, kind] {
+            if (task_)
+                ShowPreviewPage(task_->PreviewGoToPage(kind, 1), task_->GetPreviewPageCount());
+        });
+        pages->AddButton(action);
+    }
+    sePage_ = new QSpinBox;
+    sePage_->setObjectName(QStringLiteral("sePage"));
+    sePage_->setRange(0, 99999);
+    connect(sePage_, &QSpinBox::valueChanged, this, [this](int page) {
+        if (page != previewPage_)
+            GoToPreviewPage(page);
+    });
+    pages->AddWidget(sePage_);
 
     QToolBar* quick = ribbon_->QuickAccessBar();
     for (const char* name :
@@ -596,11 +661,15 @@ void TfrmKibRichTextEditor::CreateWorkspace() {
         pages_->setCurrentIndex(index);
         if (task_)
             task_->SwitchViewMode(editModes_[index].Mode);
+        if (pluginBars_)
+            pluginBars_->SetEditMode(editModes_[index].Mode == kModeEdit);
         UpdateActions();
     });
     postStatus_ = new QLabel(this);
     postStatus_->setObjectName(QStringLiteral("lblPostStatus"));
     postStatus_->setContentsMargins(12, 2, 12, 2);
+    postStatus_->setCursor(Qt::PointingHandCursor);
+    postStatus_->installEventFilter(this);
 }
 
 void TfrmKibRichTextEditor::CreateInfoPane() {
@@ -692,9 +761,15 @@ void TfrmKibRichTextEditor::CreateInfoPane() {
                       post);
     navBar_->AddGroup(QStringLiteral("nbgAttachment"), QStringLiteral("Attachment"), 8,
                       new QWidget);
+    // The archive and comment frames come later and go into these holders.
+    for (QWidget*& holder : paneHolders_) {
+        holder = new QWidget;
+        auto* holderLayout = new QVBoxLayout(holder);
+        holderLayout->setContentsMargins(0, 0, 0, 0);
+    }
     navBar_->AddGroup(QStringLiteral("nbgArchive"), QStringLiteral("Web Diary Archive"), 4,
-                      new QWidget);
-    navBar_->AddGroup(QStringLiteral("nbgComment"), QStringLiteral("Comment"), 3, new QWidget);
+                      paneHolders_[0]);
+    navBar_->AddGroup(QStringLiteral("nbgComment"), QStringLiteral("Comment"), 3, paneHolders_[1]);
     navBar_->AddGroup(QStringLiteral("nbgWordPress"), QStringLiteral("WordPress"), 6, wordPress);
     for (int tag : {1, 5, 8, 4, 3, 6})
         navBar_->SetGroupVisible(navBar_->GroupIndexByTag(tag), false);
@@ -740,6 +815,136 @@ void TfrmKibRichTextEditor::CreateContextMenus() {
                 task_->SetCellVerticalAlignment({8, uint8_t(tag), 0});
         });
     }
+    CreateTableMenu();
+    CreatePictureMenu();
+}
+
+namespace {
+
+struct TPictureMode {
+    const char* Caption;
+    uint8_t Mode;
+};
+const TPictureMode kPictureModes[] = {{"From File", 1},
+                                      {"From Web", 2},
+                                      {"From Photo Tag", 5},
+                                      {"From Web Album", 4},
+                                      {"Show Insert Picture Wizard", 0}};
+
+}  // namespace
+
+void TfrmKibRichTextEditor::CreatePictureMenu() {
+    auto* menu = new QMenu(this);
+    menu->setObjectName(QStringLiteral("pmPicture"));
+    for (const TPictureMode& mode : kPictureModes) {
+        QAction* item = menu->addAction(QString::fromLatin1(mode.Caption));
+        item->setObjectName(QStringLiteral("miPictureMode%1").arg(mode.Mode));
+        // Only "From File" works until the insert-photo wizard is there.
+        item->setVisible(mode.Mode == 1 || bool(Hooks().InsertPictureWizard));
+        const uint8_t code = mode.Mode;
+        connect(item, &QAction::triggered, this, [this, code] { InsertPictureByWizard(code); });
+    }
+    QMenu* defaults = menu->addMenu(QStringLiteral("Default Insert Picture Action"));
+    defaults->setObjectName(QStringLiteral("pmDefaultPictureAction"));
+    auto* group = new QActionGroup(defaults);
+    for (const TPictureMode& mode : kPictureModes) {
+        QAction* item = defaults->addAction(QString::fromLatin1(mode.Caption));
+        item->setObjectName(QStringLiteral("miDefaultPicture%1").arg(mode.Mode));
+        item->setCheckable(true);
+        item->setData(int(mode.Mode));
+        group->addAction(item);
+        const uint8_t code = mode.Mode;
+        connect(item, &QAction::triggered, this, [this, code] { SetDefaultPictureAction(code); });
+    }
+    pictureDefaults_ = defaults;
+    Action(QStringLiteral("acPicture"))->setMenu(menu);
+    TJovFileDataUtilsAppOptions options;
+    defaultPictureAction_ = options.GetDefaultInsertPicAction();
+    MarkDefaultPictureAction();
+}
+
+void TfrmKibRichTextEditor::MarkDefaultPictureAction() {
+    for (QAction* item : pictureDefaults_->actions())
+        item->setChecked(item->data().toInt() == defaultPictureAction_);
+}
+
+void TfrmKibRichTextEditor::SetDefaultPictureAction(uint8_t mode) {
+    defaultPictureAction_ = mode;
+    TJovFileDataUtilsAppOptions options;
+    if (!options.SetDefaultInsertPicAction(mode & 0x7F))
+        qCWarning(lcEditorWindow) << "The default picture action could not be kept";
+    MarkDefaultPictureAction();
+    IPtr<IJovArticleTaskProperties> properties = Properties();
+    const WPARAM article = WPARAM(properties ? properties->GetArticleId() : 0);
+    if (TdmApplicationMain* application = dmApplicationMain()) {
+        application->BroadcastToForms(WM_KIB_DEFAULT_PICTURE_ACTION_CHANGED, article, mode);
+        return;
+    }
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        if (auto* editor = dynamic_cast<TfrmKibRichTextEditor*>(widget); editor && editor != this)
+            SendMessage(editor->Handle(), WM_KIB_DEFAULT_PICTURE_ACTION_CHANGED, article, mode);
+}
+
+bool TfrmKibRichTextEditor::InsertPictureByWizard(uint8_t mode) {
+    if (!task_)
+        return false;
+    TJovInsertPictureSelectionRec selection;
+    bool chosen = false;
+    if (Hooks().InsertPictureWizard) {
+        chosen = Hooks().InsertPictureWizard(this, mode, selection);
+    } else {
+        // Without the wizard every mode is "From File".
+        const IPtr<TKibOpenDialog> dialog = MakeInterfaced<TKibOpenDialog>();
+        QStringList files;
+        chosen = dialog->ExecuteOpenMany(KibFileKindPicture, QStringLiteral("Insert Photo"), &files,
+                                         QString());
+        selection.Files = files;
+        selection.SourceKind = 1;
+    }
+    if (!chosen)
+        return false;
+    try {
+        task_->InsertPictures(selection, true);
+    } catch (const std::exception& error) {
+        qCWarning(lcEditorWindow) << "The picture could not be inserted:" << error.what();
+        ShowErrorMessage(QString::fromUtf8(error.what()), this);
+        return false;
+    }
+    SelectionKindChange(kKibSelectionPicture);
+    return true;
+}
+
+void TfrmKibRichTextEditor::CreateTableMenu() {
+    tableMenu_ = new QMenu(this);
+    tableMenu_->setObjectName(QStringLiteral("pmTable"));
+    auto* header = new QLabel(QStringLiteral("Insert Table"), tableMenu_);
+    header->setObjectName(QStringLiteral("lblTableHeader"));
+    header->setContentsMargins(6, 3, 6, 3);
+    auto* headerItem = new QWidgetAction(tableMenu_);
+    headerItem->setDefaultWidget(header);
+    tableMenu_->addAction(headerItem);
+    tableGrid_ = new TKibTableGrid(tableMenu_);
+    auto* gridItem = new QWidgetAction(tableMenu_);
+    gridItem->setDefaultWidget(tableGrid_);
+    tableMenu_->addAction(gridItem);
+    tableGrid_->OnHeaderChange = [header](const QString& text) { header->setText(text); };
+    tableGrid_->OnPick = [this](int rows, int columns) {
+        tableMenu_->close();
+        if (task_)
+            task_->InsertTable(rows, columns);
+    };
+    tableMenu_->addSeparator();
+    QAction* dialog = tableMenu_->addAction(QStringLiteral("Insert Table..."));
+    dialog->setObjectName(QStringLiteral("miInsertTable"));
+    connect(dialog, &QAction::triggered, this, [this] {
+        if (task_)
+            task_->ShowTableDialog();
+    });
+    tableMenu_->addMenu(tableInsertMenu_);
+    tableMenu_->addMenu(tableDeleteMenu_);
+    tableMenu_->addMenu(tableCellMenu_);
+    connect(tableMenu_, &QMenu::aboutToShow, this, [this] { tableGrid_->Reset(); });
+    Action(QStringLiteral("acTable"))->setMenu(tableMenu_);
 }
 
 void TfrmKibRichTextEditor::CreateFindDialog() {
@@ -775,10 +980,19 @@ void TfrmKibRichTextEditor::CreateFrames() {
         if (!frame)
             continue;
         frame->OnChange = [this] { SetModified(true); };
+        if (kind.Kind == TKibEditorFrameKind::Archive) {
+            frame->OnPublishRequest = [this](bool draftRow, int32_t blogId) {
+                ArchivePublishRequest(draftRow, blogId);
+            };
+            frame->OnMenuRequest = [this](int menu) { ArchiveMenuRequest(menu); };
+            frame->OnRunningTasks = [this](int count) { ArchiveRunningTasks(count); };
+        }
         if (kind.GroupTag == 1 || kind.GroupTag == 8) {
             const int group = navBar_->GroupIndexByTag(kind.GroupTag);
             navBar_->SetGroupVisible(group, true);
             frame->Widget()->setParent(this);
+        } else if (kind.GroupTag == 4 || kind.GroupTag == 3) {
+            paneHolders_[kind.GroupTag == 4 ? 0 : 1]->layout()->addWidget(frame->Widget());
         } else if (kind.Kind == TKibEditorFrameKind::WebSearch) {
             titlePanel_->layout()->addWidget(frame->Widget());
         }
@@ -864,14 +1078,17 @@ void TfrmKibRichTextEditor::ShowArticleTask(IJovArticleTaskUI* task, int32_t tem
     ribbon_->SetTabVisible(pluginTab, !IsRichTextKind(kind));
     ApplyEditorKindToCommands();
     FillFontBoxes();
+    if (!IsRichTextKind(kind))
+        StartPlugins();
     LoadArticleProperties();
     for (const TFrame& frame : frames_)
         frame.Frame->AttachTask(*task_);
-    const IKibEditorPaneFrame* archive = Frame(TKibEditorFrameKind::Archive);
-    const int published = archive ? const_cast<IKibEditorPaneFrame*>(archive)->Count() : 0;
-    postStatus_->setText(published > 0
-                             ? QStringLiteral("This entry is published to %1 blog").arg(published)
-                             : QStringLiteral("This entry is not published yet"));
+    IKibEditorPaneFrame* archive = Frame(TKibEditorFrameKind::Archive);
+    const int published = archive ? archive->Count() : 0;
+    ShowPostStatus(published > 0
+                       ? QStringLiteral("This entry is published to %1 blog").arg(published)
+                       : QStringLiteral("This entry is not published yet"),
+                   false, true);
     {
         const bool wasLoading = loading_;
         loading_ = true;
@@ -912,7 +1129,8 @@ void TfrmKibRichTextEditor::ConnectTaskEvents() {
             Action(QString::fromLatin1(names[i]))->setChecked(i == alignment);
     });
     task_->SetOnEditHyperlink([this](uint8_t& result, TJovHyperlinkInfoRec& link) {
-        result = Hooks().EditHyperlink ? Hooks().EditHyperlink(*task_, link, this) : 2;
+        result =
+            Hooks().EditHyperlink ? Hooks().EditHyperlink(*task_, link, this) : EditHyperlink(link);
     });
     task_->SetOnShowEditor([this] {
         show();
@@ -970,12 +1188,8 @@ void TfrmKibRichTextEditor::ConnectTaskEvents() {
     task_->SetOnDefaultFontChange(
         [this](TJovDefaultFontRec& fonts) { SetTitleFontName(fonts.ShownFont.Name); });
     task_->SetOnEmoticonReplaced([](const QString&, int32_t) {});
-    task_->SetOnPreviewPageChange([this](int32_t page, int32_t count) {
-        previewPage_ = page;
-        previewPageCount_ = count;
-        statusBar_->Item(QStringLiteral("siPage"))
-            ->setText(QStringLiteral("  Page %1 of %2").arg(page).arg(count));
-    });
+    task_->SetOnPreviewPageChange(
+        [this](int32_t page, int32_t count) { ShowPreviewPage(page, count); });
 }
 
 void TfrmKibRichTextEditor::BuildEditorPages() {
@@ -1413,6 +1627,10 @@ bool TfrmKibRichTextEditor::TitleKey(QKeyEvent* event) {
 }
 
 bool TfrmKibRichTextEditor::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == postStatus_ && event->type() == QEvent::MouseButtonRelease) {
+        ShowArchiveGroup();
+        return false;
+    }
     if (watched == edtTitle_) {
         switch (event->type()) {
             case QEvent::FocusIn:
@@ -1935,14 +2153,443 @@ LRESULT TfrmKibRichTextEditor::FormMessage(UINT msg, WPARAM wParam, LPARAM lPara
             return 1;
         case WM_KIB_DEFAULT_PICTURE_ACTION_CHANGED: {
             IPtr<IJovArticleTaskProperties> properties = Properties();
-            if (properties && int32_t(wParam) != properties->GetArticleId())
+            if (properties && int32_t(wParam) != properties->GetArticleId()) {
                 defaultPictureAction_ = uint8_t(lParam);
+                MarkDefaultPictureAction();
+            }
             return 1;
         }
         case WM_KIB_DEFAULT_SEARCH_ENGINE_CHANGED:
             defaultSearchEngine_ = uint16_t(lParam);
             return 1;
+        case WM_KIB_ARTICLE_PUBLISHED:
+            if (wParam)
+                ArticlePublished(*reinterpret_cast<const TVeyPublishBlogCompleteRec*>(wParam),
+                                 int32_t(lParam));
+            return 1;
+        case WM_KIB_COMMENTS_SYNCED:
+            CommentsSynced(int32_t(wParam), int32_t(lParam));
+            return 1;
         default:
             return TfrmTask::FormMessage(msg, wParam, lParam);
     }
+}
+
+// ---- publishing and post status ----
+
+namespace {
+
+bool BoolOption(const QString& code) {
+    bool value = false;
+    if (TdmOptions* options = dmOptions())
+        options->GetBoolOption(code, value, false);
+    return value;
+}
+
+bool HasWebDiaryAccount() {
+    return Hooks().HasWebDiaryAccount ? Hooks().HasWebDiaryAccount() : EditorHasWebDiaryAccount();
+}
+
+}  // namespace
+
+void TfrmKibRichTextEditor::PublishArticle(bool specificBlog, int32_t blogId) {
+    if (!task_)
+        return;
+    if (!HasWebDiaryAccount()) {
+        EditorOfferWebDiaryAccount(this);
+        return;
+    }
+    if (Action(QStringLiteral("acLock"))->isChecked()) {
+        ShowWarningMessage(QStringLiteral("This entry has already been locked. In order to post "
+                                          "it, you have to unlock it first."),
+                           this);
+        return;
+    }
+    if (!SaveFirst(QStringLiteral("PUB_SAVE_NO_ASK"),
+                   QStringLiteral("You need to save this entry before sharing it. Do you want to "
+                                  "save and share it now?"),
+                   QStringLiteral("Always save before sharing")))
+        return;
+    if (HandOverToPublishing(specificBlog, blogId))
+        ShowArchiveGroup();
+}
+
+bool TfrmKibRichTextEditor::SaveFirst(const QString& noAskOption, const QString& question,
+                                      const QString& checkText) {
+    IPtr<IJovArticleTaskProperties> properties = Properties();
+    const bool stored = properties && properties->GetArticleId() > 0;
+    if (stored && !modified_)
+        return true;
+    if (!BoolOption(noAskOption)) {
+        bool always = false;
+        if (ShowCheckMessage(question, checkText, this, true, always) != IDYES)
+            return false;
+        if (TdmOptions* options = dmOptions())
+            options->SetBoolOption(noAskOption, always);
+    }
+    return SaveArticle();
+}
+
+void TfrmKibRichTextEditor::PrintArticle(bool quick) {
+    if (!task_)
+        return;
+    if (!SaveFirst(QStringLiteral("PRINT_SAVE_NO_ASK"),
+                   QStringLiteral("You need to save this entry before printing it. Do you want to "
+                                  "save and print it now?"),
+                   QStringLiteral("Always save before printing")))
+        return;
+    IPtr<IJovArticleTaskProperties> properties = Properties();
+    if (!properties)
+        return;
+    const uint8_t type = properties->GetArticleType();
+    if (type != 0 && type != 50 && type != 1 && type != 51)
+        return;
+    const uint8_t kind = IsRichTextKind(type) ? 0 : 1;
+    if (Hooks().PrintArticles) {
+        Hooks().PrintArticles(this, properties->GetArticleId(), properties->GetTitle(), quick,
+                              kind);
+        return;
+    }
+    TKibThreadPrint* printer = KibThreadPrint();
+    if (!printer) {
+        ShowErrorMessage(QStringLiteral("Printing is not available."), this);
+        return;
+    }
+    // Until the article library prints with its set-up, the default options.
+    TKibPrintOptionRec options;
+    options.ArticleTitle = properties->GetTitle();
+    printer->AddBatch({{properties->GetArticleId(), properties->GetTitle(), int16_t(kind)}},
+                      options);
+}
+
+bool TfrmKibRichTextEditor::HandOverToPublishing(bool specificBlog, int32_t blogId) {
+    IPtr<IJovArticleTaskProperties> properties = Properties();
+    if (!properties)
+        return false;
+    TKibEditorPublishRequest request;
+    request.ArticleId = properties->GetArticleId();
+    request.AnyBlog = !specificBlog;
+    if (specificBlog)
+        request.TargetBlogs.append(blogId);
+    request.Publish = specificBlog || !Action(QStringLiteral("acDraft"))->isChecked();
+    request.ArticleType = properties->GetArticleType();
+    request.Title = properties->GetTitle();
+    try {
+        if (Hooks().PublishArticle)
+            return Hooks().PublishArticle(this, request);
+        return EditorPublishThroughController(this, request);
+    } catch (const std::exception& error) {
+        qCWarning(lcEditorWindow) << "Publishing did not start:" << error.what();
+        ShowErrorMessage(QString::fromUtf8(error.what()), this);
+        return false;
+    }
+}
+
+void TfrmKibRichTextEditor::ShowArchiveGroup() {
+    const int archive = navBar_->GroupIndexByTag(4);
+    if (!navBar_->IsGroupVisible(archive))
+        return;
+    ShowInfoPane();
+    navBar_->SetActiveGroup(archive);
+}
+
+void TfrmKibRichTextEditor::ShowPostStatus(const QString& text, bool busy, bool show) {
+    postStatus_->setText(text);
+    postBusy_ = busy;
+    statusBar_->SetBusy(busy);
+    if (QProgressBar* bar = statusBar_->BusyBar(); bar && !busy)
+        bar->setValue(bar->maximum());
+    // The strip always shows; the flag is kept for callers that ask.
+    postStatus_->setVisible(show || postStatus_->isVisible());
+}
+
+void TfrmKibRichTextEditor::ArchivePublishRequest(bool draftRow, int32_t blogId) {
+    if (!draftRow) {
+        PublishArticle(false, 0);
+        return;
+    }
+    if (AskYesNo(QStringLiteral("Are you sure you want to publish this draft entry?"), this) ==
+        IDNO)
+        return;
+    PublishArticle(true, blogId);
+}
+
+void TfrmKibRichTextEditor::ArchiveMenuRequest(int kind) {
+    static const QStringList kMenus[4] = {
+        {QStringLiteral("Browse"), QStringLiteral("Delete Post"),
+         QStringLiteral("&Copy link to clipboard")},
+        {QStringLiteral("Cancel Task")},
+        {QStringLiteral("Retry"), QStringLiteral("Cancel Task")},
+        {QStringLiteral("Retry"), QStringLiteral("Cancel Task"), QStringLiteral("Browse"),
+         QStringLiteral("Delete Post"), QStringLiteral("&Copy link to clipboard")},
+    };
+    if (kind < 0 || kind > 3)
+        return;
+    if (!archiveMenus_[kind]) {
+        archiveMenus_[kind] = new QMenu(this);
+        archiveMenus_[kind]->setObjectName(QStringLiteral("pmArchive%1").arg(kind));
+        for (const QString& caption : kMenus[kind])
+            connect(archiveMenus_[kind]->addAction(caption), &QAction::triggered, this,
+                    [this, caption] {
+                        if (IKibEditorPaneFrame* archive = Frame(TKibEditorFrameKind::Archive))
+                            archive->RunArchiveAction(caption);
+                    });
+    }
+    archiveMenus_[kind]->popup(QCursor::pos());
+}
+
+void TfrmKibRichTextEditor::ArchiveRunningTasks(int count) {
+    const int before = runningPostTasks_;
+    runningPostTasks_ = count;
+    ShowPostStatus(QString(), count > 0, true);
+    if (count > 0 || before <= 0)
+        return;
+    TJovFileDataUtilsAppOptions options;
+    if (options.GetCloseEditorAfterPublish() != 0)
+        close();
+}
+
+void TfrmKibRichTextEditor::ArticlePublished(const TVeyPublishBlogCompleteRec& record,
+                                             int32_t articleId) {
+    IPtr<IJovArticleTaskProperties> properties = Properties();
+    if (!properties || articleId != properties->GetArticleId())
+        return;
+    Quietly(edtSlug_, [&] { edtSlug_->setText(record.Slug); });
+    IPtr<IVeyBlogPostList> posts = properties->GetBlogPostList();
+    IPtr<IVeyBlogPostInfo> post = posts ? posts->FindByBlogId(record.BlogId) : nullptr;
+    if (!post)
+        return;
+    post->SetPostDateTime(record.PostDate);
+    TJovBlogCategoryArray categories;
+    for (const TVeyCategoryRec& category : record.Categories)
+        categories.append({category.ID, category.Name});
+    post->SetCategories(categories);
+    if (IKibEditorPaneFrame* frame = Frame(TKibEditorFrameKind::Categories))
+        frame->LoadProperties(*properties);
+}
+
+void TfrmKibRichTextEditor::CommentsSynced(int32_t articleId, int32_t newComments) {
+    IPtr<IJovArticleTaskProperties> properties = Properties();
+    if (!properties || articleId != properties->GetArticleId())
+        return;
+    ShowPostStatus(newComments <= 0 ? QStringLiteral("No new comment")
+                                    : QStringLiteral("%1 new comment found").arg(newComments),
+                   false, true);
+}
+
+// ---- link and bookmark dialogs ----
+
+uint8_t TfrmKibRichTextEditor::EditHyperlink(TJovHyperlinkInfoRec& link) {
+    TfrmKibDlgHyperlinkEditor dialog(this);
+    dialog.OnGetBookmarks = [this](QStringList& names) {
+        if (task_)
+            task_->GetBookmarks(names);
+    };
+    if (dialog.Execute(link) != mrOk)
+        return 2;
+    return dialog.RemoveRequested() ? 1 : 0;
+}
+
+void TfrmKibRichTextEditor::ShowBookmarks() {
+    if (!task_)
+        return;
+    TfrmKibDlgInsertBookmark dialog(this);
+    (void)dialog.Execute(*task_);
+    UpdateActions();
+}
+
+// ---- plug-ins ----
+
+void TfrmKibRichTextEditor::StartPlugins() {
+    if (pluginBars_)
+        return;
+    pluginBars_ =
+        std::make_unique<TKibEditorPluginBars>(*ribbon_, *this, [this] { return task_.get(); });
+    IPtr<IJebPluginManager> manager =
+        Hooks().MakePluginManager ? Hooks().MakePluginManager()
+                                  : IPtr<IJebPluginManager>(MakeInterfaced<TJebPluginManager>());
+    TJovFileStorage* storage = JovFileStorage();
+    pluginBars_->Start(std::move(manager), storage ? storage->GetFilePath(27) : QString());
+    const int plugin = ribbon_->TabIndex(QStringLiteral("rtPlugin"));
+    const int format = ribbon_->TabIndex(QStringLiteral("rtFormat"));
+    ribbon_->OnActiveTabChanged = [this, plugin, format](int tab) {
+        if (tab == plugin)
+            pluginBars_->LoadTextFunctions();
+        else if (tab == format)
+            pluginBars_->LoadPictureFunctions();
+    };
+}
+
+// ---- print preview ----
+
+void TfrmKibRichTextEditor::SetZoom(const QString& text) {
+    const QString zoom = text.trimmed();
+    if (zoom.compare(QStringLiteral("Page Width"), Qt::CaseInsensitive) == 0) {
+        zoomMode_ = 1;
+        if (task_)
+            task_->SetPreviewZoom(1, 100);
+        return;
+    }
+    if (zoom.compare(QStringLiteral("Full Page"), Qt::CaseInsensitive) == 0) {
+        zoomMode_ = 0;
+        if (task_)
+            task_->SetPreviewZoom(0, 100);
+        return;
+    }
+    const int percent = QString(zoom).remove(QLatin1Char('%')).trimmed().toInt();
+    if (percent < 10 || percent > 500) {
+        ShowWarningMessage(QStringLiteral("Please enter number from 10 to 500"), this);
+        beZoom_->setCurrentText(zoomMode_ == 0   ? QStringLiteral("Full Page")
+                                : zoomMode_ == 1 ? QStringLiteral("Page Width")
+                                                 : QStringLiteral("%1%").arg(zoomPercent_));
+        return;
+    }
+    zoomMode_ = 2;
+    zoomPercent_ = percent;
+    if (task_)
+        task_->SetPreviewZoom(2, percent);
+}
+
+void TfrmKibRichTextEditor::GoToPreviewPage(int32_t page) {
+    if (!task_)
+        return;
+    const int32_t count = task_->GetPreviewPageCount();
+    int32_t shown = 0;
+    if (page > count)
+        shown = task_->PreviewGoToPage(1, page);
+    else if (page <= 0)
+        shown = task_->PreviewGoToPage(0, page);
+    else
+        shown = task_->PreviewGoToPage(4, page);
+    ShowPreviewPage(shown, count);
+}
+
+void TfrmKibRichTextEditor::ShowPreviewPage(int32_t page, int32_t count) {
+    previewPage_ = page;
+    previewPageCount_ = count;
+    Action(QStringLiteral("acFirstPage"))->setEnabled(page > 1);
+    Action(QStringLiteral("acPreviousPage"))->setEnabled(page > 1);
+    Action(QStringLiteral("acNextPage"))->setEnabled(page < count);
+    Action(QStringLiteral("acLastPage"))->setEnabled(page < count);
+    sePage_->setEnabled(count > 1);
+    {
+        const QSignalBlocker blocker(sePage_);
+        sePage_->setValue(page);
+    }
+    statusBar_->Item(QStringLiteral("siPage"))
+        ->setText(QStringLiteral("  Page %1 of %2").arg(page).arg(count));
+}
+
+// ---- video ----
+
+void TfrmKibRichTextEditor::InsertVideo() {
+    if (!task_)
+        return;
+    IPtr<IJovArticleTaskProperties> properties = Properties();
+    const bool html = properties && properties->GetArticleType() == 1;
+    TKibValidateVideoResultRec result;
+    TfrmKibWizardInsertVideo wizard(this);
+    if (!wizard.Execute(result, html))
+        return;
+    TJovFlashMovieRec movie;
+    // An unrecognised address goes in as typed.
+    movie.Address = !result.EmbedHtml.isEmpty() ? result.EmbedHtml : result.VideoURL;
+    movie.Height = result.Height;
+    movie.Width = result.Width;
+    task_->InsertFlashMovie(movie);
+    task_->SetFocus();
+}
+
+// ---- import and export ----
+
+namespace {
+
+// "Description|mask;mask|..." as the file dialog reads it.
+QString QtFilterOf(const QString& filter) {
+    const QStringList parts = filter.split(QLatin1Char('|'));
+    QStringList items;
+    for (int i = 0; i + 1 < parts.size(); i += 2) {
+        QString name = parts[i];
+        const int paren = name.indexOf(QLatin1Char('('));
+        if (paren > 0)
+            name = name.left(paren).trimmed();
+        items << QStringLiteral("%1 (%2)").arg(name, QString(parts[i + 1]).replace(u';', u' '));
+    }
+    return items.join(QStringLiteral(";;"));
+}
+
+bool ChooseFile(QWidget* owner, const QString& title, const QString& filter, bool save,
+                QString& file, int& filterIndex) {
+    if (Hooks().ChooseFile)
+        return Hooks().ChooseFile(owner, title, filter, save, file, filterIndex);
+    QFileDialog dialog(owner, title, QString(), QtFilterOf(filter));
+    dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return false;
+    file = dialog.selectedFiles().first();
+    filterIndex = int(dialog.nameFilters().indexOf(dialog.selectedNameFilter()));
+    return true;
+}
+
+}  // namespace
+
+void TfrmKibRichTextEditor::ImportFileIntoArticle() {
+    if (!task_)
+        return;
+    const bool wasLoading = loading_;
+    loading_ = true;
+    QString filter;
+    task_->GetImportFilter(filter);
+    QString file;
+    int filterIndex = 0;
+    if (ChooseFile(this, QStringLiteral("Import"), filter, false, file, filterIndex)) {
+        if (const TJovEditorEditModeRec* mode = CurrentMode(); mode && mode->Mode != kModeEdit) {
+            for (int i = 0; i < editModes_.size(); ++i)
+                if (editModes_[i].Mode == kModeEdit)
+                    headerTabs_->setCurrentIndex(i);
+            task_->MoveCaret(1);
+        }
+        QString title;
+        TDateTime date = NoDateTime;
+        bool imported = false;
+        try {
+            imported = task_->ImportFile(file, false, title, date);
+        } catch (const std::exception& error) {
+            qCWarning(lcEditorWindow) << "The import failed:" << error.what();
+        }
+        if (imported) {
+            if (IsTitleEmpty() && !title.trimmed().isEmpty())
+                SetTitleText(title);
+            loading_ = wasLoading;
+            SetModified(true);
+        } else {
+            ShowErrorMessage(QStringLiteral("Error Importing file."), this);
+        }
+    }
+    loading_ = wasLoading;
+    task_->SetFocus();
+}
+
+void TfrmKibRichTextEditor::ExportArticle() {
+    if (!task_)
+        return;
+    if (IPtr<IJovArticleTaskProperties> properties = Properties())
+        properties->SetTitle(IsTitleEmpty() ? QString() : edtTitle_->text());
+    QString filter;
+    task_->GetExportFilter(filter);
+    QString file;
+    int filterIndex = 0;
+    if (ChooseFile(this, QStringLiteral("Export"), filter, true, file, filterIndex)) {
+        bool exported = false;
+        try {
+            exported = task_->ExportToFile(file, filterIndex, false);
+        } catch (const std::exception& error) {
+            qCWarning(lcEditorWindow) << "The export failed:" << error.what();
+        }
+        if (!exported)
+            ShowErrorMessage(QStringLiteral("The entry could not be exported to \"%1\".").arg(file),
+                             this);
+    }
+    task_->SetFocus();
 }

@@ -26,12 +26,16 @@ class QToolButton;
 class TColorPickerController;
 class TIniFile;
 class TJebNavBar;
+class TKibEditorPluginBars;
+class TKibTableGrid;
 class TJebRibbon;
 class TJebRibbonStatusBar;
 class TfrmKibDlgFindReplace;
 class TframEmoticonGrid;
+struct IJebPluginManager;
 struct IJovArticleTaskProperties;
 struct TKibFindReplaceOptionsRec;
+struct TVeyPublishBlogCompleteRec;
 
 inline constexpr UINT WM_KIB_COMMENTS_SYNCED = 2329;
 inline constexpr UINT WM_KIB_DEFAULT_PICTURE_ACTION_CHANGED = 2336;
@@ -54,7 +58,26 @@ public:
     virtual void SaveProperties(IJovArticleTaskProperties& properties) = 0;
     // Publish rows of the archive frame; 0 for the others.
     [[nodiscard]] virtual int Count() { return 0; }
+    // The archive frame's own commands: "Browse", "Delete Post",
+    // "&Copy link to clipboard", "Retry", "Cancel Task".
+    virtual void RunArchiveAction(const QString& /*caption*/) {}
     std::function<void()> OnChange;
+    // Archive frame: publish one row again (draftRow: the row is a draft).
+    std::function<void(bool draftRow, int32_t blogId)> OnPublishRequest;
+    // Archive frame: 0 archive, 1 in progress, 2 failed new post, 3 failed edit.
+    std::function<void(int kind)> OnMenuRequest;
+    // Archive frame: how many of the article's network tasks still run.
+    std::function<void(int count)> OnRunningTasks;
+};
+
+// What the window hands over to publishing.
+struct TKibEditorPublishRequest {
+    int32_t ArticleId = 0;
+    bool AnyBlog = true;  // no blog named: every blog the article is not yet posted to
+    QList<int32_t> TargetBlogs;
+    bool Publish = true;  // false publishes as draft
+    uint8_t ArticleType = 0;
+    QString Title;
 };
 
 enum class TKibEditorFrameKind : uint8_t {
@@ -86,6 +109,26 @@ struct TKibEditorWindowHooks {
         EditHyperlink;
     std::function<bool()> MainWindowVisible;  // the layout is kept only while it is
     std::function<void()> ShowMainWindow;
+    // Empty: the article data module answers.
+    std::function<bool()> HasWebDiaryAccount;
+    // Empty: the article library's manager on the program's plug-in folder.
+    std::function<IPtr<IJebPluginManager>()> MakePluginManager;
+    // Prints one article (kind 0 rich text, 1 HTML). Empty: queued on the
+    // print thread with the default options.
+    std::function<void(QWidget* owner, int32_t articleId, const QString& title, bool quick,
+                       uint8_t kind)>
+        PrintArticles;
+    // The insert-photo wizard in a mode (0 wizard, 1 file, 2 web, 4 web album,
+    // 5 photo tag); true with a selection. Empty: "From File" only.
+    std::function<bool(QWidget* owner, uint8_t mode, TJovInsertPictureSelectionRec& selection)>
+        InsertPictureWizard;
+    // Open (save false) or save dialog over a "Description|mask|..." filter;
+    // true with the file and the filter's index. Empty: the file dialog.
+    std::function<bool(QWidget* owner, const QString& title, const QString& filter, bool save,
+                       QString& file, int& filterIndex)>
+        ChooseFile;
+    // Empty: the blog task controller publishes.
+    std::function<bool(QWidget* owner, const TKibEditorPublishRequest& request)> PublishArticle;
 };
 // Returns the hooks that were set.
 TKibEditorWindowHooks SetKibEditorWindowHooks(TKibEditorWindowHooks hooks);
@@ -112,6 +155,30 @@ public:
     void SetWebDiaryEnabled(bool enabled);
     void ShowInfoPane();
     void HideInfoPane();
+
+    // Hands the article to publishing, saving it first where needed.
+    void PublishArticle(bool specificBlog, int32_t blogId);
+    void ShowPostStatus(const QString& text, bool busy, bool show);
+    void PrintArticle(bool quick);
+    bool InsertPictureByWizard(uint8_t mode);
+    void InsertVideo();
+    void ImportFileIntoArticle();
+    void ExportArticle();
+    void SetDefaultPictureAction(uint8_t mode);
+    [[nodiscard]] uint8_t DefaultPictureAction() const { return defaultPictureAction_; }
+    // Print preview: "Page Width", "Full Page" or a percentage from 10 to 500.
+    void SetZoom(const QString& text);
+    void GoToPreviewPage(int32_t page);
+    void ShowPreviewPage(int32_t page, int32_t count);
+    [[nodiscard]] uint8_t ZoomMode() const { return zoomMode_; }
+    [[nodiscard]] int32_t ZoomPercent() const { return zoomPercent_; }
+    [[nodiscard]] QComboBox* ZoomBox() const { return beZoom_; }
+    [[nodiscard]] QLabel* PostStatusLabel() const { return postStatus_; }
+    [[nodiscard]] bool IsPostStatusBusy() const { return postBusy_; }
+    // Null for rich-text articles, which take no plug-ins.
+    [[nodiscard]] TKibEditorPluginBars* PluginBars() const { return pluginBars_.get(); }
+    [[nodiscard]] QMenu* TableMenu() const { return tableMenu_; }
+    [[nodiscard]] TKibTableGrid* TableGrid() const { return tableGrid_; }
 
     // Re-evaluates every command's enabled state (the action-list update).
     void UpdateActions();
@@ -157,6 +224,9 @@ private:
     void CreateInfoPane();
     void CreateStatusBar();
     void CreateContextMenus();
+    void CreateTableMenu();
+    void CreatePictureMenu();
+    void MarkDefaultPictureAction();
     void CreateFindDialog();
     void CreateColorPickers();
     void CreateFrames();
@@ -208,8 +278,31 @@ private:
     void GridPicked(bool weather, int32_t code);
     void ReleaseGrids();
 
+    uint8_t EditHyperlink(TJovHyperlinkInfoRec& link);
+    void StartPlugins();
+    void ShowBookmarks();
+    // Saves an unsaved or modified article, asking first unless the option says not to.
+    bool SaveFirst(const QString& noAskOption, const QString& question, const QString& checkText);
+    bool HandOverToPublishing(bool specificBlog, int32_t blogId);
+    void ShowArchiveGroup();
+    void ArchivePublishRequest(bool draftRow, int32_t blogId);
+    void ArchiveMenuRequest(int kind);
+    void ArchiveRunningTasks(int count);
+    void ArticlePublished(const TVeyPublishBlogCompleteRec& record, int32_t articleId);
+    void CommentsSynced(int32_t articleId, int32_t newComments);
+
     IPtr<IJovArticleTaskUI> task_;
     bool modified_ = false;
+    bool postBusy_ = false;
+    int runningPostTasks_ = 0;
+    QMenu* archiveMenus_[4] = {nullptr, nullptr, nullptr, nullptr};
+    std::unique_ptr<TKibEditorPluginBars> pluginBars_;
+    QMenu* tableMenu_ = nullptr;
+    QMenu* pictureDefaults_ = nullptr;
+    QWidget* paneHolders_[2] = {nullptr, nullptr};  // archive, comment
+    QComboBox* beZoom_ = nullptr;
+    QSpinBox* sePage_ = nullptr;
+    TKibTableGrid* tableGrid_ = nullptr;
     bool loading_ = false;
     bool askOnClose_ = true;
     bool editorHasFocus_ = false;

@@ -2,6 +2,7 @@
 // factories of parts not built yet hand out nil ("not available").
 #include "Export.h"
 #include "JebAtompubApi.h"
+#include "JebBlogThreadPool.h"
 #include "JebRSSApi.h"
 #include "OskelleLog.h"
 #include "VeyBlogApi.h"
@@ -9,6 +10,7 @@
 #include "VeyBlogManager.h"
 #include "VeyBlogTask.h"
 #include "VeyCustomBlogAPI.h"
+#include "VeyPingThreadPool.h"
 #include "VeyTypeUIRule.h"
 
 TARNWICK_EXPORT void GetBlogApi(IInterface** result) {
@@ -52,8 +54,26 @@ TARNWICK_EXPORT void GetBlogTask(IInterface** result) {
         &lcOskelle);
 }
 
-TARNWICK_NIL_FACTORY(GetBlogThreadPool)
-TARNWICK_NIL_FACTORY(GetPingThreadPool)
+TARNWICK_EXPORT void GetBlogThreadPool(IInterface** result) {
+    HandOut<IJebBlogThreadPool>(
+        result, "GetBlogThreadPool",
+        [] {
+            auto pool = MakeInterfaced<TJebBlogThreadPool>();
+            return IPtr<IJebBlogThreadPool>(static_cast<IJebBlogThreadPool*>(pool.get()));
+        },
+        &lcOskelle);
+}
+// Named as the dispatcher names its own: an unnamed pool takes no work.
+TARNWICK_EXPORT void GetPingThreadPool(IInterface** result) {
+    HandOut<IVeyPingThreadPool>(
+        result, "GetPingThreadPool",
+        [] {
+            auto pool = MakeInterfaced<TVeyPingThreadPool>();
+            pool->SetPoolName(QStringLiteral("PingThreadPool"));
+            return IPtr<IVeyPingThreadPool>(static_cast<IVeyPingThreadPool*>(pool.get()));
+        },
+        &lcOskelle);
+}
 TARNWICK_NIL_FACTORY(GetBlogFunction)
 // The two hand out the one blog manager of the process, made on first use.
 TARNWICK_EXPORT void GetBlogManager(IInterface** result) {

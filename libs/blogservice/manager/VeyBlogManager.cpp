@@ -7,13 +7,16 @@
 #include "KibTesterClass.h"
 #include "MessageWindow.h"
 #include "OskelleLog.h"
+#include "VeyArticleInfo.h"
 #include "VeyBlogInfo.h"
 #include "VeyBlogManagerQueue.h"
 #include "VeyBlogRuleManager.h"
+#include "VeyBlogUploadQueue.h"
 #include "VeyDBTaskInfo.h"
 #include "VeyOverlapControl.h"
 #include "VeySchedulePlan.h"
 #include "VeySystemInfo.h"
+#include "VeyUploadPhotoThread.h"
 
 #include <QFileInfo>
 
@@ -78,6 +81,8 @@ TVeyBlogManager::TVeyBlogManager() {
         QStringLiteral("BlogManagerMediaEventName") + TJebLibUtils::NowUnixMsStr(),
         QStringLiteral("BlogManagerMediaSemaphoreName") + TJebLibUtils::NowUnixMsStr(),
         kMediaQueueSlots, gMediaQueueLock);
+    articleInfo_ = std::make_unique<TVeyArticleInfo>(*systemInfo_, dbTaskInfo_.get());
+    articleInfo_->SetTimeZoneOffset(systemInfo_->GetTimeZoneOffset());
     blogInfo_ = std::make_unique<TVeyBlogInfo>();
     blogInfo_->SetCapabilities(SupportInfoCapabilities(LibrarySupportInfo));
     blogInfo_->SetOnVerifyCode([this](TVeyVerifyCodeInfoRec& request, uint8_t& answer) {
@@ -95,6 +100,18 @@ TVeyBlogManager::TVeyBlogManager() {
     if (DispatchSlot())
         dispatcher_ = CreateThreadObject<TVeyBlogManagerQueue>(
             *this, *mainQueue_, *registry_, *blogInfo_, dbTaskInfo_.get(), *overlapControl_);
+    uploadQueue_ = std::make_unique<TVeyBlogUploadQueue>(NewPhotoManager());
+    uploadQueue_->SetTrace([](int32_t taskID, const QString& text) { Trace(taskID, text); });
+    downloadQueue_ = std::make_unique<TVeyBlogDownloadQueue>(NewPhotoManager());
+    if (dispatcher_) {
+        dispatcher_->SetPublishing(articleInfo_.get(), uploadQueue_.get());
+        photoThread_ = CreateThreadObject<TVeyUploadPhotoThread>(*mediaQueue_);
+        photoThread_->SetOnUploadMedia(
+            [this](const TVeyTaskUploadMediaFileRec& request, TVeySlotGuard slot) {
+                if (dispatcher_)
+                    dispatcher_->StartUploadMedia(request, std::move(slot));
+            });
+    }
     if (dispatcher_)
         dispatcher_->SetTempFolderMaker([this] {
             QString folder;
@@ -123,6 +140,16 @@ TVeyBlogManager::~TVeyBlogManager() {
         }
     });
     DestroyStep("auto thread", [this] { StopAutoThread(); });
+    DestroyStep("photo thread", [this] {
+        if (TVeyUploadPhotoThread* thread = std::exchange(photoThread_, nullptr))
+            thread->Free();
+    });
+    DestroyStep("picture queues", [this] {
+        if (uploadQueue_)
+            uploadQueue_->ReleasePhotoManager();
+        if (downloadQueue_)
+            downloadQueue_->ReleasePhotoManager();
+    });
     DestroyStep("dispatcher", [this] {
         if (TVeyBlogManagerQueue* dispatcher = std::exchange(dispatcher_, nullptr))
             dispatcher->Free();
@@ -130,6 +157,10 @@ TVeyBlogManager::~TVeyBlogManager() {
             blogInfo_->StopGoogleLogin();
     });
     DestroyStep("auto queue", [this] { autoQueue_.reset(); });
+    DestroyStep("picture queues", [this] {
+        uploadQueue_.reset();
+        downloadQueue_.reset();
+    });
     DestroyStep("media accounts", [this] {
         TCriticalSectionLocker guard(lockA_);
         mediaAccounts_.clear();
@@ -158,6 +189,7 @@ TVeyBlogManager::~TVeyBlogManager() {
     });
     DestroyStep("services", [this] {
         articleManager_ = nullptr;
+        articleInfo_.reset();
         scheduleOper_.reset();
         blogInfo_.reset();
         overlapControl_ = nullptr;
@@ -294,10 +326,14 @@ void TVeyBlogManager::SetDatabaseSession(const TJovDBAuthenticateToken& token) {
 
 void TVeyBlogManager::SetArticleManager(IJovArticleManager* manager) {
     articleManager_ = IPtr<IJovArticleManager>(manager);
+    articleInfo_->SetArticleManager(manager);
 }
 
 void TVeyBlogManager::ReleaseArticleManager() {
     articleManager_ = nullptr;
+    articleInfo_->ReleaseArticleManager();
+    uploadQueue_->ReleasePhotoManager();
+    downloadQueue_->ReleasePhotoManager();
 }
 
 bool TVeyBlogManager::StopTask(int32_t taskID) {

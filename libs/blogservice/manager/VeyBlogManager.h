@@ -13,7 +13,11 @@
 #include <mutex>
 
 class TKibBlogAutoThread;
+class TVeyArticleInfo;
+class TVeyBlogDownloadQueue;
 class TVeyBlogInfo;
+class TVeyBlogUploadQueue;
+class TVeyUploadPhotoThread;
 class TVeyBlogManagerQueue;
 class TMessageWindow;
 class TVeyDBTaskInfo;
@@ -135,6 +139,15 @@ public:
     [[nodiscard]] TVeyBlogInfo& BlogInfo() {
         return *blogInfo_;
     }
+    [[nodiscard]] TVeyArticleInfo& ArticleInfo() {
+        return *articleInfo_;
+    }
+    [[nodiscard]] TVeyBlogUploadQueue& UploadQueue() {
+        return *uploadQueue_;
+    }
+    [[nodiscard]] TVeyBlogDownloadQueue& DownloadQueue() {
+        return *downloadQueue_;
+    }
     [[nodiscard]] HWND WindowHandle() const;
     // Ids of cancelled tasks whose records may still be on their way.
     [[nodiscard]] bool IsCancelled(int32_t taskID);
@@ -182,6 +195,12 @@ private:
     std::unique_ptr<TVeyBlogInfo> blogInfo_;
     TVeyBlogManagerQueue* dispatcher_ = nullptr;
     IPtr<IJovArticleManager> articleManager_;
+    // Publishing: the article conversion, the picture queues and the thread
+    // that serves the photo-upload queue.
+    std::unique_ptr<TVeyArticleInfo> articleInfo_;
+    std::unique_ptr<TVeyBlogUploadQueue> uploadQueue_;
+    std::unique_ptr<TVeyBlogDownloadQueue> downloadQueue_;
+    TVeyUploadPhotoThread* photoThread_ = nullptr;
 
     std::atomic<bool> stopped_{false};
     std::atomic<uint8_t> publishOption_{1};

@@ -290,6 +290,7 @@ bool TVeyBlogManagerQueue::CancelTask(int32_t taskID, bool all) {
                 CompleteRemoved(*record);
         for (const IPtr<IVeyBlogTask>& task : HeldTasks())
             (void)task->Cancel(taskID, all);
+        CancelPublishUploads(taskID, all);
         return true;
     } catch (...) {
         qCWarning(lcOskelle, "Cancelling task %d failed: %s", taskID,
@@ -616,6 +617,8 @@ TVeyRequestCompletion::TReport TVeyBlogManagerQueue::ReportOf(TVeyBlogTaskInQueu
             result.ArticleID = static_cast<TVeyGetComment&>(record).Request.ArticleID;
             return [this, result] { FireHost(host_.GetOnGetCommentComplete(), result); };
         }
+        case TVeyTaskPostPublish::KindValue:
+            return PublishReport(static_cast<TVeyTaskPostPublish&>(record).Request, header);
         case TVeyTaskDeletePost::KindValue: {
             const TVeyNetDeletePostRec request = static_cast<TVeyTaskDeletePost&>(record).Request;
             return [this, request, header] {
@@ -637,6 +640,8 @@ TVeyRequestCompletion::TReport TVeyBlogManagerQueue::ReportOf(TVeyBlogTaskInQueu
             VEY_SIMPLE_KINDS(VEY_REPORT_SIMPLE)
 #undef VEY_REPORT_SIMPLE
         default:
+            if (TVeyRequestCompletion::TReport report = PingReportOf(record, header))
+                return report;
             break;
     }
     // The kinds whose work this dispatcher does not run end with their
@@ -667,6 +672,15 @@ void TVeyBlogManagerQueue::StartRecord(TVeyBlogTaskInQueue& record, TVeySlotGuar
         switch (record.Kind()) {
             case TVeyTaskGetBlogLists::KindValue:
                 StartBlogLists(static_cast<TVeyTaskGetBlogLists&>(record).Request, done);
+                return;
+            case TVeyTaskPostPublish::KindValue:
+                StartPostPublish(static_cast<TVeyTaskPostPublish&>(record).Request, done);
+                return;
+            case TVeyURLPingInfo::KindValue:
+                StartURLPing(static_cast<TVeyURLPingInfo&>(record).Request, done);
+                return;
+            case TVeyPingService::KindValue:
+                StartPingService(static_cast<TVeyPingService&>(record).Request, done);
                 return;
             case TVeyGetTemplate::KindValue:
                 StartTemplate(static_cast<TVeyGetTemplate&>(record).Request, done);
@@ -1150,3 +1164,20 @@ void TVeyBlogManagerQueue::CommentResult(const TCommentJobPtr& job,
     result.NewComments = sum;
     job->Done->Fire([&] { FireHost(host_.GetOnGetCommentComplete(), result); });
 }
+
+// What the publishing unit starts and fires.
+template void TVeyBlogManagerQueue::StartBlogTask<TVeyTaskNewPostInfoRec>(
+    const TVeyTaskNewPostInfoRec&, const TKibBlogTaskEventRec&);
+template void TVeyBlogManagerQueue::StartBlogTask<TVeyTaskEditPostInfoRec>(
+    const TVeyTaskEditPostInfoRec&, const TKibBlogTaskEventRec&);
+template void TVeyBlogManagerQueue::StartBlogTask<TVeyTaskUploadMediaInfoRec>(
+    const TVeyTaskUploadMediaInfoRec&, const TKibBlogTaskEventRec&);
+template void TVeyBlogManagerQueue::FireHost<TVeyOnPostProcessEvent, TKibPostPublishRec,
+                                             TKibPublishPostDetailRec>(
+    const TVeyOnPostProcessEvent&, TKibPostPublishRec&, TKibPublishPostDetailRec&);
+template void
+TVeyBlogManagerQueue::FireHost<TVeyOnPublishPostCompleteEvent, TVeyPublishPostCompleteRec>(
+    const TVeyOnPublishPostCompleteEvent&, TVeyPublishPostCompleteRec&);
+template void TVeyBlogManagerQueue::FireHost<TVeyOnUploadMediaFileCompleteEvent,
+                                             const TVeyUploadMediaFileCompleteRec>(
+    const TVeyOnUploadMediaFileCompleteEvent&, const TVeyUploadMediaFileCompleteRec&);

@@ -13,8 +13,13 @@
 #include <mutex>
 #include <vector>
 
+class TVeyArticleInfo;
 class TVeyBlogInfo;
+class TVeyBlogUploadQueue;
 class TVeyNetTask;
+struct TKibPostUploadPhotoCompleteRec;
+struct TVeyBlogArticleUploadInfoRec;
+struct TVeyTaskWeblogUpdatesPingCompleteRec;
 struct IVeyDBTaskInfo;
 struct IVeyOverlapControl;
 
@@ -78,6 +83,13 @@ public:
     // Deletions waiting for the one allowed at a time on their blog type.
     [[nodiscard]] int WaitingDeletions();
 
+    // Publishing: the article conversion and the picture uploads it uses.
+    void SetPublishing(TVeyArticleInfo* articles, TVeyBlogUploadQueue* uploads);
+    // A file of the photo-upload queue: one media upload task with its slot.
+    void StartUploadMedia(const TVeyTaskUploadMediaFileRec& request, TVeySlotGuard slot);
+    // Publish steps waiting for their pictures.
+    [[nodiscard]] int UploadTrackers();
+
 protected:
     void Execute() override;
 
@@ -114,8 +126,34 @@ private:
     void StartComments(const TVeyGetCommentRec& request, TVeySlotGuard slot);
     void CommentResult(const TCommentJobPtr& job, TVeyTaskGetCommentsCompleteRec& record);
 
+    struct TPublishState;
+    [[nodiscard]] std::shared_ptr<TPublishState> Publishing();
+    void StartPostPublish(const TKibPostPublishRec& request, const TVeyCompletionPtr& done);
+    [[nodiscard]] TVeyRequestCompletion::TReport PublishReport(const TKibPostPublishRec& request,
+                                                               const TVeyTaskActionRec& header);
+    void FailPublishStep(const TKibPostUploadPhotoCompleteRec& step, const TVeyCompletionPtr& done);
+    void RemoveTracker(int32_t articleID, int32_t referenceID, int32_t blogID);
+    void PhotosUploaded(TVeyBlogArticleUploadInfoRec& job);
+    void PublishPostProcess(TKibPostUploadPhotoCompleteRec step, const TVeyCompletionPtr& done);
+    void RewritePostBody(TKibPostUploadPhotoCompleteRec& step);
+    void StartPostTask(const TKibPostUploadPhotoCompleteRec& step, const TVeyCompletionPtr& done);
+    void ReportPost(TVeyTaskNewPostCompleteRec& record, bool edit);
+    void CancelPublishUploads(int32_t taskID, bool all);
+
     template <class Req>
     void StartBlogTask(const Req& request, const TKibBlogTaskEventRec& events);
+
+    // --- pings (VeyBlogManagerPings.cpp)
+    void StartURLPing(const TVeyTaskURLPingRec& request, const TVeyCompletionPtr& done);
+    void StartPingService(const TVeyPingServiceRec& request, const TVeyCompletionPtr& done);
+    void PingServiceResult(const TVeyTaskWeblogUpdatesPingCompleteRec& result);
+    void PingServiceComplete(TVeyPingServiceCompleteRec& record, const TVeyCompletionPtr& done);
+    // The report of a ping record that ends without its pool; empty for
+    // other kinds.
+    [[nodiscard]] TVeyRequestCompletion::TReport PingReportOf(TVeyBlogTaskInQueue& record,
+                                                              const TVeyTaskActionRec& header);
+    // A pool leaves the reaper once its record no longer holds it.
+    void ReleasePool(IInterface* pool);
     [[nodiscard]] TKibBlogTaskEventRec Bundle(const TVeyCompletionPtr& done);
 
     void FireTaskAction(const TVeyTaskActionRec& header);
@@ -148,4 +186,5 @@ private:
     QSet<int32_t> cancelled_;
     TJovDBAuthenticateToken session_;
     std::function<QString()> tempFolder_;
+    std::shared_ptr<TPublishState> publish_;  // lock_
 };

@@ -5,6 +5,7 @@
 #include "OskelleLog.h"
 #include "VeyBlogApiMapper.h"
 #include "VeyBlogManagerSettings.h"
+#include "VeyBlogTaskOps.h"
 
 #include <cmath>
 
@@ -46,8 +47,14 @@ TOperationInfo OperationInfo(int32_t taskType) {
     switch (taskType) {
         case 1:
             return {"CreateBlogAccount", 1};
+        case 2:
+            return {"NewPost", 3};
+        case 3:
+            return {"EditPostReturn", 6};
         case 4:
             return {"DeletePostReturn", 7};
+        case 8:
+            return {"UploadMediaFile", 15};
         case 14:
             return {"GetComments", 22};
         case 18:
@@ -60,6 +67,8 @@ TOperationInfo OperationInfo(int32_t taskType) {
             return {"PrepareLogin", 49};
         case 23:
             return {"Login", 48};
+        case 26:
+            return {"GetComments", 22};
         case 27:
             return {"GetCommentCount", 42};
         case 28:
@@ -208,6 +217,32 @@ void TVeyBlogTask::SetClientMode(uint8_t mode) {
     events_.ClientMode = mode;
 }
 
+TVeyTaskContext TVeyBlogTask::Context() {
+    TVeyTaskContext context{host_, [this] { return Terminated() || aborted_.load(); }};
+    context.TemplateProgress = [this](int32_t value) { ReportTemplateProgress(value); };
+    context.RelayMapperProgress = [this](bool relay) {
+        if (relay)
+            mapper_->SetOnProgress([this](int32_t& value) { RelayProgress(value); });
+        else
+            mapper_->SetOnProgress({});
+    };
+    return context;
+}
+
+void TVeyBlogTask::ReportTemplateProgress(int32_t value) {
+    if (aborted_ || silenced_)
+        return;
+    TVeyTaskCompleteEvent<TVeyTaskGetTemplateProgressRec> handler;
+    {
+        std::lock_guard guard(lock_);
+        handler = events_.OnGetTemplateProgress;
+        templateProgress_.Header = header_;
+    }
+    templateProgress_.Progress = value;
+    if (handler)
+        handler(templateProgress_);
+}
+
 TVeyTaskActionRec TVeyBlogTask::HeaderCopy() {
     std::lock_guard guard(lock_);
     return header_;
@@ -296,6 +331,11 @@ void TVeyBlogTask::Prepare(int32_t taskType, const Req& request,
             record.Header = header_;
             handler = events_.*event;
         }
+        // Also when the host's handler raises.
+        struct TAfterEvent {
+            Rec& Record;
+            ~TAfterEvent() { VeyTaskOps::AfterEvent(Record); }
+        } after{record};
         if (handler)
             handler(record);
     };
@@ -309,19 +349,7 @@ void TVeyBlogTask::SetGetBlogLists(const TVeyTaskGetBlogListsRec& request) {
         1, request, &TKibBlogTaskEventRec::OnGetBlogListComplete,
         [this](IVeyBlogApiMapper& mapper, const TVeyTaskGetBlogListsRec&,
                TVeyTaskGetBlogListCompleteRec& record) {
-            TVeyUIGetBlogListsResultRec result;
-            mapper.GetUsersBlogs(pageFlag_, result, 0);
-            record.Header.Status = result.Status;
-            record.UserName = host_.UserName;
-            for (const TVeyBloggerGetUsersBlogsItemResultRec& item : result.Blogs) {
-                TVeyBlogListInfoRec blog;
-                blog.BlogID = item.BlogId;
-                blog.Name = item.BlogName;
-                blog.URL = item.URL;
-                blog.EndPointURL = item.XmlRpcURL;
-                blog.FurtherText = item.FurtherText;
-                record.Blogs.append(blog);
-            }
+            VeyTaskOps::GetBlogLists(Context(), mapper, record);
         });
 }
 
@@ -349,15 +377,7 @@ void TVeyBlogTask::SetGetTemplate(const TVeyTaskGetTemplateRec& request) {
         17, request, &TKibBlogTaskEventRec::OnGetTemplateComplete,
         [this](IVeyBlogApiMapper& mapper, const TVeyTaskGetTemplateRec& task,
                TVeyTaskGetTemplateCompleteRec& record) {
-            record.BlogID = task.BlogID;
-            TVeyUIGetTemplateInfoRec info;
-            info.BlogId = host_.BlogText;
-            info.Text1 = task.Template;
-            TVeyUIGetTemplateResultRec result;
-            // The template extractor: the variant that cuts a post page.
-            mapper.GetTemplate(info, pageFlag_, result, 78);
-            record.Header.Status = result.Status;
-            record.Template = result.Text;
+            VeyTaskOps::GetTemplate(Context(), mapper, task, record);
         });
 }
 
@@ -382,34 +402,40 @@ void TVeyBlogTask::SetGetUserInfo(const TVeyTaskGetUserInfoRec& request) {
         });
 }
 
-#define VEY_TASK_LATER(Type, Setter, Req, Rec, Event)                      \
-    void TVeyBlogTask::Set##Setter(const Req& request) {                   \
-        Prepare<Req, Rec>(Type, request, &TKibBlogTaskEventRec::On##Event, \
-                          NotAvailable<Req, Rec>);                         \
+#define VEY_TASK_STEPS(Type, Setter, Req, Rec, Event, Step)                           \
+    void TVeyBlogTask::Set##Setter(const Req& request) {                              \
+        Prepare<Req, Rec>(Type, request, &TKibBlogTaskEventRec::On##Event,            \
+                          [this](IVeyBlogApiMapper& mapper, const Req& r, Rec& rec) { \
+                              VeyTaskOps::Step(Context(), mapper, r, rec);            \
+                          });                                                         \
     }
-VEY_TASK_LATER(14, GetComments, TVeyTaskGetCommentsRec, TVeyTaskGetCommentsCompleteRec,
-               GetCommentComplete)
-VEY_TASK_LATER(19, GetAlertCount, TVeyTaskGetAlertCountRec, TVeyTaskGetAlertCountCompleteRec,
-               GetAlertCountComplete)
-VEY_TASK_LATER(21, AddBlogListCategoryInfo, TKibTaskAddBlogListCategoryInfoRec,
-               TKibTaskAddBlogListCategoryCompleteRec, AddBlogListCategoryComplete)
-VEY_TASK_LATER(22, PrepareLogin, TVeyTaskPrepareLoginRec, TVeyTaskPrepareLoginCompleteRec,
-               PrepareLoginComplete)
-VEY_TASK_LATER(23, Login, TVeyTaskLoginRec, TVeyTaskLoginCompleteRec, LoginComplete)
-VEY_TASK_LATER(27, GetCommentCountInfo, TKibTaskGetCommentCountInfoRec,
-               TKibTaskGetCommentCountCompleteRec, GetCommentCountComplete)
-VEY_TASK_LATER(28, NewCommentInfo, TKibTaskNewCommentInfoRec, TKibTaskNewCommentCompleteRec,
-               NewCommentComplete)
-VEY_TASK_LATER(29, EditCommentInfo, TKibTaskEditCommentInfoRec, TKibTaskEditCommentCompleteRec,
-               EditCommentComplete)
-VEY_TASK_LATER(30, DeleteCommentInfo, TKibTaskDeleteCommentInfoRec,
-               TKibTaskDeleteCommentCompleteRec, DeleteCommentComplete)
-VEY_TASK_LATER(35, SignUpInfo, TVeyTaskSignUpInfoRec, TVeyTaskSignUpCompleteRec, SignUpComplete)
-VEY_TASK_LATER(39, NewCategoryInfo, TKibTaskNewCategoryInfoRec, TKibTaskNewCategoryCompleteRec,
-               NewCategoryComplete)
-VEY_TASK_LATER(40, CreateBlogInfo, TVeyTaskCreateBlogInfoRec, TVeyTaskCreateBlogCompleteRec,
-               CreateBlogComplete)
-#undef VEY_TASK_LATER
+VEY_TASK_STEPS(14, GetComments, TVeyTaskGetCommentsRec, TVeyTaskGetCommentsCompleteRec,
+               GetCommentComplete, GetComments)
+VEY_TASK_STEPS(19, GetAlertCount, TVeyTaskGetAlertCountRec, TVeyTaskGetAlertCountCompleteRec,
+               GetAlertCountComplete, GetAlertCount)
+VEY_TASK_STEPS(21, AddBlogListCategoryInfo, TKibTaskAddBlogListCategoryInfoRec,
+               TKibTaskAddBlogListCategoryCompleteRec, AddBlogListCategoryComplete,
+               AddBlogListCategory)
+VEY_TASK_STEPS(22, PrepareLogin, TVeyTaskPrepareLoginRec, TVeyTaskPrepareLoginCompleteRec,
+               PrepareLoginComplete, PrepareLogin)
+VEY_TASK_STEPS(23, Login, TVeyTaskLoginRec, TVeyTaskLoginCompleteRec, LoginComplete, Login)
+VEY_TASK_STEPS(26, GetCommentsInfo, TKibTaskGetCommentsInfoRec, TKibTaskGetCommentsCompleteRec,
+               GetCommentsComplete, SyncComments)
+VEY_TASK_STEPS(27, GetCommentCountInfo, TKibTaskGetCommentCountInfoRec,
+               TKibTaskGetCommentCountCompleteRec, GetCommentCountComplete, GetCommentCount)
+VEY_TASK_STEPS(28, NewCommentInfo, TKibTaskNewCommentInfoRec, TKibTaskNewCommentCompleteRec,
+               NewCommentComplete, NewComment)
+VEY_TASK_STEPS(29, EditCommentInfo, TKibTaskEditCommentInfoRec, TKibTaskEditCommentCompleteRec,
+               EditCommentComplete, EditComment)
+VEY_TASK_STEPS(30, DeleteCommentInfo, TKibTaskDeleteCommentInfoRec,
+               TKibTaskDeleteCommentCompleteRec, DeleteCommentComplete, DeleteComment)
+VEY_TASK_STEPS(35, SignUpInfo, TVeyTaskSignUpInfoRec, TVeyTaskSignUpCompleteRec, SignUpComplete,
+               SignUp)
+VEY_TASK_STEPS(39, NewCategoryInfo, TKibTaskNewCategoryInfoRec, TKibTaskNewCategoryCompleteRec,
+               NewCategoryComplete, NewCategory)
+VEY_TASK_STEPS(40, CreateBlogInfo, TVeyTaskCreateBlogInfoRec, TVeyTaskCreateBlogCompleteRec,
+               CreateBlogComplete, CreateBlog)
+#undef VEY_TASK_STEPS
 
 // ------------------------------------------------------------ the run
 
@@ -605,3 +631,20 @@ bool TVeyBlogTask::SetVerifyCode(const TKibVerifyCodeReturnInfoRec& answer) {
         verifyEvent_->SetEvent();
     return true;
 }
+
+// The publishing operations live in their own unit.
+template void TVeyBlogTask::Prepare<TVeyTaskNewPostInfoRec, TVeyTaskNewPostCompleteRec>(
+    int32_t, const TVeyTaskNewPostInfoRec&,
+    TVeyTaskCompleteEvent<TVeyTaskNewPostCompleteRec> TKibBlogTaskEventRec::*,
+    std::function<void(IVeyBlogApiMapper&, const TVeyTaskNewPostInfoRec&,
+                       TVeyTaskNewPostCompleteRec&)>);
+template void TVeyBlogTask::Prepare<TVeyTaskEditPostInfoRec, TVeyTaskEditPostCompleteRec>(
+    int32_t, const TVeyTaskEditPostInfoRec&,
+    TVeyTaskCompleteEvent<TVeyTaskEditPostCompleteRec> TKibBlogTaskEventRec::*,
+    std::function<void(IVeyBlogApiMapper&, const TVeyTaskEditPostInfoRec&,
+                       TVeyTaskEditPostCompleteRec&)>);
+template void TVeyBlogTask::Prepare<TVeyTaskUploadMediaInfoRec, TVeyTaskUploadMediaFileCompleteRec>(
+    int32_t, const TVeyTaskUploadMediaInfoRec&,
+    TVeyTaskCompleteEvent<TVeyTaskUploadMediaFileCompleteRec> TKibBlogTaskEventRec::*,
+    std::function<void(IVeyBlogApiMapper&, const TVeyTaskUploadMediaInfoRec&,
+                       TVeyTaskUploadMediaFileCompleteRec&)>);

@@ -86,6 +86,10 @@ public:
                                                const TVeyTaskBlogInfoRec& blog);
     [[nodiscard]] TVeyTaskActionRec HeaderCopy();
 
+    // The article's tags as one keyword text: empty names skipped, a name
+    // with the separator quoted.
+    [[nodiscard]] static QString JoinKeywords(const TVeyStringArray& names);
+
 protected:
     void Execute() override;
     void DoTerminate() override;
@@ -97,6 +101,8 @@ private:
                  TVeyTaskCompleteEvent<Rec> TKibBlogTaskEventRec::*event,
                  std::function<void(IVeyBlogApiMapper&, const Req&, Rec&)> operation);
     void Adopt(const TKibBlogTaskEventRec& events);
+    [[nodiscard]] struct TVeyTaskContext Context();
+    void ReportTemplateProgress(int32_t value);
     // The status of a mapper call, unless the task is aborted already.
     void TakeStatus(const TVeyExecutionStatusRec& status);
     void WriteAborted();
@@ -104,6 +110,21 @@ private:
     void RelayProgress(int32_t& value);
     void RelayVerifyCode(TVeyVerifyCodeInfoRec& request, TKibVerifyCodeReturnInfoRec& answer);
     void SignalVerifyWait();
+
+    // Publishing (task types 2, 3 and 8).
+    [[nodiscard]] bool Stopping();
+    void PrepareNewPost(const TVeyTaskNewPostInfoRec& request, bool edit);
+    template <class Rec>
+    void FillPostRecord(const TVeyTaskNewPostInfoRec& request, Rec& record);
+    void SplitPings(const TVeyPostPropertyRec& property, TVeyStringArray& trackbacks);
+    void CreateCategories(const QString& blogID, const TVeyCategoryArray& toCreate);
+    template <class Rec>
+    void ReadBack(const QString& blogID, const QString& postID, uint8_t draft, TDateTime date,
+                  bool takeArticle, Rec& record);
+    template <class Rec>
+    void ReadPostCategories(const QString& postID, Rec& record);
+    void SendPings(const QString& permalink, TVeyPingBackResultArray& results);
+    static void RemoveConvertedCopy(const QString& path);
 
     IPtr<IVeyBlogApiMapper> mapper_;
     bool withRequest_ = false;
@@ -124,4 +145,16 @@ private:
     TKibVerifyCodeReturnInfoRec answer_;
     std::unique_ptr<TJebEvent> verifyEvent_;
     std::function<void()> run_;
+
+    // Publishing state, used by the run only.
+    struct TPingSet {
+        TVeyPingURLArray Pings;
+        QString BlogName;
+        QString Title;
+        QString Excerpt;
+    };
+    TPingSet pingSet_;
+    bool trackBackSeparate_ = false;
+    TVeyMTSetPostCategoriesItemArray assignments_;
+    TVeyCategoryArray created_;
 };

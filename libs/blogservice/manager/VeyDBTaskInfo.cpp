@@ -4,9 +4,13 @@
 #include "KibLibraryGetters.h"
 #include "LannixOptionsIntf.h"
 #include "OskelleLog.h"
+#include "VeyBlogTaskIntf.h"
 #include "VeySystemInfo.h"
 
 TVeyDBTaskInfo::TVeyDBTaskInfo(IPtr<ILannix> root) : bound_(true), root_(std::move(root)) {}
+
+TVeyDBTaskInfo::TVeyDBTaskInfo() = default;
+TVeyDBTaskInfo::~TVeyDBTaskInfo() = default;
 
 void TVeyDBTaskInfo::GetRoot(IPtr<ILannix>& root) {
     std::lock_guard guard(lock_);
@@ -155,6 +159,12 @@ bool TVeyDBTaskInfo::IsPublishExportModeSet() {
     return options && options->GetPublishExportMode() == 1;
 }
 
+void TVeyDBTaskInfo::GetPublishOptions(TVeyPublishOptionsRec& options) {
+    options = {};
+    if (const IPtr<ILannixOptions> lannixOptions = Options(*this))
+        lannixOptions->GetPublishOptions(options);
+}
+
 void TVeyDBTaskInfo::GetEnabledTagProviders(QList<int32_t>& ids) {
     ids.clear();
     const IPtr<ILannixOptions> options = Options(*this);
@@ -184,9 +194,39 @@ void TVeyDBTaskInfo::GetCommentDownloadInfo(int32_t articleID,
     }
 }
 
-int32_t TVeyDBTaskInfo::SaveIncomingComments(const TVeyTaskGetCommentsCompleteRec&) {
-    // The task layer keeps no incoming comments yet; nothing may look saved.
-    throw Exception(QStringLiteral("Storing incoming comments is not available"));
+TVeySystemInfo& TVeyDBTaskInfo::SystemInfo() {
+    std::lock_guard guard(lock_);
+    if (!systemInfo_)
+        systemInfo_ = std::make_unique<TVeySystemInfo>();
+    return *systemInfo_;
+}
+
+int32_t TVeyDBTaskInfo::SaveIncomingComments(const TVeyTaskGetCommentsCompleteRec& result) {
+    if (!result.Header.Status.Success)
+        return 0;
+    TVeyPostIncomingCommentRec info;
+    info.PostId = result.PostID;
+    info.CheckTime = result.DownloadTime;
+    if (result.Found) {
+        TVeySystemInfo& systemInfo = SystemInfo();
+        for (const TKibCommentInfoRec& comment : result.Comments) {
+            TVeyIncomingCommentItemRec incoming;
+            incoming.CommentId = comment.ID;
+            incoming.Key = IncomingCommentKey(systemInfo, comment.ID, comment.Text3);
+            incoming.Title = comment.Text1;
+            incoming.Content = comment.Text2;
+            incoming.Permalink = comment.Text3;
+            incoming.Author = comment.Text4;
+            incoming.Date = comment.Date;
+            info.Comments.append(incoming);
+        }
+    }
+    int32_t count = 0;
+    TJovExecResultRec saved;
+    Posts()->SaveIncomingComments(info, count, saved);
+    if (saved.Result == 1)
+        throw Exception(saved.Error.ErrorMessage);
+    return count;
 }
 
 TDateTime TVeyDBTaskInfo::RuleSpan(const TVeyCommentDownloadRuleRec& rule) {

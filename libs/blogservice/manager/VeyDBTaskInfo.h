@@ -4,10 +4,12 @@
 #include "Interfaces.h"
 #include "LannixBlogPostIntf.h"
 #include "LannixIntf.h"
+#include "LannixOptionsIntf.h"
 #include "VeyBlogManagerRecords.h"
 
 #include <QList>
 #include <cstdint>
+#include <memory>
 #include <mutex>
 
 // A comment-download rule: posts whose age in days lies strictly between
@@ -80,6 +82,7 @@ struct IVeyDBTaskInfo : IInterface {
     virtual int32_t SaveIncomingComments(const TVeyTaskGetCommentsCompleteRec& result) = 0;
 
     // --- comments, imports, synchronisation and accounts
+    virtual void GetPublishOptions(TVeyPublishOptionsRec& options) = 0;
 
     // --- publishing and photos
 
@@ -89,9 +92,10 @@ protected:
 
 class TVeyDBTaskInfo : public TInterfacedObjectOf<IVeyDBTaskInfo> {
 public:
-    TVeyDBTaskInfo() = default;
+    TVeyDBTaskInfo();
     // A root of the caller's; nothing is bound then.
     explicit TVeyDBTaskInfo(IPtr<ILannix> root);
+    ~TVeyDBTaskInfo() override;
 
     void GetRoot(IPtr<ILannix>& root) override;
     bool AttachToken(const TJovDBAuthenticateToken& token) override;
@@ -116,6 +120,7 @@ public:
     int32_t SaveIncomingComments(const TVeyTaskGetCommentsCompleteRec& result) override;
 
     // --- comments, imports, synchronisation and accounts
+    void GetPublishOptions(TVeyPublishOptionsRec& options) override;
 
     // --- publishing and photos
 
@@ -134,8 +139,11 @@ public:
 private:
     // The blog-post domain; raises when no store is attached.
     [[nodiscard]] IPtr<ILannixBlogPost> Posts();
+    // Bound on first use: only the comment keys need the system service.
+    [[nodiscard]] TVeySystemInfo& SystemInfo();
 
     std::mutex lock_;
     bool bound_ = false;
     IPtr<ILannix> root_;
+    std::unique_ptr<TVeySystemInfo> systemInfo_;
 };

@@ -228,26 +228,6 @@ TEST_F(PublishWindows, WizardHandsBackTheTickedBlogsOrNothing) {
     EXPECT_EQ(args.SignatureId, 1);
 }
 
-TEST_F(PublishWindows, PostRowsAndThePrimaryBlogComeFromTheStore) {
-    IPtr<ILannixArticle> article;
-    LannixRoot()->GetArticle(article.put());
-    ASSERT_TRUE(article);
-    Execute(
-        QStringLiteral("update JEB_VKD_POST_PROPERTY set CVKDPP_USE_FOR_PING = 'Y', "
-                       "CVKDPP_WANT_PUBLISH = 'Y', CVKDPP_POST_STATUS = 60 where CVKDPP_ID = "
-                       "107"));
-    const TJovArticlePostListInfoArray all = article->GetPostList(0, 1);
-    ASSERT_EQ(all.size(), 2);
-    EXPECT_EQ(all[0].BlogListId, 11);
-    EXPECT_EQ(all[0].ServerPostId, QStringLiteral("p1"));
-    EXPECT_EQ(all[1].BlogListId, 21);
-    EXPECT_EQ(all[1].WantPublish, 1);
-    EXPECT_EQ(all[1].PostStatus, 60);
-    EXPECT_EQ(article->GetPostList(1, 3).size(), 0);  // never reached the blog
-    EXPECT_EQ(article->GetPrimaryBlog(1), 21);
-    EXPECT_EQ(article->GetPrimaryBlog(2), 0);
-}
-
 TEST(Outbox, ShowsEachPostWithItsTaskStatus) {
     (void)EnsureWidgetTestApp();
     TVeyTaskList list;

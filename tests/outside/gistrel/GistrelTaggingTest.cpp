@@ -54,8 +54,14 @@ TEST(GistrelTagging, CommentTemplateIsWrittenIntoANewFolder) {
     ASSERT_TRUE(page.open(QIODevice::ReadOnly));
     const QByteArray content = page.readAll();
     EXPECT_TRUE(content.startsWith("\xEF\xBB\xBF<!DOCTYPE html>"));
-    for (const char* place : {"%AUTHOR%", "%DATE%", "%CONTENT%"})
+    for (const char* place :
+         {"$JEB_VEY_BC_ID", "$JEB_VEY_BC_INDEX", "$JEB_VEY_BC_TITLE", "$JEB_VEY_BC_DATE",
+          "$JEB_VEY_BC_AUTHOR", "$JEB_VEY_BC_CONTENT", "$JEB_VEY_BC_PERMALINK"})
         EXPECT_TRUE(answer.CommentBlock.contains(QString::fromLatin1(place))) << place;
+    EXPECT_TRUE(content.contains("$JEB_VEY_BC_BODY"));
+    for (const char* script : {"function showNext()", "function showPrevious()",
+                               "function showThisElement(", "JEB_VEY_NO_SELECTED_COMMENT"})
+        EXPECT_TRUE(content.contains(script)) << script;
 
     // A folder that cannot be made: a file stands in its way.
     QFile blocker(dir.filePath(QStringLiteral("File")));

@@ -196,6 +196,7 @@ TEST_F(BlogTaskTest, TemplateProgressIsScaledIntoTheLastEightyPoints) {
     TVeyTaskGetTemplateRec request;
     request.BlogID = 8;
     request.Blog.Account.UserName = QStringLiteral("tpl");
+    request.Blog.Host.HostId = 94;  // the one blog type that needs no draft post
     IPtr<IVeyBlogTask> task = TVeyBlogTask::Start(request, events);
     ASSERT_TRUE(WaitUntil([&] {
         std::lock_guard guard(lock);
@@ -203,7 +204,7 @@ TEST_F(BlogTaskTest, TemplateProgressIsScaledIntoTheLastEightyPoints) {
     }));
     (void)task->WaitFor();
     std::lock_guard guard(lock);
-    EXPECT_EQ(seen, (std::vector<int32_t>{21, 22, 95}));
+    EXPECT_EQ(seen, (std::vector<int32_t>{21, 22, 95, 100}));
     EXPECT_EQ(done->BlogID, 8);
     EXPECT_EQ(done->Template, QStringLiteral("78")) << "the template extractor's variant";
 }

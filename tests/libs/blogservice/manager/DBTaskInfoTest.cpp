@@ -7,11 +7,13 @@
 #include "LannixRoot.h"
 #include "LannixTestStore.h"
 #include "VeyBlogManager.h"
+#include "VeyBlogTaskIntf.h"
 #include "VeyDBTaskInfo.h"
 #include "VeySystemInfo.h"
 
 #include <gtest/gtest.h>
 
+#include <QDate>
 #include <QTemporaryDir>
 #include <atomic>
 #include <thread>
@@ -204,6 +206,17 @@ TEST_F(DBTaskInfoTest, OptionsOfThePublishPath) {
     QList<int32_t> values;
     db_->GetOptionIntegers(values);
     EXPECT_FALSE(values.isEmpty());
+
+    TVeyPublishOptionsRec publish{9, 9, 9, 9, 9};
+    db_->GetPublishOptions(publish);
+    EXPECT_EQ(publish.ConvertToUTC, 0) << "nothing stored reads as 0";
+    EXPECT_EQ(publish.PassThroughB, 0);
+    options->WriteInteger(QStringLiteral("PUBLISH_UTC"), 1, result);
+    options->WriteInteger(QStringLiteral("PUBLISH_PASS_B"), 2, result);
+    db_->GetPublishOptions(publish);
+    EXPECT_EQ(publish.ConvertToUTC, 1);
+    EXPECT_EQ(publish.PublishNow, 0);
+    EXPECT_EQ(publish.PassThroughB, 2) << "kept as stored; the reader decides what it copies";
 }
 
 // A blog-post domain that answers with a chosen result byte.
@@ -292,6 +305,71 @@ TEST(DBTaskInfo, RuleSpansCarryIntoLargerUnits) {
     };
     for (const Case& c : cases)
         EXPECT_NEAR(TVeyDBTaskInfo::RuleSpan({0, 1, c.unit, c.count}), c.days, 1e-9) << int(c.unit);
+}
+
+TEST_F(DBTaskInfoTest, IncomingCommentsAreAddedOnceByKey) {
+    db_->SaveNewPostResult({2, kBlog, QStringLiteral("p-2"), {}, NoDateTime, 0});
+    TVeyPublishPostInfoRec post;
+    db_->GetPublishPostInfo(2, kBlog, post);
+    ASSERT_GT(post.PostId, 0);
+
+    const auto comment = [](const QString& id, const QString& link, const QString& text) {
+        TKibCommentInfoRec c;
+        c.ID = id;
+        c.Date = EncodeDateTime(2026, 5, 1, 10, 0);
+        c.Text1 = QStringLiteral("Re: a");
+        c.Text2 = text;
+        c.Text3 = link;
+        c.Text4 = QStringLiteral("Ann");
+        return c;
+    };
+    TVeyTaskGetCommentsCompleteRec done;
+    done.Header.Status = {true, 0, {}, {}};
+    done.PostID = post.PostId;
+    done.Found = 1;
+    done.DownloadTime = EncodeDateTime(2026, 5, 2, 8, 30);
+    // A trackback has no id: its link is its key.
+    done.Comments = {comment(QStringLiteral("c1"), {}, QStringLiteral("first")),
+                     comment({}, QStringLiteral("http://other/p"), QStringLiteral("ping"))};
+    EXPECT_EQ(db_->SaveIncomingComments(done), 2);
+    done.Comments.append(comment(QStringLiteral("c2"), {}, QStringLiteral("second")));
+    EXPECT_EQ(db_->SaveIncomingComments(done), 1) << "known comments are not added again";
+
+    TVeyTaskGetCommentsCompleteRec failed = done;
+    failed.Header.Status = {false, 13, QStringLiteral("EJebServerError"), QStringLiteral("x")};
+    failed.Comments = {comment(QStringLiteral("c3"), {}, QStringLiteral("lost"))};
+    EXPECT_EQ(db_->SaveIncomingComments(failed), 0);
+
+    TVeyTaskGetCommentsCompleteRec orphan = done;
+    orphan.PostID = 99999;
+    EXPECT_THROW((void)db_->SaveIncomingComments(orphan), std::exception);
+
+    TFbConnection connection;
+    connection.Open(path_);
+    connection.Transaction().Start();
+    TFbQuery q(connection);
+    q.SetSQL(
+        QStringLiteral("select CVKDPCM_COMMENT_ID, CVKDPCM_CONTENT, CVKDPCM_AUTHOR_NAME, "
+                       "CVKDPCM_SERVER_POST_ID from JEB_VKD_POST_COMMENT where "
+                       "CVKDPCM_CVKDBL_ID = :B order by CVKDPCM_ID"));
+    q.SetParam(QStringLiteral("B"), kBlog);
+    QStringList rows;
+    for (q.Open(); !q.Eof(); q.Next())
+        rows << q.Field(0).toString() + u'|' + q.Field(1).toString() + u'|' +
+                    q.Field(2).toString() + u'|' + q.Field(3).toString();
+    q.Close();
+    q.SetSQL(
+        QStringLiteral("select CVKDPP_COMMENT_DATE_SYNC from JEB_VKD_POST_PROPERTY where "
+                       "CVKDPP_ID = :P"));
+    q.SetParam(QStringLiteral("P"), post.PostId);
+    q.Open();
+    EXPECT_EQ(q.Field(0).toDate(), QDate(2026, 5, 2));
+    q.Close();
+    connection.Transaction().Commit();
+    connection.Close();
+    EXPECT_EQ(rows,
+              (QStringList{QStringLiteral("c1|first|Ann|p-2"), QStringLiteral("|ping|Ann|p-2"),
+                           QStringLiteral("c2|second|Ann|p-2")}));
 }
 
 TEST(DBTaskInfo, IncomingCommentKeys) {

@@ -1,0 +1,228 @@
+#include "KibDataArticleManagerUtils.h"
+
+#include "CoreLog.h"
+#include "JovArticleManager.h"
+#include "JovArticleTaskIntf.h"
+#include "JovEditorIntf.h"
+#include "JovFileDataUtils.h"
+#include "KibDataTavrickDB.h"
+#include "KibFrmArticleBrowser.h"
+#include "KibThreadPrint.h"
+#include "KibWaitCursor.h"
+#include "KibWizardPrintSetup.h"
+#include "LannixArticleIntf.h"
+
+namespace {
+
+std::unique_ptr<TdmArticleManagerUtils> gUtils;
+
+TdmArticleManagerUtils::TPrintSetup& PrintSetup() {
+    static TdmArticleManagerUtils::TPrintSetup setup;
+    return setup;
+}
+
+bool RunPrintSetupWizard(bool skipWizard, TKibPrintOptionRec& options) {
+    TfrmKibWizardPrintSetup wizard;
+    if (skipWizard) {
+        wizard.GetDefaultOptions(options);
+        return true;
+    }
+    return wizard.Execute(options);
+}
+
+}  // namespace
+
+TdmArticleManagerUtils* dmArticleManagerUtils() {
+    return gUtils.get();
+}
+
+void SetdmArticleManagerUtils(std::unique_ptr<TdmArticleManagerUtils> Module) {
+    auto old = std::exchange(gUtils, std::move(Module));
+    old.reset();
+}
+
+TKibEditorFactories& TdmArticleManagerUtils::Factories() {
+    static TKibEditorFactories factories;
+    return factories;
+}
+
+TdmArticleManagerUtils::TPrintSetup TdmArticleManagerUtils::SetPrintSetup(TPrintSetup Setup) {
+    return std::exchange(PrintSetup(), std::move(Setup));
+}
+
+TdmArticleManagerUtils::TdmArticleManagerUtils() {
+    ReadDefaultFont();
+    // A failure to make the manager ends the creation of this module.
+    manager_ = TJovArticleManager::GetInstance(1);
+    manager_->SetDefaultFont(defaultFont_);
+    manager_->PrepareHTMLEditor();
+}
+
+TdmArticleManagerUtils::~TdmArticleManagerUtils() {
+    printTask_ = nullptr;
+    manager_ = nullptr;
+    // The manager this module made goes with it, while the libraries its
+    // parts hold are still loaded.
+    TJovArticleManager::FreeInstance();
+}
+
+void TdmArticleManagerUtils::ReadDefaultFont() {
+    const TJovFileDataUtilsAppOptions options;
+    defaultFont_.ShownFont = options.GetArticleEditorFont();
+    defaultFont_.StoredFont = {QStringLiteral("(Default Font)"), -1, 0};
+}
+
+bool TdmArticleManagerUtils::CanPrint() const {
+    return KibThreadPrint() != nullptr;
+}
+
+uint8_t TdmArticleManagerUtils::ArticleFormat(int32_t ArticleId) {
+    IPtr<ILannixArticle> articles;
+    if (LannixRoot())
+        LannixRoot()->GetArticle(articles.put());
+    if (!articles)
+        return 0;
+    // Documents made on the blog side (50, 51) open in the same editors.
+    return uint8_t(articles->GetArticleOpenValue(ArticleId) % 50 == 1 ? 1 : 0);
+}
+
+void TdmArticleManagerUtils::ShowInEditor(IPtr<IJovArticleTaskUI> Task, int32_t BlogKey) {
+    if (!Task)
+        return;
+    const auto& window = Factories().EditorWindow;
+    if (!window)
+        throw Exception(QStringLiteral("The article editor is not available."));
+    window(Task.get(), BlogKey, defaultFont_.ShownFont.Name);
+}
+
+void TdmArticleManagerUtils::NewArticleInCollection(int32_t CollectionId) {
+    TKibWaitCursor cursor;
+    IPtr<IJovArticleTaskUI> task;
+    manager_->NewArticle(CollectionId, 0, task);
+    ShowInEditor(task, 0);
+}
+
+void TdmArticleManagerUtils::NewArticleOnDate(TDateTime Date) {
+    TKibWaitCursor cursor;
+    IPtr<IJovArticleTaskUI> task;
+    manager_->NewArticleOnDate(0, task, Date);
+    ShowInEditor(task, 0);
+}
+
+void TdmArticleManagerUtils::NewArticle() {
+    TKibWaitCursor cursor;
+    IPtr<IJovArticleTaskUI> task;
+    manager_->NewUnfiledArticle(0, task);
+    ShowInEditor(task, 0);
+}
+
+void TdmArticleManagerUtils::OpenArticle(int32_t ArticleId) {
+    IPtr<IJovArticleTaskUI> open;
+    manager_->FindOpenArticle(ArticleId, open);
+    if (open) {
+        open->ShowEditor();
+        return;
+    }
+    int32_t blogKey = 0;
+    IPtr<ILannixArticle> articles;
+    if (LannixRoot())
+        LannixRoot()->GetArticle(articles.put());
+    if (articles)
+        blogKey = articles->GetPrimaryBlog(ArticleId);
+    IPtr<IJovArticleTaskUI> task;
+    manager_->OpenArticle(ArticleId, task);
+    ShowInEditor(task, blogKey);
+}
+
+void TdmArticleManagerUtils::CloseOpenArticle(int32_t ArticleId) {
+    IPtr<IJovArticleTaskUI> open;
+    manager_->FindOpenArticle(ArticleId, open);
+    if (open)
+        open->CloseEditor(true);
+}
+
+void TdmArticleManagerUtils::OpenInBrowser(const TKibArticleTitleInfoArray& Titles, int32_t FocusId,
+                                           const QString& Text) {
+    if (Titles.isEmpty())
+        return;
+    TKibArticleTitleInfoArray shown;
+    for (const TKibArticleTitleInfoRec& title : Titles) {
+        if (ArticleFormat(title.Id) == 0) {
+            shown.append(title);
+            continue;
+        }
+        // HTML articles open in their editor, not in the browser.
+        if (CanOpenEditors())
+            OpenArticle(title.Id);
+        if (title.Id == FocusId)
+            FocusId = 0;
+    }
+    if (shown.isEmpty())
+        return;
+    IPtr<IJovArticleTaskUI> task;
+    manager_->OpenArticleForView(FocusId != 0 ? FocusId : shown.first().Id, task);
+    auto* browser = new TfrmKibArticleBrowser(nullptr);
+    browser->ShowTask(task);
+    browser->ShowArticles(shown, FocusId, Text);
+    browser->show();
+}
+
+void TdmArticleManagerUtils::PrintArticles(const TKibArticleTitleInfoArray& Titles,
+                                           bool SkipWizard) {
+    if (Titles.isEmpty() || !KibThreadPrint())
+        return;
+    TKibPrintOptionRec options;
+    const TPrintSetup& setup = PrintSetup() ? PrintSetup() : TPrintSetup(RunPrintSetupWizard);
+    if (!setup(SkipWizard, options))
+        return;
+    if (!printTask_) {
+        manager_->OpenArticleForView(0, printTask_);
+        KibThreadPrint()->SetPrintTask(printTask_);
+    }
+    QList<TKibPrintArticle> articles;
+    for (const TKibArticleTitleInfoRec& title : Titles)
+        articles.append({title.Id, title.Title, int16_t(ArticleFormat(title.Id))});
+    KibThreadPrint()->AddBatch(articles, options);
+}
+
+void TdmArticleManagerUtils::PrintArticle(int32_t ArticleId, const QString& Title, uint8_t Format,
+                                          bool SkipWizard) {
+    Q_UNUSED(Format);
+    PrintArticles({{ArticleId, Title}}, SkipWizard);
+}
+
+void TdmArticleManagerUtils::SetAuthenticateToken(const TJovDBAuthenticateToken& Token) {
+    manager_->SetAuthenticateToken(Token);
+}
+
+void TdmArticleManagerUtils::ApplyDefaultFont() {
+    ReadDefaultFont();
+    manager_->SetDefaultFont(defaultFont_);
+    const TJovDefaultFontInfoRec source = TJovFileDataUtilsAppOptions().GetSourceEditorFont();
+    TJovFontInfoRec font;
+    font.Name = source.Name;
+    font.Size = source.Size;
+    font.Color = source.Color;
+    manager_->SetSourceEditorFont(font);
+}
+
+void TdmArticleManagerUtils::SetEmoticonAutoChange(bool Value) {
+    manager_->SetEmoticonAutoChange(Value);
+}
+
+void TdmArticleManagerUtils::SetCtrlClickLink(bool Value) {
+    manager_->SetCtrlClickLink(Value);
+}
+
+void TdmArticleManagerUtils::SetShowBookmark(bool Value) {
+    manager_->SetShowBookmark(Value);
+}
+
+void TdmArticleManagerUtils::ReloadOpenArticlesPublishInfo() {
+    manager_->ReloadOpenArticlesPublishInfo();
+}
+
+uint8_t TdmArticleManagerUtils::GetDefaultEditor() {
+    const uint8_t kind = manager_->GetDefaultEditor();
+    return kind == 1 ? 0 : kind;
+}

@@ -1,0 +1,80 @@
+#pragma once
+
+#include "DateTime.h"
+#include "Interfaces.h"
+#include "JovArticleManagerIntf.h"
+#include "JovEditorTypes.h"
+#include "KibDataArticle.h"
+
+#include <functional>
+#include <memory>
+
+class QWidget;
+struct IJovArticleTaskUI;
+struct TKibPrintOptionRec;
+
+// The windows of the editor area, each reached through one factory that
+// the program sets at start-up. While one is missing, what needs it is not
+// offered.
+struct TKibEditorFactories {
+    // A new editor window showing the task; blog key 0 lets it choose.
+    std::function<void(IJovArticleTaskUI* Task, int32_t BlogKey, const QString& TitleFont)>
+        EditorWindow;
+    // The change-collection dialog over the collections; 1 and the chosen
+    // collection when the user chose one.
+    std::function<int(TClientDataSet& Collections, int32_t Current, int32_t& Chosen,
+                      QWidget* Owner)>
+        ChangeCollection;
+};
+
+// The main program's door to the one article manager: new and stored
+// articles into editor windows, articles into the browser, printing.
+class TdmArticleManagerUtils {
+public:
+    TdmArticleManagerUtils();
+    ~TdmArticleManagerUtils();
+    TdmArticleManagerUtils(const TdmArticleManagerUtils&) = delete;
+    TdmArticleManagerUtils& operator=(const TdmArticleManagerUtils&) = delete;
+
+    [[nodiscard]] static TKibEditorFactories& Factories();
+    [[nodiscard]] bool CanOpenEditors() const { return bool(Factories().EditorWindow); }
+    [[nodiscard]] bool CanPrint() const;
+
+    void OpenInBrowser(const TKibArticleTitleInfoArray& Titles, int32_t FocusId,
+                       const QString& Text);
+    void CloseOpenArticle(int32_t ArticleId);
+    void NewArticleInCollection(int32_t CollectionId);
+    void NewArticleOnDate(TDateTime Date);
+    void NewArticle();
+    void OpenArticle(int32_t ArticleId);
+    void PrintArticle(int32_t ArticleId, const QString& Title, uint8_t Format, bool SkipWizard);
+    void PrintArticles(const TKibArticleTitleInfoArray& Titles, bool SkipWizard);
+    void SetAuthenticateToken(const TJovDBAuthenticateToken& Token);
+    void ApplyDefaultFont();
+    void SetEmoticonAutoChange(bool Value);
+    void SetCtrlClickLink(bool Value);
+    void SetShowBookmark(bool Value);
+    void ReloadOpenArticlesPublishInfo();
+    [[nodiscard]] uint8_t GetDefaultEditor();
+
+    [[nodiscard]] IJovArticleManager* Manager() const { return manager_.get(); }
+    [[nodiscard]] const TJovDefaultFontRec& DefaultFont() const { return defaultFont_; }
+    // The format of an article as the store keeps it: 0 rich text, 1 HTML.
+    [[nodiscard]] static uint8_t ArticleFormat(int32_t ArticleId);
+    // The print options; shown to the user unless skipped. False: cancelled.
+    // Tests replace the wizard.
+    using TPrintSetup = std::function<bool(bool SkipWizard, TKibPrintOptionRec& Options)>;
+    static TPrintSetup SetPrintSetup(TPrintSetup Setup);
+    [[nodiscard]] bool HasPrintTask() const { return bool(printTask_); }
+
+private:
+    void ShowInEditor(IPtr<IJovArticleTaskUI> Task, int32_t BlogKey);
+    void ReadDefaultFont();
+
+    IPtr<IJovArticleManager> manager_;
+    IPtr<IJovArticleTaskUI> printTask_;
+    TJovDefaultFontRec defaultFont_;
+};
+
+[[nodiscard]] TdmArticleManagerUtils* dmArticleManagerUtils();
+void SetdmArticleManagerUtils(std::unique_ptr<TdmArticleManagerUtils> Module);

@@ -1,0 +1,26 @@
+#include "KibEditorPublishHandOver.h"
+
+#include "KibBlogTaskController.h"
+#include "KibDataMyArticle.h"
+#include "KibRichTextEditor.h"
+
+bool EditorHasWebDiaryAccount() {
+    TdmMyArticle* articles = dmMyArticle();
+    return articles && articles->HasWebDiaryAccount();
+}
+
+bool EditorOfferWebDiaryAccount(QWidget* owner) {
+    return AskSetUpWebDiaryAccount(owner);
+}
+
+bool EditorPublishThroughController(QWidget* owner, const TKibEditorPublishRequest& request) {
+    TKibPublishBlogListInfoArray blogs;
+    TKibPublishTargetInfoArray targets;
+    for (int32_t id : request.TargetBlogs)
+        targets.append({id, NoDateTime});
+    // Rich text is type 0 or 50; every other type is HTML.
+    const bool html = request.ArticleType != 0 && request.ArticleType != 50;
+    return TKibBlogTaskController::PublishArticle(owner, request.ArticleId, request.AnyBlog ? 1 : 0,
+                                                  blogs, targets, request.Publish, html,
+                                                  request.Title);
+}

@@ -1,0 +1,14 @@
+#pragma once
+
+// The window's way into the article data module and the blog task
+// controller. Kept apart from the window: their records and the network task
+// manager's cannot meet in one source file.
+
+class QWidget;
+struct TKibEditorPublishRequest;
+
+[[nodiscard]] bool EditorHasWebDiaryAccount();
+// Offers the account set-up; true when an account was made.
+bool EditorOfferWebDiaryAccount(QWidget* owner);
+// Raises what the controller raises (EKibNotAvailable while nothing serves it).
+bool EditorPublishThroughController(QWidget* owner, const TKibEditorPublishRequest& request);

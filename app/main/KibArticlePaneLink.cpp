@@ -1,0 +1,72 @@
+#include "KibComposition.h"
+
+#include "JovMyArticles.h"
+#include "KibDataArticleManagerUtils.h"
+#include "KibDlgChangeCollection.h"
+#include "KibFormMain.h"
+#include "KibFrameMyArticle.h"
+#include "KibRichTextEditor.h"
+#include "KibSessionEnd.h"
+
+#include <QApplication>
+
+namespace {
+
+// The main window's article module over the library pane.
+class TKibArticlePane final : public TJovArticleDataPane {
+public:
+    explicit TKibArticlePane(QWidget* parent) : frame_(new TframMyArticle(parent)) {
+        frame_->setObjectName(QStringLiteral("framMyArticle"));
+        frame_->MainMessageWindow = [] { return KibMainMessageWindow(); };
+    }
+
+    QWidget* Frame() override { return frame_; }
+    void ShowView(const TJovArticleShowViewRec& view) override {
+        frame_->ShowView(view.Kind, view.Name, view.Date, view.SubKind, view.Id);
+    }
+    int GetCount() override { return frame_->GetCount(); }
+    bool AddArticleRow(const TJovArticleInfoRec& info) override {
+        return frame_->AddArticleRow(info);
+    }
+    void RemoveArticleRow(int32_t articleId) override { (void)frame_->RemoveArticleRow(articleId); }
+    int FocusDate(TDateTime date) override { return frame_->FocusDate(date); }
+    void SetCheckedIds(const TJovIntArray& blogIds) override { frame_->SetCheckedIds(blogIds); }
+
+private:
+    TframMyArticle* frame_;  // owned by its parent widget
+};
+
+void OpenEditorWindow(IJovArticleTaskUI* task, int32_t blogKey, const QString& titleFont) {
+    auto* window = new TfrmKibRichTextEditor;
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    window->SetTitleFontName(titleFont);
+    window->ShowArticleTask(task, blogKey);
+    window->show();
+}
+
+int ChooseCollection(TClientDataSet& collections, int32_t current, int32_t& chosen,
+                     QWidget* owner) {
+    TfrmKibDlgChangeCollection dialog(collections, owner);
+    const int result = dialog.Execute(current);
+    chosen = dialog.ChosenId();
+    return result;
+}
+
+// At a session end each open editor keeps what the user typed.
+void KeepUnsavedEditorText() {
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        if (auto* editor = dynamic_cast<TfrmKibRichTextEditor*>(widget);
+            editor && editor->IsModified())
+            (void)editor->SaveArticle();
+}
+
+}  // namespace
+
+void LinkKibArticlePane() {
+    SetJovArticlePaneFactory(
+        [](QWidget* parent) { return std::make_unique<TKibArticlePane>(parent); });
+    TKibEditorFactories& factories = TdmArticleManagerUtils::Factories();
+    factories.EditorWindow = OpenEditorWindow;
+    factories.ChangeCollection = ChooseCollection;
+    SetKibKeepUnsavedTextHook(KeepUnsavedEditorText);
+}

@@ -1,0 +1,202 @@
+#include "VeyArticleInfo.h"
+
+#include "Exception.h"
+#include "JovArticleManagerIntf.h"
+#include "JovArticleTaskIntf.h"
+#include "JovArticleTaskPropertiesIntf.h"
+#include "LannixArticleIntf.h"
+#include "LannixPhotoIntf.h"
+#include "OskelleLog.h"
+#include "VeyDBTaskInfo.h"
+#include "VeySystemInfo.h"
+
+#include <QDir>
+
+namespace {
+
+constexpr uint8_t kDateKindUTC = 4;
+
+}  // namespace
+
+TVeyArticleInfo::TVeyArticleInfo(TVeySystemInfo& systemInfo, IVeyDBTaskInfo* store)
+    : systemInfo_(systemInfo), store_(store) {}
+
+TVeyArticleInfo::~TVeyArticleInfo() = default;
+
+void TVeyArticleInfo::SetArticleManager(IJovArticleManager* manager) {
+    std::lock_guard guard(lock_);
+    if (!manager_)
+        manager_ = IPtr<IJovArticleManager>(manager);
+}
+
+void TVeyArticleInfo::ReleaseArticleManager() {
+    std::lock_guard guard(lock_);
+    manager_ = nullptr;
+}
+
+void TVeyArticleInfo::Initialize(const TJovDBAuthenticateToken& token,
+                                 IJovArticleManager* manager) {
+    if (!manager)
+        throw Exception(QStringLiteral("The article manager is not an IJovArticleManager"));
+    {
+        std::lock_guard guard(lock_);
+        token_ = token;
+    }
+    SetArticleManager(manager);
+}
+
+void TVeyArticleInfo::SetPublishOptions(const std::array<uint8_t, 5>& options) {
+    std::lock_guard guard(lock_);
+    options_ = options;
+    optionsSet_ = true;
+}
+
+IPtr<IJovArticleManager> TVeyArticleInfo::Manager() {
+    std::lock_guard guard(lock_);
+    if (!manager_)
+        throw Exception(QStringLiteral("No article manager has been handed over"));
+    return manager_;
+}
+
+uint8_t TVeyArticleInfo::NormalEditorKind(uint8_t kind) {
+    return kind == 0 || kind == 1 || kind == 50 ? kind : uint8_t(51);
+}
+
+uint8_t TVeyArticleInfo::LinkKindOf(uint8_t hyperlinkKind) {
+    if (hyperlinkKind <= 3)
+        return kVeyPictureLinkAddress;
+    if (hyperlinkKind == 4)
+        return kVeyPictureLinkSelf;
+    return kVeyPictureLinkNone;
+}
+
+void TVeyArticleInfo::Dates(const TDateInput& input, const std::array<uint8_t, 5>& options,
+                            double offset, TVeyArticleInfoRec& article) {
+    article.DateKind = 0;
+    if (input.SettingFlag == 0) {
+        article.CreationDate = input.SettingDate;
+        article.PublishDate = input.SettingDate;
+    } else {
+        article.CreationDate = NoDateTime;
+        article.PublishDate = NoDateTime;
+        if (options[2] == 0)
+            article.CreationDate = input.ArticleDate;
+        if (options[3] != 0) {
+            article.PublishDate = input.Now;
+            article.DateKind = 2;
+        } else {
+            article.PublishDate = input.HasBlogEntry ? input.BlogEntryDate : input.Now;
+            article.DateKind = 1;
+        }
+    }
+    if (options[1] == 0)
+        return;
+    article.DateKind += kDateKindUTC;
+    if (article.CreationDate != NoDateTime)
+        article.CreationDate -= offset;
+    if (article.PublishDate != NoDateTime)
+        article.PublishDate -= offset;
+}
+
+void TVeyArticleInfo::GetPostArticle(int32_t articleID, uint8_t editorKind,
+                                     const TKibPostBlogListInfoRec& blog, uint8_t exportMode,
+                                     const QString& folderName, TKibPostArticleRec& out) {
+    out.Photos.clear();
+    out.Footnote = {};
+    IPtr<IJovArticleTaskBlog> task;
+    Manager()->GetBlogArticle(articleID, editorKind, task);
+    if (!task)
+        throw Exception(QStringLiteral("Article %1 cannot be published with editor kind %2")
+                            .arg(articleID)
+                            .arg(editorKind));
+    QString base;
+    systemInfo_.GetTempWorkFolder(base);
+    base = QDir(base).filePath(folderName);
+    QString folder;
+    systemInfo_.CreateUniqueTempFolder(base, folder);
+    const QDir dir(folder);
+    TJovHTMLFilesRec files;
+    files.IntroPart = dir.filePath(QStringLiteral("intro.html"));
+    files.MorePart = dir.filePath(QStringLiteral("moretext.html"));
+    files.Whole = dir.filePath(QStringLiteral("fullcontent.html"));
+    task->LoadForPublish(exportMode != 0, files);
+
+    std::array<uint8_t, 5> options;
+    {
+        std::lock_guard guard(lock_);
+        options = options_;
+    }
+    if (store_ && !optionsSet_) {
+        TVeyPublishOptionsRec stored;
+        store_->GetPublishOptions(stored);
+        options = {stored.PassThroughA, stored.ConvertToUTC, stored.NoCreationDate,
+                   stored.PublishNow, stored.PassThroughB};
+    }
+    out.PassThroughA = options[0];
+    if (options[4] == 0 || options[4] == 1)
+        out.PassThroughB = options[4];
+
+    IPtr<IJovArticleTaskProperties> properties;
+    task->GetProperties(properties);
+    if (!properties)
+        throw Exception(QStringLiteral("The article task has no properties"));
+    TVeyArticleInfoRec& article = out.Article;
+    article.RecordKind = 0;
+    article.ArticleID = articleID;
+    article.Title = properties->GetTitle();
+    article.IntroFile = files.IntroPart;
+    article.MoreTextFile = files.MorePart;
+    article.FullContentFile = files.Whole;
+    article.Excerpt = properties->GetExcerpt();
+    article.AllowPings = properties->GetAllowPing();
+    article.AllowComments = properties->GetAllowComment();
+    article.EditorKind = NormalEditorKind(files.Kind);
+    article.Text3.clear();
+    article.Text8.clear();
+    article.UTCOption = options[1];
+    article.TimeZoneOffset = offset_;
+    article.Byte = 0;
+
+    const TJovPublishTimeRec setting = properties->GetPublishTime();
+    article.DateSetting = setting.PublishNow;
+    TDateInput dates;
+    dates.SettingFlag = setting.PublishNow;
+    dates.SettingDate = setting.PublishAt;
+    dates.ArticleDate = properties->GetEntryDate();
+    dates.Now = Now();
+    if (const IPtr<IVeyBlogPostList> posts = properties->GetBlogPostList())
+        if (const IPtr<IVeyBlogPostInfo> entry = posts->FindByBlogId(blog.BlogID)) {
+            dates.HasBlogEntry = true;
+            dates.BlogEntryDate = entry->GetPostDateTime();
+        }
+    Dates(dates, options, offset_, article);
+
+    article.TagNames.clear();
+    for (const TVeyTagInfoRec& tag : properties->GetTags()) {
+        article.TagNames.append(tag.Name);
+        out.Footnote.Tags.append(tag.Name);
+    }
+
+    IPtr<ILannix> root;
+    if (store_ && !files.Pictures.isEmpty())
+        store_->GetRoot(root);
+    IPtr<ILannixArticle> articles;
+    if (root)
+        root->GetArticle(articles.put());
+    for (const TJovArticlePictureRec& picture : files.Pictures) {
+        TVeyPhotoRec photo;
+        photo.PictureID = picture.ItemId;
+        photo.StoredPictureID = picture.Picture.PhotoId;
+        int32_t stored = 0;
+        uint8_t kind = 0;
+        if (articles && articles->GetArticlePicture(picture.ItemId, stored, kind))
+            photo.StoredPictureID = stored;
+        photo.FilePath = picture.Picture.LocalFile;
+        photo.Width = picture.Picture.Width;
+        photo.Height = picture.Picture.Height;
+        photo.LinkKind = picture.Picture.Link.HasLink ? LinkKindOf(picture.Picture.Link.LinkKind)
+                                                      : kVeyPictureLinkNone;
+        photo.Variant = picture.Picture.SecondByte;
+        out.Photos.append(photo);
+    }
+}

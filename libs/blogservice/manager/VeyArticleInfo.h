@@ -1,0 +1,74 @@
+#pragma once
+
+#include "DateTime.h"
+#include "Interfaces.h"
+#include "LannixIntf.h"
+#include "VeyBlogTaskIntf.h"
+
+#include <array>
+#include <atomic>
+#include <functional>
+#include <mutex>
+
+struct IJovArticleManager;
+struct IVeyDBTaskInfo;
+class TVeySystemInfo;
+
+// Turns a stored article into the form a blog task posts: the host's
+// article task writes the body into three files of a fresh folder, the rest
+// comes from the article's properties. Holds no lock while it converts; the
+// host serialises its shared task itself.
+class TVeyArticleInfo {
+public:
+    TVeyArticleInfo(TVeySystemInfo& systemInfo, IVeyDBTaskInfo* store);
+    ~TVeyArticleInfo();
+
+    void SetUseUTC(uint8_t flag) { useUTC_ = flag; }
+    [[nodiscard]] uint8_t GetUseUTC() const { return useUTC_; }
+    void SetTimeZoneOffset(double offset) { offset_ = offset; }
+    [[nodiscard]] double GetTimeZoneOffset() const { return offset_; }
+    // Kept unless one is held already.
+    void SetArticleManager(IJovArticleManager* manager);
+    void ReleaseArticleManager();
+    void Initialize(const TJovDBAuthenticateToken& token, IJovArticleManager* manager);
+
+    // Raises what the host raises ("Content stream is empty!") and when no
+    // article manager is set; the folder stays on disk.
+    void GetPostArticle(int32_t articleID, uint8_t editorKind, const TKibPostBlogListInfoRec& blog,
+                        uint8_t exportMode, const QString& folderName, TKibPostArticleRec& out);
+
+    // 0, 1 and 50 stay; anything else is 51.
+    [[nodiscard]] static uint8_t NormalEditorKind(uint8_t kind);
+    // The picture's hyperlink kind as a post's link kind.
+    [[nodiscard]] static uint8_t LinkKindOf(uint8_t hyperlinkKind);
+
+    // The publish options: pass-through A, dates to UTC, no creation date,
+    // publish now, pass-through B. Read from the store at each conversion
+    // unless set here.
+    void SetPublishOptions(const std::array<uint8_t, 5>& options);
+
+    struct TDateInput {
+        uint8_t SettingFlag = 0;
+        TDateTime SettingDate = NoDateTime;
+        TDateTime ArticleDate = NoDateTime;
+        bool HasBlogEntry = false;
+        TDateTime BlogEntryDate = NoDateTime;
+        TDateTime Now = NoDateTime;
+    };
+    // Creation date, publish date and date kind of an article.
+    static void Dates(const TDateInput& input, const std::array<uint8_t, 5>& options, double offset,
+                      TVeyArticleInfoRec& article);
+
+private:
+    [[nodiscard]] IPtr<IJovArticleManager> Manager();
+
+    TVeySystemInfo& systemInfo_;
+    IVeyDBTaskInfo* store_;
+    std::mutex lock_;  // manager, token, options
+    IPtr<IJovArticleManager> manager_;
+    TJovDBAuthenticateToken token_;
+    std::array<uint8_t, 5> options_{};
+    bool optionsSet_ = false;
+    std::atomic<uint8_t> useUTC_{0};
+    std::atomic<double> offset_{0};
+};

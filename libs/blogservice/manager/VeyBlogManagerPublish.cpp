@@ -1,0 +1,500 @@
+// The dispatcher's publishing: a publish step (one article, one blog) is
+// converted, its pictures are uploaded, the body is rewritten with their
+// addresses and the post task sends it. Each step ends with one report.
+
+#include "Exception.h"
+#include "KibTesterClass.h"
+#include "OskelleLog.h"
+#include "VeyArticleInfo.h"
+#include "VeyBlogInfo.h"
+#include "VeyBlogManagerQueue.h"
+#include "VeyBlogTask.h"
+#include "VeyBlogUploadQueue.h"
+#include "VeyDBTaskInfo.h"
+#include "VeyNetTask.h"
+#include "VeyParserHTML.h"
+#include "VeyUploadPhoto.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QMimeDatabase>
+
+#include <list>
+
+namespace {
+
+constexpr uint8_t kTaskTypePublish = 2;
+constexpr uint8_t kTaskTypeMediaUpload = 8;
+
+void Trace(int32_t taskID, const QString& text) {
+    TKibTesterClass::Instance().AddTrace(taskID, KibTraceKindBlog, text);
+}
+
+TVeyExecutionStatusRec FailureOfCurrent() {
+    try {
+        throw;
+    } catch (const std::exception& e) {
+        return {false, 0, ExceptionClassName(e), ExceptionMessage(e)};
+    } catch (...) {
+        return {false, 0, QStringLiteral("Exception"), CurrentExceptionText()};
+    }
+}
+
+// The pictures that did not reach the blog, one line each, with the reason.
+QString FailedPictures(const TVeyPhotoArray& photos, TVeyExecutionStatusRec& first) {
+    QStringList lines;
+    for (const TVeyPhotoRec& photo : photos) {
+        if (photo.Uploaded)
+            continue;
+        if (lines.isEmpty())
+            first = photo.Status;
+        const QString reason = photo.Status.ErrorMessage.isEmpty() ? QStringLiteral("not uploaded")
+                                                                   : photo.Status.ErrorMessage;
+        lines.append(QStringLiteral("%1: %2").arg(QFileInfo(photo.FilePath).fileName(), reason));
+    }
+    return lines.join(QLatin1Char('\n'));
+}
+
+}  // namespace
+
+struct TVeyBlogManagerQueue::TPublishState {
+    TVeyArticleInfo* Articles = nullptr;
+    TVeyBlogUploadQueue* Uploads = nullptr;
+    std::mutex TrackerLock;
+    std::list<std::unique_ptr<TVeyUploadPhoto>> Trackers;
+};
+
+void TVeyBlogManagerQueue::SetPublishing(TVeyArticleInfo* articles, TVeyBlogUploadQueue* uploads) {
+    auto state = std::make_shared<TPublishState>();
+    state->Articles = articles;
+    state->Uploads = uploads;
+    if (uploads)
+        uploads->SetOnPhotosUploaded(
+            [this](TVeyBlogArticleUploadInfoRec& job) { PhotosUploaded(job); });
+    std::lock_guard guard(lock_);
+    publish_ = std::move(state);
+}
+
+std::shared_ptr<TVeyBlogManagerQueue::TPublishState> TVeyBlogManagerQueue::Publishing() {
+    std::lock_guard guard(lock_);
+    return publish_;
+}
+
+int TVeyBlogManagerQueue::UploadTrackers() {
+    const auto state = Publishing();
+    if (!state)
+        return 0;
+    std::lock_guard guard(state->TrackerLock);
+    return static_cast<int>(state->Trackers.size());
+}
+
+// ------------------------------------------------------------ the step
+
+TVeyRequestCompletion::TReport TVeyBlogManagerQueue::PublishReport(
+    const TKibPostPublishRec& request, const TVeyTaskActionRec& header) {
+    TVeyTaskNewPostCompleteRec record;
+    record.Header = header;
+    record.Header.ReferenceID = request.Blog.JobID;
+    record.Article.ArticleID = request.ArticleID;
+    record.BlogID = request.Blog.BlogID;
+    record.JobType = request.Blog.JobType;
+    return [this, record]() mutable { ReportPost(record, false); };
+}
+
+void TVeyBlogManagerQueue::FailPublishStep(const TKibPostUploadPhotoCompleteRec& step,
+                                           const TVeyCompletionPtr& done) {
+    TVeyTaskNewPostCompleteRec record;
+    record.Header = step.Header;
+    record.Article = step.Post.Article;
+    record.BlogID = step.Blog.BlogID;
+    record.BlogName = step.Blog.DisplayText;
+    record.JobType = step.Property.JobType;
+    record.PostID = step.Property.PostID;
+    record.PostKey = step.Property.PostKey;
+    record.Permalink = step.Property.Permalink;
+    record.ItemKind = step.Property.ItemKind;
+    record.PictureFailures = step.Text;
+    record.BlogURL = step.Blog.BlogURL;
+    const bool edit = !step.Property.PostKey.isEmpty();
+    done->Fire([this, record, edit]() mutable { ReportPost(record, edit); });
+}
+
+void TVeyBlogManagerQueue::StartPostPublish(const TKibPostPublishRec& request,
+                                            const TVeyCompletionPtr& done) {
+    TKibPostUploadPhotoCompleteRec step;
+    step.Header = request.Header;
+    step.Header.ReferenceID = request.Blog.JobID;
+    step.Property.JobType = request.Blog.JobType;
+    step.Blog.BlogID = request.Blog.BlogID;
+    step.Signature = request.Blog.Signature;
+    step.HasSignature = request.Blog.HasSignature;
+    step.Post.Article.ArticleID = request.ArticleID;
+    const int32_t taskID = step.Header.TaskID;
+    Trace(taskID, QStringLiteral("BlogMangerQueue 2132 TaskID: %1").arg(step.Header.ReferenceID));
+    // A failure of the conversion or of the store fails this step only.
+    try {
+        const auto state = Publishing();
+        if (!state || !state->Articles)
+            throw Exception(QStringLiteral("Publishing is not set up"));
+        if (!store_)
+            throw Exception(QStringLiteral("The blog manager has no store"));
+        TVeyPublishPostInfoRec info;
+        store_->GetPublishPostInfo(request.ArticleID, request.Blog.BlogID, info);
+        step.Property.PostKey = info.PostKey;
+        step.Property.Permalink = info.Permalink;
+        step.Property.PostID = info.PostId;
+        if (step.Header.Status.ErrorCode == VeyErrorCodeAborted || IsCancelled(taskID)) {
+            MarkTaskActionAborted(step.Header);
+            FailPublishStep(step, done);
+            return;
+        }
+        state->Articles->GetPostArticle(request.ArticleID, request.EditorKind, request.Blog,
+                                        store_->IsPublishExportModeSet() ? 1 : 0,
+                                        QStringLiteral("PublishPost"), step.Post);
+        TVeyBlogInfoRec blog;
+        blog.BlogType = info.Account.Kind;
+        blog.BlogURL = info.BlogList.URL;
+        blog.BlogID = request.Blog.BlogID;
+        blog.Text1 = info.BlogList.ServerBlogId;
+        blog.Text2 = info.BlogList.URL;
+        blog.Text3 = info.BlogList.ServerBlogId;
+        blog.Account.Kind = info.Account.Kind;
+        blog.Account.UserName = info.Account.UserName;
+        blog.Account.Password = info.Account.Password;
+        blog.Account.AccessToken = info.Account.Token;
+        blog.Account.TokenSecret = info.Account.TokenSecret;
+        if (!blogInfo_.GetTaskBlogInfo(blog, step.Blog, step.Header)) {
+            FailPublishStep(step, done);
+            return;
+        }
+        if (step.Blog.DisplayText.isEmpty() || step.Blog.DisplayText == blog.Account.UserName)
+            step.Blog.DisplayText = info.BlogList.Name;
+        const bool edit = !info.PostKey.isEmpty();
+        step.Property.PostDate =
+            edit ? step.Post.Article.PublishDate : step.Post.Article.CreationDate;
+        step.Property.Draft = 0;
+
+        TKibPostPublishRec asked = request;
+        TKibPublishPostDetailRec detail;
+        FireHost(host_.GetOnPostProcess(), asked, detail);
+        step.Property.PingServerIDs = detail.PingServerIDs;
+        step.Property.Categories = detail.Categories;
+        step.Property.NewCategories = detail.NewCategories;
+        step.Property.ItemKind = detail.ItemKind;
+        step.Property.Draft = detail.Draft;
+        Trace(taskID,
+              QStringLiteral("BlogMangerQueue 2186 TaskID: %1").arg(step.Header.ReferenceID));
+
+        if (step.Post.Photos.isEmpty()) {
+            step.PhotosDone = 1;
+            PublishPostProcess(step, done);
+            return;
+        }
+        Trace(taskID, QStringLiteral("BlogMangerQueue 2194 TaskID: %1 include pic")
+                          .arg(step.Header.ReferenceID));
+        TVeyPMBlogPostUploadPhotoRec upload;
+        upload.Header = step.Header;
+        upload.ArticleId = request.ArticleID;
+        upload.BlogListId = request.Blog.BlogID;
+        upload.Blog = {blog.BlogType, blog.BlogURL, blog.BlogID, blog.Text1,
+                       blog.Text2,    blog.Text3,   blog.Account};
+        for (const TVeyPhotoRec& photo : step.Post.Photos) {
+            upload.Photos.append({photo.StoredPictureID, photo.FilePath, photo.Variant});
+            upload.Varieties.append({photo.PictureID, photo.StoredPictureID, photo.Width,
+                                     photo.Height, photo.LinkKind, photo.Variant});
+        }
+        auto tracker = std::make_unique<TVeyUploadPhoto>();
+        tracker->SetArticleId(request.ArticleID);
+        tracker->InitSinglePost(step);
+        tracker->SetOnSinglePostUploaded([this, done](TKibPostUploadPhotoCompleteRec& uploaded) {
+            PublishPostProcess(uploaded, done);
+        });
+        {
+            std::lock_guard guard(state->TrackerLock);
+            state->Trackers.push_back(std::move(tracker));
+        }
+        if (!state->Uploads)
+            throw Exception(QStringLiteral("No upload queue"));
+        state->Uploads->UploadPostPhotos(upload);
+    } catch (...) {
+        step.Header.Status = FailureOfCurrent();
+        qCDebug(lcOskelle, "Publish step %d failed: %s", taskID,
+                qPrintable(step.Header.Status.ErrorMessage));
+        RemoveTracker(request.ArticleID, step.Header.ReferenceID, request.Blog.BlogID);
+        FailPublishStep(step, done);
+    }
+}
+
+void TVeyBlogManagerQueue::RemoveTracker(int32_t articleID, int32_t referenceID, int32_t blogID) {
+    const auto state = Publishing();
+    if (!state)
+        return;
+    std::lock_guard guard(state->TrackerLock);
+    state->Trackers.remove_if([&](const std::unique_ptr<TVeyUploadPhoto>& tracker) {
+        return tracker->GetArticleId() == articleID && tracker->GetPendingCount() > 0 &&
+               tracker->Matches(referenceID, blogID);
+    });
+}
+
+void TVeyBlogManagerQueue::PhotosUploaded(TVeyBlogArticleUploadInfoRec& job) {
+    const auto state = Publishing();
+    if (!state)
+        return;
+    // The tracker leaves the list before its step goes on: the step may
+    // end, and the dispatcher go, inside the handler.
+    std::unique_ptr<TVeyUploadPhoto> mine;
+    {
+        std::lock_guard guard(state->TrackerLock);
+        for (auto at = state->Trackers.begin(); at != state->Trackers.end(); ++at)
+            if ((*at)->GetArticleId() == job.ArticleID &&
+                (*at)->Matches(job.Header.ReferenceID, job.BlogListID)) {
+                mine = std::move(*at);
+                state->Trackers.erase(at);
+                break;
+            }
+    }
+    if (!mine) {
+        qCDebug(lcOskelle, "An upload result of article %d has no step waiting", job.ArticleID);
+        return;
+    }
+    (void)mine->MergeUploadResult(job);
+}
+
+void TVeyBlogManagerQueue::PublishPostProcess(TKibPostUploadPhotoCompleteRec step,
+                                              const TVeyCompletionPtr& done) {
+    const int32_t taskID = step.Header.TaskID;
+    Trace(taskID, QStringLiteral("BlogMangerClass 2062 TaskID: %1").arg(step.Header.ReferenceID));
+    try {
+        if (IsCancelled(taskID)) {
+            MarkTaskActionAborted(step.Header);
+            FailPublishStep(step, done);
+            return;
+        }
+        if (!step.Header.Status.Success) {
+            FailPublishStep(step, done);
+            return;
+        }
+        TVeyExecutionStatusRec first;
+        const QString failed = FailedPictures(step.Post.Photos, first);
+        if (!failed.isEmpty()) {
+            step.Header.Status = first;
+            step.Header.Status.Success = false;
+            step.Header.Status.ErrorMessage =
+                QStringLiteral("These pictures could not be uploaded:\n") + failed;
+            step.Text = failed;
+            FailPublishStep(step, done);
+            return;
+        }
+        if (!step.Post.Photos.isEmpty()) {
+            Trace(taskID, QStringLiteral("BlogMangerClass 2101 TaskID: %1 Before ParserHTML")
+                              .arg(step.Header.ReferenceID));
+            RewritePostBody(step);
+            Trace(taskID, QStringLiteral("BlogMangerClass 2104 TaskID: %1 After ParserHTML")
+                              .arg(step.Header.ReferenceID));
+        } else if (step.HasSignature) {
+            RewritePostBody(step);
+        }
+        StartPostTask(step, done);
+    } catch (...) {
+        step.Header.Status = FailureOfCurrent();
+        FailPublishStep(step, done);
+    }
+}
+
+void TVeyBlogManagerQueue::RewritePostBody(TKibPostUploadPhotoCompleteRec& step) {
+    TVeyUploadParseInputRec input;
+    TVeyArticleInfoRec& article = step.Post.Article;
+    input.FullContentFile = article.FullContentFile;
+    input.IntroFile = article.IntroFile;
+    input.MoreTextFile = article.MoreTextFile;
+    input.EditorKind = article.EditorKind;
+    input.EngineKind = step.Blog.Host.HostKind;
+    input.Tags = step.Post.Footnote.Tags;
+    input.FootnoteOption = step.Post.Footnote.FootnoteOption;
+    if (step.HasSignature)
+        input.Signature = step.Signature.Text1;
+    for (const TVeyPhotoRec& photo : step.Post.Photos)
+        input.Pictures.append({photo.FilePath, photo.Link1.URL, photo.Link2.URL, photo.LinkKind});
+    step.Header.Action = 3;
+    FireTaskAction(step.Header);
+    TVeyUploadParseResultRec result;
+    TVeyParserHTML parser;
+    parser.ParseForUpload(store_ && store_->IsPublishExportModeSet() ? 1 : 0, input, result);
+    article.FullContentFile = result.FullContentFile;
+    article.IntroFile = result.IntroFile;
+    article.MoreTextFile = result.MoreTextFile;
+}
+
+void TVeyBlogManagerQueue::StartPostTask(const TKibPostUploadPhotoCompleteRec& step,
+                                         const TVeyCompletionPtr& done) {
+    TVeyTaskEditPostInfoRec task;
+    task.Header = step.Header;
+    task.Header.TaskType = step.Header.TaskType == 0 ? kTaskTypePublish : step.Header.TaskType;
+    task.Blog = step.Blog;
+    task.Property = step.Property;
+    task.Article = step.Post.Article;
+    task.Signature = step.Signature;
+    const bool edit = !step.Property.PostKey.isEmpty();
+    TKibBlogTaskEventRec events = Bundle(done);
+    if (edit) {
+        Trace(task.Header.TaskID, QStringLiteral("BlogMangerQueue 2928 TaskID: %1 EditPost")
+                                      .arg(task.Header.ReferenceID));
+        if (Terminated())
+            return;  // the keeper reports the step aborted
+        if (store_)
+            store_->UpdatePostRecord(task.Article.ArticleID, task.Blog.BlogID, kPostStatusEditing);
+        events.OnEditPostComplete = [this, done](TVeyTaskEditPostCompleteRec& record) {
+            TVeyTaskEditPostCompleteRec copy = record;
+            done->Fire([this, &copy] { ReportPost(copy, true); });
+        };
+        StartBlogTask(task, events);
+        return;
+    }
+    Trace(task.Header.TaskID,
+          QStringLiteral("BlogMangerQueue 3197 TaskID: %1 NewPost").arg(task.Header.ReferenceID));
+    if (store_)
+        store_->UpdatePostRecord(task.Article.ArticleID, task.Blog.BlogID, kPostStatusPublishing);
+    events.OnNewPostComplete = [this, done](TVeyTaskNewPostCompleteRec& record) {
+        TVeyTaskNewPostCompleteRec copy = record;
+        done->Fire([this, &copy] { ReportPost(copy, false); });
+    };
+    StartBlogTask(static_cast<const TVeyTaskNewPostInfoRec&>(task), events);
+}
+
+// ------------------------------------------------------------ the report
+
+void TVeyBlogManagerQueue::ReportPost(TVeyTaskNewPostCompleteRec& record, bool edit) {
+    TVeyTaskActionRec& header = record.Header;
+    const int32_t jobID = header.ReferenceID;
+    Trace(header.TaskID,
+          edit ? QStringLiteral("BlogMangerClass 2375 TaskID: %1 EditPostComplete").arg(jobID)
+               : QStringLiteral("BlogMangerClass 2650 TaskID: %1 NewPostComplete").arg(jobID));
+    (void)registry_.Unregister(jobID);
+    const bool success = header.Status.Success;
+    const int32_t articleID = record.Article.ArticleID;
+    try {
+        if (store_ && success && !record.Categories.isEmpty()) {
+            TVeyCategorySaveResultRec saved;
+            store_->SaveBlogListCategories(record.BlogID, record.Categories, saved, 0);
+        }
+        // A post the server has (also after a late cancel) keeps its id, so
+        // that the next publish edits it.
+        if (store_ && articleID != 0) {
+            TJovPostResultRec result;
+            result.ArticleId = articleID;
+            result.BlogId = record.BlogID;
+            if (success || !record.PostKey.isEmpty()) {
+                result.PostKey = record.PostKey;
+                result.Permalink = record.Permalink;
+                result.PostDate = success ? record.PostDate : NoDateTime;
+            }
+            if (edit)
+                store_->SaveEditPostResult(result);
+            else
+                store_->SaveNewPostResult(result);
+        }
+    } catch (...) {
+        const TVeyExecutionStatusRec failure = FailureOfCurrent();
+        qCWarning(lcOskelle, "Storing the result of article %d failed: %s", articleID,
+                  qPrintable(failure.ErrorMessage));
+    }
+    TVeyPublishPostCompleteRec complete;
+    complete.Header = header;
+    if (!(header.Status.ErrorCode == VeyErrorCodeAborted && !header.Status.Success))
+        complete.Header.Action = VeyActionFinished;
+    complete.NewPost = edit ? 0 : 1;
+    complete.Result = success ? 1 : 0;
+    complete.PostKey = record.PostID;
+    complete.BlogID = record.BlogID;
+    complete.ArticleID = articleID;
+    complete.Flag = record.ItemKind;
+    complete.Permalink = record.Permalink;
+    complete.Categories = record.Categories;
+    complete.PostDate = record.PostDate;
+    complete.JobType = record.JobType;
+    complete.ServerPostKey = record.PostKey;
+    complete.PictureFailures = record.PictureFailures;
+    FireTaskAction(complete.Header);
+    if (header.TaskType != 1 && header.TaskType != kTaskTypePublish)
+        return;
+    if (success && (jobID == 0 || record.JobType == 0)) {
+        complete.Header.Status = {
+            false, 0, QStringLiteral("KibTaskIDNotFound"),
+            QStringLiteral("任务ID: %1; 任务类型：%2; AID: %3; BID: %4; %5")
+                .arg(jobID)
+                .arg(record.JobType)
+                .arg(articleID)
+                .arg(record.BlogID)
+                .arg(edit ? QStringLiteral("aftereditorpost") : QStringLiteral("afternewpost"))};
+        complete.Result = 0;
+    }
+    const bool pings = complete.Header.Status.Success && !record.PingServerIDs.isEmpty();
+    complete.PingsFollow = pings ? 1 : 0;
+    FireHost(host_.GetOnPublishPostComplete(), complete);
+    if (!pings)
+        return;
+    TVeyPingServiceRec ping;
+    ping.Header = header;
+    ping.BlogIDs = record.PingServerIDs;
+    TVeyPingServiceItemRec item;
+    item.Kind = edit ? 0 : 1;
+    item.BlogID = record.BlogID;
+    item.ArticleID = articleID;
+    item.BlogURL = record.BlogURL;
+    item.PostURL = record.Permalink;
+    ping.Items.append(item);
+    try {
+        (void)host_.PingService(ping);
+    } catch (...) {
+        const TVeyExecutionStatusRec failure = FailureOfCurrent();
+        ReportError(failure.ErrorClass, failure.ErrorMessage);
+    }
+}
+
+// ------------------------------------------------------------ media files
+
+void TVeyBlogManagerQueue::StartUploadMedia(const TVeyTaskUploadMediaFileRec& request,
+                                            TVeySlotGuard slot) {
+    TVeyTaskUploadMediaFileCompleteRec aborted;
+    aborted.Header = request.Header;
+    MarkTaskActionAborted(aborted.Header);
+    aborted.Value1 = request.Photo.Value1;
+    aborted.Value3 = request.Value1;
+    const auto fire = [this](const TVeyTaskUploadMediaFileCompleteRec& record) {
+        FireHost(host_.GetOnUploadMediaFileComplete(), record);
+    };
+    const auto done = std::make_shared<TVeyRequestCompletion>(
+        std::move(slot), QStringLiteral("BlogManager PhotoThread"),
+        [fire, aborted] { fire(aborted); });
+    TVeyTaskUploadMediaFileCompleteRec record = aborted;
+    record.Header = request.Header;
+    try {
+        TVeyTaskUploadMediaInfoRec task;
+        task.Header = request.Header;
+        task.FilePath = request.FilePath;
+        task.FileName = request.FileName;
+        task.Photo = request.Photo;
+        task.Value1 = request.Value1;
+        task.Value2 = request.Value2;
+        task.Option = request.Option;
+        if (!blogInfo_.GetTaskBlogInfo(request.Blog, task.Blog, record.Header)) {
+            done->Fire([&] { fire(record); });
+            return;
+        }
+        TKibBlogTaskEventRec events = Bundle(done);
+        events.OnUploadMediaFileComplete = [done, fire](TVeyTaskUploadMediaFileCompleteRec& r) {
+            const TVeyTaskUploadMediaFileCompleteRec copy = r;
+            done->Fire([&] { fire(copy); });
+        };
+        StartBlogTask(task, events);
+    } catch (...) {
+        record.Header.Status = FailureOfCurrent();
+        done->Fire([&] { fire(record); });
+    }
+}
+
+void TVeyBlogManagerQueue::CancelPublishUploads(int32_t taskID, bool all) {
+    const auto state = Publishing();
+    if (state && state->Uploads)
+        (void)state->Uploads->CancelUploadsOfTask(taskID, all);
+}

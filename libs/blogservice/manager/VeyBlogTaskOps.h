@@ -1,0 +1,129 @@
+#pragma once
+
+// The protocol steps of the blog task's operations. Each runs on the task's
+// thread with the task's mapper and writes its completion record; the task
+// frame (VeyBlogTask.cpp) adds the header, the abort and the event.
+
+#include "VeyBlogTaskIntf.h"
+#include "VeyGenericBlogRecords.h"
+#include "VeyHostRec.h"
+
+#include <functional>
+
+struct IVeyBlogApiMapper;
+
+// What a step may use of its task.
+struct TVeyTaskContext {
+    TVeyHostRec& Host;
+    std::function<bool()> Terminated;
+    // A template-retrieval progress value as it stands (0 to 100).
+    std::function<void(int32_t)> TemplateProgress = [](int32_t) {};
+    // Whether the mapper's progress reaches the task's progress events.
+    std::function<void(bool)> RelayMapperProgress = [](bool) {};
+};
+
+// The values of the template retrieval that depend on the services and on
+// the product; the two markers are those the template extractor looks for.
+struct TVeyTemplateSettings {
+    QString TitleMarker = QStringLiteral("6F1C2A9E4B7D03E5A8C1");
+    QString ContentMarker = QStringLiteral("3D9B71E0C54A2F86");
+    QString DraftTitle = QStringLiteral("Lumivo Draft for Template");
+    QString DraftNotice = QStringLiteral(
+        "This article is published by Tesmar Lumivo for blog template retrieval. Due to some "
+        "unforeseen circumstances it could not be removed automatically. Please remove it "
+        "manually.");
+    QString DraftSlug = QStringLiteral(" lumivo-draft-for-template");
+    QString DraftKeyword = QStringLiteral("Lumivo");
+    QString ProductMark = QStringLiteral("TL");
+    QString DefaultCategory = QStringLiteral("Tesmar");
+    // Blog type 94 gets its template without a draft; this is its page.
+    QString DirectTemplateHome;
+    // Every wait of the retrieval is multiplied by this (tests shorten them).
+    double WaitFactor = 1.0;
+};
+[[nodiscard]] TVeyTemplateSettings TemplateSettings();
+void SetTemplateSettings(const TVeyTemplateSettings& settings);
+
+namespace VeyTaskOps {
+
+// A server's keyword text as a keyword list; the separators depend on the
+// host's engine kind.
+[[nodiscard]] QStringList SplitKeywords(const QString& text, int32_t engineKind);
+[[nodiscard]] QString JoinKeywords(const QStringList& keywords);
+
+// The address of a blog's site icon when the server names none.
+[[nodiscard]] QString SiteIconURL(const TVeyHostRec& host);
+// The comment feed of a post from the host's template.
+[[nodiscard]] QString CommentFeedURL(QString feedTemplate, const QString& blogListURL,
+                                     const QString& postID, const QString& blogID);
+// How many comments a counting-mode download asks for.
+[[nodiscard]] int32_t CountingModeNumber(bool countKnown, int32_t total, int32_t known,
+                                         int32_t requested);
+
+// The categories of one blog (also read by the blog list and the import).
+struct TVeyCategoryRead {
+    TVeyExecutionStatusRec Status;
+    uint8_t Supported = 1;
+    QString Text;
+    TVeyCategoryArray Categories;
+    TVeyTagArray Tags;
+};
+[[nodiscard]] TVeyCategoryRead ReadCategories(IVeyBlogApiMapper& mapper,
+                                              const TVeyTaskContext& task, const QString& blogID,
+                                              const QString& blogURL);
+
+void GetBlogLists(const TVeyTaskContext& task, IVeyBlogApiMapper& mapper,
+                  TVeyTaskGetBlogListCompleteRec& record);
+void GetAlertCount(const TVeyTaskContext& task, IVeyBlogApiMapper& mapper,
+                   const TVeyTaskGetAlertCountRec& request,
+                   TVeyTaskGetAlertCountCompleteRec& record);
+void AddBlogListCategory(const TVeyTaskContext& task, IVeyBlogApiMapper& mapper,
+                         const TKibTaskAddBlogListCategoryInfoRec& request,
+                         TKibTaskAddBlogListCategoryCompleteRec& record);
+void PrepareLogin(const TVeyTaskContext& task, IVeyBlogApiMapper& mapper,
+                  const TVeyTaskPrepareLoginRec& request, TVeyTaskPrepareLoginCompleteRec& record);
+void Login(const TVeyTaskContext& task, IVeyBlogApiMapper& mapper, const TVeyTaskLoginRec& request,
+           TVeyTaskLoginCompleteRec& record);
+void SyncComments(const TVeyTaskContext& task, IVeyBlogApiMapper& mapper,
+                  const TKibTaskGetCommentsInfoRec& request,
+                  TKibTaskGetCommentsCompleteRec& record);
+void GetCommentCount(const TVeyTaskContext& task, IVeyBlogApiMapper& mapper,
+                     const TKibTaskGetCommentCountInfoRec& request,
+                     TKibTaskGetCommentCountCompleteRec& record);
+void NewComment(const TVeyTaskContext& task, IVeyBlogApiMapper& mapper,
+                const TKibTaskNewCommentInfoRec& request, TKibTaskNewCommentCompleteRec& record);
+void EditComment(const TVeyTaskContext& task, IVeyBlogApiMapper& mapper,
+                 const TKibTaskEditCommentInfoRec& request, TKibTaskEditCommentCompleteRec& record);
+void DeleteComment(const TVeyTaskContext& task, IVeyBlogApiMapper& mapper,
+                   const TKibTaskDeleteCommentInfoRec& request,
+                   TKibTaskDeleteCommentCompleteRec& record);
+void GetComments(const TVeyTaskContext& task, IVeyBlogApiMapper& mapper,
+                 const TVeyTaskGetCommentsRec& request, TVeyTaskGetCommentsCompleteRec& record);
+void SignUp(const TVeyTaskContext& task, IVeyBlogApiMapper& mapper,
+            const TVeyTaskSignUpInfoRec& request, TVeyTaskSignUpCompleteRec& record);
+void NewCategory(const TVeyTaskContext& task, IVeyBlogApiMapper& mapper,
+                 const TKibTaskNewCategoryInfoRec& request, TKibTaskNewCategoryCompleteRec& record);
+void CreateBlog(const TVeyTaskContext& task, IVeyBlogApiMapper& mapper,
+                const TVeyTaskCreateBlogInfoRec& request, TVeyTaskCreateBlogCompleteRec& record);
+
+void GetTemplate(const TVeyTaskContext& task, IVeyBlogApiMapper& mapper,
+                 const TVeyTaskGetTemplateRec& request, TVeyTaskGetTemplateCompleteRec& record);
+// The draft post that carries the markers, by blog type and engine kind.
+[[nodiscard]] TVeyUINewPostInfoRec TemplateDraft(const TVeyHostRec& host,
+                                                 const TVeyTemplateSettings& settings,
+                                                 const TVeyCategoryRec& category);
+
+// Frees the alert icons a completion carried.
+void FreeAlertIcons(TVeyTaskGetAlertCountCompleteRec& record);
+
+// What a completion lets go of once its event has run.
+template <class Rec>
+void AfterEvent(Rec&) {}
+inline void AfterEvent(TVeyTaskGetAlertCountCompleteRec& record) {
+    FreeAlertIcons(record);
+}
+inline void AfterEvent(TKibTaskGetCommentCountCompleteRec& record) {
+    record.Counts.clear();
+}
+
+}  // namespace VeyTaskOps

@@ -1,0 +1,73 @@
+#include "VeyUploadPhoto.h"
+
+namespace {
+
+constexpr uint8_t kNoAddress = 3;
+
+bool Succeeded(const TVeyBlogUploadPhotoInfoRec& result) {
+    return result.State == kVeyUploadDone || result.State == kVeyUploadDoneWithoutSecond;
+}
+
+}  // namespace
+
+void TVeyUploadPhoto::InitSinglePost(const TKibPostUploadPhotoCompleteRec& record) {
+    single_ = record;
+    pending_ = 1;
+}
+
+void TVeyUploadPhoto::MergeInto(const TVeyBlogUploadPhotoInfoArray& results,
+                                TVeyPhotoArray& photos) {
+    for (TVeyPhotoRec& photo : photos) {
+        photo.Link1.URL.clear();
+        photo.Link2.URL.clear();
+    }
+    for (TVeyPhotoRec& photo : photos)
+        for (const TVeyBlogUploadPhotoInfoRec& result : results) {
+            if (result.PictureID != photo.PictureID || !Succeeded(result))
+                continue;
+            const uint8_t state = 1;
+            photo.Status = result.Status;
+            photo.Uploaded = 1;
+            const TVeyImageLinkRec link{result.Result1, state};
+            if (photo.LinkKind == kVeyPictureLinkSelf &&
+                photo.Variant == kVeyPhotoVariantFullSize) {
+                // The full-size file is listed with size flag 0.
+                if (result.SizeFlag == 0)
+                    photo.Link2 = link;
+                else
+                    photo.Link1 = link;
+            } else if (photo.LinkKind == kVeyPictureLinkSelf) {
+                if (!result.Result1.isEmpty())
+                    photo.Link1 = link;
+                else
+                    photo.Link1.State = kNoAddress;
+                photo.Link2 = photo.Link1;
+            } else {
+                photo.Link1 = link;
+            }
+        }
+    // A picture whose upload failed carries the peer's reason.
+    for (TVeyPhotoRec& photo : photos)
+        for (const TVeyBlogUploadPhotoInfoRec& result : results)
+            if (result.PictureID == photo.PictureID && result.State == kVeyUploadFailed) {
+                photo.Uploaded = 0;
+                photo.Status = result.Status;
+                if (photo.Status.Success)
+                    photo.Status = {false, 0, QStringLiteral("Exception"),
+                                    QStringLiteral("The picture was not uploaded")};
+            }
+}
+
+bool TVeyUploadPhoto::MergeUploadResult(const TVeyBlogArticleUploadInfoRec& result) {
+    if (result.ArticleID != articleID_ || !Matches(result.Header.ReferenceID, result.BlogListID))
+        return false;
+    if (result.Header.Status.Success)
+        MergeInto(result.Pictures, single_.Post.Photos);
+    else
+        single_.Header.Status = result.Header.Status;
+    single_.PhotosDone = 1;
+    if (onSingle_)
+        onSingle_(single_);
+    --pending_;
+    return true;
+}

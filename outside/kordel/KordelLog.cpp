@@ -1,0 +1,3 @@
+#include "KordelLog.h"
+
+Q_LOGGING_CATEGORY(lcKordel, "tarnwick.kordel")

@@ -1,0 +1,369 @@
+#include "KordelPhotoManager.h"
+
+#include "Exception.h"
+#include "KordelLog.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QUrl>
+
+namespace {
+
+constexpr uint8_t kTaskTypeMediaUpload = 15;
+constexpr uint8_t kErrorCancelled = 4;
+// Marks the media uploads of this library among the host's own.
+constexpr int32_t kKordelMark = 0x4B4F5244;
+
+TVeyExecutionStatusRec Failure(uint8_t code, const QString& message) {
+    return {false, code, QStringLiteral("Exception"), message};
+}
+
+}  // namespace
+
+TKordelPhotoManager::TKordelPhotoManager(TMediaBinder binder, THTTPBinder http)
+    : binder_(std::move(binder)), http_(std::move(http)) {
+    thread_ = std::thread([this] { Run(); });
+}
+
+TKordelPhotoManager::~TKordelPhotoManager() {
+    try {
+        Finish();
+    } catch (...) {
+        qCWarning(lcKordel, "Ending the photo manager failed: %s",
+                  qPrintable(CurrentExceptionText()));
+    }
+}
+
+#define KORDEL_DEFINE_SETTER(Name, Type)                                   \
+    void TKordelPhotoManager::SetOn##Name(TVeyPMOn##Type##Event handler) { \
+        std::lock_guard guard(lock_);                                      \
+        on##Name##_ = std::move(handler);                                  \
+    }
+VEY_PHOTO_MANAGER_EVENTS(KORDEL_DEFINE_SETTER)
+#undef KORDEL_DEFINE_SETTER
+
+void TKordelPhotoManager::Post(std::function<void()> work) {
+    {
+        std::lock_guard guard(lock_);
+        if (finished_)
+            return;
+        work_.push_back(std::move(work));
+    }
+    wake_.notify_one();
+}
+
+void TKordelPhotoManager::Run() {
+    for (;;) {
+        std::function<void()> work;
+        {
+            std::unique_lock guard(lock_);
+            wake_.wait(guard, [this] { return finished_ || !work_.empty(); });
+            if (work_.empty())
+                return;
+            work = std::move(work_.front());
+            work_.pop_front();
+        }
+        try {
+            work();
+        } catch (...) {
+            qCWarning(lcKordel, "A picture job failed: %s", qPrintable(CurrentExceptionText()));
+        }
+    }
+}
+
+QString TKordelPhotoManager::NewKey() {
+    std::lock_guard guard(lock_);
+    return QStringLiteral("KordelBlogPhotos%1").arg(++nextJob_);
+}
+
+int TKordelPhotoManager::Pending() {
+    std::lock_guard guard(lock_);
+    return static_cast<int>(pictures_.size());
+}
+
+IPtr<IVeyBlogMedia> TKordelPhotoManager::Media() {
+    {
+        std::lock_guard guard(lock_);
+        if (media_ || finished_)
+            return media_;
+    }
+    IPtr<IVeyBlogMedia> media = binder_ ? binder_() : IPtr<IVeyBlogMedia>();
+    if (!media)
+        return media;
+    std::lock_guard guard(lock_);
+    if (media_)
+        return media_;
+    media_ = media;
+    // The host keeps its own media completions: they are passed on.
+    previous_ = media_->GetOnUploadMediaFileComplete();
+    media_->SetOnUploadMediaFileComplete(
+        [this](const TVeyUploadMediaFileCompleteRec& record) { MediaUploaded(record); });
+    return media_;
+}
+
+void TKordelPhotoManager::Report(const TPicture& picture, const TVeyExecutionStatusRec& status,
+                                 const QString& url) {
+    TVeyPMBlogUploadPhotoCompleteRec record;
+    record.Header = picture.Header;
+    record.Header.Status = status;
+    record.ArticleId = picture.ArticleId;
+    record.BlogListId = picture.BlogListId;
+    record.PictureId = picture.PictureId;
+    record.SizeFlag = picture.SizeFlag;
+    record.Success = status.Success ? 1 : 0;
+    record.Result1 = url;
+    Post([this, record] {
+        TVeyPMOnBlogUploadCompleteEvent handler;
+        {
+            std::lock_guard guard(lock_);
+            handler = onUploadComplete_;
+        }
+        if (handler)
+            handler(record);
+    });
+}
+
+void TKordelPhotoManager::UploadOne(const TPicture& picture, const TVeyPMBlogRec& blog,
+                                    const QString& filePath, uint8_t albumType) {
+    if (albumType != kVeyPMAlbumKindBlogMedia) {
+        Report(
+            picture,
+            Failure(kVeyPMErrorUnsupportedAlbum,
+                    QStringLiteral("Pictures cannot be sent to albums of kind %1").arg(albumType)),
+            {});
+        return;
+    }
+    if (!QFileInfo(filePath).isReadable()) {
+        Report(picture,
+               Failure(0, QStringLiteral("The picture file \"%1\" cannot be read").arg(filePath)),
+               {});
+        return;
+    }
+    const IPtr<IVeyBlogMedia> media = Media();
+    if (!media) {
+        Report(picture, Failure(0, QStringLiteral("The blog manager is not available")), {});
+        return;
+    }
+    int32_t key = 0;
+    {
+        std::lock_guard guard(lock_);
+        key = ++nextKey_;
+        pictures_.insert(key, picture);
+    }
+    TVeyUploadMediaFileRec request;
+    request.Header = picture.Header;
+    request.Header.TaskType = kTaskTypeMediaUpload;
+    request.Header.Status = {};
+    TVeyBlogPhotoRec file;
+    file.Blog.BlogType = blog.BlogType;
+    file.Blog.BlogURL = blog.BlogURL;
+    file.Blog.BlogID = blog.BlogID;
+    file.Blog.Text1 = blog.Text1;
+    file.Blog.Text2 = blog.Text2;
+    file.Blog.Text3 = blog.Text3;
+    file.Blog.Account = blog.Account;
+    file.FilePath = filePath;
+    file.Value1 = key;
+    file.Value2 = kKordelMark;
+    request.Files.append(file);
+    try {
+        (void)media->UploadMediaFile(request);
+    } catch (...) {
+        {
+            std::lock_guard guard(lock_);
+            pictures_.remove(key);
+        }
+        Report(picture, Failure(0, CurrentExceptionText()), {});
+    }
+}
+
+void TKordelPhotoManager::MediaUploaded(const TVeyUploadMediaFileCompleteRec& record) {
+    TPicture picture;
+    TVeyOnUploadMediaFileCompleteEvent previous;
+    bool mine = false;
+    {
+        std::lock_guard guard(lock_);
+        if (record.Value2 == kKordelMark) {
+            mine = true;
+            if (dropped_.remove(record.Value1))
+                return;
+            const auto at = pictures_.find(record.Value1);
+            if (at == pictures_.end())
+                return;
+            picture = at.value();
+            pictures_.erase(at);
+        } else {
+            previous = previous_;
+        }
+    }
+    if (!mine) {
+        if (previous)
+            previous(record);
+        return;
+    }
+    TVeyExecutionStatusRec status = record.Header.Status;
+    if (status.Success && record.URL.isEmpty())
+        status = Failure(0, QStringLiteral("The blog gave no address for the picture"));
+    if (!status.Success && status.ErrorMessage.isEmpty())
+        status.ErrorMessage = QStringLiteral("The blog refused the picture");
+    Report(picture, status, record.URL);
+}
+
+QString TKordelPhotoManager::UploadBlogPostPhotos(const TVeyPMBlogPostUploadPhotoRec& request) {
+    const QString key = NewKey();
+    for (qsizetype i = 0; i < request.Photos.size(); ++i) {
+        TPicture picture;
+        picture.Header = request.Header;
+        picture.ArticleId = request.ArticleId;
+        picture.BlogListId = request.BlogListId;
+        const TVeyPMPhotoVarietyInfoRec variety =
+            i < request.Varieties.size() ? request.Varieties[i] : TVeyPMPhotoVarietyInfoRec{};
+        picture.PictureId = variety.PictureId;
+        picture.SizeFlag = variety.Variant == kVeyPhotoVariantFullSize ? 0 : 1;
+        picture.FileName = request.Photos[i].FilePath;
+        const TVeyPMBlogRec blog = request.Blog;
+        const QString path = request.Photos[i].FilePath;
+        const uint8_t albumType = request.Album.AlbumType;
+        Post([this, picture, blog, path, albumType] { UploadOne(picture, blog, path, albumType); });
+    }
+    return key;
+}
+
+QString TKordelPhotoManager::UploadBlogPhotos(const TVeyPMBlogUploadPhotoRec& request) {
+    const QString key = NewKey();
+    // One target for each pair of job and blog list; the album of the target
+    // at the same index, else the first.
+    for (qsizetype t = 0; t < request.ReferenceIds.size() && t < request.BlogListIds.size(); ++t) {
+        TVeyPMBlogPostUploadPhotoRec one;
+        one.Header = request.Header;
+        one.Header.ReferenceID = request.ReferenceIds[t];
+        one.ArticleId = request.ArticleId;
+        one.BlogListId = request.BlogListIds[t];
+        one.Photos = request.Photos;
+        one.Varieties = request.Varieties;
+        if (t < request.Albums.size())
+            one.Album = request.Albums[t];
+        else if (!request.Albums.isEmpty())
+            one.Album = request.Albums.first();
+        one.Album.AlbumType = one.Album.AlbumType == kVeyPMAlbumKindBlogMedia
+                                  ? kVeyPMErrorUnsupportedAlbum  // no blog to send it to
+                                  : one.Album.AlbumType;
+        (void)UploadBlogPostPhotos(one);
+    }
+    return key;
+}
+
+QString TKordelPhotoManager::DownloadBlogPhotos(const TVeyPMBlogDownloadRec& request) {
+    const QString key = NewKey();
+    for (const TVeyPMDownloadPhotoInfoRec& photo : request.Photos) {
+        TVeyPMBlogDownloadCompleteRec record;
+        record.Header = request.Header;
+        record.Key = request.Key;
+        record.SourceURL = photo.SourceURL;
+        record.LinkText = photo.LinkText;
+        record.LocalFile = photo.LocalFile;
+        Post([this, record] { DownloadOne(record); });
+    }
+    return key;
+}
+
+void TKordelPhotoManager::DownloadOne(TVeyPMBlogDownloadCompleteRec record) {
+    const auto fail = [&](const TVeyExecutionStatusRec& status) {
+        record.Header.Status = status;
+        record.Ok = 0;
+        record.LocalFile.clear();
+    };
+    const QUrl url(record.SourceURL);
+    const QString scheme = url.scheme().toLower();
+    IPtr<IJebHTTPCaller> caller = http_ ? http_() : IPtr<IJebHTTPCaller>();
+    if (scheme != QLatin1String("http") && scheme != QLatin1String("https")) {
+        fail(Failure(0,
+                     QStringLiteral("Only web pictures are downloaded: %1").arg(record.SourceURL)));
+    } else if (record.LocalFile.isEmpty() || !caller) {
+        fail(Failure(0, QStringLiteral("The picture %1 has nowhere to go").arg(record.SourceURL)));
+    } else {
+        (void)QDir().mkpath(QFileInfo(record.LocalFile).absolutePath());
+        QSaveFile file(record.LocalFile);
+        bool ok = file.open(QIODevice::WriteOnly) && caller->Get(record.SourceURL, &file);
+        const int32_t code = ok ? caller->GetResponseCode() : 0;
+        ok = ok && (code == 0 || (code >= 200 && code < 300)) && file.commit();
+        if (!ok) {
+            TVeyExecutionStatusRec status;
+            caller->GetLastError(status);
+            if (status.Success || status.ErrorMessage.isEmpty())
+                status = Failure(0, QStringLiteral("The picture %1 could not be downloaded (%2)")
+                                        .arg(record.SourceURL)
+                                        .arg(code));
+            file.cancelWriting();
+            fail(status);
+        } else {
+            QFile stored(record.LocalFile);
+            if (stored.open(QIODevice::ReadOnly))
+                record.ContentKey = QString::fromLatin1(
+                    QCryptographicHash::hash(stored.readAll(), QCryptographicHash::Sha1).toHex());
+            record.Header.Status = {};
+            record.Ok = 1;
+        }
+    }
+    TVeyPMOnBlogDownloadCompleteEvent handler;
+    {
+        std::lock_guard guard(lock_);
+        handler = onDownloadComplete_;
+    }
+    if (handler)
+        handler(record);
+}
+
+bool TKordelPhotoManager::CancelBlogPhotoJob(int32_t referenceId) {
+    std::lock_guard guard(lock_);
+    for (auto at = pictures_.begin(); at != pictures_.end();) {
+        if (at.value().Header.ReferenceID == referenceId) {
+            dropped_.insert(at.key());
+            at = pictures_.erase(at);
+        } else {
+            ++at;
+        }
+    }
+    return true;
+}
+
+bool TKordelPhotoManager::CancelBlogPhotoTask(int32_t taskId, bool all) {
+    std::lock_guard guard(lock_);
+    for (auto at = pictures_.begin(); at != pictures_.end();) {
+        if (all || at.value().Header.TaskID == taskId) {
+            dropped_.insert(at.key());
+            at = pictures_.erase(at);
+        } else {
+            ++at;
+        }
+    }
+    (void)kErrorCancelled;
+    return true;
+}
+
+void TKordelPhotoManager::Finish() {
+    IPtr<IVeyBlogMedia> media;
+    TVeyOnUploadMediaFileCompleteEvent previous;
+    {
+        std::lock_guard guard(lock_);
+        if (finished_ && !thread_.joinable())
+            return;
+        finished_ = true;
+        work_.clear();
+        media = std::move(media_);
+        previous = std::move(previous_);
+#define KORDEL_CLEAR(Name, Type) on##Name##_ = nullptr;
+        VEY_PHOTO_MANAGER_EVENTS(KORDEL_CLEAR)
+#undef KORDEL_CLEAR
+    }
+    wake_.notify_all();
+    if (thread_.joinable() && thread_.get_id() != std::this_thread::get_id())
+        thread_.join();
+    else if (thread_.joinable())
+        thread_.detach();
+    if (media)
+        media->SetOnUploadMediaFileComplete(previous);
+}

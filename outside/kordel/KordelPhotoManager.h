@@ -1,0 +1,115 @@
+#pragma once
+
+#include "JebHTTPIntf.h"
+#include "VeyBlogManagerIntf.h"
+#include "VeyPhotoManagerIntf.h"
+
+#include <QHash>
+#include <QSet>
+#include <condition_variable>
+#include <deque>
+#include <functional>
+#include <mutex>
+#include <thread>
+
+// The photo manager: the pictures of published articles go to the blog's
+// own media store through the blog manager's media upload, one completion
+// per picture, fired on this library's thread. The album and photo-service
+// operations are not served: they answer an empty task key.
+class TKordelPhotoManager final : public TInterfacedObjectOf<IVeyPhotoManagerIntf> {
+public:
+    using TMediaBinder = std::function<IPtr<IVeyBlogMedia>()>;
+    using THTTPBinder = std::function<IPtr<IJebHTTPCaller>()>;
+
+    // The binder gives the blog manager's media interface on first use; the
+    // HTTP binder a fresh caller for each picture that is downloaded.
+    explicit TKordelPhotoManager(TMediaBinder binder, THTTPBinder http = {});
+    ~TKordelPhotoManager() override;
+
+#define KORDEL_DECLARE_SETTER(Name, Type) void SetOn##Name(TVeyPMOn##Type##Event handler) override;
+    VEY_PHOTO_MANAGER_EVENTS(KORDEL_DECLARE_SETTER)
+#undef KORDEL_DECLARE_SETTER
+
+    QString PrepareLogin(const TVeyPMPrepareLoginRec&) override {
+        return {};
+    }
+    QString Login(const TVeyPMLoginRec&) override {
+        return {};
+    }
+    QString VerifyUser(int32_t, const QString&, const QString&) override {
+        return {};
+    }
+    void SetVerifyCode(const TKibVerifyCodeReturnInfoRec&) override {}
+    QString GetAlbumAndGroupList(const TVeyPMGetAlbumAndGroupListRec&) override {
+        return {};
+    }
+    QString AddAlbum(const TVeyPMAddAlbumRec&) override {
+        return {};
+    }
+    QString GetFTPDirectories(const TVeyPMGetFTPDirectoriesRec&) override {
+        return {};
+    }
+    void GetServers(int32_t, TVeyPMServerArray& servers) override {
+        servers.clear();
+    }
+    QString UploadPhotos(const TVeyPMUploadPhotoRec&) override {
+        return {};
+    }
+    QString BackupPhotos(const TVeyPMBackupPhotoRec&) override {
+        return {};
+    }
+    QString DeleteLocalPhotos(const TVeyPMDeleteLocalPhotoRec&) override {
+        return {};
+    }
+    QString DeleteOnlinePhotos(const TVeyPMDeleteOnlinePhotoRec&) override {
+        return {};
+    }
+
+    QString UploadBlogPhotos(const TVeyPMBlogUploadPhotoRec& request) override;
+    QString UploadBlogPostPhotos(const TVeyPMBlogPostUploadPhotoRec& request) override;
+    QString DownloadBlogPhotos(const TVeyPMBlogDownloadRec& request) override;
+    bool CancelBlogPhotoJob(int32_t referenceId) override;
+    bool CancelBlogPhotoTask(int32_t taskId, bool all) override;
+    void Finish() override;
+    void SetDatabaseSession(const TJovDBAuthenticateToken&) override {}
+
+    // Pictures sent and not yet reported.
+    [[nodiscard]] int Pending();
+
+private:
+    struct TPicture {
+        TVeyTaskActionRec Header;
+        int32_t ArticleId = 0;
+        int32_t BlogListId = 0;
+        int32_t PictureId = 0;
+        uint8_t SizeFlag = 1;
+        QString FileName;
+    };
+
+    void Post(std::function<void()> work);
+    void Run();
+    void UploadOne(const TPicture& picture, const TVeyPMBlogRec& blog, const QString& filePath,
+                   uint8_t albumType);
+    void Report(const TPicture& picture, const TVeyExecutionStatusRec& status, const QString& url);
+    void MediaUploaded(const TVeyUploadMediaFileCompleteRec& record);
+    void DownloadOne(TVeyPMBlogDownloadCompleteRec record);
+    [[nodiscard]] IPtr<IVeyBlogMedia> Media();
+    QString NewKey();
+
+    TMediaBinder binder_;
+    THTTPBinder http_;
+    std::mutex lock_;  // events, media, pictures, queue
+    std::condition_variable wake_;
+    std::deque<std::function<void()>> work_;
+    bool finished_ = false;
+    std::thread thread_;
+    IPtr<IVeyBlogMedia> media_;
+    TVeyOnUploadMediaFileCompleteEvent previous_;
+    QHash<int32_t, TPicture> pictures_;  // by the media upload's key
+    QSet<int32_t> dropped_;              // cancelled keys whose uploads still run
+    int32_t nextKey_ = 0;
+    int32_t nextJob_ = 0;
+#define KORDEL_EVENT_MEMBER(Name, Type) TVeyPMOn##Type##Event on##Name##_;
+    VEY_PHOTO_MANAGER_EVENTS(KORDEL_EVENT_MEMBER)
+#undef KORDEL_EVENT_MEMBER
+};

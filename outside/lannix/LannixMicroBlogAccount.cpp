@@ -1,0 +1,303 @@
+#include "LannixMicroBlogAccount.h"
+
+#include "FbDatabase.h"
+#include "LannixCipher.h"
+#include "LannixRoot.h"
+
+#include <QDateTime>
+
+void TLannix::GetMicroBlogAccount(ILannixMicroBlogAccount** result) {
+    const auto session = Session();
+    HandOutDomain<ILannixMicroBlogAccount>(
+        session ? MakeInterfaced<TLannixMicroBlogAccount>(session) : nullptr, result);
+}
+
+namespace {
+
+QVariant TextOrNull(const QString& text) {
+    return text.isEmpty() ? QVariant() : QVariant(text);
+}
+
+QVariant TimeOrNull(TDateTime value) {
+    return IsNoDateTime(value) ? QVariant() : QVariant(QDateTimeFromDateTime(value));
+}
+
+// A post's time is required; one the service did not give is the time it
+// was stored.
+QVariant PostTime(TDateTime value) {
+    return QDateTimeFromDateTime(IsNoDateTime(value) ? Now() : value);
+}
+
+TDateTime StoredTime(const QVariant& value) {
+    return value.isNull() ? NoDateTime : DateTimeFromQDateTime(value.toDateTime());
+}
+
+// The columns of a timeline's newest status; null for a category without.
+const char* const* LatestColumns(uint8_t category) {
+    static const char* const kFriends[] = {"CVKDMBA_LAST_SYNC_HOME", "CVKDMBA_LAST_HOME_DATE"};
+    static const char* const kOwn[] = {"CVKDMBA_LAST_SYNC_USER", "CVKDMBA_LAST_USER_DATE"};
+    static const char* const kReplies[] = {"CVKDMBA_LAST_SYNC_REPLY", "CVKDMBA_LAST_REPLY_DATE"};
+    static const char* const kDirect[] = {"CVKDMBA_LAST_SYNC_DIRECT", "CVKDMBA_LAST_DIRECT_DATE"};
+    switch (category) {
+        case 1:
+            return kFriends;
+        case 2:
+            return kOwn;
+        case 3:
+            return kReplies;
+        case 4:
+            return kDirect;
+        default:
+            return nullptr;
+    }
+}
+
+bool HasUser(const TVeyMicroBlogPostUserRec& user) {
+    return !user.UserId.trimmed().isEmpty();
+}
+
+// The known-user row of a user, made when missing; 0 for a user without id.
+int32_t FriendRow(TFbConnection& c, const TVeyMicroBlogPostUserRec& user, int32_t hostId,
+                  bool& made) {
+    made = false;
+    if (!HasUser(user))
+        return 0;
+    {
+        TFbQuery q(c);
+        q.SetSQL(
+            QStringLiteral("select CVKDMBF_ID from JEB_VKD_MICRO_BLOG_FRIEND where "
+                           "CVKDMBF_USER_ID = :USER_ID and CVKDMBF_HOST_ID = :HOST"));
+        q.SetParam(QStringLiteral("USER_ID"), user.UserId);
+        q.SetParam(QStringLiteral("HOST"), hostId);
+        q.Open();
+        if (!q.Eof())
+            return q.Field(0).toInt();
+    }
+    TFbQuery q(c);
+    q.SetSQL(QStringLiteral(
+        "insert into JEB_VKD_MICRO_BLOG_FRIEND (CVKDMBF_USER_ID, CVKDMBF_USER_NAME, "
+        "CVKDMBF_DISPLAY_NAME, CVKDMBF_PICTURE, CVKDMBF_PICTURE_URL, CVKDMBF_HOST_ID) values "
+        "(:USER_ID, :USER_NAME, :DISPLAY_NAME, :PICTURE, :PICTURE_URL, :HOST) returning "
+        "CVKDMBF_ID"));
+    q.SetParam(QStringLiteral("USER_ID"), user.UserId);
+    q.SetParam(QStringLiteral("USER_NAME"), TextOrNull(user.UserName));
+    q.SetParam(QStringLiteral("DISPLAY_NAME"), TextOrNull(user.DisplayName.left(50)));
+    q.SetParam(QStringLiteral("PICTURE"),
+               user.Picture.isEmpty() ? QVariant() : QVariant(user.Picture));
+    q.SetParam(QStringLiteral("PICTURE_URL"), TextOrNull(user.PictureURL));
+    q.SetParam(QStringLiteral("HOST"), hostId);
+    q.Execute();
+    made = true;
+    return q.Eof() ? 0 : q.Field(0).toInt();
+}
+
+QVariant SourceRow(TFbConnection& c, const QString& name, const QString& link) {
+    if (name.isEmpty())
+        return {};
+    {
+        TFbQuery q(c);
+        q.SetSQL(QStringLiteral(
+            "select first 1 CVKDMBS_ID from JEB_VKD_MICRO_BLOG_SOURCE where CVKDMBS_NAME = :NAME"));
+        q.SetParam(QStringLiteral("NAME"), name.left(250));
+        q.Open();
+        if (!q.Eof())
+            return q.Field(0);
+    }
+    TFbQuery q(c);
+    q.SetSQL(
+        QStringLiteral("insert into JEB_VKD_MICRO_BLOG_SOURCE (CVKDMBS_NAME, CVKDMBS_URL) "
+                       "values (:NAME, :URL) returning CVKDMBS_ID"));
+    q.SetParam(QStringLiteral("NAME"), name.left(250));
+    q.SetParam(QStringLiteral("URL"), TextOrNull(link));
+    q.Execute();
+    return q.Eof() ? QVariant() : q.Field(0);
+}
+
+}  // namespace
+
+bool MicroBlogPostExists(TFbConnection& c, int32_t accountId, const QString& serverId) {
+    TFbQuery q(c);
+    q.SetSQL(
+        QStringLiteral("select 1 from JEB_VKD_MICRO_BLOG_POST where CVKDMBP_CVKDMBA_ID = "
+                       ":ACCOUNT and CVKDMBP_POST_ID = :POST_ID"));
+    q.SetParam(QStringLiteral("ACCOUNT"), accountId);
+    q.SetParam(QStringLiteral("POST_ID"), serverId);
+    q.Open();
+    return !q.Eof();
+}
+
+void WriteMicroBlogPost(TFbConnection& c, TVeyMicroBlogPostRec& post, bool& newAuthor) {
+    if (post.ServerId.trimmed().isEmpty())
+        throw ELannixError(QStringLiteral("A micro-blog post needs its server id."));
+    const int32_t sender = FriendRow(c, post.User, post.ServiceProvider, newAuthor);
+    bool madeSecond = false;
+    const int32_t receiver = FriendRow(c, post.SecondUser, post.ServiceProvider, madeSecond);
+    TFbQuery q(c);
+    q.SetSQL(QStringLiteral(
+        "insert into JEB_VKD_MICRO_BLOG_POST (CVKDMBP_ID, CVKDMBP_POST_ID, CVKDMBP_CVKDN_ID, "
+        "CVKDMBP_CVKDMBA_ID, CVKDMBP_POST_TIME, CVKDMBP_POST_TYPE, CVKDMBP_SENDER_ID, "
+        "CVKDMBP_RECEIVER_ID, CVKDMBP_REPLY_USER, CVKDMBP_REPLY_POST, CVKDMBP_FAVOURITE, "
+        "CVKDMBP_CVKDMBS_ID, CVKDMBP_HTML) values (:ID, :POST_ID, :NOTE, :ACCOUNT, :TIME, "
+        ":KIND, :SENDER, :RECEIVER, :REPLY_USER, :REPLY_POST, :FAVOURITE, :SOURCE, :HTML) "
+        "returning CVKDMBP_ID"));
+    q.SetParam(QStringLiteral("ID"), post.PostId);
+    q.SetParam(QStringLiteral("POST_ID"), post.ServerId);
+    q.SetParam(QStringLiteral("NOTE"), post.NoteId);
+    q.SetParam(QStringLiteral("ACCOUNT"), post.AccountId);
+    q.SetParam(QStringLiteral("TIME"), PostTime(post.PostTime));
+    q.SetParam(QStringLiteral("KIND"), static_cast<int>(post.Category));
+    q.SetParam(QStringLiteral("SENDER"), sender);
+    q.SetParam(QStringLiteral("RECEIVER"), receiver);
+    q.SetParam(QStringLiteral("REPLY_USER"), TextOrNull(post.ReplyToUserId.left(50)));
+    q.SetParam(QStringLiteral("REPLY_POST"), TextOrNull(post.ReplyToStatusId.left(100)));
+    q.SetParam(QStringLiteral("FAVOURITE"),
+               post.Favourite ? QStringLiteral("Y") : QStringLiteral("N"));
+    q.SetParam(QStringLiteral("SOURCE"), SourceRow(c, post.SourceName, post.SourceLink));
+    q.SetParam(QStringLiteral("HTML"), TextOrNull(post.Html));
+    q.Execute();
+    if (!q.Eof())
+        post.PostId = q.Field(0).toInt();
+    if (!post.HasRetweet)
+        return;
+    bool madeRetweeted = false;
+    const int32_t retweeted = FriendRow(c, post.Retweet.User, post.ServiceProvider, madeRetweeted);
+    TFbQuery rt(c);
+    rt.SetSQL(QStringLiteral(
+        "insert into JEB_VKD_MICRO_BLOG_POST_RT (CVKDMBPRT_POST_ID, CVKDMBPRT_TEXT, "
+        "CVKDMBPRT_HTML, CVKDMBPRT_CVKDMBP_ID, CVKDMBPRT_POST_TIME, CVKDMBPRT_SENDER_ID, "
+        "CVKDMBPRT_FAVOURITE, CVKDMBPRT_CVKDMBS_ID) values (:POST_ID, :TEXT, :HTML, :POST, "
+        ":TIME, :SENDER, :FAVOURITE, :SOURCE)"));
+    rt.SetParam(QStringLiteral("POST_ID"), TextOrNull(post.Retweet.ServerId.left(100)));
+    rt.SetParam(QStringLiteral("TEXT"), TextOrNull(post.Retweet.Text));
+    rt.SetParam(QStringLiteral("HTML"), TextOrNull(post.Retweet.Html));
+    rt.SetParam(QStringLiteral("POST"), post.PostId);
+    rt.SetParam(QStringLiteral("TIME"), PostTime(post.Retweet.PostTime));
+    rt.SetParam(QStringLiteral("SENDER"), retweeted);
+    rt.SetParam(QStringLiteral("FAVOURITE"),
+                post.Retweet.Favourite ? QStringLiteral("Y") : QStringLiteral("N"));
+    rt.SetParam(QStringLiteral("SOURCE"),
+                SourceRow(c, post.Retweet.SourceName, post.Retweet.SourceLink));
+    rt.Execute();
+}
+
+void TLannixMicroBlogAccount::ReadAccount(int32_t AccountId, TVeyMicroBlogAccountRec& Account,
+                                          TJovExecResultRec& Result) {
+    Account = TVeyMicroBlogAccountRec{};
+    TVeyMicroBlogAccountRec read;
+    Run(Result, [&](TFbConnection& c) {
+        TFbQuery q(c);
+        q.SetSQL(QStringLiteral(
+            "select CVKDMBA_ID, CVKDMBA_NAME, CVKDMBA_HOST_ID, CVKDMBA_USER_ID, "
+            "CVKDMBA_USER_NAME, CVKDMBA_DISPLAY_NAME, CVKDMBA_PASSWORD, CVKDMBA_TOKEN, "
+            "CVKDMBA_TOKEN_SECRET, CVKDMBA_APP_KEY, CVKDMBA_APP_SECRET_KEY, CVKDMBA_HOMEPAGE "
+            "from JEB_VKD_MICRO_BLOG_ACCOUNT where CVKDMBA_ID = :ID"));
+        q.SetParam(QStringLiteral("ID"), AccountId);
+        q.Open();
+        if (q.Eof())
+            return;
+        const QString& key = PassKey();
+        read.AccountId = q.Field(0).toInt();
+        read.AccountName = q.Field(1).toString();
+        read.ServiceProvider = q.Field(2).toInt();
+        read.AccountUserId = q.Field(3).toString();
+        read.Username = q.Field(4).toString();
+        read.DisplayName = q.Field(5).toString();
+        // Secrets are kept enciphered with the store's pass key.
+        read.Password = LannixCipher::Decrypt(q.Field(6).toString(), key);
+        read.Token = LannixCipher::Decrypt(q.Field(7).toString(), key);
+        read.TokenSecret = LannixCipher::Decrypt(q.Field(8).toString(), key);
+        read.AppKey = q.Field(9).toString();
+        read.PrivateKey = LannixCipher::Decrypt(q.Field(10).toString(), key);
+        read.Homepage = q.Field(11).toString();
+    });
+    if (Result.Result == 0)
+        Account = read;
+}
+
+void TLannixMicroBlogAccount::AddPost(TVeyMicroBlogPostRec& Post, bool, uint8_t,
+                                      TJovExecResultRec& Result) {
+    Run(Result, [&](TFbConnection& c) {
+        if (MicroBlogPostExists(c, Post.AccountId, Post.ServerId))
+            throw ELannixError(QStringLiteral("Microblog post already existed!"));
+        bool newAuthor = false;
+        WriteMicroBlogPost(c, Post, newAuthor);
+    });
+}
+
+void TLannixMicroBlogAccount::FindFriend(int32_t, const QString& Key,
+                                         TVeyMicroBlogFriendInfoRec& Friend, uint8_t KeyKind) {
+    Friend = TVeyMicroBlogFriendInfoRec{};
+    static const char* const kColumn[] = {"CVKDMBF_USER_ID", "CVKDMBF_USER_NAME",
+                                          "CVKDMBF_DISPLAY_NAME"};
+    if (Key.isEmpty() || KeyKind > 2)
+        return;
+    TVeyMicroBlogFriendInfoRec found;
+    (void)Run([&](TFbConnection& c) {
+        TFbQuery q(c);
+        // The column comes from the fixed table above, never from the caller.
+        q.SetSQL(QStringLiteral("select first 1 CVKDMBF_ID, CVKDMBF_USER_ID, CVKDMBF_USER_NAME, "
+                                "CVKDMBF_DISPLAY_NAME, CVKDMBF_LOCATION, CVKDMBF_ABOUT_ME, "
+                                "CVKDMBF_HOMEPAGE, CVKDMBF_PICTURE_URL, CVKDMBF_HOST_ID from "
+                                "JEB_VKD_MICRO_BLOG_FRIEND where %1 = :KEY order by CVKDMBF_ID")
+                     .arg(QLatin1String(kColumn[KeyKind])));
+        q.SetParam(QStringLiteral("KEY"), Key);
+        q.Open();
+        if (q.Eof())
+            return;
+        found.Found = true;
+        found.FriendId = q.Field(0).toInt();
+        found.UserId = q.Field(1).toString();
+        found.UserName = q.Field(2).toString();
+        found.DisplayName = q.Field(3).toString();
+        found.Location = q.Field(4).toString();
+        found.AboutMe = q.Field(5).toString();
+        found.Homepage = q.Field(6).toString();
+        found.PictureURL = q.Field(7).toString();
+        found.ServiceProvider = q.Field(8).toInt();
+    });
+    Friend = found;
+}
+
+void TLannixMicroBlogAccount::GetLatestStatus(int32_t AccountId, uint8_t Category,
+                                              QString& LatestId, TDateTime& LatestTime) {
+    LatestId.clear();
+    LatestTime = NoDateTime;
+    const char* const* columns = LatestColumns(Category);
+    if (!columns)
+        return;
+    QString id;
+    TDateTime time = NoDateTime;
+    (void)Run([&](TFbConnection& c) {
+        TFbQuery q(c);
+        q.SetSQL(QStringLiteral("select %1, %2 from JEB_VKD_MICRO_BLOG_ACCOUNT where CVKDMBA_ID = "
+                                ":ID")
+                     .arg(QLatin1String(columns[0]), QLatin1String(columns[1])));
+        q.SetParam(QStringLiteral("ID"), AccountId);
+        q.Open();
+        if (q.Eof())
+            return;
+        id = q.Field(0).toString();
+        time = StoredTime(q.Field(1));
+    });
+    LatestId = id;
+    LatestTime = time;
+}
+
+void TLannixMicroBlogAccount::SetLatestStatus(int32_t AccountId, uint8_t Category,
+                                              const QString& LatestId, TDateTime LatestTime,
+                                              TJovExecResultRec& Result) {
+    Result = TJovExecResultRec{};
+    const char* const* columns = LatestColumns(Category);
+    if (!columns)
+        return;
+    Run(Result, [&](TFbConnection& c) {
+        TFbQuery q(c);
+        q.SetSQL(QStringLiteral("update JEB_VKD_MICRO_BLOG_ACCOUNT set %1 = :LATEST, %2 = :TIME "
+                                "where CVKDMBA_ID = :ID")
+                     .arg(QLatin1String(columns[0]), QLatin1String(columns[1])));
+        q.SetParam(QStringLiteral("LATEST"), TextOrNull(LatestId.left(100)));
+        q.SetParam(QStringLiteral("TIME"), TimeOrNull(LatestTime));
+        q.SetParam(QStringLiteral("ID"), AccountId);
+        q.Execute();
+    });
+}

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "LannixDomain.h"
+#include "LannixMicroBlogAccountIntf.h"
+
+class TLannixMicroBlogAccount : public TInterfacedObjectOf<ILannixMicroBlogAccount>,
+                                private TLannixDomain {
+public:
+    using TLannixDomain::TLannixDomain;
+
+    void ReadAccount(int32_t AccountId, TVeyMicroBlogAccountRec& Account,
+                     TJovExecResultRec& Result) override;
+    void AddPost(TVeyMicroBlogPostRec& Post, bool Quiet, uint8_t Flag,
+                 TJovExecResultRec& Result) override;
+    void FindFriend(int32_t AccountId, const QString& Key, TVeyMicroBlogFriendInfoRec& Friend,
+                    uint8_t KeyKind) override;
+    void GetLatestStatus(int32_t AccountId, uint8_t Category, QString& LatestId,
+                         TDateTime& LatestTime) override;
+    void SetLatestStatus(int32_t AccountId, uint8_t Category, const QString& LatestId,
+                         TDateTime LatestTime, TJovExecResultRec& Result) override;
+};
+
+class TFbConnection;
+
+// Writes a post and its users in the caller's transaction; the author's
+// known-user row is made when missing (NewAuthor then true).
+void WriteMicroBlogPost(TFbConnection& c, TVeyMicroBlogPostRec& post, bool& newAuthor);
+// Whether the account already stores a post of this server id.
+[[nodiscard]] bool MicroBlogPostExists(TFbConnection& c, int32_t accountId,
+                                       const QString& serverId);

@@ -1,0 +1,32 @@
+#pragma once
+
+// The micro-blog account domain of the database task layer: accounts, the
+// users they meet, their posts and the newest status of each timeline.
+
+#include "JovNoteRecords.h"
+#include "LannixIntf.h"
+
+struct ILannixMicroBlogAccount : IInterface {
+    static constexpr TGUID IID = TGUID::Literal("{6E1B0C52-3F4A-4D7E-9B21-58C0A7E3D914}");
+
+    // Fills Account from the stored account; an unknown id leaves it empty
+    // and succeeds.
+    virtual void ReadAccount(int32_t AccountId, TVeyMicroBlogAccountRec& Account,
+                             TJovExecResultRec& Result) = 0;
+    // Stores a post of an existing note; its users are added to the known
+    // users when they are new. A post already stored for the account fails
+    // the result. Quiet and Flag are the caller's and change nothing here.
+    virtual void AddPost(TVeyMicroBlogPostRec& Post, bool Quiet, uint8_t Flag,
+                         TJovExecResultRec& Result) = 0;
+    virtual void FindFriend(int32_t AccountId, const QString& Key,
+                            TVeyMicroBlogFriendInfoRec& Friend, uint8_t KeyKind) = 0;
+    // The newest status of a timeline: category 1 friends, 2 own, 3 replies,
+    // 4 direct messages; empty for any other.
+    virtual void GetLatestStatus(int32_t AccountId, uint8_t Category, QString& LatestId,
+                                 TDateTime& LatestTime) = 0;
+    virtual void SetLatestStatus(int32_t AccountId, uint8_t Category, const QString& LatestId,
+                                 TDateTime LatestTime, TJovExecResultRec& Result) = 0;
+
+protected:
+    ~ILannixMicroBlogAccount() = default;
+};

@@ -1,0 +1,150 @@
+#include "ArticlesTestSupport.h"
+#include "BlogSideStore.h"
+#include "FakeArticleTask.h"
+#include "JovEditorIntf.h"
+#include "KibDataArticleManagerUtils.h"
+#include "KibFrmArticleBrowser.h"
+#include "KibProgram.h"
+#include "KibThreadPrint.h"
+
+#include <QApplication>
+#include <QMutex>
+
+namespace {
+
+// The utilities over the blog-side store, with recording article tasks,
+// a recording editor window and the program's print thread. "Bravo" (2) is
+// an HTML document, the others rich text.
+class ManagerUtils : public BlogSideStore {
+protected:
+    void SetUp() override {
+        BlogSideStore::SetUp();
+        if (HasFatalFailure())
+            return;
+        LoadArticleLibraries();
+        Execute("update JEB_VKD_ARTICLE set CVKDAR_PING_BLOG_LIST = 21 where CVKDAR_ID = 3");
+        saved_ = TdmArticleManagerUtils::Factories();
+        TdmArticleManagerUtils::Factories().EditorWindow = [this](IJovArticleTaskUI* task,
+                                                                  int32_t blogKey, const QString&) {
+            editors.push_back({task, blogKey});
+        };
+        SetdmArticleManagerUtils(std::make_unique<TdmArticleManagerUtils>());
+        SetKibThreadPrint(std::make_unique<TKibThreadPrint>());
+    }
+
+    void TearDown() override {
+        qDeleteAll(Browsers());
+        SetKibThreadPrint(nullptr);
+        // Also links the program's object list ahead of the print thread
+        // that registers with it (static libraries in a cycle).
+        SetKibObjectTrace({});
+        (void)TdmArticleManagerUtils::SetPrintSetup({});
+        SetdmArticleManagerUtils(nullptr);
+        TJovArticleManager::FreeInstance();
+        TdmArticleManagerUtils::Factories() = saved_;
+        BlogSideStore::TearDown();
+    }
+
+    static QList<TfrmKibArticleBrowser*> Browsers() {
+        QList<TfrmKibArticleBrowser*> browsers;
+        for (QWidget* widget : QApplication::topLevelWidgets())
+            if (auto* browser = dynamic_cast<TfrmKibArticleBrowser*>(widget))
+                browsers.append(browser);
+        return browsers;
+    }
+
+    struct TEditor {
+        IJovArticleTaskUI* Task = nullptr;
+        int32_t BlogKey = 0;
+    };
+    std::vector<TEditor> editors;
+    TTaskMaker maker;
+
+private:
+    TKibEditorFactories saved_;
+};
+
+TEST_F(ManagerUtils, OpenArticleBringsAnOpenEditorForward) {
+    TdmArticleManagerUtils& utils = *dmArticleManagerUtils();
+    utils.OpenArticle(3);
+    ASSERT_EQ(editors.size(), 1u);
+    EXPECT_EQ(editors[0].BlogKey, 21);
+    utils.OpenArticle(3);
+    EXPECT_EQ(editors.size(), 1u);
+    EXPECT_TRUE(maker.Last()->Called("ShowEditor"));
+
+    // An article shown only in the browser gets an editor of its own.
+    utils.OpenInBrowser({{4, "Delta"}}, 4, QString());
+    ASSERT_EQ(Browsers().size(), 1);
+    utils.OpenArticle(4);
+    EXPECT_EQ(editors.size(), 2u);
+    EXPECT_EQ(editors[1].BlogKey, 0);
+}
+
+TEST_F(ManagerUtils, HtmlArticlesOpenInEditorsAndTheBrowserShowsTheRest) {
+    TdmArticleManagerUtils& utils = *dmArticleManagerUtils();
+    utils.OpenInBrowser({}, 0, QString());
+    EXPECT_TRUE(Browsers().isEmpty());
+    utils.OpenInBrowser({{2, "Bravo"}}, 2, QString());
+    EXPECT_EQ(editors.size(), 1u);
+    EXPECT_TRUE(Browsers().isEmpty());
+
+    // The focused HTML article goes to its editor (the open one comes
+    // forward); the browser shows the first rich-text title.
+    utils.OpenInBrowser({{2, "Bravo"}, {4, "Delta"}, {5, "Echo"}}, 2, QString());
+    EXPECT_EQ(editors.size(), 1u);
+    ASSERT_EQ(Browsers().size(), 1);
+    EXPECT_TRUE(Browsers().first()->windowTitle().startsWith("Delta - "));
+    EXPECT_EQ(Browsers().first()->StatusText(), "Total: 2");
+}
+
+TEST_F(ManagerUtils, PrintsQueueTheTitlesWithTheChosenOptions) {
+    TdmArticleManagerUtils& utils = *dmArticleManagerUtils();
+    int setups = 0;
+    bool accept = false;
+    (void)TdmArticleManagerUtils::SetPrintSetup([&](bool skip, TKibPrintOptionRec& options) {
+        ++setups;
+        EXPECT_FALSE(skip);
+        options.NumberOfCopies = 2;
+        options.Collate = false;
+        return accept;
+    });
+    utils.PrintArticles({}, false);
+    EXPECT_EQ(setups, 0);
+    // Cancelled: nothing printed, no print task made.
+    utils.PrintArticles({{1, "Alpha"}}, false);
+    EXPECT_EQ(setups, 1);
+    EXPECT_FALSE(utils.HasPrintTask());
+
+    accept = true;
+    utils.PrintArticles({{1, "Alpha"}}, false);
+    ASSERT_TRUE(utils.HasPrintTask());
+    const IPtr<TFakeArticleTask> printTask = maker.Last();
+    ASSERT_TRUE(WaitUntil([&] { return printTask->Called("LoadAndPrintDocument"); }));
+
+    // The second print reuses the task; what the thread receives is recorded.
+    QMutex lock;
+    std::vector<int32_t> loaded;
+    std::vector<TKibPrintOptionRec> printed;
+    KibThreadPrint()->SetPrinter({[&](int32_t id) {
+                                      QMutexLocker guard(&lock);
+                                      loaded.push_back(id);
+                                  },
+                                  [&](const TKibPrintOptionRec& options) {
+                                      QMutexLocker guard(&lock);
+                                      printed.push_back(options);
+                                      return 1;
+                                  }});
+    const size_t tasks = maker.Made().size();
+    utils.PrintArticles({{3, "Charlie"}, {4, "Delta"}}, false);
+    ASSERT_TRUE(WaitUntil([&] {
+        QMutexLocker guard(&lock);
+        return printed.size() == 2;
+    }));
+    EXPECT_EQ(maker.Made().size(), tasks);
+    EXPECT_EQ(loaded, std::vector<int32_t>({3, 4}));
+    EXPECT_EQ(printed[0].NumberOfCopies, 2);
+    EXPECT_FALSE(printed[1].Collate);
+}
+
+}  // namespace

@@ -1,0 +1,454 @@
+#include "../../../support/TestCoreApp.h"
+#include "../../../support/TestWait.h"
+#include "DateTime.h"
+#include "VeyBlogApiMapper.h"
+#include "VeyBlogTask.h"
+#include "VeyBlogTaskOps.h"
+
+#include <QBuffer>
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <mutex>
+
+namespace {
+
+TVeyExecutionStatusRec Ok() {
+    return {true, 0, {}, {}};
+}
+TVeyExecutionStatusRec Fail(uint8_t code, const QString& message = QStringLiteral("failed")) {
+    return {false, code, QStringLiteral("EJebServerError"), message};
+}
+
+// Answers from fields the test sets; records what it was asked.
+class TStepMapper final : public TVeyBlogApiMapper {
+public:
+    TVeyExecutionStatusRec categories = Ok();
+    TJebWPCategoryInfoArray categoryItems;
+    TVeyExecutionStatusRec blogListCategories = Ok();
+    TJebWPCategoryInfoArray blogListCategoryItems;
+    TVeyUIGetBlogListsResultRec blogs{Ok(), {}, {}, {}};
+    TVeyExecutionStatusRec comments = Ok();
+    TVeyExecutionStatusRec pings = Ok();
+    TVeyUIGetAlertCountResultRec alerts;
+    QStringList failingDownloads;
+    QStringList downloads;
+    QString feedURL;
+    TJebWPCommentInfoRec newComment;
+
+    void GetCategories(TVeyUIGetBlogListCategoriesInfoRec, uint8_t,
+                       TVeyUIGetBlogListCategoriesResultRec& result, int32_t) override {
+        result.Status = categories;
+        result.Categories = categoryItems;
+    }
+    void GetBlogListCategories(TVeyUIGetBlogListCategoriesInfoRec, uint8_t,
+                               TVeyUIGetBlogListCategoriesResultRec& result, int32_t) override {
+        result.Status = blogListCategories;
+        result.Categories = blogListCategoryItems;
+    }
+    void GetUsersBlogs(uint8_t, TVeyUIGetBlogListsResultRec& result, int32_t) override {
+        result = blogs;
+    }
+    void DownloadFileA(const QString& url, QString& localFileName,
+                       TVeyExecutionStatusRec& status) override {
+        downloads.append(url);
+        if (failingDownloads.contains(url)) {
+            status = Fail(14);
+            return;
+        }
+        QFile file(localFileName);
+        (void)file.open(QIODevice::WriteOnly);
+        status = Ok();
+    }
+    void DownloadFileB(const QString& url, QIODevice* stream,
+                       TVeyExecutionStatusRec& status) override {
+        downloads.append(url);
+        if (failingDownloads.contains(url)) {
+            status = Fail(14);
+            return;
+        }
+        (void)stream->write("icon");
+        status = Ok();
+    }
+    void GetAlertCount(TVeyUIGetAlertCountInfoRec, uint8_t, TVeyUIGetAlertCountResultRec& result,
+                       int32_t) override {
+        result = alerts;
+    }
+    void GetComments(TVeyUIGetCommentsInfoRec request, uint8_t, TVeyUIGetCommentsResultRec& result,
+                     int32_t) override {
+        feedURL = request.FeedURL;
+        lastComments = request;
+        call = QStringLiteral("all");
+        result.Status = comments;
+        result.Comments = serverComments;
+    }
+    void GetTrackbackPings(TVeyUIGetTrackbackPingsInfoRec, uint8_t,
+                           TVeyUIGetTrackbackPingsResultRec& result, int32_t) override {
+        result.Status = pings;
+        if (pings.Success)
+            result.Pings.append(
+                {QStringLiteral("t"), QStringLiteral("http://u"), QStringLiteral("10.0.0.1")});
+    }
+    TVeyExecutionStatusRec counts = Ok();
+    int32_t total = -1;  // no count entry when negative
+    TVeyCommentInfoArray serverComments;
+    TVeyUIGetCommentsInfoRec lastComments;
+    QString call;
+    void GetCommentCount(TVeyUIGetCommentCountInfoRec, uint8_t,
+                         TVeyUIGetCommentCountResultRec& result, int32_t) override {
+        result.Status = counts;
+        if (total >= 0)
+            result.Counts.append({0, 0, 0, total});
+    }
+    void GetComment(TVeyUIGetCommentInfoRec request, uint8_t, TVeyUIGetCommentResultRec& result,
+                    int32_t) override {
+        call = QStringLiteral("one ") + request.CommentId;
+        result.Status = comments;
+        result.Comment.CommentId = request.CommentId;
+    }
+    void GetPostComments(TVeyUIGetPostCommentsInfoRec request, uint8_t,
+                         TVeyUIGetPostCommentsResultRec& result, int32_t) override {
+        call = QStringLiteral("post ") + request.PostId;
+        result.Status = comments;
+        result.Comments = serverComments;
+    }
+    void NewComment(TVeyUINewCommentInfoRec request, uint8_t, TVeyUINewCommentResultRec& result,
+                    int32_t) override {
+        newComment = request.Comment;
+        result.Status = Ok();
+        result.CommentId = QStringLiteral("c-") + request.PostId;
+    }
+};
+
+struct StepFixture : ::testing::Test {
+    TVeyHostRec host;
+    std::atomic<bool> terminated{false};
+    TVeyTaskContext Context() {
+        return {host, [this] { return terminated.load(); }};
+    }
+};
+
+using BlogTaskStepsTest = StepFixture;
+
+TEST(BlogTaskKeywordsTest, SplitsByEngineKind) {
+    struct Row {
+        QString text;
+        int32_t engine;
+        QStringList keywords;
+    };
+    const QList<Row> rows = {
+        {QStringLiteral("a;b"), 3, {QStringLiteral("a"), QStringLiteral("b")}},
+        {QStringLiteral("a;b"), 12, {QStringLiteral("a;b")}},
+        {QStringLiteral("\"x y\",z"), 3, {QStringLiteral("x y"), QStringLiteral("z")}},
+        {QStringLiteral("\"x, y\",z"), 12, {QStringLiteral("x, y"), QStringLiteral("z")}},
+        {QStringLiteral("a b"), 3, {QStringLiteral("a"), QStringLiteral("b")}},
+        {QStringLiteral("a b"), 81, {QStringLiteral("a b")}},
+        {QStringLiteral(" a , ,b ,"), 3, {QStringLiteral("a"), QStringLiteral("b")}},
+        {QStringLiteral("\" \",c"), 12, {QStringLiteral("c")}},
+        {QString(), 3, {}},
+        // An open quote without its closing partner is an ordinary character.
+        {QStringLiteral("\"a,b"), 3, {QStringLiteral("\"a"), QStringLiteral("b")}},
+    };
+    for (const Row& row : rows) {
+        EXPECT_EQ(VeyTaskOps::SplitKeywords(row.text, row.engine), row.keywords)
+            << row.text.toStdString() << " on " << row.engine;
+    }
+    EXPECT_EQ(VeyTaskOps::JoinKeywords({QStringLiteral("a"), QStringLiteral("b c")}),
+              QStringLiteral("a,b c"));
+}
+
+TEST(BlogTaskAddressTest, CommentFeedsSiteIconsAndCountingNumbers) {
+    using VeyTaskOps::CommentFeedURL;
+    EXPECT_EQ(
+        CommentFeedURL(QStringLiteral("a/..JebServerPostID..(x)"), {}, QStringLiteral("7"), {}),
+        QStringLiteral("a/7"));
+    EXPECT_EQ(CommentFeedURL(QStringLiteral("..JebBlogListURL../feed?p=..JebServerPostID..&b="
+                                            "..JebBlogListID.."),
+                             QStringLiteral("http://b"), QStringLiteral("9"), QStringLiteral("3")),
+              QStringLiteral("http://b/feed?p=9&b=3"));
+    EXPECT_EQ(CommentFeedURL(QStringLiteral("f(?)x(?)y()"), {}, {}, {}), QStringLiteral("fxy"));
+
+    struct IconRow {
+        QString blogURL;
+        QString hostName;
+        int port;
+        bool ssl;
+        QString icon;
+    };
+    const QList<IconRow> icons = {
+        {QStringLiteral("https://h:8443/blog/"),
+         {},
+         0,
+         false,
+         QStringLiteral("https://h:8443/favicon.ico")},
+        {QStringLiteral("https://h:443/blog/"),
+         {},
+         0,
+         false,
+         QStringLiteral("https://h/favicon.ico")},
+        {QStringLiteral("http://h/blog/"), {}, 0, false, QStringLiteral("http://h/favicon.ico")},
+        {QString(), QStringLiteral("k"), 8080, false, QStringLiteral("http://k:8080/favicon.ico")},
+        {QString(), QStringLiteral("k"), 443, true, QStringLiteral("https://k/favicon.ico")},
+    };
+    for (const IconRow& row : icons) {
+        TVeyHostRec host;
+        host.BlogURL = row.blogURL;
+        host.HostName = row.hostName;
+        host.EndPoints[0].Port = row.port;
+        host.EndPoints[0].SSL = row.ssl;
+        EXPECT_EQ(VeyTaskOps::SiteIconURL(host), row.icon) << row.blogURL.toStdString();
+    }
+
+    // total, known, requested -> number asked for
+    EXPECT_EQ(VeyTaskOps::CountingModeNumber(true, 30, 25, 50), 15);
+    EXPECT_EQ(VeyTaskOps::CountingModeNumber(true, 30, 5, 50), 30);
+    EXPECT_EQ(VeyTaskOps::CountingModeNumber(false, 30, 5, 50), 50);
+}
+
+TEST_F(BlogTaskStepsTest, CategoryReadTellsUnsupportedFromFailed) {
+    auto mapper = MakeInterfaced<TStepMapper>();
+    mapper->categories = Fail(13);
+    mapper->blogListCategories = Fail(128);
+    VeyTaskOps::TVeyCategoryRead read = VeyTaskOps::ReadCategories(*mapper, Context(), {}, {});
+    EXPECT_EQ(read.Supported, 0);
+    EXPECT_FALSE(read.Status.Success);
+    EXPECT_EQ(read.Status.ErrorCode, 128);
+
+    mapper->blogListCategories = Fail(15);
+    read = VeyTaskOps::ReadCategories(*mapper, Context(), {}, {});
+    EXPECT_EQ(read.Supported, 1);
+    EXPECT_FALSE(read.Status.Success);
+
+    // The first read's categories come first, all under the root.
+    mapper->categories = Ok();
+    mapper->categoryItems = {
+        {QStringLiteral("1"), QStringLiteral("9"), {}, QStringLiteral("A"), {}, {}}};
+    mapper->blogListCategories = Ok();
+    mapper->blogListCategoryItems = {
+        {QStringLiteral("2"), QStringLiteral("1"), {}, QStringLiteral("B"), {}, {}}};
+    read = VeyTaskOps::ReadCategories(*mapper, Context(), {}, {});
+    ASSERT_EQ(read.Categories.size(), 2);
+    EXPECT_EQ(read.Categories[0].Name, QStringLiteral("A"));
+    EXPECT_EQ(read.Categories[1].ParentID, QStringLiteral("0"));
+
+    // Without the first read the second keeps its own parents.
+    mapper->categoryItems.clear();
+    read = VeyTaskOps::ReadCategories(*mapper, Context(), {}, {});
+    ASSERT_EQ(read.Categories.size(), 1);
+    EXPECT_EQ(read.Categories[0].ParentID, QStringLiteral("1"));
+}
+
+TEST_F(BlogTaskStepsTest, BlogListSurvivesFailedCategoriesAndIcons) {
+    auto mapper = MakeInterfaced<TStepMapper>();
+    host.BlogURL = QStringLiteral("http://blog.test:8080/");
+    host.HostId = 83;
+    host.HostName = QStringLiteral("blog.test");
+    host.EndPoints[0].Path = QStringLiteral("/XMLRPC.php");
+    host.EndPoints[0].Port = 8080;
+    TVeyBloggerGetUsersBlogsItemResultRec nameless;
+    TVeyBloggerGetUsersBlogsItemResultRec named;
+    named.BlogId = QStringLiteral("5");
+    named.TextList1 = {QStringLiteral("News")};
+    mapper->blogs.Blogs = {nameless, named};
+    mapper->blogs.Text1 = QStringLiteral("server-user");
+    mapper->categories = Fail(15);
+    mapper->blogListCategories = Fail(15);
+    mapper->failingDownloads = {QStringLiteral("http://blog.test:8080/favicon.ico")};
+
+    TVeyTaskGetBlogListCompleteRec record;
+    VeyTaskOps::GetBlogLists(Context(), *mapper, record);
+
+    EXPECT_TRUE(record.Header.Status.Success);
+    EXPECT_EQ(record.UserName, QStringLiteral("server-user"));
+    ASSERT_EQ(record.Blogs.size(), 2);
+    EXPECT_EQ(record.Blogs[0].BlogID, QStringLiteral("lumivo"));
+    EXPECT_TRUE(record.Blogs[0].Categories.isEmpty());
+    ASSERT_EQ(record.Blogs[1].Categories.size(), 1);
+    EXPECT_EQ(record.Blogs[1].Categories[0].Name, QStringLiteral("News"));
+    EXPECT_TRUE(record.SiteIcon.isEmpty()) << "a missing favicon leaves the path empty";
+    EXPECT_TRUE(
+        mapper->downloads.contains(QStringLiteral("http://blog.test:8080/SorvellAlert.png")));
+    EXPECT_TRUE(record.AlertIcon.endsWith(QStringLiteral("/SorvellAlert.png")));
+    EXPECT_TRUE(QFile::exists(record.AlertIcon));
+    QFile::remove(record.AlertIcon);
+
+    mapper->blogs.Status = Fail(12);
+    TVeyTaskGetBlogListCompleteRec failed;
+    VeyTaskOps::GetBlogLists(Context(), *mapper, failed);
+    EXPECT_FALSE(failed.Header.Status.Success);
+    EXPECT_TRUE(failed.Blogs.isEmpty());
+}
+
+TEST_F(BlogTaskStepsTest, AlertIconsOnlyForThoseThatArrived) {
+    auto mapper = MakeInterfaced<TStepMapper>();
+    mapper->alerts.Status = Ok();
+    mapper->alerts.Count = 3;
+    TVeyUIMoreAlertInfoRec plain;
+    TVeyUIMoreAlertInfoRec withIcon;
+    withIcon.IconURL = QStringLiteral("http://i/ok.png");
+    TVeyUIMoreAlertInfoRec brokenIcon;
+    brokenIcon.IconURL = QStringLiteral("http://i/gone.png");
+    mapper->alerts.MoreAlerts = {plain, withIcon, brokenIcon};
+    mapper->failingDownloads = {brokenIcon.IconURL};
+
+    TVeyTaskGetAlertCountRec request;
+    TVeyTaskGetAlertCountCompleteRec record;
+    VeyTaskOps::GetAlertCount(Context(), *mapper, request, record);
+    ASSERT_EQ(record.MoreAlerts.size(), 3);
+    EXPECT_EQ(record.MoreAlerts[0].Icon, nullptr);
+    ASSERT_NE(record.MoreAlerts[1].Icon, nullptr);
+    EXPECT_EQ(record.MoreAlerts[1].Icon->data(), QByteArray("icon"));
+    EXPECT_EQ(record.MoreAlerts[2].Icon, nullptr);
+    VeyTaskOps::AfterEvent(record);
+    for (const TKibMoreAlertInfoRec& alert : record.MoreAlerts) {
+        EXPECT_EQ(alert.Icon, nullptr);
+    }
+}
+
+TEST_F(BlogTaskStepsTest, CommentsFallBackToTrackbacks) {
+    struct Row {
+        TVeyExecutionStatusRec feed;
+        TVeyExecutionStatusRec pings;
+        bool success;
+        uint8_t code;
+        uint8_t found;
+        bool timeNow;
+        int comments;
+    };
+    const QList<Row> rows = {
+        {Fail(128, QStringLiteral("no feed")), Fail(128), false, 128, 0, true, 0},
+        {Fail(13), Fail(128), false, 13, 0, false, 0},
+        {Fail(13), Fail(15), false, 15, 0, false, 0},
+        {Fail(13), Ok(), true, 0, 1, true, 1},
+        {Ok(), Ok(), true, 0, 1, false, 0},
+    };
+    host.BlogText = QStringLiteral("3");
+    for (const Row& row : rows) {
+        auto mapper = MakeInterfaced<TStepMapper>();
+        mapper->comments = row.feed;
+        mapper->pings = row.pings;
+        TVeyTaskGetCommentsRec request;
+        request.Blog.Host.EngineName =
+            QStringLiteral("..JebBlogListURL..?feed=..JebServerPostID..");
+        request.URL = QStringLiteral("http://b/");
+        request.PostKey = QStringLiteral("11");
+        TVeyTaskGetCommentsCompleteRec record;
+        const TDateTime before = Now();
+        VeyTaskOps::GetComments(Context(), *mapper, request, record);
+        EXPECT_EQ(mapper->feedURL, QStringLiteral("http://b/?feed=11"));
+        EXPECT_EQ(record.Header.Status.Success, row.success) << row.feed.ErrorCode;
+        EXPECT_EQ(record.Header.Status.ErrorCode, row.code) << row.feed.ErrorCode;
+        EXPECT_EQ(record.Found, row.found) << row.feed.ErrorCode;
+        EXPECT_EQ(record.DownloadTime >= before, row.timeNow) << row.feed.ErrorCode;
+        EXPECT_EQ(record.Comments.size(), row.comments) << row.feed.ErrorCode;
+    }
+}
+
+TEST_F(BlogTaskStepsTest, CommentSynchronisationByMode) {
+    struct Row {
+        const char* name;
+        uint8_t taskType;
+        QString post;
+        QString comment;
+        TVeyExecutionStatusRec counts;
+        int32_t total;
+        QString call;
+        int32_t asked;
+        uint8_t mode;
+    };
+    const QList<Row> rows = {
+        {"counting, 25 of 30 known", 72, {}, {}, Ok(), 30, QStringLiteral("all"), 15, 0},
+        {"counting, 5 of 30 known", 72, {}, {}, Ok(), 30, QStringLiteral("all"), 30, 0},
+        {"counting without a count", 72, {}, {}, Fail(128), -1, QStringLiteral("all"), 50, 0},
+        {"counting after a failed count", 72, {}, {}, Fail(13), 30, QString(), 0, 0},
+        {"one comment", 76, QStringLiteral("p"), QStringLiteral("c9"), Ok(), 0,
+         QStringLiteral("one c9"), 0, 2},
+        {"one post", 76, QStringLiteral("p7"), {}, Ok(), 0, QStringLiteral("post p7"), 0, 1},
+        {"the whole blog", 76, {}, {}, Ok(), 0, QStringLiteral("all"), 50, 0},
+    };
+    for (const Row& row : rows) {
+        auto mapper = MakeInterfaced<TStepMapper>();
+        mapper->counts = row.counts;
+        mapper->total = row.total;
+        TKibTaskGetCommentsInfoRec request;
+        request.Header.TaskType = row.taskType;
+        request.PostKey = row.post;
+        request.CommentKey = row.comment;
+        request.Count = 50;
+        request.Known = QByteArray(row.name).contains("25") ? 25 : 5;
+        request.Reference.ID = QStringLiteral("ref");
+        TKibTaskGetCommentsCompleteRec record;
+        VeyTaskOps::SyncComments(Context(), *mapper, request, record);
+        EXPECT_EQ(mapper->call, row.call) << row.name;
+        EXPECT_EQ(record.Mode, row.mode) << row.name;
+        if (row.call == QLatin1String("all")) {
+            EXPECT_EQ(mapper->lastComments.Count, row.asked) << row.name;
+            EXPECT_EQ(mapper->lastComments.NewerOnly, row.taskType == 72 ? 1 : 0) << row.name;
+        }
+        if (row.call.isEmpty()) {
+            EXPECT_EQ(record.Header.Status.ErrorCode, 13) << row.name;
+        }
+    }
+
+    // The newest comment by date, and a download that ran into the loop
+    // guard ends as a failure with its message.
+    auto mapper = MakeInterfaced<TStepMapper>();
+    TVeyCommentInfoRec d1;
+    d1.CommentId = QStringLiteral("d1");
+    d1.DateCreated = 100;
+    TVeyCommentInfoRec d3 = d1;
+    d3.CommentId = QStringLiteral("d3");
+    d3.DateCreated = 300;
+    TVeyCommentInfoRec d2 = d1;
+    d2.CommentId = QStringLiteral("d2");
+    d2.DateCreated = 200;
+    mapper->serverComments = {d1, d3, d2};
+    TKibTaskGetCommentsCompleteRec record;
+    VeyTaskOps::SyncComments(Context(), *mapper, {}, record);
+    EXPECT_EQ(record.NewestCommentID, QStringLiteral("d3"));
+    EXPECT_EQ(record.Comments.size(), 3);
+
+    mapper->comments = Fail(0, QStringLiteral("Circle Count 1000"));
+    TKibTaskGetCommentsCompleteRec guarded;
+    VeyTaskOps::SyncComments(Context(), *mapper, {}, guarded);
+    EXPECT_FALSE(guarded.Header.Status.Success);
+    EXPECT_EQ(guarded.Header.Status.ErrorMessage, QStringLiteral("Circle Count 1000"));
+}
+
+TEST(BlogTaskCommentWriteTest, NewCommentThroughTheTaskReachesItsEvent) {
+    EnsureTestApp();
+    IPtr<TStepMapper> mapper = MakeInterfaced<TStepMapper>();
+    TVeyBlogTask::SetMapperFactory([mapper]() -> IPtr<IVeyBlogApiMapper> { return mapper; });
+    struct TRestore {
+        ~TRestore() { TVeyBlogTask::SetMapperFactory({}); }
+    } restore;
+
+    std::mutex lock;
+    std::optional<TKibTaskNewCommentCompleteRec> done;
+    TKibBlogTaskEventRec events;
+    events.OnNewCommentComplete = [&](TKibTaskNewCommentCompleteRec& record) {
+        std::lock_guard guard(lock);
+        done = record;
+    };
+    TKibTaskNewCommentInfoRec request;
+    request.Blog.Text1 = QStringLiteral("4");
+    request.PostKey = QStringLiteral("17");
+    request.Comment.Text2 = QStringLiteral("Hello");
+    request.Comment.Text4 = QStringLiteral("Ann");
+    request.Comment.Text7 = QStringLiteral("0");
+    IPtr<IVeyBlogTask> task = TVeyBlogTask::Start(request, events);
+    ASSERT_TRUE(WaitUntil([&] {
+        std::lock_guard guard(lock);
+        return done.has_value();
+    }));
+    (void)task->WaitFor();
+    EXPECT_TRUE(done->Header.Status.Success);
+    EXPECT_EQ(done->CommentID, QStringLiteral("c-17"));
+    EXPECT_EQ(done->PostID, QStringLiteral("17"));
+    EXPECT_EQ(mapper->newComment.Content, QStringLiteral("Hello"));
+    EXPECT_EQ(mapper->newComment.Author, QStringLiteral("Ann"));
+}
+
+}  // namespace

@@ -1,0 +1,835 @@
+// Publish steps through the dispatcher on a real store, with a mapper and a
+// photo library that play a script: every step ends with exactly one
+// report, the slot goes back and the registry forgets the job, whatever
+// happens on the way.
+
+#include "../../../support/TestCoreApp.h"
+#include "../../../support/TestWait.h"
+#include "FbDatabase.h"
+#include "KibLibraryGetters.h"
+#include "LannixOptionsIntf.h"
+#include "LannixRoot.h"
+#include "LannixTestStore.h"
+#include "PublishFakes.h"
+#include "VeyArticleInfo.h"
+#include "VeyBlogApiMapper.h"
+#include "VeyBlogManager.h"
+#include "VeyBlogManagerQueue.h"
+#include "VeyBlogTask.h"
+#include "VeyBlogUploadQueue.h"
+#include "VeyDBTaskInfo.h"
+#include "VeyParserHTML.h"
+#include "VeyUploadPhoto.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QImage>
+#include <QTemporaryDir>
+
+#include <condition_variable>
+
+namespace {
+
+constexpr int32_t kBlog = 40;
+constexpr int32_t kHost = 4;
+
+// Where a scripted call waits.
+enum class THold { None, NewPost, GetPost };
+
+struct TPublishScript {
+    THold Hold = THold::None;
+    TVeyExecutionStatusRec NewPostStatus;
+    std::atomic<int> NewPosts{0};
+    std::atomic<int> EditPosts{0};
+    std::atomic<bool> Holding{false};
+    QString LastBody;
+    std::mutex Lock;
+};
+
+TPublishScript& Script() {
+    static TPublishScript script;
+    return script;
+}
+
+class TPublishMapper final : public TVeyBlogApiMapper {
+public:
+    void SetHost(TVeyHostRec host) override { host_ = host; }
+    bool Cancel() override {
+        std::lock_guard guard(lock_);
+        cancelled_ = true;
+        cv_.notify_all();
+        return true;
+    }
+    bool IsCancelled() override {
+        std::lock_guard guard(lock_);
+        return cancelled_;
+    }
+    void NewPost(TVeyUINewPostInfoRec request, uint8_t, TVeyUINewPostResultRec& result,
+                 int32_t) override {
+        ++Script().NewPosts;
+        {
+            std::lock_guard guard(Script().Lock);
+            Script().LastBody = request.Description;
+        }
+        if (Hold(THold::NewPost, result.Status))
+            return;
+        result.Status = Script().NewPostStatus;
+        if (result.Status.Success) {
+            result.PostId = QStringLiteral("77");
+            result.Permalink = QStringLiteral("http://127.0.0.1/?p=77");
+        }
+    }
+    void EditPost(TVeyUIEditPostInfoRec request, uint8_t, TVeyUIEditPostResultRec& result,
+                  int32_t) override {
+        ++Script().EditPosts;
+        result.Done = true;
+        result.PostId = request.PostId;
+    }
+    void GetPost(TVeyUIGetPostInfoRec request, uint8_t, TVeyUIGetPostResultRec& result,
+                 int32_t) override {
+        if (Hold(THold::GetPost, result.Status))
+            return;
+        result.Permalink = QStringLiteral("http://127.0.0.1/post-") + request.PostId;
+    }
+
+private:
+    // True when the call was held and then cancelled.
+    bool Hold(THold where, TVeyExecutionStatusRec& status) {
+        if (Script().Hold != where)
+            return false;
+        Script().Holding = true;
+        std::unique_lock guard(lock_);
+        cv_.wait(guard, [this] { return cancelled_; });
+        status = {false, VeyErrorCodeAborted, QStringLiteral("EJebAbortException"),
+                  QStringLiteral("Terminate Task")};
+        return true;
+    }
+
+    TVeyHostRec host_;
+    std::mutex lock_;
+    std::condition_variable cv_;
+    bool cancelled_ = false;
+};
+
+// The photo library: reports each picture on a thread of its own, at once
+// or when released; a picture can be refused with a reason.
+class TScriptedPhotos final : public TInterfacedObjectOf<IVeyPhotoManagerIntf> {
+public:
+    ~TScriptedPhotos() override { Release(); }
+
+#define SCRIPTED_SETTER(Name, Type)                            \
+    void SetOn##Name(TVeyPMOn##Type##Event handler) override { \
+        Store##Name(std::move(handler));                       \
+    }
+    VEY_PHOTO_MANAGER_EVENTS(SCRIPTED_SETTER)
+#undef SCRIPTED_SETTER
+
+    QString PrepareLogin(const TVeyPMPrepareLoginRec&) override {
+        return {};
+    }
+    QString Login(const TVeyPMLoginRec&) override {
+        return {};
+    }
+    QString VerifyUser(int32_t, const QString&, const QString&) override {
+        return {};
+    }
+    void SetVerifyCode(const TKibVerifyCodeReturnInfoRec&) override {}
+    QString GetAlbumAndGroupList(const TVeyPMGetAlbumAndGroupListRec&) override {
+        return {};
+    }
+    QString AddAlbum(const TVeyPMAddAlbumRec&) override {
+        return {};
+    }
+    QString GetFTPDirectories(const TVeyPMGetFTPDirectoriesRec&) override {
+        return {};
+    }
+    void GetServers(int32_t, TVeyPMServerArray&) override {}
+    QString UploadPhotos(const TVeyPMUploadPhotoRec&) override {
+        return {};
+    }
+    QString BackupPhotos(const TVeyPMBackupPhotoRec&) override {
+        return {};
+    }
+    QString DeleteLocalPhotos(const TVeyPMDeleteLocalPhotoRec&) override {
+        return {};
+    }
+    QString DeleteOnlinePhotos(const TVeyPMDeleteOnlinePhotoRec&) override {
+        return {};
+    }
+    QString UploadBlogPhotos(const TVeyPMBlogUploadPhotoRec&) override {
+        return {};
+    }
+    QString UploadBlogPostPhotos(const TVeyPMBlogPostUploadPhotoRec& request) override {
+        std::lock_guard guard(lock_);
+        ++uploads;
+        requests_.append(request);
+        if (!hold)
+            Flush();
+        return QStringLiteral("k");
+    }
+    QString DownloadBlogPhotos(const TVeyPMBlogDownloadRec&) override {
+        return {};
+    }
+    bool CancelBlogPhotoJob(int32_t) override {
+        return true;
+    }
+    bool CancelBlogPhotoTask(int32_t, bool) override {
+        ++cancels;
+        return true;
+    }
+    void Finish() override {}
+    void SetDatabaseSession(const TJovDBAuthenticateToken&) override {}
+
+    void Release() {
+        {
+            std::lock_guard guard(lock_);
+            hold = false;
+            Flush();
+        }
+        for (std::thread& t : threads_)
+            if (t.joinable())
+                t.join();
+        threads_.clear();
+    }
+
+    std::atomic<bool> hold{false};
+    std::atomic<int> uploads{0};
+    std::atomic<int> cancels{0};
+    QString refusal;  // empty: every picture is taken
+
+private:
+    void StoreUploadComplete(TVeyPMOnBlogUploadCompleteEvent handler) {
+        std::lock_guard guard(lock_);
+        onUpload_ = std::move(handler);
+    }
+#define SCRIPTED_IGNORE(Name, Type) \
+    void Store##Name(TVeyPMOn##Type##Event) {}
+    SCRIPTED_IGNORE(DownloadComplete, BlogDownloadComplete)
+    SCRIPTED_IGNORE(UploadPhotoComplete, UploadPhotoComplete)
+    SCRIPTED_IGNORE(VerifyCode, VerifyCode)
+    SCRIPTED_IGNORE(AuthorizeStart, AuthorizeStart)
+    SCRIPTED_IGNORE(LoginComplete, LoginComplete)
+    SCRIPTED_IGNORE(GetAlbumAndGroupListComplete, GetAlbumAndGroupListComplete)
+    SCRIPTED_IGNORE(AddAlbumComplete, AddAlbumComplete)
+    SCRIPTED_IGNORE(GetFTPDirectoriesComplete, GetFTPDirectoriesComplete)
+    SCRIPTED_IGNORE(DeleteOnlinePhotoComplete, DeleteOnlinePhotoComplete)
+    SCRIPTED_IGNORE(BackupAlbumBegin, BackupAlbumBegin)
+    SCRIPTED_IGNORE(BackupAlbumEnd, BackupAlbumEnd)
+    SCRIPTED_IGNORE(BackupPhotoComplete, BackupPhotoComplete)
+    SCRIPTED_IGNORE(BackupPhotosFinished, BackupPhotosFinished)
+    SCRIPTED_IGNORE(BackupAlbumSelected, BackupAlbumSelected)
+    SCRIPTED_IGNORE(BackupPhotoImported, BackupPhotoImported)
+    SCRIPTED_IGNORE(BackupPhotoProgress, BackupPhotoProgress)
+    SCRIPTED_IGNORE(BackupPhotoStep, BackupPhotoStep)
+    SCRIPTED_IGNORE(ServiceNotice, ServiceNotice)
+    SCRIPTED_IGNORE(FTPConnected, FTPConnected)
+#undef SCRIPTED_IGNORE
+
+    // Under lock_.
+    void Flush() {
+        for (const TVeyPMBlogPostUploadPhotoRec& request : requests_) {
+            QList<TVeyPMBlogUploadPhotoCompleteRec> results;
+            for (qsizetype i = 0; i < request.Photos.size(); ++i) {
+                TVeyPMBlogUploadPhotoCompleteRec r;
+                r.Header = request.Header;
+                r.ArticleId = request.ArticleId;
+                r.BlogListId = request.BlogListId;
+                r.PictureId = request.Varieties.value(i).PictureId;
+                r.SizeFlag = request.Varieties.value(i).Variant == kVeyPhotoVariantFullSize ? 0 : 1;
+                r.Success = refusal.isEmpty() ? 1 : 0;
+                if (r.Success)
+                    r.Result1 = QStringLiteral("http://127.0.0.1/up/%1.png").arg(r.PictureId);
+                else
+                    r.Header.Status = {false, 0, QStringLiteral("Exception"), refusal};
+                results.append(r);
+            }
+            const TVeyPMOnBlogUploadCompleteEvent handler = onUpload_;
+            threads_.emplace_back([handler, results] {
+                for (const TVeyPMBlogUploadPhotoCompleteRec& r : results)
+                    if (handler)
+                        handler(r);
+            });
+        }
+        requests_.clear();
+    }
+
+    std::mutex lock_;
+    TVeyPMOnBlogUploadCompleteEvent onUpload_;
+    QList<TVeyPMBlogPostUploadPhotoRec> requests_;
+    std::vector<std::thread> threads_;
+};
+
+class PublishTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        EnsureTestApp();
+        TLannixTestStore::LoadSystemService();
+        ASSERT_NE(LoadServiceLibrary(QStringLiteral("Lannix.dll")), 0u);
+        path_ = TLannixTestStore::CopyTo(dir_.path(), QStringLiteral("Journal.JOV"));
+        {
+            TFbConnection connection;
+            connection.Open(path_);
+            connection.Transaction().Start();
+            connection.ExecuteImmediate(
+                QStringLiteral("insert into JEB_VKD_ARTICLE_GROUP (CVKDAG_ID, CVKDAG_NAME, "
+                               "CVKDAG_TYPE) values (1, 'g', 0)"));
+            connection.ExecuteImmediate(
+                QStringLiteral("insert into JEB_VKD_BLOG_ACCOUNT (CVKDBA_ID, CVKDBA_NAME, "
+                               "CVKDBA_CVKDBH_ID) values (4, 'acc', %1)")
+                    .arg(kHost));
+            connection.ExecuteImmediate(
+                QStringLiteral("insert into JEB_VKD_BLOG_LIST (CVKDBL_ID, CVKDBL_NAME, CVKDBL_URL, "
+                               "CVKDBL_LIST_ID, CVKDBL_CVKDBA_ID) values (%1, 'b', "
+                               "'http://127.0.0.1/xmlrpc.php', 'srv', 4)")
+                    .arg(kBlog));
+            for (int id = 1; id <= 9; ++id)
+                connection.ExecuteImmediate(
+                    QStringLiteral("insert into JEB_VKD_ARTICLE (CVKDAR_ID, CVKDAR_ARTICLE_DATE, "
+                                   "CVKDAR_ARTICLE_TITLE, CVKDAR_ARTICLE_TYPE, CVKDAR_GUID, "
+                                   "CVKDAR_CVKDAG_ID) values (%1, current_date, 'a', 1, 'G%1', "
+                                   "1)")
+                        .arg(id));
+            connection.Transaction().Commit();
+            connection.Close();
+        }
+        GetDBTask(loaded_);
+        ASSERT_TRUE(loaded_);
+        ASSERT_EQ(loaded_->Login(path_, QString::fromLatin1(TLannixTestStore::kPassword),
+                                 kLannixLoginKindOrdinary, token_),
+                  kLannixLoginOk);
+        store_ = MakeInterfaced<TVeyDBTaskInfo>();
+        ASSERT_TRUE(store_->AttachToken(token_));
+
+        Script().Hold = THold::None;
+        Script().NewPostStatus = {};
+        Script().NewPosts = 0;
+        Script().EditPosts = 0;
+        Script().Holding = false;
+        TVeyBlogTask::SetMapperFactory(
+            [] { return IPtr<IVeyBlogApiMapper>(MakeInterfaced<TPublishMapper>()); });
+        photos_ = MakeInterfaced<TScriptedPhotos>();
+        SetPhotoManagerFactory([this] { return IPtr<IVeyPhotoManagerIntf>(photos_.get()); });
+        // The body rewrite of the HTML library, in process.
+        TVeyParserHTML::SetFactory([] { return IPtr<IDunmere>(MakeInterfaced<TBodyRewriter>()); });
+
+        manager_ = IPtr<TVeyBlogManager>(TVeyBlogManager::SingletonInstance());
+        manager_->SetDatabaseSession(token_);
+        articles_ = MakeInterfaced<TFakeArticleManager>();
+        manager_->SetArticleManager(articles_.get());
+        manager_->SetOnPostProcess([this](TKibPostPublishRec&, TKibPublishPostDetailRec& detail) {
+            detail.PingServerIDs = pingServers_;
+        });
+        manager_->SetOnPublishPostComplete([this](const TVeyPublishPostCompleteRec& record) {
+            {
+                std::lock_guard guard(lock_);
+                reports_.append(record);
+            }
+            if (raise_)
+                throw Exception(QStringLiteral("the host's handler failed"));
+        });
+        manager_->SetOnTaskAction([this](const TVeyTaskActionRec& header) {
+            std::lock_guard guard(lock_);
+            actions_.append(header);
+        });
+        picture_ = QDir(dir_.path()).filePath(QStringLiteral("pic.png"));
+        QImage image(4, 4, QImage::Format_RGB32);
+        image.fill(Qt::red);
+        ASSERT_TRUE(image.save(picture_, "PNG"));
+    }
+
+    void TearDown() override {
+        if (photos_)
+            photos_->Release();
+        if (manager_) {
+            manager_->SetOnPublishPostComplete({});
+            manager_->SetOnPostProcess({});
+            manager_->SetOnTaskAction({});
+            manager_->ReleaseArticleManager();
+        }
+        manager_ = nullptr;
+        SetPhotoManagerFactory({});
+        TVeyParserHTML::SetFactory({});
+        TVeyBlogTask::SetMapperFactory({});
+    }
+
+    // The post rewrite as the HTML library does it, without loading it.
+    class TBodyRewriter final : public TInterfacedObjectOf<IDunmere> {
+    public:
+        void GetHTMLTitle(const QString&, QString&) override {}
+        void ParseUploadPost(uint8_t, const TVeyUploadParseInputRec& input,
+                             TVeyUploadParseResultRec& result) override {
+            QFile in(input.FullContentFile);
+            ASSERT_TRUE(in.open(QIODevice::ReadOnly));
+            QString html = QString::fromUtf8(in.readAll());
+            for (const TVeyUploadPictureRec& p : input.Pictures)
+                html.replace(QUrl::fromLocalFile(p.LocalFile).toString(), p.URL);
+            result.FullContentFile = input.FullContentFile + QStringLiteral(".post");
+            QFile out(result.FullContentFile);
+            ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+            out.write(html.toUtf8());
+        }
+        void ParseDownloadedPost(const TVeyHTMLParseSourceRec&,
+                                 TVeyDownloadHTMLParseResultRec&) override {}
+        void ReplaceImages(const TVeyImageReplaceListArray&, TVeyHTMLParseFileRec&) override {}
+        void ConvertText(const QString& text, QString& result) override { result = text; }
+    };
+
+    int32_t Submit(int32_t articleID, int32_t jobID) {
+        TVeyPublishPostRec request;
+        TKibPostBlogListInfoRec target;
+        target.BlogID = kBlog;
+        target.JobID = jobID;
+        target.JobType = 1;
+        request.Tasks.append({articleID, 1, {target}});
+        return manager_->PublishPost(request);
+    }
+
+    QList<TVeyPublishPostCompleteRec> Reports() {
+        std::lock_guard guard(lock_);
+        return reports_;
+    }
+
+    // Waits for the report and for the dispatcher to be idle again.
+    bool Settled(int reports) {
+        return ProcessEventsUntil([&] {
+            return Reports().size() >= reports && manager_->MainQueue().GetFreeSlots() == 5 &&
+                   manager_->Dispatcher()->RunningTasks() == 0 &&
+                   manager_->Dispatcher()->UploadTrackers() == 0;
+        });
+    }
+
+    QTemporaryDir dir_;
+    QString path_;
+    QString picture_;
+    IPtr<ILannix> loaded_;
+    TJovDBAuthenticateToken token_;
+    IPtr<TVeyDBTaskInfo> store_;
+    IPtr<TScriptedPhotos> photos_;
+    IPtr<TVeyBlogManager> manager_;
+    IPtr<TFakeArticleManager> articles_;
+    TVeyIntegerArray pingServers_;
+    std::atomic<bool> raise_{false};
+    std::mutex lock_;
+    QList<TVeyPublishPostCompleteRec> reports_;
+    QList<TVeyTaskActionRec> actions_;
+};
+
+enum class TCancelAt { Never, Queued, Upload, PostCall, Answered };
+
+struct TOneReportCase {
+    const char* name;
+    TCancelAt cancel;
+    bool picture;
+    bool noContent;
+    bool raising;
+    bool success;
+    uint8_t code;
+    bool keepsServerID;
+};
+
+TEST_F(PublishTest, EveryStepEndsWithOneReportTheSlotAndTheRegistry) {
+    const TOneReportCase cases[] = {
+        {"plain", TCancelAt::Never, false, false, false, true, 0, true},
+        {"with a picture", TCancelAt::Never, true, false, false, true, 0, true},
+        {"cancel while queued", TCancelAt::Queued, false, false, false, false, 4, false},
+        {"cancel during the upload", TCancelAt::Upload, true, false, false, false, 4, false},
+        {"cancel during the post call", TCancelAt::PostCall, false, false, false, false, 4, false},
+        {"cancel after the server answered", TCancelAt::Answered, false, false, false, false, 4,
+         true},
+        {"no content", TCancelAt::Never, false, true, false, false, 0, false},
+        {"raising report handler", TCancelAt::Never, false, false, true, true, 0, true},
+    };
+    int32_t articleID = 0;
+    for (const TOneReportCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        {
+            std::lock_guard guard(lock_);
+            reports_.clear();
+        }
+        // Each row publishes an article never published before.
+        ++articleID;
+        TFakeArticle article;
+        article.Title = QStringLiteral("T & <t>");
+        article.Body =
+            c.picture ? QStringLiteral("<img src=\"%PICTURE%\">") : QStringLiteral("<p>x</p>");
+        article.Picture = c.picture ? picture_ : QString();
+        article.NoContent = c.noContent;
+        articles_->Put(articleID, article);
+        raise_ = c.raising;
+        photos_->hold = c.cancel == TCancelAt::Upload;
+        Script().Holding = false;
+        Script().Hold = c.cancel == TCancelAt::PostCall   ? THold::NewPost
+                        : c.cancel == TCancelAt::Answered ? THold::GetPost
+                                                          : THold::None;
+        const int32_t taskID = Submit(articleID, 100 + articleID);
+        ASSERT_GT(taskID, 0);
+        if (c.cancel == TCancelAt::Queued)
+            manager_->CancelTask(taskID, false);
+        if (c.cancel == TCancelAt::Upload) {
+            ASSERT_TRUE(ProcessEventsUntil([&] { return photos_->uploads.load() == 1; }));
+            manager_->CancelTask(taskID, false);
+        }
+        if (c.cancel == TCancelAt::PostCall || c.cancel == TCancelAt::Answered) {
+            ASSERT_TRUE(ProcessEventsUntil([] { return Script().Holding.load(); }));
+            manager_->CancelTask(taskID, false);
+        }
+        ASSERT_TRUE(Settled(1));
+        photos_->Release();
+        photos_->hold = false;
+        // Late picture results change nothing.
+        QCoreApplication::processEvents();
+        const QList<TVeyPublishPostCompleteRec> reports = Reports();
+        ASSERT_EQ(reports.size(), 1);
+        const TVeyPublishPostCompleteRec& report = reports.first();
+        EXPECT_EQ(report.Header.TaskID, taskID);
+        EXPECT_EQ(report.Header.Status.Success, c.success)
+            << report.Header.Status.ErrorMessage.toStdString();
+        EXPECT_EQ(report.Header.Status.ErrorCode, c.code);
+        EXPECT_EQ(!report.ServerPostKey.isEmpty(), c.keepsServerID);
+        if (c.noContent) {
+            EXPECT_EQ(report.Header.Status.ErrorMessage,
+                      QStringLiteral("Content stream is empty!"));
+        }
+        int32_t subTask = 0;
+        EXPECT_FALSE(manager_->GetNetTaskInfo(articleID, kBlog, subTask))
+            << "the job is still registered";
+        // The server's copy is remembered: the next publish edits it.
+        TVeyPublishPostInfoRec info;
+        store_->GetPublishPostInfo(articleID, kBlog, info);
+        EXPECT_EQ(info.PostKey, c.keepsServerID ? QStringLiteral("77") : QString());
+        if (c.picture && c.success) {
+            std::lock_guard guard(Script().Lock);
+            EXPECT_TRUE(Script().LastBody.contains(QStringLiteral("http://127.0.0.1/up/1.png")))
+                << Script().LastBody.toStdString();
+        }
+    }
+}
+
+TEST_F(PublishTest, ARetryAfterALateCancelEditsThePostInsteadOfPostingTwice) {
+    articles_->Put(1, {QStringLiteral("t"), QStringLiteral("<p>x</p>"), {}, false, {}});
+    Script().Hold = THold::GetPost;
+    const int32_t first = Submit(1, 201);
+    ASSERT_TRUE(ProcessEventsUntil([] { return Script().Holding.load(); }));
+    manager_->CancelTask(first, false);
+    ASSERT_TRUE(Settled(1));
+    Script().Hold = THold::None;
+    (void)Submit(1, 202);
+    ASSERT_TRUE(Settled(2));
+    EXPECT_EQ(Script().NewPosts.load(), 1);
+    EXPECT_EQ(Script().EditPosts.load(), 1);
+    EXPECT_TRUE(Reports().value(1).Header.Status.Success);
+    EXPECT_EQ(Reports().value(1).NewPost, 0);
+}
+
+TEST_F(PublishTest, ARefusedPictureFailsTheStepNamingThePictureAndTheReason) {
+    photos_->refusal = QStringLiteral("The file is too large");
+    articles_->Put(
+        1, {QStringLiteral("t"), QStringLiteral("<img src=\"%PICTURE%\">"), picture_, false, {}});
+    (void)Submit(1, 301);
+    ASSERT_TRUE(Settled(1));
+    const TVeyPublishPostCompleteRec report = Reports().value(0);
+    EXPECT_FALSE(report.Header.Status.Success);
+    EXPECT_TRUE(report.PictureFailures.contains(QStringLiteral("pic.png: The file is too large")))
+        << report.PictureFailures.toStdString();
+    EXPECT_TRUE(report.Header.Status.ErrorMessage.contains(QStringLiteral("pic.png")));
+    EXPECT_EQ(Script().NewPosts.load(), 0) << "no post without its picture";
+}
+
+TEST_F(PublishTest, APostWithPingServersIsFollowedByOnePingUnderItsTaskID) {
+    std::atomic<int> pings{0};
+    std::atomic<int32_t> pingTask{0};
+    manager_->SetOnWeblogPingComplete([&](const TVeyWeblogPingCompleteRec& record) {
+        pingTask = record.Header.TaskID;
+        ++pings;
+    });
+    pingServers_ = {5, 6};
+    articles_->Put(1, {QStringLiteral("t"), QStringLiteral("<p>x</p>"), {}, false, {}});
+    const int32_t taskID = Submit(1, 401);
+    ASSERT_TRUE(Settled(1));
+    EXPECT_EQ(Reports().value(0).PingsFollow, 1);
+    // The ping record keeps the publish's header: its end is reported under
+    // the same task id, after the post's own.
+    EXPECT_TRUE(ProcessEventsUntil([&] { return pings.load() > 0; }));
+    EXPECT_EQ(pings.load(), 1);
+    EXPECT_EQ(pingTask.load(), taskID);
+    manager_->SetOnWeblogPingComplete({});
+}
+
+}  // namespace
+
+// ------------------------------------------------------------ the parts
+
+namespace {
+
+TEST(PublishParts, ArticleDatesByTheirSettingAndOptions) {
+    const TDateTime offset = 0.125;  // three hours
+    struct Row {
+        const char* name;
+        uint8_t flag;
+        std::array<uint8_t, 5> options;
+        bool blogEntry;
+        TDateTime creation;
+        TDateTime publish;
+        uint8_t kind;
+    };
+    const TDateTime set = 46000.5;
+    const TDateTime own = 45000.25;
+    const TDateTime entry = 45500.75;
+    const TDateTime now = 46100.0;
+    const Row rows[] = {
+        {"explicit date", 0, {0, 0, 0, 0, 0}, false, set, set, 0},
+        {"explicit date in UTC", 0, {0, 1, 0, 0, 0}, false, set - offset, set - offset, 4},
+        {"per blog, no entry", 1, {0, 0, 0, 0, 0}, false, own, now, 1},
+        {"per blog, its entry", 1, {0, 0, 0, 0, 0}, true, own, entry, 1},
+        {"no creation date, now", 1, {0, 0, 1, 1, 0}, true, NoDateTime, now, 2},
+        {"no creation date, now, UTC", 1, {0, 1, 1, 1, 0}, false, NoDateTime, now - offset, 6},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        TVeyArticleInfo::TDateInput input;
+        input.SettingFlag = row.flag;
+        input.SettingDate = set;
+        input.ArticleDate = own;
+        input.HasBlogEntry = row.blogEntry;
+        input.BlogEntryDate = entry;
+        input.Now = now;
+        TVeyArticleInfoRec article;
+        TVeyArticleInfo::Dates(input, row.options, offset, article);
+        EXPECT_DOUBLE_EQ(article.CreationDate, row.creation);
+        EXPECT_DOUBLE_EQ(article.PublishDate, row.publish);
+        EXPECT_EQ(article.DateKind, row.kind);
+    }
+}
+
+TEST(PublishParts, LinkKindsEditorKindsAndKeywords) {
+    const std::pair<uint8_t, uint8_t> links[] = {{255, kVeyPictureLinkNone},
+                                                 {0, kVeyPictureLinkAddress},
+                                                 {3, kVeyPictureLinkAddress},
+                                                 {4, kVeyPictureLinkSelf},
+                                                 {7, kVeyPictureLinkNone}};
+    for (const auto& [hyperlink, kind] : links) {
+        EXPECT_EQ(TVeyArticleInfo::LinkKindOf(hyperlink), kind) << int(hyperlink);
+    }
+    const std::pair<uint8_t, uint8_t> editors[] = {{0, 0}, {1, 1}, {50, 50}, {2, 51}, {51, 51}};
+    for (const auto& [given, normal] : editors) {
+        EXPECT_EQ(TVeyArticleInfo::NormalEditorKind(given), normal) << int(given);
+    }
+    EXPECT_EQ(TVeyBlogTask::JoinKeywords({QStringLiteral("a"), QStringLiteral("b,c"), {}}),
+              QStringLiteral("a,\"b,c\""));
+    EXPECT_EQ(TVeyBlogTask::JoinKeywords({{}, QStringLiteral("x\",y")}), QStringLiteral("x\",y"));
+}
+
+TVeyPMBlogUploadPhotoRec ThreePhotos() {
+    TVeyPMBlogUploadPhotoRec request;
+    request.Header.TaskID = 9;
+    request.ArticleId = 1;
+    for (int32_t id = 1; id <= 3; ++id) {
+        request.Photos.append({100 + id, QStringLiteral("/p/%1.png").arg(id), 0});
+        // The second links to its own full-size file.
+        const bool both = id == 2;
+        request.Varieties.append({id, 100 + id, 10, 10,
+                                  both ? kVeyPhotoLinkSelf : kVeyPhotoLinkNone,
+                                  both ? kVeyPhotoVariantFullSize : uint8_t(0)});
+    }
+    return request;
+}
+
+TVeyPMBlogUploadPhotoCompleteRec Result(int32_t blogList, int32_t picture, uint8_t sizeFlag,
+                                        bool ok) {
+    TVeyPMBlogUploadPhotoCompleteRec r;
+    r.ArticleId = 1;
+    r.BlogListId = blogList;
+    r.PictureId = picture;
+    r.SizeFlag = sizeFlag;
+    r.Success = ok ? 1 : 0;
+    r.Result1 = ok ? QStringLiteral("http://x/%1-%2").arg(picture).arg(sizeFlag) : QString();
+    if (!ok)
+        r.Header.Status = {false, 0, QStringLiteral("Exception"), QStringLiteral("refused")};
+    return r;
+}
+
+TEST(PublishParts, UploadQueueCompletesEachJobOnceAfterItsOwnPictures) {
+    TVeyBlogUploadQueue queue{IPtr<IVeyPhotoManagerIntf>(MakeInterfaced<TScriptedPhotos>())};
+    QList<TVeyBlogArticleUploadInfoRec> done;
+    queue.SetOnPhotosUploaded([&](TVeyBlogArticleUploadInfoRec& job) { done.append(job); });
+    TVeyPMBlogUploadPhotoRec request = ThreePhotos();
+    request.ReferenceIds = {501, 502};
+    request.BlogListIds = {10, 20};
+    queue.UploadArticlePhotos(request);
+    ASSERT_EQ(queue.Entries(), 2);
+
+    // Four pictures each: the one in two sizes is listed twice.
+    const std::tuple<int32_t, uint8_t, bool> reports[] = {
+        {1, 1, true}, {2, 0, true}, {2, 1, true}, {3, 1, false}};
+    for (const auto& [picture, size, ok] : reports) {
+        EXPECT_TRUE(queue.PhotoUploaded(Result(10, picture, size, ok)));
+    }
+    ASSERT_EQ(done.size(), 1);
+    EXPECT_EQ(done[0].BlogListID, 10);
+    EXPECT_EQ(done[0].Header.ReferenceID, 501);
+    ASSERT_EQ(done[0].Pictures.size(), 4);
+    EXPECT_EQ(done[0].Pictures[1].Result1, QStringLiteral("http://x/2-0"));
+    EXPECT_EQ(done[0].Pictures[2].Result1, QStringLiteral("http://x/2-1"));
+    EXPECT_EQ(done[0].Pictures[3].State, kVeyUploadFailed);
+    EXPECT_EQ(done[0].Pictures[3].Status.ErrorMessage, QStringLiteral("refused"));
+
+    // The other job is cancelled: reported once, cancelled; its late
+    // pictures find nothing.
+    EXPECT_TRUE(queue.CancelUploadsOfJob(502));
+    ASSERT_EQ(done.size(), 2);
+    EXPECT_EQ(done[1].Header.Status.ErrorCode, VeyErrorCodeAborted);
+    EXPECT_FALSE(queue.PhotoUploaded(Result(20, 1, 1, true)));
+    EXPECT_EQ(done.size(), 2);
+    EXPECT_EQ(queue.Entries(), 0);
+}
+
+TEST(PublishParts, ASecondUploadOfTheSameJobAddsNoEntryButStillSendsThePictures) {
+    auto photos = MakeInterfaced<TScriptedPhotos>();
+    photos->hold = true;
+    TVeyBlogUploadQueue queue{IPtr<IVeyPhotoManagerIntf>(photos.get())};
+    TVeyPMBlogPostUploadPhotoRec post;
+    post.ArticleId = 1;
+    post.BlogListId = 10;
+    post.Photos = ThreePhotos().Photos;
+    post.Varieties = ThreePhotos().Varieties;
+    queue.UploadPostPhotos(post);
+    queue.UploadPostPhotos(post);
+    EXPECT_EQ(queue.Entries(), 1);
+    EXPECT_EQ(photos->uploads.load(), 2);
+    queue.ReleasePhotoManager();
+}
+
+TEST(PublishParts, TrackerMergesOnlyItsOwnJobsResults) {
+    struct Row {
+        const char* name;
+        uint8_t link;
+        uint8_t variant;
+        QList<TVeyBlogUploadPhotoInfoRec> results;
+        QString first;
+        uint8_t firstState;
+        QString second;
+        bool uploaded;
+    };
+    const auto ok = [](uint8_t size, const char* url) {
+        TVeyBlogUploadPhotoInfoRec r;
+        r.PictureID = 1;
+        r.SizeFlag = size;
+        r.Result1 = QLatin1String(url);
+        r.State = kVeyUploadDoneWithoutSecond;
+        return r;
+    };
+    TVeyBlogUploadPhotoInfoRec refused;
+    refused.PictureID = 1;
+    refused.State = kVeyUploadFailed;
+    refused.Status = {false, 0, QStringLiteral("Exception"), QStringLiteral("too big")};
+    const Row rows[] = {
+        {"own full size",
+         kVeyPictureLinkSelf,
+         kVeyPhotoVariantFullSize,
+         {ok(1, "http://t"), ok(0, "http://f")},
+         "http://t",
+         1,
+         "http://f",
+         true},
+        {"self link, no address", kVeyPictureLinkSelf, 0, {ok(1, "")}, "", 3, "", true},
+        {"address link", kVeyPictureLinkAddress, 0, {ok(1, "http://a")}, "http://a", 1, "", true},
+        {"refused", kVeyPictureLinkNone, 0, {refused}, "", 0, "", false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        TVeyPhotoArray photos(1);
+        photos[0].PictureID = 1;
+        photos[0].LinkKind = row.link;
+        photos[0].Variant = row.variant;
+        TVeyUploadPhoto::MergeInto(row.results, photos);
+        EXPECT_EQ(photos[0].Link1.URL, row.first);
+        EXPECT_EQ(photos[0].Link1.State, row.firstState);
+        EXPECT_EQ(photos[0].Link2.URL, row.second);
+        EXPECT_EQ(photos[0].Uploaded != 0, row.uploaded);
+        if (!row.uploaded) {
+            EXPECT_EQ(photos[0].Status.ErrorMessage, QStringLiteral("too big"));
+        }
+    }
+
+    TKibPostUploadPhotoCompleteRec step;
+    step.Header.ReferenceID = 700;
+    step.Blog.BlogID = 10;
+    TVeyUploadPhoto tracker;
+    tracker.SetArticleId(1);
+    tracker.InitSinglePost(step);
+    int fired = 0;
+    tracker.SetOnSinglePostUploaded([&](TKibPostUploadPhotoCompleteRec&) { ++fired; });
+    TVeyBlogArticleUploadInfoRec other;
+    other.ArticleID = 1;
+    other.BlogListID = 10;
+    other.Header.ReferenceID = 701;  // the same article on the same blog, another job
+    EXPECT_FALSE(tracker.MergeUploadResult(other));
+    EXPECT_EQ(tracker.GetPendingCount(), 1);
+    other.Header.ReferenceID = 700;
+    EXPECT_TRUE(tracker.MergeUploadResult(other));
+    EXPECT_EQ(fired, 1);
+    EXPECT_EQ(tracker.GetPendingCount(), 0);
+}
+
+TEST(PublishParts, DownloadQueueMergesEachPictureAndHonoursTheIgnoreByte) {
+    TVeyBlogDownloadQueue queue{IPtr<IVeyPhotoManagerIntf>()};
+    queue.SetLookup([](const QString& key, int32_t& id, int32_t& second) {
+        if (key == QStringLiteral("known")) {
+            id = 55;
+            second = 56;
+        }
+    });
+    QList<TVeyBlogArticleDownloadInfoRec> done;
+    queue.SetOnPhotosDownloaded([&](TVeyBlogArticleDownloadInfoRec& job) { done.append(job); });
+    TVeyPMBlogDownloadRec request;
+    request.Key = 3;
+    request.Photos.resize(3);
+    queue.DownloadPostPhotos(request);
+    EXPECT_FALSE(queue.AddEntry({3, 0, 3, 0, 0, 1, {}})) << "one job per key";
+    const auto completion = [](const char* url, bool ok, bool ignore, const char* key) {
+        TVeyPMBlogDownloadCompleteRec r;
+        r.Key = 3;
+        r.SourceURL = QLatin1String(url);
+        r.Ok = ok ? 1 : 0;
+        r.Ignore = ignore ? 1 : 0;
+        r.ContentKey = QLatin1String(key);
+        r.LocalFile = QStringLiteral("/tmp/") + QLatin1String(url);
+        if (!ok)
+            r.Header.Status.Success = false;
+        return r;
+    };
+    EXPECT_TRUE(queue.PhotoDownloaded(completion("a", true, false, "known")));
+    EXPECT_TRUE(queue.PhotoDownloaded(completion("b", false, true, "")));
+    EXPECT_TRUE(done.isEmpty());
+    EXPECT_TRUE(queue.PhotoDownloaded(completion("c", true, false, "new")));
+    ASSERT_EQ(done.size(), 1);
+    EXPECT_EQ(done[0].AllSucceeded, 1) << "the ignored failure does not count";
+    EXPECT_EQ(done[0].Pictures[0].PictureID, 55);
+    EXPECT_EQ(done[0].Pictures[0].SecondID, 56);
+    EXPECT_TRUE(done[0].Pictures[1].LocalFile.isEmpty());
+    EXPECT_EQ(done[0].Pictures[2].LocalFile, QStringLiteral("/tmp/c"));
+    EXPECT_FALSE(queue.PhotoDownloaded(completion("d", true, false, "")));
+}
+
+TEST_F(PublishTest, PublishOptionsComeFromTheStore) {
+    const auto read = [this] {
+        TVeyPublishOptionsRec options{9, 9, 9, 9, 9};
+        store_->GetPublishOptions(options);
+        return std::array<uint8_t, 5>{options.PassThroughA, options.ConvertToUTC,
+                                      options.NoCreationDate, options.PublishNow,
+                                      options.PassThroughB};
+    };
+    EXPECT_EQ(read(), (std::array<uint8_t, 5>{}));
+    IPtr<ILannixOptions> stored;
+    loaded_->GetOptions(stored.put());
+    ASSERT_TRUE(stored);
+    TJovExecResultRec result;
+    stored->WriteInteger(QStringLiteral("PUBLISH_UTC"), 1, result);
+    EXPECT_EQ(result.Result, 0) << result.Error.ErrorMessage.toStdString();
+    stored->WriteInteger(QStringLiteral("PUBLISH_NOW"), 1, result);
+    EXPECT_EQ(result.Result, 0) << result.Error.ErrorMessage.toStdString();
+    EXPECT_EQ(read(), (std::array<uint8_t, 5>{0, 1, 0, 1, 0}));
+}
+
+}  // namespace

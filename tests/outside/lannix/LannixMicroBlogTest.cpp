@@ -1,0 +1,156 @@
+#include "LannixCipher.h"
+#include "LannixMicroBlogAccountIntf.h"
+#include "LannixNoteIntf.h"
+#include "LannixOnlineStorageIntf.h"
+#include "LannixSession.h"
+#include "LannixSignedInStore.h"
+
+namespace {
+
+// Micro-blog accounts, their posts and known users, and the photo-service
+// accounts of the online storage.
+class LannixMicroBlog : public LannixSignedInStore {
+protected:
+    void SetUp() override {
+        LannixSignedInStore::SetUp();
+        if (HasFatalFailure())
+            return;
+        key_ = static_cast<TLannix*>(root_.get())->Session()->PassKey();
+        Execute(
+            QStringLiteral("insert into JEB_VKD_MICRO_BLOG_ACCOUNT (CVKDMBA_ID, CVKDMBA_USER_ID, "
+                           "CVKDMBA_NAME, CVKDMBA_USER_NAME, CVKDMBA_PASSWORD, CVKDMBA_HOST_ID, "
+                           "CVKDMBA_HOMEPAGE) values (60, 'u-60', 'Stream', 'me', '%1', 3, "
+                           "'http://127.0.0.1/me')")
+                .arg(LannixCipher::Encrypt(QStringLiteral("s3cret"), key_)));
+        root_->GetMicroBlogAccount(accounts_.put());
+        root_->GetNote(notes_.put());
+        root_->GetOnlineStorage(storage_.put());
+        ASSERT_TRUE(accounts_ && notes_ && storage_);
+    }
+
+    static TJovNoteInfoRec Note(const QString& serverId, const QString& authorId) {
+        TJovNoteInfoRec note;
+        note.Content = QStringLiteral("text ") + serverId;
+        TVeyMicroBlogPostRec post;
+        post.ServerId = serverId;
+        post.AccountId = 60;
+        post.ServiceProvider = 3;
+        post.Category = 6;
+        post.User.UserId = authorId;
+        post.User.UserName = QStringLiteral("name-") + authorId;
+        note.Posts.append(post);
+        return note;
+    }
+
+    QString key_;
+    IPtr<ILannixMicroBlogAccount> accounts_;
+    IPtr<ILannixNote> notes_;
+    IPtr<ILannixOnlineStorage> storage_;
+};
+
+TEST_F(LannixMicroBlog, AccountsAreReadWithTheirSecretsInTheClear) {
+    TVeyMicroBlogAccountRec account;
+    TJovExecResultRec result;
+    accounts_->ReadAccount(60, account, result);
+    EXPECT_EQ(result.Result, 0);
+    EXPECT_EQ(account.AccountName, QStringLiteral("Stream"));
+    EXPECT_EQ(account.Username, QStringLiteral("me"));
+    EXPECT_EQ(account.Password, QStringLiteral("s3cret"));
+    EXPECT_EQ(account.ServiceProvider, 3);
+    accounts_->ReadAccount(61, account, result);
+    EXPECT_EQ(result.Result, 0);
+    EXPECT_EQ(account.AccountId, 0);
+}
+
+// A merging insert stores a post once; the author is a new target only
+// the first time; an insert without merging refuses the second copy.
+TEST_F(LannixMicroBlog, MergingInsertsKeepOneCopy) {
+    TJovNoteInsertResultRec inserted;
+    TJovExecResultRec result;
+    notes_->InsertMicroBlogNote(Note(QStringLiteral("a1"), QStringLiteral("u-9")), true, inserted,
+                                result);
+    ASSERT_EQ(result.Result, 0) << result.Error.ErrorMessage.toStdString();
+    EXPECT_TRUE(inserted.Added);
+    EXPECT_TRUE(inserted.NewPostTarget);
+    EXPECT_GT(inserted.NoteId, 0);
+    notes_->InsertMicroBlogNote(Note(QStringLiteral("a2"), QStringLiteral("u-9")), true, inserted,
+                                result);
+    EXPECT_TRUE(inserted.Added);
+    EXPECT_FALSE(inserted.NewPostTarget);
+    notes_->InsertMicroBlogNote(Note(QStringLiteral("a1"), QStringLiteral("u-9")), true, inserted,
+                                result);
+    EXPECT_EQ(result.Result, 0);
+    EXPECT_FALSE(inserted.Added);
+    notes_->InsertMicroBlogNote(Note(QStringLiteral("a1"), QStringLiteral("u-9")), false, inserted,
+                                result);
+    EXPECT_EQ(result.Result, 1);
+    EXPECT_FALSE(inserted.Added);
+    EXPECT_EQ(Count(QStringLiteral("select count(*) from JEB_VKD_MICRO_BLOG_POST")), 2);
+    // The refused copy left no note behind.
+    EXPECT_EQ(Count(QStringLiteral("select count(*) from JEB_VKD_NOTE")), 2);
+
+    TVeyMicroBlogPostRec again = Note(QStringLiteral("a2"), QStringLiteral("u-9")).Posts.first();
+    again.NoteId = inserted.NoteId;
+    accounts_->AddPost(again, false, 1, result);
+    EXPECT_EQ(result.Result, 1);
+
+    TVeyMicroBlogFriendInfoRec known;
+    for (const auto& [key, kind] : {std::pair{QStringLiteral("u-9"), uint8_t{0}},
+                                    std::pair{QStringLiteral("name-u-9"), uint8_t{1}}}) {
+        accounts_->FindFriend(60, key, known, kind);
+        EXPECT_TRUE(known.Found) << key.toStdString();
+        EXPECT_EQ(known.UserId, QStringLiteral("u-9"));
+    }
+    accounts_->FindFriend(60, QStringLiteral("nobody"), known, 2);
+    EXPECT_FALSE(known.Found);
+}
+
+TEST_F(LannixMicroBlog, TheNewestStatusIsKeptPerTimeline) {
+    TJovExecResultRec result;
+    const TDateTime at = EncodeDateTime(2026, 11, 30, 8, 15);
+    accounts_->SetLatestStatus(60, 3, QStringLiteral("r-77"), at, result);
+    EXPECT_EQ(result.Result, 0);
+    QString id;
+    TDateTime time = NoDateTime;
+    accounts_->GetLatestStatus(60, 3, id, time);
+    EXPECT_EQ(id, QStringLiteral("r-77"));
+    EXPECT_NEAR(time, at, 1e-6);
+    accounts_->GetLatestStatus(60, 4, id, time);
+    EXPECT_TRUE(id.isEmpty());
+    // No timeline of its own: nothing is read or written.
+    accounts_->SetLatestStatus(60, 6, QStringLiteral("x"), at, result);
+    EXPECT_EQ(result.Result, 0);
+    accounts_->GetLatestStatus(60, 6, id, time);
+    EXPECT_TRUE(id.isEmpty());
+    EXPECT_TRUE(IsNoDateTime(time));
+}
+
+TEST_F(LannixMicroBlog, PhotoServiceAccountsAndTheirAlbums) {
+    Execute(QStringLiteral("insert into JEB_VKD_WEB_PHOTO_ACC (CVKDWPA_ID, CVKDWPA_NAME, "
+                           "CVKDWPA_USERNAME, CVKDWPA_PASSWORD, CVKDWPA_HOST_ID, "
+                           "CVKDWPA_HOMEPAGE) values (70, 'Pictures', 'ann', '%1', 5, "
+                           "'http://127.0.0.1/ann')")
+                .arg(LannixCipher::Encrypt(QStringLiteral("pw"), key_)));
+    TVeyPhotoServiceAccountRec account;
+    TJovExecResultRec result;
+    storage_->ReadPhotoServiceAccount(70, account, result);
+    EXPECT_EQ(result.Result, 0);
+    EXPECT_EQ(account.Name, QStringLiteral("Pictures"));
+    EXPECT_EQ(account.Password, QStringLiteral("pw"));
+    EXPECT_EQ(account.Homepage, QStringLiteral("http://127.0.0.1/ann"));
+    storage_->ReadPhotoServiceAccount(71, account, result);
+    EXPECT_EQ(account.Id, 0);
+
+    TVeyPhotoServiceAlbumRec album;
+    album.AccountId = 70;
+    album.ServerAlbumId = QStringLiteral("srv-1");
+    album.Title = QStringLiteral("Pennolo");
+    storage_->AddPhotoServiceAlbum(album, result);
+    EXPECT_EQ(result.Result, 0);
+    EXPECT_GT(album.Id, 0);
+    EXPECT_EQ(Count(QStringLiteral("select count(*) from JEB_VKD_WEB_PHOTO_ALBUM where "
+                                   "CVKDWPAB_CVKDWPA_ID = 70 and CVKDWPAB_ALBUM_ID = 'srv-1'")),
+              1);
+}
+
+}  // namespace
