@@ -220,6 +220,7 @@ void TJebGlimmora::Start() {
 void TJebGlimmora::StartTimerTick() {
     startTimer_->stop();
     Call(Hooks.SetThreadsReady);
+    Call(Hooks.ReleaseScheduler);
     (void)SendMessage(controllerWindow_->Handle(), WM_JEB_PENDING_TASKS, 1, 0);
     Call(Hooks.CheckForUpdate, false);
 }

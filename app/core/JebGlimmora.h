@@ -72,6 +72,8 @@ struct TJebGlimmoraHooks {
     std::function<void()> StartNetworkTasks;
     std::function<void()> StopNetworkTasks;
     std::function<void()> SetThreadsReady;
+    // Lets the scheduler thread start due jobs; from then on every tick wakes it.
+    std::function<void()> ReleaseScheduler;
     std::function<void(bool manual)> CheckForUpdate;
     std::function<int()> CountPendingTasks;
     std::function<void()> StartPendingTasks;

@@ -1,6 +1,9 @@
 #include "KibComposition.h"
 
 #include "JebGlimmora.h"
+#include "JovFileDataUtils.h"
+#include "KibBlogPostMaintenance.h"
+#include "KibBlogTaskController.h"
 #include "KibDataArticle.h"
 #include "KibDataArticleMonthView.h"
 #include "KibDataBloggingDB.h"
@@ -15,6 +18,11 @@
 #include "KibDataTavrickDB.h"
 #include "KibDataToDoTask.h"
 #include "KibProgram.h"
+#include "KibRoTaskManager.h"
+#include "KibRoTaskPublishing.h"
+#include "KibScheduler.h"
+#include "KibWizardUploadBlog.h"
+#include "LannixDBInfoIntf.h"
 
 #include <memory>
 
@@ -29,6 +37,164 @@ void Register(const char* className, Get get, Set set) {
     entry.Create = [set] { set(std::make_unique<T>()); };
     entry.Free = [set] { set(nullptr); };
     RegisterKibGlobalObject(std::move(entry));
+}
+
+IPtr<ILannixDBInfo> NetworkTask() {
+    IPtr<ILannixDBInfo> info;
+    if (IPtr<ILannix>& root = LannixRoot())
+        root->GetNetworkTask(info.put());
+    return info;
+}
+
+IPtr<ILannixArticle> ArticleStore() {
+    IPtr<ILannixArticle> article;
+    if (IPtr<ILannix>& root = LannixRoot())
+        root->GetArticle(article.put());
+    return article;
+}
+
+// The scheduler's rows in the store; a refused write raises, so that the
+// schedule in memory never claims what the store does not hold.
+TKibScheduleStore ScheduleStore() {
+    const auto check = [](const TJovExecResultRec& result) {
+        if (result.Result != 0)
+            throw Exception(result.Error.ErrorMessage.isEmpty()
+                                ? QStringLiteral("The schedule was not stored.")
+                                : result.Error.ErrorMessage);
+    };
+    TKibScheduleStore store;
+    store.Add = [check](const TKibScheduleTaskRec& task) {
+        TJovExecResultRec result;
+        const IPtr<ILannixDBInfo> info = NetworkTask();
+        if (!info)
+            return int32_t(0);
+        const int32_t id =
+            info->AddScheduledTask(task.TaskId, task.TaskType, task.StartTime, result);
+        check(result);
+        return id;
+    };
+    store.Update = [check](const TKibScheduleTaskRec& task) {
+        TJovExecResultRec result;
+        if (const IPtr<ILannixDBInfo> info = NetworkTask()) {
+            info->UpdateScheduledTask(task.TaskId, task.TaskType, task.StartTime, result);
+            check(result);
+        }
+    };
+    store.Delete = [check](int32_t taskId, int16_t taskType) {
+        TJovExecResultRec result;
+        if (const IPtr<ILannixDBInfo> info = NetworkTask()) {
+            info->DeleteScheduledTask(taskId, taskType, result);
+            check(result);
+        }
+    };
+    store.Load = [check](TClientDataSet& data) {
+        TJovExecResultRec result;
+        if (const IPtr<ILannixDBInfo> info = NetworkTask()) {
+            info->LoadScheduledTasks(data, result);
+            check(result);
+        }
+    };
+    return store;
+}
+
+bool RunUploadWizard(QWidget* owner, TKibUploadWizardArgs& args) {
+    TfrmKibWizardUploadBlog wizard(args.Review ? nullptr : owner);
+    wizard.SetFreeOnClose(false);
+    return args.Review ? wizard.ExecuteReview(args) : wizard.Execute(args);
+}
+
+TKibBlogTaskController::TServices ControllerServices() {
+    TKibBlogTaskController::TServices s;
+    s.GetPostList = [](uint8_t kind, int32_t articleId) {
+        TJovArticlePostListInfoArray rows;
+        if (const IPtr<ILannixArticle> article = ArticleStore())
+            article->GetArticlePostList(kind, articleId, rows);
+        return rows;
+    };
+    s.GetPrimaryBlog = [](int32_t articleId) {
+        const IPtr<ILannixArticle> article = ArticleStore();
+        return article ? article->GetPrimaryBlog(articleId) : 0;
+    };
+    s.HasMediaFiles = [](const QList<int32_t>& ids) {
+        const IPtr<ILannixArticle> article = ArticleStore();
+        uint8_t flag = 0;
+        TJovExecResultRec result;
+        if (article && !ids.isEmpty())
+            article->HasMediaFiles(ids, static_cast<int32_t>(ids.size()) - 1, result, flag);
+        return flag;
+    };
+    s.SetPublishStatus = [](int32_t articleId, uint8_t status) {
+        if (dmArticle())
+            dmArticle()->SetPublishStatus(articleId, status);
+    };
+    s.BrowseAfterPublish = [] {
+        return TJovFileDataUtilsAppOptions().GetBrowseAfterPublish() != 0;
+    };
+    s.UploadWizard = RunUploadWizard;
+    s.UIPublishPost = [](const TVeyNMPublishBlogToRec& order) {
+        if (!dmRoTaskManager())
+            throw EKibNotAvailable(QStringLiteral("Publishing is not available."));
+        dmRoTaskManager()->UIPublishPost(order, false);
+    };
+    s.CancelBlogTask = [](int32_t taskId) {
+        if (dmRoTaskManager())
+            (void)dmRoTaskManager()->CancelBlogTask(taskId);
+    };
+    return s;
+}
+
+// The article library and the editor publish through these.
+void HookPublishing() {
+    TKibBlogTaskController::THooks& hooks = TKibBlogTaskController::Hooks();
+    hooks.PublishArticle =
+        [](QWidget* owner, int32_t articleId, int, TKibPublishBlogListInfoArray& blogs,
+           TKibPublishTargetInfoArray& targets, bool, bool html, const QString& title) {
+            TKibBlogTaskController* c = KibBlogTaskController();
+            return c && c->PublishArticle(owner, articleId, title, html ? 1 : 0, 0, targets, blogs);
+        };
+    hooks.PrepareAndPublish = [](QWidget* owner, const TVeyArticleToPostArray& articles, int,
+                                 TKibPublishBlogListInfoArray& blogs,
+                                 TKibPublishTargetInfoArray& targets, int&, uint8_t draft) {
+        TKibBlogTaskController* c = KibBlogTaskController();
+        TKibPrimaryBlogRec primary;
+        return c && c->PrepareAndPublish(owner, articles, draft, primary, targets, blogs);
+    };
+}
+
+void UnhookPublishing() {
+    TKibBlogTaskController::THooks& hooks = TKibBlogTaskController::Hooks();
+    hooks.PublishArticle = nullptr;
+    hooks.PrepareAndPublish = nullptr;
+}
+
+void RegisterPublishing() {
+    TKibCreationEntry scheduler;
+    scheduler.ClassName = QStringLiteral("TKibScheduler");
+    scheduler.Exists = [] { return KibScheduler() != nullptr; };
+    scheduler.Create = [] { SetKibScheduler(std::make_unique<TKibScheduler>(ScheduleStore())); };
+    scheduler.Free = [] { SetKibScheduler(nullptr); };
+    RegisterKibGlobalObject(std::move(scheduler));
+
+    TKibCreationEntry controller;
+    controller.ClassName = QStringLiteral("TKibBlogTaskController");
+    controller.Exists = [] { return KibBlogTaskController() != nullptr; };
+    controller.Create = [] {
+        SetKibBlogTaskController(std::make_unique<TKibBlogTaskController>(ControllerServices()));
+        HookPublishing();
+    };
+    controller.Free = [] {
+        UnhookPublishing();
+        SetKibBlogTaskController(nullptr);
+    };
+    RegisterKibGlobalObject(std::move(controller));
+
+    // Made on first use, so that observers may attach in any order.
+    TKibCreationEntry posts;
+    posts.ClassName = QStringLiteral("TdmBlogPostMaintenance");
+    posts.Exists = [] { return true; };
+    posts.Create = [] { (void)dmBlogPostMaintenance(); };
+    posts.Free = [] {};
+    RegisterKibGlobalObject(std::move(posts));
 }
 
 }  // namespace
@@ -63,6 +229,7 @@ void RegisterKibDataModules() {
     };
     ping.Free = [] { SetdmPingProvider(nullptr); };
     RegisterKibGlobalObject(std::move(ping));
+    RegisterPublishing();
 }
 
 void InitializeDataModules() {
@@ -84,7 +251,16 @@ void InitializeDataModules() {
         dmToDoTask()->Initialize();
     if (dmFTPAccounts())
         dmFTPAccounts()->Reload();
+    if (KibBlogTaskController())
+        KibBlogTaskController()->AttachToken({});
+    if (KibScheduler())
+        KibScheduler()->LoadTasks();
     RunKibDataModuleReloads();
-    if (JebGlimmora())
+    if (JebGlimmora()) {
+        JebGlimmora()->Hooks.ReleaseScheduler = [] {
+            if (KibScheduler())
+                KibScheduler()->Release();
+        };
         JebGlimmora()->Start();
+    }
 }

@@ -2,7 +2,10 @@
 
 #include "DataSetTreeModel.h"
 #include "JebDBTreeList.h"
+#include "KibDlgSetScheduleTime.h"
+#include "KibLibDlg.h"
 
+#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
@@ -14,6 +17,20 @@ namespace {
 
 constexpr int kNameColumn = 0;
 constexpr int kSelectedColumn = 1;
+constexpr int kScheduleColumn = 2;
+
+TframSelectBlogListTree::TScheduleAsker& ScheduleAsker() {
+    static TframSelectBlogListTree::TScheduleAsker asker;
+    return asker;
+}
+
+bool AskScheduleTime(QWidget* owner, TDateTime& time, int& interval, int& mode) {
+    if (ScheduleAsker())
+        return ScheduleAsker()(owner, time, interval, mode);
+    TfrmKibDlgSetScheduleTime dialog(owner ? owner->window() : nullptr);
+    dialog.SetFreeOnClose(false);
+    return dialog.Execute(0, time, interval, mode);
+}
 
 // The data controller's view kind of each list kind; -1 leaves the view.
 int ViewKindOf(uint8_t listKind) {
@@ -103,6 +120,25 @@ TframSelectBlogListTree::TframSelectBlogListTree(QWidget* owner, int storageKind
     panelLayout->addWidget(setup_, 0, Qt::AlignCenter);
     panelLayout->addStretch();
     layout->addWidget(panel_);
+
+    scheduleBar_ = new QWidget(this);
+    auto* bar = new QHBoxLayout(scheduleBar_);
+    bar->setContentsMargins(0, 2, 0, 0);
+    auto* setTime = new QPushButton(QStringLiteral("Set time to publish"), scheduleBar_);
+    setTime->setObjectName(QStringLiteral("btnSetSchedule"));
+    auto* clearTime = new QPushButton(QStringLiteral("Clear time to publish"), scheduleBar_);
+    clearTime->setObjectName(QStringLiteral("btnClearSchedule"));
+    bar->addWidget(setTime);
+    bar->addWidget(clearTime);
+    bar->addStretch();
+    layout->addWidget(scheduleBar_);
+    scheduleBar_->hide();
+    connect(setTime, &QPushButton::clicked, this, [this] { SetScheduleTime(); });
+    connect(clearTime, &QPushButton::clicked, this, [this] { ClearScheduleTime(); });
+    connect(tree_, &QTreeView::doubleClicked, this, [this](const QModelIndex&) {
+        if (scheduleVisible_)
+            SetScheduleTime();
+    });
     connect(setup_, &QPushButton::clicked, this, [this] {
         if (OnSetupWebDiary)
             OnSetupWebDiary(0);
@@ -179,7 +215,9 @@ void TframSelectBlogListTree::Bind() {
         return;
     tree_->Bind(&controller_->View(), QStringLiteral("Id"), QStringLiteral("Pid"),
                 {showCounts_ ? QStringLiteral("NameWithCount") : QStringLiteral("Name"),
-                 QStringLiteral("Selected")});
+                 QStringLiteral("Selected"), QStringLiteral("DisplayScheduleInfo")});
+    tree_->SetColumnCaption(kScheduleColumn, QStringLiteral("Schedule Date"));
+    tree_->setColumnHidden(kScheduleColumn, !scheduleVisible_);
     tree_->SetColumnCaption(kNameColumn, QStringLiteral("Web Diary"));
     tree_->SetColumnCaption(kSelectedColumn, QString());
     auto* check = new TBlogCheckDelegate(tree_);
@@ -379,4 +417,75 @@ void TframSelectBlogListTree::UpdatePanel() {
     }
     tree_->setVisible(hasAccount);
     panel_->setVisible(!hasAccount);
+}
+
+void TframSelectBlogListTree::SetScheduleAsker(TScheduleAsker asker) {
+    ScheduleAsker() = std::move(asker);
+}
+
+void TframSelectBlogListTree::SetScheduleColumnsVisible(bool visible) {
+    scheduleVisible_ = visible;
+    tree_->setColumnHidden(kScheduleColumn, !visible);
+    scheduleBar_->setVisible(visible);
+}
+
+void TframSelectBlogListTree::SetScheduleTime() {
+    if (!controller_ || !controller_->IsFocusedBlog())
+        return;
+    TDateTime time = controller_->GetFocusedScheduleTime();
+    int interval = 0;
+    int mode = 0;
+    if (!AskScheduleTime(this, time, interval, mode))
+        return;
+    BeginUpdate();
+    controller_->ApplyScheduleTime(mode, interval, time);
+    EndUpdate();
+}
+
+void TframSelectBlogListTree::ClearScheduleTime() {
+    if (!controller_ || !controller_->IsFocusedBlog())
+        return;
+    if (!controller_->HasFocusedScheduleTime()) {
+        ShowInfoMessage(QStringLiteral("Schedule for this blog has already been cancelled."), this);
+        return;
+    }
+    controller_->ClearFocusedScheduleTime();
+}
+
+void TframSelectBlogListTree::CheckAll(int kind) {
+    if (!controller_)
+        return;
+    BeginUpdate();
+    controller_->SetAllBlogsSelection(true, kind);
+    EndUpdate();
+    ReportChecked();
+}
+
+void TframSelectBlogListTree::UncheckAll(int kind) {
+    if (!controller_)
+        return;
+    BeginUpdate();
+    controller_->SetAllBlogsSelection(false, kind);
+    EndUpdate();
+    ReportChecked();
+}
+
+bool TframSelectBlogListTree::IsPublishableBlog(int32_t id) const {
+    if (!controller_)
+        return false;
+    TVeySelectedBlogListInfoRec rec;
+    controller_->GetBlogRec(id, rec);
+    return rec.Id == id && rec.BlogListType >= 10 && rec.BlogListType <= 13;
+}
+
+void TframSelectBlogListTree::GetBlogName(int32_t id, QString& name) const {
+    name.clear();
+    if (controller_)
+        controller_->GetNodeNameById(id, name);
+}
+
+void TframSelectBlogListTree::GetBlogInfo(int32_t id, TVeySelectedBlogListInfoRec& info) const {
+    info = {};
+    if (controller_)
+        controller_->GetBlogRec(id, info);
 }

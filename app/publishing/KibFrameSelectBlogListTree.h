@@ -45,6 +45,25 @@ public:
     void SetListKind(uint8_t kind);
     void SetSelectionColumnVisible(bool visible);
     void SetNewMediaColumnVisible(bool visible);
+    // The schedule column and its two buttons; a double-click on a blog then
+    // opens the time-to-publish dialog.
+    void SetScheduleColumnsVisible(bool visible);
+    // The time-to-publish dialog for the focused blog, applied on OK.
+    void SetScheduleTime();
+    void ClearScheduleTime();
+    // Every listed blog checked or cleared (kind 0), then the count reported.
+    void CheckAll(int kind = 0);
+    void UncheckAll(int kind = 0);
+    [[nodiscard]] bool HasCheckedBlog() const { return CountChecked() > 0; }
+    [[nodiscard]] bool IsPublishableBlog(int32_t id) const;
+    void GetBlogName(int32_t id, QString& name) const;
+    void GetBlogInfo(int32_t id, TVeySelectedBlogListInfoRec& info) const;
+
+    // Asks for a time to publish (preset in Time); the program's dialog
+    // unless a test sets another.
+    using TScheduleAsker =
+        std::function<bool(QWidget* owner, TDateTime& time, int& interval, int& mode)>;
+    static void SetScheduleAsker(TScheduleAsker asker);
     void SetShowCounts(bool show);
 
     void GetFocusedBlog(TVeyFocusedBlogList& focused) const;
@@ -91,6 +110,8 @@ private:
     QWidget* panel_ = nullptr;
     QLabel* panelText_ = nullptr;
     QPushButton* setup_ = nullptr;
+    QWidget* scheduleBar_ = nullptr;
+    bool scheduleVisible_ = false;
     TKibBlogListTreeViewOptions options_;
     int storageKind_ = 0;
     int listKind_ = -1;

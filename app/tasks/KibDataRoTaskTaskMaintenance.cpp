@@ -1,5 +1,8 @@
 #include "KibDataRoTaskTaskMaintenance.h"
 
+#include "KibBlogTaskController.h"
+#include "KibScheduler.h"
+
 #include "KibWizardAlertDetails.h"
 #include "LannixDBInfoIntf.h"
 #include "dmApplicationMain.h"
@@ -248,6 +251,86 @@ void TKibClockSchedulerClient::Check() {
     state_->OnDue(ids);
 }
 
+namespace {
+
+// The job list as a client of the program's scheduler thread; its stored
+// entries are written by the scheduler's own rows.
+class TKibJobListSchedulerClient final : public IKibSchedulerClient {
+public:
+    TKibJobListSchedulerClient(TKibScheduler& scheduler, TKibScheduleDueEvent onDue)
+        : client_(scheduler, 0, [onDue = std::move(onDue)](const TKibScheduleTaskInfoArray& tasks) {
+              QList<int32_t> ids;
+              for (const TKibScheduleTaskInfoRec& task : tasks)
+                  ids.append(task.TaskId);
+              if (onDue)
+                  onDue(ids);
+          }) {}
+
+    void Add(int32_t Id, uint8_t Kind, bool Stored, TDateTime Time) override {
+        client_.Add(Id, Kind, Stored ? 1 : 0, Time);
+    }
+    void Remove(int32_t Id, uint8_t Kind) override { client_.Remove(Id, Kind); }
+    // Loaded from the store by the scheduler already, or kept in memory.
+    void Restore(int32_t Id, TDateTime Time) override { client_.Add(Id, 0, 0, Time); }
+
+private:
+    TKibSchedulerClient client_;
+};
+
+}  // namespace
+
+namespace {
+
+// The outbox shows a publish job as a post waiting (60), being sent (110)
+// or done (160).
+int16_t OutboxPostStatus(uint8_t jobStatus) {
+    switch (jobStatus) {
+        case kKibJobInProgress:
+        case kKibJobAborting:
+        case kKibJobPingInProgress:
+            return 110;
+        case kKibJobSuccess:
+        case kKibJobPingCompleted:
+            return 160;
+        default:
+            return 60;
+    }
+}
+
+TVeyTaskInfoBlogPostRec OutboxPost(const TKibRoTaskTaskInfoRec& job) {
+    TVeyTaskInfoBlogPostRec post;
+    post.PostId = job.JobID;
+    post.ArticleId = job.SourceID;
+    post.BlogListId = job.TargetID;
+    post.BlogListName = job.TargetName;
+    post.PostTitle = job.Description;
+    post.Modified = Now();
+    post.PostStatus = OutboxPostStatus(job.Status);
+    return post;
+}
+
+}  // namespace
+
+void TdmRoTaskTaskMaintenance::FeedOutbox() {
+    outboxFeed_ = AddStatusObserver();
+    outboxFeed_->Name = QStringLiteral("BlogOutbox");
+    outboxFeed_->OnTaskAdded = [](const TKibRoTaskTaskInfoRec& job) {
+        if (TKibBlogTaskController* c = KibBlogTaskController(); c && IsPublishType(job.TaskType))
+            c->GetTaskList().AddTask(job.JobID, OutboxPost(job));
+    };
+    outboxFeed_->OnTaskChanged = [](const TKibRoTaskTaskInfoRec& job) {
+        TKibBlogTaskController* c = KibBlogTaskController();
+        if (!c || !IsPublishType(job.TaskType))
+            return;
+        if (!c->GetTaskList().SetPostStatus(job.JobID, OutboxPostStatus(job.Status)))
+            c->GetTaskList().AddTask(job.JobID, OutboxPost(job));
+    };
+    outboxFeed_->OnTaskRemoved = [](int32_t jobId) {
+        if (TKibBlogTaskController* c = KibBlogTaskController())
+            c->GetTaskList().RemoveByTaskId(jobId);
+    };
+}
+
 // ---------------------------------------------------------------- subject
 
 class TdmRoTaskTaskMaintenance::TSubject final : public TKibSubject {
@@ -288,14 +371,19 @@ TdmRoTaskTaskMaintenance::TdmRoTaskTaskMaintenance(TSchedulerFactory scheduler)
     TKibScheduleDueEvent due = [this](const QList<int32_t>& ids) { OnScheduledTasksDue(ids); };
     if (scheduler) {
         scheduler_ = scheduler(std::move(due), *this);
+    } else if (TKibScheduler* program = KibScheduler()) {
+        scheduler_ = std::make_unique<TKibJobListSchedulerClient>(*program, std::move(due));
     } else {
         scheduler_ = std::make_unique<TKibClockSchedulerClient>(
             std::move(due), [this](int32_t id, TDateTime time) { StoreSchedule(id, time); });
     }
     BuildViews();
+    FeedOutbox();
 }
 
 TdmRoTaskTaskMaintenance::~TdmRoTaskTaskMaintenance() {
+    RemoveStatusObserver(outboxFeed_);
+    outboxFeed_ = nullptr;
     // The scheduler's thread may be sending to the window; what it sends
     // now starts nothing.
     OnStartTask = nullptr;

@@ -336,6 +336,9 @@ private:
     std::unique_ptr<TSubject> subject_;
     std::vector<std::unique_ptr<TKibTaskManagerDisplayDataController>> controllers_;
     std::unique_ptr<IKibSchedulerClient> scheduler_;
+    // Feeds the blog task controller's outbox, so that its count matches the grid.
+    TKibRoTaskStatusUpdateObserver* outboxFeed_ = nullptr;
+    void FeedOutbox();
     IPtr<ILannixDBInfo> db_;
     // The specialised data of each row, by job id; owned by the rows.
     std::map<int32_t, std::unique_ptr<TKibRoTaskSpecializeDataInfo>> data_;

@@ -42,7 +42,8 @@ public:
     void Reserved##n() override {}
     LANNIX_RESERVED(12)
     LANNIX_RESERVED(13)
-    LANNIX_RESERVED(14)
+    void HasMediaFiles(const QList<int32_t>& ArticleIds, int32_t LastIndex,
+                       TJovExecResultRec& Result, uint8_t& Flag) override;
     LANNIX_RESERVED(15)
     LANNIX_RESERVED(16)
     LANNIX_RESERVED(17)

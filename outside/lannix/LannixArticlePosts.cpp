@@ -45,3 +45,11 @@ int32_t TLannixArticle::GetPrimaryBlog(int32_t ArticleId) {
     });
     return blog;
 }
+
+void TLannixArticle::HasMediaFiles(const QList<int32_t>& ArticleIds, int32_t LastIndex,
+                                   TJovExecResultRec& Result, uint8_t& Flag) {
+    // The store keeps no media files of its own beside the article: pictures
+    // travel inside the content and go up with the post.
+    Result = {};
+    Flag = 0;
+}

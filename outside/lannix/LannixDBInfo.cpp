@@ -170,6 +170,71 @@ public:
             q.Execute();
         });
     }
+
+    int32_t AddScheduledTask(int32_t TaskId, int16_t TaskType, TDateTime Time,
+                             TJovExecResultRec& Result) override {
+        int32_t id = 0;
+        Run(Result, [&](TFbConnection& c) {
+            TFbQuery q(c);
+            q.SetSQL(QStringLiteral(
+                "update or insert into JEB_VKD_SCHEDULED_TASK (CVKDST_TASK_ID, CVKDST_TASK_TYPE, "
+                "CVKDST_DATETIME, CVKDST_DATETIME_CREATED, CVKDST_DATETIME_MODIFIED) values (:ID, "
+                ":KIND, :TIME, current_timestamp, current_timestamp) matching (CVKDST_TASK_ID, "
+                "CVKDST_TASK_TYPE) returning CVKDST_ID"));
+            q.SetParam(QStringLiteral("ID"), TaskId);
+            q.SetParam(QStringLiteral("KIND"), static_cast<int32_t>(TaskType));
+            q.SetParam(QStringLiteral("TIME"), TimeParam(Time));
+            q.Open();
+            if (!q.Eof())
+                id = q.Field(0).toInt();
+        });
+        return id;
+    }
+
+    void UpdateScheduledTask(int32_t TaskId, int16_t TaskType, TDateTime Time,
+                             TJovExecResultRec& Result) override {
+        Run(Result, [&](TFbConnection& c) {
+            TFbQuery q(c);
+            q.SetSQL(QStringLiteral(
+                "update JEB_VKD_SCHEDULED_TASK set CVKDST_DATETIME = :TIME, "
+                "CVKDST_DATETIME_MODIFIED = current_timestamp where CVKDST_TASK_ID = :ID and "
+                "CVKDST_TASK_TYPE = :KIND"));
+            q.SetParam(QStringLiteral("ID"), TaskId);
+            q.SetParam(QStringLiteral("KIND"), static_cast<int32_t>(TaskType));
+            q.SetParam(QStringLiteral("TIME"), TimeParam(Time));
+            q.Execute();
+        });
+    }
+
+    void DeleteScheduledTask(int32_t TaskId, int16_t TaskType,
+                             TJovExecResultRec& Result) override {
+        RemoveSchedule(TaskId, static_cast<uint8_t>(TaskType), Result);
+    }
+
+    void LoadScheduledTasks(TClientDataSet& DataSet, TJovExecResultRec& Result) override {
+        DataSet.Close();
+        DataSet.ClearFields();
+        DataSet.AddField(QStringLiteral("CVKDST_ID"), TFieldType::Integer);
+        DataSet.AddField(QStringLiteral("CVKDST_DATETIME"), TFieldType::DateTime);
+        DataSet.AddField(QStringLiteral("CVKDST_TASK_ID"), TFieldType::Integer);
+        DataSet.AddField(QStringLiteral("CVKDST_TASK_TYPE"), TFieldType::Integer);
+        DataSet.CreateDataSet();
+        Run(Result, [&](TFbConnection& c) {
+            TFbQuery q(c);
+            q.SetSQL(QStringLiteral(
+                "select cast(CVKDST_ID as integer), CVKDST_DATETIME, cast(CVKDST_TASK_ID as "
+                "integer), CVKDST_TASK_TYPE from JEB_VKD_SCHEDULED_TASK where CVKDST_DATETIME is "
+                "not null order by CVKDST_DATETIME"));
+            for (q.Open(); !q.Eof(); q.Next()) {
+                DataSet.Append();
+                DataSet.SetFieldValue(0, q.Field(0).toInt());
+                DataSet.SetFieldValue(1, TimeColumn(q.Field(1)));
+                DataSet.SetFieldValue(2, q.Field(2).toInt());
+                DataSet.SetFieldValue(3, q.Field(3).toInt());
+                DataSet.Post();
+            }
+        });
+    }
 };
 
 }  // namespace

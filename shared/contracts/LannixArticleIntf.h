@@ -186,7 +186,10 @@ struct ILannixArticle : IInterface {
                                    TJovExecResultRec& Result) = 0;
     virtual void Reserved12() {}
     virtual void Reserved13() {}
-    virtual void Reserved14() {}
+    // 1 when any of the articles (up to LastIndex) holds media files that
+    // must be uploaded; Flag as well.
+    virtual void HasMediaFiles(const QList<int32_t>& ArticleIds, int32_t LastIndex,
+                               TJovExecResultRec& Result, uint8_t& Flag) = 0;
     virtual void Reserved15() {}
     virtual void Reserved16() {}
     virtual void Reserved17() {}

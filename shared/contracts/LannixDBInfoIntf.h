@@ -49,6 +49,16 @@ struct ILannixDBInfo : IInterface {
     virtual void SetSchedule(int32_t JobId, uint8_t Kind, TDateTime Time,
                              TJovExecResultRec& Result) = 0;
     virtual void RemoveSchedule(int32_t JobId, uint8_t Kind, TJovExecResultRec& Result) = 0;
+    // The scheduler's rows: stored (or moved) with the row id answered, 0 on
+    // failure; updated; deleted by (task id, type); and all of them loaded as
+    // CVKDST_ID, CVKDST_DATETIME, CVKDST_TASK_ID and CVKDST_TASK_TYPE.
+    virtual int32_t AddScheduledTask(int32_t TaskId, int16_t TaskType, TDateTime Time,
+                                     TJovExecResultRec& Result) = 0;
+    virtual void UpdateScheduledTask(int32_t TaskId, int16_t TaskType, TDateTime Time,
+                                     TJovExecResultRec& Result) = 0;
+    virtual void DeleteScheduledTask(int32_t TaskId, int16_t TaskType,
+                                     TJovExecResultRec& Result) = 0;
+    virtual void LoadScheduledTasks(TClientDataSet& DataSet, TJovExecResultRec& Result) = 0;
 
 protected:
     ~ILannixDBInfo() = default;
