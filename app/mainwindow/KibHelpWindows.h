@@ -1,0 +1,14 @@
+#pragma once
+
+struct TVeyVersionUpdateResultRec;
+
+// The one version-check window: created on first use, forgotten when it
+// closes. A check the user asks for runs in it; a background check's new
+// release is shown in it.
+void RunKibVersionCheck(bool manual);
+void ShowKibVersionResult(const TVeyVersionUpdateResultRec& result);
+
+// Gives the options dialog its General and store pages, the controller its
+// update check and the main-function module its About box, and enables their
+// commands. Call once the controller and the main-function module exist.
+void InstallKibHelpWindows();
