@@ -1,6 +1,7 @@
 #include "KibHelpWindows.h"
 
 #include "JebGlimmora.h"
+#include "KibDataIcons.h"
 #include "KibDataMainFunction.h"
 #include "KibDlgAbout.h"
 #include "KibFrameOptionPages.h"
@@ -45,6 +46,9 @@ void ShowKibVersionResult(const TVeyVersionUpdateResultRec& result) {
 
 void InstallKibHelpWindows() {
     RegisterOptionPages();
+    if (!dmIcons())
+        SetdmIcons(std::make_unique<TdmIcons>());
+    InstallEmotionIconUpgradeStep();
     if (TJebGlimmora* controller = JebGlimmora())
         controller->Hooks.CheckForUpdate = [](bool manual) { RunKibVersionCheck(manual); };
     if (TdmMainFunction* functions = dmMainFunction()) {

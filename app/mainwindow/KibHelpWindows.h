@@ -9,6 +9,7 @@ void RunKibVersionCheck(bool manual);
 void ShowKibVersionResult(const TVeyVersionUpdateResultRec& result);
 
 // Gives the options dialog its General and store pages, the controller its
-// update check and the main-function module its About box, and enables their
-// commands. Call once the controller and the main-function module exist.
+// update check, the main-function module its About box (enabling their
+// commands), and makes the emotion-icon module with its upgrade step. Call once the controller and
+// the main-function module exist.
 void InstallKibHelpWindows();
