@@ -5,6 +5,7 @@
 #include "JebFTPWorkIntf.h"
 
 #include <QUrl>
+#include <QUuid>
 #include <utility>
 
 namespace {
@@ -237,4 +238,68 @@ TJebFTPResultRec TJebFTPClient::Remove(const QString& path) {
     // The command runs in the file's folder, on its plain name.
     const QString name = path.section(u'/', -1);
     return Run(UrlOf(ParentPath(path), true), nullptr, nullptr, "DELE " + name.toUtf8());
+}
+
+namespace {
+
+// The probe as the web server gives it; false when it cannot be read.
+bool FetchOverWeb(const QByteArray& url, std::atomic<bool>& cancelled, long timeout,
+                  QByteArray& body, QString& message) {
+    TCurlEasy easy(curl_easy_init());
+    if (!easy)
+        return false;
+    CURL* h = easy.get();
+    TTransfer transfer{&body, nullptr, 0, QByteArray(), &cancelled};
+    char error[CURL_ERROR_SIZE] = {};
+    curl_easy_setopt(h, CURLOPT_URL, url.constData());
+    curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(h, CURLOPT_ERRORBUFFER, error);
+    curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(h, CURLOPT_FAILONERROR, 1L);
+    curl_easy_setopt(h, CURLOPT_FOLLOWLOCATION, 1L);
+    curl_easy_setopt(h, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(h, CURLOPT_TIMEOUT, timeout);
+    curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, WriteBody);
+    curl_easy_setopt(h, CURLOPT_WRITEDATA, &transfer);
+    curl_easy_setopt(h, CURLOPT_NOPROGRESS, 0L);
+    curl_easy_setopt(h, CURLOPT_XFERINFOFUNCTION, Progress);
+    curl_easy_setopt(h, CURLOPT_XFERINFODATA, &transfer);
+    const CURLcode code = curl_easy_perform(h);
+    if (code == CURLE_ABORTED_BY_CALLBACK)
+        message = QStringLiteral("Cancelled.");
+    else if (code != CURLE_OK)
+        message = QString::fromUtf8(*error ? error : curl_easy_strerror(code));
+    return code == CURLE_OK;
+}
+
+}  // namespace
+
+TJebFTPResultRec TJebFTPClient::VerifyWebURL(const QString& folder, const QString& webUrl) {
+    const QString name =
+        QStringLiteral("tarnwick-probe-%1.txt").arg(QUuid::createUuid().toString(QUuid::Id128));
+    const QByteArray content = QUuid::createUuid().toByteArray(QUuid::Id128);
+    const QString path = JoinPath(folder, name);
+    TJebFTPResultRec stored = Store(path, content);
+    if (!stored.Ok())
+        return stored;
+    QString base = webUrl.trimmed();
+    if (!base.endsWith(u'/'))
+        base += u'/';
+    QByteArray body;
+    QString message;
+    const bool fetched = FetchOverWeb(QUrl(base + name).toEncoded(), cancelled_,
+                                      account_.TimeoutSeconds, body, message);
+    const bool wasCancelled = cancelled_.load();
+    // The probe goes whatever the outcome; a failure to remove it is not the user's.
+    const TJebFTPResultRec removed = Remove(path);
+    if (!removed.Ok())
+        qCWarning(lcBrackel) << "probe file left on the server:" << path << removed.Message;
+    if (wasCancelled)
+        return {kJebFTPCancelled, QString(), QStringLiteral("Cancelled.")};
+    if (!fetched || body != content) {
+        qCDebug(lcBrackel) << "web URL not verified:" << message;
+        return {kJebFTPFailed, QString(),
+                QStringLiteral("Verification failed. Please check your web URL.")};
+    }
+    return {kJebFTPConnected, QString(), QString()};
 }

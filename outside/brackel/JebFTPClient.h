@@ -40,6 +40,10 @@ public:
     TJebFTPResultRec Store(const QString& path, const QByteArray& data);
     TJebFTPResultRec Remove(const QString& path);
 
+    // Stores a probe file in folder, reads it back through webUrl (the web
+    // address of folder) and removes it again.
+    TJebFTPResultRec VerifyWebURL(const QString& folder, const QString& webUrl);
+
     // Any thread: the running call ends with the cancelled code.
     void Cancel() { cancelled_ = true; }
 

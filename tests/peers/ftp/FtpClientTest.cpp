@@ -28,11 +28,15 @@ public:
         process_.start(QStringLiteral("/usr/bin/python3"), args);
         if (!process_.waitForStarted(30000))
             return;
-        while (process_.state() == QProcess::Running && !process_.canReadLine())
-            process_.waitForReadyRead(30000);
-        const QByteArray line = process_.readLine().trimmed();
-        if (line.startsWith("PORT "))
-            port_ = line.mid(5).toInt();
+        for (int i = 0; i < 2; ++i) {
+            while (process_.state() == QProcess::Running && !process_.canReadLine())
+                process_.waitForReadyRead(30000);
+            const QByteArray line = process_.readLine().trimmed();
+            if (line.startsWith("PORT "))
+                port_ = line.mid(5).toInt();
+            else if (line.startsWith("HTTP "))
+                httpPort_ = line.mid(5).toInt();
+        }
     }
     ~FtpPeer() {
         process_.kill();
@@ -40,6 +44,7 @@ public:
     }
 
     [[nodiscard]] int Port() const { return port_; }
+    [[nodiscard]] int HttpPort() const { return httpPort_; }
     [[nodiscard]] QString Root() const { return root_.path(); }
     [[nodiscard]] QString CertFile() const { return certs_.filePath(QStringLiteral("cert.pem")); }
 
@@ -48,6 +53,7 @@ private:
     QTemporaryDir certs_;
     QProcess process_;
     int port_ = 0;
+    int httpPort_ = 0;
 };
 
 TJebFTPAccountRec Account(int port, const QString& password = QStringLiteral("secret")) {
@@ -143,6 +149,33 @@ TEST_F(FtpClientTest, StoresAndRemovesAFile) {
     const TJebFTPResultRec removed = client.Remove(path);
     EXPECT_TRUE(removed.Ok()) << removed.Message.toStdString();
     EXPECT_FALSE(QFile::exists(peer_->Root() + path));
+}
+
+TEST_F(FtpClientTest, WebURLIsVerifiedThroughAProbeThatIsRemoved) {
+    ASSERT_GT(peer_->HttpPort(), 0);
+    TJebFTPClient client(Account(peer_->Port()));
+    const QString web = QStringLiteral("http://127.0.0.1:%1").arg(peer_->HttpPort());
+    struct TCase {
+        QString Folder;
+        QString Url;
+        bool Verified;
+    } const cases[] = {
+        {QStringLiteral("/photos/old"), web + QStringLiteral("/photos/old"), true},
+        {QStringLiteral("/photos/old/"), web + QStringLiteral("/photos/old/"), true},
+        {QStringLiteral("/photos/old"), web + QStringLiteral("/blog"), false},
+        {QStringLiteral("/photos/old"), QStringLiteral("http://127.0.0.1:1/photos/old"), false},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Url.toStdString());
+        const TJebFTPResultRec result = client.VerifyWebURL(c.Folder, c.Url);
+        EXPECT_EQ(result.Ok(), c.Verified) << result.Message.toStdString();
+        if (!c.Verified) {
+            EXPECT_EQ(result.Message,
+                      QStringLiteral("Verification failed. Please check your web URL."));
+        }
+        EXPECT_TRUE(QDir(peer_->Root() + QStringLiteral("/photos/old")).isEmpty())
+            << "the probe file stays behind";
+    }
 }
 
 TEST_F(FtpClientTest, CancelEndsTheCall) {

@@ -1,12 +1,16 @@
 #!/usr/bin/python3
 """An FTP server on 127.0.0.1 for the tests: one user over a given root.
 
-Prints "PORT <n>" once it listens. With --tls DIR it writes a self-signed
+Prints "PORT <n>" once it listens, then "HTTP <n>": a web server over
+the same root. With --tls DIR it writes a self-signed
 certificate for 127.0.0.1 into DIR (cert.pem) and requires TLS.
 """
 import argparse
+import functools
+import http.server
 import os
 import sys
+import threading
 
 from pyftpdlib.authorizers import DummyAuthorizer
 from pyftpdlib.handlers import FTPHandler, TLS_FTPHandler
@@ -67,6 +71,11 @@ def main():
     handler.passive_ports = None
     server = FTPServer(("127.0.0.1", 0), handler)
     print("PORT %d" % server.socket.getsockname()[1], flush=True)
+    web = http.server.ThreadingHTTPServer(
+        ("127.0.0.1", 0),
+        functools.partial(http.server.SimpleHTTPRequestHandler, directory=args.root))
+    threading.Thread(target=web.serve_forever, daemon=True).start()
+    print("HTTP %d" % web.server_address[1], flush=True)
     try:
         server.serve_forever(handle_exit=True)
     finally:
