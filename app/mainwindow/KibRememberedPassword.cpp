@@ -89,6 +89,11 @@ bool Recall(const TJovFileDataUtilsLogin& login, const QString& database, QStrin
     password.clear();
     QString stored;
     login.ReadRememberedPassword(database, stored);
+    return Decipher(database, stored, password);
+}
+
+bool Decipher(const QString& database, const QString& stored, QString& password) {
+    password.clear();
     if (stored.isEmpty())
         return false;
     if (stored == SecretStoreMarker())

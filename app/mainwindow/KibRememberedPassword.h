@@ -17,6 +17,8 @@ bool Remember(TJovFileDataUtilsLogin& login, const QString& database, const QStr
 // False when nothing usable is remembered for database.
 [[nodiscard]] bool Recall(const TJovFileDataUtilsLogin& login, const QString& database,
                           QString& password);
+// The password behind what the login file holds for database.
+[[nodiscard]] bool Decipher(const QString& database, const QString& stored, QString& password);
 void Forget(TJovFileDataUtilsLogin& login, const QString& database);
 [[nodiscard]] bool IsRemembered(const TJovFileDataUtilsLogin& login, const QString& database);
 
