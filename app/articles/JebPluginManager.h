@@ -113,7 +113,7 @@ public:
     TJebPluginListEvent GetOnLoadFailed() override { return onFailed_; }
     void SetOnLoadFailed(TJebPluginListEvent value) override { onFailed_ = std::move(value); }
 
-    [[nodiscard]] QStringList& EnabledNames() { return enabled_; }
+    [[nodiscard]] const QStringList& EnabledNames() const { return enabled_; }
     [[nodiscard]] int RegistryCount() const { return static_cast<int>(registry_.size()); }
 
 private:

@@ -929,8 +929,7 @@ void TframMyArticle::GetSelectedTitleInfos(TKibArticleTitleInfoArray& Infos) con
         return;
     const QList<int> rows = SelectedRows();
     for (int i = 0; i < rows.size(); ++i)
-        Infos.append({GetSelectedArticleId(i),
-                      ShownValue(rows[i], QStringLiteral("CVKDAR_ARTICLE_TITLE")).toString()});
+        Infos.append(TitleInfoOfRow(rows[i], GetSelectedArticleId(i)));
 }
 
 void TframMyArticle::GetAllTitleInfos(TKibArticleTitleInfoArray& Infos) const {
@@ -949,8 +948,48 @@ void TframMyArticle::GetAllTitleInfos(TKibArticleTitleInfoArray& Infos) const {
     if (!ShownDataSet() || ShownDataSet()->FieldIndex(QStringLiteral("CVKDAR_ARTICLE_TITLE")) < 0)
         return;
     for (int row = 0; row < count; ++row)
-        Infos.append({ShownValue(row, idField).toInt(),
-                      ShownValue(row, QStringLiteral("CVKDAR_ARTICLE_TITLE")).toString()});
+        Infos.append(TitleInfoOfRow(row, ShownValue(row, idField).toInt()));
+}
+
+namespace {
+
+TDateTime DateOrNone(const QVariant& value) {
+    return value.isNull() || !value.isValid() ? NoDateTime : value.toDouble();
+}
+
+}  // namespace
+
+TKibArticleTitleInfoRec TframMyArticle::TitleInfoOfRow(int row, int32_t articleId) const {
+    TKibArticleTitleInfoRec info;
+    info.Id = articleId;
+    info.Title = ShownValue(row, QStringLiteral("CVKDAR_ARTICLE_TITLE")).toString();
+    // Documents made on the blog side (50, 51) have the formats of 0 and 1.
+    info.Format = ShownValue(row, QStringLiteral("CVKDAR_ARTICLE_TYPE")).toInt() % 50 == 1 ? 1 : 0;
+    if (pageControl_->currentIndex() == 1) {
+        info.PostId = ShownValue(row, QStringLiteral("CVKDPP_ID")).toInt();
+        const int32_t parentPost = ShownValue(row, QStringLiteral("CVKDPP_PID")).toInt();
+        for (int other = 0; parentPost > 0 && other < blogPost_->cdsBlogPost.RecordCount(); ++other)
+            if (ShownValue(other, QStringLiteral("CVKDPP_ID")).toInt() == parentPost) {
+                info.ParentId = ShownValue(other, QStringLiteral("CVKDPP_CVKDAR_ID")).toInt();
+                break;
+            }
+        return info;
+    }
+    const bool blogRows = OneOf(displayKind_, {10, 11, 12});
+    if (displayKind_ == 11)
+        info.PostId = ShownValue(row, QStringLiteral("CVKDPP_ID")).toInt();
+    info.PublishStatus =
+        blogRows ? 2 : uint8_t(ShownValue(row, QStringLiteral("ProcessedPublishStatus")).toInt());
+    if (displayKind_ != 10) {
+        info.Draft = ShownValue(row, QStringLiteral("CVKDAR_DRAFT")).toString() == u"Y";
+        info.Locked = ShownValue(row, QStringLiteral("CVKDAR_LOCK")).toString() == u"Y";
+    }
+    info.ArticleDate = DateOrNone(ShownValue(row, QStringLiteral("ArticleDateTime")));
+    info.LastModified = DateOrNone(ShownValue(row, QStringLiteral("LastModified")));
+    info.LastPublished =
+        DateOrNone(ShownValue(row, blogRows ? QStringLiteral("PostDateTime")
+                                            : QStringLiteral("CVKDAR_LAST_PUB_DATETIME")));
+    return info;
 }
 
 bool TframMyArticle::AddArticleRow(const TJovArticleInfoRec& Info) {

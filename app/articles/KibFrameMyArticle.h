@@ -149,6 +149,7 @@ private:
     [[nodiscard]] int16_t Range() const;
     [[nodiscard]] QList<int> SelectedRows() const;
     [[nodiscard]] QVariant ShownValue(int row, const QString& field) const;
+    [[nodiscard]] TKibArticleTitleInfoRec TitleInfoOfRow(int row, int32_t articleId) const;
     [[nodiscard]] TClientDataSet* ShownDataSet() const;
     [[nodiscard]] bool IsArticleList() const;
     [[nodiscard]] bool EditorsAvailable() const;

@@ -257,10 +257,15 @@ bool TfrmKibArticleBrowser::FillList(const TKibArticleTitleInfoArray& Titles) {
             cdsArticleList.SetFieldValue(QStringLiteral("ArticleId"), title.Id);
             cdsArticleList.SetFieldValue(QStringLiteral("ArticlePID"), -1);
             cdsArticleList.SetFieldValue(QStringLiteral("ArticleTitle"), title.Title);
-            cdsArticleList.SetFieldValue(QStringLiteral("PublishStatus"), 0);
-            cdsArticleList.SetFieldValue(QStringLiteral("ArticleDateTime"), DateOrNull(NoDateTime));
-            cdsArticleList.SetFieldValue(QStringLiteral("LockStatus"), false);
-            cdsArticleList.SetFieldValue(QStringLiteral("DraftStatus"), false);
+            cdsArticleList.SetFieldValue(QStringLiteral("PublishStatus"), title.PublishStatus);
+            cdsArticleList.SetFieldValue(QStringLiteral("ArticleDateTime"),
+                                         DateOrNull(title.ArticleDate));
+            cdsArticleList.SetFieldValue(QStringLiteral("LastModified"),
+                                         DateOrNull(title.LastModified));
+            cdsArticleList.SetFieldValue(QStringLiteral("LastPublished"),
+                                         DateOrNull(title.LastPublished));
+            cdsArticleList.SetFieldValue(QStringLiteral("LockStatus"), title.Locked);
+            cdsArticleList.SetFieldValue(QStringLiteral("DraftStatus"), title.Draft);
             cdsArticleList.SetFieldValue(QStringLiteral("ArticleType"), 1);
             cdsArticleList.SetFieldValue(QStringLiteral("ImageIndex"), 117);
             cdsArticleList.Post();
@@ -362,6 +367,10 @@ TKibArticleTitleInfoRec TfrmKibArticleBrowser::FocusedArticle() const {
         flat_->GetFocusedArticle(info);
     else
         tree_->GetFocusedArticle(info);
+    // The list frames know only id and title; the rest is in what was shown.
+    for (const TKibArticleTitleInfoRec& title : titles_)
+        if (info.Id > 0 && title.Id == info.Id)
+            return title;
     return info;
 }
 

@@ -52,7 +52,6 @@ public:
 
     [[nodiscard]] bool Bound() const { return bound_; }
     [[nodiscard]] TClientDataSet& View() { return view_; }
-    [[nodiscard]] TKibNodeTypeMask TypeMask() const { return mask_; }
 
     TAddEvent OnAdd;
     TDeleteEvent OnDelete;

@@ -11,9 +11,19 @@
 class TdmTavrickDB;
 class TFbQuery;
 
+// Id and title lead so that a short {id, title} still makes one.
 struct TKibArticleTitleInfoRec {
     int32_t Id = 0;
     QString Title;
+    int32_t ParentId = 0;  // the article of the parent page, 0 for none
+    int32_t PostId = 0;    // the post record, for post and page rows
+    uint8_t Format = 0;    // 0 rich text, 1 HTML
+    uint8_t PublishStatus = 0;
+    bool Draft = false;
+    bool Locked = false;
+    TDateTime ArticleDate = NoDateTime;
+    TDateTime LastModified = NoDateTime;
+    TDateTime LastPublished = NoDateTime;
 };
 using TKibArticleTitleInfoArray = QList<TKibArticleTitleInfoRec>;
 

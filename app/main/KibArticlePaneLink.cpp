@@ -1,14 +1,19 @@
 #include "KibComposition.h"
 
 #include "JovMyArticles.h"
+#include "KibCommentFilterMenu.h"
+#include "KibCommentMenu.h"
 #include "KibDataArticleManagerUtils.h"
 #include "KibDlgChangeCollection.h"
 #include "KibFormMain.h"
+#include "KibFrameDataFilterPanel.h"
 #include "KibFrameMyArticle.h"
+#include "KibFramePostComment.h"
 #include "KibRichTextEditor.h"
 #include "KibSessionEnd.h"
 
 #include <QApplication>
+#include <QCursor>
 
 namespace {
 
@@ -18,6 +23,16 @@ public:
     explicit TKibArticlePane(QWidget* parent) : frame_(new TframMyArticle(parent)) {
         frame_->setObjectName(QStringLiteral("framMyArticle"));
         frame_->MainMessageWindow = [] { return KibMainMessageWindow(); };
+        auto* menu = new TKibCommentFilterMenu(frame_);
+        menu->OnStatus = [frame = frame_](int status) { frame->ShowCommentsWithStatus(status); };
+        menu->OnClosed = [frame = frame_] { frame->FilterPanel()->RearmStatusMenu(); };
+        frame_->OnFilterPanelNotify = [menu](const QPoint& point, uint16_t statuses) {
+            menu->Popup(point, statuses);
+        };
+        auto* commentMenu = new TKibCommentMenu(frame_->CommentsFrame(), frame_);
+        frame_->OnCommentNotify = [commentMenu](uint8_t kind, uint16_t flags, bool authorSite) {
+            commentMenu->Popup(QCursor::pos(), kind, flags, authorSite);
+        };
     }
 
     QWidget* Frame() override { return frame_; }
@@ -31,8 +46,16 @@ public:
     void RemoveArticleRow(int32_t articleId) override { (void)frame_->RemoveArticleRow(articleId); }
     int FocusDate(TDateTime date) override { return frame_->FocusDate(date); }
     void SetCheckedIds(const TJovIntArray& blogIds) override { frame_->SetCheckedIds(blogIds); }
+    bool SelectAllComments() override {
+        if (frame_->PageIndex() != kCommentsPage)
+            return false;
+        frame_->CommentsFrame()->SelectAll();
+        return true;
+    }
 
 private:
+    static constexpr int kCommentsPage = 2;
+
     TframMyArticle* frame_;  // owned by its parent widget
 };
 

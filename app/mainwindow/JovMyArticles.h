@@ -43,6 +43,8 @@ public:
     // Selects the rows of the date; their count.
     virtual int FocusDate(TDateTime date) = 0;
     virtual void SetCheckedIds(const TJovIntArray& blogIds) = 0;
+    // Selects every comment while the comments are shown; whether it did.
+    virtual bool SelectAllComments() { return false; }
 };
 
 // The main window makes the article list through this factory; without one it

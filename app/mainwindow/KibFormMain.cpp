@@ -27,6 +27,8 @@
 #include "KibFrames.h"
 #include "KibLibDlg.h"
 #include "KibMainMessages.h"
+#include "KibMainRecentEntries.h"
+#include "KibMainSearch.h"
 #include "KibMicroBlogPanel.h"
 #include "KibObjThemeManager.h"
 #include "LannixArticleIntf.h"
@@ -72,6 +74,12 @@ constexpr int kModulePage[] = {4, 1, 3, 2};
 
 HWND gMainMessageWindow = 0;
 TfrmKibMain* gMainForm = nullptr;
+
+// A bar without groups (a module that is not built) has no active group.
+int ActiveGroupTag(const TJebNavBar* bar) {
+    const int group = bar->ActiveGroup();
+    return group >= 0 && group < int(bar->GroupOrder().size()) ? bar->GroupTag(group) : -1;
+}
 
 QString SettingsFile(int index) {
     return JovFileStorage() ? JovFileStorage()->GetFilePath(static_cast<uint8_t>(index))
@@ -340,6 +348,7 @@ void TfrmKibMain::BuildRibbon() {
     navPane->setCheckable(true);
     navPane->setChecked(true);
     connect(navPane, &QAction::triggered, this, [this] { ToggleNavigationPane(); });
+    BuildSearchCommands();
     QAction* ribbonToggle = NewAction("acRibbonShowHide", Text("Minimize the Ribbon"));
     connect(ribbonToggle, &QAction::triggered, this, [this] { ToggleRibbon(); });
     ribbon_->QuickAccessBar()->addAction(navPane);
@@ -397,6 +406,9 @@ void TfrmKibMain::BuildBackstage() {
     column->addStretch();
     TJebRibbonBackstage* backstage = ribbon_->Backstage();
     (void)backstage->AddPage(QStringLiteral("dxbtsNew"), Text("New"), page);
+    auto* recent = new TKibRecentEntriesPane(backstage);
+    recent->OnOpened = [backstage] { backstage->Close(); };
+    (void)backstage->AddPage(QStringLiteral("dxbtsRecent"), Text("Recent"), recent);
     const struct {
         const char* Name;
         const char* Caption;
@@ -420,6 +432,25 @@ void TfrmKibMain::BuildBackstage() {
                 ribbon_->Backstage()->Close();
                 Action(QStringLiteral("dxblbNewArticle"))->trigger();
             });
+}
+
+void TfrmKibMain::BuildSearchCommands() {
+    // Ctrl+F searches the shown module; the organizer searches entries.
+    QAction* search = NewAction("acSearchArticle", Text("Search"));
+    search->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F));
+    search->setShortcutContext(Qt::WindowShortcut);
+    addAction(search);
+    connect(search, &QAction::triggered, this, [this] { ShowMainWindowSearch(GetActiveModule()); });
+    QAction* notes = NewAction("acSearchNote", Text("Search"));
+    connect(notes, &QAction::triggered, this, [] { ShowMainWindowSearch(kModuleNote); });
+    QAction* photos = NewAction("acSearchPhoto", Text("Search"));
+    connect(photos, &QAction::triggered, this, [] { ShowMainWindowSearch(kModulePhoto); });
+    const std::pair<const char*, QAction*> items[] = {{"dxblbSearchArticleData", search},
+                                                      {"dxblbSearchNoteData", notes},
+                                                      {"dxblbSearchPhotoData", photos}};
+    for (const auto& [item, command] : items)
+        if (QAction* button = Action(QString::fromLatin1(item)))
+            connect(button, &QAction::triggered, command, &QAction::trigger);
 }
 
 void TfrmKibMain::BuildStatusBar() {
@@ -865,7 +896,7 @@ TJovCustomArticleViewController* TfrmKibMain::ArticleView(uint8_t kind) const {
 
 TJovCustomArticleViewController* TfrmKibMain::CurrentArticleView() const {
     TJebNavBar* bar = navBars_[kModuleArticle];
-    if (bar->GroupTag(bar->ActiveGroup()) == 1)
+    if (ActiveGroupTag(bar) == 1)
         return ArticleView(kArticleViewBlogList);
     return ArticleView(static_cast<uint8_t>(ViewIdKind(viewPages_->GetSelectedViewId())));
 }
@@ -1183,7 +1214,7 @@ void TfrmKibMain::PrepareFirstShow() {
         (void)articleBar->LoadFromIniFile(SettingsFile(kArticlesNavBarFile));
     articleBar->LoadStateFromFile(SettingsFile(kArticlesNavBarExtFile));
     viewPages_->SelectView(TJovFileDataUtilsAppOptions().GetMyArticleArticleViewMode());
-    if (articleBar->GroupTag(articleBar->ActiveGroup()) == 1) {
+    if (ActiveGroupTag(articleBar) == 1) {
         if (TJovBlogListViewController* blog = BlogView()) {
             blog->SetActive(true);
             blog->ApplySelection();
@@ -1207,7 +1238,7 @@ void TfrmKibMain::PrepareFirstShow() {
     if (QFile::exists(SettingsFile(kPhotosNavBarFile)))
         (void)photoBar->LoadFromIniFile(SettingsFile(kPhotosNavBarFile));
     photoBar->LoadStateFromFile(SettingsFile(kPhotosNavBarExtFile));
-    if (photoBar->GroupTag(photoBar->ActiveGroup()) >= int(photoViews_.size()))
+    if (ActiveGroupTag(photoBar) >= int(photoViews_.size()))
         photoBar->SetActiveGroup(0);
     if (TJovModuleViewController* view = ActivePhotoView()) {
         view->SetActive(true);
@@ -1385,6 +1416,9 @@ void TfrmKibMain::keyPressEvent(QKeyEvent* event) {
         Action(QString::fromLatin1(newItems[GetActiveModule()]))->trigger();
         return;
     }
+    if (event->key() == Qt::Key_A && event->modifiers() == Qt::ControlModifier &&
+        GetActiveModule() == kModuleArticle && articlePane_ && articlePane_->SelectAllComments())
+        return;
     TfrmTask::keyPressEvent(event);
 }
 

@@ -152,6 +152,7 @@ private:
     void InitializeWindow();
     void BuildRibbon();
     void BuildBackstage();
+    void BuildSearchCommands();
     void BuildStatusBar();
     QWidget* BuildModulePage(const char* pageName, const char* navName, const char* containerName,
                              TJebNavBar*& navBar, QWidget*& container);

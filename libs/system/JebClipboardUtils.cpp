@@ -1,5 +1,7 @@
 #include "JebClipboardUtils.h"
 
+#include "JebClipboardUtilsHTML.h"
+
 #include "Exception.h"
 #include "SilentAbort.h"
 
@@ -23,35 +25,8 @@ const QMimeData* ClipboardData() {
     return QGuiApplication::clipboard()->mimeData();
 }
 
-// The value after a header name: "-1" or a run of decimal digits.
-qsizetype HeaderValue(const QByteArray& data, const char* name) {
-    const qsizetype at = data.indexOf(name);
-    if (at < 0)
-        Abort();
-    qsizetype i = at + qstrlen(name);
-    const qsizetype start = i;
-    if (i < data.size() && data[i] == '-')
-        ++i;
-    while (i < data.size() && data[i] >= '0' && data[i] <= '9')
-        ++i;
-    const QByteArray text = data.mid(start, i - start);
-    bool ok = false;
-    const qlonglong value = text.toLongLong(&ok);
-    if (!ok)
-        throw EConvertError(
-            QStringLiteral("'%1' is not a valid integer value").arg(QString::fromLatin1(text)));
-    return static_cast<qsizetype>(value);
-}
-
-QString SourceBase(const QByteArray& data) {
-    const QByteArray name = "SourceURL:";
-    const qsizetype at = data.indexOf(name);
-    if (at < 0)
-        return {};
-    qsizetype end = at + name.size();
-    while (end < data.size() && data[end] != '\r' && data[end] != '\n')
-        ++end;
-    QString url = QString::fromUtf8(data.mid(at + name.size(), end - at - name.size()));
+// Up to and including the last "/", "\\" or ":" of the source address.
+QString SourceBase(QString url) {
     if (url.startsWith(QStringLiteral("file://")))
         url.remove(0, 7);
     const qsizetype cut =
@@ -59,46 +34,40 @@ QString SourceBase(const QByteArray& data) {
     return cut < 0 ? QString() : url.left(cut + 1);
 }
 
+void TakeParts(const TJebClipboardHTMLParts& parts, TJebClipboardHTMLRec& Result) {
+    Result = {};
+    Result.SourceBase = SourceBase(parts.SourceURL);
+    Result.Before = parts.Before;
+    Result.Fragment = parts.Fragment;
+    Result.After = parts.After;
+}
+
 // HTML put on the clipboard as plain text/html by the programs of this
 // desktop: the fragment markers split it when present.
 void ParseRawHTML(const QByteArray& html, const QString& sourceUrl, TJebClipboardHTMLRec& Result) {
-    Result = {};
-    if (!sourceUrl.isEmpty())
-        Result.SourceBase = SourceBase("SourceURL:" + sourceUrl.toUtf8() + "\r\n");
-    const QByteArray startMarker = "<!--StartFragment-->";
-    const QByteArray endMarker = "<!--EndFragment-->";
-    const qsizetype start = html.indexOf(startMarker);
-    const qsizetype end = start < 0 ? -1 : html.indexOf(endMarker, start);
-    if (end < 0) {
-        Result.Fragment = html;
-        return;
-    }
-    Result.Before = html.left(start + startMarker.size());
-    Result.Fragment = html.mid(start + startMarker.size(), end - start - startMarker.size());
-    Result.After = html.mid(end);
+    TJebClipboardHTMLParts parts = JebClipboardHTML::ByMarkers(html);
+    parts.SourceURL = sourceUrl;
+    if (!parts.Found)
+        parts.Fragment = html;
+    TakeParts(parts, Result);
 }
 
 }  // namespace
 
 void ParseHTMLClipboardData(const QByteArray& data, TJebClipboardHTMLRec& Result) {
-    if (!data.startsWith("Version:"))
-        Abort();
-    const qsizetype startHTML = HeaderValue(data, "StartHTML:");
-    const qsizetype endHTML = HeaderValue(data, "EndHTML:");
-    const qsizetype startFragment = HeaderValue(data, "StartFragment:");
-    const qsizetype endFragment = HeaderValue(data, "EndFragment:");
-    const qsizetype start = startHTML == -1 ? startFragment : startHTML;
-    qsizetype end = endHTML == -1 ? endFragment : endHTML;
-    // Programs that pad the block leave End beyond the data; the offsets
-    // are otherwise taken only when they lie inside it in order.
-    end = std::min(end, data.size());
-    if (start < 0 || start > startFragment || startFragment > endFragment || endFragment > end)
-        Abort();
-    Result = {};
-    Result.SourceBase = SourceBase(data);
-    Result.Before = data.mid(start, startFragment - start);
-    Result.Fragment = data.mid(startFragment, endFragment - startFragment);
-    Result.After = data.mid(endFragment, end - endFragment);
+    using JebClipboardHTML::TOffsets;
+    TJebClipboardHTMLParts parts;
+    QByteArray badText;
+    switch (JebClipboardHTML::ByOffsets(data, parts, &badText)) {
+        case TOffsets::Taken:
+            TakeParts(parts, Result);
+            return;
+        case TOffsets::NotANumber:
+            throw EConvertError(QStringLiteral("'%1' is not a valid integer value")
+                                    .arg(QString::fromLatin1(badText)));
+        default:
+            Abort();
+    }
 }
 
 void TJebClipboardUtils::GetHTMLClipboard(TJebClipboardHTMLRec& Result) {

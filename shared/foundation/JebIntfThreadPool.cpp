@@ -42,11 +42,23 @@ void TJebIntfThread::Execute() {
                       qPrintable(CurrentExceptionText()));
             endThread = true;
         }
-        if (onDone_)
-            onDone_(workerIndex_);
+        ReportDone();
         if (endThread)
             return;
     }
+}
+
+// A worker terminated before its first turn still holds the task it was
+// given at its start; report it once so that the pool's counts close.
+void TJebIntfThread::DoTerminate() {
+    if (!reported_)
+        ReportDone();
+}
+
+void TJebIntfThread::ReportDone() {
+    reported_ = true;
+    if (onDone_)
+        onDone_(workerIndex_);
 }
 
 TJebIntfThreadPool::TJebIntfThreadPool()

@@ -82,7 +82,7 @@ public:
     void MTStub7(TJebMTNewMediaObjectRec request, TJebMTNewMediaObjectResultRec& result);
     void MTStub8(TJebMTGetCategoriesRec request, TJebMTGetCategoriesResultRec& result);
 
-    // Left open: downloads answer "not supported" (128).
+    // Plain GETs of a file (site and alert icons); the rest left open answer "not supported" (128).
     void DownloadFileA(const QString& url, QString& localFileName) override;
     void DownloadFileB(const QString& url, QIODevice* stream) override;
     void LJLogin(TVeyLJXMLRPCLoginRec request, TVeyLJXMLRPCLoginResultRec& result) override;

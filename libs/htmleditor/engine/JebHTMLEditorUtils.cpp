@@ -1,5 +1,6 @@
 #include "JebHTMLEditorUtils.h"
 
+#include "../../system/JebClipboardUtilsHTML.h"
 #include "JebLibUtils.h"
 
 #include <QRegularExpression>
@@ -123,31 +124,9 @@ QString VariantToText(const QVariant& value) {
     }
 }
 
-QString ExtractFragment(const QString& text) {
-    static const QString start = QStringLiteral("<!--StartFragment-->");
-    static const QString end = QStringLiteral("<!--EndFragment-->");
-    const auto from = text.indexOf(start, 0, Qt::CaseInsensitive);
-    if (from < 0)
-        return {};
-    const auto to = text.indexOf(end, from + start.size(), Qt::CaseInsensitive);
-    if (to < 0)
-        return {};
-    return text.mid(from + start.size(), to - from - start.size());
-}
-
 TJebClipboardHTML ParseClipboardHTML(const QString& text) {
-    TJebClipboardHTML result;
-    static const QString field = QStringLiteral("SourceURL:");
-    const auto at = text.indexOf(field, 0, Qt::CaseInsensitive);
-    if (at >= 0) {
-        auto end = text.indexOf(QStringLiteral("\r\n"), at);
-        if (end < 0)
-            end = text.indexOf(u'\n', at);
-        if (end >= 0)
-            result.SourceURL = text.mid(at + field.size(), end - at - field.size()).trimmed();
-    }
-    result.Fragment = ExtractFragment(text);
-    return result;
+    const TJebClipboardHTMLParts parts = SplitClipboardHTML(text.toUtf8());
+    return {parts.SourceURL, parts.Found ? QString::fromUtf8(parts.Fragment) : QString()};
 }
 
 QString RemoveVMLBlocks(const QString& fragment) {

@@ -32,14 +32,13 @@ struct TJebHTMLColorNameValue {
 [[nodiscard]] int VariantToInt(const QVariant& value);
 [[nodiscard]] QString VariantToText(const QVariant& value);
 
-// The CF_HTML description of a clipboard's HTML: header fields, then the
-// fragment between the two markers.
+// A clipboard's HTML as the system library reads it: the fragment by the
+// block's offsets when sane, else between the markers; empty when neither.
 struct TJebClipboardHTML {
     QString SourceURL;
     QString Fragment;
 };
 [[nodiscard]] TJebClipboardHTML ParseClipboardHTML(const QString& text);
-[[nodiscard]] QString ExtractFragment(const QString& text);
 // Word's conditional VML blocks and the markers around their fallback.
 [[nodiscard]] QString RemoveVMLBlocks(const QString& fragment);
 // A "file:///C:/path" that a copying program wrote for an address of the

@@ -12,6 +12,7 @@
 #include <QFileInfo>
 #include <QThread>
 #include <QTimer>
+#include <QWebEnginePage>
 
 using namespace FenwyrInternal;
 
@@ -298,21 +299,18 @@ void TFenwyr::SelectIntro() {
 // --- The page as a picture ---------------------------------------------------------
 
 bool TFenwyr::WaitForDocument(int timeoutMs) {
+    if (documentComplete_)
+        return true;
     QEventLoop loop;
-    QTimer tick;
     QTimer limit;
     bool timedOut = false;
-    QObject::connect(&tick, &QTimer::timeout, &loop, [&] {
-        if (documentComplete_)
-            loop.quit();
-    });
+    // Woken by the page's load end: a load run from inside this wait marks
+    // the document complete before the loop gets to return.
+    QObject::connect(engine_->page(), &QWebEnginePage::loadFinished, &loop, &QEventLoop::quit);
     QObject::connect(&limit, &QTimer::timeout, &loop, [&] {
         timedOut = true;
         loop.quit();
     });
-    if (documentComplete_)
-        return true;
-    tick.start(50);
     limit.setSingleShot(true);
     limit.start(timeoutMs);
     loop.exec(QEventLoop::ExcludeUserInputEvents);

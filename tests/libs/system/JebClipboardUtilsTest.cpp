@@ -1,4 +1,5 @@
 #include "JebClipboardUtils.h"
+#include "JebClipboardUtilsHTML.h"
 
 #include "Exception.h"
 #include "SilentAbort.h"
@@ -83,6 +84,39 @@ TEST(ClipboardHtml, RefusesBlocksThatDoNotFit) {
     ParseHTMLClipboardData(block, rec);
     EXPECT_EQ(rec.Fragment, QByteArray("text"));
     EXPECT_EQ(rec.After, QByteArray("</"));
+}
+
+// The lenient reading the editor uses: offsets when they fit, else markers.
+TEST(ClipboardHtml, SplitTakesOffsetsWhenSaneElseMarkers) {
+    const QByteArray marked = "<!--StartFragment--><i>m</i><!--EndFragment-->";
+    // Offsets that put the fragment elsewhere than the markers do.
+    QByteArray sane = HtmlBlock("<p>", QStringLiteral("ü<b>o</b>").toUtf8(), marked, "https://h/x");
+    QByteArray unfit = HtmlBlock("<p>", "<b>o</b>", marked, "");
+    const qsizetype at = unfit.indexOf("EndFragment:") + 12;
+    unfit.replace(at, 10, "0000099999");  // past the end, markers kept
+    QByteArray notANumber = sane;
+    notANumber.replace("StartFragment:0", "StartFragment:x");
+    struct Case {
+        const char* name;
+        QByteArray data;
+        bool found;
+        QByteArray fragment;
+        const char* source;
+    } cases[] = {
+        {"sane offsets", sane, true, QStringLiteral("ü<b>o</b>").toUtf8(), "https://h/x"},
+        {"unfit offsets", unfit, true, "<i>m</i>", ""},
+        {"offset not a number", notANumber, true, "<i>m</i>", "https://h/x"},
+        {"no block, markers in any case", "<p>a<!--startfragment--><u>c</u><!--ENDFRAGMENT--></p>",
+         true, "<u>c</u>", ""},
+        {"start marker alone", "<!--StartFragment--><u>c</u>", false, "", ""},
+        {"neither", "<p>plain</p>", false, "", ""},
+    };
+    for (const Case& c : cases) {
+        const TJebClipboardHTMLParts parts = SplitClipboardHTML(c.data);
+        EXPECT_EQ(parts.Found, c.found) << c.name;
+        EXPECT_EQ(parts.Fragment, c.fragment) << c.name;
+        EXPECT_EQ(parts.SourceURL, QString::fromUtf8(c.source)) << c.name;
+    }
 }
 
 TEST(ClipboardHtml, ReadsTheDesktopClipboard) {

@@ -606,8 +606,8 @@ TEST(XmlRpcClientInterface, AnswersItsInterfacesAndFamiliesNotBuiltAreUnsupporte
     const IPtr<IVeyBlogApi> api = IntfCast<IVeyBlogApi>(client);
     ASSERT_TRUE(api);
     EXPECT_TRUE(IntfCast<IVeyGeneral>(client));
-    QString localFile;
-    api->DownloadFileA(QStringLiteral("http://127.0.0.1/x"), localFile);
+    TJebMTGetUsersBlogsResultRec blogs;
+    api->MTStub1({}, blogs);
     TVeyExecutionStatusRec status;
     api->GetExecutionStatus(status);
     EXPECT_FALSE(status.Success);

@@ -63,6 +63,15 @@ TEST(EngineConversions, ClipboardHTMLDescription) {
     const TJebClipboardHTML broken = ParseClipboardHTML(QStringLiteral("<p>no header</p>"));
     EXPECT_TRUE(broken.SourceURL.isEmpty());
     EXPECT_TRUE(broken.Fragment.isEmpty());
+
+    // Sane byte offsets win over the markers, counted in UTF-8.
+    const QByteArray html = QStringLiteral("<p>\u00fc<b>o</b>x</p>").toUtf8();
+    const QByteArray head =
+        "Version:0.9\r\nStartHTML:0000000105\r\nEndHTML:0000000123\r\n"
+        "StartFragment:0000000108\r\nEndFragment:0000000118\r\n";
+    ASSERT_EQ(head.size(), 105);
+    const TJebClipboardHTML byOffsets = ParseClipboardHTML(QString::fromUtf8(head + html));
+    EXPECT_EQ(byOffsets.Fragment, QStringLiteral("\u00fc<b>o</b>"));
 }
 
 TEST(EngineConversions, WordVmlBlocksGoTheirFallbackStays) {
