@@ -1,0 +1,64 @@
+#pragma once
+
+// A small FTP client on libcurl for the online-storage work: folder
+// listings, storing and removing a file. "ftps://" before the host asks for
+// TLS (AUTH TLS) with a verified certificate; a plain host name is plain FTP.
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+#include <atomic>
+#include <cstdint>
+
+struct TJebFTPAccountRec {
+    QString Host;  // a name, or "ftps://" and a name
+    int32_t Port = 21;
+    QString UserName;
+    QString Password;
+    bool Passive = true;
+    // Certificates to trust besides the system's; tests use their own.
+    QString CAFile;
+    long TimeoutSeconds = 30;
+};
+
+struct TJebFTPResultRec {
+    uint8_t Code = 0;  // the result codes of the FTP work contract
+    QString Text;      // the server's last reply line
+    QString Message;   // for the user
+
+    [[nodiscard]] bool Ok() const { return Code == 0; }
+};
+
+class TJebFTPClient {
+public:
+    explicit TJebFTPClient(TJebFTPAccountRec account);
+
+    // The sub-folders of folder ("/" for the root), sorted.
+    TJebFTPResultRec ListDirectories(const QString& folder, QStringList& names);
+    // Signs in and enters folder, without a data connection.
+    TJebFTPResultRec CheckFolder(const QString& folder);
+    TJebFTPResultRec Store(const QString& path, const QByteArray& data);
+    TJebFTPResultRec Remove(const QString& path);
+
+    // Stores a probe file in folder, reads it back through webUrl (the web
+    // address of folder) and removes it again.
+    TJebFTPResultRec VerifyWebURL(const QString& folder, const QString& webUrl);
+
+    // Any thread: the running call ends with the cancelled code.
+    void Cancel() { cancelled_ = true; }
+
+    // The folder above folder; "/" stays "/".
+    [[nodiscard]] static QString ParentPath(const QString& folder);
+    // "Name" and "/a/b" joined as "/a/b/Name".
+    [[nodiscard]] static QString JoinPath(const QString& folder, const QString& name);
+
+private:
+    [[nodiscard]] QByteArray UrlOf(const QString& path, bool folder) const;
+    TJebFTPResultRec Run(const QByteArray& url, QByteArray* body, const QByteArray* upload,
+                         const QByteArray& afterCommand);
+
+    TJebFTPAccountRec account_;
+    bool tls_ = false;
+    QString host_;
+    std::atomic<bool> cancelled_ = false;
+};

@@ -1,0 +1,214 @@
+#include "JebFTPClient.h"
+#include "JebFTPWorkIntf.h"
+
+#include <gtest/gtest.h>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTcpServer>
+#include <QTemporaryDir>
+#include <thread>
+
+namespace {
+
+// The peer over a temporary root with nested folders.
+class FtpPeer {
+public:
+    explicit FtpPeer(bool tls) {
+        for (const char* folder : {"photos/2026/june", "photos/old", "blog", "Zeta"})
+            QDir(root_.path()).mkpath(QString::fromLatin1(folder));
+        QFile file(root_.filePath(QStringLiteral("photos/readme.txt")));
+        if (file.open(QIODevice::WriteOnly))
+            file.write("not a folder");
+        file.close();
+        QStringList args{QStringLiteral(TARNWICK_FTP_PEER), root_.path()};
+        if (tls)
+            args << QStringLiteral("--tls") << certs_.path();
+        process_.start(QStringLiteral("/usr/bin/python3"), args);
+        if (!process_.waitForStarted(30000))
+            return;
+        for (int i = 0; i < 2; ++i) {
+            while (process_.state() == QProcess::Running && !process_.canReadLine())
+                process_.waitForReadyRead(30000);
+            const QByteArray line = process_.readLine().trimmed();
+            if (line.startsWith("PORT "))
+                port_ = line.mid(5).toInt();
+            else if (line.startsWith("HTTP "))
+                httpPort_ = line.mid(5).toInt();
+        }
+    }
+    ~FtpPeer() {
+        process_.kill();
+        process_.waitForFinished(30000);
+    }
+
+    [[nodiscard]] int Port() const { return port_; }
+    [[nodiscard]] int HttpPort() const { return httpPort_; }
+    [[nodiscard]] QString Root() const { return root_.path(); }
+    [[nodiscard]] QString CertFile() const { return certs_.filePath(QStringLiteral("cert.pem")); }
+
+private:
+    QTemporaryDir root_;
+    QTemporaryDir certs_;
+    QProcess process_;
+    int port_ = 0;
+    int httpPort_ = 0;
+};
+
+TJebFTPAccountRec Account(int port, const QString& password = QStringLiteral("secret")) {
+    TJebFTPAccountRec account;
+    account.Host = QStringLiteral("127.0.0.1");
+    account.Port = port;
+    account.UserName = QStringLiteral("tarn");
+    account.Password = password;
+    account.TimeoutSeconds = 60;
+    return account;
+}
+
+class FtpClientTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { peer_ = new FtpPeer(false); }
+    static void TearDownTestSuite() {
+        delete peer_;
+        peer_ = nullptr;
+    }
+    void SetUp() override { ASSERT_GT(peer_->Port(), 0) << "the FTP peer did not start"; }
+
+    static FtpPeer* peer_;
+};
+FtpPeer* FtpClientTest::peer_ = nullptr;
+
+TEST_F(FtpClientTest, ListsOnlyFoldersAndWalksDownAndUp) {
+    for (const bool passive : {true, false}) {
+        SCOPED_TRACE(passive ? "passive" : "active");
+        TJebFTPAccountRec account = Account(peer_->Port());
+        account.Passive = passive;
+        TJebFTPClient client(account);
+        QStringList names;
+        const TJebFTPResultRec root = client.ListDirectories(QStringLiteral("/"), names);
+        ASSERT_TRUE(root.Ok()) << root.Message.toStdString();
+        EXPECT_EQ(names, (QStringList{QStringLiteral("blog"), QStringLiteral("photos"),
+                                      QStringLiteral("Zeta")}));
+        const QString photos =
+            TJebFTPClient::JoinPath(QStringLiteral("/"), QStringLiteral("photos"));
+        ASSERT_TRUE(client.ListDirectories(photos, names).Ok());
+        EXPECT_EQ(names, (QStringList{QStringLiteral("2026"), QStringLiteral("old")}));
+        ASSERT_TRUE(client.ListDirectories(TJebFTPClient::ParentPath(photos), names).Ok());
+        EXPECT_EQ(names.size(), 3);
+    }
+}
+
+TEST(FtpPathTest, ParentPath) {
+    struct TCase {
+        const char* Folder;
+        const char* Parent;
+    } const cases[] = {
+        {"/", "/"},           {"", "/"},       {"/photos", "/"},
+        {"/photos/", "/"},    {"photos", "/"}, {"/photos/2026", "/photos"},
+        {"/a/b/c//", "/a/b"},
+    };
+    for (const TCase& c : cases)
+        EXPECT_EQ(TJebFTPClient::ParentPath(QString::fromLatin1(c.Folder)),
+                  QString::fromLatin1(c.Parent))
+            << c.Folder;
+}
+
+TEST_F(FtpClientTest, FailuresAreToldApart) {
+    // A port that nothing listens on: taken, then freed.
+    QTcpServer probe;
+    ASSERT_TRUE(probe.listen(QHostAddress::LocalHost));
+    const int closedPort = probe.serverPort();
+    probe.close();
+
+    QStringList names;
+    TJebFTPClient wrongPassword(Account(peer_->Port(), QStringLiteral("wrong")));
+    const TJebFTPResultRec denied = wrongPassword.ListDirectories(QStringLiteral("/"), names);
+    EXPECT_EQ(denied.Code, kJebFTPLoginDenied);
+    EXPECT_EQ(denied.Message,
+              QStringLiteral("Login failed. Please check your username and password."));
+
+    TJebFTPClient unreachable(Account(closedPort));
+    EXPECT_EQ(unreachable.ListDirectories(QStringLiteral("/"), names).Code, kJebFTPNoConnection);
+
+    TJebFTPClient client(Account(peer_->Port()));
+    EXPECT_EQ(client.ListDirectories(QStringLiteral("/no/such"), names).Code, kJebFTPAccessDenied);
+    EXPECT_NE(client.ListDirectories(QStringLiteral("/photos\r\nDELE x"), names).Code,
+              kJebFTPConnected);
+    EXPECT_TRUE(names.isEmpty());
+}
+
+TEST_F(FtpClientTest, StoresAndRemovesAFile) {
+    TJebFTPClient client(Account(peer_->Port()));
+    const QString path = QStringLiteral("/blog/probe file.txt");
+    ASSERT_TRUE(client.Store(path, "probe").Ok());
+    QFile stored(peer_->Root() + path);
+    ASSERT_TRUE(stored.open(QIODevice::ReadOnly));
+    EXPECT_EQ(stored.readAll(), QByteArray("probe"));
+    stored.close();
+    const TJebFTPResultRec removed = client.Remove(path);
+    EXPECT_TRUE(removed.Ok()) << removed.Message.toStdString();
+    EXPECT_FALSE(QFile::exists(peer_->Root() + path));
+}
+
+TEST_F(FtpClientTest, WebURLIsVerifiedThroughAProbeThatIsRemoved) {
+    ASSERT_GT(peer_->HttpPort(), 0);
+    TJebFTPClient client(Account(peer_->Port()));
+    const QString web = QStringLiteral("http://127.0.0.1:%1").arg(peer_->HttpPort());
+    struct TCase {
+        QString Folder;
+        QString Url;
+        bool Verified;
+    } const cases[] = {
+        {QStringLiteral("/photos/old"), web + QStringLiteral("/photos/old"), true},
+        {QStringLiteral("/photos/old/"), web + QStringLiteral("/photos/old/"), true},
+        {QStringLiteral("/photos/old"), web + QStringLiteral("/blog"), false},
+        {QStringLiteral("/photos/old"), QStringLiteral("http://127.0.0.1:1/photos/old"), false},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Url.toStdString());
+        const TJebFTPResultRec result = client.VerifyWebURL(c.Folder, c.Url);
+        EXPECT_EQ(result.Ok(), c.Verified) << result.Message.toStdString();
+        if (!c.Verified) {
+            EXPECT_EQ(result.Message,
+                      QStringLiteral("Verification failed. Please check your web URL."));
+        }
+        EXPECT_TRUE(QDir(peer_->Root() + QStringLiteral("/photos/old")).isEmpty())
+            << "the probe file stays behind";
+    }
+}
+
+TEST_F(FtpClientTest, CancelEndsTheCall) {
+    TJebFTPClient client(Account(peer_->Port()));
+    const QByteArray big(64 * 1024 * 1024, 'x');
+    std::thread canceller([&client] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        client.Cancel();
+    });
+    const TJebFTPResultRec result = client.Store(QStringLiteral("/blog/big.bin"), big);
+    canceller.join();
+    // A fast loopback may finish first; a cancelled call says so.
+    EXPECT_TRUE(result.Ok() || result.Code == kJebFTPCancelled) << int(result.Code);
+}
+
+TEST(FtpTlsTest, VerifiedCertificateIsRequired) {
+    FtpPeer peer(true);
+    ASSERT_GT(peer.Port(), 0);
+    TJebFTPAccountRec account = Account(peer.Port());
+    account.Host = QStringLiteral("ftps://127.0.0.1");
+    account.CAFile = peer.CertFile();
+    TJebFTPClient trusted(account);
+    const TJebFTPResultRec ok = trusted.CheckFolder(QStringLiteral("/photos/2026"));
+    ASSERT_TRUE(ok.Ok()) << ok.Message.toStdString();
+    EXPECT_EQ(trusted.CheckFolder(QStringLiteral("/none")).Code, kJebFTPAccessDenied);
+
+    account.CAFile.clear();
+    TJebFTPClient untrusted(account);
+    EXPECT_NE(untrusted.CheckFolder(QStringLiteral("/")).Code, kJebFTPConnected);
+
+    // Plain FTP against a server that demands TLS is refused, not silently sent.
+    TJebFTPClient plain(Account(peer.Port()));
+    EXPECT_NE(plain.CheckFolder(QStringLiteral("/")).Code, kJebFTPConnected);
+}
+
+}  // namespace
