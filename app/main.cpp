@@ -4,6 +4,7 @@
 #include "KibComposition.h"
 #include "KibDataOptions.h"
 #include "KibDummyMain.h"
+#include "KibHelpWindows.h"
 #include "KibLibSys.h"
 #include "KibLibraryModules.h"
 #include "KibLoadDatabase.h"
@@ -94,6 +95,8 @@ int main(int argc, char** argv) {
             };
             controller->Hooks.ShowMainWindow = [] { RevealMainWindow(); };
         }
+        // Before the store opens: it adds a step to the store's upgrade.
+        InstallKibHelpWindows();
         if (ShowLoadDatabase(InitializeDataModules) != 1)
             RequestApplicationTerminate();
     }
