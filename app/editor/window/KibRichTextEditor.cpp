@@ -714,6 +714,9 @@ void TfrmKibRichTextEditor::CreateInfoPane() {
         teEntryTime_->setEnabled(on);
         SetModified(true);
     });
+    // The boxes cannot be emptied by keys.
+    for (QWidget* box : std::initializer_list<QWidget*>{deEntryDate_, teEntryTime_})
+        box->installEventFilter(this);
 
     auto* post = new QWidget;
     auto* postForm = new QFormLayout(post);
@@ -729,6 +732,9 @@ void TfrmKibRichTextEditor::CreateInfoPane() {
     tePostTime_ = new QTimeEdit(post);
     tePostTime_->setObjectName(QStringLiteral("tePostTime"));
     postForm->addRow(QStringLiteral("Time:"), tePostTime_);
+    for (QWidget* box : std::initializer_list<QWidget*>{dePostDate_, tePostTime_})
+        box->installEventFilter(this);
+    connect(tePostTime_, &QTimeEdit::timeChanged, this, [this] { TimeBoxChanged(); });
     connect(chkPublishTime_, &QCheckBox::toggled, this, [this](bool on) {
         dePostDate_->setEnabled(on);
         tePostTime_->setEnabled(on);
@@ -756,11 +762,11 @@ void TfrmKibRichTextEditor::CreateInfoPane() {
     // Archive, Comment, WordPress; the frames of the empty groups come
     // from their own areas.
     navBar_->AddGroup(QStringLiteral("nbgProperties"), QStringLiteral("Properties"), 7, properties);
-    navBar_->AddGroup(QStringLiteral("nbgTag"), QStringLiteral("Tag"), 1, new QWidget);
+    navBar_->AddGroup(QStringLiteral("nbgTag"), QStringLiteral("Tag"), 1, CreateTagPage());
     navBar_->AddGroup(QStringLiteral("nbgPostProperties"), QStringLiteral("Post Properties"), 5,
                       post);
     navBar_->AddGroup(QStringLiteral("nbgAttachment"), QStringLiteral("Attachment"), 8,
-                      new QWidget);
+                      CreateAttachmentPage());
     // The archive and comment frames come later and go into these holders.
     for (QWidget*& holder : paneHolders_) {
         holder = new QWidget;
@@ -776,6 +782,123 @@ void TfrmKibRichTextEditor::CreateInfoPane() {
     navBar_->SetPaneWidth(kNavBarDefaultWidth);
     navBar_->OnCloseClick = [this] { HideInfoPane(); };
     navBar_->OnCollapsedChanged = [this](bool) { UpdateInfoPaneCommand(); };
+}
+
+namespace {
+
+QWidget* MakeFrameHolder(QWidget* parent) {
+    auto* holder = new QWidget(parent);
+    auto* layout = new QVBoxLayout(holder);
+    layout->setContentsMargins(0, 0, 0, 0);
+    return holder;
+}
+
+}  // namespace
+
+QWidget* TfrmKibRichTextEditor::CreateTagPage() {
+    auto* page = new QWidget;
+    auto* layout = new QVBoxLayout(page);
+    layout->setContentsMargins(0, 0, 0, 0);
+    // The "Category" tab stays hidden with the strip, so only this tab shows.
+    auto* box = new QHBoxLayout;
+    edtTag_ = new QLineEdit(page);
+    edtTag_->setObjectName(QStringLiteral("edtTag"));
+    edtTag_->installEventFilter(this);
+    auto* add = new QToolButton(page);
+    add->setObjectName(QStringLiteral("btnAddTag"));
+    add->setText(QStringLiteral("Add"));
+    box->addWidget(edtTag_);
+    box->addWidget(add);
+    layout->addLayout(box);
+    frameHolders_[0] = MakeFrameHolder(page);
+    layout->addWidget(frameHolders_[0], 1);
+    connect(add, &QToolButton::clicked, this, [this] { AddTagFromBox(); });
+    connect(edtTag_, &QLineEdit::textChanged, this, [this](const QString& text) {
+        if (IKibEditorPaneFrame* view = Frame(TKibEditorFrameKind::TagView))
+            view->SetNameFilter(text);
+    });
+    return page;
+}
+
+QWidget* TfrmKibRichTextEditor::CreateAttachmentPage() {
+    auto* page = new QWidget;
+    auto* layout = new QVBoxLayout(page);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto* bar = new QToolBar(page);
+    bar->setObjectName(QStringLiteral("tbAttachment"));
+    QAction* attach = MakeCommand("acAttachPicture", QStringLiteral("Attach Picture"));
+    QAction* browse = MakeCommand("acBrowseAttachment", QStringLiteral("Browse Attached Picture"));
+    QAction* remove = MakeCommand("acDeleteAttachment", QStringLiteral("Delete Attached Picture"));
+    bar->addActions({attach, browse, remove});
+    layout->addWidget(bar);
+    frameHolders_[1] = MakeFrameHolder(page);
+    layout->addWidget(frameHolders_[1], 1);
+    connect(attach, &QAction::triggered, this, [this] {
+        if (IKibEditorPaneFrame* frame = Frame(TKibEditorFrameKind::Attachment))
+            frame->AttachPictures();
+    });
+    connect(browse, &QAction::triggered, this, [this] {
+        if (IKibEditorPaneFrame* frame = Frame(TKibEditorFrameKind::Attachment))
+            frame->BrowseAttachment();
+    });
+    connect(remove, &QAction::triggered, this, [this] { DeleteAttachments(); });
+    return page;
+}
+
+void TfrmKibRichTextEditor::UpdateAttachmentActions() {
+    IKibEditorPaneFrame* frame = Frame(TKibEditorFrameKind::Attachment);
+    const bool selected = frame && frame->HasSelectedAttachment();
+    Action(QStringLiteral("acAttachPicture"))->setEnabled(frame != nullptr);
+    Action(QStringLiteral("acBrowseAttachment"))->setEnabled(selected);
+    Action(QStringLiteral("acDeleteAttachment"))->setEnabled(selected);
+}
+
+void TfrmKibRichTextEditor::DeleteAttachments() {
+    IKibEditorPaneFrame* frame = Frame(TKibEditorFrameKind::Attachment);
+    if (!frame || !frame->HasSelectedAttachment())
+        return;
+    if (AskYesNo(QStringLiteral("Are you sure you want to delete selected attachment(s)?"), this) !=
+        IDYES)
+        return;
+    frame->DeleteAttachments();
+    SetModified(true);
+    UpdateAttachmentActions();
+}
+
+void TfrmKibRichTextEditor::AddTagFromBox() {
+    const QString name = edtTag_->text().trimmed();
+    if (name.isEmpty()) {
+        ShowInfoMessage(QStringLiteral("Please enter your %1.").arg(QStringLiteral("Tag Name")),
+                        this);
+        edtTag_->selectAll();
+        edtTag_->setFocus();
+        return;
+    }
+    if (IKibEditorPaneFrame* view = Frame(TKibEditorFrameKind::TagView))
+        view->AddTag(name);
+    edtTag_->clear();
+    edtTag_->setFocus();
+}
+
+// Either time box re-derives a date title when the options ask for one.
+void TfrmKibRichTextEditor::TimeBoxChanged() {
+    if (loading_)
+        return;
+    int32_t titleKind = 1;
+    bool syncTitle = true;
+    bool withTime = false;
+    if (TdmOptions* options = dmOptions()) {
+        options->GetIntOption(QStringLiteral("DEF_ARTICLE_TITLE"), titleKind, 1);
+        options->GetBoolOption(QStringLiteral("SYNCTITLEWITHDATE"), syncTitle, true);
+        options->GetBoolOption(QStringLiteral("USE_TIME_IN_DATE"), withTime, false);
+    }
+    if (titleKind == 1 && syncTitle && withTime) {
+        const QLocale locale = QLocale::system();
+        const QString title = locale.toString(deEntryDate_->date(), QLocale::ShortFormat) + u' ' +
+                              locale.toString(teEntryTime_->time(), QLocale::LongFormat);
+        SetTitleText(title);
+    }
+    SetModified(true);
 }
 
 void TfrmKibRichTextEditor::CreateStatusBar() {
@@ -990,7 +1113,9 @@ void TfrmKibRichTextEditor::CreateFrames() {
         if (kind.GroupTag == 1 || kind.GroupTag == 8) {
             const int group = navBar_->GroupIndexByTag(kind.GroupTag);
             navBar_->SetGroupVisible(group, true);
-            frame->Widget()->setParent(this);
+            frameHolders_[kind.GroupTag == 1 ? 0 : 1]->layout()->addWidget(frame->Widget());
+            if (kind.GroupTag == 8)
+                frame->OnSelect = [this] { UpdateAttachmentActions(); };
         } else if (kind.GroupTag == 4 || kind.GroupTag == 3) {
             paneHolders_[kind.GroupTag == 4 ? 0 : 1]->layout()->addWidget(frame->Widget());
         } else if (kind.Kind == TKibEditorFrameKind::WebSearch) {
@@ -998,6 +1123,7 @@ void TfrmKibRichTextEditor::CreateFrames() {
         }
         frames_.push_back({kind.Kind, std::move(frame)});
     }
+    UpdateAttachmentActions();
 }
 
 IKibEditorPaneFrame* TfrmKibRichTextEditor::Frame(TKibEditorFrameKind kind) const {
@@ -1336,7 +1462,7 @@ void TfrmKibRichTextEditor::LoadArticleProperties() {
         return;
     diaryConnected_ = true;
     connect(deEntryDate_, &QDateEdit::dateChanged, this, [this] { SetModified(true); });
-    connect(teEntryTime_, &QTimeEdit::timeChanged, this, [this] { SetModified(true); });
+    connect(teEntryTime_, &QTimeEdit::timeChanged, this, [this] { TimeBoxChanged(); });
     connect(seTemperature_, &QSpinBox::valueChanged, this, [this] { SetModified(true); });
     connect(cbUnit_, &QComboBox::currentIndexChanged, this, [this] { SetModified(true); });
 }
@@ -1667,6 +1793,14 @@ bool TfrmKibRichTextEditor::eventFilter(QObject* watched, QEvent* event) {
     }
     if (event->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);
+        if ((key->key() == Qt::Key_Delete || key->key() == Qt::Key_Backspace) &&
+            (watched == deEntryDate_ || watched == teEntryTime_ || watched == dePostDate_ ||
+             watched == tePostTime_))
+            return true;
+        if (watched == edtTag_ && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)) {
+            AddTagFromBox();
+            return true;
+        }
         if (beFontSize_->isEditable() && watched == beFontSize_->lineEdit())
             return FontSizeKey(key);
         if ((watched == beFontName_ || watched == beFontSize_) &&
@@ -2050,6 +2184,20 @@ void TfrmKibRichTextEditor::ToggleMaximizeWorkspace() {
     UpdateActions();
 }
 
+void TfrmKibRichTextEditor::ActivateGroupByTag(int tag) {
+    const int group = navBar_->GroupIndexByTag(tag);
+    if (group >= 0)
+        navBar_->SetActiveGroup(group);
+}
+
+void TfrmKibRichTextEditor::ActivateOtherGroup(int index) {
+    for (int other : navBar_->GroupOrder())
+        if (other != index && navBar_->IsGroupVisible(other)) {
+            navBar_->SetActiveGroup(other);
+            return;
+        }
+}
+
 void TfrmKibRichTextEditor::SetWebDiaryEnabled(bool enabled) {
     webDiaryEnabled_ = enabled;
     if (TJebRibbonGroup* blogging = ribbon_->FindGroup(QStringLiteral("rbBlogging")))
@@ -2060,11 +2208,7 @@ void TfrmKibRichTextEditor::SetWebDiaryEnabled(bool enabled) {
     const bool shown = enabled && Frame(TKibEditorFrameKind::Archive);
     navBar_->SetGroupVisible(archive, shown);
     if (!shown && navBar_->ActiveGroup() == archive)
-        for (int index : navBar_->GroupOrder())
-            if (index != archive && navBar_->IsGroupVisible(index)) {
-                navBar_->SetActiveGroup(index);
-                break;
-            }
+        ActivateOtherGroup(archive);
 }
 
 // ---- layout ----

@@ -61,7 +61,17 @@ public:
     // The archive frame's own commands: "Browse", "Delete Post",
     // "&Copy link to clipboard", "Retry", "Cancel Task".
     virtual void RunArchiveAction(const QString& /*caption*/) {}
+    // Tag view: filters by name (any case) and adds and ticks a tag.
+    virtual void SetNameFilter(const QString& /*text*/) {}
+    virtual int AddTag(const QString& /*name*/) { return -1; }
+    // Attachment frame: add, open and delete its pictures.
+    virtual void AttachPictures() {}
+    virtual void BrowseAttachment() {}
+    virtual void DeleteAttachments() {}
+    [[nodiscard]] virtual bool HasSelectedAttachment() { return false; }
     std::function<void()> OnChange;
+    // The frame's selection moved (no change to the article).
+    std::function<void()> OnSelect;
     // Archive frame: publish one row again (draftRow: the row is a draft).
     std::function<void(bool draftRow, int32_t blogId)> OnPublishRequest;
     // Archive frame: 0 archive, 1 in progress, 2 failed new post, 3 failed edit.
@@ -155,6 +165,11 @@ public:
     void SetWebDiaryEnabled(bool enabled);
     void ShowInfoPane();
     void HideInfoPane();
+    void ActivateGroupByTag(int tag);
+    void ActivateOtherGroup(int index);
+    // The tag box of the "Tag/Keyword" tab: adds its trimmed text as a tag.
+    void AddTagFromBox();
+    [[nodiscard]] QLineEdit* TagBox() const { return edtTag_; }
 
     // Hands the article to publishing, saving it first where needed.
     void PublishArticle(bool specificBlog, int32_t blogId);
@@ -222,6 +237,8 @@ private:
     void CreateRibbon();
     void CreateWorkspace();
     void CreateInfoPane();
+    QWidget* CreateTagPage();
+    QWidget* CreateAttachmentPage();
     void CreateStatusBar();
     void CreateContextMenus();
     void CreateTableMenu();
@@ -274,6 +291,9 @@ private:
     void UpdateInfoPaneCommand();
     void ToggleMaximizeWorkspace();
     void SetMoodGlyph(QToolButton* button, int32_t code, bool weather);
+    void TimeBoxChanged();
+    void UpdateAttachmentActions();
+    void DeleteAttachments();
     void OpenGridMenu(bool weather);
     void GridPicked(bool weather, int32_t code);
     void ReleaseGrids();
@@ -354,6 +374,8 @@ private:
     QTimeEdit* tePostTime_ = nullptr;
     QLineEdit* edtSlug_ = nullptr;
     QLineEdit* edtPassword_ = nullptr;
+    QLineEdit* edtTag_ = nullptr;
+    QWidget* frameHolders_[2] = {nullptr, nullptr};  // tag view, attachments
     QMenu* popup_ = nullptr;
     QMenu* sourcePopup_ = nullptr;
     QMenu* tableInsertMenu_ = nullptr;
