@@ -77,6 +77,7 @@ constexpr int kCaptionTitleLength = 30;
 constexpr int kMaxFontSize = 1638;
 constexpr TDateTime kUnixEpoch = 25569.0;
 constexpr uint8_t kModeEdit = 1;
+constexpr uint8_t kModePrintPreview = 2;
 constexpr uint8_t kModePreview = 3;
 constexpr uint8_t kModeSource = 4;
 constexpr int kNavBarDefaultWidth = 230;
@@ -180,6 +181,7 @@ TfrmKibRichTextEditor::~TfrmKibRichTextEditor() {
     for (auto& picker : pickers_)
         picker.reset();
     frames_.clear();
+    templateTree_.reset();
     if (task_) {
         // The task's handlers point into this window.
         task_->SetOnCaretMove({});
@@ -661,10 +663,13 @@ void TfrmKibRichTextEditor::CreateWorkspace() {
         pages_->setCurrentIndex(index);
         if (task_)
             task_->SwitchViewMode(editModes_[index].Mode);
-        if (pluginBars_)
-            pluginBars_->SetEditMode(editModes_[index].Mode == kModeEdit);
+        UpdateViewModeLayout();
         UpdateActions();
     });
+    previewTimer_ = new QTimer(this);
+    previewTimer_->setSingleShot(true);
+    previewTimer_->setInterval(10);
+    connect(previewTimer_, &QTimer::timeout, this, [this] { PreviewTimerFired(); });
     postStatus_ = new QLabel(this);
     postStatus_->setObjectName(QStringLiteral("lblPostStatus"));
     postStatus_->setContentsMargins(12, 2, 12, 2);
@@ -1096,7 +1101,7 @@ void TfrmKibRichTextEditor::CreateFrames() {
         {TKibEditorFrameKind::TagView, 1},         {TKibEditorFrameKind::Categories, -1},
         {TKibEditorFrameKind::MyComment, 3},       {TKibEditorFrameKind::VisitorComment, -1},
         {TKibEditorFrameKind::Archive, 4},         {TKibEditorFrameKind::WordPressPages, -1},
-        {TKibEditorFrameKind::Attachment, 8},      {TKibEditorFrameKind::TemplateBlogTree, -1},
+        {TKibEditorFrameKind::Attachment, 8},
     };
     for (const auto& kind : kinds) {
         std::unique_ptr<IKibEditorPaneFrame> frame = make(kind.Kind, this);
@@ -1190,7 +1195,6 @@ void TfrmKibRichTextEditor::CreateColorPickers() {
 // ---- attaching a task ----
 
 void TfrmKibRichTextEditor::ShowArticleTask(IJovArticleTaskUI* task, int32_t templateBlogId) {
-    Q_UNUSED(templateBlogId);  // the template preview comes with the view modes
     if (!task) {
         show();
         return;
@@ -1239,6 +1243,8 @@ void TfrmKibRichTextEditor::ShowArticleTask(IJovArticleTaskUI* task, int32_t tem
     if (!IsRichTextKind(kind))
         ribbon_->Backstage()->RemoveCommand(Action(QStringLiteral("acExport")));
     SetWebDiaryEnabled(true);
+    SelectInitialTemplateBlog(templateBlogId);
+    UpdateViewModeLayout();
     show();
     UpdateActions();
 }
@@ -1335,13 +1341,21 @@ void TfrmKibRichTextEditor::BuildEditorPages() {
         layout->setSpacing(0);
         if (mode.Mode == kModeEdit || mode.Mode == kModeSource)
             layout->addSpacing(9);
+        QBoxLayout* hostColumn = layout;
+        if (mode.Mode == kModePreview) {
+            hostColumn = new QVBoxLayout;
+            hostColumn->setSpacing(0);
+            layout->addLayout(hostColumn, 1);
+        }
         auto* host = new QWidget(page);
         host->setObjectName(QStringLiteral("pnlHost%1").arg(mode.Mode));
         host->setProperty("Tag", int(mode.Mode));
         host->setFocusPolicy(Qt::StrongFocus);
         auto* hostLayout = new QVBoxLayout(host);
         hostLayout->setContentsMargins(0, 0, 0, 0);
-        layout->addWidget(host, 1);
+        hostColumn->addWidget(host, 1);
+        if (mode.Mode == kModePreview)
+            CreateTemplateStrip(page, hostColumn);
         pages_->addWidget(page);
         headerTabs_->addTab(mode.Caption);
         headerTabs_->setTabData(headerTabs_->count() - 1, int(mode.Mode));
@@ -1354,6 +1368,146 @@ void TfrmKibRichTextEditor::BuildEditorPages() {
             pages_->setCurrentIndex(i);
         }
     task_->SetContainerList(containers);
+}
+
+// ---- view modes and the template preview ----
+
+void TfrmKibRichTextEditor::CreateTemplateStrip(QWidget* page, QBoxLayout* column) {
+    auto makeTree = Hooks().MakeTemplateBlogTree;
+    templateTree_ = makeTree ? makeTree(this) : nullptr;
+    templateStrip_ = new QWidget(page);
+    templateStrip_->setObjectName(QStringLiteral("pnlTemplate"));
+    auto* strip = new QHBoxLayout(templateStrip_);
+    strip->setContentsMargins(6, 3, 6, 3);
+    strip->addWidget(new QLabel(QStringLiteral("Template:"), templateStrip_));
+    beTemplate_ = new QToolButton(templateStrip_);
+    beTemplate_->setObjectName(QStringLiteral("beTemplate"));
+    beTemplate_->setFixedWidth(200);
+    beTemplate_->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    beTemplate_->setPopupMode(QToolButton::InstantPopup);
+    beTemplate_->setProperty("Tag", -1);
+    strip->addWidget(beTemplate_);
+    strip->addStretch(1);
+    column->addWidget(templateStrip_);
+    templateStrip_->hide();
+    if (!templateTree_) {
+        beTemplate_->setEnabled(false);
+        return;
+    }
+    auto* menu = new QMenu(beTemplate_);
+    auto* action = new QWidgetAction(menu);
+    QWidget* tree = templateTree_->Widget();
+    tree->setFixedSize(200, 180);
+    action->setDefaultWidget(tree);
+    menu->addAction(action);
+    beTemplate_->setMenu(menu);
+    // Closing without a pick leaves the chosen blog focused again.
+    connect(menu, &QMenu::aboutToHide, this, [this] {
+        if (templateTree_)
+            templateTree_->FocusBlog(beTemplate_->property("Tag").toInt());
+    });
+    templateTree_->OnPick = [this] { ChooseTemplateBlog(); };
+}
+
+void TfrmKibRichTextEditor::UpdateViewModeLayout() {
+    const uint8_t mode = CurrentModeByte();
+    IPtr<IJovArticleTaskProperties> properties = Properties();
+    const bool richText = IsRichTextKind(properties ? properties->GetArticleType() : 0);
+    const bool preview = mode == kModePreview || mode == kModePrintPreview;
+    const bool pageItem = preview || (mode == kModeEdit && !richText);
+    statusBar_->SetItemVisible(QStringLiteral("siPage"), pageItem);
+    statusBar_->SetItemVisible(QStringLiteral("siLine"), !pageItem);
+    statusBar_->SetItemVisible(QStringLiteral("siColumn"), !pageItem);
+    titlePanel_->setVisible(!preview);
+    if (templateStrip_)
+        templateStrip_->setVisible(mode == kModePreview);
+    if (preview)
+        previewTimer_->start();
+    if (pluginBars_)
+        pluginBars_->SetEditMode(mode == kModeEdit);
+}
+
+void TfrmKibRichTextEditor::PreviewTimerFired() {
+    if (!task_ || destroying_)
+        return;
+    const uint8_t mode = CurrentModeByte();
+    if (mode == kModePrintPreview) {
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        if (IPtr<IJovArticleTaskProperties> properties = Properties())
+            properties->SetTitle(IsTitleEmpty() ? QString() : edtTitle_->text().trimmed());
+        task_->PreparePrintPreview();
+        SetZoom(QStringLiteral("Page Width"));
+        QApplication::restoreOverrideCursor();
+        return;
+    }
+    if (mode != kModePreview || !templateTree_)
+        return;
+    const int32_t chosen = beTemplate_->property("Tag").toInt();
+    if (ApplyTemplatePreview())
+        return;
+    templateTree_->FocusBlog(chosen);
+    UpdateTemplateEdit();
+}
+
+void TfrmKibRichTextEditor::SelectInitialTemplateBlog(int32_t templateBlogId) {
+    if (!templateTree_)
+        return;
+    int32_t blogId = templateBlogId;
+    if (blogId == 0) {
+        blogId = -1;
+        if (TdmOptions* options = dmOptions())
+            options->GetIntOption(QStringLiteral("DEF_TEMPLATE"), blogId, -1);
+    }
+    if (blogId == -1)
+        blogId = templateTree_->FocusedBlogId();
+    templateTree_->FocusBlog(blogId);
+    UpdateTemplateEdit();
+}
+
+void TfrmKibRichTextEditor::UpdateTemplateEdit() {
+    beTemplate_->setText(templateTree_->FocusedBlogName());
+    beTemplate_->setProperty("Tag", templateTree_->FocusedBlogId());
+}
+
+void TfrmKibRichTextEditor::ChooseTemplateBlog() {
+    const int32_t chosen = beTemplate_->property("Tag").toInt();
+    UpdateTemplateEdit();
+    if (QMenu* menu = beTemplate_->menu())
+        menu->hide();
+    if (ApplyTemplatePreview())
+        return;
+    templateTree_->FocusBlog(chosen);
+    UpdateTemplateEdit();
+}
+
+bool TfrmKibRichTextEditor::ApplyTemplatePreview() {
+    if (!templateTree_ || !task_)
+        return false;
+    QString file;
+    bool builtInPage = false;
+    const int32_t blogId = templateTree_->FocusedBlogId();
+    if (templateTree_->LocalTemplate(file, builtInPage)) {
+        if (IPtr<IJovArticleTaskProperties> properties = Properties()) {
+            properties->SetTitle(IsTitleEmpty() ? QString() : edtTitle_->text().trimmed());
+            // The tag view writes the ticked tags.
+            if (IKibEditorPaneFrame* tags = Frame(TKibEditorFrameKind::TagView))
+                tags->SaveProperties(*properties);
+        }
+        task_->SaveToHTMLFile(file, builtInPage);
+        if (TdmOptions* options = dmOptions())
+            options->SetIntOption(QStringLiteral("DEF_TEMPLATE"), blogId);
+        return true;
+    }
+    const QString question =
+        QStringLiteral(
+            "Blog template of \"%1\" has not been downloaded yet, do you want to download it now?")
+            .arg(templateTree_->FocusedBlogName());
+    if (AskYesNo(question, this) != IDYES)
+        return false;
+    const auto& download = Hooks().DownloadTemplate;
+    if (!download || download(this, templateTree_->FocusedAccountId(), blogId) != 1)
+        return false;
+    return ApplyTemplatePreview();
 }
 
 void TfrmKibRichTextEditor::ApplyEditorKindToCommands() {

@@ -11,6 +11,7 @@
 #include <memory>
 #include <vector>
 
+class QBoxLayout;
 class QCheckBox;
 class QComboBox;
 class QDateEdit;
@@ -100,7 +101,20 @@ enum class TKibEditorFrameKind : uint8_t {
     Archive,
     WordPressPages,
     Attachment,
-    TemplateBlogTree,
+};
+
+// The blog list under the template edit of the preview page.
+class IKibTemplateBlogTree {
+public:
+    virtual ~IKibTemplateBlogTree() = default;
+    [[nodiscard]] virtual QWidget* Widget() = 0;
+    [[nodiscard]] virtual int32_t FocusedBlogId() = 0;
+    [[nodiscard]] virtual QString FocusedBlogName() = 0;
+    [[nodiscard]] virtual int32_t FocusedAccountId() = 0;
+    virtual void FocusBlog(int32_t blogId) = 0;
+    // The focused blog's downloaded template; false when it is not there yet.
+    virtual bool LocalTemplate(QString& file, bool& builtInPage) = 0;
+    std::function<void()> OnPick;  // the user picked a blog
 };
 
 // What the window takes from the areas around it. Every hook may stay
@@ -137,6 +151,11 @@ struct TKibEditorWindowHooks {
     std::function<bool(QWidget* owner, const QString& title, const QString& filter, bool save,
                        QString& file, int& filterIndex)>
         ChooseFile;
+    // The preview page's blog list. Empty: the preview has no template choice.
+    std::function<std::unique_ptr<IKibTemplateBlogTree>(QWidget* parent)> MakeTemplateBlogTree;
+    // The blog-account wizard downloading one blog's template; 1 when done.
+    // Empty: nothing is downloaded.
+    std::function<int(QWidget* owner, int32_t accountId, int32_t blogId)> DownloadTemplate;
     // Empty: the blog task controller publishes.
     std::function<bool(QWidget* owner, const TKibEditorPublishRequest& request)> PublishArticle;
 };
@@ -193,6 +212,10 @@ public:
     // Null for rich-text articles, which take no plug-ins.
     [[nodiscard]] TKibEditorPluginBars* PluginBars() const { return pluginBars_.get(); }
     [[nodiscard]] QMenu* TableMenu() const { return tableMenu_; }
+    [[nodiscard]] QWidget* TitlePanel() const { return titlePanel_; }
+    [[nodiscard]] QWidget* TemplateStrip() const { return templateStrip_; }
+    [[nodiscard]] QToolButton* TemplateEdit() const { return beTemplate_; }
+    [[nodiscard]] QTabBar* HeaderTabs() const { return headerTabs_; }
     [[nodiscard]] TKibTableGrid* TableGrid() const { return tableGrid_; }
 
     // Re-evaluates every command's enabled state (the action-list update).
@@ -251,6 +274,13 @@ private:
                          const QKeySequence& shortcut = {});
 
     void ConnectTaskEvents();
+    void CreateTemplateStrip(QWidget* page, QBoxLayout* column);
+    void UpdateViewModeLayout();
+    void PreviewTimerFired();
+    void SelectInitialTemplateBlog(int32_t templateBlogId);
+    void UpdateTemplateEdit();
+    void ChooseTemplateBlog();
+    bool ApplyTemplatePreview();
     void BuildEditorPages();
     void ApplyEditorKindToCommands();
     void FillFontBoxes();
@@ -355,6 +385,10 @@ private:
     TJebRibbonStatusBar* statusBar_ = nullptr;
     QLineEdit* edtTitle_ = nullptr;
     QWidget* titlePanel_ = nullptr;
+    QWidget* templateStrip_ = nullptr;
+    QToolButton* beTemplate_ = nullptr;
+    QTimer* previewTimer_ = nullptr;
+    std::unique_ptr<IKibTemplateBlogTree> templateTree_;
     QTabBar* headerTabs_ = nullptr;
     QStackedWidget* pages_ = nullptr;
     std::vector<QWidget*> hostPanels_;
