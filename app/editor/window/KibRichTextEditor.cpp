@@ -22,8 +22,11 @@
 #include "KibEditorCommandSet.h"
 #include "KibEditorPlugins.h"
 #include "KibEditorPublishHandOver.h"
+#include "KibFrameSearchBrowser.h"
 #include "KibLibDlg.h"
 #include "KibRoTaskPublishComplete.h"
+#include "KibSearchManager.h"
+#include "KibSearchTypes.h"
 #include "KibTableGrid.h"
 #include "KibThreadPrint.h"
 #include "KibWizardInsertVideo.h"
@@ -53,6 +56,7 @@
 #include <QSpinBox>
 #include <QStackedWidget>
 #include <QTabBar>
+#include <QTabWidget>
 #include <QTimeEdit>
 #include <QTimer>
 #include <QToolBar>
@@ -147,7 +151,14 @@ TfrmKibRichTextEditor::TfrmKibRichTextEditor() {
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     layout->addWidget(ribbon_);
-    auto* body = new QHBoxLayout;
+    // The article is the first tab of the outer page control; searches open
+    // further tabs beside it.
+    outerTabs_ = new QTabWidget(this);
+    outerTabs_->setObjectName(QStringLiteral("pcMain"));
+    outerTabs_->setDocumentMode(true);
+    auto* article = new QWidget(outerTabs_);
+    auto* body = new QHBoxLayout(article);
+    body->setContentsMargins(0, 0, 0, 0);
     body->setSpacing(0);
     auto* editorColumn = new QVBoxLayout;
     editorColumn->setSpacing(0);
@@ -157,7 +168,10 @@ TfrmKibRichTextEditor::TfrmKibRichTextEditor() {
     editorColumn->addWidget(postStatus_);
     body->addLayout(editorColumn, 1);
     body->addWidget(navBar_);
-    layout->addLayout(body, 1);
+    outerTabs_->addTab(article, QStringLiteral("Article"));
+    outerTabs_->tabBar()->hide();
+    layout->addWidget(outerTabs_, 1);
+    CreateSearchMenus();
     layout->addWidget(statusBar_);
     SetModified(false);
     statusBar_->Item(QStringLiteral("siLine"))->setText(QStringLiteral("Line: %1").arg(1));
@@ -238,6 +252,13 @@ void TfrmKibRichTextEditor::CreateActions() {
     using namespace KibCommand;
     const auto forward = [this](QAction* action, void (IJovArticleTaskUI::*operation)()) {
         connect(action, &QAction::triggered, this, [this, operation] {
+            // Copy in a search tab takes the browser's selection.
+            if (operation == &IJovArticleTaskUI::CopyToClipboard && outerTabs_ &&
+                outerTabs_->currentIndex() > 0) {
+                if (auto* browser = dynamic_cast<TframSearchBrowser*>(outerTabs_->currentWidget()))
+                    browser->Copy();
+                return;
+            }
             if (task_)
                 (task_.get()->*operation)();
         });
@@ -1125,6 +1146,10 @@ void TfrmKibRichTextEditor::CreateFrames() {
             paneHolders_[kind.GroupTag == 4 ? 0 : 1]->layout()->addWidget(frame->Widget());
         } else if (kind.Kind == TKibEditorFrameKind::WebSearch) {
             titlePanel_->layout()->addWidget(frame->Widget());
+            frame->OnSearchRequest = [this](const QString& text, int16_t engine) {
+                OpenSearchTab(text, engine);
+            };
+            frame->OnEngineMenu = [this](const QPoint& at) { PopupEngineMenu(at); };
         }
         frames_.push_back({kind.Kind, std::move(frame)});
     }
@@ -1244,6 +1269,9 @@ void TfrmKibRichTextEditor::ShowArticleTask(IJovArticleTaskUI* task, int32_t tem
         ribbon_->Backstage()->RemoveCommand(Action(QStringLiteral("acExport")));
     SetWebDiaryEnabled(true);
     SelectInitialTemplateBlog(templateBlogId);
+    for (const TJovEditorEditModeRec& mode : editModes_)
+        if (mode.Mode == kModeEdit)
+            outerTabs_->setTabText(0, mode.Caption);
     UpdateViewModeLayout();
     show();
     UpdateActions();
@@ -1368,6 +1396,149 @@ void TfrmKibRichTextEditor::BuildEditorPages() {
             pages_->setCurrentIndex(i);
         }
     task_->SetContainerList(containers);
+}
+
+// ---- search tabs ----
+
+void TfrmKibRichTextEditor::CreateSearchMenus() {
+    engineMenu_ = new QMenu(this);
+    engineMenu_->setObjectName(QStringLiteral("pmSearchEngine"));
+    defaultEngineMenu_ = new QMenu(QStringLiteral("Default Search Service"), engineMenu_);
+    auto* defaults = new QActionGroup(defaultEngineMenu_);
+    for (const int16_t engine : {kSearchEngineGoogle, kSearchEngineWikipedia}) {
+        const QString name =
+            engine == kSearchEngineGoogle ? QStringLiteral("Google") : QStringLiteral("Wikipedia");
+        engineMenu_->addAction(name, this, [this, engine] { SelectSearchEngine(engine); });
+        QAction* item = defaultEngineMenu_->addAction(
+            name, this, [this, engine] { SetDefaultSearchEngine(engine); });
+        item->setCheckable(true);
+        item->setData(int(engine));
+        defaults->addAction(item);
+    }
+    engineMenu_->addMenu(defaultEngineMenu_);
+    if (TKibSearchManager* manager = KibSearchManager())
+        defaultSearchEngine_ = uint16_t(manager->GetDefaultSearchEngine());
+    for (QAction* item : defaultEngineMenu_->actions())
+        item->setChecked(item->data().toInt() == defaultSearchEngine_);
+
+    QAction* closeTab = MakeCommand("acCloseTab", QStringLiteral("Close Tab"));
+    connect(closeTab, &QAction::triggered, this,
+            [this] { CloseSearchTab(outerTabs_->currentIndex()); });
+    tabMenu_ = new QMenu(this);
+    tabMenu_->setObjectName(QStringLiteral("pmTab"));
+    tabMenu_->addAction(closeTab);
+    tabMenu_->addAction(QStringLiteral("Maximize Editor Space"), this,
+                        [this] { ToggleMaximizeWorkspace(); });
+    searchMenu_ = new QMenu(this);
+    searchMenu_->setObjectName(QStringLiteral("pmSearch"));
+    searchMenu_->addAction(QStringLiteral("Copy"), this, [this] {
+        if (auto* browser = dynamic_cast<TframSearchBrowser*>(outerTabs_->currentWidget()))
+            browser->Copy();
+    });
+
+    QTabBar* bar = outerTabs_->tabBar();
+    bar->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(bar, &QTabBar::customContextMenuRequested, this,
+            [this](const QPoint& at) { PopupTabMenu(at); });
+    connect(bar, &QTabBar::tabBarDoubleClicked, this, [this](int index) { CloseSearchTab(index); });
+    connect(outerTabs_, &QTabWidget::tabCloseRequested, this, [this](int index) {
+        if (outerTabs_->count() == 2)
+            outerTabs_->tabBar()->hide();
+        CloseSearchTab(index);
+    });
+    connect(outerTabs_, &QTabWidget::currentChanged, this, [this] { OuterTabChanged(); });
+}
+
+void TfrmKibRichTextEditor::OpenSearchTab(const QString& text, int16_t engine) {
+    const QString keyword = text.trimmed();
+    if (keyword.isEmpty())
+        return;
+    auto* browser = new TframSearchBrowser(outerTabs_);
+    const int index = outerTabs_->addTab(browser, keyword);
+    browser->SetTabIndex(index);
+    browser->OnSearch = [this, browser](int, const QString& found, int16_t) {
+        const int at = outerTabs_->indexOf(browser);
+        if (at > 0)
+            outerTabs_->setTabText(at, found);
+    };
+    browser->OnClose = [this](int) { PostMessage(Handle(), WM_KIB_CLOSE_SEARCH_TAB); };
+    browser->OnContextMenu = [this, browser](int x, int y) {
+        searchMenu_->popup(browser->mapToGlobal(QPoint(x, y)));
+    };
+    QToolButton* button = browser->EngineButton();
+    connect(button, &QToolButton::clicked, this,
+            [this, button] { PopupEngineMenu(button->mapToGlobal(QPoint(0, button->height()))); });
+    browser->Search(keyword, engine);
+    outerTabs_->setCurrentIndex(index);
+    OuterTabChanged();
+}
+
+// The article tab (index 0) stays.
+void TfrmKibRichTextEditor::CloseSearchTab(int index) {
+    if (index <= 0 || index >= outerTabs_->count())
+        return;
+    QWidget* page = outerTabs_->widget(index);
+    outerTabs_->removeTab(index);
+    delete page;
+    for (int i = 1; i < outerTabs_->count(); ++i)
+        if (auto* browser = dynamic_cast<TframSearchBrowser*>(outerTabs_->widget(i)))
+            browser->SetTabIndex(i);
+    OuterTabChanged();
+}
+
+void TfrmKibRichTextEditor::OuterTabChanged() {
+    const bool searching = outerTabs_->currentIndex() > 0;
+    QTabBar* bar = outerTabs_->tabBar();
+    bar->setVisible(outerTabs_->count() > 1);
+    outerTabs_->setContentsMargins(0, bar->isVisible() ? 3 : 0, 0, 0);
+    outerTabs_->setTabsClosable(searching);
+    if (searching)
+        bar->setTabButton(0, QTabBar::RightSide, nullptr);
+    else if (outerTabs_->count() > 0)
+        UpdateViewModeLayout();
+    UpdateActions();
+}
+
+// "Google" and "Wikipedia" switch the box of the tab in front.
+void TfrmKibRichTextEditor::SelectSearchEngine(int16_t engine) {
+    if (auto* browser = dynamic_cast<TframSearchBrowser*>(outerTabs_->currentWidget())) {
+        browser->SetEngine(engine);
+        return;
+    }
+    if (IKibEditorPaneFrame* box = Frame(TKibEditorFrameKind::WebSearch))
+        box->SetSearchEngine(engine);
+}
+
+void TfrmKibRichTextEditor::SetDefaultSearchEngine(int16_t engine) {
+    defaultSearchEngine_ = uint16_t(engine);
+    if (TKibSearchManager* manager = KibSearchManager())
+        manager->SetDefaultSearchEngine(engine);
+    SelectSearchEngine(engine);
+    for (QAction* item : defaultEngineMenu_->actions())
+        item->setChecked(item->data().toInt() == engine);
+    IPtr<IJovArticleTaskProperties> properties = Properties();
+    const WPARAM article = WPARAM(properties ? properties->GetArticleId() : 0);
+    if (TdmApplicationMain* application = dmApplicationMain()) {
+        application->BroadcastToForms(WM_KIB_DEFAULT_SEARCH_ENGINE_CHANGED, article, engine);
+        return;
+    }
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        if (auto* editor = dynamic_cast<TfrmKibRichTextEditor*>(widget); editor && editor != this)
+            SendMessage(editor->Handle(), WM_KIB_DEFAULT_SEARCH_ENGINE_CHANGED, article, engine);
+}
+
+void TfrmKibRichTextEditor::PopupEngineMenu(const QPoint& globalAt) {
+    engineMenu_->popup(globalAt);
+}
+
+void TfrmKibRichTextEditor::PopupTabMenu(const QPoint& at) {
+    QTabBar* bar = outerTabs_->tabBar();
+    const int index = bar->tabAt(at);
+    if (index < 0)
+        return;
+    outerTabs_->setCurrentIndex(index);
+    Action(QStringLiteral("acCloseTab"))->setEnabled(index > 0);
+    tabMenu_->popup(bar->mapToGlobal(at));
 }
 
 // ---- view modes and the template preview ----
@@ -2072,6 +2243,8 @@ void TfrmKibRichTextEditor::UpdateActions() {
         default:
             break;
     }
+    if (outerTabs_ && outerTabs_->currentIndex() > 0)
+        copy = true;
     Action(QStringLiteral("acCopy"))->setEnabled(copy);
     Action(QStringLiteral("acPopupCopy"))->setEnabled(copy);
     Action(QStringLiteral("acUndo"))->setEnabled(editorHasFocus_ && task_ && task_->CanUndo());
@@ -2458,7 +2631,15 @@ LRESULT TfrmKibRichTextEditor::FormMessage(UINT msg, WPARAM wParam, LPARAM lPara
             return 1;
         }
         case WM_KIB_DEFAULT_SEARCH_ENGINE_CHANGED:
-            defaultSearchEngine_ = uint16_t(lParam);
+            if (uint16_t(lParam) != defaultSearchEngine_) {
+                defaultSearchEngine_ = uint16_t(lParam);
+                for (QAction* item : defaultEngineMenu_->actions())
+                    item->setChecked(item->data().toInt() == defaultSearchEngine_);
+            }
+            return 1;
+        case WM_KIB_CLOSE_SEARCH_TAB:
+            if (outerTabs_->currentIndex() > 0)
+                CloseSearchTab(outerTabs_->currentIndex());
             return 1;
         case WM_KIB_ARTICLE_PUBLISHED:
             if (wParam)

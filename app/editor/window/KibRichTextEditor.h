@@ -3,6 +3,7 @@
 #include "Interfaces.h"
 #include "JovArticleTaskIntf.h"
 #include "JovForms.h"
+#include "KibSearchTypes.h"
 
 #include <QHash>
 #include <QString>
@@ -22,6 +23,7 @@ class QPlainTextEdit;
 class QSpinBox;
 class QStackedWidget;
 class QTabBar;
+class QTabWidget;
 class QTimeEdit;
 class QToolButton;
 class TColorPickerController;
@@ -42,8 +44,6 @@ inline constexpr UINT WM_KIB_COMMENTS_SYNCED = 2329;
 inline constexpr UINT WM_KIB_DEFAULT_PICTURE_ACTION_CHANGED = 2336;
 inline constexpr UINT WM_KIB_COLOR_PICKED = 3341;
 inline constexpr UINT WM_KIB_CLOSE_SEARCH_TAB = 3382;
-inline constexpr UINT WM_KIB_DEFAULT_SEARCH_ENGINE_CHANGED = 3393;
-inline constexpr UINT WM_KIB_CLOSE_APP_MENU = 3414;
 inline constexpr UINT WM_KIB_REARM_GRID_POPUP = 3415;
 inline constexpr UINT WM_KIB_ARTICLE_PUBLISHED = 4541;
 
@@ -70,6 +70,11 @@ public:
     virtual void BrowseAttachment() {}
     virtual void DeleteAttachments() {}
     [[nodiscard]] virtual bool HasSelectedAttachment() { return false; }
+    // Title search box: the service it shows, and its search requests.
+    virtual void SetSearchEngine(int16_t /*engine*/) {}
+    [[nodiscard]] virtual int16_t SearchEngine() { return 0; }
+    std::function<void(const QString& text, int16_t engine)> OnSearchRequest;
+    std::function<void(const QPoint& globalAt)> OnEngineMenu;
     std::function<void()> OnChange;
     // The frame's selection moved (no change to the article).
     std::function<void()> OnSelect;
@@ -184,6 +189,14 @@ public:
     void SetWebDiaryEnabled(bool enabled);
     void ShowInfoPane();
     void HideInfoPane();
+    // Search tabs beside the article tab; an empty text opens none.
+    void OpenSearchTab(const QString& text, int16_t engine);
+    void CloseSearchTab(int index);
+    void SetDefaultSearchEngine(int16_t engine);
+    [[nodiscard]] uint16_t DefaultSearchEngine() const { return defaultSearchEngine_; }
+    [[nodiscard]] QTabWidget* OuterTabs() const { return outerTabs_; }
+    [[nodiscard]] QMenu* EngineMenu() const { return engineMenu_; }
+    [[nodiscard]] QMenu* TabMenu() const { return tabMenu_; }
     void ActivateGroupByTag(int tag);
     void ActivateOtherGroup(int index);
     // The tag box of the "Tag/Keyword" tab: adds its trimmed text as a tag.
@@ -274,6 +287,11 @@ private:
                          const QKeySequence& shortcut = {});
 
     void ConnectTaskEvents();
+    void CreateSearchMenus();
+    void OuterTabChanged();
+    void SelectSearchEngine(int16_t engine);
+    void PopupEngineMenu(const QPoint& globalAt);
+    void PopupTabMenu(const QPoint& at);
     void CreateTemplateStrip(QWidget* page, QBoxLayout* column);
     void UpdateViewModeLayout();
     void PreviewTimerFired();
@@ -386,6 +404,11 @@ private:
     QLineEdit* edtTitle_ = nullptr;
     QWidget* titlePanel_ = nullptr;
     QWidget* templateStrip_ = nullptr;
+    QTabWidget* outerTabs_ = nullptr;
+    QMenu* engineMenu_ = nullptr;
+    QMenu* defaultEngineMenu_ = nullptr;
+    QMenu* tabMenu_ = nullptr;
+    QMenu* searchMenu_ = nullptr;
     QToolButton* beTemplate_ = nullptr;
     QTimer* previewTimer_ = nullptr;
     std::unique_ptr<IKibTemplateBlogTree> templateTree_;
