@@ -761,15 +761,21 @@ void TfrmKibRichTextEditor::CreateInfoPane() {
     for (QWidget* box : std::initializer_list<QWidget*>{dePostDate_, tePostTime_})
         box->installEventFilter(this);
     connect(tePostTime_, &QTimeEdit::timeChanged, this, [this] { TimeBoxChanged(); });
+    // The cleared publication date shows empty: its minimum reads as blank.
+    dePostDate_->setSpecialValueText(QStringLiteral(" "));
     connect(chkPublishTime_, &QCheckBox::toggled, this, [this](bool on) {
         dePostDate_->setEnabled(on);
         tePostTime_->setEnabled(on);
         if (on) {
             dePostDate_->setDate(QDate::currentDate());
             tePostTime_->setTime(QTime::currentTime());
+        } else {
+            dePostDate_->setDate(dePostDate_->minimumDate());
         }
         SetModified(true);
     });
+    for (QDateEdit* box : {deEntryDate_, dePostDate_})
+        connect(box, &QDateEdit::editingFinished, this, [this] { CorrectPostDate(); });
 
     auto* wordPress = new QWidget;
     auto* wordPressForm = new QFormLayout(wordPress);
@@ -904,6 +910,15 @@ void TfrmKibRichTextEditor::AddTagFromBox() {
         view->AddTag(name);
     edtTag_->clear();
     edtTag_->setFocus();
+}
+
+// An enabled publication date that is empty or before 1970 becomes today.
+void TfrmKibRichTextEditor::CorrectPostDate() {
+    if (!dePostDate_->isEnabled())
+        return;
+    const QDate date = dePostDate_->date();
+    if (!date.isValid() || date < QDate(1970, 1, 1))
+        dePostDate_->setDate(QDate::currentDate());
 }
 
 // Either time box re-derives a date title when the options ask for one.
@@ -1777,6 +1792,8 @@ void TfrmKibRichTextEditor::LoadArticleProperties() {
     if (atTime) {
         Quietly(dePostDate_, [&] { dePostDate_->setDate(DateOf(publish.PublishAt)); });
         Quietly(tePostTime_, [&] { tePostTime_->setTime(TimeOf(publish.PublishAt)); });
+    } else {
+        Quietly(dePostDate_, [&] { dePostDate_->setDate(dePostDate_->minimumDate()); });
     }
     Quietly(memExcerpt_, [&] { memExcerpt_->setPlainText(properties->GetExcerpt()); });
     for (const TFrame& frame : frames_)
@@ -1886,6 +1903,7 @@ void TfrmKibRichTextEditor::SaveArticleProperties(IJovArticleTaskProperties& pro
     properties.SetTemperatureUnit(cbUnit_->currentIndex());
     properties.SetSlug(edtSlug_->text());
     properties.SetPostPassword(edtPassword_->text());
+    CorrectPostDate();
     TJovPublishTimeRec publish;
     publish.PublishNow = chkPublishTime_->isChecked() ? 0 : 1;
     publish.PublishAt = chkPublishTime_->isChecked()

@@ -340,6 +340,7 @@ private:
     void ToggleMaximizeWorkspace();
     void SetMoodGlyph(QToolButton* button, int32_t code, bool weather);
     void TimeBoxChanged();
+    void CorrectPostDate();
     void UpdateAttachmentActions();
     void DeleteAttachments();
     void OpenGridMenu(bool weather);

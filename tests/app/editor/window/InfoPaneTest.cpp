@@ -159,3 +159,23 @@ TEST_F(InfoPane, DateAndTimeBoxesCannotBeEmptiedByKeys) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(InfoPane, ThePublicationDateIsEmptyWhileOffAndNeverBefore1970WhileOn) {
+    TfrmKibRichTextEditor& window = OpenStored();
+    auto* date = window.findChild<QDateEdit*>(QStringLiteral("dePostDate"));
+    auto* on = window.findChild<QCheckBox*>(QStringLiteral("chkPublishTime"));
+    EXPECT_EQ(date->text().trimmed(), QString());
+    on->setChecked(true);
+    EXPECT_EQ(date->date(), QDate::currentDate());
+    date->setDate(QDate(1969, 12, 31));
+    emit date->editingFinished();
+    EXPECT_EQ(date->date(), QDate::currentDate());
+    on->setChecked(false);
+    EXPECT_FALSE(date->isEnabled());
+    EXPECT_EQ(date->text().trimmed(), QString());
+    EXPECT_TRUE(window.IsModified());
+}
+
+}  // namespace
