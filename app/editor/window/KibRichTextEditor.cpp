@@ -424,7 +424,7 @@ void TfrmKibRichTextEditor::CreateActions() {
                 if (InsertPictureByWizard(defaultPictureAction_) && task_)
                     task_->SetFocus();
             });
-    MakeCommand("acEmoticon", QStringLiteral("Emoticon"), Emoticon);
+    CreateEmoticonMenu(MakeCommand("acEmoticon", QStringLiteral("Emoticon"), Emoticon));
     connect(MakeCommand("acVideo", QStringLiteral("Video"), Video), &QAction::triggered, this,
             [this] { InsertVideo(); });
     connect(MakeCommand("acBookmark", QStringLiteral("Bookmark"), Bookmark), &QAction::triggered,
@@ -1869,6 +1869,58 @@ void TfrmKibRichTextEditor::OpenGridMenu(bool weather) {
     gridMenus_[slot]->popup(button->mapToGlobal(QPoint(0, button->height())));
 }
 
+// The emoticon sub-menu holds both shared grids; they come into it each
+// time it opens, since the mood and weather buttons borrow them too.
+void TfrmKibRichTextEditor::CreateEmoticonMenu(QAction* command) {
+    emoticonMenu_ = new QMenu(this);
+    emoticonMenu_->setObjectName(QStringLiteral("pmEmoticon"));
+    auto* panel = new QWidget;
+    auto* column = new QVBoxLayout(panel);
+    column->setContentsMargins(4, 4, 4, 4);
+    for (int slot = 0; slot < 2; ++slot) {
+        column->addWidget(
+            new QLabel(slot == 0 ? QStringLiteral("Mood") : QStringLiteral("Weather"), panel));
+        emoticonHolders_[slot] = new QWidget(panel);
+        column->addWidget(emoticonHolders_[slot]);
+    }
+    auto* action = new QWidgetAction(emoticonMenu_);
+    action->setDefaultWidget(panel);
+    emoticonMenu_->addAction(action);
+    command->setMenu(emoticonMenu_);
+    connect(emoticonMenu_, &QMenu::aboutToShow, this, [this] { FillEmoticonMenu(); });
+}
+
+void TfrmKibRichTextEditor::FillEmoticonMenu() {
+    if (!Hooks().EmoticonGrid)
+        return;
+    gridMode_ = 0;
+    for (int slot = 0; slot < 2; ++slot) {
+        TframEmoticonGrid* grid = Hooks().EmoticonGrid(slot == 1);
+        if (!grid)
+            continue;
+        QWidget* holder = emoticonHolders_[slot];
+        if (grid->parentWidget() != holder)
+            grid->setParent(holder);
+        grid->move(0, 0);
+        holder->setFixedSize(grid->size());
+        grid->show();
+        grid->OnEmoticonClick = [this](TframEmoticonGrid*, uint8_t, int32_t code) {
+            if (destroying_ || gridMode_ != 0)
+                return;
+            emoticonMenu_->hide();
+            if (!task_)
+                return;
+            // A code the article library does not know must not end the click.
+            try {
+                task_->InsertEmoticon(code);
+            } catch (const std::exception& error) {
+                qCWarning(lcEditorWindow) << "Emoticon" << code << "not inserted:" << error.what();
+                ShowErrorMessage(QString::fromUtf8(error.what()), this);
+            }
+        };
+    }
+}
+
 void TfrmKibRichTextEditor::GridPicked(bool weather, int32_t code) {
     if (QMenu* menu = gridMenus_[weather ? 1 : 0])
         menu->hide();
@@ -1879,7 +1931,8 @@ void TfrmKibRichTextEditor::GridPicked(bool weather, int32_t code) {
 // A grid in this window's menus goes back to its owner, unbound, before the
 // menus are destroyed with the window.
 void TfrmKibRichTextEditor::ReleaseGrids() {
-    for (QWidget* holder : gridHolders_) {
+    for (QWidget* holder :
+         {gridHolders_[0], gridHolders_[1], emoticonHolders_[0], emoticonHolders_[1]}) {
         if (!holder)
             continue;
         for (TframEmoticonGrid* grid :

@@ -257,6 +257,7 @@ public:
     [[nodiscard]] QMenu* GridMenu(bool weather) const { return gridMenus_[weather ? 1 : 0]; }
     // 0 insert into the text, 1 choose the mood, 2 choose the weather.
     [[nodiscard]] uint8_t GridMode() const { return gridMode_; }
+    [[nodiscard]] QMenu* EmoticonMenu() const { return emoticonMenu_; }
 
     // Key filter of the font size box; a test counts the beeps.
     std::function<void()> Beep;
@@ -345,6 +346,8 @@ private:
     void DeleteAttachments();
     void OpenGridMenu(bool weather);
     void GridPicked(bool weather, int32_t code);
+    void CreateEmoticonMenu(QAction* command);
+    void FillEmoticonMenu();
     void ReleaseGrids();
 
     uint8_t EditHyperlink(TJovHyperlinkInfoRec& link);
@@ -444,6 +447,8 @@ private:
     TfrmKibDlgFindReplace* findDialog_ = nullptr;
     QMenu* gridMenus_[2] = {nullptr, nullptr};
     QWidget* gridHolders_[2] = {nullptr, nullptr};
+    QMenu* emoticonMenu_ = nullptr;
+    QWidget* emoticonHolders_[2] = {nullptr, nullptr};
     uint8_t gridMode_ = 0;
     bool gridPopupArmed_ = true;
 

@@ -179,3 +179,36 @@ TEST_F(InfoPane, ThePublicationDateIsEmptyWhileOffAndNeverBefore1970WhileOn) {
 }
 
 }  // namespace
+
+namespace {
+
+// The emoticon sub-menu borrows the mood and weather grids and hands the
+// pick to the task; afterwards the mood button still gets its own picks.
+TEST_F(EditorWindow, TheEmoticonMenuHandsThePickToTheTaskAndLeavesTheMoodButtonItsGrid) {
+    TfrmKibRichTextEditor& window = OpenNew();
+    FocusEditor();
+    QMenu* menu = window.EmoticonMenu();
+    ASSERT_NE(menu, nullptr);
+    menu->popup(window.mapToGlobal(QPoint(40, 40)));
+    ASSERT_TRUE(menu->isVisible());
+    EXPECT_EQ(window.GridMode(), 0);
+    TJebImageGridView* view = weathers_->Grid();
+    EXPECT_TRUE(menu->isAncestorOf(view));
+    const QPoint at = view->CellRects()[2].center();
+    view->HoverAt(at);
+    // Without the article library no emoticon is known: the task's refusal
+    // shows as an error instead of escaping the click.
+    QTest::mouseClick(view, Qt::LeftButton, {}, at);
+    EXPECT_FALSE(menu->isVisible());
+    EXPECT_EQ(answers_.Texts(),
+              QStringList{QStringLiteral(
+                  "TJovArticleTask.InsertEmoticon: Can't find selected emoticon with ID: 203")});
+
+    QApplication::processEvents();
+    QApplication::setActiveWindow(&window);
+    PickMood(false, 105);
+    EXPECT_EQ(window.findChild<QToolButton*>(QStringLiteral("btnMood"))->property("Tag").toInt(),
+              105);
+}
+
+}  // namespace
