@@ -19,11 +19,13 @@
 #include "KibDlgBookmark.h"
 #include "KibDlgFindReplace.h"
 #include "KibDlgHyperlinkEditor.h"
+#include "KibDlgPictureProperties.h"
 #include "KibEditorCommandSet.h"
 #include "KibEditorPlugins.h"
 #include "KibEditorPublishHandOver.h"
 #include "KibFrameSearchBrowser.h"
 #include "KibLibDlg.h"
+#include "KibPictureAttributes.h"
 #include "KibRoTaskPublishComplete.h"
 #include "KibSearchManager.h"
 #include "KibSearchTypes.h"
@@ -578,10 +580,15 @@ void TfrmKibRichTextEditor::CreateRibbon() {
 
     const int picture = ribbon_->AddTab(QStringLiteral("rtFormat"), QStringLiteral("Format"),
                                         QStringLiteral("Picture Tools"));
-    ribbon_->AddGroup(picture, QStringLiteral("rbSize"), QStringLiteral("Size"));
-    ribbon_->AddGroup(picture, QStringLiteral("rbPosition"), QStringLiteral("Position"));
-    button(ribbon_->AddGroup(picture, QStringLiteral("rbOthers"), QStringLiteral("Others")),
-           "acHyperlink", true);
+    CreatePictureTab(picture);
+    button(ribbon_->FindGroup(QStringLiteral("rbSize")), "acPicResize", true);
+    TJebRibbonGroup* position = ribbon_->FindGroup(QStringLiteral("rbPosition"));
+    for (const char* name : {"acPicAlignDefault", "acPicAlignLeft", "acPicAlignRight"})
+        button(position, name);
+    TJebRibbonGroup* others =
+        ribbon_->AddGroup(picture, QStringLiteral("rbOthers"), QStringLiteral("Others"));
+    button(others, "acHyperlink", true);
+    button(others, "acPicProperties", true);
     const int preview = ribbon_->AddTab(QStringLiteral("rtPreview"), QStringLiteral("Preview"),
                                         QStringLiteral("Print"));
     button(ribbon_->AddGroup(preview, QStringLiteral("rbPrint"), QStringLiteral("Print")),
@@ -996,6 +1003,107 @@ const TPictureMode kPictureModes[] = {{"From File", 1},
                                       {"Show Insert Picture Wizard", 0}};
 
 }  // namespace
+
+void TfrmKibRichTextEditor::CreatePictureTab(int tab) {
+    ribbon_->AddGroup(tab, QStringLiteral("rbSize"), QStringLiteral("Size"));
+    ribbon_->AddGroup(tab, QStringLiteral("rbPosition"), QStringLiteral("Picture Alignment"));
+    QAction* resize = MakeCommand("acPicResize", QStringLiteral("Resize"));
+    resizeMenu_ = new QMenu(this);
+    resizeMenu_->setObjectName(QStringLiteral("pmPicResize"));
+    auto* presets = new QActionGroup(resizeMenu_);
+    resizeMenu_->addSection(QString());
+    const QString names[] = {QStringLiteral("Small"), QStringLiteral("Medium"),
+                             QStringLiteral("Large"), QStringLiteral("Original")};
+    for (int preset = 0; preset < 4; ++preset) {
+        QAction* item = resizeMenu_->addAction(names[preset], this, [this, preset] {
+            if (IPtr<IJovArticleTaskPictureItem> picture = SelectedPictureItem())
+                picture->SetPresetSize(uint8_t(preset));
+        });
+        item->setCheckable(true);
+        item->setData(preset);
+        presets->addAction(item);
+    }
+    QAction* custom =
+        resizeMenu_->addAction(QStringLiteral("Custom"), this, [this] { EditSelectedPicture(1); });
+    custom->setCheckable(true);
+    custom->setData(255);
+    presets->addAction(custom);
+    resize->setMenu(resizeMenu_);
+    connect(resizeMenu_, &QMenu::aboutToShow, this, [this] { FillResizeMenu(); });
+
+    alignments_ = new QActionGroup(this);
+    const struct {
+        const char* Name;
+        const char* Caption;
+        uint8_t Code;
+    } aligns[] = {{"acPicAlignDefault", "Default", 1},
+                  {"acPicAlignLeft", "Left", 2},
+                  {"acPicAlignRight", "Right", 3}};
+    for (const auto& align : aligns) {
+        QAction* item = MakeCommand(align.Name, QString::fromLatin1(align.Caption));
+        item->setCheckable(true);
+        alignments_->addAction(item);
+        const uint8_t code = align.Code;
+        connect(item, &QAction::triggered, this, [this, code] {
+            if (IPtr<IJovArticleTaskPictureItem> picture = SelectedPictureItem())
+                picture->SetAlignment(code);
+        });
+    }
+    connect(MakeCommand("acPicProperties", QStringLiteral("Properties")), &QAction::triggered, this,
+            [this] { EditSelectedPicture(0); });
+}
+
+IPtr<IJovArticleTaskPictureItem> TfrmKibRichTextEditor::SelectedPictureItem() const {
+    IPtr<IJovArticleTaskPictureItem> picture;
+    if (selectedPicture_ && !Supports<IJovArticleTaskPictureItem>(selectedPicture_, picture))
+        picture = nullptr;
+    return picture;
+}
+
+void TfrmKibRichTextEditor::MarkPictureAlignment() {
+    IPtr<IJovArticleTaskPictureItem> picture = SelectedPictureItem();
+    const uint8_t code = picture ? picture->GetAlignment() : 0;
+    const char* names[] = {"acPicAlignDefault", "acPicAlignLeft", "acPicAlignRight"};
+    alignments_->setExclusive(false);
+    for (int i = 0; i < 3; ++i)
+        Action(QString::fromLatin1(names[i]))->setChecked(code == i + 1);
+    alignments_->setExclusive(true);
+}
+
+void TfrmKibRichTextEditor::FillResizeMenu() {
+    IPtr<IJovArticleTaskPictureItem> picture = SelectedPictureItem();
+    if (!picture)
+        return;
+    picture->Refresh();
+    const TJovArticlePictureRec record = picture->GetPicture();
+    resizeMenu_->actions().first()->setText(
+        QStringLiteral("Dimensions: %1 x %2").arg(record.Picture.Width).arg(record.Picture.Height));
+    const int preset = picture->GetPresetIndex();
+    for (QAction* item : resizeMenu_->actions())
+        if (item->isCheckable())
+            item->setChecked(item->data().toInt() == preset);
+}
+
+void TfrmKibRichTextEditor::EditSelectedPicture(uint8_t mode) {
+    IPtr<IJovArticleTaskPictureItem> picture = SelectedPictureItem();
+    if (!picture || picture->GetItemKind() != 2)
+        return;
+    const TJovHTMLPropertiesArray before = picture->GetPicture().Picture.HTMLAttributes;
+    int result = 0;
+    if (Hooks().EditPictureProperties) {
+        result = Hooks().EditPictureProperties(this, *picture, mode);
+    } else {
+        TfrmKibDlgPictureProperties dialog(this);
+        result =
+            mode == 1 ? dialog.EditPictureSize(picture.get()) : dialog.EditPicture(picture.get());
+    }
+    if (result != mrOk)
+        return;
+    TJovArticlePictureRec after = picture->GetPicture();
+    after.Picture.HTMLAttributes = KeepPictureAttributes(before, after.Picture.HTMLAttributes);
+    picture->SetPicture(after);
+    picture->Apply();
+}
 
 void TfrmKibRichTextEditor::CreatePictureMenu() {
     auto* menu = new QMenu(this);
@@ -2340,6 +2448,7 @@ void TfrmKibRichTextEditor::SelectionKindChange(uint8_t kind) {
             selectedPicture_ = nullptr;
             task_->GetSelectedPictureItem(selectedPicture_);
             ribbon_->SetContextVisible(QStringLiteral("Picture Tools"), true, false);
+            MarkPictureAlignment();
         } else {
             selectedPicture_ = nullptr;
             ribbon_->HideContextualTabs();

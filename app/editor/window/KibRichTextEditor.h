@@ -13,6 +13,7 @@
 #include <vector>
 
 class QBoxLayout;
+class QActionGroup;
 class QCheckBox;
 class QComboBox;
 class QDateEdit;
@@ -37,6 +38,7 @@ class TfrmKibDlgFindReplace;
 class TframEmoticonGrid;
 struct IJebPluginManager;
 struct IJovArticleTaskProperties;
+struct IJovArticleTaskPictureItem;
 struct TKibFindReplaceOptionsRec;
 struct TVeyPublishBlogCompleteRec;
 
@@ -161,6 +163,10 @@ struct TKibEditorWindowHooks {
     // The blog-account wizard downloading one blog's template; 1 when done.
     // Empty: nothing is downloaded.
     std::function<int(QWidget* owner, int32_t accountId, int32_t blogId)> DownloadTemplate;
+    // The picture properties dialog on its properties (mode 0) or resize (1)
+    // page; 1 on OK. Empty: the article library's dialog.
+    std::function<int(QWidget* owner, IJovArticleTaskPictureItem& item, uint8_t mode)>
+        EditPictureProperties;
     // Empty: the blog task controller publishes.
     std::function<bool(QWidget* owner, const TKibEditorPublishRequest& request)> PublishArticle;
 };
@@ -209,6 +215,8 @@ public:
     void PrintArticle(bool quick);
     bool InsertPictureByWizard(uint8_t mode);
     void InsertVideo();
+    // Properties (mode 0) or resize (mode 1) of the selected picture.
+    void EditSelectedPicture(uint8_t mode);
     void ImportFileIntoArticle();
     void ExportArticle();
     void SetDefaultPictureAction(uint8_t mode);
@@ -280,6 +288,10 @@ private:
     void CreateContextMenus();
     void CreateTableMenu();
     void CreatePictureMenu();
+    void CreatePictureTab(int tab);
+    [[nodiscard]] IPtr<IJovArticleTaskPictureItem> SelectedPictureItem() const;
+    void MarkPictureAlignment();
+    void FillResizeMenu();
     void MarkDefaultPictureAction();
     void CreateFindDialog();
     void CreateColorPickers();
@@ -371,6 +383,8 @@ private:
     std::unique_ptr<TKibEditorPluginBars> pluginBars_;
     QMenu* tableMenu_ = nullptr;
     QMenu* pictureDefaults_ = nullptr;
+    QMenu* resizeMenu_ = nullptr;
+    QActionGroup* alignments_ = nullptr;
     QWidget* paneHolders_[2] = {nullptr, nullptr};  // archive, comment
     QComboBox* beZoom_ = nullptr;
     QSpinBox* sePage_ = nullptr;

@@ -2,6 +2,7 @@
 // date and time boxes refuse and the title derived from the entry time.
 
 #include "EditorWindowFixture.h"
+#include "KibPictureAttributes.h"
 
 namespace {
 
@@ -209,6 +210,25 @@ TEST_F(EditorWindow, TheEmoticonMenuHandsThePickToTheTaskAndLeavesTheMoodButtonI
     PickMood(false, 105);
     EXPECT_EQ(window.findChild<QToolButton*>(QStringLiteral("btnMood"))->property("Tag").toInt(),
               105);
+}
+
+}  // namespace
+
+
+namespace {
+
+TEST(PictureAttributes, BlankValuesStayOnlyWhereThePictureHadThemBefore) {
+    const auto attr = [](const char* name, const char* value) {
+        return TJovHTMLPropertyRec{QString::fromLatin1(name), QString::fromLatin1(value)};
+    };
+    const TJovHTMLPropertiesArray before = {attr("width", "0"), attr("alt", "quay")};
+    const TJovHTMLPropertiesArray after = {attr("width", "0"), attr("height", "0"), attr("alt", ""),
+                                           attr("title", ""), attr("border", "2")};
+    QStringList kept;
+    for (const TJovHTMLPropertyRec& attribute : KeepPictureAttributes(before, after))
+        kept << attribute.Name + u'=' + attribute.Value;
+    EXPECT_EQ(kept, (QStringList{QStringLiteral("width=0"), QStringLiteral("alt="),
+                                 QStringLiteral("border=2")}));
 }
 
 }  // namespace
