@@ -1615,9 +1615,10 @@ void TfrmKibRichTextEditor::OuterTabChanged() {
     bar->setVisible(outerTabs_->count() > 1);
     outerTabs_->setContentsMargins(0, bar->isVisible() ? 3 : 0, 0, 0);
     outerTabs_->setTabsClosable(searching);
-    if (searching)
+    if (searching) {
         bar->setTabButton(0, QTabBar::RightSide, nullptr);
-    else if (outerTabs_->count() > 0)
+        ribbon_->HideContextualTabs();
+    } else if (outerTabs_->count() > 0)
         UpdateViewModeLayout();
     UpdateActions();
 }
@@ -1715,8 +1716,12 @@ void TfrmKibRichTextEditor::UpdateViewModeLayout() {
     titlePanel_->setVisible(!preview);
     if (templateStrip_)
         templateStrip_->setVisible(mode == kModePreview);
-    if (preview)
+    if (preview) {
+        ribbon_->HideContextualTabs();
+        if (mode == kModePrintPreview)
+            ribbon_->SetContextVisible(QStringLiteral("Print"), true, true);
         previewTimer_->start();
+    }
     if (pluginBars_)
         pluginBars_->SetEditMode(mode == kModeEdit);
 }
