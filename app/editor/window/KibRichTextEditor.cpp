@@ -19,11 +19,16 @@
 #include "KibDlgBookmark.h"
 #include "KibDlgFindReplace.h"
 #include "KibDlgHyperlinkEditor.h"
+#include "KibDlgPictureProperties.h"
 #include "KibEditorCommandSet.h"
 #include "KibEditorPlugins.h"
 #include "KibEditorPublishHandOver.h"
+#include "KibFrameSearchBrowser.h"
 #include "KibLibDlg.h"
+#include "KibPictureAttributes.h"
 #include "KibRoTaskPublishComplete.h"
+#include "KibSearchManager.h"
+#include "KibSearchTypes.h"
 #include "KibTableGrid.h"
 #include "KibThreadPrint.h"
 #include "KibWizardInsertVideo.h"
@@ -53,6 +58,7 @@
 #include <QSpinBox>
 #include <QStackedWidget>
 #include <QTabBar>
+#include <QTabWidget>
 #include <QTimeEdit>
 #include <QTimer>
 #include <QToolBar>
@@ -77,6 +83,7 @@ constexpr int kCaptionTitleLength = 30;
 constexpr int kMaxFontSize = 1638;
 constexpr TDateTime kUnixEpoch = 25569.0;
 constexpr uint8_t kModeEdit = 1;
+constexpr uint8_t kModePrintPreview = 2;
 constexpr uint8_t kModePreview = 3;
 constexpr uint8_t kModeSource = 4;
 constexpr int kNavBarDefaultWidth = 230;
@@ -146,7 +153,14 @@ TfrmKibRichTextEditor::TfrmKibRichTextEditor() {
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     layout->addWidget(ribbon_);
-    auto* body = new QHBoxLayout;
+    // The article is the first tab of the outer page control; searches open
+    // further tabs beside it.
+    outerTabs_ = new QTabWidget(this);
+    outerTabs_->setObjectName(QStringLiteral("pcMain"));
+    outerTabs_->setDocumentMode(true);
+    auto* article = new QWidget(outerTabs_);
+    auto* body = new QHBoxLayout(article);
+    body->setContentsMargins(0, 0, 0, 0);
     body->setSpacing(0);
     auto* editorColumn = new QVBoxLayout;
     editorColumn->setSpacing(0);
@@ -156,7 +170,10 @@ TfrmKibRichTextEditor::TfrmKibRichTextEditor() {
     editorColumn->addWidget(postStatus_);
     body->addLayout(editorColumn, 1);
     body->addWidget(navBar_);
-    layout->addLayout(body, 1);
+    outerTabs_->addTab(article, QStringLiteral("Article"));
+    outerTabs_->tabBar()->hide();
+    layout->addWidget(outerTabs_, 1);
+    CreateSearchMenus();
     layout->addWidget(statusBar_);
     SetModified(false);
     statusBar_->Item(QStringLiteral("siLine"))->setText(QStringLiteral("Line: %1").arg(1));
@@ -180,6 +197,7 @@ TfrmKibRichTextEditor::~TfrmKibRichTextEditor() {
     for (auto& picker : pickers_)
         picker.reset();
     frames_.clear();
+    templateTree_.reset();
     if (task_) {
         // The task's handlers point into this window.
         task_->SetOnCaretMove({});
@@ -236,6 +254,13 @@ void TfrmKibRichTextEditor::CreateActions() {
     using namespace KibCommand;
     const auto forward = [this](QAction* action, void (IJovArticleTaskUI::*operation)()) {
         connect(action, &QAction::triggered, this, [this, operation] {
+            // Copy in a search tab takes the browser's selection.
+            if (operation == &IJovArticleTaskUI::CopyToClipboard && outerTabs_ &&
+                outerTabs_->currentIndex() > 0) {
+                if (auto* browser = dynamic_cast<TframSearchBrowser*>(outerTabs_->currentWidget()))
+                    browser->Copy();
+                return;
+            }
             if (task_)
                 (task_.get()->*operation)();
         });
@@ -401,7 +426,7 @@ void TfrmKibRichTextEditor::CreateActions() {
                 if (InsertPictureByWizard(defaultPictureAction_) && task_)
                     task_->SetFocus();
             });
-    MakeCommand("acEmoticon", QStringLiteral("Emoticon"), Emoticon);
+    CreateEmoticonMenu(MakeCommand("acEmoticon", QStringLiteral("Emoticon"), Emoticon));
     connect(MakeCommand("acVideo", QStringLiteral("Video"), Video), &QAction::triggered, this,
             [this] { InsertVideo(); });
     connect(MakeCommand("acBookmark", QStringLiteral("Bookmark"), Bookmark), &QAction::triggered,
@@ -555,10 +580,15 @@ void TfrmKibRichTextEditor::CreateRibbon() {
 
     const int picture = ribbon_->AddTab(QStringLiteral("rtFormat"), QStringLiteral("Format"),
                                         QStringLiteral("Picture Tools"));
-    ribbon_->AddGroup(picture, QStringLiteral("rbSize"), QStringLiteral("Size"));
-    ribbon_->AddGroup(picture, QStringLiteral("rbPosition"), QStringLiteral("Position"));
-    button(ribbon_->AddGroup(picture, QStringLiteral("rbOthers"), QStringLiteral("Others")),
-           "acHyperlink", true);
+    CreatePictureTab(picture);
+    button(ribbon_->FindGroup(QStringLiteral("rbSize")), "acPicResize", true);
+    TJebRibbonGroup* position = ribbon_->FindGroup(QStringLiteral("rbPosition"));
+    for (const char* name : {"acPicAlignDefault", "acPicAlignLeft", "acPicAlignRight"})
+        button(position, name);
+    TJebRibbonGroup* others =
+        ribbon_->AddGroup(picture, QStringLiteral("rbOthers"), QStringLiteral("Others"));
+    button(others, "acHyperlink", true);
+    button(others, "acPicProperties", true);
     const int preview = ribbon_->AddTab(QStringLiteral("rtPreview"), QStringLiteral("Preview"),
                                         QStringLiteral("Print"));
     button(ribbon_->AddGroup(preview, QStringLiteral("rbPrint"), QStringLiteral("Print")),
@@ -661,10 +691,13 @@ void TfrmKibRichTextEditor::CreateWorkspace() {
         pages_->setCurrentIndex(index);
         if (task_)
             task_->SwitchViewMode(editModes_[index].Mode);
-        if (pluginBars_)
-            pluginBars_->SetEditMode(editModes_[index].Mode == kModeEdit);
+        UpdateViewModeLayout();
         UpdateActions();
     });
+    previewTimer_ = new QTimer(this);
+    previewTimer_->setSingleShot(true);
+    previewTimer_->setInterval(10);
+    connect(previewTimer_, &QTimer::timeout, this, [this] { PreviewTimerFired(); });
     postStatus_ = new QLabel(this);
     postStatus_->setObjectName(QStringLiteral("lblPostStatus"));
     postStatus_->setContentsMargins(12, 2, 12, 2);
@@ -714,6 +747,9 @@ void TfrmKibRichTextEditor::CreateInfoPane() {
         teEntryTime_->setEnabled(on);
         SetModified(true);
     });
+    // The boxes cannot be emptied by keys.
+    for (QWidget* box : std::initializer_list<QWidget*>{deEntryDate_, teEntryTime_})
+        box->installEventFilter(this);
 
     auto* post = new QWidget;
     auto* postForm = new QFormLayout(post);
@@ -729,15 +765,24 @@ void TfrmKibRichTextEditor::CreateInfoPane() {
     tePostTime_ = new QTimeEdit(post);
     tePostTime_->setObjectName(QStringLiteral("tePostTime"));
     postForm->addRow(QStringLiteral("Time:"), tePostTime_);
+    for (QWidget* box : std::initializer_list<QWidget*>{dePostDate_, tePostTime_})
+        box->installEventFilter(this);
+    connect(tePostTime_, &QTimeEdit::timeChanged, this, [this] { TimeBoxChanged(); });
+    // The cleared publication date shows empty: its minimum reads as blank.
+    dePostDate_->setSpecialValueText(QStringLiteral(" "));
     connect(chkPublishTime_, &QCheckBox::toggled, this, [this](bool on) {
         dePostDate_->setEnabled(on);
         tePostTime_->setEnabled(on);
         if (on) {
             dePostDate_->setDate(QDate::currentDate());
             tePostTime_->setTime(QTime::currentTime());
+        } else {
+            dePostDate_->setDate(dePostDate_->minimumDate());
         }
         SetModified(true);
     });
+    for (QDateEdit* box : {deEntryDate_, dePostDate_})
+        connect(box, &QDateEdit::editingFinished, this, [this] { CorrectPostDate(); });
 
     auto* wordPress = new QWidget;
     auto* wordPressForm = new QFormLayout(wordPress);
@@ -756,11 +801,11 @@ void TfrmKibRichTextEditor::CreateInfoPane() {
     // Archive, Comment, WordPress; the frames of the empty groups come
     // from their own areas.
     navBar_->AddGroup(QStringLiteral("nbgProperties"), QStringLiteral("Properties"), 7, properties);
-    navBar_->AddGroup(QStringLiteral("nbgTag"), QStringLiteral("Tag"), 1, new QWidget);
+    navBar_->AddGroup(QStringLiteral("nbgTag"), QStringLiteral("Tag"), 1, CreateTagPage());
     navBar_->AddGroup(QStringLiteral("nbgPostProperties"), QStringLiteral("Post Properties"), 5,
                       post);
     navBar_->AddGroup(QStringLiteral("nbgAttachment"), QStringLiteral("Attachment"), 8,
-                      new QWidget);
+                      CreateAttachmentPage());
     // The archive and comment frames come later and go into these holders.
     for (QWidget*& holder : paneHolders_) {
         holder = new QWidget;
@@ -776,6 +821,132 @@ void TfrmKibRichTextEditor::CreateInfoPane() {
     navBar_->SetPaneWidth(kNavBarDefaultWidth);
     navBar_->OnCloseClick = [this] { HideInfoPane(); };
     navBar_->OnCollapsedChanged = [this](bool) { UpdateInfoPaneCommand(); };
+}
+
+namespace {
+
+QWidget* MakeFrameHolder(QWidget* parent) {
+    auto* holder = new QWidget(parent);
+    auto* layout = new QVBoxLayout(holder);
+    layout->setContentsMargins(0, 0, 0, 0);
+    return holder;
+}
+
+}  // namespace
+
+QWidget* TfrmKibRichTextEditor::CreateTagPage() {
+    auto* page = new QWidget;
+    auto* layout = new QVBoxLayout(page);
+    layout->setContentsMargins(0, 0, 0, 0);
+    // The "Category" tab stays hidden with the strip, so only this tab shows.
+    auto* box = new QHBoxLayout;
+    edtTag_ = new QLineEdit(page);
+    edtTag_->setObjectName(QStringLiteral("edtTag"));
+    edtTag_->installEventFilter(this);
+    auto* add = new QToolButton(page);
+    add->setObjectName(QStringLiteral("btnAddTag"));
+    add->setText(QStringLiteral("Add"));
+    box->addWidget(edtTag_);
+    box->addWidget(add);
+    layout->addLayout(box);
+    frameHolders_[0] = MakeFrameHolder(page);
+    layout->addWidget(frameHolders_[0], 1);
+    connect(add, &QToolButton::clicked, this, [this] { AddTagFromBox(); });
+    connect(edtTag_, &QLineEdit::textChanged, this, [this](const QString& text) {
+        if (IKibEditorPaneFrame* view = Frame(TKibEditorFrameKind::TagView))
+            view->SetNameFilter(text);
+    });
+    return page;
+}
+
+QWidget* TfrmKibRichTextEditor::CreateAttachmentPage() {
+    auto* page = new QWidget;
+    auto* layout = new QVBoxLayout(page);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto* bar = new QToolBar(page);
+    bar->setObjectName(QStringLiteral("tbAttachment"));
+    QAction* attach = MakeCommand("acAttachPicture", QStringLiteral("Attach Picture"));
+    QAction* browse = MakeCommand("acBrowseAttachment", QStringLiteral("Browse Attached Picture"));
+    QAction* remove = MakeCommand("acDeleteAttachment", QStringLiteral("Delete Attached Picture"));
+    bar->addActions({attach, browse, remove});
+    layout->addWidget(bar);
+    frameHolders_[1] = MakeFrameHolder(page);
+    layout->addWidget(frameHolders_[1], 1);
+    connect(attach, &QAction::triggered, this, [this] {
+        if (IKibEditorPaneFrame* frame = Frame(TKibEditorFrameKind::Attachment))
+            frame->AttachPictures();
+    });
+    connect(browse, &QAction::triggered, this, [this] {
+        if (IKibEditorPaneFrame* frame = Frame(TKibEditorFrameKind::Attachment))
+            frame->BrowseAttachment();
+    });
+    connect(remove, &QAction::triggered, this, [this] { DeleteAttachments(); });
+    return page;
+}
+
+void TfrmKibRichTextEditor::UpdateAttachmentActions() {
+    IKibEditorPaneFrame* frame = Frame(TKibEditorFrameKind::Attachment);
+    const bool selected = frame && frame->HasSelectedAttachment();
+    Action(QStringLiteral("acAttachPicture"))->setEnabled(frame != nullptr);
+    Action(QStringLiteral("acBrowseAttachment"))->setEnabled(selected);
+    Action(QStringLiteral("acDeleteAttachment"))->setEnabled(selected);
+}
+
+void TfrmKibRichTextEditor::DeleteAttachments() {
+    IKibEditorPaneFrame* frame = Frame(TKibEditorFrameKind::Attachment);
+    if (!frame || !frame->HasSelectedAttachment())
+        return;
+    if (AskYesNo(QStringLiteral("Are you sure you want to delete selected attachment(s)?"), this) !=
+        IDYES)
+        return;
+    frame->DeleteAttachments();
+    SetModified(true);
+    UpdateAttachmentActions();
+}
+
+void TfrmKibRichTextEditor::AddTagFromBox() {
+    const QString name = edtTag_->text().trimmed();
+    if (name.isEmpty()) {
+        ShowInfoMessage(QStringLiteral("Please enter your %1.").arg(QStringLiteral("Tag Name")),
+                        this);
+        edtTag_->selectAll();
+        edtTag_->setFocus();
+        return;
+    }
+    if (IKibEditorPaneFrame* view = Frame(TKibEditorFrameKind::TagView))
+        view->AddTag(name);
+    edtTag_->clear();
+    edtTag_->setFocus();
+}
+
+// An enabled publication date that is empty or before 1970 becomes today.
+void TfrmKibRichTextEditor::CorrectPostDate() {
+    if (!dePostDate_->isEnabled())
+        return;
+    const QDate date = dePostDate_->date();
+    if (!date.isValid() || date < QDate(1970, 1, 1))
+        dePostDate_->setDate(QDate::currentDate());
+}
+
+// Either time box re-derives a date title when the options ask for one.
+void TfrmKibRichTextEditor::TimeBoxChanged() {
+    if (loading_)
+        return;
+    int32_t titleKind = 1;
+    bool syncTitle = true;
+    bool withTime = false;
+    if (TdmOptions* options = dmOptions()) {
+        options->GetIntOption(QStringLiteral("DEF_ARTICLE_TITLE"), titleKind, 1);
+        options->GetBoolOption(QStringLiteral("SYNCTITLEWITHDATE"), syncTitle, true);
+        options->GetBoolOption(QStringLiteral("USE_TIME_IN_DATE"), withTime, false);
+    }
+    if (titleKind == 1 && syncTitle && withTime) {
+        const QLocale locale = QLocale::system();
+        const QString title = locale.toString(deEntryDate_->date(), QLocale::ShortFormat) + u' ' +
+                              locale.toString(teEntryTime_->time(), QLocale::LongFormat);
+        SetTitleText(title);
+    }
+    SetModified(true);
 }
 
 void TfrmKibRichTextEditor::CreateStatusBar() {
@@ -832,6 +1003,107 @@ const TPictureMode kPictureModes[] = {{"From File", 1},
                                       {"Show Insert Picture Wizard", 0}};
 
 }  // namespace
+
+void TfrmKibRichTextEditor::CreatePictureTab(int tab) {
+    ribbon_->AddGroup(tab, QStringLiteral("rbSize"), QStringLiteral("Size"));
+    ribbon_->AddGroup(tab, QStringLiteral("rbPosition"), QStringLiteral("Picture Alignment"));
+    QAction* resize = MakeCommand("acPicResize", QStringLiteral("Resize"));
+    resizeMenu_ = new QMenu(this);
+    resizeMenu_->setObjectName(QStringLiteral("pmPicResize"));
+    auto* presets = new QActionGroup(resizeMenu_);
+    resizeMenu_->addSection(QString());
+    const QString names[] = {QStringLiteral("Small"), QStringLiteral("Medium"),
+                             QStringLiteral("Large"), QStringLiteral("Original")};
+    for (int preset = 0; preset < 4; ++preset) {
+        QAction* item = resizeMenu_->addAction(names[preset], this, [this, preset] {
+            if (IPtr<IJovArticleTaskPictureItem> picture = SelectedPictureItem())
+                picture->SetPresetSize(uint8_t(preset));
+        });
+        item->setCheckable(true);
+        item->setData(preset);
+        presets->addAction(item);
+    }
+    QAction* custom =
+        resizeMenu_->addAction(QStringLiteral("Custom"), this, [this] { EditSelectedPicture(1); });
+    custom->setCheckable(true);
+    custom->setData(255);
+    presets->addAction(custom);
+    resize->setMenu(resizeMenu_);
+    connect(resizeMenu_, &QMenu::aboutToShow, this, [this] { FillResizeMenu(); });
+
+    alignments_ = new QActionGroup(this);
+    const struct {
+        const char* Name;
+        const char* Caption;
+        uint8_t Code;
+    } aligns[] = {{"acPicAlignDefault", "Default", 1},
+                  {"acPicAlignLeft", "Left", 2},
+                  {"acPicAlignRight", "Right", 3}};
+    for (const auto& align : aligns) {
+        QAction* item = MakeCommand(align.Name, QString::fromLatin1(align.Caption));
+        item->setCheckable(true);
+        alignments_->addAction(item);
+        const uint8_t code = align.Code;
+        connect(item, &QAction::triggered, this, [this, code] {
+            if (IPtr<IJovArticleTaskPictureItem> picture = SelectedPictureItem())
+                picture->SetAlignment(code);
+        });
+    }
+    connect(MakeCommand("acPicProperties", QStringLiteral("Properties")), &QAction::triggered, this,
+            [this] { EditSelectedPicture(0); });
+}
+
+IPtr<IJovArticleTaskPictureItem> TfrmKibRichTextEditor::SelectedPictureItem() const {
+    IPtr<IJovArticleTaskPictureItem> picture;
+    if (selectedPicture_ && !Supports<IJovArticleTaskPictureItem>(selectedPicture_, picture))
+        picture = nullptr;
+    return picture;
+}
+
+void TfrmKibRichTextEditor::MarkPictureAlignment() {
+    IPtr<IJovArticleTaskPictureItem> picture = SelectedPictureItem();
+    const uint8_t code = picture ? picture->GetAlignment() : 0;
+    const char* names[] = {"acPicAlignDefault", "acPicAlignLeft", "acPicAlignRight"};
+    alignments_->setExclusive(false);
+    for (int i = 0; i < 3; ++i)
+        Action(QString::fromLatin1(names[i]))->setChecked(code == i + 1);
+    alignments_->setExclusive(true);
+}
+
+void TfrmKibRichTextEditor::FillResizeMenu() {
+    IPtr<IJovArticleTaskPictureItem> picture = SelectedPictureItem();
+    if (!picture)
+        return;
+    picture->Refresh();
+    const TJovArticlePictureRec record = picture->GetPicture();
+    resizeMenu_->actions().first()->setText(
+        QStringLiteral("Dimensions: %1 x %2").arg(record.Picture.Width).arg(record.Picture.Height));
+    const int preset = picture->GetPresetIndex();
+    for (QAction* item : resizeMenu_->actions())
+        if (item->isCheckable())
+            item->setChecked(item->data().toInt() == preset);
+}
+
+void TfrmKibRichTextEditor::EditSelectedPicture(uint8_t mode) {
+    IPtr<IJovArticleTaskPictureItem> picture = SelectedPictureItem();
+    if (!picture || picture->GetItemKind() != 2)
+        return;
+    const TJovHTMLPropertiesArray before = picture->GetPicture().Picture.HTMLAttributes;
+    int result = 0;
+    if (Hooks().EditPictureProperties) {
+        result = Hooks().EditPictureProperties(this, *picture, mode);
+    } else {
+        TfrmKibDlgPictureProperties dialog(this);
+        result =
+            mode == 1 ? dialog.EditPictureSize(picture.get()) : dialog.EditPicture(picture.get());
+    }
+    if (result != mrOk)
+        return;
+    TJovArticlePictureRec after = picture->GetPicture();
+    after.Picture.HTMLAttributes = KeepPictureAttributes(before, after.Picture.HTMLAttributes);
+    picture->SetPicture(after);
+    picture->Apply();
+}
 
 void TfrmKibRichTextEditor::CreatePictureMenu() {
     auto* menu = new QMenu(this);
@@ -973,7 +1245,7 @@ void TfrmKibRichTextEditor::CreateFrames() {
         {TKibEditorFrameKind::TagView, 1},         {TKibEditorFrameKind::Categories, -1},
         {TKibEditorFrameKind::MyComment, 3},       {TKibEditorFrameKind::VisitorComment, -1},
         {TKibEditorFrameKind::Archive, 4},         {TKibEditorFrameKind::WordPressPages, -1},
-        {TKibEditorFrameKind::Attachment, 8},      {TKibEditorFrameKind::TemplateBlogTree, -1},
+        {TKibEditorFrameKind::Attachment, 8},
     };
     for (const auto& kind : kinds) {
         std::unique_ptr<IKibEditorPaneFrame> frame = make(kind.Kind, this);
@@ -990,14 +1262,21 @@ void TfrmKibRichTextEditor::CreateFrames() {
         if (kind.GroupTag == 1 || kind.GroupTag == 8) {
             const int group = navBar_->GroupIndexByTag(kind.GroupTag);
             navBar_->SetGroupVisible(group, true);
-            frame->Widget()->setParent(this);
+            frameHolders_[kind.GroupTag == 1 ? 0 : 1]->layout()->addWidget(frame->Widget());
+            if (kind.GroupTag == 8)
+                frame->OnSelect = [this] { UpdateAttachmentActions(); };
         } else if (kind.GroupTag == 4 || kind.GroupTag == 3) {
             paneHolders_[kind.GroupTag == 4 ? 0 : 1]->layout()->addWidget(frame->Widget());
         } else if (kind.Kind == TKibEditorFrameKind::WebSearch) {
             titlePanel_->layout()->addWidget(frame->Widget());
+            frame->OnSearchRequest = [this](const QString& text, int16_t engine) {
+                OpenSearchTab(text, engine);
+            };
+            frame->OnEngineMenu = [this](const QPoint& at) { PopupEngineMenu(at); };
         }
         frames_.push_back({kind.Kind, std::move(frame)});
     }
+    UpdateAttachmentActions();
 }
 
 IKibEditorPaneFrame* TfrmKibRichTextEditor::Frame(TKibEditorFrameKind kind) const {
@@ -1064,7 +1343,6 @@ void TfrmKibRichTextEditor::CreateColorPickers() {
 // ---- attaching a task ----
 
 void TfrmKibRichTextEditor::ShowArticleTask(IJovArticleTaskUI* task, int32_t templateBlogId) {
-    Q_UNUSED(templateBlogId);  // the template preview comes with the view modes
     if (!task) {
         show();
         return;
@@ -1113,6 +1391,11 @@ void TfrmKibRichTextEditor::ShowArticleTask(IJovArticleTaskUI* task, int32_t tem
     if (!IsRichTextKind(kind))
         ribbon_->Backstage()->RemoveCommand(Action(QStringLiteral("acExport")));
     SetWebDiaryEnabled(true);
+    SelectInitialTemplateBlog(templateBlogId);
+    for (const TJovEditorEditModeRec& mode : editModes_)
+        if (mode.Mode == kModeEdit)
+            outerTabs_->setTabText(0, mode.Caption);
+    UpdateViewModeLayout();
     show();
     UpdateActions();
 }
@@ -1209,13 +1492,21 @@ void TfrmKibRichTextEditor::BuildEditorPages() {
         layout->setSpacing(0);
         if (mode.Mode == kModeEdit || mode.Mode == kModeSource)
             layout->addSpacing(9);
+        QBoxLayout* hostColumn = layout;
+        if (mode.Mode == kModePreview) {
+            hostColumn = new QVBoxLayout;
+            hostColumn->setSpacing(0);
+            layout->addLayout(hostColumn, 1);
+        }
         auto* host = new QWidget(page);
         host->setObjectName(QStringLiteral("pnlHost%1").arg(mode.Mode));
         host->setProperty("Tag", int(mode.Mode));
         host->setFocusPolicy(Qt::StrongFocus);
         auto* hostLayout = new QVBoxLayout(host);
         hostLayout->setContentsMargins(0, 0, 0, 0);
-        layout->addWidget(host, 1);
+        hostColumn->addWidget(host, 1);
+        if (mode.Mode == kModePreview)
+            CreateTemplateStrip(page, hostColumn);
         pages_->addWidget(page);
         headerTabs_->addTab(mode.Caption);
         headerTabs_->setTabData(headerTabs_->count() - 1, int(mode.Mode));
@@ -1228,6 +1519,294 @@ void TfrmKibRichTextEditor::BuildEditorPages() {
             pages_->setCurrentIndex(i);
         }
     task_->SetContainerList(containers);
+}
+
+// ---- search tabs ----
+
+void TfrmKibRichTextEditor::CreateSearchMenus() {
+    engineMenu_ = new QMenu(this);
+    engineMenu_->setObjectName(QStringLiteral("pmSearchEngine"));
+    defaultEngineMenu_ = new QMenu(QStringLiteral("Default Search Service"), engineMenu_);
+    auto* defaults = new QActionGroup(defaultEngineMenu_);
+    for (const int16_t engine : {kSearchEngineGoogle, kSearchEngineWikipedia}) {
+        const QString name =
+            engine == kSearchEngineGoogle ? QStringLiteral("Google") : QStringLiteral("Wikipedia");
+        engineMenu_->addAction(name, this, [this, engine] { SelectSearchEngine(engine); });
+        QAction* item = defaultEngineMenu_->addAction(
+            name, this, [this, engine] { SetDefaultSearchEngine(engine); });
+        item->setCheckable(true);
+        item->setData(int(engine));
+        defaults->addAction(item);
+    }
+    engineMenu_->addMenu(defaultEngineMenu_);
+    if (TKibSearchManager* manager = KibSearchManager())
+        defaultSearchEngine_ = uint16_t(manager->GetDefaultSearchEngine());
+    for (QAction* item : defaultEngineMenu_->actions())
+        item->setChecked(item->data().toInt() == defaultSearchEngine_);
+
+    QAction* closeTab = MakeCommand("acCloseTab", QStringLiteral("Close Tab"));
+    connect(closeTab, &QAction::triggered, this,
+            [this] { CloseSearchTab(outerTabs_->currentIndex()); });
+    tabMenu_ = new QMenu(this);
+    tabMenu_->setObjectName(QStringLiteral("pmTab"));
+    tabMenu_->addAction(closeTab);
+    tabMenu_->addAction(QStringLiteral("Maximize Editor Space"), this,
+                        [this] { ToggleMaximizeWorkspace(); });
+    searchMenu_ = new QMenu(this);
+    searchMenu_->setObjectName(QStringLiteral("pmSearch"));
+    searchMenu_->addAction(QStringLiteral("Copy"), this, [this] {
+        if (auto* browser = dynamic_cast<TframSearchBrowser*>(outerTabs_->currentWidget()))
+            browser->Copy();
+    });
+
+    QTabBar* bar = outerTabs_->tabBar();
+    bar->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(bar, &QTabBar::customContextMenuRequested, this,
+            [this](const QPoint& at) { PopupTabMenu(at); });
+    connect(bar, &QTabBar::tabBarDoubleClicked, this, [this](int index) { CloseSearchTab(index); });
+    connect(outerTabs_, &QTabWidget::tabCloseRequested, this, [this](int index) {
+        if (outerTabs_->count() == 2)
+            outerTabs_->tabBar()->hide();
+        CloseSearchTab(index);
+    });
+    connect(outerTabs_, &QTabWidget::currentChanged, this, [this] { OuterTabChanged(); });
+}
+
+void TfrmKibRichTextEditor::OpenSearchTab(const QString& text, int16_t engine) {
+    const QString keyword = text.trimmed();
+    if (keyword.isEmpty())
+        return;
+    auto* browser = new TframSearchBrowser(outerTabs_);
+    const int index = outerTabs_->addTab(browser, keyword);
+    browser->SetTabIndex(index);
+    browser->OnSearch = [this, browser](int, const QString& found, int16_t) {
+        const int at = outerTabs_->indexOf(browser);
+        if (at > 0)
+            outerTabs_->setTabText(at, found);
+    };
+    browser->OnClose = [this](int) { PostMessage(Handle(), WM_KIB_CLOSE_SEARCH_TAB); };
+    browser->OnContextMenu = [this, browser](int x, int y) {
+        searchMenu_->popup(browser->mapToGlobal(QPoint(x, y)));
+    };
+    QToolButton* button = browser->EngineButton();
+    connect(button, &QToolButton::clicked, this,
+            [this, button] { PopupEngineMenu(button->mapToGlobal(QPoint(0, button->height()))); });
+    browser->Search(keyword, engine);
+    outerTabs_->setCurrentIndex(index);
+    OuterTabChanged();
+}
+
+// The article tab (index 0) stays.
+void TfrmKibRichTextEditor::CloseSearchTab(int index) {
+    if (index <= 0 || index >= outerTabs_->count())
+        return;
+    QWidget* page = outerTabs_->widget(index);
+    outerTabs_->removeTab(index);
+    delete page;
+    for (int i = 1; i < outerTabs_->count(); ++i)
+        if (auto* browser = dynamic_cast<TframSearchBrowser*>(outerTabs_->widget(i)))
+            browser->SetTabIndex(i);
+    OuterTabChanged();
+}
+
+void TfrmKibRichTextEditor::OuterTabChanged() {
+    const bool searching = outerTabs_->currentIndex() > 0;
+    QTabBar* bar = outerTabs_->tabBar();
+    bar->setVisible(outerTabs_->count() > 1);
+    outerTabs_->setContentsMargins(0, bar->isVisible() ? 3 : 0, 0, 0);
+    outerTabs_->setTabsClosable(searching);
+    if (searching) {
+        bar->setTabButton(0, QTabBar::RightSide, nullptr);
+        ribbon_->HideContextualTabs();
+    } else if (outerTabs_->count() > 0)
+        UpdateViewModeLayout();
+    UpdateActions();
+}
+
+// "Google" and "Wikipedia" switch the box of the tab in front.
+void TfrmKibRichTextEditor::SelectSearchEngine(int16_t engine) {
+    if (auto* browser = dynamic_cast<TframSearchBrowser*>(outerTabs_->currentWidget())) {
+        browser->SetEngine(engine);
+        return;
+    }
+    if (IKibEditorPaneFrame* box = Frame(TKibEditorFrameKind::WebSearch))
+        box->SetSearchEngine(engine);
+}
+
+void TfrmKibRichTextEditor::SetDefaultSearchEngine(int16_t engine) {
+    defaultSearchEngine_ = uint16_t(engine);
+    if (TKibSearchManager* manager = KibSearchManager())
+        manager->SetDefaultSearchEngine(engine);
+    SelectSearchEngine(engine);
+    for (QAction* item : defaultEngineMenu_->actions())
+        item->setChecked(item->data().toInt() == engine);
+    IPtr<IJovArticleTaskProperties> properties = Properties();
+    const WPARAM article = WPARAM(properties ? properties->GetArticleId() : 0);
+    if (TdmApplicationMain* application = dmApplicationMain()) {
+        application->BroadcastToForms(WM_KIB_DEFAULT_SEARCH_ENGINE_CHANGED, article, engine);
+        return;
+    }
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        if (auto* editor = dynamic_cast<TfrmKibRichTextEditor*>(widget); editor && editor != this)
+            SendMessage(editor->Handle(), WM_KIB_DEFAULT_SEARCH_ENGINE_CHANGED, article, engine);
+}
+
+void TfrmKibRichTextEditor::PopupEngineMenu(const QPoint& globalAt) {
+    engineMenu_->popup(globalAt);
+}
+
+void TfrmKibRichTextEditor::PopupTabMenu(const QPoint& at) {
+    QTabBar* bar = outerTabs_->tabBar();
+    const int index = bar->tabAt(at);
+    if (index < 0)
+        return;
+    outerTabs_->setCurrentIndex(index);
+    Action(QStringLiteral("acCloseTab"))->setEnabled(index > 0);
+    tabMenu_->popup(bar->mapToGlobal(at));
+}
+
+// ---- view modes and the template preview ----
+
+void TfrmKibRichTextEditor::CreateTemplateStrip(QWidget* page, QBoxLayout* column) {
+    auto makeTree = Hooks().MakeTemplateBlogTree;
+    templateTree_ = makeTree ? makeTree(this) : nullptr;
+    templateStrip_ = new QWidget(page);
+    templateStrip_->setObjectName(QStringLiteral("pnlTemplate"));
+    auto* strip = new QHBoxLayout(templateStrip_);
+    strip->setContentsMargins(6, 3, 6, 3);
+    strip->addWidget(new QLabel(QStringLiteral("Template:"), templateStrip_));
+    beTemplate_ = new QToolButton(templateStrip_);
+    beTemplate_->setObjectName(QStringLiteral("beTemplate"));
+    beTemplate_->setFixedWidth(200);
+    beTemplate_->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    beTemplate_->setPopupMode(QToolButton::InstantPopup);
+    beTemplate_->setProperty("Tag", -1);
+    strip->addWidget(beTemplate_);
+    strip->addStretch(1);
+    column->addWidget(templateStrip_);
+    templateStrip_->hide();
+    if (!templateTree_) {
+        beTemplate_->setEnabled(false);
+        return;
+    }
+    auto* menu = new QMenu(beTemplate_);
+    auto* action = new QWidgetAction(menu);
+    QWidget* tree = templateTree_->Widget();
+    tree->setFixedSize(200, 180);
+    action->setDefaultWidget(tree);
+    menu->addAction(action);
+    beTemplate_->setMenu(menu);
+    // Closing without a pick leaves the chosen blog focused again.
+    connect(menu, &QMenu::aboutToHide, this, [this] {
+        if (templateTree_)
+            templateTree_->FocusBlog(beTemplate_->property("Tag").toInt());
+    });
+    templateTree_->OnPick = [this] { ChooseTemplateBlog(); };
+}
+
+void TfrmKibRichTextEditor::UpdateViewModeLayout() {
+    const uint8_t mode = CurrentModeByte();
+    IPtr<IJovArticleTaskProperties> properties = Properties();
+    const bool richText = IsRichTextKind(properties ? properties->GetArticleType() : 0);
+    const bool preview = mode == kModePreview || mode == kModePrintPreview;
+    const bool pageItem = preview || (mode == kModeEdit && !richText);
+    statusBar_->SetItemVisible(QStringLiteral("siPage"), pageItem);
+    statusBar_->SetItemVisible(QStringLiteral("siLine"), !pageItem);
+    statusBar_->SetItemVisible(QStringLiteral("siColumn"), !pageItem);
+    titlePanel_->setVisible(!preview);
+    if (templateStrip_)
+        templateStrip_->setVisible(mode == kModePreview);
+    if (preview) {
+        ribbon_->HideContextualTabs();
+        if (mode == kModePrintPreview)
+            ribbon_->SetContextVisible(QStringLiteral("Print"), true, true);
+        previewTimer_->start();
+    }
+    if (pluginBars_)
+        pluginBars_->SetEditMode(mode == kModeEdit);
+}
+
+void TfrmKibRichTextEditor::PreviewTimerFired() {
+    if (!task_ || destroying_)
+        return;
+    const uint8_t mode = CurrentModeByte();
+    if (mode == kModePrintPreview) {
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        if (IPtr<IJovArticleTaskProperties> properties = Properties())
+            properties->SetTitle(IsTitleEmpty() ? QString() : edtTitle_->text().trimmed());
+        task_->PreparePrintPreview();
+        SetZoom(QStringLiteral("Page Width"));
+        QApplication::restoreOverrideCursor();
+        return;
+    }
+    if (mode != kModePreview || !templateTree_)
+        return;
+    const int32_t chosen = beTemplate_->property("Tag").toInt();
+    if (ApplyTemplatePreview())
+        return;
+    templateTree_->FocusBlog(chosen);
+    UpdateTemplateEdit();
+}
+
+void TfrmKibRichTextEditor::SelectInitialTemplateBlog(int32_t templateBlogId) {
+    if (!templateTree_)
+        return;
+    int32_t blogId = templateBlogId;
+    if (blogId == 0) {
+        blogId = -1;
+        if (TdmOptions* options = dmOptions())
+            options->GetIntOption(QStringLiteral("DEF_TEMPLATE"), blogId, -1);
+    }
+    if (blogId == -1)
+        blogId = templateTree_->FocusedBlogId();
+    templateTree_->FocusBlog(blogId);
+    UpdateTemplateEdit();
+}
+
+void TfrmKibRichTextEditor::UpdateTemplateEdit() {
+    beTemplate_->setText(templateTree_->FocusedBlogName());
+    beTemplate_->setProperty("Tag", templateTree_->FocusedBlogId());
+}
+
+void TfrmKibRichTextEditor::ChooseTemplateBlog() {
+    const int32_t chosen = beTemplate_->property("Tag").toInt();
+    UpdateTemplateEdit();
+    if (QMenu* menu = beTemplate_->menu())
+        menu->hide();
+    if (ApplyTemplatePreview())
+        return;
+    templateTree_->FocusBlog(chosen);
+    UpdateTemplateEdit();
+}
+
+bool TfrmKibRichTextEditor::ApplyTemplatePreview() {
+    if (!templateTree_ || !task_)
+        return false;
+    QString file;
+    bool builtInPage = false;
+    const int32_t blogId = templateTree_->FocusedBlogId();
+    if (templateTree_->LocalTemplate(file, builtInPage)) {
+        if (IPtr<IJovArticleTaskProperties> properties = Properties()) {
+            properties->SetTitle(IsTitleEmpty() ? QString() : edtTitle_->text().trimmed());
+            // The tag view writes the ticked tags.
+            if (IKibEditorPaneFrame* tags = Frame(TKibEditorFrameKind::TagView))
+                tags->SaveProperties(*properties);
+        }
+        task_->SaveToHTMLFile(file, builtInPage);
+        if (TdmOptions* options = dmOptions())
+            options->SetIntOption(QStringLiteral("DEF_TEMPLATE"), blogId);
+        return true;
+    }
+    const QString question =
+        QStringLiteral(
+            "Blog template of \"%1\" has not been downloaded yet, do you want to download it now?")
+            .arg(templateTree_->FocusedBlogName());
+    if (AskYesNo(question, this) != IDYES)
+        return false;
+    const auto& download = Hooks().DownloadTemplate;
+    if (!download || download(this, templateTree_->FocusedAccountId(), blogId) != 1)
+        return false;
+    return ApplyTemplatePreview();
 }
 
 void TfrmKibRichTextEditor::ApplyEditorKindToCommands() {
@@ -1326,6 +1905,8 @@ void TfrmKibRichTextEditor::LoadArticleProperties() {
     if (atTime) {
         Quietly(dePostDate_, [&] { dePostDate_->setDate(DateOf(publish.PublishAt)); });
         Quietly(tePostTime_, [&] { tePostTime_->setTime(TimeOf(publish.PublishAt)); });
+    } else {
+        Quietly(dePostDate_, [&] { dePostDate_->setDate(dePostDate_->minimumDate()); });
     }
     Quietly(memExcerpt_, [&] { memExcerpt_->setPlainText(properties->GetExcerpt()); });
     for (const TFrame& frame : frames_)
@@ -1336,7 +1917,7 @@ void TfrmKibRichTextEditor::LoadArticleProperties() {
         return;
     diaryConnected_ = true;
     connect(deEntryDate_, &QDateEdit::dateChanged, this, [this] { SetModified(true); });
-    connect(teEntryTime_, &QTimeEdit::timeChanged, this, [this] { SetModified(true); });
+    connect(teEntryTime_, &QTimeEdit::timeChanged, this, [this] { TimeBoxChanged(); });
     connect(seTemperature_, &QSpinBox::valueChanged, this, [this] { SetModified(true); });
     connect(cbUnit_, &QComboBox::currentIndexChanged, this, [this] { SetModified(true); });
 }
@@ -1401,6 +1982,58 @@ void TfrmKibRichTextEditor::OpenGridMenu(bool weather) {
     gridMenus_[slot]->popup(button->mapToGlobal(QPoint(0, button->height())));
 }
 
+// The emoticon sub-menu holds both shared grids; they come into it each
+// time it opens, since the mood and weather buttons borrow them too.
+void TfrmKibRichTextEditor::CreateEmoticonMenu(QAction* command) {
+    emoticonMenu_ = new QMenu(this);
+    emoticonMenu_->setObjectName(QStringLiteral("pmEmoticon"));
+    auto* panel = new QWidget;
+    auto* column = new QVBoxLayout(panel);
+    column->setContentsMargins(4, 4, 4, 4);
+    for (int slot = 0; slot < 2; ++slot) {
+        column->addWidget(
+            new QLabel(slot == 0 ? QStringLiteral("Mood") : QStringLiteral("Weather"), panel));
+        emoticonHolders_[slot] = new QWidget(panel);
+        column->addWidget(emoticonHolders_[slot]);
+    }
+    auto* action = new QWidgetAction(emoticonMenu_);
+    action->setDefaultWidget(panel);
+    emoticonMenu_->addAction(action);
+    command->setMenu(emoticonMenu_);
+    connect(emoticonMenu_, &QMenu::aboutToShow, this, [this] { FillEmoticonMenu(); });
+}
+
+void TfrmKibRichTextEditor::FillEmoticonMenu() {
+    if (!Hooks().EmoticonGrid)
+        return;
+    gridMode_ = 0;
+    for (int slot = 0; slot < 2; ++slot) {
+        TframEmoticonGrid* grid = Hooks().EmoticonGrid(slot == 1);
+        if (!grid)
+            continue;
+        QWidget* holder = emoticonHolders_[slot];
+        if (grid->parentWidget() != holder)
+            grid->setParent(holder);
+        grid->move(0, 0);
+        holder->setFixedSize(grid->size());
+        grid->show();
+        grid->OnEmoticonClick = [this](TframEmoticonGrid*, uint8_t, int32_t code) {
+            if (destroying_ || gridMode_ != 0)
+                return;
+            emoticonMenu_->hide();
+            if (!task_)
+                return;
+            // A code the article library does not know must not end the click.
+            try {
+                task_->InsertEmoticon(code);
+            } catch (const std::exception& error) {
+                qCWarning(lcEditorWindow) << "Emoticon" << code << "not inserted:" << error.what();
+                ShowErrorMessage(QString::fromUtf8(error.what()), this);
+            }
+        };
+    }
+}
+
 void TfrmKibRichTextEditor::GridPicked(bool weather, int32_t code) {
     if (QMenu* menu = gridMenus_[weather ? 1 : 0])
         menu->hide();
@@ -1411,7 +2044,8 @@ void TfrmKibRichTextEditor::GridPicked(bool weather, int32_t code) {
 // A grid in this window's menus goes back to its owner, unbound, before the
 // menus are destroyed with the window.
 void TfrmKibRichTextEditor::ReleaseGrids() {
-    for (QWidget* holder : gridHolders_) {
+    for (QWidget* holder :
+         {gridHolders_[0], gridHolders_[1], emoticonHolders_[0], emoticonHolders_[1]}) {
         if (!holder)
             continue;
         for (TframEmoticonGrid* grid :
@@ -1435,6 +2069,7 @@ void TfrmKibRichTextEditor::SaveArticleProperties(IJovArticleTaskProperties& pro
     properties.SetTemperatureUnit(cbUnit_->currentIndex());
     properties.SetSlug(edtSlug_->text());
     properties.SetPostPassword(edtPassword_->text());
+    CorrectPostDate();
     TJovPublishTimeRec publish;
     publish.PublishNow = chkPublishTime_->isChecked() ? 0 : 1;
     publish.PublishAt = chkPublishTime_->isChecked()
@@ -1667,6 +2302,14 @@ bool TfrmKibRichTextEditor::eventFilter(QObject* watched, QEvent* event) {
     }
     if (event->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);
+        if ((key->key() == Qt::Key_Delete || key->key() == Qt::Key_Backspace) &&
+            (watched == deEntryDate_ || watched == teEntryTime_ || watched == dePostDate_ ||
+             watched == tePostTime_))
+            return true;
+        if (watched == edtTag_ && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)) {
+            AddTagFromBox();
+            return true;
+        }
         if (beFontSize_->isEditable() && watched == beFontSize_->lineEdit())
             return FontSizeKey(key);
         if ((watched == beFontName_ || watched == beFontSize_) &&
@@ -1784,6 +2427,8 @@ void TfrmKibRichTextEditor::UpdateActions() {
         default:
             break;
     }
+    if (outerTabs_ && outerTabs_->currentIndex() > 0)
+        copy = true;
     Action(QStringLiteral("acCopy"))->setEnabled(copy);
     Action(QStringLiteral("acPopupCopy"))->setEnabled(copy);
     Action(QStringLiteral("acUndo"))->setEnabled(editorHasFocus_ && task_ && task_->CanUndo());
@@ -1808,6 +2453,7 @@ void TfrmKibRichTextEditor::SelectionKindChange(uint8_t kind) {
             selectedPicture_ = nullptr;
             task_->GetSelectedPictureItem(selectedPicture_);
             ribbon_->SetContextVisible(QStringLiteral("Picture Tools"), true, false);
+            MarkPictureAlignment();
         } else {
             selectedPicture_ = nullptr;
             ribbon_->HideContextualTabs();
@@ -2050,6 +2696,20 @@ void TfrmKibRichTextEditor::ToggleMaximizeWorkspace() {
     UpdateActions();
 }
 
+void TfrmKibRichTextEditor::ActivateGroupByTag(int tag) {
+    const int group = navBar_->GroupIndexByTag(tag);
+    if (group >= 0)
+        navBar_->SetActiveGroup(group);
+}
+
+void TfrmKibRichTextEditor::ActivateOtherGroup(int index) {
+    for (int other : navBar_->GroupOrder())
+        if (other != index && navBar_->IsGroupVisible(other)) {
+            navBar_->SetActiveGroup(other);
+            return;
+        }
+}
+
 void TfrmKibRichTextEditor::SetWebDiaryEnabled(bool enabled) {
     webDiaryEnabled_ = enabled;
     if (TJebRibbonGroup* blogging = ribbon_->FindGroup(QStringLiteral("rbBlogging")))
@@ -2060,11 +2720,7 @@ void TfrmKibRichTextEditor::SetWebDiaryEnabled(bool enabled) {
     const bool shown = enabled && Frame(TKibEditorFrameKind::Archive);
     navBar_->SetGroupVisible(archive, shown);
     if (!shown && navBar_->ActiveGroup() == archive)
-        for (int index : navBar_->GroupOrder())
-            if (index != archive && navBar_->IsGroupVisible(index)) {
-                navBar_->SetActiveGroup(index);
-                break;
-            }
+        ActivateOtherGroup(archive);
 }
 
 // ---- layout ----
@@ -2160,7 +2816,15 @@ LRESULT TfrmKibRichTextEditor::FormMessage(UINT msg, WPARAM wParam, LPARAM lPara
             return 1;
         }
         case WM_KIB_DEFAULT_SEARCH_ENGINE_CHANGED:
-            defaultSearchEngine_ = uint16_t(lParam);
+            if (uint16_t(lParam) != defaultSearchEngine_) {
+                defaultSearchEngine_ = uint16_t(lParam);
+                for (QAction* item : defaultEngineMenu_->actions())
+                    item->setChecked(item->data().toInt() == defaultSearchEngine_);
+            }
+            return 1;
+        case WM_KIB_CLOSE_SEARCH_TAB:
+            if (outerTabs_->currentIndex() > 0)
+                CloseSearchTab(outerTabs_->currentIndex());
             return 1;
         case WM_KIB_ARTICLE_PUBLISHED:
             if (wParam)

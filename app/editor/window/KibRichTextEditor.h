@@ -3,6 +3,7 @@
 #include "Interfaces.h"
 #include "JovArticleTaskIntf.h"
 #include "JovForms.h"
+#include "KibSearchTypes.h"
 
 #include <QHash>
 #include <QString>
@@ -11,6 +12,8 @@
 #include <memory>
 #include <vector>
 
+class QBoxLayout;
+class QActionGroup;
 class QCheckBox;
 class QComboBox;
 class QDateEdit;
@@ -21,6 +24,7 @@ class QPlainTextEdit;
 class QSpinBox;
 class QStackedWidget;
 class QTabBar;
+class QTabWidget;
 class QTimeEdit;
 class QToolButton;
 class TColorPickerController;
@@ -34,6 +38,7 @@ class TfrmKibDlgFindReplace;
 class TframEmoticonGrid;
 struct IJebPluginManager;
 struct IJovArticleTaskProperties;
+struct IJovArticleTaskPictureItem;
 struct TKibFindReplaceOptionsRec;
 struct TVeyPublishBlogCompleteRec;
 
@@ -41,8 +46,6 @@ inline constexpr UINT WM_KIB_COMMENTS_SYNCED = 2329;
 inline constexpr UINT WM_KIB_DEFAULT_PICTURE_ACTION_CHANGED = 2336;
 inline constexpr UINT WM_KIB_COLOR_PICKED = 3341;
 inline constexpr UINT WM_KIB_CLOSE_SEARCH_TAB = 3382;
-inline constexpr UINT WM_KIB_DEFAULT_SEARCH_ENGINE_CHANGED = 3393;
-inline constexpr UINT WM_KIB_CLOSE_APP_MENU = 3414;
 inline constexpr UINT WM_KIB_REARM_GRID_POPUP = 3415;
 inline constexpr UINT WM_KIB_ARTICLE_PUBLISHED = 4541;
 
@@ -61,7 +64,22 @@ public:
     // The archive frame's own commands: "Browse", "Delete Post",
     // "&Copy link to clipboard", "Retry", "Cancel Task".
     virtual void RunArchiveAction(const QString& /*caption*/) {}
+    // Tag view: filters by name (any case) and adds and ticks a tag.
+    virtual void SetNameFilter(const QString& /*text*/) {}
+    virtual int AddTag(const QString& /*name*/) { return -1; }
+    // Attachment frame: add, open and delete its pictures.
+    virtual void AttachPictures() {}
+    virtual void BrowseAttachment() {}
+    virtual void DeleteAttachments() {}
+    [[nodiscard]] virtual bool HasSelectedAttachment() { return false; }
+    // Title search box: the service it shows, and its search requests.
+    virtual void SetSearchEngine(int16_t /*engine*/) {}
+    [[nodiscard]] virtual int16_t SearchEngine() { return 0; }
+    std::function<void(const QString& text, int16_t engine)> OnSearchRequest;
+    std::function<void(const QPoint& globalAt)> OnEngineMenu;
     std::function<void()> OnChange;
+    // The frame's selection moved (no change to the article).
+    std::function<void()> OnSelect;
     // Archive frame: publish one row again (draftRow: the row is a draft).
     std::function<void(bool draftRow, int32_t blogId)> OnPublishRequest;
     // Archive frame: 0 archive, 1 in progress, 2 failed new post, 3 failed edit.
@@ -90,7 +108,20 @@ enum class TKibEditorFrameKind : uint8_t {
     Archive,
     WordPressPages,
     Attachment,
-    TemplateBlogTree,
+};
+
+// The blog list under the template edit of the preview page.
+class IKibTemplateBlogTree {
+public:
+    virtual ~IKibTemplateBlogTree() = default;
+    [[nodiscard]] virtual QWidget* Widget() = 0;
+    [[nodiscard]] virtual int32_t FocusedBlogId() = 0;
+    [[nodiscard]] virtual QString FocusedBlogName() = 0;
+    [[nodiscard]] virtual int32_t FocusedAccountId() = 0;
+    virtual void FocusBlog(int32_t blogId) = 0;
+    // The focused blog's downloaded template; false when it is not there yet.
+    virtual bool LocalTemplate(QString& file, bool& builtInPage) = 0;
+    std::function<void()> OnPick;  // the user picked a blog
 };
 
 // What the window takes from the areas around it. Every hook may stay
@@ -127,6 +158,15 @@ struct TKibEditorWindowHooks {
     std::function<bool(QWidget* owner, const QString& title, const QString& filter, bool save,
                        QString& file, int& filterIndex)>
         ChooseFile;
+    // The preview page's blog list. Empty: the preview has no template choice.
+    std::function<std::unique_ptr<IKibTemplateBlogTree>(QWidget* parent)> MakeTemplateBlogTree;
+    // The blog-account wizard downloading one blog's template; 1 when done.
+    // Empty: nothing is downloaded.
+    std::function<int(QWidget* owner, int32_t accountId, int32_t blogId)> DownloadTemplate;
+    // The picture properties dialog on its properties (mode 0) or resize (1)
+    // page; 1 on OK. Empty: the article library's dialog.
+    std::function<int(QWidget* owner, IJovArticleTaskPictureItem& item, uint8_t mode)>
+        EditPictureProperties;
     // Empty: the blog task controller publishes.
     std::function<bool(QWidget* owner, const TKibEditorPublishRequest& request)> PublishArticle;
 };
@@ -155,6 +195,19 @@ public:
     void SetWebDiaryEnabled(bool enabled);
     void ShowInfoPane();
     void HideInfoPane();
+    // Search tabs beside the article tab; an empty text opens none.
+    void OpenSearchTab(const QString& text, int16_t engine);
+    void CloseSearchTab(int index);
+    void SetDefaultSearchEngine(int16_t engine);
+    [[nodiscard]] uint16_t DefaultSearchEngine() const { return defaultSearchEngine_; }
+    [[nodiscard]] QTabWidget* OuterTabs() const { return outerTabs_; }
+    [[nodiscard]] QMenu* EngineMenu() const { return engineMenu_; }
+    [[nodiscard]] QMenu* TabMenu() const { return tabMenu_; }
+    void ActivateGroupByTag(int tag);
+    void ActivateOtherGroup(int index);
+    // The tag box of the "Tag/Keyword" tab: adds its trimmed text as a tag.
+    void AddTagFromBox();
+    [[nodiscard]] QLineEdit* TagBox() const { return edtTag_; }
 
     // Hands the article to publishing, saving it first where needed.
     void PublishArticle(bool specificBlog, int32_t blogId);
@@ -162,6 +215,8 @@ public:
     void PrintArticle(bool quick);
     bool InsertPictureByWizard(uint8_t mode);
     void InsertVideo();
+    // Properties (mode 0) or resize (mode 1) of the selected picture.
+    void EditSelectedPicture(uint8_t mode);
     void ImportFileIntoArticle();
     void ExportArticle();
     void SetDefaultPictureAction(uint8_t mode);
@@ -178,6 +233,10 @@ public:
     // Null for rich-text articles, which take no plug-ins.
     [[nodiscard]] TKibEditorPluginBars* PluginBars() const { return pluginBars_.get(); }
     [[nodiscard]] QMenu* TableMenu() const { return tableMenu_; }
+    [[nodiscard]] QWidget* TitlePanel() const { return titlePanel_; }
+    [[nodiscard]] QWidget* TemplateStrip() const { return templateStrip_; }
+    [[nodiscard]] QToolButton* TemplateEdit() const { return beTemplate_; }
+    [[nodiscard]] QTabBar* HeaderTabs() const { return headerTabs_; }
     [[nodiscard]] TKibTableGrid* TableGrid() const { return tableGrid_; }
 
     // Re-evaluates every command's enabled state (the action-list update).
@@ -206,6 +265,7 @@ public:
     [[nodiscard]] QMenu* GridMenu(bool weather) const { return gridMenus_[weather ? 1 : 0]; }
     // 0 insert into the text, 1 choose the mood, 2 choose the weather.
     [[nodiscard]] uint8_t GridMode() const { return gridMode_; }
+    [[nodiscard]] QMenu* EmoticonMenu() const { return emoticonMenu_; }
 
     // Key filter of the font size box; a test counts the beeps.
     std::function<void()> Beep;
@@ -222,10 +282,16 @@ private:
     void CreateRibbon();
     void CreateWorkspace();
     void CreateInfoPane();
+    QWidget* CreateTagPage();
+    QWidget* CreateAttachmentPage();
     void CreateStatusBar();
     void CreateContextMenus();
     void CreateTableMenu();
     void CreatePictureMenu();
+    void CreatePictureTab(int tab);
+    [[nodiscard]] IPtr<IJovArticleTaskPictureItem> SelectedPictureItem() const;
+    void MarkPictureAlignment();
+    void FillResizeMenu();
     void MarkDefaultPictureAction();
     void CreateFindDialog();
     void CreateColorPickers();
@@ -234,6 +300,18 @@ private:
                          const QKeySequence& shortcut = {});
 
     void ConnectTaskEvents();
+    void CreateSearchMenus();
+    void OuterTabChanged();
+    void SelectSearchEngine(int16_t engine);
+    void PopupEngineMenu(const QPoint& globalAt);
+    void PopupTabMenu(const QPoint& at);
+    void CreateTemplateStrip(QWidget* page, QBoxLayout* column);
+    void UpdateViewModeLayout();
+    void PreviewTimerFired();
+    void SelectInitialTemplateBlog(int32_t templateBlogId);
+    void UpdateTemplateEdit();
+    void ChooseTemplateBlog();
+    bool ApplyTemplatePreview();
     void BuildEditorPages();
     void ApplyEditorKindToCommands();
     void FillFontBoxes();
@@ -274,8 +352,14 @@ private:
     void UpdateInfoPaneCommand();
     void ToggleMaximizeWorkspace();
     void SetMoodGlyph(QToolButton* button, int32_t code, bool weather);
+    void TimeBoxChanged();
+    void CorrectPostDate();
+    void UpdateAttachmentActions();
+    void DeleteAttachments();
     void OpenGridMenu(bool weather);
     void GridPicked(bool weather, int32_t code);
+    void CreateEmoticonMenu(QAction* command);
+    void FillEmoticonMenu();
     void ReleaseGrids();
 
     uint8_t EditHyperlink(TJovHyperlinkInfoRec& link);
@@ -299,6 +383,8 @@ private:
     std::unique_ptr<TKibEditorPluginBars> pluginBars_;
     QMenu* tableMenu_ = nullptr;
     QMenu* pictureDefaults_ = nullptr;
+    QMenu* resizeMenu_ = nullptr;
+    QActionGroup* alignments_ = nullptr;
     QWidget* paneHolders_[2] = {nullptr, nullptr};  // archive, comment
     QComboBox* beZoom_ = nullptr;
     QSpinBox* sePage_ = nullptr;
@@ -335,6 +421,15 @@ private:
     TJebRibbonStatusBar* statusBar_ = nullptr;
     QLineEdit* edtTitle_ = nullptr;
     QWidget* titlePanel_ = nullptr;
+    QWidget* templateStrip_ = nullptr;
+    QTabWidget* outerTabs_ = nullptr;
+    QMenu* engineMenu_ = nullptr;
+    QMenu* defaultEngineMenu_ = nullptr;
+    QMenu* tabMenu_ = nullptr;
+    QMenu* searchMenu_ = nullptr;
+    QToolButton* beTemplate_ = nullptr;
+    QTimer* previewTimer_ = nullptr;
+    std::unique_ptr<IKibTemplateBlogTree> templateTree_;
     QTabBar* headerTabs_ = nullptr;
     QStackedWidget* pages_ = nullptr;
     std::vector<QWidget*> hostPanels_;
@@ -354,6 +449,8 @@ private:
     QTimeEdit* tePostTime_ = nullptr;
     QLineEdit* edtSlug_ = nullptr;
     QLineEdit* edtPassword_ = nullptr;
+    QLineEdit* edtTag_ = nullptr;
+    QWidget* frameHolders_[2] = {nullptr, nullptr};  // tag view, attachments
     QMenu* popup_ = nullptr;
     QMenu* sourcePopup_ = nullptr;
     QMenu* tableInsertMenu_ = nullptr;
@@ -364,6 +461,8 @@ private:
     TfrmKibDlgFindReplace* findDialog_ = nullptr;
     QMenu* gridMenus_[2] = {nullptr, nullptr};
     QWidget* gridHolders_[2] = {nullptr, nullptr};
+    QMenu* emoticonMenu_ = nullptr;
+    QWidget* emoticonHolders_[2] = {nullptr, nullptr};
     uint8_t gridMode_ = 0;
     bool gridPopupArmed_ = true;
 

@@ -1,0 +1,60 @@
+// Printing from the window through the print thread, to a PDF read back
+// with pdftotext.
+
+#include "EditorWindowFixture.h"
+#include "JovPrintPreview.h"
+#include "KibThreadPrint.h"
+
+#include "../../../support/TestWait.h"
+
+namespace {
+
+class PrintFromWindow : public EditorWithArchive {
+protected:
+    void SetUp() override {
+        EditorWithArchive::SetUp();
+        if (HasFatalFailure())
+            return;
+        pdf_ = dir_.filePath(QStringLiteral("printed.pdf"));
+        before_ = TfrmJovPrintPreview::PrintToFile();
+        TfrmJovPrintPreview::SetPrintToFile(pdf_);
+        SetKibThreadPrint(std::make_unique<TKibThreadPrint>());
+        printTask_ = MakeTask();
+        KibThreadPrint()->SetPrintTask(IPtr<IJovArticleTaskUI>(printTask_.get()));
+    }
+
+    void TearDown() override {
+        SetKibThreadPrint(nullptr);
+        printTask_ = nullptr;
+        TfrmJovPrintPreview::SetPrintToFile(before_);
+        EditorWithArchive::TearDown();
+    }
+
+    QString pdf_;
+    QString before_;
+    IPtr<TJovArticleTask> printTask_;
+};
+
+TEST_F(PrintFromWindow, ARichTextArticlePrintsItsTextAfterTheSaveQuestion) {
+    TfrmKibRichTextEditor& window = OpenStored(QStringLiteral("Tide Tables"));
+    TypeIntoEditor(QStringLiteral("High water at the north quay"));
+    ASSERT_TRUE(window.IsModified());
+    answers_.Queue = {IDYES};
+    window.PrintArticle(true);
+    ASSERT_EQ(answers_.Texts(),
+              QStringList{QStringLiteral("You need to save this entry before printing it. Do you "
+                                         "want to save and print it now?")});
+    EXPECT_FALSE(window.IsModified());
+    ASSERT_TRUE(ProcessEventsUntil([&] {
+        return QFileInfo(pdf_).size() > 0 && !KibThreadPrint()->Busy() &&
+               !KibThreadPrint()->Queue().HasRows();
+    }));
+    QProcess text;
+    text.start(QStringLiteral("pdftotext"), {pdf_, QStringLiteral("-")});
+    ASSERT_TRUE(text.waitForFinished(60000));
+    const QString printed = QString::fromUtf8(text.readAllStandardOutput());
+    EXPECT_TRUE(printed.contains(QStringLiteral("High water at the north quay")))
+        << printed.toStdString();
+}
+
+}  // namespace
