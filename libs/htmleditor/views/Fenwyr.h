@@ -271,7 +271,7 @@ private:
     QPointer<TJebHTMLEditor> engine_;
     QPointer<QWidget> hookedProxy_;
     std::unique_ptr<QObject> filters_;
-    QTimer* mediaTimer_ = nullptr;
+    QPointer<QTimer> mediaTimer_;  // a child of the host, which may go first
     bool mediaCollection_ = false;
     TJebTempInfoRec temp_;
     QString styleSheet_;
