@@ -13,18 +13,6 @@
 
 struct IVeyDBTaskInfo;
 
-// One post of a blog's downloaded list, as the import turns it into an article.
-struct TVeyImportedPostRec {
-    QString PostKey;  // the server's id
-    QString Title;
-    QString Content;
-    QString MoreText;
-    QString Link;
-    TDateTime PostDate = NoDateTime;
-    TVeyCategoryArray Categories;
-};
-using TVeyImportedPostArray = QList<TVeyImportedPostRec>;
-
 // What one import of a blog's posts hands the pool.
 struct TVeyImportPostJobRec {
     TVeyTaskActionRec Header;
