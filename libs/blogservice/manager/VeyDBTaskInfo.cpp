@@ -317,3 +317,24 @@ int32_t TVeyDBTaskInfo::SaveImportedArticle(const TJovSaveImportedArticleRec& ar
     }
     return id;
 }
+
+bool TVeyDBTaskInfo::GetBlogInfo(int32_t blogID, TVeyBlogInfoRec& blog) {
+    TVeyPublishPostInfoRec info;
+    TJovExecResultRec result;
+    Posts()->GetPublishPostInfo(0, blogID, info, result);
+    if (result.Result != 0 || info.BlogList.BlogId != blogID)
+        return false;
+    blog = {};
+    blog.BlogType = info.Account.Kind;
+    blog.BlogURL = info.BlogList.URL;
+    blog.BlogID = blogID;
+    blog.Text1 = info.BlogList.ServerBlogId;
+    blog.Text2 = info.BlogList.URL;
+    blog.Text3 = info.BlogList.ServerBlogId;
+    blog.Account.Kind = info.Account.Kind;
+    blog.Account.UserName = info.Account.UserName;
+    blog.Account.Password = info.Account.Password;
+    blog.Account.AccessToken = info.Account.Token;
+    blog.Account.TokenSecret = info.Account.TokenSecret;
+    return true;
+}

@@ -88,6 +88,9 @@ struct IVeyDBTaskInfo : IInterface {
     // the blog has none.
     virtual bool FindImportedPost(int32_t blogID, const QString& postKey,
                                   TVeyImportPostInfoRec& info) = 0;
+    // The blog of the store's id with its account, as a task needs it; false
+    // when the store has no such blog.
+    virtual bool GetBlogInfo(int32_t blogID, TVeyBlogInfoRec& blog) = 0;
     // The saved article's id; -1 when the store fails (the reason in error).
     virtual int32_t SaveImportedArticle(const TJovSaveImportedArticleRec& article,
                                         QString& error) = 0;
@@ -132,6 +135,7 @@ public:
     bool FindImportedPost(int32_t blogID, const QString& postKey,
                           TVeyImportPostInfoRec& info) override;
     int32_t SaveImportedArticle(const TJovSaveImportedArticleRec& article, QString& error) override;
+    bool GetBlogInfo(int32_t blogID, TVeyBlogInfoRec& blog) override;
 
     // --- publishing and photos
 
