@@ -131,9 +131,8 @@ protected:
             return;
         // A post the stop cut short reports the abort; one already saved
         // reports what it did.
-        if (!ran_ && Stopped()) {
+        if (!ran_ && Stopped())
             MarkTaskActionAborted(result_.Header);
-        }
         pool->PostDone(index, result_);
         pool->PostAction(result_.Header);
     }
