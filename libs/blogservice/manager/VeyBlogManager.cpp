@@ -881,9 +881,10 @@ void TVeyBlogManager::ScheduleTick() {
 }
 
 void TVeyBlogManager::HandOverComments(const TKibGetCommentsInfoRec& request, TVeySlotGuard slot) {
-    // The dispatcher that downloads comments comes later; until then the
-    // request ends here and its slot goes back with the guard.
-    qCDebug(lcOskelle, "Scheduled comment download %d has no dispatcher yet",
-            request.Header.TaskID);
+    if (dispatcher_) {
+        dispatcher_->StartScheduledComments(request, std::move(slot));
+        return;
+    }
+    qCDebug(lcOskelle, "Scheduled comment download %d has no dispatcher", request.Header.TaskID);
     slot.Release();
 }

@@ -1181,6 +1181,8 @@ void TVeyBlogManagerQueue::CommentResult(const TCommentJobPtr& job,
 }
 
 // What the publishing unit starts and fires.
+template void TVeyBlogManagerQueue::StartBlogTask<TKibTaskGetCommentsInfoRec>(
+    const TKibTaskGetCommentsInfoRec&, const TKibBlogTaskEventRec&);
 template void TVeyBlogManagerQueue::StartBlogTask<TVeyTaskImportPostRec>(
     const TVeyTaskImportPostRec&, const TKibBlogTaskEventRec&);
 template void TVeyBlogManagerQueue::StartBlogTask<TVeyTaskNewPostInfoRec>(

@@ -90,6 +90,8 @@ public:
     // Where an import step's batch record goes when the step is over.
     using TImportStepEvent = std::function<void(const TVeyBlogImportPostCompleteRec&)>;
     void SetOnImportStepComplete(TImportStepEvent handler);
+    // A comment download of the schedule, with the slot it runs in.
+    void StartScheduledComments(const TKibGetCommentsInfoRec& request, TVeySlotGuard slot);
     // A file of the photo-upload queue: one media upload task with its slot.
     void StartUploadMedia(const TVeyTaskUploadMediaFileRec& request, TVeySlotGuard slot);
     // Publish steps waiting for their pictures.
