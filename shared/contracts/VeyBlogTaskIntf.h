@@ -11,6 +11,8 @@
 #include "LannixIntf.h"
 #include "VeyBlogManagerRecords.h"
 
+#include <QStringList>
+
 #include <functional>
 #include <memory>
 
@@ -296,6 +298,55 @@ struct TKibTaskGetCommentCountCompleteRec : TKibGetCommentCountCompleteRec {
     int32_t Extra = 0;
 };
 
+// One post as a server returned it.
+struct TVeyImportedPostRec {
+    QString PostKey;  // the server's id
+    QString Title;
+    QString Content;
+    QString MoreText;
+    QString Link;
+    QString Excerpt;
+    QStringList Keywords;
+    TDateTime PostDate = NoDateTime;
+    TVeyCategoryArray Categories;
+    TVeyStringArray TrackbackURLs;
+};
+using TVeyImportedPostArray = QList<TVeyImportedPostRec>;
+
+// The recent posts of a blog, for an import.
+struct TVeyTaskImportPostRec : TVeyTaskRequestRec {
+    int32_t Count = 0;
+    uint8_t ItemKind = 0;  // 0 posts, 1 pages
+};
+
+struct TVeyTaskImportPostCompleteRec {
+    TVeyTaskActionRec Header;
+    TVeyTaskBlogInfoRec Blog;
+    uint8_t ItemKind = 0;
+    uint8_t CategoriesSupported = 1;
+    uint8_t HasContent = 0;     // some post has a title and a body
+    uint8_t HasCategories = 0;  // some post has a category
+    TVeyCategoryArray Categories;
+    TVeyTagArray Tags;
+    TVeyImportedPostArray Posts;
+};
+
+// One post read back from its blog.
+struct TVeyTaskGetPostRec : TVeyTaskRequestRec {
+    QString PostKey;
+    QString Permalink;  // used when the answer names none
+    uint8_t SkipPost = 0;
+    uint8_t SkipCategories = 0;
+    uint8_t ItemKind = 0;
+};
+
+struct TVeyTaskGetPostCompleteRec {
+    TVeyTaskActionRec Header;
+    int32_t BlogID = 0;
+    uint8_t ItemKind = 0;
+    TVeyImportedPostRec Post;
+};
+
 struct TVeyTaskProgressRec {
     TVeyTaskActionRec Header;
     int32_t Progress = 0;
@@ -322,8 +373,10 @@ using TVeyTaskCompleteEvent = std::function<void(Rec& record)>;
     X(2, TVeyTaskNewPostInfoRec, TVeyTaskNewPostCompleteRec, NewPostComplete, NewPost)             \
     X(3, TVeyTaskEditPostInfoRec, TVeyTaskEditPostCompleteRec, EditPostComplete, EditPost)         \
     X(4, TVeyTaskDeletePostRec, TVeyTaskDeletePostCompleteRec, DeletePostComplete, DeletePost)     \
+    X(5, TVeyTaskImportPostRec, TVeyTaskImportPostCompleteRec, ImportPostComplete, ImportPost)     \
     X(8, TVeyTaskUploadMediaInfoRec, TVeyTaskUploadMediaFileCompleteRec, UploadMediaFileComplete,  \
       UploadMediaFile)                                                                             \
+    X(9, TVeyTaskGetPostRec, TVeyTaskGetPostCompleteRec, GetPostComplete, GetPost)                 \
     X(14, TVeyTaskGetCommentsRec, TVeyTaskGetCommentsCompleteRec, GetCommentComplete, GetComments) \
     X(17, TVeyTaskGetTemplateRec, TVeyTaskGetTemplateCompleteRec, GetTemplateComplete,             \
       GetTemplate)                                                                                 \

@@ -105,6 +105,8 @@ TVeyBlogManager::TVeyBlogManager() {
     downloadQueue_ = std::make_unique<TVeyBlogDownloadQueue>(NewPhotoManager());
     if (dispatcher_) {
         dispatcher_->SetPublishing(articleInfo_.get(), uploadQueue_.get());
+        dispatcher_->SetOnImportStepComplete(
+            [this](const TVeyBlogImportPostCompleteRec& record) { ImportStepComplete(record); });
         photoThread_ = CreateThreadObject<TVeyUploadPhotoThread>(*mediaQueue_);
         photoThread_->SetOnUploadMedia(
             [this](const TVeyTaskUploadMediaFileRec& request, TVeySlotGuard slot) {
@@ -599,27 +601,106 @@ int32_t TVeyBlogManager::ImportPost(const TVeyImportPostRec& request) {
     }
     if (const TVeyOnImportBatchStartEvent start = GetOnImportBatchStart())
         start();
-    TCriticalSectionLocker guard(lockB_);
-    importStepIndex_ = 0;
-    importStepCount_ = static_cast<int32_t>(output.Blogs.size());
-    batchRecords_.clear();
-    for (const TVeyNetMigrateBlogListRec& item : output.Blogs) {
-        TVeyBlogImportPostCompleteRec record;
-        record.BlogID = item.BlogID;
-        record.Stage = item.Part;
-        batchRecords_.append(record);
+    {
+        TCriticalSectionLocker guard(lockB_);
+        importStepIndex_ = 0;
+        importStepCount_ = static_cast<int32_t>(output.Blogs.size());
+        batchRecords_.clear();
+        for (const TVeyNetMigrateBlogListRec& item : output.Blogs) {
+            TVeyBlogImportPostCompleteRec record;
+            record.BlogID = item.BlogID;
+            record.Stage = item.Part;
+            batchRecords_.append(record);
+        }
     }
-    // The steps themselves start with the dispatcher's import routine.
+    NextImportStep();
     return taskID;
 }
 
-void TVeyBlogManager::FinishImportBatch() {
+namespace {
+constexpr uint8_t kImportStepNotAvailable = 128;
+}  // namespace
+
+void TVeyBlogManager::NextImportStep() {
+    TVeyTaskImportPostInfoRec task;
+    uint8_t part = VeyImportPartPosts;
     {
         TCriticalSectionLocker guard(lockB_);
-        batchRecords_.clear();
+        if (importStepIndex_ < 0 || importStepIndex_ >= importRequest_.Blogs.size())
+            return;
+        const TVeyNetMigrateBlogListRec& item = importRequest_.Blogs[importStepIndex_];
+        part = item.Part;
+        task.Header = importRequest_.Header;
+        task.Header.ReferenceID = item.SubTaskID;
+        task.Option1 = importRequest_.Option1;
+        task.Option2 = importRequest_.Option2;
+        task.Option4 = importRequest_.Option4;
+        task.Option5 = importRequest_.Option5;
+        task.Option6 = importRequest_.Option6;
+        task.Option7 = importRequest_.Option7;
+        const int32_t limit =
+            part == VeyImportPartPosts ? importRequest_.PostLimit : importRequest_.PageLimit;
+        task.Limit = limit == 0 ? 32767 : limit;
+        task.BlogID = item.BlogID;
+        task.SecondID = item.SecondID;
+        task.ItemKind = part;
     }
-    if (const TVeyOnImportPostBatchCompleteEvent complete = GetOnImportPostBatchComplete())
-        complete(TVeyBlogImportPostCompleteArray{});
+    if (part == VeyImportPartComments || !dispatcher_) {
+        // The comment step has no task of its own here: it ends failed and
+        // the batch goes on.
+        TVeyBlogImportPostCompleteRec record;
+        record.BlogID = task.BlogID;
+        record.Stage = part;
+        record.Header = task.Header;
+        record.Header.Action = VeyActionFinished;
+        record.Header.Status = {false, kImportStepNotAvailable, QStringLiteral("Exception"),
+                                QStringLiteral("This blog operation is not available")};
+        ImportStepComplete(record);
+        return;
+    }
+    mainQueue_->AddImportPost(task);
+}
+
+void TVeyBlogManager::ImportStepComplete(TVeyBlogImportPostCompleteRec record) {
+    (void)registry_->Unregister(record.Header.ReferenceID);
+    {
+        TCriticalSectionLocker guard(lockB_);
+        if (importStepIndex_ >= 0 && importStepIndex_ < batchRecords_.size()) {
+            record.Stage = batchRecords_[importStepIndex_].Stage;
+            batchRecords_[importStepIndex_] = record;
+        }
+    }
+    uint8_t continueBatch = 1;
+    if (const TVeyOnImportPostCompleteEvent complete = GetOnImportPostComplete())
+        complete(record, continueBatch);
+    FireTaskAction(record.Header);
+    bool next = false;
+    {
+        TCriticalSectionLocker guard(lockB_);
+        ++importStepIndex_;
+        next = importStepIndex_ < importStepCount_ && continueBatch == 1;
+    }
+    if (next)
+        NextImportStep();
+    else
+        FinishImportBatch();
+}
+
+void TVeyBlogManager::FinishImportBatch() {
+    const TVeyOnImportPostBatchCompleteEvent complete = GetOnImportPostBatchComplete();
+    if (!complete)
+        return;
+    TVeyBlogImportPostCompleteArray records;
+    {
+        TCriticalSectionLocker guard(lockB_);
+        records = batchRecords_;
+    }
+    complete(records);
+    TCriticalSectionLocker guard(lockB_);
+    for (const TVeyNetMigrateBlogListRec& item : importRequest_.Blogs)
+        (void)registry_->Unregister(item.SubTaskID);
+    importRequest_.Blogs.clear();
+    batchRecords_.clear();
 }
 
 int32_t TVeyBlogManager::GetPost(const TVeyGetPostRec& request) {
@@ -800,9 +881,10 @@ void TVeyBlogManager::ScheduleTick() {
 }
 
 void TVeyBlogManager::HandOverComments(const TKibGetCommentsInfoRec& request, TVeySlotGuard slot) {
-    // The dispatcher that downloads comments comes later; until then the
-    // request ends here and its slot goes back with the guard.
-    qCDebug(lcOskelle, "Scheduled comment download %d has no dispatcher yet",
-            request.Header.TaskID);
+    if (dispatcher_) {
+        dispatcher_->StartScheduledComments(request, std::move(slot));
+        return;
+    }
+    qCDebug(lcOskelle, "Scheduled comment download %d has no dispatcher", request.Header.TaskID);
     slot.Release();
 }

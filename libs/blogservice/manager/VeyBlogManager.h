@@ -166,6 +166,10 @@ private:
     void NewPingHeader(TVeyTaskActionRec& header, uint8_t taskType);
     int32_t RefuseMicroBlog(TVeyTaskActionRec header, uint8_t taskType);
     void FinishImportBatch();
+    void NextImportStep();
+    // One step of the running import is over: the host hears of it and the
+    // next step starts unless the host stops the batch.
+    void ImportStepComplete(TVeyBlogImportPostCompleteRec record);
     void HandOverComments(const TKibGetCommentsInfoRec& request, TVeySlotGuard slot);
     void StopAutoThread();
     void DestroyStep(const char* step, const std::function<void()>& work) noexcept;

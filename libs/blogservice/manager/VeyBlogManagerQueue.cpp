@@ -10,6 +10,7 @@
 #include "VeyDBTaskInfo.h"
 #include "VeyNetTask.h"
 #include "VeyOverlapControl.h"
+#include "VeyPostProcessPool.h"
 
 namespace {
 
@@ -139,6 +140,7 @@ TVeyBlogManagerQueue::~TVeyBlogManagerQueue() {
         }
     }
     tasks.clear();
+    EndImports();
     // Deletions still waiting for their turn end aborted.
     for (;;) {
         TVeyNetDeletePostRec waiting;
@@ -280,6 +282,7 @@ bool TVeyBlogManagerQueue::CancelTask(int32_t taskID, bool all) {
         }
         if (all)
             blogInfo_.StopGoogleLogin();
+        CancelImports(taskID, all);
         // Every removed record ends aborted, also those the all flag takes
         // along; none of them holds a slot.
         for (std::unique_ptr<TObject>& item : mainQueue_.ExtractIf([taskID, all](TObject* object) {
@@ -611,6 +614,15 @@ TVeyRequestCompletion::TReport TVeyBlogManagerQueue::ReportOf(TVeyBlogTaskInQueu
             result.BlogID = static_cast<TVeyGetTemplate&>(record).Request.BlogID;
             return [this, result] { FireHost(host_.GetOnGetTemplateComplete(), result); };
         }
+        case TVeyTaskImportPost::KindValue: {
+            const TVeyTaskImportPostInfoRec& request =
+                static_cast<TVeyTaskImportPost&>(record).Request;
+            TVeyBlogImportPostCompleteRec result;
+            result.BlogID = request.BlogID;
+            result.Stage = request.ItemKind;
+            result.Header = header;
+            return [this, result] { ImportStepDone(result); };
+        }
         case TVeyGetComment::KindValue: {
             TVeyGetCommentCompleteRec result;
             result.Header = header;
@@ -684,6 +696,9 @@ void TVeyBlogManagerQueue::StartRecord(TVeyBlogTaskInQueue& record, TVeySlotGuar
                 return;
             case TVeyGetTemplate::KindValue:
                 StartTemplate(static_cast<TVeyGetTemplate&>(record).Request, done);
+                return;
+            case TVeyTaskImportPost::KindValue:
+                StartImport(static_cast<TVeyTaskImportPost&>(record).Request, done);
                 return;
             case TVeyGetUserInfo::KindValue: {
                 const auto& request = static_cast<TVeyGetUserInfo&>(record).Request;
@@ -1166,6 +1181,10 @@ void TVeyBlogManagerQueue::CommentResult(const TCommentJobPtr& job,
 }
 
 // What the publishing unit starts and fires.
+template void TVeyBlogManagerQueue::StartBlogTask<TKibTaskGetCommentsInfoRec>(
+    const TKibTaskGetCommentsInfoRec&, const TKibBlogTaskEventRec&);
+template void TVeyBlogManagerQueue::StartBlogTask<TVeyTaskImportPostRec>(
+    const TVeyTaskImportPostRec&, const TKibBlogTaskEventRec&);
 template void TVeyBlogManagerQueue::StartBlogTask<TVeyTaskNewPostInfoRec>(
     const TVeyTaskNewPostInfoRec&, const TKibBlogTaskEventRec&);
 template void TVeyBlogManagerQueue::StartBlogTask<TVeyTaskEditPostInfoRec>(

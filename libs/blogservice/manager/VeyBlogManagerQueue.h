@@ -13,6 +13,8 @@
 #include <mutex>
 #include <vector>
 
+struct IVeyPostProcessPool;
+
 class TVeyArticleInfo;
 class TVeyBlogInfo;
 class TVeyBlogUploadQueue;
@@ -85,6 +87,11 @@ public:
 
     // Publishing: the article conversion and the picture uploads it uses.
     void SetPublishing(TVeyArticleInfo* articles, TVeyBlogUploadQueue* uploads);
+    // Where an import step's batch record goes when the step is over.
+    using TImportStepEvent = std::function<void(const TVeyBlogImportPostCompleteRec&)>;
+    void SetOnImportStepComplete(TImportStepEvent handler);
+    // A comment download of the schedule, with the slot it runs in.
+    void StartScheduledComments(const TKibGetCommentsInfoRec& request, TVeySlotGuard slot);
     // A file of the photo-upload queue: one media upload task with its slot.
     void StartUploadMedia(const TVeyTaskUploadMediaFileRec& request, TVeySlotGuard slot);
     // Publish steps waiting for their pictures.
@@ -155,6 +162,11 @@ private:
     // A pool leaves the reaper once its record no longer holds it.
     void ReleasePool(IInterface* pool);
     [[nodiscard]] TKibBlogTaskEventRec Bundle(const TVeyCompletionPtr& done);
+    void StartImport(const TVeyTaskImportPostInfoRec& request, const TVeyCompletionPtr& done);
+    void ImportStepDone(const TVeyBlogImportPostCompleteRec& record);
+    void CancelImports(int32_t taskID, bool all);
+    // Stops the running imports and waits for their workers.
+    void EndImports();
 
     void FireTaskAction(const TVeyTaskActionRec& header);
     void ReportError(const QString& errorClass, const QString& errorMessage);
@@ -183,6 +195,10 @@ private:
     std::mutex articleLock_;
     QList<TArticleDeletion> articleDeletions_;
     std::mutex lock_;  // cancelled ids, session
+    TImportStepEvent onImportStep_;
+    // The import pools still running; each is kept until a later import
+    // finds it finished (a pool must not be freed from its own worker).
+    std::vector<IPtr<IVeyPostProcessPool>> importPools_;
     QSet<int32_t> cancelled_;
     TJovDBAuthenticateToken session_;
     std::function<QString()> tempFolder_;

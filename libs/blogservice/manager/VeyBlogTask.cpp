@@ -53,8 +53,12 @@ TOperationInfo OperationInfo(int32_t taskType) {
             return {"EditPostReturn", 6};
         case 4:
             return {"DeletePostReturn", 7};
+        case 5:
+            return {"GetRecentPosts", 5};
         case 8:
             return {"UploadMediaFile", 15};
+        case 9:
+            return {"GetPost", 8};
         case 14:
             return {"GetComments", 22};
         case 18:
@@ -409,6 +413,9 @@ void TVeyBlogTask::SetGetUserInfo(const TVeyTaskGetUserInfoRec& request) {
                               VeyTaskOps::Step(Context(), mapper, r, rec);            \
                           });                                                         \
     }
+VEY_TASK_STEPS(5, ImportPost, TVeyTaskImportPostRec, TVeyTaskImportPostCompleteRec,
+               ImportPostComplete, ImportRecentPosts)
+VEY_TASK_STEPS(9, GetPost, TVeyTaskGetPostRec, TVeyTaskGetPostCompleteRec, GetPostComplete, GetPost)
 VEY_TASK_STEPS(14, GetComments, TVeyTaskGetCommentsRec, TVeyTaskGetCommentsCompleteRec,
                GetCommentComplete, GetComments)
 VEY_TASK_STEPS(19, GetAlertCount, TVeyTaskGetAlertCountRec, TVeyTaskGetAlertCountCompleteRec,

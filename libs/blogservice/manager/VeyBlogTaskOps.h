@@ -74,6 +74,10 @@ struct TVeyCategoryRead {
 
 void GetBlogLists(const TVeyTaskContext& task, IVeyBlogApiMapper& mapper,
                   TVeyTaskGetBlogListCompleteRec& record);
+void ImportRecentPosts(const TVeyTaskContext& task, IVeyBlogApiMapper& mapper,
+                       const TVeyTaskImportPostRec& request, TVeyTaskImportPostCompleteRec& record);
+void GetPost(const TVeyTaskContext& task, IVeyBlogApiMapper& mapper,
+             const TVeyTaskGetPostRec& request, TVeyTaskGetPostCompleteRec& record);
 void GetAlertCount(const TVeyTaskContext& task, IVeyBlogApiMapper& mapper,
                    const TVeyTaskGetAlertCountRec& request,
                    TVeyTaskGetAlertCountCompleteRec& record);

@@ -2,6 +2,7 @@
 
 #include "Exception.h"
 #include "KibLibraryGetters.h"
+#include "LannixArticleIntf.h"
 #include "LannixOptionsIntf.h"
 #include "OskelleLog.h"
 #include "VeyBlogTaskIntf.h"
@@ -281,4 +282,59 @@ void TVeyDBTaskInfo::DuePosts(const TVeyCommentDownloadRuleArray& rules,
             }
         }
     }
+}
+
+bool TVeyDBTaskInfo::FindImportedPost(int32_t blogID, const QString& postKey,
+                                      TVeyImportPostInfoRec& info) {
+    info = {};
+    if (postKey.isEmpty())
+        return false;
+    TVeyImportPostInfoRec found;
+    Posts()->GetImportPostInfoByText(postKey, found);
+    if (found.PostId == 0 || found.BlogList.BlogId != blogID)
+        return false;
+    info = found;
+    return true;
+}
+
+int32_t TVeyDBTaskInfo::SaveImportedArticle(const TJovSaveImportedArticleRec& article,
+                                            QString& error) {
+    IPtr<ILannix> root;
+    GetRoot(root);
+    IPtr<ILannixArticle> articles;
+    if (root)
+        root->GetArticle(articles.put());
+    if (!articles) {
+        error = QStringLiteral("No store is open.");
+        return -1;
+    }
+    TJovExecResultRec result;
+    int32_t id = 0;
+    articles->SaveImportedArticle(article, id, result);
+    if (result.Result != 0) {
+        error = result.Error.ErrorMessage;
+        return -1;
+    }
+    return id;
+}
+
+bool TVeyDBTaskInfo::GetBlogInfo(int32_t blogID, TVeyBlogInfoRec& blog) {
+    TVeyPublishPostInfoRec info;
+    TJovExecResultRec result;
+    Posts()->GetPublishPostInfo(0, blogID, info, result);
+    if (result.Result != 0 || info.BlogList.BlogId != blogID)
+        return false;
+    blog = {};
+    blog.BlogType = info.Account.Kind;
+    blog.BlogURL = info.BlogList.URL;
+    blog.BlogID = blogID;
+    blog.Text1 = info.BlogList.ServerBlogId;
+    blog.Text2 = info.BlogList.URL;
+    blog.Text3 = info.BlogList.ServerBlogId;
+    blog.Account.Kind = info.Account.Kind;
+    blog.Account.UserName = info.Account.UserName;
+    blog.Account.Password = info.Account.Password;
+    blog.Account.AccessToken = info.Account.Token;
+    blog.Account.TokenSecret = info.Account.TokenSecret;
+    return true;
 }

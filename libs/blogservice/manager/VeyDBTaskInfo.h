@@ -2,6 +2,7 @@
 
 #include "DateTime.h"
 #include "Interfaces.h"
+#include "LannixArticleIntf.h"
 #include "LannixBlogPostIntf.h"
 #include "LannixIntf.h"
 #include "LannixOptionsIntf.h"
@@ -83,6 +84,16 @@ struct IVeyDBTaskInfo : IInterface {
 
     // --- comments, imports, synchronisation and accounts
     virtual void GetPublishOptions(TVeyPublishOptionsRec& options) = 0;
+    // The stored post of the blog that carries the server's key; false when
+    // the blog has none.
+    virtual bool FindImportedPost(int32_t blogID, const QString& postKey,
+                                  TVeyImportPostInfoRec& info) = 0;
+    // The blog of the store's id with its account, as a task needs it; false
+    // when the store has no such blog.
+    virtual bool GetBlogInfo(int32_t blogID, TVeyBlogInfoRec& blog) = 0;
+    // The saved article's id; -1 when the store fails (the reason in error).
+    virtual int32_t SaveImportedArticle(const TJovSaveImportedArticleRec& article,
+                                        QString& error) = 0;
 
     // --- publishing and photos
 
@@ -121,6 +132,10 @@ public:
 
     // --- comments, imports, synchronisation and accounts
     void GetPublishOptions(TVeyPublishOptionsRec& options) override;
+    bool FindImportedPost(int32_t blogID, const QString& postKey,
+                          TVeyImportPostInfoRec& info) override;
+    int32_t SaveImportedArticle(const TJovSaveImportedArticleRec& article, QString& error) override;
+    bool GetBlogInfo(int32_t blogID, TVeyBlogInfoRec& blog) override;
 
     // --- publishing and photos
 

@@ -55,6 +55,14 @@ TPublishScript& Script() {
 class TPublishMapper final : public TVeyBlogApiMapper {
 public:
     void SetHost(TVeyHostRec host) override { host_ = host; }
+    // One comment for the blog the task was pointed at.
+    void GetComments(TVeyUIGetCommentsInfoRec request, uint8_t, TVeyUIGetCommentsResultRec& result,
+                     int32_t) override {
+        TVeyCommentInfoRec comment;
+        comment.CommentId = QStringLiteral("c-") + request.BlogId;
+        comment.DateCreated = 45000;
+        result.Comments = {comment};
+    }
     bool Cancel() override {
         std::lock_guard guard(lock_);
         cancelled_ = true;
@@ -554,6 +562,43 @@ TEST_F(PublishTest, APostWithPingServersIsFollowedByOnePingUnderItsTaskID) {
     EXPECT_EQ(pings.load(), 1);
     EXPECT_EQ(pingTask.load(), taskID);
     manager_->SetOnWeblogPingComplete({});
+}
+
+// A scheduled download finds its blog in the store by id and reports what
+// the blog's task read; a blog the store lacks fails, and both give the
+// slot back.
+TEST_F(PublishTest, ScheduledCommentDownloadsReachTheirBlog) {
+    std::mutex lock;
+    QList<TKibGetCommentsCompleteRec> done;
+    manager_->SetOnGetCommentsComplete([&](const TKibGetCommentsCompleteRec& record) {
+        std::lock_guard guard(lock);
+        done.append(record);
+    });
+    for (const int32_t blog : {kBlog, kBlog + 7}) {
+        TKibGetCommentsInfoRec request;
+        request.Header.TaskID = 900 + blog;
+        request.Header.TaskType = 72;
+        request.BlogID = blog;
+        request.Value1 = 10;
+        manager_->AutoQueue().AddGetComments(request);
+        ASSERT_TRUE(ProcessEventsUntil([&] {
+            std::lock_guard guard(lock);
+            return done.size() == 1 && manager_->AutoQueue().GetFreeSlots() > 0;
+        }));
+        std::lock_guard guard(lock);
+        const TKibGetCommentsCompleteRec record = done.takeFirst();
+        EXPECT_EQ(record.BlogID, blog);
+        if (blog == kBlog) {
+            EXPECT_TRUE(record.Header.Status.Success)
+                << record.Header.Status.ErrorMessage.toStdString();
+            ASSERT_EQ(record.Comments.size(), 1);
+            EXPECT_EQ(record.Comments[0].ID, QStringLiteral("c-srv"));
+        } else {
+            EXPECT_FALSE(record.Header.Status.Success);
+            EXPECT_TRUE(record.Header.Status.ErrorMessage.contains(QString::number(blog)));
+        }
+    }
+    manager_->SetOnGetCommentsComplete({});
 }
 
 }  // namespace

@@ -1,12 +1,19 @@
 // Blog tasks against the real WordPress: the account's blog lists, comments
-// written, edited, counted and deleted, and the blog's template through a
-// draft post; each checked in the peer's database.
+// written, edited, counted and deleted, the blog's template through a draft
+// post, one post read and an import of recent posts into a real store; each
+// checked in the peer's database.
+#include "FbDatabase.h"
 #include "GistrelTables.h"
 #include "JebBlogThreadPool.h"
 #include "KibLibraryLoader.h"
+#include "LannixArticleIntf.h"
+#include "LannixRoot.h"
+#include "LannixTestStore.h"
 #include "VeyBlogApiMapper.h"
 #include "VeyBlogTask.h"
 #include "VeyBlogTaskOps.h"
+#include "VeyDBTaskInfo.h"
+#include "VeyPostProcessPool.h"
 #include "VeyTypeApiMapper.h"
 #include "VeyTypeUIRule.h"
 #include "WordPressPeer.h"
@@ -344,3 +351,162 @@ TEST_F(WordPressBlogTask, APostIsToldOfTheLinkByPingbackAndTrackback) {
 }
 
 }  // namespace
+
+namespace {
+
+// A fresh post of the peer's administrator with a category of its own.
+QString NewPeerPost(const TWordPressPeer& peer, const QString& title, const QString& body,
+                    const QString& category) {
+    const QString slug =
+        QStringLiteral("imp-") + QString::number(QDateTime::currentMSecsSinceEpoch());
+    if (!peer.Execute(QStringLiteral("INSERT INTO wp_posts (post_author, post_date, post_date_gmt, "
+                                     "post_content, post_title, post_excerpt, post_status, "
+                                     "post_name, to_ping, pinged, post_modified, "
+                                     "post_modified_gmt, post_content_filtered, post_type, "
+                                     "comment_status) VALUES (1, NOW(), UTC_TIMESTAMP(), '%1', "
+                                     "'%2', '', 'publish', '%3', '', '', NOW(), UTC_TIMESTAMP(), "
+                                     "'', 'post', 'open')")
+                          .arg(body, title, slug)))
+        return {};
+    const QString id = QString::fromUtf8(peer.Query(
+        QStringLiteral("SELECT CAST(ID AS CHAR) FROM wp_posts WHERE post_name = '%1'").arg(slug)));
+    (void)peer.Execute(QStringLiteral("INSERT INTO wp_terms (name, slug) VALUES ('%1', '%2')")
+                           .arg(category, slug));
+    (void)peer.Execute(QStringLiteral("INSERT INTO wp_term_taxonomy (term_id, taxonomy, "
+                                      "description, parent, count) SELECT term_id, 'category', "
+                                      "'', 0, 1 FROM wp_terms WHERE slug = '%1'")
+                           .arg(slug));
+    (void)peer.Execute(QStringLiteral("INSERT INTO wp_term_relationships (object_id, "
+                                      "term_taxonomy_id) SELECT %1, term_taxonomy_id FROM "
+                                      "wp_term_taxonomy JOIN wp_terms USING (term_id) WHERE slug "
+                                      "= '%2'")
+                           .arg(id, slug));
+    return id;
+}
+
+}  // namespace
+
+TEST_F(WordPressBlogTask, OnePostIsReadWithItsCategories) {
+    const QString category = QStringLiteral("Read ") + Run();
+    const QString id =
+        NewPeerPost(peer_, QStringLiteral("Read back"), QStringLiteral("<p>Body</p>"), category);
+    ASSERT_FALSE(id.isEmpty());
+
+    TOutcome<TVeyTaskGetPostCompleteRec> outcome;
+    TKibBlogTaskEventRec events;
+    events.OnGetPostComplete = outcome.Handler();
+    TVeyTaskGetPostRec request;
+    request.Blog = Blog();
+    request.PostKey = id;
+    const TVeyTaskGetPostCompleteRec done = outcome.Wait(TVeyBlogTask::Start(request, events));
+    ASSERT_TRUE(done.Header.Status.Success) << done.Header.Status.ErrorMessage.toStdString();
+    EXPECT_EQ(done.Post.Title, QStringLiteral("Read back"));
+    EXPECT_TRUE(done.Post.Content.contains(QStringLiteral("<p>Body</p>")));
+    EXPECT_TRUE(done.Post.Link.contains(id) || done.Post.Link.contains(QStringLiteral("imp-")))
+        << done.Post.Link.toStdString();
+    QStringList names;
+    for (const TVeyCategoryRec& c : done.Post.Categories)
+        names << c.Name;
+    EXPECT_TRUE(names.contains(category)) << names.join(u',').toStdString();
+
+    // A post the server does not have stays a failure.
+    TOutcome<TVeyTaskGetPostCompleteRec> missing;
+    events.OnGetPostComplete = missing.Handler();
+    request.PostKey = QStringLiteral("987654321");
+    const TVeyTaskGetPostCompleteRec none = missing.Wait(TVeyBlogTask::Start(request, events));
+    EXPECT_FALSE(none.Header.Status.Success);
+}
+
+// The recent posts become articles of a real store; a second import finds
+// them stored and skips them with 6.
+TEST_F(WordPressBlogTask, RecentPostsAreImportedOnceIntoTheStore) {
+    const QString title = QStringLiteral("Imported & kept ") + Run();
+    const QString id =
+        NewPeerPost(peer_, title, QStringLiteral("<p>Kept</p>"), QStringLiteral("Import ") + Run());
+    ASSERT_FALSE(id.isEmpty());
+
+    TLannixTestStore::LoadSystemService();
+    QTemporaryDir dir;
+    const QString path = TLannixTestStore::CopyTo(dir.path(), QStringLiteral("Journal.JOV"));
+    {
+        TFbConnection connection;
+        connection.Open(path);
+        connection.Transaction().Start();
+        for (const char* row :
+             {"insert into JEB_VKD_ARTICLE_GROUP (CVKDAG_ID, CVKDAG_NAME, CVKDAG_TYPE) values (-2, "
+              "'Unclassified', 0)",
+              "insert into JEB_VKD_BLOG_ACCOUNT (CVKDBA_ID, CVKDBA_NAME, CVKDBA_CVKDBH_ID) values "
+              "(3, 'acc', 13)",
+              "insert into JEB_VKD_BLOG_LIST (CVKDBL_ID, CVKDBL_NAME, CVKDBL_URL, CVKDBL_LIST_ID, "
+              "CVKDBL_CVKDBA_ID) values (20, 'Peer', 'http://127.0.0.1/', '1', 3)"})
+            connection.ExecuteImmediate(QString::fromLatin1(row));
+        connection.Transaction().Commit();
+        connection.Close();
+    }
+    auto root = MakeInterfaced<TLannix>();
+    TJovDBAuthenticateToken token;
+    ASSERT_EQ(root->Login(path, QString::fromLatin1(TLannixTestStore::kPassword),
+                          kLannixLoginKindOrdinary, token),
+              kLannixLoginOk);
+    auto db = MakeInterfaced<TVeyDBTaskInfo>(IPtr<ILannix>(root.get()));
+
+    const int32_t stored =
+        Sql(QStringLiteral("SELECT COUNT(*) FROM wp_posts WHERE post_type = 'post' AND "
+                           "post_status = 'publish'"))
+            .toInt();
+    const auto importOnce = [&] {
+        TOutcome<TVeyTaskImportPostCompleteRec> downloaded;
+        TKibBlogTaskEventRec events;
+        events.OnImportPostComplete = downloaded.Handler();
+        TVeyTaskImportPostRec request;
+        request.Blog = Blog();
+        request.Blog.BlogID = 20;
+        request.Count = 5;
+        const TVeyTaskImportPostCompleteRec list =
+            downloaded.Wait(TVeyBlogTask::Start(request, events));
+        EXPECT_TRUE(list.Header.Status.Success) << list.Header.Status.ErrorMessage.toStdString();
+        EXPECT_EQ(list.Posts.size(), std::min(stored, 5));
+        EXPECT_EQ(list.HasContent, 1);
+
+        TVeyImportPostJobRec job;
+        job.Header.TaskID = 5;
+        job.Blog = list.Blog;
+        job.Posts = list.Posts;
+        auto pool = MakeInterfaced<TVeyPostProcessPool>();
+        std::mutex lock;
+        std::optional<std::pair<TVeyBlogImportPostCompleteRec, TVeyIntegerArray>> result;
+        pool->SetOnImportComplete(
+            [&](const TVeyBlogImportPostCompleteRec& batch, const TVeyIntegerArray& ids) {
+                std::lock_guard guard(lock);
+                result.emplace(batch, ids);
+            });
+        pool->Start(IPtr<IVeyDBTaskInfo>(db.get()), {}, job);
+        EXPECT_TRUE(WaitUntil([&] {
+            std::lock_guard guard(lock);
+            return result.has_value();
+        }));
+        std::lock_guard guard(lock);
+        return result.value_or(std::pair<TVeyBlogImportPostCompleteRec, TVeyIntegerArray>{});
+    };
+
+    const auto first = importOnce();
+    EXPECT_EQ(first.first.New, std::min(stored, 5));
+    EXPECT_EQ(first.first.Failed, 0);
+    TVeyImportPostInfoRec post;
+    ASSERT_TRUE(db->FindImportedPost(20, id, post));
+    EXPECT_TRUE(first.second.contains(post.ArticleId));
+    IPtr<ILannixArticle> articles;
+    root->GetArticle(articles.put());
+    TJovArticleInfoRec article;
+    TJovExecResultRec loaded;
+    articles->LoadArticle(post.ArticleId, article, loaded);
+    EXPECT_EQ(article.Title, title);
+    EXPECT_TRUE(article.Content.contains("<p>Kept</p>"));
+
+    const auto second = importOnce();
+    EXPECT_EQ(second.first.New, 0);
+    EXPECT_EQ(second.first.Existing, std::min(stored, 5));
+    EXPECT_TRUE(second.second.isEmpty());
+    for (const TVeyFailedImportRec& item : second.first.FailedItems)
+        EXPECT_EQ(item.Reason, kImportPostExists) << item.Text1.toStdString();
+}

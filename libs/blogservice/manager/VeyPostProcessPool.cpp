@@ -1,0 +1,471 @@
+#include "VeyPostProcessPool.h"
+
+#include "Exception.h"
+#include "LannixArticleIntf.h"
+#include "OskelleLog.h"
+#include "VeyDBTaskInfo.h"
+
+#include <QRegularExpression>
+#include <algorithm>
+
+namespace {
+
+constexpr uint8_t kActionImport = 8;
+constexpr uint8_t kActionParse = 3;
+constexpr uint8_t kSourceImport = 14;
+constexpr int32_t kHostKindComplete = 115;
+
+// The post-done reports of every import pool run one at a time.
+std::mutex& PostDoneLock() {
+    static std::mutex lock;
+    return lock;
+}
+
+QString PlainText(const QString& html) {
+    static const QRegularExpression tags(QStringLiteral("<[^>]*>"));
+    QString text = html;
+    text.replace(tags, QStringLiteral(" "));
+    return text.simplified();
+}
+
+class TVeyPostThread final : public TJebIntfThread {
+public:
+    void Take(TVeyPostProcessPool* pool, int32_t index, IPtr<IVeyDBTaskInfo> db,
+              const TVeyTaskActionRec& header, const TVeyTaskBlogInfoRec& blog,
+              const TVeyImportedPostRec& post, uint8_t updateExisting) {
+        std::lock_guard guard(lock_);
+        pool_ = pool;
+        index_ = index;
+        db_ = std::move(db);
+        header_ = header;
+        blog_ = blog;
+        post_ = post;
+        updateExisting_ = updateExisting;
+        cancelled_ = false;
+    }
+
+protected:
+    void BeforeTask() override { SetDebugThreadName(QStringLiteral("Import PostThread")); }
+
+    void PrepareTask() override {
+        std::lock_guard guard(lock_);
+        result_ = {};
+        result_.Header = header_;
+        result_.Header.RequestID = static_cast<int32_t>(ThreadID());
+        result_.Header.Source = kSourceImport;
+        result_.Header.Status = {true, 0, {}, {}};
+        ran_ = false;
+        cutShort_ = false;
+    }
+
+    void RunTask() override {
+        Process();
+        ran_ = !cutShort_;
+    }
+
+    void Process() {
+        IPtr<IVeyDBTaskInfo> db;
+        TVeyTaskBlogInfoRec blog;
+        TVeyImportedPostRec post;
+        uint8_t updateExisting = 0;
+        TVeyPostProcessPool* pool = nullptr;
+        {
+            std::lock_guard guard(lock_);
+            db = db_;
+            blog = blog_;
+            post = post_;
+            updateExisting = updateExisting_;
+            pool = pool_;
+        }
+        // The post list carries the full text; a post without it is not saved.
+        const bool complete = blog.Host.HostKind == kHostKindComplete ||
+                              !post.Content.trimmed().isEmpty() ||
+                              !post.MoreText.trimmed().isEmpty();
+        if (!complete) {
+            Fail(kImportPostNoContent, QStringLiteral("The downloaded post has no content."));
+            return;
+        }
+        if (pool) {
+            TVeyTaskActionRec action = result_.Header;
+            action.Action = kActionParse;
+            action.InfoText = post.Title;
+            pool->PostAction(action);
+        }
+        if (!db) {
+            Fail(kImportPostSaveFailed, QStringLiteral("No store is open."));
+            return;
+        }
+        TVeyImportPostInfoRec stored;
+        const bool exists = db->FindImportedPost(blog.BlogID, post.PostKey, stored);
+        if (exists && (stored.ArticleId == 0 || !updateExisting)) {
+            result_.Verify = stored.ArticleId == 0 ? 4 : 3;
+            result_.ArticleID = stored.ArticleId;
+            return;
+        }
+        result_.Verify = exists ? 1 : 0;
+        if (Stopped()) {
+            cutShort_ = true;
+            return;
+        }
+        Save(*db, blog, post, exists ? stored.ArticleId : 0);
+    }
+
+    void HandleError(const std::exception& error) override {
+        result_.Header.Status = {false, 0, ExceptionClassName(error), ExceptionMessage(error)};
+        if (result_.Code == kImportPostImported)
+            result_.Code = kImportPostSaveFailed;
+        FinishTask();
+    }
+
+    void FinishTask() override {
+        TVeyPostProcessPool* pool = nullptr;
+        int32_t index = 0;
+        {
+            std::lock_guard guard(lock_);
+            pool = pool_;
+            index = index_;
+            pool_ = nullptr;
+            db_ = nullptr;
+        }
+        if (!pool)
+            return;
+        // A post the stop cut short reports the abort; one already saved
+        // reports what it did.
+        if (!ran_ && Stopped())
+            MarkTaskActionAborted(result_.Header);
+        pool->PostDone(index, result_);
+        pool->PostAction(result_.Header);
+    }
+
+    void AbortTask() override {
+        std::lock_guard guard(lock_);
+        cancelled_ = true;
+    }
+
+private:
+    bool Stopped() {
+        std::lock_guard guard(lock_);
+        return cancelled_ || Terminated();
+    }
+
+    void Fail(int32_t code, const QString& message) {
+        result_.Code = code;
+        result_.Header.Status = {false, 0, QStringLiteral("EJebImportException"), message};
+    }
+
+    void Save(IVeyDBTaskInfo& db, const TVeyTaskBlogInfoRec& blog, const TVeyImportedPostRec& post,
+              int32_t articleID) {
+        const QString html = post.MoreText.isEmpty()
+                                 ? post.Content
+                                 : post.Content + QStringLiteral("\n") + post.MoreText;
+        TJovSaveImportedArticleRec article;
+        article.IsNew = articleID == 0;
+        article.ArticleId = articleID;
+        article.Title = post.Title;
+        article.Content = html.toUtf8();
+        article.PlainText = PlainText(html);
+        QString error;
+        const int32_t id = db.SaveImportedArticle(article, error);
+        if (id < 0) {
+            Fail(kImportPostSaveFailed, error);
+            return;
+        }
+        TJovPostPropertyInfoRec property;
+        property.ArticleId = id;
+        property.BlogId = blog.BlogID;
+        property.PostId = post.PostKey;
+        property.Permalink = post.Link;
+        property.PostDateTime = post.PostDate;
+        property.PostStatus = 0;
+        for (const TVeyCategoryRec& category : post.Categories)
+            property.Categories.append({category.ID, category.Name});
+        if (db.SavePostProperty(property) < 0) {
+            Fail(kImportPostSaveFailed, QStringLiteral("The post of the imported article could "
+                                                       "not be stored."));
+            return;
+        }
+        result_.ArticleID = id;
+    }
+
+    std::mutex lock_;
+    TVeyPostProcessPool* pool_ = nullptr;
+    int32_t index_ = 0;
+    IPtr<IVeyDBTaskInfo> db_;
+    TVeyTaskActionRec header_;
+    TVeyTaskBlogInfoRec blog_;
+    TVeyImportedPostRec post_;
+    uint8_t updateExisting_ = 0;
+    bool cancelled_ = false;
+    bool ran_ = false;
+    bool cutShort_ = false;
+    TVeyPostProcessPool::TPostResult result_;
+};
+
+}  // namespace
+
+TVeyPostProcessPool::TVeyPostProcessPool() {
+    SetPoolName(QStringLiteral("ImportPost"));
+}
+
+TVeyPostProcessPool::~TVeyPostProcessPool() {
+    // The workers report here: they end before the members they use.
+    (void)CancelImport(0, true);
+    std::vector<IPtr<TJebIntfThread>> workers;
+    {
+        std::lock_guard guard(lock_);
+        workers.swap(workers_);
+        onComplete_ = nullptr;
+        onProcessed_ = nullptr;
+        onPostAction_ = nullptr;
+    }
+    for (const IPtr<TJebIntfThread>& worker : workers) {
+        worker->Terminate();
+        worker->WaitFor();
+    }
+}
+
+HRESULT TVeyPostProcessPool::QueryInterface(const TGUID& iid, void** obj) {
+    if (iid == IVeyPostProcessPool::IID) {
+        _AddRef();
+        *obj = static_cast<IVeyPostProcessPool*>(this);
+        return S_OK;
+    }
+    return TJebIntfThreadPool::QueryInterface(iid, obj);
+}
+
+TVeyImportPostActionEvent TVeyPostProcessPool::GetOnPostAction() {
+    std::lock_guard guard(lock_);
+    return onPostAction_;
+}
+
+TVeyImportCompleteEvent TVeyPostProcessPool::GetOnImportComplete() {
+    std::lock_guard guard(lock_);
+    return onComplete_;
+}
+
+TVeyImportPostProcessedEvent TVeyPostProcessPool::GetOnPostProcessed() {
+    std::lock_guard guard(lock_);
+    return onProcessed_;
+}
+
+void TVeyPostProcessPool::SetOnPostAction(TVeyImportPostActionEvent handler) {
+    std::lock_guard guard(lock_);
+    onPostAction_ = std::move(handler);
+}
+
+void TVeyPostProcessPool::SetOnImportComplete(TVeyImportCompleteEvent handler) {
+    std::lock_guard guard(lock_);
+    onComplete_ = std::move(handler);
+}
+
+void TVeyPostProcessPool::SetOnPostProcessed(TVeyImportPostProcessedEvent handler) {
+    std::lock_guard guard(lock_);
+    onProcessed_ = std::move(handler);
+}
+
+void TVeyPostProcessPool::SetMode(uint8_t mode) {
+    std::lock_guard guard(lock_);
+    mode_ = mode;
+}
+
+int32_t TVeyPostProcessPool::WorkerCount(int32_t hostID) {
+    const bool three = hostID == 67 || hostID == 78 || (hostID >= 3001 && hostID <= 3005) ||
+                       hostID == 3007 || (hostID >= 3014 && hostID <= 3018) || hostID == 8001;
+    return three ? 3 : 1;
+}
+
+void TVeyPostProcessPool::Start(IPtr<IVeyDBTaskInfo> db,
+                                const TVeyImportBlogCategoriesStatusRec& categories,
+                                const TVeyImportPostJobRec& job) {
+    int32_t total = 0;
+    {
+        std::lock_guard guard(lock_);
+        db_ = std::move(db);
+        job_ = job;
+        importHeader_ = job.Header;
+        importHeader_.Action = kActionImport;
+        importHeader_.Source = kSourceImport;
+        importHeader_.InfoText =
+            QStringLiteral("Process Import Post: %1").arg(job.Blog.DisplayText);
+        batch_ = {};
+        batch_.BlogID = job.Blog.BlogID;
+        batch_.Header = importHeader_;
+        batch_.Categories = categories;
+        ids_.clear();
+        total_ = static_cast<int32_t>(job.Posts.size());
+        total = total_;
+        imported_ = failed_ = skipped_ = processed_ = inFlight_ = 0;
+        stopping_ = false;
+        finished_ = total == 0;
+    }
+    // Nothing to do: no worker starts and nothing is reported.
+    if (total == 0)
+        return;
+    SetThreadClass(IntfThreadClassOf<TVeyPostThread>());
+    SetThreadCount(WorkerCount(job.Blog.Host.HostId));
+    SetTaskCount(total);
+    TJebIntfThreadPool::Start();
+}
+
+void TVeyPostProcessPool::AssignTask(int32_t taskIndex, int32_t workerIndex) {
+    TJebIntfThreadArray workers = GetThreads();
+    if (workerIndex < 0 || workerIndex >= static_cast<int32_t>(workers.size()))
+        return;
+    auto* worker = static_cast<TVeyPostThread*>(workers[workerIndex].get());
+    IPtr<IVeyDBTaskInfo> db;
+    TVeyTaskActionRec header;
+    TVeyTaskBlogInfoRec blog;
+    TVeyImportedPostRec post;
+    uint8_t update = 0;
+    {
+        std::lock_guard guard(lock_);
+        ++inFlight_;
+        db = db_;
+        header = importHeader_;
+        blog = job_.Blog;
+        post = job_.Posts.value(taskIndex);
+        update = job_.UpdateExisting;
+        if (std::find(workers_.begin(), workers_.end(), workers[workerIndex]) == workers_.end())
+            workers_.push_back(workers[workerIndex]);
+    }
+    worker->Take(this, taskIndex, db, header, blog, post, update);
+}
+
+void TVeyPostProcessPool::PostAction(const TVeyTaskActionRec& header) {
+    TVeyImportPostActionEvent handler = GetOnPostAction();
+    try {
+        if (handler)
+            handler(header);
+    } catch (...) {
+        qCWarning(lcOskelle, "An import's post-action handler raised: %s",
+                  qPrintable(CurrentExceptionText()));
+    }
+}
+
+void TVeyPostProcessPool::PostDone(int32_t index, const TPostResult& result) {
+    std::lock_guard serial(PostDoneLock());
+    TVeyImportPostProcessedEvent onProcessed;
+    TVeyBlogImportPostCompleteRec batch;
+    bool cancelled = false;
+    {
+        std::lock_guard guard(lock_);
+        if (finished_)
+            return;
+        --inFlight_;
+        cancelled =
+            stopping_ && !result.Header.Status.Success && result.Header.Status.ErrorCode == 4;
+        const TVeyImportedPostRec post = job_.Posts.value(index);
+        const bool skipped = result.Verify == 3 || result.Verify == 4;
+        if (!cancelled) {
+            TVeyFailedImportRec failure{
+                post.PostKey, post.Title, 0, 0, result.Code, result.Header.Status.ErrorMessage};
+            if (result.Code != kImportPostImported) {
+                batch_.FailedItems.append(failure);
+                ++failed_;
+            } else if (skipped) {
+                failure.Reason =
+                    result.Verify == 3 ? kImportPostExists : kImportPostExistsNoArticle;
+                batch_.FailedItems.append(failure);
+                ++skipped_;
+            } else {
+                ++imported_;
+                ids_.append(result.ArticleID);
+            }
+        }
+        onProcessed = onProcessed_;
+        batch = batch_;
+        ++processed_;
+    }
+    const bool skippedOrFailed =
+        result.Code != kImportPostImported || result.Verify == 3 || result.Verify == 4;
+    try {
+        if (onProcessed && !cancelled)
+            onProcessed(skippedOrFailed ? 0 : result.ArticleID, batch);
+    } catch (...) {
+        qCWarning(lcOskelle, "An import's post-processed handler raised: %s",
+                  qPrintable(CurrentExceptionText()));
+    }
+    bool complete = false;
+    {
+        std::lock_guard guard(lock_);
+        complete = processed_ == total_ || (stopping_ && inFlight_ == 0);
+    }
+    if (complete)
+        Complete();
+}
+
+void TVeyPostProcessPool::Complete() {
+    TVeyImportCompleteEvent onComplete;
+    TVeyBlogImportPostCompleteRec batch;
+    TVeyIntegerArray ids;
+    {
+        std::lock_guard guard(lock_);
+        if (finished_)
+            return;
+        finished_ = true;
+        batch_.Total = total_;
+        batch_.New = imported_;
+        batch_.Failed = failed_;
+        batch_.Existing = skipped_;
+        batch_.RePublished = 0;
+        batch_.RePublishFailed = 0;
+        batch = batch_;
+        ids = ids_;
+        batch_.FailedItems.clear();
+        ids_.clear();
+        onComplete = onComplete_;
+    }
+    try {
+        if (onComplete)
+            onComplete(batch, ids);
+    } catch (...) {
+        qCWarning(lcOskelle, "An import's completion handler raised: %s",
+                  qPrintable(CurrentExceptionText()));
+    }
+}
+
+// A stopped run still completes once, with the posts it did not finish
+// counted neither as imported nor as failed.
+bool TVeyPostProcessPool::Stop() {
+    {
+        std::lock_guard guard(lock_);
+        if (finished_)
+            return true;
+        stopping_ = true;
+    }
+    try {
+        StopAll();
+    } catch (...) {
+        qCWarning(lcOskelle, "Stopping an import: %s", qPrintable(CurrentExceptionText()));
+    }
+    bool idle = false;
+    {
+        std::lock_guard guard(lock_);
+        idle = inFlight_ == 0;
+    }
+    if (idle)
+        Complete();
+    return false;
+}
+
+bool TVeyPostProcessPool::CancelImport(int32_t taskID, bool all) {
+    {
+        std::lock_guard guard(lock_);
+        if (finished_)
+            return true;
+        if (!all && taskID != importHeader_.TaskID)
+            return false;
+    }
+    return Stop();
+}
+
+bool TVeyPostProcessPool::CancelImportJob(int32_t hostTaskID) {
+    {
+        std::lock_guard guard(lock_);
+        if (finished_)
+            return true;
+        if (hostTaskID != importHeader_.ReferenceID)
+            return false;
+    }
+    return Stop();
+}

@@ -1,0 +1,265 @@
+#include "FbDatabase.h"
+#include "LannixArticleIntf.h"
+#include "LannixRoot.h"
+#include "LannixTestStore.h"
+#include "VeyDBTaskInfo.h"
+#include "VeyPostProcessPool.h"
+
+#include <gtest/gtest.h>
+
+#include <QTemporaryDir>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr int32_t kBlog = 20;
+constexpr int32_t kTask = 71;
+
+// What the pool reported, waited for from the test thread.
+struct TImportOutcome {
+    std::mutex lock;
+    std::condition_variable changed;
+    int32_t completions = 0;
+    int32_t processed = 0;
+    TVeyBlogImportPostCompleteRec batch;
+    TVeyIntegerArray ids;
+
+    bool WaitComplete() {
+        std::unique_lock guard(lock);
+        return changed.wait_for(guard, 60s, [this] { return completions > 0; });
+    }
+};
+
+void Watch(TVeyPostProcessPool& pool, TImportOutcome& outcome) {
+    pool.SetOnPostProcessed([&outcome](int32_t, const TVeyBlogImportPostCompleteRec&) {
+        std::lock_guard guard(outcome.lock);
+        ++outcome.processed;
+    });
+    pool.SetOnImportComplete(
+        [&outcome](const TVeyBlogImportPostCompleteRec& batch, const TVeyIntegerArray& ids) {
+            std::lock_guard guard(outcome.lock);
+            ++outcome.completions;
+            outcome.batch = batch;
+            outcome.ids = ids;
+            outcome.changed.notify_all();
+        });
+}
+
+TVeyImportedPostRec Post(const QString& key, const QString& title, const QString& content) {
+    TVeyImportedPostRec post;
+    post.PostKey = key;
+    post.Title = title;
+    post.Content = content;
+    post.Link = QStringLiteral("http://127.0.0.1/notes/") + key;
+    post.Categories = {{QStringLiteral("5"), QStringLiteral("Travel"), {}, 0}};
+    return post;
+}
+
+// A signed-in store with one blog (20) of account 3.
+class ImportPoolTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        TLannixTestStore::LoadSystemService();
+        path_ = TLannixTestStore::CopyTo(dir_.path(), QStringLiteral("Journal.JOV"));
+        TFbConnection connection;
+        connection.Open(path_);
+        connection.Transaction().Start();
+        connection.ExecuteImmediate(
+            QStringLiteral("insert into JEB_VKD_ARTICLE_GROUP (CVKDAG_ID, CVKDAG_NAME, "
+                           "CVKDAG_TYPE) values (-2, 'Unclassified', 0)"));
+        connection.ExecuteImmediate(
+            QStringLiteral("insert into JEB_VKD_BLOG_ACCOUNT (CVKDBA_ID, CVKDBA_NAME, "
+                           "CVKDBA_CVKDBH_ID) values (3, 'acc', 4)"));
+        connection.ExecuteImmediate(
+            QStringLiteral("insert into JEB_VKD_BLOG_LIST (CVKDBL_ID, CVKDBL_NAME, CVKDBL_URL, "
+                           "CVKDBL_LIST_ID, CVKDBL_CVKDBA_ID) values (%1, 'Notes', "
+                           "'http://127.0.0.1/notes', 'srv-9', 3)")
+                .arg(kBlog));
+        connection.Transaction().Commit();
+        connection.Close();
+        root_ = MakeInterfaced<TLannix>();
+        TJovDBAuthenticateToken token;
+        ASSERT_EQ(root_->Login(path_, QString::fromLatin1(TLannixTestStore::kPassword),
+                               kLannixLoginKindOrdinary, token),
+                  kLannixLoginOk);
+        db_ = MakeInterfaced<TVeyDBTaskInfo>(IPtr<ILannix>(root_.get()));
+    }
+
+    TVeyImportPostJobRec Job(const TVeyImportedPostArray& posts, int32_t hostID = 2) const {
+        TVeyImportPostJobRec job;
+        job.Header.TaskID = kTask;
+        job.Header.ReferenceID = 900;
+        job.Blog.BlogID = kBlog;
+        job.Blog.DisplayText = QStringLiteral("Notes");
+        job.Blog.Host.HostId = hostID;
+        job.Posts = posts;
+        return job;
+    }
+
+    // Runs one import to its end.
+    void Import(const TVeyImportPostJobRec& job, TImportOutcome& outcome) {
+        IPtr<TVeyPostProcessPool> pool = MakeInterfaced<TVeyPostProcessPool>();
+        Watch(*pool, outcome);
+        pool->Start(IPtr<IVeyDBTaskInfo>(db_.get()), {}, job);
+        ASSERT_TRUE(outcome.WaitComplete());
+    }
+
+    TJovArticleInfoRec StoredArticle(const QString& key) {
+        TVeyImportPostInfoRec info;
+        EXPECT_TRUE(db_->FindImportedPost(kBlog, key, info)) << key.toStdString();
+        IPtr<ILannixArticle> articles;
+        root_->GetArticle(articles.put());
+        TJovArticleInfoRec article;
+        TJovExecResultRec result;
+        articles->LoadArticle(info.ArticleId, article, result);
+        EXPECT_EQ(result.Result, 0);
+        return article;
+    }
+
+    QTemporaryDir dir_;
+    QString path_;
+    IPtr<TLannix> root_;
+    IPtr<TVeyDBTaskInfo> db_;
+};
+
+TEST(ImportPoolWorkers, ThreeWorkersOnlyForTheListedHosts) {
+    const struct {
+        int32_t host;
+        int32_t workers;
+    } rows[] = {{2, 1},    {67, 3},   {78, 3},   {3001, 3}, {3006, 1}, {3007, 3},
+                {3014, 3}, {3018, 3}, {3019, 1}, {8001, 3}, {0, 1}};
+    for (const auto& row : rows)
+        EXPECT_EQ(TVeyPostProcessPool::WorkerCount(row.host), row.workers) << row.host;
+}
+
+// Posts become articles with their post rows; a second import skips them
+// (6) and keeps the store as it was; an import that may update saves again.
+TEST_F(ImportPoolTest, ImportsThenSkipsThenUpdates) {
+    for (const int32_t host : {2, 3001}) {
+        SCOPED_TRACE(host);
+        // Keys of their own per round: both rounds share the store.
+        const auto key = [host](const char* id) {
+            return QString::number(host) + QLatin1Char('-') + QLatin1String(id);
+        };
+        const TVeyImportedPostArray posts = {
+            Post(key("11"), QStringLiteral("Fish & <chips>"),
+                 QStringLiteral("<p>Salt &amp; vinegar</p>")),
+            Post(key("12"), QStringLiteral("Empty"), QStringLiteral("  ")),
+            Post(key("13"), QStringLiteral("Hills"), QStringLiteral("<p>Up</p>")),
+        };
+        TImportOutcome first;
+        Import(Job(posts, host), first);
+        EXPECT_EQ(first.completions, 1);
+        EXPECT_EQ(first.processed, 3);
+        EXPECT_EQ(first.batch.Total, 3);
+        EXPECT_EQ(first.batch.New, 2);
+        EXPECT_EQ(first.batch.Failed, 1);
+        EXPECT_EQ(first.batch.Existing, 0);
+        EXPECT_EQ(first.ids.size(), 2);
+        ASSERT_EQ(first.batch.FailedItems.size(), 1);
+        EXPECT_EQ(first.batch.FailedItems[0].Text1, key("12"));
+        EXPECT_EQ(first.batch.FailedItems[0].Reason, kImportPostNoContent);
+        EXPECT_EQ(first.batch.Header.InfoText, QStringLiteral("Process Import Post: Notes"));
+
+        const TJovArticleInfoRec fish = StoredArticle(key("11"));
+        EXPECT_EQ(fish.Title, QStringLiteral("Fish & <chips>"));
+        EXPECT_EQ(fish.Content, QByteArray("<p>Salt &amp; vinegar</p>"));
+        TVeyImportPostInfoRec stored;
+        ASSERT_TRUE(db_->FindImportedPost(kBlog, key("13"), stored));
+        EXPECT_TRUE(first.ids.contains(stored.ArticleId));
+        EXPECT_EQ(stored.Permalink, QStringLiteral("http://127.0.0.1/notes/") + key("13"));
+        EXPECT_FALSE(db_->FindImportedPost(kBlog + 1, key("13"), stored));
+
+        TImportOutcome second;
+        Import(Job(posts, host), second);
+        EXPECT_EQ(second.batch.New, 0);
+        EXPECT_EQ(second.batch.Existing, 2);
+        EXPECT_EQ(second.batch.Failed, 1);
+        EXPECT_TRUE(second.ids.isEmpty());
+        int32_t sixes = 0;
+        for (const TVeyFailedImportRec& item : second.batch.FailedItems)
+            sixes += item.Reason == kImportPostExists ? 1 : 0;
+        EXPECT_EQ(sixes, 2);
+
+        TVeyImportedPostArray edited = {posts[0]};
+        edited[0].Title = QStringLiteral("Fish again");
+        TVeyImportPostJobRec update = Job(edited, host);
+        update.UpdateExisting = 1;
+        TImportOutcome third;
+        Import(update, third);
+        EXPECT_EQ(third.batch.New, 1);
+        ASSERT_EQ(third.ids.size(), 1);
+        EXPECT_TRUE(first.ids.contains(third.ids[0])) << "the same article, saved again";
+        EXPECT_EQ(StoredArticle(key("11")).Title, QStringLiteral("Fish again"));
+    }
+}
+
+TEST_F(ImportPoolTest, StartWithoutPostsReportsNothing) {
+    IPtr<TVeyPostProcessPool> pool = MakeInterfaced<TVeyPostProcessPool>();
+    TImportOutcome outcome;
+    Watch(*pool, outcome);
+    pool->Start(IPtr<IVeyDBTaskInfo>(db_.get()), {}, Job({}));
+    EXPECT_TRUE(pool->CancelImport(kTask, true)) << "nothing runs";
+    pool = nullptr;
+    EXPECT_EQ(outcome.completions, 0);
+    EXPECT_EQ(outcome.processed, 0);
+}
+
+// A worker held inside its first post while the import is cancelled: only
+// the import's own task id (or its job id) stops it, and the batch completes
+// once with nothing counted.
+TEST_F(ImportPoolTest, CancelStopsTheWorkersAndCompletesOnce) {
+    for (const bool byJob : {false, true}) {
+        SCOPED_TRACE(byJob);
+        IPtr<TVeyPostProcessPool> pool = MakeInterfaced<TVeyPostProcessPool>();
+        TImportOutcome outcome;
+        Watch(*pool, outcome);
+        std::mutex lock;
+        std::condition_variable changed;
+        bool held = false;
+        bool release = false;
+        pool->SetOnPostAction([&](const TVeyTaskActionRec& header) {
+            if (header.Action != 3)
+                return;
+            std::unique_lock guard(lock);
+            held = true;
+            changed.notify_all();
+            changed.wait_for(guard, 60s, [&] { return release; });
+        });
+        const TVeyImportedPostArray posts = {
+            Post(QStringLiteral("21"), QStringLiteral("a"), QStringLiteral("x")),
+            Post(QStringLiteral("22"), QStringLiteral("b"), QStringLiteral("y")),
+            Post(QStringLiteral("23"), QStringLiteral("c"), QStringLiteral("z")),
+        };
+        pool->Start(IPtr<IVeyDBTaskInfo>(db_.get()), {}, Job(posts));
+        {
+            std::unique_lock guard(lock);
+            ASSERT_TRUE(changed.wait_for(guard, 60s, [&] { return held; }));
+        }
+        EXPECT_FALSE(pool->CancelImport(kTask + 1, false)) << "another task's id";
+        EXPECT_FALSE(pool->CancelImportJob(901)) << "another job";
+        EXPECT_FALSE(byJob ? pool->CancelImportJob(900) : pool->CancelImport(kTask, false));
+        {
+            std::lock_guard guard(lock);
+            release = true;
+            changed.notify_all();
+        }
+        ASSERT_TRUE(outcome.WaitComplete());
+        EXPECT_TRUE(pool->CancelImport(kTask, false)) << "over now";
+        pool = nullptr;
+        EXPECT_EQ(outcome.completions, 1);
+        EXPECT_EQ(outcome.batch.Total, 3);
+        EXPECT_EQ(outcome.batch.New, 0);
+        EXPECT_EQ(outcome.batch.Failed, 0);
+        EXPECT_TRUE(outcome.ids.isEmpty());
+        TVeyImportPostInfoRec stored;
+        EXPECT_FALSE(db_->FindImportedPost(kBlog, QStringLiteral("23"), stored))
+            << "the held post was not saved";
+    }
+}
+
+}  // namespace
