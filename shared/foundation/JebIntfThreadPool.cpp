@@ -42,23 +42,11 @@ void TJebIntfThread::Execute() {
                       qPrintable(CurrentExceptionText()));
             endThread = true;
         }
-        ReportDone();
+        if (onDone_)
+            onDone_(workerIndex_);
         if (endThread)
             return;
     }
-}
-
-// A worker terminated before its first turn still holds the task it was
-// given at its start; report it once so that the pool's counts close.
-void TJebIntfThread::DoTerminate() {
-    if (!reported_)
-        ReportDone();
-}
-
-void TJebIntfThread::ReportDone() {
-    reported_ = true;
-    if (onDone_)
-        onDone_(workerIndex_);
 }
 
 TJebIntfThreadPool::TJebIntfThreadPool()

@@ -41,7 +41,6 @@ public:
 
 protected:
     void Execute() override;
-    void DoTerminate() override;
     virtual void PrepareTask() = 0;
     virtual void RunTask() = 0;
     virtual void FinishTask() = 0;
@@ -50,11 +49,8 @@ protected:
     virtual void HandleError(const std::exception& error) = 0;
 
 private:
-    void ReportDone();
-
     std::atomic<int32_t> workerIndex_{0};
     TDoneEvent onDone_;
-    bool reported_ = false;  // only touched on the worker's own thread
 };
 
 // The worker class: its virtual constructor, creating a suspended worker.

@@ -29,20 +29,6 @@ void TJebThread::Execute() {
         qCWarning(lcFoundation, "The worker failed after its work: %s",
                   qPrintable(CurrentExceptionText()));
     }
-    // Reported here, not only from DoTerminate, so that subclasses that
-    // extend Execute still run their tail after the pool has heard.
-    ReportDone();
-}
-
-// Runs also for a worker terminated before its thread started, which skips
-// Execute: the pool must hear from every worker it created.
-void TJebThread::DoTerminate() {
-    if (!reported_)
-        ReportDone();
-}
-
-void TJebThread::ReportDone() {
-    reported_ = true;
     if (onDone_)
         onDone_(this);
 }

@@ -26,19 +26,15 @@ public:
 
 protected:
     void Execute() override;
-    void DoTerminate() override;
     virtual void BeforeWork() {}
     virtual void AfterWork() {}
     virtual void DoWork() = 0;
     virtual void HandleError(const std::exception& error) {}
 
 private:
-    void ReportDone();
-
     std::atomic<int32_t> slot_{-1};
     std::atomic<intptr_t> item_{-1};
     TDoneEvent onDone_;
-    bool reported_ = false;  // only touched on the worker's own thread
 };
 
 using TJebThreadClass = std::function<TJebThread*()>;

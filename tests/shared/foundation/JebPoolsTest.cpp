@@ -177,33 +177,6 @@ TEST(JebIntfThreadPool, StopAllStopsHandingOut) {
     EXPECT_EQ(log.ran, static_cast<int>(log.Started().size()));
 }
 
-// Terminates each worker as it gets its task, before its thread can start
-// the first turn.
-class TStopAtHandOutPool : public TTablePool {
-public:
-    using TTablePool::TTablePool;
-
-protected:
-    void AssignTask(int32_t taskIndex, int32_t workerIndex) override {
-        TTablePool::AssignTask(taskIndex, workerIndex);
-        GetThreads()[workerIndex]->Terminate();
-    }
-};
-
-TEST(JebIntfThreadPool, WorkerTerminatedBeforeItsThreadStartsStillReports) {
-    TRunLog log;
-    IPtr<TStopAtHandOutPool> pool = MakeInterfaced<TStopAtHandOutPool>(log);
-    pool->SetPoolName(QStringLiteral("ImportPost"));
-    pool->SetThreadCount(2);
-    pool->SetTaskCount(2);
-    pool->Start();
-    ASSERT_TRUE(WaitUntil([&] { return pool->IsFinished(); }));
-    EXPECT_EQ(pool->GetDoneCount(), 2);
-    EXPECT_EQ(pool->GetRunningCount(), 0);
-    EXPECT_EQ(log.allDone, 1);
-    EXPECT_EQ(log.ran, 0);
-}
-
 // --- thread pool
 
 class TItemWorker : public TJebThread {
@@ -315,36 +288,6 @@ TEST(JebThreadPool, TerminateAllStartsNothingMoreAndReportsTheStop) {
     EXPECT_EQ(pool->stopping, 1);
     EXPECT_EQ(log.allDone, 0);
     EXPECT_EQ(pool->GetPendingList().Count(), 4);
-}
-
-// Terminates every worker before resuming it, so none enters its run.
-class TStopBeforeStartPool : public TItemPool {
-public:
-    using TItemPool::TItemPool;
-
-protected:
-    void StartWorker(int32_t slot) override {
-        if (TJebThread* worker = GetThreads()[slot])
-            worker->Terminate();
-        TItemPool::StartWorker(slot);
-    }
-};
-
-TEST(JebThreadPool, WorkerTerminatedBeforeItsThreadStartsStillReports) {
-    TRunLog log;
-    IPtr<TStopBeforeStartPool> pool = MakeInterfaced<TStopBeforeStartPool>(log);
-    for (intptr_t i = 0; i < 3; ++i)
-        pool->GetPendingList().Add(i);
-    pool->SetMaxThreads(2);
-    pool->Execute();
-    if (!WaitUntil([&] { return pool->progress == 3; })) {
-        // The pool would wait for ever for its silent workers: leak it.
-        pool->_AddRef();
-        FAIL() << "the workers never reported";
-    }
-    EXPECT_EQ(log.ran, 0);
-    ASSERT_TRUE(WaitUntil([&] { return log.allDone == 1; }));
-    pool = nullptr;  // returns: no worker left unreported
 }
 
 }  // namespace
