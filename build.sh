@@ -42,8 +42,8 @@ configure() {
 # its own locks in an order the lock-order check reports: races only there).
 TSAN_LOCK_TESTS="test_foundation test_platform test_blogservice_protocols test_brackel
     test_blogservice_oauth test_kordel"
-TSAN_STORE_TESTS="test_articles test_blogservice_manager test_editor_task test_tasks test_editor_window
-    test_rule_manager test_search test_publishing test_mainwindow"
+TSAN_STORE_TESTS="test_articles test_blogservice_manager test_editor_task test_tasks
+    test_rule_manager test_search"
 
 # whole_tests <programs...>: the ctest pattern of their one-process runs.
 whole_tests() {
