@@ -59,14 +59,17 @@ case "${1:-}" in
         ;;
     test)
         install_packages
-        configure build-test -DCMAKE_BUILD_TYPE=CI -DTARNWICK_BENCH=OFF -DTARNWICK_WERROR=ON
+        configure build-test -DCMAKE_BUILD_TYPE=CI -DTARNWICK_BENCH=OFF -DTARNWICK_WERROR=ON \
+            -DTARNWICK_CASE_TESTS=OFF
         cmake --build build-test
-        cd build-test && ctest --output-on-failure -j "$(nproc)" --timeout 600
+        # Most programs spend their time waiting on the store and on loopback
+        # peers, so a few more run at once than there are cores.
+        cd build-test && ctest --output-on-failure -j "$(($(nproc) + 2))" --timeout 600
         ;;
     tsan)
         install_packages
         configure build-tsan -DCMAKE_BUILD_TYPE=CI -DTSAN=ON -DTARNWICK_BENCH=OFF \
-            -DTARNWICK_WERROR=ON
+            -DTARNWICK_WERROR=ON -DTARNWICK_CASE_TESTS=OFF
         # shellcheck disable=SC2086
         cmake --build build-tsan --target $TSAN_LOCK_TESTS $TSAN_STORE_TESTS
         # Each program runs as one process in shuffled order: Qt's child

@@ -12,6 +12,9 @@ function(tarnwick_test name)
         # thread's locks; a source of its own, as a library member would not
         # be pulled in for the Qt libraries' reference.
         target_sources(${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests/support/SanitizerClone.cpp)
+        # It declares clone() itself, before any system header.
+        set_source_files_properties(${CMAKE_SOURCE_DIR}/tests/support/SanitizerClone.cpp
+            PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
     endif()
     set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
     target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main)
@@ -27,7 +30,9 @@ function(tarnwick_test name)
         endif()
         list(APPEND props LABELS "${ARG_LABELS}")
     endif()
-    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES ${props})
+    if(TARNWICK_CASE_TESTS)
+        gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES ${props})
+    endif()
 endfunction()
 
 # tarnwick_library(<target> <file name without .so> ...): a loadable library

@@ -1,0 +1,35 @@
+# Precompiled headers for every target of ours with a few units: the Qt and
+# standard headers of cmake/pch/TarnwickPch.h (and GoogleTest for the test
+# programs) are parsed once per target. Included after every folder is added.
+set(TARNWICK_PCH_HEADER ${CMAKE_SOURCE_DIR}/cmake/pch/TarnwickPch.h)
+
+function(tarnwick_collect_targets dir out)
+    get_property(targets DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
+    get_property(subdirs DIRECTORY ${dir} PROPERTY SUBDIRECTORIES)
+    foreach(sub IN LISTS subdirs)
+        tarnwick_collect_targets(${sub} sub_targets)
+        list(APPEND targets ${sub_targets})
+    endforeach()
+    set(${out} ${targets} PARENT_SCOPE)
+endfunction()
+
+tarnwick_collect_targets(${CMAKE_SOURCE_DIR} all_targets)
+foreach(target IN LISTS all_targets)
+    get_target_property(type ${target} TYPE)
+    if(NOT type MATCHES "^(STATIC_LIBRARY|SHARED_LIBRARY|MODULE_LIBRARY|EXECUTABLE)$")
+        continue()
+    endif()
+    get_target_property(sources ${target} SOURCES)
+    list(FILTER sources INCLUDE REGEX "[.]cpp$")
+    list(LENGTH sources count)
+    # Making the header costs about one unit.
+    if(count LESS 3)
+        continue()
+    endif()
+    set(headers ${TARNWICK_PCH_HEADER})
+    get_target_property(links ${target} LINK_LIBRARIES)
+    if(links AND "GTest::gtest" IN_LIST links)
+        list(APPEND headers <gtest/gtest.h>)
+    endif()
+    target_precompile_headers(${target} PRIVATE ${headers})
+endforeach()
