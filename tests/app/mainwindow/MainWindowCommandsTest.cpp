@@ -161,18 +161,22 @@ TEST_F(MainWindowCommands, SearchOpensOnTheShownModule) {
     EXPECT_EQ(SearchedModules(), QStringList{"chkPhoto"});
 }
 
-// Off for now: switching to the organizer and back leaves program-wide state
-// behind that turns off the library pane's blog commands in a later case
-// (LibraryPane.CommandsAreOfferedByViewAndSelection, seed 35364).
-TEST_F(MainWindowCommands, DISABLED_CtrlASelectsCommentsOnlyInMyArticle) {
+// Ctrl+A, then the keys let go.
+void PressCtrlA(QWidget& window) {
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_A, Qt::ControlModifier);
+    QApplication::sendEvent(&window, &press);
+    HoldTestKeys(window, Qt::NoModifier);
+}
+
+TEST_F(MainWindowCommands, CtrlASelectsCommentsOnlyInMyArticle) {
     Open();
-    QKeyEvent ctrlA(QEvent::KeyPress, Qt::Key_A, Qt::ControlModifier);
     window_->ShowModule(kModuleScheduler, false);
-    QApplication::sendEvent(window_.get(), &ctrlA);
+    PressCtrlA(*window_);
     EXPECT_EQ(gEmptyPane->SelectAllCount, 0);
     window_->ShowModule(kModuleArticle, false);
-    QApplication::sendEvent(window_.get(), &ctrlA);
+    PressCtrlA(*window_);
     EXPECT_EQ(gEmptyPane->SelectAllCount, 1);
+    EXPECT_EQ(QGuiApplication::keyboardModifiers(), Qt::NoModifier);
 }
 
 // Answers the select-date dialog once it is up.
