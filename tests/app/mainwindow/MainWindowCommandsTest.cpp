@@ -4,6 +4,8 @@
 #include "KibCommentFilterMenu.h"
 #include "KibCommentMenu.h"
 #include "KibDataArticleTag.h"
+#include "KibDataMainFormControl.h"
+#include "KibDataMainFunction.h"
 #include "KibDataTavrickDB.h"
 #include "KibFormMain.h"
 #include "KibFormSearch.h"
@@ -21,6 +23,7 @@
 #include <QCheckBox>
 #include <QDateEdit>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QPointer>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -30,7 +33,18 @@ namespace {
 
 class TEmptyPane final : public TJovArticleDataPane {
 public:
-    explicit TEmptyPane(QWidget* parent) : frame_(new QWidget(parent)) {}
+    explicit TEmptyPane(QWidget* parent) : frame_(new QWidget(parent)) {
+        // A few of the library pane's commands, for the bindings.
+        for (const char* name : {"acPrintSelected", "acDeleteBlog", "acBrowseBlog"}) {
+            auto* action = new QAction(QString::fromLatin1(name), frame_);
+            action->setObjectName(QString::fromLatin1(name));
+            QObject::connect(action, &QAction::triggered, frame_,
+                             [this, name] { Ran.append(QString::fromLatin1(name)); });
+        }
+    }
+    QAction* Command(const char* name) const {
+        return frame_->findChild<QAction*>(QString::fromLatin1(name));
+    }
     QWidget* Frame() override { return frame_; }
     void ShowView(const TJovArticleShowViewRec&) override {}
     int GetCount() override { return 0; }
@@ -44,6 +58,7 @@ public:
     }
 
     int SelectAllCount = 0;
+    QStringList Ran;
 
 private:
     QWidget* frame_;
@@ -74,12 +89,16 @@ protected:
             return pane;
         });
         SetJovMyArticles(std::make_unique<TJovMyArticles>());
+        SetdmMainFunction(std::make_unique<TdmMainFunction>());
     }
     void TearDown() override {
         window_.reset();
         (void)SearchedModules();
         gEmptyPane = nullptr;
         KibMainWindowHooks() = {};
+        SetdmMainFormControl(nullptr);
+        TdmMainFormControl::SetAddPhotoWizard(nullptr);
+        SetdmMainFunction(nullptr);
         SetJovMyNotes(nullptr);
         SetJovMyPhotos(nullptr);
         SetJovMyArticles(nullptr);
@@ -177,6 +196,142 @@ TEST_F(MainWindowCommands, CtrlASelectsCommentsOnlyInMyArticle) {
     PressCtrlA(*window_);
     EXPECT_EQ(gEmptyPane->SelectAllCount, 1);
     EXPECT_EQ(QGuiApplication::keyboardModifiers(), Qt::NoModifier);
+}
+
+TEST_F(MainWindowCommands, ItemsCarryTheirCaptionsHintsAndCommands) {
+    SetdmMainFormControl(std::make_unique<TdmMainFormControl>());
+    SetJovMyPhotos(std::make_unique<TJovMyPhotos>());
+    Open();
+    const struct {
+        const char* Item;
+        const char* Caption;
+        const char* Hint;
+        QObject* Owner;  // the command's holder; null: none
+        const char* Command;
+    } rows[] = {
+        {"dxblbAppOption", "Options", "Options", dmMainFunction(), "acOptions"},
+        {"dxblbGoToSNS", "Visit Pennolo Website", "Visit Mirrowen", dmMainFunction(),
+         "acBrowseLumivoSpace"},
+        {"dxblbBackupBlogs", "Backup", "Backup", dmMainFunction(), "acImportBlog"},
+        {"dxblbDiaryWebAlbum", "Account", "Web Album Account", dmMainFunction(),
+         "acImageUploadMethod"},
+        {"dxblbWebAlbumDropDown", "Accounts", "Web Album Account", dmMainFunction(),
+         "acImageUploadMethod"},
+        {"dxblbAddBlogGroup", "Blog Group", "Blog Group", dmMainFunction(),
+         "acBlogListProfileSetup"},
+        {"dxblbExit", "Exit", "Exit", window_.get(), "acExitApplication"},
+        {"acExitApplication", "E&xit", "Exit", nullptr, nullptr},
+        {"acImportBlog", "Posts &Import Wizard...", "Posts &Import Wizard...", nullptr, nullptr},
+        {"dxblbNewPhoto", "New &Photo", "Add Photo", dmMainFormControl(), "acNewPhoto"},
+        {"dxblbDeletePostRibbon", "Delete", "Delete Diary Post", gEmptyPane->Frame(),
+         "acDeleteBlog"},
+        {"dxblbBrowsePostRibbon", "Browse", "Browse Diary Post", gEmptyPane->Frame(),
+         "acBrowseBlog"},
+        {"dxblbPrintSelected", "Print Selected", "Print Selected", gEmptyPane->Frame(),
+         "acPrintSelected"},
+        {"dxbsiFacebook", "I Like", "I like Pennolo!", nullptr, nullptr},
+        {"dxblbTellAFriend", "Tell A Friend", "Tell A Friend", nullptr, nullptr},
+        {"dxblbShowApplication", "Show Tesmar Pennolo", "Show %s", nullptr, nullptr},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.Item);
+        QAction& item = Action(row.Item);
+        EXPECT_EQ(item.text(), QString::fromLatin1(row.Caption));
+        EXPECT_EQ(item.toolTip(), QString::fromLatin1(row.Hint));
+        if (!row.Owner)
+            continue;
+        auto* command = row.Owner->findChild<QAction*>(QString::fromLatin1(row.Command));
+        ASSERT_NE(command, nullptr);
+        EXPECT_EQ(item.property("BoundCommand").value<QObject*>(), command);
+        // The item follows its command's state.
+        command->setEnabled(false);
+        EXPECT_FALSE(item.isEnabled());
+        command->setEnabled(true);
+        EXPECT_TRUE(item.isEnabled());
+    }
+    // The pane's commands run from the ribbon, once each.
+    Action("dxblbDeletePostRibbon").trigger();
+    Action("dxblbBrowsePost").trigger();
+    EXPECT_EQ(gEmptyPane->Ran, QStringList({"acDeleteBlog", "acBrowseBlog"}));
+    // Without the maker's pages and the import hook their items stay off.
+    EXPECT_FALSE(Action("dxblbFacebookFanPage").isEnabled());
+    EXPECT_FALSE(Action("dxblbImportFiles").isEnabled());
+}
+
+TEST_F(MainWindowCommands, DropDownsAndTrayMenusHoldTheirItems) {
+    Open();
+    const auto items = [](const QMenu* menu) {
+        QStringList names;
+        for (const QAction* action : menu->actions())
+            names.append(action->isSeparator() ? QStringLiteral("|") : action->objectName());
+        return names;
+    };
+    EXPECT_EQ(items(Action("dxblbAppOption").menu()),
+              QStringList({"dxblbShowAppOption", "|", "dxblbOnlineStorageSetup", "dxblbProxy"}));
+    EXPECT_EQ(items(Action("dxblbBlogAccountDropDown").menu()),
+              QStringList({"dxblbNewBlogAccount", "|", "dxblbBackupBlogs", "dxblbAddBlogGroup"}));
+    EXPECT_EQ(items(Action("dxblbPrintArticleDefault").menu()),
+              QStringList({"dxblbPrintSelected", "|", "dxblbPrintAllArticle"}));
+    EXPECT_EQ(items(window_->Menu(QStringLiteral("dxbpmenuLoginTray"))),
+              QStringList({"dxblbGoToSNS", "|", "dxblbHelp", "|", "dxblbExit"}));
+    const QStringList tray = items(window_->Menu(QStringLiteral("dxbpmenuTray")));
+    EXPECT_EQ(tray.first(), "dxblbShowApplication");
+    EXPECT_EQ(tray.last(), "dxblbExit");
+}
+
+TEST(MainWindowPopups, BlogNodeTypesChooseTheirMenu) {
+    const struct {
+        uint8_t NodeType;
+        const char* Menu;
+    } rows[] = {{2, "dxbpmenuOutboxContext"},
+                {6, "dxbpmenuBlogAccountContext"},
+                {9, "dxbpmenuBlogAccountContext"},
+                {14, "dxbpmenuBlogAccountContext"},
+                {0x86, "dxbpmenuBlogAccountContext"},
+                {10, "dxbpmenuBlogListContext"},
+                {13, "dxbpmenuBlogListContext"},
+                {15, "dxbpmenuBlogListContext"},
+                {0, nullptr},
+                {3, nullptr},
+                {16, nullptr},
+                {0x82, "dxbpmenuOutboxContext"}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.NodeType);
+        const char* menu = TfrmKibMain::BlogNodeMenuName(row.NodeType);
+        EXPECT_EQ(menu ? std::string(menu) : std::string(),
+                  row.Menu ? std::string(row.Menu) : std::string());
+    }
+}
+
+TEST_F(MainWindowCommands, PrintFollowsTheShownModule) {
+    Open();
+    QAction& print = Action("acPrint");
+    EXPECT_EQ(print.shortcut(), QKeySequence(Qt::CTRL | Qt::Key_P));
+    window_->ShowModule(kModuleArticle, false);
+    EXPECT_EQ(print.toolTip(), "Print Selected");
+    gEmptyPane->Command("acPrintSelected")->setEnabled(false);
+    EXPECT_FALSE(print.isEnabled());
+    EXPECT_FALSE(Action("dxblbPrintArticleDefault").isEnabled());
+    gEmptyPane->Command("acPrintSelected")->setEnabled(true);
+    ASSERT_TRUE(print.isEnabled());
+    print.trigger();
+    EXPECT_EQ(gEmptyPane->Ran, QStringList{"acPrintSelected"});
+    window_->ShowModule(kModuleScheduler, false);
+    EXPECT_EQ(print.toolTip(), "Print Calendar");
+    EXPECT_TRUE(print.isEnabled());
+}
+
+TEST_F(MainWindowCommands, CtrlNInMyPhotoRunsTheNewPhotoWizard) {
+    std::vector<int> modes;
+    TdmMainFormControl::SetAddPhotoWizard([&](int mode) { modes.push_back(mode); });
+    SetdmMainFormControl(std::make_unique<TdmMainFormControl>());
+    SetJovMyPhotos(std::make_unique<TJovMyPhotos>());
+    Open();
+    window_->ShowModule(kModulePhoto, false);
+    QKeyEvent ctrlN(QEvent::KeyPress, Qt::Key_N, Qt::ControlModifier);
+    QApplication::sendEvent(window_.get(), &ctrlN);
+    HoldTestKeys(*window_, Qt::NoModifier);
+    EXPECT_EQ(modes, std::vector<int>{0});
 }
 
 // Answers the select-date dialog once it is up.
