@@ -139,6 +139,7 @@ public:
     [[nodiscard]] const TJovViewInfoArray& NoteViews() const { return noteViews_; }
 
     [[nodiscard]] TframScheduler* Scheduler() const { return scheduler_; }
+    [[nodiscard]] TKibMicroBlogPanel* MicroBlogPanel() const { return microBlog_; }
     [[nodiscard]] TKibSchedulerDateViewController* OrganizerDateView() const {
         return organizerDate_;
     }

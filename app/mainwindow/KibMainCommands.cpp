@@ -2,10 +2,12 @@
 // drop-downs and pop-ups that carry them, and the tray menus.
 
 #include "JebGlimmora.h"
+#include "JebRibbon.h"
 #include "JovMyArticles.h"
 #include "KibDataMainFormControl.h"
 #include "KibDataMainFunction.h"
 #include "KibFormMain.h"
+#include "KibMicroBlogPanel.h"
 #include "dmApplicationMain.h"
 
 #include <QAction>
@@ -335,6 +337,31 @@ void TfrmKibMain::BuildMainMenus() {
                NewMenu("dxpmenuBlogAccount",
                        {"dxblbNewBlogAccount", nullptr, "dxblbBackupBlogs", "dxblbAddBlogGroup"}));
     AttachMenu("dxblbWebAlbumDropDown", NewMenu("dxpmenuWebAlbum", {"dxblbUploadMethodSetup"}));
+
+    // The micro-blog bar: its cancel commands by the scheduled count, its
+    // status commands by the list picked.
+    BindItem("dxbbCancelAllScheduledTask", nullptr, Text("Cancel All"));
+    BindItem("dxbbCancelSelectedMicroblogTask", nullptr, Text("Cancel Selected Task"));
+    BindItem("dxblbBrowseMicroblogPostRibbon", nullptr, Text("Browse"), Text("Browse Message"));
+    BindItem("dxblbDeleteStatusRibbon", nullptr, Text("Delete"), Text("Delete Message"));
+    AttachMenu("dxbsiMicroblogCancelTask",
+               NewMenu("dxpmenuMicroblogCancelTask",
+                       {"dxbbCancelAllScheduledTask", "dxbbCancelSelectedMicroblogTask"}));
+    if (microBlog_) {
+        microBlog_->OnStatusCommands = [this](bool scheduledList) {
+            ribbon_->BeginUpdate();
+            for (const char* item : {"dxblbBrowseMicroblogPostRibbon", "dxblbDeleteStatusRibbon",
+                                     "dxblbPublishMicroblogRibbon"})
+                Action(QString::fromLatin1(item))->setVisible(!scheduledList);
+            Action(QStringLiteral("dxbsiMicroblogCancelTask"))->setVisible(scheduledList);
+            ribbon_->EndUpdate();
+        };
+        microBlog_->OnScheduledTasks = [this](bool anyScheduled) {
+            for (const char* item : {"dxbsiMicroblogCancelTask", "dxbbCancelAllScheduledTask",
+                                     "dxbbCancelSelectedMicroblogTask"})
+                Action(QString::fromLatin1(item))->setEnabled(anyScheduled);
+        };
+    }
 
     // Pop-ups that views ask for.
     (void)NewMenu("dxbpmenuOutboxContext",
