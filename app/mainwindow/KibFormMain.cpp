@@ -153,6 +153,13 @@ TfrmKibMain::TfrmKibMain() {
 
 TfrmKibMain::~TfrmKibMain() {
     messages_.reset();
+    // The pane's and views' own teardown must not call into the window.
+    if (articlePane_)
+        articlePane_->SetOnMenuRequest({});
+    if (TJovBlogListViewController* blog = BlogView())
+        blog->OnContextMenu = nullptr;
+    if (TJebGlimmora* controller = JebGlimmora())
+        controller->Hooks.PopupTrayMenu = nullptr;
     if (detachTaskStatus_)
         detachTaskStatus_();
     if (KibMainWindowHooks().Disconnect)

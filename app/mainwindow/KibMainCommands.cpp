@@ -264,6 +264,9 @@ void TfrmKibMain::BindMainCommands() {
             command = dmMainFormControl()->Action(QString::fromLatin1(b.Command));
         BindItem(b.Item, command, Text(b.Caption), Text(b.Hint));
     }
+    if (articlePane_)
+        articlePane_->SetOnMenuRequest(
+            [this](const QString& menu, const QPoint& at) { PopupMenu(menu, at); });
     if (TJovBlogListViewController* blog = BlogView()) {
         BindItem("dxbbViewBlog", blog->Action(4));
         BindItem("dxblbCopyBlogNodeURL", blog->Action(5));

@@ -57,8 +57,11 @@ public:
         return true;
     }
 
+    void SetOnMenuRequest(TMenuRequest request) override { MenuRequest = std::move(request); }
+
     int SelectAllCount = 0;
     QStringList Ran;
+    TMenuRequest MenuRequest;
 
 private:
     QWidget* frame_;
@@ -301,6 +304,30 @@ TEST(MainWindowPopups, BlogNodeTypesChooseTheirMenu) {
         EXPECT_EQ(menu ? std::string(menu) : std::string(),
                   row.Menu ? std::string(row.Menu) : std::string());
     }
+}
+
+TEST_F(MainWindowCommands, ViewsAndThePaneOpenTheWindowsPopups) {
+    Open();
+    const auto shown = [this](const char* name) {
+        QMenu* menu = window_->Menu(QString::fromLatin1(name));
+        const bool visible = menu && menu->isVisible();
+        if (menu)
+            menu->hide();
+        return visible;
+    };
+    ASSERT_TRUE(gEmptyPane->MenuRequest);
+    gEmptyPane->MenuRequest(QStringLiteral("dxbpmenuBlogPostGrid"), QPoint(20, 20));
+    EXPECT_TRUE(shown("dxbpmenuBlogPostGrid"));
+    auto* blog =
+        static_cast<TJovBlogListViewController*>(window_->ArticleView(kArticleViewBlogList));
+    ASSERT_NE(blog, nullptr);
+    ASSERT_TRUE(blog->OnContextMenu);
+    blog->OnContextMenu(7, 20, 20);
+    EXPECT_TRUE(shown("dxbpmenuBlogAccountContext"));
+    blog->OnContextMenu(2, 20, 20);
+    EXPECT_TRUE(shown("dxbpmenuOutboxContext"));
+    blog->OnContextMenu(3, 20, 20);
+    EXPECT_FALSE(shown("dxbpmenuBlogListContext"));
 }
 
 TEST_F(MainWindowCommands, PrintFollowsTheShownModule) {
