@@ -300,6 +300,7 @@ void TfrmKibMain::BindMainCommands() {
         if (KibMainWindowHooks().NewNote)
             KibMainWindowHooks().NewNote();
     });
+    BindItem("dxblbNewNoteFullCaption", note, Text("New Note"), Text("New Note"));
     const auto page = [this](const char* item, const char* caption, const QString& address) {
         QAction* action = BindItem(item, nullptr, Text(caption), Text(caption));
         action->setEnabled(!address.isEmpty());
@@ -384,7 +385,7 @@ void TfrmKibMain::BuildMainMenus() {
     (void)NewMenu(
         "dxbpmenuTray",
         {"dxblbShowApplication", nullptr, "dxblbGoToSNS", nullptr, "dxblbNewArticleFullCaption",
-         "dxblbNewNote", "dxblbNewPhotoFullCaption", nullptr, "acSearchArticle", nullptr,
+         "dxblbNewNoteFullCaption", "dxblbNewPhotoFullCaption", nullptr, "acSearchArticle", nullptr,
          "dxblbShowAppOption", nullptr, "dxblbAbout", "dxblbHelp", nullptr, "dxblbExit"});
     (void)NewMenu("dxbpmenuLoginTray",
                   {"dxblbGoToSNS", nullptr, "dxblbHelp", nullptr, "dxblbExit"});
