@@ -3,6 +3,7 @@
 
 #include "JebGlimmora.h"
 #include "JebRibbon.h"
+#include "JebRibbonStatusBar.h"
 #include "JovMyArticles.h"
 #include "KibDataMainFormControl.h"
 #include "KibDataMainFunction.h"
@@ -12,9 +13,11 @@
 
 #include <QAction>
 #include <QCoreApplication>
+#include <QEvent>
 #include <QKeySequence>
 #include <QMenu>
 #include <QPointer>
+#include <QProgressBar>
 #include <QToolButton>
 
 namespace {
@@ -321,8 +324,24 @@ void TfrmKibMain::BindMainCommands() {
         if (JebGlimmora() && JebGlimmora()->TrayManager())
             JebGlimmora()->TrayManager()->Restore();
     });
+    // The status bar: the alert count opens the web diary's home page and is
+    // cleared; a double click on the outbox progress shows the outbox.
+    connect(status_->Button(QStringLiteral("dxbbAlertCount")), &QToolButton::clicked, this, [this] {
+        if (dmMainFunction())
+            dmMainFunction()->OpenHostedServiceHome();
+        ShowAlertCount(0);
+    });
+    outboxProgress_->installEventFilter(this);
     BuildMainMenus();
     UpdatePrintCommand();
+}
+
+bool TfrmKibMain::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == outboxProgress_ && event->type() == QEvent::MouseButtonDblClick) {
+        ShowOutbox();
+        return true;
+    }
+    return TfrmTask::eventFilter(watched, event);
 }
 
 void TfrmKibMain::BuildMainMenus() {

@@ -1,3 +1,4 @@
+#include "JebNavBar.h"
 #include "JovMyArticles.h"
 #include "JovMyNotes.h"
 #include "JovMyPhotos.h"
@@ -24,7 +25,9 @@
 #include <QDateEdit>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QPointer>
+#include <QProgressBar>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <memory>
@@ -328,6 +331,19 @@ TEST_F(MainWindowCommands, ViewsAndThePaneOpenTheWindowsPopups) {
     EXPECT_TRUE(shown("dxbpmenuOutboxContext"));
     blog->OnContextMenu(3, 20, 20);
     EXPECT_FALSE(shown("dxbpmenuBlogListContext"));
+}
+
+TEST_F(MainWindowCommands, ADoubleClickOnTheOutboxProgressShowsTheOutbox) {
+    Open();
+    window_->ShowModule(kModuleScheduler, false);
+    auto* progress = window_->findChild<QProgressBar*>(QStringLiteral("cxpbOutboxProgress"));
+    ASSERT_NE(progress, nullptr);
+    QMouseEvent click(QEvent::MouseButtonDblClick, QPointF(2, 2), QPointF(2, 2), Qt::LeftButton,
+                      Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(progress, &click);
+    EXPECT_EQ(window_->GetActiveModule(), kModuleArticle);
+    TJebNavBar* bar = window_->NavBar(kModuleArticle);
+    EXPECT_EQ(bar->GroupTag(bar->ActiveGroup()), 1);
 }
 
 TEST_F(MainWindowCommands, PrintFollowsTheShownModule) {
