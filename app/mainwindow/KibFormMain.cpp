@@ -1396,6 +1396,14 @@ void TfrmKibMain::keyPressEvent(QKeyEvent* event) {
         Action(QString::fromLatin1(newItems[GetActiveModule()]))->trigger();
         return;
     }
+    // Ctrl+C in Di Zira copies from the tweet browser when it can.
+    if (event->key() == Qt::Key_C && event->modifiers() == Qt::ControlModifier &&
+        GetActiveModule() == kModuleNote && microBlog_) {
+        if (QAction* copy = microBlog_->Item("acCopyTweetBrowserContent");
+            copy && copy->isEnabled())
+            copy->trigger();
+        return;
+    }
     if (event->key() == Qt::Key_A && event->modifiers() == Qt::ControlModifier &&
         GetActiveModule() == kModuleArticle && articlePane_ && articlePane_->SelectAllComments())
         return;

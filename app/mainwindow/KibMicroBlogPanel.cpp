@@ -133,6 +133,17 @@ TKibMicroBlogPanel::TKibMicroBlogPanel(std::unique_ptr<IKibNoteListFrame> list,
                    &TKibMicroBlogPanel::CopyBrowserContent);
     browserCommand("acSelectAllTweetBrowserContent", "&Select All", "Select All",
                    QKeySequence::SelectAll, &TKibMicroBlogPanel::SelectAllBrowserContent);
+    auto* preview = new QMenu(this);
+    preview->setObjectName(QStringLiteral("dxribpmenuPreviewBrowser"));
+    preview->addAction(Item("acCopyTweetBrowserContent"));
+    preview->addAction(Item("acSelectAllTweetBrowserContent"));
+    if (browser_) {
+        browser_->OnContextMenu = [preview](const QPoint& at) { preview->popup(at); };
+        browser_->OnCopyStateChanged = [this](bool canCopy) {
+            Item("acCopyTweetBrowserContent")->setEnabled(canCopy);
+        };
+    }
+    Item("acCopyTweetBrowserContent")->setEnabled(browser_ && browser_->CanCopy());
     splitter_->setStretchFactor(0, 0);
     splitter_->setStretchFactor(1, 1);
     layout->addWidget(splitter_, 1);

@@ -72,6 +72,10 @@ public:
     virtual void Copy() = 0;
     virtual void SelectAll() = 0;
     virtual void Clear() = 0;
+
+    // The browser's events; the panel sets them.
+    std::function<void(const QPoint& at)> OnContextMenu;
+    std::function<void(bool canCopy)> OnCopyStateChanged;
 };
 
 class TKibMicroBlogPanel : public QWidget {

@@ -1,3 +1,4 @@
+#include "JebRibbon.h"
 #include "JovFileDataUtils.h"
 #include "KibFormMain.h"
 #include "KibLibDlg.h"
@@ -9,6 +10,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
 #include <QTemporaryDir>
@@ -285,8 +287,11 @@ TEST_F(MicroBlogPanelTest, AScheduledListShowsTheCancelCommandsInTheWindow) {
         list_ = list.get();
         return list;
     };
-    KibMainWindowHooks().MakeTweetBrowser = [this]() -> std::unique_ptr<IKibTweetBrowser> {
-        return std::make_unique<TFakeBrowser>(copies_);
+    TFakeBrowser* browser = nullptr;
+    KibMainWindowHooks().MakeTweetBrowser = [&]() -> std::unique_ptr<IKibTweetBrowser> {
+        auto made = std::make_unique<TFakeBrowser>(copies_);
+        browser = made.get();
+        return made;
     };
     auto window = std::make_unique<TfrmKibMain>();
     KibMainWindowHooks() = {};
@@ -308,6 +313,23 @@ TEST_F(MicroBlogPanelTest, AScheduledListShowsTheCancelCommandsInTheWindow) {
     panel->ApplyMicroblogContext({9, 4, 3}, {}, displayMode);
     EXPECT_TRUE(visible("dxblbPublishMicroblogRibbon"));
     EXPECT_FALSE(visible("dxbsiMicroblogCancelTask"));
+
+    // Ctrl+C in Di Zira copies from the browser once it says it can.
+    // The tab is hidden until the notes part is there.
+    window->Ribbon()->SetTabVisible(window->TabOfModule(kModuleNote), true);
+    window->ShowModule(kModuleNote, false);
+    ASSERT_EQ(window->GetActiveModule(), kModuleNote);
+    QKeyEvent ctrlC(QEvent::KeyPress, Qt::Key_C, Qt::ControlModifier);
+    QApplication::sendEvent(window.get(), &ctrlC);
+    EXPECT_EQ(copies_, 0);
+    browser->CanCopyNow = true;
+    browser->OnCopyStateChanged(true);
+    QApplication::sendEvent(window.get(), &ctrlC);
+    HoldTestKeys(*window, Qt::NoModifier);
+    EXPECT_EQ(copies_, 1);
+    browser->OnContextMenu(QPoint(10, 10));
+    EXPECT_TRUE(panel->Menu("dxribpmenuPreviewBrowser")->isVisible());
+    panel->Menu("dxribpmenuPreviewBrowser")->hide();
 }
 
 }  // namespace
