@@ -764,9 +764,7 @@ void TframMyArticle::FocusFirstRow() {
     view->clearSelection();
     if (view->model()->rowCount() == 0)
         return;
-    const QModelIndex first = view->model()->index(0, 0);
-    view->setCurrentIndex(first);
-    view->selectRow(0);
+    SelectOnlyRow(*view, 0);
 }
 
 void TframMyArticle::ShowCommentsWithStatus(int Status) {
@@ -1008,7 +1006,7 @@ bool TframMyArticle::AddArticleRow(const TJovArticleInfoRec& Info) {
         const TGridView& grid = View(view->objectName());
         for (int row = 0; row < view->model()->rowCount(); ++row)
             if (ShownValue(row, grid.Key).toInt() == Info.ArticleId) {
-                view->selectRow(row);
+                SelectOnlyRow(*view, row);
                 break;
             }
     }

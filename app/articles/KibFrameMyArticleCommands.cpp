@@ -198,9 +198,7 @@ void TframMyArticle::BuildActions() {
                       const int row = move == -2  ? 0
                                       : move == 2 ? last
                                                   : std::clamp(current + move, 0, last);
-                      view->clearSelection();
-                      view->setCurrentIndex(view->model()->index(row, 0));
-                      view->selectRow(row);
+                      SelectOnlyRow(*view, row);
                   });
     AddAction(QStringLiteral("acRetryAllPost"), tr("Retry All"), QString(), [this] { RetryAll(); });
     AddAction(QStringLiteral("acRetryPost"), tr("&Retry"), QString(), [this] {

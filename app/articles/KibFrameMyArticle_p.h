@@ -24,6 +24,15 @@ protected:
     }
 };
 
+// Makes the row the view's only selected and current row. The view's own
+// selectRow and setCurrentIndex follow the held keys (Ctrl toggles), so a
+// view shown while the user holds Ctrl would otherwise lose its selection.
+inline void SelectOnlyRow(QTableView& view, int row) {
+    const QModelIndex index = view.model()->index(row, 0);
+    view.selectionModel()->setCurrentIndex(
+        index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+}
+
 // One grid view of the grid page: its fields, captions and key, and the
 // model while a data set is bound.
 struct TframMyArticle::TGridView {

@@ -35,6 +35,19 @@ public:
         };
     }
 
+    void SetOnMenuRequest(TMenuRequest request) override {
+        if (!request) {
+            frame_->OnPageContextMenu = nullptr;
+            frame_->OnTaskNotify = nullptr;
+            return;
+        }
+        frame_->OnPageContextMenu = [request](int, int, bool) {
+            request(QStringLiteral("dxbpmenuBlogPostGrid"), QCursor::pos());
+        };
+        frame_->OnTaskNotify = [request](int, int) {
+            request(QStringLiteral("dxbpmenuOutboxGrid"), QCursor::pos());
+        };
+    }
     QWidget* Frame() override { return frame_; }
     void ShowView(const TJovArticleShowViewRec& view) override {
         frame_->ShowView(view.Kind, view.Name, view.Date, view.SubKind, view.Id);

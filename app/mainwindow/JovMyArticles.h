@@ -5,6 +5,7 @@
 #include "KibFrameBlogListView.h"
 #include "MessageWindow.h"
 
+#include <QPoint>
 #include <QString>
 #include <cstdint>
 #include <functional>
@@ -45,6 +46,10 @@ public:
     virtual void SetCheckedIds(const TJovIntArray& blogIds) = 0;
     // Selects every comment while the comments are shown; whether it did.
     virtual bool SelectAllComments() { return false; }
+    // The pop-up the pane asks the window for (the post grid's, the job
+    // list's) at a screen point; empty to stop asking.
+    using TMenuRequest = std::function<void(const QString& menu, const QPoint& at)>;
+    virtual void SetOnMenuRequest(TMenuRequest request) { (void)request; }
 };
 
 // The main window makes the article list through this factory; without one it

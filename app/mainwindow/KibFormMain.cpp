@@ -153,6 +153,13 @@ TfrmKibMain::TfrmKibMain() {
 
 TfrmKibMain::~TfrmKibMain() {
     messages_.reset();
+    // The pane's and views' own teardown must not call into the window.
+    if (articlePane_)
+        articlePane_->SetOnMenuRequest({});
+    if (TJovBlogListViewController* blog = BlogView())
+        blog->OnContextMenu = nullptr;
+    if (TJebGlimmora* controller = JebGlimmora())
+        controller->Hooks.PopupTrayMenu = nullptr;
     if (detachTaskStatus_)
         detachTaskStatus_();
     if (KibMainWindowHooks().Disconnect)
@@ -307,12 +314,19 @@ void TfrmKibMain::BuildRibbon() {
     add(diary, "dxbsiCancelTask", "Cancel Task", false);
     add(diary, "dxblbCancelAllRunningTask", "Cancel All Running Task", false);
     add(diary, "dxblbWebDiaryAccount", "Web Diary Account");
+    add(diary, "dxblbBlogAccountDropDown", "Blog Account");
 
     TJebRibbonGroup* notes = group("dxribtMyNote", "dxbarNotes", "Note");
     add(notes, "dxblbNewNote", "New");
     add(notes, "dxblbEditNote", "Edit", false);
     add(notes, "dxblbDeleteNote", "Delete", false);
     add(notes, "dxblbSearchNoteData", "Search", false);
+    TJebRibbonGroup* micro = group("dxribtMyNote", "dxbarMainMicroBlog", "Microblog");
+    add(micro, "dxblbBrowseMicroblogPostRibbon", "Browse", false);
+    add(micro, "dxblbDeleteStatusRibbon", "Delete", false);
+    add(micro, "dxblbPublishMicroblogRibbon", "Publish");
+    add(micro, "dxbsiMicroblogCancelTask", "Cancel Scheduled Task", false);
+    add(micro, "dxblbMicroBlogAccountSetup", "Microblog Account");
 
     TJebRibbonGroup* photos = group("dxribtMyPhoto", "dxbarMyPhoto", "Photo");
     add(photos, "dxblbNewPhoto", "New");
@@ -324,6 +338,7 @@ void TfrmKibMain::BuildRibbon() {
     add(web, "dxblbDeleteWebPhotoRibbon", "Delete", false);
     add(web, "dxblbUploadPhotoRibbon", "Share");
     add(web, "dxblbDiaryWebAlbum", "Account", false);
+    add(web, "dxblbWebAlbumDropDown", "Accounts", false);
 
     for (const char* tab : {"dxribtScheduler", "dxribtMyBlog", "dxribtMyNote", "dxribtMyPhoto"}) {
         TJebRibbonGroup* options = group(tab, "dxbarApplicationOption", "Pennolo");
@@ -357,11 +372,6 @@ void TfrmKibMain::BuildRibbon() {
     if (JovMyArticles())
         connect(Action(QStringLiteral("dxblbNewArticle")), &QAction::triggered, this,
                 [] { JovMyArticles()->NewArticle(); });
-    if (TdmMainFunction* functions = dmMainFunction()) {
-        if (functions->acOptions)
-            connect(Action(QStringLiteral("dxblbAppOption")), &QAction::triggered,
-                    functions->acOptions, &QAction::trigger);
-    }
 
     // Tab order: Zu Vozoravar, My Article, Di Zira, My Photo, "[ +  ]".
     ribbon_->SetTabVisible(TabOfModule(kModuleNote), false);
@@ -409,23 +419,23 @@ void TfrmKibMain::BuildBackstage() {
     auto* recent = new TKibRecentEntriesPane(backstage);
     recent->OnOpened = [backstage] { backstage->Close(); };
     (void)backstage->AddPage(QStringLiteral("dxbtsRecent"), Text("Recent"), recent);
+    // The commands are bound once the modules are built.
     const struct {
         const char* Name;
         const char* Caption;
-    } commands[] = {{"dxblbImport", "Import"},
-                    {"dxblbCheckForUpdate", "Check For Update"},
-                    {"dxblbContactUs", "Contact Us"},
-                    {"dxblbAbout", "About"}};
-    for (const auto& command : commands)
-        backstage->AddCommand(NewAction(command.Name, Text(command.Caption)));
-    backstage->AddCommand(Action(QStringLiteral("acNavPaneShowHide")));
-    backstage->AddSeparator();
-    QAction* exit = NewAction("dxblbExit", Text("Exit"));
-    connect(exit, &QAction::triggered, this, [this] {
-        CloseByProgram();
-        close();
-    });
-    backstage->AddCommand(exit);
+    } commands[] = {{"dxblbImportFiles", "Import"}, {"dxblbGoToSNS", "Visit Pennolo Website"},
+                    {"dxbbAppOption", "Options"},   {"dxblbVersionCheck", "Check For Update"},
+                    {"acNavPaneShowHide", nullptr}, {"dxblbContactUs", "Contact Us"},
+                    {"dxblbAbout", "About"},        {nullptr, nullptr},
+                    {"dxblbExit", "Exit"}};
+    for (const auto& command : commands) {
+        if (!command.Name) {
+            backstage->AddSeparator();
+            continue;
+        }
+        QAction* action = Action(QString::fromLatin1(command.Name));
+        backstage->AddCommand(action ? action : NewAction(command.Name, Text(command.Caption)));
+    }
     ribbon_->ApplicationButton()->setText(Text("File"));
     connect(findChild<QLabel*>(QStringLiteral("lblNewArticle1")), &QLabel::linkActivated, this,
             [this] {
@@ -504,6 +514,7 @@ void TfrmKibMain::BuildModules() {
     BuildOrganizerModule();
     for (uint8_t module = 0; module < 4; ++module)
         HookNavBar(module);
+    BindMainCommands();
     Action(QStringLiteral("dxblbNewArticle"))->setText(Text("New"));
     theme_ = std::make_unique<TJovThemeClient>();
     theme_->SetOnThemeChanged([this](const TJovThemeInfoRec& theme) { ThemeChanged(theme); });
@@ -697,26 +708,9 @@ void TfrmKibMain::BindOrganizerCommands() {
     TKibSchedulerDateViewController* date = organizerDate_;
     const auto bind = [this, date](const char* name, int tag, const char* caption,
                                    const char* hint) {
-        QAction* action = Action(QString::fromLatin1(name));
-        if (!action)
-            action = NewAction(name, Text(caption), Text(hint));
-        action->setText(Text(caption));
-        action->setToolTip(Text(hint));
-        QAction* source = date->Action(tag);
-        connect(action, &QAction::triggered, source, &QAction::trigger);
-        action->setEnabled(source->isEnabled());
-        connect(source, &QAction::changed, action,
-                [action, source] { action->setEnabled(source->isEnabled()); });
-        return action;
+        return BindItem(name, date->Action(tag), Text(caption), Text(hint));
     };
-    const auto withMenu = [this](const char* name, QMenu* menu) {
-        QAction* action = Action(QString::fromLatin1(name));
-        action->setMenu(menu);
-        for (QToolButton* button : findChildren<QToolButton*>()) {
-            if (button->defaultAction() == action)
-                button->setPopupMode(QToolButton::MenuButtonPopup);
-        }
-    };
+    const auto withMenu = [this](const char* name, QMenu* menu) { AttachMenu(name, menu); };
     bind("dxblbNewEvent", kSchedulerNewEvent, "New", "New Event");
     auto* newMenu = new QMenu(this);
     newMenu->addAction(bind("dxbbNewNormalEvent", kSchedulerNewEvent, "Event", "New Event"));
@@ -785,21 +779,6 @@ void TfrmKibMain::BindOrganizerCommands() {
         });
     }
     withMenu("dxbsiSchedulerView", viewMenu);
-    // Ctrl+P prints what the first print item of the shown module prints.
-    QAction* print = NewAction("acPrint", Text("Print"), Text("Print Calendar"));
-    print->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
-    print->setShortcutContext(Qt::WindowShortcut);
-    addAction(print);
-    connect(print, &QAction::triggered, this, [this, date] {
-        if (GetActiveModule() == kModuleScheduler) {
-            date->Action(kSchedulerPrint)->trigger();
-            return;
-        }
-        if (GetActiveModule() != kModuleArticle)
-            return;
-        if (QAction* selected = Action(QStringLiteral("dxblbPrintSelected")))
-            selected->trigger();
-    });
     scheduler_->OnViewChanged = [this](int kind) { OrganizerViewChanged(kind); };
     scheduler_->OnReminder = [this](const TKibSchedulerOccurrence& o) {
         ShowInfoMessage(o.Start.toString(QStringLiteral("H:mm ")) + o.Caption, this);
@@ -998,6 +977,7 @@ void TfrmKibMain::SyncFromTab(int tab) {
             break;
     }
     modules_->setCurrentIndex(kModulePage[module]);
+    UpdatePrintCommand();
     UpdateNavPaneCommand();
     if (module != kModuleScheduler)
         RefreshActiveTotal();
@@ -1414,6 +1394,14 @@ void TfrmKibMain::keyPressEvent(QKeyEvent* event) {
         static const char* const newItems[] = {"dxblbNewEvent", "dxblbNewArticle", "dxblbNewNote",
                                                "dxblbNewPhoto"};
         Action(QString::fromLatin1(newItems[GetActiveModule()]))->trigger();
+        return;
+    }
+    // Ctrl+C in Di Zira copies from the tweet browser when it can.
+    if (event->key() == Qt::Key_C && event->modifiers() == Qt::ControlModifier &&
+        GetActiveModule() == kModuleNote && microBlog_) {
+        if (QAction* copy = microBlog_->Item("acCopyTweetBrowserContent");
+            copy && copy->isEnabled())
+            copy->trigger();
         return;
     }
     if (event->key() == Qt::Key_A && event->modifiers() == Qt::ControlModifier &&

@@ -6,6 +6,7 @@
 #include <QString>
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <vector>
 
@@ -15,6 +16,8 @@ class QAction;
 class QComboBox;
 class QFrame;
 class QLabel;
+class QMenu;
+class QPoint;
 class QProgressBar;
 class QStackedWidget;
 class QToolButton;
@@ -76,6 +79,13 @@ struct TKibMainWindowHooks {
     std::function<std::unique_ptr<IKibTweetBrowser>()> MakeTweetBrowser;
     // Answers the close question instead of the dialog (scripted runs).
     std::function<bool(uint8_t& action, bool& dontAskAgain)> AskCloseAction;
+    // The import of files and the note editor window; unset, their items
+    // are disabled.
+    std::function<void()> ImportFiles;
+    std::function<void()> NewNote;
+    // The maker's pages ("I Like"); empty, the item is disabled.
+    QString FanPageAddress;
+    QString TellAFriendAddress;
 };
 [[nodiscard]] TKibMainWindowHooks& KibMainWindowHooks();
 
@@ -129,6 +139,7 @@ public:
     [[nodiscard]] const TJovViewInfoArray& NoteViews() const { return noteViews_; }
 
     [[nodiscard]] TframScheduler* Scheduler() const { return scheduler_; }
+    [[nodiscard]] TKibMicroBlogPanel* MicroBlogPanel() const { return microBlog_; }
     [[nodiscard]] TKibSchedulerDateViewController* OrganizerDateView() const {
         return organizerDate_;
     }
@@ -140,6 +151,11 @@ public:
     [[nodiscard]] TJovArticleDataPane* ArticlePane() const { return articlePane_.get(); }
     [[nodiscard]] int TabOfModule(uint8_t module) const;
     [[nodiscard]] QAction* Action(const QString& objectName) const;
+    [[nodiscard]] QMenu* Menu(const QString& objectName) const;
+    // The pop-up of a blog-view node by its type (low 7 bits); null for none.
+    [[nodiscard]] static const char* BlogNodeMenuName(uint8_t nodeType);
+    // Opens the named pop-up at the screen point (not modal).
+    void PopupMenu(const QString& objectName, const QPoint& at);
 
 protected:
     void GetStorageName(QString& name) const override;
@@ -147,6 +163,7 @@ protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void InitializeWindow();
@@ -178,6 +195,18 @@ private:
     void ShowOutbox();
     void EditorClosed(int kind, int32_t id, bool saved);
     QAction* NewAction(const char* objectName, const QString& caption, const QString& hint = {});
+    // The item (made when missing) runs the command and follows its enabled
+    // state; its caption and hint are the given ones, else the command's. A
+    // missing command leaves the item disabled.
+    QAction* BindItem(const char* item, QAction* command, const QString& caption = {},
+                      const QString& hint = {});
+    void AttachMenu(const char* item, QMenu* menu);
+    // A pop-up of the named items; a null name is a separator.
+    QMenu* NewMenu(const char* name, std::initializer_list<const char*> items);
+    void BindMainCommands();
+    void BuildMainMenus();
+    void UpdatePrintCommand();
+    void PopupTrayMenu(bool started, const QPoint& at);
     [[nodiscard]] TJovModuleViewController* ViewOfGroup(uint8_t module, int group) const;
     [[nodiscard]] TJovArticleDateViewController* DateView() const;
     [[nodiscard]] TJovBlogListViewController* BlogView() const;

@@ -69,7 +69,25 @@ TKibMicroBlogPanel::TKibMicroBlogPanel(std::unique_ptr<IKibNoteListFrame> list,
         b->setCheckable(b == excerpt_ || b == mode_);
         barLayout->addWidget(b);
     }
-    layout->addWidget(bar);
+    // The status navigation: first, previous, next, last message.
+    const char* const moves[][2] = {{"cxbtnFirstStatus", "First"},
+                                    {"cxbtnPrevStatus", "Previous"},
+                                    {"cxbtnNextStatus", "Next"},
+                                    {"cxbtnLastStatus", "Last"}};
+    for (int i = 0; i < 4; ++i) {
+        status_[i] = Button(moves[i][0], QString::fromLatin1(moves[i][1]), bar);
+        barLayout->addWidget(status_[i]);
+        connect(status_[i], &QToolButton::clicked, this, [this, i] {
+            if (list_)
+                list_->MoveStatusFocus(i);
+        });
+    }
+    toolbar_ = new QWidget(this);
+    toolbar_->setObjectName(QStringLiteral("lmdpnfMyNotesDataDisplayToolbarPanel"));
+    auto* toolbarLayout = new QVBoxLayout(toolbar_);
+    toolbarLayout->setContentsMargins(0, 0, 0, 0);
+    toolbarLayout->addWidget(bar);
+    layout->addWidget(toolbar_);
 
     modeMenu_ = new QMenu(this);
     modeMenu_->setObjectName(QStringLiteral("dxpmenuTweetBrowserMode"));
@@ -83,6 +101,8 @@ TKibMicroBlogPanel::TKibMicroBlogPanel(std::unique_ptr<IKibNoteListFrame> list,
                 [this, m] { SetMicroblogDisplayMode(1, m, true); });
     }
     mode_->setMenu(modeMenu_);
+    BuildMenus();
+    HookList();
 
     splitter_ = new QSplitter(Qt::Horizontal, this);
     splitter_->setObjectName(QStringLiteral("cxsplListBrowser"));
@@ -113,6 +133,17 @@ TKibMicroBlogPanel::TKibMicroBlogPanel(std::unique_ptr<IKibNoteListFrame> list,
                    &TKibMicroBlogPanel::CopyBrowserContent);
     browserCommand("acSelectAllTweetBrowserContent", "&Select All", "Select All",
                    QKeySequence::SelectAll, &TKibMicroBlogPanel::SelectAllBrowserContent);
+    auto* preview = new QMenu(this);
+    preview->setObjectName(QStringLiteral("dxribpmenuPreviewBrowser"));
+    preview->addAction(Item("acCopyTweetBrowserContent"));
+    preview->addAction(Item("acSelectAllTweetBrowserContent"));
+    if (browser_) {
+        browser_->OnContextMenu = [preview](const QPoint& at) { preview->popup(at); };
+        browser_->OnCopyStateChanged = [this](bool canCopy) {
+            Item("acCopyTweetBrowserContent")->setEnabled(canCopy);
+        };
+    }
+    Item("acCopyTweetBrowserContent")->setEnabled(browser_ && browser_->CanCopy());
     splitter_->setStretchFactor(0, 0);
     splitter_->setStretchFactor(1, 1);
     layout->addWidget(splitter_, 1);
@@ -213,4 +244,189 @@ void TKibMicroBlogPanel::CopyBrowserContent() {
 void TKibMicroBlogPanel::SelectAllBrowserContent() {
     if (browser_ && browser_->CanCopy())
         browser_->SelectAll();
+}
+
+// Menus
+
+QMenu* TKibMicroBlogPanel::NewMenu(
+    const char* name, std::initializer_list<std::pair<const char*, const char*>> items) {
+    auto* menu = new QMenu(this);
+    menu->setObjectName(QString::fromLatin1(name));
+    for (const auto& [item, caption] : items) {
+        if (QAction* shared = Item(item)) {
+            menu->addAction(shared);
+            continue;
+        }
+        QAction* action = menu->addAction(QString::fromLatin1(caption));
+        action->setObjectName(QString::fromLatin1(item));
+        action->setToolTip(action->text().remove(QLatin1Char('&')));
+    }
+    return menu;
+}
+
+QMenu* TKibMicroBlogPanel::Menu(const char* name) const {
+    return findChild<QMenu*>(QString::fromLatin1(name));
+}
+
+QAction* TKibMicroBlogPanel::Item(const char* name) const {
+    return findChild<QAction*>(QString::fromLatin1(name));
+}
+
+void TKibMicroBlogPanel::BuildMenus() {
+    // The message and friend commands are the micro-blog list view's, which
+    // binds them; the panel only offers them.
+    (void)NewMenu("dxbpmenuMicroBlog", {{"dxblbBrowseMicroblogPost", "Browse"},
+                                        {"dxblbDeleteStatus", "Delete Message"},
+                                        {"dxblbCopyNotePermalink", "Copy &URL to clipboard"}});
+    Item("dxblbBrowseMicroblogPost")->setToolTip(QStringLiteral("Browse Message"));
+    Item("dxblbCopyNotePermalink")->setToolTip(QStringLiteral("Copy URL to clipboard"));
+    (void)NewMenu("dxbpmenuFriend", {{"dxblbReplySelectedFriend", "Reply"},
+                                     {"dxbbPrivateMessage", "Direct Message"},
+                                     {"dxblbFocusSelectedFriend", "Focus"},
+                                     {"dxblbRemoveFromFriend", "Remove from friend list"}});
+    (void)NewMenu("dxbpmenuFollower", {{"dxbbReplySelectedFollower", "Reply"},
+                                       {"dxbbPMSelectedFollower", "Direct Message"},
+                                       {"dxbbFocusSelectedFollower", "Focus"},
+                                       {"dxblbAddToFriend", "Add to friend list"}});
+
+    QMenu* more = NewMenu("dxbpmenuMoreMBlogAction", {{"dxbbShowNext500", "Show Next 500"},
+                                                      {"dxbbShowNext100", "Show Next 100"},
+                                                      {"dxbbShowNext50", "Show Next 50"},
+                                                      {"dxbbPurgeAll", "Purge Archive"}});
+    const std::pair<const char*, int> counts[] = {
+        {"dxbbShowNext500", 500}, {"dxbbShowNext100", 100}, {"dxbbShowNext50", 50}};
+    for (const auto& [item, count] : counts)
+        connect(Item(item), &QAction::triggered, this, [this, more, count = count] {
+            if (list_)
+                list_->LoadMoreStatuses(more->property("Tag").toInt(), count);
+        });
+    connect(Item("dxbbPurgeAll"), &QAction::triggered, this,
+            [this, more] { PurgeArchive(more->property("Tag").toInt()); });
+
+    const struct {
+        const char* Menu;
+        int Kind;
+        const char* Items[3];
+    } friends[] = {
+        {"dxbpmenuMoreMBlogFriendAction",
+         1,
+         {"dxbbShowAllFriends", "dxbbShowNext100Friends", "dxbbShowNext50Friends"}},
+        {"dxpmenuMoreMBlogFollowerAction",
+         2,
+         {"dxbbShowAllFollowers", "dxbbShowNext100Followers", "dxbbShowNext50Followers"}}};
+    for (const auto& f : friends) {
+        (void)NewMenu(f.Menu, {{f.Items[0], "Show All"},
+                               {f.Items[1], "Show Next 100"},
+                               {f.Items[2], "Show Next 50"}});
+        const int amounts[] = {-1, 100, 50};
+        for (int i = 0; i < 3; ++i)
+            connect(Item(f.Items[i]), &QAction::triggered, this,
+                    [this, kind = f.Kind, count = amounts[i]] {
+                        if (list_)
+                            list_->ShowFriends(kind, count);
+                    });
+    }
+}
+
+void TKibMicroBlogPanel::HookList() {
+    if (!list_)
+        return;
+    list_->OnItemContextMenu = [this](int kind, bool enabled, const QPoint& at) {
+        const char* menu = nullptr;
+        static const char* const friendItems[] = {"dxblbReplySelectedFriend", "dxbbPrivateMessage",
+                                                  "dxblbFocusSelectedFriend",
+                                                  "dxblbRemoveFromFriend"};
+        static const char* const followerItems[] = {
+            "dxbbReplySelectedFollower", "dxbbPMSelectedFollower", "dxbbFocusSelectedFollower",
+            "dxblbAddToFriend"};
+        if (kind == 4 || kind == 5) {
+            menu = "dxbpmenuMicroBlog";
+        } else if (kind == 13 || kind == 14) {
+            menu = kind == 13 ? "dxbpmenuFriend" : "dxbpmenuFollower";
+            for (const char* item : kind == 13 ? friendItems : followerItems)
+                Item(item)->setEnabled(enabled);
+        }
+        if (menu)
+            Menu(menu)->popup(at);
+    };
+    list_->OnBrowserModeMenu = [this](const QPoint& at) { modeMenu_->popup(at); };
+    list_->OnMoreMenu = [this](int listKind, bool more, bool purge, const QPoint& at) {
+        for (const char* item : {"dxbbShowNext500", "dxbbShowNext100", "dxbbShowNext50"})
+            Item(item)->setEnabled(more);
+        Item("dxbbPurgeAll")->setVisible(purge);
+        QMenu* menu = Menu("dxbpmenuMoreMBlogAction");
+        menu->setProperty("Tag", listKind);
+        menu->popup(at);
+    };
+    list_->OnMoreFriendsMenu = [this](int kind, const QPoint& at) {
+        if (kind == 1 || kind == 2)
+            Menu(kind == 1 ? "dxbpmenuMoreMBlogFriendAction" : "dxpmenuMoreMBlogFollowerAction")
+                ->popup(at);
+    };
+    list_->OnHidePrivateMessage = [this](bool hide) {
+        Item("dxbbPrivateMessage")->setVisible(!hide);
+    };
+    list_->OnScheduledTaskCount = [this](int count) {
+        if (OnScheduledTasks)
+            OnScheduledTasks(count > 0);
+    };
+    list_->OnNavigationState = [this](bool empty, int count) { NavigationState(empty, count); };
+}
+
+void TKibMicroBlogPanel::NavigationState(bool empty, int count) {
+    if (empty) {
+        for (QWidget* control : {static_cast<QWidget*>(next_), static_cast<QWidget*>(previous_),
+                                 static_cast<QWidget*>(mode_), static_cast<QWidget*>(focus_)})
+            control->setEnabled(false);
+        for (QToolButton* button : status_)
+            button->setEnabled(false);
+        if (browser_)
+            browser_->Clear();
+        return;
+    }
+    for (QWidget* control : {static_cast<QWidget*>(next_), static_cast<QWidget*>(previous_),
+                             static_cast<QWidget*>(mode_), static_cast<QWidget*>(focus_)})
+        control->setEnabled(true);
+    const bool first = count > 1;
+    for (QToolButton* button : status_)
+        button->setEnabled(first);
+}
+
+bool TKibMicroBlogPanel::ToolbarShown() const {
+    return !toolbar_->isHidden();
+}
+
+void TKibMicroBlogPanel::ApplyMicroblogContext(const TKibMicroBlogListRec& list,
+                                               const TKibFocusFriendFilterRec& filter,
+                                               uint8_t& displayMode) {
+    displayMode = displayMode_;
+    const auto statusCommands = [this](bool scheduled) {
+        if (OnStatusCommands)
+            OnStatusCommands(scheduled);
+    };
+    if (list.ListId == 0) {
+        toolbar_->hide();
+        browserBack_->hide();
+        statusCommands(false);
+        return;
+    }
+    switch (list.ListType) {
+        case 0:
+        case 1:
+        case 3:
+        case 15:
+            toolbar_->hide();
+            browserBack_->hide();
+            break;
+        case 4:
+        case 5:
+            toolbar_->show();
+            focus_->setProperty("Tag", filter.FriendId);
+            focus_->setText(filter.FriendName);
+            browserBack_->setVisible(displayMode_ == 1);
+            break;
+        default:
+            break;
+    }
+    statusCommands(list.ListType == 1);
 }

@@ -4,6 +4,7 @@
 #include "KibDataArticleCategory.h"
 #include "KibDataArticleStatusView.h"
 #include "KibDataArticleTag.h"
+#include "KibDataMainFormControl.h"
 #include "KibDataOptions.h"
 #include "KibDataPhotoTag.h"
 #include "KibDataResourceManager.h"
@@ -48,6 +49,10 @@ void RegisterNavigationModules() {
     RegisterKibGlobalObject(Entry(
         "TdmPhotoTag", dmPhotoTag, [] { SetdmPhotoTag(std::make_unique<TdmPhotoTag>()); },
         [] { SetdmPhotoTag(nullptr); }));
+    RegisterKibGlobalObject(Entry(
+        "TdmMainFormControl", dmMainFormControl,
+        [] { SetdmMainFormControl(std::make_unique<TdmMainFormControl>()); },
+        [] { SetdmMainFormControl(nullptr); }));
 
     RegisterKibDataModuleReload(QStringLiteral("TdmArticleCategory"), [] {
         if (dmArticleCategory())

@@ -23,6 +23,7 @@
 #include "KibWizardPrintSetup.h"
 #include "LannixArticleIntf.h"
 #include "TestProgramState.h"
+#include "TestWidgetApp.h"
 
 #include <QAction>
 #include <QApplication>
@@ -289,6 +290,21 @@ TEST_F(LibraryPane, CountHintsSayWhenTheRangeHidesPartOfTheList) {
     pane->ShowView(7, QString(), NoDateTime, 0, 0);
     EXPECT_FALSE(pane->FilterPanel()->FilterBarVisible());
     EXPECT_EQ(pane->HintText(), "");
+}
+
+TEST_F(LibraryPane, AListShownWhileCtrlIsHeldStillFocusesItsFirstRow) {
+    // A view chosen with Ctrl held (a Ctrl+click in the navigation pane).
+    HoldTestKeys(*pane, Qt::ControlModifier);
+    ASSERT_EQ(QGuiApplication::keyboardModifiers(), Qt::ControlModifier);
+    ShowDate();
+    const int selected = pane->GetSelectedCount();
+    ShowBlog(15);
+    const int posts = pane->GetSelectedCount();
+    const bool browse = Enabled("acBrowseBlog");
+    HoldTestKeys(*pane, Qt::NoModifier);
+    EXPECT_EQ(selected, 1);
+    EXPECT_EQ(posts, 1);
+    EXPECT_TRUE(browse);
 }
 
 TEST_F(LibraryPane, FocusDateSelectsTheRowsOfTheDay) {

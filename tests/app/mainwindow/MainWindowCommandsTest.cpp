@@ -1,9 +1,12 @@
+#include "JebNavBar.h"
 #include "JovMyArticles.h"
 #include "JovMyNotes.h"
 #include "JovMyPhotos.h"
 #include "KibCommentFilterMenu.h"
 #include "KibCommentMenu.h"
 #include "KibDataArticleTag.h"
+#include "KibDataMainFormControl.h"
+#include "KibDataMainFunction.h"
 #include "KibDataTavrickDB.h"
 #include "KibFormMain.h"
 #include "KibFormSearch.h"
@@ -21,7 +24,10 @@
 #include <QCheckBox>
 #include <QDateEdit>
 #include <QKeyEvent>
+#include <QMenu>
+#include <QMouseEvent>
 #include <QPointer>
+#include <QProgressBar>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <memory>
@@ -30,7 +36,18 @@ namespace {
 
 class TEmptyPane final : public TJovArticleDataPane {
 public:
-    explicit TEmptyPane(QWidget* parent) : frame_(new QWidget(parent)) {}
+    explicit TEmptyPane(QWidget* parent) : frame_(new QWidget(parent)) {
+        // A few of the library pane's commands, for the bindings.
+        for (const char* name : {"acPrintSelected", "acDeleteBlog", "acBrowseBlog"}) {
+            auto* action = new QAction(QString::fromLatin1(name), frame_);
+            action->setObjectName(QString::fromLatin1(name));
+            QObject::connect(action, &QAction::triggered, frame_,
+                             [this, name] { Ran.append(QString::fromLatin1(name)); });
+        }
+    }
+    QAction* Command(const char* name) const {
+        return frame_->findChild<QAction*>(QString::fromLatin1(name));
+    }
     QWidget* Frame() override { return frame_; }
     void ShowView(const TJovArticleShowViewRec&) override {}
     int GetCount() override { return 0; }
@@ -43,7 +60,11 @@ public:
         return true;
     }
 
+    void SetOnMenuRequest(TMenuRequest request) override { MenuRequest = std::move(request); }
+
     int SelectAllCount = 0;
+    QStringList Ran;
+    TMenuRequest MenuRequest;
 
 private:
     QWidget* frame_;
@@ -74,12 +95,16 @@ protected:
             return pane;
         });
         SetJovMyArticles(std::make_unique<TJovMyArticles>());
+        SetdmMainFunction(std::make_unique<TdmMainFunction>());
     }
     void TearDown() override {
         window_.reset();
         (void)SearchedModules();
         gEmptyPane = nullptr;
         KibMainWindowHooks() = {};
+        SetdmMainFormControl(nullptr);
+        TdmMainFormControl::SetAddPhotoWizard(nullptr);
+        SetdmMainFunction(nullptr);
         SetJovMyNotes(nullptr);
         SetJovMyPhotos(nullptr);
         SetJovMyArticles(nullptr);
@@ -161,18 +186,195 @@ TEST_F(MainWindowCommands, SearchOpensOnTheShownModule) {
     EXPECT_EQ(SearchedModules(), QStringList{"chkPhoto"});
 }
 
-// Off for now: switching to the organizer and back leaves program-wide state
-// behind that turns off the library pane's blog commands in a later case
-// (LibraryPane.CommandsAreOfferedByViewAndSelection, seed 35364).
-TEST_F(MainWindowCommands, DISABLED_CtrlASelectsCommentsOnlyInMyArticle) {
+// Ctrl+A, then the keys let go.
+void PressCtrlA(QWidget& window) {
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_A, Qt::ControlModifier);
+    QApplication::sendEvent(&window, &press);
+    HoldTestKeys(window, Qt::NoModifier);
+}
+
+TEST_F(MainWindowCommands, CtrlASelectsCommentsOnlyInMyArticle) {
     Open();
-    QKeyEvent ctrlA(QEvent::KeyPress, Qt::Key_A, Qt::ControlModifier);
     window_->ShowModule(kModuleScheduler, false);
-    QApplication::sendEvent(window_.get(), &ctrlA);
+    PressCtrlA(*window_);
     EXPECT_EQ(gEmptyPane->SelectAllCount, 0);
     window_->ShowModule(kModuleArticle, false);
-    QApplication::sendEvent(window_.get(), &ctrlA);
+    PressCtrlA(*window_);
     EXPECT_EQ(gEmptyPane->SelectAllCount, 1);
+    EXPECT_EQ(QGuiApplication::keyboardModifiers(), Qt::NoModifier);
+}
+
+TEST_F(MainWindowCommands, ItemsCarryTheirCaptionsHintsAndCommands) {
+    SetdmMainFormControl(std::make_unique<TdmMainFormControl>());
+    SetJovMyPhotos(std::make_unique<TJovMyPhotos>());
+    Open();
+    const struct {
+        const char* Item;
+        const char* Caption;
+        const char* Hint;
+        QObject* Owner;  // the command's holder; null: none
+        const char* Command;
+    } rows[] = {
+        {"dxblbAppOption", "Options", "Options", dmMainFunction(), "acOptions"},
+        {"dxblbGoToSNS", "Visit Pennolo Website", "Visit Mirrowen", dmMainFunction(),
+         "acBrowseLumivoSpace"},
+        {"dxblbBackupBlogs", "Backup", "Backup", dmMainFunction(), "acImportBlog"},
+        {"dxblbDiaryWebAlbum", "Account", "Web Album Account", dmMainFunction(),
+         "acImageUploadMethod"},
+        {"dxblbWebAlbumDropDown", "Accounts", "Web Album Account", dmMainFunction(),
+         "acImageUploadMethod"},
+        {"dxblbAddBlogGroup", "Blog Group", "Blog Group", dmMainFunction(),
+         "acBlogListProfileSetup"},
+        {"dxblbExit", "Exit", "Exit", window_.get(), "acExitApplication"},
+        {"acExitApplication", "E&xit", "Exit", nullptr, nullptr},
+        {"acImportBlog", "Posts &Import Wizard...", "Posts &Import Wizard...", nullptr, nullptr},
+        {"dxblbNewPhoto", "New &Photo", "Add Photo", dmMainFormControl(), "acNewPhoto"},
+        {"dxblbDeletePostRibbon", "Delete", "Delete Diary Post", gEmptyPane->Frame(),
+         "acDeleteBlog"},
+        {"dxblbBrowsePostRibbon", "Browse", "Browse Diary Post", gEmptyPane->Frame(),
+         "acBrowseBlog"},
+        {"dxblbPrintSelected", "Print Selected", "Print Selected", gEmptyPane->Frame(),
+         "acPrintSelected"},
+        {"dxbsiFacebook", "I Like", "I like Pennolo!", nullptr, nullptr},
+        {"dxblbTellAFriend", "Tell A Friend", "Tell A Friend", nullptr, nullptr},
+        {"dxblbShowApplication", "Show Tesmar Pennolo", "Show %s", nullptr, nullptr},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.Item);
+        QAction& item = Action(row.Item);
+        EXPECT_EQ(item.text(), QString::fromLatin1(row.Caption));
+        EXPECT_EQ(item.toolTip(), QString::fromLatin1(row.Hint));
+        if (!row.Owner)
+            continue;
+        auto* command = row.Owner->findChild<QAction*>(QString::fromLatin1(row.Command));
+        ASSERT_NE(command, nullptr);
+        EXPECT_EQ(item.property("BoundCommand").value<QObject*>(), command);
+        // The item follows its command's state.
+        command->setEnabled(false);
+        EXPECT_FALSE(item.isEnabled());
+        command->setEnabled(true);
+        EXPECT_TRUE(item.isEnabled());
+    }
+    // The pane's commands run from the ribbon, once each.
+    Action("dxblbDeletePostRibbon").trigger();
+    Action("dxblbBrowsePost").trigger();
+    EXPECT_EQ(gEmptyPane->Ran, QStringList({"acDeleteBlog", "acBrowseBlog"}));
+    // Without the maker's pages and the import hook their items stay off.
+    EXPECT_FALSE(Action("dxblbFacebookFanPage").isEnabled());
+    EXPECT_FALSE(Action("dxblbImportFiles").isEnabled());
+}
+
+TEST_F(MainWindowCommands, DropDownsAndTrayMenusHoldTheirItems) {
+    Open();
+    const auto items = [](const QMenu* menu) {
+        QStringList names;
+        for (const QAction* action : menu->actions())
+            names.append(action->isSeparator() ? QStringLiteral("|") : action->objectName());
+        return names;
+    };
+    EXPECT_EQ(items(Action("dxblbAppOption").menu()),
+              QStringList({"dxblbShowAppOption", "|", "dxblbOnlineStorageSetup", "dxblbProxy"}));
+    EXPECT_EQ(items(Action("dxblbBlogAccountDropDown").menu()),
+              QStringList({"dxblbNewBlogAccount", "|", "dxblbBackupBlogs", "dxblbAddBlogGroup"}));
+    EXPECT_EQ(items(Action("dxblbPrintArticleDefault").menu()),
+              QStringList({"dxblbPrintSelected", "|", "dxblbPrintAllArticle"}));
+    EXPECT_EQ(items(window_->Menu(QStringLiteral("dxbpmenuLoginTray"))),
+              QStringList({"dxblbGoToSNS", "|", "dxblbHelp", "|", "dxblbExit"}));
+    const QStringList tray = items(window_->Menu(QStringLiteral("dxbpmenuTray")));
+    EXPECT_EQ(tray.first(), "dxblbShowApplication");
+    EXPECT_EQ(tray.last(), "dxblbExit");
+}
+
+TEST(MainWindowPopups, BlogNodeTypesChooseTheirMenu) {
+    const struct {
+        uint8_t NodeType;
+        const char* Menu;
+    } rows[] = {{2, "dxbpmenuOutboxContext"},
+                {6, "dxbpmenuBlogAccountContext"},
+                {9, "dxbpmenuBlogAccountContext"},
+                {14, "dxbpmenuBlogAccountContext"},
+                {0x86, "dxbpmenuBlogAccountContext"},
+                {10, "dxbpmenuBlogListContext"},
+                {13, "dxbpmenuBlogListContext"},
+                {15, "dxbpmenuBlogListContext"},
+                {0, nullptr},
+                {3, nullptr},
+                {16, nullptr},
+                {0x82, "dxbpmenuOutboxContext"}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.NodeType);
+        const char* menu = TfrmKibMain::BlogNodeMenuName(row.NodeType);
+        EXPECT_EQ(menu ? std::string(menu) : std::string(),
+                  row.Menu ? std::string(row.Menu) : std::string());
+    }
+}
+
+TEST_F(MainWindowCommands, ViewsAndThePaneOpenTheWindowsPopups) {
+    Open();
+    const auto shown = [this](const char* name) {
+        QMenu* menu = window_->Menu(QString::fromLatin1(name));
+        const bool visible = menu && menu->isVisible();
+        if (menu)
+            menu->hide();
+        return visible;
+    };
+    ASSERT_TRUE(gEmptyPane->MenuRequest);
+    gEmptyPane->MenuRequest(QStringLiteral("dxbpmenuBlogPostGrid"), QPoint(20, 20));
+    EXPECT_TRUE(shown("dxbpmenuBlogPostGrid"));
+    auto* blog =
+        static_cast<TJovBlogListViewController*>(window_->ArticleView(kArticleViewBlogList));
+    ASSERT_NE(blog, nullptr);
+    ASSERT_TRUE(blog->OnContextMenu);
+    blog->OnContextMenu(7, 20, 20);
+    EXPECT_TRUE(shown("dxbpmenuBlogAccountContext"));
+    blog->OnContextMenu(2, 20, 20);
+    EXPECT_TRUE(shown("dxbpmenuOutboxContext"));
+    blog->OnContextMenu(3, 20, 20);
+    EXPECT_FALSE(shown("dxbpmenuBlogListContext"));
+}
+
+TEST_F(MainWindowCommands, ADoubleClickOnTheOutboxProgressShowsTheOutbox) {
+    Open();
+    window_->ShowModule(kModuleScheduler, false);
+    auto* progress = window_->findChild<QProgressBar*>(QStringLiteral("cxpbOutboxProgress"));
+    ASSERT_NE(progress, nullptr);
+    QMouseEvent click(QEvent::MouseButtonDblClick, QPointF(2, 2), QPointF(2, 2), Qt::LeftButton,
+                      Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(progress, &click);
+    EXPECT_EQ(window_->GetActiveModule(), kModuleArticle);
+    TJebNavBar* bar = window_->NavBar(kModuleArticle);
+    EXPECT_EQ(bar->GroupTag(bar->ActiveGroup()), 1);
+}
+
+TEST_F(MainWindowCommands, PrintFollowsTheShownModule) {
+    Open();
+    QAction& print = Action("acPrint");
+    EXPECT_EQ(print.shortcut(), QKeySequence(Qt::CTRL | Qt::Key_P));
+    window_->ShowModule(kModuleArticle, false);
+    EXPECT_EQ(print.toolTip(), "Print Selected");
+    gEmptyPane->Command("acPrintSelected")->setEnabled(false);
+    EXPECT_FALSE(print.isEnabled());
+    EXPECT_FALSE(Action("dxblbPrintArticleDefault").isEnabled());
+    gEmptyPane->Command("acPrintSelected")->setEnabled(true);
+    ASSERT_TRUE(print.isEnabled());
+    print.trigger();
+    EXPECT_EQ(gEmptyPane->Ran, QStringList{"acPrintSelected"});
+    window_->ShowModule(kModuleScheduler, false);
+    EXPECT_EQ(print.toolTip(), "Print Calendar");
+    EXPECT_TRUE(print.isEnabled());
+}
+
+TEST_F(MainWindowCommands, CtrlNInMyPhotoRunsTheNewPhotoWizard) {
+    std::vector<int> modes;
+    TdmMainFormControl::SetAddPhotoWizard([&](int mode) { modes.push_back(mode); });
+    SetdmMainFormControl(std::make_unique<TdmMainFormControl>());
+    SetJovMyPhotos(std::make_unique<TJovMyPhotos>());
+    Open();
+    window_->ShowModule(kModulePhoto, false);
+    QKeyEvent ctrlN(QEvent::KeyPress, Qt::Key_N, Qt::ControlModifier);
+    QApplication::sendEvent(window_.get(), &ctrlN);
+    HoldTestKeys(*window_, Qt::NoModifier);
+    EXPECT_EQ(modes, std::vector<int>{0});
 }
 
 // Answers the select-date dialog once it is up.
