@@ -3,6 +3,7 @@
 #include "Exception.h"
 #include "LannixArticleIntf.h"
 #include "OskelleLog.h"
+#include "VeyBlogFunction.h"
 #include "VeyDBTaskInfo.h"
 
 #include <QRegularExpression>
@@ -14,6 +15,8 @@ constexpr uint8_t kActionImport = 8;
 constexpr uint8_t kActionParse = 3;
 constexpr uint8_t kSourceImport = 14;
 constexpr int32_t kHostKindComplete = 115;
+// Its posts may be imported without a body of their own.
+constexpr int32_t kHostOwnFullText = 8001;
 
 // The post-done reports of every import pool run one at a time.
 std::mutex& PostDoneLock() {
@@ -77,13 +80,17 @@ protected:
             updateExisting = updateExisting_;
             pool = pool_;
         }
-        // The post list carries the full text; a post without it is not saved.
-        const bool complete = blog.Host.HostKind == kHostKindComplete ||
-                              !post.Content.trimmed().isEmpty() ||
-                              !post.MoreText.trimmed().isEmpty();
-        if (!complete) {
-            Fail(kImportPostNoContent, QStringLiteral("The downloaded post has no content."));
+        // A post the list gave without title or body is read whole first.
+        const bool complete =
+            blog.Host.HostKind == kHostKindComplete ||
+            (!post.Title.trimmed().isEmpty() && !post.Content.trimmed().isEmpty());
+        if (!complete && !ReadWhole(blog, post) &&
+            !(blog.Host.HostId == kHostOwnFullText &&
+              result_.Header.Status.ErrorCode != VeyErrorCodeAborted))
             return;
+        if (blog.Host.HostId == kHostOwnFullText) {
+            result_.Code = kImportPostImported;
+            result_.Header.Status = {true, 0, {}, {}};
         }
         if (pool) {
             TVeyTaskActionRec action = result_.Header;
@@ -138,11 +145,64 @@ protected:
     }
 
     void AbortTask() override {
-        std::lock_guard guard(lock_);
-        cancelled_ = true;
+        IPtr<IVeyBlogFunction> function;
+        {
+            std::lock_guard guard(lock_);
+            cancelled_ = true;
+            function = function_;
+        }
+        if (function)
+            (void)function->Terminate();
     }
 
 private:
+    // Fills what the list left out from the post read on its own; false
+    // (result code 1) when the read fails or brings no body.
+    bool ReadWhole(const TVeyTaskBlogInfoRec& blog, TVeyImportedPostRec& post) {
+        IPtr<IVeyBlogFunction> function(MakeInterfaced<TVeyBlogFunction>());
+        {
+            std::lock_guard guard(lock_);
+            if (cancelled_)
+                (void)function->Terminate();
+            function_ = function;
+        }
+        TVeyTaskGetPostRec request;
+        request.Header = result_.Header;
+        request.Blog = blog;
+        request.PostKey = post.PostKey;
+        request.Permalink = post.Link;
+        TVeyTaskGetPostCompleteRec answer;
+        function->GetPost(request, answer);
+        {
+            std::lock_guard guard(lock_);
+            function_ = nullptr;
+        }
+        const TVeyImportedPostRec& read = answer.Post;
+        if (answer.Header.Status.Success) {
+            if (post.Title.trimmed().isEmpty())
+                post.Title = read.Title;
+            if (post.Link.isEmpty())
+                post.Link = read.Link;
+            if (post.Content.trimmed().isEmpty())
+                post.Content = read.Content;
+            if (post.MoreText.isEmpty())
+                post.MoreText = read.MoreText;
+            if (post.PostDate == NoDateTime || post.PostDate == 0)
+                post.PostDate = read.PostDate;
+            if (post.Categories.isEmpty())
+                post.Categories = read.Categories;
+            if (post.TrackbackURLs.isEmpty())
+                post.TrackbackURLs = read.TrackbackURLs;
+            if (!post.Content.trimmed().isEmpty())
+                return true;
+            Fail(kImportPostNoContent, QStringLiteral("The downloaded post has no content."));
+            return false;
+        }
+        result_.Code = kImportPostNoContent;
+        result_.Header.Status = answer.Header.Status;
+        return false;
+    }
+
     bool Stopped() {
         std::lock_guard guard(lock_);
         return cancelled_ || Terminated();
@@ -196,6 +256,7 @@ private:
     TVeyImportedPostRec post_;
     uint8_t updateExisting_ = 0;
     bool cancelled_ = false;
+    IPtr<IVeyBlogFunction> function_;  // the running post read
     bool ran_ = false;
     bool cutShort_ = false;
     TVeyPostProcessPool::TPostResult result_;
