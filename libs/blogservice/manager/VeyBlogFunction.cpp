@@ -5,6 +5,7 @@
 #include "VeyBlogApiMapperIntf.h"
 #include "VeyBlogTask.h"
 #include "VeyBlogTaskOps.h"
+#include "VeyFailure.h"
 
 namespace {
 
@@ -14,16 +15,6 @@ constexpr uint8_t kErrorAbortFailed = 129;
 constexpr uint8_t kKindPost = 16;
 constexpr uint8_t kKindTrackBack = 17;
 constexpr uint8_t kKindComments = 22;
-
-TVeyExecutionStatusRec FailureOfCurrent() {
-    try {
-        throw;
-    } catch (const std::exception& e) {
-        return {false, 0, ExceptionClassName(e), ExceptionMessage(e)};
-    } catch (...) {
-        return {false, 0, QStringLiteral("Exception"), CurrentExceptionText()};
-    }
-}
 
 }  // namespace
 

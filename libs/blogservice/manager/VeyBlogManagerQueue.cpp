@@ -8,6 +8,7 @@
 #include "VeyBlogManagerSettings.h"
 #include "VeyBlogTask.h"
 #include "VeyDBTaskInfo.h"
+#include "VeyFailure.h"
 #include "VeyNetTask.h"
 #include "VeyOverlapControl.h"
 #include "VeyPostProcessPool.h"
@@ -20,16 +21,6 @@ constexpr uint8_t kTaskTypeArticlePosts = 11;
 
 QString MainThreadName() {
     return QStringLiteral("BlogManagerQueue MainThread");
-}
-
-TVeyExecutionStatusRec FailureOfCurrent() {
-    try {
-        throw;
-    } catch (const std::exception& e) {
-        return {false, 0, ExceptionClassName(e), ExceptionMessage(e)};
-    } catch (...) {
-        return {false, 0, QStringLiteral("Exception"), CurrentExceptionText()};
-    }
 }
 
 // The blog of a request that names its account itself.
@@ -141,6 +132,7 @@ TVeyBlogManagerQueue::~TVeyBlogManagerQueue() {
     }
     tasks.clear();
     EndImports();
+    EndDiscoveries();
     // Deletions still waiting for their turn end aborted.
     for (;;) {
         TVeyNetDeletePostRec waiting;
@@ -283,6 +275,7 @@ bool TVeyBlogManagerQueue::CancelTask(int32_t taskID, bool all) {
         if (all)
             blogInfo_.StopGoogleLogin();
         CancelImports(taskID, all);
+        CancelDiscoveries(taskID, all);
         // Every removed record ends aborted, also those the all flag takes
         // along; none of them holds a slot.
         for (std::unique_ptr<TObject>& item : mainQueue_.ExtractIf([taskID, all](TObject* object) {
@@ -693,6 +686,12 @@ void TVeyBlogManagerQueue::StartRecord(TVeyBlogTaskInQueue& record, TVeySlotGuar
                 return;
             case TVeyPingService::KindValue:
                 StartPingService(static_cast<TVeyPingService&>(record).Request, done);
+                return;
+            case TVeyWeblogPing::KindValue:
+                StartWeblogPing(static_cast<TVeyWeblogPing&>(record).Request, done);
+                return;
+            case TVeyGetPingAutoDiscovery::KindValue:
+                StartPingDiscovery(static_cast<TVeyGetPingAutoDiscovery&>(record).Request, done);
                 return;
             case TVeyGetTemplate::KindValue:
                 StartTemplate(static_cast<TVeyGetTemplate&>(record).Request, done);
@@ -1200,3 +1199,12 @@ TVeyBlogManagerQueue::FireHost<TVeyOnPublishPostCompleteEvent, TVeyPublishPostCo
 template void TVeyBlogManagerQueue::FireHost<TVeyOnUploadMediaFileCompleteEvent,
                                              const TVeyUploadMediaFileCompleteRec>(
     const TVeyOnUploadMediaFileCompleteEvent&, const TVeyUploadMediaFileCompleteRec&);
+template void
+TVeyBlogManagerQueue::FireHost<TVeyOnWeblogPingCompleteEvent, TVeyWeblogPingCompleteRec>(
+    const TVeyOnWeblogPingCompleteEvent&, TVeyWeblogPingCompleteRec&);
+template void
+TVeyBlogManagerQueue::FireHost<TVeyOnWeblogPingCompleteEvent, const TVeyWeblogPingCompleteRec>(
+    const TVeyOnWeblogPingCompleteEvent&, const TVeyWeblogPingCompleteRec&);
+template void TVeyBlogManagerQueue::FireHost<TVeyOnGetPingAutoDiscoveryCompleteEvent,
+                                             const TJebCWSGetPingAutoDiscoveryCompleteRec>(
+    const TVeyOnGetPingAutoDiscoveryCompleteEvent&, const TJebCWSGetPingAutoDiscoveryCompleteRec&);
