@@ -214,18 +214,6 @@ void TVeyBlogManagerQueue::ReportError(const QString& errorClass, const QString&
     }
 }
 
-template <class Handler, class... Args>
-void TVeyBlogManagerQueue::FireHost(const Handler& handler, Args&... args) {
-    if (!handler)
-        return;
-    try {
-        handler(args...);
-    } catch (...) {
-        const TVeyExecutionStatusRec failure = FailureOfCurrent();
-        ReportError(failure.ErrorClass, failure.ErrorMessage);
-    }
-}
-
 void TVeyBlogManagerQueue::FireTaskAction(const TVeyTaskActionRec& header) {
     const TVeyTaskActionRec copy = header;
     FireHost(host_.GetOnTaskAction(), copy);
@@ -616,6 +604,12 @@ TVeyRequestCompletion::TReport TVeyBlogManagerQueue::ReportOf(TVeyBlogTaskInQueu
             result.Header = header;
             return [this, result] { ImportStepDone(result); };
         }
+        case TKibGetComments::KindValue: {
+            TKibGetCommentsCompleteRec result;
+            result.Header = header;
+            result.BlogID = static_cast<TKibGetComments&>(record).Request.BlogID;
+            return [this, result]() mutable { CommentSyncResult(result); };
+        }
         case TVeyGetComment::KindValue: {
             TVeyGetCommentCompleteRec result;
             result.Header = header;
@@ -692,6 +686,9 @@ void TVeyBlogManagerQueue::StartRecord(TVeyBlogTaskInQueue& record, TVeySlotGuar
                 return;
             case TVeyGetPingAutoDiscovery::KindValue:
                 StartPingDiscovery(static_cast<TVeyGetPingAutoDiscovery&>(record).Request, done);
+                return;
+            case TKibGetComments::KindValue:
+                StartCommentSync(static_cast<TKibGetComments&>(record).Request, done);
                 return;
             case TVeyGetTemplate::KindValue:
                 StartTemplate(static_cast<TVeyGetTemplate&>(record).Request, done);
@@ -1190,21 +1187,3 @@ template void TVeyBlogManagerQueue::StartBlogTask<TVeyTaskEditPostInfoRec>(
     const TVeyTaskEditPostInfoRec&, const TKibBlogTaskEventRec&);
 template void TVeyBlogManagerQueue::StartBlogTask<TVeyTaskUploadMediaInfoRec>(
     const TVeyTaskUploadMediaInfoRec&, const TKibBlogTaskEventRec&);
-template void TVeyBlogManagerQueue::FireHost<TVeyOnPostProcessEvent, TKibPostPublishRec,
-                                             TKibPublishPostDetailRec>(
-    const TVeyOnPostProcessEvent&, TKibPostPublishRec&, TKibPublishPostDetailRec&);
-template void
-TVeyBlogManagerQueue::FireHost<TVeyOnPublishPostCompleteEvent, TVeyPublishPostCompleteRec>(
-    const TVeyOnPublishPostCompleteEvent&, TVeyPublishPostCompleteRec&);
-template void TVeyBlogManagerQueue::FireHost<TVeyOnUploadMediaFileCompleteEvent,
-                                             const TVeyUploadMediaFileCompleteRec>(
-    const TVeyOnUploadMediaFileCompleteEvent&, const TVeyUploadMediaFileCompleteRec&);
-template void
-TVeyBlogManagerQueue::FireHost<TVeyOnWeblogPingCompleteEvent, TVeyWeblogPingCompleteRec>(
-    const TVeyOnWeblogPingCompleteEvent&, TVeyWeblogPingCompleteRec&);
-template void
-TVeyBlogManagerQueue::FireHost<TVeyOnWeblogPingCompleteEvent, const TVeyWeblogPingCompleteRec>(
-    const TVeyOnWeblogPingCompleteEvent&, const TVeyWeblogPingCompleteRec&);
-template void TVeyBlogManagerQueue::FireHost<TVeyOnGetPingAutoDiscoveryCompleteEvent,
-                                             const TJebCWSGetPingAutoDiscoveryCompleteRec>(
-    const TVeyOnGetPingAutoDiscoveryCompleteEvent&, const TJebCWSGetPingAutoDiscoveryCompleteRec&);

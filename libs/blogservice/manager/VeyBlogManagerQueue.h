@@ -4,6 +4,7 @@
 #include "VeyBlogManagerIntf.h"
 #include "VeyBlogQueue.h"
 #include "VeyBlogTaskIntf.h"
+#include "VeyFailure.h"
 #include "VeyQueueThread.h"
 
 #include <QHash>
@@ -177,10 +178,25 @@ private:
     // Stops the running imports and waits for their workers.
     void EndImports();
 
+    // A blog's comment synchronisation (kind 22) and what its end does by
+    // the header's task type.
+    void StartCommentSync(const TKibGetCommentsInfoRec& request, const TVeyCompletionPtr& done);
+    void CommentSyncResult(TKibGetCommentsCompleteRec& record);
+
     void FireTaskAction(const TVeyTaskActionRec& header);
     void ReportError(const QString& errorClass, const QString& errorMessage);
+    // What the host's handler raises reaches OnTaskError.
     template <class Handler, class... Args>
-    void FireHost(const Handler& handler, Args&... args);
+    void FireHost(const Handler& handler, Args&... args) {
+        if (!handler)
+            return;
+        try {
+            handler(args...);
+        } catch (...) {
+            const TVeyExecutionStatusRec failure = FailureOfCurrent();
+            ReportError(failure.ErrorClass, failure.ErrorMessage);
+        }
+    }
 
     IVeyBlogManager& host_;
     TVeyBlogQueue& mainQueue_;
