@@ -114,6 +114,7 @@ TVeyBlogManager::TVeyBlogManager() {
     downloadQueue_ = std::make_unique<TVeyBlogDownloadQueue>(NewPhotoManager());
     if (dispatcher_) {
         dispatcher_->SetPublishing(articleInfo_.get(), uploadQueue_.get());
+        dispatcher_->SetDownloads(downloadQueue_.get());
         dispatcher_->SetOnImportStepComplete(
             [this](const TVeyBlogImportPostCompleteRec& record) { ImportStepComplete(record); });
         photoThread_ = CreateThreadObject<TVeyUploadPhotoThread>(*mediaQueue_);

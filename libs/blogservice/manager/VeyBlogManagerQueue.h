@@ -19,6 +19,7 @@ struct IVeyPostProcessPool;
 class TVeyArticleInfo;
 class TVeyBlogInfo;
 class TVeyBlogUploadQueue;
+class TVeyBlogDownloadQueue;
 class TVeyNetTask;
 struct TKibPostUploadPhotoCompleteRec;
 struct TVeyBlogArticleUploadInfoRec;
@@ -88,6 +89,9 @@ public:
 
     // Publishing: the article conversion and the picture uploads it uses.
     void SetPublishing(TVeyArticleInfo* articles, TVeyBlogUploadQueue* uploads);
+    // Where imported posts fetch their pictures, and the folder they stay in
+    // (empty: the pool's own).
+    void SetDownloads(TVeyBlogDownloadQueue* downloads, const QString& pictureFolder = {});
     // Where an import step's batch record goes when the step is over.
     using TImportStepEvent = std::function<void(const TVeyBlogImportPostCompleteRec&)>;
     void SetOnImportStepComplete(TImportStepEvent handler);
@@ -221,6 +225,8 @@ private:
     QList<TArticleDeletion> articleDeletions_;
     std::mutex lock_;  // cancelled ids, session
     TImportStepEvent onImportStep_;
+    TVeyBlogDownloadQueue* downloads_ = nullptr;  // lock_
+    QString pictureFolder_;                       // lock_
     // The import pools still running; each is kept until a later import
     // finds it finished (a pool must not be freed from its own worker).
     std::vector<IPtr<IVeyPostProcessPool>> importPools_;

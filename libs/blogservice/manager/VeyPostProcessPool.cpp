@@ -4,10 +4,19 @@
 #include "LannixArticleIntf.h"
 #include "OskelleLog.h"
 #include "VeyBlogFunction.h"
+#include "VeyBlogUploadQueue.h"
 #include "VeyDBTaskInfo.h"
+#include "VeyParserHTML.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QStandardPaths>
 
 #include <QRegularExpression>
 #include <algorithm>
+#include <atomic>
+#include <condition_variable>
+#include <optional>
 
 namespace {
 
@@ -15,6 +24,7 @@ constexpr uint8_t kActionImport = 8;
 constexpr uint8_t kActionParse = 3;
 constexpr uint8_t kSourceImport = 14;
 constexpr int32_t kHostKindComplete = 115;
+constexpr uint8_t kParsePictures = 2;
 // Its posts may be imported without a body of their own.
 constexpr int32_t kHostOwnFullText = 8001;
 
@@ -33,10 +43,16 @@ QString PlainText(const QString& html) {
 
 class TVeyPostThread final : public TJebIntfThread {
 public:
+    struct TPictures {
+        TVeyBlogDownloadQueue* Downloads = nullptr;
+        QString Folder;  // empty: pictures stay remote
+    };
+
     void Take(TVeyPostProcessPool* pool, int32_t index, IPtr<IVeyDBTaskInfo> db,
               const TVeyTaskActionRec& header, const TVeyTaskBlogInfoRec& blog,
-              const TVeyImportedPostRec& post, uint8_t updateExisting) {
+              const TVeyImportedPostRec& post, uint8_t updateExisting, const TPictures& pictures) {
         std::lock_guard guard(lock_);
+        pictures_ = pictures;
         pool_ = pool;
         index_ = index;
         db_ = std::move(db);
@@ -114,6 +130,8 @@ protected:
             cutShort_ = true;
             return;
         }
+        if (!Localise(blog, post))
+            return;
         Save(*db, blog, post, exists ? stored.ArticleId : 0);
     }
 
@@ -150,6 +168,7 @@ protected:
             std::lock_guard guard(lock_);
             cancelled_ = true;
             function = function_;
+            pictureWait_.notify_all();
         }
         if (function)
             (void)function->Terminate();
@@ -208,6 +227,111 @@ private:
         return cancelled_ || Terminated();
     }
 
+    // The post's web pictures are fetched into its own folder and the body
+    // links them there; a post whose pictures did not all arrive is not
+    // saved (result code 4, each missing picture named).
+    bool Localise(const TVeyTaskBlogInfoRec& blog, TVeyImportedPostRec& post) {
+        TPictures pictures;
+        {
+            std::lock_guard guard(lock_);
+            pictures = pictures_;
+        }
+        if (!pictures.Downloads || pictures.Folder.isEmpty())
+            return true;
+        try {
+            TVeyParserHTML parser;
+            const QString folder = QDir(pictures.Folder)
+                                       .filePath(QString::number(blog.BlogID) + QLatin1Char('/') +
+                                                 FolderName(post.PostKey));
+            TVeyDownloadHTMLParseResultRec parsed;
+            parser.ParseDownloadedPost({folder, post.MoreText, post.Content, {}, kParsePictures},
+                                       parsed);
+            if (parsed.Pictures.isEmpty())
+                return true;
+            TVeyPMBlogDownloadRec request;
+            request.Header = result_.Header;
+            request.Key = NextDownloadKey();
+            request.Option1 = 1;
+            for (const TJovPictureInfoRec& picture : parsed.Pictures)
+                request.Photos.append({picture.Source, picture.LocalFile, post.Link});
+            {
+                std::lock_guard guard(lock_);
+                downloaded_.reset();
+                downloadKey_ = request.Key;
+            }
+            if (!pictures.Downloads->DownloadPostPhotos(
+                    request,
+                    [this](TVeyBlogArticleDownloadInfoRec& job) { PhotosDownloaded(job); }))
+                throw Exception(
+                    QStringLiteral("The pictures of the post cannot be fetched: no "
+                                   "photo library."));
+            TVeyBlogArticleDownloadInfoRec job;
+            {
+                std::unique_lock guard(lock_);
+                pictureWait_.wait(guard, [this] {
+                    return downloaded_.has_value() || cancelled_ || Terminated();
+                });
+                if (!downloaded_) {
+                    guard.unlock();
+                    // A stopped worker waits no more; what still arrives
+                    // finds no job.
+                    pictures.Downloads->RemoveEntry(request.Key);
+                    cutShort_ = true;
+                    return false;
+                }
+                job = *downloaded_;
+            }
+            TVeyImageReplaceListArray replace;
+            QStringList missing;
+            for (const TVeyBlogDownloadPhotoInfoRec& picture : job.Pictures) {
+                if (picture.LocalFile.isEmpty() || !QFileInfo::exists(picture.LocalFile))
+                    missing.append(picture.Error.isEmpty()
+                                       ? picture.SourceURL
+                                       : picture.SourceURL + QStringLiteral(": ") + picture.Error);
+                else
+                    replace.append({picture.SourceURL, picture.LocalFile, picture.PictureID});
+            }
+            if (!job.AllSucceeded || !missing.isEmpty()) {
+                Fail(kImportPostParseFailed,
+                     QStringLiteral("Not every picture of the post arrived: %1")
+                         .arg(missing.isEmpty() ? QStringLiteral("(unknown)")
+                                                : missing.join(QStringLiteral("; "))));
+                return false;
+            }
+            TVeyHTMLParseFileRec file{post.Content, post.MoreText};
+            parser.ReplaceImages(replace, file);
+            post.Content = file.Content;
+            post.MoreText = file.MoreText;
+            return true;
+        } catch (const std::exception& error) {
+            result_.Code = kImportPostParseFailed;
+            result_.Header.Status = {false, 0, ExceptionClassName(error), ExceptionMessage(error)};
+            return false;
+        }
+    }
+
+    void PhotosDownloaded(const TVeyBlogArticleDownloadInfoRec& job) {
+        std::lock_guard guard(lock_);
+        if (job.Key != downloadKey_)
+            return;
+        downloaded_ = job;
+        pictureWait_.notify_all();
+    }
+
+    // One folder per post: the server's id with anything but letters,
+    // digits, '-' and '_' turned into '_'.
+    static QString FolderName(const QString& postKey) {
+        QString name;
+        for (const QChar c : postKey)
+            name += c.isLetterOrNumber() || c == QLatin1Char('-') ? c : QLatin1Char('_');
+        return name.isEmpty() ? QStringLiteral("_") : name;
+    }
+
+    static int32_t NextDownloadKey() {
+        static std::atomic<int32_t> next{0};
+        return ++next;
+    }
+
     void Fail(int32_t code, const QString& message) {
         result_.Code = code;
         result_.Header.Status = {false, 0, QStringLiteral("EJebImportException"), message};
@@ -257,6 +381,10 @@ private:
     uint8_t updateExisting_ = 0;
     bool cancelled_ = false;
     IPtr<IVeyBlogFunction> function_;  // the running post read
+    TPictures pictures_;
+    std::condition_variable pictureWait_;
+    int32_t downloadKey_ = 0;
+    std::optional<TVeyBlogArticleDownloadInfoRec> downloaded_;
     bool ran_ = false;
     bool cutShort_ = false;
     TVeyPostProcessPool::TPostResult result_;
@@ -329,6 +457,18 @@ void TVeyPostProcessPool::SetMode(uint8_t mode) {
     mode_ = mode;
 }
 
+void TVeyPostProcessPool::SetDownloads(TVeyBlogDownloadQueue* downloads,
+                                       const QString& pictureFolder) {
+    std::lock_guard guard(lock_);
+    downloads_ = downloads;
+    pictureFolder_ = pictureFolder;
+}
+
+QString TVeyPostProcessPool::DefaultPictureFolder() {
+    const QString data = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    return data.isEmpty() ? QString() : QDir(data).filePath(QStringLiteral("ImportedPictures"));
+}
+
 int32_t TVeyPostProcessPool::WorkerCount(int32_t hostID) {
     const bool three = hostID == 67 || hostID == 78 || (hostID >= 3001 && hostID <= 3005) ||
                        hostID == 3007 || (hostID >= 3014 && hostID <= 3018) || hostID == 8001;
@@ -378,8 +518,12 @@ void TVeyPostProcessPool::AssignTask(int32_t taskIndex, int32_t workerIndex) {
     TVeyTaskBlogInfoRec blog;
     TVeyImportedPostRec post;
     uint8_t update = 0;
+    TVeyPostThread::TPictures pictures;
     {
         std::lock_guard guard(lock_);
+        if (job_.DownloadPictures != 0)
+            pictures = {downloads_,
+                        pictureFolder_.isEmpty() ? DefaultPictureFolder() : pictureFolder_};
         ++inFlight_;
         db = db_;
         header = importHeader_;
@@ -389,7 +533,7 @@ void TVeyPostProcessPool::AssignTask(int32_t taskIndex, int32_t workerIndex) {
         if (std::find(workers_.begin(), workers_.end(), workers[workerIndex]) == workers_.end())
             workers_.push_back(workers[workerIndex]);
     }
-    worker->Take(this, taskIndex, db, header, blog, post, update);
+    worker->Take(this, taskIndex, db, header, blog, post, update, pictures);
 }
 
 void TVeyPostProcessPool::PostAction(const TVeyTaskActionRec& header) {

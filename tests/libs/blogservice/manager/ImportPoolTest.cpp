@@ -1,15 +1,21 @@
 #include "FbDatabase.h"
+#include "KibLibraryLoader.h"
 #include "LannixArticleIntf.h"
 #include "LannixRoot.h"
 #include "LannixTestStore.h"
+#include "TestHttpServer.h"
 #include "VeyBlogApiMapper.h"
 #include "VeyBlogTask.h"
+#include "VeyBlogUploadQueue.h"
 #include "VeyDBTaskInfo.h"
 #include "VeyPostProcessPool.h"
 
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
+#include <QUrl>
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
@@ -377,6 +383,78 @@ TEST_F(ImportFullTextTest, ACancelEndsAWaitingRead) {
     EXPECT_EQ(outcome.completions, 1);
     EXPECT_EQ(outcome.batch.New, 0);
     EXPECT_EQ(outcome.batch.Failed, 0);
+}
+
+// Pictures of imported posts, fetched by the loaded photo library from a
+// page server on loopback.
+class ImportPicturesTest : public ImportPoolTest {
+protected:
+    void SetUp() override {
+        ImportPoolTest::SetUp();
+        ASSERT_NE(LoadServiceLibrary(QStringLiteral("Brackel.dll")), 0u);
+        ASSERT_NE(LoadServiceLibrary(QStringLiteral("Dunmere.dll")), 0u);
+        ASSERT_NE(LoadServiceLibrary(QStringLiteral("Kordel.dll")), 0u);
+        downloads_ = std::make_unique<TVeyBlogDownloadQueue>(NewPhotoManager());
+        server_.On("GET", "/pic.png", TTestReply::Of(200, "PNGDATA", "image/png"));
+        server_.On("GET", "/gone.png", TTestReply::Of(404, "no", "text/plain"));
+    }
+    void TearDown() override {
+        downloads_.reset();
+        FreeServiceLibraries();
+    }
+    QString Url(const char* path) { return QString::fromStdString(server_.Url(path)); }
+    void Run(TVeyPostProcessPool& pool, const TVeyImportPostJobRec& job, TImportOutcome& outcome) {
+        Watch(pool, outcome);
+        pool.SetDownloads(downloads_.get(), pictures_.path());
+        pool.Start(IPtr<IVeyDBTaskInfo>(db_.get()), {}, job);
+        ASSERT_TRUE(outcome.WaitComplete());
+    }
+
+    TTestHttpServer server_;
+    QTemporaryDir pictures_;
+    std::unique_ptr<TVeyBlogDownloadQueue> downloads_;
+};
+
+// A post's pictures become files of its own folder that the stored body
+// links; a post whose pictures did not all arrive is not stored and names
+// the one missing; without the option the body keeps its addresses.
+TEST_F(ImportPicturesTest, PicturesBecomeLocalOrThePostFails) {
+    const QString one = QStringLiteral("<p><img src=\"%1\"></p>").arg(Url("/pic.png"));
+    const QString two =
+        QStringLiteral("<img src=\"%1\"><img src=\"%2\">").arg(Url("/pic.png"), Url("/gone.png"));
+    TVeyImportPostJobRec job = Job({Post(QStringLiteral("61"), QStringLiteral("One"), one),
+                                    Post(QStringLiteral("62"), QStringLiteral("Two"), two)});
+    job.DownloadPictures = 1;
+    IPtr<TVeyPostProcessPool> pool = MakeInterfaced<TVeyPostProcessPool>();
+    TImportOutcome outcome;
+    Run(*pool, job, outcome);
+    EXPECT_EQ(outcome.batch.New, 1);
+    EXPECT_EQ(outcome.batch.Failed, 1);
+    ASSERT_EQ(outcome.batch.FailedItems.size(), 1);
+    const TVeyFailedImportRec& failed = outcome.batch.FailedItems[0];
+    EXPECT_EQ(failed.Text1, QStringLiteral("62"));
+    EXPECT_EQ(failed.Reason, kImportPostParseFailed);
+    EXPECT_TRUE(failed.Text3.contains(Url("/gone.png"))) << failed.Text3.toStdString();
+    EXPECT_FALSE(failed.Text3.contains(Url("/pic.png"))) << "only the missing one is named";
+    TVeyImportPostInfoRec stored;
+    EXPECT_FALSE(db_->FindImportedPost(kBlog, QStringLiteral("62"), stored));
+
+    const QString local = QDir(pictures_.path()).filePath(QStringLiteral("20/61/pic.png"));
+    QFile file(local);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << local.toStdString();
+    EXPECT_EQ(file.readAll(), QByteArray("PNGDATA"));
+    const QByteArray body = StoredArticle(QStringLiteral("61")).Content;
+    EXPECT_TRUE(body.contains(QUrl::fromLocalFile(local).toString().toUtf8()))
+        << body.toStdString();
+    EXPECT_FALSE(body.contains(Url("/pic.png").toUtf8()));
+    pool = nullptr;
+
+    TVeyImportPostJobRec remote = Job({Post(QStringLiteral("63"), QStringLiteral("Three"), one)});
+    IPtr<TVeyPostProcessPool> second = MakeInterfaced<TVeyPostProcessPool>();
+    TImportOutcome kept;
+    Run(*second, remote, kept);
+    EXPECT_EQ(kept.batch.New, 1);
+    EXPECT_TRUE(StoredArticle(QStringLiteral("63")).Content.contains(Url("/pic.png").toUtf8()));
 }
 
 }  // namespace
