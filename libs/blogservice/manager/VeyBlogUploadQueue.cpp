@@ -325,7 +325,6 @@ TVeyBlogDownloadQueue::~TVeyBlogDownloadQueue() {
         std::lock_guard guard(lock_);
         entries_.clear();
         ownEvents_.clear();
-        ownEvents_.clear();
         photos = std::move(photos_);
     }
     if (photos)
@@ -370,8 +369,9 @@ bool TVeyBlogDownloadQueue::DownloadPostPhotos(const TVeyPMBlogDownloadRec& requ
     {
         std::lock_guard guard(lock_);
         photos = photos_;
-        if (!photos) {
-            // Nobody would ever report: the job does not start.
+        if (!photos && done) {
+            // Nobody would ever report to the caller waiting on it: the
+            // job does not start.
             entries_.removeIf(
                 [&](const TVeyBlogArticleDownloadInfoRec& e) { return e.Key == request.Key; });
             return false;
@@ -379,7 +379,8 @@ bool TVeyBlogDownloadQueue::DownloadPostPhotos(const TVeyPMBlogDownloadRec& requ
         if (done)
             ownEvents_.insert(request.Key, std::move(done));
     }
-    (void)photos->DownloadBlogPhotos(request);
+    if (photos)
+        (void)photos->DownloadBlogPhotos(request);
     return true;
 }
 

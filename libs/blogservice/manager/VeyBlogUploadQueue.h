@@ -132,7 +132,8 @@ public:
 
     void DownloadPostPhotos(const TVeyPMBlogDownloadRec& request);
     // The same, reported to done alone (on the photo library's thread);
-    // false when a job of that key is running already.
+    // false when a job of that key is running already or, with done, when
+    // there is no photo library to report.
     bool DownloadPostPhotos(const TVeyPMBlogDownloadRec& request, TJobEvent done);
     bool AddEntry(const TVeyBlogArticleDownloadInfoRec& entry);
     void RemoveEntry(int32_t key);
