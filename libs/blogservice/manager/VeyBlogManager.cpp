@@ -108,7 +108,13 @@ TVeyBlogManager::TVeyBlogManager() {
     });
     if (DispatchSlot())
         dispatcher_ = CreateThreadObject<TVeyBlogManagerQueue>(
-            *this, *mainQueue_, *registry_, *blogInfo_, dbTaskInfo_.get(), *overlapControl_);
+            *this,
+            TVeyBlogManagerQueue::TFirings{
+                [this](const TVeyTaskActionRec& header) { FireTaskAction(header); },
+                [this](const QString& errorClass, const QString& errorMessage) {
+                    ReportError(errorClass, errorMessage);
+                }},
+            *mainQueue_, *registry_, *blogInfo_, dbTaskInfo_.get(), *overlapControl_);
     uploadQueue_ = std::make_unique<TVeyBlogUploadQueue>(NewPhotoManager());
     uploadQueue_->SetTrace([](int32_t taskID, const QString& text) { Trace(taskID, text); });
     downloadQueue_ = std::make_unique<TVeyBlogDownloadQueue>(NewPhotoManager());

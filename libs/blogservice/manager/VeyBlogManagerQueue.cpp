@@ -84,11 +84,13 @@ void TVeyRequestCompletion::Finish(const TReport& report) noexcept {
 
 // ------------------------------------------------------------ the thread
 
-TVeyBlogManagerQueue::TVeyBlogManagerQueue(IVeyBlogManager& host, TVeyBlogQueue& mainQueue,
-                                           TVeyNetTask& registry, TVeyBlogInfo& blogInfo,
-                                           IVeyDBTaskInfo* store, IVeyOverlapControl& overlap)
+TVeyBlogManagerQueue::TVeyBlogManagerQueue(IVeyBlogManager& host, TFirings firings,
+                                           TVeyBlogQueue& mainQueue, TVeyNetTask& registry,
+                                           TVeyBlogInfo& blogInfo, IVeyDBTaskInfo* store,
+                                           IVeyOverlapControl& overlap)
     : TVeyQueueThread(mainQueue, "dispatcher"),
       host_(host),
+      firings_(std::move(firings)),
       mainQueue_(mainQueue),
       registry_(registry),
       blogInfo_(blogInfo),
@@ -199,24 +201,11 @@ void TVeyBlogManagerQueue::TakeOne() {
 // ------------------------------------------------------------ events
 
 void TVeyBlogManagerQueue::ReportError(const QString& errorClass, const QString& errorMessage) {
-    QString cls = errorClass;
-    QString msg = errorMessage;
-    const TVeyOnTaskErrorEvent handler = host_.GetOnTaskError();
-    if (!handler) {
-        qCWarning(lcOskelle, "%s: %s", qPrintable(cls), qPrintable(msg));
-        return;
-    }
-    try {
-        handler(cls, msg);
-    } catch (...) {
-        qCWarning(lcOskelle, "The host's OnTaskError failed: %s",
-                  qPrintable(CurrentExceptionText()));
-    }
+    firings_.Error(errorClass, errorMessage);
 }
 
 void TVeyBlogManagerQueue::FireTaskAction(const TVeyTaskActionRec& header) {
-    const TVeyTaskActionRec copy = header;
-    FireHost(host_.GetOnTaskAction(), copy);
+    firings_.TaskAction(header);
 }
 
 // ------------------------------------------------------------ control

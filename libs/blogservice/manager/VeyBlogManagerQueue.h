@@ -58,9 +58,15 @@ using TVeyCompletionPtr = std::shared_ptr<TVeyRequestCompletion>;
 // slot back; cancel, stop and verification answers reach the running tasks.
 class TVeyBlogManagerQueue final : public TVeyQueueThread {
 public:
-    // The manager's events are read from host at each firing.
-    TVeyBlogManagerQueue(IVeyBlogManager& host, TVeyBlogQueue& mainQueue, TVeyNetTask& registry,
-                         TVeyBlogInfo& blogInfo, IVeyDBTaskInfo* store,
+    // The manager's events are read from host at each firing; task actions
+    // and errors go through the manager's own firings (its task-action lock
+    // and the UI thread's message delivery while it waits).
+    struct TFirings {
+        std::function<void(const TVeyTaskActionRec&)> TaskAction;
+        std::function<void(const QString&, const QString&)> Error;
+    };
+    TVeyBlogManagerQueue(IVeyBlogManager& host, TFirings firings, TVeyBlogQueue& mainQueue,
+                         TVeyNetTask& registry, TVeyBlogInfo& blogInfo, IVeyDBTaskInfo* store,
                          IVeyOverlapControl& overlap);
     ~TVeyBlogManagerQueue() override;
 
@@ -203,6 +209,7 @@ private:
     }
 
     IVeyBlogManager& host_;
+    const TFirings firings_;
     TVeyBlogQueue& mainQueue_;
     TVeyNetTask& registry_;
     TVeyBlogInfo& blogInfo_;
