@@ -181,6 +181,9 @@ void TDunmerePostTask::ParseDownloadedPost(const TVeyHTMLParseSourceRec& Source,
         if (url.scheme() != QLatin1String("http") && url.scheme() != QLatin1String("https"))
             continue;
         QString name = QFileInfo(url.path()).fileName();
+        // A name that would leave the folder takes the digest form too.
+        if (name == QLatin1String(".") || name == QLatin1String(".."))
+            name.clear();
         if (name.isEmpty() || names.contains(name))
             name = QString::fromLatin1(
                        QCryptographicHash::hash(address.toUtf8(), QCryptographicHash::Sha1)

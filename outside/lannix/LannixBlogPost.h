@@ -46,9 +46,11 @@ public:
     void Reserved35() override {}
     void SaveIncomingComments(const TVeyPostIncomingCommentRec& Info, int32_t& Count,
                               TJovExecResultRec& Result) override;
-    void Reserved37() override {}
-    void Reserved38() override {}
-    void Reserved39() override {}
+    void SaveBlogPostComment(const TVeyBlogPostCommentRec& Comment, uint8_t& Saved,
+                             int32_t& CommentId, TJovExecResultRec& Result) override;
+    void SaveLastSyncInfo(int32_t BlogId, const TKibLastSyncInfoRec& Info,
+                          TJovExecResultRec& Result) override;
+    void GetSyncInfo(int32_t BlogId, TKibLastSyncInfoRec& Info, TJovExecResultRec& Result) override;
     void Reserved40() override {}
     void Reserved41() override {}
     void ClearPostKey(int32_t PostId, TJovExecResultRec& Result) override;

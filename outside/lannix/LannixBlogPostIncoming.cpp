@@ -101,3 +101,157 @@ void TLannixBlogPost::SaveIncomingComments(const TVeyPostIncomingCommentRec& Inf
     });
     Count = Result.Result == 0 ? added : 0;
 }
+
+namespace {
+
+// The stored post of the blog that carries the server's id; 0 for none.
+int32_t PostOfServerKey(TFbConnection& c, int32_t blogId, const QString& postKey) {
+    if (postKey.isEmpty())
+        return 0;
+    TFbQuery q(c);
+    q.SetSQL(
+        QStringLiteral("select first 1 cast(CVKDPP_ID as Integer) from JEB_VKD_POST_PROPERTY "
+                       "where CVKDPP_CVKDBL_ID = :BLOG and CVKDPP_POST_ID = :KEY order by "
+                       "CVKDPP_ID"));
+    q.SetParam(QStringLiteral("BLOG"), blogId);
+    q.SetParam(QStringLiteral("KEY"), postKey);
+    q.Open();
+    return q.Eof() ? 0 : q.Field(0).toInt();
+}
+
+QVariant DateOrNow(TDateTime date) {
+    return IsNoDateTime(date) ? QDateTime::currentDateTime() : QDateTimeFromDateTime(date);
+}
+
+}  // namespace
+
+void TLannixBlogPost::SaveBlogPostComment(const TVeyBlogPostCommentRec& Comment, uint8_t& Saved,
+                                          int32_t& CommentId, TJovExecResultRec& Result) {
+    Saved = kCommentNotSaved;
+    CommentId = 0;
+    if (Comment.Comment.Key.isEmpty()) {
+        Result = {};
+        return;
+    }
+    uint8_t saved = kCommentNotSaved;
+    int32_t id = 0;
+    Run(Result, [&](TFbConnection& c) {
+        const TVeyIncomingCommentItemRec& item = Comment.Comment;
+        TFbQuery find(c);
+        find.SetSQL(
+            QStringLiteral("select cast(CVKDPCM_ID as Integer), CVKDPCM_CONTENT from "
+                           "JEB_VKD_POST_COMMENT where CVKDPCM_CVKDBL_ID = :BLOG and "
+                           "CVKDPCM_COMMENT_ID_HASH = :KEY"));
+        find.SetParam(QStringLiteral("BLOG"), Comment.BlogId);
+        find.SetParam(QStringLiteral("KEY"), item.Key);
+        find.Open();
+        if (!find.Eof()) {
+            id = find.Field(0).toInt();
+            const bool same = find.Field(1).toString() == item.Content;
+            find.Close();
+            saved = kCommentKnown;
+            if (same)
+                return;
+            TFbQuery q(c);
+            q.SetSQL(
+                QStringLiteral("update JEB_VKD_POST_COMMENT set CVKDPCM_CONTENT = :CONTENT, "
+                               "CVKDPCM_TEXT_CONTENT = :CONTENT, CVKDPCM_STATUS = :STATUS where "
+                               "CVKDPCM_ID = :ID"));
+            q.SetParam(QStringLiteral("CONTENT"), item.Content);
+            q.SetParam(QStringLiteral("STATUS"), Comment.Status);
+            q.SetParam(QStringLiteral("ID"), id);
+            q.Execute();
+            saved = kCommentUpdated;
+            return;
+        }
+        find.Close();
+        const int32_t postId = PostOfServerKey(c, Comment.BlogId, Comment.PostKey);
+        TFbQuery q(c);
+        q.SetSQL(QStringLiteral(
+            "insert into JEB_VKD_POST_COMMENT (CVKDPCM_COMMENT_ID, CVKDPCM_COMMENT_ID_HASH, "
+            "CVKDPCM_COMMENT_PID, CVKDPCM_COMMENT_PID_HASH, CVKDPCM_CONTENT, "
+            "CVKDPCM_TEXT_CONTENT, CVKDPCM_PERMALINK, CVKDPCM_STATUS, CVKDPCM_PUBLISH_DATE, "
+            "CVKDPCM_CVKDPP_ID, CVKDPCM_SERVER_POST_ID, CVKDPCM_CVKDBL_ID, CVKDPCM_AUTHOR_NAME, "
+            "CVKDPCM_AUTHOR_URL, CVKDPCM_AUTHOR_EMAIL, CVKDPCM_AUTHOR_IP, CVKDPCM_USER_ID, "
+            "CVKDPCM_TASK_STATUS) values (:ID, :KEY, :PID, :PKEY, :CONTENT, :CONTENT, "
+            ":LINK, :STATUS, :DATE, :POST, :SERVER_POST, :BLOG, :AUTHOR, :AURL, :AMAIL, :AIP, "
+            ":USER, 0)"));
+        q.SetParam(QStringLiteral("ID"), item.CommentId);
+        q.SetParam(QStringLiteral("KEY"), item.Key);
+        q.SetParam(QStringLiteral("PID"), Comment.ParentId);
+        q.SetParam(QStringLiteral("PKEY"), Comment.ParentKey);
+        q.SetParam(QStringLiteral("CONTENT"), item.Content);
+        q.SetParam(QStringLiteral("LINK"), item.Permalink);
+        q.SetParam(QStringLiteral("STATUS"), Comment.Status);
+        q.SetParam(QStringLiteral("DATE"), DateOrNow(item.Date));
+        q.SetParam(QStringLiteral("POST"), postId > 0 ? QVariant(postId) : QVariant());
+        q.SetParam(QStringLiteral("SERVER_POST"), Comment.PostKey);
+        q.SetParam(QStringLiteral("BLOG"), Comment.BlogId);
+        q.SetParam(QStringLiteral("AUTHOR"), item.Author.left(255));
+        q.SetParam(QStringLiteral("AURL"), Comment.AuthorURL);
+        q.SetParam(QStringLiteral("AMAIL"), Comment.AuthorEmail.left(200));
+        q.SetParam(QStringLiteral("AIP"), Comment.AuthorIP.left(100));
+        q.SetParam(QStringLiteral("USER"), Comment.UserId.left(100));
+        q.Execute();
+        TFbQuery back(c);
+        back.SetSQL(
+            QStringLiteral("select cast(CVKDPCM_ID as Integer) from JEB_VKD_POST_COMMENT where "
+                           "CVKDPCM_CVKDBL_ID = :BLOG and CVKDPCM_COMMENT_ID_HASH = :KEY"));
+        back.SetParam(QStringLiteral("BLOG"), Comment.BlogId);
+        back.SetParam(QStringLiteral("KEY"), item.Key);
+        back.Open();
+        id = back.Eof() ? 0 : back.Field(0).toInt();
+        saved = postId > 0 ? kCommentSavedWithPost : kCommentSavedWithoutPost;
+    });
+    if (Result.Result != 0)
+        return;
+    Saved = saved;
+    CommentId = id;
+}
+
+// Kept as one line of the blog row: "newest id", tab, the download time as
+// an ISO text, tab, the mode.
+void TLannixBlogPost::SaveLastSyncInfo(int32_t BlogId, const TKibLastSyncInfoRec& Info,
+                                       TJovExecResultRec& Result) {
+    Run(Result, [&](TFbConnection& c) {
+        const QString when =
+            IsNoDateTime(Info.DownloadTime)
+                ? QString()
+                : QDateTimeFromDateTime(Info.DownloadTime).toString(Qt::ISODateWithMs);
+        TFbQuery q(c);
+        q.SetSQL(QStringLiteral(
+            "update JEB_VKD_BLOG_LIST set CVKDBL_COMMENT_SYNC = :SYNC where CVKDBL_ID = :BLOG"));
+        q.SetParam(QStringLiteral("SYNC"),
+                   QStringList{Info.NewestCommentId, when, QString::number(Info.Mode)}.join(
+                       QLatin1Char('\t')));
+        q.SetParam(QStringLiteral("BLOG"), BlogId);
+        q.Execute();
+        if (q.RowsAffected() == 0)
+            throw std::runtime_error("The blog is not in the store.");
+    });
+}
+
+void TLannixBlogPost::GetSyncInfo(int32_t BlogId, TKibLastSyncInfoRec& Info,
+                                  TJovExecResultRec& Result) {
+    Info = {};
+    TKibLastSyncInfoRec read;
+    Run(Result, [&](TFbConnection& c) {
+        TFbQuery q(c);
+        q.SetSQL(QStringLiteral(
+            "select CVKDBL_COMMENT_SYNC from JEB_VKD_BLOG_LIST where CVKDBL_ID = :BLOG"));
+        q.SetParam(QStringLiteral("BLOG"), BlogId);
+        q.Open();
+        if (q.Eof())
+            throw std::runtime_error("The blog is not in the store.");
+        const QStringList parts = q.Field(0).toString().split(QLatin1Char('\t'));
+        if (parts.size() != 3)
+            return;
+        read.NewestCommentId = parts[0];
+        const QDateTime when = QDateTime::fromString(parts[1], Qt::ISODateWithMs);
+        if (when.isValid())
+            read.DownloadTime = DateTimeFromQDateTime(when);
+        read.Mode = static_cast<uint8_t>(parts[2].toUInt());
+    });
+    if (Result.Result == 0)
+        Info = read;
+}

@@ -137,6 +137,35 @@ struct TVeyIncomingCommentItemRec {
 };
 using TVeyIncomingCommentItemArray = QList<TVeyIncomingCommentItemRec>;
 
+// One comment of a blog-wide synchronisation, saved by its key on the blog;
+// PostKey is the server's id of its post, which may not be stored.
+struct TVeyBlogPostCommentRec {
+    int32_t BlogId = 0;
+    QString PostKey;
+    QString ParentId;
+    QString ParentKey;
+    TVeyIncomingCommentItemRec Comment;
+    int16_t Status = 0;  // kComment...
+    QString AuthorURL;
+    QString AuthorEmail;
+    QString AuthorIP;
+    QString UserId;
+};
+
+// What a blog's last comment synchronisation left.
+struct TKibLastSyncInfoRec {
+    QString NewestCommentId;
+    TDateTime DownloadTime = NoDateTime;
+    uint8_t Mode = 0;
+};
+
+// Results of SaveBlogPostComment.
+inline constexpr uint8_t kCommentSavedWithPost = 0;
+inline constexpr uint8_t kCommentSavedWithoutPost = 1;
+inline constexpr uint8_t kCommentNotSaved = 2;  // no key to know it by
+inline constexpr uint8_t kCommentKnown = 3;     // stored already, unchanged
+inline constexpr uint8_t kCommentUpdated = 4;   // stored already, its text changed
+
 // The comments of one stored post as a download found them.
 struct TVeyPostIncomingCommentRec {
     int32_t PostId = 0;  // the post-property row
@@ -274,9 +303,20 @@ struct ILannixBlogPost : IInterface {
         Count = 0;
         Result = {};
     }
-    virtual void Reserved37() {}
-    virtual void Reserved38() {}
-    virtual void Reserved39() {}
+    // Adds a comment the blog does not know yet, or brings a known one's
+    // text up to date; Saved is one of the kComment... results.
+    virtual void SaveBlogPostComment(const TVeyBlogPostCommentRec& Comment, uint8_t& Saved,
+                                     int32_t& CommentId, TJovExecResultRec& Result) {
+        NotAvailable(Result);
+    }
+    virtual void SaveLastSyncInfo(int32_t BlogId, const TKibLastSyncInfoRec& Info,
+                                  TJovExecResultRec& Result) {
+        NotAvailable(Result);
+    }
+    // Info stays empty for a blog that was never synchronised.
+    virtual void GetSyncInfo(int32_t BlogId, TKibLastSyncInfoRec& Info, TJovExecResultRec& Result) {
+        NotAvailable(Result);
+    }
     virtual void Reserved40() {}
     virtual void Reserved41() {}
     // Forgets the server's id of a post that is gone from its blog.

@@ -340,11 +340,33 @@ struct TVeyTaskGetPostRec : TVeyTaskRequestRec {
     uint8_t ItemKind = 0;
 };
 
+// One trackback ping a post received.
+struct TVeyTrackBackPingItemRec {
+    QString Title;
+    QString URL;
+    QString Address;
+};
+using TVeyTrackBackPingArray = QList<TVeyTrackBackPingItemRec>;
+
 struct TVeyTaskGetPostCompleteRec {
     TVeyTaskActionRec Header;
     int32_t BlogID = 0;
     uint8_t ItemKind = 0;
     TVeyImportedPostRec Post;
+    TVeyTrackBackPingArray Pings;
+};
+
+// The trackback pings of one post.
+struct TVeyTaskGetTrackBackPingRec : TVeyTaskRequestRec {
+    QString PostKey;
+    int32_t Value = 0;  // handed to the completion
+};
+
+struct TVeyTaskGetTrackBackPingCompleteRec {
+    TVeyTaskActionRec Header;
+    QString PostKey;
+    int32_t Value = 0;
+    TVeyTrackBackPingArray Pings;
 };
 
 struct TVeyTaskProgressRec {

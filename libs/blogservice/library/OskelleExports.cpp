@@ -7,6 +7,7 @@
 #include "OskelleLog.h"
 #include "VeyBlogApi.h"
 #include "VeyBlogApiMapper.h"
+#include "VeyBlogFunction.h"
 #include "VeyBlogManager.h"
 #include "VeyBlogTask.h"
 #include "VeyCustomBlogAPI.h"
@@ -74,7 +75,11 @@ TARNWICK_EXPORT void GetPingThreadPool(IInterface** result) {
         },
         &lcOskelle);
 }
-TARNWICK_NIL_FACTORY(GetBlogFunction)
+// A new synchronous reader for each caller.
+TARNWICK_EXPORT void GetBlogFunction(IInterface** result) {
+    HandOut<IVeyBlogFunction>(
+        result, "GetBlogFunction", [] { return MakeInterfaced<TVeyBlogFunction>(); }, &lcOskelle);
+}
 // The two hand out the one blog manager of the process, made on first use.
 TARNWICK_EXPORT void GetBlogManager(IInterface** result) {
     HandOut<IVeyBlogManager>(

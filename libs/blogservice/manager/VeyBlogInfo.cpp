@@ -95,9 +95,19 @@ TVeyBlogInfo::~TVeyBlogInfo() {
     ResetGoogleLogin(kHostBlogService);
 }
 
+void TVeyBlogInfo::SetRuleFactory(TRuleFactory rules) {
+    std::lock_guard guard(lock_);
+    rules_ = std::move(rules);
+}
+
 IPtr<IVeyBlogRule> TVeyBlogInfo::NewRule() {
-    if (rules_)
-        return rules_();
+    TRuleFactory rules;
+    {
+        std::lock_guard guard(lock_);
+        rules = rules_;
+    }
+    if (rules)
+        return rules();
     return MakeInterfaced<TVeyBlogRule>();
 }
 

@@ -41,6 +41,8 @@ public:
     bool HostSupportsPages(int32_t hostID);
     bool HostRecentPostsFlag(int32_t hostID);
     void SetCapabilities(TVeyBlogCapabilities capabilities);
+    // Where later lookups read host and ping rules; empty: the library's.
+    void SetRuleFactory(TRuleFactory rules);
 
     static bool MakeBasicAuthorization(const QString& userName, const QString& password,
                                        QString& header);
@@ -68,7 +70,7 @@ public:
 private:
     [[nodiscard]] IPtr<IVeyBlogRule> NewRule();
 
-    TRuleFactory rules_;
+    TRuleFactory rules_;  // lock_
     std::unique_ptr<TJebSMGoogleAuth> auth_;
     std::mutex lock_;
     TVeyBlogCapabilities capabilities_;

@@ -68,9 +68,18 @@ TVeyBlogManager::TVeyBlogManager() {
     scheduleOper_ = std::make_unique<TVeyScheduleOper>();
     window_ = std::make_unique<TMessageWindow>(
         [this](UINT msg, WPARAM wParam, LPARAM lParam) { return WindowProc(msg, wParam, lParam); });
-    // The host's blog checks arrive with the blog-account object; until then
-    // an import reads posts only.
-    registry_ = MakeInterfaced<TVeyNetTask>(*systemInfo_, [](int32_t, uint8_t) { return false; });
+    // Pages and comments are imported from hosts that have them; a blog the
+    // store lacks has neither.
+    registry_ = MakeInterfaced<TVeyNetTask>(*systemInfo_, [this](int32_t blogListID, uint8_t part) {
+        TVeyBlogInfoRec blog;
+        if (!dbTaskInfo_ || !blogInfo_ || !dbTaskInfo_->GetBlogInfo(blogListID, blog))
+            return false;
+        if (part == VeyImportPartComments)
+            return blogInfo_->HostSupportsComments(blog.BlogType);
+        if (part == VeyImportPartPages)
+            return blogInfo_->HostSupportsPages(blog.BlogType);
+        return true;
+    });
     plan_ = std::make_unique<TVeySchedulePlan>();
     plan_->SetOnTimer([this](TVeySchedulePlan&) { ScheduleTick(); });
     mainQueue_ = MakeQueue(kMainQueueSlots, gMainQueueLock);
@@ -99,12 +108,19 @@ TVeyBlogManager::TVeyBlogManager() {
     });
     if (DispatchSlot())
         dispatcher_ = CreateThreadObject<TVeyBlogManagerQueue>(
-            *this, *mainQueue_, *registry_, *blogInfo_, dbTaskInfo_.get(), *overlapControl_);
+            *this,
+            TVeyBlogManagerQueue::TFirings{
+                [this](const TVeyTaskActionRec& header) { FireTaskAction(header); },
+                [this](const QString& errorClass, const QString& errorMessage) {
+                    ReportError(errorClass, errorMessage);
+                }},
+            *mainQueue_, *registry_, *blogInfo_, dbTaskInfo_.get(), *overlapControl_);
     uploadQueue_ = std::make_unique<TVeyBlogUploadQueue>(NewPhotoManager());
     uploadQueue_->SetTrace([](int32_t taskID, const QString& text) { Trace(taskID, text); });
     downloadQueue_ = std::make_unique<TVeyBlogDownloadQueue>(NewPhotoManager());
     if (dispatcher_) {
         dispatcher_->SetPublishing(articleInfo_.get(), uploadQueue_.get());
+        dispatcher_->SetDownloads(downloadQueue_.get());
         dispatcher_->SetOnImportStepComplete(
             [this](const TVeyBlogImportPostCompleteRec& record) { ImportStepComplete(record); });
         photoThread_ = CreateThreadObject<TVeyUploadPhotoThread>(*mediaQueue_);
@@ -619,10 +635,12 @@ int32_t TVeyBlogManager::ImportPost(const TVeyImportPostRec& request) {
 
 namespace {
 constexpr uint8_t kImportStepNotAvailable = 128;
+constexpr uint8_t kTaskTypeImportComments = 4;
 }  // namespace
 
 void TVeyBlogManager::NextImportStep() {
     TVeyTaskImportPostInfoRec task;
+    TKibGetCommentsInfoRec comments;
     uint8_t part = VeyImportPartPosts;
     {
         TCriticalSectionLocker guard(lockB_);
@@ -644,10 +662,19 @@ void TVeyBlogManager::NextImportStep() {
         task.BlogID = item.BlogID;
         task.SecondID = item.SecondID;
         task.ItemKind = part;
+        comments.Header = task.Header;
+        comments.Header.TaskType = kTaskTypeImportComments;
+        comments.BlogID = item.BlogID;
+        comments.Value1 = importRequest_.CommentLimit <= 0 ? 32767 : importRequest_.CommentLimit;
+        comments.Byte1 = 0;
+        comments.Byte2 = importRequest_.Option6;
     }
-    if (part == VeyImportPartComments || !dispatcher_) {
-        // The comment step has no task of its own here: it ends failed and
-        // the batch goes on.
+    if (part == VeyImportPartComments && dispatcher_) {
+        mainQueue_->AddGetComments(comments);
+        return;
+    }
+    if (!dispatcher_) {
+        // Without a dispatcher the step ends failed and the batch goes on.
         TVeyBlogImportPostCompleteRec record;
         record.BlogID = task.BlogID;
         record.Stage = part;

@@ -12,6 +12,13 @@ void TVeyBlogManagerQueue::SetOnImportStepComplete(TImportStepEvent handler) {
     onImportStep_ = std::move(handler);
 }
 
+void TVeyBlogManagerQueue::SetDownloads(TVeyBlogDownloadQueue* downloads,
+                                        const QString& pictureFolder) {
+    std::lock_guard guard(lock_);
+    downloads_ = downloads;
+    pictureFolder_ = pictureFolder;
+}
+
 void TVeyBlogManagerQueue::ImportStepDone(const TVeyBlogImportPostCompleteRec& record) {
     TImportStepEvent handler;
     {
@@ -67,9 +74,10 @@ void TVeyBlogManagerQueue::StartImport(const TVeyTaskImportPostInfoRec& request,
         }
         IVeyDBTaskInfo* store = store_;
         const uint8_t update = request.Option2;
+        const uint8_t pictures = request.Option1 != 0 ? request.Option4 : 0;
         TKibBlogTaskEventRec events = Bundle(done);
-        events.OnImportPostComplete = [this, done, step, store,
-                                       update](TVeyTaskImportPostCompleteRec& list) {
+        events.OnImportPostComplete = [this, done, step, store, update,
+                                       pictures](TVeyTaskImportPostCompleteRec& list) {
             TVeyBlogImportPostCompleteRec record = step;
             record.Header = list.Header;
             if (!list.Header.Status.Success || list.Posts.isEmpty()) {
@@ -86,14 +94,20 @@ void TVeyBlogManagerQueue::StartImport(const TVeyTaskImportPostInfoRec& request,
                 result.Header.Action = VeyActionFinished;
                 done->Fire([this, &result] { ImportStepDone(result); });
             });
+            TVeyBlogDownloadQueue* downloads = nullptr;
+            QString folder;
             {
                 std::lock_guard guard(lock_);
                 importPools_.push_back(IPtr<IVeyPostProcessPool>(pool.get()));
+                downloads = downloads_;
+                folder = pictureFolder_;
             }
+            pool->SetDownloads(downloads, folder);
             TVeyImportPostJobRec job;
             job.Header = list.Header;
             job.Blog = list.Blog;
             job.UpdateExisting = update;
+            job.DownloadPictures = pictures;
             job.Posts = list.Posts;
             TVeyImportBlogCategoriesStatusRec categories;
             categories.Value = list.CategoriesSupported;

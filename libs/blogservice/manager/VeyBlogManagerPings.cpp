@@ -6,7 +6,13 @@
 #include "OskelleLog.h"
 #include "VeyBlogInfo.h"
 #include "VeyBlogManagerQueue.h"
+#include "VeyFailure.h"
 #include "VeyPingThreadPool.h"
+
+#include "KibLibraryGetters.h"
+#include "VeyHTMLParserIntf.h"
+
+#include <thread>
 
 namespace {
 
@@ -78,8 +84,12 @@ void TVeyBlogManagerQueue::StartPingService(const TVeyPingServiceRec& request,
 }
 
 void TVeyBlogManagerQueue::PingServiceResult(const TVeyTaskWeblogUpdatesPingCompleteRec& result) {
-    if (!AfterPublish(result.Header))
-        return;
+    if (AfterPublish(result.Header))
+        IndividualPingResult(result);
+}
+
+void TVeyBlogManagerQueue::IndividualPingResult(
+    const TVeyTaskWeblogUpdatesPingCompleteRec& result) {
     TVeyIndividualWeblogPingCompleteRec record;
     record.Header = result.Header;
     record.Header.Context = nullptr;
@@ -131,6 +141,131 @@ void TVeyBlogManagerQueue::PingServiceComplete(TVeyPingServiceCompleteRec& recor
     });
 }
 
+// One blog announced to a list of ping servers: a report per server, then
+// one for the request, with the request's byte and values.
+void TVeyBlogManagerQueue::StartWeblogPing(const TVeyWeblogPingRec& request,
+                                           const TVeyCompletionPtr& done) {
+    if (Terminated())
+        return;
+    QList<TVeyPingHostInfoRec> servers;
+    for (int32_t id : request.BlogIDs) {
+        TVeyPingHostInfoRec server;
+        blogInfo_.GetPingRule(id, server);
+        servers.append(server);
+    }
+    TVeyPingServiceItemRec blog;
+    blog.Kind = request.Value1 & 0xFF;
+    blog.BlogID = request.Value2;
+    blog.ArticleID = request.Value3;
+    blog.BlogURL = request.BlogName;  // the pool sends this one as the name
+    blog.PostURL = request.BlogURL;
+    blog.Byte = static_cast<uint8_t>(request.Value4 & 0xFF);
+    TVeyWeblogPingCompleteRec summary;
+    summary.Header = request.Header;
+    summary.Byte = static_cast<uint8_t>(blog.Kind);
+    summary.Value1 = request.Value2;
+    summary.Value2 = request.Value3;
+    summary.Trailing = blog.Byte;
+    auto pool = MakeInterfaced<TVeyPingThreadPool>();
+    pool->SetPoolName(QStringLiteral("PingThreadPool"));
+    IInterface* entry = static_cast<IVeyPingThreadPool*>(pool.get());
+    (void)reaper_->Add(IPtr<IInterface>(entry));
+    pool->SetOnWeblogPingResult(
+        [this](TVeyTaskWeblogUpdatesPingCompleteRec& result) { IndividualPingResult(result); });
+    pool->SetOnWeblogPingComplete(
+        [this, done, entry, summary](TVeyPingServiceCompleteRec& record) mutable {
+            summary.Header = record.Header;
+            summary.Header.Context = nullptr;
+            done->Fire([&] { FireHost(host_.GetOnWeblogPingComplete(), summary); });
+            record.Header.Context = nullptr;
+            ReleasePool(entry);
+        });
+    pool->Start(request.Header, servers, {blog});
+}
+
+// The pingback and trackback addresses of one page, found on a thread of
+// their own; a cancel ends the download.
+struct TVeyBlogManagerQueue::TDiscovery {
+    int32_t TaskID = 0;
+    IPtr<IVeyHTMLParser> Parser;
+    std::thread Thread;
+    std::atomic<bool> Over{false};
+};
+
+void TVeyBlogManagerQueue::StartPingDiscovery(const TJebCWSGetPingAutoDiscoveryRec& request,
+                                              const TVeyCompletionPtr& done) {
+    TJebCWSGetPingAutoDiscoveryCompleteRec record;
+    record.Header = request.Header;
+    const auto fire = [this, done](const TJebCWSGetPingAutoDiscoveryCompleteRec& result) {
+        done->Fire([&] { FireHost(host_.GetOnGetPingAutoDiscoveryComplete(), result); });
+    };
+    try {
+        if (IsCancelled(request.Header.TaskID) || Terminated()) {
+            MarkTaskActionAborted(record.Header);
+            fire(record);
+            return;
+        }
+        auto job = std::make_shared<TDiscovery>();
+        job->TaskID = request.Header.TaskID;
+        GetHTMLParser(job->Parser);
+        if (!job->Parser)
+            throw Exception(QStringLiteral("The HTML library is not available"));
+        {
+            std::lock_guard guard(lock_);
+            // Threads that are over are joined here, never from themselves.
+            for (auto it = discoveries_.begin(); it != discoveries_.end();) {
+                if ((*it)->Over) {
+                    (*it)->Thread.join();
+                    it = discoveries_.erase(it);
+                } else {
+                    ++it;
+                }
+            }
+            discoveries_.push_back(job);
+            const QString page = request.PageURL;
+            job->Thread = std::thread([this, job, page, record, fire]() mutable {
+                SetDebugThreadName(QStringLiteral("PingAutoDiscovery"));
+                try {
+                    job->Parser->DiscoverPingURLs(page, record.Header.Status, record.PingBackURL,
+                                                  record.TrackBackURL);
+                } catch (...) {
+                    record.Header.Status = FailureOfCurrent();
+                }
+                if (IsCancelled(job->TaskID)) {
+                    MarkTaskActionAborted(record.Header);
+                    record.PingBackURL.clear();
+                    record.TrackBackURL.clear();
+                }
+                record.Header.Action = VeyActionFinished;
+                fire(record);
+                job->Over = true;
+            });
+        }
+    } catch (...) {
+        record.Header.Status = FailureOfCurrent();
+        fire(record);
+    }
+}
+
+void TVeyBlogManagerQueue::CancelDiscoveries(int32_t taskID, bool all) {
+    std::lock_guard guard(lock_);
+    for (const std::shared_ptr<TDiscovery>& job : discoveries_)
+        if ((all || job->TaskID == taskID) && !job->Over)
+            (void)job->Parser->Cancel();
+}
+
+void TVeyBlogManagerQueue::EndDiscoveries() {
+    CancelDiscoveries(0, true);
+    std::vector<std::shared_ptr<TDiscovery>> jobs;
+    {
+        std::lock_guard guard(lock_);
+        jobs.swap(discoveries_);
+    }
+    for (const std::shared_ptr<TDiscovery>& job : jobs)
+        if (job->Thread.joinable())
+            job->Thread.join();
+}
+
 TVeyRequestCompletion::TReport TVeyBlogManagerQueue::PingReportOf(TVeyBlogTaskInQueue& record,
                                                                   const TVeyTaskActionRec& header) {
     switch (record.Kind()) {
@@ -155,6 +290,21 @@ TVeyRequestCompletion::TReport TVeyBlogManagerQueue::PingReportOf(TVeyBlogTaskIn
                     handler(result);
                 }
             };
+        }
+        case TVeyWeblogPing::KindValue: {
+            const TVeyWeblogPingRec& request = static_cast<TVeyWeblogPing&>(record).Request;
+            TVeyWeblogPingCompleteRec result;
+            result.Header = header;
+            result.Byte = static_cast<uint8_t>(request.Value1 & 0xFF);
+            result.Value1 = request.Value2;
+            result.Value2 = request.Value3;
+            result.Trailing = static_cast<uint8_t>(request.Value4 & 0xFF);
+            return [this, result] { FireHost(host_.GetOnWeblogPingComplete(), result); };
+        }
+        case TVeyGetPingAutoDiscovery::KindValue: {
+            TJebCWSGetPingAutoDiscoveryCompleteRec result;
+            result.Header = header;
+            return [this, result] { FireHost(host_.GetOnGetPingAutoDiscoveryComplete(), result); };
         }
         default:
             return {};

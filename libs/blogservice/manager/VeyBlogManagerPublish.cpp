@@ -11,6 +11,7 @@
 #include "VeyBlogTask.h"
 #include "VeyBlogUploadQueue.h"
 #include "VeyDBTaskInfo.h"
+#include "VeyFailure.h"
 #include "VeyNetTask.h"
 #include "VeyParserHTML.h"
 #include "VeyUploadPhoto.h"
@@ -28,16 +29,6 @@ constexpr uint8_t kTaskTypeMediaUpload = 8;
 
 void Trace(int32_t taskID, const QString& text) {
     TKibTesterClass::Instance().AddTrace(taskID, KibTraceKindBlog, text);
-}
-
-TVeyExecutionStatusRec FailureOfCurrent() {
-    try {
-        throw;
-    } catch (const std::exception& e) {
-        return {false, 0, ExceptionClassName(e), ExceptionMessage(e)};
-    } catch (...) {
-        return {false, 0, QStringLiteral("Exception"), CurrentExceptionText()};
-    }
 }
 
 // The pictures that did not reach the blog, one line each, with the reason.

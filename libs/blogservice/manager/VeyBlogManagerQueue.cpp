@@ -8,6 +8,7 @@
 #include "VeyBlogManagerSettings.h"
 #include "VeyBlogTask.h"
 #include "VeyDBTaskInfo.h"
+#include "VeyFailure.h"
 #include "VeyNetTask.h"
 #include "VeyOverlapControl.h"
 #include "VeyPostProcessPool.h"
@@ -20,16 +21,6 @@ constexpr uint8_t kTaskTypeArticlePosts = 11;
 
 QString MainThreadName() {
     return QStringLiteral("BlogManagerQueue MainThread");
-}
-
-TVeyExecutionStatusRec FailureOfCurrent() {
-    try {
-        throw;
-    } catch (const std::exception& e) {
-        return {false, 0, ExceptionClassName(e), ExceptionMessage(e)};
-    } catch (...) {
-        return {false, 0, QStringLiteral("Exception"), CurrentExceptionText()};
-    }
 }
 
 // The blog of a request that names its account itself.
@@ -93,11 +84,13 @@ void TVeyRequestCompletion::Finish(const TReport& report) noexcept {
 
 // ------------------------------------------------------------ the thread
 
-TVeyBlogManagerQueue::TVeyBlogManagerQueue(IVeyBlogManager& host, TVeyBlogQueue& mainQueue,
-                                           TVeyNetTask& registry, TVeyBlogInfo& blogInfo,
-                                           IVeyDBTaskInfo* store, IVeyOverlapControl& overlap)
+TVeyBlogManagerQueue::TVeyBlogManagerQueue(IVeyBlogManager& host, TFirings firings,
+                                           TVeyBlogQueue& mainQueue, TVeyNetTask& registry,
+                                           TVeyBlogInfo& blogInfo, IVeyDBTaskInfo* store,
+                                           IVeyOverlapControl& overlap)
     : TVeyQueueThread(mainQueue, "dispatcher"),
       host_(host),
+      firings_(std::move(firings)),
       mainQueue_(mainQueue),
       registry_(registry),
       blogInfo_(blogInfo),
@@ -141,6 +134,7 @@ TVeyBlogManagerQueue::~TVeyBlogManagerQueue() {
     }
     tasks.clear();
     EndImports();
+    EndDiscoveries();
     // Deletions still waiting for their turn end aborted.
     for (;;) {
         TVeyNetDeletePostRec waiting;
@@ -207,36 +201,11 @@ void TVeyBlogManagerQueue::TakeOne() {
 // ------------------------------------------------------------ events
 
 void TVeyBlogManagerQueue::ReportError(const QString& errorClass, const QString& errorMessage) {
-    QString cls = errorClass;
-    QString msg = errorMessage;
-    const TVeyOnTaskErrorEvent handler = host_.GetOnTaskError();
-    if (!handler) {
-        qCWarning(lcOskelle, "%s: %s", qPrintable(cls), qPrintable(msg));
-        return;
-    }
-    try {
-        handler(cls, msg);
-    } catch (...) {
-        qCWarning(lcOskelle, "The host's OnTaskError failed: %s",
-                  qPrintable(CurrentExceptionText()));
-    }
-}
-
-template <class Handler, class... Args>
-void TVeyBlogManagerQueue::FireHost(const Handler& handler, Args&... args) {
-    if (!handler)
-        return;
-    try {
-        handler(args...);
-    } catch (...) {
-        const TVeyExecutionStatusRec failure = FailureOfCurrent();
-        ReportError(failure.ErrorClass, failure.ErrorMessage);
-    }
+    firings_.Error(errorClass, errorMessage);
 }
 
 void TVeyBlogManagerQueue::FireTaskAction(const TVeyTaskActionRec& header) {
-    const TVeyTaskActionRec copy = header;
-    FireHost(host_.GetOnTaskAction(), copy);
+    firings_.TaskAction(header);
 }
 
 // ------------------------------------------------------------ control
@@ -283,6 +252,7 @@ bool TVeyBlogManagerQueue::CancelTask(int32_t taskID, bool all) {
         if (all)
             blogInfo_.StopGoogleLogin();
         CancelImports(taskID, all);
+        CancelDiscoveries(taskID, all);
         // Every removed record ends aborted, also those the all flag takes
         // along; none of them holds a slot.
         for (std::unique_ptr<TObject>& item : mainQueue_.ExtractIf([taskID, all](TObject* object) {
@@ -623,6 +593,12 @@ TVeyRequestCompletion::TReport TVeyBlogManagerQueue::ReportOf(TVeyBlogTaskInQueu
             result.Header = header;
             return [this, result] { ImportStepDone(result); };
         }
+        case TKibGetComments::KindValue: {
+            TKibGetCommentsCompleteRec result;
+            result.Header = header;
+            result.BlogID = static_cast<TKibGetComments&>(record).Request.BlogID;
+            return [this, result]() mutable { CommentSyncResult(result); };
+        }
         case TVeyGetComment::KindValue: {
             TVeyGetCommentCompleteRec result;
             result.Header = header;
@@ -693,6 +669,15 @@ void TVeyBlogManagerQueue::StartRecord(TVeyBlogTaskInQueue& record, TVeySlotGuar
                 return;
             case TVeyPingService::KindValue:
                 StartPingService(static_cast<TVeyPingService&>(record).Request, done);
+                return;
+            case TVeyWeblogPing::KindValue:
+                StartWeblogPing(static_cast<TVeyWeblogPing&>(record).Request, done);
+                return;
+            case TVeyGetPingAutoDiscovery::KindValue:
+                StartPingDiscovery(static_cast<TVeyGetPingAutoDiscovery&>(record).Request, done);
+                return;
+            case TKibGetComments::KindValue:
+                StartCommentSync(static_cast<TKibGetComments&>(record).Request, done);
                 return;
             case TVeyGetTemplate::KindValue:
                 StartTemplate(static_cast<TVeyGetTemplate&>(record).Request, done);
@@ -1191,12 +1176,3 @@ template void TVeyBlogManagerQueue::StartBlogTask<TVeyTaskEditPostInfoRec>(
     const TVeyTaskEditPostInfoRec&, const TKibBlogTaskEventRec&);
 template void TVeyBlogManagerQueue::StartBlogTask<TVeyTaskUploadMediaInfoRec>(
     const TVeyTaskUploadMediaInfoRec&, const TKibBlogTaskEventRec&);
-template void TVeyBlogManagerQueue::FireHost<TVeyOnPostProcessEvent, TKibPostPublishRec,
-                                             TKibPublishPostDetailRec>(
-    const TVeyOnPostProcessEvent&, TKibPostPublishRec&, TKibPublishPostDetailRec&);
-template void
-TVeyBlogManagerQueue::FireHost<TVeyOnPublishPostCompleteEvent, TVeyPublishPostCompleteRec>(
-    const TVeyOnPublishPostCompleteEvent&, TVeyPublishPostCompleteRec&);
-template void TVeyBlogManagerQueue::FireHost<TVeyOnUploadMediaFileCompleteEvent,
-                                             const TVeyUploadMediaFileCompleteRec>(
-    const TVeyOnUploadMediaFileCompleteEvent&, const TVeyUploadMediaFileCompleteRec&);

@@ -4,6 +4,7 @@
 #include "VeyBlogManagerIntf.h"
 #include "VeyBlogQueue.h"
 #include "VeyBlogTaskIntf.h"
+#include "VeyFailure.h"
 #include "VeyQueueThread.h"
 
 #include <QHash>
@@ -18,6 +19,7 @@ struct IVeyPostProcessPool;
 class TVeyArticleInfo;
 class TVeyBlogInfo;
 class TVeyBlogUploadQueue;
+class TVeyBlogDownloadQueue;
 class TVeyNetTask;
 struct TKibPostUploadPhotoCompleteRec;
 struct TVeyBlogArticleUploadInfoRec;
@@ -56,9 +58,15 @@ using TVeyCompletionPtr = std::shared_ptr<TVeyRequestCompletion>;
 // slot back; cancel, stop and verification answers reach the running tasks.
 class TVeyBlogManagerQueue final : public TVeyQueueThread {
 public:
-    // The manager's events are read from host at each firing.
-    TVeyBlogManagerQueue(IVeyBlogManager& host, TVeyBlogQueue& mainQueue, TVeyNetTask& registry,
-                         TVeyBlogInfo& blogInfo, IVeyDBTaskInfo* store,
+    // The manager's events are read from host at each firing; task actions
+    // and errors go through the manager's own firings (its task-action lock
+    // and the UI thread's message delivery while it waits).
+    struct TFirings {
+        std::function<void(const TVeyTaskActionRec&)> TaskAction;
+        std::function<void(const QString&, const QString&)> Error;
+    };
+    TVeyBlogManagerQueue(IVeyBlogManager& host, TFirings firings, TVeyBlogQueue& mainQueue,
+                         TVeyNetTask& registry, TVeyBlogInfo& blogInfo, IVeyDBTaskInfo* store,
                          IVeyOverlapControl& overlap);
     ~TVeyBlogManagerQueue() override;
 
@@ -87,6 +95,9 @@ public:
 
     // Publishing: the article conversion and the picture uploads it uses.
     void SetPublishing(TVeyArticleInfo* articles, TVeyBlogUploadQueue* uploads);
+    // Where imported posts fetch their pictures, and the folder they stay in
+    // (empty: the pool's own).
+    void SetDownloads(TVeyBlogDownloadQueue* downloads, const QString& pictureFolder = {});
     // Where an import step's batch record goes when the step is over.
     using TImportStepEvent = std::function<void(const TVeyBlogImportPostCompleteRec&)>;
     void SetOnImportStepComplete(TImportStepEvent handler);
@@ -155,6 +166,15 @@ private:
     void StartPingService(const TVeyPingServiceRec& request, const TVeyCompletionPtr& done);
     void PingServiceResult(const TVeyTaskWeblogUpdatesPingCompleteRec& result);
     void PingServiceComplete(TVeyPingServiceCompleteRec& record, const TVeyCompletionPtr& done);
+    // One server's report, with the time-out rules.
+    void IndividualPingResult(const TVeyTaskWeblogUpdatesPingCompleteRec& result);
+    void StartWeblogPing(const TVeyWeblogPingRec& request, const TVeyCompletionPtr& done);
+    struct TDiscovery;
+    void StartPingDiscovery(const TJebCWSGetPingAutoDiscoveryRec& request,
+                            const TVeyCompletionPtr& done);
+    void CancelDiscoveries(int32_t taskID, bool all);
+    // Cancels the running discoveries and waits for their threads.
+    void EndDiscoveries();
     // The report of a ping record that ends without its pool; empty for
     // other kinds.
     [[nodiscard]] TVeyRequestCompletion::TReport PingReportOf(TVeyBlogTaskInQueue& record,
@@ -168,12 +188,28 @@ private:
     // Stops the running imports and waits for their workers.
     void EndImports();
 
+    // A blog's comment synchronisation (kind 22) and what its end does by
+    // the header's task type.
+    void StartCommentSync(const TKibGetCommentsInfoRec& request, const TVeyCompletionPtr& done);
+    void CommentSyncResult(TKibGetCommentsCompleteRec& record);
+
     void FireTaskAction(const TVeyTaskActionRec& header);
     void ReportError(const QString& errorClass, const QString& errorMessage);
+    // What the host's handler raises reaches OnTaskError.
     template <class Handler, class... Args>
-    void FireHost(const Handler& handler, Args&... args);
+    void FireHost(const Handler& handler, Args&... args) {
+        if (!handler)
+            return;
+        try {
+            handler(args...);
+        } catch (...) {
+            const TVeyExecutionStatusRec failure = FailureOfCurrent();
+            ReportError(failure.ErrorClass, failure.ErrorMessage);
+        }
+    }
 
     IVeyBlogManager& host_;
+    const TFirings firings_;
     TVeyBlogQueue& mainQueue_;
     TVeyNetTask& registry_;
     TVeyBlogInfo& blogInfo_;
@@ -196,11 +232,14 @@ private:
     QList<TArticleDeletion> articleDeletions_;
     std::mutex lock_;  // cancelled ids, session
     TImportStepEvent onImportStep_;
+    TVeyBlogDownloadQueue* downloads_ = nullptr;  // lock_
+    QString pictureFolder_;                       // lock_
     // The import pools still running; each is kept until a later import
     // finds it finished (a pool must not be freed from its own worker).
     std::vector<IPtr<IVeyPostProcessPool>> importPools_;
     QSet<int32_t> cancelled_;
     TJovDBAuthenticateToken session_;
     std::function<QString()> tempFolder_;
-    std::shared_ptr<TPublishState> publish_;  // lock_
+    std::shared_ptr<TPublishState> publish_;                // lock_
+    std::vector<std::shared_ptr<TDiscovery>> discoveries_;  // lock_
 };

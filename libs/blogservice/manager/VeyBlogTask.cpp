@@ -106,6 +106,10 @@ void TVeyBlogTask::SetMapperFactory(TMapperFactory factory) {
     FactorySlot() = std::move(factory);
 }
 
+IPtr<IVeyBlogApiMapper> TVeyBlogTask::CreateMapper() {
+    return NewMapper();
+}
+
 TVeyBlogTask::TVeyBlogTask() {
     mapper_ = NewMapper();
     mapper_->SetOnProgress([this](int32_t& value) { RelayProgress(value); });

@@ -17,6 +17,8 @@ public:
     using TMapperFactory = std::function<IPtr<IVeyBlogApiMapper>()>;
     // Where new tasks take their mapper; empty restores the library's own.
     static void SetMapperFactory(TMapperFactory factory);
+    // A mapper from that factory (also for the synchronous reads).
+    [[nodiscard]] static IPtr<IVeyBlogApiMapper> CreateMapper();
 
     // An empty task: it starts when a request is set.
     TVeyBlogTask();

@@ -7,6 +7,8 @@
 
 namespace {
 
+constexpr uint8_t kErrorServerProblem = 96;
+
 // The body is the intro when an extended text follows it.
 void TakeBody(const QString& body, const QString& more, TVeyImportedPostRec& post) {
     post.Content = body;
@@ -71,8 +73,24 @@ void ImportRecentPosts(const TVeyTaskContext& task, IVeyBlogApiMapper& mapper,
     }
 }
 
+TVeyExecutionStatusRec ReadTrackBackPings(IVeyBlogApiMapper& mapper, const QString& postKey,
+                                          TVeyTrackBackPingArray& pings) {
+    TVeyUIGetTrackbackPingsInfoRec info;
+    info.PostId = postKey;
+    TVeyUIGetTrackbackPingsResultRec result;
+    mapper.GetTrackbackPings(info, 0, result, 0);
+    if (result.Status.Success) {
+        pings.clear();
+        for (const auto& ping : result.Pings)
+            pings.append({ping.PingTitle, ping.PingURL, ping.PingIP});
+    }
+    return result.Status;
+}
+
 void GetPost(const TVeyTaskContext& task, IVeyBlogApiMapper& mapper,
-             const TVeyTaskGetPostRec& request, TVeyTaskGetPostCompleteRec& record) {
+             const TVeyTaskGetPostRec& request, TVeyTaskGetPostCompleteRec& record,
+             const TVeyPostReadRules& rules) {
+    bool skipCategories = request.SkipCategories != 0;
     record.BlogID = request.Blog.BlogID;
     record.ItemKind = request.ItemKind;
     record.Post.PostKey = request.PostKey;
@@ -99,12 +117,19 @@ void GetPost(const TVeyTaskContext& task, IVeyBlogApiMapper& mapper,
             post.TrackbackURLs = result.TrackbackURLs;
             for (const QString& name : result.Categories)
                 post.Categories.append({QString(), name, QString(), 0});
+            if (rules.NamedCategoriesFinal && !post.Categories.isEmpty())
+                skipCategories = true;
         }
     }
-    // A failed read stays failed: the category step only adds to a post
-    // that was read.
+    // A failed read stays failed: the ping and category steps only add to
+    // a post that was read.
     const bool read = request.SkipPost != 0 || record.Header.Status.Success;
-    if (read && page == 0 && request.SkipCategories == 0 && !task.Terminated()) {
+    if (read && page == 0 && rules.ReadPings && !task.Terminated()) {
+        TVeyTrackBackPingArray pings;
+        if (ReadTrackBackPings(mapper, request.PostKey, pings).Success)
+            record.Pings = pings;
+    }
+    if (read && page == 0 && !skipCategories && !task.Terminated()) {
         TVeyUIGetPostCategoriesResultRec categories;
         mapper.GetPostCategories({request.PostKey}, page, categories, 0);
         if (categories.Status.Success) {
@@ -118,6 +143,13 @@ void GetPost(const TVeyTaskContext& task, IVeyBlogApiMapper& mapper,
         return;
     if (record.Post.PostDate == NoDateTime || record.Post.PostDate == 0)
         record.Post.PostDate = DateTimeFromQDateTime(QDateTime::currentDateTime());
+    if (record.Post.Title.isEmpty() && rules.NeedsTitleOrBody &&
+        record.Post.Content.trimmed().isEmpty() && record.Post.MoreText.trimmed().isEmpty()) {
+        record.Header.Status = {
+            false, kErrorServerProblem, QStringLiteral("EKibServerError"),
+            QStringLiteral("%1 got problem, please try it later!").arg(request.Permalink)};
+        return;
+    }
     if (record.Post.Title.isEmpty())
         record.Post.Title = QLocale::system().toString(
             QDateTimeFromDateTime(record.Post.PostDate).date(), QLocale::ShortFormat);

@@ -76,8 +76,19 @@ void GetBlogLists(const TVeyTaskContext& task, IVeyBlogApiMapper& mapper,
                   TVeyTaskGetBlogListCompleteRec& record);
 void ImportRecentPosts(const TVeyTaskContext& task, IVeyBlogApiMapper& mapper,
                        const TVeyTaskImportPostRec& request, TVeyTaskImportPostCompleteRec& record);
+// How a post read differs for the callers that wait for it (the import).
+struct TVeyPostReadRules {
+    bool ReadPings = false;             // the post's trackback pings come too
+    bool NamedCategoriesFinal = false;  // categories the post names are not read again
+    bool NeedsTitleOrBody = false;      // a post without title and body fails (96)
+};
 void GetPost(const TVeyTaskContext& task, IVeyBlogApiMapper& mapper,
-             const TVeyTaskGetPostRec& request, TVeyTaskGetPostCompleteRec& record);
+             const TVeyTaskGetPostRec& request, TVeyTaskGetPostCompleteRec& record,
+             const TVeyPostReadRules& rules = {});
+// The trackback pings of a post; the status is the mapper's.
+[[nodiscard]] TVeyExecutionStatusRec ReadTrackBackPings(IVeyBlogApiMapper& mapper,
+                                                        const QString& postKey,
+                                                        TVeyTrackBackPingArray& pings);
 void GetAlertCount(const TVeyTaskContext& task, IVeyBlogApiMapper& mapper,
                    const TVeyTaskGetAlertCountRec& request,
                    TVeyTaskGetAlertCountCompleteRec& record);

@@ -324,6 +324,7 @@ TVeyBlogDownloadQueue::~TVeyBlogDownloadQueue() {
     {
         std::lock_guard guard(lock_);
         entries_.clear();
+        ownEvents_.clear();
         photos = std::move(photos_);
     }
     if (photos)
@@ -351,6 +352,11 @@ void TVeyBlogDownloadQueue::ReleasePhotoManager() {
 }
 
 void TVeyBlogDownloadQueue::DownloadPostPhotos(const TVeyPMBlogDownloadRec& request) {
+    (void)DownloadPostPhotos(request, {});
+}
+
+bool TVeyBlogDownloadQueue::DownloadPostPhotos(const TVeyPMBlogDownloadRec& request,
+                                               TJobEvent done) {
     TVeyBlogArticleDownloadInfoRec entry;
     entry.Key = request.Key;
     entry.Total = static_cast<int32_t>(request.Photos.size());
@@ -358,14 +364,24 @@ void TVeyBlogDownloadQueue::DownloadPostPhotos(const TVeyPMBlogDownloadRec& requ
     entry.Option2 = request.Option2;
     entry.Pictures.resize(request.Photos.size());
     if (!AddEntry(entry))
-        return;
+        return false;
     IPtr<IVeyPhotoManagerIntf> photos;
     {
         std::lock_guard guard(lock_);
         photos = photos_;
+        if (!photos && done) {
+            // Nobody would ever report to the caller waiting on it: the
+            // job does not start.
+            entries_.removeIf(
+                [&](const TVeyBlogArticleDownloadInfoRec& e) { return e.Key == request.Key; });
+            return false;
+        }
+        if (done)
+            ownEvents_.insert(request.Key, std::move(done));
     }
     if (photos)
         (void)photos->DownloadBlogPhotos(request);
+    return true;
 }
 
 bool TVeyBlogDownloadQueue::AddEntry(const TVeyBlogArticleDownloadInfoRec& entry) {
@@ -379,6 +395,7 @@ bool TVeyBlogDownloadQueue::AddEntry(const TVeyBlogArticleDownloadInfoRec& entry
 
 void TVeyBlogDownloadQueue::RemoveEntry(int32_t key) {
     std::lock_guard guard(lock_);
+    ownEvents_.remove(key);
     entries_.removeIf([key](const TVeyBlogArticleDownloadInfoRec& e) { return e.Key == key; });
 }
 
@@ -406,13 +423,15 @@ bool TVeyBlogDownloadQueue::PhotoDownloaded(const TVeyPMBlogDownloadCompleteRec&
                 picture.LocalFile = completion.LocalFile;
                 if (picture.PictureID == 0 && lookup_)
                     lookup_(picture.ContentKey, picture.PictureID, picture.SecondID);
+            } else {
+                picture.Error = completion.Header.Status.ErrorMessage;
             }
         }
         if (++entry.Done < entry.Total)
             return true;
         finished = entry;
         entries_.erase(at);
-        handler = onDownloaded_;
+        handler = ownEvents_.contains(finished.Key) ? ownEvents_.take(finished.Key) : onDownloaded_;
     }
     if (handler) {
         try {

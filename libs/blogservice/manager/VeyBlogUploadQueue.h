@@ -4,6 +4,7 @@
 #include "JebSyncObjs.h"
 #include "VeyPhotoManagerIntf.h"
 
+#include <QHash>
 #include <QList>
 #include <functional>
 #include <memory>
@@ -43,6 +44,7 @@ struct TVeyBlogDownloadPhotoInfoRec {
     QString ContentKey;
     QString LinkText;
     int32_t SecondID = 0;
+    QString Error;  // why it did not arrive
 };
 
 struct TVeyBlogArticleDownloadInfoRec {
@@ -129,6 +131,10 @@ public:
     void ReleasePhotoManager();
 
     void DownloadPostPhotos(const TVeyPMBlogDownloadRec& request);
+    // The same, reported to done alone (on the photo library's thread);
+    // false when a job of that key is running already or, with done, when
+    // there is no photo library to report.
+    bool DownloadPostPhotos(const TVeyPMBlogDownloadRec& request, TJobEvent done);
     bool AddEntry(const TVeyBlogArticleDownloadInfoRec& entry);
     void RemoveEntry(int32_t key);
     bool PhotoDownloaded(const TVeyPMBlogDownloadCompleteRec& completion);
@@ -137,6 +143,7 @@ private:
     std::mutex lock_;
     IPtr<IVeyPhotoManagerIntf> photos_;
     QList<TVeyBlogArticleDownloadInfoRec> entries_;
+    QHash<int32_t, TJobEvent> ownEvents_;  // by key
     TJobEvent onDownloaded_;
     TLookup lookup_;
 };

@@ -230,6 +230,67 @@ int32_t TVeyDBTaskInfo::SaveIncomingComments(const TVeyTaskGetCommentsCompleteRe
     return count;
 }
 
+namespace {
+
+constexpr uint8_t kErrorStore = 114;
+
+}  // namespace
+
+bool TVeyDBTaskInfo::SaveBlogPostComment(uint8_t, int32_t blogID, const TKibCommentInfoRec& comment,
+                                         uint8_t& result, int32_t& commentID,
+                                         TVeyExecutionStatusRec& status) {
+    status = {true, 0, {}, {}};
+    result = kCommentNotSaved;
+    commentID = 0;
+    try {
+        TVeySystemInfo& systemInfo = SystemInfo();
+        TVeyBlogPostCommentRec record;
+        record.BlogId = blogID;
+        record.PostKey = comment.Text5;
+        record.ParentId = comment.Text7;
+        if (!comment.Text7.isEmpty() && comment.Text7 != QStringLiteral("0"))
+            record.ParentKey = IncomingCommentKey(systemInfo, comment.Text7, {});
+        record.Comment.CommentId = comment.ID;
+        // Nothing to know it again by: not stored.
+        if (!comment.ID.isEmpty() || !comment.Text3.isEmpty())
+            record.Comment.Key = IncomingCommentKey(systemInfo, comment.ID, comment.Text3);
+        record.Comment.Title = comment.Text1;
+        record.Comment.Content = comment.Text2;
+        record.Comment.Permalink = comment.Text3;
+        record.Comment.Author = comment.Text4;
+        record.Comment.Date = comment.Date;
+        record.Status = comment.Status;
+        record.UserId = comment.Text6;
+        record.AuthorURL = comment.Text8;
+        record.AuthorEmail = comment.Text9;
+        record.AuthorIP = comment.Text10;
+        TJovExecResultRec saved;
+        Posts()->SaveBlogPostComment(record, result, commentID, saved);
+        if (saved.Result != 0) {
+            status = {false, kErrorStore, {}, saved.Error.ErrorMessage};
+            return false;
+        }
+        return true;
+    } catch (const std::exception& e) {
+        status = {false, kErrorStore, ExceptionClassName(e), ExceptionMessage(e)};
+        return false;
+    }
+}
+
+void TVeyDBTaskInfo::SaveLastSyncInfo(int32_t blogID, const TKibLastSyncInfoRec& info) {
+    TJovExecResultRec saved;
+    Posts()->SaveLastSyncInfo(blogID, info, saved);
+    if (saved.Result != 0)
+        throw Exception(saved.Error.ErrorMessage);
+}
+
+void TVeyDBTaskInfo::GetSyncInfo(int32_t blogID, TKibLastSyncInfoRec& info) {
+    TJovExecResultRec read;
+    Posts()->GetSyncInfo(blogID, info, read);
+    if (read.Result != 0)
+        throw Exception(read.Error.ErrorMessage);
+}
+
 TDateTime TVeyDBTaskInfo::RuleSpan(const TVeyCommentDownloadRuleRec& rule) {
     int64_t days = 0;
     int64_t hours = 0;

@@ -94,6 +94,15 @@ struct IVeyDBTaskInfo : IInterface {
     // The saved article's id; -1 when the store fails (the reason in error).
     virtual int32_t SaveImportedArticle(const TJovSaveImportedArticleRec& article,
                                         QString& error) = 0;
+    // One comment of a blog's synchronisation (the kind byte is the
+    // request's and stored nowhere); false with the status when the store
+    // fails, else result is one of the kComment... results.
+    virtual bool SaveBlogPostComment(uint8_t kind, int32_t blogID,
+                                     const TKibCommentInfoRec& comment, uint8_t& result,
+                                     int32_t& commentID, TVeyExecutionStatusRec& status) = 0;
+    // Both raise the store's error.
+    virtual void SaveLastSyncInfo(int32_t blogID, const TKibLastSyncInfoRec& info) = 0;
+    virtual void GetSyncInfo(int32_t blogID, TKibLastSyncInfoRec& info) = 0;
 
     // --- publishing and photos
 
@@ -136,6 +145,11 @@ public:
                           TVeyImportPostInfoRec& info) override;
     int32_t SaveImportedArticle(const TJovSaveImportedArticleRec& article, QString& error) override;
     bool GetBlogInfo(int32_t blogID, TVeyBlogInfoRec& blog) override;
+    bool SaveBlogPostComment(uint8_t kind, int32_t blogID, const TKibCommentInfoRec& comment,
+                             uint8_t& result, int32_t& commentID,
+                             TVeyExecutionStatusRec& status) override;
+    void SaveLastSyncInfo(int32_t blogID, const TKibLastSyncInfoRec& info) override;
+    void GetSyncInfo(int32_t blogID, TKibLastSyncInfoRec& info) override;
 
     // --- publishing and photos
 

@@ -3,10 +3,20 @@
 #include "Exception.h"
 #include "LannixArticleIntf.h"
 #include "OskelleLog.h"
+#include "VeyBlogFunction.h"
+#include "VeyBlogUploadQueue.h"
 #include "VeyDBTaskInfo.h"
+#include "VeyParserHTML.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QStandardPaths>
 
 #include <QRegularExpression>
 #include <algorithm>
+#include <atomic>
+#include <condition_variable>
+#include <optional>
 
 namespace {
 
@@ -14,6 +24,9 @@ constexpr uint8_t kActionImport = 8;
 constexpr uint8_t kActionParse = 3;
 constexpr uint8_t kSourceImport = 14;
 constexpr int32_t kHostKindComplete = 115;
+constexpr uint8_t kParsePictures = 2;
+// Its posts may be imported without a body of their own.
+constexpr int32_t kHostOwnFullText = 8001;
 
 // The post-done reports of every import pool run one at a time.
 std::mutex& PostDoneLock() {
@@ -30,10 +43,16 @@ QString PlainText(const QString& html) {
 
 class TVeyPostThread final : public TJebIntfThread {
 public:
+    struct TPictures {
+        TVeyBlogDownloadQueue* Downloads = nullptr;
+        QString Folder;  // empty: pictures stay remote
+    };
+
     void Take(TVeyPostProcessPool* pool, int32_t index, IPtr<IVeyDBTaskInfo> db,
               const TVeyTaskActionRec& header, const TVeyTaskBlogInfoRec& blog,
-              const TVeyImportedPostRec& post, uint8_t updateExisting) {
+              const TVeyImportedPostRec& post, uint8_t updateExisting, const TPictures& pictures) {
         std::lock_guard guard(lock_);
+        pictures_ = pictures;
         pool_ = pool;
         index_ = index;
         db_ = std::move(db);
@@ -77,13 +96,17 @@ protected:
             updateExisting = updateExisting_;
             pool = pool_;
         }
-        // The post list carries the full text; a post without it is not saved.
-        const bool complete = blog.Host.HostKind == kHostKindComplete ||
-                              !post.Content.trimmed().isEmpty() ||
-                              !post.MoreText.trimmed().isEmpty();
-        if (!complete) {
-            Fail(kImportPostNoContent, QStringLiteral("The downloaded post has no content."));
+        // A post the list gave without title or body is read whole first.
+        const bool complete =
+            blog.Host.HostKind == kHostKindComplete ||
+            (!post.Title.trimmed().isEmpty() && !post.Content.trimmed().isEmpty());
+        if (!complete && !ReadWhole(blog, post) &&
+            !(blog.Host.HostId == kHostOwnFullText &&
+              result_.Header.Status.ErrorCode != VeyErrorCodeAborted))
             return;
+        if (blog.Host.HostId == kHostOwnFullText) {
+            result_.Code = kImportPostImported;
+            result_.Header.Status = {true, 0, {}, {}};
         }
         if (pool) {
             TVeyTaskActionRec action = result_.Header;
@@ -107,6 +130,8 @@ protected:
             cutShort_ = true;
             return;
         }
+        if (!Localise(blog, post))
+            return;
         Save(*db, blog, post, exists ? stored.ArticleId : 0);
     }
 
@@ -138,14 +163,173 @@ protected:
     }
 
     void AbortTask() override {
-        std::lock_guard guard(lock_);
-        cancelled_ = true;
+        IPtr<IVeyBlogFunction> function;
+        {
+            std::lock_guard guard(lock_);
+            cancelled_ = true;
+            function = function_;
+            pictureWait_.notify_all();
+        }
+        if (function)
+            (void)function->Terminate();
     }
 
 private:
+    // Fills what the list left out from the post read on its own; false
+    // (result code 1) when the read fails or brings no body.
+    bool ReadWhole(const TVeyTaskBlogInfoRec& blog, TVeyImportedPostRec& post) {
+        IPtr<IVeyBlogFunction> function(MakeInterfaced<TVeyBlogFunction>());
+        {
+            std::lock_guard guard(lock_);
+            if (cancelled_)
+                (void)function->Terminate();
+            function_ = function;
+        }
+        TVeyTaskGetPostRec request;
+        request.Header = result_.Header;
+        request.Blog = blog;
+        request.PostKey = post.PostKey;
+        request.Permalink = post.Link;
+        TVeyTaskGetPostCompleteRec answer;
+        function->GetPost(request, answer);
+        {
+            std::lock_guard guard(lock_);
+            function_ = nullptr;
+        }
+        const TVeyImportedPostRec& read = answer.Post;
+        if (answer.Header.Status.Success) {
+            if (post.Title.trimmed().isEmpty())
+                post.Title = read.Title;
+            if (post.Link.isEmpty())
+                post.Link = read.Link;
+            if (post.Content.trimmed().isEmpty())
+                post.Content = read.Content;
+            if (post.MoreText.isEmpty())
+                post.MoreText = read.MoreText;
+            if (post.PostDate == NoDateTime || post.PostDate == 0)
+                post.PostDate = read.PostDate;
+            if (post.Categories.isEmpty())
+                post.Categories = read.Categories;
+            if (post.TrackbackURLs.isEmpty())
+                post.TrackbackURLs = read.TrackbackURLs;
+            if (!post.Content.trimmed().isEmpty())
+                return true;
+            Fail(kImportPostNoContent, QStringLiteral("The downloaded post has no content."));
+            return false;
+        }
+        result_.Code = kImportPostNoContent;
+        result_.Header.Status = answer.Header.Status;
+        return false;
+    }
+
     bool Stopped() {
         std::lock_guard guard(lock_);
         return cancelled_ || Terminated();
+    }
+
+    // The post's web pictures are fetched into its own folder and the body
+    // links them there; a post whose pictures did not all arrive is not
+    // saved (result code 4, each missing picture named).
+    bool Localise(const TVeyTaskBlogInfoRec& blog, TVeyImportedPostRec& post) {
+        TPictures pictures;
+        {
+            std::lock_guard guard(lock_);
+            pictures = pictures_;
+        }
+        if (!pictures.Downloads || pictures.Folder.isEmpty())
+            return true;
+        try {
+            TVeyParserHTML parser;
+            const QString folder = QDir(pictures.Folder)
+                                       .filePath(QString::number(blog.BlogID) + QLatin1Char('/') +
+                                                 FolderName(post.PostKey));
+            TVeyDownloadHTMLParseResultRec parsed;
+            parser.ParseDownloadedPost({folder, post.MoreText, post.Content, {}, kParsePictures},
+                                       parsed);
+            if (parsed.Pictures.isEmpty())
+                return true;
+            TVeyPMBlogDownloadRec request;
+            request.Header = result_.Header;
+            request.Key = NextDownloadKey();
+            request.Option1 = 1;
+            for (const TJovPictureInfoRec& picture : parsed.Pictures)
+                request.Photos.append({picture.Source, picture.LocalFile, post.Link});
+            {
+                std::lock_guard guard(lock_);
+                downloaded_.reset();
+                downloadKey_ = request.Key;
+            }
+            if (!pictures.Downloads->DownloadPostPhotos(
+                    request,
+                    [this](TVeyBlogArticleDownloadInfoRec& job) { PhotosDownloaded(job); }))
+                throw Exception(
+                    QStringLiteral("The pictures of the post cannot be fetched: no "
+                                   "photo library."));
+            TVeyBlogArticleDownloadInfoRec job;
+            {
+                std::unique_lock guard(lock_);
+                pictureWait_.wait(guard, [this] {
+                    return downloaded_.has_value() || cancelled_ || Terminated();
+                });
+                if (!downloaded_) {
+                    guard.unlock();
+                    // A stopped worker waits no more; what still arrives
+                    // finds no job.
+                    pictures.Downloads->RemoveEntry(request.Key);
+                    cutShort_ = true;
+                    return false;
+                }
+                job = *downloaded_;
+            }
+            TVeyImageReplaceListArray replace;
+            QStringList missing;
+            for (const TVeyBlogDownloadPhotoInfoRec& picture : job.Pictures) {
+                if (picture.LocalFile.isEmpty() || !QFileInfo::exists(picture.LocalFile))
+                    missing.append(picture.Error.isEmpty()
+                                       ? picture.SourceURL
+                                       : picture.SourceURL + QStringLiteral(": ") + picture.Error);
+                else
+                    replace.append({picture.SourceURL, picture.LocalFile, picture.PictureID});
+            }
+            if (!job.AllSucceeded || !missing.isEmpty()) {
+                Fail(kImportPostParseFailed,
+                     QStringLiteral("Not every picture of the post arrived: %1")
+                         .arg(missing.isEmpty() ? QStringLiteral("(unknown)")
+                                                : missing.join(QStringLiteral("; "))));
+                return false;
+            }
+            TVeyHTMLParseFileRec file{post.Content, post.MoreText};
+            parser.ReplaceImages(replace, file);
+            post.Content = file.Content;
+            post.MoreText = file.MoreText;
+            return true;
+        } catch (const std::exception& error) {
+            result_.Code = kImportPostParseFailed;
+            result_.Header.Status = {false, 0, ExceptionClassName(error), ExceptionMessage(error)};
+            return false;
+        }
+    }
+
+    void PhotosDownloaded(const TVeyBlogArticleDownloadInfoRec& job) {
+        std::lock_guard guard(lock_);
+        if (job.Key != downloadKey_)
+            return;
+        downloaded_ = job;
+        pictureWait_.notify_all();
+    }
+
+    // One folder per post: the server's id with anything but letters,
+    // digits, '-' and '_' turned into '_'.
+    static QString FolderName(const QString& postKey) {
+        QString name;
+        for (const QChar c : postKey)
+            name += c.isLetterOrNumber() || c == QLatin1Char('-') ? c : QLatin1Char('_');
+        return name.isEmpty() ? QStringLiteral("_") : name;
+    }
+
+    static int32_t NextDownloadKey() {
+        static std::atomic<int32_t> next{0};
+        return ++next;
     }
 
     void Fail(int32_t code, const QString& message) {
@@ -196,6 +380,11 @@ private:
     TVeyImportedPostRec post_;
     uint8_t updateExisting_ = 0;
     bool cancelled_ = false;
+    IPtr<IVeyBlogFunction> function_;  // the running post read
+    TPictures pictures_;
+    std::condition_variable pictureWait_;
+    int32_t downloadKey_ = 0;
+    std::optional<TVeyBlogArticleDownloadInfoRec> downloaded_;
     bool ran_ = false;
     bool cutShort_ = false;
     TVeyPostProcessPool::TPostResult result_;
@@ -268,6 +457,18 @@ void TVeyPostProcessPool::SetMode(uint8_t mode) {
     mode_ = mode;
 }
 
+void TVeyPostProcessPool::SetDownloads(TVeyBlogDownloadQueue* downloads,
+                                       const QString& pictureFolder) {
+    std::lock_guard guard(lock_);
+    downloads_ = downloads;
+    pictureFolder_ = pictureFolder;
+}
+
+QString TVeyPostProcessPool::DefaultPictureFolder() {
+    const QString data = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    return data.isEmpty() ? QString() : QDir(data).filePath(QStringLiteral("ImportedPictures"));
+}
+
 int32_t TVeyPostProcessPool::WorkerCount(int32_t hostID) {
     const bool three = hostID == 67 || hostID == 78 || (hostID >= 3001 && hostID <= 3005) ||
                        hostID == 3007 || (hostID >= 3014 && hostID <= 3018) || hostID == 8001;
@@ -317,8 +518,12 @@ void TVeyPostProcessPool::AssignTask(int32_t taskIndex, int32_t workerIndex) {
     TVeyTaskBlogInfoRec blog;
     TVeyImportedPostRec post;
     uint8_t update = 0;
+    TVeyPostThread::TPictures pictures;
     {
         std::lock_guard guard(lock_);
+        if (job_.DownloadPictures != 0)
+            pictures = {downloads_,
+                        pictureFolder_.isEmpty() ? DefaultPictureFolder() : pictureFolder_};
         ++inFlight_;
         db = db_;
         header = importHeader_;
@@ -328,7 +533,7 @@ void TVeyPostProcessPool::AssignTask(int32_t taskIndex, int32_t workerIndex) {
         if (std::find(workers_.begin(), workers_.end(), workers[workerIndex]) == workers_.end())
             workers_.push_back(workers[workerIndex]);
     }
-    worker->Take(this, taskIndex, db, header, blog, post, update);
+    worker->Take(this, taskIndex, db, header, blog, post, update, pictures);
 }
 
 void TVeyPostProcessPool::PostAction(const TVeyTaskActionRec& header) {

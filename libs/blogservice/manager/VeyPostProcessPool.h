@@ -12,12 +12,14 @@
 #include <vector>
 
 struct IVeyDBTaskInfo;
+class TVeyBlogDownloadQueue;
 
 // What one import of a blog's posts hands the pool.
 struct TVeyImportPostJobRec {
     TVeyTaskActionRec Header;
     TVeyTaskBlogInfoRec Blog;
-    uint8_t UpdateExisting = 0;  // 1: a post already stored is saved again
+    uint8_t UpdateExisting = 0;    // 1: a post already stored is saved again
+    uint8_t DownloadPictures = 0;  // 1: the posts' web pictures become local files
     TVeyImportedPostArray Posts;
 };
 
@@ -81,6 +83,11 @@ public:
     bool CancelImportJob(int32_t hostTaskID) override;
 
     [[nodiscard]] static int32_t WorkerCount(int32_t hostID);
+    // Where pictures are fetched, and the folder under which each post's
+    // pictures stay (one folder per blog and post).
+    void SetDownloads(TVeyBlogDownloadQueue* downloads, const QString& pictureFolder);
+    // The folder pictures go to without one set.
+    [[nodiscard]] static QString DefaultPictureFolder();
 
     // Worker side.
     struct TPostResult {
@@ -114,6 +121,8 @@ private:
     bool stopping_ = false;
     bool finished_ = true;
     uint8_t mode_ = 0;
+    TVeyBlogDownloadQueue* downloads_ = nullptr;
+    QString pictureFolder_;
     std::vector<IPtr<TJebIntfThread>> workers_;
     TVeyImportPostActionEvent onPostAction_;
     TVeyImportCompleteEvent onComplete_;

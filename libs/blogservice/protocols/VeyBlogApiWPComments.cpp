@@ -260,6 +260,16 @@ void TVeyBlogApi::WPGetComments(TJebWPGetCommentsRec request, TJebWPGetCommentsR
                         counts);
         TVeyExecutionStatusRec countStatus;
         GetExecutionStatus(countStatus);
+        // Newer servers count the comments of one post only ("Invalid post
+        // ID." for the whole blog): the blog's comments come without a count.
+        if (!countStatus.Success && filter.PostId.isEmpty() && !IsCancelled()) {
+            if (filter.Number == 0)
+                filter.Number = 30000;
+            result.Comments.clear();
+            ResetStatus();
+            FetchWPComments(request, filter, result.Comments);
+            return;
+        }
         if (!countStatus.Success)
             return;
         // A count without any element: nothing to fetch.

@@ -372,6 +372,85 @@ TEST_F(DBTaskInfoTest, IncomingCommentsAreAddedOnceByKey) {
                            QStringLiteral("c2|second|Ann|p-2")}));
 }
 
+// A blog-wide comment is stored once by its key, with its post when the
+// store has one; a changed text brings it up to date.
+TEST_F(DBTaskInfoTest, BlogCommentsAreSavedOnceAndTheSyncIsNoted) {
+    db_->SaveNewPostResult({2, kBlog, QStringLiteral("p-2"), {}, NoDateTime, 0});
+    const auto comment = [](const QString& id, const QString& postKey, const QString& text) {
+        TKibCommentInfoRec c;
+        c.ID = id;
+        c.Text1 = QStringLiteral("Re: a");
+        c.Text2 = text;
+        c.Text4 = QStringLiteral("Ann");
+        c.Text5 = postKey;
+        return c;
+    };
+    struct Row {
+        TKibCommentInfoRec comment;
+        uint8_t result;
+    };
+    const Row rows[] = {
+        {comment(QStringLiteral("b1"), QStringLiteral("p-2"), QStringLiteral("one")),
+         kCommentSavedWithPost},
+        {comment(QStringLiteral("b2"), QStringLiteral("p-gone"), QStringLiteral("two")),
+         kCommentSavedWithoutPost},
+        {comment(QStringLiteral("b1"), QStringLiteral("p-2"), QStringLiteral("one")),
+         kCommentKnown},
+        {comment(QStringLiteral("b1"), QStringLiteral("p-2"), QStringLiteral("one, edited")),
+         kCommentUpdated},
+        {comment({}, QStringLiteral("p-2"), QStringLiteral("no id, no link")), kCommentNotSaved},
+    };
+    int32_t first = 0;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.comment.Text2.toStdString());
+        uint8_t result = 99;
+        int32_t id = 0;
+        TVeyExecutionStatusRec status;
+        EXPECT_TRUE(db_->SaveBlogPostComment(22, kBlog, row.comment, result, id, status))
+            << status.ErrorMessage.toStdString();
+        EXPECT_EQ(result, row.result);
+        if (row.comment.ID == QStringLiteral("b1")) {
+            if (first == 0)
+                first = id;
+            EXPECT_EQ(id, first) << "the same stored comment";
+        }
+    }
+    uint8_t result = 0;
+    int32_t id = 0;
+    TVeyExecutionStatusRec status;
+    EXPECT_FALSE(db_->SaveBlogPostComment(22, 99999, rows[1].comment, result, id, status))
+        << "a blog the store lacks";
+    EXPECT_EQ(status.ErrorCode, 114);
+
+    TFbConnection connection;
+    connection.Open(path_);
+    connection.Transaction().Start();
+    TFbQuery q(connection);
+    q.SetSQL(
+        QStringLiteral("select CVKDPCM_COMMENT_ID, CVKDPCM_CONTENT, CVKDPCM_CVKDPP_ID from "
+                       "JEB_VKD_POST_COMMENT where CVKDPCM_CVKDBL_ID = :B order by CVKDPCM_ID"));
+    q.SetParam(QStringLiteral("B"), kBlog);
+    QStringList stored;
+    for (q.Open(); !q.Eof(); q.Next())
+        stored << q.Field(0).toString() + u'|' + q.Field(1).toString() + u'|' +
+                      (q.Field(2).isNull() ? QStringLiteral("-") : QStringLiteral("post"));
+    q.Close();
+    connection.Transaction().Commit();
+    connection.Close();
+    EXPECT_EQ(stored,
+              (QStringList{QStringLiteral("b1|one, edited|post"), QStringLiteral("b2|two|-")}));
+
+    TKibLastSyncInfoRec sync;
+    db_->GetSyncInfo(kBlog, sync);
+    EXPECT_TRUE(sync.NewestCommentId.isEmpty()) << "never synchronised";
+    db_->SaveLastSyncInfo(kBlog, {QStringLiteral("b2"), EncodeDateTime(2026, 5, 2, 8, 30), 1});
+    db_->GetSyncInfo(kBlog, sync);
+    EXPECT_EQ(sync.NewestCommentId, QStringLiteral("b2"));
+    EXPECT_EQ(QDateTimeFromDateTime(sync.DownloadTime), QDateTime(QDate(2026, 5, 2), QTime(8, 30)));
+    EXPECT_EQ(sync.Mode, 1);
+    EXPECT_THROW(db_->SaveLastSyncInfo(99999, sync), std::exception);
+}
+
 TEST(DBTaskInfo, IncomingCommentKeys) {
     auto service = MakeInterfaced<THolvane>();
     TVeySystemInfo info{IPtr<IHolvane>(service.get())};

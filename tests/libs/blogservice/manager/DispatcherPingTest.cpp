@@ -5,11 +5,14 @@
 #include "../../../support/fakes/FakeXmlRpcPeer.h"
 #include "KibLibraryLoader.h"
 #include "TestHttpServer.h"
+#include "VeyBlogInfo.h"
 #include "VeyBlogManager.h"
 #include "VeyBlogManagerQueue.h"
+#include "VeyBlogRuleIntf.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <mutex>
 
 namespace {
@@ -20,6 +23,7 @@ protected:
         EnsureTestApp();
         ASSERT_NE(LoadServiceLibrary(QStringLiteral("Holvane.dll")), 0u);
         ASSERT_NE(LoadServiceLibrary(QStringLiteral("Brackel.dll")), 0u);
+        ASSERT_NE(LoadServiceLibrary(QStringLiteral("Dunmere.dll")), 0u);
         manager = IPtr<TVeyBlogManager>(TVeyBlogManager::SingletonInstance());
         ASSERT_NE(manager->Dispatcher(), nullptr);
         manager->SetOnURLPingComplete([this](const TVeyURLPingCompleteRec& record) {
@@ -34,8 +38,20 @@ protected:
             std::lock_guard guard(lock);
             weblogPings.append(record);
         });
+        manager->SetOnIndividualWeblogPingComplete(
+            [this](const TVeyIndividualWeblogPingCompleteRec& record) {
+                std::lock_guard guard(lock);
+                serverPings.append(record);
+            });
+        manager->SetOnGetPingAutoDiscoveryComplete(
+            [this](const TJebCWSGetPingAutoDiscoveryCompleteRec& record) {
+                std::lock_guard guard(lock);
+                discoveries.append(record);
+            });
     }
     void TearDown() override {
+        if (manager)
+            manager->BlogInfo().SetRuleFactory({});
         manager = nullptr;
         FreeServiceLibraries();
     }
@@ -55,6 +71,28 @@ protected:
     QList<TVeyURLPingCompleteRec> urlPings;
     QList<TVeyPingServiceCompleteRec> services;
     QList<TVeyWeblogPingCompleteRec> weblogPings;
+    QList<TVeyIndividualWeblogPingCompleteRec> serverPings;
+    QList<TJebCWSGetPingAutoDiscoveryCompleteRec> discoveries;
+};
+
+// Ping servers by id: each on a port of 127.0.0.1.
+class TPingServerRule final : public TInterfacedObjectOf<IVeyBlogRule> {
+public:
+    explicit TPingServerRule(QHash<int32_t, int> ports) : ports_(std::move(ports)) {}
+    void GetRuleVector(int32_t, TVeyRuleVector&) override {}
+    void GetHostRule(int32_t, TVeyHostInfoRec&) override {}
+    void GetHostRuleByAPILink(int32_t, const QString&, TVeyHostInfoRec&) override {}
+    void GetPingRule(int32_t id, TVeyPingHostInfoRec& rule) override {
+        rule.PingHostId = id;
+        rule.Name = QStringLiteral("server %1").arg(id);
+        rule.PingHostName = QStringLiteral("127.0.0.1");
+        rule.PingPath = QStringLiteral("/RPC2");
+        rule.PingPort = ports_.value(id);
+    }
+    void GetMicroBlogInfo(int32_t, TVeyMicroBlogInfoRec&) override {}
+
+private:
+    QHash<int32_t, int> ports_;
 };
 
 TEST_F(DispatcherPingTest, AURLPingOfOneEntryPingsEveryAddressAndCompletesOnce) {
@@ -108,6 +146,92 @@ TEST_F(DispatcherPingTest, RequestsWithNothingToPingCompleteAtOnce) {
     EXPECT_TRUE(urlPings[0].Results.isEmpty());
     EXPECT_TRUE(services[0].Results.isEmpty());
     EXPECT_EQ(weblogPings[0].Header.TaskID, 4712) << "a publish step's ping reports as one";
+}
+
+// One blog announced to two servers: a report per server in any case,
+// then one for the request carrying its byte and values; the slot comes
+// back and the pool leaves the reaper.
+TEST_F(DispatcherPingTest, AWeblogPingReportsEachServerThenTheRequest) {
+    using namespace FakeXmlRpc;
+    const QJsonObject thanks = TFakeXmlRpcPeer::Answer(
+        Struct({{"flerror", Bool(false)}, {"message", Str(QStringLiteral("Thanks"))}}));
+    TFakeXmlRpcPeer peer(
+        QJsonObject{{QStringLiteral("answers"),
+                     QJsonObject{{QStringLiteral("weblogUpdates.ping"), QJsonArray{thanks}}}}});
+    ASSERT_GT(peer.Port(), 0);
+    int refusing = 0;
+    {
+        TTestHttpServer closed;  // its port refuses once it is gone
+        refusing = closed.Port();
+    }
+    manager->BlogInfo().SetRuleFactory([&] {
+        return IPtr<IVeyBlogRule>(
+            MakeInterfaced<TPingServerRule>(QHash<int32_t, int>{{1, peer.Port()}, {2, refusing}}));
+    });
+    TVeyWeblogPingRec request;
+    request.BlogIDs = {1, 2};
+    request.Value1 = 0x101;
+    request.Value2 = 17;
+    request.Value3 = 23;
+    request.Value4 = 0x203;
+    request.BlogName = QStringLiteral("Notes");
+    request.BlogURL = QStringLiteral("http://127.0.0.1/notes/");
+    const int32_t id = manager->WeblogPing(request);
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(WaitUntil([&] { return Count(weblogPings) == 1; }, std::chrono::minutes(1)));
+    ExpectIdle();
+    std::lock_guard guard(lock);
+    ASSERT_EQ(serverPings.size(), 2);
+    QList<int32_t> servers;
+    for (const TVeyIndividualWeblogPingCompleteRec& record : serverPings) {
+        servers.append(record.ServerID);
+        EXPECT_EQ(record.Header.Status.Success, record.ServerID == 1)
+            << record.Header.Status.ErrorMessage.toStdString();
+        EXPECT_EQ(record.Value1, 17);
+    }
+    std::sort(servers.begin(), servers.end());
+    EXPECT_EQ(servers, (QList<int32_t>{1, 2}));
+    EXPECT_EQ(weblogPings[0].Header.TaskID, id);
+    EXPECT_EQ(weblogPings[0].Byte, 1);
+    EXPECT_EQ(weblogPings[0].Value1, 17);
+    EXPECT_EQ(weblogPings[0].Value2, 23);
+    EXPECT_EQ(weblogPings[0].Trailing, 3);
+    const QJsonArray calls = peer.Calls();
+    ASSERT_EQ(calls.size(), 1);
+    EXPECT_EQ(calls[0].toObject().value(QStringLiteral("params")).toArray().at(0),
+              QJsonValue(Str(QStringLiteral("Notes"))));
+}
+
+// A page's ping addresses come back once; a page that cannot be read
+// reports the failure; both give the slot back.
+TEST_F(DispatcherPingTest, PingDiscoveryReportsThePageAddressesOnce) {
+    TTestHttpServer pages;
+    pages.On("GET", "/post",
+             TTestReply::Of(200,
+                            "<html><head><link rel=\"pingback\" "
+                            "href=\"http://127.0.0.1/XmlRpc.php\"></head><body><!-- "
+                            "trackback:ping=\"http://127.0.0.1/TB/7\" --></body></html>",
+                            "text/html"));
+    TJebCWSGetPingAutoDiscoveryRec request;
+    request.PageURL = QString::fromStdString(pages.Url("/post"));
+    const int32_t found = manager->GetPingAutoDiscovery(request);
+    request.PageURL = QString::fromStdString(pages.Url("/missing"));
+    const int32_t missing = manager->GetPingAutoDiscovery(request);
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(WaitUntil([&] { return Count(discoveries) == 2; }, std::chrono::minutes(1)));
+    ExpectIdle();
+    std::lock_guard guard(lock);
+    for (const TJebCWSGetPingAutoDiscoveryCompleteRec& record : discoveries) {
+        if (record.Header.TaskID == found) {
+            EXPECT_TRUE(record.Header.Status.Success);
+            EXPECT_EQ(record.PingBackURL, QStringLiteral("http://127.0.0.1/XmlRpc.php"));
+            EXPECT_EQ(record.TrackBackURL, QStringLiteral("http://127.0.0.1/TB/7"));
+        } else {
+            EXPECT_EQ(record.Header.TaskID, missing);
+            EXPECT_FALSE(record.Header.Status.Success);
+            EXPECT_TRUE(record.PingBackURL.isEmpty());
+        }
+    }
 }
 
 }  // namespace

@@ -1,16 +1,25 @@
 #include "FbDatabase.h"
+#include "KibLibraryLoader.h"
 #include "LannixArticleIntf.h"
 #include "LannixRoot.h"
 #include "LannixTestStore.h"
+#include "TestHttpServer.h"
+#include "VeyBlogApiMapper.h"
+#include "VeyBlogTask.h"
+#include "VeyBlogUploadQueue.h"
 #include "VeyDBTaskInfo.h"
 #include "VeyPostProcessPool.h"
 
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
+#include <QUrl>
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
+#include <thread>
 
 namespace {
 
@@ -260,6 +269,192 @@ TEST_F(ImportPoolTest, CancelStopsTheWorkersAndCompletesOnce) {
         EXPECT_FALSE(db_->FindImportedPost(kBlog, QStringLiteral("23"), stored))
             << "the held post was not saved";
     }
+}
+
+// Reads posts by key: "full" has a body, "bare" none, "gone" fails, "slow"
+// waits for the cancel.
+class TFullTextMapper final : public TVeyBlogApiMapper {
+public:
+    void GetPost(TVeyUIGetPostInfoRec request, uint8_t, TVeyUIGetPostResultRec& result,
+                 int32_t) override {
+        result.Status = {true, 0, {}, {}};
+        if (request.PostId.endsWith(QStringLiteral("full"))) {
+            result.Title = QStringLiteral("Whole");
+            result.Description = QStringLiteral("<p>read on its own</p>");
+        } else if (request.PostId.endsWith(QStringLiteral("gone"))) {
+            result.Status = {false, 13, QStringLiteral("EJebServerError"), QStringLiteral("gone")};
+        } else if (request.PostId.endsWith(QStringLiteral("slow"))) {
+            std::unique_lock guard(lock_);
+            entered_ = true;
+            changed_.notify_all();
+            changed_.wait_for(guard, 60s, [this] { return cancelled_; });
+            result.Status = {false, 4, QStringLiteral("EJebAbortException"), {}};
+        }
+    }
+    void GetTrackbackPings(TVeyUIGetTrackbackPingsInfoRec, uint8_t,
+                           TVeyUIGetTrackbackPingsResultRec& result, int32_t) override {
+        result.Status = {false, 128, {}, {}};
+    }
+    void GetPostCategories(TVeyUIGetPostCategoriesInfoRec, uint8_t,
+                           TVeyUIGetPostCategoriesResultRec& result, int32_t) override {
+        result.Status = {false, 128, {}, {}};
+    }
+    bool Cancel() override {
+        std::lock_guard guard(lock_);
+        cancelled_ = true;
+        changed_.notify_all();
+        return true;
+    }
+    bool IsCancelled() override {
+        std::lock_guard guard(lock_);
+        return cancelled_;
+    }
+    bool WaitEntered() {
+        std::unique_lock guard(lock_);
+        return changed_.wait_for(guard, 60s, [this] { return entered_; });
+    }
+
+private:
+    std::mutex lock_;
+    std::condition_variable changed_;
+    bool entered_ = false;
+    bool cancelled_ = false;
+};
+
+class ImportFullTextTest : public ImportPoolTest {
+protected:
+    void SetUp() override {
+        ImportPoolTest::SetUp();
+        TVeyBlogTask::SetMapperFactory([this] {
+            auto mapper = MakeInterfaced<TFullTextMapper>();
+            std::lock_guard guard(lock_);
+            last_ = mapper;
+            return IPtr<IVeyBlogApiMapper>(static_cast<IVeyBlogApiMapper*>(mapper.get()));
+        });
+    }
+    void TearDown() override { TVeyBlogTask::SetMapperFactory({}); }
+    IPtr<TFullTextMapper> Last() {
+        std::lock_guard guard(lock_);
+        return last_;
+    }
+    std::mutex lock_;
+    IPtr<TFullTextMapper> last_;
+};
+
+// A post the list gave without its body is read on its own before it is
+// stored; one whose read brings no body or fails is listed with 1.
+TEST_F(ImportFullTextTest, PostsWithoutBodyAreReadWhole) {
+    const TVeyImportedPostArray posts = {
+        Post(QStringLiteral("41-full"), QString(), QString()),
+        Post(QStringLiteral("42-bare"), QStringLiteral("Bare"), QString()),
+        Post(QStringLiteral("43-gone"), QStringLiteral("Gone"), QString()),
+    };
+    TImportOutcome outcome;
+    Import(Job(posts), outcome);
+    EXPECT_EQ(outcome.batch.New, 1);
+    EXPECT_EQ(outcome.batch.Failed, 2);
+    const TJovArticleInfoRec whole = StoredArticle(QStringLiteral("41-full"));
+    EXPECT_EQ(whole.Title, QStringLiteral("Whole"));
+    EXPECT_EQ(whole.Content, QByteArray("<p>read on its own</p>"));
+    ASSERT_EQ(outcome.batch.FailedItems.size(), 2);
+    for (const TVeyFailedImportRec& item : outcome.batch.FailedItems) {
+        EXPECT_EQ(item.Reason, kImportPostNoContent) << item.Text1.toStdString();
+        if (item.Text1.endsWith(QStringLiteral("gone"))) {
+            EXPECT_EQ(item.Text3, QStringLiteral("gone")) << "the server's reason";
+        }
+    }
+}
+
+// The cancel reaches a worker waiting for a post's full text: the read
+// ends and the batch completes once, the post counted nowhere.
+TEST_F(ImportFullTextTest, ACancelEndsAWaitingRead) {
+    IPtr<TVeyPostProcessPool> pool = MakeInterfaced<TVeyPostProcessPool>();
+    TImportOutcome outcome;
+    Watch(*pool, outcome);
+    pool->Start(IPtr<IVeyDBTaskInfo>(db_.get()), {},
+                Job({Post(QStringLiteral("51-slow"), QStringLiteral("Slow"), QString())}));
+    for (int i = 0; i < 600 && !Last(); ++i)
+        std::this_thread::sleep_for(10ms);
+    ASSERT_TRUE(Last());
+    ASSERT_TRUE(Last()->WaitEntered());
+    EXPECT_FALSE(pool->CancelImport(kTask, false));
+    ASSERT_TRUE(outcome.WaitComplete());
+    pool = nullptr;
+    EXPECT_EQ(outcome.completions, 1);
+    EXPECT_EQ(outcome.batch.New, 0);
+    EXPECT_EQ(outcome.batch.Failed, 0);
+}
+
+// Pictures of imported posts, fetched by the loaded photo library from a
+// page server on loopback.
+class ImportPicturesTest : public ImportPoolTest {
+protected:
+    void SetUp() override {
+        ImportPoolTest::SetUp();
+        ASSERT_NE(LoadServiceLibrary(QStringLiteral("Brackel.dll")), 0u);
+        ASSERT_NE(LoadServiceLibrary(QStringLiteral("Dunmere.dll")), 0u);
+        ASSERT_NE(LoadServiceLibrary(QStringLiteral("Kordel.dll")), 0u);
+        downloads_ = std::make_unique<TVeyBlogDownloadQueue>(NewPhotoManager());
+        server_.On("GET", "/pic.png", TTestReply::Of(200, "PNGDATA", "image/png"));
+        server_.On("GET", "/gone.png", TTestReply::Of(404, "no", "text/plain"));
+    }
+    void TearDown() override {
+        downloads_.reset();
+        FreeServiceLibraries();
+    }
+    QString Url(const char* path) { return QString::fromStdString(server_.Url(path)); }
+    void Run(TVeyPostProcessPool& pool, const TVeyImportPostJobRec& job, TImportOutcome& outcome) {
+        Watch(pool, outcome);
+        pool.SetDownloads(downloads_.get(), pictures_.path());
+        pool.Start(IPtr<IVeyDBTaskInfo>(db_.get()), {}, job);
+        ASSERT_TRUE(outcome.WaitComplete());
+    }
+
+    TTestHttpServer server_;
+    QTemporaryDir pictures_;
+    std::unique_ptr<TVeyBlogDownloadQueue> downloads_;
+};
+
+// A post's pictures become files of its own folder that the stored body
+// links; a post whose pictures did not all arrive is not stored and names
+// the one missing; without the option the body keeps its addresses.
+TEST_F(ImportPicturesTest, PicturesBecomeLocalOrThePostFails) {
+    const QString one = QStringLiteral("<p><img src=\"%1\"></p>").arg(Url("/pic.png"));
+    const QString two =
+        QStringLiteral("<img src=\"%1\"><img src=\"%2\">").arg(Url("/pic.png"), Url("/gone.png"));
+    TVeyImportPostJobRec job = Job({Post(QStringLiteral("61"), QStringLiteral("One"), one),
+                                    Post(QStringLiteral("62"), QStringLiteral("Two"), two)});
+    job.DownloadPictures = 1;
+    IPtr<TVeyPostProcessPool> pool = MakeInterfaced<TVeyPostProcessPool>();
+    TImportOutcome outcome;
+    Run(*pool, job, outcome);
+    EXPECT_EQ(outcome.batch.New, 1);
+    EXPECT_EQ(outcome.batch.Failed, 1);
+    ASSERT_EQ(outcome.batch.FailedItems.size(), 1);
+    const TVeyFailedImportRec& failed = outcome.batch.FailedItems[0];
+    EXPECT_EQ(failed.Text1, QStringLiteral("62"));
+    EXPECT_EQ(failed.Reason, kImportPostParseFailed);
+    EXPECT_TRUE(failed.Text3.contains(Url("/gone.png"))) << failed.Text3.toStdString();
+    EXPECT_FALSE(failed.Text3.contains(Url("/pic.png"))) << "only the missing one is named";
+    TVeyImportPostInfoRec stored;
+    EXPECT_FALSE(db_->FindImportedPost(kBlog, QStringLiteral("62"), stored));
+
+    const QString local = QDir(pictures_.path()).filePath(QStringLiteral("20/61/pic.png"));
+    QFile file(local);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << local.toStdString();
+    EXPECT_EQ(file.readAll(), QByteArray("PNGDATA"));
+    const QByteArray body = StoredArticle(QStringLiteral("61")).Content;
+    EXPECT_TRUE(body.contains(QUrl::fromLocalFile(local).toString().toUtf8()))
+        << body.toStdString();
+    EXPECT_FALSE(body.contains(Url("/pic.png").toUtf8()));
+    pool = nullptr;
+
+    TVeyImportPostJobRec remote = Job({Post(QStringLiteral("63"), QStringLiteral("Three"), one)});
+    IPtr<TVeyPostProcessPool> second = MakeInterfaced<TVeyPostProcessPool>();
+    TImportOutcome kept;
+    Run(*second, remote, kept);
+    EXPECT_EQ(kept.batch.New, 1);
+    EXPECT_TRUE(StoredArticle(QStringLiteral("63")).Content.contains(Url("/pic.png").toUtf8()));
 }
 
 }  // namespace

@@ -574,9 +574,13 @@ TEST_F(PublishTest, ScheduledCommentDownloadsReachTheirBlog) {
         std::lock_guard guard(lock);
         done.append(record);
     });
-    for (const int32_t blog : {kBlog, kBlog + 7}) {
+    // The blog twice: its comment is stored the first time (no stored post
+    // carries it: 11) and known the second (9).
+    int32_t round = 0;
+    for (const int32_t blog : {kBlog, kBlog, kBlog + 7}) {
+        ++round;
         TKibGetCommentsInfoRec request;
-        request.Header.TaskID = 900 + blog;
+        request.Header.TaskID = 900 + blog + round;
         request.Header.TaskType = 72;
         request.BlogID = blog;
         request.Value1 = 10;
@@ -593,6 +597,11 @@ TEST_F(PublishTest, ScheduledCommentDownloadsReachTheirBlog) {
                 << record.Header.Status.ErrorMessage.toStdString();
             ASSERT_EQ(record.Comments.size(), 1);
             EXPECT_EQ(record.Comments[0].ID, QStringLiteral("c-srv"));
+            EXPECT_EQ(record.Comments[0].Value1, round == 1 ? 11 : 9);
+            EXPECT_GT(record.Comments[0].Value2, 0) << "the stored comment's id";
+            TKibLastSyncInfoRec sync;
+            store_->GetSyncInfo(kBlog, sync);
+            EXPECT_EQ(sync.NewestCommentId, QStringLiteral("c-srv"));
         } else {
             EXPECT_FALSE(record.Header.Status.Success);
             EXPECT_TRUE(record.Header.Status.ErrorMessage.contains(QString::number(blog)));

@@ -8,6 +8,7 @@
 #include "LannixTestStore.h"
 #include "PublishStore.h"
 #include "VeyBlogApiMapper.h"
+#include "VeyBlogInfo.h"
 #include "VeyBlogManager.h"
 #include "VeyBlogTask.h"
 #include "VeyDBTaskInfo.h"
@@ -32,6 +33,7 @@ public:
             {VeyOp::GetPost, VeyApi::MetaWeblogGetPost},
             {VeyOp::GetBlogListCategories, VeyApi::WPGetCategories},
             {VeyOp::GetPostCategories, VeyApi::MTGetPostCategories},
+            {VeyOp::GetComments, VeyApi::WPGetComments},
         };
         for (const auto& [operation, code] : rules)
             host.SetRule(operation, code);
@@ -68,6 +70,10 @@ protected:
             [] { return IPtr<IVeyBlogApiMapper>(MakeInterfaced<TImportMapper>()); });
         manager_ = IPtr<TVeyBlogManager>(TVeyBlogManager::SingletonInstance());
         manager_->SetDatabaseSession(store_.Token);
+        // WordPress keeps comments; the peer's rules are not loaded here.
+        TVeyBlogCapabilities capabilities;
+        capabilities.SupportsComments = [](int32_t) { return true; };
+        manager_->BlogInfo().SetCapabilities(capabilities);
         manager_->SetOnImportPostComplete(
             [this](const TVeyBlogImportPostCompleteRec& record, uint8_t&) {
                 std::lock_guard guard(lock_);
@@ -89,8 +95,9 @@ protected:
         TVeyBlogTask::SetMapperFactory({});
     }
 
-    // Imports the blog's five latest posts and waits for the batch.
-    TVeyBlogImportPostCompleteArray Import() {
+    // Imports the blog's five latest posts (and its comments) and waits for
+    // the batch.
+    TVeyBlogImportPostCompleteArray Import(bool comments = false) {
         {
             std::lock_guard guard(lock_);
             batches_.clear();
@@ -98,6 +105,7 @@ protected:
         }
         TVeyImportPostRec request;
         request.PostLimit = 5;
+        request.CommentLimit = comments ? 0 : -1;
         TVeyMigrateBlogListRec blog;
         blog.BlogID = store_.BlogID;
         request.Blogs = {blog};
@@ -107,7 +115,7 @@ protected:
             return !batches_.isEmpty();
         })) << "no batch completion";
         std::lock_guard guard(lock_);
-        EXPECT_EQ(steps_.size(), 1);
+        EXPECT_EQ(steps_.size(), comments ? 2 : 1);
         return batches_.value(0);
     }
 
@@ -166,6 +174,74 @@ TEST_F(WordPressImport, RecentPostsBecomeArticlesOnce) {
     EXPECT_EQ(second[0].Existing, expected);
     for (const TVeyFailedImportRec& item : second[0].FailedItems)
         EXPECT_EQ(item.Reason, 6) << item.Text1.toStdString();
+}
+
+// The comment step stores the blog's comments, with the imported post they
+// belong to; a second import finds them known (reason 9).
+TEST_F(WordPressImport, CommentsOfTheBlogAreStoredOnce) {
+    const QString stamp = QString::number(QDateTime::currentMSecsSinceEpoch());
+    ASSERT_TRUE(peer_.Execute(
+        QStringLiteral(
+            "INSERT INTO wp_posts (post_author, post_date, post_date_gmt, "
+            "post_content, post_title, post_excerpt, post_status, post_name, to_ping, "
+            "pinged, post_modified, post_modified_gmt, post_content_filtered, "
+            "post_type, comment_count) VALUES (1, NOW(), UTC_TIMESTAMP(), '<p>Talk</p>', "
+            "'Talked about %1', '', 'publish', 'talk-%1', '', '', NOW(), "
+            "UTC_TIMESTAMP(), '', 'post', 1)")
+            .arg(stamp)));
+    const QString post = QString::fromUtf8(peer_.Query(
+        QStringLiteral("SELECT CAST(ID AS CHAR) FROM wp_posts WHERE post_name = 'talk-%1'")
+            .arg(stamp)));
+    ASSERT_FALSE(post.isEmpty());
+    ASSERT_TRUE(peer_.Execute(
+        QStringLiteral("INSERT INTO wp_comments (comment_post_ID, comment_author, "
+                       "comment_author_email, comment_author_url, comment_author_IP, "
+                       "comment_date, comment_date_gmt, comment_content, comment_approved, "
+                       "comment_type) VALUES (%1, 'Reader', 'r@127.0.0.1', '', '127.0.0.1', "
+                       "NOW(), UTC_TIMESTAMP(), 'Said %2', '1', 'comment')")
+            .arg(post, stamp)));
+    const QString commentID = QString::fromUtf8(peer_.Query(
+        QStringLiteral("SELECT CAST(comment_ID AS CHAR) FROM wp_comments WHERE comment_content = "
+                       "'Said %1'")
+            .arg(stamp)));
+
+    const TVeyBlogImportPostCompleteArray first = Import(true);
+    ASSERT_EQ(first.size(), 2);
+    const TVeyBlogImportPostCompleteRec& comments = first[1];
+    EXPECT_EQ(comments.Stage, 2);
+    EXPECT_TRUE(comments.Header.Status.Success)
+        << comments.Header.Status.ErrorMessage.toStdString();
+    EXPECT_GE(comments.Total, 1);
+    EXPECT_EQ(comments.Failed, 0);
+
+    TFbConnection connection;
+    connection.Open(store_.Path);
+    connection.Transaction().Start();
+    TFbQuery q(connection);
+    q.SetSQL(QStringLiteral(
+        "select CVKDPCM_CONTENT, CVKDPCM_AUTHOR_NAME, CVKDPCM_CVKDPP_ID from JEB_VKD_POST_COMMENT "
+        "where CVKDPCM_CVKDBL_ID = :B and CVKDPCM_SERVER_POST_ID = :P"));
+    q.SetParam(QStringLiteral("B"), store_.BlogID);
+    q.SetParam(QStringLiteral("P"), post);
+    q.Open();
+    ASSERT_FALSE(q.Eof()) << "the comment is in the store";
+    EXPECT_TRUE(q.Field(0).toString().contains(QStringLiteral("Said ") + stamp));
+    EXPECT_EQ(q.Field(1).toString(), QStringLiteral("Reader"));
+    EXPECT_FALSE(q.Field(2).isNull()) << "tied to the imported post";
+    q.Close();
+    connection.Transaction().Commit();
+    connection.Close();
+
+    const TVeyBlogImportPostCompleteArray second = Import(true);
+    ASSERT_EQ(second.size(), 2);
+    EXPECT_EQ(second[1].New, 0);
+    EXPECT_EQ(second[1].Existing, second[1].Total);
+    bool listed = false;
+    for (const TVeyFailedImportRec& item : second[1].FailedItems) {
+        EXPECT_EQ(item.Reason, 9) << item.Text1.toStdString();
+        listed = listed || item.Text1 == commentID;
+    }
+    EXPECT_TRUE(listed);
 }
 
 }  // namespace
