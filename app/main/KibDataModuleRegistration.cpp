@@ -5,6 +5,7 @@
 #include "KibBlogPostMaintenance.h"
 #include "KibBlogTaskController.h"
 #include "KibDataArticle.h"
+#include "KibDataBlogListCategory.h"
 #include "KibDataArticleMonthView.h"
 #include "KibDataBloggingDB.h"
 #include "KibDataFTPAccounts.h"
@@ -230,6 +231,9 @@ void RegisterKibDataModules() {
     ping.Free = [] { SetdmPingProvider(nullptr); };
     RegisterKibGlobalObject(std::move(ping));
     RegisterPublishing();
+    Register<TdmBlogListCategory>("TdmBlogListCategory", dmBlogListCategory,
+                                  SetdmBlogListCategory);
+    LinkKibCategoryPane();
 }
 
 void InitializeDataModules() {
@@ -255,6 +259,14 @@ void InitializeDataModules() {
         KibBlogTaskController()->AttachToken({});
     if (KibScheduler())
         KibScheduler()->LoadTasks();
+    if (dmBlogListCategory()) {
+        dmBlogListCategory()->ReloadCategories();
+        if (dmRoTaskManager())
+            dmRoTaskManager()->ReloadCategories = [] {
+                if (dmBlogListCategory())
+                    dmBlogListCategory()->ReloadCategories();
+            };
+    }
     RunKibDataModuleReloads();
     if (JebGlimmora()) {
         JebGlimmora()->Hooks.ReleaseScheduler = [] {
