@@ -74,6 +74,7 @@ struct TVeyPublishPostInfoRec {
     TDateTime PostDate = NoDateTime;
     QList<int32_t> PingServerIds;
     QList<QString> CategoryIds;  // the blog's own category ids
+    QList<QString> CategoryNames;  // their names, in the same order
 };
 
 // The server's answer to a new or edited post.
