@@ -10,6 +10,7 @@
 #include "KibDataBloggingDB.h"
 #include "KibDataFTPAccounts.h"
 #include "KibDataFileType.h"
+#include "KibDataImageUploadMethod.h"
 #include "KibDataImages.h"
 #include "KibDataMainFunction.h"
 #include "KibDataMyArticle.h"
@@ -233,6 +234,18 @@ void RegisterKibDataModules() {
     RegisterPublishing();
     Register<TdmBlogListCategory>("TdmBlogListCategory", dmBlogListCategory,
                                   SetdmBlogListCategory);
+    TKibCreationEntry uploads;
+    uploads.ClassName = QStringLiteral("TdmImageUploadMethod");
+    uploads.Exists = [] { return dmImageUploadMethod() != nullptr; };
+    uploads.Create = [] {
+        SetdmImageUploadMethod(std::make_unique<TdmImageUploadMethod>());
+        dmImageUploadMethod()->Neighbours().DeleteWebPhotoAccount = [](int32_t id) {
+            if (dmPhotoAlbum())
+                dmPhotoAlbum()->DeleteWebPhotoAccount(id);
+        };
+    };
+    uploads.Free = [] { SetdmImageUploadMethod(nullptr); };
+    RegisterKibGlobalObject(std::move(uploads));
     LinkKibCategoryPane();
 }
 
@@ -259,6 +272,8 @@ void InitializeDataModules() {
         KibBlogTaskController()->AttachToken({});
     if (KibScheduler())
         KibScheduler()->LoadTasks();
+    if (dmImageUploadMethod())
+        dmImageUploadMethod()->LoadAll();
     if (dmBlogListCategory()) {
         dmBlogListCategory()->ReloadCategories();
         if (dmRoTaskManager())
