@@ -5,8 +5,9 @@
 #include "KibBlogPostMaintenance.h"
 #include "KibBlogTaskController.h"
 #include "KibDataArticle.h"
-#include "KibDataBlogListCategory.h"
 #include "KibDataArticleMonthView.h"
+#include "KibDataBlogListCategory.h"
+#include "KibDataBlogPostSetup.h"
 #include "KibDataBloggingDB.h"
 #include "KibDataFTPAccounts.h"
 #include "KibDataFileType.h"
@@ -19,6 +20,7 @@
 #include "KibDataPingProvider.h"
 #include "KibDataTavrickDB.h"
 #include "KibDataToDoTask.h"
+#include "KibDataTrackPingURL.h"
 #include "KibProgram.h"
 #include "KibRoTaskManager.h"
 #include "KibRoTaskPublishing.h"
@@ -232,8 +234,7 @@ void RegisterKibDataModules() {
     ping.Free = [] { SetdmPingProvider(nullptr); };
     RegisterKibGlobalObject(std::move(ping));
     RegisterPublishing();
-    Register<TdmBlogListCategory>("TdmBlogListCategory", dmBlogListCategory,
-                                  SetdmBlogListCategory);
+    Register<TdmBlogListCategory>("TdmBlogListCategory", dmBlogListCategory, SetdmBlogListCategory);
     TKibCreationEntry uploads;
     uploads.ClassName = QStringLiteral("TdmImageUploadMethod");
     uploads.Exists = [] { return dmImageUploadMethod() != nullptr; };
@@ -246,6 +247,8 @@ void RegisterKibDataModules() {
     };
     uploads.Free = [] { SetdmImageUploadMethod(nullptr); };
     RegisterKibGlobalObject(std::move(uploads));
+    Register<TdmBlogPostSetup>("TdmBlogPostSetup", dmBlogPostSetup, SetdmBlogPostSetup);
+    Register<TdmTrackPingURL>("TdmTrackPingURL", dmTrackPingURL, SetdmTrackPingURL);
     LinkKibCategoryPane();
 }
 
@@ -274,6 +277,10 @@ void InitializeDataModules() {
         KibScheduler()->LoadTasks();
     if (dmImageUploadMethod())
         dmImageUploadMethod()->LoadAll();
+    if (dmBlogPostSetup())
+        dmBlogPostSetup()->LoadProfiles();
+    if (dmTrackPingURL())
+        dmTrackPingURL()->LoadUrls();
     if (dmBlogListCategory()) {
         dmBlogListCategory()->ReloadCategories();
         if (dmRoTaskManager())

@@ -447,8 +447,8 @@ int32_t FindBlogCategory(TFbConnection& c, int32_t blogId, const TJovBlogCategor
 void WritePostCategories(TFbConnection& c, int32_t postPropertyId, int32_t blogId,
                          const TJovBlogCategoryArray& categories) {
     TFbQuery q(c);
-    q.SetSQL(QStringLiteral(
-        "delete from JEB_VKD_BLOG_POST_CATEGORY where CVKDBPC_CVKDPP_ID = :POST"));
+    q.SetSQL(
+        QStringLiteral("delete from JEB_VKD_BLOG_POST_CATEGORY where CVKDBPC_CVKDPP_ID = :POST"));
     q.SetParam(QStringLiteral("POST"), postPropertyId);
     q.Execute();
     q.Close();
