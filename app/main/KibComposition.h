@@ -23,3 +23,7 @@ void LinkKibMainWindow();
 // the library its editor window and change-collection dialog, and lets the
 // session end keep the editors' unsaved text. Called once before start-up.
 void LinkKibArticlePane();
+
+// Gives the article editor window its category page over the blog-category
+// tree, and the tree its host answers. Called by RegisterKibDataModules.
+void LinkKibCategoryPane();

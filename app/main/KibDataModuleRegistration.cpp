@@ -6,9 +6,12 @@
 #include "KibBlogTaskController.h"
 #include "KibDataArticle.h"
 #include "KibDataArticleMonthView.h"
+#include "KibDataBlogListCategory.h"
+#include "KibDataBlogPostSetup.h"
 #include "KibDataBloggingDB.h"
 #include "KibDataFTPAccounts.h"
 #include "KibDataFileType.h"
+#include "KibDataImageUploadMethod.h"
 #include "KibDataImages.h"
 #include "KibDataMainFunction.h"
 #include "KibDataMyArticle.h"
@@ -17,6 +20,7 @@
 #include "KibDataPingProvider.h"
 #include "KibDataTavrickDB.h"
 #include "KibDataToDoTask.h"
+#include "KibDataTrackPingURL.h"
 #include "KibProgram.h"
 #include "KibRoTaskManager.h"
 #include "KibRoTaskPublishing.h"
@@ -230,6 +234,22 @@ void RegisterKibDataModules() {
     ping.Free = [] { SetdmPingProvider(nullptr); };
     RegisterKibGlobalObject(std::move(ping));
     RegisterPublishing();
+    Register<TdmBlogListCategory>("TdmBlogListCategory", dmBlogListCategory, SetdmBlogListCategory);
+    TKibCreationEntry uploads;
+    uploads.ClassName = QStringLiteral("TdmImageUploadMethod");
+    uploads.Exists = [] { return dmImageUploadMethod() != nullptr; };
+    uploads.Create = [] {
+        SetdmImageUploadMethod(std::make_unique<TdmImageUploadMethod>());
+        dmImageUploadMethod()->Neighbours().DeleteWebPhotoAccount = [](int32_t id) {
+            if (dmPhotoAlbum())
+                dmPhotoAlbum()->DeleteWebPhotoAccount(id);
+        };
+    };
+    uploads.Free = [] { SetdmImageUploadMethod(nullptr); };
+    RegisterKibGlobalObject(std::move(uploads));
+    Register<TdmBlogPostSetup>("TdmBlogPostSetup", dmBlogPostSetup, SetdmBlogPostSetup);
+    Register<TdmTrackPingURL>("TdmTrackPingURL", dmTrackPingURL, SetdmTrackPingURL);
+    LinkKibCategoryPane();
 }
 
 void InitializeDataModules() {
@@ -255,6 +275,20 @@ void InitializeDataModules() {
         KibBlogTaskController()->AttachToken({});
     if (KibScheduler())
         KibScheduler()->LoadTasks();
+    if (dmImageUploadMethod())
+        dmImageUploadMethod()->LoadAll();
+    if (dmBlogPostSetup())
+        dmBlogPostSetup()->LoadProfiles();
+    if (dmTrackPingURL())
+        dmTrackPingURL()->LoadUrls();
+    if (dmBlogListCategory()) {
+        dmBlogListCategory()->ReloadCategories();
+        if (dmRoTaskManager())
+            dmRoTaskManager()->ReloadCategories = [] {
+                if (dmBlogListCategory())
+                    dmBlogListCategory()->ReloadCategories();
+            };
+    }
     RunKibDataModuleReloads();
     if (JebGlimmora()) {
         JebGlimmora()->Hooks.ReleaseScheduler = [] {

@@ -255,6 +255,10 @@ uint8_t TdmRoTaskManager::GetHostCapabilities(int32_t hostId) const {
     return HostSupportMask ? RepackHostCapabilities(HostSupportMask(hostId)) : 0;
 }
 
+bool TdmRoTaskManager::HostSupportsCategories(int32_t hostId) const {
+    return state_->SupportInfo && state_->SupportInfo->SupportsNewCategory(hostId);
+}
+
 void TdmRoTaskManager::NewUniqueText(QString& text) const {
     text.clear();
     if (state_->SystemService)
@@ -372,6 +376,8 @@ void TdmRoTaskManager::HandleImportPostBatchComplete(WPARAM records) {
         OnImportPostBatchComplete(&batch);
     if (ReloadImportTrees)
         ReloadImportTrees();
+    if (ReloadCategories)
+        ReloadCategories();
     if (!RefreshPostInfo)
         return;
     for (const TVeyBlogImportPostCompleteRec& item : batch)

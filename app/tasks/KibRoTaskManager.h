@@ -387,6 +387,8 @@ public:
     // Called after an import batch: the trees to reload and the blogs whose
     // post information is refreshed.
     std::function<void()> ReloadImportTrees;
+    // The blog-category tree; reloaded after every publish and import.
+    std::function<void()> ReloadCategories;
     std::function<void(int32_t blogId)> RefreshPostInfo;
     std::function<void(UINT msg, WPARAM wParam, LPARAM lParam)> BroadcastToForms;
 
@@ -450,6 +452,8 @@ public:
     // from mask bit 1, bit 1 from bit 3, bit 2 from bit 2, bit 3 from bit 6.
     [[nodiscard]] static uint8_t RepackHostCapabilities(uint32_t mask);
     [[nodiscard]] uint8_t GetHostCapabilities(int32_t hostId) const;
+    // Whether the host's blogs take new categories (the rule manager's answer).
+    [[nodiscard]] bool HostSupportsCategories(int32_t hostId) const;
     std::function<uint32_t(int32_t hostId)> HostSupportMask;
     // A new GUID as text without braces and hyphens.
     void NewUniqueText(QString& text) const;

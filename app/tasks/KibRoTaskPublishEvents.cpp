@@ -184,6 +184,9 @@ void TdmRoTaskManager::DoPublishPostComplete(WPARAM record) {
                               c.ArticleID);
     if (const HWND main = MainMessageWindow ? MainMessageWindow() : 0)
         (void)PostMessage(main, WM_KIB_MAIN_REFRESH_MY_ARTICLES, 0, 0);
+    // A publish may have made categories on the blog.
+    if (ReloadCategories)
+        ReloadCategories();
 
     if (c.Permalink.isEmpty())
         return;

@@ -396,6 +396,78 @@ TJovPostPropertyInfoRec ReadPost(const TFbQuery& q) {
     return r;
 }
 
+// The categories of a post row, in the order they were ticked.
+TJovBlogCategoryArray ReadPostCategories(TFbConnection& c, int32_t postPropertyId) {
+    TJovBlogCategoryArray categories;
+    TFbQuery q(c);
+    q.SetSQL(QStringLiteral(
+        "select C.CVKDBC_CATEGORY_ID, C.CVKDBC_CATEGORY_NAME, cast(C.CVKDBC_ID as Integer), "
+        "cast(C.CVKDBC_CVKDBL_ID as Integer) from JEB_VKD_BLOG_POST_CATEGORY PC join "
+        "JEB_VKD_BLOG_CATEGORY C on C.CVKDBC_ID = PC.CVKDBPC_CVKDBC_ID where "
+        "PC.CVKDBPC_CVKDPP_ID = :POST order by PC.CVKDBPC_ID"));
+    q.SetParam(QStringLiteral("POST"), postPropertyId);
+    for (q.Open(); !q.Eof(); q.Next()) {
+        TJovBlogCategoryRec category;
+        category.CategoryId = q.Field(0).toString();
+        category.Name = q.Field(1).toString();
+        category.Id = q.Field(2).toInt();
+        category.BlogId = q.Field(3).toInt();
+        categories.append(category);
+    }
+    return categories;
+}
+
+// The store's category of the blog that the entry names: by its id, else by
+// its server id, else by its name. 0 when the blog holds none.
+int32_t FindBlogCategory(TFbConnection& c, int32_t blogId, const TJovBlogCategoryRec& category) {
+    TFbQuery q(c);
+    QString where;
+    QVariant key;
+    if (category.Id != 0) {
+        where = QStringLiteral("CVKDBC_ID = :KEY");
+        key = category.Id;
+    } else if (!category.CategoryId.trimmed().isEmpty()) {
+        where = QStringLiteral("CVKDBC_CATEGORY_ID = :KEY");
+        key = category.CategoryId;
+    } else {
+        where = QStringLiteral("CVKDBC_CATEGORY_NAME = :KEY");
+        key = category.Name;
+    }
+    q.SetSQL(QStringLiteral("select first 1 cast(CVKDBC_ID as Integer) from "
+                            "JEB_VKD_BLOG_CATEGORY where CVKDBC_CVKDBL_ID = :BLOG and ") +
+             where);
+    q.SetParam(QStringLiteral("BLOG"), blogId);
+    q.SetParam(QStringLiteral("KEY"), key);
+    q.Open();
+    return q.Eof() ? 0 : q.Field(0).toInt();
+}
+
+// The post row's categories become the entry's; a category the blog does
+// not hold (one the publish creates on the server) is not linked.
+void WritePostCategories(TFbConnection& c, int32_t postPropertyId, int32_t blogId,
+                         const TJovBlogCategoryArray& categories) {
+    TFbQuery q(c);
+    q.SetSQL(
+        QStringLiteral("delete from JEB_VKD_BLOG_POST_CATEGORY where CVKDBPC_CVKDPP_ID = :POST"));
+    q.SetParam(QStringLiteral("POST"), postPropertyId);
+    q.Execute();
+    q.Close();
+    QList<int32_t> linked;
+    for (const TJovBlogCategoryRec& category : categories) {
+        const int32_t id = FindBlogCategory(c, blogId, category);
+        if (id == 0 || linked.contains(id))
+            continue;
+        linked.append(id);
+        q.SetSQL(QStringLiteral(
+            "insert into JEB_VKD_BLOG_POST_CATEGORY (CVKDBPC_CVKDBC_ID, CVKDBPC_CVKDPP_ID) "
+            "values (:CATEGORY, :POST)"));
+        q.SetParam(QStringLiteral("CATEGORY"), id);
+        q.SetParam(QStringLiteral("POST"), postPropertyId);
+        q.Execute();
+        q.Close();
+    }
+}
+
 }  // namespace
 
 void TLannixBlogPost::SavePostProperty(uint8_t /*Mode*/, const TJovPostPropertyInfoRec& Info,
@@ -435,6 +507,8 @@ void TLannixBlogPost::SavePostProperty(uint8_t /*Mode*/, const TJovPostPropertyI
         if (q.Eof())
             throw Exception(kNoEntry);
         stored = q.Field(0).toInt();
+        q.Close();
+        WritePostCategories(c, stored, Info.BlogId, Info.Categories);
     });
     if (Result.Result == 0)
         Id = stored;
@@ -452,6 +526,9 @@ void TLannixBlogPost::LoadPostProperties(int32_t ArticleId, TJovPostPropertiesAr
         q.Open();
         for (; !q.Eof(); q.Next())
             loaded.append(ReadPost(q));
+        q.Close();
+        for (TJovPostPropertyInfoRec& post : loaded)
+            post.Categories = ReadPostCategories(c, post.PostPropertyId);
     });
     Records = std::move(loaded);
 }
@@ -467,5 +544,7 @@ void TLannixBlogPost::LoadPostProperty(int32_t Id, TJovPostPropertyInfoRec& Info
         if (q.Eof())
             throw Exception(kNoEntry);
         Info = ReadPost(q);
+        q.Close();
+        Info.Categories = ReadPostCategories(c, Info.PostPropertyId);
     });
 }

@@ -35,10 +35,12 @@ public:
     void GetProfileBlogIds(int32_t ProfileId, TJovIntArray& BlogIds,
                            TJovExecResultRec& Result) override;
     void DeleteProfile(int32_t ProfileId, TJovExecResultRec& Result) override;
-    void Reserved14() override {}
+    void SaveCategories(TVeySaveBlogListCategoryRec& Categories, uint8_t Mode,
+                        TJovExecResultRec& Result) override;
     void NotifyBlogListIdsChanged(TJovExecResultRec& Result) override;
     void Reserved16() override {}
-    void Reserved17() override {}
+    void GetCategoryTree(TVeyBlogListCategoryTreeListArray& Rows,
+                         TJovExecResultRec& Result) override;
     void Reserved18() override {}
     void Reserved19() override {}
     bool GetBlogTemplateFolder(int32_t BlogId, const QString& TemplateRoot,

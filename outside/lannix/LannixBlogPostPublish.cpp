@@ -156,12 +156,15 @@ void TLannixBlogPost::GetPublishPostInfo(int32_t ArticleId, int32_t BlogId,
         info.PostDate = PostDate(q.Field(7), q.Field(8));
         q.Close();
         q.SetSQL(
-            QStringLiteral("select C.CVKDBC_CATEGORY_ID from JEB_VKD_BLOG_POST_CATEGORY PC join "
+            QStringLiteral("select C.CVKDBC_CATEGORY_ID, C.CVKDBC_CATEGORY_NAME from "
+                           "JEB_VKD_BLOG_POST_CATEGORY PC join "
                            "JEB_VKD_BLOG_CATEGORY C on C.CVKDBC_ID = PC.CVKDBPC_CVKDBC_ID where "
                            "PC.CVKDBPC_CVKDPP_ID = :POST order by PC.CVKDBPC_ID"));
         q.SetParam(QStringLiteral("POST"), info.PostId);
-        for (q.Open(); !q.Eof(); q.Next())
+        for (q.Open(); !q.Eof(); q.Next()) {
             info.CategoryIds.append(q.Field(0).toString());
+            info.CategoryNames.append(q.Field(1).toString());
+        }
     });
     if (Result.Result == 0)
         Info = info;

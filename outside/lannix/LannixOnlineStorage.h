@@ -13,4 +13,7 @@ public:
     void ReadPhotoServiceAccount(int32_t Id, TVeyPhotoServiceAccountRec& Account,
                                  TJovExecResultRec& Result) override;
     void AddPhotoServiceAlbum(TVeyPhotoServiceAlbumRec& Album, TJovExecResultRec& Result) override;
+    void GetOnlineAlbumTree(TVeyOnlineAlbumDataArray& Nodes, TJovExecResultRec& Result) override;
+    void SetWebAlbumFlag(int32_t Id, uint8_t AlbumType, bool Flag,
+                         TJovExecResultRec& Result) override;
 };

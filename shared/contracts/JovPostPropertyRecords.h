@@ -27,9 +27,14 @@ struct TKibPageInfoRec {
     QString Text2;
 };
 
+// One category of a blog. CategoryId is the server's id; Id the store's (0
+// for a category the store does not hold yet).
 struct TJovBlogCategoryRec {
     QString CategoryId;
     QString Name;
+    int32_t Id = 0;
+    QString Text3{};
+    int32_t BlogId = 0;
 };
 using TJovBlogCategoryArray = QList<TJovBlogCategoryRec>;
 

@@ -4,6 +4,7 @@
 // blog-list modules, the account pages and the layer exchange.
 
 #include "DateTime.h"
+#include "JovPostPropertyRecords.h"
 #include "LannixIntf.h"
 #include "VeyBlogApiRecords.h"
 #include "VeyBlogManagerRecords.h"
@@ -73,6 +74,25 @@ struct TKibBlogListProfileRec {
 };
 using TKibBlogListProfileArray = QList<TKibBlogListProfileRec>;
 
+// One row of the blog-category tree: an account (type 5), a blog (6, its
+// account's id as Pid) or a category (8, its blog's id as Pid, or its parent
+// category's).
+struct TVeyBlogListCategoryTreeListRec {
+    int32_t Id = 0;
+    int32_t Pid = 0;
+    QString CategoryName;
+    QString ServerCategoryId;
+    int16_t CategoryType = 0;
+    int32_t DBBlogListId = 0;
+    bool Selection = false;
+};
+using TVeyBlogListCategoryTreeListArray = QList<TVeyBlogListCategoryTreeListRec>;
+
+struct TVeySaveBlogListCategoryRec {
+    int32_t BlogId = 0;
+    TJovBlogCategoryArray Categories;
+};
+
 // Storage kinds of SetBlogStorage.
 inline constexpr uint8_t kStoragePhoto = 0;
 inline constexpr uint8_t kStorageMusic = 1;
@@ -117,11 +137,25 @@ struct ILannixBlogList : IInterface {
     virtual void DeleteProfile(int32_t ProfileId, TJovExecResultRec& Result) {
         NotAvailable(Result);
     }
-    virtual void Reserved14() {}
+    // Stores the categories of the blog: an entry with an id, or with a
+    // server id the blog already holds, is renamed; any other is added. The
+    // store's id is written back into each entry. Mode 0 keeps the blog's
+    // other categories. Failure: Result, nothing stored.
+    virtual void SaveCategories(TVeySaveBlogListCategoryRec& Categories, uint8_t Mode,
+                                TJovExecResultRec& Result) {
+        (void)Categories;
+        (void)Mode;
+        NotAvailable(Result);
+    }
     // The list ids of blogs were rewritten in the store.
     virtual void NotifyBlogListIdsChanged(TJovExecResultRec& Result) = 0;
     virtual void Reserved16() {}
-    virtual void Reserved17() {}
+    // Every account, then every blog, then every category, as tree rows.
+    virtual void GetCategoryTree(TVeyBlogListCategoryTreeListArray& Rows,
+                                 TJovExecResultRec& Result) {
+        Rows.clear();
+        NotAvailable(Result);
+    }
     virtual void Reserved18() {}
     virtual void Reserved19() {}
     // The folder of the blog's downloaded template under the root folder;

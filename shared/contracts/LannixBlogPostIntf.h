@@ -73,7 +73,8 @@ struct TVeyPublishPostInfoRec {
     int16_t AllowComment = 0;
     TDateTime PostDate = NoDateTime;
     QList<int32_t> PingServerIds;
-    QList<QString> CategoryIds;  // the blog's own category ids
+    QList<QString> CategoryIds;    // the blog's own category ids
+    QList<QString> CategoryNames;  // their names, in the same order
 };
 
 // The server's answer to a new or edited post.

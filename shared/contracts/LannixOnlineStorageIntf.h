@@ -29,6 +29,22 @@ struct TVeyPhotoServiceAlbumRec {
     bool OwnAlbum = false;
 };
 
+// One storage node: an account, album, photo group, FTP folder or blog.
+// AlbumType as the upload targets number it (3 photo-service account, 5
+// album, 6 photo group, 7 FTP account, 9 FTP folder, 10 blog account, 11
+// blog).
+struct TVeyOnlineAlbumDataRec {
+    int32_t Id = 0;
+    int32_t Pid = 0;
+    uint8_t AlbumType = 0;
+    QString Name;
+    QString ServerAlbumId;
+    QString Permalink;
+    int32_t HostId = 0;
+    bool ConfigAsWebAlbum = false;
+};
+using TVeyOnlineAlbumDataArray = QList<TVeyOnlineAlbumDataRec>;
+
 struct ILannixOnlineStorage : IInterface {
     static constexpr TGUID IID = TGUID::Literal("{5C2F9A61-7D3E-4B18-9E40-A1D6C3B27F85}");
 
@@ -43,6 +59,49 @@ struct ILannixOnlineStorage : IInterface {
     // Stores a new album of an account and writes its id into Album.
     virtual void AddPhotoServiceAlbum(TVeyPhotoServiceAlbumRec& Album,
                                       TJovExecResultRec& Result) = 0;
+    virtual void Reserved6() {}
+    virtual void Reserved7() {}
+    virtual void Reserved8() {}
+    virtual void Reserved9() {}
+    virtual void Reserved10() {}
+    virtual void Reserved11() {}
+    virtual void Reserved12() {}
+    virtual void Reserved13() {}
+    virtual void Reserved14() {}
+    virtual void Reserved15() {}
+    virtual void Reserved16() {}
+    virtual void Reserved17() {}
+    virtual void Reserved18() {}
+    virtual void Reserved19() {}
+    virtual void Reserved20() {}
+    virtual void Reserved21() {}
+    virtual void Reserved22() {}
+    virtual void Reserved23() {}
+    virtual void Reserved24() {}
+    virtual void Reserved25() {}
+    virtual void Reserved26() {}
+    virtual void Reserved27() {}
+    virtual void Reserved28() {}
+    virtual void Reserved29() {}
+    virtual void Reserved30() {}
+    // Every storage node, each parent before its children.
+    virtual void GetOnlineAlbumTree(TVeyOnlineAlbumDataArray& Nodes, TJovExecResultRec& Result) {
+        Nodes.clear();
+        Result = {};
+        Result.Result = 1;
+        Result.Error.ErrorMessage = QStringLiteral("The storage nodes are not available.");
+    }
+    // The web-album flag of an FTP folder (types 8, 9) or a blog (11); the
+    // next GetOnlineAlbumTree reports it. Failure: Result.
+    virtual void SetWebAlbumFlag(int32_t Id, uint8_t AlbumType, bool Flag,
+                                 TJovExecResultRec& Result) {
+        (void)Id;
+        (void)AlbumType;
+        (void)Flag;
+        Result = {};
+        Result.Result = 1;
+        Result.Error.ErrorMessage = QStringLiteral("The storage nodes are not available.");
+    }
 
 protected:
     ~ILannixOnlineStorage() = default;

@@ -1267,6 +1267,10 @@ void TfrmKibRichTextEditor::CreateFrames() {
                 frame->OnSelect = [this] { UpdateAttachmentActions(); };
         } else if (kind.GroupTag == 4 || kind.GroupTag == 3) {
             paneHolders_[kind.GroupTag == 4 ? 0 : 1]->layout()->addWidget(frame->Widget());
+        } else if (kind.Kind == TKibEditorFrameKind::Categories) {
+            // The category page: the article's and the blogs' categories.
+            navBar_->AddGroup(QStringLiteral("nbgCategory"), QStringLiteral("Category"), 2,
+                              frame->Widget());
         } else if (kind.Kind == TKibEditorFrameKind::WebSearch) {
             titlePanel_->layout()->addWidget(frame->Widget());
             frame->OnSearchRequest = [this](const QString& text, int16_t engine) {
@@ -3025,8 +3029,13 @@ void TfrmKibRichTextEditor::ArticlePublished(const TVeyPublishBlogCompleteRec& r
         return;
     post->SetPostDateTime(record.PostDate);
     TJovBlogCategoryArray categories;
-    for (const TVeyCategoryRec& category : record.Categories)
-        categories.append({category.ID, category.Name});
+    for (const TVeyCategoryRec& category : record.Categories) {
+        TJovBlogCategoryRec entry;
+        entry.CategoryId = category.ID;
+        entry.Name = category.Name;
+        entry.BlogId = record.BlogId;
+        categories.append(entry);
+    }
     post->SetCategories(categories);
     if (IKibEditorPaneFrame* frame = Frame(TKibEditorFrameKind::Categories))
         frame->LoadProperties(*properties);

@@ -170,6 +170,15 @@ void TVeyBlogManagerQueue::StartPostPublish(const TKibPostPublishRec& request,
         FireHost(host_.GetOnPostProcess(), asked, detail);
         step.Property.PingServerIDs = detail.PingServerIDs;
         step.Property.Categories = detail.Categories;
+        // Without the host's choice the post goes with the categories stored for it.
+        if (detail.Categories.isEmpty()) {
+            for (qsizetype i = 0; i < info.CategoryIds.size(); ++i) {
+                TVeyCategoryRec category;
+                category.ID = info.CategoryIds[i];
+                category.Name = info.CategoryNames.value(i);
+                step.Property.Categories.append(category);
+            }
+        }
         step.Property.NewCategories = detail.NewCategories;
         step.Property.ItemKind = detail.ItemKind;
         step.Property.Draft = detail.Draft;

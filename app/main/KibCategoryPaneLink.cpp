@@ -1,0 +1,88 @@
+#include "KibComposition.h"
+
+#include "KibDataArticleBlogInfoUtils.h"
+#include "KibDataBlogListCategory.h"
+#include "KibFrameArticleCategory.h"
+#include "KibFrameBlogCategories.h"
+#include "KibRichTextEditor.h"
+#include "KibRoTaskManager.h"
+
+#include <QPointer>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+// The editor window's category page: the article's categories, the blogs'
+// categories with their ticks, and the button that adds a blog category.
+class TKibCategoryPane final : public IKibEditorPaneFrame {
+public:
+    explicit TKibCategoryPane(QWidget* parent) : page_(new QWidget(parent)) {
+        page_->setObjectName(QStringLiteral("framArticleBlogInfo"));
+        auto* layout = new QVBoxLayout(page_);
+        layout->setContentsMargins(0, 0, 0, 0);
+        utils_ = std::make_unique<TdmArticleBlogInfoUtils>(page_);
+        if (TframArticleCategory* article = utils_->ArticleCategories())
+            layout->addWidget(article, 1);
+        TframBlogCategories* blogs = utils_->BlogCategories();
+        blogs->BindTree();
+        layout->addWidget(blogs, 2);
+        add_ = new QPushButton(QStringLiteral("Add Category"), page_);
+        add_->setObjectName(QStringLiteral("btnAddBlogCategory"));
+        layout->addWidget(add_);
+        QObject::connect(add_, &QPushButton::clicked, page_, [this] {
+            if (utils_->AddBlogCategory() && OnChange)
+                OnChange();
+        });
+        blogs->OnNodeSelected = [this](const TVeyBlogListCategoryTreeListRec&) { UpdateAdd(); };
+        utils_->OnChange = [this](int32_t, int32_t) {
+            UpdateAdd();
+            if (OnChange)
+                OnChange();
+        };
+        UpdateAdd();
+    }
+
+    ~TKibCategoryPane() override {
+        utils_.reset();
+        delete page_.data();
+    }
+
+    QWidget* Widget() override { return page_; }
+    void AttachTask(IJovArticleTaskUI&) override {}
+    void LoadProperties(IJovArticleTaskProperties& properties) override {
+        utils_->LoadBlogCategoryList();
+        utils_->SetArticleTask(IPtr<IJovArticleTaskProperties>(&properties));
+        utils_->ExpandCategoryTrees();
+    }
+    void SaveProperties(IJovArticleTaskProperties& properties) override {
+        if (utils_->Properties().get() != &properties)
+            utils_->SetArticleTask(IPtr<IJovArticleTaskProperties>(&properties));
+        utils_->SaveAllCategories();
+    }
+
+private:
+    void UpdateAdd() { add_->setEnabled(utils_->BlogCategories()->CanAddCategory(0)); }
+
+    QPointer<QWidget> page_;
+    std::unique_ptr<TdmArticleBlogInfoUtils> utils_;
+    QPushButton* add_ = nullptr;
+};
+
+}  // namespace
+
+void LinkKibCategoryPane() {
+    TKibEditorWindowHooks hooks = SetKibEditorWindowHooks({});
+    hooks.MakeFrame = [previous = hooks.MakeFrame](
+                          TKibEditorFrameKind kind,
+                          QWidget* parent) -> std::unique_ptr<IKibEditorPaneFrame> {
+        if (kind == TKibEditorFrameKind::Categories && dmBlogListCategory())
+            return std::make_unique<TKibCategoryPane>(parent);
+        return previous ? previous(kind, parent) : nullptr;
+    };
+    (void)SetKibEditorWindowHooks(std::move(hooks));
+    TKibBlogCategoriesHooks& categories = TframBlogCategories::Hooks();
+    categories.HostSupportsCategories = [](int32_t hostId) {
+        return dmRoTaskManager() && dmRoTaskManager()->HostSupportsCategories(hostId);
+    };
+}

@@ -1,0 +1,60 @@
+#pragma once
+
+#include "DataSet.h"
+#include "JovArticleTaskPropertiesIntf.h"
+
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <memory>
+
+class QWidget;
+class TdmBlogListCategory;
+class TframArticleCategory;
+class TframBlogCategories;
+
+inline constexpr int32_t kBlogCategoryListFirstPlaceholderId = -100001;
+
+// The category panel of the article editor: the article's own categories
+// beside the blog categories of every blog, and their way back into the
+// article's properties. UI thread only.
+class TdmArticleBlogInfoUtils {
+public:
+    // The frames are made as children of parent; the article-category tree
+    // only while the article category module exists.
+    explicit TdmArticleBlogInfoUtils(QWidget* parent, TdmBlogListCategory* module = nullptr);
+    ~TdmArticleBlogInfoUtils();
+    TdmArticleBlogInfoUtils(const TdmArticleBlogInfoUtils&) = delete;
+    TdmArticleBlogInfoUtils& operator=(const TdmArticleBlogInfoUtils&) = delete;
+
+    [[nodiscard]] TframBlogCategories* BlogCategories() const { return blogCategories_; }
+    [[nodiscard]] TframArticleCategory* ArticleCategories() const { return articleCategories_; }
+
+    void SetArticleTask(const IPtr<IJovArticleTaskProperties>& properties);
+    [[nodiscard]] const IPtr<IJovArticleTaskProperties>& Properties() const { return properties_; }
+    bool AddArticleCategory();
+    bool AddBlogCategory();
+    void CollapseArticleCategories();
+    void ExpandCategoryTrees();
+    [[nodiscard]] bool IsCategoryListEmpty() const { return cdsBlogCategories.IsEmpty(); }
+    void LoadBlogCategoryList();
+    void LoadBlogCategorySelection();
+    // Pairs of (server category id, category name).
+    void SaveBlogCategories(int32_t blogListId, const QList<QStringList>& categories);
+    void SaveAllCategories();
+
+    // Either tree reported a change.
+    std::function<void(int32_t first, int32_t second)> OnChange;
+    // The publishable blogs in the blog list's order; empty: the blog list.
+    std::function<QList<int32_t>()> PublishableBlogIds;
+
+    TClientDataSet cdsBlogCategories{QStringLiteral("cdsBlogCategories")};
+    TClientDataSet cdsBlogCategoriesClone{QStringLiteral("cdsBlogCategoriesClone")};
+
+private:
+    [[nodiscard]] QList<int32_t> BlogIds() const;
+
+    IPtr<IJovArticleTaskProperties> properties_;
+    TframBlogCategories* blogCategories_ = nullptr;
+    TframArticleCategory* articleCategories_ = nullptr;
+};
