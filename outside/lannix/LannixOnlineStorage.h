@@ -13,4 +13,7 @@ public:
     void ReadPhotoServiceAccount(int32_t Id, TVeyPhotoServiceAccountRec& Account,
                                  TJovExecResultRec& Result) override;
     void AddPhotoServiceAlbum(TVeyPhotoServiceAlbumRec& Album, TJovExecResultRec& Result) override;
+    void GetFTPAccounts(TVeyFTPInfoArray& Accounts, TJovExecResultRec& Result) override;
+    void SaveFTPAccount(TVeySaveFTPAccountRec& Record, TJovExecResultRec& Result) override;
+    void DeleteFTPAccount(int32_t Id, TJovExecResultRec& Result) override;
 };
