@@ -272,6 +272,8 @@ TEST_F(OptionPagesTest, SignInTakesTheRememberedPasswordFromTheSecretStore) {
     login.ReadRememberedPassword(path_, stored);
     ASSERT_EQ(stored, KibRememberedPassword::SecretStoreMarker());
 
+    // A store of the current version: the sign-in goes through to the end.
+    dmTavrickDB()->WriteVersion(dmTavrickDB()->Version(), 9105);
     SetdmTavrickDB(nullptr);
     TSilentLoadUi ui;
     TKibLoadDatabaseFlow flow(*KibProgramDatabaseStore(), login, ui);
