@@ -74,8 +74,7 @@ struct TKibRememberedPasswordHooks {
     // The password behind what the login file holds for path.
     std::function<bool(const QString& path, const QString& stored, QString& password)> Recall;
     // Keeps password and notes it in the login file; false when it is kept nowhere.
-    std::function<bool(TJovFileDataUtilsLogin& login, const QString& path,
-                       const QString& password)>
+    std::function<bool(TJovFileDataUtilsLogin& login, const QString& path, const QString& password)>
         Remember;
     std::function<void(TJovFileDataUtilsLogin& login, const QString& path)> Forget;
 };

@@ -214,8 +214,8 @@ public:
     explicit TKibFTPOnlineStorageTasks(IPtr<IJebFTPWork> work)
         : work_(std::move(work)),
           gate_(std::make_shared<TFTPTasksGate>()),
-          window_(std::make_unique<TMessageWindow>(
-              [this](UINT msg, WPARAM wParam, LPARAM) -> LRESULT {
+          window_(
+              std::make_unique<TMessageWindow>([this](UINT msg, WPARAM wParam, LPARAM) -> LRESULT {
                   if (msg == kTestResultMessage && wParam)
                       TestResult(*reinterpret_cast<const TJebFTPTestReturnRec*>(wParam));
                   return 0;
@@ -667,7 +667,7 @@ bool TdmOnlineStorageWizard::ValidateAccountName(const QString& name, QString& m
     QStringList others;
     for (int row = 0; row < cdsFTPAccountList.RecordCount(); ++row) {
         if (cdsFTPAccountList.ValueAt(row, cdsFTPAccountList.FieldIndex(QStringLiteral("Id")))
-                .toInt() == Account.Id &&
+                    .toInt() == Account.Id &&
             Account.Id != 0)
             continue;
         others.append(
@@ -698,9 +698,9 @@ bool TdmOnlineStorageWizard::SaveFTPAccount() {
     if (!storage)
         return false;
     TVeySaveFTPAccountRec record;
-    record.Account = {Account.Id,         Account.Name,       Account.Username,
-                      Account.Password,   Account.HostName,   Account.Port,
-                      Account.RemotePath, Account.URL,        Account.UsePassive};
+    record.Account = {Account.Id,         Account.Name,     Account.Username,
+                      Account.Password,   Account.HostName, Account.Port,
+                      Account.RemotePath, Account.URL,      Account.UsePassive};
     for (int row = 0; row < cdsFTPDirList.RecordCount(); ++row) {
         const bool current =
             cdsFTPDirList.ValueAt(row, cdsFTPDirList.FieldIndex(QStringLiteral("Type"))).toInt() ==
@@ -708,7 +708,8 @@ bool TdmOnlineStorageWizard::SaveFTPAccount() {
         const QString name =
             cdsFTPDirList.ValueAt(row, cdsFTPDirList.FieldIndex(QStringLiteral("DirName")))
                 .toString();
-        record.Folders.append({current ? QString::fromLatin1(kVeyDefaultFTPFolder) : name, current});
+        record.Folders.append(
+            {current ? QString::fromLatin1(kVeyDefaultFTPFolder) : name, current});
     }
     if (cdsFTPDirList.Locate(QStringLiteral("Type"), 0)) {
         cdsFTPDirList.Edit();
@@ -721,7 +722,8 @@ bool TdmOnlineStorageWizard::SaveFTPAccount() {
         qCWarning(lcCore) << "FTP account not saved:" << result.Error.ErrorMessage;
         return false;
     }
-    const bool existed = Account.Id != 0 && cdsFTPAccountList.Locate(QStringLiteral("Id"), Account.Id);
+    const bool existed =
+        Account.Id != 0 && cdsFTPAccountList.Locate(QStringLiteral("Id"), Account.Id);
     Account.Id = record.Account.Id;
     record.Account.Id = Account.Id;
     if (existed)
@@ -745,8 +747,8 @@ TJovPageInfoRec TdmOnlineStorageWizard::Page(int index, const char* title,
 }
 
 TJovPageInfoRec TdmOnlineStorageWizard::GetStartPageInfo() const {
-    TJovPageInfoRec info = Page(0, "Online Storage Setup",
-                                "Configure storage for various media files to be uploaded");
+    TJovPageInfoRec info =
+        Page(0, "Online Storage Setup", "Configure storage for various media files to be uploaded");
     info.Back.Enabled = false;
     info.Cancel.CaptionKind = 1;
     return info;
@@ -805,8 +807,8 @@ TJovPageInfoRec TdmOnlineStorageWizard::GetSetupCompletePageInfo() const {
 }
 
 TJovPageInfoRec TdmOnlineStorageWizard::GetBlogServerStoragePageInfo() const {
-    TJovPageInfoRec info = Page(9, "Blog Server Storage",
-                                "Find out which blog accounts support blog server storage.");
+    TJovPageInfoRec info =
+        Page(9, "Blog Server Storage", "Find out which blog accounts support blog server storage.");
     info.Next.Enabled = false;
     info.Cancel.CaptionKind = 1;
     return info;

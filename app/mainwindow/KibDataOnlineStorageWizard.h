@@ -165,7 +165,9 @@ public:
     [[nodiscard]] static QString FolderTarget(const QString& remotePath, const QString& dirName,
                                               bool currentFolderRow);
     [[nodiscard]] static QString FullFTPPath(const QString& hostName, const QString& remotePath);
-    [[nodiscard]] QString FullFTPPath() const { return FullFTPPath(Account.HostName, Account.RemotePath); }
+    [[nodiscard]] QString FullFTPPath() const {
+        return FullFTPPath(Account.HostName, Account.RemotePath);
+    }
 
     static void GetDefaultAccount(TVeyUIFTPInfoRec& account) { account = TVeyUIFTPInfoRec(); }
     void SetName(const QString& value) { Account.Name = value; }

@@ -6,8 +6,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-TfrmKibDlgTargetNotAssigned::TfrmKibDlgTargetNotAssigned(QWidget* parent)
-    : TfrmJovDialog(parent) {
+TfrmKibDlgTargetNotAssigned::TfrmKibDlgTargetNotAssigned(QWidget* parent) : TfrmJovDialog(parent) {
     setObjectName(QStringLiteral("frmKibDlgTargetNotAssigned"));
     setWindowTitle(QStringLiteral("Target Not Assigned"));
     SetFreeOnClose(false);

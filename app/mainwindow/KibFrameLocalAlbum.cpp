@@ -105,7 +105,8 @@ void TframLocalAlbum::Rebuild() {
         const int type = albums->FieldIndex(S("CVKDPG_TYPE"));
         for (int row = 0; row < albums->RecordCount(); ++row)
             rows.append({albums->ValueAt(row, id).toInt(), albums->ValueAt(row, pid).toInt(),
-                         albums->ValueAt(row, name).toString(), albums->ValueAt(row, type).toInt()});
+                         albums->ValueAt(row, name).toString(),
+                         albums->ValueAt(row, type).toInt()});
         QSet<int32_t> ids;
         for (const TRow& r : rows)
             ids.insert(r.Id);

@@ -87,8 +87,8 @@ TframOnlineAlbum::TframOnlineAlbum(QWidget* parent) : QWidget(parent) {
     });
     connect(tree_, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item, int) {
         if (ClickToggles && selectionVisible_ && (item->flags() & Qt::ItemIsUserCheckable))
-            item->setCheckState(0, item->checkState(0) == Qt::Checked ? Qt::Unchecked
-                                                                      : Qt::Checked);
+            item->setCheckState(0,
+                                item->checkState(0) == Qt::Checked ? Qt::Unchecked : Qt::Checked);
     });
     connect(tree_, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem* item, int) {
         if (OnDoubleClick)

@@ -57,8 +57,9 @@ TfrmKibWizardOnlineStorage::TfrmKibWizardOnlineStorage(IKibOnlineStorageTasks* t
     // 2: add, configure or remove.
     auto* setup = new QVBoxLayout(NewPage(*this, "cxtsFTPAccountSetup"));
     rbAddAccount = Named(new QRadioButton(QStringLiteral("Add a new FTP account")), "rbAddAccount");
-    rbConfigureAccount = Named(new QRadioButton(QStringLiteral("Configure an existing FTP account")),
-                               "rbConfigureAccount");
+    rbConfigureAccount =
+        Named(new QRadioButton(QStringLiteral("Configure an existing FTP account")),
+              "rbConfigureAccount");
     rbRemoveAccount =
         Named(new QRadioButton(QStringLiteral("Remove FTP accounts")), "rbRemoveAccount");
     rbAddAccount->setChecked(true);
@@ -136,9 +137,9 @@ TfrmKibWizardOnlineStorage::TfrmKibWizardOnlineStorage(IKibOnlineStorageTasks* t
         "Blog accounts whose blogs take media uploads store the files of their posts on the blog "
         "server. Set them up with the blog account wizard."));
     blogText->setWordWrap(true);
-    chkShowUnavailable = Named(
-        new QCheckBox(QStringLiteral("Show blog accounts that do not support blog server storage ")),
-        "chkShowUnavailable");
+    chkShowUnavailable = Named(new QCheckBox(QStringLiteral(
+                                   "Show blog accounts that do not support blog server storage ")),
+                               "chkShowUnavailable");
     chkShowUnavailable->setChecked(TdmOnlineStorageWizard::ShowUnavailableBlogAccounts());
     blog->addWidget(blogText);
     blog->addWidget(chkShowUnavailable);
@@ -214,7 +215,8 @@ void TfrmKibWizardOnlineStorage::ShowExistingAccounts(bool removing) {
     removing_ = removing;
     FillAccounts();
     btnRemove->setVisible(removing);
-    Show(removing ? data_->GetRemoveFTPAccountsPageInfo() : data_->GetExistingFTPAccountsPageInfo());
+    Show(removing ? data_->GetRemoveFTPAccountsPageInfo()
+                  : data_->GetExistingFTPAccountsPageInfo());
 }
 
 bool TfrmKibWizardOnlineStorage::FocusAccountRow() {

@@ -62,7 +62,8 @@ TfrmKibWizardUploadPhoto::TfrmKibWizardUploadPhoto(QWidget* parent)
     btnAction->setObjectName(QStringLiteral("btnAction"));
     auto* menu = new QMenu(btnAction);
     menu->setObjectName(QStringLiteral("pmenuAction"));
-    menu->addAction(QStringLiteral("&Select All"), this, [this] { framOnlineAlbum->SelectAllRows(); })
+    menu->addAction(QStringLiteral("&Select All"), this,
+                    [this] { framOnlineAlbum->SelectAllRows(); })
         ->setObjectName(QStringLiteral("miSelectAll"));
     menu->addAction(QStringLiteral("&Unselect All"), this,
                     [this] { framOnlineAlbum->UnselectAllRows(); })
@@ -124,9 +125,9 @@ TfrmKibWizardUploadPhoto::TfrmKibWizardUploadPhoto(QWidget* parent)
     if (tasks_) {
         const HWND handle = Handle();
         tasks_->OnPhotoUploadComplete.Set([handle](const TKibPhotoUploadDoneRec& done) {
-            (void)PostMessage(handle, WM_KIB_TASK_EVENT, static_cast<WPARAM>(done.PhotoId),
-                              (done.Cancelled ? kDoneCancelled : 0) |
-                                  (done.Failed ? kDoneFailed : 0));
+            (void)PostMessage(
+                handle, WM_KIB_TASK_EVENT, static_cast<WPARAM>(done.PhotoId),
+                (done.Cancelled ? kDoneCancelled : 0) | (done.Failed ? kDoneFailed : 0));
         });
     }
     connect(acCancel(), &QAction::triggered, this, [this] { acCancelExecute(); });

@@ -26,7 +26,8 @@ void TLannixOnlineStorage::GetFTPAccounts(TVeyFTPInfoArray& Accounts, TJovExecRe
             account.Name = q.Field(1).toString();
             account.Username = q.Field(2).toString();
             const QString cipher = q.Field(3).toString();
-            account.Password = cipher.isEmpty() ? QString() : LannixCipher::Decrypt(cipher, passKey);
+            account.Password =
+                cipher.isEmpty() ? QString() : LannixCipher::Decrypt(cipher, passKey);
             account.HostName = q.Field(4).toString();
             account.Port = q.Field(5).isNull() ? 21 : q.Field(5).toInt();
             account.RemotePath = q.Field(6).toString();
@@ -39,7 +40,8 @@ void TLannixOnlineStorage::GetFTPAccounts(TVeyFTPInfoArray& Accounts, TJovExecRe
         Accounts = read;
 }
 
-void TLannixOnlineStorage::SaveFTPAccount(TVeySaveFTPAccountRec& Record, TJovExecResultRec& Result) {
+void TLannixOnlineStorage::SaveFTPAccount(TVeySaveFTPAccountRec& Record,
+                                          TJovExecResultRec& Result) {
     const TVeyFTPInfoRec& account = Record.Account;
     const QString passKey = PassKey();
     int32_t id = account.Id;

@@ -33,10 +33,10 @@ protected:
         dmPhotoAlbum()->AddDefaultAlbums();
         dmPhotoAlbum()->LoadAlbums();
         const TDateTime now = Now();
-        trips_ = dmPhotoAlbum()->SaveAlbum(dmPhotoAlbum()->PhotoGroup(), QStringLiteral("Trips"),
-                                           0, -11, false, now, now);
-        beach_ = dmPhotoAlbum()->SaveAlbum(dmPhotoAlbum()->PhotoGroup(), QStringLiteral("Beach"),
-                                           0, -11, false, now, now);
+        trips_ = dmPhotoAlbum()->SaveAlbum(dmPhotoAlbum()->PhotoGroup(), QStringLiteral("Trips"), 0,
+                                           -11, false, now, now);
+        beach_ = dmPhotoAlbum()->SaveAlbum(dmPhotoAlbum()->PhotoGroup(), QStringLiteral("Beach"), 0,
+                                           -11, false, now, now);
         inTrips_ = dmPhotoAlbum()->SaveAlbum(dmPhotoAlbum()->PhotoGroup(), QStringLiteral("Beach"),
                                              0, trips_, false, now, now);
         SetKibMessageAnswerHook([this](const TKibMessageRequest& request) {
@@ -57,14 +57,16 @@ protected:
     // The parent of an album as the store keeps it.
     int32_t StoredParent(int32_t id) {
         TFbQuery q(dmTavrickDB()->Connection());
-        q.SetSQL(QStringLiteral("select CVKDPG_PID from JEB_VKD_PHOTO_GROUP where CVKDPG_ID = :ID"));
+        q.SetSQL(
+            QStringLiteral("select CVKDPG_PID from JEB_VKD_PHOTO_GROUP where CVKDPG_ID = :ID"));
         q.SetParam(QStringLiteral("ID"), id);
         q.Open();
         return q.Eof() ? 0 : q.Field(0).toInt();
     }
     QString StoredName(int32_t id) {
         TFbQuery q(dmTavrickDB()->Connection());
-        q.SetSQL(QStringLiteral("select CVKDPG_NAME from JEB_VKD_PHOTO_GROUP where CVKDPG_ID = :ID"));
+        q.SetSQL(
+            QStringLiteral("select CVKDPG_NAME from JEB_VKD_PHOTO_GROUP where CVKDPG_ID = :ID"));
         q.SetParam(QStringLiteral("ID"), id);
         q.Open();
         return q.Eof() ? QString() : q.Field(0).toString().trimmed();
@@ -106,8 +108,9 @@ TEST_F(LocalAlbumTest, AlbumsMoveOnlyWhereTheyMay) {
     Answer = IDNO;
     EXPECT_FALSE(frame_->DropAlbumOn(-11));
     ASSERT_EQ(Shown.size(), 1);
-    EXPECT_EQ(Shown.front(), "This album already contains a sub album named \"Beach\".\r\n\r\nAre "
-                             "you sure you want to overwrite the existing album?");
+    EXPECT_EQ(Shown.front(),
+              "This album already contains a sub album named \"Beach\".\r\n\r\nAre "
+              "you sure you want to overwrite the existing album?");
     EXPECT_EQ(StoredParent(inTrips_), trips_);
     Answer = IDYES;
     EXPECT_TRUE(frame_->DropAlbumOn(-11));

@@ -152,8 +152,8 @@ TEST_F(PhotoSharingTest, ThreePhotosWithOneFailingAreCountedAndNotReportedDone) 
     wizard.show();
     EXPECT_EQ(wizard.lblPageMainTitle()->text(), "Select Web Album");
     // Only the web albums are listed; nothing is ticked with two of them.
-    EXPECT_EQ(wizard.framOnlineAlbum->Tree()->findItems(QStringLiteral("Private drafts"),
-                                                        Qt::MatchRecursive)
+    EXPECT_EQ(wizard.framOnlineAlbum->Tree()
+                  ->findItems(QStringLiteral("Private drafts"), Qt::MatchRecursive)
                   .size(),
               0);
     wizard.acNext()->trigger();

@@ -56,8 +56,7 @@ protected:
         const qsizetype paths = Paths.size();
         const size_t errors = Errors.size();
         module_->RequestFolderList();
-        return ProcessEventsUntil(
-                   [&] { return Paths.size() > paths || Errors.size() > errors; }) &&
+        return ProcessEventsUntil([&] { return Paths.size() > paths || Errors.size() > errors; }) &&
                Paths.size() > paths;
     }
 
@@ -110,7 +109,8 @@ TEST_F(OnlineStoragePeerTest, ListsOpensAndGoesUp) {
         if (module_->IsAtRoot()) {
             ASSERT_TRUE(Focus(QStringLiteral("photos")));
             ASSERT_TRUE(module_->OpenFolder());
-            ASSERT_TRUE(ProcessEventsUntil([&] { return !module_->IsAtRoot() && module_->BusyState == 0; }));
+            ASSERT_TRUE(ProcessEventsUntil(
+                [&] { return !module_->IsAtRoot() && module_->BusyState == 0; }));
         }
         const qsizetype shown = Paths.size();
         if (goUp) {
@@ -144,8 +144,8 @@ TEST_F(OnlineStoragePeerTest, FailedListingsGiveTheirKind) {
         {"nobody listens", "secret", closedPort, "/", KibOnlineStorageError::ConnectionFailed,
          "Connection to the FTP server failed. This may be due to no Internet connection, wrong "
          "FTP server host name or FTP port number."},
-        {"missing folder", "secret", peer_->Port(), "/no/such/", KibOnlineStorageError::ListingFailed,
-         ""},
+        {"missing folder", "secret", peer_->Port(), "/no/such/",
+         KibOnlineStorageError::ListingFailed, ""},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Name);
@@ -235,14 +235,16 @@ TEST_F(OnlineStoragePeerTest, AccountsAreSavedWithTheirFoldersAndDeleted) {
         EXPECT_FALSE(q.Field(0).toString().isEmpty());
         EXPECT_FALSE(q.Field(0).toString().contains(QStringLiteral("secret")));
         TFbQuery f(dmTavrickDB()->Connection());
-        f.SetSQL(QStringLiteral("select CVKDFD_NAME, CVKDFD_IS_ROOT from JEB_VKD_FTP_DIR where "
-                                "CVKDFD_CVKDF_ID = :ID order by CVKDFD_NAME"));
+        f.SetSQL(
+            QStringLiteral("select CVKDFD_NAME, CVKDFD_IS_ROOT from JEB_VKD_FTP_DIR where "
+                           "CVKDFD_CVKDF_ID = :ID order by CVKDFD_NAME"));
         f.SetParam(QStringLiteral("ID"), id);
         f.Open();
         QStringList folders;
         for (; !f.Eof(); f.Next())
             folders.append(f.Field(0).toString().trimmed() + u':' + f.Field(1).toString());
-        EXPECT_EQ(folders, (QStringList{"JEB_VEY_DEFAULT_ALBUM:Y", "Zeta:N", "blog:N", "photos:N"}));
+        EXPECT_EQ(folders,
+                  (QStringList{"JEB_VEY_DEFAULT_ALBUM:Y", "Zeta:N", "blog:N", "photos:N"}));
     }
 
     TdmOnlineStorageWizard other(nullptr);

@@ -55,9 +55,8 @@ protected:
     }
 
     static bool WaitForPage(TfrmKibWizardOnlineStorage& wizard, const char* title) {
-        return ProcessEventsUntil([&] {
-            return wizard.lblPageMainTitle()->text() == QString::fromLatin1(title);
-        });
+        return ProcessEventsUntil(
+            [&] { return wizard.lblPageMainTitle()->text() == QString::fromLatin1(title); });
     }
 
     FtpPeer peer_{false};
