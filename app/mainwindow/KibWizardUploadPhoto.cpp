@@ -33,6 +33,19 @@ TJovButtonPropertiesRec Button(bool enabled, uint8_t kind, const QString& captio
     return {enabled, kind, caption, true};
 }
 
+// The progress page: only Cancel (or Close) works there.
+TJovPageInfoRec ProgressPageInfo(const QString& title, const QString& description,
+                                 uint8_t cancelKind) {
+    TJovPageInfoRec info;
+    info.PageIndex = kProgressPage;
+    info.Title = title;
+    info.Description = description;
+    info.Back = Button(false, 1);
+    info.Next = Button(false, 1);
+    info.Cancel = Button(true, cancelKind);
+    return info;
+}
+
 }  // namespace
 
 void SetKibPhotoUploadTasks(IKibPhotoUploadTasks* tasks) {
@@ -180,14 +193,8 @@ void TfrmKibWizardUploadPhoto::ShowOptionsPage() {
 void TfrmKibWizardUploadPhoto::ShowProgressPage() {
     pbStatus->setMaximum(static_cast<int>(PhotosToUpload.size()));
     pbStatus->setValue(0);
-    TJovPageInfoRec info;
-    info.PageIndex = kProgressPage;
-    info.Title = QStringLiteral("Requesting Service");
-    info.Description = QStringLiteral("Connecting to server...");
-    info.Back = Button(false, 1);
-    info.Next = Button(false, 1);
-    info.Cancel = Button(true, 2);
-    ApplyPageInfo(info);
+    ApplyPageInfo(ProgressPageInfo(QStringLiteral("Requesting Service"),
+                                   QStringLiteral("Connecting to server..."), 2));
 }
 
 void TfrmKibWizardUploadPhoto::NextPage(int, TJovPageInfoRec&) {
@@ -289,12 +296,6 @@ void TfrmKibWizardUploadPhoto::PhotoDone(bool cancelled, bool failed) {
         return;
     }
     // The user reads what failed and closes the wizard.
-    TJovPageInfoRec info;
-    info.PageIndex = kProgressPage;
-    info.Title = QStringLiteral("Photos Not Shared");
-    info.Description = QStringLiteral("Some photos could not be published");
-    info.Back = Button(false, 1);
-    info.Next = Button(false, 1);
-    info.Cancel = Button(true, 1);
-    ApplyPageInfo(info);
+    ApplyPageInfo(ProgressPageInfo(QStringLiteral("Photos Not Shared"),
+                                   QStringLiteral("Some photos could not be published"), 1));
 }

@@ -9,6 +9,8 @@
 #include <QProcess>
 #include <QTcpServer>
 #include <QTemporaryDir>
+#include <condition_variable>
+#include <mutex>
 #include <thread>
 
 namespace {
@@ -166,6 +168,75 @@ TEST(FtpTlsTest, VerifiedCertificateIsRequired) {
     // Plain FTP against a server that demands TLS is refused, not silently sent.
     TJebFTPClient plain(Account(peer.Port()));
     EXPECT_NE(plain.CheckFolder(QStringLiteral("/")).Code, kJebFTPConnected);
+}
+
+// The FTP work's listings and web URL checks on their worker threads.
+TEST_F(FtpClientTest, WorkListsAndVerifiesOnItsThreadsAndCancels) {
+    struct TSeen {
+        std::mutex Lock;
+        std::condition_variable Changed;
+        std::vector<TJebFTPFolderResultRec> Folders;
+        std::vector<TJebFTPTestReturnRec> Tests;
+        std::vector<bool> States;
+    };
+    auto seen = std::make_shared<TSeen>();
+    const auto waitFor = [&](auto done) {
+        std::unique_lock lock(seen->Lock);
+        return seen->Changed.wait_for(lock, std::chrono::seconds(30), done);
+    };
+    IPtr<IJebFTPWork> work = NewJebFTPClientWork();
+    work->SetOnFolderResult([seen](const TJebFTPFolderResultRec& r) {
+        std::lock_guard lock(seen->Lock);
+        seen->Folders.push_back(r);
+        seen->Changed.notify_all();
+    });
+    work->SetOnConnectState([seen](const QString&, bool connected) {
+        std::lock_guard lock(seen->Lock);
+        seen->States.push_back(connected);
+    });
+    work->SetOnTestResult([seen](const TJebFTPTestReturnRec& r) {
+        std::lock_guard lock(seen->Lock);
+        seen->Tests.push_back(r);
+        seen->Changed.notify_all();
+    });
+    TJebFTPFolderRequestRec request;
+    request.Key = QStringLiteral("k1");
+    request.Host = {QStringLiteral("ftp://127.0.0.1"),
+                    peer_->Port(),
+                    0,
+                    QStringLiteral("tarn"),
+                    QStringLiteral("secret"),
+                    QStringLiteral("/photos"),
+                    QString()};
+    work->ListFolders(request);
+    ASSERT_TRUE(waitFor([&] { return seen->Folders.size() == 1; }));
+    {
+        std::lock_guard lock(seen->Lock);
+        EXPECT_EQ(seen->Folders.front().Key, "k1");
+        EXPECT_EQ(seen->Folders.front().ResultCode, kJebFTPConnected);
+        EXPECT_EQ(seen->Folders.front().Folders, (QStringList{"2026", "old"}));
+        EXPECT_EQ(seen->States, std::vector<bool>{true});
+    }
+    EXPECT_FALSE(work->CancelFolders(QStringLiteral("k1"))) << "already reported";
+
+    TJebFTPWebURLTestRec test{
+        request.Host, QStringLiteral("http://127.0.0.1:%1/photos/").arg(peer_->HttpPort()), true};
+    work->VerifyWebURL(test);
+    ASSERT_TRUE(waitFor([&] { return seen->Tests.size() == 1; }));
+    EXPECT_EQ(seen->Tests.front().ResultCode, kJebFTPConnected);
+
+    // A listing cancelled at once reports once, cancelled or done.
+    request.Key = QStringLiteral("k2");
+    work->ListFolders(request);
+    (void)work->CancelFolders(QStringLiteral("k2"));
+    ASSERT_TRUE(waitFor([&] { return seen->Folders.size() == 2; }));
+    const uint8_t code = seen->Folders.back().ResultCode;
+    EXPECT_TRUE(code == kJebFTPCancelled || code == kJebFTPConnected) << int(code);
+
+    // Gone while a listing runs: it ends without waiting for its server.
+    request.Key = QStringLiteral("k3");
+    work->ListFolders(request);
+    work = nullptr;
 }
 
 }  // namespace
