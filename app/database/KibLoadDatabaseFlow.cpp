@@ -39,6 +39,11 @@ QString RememberedPasswordKey() {
     return override.isEmpty() ? QStringLiteral("Pennolo$Login!") : QString::fromUtf8(override);
 }
 
+TKibRememberedPasswordHooks& RememberedHooks() {
+    static TKibRememberedPasswordHooks hooks;
+    return hooks;
+}
+
 void SetDatabaseOpenFlag(bool open) {
     if (TJebGlimmora* controller = JebGlimmora())
         controller->DatabaseOpen = open;
@@ -197,6 +202,10 @@ QString ForResult(const TJovDBOpenResultRec& result) {
 
 }  // namespace KibLoadDatabaseText
 
+void SetKibRememberedPasswordHooks(TKibRememberedPasswordHooks hooks) {
+    RememberedHooks() = std::move(hooks);
+}
+
 // TKibLoadDatabaseFlow
 
 TKibLoadDatabaseFlow::TKibLoadDatabaseFlow(TKibLoadDatabaseStore& store,
@@ -229,10 +238,17 @@ bool TKibLoadDatabaseFlow::DecipherRemembered(const QString& cipher, QString& pa
 
 void TKibLoadDatabaseFlow::RememberChoice(const QString& path, const QString& password,
                                           bool remember, bool autoSignIn) {
-    if (remember && !password.isEmpty())
-        login_.WriteRememberedPassword(path, EncipherRemembered(password));
-    else
+    const TKibRememberedPasswordHooks& hooks = RememberedHooks();
+    if (remember && !password.isEmpty()) {
+        if (hooks.Remember)
+            (void)hooks.Remember(login_, path, password);
+        else
+            login_.WriteRememberedPassword(path, EncipherRemembered(password));
+    } else if (hooks.Forget) {
+        hooks.Forget(login_, path);
+    } else {
         login_.ForgetPassword(path);
+    }
     login_.SetAutoSignIn(path, autoSignIn ? 1 : 0);
 }
 
@@ -292,7 +308,9 @@ TJovDBOpenResultRec TKibLoadDatabaseFlow::OpenDatabase(const QString& path, cons
         return result;
     }
     QString plain = password;
-    if (options.PasswordEnciphered && !DecipherRemembered(password, plain)) {
+    const auto& recall = RememberedHooks().Recall;
+    if (options.PasswordEnciphered &&
+        !(recall ? recall(path, password, plain) : DecipherRemembered(password, plain))) {
         result.ResultCode = KibOpenCode::UndecipherablePassword;
         return result;
     }

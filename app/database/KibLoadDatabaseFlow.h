@@ -67,6 +67,19 @@ inline constexpr uint8_t kUpgradeBackupFirst = 1;
 inline constexpr uint8_t kUpgradeNow = 2;
 inline constexpr uint8_t kUpgradeNotNow = 3;
 
+// Where a remembered password lies beyond the login file (the desktop's
+// secret store, set by the program). Unset, "DBLogin.ini" holds the
+// enciphered form.
+struct TKibRememberedPasswordHooks {
+    // The password behind what the login file holds for path.
+    std::function<bool(const QString& path, const QString& stored, QString& password)> Recall;
+    // Keeps password and notes it in the login file; false when it is kept nowhere.
+    std::function<bool(TJovFileDataUtilsLogin& login, const QString& path, const QString& password)>
+        Remember;
+    std::function<void(TJovFileDataUtilsLogin& login, const QString& path)> Forget;
+};
+void SetKibRememberedPasswordHooks(TKibRememberedPasswordHooks hooks);
+
 // What the flow shows; the window implements it with the message dialogs,
 // its progress page and the upgrade tips wizard.
 class TKibLoadDatabaseUi {

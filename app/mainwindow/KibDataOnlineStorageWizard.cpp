@@ -1,6 +1,37 @@
 #include "KibDataOnlineStorageWizard.h"
 
+#include "CoreLog.h"
+#include "JebFTPWorkIntf.h"
+#include "JebLibTypes.h"
+#include "KibDataSupport.h"
+#include "KibDataTavrickDB.h"
+#include "KibFormMain.h"
+#include "KibLibraryGetters.h"
+#include "KibMainMessages.h"
+#include "KibRoTaskError.h"
+#include "KibRoTaskNoteRecords.h"
+#include "LannixOnlineStorageIntf.h"
+#include "SyncObjects.h"
+
+#include <QCoreApplication>
+#include <QThread>
+#include <QUuid>
+#include <chrono>
+
 namespace {
+
+const QString kDefaultFolderDisplay = QStringLiteral(":: Default ::");
+
+// The module's own message: the connection state of a listing.
+constexpr UINT kConnectStateMessage = WM_KIB_FTPDIR_RESULT + 0x1000;
+// The tasks' own message: a connection test's result.
+constexpr UINT kTestResultMessage = WM_KIB_FTPDIR_RESULT + 0x1001;
+
+// Task error codes of a failed listing.
+constexpr uint8_t kTaskLoginFailed = 43;
+constexpr uint8_t kTaskConnectionFailed = 50;
+constexpr uint8_t kTaskHostNotReached = 90;
+constexpr uint8_t kTaskOtherFailure = 1;
 
 const QString kSchemeMark = QStringLiteral("://");
 
@@ -110,4 +141,675 @@ QString TdmOnlineStorageWizard::FullFTPPath(const QString& hostName, const QStri
     if (path.startsWith(u'/'))
         path.remove(0, 1);
     return host + u'/' + path;
+}
+
+// The one-receiver events
+
+bool KibOnUiThread() {
+    const QCoreApplication* app = QCoreApplication::instance();
+    return app && QThread::currentThread() == app->thread();
+}
+
+void KibLockDeliveringSends(std::shared_timed_mutex& mutex) {
+    if (!KibOnUiThread()) {
+        mutex.lock();
+        return;
+    }
+    // A worker inside the event may wait in a send to this thread.
+    (void)WaitWithMessages(
+        [&mutex](int sliceMs) { return mutex.try_lock_for(std::chrono::milliseconds(sliceMs)); },
+        INFINITE);
+}
+
+// The program's FTP requests over the internet-service library
+
+namespace {
+
+// What a listing's code tells the windows.
+uint8_t TaskErrorCode(uint8_t ftpCode) {
+    switch (ftpCode) {
+        case kJebFTPHostNotFound:
+            return kTaskHostNotReached;
+        case kJebFTPLoginDenied:
+            return kTaskLoginFailed;
+        case kJebFTPNoConnection:
+        case kJebFTPTimedOut:
+            return kTaskConnectionFailed;
+        default:
+            return kTaskOtherFailure;
+    }
+}
+
+// The failure kinds of a connection test as the windows get them.
+uint8_t VerifyFailureKind(uint8_t ftpCode) {
+    switch (ftpCode) {
+        case kJebFTPHostNotFound:
+            return 1;
+        case kJebFTPNoConnection:
+            return 4;
+        case kJebFTPLoginDenied:
+        case kJebFTPAccessDenied:
+            return 2;
+        case kJebFTPTimedOut:
+        case kJebFTPConnectionLost:
+            return 3;
+        case kJebFTPCancelled:
+            return 8;
+        default:
+            return 0;
+    }
+}
+
+class TKibFTPOnlineStorageTasks;
+
+// The library's callbacks hold the gate, not the object: once it is closed,
+// a late callback returns without touching anything.
+struct TFTPTasksGate {
+    std::shared_timed_mutex Mutex;
+    TKibFTPOnlineStorageTasks* Owner = nullptr;
+};
+
+class TKibFTPOnlineStorageTasks final : public IKibOnlineStorageTasks {
+public:
+    explicit TKibFTPOnlineStorageTasks(IPtr<IJebFTPWork> work)
+        : work_(std::move(work)),
+          gate_(std::make_shared<TFTPTasksGate>()),
+          window_(
+              std::make_unique<TMessageWindow>([this](UINT msg, WPARAM wParam, LPARAM) -> LRESULT {
+                  if (msg == kTestResultMessage && wParam)
+                      TestResult(*reinterpret_cast<const TJebFTPTestReturnRec*>(wParam));
+                  return 0;
+              })) {
+        gate_->Owner = this;
+        const std::shared_ptr<TFTPTasksGate> gate = gate_;
+        work_->SetOnFolderResult([gate](const TJebFTPFolderResultRec& r) {
+            std::shared_lock lock(gate->Mutex);
+            if (gate->Owner)
+                gate->Owner->FolderResult(r);
+        });
+        work_->SetOnConnectState([gate](const QString&, bool connected) {
+            std::shared_lock lock(gate->Mutex);
+            if (gate->Owner)
+                (void)gate->Owner->OnFTPConnectState.Call(connected);
+        });
+        work_->SetOnTestResult([gate](const TJebFTPTestReturnRec& r) {
+            std::shared_lock lock(gate->Mutex);
+            if (gate->Owner)
+                (void)SendMessage(gate->Owner->window_->Handle(), kTestResultMessage,
+                                  reinterpret_cast<WPARAM>(&r), 0);
+        });
+    }
+
+    ~TKibFTPOnlineStorageTasks() override {
+        KibLockDeliveringSends(gate_->Mutex);
+        gate_->Owner = nullptr;
+        gate_->Mutex.unlock();
+        work_->SetOnFolderResult({});
+        work_->SetOnConnectState({});
+        work_->SetOnTestResult({});
+        (void)work_->Cancel();
+        if (!runningKey_.isEmpty())
+            (void)work_->CancelFolders(runningKey_);
+    }
+
+    QString GetFTPDirectories(const TVeyRoTaskFTPDirectoryRequestRec& request) override {
+        TJebFTPFolderRequestRec r;
+        r.Key = QUuid::createUuid().toString(QUuid::WithoutBraces);
+        r.Host.Host = request.HostName;
+        r.Host.Port = request.Port;
+        r.Host.UserName = request.Username;
+        r.Host.Password = request.Password;
+        r.Host.Folder = request.RemotePath;
+        r.Passive = request.UsePassive;
+        runningKey_ = r.Key;
+        work_->ListFolders(r);
+        return r.Key;
+    }
+
+    void CancelPhotoServiceTask(const QString& key) override { (void)work_->CancelFolders(key); }
+
+    void TestFTPConnection(const TKibWebURLTestRec& test) override {
+        TJebFTPWebURLTestRec r;
+        r.Host.Host = test.HostName;
+        r.Host.Port = test.Port;
+        r.Host.UserName = test.Username;
+        r.Host.Password = test.Password;
+        r.Host.Folder = test.RemotePath;
+        r.WebURL = test.URL;
+        r.Passive = test.UsePassive;
+        work_->VerifyWebURL(r);
+    }
+
+    bool CancelFTPTask() override { return work_->Cancel(); }
+
+private:
+    void FolderResult(const TJebFTPFolderResultRec& r) {
+        TVeyRoTaskGetFTPDirCompeleteRec result;
+        result.FolderPath = r.Folder;
+        if (r.ResultCode == kJebFTPConnected) {
+            result.Folders = r.Folders;
+        } else if (r.ResultCode == kJebFTPCancelled) {
+            result.Status.Result = kKibTaskCancelled;
+        } else {
+            result.Status.Result = kKibTaskFailed;
+            TVeyExecutionStatusRec status;
+            status.Success = false;
+            status.ErrorCode = TaskErrorCode(r.ResultCode);
+            status.ErrorClass = QStringLiteral("EJebFTPError");
+            status.ErrorMessage = r.Message.isEmpty() ? r.Text : r.Message;
+            result.Status.Error = CreateTaskError(status);
+        }
+        (void)OnFTPDirectoriesComplete.Call(&result);
+    }
+
+    void TestResult(const TJebFTPTestReturnRec& r) {
+        if (r.ResultCode == kJebFTPConnected)
+            (void)OnWebURLVerifyOK.Call();
+        else
+            (void)OnWebURLVerifyFailed.Call(VerifyFailureKind(r.ResultCode), r.Message);
+    }
+
+    IPtr<IJebFTPWork> work_;
+    std::shared_ptr<TFTPTasksGate> gate_;
+    std::unique_ptr<TMessageWindow> window_;
+    QString runningKey_;
+};
+
+}  // namespace
+
+std::unique_ptr<IKibOnlineStorageTasks> NewKibOnlineStorageTasks() {
+    IPtr<IJebFTPWork> work;
+    GetFTPWork(work);
+    if (!work)
+        return nullptr;
+    return std::make_unique<TKibFTPOnlineStorageTasks>(std::move(work));
+}
+
+// TdmOnlineStorageWizard
+
+TdmOnlineStorageWizard::TdmOnlineStorageWizard(IKibOnlineStorageTasks* tasks) : tasks_(tasks) {
+    if (!tasks_) {
+        ownTasks_ = NewKibOnlineStorageTasks();
+        tasks_ = ownTasks_.get();
+    }
+    window_ = std::make_unique<TMessageWindow>(
+        [this](UINT msg, WPARAM wParam, LPARAM lParam) { return WindowProc(msg, wParam, lParam); });
+
+    cdsFTPAccountList.AddField(QStringLiteral("Id"), TFieldType::Integer);
+    cdsFTPAccountList.AddField(QStringLiteral("Name"), TFieldType::String, 50);
+    cdsFTPAccountList.AddField(QStringLiteral("Username"), TFieldType::String, 30);
+    cdsFTPAccountList.AddField(QStringLiteral("Password"), TFieldType::String, 50);
+    cdsFTPAccountList.AddField(QStringLiteral("HostName"), TFieldType::String, 255);
+    cdsFTPAccountList.AddField(QStringLiteral("Port"), TFieldType::Integer);
+    cdsFTPAccountList.AddField(QStringLiteral("RemotePath"), TFieldType::String, 255);
+    cdsFTPAccountList.AddField(QStringLiteral("URL"), TFieldType::String, 255);
+    cdsFTPAccountList.AddField(QStringLiteral("UsePassive"), TFieldType::Boolean);
+    cdsFTPAccountList.CreateDataSet();
+    cdsFTPAccountListDisplay.CloneCursor(cdsFTPAccountList, true);
+
+    cdsFTPDirList.AddField(QStringLiteral("DirName"), TFieldType::String, 150);
+    cdsFTPDirList.AddField(QStringLiteral("Id"), TFieldType::AutoInc);
+    cdsFTPDirList.AddField(QStringLiteral("Type"), TFieldType::Integer);
+    cdsFTPDirList.AddField(QStringLiteral("DisplayName"), TFieldType::String, 150);
+    cdsFTPDirList.AddField(QStringLiteral("Pid"), TFieldType::Integer);
+    cdsFTPDirList.CreateDataSet();
+    cdsFTPDirListDisplay.CloneCursor(cdsFTPDirList, true);
+
+    cdsBlogServerList.AddField(QStringLiteral("Id"), TFieldType::Integer);
+    cdsBlogServerList.AddField(QStringLiteral("Pid"), TFieldType::Integer);
+    cdsBlogServerList.AddField(QStringLiteral("Name"), TFieldType::String, 255);
+    cdsBlogServerList.AddField(QStringLiteral("Type"), TFieldType::Integer);
+    cdsBlogServerList.AddField(QStringLiteral("IsShow"), TFieldType::Boolean);
+    cdsBlogServerList.AddField(QStringLiteral("SupportNewMedia"), TFieldType::Boolean);
+    cdsBlogServerList.CreateDataSet();
+    cdsBlogServerListDisplay.CloneCursor(cdsBlogServerList, true);
+
+    if (!tasks_)
+        return;
+    const HWND handle = window_->Handle();
+    tasks_->OnFTPDirectoriesComplete.Set([handle](const TVeyRoTaskGetFTPDirCompeleteRec* r) {
+        // The record lives as long as this call: the send waits for it.
+        (void)SendMessage(handle, WM_KIB_FTPDIR_RESULT, 0, reinterpret_cast<LPARAM>(r));
+    });
+    tasks_->OnFTPConnectState.Set([handle](bool connected) {
+        (void)SendMessage(handle, kConnectStateMessage, connected ? 1 : 0, 0);
+    });
+    tasks_->OnWebURLVerifyOK.Set([this] {
+        BusyState = 0;
+        if (VerifyCancelled)
+            Error(KibOnlineStorageError::VerifyCancelled, QString());
+        else if (OnWebURLVerified)
+            OnWebURLVerified();
+    });
+    tasks_->OnWebURLVerifyFailed.Set(
+        [this](uint8_t kind, const QString& text) { VerifyFailed(kind, text); });
+}
+
+TdmOnlineStorageWizard::~TdmOnlineStorageWizard() {
+    closing_ = true;
+    if (tasks_) {
+        // Later completions reach nobody; those inside are waited for.
+        tasks_->OnFTPDirectoriesComplete.Clear();
+        tasks_->OnFTPConnectState.Clear();
+        tasks_->OnWebURLVerifyOK.Clear();
+        tasks_->OnWebURLVerifyFailed.Clear();
+    }
+    ownTasks_.reset();
+    window_.reset();
+    cdsFTPAccountList.EmptyDataSet();
+}
+
+LRESULT TdmOnlineStorageWizard::WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) {
+    if (closing_)
+        return 0;
+    if (msg == WM_KIB_FTPDIR_RESULT && lParam) {
+        BusyState = 0;
+        DirectoriesComplete(*reinterpret_cast<const TVeyRoTaskGetFTPDirCompeleteRec*>(lParam));
+    } else if (msg == kConnectStateMessage) {
+        ConnectState(wParam != 0);
+    }
+    return 0;
+}
+
+void TdmOnlineStorageWizard::Error(uint8_t kind, const QString& text) {
+    if (OnError)
+        OnError(kind, text);
+}
+
+void TdmOnlineStorageWizard::Progress(const QString& text) {
+    if (OnProgress)
+        OnProgress(text);
+}
+
+void TdmOnlineStorageWizard::ConnectState(bool connected) {
+    if (connected) {
+        BusyState = 1;
+        Progress(QStringLiteral("FTP server connected."));
+        Progress(QStringLiteral("Retrieving FTP storage folders..."));
+    } else {
+        BusyState = 0;
+        Progress(QStringLiteral("Connection to the FTP server failed."));
+    }
+}
+
+void TdmOnlineStorageWizard::DirectoriesComplete(const TVeyRoTaskGetFTPDirCompeleteRec& result) {
+    if (result.Status.Result == kKibTaskCancelled)
+        return;
+    if (result.Status.Result != kKibTaskSucceeded) {
+        TKibErrorInfoRec info;
+        if (result.Status.Error)
+            result.Status.Error->GetErrorInfo(info);
+        switch (info.ErrorType) {
+            case kTaskHostNotReached:
+                Error(KibOnlineStorageError::HostNotReached,
+                      QStringLiteral("The FTP server specified could not be reached. Please check "
+                                     "the FTP server host name."));
+                break;
+            case kTaskLoginFailed:
+                Error(KibOnlineStorageError::LoginFailed,
+                      QStringLiteral("Login failed. Please check your username and password."));
+                break;
+            case kTaskConnectionFailed:
+                Error(KibOnlineStorageError::ConnectionFailed,
+                      QStringLiteral("Connection to the FTP server failed. This may be due to no "
+                                     "Internet connection, wrong FTP server host name or FTP port "
+                                     "number."));
+                break;
+            default:
+                if (result.Status.Error) {
+                    if (ShowErrorDetails)
+                        ShowErrorDetails(*result.Status.Error);
+                    else
+                        result.Status.Error->Show();
+                }
+                Error(KibOnlineStorageError::ListingFailed, QString());
+                break;
+        }
+        return;
+    }
+    const TKibControlsOff off(cdsFTPDirListDisplay);
+    cdsFTPDirList.EmptyDataSet();
+    QString folder = result.FolderPath.isEmpty() ? QStringLiteral("/") : result.FolderPath;
+    const QString current =
+        folder == QStringLiteral("/") || !folder.startsWith(u'/') ? folder : folder.mid(1);
+    cdsFTPDirList.Append();
+    cdsFTPDirList.SetFieldValue(QStringLiteral("DirName"), current);
+    cdsFTPDirList.SetFieldValue(QStringLiteral("Type"), 0);
+    cdsFTPDirList.SetFieldValue(QStringLiteral("DisplayName"), kDefaultFolderDisplay);
+    cdsFTPDirList.Post();
+    const QVariant parent = cdsFTPDirList.FieldValue(QStringLiteral("Id"));
+    for (const QString& name : result.Folders) {
+        cdsFTPDirList.Append();
+        cdsFTPDirList.SetFieldValue(QStringLiteral("DirName"), name);
+        cdsFTPDirList.SetFieldValue(QStringLiteral("Type"), 1);
+        cdsFTPDirList.SetFieldValue(QStringLiteral("DisplayName"), name);
+        cdsFTPDirList.SetFieldValue(QStringLiteral("Pid"), parent);
+        cdsFTPDirList.Post();
+    }
+    cdsFTPDirListDisplay.First();
+    SetRemotePath(folder);
+}
+
+void TdmOnlineStorageWizard::SetRemotePath(const QString& path) {
+    Account.RemotePath = path.endsWith(u'/') ? path : path + u'/';
+    if (OnRemotePathChanged)
+        OnRemotePathChanged(FullFTPPath());
+}
+
+void TdmOnlineStorageWizard::RequestFolderList() {
+    BusyState = 1;
+    Progress(QStringLiteral("Connecting to FTP server..."));
+    if (!tasks_)
+        return;
+    TVeyRoTaskFTPDirectoryRequestRec request;
+    request.HostName = Account.HostName;
+    request.Port = Account.Port;
+    request.Username = Account.Username;
+    request.Password = Account.Password;
+    request.RemotePath = Account.RemotePath;
+    request.UsePassive = Account.UsePassive;
+    FolderTaskKey = tasks_->GetFTPDirectories(request);
+}
+
+void TdmOnlineStorageWizard::CancelFolderList() {
+    if (tasks_)
+        tasks_->CancelPhotoServiceTask(FolderTaskKey);
+}
+
+bool TdmOnlineStorageWizard::MoveTo(const QString& target) {
+    if (target == Account.RemotePath)
+        return false;
+    Account.RemotePath = target;
+    RequestFolderList();
+    return true;
+}
+
+bool TdmOnlineStorageWizard::OpenFolder() {
+    if (cdsFTPDirListDisplay.IsEmpty())
+        return false;
+    const bool currentRow = cdsFTPDirListDisplay.FieldValue(QStringLiteral("Type")).toInt() == 0;
+    const QString name = cdsFTPDirListDisplay.FieldValue(QStringLiteral("DirName")).toString();
+    return MoveTo(FolderTarget(Account.RemotePath, name, currentRow));
+}
+
+bool TdmOnlineStorageWizard::GoUp() {
+    return MoveTo(ParentPath(Account.RemotePath));
+}
+
+void TdmOnlineStorageWizard::VerifyWebURL() {
+    BusyState = 2;
+    VerifyCancelled = false;
+    Progress(QStringLiteral("Verifying web URL..."));
+    if (!tasks_)
+        return;
+    TKibWebURLTestRec test;
+    test.HostName = Account.HostName;
+    test.Port = Account.Port;
+    test.URL = Account.URL;
+    test.RemotePath = Account.RemotePath;
+    test.Username = Account.Username;
+    test.Password = Account.Password;
+    test.UsePassive = Account.UsePassive;
+    tasks_->TestFTPConnection(test);
+}
+
+void TdmOnlineStorageWizard::CancelVerification() {
+    BusyState = 0;
+    VerifyCancelled = true;
+    if (tasks_)
+        (void)tasks_->CancelFTPTask();
+}
+
+void TdmOnlineStorageWizard::VerifyFailed(uint8_t kind, const QString& text) {
+    BusyState = 0;
+    if (VerifyCancelled) {
+        Error(KibOnlineStorageError::VerifyCancelled, QString());
+        return;
+    }
+    const QString refused = QStringLiteral("Verification failed. Please check your web URL.");
+    switch (kind) {
+        case 3:
+            Error(KibOnlineStorageError::VerifyRefused, refused);
+            break;
+        case 7:
+            Error(KibOnlineStorageError::VerifyRefusedOther, refused);
+            break;
+        case 8:
+            Error(KibOnlineStorageError::VerifyCancelled,
+                  QStringLiteral("Canceling Web URL verification..."));
+            break;
+        default:
+            Error(KibOnlineStorageError::VerifyFailed, text);
+            break;
+    }
+}
+
+// Stored accounts
+
+namespace {
+
+IPtr<ILannixOnlineStorage> OnlineStorage() {
+    IPtr<ILannixOnlineStorage> storage;
+    if (LannixRoot())
+        LannixRoot()->GetOnlineStorage(storage.put());
+    return storage;
+}
+
+void AppendAccount(TClientDataSet& list, const TVeyFTPInfoRec& a) {
+    list.Append();
+    list.SetFieldValue(QStringLiteral("Id"), a.Id);
+    list.SetFieldValue(QStringLiteral("Name"), a.Name);
+    list.SetFieldValue(QStringLiteral("Username"), a.Username);
+    list.SetFieldValue(QStringLiteral("Password"), a.Password);
+    list.SetFieldValue(QStringLiteral("HostName"), a.HostName);
+    list.SetFieldValue(QStringLiteral("Port"), a.Port);
+    list.SetFieldValue(QStringLiteral("RemotePath"), a.RemotePath);
+    list.SetFieldValue(QStringLiteral("URL"), a.URL);
+    list.SetFieldValue(QStringLiteral("UsePassive"), a.UsePassive);
+    list.Post();
+}
+
+}  // namespace
+
+void TdmOnlineStorageWizard::LoadFTPAccounts() {
+    const IPtr<ILannixOnlineStorage> storage = OnlineStorage();
+    if (!storage)
+        return;
+    TVeyFTPInfoArray accounts;
+    TJovExecResultRec result;
+    storage->GetFTPAccounts(accounts, result);
+    if (result.Result != 0) {
+        qCWarning(lcCore) << "FTP accounts not read:" << result.Error.ErrorMessage;
+        return;
+    }
+    const TKibControlsOff off(cdsFTPAccountListDisplay);
+    cdsFTPAccountList.EmptyDataSet();
+    for (const TVeyFTPInfoRec& account : accounts)
+        AppendAccount(cdsFTPAccountList, account);
+    cdsFTPAccountListDisplay.First();
+}
+
+int32_t TdmOnlineStorageWizard::GetFocusedAccountId() {
+    return cdsFTPAccountListDisplay.IsEmpty()
+               ? 0
+               : cdsFTPAccountListDisplay.FieldValue(QStringLiteral("Id")).toInt();
+}
+
+QString TdmOnlineStorageWizard::GetFocusedAccountName() {
+    return cdsFTPAccountListDisplay.IsEmpty()
+               ? QString()
+               : cdsFTPAccountListDisplay.FieldValue(QStringLiteral("Name")).toString();
+}
+
+TVeyUIFTPInfoRec TdmOnlineStorageWizard::GetFocusedFTPAccount() {
+    if (!cdsFTPAccountListDisplay.IsEmpty()) {
+        TClientDataSet& d = cdsFTPAccountListDisplay;
+        Account.Id = d.FieldValue(QStringLiteral("Id")).toInt();
+        Account.Name = d.FieldValue(QStringLiteral("Name")).toString();
+        Account.Username = d.FieldValue(QStringLiteral("Username")).toString();
+        Account.Password = d.FieldValue(QStringLiteral("Password")).toString();
+        Account.HostName = d.FieldValue(QStringLiteral("HostName")).toString();
+        Account.Port = d.FieldValue(QStringLiteral("Port")).toInt();
+        Account.RemotePath = d.FieldValue(QStringLiteral("RemotePath")).toString();
+        Account.URL = d.FieldValue(QStringLiteral("URL")).toString();
+        Account.UsePassive = d.FieldValue(QStringLiteral("UsePassive")).toBool();
+    }
+    return Account;
+}
+
+bool TdmOnlineStorageWizard::FocusFTPAccount(int32_t id) {
+    Account.Id = id;
+    const TKibControlsOff off(cdsFTPAccountListDisplay);
+    return cdsFTPAccountListDisplay.Locate(QStringLiteral("Id"), id);
+}
+
+bool TdmOnlineStorageWizard::ValidateAccountName(const QString& name, QString& message) {
+    QStringList others;
+    for (int row = 0; row < cdsFTPAccountList.RecordCount(); ++row) {
+        if (cdsFTPAccountList.ValueAt(row, cdsFTPAccountList.FieldIndex(QStringLiteral("Id")))
+                    .toInt() == Account.Id &&
+            Account.Id != 0)
+            continue;
+        others.append(
+            cdsFTPAccountList.ValueAt(row, cdsFTPAccountList.FieldIndex(QStringLiteral("Name")))
+                .toString());
+    }
+    return ValidateAccountName(name, others, message);
+}
+
+bool TdmOnlineStorageWizard::DeleteFocusedFTPAccount() {
+    const IPtr<ILannixOnlineStorage> storage = OnlineStorage();
+    if (!storage || cdsFTPAccountListDisplay.IsEmpty())
+        return false;
+    TJovExecResultRec result;
+    storage->DeleteFTPAccount(GetFocusedAccountId(), result);
+    if (result.Result != 0) {
+        qCWarning(lcCore) << "FTP account not deleted:" << result.Error.ErrorMessage;
+        return false;
+    }
+    cdsFTPAccountListDisplay.Delete();
+    if (const HWND main = KibMainMessageWindow())
+        (void)SendMessage(main, WM_KIB_MAIN_WEBALBUM_REFRESH, 0, 0);
+    return true;
+}
+
+bool TdmOnlineStorageWizard::SaveFTPAccount() {
+    const IPtr<ILannixOnlineStorage> storage = OnlineStorage();
+    if (!storage)
+        return false;
+    TVeySaveFTPAccountRec record;
+    record.Account = {Account.Id,         Account.Name,     Account.Username,
+                      Account.Password,   Account.HostName, Account.Port,
+                      Account.RemotePath, Account.URL,      Account.UsePassive};
+    for (int row = 0; row < cdsFTPDirList.RecordCount(); ++row) {
+        const bool current =
+            cdsFTPDirList.ValueAt(row, cdsFTPDirList.FieldIndex(QStringLiteral("Type"))).toInt() ==
+            0;
+        const QString name =
+            cdsFTPDirList.ValueAt(row, cdsFTPDirList.FieldIndex(QStringLiteral("DirName")))
+                .toString();
+        record.Folders.append(
+            {current ? QString::fromLatin1(kVeyDefaultFTPFolder) : name, current});
+    }
+    if (cdsFTPDirList.Locate(QStringLiteral("Type"), 0)) {
+        cdsFTPDirList.Edit();
+        cdsFTPDirList.SetFieldValue(QStringLiteral("DisplayName"), kDefaultFolderDisplay);
+        cdsFTPDirList.Post();
+    }
+    TJovExecResultRec result;
+    storage->SaveFTPAccount(record, result);
+    if (result.Result != 0) {
+        qCWarning(lcCore) << "FTP account not saved:" << result.Error.ErrorMessage;
+        return false;
+    }
+    const bool existed =
+        Account.Id != 0 && cdsFTPAccountList.Locate(QStringLiteral("Id"), Account.Id);
+    Account.Id = record.Account.Id;
+    record.Account.Id = Account.Id;
+    if (existed)
+        cdsFTPAccountList.Delete();
+    AppendAccount(cdsFTPAccountList, record.Account);
+    return true;
+}
+
+// Pages
+
+TJovPageInfoRec TdmOnlineStorageWizard::Page(int index, const char* title,
+                                             const char* description) const {
+    TJovPageInfoRec info;
+    info.PageIndex = index;
+    info.Title = QString::fromLatin1(title);
+    info.Description = QString::fromLatin1(description);
+    info.Back = {true, 1, QString(), true};
+    info.Next = {true, 1, QString(), true};
+    info.Cancel = {true, 2, QString(), true};
+    return info;
+}
+
+TJovPageInfoRec TdmOnlineStorageWizard::GetStartPageInfo() const {
+    TJovPageInfoRec info =
+        Page(0, "Online Storage Setup", "Configure storage for various media files to be uploaded");
+    info.Back.Enabled = false;
+    info.Cancel.CaptionKind = 1;
+    return info;
+}
+
+TJovPageInfoRec TdmOnlineStorageWizard::GetRequestingServicePageInfo() const {
+    TJovPageInfoRec info = Page(1, "Requesting Service", "Connecting to server...");
+    info.Back.Enabled = false;
+    info.Next.Enabled = false;
+    return info;
+}
+
+TJovPageInfoRec TdmOnlineStorageWizard::GetFTPAccountSetupPageInfo() const {
+    TJovPageInfoRec info = Page(2, "FTP Account Setup", "Add, configure or remove FTP account");
+    info.Back.Enabled = WizardMode != 1;
+    return info;
+}
+
+TJovPageInfoRec TdmOnlineStorageWizard::GetFTPServerSettingsPageInfo() const {
+    TJovPageInfoRec info = Page(3, "FTP Server Settings", "Specify FTP server information");
+    info.Back.Enabled = WizardMode != 2 && WizardMode != 3;
+    return info;
+}
+
+TJovPageInfoRec TdmOnlineStorageWizard::GetFTPAccountPropertiesPageInfo() const {
+    return Page(4, "FTP Account Properties",
+                "Specify FTP account details such as login credentials");
+}
+
+TJovPageInfoRec TdmOnlineStorageWizard::GetExistingFTPAccountsPageInfo() const {
+    return Page(5, "Existing FTP Accounts", "Choose an account for configuration");
+}
+
+TJovPageInfoRec TdmOnlineStorageWizard::GetRemoveFTPAccountsPageInfo() const {
+    TJovPageInfoRec info = Page(5, "Remove FTP Accounts", "Only local accounts will be removed");
+    info.Next.Enabled = false;
+    info.Cancel.CaptionKind = 1;
+    return info;
+}
+
+TJovPageInfoRec TdmOnlineStorageWizard::GetFTPStorageFoldersPageInfo() const {
+    return Page(6, "FTP Storage Folders", "Specify the default folder for storage of files");
+}
+
+TJovPageInfoRec TdmOnlineStorageWizard::GetWebURLPageInfo() const {
+    return Page(7, "Web URL", "Map the web URL to the default FTP storage folder");
+}
+
+TJovPageInfoRec TdmOnlineStorageWizard::GetSetupCompletePageInfo() const {
+    TJovPageInfoRec info =
+        Page(8, "Setup Complete", "Your FTP account has been successfully set up");
+    info.Back.Enabled = false;
+    info.Next.CaptionKind = 2;
+    info.Cancel.Enabled = false;
+    return info;
+}
+
+TJovPageInfoRec TdmOnlineStorageWizard::GetBlogServerStoragePageInfo() const {
+    TJovPageInfoRec info =
+        Page(9, "Blog Server Storage", "Find out which blog accounts support blog server storage.");
+    info.Next.Enabled = false;
+    info.Cancel.CaptionKind = 1;
+    return info;
 }

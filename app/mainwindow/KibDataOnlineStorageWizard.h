@@ -1,31 +1,160 @@
 #pragma once
 
+#include "DataSet.h"
+#include "JovForms.h"
+#include "MessageWindow.h"
+
 #include <QString>
 #include <QStringList>
 #include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <shared_mutex>
+
+struct IKibRoTaskError;
+struct TVeyRoTaskGetFTPDirCompeleteRec;
+
+// The listing result that the module's window takes from the worker.
+constexpr UINT WM_KIB_FTPDIR_RESULT = 3338;
 
 // The FTP account that the online-storage wizard edits.
-struct TKibFTPAccountRec {
+struct TVeyUIFTPInfoRec {
     int32_t Id = 0;
     QString Name;
     QString HostName;
     int32_t Port = 21;
     QString Username;
     QString Password;
-    QString RemotePath;
+    QString RemotePath = QStringLiteral("/");
     QString URL;
     bool UsePassive = true;
 };
 
-// The online-storage wizard's data: the account and its input checks.
+struct TVeyRoTaskFTPDirectoryRequestRec {
+    QString HostName;
+    int32_t Port = 21;
+    QString Username;
+    QString Password;
+    QString RemotePath;
+    bool UsePassive = true;
+};
+
+// A web URL to verify against the account's default folder.
+struct TKibWebURLTestRec {
+    QString HostName;
+    int32_t Port = 21;
+    QString URL;
+    QString RemotePath;
+    QString Username;
+    QString Password;
+    bool UsePassive = true;
+};
+
+// An event with one receiver, set and cleared on the UI thread and called
+// from any thread. A worker's call holds the lock while it runs, so setting
+// or clearing waits for it (delivering the sends it makes meanwhile): once
+// cleared, no call is inside the old receiver and none reaches it later.
+template <class... Args>
+class TKibOneReceiverEvent {
+public:
+    using THandler = std::function<void(Args...)>;
+
+    void Set(THandler handler);
+    void Clear() { Set({}); }
+    // False when nobody receives it.
+    bool Call(Args... args) const;
+
+private:
+    mutable std::shared_timed_mutex mutex_;
+    THandler handler_;
+};
+
+// Waits for the lock on the UI thread without stopping sends to it.
+void KibLockDeliveringSends(std::shared_timed_mutex& mutex);
+[[nodiscard]] bool KibOnUiThread();
+
+template <class... Args>
+void TKibOneReceiverEvent<Args...>::Set(THandler handler) {
+    KibLockDeliveringSends(mutex_);
+    std::unique_lock lock(mutex_, std::adopt_lock);
+    handler_ = std::move(handler);
+}
+
+template <class... Args>
+bool TKibOneReceiverEvent<Args...>::Call(Args... args) const {
+    if (KibOnUiThread()) {
+        // Set and Clear run here too: the receiver may clear itself.
+        THandler handler;
+        {
+            std::shared_lock lock(mutex_);
+            handler = handler_;
+        }
+        if (!handler)
+            return false;
+        handler(args...);
+        return true;
+    }
+    std::shared_lock lock(mutex_);
+    if (!handler_)
+        return false;
+    handler_(args...);
+    return true;
+}
+
+// The FTP requests of the online-storage windows, as the network task
+// manager gives them: the listing's events on a worker thread, the
+// verification's on the UI thread.
+class IKibOnlineStorageTasks {
+public:
+    virtual ~IKibOnlineStorageTasks() = default;
+
+    // Returns at once with the request's key.
+    virtual QString GetFTPDirectories(const TVeyRoTaskFTPDirectoryRequestRec& request) = 0;
+    virtual void CancelPhotoServiceTask(const QString& key) = 0;
+    virtual void TestFTPConnection(const TKibWebURLTestRec& test) = 0;
+    virtual bool CancelFTPTask() = 0;
+
+    TKibOneReceiverEvent<bool> OnFTPConnectState;
+    TKibOneReceiverEvent<const TVeyRoTaskGetFTPDirCompeleteRec*> OnFTPDirectoriesComplete;
+    TKibOneReceiverEvent<> OnWebURLVerifyOK;
+    TKibOneReceiverEvent<uint8_t, const QString&> OnWebURLVerifyFailed;
+};
+
+// The program's FTP requests: the FTP work of the internet-service library.
+// Nil while that library cannot be bound.
+[[nodiscard]] std::unique_ptr<IKibOnlineStorageTasks> NewKibOnlineStorageTasks();
+
+// Error kinds of OnError.
+namespace KibOnlineStorageError {
+inline constexpr uint8_t ListingFailed = 0;
+inline constexpr uint8_t HostNotReached = 1;
+inline constexpr uint8_t LoginFailed = 2;
+inline constexpr uint8_t ConnectionFailed = 3;
+inline constexpr uint8_t VerifyFailed = 4;
+inline constexpr uint8_t VerifyRefused = 5;
+inline constexpr uint8_t VerifyRefusedOther = 6;
+inline constexpr uint8_t VerifyCancelled = 8;
+}  // namespace KibOnlineStorageError
+
+// The online-storage wizard's data: the account being edited, the stored
+// accounts, the FTP folder listing, the page records and the checks.
 class TdmOnlineStorageWizard {
 public:
+    // tasks: nil takes the program's own, which the module then keeps.
+    explicit TdmOnlineStorageWizard(IKibOnlineStorageTasks* tasks = nullptr);
+    ~TdmOnlineStorageWizard();
+    TdmOnlineStorageWizard(const TdmOnlineStorageWizard&) = delete;
+    TdmOnlineStorageWizard& operator=(const TdmOnlineStorageWizard&) = delete;
+
     // Trims host; without a scheme it becomes "ftp://" + host.
     [[nodiscard]] static bool ValidateHost(QString& host, bool& secure, QString& message);
     [[nodiscard]] static bool ValidateWebURL(QString& url, QString& message);
     // otherNames: the names of the other stored accounts.
     [[nodiscard]] static bool ValidateAccountName(const QString& name,
                                                   const QStringList& otherNames, QString& message);
+    // Against the stored accounts; the edited one may keep its own name.
+    [[nodiscard]] bool ValidateAccountName(const QString& name, QString& message);
     [[nodiscard]] static bool ValidateUsername(const QString& text, QString& message);
     [[nodiscard]] static bool ValidatePassword(const QString& text, QString& message);
 
@@ -36,6 +165,99 @@ public:
     [[nodiscard]] static QString FolderTarget(const QString& remotePath, const QString& dirName,
                                               bool currentFolderRow);
     [[nodiscard]] static QString FullFTPPath(const QString& hostName, const QString& remotePath);
+    [[nodiscard]] QString FullFTPPath() const {
+        return FullFTPPath(Account.HostName, Account.RemotePath);
+    }
 
-    TKibFTPAccountRec Account;
+    static void GetDefaultAccount(TVeyUIFTPInfoRec& account) { account = TVeyUIFTPInfoRec(); }
+    void SetName(const QString& value) { Account.Name = value; }
+    void SetHostName(const QString& value) { Account.HostName = value; }
+    void SetPort(int32_t value) { Account.Port = value; }
+    void SetUsername(const QString& value) { Account.Username = value; }
+    void SetPassword(const QString& value) { Account.Password = value; }
+    void SetURL(const QString& value) { Account.URL = value; }
+    void SetUsePassive(bool value) { Account.UsePassive = value; }
+    [[nodiscard]] int32_t GetFTPAccountId() const { return Account.Id; }
+    [[nodiscard]] bool IsEditingAccount() const { return Account.Id != 0; }
+    [[nodiscard]] bool IsNewAccountSaved() const { return AddingAccount && Account.Id != 0; }
+
+    // Stored accounts.
+    void LoadFTPAccounts();
+    void LoadAll() { LoadFTPAccounts(); }
+    [[nodiscard]] int32_t GetFocusedAccountId();
+    [[nodiscard]] QString GetFocusedAccountName();
+    TVeyUIFTPInfoRec GetFocusedFTPAccount();
+    bool FocusFTPAccount(int32_t id);
+    [[nodiscard]] bool HasFTPAccounts() const { return !cdsFTPAccountList.IsEmpty(); }
+    bool DeleteFocusedFTPAccount();
+    bool SaveFTPAccount();
+
+    // FTP folders.
+    void RequestFolderList();
+    void CancelFolderList();
+    void ResetRemotePath() { Account.RemotePath = QStringLiteral("/"); }
+    // The display's current row.
+    bool OpenFolder();
+    bool GoUp();
+    [[nodiscard]] bool IsAtRoot() const { return Account.RemotePath == QStringLiteral("/"); }
+
+    // Web URL.
+    void VerifyWebURL();
+    void CancelVerification();
+
+    [[nodiscard]] static bool ShowUnavailableBlogAccounts() { return true; }
+
+    // Pages.
+    [[nodiscard]] TJovPageInfoRec GetStartPageInfo() const;
+    [[nodiscard]] TJovPageInfoRec GetRequestingServicePageInfo() const;
+    [[nodiscard]] TJovPageInfoRec GetFTPAccountSetupPageInfo() const;
+    [[nodiscard]] TJovPageInfoRec GetFTPServerSettingsPageInfo() const;
+    [[nodiscard]] TJovPageInfoRec GetFTPAccountPropertiesPageInfo() const;
+    [[nodiscard]] TJovPageInfoRec GetExistingFTPAccountsPageInfo() const;
+    [[nodiscard]] TJovPageInfoRec GetRemoveFTPAccountsPageInfo() const;
+    [[nodiscard]] TJovPageInfoRec GetFTPStorageFoldersPageInfo() const;
+    [[nodiscard]] TJovPageInfoRec GetWebURLPageInfo() const;
+    [[nodiscard]] TJovPageInfoRec GetSetupCompletePageInfo() const;
+    [[nodiscard]] TJovPageInfoRec GetBlogServerStoragePageInfo() const;
+
+    [[nodiscard]] HWND Handle() const { return window_->Handle(); }
+
+    std::function<void(uint8_t kind, const QString& text)> OnError;
+    std::function<void(const QString& text)> OnProgress;
+    std::function<void(const QString& fullPath)> OnRemotePathChanged;
+    std::function<void()> OnWebURLVerified;
+    std::function<void(const TJovPageInfoRec& info)> OnShowPage;
+    // Shows a listing error that has no kind of its own; the details window
+    // unless set.
+    std::function<void(IKibRoTaskError& error)> ShowErrorDetails;
+
+    TVeyUIFTPInfoRec Account;
+    uint8_t WizardMode = 0;
+    bool AddingAccount = false;
+    bool VerifyCancelled = false;
+    uint8_t BusyState = 0;
+    QString FolderTaskKey;
+
+    TClientDataSet cdsFTPAccountList{QStringLiteral("cdsFTPAccountList")};
+    TClientDataSet cdsFTPAccountListDisplay{QStringLiteral("cdsFTPAccountListDisplay")};
+    TClientDataSet cdsFTPDirList{QStringLiteral("cdsFTPDirList")};
+    TClientDataSet cdsFTPDirListDisplay{QStringLiteral("cdsFTPDirListDisplay")};
+    TClientDataSet cdsBlogServerList{QStringLiteral("cdsBlogServerList")};
+    TClientDataSet cdsBlogServerListDisplay{QStringLiteral("cdsBlogServerListDisplay")};
+
+private:
+    LRESULT WindowProc(UINT msg, WPARAM wParam, LPARAM lParam);
+    void DirectoriesComplete(const TVeyRoTaskGetFTPDirCompeleteRec& result);
+    void SetRemotePath(const QString& path);
+    void ConnectState(bool connected);
+    void VerifyFailed(uint8_t kind, const QString& text);
+    void Error(uint8_t kind, const QString& text);
+    void Progress(const QString& text);
+    bool MoveTo(const QString& target);
+    [[nodiscard]] TJovPageInfoRec Page(int index, const char* title, const char* description) const;
+
+    std::unique_ptr<IKibOnlineStorageTasks> ownTasks_;
+    IKibOnlineStorageTasks* tasks_;
+    std::unique_ptr<TMessageWindow> window_;
+    bool closing_ = false;
 };

@@ -285,6 +285,8 @@ bool TframDBOption::SaveSettings() {
 }
 
 void RegisterOptionPages() {
+    // The database page and the sign-in share where remembered passwords lie.
+    KibRememberedPassword::InstallSignInHooks();
     SetJovOptionFrameFactory(
         kOptionPageGeneral,
         [](const TJovOptionPageContext& context, QWidget* parent) -> TJovOptionFrame* {

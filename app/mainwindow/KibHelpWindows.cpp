@@ -6,6 +6,7 @@
 #include "KibDlgAbout.h"
 #include "KibFrameOptionPages.h"
 #include "KibRoTaskManager.h"
+#include "KibWizardOnlineStorage.h"
 #include "KibWizardVersionCheck.h"
 
 #include <QPointer>
@@ -55,4 +56,5 @@ void InstallKibHelpWindows() {
         functions->Hooks.ShowAbout = [] { ShowKibAbout(); };
         functions->UpdateActions();
     }
+    InstallKibOnlineStorageWizard();
 }

@@ -115,4 +115,12 @@ bool IsRemembered(const TJovFileDataUtilsLogin& login, const QString& database) 
     return !stored.isEmpty();
 }
 
+void InstallSignInHooks() {
+    TKibRememberedPasswordHooks hooks;
+    hooks.Recall = &Decipher;
+    hooks.Remember = &Remember;
+    hooks.Forget = &Forget;
+    SetKibRememberedPasswordHooks(std::move(hooks));
+}
+
 }  // namespace KibRememberedPassword

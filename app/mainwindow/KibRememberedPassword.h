@@ -22,6 +22,10 @@ bool Remember(TJovFileDataUtilsLogin& login, const QString& database, const QStr
 void Forget(TJovFileDataUtilsLogin& login, const QString& database);
 [[nodiscard]] bool IsRemembered(const TJovFileDataUtilsLogin& login, const QString& database);
 
+// Lets the load-database window sign in with, and remember, passwords kept
+// in the secret store.
+void InstallSignInHooks();
+
 // The secret store's service name; tests point it elsewhere.
 [[nodiscard]] QString ServiceName();
 void SetServiceName(const QString& name);

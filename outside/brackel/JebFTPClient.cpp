@@ -1,16 +1,22 @@
 #include "JebFTPClient.h"
 
 #include "BrackelCurl.h"
+#include "BrackelGuardedEvent.h"
 #include "BrackelLog.h"
 #include "JebFTPWorkIntf.h"
 
 #include <QUrl>
 #include <QUuid>
+#include <memory>
+#include <mutex>
+#include <thread>
 #include <utility>
+#include <vector>
 
 namespace {
 
 const QString kTlsScheme = QStringLiteral("ftps://");
+const QString kPlainScheme = QStringLiteral("ftp://");
 
 struct TTransfer {
     QByteArray* Body = nullptr;
@@ -104,6 +110,8 @@ TJebFTPClient::TJebFTPClient(TJebFTPAccountRec account) : account_(std::move(acc
     if (host_.startsWith(kTlsScheme, Qt::CaseInsensitive)) {
         tls_ = true;
         host_ = host_.mid(kTlsScheme.size());
+    } else if (host_.startsWith(kPlainScheme, Qt::CaseInsensitive)) {
+        host_ = host_.mid(kPlainScheme.size());
     }
     while (host_.endsWith(u'/'))
         host_.chop(1);
@@ -188,7 +196,6 @@ TJebFTPResultRec TJebFTPClient::Run(const QByteArray& url, QByteArray* body,
         quote.Add(afterCommand);
         curl_easy_setopt(h, CURLOPT_POSTQUOTE, quote.Get());
     }
-    cancelled_ = false;
     const CURLcode code = curl_easy_perform(h);
     if (code != CURLE_OK)
         qCDebug(lcBrackel) << "FTP call to" << host_ << "ended:" << curl_easy_strerror(code)
@@ -289,8 +296,9 @@ TJebFTPResultRec TJebFTPClient::VerifyWebURL(const QString& folder, const QStrin
     QString message;
     const bool fetched = FetchOverWeb(QUrl(base + name).toEncoded(), cancelled_,
                                       account_.TimeoutSeconds, body, message);
-    const bool wasCancelled = cancelled_.load();
-    // The probe goes whatever the outcome; a failure to remove it is not the user's.
+    // The probe goes whatever the outcome, a cancel included; a failure to
+    // remove it is not the user's.
+    const bool wasCancelled = cancelled_.exchange(false);
     const TJebFTPResultRec removed = Remove(path);
     if (!removed.Ok())
         qCWarning(lcBrackel) << "probe file left on the server:" << path << removed.Message;
@@ -302,4 +310,183 @@ TJebFTPResultRec TJebFTPClient::VerifyWebURL(const QString& folder, const QStrin
                 QStringLiteral("Verification failed. Please check your web URL.")};
     }
     return {kJebFTPConnected, QString(), QString()};
+}
+
+namespace {
+
+// One request on its worker thread; Cancel reaches the client's running call.
+class TFTPJob {
+public:
+    explicit TFTPJob(QString key) : key_(std::move(key)) {}
+
+    [[nodiscard]] const QString& Key() const { return key_; }
+    [[nodiscard]] bool Cancelled() const { return cancelled_.load(); }
+    void Cancel() {
+        cancelled_ = true;
+        std::lock_guard lock(mutex_);
+        if (client_)
+            client_->Cancel();
+    }
+    void Attach(TJebFTPClient* client) {
+        std::lock_guard lock(mutex_);
+        client_ = client;
+        if (client_ && cancelled_)
+            client_->Cancel();
+    }
+    // Set before the result event: a cancel then comes too late.
+    std::atomic<bool> Reported{false};
+    std::atomic<bool> Finished{false};
+
+private:
+    const QString key_;
+    std::atomic<bool> cancelled_{false};
+    std::mutex mutex_;
+    TJebFTPClient* client_ = nullptr;
+};
+
+TJebFTPAccountRec AccountOf(const TJebFTPHostInfoRec& host, bool passive) {
+    TJebFTPAccountRec account;
+    account.Host = host.Host;
+    account.Port = host.Port > 0 ? host.Port : 21;
+    account.UserName = host.UserName;
+    account.Password = host.Password;
+    account.Passive = passive;
+    return account;
+}
+
+QString FolderOf(const QString& folder) {
+    return folder.isEmpty() ? QStringLiteral("/") : folder;
+}
+
+class TJebFTPClientWork final : public TInterfacedObjectOf<IJebFTPWork> {
+public:
+    ~TJebFTPClientWork() override {
+        std::vector<std::thread> threads;
+        {
+            std::lock_guard lock(mutex_);
+            for (const auto& job : {test_, listing_})
+                if (job)
+                    job->Cancel();
+            threads.swap(threads_);
+        }
+        for (std::thread& thread : threads)
+            thread.join();
+    }
+
+    void SetOnTestResult(TJebFTPTestResultEvent handler) override {
+        onTestResult_.Set(std::move(handler));
+    }
+    TJebFTPTestResultEvent GetOnTestResult() override { return onTestResult_.Get(); }
+    void SetOnFolderResult(TJebFTPFolderResultEvent handler) override {
+        onFolderResult_.Set(std::move(handler));
+    }
+    void SetOnConnectState(TJebFTPConnectStateEvent handler) override {
+        onConnectState_.Set(std::move(handler));
+    }
+
+    void TestConnection(const TJebFTPHostInfoRec& host) override { VerifyWebURL({host, {}, true}); }
+
+    void VerifyWebURL(const TJebFTPWebURLTestRec& test) override {
+        Start(test_, QString(), [this, test](TFTPJob& job) {
+            TJebFTPClient client(AccountOf(test.Host, test.Passive));
+            job.Attach(&client);
+            const QString folder = FolderOf(test.Host.Folder);
+            const TJebFTPResultRec r = test.WebURL.isEmpty()
+                                           ? client.CheckFolder(folder)
+                                           : client.VerifyWebURL(folder, test.WebURL);
+            job.Attach(nullptr);
+            TJebFTPTestReturnRec result{test.Host.Host, r.Code, r.Text, r.Message};
+            if (job.Cancelled())
+                result.ResultCode = kJebFTPCancelled;
+            job.Reported = true;
+            if (const TJebFTPTestResultEvent event = onTestResult_.Get())
+                event(result);
+        });
+    }
+
+    bool Cancel() override { return CancelJob(test_, nullptr); }
+
+    void ListFolders(const TJebFTPFolderRequestRec& request) override {
+        Start(listing_, request.Key, [this, request](TFTPJob& job) {
+            TJebFTPClient client(AccountOf(request.Host, request.Passive));
+            job.Attach(&client);
+            TJebFTPFolderResultRec result;
+            result.Key = request.Key;
+            result.Folder = FolderOf(request.Host.Folder);
+            // Signing in first tells the window that the server answered.
+            TJebFTPResultRec r = client.CheckFolder(QStringLiteral("/"));
+            if (!job.Cancelled()) {
+                if (const TJebFTPConnectStateEvent event = onConnectState_.Get())
+                    event(request.Key, r.Ok());
+            }
+            if (r.Ok() && !job.Cancelled())
+                r = client.ListDirectories(result.Folder, result.Folders);
+            job.Attach(nullptr);
+            result.ResultCode = job.Cancelled() ? kJebFTPCancelled : r.Code;
+            result.Text = r.Text;
+            result.Message = r.Message;
+            job.Reported = true;
+            if (const TJebFTPFolderResultEvent event = onFolderResult_.Get())
+                event(result);
+        });
+    }
+
+    bool CancelFolders(const QString& key) override { return CancelJob(listing_, &key); }
+
+private:
+    void Start(std::shared_ptr<TFTPJob>& slot, const QString& key,
+               std::function<void(TFTPJob&)> work) {
+        std::lock_guard lock(mutex_);
+        if (slot)
+            slot->Cancel();
+        JoinFinished();
+        auto job = std::make_shared<TFTPJob>(key);
+        slot = job;
+        threads_.emplace_back([job, work = std::move(work)] {
+            try {
+                work(*job);
+            } catch (const std::exception& e) {
+                qCWarning(lcBrackel) << "FTP work failed:" << e.what();
+            }
+            job->Reported = true;
+            job->Finished = true;
+        });
+        jobs_.push_back(job);
+    }
+
+    bool CancelJob(const std::shared_ptr<TFTPJob>& slot, const QString* key) {
+        std::lock_guard lock(mutex_);
+        if (!slot || slot->Reported || (key && slot->Key() != *key))
+            return false;
+        slot->Cancel();
+        return true;
+    }
+
+    // Threads whose work ended are joined at once; the others go on.
+    void JoinFinished() {
+        for (size_t i = 0; i < jobs_.size();) {
+            if (jobs_[i]->Finished) {
+                threads_[i].join();
+                threads_.erase(threads_.begin() + static_cast<std::ptrdiff_t>(i));
+                jobs_.erase(jobs_.begin() + static_cast<std::ptrdiff_t>(i));
+            } else {
+                ++i;
+            }
+        }
+    }
+
+    TGuardedEvent<TJebFTPTestResultEvent> onTestResult_;
+    TGuardedEvent<TJebFTPFolderResultEvent> onFolderResult_;
+    TGuardedEvent<TJebFTPConnectStateEvent> onConnectState_;
+    std::mutex mutex_;
+    std::shared_ptr<TFTPJob> test_;
+    std::shared_ptr<TFTPJob> listing_;
+    std::vector<std::thread> threads_;
+    std::vector<std::shared_ptr<TFTPJob>> jobs_;
+};
+
+}  // namespace
+
+IPtr<IJebFTPWork> NewJebFTPClientWork() {
+    return MakeInterfaced<TJebFTPClientWork>();
 }

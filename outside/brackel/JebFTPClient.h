@@ -4,6 +4,8 @@
 // listings, storing and removing a file. "ftps://" before the host asks for
 // TLS (AUTH TLS) with a verified certificate; a plain host name is plain FTP.
 
+#include "JebFTPWorkIntf.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -44,7 +46,8 @@ public:
     // address of folder) and removes it again.
     TJebFTPResultRec VerifyWebURL(const QString& folder, const QString& webUrl);
 
-    // Any thread: the running call ends with the cancelled code.
+    // Any thread: the running call ends with the cancelled code, and so does
+    // every later one.
     void Cancel() { cancelled_ = true; }
 
     // The folder above folder; "/" stays "/".
@@ -62,3 +65,8 @@ private:
     QString host_;
     std::atomic<bool> cancelled_ = false;
 };
+
+// The FTP work of the internet-service library on this client: connection
+// tests (with the web URL check) and folder listings, each on a thread of
+// its own.
+[[nodiscard]] IPtr<IJebFTPWork> NewJebFTPClientWork();

@@ -13,6 +13,9 @@ public:
     void ReadPhotoServiceAccount(int32_t Id, TVeyPhotoServiceAccountRec& Account,
                                  TJovExecResultRec& Result) override;
     void AddPhotoServiceAlbum(TVeyPhotoServiceAlbumRec& Album, TJovExecResultRec& Result) override;
+    void GetFTPAccounts(TVeyFTPInfoArray& Accounts, TJovExecResultRec& Result) override;
+    void SaveFTPAccount(TVeySaveFTPAccountRec& Record, TJovExecResultRec& Result) override;
+    void DeleteFTPAccount(int32_t Id, TJovExecResultRec& Result) override;
     void GetOnlineAlbumTree(TVeyOnlineAlbumDataArray& Nodes, TJovExecResultRec& Result) override;
     void SetWebAlbumFlag(int32_t Id, uint8_t AlbumType, bool Flag,
                          TJovExecResultRec& Result) override;

@@ -7,6 +7,7 @@
 #include "Interfaces.h"
 
 #include <QString>
+#include <QStringList>
 #include <cstdint>
 #include <functional>
 
@@ -42,6 +43,35 @@ struct TJebFTPTestReturnRec {
 
 using TJebFTPTestResultEvent = std::function<void(const TJebFTPTestReturnRec& result)>;
 
+// A folder listing: the sub-folders of Folder ("/" the root). Key names the
+// request in its events.
+struct TJebFTPFolderRequestRec {
+    QString Key;
+    TJebFTPHostInfoRec Host;
+    bool Passive = true;
+};
+
+// A web URL test: a probe file stored in Host.Folder must read back from
+// WebURL, the web address of that folder.
+struct TJebFTPWebURLTestRec {
+    TJebFTPHostInfoRec Host;
+    QString WebURL;
+    bool Passive = true;
+};
+
+struct TJebFTPFolderResultRec {
+    QString Key;
+    uint8_t ResultCode = 0;  // as for a connection test
+    QString Text;
+    QString Message;
+    QString Folder;
+    QStringList Folders;
+};
+
+using TJebFTPFolderResultEvent = std::function<void(const TJebFTPFolderResultRec& result)>;
+// Once per listing, when the sign-in succeeded or failed.
+using TJebFTPConnectStateEvent = std::function<void(const QString& key, bool connected)>;
+
 struct IJebFTPWork : IInterface {
     static constexpr TGUID IID = TGUID::Literal("{4E0CB396-CC75-4829-86AE-CC84221CFF17}");
 
@@ -53,6 +83,16 @@ struct IJebFTPWork : IInterface {
     virtual void TestConnection(const TJebFTPHostInfoRec& host) = 0;
     // Cancels the running test; false when none runs.
     virtual bool Cancel() = 0;
+
+    virtual void SetOnFolderResult(TJebFTPFolderResultEvent handler) = 0;
+    virtual void SetOnConnectState(TJebFTPConnectStateEvent handler) = 0;
+    // Starts a listing on a thread of its own; its events fire on that
+    // thread, the result once. A listing still running is cancelled first.
+    virtual void ListFolders(const TJebFTPFolderRequestRec& request) = 0;
+    // False when no listing of that key runs.
+    virtual bool CancelFolders(const QString& key) = 0;
+    // A connection test that also checks the web URL; Cancel ends it.
+    virtual void VerifyWebURL(const TJebFTPWebURLTestRec& test) = 0;
 
 protected:
     ~IJebFTPWork() = default;

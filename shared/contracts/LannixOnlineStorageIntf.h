@@ -45,6 +45,35 @@ struct TVeyOnlineAlbumDataRec {
 };
 using TVeyOnlineAlbumDataArray = QList<TVeyOnlineAlbumDataRec>;
 
+// A stored FTP account; the password in the clear here, enciphered with the
+// store's pass key in the store.
+struct TVeyFTPInfoRec {
+    int32_t Id = 0;
+    QString Name;
+    QString Username;
+    QString Password;
+    QString HostName;
+    int32_t Port = 21;
+    QString RemotePath;
+    QString URL;
+    bool UsePassive = true;
+};
+using TVeyFTPInfoArray = QList<TVeyFTPInfoRec>;
+
+// The folder every account keeps as its default.
+inline constexpr const char* kVeyDefaultFTPFolder = "JEB_VEY_DEFAULT_ALBUM";
+
+struct TVeyFTPFolderRec {
+    QString Name;
+    bool IsDefault = false;
+};
+
+// An account with its folders; Id 0 stores a new one.
+struct TVeySaveFTPAccountRec {
+    TVeyFTPInfoRec Account;
+    QList<TVeyFTPFolderRec> Folders;
+};
+
 struct ILannixOnlineStorage : IInterface {
     static constexpr TGUID IID = TGUID::Literal("{5C2F9A61-7D3E-4B18-9E40-A1D6C3B27F85}");
 
@@ -59,9 +88,11 @@ struct ILannixOnlineStorage : IInterface {
     // Stores a new album of an account and writes its id into Album.
     virtual void AddPhotoServiceAlbum(TVeyPhotoServiceAlbumRec& Album,
                                       TJovExecResultRec& Result) = 0;
-    virtual void Reserved6() {}
-    virtual void Reserved7() {}
-    virtual void Reserved8() {}
+    virtual void GetFTPAccounts(TVeyFTPInfoArray& Accounts, TJovExecResultRec& Result) = 0;
+    // Stores the account and adds its folders that the store lacks; the id
+    // of a new account is written into Record.
+    virtual void SaveFTPAccount(TVeySaveFTPAccountRec& Record, TJovExecResultRec& Result) = 0;
+    virtual void DeleteFTPAccount(int32_t Id, TJovExecResultRec& Result) = 0;
     virtual void Reserved9() {}
     virtual void Reserved10() {}
     virtual void Reserved11() {}

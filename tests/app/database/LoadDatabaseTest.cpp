@@ -12,6 +12,7 @@
 #include "KibLibraryGetters.h"
 #include "KibLibraryLoader.h"
 #include "KibLoadDatabase.h"
+#include "KibLoadDatabaseFlow.h"
 #include "KibLoadDatabaseStore.h"
 #include "KibWizardUpgradeDBTips.h"
 #include "SchemaRunner.h"
@@ -630,6 +631,67 @@ TEST_F(LoadDatabaseTest, OverwritingReplacesTheOldStoreOnlyWhenTheNewOneIsComple
     QString plain;
     ASSERT_TRUE(TKibLoadDatabaseFlow::DecipherRemembered(remembered, plain));
     EXPECT_EQ(plain, "new secret");
+}
+
+// A password the program keeps outside the login file (the desktop's secret
+// store) is recalled for the sign-in and kept there again, never written to
+// the login file; one the store cannot give back leaves the window up.
+TEST_F(LoadDatabaseTest, RememberedPasswordComesFromWhereTheProgramKeepsIt) {
+    const QString path = TDatabaseTestStore::CopyTo(Folder());
+    const QString marker = QStringLiteral("<kept elsewhere>");
+    QMap<QString, QString> kept{{path, QString::fromLatin1(TDatabaseTestStore::kPassword)}};
+    QStringList remembered;
+    TKibRememberedPasswordHooks hooks;
+    hooks.Recall = [&](const QString& database, const QString& stored, QString& password) {
+        password = stored == marker ? kept.value(database) : QString();
+        return !password.isEmpty();
+    };
+    hooks.Remember = [&](TJovFileDataUtilsLogin& login, const QString& database,
+                         const QString& password) {
+        remembered.append(password);
+        kept[database] = password;
+        return login.WriteRememberedPassword(database, marker);
+    };
+    hooks.Forget = [&](TJovFileDataUtilsLogin& login, const QString& database) {
+        kept.remove(database);
+        login.ForgetPassword(database);
+    };
+    SetKibRememberedPasswordHooks(hooks);
+    {
+        TJovFileDataUtilsLogin login;
+        login.AddRecentDatabase(path);
+        ASSERT_TRUE(login.WriteRememberedPassword(path, marker));
+        ASSERT_TRUE(login.SetAutoSignIn(path, 1));
+    }
+    const auto loginText = [] {
+        QFile file(TJovFileDataUtilsLogin().FileName());
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    };
+    {
+        const TShowCounter shows;
+        const TShownMessages messages;
+        EXPECT_EQ(RunWindow({"tarnwick"}), 1);
+        EXPECT_EQ(shows.Count, 0);
+        EXPECT_TRUE(messages.Shown.empty());
+        EXPECT_EQ(dmTavrickDB()->DatabasePath(), path);
+        EXPECT_EQ(remembered, QStringList{TDatabaseTestStore::kPassword});
+        QString stored;
+        TJovFileDataUtilsLogin().ReadRememberedPassword(path, stored);
+        EXPECT_EQ(stored, marker);
+        EXPECT_FALSE(loginText().contains(TDatabaseTestStore::kPassword));
+        KibProgramDatabaseStore()->CloseDatabase();
+    }
+    // The secret store lost it: nothing signs in, the window asks.
+    kept.clear();
+    const TShownMessages messages;
+    WhenShown([](TfrmLoadDatabase& window) {
+        EXPECT_EQ(window.ActivePage(), TfrmLoadDatabase::pgOpen);
+        window.SetModalResult(mrCancel);
+        return true;
+    });
+    EXPECT_EQ(RunWindow({"tarnwick"}), mrCancel);
+    EXPECT_TRUE(dmTavrickDB()->DatabasePath().isEmpty());
+    SetKibRememberedPasswordHooks({});
 }
 
 // A file that is no store ends as one chosen with Browse does: with the

@@ -1,6 +1,9 @@
 #include "KibDataOnlineStorageWizard.h"
+#include "TestWidgetApp.h"
 
 #include <gtest/gtest.h>
+#include <atomic>
+#include <thread>
 
 namespace {
 
@@ -95,6 +98,44 @@ TEST(OnlineStorageChecksTest, FolderNavigation) {
     EXPECT_EQ(TdmOnlineStorageWizard::FullFTPPath(QStringLiteral("ftp://ftp.tesmar.example/"),
                                                   QStringLiteral("/photos/")),
               QStringLiteral("ftp://ftp.tesmar.example/photos/"));
+}
+
+// A receiver cleared while a worker is inside it: the clearing waits for that
+// call (serving the send it makes to this thread) and no later call gets in.
+TEST(OnlineStorageEventsTest, ClearingWaitsForTheWorkerInsideTheReceiver) {
+    (void)EnsureWidgetTestApp();
+    TMessageWindow window([](UINT, WPARAM, LPARAM) -> LRESULT { return 1; });
+    TKibOneReceiverEvent<int> event;
+    std::atomic<int> stage{0};
+    std::atomic<int> calls{0};
+    std::atomic<bool> release{false};
+    event.Set([&](int) {
+        ++calls;
+        stage = 1;
+        while (!release)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        EXPECT_EQ(SendMessage(window.Handle(), 1, 0, 0), 1);
+        stage = 2;
+    });
+    std::thread worker([&] { EXPECT_TRUE(event.Call(1)); });
+    while (stage != 1)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    std::thread releaser([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        release = true;
+    });
+    event.Clear();
+    EXPECT_EQ(stage, 2) << "cleared while the worker was still inside";
+    worker.join();
+    releaser.join();
+    std::thread late([&] { EXPECT_FALSE(event.Call(2)); });
+    late.join();
+    EXPECT_EQ(calls, 1);
+
+    // On the UI thread a receiver may clear itself while it runs.
+    event.Set([&](int) { event.Clear(); });
+    EXPECT_TRUE(event.Call(3));
+    EXPECT_FALSE(event.Call(4));
 }
 
 }  // namespace

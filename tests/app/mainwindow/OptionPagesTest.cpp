@@ -6,6 +6,8 @@
 #include "KibFrameOptionPages.h"
 #include "KibLibDlg.h"
 #include "KibLibraryLoader.h"
+#include "KibLoadDatabaseFlow.h"
+#include "KibLoadDatabaseStore.h"
 #include "KibRememberedPassword.h"
 #include "LannixTestStore.h"
 #include "TestWidgetApp.h"
@@ -239,6 +241,54 @@ TEST_F(OptionPagesTest, WithASecretServiceTheLoginFileOnlyNotesThePassword) {
     EXPECT_EQ(recalled, kNewPassword);
     KibRememberedPassword::Forget(login, path_);
     EXPECT_FALSE(KibRememberedPassword::Recall(login, path_, recalled));
+}
+
+// The flow's UI without windows; nothing is asked.
+class TSilentLoadUi : public TKibLoadDatabaseUi {
+public:
+    bool IsShown() const override { return false; }
+    void ShowError(const QString& text) override { Errors.append(text); }
+    void ShowWarning(const QString& text) override { Errors.append(text); }
+    void ShowInfo(const QString&) override {}
+    bool AskYesNo(const QString&) override { return false; }
+    uint8_t AskUpgrade(const QString&) override { return kUpgradeCancelled; }
+    void ShowProgress(int, int, const QString&) override {}
+    void SetBusy(bool) override {}
+    QStringList Errors;
+};
+
+// Run by the keyring test: the sign-in takes what the database page kept in
+// the secret store, and keeps it there.
+TEST_F(OptionPagesTest, SignInTakesTheRememberedPasswordFromTheSecretStore) {
+    if (qEnvironmentVariableIsEmpty("TARNWICK_TEST_SECRET_SERVICE"))
+        GTEST_SKIP() << "needs a secret service";
+    RegisterOptionPages();
+    struct TUnhook {
+        ~TUnhook() { SetKibRememberedPasswordHooks({}); }
+    } unhook;
+    TJovFileDataUtilsLogin login(LoginFile());
+    ASSERT_TRUE(KibRememberedPassword::Remember(login, path_, kStorePassword));
+    QString stored;
+    login.ReadRememberedPassword(path_, stored);
+    ASSERT_EQ(stored, KibRememberedPassword::SecretStoreMarker());
+
+    // A store of the current version: the sign-in goes through to the end.
+    dmTavrickDB()->WriteVersion(dmTavrickDB()->Version(), 9105);
+    SetdmTavrickDB(nullptr);
+    TSilentLoadUi ui;
+    TKibLoadDatabaseFlow flow(*KibProgramDatabaseStore(), login, ui);
+    TKibLoadDatabaseFlow::TOpenOptions options;
+    options.PasswordEnciphered = true;
+    options.RememberPassword = true;
+    const TJovDBOpenResultRec opened = flow.OpenDatabase(path_, stored, options);
+    EXPECT_TRUE(opened.Ok) << int(opened.ResultCode) << ui.Errors.join('\n').toStdString();
+    login.ReadRememberedPassword(path_, stored);
+    EXPECT_EQ(stored, KibRememberedPassword::SecretStoreMarker());
+    EXPECT_FALSE(LoginFileText().contains(kStorePassword.toUtf8()));
+    QString recalled;
+    ASSERT_TRUE(KibRememberedPassword::Recall(login, path_, recalled));
+    EXPECT_EQ(recalled, kStorePassword);
+    KibRememberedPassword::Forget(login, path_);
 }
 
 TEST_F(OptionPagesTest, GeneralPageWritesAndRemovesTheAutostartEntry) {

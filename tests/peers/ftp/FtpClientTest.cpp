@@ -1,3 +1,4 @@
+#include "FtpPeer.h"
 #include "JebFTPClient.h"
 #include "JebFTPWorkIntf.h"
 
@@ -8,53 +9,11 @@
 #include <QProcess>
 #include <QTcpServer>
 #include <QTemporaryDir>
+#include <condition_variable>
+#include <mutex>
 #include <thread>
 
 namespace {
-
-// The peer over a temporary root with nested folders.
-class FtpPeer {
-public:
-    explicit FtpPeer(bool tls) {
-        for (const char* folder : {"photos/2026/june", "photos/old", "blog", "Zeta"})
-            QDir(root_.path()).mkpath(QString::fromLatin1(folder));
-        QFile file(root_.filePath(QStringLiteral("photos/readme.txt")));
-        if (file.open(QIODevice::WriteOnly))
-            file.write("not a folder");
-        file.close();
-        QStringList args{QStringLiteral(TARNWICK_FTP_PEER), root_.path()};
-        if (tls)
-            args << QStringLiteral("--tls") << certs_.path();
-        process_.start(QStringLiteral("/usr/bin/python3"), args);
-        if (!process_.waitForStarted(30000))
-            return;
-        for (int i = 0; i < 2; ++i) {
-            while (process_.state() == QProcess::Running && !process_.canReadLine())
-                process_.waitForReadyRead(30000);
-            const QByteArray line = process_.readLine().trimmed();
-            if (line.startsWith("PORT "))
-                port_ = line.mid(5).toInt();
-            else if (line.startsWith("HTTP "))
-                httpPort_ = line.mid(5).toInt();
-        }
-    }
-    ~FtpPeer() {
-        process_.kill();
-        process_.waitForFinished(30000);
-    }
-
-    [[nodiscard]] int Port() const { return port_; }
-    [[nodiscard]] int HttpPort() const { return httpPort_; }
-    [[nodiscard]] QString Root() const { return root_.path(); }
-    [[nodiscard]] QString CertFile() const { return certs_.filePath(QStringLiteral("cert.pem")); }
-
-private:
-    QTemporaryDir root_;
-    QTemporaryDir certs_;
-    QProcess process_;
-    int port_ = 0;
-    int httpPort_ = 0;
-};
 
 TJebFTPAccountRec Account(int port, const QString& password = QStringLiteral("secret")) {
     TJebFTPAccountRec account;
@@ -209,6 +168,75 @@ TEST(FtpTlsTest, VerifiedCertificateIsRequired) {
     // Plain FTP against a server that demands TLS is refused, not silently sent.
     TJebFTPClient plain(Account(peer.Port()));
     EXPECT_NE(plain.CheckFolder(QStringLiteral("/")).Code, kJebFTPConnected);
+}
+
+// The FTP work's listings and web URL checks on their worker threads.
+TEST_F(FtpClientTest, WorkListsAndVerifiesOnItsThreadsAndCancels) {
+    struct TSeen {
+        std::mutex Lock;
+        std::condition_variable Changed;
+        std::vector<TJebFTPFolderResultRec> Folders;
+        std::vector<TJebFTPTestReturnRec> Tests;
+        std::vector<bool> States;
+    };
+    auto seen = std::make_shared<TSeen>();
+    const auto waitFor = [&](auto done) {
+        std::unique_lock lock(seen->Lock);
+        return seen->Changed.wait_for(lock, std::chrono::seconds(30), done);
+    };
+    IPtr<IJebFTPWork> work = NewJebFTPClientWork();
+    work->SetOnFolderResult([seen](const TJebFTPFolderResultRec& r) {
+        std::lock_guard lock(seen->Lock);
+        seen->Folders.push_back(r);
+        seen->Changed.notify_all();
+    });
+    work->SetOnConnectState([seen](const QString&, bool connected) {
+        std::lock_guard lock(seen->Lock);
+        seen->States.push_back(connected);
+    });
+    work->SetOnTestResult([seen](const TJebFTPTestReturnRec& r) {
+        std::lock_guard lock(seen->Lock);
+        seen->Tests.push_back(r);
+        seen->Changed.notify_all();
+    });
+    TJebFTPFolderRequestRec request;
+    request.Key = QStringLiteral("k1");
+    request.Host = {QStringLiteral("ftp://127.0.0.1"),
+                    peer_->Port(),
+                    0,
+                    QStringLiteral("tarn"),
+                    QStringLiteral("secret"),
+                    QStringLiteral("/photos"),
+                    QString()};
+    work->ListFolders(request);
+    ASSERT_TRUE(waitFor([&] { return seen->Folders.size() == 1; }));
+    {
+        std::lock_guard lock(seen->Lock);
+        EXPECT_EQ(seen->Folders.front().Key, "k1");
+        EXPECT_EQ(seen->Folders.front().ResultCode, kJebFTPConnected);
+        EXPECT_EQ(seen->Folders.front().Folders, (QStringList{"2026", "old"}));
+        EXPECT_EQ(seen->States, std::vector<bool>{true});
+    }
+    EXPECT_FALSE(work->CancelFolders(QStringLiteral("k1"))) << "already reported";
+
+    TJebFTPWebURLTestRec test{
+        request.Host, QStringLiteral("http://127.0.0.1:%1/photos/").arg(peer_->HttpPort()), true};
+    work->VerifyWebURL(test);
+    ASSERT_TRUE(waitFor([&] { return seen->Tests.size() == 1; }));
+    EXPECT_EQ(seen->Tests.front().ResultCode, kJebFTPConnected);
+
+    // A listing cancelled at once reports once, cancelled or done.
+    request.Key = QStringLiteral("k2");
+    work->ListFolders(request);
+    (void)work->CancelFolders(QStringLiteral("k2"));
+    ASSERT_TRUE(waitFor([&] { return seen->Folders.size() == 2; }));
+    const uint8_t code = seen->Folders.back().ResultCode;
+    EXPECT_TRUE(code == kJebFTPCancelled || code == kJebFTPConnected) << int(code);
+
+    // Gone while a listing runs: it ends without waiting for its server.
+    request.Key = QStringLiteral("k3");
+    work->ListFolders(request);
+    work = nullptr;
 }
 
 }  // namespace

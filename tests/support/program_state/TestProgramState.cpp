@@ -28,6 +28,7 @@
 #include "KibDlgRename.h"
 #include "KibDummyMain.h"
 #include "KibLibDlg.h"
+#include "KibLoadDatabaseFlow.h"
 #include "KibProgram.h"
 #include "KibWizardProxySetup.h"
 #include "dmApplicationMain.h"
@@ -136,6 +137,7 @@ void EmptyHooks() {
     SetShownTagProvidersSource({});
     SetShownPingProvidersSource({});
     JovOptionHooks() = {};
+    SetKibRememberedPasswordHooks({});
 }
 
 class TResetAfterEveryCase : public ::testing::EmptyTestEventListener {

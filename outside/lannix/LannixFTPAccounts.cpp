@@ -1,0 +1,94 @@
+#include "FbDatabase.h"
+#include "LannixCipher.h"
+#include "LannixOnlineStorage.h"
+
+namespace {
+
+QString YesNo(bool value) {
+    return value ? QStringLiteral("Y") : QStringLiteral("N");
+}
+
+}  // namespace
+
+void TLannixOnlineStorage::GetFTPAccounts(TVeyFTPInfoArray& Accounts, TJovExecResultRec& Result) {
+    TVeyFTPInfoArray read;
+    const QString passKey = PassKey();
+    Run(Result, [&](TFbConnection& c) {
+        TFbQuery q(c);
+        q.SetSQL(QStringLiteral(
+            "select CVKDF_ID, CVKDF_NAME, CVKDF_USERNAME, CVKDF_PASSWORD, CVKDF_HOSTNAME, "
+            "CVKDF_PORT, CVKDF_REMOTE_PATH, CVKDF_URL_LINK, CVKDF_USE_PASSIVE from JEB_VKD_FTP "
+            "order by CVKDF_NAME"));
+        q.Open();
+        for (; !q.Eof(); q.Next()) {
+            TVeyFTPInfoRec account;
+            account.Id = q.Field(0).toInt();
+            account.Name = q.Field(1).toString();
+            account.Username = q.Field(2).toString();
+            const QString cipher = q.Field(3).toString();
+            account.Password =
+                cipher.isEmpty() ? QString() : LannixCipher::Decrypt(cipher, passKey);
+            account.HostName = q.Field(4).toString();
+            account.Port = q.Field(5).isNull() ? 21 : q.Field(5).toInt();
+            account.RemotePath = q.Field(6).toString();
+            account.URL = q.Field(7).toString();
+            account.UsePassive = q.Field(8).toString() != QStringLiteral("N");
+            read.append(account);
+        }
+    });
+    if (Result.Result == 0)
+        Accounts = read;
+}
+
+void TLannixOnlineStorage::SaveFTPAccount(TVeySaveFTPAccountRec& Record,
+                                          TJovExecResultRec& Result) {
+    const TVeyFTPInfoRec& account = Record.Account;
+    const QString passKey = PassKey();
+    int32_t id = account.Id;
+    Run(Result, [&](TFbConnection& c) {
+        TFbQuery q(c);
+        q.SetSQL(QStringLiteral(
+            "update or insert into JEB_VKD_FTP (CVKDF_ID, CVKDF_NAME, CVKDF_USERNAME, "
+            "CVKDF_PASSWORD, CVKDF_HOSTNAME, CVKDF_PORT, CVKDF_REMOTE_PATH, CVKDF_URL_LINK, "
+            "CVKDF_USE_PASSIVE) values (:ID, :NAME, :USERNAME, :PASSWORD, :HOSTNAME, :PORT, "
+            ":REMOTE_PATH, :URL, :PASSIVE) matching (CVKDF_ID) returning CVKDF_ID"));
+        q.SetParam(QStringLiteral("ID"), id);
+        q.SetParam(QStringLiteral("NAME"), account.Name);
+        q.SetParam(QStringLiteral("USERNAME"), account.Username);
+        q.SetParam(QStringLiteral("PASSWORD"),
+                   account.Password.isEmpty()
+                       ? QVariant()
+                       : QVariant(LannixCipher::Encrypt(account.Password, passKey)));
+        q.SetParam(QStringLiteral("HOSTNAME"), account.HostName);
+        q.SetParam(QStringLiteral("PORT"), account.Port);
+        q.SetParam(QStringLiteral("REMOTE_PATH"), account.RemotePath);
+        q.SetParam(QStringLiteral("URL"), account.URL);
+        q.SetParam(QStringLiteral("PASSIVE"), YesNo(account.UsePassive));
+        q.Execute();
+        if (!q.Eof())
+            id = q.Field(0).toInt();
+        for (const TVeyFTPFolderRec& folder : Record.Folders) {
+            TFbQuery f(c);
+            f.SetSQL(QStringLiteral(
+                "update or insert into JEB_VKD_FTP_DIR (CVKDFD_CVKDF_ID, CVKDFD_NAME, "
+                "CVKDFD_IS_ROOT) values (:ACCOUNT, :NAME, :ROOT) matching (CVKDFD_CVKDF_ID, "
+                "CVKDFD_NAME)"));
+            f.SetParam(QStringLiteral("ACCOUNT"), id);
+            f.SetParam(QStringLiteral("NAME"),
+                       folder.IsDefault ? QString::fromLatin1(kVeyDefaultFTPFolder) : folder.Name);
+            f.SetParam(QStringLiteral("ROOT"), YesNo(folder.IsDefault));
+            f.Execute();
+        }
+    });
+    if (Result.Result == 0)
+        Record.Account.Id = id;
+}
+
+void TLannixOnlineStorage::DeleteFTPAccount(int32_t Id, TJovExecResultRec& Result) {
+    Run(Result, [&](TFbConnection& c) {
+        TFbQuery q(c);
+        q.SetSQL(QStringLiteral("delete from JEB_VKD_FTP where CVKDF_ID = :ID"));
+        q.SetParam(QStringLiteral("ID"), Id);
+        q.Execute();
+    });
+}

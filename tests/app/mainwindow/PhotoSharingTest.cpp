@@ -1,0 +1,312 @@
+#include "KibDlgDeletePhotoConfirmation.h"
+#include "KibDlgDeleteWebPhotoConfirmation.h"
+#include "KibDlgTargetNotAssigned.h"
+#include "KibFrameOnlineAlbum.h"
+#include "KibLibDlg.h"
+#include "KibWizardUploadPhoto.h"
+#include "TestProgramState.h"
+#include "TestWidgetApp.h"
+
+#include <gtest/gtest.h>
+#include <QAction>
+#include <QCheckBox>
+#include <QDeadlineTimer>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTimer>
+#include <QTreeWidget>
+#include <atomic>
+#include <thread>
+
+namespace {
+
+void Grab(QWidget& window, const QString& name) {
+    const QString folder = qEnvironmentVariable("TARNWICK_SHOTS_DIR");
+    if (!folder.isEmpty()) {
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(window.grab().save(QStringLiteral("%1/%2.png").arg(folder, name)));
+    }
+}
+
+void ProcessFor(int ms) {
+    const QDeadlineTimer deadline(ms);
+    while (!deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+}
+
+template <class Pred>
+bool ProcessUntil(Pred pred) {
+    const QDeadlineTimer deadline(30000);
+    while (!pred() && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    return pred();
+}
+
+// Uploads on a worker thread of its own: photos whose id is in Failing
+// fail, and with Hold the upload waits for its cancel.
+class TFakeUploads : public IKibPhotoUploadTasks {
+public:
+    ~TFakeUploads() override {
+        cancelled_ = true;
+        if (worker_.joinable())
+            worker_.join();
+    }
+
+    QString UploadPhotos(const TVeyRoTaskPhotoToUploadRec& request) override {
+        Requests.push_back(request);
+        worker_ = std::thread([this, request] {
+            for (const TVeyPhotoToUploadRec& photo : request.Photos) {
+                while (Hold && !cancelled_)
+                    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+                TKibPhotoUploadDoneRec done;
+                done.PhotoId = photo.PhotoId;
+                done.Cancelled = cancelled_;
+                done.Failed = Failing.contains(photo.PhotoId);
+                (void)OnPhotoUploadComplete.Call(done);
+                if (done.Cancelled)
+                    return;
+            }
+        });
+        return QStringLiteral("upload-1");
+    }
+    void CancelPhotoServiceTask(const QString& key) override {
+        CancelKeys.append(key);
+        cancelled_ = true;
+    }
+
+    std::vector<TVeyRoTaskPhotoToUploadRec> Requests;
+    QList<int32_t> Failing;
+    QStringList CancelKeys;
+    std::atomic<bool> Hold{false};
+
+private:
+    std::atomic<bool> cancelled_{false};
+    std::thread worker_;
+};
+
+// One photo-service account (type 3) with two web albums (type 5) and an
+// album not used as web album.
+void FillAlbums(TClientDataSet& rows) {
+    struct TRow {
+        int Id, Pid;
+        const char* Name;
+        int Type;
+        QVariant WebAlbum, Selection;
+    } const table[] = {
+        {1, 0, "Tesmar Photos", 3, QVariant(), QVariant()},
+        {2, 1, "Holidays", 5, true, false},
+        {3, 1, "Garden", 5, true, false},
+        {4, 1, "Private drafts", 5, false, false},
+    };
+    for (const TRow& r : table) {
+        rows.Append();
+        rows.SetFieldValue(QStringLiteral("Id"), r.Id);
+        rows.SetFieldValue(QStringLiteral("Pid"), r.Pid);
+        rows.SetFieldValue(QStringLiteral("Name"), QString::fromLatin1(r.Name));
+        rows.SetFieldValue(QStringLiteral("AlbumType"), r.Type);
+        rows.SetFieldValue(QStringLiteral("ConfigAsWebAlbum"), r.WebAlbum);
+        rows.SetFieldValue(QStringLiteral("Selection"), r.Selection);
+        rows.Post();
+    }
+}
+
+class PhotoSharingTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        (void)EnsureWidgetTestApp();
+        SetKibOnlineAlbumSource(&FillAlbums);
+        SetKibPhotoUploadTasks(&uploads_);
+        SetKibMessageAnswerHook([this](const TKibMessageRequest& request) {
+            Shown.append(request.Text);
+            return TKibMessageAnswer{IDOK, false};
+        });
+    }
+    void TearDown() override {
+        SetKibMessageAnswerHook({});
+        SetKibPhotoUploadTasks(nullptr);
+        SetKibOnlineAlbumSource({});
+        ResetProgramState();
+    }
+
+    static TVeyPhotoToUploadArray ThreePhotos() { return {{11, 0}, {12, 0}, {13, 0}}; }
+
+    // Ticks the album of that name as a user's click does.
+    static void Tick(TfrmKibWizardUploadPhoto& wizard, const QString& name) {
+        QTreeWidget* tree = wizard.framOnlineAlbum->Tree();
+        const QList<QTreeWidgetItem*> items = tree->findItems(name, Qt::MatchRecursive);
+        ASSERT_EQ(items.size(), 1);
+        emit tree->itemClicked(items.front(), 0);
+    }
+
+    TFakeUploads uploads_;
+    QStringList Shown;
+};
+
+TEST_F(PhotoSharingTest, ThreePhotosWithOneFailingAreCountedAndNotReportedDone) {
+    uploads_.Failing = {12};
+    TfrmKibWizardUploadPhoto wizard;
+    wizard.Prepare(ThreePhotos());
+    wizard.show();
+    EXPECT_EQ(wizard.lblPageMainTitle()->text(), "Select Web Album");
+    // Only the web albums are listed; nothing is ticked with two of them.
+    EXPECT_EQ(wizard.framOnlineAlbum->Tree()
+                  ->findItems(QStringLiteral("Private drafts"), Qt::MatchRecursive)
+                  .size(),
+              0);
+    wizard.acNext()->trigger();
+    EXPECT_EQ(Shown, QStringList{"Please select at least one web album to share or publish your "
+                                 "photo."});
+    EXPECT_EQ(wizard.lblPageMainTitle()->text(), "Select Web Album");
+
+    Tick(wizard, QStringLiteral("Garden"));
+    Grab(wizard, QStringLiteral("share-albums"));
+    wizard.acNext()->trigger();
+    ASSERT_EQ(wizard.lblPageMainTitle()->text(), "Photo Options");
+    EXPECT_TRUE(wizard.rbPrivate->isEnabled());
+    EXPECT_TRUE(wizard.rbPublic->isChecked());
+    EXPECT_FALSE(wizard.cxchkIsFriend->isEnabled());
+    wizard.rbPrivate->setChecked(true);
+    EXPECT_TRUE(wizard.cxchkIsFriend->isEnabled());
+    wizard.cxchkIsFamily->setChecked(true);
+    Grab(wizard, QStringLiteral("share-options"));
+    wizard.acNext()->trigger();
+
+    ASSERT_TRUE(ProcessUntil([&] { return wizard.pbStatus->value() == 3; }));
+    ProcessFor(50);
+    ASSERT_EQ(uploads_.Requests.size(), 1u);
+    const TVeyRoTaskPhotoToUploadRec& sent = uploads_.Requests.front();
+    EXPECT_EQ(sent.Photos.size(), 3);
+    ASSERT_EQ(sent.Albums.size(), 1);
+    EXPECT_EQ(sent.Albums.front().Name, "Garden");
+    EXPECT_FALSE(sent.IsPublic);
+    EXPECT_TRUE(sent.IsFamily);
+    EXPECT_FALSE(sent.IsFriend);
+
+    EXPECT_EQ(wizard.Failures(), 1);
+    EXPECT_EQ(wizard.lblStatus->text(), "Published 2 of 3 photos. 1 could not be published.");
+    EXPECT_NE(wizard.ModalResult(), mrOk) << "a failed photo is not a finished share";
+    EXPECT_EQ(wizard.lblPageMainTitle()->text(), "Photos Not Shared");
+    Grab(wizard, QStringLiteral("share-failed"));
+    wizard.acCancel()->trigger();
+    EXPECT_EQ(wizard.ModalResult(), mrCancel);
+}
+
+TEST_F(PhotoSharingTest, AllPhotosDoneEndsWithOKAndCancelWaitsForTheReport) {
+    {
+        TfrmKibWizardUploadPhoto wizard;
+        wizard.Prepare(ThreePhotos());
+        Tick(wizard, QStringLiteral("Holidays"));
+        wizard.acNext()->trigger();
+        wizard.acNext()->trigger();
+        ASSERT_TRUE(ProcessUntil([&] { return wizard.ModalResult() == mrOk; }));
+        EXPECT_EQ(wizard.lblStatus->text(), "Published 3 of 3 photos.");
+        EXPECT_EQ(wizard.Failures(), 0);
+    }
+    TFakeUploads held;
+    held.Hold = true;
+    SetKibPhotoUploadTasks(&held);
+    TfrmKibWizardUploadPhoto wizard;
+    wizard.Prepare(ThreePhotos());
+    Tick(wizard, QStringLiteral("Holidays"));
+    wizard.acNext()->trigger();
+    wizard.acNext()->trigger();
+    ASSERT_EQ(wizard.lblPageMainTitle()->text(), "Requesting Service");
+    Grab(wizard, QStringLiteral("share-progress"));
+    EXPECT_FALSE(wizard.acBack()->isEnabled());
+    wizard.acCancel()->trigger();
+    EXPECT_EQ(wizard.lblStatus->text(), "Stop uploading photos...");
+    EXPECT_EQ(held.CancelKeys, QStringList{"upload-1"});
+    ASSERT_TRUE(ProcessUntil([&] { return wizard.ModalResult() == mrCancel; }))
+        << "the cancelled report closes it";
+}
+
+TEST_F(PhotoSharingTest, ASingleAlbumIsTickedAtOnceAndPrivateNeedsAlbumNodes) {
+    SetKibOnlineAlbumSource([](TClientDataSet& rows) {
+        FillAlbums(rows);
+        // Only the account and its "Holidays" stay listed.
+        rows.Last();
+        rows.Delete();
+        rows.Last();
+        rows.Delete();
+    });
+    TfrmKibWizardUploadPhoto one;
+    EXPECT_TRUE(one.framOnlineAlbum->HasSelectedAlbum());
+    SetKibOnlineAlbumSource([](TClientDataSet& rows) {
+        rows.Append();
+        rows.SetFieldValue(QStringLiteral("Id"), 1);
+        rows.SetFieldValue(QStringLiteral("Name"), QStringLiteral("Blog storage"));
+        rows.SetFieldValue(QStringLiteral("AlbumType"), 10);
+        rows.Post();
+        rows.Append();
+        rows.SetFieldValue(QStringLiteral("Id"), 2);
+        rows.SetFieldValue(QStringLiteral("Pid"), 1);
+        rows.SetFieldValue(QStringLiteral("Name"), QStringLiteral("My blog"));
+        rows.SetFieldValue(QStringLiteral("AlbumType"), 11);
+        rows.SetFieldValue(QStringLiteral("Selection"), false);
+        rows.Post();
+    });
+    TfrmKibWizardUploadPhoto blog;
+    blog.acNext()->trigger();
+    ASSERT_EQ(blog.lblPageMainTitle()->text(), "Photo Options");
+    EXPECT_FALSE(blog.rbPrivate->isEnabled());
+    EXPECT_TRUE(blog.rbPublic->isChecked());
+    EXPECT_FALSE(blog.cxchkIsFamily->isEnabled());
+}
+
+TEST_F(PhotoSharingTest, TargetNotAssignedAnswersAndClosingIsCancel) {
+    struct TCase {
+        const char* Name;
+        std::function<void(TfrmKibDlgTargetNotAssigned&)> Act;
+        int Choice;
+    } const cases[] = {
+        {"Assign", [](TfrmKibDlgTargetNotAssigned& d) { d.acGoAssign()->trigger(); },
+         TfrmKibDlgTargetNotAssigned::kAssign},
+        {"Custom", [](TfrmKibDlgTargetNotAssigned& d) { d.acSelectCustom()->trigger(); },
+         TfrmKibDlgTargetNotAssigned::kCustom},
+        {"Cancel", [](TfrmKibDlgTargetNotAssigned& d) { d.acCancel()->trigger(); },
+         TfrmKibDlgTargetNotAssigned::kCancel},
+        {"Esc",
+         [](TfrmKibDlgTargetNotAssigned& d) {
+             QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+             QCoreApplication::sendEvent(&d, &esc);
+         },
+         TfrmKibDlgTargetNotAssigned::kCancel},
+        {"window closed", [](TfrmKibDlgTargetNotAssigned& d) { d.close(); },
+         TfrmKibDlgTargetNotAssigned::kCancel},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TfrmKibDlgTargetNotAssigned dialog;
+        QTimer::singleShot(50, &dialog, [&] {
+            Grab(dialog, QStringLiteral("target-not-assigned"));
+            c.Act(dialog);
+        });
+        EXPECT_EQ(dialog.Execute(), c.Choice);
+    }
+}
+
+TEST_F(PhotoSharingTest, DeletionQuestionsKeepThePhotoNameAndTheirDefaults) {
+    const QString question = QStringLiteral("Are you sure you want to delete \"Tom & Jerry\"?");
+    TfrmKibDlgDeletePhotoConfirmation photo;
+    photo.SetMessage(question);
+    EXPECT_EQ(photo.windowTitle(), "Delete Photo");
+    EXPECT_EQ(photo.lblMessage()->text(), question);
+    EXPECT_TRUE(photo.GetDeletePostArchives());
+    EXPECT_TRUE(photo.btnNo()->isDefault());
+    Grab(photo, QStringLiteral("delete-photo"));
+
+    TfrmKibDeleteWebPhotoConfirmation web;
+    web.SetMessage(question);
+    EXPECT_EQ(web.windowTitle(), "Delete Web Photo");
+    EXPECT_EQ(web.lblMessage()->text(), question);
+    EXPECT_FALSE(web.GetDeletePostArchives());
+    EXPECT_EQ(web.rbLocalWeb()->text(), "Delete web photo && associated photo thumbnail");
+    Grab(web, QStringLiteral("delete-web-photo"));
+    QTimer::singleShot(50, &web, [&] { web.btnYes()->click(); });
+    EXPECT_EQ(web.Execute(question), mrYes);
+}
+
+}  // namespace
