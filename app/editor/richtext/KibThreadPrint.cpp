@@ -5,6 +5,7 @@
 #include "DateTime.h"
 #include "Exception.h"
 #include "JovArticleTaskIntf.h"
+#include "JovPrintPreview.h"
 #include "MessageWindow.h"
 #include "RichTextLog.h"
 
@@ -311,6 +312,18 @@ void TKibThreadPrint::RunBatch() {
         printer = printer_;
         onFailure = onFailure_;
     }
+    // One batch is one document: the articles' pages follow each other.
+    Synchronize([] { TfrmJovPrintPreview::BeginBatch(); });
+    struct TBatchEnd {
+        TKibThreadPrint* Thread;
+        bool Done = false;
+        void End() {
+            if (!Done)
+                Thread->Synchronize([] { TfrmJovPrintPreview::EndBatch(); });
+            Done = true;
+        }
+        ~TBatchEnd() { End(); }
+    } batchEnd{this};
     int32_t lastPages = 0;
     for (const TKibPrintArticle& article : articles) {
         if (stop_)
@@ -340,6 +353,8 @@ void TKibThreadPrint::RunBatch() {
         }
         Synchronize([this] { TellListeners(); });
     }
+    // The document is complete before the batch leaves the queue.
+    batchEnd.End();
     queue_.DeleteBatch(batchId);
 }
 
