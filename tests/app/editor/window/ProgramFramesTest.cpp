@@ -2,12 +2,15 @@
 // gives them: the tag view of the information pane and the title's web
 // search box.
 
+#include "BlogSideStore.h"
 #include "EditorWindowFixture.h"
 #include "KibDataArticleTag.h"
 #include "KibEditorWindowLink.h"
 #include "KibFrameSearchBrowser.h"
 #include "KibSearchTypes.h"
 #include "VeyHTMLBrowserIntf.h"
+
+#include <QDir>
 
 namespace {
 
@@ -113,6 +116,46 @@ TEST_F(EditorProgramFrames, KindsWithoutAFrameGiveNone) {
     SetdmArticleTag(nullptr);
     QWidget parent;
     EXPECT_EQ(MakeKibEditorPaneFrame(TKibEditorFrameKind::TagView, &parent), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+// The preview page's blog list over the blog-side store's blogs.
+class TemplateBlogTree : public BlogSideStore {};
+
+TEST_F(TemplateBlogTree, ABlogsTemplateIsItsDownloadedIndexPage) {
+    QWidget parent;
+    const QString root = dir_.filePath(QStringLiteral("templates"));
+    std::unique_ptr<IKibTemplateBlogTree> tree = MakeKibTemplateBlogTree(&parent, root);
+    ASSERT_NE(tree, nullptr);
+    tree->FocusBlog(21);
+    EXPECT_EQ(tree->FocusedBlogId(), 21);
+    EXPECT_EQ(tree->FocusedBlogName(), QStringLiteral("Other"));
+    EXPECT_EQ(tree->FocusedAccountId(), 2);
+    QString file = QStringLiteral("stale");
+    bool builtIn = true;
+    EXPECT_FALSE(tree->LocalTemplate(file, builtIn)) << "nothing downloaded";
+    EXPECT_TRUE(file.isEmpty());
+    EXPECT_FALSE(builtIn);
+
+    // Marked in the store but its page is gone: still missing.
+    Execute(
+        QStringLiteral("update JEB_VKD_BLOG_LIST set CVKDBL_BLOG_TEMPLATE = 'x' where "
+                       "CVKDBL_ID = 21"));
+    EXPECT_FALSE(tree->LocalTemplate(file, builtIn));
+    ASSERT_TRUE(QDir().mkpath(root + QStringLiteral("/21")));
+    QFile page(root + QStringLiteral("/21/index.htm"));
+    ASSERT_TRUE(page.open(QIODevice::WriteOnly));
+    page.write("<html><body>{body}</body></html>");
+    page.close();
+    ASSERT_TRUE(tree->LocalTemplate(file, builtIn));
+    EXPECT_EQ(QFileInfo(file).canonicalFilePath(), QFileInfo(page).canonicalFilePath());
+    EXPECT_FALSE(builtIn);
+
+    tree->FocusBlog(11);
+    EXPECT_FALSE(tree->LocalTemplate(file, builtIn)) << "another blog's template is not this one's";
 }
 
 }  // namespace
