@@ -312,18 +312,18 @@ void TKibThreadPrint::RunBatch() {
         printer = printer_;
         onFailure = onFailure_;
     }
-    // One batch is one document: the articles' pages follow each other.
-    Synchronize([] { TfrmJovPrintPreview::BeginBatch(); });
-    struct TBatchEnd {
+    // One batch is one document: the articles' pages follow each other. It
+    // opens with the first print, on the UI thread.
+    struct TBatch {
         TKibThreadPrint* Thread;
-        bool Done = false;
+        bool Open = false;
         void End() {
-            if (!Done)
+            if (Open)
                 Thread->Synchronize([] { TfrmJovPrintPreview::EndBatch(); });
-            Done = true;
+            Open = false;
         }
-        ~TBatchEnd() { End(); }
-    } batchEnd{this};
+        ~TBatch() { End(); }
+    } batch{this};
     int32_t lastPages = 0;
     for (const TKibPrintArticle& article : articles) {
         if (stop_)
@@ -338,7 +338,13 @@ void TKibThreadPrint::RunBatch() {
                 throw Exception(QStringLiteral("No article task prints here."));
             printer.Load(article.SourceId);
             int32_t pages = lastPages;
-            Synchronize([&] { pages = printer.Print(options); });
+            Synchronize([&] {
+                if (!batch.Open) {
+                    TfrmJovPrintPreview::BeginBatch();
+                    batch.Open = true;
+                }
+                pages = printer.Print(options);
+            });
             lastPages = pages;
         } catch (const std::exception& error) {
             failure = QString::fromUtf8(error.what());
@@ -354,7 +360,7 @@ void TKibThreadPrint::RunBatch() {
         Synchronize([this] { TellListeners(); });
     }
     // The document is complete before the batch leaves the queue.
-    batchEnd.End();
+    batch.End();
     queue_.DeleteBatch(batchId);
 }
 
