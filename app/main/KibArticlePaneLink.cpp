@@ -5,6 +5,7 @@
 #include "KibCommentMenu.h"
 #include "KibDataArticleManagerUtils.h"
 #include "KibDlgChangeCollection.h"
+#include "KibEditorWindowLink.h"
 #include "KibFormMain.h"
 #include "KibFrameDataFilterPanel.h"
 #include "KibFrameMyArticle.h"
@@ -105,4 +106,5 @@ void LinkKibArticlePane() {
     factories.EditorWindow = OpenEditorWindow;
     factories.ChangeCollection = ChooseCollection;
     SetKibKeepUnsavedTextHook(KeepUnsavedEditorText);
+    LinkKibEditorWindow();
 }

@@ -1,5 +1,6 @@
 #include "JovPrintPreview.h"
 
+#include "Exception.h"
 #include "JovRVRender.h"
 #include "RichTextLog.h"
 
@@ -22,6 +23,16 @@ namespace {
 
 QMutex gPrintToFileLock;
 QString gPrintToFile;
+
+// The open document of a print batch; the printer is made at the batch's
+// first page so that it takes the first article's settings.
+struct TPrintBatch {
+    bool Open = false;
+    bool First = true;
+    std::unique_ptr<QPrinter> Printer;
+    std::unique_ptr<QPainter> Painter;
+};
+TPrintBatch gBatch;
 
 QColor FromWindowsColour(int32_t colour) {
     return QColor(colour & 0xFF, (colour >> 8) & 0xFF, (colour >> 16) & 0xFF);
@@ -205,19 +216,25 @@ void TfrmJovPrintPreview::Paint(QPrinter* printer) {
         return;
     Layout(*printer);
     QPainter painter(printer);
-    const QRectF area = PrintArea(*printer);
     int from = 1, to = pageCount_;
     if (printer->printRange() == QPrinter::PageRange && printer->fromPage() > 0) {
-        from = qMax(1, printer->fromPage());
-        to = qMin(pageCount_, printer->toPage() > 0 ? printer->toPage() : pageCount_);
+        from = printer->fromPage();
+        to = printer->toPage();
     }
     // A PDF file cannot repeat pages itself: the copies are drawn.
     const int copies = printer->supportsMultipleCopies() ? 1 : qMax(1, printer->copyCount());
-    const bool collate = printer->collateCopies();
     bool first = true;
+    PaintPages(painter, *printer, from, to, copies, printer->collateCopies(), first);
+}
+
+void TfrmJovPrintPreview::PaintPages(QPainter& painter, QPrinter& printer, int from, int to,
+                                     int copies, bool collate, bool& first) {
+    const QRectF area = PrintArea(printer);
+    from = qMax(1, from);
+    to = qMin(pageCount_, to > 0 ? to : pageCount_);
     const auto emitPage = [&](int page) {
         if (!first)
-            printer->newPage();
+            printer.newPage();
         first = false;
         PaintPage(painter, area, page - 1);
         if (onPageChange_)
@@ -281,13 +298,7 @@ void TfrmJovPrintPreview::SetSize(int32_t height, int32_t width) {
     setGeometry(0, 0, width, height);
 }
 
-void TfrmJovPrintPreview::Print(const TKibPrintOptionRec& options, bool ask) {
-    const TKibPrintOptionRec layout = options_;
-    options_ = options;
-    // The numbering set at preparation decides what the pages show.
-    options_.ArticleTitle =
-        options.ArticleTitle.isEmpty() ? layout.ArticleTitle : options.ArticleTitle;
-    QPrinter printer(QPrinter::ScreenResolution);
+void TfrmJovPrintPreview::SetUpPrinter(QPrinter& printer, const TKibPrintOptionRec& options) const {
     printer.setPageLayout(printer_->pageLayout());
     const QString file = PrintToFile();
     if (!file.isEmpty()) {
@@ -299,6 +310,21 @@ void TfrmJovPrintPreview::Print(const TKibPrintOptionRec& options, bool ask) {
             printer.setPrinterName(printers.at(options.PrinterIndex).printerName());
     }
     printer.setDocName(options.ArticleTitle);
+}
+
+void TfrmJovPrintPreview::Print(const TKibPrintOptionRec& options, bool ask) {
+    const TKibPrintOptionRec layout = options_;
+    options_ = options;
+    // The numbering set at preparation decides what the pages show.
+    options_.ArticleTitle =
+        options.ArticleTitle.isEmpty() ? layout.ArticleTitle : options.ArticleTitle;
+    if (!ask && gBatch.Open) {
+        PrintIntoBatch(options);
+        Layout(*printer_);
+        return;
+    }
+    QPrinter printer(QPrinter::ScreenResolution);
+    SetUpPrinter(printer, options);
     if (ask) {
         printer.setFromTo(1, qMax(1, pageCount_));
         QPrintDialog dialog(&printer, this);
@@ -317,4 +343,39 @@ void TfrmJovPrintPreview::Print(const TKibPrintOptionRec& options, bool ask) {
     }
     Paint(&printer);
     Layout(*printer_);
+}
+
+// A printer that is printing takes no new copy count: every copy is drawn.
+void TfrmJovPrintPreview::PrintIntoBatch(const TKibPrintOptionRec& options) {
+    if (!body_)
+        return;
+    if (!gBatch.Printer) {
+        gBatch.Printer = std::make_unique<QPrinter>(QPrinter::ScreenResolution);
+        SetUpPrinter(*gBatch.Printer, options);
+    }
+    QPrinter& printer = *gBatch.Printer;
+    Layout(printer);
+    if (!gBatch.Painter) {
+        gBatch.Painter = std::make_unique<QPainter>();
+        if (!gBatch.Painter->begin(&printer)) {
+            gBatch.Painter.reset();
+            gBatch.Printer.reset();
+            throw Exception(QStringLiteral("The printer could not be opened."));
+        }
+    }
+    const bool range = options.PrintRange;
+    PaintPages(*gBatch.Painter, printer, range ? options.FromPage : 1,
+               range ? options.ToPage : pageCount_, qMax(1, options.NumberOfCopies),
+               options.Collate, gBatch.First);
+}
+
+void TfrmJovPrintPreview::BeginBatch() {
+    EndBatch();
+    gBatch.Open = true;
+}
+
+void TfrmJovPrintPreview::EndBatch() {
+    if (gBatch.Painter)
+        gBatch.Painter->end();
+    gBatch = TPrintBatch{};
 }

@@ -37,6 +37,10 @@ public:
     void SetSize(int32_t height, int32_t width);
     // Prints the laid-out pages; asking shows the print dialog first.
     void Print(const TKibPrintOptionRec& options, bool ask);
+    // Between these (UI thread) the unasked prints of every preview go into
+    // one document, one article after the other; ending closes it.
+    static void BeginBatch();
+    static void EndBatch();
 
     void SetOnPageChange(TPageEvent handler) { onPageChange_ = std::move(handler); }
     [[nodiscard]] QPrintPreviewWidget* PreviewWidget() const { return preview_; }
@@ -55,6 +59,10 @@ protected:
 
 private:
     void Paint(QPrinter* printer);
+    void PaintPages(QPainter& painter, QPrinter& printer, int from, int to, int copies,
+                    bool collate, bool& first);
+    void PrintIntoBatch(const TKibPrintOptionRec& options);
+    void SetUpPrinter(QPrinter& printer, const TKibPrintOptionRec& options) const;
     void PaintPage(QPainter& painter, const QRectF& area, int page);
     void Layout(QPrinter& printer);
     int32_t Show(int32_t page);

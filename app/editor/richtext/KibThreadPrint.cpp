@@ -5,6 +5,7 @@
 #include "DateTime.h"
 #include "Exception.h"
 #include "JovArticleTaskIntf.h"
+#include "JovPrintPreview.h"
 #include "MessageWindow.h"
 #include "RichTextLog.h"
 
@@ -311,6 +312,18 @@ void TKibThreadPrint::RunBatch() {
         printer = printer_;
         onFailure = onFailure_;
     }
+    // One batch is one document: the articles' pages follow each other. It
+    // opens with the first print, on the UI thread.
+    struct TBatch {
+        TKibThreadPrint* Thread;
+        bool Open = false;
+        void End() {
+            if (Open)
+                Thread->Synchronize([] { TfrmJovPrintPreview::EndBatch(); });
+            Open = false;
+        }
+        ~TBatch() { End(); }
+    } batch{this};
     int32_t lastPages = 0;
     for (const TKibPrintArticle& article : articles) {
         if (stop_)
@@ -325,7 +338,13 @@ void TKibThreadPrint::RunBatch() {
                 throw Exception(QStringLiteral("No article task prints here."));
             printer.Load(article.SourceId);
             int32_t pages = lastPages;
-            Synchronize([&] { pages = printer.Print(options); });
+            Synchronize([&] {
+                if (!batch.Open) {
+                    TfrmJovPrintPreview::BeginBatch();
+                    batch.Open = true;
+                }
+                pages = printer.Print(options);
+            });
             lastPages = pages;
         } catch (const std::exception& error) {
             failure = QString::fromUtf8(error.what());
@@ -340,6 +359,8 @@ void TKibThreadPrint::RunBatch() {
         }
         Synchronize([this] { TellListeners(); });
     }
+    // The document is complete before the batch leaves the queue.
+    batch.End();
     queue_.DeleteBatch(batchId);
 }
 

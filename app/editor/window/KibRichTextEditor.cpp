@@ -31,6 +31,7 @@
 #include "KibSearchTypes.h"
 #include "KibTableGrid.h"
 #include "KibThreadPrint.h"
+#include "KibWizardInsertNote.h"
 #include "KibWizardInsertVideo.h"
 #include "LannixArticleIntf.h"
 #include "dmApplicationMain.h"
@@ -408,8 +409,9 @@ void TfrmKibRichTextEditor::CreateActions() {
             &IJovArticleTaskUI::InsertHorizontalLine);
     forward(MakeCommand("acTable", QStringLiteral("Table"), Table),
             &IJovArticleTaskUI::ShowTableDialog);
-    forward(MakeCommand("acSymbols", QStringLiteral("Symbols"), Symbols),
-            &IJovArticleTaskUI::InsertSymbol);
+    QAction* symbols = MakeCommand("acSymbols", QStringLiteral("Symbols"), Symbols);
+    forward(symbols, &IJovArticleTaskUI::InsertSymbol);
+    CreateSymbolMenu(symbols);
     connect(MakeCommand("acHyperlink", QStringLiteral("Hyperlink"), Hyperlink,
                         QKeySequence(Qt::CTRL | Qt::Key_K)),
             &QAction::triggered, this, [this] {
@@ -431,7 +433,8 @@ void TfrmKibRichTextEditor::CreateActions() {
             [this] { InsertVideo(); });
     connect(MakeCommand("acBookmark", QStringLiteral("Bookmark"), Bookmark), &QAction::triggered,
             this, [this] { ShowBookmarks(); });
-    MakeCommand("acNote", QStringLiteral("Note"), Note);
+    connect(MakeCommand("acNote", QStringLiteral("Note"), Note), &QAction::triggered, this,
+            [this] { InsertNotes(); });
     MakeCommand("acReadMoreTag", QStringLiteral("Read-More Tag"), ReadMore);
     connect(MakeCommand("acPublish", QStringLiteral("Share"), -1, QKeySequence(Qt::Key_F12)),
             &QAction::triggered, this, [this] { PublishArticle(false, 0); });
@@ -1382,12 +1385,13 @@ void TfrmKibRichTextEditor::ShowArticleTask(IJovArticleTaskUI* task, int32_t tem
     task_->SetEditorColors(0xFFFFFF, 0xE0E0E0, 0xFFFFFF);
     RestoreLayout();
     CreateColorPickers();
-    // Blog tab, article status, Note and Read-More Tag stay hidden for good.
+    // Blog tab, article status and Read-More Tag stay hidden for good; Note
+    // needs the notes module.
     ribbon_->SetTabVisible(ribbon_->TabIndex(QStringLiteral("rtBlog")), false);
     if (TJebRibbonGroup* status = ribbon_->FindGroup(QStringLiteral("rbStatus")))
         status->setVisible(false);
-    for (const char* name : {"acNote", "acReadMoreTag"})
-        Action(QString::fromLatin1(name))->setVisible(false);
+    Action(QStringLiteral("acReadMoreTag"))->setVisible(false);
+    Action(QStringLiteral("acNote"))->setVisible(static_cast<bool>(Hooks().MakeNoteViews));
     // Ribbon buttons do not follow their action's visibility by themselves.
     for (QToolButton* button : ribbon_->findChildren<QToolButton*>())
         if (button->defaultAction() && !button->defaultAction()->isVisible())
@@ -2038,6 +2042,83 @@ void TfrmKibRichTextEditor::FillEmoticonMenu() {
     }
 }
 
+// The symbol frame is the article library's when it lends one: it comes
+// into this menu and binds its picks each time the menu opens.
+void TfrmKibRichTextEditor::CreateSymbolMenu(QAction* command) {
+    symbolMenu_ = new QMenu(this);
+    symbolMenu_->setObjectName(QStringLiteral("pmSymbols"));
+    QAction* dialog = symbolMenu_->addAction(QStringLiteral("Insert Symbol"));
+    dialog->setObjectName(QStringLiteral("miInsertSymbol"));
+    connect(dialog, &QAction::triggered, this, [this] {
+        if (task_)
+            task_->InsertSymbol();
+    });
+    symbolMenu_->addSection(QStringLiteral("Symbol"));
+    symbolHolder_ = new QWidget;
+    auto* item = new QWidgetAction(symbolMenu_);
+    item->setDefaultWidget(symbolHolder_);
+    symbolMenu_->addAction(item);
+    command->setMenu(symbolMenu_);
+    connect(symbolMenu_, &QMenu::aboutToShow, this, [this] { FillSymbolMenu(); });
+}
+
+void TfrmKibRichTextEditor::FillSymbolMenu() {
+    TframSymbols* frame = Hooks().SymbolGrid ? Hooks().SymbolGrid() : nullptr;
+    if (!frame) {
+        if (!ownSymbols_)
+            ownSymbols_ = new TframSymbols(symbolHolder_);
+        frame = ownSymbols_;
+    }
+    if (frame->parentWidget() != symbolHolder_)
+        frame->setParent(symbolHolder_);
+    frame->move(2, 2);
+    symbolHolder_->setFixedSize(frame->size() + QSize(4, 4));
+    frame->show();
+    frame->OnSymbolClick = [this](const QString& symbol) {
+        if (destroying_)
+            return;
+        symbolMenu_->hide();
+        if (!task_)
+            return;
+        try {
+            task_->InsertText(symbol, false);
+        } catch (const std::exception& error) {
+            qCWarning(lcEditorWindow) << "Symbol not inserted:" << error.what();
+            ShowErrorMessage(QString::fromUtf8(error.what()), this);
+        }
+    };
+}
+
+bool TfrmKibRichTextEditor::InsertNotes() {
+    const auto& make = Hooks().MakeNoteViews;
+    if (!make || !task_)
+        return false;
+    TKibNoteViews views = make(this);
+    if (!views.List || !views.Tags || !views.Lists) {
+        qCWarning(lcEditorWindow) << "The notes module gave no views for the note wizard";
+        return false;
+    }
+    TJovNoteInfoArray notes;
+    {
+        TfrmKibWizardInsertNote wizard(std::move(views), this);
+        if (!wizard.Execute(notes))
+            return false;
+    }
+    try {
+        bool first = true;
+        for (const TJovNoteInfoRec& note : notes) {
+            task_->InsertText(note.Content, !first);
+            first = false;
+        }
+    } catch (const std::exception& error) {
+        qCWarning(lcEditorWindow) << "Notes not inserted:" << error.what();
+        ShowErrorMessage(QString::fromUtf8(error.what()), this);
+        return false;
+    }
+    task_->SetFocus();
+    return true;
+}
+
 void TfrmKibRichTextEditor::GridPicked(bool weather, int32_t code) {
     if (QMenu* menu = gridMenus_[weather ? 1 : 0])
         menu->hide();
@@ -2059,6 +2140,15 @@ void TfrmKibRichTextEditor::ReleaseGrids() {
             grid->setParent(nullptr);
         }
     }
+    if (symbolHolder_)
+        for (TframSymbols* frame :
+             symbolHolder_->findChildren<TframSymbols*>(Qt::FindDirectChildrenOnly)) {
+            if (frame == ownSymbols_)
+                continue;
+            frame->OnSymbolClick = {};
+            frame->hide();
+            frame->setParent(nullptr);
+        }
 }
 
 void TfrmKibRichTextEditor::SaveArticleProperties(IJovArticleTaskProperties& properties) {

@@ -36,6 +36,8 @@ class TJebRibbon;
 class TJebRibbonStatusBar;
 class TfrmKibDlgFindReplace;
 class TframEmoticonGrid;
+class TframSymbols;
+struct TKibNoteViews;
 struct IJebPluginManager;
 struct IJovArticleTaskProperties;
 struct IJovArticleTaskPictureItem;
@@ -169,6 +171,11 @@ struct TKibEditorWindowHooks {
         EditPictureProperties;
     // Empty: the blog task controller publishes.
     std::function<bool(QWidget* owner, const TKibEditorPublishRequest& request)> PublishArticle;
+    // The article library's shared symbol frame. Empty: each window has its own.
+    std::function<TframSymbols*()> SymbolGrid;
+    // Fresh views of the notes module for the insert-note wizard. Empty: no
+    // Note command.
+    std::function<TKibNoteViews(QWidget* parent)> MakeNoteViews;
 };
 // Returns the hooks that were set.
 TKibEditorWindowHooks SetKibEditorWindowHooks(TKibEditorWindowHooks hooks);
@@ -266,6 +273,9 @@ public:
     // 0 insert into the text, 1 choose the mood, 2 choose the weather.
     [[nodiscard]] uint8_t GridMode() const { return gridMode_; }
     [[nodiscard]] QMenu* EmoticonMenu() const { return emoticonMenu_; }
+    [[nodiscard]] QMenu* SymbolMenu() const { return symbolMenu_; }
+    // The insert-note wizard; the chosen notes go into the article.
+    bool InsertNotes();
 
     // Key filter of the font size box; a test counts the beeps.
     std::function<void()> Beep;
@@ -360,6 +370,8 @@ private:
     void GridPicked(bool weather, int32_t code);
     void CreateEmoticonMenu(QAction* command);
     void FillEmoticonMenu();
+    void CreateSymbolMenu(QAction* command);
+    void FillSymbolMenu();
     void ReleaseGrids();
 
     uint8_t EditHyperlink(TJovHyperlinkInfoRec& link);
@@ -463,6 +475,9 @@ private:
     QWidget* gridHolders_[2] = {nullptr, nullptr};
     QMenu* emoticonMenu_ = nullptr;
     QWidget* emoticonHolders_[2] = {nullptr, nullptr};
+    QMenu* symbolMenu_ = nullptr;
+    QWidget* symbolHolder_ = nullptr;
+    TframSymbols* ownSymbols_ = nullptr;
     uint8_t gridMode_ = 0;
     bool gridPopupArmed_ = true;
 

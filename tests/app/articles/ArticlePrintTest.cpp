@@ -100,10 +100,8 @@ TEST_F(ArticlePrint, EachArticlePrintsToItsPdfWithTitleDateAndNumber) {
     }
 }
 
-// A batch into one PDF file keeps only its last article today: each article
-// opens the file anew. Enable once the editor's print writes a batch into one
-// document.
-TEST_F(ArticlePrint, DISABLED_TwoArticlesOfABatchEndUpInOnePdf) {
+// One batch is one document: the second article does not overwrite the first.
+TEST_F(ArticlePrint, TwoArticlesOfABatchEndUpInOnePdf) {
     const QString file = dir_.filePath(QStringLiteral("articles.pdf"));
     UseSetup(file);
     dmArticleManagerUtils()->PrintArticles({{1, "Alpha"}, {3, "Charlie"}}, false);

@@ -243,7 +243,8 @@ TEST_F(EditorWindow, TheCloseQuestionKeepsOrClosesTheWindow) {
                       ? QStringLiteral("Do you want to save changes made to this entry?")
                       : QStringLiteral("Do you want to save changes made to \"%1\"?").arg(c.Title))
             << c.Name;
-        EXPECT_EQ(window.isVisible(), !c.Closes) << c.Name;
+        // A closed window may already be gone: its delete is deferred.
+        EXPECT_EQ(window_ && window_->isVisible(), !c.Closes) << c.Name;
         EXPECT_EQ(reloaded_.size(), c.Saved ? 1u : 0u) << c.Name;
         if (!c.Closes) {
             EXPECT_TRUE(window.IsModified()) << c.Name;
@@ -253,12 +254,12 @@ TEST_F(EditorWindow, TheCloseQuestionKeepsOrClosesTheWindow) {
 }
 
 TEST_F(EditorWindow, TheTaskClosesTheWindowWithoutAsking) {
-    TfrmKibRichTextEditor& window = OpenNew();
+    OpenNew();
     TypeIntoEditor(QStringLiteral("words"));
     task_->CloseEditor(true);
     QApplication::processEvents();
     EXPECT_TRUE(answers_.Shown.empty());
-    EXPECT_FALSE(window.isVisible());
+    EXPECT_TRUE(!window_ || !window_->isVisible());
 }
 
 TEST_F(EditorWindow, ARefusedSaveKeepsTheArticleModifiedAndTheWindowOpen) {
