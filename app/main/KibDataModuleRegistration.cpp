@@ -148,9 +148,11 @@ void HookPublishing() {
     TKibBlogTaskController::THooks& hooks = TKibBlogTaskController::Hooks();
     hooks.PublishArticle =
         [](QWidget* owner, int32_t articleId, int, TKibPublishBlogListInfoArray& blogs,
-           TKibPublishTargetInfoArray& targets, bool, bool html, const QString& title) {
+           TKibPublishTargetInfoArray& targets, bool publish, bool html, const QString& title) {
             TKibBlogTaskController* c = KibBlogTaskController();
-            return c && c->PublishArticle(owner, articleId, title, html ? 1 : 0, 0, targets, blogs);
+            // Draft state 1: not a draft; 0: a draft.
+            return c && c->PublishArticle(owner, articleId, title, html ? 1 : 0, publish ? 1 : 0,
+                                          targets, blogs);
         };
     hooks.PrepareAndPublish = [](QWidget* owner, const TVeyArticleToPostArray& articles, int,
                                  TKibPublishBlogListInfoArray& blogs,

@@ -329,6 +329,8 @@ protected:
                 EXPECT_TRUE(dialog.Answered());
             }
             shown = w.Tree()->CountChecked() == 1;
+            // The article is no draft: the wizard says so.
+            EXPECT_NE(w.cxcbPrimaryBlog()->currentText(), QStringLiteral("(Publish as Draft)"));
             SaveShot(&w, IsNoDateTime(at) ? QStringLiteral("publish-wizard")
                                           : QStringLiteral("publish-wizard-scheduled"));
             w.Share();
@@ -432,6 +434,47 @@ TEST_F(ProgramPublish, AnArticleWrittenInTheEditorIsPublishedToTheBlog) {
     // The bold word keeps its style.
     EXPECT_TRUE(body.contains(QStringLiteral("font-weight:bold"))) << body.toStdString();
     EXPECT_TRUE(body.contains(QStringLiteral("\">bold</span>"))) << body.toStdString();
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ProgramPublish, AnArticleScheduledInTheTreeWaitsForItsTimeThenGoes) {
+    ASSERT_NE(KibScheduler(), nullptr);
+    ASSERT_TRUE(KibScheduler()->Released()) << "the controller's start releases the scheduler";
+    const QString title = UniqueTitle(QStringLiteral("Later & <b>on</b>"));
+    TfrmKibRichTextEditor* window = WriteArticle(title);
+    ASSERT_NE(window, nullptr);
+    const TDateTime at = ProgramClock() + 10.0 / 1440;
+    PublishFromEditor(*window, at);
+    ASSERT_EQ(JobCount(), 1) << Jobs();
+    TClientDataSet& jobs = dmRoTaskManager()->TaskList()->cdsTaskList;
+    EXPECT_EQ(jobs.ValueAt(0, jobs.FieldIndex(QStringLiteral("CVKDNJ_STATUS"))).toInt(),
+              kKibJobScheduled)
+        << Jobs();
+    EXPECT_EQ(KibBlogTaskController()->GetTaskList().GetCounts().Waiting, 1);
+    EXPECT_TRUE(trace_.Waiting);
+
+    // A pass before the time starts nothing.
+    const int passes = KibScheduler()->Passes();
+    KibScheduler()->Tick();
+    ASSERT_TRUE(ProcessEventsUntil([passes] { return KibScheduler()->Passes() > passes; }));
+    QTest::qWait(300);
+    EXPECT_EQ(JobCount(), 1);
+    EXPECT_EQ(PostCount(title), 0);
+
+    // The clock passes the time: the next pass starts the job.
+    gClockOffset = 11.0 / 1440;
+    KibScheduler()->Tick();
+    ASSERT_TRUE(ProcessEventsUntil([] { return JobCount() == 0 || AnyJobFailed(); },
+                                   std::chrono::seconds(60)) &&
+                !AnyJobFailed())
+        << Jobs();
+    EXPECT_TRUE(trace_.Running);
+    EXPECT_EQ(PostCount(title), 1);
+    EXPECT_EQ(PostColumn(QStringLiteral("post_status"), title), QStringLiteral("publish"));
+    EXPECT_EQ(KibBlogTaskController()->GetTaskCount(), 0);
 }
 
 }  // namespace
