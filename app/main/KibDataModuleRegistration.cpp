@@ -257,6 +257,7 @@ void InitializeDataModules() {
         KibBlogTaskController()->AttachToken({});
     if (KibScheduler())
         KibScheduler()->LoadTasks();
+    dmBlogPostMaintenance().Initialize();
     RunKibDataModuleReloads();
     if (JebGlimmora()) {
         JebGlimmora()->Hooks.ReleaseScheduler = [] {
