@@ -193,9 +193,10 @@ void RegisterPublishing() {
     // Made on first use, so that observers may attach in any order.
     TKibCreationEntry posts;
     posts.ClassName = QStringLiteral("TdmBlogPostMaintenance");
-    posts.Exists = [] { return true; };
+    // Always "made" here, so that its Free runs at shut-down.
+    posts.Exists = [] { return false; };
     posts.Create = [] { (void)dmBlogPostMaintenance(); };
-    posts.Free = [] {};
+    posts.Free = [] { dmBlogPostMaintenance().Finalize(); };
     RegisterKibGlobalObject(std::move(posts));
 }
 

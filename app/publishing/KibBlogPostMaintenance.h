@@ -61,6 +61,8 @@ public:
     // signed-in root unless one is given).
     void Initialize();
     void Initialize(const IPtr<ILannix>& Root);
+    // At shut-down, before the store's library goes.
+    void Finalize() { posts_ = nullptr; }
 
 private:
     [[nodiscard]] ILannixBlogPost& Posts() const;

@@ -442,7 +442,9 @@ namespace {
 
 TEST_F(ProgramPublish, AnArticleScheduledInTheTreeWaitsForItsTimeThenGoes) {
     ASSERT_NE(KibScheduler(), nullptr);
-    ASSERT_TRUE(KibScheduler()->Released()) << "the controller's start releases the scheduler";
+    // The controller's start-up timer releases it a moment after the start.
+    ASSERT_TRUE(ProcessEventsUntil([] { return KibScheduler()->Released(); }))
+        << "the controller's start never released the scheduler";
     const QString title = UniqueTitle(QStringLiteral("Later & <b>on</b>"));
     TfrmKibRichTextEditor* window = WriteArticle(title);
     ASSERT_NE(window, nullptr);
