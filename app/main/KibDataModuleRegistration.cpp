@@ -136,9 +136,14 @@ TKibBlogTaskController::TServices ControllerServices() {
             throw EKibNotAvailable(QStringLiteral("Publishing is not available."));
         dmRoTaskManager()->UIPublishPost(order, false);
     };
-    s.CancelBlogTask = [](int32_t taskId) {
-        if (dmRoTaskManager())
-            (void)dmRoTaskManager()->CancelBlogTask(taskId);
+    // Outbox items of jobs carry the job id: the job list cancels the job
+    // (a running one through its network task, a waiting one at once).
+    s.CancelBlogTask = [](int32_t jobId) {
+        TdmRoTaskTaskMaintenance* list =
+            dmRoTaskManager() ? dmRoTaskManager()->TaskList() : nullptr;
+        TKibRoTaskTaskInfoRec job;
+        if (list && list->FindTaskById(jobId, job, true))
+            list->AbortTaskById(jobId);
     };
     return s;
 }

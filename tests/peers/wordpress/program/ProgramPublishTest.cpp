@@ -6,6 +6,7 @@
 // read from WordPress's own database.
 
 #include "../../../support/TestWait.h"
+#include "FbDatabase.h"
 #include "JebGlimmora.h"
 #include "JovArticleTaskFactory.h"
 #include "JovDesktopAlert.h"
@@ -186,7 +187,8 @@ protected:
         if (!TProgramEnvironment::Started())
             return;
         peer_ = LoadWordPressPeer();
-        if (peer_.IsValid())
+        // Once per process: the store keeps it.
+        if (peer_.IsValid() && blogId_ == 0)
             StoreAccount();
     }
 
@@ -367,6 +369,16 @@ protected:
         return base + QLatin1Char(' ') + QString::number(QDateTime::currentMSecsSinceEpoch());
     }
 
+    // The scheduled-task rows of the store.
+    static int ScheduledRows() {
+        TFbQuery q(dmTavrickDB()->Connection());
+        q.SetSQL(QStringLiteral("select count(*) from JEB_VKD_SCHEDULED_TASK"));
+        q.Open();
+        const int count = q.Field(0).toInt();
+        dmTavrickDB()->Connection().Transaction().CommitRetaining();
+        return count;
+    }
+
     static int JobCount() { return dmRoTaskManager()->TaskList()->cdsTaskList.RecordCount(); }
 
     static bool AnyJobFailed() {
@@ -477,6 +489,36 @@ TEST_F(ProgramPublish, AnArticleScheduledInTheTreeWaitsForItsTimeThenGoes) {
     EXPECT_EQ(PostCount(title), 1);
     EXPECT_EQ(PostColumn(QStringLiteral("post_status"), title), QStringLiteral("publish"));
     EXPECT_EQ(KibBlogTaskController()->GetTaskCount(), 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ProgramPublish, AScheduledJobCancelledFromTheOutboxNeverGoes) {
+    const QString title = UniqueTitle(QStringLiteral("Never & <b>sent</b>"));
+    TfrmKibRichTextEditor* window = WriteArticle(title);
+    ASSERT_NE(window, nullptr);
+    PublishFromEditor(*window, ProgramClock() + 10.0 / 1440);
+    ASSERT_EQ(JobCount(), 1) << Jobs();
+    TClientDataSet& jobs = dmRoTaskManager()->TaskList()->cdsTaskList;
+    const int32_t jobId = jobs.ValueAt(0, jobs.FieldIndex(QStringLiteral("CVKDNJ_ID"))).toInt();
+    EXPECT_EQ(ScheduledRows(), 1);
+
+    // The outbox's cancel of the waiting item.
+    KibBlogTaskController()->GetTaskList().RemoveByPostId(jobId);
+    EXPECT_EQ(JobCount(), 0) << Jobs();
+    EXPECT_EQ(ScheduledRows(), 0) << "its schedule entry goes with it";
+
+    // Its time comes and goes: nothing starts.
+    ASSERT_TRUE(ProcessEventsUntil([] { return KibScheduler()->Released(); }));
+    gClockOffset = 11.0 / 1440;
+    const int passes = KibScheduler()->Passes();
+    KibScheduler()->Tick();
+    ASSERT_TRUE(ProcessEventsUntil([passes] { return KibScheduler()->Passes() > passes; }));
+    QTest::qWait(500);
+    EXPECT_EQ(JobCount(), 0);
+    EXPECT_EQ(PostCount(title), 0);
 }
 
 }  // namespace
