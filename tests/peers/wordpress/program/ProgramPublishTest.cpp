@@ -20,6 +20,7 @@
 #include "KibDlgSetScheduleTime.h"
 #include "KibDummyMain.h"
 #include "KibFrameSelectBlogListTree.h"
+#include "KibFrameTaskManager.h"
 #include "KibHelpWindows.h"
 #include "KibLibDlg.h"
 #include "KibLibraryModules.h"
@@ -469,6 +470,12 @@ TEST_F(ProgramPublish, AnArticleScheduledInTheTreeWaitsForItsTimeThenGoes) {
         << Jobs();
     EXPECT_EQ(KibBlogTaskController()->GetTaskList().GetCounts().Waiting, 1);
     EXPECT_TRUE(trace_.Waiting);
+    if (!ShotsDir().isEmpty()) {
+        TframTaskManager grid(nullptr, dmRoTaskManager()->TaskList());
+        grid.resize(900, 200);
+        grid.show();
+        SaveShot(&grid, QStringLiteral("job-grid-scheduled"));
+    }
 
     // A pass before the time starts nothing.
     const int passes = KibScheduler()->Passes();
