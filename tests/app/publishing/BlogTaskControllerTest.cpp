@@ -92,7 +92,7 @@ TEST(BlogTaskList, RemovingARunningPostCancelsItsTaskFirst) {
     QList<int32_t> cancelled;
     list.SetCancelTask([&](int32_t task) {
         cancelled << task;
-        EXPECT_EQ(list.GetCount(), 1);  // before the item goes
+        EXPECT_NE(list.FindByTaskId(task), nullptr);  // before the item goes
     });
     list.AddTask(21, Post(1, 5, 7, 110));
     list.AddTask(22, Post(2, 6, 7, 60));
