@@ -28,6 +28,11 @@ void RegisterLibraryModules() {
     utils.Create = [] { SetdmArticleManagerUtils(std::make_unique<TdmArticleManagerUtils>()); };
     utils.Free = [] { SetdmArticleManagerUtils(nullptr); };
     RegisterKibGlobalObject(std::move(utils));
+    // Articles open and save through the signed-in store.
+    SetArticleManagerTokenReceiver([](const TJovDBAuthenticateToken& token) {
+        if (dmArticleManagerUtils())
+            dmArticleManagerUtils()->SetAuthenticateToken(token);
+    });
 
     RegisterKibDataModuleReload(QStringLiteral("TdmLocation"), [] {
         if (dmLocation())

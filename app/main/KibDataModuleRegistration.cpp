@@ -140,9 +140,14 @@ TKibBlogTaskController::TServices ControllerServices() {
             throw EKibNotAvailable(QStringLiteral("Publishing is not available."));
         dmRoTaskManager()->UIPublishPost(order, false);
     };
-    s.CancelBlogTask = [](int32_t taskId) {
-        if (dmRoTaskManager())
-            (void)dmRoTaskManager()->CancelBlogTask(taskId);
+    // Outbox items of jobs carry the job id: the job list cancels the job
+    // (a running one through its network task, a waiting one at once).
+    s.CancelBlogTask = [](int32_t jobId) {
+        TdmRoTaskTaskMaintenance* list =
+            dmRoTaskManager() ? dmRoTaskManager()->TaskList() : nullptr;
+        TKibRoTaskTaskInfoRec job;
+        if (list && list->FindTaskById(jobId, job, true))
+            list->AbortTaskById(jobId);
     };
     return s;
 }
@@ -152,9 +157,11 @@ void HookPublishing() {
     TKibBlogTaskController::THooks& hooks = TKibBlogTaskController::Hooks();
     hooks.PublishArticle =
         [](QWidget* owner, int32_t articleId, int, TKibPublishBlogListInfoArray& blogs,
-           TKibPublishTargetInfoArray& targets, bool, bool html, const QString& title) {
+           TKibPublishTargetInfoArray& targets, bool publish, bool html, const QString& title) {
             TKibBlogTaskController* c = KibBlogTaskController();
-            return c && c->PublishArticle(owner, articleId, title, html ? 1 : 0, 0, targets, blogs);
+            // Draft state 1: not a draft; 0: a draft.
+            return c && c->PublishArticle(owner, articleId, title, html ? 1 : 0, publish ? 1 : 0,
+                                          targets, blogs);
         };
     hooks.PrepareAndPublish = [](QWidget* owner, const TVeyArticleToPostArray& articles, int,
                                  TKibPublishBlogListInfoArray& blogs,
@@ -195,9 +202,10 @@ void RegisterPublishing() {
     // Made on first use, so that observers may attach in any order.
     TKibCreationEntry posts;
     posts.ClassName = QStringLiteral("TdmBlogPostMaintenance");
-    posts.Exists = [] { return true; };
+    // Always "made" here, so that its Free runs at shut-down.
+    posts.Exists = [] { return false; };
     posts.Create = [] { (void)dmBlogPostMaintenance(); };
-    posts.Free = [] {};
+    posts.Free = [] { dmBlogPostMaintenance().Finalize(); };
     RegisterKibGlobalObject(std::move(posts));
 }
 
@@ -289,6 +297,7 @@ void InitializeDataModules() {
                     dmBlogListCategory()->ReloadCategories();
             };
     }
+    dmBlogPostMaintenance().Initialize();
     RunKibDataModuleReloads();
     if (JebGlimmora()) {
         JebGlimmora()->Hooks.ReleaseScheduler = [] {

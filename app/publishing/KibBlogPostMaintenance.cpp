@@ -1,5 +1,8 @@
 #include "KibBlogPostMaintenance.h"
 
+#include "KibCommentTaskManager.h"
+#include "KibDataTavrickDB.h"
+
 #include <algorithm>
 
 void TdmBlogPostMaintenance::AddObserver(TKibBlogPostObserver* Observer) {
@@ -46,6 +49,56 @@ void TdmBlogPostMaintenance::NotifyCommentTaskStatusChanged(int32_t CommentId, i
 
 void TdmBlogPostMaintenance::NotifyCommentDeleted(int32_t CommentId) {
     Visit(&TKibBlogPostObserver::OnCommentDeleted, CommentId);
+}
+
+void TdmBlogPostMaintenance::NotifyBlogListItemChanged(const TJovBlogListCountersRec& Counters) {
+    Visit(&TKibBlogPostObserver::OnBlogListItemChanged, Counters);
+}
+
+void TdmBlogPostMaintenance::Initialize() {
+    Initialize(LannixRoot());
+}
+
+void TdmBlogPostMaintenance::Initialize(const IPtr<ILannix>& Root) {
+    IPtr<ILannixBlogPost> posts;
+    if (Root)
+        Root->GetBlogPost(posts.put());
+    posts_ = posts;
+}
+
+ILannixBlogPost& TdmBlogPostMaintenance::Posts() const {
+    if (!posts_)
+        throw EKibNotAvailable(QStringLiteral("The journal's posts are not open."));
+    return *posts_;
+}
+
+void TdmBlogPostMaintenance::Check(const TJovExecResultRec& Result) {
+    if (Result.Result != 0)
+        throw Exception(Result.Error.ErrorMessage.isEmpty()
+                            ? QStringLiteral("The journal did not take the change.")
+                            : Result.Error.ErrorMessage);
+}
+
+void TdmBlogPostMaintenance::RefreshPostInfo(int32_t PostId) {
+    TJovBlogListCountersRec counters;
+    TJovExecResultRec result;
+    Posts().RefreshPostInfo(PostId, counters, result);
+    Check(result);
+    Visit(&TKibBlogPostObserver::OnPostInfoRefreshed, counters);
+}
+
+void TdmBlogPostMaintenance::SetCommentStatus(int32_t CommentId, uint8_t Kind) {
+    TJovExecResultRec result;
+    Posts().SetCommentStatus(CommentId, Kind, result);
+    Check(result);
+    NotifyCommentStatusChanged(CommentId, Kind);
+}
+
+void TdmBlogPostMaintenance::DeleteComment(int32_t CommentId) {
+    TJovExecResultRec result;
+    Posts().DeleteComment(CommentId, result);
+    Check(result);
+    NotifyCommentDeleted(CommentId);
 }
 
 TdmBlogPostMaintenance& dmBlogPostMaintenance() {

@@ -1,6 +1,8 @@
 #pragma once
 
+#include "Interfaces.h"
 #include "JovPostPropertyRecords.h"
+#include "LannixBlogPostIntf.h"
 
 #include <cstdint>
 #include <functional>
@@ -17,6 +19,7 @@ public:
     using TCommentStatusEvent = std::function<void(int32_t CommentId, uint8_t Kind)>;
     using TCommentTaskStatusEvent = std::function<void(int32_t CommentId, int16_t TaskStatus)>;
     using TCommentDeletedEvent = std::function<void(int32_t CommentId)>;
+    using TCountersEvent = std::function<void(const TJovBlogListCountersRec& Counters)>;
 
     TPostPropertyEvent OnPostChanged;
     TPostPropertyEvent OnPostRemoved;
@@ -24,6 +27,8 @@ public:
     TCommentStatusEvent OnCommentStatusChanged;
     TCommentTaskStatusEvent OnCommentTaskStatusChanged;
     TCommentDeletedEvent OnCommentDeleted;
+    TCountersEvent OnPostInfoRefreshed;    // a post's blog counted anew
+    TCountersEvent OnBlogListItemChanged;  // a blog-list row's counters changed
 };
 
 // The blog-post subject: the observers attached to it, in attachment order.
@@ -44,14 +49,32 @@ public:
     void NotifyCommentStatusChanged(int32_t CommentId, uint8_t Kind);
     void NotifyCommentTaskStatusChanged(int32_t CommentId, int16_t TaskStatus);
     void NotifyCommentDeleted(int32_t CommentId);
+    void NotifyBlogListItemChanged(const TJovBlogListCountersRec& Counters);
+
+    // The store steps: each writes first and notifies only after the store
+    // took it; a refusal raises and notifies nothing.
+    void RefreshPostInfo(int32_t PostId);
+    void SetCommentStatus(int32_t CommentId, uint8_t Kind);
+    void DeleteComment(int32_t CommentId);
+
+    // After each sign-in: the blog-post domain of the store (the program's
+    // signed-in root unless one is given).
+    void Initialize();
+    void Initialize(const IPtr<ILannix>& Root);
+    // At shut-down, before the store's library goes.
+    void Finalize() { posts_ = nullptr; }
 
 private:
+    [[nodiscard]] ILannixBlogPost& Posts() const;
+    static void Check(const TJovExecResultRec& Result);
+
     // Visits the observers listed when the call starts; one detached meanwhile
     // is skipped.
     template <class Event, class... Args>
     void Visit(Event TKibBlogPostObserver::*event, const Args&... args);
 
     std::vector<TKibBlogPostObserver*> observers_;
+    IPtr<ILannixBlogPost> posts_;
 };
 
 // The program's one subject; created on first use, so that observers of data

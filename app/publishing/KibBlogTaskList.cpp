@@ -237,7 +237,8 @@ void TVeyTaskList::RemoveByPostId(int32_t PostId) {
     if (i < 0)
         return;
     const TVeyTaskItem& item = *items_[static_cast<size_t>(i)];
-    if (item.State() == 1 && cancel_)
+    // A waiting item is cancelled too: else its job would still run later.
+    if (item.State() <= 1 && cancel_)
         cancel_(item.TaskId());
     RemoveAt(i);
 }

@@ -176,8 +176,36 @@ int TKibScheduler::FirstInterval(TDateTime now) {
     return interval == 0 ? kMinuteMs : interval;
 }
 
+namespace {
+
+std::mutex& DefaultClockLock() {
+    static std::mutex lock;
+    return lock;
+}
+
+TKibScheduler::TClock& DefaultClock() {
+    static TKibScheduler::TClock clock;
+    return clock;
+}
+
+TKibScheduler::TClock ClockOrDefault(TKibScheduler::TClock clock) {
+    if (clock)
+        return clock;
+    std::lock_guard guard(DefaultClockLock());
+    if (DefaultClock())
+        return DefaultClock();
+    return [] { return Now(); };
+}
+
+}  // namespace
+
+void TKibScheduler::SetDefaultClock(TClock Clock) {
+    std::lock_guard guard(DefaultClockLock());
+    DefaultClock() = std::move(Clock);
+}
+
 TKibScheduler::TKibScheduler(TKibScheduleStore Store, TClock Clock, bool WithTimer)
-    : clock_(Clock ? std::move(Clock) : TClock([] { return Now(); })),
+    : clock_(ClockOrDefault(std::move(Clock))),
       tasks_(std::make_unique<TdmScheduledTask>(std::move(Store), clock_)),
       event_(QString(), false, false) {
     (void)KibThreadException();  // its window lives on the UI thread

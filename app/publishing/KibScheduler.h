@@ -112,6 +112,10 @@ public:
     explicit TKibScheduler(TKibScheduleStore Store = {}, TClock Clock = {}, bool WithTimer = true);
     ~TKibScheduler() override;
 
+    // The clock of schedulers made without one (tests of the whole program);
+    // empty: the system time.
+    static void SetDefaultClock(TClock Clock);
+
     // The first interval falls on the next full minute.
     [[nodiscard]] static int FirstInterval(TDateTime Now);
     [[nodiscard]] int Interval() const { return interval_; }

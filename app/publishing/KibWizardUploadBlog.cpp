@@ -223,6 +223,9 @@ void TfrmKibWizardUploadBlog::Load(const TKibUploadWizardArgs& Args) {
         given.append(rec);
     }
     tree_->SelectBlogs(given);
+    // The blog list is shared: a time set in an earlier run is no time for this one.
+    if (TVeyBlogListDataController* controller = tree_->Controller())
+        controller->ApplyScheduleTime(2, 0, NoDateTime);
     primaryId_ = 0;
     if (Args.Primary.Id > 0) {
         primaryId_ = Args.Primary.Id;

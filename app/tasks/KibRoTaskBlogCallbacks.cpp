@@ -190,8 +190,9 @@ void RegisterBlogManagerCallbacks(IVeyBlogManager& manager, const TGate& gate) {
     });
     manager.SetOnPostProcess([gate](TKibPostPublishRec& request, TKibPublishPostDetailRec& detail) {
         gate->Run([&](TdmRoTaskManager& m) {
+            // The step's job is its blog element's; the task id is the request's.
             (void)SendMessage(m.Handle(), WM_KIB_PUBLISH_POST_START,
-                              static_cast<WPARAM>(request.Header.TaskID),
+                              static_cast<WPARAM>(request.Blog.JobID),
                               LAddress(detail.PingServerIDs));
         });
     });

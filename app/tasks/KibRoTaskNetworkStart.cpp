@@ -23,6 +23,10 @@ void TdmRoTaskManager::SetDatabaseSession(const TJovDBAuthenticateToken& token) 
     const TJovDBAuthenticateToken copy = token;
     if (IVeyBlogManager* manager = state_->BlogManager.get())
         manager->SetDatabaseSession(copy);
+    // The host rules of custom hosts are read through the rule manager's
+    // own session.
+    if (IVeyRuleManager* rules = state_->RuleManager.get())
+        rules->SetDatabaseSession(copy);
 }
 
 void TdmRoTaskManager::ApplyDatabaseToken() {

@@ -41,6 +41,12 @@ void StoreError(TKibRoTaskSpecializeDataInfo* data, const TKibErrorInfoRec& info
     data->DetailedMessage = info.Details;
 }
 
+// The steps of one request share its task id; each step's job is its blog
+// element's, which the library hands back as the reference.
+int32_t JobIdOf(const TVeyTaskActionRec& header) {
+    return header.ReferenceID;
+}
+
 bool IsEditType(uint16_t type) {
     return type == kKibJobEdit || type == kKibJobEditKind2;
 }
@@ -112,7 +118,7 @@ void TdmRoTaskManager::DoPublishPostComplete(WPARAM record) {
     const bool success = c.Header.Status.Success;
     TKibRoTaskTaskInfoRec job;
     try {
-        (void)taskList_->FindTaskByTaskId(c.Header.TaskID, type, job);
+        (void)taskList_->FindTaskByTaskId(JobIdOf(c.Header), type, job);
     } catch (const std::exception& e) {
         QString text = kCalledFrom.arg(QStringLiteral("DoPublishPostComplete"), MessageOf(e)) +
                        QStringLiteral("\r\n\r\n");
@@ -205,7 +211,7 @@ void TdmRoTaskManager::DoWeblogPingComplete(WPARAM record) {
                                  : (kind2 ? kKibJobEditKind2 : kKibJobEdit);
     TKibRoTaskTaskInfoRec job;
     Named(QStringLiteral("DoWeblogPingComplete"),
-          [&] { (void)taskList_->FindTaskByTaskId(c.Header.TaskID, type, job); });
+          [&] { (void)taskList_->FindTaskByTaskId(JobIdOf(c.Header), type, job); });
     job.Status = kKibJobPingCompleted;
     Named(QStringLiteral("DoWeblogPingComplete(UpdateTaskStatus)"),
           [&] { (void)taskList_->UpdateTaskStatus(job); });

@@ -67,6 +67,10 @@ public:
     void GetArticlePosts(int32_t ArticleId, uint8_t ListKind, TJovArticlePostArray& Posts,
                          TJovExecResultRec& Result) override;
     void GetCommentStatistics(TKibBlogListPostCommentStatisticArray& Statistics) override;
+    void RefreshPostInfo(int32_t PostId, TJovBlogListCountersRec& Counters,
+                         TJovExecResultRec& Result) override;
+    void DeleteComment(int32_t CommentId, TJovExecResultRec& Result) override;
+    void SetCommentStatus(int32_t CommentId, uint8_t Kind, TJovExecResultRec& Result) override;
 
 private:
     [[nodiscard]] int32_t Count(const QString& sql, const QString& param, const QVariant& value);

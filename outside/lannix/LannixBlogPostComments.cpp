@@ -134,3 +134,64 @@ int32_t TLannixBlogPost::GetCommentCount(int32_t BlogId, uint8_t StatusKind) {
     });
     return count;
 }
+
+void TLannixBlogPost::RefreshPostInfo(int32_t PostId, TJovBlogListCountersRec& Counters,
+                                      TJovExecResultRec& Result) {
+    Counters = {};
+    TJovBlogListCountersRec counters;
+    Run(Result, [&](TFbConnection& c) {
+        TFbQuery q(c);
+        q.SetSQL(QStringLiteral(
+            "select p.CVKDPP_CVKDBL_ID, "
+            "(select cast(count(*) as Integer) from JEB_VKD_POST_PROPERTY s where "
+            "s.CVKDPP_CVKDBL_ID = p.CVKDPP_CVKDBL_ID and s.CVKDPP_POST_ID <> '' and "
+            "(s.CVKDPP_TYPE is null or s.CVKDPP_TYPE = 0)), "
+            "(select cast(count(*) as Integer) from JEB_VKD_POST_PROPERTY s where "
+            "s.CVKDPP_CVKDBL_ID = p.CVKDPP_CVKDBL_ID and s.CVKDPP_POST_ID <> '' and "
+            "s.CVKDPP_TYPE = 1), "
+            "(select cast(count(*) as Integer) from JEB_VKD_POST_COMMENT m where "
+            "m.CVKDPCM_CVKDBL_ID = p.CVKDPP_CVKDBL_ID), "
+            "(select cast(count(*) as Integer) from JEB_VKD_POST_COMMENT m where "
+            "m.CVKDPCM_CVKDBL_ID = p.CVKDPP_CVKDBL_ID and m.CVKDPCM_STATUS = :PENDING) "
+            "from JEB_VKD_POST_PROPERTY p where p.CVKDPP_ID = :ID"));
+        q.SetParam(QStringLiteral("PENDING"), kCommentPending);
+        q.SetParam(QStringLiteral("ID"), PostId);
+        q.Open();
+        if (q.Eof())
+            throw Exception(QStringLiteral("The post %1 is not in the journal.").arg(PostId));
+        counters.BlogListId = q.Field(0).toInt();
+        counters.PostCount = q.Field(1).toInt();
+        counters.PageCount = q.Field(2).toInt();
+        counters.CommentCount = q.Field(3).toInt();
+        counters.PendingCommentCount = q.Field(4).toInt();
+    });
+    if (Result.Result == 0)
+        Counters = counters;
+}
+
+void TLannixBlogPost::DeleteComment(int32_t CommentId, TJovExecResultRec& Result) {
+    Run(Result, [&](TFbConnection& c) {
+        TFbQuery q(c);
+        q.SetSQL(QStringLiteral("delete from JEB_VKD_POST_COMMENT where CVKDPCM_ID = :ID"));
+        q.SetParam(QStringLiteral("ID"), CommentId);
+        q.Execute();
+        if (q.RowsAffected() == 0)
+            throw Exception(QStringLiteral("The comment %1 is not in the journal.").arg(CommentId));
+    });
+}
+
+void TLannixBlogPost::SetCommentStatus(int32_t CommentId, uint8_t Kind, TJovExecResultRec& Result) {
+    Run(Result, [&](TFbConnection& c) {
+        const int16_t status = StoreStatusOf(Kind);
+        if (status < 0)
+            throw Exception(QStringLiteral("%1 is not a comment status.").arg(Kind));
+        TFbQuery q(c);
+        q.SetSQL(QStringLiteral(
+            "update JEB_VKD_POST_COMMENT set CVKDPCM_STATUS = :STATUS where CVKDPCM_ID = :ID"));
+        q.SetParam(QStringLiteral("STATUS"), status);
+        q.SetParam(QStringLiteral("ID"), CommentId);
+        q.Execute();
+        if (q.RowsAffected() == 0)
+            throw Exception(QStringLiteral("The comment %1 is not in the journal.").arg(CommentId));
+    });
+}

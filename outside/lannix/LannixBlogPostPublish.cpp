@@ -18,7 +18,7 @@ namespace {
 const QString kPostColumns = QStringLiteral(
     "select cast(L.CVKDBL_ID as Integer), L.CVKDBL_NAME, L.CVKDBL_URL, L.CVKDBL_LIST_ID, "
     "cast(A.CVKDBA_ID as Integer), cast(A.CVKDBA_CVKDBH_ID as Integer), A.CVKDBA_USER_NAME, "
-    "A.CVKDBA_PASSWORD, A.CVKDBA_TOKEN, A.CVKDBA_TOKEN_SECRET");
+    "A.CVKDBA_PASSWORD, A.CVKDBA_TOKEN, A.CVKDBA_TOKEN_SECRET, L.CVKDBL_API_LINK");
 const QString kBlogJoin = QStringLiteral(
     " from JEB_VKD_BLOG_LIST L join JEB_VKD_BLOG_ACCOUNT A on A.CVKDBA_ID = L.CVKDBL_CVKDBA_ID ");
 
@@ -37,6 +37,7 @@ void ReadBlogAndAccount(const TFbQuery& q, const QString& passKey, TJovPostBlogL
     account.Password = LannixCipher::Decrypt(q.Field(7).toString(), passKey);
     account.Token = LannixCipher::Decrypt(q.Field(8).toString(), passKey);
     account.TokenSecret = LannixCipher::Decrypt(q.Field(9).toString(), passKey);
+    blog.APILink = q.Field(10).toString();
 }
 
 TDateTime PostDate(const QVariant& date, const QVariant& time) {
@@ -61,10 +62,10 @@ bool ReadImportInfo(TFbConnection& c, const QString& where, const QVariant& key,
         return false;
     TVeyImportPostInfoRec found;
     ReadBlogAndAccount(q, passKey, found.BlogList, found.Account);
-    found.PostId = q.Field(10).toInt();
-    found.ArticleId = q.Field(11).toInt();
-    found.PostKey = q.Field(12).toString();
-    found.Permalink = q.Field(13).toString();
+    found.PostId = q.Field(11).toInt();
+    found.ArticleId = q.Field(12).toInt();
+    found.PostKey = q.Field(13).toString();
+    found.Permalink = q.Field(14).toString();
     info = found;
     return true;
 }

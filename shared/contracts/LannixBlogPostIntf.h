@@ -36,8 +36,9 @@ struct TJovVerifyPostInfo {
 struct TJovPostBlogListPartRec {
     int32_t BlogId = 0;
     QString Name;
-    QString URL;
+    QString URL;  // the blog's home page
     QString ServerBlogId;
+    QString APILink;  // the blog's own endpoint; empty: its host's
 };
 
 // The account part: Kind is the account's host, the texts its sign-in in
@@ -180,6 +181,16 @@ inline constexpr uint8_t kCommentKindAll = 0;
 inline constexpr uint8_t kCommentKindApproved = 1;
 inline constexpr uint8_t kCommentKindPending = 2;
 inline constexpr uint8_t kCommentKindSpam = 3;
+
+// The counters of one blog-list row: its published posts and pages, its
+// comments and those waiting for approval.
+struct TJovBlogListCountersRec {
+    int32_t BlogListId = 0;
+    int32_t PostCount = 0;
+    int32_t PageCount = 0;
+    int32_t CommentCount = 0;
+    int32_t PendingCommentCount = 0;
+};
 
 struct ILannixBlogPost : IInterface {
     static constexpr TGUID IID = TGUID::Literal("{8E38F1D6-A9D7-48AA-B80E-E0B222124E58}");
@@ -330,6 +341,20 @@ struct ILannixBlogPost : IInterface {
     // current form; a layer with nothing of that version to bring forward
     // leaves them as they are. Failure: Result.
     virtual void Upgrade4300(TJovExecResultRec& Result) { Result = {}; }
+    virtual void Reserved45() {}
+    // The counters of the blog-list row of a post-property row.
+    virtual void RefreshPostInfo(int32_t PostId, TJovBlogListCountersRec& Counters,
+                                 TJovExecResultRec& Result) {
+        NotAvailable(Result);
+    }
+    virtual void Reserved47() {}
+    virtual void DeleteComment(int32_t CommentId, TJovExecResultRec& Result) {
+        NotAvailable(Result);
+    }
+    // Kind: kCommentKindApproved, kCommentKindPending or kCommentKindSpam.
+    virtual void SetCommentStatus(int32_t CommentId, uint8_t Kind, TJovExecResultRec& Result) {
+        NotAvailable(Result);
+    }
 
 protected:
     ~ILannixBlogPost() = default;

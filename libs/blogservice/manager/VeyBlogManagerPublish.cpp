@@ -147,7 +147,8 @@ void TVeyBlogManagerQueue::StartPostPublish(const TKibPostPublishRec& request,
         blog.BlogURL = info.BlogList.URL;
         blog.BlogID = request.Blog.BlogID;
         blog.Text1 = info.BlogList.ServerBlogId;
-        blog.Text2 = info.BlogList.URL;
+        // The API link: the home page is no endpoint.
+        blog.Text2 = info.BlogList.APILink;
         blog.Text3 = info.BlogList.ServerBlogId;
         blog.Account.Kind = info.Account.Kind;
         blog.Account.UserName = info.Account.UserName;

@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMimeDatabase>
+#include <QRegularExpression>
 
 namespace {
 
@@ -30,7 +31,17 @@ QString ReadBody(const QString& path) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         throw Exception(QStringLiteral("The post's file \"%1\" cannot be read").arg(path));
-    return QString::fromUtf8(file.readAll());
+    const QString text = QString::fromUtf8(file.readAll());
+    // A whole page (the rich-text export writes one) goes as its body: the
+    // page's doctype, head and title are no part of the post.
+    static const QRegularExpression open(QStringLiteral("<body\\b[^>]*>"),
+                                         QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch start = open.match(text);
+    if (!start.hasMatch())
+        return text;
+    const qsizetype from = start.capturedEnd();
+    const qsizetype end = text.lastIndexOf(QLatin1String("</body>"), -1, Qt::CaseInsensitive);
+    return text.mid(from, end >= from ? end - from : -1).trimmed();
 }
 
 template <class Info>

@@ -85,7 +85,7 @@ void TVeyDBTaskInfo::GetPostBlogInfo(int32_t postID, TVeyBlogInfoRec& blog) {
     blog.BlogType = info.Account.Kind;
     blog.BlogID = postID;
     blog.Text1 = info.BlogList.Name;
-    blog.Text2 = info.BlogList.URL;
+    blog.Text2 = info.BlogList.APILink;
     blog.Text3 = info.BlogList.ServerBlogId;
     blog.Account.Kind = info.Account.Kind;
     blog.Account.UserName = info.Account.UserName;
@@ -390,7 +390,7 @@ bool TVeyDBTaskInfo::GetBlogInfo(int32_t blogID, TVeyBlogInfoRec& blog) {
     blog.BlogURL = info.BlogList.URL;
     blog.BlogID = blogID;
     blog.Text1 = info.BlogList.ServerBlogId;
-    blog.Text2 = info.BlogList.URL;
+    blog.Text2 = info.BlogList.APILink;
     blog.Text3 = info.BlogList.ServerBlogId;
     blog.Account.Kind = info.Account.Kind;
     blog.Account.UserName = info.Account.UserName;

@@ -92,18 +92,18 @@ TEST(BlogTaskList, RemovingARunningPostCancelsItsTaskFirst) {
     QList<int32_t> cancelled;
     list.SetCancelTask([&](int32_t task) {
         cancelled << task;
-        EXPECT_EQ(list.GetCount(), 1);  // before the item goes
+        EXPECT_NE(list.FindByTaskId(task), nullptr);  // before the item goes
     });
     list.AddTask(21, Post(1, 5, 7, 110));
     list.AddTask(22, Post(2, 6, 7, 60));
-    list.RemoveByPostId(2);  // waiting: nothing to cancel
-    EXPECT_TRUE(cancelled.isEmpty());
+    list.RemoveByPostId(2);  // waiting: cancelled too, so that it never runs later
+    EXPECT_EQ(cancelled, QList<int32_t>({22}));
     list.RemoveByPostId(1);
-    EXPECT_EQ(cancelled, QList<int32_t>({21}));
+    EXPECT_EQ(cancelled, QList<int32_t>({22, 21}));
     EXPECT_EQ(list.GetCount(), 0);
     EXPECT_EQ(list.Outbox().cdsOutboxPost.RecordCount(), 0);
     list.RemoveByPostId(1);  // gone already: nothing
-    EXPECT_EQ(cancelled.size(), 1);
+    EXPECT_EQ(cancelled.size(), 2);
 }
 
 // A recording stand-in of the wizard and of the task manager's submission.

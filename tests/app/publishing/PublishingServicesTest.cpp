@@ -130,3 +130,78 @@ TEST_F(BlogListTree, ListKindsSelectionAndTheSetUpPanel) {
 }
 
 }  // namespace
+
+namespace {
+
+// The blog-post subject's store steps on the blog-side store: blog 11 has
+// posts 101 and 102, page 105 and comments 1001 to 1004 (1002 and 1004
+// waiting for approval).
+class BlogPostStoreSteps : public BlogSideStore {
+protected:
+    void SetUp() override {
+        BlogSideStore::SetUp();
+        observer_.OnPostInfoRefreshed = [this](const TJovBlogListCountersRec& c) {
+            heard_ << QStringLiteral("3: %1 %2 %3 %4 %5")
+                          .arg(c.BlogListId)
+                          .arg(c.PostCount)
+                          .arg(c.PageCount)
+                          .arg(c.CommentCount)
+                          .arg(c.PendingCommentCount);
+        };
+        observer_.OnCommentStatusChanged = [this](int32_t id, uint8_t kind) {
+            heard_ << QStringLiteral("4: %1 %2").arg(id).arg(kind);
+        };
+        observer_.OnCommentTaskStatusChanged = [this](int32_t id, int16_t code) {
+            heard_ << QStringLiteral("5: %1 %2").arg(id).arg(code);
+        };
+        observer_.OnCommentDeleted = [this](int32_t id) {
+            heard_ << QStringLiteral("6: %1").arg(id);
+        };
+        observer_.OnBlogListItemChanged = [this](const TJovBlogListCountersRec& c) {
+            heard_ << QStringLiteral("7: %1").arg(c.BlogListId);
+        };
+        // Listens to post properties only.
+        propertiesOnly_.OnPostChanged = [this](const TJovPostPropertyInfoRec&) {
+            heard_ << QStringLiteral("0");
+        };
+        subject_.AddObserver(&propertiesOnly_);
+        subject_.AddObserver(&observer_);
+    }
+
+    TdmBlogPostMaintenance subject_;
+    TKibBlogPostObserver observer_;
+    TKibBlogPostObserver propertiesOnly_;
+    QStringList heard_;
+};
+
+TEST_F(BlogPostStoreSteps, EachStepWritesThenNotifiesItsOwnKindOnly) {
+    EXPECT_THROW(subject_.DeleteComment(1003), EKibNotAvailable) << "before Initialize";
+    subject_.Initialize();
+    subject_.RefreshPostInfo(101);
+    subject_.SetCommentStatus(1001, kCommentKindSpam);
+    EXPECT_EQ(
+        Scalar("select CVKDPCM_STATUS from JEB_VKD_POST_COMMENT where CVKDPCM_ID = 1001").toInt(),
+        kCommentSpam);
+    subject_.DeleteComment(1003);
+    EXPECT_EQ(Scalar("select count(*) from JEB_VKD_POST_COMMENT where CVKDPCM_ID = 1003").toInt(),
+              0);
+    subject_.NotifyCommentTaskStatusChanged(1002, 90);
+    subject_.NotifyBlogListItemChanged({11, 0, 0, 0, 0});
+    subject_.RefreshPostInfo(101);
+    EXPECT_EQ(heard_, QStringList({"3: 11 2 1 4 2", "4: 1001 3", "6: 1003", "5: 1002 90", "7: 11",
+                                   "3: 11 2 1 3 2"}));
+}
+
+TEST_F(BlogPostStoreSteps, ARefusedStoreStepRaisesAndNotifiesNothing) {
+    subject_.Initialize();
+    EXPECT_THROW(subject_.RefreshPostInfo(9999), Exception);
+    EXPECT_THROW(subject_.DeleteComment(9999), Exception);
+    EXPECT_THROW(subject_.SetCommentStatus(9999, kCommentKindApproved), Exception);
+    EXPECT_THROW(subject_.SetCommentStatus(1002, 9), Exception) << "no such status";
+    EXPECT_TRUE(heard_.isEmpty()) << heard_.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(
+        Scalar("select CVKDPCM_STATUS from JEB_VKD_POST_COMMENT where CVKDPCM_ID = 1002").toInt(),
+        kCommentPending);
+}
+
+}  // namespace

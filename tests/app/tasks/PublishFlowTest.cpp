@@ -123,7 +123,9 @@ protected:
     TVeyPublishPostCompleteRec Completion(const TKibRoTaskTaskInfoRec& job, bool success,
                                           uint8_t code = 0, bool pings = false) {
         TVeyPublishPostCompleteRec c;
-        c.Header.TaskID = job.SubSystemTaskId;
+        // As the library reports: the request's task id, the job as reference.
+        c.Header.TaskID = 7000 + job.SubSystemTaskId;
+        c.Header.ReferenceID = job.SubSystemTaskId;
         c.Header.Status.Success = success;
         c.Header.Status.ErrorCode = code;
         c.Header.Status.ErrorMessage = success ? QString() : QStringLiteral("refused");
@@ -238,7 +240,8 @@ TEST_F(PublishFlowTest, CompletionsSettleTheJobAndTheArticle) {
         if (row.pings) {
             EXPECT_EQ(after.Status, kKibJobPingInProgress);
             TVeyWeblogPingCompleteRec ping;
-            ping.Header.TaskID = job.SubSystemTaskId;
+            ping.Header.TaskID = 7000 + job.SubSystemTaskId;
+            ping.Header.ReferenceID = job.SubSystemTaskId;
             ping.Byte = 1;
             ping.Value1 = 1;
             Deliver(WM_KIB_WEBLOG_PING_COMPLETE, &ping);

@@ -51,5 +51,16 @@ TPublishStore MakePublishStore(const QString& folder, const QString& xmlrpcURL, 
     accounts->SaveAccountWithBlogs(true, info, result);
     EXPECT_EQ(result.Result, 0) << result.Error.ErrorMessage.toStdString();
     store.BlogID = info.Blogs.isEmpty() ? 0 : info.Blogs.first().Id;
+    // The endpoint is the blog's own API link (the host is a built-in one
+    // without an address).
+    TFbConnection connection;
+    connection.Open(store.Path);
+    connection.Transaction().Start();
+    connection.ExecuteImmediate(
+        QStringLiteral("update JEB_VKD_BLOG_LIST set CVKDBL_API_LINK = '%1' where CVKDBL_ID = %2")
+            .arg(xmlrpcURL)
+            .arg(store.BlogID));
+    connection.Transaction().Commit();
+    connection.Close();
     return store;
 }

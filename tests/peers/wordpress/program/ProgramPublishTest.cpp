@@ -1,0 +1,531 @@
+// A user publishes from the program to the real WordPress on loopback: the
+// program's body runs in this process as `tarnwick` runs it, over a fresh
+// home and the new store it makes there. The peer's account is stored as
+// the account wizard stores it; the article is written and published in the
+// editor window, the blog ticked in the publish wizard, and what arrived is
+// read from WordPress's own database.
+
+#include "../../../support/TestWait.h"
+#include "FbDatabase.h"
+#include "JebGlimmora.h"
+#include "JovArticleTaskFactory.h"
+#include "JovDesktopAlert.h"
+#include "KibApplication.h"
+#include "KibBlogTaskController.h"
+#include "KibComposition.h"
+#include "KibDataArticleManagerUtils.h"
+#include "KibDataMyArticle.h"
+#include "KibDataRoTaskTaskMaintenance.h"
+#include "KibDataTavrickDB.h"
+#include "KibDlgSetScheduleTime.h"
+#include "KibDummyMain.h"
+#include "KibFrameSelectBlogListTree.h"
+#include "KibFrameTaskManager.h"
+#include "KibHelpWindows.h"
+#include "KibLibDlg.h"
+#include "KibLibraryModules.h"
+#include "KibLoadDatabase.h"
+#include "KibMainWindowRegistration.h"
+#include "KibNavigationModules.h"
+#include "KibProgram.h"
+#include "KibRichTextEditor.h"
+#include "KibRoTaskManager.h"
+#include "KibScheduler.h"
+#include "KibThreadPrint.h"
+#include "KibWizardUploadBlog.h"
+#include "LannixBlogAccountIntf.h"
+#include "LannixCustomHostIntf.h"
+#include "WordPressPeer.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QDir>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextEdit>
+#include <QTimeEdit>
+#include <QTimer>
+#include <QUrl>
+
+#include <atomic>
+#include <cstdio>
+#include <functional>
+#include <memory>
+
+namespace {
+
+// The program's clock for its scheduler: the system time plus what a test
+// advanced it by.
+std::atomic<double> gClockOffset{0};
+TDateTime ProgramClock() {
+    return Now() + gClockOffset.load();
+}
+
+// A new user: a fresh home with the desktop folders under it, and nothing of
+// the tester's own settings.
+void BecomeFreshUser(const QString& home) {
+    QDir(home).mkpath(QStringLiteral("run"));
+    QFile::setPermissions(home + QStringLiteral("/run"),
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    const auto set = [](const char* name, const QString& value) {
+        qputenv(name, value.toLocal8Bit());
+    };
+    set("HOME", home);
+    set("XDG_RUNTIME_DIR", home + QStringLiteral("/run"));
+    set("XDG_CONFIG_HOME", home + QStringLiteral("/.config"));
+    set("XDG_DATA_HOME", home + QStringLiteral("/.local/share"));
+    set("XDG_CACHE_HOME", home + QStringLiteral("/.cache"));
+    set("TMPDIR", home);
+    for (const char* name : {"TARNWICK_SETTINGS_ROOT", "TARNWICK_DB_PASSWORD", "XDG_DOCUMENTS_DIR",
+                             "FIREBIRD_LOCK", "FIREBIRD_TMP"})
+        qunsetenv(name);
+}
+
+// The program, started once for the whole test process as main() starts it.
+class TProgramEnvironment : public ::testing::Environment {
+public:
+    void SetUp() override {
+        BecomeFreshUser(home_.path());
+        TKibScheduler::SetDefaultClock(&ProgramClock);
+        TKibApplication::PrepareAttributes();
+        app_ = std::make_unique<TKibApplication>(argc_, argv_);
+        TKibStartupOptions options;
+        options.ExeName = QCoreApplication::applicationFilePath();
+        options.ShowSplash = false;
+        RegisterKibDataModules();
+        RegisterMainWindow();
+        LinkKibMainWindow();
+        LinkKibArticlePane();
+        RegisterNavigationModules();
+        RegisterLibraryModules();
+        JovInstallArticleTaskFactory();
+        RegisterKibThreadPrint();
+        RegisterRoTaskManager();
+        program_ = std::make_unique<TKibProgram>(std::move(options));
+        ASSERT_TRUE(program_->StartUp());
+        if (TJebGlimmora* controller = JebGlimmora())
+            controller->Hooks.ShowMainWindow = [] { RevealMainWindow(); };
+        InstallKibHelpWindows();
+        ASSERT_EQ(ShowLoadDatabase(InitializeDataModules), 1) << "the new store did not open";
+        started_ = true;
+    }
+    void TearDown() override {
+        if (program_)
+            program_->ShutDown();
+        program_.reset();
+        // As main() ends: the application goes before the exit handlers run.
+        app_.reset();
+        TKibScheduler::SetDefaultClock({});
+    }
+    static bool Started() { return started_; }
+    static QString Home() { return home_.path(); }
+
+private:
+    static inline QTemporaryDir home_;
+    static inline bool started_ = false;
+    int argc_ = 1;
+    char name_[32] = "wordpress_program_tests";
+    char* argv_[2] = {name_, nullptr};
+    std::unique_ptr<TKibApplication> app_;
+    std::unique_ptr<TKibProgram> program_;
+};
+[[maybe_unused]] auto* const gProgram =
+    ::testing::AddGlobalTestEnvironment(new TProgramEnvironment);
+
+// Answers the next modal window of type T once it is up.
+template <class T>
+class TModalAnswer {
+public:
+    explicit TModalAnswer(std::function<void(T&)> answer) {
+        QObject::connect(&timer_, &QTimer::timeout, &timer_, [this, answer = std::move(answer)] {
+            auto* modal = dynamic_cast<T*>(QApplication::activeModalWidget());
+            if (!modal)
+                return;
+            timer_.stop();
+            answered_ = true;
+            answer(*modal);
+        });
+        timer_.start(20);
+    }
+    [[nodiscard]] bool Answered() const { return answered_; }
+
+private:
+    QTimer timer_;
+    bool answered_ = false;
+};
+
+QString ShotsDir() {
+    const QString dir = qEnvironmentVariableIsSet("TARNWICK_SHOTS_DIR")
+                            ? qEnvironmentVariable("TARNWICK_SHOTS_DIR")
+                            : QString();
+    return dir;
+}
+
+void SaveShot(QWidget* window, const QString& name) {
+    const QString dir = ShotsDir();
+    if (dir.isEmpty() || !window)
+        return;
+    QApplication::processEvents();
+    (void)window->grab().save(QDir(dir).filePath(name + QStringLiteral(".png")));
+}
+
+// What the outbox went through, as the controller reports its counts.
+struct TOutboxTrace {
+    bool Waiting = false;
+    bool Running = false;
+    bool Finished = false;
+};
+
+class ProgramPublish : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        if (!TProgramEnvironment::Started())
+            return;
+        peer_ = LoadWordPressPeer();
+        // Once per process: the store keeps it.
+        if (peer_.IsValid() && blogId_ == 0)
+            StoreAccount();
+    }
+
+    void SetUp() override {
+        if (!TProgramEnvironment::Started())
+            GTEST_SKIP() << "the program did not start";
+        if (!peer_.IsValid())
+            GTEST_SKIP() << "no WordPress peer (TARNWICK_WORDPRESS_PEER)";
+        ASSERT_GT(blogId_, 0);
+        TKibBlogTaskController* controller = KibBlogTaskController();
+        ASSERT_NE(controller, nullptr);
+        SetKibMessageAnswerHook([this](const TKibMessageRequest& request) {
+            messages_ << request.Text;
+            TKibMessageAnswer answer;
+            answer.Result = request.DefaultResult ? request.DefaultResult : IDOK;
+            return answer;
+        });
+        previousCounts_ = controller->OnTaskListChanged;
+        controller->OnTaskListChanged = [this](const TVeyTaskListCountsRec& counts) {
+            trace_.Waiting = trace_.Waiting || counts.Waiting > 0;
+            trace_.Running = trace_.Running || counts.Running > 0;
+            trace_.Finished = trace_.Finished || counts.Finished > 0;
+            if (previousCounts_)
+                previousCounts_(counts);
+        };
+    }
+    void TearDown() override {
+        SetKibMessageAnswerHook({});
+        if (!messages_.isEmpty())
+            std::printf("messages shown:\n%s\n", qPrintable(messages_.join(QLatin1Char('\n'))));
+        if (TKibBlogTaskController* controller = KibBlogTaskController())
+            controller->OnTaskListChanged = previousCounts_;
+        for (QWidget* widget : QApplication::topLevelWidgets())
+            if (auto* editor = dynamic_cast<TfrmKibRichTextEditor*>(widget))
+                editor->CloseByProgram();
+        QApplication::processEvents();
+        gClockOffset = 0;
+    }
+
+    // The custom host with the peer's endpoint, the account and the blog of
+    // its blog list, as the account wizard stores them.
+    static void StoreAccount() {
+        IPtr<ILannix>& root = LannixRoot();
+        ASSERT_TRUE(root);
+        IPtr<ILannixCustomHost> hosts;
+        root->GetCustomHost(hosts.put());
+        ASSERT_TRUE(hosts);
+        TJovCustomHostAPILinkRec host;
+        host.BlogType = 2001;  // WordPress
+        TJovAPILinkRec link;
+        link.Host = peer_.Value("WP_HOST");
+        link.Path = peer_.Value("WP_XMLRPC_PATH");
+        link.Port = peer_.Value("WP_PORT").toInt();
+        host.APILinks << link;
+        TJovExecResultRec result;
+        const int32_t hostId = hosts->SaveCustomHost(host, result);
+        ASSERT_NE(hostId, 0) << result.Error.ErrorMessage.toStdString();
+
+        IPtr<ILannixBlogAccount> accounts;
+        root->GetBlogAccount(accounts.put());
+        ASSERT_TRUE(accounts);
+        TVeyBlogAccountCompleteInfoRec info;
+        info.Account.Name = peer_.Value("WP_USER");
+        info.Account.UserName = peer_.Value("WP_USER");
+        info.Account.Password = peer_.Value("WP_PASSWORD");
+        info.Account.HostId = hostId;
+        info.Account.CapabilityFlags = kBlogCapNewMedia | kBlogCapPage;
+        TVeyBlogListInfoRec blog;
+        blog.Name = QString::fromUtf8(peer_.Query(
+            QStringLiteral("select option_value from wp_options where option_name = 'blogname'")));
+        blog.ServerBlogListId = QStringLiteral("1");
+        blog.HomePage = peer_.Value("WP_URL") + QLatin1Char('/');
+        info.Blogs << blog;
+        accounts->SaveAccountWithBlogs(true, info, result);
+        ASSERT_EQ(result.Result, 0) << result.Error.ErrorMessage.toStdString();
+        ASSERT_FALSE(info.Blogs.isEmpty());
+        blogId_ = info.Blogs.first().Id;
+        // The wizard's finish reloads the blog list everyone reads.
+        if (dmMyArticle())
+            dmMyArticle()->Reload();
+    }
+
+    // A new article in the program's editor window: the title typed, the
+    // body typed with a bold word, saved.
+    TfrmKibRichTextEditor* WriteArticle(const QString& title) {
+        dmArticleManagerUtils()->NewArticle();
+        TfrmKibRichTextEditor* window = nullptr;
+        (void)ProcessEventsUntil([&window] {
+            for (QWidget* widget : QApplication::topLevelWidgets())
+                if (auto* editor = dynamic_cast<TfrmKibRichTextEditor*>(widget);
+                    editor && editor->isVisible())
+                    window = editor;
+            return window != nullptr;
+        });
+        if (!window) {
+            ADD_FAILURE() << "no editor window";
+            return nullptr;
+        }
+        QApplication::setActiveWindow(window);
+        // A new article's title is its date until the user types one.
+        window->TitleBox()->setFocus();
+        window->TitleBox()->selectAll();
+        QApplication::processEvents();
+        QTest::keyClicks(window->TitleBox(), title);
+        auto* body = window->findChild<QTextEdit*>();
+        if (!body) {
+            ADD_FAILURE() << "no body editor";
+            return nullptr;
+        }
+        body->setFocus();
+        QApplication::processEvents();
+        QTest::keyClicks(body, QStringLiteral("Fish & chips "));
+        QTest::keyClick(body, Qt::Key_B, Qt::ControlModifier);
+        QTest::keyClicks(body, QStringLiteral("bold"));
+        QTest::keyClick(body, Qt::Key_B, Qt::ControlModifier);
+        EXPECT_TRUE(window->SaveArticle());
+        return window;
+    }
+
+    // Publish in the editor window; the wizard gets the blog and a
+    // signature ticked, its time set when given.
+    void PublishFromEditor(TfrmKibRichTextEditor& window, TDateTime at = NoDateTime) {
+        bool shown = false;
+        TModalAnswer<TfrmKibWizardUploadBlog> wizard([&](TfrmKibWizardUploadBlog& w) {
+            TVeySelectedBlogListInfoRec blog;
+            blog.Id = blogId_;
+            w.Tree()->SelectBlogs({blog});
+            w.Tree()->FocusBlogByKey(blogId_);
+            if (w.cxcbSignature()->count() > 1)
+                w.cxcbSignature()->setCurrentIndex(1);
+            if (!IsNoDateTime(at)) {
+                TModalAnswer<TfrmKibDlgSetScheduleTime> dialog([at](TfrmKibDlgSetScheduleTime& d) {
+                    const QDateTime when = QDateTimeFromDateTime(at);
+                    d.cxdeDate()->setDate(when.date());
+                    d.cxteTime()->setTime(when.time());
+                    SaveShot(&d, QStringLiteral("schedule-dialog"));
+                    d.btnOk()->click();
+                });
+                w.Tree()->SetScheduleTime();
+                EXPECT_TRUE(dialog.Answered());
+            }
+            shown = w.Tree()->CountChecked() == 1;
+            // The article is no draft: the wizard says so.
+            EXPECT_NE(w.cxcbPrimaryBlog()->currentText(), QStringLiteral("(Publish as Draft)"));
+            SaveShot(&w, IsNoDateTime(at) ? QStringLiteral("publish-wizard")
+                                          : QStringLiteral("publish-wizard-scheduled"));
+            w.Share();
+        });
+        window.Action(QStringLiteral("acPublish"))->trigger();
+        EXPECT_TRUE(wizard.Answered());
+        EXPECT_TRUE(shown) << "the blog was not ticked";
+    }
+
+    // The outbox item of the blog's post of the article.
+    TVeyTaskItemPtr OutboxItem(int32_t articleId) {
+        return KibBlogTaskController()->GetTaskList().FindByArticleAndBlog(articleId, blogId_);
+    }
+
+    QString PostColumn(const QString& column, const QString& title) {
+        return QString::fromUtf8(
+                   peer_.Query(QStringLiteral("select %1 from wp_posts where post_title = '%2' "
+                                              "and post_type = 'post'")
+                                   .arg(column, title)))
+            .trimmed();
+    }
+    int PostCount(const QString& title) {
+        return QString::fromUtf8(
+                   peer_.Query(QStringLiteral(
+                                   "select cast(count(*) as char) from wp_posts where post_title = "
+                                   "'%1' and post_type = 'post'")
+                                   .arg(title)))
+            .trimmed()
+            .toInt();
+    }
+
+    // Titles differ from run to run: the peer keeps its posts.
+    static QString UniqueTitle(const QString& base) {
+        return base + QLatin1Char(' ') + QString::number(QDateTime::currentMSecsSinceEpoch());
+    }
+
+    // The scheduled-task rows of the store.
+    static int ScheduledRows() {
+        TFbQuery q(dmTavrickDB()->Connection());
+        q.SetSQL(QStringLiteral("select count(*) from JEB_VKD_SCHEDULED_TASK"));
+        q.Open();
+        const int count = q.Field(0).toInt();
+        dmTavrickDB()->Connection().Transaction().CommitRetaining();
+        return count;
+    }
+
+    static int JobCount() { return dmRoTaskManager()->TaskList()->cdsTaskList.RecordCount(); }
+
+    static bool AnyJobFailed() {
+        TClientDataSet& d = dmRoTaskManager()->TaskList()->cdsTaskList;
+        const int status = d.FieldIndex(QStringLiteral("CVKDNJ_STATUS"));
+        for (int row = 0; row < d.RecordCount(); ++row)
+            if (d.ValueAt(row, status).toInt() == kKibJobFail)
+                return true;
+        return false;
+    }
+
+    // The job list's rows, for a failure's message.
+    static std::string Jobs() {
+        QString text;
+        if (!dmRoTaskManager() || !dmRoTaskManager()->TaskList())
+            return "no job list";
+        TClientDataSet& d = dmRoTaskManager()->TaskList()->cdsTaskList;
+        for (int row = 0; row < d.RecordCount(); ++row) {
+            for (int f = 0; f < d.FieldCount(); ++f)
+                text += d.FieldDef(f).Name + QLatin1Char('=') +
+                        d.ValueAt(row, f).toString().left(300) + QLatin1Char(' ');
+            text += QLatin1Char('\n');
+        }
+        const TdmDesktopAlert& alerts = *dmRoTaskManager()->DesktopAlert();
+        TJovAlertWindowInfo info;
+        for (int32_t id = 1; id < 200; ++id) {
+            if (!alerts.FindAlert(id, info))
+                continue;
+            QString title, memo;
+            AlertDetailsText(info.Info, title, memo);
+            text += QStringLiteral("alert: %1: %2\n").arg(title, memo);
+        }
+        return text.toStdString();
+    }
+
+    static inline TWordPressPeer peer_;
+    static inline int32_t blogId_ = 0;
+    TOutboxTrace trace_;
+    QStringList messages_;
+    TKibBlogTaskController::TCountsEvent previousCounts_;
+};
+
+TEST_F(ProgramPublish, AnArticleWrittenInTheEditorIsPublishedToTheBlog) {
+    const QString title = UniqueTitle(QStringLiteral("Tea & <b>cakes</b>"));
+    TfrmKibRichTextEditor* window = WriteArticle(title);
+    ASSERT_NE(window, nullptr);
+    PublishFromEditor(*window);
+    // Done: the job's row goes, and with it the outbox item.
+    ASSERT_TRUE(ProcessEventsUntil([this] { return JobCount() == 0 || AnyJobFailed(); },
+                                   std::chrono::seconds(60)) &&
+                !AnyJobFailed())
+        << "the job never finished\n"
+        << Jobs();
+    EXPECT_EQ(KibBlogTaskController()->GetTaskCount(), 0);
+    std::printf("outbox: waiting %d running %d finished %d\n", trace_.Waiting, trace_.Running,
+                trace_.Finished);
+    EXPECT_TRUE(trace_.Running);
+    EXPECT_EQ(PostCount(title), 1);
+    EXPECT_EQ(PostColumn(QStringLiteral("post_status"), title), QStringLiteral("publish"));
+    const QString body = PostColumn(QStringLiteral("post_content"), title);
+    EXPECT_TRUE(body.contains(QStringLiteral("Fish &amp; chips"))) << body.toStdString();
+    EXPECT_FALSE(body.contains(QStringLiteral("<head"), Qt::CaseInsensitive)) << body.toStdString();
+    EXPECT_FALSE(body.contains(QStringLiteral("DOCTYPE"), Qt::CaseInsensitive))
+        << body.toStdString();
+    // The bold word keeps its style.
+    EXPECT_TRUE(body.contains(QStringLiteral("font-weight:bold"))) << body.toStdString();
+    EXPECT_TRUE(body.contains(QStringLiteral("\">bold</span>"))) << body.toStdString();
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ProgramPublish, AnArticleScheduledInTheTreeWaitsForItsTimeThenGoes) {
+    ASSERT_NE(KibScheduler(), nullptr);
+    // The controller's start-up timer releases it a moment after the start.
+    ASSERT_TRUE(ProcessEventsUntil([] { return KibScheduler()->Released(); }))
+        << "the controller's start never released the scheduler";
+    const QString title = UniqueTitle(QStringLiteral("Later & <b>on</b>"));
+    TfrmKibRichTextEditor* window = WriteArticle(title);
+    ASSERT_NE(window, nullptr);
+    const TDateTime at = ProgramClock() + 10.0 / 1440;
+    PublishFromEditor(*window, at);
+    ASSERT_EQ(JobCount(), 1) << Jobs();
+    TClientDataSet& jobs = dmRoTaskManager()->TaskList()->cdsTaskList;
+    EXPECT_EQ(jobs.ValueAt(0, jobs.FieldIndex(QStringLiteral("CVKDNJ_STATUS"))).toInt(),
+              kKibJobScheduled)
+        << Jobs();
+    EXPECT_EQ(KibBlogTaskController()->GetTaskList().GetCounts().Waiting, 1);
+    EXPECT_TRUE(trace_.Waiting);
+    if (!ShotsDir().isEmpty()) {
+        TframTaskManager grid(nullptr, dmRoTaskManager()->TaskList());
+        grid.resize(900, 200);
+        grid.show();
+        SaveShot(&grid, QStringLiteral("job-grid-scheduled"));
+    }
+
+    // A pass before the time starts nothing.
+    const int passes = KibScheduler()->Passes();
+    KibScheduler()->Tick();
+    ASSERT_TRUE(ProcessEventsUntil([passes] { return KibScheduler()->Passes() > passes; }));
+    QTest::qWait(300);
+    EXPECT_EQ(JobCount(), 1);
+    EXPECT_EQ(PostCount(title), 0);
+
+    // The clock passes the time: the next pass starts the job.
+    gClockOffset = 11.0 / 1440;
+    KibScheduler()->Tick();
+    ASSERT_TRUE(ProcessEventsUntil([] { return JobCount() == 0 || AnyJobFailed(); },
+                                   std::chrono::seconds(60)) &&
+                !AnyJobFailed())
+        << Jobs();
+    EXPECT_TRUE(trace_.Running);
+    EXPECT_EQ(PostCount(title), 1);
+    EXPECT_EQ(PostColumn(QStringLiteral("post_status"), title), QStringLiteral("publish"));
+    EXPECT_EQ(KibBlogTaskController()->GetTaskCount(), 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ProgramPublish, AScheduledJobCancelledFromTheOutboxNeverGoes) {
+    const QString title = UniqueTitle(QStringLiteral("Never & <b>sent</b>"));
+    TfrmKibRichTextEditor* window = WriteArticle(title);
+    ASSERT_NE(window, nullptr);
+    PublishFromEditor(*window, ProgramClock() + 10.0 / 1440);
+    ASSERT_EQ(JobCount(), 1) << Jobs();
+    TClientDataSet& jobs = dmRoTaskManager()->TaskList()->cdsTaskList;
+    const int32_t jobId = jobs.ValueAt(0, jobs.FieldIndex(QStringLiteral("CVKDNJ_ID"))).toInt();
+    EXPECT_EQ(ScheduledRows(), 1);
+
+    // The outbox's cancel of the waiting item.
+    KibBlogTaskController()->GetTaskList().RemoveByPostId(jobId);
+    EXPECT_EQ(JobCount(), 0) << Jobs();
+    EXPECT_EQ(ScheduledRows(), 0) << "its schedule entry goes with it";
+
+    // Its time comes and goes: nothing starts.
+    ASSERT_TRUE(ProcessEventsUntil([] { return KibScheduler()->Released(); }));
+    gClockOffset = 11.0 / 1440;
+    const int passes = KibScheduler()->Passes();
+    KibScheduler()->Tick();
+    ASSERT_TRUE(ProcessEventsUntil([passes] { return KibScheduler()->Passes() > passes; }));
+    QTest::qWait(500);
+    EXPECT_EQ(JobCount(), 0);
+    EXPECT_EQ(PostCount(title), 0);
+}
+
+}  // namespace
