@@ -23,6 +23,14 @@ void TdmRoTaskManager::SetDatabaseSession(const TJovDBAuthenticateToken& token) 
     const TJovDBAuthenticateToken copy = token;
     if (IVeyBlogManager* manager = state_->BlogManager.get())
         manager->SetDatabaseSession(copy);
+    // The rule manager keeps the hosts that discovery and tests find.
+    if (IVeyRuleManager* rules = state_->RuleManager.get()) {
+        try {
+            rules->SetDatabaseSession(copy);
+        } catch (const std::exception& e) {
+            qCWarning(lcTasks) << "the rule manager refused the database session:" << e.what();
+        }
+    }
 }
 
 void TdmRoTaskManager::ApplyDatabaseToken() {
