@@ -614,6 +614,9 @@ void TfrmKibWizardBlogAccount::ApplyPage(int index) {
         case kPageSelectEngine:
             serverFrame_->FocusList();
             break;
+        case kPageEndPoint:
+            PrepareEndPointPage();
+            break;
         case kPageCustomBSP:
             providerFrame_->FocusList();
             break;
@@ -673,6 +676,9 @@ void TfrmKibWizardBlogAccount::ShowDetailsPage(bool focusCredentials) {
 
 void TfrmKibWizardBlogAccount::ShowEndPointPage() {
     ShowPage(kPageEndPoint);
+}
+
+void TfrmKibWizardBlogAccount::PrepareEndPointPage() {
     edEndPoint_->setReadOnly(endPointDetected_);
     edPort_->setReadOnly(endPointDetected_);
     if (endPointDetected_) {
@@ -1371,6 +1377,7 @@ void TfrmKibWizardBlogAccount::HandleDiscovery(const TKibAccountTaskEventRec& e)
         const int32_t host = e.Apis.first().LinkValue;
         PauseThen(QStringLiteral("Auto-Discovery supported."), [this, host] {
             if (IsDuplicateAccount(host, edUser_->text())) {
+                taskState_ = 1;  // nothing more runs
                 ShowDetailsPage(true);
                 return;
             }

@@ -97,6 +97,7 @@ private:
     void ShowProgress(uint8_t cancelKind);
     void ShowDetailsPage(bool focusCredentials);
     void ShowEndPointPage();
+    void PrepareEndPointPage();
     void ShowResultPage(int form);
     void SetProgressText(const QString& text);
     void SetProgressBarShown(bool shown);
