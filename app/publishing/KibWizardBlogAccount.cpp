@@ -713,8 +713,10 @@ void TfrmKibWizardBlogAccount::ShowResultPage(int form) {
         blogTree_ = new TframSelectBlogListTree(pnBlogList_);
         pnBlogList_->layout()->addWidget(blogTree_);
     }
-    if (blogTree_)
+    if (blogTree_) {
         blogTree_->Reload();
+        blogTree_->SetListKind(7);  // accounts and their blogs
+    }
     pnBlogList_->setFixedHeight(f.Selection ? 220 : 250);
     SetButtons(f.Selection, true, f.Selection, f.Selection ? kNext : kFinish, kCancel);
 }
