@@ -6,6 +6,7 @@
 #include "KibBlogTaskController.h"
 #include "KibDataArticle.h"
 #include "KibDataArticleMonthView.h"
+#include "KibDataBlogTemplate.h"
 #include "KibDataBloggingDB.h"
 #include "KibDataFTPAccounts.h"
 #include "KibDataFileType.h"
@@ -267,6 +268,7 @@ void RegisterKibDataModules() {
     };
     ping.Free = [] { SetdmPingProvider(nullptr); };
     RegisterKibGlobalObject(std::move(ping));
+    Register<TdmBlogTemplate>("TdmBlogTemplate", dmBlogTemplate, SetdmBlogTemplate);
     RegisterPublishing();
 }
 
@@ -283,6 +285,8 @@ void InitializeDataModules() {
         dmBloggingDB()->Initialize();
     if (dmMyArticle())
         dmMyArticle()->Reload();
+    if (dmBlogTemplate())
+        dmBlogTemplate()->Reload();
     if (dmPhotoAlbum())
         dmPhotoAlbum()->LoadWebData();
     if (dmToDoTask())

@@ -1,5 +1,7 @@
 #include "KibDataCreateBlogAccount.h"
 
+#include "KibDataBlogTemplate.h"
+#include "KibDataMyArticle.h"
 #include "KibDataTavrickDB.h"
 #include "LannixCustomHostIntf.h"
 #include "LannixOptionsIntf.h"
@@ -144,4 +146,16 @@ void TdmCreateBlogAccount::SetDefaultCredentials(const QString& UserName, const 
         root->GetOptions(options.put());
     if (options)
         options->SetDefaultCredentials(UserName, Password);
+}
+
+void TdmCreateBlogAccount::SaveBlogTemplate(int32_t BlogId, const QString& Template) {
+    IPtr<ILannixBlogList> blogs;
+    if (const IPtr<ILannix> root = Root())
+        root->GetBlogList(blogs.put());
+    if (!blogs || !blogs->SaveBlogTemplate(BlogId, Template))
+        return;
+    if (dmBlogTemplate())
+        dmBlogTemplate()->SetTemplateExist(BlogId, true);
+    if (dmMyArticle())
+        dmMyArticle()->SetTemplateExists(BlogId, true);
 }

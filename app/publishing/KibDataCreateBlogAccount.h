@@ -36,6 +36,9 @@ public:
     // The custom host stored with the API link; 0 when none.
     [[nodiscard]] int32_t FindCustomHost(const QString& Host, const QString& Path, int32_t Port,
                                          bool Https);
+    // Stores a downloaded template; the catalogue and the blog tree then
+    // know the blog has one. Nothing more when the store refuses it.
+    void SaveBlogTemplate(int32_t BlogId, const QString& Template);
     void GetDefaultCredentials(QString& UserName, QString& Password);
     void SetDefaultCredentials(const QString& UserName, const QString& Password);
 

@@ -1,30 +1,23 @@
 #pragma once
 
-// The blog providers the program supports, one row each, for the account
-// wizard's choice of a provider.
+// The blog service providers that host blogs under the user's own domain,
+// for the account wizard: the provider's name and a "Sign Up" link.
 
+#include "KibFrameCustomList.h"
 #include "VeyRuleManagerIntf.h"
 
-#include <QWidget>
-#include <functional>
-
-class QTreeWidget;
-
-class TframCustomBSP : public QWidget {
+class TframCustomBSP : public TframCustomList {
 public:
     explicit TframCustomBSP(QWidget* owner = nullptr);
 
     void Load(const TVeyCustomBSPArray& providers);
-    // False while no row is focused.
     bool GetFocusedProvider(TVeyCustomBSPRec& provider) const;
-    // Focuses the first row whose name contains the text; false when none.
-    bool FocusProvider(const QString& name);
-    void FocusList();
+    void GetSignUpURL(QString& address) const;
+    bool FocusProvider(const QString& name) { return FocusRow(name); }
 
-    std::function<void()> OnDblClick;
-    std::function<void(const QString& address)> OnLink;
+    std::function<void()> OnProviderOpen;
+    std::function<void(const QString& address)> OnSignUpClick;
 
 private:
-    QTreeWidget* list_ = nullptr;
     TVeyCustomBSPArray providers_;
 };

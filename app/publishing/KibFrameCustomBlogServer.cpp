@@ -1,62 +1,40 @@
 #include "KibFrameCustomBlogServer.h"
 
-#include <QHeaderView>
-#include <QTreeWidget>
-#include <QVBoxLayout>
-
-TframCustomBlogServer::TframCustomBlogServer(QWidget* owner) : QWidget(owner) {
-    setObjectName(QStringLiteral("framCustomBlogServer"));
-    list_ = new QTreeWidget(this);
-    list_->setObjectName(QStringLiteral("cxgEngine"));
-    list_->setHeaderLabels({QStringLiteral("Blog Server"), QStringLiteral("Homepage")});
-    list_->setRootIsDecorated(false);
-    list_->header()->setStretchLastSection(true);
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(list_);
-    connect(list_, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem*, int column) {
-        if (column == 1) {
-            TVeySupportedBlogEngineRec engine;
-            if (OnLink && GetFocusedEngine(engine) && !engine.HomePage.isEmpty())
-                OnLink(engine.HomePage);
-            return;
-        }
-        if (OnDblClick)
-            OnDblClick();
-    });
+TframCustomBlogServer::TframCustomBlogServer(QWidget* owner)
+    : TframCustomList(owner, "framCustomBlogServer", QStringLiteral("Server"),
+                      QStringLiteral("Homepage")) {
+    OnOpen = [this] {
+        if (OnServerOpen)
+            OnServerOpen();
+    };
+    OnLinkClicked = [this](int32_t) {
+        QString address;
+        GetHomepage(address);
+        if (OnHomepageClick)
+            OnHomepageClick(address);
+    };
 }
 
 void TframCustomBlogServer::Load(const TVeySupportedBlogEngineArray& engines) {
-    list_->clear();
-    engines_.clear();
-    for (const TVeySupportedBlogEngineRec& engine : engines) {
-        if (engine.Usable == 0)
-            continue;
-        auto* item = new QTreeWidgetItem(list_, {engine.DisplayName, engine.HomePage});
-        item->setData(0, Qt::UserRole, static_cast<int>(engines_.size()));
-        engines_.append(engine);
-    }
-    if (list_->topLevelItemCount() > 0)
-        list_->setCurrentItem(list_->topLevelItem(0));
+    engines_ = engines;
+    QList<TRow> rows;
+    for (const TVeySupportedBlogEngineRec& engine : engines)
+        rows.append({engine.Id, engine.DisplayName, engine.HomePage});
+    LoadRows(rows);
 }
 
 bool TframCustomBlogServer::GetFocusedEngine(TVeySupportedBlogEngineRec& engine) const {
-    const QTreeWidgetItem* item = list_->currentItem();
-    if (!item)
+    int32_t id = 0;
+    if (!FocusedId(id))
         return false;
-    engine = engines_.value(item->data(0, Qt::UserRole).toInt());
-    return true;
-}
-
-bool TframCustomBlogServer::FocusEngine(const QString& name) {
-    for (int i = 0; i < list_->topLevelItemCount(); ++i)
-        if (list_->topLevelItem(i)->text(0).contains(name, Qt::CaseInsensitive)) {
-            list_->setCurrentItem(list_->topLevelItem(i));
+    for (const TVeySupportedBlogEngineRec& e : engines_)
+        if (e.Id == id) {
+            engine = e;
             return true;
         }
     return false;
 }
 
-void TframCustomBlogServer::FocusList() {
-    list_->setFocus();
+void TframCustomBlogServer::GetHomepage(QString& address) const {
+    address = FocusedLinkText();
 }

@@ -1,30 +1,26 @@
 #pragma once
 
-// The blog engines the program supports, one row each, for the account
-// wizard's choice of a common blog server.
+// The blog engines the program supports, for the account wizard's choice of
+// a common blog server: the server's name and its homepage as a link.
 
+#include "KibFrameCustomList.h"
 #include "VeyRuleManagerIntf.h"
 
-#include <QWidget>
-#include <functional>
-
-class QTreeWidget;
-
-class TframCustomBlogServer : public QWidget {
+class TframCustomBlogServer : public TframCustomList {
 public:
     explicit TframCustomBlogServer(QWidget* owner = nullptr);
 
+    // Replaces every row with the engines, in order.
     void Load(const TVeySupportedBlogEngineArray& engines);
-    // False while no row is focused.
+    // The focused row's engine; the output stays as it was when none.
     bool GetFocusedEngine(TVeySupportedBlogEngineRec& engine) const;
+    void GetHomepage(QString& address) const;
     // Focuses the first row whose name contains the text; false when none.
-    bool FocusEngine(const QString& name);
-    void FocusList();
+    bool FocusEngine(const QString& name) { return FocusRow(name); }
 
-    std::function<void()> OnDblClick;
-    std::function<void(const QString& address)> OnLink;
+    std::function<void()> OnServerOpen;
+    std::function<void(const QString& address)> OnHomepageClick;
 
 private:
-    QTreeWidget* list_ = nullptr;
     TVeySupportedBlogEngineArray engines_;
 };

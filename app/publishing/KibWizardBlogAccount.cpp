@@ -12,6 +12,7 @@
 #include <QBuffer>
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QDesktopServices>
 #include <QFile>
 #include <QFormLayout>
 #include <QImage>
@@ -24,6 +25,7 @@
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTimer>
+#include <QUrl>
 #include <QVBoxLayout>
 
 #include <mutex>
@@ -234,6 +236,13 @@ QByteArray Icon50(const QByteArray& picture) {
     return out;
 }
 
+// Only web addresses open in the browser.
+void OpenLink(const QString& address) {
+    const QUrl url(address);
+    if (url.scheme() == QLatin1String("http") || url.scheme() == QLatin1String("https"))
+        (void)QDesktopServices::openUrl(url);
+}
+
 QLabel* Note(const QString& text, QWidget* parent) {
     auto* label = new QLabel(text, parent);
     label->setWordWrap(true);
@@ -362,7 +371,8 @@ void TfrmKibWizardBlogAccount::BuildPages() {
     {  // 2
         auto* layout = new QVBoxLayout(pages[kPageSelectEngine]);
         serverFrame_ = new TframCustomBlogServer(pages[kPageSelectEngine]);
-        serverFrame_->OnDblClick = [this] { GoNext(); };
+        serverFrame_->OnServerOpen = [this] { GoNext(); };
+        serverFrame_->OnHomepageClick = [](const QString& address) { OpenLink(address); };
         layout->addWidget(serverFrame_);
     }
     {  // 3
@@ -476,7 +486,8 @@ void TfrmKibWizardBlogAccount::BuildPages() {
     {  // 16
         auto* layout = new QVBoxLayout(pages[kPageCustomBSP]);
         providerFrame_ = new TframCustomBSP(pages[kPageCustomBSP]);
-        providerFrame_->OnDblClick = [this] { GoNext(); };
+        providerFrame_->OnProviderOpen = [this] { GoNext(); };
+        providerFrame_->OnSignUpClick = [](const QString& address) { OpenLink(address); };
         layout->addWidget(providerFrame_);
     }
     {  // 17, 18

@@ -40,7 +40,9 @@ public:
     void Reserved16() override {}
     void Reserved17() override {}
     void Reserved18() override {}
-    void Reserved19() override {}
+    bool SaveBlogTemplate(int32_t BlogId, const QString& Template) override;
     bool GetBlogTemplateFolder(int32_t BlogId, const QString& TemplateRoot,
                                QString& Folder) override;
+    void GetBlogTemplates(const QString& TemplateRoot,
+                          TVeyBlogListTemplateArray& Templates) override;
 };
