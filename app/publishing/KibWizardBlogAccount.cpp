@@ -1,6 +1,7 @@
 #include "KibWizardBlogAccount.h"
 
 #include "JebRegEdit.h"
+#include "KibDataBlogTemplate.h"
 #include "KibDataMyArticle.h"
 #include "KibFrameCustomBSP.h"
 #include "KibFrameCustomBlogServer.h"
@@ -83,6 +84,8 @@ constexpr uint8_t kKindDiscovery = 10;
 constexpr uint8_t kKindEndPointTest = 11;
 constexpr uint8_t kKindRefreshBlogs = 12;
 constexpr uint8_t kKindVerify = 14;
+constexpr uint8_t kKindTemplate = 15;
+constexpr uint8_t kKindBackup = 9;
 
 // Library codes of a blog-list answer.
 constexpr int32_t kCodeCancelled = 4;
@@ -616,11 +619,11 @@ void TfrmKibWizardBlogAccount::ApplyPage(int index) {
             SetButtons(false, false, true, kNext, kSkip);
             break;
         case kPageTemplate:
+            SetButtons(previewBackEnabled_, !accountBlogs_.isEmpty(), true, kNext, kSkip);
+            break;
         case kPageBackup:
-            // The template download and the post backup come later; both
-            // steps can be skipped.
-            SetButtons(index == kPageTemplate ? previewBackEnabled_ : true, false, true, kNext,
-                       kSkip);
+            // The post backup comes later; the step can be skipped.
+            SetButtons(true, false, true, kNext, kSkip);
             break;
         case kPageSelectEngine:
             serverFrame_->FocusList();
@@ -828,6 +831,10 @@ void TfrmKibWizardBlogAccount::NextPage(int currentIndex, TJovPageInfoRec&) {
                     FetchBlogs(0);
             }
             break;
+        case kPageTemplate:
+            templateQueue_ = accountBlogs_;
+            StartTemplateStep(kSkip);
+            break;
         case kPageBlogList:
             if (acNext()->text() == QStringLiteral("&Finish"))
                 SetModalResult(mrOk);
@@ -899,7 +906,12 @@ void TfrmKibWizardBlogAccount::PressCancel() {
             return;  // a credential check runs to its end
         CancelRunningTask();
         if (skip) {
-            ShowDetailsPage(false);
+            if (kind == kKindBackup)
+                ShowResultPage(0);
+            else if (kind == kKindTemplate)
+                ShowPage(kPageBackup);
+            else
+                ShowDetailsPage(false);
             return;
         }
         switch (kind) {
@@ -1354,6 +1366,14 @@ void TfrmKibWizardBlogAccount::HandleTaskEvent(const TKibAccountTaskEventRec& e)
         case CustomHostSaved:
             HandleCustomHostSaved(e);
             break;
+        case GetTemplateComplete:
+            if (taskKind_ == kKindTemplate)
+                HandleTemplate(e);
+            break;
+        case GetTemplateProgress:
+            if (taskKind_ == kKindTemplate)
+                progress_->setValue(e.Position);
+            break;
         case BloggerNotActivated:
             taskState_ = 3;
             ShowInfoMessage(QStringLiteral("Your Blogger account %1 is not activated yet. Please "
@@ -1498,13 +1518,69 @@ void TfrmKibWizardBlogAccount::StoreAccount() {
     if (blogList_)
         blogList_->AddAccountWithBlogs(complete);
     accountAdded_ = true;
+    accountBlogs_.clear();
+    for (const TVeyBlogListInfoRec& blog : complete.Blogs)
+        accountBlogs_.append({blog.Id, blog.Name});
     if (OnAccountSaved)
         OnAccountSaved();
     previewBackEnabled_ = !allStored;
-    if (allStored) {
-        ShowPage(kPageTemplate);
-        SetButtons(false, false, true, kNext, kSkip);
-    } else {
-        ShowPage(kPageSkipOrNext);
+    ShowPage(allStored ? kPageTemplate : kPageSkipOrNext);
+}
+
+// Templates
+
+void TfrmKibWizardBlogAccount::StartTemplateStep(uint8_t cancelKind) {
+    templateIndex_ = 0;
+    ShowProgress(cancelKind);
+    SetProgressBarShown(true);
+    progress_->setRange(0, 100);
+    progress_->setValue(0);
+    NextTemplate();
+}
+
+void TfrmKibWizardBlogAccount::NextTemplate() {
+    if (templateIndex_ >= templateQueue_.size()) {
+        FinishTemplates(true);
+        return;
     }
+    const TQueuedBlog blog = templateQueue_[templateIndex_];
+    SetProgressText(QStringLiteral("Downloading template from \"%1\".").arg(blog.Name));
+    QString folder;
+    if (dmBlogTemplate())
+        dmBlogTemplate()->GetTemplateFolder(blog.BlogId, folder);
+    StartTask(kKindTemplate, [&] { return tasks_.GetTemplate(blog.BlogId, folder); });
+}
+
+void TfrmKibWizardBlogAccount::HandleTemplate(const TKibAccountTaskEventRec& e) {
+    templateFailed_ = !e.Success;
+    if (e.Cancelled) {
+        FinishTemplates(false);
+        return;
+    }
+    const QString name = templateQueue_.value(templateIndex_).Name;
+    if (!e.Success) {
+        taskState_ = 3;
+        if (e.Error)
+            e.Error->Show();
+    } else {
+        data_->SaveBlogTemplate(e.BlogId, e.Template);
+        if (e.DraftLeft)
+            ShowInfoMessage(QStringLiteral("Due to some unforeseen circumstances, Pennolo is "
+                                           "unable to remove the \"Test Draft\" published to "
+                                           "\"%1\", please sign in your blog account and remove "
+                                           "it.")
+                                .arg(name),
+                            this);
+    }
+    ++templateIndex_;
+    NextTemplate();
+}
+
+void TfrmKibWizardBlogAccount::FinishTemplates(bool succeeded) {
+    taskState_ = succeeded ? 1 : 3;
+    SetProgressBarShown(false);
+    if (flow_ == kFlowAdd)
+        ShowPage(kPageBackup);
+    else
+        ShowResultPage(3);
 }

@@ -50,6 +50,8 @@ public:
     [[nodiscard]] uint8_t TaskState() const { return taskState_; }
     [[nodiscard]] uint8_t TaskKind() const { return taskKind_; }
     [[nodiscard]] bool Paused() const { return paused_; }
+    // Mode 5: the last template download failed.
+    [[nodiscard]] bool TemplateFailed() const { return templateFailed_; }
     // Shows the page as message 3337 does.
     void ShowPage(int index);
     void PressCancel();
@@ -129,6 +131,20 @@ private:
     // Shows the text, waits the pause without blocking, then goes on.
     void PauseThen(const QString& text, std::function<void()> then);
     void StoreAccount();
+
+    // The template step over the queued blogs.
+    void StartTemplateStep(uint8_t cancelKind);
+    void NextTemplate();
+    void HandleTemplate(const TKibAccountTaskEventRec& event);
+    void FinishTemplates(bool succeeded);
+    struct TQueuedBlog {
+        int32_t BlogId = 0;
+        QString Name;
+    };
+    QList<TQueuedBlog> accountBlogs_;
+    QList<TQueuedBlog> templateQueue_;
+    int templateIndex_ = 0;
+    bool templateFailed_ = false;
 
     IKibAccountWizardTasks& tasks_;
     std::unique_ptr<TdmCreateBlogAccount> data_;

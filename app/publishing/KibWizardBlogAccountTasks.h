@@ -55,7 +55,13 @@ struct TKibAccountTaskEventRec {
     uint8_t DiscoveryResult = 0;
     TVeyApiInfoArray Apis;
     TVeyTaskGetBlogListCompleteRec BlogList;  // 3
-    IPtr<IKibRoTaskError> Error;              // 1, 11, 15, 19 on failure
+    // 28: the blog, its template, whether a test post stayed on the blog;
+    // a cancelled download is not a failure to report.
+    int32_t BlogId = 0;
+    QString Template;
+    bool DraftLeft = false;
+    bool Cancelled = false;
+    IPtr<IKibRoTaskError> Error;  // 1, 11, 15, 19 on failure
 };
 
 // A host lookup of a homepage: 0 known, 1 unknown, 2 not a blog homepage,
@@ -83,6 +89,9 @@ public:
     virtual int32_t GetBlogLists(int32_t accountId, int32_t hostId, const QString& homepage,
                                  const QString& tokenSecret, const QString& token,
                                  const QString& password, const QString& userName) = 0;
+    // Downloads the blog's template into the folder; answers with 29s and
+    // one 28.
+    virtual int32_t GetTemplate(int32_t blogId, const QString& folder) = 0;
     virtual bool CancelBlogTask(int32_t key) = 0;
     virtual bool CancelRuleTask(int32_t key) = 0;
 

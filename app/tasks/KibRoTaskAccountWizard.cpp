@@ -153,6 +153,15 @@ void TdmRoTaskManager::SaveCustomHost(const TVeySupportedBlogEngineRec& engine,
         engine, {endPoint, port, static_cast<uint8_t>(https ? 1 : 0)});
 }
 
+int32_t TdmRoTaskManager::GetTemplate(int32_t blogId, const QString& folder) {
+    if (!state_->BlogManager)
+        return 0;
+    TVeyGetTemplateRec request;
+    request.BlogID = blogId;
+    request.Template = folder;
+    return state_->BlogManager->GetTemplate(request);
+}
+
 bool TdmRoTaskManager::CancelRuleTask(int32_t taskId) {
     return state_->RuleManager && state_->RuleManager->CancelTest(taskId, true);
 }
@@ -207,6 +216,8 @@ void TKibRoTaskAccountWizardTasks::Restore() {
     module_.OnTaskErrorSpecial = std::move(saved_.ErrorSpecial);
     module_.OnTaskError = std::move(saved_.TaskError);
     module_.OnRuleTaskError = std::move(saved_.RuleTaskError);
+    module_.OnGetTemplateComplete = std::move(saved_.Template);
+    module_.OnGetTemplateProgress = std::move(saved_.TemplateProgress);
     saved_ = {};
 }
 
@@ -243,6 +254,26 @@ void TKibRoTaskAccountWizardTasks::SetEventSink(
         std::exchange(module_.OnTaskError, withError(KibAccountEvent::BlogTaskError));
     saved_.RuleTaskError =
         std::exchange(module_.OnRuleTaskError, withError(KibAccountEvent::RuleTaskError));
+    saved_.Template = std::exchange(module_.OnGetTemplateComplete,
+                                    [sink](const TVeyRoTaskGetTemplateResultRec* r) {
+                                        TEvent e = Event(KibAccountEvent::GetTemplateComplete);
+                                        if (r) {
+                                            e.Success = r->Status.Result == kKibTaskSucceeded;
+                                            e.Cancelled = r->Status.Result == kKibTaskCancelled;
+                                            e.Error = r->Status.Error;
+                                            e.BlogId = r->BlogId;
+                                            e.Template = r->Template;
+                                            e.DraftLeft = r->Clean == 0;
+                                        }
+                                        sink(e);
+                                    });
+    saved_.TemplateProgress =
+        std::exchange(module_.OnGetTemplateProgress, [sink](WPARAM blogId, LPARAM progress) {
+            TEvent e = Event(KibAccountEvent::GetTemplateProgress);
+            e.BlogId = static_cast<int32_t>(blogId);
+            e.Position = static_cast<int32_t>(progress);
+            sink(e);
+        });
 }
 
 void TKibRoTaskAccountWizardTasks::SetRuleManagerCredentials(const QString& userName,
@@ -272,6 +303,10 @@ int32_t TKibRoTaskAccountWizardTasks::GetBlogLists(int32_t accountId, int32_t ho
                                                    const QString& userName) {
     return module_.GetBlogLists(accountId, hostId, homepage, tokenSecret, token, password,
                                 userName);
+}
+
+int32_t TKibRoTaskAccountWizardTasks::GetTemplate(int32_t blogId, const QString& folder) {
+    return module_.GetTemplate(blogId, folder);
 }
 
 bool TKibRoTaskAccountWizardTasks::CancelBlogTask(int32_t key) {

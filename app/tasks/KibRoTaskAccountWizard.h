@@ -22,6 +22,7 @@ public:
     int32_t GetBlogLists(int32_t accountId, int32_t hostId, const QString& homepage,
                          const QString& tokenSecret, const QString& token, const QString& password,
                          const QString& userName) override;
+    int32_t GetTemplate(int32_t blogId, const QString& folder) override;
     bool CancelBlogTask(int32_t key) override;
     bool CancelRuleTask(int32_t key) override;
     void CheckSupportedHost(const QString& homepage, TKibAccountHostCheckRec& result) override;
@@ -40,6 +41,8 @@ private:
         TKibRoTaskBlogListEvent ErrorSpecial;
         TKibRoTaskErrorEvent TaskError;
         TKibRoTaskErrorEvent RuleTaskError;
+        std::function<void(const TVeyRoTaskGetTemplateResultRec*)> Template;
+        TKibRoTaskMessageEvent TemplateProgress;
     };
     void Restore();
 

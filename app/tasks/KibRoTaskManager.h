@@ -708,6 +708,8 @@ public:
     void SaveCustomHost(const TVeySupportedBlogEngineRec& engine, const QString& endPoint,
                         bool https, int32_t port);
     bool CancelRuleTask(int32_t taskId);
+    // A blog's template into the folder; the blog manager's task id.
+    int32_t GetTemplate(int32_t blogId, const QString& folder);
     [[nodiscard]] bool HostNeedsWebAuthorization(int32_t hostId) const;
     // The host and the hosts that count as the same service.
     [[nodiscard]] QList<int32_t> GetRelatedHostIds(int32_t hostId) const;

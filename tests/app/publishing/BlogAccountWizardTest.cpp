@@ -45,6 +45,10 @@ public:
                      .arg(homepage, userName);
         return 72;
     }
+    int32_t GetTemplate(int32_t blogId, const QString&) override {
+        Calls << QStringLiteral("template %1").arg(blogId);
+        return 80 + blogId % 10;
+    }
     bool CancelBlogTask(int32_t key) override {
         Calls << QStringLiteral("cancel blog %1").arg(key);
         return true;
@@ -345,6 +349,64 @@ TEST_F(BlogAccountWizard, CancellingDiscoveryReturnsToTheDetails) {
     tasks_.Send(BlogList({"Late"}));
     Settle();
     EXPECT_FALSE(wizard_->AccountAdded());
+}
+
+TEST_F(BlogAccountWizard, ATemplateThatFailsLeavesTheOthersToDownload) {
+    tasks_.Known.Result = 0;
+    tasks_.Known.HostId = -9;
+    tasks_.Capabilities = 1;  // the blogs are their own storage
+    ToDetails("http://blog.example/");
+    Next();
+    tasks_.Send(BlogList({"One", "Two", "Three"}));
+    Settle();
+    ASSERT_EQ(Page(), 17);
+    EXPECT_FALSE(wizard_->acBack()->isEnabled());
+    Next();
+    EXPECT_EQ(Page(), 1);
+    QList<int32_t> blogs;
+    for (const QString& call : tasks_.Calls)
+        if (call.startsWith("template "))
+            blogs << call.mid(9).toInt();
+    ASSERT_EQ(blogs.size(), 1);
+    const auto answer = [&](int32_t blog, bool ok, bool draftLeft) {
+        TKibAccountTaskEventRec e = Event(KibAccountEvent::GetTemplateComplete);
+        e.Success = ok;
+        e.BlogId = blog;
+        e.Template = "<html>t</html>";
+        e.DraftLeft = draftLeft;
+        tasks_.Send(e);
+    };
+    answer(blogs[0], true, false);
+    ASSERT_EQ(tasks_.Calls.last(), QStringLiteral("template %1").arg(blogs[0] + 1));
+    answer(blogs[0] + 1, false, false);
+    ASSERT_EQ(tasks_.Calls.last(), QStringLiteral("template %1").arg(blogs[0] + 2));
+    answer(blogs[0] + 2, true, true);
+    ASSERT_FALSE(Shown.isEmpty());
+    EXPECT_TRUE(Shown.last().contains("\"Test Draft\" published to \"Three\""));
+    EXPECT_EQ(Page(), 18);  // the backup offer of the add sequence
+    EXPECT_FALSE(Scalar(QStringLiteral("select CVKDBL_BLOG_TEMPLATE_HASH from JEB_VKD_BLOG_LIST "
+                                       "where CVKDBL_ID = %1")
+                            .arg(blogs[0]))
+                     .isNull());
+    EXPECT_TRUE(Scalar(QStringLiteral("select CVKDBL_BLOG_TEMPLATE_HASH from JEB_VKD_BLOG_LIST "
+                                      "where CVKDBL_ID = %1")
+                           .arg(blogs[0] + 1))
+                    .isNull());
+}
+
+TEST_F(BlogAccountWizard, SkippingATemplateDownloadGoesToTheBackupOffer) {
+    tasks_.Known.Result = 0;
+    tasks_.Known.HostId = -9;
+    tasks_.Capabilities = 1;
+    ToDetails("http://blog.example/");
+    Next();
+    tasks_.Send(BlogList({"One"}));
+    Settle();
+    Next();
+    ASSERT_EQ(wizard_->acCancel()->text(), "&Skip");
+    wizard_->PressCancel();
+    EXPECT_TRUE(tasks_.Calls.last().startsWith("cancel blog 8"));
+    EXPECT_EQ(Page(), 18);
 }
 
 using CreateBlogAccount = BlogSideStore;

@@ -3,6 +3,7 @@
 #include "../../../support/TestHttpServer.h"
 #include "../../../support/TestWait.h"
 #include "FbDatabase.h"
+#include "KibDataBlogTemplate.h"
 #include "KibDataMyArticle.h"
 #include "KibDataTavrickDB.h"
 #include "KibFrameCustomBlogServer.h"
@@ -51,6 +52,8 @@ protected:
         SetdmTavrickDB(std::move(database));
         SetdmMyArticle(std::make_unique<TdmMyArticle>());
         dmMyArticle()->Reload();
+        SetdmBlogTemplate(std::make_unique<TdmBlogTemplate>(dir_.path() + "/Blog Template"));
+        dmBlogTemplate()->Reload();
         module_ = std::make_unique<TdmRoTaskManager>();
         module_->SetDatabaseSession(DatabaseToken());
         tasks_ = std::make_unique<TKibRoTaskAccountWizardTasks>(*module_);
@@ -68,6 +71,7 @@ protected:
         module_.reset();
         TfrmKibWizardBlogAccount::SetPauseInterval(1000);
         SetKibMessageAnswerHook({});
+        SetdmBlogTemplate(nullptr);
         SetdmMyArticle(nullptr);
         SetdmTavrickDB(nullptr);
         ResetProgramState();
