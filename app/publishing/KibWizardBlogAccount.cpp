@@ -86,11 +86,14 @@ constexpr uint8_t kKindRefreshBlogs = 12;
 constexpr uint8_t kKindVerify = 14;
 constexpr uint8_t kKindTemplate = 15;
 constexpr uint8_t kKindBackup = 9;
+constexpr uint8_t kKindPrepareLogin = 16;
+constexpr uint8_t kKindLogin = 17;
 
 // Library codes of a blog-list answer.
 constexpr int32_t kCodeCancelled = 4;
 
 int gPauseMs = 1000;
+TfrmKibWizardBlogAccount::TAuthorizationWindow gAuthorizationWindow;
 
 // One lock for the wizard's event handling; a message box inside the
 // handler runs a nested loop on the same thread, which it allows.
@@ -254,21 +257,38 @@ QLabel* Note(const QString& text, QWidget* parent) {
 
 }  // namespace
 
+void TfrmKibWizardBlogAccount::SetAuthorizationWindow(TAuthorizationWindow window) {
+    gAuthorizationWindow = std::move(window);
+}
+
 void TfrmKibWizardBlogAccount::SetPauseInterval(int ms) {
     gPauseMs = ms;
 }
 
-QString TfrmKibWizardBlogAccount::WebDiaryServiceAddress() {
+namespace {
+
+QString ReadSetting(const QString& key, const QString& name) {
     QString value;
     try {
         TJebRegEdit registry;
-        (void)registry.ReadString(HKEY_CURRENT_USER,
-                                  QStringLiteral("\\Software\\Tesmar\\Pennolo\\WebDiary"),
-                                  QStringLiteral("ServiceAddress"), value);
+        (void)registry.ReadString(HKEY_CURRENT_USER, key, name, value);
     } catch (const ERegistryException& e) {
-        qCDebug(lcAccountWizard) << "web-diary service address unreadable:" << e.what();
+        qCDebug(lcAccountWizard) << "setting unreadable:" << name << e.what();
     }
     return value.trimmed();
+}
+
+// The makers' support address; without one no support mail is offered.
+QString SupportAddress() {
+    return ReadSetting(QStringLiteral("\\Software\\Tesmar\\Pennolo"),
+                       QStringLiteral("SupportAddress"));
+}
+
+}  // namespace
+
+QString TfrmKibWizardBlogAccount::WebDiaryServiceAddress() {
+    return ReadSetting(QStringLiteral("\\Software\\Tesmar\\Pennolo\\WebDiary"),
+                       QStringLiteral("ServiceAddress"));
 }
 
 // Creation and destruction
@@ -507,6 +527,20 @@ void TfrmKibWizardBlogAccount::BuildPages() {
                                pages[kPageBackup]));
         backup->addStretch();
     }
+    {  // 20, 21
+        auto* layout = new QVBoxLayout(pages[kPageAuthNeeded]);
+        lblAuthNeeded_ = Note(QString(), pages[kPageAuthNeeded]);
+        lblAuthNeeded_->setObjectName(QStringLiteral("lblAuthNeeded"));
+        lblAuthNeeded_->setTextFormat(Qt::RichText);
+        layout->addWidget(lblAuthNeeded_);
+        layout->addStretch();
+        auto* launched = new QVBoxLayout(pages[kPageBrowserLaunched]);
+        launched->addWidget(Note(QStringLiteral("After completing the authorization, Pennolo will "
+                                                "be able to start retrieving your blog account "
+                                                "information in the next step. "),
+                                 pages[kPageBrowserLaunched]));
+        launched->addStretch();
+    }
     {  // 31
         auto* layout = new QVBoxLayout(pages[kPageAddAccountType]);
         rbThirdParty_ = new QRadioButton(QStringLiteral("Add my current blog"));
@@ -526,6 +560,18 @@ void TfrmKibWizardBlogAccount::BuildPages() {
     for (QWidget* page : pages)
         if (page && !page->layout())
             new QVBoxLayout(page);
+    const QString support = SupportAddress();
+    for (const int index : {kPageSelectEngine, kPageRSDNotSupport, kPageCustomBSP}) {
+        auto* mail = new QLabel(QStringLiteral("<a href=\"mail\">Email us...</a>"), pages[index]);
+        mail->setObjectName(QStringLiteral("lblEmailUs%1").arg(index));
+        mail->setVisible(!support.isEmpty());
+        connect(mail, &QLabel::linkActivated, this, [this, support] {
+            (void)QDesktopServices::openUrl(
+                QUrl(SupportMailAddress(support, edBlogURL_->text(), discovery_.Apis),
+                     QUrl::StrictMode));
+        });
+        pages[index]->layout()->addWidget(mail);
+    }
 }
 
 // The start page's state, also the state at creation.
@@ -627,6 +673,17 @@ void TfrmKibWizardBlogAccount::ApplyPage(int index) {
             break;
         case kPageSelectEngine:
             serverFrame_->FocusList();
+            break;
+        case kPageAuthNeeded:
+            lblAuthNeeded_->setText(
+                QStringLiteral(
+                    "Pennolo needs your authorization in order to publish or manage posts in your "
+                    "blog account below: <br><br><b>%1</b><br><br>Authorizing Pennolo is a very "
+                    "simple process which takes place in your web browser (which would be launched "
+                    "automatically in the next step). You have to sign in to your account, and "
+                    "authorize Pennolo the right of accessing your account. When you're done, "
+                    "return to Pennolo to complete the account setup.")
+                    .arg(edName_->text().toHtmlEscaped()));
             break;
         case kPageEndPoint:
             PrepareEndPointPage();
@@ -831,6 +888,12 @@ void TfrmKibWizardBlogAccount::NextPage(int currentIndex, TJovPageInfoRec&) {
                     FetchBlogs(0);
             }
             break;
+        case kPageAuthNeeded:
+            StartAuthorization();
+            break;
+        case kPageBrowserLaunched:
+            FetchToken();
+            break;
         case kPageTemplate:
             templateQueue_ = accountBlogs_;
             StartTemplateStep(kSkip);
@@ -890,6 +953,12 @@ void TfrmKibWizardBlogAccount::PreviousPage(int currentIndex, TJovPageInfoRec&) 
             break;
         case kPageAddAccountType:
             ShowPage(kPageMain);
+            break;
+        case kPageAuthNeeded:
+            ShowDetailsPage(false);
+            break;
+        case kPageBrowserLaunched:
+            ShowPage(kPageAuthNeeded);
             break;
         default:
             break;
@@ -1374,6 +1443,10 @@ void TfrmKibWizardBlogAccount::HandleTaskEvent(const TKibAccountTaskEventRec& e)
             if (taskKind_ == kKindTemplate)
                 progress_->setValue(e.Position);
             break;
+        case PrepareLoginComplete:
+        case LoginComplete:
+            HandleAuthorization(e);
+            break;
         case BloggerNotActivated:
             taskState_ = 3;
             ShowInfoMessage(QStringLiteral("Your Blogger account %1 is not activated yet. Please "
@@ -1583,4 +1656,66 @@ void TfrmKibWizardBlogAccount::FinishTemplates(bool succeeded) {
         ShowPage(kPageBackup);
     else
         ShowResultPage(3);
+}
+
+// Browser authorization
+
+void TfrmKibWizardBlogAccount::StartAuthorization() {
+    token_.clear();
+    tokenSecret_.clear();
+    verifier_.clear();
+    SetButtons(false, false, true, kNext, kCancel);
+    const int32_t host = hostId_;
+    StartTask(kKindPrepareLogin, [&] { return tasks_.PrepareLogin(host); });
+}
+
+void TfrmKibWizardBlogAccount::FetchToken() {
+    ShowProgress(kCancel);
+    SetProgressText(QStringLiteral("Retrieving authentication token..."));
+    const int32_t host = hostId_;
+    StartTask(kKindLogin,
+              [&] { return tasks_.Login(host, token_, tokenSecret_, verifier_.trimmed()); });
+}
+
+void TfrmKibWizardBlogAccount::HandleAuthorization(const TKibAccountTaskEventRec& e) {
+    const bool prepare = e.Code == KibAccountEvent::PrepareLoginComplete;
+    if (taskKind_ != (prepare ? kKindPrepareLogin : kKindLogin) || taskState_ != 2)
+        return;
+    if (!e.Success) {
+        taskState_ = e.Cancelled ? 4 : 3;
+        if (!e.Cancelled && e.Error)
+            e.Error->Show();
+        ShowPage(kPageAuthNeeded);
+        return;
+    }
+    taskState_ = 1;
+    token_ = e.Token;
+    tokenSecret_ = e.TokenSecret;
+    if (prepare) {
+        const QString address = e.AuthorizeURL.trimmed();
+        if (address.isEmpty()) {
+            ShowPage(kPageBrowserLaunched);
+        } else if (gAuthorizationWindow) {
+            QString verifier = verifier_;
+            if (gAuthorizationWindow(this, hostId_, address, verifier) &&
+                !verifier.trimmed().isEmpty()) {
+                verifier_ = verifier;
+                FetchToken();
+            } else {
+                ShowPage(kPageAuthNeeded);
+            }
+        } else {
+            OpenLink(address);
+            ShowPage(kPageBrowserLaunched);
+        }
+        return;
+    }
+    SetProgressText(QStringLiteral("Authentication token successfully retrieved."));
+    edUser_->setText(e.UserName);
+    edPassword_->clear();
+    if (addingAccount_ && IsDuplicateAccount(hostId_, e.UserName)) {
+        ShowDetailsPage(true);
+        return;
+    }
+    FetchBlogs(0);
 }

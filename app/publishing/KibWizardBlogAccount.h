@@ -40,6 +40,13 @@ public:
     [[nodiscard]] int32_t AccountId() const { return accountId_; }
     std::function<void()> OnAccountSaved;
 
+    // The authorization window: true with the verifier when the user
+    // authorized. Without one the address opens in the web browser and the
+    // wizard waits on its page 21.
+    using TAuthorizationWindow = std::function<bool(QWidget* owner, int32_t hostId,
+                                                    const QString& address, QString& verifier)>;
+    static void SetAuthorizationWindow(TAuthorizationWindow window);
+
     // The wait after a progress text marked as pausing (1000 ms).
     static void SetPauseInterval(int ms);
     // The hosted web-diary service's address; empty: no web-diary account
@@ -131,6 +138,11 @@ private:
     // Shows the text, waits the pause without blocking, then goes on.
     void PauseThen(const QString& text, std::function<void()> then);
     void StoreAccount();
+    void StartAuthorization();
+    void FetchToken();
+    void HandleAuthorization(const TKibAccountTaskEventRec& event);
+    QString verifier_;
+    QLabel* lblAuthNeeded_ = nullptr;
 
     // The template step over the queued blogs.
     void StartTemplateStep(uint8_t cancelKind);

@@ -39,6 +39,9 @@ enum : uint8_t {
     BloggerNotActivated = 20,
     GetTemplateComplete = 28,
     GetTemplateProgress = 29,
+    // The browser authorization's two answers.
+    PrepareLoginComplete = 40,
+    LoginComplete = 41,
 };
 }
 
@@ -61,6 +64,11 @@ struct TKibAccountTaskEventRec {
     QString Template;
     bool DraftLeft = false;
     bool Cancelled = false;
+    // 40: the authorization address; 40 and 41: the tokens; 41: the user.
+    QString AuthorizeURL;
+    QString Token;
+    QString TokenSecret;
+    QString UserName;
     IPtr<IKibRoTaskError> Error;  // 1, 11, 15, 19 on failure
 };
 
@@ -92,6 +100,10 @@ public:
     // Downloads the blog's template into the folder; answers with 29s and
     // one 28.
     virtual int32_t GetTemplate(int32_t blogId, const QString& folder) = 0;
+    // The browser authorization of a host: answers with 40, then 41.
+    virtual int32_t PrepareLogin(int32_t hostId) = 0;
+    virtual int32_t Login(int32_t hostId, const QString& token, const QString& tokenSecret,
+                          const QString& verifier) = 0;
     virtual bool CancelBlogTask(int32_t key) = 0;
     virtual bool CancelRuleTask(int32_t key) = 0;
 

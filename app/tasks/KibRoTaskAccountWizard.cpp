@@ -218,6 +218,8 @@ void TKibRoTaskAccountWizardTasks::Restore() {
     module_.OnRuleTaskError = std::move(saved_.RuleTaskError);
     module_.OnGetTemplateComplete = std::move(saved_.Template);
     module_.OnGetTemplateProgress = std::move(saved_.TemplateProgress);
+    module_.OnBlogAccountWebAuthComplete = std::move(saved_.WebAuth);
+    module_.OnBlogAccountGetTokenComplete = std::move(saved_.GetToken);
     saved_ = {};
 }
 
@@ -274,6 +276,30 @@ void TKibRoTaskAccountWizardTasks::SetEventSink(
             e.Position = static_cast<int32_t>(progress);
             sink(e);
         });
+    // Both answers: the status, then the address or user and the tokens.
+    const auto authorization = [sink](uint8_t code) {
+        return [sink, code](WPARAM record, LPARAM) {
+            TEvent e = Event(code);
+            const auto* r =
+                reinterpret_cast<const TKibRoTaskBlogAccountWebAuthCompleteInfoRec*>(record);
+            if (r) {
+                e.Success = r->Status.Result == kKibTaskSucceeded;
+                e.Cancelled = r->Status.Result == kKibTaskCancelled;
+                e.Error = r->Status.Error;
+                if (code == KibAccountEvent::PrepareLoginComplete)
+                    e.AuthorizeURL = r->Text1;
+                else
+                    e.UserName = r->Text3;
+                e.Token = code == KibAccountEvent::PrepareLoginComplete ? r->Text2 : r->Text1;
+                e.TokenSecret = code == KibAccountEvent::PrepareLoginComplete ? r->Text3 : r->Text2;
+            }
+            sink(e);
+        };
+    };
+    saved_.WebAuth = std::exchange(module_.OnBlogAccountWebAuthComplete,
+                                   authorization(KibAccountEvent::PrepareLoginComplete));
+    saved_.GetToken = std::exchange(module_.OnBlogAccountGetTokenComplete,
+                                    authorization(KibAccountEvent::LoginComplete));
 }
 
 void TKibRoTaskAccountWizardTasks::SetRuleManagerCredentials(const QString& userName,
@@ -307,6 +333,15 @@ int32_t TKibRoTaskAccountWizardTasks::GetBlogLists(int32_t accountId, int32_t ho
 
 int32_t TKibRoTaskAccountWizardTasks::GetTemplate(int32_t blogId, const QString& folder) {
     return module_.GetTemplate(blogId, folder);
+}
+
+int32_t TKibRoTaskAccountWizardTasks::PrepareLogin(int32_t hostId) {
+    return module_.BlogPrepareLogin(hostId);
+}
+
+int32_t TKibRoTaskAccountWizardTasks::Login(int32_t hostId, const QString& token,
+                                            const QString& tokenSecret, const QString& verifier) {
+    return module_.BlogLogin(hostId, token, verifier, tokenSecret);
 }
 
 bool TKibRoTaskAccountWizardTasks::CancelBlogTask(int32_t key) {

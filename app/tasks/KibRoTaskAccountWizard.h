@@ -23,6 +23,9 @@ public:
                          const QString& tokenSecret, const QString& token, const QString& password,
                          const QString& userName) override;
     int32_t GetTemplate(int32_t blogId, const QString& folder) override;
+    int32_t PrepareLogin(int32_t hostId) override;
+    int32_t Login(int32_t hostId, const QString& token, const QString& tokenSecret,
+                  const QString& verifier) override;
     bool CancelBlogTask(int32_t key) override;
     bool CancelRuleTask(int32_t key) override;
     void CheckSupportedHost(const QString& homepage, TKibAccountHostCheckRec& result) override;
@@ -43,6 +46,8 @@ private:
         TKibRoTaskErrorEvent RuleTaskError;
         std::function<void(const TVeyRoTaskGetTemplateResultRec*)> Template;
         TKibRoTaskMessageEvent TemplateProgress;
+        TKibRoTaskMessageEvent WebAuth;
+        TKibRoTaskMessageEvent GetToken;
     };
     void Restore();
 

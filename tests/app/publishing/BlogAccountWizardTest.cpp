@@ -60,7 +60,16 @@ public:
     void CheckSupportedHost(const QString&, TKibAccountHostCheckRec& result) override {
         result = Known;
     }
-    bool HostNeedsWebAuthorization(int32_t) override { return false; }
+    bool HostNeedsWebAuthorization(int32_t) override { return WebAuth; }
+    int32_t PrepareLogin(int32_t hostId) override {
+        Calls << QStringLiteral("prepare %1").arg(hostId);
+        return 90;
+    }
+    int32_t Login(int32_t hostId, const QString& token, const QString& secret,
+                  const QString& verifier) override {
+        Calls << QStringLiteral("login %1 %2 %3 %4").arg(hostId).arg(token, secret, verifier);
+        return 91;
+    }
     uint8_t GetHostCapabilities(int32_t) override { return Capabilities; }
     QList<int32_t> GetRelatedHostIds(int32_t hostId) override { return {hostId}; }
     void ParseApiUrl(const QString& url, int32_t port, TVeyRMURLInfoRec& info) override {
@@ -86,6 +95,7 @@ public:
     QStringList Calls;
     TKibAccountHostCheckRec Known;
     uint8_t Capabilities = 0;
+    bool WebAuth = false;
 };
 
 TKibAccountTaskEventRec Event(uint8_t code) {
@@ -407,6 +417,79 @@ TEST_F(BlogAccountWizard, SkippingATemplateDownloadGoesToTheBackupOffer) {
     wizard_->PressCancel();
     EXPECT_TRUE(tasks_.Calls.last().startsWith("cancel blog 8"));
     EXPECT_EQ(Page(), 18);
+}
+
+TEST_F(BlogAccountWizard, BrowserAuthorizationThroughPages20And21) {
+    tasks_.Known.Result = 0;
+    tasks_.Known.HostId = -30;
+    tasks_.WebAuth = true;
+    ToDetails("http://authorized.example/");
+    EXPECT_FALSE(wizard_->cxedUsername()->isVisibleTo(wizard_.get()));
+    Next();
+    ASSERT_EQ(Page(), 20);
+    EXPECT_TRUE(wizard_->findChild<QLabel*>("lblAuthNeeded")->text().contains("<b>My Blog</b>"));
+    Next();
+    EXPECT_EQ(tasks_.Calls.last(), "prepare -30");
+    EXPECT_FALSE(wizard_->acNext()->isEnabled());
+    // No address: the user authorizes in the browser and comes back.
+    TKibAccountTaskEventRec prepared = Event(KibAccountEvent::PrepareLoginComplete);
+    prepared.Success = true;
+    prepared.Token = "request-token";
+    prepared.TokenSecret = "request-secret";
+    tasks_.Send(prepared);
+    ASSERT_EQ(Page(), 21);
+    Next();
+    EXPECT_EQ(tasks_.Calls.last(), "login -30 request-token request-secret ");
+    TKibAccountTaskEventRec token = Event(KibAccountEvent::LoginComplete);
+    token.Success = true;
+    token.Token = "access-token";
+    token.TokenSecret = "access-secret";
+    token.UserName = "author@example";
+    tasks_.Send(token);
+    EXPECT_EQ(tasks_.Calls.last(), "blogs 0 -30 http://authorized.example/ author@example");
+    tasks_.Send(BlogList({"Authorized"}));
+    Settle();
+    ASSERT_TRUE(wizard_->AccountAdded());
+    const QString stored = Scalar(QStringLiteral("select CVKDBA_TOKEN from JEB_VKD_BLOG_ACCOUNT "
+                                                 "where CVKDBA_ID = %1")
+                                      .arg(wizard_->AccountId()))
+                               .toString();
+    EXPECT_FALSE(stored.isEmpty());
+    EXPECT_FALSE(stored.contains("access-token"));
+}
+
+TEST_F(BlogAccountWizard, TheAuthorizationWindowHandsBackTheVerifier) {
+    tasks_.Known.Result = 0;
+    tasks_.Known.HostId = -31;
+    tasks_.WebAuth = true;
+    QString opened;
+    TfrmKibWizardBlogAccount::SetAuthorizationWindow(
+        [&](QWidget*, int32_t, const QString& address, QString& verifier) {
+            opened = address;
+            verifier = opened.endsWith("refuse") ? QString() : QStringLiteral("v-123");
+            return true;
+        });
+    ToDetails("http://authorized.example/");
+    Next();
+    TKibAccountTaskEventRec prepared = Event(KibAccountEvent::PrepareLoginComplete);
+    prepared.Success = true;
+    prepared.Token = "t";
+    prepared.TokenSecret = "s";
+    prepared.AuthorizeURL = " https://authorized.example/authorize?refuse ";
+    Next();
+    tasks_.Send(prepared);
+    EXPECT_EQ(opened, "https://authorized.example/authorize?refuse");
+    EXPECT_EQ(Page(), 20);  // an empty verifier: the user starts again
+    prepared.AuthorizeURL = "https://authorized.example/authorize";
+    Next();
+    tasks_.Send(prepared);
+    EXPECT_EQ(tasks_.Calls.last(), "login -31 t s v-123");
+    EXPECT_EQ(Page(), 1);
+    // A failed token request goes back to page 20.
+    TKibAccountTaskEventRec failed = Event(KibAccountEvent::LoginComplete);
+    tasks_.Send(failed);
+    EXPECT_EQ(Page(), 20);
+    TfrmKibWizardBlogAccount::SetAuthorizationWindow({});
 }
 
 using CreateBlogAccount = BlogSideStore;
