@@ -2,6 +2,7 @@
 
 #include "KibAppPathController.h"
 #include "KibDataMyArticle.h"
+#include "KibDataSupport.h"
 #include "KibDataTavrickDB.h"
 #include "LannixBlogListIntf.h"
 
@@ -18,18 +19,6 @@ QString ProgramTemplateFolder() {
     const TKibAppPathController* paths = KibAppPathController();
     return paths ? paths->GetBlogTemplateFolder() : QString();
 }
-
-// The catalogue's controls are off while it changes.
-class TControlsOff {
-public:
-    explicit TControlsOff(TClientDataSet& data) : data_(data) { data_.DisableControls(); }
-    ~TControlsOff() { data_.EnableControls(); }
-    TControlsOff(const TControlsOff&) = delete;
-    TControlsOff& operator=(const TControlsOff&) = delete;
-
-private:
-    TClientDataSet& data_;
-};
 
 }  // namespace
 
@@ -68,7 +57,7 @@ bool TdmBlogTemplate::LocateId(int32_t id) {
 void TdmBlogTemplate::Reload() {
     TClientDataSet& c = *cdsBlogTemplate_;
     {
-        const TControlsOff off(c);
+        const TKibControlsOff off(c);
         c.EmptyDataSet();
         c.Append();
         c.SetFieldValue(QStringLiteral("Id"), -1);
@@ -92,7 +81,7 @@ void TdmBlogTemplate::Reload() {
 void TdmBlogTemplate::AddTemplate(int32_t id, int32_t blogId, bool exists, int16_t type,
                                   const QString& name) {
     TClientDataSet& c = *cdsBlogTemplateProcess_;
-    const TControlsOff off(*cdsBlogTemplate_);
+    const TKibControlsOff off(*cdsBlogTemplate_);
     if (type == 2 && !LocateId(blogId)) {
         QString blogName;
         if (dmMyArticle())
@@ -124,7 +113,7 @@ void TdmBlogTemplate::RemoveBlog(int32_t blogId) {
     TClientDataSet& c = *cdsBlogTemplateProcess_;
     if (!LocateId(blogId) || c.FieldValue(QStringLiteral("TemplateType")).toInt() != 1)
         return;
-    const TControlsOff off(*cdsBlogTemplate_);
+    const TKibControlsOff off(*cdsBlogTemplate_);
     c.Delete();
     while (c.Locate(QStringLiteral("Pid"), blogId))
         c.Delete();
@@ -133,7 +122,7 @@ void TdmBlogTemplate::RemoveBlog(int32_t blogId) {
 void TdmBlogTemplate::SetTemplateExist(int32_t id, bool exists) {
     if (!LocateId(id))
         return;
-    const TControlsOff off(*cdsBlogTemplate_);
+    const TKibControlsOff off(*cdsBlogTemplate_);
     TClientDataSet& c = *cdsBlogTemplateProcess_;
     c.Edit();
     c.SetFieldValue(QStringLiteral("TemplateExist"), exists);
