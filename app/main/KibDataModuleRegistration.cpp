@@ -8,6 +8,7 @@
 #include "KibDataArticleMonthView.h"
 #include "KibDataBlogListCategory.h"
 #include "KibDataBlogPostSetup.h"
+#include "KibDataBlogTemplate.h"
 #include "KibDataBloggingDB.h"
 #include "KibDataFTPAccounts.h"
 #include "KibDataFileType.h"
@@ -21,10 +22,13 @@
 #include "KibDataTavrickDB.h"
 #include "KibDataToDoTask.h"
 #include "KibDataTrackPingURL.h"
+#include "KibLibDlg.h"
 #include "KibProgram.h"
+#include "KibRoTaskAccountWizard.h"
 #include "KibRoTaskManager.h"
 #include "KibRoTaskPublishing.h"
 #include "KibScheduler.h"
+#include "KibWizardBlogAccount.h"
 #include "KibWizardUploadBlog.h"
 #include "LannixDBInfoIntf.h"
 
@@ -152,6 +156,41 @@ TKibBlogTaskController::TServices ControllerServices() {
     return s;
 }
 
+// One blog-account wizard at a time, on the network task manager.
+int gAccountWizardsOpen = 0;
+
+int RunAccountWizard(QWidget* owner, int mode, int32_t accountId) {
+    TdmRoTaskManager* manager = dmRoTaskManager();
+    if (!manager || gAccountWizardsOpen > 0) {
+        if (!manager)
+            ShowErrorMessage(QStringLiteral("The blog account set-up is not available."), owner);
+        return 0;
+    }
+    ++gAccountWizardsOpen;
+    int result = 0;
+    try {
+        TKibRoTaskAccountWizardTasks tasks(*manager);
+        TfrmKibWizardBlogAccount wizard(tasks, owner);
+        wizard.SetFreeOnClose(false);
+        result = wizard.Execute(static_cast<uint8_t>(mode), accountId);
+    } catch (...) {
+        --gAccountWizardsOpen;
+        throw;
+    }
+    --gAccountWizardsOpen;
+    return result;
+}
+
+void HookAccountWizard() {
+    SetKibBlogAccountWizardRunner(RunAccountWizard);
+    if (TdmMainFunction* commands = dmMainFunction()) {
+        commands->Hooks.RunBlogAccountWizard = [](int mode) {
+            return RunAccountWizard(nullptr, mode, 0);
+        };
+        commands->Hooks.IsBlogAccountWizardOpen = [] { return gAccountWizardsOpen > 0; };
+    }
+}
+
 // The article library and the editor publish through these.
 void HookPublishing() {
     TKibBlogTaskController::THooks& hooks = TKibBlogTaskController::Hooks();
@@ -241,6 +280,7 @@ void RegisterKibDataModules() {
     };
     ping.Free = [] { SetdmPingProvider(nullptr); };
     RegisterKibGlobalObject(std::move(ping));
+    Register<TdmBlogTemplate>("TdmBlogTemplate", dmBlogTemplate, SetdmBlogTemplate);
     RegisterPublishing();
     Register<TdmBlogListCategory>("TdmBlogListCategory", dmBlogListCategory, SetdmBlogListCategory);
     TKibCreationEntry uploads;
@@ -273,6 +313,8 @@ void InitializeDataModules() {
         dmBloggingDB()->Initialize();
     if (dmMyArticle())
         dmMyArticle()->Reload();
+    if (dmBlogTemplate())
+        dmBlogTemplate()->Reload();
     if (dmPhotoAlbum())
         dmPhotoAlbum()->LoadWebData();
     if (dmToDoTask())
@@ -299,6 +341,7 @@ void InitializeDataModules() {
     }
     dmBlogPostMaintenance().Initialize();
     RunKibDataModuleReloads();
+    HookAccountWizard();
     if (JebGlimmora()) {
         JebGlimmora()->Hooks.ReleaseScheduler = [] {
             if (KibScheduler())

@@ -67,6 +67,10 @@ struct TVeyBlogImportPostCompleteRec;
 struct TVeyCaptchaRequireRec;
 struct TVeyPlanningTaskInfoRec;
 struct TVeyTaskGetBlogListCompleteRec;
+struct TKibAccountTaskEventRec;
+struct TVeySupportedBlogEngineRec;
+struct TVeyCustomBSPRec;
+struct TVeyRMURLInfoRec;
 using TVeyBlogImportPostCompleteArray = QList<TVeyBlogImportPostCompleteRec>;
 
 // A completion handed to the UI of the import of one blog that failed.
@@ -698,6 +702,26 @@ public:
     static void FillAutoUpdateNeedInfo(TVeyMicroBlogAutoUpdateNeedInfoRec& request);
     static void FillFriendInfo(TVeyMicroBlogUserRec& user);
 
+    // --- the blog-account wizard's rule-manager requests
+    // Each request answers its task id, 0 without a rule manager; the
+    // answers come as OnAccountRuleEvent on the UI thread.
+    void SetRuleManagerCredentials(const QString& userName, const QString& password);
+    int32_t DiscoverBlogEngine(const QString& homepage);
+    // The endpoint is probed on a thread of the module's, never the UI's.
+    int32_t TestApiLink(const QString& endPoint, int32_t port, bool https);
+    void SaveCustomHost(const TVeySupportedBlogEngineRec& engine, const QString& endPoint,
+                        bool https, int32_t port);
+    bool CancelRuleTask(int32_t taskId);
+    // A blog's template into the folder; the blog manager's task id.
+    int32_t GetTemplate(int32_t blogId, const QString& folder);
+    [[nodiscard]] bool HostNeedsWebAuthorization(int32_t hostId) const;
+    // The host and the hosts that count as the same service.
+    [[nodiscard]] QList<int32_t> GetRelatedHostIds(int32_t hostId) const;
+    void ParseApiUrl(const QString& url, int32_t port, TVeyRMURLInfoRec& info) const;
+    void GetSupportedBlogEngines(QList<TVeySupportedBlogEngineRec>& engines) const;
+    void GetCustomProviders(QList<TVeyCustomBSPRec>& providers) const;
+    std::function<void(const TKibAccountTaskEventRec& event)> OnAccountRuleEvent;
+
     // A post import of blogs: the blog manager's task id, 0 without one.
     // The last order stays with the module.
     int32_t ImportPosts(const TVeyNMImportBlogInputRec& input);
@@ -760,6 +784,8 @@ private:
     void BindBlogManager();
     void BindRuleManager();
     void ClearRuleManagerEvents();
+    void BindAccountRuleEvents();
+    void ClearAccountRuleEvents();
     void RegisterBlogManagerEvents();
     void ClearBlogManagerEvents();
     void BindSystemManager();

@@ -19,6 +19,7 @@
 #include "VeyRuleManagerIntf.h"
 
 #include <QLoggingCategory>
+#include <future>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -77,6 +78,9 @@ struct TdmRoTaskManager::TState {
     std::map<std::pair<int, int32_t>, int32_t> CommentTasks;
     // The captcha being relayed; one at a time.
     TVeyCaptchaRequireRec Captcha;
+    // Endpoint probes of the account wizard; destroyed first, each waits
+    // for its thread.
+    std::vector<std::future<void>> RuleWork;
 };
 
 // Raises an event of the module on the UI thread: subscribers never run on

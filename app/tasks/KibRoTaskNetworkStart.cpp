@@ -23,10 +23,14 @@ void TdmRoTaskManager::SetDatabaseSession(const TJovDBAuthenticateToken& token) 
     const TJovDBAuthenticateToken copy = token;
     if (IVeyBlogManager* manager = state_->BlogManager.get())
         manager->SetDatabaseSession(copy);
-    // The host rules of custom hosts are read through the rule manager's
-    // own session.
-    if (IVeyRuleManager* rules = state_->RuleManager.get())
-        rules->SetDatabaseSession(copy);
+    // The rule manager keeps the hosts that discovery and tests find.
+    if (IVeyRuleManager* rules = state_->RuleManager.get()) {
+        try {
+            rules->SetDatabaseSession(copy);
+        } catch (const std::exception& e) {
+            qCWarning(lcTasks) << "the rule manager refused the database session:" << e.what();
+        }
+    }
 }
 
 void TdmRoTaskManager::ApplyDatabaseToken() {

@@ -55,11 +55,14 @@ void TdmRoTaskManager::BindRuleManager() {
     rules.SetOnTaskError([gate = state_->Gate](TVeyTaskErrorRec& error) {
         gate->Run([&](TdmRoTaskManager& m) { LibRuleTaskError(m, error.Kind, error.Status); });
     });
+    BindAccountRuleEvents();
 }
 
 void TdmRoTaskManager::ClearRuleManagerEvents() {
-    if (state_->RuleManager)
+    if (state_->RuleManager) {
         state_->RuleManager->SetOnTaskError({});
+        ClearAccountRuleEvents();
+    }
     HostApiInfo = {};
     HostSupportMask = {};
 }

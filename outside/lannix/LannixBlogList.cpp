@@ -239,3 +239,41 @@ bool TLannixBlogList::GetBlogTemplateFolder(int32_t BlogId, const QString& Templ
     Folder = QDir(TemplateRoot).filePath(QString::number(BlogId)) + u'/';
     return true;
 }
+
+bool TLannixBlogList::SaveBlogTemplate(int32_t BlogId, const QString& Template) {
+    bool stored = false;
+    const bool ok = Run([&](TFbConnection& c) {
+        TFbQuery q(c);
+        q.SetSQL(
+            QStringLiteral("update JEB_VKD_BLOG_LIST set CVKDBL_BLOG_TEMPLATE = :T, "
+                           "CVKDBL_BLOG_TEMPLATE_HASH = :H where CVKDBL_ID = :ID"));
+        q.SetParam(QStringLiteral("T"), Template.toUtf8());
+        q.SetParam(QStringLiteral("H"), LannixCipher::TextSHA1(Template));
+        q.SetParam(QStringLiteral("ID"), BlogId);
+        q.Execute();
+        stored = q.RowsAffected() > 0;
+    });
+    return ok && stored;
+}
+
+void TLannixBlogList::GetBlogTemplates(const QString& TemplateRoot,
+                                       TVeyBlogListTemplateArray& Templates) {
+    Templates.clear();
+    TVeyBlogListTemplateArray rows;
+    const bool ok = Run([&](TFbConnection& c) {
+        TFbQuery q(c);
+        q.SetSQL(
+            QStringLiteral("select cast(CVKDBL_ID as Integer), CVKDBL_NAME from "
+                           "JEB_VKD_BLOG_LIST where CVKDBL_BLOG_TEMPLATE is not null "
+                           "order by CVKDBL_ID"));
+        for (q.Open(); !q.Eof(); q.Next()) {
+            const int32_t blog = q.Field(0).toInt();
+            // A template row's id stays apart from the blog ids and the
+            // catalogue's first row (-1).
+            rows.append({-1 - blog, blog, q.Field(1).toString(),
+                         QDir(TemplateRoot).filePath(QString::number(blog)), 2, true});
+        }
+    });
+    if (ok)
+        Templates = rows;
+}

@@ -42,7 +42,9 @@ public:
     void GetCategoryTree(TVeyBlogListCategoryTreeListArray& Rows,
                          TJovExecResultRec& Result) override;
     void Reserved18() override {}
-    void Reserved19() override {}
+    bool SaveBlogTemplate(int32_t BlogId, const QString& Template) override;
     bool GetBlogTemplateFolder(int32_t BlogId, const QString& TemplateRoot,
                                QString& Folder) override;
+    void GetBlogTemplates(const QString& TemplateRoot,
+                          TVeyBlogListTemplateArray& Templates) override;
 };

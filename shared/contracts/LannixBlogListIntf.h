@@ -99,6 +99,18 @@ inline constexpr uint8_t kStorageMusic = 1;
 inline constexpr uint8_t kStorageVideo = 2;
 inline constexpr uint8_t kStorageMisc = 3;
 
+// One row of the template catalogue: a blog (type 1) or a template of a
+// blog (type 2).
+struct TVeyBlogListTemplateRec {
+    int32_t Id = 0;
+    int32_t Pid = 0;
+    QString TemplateName;
+    QString TemplatePath;
+    int16_t TemplateType = 0;
+    bool TemplateExist = false;
+};
+using TVeyBlogListTemplateArray = QList<TVeyBlogListTemplateRec>;
+
 struct ILannixBlogList : IInterface {
     static constexpr TGUID IID = TGUID::Literal("{9F912C79-BCE3-476A-8454-EEFD905BD79F}");
 
@@ -157,11 +169,19 @@ struct ILannixBlogList : IInterface {
         NotAvailable(Result);
     }
     virtual void Reserved18() {}
-    virtual void Reserved19() {}
+    // Stores the blog's downloaded template; false when the blog is unknown
+    // or the store refused it.
+    virtual bool SaveBlogTemplate(int32_t BlogId, const QString& Template) { return false; }
     // The folder of the blog's downloaded template under the root folder;
     // false when the blog has none.
     virtual bool GetBlogTemplateFolder(int32_t BlogId, const QString& TemplateRoot,
                                        QString& Folder) = 0;
+    // The stored templates, one row per blog that has one (type 2, its blog
+    // in Pid, its folder under the root); empty when none or on failure.
+    virtual void GetBlogTemplates(const QString& TemplateRoot,
+                                  TVeyBlogListTemplateArray& Templates) {
+        Templates.clear();
+    }
 
     // Data steps of the schema upgrade, run right after the statements of
     // their version. They bring the rows that older versions wrote into the

@@ -132,6 +132,7 @@ TEST_F(ProgramTest, ShutDownFreesInReverseThenTheLibraries) {
                                  "TdmToDoTask",
                                  "TdmFTPAccounts",
                                  "TdmMainFunction",
+                                 "TdmBlogTemplate",
                                  "TdmPingProvider",
                                  "TfrmKibDummyMain"};
     QStringList expected;

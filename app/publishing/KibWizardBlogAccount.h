@@ -1,0 +1,226 @@
+#pragma once
+
+// The modal wizard through which the user adds a blog account. Every
+// request goes through the network task manager (IKibAccountWizardTasks);
+// every answer comes back as a task event (message 3343), handled on the UI
+// thread under the wizard's lock, one at a time: an event that arrives
+// while one is handled (the handler waits in a message box) or while a
+// progress text pauses is queued and handled after it, in order.
+
+#include "JovForms.h"
+#include "KibDataCreateBlogAccount.h"
+#include "KibWizardBlogAccountTasks.h"
+
+#include <deque>
+#include <functional>
+#include <memory>
+
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QProgressBar;
+class QPushButton;
+class QRadioButton;
+class QSpinBox;
+class QTimer;
+class TframCustomBlogServer;
+class TframCustomBSP;
+class TframSelectBlogListTree;
+class TVeyBlogListDataController;
+
+class TfrmKibWizardBlogAccount : public TfrmJovWizard {
+public:
+    explicit TfrmKibWizardBlogAccount(IKibAccountWizardTasks& tasks, QWidget* parent = nullptr);
+    ~TfrmKibWizardBlogAccount() override;
+
+    // Mode 0 add, 1 manage; the modal result (1 OK, 2 cancel, 0 refused).
+    int Execute(uint8_t mode, int32_t accountId = 0, int32_t blogId = 0);
+
+    [[nodiscard]] bool AccountAdded() const { return accountAdded_; }
+    [[nodiscard]] int32_t AccountId() const { return accountId_; }
+    std::function<void()> OnAccountSaved;
+
+    // The authorization window: true with the verifier when the user
+    // authorized. Without one the address opens in the web browser and the
+    // wizard waits on its page 21.
+    using TAuthorizationWindow = std::function<bool(QWidget* owner, int32_t hostId,
+                                                    const QString& address, QString& verifier)>;
+    static void SetAuthorizationWindow(TAuthorizationWindow window);
+
+    // The wait after a progress text marked as pausing (1000 ms).
+    static void SetPauseInterval(int ms);
+    // The hosted web-diary service's address; empty: no web-diary account
+    // is asked for.
+    [[nodiscard]] static QString WebDiaryServiceAddress();
+
+    // Task states: 0 none, 1 succeeded, 2 running, 3 failed, 4 cancelled.
+    [[nodiscard]] uint8_t TaskState() const { return taskState_; }
+    [[nodiscard]] uint8_t TaskKind() const { return taskKind_; }
+    [[nodiscard]] bool Paused() const { return paused_; }
+    // Mode 5: the last template download failed.
+    [[nodiscard]] bool TemplateFailed() const { return templateFailed_; }
+    // Shows the page as message 3337 does.
+    void ShowPage(int index);
+    void PressCancel();
+
+    // Controls, as the form names them.
+    [[nodiscard]] QRadioButton* rbAddNewBlogAccount() const { return rbAdd_; }
+    [[nodiscard]] QRadioButton* rbConfigureAccount() const { return rbConfigure_; }
+    [[nodiscard]] QRadioButton* rbRemoveAccount() const { return rbRemove_; }
+    [[nodiscard]] QRadioButton* cxrb3rdPartyAccount() const { return rbThirdParty_; }
+    [[nodiscard]] QRadioButton* cxrbSystemAccount() const { return rbSystem_; }
+    [[nodiscard]] QLineEdit* edBlogURL() const { return edBlogURL_; }
+    [[nodiscard]] QLineEdit* cxedAccountName() const { return edName_; }
+    [[nodiscard]] QLineEdit* cxedUsername() const { return edUser_; }
+    [[nodiscard]] QLineEdit* cxedPassword() const { return edPassword_; }
+    [[nodiscard]] QCheckBox* cxchkRememberCredentialForNextCreation() const { return remember_; }
+    [[nodiscard]] QLineEdit* edEndPoint() const { return edEndPoint_; }
+    [[nodiscard]] QSpinBox* cxsedPortNo() const { return edPort_; }
+    [[nodiscard]] QLabel* lblAPILinkSampleURL() const { return lblExplanation_; }
+    [[nodiscard]] QRadioButton* rbAutoDiscovery() const { return rbAutoDiscovery_; }
+    [[nodiscard]] QRadioButton* rbCustom() const { return rbCustom_; }
+    [[nodiscard]] QRadioButton* rbCustomServer() const { return rbCustomServer_; }
+    [[nodiscard]] QRadioButton* rbCustomBSP() const { return rbCustomBSP_; }
+    [[nodiscard]] QLabel* lblProgressDescription() const { return lblProgress_; }
+    [[nodiscard]] QLabel* jvllblSpecialHint() const { return lblSpecialHint_; }
+    [[nodiscard]] TframCustomBlogServer* ServerFrame() const { return serverFrame_; }
+    [[nodiscard]] TframCustomBSP* ProviderFrame() const { return providerFrame_; }
+    [[nodiscard]] TframSelectBlogListTree* BlogTree() const { return blogTree_; }
+
+protected:
+    void NextPage(int currentIndex, TJovPageInfoRec& info) override;
+    void PreviousPage(int currentIndex, TJovPageInfoRec& info) override;
+    LRESULT FormMessage(UINT msg, WPARAM wParam, LPARAM lParam) override;
+    void closeEvent(QCloseEvent* event) override;
+    void reject() override;
+
+private:
+    void BuildPages();
+    QWidget* NewPage(int index, const char* name);
+    void ResetToStart();
+    void ApplyPage(int index);
+    void SetButtons(bool back, bool next, bool cancel, uint8_t nextKind, uint8_t cancelKind,
+                    const QString& nextCaption = {});
+
+    // Pages with their own showing.
+    void ShowProgress(uint8_t cancelKind);
+    void ShowDetailsPage(bool focusCredentials);
+    void ShowEndPointPage();
+    void PrepareEndPointPage();
+    void ShowResultPage(int form);
+    void SetProgressText(const QString& text);
+    void SetProgressBarShown(bool shown);
+
+    // Checks; false shows the message and keeps the page.
+    bool CheckHomepage();
+    bool CheckDetails();
+    bool CheckEndPoint();
+    bool IsDuplicateAccount(int32_t hostId, const QString& userName);
+    void Inform(const QString& text, QWidget* focus);
+
+    // Requests.
+    void StartTask(uint8_t kind, const std::function<int32_t()>& start);
+    void FetchBlogs(uint8_t purpose);
+    void GetBlogListsFor(int32_t hostId, uint8_t kind);
+    void StartEndPointTest();
+    void SaveCustomHost();
+    void CancelRunningTask();
+    void FailureRoute(bool credentialFocus);
+    void DetailsNext();
+
+    // Task events, one at a time.
+    void Deliver(const TKibAccountTaskEventRec& event);
+    void DrainEvents();
+    void HandleTaskEvent(const TKibAccountTaskEventRec& event);
+    void HandleDiscovery(const TKibAccountTaskEventRec& event);
+    void HandleBlogList();
+    void HandleCustomHostSaved(const TKibAccountTaskEventRec& event);
+    // Shows the text, waits the pause without blocking, then goes on.
+    void PauseThen(const QString& text, std::function<void()> then);
+    void StoreAccount();
+    void StartAuthorization();
+    void FetchToken();
+    void HandleAuthorization(const TKibAccountTaskEventRec& event);
+    QString verifier_;
+    QLabel* lblAuthNeeded_ = nullptr;
+
+    // The template step over the queued blogs.
+    void StartTemplateStep(uint8_t cancelKind);
+    void NextTemplate();
+    void HandleTemplate(const TKibAccountTaskEventRec& event);
+    void FinishTemplates(bool succeeded);
+    struct TQueuedBlog {
+        int32_t BlogId = 0;
+        QString Name;
+    };
+    QList<TQueuedBlog> accountBlogs_;
+    QList<TQueuedBlog> templateQueue_;
+    int templateIndex_ = 0;
+    bool templateFailed_ = false;
+
+    IKibAccountWizardTasks& tasks_;
+    std::unique_ptr<TdmCreateBlogAccount> data_;
+    TVeyBlogListDataController* blogList_ = nullptr;
+
+    uint8_t mode_ = 1;
+    bool addingAccount_ = true;
+    int32_t accountId_ = 0;
+    int32_t hostId_ = 0;
+    bool webAuthorization_ = false;
+    uint8_t taskKind_ = 0;
+    uint8_t taskState_ = 0;
+    int32_t taskKey_ = 0;
+    uint8_t flow_ = 5;
+    uint8_t purpose_ = 0;
+    QString token_;
+    QString tokenSecret_;
+    bool credentialsRejected_ = false;
+    bool manualTestStarted_ = false;
+    bool specialHintShown_ = false;
+    bool loading_ = false;
+    bool accountAdded_ = false;
+    bool storageStepTaken_ = false;
+    bool previewBackEnabled_ = false;
+    // Where the endpoint page came from: 0 test, 1 common server, 2 provider.
+    uint8_t endPointSource_ = 0;
+    bool endPointDetected_ = false;
+    QString explanation_;
+    TVeySupportedBlogEngineRec engine_;
+    TKibAccountTaskEventRec discovery_;
+    TVeyTaskGetBlogListCompleteRec blogListResult_;
+    TJovBlogAccountInfoRec account_;
+
+    std::deque<TKibAccountTaskEventRec> pending_;
+    bool handling_ = false;
+    bool paused_ = false;
+    QTimer* pauseTimer_ = nullptr;
+    std::function<void()> afterPause_;
+
+    QRadioButton* rbAdd_ = nullptr;
+    QRadioButton* rbConfigure_ = nullptr;
+    QRadioButton* rbRemove_ = nullptr;
+    QRadioButton* rbThirdParty_ = nullptr;
+    QRadioButton* rbSystem_ = nullptr;
+    QLineEdit* edBlogURL_ = nullptr;
+    QLineEdit* edName_ = nullptr;
+    QLineEdit* edUser_ = nullptr;
+    QLineEdit* edPassword_ = nullptr;
+    QLabel* lblUser_ = nullptr;
+    QLabel* lblPassword_ = nullptr;
+    QCheckBox* remember_ = nullptr;
+    QPushButton* btnVerify_ = nullptr;
+    QLineEdit* edEndPoint_ = nullptr;
+    QSpinBox* edPort_ = nullptr;
+    QLabel* lblExplanation_ = nullptr;
+    QRadioButton* rbAutoDiscovery_ = nullptr;
+    QRadioButton* rbCustom_ = nullptr;
+    QRadioButton* rbCustomServer_ = nullptr;
+    QRadioButton* rbCustomBSP_ = nullptr;
+    QLabel* lblProgress_ = nullptr;
+    QProgressBar* progress_ = nullptr;
+    QLabel* lblSpecialHint_ = nullptr;
+    QWidget* pnBlogList_ = nullptr;
+    TframCustomBlogServer* serverFrame_ = nullptr;
+    TframCustomBSP* providerFrame_ = nullptr;
+    TframSelectBlogListTree* blogTree_ = nullptr;
+};

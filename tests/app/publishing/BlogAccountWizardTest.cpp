@@ -1,0 +1,563 @@
+// The blog-account wizard over scripted task-manager answers and the
+// create-account data module, on a real store.
+#include "BlogSideStore.h"
+#include "KibDataCreateBlogAccount.h"
+#include "KibWizardBlogAccount.h"
+#include "KibWizardBlogAccountChecks.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QTabWidget>
+
+namespace {
+
+// Records the requests; the test answers them through the sink, as the
+// task manager does on the UI thread.
+class TScriptedTasks final : public IKibAccountWizardTasks {
+public:
+    void SetEventSink(std::function<void(const TKibAccountTaskEventRec&)> sink) override {
+        Sink = std::move(sink);
+    }
+    void SetRuleManagerCredentials(const QString& user, const QString&) override {
+        Calls << "credentials " + user;
+    }
+    int32_t DiscoverBlogEngine(const QString& homepage) override {
+        Calls << "discover " + homepage;
+        return 70;
+    }
+    int32_t TestApiLink(const QString& endPoint, int32_t port, bool https) override {
+        Calls << QStringLiteral("test %1 %2 %3").arg(endPoint).arg(port).arg(https);
+        return 71;
+    }
+    void SaveCustomHost(const TVeySupportedBlogEngineRec& engine, const QString& endPoint, bool,
+                        int32_t port) override {
+        Calls << QStringLiteral("save host %1 %2 %3").arg(engine.DisplayName, endPoint).arg(port);
+    }
+    int32_t GetBlogLists(int32_t accountId, int32_t hostId, const QString& homepage, const QString&,
+                         const QString&, const QString&, const QString& userName) override {
+        Calls << QStringLiteral("blogs %1 %2 %3 %4")
+                     .arg(accountId)
+                     .arg(hostId)
+                     .arg(homepage, userName);
+        return 72;
+    }
+    int32_t GetTemplate(int32_t blogId, const QString&) override {
+        Calls << QStringLiteral("template %1").arg(blogId);
+        return 80 + blogId % 10;
+    }
+    bool CancelBlogTask(int32_t key) override {
+        Calls << QStringLiteral("cancel blog %1").arg(key);
+        return true;
+    }
+    bool CancelRuleTask(int32_t key) override {
+        Calls << QStringLiteral("cancel rule %1").arg(key);
+        return true;
+    }
+    void CheckSupportedHost(const QString&, TKibAccountHostCheckRec& result) override {
+        result = Known;
+    }
+    bool HostNeedsWebAuthorization(int32_t) override { return WebAuth; }
+    int32_t PrepareLogin(int32_t hostId) override {
+        Calls << QStringLiteral("prepare %1").arg(hostId);
+        return 90;
+    }
+    int32_t Login(int32_t hostId, const QString& token, const QString& secret,
+                  const QString& verifier) override {
+        Calls << QStringLiteral("login %1 %2 %3 %4").arg(hostId).arg(token, secret, verifier);
+        return 91;
+    }
+    uint8_t GetHostCapabilities(int32_t) override { return Capabilities; }
+    QList<int32_t> GetRelatedHostIds(int32_t hostId) override { return {hostId}; }
+    void ParseApiUrl(const QString& url, int32_t port, TVeyRMURLInfoRec& info) override {
+        const QString rest = KibAccountChecks::StripScheme(url);
+        const QString authority = rest.section('/', 0, 0);
+        info.Host = authority.section(':', 0, 0);
+        info.Port = authority.contains(':') ? authority.section(':', 1).toInt() : port;
+        info.Path = '/' + rest.section('/', 1);
+        info.Https = url.startsWith("https", Qt::CaseInsensitive) ? 1 : 0;
+    }
+    void GetSupportedBlogEngines(TVeySupportedBlogEngineArray& engines) override {
+        TVeySupportedBlogEngineRec wordpress;
+        wordpress.DisplayName = "WordPress";
+        wordpress.Text2 = "http://..domainpath../xmlrpc.php";
+        wordpress.Usable = 1;
+        engines = {wordpress};
+    }
+    void GetCustomProviders(TVeyCustomBSPArray& providers) override { providers.clear(); }
+
+    void Send(const TKibAccountTaskEventRec& event) const { Sink(event); }
+
+    std::function<void(const TKibAccountTaskEventRec&)> Sink;
+    QStringList Calls;
+    TKibAccountHostCheckRec Known;
+    uint8_t Capabilities = 0;
+    bool WebAuth = false;
+};
+
+TKibAccountTaskEventRec Event(uint8_t code) {
+    TKibAccountTaskEventRec e;
+    e.Code = code;
+    return e;
+}
+
+TKibAccountTaskEventRec BlogList(std::initializer_list<const char*> names) {
+    TKibAccountTaskEventRec e = Event(KibAccountEvent::GetBlogListComplete);
+    e.BlogList.Header.Status.Success = true;
+    int key = 1;
+    for (const char* name : names) {
+        TVeyBlogListInfoRec blog;
+        blog.BlogID = QString::number(key++);
+        blog.Name = QString::fromLatin1(name);
+        blog.URL = "http://blog.example/";
+        e.BlogList.Blogs.append(blog);
+    }
+    return e;
+}
+
+class BlogAccountWizard : public BlogSideStore {
+protected:
+    void SetUp() override {
+        BlogSideStore::SetUp();
+        TfrmKibWizardBlogAccount::SetPauseInterval(0);
+        wizard_ = std::make_unique<TfrmKibWizardBlogAccount>(tasks_);
+        wizard_->SetFreeOnClose(false);
+    }
+    void TearDown() override {
+        wizard_.reset();
+        TfrmKibWizardBlogAccount::SetPauseInterval(1000);
+        BlogSideStore::TearDown();
+    }
+
+    [[nodiscard]] int Page() const { return wizard_->cxpcWizardPage()->currentIndex(); }
+    void Next() const { wizard_->acNext()->trigger(); }
+    // Lets posted answers and pauses run.
+    void Settle() const {
+        for (int i = 0; i < 20; ++i)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    }
+
+    // Pages 0, 31 and 7 with the address, then the details page.
+    void ToDetails(const QString& homepage) {
+        wizard_->ShowPage(0);
+        Next();
+        ASSERT_EQ(Page(), 31);
+        Next();
+        ASSERT_EQ(Page(), 7);
+        wizard_->edBlogURL()->setText(homepage);
+        Next();
+        ASSERT_EQ(Page(), 3);
+        wizard_->cxedAccountName()->setText(" My Blog ");
+        wizard_->cxedUsername()->setText("jo");
+        wizard_->cxedPassword()->setText("s3cret pass");
+        wizard_->cxchkRememberCredentialForNextCreation()->setChecked(false);
+    }
+
+    TScriptedTasks tasks_;
+    std::unique_ptr<TfrmKibWizardBlogAccount> wizard_;
+};
+
+TEST_F(BlogAccountWizard, AnAddressWithDiscoveryStoresTheAccountAndItsBlogs) {
+    ToDetails("blog.example/");
+    EXPECT_EQ(wizard_->edBlogURL()->text(), "http://blog.example/");
+    EXPECT_EQ(wizard_->cxedPassword()->echoMode(), QLineEdit::Password);
+    Next();
+    EXPECT_EQ(Page(), 1);
+    EXPECT_EQ(tasks_.Calls, QStringList({"credentials jo", "discover http://blog.example/"}));
+    EXPECT_EQ(wizard_->TaskKind(), 10);
+
+    tasks_.Send(Event(KibAccountEvent::DiscoveryStart));
+    EXPECT_EQ(wizard_->lblProgressDescription()->text(), "Checking for Auto-Discovery support...");
+    TKibAccountTaskEventRec found = Event(KibAccountEvent::DiscoveryComplete);
+    TVeyApiInfoRec api;
+    api.LinkValue = -5;
+    found.Apis = {api};
+    tasks_.Send(found);
+    EXPECT_TRUE(wizard_->Paused());
+    EXPECT_EQ(wizard_->lblProgressDescription()->text(), "Auto-Discovery supported.");
+    Settle();
+    EXPECT_EQ(tasks_.Calls.value(2), "blogs 0 -5 http://blog.example/ jo");
+    tasks_.Send(BlogList({"Alpha blog", "Beta blog"}));
+    EXPECT_EQ(Page(), 1);  // posted: stored after the event returns
+    Settle();
+    EXPECT_TRUE(wizard_->AccountAdded());
+    EXPECT_EQ(Page(), 13);  // the host gives no storage of its own
+    const int32_t id = wizard_->AccountId();
+    ASSERT_GT(id, 2);
+    EXPECT_EQ(Scalar(QStringLiteral("select CVKDBA_NAME from JEB_VKD_BLOG_ACCOUNT where "
+                                    "CVKDBA_ID = %1")
+                         .arg(id))
+                  .toString(),
+              "My Blog");
+    EXPECT_EQ(Scalar(QStringLiteral("select CVKDBA_CVKDBH_ID from JEB_VKD_BLOG_ACCOUNT where "
+                                    "CVKDBA_ID = %1")
+                         .arg(id))
+                  .toInt(),
+              -5);
+    const QString password = Scalar(QStringLiteral("select CVKDBA_PASSWORD from "
+                                                   "JEB_VKD_BLOG_ACCOUNT where CVKDBA_ID = %1")
+                                        .arg(id))
+                                 .toString();
+    EXPECT_FALSE(password.isEmpty());
+    EXPECT_FALSE(password.contains("s3cret"));
+    EXPECT_EQ(Scalar(QStringLiteral("select count(*) from JEB_VKD_BLOG_LIST where "
+                                    "CVKDBL_CVKDBA_ID = %1")
+                         .arg(id))
+                  .toInt(),
+              2);
+    int32_t named = 0;
+    EXPECT_TRUE(dmMyArticle()->FindAccountByName("my blog", named));
+    EXPECT_EQ(named, id);
+
+    // Storage, templates and backup are skipped; the result page finishes.
+    wizard_->PressCancel();
+    EXPECT_EQ(Page(), 17);
+    wizard_->PressCancel();
+    EXPECT_EQ(Page(), 18);
+    wizard_->PressCancel();
+    EXPECT_EQ(Page(), 4);
+    EXPECT_EQ(wizard_->lblPageMainTitle()->text(), "Setup Complete");
+    EXPECT_EQ(wizard_->acNext()->text(), "&Finish");
+    EXPECT_FALSE(wizard_->acCancel()->isEnabled());
+}
+
+TEST_F(BlogAccountWizard, EventsDuringAMessageBoxWaitTheirTurn) {
+    ToDetails("http://blog.example/");
+    Next();
+    int depth = 0;
+    int deepest = 0;
+    QStringList order;
+    SetKibMessageAnswerHook([&](const TKibMessageRequest& request) {
+        ++depth;
+        deepest = std::max(deepest, depth);
+        order << request.Text.left(30);
+        if (order.size() == 1)  // arrives while the question is open
+            tasks_.Send(Event(KibAccountEvent::NoConnection));
+        --depth;
+        return TKibMessageAnswer{IDNO, false};
+    });
+    tasks_.Send(Event(KibAccountEvent::HomepageUnreachable));
+    EXPECT_EQ(deepest, 1);
+    ASSERT_EQ(order.size(), 2);
+    EXPECT_TRUE(order[0].startsWith("Pennolo is unable to connect"));
+    EXPECT_TRUE(order[1].startsWith("Internet connection is not"));
+    // The question went to manual set-up, then the queued failure to page 3.
+    EXPECT_EQ(Page(), 3);
+}
+
+TEST_F(BlogAccountWizard, WrongPasswordGoesBackToTheCredentials) {
+    tasks_.Known.Result = 0;
+    tasks_.Known.HostId = -9;
+    ToDetails("http://blog.example/");
+    Next();
+    EXPECT_EQ(tasks_.Calls.last(), "blogs 0 -9 http://blog.example/ jo");
+    tasks_.Send(Event(KibAccountEvent::BlogInvalidUserInfo));
+    EXPECT_EQ(Page(), 3);
+    EXPECT_EQ(wizard_->TaskState(), 3);
+    ASSERT_FALSE(Shown.isEmpty());
+    EXPECT_TRUE(Shown.last().startsWith("Your user info may be incorrect"));
+    EXPECT_FALSE(wizard_->AccountAdded());
+}
+
+TEST_F(BlogAccountWizard, ARefusedAccountWriteIsShownAndNothingIsAdded) {
+    Execute("create exception E_NO_ACCOUNT 'no accounts today'");
+    Execute(
+        "create trigger T_NO_ACCOUNT for JEB_VKD_BLOG_ACCOUNT before insert as begin "
+        "exception E_NO_ACCOUNT; end");
+    tasks_.Known.Result = 0;
+    tasks_.Known.HostId = -9;
+    ToDetails("http://blog.example/");
+    Next();
+    tasks_.Send(BlogList({"Alpha blog"}));
+    Settle();
+    EXPECT_FALSE(wizard_->AccountAdded());
+    EXPECT_EQ(Page(), 3);
+    ASSERT_FALSE(Shown.isEmpty());
+    EXPECT_TRUE(Shown.last().contains("no accounts today")) << Shown.last().toStdString();
+    int32_t named = 0;
+    EXPECT_FALSE(dmMyArticle()->FindAccountByName("My Blog", named));
+}
+
+TEST_F(BlogAccountWizard, NoDiscoveryThenTheAutomatedTestOfTheEndPoint) {
+    ToDetails("http://blog.example/");
+    Next();
+    TKibAccountTaskEventRec none = Event(KibAccountEvent::DiscoveryComplete);
+    none.DiscoveryResult = 2;
+    Answer = IDNO;
+    tasks_.Send(none);
+    EXPECT_EQ(Page(), 11);
+    EXPECT_TRUE(wizard_->rbAutoDiscovery()->isChecked());
+    Next();
+    EXPECT_EQ(Page(), 8);
+    EXPECT_FALSE(wizard_->edEndPoint()->isReadOnly());
+    wizard_->edEndPoint()->setText("127.0.0.1:8123/xmlrpc.php");
+    wizard_->cxsedPortNo()->setValue(80);
+    Next();
+    EXPECT_EQ(wizard_->cxsedPortNo()->value(), 8123);  // the address's own port
+    EXPECT_EQ(tasks_.Calls.last(), "test 127.0.0.1:8123/xmlrpc.php 8123 0");
+    TKibAccountTaskEventRec done = Event(KibAccountEvent::ApiTestComplete);
+    done.Success = true;
+    done.HostId = -12;
+    tasks_.Send(done);
+    Settle();
+    EXPECT_EQ(tasks_.Calls.last(), "blogs 0 -12 http://blog.example/ jo");
+    tasks_.Send(BlogList({"Alpha blog"}));
+    Settle();
+    EXPECT_TRUE(wizard_->AccountAdded());
+
+    // An https endpoint without a port takes 443 whatever was typed.
+    wizard_->ShowPage(8);
+    wizard_->edEndPoint()->setText("https://secure.example/api");
+    wizard_->cxsedPortNo()->setValue(8080);
+    wizard_->cxedUsername()->setText("someone else");
+    Next();
+    EXPECT_EQ(wizard_->cxsedPortNo()->value(), 443);
+}
+
+TEST_F(BlogAccountWizard, CommonBlogServerReplacesTheDomainPath) {
+    ToDetails("http://blog.example/wp/index.php");
+    Next();
+    TKibAccountTaskEventRec none = Event(KibAccountEvent::DiscoveryComplete);
+    none.DiscoveryResult = 2;
+    Answer = IDNO;
+    tasks_.Send(none);
+    wizard_->rbCustom()->setChecked(true);
+    Next();
+    EXPECT_EQ(Page(), 15);
+    Next();
+    EXPECT_EQ(Page(), 2);
+    Next();
+    EXPECT_EQ(Page(), 8);
+    EXPECT_EQ(wizard_->edEndPoint()->text(), "blog.example/wp/xmlrpc.php");
+    EXPECT_EQ(wizard_->edEndPoint()->selectedText(), "blog.example/wp");
+    Next();
+    EXPECT_EQ(tasks_.Calls.last(), "save host WordPress http://blog.example/wp/xmlrpc.php 80");
+    TKibAccountTaskEventRec saved = Event(KibAccountEvent::CustomHostSaved);
+    saved.Success = true;
+    saved.HostId = -20;
+    tasks_.Send(saved);
+    EXPECT_EQ(tasks_.Calls.last(), "blogs 0 -20 http://blog.example/wp/index.php jo");
+    // Back from the endpoint page empties it.
+    wizard_->ShowPage(8);
+    wizard_->acBack()->trigger();
+    EXPECT_EQ(Page(), 2);
+    EXPECT_TRUE(wizard_->edEndPoint()->text().isEmpty());
+    EXPECT_EQ(wizard_->cxsedPortNo()->value(), 80);
+}
+
+TEST_F(BlogAccountWizard, CancellingDiscoveryReturnsToTheDetails) {
+    ToDetails("http://blog.example/");
+    Next();
+    wizard_->PressCancel();
+    EXPECT_EQ(tasks_.Calls.last(), "cancel rule 70");
+    EXPECT_EQ(Page(), 3);
+    EXPECT_EQ(wizard_->TaskState(), 4);
+    // A late answer changes nothing.
+    tasks_.Send(BlogList({"Late"}));
+    Settle();
+    EXPECT_FALSE(wizard_->AccountAdded());
+}
+
+TEST_F(BlogAccountWizard, ATemplateThatFailsLeavesTheOthersToDownload) {
+    tasks_.Known.Result = 0;
+    tasks_.Known.HostId = -9;
+    tasks_.Capabilities = 1;  // the blogs are their own storage
+    ToDetails("http://blog.example/");
+    Next();
+    tasks_.Send(BlogList({"One", "Two", "Three"}));
+    Settle();
+    ASSERT_EQ(Page(), 17);
+    EXPECT_FALSE(wizard_->acBack()->isEnabled());
+    Next();
+    EXPECT_EQ(Page(), 1);
+    QList<int32_t> blogs;
+    for (const QString& call : tasks_.Calls)
+        if (call.startsWith("template "))
+            blogs << call.mid(9).toInt();
+    ASSERT_EQ(blogs.size(), 1);
+    const auto answer = [&](int32_t blog, bool ok, bool draftLeft) {
+        TKibAccountTaskEventRec e = Event(KibAccountEvent::GetTemplateComplete);
+        e.Success = ok;
+        e.BlogId = blog;
+        e.Template = "<html>t</html>";
+        e.DraftLeft = draftLeft;
+        tasks_.Send(e);
+    };
+    answer(blogs[0], true, false);
+    ASSERT_EQ(tasks_.Calls.last(), QStringLiteral("template %1").arg(blogs[0] + 1));
+    answer(blogs[0] + 1, false, false);
+    ASSERT_EQ(tasks_.Calls.last(), QStringLiteral("template %1").arg(blogs[0] + 2));
+    answer(blogs[0] + 2, true, true);
+    ASSERT_FALSE(Shown.isEmpty());
+    EXPECT_TRUE(Shown.last().contains("\"Test Draft\" published to \"Three\""));
+    EXPECT_EQ(Page(), 18);  // the backup offer of the add sequence
+    EXPECT_FALSE(Scalar(QStringLiteral("select CVKDBL_BLOG_TEMPLATE_HASH from JEB_VKD_BLOG_LIST "
+                                       "where CVKDBL_ID = %1")
+                            .arg(blogs[0]))
+                     .isNull());
+    EXPECT_TRUE(Scalar(QStringLiteral("select CVKDBL_BLOG_TEMPLATE_HASH from JEB_VKD_BLOG_LIST "
+                                      "where CVKDBL_ID = %1")
+                           .arg(blogs[0] + 1))
+                    .isNull());
+}
+
+TEST_F(BlogAccountWizard, SkippingATemplateDownloadGoesToTheBackupOffer) {
+    tasks_.Known.Result = 0;
+    tasks_.Known.HostId = -9;
+    tasks_.Capabilities = 1;
+    ToDetails("http://blog.example/");
+    Next();
+    tasks_.Send(BlogList({"One"}));
+    Settle();
+    Next();
+    ASSERT_EQ(wizard_->acCancel()->text(), "&Skip");
+    wizard_->PressCancel();
+    EXPECT_TRUE(tasks_.Calls.last().startsWith("cancel blog 8"));
+    EXPECT_EQ(Page(), 18);
+}
+
+TEST_F(BlogAccountWizard, BrowserAuthorizationThroughPages20And21) {
+    tasks_.Known.Result = 0;
+    tasks_.Known.HostId = -30;
+    tasks_.WebAuth = true;
+    ToDetails("http://authorized.example/");
+    EXPECT_FALSE(wizard_->cxedUsername()->isVisibleTo(wizard_.get()));
+    Next();
+    ASSERT_EQ(Page(), 20);
+    EXPECT_TRUE(wizard_->findChild<QLabel*>("lblAuthNeeded")->text().contains("<b>My Blog</b>"));
+    Next();
+    EXPECT_EQ(tasks_.Calls.last(), "prepare -30");
+    EXPECT_FALSE(wizard_->acNext()->isEnabled());
+    // No address: the user authorizes in the browser and comes back.
+    TKibAccountTaskEventRec prepared = Event(KibAccountEvent::PrepareLoginComplete);
+    prepared.Success = true;
+    prepared.Token = "request-token";
+    prepared.TokenSecret = "request-secret";
+    tasks_.Send(prepared);
+    ASSERT_EQ(Page(), 21);
+    Next();
+    EXPECT_EQ(tasks_.Calls.last(), "login -30 request-token request-secret ");
+    TKibAccountTaskEventRec token = Event(KibAccountEvent::LoginComplete);
+    token.Success = true;
+    token.Token = "access-token";
+    token.TokenSecret = "access-secret";
+    token.UserName = "author@example";
+    tasks_.Send(token);
+    EXPECT_EQ(tasks_.Calls.last(), "blogs 0 -30 http://authorized.example/ author@example");
+    tasks_.Send(BlogList({"Authorized"}));
+    Settle();
+    ASSERT_TRUE(wizard_->AccountAdded());
+    const QString stored = Scalar(QStringLiteral("select CVKDBA_TOKEN from JEB_VKD_BLOG_ACCOUNT "
+                                                 "where CVKDBA_ID = %1")
+                                      .arg(wizard_->AccountId()))
+                               .toString();
+    EXPECT_FALSE(stored.isEmpty());
+    EXPECT_FALSE(stored.contains("access-token"));
+}
+
+TEST_F(BlogAccountWizard, TheAuthorizationWindowHandsBackTheVerifier) {
+    tasks_.Known.Result = 0;
+    tasks_.Known.HostId = -31;
+    tasks_.WebAuth = true;
+    QString opened;
+    TfrmKibWizardBlogAccount::SetAuthorizationWindow(
+        [&](QWidget*, int32_t, const QString& address, QString& verifier) {
+            opened = address;
+            verifier = opened.endsWith("refuse") ? QString() : QStringLiteral("v-123");
+            return true;
+        });
+    ToDetails("http://authorized.example/");
+    Next();
+    TKibAccountTaskEventRec prepared = Event(KibAccountEvent::PrepareLoginComplete);
+    prepared.Success = true;
+    prepared.Token = "t";
+    prepared.TokenSecret = "s";
+    prepared.AuthorizeURL = " https://authorized.example/authorize?refuse ";
+    Next();
+    tasks_.Send(prepared);
+    EXPECT_EQ(opened, "https://authorized.example/authorize?refuse");
+    EXPECT_EQ(Page(), 20);  // an empty verifier: the user starts again
+    prepared.AuthorizeURL = "https://authorized.example/authorize";
+    Next();
+    tasks_.Send(prepared);
+    EXPECT_EQ(tasks_.Calls.last(), "login -31 t s v-123");
+    EXPECT_EQ(Page(), 1);
+    // A failed token request goes back to page 20.
+    TKibAccountTaskEventRec failed = Event(KibAccountEvent::LoginComplete);
+    tasks_.Send(failed);
+    EXPECT_EQ(Page(), 20);
+    TfrmKibWizardBlogAccount::SetAuthorizationWindow({});
+}
+
+using CreateBlogAccount = BlogSideStore;
+
+TEST_F(CreateBlogAccount, KeptBlogIdsStorageAndDuplicates) {
+    TdmCreateBlogAccount data;
+    TJovBlogAccountInfoRec account;
+    account.Name = "Peer";
+    account.UserName = "writer";
+    account.Password = "pw";
+    account.HostId = -3;
+    account.CapabilityFlags = 1;
+    TKibAddAccountBlogListInfoArray blogs;
+    TVeyBlogListInfoRec first;
+    first.BlogID = "k1";
+    first.Name = "One";
+    first.Flag = 2;
+    blogs.append({first, {}, -70000.0});
+    TVeyBlogAccountCompleteInfoRec complete;
+    bool allStored = false;
+    ASSERT_EQ(data.SaveAccount(true, account, complete, blogs, allStored).Result, 0);
+    EXPECT_TRUE(allStored);  // the host's own storage
+    const int32_t accountId = complete.Account.Id;
+    const int32_t blogId = complete.Blogs.value(0).Id;
+    ASSERT_GT(blogId, 0);
+    EXPECT_EQ(complete.Blogs[0].WebDiaryKind, 1);  // kind 1 for any other account
+    EXPECT_EQ(Scalar(QStringLiteral("select CVKDBL_PHOTO_STORAGE_TYPE from JEB_VKD_BLOG_LIST "
+                                    "where CVKDBL_ID = %1")
+                         .arg(blogId))
+                  .toInt(),
+              11);
+
+    // Saved again with a new blog: the kept key keeps its id.
+    TVeyBlogListInfoRec second;
+    second.BlogID = "k2";
+    second.Name = "Two";
+    blogs.append({second, {}, -70000.0});
+    account.Id = accountId;
+    account.CapabilityFlags = 0;
+    allStored = true;
+    ASSERT_EQ(data.SaveAccount(false, account, complete, blogs, allStored).Result, 0);
+    EXPECT_FALSE(allStored);  // no storage of the host's own
+    ASSERT_EQ(complete.Blogs.size(), 2);
+    EXPECT_EQ(complete.Blogs[0].Id, blogId);
+    EXPECT_NE(complete.Blogs[1].Id, blogId);
+
+    EXPECT_TRUE(data.AccountExists({7, -3}, "writer"));
+    EXPECT_FALSE(data.AccountExists({7}, "writer"));
+    EXPECT_FALSE(data.AccountExists({-3}, "reader"));
+
+    data.SetDefaultCredentials("def", "defpw");
+    QString user;
+    QString password;
+    data.GetDefaultCredentials(user, password);
+    EXPECT_EQ(user, "def");
+    EXPECT_EQ(password, "defpw");
+    data.SetDefaultCredentials({}, {});
+    data.GetDefaultCredentials(user, password);
+    EXPECT_TRUE(user.isEmpty());
+}
+
+TEST(CreateBlogAccountKinds, WebDiaryBlogsTakeTheirVisibility) {
+    const std::tuple<int32_t, uint8_t, uint8_t> rows[] = {
+        {1, 0, 1}, {1, 1, 2}, {1, 2, 3}, {1, 7, 1}, {5, 1, 1}, {5, 2, 1},
+    };
+    for (const auto& [account, visibility, kind] : rows)
+        EXPECT_EQ(TdmCreateBlogAccount::BlogKind(account, visibility), kind)
+            << account << " " << int(visibility);
+}
+
+}  // namespace
