@@ -133,8 +133,8 @@ TYPE smallint not null
 SHORTCUT varchar(7) not null
 REVERSE_SHORTCUT varchar(7) not null
 IMAGE_THUMBNAIL BIN @15
-CVKDFT_ID AUTO @15
-IMAGE_GUID GUID @15
+CVKDFT_ID AUTO default 4 @15
+IMAGE_GUID GUID default '' @15
 @stamp mc @15''', dict(pk=['NAME'], uk=[['ID'], ['SHORTCUT']], refs=[('CVKDFT_ID', 'JEB_VKD_FILE_TYPE', 'CVKDFT_ID', None)])),
  ('JEB_VKD_PINNED_ICON', 'CVKDPI_', 18, '''
 ID AUTO

@@ -67,10 +67,9 @@ private:
 
 // A store of the version before the emotion icons had thumbnails, upgraded
 // through that group: its step fills them, telling of the one shortcut clash.
-// Off for now: the engine refuses the group's NOT NULL columns on a table
-// that holds icons ("Cannot make field CVKDEI_CVKDFT_ID ... NOT NULL because
-// there are NULLs present"), so such a store cannot be upgraded yet.
-TEST_F(ThumbnailUpgradeTest, DISABLED_UpgradeThroughGroupFifteenFillsTheThumbnails) {
+// The group's NOT NULL columns carry a default, as the engine refuses them
+// on a table that holds icons otherwise.
+TEST_F(ThumbnailUpgradeTest, UpgradeThroughGroupFifteenFillsTheThumbnails) {
     QTemporaryDir folder;
     const QString path = folder.filePath(QStringLiteral("Old.JOV"));
     SetdmTavrickDB(std::make_unique<TdmTavrickDB>());
@@ -121,7 +120,8 @@ TEST_F(ThumbnailUpgradeTest, DISABLED_UpgradeThroughGroupFifteenFillsTheThumbnai
     for (q.Open(); !q.Eof(); q.Next())
         rows.append(q.Field(0).toString() + u' ' + QString::fromLatin1(q.Field(1).toByteArray()) +
                     u' ' + q.Field(2).toString());
-    EXPECT_EQ(rows, (QStringList{"Happy icon 4", "Sunny  ", "Sad icon 4"}));
+    // The clashing row keeps no thumbnail; its file type is the column's default.
+    EXPECT_EQ(rows, (QStringList{"Happy icon 4", "Sunny  4", "Sad icon 4"}));
 }
 
 }  // namespace
