@@ -7,6 +7,7 @@
 #include "KibDataMyArticle.h"
 #include "KibDataStore.h"
 #include "KibDataTavrickDB.h"
+#include "KibWaitCursor.h"
 #include "LannixArticleIntf.h"
 #include "LannixBlogListIntf.h"
 
@@ -263,6 +264,15 @@ void TdmBloggingDB::RefreshAfterAccountChange(int32_t accountId) {
     if (ReloadOnlineAlbums)
         ReloadOnlineAlbums();
     subject_.Notify(accountId);
+}
+
+void TdmBloggingDB::RefreshBlogData() {
+    TKibWaitCursor busy;
+    LoadBlogLists();
+    if (ReloadBlogCategories)
+        ReloadBlogCategories();
+    if (ReloadOnlineAlbums)
+        ReloadOnlineAlbums();
 }
 
 int32_t TdmBloggingDB::GetBlogIdOfPost(int32_t postPropertyId) {

@@ -60,6 +60,8 @@ public:
     void AddObserver(TVeyBlogObserver* observer) { subject_.Attach(observer); }
     void RemoveObserver(TVeyBlogObserver* observer) { subject_.Detach(observer); }
     void RefreshAfterAccountChange(int32_t accountId);
+    // The blog lists read again, with the neighbours that show their blogs.
+    void RefreshBlogData();
 
     // Publish records of articles.
     [[nodiscard]] int32_t GetBlogIdOfPost(int32_t postPropertyId);

@@ -1263,6 +1263,9 @@ void TVeyBlogListDataController::AddAccountWithBlogs(const TVeyBlogAccountComple
         node.Storage = blog.Storage;
         AddOrUpdateNode(node);
     }
+    if ((!info.Categories.isEmpty() || !info.Labels.isEmpty()) &&
+        module_.Neighbours().ReloadBlogCategories)
+        module_.Neighbours().ReloadBlogCategories();
     module_.NotifyBlogListChanged(account.Id);
 }
 

@@ -199,6 +199,8 @@ struct TKibBlogListNeighbours {
     std::function<void(int32_t accountId)> RefreshAfterAccountChange;
     std::function<QString()> WebDiaryAccountKey;
     std::function<bool()> WebDiaryHasAccount;
+    // The blog-category tree rebuilt after an account brought categories.
+    std::function<void()> ReloadBlogCategories;
 };
 
 class TdmMyArticle {

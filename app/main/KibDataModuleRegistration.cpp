@@ -333,11 +333,16 @@ void InitializeDataModules() {
         dmTrackPingURL()->LoadUrls();
     if (dmBlogListCategory()) {
         dmBlogListCategory()->ReloadCategories();
+        const auto reload = [] {
+            if (dmBlogListCategory())
+                dmBlogListCategory()->ReloadCategories();
+        };
         if (dmRoTaskManager())
-            dmRoTaskManager()->ReloadCategories = [] {
-                if (dmBlogListCategory())
-                    dmBlogListCategory()->ReloadCategories();
-            };
+            dmRoTaskManager()->ReloadCategories = reload;
+        if (dmBloggingDB())
+            dmBloggingDB()->ReloadBlogCategories = reload;
+        if (dmMyArticle())
+            dmMyArticle()->Neighbours().ReloadBlogCategories = reload;
     }
     dmBlogPostMaintenance().Initialize();
     RunKibDataModuleReloads();

@@ -237,6 +237,30 @@ bool TfrmKibWizardMyCommentSetup::Validate(QLineEdit* Edit, const QString& Field
     return false;
 }
 
+void TfrmKibWizardMyCommentSetup::FocusBlogPermalink() {
+    cxedBlogPermalink->setFocus();
+    cxedBlogPermalink->selectAll();
+}
+
+void TfrmKibWizardMyCommentSetup::FocusPingbackPingURL() {
+    cxedPingbackPingURL->setFocus();
+    cxedPingbackPingURL->selectAll();
+}
+
+void TfrmKibWizardMyCommentSetup::FocusPingbackTargetPermalink() {
+    cxedPingbackTargetPermalink->setFocus();
+    cxedPingbackTargetPermalink->selectAll();
+}
+
+bool TfrmKibWizardMyCommentSetup::ValidatePermalinkPage() {
+    return Validate(cxedBlogPermalink, QStringLiteral("Permalink"));
+}
+
+bool TfrmKibWizardMyCommentSetup::ValidatePingbackPage() {
+    return Validate(cxedPingbackPingURL, QStringLiteral("Pingback URL")) &&
+           Validate(cxedPingbackTargetPermalink, QStringLiteral("Target Blog Article URL"));
+}
+
 void TfrmKibWizardMyCommentSetup::Save(QLineEdit* UrlEdit) {
     record_.Type = pageKind_;
     if (pageKind_ == 0) {
@@ -277,7 +301,7 @@ void TfrmKibWizardMyCommentSetup::NextPage(int currentIndex, TJovPageInfoRec&) {
             }
             return;
         case kAutoDiscoverInfo:
-            if (!Validate(cxedBlogPermalink, QStringLiteral("Permalink")))
+            if (!ValidatePermalinkPage())
                 return;
             lblProgress->setText(QStringLiteral("Identifying..."));
             ShowPage(kProgress);
@@ -287,8 +311,7 @@ void TfrmKibWizardMyCommentSetup::NextPage(int currentIndex, TJovPageInfoRec&) {
                 DiscoveryCompleted({});
             return;
         case kPingbackInfo:
-            if (Validate(cxedPingbackPingURL, QStringLiteral("Pingback URL")) &&
-                Validate(cxedPingbackTargetPermalink, QStringLiteral("Target Blog Article URL")))
+            if (ValidatePingbackPage())
                 Save(cxedPingbackPingURL);
             return;
         case kTrackbackInfo:
@@ -345,17 +368,15 @@ void TfrmKibWizardMyCommentSetup::DiscoveryCompleted(const TKibPingDiscoveryRec&
 intptr_t TfrmKibWizardMyCommentSetup::WndProc(uint32_t Msg, uintptr_t WParam, intptr_t) {
     if (Msg != WM_KIB_MYCOMMENT_WIZARD_PAGE)
         return 0;
-    const int page = static_cast<int>(WParam);
-    if (page == kAutoDiscoverResult) {
-        ShowDiscovery();
-        ShowPage(kAutoDiscoverResult);
-        return 0;
-    }
+    int page = static_cast<int>(WParam);
     TKibPingDiscoveryRec result;
     {
         std::lock_guard lock(resultLock_);
         result = result_;
     }
+    if (page == kAutoDiscoverResult &&
+        ShowPingbackSetup(result.TrackBackURL, result.PingbackURL) == 0)
+        page = kAutoDiscoverInfo;
     if (page == kAutoDiscoverInfo) {
         if (result.Result == 1)
             ShowErrorMessage(QStringLiteral("An error has occurred when executing Auto Discovery. "
@@ -369,23 +390,20 @@ intptr_t TfrmKibWizardMyCommentSetup::WndProc(uint32_t Msg, uintptr_t WParam, in
     return 0;
 }
 
-void TfrmKibWizardMyCommentSetup::ShowDiscovery() {
-    TKibPingDiscoveryRec result;
-    {
-        std::lock_guard lock(resultLock_);
-        result = result_;
-    }
+uint8_t TfrmKibWizardMyCommentSetup::ShowPingbackSetup(const QString& TrackbackURL,
+                                                       const QString& PingbackURL) {
+    cxrbResult1->setChecked(true);
     auto fill = [](QLabel* label, QRadioButton* choice, const QString& url) {
         const bool has = !url.isEmpty();
-        label->setText(has ? url : QStringLiteral("N/A"));
-        label->setToolTip(has ? url : QString());
+        const QString shown = has ? url : QStringLiteral("N/A");
+        label->setText(shown);
+        label->setToolTip(shown);
         label->setEnabled(has);
         choice->setEnabled(has);
     };
-    fill(lblTrackbackLink, cxrbResult1, result.TrackBackURL);
-    fill(lblPingbackLink, cxrbResult2, result.PingbackURL);
-    if (result.TrackBackURL.isEmpty())
+    fill(lblTrackbackLink, cxrbResult1, TrackbackURL);
+    fill(lblPingbackLink, cxrbResult2, PingbackURL);
+    if (!PingbackURL.isEmpty() && !lblTrackbackLink->isEnabled())
         cxrbResult2->setChecked(true);
-    else
-        cxrbResult1->setChecked(true);
+    return static_cast<uint8_t>((TrackbackURL.isEmpty() ? 0 : 1) | (PingbackURL.isEmpty() ? 0 : 2));
 }

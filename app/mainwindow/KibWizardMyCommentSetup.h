@@ -37,6 +37,17 @@ public:
     void StartEdit(TdmArticlePingServer& Module);
     void ShowPage(int Page);
 
+    // Fills the result page; 0 nothing found, 1 the TrackBack URL only, 2 the
+    // Pingback URL only, 3 both.
+    uint8_t ShowPingbackSetup(const QString& TrackbackURL, const QString& PingbackURL);
+    // The checks of the permalink and Pingback pages on Next; a failing one
+    // says which field and focuses it.
+    bool ValidatePermalinkPage();
+    bool ValidatePingbackPage();
+    void FocusBlogPermalink();
+    void FocusPingbackPingURL();
+    void FocusPingbackTargetPermalink();
+
     QRadioButton* cxrbTrackback = nullptr;
     QRadioButton* cxrbPingBack = nullptr;
     QRadioButton* cxrbAutoDiscover = nullptr;
@@ -57,7 +68,6 @@ protected:
 private:
     intptr_t WndProc(uint32_t Msg, uintptr_t WParam, intptr_t LParam);
     void DiscoveryCompleted(const TKibPingDiscoveryRec& Result);
-    void ShowDiscovery();
     bool Validate(QLineEdit* Edit, const QString& FieldName);
     void Save(QLineEdit* UrlEdit);
     void Reset(QLineEdit* Edit);

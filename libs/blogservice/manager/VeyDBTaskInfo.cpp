@@ -3,6 +3,7 @@
 #include "Exception.h"
 #include "KibLibraryGetters.h"
 #include "LannixArticleIntf.h"
+#include "LannixBlogListIntf.h"
 #include "LannixOptionsIntf.h"
 #include "OskelleLog.h"
 #include "VeyBlogTaskIntf.h"
@@ -68,15 +69,43 @@ int32_t TVeyDBTaskInfo::SavePostProperty(const TJovPostPropertyInfoRec& post) {
     return result.Result == 1 ? -1 : id;
 }
 
-void TVeyDBTaskInfo::SaveBlogListCategories(int32_t, const TVeyCategoryArray& categories,
-                                            TVeyCategorySaveResultRec& result, uint8_t) {
+void TVeyDBTaskInfo::SaveBlogListCategories(int32_t blogListID, const TVeyCategoryArray& categories,
+                                            TVeyCategorySaveResultRec& result, uint8_t flag) {
     result = {};
-    if (categories.isEmpty())
-        return;
-    // The blog-list domain has no category save yet: nothing is written, and
-    // the caller hears so instead of a silent success.
-    result.Failed = 1;
-    result.Errors = {QStringLiteral("The store cannot save the blog's categories.")};
+    try {
+        IPtr<ILannix> root;
+        GetRoot(root);
+        IPtr<ILannixBlogList> blogs;
+        if (root)
+            root->GetBlogList(blogs.put());
+        if (categories.isEmpty())
+            return;
+        if (!blogs)
+            throw Exception(QStringLiteral("No store is open."));
+        TVeySaveBlogListCategoryRec record;
+        record.BlogId = blogListID;
+        for (const TVeyCategoryRec& category : categories) {
+            TJovBlogCategoryRec stored;
+            stored.CategoryId = category.ID;
+            stored.Name = category.Name;
+            stored.Text3 = category.ParentID;
+            stored.BlogId = blogListID;
+            record.Categories.append(stored);
+        }
+        TJovExecResultRec saved;
+        blogs->SaveCategories(record, flag, saved);
+        if (saved.Result == 1) {
+            result.Failed = 1;
+            result.Errors = {saved.Error.ErrorMessage};
+            return;
+        }
+        for (const TJovDBWarnRec& warning : saved.Warnings)
+            result.Warnings.append(warning.WarningText);
+    } catch (const std::exception& e) {
+        result = {};
+        result.Failed = 1;
+        result.Errors = {ExceptionMessage(e)};
+    }
 }
 
 void TVeyDBTaskInfo::GetPostBlogInfo(int32_t postID, TVeyBlogInfoRec& blog) {

@@ -182,9 +182,6 @@ TEST_F(DBTaskInfoTest, EmptyCategoriesWriteNothingAndReportNoFailure) {
     db_->SaveBlogListCategories(kBlog, {}, result, 0);
     EXPECT_EQ(result.Failed, 0);
     EXPECT_TRUE(result.Errors.isEmpty());
-    db_->SaveBlogListCategories(kBlog, {{QStringLiteral("1"), QStringLiteral("News"), {}, 0}},
-                                result, 0);
-    EXPECT_EQ(result.Failed, 1) << "not reported as saved";
 }
 
 TEST_F(DBTaskInfoTest, OptionsOfThePublishPath) {
