@@ -46,6 +46,8 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextEdit>
@@ -57,6 +59,7 @@
 #include <cstdio>
 #include <functional>
 #include <memory>
+#include <mutex>
 
 namespace {
 
@@ -175,6 +178,109 @@ void SaveShot(QWidget* window, const QString& name) {
     (void)window->grab().save(QDir(dir).filePath(name + QStringLiteral(".png")));
 }
 
+// A blog endpoint of ours that takes a call and holds its answer: nothing
+// comes back until it is released, and then the connection just closes.
+class THoldServer {
+public:
+    THoldServer() {
+        QObject::connect(&server_, &QTcpServer::newConnection, &server_, [this] {
+            while (QTcpSocket* socket = server_.nextPendingConnection()) {
+                sockets_ << socket;
+                QObject::connect(socket, &QTcpSocket::readyRead, socket,
+                                 [this, socket] { received_ += socket->readAll(); });
+            }
+        });
+        (void)server_.listen(QHostAddress::LocalHost, 0);
+    }
+    ~THoldServer() { Release(); }
+    THoldServer(const THoldServer&) = delete;
+    THoldServer& operator=(const THoldServer&) = delete;
+
+    [[nodiscard]] bool Listening() const { return server_.isListening(); }
+    [[nodiscard]] int Port() const { return server_.serverPort(); }
+    // A whole XML-RPC call has come in and waits for its answer.
+    [[nodiscard]] bool Holding() const {
+        return !sockets_.isEmpty() && received_.contains("</methodCall>");
+    }
+    [[nodiscard]] QByteArray Received() const { return received_; }
+    void Release() {
+        for (QTcpSocket* socket : std::as_const(sockets_))
+            if (socket) {
+                socket->abort();
+                socket->deleteLater();
+            }
+        sockets_.clear();
+        server_.close();
+    }
+
+private:
+    QTcpServer server_;
+    QList<QPointer<QTcpSocket>> sockets_;
+    QByteArray received_;
+};
+
+// The statuses the job list reports for its jobs, with the error kind of
+// each report.
+class TJobTrace {
+public:
+    explicit TJobTrace(TdmRoTaskTaskMaintenance& list) : list_(list) {
+        observer_ = list_.AddStatusObserver();
+        observer_->OnTaskAdded = [this](const TKibRoTaskTaskInfoRec& job) { Record(job); };
+        observer_->OnTaskChanged = [this](const TKibRoTaskTaskInfoRec& job) { Record(job); };
+    }
+    ~TJobTrace() { list_.RemoveStatusObserver(observer_); }
+    TJobTrace(const TJobTrace&) = delete;
+    TJobTrace& operator=(const TJobTrace&) = delete;
+
+    struct TReport {
+        int32_t JobId = 0;
+        int32_t ArticleId = 0;
+        uint8_t Status = 0;
+        uint8_t ErrorType = 0;
+        QString Message;
+    };
+    [[nodiscard]] QList<TReport> Reports() const {
+        std::lock_guard lock(mutex_);
+        return reports_;
+    }
+    [[nodiscard]] bool Saw(int32_t jobId, uint8_t status) const {
+        for (const TReport& report : Reports())
+            if (report.JobId == jobId && report.Status == status)
+                return true;
+        return false;
+    }
+    [[nodiscard]] std::string Text() const {
+        QString text;
+        for (const TReport& r : Reports())
+            text += QStringLiteral("job %1 article %2 status %3 error %4 %5\n")
+                        .arg(r.JobId)
+                        .arg(r.ArticleId)
+                        .arg(r.Status)
+                        .arg(r.ErrorType)
+                        .arg(r.Message);
+        return text.toStdString();
+    }
+
+private:
+    void Record(const TKibRoTaskTaskInfoRec& job) {
+        TReport report;
+        report.JobId = job.JobID;
+        report.ArticleId = job.SourceID;
+        report.Status = job.Status;
+        if (job.SpecializeData) {
+            report.ErrorType = job.SpecializeData->ErrorType;
+            report.Message = job.SpecializeData->BriefMessage;
+        }
+        std::lock_guard lock(mutex_);
+        reports_ << report;
+    }
+
+    TdmRoTaskTaskMaintenance& list_;
+    TKibRoTaskStatusUpdateObserver* observer_ = nullptr;
+    mutable std::mutex mutex_;
+    QList<TReport> reports_;
+};
+
 // What the outbox went through, as the controller reports its counts.
 struct TOutboxTrace {
     bool Waiting = false;
@@ -190,7 +296,8 @@ protected:
         peer_ = LoadWordPressPeer();
         // Once per process: the store keeps it.
         if (peer_.IsValid() && blogId_ == 0)
-            StoreAccount();
+            blogId_ = StoreAccount(peer_.Value("WP_HOST"), peer_.Value("WP_PORT").toInt(),
+                                   peer_.Value("WP_USER"));
     }
 
     void SetUp() override {
@@ -229,9 +336,17 @@ protected:
         gClockOffset = 0;
     }
 
-    // The custom host with the peer's endpoint, the account and the blog of
-    // its blog list, as the account wizard stores them.
-    static void StoreAccount() {
+    // The custom host with the peer's endpoint (or a stand-in's host and
+    // port), the account and the blog of its blog list, as the account
+    // wizard stores them; the blog's id, 0 when that failed.
+    static int32_t StoreAccount(const QString& endpointHost, int endpointPort,
+                                const QString& name) {
+        int32_t blogId = 0;
+        StoreAccountInto(endpointHost, endpointPort, name, blogId);
+        return blogId;
+    }
+    static void StoreAccountInto(const QString& endpointHost, int endpointPort, const QString& name,
+                                 int32_t& blogId) {
         IPtr<ILannix>& root = LannixRoot();
         ASSERT_TRUE(root);
         IPtr<ILannixCustomHost> hosts;
@@ -240,9 +355,9 @@ protected:
         TJovCustomHostAPILinkRec host;
         host.BlogType = 2001;  // WordPress
         TJovAPILinkRec link;
-        link.Host = peer_.Value("WP_HOST");
+        link.Host = endpointHost;
         link.Path = peer_.Value("WP_XMLRPC_PATH");
-        link.Port = peer_.Value("WP_PORT").toInt();
+        link.Port = endpointPort;
         host.APILinks << link;
         TJovExecResultRec result;
         const int32_t hostId = hosts->SaveCustomHost(host, result);
@@ -252,7 +367,7 @@ protected:
         root->GetBlogAccount(accounts.put());
         ASSERT_TRUE(accounts);
         TVeyBlogAccountCompleteInfoRec info;
-        info.Account.Name = peer_.Value("WP_USER");
+        info.Account.Name = name;
         info.Account.UserName = peer_.Value("WP_USER");
         info.Account.Password = peer_.Value("WP_PASSWORD");
         info.Account.HostId = hostId;
@@ -266,7 +381,7 @@ protected:
         accounts->SaveAccountWithBlogs(true, info, result);
         ASSERT_EQ(result.Result, 0) << result.Error.ErrorMessage.toStdString();
         ASSERT_FALSE(info.Blogs.isEmpty());
-        blogId_ = info.Blogs.first().Id;
+        blogId = info.Blogs.first().Id;
         // The wizard's finish reloads the blog list everyone reads.
         if (dmMyArticle())
             dmMyArticle()->Reload();
@@ -311,13 +426,16 @@ protected:
 
     // Publish in the editor window; the wizard gets the blog and a
     // signature ticked, its time set when given.
-    void PublishFromEditor(TfrmKibRichTextEditor& window, TDateTime at = NoDateTime) {
+    void PublishFromEditor(TfrmKibRichTextEditor& window, TDateTime at = NoDateTime,
+                           int32_t blogId = 0) {
+        if (blogId == 0)
+            blogId = blogId_;
         bool shown = false;
         TModalAnswer<TfrmKibWizardUploadBlog> wizard([&](TfrmKibWizardUploadBlog& w) {
             TVeySelectedBlogListInfoRec blog;
-            blog.Id = blogId_;
+            blog.Id = blogId;
             w.Tree()->SelectBlogs({blog});
-            w.Tree()->FocusBlogByKey(blogId_);
+            w.Tree()->FocusBlogByKey(blogId);
             if (w.cxcbSignature()->count() > 1)
                 w.cxcbSignature()->setCurrentIndex(1);
             if (!IsNoDateTime(at)) {
@@ -526,6 +644,51 @@ TEST_F(ProgramPublish, AScheduledJobCancelledFromTheOutboxNeverGoes) {
     QTest::qWait(500);
     EXPECT_EQ(JobCount(), 0);
     EXPECT_EQ(PostCount(title), 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ProgramPublish, ARunningJobCancelledFromTheOutboxEndsCancelled) {
+    THoldServer hold;
+    ASSERT_TRUE(hold.Listening());
+    const QString title = UniqueTitle(QStringLiteral("Held & <b>back</b>"));
+    const int32_t heldBlog =
+        StoreAccount(QStringLiteral("127.0.0.1"), hold.Port(), QStringLiteral("held ") + title);
+    ASSERT_GT(heldBlog, 0);
+    TJobTrace jobs(*dmRoTaskManager()->TaskList());
+    TfrmKibRichTextEditor* window = WriteArticle(title);
+    ASSERT_NE(window, nullptr);
+    PublishFromEditor(*window, NoDateTime, heldBlog);
+    ASSERT_TRUE(ProcessEventsUntil([&hold] { return hold.Holding(); }, std::chrono::seconds(60)))
+        << "no call reached the held endpoint\n"
+        << Jobs() << jobs.Text();
+    ASSERT_EQ(JobCount(), 1) << Jobs();
+    TClientDataSet& list = dmRoTaskManager()->TaskList()->cdsTaskList;
+    const int32_t jobId = list.ValueAt(0, list.FieldIndex(QStringLiteral("CVKDNJ_ID"))).toInt();
+    EXPECT_EQ(list.ValueAt(0, list.FieldIndex(QStringLiteral("CVKDNJ_STATUS"))).toInt(),
+              kKibJobInProgress);
+    EXPECT_EQ(KibBlogTaskController()->GetTaskList().GetCounts().Running, 1);
+
+    // The outbox's cancel of the running item, while its call is held.
+    KibBlogTaskController()->GetTaskList().RemoveByPostId(jobId);
+    ASSERT_TRUE(ProcessEventsUntil([] { return JobCount() == 0; }, std::chrono::seconds(60)))
+        << "the cancelled job never ended\n"
+        << Jobs() << jobs.Text();
+    EXPECT_TRUE(jobs.Saw(jobId, kKibJobAborting)) << jobs.Text();
+    ASSERT_TRUE(jobs.Saw(jobId, kKibJobAborted)) << jobs.Text();
+    EXPECT_EQ(jobs.Reports().last().Status, kKibJobAborted) << jobs.Text();
+    EXPECT_EQ(jobs.Reports().last().ErrorType, VeyErrorCodeAborted) << jobs.Text();
+    EXPECT_FALSE(AnyJobFailed()) << Jobs();
+    EXPECT_EQ(KibBlogTaskController()->GetTaskCount(), 0);
+
+    // Released, the held call gets no answer: nothing was posted.
+    hold.Release();
+    QTest::qWait(500);
+    EXPECT_EQ(PostCount(title), 0);
+    std::printf("held call: %s\njobs:\n%s", hold.Received().left(300).constData(),
+                jobs.Text().c_str());
 }
 
 }  // namespace
