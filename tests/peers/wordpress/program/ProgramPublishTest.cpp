@@ -34,6 +34,7 @@
 #include "KibThreadPrint.h"
 #include "KibWizardUploadBlog.h"
 #include "LannixBlogAccountIntf.h"
+#include "LannixBlogPostIntf.h"
 #include "LannixCustomHostIntf.h"
 #include "WordPressPeer.h"
 
@@ -483,6 +484,18 @@ protected:
             .toInt();
     }
 
+    // The server id the store keeps for the article's post on the blog.
+    static QString StoredPostKey(int32_t articleId) {
+        IPtr<ILannixBlogPost> posts;
+        LannixRoot()->GetBlogPost(posts.put());
+        if (!posts)
+            return QStringLiteral("(no store)");
+        TVeyPublishPostInfoRec post;
+        TJovExecResultRec result;
+        posts->GetPublishPostInfo(articleId, blogId_, post, result);
+        return result.Result == 0 ? post.PostKey : QStringLiteral("(no post)");
+    }
+
     // Titles differ from run to run: the peer keeps its posts.
     static QString UniqueTitle(const QString& base) {
         return base + QLatin1Char(' ') + QString::number(QDateTime::currentMSecsSinceEpoch());
@@ -689,6 +702,38 @@ TEST_F(ProgramPublish, ARunningJobCancelledFromTheOutboxEndsCancelled) {
     EXPECT_EQ(PostCount(title), 0);
     std::printf("held call: %s\njobs:\n%s", hold.Received().left(300).constData(),
                 jobs.Text().c_str());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ProgramPublish, APublishedPostDeletedThroughTheJobListLeavesTheBlog) {
+    const QString title = UniqueTitle(QStringLiteral("Gone & <b>soon</b>"));
+    TJobTrace jobs(*dmRoTaskManager()->TaskList());
+    TfrmKibRichTextEditor* window = WriteArticle(title);
+    ASSERT_NE(window, nullptr);
+    PublishFromEditor(*window);
+    ASSERT_TRUE(ProcessEventsUntil([] { return JobCount() == 0 || AnyJobFailed(); },
+                                   std::chrono::seconds(60)) &&
+                !AnyJobFailed())
+        << Jobs();
+    ASSERT_EQ(PostColumn(QStringLiteral("post_status"), title), QStringLiteral("publish"));
+    ASSERT_FALSE(jobs.Reports().isEmpty());
+    const int32_t articleId = jobs.Reports().first().ArticleId;
+    const QString serverId = PostColumn(QStringLiteral("cast(ID as char)"), title);
+    ASSERT_EQ(StoredPostKey(articleId), serverId);
+
+    dmRoTaskManager()->DeletePosts(articleId, blogId_);
+    ASSERT_TRUE(ProcessEventsUntil([] { return JobCount() == 0 || AnyJobFailed(); },
+                                   std::chrono::seconds(60)) &&
+                !AnyJobFailed())
+        << "the deletion never finished\n"
+        << Jobs() << jobs.Text();
+    EXPECT_EQ(jobs.Reports().last().Status, kKibJobSuccess) << jobs.Text();
+    // WordPress keeps a deleted post in its trash: no longer published.
+    EXPECT_NE(PostColumn(QStringLiteral("post_status"), title), QStringLiteral("publish"));
+    EXPECT_EQ(StoredPostKey(articleId), QString()) << "the stored post keeps its server id";
 }
 
 }  // namespace
