@@ -11,6 +11,7 @@
 #include "JovArticleTaskFactory.h"
 #include "JovDesktopAlert.h"
 #include "KibApplication.h"
+#include "KibBlogPostMaintenance.h"
 #include "KibBlogTaskController.h"
 #include "KibComposition.h"
 #include "KibDataArticleManagerUtils.h"
@@ -462,6 +463,24 @@ protected:
         EXPECT_TRUE(shown) << "the blog was not ticked";
     }
 
+    // A new article published to the peer's blog and done; its id, 0 when
+    // that failed.
+    int32_t PublishNewArticle(const QString& title) {
+        TJobTrace jobs(*dmRoTaskManager()->TaskList());
+        TfrmKibRichTextEditor* window = WriteArticle(title);
+        if (!window)
+            return 0;
+        PublishFromEditor(*window);
+        if (!ProcessEventsUntil([] { return JobCount() == 0 || AnyJobFailed(); },
+                                std::chrono::seconds(60)) ||
+            AnyJobFailed() || jobs.Reports().isEmpty()) {
+            ADD_FAILURE() << "the publish job never finished\n" << Jobs() << jobs.Text();
+            return 0;
+        }
+        EXPECT_EQ(PostColumn(QStringLiteral("post_status"), title), QStringLiteral("publish"));
+        return jobs.Reports().first().ArticleId;
+    }
+
     // The outbox item of the blog's post of the article.
     TVeyTaskItemPtr OutboxItem(int32_t articleId) {
         return KibBlogTaskController()->GetTaskList().FindByArticleAndBlog(articleId, blogId_);
@@ -484,17 +503,21 @@ protected:
             .toInt();
     }
 
-    // The server id the store keeps for the article's post on the blog.
-    static QString StoredPostKey(int32_t articleId) {
+    // The store's post of the article on the blog: its row id and the
+    // server id it keeps ("(no post)" when the store has none).
+    static TVeyPublishPostInfoRec StoredPost(int32_t articleId) {
+        TVeyPublishPostInfoRec post;
+        post.PostKey = QStringLiteral("(no post)");
         IPtr<ILannixBlogPost> posts;
         LannixRoot()->GetBlogPost(posts.put());
         if (!posts)
-            return QStringLiteral("(no store)");
-        TVeyPublishPostInfoRec post;
+            return post;
         TJovExecResultRec result;
-        posts->GetPublishPostInfo(articleId, blogId_, post, result);
-        return result.Result == 0 ? post.PostKey : QStringLiteral("(no post)");
+        TVeyPublishPostInfoRec stored;
+        posts->GetPublishPostInfo(articleId, blogId_, stored, result);
+        return result.Result == 0 ? stored : post;
     }
+    static QString StoredPostKey(int32_t articleId) { return StoredPost(articleId).PostKey; }
 
     // Titles differ from run to run: the peer keeps its posts.
     static QString UniqueTitle(const QString& base) {
@@ -710,17 +733,9 @@ namespace {
 
 TEST_F(ProgramPublish, APublishedPostDeletedThroughTheJobListLeavesTheBlog) {
     const QString title = UniqueTitle(QStringLiteral("Gone & <b>soon</b>"));
+    const int32_t articleId = PublishNewArticle(title);
+    ASSERT_GT(articleId, 0);
     TJobTrace jobs(*dmRoTaskManager()->TaskList());
-    TfrmKibRichTextEditor* window = WriteArticle(title);
-    ASSERT_NE(window, nullptr);
-    PublishFromEditor(*window);
-    ASSERT_TRUE(ProcessEventsUntil([] { return JobCount() == 0 || AnyJobFailed(); },
-                                   std::chrono::seconds(60)) &&
-                !AnyJobFailed())
-        << Jobs();
-    ASSERT_EQ(PostColumn(QStringLiteral("post_status"), title), QStringLiteral("publish"));
-    ASSERT_FALSE(jobs.Reports().isEmpty());
-    const int32_t articleId = jobs.Reports().first().ArticleId;
     const QString serverId = PostColumn(QStringLiteral("cast(ID as char)"), title);
     ASSERT_EQ(StoredPostKey(articleId), serverId);
 
@@ -734,6 +749,81 @@ TEST_F(ProgramPublish, APublishedPostDeletedThroughTheJobListLeavesTheBlog) {
     // WordPress keeps a deleted post in its trash: no longer published.
     EXPECT_NE(PostColumn(QStringLiteral("post_status"), title), QStringLiteral("publish"));
     EXPECT_EQ(StoredPostKey(articleId), QString()) << "the stored post keeps its server id";
+}
+
+}  // namespace
+
+namespace {
+
+// A reader's comment on a published post, approved then deleted from the
+// program: both reach WordPress.
+TEST_F(ProgramPublish, ACommentOnAPublishedPostIsApprovedThenDeletedOnTheBlog) {
+    const QString title = UniqueTitle(QStringLiteral("Talk & <b>back</b>"));
+    const int32_t articleId = PublishNewArticle(title);
+    ASSERT_GT(articleId, 0);
+    const int32_t postRow = StoredPost(articleId).PostId;
+    ASSERT_GT(postRow, 0);
+    const QString postId = PostColumn(QStringLiteral("cast(ID as char)"), title);
+    ASSERT_TRUE(peer_.Execute(
+        QStringLiteral("insert into wp_comments (comment_post_ID, comment_author, "
+                       "comment_author_email, comment_content, comment_approved, comment_date, "
+                       "comment_date_gmt, comment_type, user_id) values (%1, 'Reader', "
+                       "'reader@example.invalid', 'Nice & tasty', '0', now(), utc_timestamp(), "
+                       "'comment', 0)")
+            .arg(postId)));
+    const QString commentId =
+        QString::fromUtf8(peer_.Query(QStringLiteral("select cast(max(comment_ID) as char) from "
+                                                     "wp_comments where comment_post_ID = %1")
+                                          .arg(postId)));
+    ASSERT_FALSE(commentId.isEmpty());
+    const auto approved = [this, &commentId] {
+        return QString::fromUtf8(
+            peer_.Query(QStringLiteral("select comment_approved from wp_comments where "
+                                       "comment_ID = %1")
+                            .arg(commentId)));
+    };
+    ASSERT_EQ(approved(), QStringLiteral("0"));
+
+    // The comment views' own id of the comment; the store has no row for it.
+    constexpr int32_t kComment = 1;
+    QList<int16_t> codes;
+    TKibBlogPostObserver observer;
+    observer.OnCommentTaskStatusChanged = [&codes](int32_t id, int16_t code) {
+        if (id == kComment)
+            codes << code;
+    };
+    TKibBlogPostObserverLink link(observer);
+    const auto ended = [&codes](int16_t done, int16_t failed) {
+        return codes.contains(done) || codes.contains(failed) || codes.contains(int16_t(0));
+    };
+
+    // Approved, then held again: each with its requested and done codes.
+    const struct {
+        uint8_t Kind;
+        int16_t Requested, Done, Failed;
+        const char* Approved;
+    } changes[] = {{1, 62, 60, 61, "1"}, {2, 72, 70, 71, "0"}};
+    for (const auto& change : changes) {
+        SCOPED_TRACE(int(change.Kind));
+        codes.clear();
+        dmRoTaskManager()->SetCommentStatus(kComment, postRow, commentId,
+                                            QStringLiteral("Nice & tasty"), blogId_, change.Kind);
+        ASSERT_TRUE(ProcessEventsUntil([&] { return ended(change.Done, change.Failed); },
+                                       std::chrono::seconds(60)))
+            << "the status change never ended";
+        EXPECT_EQ(codes, (QList<int16_t>{change.Requested, change.Done}));
+        EXPECT_EQ(approved(), QString::fromLatin1(change.Approved));
+    }
+
+    // Delete: requested 92, done 90; WordPress keeps it in its trash.
+    codes.clear();
+    dmRoTaskManager()->DeleteComment(kComment, postRow, commentId, QStringLiteral("Nice & tasty"),
+                                     blogId_);
+    ASSERT_TRUE(ProcessEventsUntil([&] { return ended(90, 91); }, std::chrono::seconds(60)))
+        << "the deletion never ended";
+    EXPECT_EQ(codes, (QList<int16_t>{92, 90}));
+    const QString after = approved();
+    EXPECT_TRUE(after == QStringLiteral("trash") || after.isEmpty()) << after.toStdString();
 }
 
 }  // namespace
