@@ -478,6 +478,7 @@ protected:
             return 0;
         }
         EXPECT_EQ(PostColumn(QStringLiteral("post_status"), title), QStringLiteral("publish"));
+        EXPECT_EQ(KibBlogTaskController()->GetTaskCount(), 0) << "the outbox keeps the done job";
         return jobs.Reports().first().ArticleId;
     }
 
@@ -718,6 +719,11 @@ TEST_F(ProgramPublish, ARunningJobCancelledFromTheOutboxEndsCancelled) {
     EXPECT_EQ(jobs.Reports().last().ErrorType, VeyErrorCodeAborted) << jobs.Text();
     EXPECT_FALSE(AnyJobFailed()) << Jobs();
     EXPECT_EQ(KibBlogTaskController()->GetTaskCount(), 0);
+    // Its outbox item went with the cancel and does not come back waiting.
+    EXPECT_EQ(KibBlogTaskController()->GetTaskList().FindByArticleAndBlog(
+                  jobs.Reports().first().ArticleId, heldBlog),
+              nullptr);
+    EXPECT_EQ(KibBlogTaskController()->GetTaskList().GetCounts().Waiting, 0);
 
     // Released, the held call gets no answer: nothing was posted.
     hold.Release();
@@ -749,6 +755,7 @@ TEST_F(ProgramPublish, APublishedPostDeletedThroughTheJobListLeavesTheBlog) {
     // WordPress keeps a deleted post in its trash: no longer published.
     EXPECT_NE(PostColumn(QStringLiteral("post_status"), title), QStringLiteral("publish"));
     EXPECT_EQ(StoredPostKey(articleId), QString()) << "the stored post keeps its server id";
+    EXPECT_EQ(KibBlogTaskController()->GetTaskCount(), 0) << "the outbox keeps the deletion";
 }
 
 }  // namespace
