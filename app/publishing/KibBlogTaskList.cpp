@@ -238,8 +238,14 @@ void TVeyTaskList::RemoveByPostId(int32_t PostId) {
         return;
     const TVeyTaskItem& item = *items_[static_cast<size_t>(i)];
     // A waiting item is cancelled too: else its job would still run later.
-    if (item.State() <= 1 && cancel_)
+    if (item.State() <= 1 && cancel_) {
         cancel_(item.TaskId());
+        // The cancel's own reports may have removed the item already.
+        const int again = IndexOf([&](const TVeyTaskItem& t) { return t.MatchesPostId(PostId); });
+        if (again >= 0)
+            RemoveAt(again);
+        return;
+    }
     RemoveAt(i);
 }
 

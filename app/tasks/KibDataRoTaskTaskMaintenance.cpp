@@ -322,6 +322,12 @@ void TdmRoTaskTaskMaintenance::FeedOutbox() {
         TKibBlogTaskController* c = KibBlogTaskController();
         if (!c || !IsPublishType(job.TaskType))
             return;
+        // A cancelled job's item left with its cancel: it never comes back
+        // as a waiting post.
+        if (job.Status == kKibJobAborted || job.Status == kKibJobCanceled) {
+            c->GetTaskList().RemoveByTaskId(job.JobID);
+            return;
+        }
         if (!c->GetTaskList().SetPostStatus(job.JobID, OutboxPostStatus(job.Status)))
             c->GetTaskList().AddTask(job.JobID, OutboxPost(job));
     };

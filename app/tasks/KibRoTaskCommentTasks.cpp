@@ -54,9 +54,9 @@ void NotifyTaskStatus(int32_t commentId, int16_t code) {
 
 }  // namespace
 
-int32_t TdmRoTaskManager::SetCommentStatus(int32_t CommentId, int32_t,
-                                           const QString& ServerCommentId, const QString&,
-                                           int32_t BlogId, uint8_t Kind) {
+int32_t TdmRoTaskManager::SetCommentStatus(int32_t CommentId, int32_t PostPropertyId,
+                                           const QString& ServerCommentId, const QString&, int32_t,
+                                           uint8_t Kind) {
     TCommentJobCodes codes;
     if (!StatusCodes(Kind, codes))
         throw Exception(QStringLiteral("Unknown comment status: %1").arg(Kind));
@@ -66,9 +66,13 @@ int32_t TdmRoTaskManager::SetCommentStatus(int32_t CommentId, int32_t,
         NotifyTaskStatus(CommentId, codes.Failed);
         return 0;
     }
+    // The blog manager finds the blog and its account through the post's
+    // row, and takes the comment's id from the key and the status asked
+    // for from the value.
     TKibEditCommentInfoRec request;
-    request.BlogID = BlogId;
-    request.Value = 1;
+    request.BlogID = PostPropertyId;
+    request.PostKey = ServerCommentId;
+    request.Value = Kind;
     request.Comment.ID = ServerCommentId;
     request.Comment.Status = Kind;
     NotifyTaskStatus(CommentId, codes.Requested);
@@ -77,15 +81,15 @@ int32_t TdmRoTaskManager::SetCommentStatus(int32_t CommentId, int32_t,
     return taskId;
 }
 
-int32_t TdmRoTaskManager::DeleteComment(int32_t CommentId, int32_t, const QString& ServerCommentId,
-                                        const QString&, int32_t BlogId) {
+int32_t TdmRoTaskManager::DeleteComment(int32_t CommentId, int32_t PostPropertyId,
+                                        const QString& ServerCommentId, const QString&, int32_t) {
     if (!state_->BlogManager) {
         qCWarning(lcTasks, "Comment %d: no blog manager for the deletion", CommentId);
         NotifyTaskStatus(CommentId, kDeleteCodes.Failed);
         return 0;
     }
     TKibDeleteCommentInfoRec request;
-    request.BlogID = BlogId;
+    request.BlogID = PostPropertyId;  // as for a status change
     request.CommentKey = ServerCommentId;
     NotifyTaskStatus(CommentId, kDeleteCodes.Requested);
     const int32_t taskId = state_->BlogManager->DeleteComment(request);

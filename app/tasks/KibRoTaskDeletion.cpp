@@ -84,7 +84,9 @@ void TdmRoTaskManager::DoDeletePostComplete(LPARAM record) {
         if (c.Post.Kind > 1)
             throw Exception(QStringLiteral("Unknown Post Type found: %1").arg(c.Post.Kind));
         const uint16_t type = c.Post.Kind == 1 ? kKibJobDeleteKind2 : kKibJobDelete;
-        (void)taskList_->FindTaskByTaskId(c.Header.TaskID, type, job);
+        // The posts of one request share its task id; each post's job comes
+        // back as the reference.
+        (void)taskList_->FindTaskByTaskId(c.Header.ReferenceID, type, job);
     } catch (const std::exception& e) {
         throw Exception(kCalledFrom.arg(QStringLiteral("DoDeletePostComplete"), MessageOf(e)));
     }

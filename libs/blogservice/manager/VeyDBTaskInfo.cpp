@@ -113,7 +113,8 @@ void TVeyDBTaskInfo::GetPostBlogInfo(int32_t postID, TVeyBlogInfoRec& blog) {
     GetImportPostInfo(postID, info);
     blog.BlogType = info.Account.Kind;
     blog.BlogID = postID;
-    blog.Text1 = info.BlogList.Name;
+    // The server's blog id, which the blog's calls name, as for GetBlogInfo.
+    blog.Text1 = info.BlogList.ServerBlogId;
     blog.Text2 = info.BlogList.APILink;
     blog.Text3 = info.BlogList.ServerBlogId;
     blog.Account.Kind = info.Account.Kind;

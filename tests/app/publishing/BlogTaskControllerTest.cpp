@@ -106,6 +106,19 @@ TEST(BlogTaskList, RemovingARunningPostCancelsItsTaskFirst) {
     EXPECT_EQ(cancelled.size(), 2);
 }
 
+TEST(BlogTaskList, ACancelThatRemovesTheItemItselfLeavesTheOthers) {
+    // The job list's cancel of a waiting job reports it ended, and that
+    // report removes the outbox item before the removal gets to it.
+    TVeyTaskList list;
+    list.SetCancelTask([&](int32_t task) { list.RemoveByTaskId(task); });
+    list.AddTask(31, Post(1, 5, 7, 60));
+    list.AddTask(32, Post(2, 6, 7, 60));
+    list.RemoveByPostId(2);
+    EXPECT_EQ(list.GetCount(), 1);
+    EXPECT_NE(list.FindByTaskId(31), nullptr);
+    EXPECT_EQ(list.Outbox().cdsOutboxPost.RecordCount(), 1);
+}
+
 // A recording stand-in of the wizard and of the task manager's submission.
 struct TRecorder {
     bool confirm = true;

@@ -227,8 +227,11 @@ TEST_F(CommentTaskTest, StatusChangesGoToTheBlogManagerAndTheirOutcomeToTheViews
         const int32_t taskId = module_->SetCommentStatus(7, 3, QStringLiteral("c-9"),
                                                          QStringLiteral("hi"), 12, c.Kind);
         ASSERT_EQ(blog_->Edits.size(), 1u);
-        EXPECT_EQ(blog_->Edits[0].BlogID, 12);
-        EXPECT_EQ(blog_->Edits[0].Value, 1);
+        // The blog manager reads the blog through the post's row, the
+        // comment from the key and the status from the value.
+        EXPECT_EQ(blog_->Edits[0].BlogID, 3);
+        EXPECT_EQ(blog_->Edits[0].PostKey, QStringLiteral("c-9"));
+        EXPECT_EQ(blog_->Edits[0].Value, c.Kind);
         EXPECT_EQ(blog_->Edits[0].Comment.ID, QStringLiteral("c-9"));
         EXPECT_EQ(blog_->Edits[0].Comment.Status, c.Kind);
         // Another task's completion is not this job's.
@@ -245,7 +248,7 @@ TEST_F(CommentTaskTest, DeletionsReportRequestOutcomeAndTheDeletedComment) {
     const int32_t first = module_->DeleteComment(7, 3, QStringLiteral("c-9"), {}, 12);
     const int32_t second = module_->DeleteComment(8, 3, QStringLiteral("c-10"), {}, 12);
     ASSERT_EQ(blog_->Deletions.size(), 2u);
-    EXPECT_EQ(blog_->Deletions[0].BlogID, 12);
+    EXPECT_EQ(blog_->Deletions[0].BlogID, 3);
     EXPECT_EQ(blog_->Deletions[0].CommentKey, QStringLiteral("c-9"));
     CompleteDelete(second, false, 9);
     CompleteDelete(first, true);

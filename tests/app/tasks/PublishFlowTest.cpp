@@ -374,7 +374,10 @@ TEST_F(PublishFlowTest, DeletingAPostNeedsItsRecordAndClearsItsServerId) {
     EXPECT_EQ(sent.JobID, job.SubSystemTaskId);
 
     TVeyTaskDeletePostCompleteRec done;
-    done.Header.TaskID = sent.JobID;
+    // As the library reports it: the request's own task id, the post's job
+    // as the reference.
+    done.Header.TaskID = 7000 + sent.JobID;
+    done.Header.ReferenceID = sent.JobID;
     done.Post = sent;
     (void)module_->WndProc(WM_KIB_DELETE_POST_COMPLETE, 1, reinterpret_cast<LPARAM>(&done));
     EXPECT_TRUE(errors_.empty()) << errors_.front().toStdString();

@@ -116,6 +116,7 @@ TEST_F(DBTaskInfoTest, PublishStatusesResultsAndLookUpsOfOnePost) {
     db_->GetPostBlogInfo(info.PostId, blog);
     EXPECT_EQ(blog.BlogType, kHost);
     EXPECT_EQ(blog.BlogID, info.PostId);
+    EXPECT_EQ(blog.Text1, QStringLiteral("srv-9")) << "a task's calls name the server's blog id";
     EXPECT_EQ(db_->GetPostBlogKind(info.PostId), kHost);
 
     struct Case {

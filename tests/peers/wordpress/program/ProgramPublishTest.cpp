@@ -11,6 +11,7 @@
 #include "JovArticleTaskFactory.h"
 #include "JovDesktopAlert.h"
 #include "KibApplication.h"
+#include "KibBlogPostMaintenance.h"
 #include "KibBlogTaskController.h"
 #include "KibComposition.h"
 #include "KibDataArticleManagerUtils.h"
@@ -34,6 +35,7 @@
 #include "KibThreadPrint.h"
 #include "KibWizardUploadBlog.h"
 #include "LannixBlogAccountIntf.h"
+#include "LannixBlogPostIntf.h"
 #include "LannixCustomHostIntf.h"
 #include "WordPressPeer.h"
 
@@ -46,6 +48,8 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextEdit>
@@ -57,6 +61,7 @@
 #include <cstdio>
 #include <functional>
 #include <memory>
+#include <mutex>
 
 namespace {
 
@@ -175,6 +180,109 @@ void SaveShot(QWidget* window, const QString& name) {
     (void)window->grab().save(QDir(dir).filePath(name + QStringLiteral(".png")));
 }
 
+// A blog endpoint of ours that takes a call and holds its answer: nothing
+// comes back until it is released, and then the connection just closes.
+class THoldServer {
+public:
+    THoldServer() {
+        QObject::connect(&server_, &QTcpServer::newConnection, &server_, [this] {
+            while (QTcpSocket* socket = server_.nextPendingConnection()) {
+                sockets_ << socket;
+                QObject::connect(socket, &QTcpSocket::readyRead, socket,
+                                 [this, socket] { received_ += socket->readAll(); });
+            }
+        });
+        (void)server_.listen(QHostAddress::LocalHost, 0);
+    }
+    ~THoldServer() { Release(); }
+    THoldServer(const THoldServer&) = delete;
+    THoldServer& operator=(const THoldServer&) = delete;
+
+    [[nodiscard]] bool Listening() const { return server_.isListening(); }
+    [[nodiscard]] int Port() const { return server_.serverPort(); }
+    // A whole XML-RPC call has come in and waits for its answer.
+    [[nodiscard]] bool Holding() const {
+        return !sockets_.isEmpty() && received_.contains("</methodCall>");
+    }
+    [[nodiscard]] QByteArray Received() const { return received_; }
+    void Release() {
+        for (QTcpSocket* socket : std::as_const(sockets_))
+            if (socket) {
+                socket->abort();
+                socket->deleteLater();
+            }
+        sockets_.clear();
+        server_.close();
+    }
+
+private:
+    QTcpServer server_;
+    QList<QPointer<QTcpSocket>> sockets_;
+    QByteArray received_;
+};
+
+// The statuses the job list reports for its jobs, with the error kind of
+// each report.
+class TJobTrace {
+public:
+    explicit TJobTrace(TdmRoTaskTaskMaintenance& list) : list_(list) {
+        observer_ = list_.AddStatusObserver();
+        observer_->OnTaskAdded = [this](const TKibRoTaskTaskInfoRec& job) { Record(job); };
+        observer_->OnTaskChanged = [this](const TKibRoTaskTaskInfoRec& job) { Record(job); };
+    }
+    ~TJobTrace() { list_.RemoveStatusObserver(observer_); }
+    TJobTrace(const TJobTrace&) = delete;
+    TJobTrace& operator=(const TJobTrace&) = delete;
+
+    struct TReport {
+        int32_t JobId = 0;
+        int32_t ArticleId = 0;
+        uint8_t Status = 0;
+        uint8_t ErrorType = 0;
+        QString Message;
+    };
+    [[nodiscard]] QList<TReport> Reports() const {
+        std::lock_guard lock(mutex_);
+        return reports_;
+    }
+    [[nodiscard]] bool Saw(int32_t jobId, uint8_t status) const {
+        for (const TReport& report : Reports())
+            if (report.JobId == jobId && report.Status == status)
+                return true;
+        return false;
+    }
+    [[nodiscard]] std::string Text() const {
+        QString text;
+        for (const TReport& r : Reports())
+            text += QStringLiteral("job %1 article %2 status %3 error %4 %5\n")
+                        .arg(r.JobId)
+                        .arg(r.ArticleId)
+                        .arg(r.Status)
+                        .arg(r.ErrorType)
+                        .arg(r.Message);
+        return text.toStdString();
+    }
+
+private:
+    void Record(const TKibRoTaskTaskInfoRec& job) {
+        TReport report;
+        report.JobId = job.JobID;
+        report.ArticleId = job.SourceID;
+        report.Status = job.Status;
+        if (job.SpecializeData) {
+            report.ErrorType = job.SpecializeData->ErrorType;
+            report.Message = job.SpecializeData->BriefMessage;
+        }
+        std::lock_guard lock(mutex_);
+        reports_ << report;
+    }
+
+    TdmRoTaskTaskMaintenance& list_;
+    TKibRoTaskStatusUpdateObserver* observer_ = nullptr;
+    mutable std::mutex mutex_;
+    QList<TReport> reports_;
+};
+
 // What the outbox went through, as the controller reports its counts.
 struct TOutboxTrace {
     bool Waiting = false;
@@ -190,7 +298,8 @@ protected:
         peer_ = LoadWordPressPeer();
         // Once per process: the store keeps it.
         if (peer_.IsValid() && blogId_ == 0)
-            StoreAccount();
+            blogId_ = StoreAccount(peer_.Value("WP_HOST"), peer_.Value("WP_PORT").toInt(),
+                                   peer_.Value("WP_USER"));
     }
 
     void SetUp() override {
@@ -229,9 +338,17 @@ protected:
         gClockOffset = 0;
     }
 
-    // The custom host with the peer's endpoint, the account and the blog of
-    // its blog list, as the account wizard stores them.
-    static void StoreAccount() {
+    // The custom host with the peer's endpoint (or a stand-in's host and
+    // port), the account and the blog of its blog list, as the account
+    // wizard stores them; the blog's id, 0 when that failed.
+    static int32_t StoreAccount(const QString& endpointHost, int endpointPort,
+                                const QString& name) {
+        int32_t blogId = 0;
+        StoreAccountInto(endpointHost, endpointPort, name, blogId);
+        return blogId;
+    }
+    static void StoreAccountInto(const QString& endpointHost, int endpointPort, const QString& name,
+                                 int32_t& blogId) {
         IPtr<ILannix>& root = LannixRoot();
         ASSERT_TRUE(root);
         IPtr<ILannixCustomHost> hosts;
@@ -240,9 +357,9 @@ protected:
         TJovCustomHostAPILinkRec host;
         host.BlogType = 2001;  // WordPress
         TJovAPILinkRec link;
-        link.Host = peer_.Value("WP_HOST");
+        link.Host = endpointHost;
         link.Path = peer_.Value("WP_XMLRPC_PATH");
-        link.Port = peer_.Value("WP_PORT").toInt();
+        link.Port = endpointPort;
         host.APILinks << link;
         TJovExecResultRec result;
         const int32_t hostId = hosts->SaveCustomHost(host, result);
@@ -252,7 +369,7 @@ protected:
         root->GetBlogAccount(accounts.put());
         ASSERT_TRUE(accounts);
         TVeyBlogAccountCompleteInfoRec info;
-        info.Account.Name = peer_.Value("WP_USER");
+        info.Account.Name = name;
         info.Account.UserName = peer_.Value("WP_USER");
         info.Account.Password = peer_.Value("WP_PASSWORD");
         info.Account.HostId = hostId;
@@ -266,7 +383,7 @@ protected:
         accounts->SaveAccountWithBlogs(true, info, result);
         ASSERT_EQ(result.Result, 0) << result.Error.ErrorMessage.toStdString();
         ASSERT_FALSE(info.Blogs.isEmpty());
-        blogId_ = info.Blogs.first().Id;
+        blogId = info.Blogs.first().Id;
         // The wizard's finish reloads the blog list everyone reads.
         if (dmMyArticle())
             dmMyArticle()->Reload();
@@ -311,13 +428,16 @@ protected:
 
     // Publish in the editor window; the wizard gets the blog and a
     // signature ticked, its time set when given.
-    void PublishFromEditor(TfrmKibRichTextEditor& window, TDateTime at = NoDateTime) {
+    void PublishFromEditor(TfrmKibRichTextEditor& window, TDateTime at = NoDateTime,
+                           int32_t blogId = 0) {
+        if (blogId == 0)
+            blogId = blogId_;
         bool shown = false;
         TModalAnswer<TfrmKibWizardUploadBlog> wizard([&](TfrmKibWizardUploadBlog& w) {
             TVeySelectedBlogListInfoRec blog;
-            blog.Id = blogId_;
+            blog.Id = blogId;
             w.Tree()->SelectBlogs({blog});
-            w.Tree()->FocusBlogByKey(blogId_);
+            w.Tree()->FocusBlogByKey(blogId);
             if (w.cxcbSignature()->count() > 1)
                 w.cxcbSignature()->setCurrentIndex(1);
             if (!IsNoDateTime(at)) {
@@ -343,6 +463,25 @@ protected:
         EXPECT_TRUE(shown) << "the blog was not ticked";
     }
 
+    // A new article published to the peer's blog and done; its id, 0 when
+    // that failed.
+    int32_t PublishNewArticle(const QString& title) {
+        TJobTrace jobs(*dmRoTaskManager()->TaskList());
+        TfrmKibRichTextEditor* window = WriteArticle(title);
+        if (!window)
+            return 0;
+        PublishFromEditor(*window);
+        if (!ProcessEventsUntil([] { return JobCount() == 0 || AnyJobFailed(); },
+                                std::chrono::seconds(60)) ||
+            AnyJobFailed() || jobs.Reports().isEmpty()) {
+            ADD_FAILURE() << "the publish job never finished\n" << Jobs() << jobs.Text();
+            return 0;
+        }
+        EXPECT_EQ(PostColumn(QStringLiteral("post_status"), title), QStringLiteral("publish"));
+        EXPECT_EQ(KibBlogTaskController()->GetTaskCount(), 0) << "the outbox keeps the done job";
+        return jobs.Reports().first().ArticleId;
+    }
+
     // The outbox item of the blog's post of the article.
     TVeyTaskItemPtr OutboxItem(int32_t articleId) {
         return KibBlogTaskController()->GetTaskList().FindByArticleAndBlog(articleId, blogId_);
@@ -364,6 +503,22 @@ protected:
             .trimmed()
             .toInt();
     }
+
+    // The store's post of the article on the blog: its row id and the
+    // server id it keeps ("(no post)" when the store has none).
+    static TVeyPublishPostInfoRec StoredPost(int32_t articleId) {
+        TVeyPublishPostInfoRec post;
+        post.PostKey = QStringLiteral("(no post)");
+        IPtr<ILannixBlogPost> posts;
+        LannixRoot()->GetBlogPost(posts.put());
+        if (!posts)
+            return post;
+        TJovExecResultRec result;
+        TVeyPublishPostInfoRec stored;
+        posts->GetPublishPostInfo(articleId, blogId_, stored, result);
+        return result.Result == 0 ? stored : post;
+    }
+    static QString StoredPostKey(int32_t articleId) { return StoredPost(articleId).PostKey; }
 
     // Titles differ from run to run: the peer keeps its posts.
     static QString UniqueTitle(const QString& base) {
@@ -526,6 +681,156 @@ TEST_F(ProgramPublish, AScheduledJobCancelledFromTheOutboxNeverGoes) {
     QTest::qWait(500);
     EXPECT_EQ(JobCount(), 0);
     EXPECT_EQ(PostCount(title), 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ProgramPublish, ARunningJobCancelledFromTheOutboxEndsCancelled) {
+    THoldServer hold;
+    ASSERT_TRUE(hold.Listening());
+    const QString title = UniqueTitle(QStringLiteral("Held & <b>back</b>"));
+    const int32_t heldBlog =
+        StoreAccount(QStringLiteral("127.0.0.1"), hold.Port(), QStringLiteral("held ") + title);
+    ASSERT_GT(heldBlog, 0);
+    TJobTrace jobs(*dmRoTaskManager()->TaskList());
+    TfrmKibRichTextEditor* window = WriteArticle(title);
+    ASSERT_NE(window, nullptr);
+    PublishFromEditor(*window, NoDateTime, heldBlog);
+    ASSERT_TRUE(ProcessEventsUntil([&hold] { return hold.Holding(); }, std::chrono::seconds(60)))
+        << "no call reached the held endpoint\n"
+        << Jobs() << jobs.Text();
+    ASSERT_EQ(JobCount(), 1) << Jobs();
+    TClientDataSet& list = dmRoTaskManager()->TaskList()->cdsTaskList;
+    const int32_t jobId = list.ValueAt(0, list.FieldIndex(QStringLiteral("CVKDNJ_ID"))).toInt();
+    EXPECT_EQ(list.ValueAt(0, list.FieldIndex(QStringLiteral("CVKDNJ_STATUS"))).toInt(),
+              kKibJobInProgress);
+    EXPECT_EQ(KibBlogTaskController()->GetTaskList().GetCounts().Running, 1);
+
+    // The outbox's cancel of the running item, while its call is held.
+    KibBlogTaskController()->GetTaskList().RemoveByPostId(jobId);
+    ASSERT_TRUE(ProcessEventsUntil([] { return JobCount() == 0; }, std::chrono::seconds(60)))
+        << "the cancelled job never ended\n"
+        << Jobs() << jobs.Text();
+    EXPECT_TRUE(jobs.Saw(jobId, kKibJobAborting)) << jobs.Text();
+    ASSERT_TRUE(jobs.Saw(jobId, kKibJobAborted)) << jobs.Text();
+    EXPECT_EQ(jobs.Reports().last().Status, kKibJobAborted) << jobs.Text();
+    EXPECT_EQ(jobs.Reports().last().ErrorType, VeyErrorCodeAborted) << jobs.Text();
+    EXPECT_FALSE(AnyJobFailed()) << Jobs();
+    EXPECT_EQ(KibBlogTaskController()->GetTaskCount(), 0);
+    // Its outbox item went with the cancel and does not come back waiting.
+    EXPECT_EQ(KibBlogTaskController()->GetTaskList().FindByArticleAndBlog(
+                  jobs.Reports().first().ArticleId, heldBlog),
+              nullptr);
+    EXPECT_EQ(KibBlogTaskController()->GetTaskList().GetCounts().Waiting, 0);
+
+    // Released, the held call gets no answer: nothing was posted.
+    hold.Release();
+    QTest::qWait(500);
+    EXPECT_EQ(PostCount(title), 0);
+    std::printf("held call: %s\njobs:\n%s", hold.Received().left(300).constData(),
+                jobs.Text().c_str());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ProgramPublish, APublishedPostDeletedThroughTheJobListLeavesTheBlog) {
+    const QString title = UniqueTitle(QStringLiteral("Gone & <b>soon</b>"));
+    const int32_t articleId = PublishNewArticle(title);
+    ASSERT_GT(articleId, 0);
+    TJobTrace jobs(*dmRoTaskManager()->TaskList());
+    const QString serverId = PostColumn(QStringLiteral("cast(ID as char)"), title);
+    ASSERT_EQ(StoredPostKey(articleId), serverId);
+
+    dmRoTaskManager()->DeletePosts(articleId, blogId_);
+    ASSERT_TRUE(ProcessEventsUntil([] { return JobCount() == 0 || AnyJobFailed(); },
+                                   std::chrono::seconds(60)) &&
+                !AnyJobFailed())
+        << "the deletion never finished\n"
+        << Jobs() << jobs.Text();
+    EXPECT_EQ(jobs.Reports().last().Status, kKibJobSuccess) << jobs.Text();
+    // WordPress keeps a deleted post in its trash: no longer published.
+    EXPECT_NE(PostColumn(QStringLiteral("post_status"), title), QStringLiteral("publish"));
+    EXPECT_EQ(StoredPostKey(articleId), QString()) << "the stored post keeps its server id";
+    EXPECT_EQ(KibBlogTaskController()->GetTaskCount(), 0) << "the outbox keeps the deletion";
+}
+
+}  // namespace
+
+namespace {
+
+// A reader's comment on a published post, approved then deleted from the
+// program: both reach WordPress.
+TEST_F(ProgramPublish, ACommentOnAPublishedPostIsApprovedThenDeletedOnTheBlog) {
+    const QString title = UniqueTitle(QStringLiteral("Talk & <b>back</b>"));
+    const int32_t articleId = PublishNewArticle(title);
+    ASSERT_GT(articleId, 0);
+    const int32_t postRow = StoredPost(articleId).PostId;
+    ASSERT_GT(postRow, 0);
+    const QString postId = PostColumn(QStringLiteral("cast(ID as char)"), title);
+    ASSERT_TRUE(peer_.Execute(
+        QStringLiteral("insert into wp_comments (comment_post_ID, comment_author, "
+                       "comment_author_email, comment_content, comment_approved, comment_date, "
+                       "comment_date_gmt, comment_type, user_id) values (%1, 'Reader', "
+                       "'reader@example.invalid', 'Nice & tasty', '0', now(), utc_timestamp(), "
+                       "'comment', 0)")
+            .arg(postId)));
+    const QString commentId =
+        QString::fromUtf8(peer_.Query(QStringLiteral("select cast(max(comment_ID) as char) from "
+                                                     "wp_comments where comment_post_ID = %1")
+                                          .arg(postId)));
+    ASSERT_FALSE(commentId.isEmpty());
+    const auto approved = [this, &commentId] {
+        return QString::fromUtf8(
+            peer_.Query(QStringLiteral("select comment_approved from wp_comments where "
+                                       "comment_ID = %1")
+                            .arg(commentId)));
+    };
+    ASSERT_EQ(approved(), QStringLiteral("0"));
+
+    // The comment views' own id of the comment; the store has no row for it.
+    constexpr int32_t kComment = 1;
+    QList<int16_t> codes;
+    TKibBlogPostObserver observer;
+    observer.OnCommentTaskStatusChanged = [&codes](int32_t id, int16_t code) {
+        if (id == kComment)
+            codes << code;
+    };
+    TKibBlogPostObserverLink link(observer);
+    const auto ended = [&codes](int16_t done, int16_t failed) {
+        return codes.contains(done) || codes.contains(failed) || codes.contains(int16_t(0));
+    };
+
+    // Approved, then held again: each with its requested and done codes.
+    const struct {
+        uint8_t Kind;
+        int16_t Requested, Done, Failed;
+        const char* Approved;
+    } changes[] = {{1, 62, 60, 61, "1"}, {2, 72, 70, 71, "0"}};
+    for (const auto& change : changes) {
+        SCOPED_TRACE(int(change.Kind));
+        codes.clear();
+        dmRoTaskManager()->SetCommentStatus(kComment, postRow, commentId,
+                                            QStringLiteral("Nice & tasty"), blogId_, change.Kind);
+        ASSERT_TRUE(ProcessEventsUntil([&] { return ended(change.Done, change.Failed); },
+                                       std::chrono::seconds(60)))
+            << "the status change never ended";
+        EXPECT_EQ(codes, (QList<int16_t>{change.Requested, change.Done}));
+        EXPECT_EQ(approved(), QString::fromLatin1(change.Approved));
+    }
+
+    // Delete: requested 92, done 90; WordPress keeps it in its trash.
+    codes.clear();
+    dmRoTaskManager()->DeleteComment(kComment, postRow, commentId, QStringLiteral("Nice & tasty"),
+                                     blogId_);
+    ASSERT_TRUE(ProcessEventsUntil([&] { return ended(90, 91); }, std::chrono::seconds(60)))
+        << "the deletion never ended";
+    EXPECT_EQ(codes, (QList<int16_t>{92, 90}));
+    const QString after = approved();
+    EXPECT_TRUE(after == QStringLiteral("trash") || after.isEmpty()) << after.toStdString();
 }
 
 }  // namespace
