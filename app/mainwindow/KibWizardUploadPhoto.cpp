@@ -1,7 +1,7 @@
 #include "KibWizardUploadPhoto.h"
 
 #include "KibFormMain.h"
-#include "KibFrameOnlineAlbum.h"
+#include "KibFrameShareAlbumTree.h"
 #include "KibLibDlg.h"
 #include "KibMainMessages.h"
 
@@ -64,7 +64,7 @@ TfrmKibWizardUploadPhoto::TfrmKibWizardUploadPhoto(QWidget* parent)
 
     // 0: the albums.
     auto* albums = new QVBoxLayout(cxtsMain());
-    framOnlineAlbum = new TframOnlineAlbum(cxtsMain());
+    framOnlineAlbum = new TframShareAlbumTree(cxtsMain());
     framOnlineAlbum->SetBorderVisible(true);
     framOnlineAlbum->SetListKind(2);
     framOnlineAlbum->SetSelectionColumnVisible(true);

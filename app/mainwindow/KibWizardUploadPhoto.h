@@ -11,7 +11,7 @@ class QLabel;
 class QProgressBar;
 class QPushButton;
 class QRadioButton;
-class TframOnlineAlbum;
+class TframShareAlbumTree;
 
 struct TVeyPhotoToUploadRec {
     int32_t PhotoId = 0;
@@ -74,7 +74,7 @@ public:
     TVeyPhotoToUploadArray PhotosToUpload;
     QString UploadTaskKey;
 
-    TframOnlineAlbum* framOnlineAlbum = nullptr;
+    TframShareAlbumTree* framOnlineAlbum = nullptr;
     QPushButton* btnAction = nullptr;
     QLabel* lblStatus = nullptr;
     QProgressBar* pbStatus = nullptr;

@@ -1,7 +1,7 @@
 #include "KibDlgDeletePhotoConfirmation.h"
 #include "KibDlgDeleteWebPhotoConfirmation.h"
 #include "KibDlgTargetNotAssigned.h"
-#include "KibFrameOnlineAlbum.h"
+#include "KibFrameShareAlbumTree.h"
 #include "KibLibDlg.h"
 #include "KibWizardUploadPhoto.h"
 #include "TestProgramState.h"

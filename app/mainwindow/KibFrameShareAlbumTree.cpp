@@ -1,4 +1,4 @@
-#include "KibFrameOnlineAlbum.h"
+#include "KibFrameShareAlbumTree.h"
 
 #include <QHeaderView>
 #include <QLabel>
@@ -26,7 +26,7 @@ void SetKibOnlineAlbumSource(std::function<void(TClientDataSet& rows)> source) {
     Source() = std::move(source);
 }
 
-TdmOnlineAlbum::TdmOnlineAlbum() {
+TdmShareAlbumTree::TdmShareAlbumTree() {
     cdsOnlineAlbum.AddField(QStringLiteral("Id"), TFieldType::Integer);
     cdsOnlineAlbum.AddField(QStringLiteral("Pid"), TFieldType::Integer);
     cdsOnlineAlbum.AddField(QStringLiteral("ImageIndex"), TFieldType::Integer);
@@ -38,14 +38,14 @@ TdmOnlineAlbum::TdmOnlineAlbum() {
     cdsView.CloneCursor(cdsOnlineAlbum, true);
 }
 
-void TdmOnlineAlbum::Load() {
+void TdmShareAlbumTree::Load() {
     cdsOnlineAlbum.EmptyDataSet();
     if (Source())
         Source()(cdsOnlineAlbum);
     cdsView.First();
 }
 
-void TdmOnlineAlbum::SetListKind(int kind) {
+void TdmShareAlbumTree::SetListKind(int kind) {
     if (kind == 2) {
         cdsView.SetFilter(QStringLiteral(
             "(((Id < -10000) or (Id > 0)) and ((ConfigAsWebAlbum is Null) or (ConfigAsWebAlbum "
@@ -57,7 +57,7 @@ void TdmOnlineAlbum::SetListKind(int kind) {
     cdsView.First();
 }
 
-TframOnlineAlbum::TframOnlineAlbum(QWidget* parent) : QWidget(parent) {
+TframShareAlbumTree::TframShareAlbumTree(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("framOnlineAlbum"));
     tree_ = new QTreeWidget(this);
     tree_->setObjectName(QStringLiteral("cxdbtlOnlineAlbum"));
@@ -96,28 +96,28 @@ TframOnlineAlbum::TframOnlineAlbum(QWidget* parent) : QWidget(parent) {
     });
 }
 
-void TframOnlineAlbum::SetBorderVisible(bool visible) {
+void TframShareAlbumTree::SetBorderVisible(bool visible) {
     tree_->setFrameShape(visible ? QFrame::StyledPanel : QFrame::NoFrame);
 }
 
-void TframOnlineAlbum::SetListKind(int kind) {
+void TframShareAlbumTree::SetListKind(int kind) {
     data_.SetListKind(kind);
     Rebuild();
 }
 
-void TframOnlineAlbum::SetSelectionColumnVisible(bool visible) {
+void TframShareAlbumTree::SetSelectionColumnVisible(bool visible) {
     selectionVisible_ = visible;
     Rebuild();
 }
 
-QTreeWidgetItem* TframOnlineAlbum::ItemOfId(int32_t id) const {
+QTreeWidgetItem* TframShareAlbumTree::ItemOfId(int32_t id) const {
     for (QTreeWidgetItemIterator it(tree_); *it; ++it)
         if ((*it)->data(0, kIdRole).toInt() == id)
             return *it;
     return nullptr;
 }
 
-void TframOnlineAlbum::Rebuild() {
+void TframShareAlbumTree::Rebuild() {
     rebuilding_ = true;
     tree_->clear();
     TClientDataSet& v = data_.cdsView;
@@ -147,7 +147,7 @@ void TframOnlineAlbum::Rebuild() {
     rebuilding_ = false;
 }
 
-void TframOnlineAlbum::SelectSingleAlbum() {
+void TframShareAlbumTree::SelectSingleAlbum() {
     TClientDataSet& v = data_.cdsView;
     if (v.RecordCount() != 2)
         return;
@@ -158,7 +158,7 @@ void TframOnlineAlbum::SelectSingleAlbum() {
     Rebuild();
 }
 
-void TframOnlineAlbum::SetAllSelections(bool selected) {
+void TframShareAlbumTree::SetAllSelections(bool selected) {
     TClientDataSet& v = data_.cdsView;
     const int current = v.RecNo();
     for (int row = 0; row < v.RecordCount(); ++row) {
@@ -174,21 +174,21 @@ void TframOnlineAlbum::SetAllSelections(bool selected) {
     Rebuild();
 }
 
-void TframOnlineAlbum::SelectAllRows() {
+void TframShareAlbumTree::SelectAllRows() {
     SetAllSelections(true);
 }
 
-void TframOnlineAlbum::UnselectAllRows() {
+void TframShareAlbumTree::UnselectAllRows() {
     SetAllSelections(false);
 }
 
-bool TframOnlineAlbum::HasSelectedAlbum() {
+bool TframShareAlbumTree::HasSelectedAlbum() {
     TVeySelectedAlbumArray albums;
     GetSelectedAlbums(albums);
     return !albums.isEmpty();
 }
 
-bool TframOnlineAlbum::HasAlbumNodes() {
+bool TframShareAlbumTree::HasAlbumNodes() {
     TClientDataSet& v = data_.cdsView;
     const int typeField = v.FieldIndex(QStringLiteral("AlbumType"));
     for (int row = 0; row < v.RecordCount(); ++row) {
@@ -199,7 +199,7 @@ bool TframOnlineAlbum::HasAlbumNodes() {
     return false;
 }
 
-TVeySelectedAlbumRec TframOnlineAlbum::AlbumOfRow(int row) {
+TVeySelectedAlbumRec TframShareAlbumTree::AlbumOfRow(int row) {
     TClientDataSet& v = data_.cdsView;
     TVeySelectedAlbumRec album;
     album.Id = v.ValueAt(row, v.FieldIndex(QStringLiteral("Id"))).toInt();
@@ -210,7 +210,7 @@ TVeySelectedAlbumRec TframOnlineAlbum::AlbumOfRow(int row) {
     return album;
 }
 
-void TframOnlineAlbum::GetSelectedAlbums(TVeySelectedAlbumArray& albums) {
+void TframShareAlbumTree::GetSelectedAlbums(TVeySelectedAlbumArray& albums) {
     TClientDataSet& v = data_.cdsView;
     const int selectionField = v.FieldIndex(QStringLiteral("Selection"));
     for (int row = 0; row < v.RecordCount(); ++row)

@@ -10,12 +10,14 @@ class QLabel;
 class QTreeWidget;
 class QTreeWidgetItem;
 
-// The rows of one online-album tree: storage accounts and their albums.
+// The photo sharing wizard's album tree, until it shows the storage tree of
+// the upload targets (TframOnlineAlbum) itself: storage accounts and their
+// albums from the program's album source.
 // Columns Id, Pid, ImageIndex, Name, AlbumType, ConfigAsWebAlbum (null, true
 // or false) and Selection (null on rows without a check box).
-class TdmOnlineAlbum {
+class TdmShareAlbumTree {
 public:
-    TdmOnlineAlbum();
+    TdmShareAlbumTree();
 
     // Refills the rows from the program's album source.
     void Load();
@@ -31,9 +33,9 @@ public:
 void SetKibOnlineAlbumSource(std::function<void(TClientDataSet& rows)> source);
 
 // The online-album tree frame.
-class TframOnlineAlbum : public QWidget {
+class TframShareAlbumTree : public QWidget {
 public:
-    explicit TframOnlineAlbum(QWidget* parent = nullptr);
+    explicit TframShareAlbumTree(QWidget* parent = nullptr);
 
     void SetBorderVisible(bool visible);
     void SetListKind(int kind);
@@ -45,7 +47,7 @@ public:
     [[nodiscard]] bool HasAlbumNodes();
     void GetSelectedAlbums(TVeySelectedAlbumArray& albums);
 
-    [[nodiscard]] TdmOnlineAlbum& Data() { return data_; }
+    [[nodiscard]] TdmShareAlbumTree& Data() { return data_; }
     [[nodiscard]] QTreeWidget* Tree() const { return tree_; }
     [[nodiscard]] QLabel* lmdpnfNoWebAlbum() const { return noAlbum_; }
 
@@ -59,7 +61,7 @@ private:
     [[nodiscard]] TVeySelectedAlbumRec AlbumOfRow(int row);
     [[nodiscard]] QTreeWidgetItem* ItemOfId(int32_t id) const;
 
-    TdmOnlineAlbum data_;
+    TdmShareAlbumTree data_;
     QTreeWidget* tree_ = nullptr;
     QLabel* noAlbum_ = nullptr;
     bool selectionVisible_ = false;
