@@ -5,6 +5,7 @@
 
 #include "Interfaces.h"
 #include "JebLibTypes.h"
+#include "VeyProxyInfoRec.h"
 
 #include <QString>
 #include <cstdint>
@@ -36,16 +37,6 @@ constexpr uint8_t VeyProxyProtocolFTP = 3;
 constexpr uint8_t VeyProxyModeNone = 0;
 constexpr uint8_t VeyProxyModeSystem = 1;
 constexpr uint8_t VeyProxyModeUser = 2;
-
-// The user's own proxy for one protocol.
-struct TVeyProxyInfoRec {
-    QString Host;
-    int32_t Port = 0;
-    QString UserName;
-    QString Password;
-    bool NeedAuthentication = false;
-    uint8_t ProxyType = VeyProxyTypeHTTP;  // 0 to 3
-};
 
 // (protocol, out mode, out the user's proxy)
 using TVeyProxyChangedEvent =
