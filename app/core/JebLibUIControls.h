@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QLineEdit>
+#include <QList>
+#include <QMimeData>
 #include <QProgressBar>
 #include <QToolButton>
 #include <functional>
@@ -127,9 +129,12 @@ private:
     QColor color_;
 };
 
-// The drag object of record lists: a special drop shows the copy cursor.
-class TJovDragRecordControlObject {
+// The drag object of record lists: the dragged rows' ids; a special drop
+// shows the copy cursor.
+class TJovDragRecordControlObject final : public QMimeData {
 public:
+    QList<int32_t> Ids;
+
     static constexpr int crDrag = -12;
     static constexpr int crNoDrop = -13;
     static constexpr int crDragCopy = 2100;
