@@ -201,7 +201,8 @@ TEST(BlogTaskController, OrderCarriesTheWizardsChoicesAndCancelSendsNothing) {
     ASSERT_TRUE(
         controller.PublishArticle(nullptr, 42, QStringLiteral("Title"), 1, 0, targets, settings));
     ASSERT_EQ(rec.orders.size(), 1);
-    const TVeyNMPublishBlogToRec& order = rec.orders[0];
+    // A copy: the loop below appends to rec.orders.
+    const TVeyNMPublishBlogToRec order = rec.orders[0];
     ASSERT_EQ(order.Articles.size(), 1);
     EXPECT_EQ(order.Articles[0].ArticleId, 42);
     EXPECT_EQ(order.Articles[0].Title, QStringLiteral("Title"));
