@@ -1,9 +1,11 @@
 #include "KibWizardUploadPhoto.h"
 
+#include "KibDataImageUploadMethod.h"
 #include "KibFormMain.h"
-#include "KibFrameShareAlbumTree.h"
+#include "KibFrameOnlineAlbum.h"
 #include "KibLibDlg.h"
 #include "KibMainMessages.h"
+#include "KibRoTaskManager.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -24,10 +26,13 @@ constexpr int kOptionsPage = 2;
 constexpr LPARAM kDoneCancelled = 1;
 constexpr LPARAM kDoneFailed = 2;
 
-IKibPhotoUploadTasks*& Tasks() {
+IKibPhotoUploadTasks*& OverridingTasks() {
     static IKibPhotoUploadTasks* tasks = nullptr;
     return tasks;
 }
+
+// The kind of tree the sharing wizard lists: the albums used as web albums.
+constexpr uint8_t kShareListKind = 2;
 
 TJovButtonPropertiesRec Button(bool enabled, uint8_t kind, const QString& caption = {}) {
     return {enabled, kind, caption, true};
@@ -49,11 +54,14 @@ TJovPageInfoRec ProgressPageInfo(const QString& title, const QString& descriptio
 }  // namespace
 
 void SetKibPhotoUploadTasks(IKibPhotoUploadTasks* tasks) {
-    Tasks() = tasks;
+    OverridingTasks() = tasks;
 }
 
 IKibPhotoUploadTasks* KibPhotoUploadTasks() {
-    return Tasks();
+    if (OverridingTasks())
+        return OverridingTasks();
+    TdmRoTaskManager* manager = dmRoTaskManager();
+    return manager ? manager->PhotoUploadTasks() : nullptr;
 }
 
 TfrmKibWizardUploadPhoto::TfrmKibWizardUploadPhoto(QWidget* parent)
@@ -64,12 +72,18 @@ TfrmKibWizardUploadPhoto::TfrmKibWizardUploadPhoto(QWidget* parent)
 
     // 0: the albums.
     auto* albums = new QVBoxLayout(cxtsMain());
-    framOnlineAlbum = new TframShareAlbumTree(cxtsMain());
+    TdmImageUploadMethod* storage = dmImageUploadMethod();
+    if (!storage) {
+        ownStorage_ = std::make_unique<TdmImageUploadMethod>();
+        storage = ownStorage_.get();
+    }
+    framOnlineAlbum = new TframOnlineAlbum(cxtsMain(), 0, storage);
     framOnlineAlbum->SetBorderVisible(true);
-    framOnlineAlbum->SetListKind(2);
+    framOnlineAlbum->SetListKind(kShareListKind);
     framOnlineAlbum->SetSelectionColumnVisible(true);
-    framOnlineAlbum->ClickToggles = true;
-    framOnlineAlbum->OnDoubleClick = [this](const TVeySelectedAlbumRec&) { acNext()->trigger(); };
+    framOnlineAlbum->SetCheckOnClick(true);
+    framOnlineAlbum->OnAlbumOpen = [this](const TVeySelectedAlbumRec&) { acNext()->trigger(); };
+    framOnlineAlbum->FullExpand();
     framOnlineAlbum->SelectSingleAlbum();
     btnAction = new QPushButton(QStringLiteral("Action"), cxtsMain());
     btnAction->setObjectName(QStringLiteral("btnAction"));
@@ -152,6 +166,9 @@ TfrmKibWizardUploadPhoto::TfrmKibWizardUploadPhoto(QWidget* parent)
 TfrmKibWizardUploadPhoto::~TfrmKibWizardUploadPhoto() {
     if (tasks_)
         tasks_->OnPhotoUploadComplete.Clear();
+    // Before the storage tree it may own goes.
+    delete framOnlineAlbum;
+    framOnlineAlbum = nullptr;
 }
 
 void TfrmKibWizardUploadPhoto::Prepare(const TVeyPhotoToUploadArray& photos) {
@@ -177,7 +194,7 @@ void TfrmKibWizardUploadPhoto::ShowAlbumPage() {
 }
 
 void TfrmKibWizardUploadPhoto::ShowOptionsPage() {
-    rbPrivate->setEnabled(framOnlineAlbum->HasAlbumNodes());
+    rbPrivate->setEnabled(framOnlineAlbum->HasPhotoAlbum());
     if (!rbPrivate->isEnabled())
         rbPublic->setChecked(true);
     TJovPageInfoRec info;
@@ -208,7 +225,7 @@ void TfrmKibWizardUploadPhoto::PreviousPage(int, TJovPageInfoRec&) {
 void TfrmKibWizardUploadPhoto::acNextExecute() {
     const int page = GetPageIndex();
     if (page == kAlbumPage) {
-        if (framOnlineAlbum->HasSelectedAlbum())
+        if (framOnlineAlbum->HasSelection())
             ShowOptionsPage();
         else
             ShowInfoMessage(
@@ -260,6 +277,12 @@ void TfrmKibWizardUploadPhoto::StartUpload() {
     request.IsFriend = cxchkIsFriend->isChecked();
     request.IsFamily = cxchkIsFamily->isChecked();
     UploadTaskKey = tasks_->UploadPhotos(request);
+    if (UploadTaskKey.isEmpty()) {
+        ShowErrorMessage(QStringLiteral("Photos cannot be shared: the photo service did not take "
+                                        "the upload."),
+                         this);
+        ShowOptionsPage();
+    }
 }
 
 LRESULT TfrmKibWizardUploadPhoto::FormMessage(UINT msg, WPARAM wParam, LPARAM lParam) {

@@ -1,7 +1,10 @@
+#include "DataSetTreeModel.h"
+#include "JebDBTreeList.h"
+#include "KibDataImageUploadMethod.h"
 #include "KibDlgDeletePhotoConfirmation.h"
 #include "KibDlgDeleteWebPhotoConfirmation.h"
 #include "KibDlgTargetNotAssigned.h"
-#include "KibFrameShareAlbumTree.h"
+#include "KibFrameOnlineAlbum.h"
 #include "KibLibDlg.h"
 #include "KibWizardUploadPhoto.h"
 #include "TestProgramState.h"
@@ -17,7 +20,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTimer>
-#include <QTreeWidget>
 #include <atomic>
 #include <thread>
 
@@ -87,37 +89,45 @@ private:
     std::thread worker_;
 };
 
-// One photo-service account (type 3) with two web albums (type 5) and an
-// album not used as web album.
-void FillAlbums(TClientDataSet& rows) {
-    struct TRow {
-        int Id, Pid;
-        const char* Name;
-        int Type;
-        QVariant WebAlbum, Selection;
-    } const table[] = {
-        {1, 0, "Tesmar Photos", 3, QVariant(), QVariant()},
-        {2, 1, "Holidays", 5, true, false},
-        {3, 1, "Garden", 5, true, false},
-        {4, 1, "Private drafts", 5, false, false},
-    };
-    for (const TRow& r : table) {
+// A row of the storage tree.
+struct TStorageNode {
+    int Id, Pid;
+    const char* Name;
+    int Type;
+    QVariant WebAlbum;
+};
+
+// The program's storage tree with these rows.
+void SetStorage(std::initializer_list<TStorageNode> nodes) {
+    SetdmImageUploadMethod(std::make_unique<TdmImageUploadMethod>());
+    TClientDataSet& rows = dmImageUploadMethod()->cdsOnlineAlbumCompleteTree();
+    for (const TStorageNode& n : nodes) {
         rows.Append();
-        rows.SetFieldValue(QStringLiteral("Id"), r.Id);
-        rows.SetFieldValue(QStringLiteral("Pid"), r.Pid);
-        rows.SetFieldValue(QStringLiteral("Name"), QString::fromLatin1(r.Name));
-        rows.SetFieldValue(QStringLiteral("AlbumType"), r.Type);
-        rows.SetFieldValue(QStringLiteral("ConfigAsWebAlbum"), r.WebAlbum);
-        rows.SetFieldValue(QStringLiteral("Selection"), r.Selection);
+        rows.SetFieldValue(QStringLiteral("Id"), n.Id);
+        rows.SetFieldValue(QStringLiteral("Pid"), n.Pid);
+        rows.SetFieldValue(QStringLiteral("Name"), QString::fromLatin1(n.Name));
+        rows.SetFieldValue(QStringLiteral("AlbumType"), n.Type);
+        rows.SetFieldValue(QStringLiteral("ConfigAsWebAlbum"), n.WebAlbum);
+        rows.SetFieldValue(QStringLiteral("Selection"),
+                           IsCheckableStorageType(n.Type) ? QVariant(false) : QVariant());
         rows.Post();
     }
+}
+
+// One photo-service account with two web albums and an album not used as
+// web album.
+void SetPhotoAlbums() {
+    SetStorage({{1, -1, "Tesmar Photos", StorageNodeType::PhotoAccount, QVariant()},
+                {2, 1, "Holidays", StorageNodeType::Album, true},
+                {3, 1, "Garden", StorageNodeType::Album, true},
+                {4, 1, "Private drafts", StorageNodeType::Album, false}});
 }
 
 class PhotoSharingTest : public ::testing::Test {
 protected:
     void SetUp() override {
         (void)EnsureWidgetTestApp();
-        SetKibOnlineAlbumSource(&FillAlbums);
+        SetPhotoAlbums();
         SetKibPhotoUploadTasks(&uploads_);
         SetKibMessageAnswerHook([this](const TKibMessageRequest& request) {
             Shown.append(request.Text);
@@ -127,18 +137,22 @@ protected:
     void TearDown() override {
         SetKibMessageAnswerHook({});
         SetKibPhotoUploadTasks(nullptr);
-        SetKibOnlineAlbumSource({});
+        SetdmImageUploadMethod(nullptr);
         ResetProgramState();
     }
 
     static TVeyPhotoToUploadArray ThreePhotos() { return {{11, 0}, {12, 0}, {13, 0}}; }
 
     // Ticks the album of that name as a user's click does.
-    static void Tick(TfrmKibWizardUploadPhoto& wizard, const QString& name) {
-        QTreeWidget* tree = wizard.framOnlineAlbum->Tree();
-        const QList<QTreeWidgetItem*> items = tree->findItems(name, Qt::MatchRecursive);
-        ASSERT_EQ(items.size(), 1);
-        emit tree->itemClicked(items.front(), 0);
+    static void Tick(TfrmKibWizardUploadPhoto& wizard, const char* name) {
+        TframOnlineAlbum& tree = *wizard.framOnlineAlbum;
+        TClientDataSet& view = tree.Data().View();
+        ASSERT_TRUE(view.Locate(QStringLiteral("Name"), QString::fromLatin1(name)));
+        tree.NodeClicked(tree.Tree()->Model()->IndexOf(view.GetBookmark()));
+    }
+    static bool Listed(TfrmKibWizardUploadPhoto& wizard, const char* name) {
+        return wizard.framOnlineAlbum->Data().View().Locate(QStringLiteral("Name"),
+                                                            QString::fromLatin1(name));
     }
 
     TFakeUploads uploads_;
@@ -152,16 +166,15 @@ TEST_F(PhotoSharingTest, ThreePhotosWithOneFailingAreCountedAndNotReportedDone) 
     wizard.show();
     EXPECT_EQ(wizard.lblPageMainTitle()->text(), "Select Web Album");
     // Only the web albums are listed; nothing is ticked with two of them.
-    EXPECT_EQ(wizard.framOnlineAlbum->Tree()
-                  ->findItems(QStringLiteral("Private drafts"), Qt::MatchRecursive)
-                  .size(),
-              0);
+    EXPECT_TRUE(Listed(wizard, "Garden"));
+    EXPECT_FALSE(Listed(wizard, "Private drafts"));
+    EXPECT_FALSE(wizard.framOnlineAlbum->HasSelection());
     wizard.acNext()->trigger();
     EXPECT_EQ(Shown, QStringList{"Please select at least one web album to share or publish your "
                                  "photo."});
     EXPECT_EQ(wizard.lblPageMainTitle()->text(), "Select Web Album");
 
-    Tick(wizard, QStringLiteral("Garden"));
+    Tick(wizard, "Garden");
     Grab(wizard, QStringLiteral("share-albums"));
     wizard.acNext()->trigger();
     ASSERT_EQ(wizard.lblPageMainTitle()->text(), "Photo Options");
@@ -198,7 +211,7 @@ TEST_F(PhotoSharingTest, AllPhotosDoneEndsWithOKAndCancelWaitsForTheReport) {
     {
         TfrmKibWizardUploadPhoto wizard;
         wizard.Prepare(ThreePhotos());
-        Tick(wizard, QStringLiteral("Holidays"));
+        Tick(wizard, "Holidays");
         wizard.acNext()->trigger();
         wizard.acNext()->trigger();
         ASSERT_TRUE(ProcessUntil([&] { return wizard.ModalResult() == mrOk; }));
@@ -210,7 +223,7 @@ TEST_F(PhotoSharingTest, AllPhotosDoneEndsWithOKAndCancelWaitsForTheReport) {
     SetKibPhotoUploadTasks(&held);
     TfrmKibWizardUploadPhoto wizard;
     wizard.Prepare(ThreePhotos());
-    Tick(wizard, QStringLiteral("Holidays"));
+    Tick(wizard, "Holidays");
     wizard.acNext()->trigger();
     wizard.acNext()->trigger();
     ASSERT_EQ(wizard.lblPageMainTitle()->text(), "Requesting Service");
@@ -224,31 +237,20 @@ TEST_F(PhotoSharingTest, AllPhotosDoneEndsWithOKAndCancelWaitsForTheReport) {
 }
 
 TEST_F(PhotoSharingTest, ASingleAlbumIsTickedAtOnceAndPrivateNeedsAlbumNodes) {
-    SetKibOnlineAlbumSource([](TClientDataSet& rows) {
-        FillAlbums(rows);
-        // Only the account and its "Holidays" stay listed.
-        rows.Last();
-        rows.Delete();
-        rows.Last();
-        rows.Delete();
-    });
-    TfrmKibWizardUploadPhoto one;
-    EXPECT_TRUE(one.framOnlineAlbum->HasSelectedAlbum());
-    SetKibOnlineAlbumSource([](TClientDataSet& rows) {
-        rows.Append();
-        rows.SetFieldValue(QStringLiteral("Id"), 1);
-        rows.SetFieldValue(QStringLiteral("Name"), QStringLiteral("Blog storage"));
-        rows.SetFieldValue(QStringLiteral("AlbumType"), 10);
-        rows.Post();
-        rows.Append();
-        rows.SetFieldValue(QStringLiteral("Id"), 2);
-        rows.SetFieldValue(QStringLiteral("Pid"), 1);
-        rows.SetFieldValue(QStringLiteral("Name"), QStringLiteral("My blog"));
-        rows.SetFieldValue(QStringLiteral("AlbumType"), 11);
-        rows.SetFieldValue(QStringLiteral("Selection"), false);
-        rows.Post();
-    });
+    SetStorage({{1, -1, "Tesmar Photos", StorageNodeType::PhotoAccount, QVariant()},
+                {2, 1, "Holidays", StorageNodeType::Album, true},
+                {4, 1, "Private drafts", StorageNodeType::Album, false}});
+    {
+        TfrmKibWizardUploadPhoto one;
+        EXPECT_TRUE(one.framOnlineAlbum->HasSelection());
+    }
+    EXPECT_FALSE(dmImageUploadMethod()->cdsOnlineAlbumCompleteTree().Locate(
+        QStringLiteral("Selection"), true))
+        << "the tick goes with the wizard";
+    SetStorage({{1, -1, "Blog storage", StorageNodeType::BlogAccount, QVariant()},
+                {2, 1, "My blog", StorageNodeType::Blog, true}});
     TfrmKibWizardUploadPhoto blog;
+    EXPECT_TRUE(blog.framOnlineAlbum->HasSelection());
     blog.acNext()->trigger();
     ASSERT_EQ(blog.lblPageMainTitle()->text(), "Photo Options");
     EXPECT_FALSE(blog.rbPrivate->isEnabled());
