@@ -151,7 +151,12 @@ TfrmKibWizardUploadPhoto::TfrmKibWizardUploadPhoto(QWidget* parent)
 
     if (tasks_) {
         const HWND handle = Handle();
-        tasks_->OnPhotoUploadComplete.Set([handle](const TKibPhotoUploadDoneRec& done) {
+        tasks_->OnPhotoUploadComplete.Set([this, handle](const TKibPhotoUploadDoneRec& done) {
+            if (done.Failed && !done.Message.isEmpty()) {
+                std::lock_guard lock(failureLock_);
+                if (!failureTexts_.contains(done.Message))
+                    failureTexts_.append(done.Message);
+            }
             (void)PostMessage(
                 handle, WM_KIB_TASK_EVENT, static_cast<WPARAM>(done.PhotoId),
                 (done.Cancelled ? kDoneCancelled : 0) | (done.Failed ? kDoneFailed : 0));
@@ -263,6 +268,10 @@ void TfrmKibWizardUploadPhoto::StartUpload() {
     lblStatus->setText(QStringLiteral("Publishing photos..."));
     failures_ = 0;
     finished_ = false;
+    {
+        std::lock_guard lock(failureLock_);
+        failureTexts_.clear();
+    }
     ShowProgressPage();
     if (!tasks_) {
         ShowErrorMessage(QStringLiteral("Photos cannot be shared: no photo service is available."),
@@ -319,6 +328,12 @@ void TfrmKibWizardUploadPhoto::PhotoDone(bool cancelled, bool failed) {
         return;
     }
     // The user reads what failed and closes the wizard.
+    {
+        std::lock_guard lock(failureLock_);
+        if (!failureTexts_.isEmpty())
+            lblStatus->setText(status + QStringLiteral("\n\n") +
+                               failureTexts_.join(QStringLiteral("\n")));
+    }
     ApplyPageInfo(ProgressPageInfo(QStringLiteral("Photos Not Shared"),
                                    QStringLiteral("Some photos could not be published"), 1));
 }

@@ -6,7 +6,9 @@
 #include "VeyBlogManagerRecords.h"
 
 #include <QList>
+#include <QStringList>
 #include <memory>
+#include <mutex>
 
 class QCheckBox;
 class QLabel;
@@ -70,5 +72,8 @@ private:
     std::unique_ptr<TdmImageUploadMethod> ownStorage_;
     IKibPhotoUploadTasks* tasks_ = nullptr;
     int failures_ = 0;
+    // The reasons the service gave for failed photos; filled on any thread.
+    std::mutex failureLock_;
+    QStringList failureTexts_;
     bool finished_ = false;
 };

@@ -6,7 +6,11 @@
 #include "KibDlgTargetNotAssigned.h"
 #include "KibFrameOnlineAlbum.h"
 #include "KibLibDlg.h"
+#include "KibLibraryLoader.h"
+#include "KibRoTaskManager.h"
 #include "KibWizardUploadPhoto.h"
+#include "KordelPhotoManager.h"
+#include "MessageWindow.h"
 #include "TestProgramState.h"
 #include "TestWidgetApp.h"
 
@@ -256,6 +260,55 @@ TEST_F(PhotoSharingTest, ASingleAlbumIsTickedAtOnceAndPrivateNeedsAlbumNodes) {
     EXPECT_FALSE(blog.rbPrivate->isEnabled());
     EXPECT_TRUE(blog.rbPublic->isChecked());
     EXPECT_FALSE(blog.cxchkIsFamily->isEnabled());
+}
+
+// As in the program: the wizard takes the task manager's uploads, which go
+// to the photo library; it serves no album kind yet, so every photo fails
+// with its reason, and each finished photo tells the main window.
+TEST_F(PhotoSharingTest, SharingGoesThroughTheTaskManagerToThePhotoLibrary) {
+    SetKibPhotoUploadTasks(nullptr);
+    EXPECT_EQ(KibPhotoUploadTasks(), nullptr) << "no task manager, no uploads";
+    TKibRoTaskBinders binders = DefaultRoTaskBinders();
+    binders.PhotoEditorTask = [](IPtr<IEskrow>&) {};
+    binders.SystemManager = [](IPtr<IJebSystemManager>&) {};
+    binders.SystemService = [](IPtr<IHolvane>&) {};
+    binders.BlogManager = [](IPtr<IVeyBlogManager>&) {};
+    binders.RuleManager = [](IPtr<IVeyRuleManager>&) {};
+    binders.MicroBlogManager = [](IPtr<IVeyMicroBlogManager>&) {};
+    binders.FTPWork = [](IPtr<IJebFTPWork>&) {};
+    binders.DownloadFile = [](IPtr<IJebDownloadFile>&) {};
+    binders.PhotoManager = [](IPtr<IInterface>& photos) {
+        photos = MakeInterfaced<TKordelPhotoManager>(TKordelPhotoManager::TMediaBinder{});
+    };
+    // The manager's own downloads are the internet-service library's.
+    ASSERT_TRUE(LoadServiceLibrary(QStringLiteral("Brackel.dll")));
+    SetdmRoTaskManager(std::make_unique<TdmRoTaskManager>(binders));
+    int webAlbumNotices = 0;
+    TMessageWindow main([&](UINT msg, WPARAM, LPARAM) -> LRESULT {
+        webAlbumNotices += msg == 2323 ? 1 : 0;
+        return 0;
+    });
+    dmRoTaskManager()->MainMessageWindow = [&main] { return main.Handle(); };
+    ASSERT_NE(KibPhotoUploadTasks(), nullptr);
+    EXPECT_EQ(dmRoTaskManager()->OnlineStorageTasks(), nullptr) << "no FTP work bound";
+    {
+        TfrmKibWizardUploadPhoto wizard;
+        wizard.Prepare(ThreePhotos());
+        Tick(wizard, "Garden");
+        wizard.acNext()->trigger();
+        wizard.acNext()->trigger();
+        ASSERT_TRUE(ProcessUntil([&] { return wizard.pbStatus->value() == 3; }));
+        EXPECT_EQ(wizard.Failures(), 3);
+        EXPECT_EQ(wizard.lblPageMainTitle()->text(), "Photos Not Shared");
+        EXPECT_EQ(wizard.lblStatus->text(),
+                  "Published 0 of 3 photos. 3 could not be published.\n\nPhotos cannot be "
+                  "uploaded to \"Garden\": albums of this kind are not supported.");
+        EXPECT_NE(wizard.ModalResult(), mrOk);
+        EXPECT_EQ(webAlbumNotices, 3);
+        Grab(wizard, QStringLiteral("share-through-tasks"));
+    }
+    dmRoTaskManager()->MainMessageWindow = nullptr;
+    SetdmRoTaskManager(nullptr);
 }
 
 TEST_F(PhotoSharingTest, TargetNotAssignedAnswersAndClosingIsCancel) {
