@@ -6,6 +6,7 @@
 #include "JebLibUIControls.h"
 #include "KibDataPhotoAlbum.h"
 #include "KibLibDlg.h"
+#include "KibTreeNodes.h"
 
 #include <QDrag>
 #include <QDropEvent>
@@ -19,10 +20,30 @@ namespace {
 
 constexpr int kIdRole = Qt::UserRole;
 constexpr int kTypeRole = Qt::UserRole + 1;
+constexpr int kImageRole = Qt::UserRole + 2;
 constexpr int kMaxAlbumName = 50;
 
 QString S(const char* text) {
     return QString::fromLatin1(text);
+}
+
+// The tree icon of an album kind; other kinds keep the tree's default.
+int AlbumImage(int kind) {
+    switch (kind) {
+        case 0:
+            return 38;
+        case 1:
+            return 4;
+        case 2:
+            return 26;
+        case 3:
+            return 79;
+        case 4:
+        case 5:
+            return 76;
+        default:
+            return -1;
+    }
 }
 
 }  // namespace
@@ -201,6 +222,10 @@ void TframLocalAlbum::Rebuild() {
                 item->setText(0, r.Name);
                 item->setData(0, kIdRole, r.Id);
                 item->setData(0, kTypeRole, r.Type);
+                if (const int image = AlbumImage(r.Type); image >= 0) {
+                    item->setData(0, kImageRole, image);
+                    item->setData(0, Qt::DecorationRole, TreeNodeIcon(image));
+                }
                 rows.removeAt(i);
             }
             if (rows.size() == before)

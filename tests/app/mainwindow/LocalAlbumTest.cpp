@@ -1,5 +1,6 @@
 #include "FbDatabase.h"
 #include "JebLibUIControls.h"
+#include "KibDataImages.h"
 #include "KibDataPhotoAlbum.h"
 #include "KibDataPhotoEditor.h"
 #include "KibDataTavrickDB.h"
@@ -13,8 +14,10 @@
 
 #include <gtest/gtest.h>
 #include <QDropEvent>
+#include <QMap>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QTreeWidget>
 
@@ -47,11 +50,15 @@ protected:
             Shown.append(request.Text);
             return TKibMessageAnswer{Answer, false};
         });
+        // The tree icons.
+        (void)LoadServiceLibrary(QStringLiteral("Harrowin.dll"));
+        SetdmImages(std::make_unique<TdmImages>());
         frame_ = std::make_unique<TframLocalAlbum>();
         frame_->BindToDataModule();
     }
     void TearDown() override {
         frame_.reset();
+        SetdmImages(nullptr);
         SetKibMessageAnswerHook({});
         SetdmPhotoAlbum(nullptr);
         SetdmTavrickDB(nullptr);
@@ -195,6 +202,17 @@ TEST_F(LocalAlbumTest, DragsAndTheRightButtonOverTheTreeReachTheFramesSteps) {
         QCoreApplication::processEvents();
         return event.isAccepted();
     };
+
+    // The tree icon of each album kind; other kinds keep the default.
+    const QMap<int, int> images{{0, 38}, {1, 4}, {2, 26}, {3, 79}, {4, 76}, {5, 76}};
+    QSet<int> kinds;
+    for (QTreeWidgetItemIterator it(tree); *it; ++it) {
+        const int kind = (*it)->data(0, Qt::UserRole + 1).toInt();
+        kinds << kind;
+        EXPECT_EQ((*it)->data(0, Qt::UserRole + 2).toInt(), images.value(kind, 0))
+            << (*it)->text(0).toStdString();
+    }
+    EXPECT_GE(kinds.size(), 3);
 
     frame_->FocusAlbum(trips_);
     frame_->StartDrag();
