@@ -162,6 +162,9 @@ TfrmKibWizardUploadPhoto::TfrmKibWizardUploadPhoto(QWidget* parent)
                 (done.Cancelled ? kDoneCancelled : 0) | (done.Failed ? kDoneFailed : 0));
         });
     }
+    // While it is open no other window hears the progress of the uploads.
+    if (TdmRoTaskManager* manager = dmRoTaskManager())
+        manager->OnDownloadProgress = [](const TJebDownloadFileProgressRec&) {};
     connect(acCancel(), &QAction::triggered, this, [this] { acCancelExecute(); });
     ShowAlbumPage();
     resize(480, 380);
@@ -171,6 +174,8 @@ TfrmKibWizardUploadPhoto::TfrmKibWizardUploadPhoto(QWidget* parent)
 TfrmKibWizardUploadPhoto::~TfrmKibWizardUploadPhoto() {
     if (tasks_)
         tasks_->OnPhotoUploadComplete.Clear();
+    if (TdmRoTaskManager* manager = dmRoTaskManager())
+        manager->OnDownloadProgress = nullptr;
     // Before the storage tree it may own goes.
     delete framOnlineAlbum;
     framOnlineAlbum = nullptr;

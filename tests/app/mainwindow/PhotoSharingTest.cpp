@@ -293,6 +293,7 @@ TEST_F(PhotoSharingTest, SharingGoesThroughTheTaskManagerToThePhotoLibrary) {
     EXPECT_EQ(dmRoTaskManager()->OnlineStorageTasks(), nullptr) << "no FTP work bound";
     {
         TfrmKibWizardUploadPhoto wizard;
+        EXPECT_TRUE(bool(dmRoTaskManager()->OnDownloadProgress)) << "progress goes nowhere else";
         wizard.Prepare(ThreePhotos());
         Tick(wizard, "Garden");
         wizard.acNext()->trigger();
@@ -307,6 +308,7 @@ TEST_F(PhotoSharingTest, SharingGoesThroughTheTaskManagerToThePhotoLibrary) {
         EXPECT_EQ(webAlbumNotices, 3);
         Grab(wizard, QStringLiteral("share-through-tasks"));
     }
+    EXPECT_FALSE(bool(dmRoTaskManager()->OnDownloadProgress));
     dmRoTaskManager()->MainMessageWindow = nullptr;
     SetdmRoTaskManager(nullptr);
 }
