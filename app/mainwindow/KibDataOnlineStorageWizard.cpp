@@ -1,22 +1,15 @@
 #include "KibDataOnlineStorageWizard.h"
 
 #include "CoreLog.h"
-#include "JebFTPWorkIntf.h"
 #include "JebLibTypes.h"
 #include "KibDataSupport.h"
 #include "KibDataTavrickDB.h"
 #include "KibFormMain.h"
-#include "KibLibraryGetters.h"
 #include "KibMainMessages.h"
 #include "KibRoTaskError.h"
+#include "KibRoTaskManager.h"
 #include "KibRoTaskNoteRecords.h"
 #include "LannixOnlineStorageIntf.h"
-#include "SyncObjects.h"
-
-#include <QCoreApplication>
-#include <QThread>
-#include <QUuid>
-#include <chrono>
 
 namespace {
 
@@ -24,14 +17,11 @@ const QString kDefaultFolderDisplay = QStringLiteral(":: Default ::");
 
 // The module's own message: the connection state of a listing.
 constexpr UINT kConnectStateMessage = WM_KIB_FTPDIR_RESULT + 0x1000;
-// The tasks' own message: a connection test's result.
-constexpr UINT kTestResultMessage = WM_KIB_FTPDIR_RESULT + 0x1001;
 
 // Task error codes of a failed listing.
 constexpr uint8_t kTaskLoginFailed = 43;
 constexpr uint8_t kTaskConnectionFailed = 50;
 constexpr uint8_t kTaskHostNotReached = 90;
-constexpr uint8_t kTaskOtherFailure = 1;
 
 const QString kSchemeMark = QStringLiteral("://");
 
@@ -143,195 +133,31 @@ QString TdmOnlineStorageWizard::FullFTPPath(const QString& hostName, const QStri
     return host + u'/' + path;
 }
 
-// The one-receiver events
-
-bool KibOnUiThread() {
-    const QCoreApplication* app = QCoreApplication::instance();
-    return app && QThread::currentThread() == app->thread();
-}
-
-void KibLockDeliveringSends(std::shared_timed_mutex& mutex) {
-    if (!KibOnUiThread()) {
-        mutex.lock();
-        return;
-    }
-    // A worker inside the event may wait in a send to this thread.
-    (void)WaitWithMessages(
-        [&mutex](int sliceMs) { return mutex.try_lock_for(std::chrono::milliseconds(sliceMs)); },
-        INFINITE);
-}
-
-// The program's FTP requests over the internet-service library
-
 namespace {
 
-// What a listing's code tells the windows.
-uint8_t TaskErrorCode(uint8_t ftpCode) {
-    switch (ftpCode) {
-        case kJebFTPHostNotFound:
-            return kTaskHostNotReached;
-        case kJebFTPLoginDenied:
-            return kTaskLoginFailed;
-        case kJebFTPNoConnection:
-        case kJebFTPTimedOut:
-            return kTaskConnectionFailed;
-        default:
-            return kTaskOtherFailure;
-    }
+IKibOnlineStorageTasks*& OverridingTasks() {
+    static IKibOnlineStorageTasks* tasks = nullptr;
+    return tasks;
 }
-
-// The failure kinds of a connection test as the windows get them.
-uint8_t VerifyFailureKind(uint8_t ftpCode) {
-    switch (ftpCode) {
-        case kJebFTPHostNotFound:
-            return 1;
-        case kJebFTPNoConnection:
-            return 4;
-        case kJebFTPLoginDenied:
-        case kJebFTPAccessDenied:
-            return 2;
-        case kJebFTPTimedOut:
-        case kJebFTPConnectionLost:
-            return 3;
-        case kJebFTPCancelled:
-            return 8;
-        default:
-            return 0;
-    }
-}
-
-class TKibFTPOnlineStorageTasks;
-
-// The library's callbacks hold the gate, not the object: once it is closed,
-// a late callback returns without touching anything.
-struct TFTPTasksGate {
-    std::shared_timed_mutex Mutex;
-    TKibFTPOnlineStorageTasks* Owner = nullptr;
-};
-
-class TKibFTPOnlineStorageTasks final : public IKibOnlineStorageTasks {
-public:
-    explicit TKibFTPOnlineStorageTasks(IPtr<IJebFTPWork> work)
-        : work_(std::move(work)),
-          gate_(std::make_shared<TFTPTasksGate>()),
-          window_(
-              std::make_unique<TMessageWindow>([this](UINT msg, WPARAM wParam, LPARAM) -> LRESULT {
-                  if (msg == kTestResultMessage && wParam)
-                      TestResult(*reinterpret_cast<const TJebFTPTestReturnRec*>(wParam));
-                  return 0;
-              })) {
-        gate_->Owner = this;
-        const std::shared_ptr<TFTPTasksGate> gate = gate_;
-        work_->SetOnFolderResult([gate](const TJebFTPFolderResultRec& r) {
-            std::shared_lock lock(gate->Mutex);
-            if (gate->Owner)
-                gate->Owner->FolderResult(r);
-        });
-        work_->SetOnConnectState([gate](const QString&, bool connected) {
-            std::shared_lock lock(gate->Mutex);
-            if (gate->Owner)
-                (void)gate->Owner->OnFTPConnectState.Call(connected);
-        });
-        work_->SetOnTestResult([gate](const TJebFTPTestReturnRec& r) {
-            std::shared_lock lock(gate->Mutex);
-            if (gate->Owner)
-                (void)SendMessage(gate->Owner->window_->Handle(), kTestResultMessage,
-                                  reinterpret_cast<WPARAM>(&r), 0);
-        });
-    }
-
-    ~TKibFTPOnlineStorageTasks() override {
-        KibLockDeliveringSends(gate_->Mutex);
-        gate_->Owner = nullptr;
-        gate_->Mutex.unlock();
-        work_->SetOnFolderResult({});
-        work_->SetOnConnectState({});
-        work_->SetOnTestResult({});
-        (void)work_->Cancel();
-        if (!runningKey_.isEmpty())
-            (void)work_->CancelFolders(runningKey_);
-    }
-
-    QString GetFTPDirectories(const TVeyRoTaskFTPDirectoryRequestRec& request) override {
-        TJebFTPFolderRequestRec r;
-        r.Key = QUuid::createUuid().toString(QUuid::WithoutBraces);
-        r.Host.Host = request.HostName;
-        r.Host.Port = request.Port;
-        r.Host.UserName = request.Username;
-        r.Host.Password = request.Password;
-        r.Host.Folder = request.RemotePath;
-        r.Passive = request.UsePassive;
-        runningKey_ = r.Key;
-        work_->ListFolders(r);
-        return r.Key;
-    }
-
-    void CancelPhotoServiceTask(const QString& key) override { (void)work_->CancelFolders(key); }
-
-    void TestFTPConnection(const TKibWebURLTestRec& test) override {
-        TJebFTPWebURLTestRec r;
-        r.Host.Host = test.HostName;
-        r.Host.Port = test.Port;
-        r.Host.UserName = test.Username;
-        r.Host.Password = test.Password;
-        r.Host.Folder = test.RemotePath;
-        r.WebURL = test.URL;
-        r.Passive = test.UsePassive;
-        work_->VerifyWebURL(r);
-    }
-
-    bool CancelFTPTask() override { return work_->Cancel(); }
-
-private:
-    void FolderResult(const TJebFTPFolderResultRec& r) {
-        TVeyRoTaskGetFTPDirCompeleteRec result;
-        result.FolderPath = r.Folder;
-        if (r.ResultCode == kJebFTPConnected) {
-            result.Folders = r.Folders;
-        } else if (r.ResultCode == kJebFTPCancelled) {
-            result.Status.Result = kKibTaskCancelled;
-        } else {
-            result.Status.Result = kKibTaskFailed;
-            TVeyExecutionStatusRec status;
-            status.Success = false;
-            status.ErrorCode = TaskErrorCode(r.ResultCode);
-            status.ErrorClass = QStringLiteral("EJebFTPError");
-            status.ErrorMessage = r.Message.isEmpty() ? r.Text : r.Message;
-            result.Status.Error = CreateTaskError(status);
-        }
-        (void)OnFTPDirectoriesComplete.Call(&result);
-    }
-
-    void TestResult(const TJebFTPTestReturnRec& r) {
-        if (r.ResultCode == kJebFTPConnected)
-            (void)OnWebURLVerifyOK.Call();
-        else
-            (void)OnWebURLVerifyFailed.Call(VerifyFailureKind(r.ResultCode), r.Message);
-    }
-
-    IPtr<IJebFTPWork> work_;
-    std::shared_ptr<TFTPTasksGate> gate_;
-    std::unique_ptr<TMessageWindow> window_;
-    QString runningKey_;
-};
 
 }  // namespace
 
-std::unique_ptr<IKibOnlineStorageTasks> NewKibOnlineStorageTasks() {
-    IPtr<IJebFTPWork> work;
-    GetFTPWork(work);
-    if (!work)
-        return nullptr;
-    return std::make_unique<TKibFTPOnlineStorageTasks>(std::move(work));
+void SetKibOnlineStorageTasks(IKibOnlineStorageTasks* tasks) {
+    OverridingTasks() = tasks;
+}
+
+IKibOnlineStorageTasks* KibOnlineStorageTasks() {
+    if (OverridingTasks())
+        return OverridingTasks();
+    TdmRoTaskManager* manager = dmRoTaskManager();
+    return manager ? manager->OnlineStorageTasks() : nullptr;
 }
 
 // TdmOnlineStorageWizard
 
 TdmOnlineStorageWizard::TdmOnlineStorageWizard(IKibOnlineStorageTasks* tasks) : tasks_(tasks) {
-    if (!tasks_) {
-        ownTasks_ = NewKibOnlineStorageTasks();
-        tasks_ = ownTasks_.get();
-    }
+    if (!tasks_)
+        tasks_ = KibOnlineStorageTasks();
     window_ = std::make_unique<TMessageWindow>(
         [this](UINT msg, WPARAM wParam, LPARAM lParam) { return WindowProc(msg, wParam, lParam); });
 
@@ -394,7 +220,6 @@ TdmOnlineStorageWizard::~TdmOnlineStorageWizard() {
         tasks_->OnWebURLVerifyOK.Clear();
         tasks_->OnWebURLVerifyFailed.Clear();
     }
-    ownTasks_.reset();
     window_.reset();
     cdsFTPAccountList.EmptyDataSet();
 }

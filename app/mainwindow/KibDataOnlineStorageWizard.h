@@ -2,6 +2,7 @@
 
 #include "DataSet.h"
 #include "JovForms.h"
+#include "KibRoTaskPhotoServices.h"
 #include "MessageWindow.h"
 
 #include <QString>
@@ -9,8 +10,6 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <mutex>
-#include <shared_mutex>
 
 struct IKibRoTaskError;
 struct TVeyRoTaskGetFTPDirCompeleteRec;
@@ -31,99 +30,10 @@ struct TVeyUIFTPInfoRec {
     bool UsePassive = true;
 };
 
-struct TVeyRoTaskFTPDirectoryRequestRec {
-    QString HostName;
-    int32_t Port = 21;
-    QString Username;
-    QString Password;
-    QString RemotePath;
-    bool UsePassive = true;
-};
-
-// A web URL to verify against the account's default folder.
-struct TKibWebURLTestRec {
-    QString HostName;
-    int32_t Port = 21;
-    QString URL;
-    QString RemotePath;
-    QString Username;
-    QString Password;
-    bool UsePassive = true;
-};
-
-// An event with one receiver, set and cleared on the UI thread and called
-// from any thread. A worker's call holds the lock while it runs, so setting
-// or clearing waits for it (delivering the sends it makes meanwhile): once
-// cleared, no call is inside the old receiver and none reaches it later.
-template <class... Args>
-class TKibOneReceiverEvent {
-public:
-    using THandler = std::function<void(Args...)>;
-
-    void Set(THandler handler);
-    void Clear() { Set({}); }
-    // False when nobody receives it.
-    bool Call(Args... args) const;
-
-private:
-    mutable std::shared_timed_mutex mutex_;
-    THandler handler_;
-};
-
-// Waits for the lock on the UI thread without stopping sends to it.
-void KibLockDeliveringSends(std::shared_timed_mutex& mutex);
-[[nodiscard]] bool KibOnUiThread();
-
-template <class... Args>
-void TKibOneReceiverEvent<Args...>::Set(THandler handler) {
-    KibLockDeliveringSends(mutex_);
-    std::unique_lock lock(mutex_, std::adopt_lock);
-    handler_ = std::move(handler);
-}
-
-template <class... Args>
-bool TKibOneReceiverEvent<Args...>::Call(Args... args) const {
-    if (KibOnUiThread()) {
-        // Set and Clear run here too: the receiver may clear itself.
-        THandler handler;
-        {
-            std::shared_lock lock(mutex_);
-            handler = handler_;
-        }
-        if (!handler)
-            return false;
-        handler(args...);
-        return true;
-    }
-    std::shared_lock lock(mutex_);
-    if (!handler_)
-        return false;
-    handler_(args...);
-    return true;
-}
-
-// The FTP requests of the online-storage windows, as the network task
-// manager gives them: the listing's events on a worker thread, the
-// verification's on the UI thread.
-class IKibOnlineStorageTasks {
-public:
-    virtual ~IKibOnlineStorageTasks() = default;
-
-    // Returns at once with the request's key.
-    virtual QString GetFTPDirectories(const TVeyRoTaskFTPDirectoryRequestRec& request) = 0;
-    virtual void CancelPhotoServiceTask(const QString& key) = 0;
-    virtual void TestFTPConnection(const TKibWebURLTestRec& test) = 0;
-    virtual bool CancelFTPTask() = 0;
-
-    TKibOneReceiverEvent<bool> OnFTPConnectState;
-    TKibOneReceiverEvent<const TVeyRoTaskGetFTPDirCompeleteRec*> OnFTPDirectoriesComplete;
-    TKibOneReceiverEvent<> OnWebURLVerifyOK;
-    TKibOneReceiverEvent<uint8_t, const QString&> OnWebURLVerifyFailed;
-};
-
-// The program's FTP requests: the FTP work of the internet-service library.
-// Nil while that library cannot be bound.
-[[nodiscard]] std::unique_ptr<IKibOnlineStorageTasks> NewKibOnlineStorageTasks();
+// The program's FTP requests: the network task manager's, unless a test
+// set others. Nil while neither exists.
+void SetKibOnlineStorageTasks(IKibOnlineStorageTasks* tasks);
+[[nodiscard]] IKibOnlineStorageTasks* KibOnlineStorageTasks();
 
 // Error kinds of OnError.
 namespace KibOnlineStorageError {
@@ -141,7 +51,7 @@ inline constexpr uint8_t VerifyCancelled = 8;
 // accounts, the FTP folder listing, the page records and the checks.
 class TdmOnlineStorageWizard {
 public:
-    // tasks: nil takes the program's own, which the module then keeps.
+    // tasks: nil takes the program's.
     explicit TdmOnlineStorageWizard(IKibOnlineStorageTasks* tasks = nullptr);
     ~TdmOnlineStorageWizard();
     TdmOnlineStorageWizard(const TdmOnlineStorageWizard&) = delete;
@@ -256,7 +166,6 @@ private:
     bool MoveTo(const QString& target);
     [[nodiscard]] TJovPageInfoRec Page(int index, const char* title, const char* description) const;
 
-    std::unique_ptr<IKibOnlineStorageTasks> ownTasks_;
     IKibOnlineStorageTasks* tasks_;
     std::unique_ptr<TMessageWindow> window_;
     bool closing_ = false;

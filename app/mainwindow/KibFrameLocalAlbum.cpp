@@ -3,9 +3,15 @@
 #include "DataSet.h"
 #include "DateTime.h"
 #include "FbDatabase.h"
+#include "JebLibUIControls.h"
 #include "KibDataPhotoAlbum.h"
 #include "KibLibDlg.h"
+#include "KibTreeNodes.h"
 
+#include <QDrag>
+#include <QDropEvent>
+#include <QMimeData>
+#include <QMouseEvent>
 #include <QSet>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -14,22 +20,122 @@ namespace {
 
 constexpr int kIdRole = Qt::UserRole;
 constexpr int kTypeRole = Qt::UserRole + 1;
+constexpr int kImageRole = Qt::UserRole + 2;
 constexpr int kMaxAlbumName = 50;
 
 QString S(const char* text) {
     return QString::fromLatin1(text);
 }
 
+// The tree icon of an album kind; other kinds keep the tree's default.
+int AlbumImage(int kind) {
+    switch (kind) {
+        case 0:
+            return 38;
+        case 1:
+            return 4;
+        case 2:
+            return 26;
+        case 3:
+            return 79;
+        case 4:
+        case 5:
+            return 76;
+        default:
+            return -1;
+    }
+}
+
 }  // namespace
+
+const char* const TframLocalAlbum::kAlbumDragFormat = "application/x-tarnwick-local-album";
+
+// The tree's mouse and drag events, handed to the frame's steps: an album
+// drag of its own, photos dragged from the photo list, and the right button
+// released over a node.
+class TLocalAlbumTree final : public QTreeWidget {
+public:
+    TLocalAlbumTree(TframLocalAlbum& frame, QWidget* parent) : QTreeWidget(parent), frame_(frame) {
+        setDragEnabled(true);
+        setAcceptDrops(true);
+        setDropIndicatorShown(true);
+        setDragDropMode(QAbstractItemView::DragDrop);
+        setDefaultDropAction(Qt::MoveAction);
+    }
+
+protected:
+    void startDrag(Qt::DropActions) override { frame_.BeginAlbumDrag(); }
+
+    void dragEnterEvent(QDragEnterEvent* event) override { Judge(event); }
+    void dragMoveEvent(QDragMoveEvent* event) override { Judge(event); }
+
+    void dropEvent(QDropEvent* event) override {
+        const int32_t target = TargetOf(event);
+        if (target == 0 || !Accepted(event, target)) {
+            event->ignore();
+            return;
+        }
+        // The frame moves the album in the store and rebuilds the tree; the
+        // view must not move the item itself. That (and its question) runs
+        // once the drag has ended.
+        event->setDropAction(Qt::IgnoreAction);
+        event->accept();
+        TframLocalAlbum* frame = &frame_;
+        if (frame_.DraggedAlbumOf(event->mimeData()) != 0) {
+            QMetaObject::invokeMethod(
+                this, [frame, target] { (void)frame->DropAlbumOn(target); }, Qt::QueuedConnection);
+        } else if (const auto* photos =
+                       dynamic_cast<const TJovDragRecordControlObject*>(event->mimeData())) {
+            QMetaObject::invokeMethod(
+                this, [frame, target, ids = photos->Ids] { frame->DropPhotosOn(target, ids); },
+                Qt::QueuedConnection);
+        }
+    }
+
+    void mouseReleaseEvent(QMouseEvent* event) override {
+        QTreeWidget::mouseReleaseEvent(event);
+        if (event->button() != Qt::RightButton || !frame_.OnAlbumContextMenu)
+            return;
+        QTreeWidgetItem* item = itemAt(event->position().toPoint());
+        if (!item)
+            return;
+        setCurrentItem(item);
+        const QPoint at = event->globalPosition().toPoint();
+        frame_.OnAlbumContextMenu(frame_.FocusedAlbumType, at.x(), at.y());
+    }
+
+private:
+    [[nodiscard]] int32_t TargetOf(const QDropEvent* event) const {
+        const QTreeWidgetItem* item = itemAt(event->position().toPoint());
+        return item ? item->data(0, kIdRole).toInt() : 0;
+    }
+
+    [[nodiscard]] bool Accepted(const QDropEvent* event, int32_t target) const {
+        if (frame_.DraggedAlbumOf(event->mimeData()) != 0)
+            return frame_.CanDropAlbumOn(target);
+        if (dynamic_cast<const TJovDragRecordControlObject*>(event->mimeData()))
+            return frame_.CanDropPhotosOn(target);
+        return false;
+    }
+
+    void Judge(QDragMoveEvent* event) {
+        const int32_t target = TargetOf(event);
+        if (target != 0 && Accepted(event, target))
+            event->acceptProposedAction();
+        else
+            event->ignore();
+    }
+
+    TframLocalAlbum& frame_;
+};
 
 TframLocalAlbum::TframLocalAlbum(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("framLocalAlbum"));
-    tree_ = new QTreeWidget(this);
+    tree_ = new TLocalAlbumTree(*this, this);
     tree_->setObjectName(QStringLiteral("cxdbtlMyPhotoTree"));
     tree_->setHeaderHidden(true);
     tree_->setFrameShape(QFrame::NoFrame);
     tree_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    tree_->setContextMenuPolicy(Qt::CustomContextMenu);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(tree_);
@@ -43,13 +149,6 @@ TframLocalAlbum::TframLocalAlbum(QWidget* parent) : QWidget(parent) {
     connect(tree_, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem* item) {
         if (renaming_ && !filling_)
             Edited(item->text(0));
-    });
-    connect(tree_, &QTreeWidget::customContextMenuRequested, this, [this](const QPoint& at) {
-        QTreeWidgetItem* item = tree_->itemAt(at);
-        if (!OnAlbumContextMenu || !item)
-            return;
-        tree_->setCurrentItem(item);
-        OnAlbumContextMenu(FocusedAlbumType, at.x(), at.y());
     });
 }
 
@@ -123,6 +222,10 @@ void TframLocalAlbum::Rebuild() {
                 item->setText(0, r.Name);
                 item->setData(0, kIdRole, r.Id);
                 item->setData(0, kTypeRole, r.Type);
+                if (const int image = AlbumImage(r.Type); image >= 0) {
+                    item->setData(0, kImageRole, image);
+                    item->setData(0, Qt::DecorationRole, TreeNodeIcon(image));
+                }
                 rows.removeAt(i);
             }
             if (rows.size() == before)
@@ -189,6 +292,28 @@ void TframLocalAlbum::StartDrag() {
     DraggedName = FocusedAlbumName;
     DraggedAlbumId = FocusedAlbumId;
     DraggedParentId = ParentOf(FocusedAlbumId);
+}
+
+QMimeData* TframLocalAlbum::NewAlbumDragData() const {
+    auto* data = new QMimeData;
+    data->setData(QString::fromLatin1(kAlbumDragFormat), QByteArray::number(DraggedAlbumId));
+    return data;
+}
+
+int32_t TframLocalAlbum::DraggedAlbumOf(const QMimeData* data) const {
+    if (!data || !DragAllowed || !data->hasFormat(QString::fromLatin1(kAlbumDragFormat)))
+        return 0;
+    const int32_t id = data->data(QString::fromLatin1(kAlbumDragFormat)).toInt();
+    return id == DraggedAlbumId ? id : 0;
+}
+
+void TframLocalAlbum::BeginAlbumDrag() {
+    StartDrag();
+    if (!DragAllowed)
+        return;
+    auto* drag = new QDrag(tree_);
+    drag->setMimeData(NewAlbumDragData());
+    (void)drag->exec(Qt::MoveAction);
 }
 
 bool TframLocalAlbum::CanDropAlbumOn(int32_t targetId) {

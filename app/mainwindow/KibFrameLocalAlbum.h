@@ -4,6 +4,7 @@
 #include <QWidget>
 #include <functional>
 
+class QMimeData;
 class QTreeWidget;
 class QTreeWidgetItem;
 class TClientDataSet;
@@ -34,6 +35,11 @@ public:
     // The in-place editor closed with text.
     void Edited(const QString& text);
 
+    // What a drag of the album of StartDrag carries; the tree accepts it
+    // back only while that drag is the frame's own.
+    [[nodiscard]] QMimeData* NewAlbumDragData() const;
+    static const char* const kAlbumDragFormat;
+
     [[nodiscard]] QTreeWidget* cxdbtlMyPhotoTree() const { return tree_; }
 
     int32_t FocusedAlbumId = 0;
@@ -49,6 +55,10 @@ public:
     std::function<void(int albumType, int x, int y)> OnAlbumContextMenu;
 
 private:
+    friend class TLocalAlbumTree;
+    void BeginAlbumDrag();
+    // The album a drag over the tree carries, 0 for none of this frame's.
+    [[nodiscard]] int32_t DraggedAlbumOf(const QMimeData* data) const;
     [[nodiscard]] TClientDataSet* Albums() const;
     [[nodiscard]] QTreeWidgetItem* ItemOf(int32_t id) const;
     [[nodiscard]] int32_t ParentOf(int32_t id);

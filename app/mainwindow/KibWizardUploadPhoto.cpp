@@ -1,9 +1,11 @@
 #include "KibWizardUploadPhoto.h"
 
+#include "KibDataImageUploadMethod.h"
 #include "KibFormMain.h"
-#include "KibFrameShareAlbumTree.h"
+#include "KibFrameOnlineAlbum.h"
 #include "KibLibDlg.h"
 #include "KibMainMessages.h"
+#include "KibRoTaskManager.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -24,10 +26,13 @@ constexpr int kOptionsPage = 2;
 constexpr LPARAM kDoneCancelled = 1;
 constexpr LPARAM kDoneFailed = 2;
 
-IKibPhotoUploadTasks*& Tasks() {
+IKibPhotoUploadTasks*& OverridingTasks() {
     static IKibPhotoUploadTasks* tasks = nullptr;
     return tasks;
 }
+
+// The kind of tree the sharing wizard lists: the albums used as web albums.
+constexpr uint8_t kShareListKind = 2;
 
 TJovButtonPropertiesRec Button(bool enabled, uint8_t kind, const QString& caption = {}) {
     return {enabled, kind, caption, true};
@@ -49,11 +54,14 @@ TJovPageInfoRec ProgressPageInfo(const QString& title, const QString& descriptio
 }  // namespace
 
 void SetKibPhotoUploadTasks(IKibPhotoUploadTasks* tasks) {
-    Tasks() = tasks;
+    OverridingTasks() = tasks;
 }
 
 IKibPhotoUploadTasks* KibPhotoUploadTasks() {
-    return Tasks();
+    if (OverridingTasks())
+        return OverridingTasks();
+    TdmRoTaskManager* manager = dmRoTaskManager();
+    return manager ? manager->PhotoUploadTasks() : nullptr;
 }
 
 TfrmKibWizardUploadPhoto::TfrmKibWizardUploadPhoto(QWidget* parent)
@@ -64,12 +72,18 @@ TfrmKibWizardUploadPhoto::TfrmKibWizardUploadPhoto(QWidget* parent)
 
     // 0: the albums.
     auto* albums = new QVBoxLayout(cxtsMain());
-    framOnlineAlbum = new TframShareAlbumTree(cxtsMain());
+    TdmImageUploadMethod* storage = dmImageUploadMethod();
+    if (!storage) {
+        ownStorage_ = std::make_unique<TdmImageUploadMethod>();
+        storage = ownStorage_.get();
+    }
+    framOnlineAlbum = new TframOnlineAlbum(cxtsMain(), 0, storage);
     framOnlineAlbum->SetBorderVisible(true);
-    framOnlineAlbum->SetListKind(2);
+    framOnlineAlbum->SetListKind(kShareListKind);
     framOnlineAlbum->SetSelectionColumnVisible(true);
-    framOnlineAlbum->ClickToggles = true;
-    framOnlineAlbum->OnDoubleClick = [this](const TVeySelectedAlbumRec&) { acNext()->trigger(); };
+    framOnlineAlbum->SetCheckOnClick(true);
+    framOnlineAlbum->OnAlbumOpen = [this](const TVeySelectedAlbumRec&) { acNext()->trigger(); };
+    framOnlineAlbum->FullExpand();
     framOnlineAlbum->SelectSingleAlbum();
     btnAction = new QPushButton(QStringLiteral("Action"), cxtsMain());
     btnAction->setObjectName(QStringLiteral("btnAction"));
@@ -137,12 +151,20 @@ TfrmKibWizardUploadPhoto::TfrmKibWizardUploadPhoto(QWidget* parent)
 
     if (tasks_) {
         const HWND handle = Handle();
-        tasks_->OnPhotoUploadComplete.Set([handle](const TKibPhotoUploadDoneRec& done) {
+        tasks_->OnPhotoUploadComplete.Set([this, handle](const TKibPhotoUploadDoneRec& done) {
+            if (done.Failed && !done.Message.isEmpty()) {
+                std::lock_guard lock(failureLock_);
+                if (!failureTexts_.contains(done.Message))
+                    failureTexts_.append(done.Message);
+            }
             (void)PostMessage(
                 handle, WM_KIB_TASK_EVENT, static_cast<WPARAM>(done.PhotoId),
                 (done.Cancelled ? kDoneCancelled : 0) | (done.Failed ? kDoneFailed : 0));
         });
     }
+    // While it is open no other window hears the progress of the uploads.
+    if (TdmRoTaskManager* manager = dmRoTaskManager())
+        manager->OnDownloadProgress = [](const TJebDownloadFileProgressRec&) {};
     connect(acCancel(), &QAction::triggered, this, [this] { acCancelExecute(); });
     ShowAlbumPage();
     resize(480, 380);
@@ -152,6 +174,11 @@ TfrmKibWizardUploadPhoto::TfrmKibWizardUploadPhoto(QWidget* parent)
 TfrmKibWizardUploadPhoto::~TfrmKibWizardUploadPhoto() {
     if (tasks_)
         tasks_->OnPhotoUploadComplete.Clear();
+    if (TdmRoTaskManager* manager = dmRoTaskManager())
+        manager->OnDownloadProgress = nullptr;
+    // Before the storage tree it may own goes.
+    delete framOnlineAlbum;
+    framOnlineAlbum = nullptr;
 }
 
 void TfrmKibWizardUploadPhoto::Prepare(const TVeyPhotoToUploadArray& photos) {
@@ -177,7 +204,7 @@ void TfrmKibWizardUploadPhoto::ShowAlbumPage() {
 }
 
 void TfrmKibWizardUploadPhoto::ShowOptionsPage() {
-    rbPrivate->setEnabled(framOnlineAlbum->HasAlbumNodes());
+    rbPrivate->setEnabled(framOnlineAlbum->HasPhotoAlbum());
     if (!rbPrivate->isEnabled())
         rbPublic->setChecked(true);
     TJovPageInfoRec info;
@@ -208,7 +235,7 @@ void TfrmKibWizardUploadPhoto::PreviousPage(int, TJovPageInfoRec&) {
 void TfrmKibWizardUploadPhoto::acNextExecute() {
     const int page = GetPageIndex();
     if (page == kAlbumPage) {
-        if (framOnlineAlbum->HasSelectedAlbum())
+        if (framOnlineAlbum->HasSelection())
             ShowOptionsPage();
         else
             ShowInfoMessage(
@@ -246,6 +273,10 @@ void TfrmKibWizardUploadPhoto::StartUpload() {
     lblStatus->setText(QStringLiteral("Publishing photos..."));
     failures_ = 0;
     finished_ = false;
+    {
+        std::lock_guard lock(failureLock_);
+        failureTexts_.clear();
+    }
     ShowProgressPage();
     if (!tasks_) {
         ShowErrorMessage(QStringLiteral("Photos cannot be shared: no photo service is available."),
@@ -260,6 +291,12 @@ void TfrmKibWizardUploadPhoto::StartUpload() {
     request.IsFriend = cxchkIsFriend->isChecked();
     request.IsFamily = cxchkIsFamily->isChecked();
     UploadTaskKey = tasks_->UploadPhotos(request);
+    if (UploadTaskKey.isEmpty()) {
+        ShowErrorMessage(QStringLiteral("Photos cannot be shared: the photo service did not take "
+                                        "the upload."),
+                         this);
+        ShowOptionsPage();
+    }
 }
 
 LRESULT TfrmKibWizardUploadPhoto::FormMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
@@ -296,6 +333,12 @@ void TfrmKibWizardUploadPhoto::PhotoDone(bool cancelled, bool failed) {
         return;
     }
     // The user reads what failed and closes the wizard.
+    {
+        std::lock_guard lock(failureLock_);
+        if (!failureTexts_.isEmpty())
+            lblStatus->setText(status + QStringLiteral("\n\n") +
+                               failureTexts_.join(QStringLiteral("\n")));
+    }
     ApplyPageInfo(ProgressPageInfo(QStringLiteral("Photos Not Shared"),
                                    QStringLiteral("Some photos could not be published"), 1));
 }

@@ -1,52 +1,25 @@
 #pragma once
 
 #include "JovForms.h"
-#include "KibDataOnlineStorageWizard.h"
+#include "KibRoTaskPhotoServices.h"
+#include "MessageWindow.h"
 #include "VeyBlogManagerRecords.h"
 
 #include <QList>
+#include <QStringList>
+#include <memory>
+#include <mutex>
 
 class QCheckBox;
 class QLabel;
 class QProgressBar;
 class QPushButton;
 class QRadioButton;
-class TframShareAlbumTree;
+class TdmImageUploadMethod;
+class TframOnlineAlbum;
 
-struct TVeyPhotoToUploadRec {
-    int32_t PhotoId = 0;
-    int32_t Flag = 0;
-};
-using TVeyPhotoToUploadArray = QList<TVeyPhotoToUploadRec>;
-
-struct TVeyRoTaskPhotoToUploadRec {
-    TVeyPhotoToUploadArray Photos;
-    TVeySelectedAlbumArray Albums;
-    bool IsFamily = false;
-    bool IsFriend = false;
-    bool IsPublic = true;
-};
-
-// One finished photo of an upload.
-struct TKibPhotoUploadDoneRec {
-    int32_t PhotoId = 0;
-    bool Cancelled = false;
-    bool Failed = false;
-    QString Message;
-};
-
-// The photo uploads of the network task manager: completions may come on a
-// worker thread, one per photo.
-class IKibPhotoUploadTasks {
-public:
-    virtual ~IKibPhotoUploadTasks() = default;
-    virtual QString UploadPhotos(const TVeyRoTaskPhotoToUploadRec& request) = 0;
-    virtual void CancelPhotoServiceTask(const QString& key) = 0;
-
-    TKibOneReceiverEvent<const TKibPhotoUploadDoneRec&> OnPhotoUploadComplete;
-};
-
-// The program's uploads; nil while none is set, and sharing says so.
+// The program's uploads: the network task manager's, unless a test set
+// others. Nil while neither exists, and sharing says so.
 void SetKibPhotoUploadTasks(IKibPhotoUploadTasks* tasks);
 [[nodiscard]] IKibPhotoUploadTasks* KibPhotoUploadTasks();
 
@@ -74,7 +47,7 @@ public:
     TVeyPhotoToUploadArray PhotosToUpload;
     QString UploadTaskKey;
 
-    TframShareAlbumTree* framOnlineAlbum = nullptr;
+    TframOnlineAlbum* framOnlineAlbum = nullptr;
     QPushButton* btnAction = nullptr;
     QLabel* lblStatus = nullptr;
     QProgressBar* pbStatus = nullptr;
@@ -95,7 +68,12 @@ private:
     void StartUpload();
     void PhotoDone(bool cancelled, bool failed);
 
+    // The storage tree when the program has none (the tree then offers set-up).
+    std::unique_ptr<TdmImageUploadMethod> ownStorage_;
     IKibPhotoUploadTasks* tasks_ = nullptr;
     int failures_ = 0;
+    // The reasons the service gave for failed photos; filled on any thread.
+    std::mutex failureLock_;
+    QStringList failureTexts_;
     bool finished_ = false;
 };

@@ -4,8 +4,6 @@
 
 #include "KibRoTaskManager_p.h"
 
-void TdmRoTaskManager::HandleUploadPhotoComplete(WPARAM) {}
-
 void OnGetPublishPostPingList(TdmRoTaskManager&) {}
 
 bool ReadPostPropertyRecord(int32_t, int32_t, TJovPostPropertyInfoRec&) {

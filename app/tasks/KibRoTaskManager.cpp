@@ -257,6 +257,7 @@ void TdmRoTaskManager::Destroy() noexcept {
     };
     TState& s = *state_;
     quietly("closing the callbacks", [&] { s.Gate->Close(); });
+    FreePhotoServices();
     if (alerts_)
         quietly("closing the alerts", [&] { alerts_->CloseAll(); });
     quietly("telling the libraries", [&] {

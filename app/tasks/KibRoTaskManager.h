@@ -31,6 +31,9 @@ struct TKibPublishTargetInfoRec;
 class TMessageWindow;
 class TVeyBlogListDataController;
 class TKibRoTaskGate;
+class TKibRoTaskPhotoServices;
+class IKibOnlineStorageTasks;
+class IKibPhotoUploadTasks;
 struct IEskrow;
 struct IHolvane;
 struct IJebDownloadFile;
@@ -722,6 +725,12 @@ public:
     void GetCustomProviders(QList<TVeyCustomBSPRec>& providers) const;
     std::function<void(const TKibAccountTaskEventRec& event)> OnAccountRuleEvent;
 
+    // The photo windows' requests (KibRoTaskPhotoServices.h), made on first
+    // use on the UI thread; nil without the library each needs.
+    [[nodiscard]] IKibOnlineStorageTasks* OnlineStorageTasks();
+    [[nodiscard]] IKibPhotoUploadTasks* PhotoUploadTasks();
+    [[nodiscard]] IKibOnlineStorageTasks* OnlineStorageTasksIfMade() const;
+
     // A post import of blogs: the blog manager's task id, 0 without one.
     // The last order stays with the module.
     int32_t ImportPosts(const TVeyNMImportBlogInputRec& input);
@@ -732,6 +741,13 @@ public:
 
 private:
     struct TState;
+    friend class TKibRoTaskPhotoServices;
+    struct TPhotoServicesDeleter {
+        void operator()(TKibRoTaskPhotoServices* services) const noexcept;
+    };
+    void MakePhotoServices();
+    void FreePhotoServices() noexcept;
+    std::unique_ptr<TKibRoTaskPhotoServices, TPhotoServicesDeleter> photoServices_;
 
     // --- the job list and the publishing flow
     void CreateJobList();

@@ -317,6 +317,57 @@ void TKordelPhotoManager::DownloadOne(TVeyPMBlogDownloadCompleteRec record) {
         handler(record);
 }
 
+QString TKordelPhotoManager::UploadPhotos(const TVeyPMUploadPhotoRec& request) {
+    if (request.Photos.isEmpty())
+        return {};
+    const QString key = QStringLiteral("KordelPhotos%1").arg(request.Header.TaskID);
+    {
+        std::lock_guard guard(lock_);
+        uploadsLeft_[request.Header.TaskID] += static_cast<int>(request.Photos.size());
+    }
+    for (const TVeyPMUploadPhotoItemRec& photo : request.Photos) {
+        const TVeyTaskActionRec header = request.Header;
+        const int32_t id = photo.PhotoId;
+        const TVeyPMSelectedAlbumArray albums = request.Albums;
+        Post([this, header, id, albums] { UploadPhoto(header, id, albums); });
+    }
+    return key;
+}
+
+void TKordelPhotoManager::UploadPhoto(const TVeyTaskActionRec& header, int32_t photoId,
+                                      const TVeyPMSelectedAlbumArray& albums) {
+    TVeyPMUploadPhotoCompleteRec record;
+    record.Header = header;
+    record.PhotoId = photoId;
+    bool cancelled = false;
+    TVeyPMOnUploadPhotoCompleteEvent handler;
+    {
+        std::lock_guard guard(lock_);
+        cancelled = cancelledUploads_.contains(header.TaskID);
+        if (--uploadsLeft_[header.TaskID] <= 0) {
+            uploadsLeft_.remove(header.TaskID);
+            cancelledUploads_.remove(header.TaskID);
+        }
+        handler = onUploadPhotoComplete_;
+    }
+    if (cancelled) {
+        record.Header.Status = Failure(kErrorCancelled, QStringLiteral("The upload was cancelled"));
+    } else if (albums.isEmpty()) {
+        record.Header.Status = Failure(0, QStringLiteral("No album was chosen for the photo"));
+    } else {
+        QStringList names;
+        for (const TVeyPMSelectedAlbumRec& album : albums)
+            names << album.Name;
+        record.Header.Status =
+            Failure(kVeyPMErrorUnsupportedAlbum,
+                    QStringLiteral("Photos cannot be uploaded to \"%1\": albums of this kind are "
+                                   "not supported.")
+                        .arg(names.join(QStringLiteral("\", \""))));
+    }
+    if (handler)
+        handler(record);
+}
+
 bool TKordelPhotoManager::CancelBlogPhotoJob(int32_t referenceId) {
     std::lock_guard guard(lock_);
     for (auto at = pictures_.begin(); at != pictures_.end();) {
@@ -340,7 +391,9 @@ bool TKordelPhotoManager::CancelBlogPhotoTask(int32_t taskId, bool all) {
             ++at;
         }
     }
-    (void)kErrorCancelled;
+    for (auto at = uploadsLeft_.cbegin(); at != uploadsLeft_.cend(); ++at)
+        if (all || at.key() == taskId)
+            cancelledUploads_.insert(at.key());
     return true;
 }
 

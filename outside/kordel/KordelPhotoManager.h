@@ -14,8 +14,9 @@
 
 // The photo manager: the pictures of published articles go to the blog's
 // own media store through the blog manager's media upload, one completion
-// per picture, fired on this library's thread. The album and photo-service
-// operations are not served: they answer an empty task key.
+// per picture, fired on this library's thread. Photo uploads answer one
+// failure per photo; the other album and photo-service operations are not
+// served: they answer an empty task key.
 class TKordelPhotoManager final : public TInterfacedObjectOf<IVeyPhotoManagerIntf> {
 public:
     using TMediaBinder = std::function<IPtr<IVeyBlogMedia>()>;
@@ -52,9 +53,9 @@ public:
     void GetServers(int32_t, TVeyPMServerArray& servers) override {
         servers.clear();
     }
-    QString UploadPhotos(const TVeyPMUploadPhotoRec&) override {
-        return {};
-    }
+    // One completion per photo; no album kind is served yet, so each photo
+    // fails with kVeyPMErrorUnsupportedAlbum (or error 4 once cancelled).
+    QString UploadPhotos(const TVeyPMUploadPhotoRec& request) override;
     QString BackupPhotos(const TVeyPMBackupPhotoRec&) override {
         return {};
     }
@@ -93,6 +94,8 @@ private:
     void Report(const TPicture& picture, const TVeyExecutionStatusRec& status, const QString& url);
     void MediaUploaded(const TVeyUploadMediaFileCompleteRec& record);
     void DownloadOne(TVeyPMBlogDownloadCompleteRec record);
+    void UploadPhoto(const TVeyTaskActionRec& header, int32_t photoId,
+                     const TVeyPMSelectedAlbumArray& albums);
     [[nodiscard]] IPtr<IVeyBlogMedia> Media();
     QString NewKey();
 
@@ -107,6 +110,8 @@ private:
     TVeyOnUploadMediaFileCompleteEvent previous_;
     QHash<int32_t, TPicture> pictures_;  // by the media upload's key
     QSet<int32_t> dropped_;              // cancelled keys whose uploads still run
+    QHash<int32_t, int> uploadsLeft_;    // photos not yet reported, by task id
+    QSet<int32_t> cancelledUploads_;
     int32_t nextKey_ = 0;
     int32_t nextJob_ = 0;
 #define KORDEL_EVENT_MEMBER(Name, Type) TVeyPMOn##Type##Event on##Name##_;

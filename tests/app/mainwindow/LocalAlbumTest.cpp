@@ -1,4 +1,6 @@
 #include "FbDatabase.h"
+#include "JebLibUIControls.h"
+#include "KibDataImages.h"
 #include "KibDataPhotoAlbum.h"
 #include "KibDataPhotoEditor.h"
 #include "KibDataTavrickDB.h"
@@ -11,6 +13,11 @@
 #include "TestWidgetApp.h"
 
 #include <gtest/gtest.h>
+#include <QDropEvent>
+#include <QMap>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QTreeWidget>
 
@@ -43,11 +50,15 @@ protected:
             Shown.append(request.Text);
             return TKibMessageAnswer{Answer, false};
         });
+        // The tree icons.
+        (void)LoadServiceLibrary(QStringLiteral("Harrowin.dll"));
+        SetdmImages(std::make_unique<TdmImages>());
         frame_ = std::make_unique<TframLocalAlbum>();
         frame_->BindToDataModule();
     }
     void TearDown() override {
         frame_.reset();
+        SetdmImages(nullptr);
         SetKibMessageAnswerHook({});
         SetdmPhotoAlbum(nullptr);
         SetdmTavrickDB(nullptr);
@@ -155,6 +166,97 @@ TEST_F(LocalAlbumTest, RenamingRefusesBadNamesAndRestoresTheOldOne) {
         frame_->resize(260, 320);
         EXPECT_TRUE(frame_->grab().save(shots + QStringLiteral("/local-album.png")));
     }
+}
+
+// What a user does with the mouse over the tree: drag events and the right
+// button reach the frame's steps (the drags are synthesized: a real one runs
+// a loop of its own).
+TEST_F(LocalAlbumTest, DragsAndTheRightButtonOverTheTreeReachTheFramesSteps) {
+    frame_->resize(260, 320);
+    frame_->show();
+    QTreeWidget* tree = frame_->cxdbtlMyPhotoTree();
+    const auto centre = [&](int32_t id) {
+        for (QTreeWidgetItemIterator it(tree); *it; ++it)
+            if ((*it)->data(0, Qt::UserRole).toInt() == id) {
+                tree->scrollToItem(*it);
+                return tree->visualItemRect(*it).center();
+            }
+        ADD_FAILURE() << "no row " << id;
+        return QPoint();
+    };
+    // Moves and drops go to the widget that took the drag's entry.
+    const auto over = [&](const QMimeData* data, int32_t id) {
+        QDragEnterEvent enter(centre(id), Qt::MoveAction, data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(tree->viewport(), &enter);
+        if (!enter.isAccepted())
+            return false;
+        QDragMoveEvent move(centre(id), Qt::MoveAction, data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(tree->viewport(), &move);
+        return move.isAccepted();
+    };
+    const auto drop = [&](const QMimeData* data, int32_t id) {
+        if (!over(data, id))
+            return false;
+        QDropEvent event(QPointF(centre(id)), Qt::MoveAction, data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(tree->viewport(), &event);
+        QCoreApplication::processEvents();
+        return event.isAccepted();
+    };
+
+    // The tree icon of each album kind; other kinds keep the default.
+    const QMap<int, int> images{{0, 38}, {1, 4}, {2, 26}, {3, 79}, {4, 76}, {5, 76}};
+    QSet<int> kinds;
+    for (QTreeWidgetItemIterator it(tree); *it; ++it) {
+        const int kind = (*it)->data(0, Qt::UserRole + 1).toInt();
+        kinds << kind;
+        EXPECT_EQ((*it)->data(0, Qt::UserRole + 2).toInt(), images.value(kind, 0))
+            << (*it)->text(0).toStdString();
+    }
+    EXPECT_GE(kinds.size(), 3);
+
+    frame_->FocusAlbum(trips_);
+    frame_->StartDrag();
+    const std::unique_ptr<QMimeData> album(frame_->NewAlbumDragData());
+    QMimeData text;
+    text.setText(QStringLiteral("Trips"));
+    struct TOver {
+        const char* Name;
+        const QMimeData* Data;
+        int32_t Target;
+        bool Accepted;
+    } const cases[] = {
+        {"album on itself", album.get(), trips_, false},
+        {"album on its sub album", album.get(), inTrips_, false},
+        {"album where it is", album.get(), -11, false},
+        {"album elsewhere", album.get(), -12, true},
+        {"text", &text, -12, false},
+    };
+    for (const TOver& c : cases)
+        EXPECT_EQ(over(c.Data, c.Target), c.Accepted) << c.Name;
+    ASSERT_TRUE(drop(album.get(), -12));
+    EXPECT_EQ(StoredParent(trips_), -12);
+
+    TJovDragRecordControlObject photos;
+    photos.Ids = {5, 6};
+    EXPECT_TRUE(over(&photos, -11));
+    EXPECT_FALSE(over(&photos, -10000)) << "not on albums of kind 3 to 5";
+    QList<int32_t> focused;
+    frame_->OnAlbumFocused = [&](int32_t id) { focused << id; };
+    ASSERT_TRUE(drop(&photos, -11));
+    EXPECT_FALSE(focused.isEmpty()) << "the drop reports the focused album again";
+
+    QList<int> menus;
+    frame_->OnAlbumContextMenu = [&](int type, int, int) { menus << type; };
+    const auto release = [&](const QPoint& at) {
+        QMouseEvent up(QEvent::MouseButtonRelease, QPointF(at),
+                       QPointF(tree->viewport()->mapToGlobal(at)), Qt::RightButton, Qt::NoButton,
+                       Qt::NoModifier);
+        QCoreApplication::sendEvent(tree->viewport(), &up);
+    };
+    release(centre(beach_));
+    EXPECT_EQ(frame_->FocusedAlbumId, beach_);
+    release(QPoint(5, tree->viewport()->height() - 2));
+    EXPECT_EQ(menus, QList<int>{frame_->FocusedAlbumType}) << "once, over a node only";
 }
 
 TEST_F(LocalAlbumTest, PhotoEditorReadsOnePhotoByItsBoundId) {

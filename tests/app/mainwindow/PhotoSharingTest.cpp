@@ -1,9 +1,16 @@
+#include "DataSetTreeModel.h"
+#include "JebDBTreeList.h"
+#include "KibDataImageUploadMethod.h"
 #include "KibDlgDeletePhotoConfirmation.h"
 #include "KibDlgDeleteWebPhotoConfirmation.h"
 #include "KibDlgTargetNotAssigned.h"
-#include "KibFrameShareAlbumTree.h"
+#include "KibFrameOnlineAlbum.h"
 #include "KibLibDlg.h"
+#include "KibLibraryLoader.h"
+#include "KibRoTaskManager.h"
 #include "KibWizardUploadPhoto.h"
+#include "KordelPhotoManager.h"
+#include "MessageWindow.h"
 #include "TestProgramState.h"
 #include "TestWidgetApp.h"
 
@@ -17,7 +24,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTimer>
-#include <QTreeWidget>
 #include <atomic>
 #include <thread>
 
@@ -87,37 +93,45 @@ private:
     std::thread worker_;
 };
 
-// One photo-service account (type 3) with two web albums (type 5) and an
-// album not used as web album.
-void FillAlbums(TClientDataSet& rows) {
-    struct TRow {
-        int Id, Pid;
-        const char* Name;
-        int Type;
-        QVariant WebAlbum, Selection;
-    } const table[] = {
-        {1, 0, "Tesmar Photos", 3, QVariant(), QVariant()},
-        {2, 1, "Holidays", 5, true, false},
-        {3, 1, "Garden", 5, true, false},
-        {4, 1, "Private drafts", 5, false, false},
-    };
-    for (const TRow& r : table) {
+// A row of the storage tree.
+struct TStorageNode {
+    int Id, Pid;
+    const char* Name;
+    int Type;
+    QVariant WebAlbum;
+};
+
+// The program's storage tree with these rows.
+void SetStorage(std::initializer_list<TStorageNode> nodes) {
+    SetdmImageUploadMethod(std::make_unique<TdmImageUploadMethod>());
+    TClientDataSet& rows = dmImageUploadMethod()->cdsOnlineAlbumCompleteTree();
+    for (const TStorageNode& n : nodes) {
         rows.Append();
-        rows.SetFieldValue(QStringLiteral("Id"), r.Id);
-        rows.SetFieldValue(QStringLiteral("Pid"), r.Pid);
-        rows.SetFieldValue(QStringLiteral("Name"), QString::fromLatin1(r.Name));
-        rows.SetFieldValue(QStringLiteral("AlbumType"), r.Type);
-        rows.SetFieldValue(QStringLiteral("ConfigAsWebAlbum"), r.WebAlbum);
-        rows.SetFieldValue(QStringLiteral("Selection"), r.Selection);
+        rows.SetFieldValue(QStringLiteral("Id"), n.Id);
+        rows.SetFieldValue(QStringLiteral("Pid"), n.Pid);
+        rows.SetFieldValue(QStringLiteral("Name"), QString::fromLatin1(n.Name));
+        rows.SetFieldValue(QStringLiteral("AlbumType"), n.Type);
+        rows.SetFieldValue(QStringLiteral("ConfigAsWebAlbum"), n.WebAlbum);
+        rows.SetFieldValue(QStringLiteral("Selection"),
+                           IsCheckableStorageType(n.Type) ? QVariant(false) : QVariant());
         rows.Post();
     }
+}
+
+// One photo-service account with two web albums and an album not used as
+// web album.
+void SetPhotoAlbums() {
+    SetStorage({{1, -1, "Tesmar Photos", StorageNodeType::PhotoAccount, QVariant()},
+                {2, 1, "Holidays", StorageNodeType::Album, true},
+                {3, 1, "Garden", StorageNodeType::Album, true},
+                {4, 1, "Private drafts", StorageNodeType::Album, false}});
 }
 
 class PhotoSharingTest : public ::testing::Test {
 protected:
     void SetUp() override {
         (void)EnsureWidgetTestApp();
-        SetKibOnlineAlbumSource(&FillAlbums);
+        SetPhotoAlbums();
         SetKibPhotoUploadTasks(&uploads_);
         SetKibMessageAnswerHook([this](const TKibMessageRequest& request) {
             Shown.append(request.Text);
@@ -127,18 +141,22 @@ protected:
     void TearDown() override {
         SetKibMessageAnswerHook({});
         SetKibPhotoUploadTasks(nullptr);
-        SetKibOnlineAlbumSource({});
+        SetdmImageUploadMethod(nullptr);
         ResetProgramState();
     }
 
     static TVeyPhotoToUploadArray ThreePhotos() { return {{11, 0}, {12, 0}, {13, 0}}; }
 
     // Ticks the album of that name as a user's click does.
-    static void Tick(TfrmKibWizardUploadPhoto& wizard, const QString& name) {
-        QTreeWidget* tree = wizard.framOnlineAlbum->Tree();
-        const QList<QTreeWidgetItem*> items = tree->findItems(name, Qt::MatchRecursive);
-        ASSERT_EQ(items.size(), 1);
-        emit tree->itemClicked(items.front(), 0);
+    static void Tick(TfrmKibWizardUploadPhoto& wizard, const char* name) {
+        TframOnlineAlbum& tree = *wizard.framOnlineAlbum;
+        TClientDataSet& view = tree.Data().View();
+        ASSERT_TRUE(view.Locate(QStringLiteral("Name"), QString::fromLatin1(name)));
+        tree.NodeClicked(tree.Tree()->Model()->IndexOf(view.GetBookmark()));
+    }
+    static bool Listed(TfrmKibWizardUploadPhoto& wizard, const char* name) {
+        return wizard.framOnlineAlbum->Data().View().Locate(QStringLiteral("Name"),
+                                                            QString::fromLatin1(name));
     }
 
     TFakeUploads uploads_;
@@ -152,16 +170,15 @@ TEST_F(PhotoSharingTest, ThreePhotosWithOneFailingAreCountedAndNotReportedDone) 
     wizard.show();
     EXPECT_EQ(wizard.lblPageMainTitle()->text(), "Select Web Album");
     // Only the web albums are listed; nothing is ticked with two of them.
-    EXPECT_EQ(wizard.framOnlineAlbum->Tree()
-                  ->findItems(QStringLiteral("Private drafts"), Qt::MatchRecursive)
-                  .size(),
-              0);
+    EXPECT_TRUE(Listed(wizard, "Garden"));
+    EXPECT_FALSE(Listed(wizard, "Private drafts"));
+    EXPECT_FALSE(wizard.framOnlineAlbum->HasSelection());
     wizard.acNext()->trigger();
     EXPECT_EQ(Shown, QStringList{"Please select at least one web album to share or publish your "
                                  "photo."});
     EXPECT_EQ(wizard.lblPageMainTitle()->text(), "Select Web Album");
 
-    Tick(wizard, QStringLiteral("Garden"));
+    Tick(wizard, "Garden");
     Grab(wizard, QStringLiteral("share-albums"));
     wizard.acNext()->trigger();
     ASSERT_EQ(wizard.lblPageMainTitle()->text(), "Photo Options");
@@ -198,7 +215,7 @@ TEST_F(PhotoSharingTest, AllPhotosDoneEndsWithOKAndCancelWaitsForTheReport) {
     {
         TfrmKibWizardUploadPhoto wizard;
         wizard.Prepare(ThreePhotos());
-        Tick(wizard, QStringLiteral("Holidays"));
+        Tick(wizard, "Holidays");
         wizard.acNext()->trigger();
         wizard.acNext()->trigger();
         ASSERT_TRUE(ProcessUntil([&] { return wizard.ModalResult() == mrOk; }));
@@ -210,7 +227,7 @@ TEST_F(PhotoSharingTest, AllPhotosDoneEndsWithOKAndCancelWaitsForTheReport) {
     SetKibPhotoUploadTasks(&held);
     TfrmKibWizardUploadPhoto wizard;
     wizard.Prepare(ThreePhotos());
-    Tick(wizard, QStringLiteral("Holidays"));
+    Tick(wizard, "Holidays");
     wizard.acNext()->trigger();
     wizard.acNext()->trigger();
     ASSERT_EQ(wizard.lblPageMainTitle()->text(), "Requesting Service");
@@ -224,36 +241,76 @@ TEST_F(PhotoSharingTest, AllPhotosDoneEndsWithOKAndCancelWaitsForTheReport) {
 }
 
 TEST_F(PhotoSharingTest, ASingleAlbumIsTickedAtOnceAndPrivateNeedsAlbumNodes) {
-    SetKibOnlineAlbumSource([](TClientDataSet& rows) {
-        FillAlbums(rows);
-        // Only the account and its "Holidays" stay listed.
-        rows.Last();
-        rows.Delete();
-        rows.Last();
-        rows.Delete();
-    });
-    TfrmKibWizardUploadPhoto one;
-    EXPECT_TRUE(one.framOnlineAlbum->HasSelectedAlbum());
-    SetKibOnlineAlbumSource([](TClientDataSet& rows) {
-        rows.Append();
-        rows.SetFieldValue(QStringLiteral("Id"), 1);
-        rows.SetFieldValue(QStringLiteral("Name"), QStringLiteral("Blog storage"));
-        rows.SetFieldValue(QStringLiteral("AlbumType"), 10);
-        rows.Post();
-        rows.Append();
-        rows.SetFieldValue(QStringLiteral("Id"), 2);
-        rows.SetFieldValue(QStringLiteral("Pid"), 1);
-        rows.SetFieldValue(QStringLiteral("Name"), QStringLiteral("My blog"));
-        rows.SetFieldValue(QStringLiteral("AlbumType"), 11);
-        rows.SetFieldValue(QStringLiteral("Selection"), false);
-        rows.Post();
-    });
+    SetStorage({{1, -1, "Tesmar Photos", StorageNodeType::PhotoAccount, QVariant()},
+                {2, 1, "Holidays", StorageNodeType::Album, true},
+                {4, 1, "Private drafts", StorageNodeType::Album, false}});
+    {
+        TfrmKibWizardUploadPhoto one;
+        EXPECT_TRUE(one.framOnlineAlbum->HasSelection());
+    }
+    EXPECT_FALSE(dmImageUploadMethod()->cdsOnlineAlbumCompleteTree().Locate(
+        QStringLiteral("Selection"), true))
+        << "the tick goes with the wizard";
+    SetStorage({{1, -1, "Blog storage", StorageNodeType::BlogAccount, QVariant()},
+                {2, 1, "My blog", StorageNodeType::Blog, true}});
     TfrmKibWizardUploadPhoto blog;
+    EXPECT_TRUE(blog.framOnlineAlbum->HasSelection());
     blog.acNext()->trigger();
     ASSERT_EQ(blog.lblPageMainTitle()->text(), "Photo Options");
     EXPECT_FALSE(blog.rbPrivate->isEnabled());
     EXPECT_TRUE(blog.rbPublic->isChecked());
     EXPECT_FALSE(blog.cxchkIsFamily->isEnabled());
+}
+
+// As in the program: the wizard takes the task manager's uploads, which go
+// to the photo library; it serves no album kind yet, so every photo fails
+// with its reason, and each finished photo tells the main window.
+TEST_F(PhotoSharingTest, SharingGoesThroughTheTaskManagerToThePhotoLibrary) {
+    SetKibPhotoUploadTasks(nullptr);
+    EXPECT_EQ(KibPhotoUploadTasks(), nullptr) << "no task manager, no uploads";
+    TKibRoTaskBinders binders = DefaultRoTaskBinders();
+    binders.PhotoEditorTask = [](IPtr<IEskrow>&) {};
+    binders.SystemManager = [](IPtr<IJebSystemManager>&) {};
+    binders.SystemService = [](IPtr<IHolvane>&) {};
+    binders.BlogManager = [](IPtr<IVeyBlogManager>&) {};
+    binders.RuleManager = [](IPtr<IVeyRuleManager>&) {};
+    binders.MicroBlogManager = [](IPtr<IVeyMicroBlogManager>&) {};
+    binders.FTPWork = [](IPtr<IJebFTPWork>&) {};
+    binders.DownloadFile = [](IPtr<IJebDownloadFile>&) {};
+    binders.PhotoManager = [](IPtr<IInterface>& photos) {
+        photos = MakeInterfaced<TKordelPhotoManager>(TKordelPhotoManager::TMediaBinder{});
+    };
+    // The manager's own downloads are the internet-service library's.
+    ASSERT_TRUE(LoadServiceLibrary(QStringLiteral("Brackel.dll")));
+    SetdmRoTaskManager(std::make_unique<TdmRoTaskManager>(binders));
+    int webAlbumNotices = 0;
+    TMessageWindow main([&](UINT msg, WPARAM, LPARAM) -> LRESULT {
+        webAlbumNotices += msg == 2323 ? 1 : 0;
+        return 0;
+    });
+    dmRoTaskManager()->MainMessageWindow = [&main] { return main.Handle(); };
+    ASSERT_NE(KibPhotoUploadTasks(), nullptr);
+    EXPECT_EQ(dmRoTaskManager()->OnlineStorageTasks(), nullptr) << "no FTP work bound";
+    {
+        TfrmKibWizardUploadPhoto wizard;
+        EXPECT_TRUE(bool(dmRoTaskManager()->OnDownloadProgress)) << "progress goes nowhere else";
+        wizard.Prepare(ThreePhotos());
+        Tick(wizard, "Garden");
+        wizard.acNext()->trigger();
+        wizard.acNext()->trigger();
+        ASSERT_TRUE(ProcessUntil([&] { return wizard.pbStatus->value() == 3; }));
+        EXPECT_EQ(wizard.Failures(), 3);
+        EXPECT_EQ(wizard.lblPageMainTitle()->text(), "Photos Not Shared");
+        EXPECT_EQ(wizard.lblStatus->text(),
+                  "Published 0 of 3 photos. 3 could not be published.\n\nPhotos cannot be "
+                  "uploaded to \"Garden\": albums of this kind are not supported.");
+        EXPECT_NE(wizard.ModalResult(), mrOk);
+        EXPECT_EQ(webAlbumNotices, 3);
+        Grab(wizard, QStringLiteral("share-through-tasks"));
+    }
+    EXPECT_FALSE(bool(dmRoTaskManager()->OnDownloadProgress));
+    dmRoTaskManager()->MainMessageWindow = nullptr;
+    SetdmRoTaskManager(nullptr);
 }
 
 TEST_F(PhotoSharingTest, TargetNotAssignedAnswersAndClosingIsCancel) {

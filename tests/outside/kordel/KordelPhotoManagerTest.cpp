@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <atomic>
 #include <mutex>
 #include <thread>
 
@@ -229,6 +230,67 @@ TEST(KordelDownloads, EachPictureIsFetchedIntoItsFileAndReportedOnce) {
     EXPECT_EQ(done[0].ContentKey,
               QString::fromLatin1(
                   QCryptographicHash::hash("picture bytes", QCryptographicHash::Sha1).toHex()));
+}
+
+}  // namespace
+
+namespace {
+
+// Photo uploads of the sharing wizard: no album kind is served yet, so each
+// photo is reported once as failed with the albums named; a cancel turns the
+// photos not yet reported into cancelled ones (error 4).
+TEST(KordelPhotoUploads, EachPhotoIsReportedOnceWithItsReasonAndCancelStopsTheRest) {
+    auto photos = MakeInterfaced<TKordelPhotoManager>(TKordelPhotoManager::TMediaBinder{});
+    std::mutex lock;
+    QList<TVeyPMUploadPhotoCompleteRec> done;
+    std::atomic<bool> release{false};
+    photos->SetOnUploadPhotoComplete([&](const TVeyPMUploadPhotoCompleteRec& r) {
+        {
+            std::lock_guard guard(lock);
+            done.append(r);
+        }
+        // The library's thread stays in the first report until the cancel.
+        while (!release)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    });
+    const auto count = [&] {
+        std::lock_guard guard(lock);
+        return done.size();
+    };
+    TVeyPMUploadPhotoRec request;
+    request.Header.TaskID = 7;
+    request.Photos = {{1, 0}, {2, 0}, {3, 0}};
+    request.Albums.append({2, 1, {}, QStringLiteral("s2"), QStringLiteral("Garden"), 5, {}});
+    request.Albums.append({612, 601, {}, {}, QStringLiteral("pics"), 9, {}});
+    EXPECT_FALSE(photos->UploadPhotos(request).isEmpty());
+    ASSERT_TRUE(WaitUntil([&] { return count() == 1; }));
+    EXPECT_TRUE(photos->CancelBlogPhotoTask(7, false));
+    release = true;
+    ASSERT_TRUE(WaitUntil([&] { return count() == 3; }));
+
+    request.Photos = {{4, 0}};
+    EXPECT_FALSE(photos->UploadPhotos(request).isEmpty());
+    ASSERT_TRUE(WaitUntil([&] { return count() == 4; }));
+    request.Photos.clear();
+    EXPECT_TRUE(photos->UploadPhotos(request).isEmpty()) << "nothing to upload";
+    photos->Finish();
+
+    std::lock_guard guard(lock);
+    QList<int32_t> ids;
+    for (const TVeyPMUploadPhotoCompleteRec& r : done) {
+        ids << r.PhotoId;
+        EXPECT_FALSE(r.Header.Status.Success);
+        EXPECT_EQ(r.Header.TaskID, 7);
+    }
+    EXPECT_EQ(ids, (QList<int32_t>{1, 2, 3, 4}));
+    EXPECT_EQ(done[0].Header.Status.ErrorCode, kVeyPMErrorUnsupportedAlbum);
+    EXPECT_EQ(done[0].Header.Status.ErrorMessage,
+              "Photos cannot be uploaded to \"Garden\", \"pics\": albums of this kind are not "
+              "supported.");
+    EXPECT_EQ(done[1].Header.Status.ErrorCode, 4);
+    EXPECT_EQ(done[2].Header.Status.ErrorCode, 4);
+    EXPECT_EQ(done[3].Header.Status.ErrorCode, kVeyPMErrorUnsupportedAlbum)
+        << "the cancel ended with the task's last photo";
 }
 
 }  // namespace

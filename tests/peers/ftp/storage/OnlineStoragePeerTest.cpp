@@ -1,5 +1,6 @@
 #include "FbDatabase.h"
 #include "FtpPeer.h"
+#include "FtpTaskManager.h"
 #include "KibDataOnlineStorageWizard.h"
 #include "KibDataTavrickDB.h"
 #include "KibLibraryLoader.h"
@@ -31,6 +32,7 @@ protected:
         (void)EnsureWidgetTestApp();
         ASSERT_GT(peer_->Port(), 0) << "the FTP peer did not start";
         (void)LoadServiceLibrary(QStringLiteral("Brackel.dll"));
+        InstallFtpTaskManager();
         module_ = std::make_unique<TdmOnlineStorageWizard>();
         module_->Account.HostName = QStringLiteral("ftp://127.0.0.1");
         module_->Account.Port = peer_->Port();
@@ -48,6 +50,7 @@ protected:
     }
     void TearDown() override {
         module_.reset();
+        SetdmRoTaskManager(nullptr);
         ResetProgramState();
     }
 

@@ -1,4 +1,5 @@
 #include "FtpPeer.h"
+#include "FtpTaskManager.h"
 #include "KibDataOnlineStorageWizard.h"
 #include "KibDataTavrickDB.h"
 #include "KibLibDlg.h"
@@ -36,6 +37,7 @@ protected:
         (void)EnsureWidgetTestApp();
         ASSERT_GT(peer_.Port(), 0) << "the FTP peer did not start";
         (void)LoadServiceLibrary(QStringLiteral("Brackel.dll"));
+        InstallFtpTaskManager();
         TLannixTestStore::LoadSystemService();
         path_ = TLannixTestStore::CopyTo(folder_.path(), QStringLiteral("Journal.JOV"));
         (void)LoadServiceLibrary(QStringLiteral("Lannix.dll"));
@@ -51,6 +53,7 @@ protected:
     void TearDown() override {
         SetKibMessageAnswerHook({});
         SetdmTavrickDB(nullptr);
+        SetdmRoTaskManager(nullptr);
         ResetProgramState();
     }
 

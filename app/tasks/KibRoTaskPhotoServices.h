@@ -1,0 +1,138 @@
+#pragma once
+
+// The photo windows' requests to the network task manager: the FTP folder
+// listing and web URL check of the online-storage wizard, and the photo
+// uploads of the sharing wizard. Each event has one receiver.
+
+#include "VeyBlogManagerRecords.h"
+
+#include <QList>
+#include <QString>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <shared_mutex>
+
+struct TVeyRoTaskGetFTPDirCompeleteRec;
+
+// An event with one receiver, set and cleared on the UI thread and called
+// from any thread. A worker's call holds the lock while it runs, so setting
+// or clearing waits for it (delivering the sends it makes meanwhile): once
+// cleared, no call is inside the old receiver and none reaches it later.
+template <class... Args>
+class TKibOneReceiverEvent {
+public:
+    using THandler = std::function<void(Args...)>;
+
+    void Set(THandler handler);
+    void Clear() { Set({}); }
+    // False when nobody receives it.
+    bool Call(Args... args) const;
+
+private:
+    mutable std::shared_timed_mutex mutex_;
+    THandler handler_;
+};
+
+// Waits for the lock on the UI thread without stopping sends to it.
+void KibLockDeliveringSends(std::shared_timed_mutex& mutex);
+[[nodiscard]] bool KibOnUiThread();
+
+template <class... Args>
+void TKibOneReceiverEvent<Args...>::Set(THandler handler) {
+    KibLockDeliveringSends(mutex_);
+    std::unique_lock lock(mutex_, std::adopt_lock);
+    handler_ = std::move(handler);
+}
+
+template <class... Args>
+bool TKibOneReceiverEvent<Args...>::Call(Args... args) const {
+    if (KibOnUiThread()) {
+        // Set and Clear run here too: the receiver may clear itself.
+        THandler handler;
+        {
+            std::shared_lock lock(mutex_);
+            handler = handler_;
+        }
+        if (!handler)
+            return false;
+        handler(args...);
+        return true;
+    }
+    std::shared_lock lock(mutex_);
+    if (!handler_)
+        return false;
+    handler_(args...);
+    return true;
+}
+
+struct TVeyRoTaskFTPDirectoryRequestRec {
+    QString HostName;
+    int32_t Port = 21;
+    QString Username;
+    QString Password;
+    QString RemotePath;
+    bool UsePassive = true;
+};
+
+// A web URL to verify against the account's default folder.
+struct TKibWebURLTestRec {
+    QString HostName;
+    int32_t Port = 21;
+    QString URL;
+    QString RemotePath;
+    QString Username;
+    QString Password;
+    bool UsePassive = true;
+};
+
+// The FTP requests of the online-storage windows: the listing's events come
+// on a worker thread, the verification's on the UI thread.
+class IKibOnlineStorageTasks {
+public:
+    virtual ~IKibOnlineStorageTasks() = default;
+
+    // Returns at once with the request's key.
+    virtual QString GetFTPDirectories(const TVeyRoTaskFTPDirectoryRequestRec& request) = 0;
+    virtual void CancelPhotoServiceTask(const QString& key) = 0;
+    virtual void TestFTPConnection(const TKibWebURLTestRec& test) = 0;
+    virtual bool CancelFTPTask() = 0;
+
+    TKibOneReceiverEvent<bool> OnFTPConnectState;
+    TKibOneReceiverEvent<const TVeyRoTaskGetFTPDirCompeleteRec*> OnFTPDirectoriesComplete;
+    TKibOneReceiverEvent<> OnWebURLVerifyOK;
+    TKibOneReceiverEvent<uint8_t, const QString&> OnWebURLVerifyFailed;
+};
+
+struct TVeyPhotoToUploadRec {
+    int32_t PhotoId = 0;
+    int32_t Flag = 0;
+};
+using TVeyPhotoToUploadArray = QList<TVeyPhotoToUploadRec>;
+
+struct TVeyRoTaskPhotoToUploadRec {
+    TVeyPhotoToUploadArray Photos;
+    TVeySelectedAlbumArray Albums;
+    bool IsFamily = false;
+    bool IsFriend = false;
+    bool IsPublic = true;
+};
+
+// One finished photo of an upload.
+struct TKibPhotoUploadDoneRec {
+    int32_t PhotoId = 0;
+    bool Cancelled = false;
+    bool Failed = false;
+    QString Message;
+};
+
+// The photo uploads: completions may come on any thread, one per photo.
+class IKibPhotoUploadTasks {
+public:
+    virtual ~IKibPhotoUploadTasks() = default;
+    // Returns at once with the request's key; empty when nothing was started.
+    virtual QString UploadPhotos(const TVeyRoTaskPhotoToUploadRec& request) = 0;
+    virtual void CancelPhotoServiceTask(const QString& key) = 0;
+
+    TKibOneReceiverEvent<const TKibPhotoUploadDoneRec&> OnPhotoUploadComplete;
+};
