@@ -1,6 +1,7 @@
 #include "BlogSideStore.h"
 #include "KibDataArticlePingServer.h"
 #include "KibDataBlogPostSetup.h"
+#include "KibDataBloggingDB.h"
 #include "KibDataTrackPingURL.h"
 
 namespace {
@@ -33,6 +34,21 @@ TEST_F(PostSetupStore, ProfilesAndTrackbackAddressesFromTheStore) {
         EXPECT_EQ(ColumnOf(profiles.cdsBlogProfileCombo, QStringLiteral("DefaultProfile")),
                   QStringList({"true", "false"}));
     }
+
+    // A profile's blogs are named from the blog list.
+    SetdmBloggingDB(std::make_unique<TdmBloggingDB>());
+    dmBloggingDB()->LoadBlogLists();
+    profiles.LoadProfiles();
+    TClientDataSet& added = profiles.cdsBlogAdded;
+    for (const int32_t blog : {21, 99}) {
+        added.Append();
+        added.SetFieldValue(QStringLiteral("CVKDPB_ID"), blog + 1000);
+        added.SetFieldValue(QStringLiteral("CVKDPB_CVKDBPP_ID"), 31);
+        added.SetFieldValue(QStringLiteral("CVKDPB_CVKDBL_ID"), blog);
+        added.Post();
+    }
+    EXPECT_EQ(ColumnOf(added, QStringLiteral("BlogName")), QStringList({"Other", ""}));
+    SetdmBloggingDB(nullptr);
 
     TdmTrackPingURL urls;
     urls.LoadUrls();
