@@ -197,6 +197,11 @@ TEST_F(CategoryStore, OwnCopyTicksFindByIdServerIdOrNameWithItsBlog) {
     // A rebuild empties every own copy: the ticks are gone.
     Module().ReloadCategories();
     EXPECT_TRUE(selected(41).isEmpty());
+    // A rebuild hands an own copy every row, an account without blogs too.
+    copy->SetTypeFilter(0);
+    EXPECT_TRUE(copy->DataSet().Locate(QStringLiteral("Id"), 3));
+    EXPECT_FALSE(Module().cdsBlogListCategory().Locate(QStringLiteral("Id"), 3));
+    copy->SetTypeFilter(343);
     EXPECT_TRUE(copy->DataSet().Locate(QStringLiteral("Id"), added.Id));
     Module().RemoveController(copy);
     Module().RemoveController(shared);

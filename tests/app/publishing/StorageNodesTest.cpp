@@ -335,4 +335,38 @@ TEST_F(StorageStore, TheNewMediaListAndItsFlagsWrittenBack) {
     EXPECT_EQ(Ids(Module().cdsWebAlbumTree(), "ID"), others + QStringList({"2", "22"}));
 }
 
+TEST_F(StorageStore, OneFTPFolderAsTheOnlyWebAlbum) {
+    for (const char* sql : {"delete from JEB_VKD_WEB_PHOTO_ACC", "delete from JEB_VKD_BLOG_ACCOUNT",
+                            "delete from JEB_VKD_FTP_DIR where CVKDFD_ID = 611",
+                            "update JEB_VKD_FTP_DIR set CVKDFD_AS_WEB_ALBUM = 'Y'"})
+        Execute(QString::fromLatin1(sql));
+    Module().LoadAll();
+    TframOnlineAlbum frame(nullptr, 1);
+    frame.SetListKind(2);
+    EXPECT_EQ(Ids(frame.Data().View()), QStringList({"601", "612"}));
+    frame.SelectSingleAlbum();
+    TVeySelectedAlbumArray albums;
+    frame.FocusDefault();  // the one account that holds web albums
+    TVeySelectedAlbumRec focused;
+    frame.GetFocusedAlbum(focused);
+    EXPECT_EQ(focused.Id, 601);
+    frame.GetSelectedAlbums(albums);
+    ASSERT_EQ(albums.size(), 1);
+    EXPECT_EQ(albums[0].Id, 612);
+    EXPECT_EQ(albums[0].AlbumType, 9);
+    frame.GetFocusedAlbum(focused);
+    EXPECT_EQ(focused.Id, 601) << "the focus stays";
+    // Siblings under the root: the task list, then the FTP account.
+    frame.SetListKind(0);
+    const struct {
+        int32_t focus, next, prev;
+    } siblings[] = {{-2, 601, 0}, {601, 0, -2}, {612, 0, 0}};
+    for (const auto& c : siblings) {
+        SCOPED_TRACE(c.focus);
+        frame.SelectAlbumById(c.focus);
+        EXPECT_EQ(frame.GetNextSiblingId(), c.next);
+        EXPECT_EQ(frame.GetPrevSiblingId(), c.prev);
+    }
+}
+
 }  // namespace
