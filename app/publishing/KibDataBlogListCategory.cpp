@@ -41,21 +41,25 @@ void AddColumns(TClientDataSet& data, bool module) {
     data.CreateDataSet();
 }
 
+// Column positions as AddColumns makes them; a rebuild writes every row of
+// every copy, so the names are not looked up per value.
+enum Column { cId, cPid, cServerId, cName, cSelection, cType, cImage, cBlogId, cSubNode };
+
 void WriteRow(TClientDataSet& data, const TVeyBlogListCategoryTreeListRec& row,
               int32_t imageIndex) {
     data.Append();
-    data.SetFieldValue(kId, row.Id);
-    data.SetFieldValue(kPid, row.Pid);
-    data.SetFieldValue(kServerId, row.ServerCategoryId);
-    data.SetFieldValue(kName, row.CategoryName);
-    data.SetFieldValue(kSelection, row.CategoryType == BlogCategoryType::Category
+    data.SetFieldValue(cId, row.Id);
+    data.SetFieldValue(cPid, row.Pid);
+    data.SetFieldValue(cServerId, row.ServerCategoryId);
+    data.SetFieldValue(cName, row.CategoryName);
+    data.SetFieldValue(cSelection, row.CategoryType == BlogCategoryType::Category
                                        ? QVariant(row.Selection)
                                        : QVariant());
-    data.SetFieldValue(kType, row.CategoryType);
-    data.SetFieldValue(kImage, imageIndex);
-    data.SetFieldValue(kBlogId, row.DBBlogListId);
-    if (data.FieldIndex(kSubNode) >= 0)
-        data.SetFieldValue(kSubNode, false);
+    data.SetFieldValue(cType, row.CategoryType);
+    data.SetFieldValue(cImage, imageIndex);
+    data.SetFieldValue(cBlogId, row.DBBlogListId);
+    if (data.FieldCount() > cSubNode)
+        data.SetFieldValue(cSubNode, false);
     data.Post();
 }
 

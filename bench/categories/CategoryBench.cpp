@@ -31,6 +31,16 @@ struct TCategoryStore {
         TFbConnection c;
         c.Open(path);
         c.Transaction().Start();
+        Fill(c);
+        c.Transaction().Commit();
+        c.Close();
+        root = MakeInterfaced<TLannix>();
+        TJovDBAuthenticateToken token;
+        (void)root->Login(path, QString::fromLatin1(TLannixTestStore::kPassword),
+                          kLannixLoginKindOrdinary, token);
+    }
+
+    static void Fill(TFbConnection& c) {
         TFbQuery account(c);
         account.SetSQL(
             QStringLiteral("insert into JEB_VKD_BLOG_ACCOUNT (CVKDBA_ID, CVKDBA_NAME, "
@@ -66,12 +76,6 @@ struct TCategoryStore {
                 }
             }
         }
-        c.Transaction().Commit();
-        c.Close();
-        root = MakeInterfaced<TLannix>();
-        TJovDBAuthenticateToken token;
-        (void)root->Login(path, QString::fromLatin1(TLannixTestStore::kPassword),
-                          kLannixLoginKindOrdinary, token);
     }
 };
 

@@ -6,6 +6,7 @@
 #include "KibDlgAddCategory.h"
 #include "KibFrameBlogCategories.h"
 #include "LannixBlogPostIntf.h"
+#include "LannixRoot.h"
 #include "NullArticleProperties.h"
 #include "VeyBlogPostList.h"
 
@@ -226,6 +227,27 @@ TEST_F(CategoryStore, FocusIsKeptOrLostOncePerControllerAcrossARebuild) {
     EXPECT_EQ(kept, 0);
     EXPECT_EQ(lost, QList<int32_t>({1000001}));  // the first row, once
     EXPECT_EQ(changed, QList<bool>({false}));
+}
+
+TEST_F(CategoryStore, WithoutASessionEveryViewHoldsTheFixedRowsAlone) {
+    Module().ReloadCategories();
+    TVeyBlogListCategoryDataController* copy = Module().CreateController(false);
+    int lost = 0;
+    copy->OnFocusLost = [&](const TVeyBlogListCategoryTreeListRec&) { ++lost; };
+    ASSERT_TRUE(copy->DataSet().Locate(QStringLiteral("Id"), -505));
+    // A task layer without a session has no blog list to read.
+    IPtr<ILannix> root = LannixRoot();
+    LannixRoot() = MakeInterfaced<TLannix>();
+    Module().ReloadCategories();
+    LannixRoot() = root;
+    EXPECT_FALSE(Module().cdsBlogListCategory().ControlsDisabled());
+    EXPECT_FALSE(copy->DataSet().ControlsDisabled());
+    const QStringList fixed = {"1000001|0|0|Tesmar Pennolo", "1000002|1000001|1|Default Categories",
+                               "1000003|1000001|2|By Blog"};
+    EXPECT_EQ(Rows(Module().cdsBlogListCategory()), fixed);
+    EXPECT_EQ(Rows(copy->DataSet()), fixed);
+    EXPECT_EQ(copy->DataSet().FieldByName(QStringLiteral("Id")).AsInteger(), 1000001);
+    EXPECT_EQ(lost, 1);
 }
 
 // The index of the frame's row with that id, for clicks.
