@@ -277,6 +277,14 @@ TEST_F(CategoryStore, FrameKindsClicksAndAddingACategory) {
               int(Qt::AlignHCenter));
     frame.SetViewKind(3, 0);
     EXPECT_EQ(frame.cxdbtlBlogCategories()->property("NameAlignment").toInt(), int(Qt::AlignLeft));
+    const QString shots = qEnvironmentVariable("TARNWICK_SHOTS_DIR");
+    if (!shots.isEmpty()) {
+        frame.resize(280, 360);
+        EXPECT_TRUE(frame.grab().save(shots + QStringLiteral("/category-frame-kind3.png")));
+        frame.SetViewKind(4, 41);
+        EXPECT_TRUE(frame.grab().save(shots + QStringLiteral("/category-frame-kind4.png")));
+        frame.SetViewKind(3, 0);
+    }
 
     QStringList reported;
     frame.OnSelectionChanged = [&](int32_t id, const QString& name, bool ticked) {
@@ -310,6 +318,9 @@ TEST_F(CategoryStore, FrameKindsClicksAndAddingACategory) {
         dialog->btnOk()->click();
         stayedOpen = dialog->IsShownModal();
         dialog->cxedCategoryName()->setText(QStringLiteral(" Long Reads "));
+        if (!shots.isEmpty()) {
+            EXPECT_TRUE(dialog->grab().save(shots + QStringLiteral("/add-category.png")));
+        }
         dialog->btnOk()->click();
     });
     ASSERT_TRUE(frame.AddCategory());

@@ -154,6 +154,14 @@ TEST_F(StorageStore, ListKindsTicksSharedAndClearedWithTheirFrame) {
     }
     first.SetListKind(5);  // keeps the filter
     EXPECT_EQ(Ids(first.Data().View()).size(), 5);
+    if (const QString shots = qEnvironmentVariable("TARNWICK_SHOTS_DIR"); !shots.isEmpty()) {
+        first.SetListKind(0);
+        first.SetSelectionColumnVisible(true);
+        first.FullExpand();
+        first.resize(300, 340);
+        EXPECT_TRUE(first.grab().save(shots + QStringLiteral("/album-frame.png")));
+        first.SetSelectionColumnVisible(false);
+    }
 
     first.SetListKind(0);
     first.SetSelectionColumnVisible(true);
