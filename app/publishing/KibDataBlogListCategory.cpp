@@ -354,19 +354,22 @@ void TdmBlogListCategory::AddRow(int32_t id, int32_t pid, bool selection, int16_
 }
 
 void TdmBlogListCategory::AddPlaceholders() {
-    // One walk over the rows as they came finds the blogs and the blogs that
-    // hold a category; a look-up per blog would walk the categories per blog.
+    // The blogs that hold a category from one walk over the rows: a look-up
+    // per blog would walk the categories once per blog.
     QSet<int32_t> withCategories;
-    QList<int32_t> blogs;
-    const int id = process_->FieldIndex(kId);
     const int pid = process_->FieldIndex(kPid);
-    const int type = process_->FieldIndex(kType);
-    for (int row = 0, count = process_->RecordCount(); row < count; ++row) {
-        const int t = process_->ValueAt(row, type).toInt();
-        if (t == BlogCategoryType::Category)
+    const int processType = process_->FieldIndex(kType);
+    for (int row = 0, count = process_->RecordCount(); row < count; ++row)
+        if (process_->ValueAt(row, processType).toInt() == BlogCategoryType::Category)
             withCategories.insert(process_->ValueAt(row, pid).toInt());
-        else if (t == BlogCategoryType::WebDiaryBlog || t == BlogCategoryType::Blog)
-            blogs.append(process_->ValueAt(row, id).toInt());
+    // The blogs in the module's order.
+    QList<int32_t> blogs;
+    const int id = data_->FieldIndex(kId);
+    const int type = data_->FieldIndex(kType);
+    for (int row = 0, count = data_->RecordCount(); row < count; ++row) {
+        const int t = data_->ValueAt(row, type).toInt();
+        if (t == BlogCategoryType::WebDiaryBlog || t == BlogCategoryType::Blog)
+            blogs.append(data_->ValueAt(row, id).toInt());
     }
     int32_t next = kBlogCategoryFirstPlaceholderId;
     for (const int32_t blog : blogs)
