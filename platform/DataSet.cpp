@@ -144,6 +144,10 @@ public:
     // First position whose row is not `less` than the target.
     template <typename Less>
     [[nodiscard]] size_t LowerBound(const Less& less) const {
+        // Rows that come in index order go after the last one: one comparison.
+        if (!lasts_.empty() && less(lasts_.back())) {
+            return count_;
+        }
         const size_t b =
             size_t(std::partition_point(lasts_.begin(), lasts_.end(), less) - lasts_.begin());
         if (b == blocks_.size()) {

@@ -325,8 +325,15 @@ void InitializeDataModules() {
         KibBlogTaskController()->AttachToken({});
     if (KibScheduler())
         KibScheduler()->LoadTasks();
-    if (dmImageUploadMethod())
+    if (dmImageUploadMethod()) {
         dmImageUploadMethod()->LoadAll();
+        // The storage views follow the blog lists.
+        if (dmBloggingDB())
+            dmBloggingDB()->ReloadOnlineAlbums = [] {
+                if (dmImageUploadMethod())
+                    dmImageUploadMethod()->Reload();
+            };
+    }
     if (dmBlogPostSetup())
         dmBlogPostSetup()->LoadProfiles();
     if (dmTrackPingURL())

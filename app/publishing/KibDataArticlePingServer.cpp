@@ -11,10 +11,11 @@ TdmArticlePingServer::TdmArticlePingServer() {
     t.AddField(QStringLiteral("Type"), TFieldType::Integer);
     t.AddField(QStringLiteral("TypeDescription"), TFieldType::String, 20, TFieldKind::Calculated);
     t.SetOnCalcFields([](TClientDataSet& ds) {
+        const int type = ds.FieldByName(QStringLiteral("Type")).AsInteger();
         ds.FieldByName(QStringLiteral("TypeDescription"))
-            .SetAsString(ds.FieldByName(QStringLiteral("Type")).AsInteger() == 1
-                             ? QStringLiteral("TrackBack")
-                             : QStringLiteral("Pingback"));
+            .SetAsString(type == 0   ? QStringLiteral("Pingback")
+                         : type == 1 ? QStringLiteral("TrackBack")
+                                     : QString());
     });
     t.CreateDataSet();
     cdsArticlePingServerProcess.CloneCursor(t, true);
@@ -29,33 +30,44 @@ TdmArticlePingServer::TdmArticlePingServer() {
 }
 
 bool TdmArticlePingServer::IsDuplicate(const TVeyArticlePingServerInfoRec& Server) {
-    const QString url = Server.PingURL.trimmed();
-    const QString permalink = Server.BlogPermalink.trimmed();
+    if (Server.Type != 0 && Server.Type != 1)
+        return false;
     TClientDataSet& t = cdsArticlePingServer;
-    for (int row = 0; row < t.RecordCount(); ++row) {
-        if (t.ValueAt(row, t.FieldIndex(QStringLiteral("Id"))).toInt() == Server.Id &&
-            Server.Id != 0)
-            continue;
-        if (t.ValueAt(row, t.FieldIndex(QStringLiteral("Type"))).toInt() != Server.Type)
-            continue;
-        if (t.ValueAt(row, t.FieldIndex(QStringLiteral("PingURL")))
-                .toString()
-                .trimmed()
-                .compare(url, Qt::CaseInsensitive) != 0)
-            continue;
-        if (Server.Type == 1 || t.ValueAt(row, t.FieldIndex(QStringLiteral("BlogPermalink")))
-                                        .toString()
-                                        .trimmed()
-                                        .compare(permalink, Qt::CaseInsensitive) == 0)
-            return true;
+    const int id = t.FieldIndex(QStringLiteral("Id"));
+    const int type = t.FieldIndex(QStringLiteral("Type"));
+    const int url = t.FieldIndex(QStringLiteral("PingURL"));
+    const int permalink = t.FieldIndex(QStringLiteral("BlogPermalink"));
+    // A target saved under its own id is not its own duplicate.
+    const auto other = [&](int row) {
+        return Server.Id == 0 || t.ValueAt(row, id).toInt() != Server.Id;
+    };
+    const auto sameUrl = [&](int row) { return t.ValueAt(row, url).toString() == Server.PingURL; };
+    int found = -1;
+    if (Server.Type == 1) {
+        for (int row = 0; row < t.RecordCount() && found < 0; ++row)
+            if (other(row) && sameUrl(row))
+                found = row;
+    } else {
+        // Several posts of one blog share its Pingback address; the
+        // permalink tells them apart.
+        for (int row = 0; row < t.RecordCount(); ++row)
+            if (other(row) && t.ValueAt(row, permalink).toString() == Server.BlogPermalink)
+                return false;
+        for (int row = 0; row < t.RecordCount() && found < 0; ++row)
+            if (other(row) && sameUrl(row) && t.ValueAt(row, type).toInt() != Server.Type)
+                found = row;
     }
-    return false;
+    if (found < 0)
+        return false;
+    t.GotoBookmark(t.BookmarkAt(found));
+    return true;
 }
 
 bool TdmArticlePingServer::SaveServer(const TVeyArticlePingServerInfoRec& Server) {
     if (IsDuplicate(Server))
         return false;
     TClientDataSet& c = cdsArticlePingServerProcess;
+    // An id the rows do not hold yet is a stored target being loaded.
     if (Server.Id != 0 && c.Locate(QStringLiteral("Id"), Server.Id)) {
         c.Edit();
     } else {
@@ -64,9 +76,9 @@ bool TdmArticlePingServer::SaveServer(const TVeyArticlePingServerInfoRec& Server
     }
     c.FieldByName(QStringLiteral("Type")).SetAsInteger(Server.Type);
     c.FieldByName(QStringLiteral("PingURL")).SetAsString(Server.PingURL);
-    c.FieldByName(QStringLiteral("BlogPermalink"))
-        .SetAsString(Server.Type == 1 ? QString() : Server.BlogPermalink);
+    c.FieldByName(QStringLiteral("BlogPermalink")).SetAsString(Server.BlogPermalink);
     c.Post();
+    modified_ = true;
     return true;
 }
 
@@ -87,16 +99,19 @@ void TdmArticlePingServer::DeleteFocused() {
 }
 
 void TdmArticlePingServer::GetServers(TVeyArticlePingServerInfoArray& Servers) {
-    Servers.clear();
     TClientDataSet& t = cdsArticlePingServer;
-    if (t.State() != TDataSetState::Browse)
+    if (t.State() == TDataSetState::Edit || t.State() == TDataSetState::Insert)
         t.Post();
+    const int id = t.FieldIndex(QStringLiteral("Id"));
+    const int url = t.FieldIndex(QStringLiteral("PingURL"));
+    const int permalink = t.FieldIndex(QStringLiteral("BlogPermalink"));
+    const int type = t.FieldIndex(QStringLiteral("Type"));
     for (int row = 0; row < t.RecordCount(); ++row) {
         TVeyArticlePingServerInfoRec s;
-        s.Id = t.ValueAt(row, t.FieldIndex(QStringLiteral("Id"))).toInt();
-        s.PingURL = t.ValueAt(row, t.FieldIndex(QStringLiteral("PingURL"))).toString();
-        s.BlogPermalink = t.ValueAt(row, t.FieldIndex(QStringLiteral("BlogPermalink"))).toString();
-        s.Type = static_cast<uint8_t>(t.ValueAt(row, t.FieldIndex(QStringLiteral("Type"))).toInt());
+        s.Id = t.ValueAt(row, id).toInt();
+        s.PingURL = t.ValueAt(row, url).toString();
+        s.BlogPermalink = t.ValueAt(row, permalink).toString();
+        s.Type = static_cast<uint8_t>(t.ValueAt(row, type).toInt());
         Servers.append(s);
     }
 }
@@ -104,8 +119,15 @@ void TdmArticlePingServer::GetServers(TVeyArticlePingServerInfoArray& Servers) {
 void TdmArticlePingServer::LoadServers(int32_t ArticleId,
                                        const TVeyArticlePingServerInfoArray& Servers) {
     articleId_ = ArticleId;
-    for (const TVeyArticlePingServerInfoRec& s : Servers) {
-        if (!SaveServer(s))
-            qCDebug(lcCore) << "a ping target of article" << ArticleId << "is there twice";
+    cdsArticlePingServer.DisableControls();
+    try {
+        for (const TVeyArticlePingServerInfoRec& s : Servers) {
+            if (!SaveServer(s))
+                qCDebug(lcCore) << "a ping target of article" << ArticleId << "is there twice";
+        }
+    } catch (...) {
+        cdsArticlePingServer.EnableControls();
+        throw;
     }
+    cdsArticlePingServer.EnableControls();
 }

@@ -5,6 +5,8 @@
 #include "KibDataTavrickDB.h"
 
 #include <QCoreApplication>
+#include <QSet>
+#include <exception>
 
 namespace {
 
@@ -39,21 +41,25 @@ void AddColumns(TClientDataSet& data, bool module) {
     data.CreateDataSet();
 }
 
+// Column positions as AddColumns makes them; a rebuild writes every row of
+// every copy, so the names are not looked up per value.
+enum Column { cId, cPid, cServerId, cName, cSelection, cType, cImage, cBlogId, cSubNode };
+
 void WriteRow(TClientDataSet& data, const TVeyBlogListCategoryTreeListRec& row,
               int32_t imageIndex) {
     data.Append();
-    data.SetFieldValue(kId, row.Id);
-    data.SetFieldValue(kPid, row.Pid);
-    data.SetFieldValue(kServerId, row.ServerCategoryId);
-    data.SetFieldValue(kName, row.CategoryName);
-    data.SetFieldValue(kSelection, row.CategoryType == BlogCategoryType::Category
+    data.SetFieldValue(cId, row.Id);
+    data.SetFieldValue(cPid, row.Pid);
+    data.SetFieldValue(cServerId, row.ServerCategoryId);
+    data.SetFieldValue(cName, row.CategoryName);
+    data.SetFieldValue(cSelection, row.CategoryType == BlogCategoryType::Category
                                        ? QVariant(row.Selection)
                                        : QVariant());
-    data.SetFieldValue(kType, row.CategoryType);
-    data.SetFieldValue(kImage, imageIndex);
-    data.SetFieldValue(kBlogId, row.DBBlogListId);
-    if (data.FieldIndex(kSubNode) >= 0)
-        data.SetFieldValue(kSubNode, false);
+    data.SetFieldValue(cType, row.CategoryType);
+    data.SetFieldValue(cImage, imageIndex);
+    data.SetFieldValue(cBlogId, row.DBBlogListId);
+    if (data.FieldCount() > cSubNode)
+        data.SetFieldValue(cSubNode, false);
     data.Post();
 }
 
@@ -340,37 +346,78 @@ void TdmBlogListCategory::AddRow(int32_t id, int32_t pid, bool selection, int16_
     row.DBBlogListId = blogListId;
     row.Selection = selection;
     WriteRow(*process_, row, image);
+    if (rebuilding_)
+        return;  // the own copies take every row at the end, in index order
     for (const auto& controller : controllers_)
         if (!controller->Shared())
             controller->AppendRow(row, image);
 }
 
 void TdmBlogListCategory::AddPlaceholders() {
-    // Category rows only, read by parent while the blogs are walked.
-    process_->SetFilter(QStringLiteral("CategoryType = %1").arg(BlogCategoryType::Category));
-    process_->SetFiltered(true);
-    try {
-        QList<std::pair<int32_t, bool>> blogs;  // id, has a category
-        data_->SetFiltered(false);
-        for (data_->First(); !data_->Eof(); data_->Next()) {
-            const int type = data_->FieldByName(kType).AsInteger();
-            if (type != BlogCategoryType::WebDiaryBlog && type != BlogCategoryType::Blog)
-                continue;
-            const int32_t id = data_->FieldByName(kId).AsInteger();
-            blogs.append({id, process_->Locate(kPid, id)});
-        }
-        process_->SetFiltered(false);
-        process_->SetFilter(QString());
-        int32_t next = kBlogCategoryFirstPlaceholderId;
-        for (const auto& [id, hasCategory] : blogs)
-            if (!hasCategory)
-                AddRow(next++, id, false, BlogCategoryType::Placeholder,
-                       ResourceText(":: Not Available ::"), QString(), 0);
-    } catch (...) {
-        process_->SetFiltered(false);
-        process_->SetFilter(QString());
-        throw;
+    // The blogs that hold a category from one walk over the rows: a look-up
+    // per blog would walk the categories once per blog.
+    QSet<int32_t> withCategories;
+    const int pid = process_->FieldIndex(kPid);
+    const int processType = process_->FieldIndex(kType);
+    for (int row = 0, count = process_->RecordCount(); row < count; ++row)
+        if (process_->ValueAt(row, processType).toInt() == BlogCategoryType::Category)
+            withCategories.insert(process_->ValueAt(row, pid).toInt());
+    // The blogs in the module's order.
+    QList<int32_t> blogs;
+    const int id = data_->FieldIndex(kId);
+    const int type = data_->FieldIndex(kType);
+    for (int row = 0, count = data_->RecordCount(); row < count; ++row) {
+        const int t = data_->ValueAt(row, type).toInt();
+        if (t == BlogCategoryType::WebDiaryBlog || t == BlogCategoryType::Blog)
+            blogs.append(data_->ValueAt(row, id).toInt());
     }
+    int32_t next = kBlogCategoryFirstPlaceholderId;
+    for (const int32_t blog : blogs)
+        if (!withCategories.contains(blog))
+            AddRow(next++, blog, false, BlogCategoryType::Placeholder,
+                   ResourceText(":: Not Available ::"), QString(), 0);
+}
+
+void TdmBlogListCategory::CopyToOwnCopies() {
+    std::vector<TVeyBlogListCategoryDataController*> copies;
+    for (const auto& controller : controllers_)
+        if (!controller->Shared())
+            copies.push_back(controller.get());
+    if (copies.empty())
+        return;
+    const auto copyRows = [&copies](TClientDataSet& from, bool hiddenOnly) {
+        const int id = from.FieldIndex(kId);
+        const int pid = from.FieldIndex(kPid);
+        const int serverId = from.FieldIndex(kServerId);
+        const int name = from.FieldIndex(kName);
+        const int selection = from.FieldIndex(kSelection);
+        const int type = from.FieldIndex(kType);
+        const int image = from.FieldIndex(kImage);
+        const int blogId = from.FieldIndex(kBlogId);
+        const int subNode = from.FieldIndex(kSubNode);
+        const int count = from.RecordCount();
+        for (int at = 0; at < count; ++at) {
+            TVeyBlogListCategoryTreeListRec row;
+            row.CategoryType = static_cast<int16_t>(from.ValueAt(at, type).toInt());
+            if (hiddenOnly && ((row.CategoryType != BlogCategoryType::WebDiaryAccount &&
+                                row.CategoryType != BlogCategoryType::Account) ||
+                               from.ValueAt(at, subNode).toBool()))
+                continue;
+            row.Id = from.ValueAt(at, id).toInt();
+            row.Pid = from.ValueAt(at, pid).toInt();
+            row.ServerCategoryId = from.ValueAt(at, serverId).toString();
+            row.CategoryName = from.ValueAt(at, name).toString();
+            row.Selection = from.ValueAt(at, selection).toBool();
+            row.DBBlogListId = from.ValueAt(at, blogId).toInt();
+            const int32_t imageIndex = from.ValueAt(at, image).toInt();
+            for (TVeyBlogListCategoryDataController* copy : copies)
+                copy->AppendRow(row, imageIndex);
+        }
+    };
+    // The module's rows in index order go after the last row of a copy, so
+    // no copy sorts again; then the accounts its filter hides.
+    copyRows(*data_, false);
+    copyRows(*process_, true);
 }
 
 void TdmBlogListCategory::ReloadCategories() {
@@ -381,6 +428,13 @@ void TdmBlogListCategory::ReloadCategories() {
     for (const auto& controller : controllers_)
         controller->DisableControls();
     const auto finish = [this] {
+        rebuilding_ = false;
+        std::exception_ptr failed;
+        try {
+            CopyToOwnCopies();
+        } catch (...) {
+            failed = std::current_exception();
+        }
         if (focusedId_ == 0 || !data_->Locate(kId, focusedId_)) {
             data_->First();
             for (const auto& controller : controllers_)
@@ -391,12 +445,27 @@ void TdmBlogListCategory::ReloadCategories() {
         data_->EnableControls();
         for (const auto& controller : controllers_)
             controller->EnableControls();
+        if (failed)
+            std::rethrow_exception(failed);
     };
     try {
+        // The module's rows are sorted once, when they are all there; an own
+        // copy's view is kept as its rows come.
         data_->EmptyDataSet();
-        for (const auto& controller : controllers_)
-            if (!controller->Shared())
-                controller->DataSet().EmptyDataSet();
+        data_->SetFilter(
+            QStringLiteral("((CategoryType <> %1) and (CategoryType <> %2)) or (((CategoryType = "
+                           "%1) or (CategoryType = %2)) and (AccountSubNodeExists = True))")
+                .arg(BlogCategoryType::WebDiaryAccount)
+                .arg(BlogCategoryType::Account));
+        data_->SetFiltered(true);
+        data_->SetIndexFieldNames(kIndex);
+        for (const auto& controller : controllers_) {
+            if (controller->Shared())
+                continue;
+            controller->DataSet().EmptyDataSet();
+            controller->DataSet().First();
+        }
+        rebuilding_ = true;
         AddRow(kBlogCategoryTopId, 0, false, BlogCategoryType::Top,
                QStringLiteral("Tesmar Pennolo"), QString(), 0);
         AddRow(kBlogCategoryDefaultId, kBlogCategoryTopId, false, BlogCategoryType::DefaultGroup,
@@ -423,13 +492,6 @@ void TdmBlogListCategory::ReloadCategories() {
             }
             AddPlaceholders();
         }
-        data_->SetFilter(
-            QStringLiteral("((CategoryType <> %1) and (CategoryType <> %2)) or (((CategoryType = "
-                           "%1) or (CategoryType = %2)) and (AccountSubNodeExists = True))")
-                .arg(BlogCategoryType::WebDiaryAccount)
-                .arg(BlogCategoryType::Account));
-        data_->SetFiltered(true);
-        data_->SetIndexFieldNames(kIndex);
     } catch (...) {
         finish();
         throw;

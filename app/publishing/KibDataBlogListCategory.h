@@ -106,12 +106,14 @@ public:
 private:
     [[nodiscard]] int32_t ImageIndexOf(int16_t type, int32_t id) const;
     void AddPlaceholders();
+    void CopyToOwnCopies();
 
     std::unique_ptr<TClientDataSet> data_;
     std::unique_ptr<TClientDataSet> process_;
     std::vector<std::unique_ptr<TVeyBlogListCategoryDataController>> controllers_;
     TKibBlogCategoryNeighbours neighbours_;
     int32_t focusedId_ = 0;
+    bool rebuilding_ = false;
 };
 
 [[nodiscard]] TdmBlogListCategory* dmBlogListCategory();

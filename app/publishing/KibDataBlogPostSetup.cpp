@@ -33,6 +33,15 @@ TdmBlogPostSetup::TdmBlogPostSetup() {
     cdsBlogPostSetup.AddField(kUnsave, TFieldType::Boolean, 0, TFieldKind::InternalCalc);
     cdsBlogPostSetup.AddField(QStringLiteral("DefaultProfile"), TFieldType::Boolean, 0,
                               TFieldKind::Calculated);
+    for (const char* column : {"CVKDPB_ID", "CVKDPB_CVKDBPP_ID", "CVKDPB_CVKDBL_ID"})
+        cdsBlogAdded.AddField(QString::fromLatin1(column), TFieldType::Integer);
+    for (const char* column : {"CVKDPB_DATE_CREATED", "CVKDPB_TIME_CREATED", "CVKDPB_DATE_MODIFIED",
+                               "CVKDPB_TIME_MODIFIED"})
+        cdsBlogAdded.AddField(QString::fromLatin1(column), TFieldType::DateTime);
+    cdsBlogAdded.AddLookupField(QStringLiteral("BlogName"), TFieldType::String, 100,
+                                QStringLiteral("CVKDPB_CVKDBL_ID"), cdsBlogListClone,
+                                QStringLiteral("CVKDBL_ID"), QStringLiteral("CVKDBL_NAME"));
+    cdsBlogAdded.CreateDataSet();
 }
 
 void TdmBlogPostSetup::CalcFields(TClientDataSet& data) {

@@ -22,6 +22,9 @@ public:
     TClientDataSet cdsBlogProfileCombo{QStringLiteral("cdsBlogProfileCombo")};
     // A cursor on the blogging module's blog list, when that module exists.
     TClientDataSet cdsBlogListClone{QStringLiteral("cdsBlogListClone")};
+    // The blogs of a profile, for the windows that edit profiles; they fill
+    // it. "BlogName" is looked up in cdsBlogListClone.
+    TClientDataSet cdsBlogAdded{QStringLiteral("cdsBlogAdded")};
 
 private:
     void CalcFields(TClientDataSet& data);

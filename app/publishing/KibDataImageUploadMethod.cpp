@@ -10,6 +10,7 @@
 #include "LannixBlogListIntf.h"
 
 #include <QCoreApplication>
+#include <QSet>
 
 namespace {
 
@@ -99,6 +100,16 @@ const QString kWebAlbumUnion = QStringLiteral(
     "cast(CVKDBL_URL as blob sub_type text segment size 512), cast(CVKDBL_AS_WEB_ALBUM as "
     "char(1)), cast('N' as char(1)) from JEB_VKD_BLOG_LIST join JEB_VKD_BLOG_ACCOUNT on "
     "CVKDBL_CVKDBA_ID = CVKDBA_ID");
+
+// Every blog account, and the blogs of those that take new media.
+const QString kNewMediaUnion = QStringLiteral(
+    "select cast(CVKDBA_ID as integer) as ID, cast(0 as integer) as PID, cast(CVKDBA_NAME as "
+    "varchar(254)) as NAME, cast(0 as smallint) as NODETYPE, cast(null as char(1)) as SHOWIT "
+    "from JEB_VKD_BLOG_ACCOUNT "
+    "union all select cast(CVKDBL_ID as integer), cast(CVKDBL_CVKDBA_ID as integer), "
+    "cast(CVKDBL_NAME as varchar(254)), cast(1 as smallint), cast(CVKDBL_AS_WEB_ALBUM as "
+    "char(1)) from JEB_VKD_BLOG_LIST join JEB_VKD_BLOG_ACCOUNT on CVKDBL_CVKDBA_ID = CVKDBA_ID "
+    "where CVKDBA_NEW_MEDIA = 'Y'");
 
 }  // namespace
 
@@ -207,7 +218,9 @@ TdmImageUploadMethod::TdmImageUploadMethod()
       parents_(std::make_unique<TClientDataSet>(QStringLiteral("cdsOnlineAlbumParents"))),
       configured_(std::make_unique<TClientDataSet>(QStringLiteral("cdsOnlineAlbumConfigured"))),
       webAlbums_(std::make_unique<TClientDataSet>(QStringLiteral("cdsWebAlbumTree"))),
-      webAlbumsClone_(std::make_unique<TClientDataSet>(QStringLiteral("cdsWebAlbumTreeClone"))) {
+      webAlbumsClone_(std::make_unique<TClientDataSet>(QStringLiteral("cdsWebAlbumTreeClone"))),
+      newMedia_(std::make_unique<TClientDataSet>(QStringLiteral("cdsNewMediaSupport"))),
+      newMediaClone_(std::make_unique<TClientDataSet>(QStringLiteral("cdsNewMediaSupportClone"))) {
     complete_->AddField(kId, TFieldType::Integer);
     complete_->AddField(kPid, TFieldType::Integer);
     complete_->AddField(kName, TFieldType::String, 254);
@@ -460,6 +473,108 @@ void TdmImageUploadMethod::LoadWebAlbumTree() {
     webAlbumsClone_->SetFiltered(true);
     if (at == 0 || !d.Locate(QStringLiteral("ID"), at))
         d.First();
+}
+
+void TdmImageUploadMethod::LoadNewMediaSupport() {
+    TClientDataSet& d = *newMedia_;
+    TControlsOff off(d);
+    d.Close();
+    if (d.FieldCount() == 0) {
+        d.AddField(QStringLiteral("Id"), TFieldType::Integer);
+        d.AddField(QStringLiteral("PID"), TFieldType::Integer);
+        d.AddField(QStringLiteral("Name"), TFieldType::String, 254);
+        d.AddField(QStringLiteral("NodeType"), TFieldType::Integer);
+        d.AddField(QStringLiteral("ShowIt"), TFieldType::String, 1);
+    }
+    if (!dmTavrickDB())
+        throw Exception(QStringLiteral("The database is not open."));
+    TFbQuery query(dmTavrickDB()->Connection());
+    if (OpenSQLQuery(query, kNewMediaUnion) != kOpenSQLOpened)
+        throw Exception(QStringLiteral("The blogs for new media could not be read."));
+    OpenDataSetFromQuery(d, query);
+    const int id = d.FieldIndex(QStringLiteral("Id"));
+    const int pid = d.FieldIndex(QStringLiteral("PID"));
+    const int type = d.FieldIndex(QStringLiteral("NodeType"));
+    QList<int32_t> accounts;
+    QSet<int32_t> withBlogs;
+    for (int row = 0; row < d.RecordCount(); ++row) {
+        if (d.ValueAt(row, type).toInt() == 0)
+            accounts.append(d.ValueAt(row, id).toInt());
+        else
+            withBlogs.insert(d.ValueAt(row, pid).toInt());
+    }
+    int32_t placeholder = -100001;
+    for (const int32_t account : accounts) {
+        if (withBlogs.contains(account))
+            continue;
+        d.Append();
+        d.SetFieldValue(id, placeholder--);
+        d.SetFieldValue(pid, account);
+        d.SetFieldValue(QStringLiteral("Name"), QStringLiteral("::Not Supported::"));
+        d.SetFieldValue(type, 2);
+        d.Post();
+    }
+    d.First();
+    newMediaClone_->CloneCursor(d, true);
+}
+
+bool TdmImageUploadMethod::SaveNewMediaSupport(QWidget* owner) {
+    if (!newMedia_->Active())
+        return true;
+    IPtr<ILannixBlogList> blogs;
+    if (IPtr<ILannix>& root = LannixRoot())
+        root->GetBlogList(blogs.put());
+    if (!blogs) {
+        ShowErrorMessage(QStringLiteral("The blog list is not available."), owner);
+        return false;
+    }
+    // The tree's rows are found hidden or not, without moving its cursor.
+    TClientDataSet tree(QStringLiteral("cdsWebAlbumTreeAll"));
+    if (webAlbums_->Active())
+        tree.CloneCursor(*webAlbums_, true);
+    const auto setVisible = [&tree](int type, int32_t id, bool visible) {
+        if (!tree.Active() || !tree.Locate(QStringLiteral("METHODTYPE;ID"), QVariantList{type, id}))
+            return;
+        tree.Edit();
+        tree.SetFieldValue(QStringLiteral("NODEVISIBLE"),
+                           visible ? QStringLiteral("Y") : QStringLiteral("N"));
+        tree.Post();
+    };
+    bool all = true;
+    TClientDataSet& list = *newMediaClone_;
+    const int id = list.FieldIndex(QStringLiteral("Id"));
+    const int pid = list.FieldIndex(QStringLiteral("PID"));
+    const int type = list.FieldIndex(QStringLiteral("NodeType"));
+    const int show = list.FieldIndex(QStringLiteral("ShowIt"));
+    TControlsOff off(*webAlbums_);
+    for (int row = 0; row < list.RecordCount(); ++row) {
+        if (list.ValueAt(row, type).toInt() != 1)
+            continue;
+        const int32_t blog = list.ValueAt(row, id).toInt();
+        const bool flag = list.ValueAt(row, show).toString() == QLatin1String("Y");
+        TJovExecResultRec result;
+        blogs->SetAsWebAlbum(blog, flag, result);
+        if (result.Result != 0) {
+            ShowErrorMessage(result.Error.ErrorMessage, owner);
+            all = false;
+            continue;
+        }
+        setVisible(StorageNodeType::Blog, blog, flag);
+        if (!tree.Active())
+            continue;
+        const int32_t account = list.ValueAt(row, pid).toInt();
+        bool shown = false;
+        for (int r = 0; r < tree.RecordCount() && !shown; ++r) {
+            const auto value = [&](const char* f) {
+                return tree.ValueAt(r, tree.FieldIndex(QString::fromLatin1(f)));
+            };
+            shown = value("METHODTYPE").toInt() == StorageNodeType::Blog &&
+                    value("PID").toInt() == account &&
+                    value("NODEVISIBLE").toString() == QLatin1String("Y");
+        }
+        setVisible(StorageNodeType::BlogAccount, account, shown);
+    }
+    return all;
 }
 
 TVeyOnlineAlbumDataController* TdmImageUploadMethod::CreateDataController() {

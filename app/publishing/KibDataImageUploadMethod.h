@@ -83,6 +83,11 @@ public:
 
     [[nodiscard]] TClientDataSet& cdsOnlineAlbumCompleteTree() { return *complete_; }
     [[nodiscard]] TClientDataSet& cdsWebAlbumTree() { return *webAlbums_; }
+    // Blog accounts (NodeType 0) with the blogs that take new media (1), or
+    // one "::Not Supported::" placeholder (2); ShowIt is a blog's web-album
+    // flag.
+    [[nodiscard]] TClientDataSet& cdsNewMediaSupport() { return *newMedia_; }
+    [[nodiscard]] TClientDataSet& cdsNewMediaSupportClone() { return *newMediaClone_; }
     [[nodiscard]] TKibUploadMethodNeighbours& Neighbours() { return neighbours_; }
 
     void LoadAll();
@@ -99,6 +104,12 @@ public:
     void GetWebAlbumChildren(int32_t parentId, TKibWebAlbumsArray& children);
     // False when nothing was done, also when a write was refused (its text
     // is shown).
+    // Database errors raise; the list stays closed.
+    void LoadNewMediaSupport();
+    // Writes every blog's ShowIt as its web-album flag and shows the result
+    // in the web-album tree. A refused write is shown with the store's text
+    // and leaves that blog's rows alone; the others are still written.
+    bool SaveNewMediaSupport(QWidget* owner = nullptr);
     bool StopUsingAsWebAlbum(int32_t id, const QString& name, int albumType,
                              QWidget* owner = nullptr);
 
@@ -111,6 +122,8 @@ private:
     std::unique_ptr<TClientDataSet> configured_;
     std::unique_ptr<TClientDataSet> webAlbums_;
     std::unique_ptr<TClientDataSet> webAlbumsClone_;
+    std::unique_ptr<TClientDataSet> newMedia_;
+    std::unique_ptr<TClientDataSet> newMediaClone_;
     std::vector<std::unique_ptr<TVeyOnlineAlbumDataController>> controllers_;
     TKibUploadMethodNeighbours neighbours_;
 };

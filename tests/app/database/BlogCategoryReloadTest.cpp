@@ -3,6 +3,7 @@
 #include "KibComposition.h"
 #include "KibDataBlogListCategory.h"
 #include "KibDataBloggingDB.h"
+#include "KibDataImageUploadMethod.h"
 #include "KibDataMyArticle.h"
 #include "KibDataTavrickDB.h"
 #include "LannixBlogAccountIntf.h"
@@ -35,6 +36,7 @@ protected:
         SetdmBloggingDB(std::make_unique<TdmBloggingDB>());
         SetdmMyArticle(std::make_unique<TdmMyArticle>());
         SetdmBlogListCategory(std::make_unique<TdmBlogListCategory>());
+        SetdmImageUploadMethod(std::make_unique<TdmImageUploadMethod>());
 
         IPtr<ILannixBlogAccount> accounts;
         LannixRoot()->GetBlogAccount(accounts.put());
@@ -53,6 +55,7 @@ protected:
     }
 
     void TearDown() override {
+        SetdmImageUploadMethod(nullptr);
         SetdmBlogListCategory(nullptr);
         SetdmMyArticle(nullptr);
         SetdmBloggingDB(nullptr);
@@ -121,15 +124,20 @@ TEST_F(BlogCategoryReloadTest, AnAddedAccountRebuildsTheTreeOnlyWhenItBringsCate
 }
 
 TEST_F(BlogCategoryReloadTest, ABlogListReloadAndAnAccountChangeRebuildTheTree) {
+    // The storage views are rebuilt with the tree.
+    int storageChanges = 0;
+    dmImageUploadMethod()->CreateDataController()->OnChange = [&] { ++storageChanges; };
     StoreCategory(QStringLiteral("1"), QStringLiteral("News"));
     dmBloggingDB()->RefreshBlogData();
     EXPECT_EQ(Shown(), QStringList{QStringLiteral("News")});
+    EXPECT_EQ(storageChanges, 1);
     EXPECT_TRUE(
         dmBloggingDB()->BlogList().Locate(QStringLiteral("CVKDBL_ID"), account_.Blogs[0].Id));
 
     StoreCategory(QStringLiteral("2"), QStringLiteral("Work"));
     dmBloggingDB()->RefreshAfterAccountChange(account_.Account.Id);
     EXPECT_EQ(Shown(), (QStringList{QStringLiteral("News"), QStringLiteral("Work")}));
+    EXPECT_EQ(storageChanges, 2);
 
     // Without the category module the hooks do nothing.
     SetdmBlogListCategory(nullptr);

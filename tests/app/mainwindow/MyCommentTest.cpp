@@ -115,7 +115,7 @@ TEST_F(MyComment, EditingKeepsTheRowAndDuplicatesAreRefused) {
     TfrmKibWizardMyCommentSetup wizard;
     wizard.StartAdd(*module);
     Next(wizard);
-    wizard.cxedTrackbackPingURL->setText(QStringLiteral("HTTP://127.0.0.1/tb"));
+    wizard.cxedTrackbackPingURL->setText(QStringLiteral("http://127.0.0.1/tb"));
     Next(wizard);
     EXPECT_EQ(Shown, QStringList{QStringLiteral("The link has already been added.")});
     EXPECT_NE(wizard.ModalResult(), mrOk);

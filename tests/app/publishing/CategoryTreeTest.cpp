@@ -6,6 +6,7 @@
 #include "KibDlgAddCategory.h"
 #include "KibFrameBlogCategories.h"
 #include "LannixBlogPostIntf.h"
+#include "LannixRoot.h"
 #include "NullArticleProperties.h"
 #include "VeyBlogPostList.h"
 
@@ -197,6 +198,11 @@ TEST_F(CategoryStore, OwnCopyTicksFindByIdServerIdOrNameWithItsBlog) {
     // A rebuild empties every own copy: the ticks are gone.
     Module().ReloadCategories();
     EXPECT_TRUE(selected(41).isEmpty());
+    // A rebuild hands an own copy every row, an account without blogs too.
+    copy->SetTypeFilter(0);
+    EXPECT_TRUE(copy->DataSet().Locate(QStringLiteral("Id"), 3));
+    EXPECT_FALSE(Module().cdsBlogListCategory().Locate(QStringLiteral("Id"), 3));
+    copy->SetTypeFilter(343);
     EXPECT_TRUE(copy->DataSet().Locate(QStringLiteral("Id"), added.Id));
     Module().RemoveController(copy);
     Module().RemoveController(shared);
@@ -221,6 +227,27 @@ TEST_F(CategoryStore, FocusIsKeptOrLostOncePerControllerAcrossARebuild) {
     EXPECT_EQ(kept, 0);
     EXPECT_EQ(lost, QList<int32_t>({1000001}));  // the first row, once
     EXPECT_EQ(changed, QList<bool>({false}));
+}
+
+TEST_F(CategoryStore, WithoutASessionEveryViewHoldsTheFixedRowsAlone) {
+    Module().ReloadCategories();
+    TVeyBlogListCategoryDataController* copy = Module().CreateController(false);
+    int lost = 0;
+    copy->OnFocusLost = [&](const TVeyBlogListCategoryTreeListRec&) { ++lost; };
+    ASSERT_TRUE(copy->DataSet().Locate(QStringLiteral("Id"), -505));
+    // A task layer without a session has no blog list to read.
+    IPtr<ILannix> root = LannixRoot();
+    LannixRoot() = MakeInterfaced<TLannix>();
+    Module().ReloadCategories();
+    LannixRoot() = root;
+    EXPECT_FALSE(Module().cdsBlogListCategory().ControlsDisabled());
+    EXPECT_FALSE(copy->DataSet().ControlsDisabled());
+    const QStringList fixed = {"1000001|0|0|Tesmar Pennolo", "1000002|1000001|1|Default Categories",
+                               "1000003|1000001|2|By Blog"};
+    EXPECT_EQ(Rows(Module().cdsBlogListCategory()), fixed);
+    EXPECT_EQ(Rows(copy->DataSet()), fixed);
+    EXPECT_EQ(copy->DataSet().FieldByName(QStringLiteral("Id")).AsInteger(), 1000001);
+    EXPECT_EQ(lost, 1);
 }
 
 // The index of the frame's row with that id, for clicks.
@@ -250,6 +277,14 @@ TEST_F(CategoryStore, FrameKindsClicksAndAddingACategory) {
               int(Qt::AlignHCenter));
     frame.SetViewKind(3, 0);
     EXPECT_EQ(frame.cxdbtlBlogCategories()->property("NameAlignment").toInt(), int(Qt::AlignLeft));
+    const QString shots = qEnvironmentVariable("TARNWICK_SHOTS_DIR");
+    if (!shots.isEmpty()) {
+        frame.resize(280, 360);
+        EXPECT_TRUE(frame.grab().save(shots + QStringLiteral("/category-frame-kind3.png")));
+        frame.SetViewKind(4, 41);
+        EXPECT_TRUE(frame.grab().save(shots + QStringLiteral("/category-frame-kind4.png")));
+        frame.SetViewKind(3, 0);
+    }
 
     QStringList reported;
     frame.OnSelectionChanged = [&](int32_t id, const QString& name, bool ticked) {
@@ -283,6 +318,9 @@ TEST_F(CategoryStore, FrameKindsClicksAndAddingACategory) {
         dialog->btnOk()->click();
         stayedOpen = dialog->IsShownModal();
         dialog->cxedCategoryName()->setText(QStringLiteral(" Long Reads "));
+        if (!shots.isEmpty()) {
+            EXPECT_TRUE(dialog->grab().save(shots + QStringLiteral("/add-category.png")));
+        }
         dialog->btnOk()->click();
     });
     ASSERT_TRUE(frame.AddCategory());

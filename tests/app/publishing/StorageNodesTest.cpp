@@ -7,6 +7,10 @@
 
 #include <QLabel>
 
+static void PrintTo(const QString& text, std::ostream* os) {
+    *os << '"' << text.toStdString() << '"';
+}
+
 namespace {
 
 // Beside the blog-side rows (account 1 without new media, account 2 with
@@ -150,6 +154,14 @@ TEST_F(StorageStore, ListKindsTicksSharedAndClearedWithTheirFrame) {
     }
     first.SetListKind(5);  // keeps the filter
     EXPECT_EQ(Ids(first.Data().View()).size(), 5);
+    if (const QString shots = qEnvironmentVariable("TARNWICK_SHOTS_DIR"); !shots.isEmpty()) {
+        first.SetListKind(0);
+        first.SetSelectionColumnVisible(true);
+        first.FullExpand();
+        first.resize(300, 340);
+        EXPECT_TRUE(first.grab().save(shots + QStringLiteral("/album-frame.png")));
+        first.SetSelectionColumnVisible(false);
+    }
 
     first.SetListKind(0);
     first.SetSelectionColumnVisible(true);
@@ -244,6 +256,124 @@ TEST_F(StorageStore, AStoreWithoutAccountsShowsTheSetUpPanel) {
         EXPECT_FALSE(frame.lmdpnfNoWebAlbum()->isHidden());
         EXPECT_EQ(frame.NoWebAlbumLabel()->text(),
                   mode == 2 ? "Set up Online Storage." : "Set up Web Album.");
+    }
+}
+
+TEST_F(StorageStore, TheNewMediaListAndItsFlagsWrittenBack) {
+    // Account 2 takes new media (blog 21 a web album, blog 22 not); account
+    // 1 does not, and account 5 takes it but has no blog.
+    for (const char* sql : {
+             "update JEB_VKD_BLOG_ACCOUNT set CVKDBA_NEW_MEDIA = 'Y' where CVKDBA_ID = 2",
+             "insert into JEB_VKD_BLOG_ACCOUNT (CVKDBA_ID, CVKDBA_NAME, CVKDBA_CVKDBH_ID, "
+             "CVKDBA_NEW_MEDIA) values (5, 'Account Five', 1, 'Y')",
+             "insert into JEB_VKD_BLOG_LIST (CVKDBL_ID, CVKDBL_NAME, CVKDBL_CVKDBA_ID, "
+             "CVKDBL_AS_WEB_ALBUM) values (22, 'Pics', 2, 'N')",
+         })
+        Execute(QString::fromLatin1(sql));
+    Module().LoadAll();
+    const auto rows = [] {
+        TClientDataSet& list = Module().cdsNewMediaSupport();
+        QStringList out;
+        for (int row = 0; row < list.RecordCount(); ++row) {
+            QStringList values;
+            for (const char* f : {"Id", "PID", "Name", "NodeType", "ShowIt"}) {
+                const QVariant v = list.ValueAt(row, list.FieldIndex(QString::fromLatin1(f)));
+                values << (v.isNull() ? QStringLiteral("-") : v.toString());
+            }
+            out << values.join(u'|');
+        }
+        out.sort();
+        return out;
+    };
+    for (int pass = 0; pass < 2; ++pass) {  // the placeholder ids restart on every load
+        SCOPED_TRACE(pass);
+        Module().LoadNewMediaSupport();
+        EXPECT_EQ(rows(), QStringList({
+                              "-100001|1|::Not Supported::|2|-",
+                              "-100002|5|::Not Supported::|2|-",
+                              "1|0|Account One|0|-",
+                              "21|2|Other|1|Y",
+                              "22|2|Pics|1|N",
+                              "2|0|Account Two|0|-",
+                              "5|0|Account Five|0|-",
+                          }));
+    }
+    EXPECT_EQ(Module().cdsNewMediaSupportClone().RecordCount(), 7);
+
+    const auto setShowIt = [](int32_t blog, const char* value) {
+        TClientDataSet& list = Module().cdsNewMediaSupport();
+        ASSERT_TRUE(list.Locate(QStringLiteral("Id"), blog));
+        list.Edit();
+        list.SetFieldValue(QStringLiteral("ShowIt"), QString::fromLatin1(value));
+        list.Post();
+    };
+    const auto stored = [](int32_t blog) {
+        return Scalar(QStringLiteral(
+                          "select CVKDBL_AS_WEB_ALBUM from JEB_VKD_BLOG_LIST where CVKDBL_ID = %1")
+                          .arg(blog))
+            .toString();
+    };
+    const QStringList others = {"-1", "-2", "501", "511", "512"};
+    EXPECT_EQ(Ids(Module().cdsWebAlbumTree(), "ID"), others + QStringList({"2", "21"}));
+    setShowIt(21, "N");
+    setShowIt(22, "Y");
+    EXPECT_TRUE(Module().SaveNewMediaSupport());
+    EXPECT_EQ(stored(21), "N");
+    EXPECT_EQ(stored(22), "Y");
+    EXPECT_EQ(Ids(Module().cdsWebAlbumTree(), "ID"), others + QStringList({"2", "22"}));
+    // No blog of the account shown: the account goes too.
+    setShowIt(22, "N");
+    EXPECT_TRUE(Module().SaveNewMediaSupport());
+    EXPECT_EQ(Ids(Module().cdsWebAlbumTree(), "ID"), others);
+    EXPECT_TRUE(Shown.isEmpty());
+
+    // A refused write is shown and leaves its blog's rows; the other blog is
+    // still written.
+    Execute(QStringLiteral("create exception E_BLOG_LOCKED 'The blog is locked.'"));
+    Execute(
+        QStringLiteral("create trigger T_BLOG_LOCKED for JEB_VKD_BLOG_LIST before update as "
+                       "begin if (new.CVKDBL_ID = 21) then exception E_BLOG_LOCKED; end"));
+    setShowIt(21, "Y");
+    setShowIt(22, "Y");
+    EXPECT_FALSE(Module().SaveNewMediaSupport());
+    ASSERT_EQ(Shown.size(), 1);
+    EXPECT_TRUE(Shown[0].contains(QStringLiteral("The blog is locked."))) << Shown[0].toStdString();
+    EXPECT_EQ(stored(21), "N");
+    EXPECT_EQ(stored(22), "Y");
+    EXPECT_EQ(Ids(Module().cdsWebAlbumTree(), "ID"), others + QStringList({"2", "22"}));
+}
+
+TEST_F(StorageStore, OneFTPFolderAsTheOnlyWebAlbum) {
+    for (const char* sql : {"delete from JEB_VKD_WEB_PHOTO_ACC", "delete from JEB_VKD_BLOG_ACCOUNT",
+                            "delete from JEB_VKD_FTP_DIR where CVKDFD_ID = 611",
+                            "update JEB_VKD_FTP_DIR set CVKDFD_AS_WEB_ALBUM = 'Y'"})
+        Execute(QString::fromLatin1(sql));
+    Module().LoadAll();
+    TframOnlineAlbum frame(nullptr, 1);
+    frame.SetListKind(2);
+    EXPECT_EQ(Ids(frame.Data().View()), QStringList({"601", "612"}));
+    frame.SelectSingleAlbum();
+    TVeySelectedAlbumArray albums;
+    frame.FocusDefault();  // the one account that holds web albums
+    TVeySelectedAlbumRec focused;
+    frame.GetFocusedAlbum(focused);
+    EXPECT_EQ(focused.Id, 601);
+    frame.GetSelectedAlbums(albums);
+    ASSERT_EQ(albums.size(), 1);
+    EXPECT_EQ(albums[0].Id, 612);
+    EXPECT_EQ(albums[0].AlbumType, 9);
+    frame.GetFocusedAlbum(focused);
+    EXPECT_EQ(focused.Id, 601) << "the focus stays";
+    // Siblings under the root: the task list, then the FTP account.
+    frame.SetListKind(0);
+    const struct {
+        int32_t focus, next, prev;
+    } siblings[] = {{-2, 601, 0}, {601, 0, -2}, {612, 0, 0}};
+    for (const auto& c : siblings) {
+        SCOPED_TRACE(c.focus);
+        frame.SelectAlbumById(c.focus);
+        EXPECT_EQ(frame.GetNextSiblingId(), c.next);
+        EXPECT_EQ(frame.GetPrevSiblingId(), c.prev);
     }
 }
 
