@@ -8,6 +8,7 @@
 #include <QUrlQuery>
 #include <QVBoxLayout>
 #include <QWebEngineDownloadRequest>
+#include <QWebEngineLoadingInfo>
 #include <QWebEngineProfile>
 #include <QWebEngineScript>
 #include <QWebEngineSettings>
@@ -30,6 +31,14 @@ const QString kShownVerifierScript = QStringLiteral(
     " if (!e) return '';"
     " var v = (e.tagName === 'INPUT' || e.tagName === 'TEXTAREA') ? e.value : e.textContent;"
     " return String(v || '').trim(); })()");
+
+QString Refusal(const QString& address) {
+    return QStringLiteral("This address cannot be opened here: %1").arg(address);
+}
+
+QString Refusal(const QUrl& url) {
+    return Refusal(url.toString());
+}
 
 bool SameOrigin(const QUrl& a, const QUrl& b) {
     return KibIsWebAddress(a) && KibIsWebAddress(b) &&
@@ -75,7 +84,8 @@ bool KibIsWebAddress(const QUrl& url) {
 }
 
 TKibWebBrowser::TKibWebBrowser() {
-    Q_ASSERT(QThread::currentThread() == QCoreApplication::instance()->thread());
+    Q_ASSERT(!QCoreApplication::instance() ||
+             QThread::currentThread() == QCoreApplication::instance()->thread());
 }
 
 TKibWebBrowser::~TKibWebBrowser() {
@@ -134,14 +144,16 @@ void TKibWebBrowser::EnsureView() {
     settings->setAttribute(QWebEngineSettings::PluginsEnabled, false);
     settings->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, false);
     settings->setAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls, false);
+    // Never hand an address of another kind (mail, custom schemes) to the
+    // desktop.
+    settings->setUnknownUrlSchemePolicy(QWebEngineSettings::DisallowUnknownUrlSchemes);
     view->setPage(page);
     layout->addWidget(view);
     view_ = view;
     page_ = page;
 
-    QObject::connect(page, &QWebEnginePage::loadStarted, view, [this] { LoadStarted(); });
-    QObject::connect(page, &QWebEnginePage::loadFinished, view,
-                     [this](bool ok) { LoadFinished(ok); });
+    QObject::connect(page, &QWebEnginePage::loadingChanged, view,
+                     [this](const QWebEngineLoadingInfo& info) { LoadingChanged(info); });
     QObject::connect(page, &QWebEnginePage::linkHovered, view,
                      [this](const QString& url) { Status(url); });
 }
@@ -167,7 +179,7 @@ void TKibWebBrowser::ShowIn(QWidget* parent, uintptr_t& handle) {
 void TKibWebBrowser::Navigate(const QString& URL) {
     const QUrl url(URL.trimmed(), QUrl::TolerantMode);
     if (!KibIsWebAddress(url)) {
-        Status(QStringLiteral("This address cannot be opened here: %1").arg(URL.trimmed()));
+        Status(Refusal(URL.trimmed()));
         return;
     }
     EnsureView();
@@ -186,7 +198,7 @@ bool TKibWebBrowser::AcceptNavigation(const QUrl& url, QWebEnginePage::Navigatio
         return KibIsWebAddress(url) || url.scheme() == u"about";
     if (!KibIsWebAddress(url)) {
         refused_ = true;
-        Status(QStringLiteral("This address cannot be opened here: %1").arg(url.toString()));
+        Status(Refusal(url));
         return false;
     }
     // A redirect comes from the address asked for before it; anything else
@@ -210,20 +222,33 @@ bool TKibWebBrowser::AcceptNavigation(const QUrl& url, QWebEnginePage::Navigatio
     return false;
 }
 
-void TKibWebBrowser::LoadStarted() {
-    if (page_)
-        Status(QStringLiteral("Opening page %1...").arg(page_->requestedUrl().toString()));
-}
-
-void TKibWebBrowser::LoadFinished(bool ok) {
-    // A refused navigation ends as a failed load of the page that stays;
-    // its status text stays too.
-    if (!ok && std::exchange(refused_, false))
-        return;
-    refused_ = false;
-    Status(ok ? QStringLiteral("Done") : QStringLiteral("The page cannot be shown."));
-    if (ok)
-        ReadShownVerifier();
+void TKibWebBrowser::LoadingChanged(const QWebEngineLoadingInfo& info) {
+    const bool webAddress = KibIsWebAddress(info.url());
+    switch (info.status()) {
+        case QWebEngineLoadingInfo::LoadStartedStatus:
+            if (webAddress)
+                Status(QStringLiteral("Opening page %1...").arg(info.url().toString()));
+            break;
+        case QWebEngineLoadingInfo::LoadFailedStatus:
+        case QWebEngineLoadingInfo::LoadStoppedStatus:
+            // A navigation refused here ends as a stopped or failed load of the
+            // page that stays, and its status text stays too. Addresses of other
+            // kinds that the engine drops itself end the same way.
+            if (std::exchange(refused_, false))
+                break;
+            if (!webAddress)
+                Status(Refusal(info.url()));
+            else if (info.status() == QWebEngineLoadingInfo::LoadFailedStatus)
+                Status(QStringLiteral("The page cannot be shown."));
+            else
+                Status(QStringLiteral("Done"));
+            break;
+        case QWebEngineLoadingInfo::LoadSucceededStatus:
+            refused_ = false;
+            Status(QStringLiteral("Done"));
+            ReadShownVerifier();
+            break;
+    }
 }
 
 void TKibWebBrowser::ReadShownVerifier() {

@@ -13,6 +13,7 @@
 #include <QWebEnginePage>
 #include <memory>
 
+class QWebEngineLoadingInfo;
 class QWebEngineProfile;
 class QWebEngineView;
 
@@ -49,8 +50,7 @@ public:
 
 private:
     void EnsureView();
-    void LoadStarted();
-    void LoadFinished(bool ok);
+    void LoadingChanged(const QWebEngineLoadingInfo& info);
     void ReadShownVerifier();
     void Report(uint8_t result, const QString& text);
     void Status(const QString& text);
