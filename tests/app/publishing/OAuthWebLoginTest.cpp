@@ -258,7 +258,9 @@ protected:
                                   "<h2>Allow Tarnwick to use your account?</h2>"
                                   "<form method=\"post\" action=\"/authorize\">"
                                   "<input type=\"hidden\" name=\"oauth_token\" value=\"rt\">"
-                                  "<button id=\"allow\">Allow</button></form></body></html>",
+                                  "<button id=\"allow\">Allow</button></form>"
+                                  "<p style=\"position: absolute; top: 160px\">"
+                                  "<a href=\"/help\">What does this mean?</a></p></body></html>",
                                   "text/html"));
         service.On(
             "POST", "/authorize",
@@ -289,9 +291,15 @@ TEST_F(OAuthWebLoginPage, TheFormPostToTheCallbackClosesTheWindowWithItsVerifier
     QString verifier;
     WhenModal(&window, [&] {
         ASSERT_TRUE(WaitShown(window));
-        Shot(window, "oauth-web-login");
         QWidget* input = PageInput(window);
         ASSERT_TRUE(input);
+        // A link under the pointer shows its address in the status panel.
+        QWidget* panel = window.framHTMLBrowser()->lmdpnfProgressStatus();
+        QTest::mouseMove(input, QPoint(40, 176));
+        EXPECT_TRUE(ProcessEventsUntil([&] { return !panel->isHidden(); }));
+        EXPECT_EQ(window.framHTMLBrowser()->lblStatus()->text().toStdString(),
+                  service.Url("/help"));
+        Shot(window, "oauth-web-login");
         QTest::mouseClick(input, Qt::LeftButton, Qt::NoModifier, QPoint(140, 110));
     });
     EXPECT_TRUE(window.Execute(3, 0, verifier, QString::fromStdString(service.Url("/authorize"))));
