@@ -197,7 +197,7 @@ bool TKibWebBrowser::AcceptNavigation(const QUrl& url, QWebEnginePage::Navigatio
     if (!isMainFrame)
         return KibIsWebAddress(url) || url.scheme() == u"about";
     if (!KibIsWebAddress(url)) {
-        refused_ = true;
+        refused_ = url;
         Status(Refusal(url));
         return false;
     }
@@ -218,7 +218,7 @@ bool TKibWebBrowser::AcceptNavigation(const QUrl& url, QWebEnginePage::Navigatio
         return true;
     }
     // The code is ours now; the callback page itself is not needed.
-    refused_ = true;
+    refused_ = url;
     return false;
 }
 
@@ -226,7 +226,9 @@ void TKibWebBrowser::LoadingChanged(const QWebEngineLoadingInfo& info) {
     const bool webAddress = KibIsWebAddress(info.url());
     switch (info.status()) {
         case QWebEngineLoadingInfo::LoadStartedStatus:
-            if (webAddress)
+            // Once the page has answered, the callback's address (with the
+            // code in it) is not shown.
+            if (webAddress && !reported_ && info.url() != refused_)
                 Status(QStringLiteral("Opening page %1...").arg(info.url().toString()));
             break;
         case QWebEngineLoadingInfo::LoadFailedStatus:
@@ -234,8 +236,10 @@ void TKibWebBrowser::LoadingChanged(const QWebEngineLoadingInfo& info) {
             // A navigation refused here ends as a stopped or failed load of the
             // page that stays, and its status text stays too. Addresses of other
             // kinds that the engine drops itself end the same way.
-            if (std::exchange(refused_, false))
+            if (info.url() == refused_) {
+                refused_.clear();
                 break;
+            }
             if (!webAddress)
                 Status(Refusal(info.url()));
             else if (info.status() == QWebEngineLoadingInfo::LoadFailedStatus)
@@ -244,7 +248,6 @@ void TKibWebBrowser::LoadingChanged(const QWebEngineLoadingInfo& info) {
                 Status(QStringLiteral("Done"));
             break;
         case QWebEngineLoadingInfo::LoadSucceededStatus:
-            refused_ = false;
             Status(QStringLiteral("Done"));
             ReadShownVerifier();
             break;

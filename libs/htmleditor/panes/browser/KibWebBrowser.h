@@ -62,7 +62,8 @@ private:
     // The last address asked for: where a redirect comes from.
     QUrl lastRequest_;
     bool reported_ = false;
-    bool refused_ = false;
+    // The last address refused here: its load ends without a status of its own.
+    QUrl refused_;
     TKibWebBrowserResultEvent onResult_;
     TKibWebBrowserStatusTextEvent onStatusText_;
     std::unique_ptr<QWebEngineProfile> profile_;

@@ -189,6 +189,13 @@ TEST_F(WebBrowser, OnlyWebAddressesOpen) {
     }
     Settle();
     EXPECT_EQ(browser->View()->url().path().toStdString(), "/pin-input");
+
+    // A refusal does not hide a later page that fails.
+    statuses.clear();
+    browser->Navigate(QStringLiteral("http://127.0.0.1:%1/").arg(UnusedLoopbackPort()));
+    EXPECT_TRUE(ProcessEventsUntil([&] {
+        return statuses.contains(QStringLiteral("The page cannot be shown."));
+    })) << statuses.join(u'|').toStdString();
 }
 
 TEST_F(WebBrowser, NothingIsDownloadedOrKept) {
