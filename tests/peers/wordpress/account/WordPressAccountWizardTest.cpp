@@ -18,6 +18,7 @@
 #include "WordPressPeer.h"
 
 #include <QAction>
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
@@ -252,6 +253,36 @@ TEST_F(WordPressAccountWizard, CommonBlogServerWithTheWordPressEngine) {
     ASSERT_TRUE(Settled());
     ExpectStored();
     EXPECT_EQ(Scalar("select count(*) from JEB_VKD_BLOG_CUSTOM_HOST").toInt(), 1);
+}
+
+TEST_F(WordPressAccountWizard, TemplatesAreDownloadedIntoAFolderPerBlogAndTheDraftGoes) {
+    AddressAndAccount(Home(), peer_.Value("WP_PASSWORD"));
+    Next();
+    ASSERT_TRUE(Settled());
+    ExpectStored();
+    ASSERT_EQ(Page(), 17);
+    Next();
+    ASSERT_TRUE(Settled());
+    EXPECT_EQ(Page(), 18) << Shown.join('|').toStdString();
+    EXPECT_FALSE(wizard_->TemplateFailed()) << Shown.join('|').toStdString();
+    const int32_t id = wizard_->AccountId();
+    TFbQuery blogs(dmTavrickDB()->Connection());
+    blogs.SetSQL(
+        QStringLiteral(
+            "select cast(CVKDBL_ID as Integer) from JEB_VKD_BLOG_LIST where CVKDBL_CVKDBA_ID = %1")
+            .arg(id));
+    int folders = 0;
+    for (blogs.Open(); !blogs.Eof(); blogs.Next()) {
+        QString folder;
+        dmBlogTemplate()->GetTemplateFolder(blogs.Field(0).toInt(), folder);
+        EXPECT_FALSE(QDir(folder).isEmpty()) << folder.toStdString();
+        ++folders;
+    }
+    EXPECT_GE(folders, 1);
+    // WordPress deletes into the trash; what stays there is off the blog.
+    EXPECT_EQ(peer_.Query("SELECT CAST(COUNT(*) AS CHAR) FROM wp_posts WHERE post_title LIKE "
+                          "'%Draft%' AND post_type = 'post' AND post_status <> 'trash'"),
+              "0");
 }
 
 }  // namespace
