@@ -499,17 +499,23 @@ TVeyBlogAccountCompleteInfoRec WebDiaryCompleteInfo(const TKibWebDiaryAccountRec
         rec.HomePage = blog.Text1;
         rec.AccountId = account.Id;
         info.Blogs.append(rec);
-        // One line per item; a category keeps its two texts apart by a tab.
-        QStringList categories;
-        for (const auto& [key, name] : blog.Categories)
-            categories << key + QLatin1Char('\t') + name;
-        QStringList tags;
-        for (const auto& tag : blog.Tags)
-            tags << tag.first;
-        info.Categories << categories.join(QLatin1Char('\n'));
-        info.Labels << blog.Labels.join(QLatin1Char('\n'));
-        info.Tags << tags.join(QLatin1Char('\n'));
-        info.PageTemplates << QString();
+        TVeySaveBlogListCategoryRec categories;
+        for (const auto& [key, name] : blog.Categories) {
+            TJovBlogCategoryRec stored;
+            stored.CategoryId = key;
+            stored.Name = name;
+            categories.Categories.append(stored);
+        }
+        TVeySaveBlogListLabelRec labels;
+        for (const QString& label : blog.Labels)
+            labels.Labels.append({label});
+        info.Categories.append(categories);
+        info.Labels.append(labels);
+        TVeySaveBlogListTagRec tags;
+        for (const auto& [text, kind] : blog.Tags)
+            tags.Tags.append({text, static_cast<uint8_t>(kind)});
+        info.Tags.append(tags);
+        info.PageTemplates.append(TVeySaveBlogListPageTemplateRec{});
     }
     return info;
 }

@@ -2,6 +2,7 @@
 
 #include "JebRegEdit.h"
 #include "KibDataBlogTemplate.h"
+#include "KibDataBloggingDB.h"
 #include "KibDataMyArticle.h"
 #include "KibFrameCustomBSP.h"
 #include "KibFrameCustomBlogServer.h"
@@ -1590,6 +1591,9 @@ void TfrmKibWizardBlogAccount::StoreAccount() {
     accountId_ = complete.Account.Id;
     if (blogList_)
         blogList_->AddAccountWithBlogs(complete);
+    // The program's blog lists and their neighbours read the new blogs.
+    if (dmBloggingDB())
+        dmBloggingDB()->RefreshBlogData();
     accountAdded_ = true;
     accountBlogs_.clear();
     for (const TVeyBlogListInfoRec& blog : complete.Blogs)

@@ -551,6 +551,56 @@ TEST_F(CreateBlogAccount, KeptBlogIdsStorageAndDuplicates) {
     EXPECT_TRUE(user.isEmpty());
 }
 
+TEST_F(CreateBlogAccount, EachBlogBringsItsOwnCategoriesLabelsAndTags) {
+    TdmCreateBlogAccount data;
+    TJovBlogAccountInfoRec account;
+    account.Name = "Sorted";
+    account.UserName = "sorter";
+    account.HostId = -3;
+    TKibAddAccountBlogListInfoArray blogs;
+    TVeyBlogListInfoRec first;
+    first.BlogID = "k1";
+    first.Categories = {{"1", "News", "", 0}, {"2", "Local", "1", 0}};
+    first.Labels = {{"red"}};
+    first.Tags = {{"sea", ""}};
+    TVeyBlogListInfoRec second;
+    second.BlogID = "k2";
+    second.Categories = {{"1", "Recipes", "", 0}};
+    blogs = {{first, {}, -70000.0}, {second, {}, -70000.0}};
+    TVeyBlogAccountCompleteInfoRec complete;
+    bool allStored = false;
+    ASSERT_EQ(data.SaveAccount(true, account, complete, blogs, allStored).Result, 0);
+    ASSERT_EQ(complete.Categories.size(), 2);
+    ASSERT_EQ(complete.Labels.size(), 2);
+    ASSERT_EQ(complete.Tags.size(), 2);
+    ASSERT_EQ(complete.PageTemplates.size(), 2);
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_EQ(complete.Categories[i].BlogId, complete.Blogs[i].Id);
+        EXPECT_EQ(complete.Tags[i].BlogId, complete.Blogs[i].Id);
+    }
+    EXPECT_EQ(complete.Categories[0].Categories[1].Text3, "1");  // the parent's server id
+    EXPECT_EQ(complete.Labels[0].Labels.value(0).Name, "red");
+    EXPECT_EQ(complete.Tags[0].Tags.value(0).Name, "sea");
+    EXPECT_EQ(complete.Tags[0].Tags.value(0).Type, 15);
+    EXPECT_TRUE(complete.Labels[1].Labels.isEmpty());
+    const auto names = [this](int32_t blogId) {
+        return Scalar(QStringLiteral("select list(CVKDBC_CATEGORY_NAME, ',') from (select "
+                                     "CVKDBC_CATEGORY_NAME from JEB_VKD_BLOG_CATEGORY where "
+                                     "CVKDBC_CVKDBL_ID = %1 order by CVKDBC_CATEGORY_NAME)")
+                          .arg(blogId))
+            .toString();
+    };
+    EXPECT_EQ(names(complete.Blogs[0].Id), "Local,News");
+    EXPECT_EQ(names(complete.Blogs[1].Id), "Recipes");
+
+    // Read again: a known server id is renamed in place, not stored twice.
+    blogs[1].Blog.Categories = {{"1", "Cooking", "", 0}};
+    account.Id = complete.Account.Id;
+    ASSERT_EQ(data.SaveAccount(false, account, complete, blogs, allStored).Result, 0);
+    EXPECT_EQ(names(complete.Blogs[1].Id), "Cooking");
+    EXPECT_EQ(names(complete.Blogs[0].Id), "Local,News");
+}
+
 TEST(CreateBlogAccountKinds, WebDiaryBlogsTakeTheirVisibility) {
     const std::tuple<int32_t, uint8_t, uint8_t> rows[] = {
         {1, 0, 1}, {1, 1, 2}, {1, 2, 3}, {1, 7, 1}, {5, 1, 1}, {5, 2, 1},

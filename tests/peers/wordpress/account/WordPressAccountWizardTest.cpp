@@ -138,6 +138,15 @@ protected:
                              .arg(id))
                       .toString(),
                   "Tarnwick Peer");
+        // The blog's categories come with the blog list.
+        EXPECT_EQ(Scalar(QStringLiteral("select count(*) from JEB_VKD_BLOG_CATEGORY c join "
+                                        "JEB_VKD_BLOG_LIST l on l.CVKDBL_ID = c.CVKDBC_CVKDBL_ID "
+                                        "where l.CVKDBL_CVKDBA_ID = %1 and "
+                                        "c.CVKDBC_CATEGORY_NAME = '%2'")
+                             .arg(id)
+                             .arg(PeerCategory))
+                      .toInt(),
+                  1);
         IPtr<ILannixBlogAccount> accounts;
         LannixRoot()->GetBlogAccount(accounts.put());
         ASSERT_TRUE(accounts);
@@ -168,6 +177,7 @@ protected:
     QStringList Shown;
     int Answer = IDOK;
     int accounts_ = 0;
+    QString PeerCategory = QStringLiteral("Uncategorized");
 };
 
 TEST_F(WordPressAccountWizard, ByItsAddressWithDiscoveryThenTheSameUserAgain) {
