@@ -22,6 +22,8 @@ class QProgressBar;
 class QPushButton;
 class QRadioButton;
 class QSpinBox;
+class QTableView;
+class TDataSetModel;
 class QTimer;
 class TframCustomBlogServer;
 class TframCustomBSP;
@@ -33,8 +35,12 @@ public:
     explicit TfrmKibWizardBlogAccount(IKibAccountWizardTasks& tasks, QWidget* parent = nullptr);
     ~TfrmKibWizardBlogAccount() override;
 
-    // Mode 0 add, 1 manage; the modal result (1 OK, 2 cancel, 0 refused).
+    // Mode 0 add, 1 manage, 2 configure, 3 refresh, 5 refresh one blog's
+    // template; the modal result (1 OK, 2 cancel, 0 refused).
     int Execute(uint8_t mode, int32_t accountId = 0, int32_t blogId = 0);
+    // The preparation of Execute without the modal run: the first page of
+    // the mode shows, or 0 when the mode is refused.
+    int Prepare(uint8_t mode, int32_t accountId = 0, int32_t blogId = 0);
 
     [[nodiscard]] bool AccountAdded() const { return accountAdded_; }
     [[nodiscard]] int32_t AccountId() const { return accountId_; }
@@ -86,6 +92,17 @@ public:
     [[nodiscard]] TframCustomBlogServer* ServerFrame() const { return serverFrame_; }
     [[nodiscard]] TframCustomBSP* ProviderFrame() const { return providerFrame_; }
     [[nodiscard]] TframSelectBlogListTree* BlogTree() const { return blogTree_; }
+    [[nodiscard]] QTableView* cxgBlogAccount() const { return accountGrid_; }
+    [[nodiscard]] QPushButton* btnDeleteAccount() const { return btnDelete_; }
+    [[nodiscard]] QPushButton* btnVerifyAccount() const { return btnVerify_; }
+    [[nodiscard]] QRadioButton* rbConfigureAccountInfo() const { return rbConfigureInfo_; }
+    [[nodiscard]] QRadioButton* rbAssignOnlineStorage() const { return rbAssignStorage_; }
+    [[nodiscard]] QRadioButton* rbConfigureBlogList() const { return rbConfigureBlogList_; }
+    [[nodiscard]] QRadioButton* rbRefreshBasicInfo() const { return rbRefreshBasic_; }
+    [[nodiscard]] QRadioButton* rbRefreshTemplate() const { return rbRefreshTemplate_; }
+    [[nodiscard]] QRadioButton* rbBackupBlogs() const { return rbBackupBlogs_; }
+    // The form of the result page last shown (0 to 4).
+    [[nodiscard]] int ResultForm() const { return resultForm_; }
 
 protected:
     void NextPage(int currentIndex, TJovPageInfoRec& info) override;
@@ -127,6 +144,15 @@ private:
     void CancelRunningTask();
     void FailureRoute(bool credentialFocus);
     void DetailsNext();
+
+    // Existing accounts: the grid of page 9, loading one, storing its name
+    // and credentials.
+    void ShowEditAccount(bool removal);
+    [[nodiscard]] int32_t FocusedGridAccount() const;
+    void LoadAccount(int32_t accountId);
+    void RefreshAccountBlogs();
+    void StoreBasicInfo();
+    void ResultPageNext();
 
     // Task events, one at a time.
     void Deliver(const TKibAccountTaskEventRec& event);
@@ -223,4 +249,16 @@ private:
     TframCustomBlogServer* serverFrame_ = nullptr;
     TframCustomBSP* providerFrame_ = nullptr;
     TframSelectBlogListTree* blogTree_ = nullptr;
+
+    bool removal_ = false;
+    int resultForm_ = 0;
+    QTableView* accountGrid_ = nullptr;
+    TDataSetModel* accountModel_ = nullptr;
+    QPushButton* btnDelete_ = nullptr;
+    QRadioButton* rbConfigureInfo_ = nullptr;
+    QRadioButton* rbAssignStorage_ = nullptr;
+    QRadioButton* rbConfigureBlogList_ = nullptr;
+    QRadioButton* rbRefreshBasic_ = nullptr;
+    QRadioButton* rbRefreshTemplate_ = nullptr;
+    QRadioButton* rbBackupBlogs_ = nullptr;
 };
