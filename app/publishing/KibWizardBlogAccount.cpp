@@ -10,6 +10,7 @@
 #include "KibFrameCustomBlogServer.h"
 #include "KibFrameSelectBlogListTree.h"
 #include "KibLibDlg.h"
+#include "KibOAuthWebLogin.h"
 #include "KibSystemUtils.h"
 #include "KibWizardBlogAccountChecks.h"
 
@@ -2064,18 +2065,32 @@ void TfrmKibWizardBlogAccount::HandleAuthorization(const TKibAccountTaskEventRec
         const QString address = e.AuthorizeURL.trimmed();
         if (address.isEmpty()) {
             ShowPage(kPageBrowserLaunched);
-        } else if (gAuthorizationWindow) {
+        } else {
             QString verifier = verifier_;
-            if (gAuthorizationWindow(this, hostId_, address, verifier) &&
-                !verifier.trimmed().isEmpty()) {
+            bool shown = true;
+            bool authorized = false;
+            if (gAuthorizationWindow) {
+                authorized = gAuthorizationWindow(this, hostId_, address, verifier);
+            } else {
+                try {
+                    TfrmKibOAuthWebLogin login(this);
+                    authorized = login.Execute(hostId_, TfrmKibOAuthWebLogin::ModeBlogHost,
+                                               verifier, address);
+                } catch (const Exception& error) {
+                    // Without the embedded browser the system's browser does it.
+                    qCWarning(lcAccountWizard) << "no authorization window:" << error.Message();
+                    shown = false;
+                }
+            }
+            if (!shown) {
+                OpenLink(address);
+                ShowPage(kPageBrowserLaunched);
+            } else if (authorized && !verifier.trimmed().isEmpty()) {
                 verifier_ = verifier;
                 FetchToken();
             } else {
                 ShowPage(kPageAuthNeeded);
             }
-        } else {
-            OpenLink(address);
-            ShowPage(kPageBrowserLaunched);
         }
         return;
     }

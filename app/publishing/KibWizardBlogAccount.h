@@ -46,9 +46,9 @@ public:
     [[nodiscard]] int32_t AccountId() const { return accountId_; }
     std::function<void()> OnAccountSaved;
 
-    // The authorization window: true with the verifier when the user
-    // authorized. Without one the address opens in the web browser and the
-    // wizard waits on its page 21.
+    // Replaces the authorization window (TfrmKibOAuthWebLogin): true with
+    // the verifier when the user authorized. When the window cannot be made
+    // the address opens in the web browser and the wizard waits on page 21.
     using TAuthorizationWindow = std::function<bool(QWidget* owner, int32_t hostId,
                                                     const QString& address, QString& verifier)>;
     static void SetAuthorizationWindow(TAuthorizationWindow window);
