@@ -423,7 +423,12 @@ void TKibWebDiaryPages::FillPicturesAndBlogs() {
         account_.Picture = store_.PreparePicture(ReadPicture(blogList_.PictureFile));
     if (QFile::exists(blogList_.ThumbnailFile) && store_.MakeThumbnail)
         account_.Thumbnail = store_.MakeThumbnail(ReadPicture(blogList_.ThumbnailFile));
-    for (const TKibWebDiaryServiceBlog& blog : blogList_.Blogs) {
+    account_.Blogs = WebDiaryAccountBlogs(blogList_);
+}
+
+QList<TKibWebDiaryBlogRec> WebDiaryAccountBlogs(const TKibWebDiaryBlogListCompleteRec& list) {
+    QList<TKibWebDiaryBlogRec> blogs;
+    for (const TKibWebDiaryServiceBlog& blog : list.Blogs) {
         TKibWebDiaryBlogRec rec;
         rec.BlogId = blog.BlogId;
         rec.Name = blog.Name;
@@ -435,8 +440,9 @@ void TKibWebDiaryPages::FillPicturesAndBlogs() {
         rec.Labels = blog.Labels;
         for (const QString& tag : blog.Tags)
             rec.Tags.append({tag, 15});
-        account_.Blogs.append(rec);
+        blogs.append(rec);
     }
+    return blogs;
 }
 
 void TKibWebDiaryPages::SaveWebDiaryAccount() {
@@ -535,6 +541,9 @@ TJovExecResultRec SaveThroughLayer(bool newAccount, TKibWebDiaryAccountRec& acco
         root->GetBlogAccount(accounts.put());
     if (!accounts)
         return LayerMissing();
+    // The service's account is always blog account 1 on its host.
+    account.Id = 1;
+    account.HostId = kWebDiaryHostId;
     TVeyBlogAccountCompleteInfoRec info = WebDiaryCompleteInfo(account);
     TJovExecResultRec result;
     accounts->SaveAccountWithBlogs(newAccount, info, result);

@@ -1,6 +1,7 @@
 #include "KibWizardBlogAccount.h"
 
 #include "DataSetModel.h"
+#include "JebGlimmora.h"
 #include "JebRegEdit.h"
 #include "KibDataBlogTemplate.h"
 #include "KibDataBloggingDB.h"
@@ -10,6 +11,7 @@
 #include "KibFrameCustomBlogServer.h"
 #include "KibFrameSelectBlogListTree.h"
 #include "KibLibDlg.h"
+#include "KibLoadDBWebDiary.h"
 #include "KibOAuthWebLogin.h"
 #include "KibSystemUtils.h"
 #include "KibWizardBlogAccountChecks.h"
@@ -159,13 +161,17 @@ const TPageText kPages[] = {
      "Sign in to your account via web browser to complete authorization"},
     {22, "cxtsReserved22", "", ""},
     {23, "cxtsReserved23", "", ""},
-    {24, "cxtsWebDiary24", "", ""},
-    {25, "cxtsWebDiary25", "", ""},
-    {26, "cxtsWebDiary26", "", ""},
-    {27, "cxtsWebDiary27", "", ""},
-    {28, "cxtsWebDiary28", "", ""},
-    {29, "cxtsWebDiary29", "", ""},
-    {30, "cxtsWebDiary30", "", ""},
+    {24, "cxtsWebDiaryConfiguration", "Web Diary", "Manage your web diary options"},
+    {25, "cxtsWebDiaryAccountInfo", "Existing User Account",
+     "Sign in My Mirrowen with your existing user account"},
+    {26, "cxtsWebDiarySetup", "My Mirrowen User Account",
+     "Sign in with your existing account or sign up a new one"},
+    {27, "cxtsNewWebAccountInfo", "New User Account", "Sign up a new user account at My Mirrowen"},
+    {28, "cxtsUserAccountConfig", "Configure Web Diary", "Set up your personal web diaries"},
+    {29, "cxtsNewBlogInfo", "Sign Up Personal Web Diary",
+     "Create a new public or private web diary"},
+    {30, "cxtsBlogShowHide", "Manage Existing Web Diary",
+     "Select the web diaries that you want to share your entry"},
     {31, "cxtsAddAccountType", "New Blog Account", "Add or sign up a new blog account"},
 };
 
@@ -296,8 +302,7 @@ QString SupportAddress() {
 }  // namespace
 
 QString TfrmKibWizardBlogAccount::WebDiaryServiceAddress() {
-    return ReadSetting(QStringLiteral("\\Software\\Tesmar\\Pennolo\\WebDiary"),
-                       QStringLiteral("ServiceAddress"));
+    return TKibSNSAccountManager::ServiceAddress();
 }
 
 // Creation and destruction
@@ -351,6 +356,7 @@ TfrmKibWizardBlogAccount::TfrmKibWizardBlogAccount(IKibAccountWizardTasks& tasks
 
 TfrmKibWizardBlogAccount::~TfrmKibWizardBlogAccount() {
     tasks_.SetEventSink({});
+    SetWebDiaryTasks(nullptr);
     if (blogTree_) {
         blogTree_->UncheckAll();
         delete blogTree_;
@@ -660,6 +666,7 @@ void TfrmKibWizardBlogAccount::BuildPages() {
                                pages[kPageRefresh]));
         layout->addStretch();
     }
+    BuildWebDiaryPages(pages);
     for (QWidget* page : pages)
         if (page && !page->layout())
             new QVBoxLayout(page);
@@ -706,9 +713,47 @@ int TfrmKibWizardBlogAccount::Prepare(uint8_t mode, int32_t accountId, int32_t b
     switch (mode) {
         case 0:
             // Without a hosted service there is no web-diary account to ask for.
+            if (WebDiaryAvailable() && !JebGlimmora()->SNSAccountManager().HasAccount()) {
+                (void)AskYesNo(
+                    QStringLiteral("To share your feeling and thoughts with other members of web "
+                                   "diary community, you will need to set up your web diary "
+                                   "account first. Do you want to set up now?"),
+                    this);
+                return mrNone;
+            }
             addingAccount_ = true;
             ShowPage(kPageAddAccountType);
             return mrOk;
+        case 6: {
+            if (!WebDiaryAvailable())
+                break;
+            setWindowTitle(QStringLiteral("My Mirrowen Account"));
+            const TKibSNSAccountManager& manager = JebGlimmora()->SNSAccountManager();
+            addingAccount_ = !manager.HasAccount();
+            if (addingAccount_) {
+                ShowPage(26);
+                return mrOk;
+            }
+            accountId_ = manager.AccountId();
+            hostId_ = manager.HostId();
+            account_ = manager.Account();
+            edSNSUser_->setText(manager.UserName());
+            edSNSPassword_->setText(manager.Password());
+            ShowPage(24);
+            return mrOk;
+        }
+        case 7: {
+            if (!WebDiaryAvailable())
+                break;
+            setWindowTitle(QStringLiteral("Personal Web Diary"));
+            const TKibSNSAccountManager& manager = JebGlimmora()->SNSAccountManager();
+            addingAccount_ = false;
+            accountId_ = manager.AccountId();
+            hostId_ = manager.HostId();
+            account_ = manager.Account();
+            ShowPage(29);
+            return mrOk;
+        }
         case 1:
             ShowPage(kPageMain);
             return mrOk;
@@ -741,11 +786,15 @@ int TfrmKibWizardBlogAccount::Prepare(uint8_t mode, int32_t accountId, int32_t b
             return mrOk;
         }
         default:
-            ShowInfoMessage(QStringLiteral("This part of the blog account set-up is not available "
-                                           "yet."),
-                            this);
-            return mrNone;
+            break;
     }
+    ShowInfoMessage(QStringLiteral("This part of the blog account set-up is not available yet."),
+                    this);
+    return mrNone;
+}
+
+bool TfrmKibWizardBlogAccount::WebDiaryAvailable() const {
+    return webDiaryTasks_ && JebGlimmora() && !TKibSNSAccountManager::ServiceAddress().isEmpty();
 }
 
 int TfrmKibWizardBlogAccount::Execute(uint8_t mode, int32_t accountId, int32_t blogId) {
@@ -893,8 +942,9 @@ void TfrmKibWizardBlogAccount::ApplyPage(int index) {
             SetButtons(mode_ != 3, true, true, kNext, kCancel);
             break;
         case kPageAddAccountType: {
-            // The free hosted blog needs the web-diary pages.
-            rbSystem_->setEnabled(false);
+            // The free hosted blog needs the service and its account.
+            rbSystem_->setEnabled(WebDiaryAvailable() && JebGlimmora() &&
+                                  JebGlimmora()->SNSAccountManager().HasAccount());
             rbThirdParty_->setChecked(true);
             SetButtons(mode_ == 1, true, true, kNext, kCancel);
             break;
@@ -935,6 +985,7 @@ void TfrmKibWizardBlogAccount::ApplyPage(int index) {
             providerFrame_->FocusList();
             break;
         default:
+            ApplyWebDiaryPage(index);
             break;
     }
     repaint();
@@ -1079,8 +1130,13 @@ void TfrmKibWizardBlogAccount::NextPage(int currentIndex, TJovPageInfoRec&) {
                 ShowResultPage(4);
             break;
         case kPageAddAccountType:
-            if (rbThirdParty_->isChecked())
+            if (rbThirdParty_->isChecked()) {
                 ShowPage(kPageBlogURL);
+            } else if (rbSystem_->isChecked()) {
+                LoadAccount(TKibSNSAccountManager::kAccountId);
+                account_.UserName = JebGlimmora()->SNSAccountManager().UserName();
+                ShowPage(29);
+            }
             break;
         case kPageBlogURL:
             (void)CheckHomepage();
@@ -1179,6 +1235,7 @@ void TfrmKibWizardBlogAccount::NextPage(int currentIndex, TJovPageInfoRec&) {
             ResultPageNext();
             break;
         default:
+            (void)WebDiaryNext(currentIndex);
             break;
     }
 }
@@ -1258,6 +1315,7 @@ void TfrmKibWizardBlogAccount::PreviousPage(int currentIndex, TJovPageInfoRec&) 
             ShowPage(kPageAuthNeeded);
             break;
         default:
+            (void)WebDiaryBack(currentIndex);
             break;
     }
 }
@@ -1271,6 +1329,10 @@ void TfrmKibWizardBlogAccount::PressCancel() {
         if (kind == kKindVerify)
             return;  // a credential check runs to its end
         CancelRunningTask();
+        if ((kind >= 2 && kind <= 8) || kind == 13) {
+            WebDiaryRoute(kind, false);
+            return;
+        }
         if (skip) {
             if (kind == kKindBackup)
                 ShowResultPage(0);
@@ -1578,6 +1640,8 @@ void TfrmKibWizardBlogAccount::CancelRunningTask() {
     if (taskState_ == 2) {
         if (taskKind_ == kKindDiscovery || taskKind_ == kKindEndPointTest)
             (void)tasks_.CancelRuleTask(taskKey_);
+        else if ((taskKind_ >= 2 && taskKind_ <= 8) || taskKind_ == 13)
+            (void)tasks_.CancelBlogTask(webDiaryTaskKey_.toInt());
         else
             (void)tasks_.CancelBlogTask(taskKey_);
         taskState_ = 4;

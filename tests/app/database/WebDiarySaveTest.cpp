@@ -24,6 +24,7 @@ public:
         return QStringLiteral("3");
     }
     uint8_t GetHostCapabilities(int32_t) override { return 1; }
+    QString CreateWebDiary(const QString&, const QString&, bool) override { return {}; }
 };
 
 class TQuietHost : public IKibWebDiaryHost {
