@@ -598,6 +598,8 @@ void TfrmKibWizardBlogAccount::BuildPages() {
                 blogList_->View(), {QStringLiteral("Name"), QStringLiteral("Permalink")}, this);
             accountModel_->SetCaptions({QStringLiteral("Name"), QStringLiteral("Homepage")});
             accountGrid_->setModel(accountModel_);
+            accountGrid_->setWordWrap(false);
+            accountGrid_->horizontalHeader()->resizeSection(0, 200);
             connect(accountGrid_, &QTableView::doubleClicked, this, [this] {
                 if (!removal_)
                     GoNext();
@@ -1084,6 +1086,7 @@ void TfrmKibWizardBlogAccount::ShowResultPage(int form) {
     if (blogTree_) {
         blogTree_->Reload();
         blogTree_->SetListKind(7);  // accounts and their blogs
+        blogTree_->SetSelectionColumnVisible(f.Selection);
         if (form == 2)
             blogTree_->UncheckAll();
         else if (form == 4)

@@ -299,6 +299,7 @@ void TfrmKibWizardBlogAccount::ApplyWebDiaryPage(int index) {
             if (blogTree_) {
                 if (blogTree_->Controller())
                     blogTree_->Controller()->ShowWebDiaryBlogs();
+                blogTree_->SetSelectionColumnVisible(true);
                 blogTree_->UncheckAll();
                 TJovIntArray shared;
                 if (dmBlogListProfile())

@@ -5,6 +5,7 @@
 #include "KibFrameSelectBlogListTree.h"
 #include "KibWizardBlogAccount.h"
 #include "KibWizardBlogAccountChecks.h"
+#include "WidgetShot.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -571,8 +572,10 @@ TEST_F(ExistingAccountWizard, ConfiguringStoresTheNameAndCredentialsAndVerifiesA
     ASSERT_EQ(Page(), 9);
     EXPECT_FALSE(wizard_->btnDeleteAccount()->isVisibleTo(wizard_.get()));
     FocusGridRow("Stored");
+    SaveWidgetShot(*wizard_, "account-09-configure");
     Next();
     ASSERT_EQ(Page(), 10);
+    SaveWidgetShot(*wizard_, "account-10");
     EXPECT_TRUE(wizard_->rbConfigureAccountInfo()->isChecked());
     Next();
     ASSERT_EQ(Page(), 3);
@@ -618,6 +621,7 @@ TEST_F(ExistingAccountWizard, RefreshingKeepsTheBlogIdsAndShowsTheUpdatedAccount
     ASSERT_EQ(wizard_->Prepare(3, id_), 1);
     ASSERT_EQ(Page(), 19);
     EXPECT_FALSE(wizard_->acBack()->isEnabled());
+    SaveWidgetShot(*wizard_, "account-19");
     Next();
     EXPECT_EQ(Page(), 1);
     EXPECT_EQ(wizard_->TaskKind(), 12);
@@ -627,6 +631,7 @@ TEST_F(ExistingAccountWizard, RefreshingKeepsTheBlogIdsAndShowsTheUpdatedAccount
     EXPECT_EQ(wizard_->ResultForm(), 1);
     EXPECT_EQ(wizard_->lblPageMainTitle()->text(), "Refresh Blog Account Information");
     EXPECT_EQ(wizard_->acNext()->text(), "&Finish");
+    SaveWidgetShot(*wizard_, "account-04-form1");
     EXPECT_FALSE(wizard_->AccountAdded());
     EXPECT_EQ(wizard_->AccountId(), id_);
     EXPECT_EQ(Scalar(QStringLiteral("select count(*) from JEB_VKD_BLOG_LIST where "
@@ -684,6 +689,7 @@ TEST_F(ExistingAccountWizard, TemplatesOfTheCheckedBlogsThroughTheRefreshPage) {
     EXPECT_EQ(wizard_->ResultForm(), 2);
     EXPECT_EQ(wizard_->lblPageMainTitle()->text(), "Refresh Blog Template");
     EXPECT_TRUE(wizard_->acBack()->isEnabled());
+    SaveWidgetShot(*wizard_, "account-04-form2");
     Next();
     ASSERT_FALSE(Shown.isEmpty());
     EXPECT_EQ(Shown.last(), "Please select a blog template.");
@@ -700,6 +706,7 @@ TEST_F(ExistingAccountWizard, TemplatesOfTheCheckedBlogsThroughTheRefreshPage) {
     EXPECT_EQ(Page(), 4);
     EXPECT_EQ(wizard_->ResultForm(), 3);
     EXPECT_EQ(wizard_->lblPageMainTitle()->text(), "Blog Template Refreshed Successfully");
+    SaveWidgetShot(*wizard_, "account-04-form3");
     // Back from the refresh page returns to the configure choices.
     wizard_->ShowPage(19);
     wizard_->acBack()->trigger();
@@ -716,6 +723,7 @@ TEST_F(ExistingAccountWizard, TheRemoveSequenceDeletesTheFocusedAccount) {
     EXPECT_EQ(wizard_->acCancel()->text(), "&Close");
     ASSERT_TRUE(wizard_->btnDeleteAccount()->isVisibleTo(wizard_.get()));
     FocusGridRow("Stored");
+    SaveWidgetShot(*wizard_, "account-09-remove");
     Answer = IDYES;
     wizard_->btnDeleteAccount()->click();
     Settle();

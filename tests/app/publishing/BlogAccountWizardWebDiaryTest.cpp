@@ -8,6 +8,7 @@
 #include "KibWizardBlogAccount.h"
 #include "KibWizardBlogAccountTasks.h"
 #include "Registry.h"
+#include "WidgetShot.h"
 
 #include <QAction>
 #include <QLabel>
@@ -142,6 +143,7 @@ protected:
     void SignUp() {
         ASSERT_EQ(wizard_->Prepare(6), 1);
         ASSERT_EQ(Page(), 26);
+        SaveWidgetShot(*wizard_, "account-26");
         wizard_->cxrbNewWebDairyAccount()->setChecked(true);
         Next();
         ASSERT_EQ(Page(), 27);
@@ -150,6 +152,7 @@ protected:
         wizard_->cxtedSignupConfirmPassword()->setText("pw 1");
         wizard_->cxtedSignupEmail()->setText("d@example.test");
         wizard_->cxtedSignupActualName()->setText("Dee Arist");
+        SaveWidgetShot(*wizard_, "account-27");
         Next();
         ASSERT_EQ(diary_.Calls.last(), "signup diarist pw 1 d@example.test Dee Arist");
         diary_.OnSignUpComplete({0, {}, {}, {}});
@@ -229,9 +232,11 @@ TEST_F(WebDiaryWizard, SignUpNewWebDiaryAndTheSharedDiaries) {
                      .contains("pw 1"));
     EXPECT_EQ(StoredBlogCount(), 1);
 
+    SaveWidgetShot(*wizard_, "account-28");
     wizard_->cxrbAddBlog()->setChecked(true);
     Next();
     ASSERT_EQ(Page(), 29);
+    SaveWidgetShot(*wizard_, "account-29");
     struct Row {
         const char *name, *title, *shown;
     };
@@ -279,6 +284,7 @@ TEST_F(WebDiaryWizard, SignUpNewWebDiaryAndTheSharedDiaries) {
     TVeySelectedBlogListInfoRec pick;
     pick.Id = shared;
     wizard_->BlogTree()->SelectBlogs({pick});
+    SaveWidgetShot(*wizard_, "account-30");
     Next();
     EXPECT_EQ(wizard_->ModalResult(), 1);
     TJovIntArray ids;
@@ -294,6 +300,7 @@ TEST_F(WebDiaryWizard, APasswordChangeAndARetrieveOfTheSettings) {
     diary_.Calls.clear();
     ASSERT_EQ(wizard_->Prepare(6), 1);
     ASSERT_EQ(Page(), 24);
+    SaveWidgetShot(*wizard_, "account-24");
     EXPECT_FALSE(wizard_->acBack()->isEnabled());
     wizard_->cxrbConfigUserAccount()->setChecked(true);
     Next();
@@ -302,6 +309,7 @@ TEST_F(WebDiaryWizard, APasswordChangeAndARetrieveOfTheSettings) {
     EXPECT_TRUE(wizard_->cxtedSNSUsername()->isReadOnly());
     EXPECT_EQ(wizard_->cxtedSNSUsername()->text(), "diarist");
     wizard_->cxtedSNSPassword()->setText("pw 2");
+    SaveWidgetShot(*wizard_, "account-25");
     Next();
     ASSERT_EQ(diary_.Calls.last(), "userinfo diarist pw 2");
     // A refused sign-in returns to the password form.
