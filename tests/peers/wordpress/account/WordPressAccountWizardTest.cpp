@@ -266,6 +266,13 @@ TEST_F(WordPressAccountWizard, CommonBlogServerWithTheWordPressEngine) {
 }
 
 TEST_F(WordPressAccountWizard, TemplatesAreDownloadedIntoAFolderPerBlogAndTheDraftGoes) {
+    // The peer is shared: other programs' drafts may be there already.
+    const auto Drafts = [this] {
+        return peer_.Query(
+            "SELECT CAST(COUNT(*) AS CHAR) FROM wp_posts WHERE post_title LIKE "
+            "'%Draft%' AND post_type = 'post' AND post_status <> 'trash'");
+    };
+    const QByteArray draftsBefore = Drafts();
     AddressAndAccount(Home(), peer_.Value("WP_PASSWORD"));
     Next();
     ASSERT_TRUE(Settled());
@@ -290,9 +297,7 @@ TEST_F(WordPressAccountWizard, TemplatesAreDownloadedIntoAFolderPerBlogAndTheDra
     }
     EXPECT_GE(folders, 1);
     // WordPress deletes into the trash; what stays there is off the blog.
-    EXPECT_EQ(peer_.Query("SELECT CAST(COUNT(*) AS CHAR) FROM wp_posts WHERE post_title LIKE "
-                          "'%Draft%' AND post_type = 'post' AND post_status <> 'trash'"),
-              "0");
+    EXPECT_EQ(Drafts(), draftsBefore);
 }
 
 }  // namespace
