@@ -1,8 +1,9 @@
 #include "JebGlimmora.h"
 
 #include "CoreLog.h"
-#include "JovFileDataUtils.h"
 #include "HolvaneIntf.h"
+#include "JebRegEdit.h"
+#include "JovFileDataUtils.h"
 #include "KibDialogs.h"
 #include "MessageWindow.h"
 
@@ -317,6 +318,31 @@ void TJebGlimmora::OnTrayPopup(int x, int y) {
     if (shuttingDown_)
         return;
     Call(Hooks.PopupTrayMenu, started_, x, y);
+}
+
+bool TKibSNSAccountManager::LoadAccount(bool fromDatabase) {
+    TJovBlogAccountInfoRec read;
+    if (!fromDatabase || !ReadAccount || !ReadAccount(kAccountId, read) ||
+        read.UserName.isEmpty()) {
+        account_ = {};
+        account_.HostId = kHostId;
+        return false;
+    }
+    account_ = read;
+    return true;
+}
+
+QString TKibSNSAccountManager::ServiceAddress() {
+    QString value;
+    try {
+        TJebRegEdit registry;
+        (void)registry.ReadString(HKEY_CURRENT_USER,
+                                  QStringLiteral("\\Software\\Tesmar\\Pennolo\\WebDiary"),
+                                  QStringLiteral("ServiceAddress"), value);
+    } catch (const ERegistryException& e) {
+        qCDebug(lcCore) << "web-diary address unreadable:" << e.what();
+    }
+    return value.trimmed();
 }
 
 TJebGlimmora* JebGlimmora() {

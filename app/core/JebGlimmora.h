@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Interfaces.h"
+#include "LannixBlogAccountIntf.h"
 
 #include <QString>
 #include <atomic>
@@ -86,6 +87,35 @@ struct TJebGlimmoraHooks {
     std::function<int(const QString&)> AskYesNoCancel;
 };
 
+// The user's account on the hosted web-diary service while the program
+// runs: blog account 1 on host 89. UI thread.
+class TKibSNSAccountManager {
+public:
+    static constexpr int32_t kAccountId = 1;
+    static constexpr int32_t kHostId = 89;
+
+    // Reads the stored account; false when there is none. Set by the
+    // program once a store is open.
+    std::function<bool(int32_t accountId, TJovBlogAccountInfoRec& account)> ReadAccount;
+
+    [[nodiscard]] bool HasAccount() const { return !account_.UserName.isEmpty(); }
+    // Reads the account from the store; without one the manager holds none.
+    bool LoadAccount(bool fromDatabase = true);
+    void SetCurrentAccount(const TJovBlogAccountInfoRec& account) { account_ = account; }
+    [[nodiscard]] const TJovBlogAccountInfoRec& Account() const { return account_; }
+    [[nodiscard]] int32_t AccountId() const { return account_.Id; }
+    [[nodiscard]] int32_t HostId() const { return account_.HostId; }
+    [[nodiscard]] const QString& UserName() const { return account_.UserName; }
+    [[nodiscard]] const QString& Password() const { return account_.Password; }
+    [[nodiscard]] const QString& SecondText() const { return account_.Text2; }
+    // The service's address; empty by default, and then no web-diary
+    // account is asked for.
+    [[nodiscard]] static QString ServiceAddress();
+
+private:
+    TJovBlogAccountInfoRec account_;
+};
+
 // The application controller.
 class TJebGlimmora {
 public:
@@ -127,6 +157,7 @@ public:
     // The program's file dialogs, made on first use so that a controller
     // without the system library still starts.
     [[nodiscard]] IKibDialogs* Dialogs();
+    [[nodiscard]] TKibSNSAccountManager& SNSAccountManager() { return snsAccountManager_; }
 
 private:
     void StartTimerTick();
@@ -137,6 +168,7 @@ private:
     std::unique_ptr<TJovFileDataUtilsAppOptions> appOptions_;
     std::unique_ptr<TJovSystemTrayManager> trayManager_;
     IPtr<IKibDialogs> dialogs_;
+    TKibSNSAccountManager snsAccountManager_;
     bool terminating_ = false;
     bool started_ = false;
     std::atomic<bool> shuttingDown_{false};

@@ -1263,8 +1263,12 @@ void TVeyBlogListDataController::AddAccountWithBlogs(const TVeyBlogAccountComple
         node.Storage = blog.Storage;
         AddOrUpdateNode(node);
     }
-    if ((!info.Categories.isEmpty() || !info.Labels.isEmpty()) &&
-        module_.Neighbours().ReloadBlogCategories)
+    const bool categorised =
+        std::any_of(info.Categories.begin(), info.Categories.end(),
+                    [](const TVeySaveBlogListCategoryRec& c) { return !c.Categories.isEmpty(); }) ||
+        std::any_of(info.Labels.begin(), info.Labels.end(),
+                    [](const TVeySaveBlogListLabelRec& l) { return !l.Labels.isEmpty(); });
+    if (categorised && module_.Neighbours().ReloadBlogCategories)
         module_.Neighbours().ReloadBlogCategories();
     module_.NotifyBlogListChanged(account.Id);
 }

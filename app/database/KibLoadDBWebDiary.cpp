@@ -423,7 +423,12 @@ void TKibWebDiaryPages::FillPicturesAndBlogs() {
         account_.Picture = store_.PreparePicture(ReadPicture(blogList_.PictureFile));
     if (QFile::exists(blogList_.ThumbnailFile) && store_.MakeThumbnail)
         account_.Thumbnail = store_.MakeThumbnail(ReadPicture(blogList_.ThumbnailFile));
-    for (const TKibWebDiaryServiceBlog& blog : blogList_.Blogs) {
+    account_.Blogs = WebDiaryAccountBlogs(blogList_);
+}
+
+QList<TKibWebDiaryBlogRec> WebDiaryAccountBlogs(const TKibWebDiaryBlogListCompleteRec& list) {
+    QList<TKibWebDiaryBlogRec> blogs;
+    for (const TKibWebDiaryServiceBlog& blog : list.Blogs) {
         TKibWebDiaryBlogRec rec;
         rec.BlogId = blog.BlogId;
         rec.Name = blog.Name;
@@ -435,8 +440,9 @@ void TKibWebDiaryPages::FillPicturesAndBlogs() {
         rec.Labels = blog.Labels;
         for (const QString& tag : blog.Tags)
             rec.Tags.append({tag, 15});
-        account_.Blogs.append(rec);
+        blogs.append(rec);
     }
+    return blogs;
 }
 
 void TKibWebDiaryPages::SaveWebDiaryAccount() {
@@ -499,17 +505,23 @@ TVeyBlogAccountCompleteInfoRec WebDiaryCompleteInfo(const TKibWebDiaryAccountRec
         rec.HomePage = blog.Text1;
         rec.AccountId = account.Id;
         info.Blogs.append(rec);
-        // One line per item; a category keeps its two texts apart by a tab.
-        QStringList categories;
-        for (const auto& [key, name] : blog.Categories)
-            categories << key + QLatin1Char('\t') + name;
-        QStringList tags;
-        for (const auto& tag : blog.Tags)
-            tags << tag.first;
-        info.Categories << categories.join(QLatin1Char('\n'));
-        info.Labels << blog.Labels.join(QLatin1Char('\n'));
-        info.Tags << tags.join(QLatin1Char('\n'));
-        info.PageTemplates << QString();
+        TVeySaveBlogListCategoryRec categories;
+        for (const auto& [key, name] : blog.Categories) {
+            TJovBlogCategoryRec stored;
+            stored.CategoryId = key;
+            stored.Name = name;
+            categories.Categories.append(stored);
+        }
+        TVeySaveBlogListLabelRec labels;
+        for (const QString& label : blog.Labels)
+            labels.Labels.append({label});
+        info.Categories.append(categories);
+        info.Labels.append(labels);
+        TVeySaveBlogListTagRec tags;
+        for (const auto& [text, kind] : blog.Tags)
+            tags.Tags.append({text, static_cast<uint8_t>(kind)});
+        info.Tags.append(tags);
+        info.PageTemplates.append(TVeySaveBlogListPageTemplateRec{});
     }
     return info;
 }
@@ -529,6 +541,9 @@ TJovExecResultRec SaveThroughLayer(bool newAccount, TKibWebDiaryAccountRec& acco
         root->GetBlogAccount(accounts.put());
     if (!accounts)
         return LayerMissing();
+    // The service's account is always blog account 1 on its host.
+    account.Id = 1;
+    account.HostId = kWebDiaryHostId;
     TVeyBlogAccountCompleteInfoRec info = WebDiaryCompleteInfo(account);
     TJovExecResultRec result;
     accounts->SaveAccountWithBlogs(newAccount, info, result);

@@ -55,6 +55,17 @@ struct TKibWebDiaryServiceBlog {
     QStringList Tags;
 };
 
+// The answer to a new web diary: 0 created, 1 refused by the service with
+// texts on the fields, 2 failed.
+struct TKibWebDiaryCreateBlogCompleteRec {
+    uint8_t Result = 2;
+    TKibWebDiaryTaskError Error;
+    QString BlogKey;
+    QString TitleMessage;
+    QString NameMessage;
+    QString OtherMessage;
+};
+
 struct TKibWebDiaryBlogListCompleteRec {
     bool Success = false;
     QString ErrorText;
@@ -75,8 +86,12 @@ public:
     virtual QString SignInWebDiary(const QString& address, const QString& userName,
                                    const QString& password) = 0;
     virtual uint8_t GetHostCapabilities(int32_t hostId) = 0;
+    // A new web diary of the signed-in account; the task manager adds the
+    // account's host and credentials.
+    virtual QString CreateWebDiary(const QString& name, const QString& title, bool isPublic) = 0;
 
     std::function<void(const TKibWebDiarySignUpCompleteRec&)> OnSignUpComplete;
+    std::function<void(const TKibWebDiaryCreateBlogCompleteRec&)> OnCreateBlogComplete;
     std::function<void(const TKibWebDiaryUserInfoCompleteRec&)> OnGetUserInfoComplete;
     std::function<void(const TKibWebDiaryBlogListCompleteRec&)> OnGetBlogListComplete;
 };
@@ -141,6 +156,10 @@ struct TKibWebDiaryStore {
     std::function<QByteArray(const QByteArray&)> MakeThumbnail;  // 50 by 50
     std::function<QString(const QString&)> LowerCaseTextSHA1;
 };
+
+// The blogs of a web-diary blog list as the account keeps them.
+[[nodiscard]] QList<TKibWebDiaryBlogRec> WebDiaryAccountBlogs(
+    const TKibWebDiaryBlogListCompleteRec& list);
 
 // The account as the database task layer stores it: one entry per blog in
 // each of the category, label, tag and page-template lists.

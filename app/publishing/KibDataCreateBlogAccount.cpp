@@ -57,19 +57,24 @@ TJovExecResultRec TdmCreateBlogAccount::SaveAccount(bool IsNew,
         blog.WebDiaryKind = BlogKind(Account.Id, input.Blog.Flag);
         blog.AccountId = Account.Id;
         Complete.Blogs.append(blog);
-        QStringList categories;
-        for (const TVeyCategoryRec& category : input.Blog.Categories)
-            categories << category.ID + QLatin1Char('\t') + category.Name;
-        QStringList labels;
-        for (const auto& label : input.Blog.Labels)
-            labels << label.Name;
-        QStringList tags;
-        for (const auto& tag : input.Blog.Tags)
-            tags << tag.Text1;
-        Complete.Categories << categories.join(QLatin1Char('\n'));
-        Complete.Labels << labels.join(QLatin1Char('\n'));
-        Complete.Tags << tags.join(QLatin1Char('\n'));
-        Complete.PageTemplates << QString();
+        TVeySaveBlogListCategoryRec categories;
+        for (const TVeyCategoryRec& category : input.Blog.Categories) {
+            TJovBlogCategoryRec stored;
+            stored.CategoryId = category.ID;
+            stored.Name = category.Name;
+            stored.Text3 = category.ParentID;
+            categories.Categories.append(stored);
+        }
+        TVeySaveBlogListLabelRec labels;
+        for (const TVeyLabelRec& label : input.Blog.Labels)
+            labels.Labels.append({label.Name});
+        TVeySaveBlogListTagRec tags;
+        for (const TVeyTagRec& tag : input.Blog.Tags)
+            tags.Tags.append({tag.Text1, 15});
+        Complete.Categories.append(categories);
+        Complete.Labels.append(labels);
+        Complete.Tags.append(tags);
+        Complete.PageTemplates.append({0, input.Blog.PageTemplates});
     }
 
     const IPtr<ILannix> root = Root();

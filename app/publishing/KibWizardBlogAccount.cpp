@@ -1,12 +1,18 @@
 #include "KibWizardBlogAccount.h"
 
+#include "DataSetModel.h"
+#include "JebGlimmora.h"
 #include "JebRegEdit.h"
 #include "KibDataBlogTemplate.h"
+#include "KibDataBloggingDB.h"
 #include "KibDataMyArticle.h"
+#include "KibDataTavrickDB.h"
 #include "KibFrameCustomBSP.h"
 #include "KibFrameCustomBlogServer.h"
 #include "KibFrameSelectBlogListTree.h"
 #include "KibLibDlg.h"
+#include "KibLoadDBWebDiary.h"
+#include "KibOAuthWebLogin.h"
 #include "KibSystemUtils.h"
 #include "KibWizardBlogAccountChecks.h"
 
@@ -16,6 +22,7 @@
 #include <QDesktopServices>
 #include <QFile>
 #include <QFormLayout>
+#include <QHeaderView>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -25,6 +32,7 @@
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QTabWidget>
+#include <QTableView>
 #include <QTimer>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -77,6 +85,9 @@ constexpr uint8_t kSkip = 3;
 
 // Flows.
 constexpr uint8_t kFlowAdd = 5;
+constexpr uint8_t kFlowConfigure = 4;
+
+constexpr UINT WM_KIB_REMOVE_FOCUSED_ACCOUNT = 3339;
 
 // Request kinds.
 constexpr uint8_t kKindNewAccountBlogs = 1;
@@ -150,13 +161,17 @@ const TPageText kPages[] = {
      "Sign in to your account via web browser to complete authorization"},
     {22, "cxtsReserved22", "", ""},
     {23, "cxtsReserved23", "", ""},
-    {24, "cxtsWebDiary24", "", ""},
-    {25, "cxtsWebDiary25", "", ""},
-    {26, "cxtsWebDiary26", "", ""},
-    {27, "cxtsWebDiary27", "", ""},
-    {28, "cxtsWebDiary28", "", ""},
-    {29, "cxtsWebDiary29", "", ""},
-    {30, "cxtsWebDiary30", "", ""},
+    {24, "cxtsWebDiaryConfiguration", "Web Diary", "Manage your web diary options"},
+    {25, "cxtsWebDiaryAccountInfo", "Existing User Account",
+     "Sign in My Mirrowen with your existing user account"},
+    {26, "cxtsWebDiarySetup", "My Mirrowen User Account",
+     "Sign in with your existing account or sign up a new one"},
+    {27, "cxtsNewWebAccountInfo", "New User Account", "Sign up a new user account at My Mirrowen"},
+    {28, "cxtsUserAccountConfig", "Configure Web Diary", "Set up your personal web diaries"},
+    {29, "cxtsNewBlogInfo", "Sign Up Personal Web Diary",
+     "Create a new public or private web diary"},
+    {30, "cxtsBlogShowHide", "Manage Existing Web Diary",
+     "Select the web diaries that you want to share your entry"},
     {31, "cxtsAddAccountType", "New Blog Account", "Add or sign up a new blog account"},
 };
 
@@ -287,8 +302,7 @@ QString SupportAddress() {
 }  // namespace
 
 QString TfrmKibWizardBlogAccount::WebDiaryServiceAddress() {
-    return ReadSetting(QStringLiteral("\\Software\\Tesmar\\Pennolo\\WebDiary"),
-                       QStringLiteral("ServiceAddress"));
+    return TKibSNSAccountManager::ServiceAddress();
 }
 
 // Creation and destruction
@@ -309,12 +323,17 @@ TfrmKibWizardBlogAccount::TfrmKibWizardBlogAccount(IKibAccountWizardTasks& tasks
             then();
         DrainEvents();
     });
-    BuildPages();
-    connect(acCancel(), &QAction::triggered, this, [this] { PressCancel(); });
     if (dmMyArticle()) {
         blogList_ = dmMyArticle()->CreateBlogListController();
         blogList_->ApplyViewFilter(6);
     }
+    BuildPages();
+    connect(acCancel(), &QAction::triggered, this, [this] { PressCancel(); });
+    // Editing a stored password may be checked against the server.
+    connect(edPassword_, &QLineEdit::textEdited, this, [this] {
+        if (flow_ == kFlowConfigure && !loading_ && !webAuthorization_)
+            btnVerify_->setVisible(true);
+    });
     TVeySupportedBlogEngineArray engines;
     tasks_.GetSupportedBlogEngines(engines);
     serverFrame_->Load(engines);
@@ -337,10 +356,17 @@ TfrmKibWizardBlogAccount::TfrmKibWizardBlogAccount(IKibAccountWizardTasks& tasks
 
 TfrmKibWizardBlogAccount::~TfrmKibWizardBlogAccount() {
     tasks_.SetEventSink({});
+    SetWebDiaryTasks(nullptr);
     if (blogTree_) {
         blogTree_->UncheckAll();
         delete blogTree_;
         blogTree_ = nullptr;
+    }
+    // The grid's model watches the controller's view: it goes first.
+    if (accountModel_) {
+        accountGrid_->setModel(nullptr);
+        delete accountModel_;
+        accountModel_ = nullptr;
     }
     if (blogList_ && dmMyArticle())
         dmMyArticle()->RemoveBlogListController(blogList_);
@@ -557,6 +583,92 @@ void TfrmKibWizardBlogAccount::BuildPages() {
                                pages[kPageAddAccountType]));
         layout->addStretch();
     }
+    {  // 9
+        auto* layout = new QVBoxLayout(pages[kPageEditAccount]);
+        accountGrid_ = new QTableView(pages[kPageEditAccount]);
+        accountGrid_->setObjectName(QStringLiteral("cxgBlogAccount"));
+        accountGrid_->setSelectionBehavior(QAbstractItemView::SelectRows);
+        accountGrid_->setSelectionMode(QAbstractItemView::SingleSelection);
+        accountGrid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+        accountGrid_->setShowGrid(false);
+        accountGrid_->verticalHeader()->hide();
+        accountGrid_->horizontalHeader()->setStretchLastSection(true);
+        if (blogList_) {
+            accountModel_ = new TDataSetModel(
+                blogList_->View(), {QStringLiteral("Name"), QStringLiteral("Permalink")}, this);
+            accountModel_->SetCaptions({QStringLiteral("Name"), QStringLiteral("Homepage")});
+            accountGrid_->setModel(accountModel_);
+            accountGrid_->setWordWrap(false);
+            accountGrid_->horizontalHeader()->resizeSection(0, 200);
+            connect(accountGrid_, &QTableView::doubleClicked, this, [this] {
+                if (!removal_)
+                    GoNext();
+            });
+            connect(accountGrid_, &QTableView::clicked, this, [this](const QModelIndex& index) {
+                // The homepage column is a link.
+                if (index.column() == 1)
+                    OpenLink(index.data().toString());
+            });
+        }
+        btnDelete_ = new QPushButton(QStringLiteral("&Delete"), pages[kPageEditAccount]);
+        btnDelete_->setObjectName(QStringLiteral("btnDeleteAccount"));
+        connect(btnDelete_, &QPushButton::clicked, this,
+                [this] { (void)PostMessage(Handle(), WM_KIB_REMOVE_FOCUSED_ACCOUNT, 0, 0); });
+        layout->addWidget(accountGrid_, 1);
+        auto* row = new QHBoxLayout;
+        row->addStretch();
+        row->addWidget(btnDelete_);
+        layout->addLayout(row);
+    }
+    {  // 10
+        auto* layout = new QVBoxLayout(pages[kPageConfigureType]);
+        rbConfigureInfo_ = new QRadioButton(QStringLiteral("Configure blog account properties"));
+        rbConfigureInfo_->setObjectName(QStringLiteral("rbConfigureAccountInfo"));
+        rbAssignStorage_ = new QRadioButton(QStringLiteral("Assign online storage"));
+        rbAssignStorage_->setObjectName(QStringLiteral("rbAssignOnlineStorage"));
+        rbConfigureBlogList_ = new QRadioButton(QStringLiteral("Refresh blog account information"));
+        rbConfigureBlogList_->setObjectName(QStringLiteral("rbConfigureBlogList"));
+        rbConfigureInfo_->setChecked(true);
+        layout->addWidget(rbConfigureInfo_);
+        layout->addWidget(Note(QStringLiteral("Change the name, the username or the password of "
+                                              "the blog account."),
+                               pages[kPageConfigureType]));
+        layout->addWidget(rbAssignStorage_);
+        layout->addWidget(Note(QStringLiteral("Choose where uploaded photos or other files of "
+                                              "each blog are stored."),
+                               pages[kPageConfigureType]));
+        layout->addWidget(rbConfigureBlogList_);
+        layout->addWidget(Note(QStringLiteral("Retrieve the blogs, templates or posts of the "
+                                              "blog account again."),
+                               pages[kPageConfigureType]));
+        layout->addStretch();
+    }
+    {  // 19
+        auto* layout = new QVBoxLayout(pages[kPageRefresh]);
+        rbRefreshBasic_ = new QRadioButton(QStringLiteral("Basic account information"));
+        rbRefreshBasic_->setObjectName(QStringLiteral("rbRefreshBasicInfo"));
+        rbRefreshTemplate_ = new QRadioButton(QStringLiteral("Blog template"));
+        rbRefreshTemplate_->setObjectName(QStringLiteral("rbRefreshTemplate"));
+        rbBackupBlogs_ = new QRadioButton(QStringLiteral("Back up posts"));
+        rbBackupBlogs_->setObjectName(QStringLiteral("rbBackupBlogs"));
+        rbRefreshBasic_->setChecked(true);
+        for (QRadioButton* choice : {rbRefreshBasic_, rbRefreshTemplate_, rbBackupBlogs_}) {
+            QFont bold = choice->font();
+            bold.setBold(true);
+            choice->setFont(bold);
+            layout->addWidget(choice);
+        }
+        layout->insertWidget(1, Note(QStringLiteral("The blogs of the account, their names and "
+                                                    "addresses."),
+                                     pages[kPageRefresh]));
+        layout->insertWidget(3, Note(QStringLiteral("The page layout of each blog, to preview "
+                                                    "posts as they will look."),
+                                     pages[kPageRefresh]));
+        layout->addWidget(Note(QStringLiteral("The posts published before, for local backup."),
+                               pages[kPageRefresh]));
+        layout->addStretch();
+    }
+    BuildWebDiaryPages(pages);
     for (QWidget* page : pages)
         if (page && !page->layout())
             new QVBoxLayout(page);
@@ -598,21 +710,180 @@ void TfrmKibWizardBlogAccount::ResetToStart() {
     flow_ = kFlowAdd;
 }
 
-int TfrmKibWizardBlogAccount::Execute(uint8_t mode, int32_t, int32_t) {
+int TfrmKibWizardBlogAccount::Prepare(uint8_t mode, int32_t accountId, int32_t blogId) {
     mode_ = mode;
-    if (mode == 0) {
-        // Without a hosted service there is no web-diary account to ask for.
-        addingAccount_ = true;
-        ShowPage(kPageAddAccountType);
-    } else if (mode == 1) {
-        ShowPage(kPageMain);
-    } else {
-        ShowInfoMessage(QStringLiteral("This part of the blog account set-up is not available "
-                                       "yet."),
-                        this);
-        return mrNone;
+    switch (mode) {
+        case 0:
+            // Without a hosted service there is no web-diary account to ask for.
+            if (WebDiaryAvailable() && !JebGlimmora()->SNSAccountManager().HasAccount()) {
+                (void)AskYesNo(
+                    QStringLiteral("To share your feeling and thoughts with other members of web "
+                                   "diary community, you will need to set up your web diary "
+                                   "account first. Do you want to set up now?"),
+                    this);
+                return mrNone;
+            }
+            addingAccount_ = true;
+            ShowPage(kPageAddAccountType);
+            return mrOk;
+        case 6: {
+            if (!WebDiaryAvailable())
+                break;
+            setWindowTitle(QStringLiteral("My Mirrowen Account"));
+            const TKibSNSAccountManager& manager = JebGlimmora()->SNSAccountManager();
+            addingAccount_ = !manager.HasAccount();
+            if (addingAccount_) {
+                ShowPage(26);
+                return mrOk;
+            }
+            accountId_ = manager.AccountId();
+            hostId_ = manager.HostId();
+            account_ = manager.Account();
+            edSNSUser_->setText(manager.UserName());
+            edSNSPassword_->setText(manager.Password());
+            ShowPage(24);
+            return mrOk;
+        }
+        case 7: {
+            if (!WebDiaryAvailable())
+                break;
+            setWindowTitle(QStringLiteral("Personal Web Diary"));
+            const TKibSNSAccountManager& manager = JebGlimmora()->SNSAccountManager();
+            addingAccount_ = false;
+            accountId_ = manager.AccountId();
+            hostId_ = manager.HostId();
+            account_ = manager.Account();
+            ShowPage(29);
+            return mrOk;
+        }
+        case 1:
+            ShowPage(kPageMain);
+            return mrOk;
+        case 2:
+            addingAccount_ = false;
+            if (accountId == 0) {
+                ShowEditAccount(false);
+                return mrOk;
+            }
+            LoadAccount(accountId);
+            flow_ = kFlowConfigure;
+            ShowPage(kPageConfigureType);
+            return mrOk;
+        case 3:
+            addingAccount_ = false;
+            flow_ = kFlowConfigure;
+            LoadAccount(accountId);
+            ShowPage(kPageRefresh);
+            SetButtons(false, true, true, kNext, kCancel);
+            return mrOk;
+        case 5: {
+            addingAccount_ = false;
+            LoadAccount(accountId);
+            templateQueue_.clear();
+            for (const TQueuedBlog& blog : accountBlogs_)
+                if (blog.BlogId == blogId)
+                    templateQueue_.append(blog);
+            templateFailed_ = false;
+            StartTemplateStep(kCancel);
+            return mrOk;
+        }
+        default:
+            break;
     }
-    return ShowModal();
+    ShowInfoMessage(QStringLiteral("This part of the blog account set-up is not available yet."),
+                    this);
+    return mrNone;
+}
+
+bool TfrmKibWizardBlogAccount::WebDiaryAvailable() const {
+    return webDiaryTasks_ && JebGlimmora() && !TKibSNSAccountManager::ServiceAddress().isEmpty();
+}
+
+int TfrmKibWizardBlogAccount::Execute(uint8_t mode, int32_t accountId, int32_t blogId) {
+    if (Prepare(mode, accountId, blogId) == mrNone)
+        return mrNone;
+    const int result = ShowModal();
+    // One blog's template: a failed download is not a success.
+    if (mode == 5 && result == mrOk && templateFailed_)
+        return mrCancel;
+    return result;
+}
+
+// Existing accounts
+
+void TfrmKibWizardBlogAccount::ShowEditAccount(bool removal) {
+    removal_ = removal;
+    ShowPage(kPageEditAccount);
+}
+
+int32_t TfrmKibWizardBlogAccount::FocusedGridAccount() const {
+    if (!accountModel_ || !blogList_)
+        return 0;
+    const QModelIndex current = accountGrid_->currentIndex();
+    if (!current.isValid())
+        return 0;
+    TClientDataSet& view = blogList_->View();
+    view.GotoBookmark(accountModel_->BookmarkOfRow(current.row()));
+    return view.FieldValue(QStringLiteral("Id")).toInt();
+}
+
+namespace {
+
+// The user name as stored: enciphered with the account id, padded by a marker.
+QString StoredUserName(int32_t accountId) {
+    IPtr<ILannixBlogAccount> accounts;
+    if (IPtr<ILannix>& root = LannixRoot())
+        root->GetBlogAccount(accounts.put());
+    if (!accounts)
+        return {};
+    QString stored;
+    accounts->GetEncipheredUserName(accountId, stored);
+    QString name;
+    TKibSystemUtils().DecryptText(stored, QString::number(accountId), name);
+    name.remove(QString::fromLatin1(kBlogUserNameMarker));
+    return name;
+}
+
+}  // namespace
+
+void TfrmKibWizardBlogAccount::LoadAccount(int32_t accountId) {
+    loading_ = true;
+    accountId_ = accountId;
+    account_ = {};
+    if (blogList_)
+        (void)blogList_->GetAccountInfo(accountId, account_);
+    hostId_ = account_.HostId;
+    edName_->setText(account_.Name);
+    edPassword_->setText(account_.Password);
+    token_ = account_.Token;
+    tokenSecret_ = account_.TokenSecret;
+    edUser_->setText(StoredUserName(accountId));
+    QString homepage = account_.Permalink;
+    if (NormalizeUrl(homepage) == TUrlCheck::Ok)
+        edBlogURL_->setText(homepage);
+    else
+        edBlogURL_->setText(account_.Permalink.trimmed());
+    webAuthorization_ = tasks_.HostNeedsWebAuthorization(hostId_);
+    RefreshAccountBlogs();
+    loading_ = false;
+}
+
+void TfrmKibWizardBlogAccount::RefreshAccountBlogs() {
+    accountBlogs_.clear();
+    if (!blogList_ || accountId_ == 0)
+        return;
+    TVeyAccountBlogListInfoArray blogs;
+    blogList_->GetAccountBlogs(accountId_, blogs);
+    for (const TVeyAccountBlogListInfoRec& blog : blogs)
+        accountBlogs_.append({blog.Id, blog.Name});
+}
+
+void TfrmKibWizardBlogAccount::StoreBasicInfo() {
+    if (blogList_)
+        blogList_->UpdateBlogAccountBasicInfo(accountId_, edName_->text().trimmed(),
+                                              edUser_->text().trimmed(), edPassword_->text(),
+                                              token_, tokenSecret_);
+    SetModalResult(mrOk);
 }
 
 // Pages
@@ -642,16 +913,40 @@ void TfrmKibWizardBlogAccount::ApplyPage(int index) {
     switch (index) {
         case kPageMain: {
             ResetToStart();
-            // Configuring and removing need accounts and the account grid,
-            // which is not built yet.
-            rbConfigure_->setEnabled(false);
-            rbRemove_->setEnabled(false);
+            // Configuring and removing need accounts.
+            const bool any = blogList_ && blogList_->HasAnyAccount();
+            rbConfigure_->setEnabled(any);
+            rbRemove_->setEnabled(any);
             SetButtons(false, true, true, kNext, kCancel);
             break;
         }
+        case kPageEditAccount: {
+            if (removal_)
+                SetPageTitle(QStringLiteral("Remove Blog Account"),
+                             QStringLiteral("Only local accounts will be removed"));
+            btnDelete_->setVisible(removal_);
+            SetButtons(mode_ != 2, !removal_, true, kNext, removal_ ? kClose : kCancel);
+            if (accountModel_ && accountModel_->rowCount() > 0) {
+                accountGrid_->setCurrentIndex(accountModel_->index(0, 0));
+                accountGrid_->selectRow(0);
+            }
+            accountGrid_->setFocus();
+            break;
+        }
+        case kPageConfigureType:
+            // Assigning storage needs the tree's storage columns, not built yet.
+            rbAssignStorage_->setEnabled(false);
+            if (rbAssignStorage_->isChecked())
+                rbConfigureInfo_->setChecked(true);
+            SetButtons(mode_ != 2 || accountModel_ != nullptr, true, true, kNext, kCancel);
+            break;
+        case kPageRefresh:
+            SetButtons(mode_ != 3, true, true, kNext, kCancel);
+            break;
         case kPageAddAccountType: {
-            // The free hosted blog needs the web-diary pages.
-            rbSystem_->setEnabled(false);
+            // The free hosted blog needs the service and its account.
+            rbSystem_->setEnabled(WebDiaryAvailable() && JebGlimmora() &&
+                                  JebGlimmora()->SNSAccountManager().HasAccount());
             rbThirdParty_->setChecked(true);
             SetButtons(mode_ == 1, true, true, kNext, kCancel);
             break;
@@ -692,6 +987,7 @@ void TfrmKibWizardBlogAccount::ApplyPage(int index) {
             providerFrame_->FocusList();
             break;
         default:
+            ApplyWebDiaryPage(index);
             break;
     }
     repaint();
@@ -732,6 +1028,8 @@ void TfrmKibWizardBlogAccount::ShowDetailsPage(bool focusCredentials) {
             edPassword_->setText(password);
             remember_->setChecked(!user.isEmpty());
         }
+    } else if (mode_ == 3) {
+        SetButtons(false, true, true, kNext, kCancel);
     } else {
         SetButtons(true, true, true, webAuthorization_ ? kNext : kFinish, kCancel);
     }
@@ -784,9 +1082,15 @@ void TfrmKibWizardBlogAccount::ShowResultPage(int form) {
         blogTree_ = new TframSelectBlogListTree(pnBlogList_);
         pnBlogList_->layout()->addWidget(blogTree_);
     }
+    resultForm_ = form;
     if (blogTree_) {
         blogTree_->Reload();
         blogTree_->SetListKind(7);  // accounts and their blogs
+        blogTree_->SetSelectionColumnVisible(f.Selection);
+        if (form == 2)
+            blogTree_->UncheckAll();
+        else if (form == 4)
+            blogTree_->CheckAll();
     }
     pnBlogList_->setFixedHeight(f.Selection ? 220 : 250);
     SetButtons(f.Selection, true, f.Selection, f.Selection ? kNext : kFinish, kCancel);
@@ -800,10 +1104,42 @@ void TfrmKibWizardBlogAccount::NextPage(int currentIndex, TJovPageInfoRec&) {
             addingAccount_ = rbAdd_->isChecked();
             if (addingAccount_)
                 ShowPage(kPageAddAccountType);
+            else
+                ShowEditAccount(rbRemove_->isChecked());
+            break;
+        case kPageEditAccount: {
+            const int32_t id = FocusedGridAccount();
+            if (id == 0)
+                return;
+            LoadAccount(id);
+            flow_ = kFlowConfigure;
+            ShowPage(kPageConfigureType);
+            break;
+        }
+        case kPageConfigureType:
+            if (rbConfigureInfo_->isChecked()) {
+                ShowDetailsPage(false);
+                break;
+            }
+            RefreshAccountBlogs();
+            ShowPage(kPageRefresh);
+            break;
+        case kPageRefresh:
+            if (rbRefreshBasic_->isChecked())
+                FetchBlogs(1);
+            else if (rbRefreshTemplate_->isChecked())
+                ShowResultPage(2);
+            else
+                ShowResultPage(4);
             break;
         case kPageAddAccountType:
-            if (rbThirdParty_->isChecked())
+            if (rbThirdParty_->isChecked()) {
                 ShowPage(kPageBlogURL);
+            } else if (rbSystem_->isChecked()) {
+                LoadAccount(TKibSNSAccountManager::kAccountId);
+                account_.UserName = JebGlimmora()->SNSAccountManager().UserName();
+                ShowPage(29);
+            }
             break;
         case kPageBlogURL:
             (void)CheckHomepage();
@@ -899,10 +1235,10 @@ void TfrmKibWizardBlogAccount::NextPage(int currentIndex, TJovPageInfoRec&) {
             StartTemplateStep(kSkip);
             break;
         case kPageBlogList:
-            if (acNext()->text() == QStringLiteral("&Finish"))
-                SetModalResult(mrOk);
+            ResultPageNext();
             break;
         default:
+            (void)WebDiaryNext(currentIndex);
             break;
     }
 }
@@ -913,11 +1249,32 @@ void TfrmKibWizardBlogAccount::PreviousPage(int currentIndex, TJovPageInfoRec&) 
             ShowPage(kPageChooseCustom);
             break;
         case kPageDetails:
+            if (!addingAccount_) {
+                ShowPage(kPageConfigureType);
+                break;
+            }
             edName_->clear();
             edUser_->clear();
             edPassword_->clear();
             btnVerify_->setVisible(false);
             ShowPage(specialHintShown_ ? kPageSpecialHint : kPageBlogURL);
+            break;
+        case kPageEditAccount:
+            ShowPage(kPageMain);
+            break;
+        case kPageConfigureType:
+            rbConfigureInfo_->setChecked(true);
+            edBlogURL_->clear();
+            edName_->clear();
+            edUser_->clear();
+            edPassword_->clear();
+            ShowEditAccount(false);
+            break;
+        case kPageRefresh:
+            ShowPage(kPageConfigureType);
+            break;
+        case kPageBlogList:
+            ShowPage(kPageRefresh);
             break;
         case kPageBlogURL:
             ShowPage(kPageAddAccountType);
@@ -961,6 +1318,7 @@ void TfrmKibWizardBlogAccount::PreviousPage(int currentIndex, TJovPageInfoRec&) 
             ShowPage(kPageAuthNeeded);
             break;
         default:
+            (void)WebDiaryBack(currentIndex);
             break;
     }
 }
@@ -974,6 +1332,10 @@ void TfrmKibWizardBlogAccount::PressCancel() {
         if (kind == kKindVerify)
             return;  // a credential check runs to its end
         CancelRunningTask();
+        if ((kind >= 2 && kind <= 8) || kind == 13) {
+            WebDiaryRoute(kind, false);
+            return;
+        }
         if (skip) {
             if (kind == kKindBackup)
                 ShowResultPage(0);
@@ -988,7 +1350,16 @@ void TfrmKibWizardBlogAccount::PressCancel() {
                 ShowEndPointPage();
                 break;
             case kKindRefreshBlogs:
-                SetModalResult(mrCancel);
+                if (mode_ == 3)
+                    SetModalResult(mrCancel);
+                else
+                    ShowPage(kPageRefresh);
+                break;
+            case kKindTemplate:
+                if (mode_ == 5)
+                    SetModalResult(mrCancel);
+                else if (mode_ == 1 || mode_ == 2)
+                    ShowResultPage(2);
                 break;
             default:
                 ShowDetailsPage(false);
@@ -1037,6 +1408,16 @@ LRESULT TfrmKibWizardBlogAccount::FormMessage(UINT msg, WPARAM wParam, LPARAM lP
         case WM_KIB_SHOW_PAGE:
             ApplyPage(static_cast<int>(wParam));
             return 1;
+        case WM_KIB_REMOVE_FOCUSED_ACCOUNT: {
+            // The controller asks first and never removes the web-diary account.
+            const int32_t id = FocusedGridAccount();
+            if (id != 0 && blogList_ && blogList_->FocusNode(id))
+                (void)blogList_->RemoveFocusedAccount();
+            if (accountModel_ && accountModel_->rowCount() > 0 &&
+                !accountGrid_->currentIndex().isValid())
+                accountGrid_->setCurrentIndex(accountModel_->index(0, 0));
+            return 1;
+        }
         case WM_KIB_VALIDATING_API_LINK:
             SetProgressText(QStringLiteral("Validating API Link..."));
             return 1;
@@ -1262,6 +1643,8 @@ void TfrmKibWizardBlogAccount::CancelRunningTask() {
     if (taskState_ == 2) {
         if (taskKind_ == kKindDiscovery || taskKind_ == kKindEndPointTest)
             (void)tasks_.CancelRuleTask(taskKey_);
+        else if ((taskKind_ >= 2 && taskKind_ <= 8) || taskKind_ == 13)
+            (void)tasks_.CancelBlogTask(webDiaryTaskKey_.toInt());
         else
             (void)tasks_.CancelBlogTask(taskKey_);
         taskState_ = 4;
@@ -1307,6 +1690,48 @@ void TfrmKibWizardBlogAccount::DetailsNext() {
             return;
         }
         FetchBlogs(0);
+        return;
+    }
+    if (mode_ == 3) {
+        FetchBlogs(1);
+        return;
+    }
+    if (!CheckDetails())
+        return;
+    if (webAuthorization_) {
+        ShowPage(kPageAuthNeeded);
+        return;
+    }
+    StoreBasicInfo();
+}
+
+void TfrmKibWizardBlogAccount::ResultPageNext() {
+    switch (resultForm_) {
+        case 2: {
+            templateQueue_.clear();
+            if (blogTree_) {
+                TVeySelectedBlogListInfoArray checked;
+                blogTree_->GetSelectedBlogs(checked);
+                for (const TVeySelectedBlogListInfoRec& blog : checked)
+                    for (const TQueuedBlog& own : accountBlogs_)
+                        if (own.BlogId == blog.Id)
+                            templateQueue_.append(own);
+            }
+            if (templateQueue_.isEmpty()) {
+                Inform(QStringLiteral("Please select a blog template."), blogTree_);
+                return;
+            }
+            StartTemplateStep(kCancel);
+            return;
+        }
+        case 4:
+            // The post backup is not built yet.
+            Inform(QStringLiteral("This part of the blog account set-up is not available yet."),
+                   blogTree_);
+            return;
+        default:
+            SetModalResult(mrOk);
+            return;
     }
 }
 
@@ -1574,8 +1999,9 @@ void TfrmKibWizardBlogAccount::StoreAccount() {
         blogs.append({blog, QString(), -70000.0});
     TVeyBlogAccountCompleteInfoRec complete;
     bool allStored = false;
+    const bool isNew = accountId_ == 0;
     const TJovExecResultRec result =
-        data_->SaveAccount(accountId_ == 0, account_, complete, blogs, allStored);
+        data_->SaveAccount(isNew, account_, complete, blogs, allStored);
     loading_ = false;
     if (result.Result != 0) {
         // Nothing was stored: the user sees why and may try again.
@@ -1590,12 +2016,21 @@ void TfrmKibWizardBlogAccount::StoreAccount() {
     accountId_ = complete.Account.Id;
     if (blogList_)
         blogList_->AddAccountWithBlogs(complete);
-    accountAdded_ = true;
+    // The program's blog lists and their neighbours read the new blogs.
+    if (dmBloggingDB())
+        dmBloggingDB()->RefreshBlogData();
+    if (isNew)
+        accountAdded_ = true;
     accountBlogs_.clear();
     for (const TVeyBlogListInfoRec& blog : complete.Blogs)
         accountBlogs_.append({blog.Id, blog.Name});
     if (OnAccountSaved)
         OnAccountSaved();
+    if (purpose_ == 1) {
+        RefreshAccountBlogs();
+        ShowResultPage(1);
+        return;
+    }
     previewBackEnabled_ = !allStored;
     ShowPage(allStored ? kPageTemplate : kPageSkipOrNext);
 }
@@ -1652,7 +2087,9 @@ void TfrmKibWizardBlogAccount::HandleTemplate(const TKibAccountTaskEventRec& e) 
 void TfrmKibWizardBlogAccount::FinishTemplates(bool succeeded) {
     taskState_ = succeeded ? 1 : 3;
     SetProgressBarShown(false);
-    if (flow_ == kFlowAdd)
+    if (mode_ == 5)
+        SetModalResult(succeeded ? mrOk : mrCancel);
+    else if (flow_ == kFlowAdd)
         ShowPage(kPageBackup);
     else
         ShowResultPage(3);
@@ -1695,24 +2132,42 @@ void TfrmKibWizardBlogAccount::HandleAuthorization(const TKibAccountTaskEventRec
         const QString address = e.AuthorizeURL.trimmed();
         if (address.isEmpty()) {
             ShowPage(kPageBrowserLaunched);
-        } else if (gAuthorizationWindow) {
+        } else {
             QString verifier = verifier_;
-            if (gAuthorizationWindow(this, hostId_, address, verifier) &&
-                !verifier.trimmed().isEmpty()) {
+            bool shown = true;
+            bool authorized = false;
+            if (gAuthorizationWindow) {
+                authorized = gAuthorizationWindow(this, hostId_, address, verifier);
+            } else {
+                try {
+                    TfrmKibOAuthWebLogin login(this);
+                    authorized = login.Execute(hostId_, TfrmKibOAuthWebLogin::ModeBlogHost,
+                                               verifier, address);
+                } catch (const Exception& error) {
+                    // Without the embedded browser the system's browser does it.
+                    qCWarning(lcAccountWizard) << "no authorization window:" << error.Message();
+                    shown = false;
+                }
+            }
+            if (!shown) {
+                OpenLink(address);
+                ShowPage(kPageBrowserLaunched);
+            } else if (authorized && !verifier.trimmed().isEmpty()) {
                 verifier_ = verifier;
                 FetchToken();
             } else {
                 ShowPage(kPageAuthNeeded);
             }
-        } else {
-            OpenLink(address);
-            ShowPage(kPageBrowserLaunched);
         }
         return;
     }
     SetProgressText(QStringLiteral("Authentication token successfully retrieved."));
     edUser_->setText(e.UserName);
     edPassword_->clear();
+    if (!addingAccount_) {
+        StoreBasicInfo();
+        return;
+    }
     if (addingAccount_ && IsDuplicateAccount(hostId_, e.UserName)) {
         ShowDetailsPage(true);
         return;

@@ -22,30 +22,49 @@ class QProgressBar;
 class QPushButton;
 class QRadioButton;
 class QSpinBox;
+class QTableView;
+class TDataSetModel;
 class QTimer;
 class TframCustomBlogServer;
 class TframCustomBSP;
 class TframSelectBlogListTree;
 class TVeyBlogListDataController;
+class IKibWebDiaryTasks;
+struct TKibWebDiarySignUpCompleteRec;
+struct TKibWebDiaryUserInfoCompleteRec;
+struct TKibWebDiaryCreateBlogCompleteRec;
+struct TKibWebDiaryBlogListCompleteRec;
 
 class TfrmKibWizardBlogAccount : public TfrmJovWizard {
 public:
     explicit TfrmKibWizardBlogAccount(IKibAccountWizardTasks& tasks, QWidget* parent = nullptr);
     ~TfrmKibWizardBlogAccount() override;
 
-    // Mode 0 add, 1 manage; the modal result (1 OK, 2 cancel, 0 refused).
+    // Mode 0 add, 1 manage, 2 configure, 3 refresh, 5 refresh one blog's
+    // template; the modal result (1 OK, 2 cancel, 0 refused).
     int Execute(uint8_t mode, int32_t accountId = 0, int32_t blogId = 0);
+    // The preparation of Execute without the modal run: the first page of
+    // the mode shows, or 0 when the mode is refused.
+    int Prepare(uint8_t mode, int32_t accountId = 0, int32_t blogId = 0);
 
     [[nodiscard]] bool AccountAdded() const { return accountAdded_; }
     [[nodiscard]] int32_t AccountId() const { return accountId_; }
     std::function<void()> OnAccountSaved;
 
-    // The authorization window: true with the verifier when the user
-    // authorized. Without one the address opens in the web browser and the
-    // wizard waits on its page 21.
+    // Replaces the authorization window (TfrmKibOAuthWebLogin): true with
+    // the verifier when the user authorized. When the window cannot be made
+    // the address opens in the web browser and the wizard waits on page 21.
     using TAuthorizationWindow = std::function<bool(QWidget* owner, int32_t hostId,
                                                     const QString& address, QString& verifier)>;
     static void SetAuthorizationWindow(TAuthorizationWindow window);
+
+    // The hosted web-diary service's requests (modes 6 and 7, pages 24 to
+    // 30); their answers arrive on the UI thread. Without them, or without
+    // the service's address, the web-diary modes are refused.
+    void SetWebDiaryTasks(IKibWebDiaryTasks* tasks);
+    // Where the blog list is told to refresh (the main window's message
+    // window); without it nothing is sent.
+    static void SetMainMessageWindow(std::function<HWND()> source);
 
     // The wait after a progress text marked as pausing (1000 ms).
     static void SetPauseInterval(int ms);
@@ -86,6 +105,35 @@ public:
     [[nodiscard]] TframCustomBlogServer* ServerFrame() const { return serverFrame_; }
     [[nodiscard]] TframCustomBSP* ProviderFrame() const { return providerFrame_; }
     [[nodiscard]] TframSelectBlogListTree* BlogTree() const { return blogTree_; }
+    [[nodiscard]] QTableView* cxgBlogAccount() const { return accountGrid_; }
+    [[nodiscard]] QPushButton* btnDeleteAccount() const { return btnDelete_; }
+    [[nodiscard]] QPushButton* btnVerifyAccount() const { return btnVerify_; }
+    [[nodiscard]] QRadioButton* rbConfigureAccountInfo() const { return rbConfigureInfo_; }
+    [[nodiscard]] QRadioButton* rbAssignOnlineStorage() const { return rbAssignStorage_; }
+    [[nodiscard]] QRadioButton* rbConfigureBlogList() const { return rbConfigureBlogList_; }
+    [[nodiscard]] QRadioButton* rbRefreshBasicInfo() const { return rbRefreshBasic_; }
+    [[nodiscard]] QRadioButton* rbRefreshTemplate() const { return rbRefreshTemplate_; }
+    [[nodiscard]] QRadioButton* rbBackupBlogs() const { return rbBackupBlogs_; }
+    [[nodiscard]] QRadioButton* cxrbConfigUserAccount() const { return rbConfigUser_; }
+    [[nodiscard]] QRadioButton* cxrbConfigWebDiary() const { return rbConfigWebDiary_; }
+    [[nodiscard]] QRadioButton* cxrbNewWebDairyAccount() const { return rbNewWebDiaryAccount_; }
+    [[nodiscard]] QRadioButton* cxrbUseExistingWebDiaryAccount() const { return rbUseExisting_; }
+    [[nodiscard]] QRadioButton* cxrbAddBlog() const { return rbAddBlog_; }
+    [[nodiscard]] QRadioButton* cxrbManageBlog() const { return rbManageBlog_; }
+    [[nodiscard]] QRadioButton* cxrbRefreshBlog() const { return rbRefreshBlog_; }
+    [[nodiscard]] QRadioButton* cxrbPublicBlog() const { return rbPublicBlog_; }
+    [[nodiscard]] QRadioButton* cxrbPrivateBlog() const { return rbPrivateBlog_; }
+    [[nodiscard]] QLineEdit* cxtedSNSUsername() const { return edSNSUser_; }
+    [[nodiscard]] QLineEdit* cxtedSNSPassword() const { return edSNSPassword_; }
+    [[nodiscard]] QLineEdit* cxtedSignupUsername() const { return edSignupUser_; }
+    [[nodiscard]] QLineEdit* cxtedSignupPassword() const { return edSignupPassword_; }
+    [[nodiscard]] QLineEdit* cxtedSignupConfirmPassword() const { return edSignupConfirm_; }
+    [[nodiscard]] QLineEdit* cxtedSignupEmail() const { return edSignupEmail_; }
+    [[nodiscard]] QLineEdit* cxtedSignupActualName() const { return edSignupActualName_; }
+    [[nodiscard]] QLineEdit* cxtedBlogName() const { return edBlogName_; }
+    [[nodiscard]] QLineEdit* cxtedBlogTitle() const { return edBlogTitle_; }
+    // The form of the result page last shown (0 to 4).
+    [[nodiscard]] int ResultForm() const { return resultForm_; }
 
 protected:
     void NextPage(int currentIndex, TJovPageInfoRec& info) override;
@@ -127,6 +175,36 @@ private:
     void CancelRunningTask();
     void FailureRoute(bool credentialFocus);
     void DetailsNext();
+
+    // Existing accounts: the grid of page 9, loading one, storing its name
+    // and credentials.
+    void ShowEditAccount(bool removal);
+    [[nodiscard]] int32_t FocusedGridAccount() const;
+    void LoadAccount(int32_t accountId);
+    void RefreshAccountBlogs();
+    void StoreBasicInfo();
+    void ResultPageNext();
+
+    // The web-diary pages (KibWizardBlogAccountWebDiary.cpp).
+    [[nodiscard]] bool WebDiaryAvailable() const;
+    void BuildWebDiaryPages(QWidget* const* pages);
+    void ApplyWebDiaryPage(int index);
+    bool WebDiaryNext(int index);
+    bool WebDiaryBack(int index);
+    void ShowWebDiarySignIn(bool passwordForm);
+    bool CheckSignUp();
+    bool CheckWebDiaryName();
+    void Warn(const QString& text, QLineEdit* field);
+    void StartWebDiaryTask(uint8_t kind, const std::function<QString()>& start);
+    void SignInWebDiary(uint8_t purpose);
+    void WebDiaryRoute(uint8_t kind, bool afterError);
+    void HandleSignUp(const TKibWebDiarySignUpCompleteRec& rec);
+    void HandleUserInfo(const TKibWebDiaryUserInfoCompleteRec& rec);
+    void HandleCreateBlog(const TKibWebDiaryCreateBlogCompleteRec& rec);
+    void HandleWebDiaryBlogList(const TKibWebDiaryBlogListCompleteRec& rec);
+    bool StoreWebDiaryAccount(const TKibWebDiaryBlogListCompleteRec& rec);
+    void DockBlogTree(QWidget* panel);
+    void SaveWebDiaryVisibility();
 
     // Task events, one at a time.
     void Deliver(const TKibAccountTaskEventRec& event);
@@ -223,4 +301,42 @@ private:
     TframCustomBlogServer* serverFrame_ = nullptr;
     TframCustomBSP* providerFrame_ = nullptr;
     TframSelectBlogListTree* blogTree_ = nullptr;
+
+    IKibWebDiaryTasks* webDiaryTasks_ = nullptr;
+    QString webDiaryTaskKey_;
+    QString newWebDiaryKey_;
+    bool passwordForm_ = false;
+    bool configFrom24_ = false;
+    bool showHideFrom28_ = false;
+    QRadioButton* rbConfigUser_ = nullptr;
+    QRadioButton* rbConfigWebDiary_ = nullptr;
+    QRadioButton* rbNewWebDiaryAccount_ = nullptr;
+    QRadioButton* rbUseExisting_ = nullptr;
+    QRadioButton* rbAddBlog_ = nullptr;
+    QRadioButton* rbManageBlog_ = nullptr;
+    QRadioButton* rbRefreshBlog_ = nullptr;
+    QRadioButton* rbPublicBlog_ = nullptr;
+    QRadioButton* rbPrivateBlog_ = nullptr;
+    QLineEdit* edSNSUser_ = nullptr;
+    QLineEdit* edSNSPassword_ = nullptr;
+    QLineEdit* edSignupUser_ = nullptr;
+    QLineEdit* edSignupPassword_ = nullptr;
+    QLineEdit* edSignupConfirm_ = nullptr;
+    QLineEdit* edSignupEmail_ = nullptr;
+    QLineEdit* edSignupActualName_ = nullptr;
+    QLineEdit* edBlogName_ = nullptr;
+    QLineEdit* edBlogTitle_ = nullptr;
+    QWidget* pnBlogShowHide_ = nullptr;
+
+    bool removal_ = false;
+    int resultForm_ = 0;
+    QTableView* accountGrid_ = nullptr;
+    TDataSetModel* accountModel_ = nullptr;
+    QPushButton* btnDelete_ = nullptr;
+    QRadioButton* rbConfigureInfo_ = nullptr;
+    QRadioButton* rbAssignStorage_ = nullptr;
+    QRadioButton* rbConfigureBlogList_ = nullptr;
+    QRadioButton* rbRefreshBasic_ = nullptr;
+    QRadioButton* rbRefreshTemplate_ = nullptr;
+    QRadioButton* rbBackupBlogs_ = nullptr;
 };

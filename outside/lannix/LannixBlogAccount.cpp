@@ -1,4 +1,5 @@
 #include "LannixBlogAccount.h"
+#include "LannixBlogList.h"
 
 #include "FbDatabase.h"
 #include "LannixCipher.h"
@@ -215,13 +216,25 @@ void TLannixBlogAccount::SaveAccountWithBlogs(bool IsNew, TVeyBlogAccountComplet
         WriteAccount(c, IsNew, info.Account, passKey);
         const QHash<QString, int32_t> stored = StoredBlogs(c, info.Account.Id);
         QSet<int32_t> kept;
-        for (TVeyBlogListInfoRec& blog : info.Blogs) {
+        for (qsizetype i = 0; i < info.Blogs.size(); ++i) {
+            TVeyBlogListInfoRec& blog = info.Blogs[i];
             const auto found = stored.constFind(blog.ServerBlogListId);
             const bool insert = found == stored.constEnd();
             blog.Id = insert ? NewKey(c, QStringLiteral("JEB_GET_CVKDBL_ID")) : found.value();
             blog.AccountId = info.Account.Id;
             WriteBlog(c, insert, info.Account.Id, blog);
             kept.insert(blog.Id);
+            // What the blog brings, by its position.
+            if (i < info.Categories.size()) {
+                info.Categories[i].BlogId = blog.Id;
+                LannixBlogRows::StoreCategories(c, blog.Id, info.Categories[i].Categories);
+            }
+            if (i < info.Labels.size())
+                info.Labels[i].BlogId = blog.Id;
+            if (i < info.Tags.size())
+                info.Tags[i].BlogId = blog.Id;
+            if (i < info.PageTemplates.size())
+                info.PageTemplates[i].BlogId = blog.Id;
         }
         TFbQuery del(c);
         del.SetSQL(QStringLiteral("delete from JEB_VKD_BLOG_LIST where CVKDBL_ID = :ID"));

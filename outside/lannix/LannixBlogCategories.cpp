@@ -22,37 +22,41 @@ int32_t CategoryOfServerId(TFbConnection& c, int32_t blogId, const QString& serv
 
 }  // namespace
 
+void LannixBlogRows::StoreCategories(TFbConnection& c, int32_t blogId,
+                                     TJovBlogCategoryArray& categories) {
+    for (TJovBlogCategoryRec& category : categories) {
+        int32_t id = category.Id;
+        if (id == 0 && !category.CategoryId.trimmed().isEmpty())
+            id = CategoryOfServerId(c, blogId, category.CategoryId);
+        TFbQuery q(c);
+        if (id != 0) {
+            q.SetSQL(
+                QStringLiteral("update JEB_VKD_BLOG_CATEGORY set CVKDBC_CATEGORY_NAME = :NAME, "
+                               "CVKDBC_CATEGORY_ID = :SERVER where CVKDBC_ID = :ID and "
+                               "CVKDBC_CVKDBL_ID = :BLOG returning cast(CVKDBC_ID as Integer)"));
+            q.SetParam(QStringLiteral("ID"), id);
+        } else {
+            q.SetSQL(QStringLiteral(
+                "insert into JEB_VKD_BLOG_CATEGORY (CVKDBC_CVKDBL_ID, CVKDBC_CATEGORY_ID, "
+                "CVKDBC_CATEGORY_NAME) values (:BLOG, :SERVER, :NAME) returning "
+                "cast(CVKDBC_ID as Integer)"));
+        }
+        q.SetParam(QStringLiteral("BLOG"), blogId);
+        q.SetParam(QStringLiteral("SERVER"), category.CategoryId);
+        q.SetParam(QStringLiteral("NAME"), category.Name);
+        q.Execute();
+        if (q.Eof() || q.Field(0).isNull())
+            throw ELannixError(QStringLiteral("The blog has no category %1.").arg(id));
+        category.Id = q.Field(0).toInt();
+        category.BlogId = blogId;
+    }
+}
+
 void TLannixBlogList::SaveCategories(TVeySaveBlogListCategoryRec& Categories, uint8_t /*Mode*/,
                                      TJovExecResultRec& Result) {
     TJovBlogCategoryArray stored = Categories.Categories;
-    Run(Result, [&](TFbConnection& c) {
-        for (TJovBlogCategoryRec& category : stored) {
-            int32_t id = category.Id;
-            if (id == 0 && !category.CategoryId.trimmed().isEmpty())
-                id = CategoryOfServerId(c, Categories.BlogId, category.CategoryId);
-            TFbQuery q(c);
-            if (id != 0) {
-                q.SetSQL(QStringLiteral(
-                    "update JEB_VKD_BLOG_CATEGORY set CVKDBC_CATEGORY_NAME = :NAME, "
-                    "CVKDBC_CATEGORY_ID = :SERVER where CVKDBC_ID = :ID and "
-                    "CVKDBC_CVKDBL_ID = :BLOG returning cast(CVKDBC_ID as Integer)"));
-                q.SetParam(QStringLiteral("ID"), id);
-            } else {
-                q.SetSQL(QStringLiteral(
-                    "insert into JEB_VKD_BLOG_CATEGORY (CVKDBC_CVKDBL_ID, CVKDBC_CATEGORY_ID, "
-                    "CVKDBC_CATEGORY_NAME) values (:BLOG, :SERVER, :NAME) returning "
-                    "cast(CVKDBC_ID as Integer)"));
-            }
-            q.SetParam(QStringLiteral("BLOG"), Categories.BlogId);
-            q.SetParam(QStringLiteral("SERVER"), category.CategoryId);
-            q.SetParam(QStringLiteral("NAME"), category.Name);
-            q.Execute();
-            if (q.Eof() || q.Field(0).isNull())
-                throw ELannixError(QStringLiteral("The blog has no category %1.").arg(id));
-            category.Id = q.Field(0).toInt();
-            category.BlogId = Categories.BlogId;
-        }
-    });
+    Run(Result,
+        [&](TFbConnection& c) { LannixBlogRows::StoreCategories(c, Categories.BlogId, stored); });
     if (Result.Result == 0)
         Categories.Categories = std::move(stored);
 }

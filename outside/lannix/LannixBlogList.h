@@ -10,6 +10,9 @@ namespace LannixBlogRows {
 
 void ReadStorages(TFbConnection& connection, int32_t blogId, TVeyTargetStorageRec& storage);
 [[nodiscard]] QString StorageName(TFbConnection& connection, int32_t type, int32_t id);
+// Writes the blog's categories, a known server id updating its row; the
+// store's ids are written back.
+void StoreCategories(TFbConnection& connection, int32_t blogId, TJovBlogCategoryArray& categories);
 
 }  // namespace LannixBlogRows
 

@@ -3,6 +3,7 @@
 // The blog-account domain of the database task layer.
 
 #include "LannixBlogListIntf.h"
+#include "LannixPhotoIntf.h"
 
 // The account record of the blog-list controllers, the account pages and
 // the layer.
@@ -29,13 +30,28 @@ struct TJovBlogAccountInfoRec {
     QByteArray AlertImage;
 };
 
+// What a blog brings with it, one entry per blog in the order of Blogs. The
+// layer writes the stored blog's id into each entry's BlogId.
+struct TVeySaveBlogListLabelRec {
+    int32_t BlogId = 0;
+    TVeyBlogLabelArray Labels;
+};
+struct TVeySaveBlogListTagRec {
+    int32_t BlogId = 0;
+    TVeyTagInfoArray Tags;
+};
+struct TVeySaveBlogListPageTemplateRec {
+    int32_t BlogId = 0;
+    TKibPageTemplateArray Templates;
+};
+
 struct TVeyBlogAccountCompleteInfoRec {
     TJovBlogAccountInfoRec Account;
     TVeyBlogListInfoArray Blogs;
-    QStringList Categories;
-    QStringList Labels;
-    QStringList Tags;
-    QStringList PageTemplates;
+    QList<TVeySaveBlogListCategoryRec> Categories;
+    QList<TVeySaveBlogListLabelRec> Labels;
+    QList<TVeySaveBlogListTagRec> Tags;
+    QList<TVeySaveBlogListPageTemplateRec> PageTemplates;
 };
 
 struct TJovBlogAccountPostCountRec {

@@ -460,8 +460,10 @@ void TVeyBlogManagerQueue::StartTemplate(const TVeyGetTemplateRec& request,
         }
         if (!store_)
             throw Exception(QStringLiteral("The blog manager has no store"));
+        // The request names a blog, not a post.
         TVeyBlogInfoRec blog;
-        store_->GetPostBlogInfo(request.BlogID, blog);
+        if (!store_->GetBlogInfo(request.BlogID, blog))
+            throw Exception(QStringLiteral("The blog %1 is not in the store.").arg(request.BlogID));
         if (!blogInfo_.GetTaskBlogInfo(blog, task.Blog, record.Header)) {
             done->Fire([&] { fire(record); });
             return;

@@ -116,8 +116,14 @@ TEST_F(BlogCategoryReloadTest, AnAddedAccountRebuildsTheTreeOnlyWhenItBringsCate
         if (c.stored)
             StoreCategory(QString::number(++turn), QString::fromLatin1(c.stored));
         TVeyBlogAccountCompleteInfoRec added = account_;
-        added.Categories = c.categories;
-        added.Labels = c.labels;
+        TVeySaveBlogListCategoryRec categories;
+        for (const QString& name : c.categories)
+            categories.Categories.append({QString(), name});
+        TVeySaveBlogListLabelRec labels;
+        for (const QString& name : c.labels)
+            labels.Labels.append({name});
+        added.Categories = {categories};
+        added.Labels = {labels};
         dmMyArticle()->Master().AddAccountWithBlogs(added);
         EXPECT_EQ(Shown(), c.shown) << "case " << (&c - cases);
     }
@@ -143,7 +149,7 @@ TEST_F(BlogCategoryReloadTest, ABlogListReloadAndAnAccountChangeRebuildTheTree) 
     SetdmBlogListCategory(nullptr);
     EXPECT_NO_THROW(dmBloggingDB()->RefreshBlogData());
     TVeyBlogAccountCompleteInfoRec added = account_;
-    added.Categories = {QStringLiteral("News")};
+    added.Categories = {{0, {{QString(), QStringLiteral("News")}}}};
     EXPECT_NO_THROW(dmMyArticle()->Master().AddAccountWithBlogs(added));
 }
 

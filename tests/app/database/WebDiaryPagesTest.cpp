@@ -36,6 +36,7 @@ public:
         return QStringLiteral("3");
     }
     uint8_t GetHostCapabilities(int32_t hostId) override { return hostId == 89 ? 1 : 0; }
+    QString CreateWebDiary(const QString&, const QString&, bool) override { return {}; }
 };
 
 class TFakeHost : public IKibWebDiaryHost {

@@ -24,6 +24,7 @@ public:
         return QStringLiteral("3");
     }
     uint8_t GetHostCapabilities(int32_t) override { return 1; }
+    QString CreateWebDiary(const QString&, const QString&, bool) override { return {}; }
 };
 
 class TQuietHost : public IKibWebDiaryHost {
@@ -181,10 +182,19 @@ TEST(WebDiaryCompleteInfo, KeepsOneEntryPerBlogInEachList) {
     EXPECT_EQ(info.Blogs[0].ServerBlogListId, QStringLiteral("b1"));
     EXPECT_EQ(info.Blogs[0].WebDiaryKind, 3);
     EXPECT_EQ(info.Blogs[0].HomePage, blog.Text1);
-    EXPECT_EQ(info.Categories, (QStringList{QStringLiteral("c1\tTrips\nc2\tFood"), QString()}));
-    EXPECT_EQ(info.Labels, (QStringList{QStringLiteral("x\ny"), QString()}));
-    EXPECT_EQ(info.Tags, (QStringList{QStringLiteral("sea"), QString()}));
-    EXPECT_EQ(info.PageTemplates, (QStringList{QString(), QString()}));
+    ASSERT_EQ(info.Categories.size(), 2);
+    ASSERT_EQ(info.Categories[0].Categories.size(), 2);
+    EXPECT_EQ(info.Categories[0].Categories[1].CategoryId, QStringLiteral("c2"));
+    EXPECT_EQ(info.Categories[0].Categories[1].Name, QStringLiteral("Food"));
+    EXPECT_TRUE(info.Categories[1].Categories.isEmpty());
+    ASSERT_EQ(info.Labels.size(), 2);
+    ASSERT_EQ(info.Labels[0].Labels.size(), 2);
+    EXPECT_EQ(info.Labels[0].Labels[1].Name, QStringLiteral("y"));
+    ASSERT_EQ(info.Tags.size(), 2);
+    ASSERT_EQ(info.Tags[0].Tags.size(), 1);
+    EXPECT_EQ(info.Tags[0].Tags[0].Name, QStringLiteral("sea"));
+    EXPECT_EQ(info.Tags[0].Tags[0].Type, 15);
+    EXPECT_EQ(info.PageTemplates.size(), 2);
     EXPECT_EQ(info.Account.AccountIcon, QByteArray("P"));
     EXPECT_EQ(info.Account.AlertImage, QByteArray("T"));
 }

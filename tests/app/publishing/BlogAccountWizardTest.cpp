@@ -2,16 +2,20 @@
 // create-account data module, on a real store.
 #include "BlogSideStore.h"
 #include "KibDataCreateBlogAccount.h"
+#include "KibFrameSelectBlogListTree.h"
 #include "KibWizardBlogAccount.h"
 #include "KibWizardBlogAccountChecks.h"
+#include "WidgetShot.h"
 
 #include <QAction>
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QTabWidget>
+#include <QTableView>
 
 namespace {
 
@@ -492,6 +496,246 @@ TEST_F(BlogAccountWizard, TheAuthorizationWindowHandsBackTheVerifier) {
     TfrmKibWizardBlogAccount::SetAuthorizationWindow({});
 }
 
+// An account stored as the wizard stores one, and a fresh wizard that sees it.
+class ExistingAccountWizard : public BlogAccountWizard {
+protected:
+    void SetUp() override {
+        BlogAccountWizard::SetUp();
+        TdmCreateBlogAccount data;
+        TJovBlogAccountInfoRec account;
+        account.Name = "Stored";
+        account.UserName = "writer";
+        account.Password = "old pw";
+        account.HostId = -5;
+        account.Permalink = "http://blog.example/";
+        TKibAddAccountBlogListInfoArray blogs;
+        for (const char* name : {"Alpha", "Beta"}) {
+            TVeyBlogListInfoRec blog;
+            blog.BlogID = QString::number(blogs.size() + 1);  // the keys of BlogList()
+            blog.Name = QString::fromLatin1(name);
+            blogs.append({blog, {}, -70000.0});
+        }
+        TVeyBlogAccountCompleteInfoRec complete;
+        bool allStored = false;
+        ASSERT_EQ(data.SaveAccount(true, account, complete, blogs, allStored).Result, 0);
+        id_ = complete.Account.Id;
+        alpha_ = complete.Blogs[0].Id;
+        beta_ = complete.Blogs[1].Id;
+        dmMyArticle()->Reload();
+        NewWizard();
+    }
+
+    // The old wizard detaches from the tasks before the new one attaches.
+    void NewWizard() {
+        wizard_.reset();
+        wizard_ = std::make_unique<TfrmKibWizardBlogAccount>(tasks_);
+        wizard_->SetFreeOnClose(false);
+    }
+
+    // Focuses the account's row of the grid on page 9.
+    void FocusGridRow(const QString& name) const {
+        QAbstractItemModel* model = wizard_->cxgBlogAccount()->model();
+        ASSERT_NE(model, nullptr);
+        for (int row = 0; row < model->rowCount(); ++row)
+            if (model->index(row, 0).data().toString() == name) {
+                wizard_->cxgBlogAccount()->setCurrentIndex(model->index(row, 0));
+                return;
+            }
+        FAIL() << "no row " << name.toStdString();
+    }
+
+    [[nodiscard]] QString StoredPassword() const {
+        TJovBlogAccountInfoRec info;
+        dmMyArticle()->Reload();
+        (void)dmMyArticle()->Master().GetAccountInfo(id_, info);
+        return info.Password;
+    }
+
+    void AnswerTemplate(int32_t blog, bool ok) const {
+        TKibAccountTaskEventRec e = Event(KibAccountEvent::GetTemplateComplete);
+        e.Success = ok;
+        e.BlogId = blog;
+        e.Template = "<html>t</html>";
+        tasks_.Send(e);
+    }
+
+    int32_t id_ = 0;
+    int32_t alpha_ = 0;
+    int32_t beta_ = 0;
+};
+
+TEST_F(ExistingAccountWizard, ConfiguringStoresTheNameAndCredentialsAndVerifiesAnEditedPassword) {
+    wizard_->ShowPage(0);
+    ASSERT_TRUE(wizard_->rbConfigureAccount()->isEnabled());
+    wizard_->rbConfigureAccount()->setChecked(true);
+    Next();
+    ASSERT_EQ(Page(), 9);
+    EXPECT_FALSE(wizard_->btnDeleteAccount()->isVisibleTo(wizard_.get()));
+    FocusGridRow("Stored");
+    SaveWidgetShot(*wizard_, "account-09-configure");
+    Next();
+    ASSERT_EQ(Page(), 10);
+    SaveWidgetShot(*wizard_, "account-10");
+    EXPECT_TRUE(wizard_->rbConfigureAccountInfo()->isChecked());
+    Next();
+    ASSERT_EQ(Page(), 3);
+    EXPECT_EQ(wizard_->cxedAccountName()->text(), "Stored");
+    EXPECT_EQ(wizard_->cxedUsername()->text(), "writer");  // read from its stored form
+    EXPECT_FALSE(wizard_->cxedUsername()->isEnabled());
+    EXPECT_EQ(wizard_->cxedPassword()->text(), "old pw");
+    EXPECT_EQ(wizard_->acNext()->text(), "&Finish");
+    EXPECT_FALSE(wizard_->btnVerifyAccount()->isVisibleTo(wizard_.get()));
+
+    // An edited password may be checked first.
+    wizard_->cxedPassword()->setText("new pw");
+    Q_EMIT wizard_->cxedPassword()->textEdited("new pw");
+    ASSERT_TRUE(wizard_->btnVerifyAccount()->isVisibleTo(wizard_.get()));
+    wizard_->btnVerifyAccount()->click();
+    EXPECT_EQ(wizard_->TaskKind(), 14);
+    EXPECT_EQ(tasks_.Calls.last(),
+              QStringLiteral("blogs %1 -5 http://blog.example/ writer").arg(id_));
+    tasks_.Send(BlogList({"Alpha", "Beta"}));
+    Settle();
+    EXPECT_EQ(Page(), 3);
+    EXPECT_EQ(StoredPassword(), "old pw");  // a check stores nothing
+
+    // Its own name in another case passes; the other account's name does not.
+    wizard_->cxedAccountName()->setText("STORED");
+    Next();
+    EXPECT_EQ(wizard_->ModalResult(), 1);
+    EXPECT_EQ(StoredPassword(), "new pw");
+    EXPECT_EQ(Scalar(QStringLiteral("select CVKDBA_NAME from JEB_VKD_BLOG_ACCOUNT where "
+                                    "CVKDBA_ID = %1")
+                         .arg(id_))
+                  .toString(),
+              "STORED");
+    EXPECT_FALSE(Scalar(QStringLiteral("select CVKDBA_PASSWORD from JEB_VKD_BLOG_ACCOUNT where "
+                                       "CVKDBA_ID = %1")
+                            .arg(id_))
+                     .toString()
+                     .contains("new pw"));
+    EXPECT_FALSE(wizard_->AccountAdded());
+}
+
+TEST_F(ExistingAccountWizard, RefreshingKeepsTheBlogIdsAndShowsTheUpdatedAccount) {
+    ASSERT_EQ(wizard_->Prepare(3, id_), 1);
+    ASSERT_EQ(Page(), 19);
+    EXPECT_FALSE(wizard_->acBack()->isEnabled());
+    SaveWidgetShot(*wizard_, "account-19");
+    Next();
+    EXPECT_EQ(Page(), 1);
+    EXPECT_EQ(wizard_->TaskKind(), 12);
+    tasks_.Send(BlogList({"Alpha", "Beta", "Gamma"}));
+    Settle();
+    ASSERT_EQ(Page(), 4);
+    EXPECT_EQ(wizard_->ResultForm(), 1);
+    EXPECT_EQ(wizard_->lblPageMainTitle()->text(), "Refresh Blog Account Information");
+    EXPECT_EQ(wizard_->acNext()->text(), "&Finish");
+    SaveWidgetShot(*wizard_, "account-04-form1");
+    EXPECT_FALSE(wizard_->AccountAdded());
+    EXPECT_EQ(wizard_->AccountId(), id_);
+    EXPECT_EQ(Scalar(QStringLiteral("select count(*) from JEB_VKD_BLOG_LIST where "
+                                    "CVKDBL_CVKDBA_ID = %1 and CVKDBL_ID in (%2, %3)")
+                         .arg(id_)
+                         .arg(alpha_)
+                         .arg(beta_))
+                  .toInt(),
+              2);
+    EXPECT_EQ(Scalar(QStringLiteral("select count(*) from JEB_VKD_BLOG_LIST where "
+                                    "CVKDBL_CVKDBA_ID = %1")
+                         .arg(id_))
+                  .toInt(),
+              3);
+    Next();
+    EXPECT_EQ(wizard_->ModalResult(), 1);
+
+    // Cancelled in mode 3, the refresh closes the wizard.
+    NewWizard();
+    ASSERT_EQ(wizard_->Prepare(3, id_), 1);
+    Next();
+    wizard_->PressCancel();
+    EXPECT_TRUE(tasks_.Calls.last().startsWith("cancel blog"));
+    EXPECT_EQ(wizard_->ModalResult(), 2);
+}
+
+TEST_F(ExistingAccountWizard, OneBlogsTemplateClosesTheWizardWithItsOutcome) {
+    // Rows: whether the download succeeds, the modal result, whether it failed.
+    const std::tuple<bool, int, bool> rows[] = {{true, 1, false}, {false, 1, true}};
+    for (const auto& [ok, result, failed] : rows) {
+        NewWizard();
+        ASSERT_EQ(wizard_->Prepare(5, id_, beta_), 1);
+        EXPECT_EQ(Page(), 1);
+        EXPECT_EQ(tasks_.Calls.last(), QStringLiteral("template %1").arg(beta_));
+        AnswerTemplate(beta_, ok);
+        EXPECT_EQ(wizard_->ModalResult(), result) << ok;
+        EXPECT_EQ(wizard_->TemplateFailed(), failed) << ok;
+    }
+    // A cancelled download closes it with 2.
+    NewWizard();
+    ASSERT_EQ(wizard_->Prepare(5, id_, alpha_), 1);
+    wizard_->PressCancel();
+    EXPECT_EQ(wizard_->ModalResult(), 2);
+}
+
+TEST_F(ExistingAccountWizard, TemplatesOfTheCheckedBlogsThroughTheRefreshPage) {
+    ASSERT_EQ(wizard_->Prepare(2, id_), 1);
+    ASSERT_EQ(Page(), 10);
+    wizard_->rbConfigureBlogList()->setChecked(true);
+    Next();
+    ASSERT_EQ(Page(), 19);
+    wizard_->rbRefreshTemplate()->setChecked(true);
+    Next();
+    ASSERT_EQ(Page(), 4);
+    EXPECT_EQ(wizard_->ResultForm(), 2);
+    EXPECT_EQ(wizard_->lblPageMainTitle()->text(), "Refresh Blog Template");
+    EXPECT_TRUE(wizard_->acBack()->isEnabled());
+    SaveWidgetShot(*wizard_, "account-04-form2");
+    Next();
+    ASSERT_FALSE(Shown.isEmpty());
+    EXPECT_EQ(Shown.last(), "Please select a blog template.");
+    EXPECT_EQ(Page(), 4);
+    ASSERT_NE(wizard_->BlogTree(), nullptr);
+    wizard_->BlogTree()->CheckAll();
+    Next();
+    ASSERT_EQ(Page(), 1);
+    // Only the account's own blogs are queued.
+    EXPECT_EQ(tasks_.Calls.last(), QStringLiteral("template %1").arg(alpha_));
+    AnswerTemplate(alpha_, true);
+    EXPECT_EQ(tasks_.Calls.last(), QStringLiteral("template %1").arg(beta_));
+    AnswerTemplate(beta_, true);
+    EXPECT_EQ(Page(), 4);
+    EXPECT_EQ(wizard_->ResultForm(), 3);
+    EXPECT_EQ(wizard_->lblPageMainTitle()->text(), "Blog Template Refreshed Successfully");
+    SaveWidgetShot(*wizard_, "account-04-form3");
+    // Back from the refresh page returns to the configure choices.
+    wizard_->ShowPage(19);
+    wizard_->acBack()->trigger();
+    EXPECT_EQ(Page(), 10);
+}
+
+TEST_F(ExistingAccountWizard, TheRemoveSequenceDeletesTheFocusedAccount) {
+    wizard_->ShowPage(0);
+    wizard_->rbRemoveAccount()->setChecked(true);
+    Next();
+    ASSERT_EQ(Page(), 9);
+    EXPECT_EQ(wizard_->lblPageMainTitle()->text(), "Remove Blog Account");
+    EXPECT_FALSE(wizard_->acNext()->isEnabled());
+    EXPECT_EQ(wizard_->acCancel()->text(), "&Close");
+    ASSERT_TRUE(wizard_->btnDeleteAccount()->isVisibleTo(wizard_.get()));
+    FocusGridRow("Stored");
+    SaveWidgetShot(*wizard_, "account-09-remove");
+    Answer = IDYES;
+    wizard_->btnDeleteAccount()->click();
+    Settle();
+    EXPECT_EQ(Scalar(QStringLiteral("select count(*) from JEB_VKD_BLOG_ACCOUNT where "
+                                    "CVKDBA_ID = %1")
+                         .arg(id_))
+                  .toInt(),
+              0);
+    wizard_->PressCancel();
+    EXPECT_EQ(wizard_->ModalResult(), 1);
+}
+
 using CreateBlogAccount = BlogSideStore;
 
 TEST_F(CreateBlogAccount, KeptBlogIdsStorageAndDuplicates) {
@@ -549,6 +793,56 @@ TEST_F(CreateBlogAccount, KeptBlogIdsStorageAndDuplicates) {
     data.SetDefaultCredentials({}, {});
     data.GetDefaultCredentials(user, password);
     EXPECT_TRUE(user.isEmpty());
+}
+
+TEST_F(CreateBlogAccount, EachBlogBringsItsOwnCategoriesLabelsAndTags) {
+    TdmCreateBlogAccount data;
+    TJovBlogAccountInfoRec account;
+    account.Name = "Sorted";
+    account.UserName = "sorter";
+    account.HostId = -3;
+    TKibAddAccountBlogListInfoArray blogs;
+    TVeyBlogListInfoRec first;
+    first.BlogID = "k1";
+    first.Categories = {{"1", "News", "", 0}, {"2", "Local", "1", 0}};
+    first.Labels = {{"red"}};
+    first.Tags = {{"sea", ""}};
+    TVeyBlogListInfoRec second;
+    second.BlogID = "k2";
+    second.Categories = {{"1", "Recipes", "", 0}};
+    blogs = {{first, {}, -70000.0}, {second, {}, -70000.0}};
+    TVeyBlogAccountCompleteInfoRec complete;
+    bool allStored = false;
+    ASSERT_EQ(data.SaveAccount(true, account, complete, blogs, allStored).Result, 0);
+    ASSERT_EQ(complete.Categories.size(), 2);
+    ASSERT_EQ(complete.Labels.size(), 2);
+    ASSERT_EQ(complete.Tags.size(), 2);
+    ASSERT_EQ(complete.PageTemplates.size(), 2);
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_EQ(complete.Categories[i].BlogId, complete.Blogs[i].Id);
+        EXPECT_EQ(complete.Tags[i].BlogId, complete.Blogs[i].Id);
+    }
+    EXPECT_EQ(complete.Categories[0].Categories[1].Text3, "1");  // the parent's server id
+    EXPECT_EQ(complete.Labels[0].Labels.value(0).Name, "red");
+    EXPECT_EQ(complete.Tags[0].Tags.value(0).Name, "sea");
+    EXPECT_EQ(complete.Tags[0].Tags.value(0).Type, 15);
+    EXPECT_TRUE(complete.Labels[1].Labels.isEmpty());
+    const auto names = [this](int32_t blogId) {
+        return Scalar(QStringLiteral("select list(CVKDBC_CATEGORY_NAME, ',') from (select "
+                                     "CVKDBC_CATEGORY_NAME from JEB_VKD_BLOG_CATEGORY where "
+                                     "CVKDBC_CVKDBL_ID = %1 order by CVKDBC_CATEGORY_NAME)")
+                          .arg(blogId))
+            .toString();
+    };
+    EXPECT_EQ(names(complete.Blogs[0].Id), "Local,News");
+    EXPECT_EQ(names(complete.Blogs[1].Id), "Recipes");
+
+    // Read again: a known server id is renamed in place, not stored twice.
+    blogs[1].Blog.Categories = {{"1", "Cooking", "", 0}};
+    account.Id = complete.Account.Id;
+    ASSERT_EQ(data.SaveAccount(false, account, complete, blogs, allStored).Result, 0);
+    EXPECT_EQ(names(complete.Blogs[1].Id), "Cooking");
+    EXPECT_EQ(names(complete.Blogs[0].Id), "Local,News");
 }
 
 TEST(CreateBlogAccountKinds, WebDiaryBlogsTakeTheirVisibility) {

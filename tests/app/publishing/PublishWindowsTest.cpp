@@ -6,6 +6,7 @@
 #include "KibWizardUploadBlog.h"
 #include "LannixArticleIntf.h"
 #include "LannixDBInfoIntf.h"
+#include "WidgetShot.h"
 
 #include <QCheckBox>
 #include <QDateEdit>
@@ -19,14 +20,8 @@
 
 namespace {
 
-// Saves a picture of the widget when TARNWICK_SCREENSHOTS names a folder.
 void Shot(QWidget& widget, const char* name) {
-    const QString dir = qEnvironmentVariable("TARNWICK_SCREENSHOTS");
-    if (dir.isEmpty())
-        return;
-    widget.show();
-    QCoreApplication::processEvents();
-    widget.grab().save(dir + u'/' + QString::fromLatin1(name) + QStringLiteral(".png"));
+    SaveWidgetShot(widget, name);
 }
 
 // Runs the steps once the window is the modal one.

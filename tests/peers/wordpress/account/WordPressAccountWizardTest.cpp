@@ -18,6 +18,7 @@
 #include "WordPressPeer.h"
 
 #include <QAction>
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
@@ -137,6 +138,15 @@ protected:
                              .arg(id))
                       .toString(),
                   "Tarnwick Peer");
+        // The blog's categories come with the blog list.
+        EXPECT_EQ(Scalar(QStringLiteral("select count(*) from JEB_VKD_BLOG_CATEGORY c join "
+                                        "JEB_VKD_BLOG_LIST l on l.CVKDBL_ID = c.CVKDBC_CVKDBL_ID "
+                                        "where l.CVKDBL_CVKDBA_ID = %1 and "
+                                        "c.CVKDBC_CATEGORY_NAME = '%2'")
+                             .arg(id)
+                             .arg(PeerCategory))
+                      .toInt(),
+                  1);
         IPtr<ILannixBlogAccount> accounts;
         LannixRoot()->GetBlogAccount(accounts.put());
         ASSERT_TRUE(accounts);
@@ -167,6 +177,7 @@ protected:
     QStringList Shown;
     int Answer = IDOK;
     int accounts_ = 0;
+    QString PeerCategory = QStringLiteral("Uncategorized");
 };
 
 TEST_F(WordPressAccountWizard, ByItsAddressWithDiscoveryThenTheSameUserAgain) {
@@ -252,6 +263,41 @@ TEST_F(WordPressAccountWizard, CommonBlogServerWithTheWordPressEngine) {
     ASSERT_TRUE(Settled());
     ExpectStored();
     EXPECT_EQ(Scalar("select count(*) from JEB_VKD_BLOG_CUSTOM_HOST").toInt(), 1);
+}
+
+TEST_F(WordPressAccountWizard, TemplatesAreDownloadedIntoAFolderPerBlogAndTheDraftGoes) {
+    // The peer is shared: other programs' drafts may be there already.
+    const auto Drafts = [this] {
+        return peer_.Query(
+            "SELECT CAST(COUNT(*) AS CHAR) FROM wp_posts WHERE post_title LIKE "
+            "'%Draft%' AND post_type = 'post' AND post_status <> 'trash'");
+    };
+    const QByteArray draftsBefore = Drafts();
+    AddressAndAccount(Home(), peer_.Value("WP_PASSWORD"));
+    Next();
+    ASSERT_TRUE(Settled());
+    ExpectStored();
+    ASSERT_EQ(Page(), 17);
+    Next();
+    ASSERT_TRUE(Settled());
+    EXPECT_EQ(Page(), 18) << Shown.join('|').toStdString();
+    EXPECT_FALSE(wizard_->TemplateFailed()) << Shown.join('|').toStdString();
+    const int32_t id = wizard_->AccountId();
+    TFbQuery blogs(dmTavrickDB()->Connection());
+    blogs.SetSQL(
+        QStringLiteral(
+            "select cast(CVKDBL_ID as Integer) from JEB_VKD_BLOG_LIST where CVKDBL_CVKDBA_ID = %1")
+            .arg(id));
+    int folders = 0;
+    for (blogs.Open(); !blogs.Eof(); blogs.Next()) {
+        QString folder;
+        dmBlogTemplate()->GetTemplateFolder(blogs.Field(0).toInt(), folder);
+        EXPECT_FALSE(QDir(folder).isEmpty()) << folder.toStdString();
+        ++folders;
+    }
+    EXPECT_GE(folders, 1);
+    // WordPress deletes into the trash; what stays there is off the blog.
+    EXPECT_EQ(Drafts(), draftsBefore);
 }
 
 }  // namespace
