@@ -82,7 +82,10 @@ public:
     void GetRuleVector(int32_t, TVeyRuleVector&) override {}
     void GetHostRule(int32_t, TVeyHostInfoRec&) override {}
     void GetHostRuleByAPILink(int32_t, const QString&, TVeyHostInfoRec&) override {}
+    // Like the rules, an unknown id leaves the record as it is.
     void GetPingRule(int32_t id, TVeyPingHostInfoRec& rule) override {
+        if (!ports_.contains(id))
+            return;
         rule.PingHostId = id;
         rule.Name = QStringLiteral("server %1").arg(id);
         rule.PingHostName = QStringLiteral("127.0.0.1");
@@ -200,6 +203,53 @@ TEST_F(DispatcherPingTest, AWeblogPingReportsEachServerThenTheRequest) {
     ASSERT_EQ(calls.size(), 1);
     EXPECT_EQ(calls[0].toObject().value(QStringLiteral("params")).toArray().at(0),
               QJsonValue(Str(QStringLiteral("Notes"))));
+}
+
+// The pings after a publish name servers by id; a server the rules do not
+// know has no address: it is reported failed by its id, with the reason, and
+// no request leaves for it.
+TEST_F(DispatcherPingTest, APingServerWithoutAddressIsReportedAndNotCalled) {
+    using namespace FakeXmlRpc;
+    const QJsonObject thanks = TFakeXmlRpcPeer::Answer(
+        Struct({{"flerror", Bool(false)}, {"message", Str(QStringLiteral("Thanks"))}}));
+    TFakeXmlRpcPeer peer(
+        QJsonObject{{QStringLiteral("answers"),
+                     QJsonObject{{QStringLiteral("weblogUpdates.ping"), QJsonArray{thanks}}}}});
+    ASSERT_GT(peer.Port(), 0);
+    manager->BlogInfo().SetRuleFactory([&] {
+        return IPtr<IVeyBlogRule>(
+            MakeInterfaced<TPingServerRule>(QHash<int32_t, int>{{1, peer.Port()}}));
+    });
+    TVeyPingServiceRec request;
+    request.Header.TaskType = 2;
+    request.Header.TaskID = 4713;
+    request.BlogIDs = {1, 9};
+    TVeyPingServiceItemRec post;
+    post.Kind = 1;
+    post.BlogURL = QStringLiteral("http://127.0.0.1/notes/");
+    post.PostURL = QStringLiteral("http://127.0.0.1/notes/?p=1");
+    request.Items = {post};
+    (void)manager->PingService(request);
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(WaitUntil([&] { return Count(weblogPings) == 1; }, std::chrono::minutes(1)));
+    ExpectIdle();
+    std::lock_guard guard(lock);
+    EXPECT_EQ(weblogPings[0].Header.TaskID, 4713);
+    ASSERT_EQ(serverPings.size(), 2);
+    for (const TVeyIndividualWeblogPingCompleteRec& record : serverPings) {
+        const TVeyExecutionStatusRec& status = record.Header.Status;
+        if (record.ServerID == 1) {
+            EXPECT_TRUE(status.Success) << status.ErrorMessage.toStdString();
+            continue;
+        }
+        EXPECT_EQ(record.ServerID, 9);
+        EXPECT_FALSE(status.Success);
+        EXPECT_TRUE(record.ServerURL.isEmpty());
+        EXPECT_TRUE(status.ErrorMessage.contains(QStringLiteral("no address")))
+            << status.ErrorMessage.toStdString();
+        EXPECT_FALSE(status.ErrorMessage.contains(QStringLiteral("http://")));
+    }
+    EXPECT_EQ(peer.Calls().size(), 1);
 }
 
 // A page's ping addresses come back once; a page that cannot be read
