@@ -735,15 +735,10 @@ int32_t TVeyBlogManager::GetPost(const TVeyGetPostRec& request) {
     const int32_t taskID = NewHeader(copy.Header, 6);
     TVeyNetGetPostRec output;
     registry_->PrepareGetPost(copy, output);
+    // The batch waits for the posts it queued, not for the duplicates; the
+    // dispatcher counts them.
     if (output.Posts.isEmpty())
         return -1;
-    {
-        // The batch waits for the posts it queued, not for the duplicates.
-        std::lock_guard guard(getPostLock_);
-        TGetPostBatch& batch = getPostBatches_[taskID];
-        batch.Expected = static_cast<int32_t>(output.Posts.size());
-        batch.Failed.resize(batch.Expected);
-    }
     mainQueue_->AddGetPost(output);
     return taskID;
 }

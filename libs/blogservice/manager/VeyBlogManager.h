@@ -217,15 +217,6 @@ private:
     int32_t importStepCount_ = 0;
     TVeyBlogImportPostCompleteArray batchRecords_;
 
-    // The running get-post batch of each request, by task id.
-    struct TGetPostBatch {
-        int32_t Done = 0;
-        int32_t Expected = 0;
-        TVeyFailedGetPostArray Failed;
-    };
-    std::mutex getPostLock_;
-    QHash<int32_t, TGetPostBatch> getPostBatches_;
-
     std::mutex cancelledLock_;
     QSet<int32_t> cancelled_;
 };

@@ -144,6 +144,21 @@ private:
     void StartComments(const TVeyGetCommentRec& request, TVeySlotGuard slot);
     void CommentResult(const TCommentJobPtr& job, TVeyTaskGetCommentsCompleteRec& record);
 
+    // The trace name of the requests the dispatcher takes.
+    [[nodiscard]] static QString MainThreadName();
+    struct TGetPostJob;
+    using TGetPostJobPtr = std::shared_ptr<TGetPostJob>;
+    void StartGetPosts(const TVeyNetGetPostRec& request, TVeySlotGuard slot);
+    void StartGetPost(const TGetPostJobPtr& job, qsizetype index);
+    void GetPostResult(const TGetPostJobPtr& job, qsizetype index,
+                       TVeyTaskGetPostCompleteRec& record);
+    void StoreGetPosts(const TGetPostJobPtr& job);
+    [[nodiscard]] TVeyRequestCompletion::TReport GetPostsReport(const TVeyNetGetPostRec& request,
+                                                                const TVeyTaskActionRec& header);
+    [[nodiscard]] static TVeyFailedGetPostRec FailedPost(const TGetPostJob& job, qsizetype index,
+                                                         int32_t blogID,
+                                                         const TVeyExecutionStatusRec& status);
+
     struct TPublishState;
     [[nodiscard]] std::shared_ptr<TPublishState> Publishing();
     void StartPostPublish(const TKibPostPublishRec& request, const TVeyCompletionPtr& done);

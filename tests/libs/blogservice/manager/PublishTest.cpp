@@ -99,6 +99,15 @@ public:
         if (Hold(THold::GetPost, result.Status))
             return;
         result.Permalink = QStringLiteral("http://127.0.0.1/post-") + request.PostId;
+        // Posts read again: "gone" ones the server no longer has.
+        if (request.PostId.startsWith(QStringLiteral("gone"))) {
+            result.Status = {false, 13, QStringLiteral("EJebServerError"),
+                             QStringLiteral("Invalid post ID.")};
+        } else if (request.PostId.startsWith(QStringLiteral("again"))) {
+            result.Title = QStringLiteral("Read ") + request.PostId;
+            result.Description =
+                QStringLiteral("<p>body ") + request.PostId + QStringLiteral("</p>");
+        }
     }
 
 private:
@@ -864,6 +873,69 @@ TEST(PublishParts, DownloadQueueMergesEachPictureAndHonoursTheIgnoreByte) {
     EXPECT_TRUE(done[0].Pictures[1].LocalFile.isEmpty());
     EXPECT_EQ(done[0].Pictures[2].LocalFile, QStringLiteral("/tmp/c"));
     EXPECT_FALSE(queue.PhotoDownloaded(completion("d", true, false, "")));
+}
+
+// Posts read again from their blog: the ones read are stored over their
+// articles, the one the server lost is listed with its reason, and the host
+// hears once, after the last post, with the slot and the registry free.
+TEST_F(PublishTest, AGetPostBatchStoresWhatWasReadAndListsTheRestOnce) {
+    QList<TVeyFailedGetPostArray> batches;
+    manager_->SetOnGetPostsComplete([&](const TVeyFailedGetPostArray& failed) {
+        std::lock_guard guard(lock_);
+        batches.append(failed);
+    });
+    const QStringList keys = {QStringLiteral("again-1"), QStringLiteral("again-2"),
+                              QStringLiteral("gone-3")};
+    TVeyGetPostRec request;
+    for (int32_t article = 1; article <= 3; ++article) {
+        store_->UpdatePostRecord(article, kBlog, 110);
+        store_->SaveNewPostResult({article, kBlog, keys[article - 1],
+                                   QStringLiteral("http://127.0.0.1/") + keys[article - 1],
+                                   EncodeDateTime(2026, 3, 4, 5, 6), 0});
+        TVeyPublishPostInfoRec info;
+        store_->GetPublishPostInfo(article, kBlog, info);
+        ASSERT_GT(info.PostId, 0);
+        request.PostIDs.append(info.PostId);
+    }
+    request.PostKeys = keys;
+    request.Option2 = 1;  // what is stored is saved again
+    const auto batchCount = [&] {
+        std::lock_guard guard(lock_);
+        return batches.size();
+    };
+    const auto settled = [&](qsizetype count) {
+        return ProcessEventsUntil([&] {
+            return batchCount() >= count && manager_->MainQueue().GetFreeSlots() == 5 &&
+                   manager_->Dispatcher()->RunningTasks() == 0;
+        });
+    };
+    ASSERT_GT(manager_->GetPost(request), 0);
+    ASSERT_TRUE(settled(1));
+    {
+        std::lock_guard guard(lock_);
+        ASSERT_EQ(batches.size(), 1);
+        ASSERT_EQ(batches[0].size(), 1);
+        const TVeyFailedGetPostRec& failed = batches[0][0];
+        EXPECT_EQ(failed.Value1, kBlog);
+        EXPECT_EQ(failed.Value2, request.PostIDs[2]);
+        EXPECT_EQ(failed.Failed.Text1, QStringLiteral("gone-3"));
+        EXPECT_EQ(failed.Failed.Reason, 5);
+        EXPECT_EQ(failed.Failed.Text3, QStringLiteral("Invalid post ID."));
+    }
+    IPtr<ILannixArticle> articles;
+    loaded_->GetArticle(articles.put());
+    ASSERT_TRUE(articles);
+    for (int32_t article : {1, 2}) {
+        TJovArticleInfoRec stored;
+        TJovExecResultRec result;
+        articles->LoadArticle(article, stored, result);
+        EXPECT_EQ(result.Result, 0);
+        EXPECT_EQ(stored.Title, QStringLiteral("Read ") + keys[article - 1]);
+    }
+    // Each post's piece is free again: the same request runs again.
+    ASSERT_GT(manager_->GetPost(request), 0);
+    ASSERT_TRUE(settled(2));
+    manager_->SetOnGetPostsComplete({});
 }
 
 TEST_F(PublishTest, PublishOptionsComeFromTheStore) {
