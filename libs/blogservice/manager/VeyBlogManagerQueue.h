@@ -99,8 +99,13 @@ public:
     // (empty: the pool's own).
     void SetDownloads(TVeyBlogDownloadQueue* downloads, const QString& pictureFolder = {});
     // Where an import step's batch record goes when the step is over.
-    using TImportStepEvent = std::function<void(const TVeyBlogImportPostCompleteRec&)>;
+    // A step's end, with the articles it stored.
+    using TImportStepEvent =
+        std::function<void(const TVeyBlogImportPostCompleteRec&, const TVeyIntegerArray& articles)>;
     void SetOnImportStepComplete(TImportStepEvent handler);
+    // One post that an import step publishes again has ended.
+    using TRePublishedEvent = std::function<void(bool success)>;
+    void SetOnRePublished(TRePublishedEvent handler);
     // A comment download of the schedule, with the slot it runs in.
     void StartScheduledComments(const TKibGetCommentsInfoRec& request, TVeySlotGuard slot);
     // A file of the photo-upload queue: one media upload task with its slot.
@@ -198,7 +203,8 @@ private:
     void ReleasePool(IInterface* pool);
     [[nodiscard]] TKibBlogTaskEventRec Bundle(const TVeyCompletionPtr& done);
     void StartImport(const TVeyTaskImportPostInfoRec& request, const TVeyCompletionPtr& done);
-    void ImportStepDone(const TVeyBlogImportPostCompleteRec& record);
+    void ImportStepDone(const TVeyBlogImportPostCompleteRec& record,
+                        const TVeyIntegerArray& articles = {});
     void CancelImports(int32_t taskID, bool all);
     // Stops the running imports and waits for their workers.
     void EndImports();
@@ -247,6 +253,7 @@ private:
     QList<TArticleDeletion> articleDeletions_;
     std::mutex lock_;  // cancelled ids, session
     TImportStepEvent onImportStep_;
+    TRePublishedEvent onRePublished_;
     TVeyBlogDownloadQueue* downloads_ = nullptr;  // lock_
     QString pictureFolder_;                       // lock_
     // The import pools still running; each is kept until a later import

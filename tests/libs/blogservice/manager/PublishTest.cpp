@@ -32,6 +32,7 @@
 namespace {
 
 constexpr int32_t kBlog = 40;
+constexpr int32_t kOtherBlog = 41;  // where an import publishes again
 constexpr int32_t kHost = 4;
 
 // Where a scripted call waits.
@@ -292,9 +293,17 @@ protected:
                 QStringLiteral("insert into JEB_VKD_ARTICLE_GROUP (CVKDAG_ID, CVKDAG_NAME, "
                                "CVKDAG_TYPE) values (1, 'g', 0)"));
             connection.ExecuteImmediate(
+                QStringLiteral("insert into JEB_VKD_ARTICLE_GROUP (CVKDAG_ID, CVKDAG_NAME, "
+                               "CVKDAG_TYPE) values (-2, 'Unclassified', 0)"));
+            connection.ExecuteImmediate(
                 QStringLiteral("insert into JEB_VKD_BLOG_ACCOUNT (CVKDBA_ID, CVKDBA_NAME, "
                                "CVKDBA_CVKDBH_ID) values (4, 'acc', %1)")
                     .arg(kHost));
+            connection.ExecuteImmediate(
+                QStringLiteral("insert into JEB_VKD_BLOG_LIST (CVKDBL_ID, CVKDBL_NAME, CVKDBL_URL, "
+                               "CVKDBL_LIST_ID, CVKDBL_CVKDBA_ID) values (%1, 'other', "
+                               "'http://127.0.0.1/other/xmlrpc.php', 'srv-2', 4)")
+                    .arg(kOtherBlog));
             connection.ExecuteImmediate(
                 QStringLiteral("insert into JEB_VKD_BLOG_LIST (CVKDBL_ID, CVKDBL_NAME, CVKDBL_URL, "
                                "CVKDBL_LIST_ID, CVKDBL_CVKDBA_ID) values (%1, 'b', "
@@ -307,6 +316,8 @@ protected:
                                    "CVKDAR_CVKDAG_ID) values (%1, current_date, 'a', 1, 'G%1', "
                                    "1)")
                         .arg(id));
+            // Articles the store makes come after the ones written here.
+            connection.ExecuteImmediate(QStringLiteral("set generator JEB_VKD_ARTICLE_GEN to 100"));
             connection.Transaction().Commit();
             connection.Close();
         }
@@ -936,6 +947,134 @@ TEST_F(PublishTest, AGetPostBatchStoresWhatWasReadAndListsTheRestOnce) {
     ASSERT_GT(manager_->GetPost(request), 0);
     ASSERT_TRUE(settled(2));
     manager_->SetOnGetPostsComplete({});
+}
+
+// A blog whose posts an import reads and whose new posts it counts.
+struct TRePublishScript {
+    int Posts = 0;  // the recent posts the blog lists
+    QString Keys;   // their key's start
+    TVeyExecutionStatusRec NewPost;
+    std::atomic<int> NewPosts{0};
+    std::atomic<int> OnOtherBlog{0};
+};
+
+TRePublishScript& RePublishScript() {
+    static TRePublishScript script;
+    return script;
+}
+
+class TRePublishMapper final : public TVeyBlogApiMapper {
+public:
+    void SetHost(TVeyHostRec) override {}
+    void GetCategories(TVeyUIGetBlogListCategoriesInfoRec, uint8_t,
+                       TVeyUIGetBlogListCategoriesResultRec& result, int32_t) override {
+        result.Status = {true, 0, {}, {}};
+    }
+    void GetBlogListCategories(TVeyUIGetBlogListCategoriesInfoRec, uint8_t,
+                               TVeyUIGetBlogListCategoriesResultRec& result, int32_t) override {
+        result.Status = {true, 0, {}, {}};
+    }
+    void GetRecentPosts(TVeyUIGetRecentPostsInfoRec, uint8_t, TVeyUIGetRecentPostsResultRec& result,
+                        int32_t) override {
+        result.Status = {true, 0, {}, {}};
+        for (int i = 1; i <= RePublishScript().Posts; ++i) {
+            TVeyUIGetRecentPostItemResultRec item;
+            item.PostId = RePublishScript().Keys + QString::number(i);
+            item.Title = QStringLiteral("Old %1").arg(i);
+            item.Description = QStringLiteral("<p>old %1</p>").arg(i);
+            item.DateCreated = 45000 + i;
+            item.Permalink = QStringLiteral("http://127.0.0.1/?p=r%1").arg(i);
+            result.Items.append(item);
+        }
+    }
+    void NewPost(TVeyUINewPostInfoRec request, uint8_t, TVeyUINewPostResultRec& result,
+                 int32_t) override {
+        ++RePublishScript().NewPosts;
+        if (request.BlogId == QStringLiteral("srv-2"))
+            ++RePublishScript().OnOtherBlog;
+        result.Status = RePublishScript().NewPost;
+        if (result.Status.Success) {
+            result.PostId = QStringLiteral("n-%1").arg(RePublishScript().NewPosts.load());
+            result.Permalink = QStringLiteral("http://127.0.0.1/other/?p=") + result.PostId;
+        }
+    }
+    void GetPost(TVeyUIGetPostInfoRec request, uint8_t, TVeyUIGetPostResultRec& result,
+                 int32_t) override {
+        result.Status = {true, 0, {}, {}};
+        result.Permalink = QStringLiteral("http://127.0.0.1/other/?p=") + request.PostId;
+    }
+    void GetPostCategories(TVeyUIGetPostCategoriesInfoRec, uint8_t,
+                           TVeyUIGetPostCategoriesResultRec& result, int32_t) override {
+        result.Status = {false, 128, {}, {}};
+    }
+    void GetTrackbackPings(TVeyUIGetTrackbackPingsInfoRec, uint8_t,
+                           TVeyUIGetTrackbackPingsResultRec& result, int32_t) override {
+        result.Status = {false, 128, {}, {}};
+    }
+};
+
+// An import with the re-publish flag publishes each post it stored on the
+// blog given with it, and its step ends once the last of them has, with
+// the counts; a step that stored nothing ends at once.
+TEST_F(PublishTest, ARePublishingImportStepEndsAfterWhatItPublishes) {
+    struct Row {
+        const char* name;
+        int posts;
+        bool publishes;
+        int32_t republished, failed;
+    };
+    const Row rows[] = {
+        {"two posts published again", 2, true, 2, 0},
+        {"two posts refused by the other blog", 2, false, 0, 2},
+        {"nothing to publish again", 0, true, 0, 0},
+    };
+    TVeyBlogTask::SetMapperFactory(
+        [] { return IPtr<IVeyBlogApiMapper>(MakeInterfaced<TRePublishMapper>()); });
+    articles_->PutDefault({QStringLiteral("again"), QStringLiteral("<p>again</p>"), {}, false, {}});
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        RePublishScript().Posts = row.posts;
+        RePublishScript().Keys = QString::fromLatin1(row.name);
+        RePublishScript().NewPost =
+            row.publishes ? TVeyExecutionStatusRec{true, 0, {}, {}}
+                          : TVeyExecutionStatusRec{false, 3, QStringLiteral("EJebServerError"),
+                                                   QStringLiteral("not allowed")};
+        RePublishScript().NewPosts = 0;
+        RePublishScript().OnOtherBlog = 0;
+        std::atomic<int> published{0};
+        QList<TVeyBlogImportPostCompleteRec> steps;
+        std::atomic<int> batches{0};
+        manager_->SetOnMigratePostPublished([&] { ++published; });
+        manager_->SetOnImportPostComplete(
+            [&](const TVeyBlogImportPostCompleteRec& record, uint8_t&) {
+                std::lock_guard guard(lock_);
+                steps.append(record);
+                EXPECT_EQ(published.load(), record.RePublished + record.RePublishFailed)
+                    << "the step ends after its posts";
+            });
+        manager_->SetOnImportPostBatchComplete(
+            [&](const TVeyBlogImportPostCompleteArray&) { ++batches; });
+        TVeyImportPostRec request;
+        request.RePublish = 1;
+        request.PostLimit = 0;
+        request.Blogs = {{kBlog, kOtherBlog, 0}};
+        ASSERT_GT(manager_->ImportPost(request), 0);
+        ASSERT_TRUE(ProcessEventsUntil([&] {
+            return batches.load() == 1 && manager_->MainQueue().GetFreeSlots() == 5 &&
+                   manager_->Dispatcher()->RunningTasks() == 0;
+        }));
+        std::lock_guard guard(lock_);
+        ASSERT_EQ(steps.size(), 1);
+        EXPECT_TRUE(steps[0].Header.Status.Success)
+            << steps[0].Header.Status.ErrorMessage.toStdString();
+        EXPECT_EQ(steps[0].RePublished, row.republished);
+        EXPECT_EQ(steps[0].RePublishFailed, row.failed);
+        EXPECT_EQ(published.load(), row.republished + row.failed);
+        EXPECT_EQ(RePublishScript().OnOtherBlog.load(), row.posts);
+        manager_->SetOnMigratePostPublished({});
+        manager_->SetOnImportPostComplete({});
+        manager_->SetOnImportPostBatchComplete({});
+    }
 }
 
 TEST_F(PublishTest, PublishOptionsComeFromTheStore) {
