@@ -846,6 +846,72 @@ TEST(PublishParts, TrackerMergesOnlyItsOwnJobsResults) {
     EXPECT_EQ(tracker.GetPendingCount(), 0);
 }
 
+// One article to three blogs: each blog's result once, in any order,
+// carries that blog alone; results of other blogs or jobs and repeats
+// change nothing; the last one is marked.
+TEST(PublishParts, AnArticleTrackerForSeveralBlogsMergesEachOfItsBlogsOnce) {
+    TVeyUploadPhotoCompleteRec article;
+    article.Header.ReferenceID = 700;
+    article.BlogIDs = {10, 11, 12};
+    for (const int32_t blog : article.BlogIDs) {
+        TVeyTaskBlogInfoRec info;
+        info.BlogID = blog;
+        article.Blogs.append(info);
+        TVeyPostPropertyRec property;
+        property.PostKey = QStringLiteral("key-%1").arg(blog);
+        article.Properties.append(property);
+    }
+    article.Article.Photos.resize(1);
+    article.Article.Photos[0].PictureID = 1;
+    article.Article.Photos[0].LinkKind = kVeyPictureLinkAddress;
+    TVeyUploadPhoto tracker;
+    tracker.SetArticleId(1);
+    tracker.InitArticle(article);
+    tracker.SetPendingCount(static_cast<int32_t>(article.BlogIDs.size()));
+    EXPECT_EQ(tracker.GetPhotoCount(), 1);
+    QList<TVeyUploadPhotoCompleteRec> fired;
+    tracker.SetOnArticleUploaded([&](TVeyUploadPhotoCompleteRec& r) { fired.append(r); });
+
+    const auto result = [](int32_t blog, int32_t job, bool ok) {
+        TVeyBlogArticleUploadInfoRec r;
+        r.ArticleID = 1;
+        r.BlogListID = blog;
+        r.Header.ReferenceID = job;
+        r.Header.Status = ok ? TVeyExecutionStatusRec{true, 0, {}, {}}
+                             : TVeyExecutionStatusRec{false, 5, QStringLiteral("E"),
+                                                      QStringLiteral("album full")};
+        TVeyBlogUploadPhotoInfoRec picture;
+        picture.PictureID = 1;
+        picture.State = kVeyUploadDoneWithoutSecond;
+        picture.Result1 = QStringLiteral("http://127.0.0.1/pic-%1").arg(blog);
+        r.Pictures = {picture};
+        return r;
+    };
+    const struct {
+        int32_t blog, job;
+        bool ok, counts;
+    } steps[] = {
+        {11, 700, true, true},  {13, 700, true, false}, {12, 701, true, false},
+        {11, 700, true, false}, {12, 700, false, true}, {10, 700, true, true},
+    };
+    for (const auto& step : steps)
+        EXPECT_EQ(tracker.MergeUploadResult(result(step.blog, step.job, step.ok)), step.counts)
+            << step.blog << "/" << step.job;
+    EXPECT_EQ(tracker.GetPendingCount(), 0);
+    ASSERT_EQ(fired.size(), 3);
+    const QList<int32_t> order = {11, 12, 10};
+    for (qsizetype i = 0; i < fired.size(); ++i) {
+        ASSERT_EQ(fired[i].BlogIDs.size(), 1);
+        EXPECT_EQ(fired[i].BlogIDs[0], order[i]);
+        EXPECT_EQ(fired[i].Blogs.value(0).BlogID, order[i]);
+        EXPECT_EQ(fired[i].Properties.value(0).PostKey, QStringLiteral("key-%1").arg(order[i]));
+        EXPECT_EQ(fired[i].LastResult, i == 2 ? 1 : 0);
+    }
+    EXPECT_EQ(fired[0].Article.Photos[0].Link1.URL, QStringLiteral("http://127.0.0.1/pic-11"));
+    EXPECT_EQ(fired[1].Header.Status.ErrorMessage, QStringLiteral("album full"));
+    EXPECT_EQ(fired[2].Article.Photos[0].Link1.URL, QStringLiteral("http://127.0.0.1/pic-10"));
+}
+
 TEST(PublishParts, DownloadQueueMergesEachPictureAndHonoursTheIgnoreByte) {
     TVeyBlogDownloadQueue queue{IPtr<IVeyPhotoManagerIntf>()};
     queue.SetLookup([](const QString& key, int32_t& id, int32_t& second) {
