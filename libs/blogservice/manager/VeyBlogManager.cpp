@@ -773,15 +773,16 @@ void TVeyBlogManager::EndImportStep(TVeyBlogImportPostCompleteRec record) {
 }
 
 void TVeyBlogManager::FinishImportBatch() {
-    const TVeyOnImportPostBatchCompleteEvent complete = GetOnImportPostBatchComplete();
-    if (!complete)
-        return;
-    TVeyBlogImportPostCompleteArray records;
-    {
-        TCriticalSectionLocker guard(lockB_);
-        records = batchRecords_;
+    // The batch's pieces are released also when nobody listens, so that
+    // the same blogs can be imported again.
+    if (const TVeyOnImportPostBatchCompleteEvent complete = GetOnImportPostBatchComplete()) {
+        TVeyBlogImportPostCompleteArray records;
+        {
+            TCriticalSectionLocker guard(lockB_);
+            records = batchRecords_;
+        }
+        complete(records);
     }
-    complete(records);
     TCriticalSectionLocker guard(lockB_);
     for (const TVeyNetMigrateBlogListRec& item : importRequest_.Blogs)
         (void)registry_->Unregister(item.SubTaskID);

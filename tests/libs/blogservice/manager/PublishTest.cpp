@@ -1143,6 +1143,34 @@ TEST_F(PublishTest, ARePublishingImportStepEndsAfterWhatItPublishes) {
     }
 }
 
+// A batch the host stops after its first step lets its other blogs go
+// also without a listener for the batch's end: they can be imported again.
+TEST_F(PublishTest, AStoppedImportWithoutABatchListenerLetsItsBlogsGo) {
+    TVeyBlogTask::SetMapperFactory(
+        [] { return IPtr<IVeyBlogApiMapper>(MakeInterfaced<TRePublishMapper>()); });
+    RePublishScript().Posts = 1;
+    RePublishScript().Keys = QStringLiteral("unheard-");
+    std::atomic<int> steps{0};
+    manager_->SetOnImportPostComplete(
+        [&](const TVeyBlogImportPostCompleteRec&, uint8_t& continueBatch) {
+            ++steps;
+            continueBatch = 0;
+        });
+    const auto run = [&](const TVeyMigrateBlogListArray& blogs, int expected) {
+        TVeyImportPostRec request;
+        request.PostLimit = 0;
+        request.Blogs = blogs;
+        EXPECT_GT(manager_->ImportPost(request), 0);
+        return ProcessEventsUntil([&] {
+            return steps.load() == expected && manager_->MainQueue().GetFreeSlots() == 5 &&
+                   manager_->Dispatcher()->RunningTasks() == 0;
+        });
+    };
+    ASSERT_TRUE(run({{kBlog, 0, 0}, {kOtherBlog, 0, 0}}, 1));
+    EXPECT_TRUE(run({{kOtherBlog, 0, 0}}, 2)) << "the blog the batch never reached is free";
+    manager_->SetOnImportPostComplete({});
+}
+
 TEST_F(PublishTest, PublishOptionsComeFromTheStore) {
     const auto read = [this] {
         TVeyPublishOptionsRec options{9, 9, 9, 9, 9};
