@@ -4,6 +4,7 @@
 #define TARNWICK_FAKES_DIR TARNWICK_TEST_DATA_DIR "/../support/fakes"
 #include "../../../support/fakes/FakeXmlRpcPeer.h"
 #include "KibLibraryLoader.h"
+#include "PingServerRule.h"
 #include "TestHttpServer.h"
 #include "VeyBlogInfo.h"
 #include "VeyBlogManager.h"
@@ -73,29 +74,6 @@ protected:
     QList<TVeyWeblogPingCompleteRec> weblogPings;
     QList<TVeyIndividualWeblogPingCompleteRec> serverPings;
     QList<TJebCWSGetPingAutoDiscoveryCompleteRec> discoveries;
-};
-
-// Ping servers by id: each on a port of 127.0.0.1.
-class TPingServerRule final : public TInterfacedObjectOf<IVeyBlogRule> {
-public:
-    explicit TPingServerRule(QHash<int32_t, int> ports) : ports_(std::move(ports)) {}
-    void GetRuleVector(int32_t, TVeyRuleVector&) override {}
-    void GetHostRule(int32_t, TVeyHostInfoRec&) override {}
-    void GetHostRuleByAPILink(int32_t, const QString&, TVeyHostInfoRec&) override {}
-    // Like the rules, an unknown id leaves the record as it is.
-    void GetPingRule(int32_t id, TVeyPingHostInfoRec& rule) override {
-        if (!ports_.contains(id))
-            return;
-        rule.PingHostId = id;
-        rule.Name = QStringLiteral("server %1").arg(id);
-        rule.PingHostName = QStringLiteral("127.0.0.1");
-        rule.PingPath = QStringLiteral("/RPC2");
-        rule.PingPort = ports_.value(id);
-    }
-    void GetMicroBlogInfo(int32_t, TVeyMicroBlogInfoRec&) override {}
-
-private:
-    QHash<int32_t, int> ports_;
 };
 
 TEST_F(DispatcherPingTest, AURLPingOfOneEntryPingsEveryAddressAndCompletesOnce) {

@@ -5,14 +5,19 @@
 
 #include "../../../support/TestCoreApp.h"
 #include "../../../support/TestWait.h"
+// The fakes live beside the test data.
+#define TARNWICK_FAKES_DIR TARNWICK_TEST_DATA_DIR "/../support/fakes"
+#include "../../../support/fakes/FakeXmlRpcPeer.h"
 #include "FbDatabase.h"
 #include "KibLibraryGetters.h"
 #include "LannixOptionsIntf.h"
 #include "LannixRoot.h"
 #include "LannixTestStore.h"
+#include "PingServerRule.h"
 #include "PublishFakes.h"
 #include "VeyArticleInfo.h"
 #include "VeyBlogApiMapper.h"
+#include "VeyBlogInfo.h"
 #include "VeyBlogManager.h"
 #include "VeyBlogManagerQueue.h"
 #include "VeyBlogTask.h"
@@ -564,9 +569,31 @@ TEST_F(PublishTest, ARefusedPictureFailsTheStepNamingThePictureAndTheReason) {
     EXPECT_EQ(Script().NewPosts.load(), 0) << "no post without its picture";
 }
 
+// Server 5 is a weblogUpdates server of ours; server 6 is unknown to the
+// rules and gets nothing.
 TEST_F(PublishTest, APostWithPingServersIsFollowedByOnePingUnderItsTaskID) {
+    using namespace FakeXmlRpc;
+    ASSERT_NE(LoadServiceLibrary(QStringLiteral("Brackel.dll")), 0u) << "the pings' HTTP";
+    TFakeXmlRpcPeer server(QJsonObject{
+        {QStringLiteral("answers"),
+         QJsonObject{
+             {QStringLiteral("weblogUpdates.ping"),
+              QJsonArray{TFakeXmlRpcPeer::Answer(Struct(
+                  {{"flerror", Bool(false)}, {"message", Str(QStringLiteral("Thanks"))}}))}}}}});
+    ASSERT_GT(server.Port(), 0);
+    manager_->BlogInfo().SetRuleFactory([&] {
+        return IPtr<IVeyBlogRule>(
+            MakeInterfaced<TPingServerRule>(QHash<int32_t, int>{{5, server.Port()}}));
+    });
     std::atomic<int> pings{0};
     std::atomic<int32_t> pingTask{0};
+    std::mutex serversLock;
+    QList<TVeyIndividualWeblogPingCompleteRec> servers;
+    manager_->SetOnIndividualWeblogPingComplete(
+        [&](const TVeyIndividualWeblogPingCompleteRec& record) {
+            std::lock_guard guard(serversLock);
+            servers.append(record);
+        });
     manager_->SetOnWeblogPingComplete([&](const TVeyWeblogPingCompleteRec& record) {
         pingTask = record.Header.TaskID;
         ++pings;
@@ -581,7 +608,22 @@ TEST_F(PublishTest, APostWithPingServersIsFollowedByOnePingUnderItsTaskID) {
     EXPECT_TRUE(ProcessEventsUntil([&] { return pings.load() > 0; }));
     EXPECT_EQ(pings.load(), 1);
     EXPECT_EQ(pingTask.load(), taskID);
+    const QJsonArray calls = server.Calls();
+    ASSERT_EQ(calls.size(), 1);
+    EXPECT_EQ(calls[0].toObject().value(QStringLiteral("method")).toString(),
+              QStringLiteral("weblogUpdates.ping"));
+    {
+        std::lock_guard guard(serversLock);
+        ASSERT_EQ(servers.size(), 2);
+        for (const TVeyIndividualWeblogPingCompleteRec& record : servers) {
+            EXPECT_EQ(record.Header.TaskID, taskID);
+            EXPECT_EQ(record.Header.Status.Success, record.ServerID == 5)
+                << record.ServerID << ": " << record.Header.Status.ErrorMessage.toStdString();
+        }
+    }
+    manager_->SetOnIndividualWeblogPingComplete({});
     manager_->SetOnWeblogPingComplete({});
+    manager_->BlogInfo().SetRuleFactory({});
 }
 
 // A scheduled download finds its blog in the store by id and reports what
