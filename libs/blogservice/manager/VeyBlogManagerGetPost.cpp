@@ -23,7 +23,6 @@ constexpr uint8_t kTaskTypeGetPostImport = 6;
 
 struct TVeyBlogManagerQueue::TGetPostJob {
     TVeyNetGetPostRec Request;
-    TVeyCompletionPtr Done;
     std::mutex Lock;
     QList<bool> Reported;                    // by post index
     QList<bool> Arrived;                     // by post index: read
@@ -32,6 +31,7 @@ struct TVeyBlogManagerQueue::TGetPostJob {
     int32_t Remaining = 0;                   // posts not yet reported
     int32_t Pools = 0;                       // pools not yet done
     TVeyFailedGetPostArray Failed;
+    TVeyCompletionPtr Done;
 };
 
 TVeyFailedGetPostRec TVeyBlogManagerQueue::FailedPost(const TGetPostJob& job, qsizetype index,
@@ -57,13 +57,17 @@ void TVeyBlogManagerQueue::StartGetPosts(const TVeyNetGetPostRec& request, TVeyS
     job->Blogs.resize(count);
     job->Remaining = static_cast<int32_t>(count);
     // Ended before its posts are in (teardown): every post still out is
-    // listed aborted.
-    job->Done =
-        std::make_shared<TVeyRequestCompletion>(std::move(slot), MainThreadName(), [this, job] {
-            TVeyExecutionStatusRec aborted;
-            TVeyTaskActionRec header = job->Request.Header;
+    // listed aborted. The report holds the job weakly: the job owns it.
+    const std::weak_ptr<TGetPostJob> weak = job;
+    job->Done = std::make_shared<TVeyRequestCompletion>(
+        std::move(slot), MainThreadName(), [this, weak, request] {
+            TVeyTaskActionRec header = request.Header;
             MarkTaskActionAborted(header);
-            aborted = header.Status;
+            const std::shared_ptr<TGetPostJob> job = weak.lock();
+            if (!job) {
+                GetPostsReport(request, header)();
+                return;
+            }
             TVeyFailedGetPostArray failed;
             {
                 std::lock_guard guard(job->Lock);
@@ -71,7 +75,7 @@ void TVeyBlogManagerQueue::StartGetPosts(const TVeyNetGetPostRec& request, TVeyS
                 for (qsizetype i = 0; i < job->Reported.size(); ++i)
                     if (!job->Reported[i]) {
                         (void)registry_.Unregister(job->Request.Posts[i].SubTaskID);
-                        failed.append(FailedPost(*job, i, 0, aborted));
+                        failed.append(FailedPost(*job, i, 0, header.Status));
                     }
             }
             FireHost(host_.GetOnGetPostsComplete(), failed);
