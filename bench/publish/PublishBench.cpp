@@ -23,7 +23,10 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <atomic>
+#include <mutex>
+#include <vector>
 
 namespace {
 
@@ -60,9 +63,14 @@ struct TBenchSetup {
     IPtr<TVeyBlogManager> manager;
     IPtr<TFakeArticleManager> articles;
     std::atomic<int> done{0};
+    std::atomic<int> failed{0};
+    std::atomic<int> calls{0};  // what the server was asked
+    std::mutex lock;
+    QString firstError;  // lock
 
     TBenchSetup() {
-        server.On("POST", "/xmlrpc.php", [](const TTestRequest& request) {
+        server.On("POST", "/xmlrpc.php", [this](const TTestRequest& request) {
+            ++calls;
             TTestReply reply = TTestReply::Of(200, Answer(request.body), "text/xml");
             reply.delayMs = kServerMs;
             return reply;
@@ -81,7 +89,8 @@ struct TBenchSetup {
                            "CVKDBA_CVKDBH_ID) values (4, 'acc', 4)"));
         connection.ExecuteImmediate(
             QStringLiteral("insert into JEB_VKD_BLOG_LIST (CVKDBL_ID, CVKDBL_NAME, CVKDBL_URL, "
-                           "CVKDBL_LIST_ID, CVKDBL_CVKDBA_ID) values (%1, 'b', '%2', 'srv', 4)")
+                           "CVKDBL_LIST_ID, CVKDBL_CVKDBA_ID, CVKDBL_API_LINK) values (%1, 'b', "
+                           "'%2', 'srv', 4, '%2')")
                 .arg(kBlog)
                 .arg(QString::fromStdString(server.Url("/xmlrpc.php"))));
         for (int id = 1; id <= kArticles + 1; ++id)
@@ -110,7 +119,16 @@ struct TBenchSetup {
         for (int id = 1; id <= kArticles + 1; ++id)
             articles->Put(id, {QStringLiteral("t"), QStringLiteral("<p>x</p>"), {}, false, {}});
         manager->SetArticleManager(articles.get());
-        manager->SetOnPublishPostComplete([this](const TVeyPublishPostCompleteRec&) { ++done; });
+        // A publish that failed did not do the work measured here.
+        manager->SetOnPublishPostComplete([this](const TVeyPublishPostCompleteRec& record) {
+            if (!record.Header.Status.Success) {
+                std::lock_guard guard(lock);
+                if (failed++ == 0)
+                    firstError = record.Header.Status.ErrorClass + QStringLiteral(": ") +
+                                 record.Header.Status.ErrorMessage;
+            }
+            ++done;
+        });
     }
     ~TBenchSetup() {
         manager->SetOnPublishPostComplete({});
@@ -132,6 +150,18 @@ struct TBenchSetup {
         while (done < count)
             QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
     }
+    // False, with the reason on the state, when any publish failed.
+    bool AllSucceeded(benchmark::State& state) {
+        if (failed == 0)
+            return true;
+        std::lock_guard guard(lock);
+        const std::string reason = QStringLiteral("%1 publishes failed; the first: %2")
+                                       .arg(failed.load())
+                                       .arg(firstError)
+                                       .toStdString();
+        state.SkipWithError(reason.c_str());
+        return false;
+    }
 };
 
 void BM_PublishThroughput(benchmark::State& state) {
@@ -143,8 +173,12 @@ void BM_PublishThroughput(benchmark::State& state) {
             setup.Submit(id);
         setup.WaitFor(kArticles);
         const double seconds = timer.nsecsElapsed() / 1e9;
+        if (!setup.AllSucceeded(state))
+            return;
         const double rate = kArticles / seconds;
         const double ideal = 5.0 / (kCallsPerPublish * kServerMs / 1000.0);
+        // The calls a publish makes, as the server counted them.
+        state.counters["calls_per_publish"] = double(setup.calls) / kArticles;
         state.counters["publishes_per_s"] = rate;
         state.counters["ideal_per_s"] = ideal;
         state.counters["share_of_ideal"] = rate / ideal;
@@ -156,6 +190,7 @@ void BM_OnePublishOnAnIdleManager(benchmark::State& state) {
     TBenchSetup setup;
     int32_t article = 0;
     double worst = 0;
+    std::vector<double> owns;
     for (auto _ : state) {
         ++article;
         const int before = setup.done;
@@ -165,12 +200,16 @@ void BM_OnePublishOnAnIdleManager(benchmark::State& state) {
         setup.WaitFor(before + 1);
         const double own = timer.nsecsElapsed() / 1e6 - kCallsPerPublish * kServerMs;
         worst = std::max(worst, own);
-        state.counters["own_ms"] = own;
+        owns.push_back(own);
         // Idle again before the next one.
         const QDeadlineTimer settle(5000);
         while (setup.manager->Dispatcher()->RunningTasks() > 0 && !settle.hasExpired())
             QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
     }
+    if (!setup.AllSucceeded(state))
+        return;
+    std::sort(owns.begin(), owns.end());
+    state.counters["median_own_ms"] = owns.empty() ? 0 : owns[owns.size() / 2];
     state.counters["worst_own_ms"] = worst;
 }
 BENCHMARK(BM_OnePublishOnAnIdleManager)->Iterations(20)->Unit(benchmark::kMillisecond);

@@ -191,6 +191,14 @@ struct TKibPostArticleRec {
     uint8_t PassThroughB = 0;
 };
 
+// The same article for a list of blogs: one article entry.
+struct TVeyArticleRec {
+    QList<TVeyArticleInfoRec> Articles;
+    TVeyPhotoArray Photos;
+    TVeyTagFootnoteInfoRec Footnote;
+    uint8_t PassThroughA = 0;
+};
+
 // What a post carries besides the article: kind, categories, pings and the
 // server's copy when it is edited.
 struct TVeyPostPropertyRec {

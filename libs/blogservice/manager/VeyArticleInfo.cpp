@@ -101,8 +101,65 @@ void TVeyArticleInfo::Dates(const TDateInput& input, const std::array<uint8_t, 5
 void TVeyArticleInfo::GetPostArticle(int32_t articleID, uint8_t editorKind,
                                      const TKibPostBlogListInfoRec& blog, uint8_t exportMode,
                                      const QString& folderName, TKibPostArticleRec& out) {
-    out.Photos.clear();
-    out.Footnote = {};
+    Convert(articleID, editorKind, blog.BlogID, exportMode, folderName, out.Article, out.Photos,
+            out.Footnote, out.PassThroughA, out.PassThroughB);
+}
+
+void TVeyArticleInfo::GetArticleList(int32_t articleID, uint8_t editorKind,
+                                     const QList<TKibPostBlogListInfoRec>& blogs,
+                                     uint8_t exportMode, const QString& folderName,
+                                     QList<TVeyPostPropertyRec>& properties, TVeyArticleRec& out) {
+    out.Articles.resize(1);
+    uint8_t unused = 0;
+    Convert(articleID, editorKind, blogs.isEmpty() ? 0 : blogs.first().BlogID, exportMode,
+            folderName, out.Articles.first(), out.Photos, out.Footnote, out.PassThroughA, unused);
+    properties.clear();
+}
+
+IPtr<IJovArticleTaskBlog> TVeyArticleInfo::NewHTMLTask() {
+    IPtr<IJovArticleTaskBlog> task;
+    Manager()->NewBlogHTMLArticle(task);
+    if (!task)
+        throw Exception(QStringLiteral("The article manager made no HTML article"));
+    return task;
+}
+
+void TVeyArticleInfo::ConvertImportFiles(const TJovHTMLFilesRec& files, uint8_t editorKind,
+                                         QString& text, QIODevice* stream) {
+    TJovHTMLFilesRec normal = files;
+    normal.Kind = NormalEditorKind(editorKind);
+    NewHTMLTask()->LoadHTMLFiles(normal, text, stream);
+}
+
+void TVeyArticleInfo::SaveArticleFromFiles(const TJovHTMLFilesRec& files,
+                                           const TVeyArticlePropertyInfoRec& given) {
+    const IPtr<IJovArticleTaskBlog> task = NewHTMLTask();
+    IPtr<IJovArticleTaskProperties> properties;
+    task->GetProperties(properties);
+    if (!properties)
+        throw Exception(QStringLiteral("The article task has no properties"));
+    properties->SetTitle(given.Title);
+    properties->SetExcerpt(given.Excerpt);
+    properties->SetAllowPing(given.AllowPings);
+    properties->SetAllowComment(given.AllowComments);
+    properties->SetDraft(given.Draft != 0);
+    properties->SetTags(given.Tags);
+    if (!given.Posts.isEmpty()) {
+        const IPtr<IVeyBlogPostList> posts = properties->GetBlogPostList();
+        if (!posts)
+            throw Exception(QStringLiteral("The article task has no post list"));
+        for (const TJovPostPropertyInfoRec& post : given.Posts)
+            (void)posts->Add(post);
+    }
+    task->ImportHTMLFiles(files);
+}
+
+void TVeyArticleInfo::Convert(int32_t articleID, uint8_t editorKind, int32_t blogID,
+                              uint8_t exportMode, const QString& folderName,
+                              TVeyArticleInfoRec& article, TVeyPhotoArray& photos,
+                              TVeyTagFootnoteInfoRec& footnote, uint8_t& passA, uint8_t& passB) {
+    photos.clear();
+    footnote = {};
     IPtr<IJovArticleTaskBlog> task;
     Manager()->GetBlogArticle(articleID, editorKind, task);
     if (!task)
@@ -132,15 +189,14 @@ void TVeyArticleInfo::GetPostArticle(int32_t articleID, uint8_t editorKind,
         options = {stored.PassThroughA, stored.ConvertToUTC, stored.NoCreationDate,
                    stored.PublishNow, stored.PassThroughB};
     }
-    out.PassThroughA = options[0];
+    passA = options[0];
     if (options[4] == 0 || options[4] == 1)
-        out.PassThroughB = options[4];
+        passB = options[4];
 
     IPtr<IJovArticleTaskProperties> properties;
     task->GetProperties(properties);
     if (!properties)
         throw Exception(QStringLiteral("The article task has no properties"));
-    TVeyArticleInfoRec& article = out.Article;
     article.RecordKind = 0;
     article.ArticleID = articleID;
     article.Title = properties->GetTitle();
@@ -165,7 +221,7 @@ void TVeyArticleInfo::GetPostArticle(int32_t articleID, uint8_t editorKind,
     dates.ArticleDate = properties->GetEntryDate();
     dates.Now = Now();
     if (const IPtr<IVeyBlogPostList> posts = properties->GetBlogPostList())
-        if (const IPtr<IVeyBlogPostInfo> entry = posts->FindByBlogId(blog.BlogID)) {
+        if (const IPtr<IVeyBlogPostInfo> entry = posts->FindByBlogId(blogID)) {
             dates.HasBlogEntry = true;
             dates.BlogEntryDate = entry->GetPostDateTime();
         }
@@ -174,7 +230,7 @@ void TVeyArticleInfo::GetPostArticle(int32_t articleID, uint8_t editorKind,
     article.TagNames.clear();
     for (const TVeyTagInfoRec& tag : properties->GetTags()) {
         article.TagNames.append(tag.Name);
-        out.Footnote.Tags.append(tag.Name);
+        footnote.Tags.append(tag.Name);
     }
 
     IPtr<ILannix> root;
@@ -197,6 +253,6 @@ void TVeyArticleInfo::GetPostArticle(int32_t articleID, uint8_t editorKind,
         photo.LinkKind = picture.Picture.Link.HasLink ? LinkKindOf(picture.Picture.Link.LinkKind)
                                                       : kVeyPictureLinkNone;
         photo.Variant = picture.Picture.SecondByte;
-        out.Photos.append(photo);
+        photos.append(photo);
     }
 }

@@ -2,6 +2,8 @@
 
 #include "DateTime.h"
 #include "Interfaces.h"
+#include "JovPostPropertyRecords.h"
+#include "LannixPhotoIntf.h"
 #include "LannixIntf.h"
 #include "VeyBlogTaskIntf.h"
 
@@ -11,8 +13,22 @@
 #include <mutex>
 
 struct IJovArticleManager;
+struct IJovArticleTaskBlog;
 struct IVeyDBTaskInfo;
+struct TJovHTMLFilesRec;
+class QIODevice;
 class TVeySystemInfo;
+
+// What an article made from HTML files starts with.
+struct TVeyArticlePropertyInfoRec {
+    uint8_t Draft = 0;
+    QString Title;
+    QString Excerpt;
+    uint8_t AllowPings = 255;
+    uint8_t AllowComments = 255;
+    TVeyTagInfoArray Tags;
+    TJovPostPropertiesArray Posts;  // the article's posts, one per blog
+};
 
 // Turns a stored article into the form a blog task posts: the host's
 // article task writes the body into three files of a fresh folder, the rest
@@ -36,6 +52,22 @@ public:
     // article manager is set; the folder stays on disk.
     void GetPostArticle(int32_t articleID, uint8_t editorKind, const TKibPostBlogListInfoRec& blog,
                         uint8_t exportMode, const QString& folderName, TKibPostArticleRec& out);
+
+    // The same conversion for a list of blogs; the per-blog date is the
+    // first blog's. The post properties come back empty.
+    void GetArticleList(int32_t articleID, uint8_t editorKind,
+                        const QList<TKibPostBlogListInfoRec>& blogs, uint8_t exportMode,
+                        const QString& folderName, QList<TVeyPostPropertyRec>& properties,
+                        TVeyArticleRec& out);
+
+    // HTML files read back into an article's content, through a new HTML
+    // article task of the host.
+    void ConvertImportFiles(const TJovHTMLFilesRec& files, uint8_t editorKind, QString& text,
+                            QIODevice* stream);
+    // A new HTML article of the host loaded from the files, with the given
+    // properties and posts.
+    void SaveArticleFromFiles(const TJovHTMLFilesRec& files,
+                              const TVeyArticlePropertyInfoRec& properties);
 
     // 0, 1 and 50 stay; anything else is 51.
     [[nodiscard]] static uint8_t NormalEditorKind(uint8_t kind);
@@ -61,6 +93,12 @@ public:
 
 private:
     [[nodiscard]] IPtr<IJovArticleManager> Manager();
+    [[nodiscard]] IPtr<IJovArticleTaskBlog> NewHTMLTask();
+    // Fills the article, its photos, footnote and pass-through bytes; the
+    // blog id picks the per-blog date.
+    void Convert(int32_t articleID, uint8_t editorKind, int32_t blogID, uint8_t exportMode,
+                 const QString& folderName, TVeyArticleInfoRec& article, TVeyPhotoArray& photos,
+                 TVeyTagFootnoteInfoRec& footnote, uint8_t& passA, uint8_t& passB);
 
     TVeySystemInfo& systemInfo_;
     IVeyDBTaskInfo* store_;

@@ -122,7 +122,10 @@ TVeyBlogManager::TVeyBlogManager() {
         dispatcher_->SetPublishing(articleInfo_.get(), uploadQueue_.get());
         dispatcher_->SetDownloads(downloadQueue_.get());
         dispatcher_->SetOnImportStepComplete(
-            [this](const TVeyBlogImportPostCompleteRec& record) { ImportStepComplete(record); });
+            [this](const TVeyBlogImportPostCompleteRec& record, const TVeyIntegerArray& articles) {
+                ImportStepComplete(record, articles);
+            });
+        dispatcher_->SetOnRePublished([this](bool success) { RePublished(success); });
         photoThread_ = CreateThreadObject<TVeyUploadPhotoThread>(*mediaQueue_);
         photoThread_->SetOnUploadMedia(
             [this](const TVeyTaskUploadMediaFileRec& request, TVeySlotGuard slot) {
@@ -636,6 +639,9 @@ int32_t TVeyBlogManager::ImportPost(const TVeyImportPostRec& request) {
 namespace {
 constexpr uint8_t kImportStepNotAvailable = 128;
 constexpr uint8_t kTaskTypeImportComments = 4;
+constexpr uint8_t kTaskTypeRePublish = 5;
+// Imported articles are HTML; the host loads each in a task of its own.
+constexpr uint8_t kRePublishEditorKind = 51;
 }  // namespace
 
 void TVeyBlogManager::NextImportStep() {
@@ -688,15 +694,68 @@ void TVeyBlogManager::NextImportStep() {
     mainQueue_->AddImportPost(task);
 }
 
-void TVeyBlogManager::ImportStepComplete(TVeyBlogImportPostCompleteRec record) {
+void TVeyBlogManager::ImportStepComplete(TVeyBlogImportPostCompleteRec record,
+                                         const TVeyIntegerArray& articles) {
     (void)registry_->Unregister(record.Header.ReferenceID);
+    int32_t target = 0;
     {
         TCriticalSectionLocker guard(lockB_);
         if (importStepIndex_ >= 0 && importStepIndex_ < batchRecords_.size()) {
             record.Stage = batchRecords_[importStepIndex_].Stage;
             batchRecords_[importStepIndex_] = record;
         }
+        if (importStepIndex_ >= 0 && importStepIndex_ < importRequest_.Blogs.size())
+            target = importRequest_.Blogs[importStepIndex_].SecondID;
     }
+    // A step of a re-publishing import publishes what it stored on the
+    // blog given with it, and ends when the last of these posts has; with
+    // nothing stored it ends now.
+    if (record.Header.TaskType == kTaskTypeRePublish && record.Header.Status.Success &&
+        record.Stage != VeyImportPartComments && target != 0 && !articles.isEmpty() &&
+        dispatcher_) {
+        {
+            TCriticalSectionLocker guard(lockB_);
+            rePublishExpected_ = static_cast<int32_t>(articles.size());
+            rePublishDone_ = 0;
+        }
+        for (const int32_t article : articles) {
+            TKibPostPublishRec step;
+            step.Header = record.Header;
+            step.Header.Action = VeyActionAccepted;
+            step.Header.Status = {true, 0, {}, {}};
+            step.ArticleID = article;
+            step.EditorKind = kRePublishEditorKind;
+            step.Blog.BlogID = target;
+            mainQueue_->AddPostPublish(step);
+        }
+        return;
+    }
+    EndImportStep(record);
+}
+
+void TVeyBlogManager::RePublished(bool success) {
+    TVeyBlogImportPostCompleteRec record;
+    bool last = false;
+    {
+        TCriticalSectionLocker guard(lockB_);
+        if (rePublishExpected_ == 0)
+            return;
+        if (importStepIndex_ >= 0 && importStepIndex_ < batchRecords_.size()) {
+            TVeyBlogImportPostCompleteRec& step = batchRecords_[importStepIndex_];
+            ++(success ? step.RePublished : step.RePublishFailed);
+            record = step;
+        }
+        last = ++rePublishDone_ == rePublishExpected_;
+        if (last)
+            rePublishExpected_ = 0;
+    }
+    if (const TVeyOnMigratePostPublishedEvent published = GetOnMigratePostPublished())
+        published();
+    if (last)
+        EndImportStep(record);
+}
+
+void TVeyBlogManager::EndImportStep(TVeyBlogImportPostCompleteRec record) {
     uint8_t continueBatch = 1;
     if (const TVeyOnImportPostCompleteEvent complete = GetOnImportPostComplete())
         complete(record, continueBatch);
@@ -714,15 +773,16 @@ void TVeyBlogManager::ImportStepComplete(TVeyBlogImportPostCompleteRec record) {
 }
 
 void TVeyBlogManager::FinishImportBatch() {
-    const TVeyOnImportPostBatchCompleteEvent complete = GetOnImportPostBatchComplete();
-    if (!complete)
-        return;
-    TVeyBlogImportPostCompleteArray records;
-    {
-        TCriticalSectionLocker guard(lockB_);
-        records = batchRecords_;
+    // The batch's pieces are released also when nobody listens, so that
+    // the same blogs can be imported again.
+    if (const TVeyOnImportPostBatchCompleteEvent complete = GetOnImportPostBatchComplete()) {
+        TVeyBlogImportPostCompleteArray records;
+        {
+            TCriticalSectionLocker guard(lockB_);
+            records = batchRecords_;
+        }
+        complete(records);
     }
-    complete(records);
     TCriticalSectionLocker guard(lockB_);
     for (const TVeyNetMigrateBlogListRec& item : importRequest_.Blogs)
         (void)registry_->Unregister(item.SubTaskID);
@@ -735,15 +795,10 @@ int32_t TVeyBlogManager::GetPost(const TVeyGetPostRec& request) {
     const int32_t taskID = NewHeader(copy.Header, 6);
     TVeyNetGetPostRec output;
     registry_->PrepareGetPost(copy, output);
+    // The batch waits for the posts it queued, not for the duplicates; the
+    // dispatcher counts them.
     if (output.Posts.isEmpty())
         return -1;
-    {
-        // The batch waits for the posts it queued, not for the duplicates.
-        std::lock_guard guard(getPostLock_);
-        TGetPostBatch& batch = getPostBatches_[taskID];
-        batch.Expected = static_cast<int32_t>(output.Posts.size());
-        batch.Failed.resize(batch.Expected);
-    }
     mainQueue_->AddGetPost(output);
     return taskID;
 }

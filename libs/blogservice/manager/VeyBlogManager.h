@@ -169,7 +169,12 @@ private:
     void NextImportStep();
     // One step of the running import is over: the host hears of it and the
     // next step starts unless the host stops the batch.
-    void ImportStepComplete(TVeyBlogImportPostCompleteRec record);
+    void ImportStepComplete(TVeyBlogImportPostCompleteRec record,
+                            const TVeyIntegerArray& articles = {});
+    // Tells the host of the step and starts the next unless it stops them.
+    void EndImportStep(TVeyBlogImportPostCompleteRec record);
+    // One post a re-publishing step published has ended.
+    void RePublished(bool success);
     void HandOverComments(const TKibGetCommentsInfoRec& request, TVeySlotGuard slot);
     void StopAutoThread();
     void DestroyStep(const char* step, const std::function<void()>& work) noexcept;
@@ -216,15 +221,8 @@ private:
     int32_t importStepIndex_ = 0;
     int32_t importStepCount_ = 0;
     TVeyBlogImportPostCompleteArray batchRecords_;
-
-    // The running get-post batch of each request, by task id.
-    struct TGetPostBatch {
-        int32_t Done = 0;
-        int32_t Expected = 0;
-        TVeyFailedGetPostArray Failed;
-    };
-    std::mutex getPostLock_;
-    QHash<int32_t, TGetPostBatch> getPostBatches_;
+    int32_t rePublishExpected_ = 0;  // the posts the running step publishes again
+    int32_t rePublishDone_ = 0;
 
     std::mutex cancelledLock_;
     QSet<int32_t> cancelled_;

@@ -19,14 +19,20 @@ void TVeyBlogManagerQueue::SetDownloads(TVeyBlogDownloadQueue* downloads,
     pictureFolder_ = pictureFolder;
 }
 
-void TVeyBlogManagerQueue::ImportStepDone(const TVeyBlogImportPostCompleteRec& record) {
+void TVeyBlogManagerQueue::SetOnRePublished(TRePublishedEvent handler) {
+    std::lock_guard guard(lock_);
+    onRePublished_ = std::move(handler);
+}
+
+void TVeyBlogManagerQueue::ImportStepDone(const TVeyBlogImportPostCompleteRec& record,
+                                          const TVeyIntegerArray& articles) {
     TImportStepEvent handler;
     {
         std::lock_guard guard(lock_);
         handler = onImportStep_;
     }
     if (handler)
-        handler(record);
+        handler(record, articles);
 }
 
 // The blog's posts are read by a blog task, then stored by a pool of its
@@ -87,12 +93,12 @@ void TVeyBlogManagerQueue::StartImport(const TVeyTaskImportPostInfoRec& request,
             }
             auto pool = MakeInterfaced<TVeyPostProcessPool>();
             pool->SetOnImportComplete([this, done, step](const TVeyBlogImportPostCompleteRec& batch,
-                                                         const TVeyIntegerArray&) {
+                                                         const TVeyIntegerArray& articles) {
                 TVeyBlogImportPostCompleteRec result = batch;
                 result.BlogID = step.BlogID;
                 result.Stage = step.Stage;
                 result.Header.Action = VeyActionFinished;
-                done->Fire([this, &result] { ImportStepDone(result); });
+                done->Fire([this, &result, &articles] { ImportStepDone(result, articles); });
             });
             TVeyBlogDownloadQueue* downloads = nullptr;
             QString folder;

@@ -69,7 +69,9 @@ void TVeyBlogManagerQueue::StartPingService(const TVeyPingServiceRec& request,
     (void)reaper_->Add(IPtr<IInterface>(entry));
     QList<TVeyPingHostInfoRec> servers;
     for (int32_t id : request.BlogIDs) {
+        // A server the rules do not know keeps its id, so its report names it.
         TVeyPingHostInfoRec server;
+        server.PingHostId = id;
         blogInfo_.GetPingRule(id, server);
         servers.append(server);
     }
@@ -149,7 +151,9 @@ void TVeyBlogManagerQueue::StartWeblogPing(const TVeyWeblogPingRec& request,
         return;
     QList<TVeyPingHostInfoRec> servers;
     for (int32_t id : request.BlogIDs) {
+        // A server the rules do not know keeps its id, so its report names it.
         TVeyPingHostInfoRec server;
+        server.PingHostId = id;
         blogInfo_.GetPingRule(id, server);
         servers.append(server);
     }

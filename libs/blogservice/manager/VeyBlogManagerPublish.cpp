@@ -25,6 +25,8 @@
 namespace {
 
 constexpr uint8_t kTaskTypePublish = 2;
+// An imported post published again by its import step.
+constexpr uint8_t kTaskTypeRePublish = 5;
 constexpr uint8_t kTaskTypeMediaUpload = 8;
 
 void Trace(int32_t taskID, const QString& text) {
@@ -416,6 +418,16 @@ void TVeyBlogManagerQueue::ReportPost(TVeyTaskNewPostCompleteRec& record, bool e
     complete.ServerPostKey = record.PostKey;
     complete.PictureFailures = record.PictureFailures;
     FireTaskAction(complete.Header);
+    if (header.TaskType == kTaskTypeRePublish) {
+        TRePublishedEvent counted;
+        {
+            std::lock_guard guard(lock_);
+            counted = onRePublished_;
+        }
+        if (counted)
+            counted(success);
+        return;
+    }
     if (header.TaskType != 1 && header.TaskType != kTaskTypePublish)
         return;
     if (success && (jobID == 0 || record.JobType == 0)) {

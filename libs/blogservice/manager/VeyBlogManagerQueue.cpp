@@ -13,15 +13,15 @@
 #include "VeyOverlapControl.h"
 #include "VeyPostProcessPool.h"
 
+QString TVeyBlogManagerQueue::MainThreadName() {
+    return QStringLiteral("BlogManagerQueue MainThread");
+}
+
 namespace {
 
 constexpr uint8_t kErrorNotAvailable = 128;
 constexpr int32_t kOneAtATimeBlogType = 3003;
 constexpr uint8_t kTaskTypeArticlePosts = 11;
-
-QString MainThreadName() {
-    return QStringLiteral("BlogManagerQueue MainThread");
-}
 
 // The blog of a request that names its account itself.
 TVeyBlogInfoRec AccountBlog(int32_t blogType, const TVeyAccountAuthenticationRec& account) {
@@ -609,6 +609,8 @@ TVeyRequestCompletion::TReport TVeyBlogManagerQueue::ReportOf(TVeyBlogTaskInQueu
         }
         case TVeyTaskPostPublish::KindValue:
             return PublishReport(static_cast<TVeyTaskPostPublish&>(record).Request, header);
+        case TVeyGetPost::KindValue:
+            return GetPostsReport(static_cast<TVeyGetPost&>(record).Request, header);
         case TVeyTaskDeletePost::KindValue: {
             const TVeyNetDeletePostRec request = static_cast<TVeyTaskDeletePost&>(record).Request;
             return [this, request, header] {
@@ -655,6 +657,10 @@ void TVeyBlogManagerQueue::StartRecord(TVeyBlogTaskInQueue& record, TVeySlotGuar
     }
     if (record.Kind() == TVeyGetComment::KindValue) {
         StartComments(static_cast<TVeyGetComment&>(record).Request, std::move(slot));
+        return;
+    }
+    if (record.Kind() == TVeyGetPost::KindValue) {
+        StartGetPosts(static_cast<TVeyGetPost&>(record).Request, std::move(slot));
         return;
     }
     const TVeyCompletionPtr done = CompletionOf(record, std::move(slot));
@@ -1172,6 +1178,8 @@ template void TVeyBlogManagerQueue::StartBlogTask<TKibTaskGetCommentsInfoRec>(
     const TKibTaskGetCommentsInfoRec&, const TKibBlogTaskEventRec&);
 template void TVeyBlogManagerQueue::StartBlogTask<TVeyTaskImportPostRec>(
     const TVeyTaskImportPostRec&, const TKibBlogTaskEventRec&);
+template void TVeyBlogManagerQueue::StartBlogTask<TVeyTaskGetPostRec>(const TVeyTaskGetPostRec&,
+                                                                      const TKibBlogTaskEventRec&);
 template void TVeyBlogManagerQueue::StartBlogTask<TVeyTaskNewPostInfoRec>(
     const TVeyTaskNewPostInfoRec&, const TKibBlogTaskEventRec&);
 template void TVeyBlogManagerQueue::StartBlogTask<TVeyTaskEditPostInfoRec>(

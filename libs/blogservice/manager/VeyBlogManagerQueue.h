@@ -99,8 +99,13 @@ public:
     // (empty: the pool's own).
     void SetDownloads(TVeyBlogDownloadQueue* downloads, const QString& pictureFolder = {});
     // Where an import step's batch record goes when the step is over.
-    using TImportStepEvent = std::function<void(const TVeyBlogImportPostCompleteRec&)>;
+    // A step's end, with the articles it stored.
+    using TImportStepEvent =
+        std::function<void(const TVeyBlogImportPostCompleteRec&, const TVeyIntegerArray& articles)>;
     void SetOnImportStepComplete(TImportStepEvent handler);
+    // One post that an import step publishes again has ended.
+    using TRePublishedEvent = std::function<void(bool success)>;
+    void SetOnRePublished(TRePublishedEvent handler);
     // A comment download of the schedule, with the slot it runs in.
     void StartScheduledComments(const TKibGetCommentsInfoRec& request, TVeySlotGuard slot);
     // A file of the photo-upload queue: one media upload task with its slot.
@@ -144,6 +149,21 @@ private:
     void StartComments(const TVeyGetCommentRec& request, TVeySlotGuard slot);
     void CommentResult(const TCommentJobPtr& job, TVeyTaskGetCommentsCompleteRec& record);
 
+    // The trace name of the requests the dispatcher takes.
+    [[nodiscard]] static QString MainThreadName();
+    struct TGetPostJob;
+    using TGetPostJobPtr = std::shared_ptr<TGetPostJob>;
+    void StartGetPosts(const TVeyNetGetPostRec& request, TVeySlotGuard slot);
+    void StartGetPost(const TGetPostJobPtr& job, qsizetype index);
+    void GetPostResult(const TGetPostJobPtr& job, qsizetype index,
+                       TVeyTaskGetPostCompleteRec& record);
+    void StoreGetPosts(const TGetPostJobPtr& job);
+    [[nodiscard]] TVeyRequestCompletion::TReport GetPostsReport(const TVeyNetGetPostRec& request,
+                                                                const TVeyTaskActionRec& header);
+    [[nodiscard]] static TVeyFailedGetPostRec FailedPost(const TGetPostJob& job, qsizetype index,
+                                                         int32_t blogID,
+                                                         const TVeyExecutionStatusRec& status);
+
     struct TPublishState;
     [[nodiscard]] std::shared_ptr<TPublishState> Publishing();
     void StartPostPublish(const TKibPostPublishRec& request, const TVeyCompletionPtr& done);
@@ -183,7 +203,8 @@ private:
     void ReleasePool(IInterface* pool);
     [[nodiscard]] TKibBlogTaskEventRec Bundle(const TVeyCompletionPtr& done);
     void StartImport(const TVeyTaskImportPostInfoRec& request, const TVeyCompletionPtr& done);
-    void ImportStepDone(const TVeyBlogImportPostCompleteRec& record);
+    void ImportStepDone(const TVeyBlogImportPostCompleteRec& record,
+                        const TVeyIntegerArray& articles = {});
     void CancelImports(int32_t taskID, bool all);
     // Stops the running imports and waits for their workers.
     void EndImports();
@@ -232,6 +253,7 @@ private:
     QList<TArticleDeletion> articleDeletions_;
     std::mutex lock_;  // cancelled ids, session
     TImportStepEvent onImportStep_;
+    TRePublishedEvent onRePublished_;
     TVeyBlogDownloadQueue* downloads_ = nullptr;  // lock_
     QString pictureFolder_;                       // lock_
     // The import pools still running; each is kept until a later import

@@ -42,7 +42,9 @@ protected:
         result_.ServerName = work_.Server.Name;
         result_.ServerText2 = work_.Server.Text2;
         result_.LastByte = work_.LastByte;
-        result_.PingURL = TVeyPingThreadPool::PingURL(work_.Server);
+        result_.PingURL = work_.Server.PingHostName.trimmed().isEmpty()
+                              ? QString()
+                              : TVeyPingThreadPool::PingURL(work_.Server);
         result_.Header.RequestID = static_cast<int32_t>(ThreadID());
         result_.Header.Action = VeyActionAccepted;
         result_.Header.Source = kSourceWeblogPing;
@@ -67,6 +69,16 @@ protected:
             std::lock_guard guard(lock_);
             mapper = mapper_;
             request = request_;
+            // No address known for the server: nothing is sent, and the
+            // server's report says why.
+            if (result_.PingURL.isEmpty()) {
+                result_.Header.Status = {
+                    false, 0, QStringLiteral("EVeyPingServerUnknown"),
+                    QStringLiteral("The ping server %1 has no address; nothing was sent to it")
+                        .arg(work_.Server.Name.isEmpty() ? QString::number(work_.Server.PingHostId)
+                                                         : work_.Server.Name)};
+                return;
+            }
         }
         TVeyUIWeblogUpdatesPingResultRec answer;
         mapper->WeblogUpdatesPing(request, answer, 1);

@@ -11,8 +11,45 @@ bool Succeeded(const TVeyBlogUploadPhotoInfoRec& result) {
 }  // namespace
 
 void TVeyUploadPhoto::InitSinglePost(const TKibPostUploadPhotoCompleteRec& record) {
+    several_ = false;
     single_ = record;
     pending_ = 1;
+}
+
+void TVeyUploadPhoto::InitArticle(const TVeyUploadPhotoCompleteRec& record) {
+    several_ = true;
+    incoming_ = record;
+    outgoing_ = {};
+    outgoing_.LeadingByte = record.LeadingByte;
+    outgoing_.Text = record.Text;
+    outgoing_.Header = record.Header;
+    outgoing_.Article = record.Article;
+    outgoing_.Signature = record.Signature;
+    outgoing_.BlogIDs.resize(1);
+    outgoing_.Blogs.resize(1);
+    outgoing_.Properties.resize(1);
+    merged_.clear();
+    photoCount_ = static_cast<int32_t>(record.Article.Photos.size());
+}
+
+bool TVeyUploadPhoto::MergeArticleResult(const TVeyBlogArticleUploadInfoRec& result) {
+    const qsizetype at = incoming_.BlogIDs.indexOf(result.BlogListID);
+    if (at < 0 || merged_.contains(result.BlogListID) ||
+        result.Header.ReferenceID != incoming_.Header.ReferenceID)
+        return false;
+    merged_.append(result.BlogListID);
+    if (result.Header.Status.Success)
+        MergeInto(result.Pictures, outgoing_.Article.Photos);
+    else
+        outgoing_.Header.Status = result.Header.Status;
+    outgoing_.BlogIDs[0] = incoming_.BlogIDs[at];
+    outgoing_.Blogs[0] = incoming_.Blogs.value(at);
+    outgoing_.Properties[0] = incoming_.Properties.value(at);
+    outgoing_.LastResult = pending_ == 1 ? 1 : 0;
+    if (onArticle_)
+        onArticle_(outgoing_);
+    --pending_;
+    return true;
 }
 
 void TVeyUploadPhoto::MergeInto(const TVeyBlogUploadPhotoInfoArray& results,
@@ -59,7 +96,11 @@ void TVeyUploadPhoto::MergeInto(const TVeyBlogUploadPhotoInfoArray& results,
 }
 
 bool TVeyUploadPhoto::MergeUploadResult(const TVeyBlogArticleUploadInfoRec& result) {
-    if (result.ArticleID != articleID_ || !Matches(result.Header.ReferenceID, result.BlogListID))
+    if (result.ArticleID != articleID_)
+        return false;
+    if (several_)
+        return MergeArticleResult(result);
+    if (!Matches(result.Header.ReferenceID, result.BlogListID))
         return false;
     if (result.Header.Status.Success)
         MergeInto(result.Pictures, single_.Post.Photos);

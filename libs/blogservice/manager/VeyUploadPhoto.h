@@ -18,13 +18,34 @@ struct TKibPostUploadPhotoCompleteRec {
     uint8_t HasSignature = 0;
 };
 
-// Waits for the upload result of one publish step (one article, one blog,
-// one job) and merges it into the step's pictures.
+// The continuation of one article published to several blogs. Coming in
+// it lists every blog; going out it holds the one blog whose result came
+// last.
+struct TVeyUploadPhotoCompleteRec {
+    TVeyIntegerArray BlogIDs;
+    TVeyTaskActionRec Header;
+    QList<TVeyTaskBlogInfoRec> Blogs;
+    QList<TVeyPostPropertyRec> Properties;  // one per blog
+    TVeyArticleRec Article;
+    TKibBlogSignatureRec Signature;
+    uint8_t LeadingByte = 0;
+    uint8_t LastResult = 0;  // 1: the last blog's result
+    QString Text;
+};
+
+// Waits for the upload results of one publish step (one article, one job,
+// one blog or several) and merges them into the step's pictures.
 class TVeyUploadPhoto {
 public:
     using TSinglePostEvent = std::function<void(TKibPostUploadPhotoCompleteRec& record)>;
+    using TArticleEvent = std::function<void(TVeyUploadPhotoCompleteRec& record)>;
 
     void InitSinglePost(const TKibPostUploadPhotoCompleteRec& record);
+    // One result is expected per blog of the record; the caller sets the
+    // pending count to their number.
+    void InitArticle(const TVeyUploadPhotoCompleteRec& record);
+    void SetOnArticleUploaded(TArticleEvent handler) { onArticle_ = std::move(handler); }
+    [[nodiscard]] int32_t GetPhotoCount() const { return photoCount_; }
     void SetArticleId(int32_t id) { articleID_ = id; }
     [[nodiscard]] int32_t GetArticleId() const { return articleID_; }
     [[nodiscard]] int32_t GetPendingCount() const { return pending_; }
@@ -34,16 +55,25 @@ public:
     void SetPendingCount(int32_t count) { pending_ = count; }
     void SetOnSinglePostUploaded(TSinglePostEvent handler) { onSingle_ = std::move(handler); }
 
-    // Only the result of this step's own job and blog counts; another one
-    // changes nothing. True when it was this step's.
+    // Only the result of this step's own job and blog (one of its blogs,
+    // each once) counts; another one changes nothing. True when it was this
+    // step's.
     bool MergeUploadResult(const TVeyBlogArticleUploadInfoRec& result);
 
     // Writes the uploaded addresses into the photos.
     static void MergeInto(const TVeyBlogUploadPhotoInfoArray& results, TVeyPhotoArray& photos);
 
 private:
+    bool MergeArticleResult(const TVeyBlogArticleUploadInfoRec& result);
+
+    bool several_ = false;
+    TVeyUploadPhotoCompleteRec incoming_;
+    TVeyUploadPhotoCompleteRec outgoing_;
+    QList<int32_t> merged_;  // the blogs whose result came
+    int32_t photoCount_ = 0;
     int32_t articleID_ = 0;
     int32_t pending_ = 0;
     TKibPostUploadPhotoCompleteRec single_;
     TSinglePostEvent onSingle_;
+    TArticleEvent onArticle_;
 };

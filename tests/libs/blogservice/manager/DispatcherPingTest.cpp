@@ -4,6 +4,7 @@
 #define TARNWICK_FAKES_DIR TARNWICK_TEST_DATA_DIR "/../support/fakes"
 #include "../../../support/fakes/FakeXmlRpcPeer.h"
 #include "KibLibraryLoader.h"
+#include "PingServerRule.h"
 #include "TestHttpServer.h"
 #include "VeyBlogInfo.h"
 #include "VeyBlogManager.h"
@@ -73,26 +74,6 @@ protected:
     QList<TVeyWeblogPingCompleteRec> weblogPings;
     QList<TVeyIndividualWeblogPingCompleteRec> serverPings;
     QList<TJebCWSGetPingAutoDiscoveryCompleteRec> discoveries;
-};
-
-// Ping servers by id: each on a port of 127.0.0.1.
-class TPingServerRule final : public TInterfacedObjectOf<IVeyBlogRule> {
-public:
-    explicit TPingServerRule(QHash<int32_t, int> ports) : ports_(std::move(ports)) {}
-    void GetRuleVector(int32_t, TVeyRuleVector&) override {}
-    void GetHostRule(int32_t, TVeyHostInfoRec&) override {}
-    void GetHostRuleByAPILink(int32_t, const QString&, TVeyHostInfoRec&) override {}
-    void GetPingRule(int32_t id, TVeyPingHostInfoRec& rule) override {
-        rule.PingHostId = id;
-        rule.Name = QStringLiteral("server %1").arg(id);
-        rule.PingHostName = QStringLiteral("127.0.0.1");
-        rule.PingPath = QStringLiteral("/RPC2");
-        rule.PingPort = ports_.value(id);
-    }
-    void GetMicroBlogInfo(int32_t, TVeyMicroBlogInfoRec&) override {}
-
-private:
-    QHash<int32_t, int> ports_;
 };
 
 TEST_F(DispatcherPingTest, AURLPingOfOneEntryPingsEveryAddressAndCompletesOnce) {
@@ -200,6 +181,53 @@ TEST_F(DispatcherPingTest, AWeblogPingReportsEachServerThenTheRequest) {
     ASSERT_EQ(calls.size(), 1);
     EXPECT_EQ(calls[0].toObject().value(QStringLiteral("params")).toArray().at(0),
               QJsonValue(Str(QStringLiteral("Notes"))));
+}
+
+// The pings after a publish name servers by id; a server the rules do not
+// know has no address: it is reported failed by its id, with the reason, and
+// no request leaves for it.
+TEST_F(DispatcherPingTest, APingServerWithoutAddressIsReportedAndNotCalled) {
+    using namespace FakeXmlRpc;
+    const QJsonObject thanks = TFakeXmlRpcPeer::Answer(
+        Struct({{"flerror", Bool(false)}, {"message", Str(QStringLiteral("Thanks"))}}));
+    TFakeXmlRpcPeer peer(
+        QJsonObject{{QStringLiteral("answers"),
+                     QJsonObject{{QStringLiteral("weblogUpdates.ping"), QJsonArray{thanks}}}}});
+    ASSERT_GT(peer.Port(), 0);
+    manager->BlogInfo().SetRuleFactory([&] {
+        return IPtr<IVeyBlogRule>(
+            MakeInterfaced<TPingServerRule>(QHash<int32_t, int>{{1, peer.Port()}}));
+    });
+    TVeyPingServiceRec request;
+    request.Header.TaskType = 2;
+    request.Header.TaskID = 4713;
+    request.BlogIDs = {1, 9};
+    TVeyPingServiceItemRec post;
+    post.Kind = 1;
+    post.BlogURL = QStringLiteral("http://127.0.0.1/notes/");
+    post.PostURL = QStringLiteral("http://127.0.0.1/notes/?p=1");
+    request.Items = {post};
+    (void)manager->PingService(request);
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(WaitUntil([&] { return Count(weblogPings) == 1; }, std::chrono::minutes(1)));
+    ExpectIdle();
+    std::lock_guard guard(lock);
+    EXPECT_EQ(weblogPings[0].Header.TaskID, 4713);
+    ASSERT_EQ(serverPings.size(), 2);
+    for (const TVeyIndividualWeblogPingCompleteRec& record : serverPings) {
+        const TVeyExecutionStatusRec& status = record.Header.Status;
+        if (record.ServerID == 1) {
+            EXPECT_TRUE(status.Success) << status.ErrorMessage.toStdString();
+            continue;
+        }
+        EXPECT_EQ(record.ServerID, 9);
+        EXPECT_FALSE(status.Success);
+        EXPECT_TRUE(record.ServerURL.isEmpty());
+        EXPECT_TRUE(status.ErrorMessage.contains(QStringLiteral("no address")))
+            << status.ErrorMessage.toStdString();
+        EXPECT_FALSE(status.ErrorMessage.contains(QStringLiteral("http://")));
+    }
+    EXPECT_EQ(peer.Calls().size(), 1);
 }
 
 // A page's ping addresses come back once; a page that cannot be read

@@ -19,6 +19,8 @@
 #include <atomic>
 #include <map>
 #include <mutex>
+#include <optional>
+#include <stdexcept>
 
 struct TFakeArticle {
     QString Title;
@@ -90,12 +92,23 @@ public:
         articles_[id] = article;
     }
 
+    // What an article not put here gives (articles the test did not write).
+    void PutDefault(const TFakeArticle& article) {
+        std::lock_guard guard(lock_);
+        default_ = article;
+    }
+
     void GetBlogArticle(int32_t articleId, uint8_t, IPtr<IJovArticleTaskBlog>& task) override {
         std::lock_guard guard(lock_);
-        task = IPtr<IJovArticleTaskBlog>(MakeInterfaced<TFakeBlogTask>(articles_.at(articleId)));
+        const auto found = articles_.find(articleId);
+        if (found == articles_.end() && !default_)
+            throw std::out_of_range("no such article");
+        task = IPtr<IJovArticleTaskBlog>(
+            MakeInterfaced<TFakeBlogTask>(found != articles_.end() ? found->second : *default_));
     }
 
 private:
     std::mutex lock_;
     std::map<int32_t, TFakeArticle> articles_;
+    std::optional<TFakeArticle> default_;
 };

@@ -5,14 +5,19 @@
 
 #include "../../../support/TestCoreApp.h"
 #include "../../../support/TestWait.h"
+// The fakes live beside the test data.
+#define TARNWICK_FAKES_DIR TARNWICK_TEST_DATA_DIR "/../support/fakes"
+#include "../../../support/fakes/FakeXmlRpcPeer.h"
 #include "FbDatabase.h"
 #include "KibLibraryGetters.h"
 #include "LannixOptionsIntf.h"
 #include "LannixRoot.h"
 #include "LannixTestStore.h"
+#include "PingServerRule.h"
 #include "PublishFakes.h"
 #include "VeyArticleInfo.h"
 #include "VeyBlogApiMapper.h"
+#include "VeyBlogInfo.h"
 #include "VeyBlogManager.h"
 #include "VeyBlogManagerQueue.h"
 #include "VeyBlogTask.h"
@@ -32,6 +37,7 @@
 namespace {
 
 constexpr int32_t kBlog = 40;
+constexpr int32_t kOtherBlog = 41;  // where an import publishes again
 constexpr int32_t kHost = 4;
 
 // Where a scripted call waits.
@@ -99,6 +105,15 @@ public:
         if (Hold(THold::GetPost, result.Status))
             return;
         result.Permalink = QStringLiteral("http://127.0.0.1/post-") + request.PostId;
+        // Posts read again: "gone" ones the server no longer has.
+        if (request.PostId.startsWith(QStringLiteral("gone"))) {
+            result.Status = {false, 13, QStringLiteral("EJebServerError"),
+                             QStringLiteral("Invalid post ID.")};
+        } else if (request.PostId.startsWith(QStringLiteral("again"))) {
+            result.Title = QStringLiteral("Read ") + request.PostId;
+            result.Description =
+                QStringLiteral("<p>body ") + request.PostId + QStringLiteral("</p>");
+        }
     }
 
 private:
@@ -283,9 +298,17 @@ protected:
                 QStringLiteral("insert into JEB_VKD_ARTICLE_GROUP (CVKDAG_ID, CVKDAG_NAME, "
                                "CVKDAG_TYPE) values (1, 'g', 0)"));
             connection.ExecuteImmediate(
+                QStringLiteral("insert into JEB_VKD_ARTICLE_GROUP (CVKDAG_ID, CVKDAG_NAME, "
+                               "CVKDAG_TYPE) values (-2, 'Unclassified', 0)"));
+            connection.ExecuteImmediate(
                 QStringLiteral("insert into JEB_VKD_BLOG_ACCOUNT (CVKDBA_ID, CVKDBA_NAME, "
                                "CVKDBA_CVKDBH_ID) values (4, 'acc', %1)")
                     .arg(kHost));
+            connection.ExecuteImmediate(
+                QStringLiteral("insert into JEB_VKD_BLOG_LIST (CVKDBL_ID, CVKDBL_NAME, CVKDBL_URL, "
+                               "CVKDBL_LIST_ID, CVKDBL_CVKDBA_ID) values (%1, 'other', "
+                               "'http://127.0.0.1/other/xmlrpc.php', 'srv-2', 4)")
+                    .arg(kOtherBlog));
             connection.ExecuteImmediate(
                 QStringLiteral("insert into JEB_VKD_BLOG_LIST (CVKDBL_ID, CVKDBL_NAME, CVKDBL_URL, "
                                "CVKDBL_LIST_ID, CVKDBL_CVKDBA_ID) values (%1, 'b', "
@@ -298,6 +321,8 @@ protected:
                                    "CVKDAR_CVKDAG_ID) values (%1, current_date, 'a', 1, 'G%1', "
                                    "1)")
                         .arg(id));
+            // Articles the store makes come after the ones written here.
+            connection.ExecuteImmediate(QStringLiteral("set generator JEB_VKD_ARTICLE_GEN to 100"));
             connection.Transaction().Commit();
             connection.Close();
         }
@@ -544,9 +569,31 @@ TEST_F(PublishTest, ARefusedPictureFailsTheStepNamingThePictureAndTheReason) {
     EXPECT_EQ(Script().NewPosts.load(), 0) << "no post without its picture";
 }
 
+// Server 5 is a weblogUpdates server of ours; server 6 is unknown to the
+// rules and gets nothing.
 TEST_F(PublishTest, APostWithPingServersIsFollowedByOnePingUnderItsTaskID) {
+    using namespace FakeXmlRpc;
+    ASSERT_NE(LoadServiceLibrary(QStringLiteral("Brackel.dll")), 0u) << "the pings' HTTP";
+    TFakeXmlRpcPeer server(QJsonObject{
+        {QStringLiteral("answers"),
+         QJsonObject{
+             {QStringLiteral("weblogUpdates.ping"),
+              QJsonArray{TFakeXmlRpcPeer::Answer(Struct(
+                  {{"flerror", Bool(false)}, {"message", Str(QStringLiteral("Thanks"))}}))}}}}});
+    ASSERT_GT(server.Port(), 0);
+    manager_->BlogInfo().SetRuleFactory([&] {
+        return IPtr<IVeyBlogRule>(
+            MakeInterfaced<TPingServerRule>(QHash<int32_t, int>{{5, server.Port()}}));
+    });
     std::atomic<int> pings{0};
     std::atomic<int32_t> pingTask{0};
+    std::mutex serversLock;
+    QList<TVeyIndividualWeblogPingCompleteRec> servers;
+    manager_->SetOnIndividualWeblogPingComplete(
+        [&](const TVeyIndividualWeblogPingCompleteRec& record) {
+            std::lock_guard guard(serversLock);
+            servers.append(record);
+        });
     manager_->SetOnWeblogPingComplete([&](const TVeyWeblogPingCompleteRec& record) {
         pingTask = record.Header.TaskID;
         ++pings;
@@ -561,7 +608,22 @@ TEST_F(PublishTest, APostWithPingServersIsFollowedByOnePingUnderItsTaskID) {
     EXPECT_TRUE(ProcessEventsUntil([&] { return pings.load() > 0; }));
     EXPECT_EQ(pings.load(), 1);
     EXPECT_EQ(pingTask.load(), taskID);
+    const QJsonArray calls = server.Calls();
+    ASSERT_EQ(calls.size(), 1);
+    EXPECT_EQ(calls[0].toObject().value(QStringLiteral("method")).toString(),
+              QStringLiteral("weblogUpdates.ping"));
+    {
+        std::lock_guard guard(serversLock);
+        ASSERT_EQ(servers.size(), 2);
+        for (const TVeyIndividualWeblogPingCompleteRec& record : servers) {
+            EXPECT_EQ(record.Header.TaskID, taskID);
+            EXPECT_EQ(record.Header.Status.Success, record.ServerID == 5)
+                << record.ServerID << ": " << record.Header.Status.ErrorMessage.toStdString();
+        }
+    }
+    manager_->SetOnIndividualWeblogPingComplete({});
     manager_->SetOnWeblogPingComplete({});
+    manager_->BlogInfo().SetRuleFactory({});
 }
 
 // A scheduled download finds its blog in the store by id and reports what
@@ -826,6 +888,72 @@ TEST(PublishParts, TrackerMergesOnlyItsOwnJobsResults) {
     EXPECT_EQ(tracker.GetPendingCount(), 0);
 }
 
+// One article to three blogs: each blog's result once, in any order,
+// carries that blog alone; results of other blogs or jobs and repeats
+// change nothing; the last one is marked.
+TEST(PublishParts, AnArticleTrackerForSeveralBlogsMergesEachOfItsBlogsOnce) {
+    TVeyUploadPhotoCompleteRec article;
+    article.Header.ReferenceID = 700;
+    article.BlogIDs = {10, 11, 12};
+    for (const int32_t blog : article.BlogIDs) {
+        TVeyTaskBlogInfoRec info;
+        info.BlogID = blog;
+        article.Blogs.append(info);
+        TVeyPostPropertyRec property;
+        property.PostKey = QStringLiteral("key-%1").arg(blog);
+        article.Properties.append(property);
+    }
+    article.Article.Photos.resize(1);
+    article.Article.Photos[0].PictureID = 1;
+    article.Article.Photos[0].LinkKind = kVeyPictureLinkAddress;
+    TVeyUploadPhoto tracker;
+    tracker.SetArticleId(1);
+    tracker.InitArticle(article);
+    tracker.SetPendingCount(static_cast<int32_t>(article.BlogIDs.size()));
+    EXPECT_EQ(tracker.GetPhotoCount(), 1);
+    QList<TVeyUploadPhotoCompleteRec> fired;
+    tracker.SetOnArticleUploaded([&](TVeyUploadPhotoCompleteRec& r) { fired.append(r); });
+
+    const auto result = [](int32_t blog, int32_t job, bool ok) {
+        TVeyBlogArticleUploadInfoRec r;
+        r.ArticleID = 1;
+        r.BlogListID = blog;
+        r.Header.ReferenceID = job;
+        r.Header.Status = ok ? TVeyExecutionStatusRec{true, 0, {}, {}}
+                             : TVeyExecutionStatusRec{false, 5, QStringLiteral("E"),
+                                                      QStringLiteral("album full")};
+        TVeyBlogUploadPhotoInfoRec picture;
+        picture.PictureID = 1;
+        picture.State = kVeyUploadDoneWithoutSecond;
+        picture.Result1 = QStringLiteral("http://127.0.0.1/pic-%1").arg(blog);
+        r.Pictures = {picture};
+        return r;
+    };
+    const struct {
+        int32_t blog, job;
+        bool ok, counts;
+    } steps[] = {
+        {11, 700, true, true},  {13, 700, true, false}, {12, 701, true, false},
+        {11, 700, true, false}, {12, 700, false, true}, {10, 700, true, true},
+    };
+    for (const auto& step : steps)
+        EXPECT_EQ(tracker.MergeUploadResult(result(step.blog, step.job, step.ok)), step.counts)
+            << step.blog << "/" << step.job;
+    EXPECT_EQ(tracker.GetPendingCount(), 0);
+    ASSERT_EQ(fired.size(), 3);
+    const QList<int32_t> order = {11, 12, 10};
+    for (qsizetype i = 0; i < fired.size(); ++i) {
+        ASSERT_EQ(fired[i].BlogIDs.size(), 1);
+        EXPECT_EQ(fired[i].BlogIDs[0], order[i]);
+        EXPECT_EQ(fired[i].Blogs.value(0).BlogID, order[i]);
+        EXPECT_EQ(fired[i].Properties.value(0).PostKey, QStringLiteral("key-%1").arg(order[i]));
+        EXPECT_EQ(fired[i].LastResult, i == 2 ? 1 : 0);
+    }
+    EXPECT_EQ(fired[0].Article.Photos[0].Link1.URL, QStringLiteral("http://127.0.0.1/pic-11"));
+    EXPECT_EQ(fired[1].Header.Status.ErrorMessage, QStringLiteral("album full"));
+    EXPECT_EQ(fired[2].Article.Photos[0].Link1.URL, QStringLiteral("http://127.0.0.1/pic-10"));
+}
+
 TEST(PublishParts, DownloadQueueMergesEachPictureAndHonoursTheIgnoreByte) {
     TVeyBlogDownloadQueue queue{IPtr<IVeyPhotoManagerIntf>()};
     queue.SetLookup([](const QString& key, int32_t& id, int32_t& second) {
@@ -864,6 +992,225 @@ TEST(PublishParts, DownloadQueueMergesEachPictureAndHonoursTheIgnoreByte) {
     EXPECT_TRUE(done[0].Pictures[1].LocalFile.isEmpty());
     EXPECT_EQ(done[0].Pictures[2].LocalFile, QStringLiteral("/tmp/c"));
     EXPECT_FALSE(queue.PhotoDownloaded(completion("d", true, false, "")));
+}
+
+// Posts read again from their blog: the ones read are stored over their
+// articles, the one the server lost is listed with its reason, and the host
+// hears once, after the last post, with the slot and the registry free.
+TEST_F(PublishTest, AGetPostBatchStoresWhatWasReadAndListsTheRestOnce) {
+    QList<TVeyFailedGetPostArray> batches;
+    manager_->SetOnGetPostsComplete([&](const TVeyFailedGetPostArray& failed) {
+        std::lock_guard guard(lock_);
+        batches.append(failed);
+    });
+    const QStringList keys = {QStringLiteral("again-1"), QStringLiteral("again-2"),
+                              QStringLiteral("gone-3")};
+    TVeyGetPostRec request;
+    for (int32_t article = 1; article <= 3; ++article) {
+        store_->UpdatePostRecord(article, kBlog, 110);
+        store_->SaveNewPostResult({article, kBlog, keys[article - 1],
+                                   QStringLiteral("http://127.0.0.1/") + keys[article - 1],
+                                   EncodeDateTime(2026, 3, 4, 5, 6), 0});
+        TVeyPublishPostInfoRec info;
+        store_->GetPublishPostInfo(article, kBlog, info);
+        ASSERT_GT(info.PostId, 0);
+        request.PostIDs.append(info.PostId);
+    }
+    request.PostKeys = keys;
+    request.Option2 = 1;  // what is stored is saved again
+    const auto batchCount = [&] {
+        std::lock_guard guard(lock_);
+        return batches.size();
+    };
+    const auto settled = [&](qsizetype count) {
+        return ProcessEventsUntil([&] {
+            return batchCount() >= count && manager_->MainQueue().GetFreeSlots() == 5 &&
+                   manager_->Dispatcher()->RunningTasks() == 0;
+        });
+    };
+    ASSERT_GT(manager_->GetPost(request), 0);
+    ASSERT_TRUE(settled(1));
+    {
+        std::lock_guard guard(lock_);
+        ASSERT_EQ(batches.size(), 1);
+        ASSERT_EQ(batches[0].size(), 1);
+        const TVeyFailedGetPostRec& failed = batches[0][0];
+        EXPECT_EQ(failed.Value1, kBlog);
+        EXPECT_EQ(failed.Value2, request.PostIDs[2]);
+        EXPECT_EQ(failed.Failed.Text1, QStringLiteral("gone-3"));
+        EXPECT_EQ(failed.Failed.Reason, 5);
+        EXPECT_EQ(failed.Failed.Text3, QStringLiteral("Invalid post ID."));
+    }
+    IPtr<ILannixArticle> articles;
+    loaded_->GetArticle(articles.put());
+    ASSERT_TRUE(articles);
+    for (int32_t article : {1, 2}) {
+        TJovArticleInfoRec stored;
+        TJovExecResultRec result;
+        articles->LoadArticle(article, stored, result);
+        EXPECT_EQ(result.Result, 0);
+        EXPECT_EQ(stored.Title, QStringLiteral("Read ") + keys[article - 1]);
+    }
+    // Each post's piece is free again: the same request runs again.
+    ASSERT_GT(manager_->GetPost(request), 0);
+    ASSERT_TRUE(settled(2));
+    manager_->SetOnGetPostsComplete({});
+}
+
+// A blog whose posts an import reads and whose new posts it counts.
+struct TRePublishScript {
+    int Posts = 0;  // the recent posts the blog lists
+    QString Keys;   // their key's start
+    TVeyExecutionStatusRec NewPost;
+    std::atomic<int> NewPosts{0};
+    std::atomic<int> OnOtherBlog{0};
+};
+
+TRePublishScript& RePublishScript() {
+    static TRePublishScript script;
+    return script;
+}
+
+class TRePublishMapper final : public TVeyBlogApiMapper {
+public:
+    void SetHost(TVeyHostRec) override {}
+    void GetCategories(TVeyUIGetBlogListCategoriesInfoRec, uint8_t,
+                       TVeyUIGetBlogListCategoriesResultRec& result, int32_t) override {
+        result.Status = {true, 0, {}, {}};
+    }
+    void GetBlogListCategories(TVeyUIGetBlogListCategoriesInfoRec, uint8_t,
+                               TVeyUIGetBlogListCategoriesResultRec& result, int32_t) override {
+        result.Status = {true, 0, {}, {}};
+    }
+    void GetRecentPosts(TVeyUIGetRecentPostsInfoRec, uint8_t, TVeyUIGetRecentPostsResultRec& result,
+                        int32_t) override {
+        result.Status = {true, 0, {}, {}};
+        for (int i = 1; i <= RePublishScript().Posts; ++i) {
+            TVeyUIGetRecentPostItemResultRec item;
+            item.PostId = RePublishScript().Keys + QString::number(i);
+            item.Title = QStringLiteral("Old %1").arg(i);
+            item.Description = QStringLiteral("<p>old %1</p>").arg(i);
+            item.DateCreated = 45000 + i;
+            item.Permalink = QStringLiteral("http://127.0.0.1/?p=r%1").arg(i);
+            result.Items.append(item);
+        }
+    }
+    void NewPost(TVeyUINewPostInfoRec request, uint8_t, TVeyUINewPostResultRec& result,
+                 int32_t) override {
+        ++RePublishScript().NewPosts;
+        if (request.BlogId == QStringLiteral("srv-2"))
+            ++RePublishScript().OnOtherBlog;
+        result.Status = RePublishScript().NewPost;
+        if (result.Status.Success) {
+            result.PostId = QStringLiteral("n-%1").arg(RePublishScript().NewPosts.load());
+            result.Permalink = QStringLiteral("http://127.0.0.1/other/?p=") + result.PostId;
+        }
+    }
+    void GetPost(TVeyUIGetPostInfoRec request, uint8_t, TVeyUIGetPostResultRec& result,
+                 int32_t) override {
+        result.Status = {true, 0, {}, {}};
+        result.Permalink = QStringLiteral("http://127.0.0.1/other/?p=") + request.PostId;
+    }
+    void GetPostCategories(TVeyUIGetPostCategoriesInfoRec, uint8_t,
+                           TVeyUIGetPostCategoriesResultRec& result, int32_t) override {
+        result.Status = {false, 128, {}, {}};
+    }
+    void GetTrackbackPings(TVeyUIGetTrackbackPingsInfoRec, uint8_t,
+                           TVeyUIGetTrackbackPingsResultRec& result, int32_t) override {
+        result.Status = {false, 128, {}, {}};
+    }
+};
+
+// An import with the re-publish flag publishes each post it stored on the
+// blog given with it, and its step ends once the last of them has, with
+// the counts; a step that stored nothing ends at once.
+TEST_F(PublishTest, ARePublishingImportStepEndsAfterWhatItPublishes) {
+    struct Row {
+        const char* name;
+        int posts;
+        bool publishes;
+        int32_t republished, failed;
+    };
+    const Row rows[] = {
+        {"two posts published again", 2, true, 2, 0},
+        {"two posts refused by the other blog", 2, false, 0, 2},
+        {"nothing to publish again", 0, true, 0, 0},
+    };
+    TVeyBlogTask::SetMapperFactory(
+        [] { return IPtr<IVeyBlogApiMapper>(MakeInterfaced<TRePublishMapper>()); });
+    articles_->PutDefault({QStringLiteral("again"), QStringLiteral("<p>again</p>"), {}, false, {}});
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        RePublishScript().Posts = row.posts;
+        RePublishScript().Keys = QString::fromLatin1(row.name);
+        RePublishScript().NewPost =
+            row.publishes ? TVeyExecutionStatusRec{true, 0, {}, {}}
+                          : TVeyExecutionStatusRec{false, 3, QStringLiteral("EJebServerError"),
+                                                   QStringLiteral("not allowed")};
+        RePublishScript().NewPosts = 0;
+        RePublishScript().OnOtherBlog = 0;
+        std::atomic<int> published{0};
+        QList<TVeyBlogImportPostCompleteRec> steps;
+        std::atomic<int> batches{0};
+        manager_->SetOnMigratePostPublished([&] { ++published; });
+        manager_->SetOnImportPostComplete(
+            [&](const TVeyBlogImportPostCompleteRec& record, uint8_t&) {
+                std::lock_guard guard(lock_);
+                steps.append(record);
+                EXPECT_EQ(published.load(), record.RePublished + record.RePublishFailed)
+                    << "the step ends after its posts";
+            });
+        manager_->SetOnImportPostBatchComplete(
+            [&](const TVeyBlogImportPostCompleteArray&) { ++batches; });
+        TVeyImportPostRec request;
+        request.RePublish = 1;
+        request.PostLimit = 0;
+        request.Blogs = {{kBlog, kOtherBlog, 0}};
+        ASSERT_GT(manager_->ImportPost(request), 0);
+        ASSERT_TRUE(ProcessEventsUntil([&] {
+            return batches.load() == 1 && manager_->MainQueue().GetFreeSlots() == 5 &&
+                   manager_->Dispatcher()->RunningTasks() == 0;
+        }));
+        std::lock_guard guard(lock_);
+        ASSERT_EQ(steps.size(), 1);
+        EXPECT_TRUE(steps[0].Header.Status.Success)
+            << steps[0].Header.Status.ErrorMessage.toStdString();
+        EXPECT_EQ(steps[0].RePublished, row.republished);
+        EXPECT_EQ(steps[0].RePublishFailed, row.failed);
+        EXPECT_EQ(published.load(), row.republished + row.failed);
+        EXPECT_EQ(RePublishScript().OnOtherBlog.load(), row.posts);
+        manager_->SetOnMigratePostPublished({});
+        manager_->SetOnImportPostComplete({});
+        manager_->SetOnImportPostBatchComplete({});
+    }
+}
+
+// A batch the host stops after its first step lets its other blogs go
+// also without a listener for the batch's end: they can be imported again.
+TEST_F(PublishTest, AStoppedImportWithoutABatchListenerLetsItsBlogsGo) {
+    TVeyBlogTask::SetMapperFactory(
+        [] { return IPtr<IVeyBlogApiMapper>(MakeInterfaced<TRePublishMapper>()); });
+    RePublishScript().Posts = 1;
+    RePublishScript().Keys = QStringLiteral("unheard-");
+    std::atomic<int> steps{0};
+    manager_->SetOnImportPostComplete(
+        [&](const TVeyBlogImportPostCompleteRec&, uint8_t& continueBatch) {
+            ++steps;
+            continueBatch = 0;
+        });
+    const auto run = [&](const TVeyMigrateBlogListArray& blogs, int expected) {
+        TVeyImportPostRec request;
+        request.PostLimit = 0;
+        request.Blogs = blogs;
+        EXPECT_GT(manager_->ImportPost(request), 0);
+        return ProcessEventsUntil([&] {
+            return steps.load() == expected && manager_->MainQueue().GetFreeSlots() == 5 &&
+                   manager_->Dispatcher()->RunningTasks() == 0;
+        });
+    };
+    ASSERT_TRUE(run({{kBlog, 0, 0}, {kOtherBlog, 0, 0}}, 1));
+    EXPECT_TRUE(run({{kOtherBlog, 0, 0}}, 2)) << "the blog the batch never reached is free";
+    manager_->SetOnImportPostComplete({});
 }
 
 TEST_F(PublishTest, PublishOptionsComeFromTheStore) {

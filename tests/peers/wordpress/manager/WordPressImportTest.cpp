@@ -176,6 +176,66 @@ TEST_F(WordPressImport, RecentPostsBecomeArticlesOnce) {
         EXPECT_EQ(item.Reason, 6) << item.Text1.toStdString();
 }
 
+// A post changed on the blog after its import is read again by its key and
+// stored over its article; the host hears once, with nothing failed.
+TEST_F(WordPressImport, APostReadAgainReplacesItsArticle) {
+    const QString stamp = QString::number(QDateTime::currentMSecsSinceEpoch());
+    const QString title = QStringLiteral("Read again ") + stamp;
+    ASSERT_TRUE(peer_.Execute(
+        QStringLiteral("INSERT INTO wp_posts (post_author, post_date, post_date_gmt, "
+                       "post_content, post_title, post_excerpt, post_status, post_name, to_ping, "
+                       "pinged, post_modified, post_modified_gmt, post_content_filtered, "
+                       "post_type) VALUES (1, NOW(), UTC_TIMESTAMP(), '<p>First</p>', '%1', '', "
+                       "'publish', 'again-%2', '', '', NOW(), UTC_TIMESTAMP(), '', 'post')")
+            .arg(title, stamp)));
+    const QString key = QString::fromUtf8(
+        peer_.Query(QStringLiteral("SELECT CAST(ID AS CHAR) FROM wp_posts WHERE post_title = '%1'")
+                        .arg(title)));
+    ASSERT_FALSE(key.isEmpty());
+    (void)Import();
+    auto db = MakeInterfaced<TVeyDBTaskInfo>(store_.Root);
+    TVeyImportPostInfoRec stored;
+    ASSERT_TRUE(db->FindImportedPost(store_.BlogID, key, stored));
+
+    const QString changed = QStringLiteral("Changed on the blog ") + stamp;
+    ASSERT_TRUE(peer_.Execute(
+        QStringLiteral("UPDATE wp_posts SET post_title = '%1', post_content = '<p>Second</p>' "
+                       "WHERE ID = %2")
+            .arg(changed, key)));
+    std::mutex lock;
+    QList<TVeyFailedGetPostArray> batches;
+    manager_->SetOnGetPostsComplete([&](const TVeyFailedGetPostArray& failed) {
+        std::lock_guard guard(lock);
+        batches.append(failed);
+    });
+    TVeyGetPostRec request;
+    request.PostIDs = {stored.PostId};
+    request.PostKeys = {key};
+    request.Option2 = 1;  // what is stored is saved again
+    ASSERT_GT(manager_->GetPost(request), 0);
+    ASSERT_TRUE(ProcessEventsUntil([&] {
+        std::lock_guard guard(lock);
+        return !batches.isEmpty() && manager_->MainQueue().GetFreeSlots() == 5;
+    }));
+    manager_->SetOnGetPostsComplete({});
+    {
+        std::lock_guard guard(lock);
+        ASSERT_EQ(batches.size(), 1);
+        for (const TVeyFailedGetPostRec& failed : batches[0])
+            ADD_FAILURE() << failed.Failed.Text1.toStdString() << ": "
+                          << failed.Failed.Text3.toStdString();
+    }
+    IPtr<ILannixArticle> articles;
+    store_.Root->GetArticle(articles.put());
+    TJovArticleInfoRec article;
+    TJovExecResultRec loaded;
+    articles->LoadArticle(stored.ArticleId, article, loaded);
+    EXPECT_EQ(loaded.Result, 0);
+    EXPECT_EQ(article.Title, changed);
+    EXPECT_TRUE(QString::fromUtf8(article.Content).contains(QStringLiteral("Second")))
+        << article.Content.toStdString();
+}
+
 // The comment step stores the blog's comments, with the imported post they
 // belong to; a second import finds them known (reason 9).
 TEST_F(WordPressImport, CommentsOfTheBlogAreStoredOnce) {
