@@ -751,6 +751,8 @@ private:
         int32_t BlogId = 0;
         int32_t TaskId = 0;
         uint16_t TaskType = 0;
+        QString PublishKey;
+        bool SeekPublished = false;  // sent before: the blog may have made the post
     };
     // Raises when the blog library is not there.
     void SubmitPublish(const std::vector<TPublishEntry>& Entries);
