@@ -20,6 +20,7 @@
 #include "KibDataTavrickDB.h"
 #include "KibDlgSetScheduleTime.h"
 #include "KibDummyMain.h"
+#include "KibFormMain.h"
 #include "KibFrameSelectBlogListTree.h"
 #include "KibFrameTaskManager.h"
 #include "KibHelpWindows.h"
@@ -50,6 +51,8 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QPushButton>
+#include <QStackedWidget>
+#include <QTableView>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
@@ -736,11 +739,29 @@ TEST_F(ProgramPublish, AnArticleScheduledInTheTreeWaitsForItsTimeThenGoes) {
         << Jobs();
     EXPECT_EQ(KibBlogTaskController()->GetTaskList().GetCounts().Waiting, 1);
     EXPECT_TRUE(trace_.Waiting);
+    // The main window's outbox page shows the job.
+    TfrmKibMain* main = frmKibMain();
+    ASSERT_NE(main, nullptr);
+    // The user double-clicks the status bar's outbox progress.
+    auto* progress = main->findChild<QWidget*>(QStringLiteral("cxpbOutboxProgress"));
+    ASSERT_NE(progress, nullptr);
+    QTest::mouseDClick(progress, Qt::LeftButton);
+    auto* page = main->findChild<QWidget*>(QStringLiteral("framTaskManager"));
+    ASSERT_NE(page, nullptr);
+    TframTaskManager* outbox = nullptr;
+    for (QObject* child : page->children())
+        if (auto* frame = dynamic_cast<TframTaskManager*>(child))
+            outbox = frame;
+    ASSERT_NE(outbox, nullptr) << "the outbox page has no job grid";
+    // The pane's outbox page, as its blog tree's outbox node opens it (the
+    // tree was built before this test stored its account).
+    if (auto* pages = qobject_cast<QStackedWidget*>(page->parentWidget()))
+        pages->setCurrentWidget(page);
+    EXPECT_EQ(outbox->Grid()->model()->rowCount(), 1);
     if (!ShotsDir().isEmpty()) {
-        TframTaskManager grid(nullptr, dmRoTaskManager()->TaskList());
-        grid.resize(900, 200);
-        grid.show();
-        SaveShot(&grid, QStringLiteral("job-grid-scheduled"));
+        main->resize(1100, 700);
+        main->show();
+        SaveShot(main, QStringLiteral("main-window-outbox"));
     }
 
     // A pass before the time starts nothing.
