@@ -52,6 +52,22 @@ void NotifyTaskStatus(int32_t commentId, int16_t code) {
     dmBlogPostMaintenance().NotifyCommentTaskStatusChanged(commentId, code);
 }
 
+// The blog made the change: the store follows, and its step tells the
+// views. A store that refuses (no such comment row, no store open) leaves
+// the blog's change standing: the refusal is logged and the views are told
+// what the blog now holds.
+template <class Step, class Tell>
+void StoreCommentChange(int32_t commentId, const char* what, Step step, Tell tell) {
+    try {
+        step(dmBlogPostMaintenance());
+        return;
+    } catch (const std::exception& e) {
+        qCWarning(lcTasks, "Comment %d: the %s is on the blog but not in the store: %s", commentId,
+                  what, e.what());
+    }
+    tell(dmBlogPostMaintenance());
+}
+
 }  // namespace
 
 int32_t TdmRoTaskManager::SetCommentStatus(int32_t CommentId, int32_t PostPropertyId,
@@ -148,7 +164,12 @@ void TdmRoTaskManager::DoEditCommentStatusComplete(WPARAM record) {
         const int32_t commentId = it->first.second;
         state_->CommentTasks.erase(it);
         if (r.Header.Status.Success) {
-            dmBlogPostMaintenance().NotifyCommentStatusChanged(commentId, status);
+            StoreCommentChange(
+                commentId, "status change",
+                [&](TdmBlogPostMaintenance& posts) { posts.SetCommentStatus(commentId, status); },
+                [&](TdmBlogPostMaintenance& posts) {
+                    posts.NotifyCommentStatusChanged(commentId, status);
+                });
             NotifyTaskStatus(commentId, codes.Succeeded);
         } else {
             const bool cancelled = r.Header.Status.ErrorCode == VeyErrorCodeAborted;
@@ -170,7 +191,10 @@ void TdmRoTaskManager::DoDeleteCommentComplete(WPARAM record) {
     state_->CommentTasks.erase(it);
     if (r.Header.Status.Success) {
         NotifyTaskStatus(commentId, kDeleteCodes.Succeeded);
-        dmBlogPostMaintenance().NotifyCommentDeleted(commentId);
+        StoreCommentChange(
+            commentId, "deletion",
+            [&](TdmBlogPostMaintenance& posts) { posts.DeleteComment(commentId); },
+            [&](TdmBlogPostMaintenance& posts) { posts.NotifyCommentDeleted(commentId); });
     } else {
         const bool cancelled = r.Header.Status.ErrorCode == VeyErrorCodeAborted;
         NotifyTaskStatus(commentId, cancelled ? kCommentJobCancelled : kDeleteCodes.Failed);

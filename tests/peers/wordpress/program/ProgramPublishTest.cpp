@@ -649,6 +649,41 @@ protected:
         return count;
     }
 
+    // A held comment of the post row in the store, as an import stores it;
+    // its row id.
+    int32_t StoreComment(int32_t postRow, const QString& serverId) {
+        TFbConnection& connection = dmTavrickDB()->Connection();
+        TFbQuery insert(connection);
+        insert.SetSQL(QStringLiteral(
+            "insert into JEB_VKD_POST_COMMENT (CVKDPCM_COMMENT_ID, CVKDPCM_COMMENT_ID_HASH, "
+            "CVKDPCM_COMMENT_PID_HASH, CVKDPCM_CONTENT, CVKDPCM_STATUS, CVKDPCM_CVKDPP_ID, "
+            "CVKDPCM_CVKDBL_ID) values (:SERVER_ID, :SERVER_ID, '', 'Nice & tasty', :STATUS, "
+            ":POST_ROW, :BLOG)"));
+        insert.SetParam(QStringLiteral("SERVER_ID"), serverId);
+        insert.SetParam(QStringLiteral("STATUS"), kCommentPending);
+        insert.SetParam(QStringLiteral("POST_ROW"), postRow);
+        insert.SetParam(QStringLiteral("BLOG"), blogId_);
+        insert.Execute();
+        TFbQuery id(connection);
+        id.SetSQL(QStringLiteral("select max(CVKDPCM_ID) from JEB_VKD_POST_COMMENT"));
+        id.Open();
+        const int32_t row = id.Field(0).toInt();
+        connection.Transaction().CommitRetaining();
+        return row;
+    }
+    // The stored status of a comment row; -1 when the row is gone.
+    static int StoredCommentStatus(int32_t row) {
+        TFbQuery q(dmTavrickDB()->Connection());
+        q.SetSQL(
+            QStringLiteral("select CVKDPCM_STATUS from JEB_VKD_POST_COMMENT where "
+                           "CVKDPCM_ID = :ID"));
+        q.SetParam(QStringLiteral("ID"), row);
+        q.Open();
+        const int status = q.Eof() ? -1 : q.Field(0).toInt();
+        dmTavrickDB()->Connection().Transaction().CommitRetaining();
+        return status;
+    }
+
     static int JobCount() { return dmRoTaskManager()->TaskList()->cdsTaskList.RecordCount(); }
 
     static bool AnyJobFailed() {
@@ -923,13 +958,19 @@ TEST_F(ProgramPublish, ACommentOnAPublishedPostIsApprovedThenDeletedOnTheBlog) {
     };
     ASSERT_EQ(approved(), QStringLiteral("0"));
 
-    // The comment views' own id of the comment; the store has no row for it.
-    constexpr int32_t kComment = 1;
+    // The comment as the store keeps it, held; the views know it by its row.
+    const int32_t kComment = StoreComment(postRow, commentId);
+    ASSERT_GT(kComment, 0);
     QList<int16_t> codes;
+    QList<uint8_t> told;
     TKibBlogPostObserver observer;
-    observer.OnCommentTaskStatusChanged = [&codes](int32_t id, int16_t code) {
+    observer.OnCommentTaskStatusChanged = [&codes, kComment](int32_t id, int16_t code) {
         if (id == kComment)
             codes << code;
+    };
+    observer.OnCommentStatusChanged = [&told, kComment](int32_t id, uint8_t kind) {
+        if (id == kComment)
+            told << kind;
     };
     TKibBlogPostObserverLink link(observer);
     const auto ended = [&codes](int16_t done, int16_t failed) {
@@ -941,10 +982,12 @@ TEST_F(ProgramPublish, ACommentOnAPublishedPostIsApprovedThenDeletedOnTheBlog) {
         uint8_t Kind;
         int16_t Requested, Done, Failed;
         const char* Approved;
-    } changes[] = {{1, 62, 60, 61, "1"}, {2, 72, 70, 71, "0"}};
+        int16_t Stored;
+    } changes[] = {{1, 62, 60, 61, "1", kCommentApproved}, {2, 72, 70, 71, "0", kCommentPending}};
     for (const auto& change : changes) {
         SCOPED_TRACE(int(change.Kind));
         codes.clear();
+        told.clear();
         dmRoTaskManager()->SetCommentStatus(kComment, postRow, commentId,
                                             QStringLiteral("Nice & tasty"), blogId_, change.Kind);
         ASSERT_TRUE(ProcessEventsUntil([&] { return ended(change.Done, change.Failed); },
@@ -952,6 +995,9 @@ TEST_F(ProgramPublish, ACommentOnAPublishedPostIsApprovedThenDeletedOnTheBlog) {
             << "the status change never ended";
         EXPECT_EQ(codes, (QList<int16_t>{change.Requested, change.Done}));
         EXPECT_EQ(approved(), QString::fromLatin1(change.Approved));
+        // The store follows the blog, and the views hear it once.
+        EXPECT_EQ(StoredCommentStatus(kComment), change.Stored);
+        EXPECT_EQ(told, QList<uint8_t>{change.Kind});
     }
 
     // Delete: requested 92, done 90; WordPress keeps it in its trash.
@@ -961,6 +1007,7 @@ TEST_F(ProgramPublish, ACommentOnAPublishedPostIsApprovedThenDeletedOnTheBlog) {
     ASSERT_TRUE(ProcessEventsUntil([&] { return ended(90, 91); }, std::chrono::seconds(60)))
         << "the deletion never ended";
     EXPECT_EQ(codes, (QList<int16_t>{92, 90}));
+    EXPECT_EQ(StoredCommentStatus(kComment), -1) << "the store keeps the deleted comment";
     const QString after = approved();
     EXPECT_TRUE(after == QStringLiteral("trash") || after.isEmpty()) << after.toStdString();
 }
