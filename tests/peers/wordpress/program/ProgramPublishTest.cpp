@@ -1008,6 +1008,7 @@ TEST_F(ProgramPublish, ACommentOnAPublishedPostIsApprovedThenDeletedOnTheBlog) {
         << "the deletion never ended";
     EXPECT_EQ(codes, (QList<int16_t>{92, 90}));
     EXPECT_EQ(StoredCommentStatus(kComment), -1) << "the store keeps the deleted comment";
+    EXPECT_EQ(JobCount(), 0) << "a done comment job keeps its row\n" << Jobs();
     const QString after = approved();
     EXPECT_TRUE(after == QStringLiteral("trash") || after.isEmpty()) << after.toStdString();
 }
