@@ -178,6 +178,19 @@ struct TControlsOff {
 
 }  // namespace
 
+namespace {
+
+TframMyArticle::TOutboxFrameFactory& OutboxFrameFactory() {
+    static TframMyArticle::TOutboxFrameFactory factory;
+    return factory;
+}
+
+}  // namespace
+
+void TframMyArticle::SetOutboxFrameFactory(TOutboxFrameFactory Factory) {
+    OutboxFrameFactory() = std::move(Factory);
+}
+
 TframMyArticle::TframMyArticle(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("framMyArticle"));
     auto* layout = new QVBoxLayout(this);
@@ -235,11 +248,16 @@ TframMyArticle::TframMyArticle(QWidget* parent) : QWidget(parent) {
     };
     pageControl_->addWidget(comments_);
 
-    // The job list of the outbox is its own frame; its page stays empty
-    // until the host puts one there.
+    // The job list of the outbox is its own frame, made by its owner.
     outbox_ = new QWidget(pageControl_);
     outbox_->setObjectName(QStringLiteral("framTaskManager"));
     pageControl_->addWidget(outbox_);
+    if (const TOutboxFrameFactory& factory = OutboxFrameFactory())
+        if (QWidget* jobs = factory(outbox_)) {
+            auto* outboxLayout = new QVBoxLayout(outbox_);
+            outboxLayout->setContentsMargins(0, 0, 0, 0);
+            outboxLayout->addWidget(jobs);
+        }
 
     blogPost_ = std::make_unique<TdmBlogPost>();
     pagesModel_ = std::make_unique<TDataSetTreeModel>(

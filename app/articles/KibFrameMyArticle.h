@@ -46,6 +46,12 @@ public:
     explicit TframMyArticle(QWidget* parent = nullptr);
     ~TframMyArticle() override;
 
+    // The job grid of the outbox page comes from the job list's owner, which
+    // this pane does not link: made into the page (nil leaves it empty).
+    using TOutboxFrameFactory = std::function<QWidget*(QWidget* Page)>;
+    static void SetOutboxFrameFactory(TOutboxFrameFactory Factory);
+    [[nodiscard]] QWidget* OutboxPage() const { return outbox_; }
+
     void ShowView(uint8_t ViewKind, const QString& Name, TDateTime Date, int32_t SubKind,
                   int32_t Id);
     [[nodiscard]] int GetCount() const;

@@ -1,8 +1,13 @@
 #include "JebLibTypes.h"
 #include "KibBlogPostMaintenance.h"
+#include "KibDataRoTaskTaskMaintenance.h"
+#include "KibDataTavrickDB.h"
 #include "KibRoTaskBlogList.h"
 #include "KibRoTaskManager.h"
 #include "KibRoTaskManager_p.h"
+#include "LannixBlogPostIntf.h"
+
+#include <memory>
 
 namespace {
 
@@ -52,11 +57,93 @@ void NotifyTaskStatus(int32_t commentId, int16_t code) {
     dmBlogPostMaintenance().NotifyCommentTaskStatusChanged(commentId, code);
 }
 
+// The blog made the change: the store follows, and its step tells the
+// views. A store that refuses (no such comment row, no store open) leaves
+// the blog's change standing: the refusal is logged and the views are told
+// what the blog now holds.
+template <class Step, class Tell>
+void StoreCommentChange(int32_t commentId, const char* what, Step step, Tell tell) {
+    try {
+        step(dmBlogPostMaintenance());
+        return;
+    } catch (const std::exception& e) {
+        qCWarning(lcTasks, "Comment %d: the %s is on the blog but not in the store: %s", commentId,
+                  what, e.what());
+    }
+    tell(dmBlogPostMaintenance());
+}
+
+// A comment job's description: its text, cut after 100 characters.
+QString CommentDescription(const QString& text) {
+    constexpr qsizetype kMaximum = 100;
+    return text.size() > kMaximum ? text.left(kMaximum) + QStringLiteral("...") : text;
+}
+
 }  // namespace
 
+void TdmRoTaskManager::PrepareTaskInfo(int32_t CommentId, int32_t PostId, const QString& CommentKey,
+                                       const QString& Text, int32_t BlogId, uint16_t TaskType,
+                                       TKibRoTaskTaskInfoRec& Job) {
+    Job = TKibRoTaskTaskInfoRec{};
+    Job.TaskType = TaskType;
+    Job.ReferenceID = CommentId;
+    // The article of the comment's post, from the store's post row.
+    IPtr<ILannixBlogPost> posts;
+    if (IPtr<ILannix>& root = LannixRoot())
+        root->GetBlogPost(posts.put());
+    if (posts && PostId != 0) {
+        TVeyImportPostInfoRec post;
+        TJovExecResultRec result;
+        posts->GetImportPostInfo(PostId, post, result);
+        if (result.Result == 0)
+            Job.SourceID = post.ArticleId;
+    }
+    Job.TargetID = BlogId;
+    Job.TargetName = NodeName(BlogId);
+    Job.Description = CommentDescription(Text);
+    Job.StartTime = Now();
+    Job.Status = kKibJobInProgress;
+    auto data = std::make_unique<TKibRoTaskBlogPostCommentDataInfo>();
+    data->ServerCommentId = CommentKey;
+    data->DBBlogListId = BlogId;
+    Job.SpecializeData = data.release();
+}
+
+void TdmRoTaskManager::AddCommentJob(TKibRoTaskTaskInfoRec& Job, int32_t TaskId) {
+    std::unique_ptr<TKibRoTaskSpecializeDataInfo> data(Job.SpecializeData);
+    Job.SpecializeData = nullptr;
+    if (!taskList_ || TaskId <= 0)
+        return;
+    Job.SubSystemTaskId = TaskId;
+    Job.SpecializeData = data.release();  // the list owns it from here on
+    taskList_->AddTask(Job);
+}
+
+void TdmRoTaskManager::SettleCommentJob(int32_t TaskId, uint16_t TaskType, uint8_t Status,
+                                        const QString& Text) {
+    if (!taskList_)
+        return;
+    try {
+        int32_t reference = 0;
+        if (Status == kKibJobFail) {
+            (void)taskList_->SetTaskStatusByTaskId(TaskId, TaskType, Text, reference, Status);
+        } else if (Status == kKibJobAborted) {
+            (void)taskList_->RemoveTaskByTaskId(TaskId, TaskType, false, reference);
+        } else {
+            TKibRoTaskTaskInfoRec job;
+            (void)taskList_->FindTaskByTaskId(TaskId, TaskType, job);
+            if (!taskList_->DeleteTask(job.JobID, true))
+                throw Exception(QStringLiteral("Unable to delete task from outbox!"));
+        }
+    } catch (const std::exception& e) {
+        // A request made before the job list was there has no row.
+        qCWarning(lcTasks, "Comment task %d: %s", TaskId, e.what());
+    }
+}
+
 int32_t TdmRoTaskManager::SetCommentStatus(int32_t CommentId, int32_t PostPropertyId,
-                                           const QString& ServerCommentId, const QString&, int32_t,
-                                           uint8_t Kind) {
+                                           const QString& ServerCommentId, const QString& Text,
+                                           int32_t BlogId, uint8_t Kind) {
     TCommentJobCodes codes;
     if (!StatusCodes(Kind, codes))
         throw Exception(QStringLiteral("Unknown comment status: %1").arg(Kind));
@@ -75,14 +162,19 @@ int32_t TdmRoTaskManager::SetCommentStatus(int32_t CommentId, int32_t PostProper
     request.Value = Kind;
     request.Comment.ID = ServerCommentId;
     request.Comment.Status = Kind;
+    TKibRoTaskTaskInfoRec job;
+    PrepareTaskInfo(CommentId, PostPropertyId, ServerCommentId, Text, BlogId,
+                    static_cast<uint16_t>(codes.JobType), job);
     NotifyTaskStatus(CommentId, codes.Requested);
     const int32_t taskId = state_->BlogManager->EditComment(request);
     state_->CommentTasks[{codes.JobType, CommentId}] = taskId;
+    AddCommentJob(job, taskId);
     return taskId;
 }
 
 int32_t TdmRoTaskManager::DeleteComment(int32_t CommentId, int32_t PostPropertyId,
-                                        const QString& ServerCommentId, const QString&, int32_t) {
+                                        const QString& ServerCommentId, const QString& Text,
+                                        int32_t BlogId) {
     if (!state_->BlogManager) {
         qCWarning(lcTasks, "Comment %d: no blog manager for the deletion", CommentId);
         NotifyTaskStatus(CommentId, kDeleteCodes.Failed);
@@ -91,9 +183,13 @@ int32_t TdmRoTaskManager::DeleteComment(int32_t CommentId, int32_t PostPropertyI
     TKibDeleteCommentInfoRec request;
     request.BlogID = PostPropertyId;  // as for a status change
     request.CommentKey = ServerCommentId;
+    TKibRoTaskTaskInfoRec job;
+    PrepareTaskInfo(CommentId, PostPropertyId, ServerCommentId, Text, BlogId,
+                    static_cast<uint16_t>(kDeleteCodes.JobType), job);
     NotifyTaskStatus(CommentId, kDeleteCodes.Requested);
     const int32_t taskId = state_->BlogManager->DeleteComment(request);
     state_->CommentTasks[{kDeleteCodes.JobType, CommentId}] = taskId;
+    AddCommentJob(job, taskId);
     return taskId;
 }
 
@@ -132,6 +228,7 @@ bool TdmRoTaskManager::RemoveTasksOfReference(int TaskType, int32_t ReferenceId,
     state_->CommentTasks.erase(it);
     if (state_->BlogManager)
         (void)state_->BlogManager->CancelTask(taskId, false);
+    SettleCommentJob(taskId, static_cast<uint16_t>(TaskType), kKibJobAborted, {});
     NotifyTaskStatus(ReferenceId, kCommentJobCancelled);
     return true;
 }
@@ -148,10 +245,20 @@ void TdmRoTaskManager::DoEditCommentStatusComplete(WPARAM record) {
         const int32_t commentId = it->first.second;
         state_->CommentTasks.erase(it);
         if (r.Header.Status.Success) {
-            dmBlogPostMaintenance().NotifyCommentStatusChanged(commentId, status);
+            StoreCommentChange(
+                commentId, "status change",
+                [&](TdmBlogPostMaintenance& posts) { posts.SetCommentStatus(commentId, status); },
+                [&](TdmBlogPostMaintenance& posts) {
+                    posts.NotifyCommentStatusChanged(commentId, status);
+                });
+            SettleCommentJob(r.Header.TaskID, static_cast<uint16_t>(codes.JobType), kKibJobSuccess,
+                             {});
             NotifyTaskStatus(commentId, codes.Succeeded);
         } else {
             const bool cancelled = r.Header.Status.ErrorCode == VeyErrorCodeAborted;
+            SettleCommentJob(r.Header.TaskID, static_cast<uint16_t>(codes.JobType),
+                             cancelled ? kKibJobAborted : kKibJobFail,
+                             r.Header.Status.ErrorMessage);
             NotifyTaskStatus(commentId, cancelled ? kCommentJobCancelled : codes.Failed);
         }
         return;
@@ -168,11 +275,18 @@ void TdmRoTaskManager::DoDeleteCommentComplete(WPARAM record) {
     }
     const int32_t commentId = it->first.second;
     state_->CommentTasks.erase(it);
+    const auto type = static_cast<uint16_t>(kDeleteCodes.JobType);
     if (r.Header.Status.Success) {
+        SettleCommentJob(r.Header.TaskID, type, kKibJobSuccess, {});
         NotifyTaskStatus(commentId, kDeleteCodes.Succeeded);
-        dmBlogPostMaintenance().NotifyCommentDeleted(commentId);
+        StoreCommentChange(
+            commentId, "deletion",
+            [&](TdmBlogPostMaintenance& posts) { posts.DeleteComment(commentId); },
+            [&](TdmBlogPostMaintenance& posts) { posts.NotifyCommentDeleted(commentId); });
     } else {
         const bool cancelled = r.Header.Status.ErrorCode == VeyErrorCodeAborted;
+        SettleCommentJob(r.Header.TaskID, type, cancelled ? kKibJobAborted : kKibJobFail,
+                         r.Header.Status.ErrorMessage);
         NotifyTaskStatus(commentId, cancelled ? kCommentJobCancelled : kDeleteCodes.Failed);
     }
 }

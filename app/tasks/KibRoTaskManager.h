@@ -496,6 +496,11 @@ public:
                              uint8_t Kind) override;
     int32_t DeleteComment(int32_t CommentId, int32_t PostPropertyId, const QString& ServerCommentId,
                           const QString& Text, int32_t BlogId) override;
+    // The job row of a comment request (type 106 to 108, or 110 for a
+    // deletion); its task id is set once the request is submitted.
+    void PrepareTaskInfo(int32_t CommentId, int32_t PostId, const QString& CommentKey,
+                         const QString& Text, int32_t BlogId, uint16_t TaskType,
+                         TKibRoTaskTaskInfoRec& Job);
     [[nodiscard]] bool BlogSupportsFeature(int32_t BlogId) override;
     void CancelTaskOfReference(int TaskType, int32_t ReferenceId, const QString& Text) override;
     bool RemoveTasksOfReference(int TaskType, int32_t ReferenceId, bool Unschedule) override;
@@ -767,9 +772,15 @@ private:
         int32_t BlogId = 0;
         int32_t TaskId = 0;
         uint16_t TaskType = 0;
+        QString PublishKey;
+        bool SeekPublished = false;  // sent before: the blog may have made the post
     };
     // Raises when the blog library is not there.
     void SubmitPublish(const std::vector<TPublishEntry>& Entries);
+    // A comment job's row once its request is submitted, and its end:
+    // success removes it, a failure keeps it with status 2, a cancel removes.
+    void AddCommentJob(TKibRoTaskTaskInfoRec& Job, int32_t TaskId);
+    void SettleCommentJob(int32_t TaskId, uint16_t TaskType, uint8_t Status, const QString& Text);
     std::unique_ptr<TdmRoTaskTaskMaintenance> taskList_;
 
     // --- status import, publication completions, photos and post imports

@@ -67,6 +67,8 @@ void TdmRoTaskManager::SubmitPublish(const std::vector<TPublishEntry>& Entries) 
         blog.BlogID = entry.BlogId;
         blog.JobID = entry.TaskId;
         blog.JobType = static_cast<int16_t>(entry.TaskType);
+        blog.PublishKey = entry.PublishKey;
+        blog.SeekPublished = entry.SeekPublished ? 1 : 0;
         request.Tasks.last().Blogs.append(blog);
     }
     (void)state_->BlogManager->PublishPost(request);

@@ -244,9 +244,11 @@ void TdmRoTaskManager::UIPublishPost(const TVeyNMPublishBlogToRec& Order, bool N
                 // that the blog can be asked whether it made the post.
                 const auto* before =
                     dynamic_cast<const TKibRoTaskPublishBlogPostDataInfo*>(known.SpecializeData);
-                if (auto* now = dynamic_cast<TKibRoTaskPublishBlogPostDataInfo*>(data.get());
-                    existed && before && now && !before->PublishKey.isEmpty())
+                auto* now = dynamic_cast<TKibRoTaskPublishBlogPostDataInfo*>(data.get());
+                const bool resent = existed && before && now && !before->PublishKey.isEmpty();
+                if (resent)
                     now->PublishKey = before->PublishKey;
+                const QString key = now ? now->PublishKey : QString();
                 // The list owns the data object from here on.
                 job.SpecializeData = data.release();
                 taskList_->AddTask(job);
@@ -256,8 +258,8 @@ void TdmRoTaskManager::UIPublishPost(const TVeyNMPublishBlogToRec& Order, bool N
                     ++scheduled;
                     continue;
                 }
-                entries.push_back(
-                    {article.ArticleId, target.BlogId, job.SubSystemTaskId, job.TaskType});
+                entries.push_back({article.ArticleId, target.BlogId, job.SubSystemTaskId,
+                                   job.TaskType, key, resent});
             }
         }
         for (const TPublishEntry& entry : entries) {

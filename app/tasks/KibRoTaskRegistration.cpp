@@ -4,6 +4,8 @@
 #include "KibDataOptions.h"
 #include "KibDataRoTaskTaskMaintenance.h"
 #include "KibDataTavrickDB.h"
+#include "KibFrameMyArticle.h"
+#include "KibFrameTaskManager.h"
 #include "KibProgram.h"
 #include "KibRoTaskManager.h"
 #include "KibWizardProxySetup.h"
@@ -18,6 +20,7 @@ void Unhook() {
     SetTaskManagerTokenReceiver({});
     SetUseTimeZoneReceiver({});
     SetKibProxySettingsChangedHook({});
+    TframMyArticle::SetOutboxFrameFactory({});
     if (TJebGlimmora* controller = JebGlimmora()) {
         controller->Hooks.StartNetworkTasks = nullptr;
         controller->Hooks.StopNetworkTasks = nullptr;
@@ -27,6 +30,12 @@ void Unhook() {
 }
 
 void Hook() {
+    TframMyArticle::SetOutboxFrameFactory([](QWidget* page) -> QWidget* {
+        TdmRoTaskManager* module = dmRoTaskManager();
+        if (!module || !module->TaskList())
+            return nullptr;
+        return new TframTaskManager(page, module->TaskList());
+    });
     TKibBlogTaskController::THooks& publishing = TKibBlogTaskController::Hooks();
     publishing.DeletePosts = [](int32_t articleId, int32_t blogId) {
         if (dmRoTaskManager())

@@ -46,6 +46,11 @@ struct TKibPostBlogListInfoRec {
     TKibBlogSignatureRec Signature;
     int32_t JobID = 0;    // the host's job id of this article on this blog
     int16_t JobType = 0;  // the host's job type of this publish
+    // The host's mark of a new post, sent with it as a custom field; with
+    // SeekPublished 1 the blog's recent posts are searched for it first, so
+    // that a post made before the host stopped is not made twice.
+    QString PublishKey;
+    uint8_t SeekPublished = 0;
 };
 using TKibPostBlogListInfoArray = QList<TKibPostBlogListInfoRec>;
 

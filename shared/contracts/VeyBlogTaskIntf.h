@@ -220,6 +220,8 @@ struct TVeyPostPropertyRec {
     QString PostPassword;
     int32_t HostValue1 = 0;
     int32_t HostValue2 = 0;
+    QString PublishKey;         // the host's mark of a new post
+    uint8_t SeekPublished = 0;  // 1: a post with the mark may exist already
 };
 
 struct TVeyTaskNewPostInfoRec : TVeyTaskRequestRec {

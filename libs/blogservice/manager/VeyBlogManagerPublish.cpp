@@ -121,6 +121,8 @@ void TVeyBlogManagerQueue::StartPostPublish(const TKibPostPublishRec& request,
     step.Blog.BlogID = request.Blog.BlogID;
     step.Signature = request.Blog.Signature;
     step.HasSignature = request.Blog.HasSignature;
+    step.Property.PublishKey = request.Blog.PublishKey;
+    step.Property.SeekPublished = request.Blog.SeekPublished;
     step.Post.Article.ArticleID = request.ArticleID;
     const int32_t taskID = step.Header.TaskID;
     Trace(taskID, QStringLiteral("BlogMangerQueue 2132 TaskID: %1").arg(step.Header.ReferenceID));

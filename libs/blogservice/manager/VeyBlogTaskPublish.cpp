@@ -80,6 +80,34 @@ void FillCommon(const TVeyTaskNewPostInfoRec& request, Info& info) {
     }
 }
 
+// The custom field that carries the host's mark of a new post.
+const QString kPublishKeyField = QStringLiteral("tarnwick_publish_key");
+
+// A recent post of the blog that carries the mark: one the blog made before
+// the program stopped and never heard of.
+bool FindMarkedPost(IVeyBlogApiMapper& mapper, uint8_t pageFlag, const QString& blogId,
+                    const QString& key, TVeyUINewPostResultRec& found) {
+    TVeyUIGetRecentPostsInfoRec recent;
+    recent.BlogId = blogId;
+    // A post is dated by its article, so the one sought may sort behind
+    // newer-dated ones: the search reaches well past the latest few.
+    recent.Count = 100;
+    TVeyUIGetRecentPostsResultRec posts;
+    mapper.GetRecentPosts(recent, pageFlag, posts, 0);
+    if (!posts.Status.Success)
+        return false;
+    for (const TVeyUIGetRecentPostItemResultRec& post : posts.Items)
+        for (const TJebWPCustomFieldRec& field : post.CustomFields)
+            if (field.Key == kPublishKeyField && field.Value == key) {
+                found.Status.Success = true;
+                found.PostId = post.PostId;
+                found.Permalink = post.Permalink;
+                found.DatePublished = post.DateCreated;
+                return true;
+            }
+    return false;
+}
+
 QString PingMessage(const TVeyExecutionStatusRec& status, const QString& message) {
     if (!message.isEmpty() || status.Success)
         return message;
@@ -300,10 +328,19 @@ void TVeyBlogTask::SetNewPost(const TVeyTaskNewPostInfoRec& request) {
                 }
             }
             const TDateTime date = info.DateCreated == NoDateTime ? Now() : info.DateCreated;
-            Trace(taskID, QStringLiteral("BlogTaskClass 3503 CallNewPost Before"));
+            const QString& key = request.Property.PublishKey;
+            if (!key.isEmpty())
+                info.CustomFields.append({QString(), kPublishKeyField, key});
             TVeyUINewPostResultRec result;
-            mapper.NewPost(info, pageFlag_, result, 0);
-            Trace(taskID, QStringLiteral("BlogTaskClass 3504 CallNewPost End"));
+            if (key.isEmpty() || request.Property.SeekPublished != 1 ||
+                !FindMarkedPost(mapper, pageFlag_, info.BlogId, key, result)) {
+                Trace(taskID, QStringLiteral("BlogTaskClass 3503 CallNewPost Before"));
+                mapper.NewPost(info, pageFlag_, result, 0);
+                Trace(taskID, QStringLiteral("BlogTaskClass 3504 CallNewPost End"));
+            } else {
+                Trace(taskID, QStringLiteral("NewPost: the blog has the post already: %1")
+                                  .arg(result.PostId));
+            }
             record.Header.Status = result.Status;
             TakeStatus(result.Status);
             if (!result.Status.Success)

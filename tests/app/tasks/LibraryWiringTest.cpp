@@ -1,6 +1,7 @@
 #include "FakeBlogManager.h"
 #include "FakeRuleManager.h"
 #include "KibBlogPostMaintenance.h"
+#include "KibDataRoTaskTaskMaintenance.h"
 #include "KibLibraryLoader.h"
 #include "KibRoTaskManager.h"
 #include "KibRoTaskManager_p.h"
@@ -274,6 +275,64 @@ TEST_F(CommentTaskTest, CancelAndRemoveGoThroughTheBlogManager) {
     EXPECT_EQ(heard_, (THeard{{7, 92}, {7, 0}}));
     EXPECT_TRUE(deleted_.empty());
     EXPECT_THROW((void)module_->RemoveTasksOfReference(kJobTypeDeleteComment, 7, true), Exception);
+}
+
+// A comment request is a job of the list from its request to its end.
+TEST_F(CommentTaskTest, ACommentRequestKeepsAJobRowUntilItEnds) {
+    const QString hundred(100, QLatin1Char('x'));
+    const struct {
+        const char* Name;
+        bool Delete;
+        bool Success;
+        uint8_t Code;
+        QString Text;
+        QString Description;
+        bool Kept;  // with status 2
+    } rows[] = {
+        {"deleted", true, true, 0, QStringLiteral("Nice"), QStringLiteral("Nice"), false},
+        {"deletion refused", true, false, 9, hundred, hundred, true},
+        {"deletion cancelled", true, false, VeyErrorCodeAborted, hundred + QLatin1Char('y'),
+         hundred + QStringLiteral("..."), false},
+        {"approved", false, true, 0, QStringLiteral("Nice"), QStringLiteral("Nice"), false},
+        {"approval refused", false, false, 9, QStringLiteral("Nice"), QStringLiteral("Nice"), true},
+    };
+    TdmRoTaskTaskMaintenance& list = *module_->TaskList();
+    int32_t comment = 40;
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.Name);
+        ++comment;
+        const uint16_t type = row.Delete ? 110 : 106;
+        const int32_t taskId =
+            row.Delete
+                ? module_->DeleteComment(comment, 3, QStringLiteral("c-9"), row.Text, 12)
+                : module_->SetCommentStatus(comment, 3, QStringLiteral("c-9"), row.Text, 12, 1);
+        TKibRoTaskTaskInfoRec job;
+        ASSERT_TRUE(list.FindTaskByTaskId(taskId, type, job));
+        EXPECT_EQ(job.ReferenceID, comment);
+        EXPECT_EQ(job.TargetID, 12);
+        EXPECT_EQ(job.Status, kKibJobInProgress);
+        EXPECT_EQ(job.Description, row.Description);
+        const auto* data =
+            dynamic_cast<const TKibRoTaskBlogPostCommentDataInfo*>(job.SpecializeData);
+        ASSERT_NE(data, nullptr);
+        EXPECT_EQ(data->ServerCommentId, QStringLiteral("c-9"));
+        EXPECT_EQ(data->DBBlogListId, 12);
+        if (row.Delete)
+            CompleteDelete(taskId, row.Success, row.Code);
+        else
+            CompleteEdit(taskId, row.Success, row.Code);
+        int32_t task = 0;
+        EXPECT_EQ(list.FindTaskOfReference(comment, type, task, job), row.Kept);
+        if (row.Kept) {
+            EXPECT_EQ(job.Status, kKibJobFail);
+        }
+    }
+    // Removed by the views: the row goes with it.
+    const int32_t taskId = module_->DeleteComment(60, 3, QStringLiteral("c-9"), {}, 12);
+    EXPECT_TRUE(module_->RemoveTasksOfReference(110, 60, true));
+    TKibRoTaskTaskInfoRec job;
+    int32_t task = 0;
+    EXPECT_FALSE(list.FindTaskOfReference(60, 110, task, job)) << taskId;
 }
 
 TEST_F(CommentTaskTest, WithoutABlogManagerTheRequestFailsVisibly) {

@@ -167,12 +167,26 @@ TEST_F(PublishFlowTest, AnOrderRunsItsFirstArticleNowAndSchedulesTheOthersByTheI
     ASSERT_EQ(alerts.size(), 1u);
     EXPECT_EQ(alerts[0].AlertKind, 25);
     EXPECT_EQ(alerts[0].ScheduledBatch.Count, 2);
+    EXPECT_EQ(BuildAlertContent(alerts[0]).Message,
+              QStringLiteral("2 blog publishing scheduled successfully."));
+    // A first send carries the post's mark and looks for nothing.
+    const TKibPostBlogListInfoRec& first = blog_->Publishes[0].Tasks[0].Blogs[0];
+    EXPECT_FALSE(first.PublishKey.isEmpty());
+    EXPECT_EQ(first.SeekPublished, 0);
 
-    // The second one comes due once; its start goes as a publish of its own.
+    // The second one comes due once; its start goes as a publish of its own,
+    // with the mark it was given when scheduled, sought on the blog first.
     clock_ = jobs[2].StartTime + 1.0 / 1440;
     scheduler_->Check();
     ASSERT_EQ(blog_->Publishes.size(), 2u);
     EXPECT_EQ(blog_->Publishes[1].Tasks[0].ArticleID, 2);
+    const TKibPostBlogListInfoRec& due = blog_->Publishes[1].Tasks[0].Blogs[0];
+    const auto* scheduled =
+        dynamic_cast<const TKibRoTaskPublishBlogPostDataInfo*>(jobs[2].SpecializeData);
+    ASSERT_NE(scheduled, nullptr);
+    EXPECT_EQ(due.PublishKey, scheduled->PublishKey);
+    EXPECT_NE(due.PublishKey, first.PublishKey);
+    EXPECT_EQ(due.SeekPublished, 1);
     jobs = Jobs();
     EXPECT_EQ(jobs[2].Status, kKibJobInProgress);
     EXPECT_EQ(blog_->Publishes[1].Tasks[0].Blogs[0].JobID, jobs[2].SubSystemTaskId);

@@ -20,6 +20,7 @@
 #include "KibDataTavrickDB.h"
 #include "KibDlgSetScheduleTime.h"
 #include "KibDummyMain.h"
+#include "KibFormMain.h"
 #include "KibFrameSelectBlogListTree.h"
 #include "KibFrameTaskManager.h"
 #include "KibHelpWindows.h"
@@ -47,7 +48,11 @@
 #include <QDir>
 #include <QLineEdit>
 #include <QPointer>
+#include <QProcess>
+#include <QProcessEnvironment>
 #include <QPushButton>
+#include <QStackedWidget>
+#include <QTableView>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
@@ -60,6 +65,7 @@
 #include <atomic>
 #include <cstdio>
 #include <functional>
+#include <map>
 #include <memory>
 #include <mutex>
 
@@ -92,11 +98,21 @@ void BecomeFreshUser(const QString& home) {
         qunsetenv(name);
 }
 
+// A home that outlives this process: the runs of the program that is killed
+// and started again share it (and the store in it).
+const char* const kHomeVariable = "TARNWICK_PROGRAM_HOME";
+// The killed program's runs: the base of its titles, the forwarder's port,
+// and for the next run the forwarded blog and the scheduled time.
+const char* const kKillTitles = "TARNWICK_KILL_TITLES";
+const char* const kKillPort = "TARNWICK_KILL_PORT";
+const char* const kKillBlog = "TARNWICK_KILL_BLOG";
+const char* const kKillAt = "TARNWICK_KILL_AT";
+
 // The program, started once for the whole test process as main() starts it.
 class TProgramEnvironment : public ::testing::Environment {
 public:
     void SetUp() override {
-        BecomeFreshUser(home_.path());
+        BecomeFreshUser(Home());
         TKibScheduler::SetDefaultClock(&ProgramClock);
         TKibApplication::PrepareAttributes();
         app_ = std::make_unique<TKibApplication>(argc_, argv_);
@@ -129,7 +145,10 @@ public:
         TKibScheduler::SetDefaultClock({});
     }
     static bool Started() { return started_; }
-    static QString Home() { return home_.path(); }
+    static QString Home() {
+        return qEnvironmentVariableIsSet(kHomeVariable) ? qEnvironmentVariable(kHomeVariable)
+                                                        : home_.path();
+    }
 
 private:
     static inline QTemporaryDir home_;
@@ -221,6 +240,99 @@ private:
     QByteArray received_;
 };
 
+// A blog endpoint of ours in front of the peer: it passes every call on and
+// hands back the peer's answer, except, while it holds, the answer to a new
+// post: the peer has made the post, the caller never hears of it.
+class TForwardServer {
+public:
+    TForwardServer(QString host, int port) : host_(std::move(host)), port_(port) {
+        QObject::connect(&server_, &QTcpServer::newConnection, &server_, [this] {
+            while (QTcpSocket* socket = server_.nextPendingConnection()) {
+                auto request = std::make_shared<QByteArray>();
+                QObject::connect(socket, &QTcpSocket::readyRead, socket, [this, socket, request] {
+                    *request += socket->readAll();
+                    if (Complete(*request)) {
+                        Forward(socket, *request);
+                        request->clear();
+                    }
+                });
+            }
+        });
+        (void)server_.listen(QHostAddress::LocalHost, 0);
+    }
+    TForwardServer(const TForwardServer&) = delete;
+    TForwardServer& operator=(const TForwardServer&) = delete;
+    ~TForwardServer() { DropHeld(); }
+
+    [[nodiscard]] bool Listening() const { return server_.isListening(); }
+    [[nodiscard]] int Port() const { return server_.serverPort(); }
+    [[nodiscard]] int HeldCount() const { return held_.size(); }
+    void SetHolding(bool hold) { holding_ = hold; }
+    // The held callers get no answer: their connections just close.
+    void DropHeld() {
+        for (const QPointer<QTcpSocket>& socket : std::as_const(held_))
+            if (socket)
+                socket->abort();
+        held_.clear();
+    }
+
+private:
+    // The whole request is in: its headers and as many bytes as they announce.
+    static bool Complete(const QByteArray& request) {
+        const qsizetype end = request.indexOf("\r\n\r\n");
+        if (end < 0)
+            return false;
+        qsizetype length = 0;
+        for (const QByteArray& line : request.left(end).split('\n'))
+            if (line.toLower().startsWith("content-length:"))
+                length = line.mid(15).trimmed().toLongLong();
+        return request.size() >= end + 4 + length;
+    }
+
+    void Forward(QTcpSocket* client, const QByteArray& request) {
+        // One call per connection to the peer, which closes after its answer.
+        const qsizetype end = request.indexOf("\r\n\r\n");
+        QByteArray head;
+        for (QByteArray line : request.left(end).split('\n')) {
+            line = line.trimmed();
+            const QByteArray lower = line.toLower();
+            if (lower.startsWith("connection:") || lower.startsWith("keep-alive:"))
+                continue;
+            if (lower.startsWith("host:"))
+                line = "Host: " + host_.toLatin1() + ':' + QByteArray::number(port_);
+            head += line + "\r\n";
+        }
+        const QByteArray forwarded = head + "Connection: close\r\n\r\n" + request.mid(end + 4);
+        const bool newPost = request.contains("newPost</methodName>");
+        auto* upstream = new QTcpSocket(client);
+        auto answer = std::make_shared<QByteArray>();
+        QObject::connect(upstream, &QTcpSocket::connected, upstream,
+                         [upstream, forwarded] { upstream->write(forwarded); });
+        QObject::connect(upstream, &QTcpSocket::readyRead, upstream,
+                         [upstream, answer] { *answer += upstream->readAll(); });
+        QObject::connect(upstream, &QTcpSocket::disconnected, client,
+                         [this, upstream, client = QPointer<QTcpSocket>(client), answer, newPost] {
+                             *answer += upstream->readAll();
+                             upstream->deleteLater();
+                             if (!client)
+                                 return;
+                             if (newPost && holding_) {
+                                 held_ << client;
+                                 return;
+                             }
+                             client->write(*answer);
+                             client->disconnectFromHost();
+                         });
+        upstream->connectToHost(host_, static_cast<quint16>(port_));
+    }
+
+    QTcpServer server_;
+    QString host_;
+    int port_ = 0;
+    bool holding_ = true;
+    QList<QPointer<QTcpSocket>> held_;
+};
+
 // The statuses the job list reports for its jobs, with the error kind of
 // each report.
 class TJobTrace {
@@ -296,7 +408,9 @@ protected:
         if (!TProgramEnvironment::Started())
             return;
         peer_ = LoadWordPressPeer();
-        // Once per process: the store keeps it.
+        // Once per store: the next run of a killed program finds it there.
+        if (qEnvironmentVariableIsSet(kKillBlog))
+            blogId_ = qEnvironmentVariableIntValue(kKillBlog);
         if (peer_.IsValid() && blogId_ == 0)
             blogId_ = StoreAccount(peer_.Value("WP_HOST"), peer_.Value("WP_PORT").toInt(),
                                    peer_.Value("WP_USER"));
@@ -535,6 +649,41 @@ protected:
         return count;
     }
 
+    // A held comment of the post row in the store, as an import stores it;
+    // its row id.
+    int32_t StoreComment(int32_t postRow, const QString& serverId) {
+        TFbConnection& connection = dmTavrickDB()->Connection();
+        TFbQuery insert(connection);
+        insert.SetSQL(QStringLiteral(
+            "insert into JEB_VKD_POST_COMMENT (CVKDPCM_COMMENT_ID, CVKDPCM_COMMENT_ID_HASH, "
+            "CVKDPCM_COMMENT_PID_HASH, CVKDPCM_CONTENT, CVKDPCM_STATUS, CVKDPCM_CVKDPP_ID, "
+            "CVKDPCM_CVKDBL_ID) values (:SERVER_ID, :SERVER_ID, '', 'Nice & tasty', :STATUS, "
+            ":POST_ROW, :BLOG)"));
+        insert.SetParam(QStringLiteral("SERVER_ID"), serverId);
+        insert.SetParam(QStringLiteral("STATUS"), kCommentPending);
+        insert.SetParam(QStringLiteral("POST_ROW"), postRow);
+        insert.SetParam(QStringLiteral("BLOG"), blogId_);
+        insert.Execute();
+        TFbQuery id(connection);
+        id.SetSQL(QStringLiteral("select max(CVKDPCM_ID) from JEB_VKD_POST_COMMENT"));
+        id.Open();
+        const int32_t row = id.Field(0).toInt();
+        connection.Transaction().CommitRetaining();
+        return row;
+    }
+    // The stored status of a comment row; -1 when the row is gone.
+    static int StoredCommentStatus(int32_t row) {
+        TFbQuery q(dmTavrickDB()->Connection());
+        q.SetSQL(
+            QStringLiteral("select CVKDPCM_STATUS from JEB_VKD_POST_COMMENT where "
+                           "CVKDPCM_ID = :ID"));
+        q.SetParam(QStringLiteral("ID"), row);
+        q.Open();
+        const int status = q.Eof() ? -1 : q.Field(0).toInt();
+        dmTavrickDB()->Connection().Transaction().CommitRetaining();
+        return status;
+    }
+
     static int JobCount() { return dmRoTaskManager()->TaskList()->cdsTaskList.RecordCount(); }
 
     static bool AnyJobFailed() {
@@ -625,11 +774,29 @@ TEST_F(ProgramPublish, AnArticleScheduledInTheTreeWaitsForItsTimeThenGoes) {
         << Jobs();
     EXPECT_EQ(KibBlogTaskController()->GetTaskList().GetCounts().Waiting, 1);
     EXPECT_TRUE(trace_.Waiting);
+    // The main window's outbox page shows the job.
+    TfrmKibMain* main = frmKibMain();
+    ASSERT_NE(main, nullptr);
+    // The user double-clicks the status bar's outbox progress.
+    auto* progress = main->findChild<QWidget*>(QStringLiteral("cxpbOutboxProgress"));
+    ASSERT_NE(progress, nullptr);
+    QTest::mouseDClick(progress, Qt::LeftButton);
+    auto* page = main->findChild<QWidget*>(QStringLiteral("framTaskManager"));
+    ASSERT_NE(page, nullptr);
+    TframTaskManager* outbox = nullptr;
+    for (QObject* child : page->children())
+        if (auto* frame = dynamic_cast<TframTaskManager*>(child))
+            outbox = frame;
+    ASSERT_NE(outbox, nullptr) << "the outbox page has no job grid";
+    // The pane's outbox page, as its blog tree's outbox node opens it (the
+    // tree was built before this test stored its account).
+    if (auto* pages = qobject_cast<QStackedWidget*>(page->parentWidget()))
+        pages->setCurrentWidget(page);
+    EXPECT_EQ(outbox->Grid()->model()->rowCount(), 1);
     if (!ShotsDir().isEmpty()) {
-        TframTaskManager grid(nullptr, dmRoTaskManager()->TaskList());
-        grid.resize(900, 200);
-        grid.show();
-        SaveShot(&grid, QStringLiteral("job-grid-scheduled"));
+        main->resize(1100, 700);
+        main->show();
+        SaveShot(main, QStringLiteral("main-window-outbox"));
     }
 
     // A pass before the time starts nothing.
@@ -791,13 +958,19 @@ TEST_F(ProgramPublish, ACommentOnAPublishedPostIsApprovedThenDeletedOnTheBlog) {
     };
     ASSERT_EQ(approved(), QStringLiteral("0"));
 
-    // The comment views' own id of the comment; the store has no row for it.
-    constexpr int32_t kComment = 1;
+    // The comment as the store keeps it, held; the views know it by its row.
+    const int32_t kComment = StoreComment(postRow, commentId);
+    ASSERT_GT(kComment, 0);
     QList<int16_t> codes;
+    QList<uint8_t> told;
     TKibBlogPostObserver observer;
-    observer.OnCommentTaskStatusChanged = [&codes](int32_t id, int16_t code) {
+    observer.OnCommentTaskStatusChanged = [&codes, kComment](int32_t id, int16_t code) {
         if (id == kComment)
             codes << code;
+    };
+    observer.OnCommentStatusChanged = [&told, kComment](int32_t id, uint8_t kind) {
+        if (id == kComment)
+            told << kind;
     };
     TKibBlogPostObserverLink link(observer);
     const auto ended = [&codes](int16_t done, int16_t failed) {
@@ -809,10 +982,12 @@ TEST_F(ProgramPublish, ACommentOnAPublishedPostIsApprovedThenDeletedOnTheBlog) {
         uint8_t Kind;
         int16_t Requested, Done, Failed;
         const char* Approved;
-    } changes[] = {{1, 62, 60, 61, "1"}, {2, 72, 70, 71, "0"}};
+        int16_t Stored;
+    } changes[] = {{1, 62, 60, 61, "1", kCommentApproved}, {2, 72, 70, 71, "0", kCommentPending}};
     for (const auto& change : changes) {
         SCOPED_TRACE(int(change.Kind));
         codes.clear();
+        told.clear();
         dmRoTaskManager()->SetCommentStatus(kComment, postRow, commentId,
                                             QStringLiteral("Nice & tasty"), blogId_, change.Kind);
         ASSERT_TRUE(ProcessEventsUntil([&] { return ended(change.Done, change.Failed); },
@@ -820,6 +995,9 @@ TEST_F(ProgramPublish, ACommentOnAPublishedPostIsApprovedThenDeletedOnTheBlog) {
             << "the status change never ended";
         EXPECT_EQ(codes, (QList<int16_t>{change.Requested, change.Done}));
         EXPECT_EQ(approved(), QString::fromLatin1(change.Approved));
+        // The store follows the blog, and the views hear it once.
+        EXPECT_EQ(StoredCommentStatus(kComment), change.Stored);
+        EXPECT_EQ(told, QList<uint8_t>{change.Kind});
     }
 
     // Delete: requested 92, done 90; WordPress keeps it in its trash.
@@ -829,8 +1007,189 @@ TEST_F(ProgramPublish, ACommentOnAPublishedPostIsApprovedThenDeletedOnTheBlog) {
     ASSERT_TRUE(ProcessEventsUntil([&] { return ended(90, 91); }, std::chrono::seconds(60)))
         << "the deletion never ended";
     EXPECT_EQ(codes, (QList<int16_t>{92, 90}));
+    EXPECT_EQ(StoredCommentStatus(kComment), -1) << "the store keeps the deleted comment";
+    EXPECT_EQ(JobCount(), 0) << "a done comment job keeps its row\n" << Jobs();
     const QString after = approved();
     EXPECT_TRUE(after == QStringLiteral("trash") || after.isEmpty()) << after.toStdString();
+}
+
+}  // namespace
+
+namespace {
+
+// The program killed while it publishes: its next start finds the jobs as
+// the store last had them, and each post reaches the blog once. The runs are
+// this test program itself over one home, named by the variables below.
+constexpr int kHeldPosts = 5;  // as many as the blog manager runs at once
+
+QStringList KillTitles(const QString& base) {
+    QStringList titles;
+    for (int i = 1; i <= kHeldPosts; ++i)
+        titles << QStringLiteral("%1 held %2").arg(base).arg(i);
+    titles << base + QStringLiteral(" queued") << base + QStringLiteral(" later");
+    return titles;
+}
+
+// The job list's jobs by their description.
+std::map<QString, TKibRoTaskTaskInfoRec> JobsByDescription() {
+    std::map<QString, TKibRoTaskTaskInfoRec> jobs;
+    TdmRoTaskTaskMaintenance& list = *dmRoTaskManager()->TaskList();
+    TClientDataSet& d = list.cdsTaskList;
+    for (int row = 0; row < d.RecordCount(); ++row) {
+        TKibRoTaskTaskInfoRec job;
+        if (list.FindTaskById(d.ValueAt(row, d.FieldIndex(QStringLiteral("CVKDNJ_ID"))).toInt(),
+                              job, true))
+            jobs[job.Description] = job;
+    }
+    return jobs;
+}
+
+// The first run: five posts whose new-post answers the forwarder holds keep
+// the blog manager's five slots, a sixth waits in its queue, a seventh is
+// scheduled; then it waits to be killed.
+TEST_F(ProgramPublish, KillFirstRun) {
+    const QString base = qEnvironmentVariable(kKillTitles);
+    if (base.isEmpty())
+        GTEST_SKIP() << "a run of AProgramKilledWhilePublishingPostsEachOnceAfterItsNextStart";
+    const int32_t blog =
+        StoreAccount(QStringLiteral("127.0.0.1"), qEnvironmentVariableIntValue(kKillPort),
+                     QStringLiteral("forwarded ") + base);
+    ASSERT_GT(blog, 0);
+    const QStringList titles = KillTitles(base);
+    // Each article in an editor window of its own, closed once it is sent.
+    const auto publish = [&](const QString& title, TDateTime at) {
+        TfrmKibRichTextEditor* window = WriteArticle(title);
+        ASSERT_NE(window, nullptr);
+        PublishFromEditor(*window, at, blog);
+        window->CloseByProgram();
+        ASSERT_TRUE(ProcessEventsUntil(
+            [window = QPointer<QWidget>(window)] { return !window || !window->isVisible(); }));
+    };
+    for (int i = 0; i < kHeldPosts; ++i)
+        publish(titles[i], NoDateTime);
+    ASSERT_TRUE(ProcessEventsUntil(
+        [&] {
+            for (int i = 0; i < kHeldPosts; ++i)
+                if (PostCount(titles[i]) != 1)
+                    return false;
+            return true;
+        },
+        std::chrono::seconds(120)))
+        << "the blog did not make the five posts\n"
+        << Jobs();
+    publish(titles[kHeldPosts], NoDateTime);
+    const TDateTime at = ProgramClock() + 10.0 / 1440;
+    publish(titles[kHeldPosts + 1], at);
+    QTest::qWait(1000);
+    EXPECT_EQ(PostCount(titles[kHeldPosts]), 0) << "the sixth post did not wait";
+    ASSERT_EQ(JobCount(), kHeldPosts + 2) << Jobs();
+    std::printf("READY %d %.10f\n", blog, at);
+    std::fflush(stdout);
+    (void)ProcessEventsUntil([] { return false; }, std::chrono::minutes(10));
+}
+
+// The next start on the same home: the running and the waiting jobs are
+// pending, the scheduled one keeps its time; resumed and due, each post is
+// made once.
+TEST_F(ProgramPublish, KillNextRun) {
+    const QString base = qEnvironmentVariable(kKillTitles);
+    if (base.isEmpty())
+        GTEST_SKIP() << "a run of AProgramKilledWhilePublishingPostsEachOnceAfterItsNextStart";
+    const QStringList titles = KillTitles(base);
+    const TDateTime at = qEnvironmentVariable(kKillAt).toDouble();
+    auto jobs = JobsByDescription();
+    ASSERT_EQ(jobs.size(), size_t(titles.size())) << Jobs();
+    for (int i = 0; i <= kHeldPosts; ++i) {
+        SCOPED_TRACE(titles[i].toStdString());
+        ASSERT_EQ(jobs.count(titles[i]), 1u) << Jobs();
+        EXPECT_EQ(jobs[titles[i]].Status, kKibJobPending);
+    }
+    const TKibRoTaskTaskInfoRec& later = jobs[titles.last()];
+    EXPECT_EQ(later.Status, kKibJobScheduled);
+    // The schedule dialog sets whole minutes.
+    EXPECT_NEAR(later.StartTime, at, 1.0 / 1440);
+    EXPECT_EQ(dmRoTaskManager()->CountPendingTasks(), kHeldPosts + 1);
+
+    // What the start's question does when the user answers yes.
+    dmRoTaskManager()->StartPendingTasks();
+    ASSERT_TRUE(ProcessEventsUntil([] { return JobCount() == 1 || AnyJobFailed(); },
+                                   std::chrono::seconds(180)) &&
+                !AnyJobFailed())
+        << "the resumed jobs never finished\n"
+        << Jobs();
+    ASSERT_TRUE(ProcessEventsUntil([] { return KibScheduler()->Released(); }));
+    gClockOffset = at - Now() + 1.0 / 1440;
+    KibScheduler()->Tick();
+    ASSERT_TRUE(ProcessEventsUntil([] { return JobCount() == 0 || AnyJobFailed(); },
+                                   std::chrono::seconds(60)) &&
+                !AnyJobFailed())
+        << "the scheduled job never finished\n"
+        << Jobs();
+    for (const QString& title : titles)
+        EXPECT_EQ(PostCount(title), 1) << title.toStdString();
+}
+
+TEST_F(ProgramPublish, AProgramKilledWhilePublishingPostsEachOnceAfterItsNextStart) {
+    if (!qEnvironmentVariableIsEmpty(kKillTitles))
+        GTEST_SKIP() << "a run of this case";
+    TForwardServer forwarder(peer_.Value("WP_HOST"), peer_.Value("WP_PORT").toInt());
+    ASSERT_TRUE(forwarder.Listening());
+    QTemporaryDir home;
+    const QString base = UniqueTitle(QStringLiteral("Killed"));
+    const QStringList titles = KillTitles(base);
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QString::fromLatin1(kHomeVariable), home.path());
+    environment.insert(QString::fromLatin1(kKillTitles), base);
+    environment.insert(QString::fromLatin1(kKillPort), QString::number(forwarder.Port()));
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+
+    // A run of the program; the event loop keeps going, the forwarder is in it.
+    const auto run = [&environment](QProcess& child, const char* test) {
+        child.setProcessEnvironment(environment);
+        child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        child.start(QCoreApplication::applicationFilePath(),
+                    {QStringLiteral("--gtest_filter=ProgramPublish.") + QLatin1String(test)});
+        return child.waitForStarted(60000);
+    };
+    QProcess first;
+    ASSERT_TRUE(run(first, "KillFirstRun"));
+    QByteArray said;
+    const bool ready = ProcessEventsUntil(
+        [&] {
+            said += first.readAllStandardOutput();
+            return said.contains("\nREADY ") || first.state() != QProcess::Running;
+        },
+        std::chrono::seconds(300));
+    ASSERT_TRUE(ready && said.contains("\nREADY ")) << said.toStdString();
+    EXPECT_EQ(forwarder.HeldCount(), kHeldPosts);
+    first.kill();
+    ASSERT_TRUE(first.waitForFinished(60000));
+    const QList<QByteArray> words =
+        said.mid(said.indexOf("\nREADY ") + 7).split('\n').first().split(' ');
+    ASSERT_EQ(words.size(), 2) << said.toStdString();
+    forwarder.DropHeld();
+    forwarder.SetHolding(false);
+    for (int i = 0; i < kHeldPosts; ++i)
+        EXPECT_EQ(PostCount(titles[i]), 1) << "the blog made the held post";
+    EXPECT_EQ(PostCount(titles[kHeldPosts]), 0);
+
+    environment.insert(QString::fromLatin1(kKillBlog), QString::fromLatin1(words[0]));
+    environment.insert(QString::fromLatin1(kKillAt), QString::fromLatin1(words[1]));
+    QProcess next;
+    ASSERT_TRUE(run(next, "KillNextRun"));
+    QByteArray told;
+    ASSERT_TRUE(ProcessEventsUntil(
+        [&] {
+            told += next.readAllStandardOutput();
+            return next.state() == QProcess::NotRunning;
+        },
+        std::chrono::seconds(400)))
+        << told.toStdString();
+    told += next.readAllStandardOutput();
+    EXPECT_EQ(next.exitCode(), 0) << told.toStdString();
+    EXPECT_TRUE(told.contains("[  PASSED  ] 1 test")) << told.toStdString();
+    for (const QString& title : titles)
+        EXPECT_EQ(PostCount(title), 1) << title.toStdString();
 }
 
 }  // namespace
