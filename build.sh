@@ -43,7 +43,7 @@ configure() {
 TSAN_LOCK_TESTS="test_foundation test_platform test_blogservice_protocols test_brackel
     test_blogservice_oauth test_kordel"
 TSAN_STORE_TESTS="test_articles test_blogservice_manager test_editor_task test_tasks
-    test_rule_manager test_search test_editor_window test_publishing"
+    test_rule_manager test_search test_editor_window test_publishing test_mainwindow"
 
 # whole_tests <programs...>: the ctest pattern of their one-process runs.
 whole_tests() {

@@ -29,6 +29,7 @@
 #include "KibMainMessages.h"
 #include "KibMainRecentEntries.h"
 #include "KibMainSearch.h"
+#include "KibMainWidgets.h"
 #include "KibMicroBlogPanel.h"
 #include "KibObjThemeManager.h"
 #include "LannixArticleIntf.h"
@@ -195,6 +196,14 @@ void TfrmKibMain::GetStorageName(QString& name) const {
     name = QStringLiteral("Main Form");
 }
 
+LRESULT TfrmKibMain::FormMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
+    if (msg != WM_KIB_MAIN_SPELL_CHECK_OPTIONS)
+        return TfrmTask::FormMessage(msg, wParam, lParam);
+    if (TdmMainFunction* functions = dmMainFunction())
+        functions->acSpellCheckOption->trigger();
+    return 0;
+}
+
 QAction* TfrmKibMain::NewAction(const char* objectName, const QString& caption,
                                 const QString& hint) {
     auto* action = new QAction(caption, this);
@@ -215,6 +224,8 @@ void TfrmKibMain::InitializeWindow() {
     layout->setSpacing(0);
     ribbon_ = new TJebRibbon(this);
     ribbon_->setObjectName(QStringLiteral("dxribMain"));
+    // The bars offer no list of toolbars on a right click.
+    ribbon_->setContextMenuPolicy(Qt::PreventContextMenu);
     layout->addWidget(ribbon_);
     modules_ = new QStackedWidget(this);
     modules_->setObjectName(QStringLiteral("cxpcModule"));
@@ -228,6 +239,11 @@ void TfrmKibMain::InitializeWindow() {
         "#lmdpnfTextAdBack { background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 white, "
         "stop:1 #E4E4E4); border: 1px solid white; }"));
     contextLabel_->hide();
+    // The local view's image combo waits in the holder until a bar takes it.
+    auto* localView = new QComboBox(holder);
+    localView->setObjectName(QStringLiteral("dxbicbLocalView"));
+    InstallKibArrowKeyPick(localView);
+    localView->hide();
     BuildRibbon();
     BuildBackstage();
     BuildStatusBar();
@@ -414,6 +430,8 @@ void TfrmKibMain::BuildBackstage() {
         column->addWidget(panel);
     }
     column->addStretch();
+    // Hidden until a panel is laid over it.
+    (void)new TKibFrameBackground(page);
     TJebRibbonBackstage* backstage = ribbon_->Backstage();
     (void)backstage->AddPage(QStringLiteral("dxbtsNew"), Text("New"), page);
     auto* recent = new TKibRecentEntriesPane(backstage);

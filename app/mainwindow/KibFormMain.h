@@ -159,6 +159,7 @@ public:
 
 protected:
     void GetStorageName(QString& name) const override;
+    LRESULT FormMessage(UINT msg, WPARAM wParam, LPARAM lParam) override;
     void ThemeChanged(const TJovThemeInfoRec& theme) override;
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
@@ -205,6 +206,7 @@ private:
     QMenu* NewMenu(const char* name, std::initializer_list<const char*> items);
     void BindMainCommands();
     void BuildMainMenus();
+    void BuildGridMenus();
     void UpdatePrintCommand();
     void PopupTrayMenu(bool started, const QPoint& at);
     [[nodiscard]] TJovModuleViewController* ViewOfGroup(uint8_t module, int group) const;

@@ -8,9 +8,11 @@
 #include "KibDataMainFormControl.h"
 #include "KibDataMainFunction.h"
 #include "KibFormMain.h"
+#include "KibMainWidgets.h"
 #include "KibMicroBlogPanel.h"
 #include "dmApplicationMain.h"
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QCoreApplication>
 #include <QEvent>
@@ -258,14 +260,24 @@ void TfrmKibMain::BindMainCommands() {
     if (QAction* selected =
             pane ? pane->findChild<QAction*>(QStringLiteral("acPrintSelected")) : nullptr)
         connect(selected, &QAction::changed, this, [this] { UpdatePrintCommand(); });
-    // The photo pane's commands; without the pane, a new photo still comes
-    // through the main-form control's wizard.
+    // The photo pane's commands. Without the pane its items are off and say
+    // why; a new photo still comes through the main-form control's wizard
+    // (its other photo actions have no handlers to run).
     QWidget* photos = containers_[kModulePhoto];
     for (const TBinding& b : kPhotoCommands) {
         QAction* command = photos->findChild<QAction*>(QString::fromLatin1(b.Command));
-        if (!command && dmMainFormControl())
-            command = dmMainFormControl()->Action(QString::fromLatin1(b.Command));
-        BindItem(b.Item, command, Text(b.Caption), Text(b.Hint));
+        if (!command && dmMainFormControl() && qstrcmp(b.Command, "acNewPhoto") == 0)
+            command = dmMainFormControl()->acNewPhoto;
+        QAction* item = BindItem(b.Item, command, Text(b.Caption), Text(b.Hint));
+        const auto explain = [item, command, hint = item->toolTip()] {
+            item->setToolTip(command && command->isEnabled()
+                                 ? hint
+                                 : hint + QLatin1Char('\n') +
+                                       Text("Photos are not available yet."));
+        };
+        explain();
+        if (command)
+            connect(command, &QAction::changed, item, explain);
     }
     if (articlePane_)
         articlePane_->SetOnMenuRequest(
@@ -399,6 +411,7 @@ void TfrmKibMain::BuildMainMenus() {
                   {"dxblbBrowsePost", "dxblbCopyPermalink", nullptr, "dxblbDeletePost"});
     (void)NewMenu("dxbpmenuOutboxGrid", {"dxblbResumeSelectedTask", "dxblbCancelSelectedTask",
                                          nullptr, "dxblbCancelAllTask"});
+    BuildGridMenus();
 
     // The tray's menus, after and before sign-in.
     (void)NewMenu(
@@ -414,6 +427,34 @@ void TfrmKibMain::BuildMainMenus() {
             if (self)
                 self->PopupTrayMenu(started, QPoint(x, y));
         };
+}
+
+void TfrmKibMain::BuildGridMenus() {
+    (void)NewMenu("dxbpmenuArticleRecord",
+                  {"dxblbEditArticle", "dxblbBrowseArticle", nullptr, "dxblbPublishBlog", nullptr,
+                   "dxbbToggleLockArticle", "dxbbToggleDraft", "dxblbChangeCollection", nullptr,
+                   "dxbbGridMenuPrint", nullptr, "dxblbDeleteArticle"});
+    (void)NewMenu("dxpmenuArticleCategory",
+                  {"dxblbOpenCategory", nullptr, "dxblbDeleteArticleCategoryPopup"});
+    // The article grid's pop-up by the grid view it is opened on.
+    const std::pair<const char*, const char*> menus[] = {
+        {"cxgdbbtblArticleDateView", "dxbpmenuArticleRecord"},
+        {"cxgdbbtblArticleCollectionView", "dxbpmenuArticleRecord"},
+        {"cxgdbbtblArticleDateCollectionView", "dxbpmenuArticleRecord"},
+        {"cxgdbbtblArticleBlogPost", "dxbpmenuBlogPostGrid"},
+        {"cxgdbtvArticleCategoryRootView", "dxpmenuArticleCategory"}};
+    QWidget* pane = articlePane_ ? articlePane_->Frame() : nullptr;
+    for (const auto& [view, menu] : menus) {
+        auto* grid =
+            pane ? pane->findChild<QAbstractItemView*>(QString::fromLatin1(view)) : nullptr;
+        if (!grid)
+            continue;
+        InstallKibGridPopup(grid, [self = QPointer<TfrmKibMain>(this),
+                                   name = QString::fromLatin1(menu)](const QPoint& at) {
+            if (self)
+                self->PopupMenu(name, at);
+        });
+    }
 }
 
 void TfrmKibMain::PopupTrayMenu(bool started, const QPoint& at) {

@@ -26,6 +26,8 @@ constexpr UINT WM_KIB_MAIN_MICROBLOG_LIST_RELOAD = 3389;
 constexpr UINT WM_KIB_MAIN_ACTIVE_VIEW_REFRESH = 3390;
 constexpr UINT WM_KIB_CLOSE_APP_MENU = 3414;
 constexpr UINT WM_KIB_MAIN_PHOTO_SHOW_ITEM = 3424;
+// To the main window itself (not the message window): the spelling options.
+constexpr UINT WM_KIB_MAIN_SPELL_CHECK_OPTIONS = 3385;
 
 // 3351: a web photo of a web album to delete.
 struct TKibWebPhotoRowRec {

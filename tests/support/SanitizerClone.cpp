@@ -47,3 +47,51 @@ extern "C" __attribute__((visibility("default"))) int clone(int (*fn)(void*), vo
 }
 
 #endif
+
+// A timed lock of a std::shared_timed_mutex on the steady clock comes to
+// pthread_rwlock_clockwrlock (or ...clockrdlock), which the sanitizer does not
+// intercept: the lock is invisible and what it guards reads as racy. Here it
+// becomes the realtime-clock lock that the sanitizer sees, with the same time
+// left to wait.
+#ifdef TARNWICK_TSAN_CLONE
+
+#include <pthread.h>
+#include <time.h>
+
+namespace {
+
+timespec SameMomentOnRealtime(clockid_t clock, const timespec* at) {
+    timespec now{};
+    timespec real{};
+    clock_gettime(clock, &now);
+    clock_gettime(CLOCK_REALTIME, &real);
+    constexpr long long kNanos = 1000000000LL;
+    // A far deadline is kept far without overflowing the count.
+    constexpr long long kFarSeconds = 100000000LL;
+    long long seconds = static_cast<long long>(at->tv_sec) - now.tv_sec;
+    if (seconds > kFarSeconds)
+        seconds = kFarSeconds;
+    long long left = seconds * kNanos + (at->tv_nsec - now.tv_nsec);
+    if (left < 0)
+        left = 0;
+    left += real.tv_nsec;
+    real.tv_sec += static_cast<time_t>(left / kNanos);
+    real.tv_nsec = static_cast<long>(left % kNanos);
+    return real;
+}
+
+}  // namespace
+
+extern "C" __attribute__((visibility("default"))) int pthread_rwlock_clockwrlock(
+    pthread_rwlock_t* lock, clockid_t clock, const timespec* at) noexcept {
+    const timespec real = SameMomentOnRealtime(clock, at);
+    return pthread_rwlock_timedwrlock(lock, &real);
+}
+
+extern "C" __attribute__((visibility("default"))) int pthread_rwlock_clockrdlock(
+    pthread_rwlock_t* lock, clockid_t clock, const timespec* at) noexcept {
+    const timespec real = SameMomentOnRealtime(clock, at);
+    return pthread_rwlock_timedrdlock(lock, &real);
+}
+
+#endif

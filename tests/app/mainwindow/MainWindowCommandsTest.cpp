@@ -12,6 +12,7 @@
 #include "KibFormSearch.h"
 #include "KibFramePostComment.h"
 #include "KibFrameScheduler.h"
+#include "KibMainWidgets.h"
 #include "LannixArticleIntf.h"
 #include "LannixRoot.h"
 #include "LannixTestStore.h"
@@ -22,12 +23,18 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
+#include <QContextMenuEvent>
 #include <QDateEdit>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QPointer>
 #include <QProgressBar>
+#include <QStandardItemModel>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <memory>
@@ -44,6 +51,13 @@ public:
             QObject::connect(action, &QAction::triggered, frame_,
                              [this, name] { Ran.append(QString::fromLatin1(name)); });
         }
+        // The article grid's date view with two rows under a column header.
+        Grid = new QTableView(frame_);
+        Grid->setObjectName(QStringLiteral("cxgdbbtblArticleDateView"));
+        auto* rows = new QStandardItemModel(2, 1, Grid);
+        rows->setHorizontalHeaderLabels({QStringLiteral("Title")});
+        Grid->setModel(rows);
+        Grid->setGeometry(0, 0, 300, 200);
     }
     QAction* Command(const char* name) const {
         return frame_->findChild<QAction*>(QString::fromLatin1(name));
@@ -64,6 +78,7 @@ public:
 
     int SelectAllCount = 0;
     QStringList Ran;
+    QTableView* Grid = nullptr;
     TMenuRequest MenuRequest;
 
 private:
@@ -205,6 +220,7 @@ TEST_F(MainWindowCommands, CtrlASelectsCommentsOnlyInMyArticle) {
 }
 
 TEST_F(MainWindowCommands, ItemsCarryTheirCaptionsHintsAndCommands) {
+    TdmMainFormControl::SetAddPhotoWizard([](int) {});
     SetdmMainFormControl(std::make_unique<TdmMainFormControl>());
     SetJovMyPhotos(std::make_unique<TJovMyPhotos>());
     Open();
@@ -262,6 +278,122 @@ TEST_F(MainWindowCommands, ItemsCarryTheirCaptionsHintsAndCommands) {
     // Without the maker's pages and the import hook their items stay off.
     EXPECT_FALSE(Action("dxblbFacebookFanPage").isEnabled());
     EXPECT_FALSE(Action("dxblbImportFiles").isEnabled());
+}
+
+TEST_F(MainWindowCommands, PhotoItemsWithoutThePhotoListAreOffAndSayWhy) {
+    SetdmMainFormControl(std::make_unique<TdmMainFormControl>());
+    SetJovMyPhotos(std::make_unique<TJovMyPhotos>());
+    Open();
+    const QString why = QStringLiteral("\nPhotos are not available yet.");
+    const struct {
+        const char* Item;
+        const char* Hint;
+    } rows[] = {{"dxblbEditPhoto", ""},
+                {"dxbbViewPhoto", ""},
+                {"dxblbDeletePhoto", "Delete"},
+                {"dxbbDeletePhoto", ""},
+                {"dxblbUploadPhotoRibbon", "Share A Photo"},
+                {"dxblbBrowseWebPhotoRibbon", "Browse Photo"},
+                {"dxblbNewPhoto", "Add Photo"}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.Item);
+        QAction& item = Action(row.Item);
+        EXPECT_FALSE(item.isEnabled());
+        EXPECT_TRUE(item.toolTip().endsWith(why)) << item.toolTip().toStdString();
+        if (*row.Hint) {
+            EXPECT_EQ(item.toolTip(), QString::fromLatin1(row.Hint) + why);
+        }
+    }
+    // A new photo comes once the wizard is there, and the reason goes.
+    TdmMainFormControl::SetAddPhotoWizard([](int) {});
+    EXPECT_TRUE(Action("dxblbNewPhoto").isEnabled());
+    EXPECT_EQ(Action("dxblbNewPhoto").toolTip(), "Add Photo");
+    EXPECT_FALSE(Action("dxblbDeletePhoto").isEnabled());
+}
+
+TEST_F(MainWindowCommands, TheArticleGridOpensItsPopupEverywhereButOnTheColumnHeader) {
+    Open();
+    window_->show();
+    QApplication::processEvents();
+    QTableView* grid = gEmptyPane->Grid;
+    QMenu* menu = window_->Menu(QStringLiteral("dxbpmenuArticleRecord"));
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(menu->actions().first()->objectName(), "dxblbEditArticle");
+    const QRect firstRow = grid->visualRect(grid->model()->index(0, 0));
+    ASSERT_FALSE(firstRow.isEmpty());
+    const struct {
+        const char* Name;
+        QWidget* Target;
+        QPoint At;
+        bool Opens;
+    } rows[] = {
+        {"a row", grid->viewport(), firstRow.center(), true},
+        {"below the rows", grid->viewport(), QPoint(10, grid->viewport()->height() - 4), true},
+        {"the column header", grid->horizontalHeader(), QPoint(10, 4), false}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.Name);
+        QContextMenuEvent click(QContextMenuEvent::Mouse, row.At, row.Target->mapToGlobal(row.At));
+        QApplication::sendEvent(row.Target, &click);
+        EXPECT_EQ(menu->isVisible(), row.Opens);
+        menu->hide();
+    }
+}
+
+TEST_F(MainWindowCommands, ItsOwnMessageOpensTheSpellingOptionsAndTheMessageWindowDoesNot) {
+    constexpr UINT kSpellingOptions = 3385;
+    Open();
+    QAction* spelling = dmMainFunction()->acSpellCheckOption;
+    // The options dialog is the main-function module's own case; here the
+    // command is only counted.
+    QObject::disconnect(spelling, &QAction::triggered, dmMainFunction(), nullptr);
+    int ran = 0;
+    QObject::connect(spelling, &QAction::triggered, window_.get(), [&ran] { ++ran; });
+    EXPECT_EQ(SendMessage(KibMainMessageWindow(), kSpellingOptions), 0);
+    EXPECT_EQ(ran, 0);
+    EXPECT_EQ(SendMessage(window_->Handle(), kSpellingOptions), 0);
+    EXPECT_EQ(ran, 1);
+}
+
+TEST_F(MainWindowCommands, ReleasingUpOrDownPicksTheLocalViewsFirstOrSecondItem) {
+    Open();
+    auto* combo = window_->findChild<QComboBox*>(QStringLiteral("dxbicbLocalView"));
+    ASSERT_NE(combo, nullptr);
+    combo->addItems({QStringLiteral("one"), QStringLiteral("two"), QStringLiteral("three")});
+    const struct {
+        int From;
+        Qt::Key Key;
+        int To;
+    } rows[] = {{2, Qt::Key_Up, 0},
+                {0, Qt::Key_Down, 1},
+                {2, Qt::Key_Down, 1},
+                {2, Qt::Key_Left, 2},
+                {1, Qt::Key_Up, 0}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.Key);
+        combo->setCurrentIndex(row.From);
+        QKeyEvent release(QEvent::KeyRelease, row.Key, Qt::NoModifier);
+        QApplication::sendEvent(combo, &release);
+        EXPECT_EQ(combo->currentIndex(), row.To);
+    }
+}
+
+TEST(FrameBackground, AWhiteBorderAroundAVeiledInside) {
+    QImage image(20, 10, QImage::Format_ARGB32_Premultiplied);
+    image.fill(QColor(0, 0, 100));
+    {
+        QPainter painter(&image);
+        PaintKibFrameBackground(painter, image.rect());
+    }
+    for (const QPoint border : {QPoint(0, 0), QPoint(19, 4), QPoint(7, 9), QPoint(0, 9)})
+        EXPECT_EQ(image.pixel(border), qRgba(255, 255, 255, 255))
+            << border.x() << "," << border.y();
+    // White at alpha 200 over the blue: 200 + 100 * 55 / 255 in the blue channel.
+    for (const QPoint inside : {QPoint(1, 1), QPoint(10, 5), QPoint(18, 8)}) {
+        const QRgb pixel = image.pixel(inside);
+        EXPECT_NEAR(qRed(pixel), 200, 1);
+        EXPECT_NEAR(qBlue(pixel), 222, 1);
+        EXPECT_EQ(qAlpha(pixel), 255);
+    }
 }
 
 TEST_F(MainWindowCommands, DropDownsAndTrayMenusHoldTheirItems) {

@@ -66,14 +66,18 @@ protected:
             settings_->SetCAFile(savedCA_);
     }
 
-    // Checks as the user's command does and waits for the wizard's page.
-    QString Check(TfrmKibWizardVersionCheck& wizard) {
-        wizard.StartCheck();
+    // Checks as the user's command does and waits for the wizard's page. A
+    // failed check closes the wizard, which then frees itself: empty.
+    QString Check(const QPointer<TfrmKibWizardVersionCheck>& wizard) {
+        wizard->StartCheck();
+        const auto title = [&wizard] {
+            return wizard ? wizard->lblPageMainTitle()->text() : QString();
+        };
         const QDeadlineTimer deadline(30000);
-        while (wizard.lblPageMainTitle()->text() == QStringLiteral("Checking New Update") &&
-               Shown.isEmpty() && !deadline.hasExpired())
+        while (wizard && title() == QStringLiteral("Checking New Update") && Shown.isEmpty() &&
+               !deadline.hasExpired())
             QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        return wizard.lblPageMainTitle()->text();
+        return title();
     }
 
     const QString kUpdateKey = QStringLiteral("\\Software\\Tesmar\\Pennolo\\Update");
@@ -105,7 +109,7 @@ TEST_F(VersionFileTest, NewVersionNoUpdateAndFailureOverHttps) {
         server_->On("GET", "/version.txt", TTestReply::Of(c.Status, c.Body));
         QPointer<TfrmKibWizardVersionCheck> wizard = new TfrmKibWizardVersionCheck;
         wizard->OpenLink = [](const QString&) {};
-        const QString title = Check(*wizard);
+        const QString title = Check(wizard);
         delete wizard.data();
         if (c.Title) {
             EXPECT_EQ(title, QString::fromLatin1(c.Title));
@@ -146,7 +150,7 @@ TEST_F(VersionFileTest, TheQuestionOpensOnlyItsSecureLinks) {
         QStringList opened;
         QPointer<TfrmKibWizardVersionCheck> wizard = new TfrmKibWizardVersionCheck;
         wizard->OpenLink = [&opened](const QString& link) { opened.append(link); };
-        (void)Check(*wizard);
+        (void)Check(wizard);
         if (wizard)
             wizard->acNext()->trigger();
         const QDeadlineTimer deadline(2000);
