@@ -141,10 +141,13 @@ TEST_F(WordPressImport, RecentPostsBecomeArticlesOnce) {
     const QString key = QString::fromUtf8(
         peer_.Query(QStringLiteral("SELECT CAST(ID AS CHAR) FROM wp_posts WHERE post_title = '%1'")
                         .arg(title)));
+    // The blog lists its drafts, pending and future posts among the recent
+    // ones too, and other cases on this peer leave such posts behind.
     const int expected = std::min(
         5, QString::fromUtf8(
-               peer_.Query(QStringLiteral("SELECT CAST(COUNT(*) AS CHAR) FROM wp_posts WHERE "
-                                          "post_type = 'post' AND post_status = 'publish'")))
+               peer_.Query(QStringLiteral(
+                   "SELECT CAST(COUNT(*) AS CHAR) FROM wp_posts WHERE post_type = 'post' AND "
+                   "post_status IN ('publish', 'draft', 'pending', 'future', 'private')")))
                .toInt());
 
     const TVeyBlogImportPostCompleteArray first = Import();
