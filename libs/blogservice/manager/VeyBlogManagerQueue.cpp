@@ -362,12 +362,8 @@ void TVeyBlogManagerQueue::StartSimple(int32_t kind, TaskReq task, const TVeyBlo
     HostRec record;
     record.Header = task.Header;
     try {
-        TVeyBlogInfoRec source = blog;
-        if (fromStore) {
-            if (!store_)
-                throw Exception(QStringLiteral("The blog manager has no store"));
-            store_->GetPostBlogInfo(storeBlogID, source);
-        }
+        // Requests of a stored blog name it by its blog-list id.
+        const TVeyBlogInfoRec source = fromStore ? StoredBlog(storeBlogID) : blog;
         if (!blogInfo_.GetTaskBlogInfo(source, task.Blog, record.Header)) {
             done->Fire([&fire, record] { fire(record); });
             return;
@@ -458,10 +454,7 @@ void TVeyBlogManagerQueue::StartTemplate(const TVeyGetTemplateRec& request,
             if (maker)
                 task.Template = maker();
         }
-        if (!store_)
-            throw Exception(QStringLiteral("The blog manager has no store"));
-        TVeyBlogInfoRec blog;
-        store_->GetPostBlogInfo(request.BlogID, blog);
+        const TVeyBlogInfoRec blog = StoredBlog(request.BlogID);
         if (!blogInfo_.GetTaskBlogInfo(blog, task.Blog, record.Header)) {
             done->Fire([&] { fire(record); });
             return;
