@@ -369,6 +369,29 @@ struct TVeyTaskGetTrackBackPingCompleteRec {
     TVeyTrackBackPingArray Pings;
 };
 
+// The categories of one blog.
+struct TVeyTaskGetBlogCategoriesRec : TVeyTaskRequestRec {};
+
+struct TVeyTaskGetBlogListCategoriesCompleteRec {
+    TVeyTaskActionRec Header;
+    uint8_t Supported = 1;  // 0: the blog has no categories to read
+    TVeyCategoryArray Categories;
+    TVeyTagArray Tags;
+};
+
+// The first alert of an account of the hosted service.
+struct TVeyTaskGetFirstAlertRec : TVeyTaskRequestRec {
+    int32_t Value = 0;  // handed to the completion
+};
+
+struct TVeyTaskGetFirstAlertCompleteRec {
+    TVeyTaskActionRec Header;
+    int32_t Value = 0;
+    int32_t AccountID = 0;
+    QString Message;
+    QString Link;
+};
+
 struct TVeyTaskProgressRec {
     TVeyTaskActionRec Header;
     int32_t Progress = 0;
@@ -396,9 +419,13 @@ using TVeyTaskCompleteEvent = std::function<void(Rec& record)>;
     X(3, TVeyTaskEditPostInfoRec, TVeyTaskEditPostCompleteRec, EditPostComplete, EditPost)         \
     X(4, TVeyTaskDeletePostRec, TVeyTaskDeletePostCompleteRec, DeletePostComplete, DeletePost)     \
     X(5, TVeyTaskImportPostRec, TVeyTaskImportPostCompleteRec, ImportPostComplete, ImportPost)     \
+    X(6, TVeyTaskGetBlogCategoriesRec, TVeyTaskGetBlogListCategoriesCompleteRec,                   \
+      GetBlogCategoriesComplete, GetBlogCategories)                                                \
     X(8, TVeyTaskUploadMediaInfoRec, TVeyTaskUploadMediaFileCompleteRec, UploadMediaFileComplete,  \
       UploadMediaFile)                                                                             \
     X(9, TVeyTaskGetPostRec, TVeyTaskGetPostCompleteRec, GetPostComplete, GetPost)                 \
+    X(10, TVeyTaskGetTrackBackPingRec, TVeyTaskGetTrackBackPingCompleteRec,                        \
+      GetTrackBackPingComplete, GetTrackBackPing)                                                  \
     X(14, TVeyTaskGetCommentsRec, TVeyTaskGetCommentsCompleteRec, GetCommentComplete, GetComments) \
     X(17, TVeyTaskGetTemplateRec, TVeyTaskGetTemplateCompleteRec, GetTemplateComplete,             \
       GetTemplate)                                                                                 \
@@ -421,6 +448,8 @@ using TVeyTaskCompleteEvent = std::function<void(Rec& record)>;
       EditCommentInfo)                                                                             \
     X(30, TKibTaskDeleteCommentInfoRec, TKibTaskDeleteCommentCompleteRec, DeleteCommentComplete,   \
       DeleteCommentInfo)                                                                           \
+    X(34, TVeyTaskGetFirstAlertRec, TVeyTaskGetFirstAlertCompleteRec, GetFirstAlertComplete,       \
+      GetFirstAlert)                                                                               \
     X(35, TVeyTaskSignUpInfoRec, TVeyTaskSignUpCompleteRec, SignUpComplete, SignUpInfo)            \
     X(39, TKibTaskNewCategoryInfoRec, TKibTaskNewCategoryCompleteRec, NewCategoryComplete,         \
       NewCategoryInfo)                                                                             \

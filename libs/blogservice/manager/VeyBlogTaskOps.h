@@ -89,9 +89,18 @@ void GetPost(const TVeyTaskContext& task, IVeyBlogApiMapper& mapper,
 [[nodiscard]] TVeyExecutionStatusRec ReadTrackBackPings(IVeyBlogApiMapper& mapper,
                                                         const QString& postKey,
                                                         TVeyTrackBackPingArray& pings);
+void GetTrackBackPing(const TVeyTaskContext& task, IVeyBlogApiMapper& mapper,
+                      const TVeyTaskGetTrackBackPingRec& request,
+                      TVeyTaskGetTrackBackPingCompleteRec& record);
+void GetBlogCategories(const TVeyTaskContext& task, IVeyBlogApiMapper& mapper,
+                       const TVeyTaskGetBlogCategoriesRec& request,
+                       TVeyTaskGetBlogListCategoriesCompleteRec& record);
 void GetAlertCount(const TVeyTaskContext& task, IVeyBlogApiMapper& mapper,
                    const TVeyTaskGetAlertCountRec& request,
                    TVeyTaskGetAlertCountCompleteRec& record);
+void GetFirstAlert(const TVeyTaskContext& task, IVeyBlogApiMapper& mapper,
+                   const TVeyTaskGetFirstAlertRec& request,
+                   TVeyTaskGetFirstAlertCompleteRec& record);
 void AddBlogListCategory(const TVeyTaskContext& task, IVeyBlogApiMapper& mapper,
                          const TKibTaskAddBlogListCategoryInfoRec& request,
                          TKibTaskAddBlogListCategoryCompleteRec& record);

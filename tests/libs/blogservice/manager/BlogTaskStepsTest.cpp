@@ -12,6 +12,7 @@
 
 #include <atomic>
 #include <mutex>
+#include <optional>
 
 namespace {
 
@@ -114,6 +115,8 @@ public:
         result.Status = comments;
         result.Comments = serverComments;
     }
+    TVeyUIGetFirstAlertResultRec firstAlert;
+    void GetFirstAlert(TVeyUIGetFirstAlertResultRec& result) override { result = firstAlert; }
     void NewComment(TVeyUINewCommentInfoRec request, uint8_t, TVeyUINewCommentResultRec& result,
                     int32_t) override {
         newComment = request.Comment;
@@ -449,6 +452,87 @@ TEST(BlogTaskCommentWriteTest, NewCommentThroughTheTaskReachesItsEvent) {
     EXPECT_EQ(done->PostID, QStringLiteral("17"));
     EXPECT_EQ(mapper->newComment.Content, QStringLiteral("Hello"));
     EXPECT_EQ(mapper->newComment.Author, QStringLiteral("Ann"));
+}
+
+// Runs one task through its starter and hands back its completion.
+template <class Req, class Rec>
+Rec RunTask(const Req& request, TVeyTaskCompleteEvent<Rec> TKibBlogTaskEventRec::*event) {
+    std::mutex lock;
+    std::optional<Rec> done;
+    TKibBlogTaskEventRec events;
+    events.*event = [&](Rec& record) {
+        std::lock_guard guard(lock);
+        done = record;
+    };
+    IPtr<IVeyBlogTask> task = TVeyBlogTask::Start(request, events);
+    EXPECT_TRUE(WaitUntil([&] {
+        std::lock_guard guard(lock);
+        return done.has_value();
+    }));
+    (void)task->WaitFor();
+    std::lock_guard guard(lock);
+    return done.value_or(Rec{});
+}
+
+// The categories of a blog, a post's trackback pings and the first alert run
+// as tasks of their own: each reaches its event with the request's values,
+// its request kind in the header, and the mapper's failure as its status.
+TEST(BlogTaskReadsTest, CategoriesPingsAndTheFirstAlertAsTasks) {
+    EnsureTestApp();
+    IPtr<TStepMapper> mapper = MakeInterfaced<TStepMapper>();
+    TVeyBlogTask::SetMapperFactory([mapper]() -> IPtr<IVeyBlogApiMapper> { return mapper; });
+    struct TRestore {
+        ~TRestore() { TVeyBlogTask::SetMapperFactory({}); }
+    } restore;
+
+    mapper->categoryItems = {
+        {QStringLiteral("1"), QStringLiteral("9"), {}, QStringLiteral("A"), {}, {}}};
+    TVeyTaskGetBlogCategoriesRec categories;
+    categories.Blog.Text1 = QStringLiteral("4");
+    TVeyTaskGetBlogListCategoriesCompleteRec read =
+        RunTask(categories, &TKibBlogTaskEventRec::OnGetBlogCategoriesComplete);
+    EXPECT_TRUE(read.Header.Status.Success);
+    EXPECT_EQ(read.Header.Source, 9);
+    EXPECT_EQ(read.Supported, 1);
+    ASSERT_EQ(read.Categories.size(), 1);
+    EXPECT_EQ(read.Categories[0].Name, QStringLiteral("A"));
+    mapper->blogListCategories = Fail(128);
+    read = RunTask(categories, &TKibBlogTaskEventRec::OnGetBlogCategoriesComplete);
+    EXPECT_FALSE(read.Header.Status.Success);
+    EXPECT_EQ(read.Supported, 0) << "the blog keeps no categories";
+
+    TVeyTaskGetTrackBackPingRec pings;
+    pings.PostKey = QStringLiteral("17");
+    pings.Value = 5;
+    TVeyTaskGetTrackBackPingCompleteRec got =
+        RunTask(pings, &TKibBlogTaskEventRec::OnGetTrackBackPingComplete);
+    EXPECT_TRUE(got.Header.Status.Success);
+    EXPECT_EQ(got.Header.Source, 17);
+    EXPECT_EQ(got.PostKey, QStringLiteral("17"));
+    EXPECT_EQ(got.Value, 5);
+    ASSERT_EQ(got.Pings.size(), 1);
+    EXPECT_EQ(got.Pings[0].Address, QStringLiteral("10.0.0.1"));
+    mapper->pings = Fail(13);
+    got = RunTask(pings, &TKibBlogTaskEventRec::OnGetTrackBackPingComplete);
+    EXPECT_FALSE(got.Header.Status.Success);
+    EXPECT_TRUE(got.Pings.isEmpty());
+
+    mapper->firstAlert = {Ok(), QStringLiteral("2 new"), QStringLiteral("http://127.0.0.1/a")};
+    TVeyTaskGetFirstAlertRec alert;
+    alert.Blog.BlogID = 8;
+    alert.Value = 3;
+    TVeyTaskGetFirstAlertCompleteRec first =
+        RunTask(alert, &TKibBlogTaskEventRec::OnGetFirstAlertComplete);
+    EXPECT_TRUE(first.Header.Status.Success);
+    EXPECT_EQ(first.Header.Source, 28);
+    EXPECT_EQ(first.Value, 3);
+    EXPECT_EQ(first.AccountID, 8);
+    EXPECT_EQ(first.Message, QStringLiteral("2 new"));
+    EXPECT_EQ(first.Link, QStringLiteral("http://127.0.0.1/a"));
+    mapper->firstAlert = {Fail(21), QStringLiteral("stale"), {}};
+    first = RunTask(alert, &TKibBlogTaskEventRec::OnGetFirstAlertComplete);
+    EXPECT_FALSE(first.Header.Status.Success);
+    EXPECT_TRUE(first.Message.isEmpty()) << "a failed read copies nothing";
 }
 
 }  // namespace
