@@ -4,6 +4,7 @@
 #include "KibLibraryGetters.h"
 #include "OskelleLog.h"
 #include "VeyBlogApiMapper.h"
+#include "VeyBlogTaskOps.h"
 #include "VeyHTMLParserIntf.h"
 
 #include <condition_variable>
@@ -253,7 +254,11 @@ private:
         TVeyExecutionStatusRec status;
         QString pingBackURL;
         QString trackBackURL;
-        parser->DiscoverPingURLs(page, status, pingBackURL, trackBackURL);
+        try {
+            VeyTaskOps::DiscoverPingURLs(*parser, page, status, pingBackURL, trackBackURL);
+        } catch (const std::exception& e) {
+            status = {false, 0, ExceptionClassName(e), ExceptionMessage(e)};
+        }
         if (!status.Success)
             qCDebug(lcOskelle, "No ping address from %s: %s", qPrintable(page),
                     qPrintable(status.ErrorMessage));

@@ -535,4 +535,81 @@ TEST(BlogTaskReadsTest, CategoriesPingsAndTheFirstAlertAsTasks) {
     EXPECT_TRUE(first.Message.isEmpty()) << "a failed read copies nothing";
 }
 
+// The services' trackback rules decide without the page, except the one that
+// reads a page of its own; a rule that lacks its part says failure and
+// leaves the rest of the status alone.
+TEST(PingDiscoveryRulesTest, HostedServicesGiveTheirTrackbackAddresses) {
+    const VeyTaskOps::TVeyPingDiscoverySettings rules = VeyTaskOps::PingDiscoverySettings();
+    QString fetched;
+    const VeyTaskOps::TVeyPageFetch fetch = [&](const QString& url, QByteArray& page,
+                                                TVeyExecutionStatusRec& status) {
+        fetched = url;
+        if (url.contains(QLatin1String("broken"))) {
+            status = Fail(14, QStringLiteral("gone"));
+            return;
+        }
+        page = "<a href=\"http://www.blogbus.com/public/tb.php/77_8&x=1\">tb</a>";
+        status = Ok();
+    };
+    struct Row {
+        QString page;
+        bool decided;
+        bool success;
+        QString trackBack;
+    };
+    const Row rows[] = {
+        {QStringLiteral("http://Ann.spaces.live.com/blog/cns!1.entry"), true, true,
+         QStringLiteral("http://ann.spaces.live.com/blog/cns!1.trak")},
+        {QStringLiteral("http://ann.bokee.com/viewdiary.123.html"), true, true,
+         QStringLiteral("http://ann.bokee.com/tb.b?diaryId=123")},
+        {QStringLiteral("http://ann.bokee.com/list.html"), true, false, {}},
+        {QStringLiteral("http://ann.blogbus.com/logs/77.html"), true, true,
+         QStringLiteral("http://www.blogbus.com/public/tb.php/77_8")},
+        {QStringLiteral("http://blog.sina.com.cn/s/blog_4a5b.html"), true, true,
+         QStringLiteral("http://blog.sina.com.cn/s/quote_4a5b")},
+        {QStringLiteral("http://www.i170.com/user/ann/article_42"), true, true,
+         QStringLiteral("http://www.i170.com/article/42/trackback")},
+        {QStringLiteral("http://www.wretch.cc/blog/Ann&article_id=9"), true, true,
+         QStringLiteral("http://www.wretch.cc/blog/Ann&article_id=9#trackbacks")},
+        {QStringLiteral("http://www.wretch.cc/blog/ann&article_id=9#trackbacks"), true, false, {}},
+        {QStringLiteral("http://ann.blogcn.com/diary,5511"), true, true,
+         QStringLiteral("http://www.blogcn.com/trackback.asp?id=5511")},
+        {QStringLiteral("http://127.0.0.1/a-post"), false, true, {}},
+    };
+    for (const Row& row : rows) {
+        TVeyExecutionStatusRec status{true, 5, QStringLiteral("C"), QStringLiteral("M")};
+        QString trackBack = QStringLiteral("stale");
+        const bool decided =
+            VeyTaskOps::ApplyPingDiscoveryRule(rules, row.page, fetch, status, trackBack);
+        EXPECT_EQ(decided, row.decided) << row.page.toStdString();
+        if (!decided)
+            continue;
+        EXPECT_EQ(status.Success, row.success) << row.page.toStdString();
+        EXPECT_EQ(trackBack, row.trackBack) << row.page.toStdString();
+        if (!row.page.contains(QLatin1String("blogbus"))) {
+            EXPECT_EQ(status.ErrorCode, 5) << row.page.toStdString();
+        }
+    }
+    EXPECT_EQ(fetched, QStringLiteral("http://ann.blogbus.com/logs/t77.html"));
+
+    // The fetched page's failure is the status.
+    TVeyExecutionStatusRec status = Ok();
+    QString trackBack;
+    EXPECT_TRUE(VeyTaskOps::ApplyPingDiscoveryRule(
+        rules, QStringLiteral("http://broken.blogbus.com/logs/1.html"), fetch, status, trackBack));
+    EXPECT_FALSE(status.Success);
+    EXPECT_EQ(status.ErrorMessage, QStringLiteral("gone"));
+
+    // The rules are data: a service of one's own is one more entry.
+    VeyTaskOps::TVeyPingDiscoverySettings own;
+    own.Rules = {{QStringLiteral("Local"),
+                  VeyTaskOps::TVeyPingRuleKind::Quote,
+                  {QStringLiteral("127.0.0.1")},
+                  QStringLiteral("http://127.0.0.1/tb/")}};
+    status = Ok();
+    EXPECT_TRUE(VeyTaskOps::ApplyPingDiscoveryRule(
+        own, QStringLiteral("http://127.0.0.1/blog_9.html"), fetch, status, trackBack));
+    EXPECT_EQ(trackBack, QStringLiteral("http://127.0.0.1/tb/9"));
+}
+
 }  // namespace
