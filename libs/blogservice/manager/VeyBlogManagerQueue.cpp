@@ -362,8 +362,13 @@ void TVeyBlogManagerQueue::StartSimple(int32_t kind, TaskReq task, const TVeyBlo
     HostRec record;
     record.Header = task.Header;
     try {
-        // Requests of a stored blog name it by its blog-list id.
-        const TVeyBlogInfoRec source = fromStore ? StoredBlog(storeBlogID) : blog;
+        // Comment requests name their blog by a post record of it.
+        TVeyBlogInfoRec source = blog;
+        if (fromStore) {
+            if (!store_)
+                throw Exception(QStringLiteral("The blog manager has no store"));
+            store_->GetPostBlogInfo(storeBlogID, source);
+        }
         if (!blogInfo_.GetTaskBlogInfo(source, task.Blog, record.Header)) {
             done->Fire([&fire, record] { fire(record); });
             return;
