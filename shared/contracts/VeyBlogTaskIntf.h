@@ -379,6 +379,36 @@ struct TVeyTaskGetBlogListCategoriesCompleteRec {
     TVeyTagArray Tags;
 };
 
+// One pingback: the target page told, through its pingback server, that
+// the post links to it.
+struct TVeyTaskPostPingBackRec {
+    TVeyTaskActionRec Header;
+    QString Target;
+    QString Permalink;  // the linking post
+    QString Server;     // the target's pingback server
+};
+
+struct TVeyTaskPostPingBackCompleteRec {
+    TVeyTaskActionRec Header;
+    uint8_t Result = 0;  // 1: the server took it
+    QString Message;
+};
+
+// One trackback to the address a page gives.
+struct TVeyTaskPostTrackBackRec {
+    TVeyTaskActionRec Header;
+    QString TrackBackURL;
+    QString PostURL;
+    QString BlogName;
+    QString Excerpt;
+    QString Title;
+};
+
+struct TVeyTaskPostTrackBackCompleteRec {
+    TVeyTaskActionRec Header;
+    uint8_t Result = 0;  // 1: the server took it
+};
+
 // The first alert of an account of the hosted service.
 struct TVeyTaskGetFirstAlertRec : TVeyTaskRequestRec {
     int32_t Value = 0;  // handed to the completion
@@ -426,6 +456,10 @@ using TVeyTaskCompleteEvent = std::function<void(Rec& record)>;
     X(9, TVeyTaskGetPostRec, TVeyTaskGetPostCompleteRec, GetPostComplete, GetPost)                 \
     X(10, TVeyTaskGetTrackBackPingRec, TVeyTaskGetTrackBackPingCompleteRec,                        \
       GetTrackBackPingComplete, GetTrackBackPing)                                                  \
+    X(12, TVeyTaskPostPingBackRec, TVeyTaskPostPingBackCompleteRec, PostPingBackComplete,          \
+      PostPingBack)                                                                                \
+    X(13, TVeyTaskPostTrackBackRec, TVeyTaskPostTrackBackCompleteRec, PostTrackBackComplete,       \
+      PostTrackBack)                                                                               \
     X(14, TVeyTaskGetCommentsRec, TVeyTaskGetCommentsCompleteRec, GetCommentComplete, GetComments) \
     X(17, TVeyTaskGetTemplateRec, TVeyTaskGetTemplateCompleteRec, GetTemplateComplete,             \
       GetTemplate)                                                                                 \

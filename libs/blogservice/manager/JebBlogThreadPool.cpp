@@ -271,23 +271,27 @@ private:
             std::lock_guard guard(lock_);
             mapper = mapper_;
         }
+        TVeyHostRec host;
+        const TVeyTaskContext context{host, [] { return false; }};
         if (pingBack_) {
             step_ = kStepPingBack;
-            TVeyUIPostPingBackResultRec result;
-            mapper->PostPingBack({work.PostURL, work.TargetPage, address}, result);
-            header_.Status = result.Status;
-            if (result.Status.Success) {
-                answered_ = result.Accepted ? 1 : 0;
+            TVeyTaskPostPingBackCompleteRec result;
+            VeyTaskOps::PostPingBack(context, *mapper, {{}, work.TargetPage, work.PostURL, address},
+                                     result);
+            header_.Status = result.Header.Status;
+            if (result.Header.Status.Success) {
+                answered_ = result.Result;
                 text_ = result.Message;
             }
         } else {
             step_ = kStepTrackBack;
-            TVeyUIPostTrackBackResultRec result;
-            mapper->PostTrackBack({address, work.PostURL, work.BlogName, work.Excerpt, work.Title},
-                                  result);
-            header_.Status = result.Status;
-            if (result.Status.Success)
-                answered_ = result.Done ? 1 : 0;
+            TVeyTaskPostTrackBackCompleteRec result;
+            VeyTaskOps::PostTrackBack(
+                context, *mapper,
+                {{}, address, work.PostURL, work.BlogName, work.Excerpt, work.Title}, result);
+            header_.Status = result.Header.Status;
+            if (result.Header.Status.Success)
+                answered_ = result.Result;
         }
         Report();
     }

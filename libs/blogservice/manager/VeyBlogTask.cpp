@@ -63,6 +63,10 @@ TOperationInfo OperationInfo(int32_t taskType) {
             return {"GetPost", 8};
         case 10:
             return {"GetTrackBackPing", 17};
+        case 12:
+            return {"PingBackPing", 18};
+        case 13:
+            return {"TrackBackPing", 19};
         case 14:
             return {"GetComments", 22};
         case 18:
@@ -320,13 +324,19 @@ void TVeyBlogTask::Prepare(int32_t taskType, const Req& request,
         header_.RequestID = static_cast<int32_t>(ThreadID());
         header_.Action = VeyActionAccepted;
         header_.Source = info.RequestKind;
-        header_.InfoText = QStringLiteral("%1 %2 : ").arg(name_, request.Blog.Text1);
+        if constexpr (requires { request.Blog; })
+            header_.InfoText = QStringLiteral("%1 %2 : ").arg(name_, request.Blog.Text1);
+        else
+            header_.InfoText = QStringLiteral("%1 %2 : ").arg(name_, VeyTaskOps::Subject(request));
         header_.Context = nullptr;
         headerTaskID_ = header_.TaskID;
     }
     TJebTaskThread::SetTaskID(request.Header.ReferenceID);
-    host_ = BuildHost(request.Header, request.Blog);
-    mapper_->SetHost(host_);
+    // Pings go to the addresses they name, not to a blog's host.
+    if constexpr (requires { request.Blog; }) {
+        host_ = BuildHost(request.Header, request.Blog);
+        mapper_->SetHost(host_);
+    }
     run_ = [this, request, event, operation] {
         Rec record;
         try {
@@ -431,6 +441,10 @@ VEY_TASK_STEPS(6, GetBlogCategories, TVeyTaskGetBlogCategoriesRec,
 VEY_TASK_STEPS(9, GetPost, TVeyTaskGetPostRec, TVeyTaskGetPostCompleteRec, GetPostComplete, GetPost)
 VEY_TASK_STEPS(10, GetTrackBackPing, TVeyTaskGetTrackBackPingRec,
                TVeyTaskGetTrackBackPingCompleteRec, GetTrackBackPingComplete, GetTrackBackPing)
+VEY_TASK_STEPS(12, PostPingBack, TVeyTaskPostPingBackRec, TVeyTaskPostPingBackCompleteRec,
+               PostPingBackComplete, PostPingBack)
+VEY_TASK_STEPS(13, PostTrackBack, TVeyTaskPostTrackBackRec, TVeyTaskPostTrackBackCompleteRec,
+               PostTrackBackComplete, PostTrackBack)
 VEY_TASK_STEPS(14, GetComments, TVeyTaskGetCommentsRec, TVeyTaskGetCommentsCompleteRec,
                GetCommentComplete, GetComments)
 VEY_TASK_STEPS(19, GetAlertCount, TVeyTaskGetAlertCountRec, TVeyTaskGetAlertCountCompleteRec,

@@ -1,8 +1,10 @@
-// Trackback addresses that hosted services give by the form of a post's
-// address; which services and their fixed address parts are data.
+// Pings of single pages: pingbacks and trackbacks, and the trackback
+// addresses that hosted services give by the form of a post's address (which
+// services and their fixed address parts are data).
 #include "Exception.h"
 #include "JebDownloadIntf.h"
 #include "KibLibraryGetters.h"
+#include "VeyBlogApiMapperIntf.h"
 #include "VeyBlogTaskOps.h"
 #include "VeyHTMLParserIntf.h"
 
@@ -80,7 +82,6 @@ void SetPingDiscoverySettings(const TVeyPingDiscoverySettings& settings) {
     std::lock_guard guard(SettingsLock());
     SettingsSlot() = settings;
 }
-
 
 bool ApplyPingDiscoveryRule(const TVeyPingDiscoverySettings& settings, const QString& page,
                             const TVeyPageFetch& fetch, TVeyExecutionStatusRec& status,
@@ -178,6 +179,29 @@ void DiscoverPingURLs(IVeyHTMLParser& parser, const QString& page, TVeyExecution
     if (ApplyPingDiscoveryRule(PingDiscoverySettings(), page, fetch, status, trackBack))
         return;
     parser.DiscoverPingURLs(page, status, pingBack, trackBack);
+}
+
+void PostPingBack(const TVeyTaskContext&, IVeyBlogApiMapper& mapper,
+                  const TVeyTaskPostPingBackRec& request, TVeyTaskPostPingBackCompleteRec& record) {
+    TVeyUIPostPingBackResultRec result;
+    mapper.PostPingBack({request.Permalink, request.Target, request.Server}, result);
+    record.Header.Status = result.Status;
+    if (!result.Status.Success)
+        return;
+    record.Result = result.Accepted ? 1 : 0;
+    record.Message = result.Message;
+}
+
+void PostTrackBack(const TVeyTaskContext&, IVeyBlogApiMapper& mapper,
+                   const TVeyTaskPostTrackBackRec& request,
+                   TVeyTaskPostTrackBackCompleteRec& record) {
+    TVeyUIPostTrackBackResultRec result;
+    mapper.PostTrackBack(
+        {request.TrackBackURL, request.PostURL, request.BlogName, request.Excerpt, request.Title},
+        result);
+    record.Header.Status = result.Status;
+    if (result.Status.Success)
+        record.Result = result.Done ? 1 : 0;
 }
 
 }  // namespace VeyTaskOps

@@ -133,6 +133,19 @@ bool ApplyPingDiscoveryRule(const TVeyPingDiscoverySettings& settings, const QSt
 // page. The status is that of the last step.
 void DiscoverPingURLs(IVeyHTMLParser& parser, const QString& page, TVeyExecutionStatusRec& status,
                       QString& pingBack, QString& trackBack);
+// One pingback or trackback; the status is the server's answer.
+void PostPingBack(const TVeyTaskContext& task, IVeyBlogApiMapper& mapper,
+                  const TVeyTaskPostPingBackRec& request, TVeyTaskPostPingBackCompleteRec& record);
+void PostTrackBack(const TVeyTaskContext& task, IVeyBlogApiMapper& mapper,
+                   const TVeyTaskPostTrackBackRec& request,
+                   TVeyTaskPostTrackBackCompleteRec& record);
+// What a ping task's description names.
+[[nodiscard]] inline QString Subject(const TVeyTaskPostPingBackRec& request) {
+    return request.Target;
+}
+[[nodiscard]] inline QString Subject(const TVeyTaskPostTrackBackRec& request) {
+    return request.TrackBackURL;
+}
 void GetTrackBackPing(const TVeyTaskContext& task, IVeyBlogApiMapper& mapper,
                       const TVeyTaskGetTrackBackPingRec& request,
                       TVeyTaskGetTrackBackPingCompleteRec& record);

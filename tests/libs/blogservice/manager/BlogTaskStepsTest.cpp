@@ -115,6 +115,21 @@ public:
         result.Status = comments;
         result.Comments = serverComments;
     }
+    TVeyUIPostPingBackRec pingBack;
+    TVeyUIPostTrackBackRec trackBack;
+    TVeyExecutionStatusRec pingAnswer = Ok();
+    void PostPingBack(TVeyUIPostPingBackRec request, TVeyUIPostPingBackResultRec& result) override {
+        pingBack = request;
+        result.Status = pingAnswer;
+        result.Accepted = true;
+        result.Message = QStringLiteral("thanks");
+    }
+    void PostTrackBack(TVeyUIPostTrackBackRec request,
+                       TVeyUIPostTrackBackResultRec& result) override {
+        trackBack = request;
+        result.Status = pingAnswer;
+        result.Done = true;
+    }
     TVeyUIGetFirstAlertResultRec firstAlert;
     void GetFirstAlert(TVeyUIGetFirstAlertResultRec& result) override { result = firstAlert; }
     void NewComment(TVeyUINewCommentInfoRec request, uint8_t, TVeyUINewCommentResultRec& result,
@@ -474,9 +489,10 @@ Rec RunTask(const Req& request, TVeyTaskCompleteEvent<Rec> TKibBlogTaskEventRec:
     return done.value_or(Rec{});
 }
 
-// The categories of a blog, a post's trackback pings and the first alert run
-// as tasks of their own: each reaches its event with the request's values,
-// its request kind in the header, and the mapper's failure as its status.
+// The categories of a blog, a post's trackback pings, one pingback, one
+// trackback and the first alert run as tasks of their own: each reaches its
+// event with the request's values, its request kind in the header, and the
+// mapper's failure as its status.
 TEST(BlogTaskReadsTest, CategoriesPingsAndTheFirstAlertAsTasks) {
     EnsureTestApp();
     IPtr<TStepMapper> mapper = MakeInterfaced<TStepMapper>();
@@ -529,6 +545,35 @@ TEST(BlogTaskReadsTest, CategoriesPingsAndTheFirstAlertAsTasks) {
     EXPECT_EQ(first.AccountID, 8);
     EXPECT_EQ(first.Message, QStringLiteral("2 new"));
     EXPECT_EQ(first.Link, QStringLiteral("http://127.0.0.1/a"));
+    const TVeyTaskPostPingBackCompleteRec pinged =
+        RunTask(TVeyTaskPostPingBackRec{{},
+                                        QStringLiteral("http://127.0.0.1/target"),
+                                        QStringLiteral("http://127.0.0.1/mine"),
+                                        QStringLiteral("http://127.0.0.1/xmlrpc.php")},
+                &TKibBlogTaskEventRec::OnPostPingBackComplete);
+    EXPECT_TRUE(pinged.Header.Status.Success);
+    EXPECT_EQ(pinged.Header.Source, 18);
+    EXPECT_EQ(pinged.Header.InfoText, QStringLiteral("PingBackPing http://127.0.0.1/target : "));
+    EXPECT_EQ(pinged.Result, 1);
+    EXPECT_EQ(pinged.Message, QStringLiteral("thanks"));
+    EXPECT_EQ(mapper->pingBack.SourceURL, QStringLiteral("http://127.0.0.1/mine"));
+    EXPECT_EQ(mapper->pingBack.TargetURL, QStringLiteral("http://127.0.0.1/target"));
+    EXPECT_EQ(mapper->pingBack.PingBackURL, QStringLiteral("http://127.0.0.1/xmlrpc.php"));
+    mapper->pingAnswer = Fail(17);
+    const TVeyTaskPostTrackBackCompleteRec tracked =
+        RunTask(TVeyTaskPostTrackBackRec{{},
+                                         QStringLiteral("http://127.0.0.1/tb"),
+                                         QStringLiteral("http://127.0.0.1/mine"),
+                                         QStringLiteral("Mine"),
+                                         QStringLiteral("x"),
+                                         QStringLiteral("T")},
+                &TKibBlogTaskEventRec::OnPostTrackBackComplete);
+    EXPECT_FALSE(tracked.Header.Status.Success);
+    EXPECT_EQ(tracked.Header.Source, 19);
+    EXPECT_EQ(tracked.Result, 0) << "a failed trackback is not taken";
+    EXPECT_EQ(mapper->trackBack.TrackbackURL, QStringLiteral("http://127.0.0.1/tb"));
+    EXPECT_EQ(mapper->trackBack.BlogName, QStringLiteral("Mine"));
+
     mapper->firstAlert = {Fail(21), QStringLiteral("stale"), {}};
     first = RunTask(alert, &TKibBlogTaskEventRec::OnGetFirstAlertComplete);
     EXPECT_FALSE(first.Header.Status.Success);
