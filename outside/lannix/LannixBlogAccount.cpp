@@ -306,3 +306,55 @@ void TLannixBlogAccount::GetEncipheredUserName(int32_t AccountId, QString& UserN
     });
     UserName = ok ? stored : QString();
 }
+
+namespace {
+
+// Runs one update that must meet a row.
+void UpdateOne(TFbConnection& c, const QString& sql, const QVariant& value, int32_t id,
+               const QString& missing) {
+    TFbQuery q(c);
+    q.SetSQL(sql);
+    q.SetParam(QStringLiteral("VALUE"), value);
+    q.SetParam(QStringLiteral("ID"), id);
+    q.Execute();
+    if (q.RowsAffected() == 0)
+        throw ELannixError(missing);
+}
+
+}  // namespace
+
+void TLannixBlogAccount::OperationA(int32_t AccountId, int32_t HostId, TJovExecResultRec& Result) {
+    Run(Result, [&](TFbConnection& c) {
+        UpdateOne(c,
+                  QStringLiteral("update JEB_VKD_BLOG_ACCOUNT set CVKDBA_CVKDBH_ID = :VALUE where "
+                                 "CVKDBA_ID = :ID"),
+                  HostId, AccountId, QStringLiteral("There is no account %1.").arg(AccountId));
+    });
+}
+
+void TLannixBlogAccount::OperationB(int32_t AccountId, int32_t NewMedia,
+                                    TJovExecResultRec& Result) {
+    Run(Result, [&](TFbConnection& c) {
+        UpdateOne(c,
+                  QStringLiteral("update JEB_VKD_BLOG_ACCOUNT set CVKDBA_NEW_MEDIA = :VALUE where "
+                                 "CVKDBA_ID = :ID"),
+                  NewMedia != 0 ? QStringLiteral("Y") : QStringLiteral("N"), AccountId,
+                  QStringLiteral("There is no account %1.").arg(AccountId));
+    });
+}
+
+void TLannixBlogAccount::OperationC(int32_t BlogId, int32_t AccountId, TJovExecResultRec& Result) {
+    Run(Result, [&](TFbConnection& c) {
+        TFbQuery q(c);
+        q.SetSQL(QStringLiteral("select 1 from JEB_VKD_BLOG_ACCOUNT where CVKDBA_ID = :ID"));
+        q.SetParam(QStringLiteral("ID"), AccountId);
+        q.Open();
+        if (q.Eof())
+            throw ELannixError(QStringLiteral("There is no account %1.").arg(AccountId));
+        q.Close();
+        UpdateOne(c,
+                  QStringLiteral("update JEB_VKD_BLOG_LIST set CVKDBL_CVKDBA_ID = :VALUE where "
+                                 "CVKDBL_ID = :ID"),
+                  AccountId, BlogId, QStringLiteral("There is no blog %1.").arg(BlogId));
+    });
+}

@@ -29,9 +29,9 @@ public:
     bool UpdateAccountBasicInfo(int32_t AccountId, const QString& Name, const QString& UserName,
                                 const QString& Password, const QString& Token,
                                 const QString& TokenSecret) override;
-    void Reserved16() override {}
-    void Reserved17() override {}
-    void Reserved18() override {}
+    void OperationA(int32_t AccountId, int32_t HostId, TJovExecResultRec& Result) override;
+    void OperationB(int32_t AccountId, int32_t NewMedia, TJovExecResultRec& Result) override;
+    void OperationC(int32_t BlogId, int32_t AccountId, TJovExecResultRec& Result) override;
     void Reserved19() override {}
     void Reserved20() override {}
     void Reserved21() override {}

@@ -26,12 +26,17 @@ public:
                             TJovExecResultRec& Result) override;
     void GetIncomingComments(int32_t PostId, TVeyIncomingCommentArray& Comments,
                              TJovExecResultRec& Result) override;
-    void Reserved13() override {}
-    void Reserved14() override {}
-    void Reserved15() override {}
-    void Reserved16() override {}
-    void Reserved17() override {}
-    void Reserved18() override {}
+    void OperationD(int32_t PostId, int32_t Status, TJovExecResultRec& Result) override;
+    void GetImportPostInfoEx(int32_t BlogId, TVeyImportPostInfoRec& Info,
+                             TJovExecResultRec& Result) override;
+    void GetCommentDownloadRules(TVeyCommentDownloadRuleArray& Rules,
+                                 TJovExecResultRec& Result) override;
+    void GetPostsForCommentDownload(TVeyCommentDownloadPostArray& Posts,
+                                    TJovExecResultRec& Result) override;
+    void SaveCommentDownloadRules(const TVeyCommentDownloadRuleArray& Rules,
+                                  TJovExecResultRec& Result) override;
+    void GetCommentDownloadInfo(int32_t ArticleId, QList<TVeyImportPostInfoRec>& Posts,
+                                TJovExecResultRec& Result) override;
     void Reserved19() override {}
     void Reserved28() override {}
     void Reserved29() override {}

@@ -1,6 +1,8 @@
 // Comments that downloads bring in for a stored post (JEB_VKD_POST_COMMENT).
 #include "FbDatabase.h"
 #include "LannixBlogPost.h"
+#include "LannixCipher.h"
+#include "LannixOptions.h"
 
 #include <QDateTime>
 #include <QSet>
@@ -254,4 +256,79 @@ void TLannixBlogPost::GetSyncInfo(int32_t BlogId, TKibLastSyncInfoRec& Info,
     });
     if (Result.Result == 0)
         Info = read;
+}
+
+namespace {
+
+// The rules as one option text: "lower,upper,unit,count" per rule, ';' apart.
+const QString kCommentRulesCode = QStringLiteral("CommentRules");
+
+TDateTime StoredDate(const QVariant& date, const QVariant& time) {
+    const QDate d = date.toDate();
+    if (!d.isValid())
+        return NoDateTime;
+    return DateTimeFromQDateTime(QDateTime(d, time.toTime()));
+}
+
+}  // namespace
+
+void TLannixBlogPost::GetCommentDownloadRules(TVeyCommentDownloadRuleArray& Rules,
+                                              TJovExecResultRec& Result) {
+    TVeyCommentDownloadRuleArray rules;
+    Run(Result, [&](TFbConnection& c) {
+        const std::optional<QString> text = LannixOptionRows::ReadText(c, kCommentRulesCode);
+        if (!text)
+            return;
+        for (const QString& item : text->split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+            const QStringList parts = item.split(QLatin1Char(','));
+            if (parts.size() != 4)
+                throw ELannixError(QStringLiteral("A comment rule is damaged: %1").arg(item));
+            TVeyCommentDownloadRuleRec rule;
+            rule.LowerDays = parts[0].toInt();
+            rule.UpperDays = parts[1].toInt();
+            rule.Unit = static_cast<uint8_t>(parts[2].toUInt());
+            rule.Count = parts[3].toInt();
+            rules.append(rule);
+        }
+    });
+    Rules = Result.Result == 0 ? rules : TVeyCommentDownloadRuleArray{};
+}
+
+void TLannixBlogPost::SaveCommentDownloadRules(const TVeyCommentDownloadRuleArray& Rules,
+                                               TJovExecResultRec& Result) {
+    QStringList items;
+    for (const TVeyCommentDownloadRuleRec& rule : Rules)
+        items << QStringLiteral("%1,%2,%3,%4")
+                     .arg(rule.LowerDays)
+                     .arg(rule.UpperDays)
+                     .arg(rule.Unit)
+                     .arg(rule.Count);
+    Run(Result, [&](TFbConnection& c) {
+        LannixOptionRows::WriteText(c, kCommentRulesCode, items.join(QLatin1Char(';')));
+    });
+}
+
+void TLannixBlogPost::GetPostsForCommentDownload(TVeyCommentDownloadPostArray& Posts,
+                                                 TJovExecResultRec& Result) {
+    TVeyCommentDownloadPostArray posts;
+    Run(Result, [&](TFbConnection& c) {
+        TFbQuery q(c);
+        q.SetSQL(
+            QStringLiteral("select cast(CVKDPP_ID as Integer), CVKDPP_POST_DATE, CVKDPP_POST_TIME, "
+                           "CVKDPP_COMMENT_DATE_SYNC, CVKDPP_COMMENT_TIME_SYNC from "
+                           "JEB_VKD_POST_PROPERTY where CVKDPP_POST_ID is not null and "
+                           "CVKDPP_POST_ID <> '' order by CVKDPP_ID"));
+        for (q.Open(); !q.Eof(); q.Next()) {
+            TVeyCommentDownloadPostRec post;
+            post.PostID = q.Field(0).toInt();
+            post.Published = StoredDate(q.Field(1), q.Field(2));
+            const TDateTime checked = StoredDate(q.Field(3), q.Field(4));
+            // Never fetched: quiet since it was published.
+            post.LastChecked = IsNoDateTime(checked) ? post.Published : checked;
+            if (IsNoDateTime(post.Published))
+                continue;
+            posts.append(post);
+        }
+    });
+    Posts = Result.Result == 0 ? posts : TVeyCommentDownloadPostArray{};
 }

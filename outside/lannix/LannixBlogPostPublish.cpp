@@ -209,6 +209,63 @@ void TLannixBlogPost::GetImportPostInfo(int32_t PostId, TVeyImportPostInfoRec& I
     });
 }
 
+void TLannixBlogPost::GetImportPostInfoEx(int32_t BlogId, TVeyImportPostInfoRec& Info,
+                                          TJovExecResultRec& Result) {
+    TVeyImportPostInfoRec info;
+    const QString passKey = PassKey();
+    Run(Result, [&](TFbConnection& c) {
+        TFbQuery q(c);
+        q.SetSQL(kPostColumns + kBlogJoin + QStringLiteral("where L.CVKDBL_ID = :BLOG"));
+        q.SetParam(QStringLiteral("BLOG"), BlogId);
+        q.Open();
+        if (q.Eof())
+            throw ELannixError(QStringLiteral("There is no blog %1.").arg(BlogId));
+        ReadBlogAndAccount(q, passKey, info.BlogList, info.Account);
+    });
+    Info = Result.Result == 0 ? info : TVeyImportPostInfoRec{};
+}
+
+void TLannixBlogPost::GetCommentDownloadInfo(int32_t ArticleId, QList<TVeyImportPostInfoRec>& Posts,
+                                             TJovExecResultRec& Result) {
+    QList<TVeyImportPostInfoRec> posts;
+    const QString passKey = PassKey();
+    Run(Result, [&](TFbConnection& c) {
+        TFbQuery q(c);
+        q.SetSQL(kPostColumns +
+                 QStringLiteral(", cast(P.CVKDPP_ID as Integer), P.CVKDPP_POST_ID, "
+                                "P.CVKDPP_PERMALINK") +
+                 kBlogJoin +
+                 QStringLiteral("join JEB_VKD_POST_PROPERTY P on P.CVKDPP_CVKDBL_ID = L.CVKDBL_ID "
+                                "where P.CVKDPP_CVKDAR_ID = :ARTICLE and P.CVKDPP_POST_ID is not "
+                                "null and P.CVKDPP_POST_ID <> '' order by L.CVKDBL_ID"));
+        q.SetParam(QStringLiteral("ARTICLE"), ArticleId);
+        for (q.Open(); !q.Eof(); q.Next()) {
+            TVeyImportPostInfoRec post;
+            ReadBlogAndAccount(q, passKey, post.BlogList, post.Account);
+            post.PostId = q.Field(11).toInt();
+            post.ArticleId = ArticleId;
+            post.PostKey = q.Field(12).toString();
+            post.Permalink = q.Field(13).toString();
+            posts.append(post);
+        }
+    });
+    Posts = Result.Result == 0 ? posts : QList<TVeyImportPostInfoRec>{};
+}
+
+void TLannixBlogPost::OperationD(int32_t PostId, int32_t Status, TJovExecResultRec& Result) {
+    Run(Result, [&](TFbConnection& c) {
+        TFbQuery q(c);
+        q.SetSQL(
+            QStringLiteral("update JEB_VKD_POST_PROPERTY set CVKDPP_POST_STATUS = :STATUS "
+                           "where CVKDPP_ID = :POST"));
+        q.SetParam(QStringLiteral("STATUS"), Status);
+        q.SetParam(QStringLiteral("POST"), PostId);
+        q.Execute();
+        if (q.RowsAffected() == 0)
+            throw ELannixError(QStringLiteral("There is no post %1.").arg(PostId));
+    });
+}
+
 void TLannixBlogPost::GetImportPostInfoByText(const QString& PostKey, TVeyImportPostInfoRec& Info) {
     const QString passKey = PassKey();
     (void)Run([&](TFbConnection& c) {

@@ -117,6 +117,21 @@ public:
         });
     }
 
+    void GetJobsText(QString& Text) override {
+        QStringList lines;
+        const bool read = Run([&](TFbConnection& c) {
+            TFbQuery q(c);
+            q.SetSQL(
+                QStringLiteral("select CVKDNJ_ID, CVKDNJ_TYPE, CVKDNJ_STATUS, CVKDNJ_DESCRIPTION "
+                               "from JEB_VKD_ROTASK_JOB order by CVKDNJ_ID"));
+            for (q.Open(); !q.Eof(); q.Next())
+                lines << QStringList{q.Field(0).toString(), q.Field(1).toString(),
+                                     q.Field(2).toString(), q.Field(3).toString()}
+                             .join(QLatin1Char('\t'));
+        });
+        Text = read ? lines.join(QLatin1Char('\n')) : QString();
+    }
+
     void LoadJobs(TClientDataSet& DataSet, TJovExecResultRec& Result) override {
         DeclareJobColumns(DataSet);
         Run(Result, [&](TFbConnection& c) {
@@ -206,8 +221,7 @@ public:
         });
     }
 
-    void DeleteScheduledTask(int32_t TaskId, int16_t TaskType,
-                             TJovExecResultRec& Result) override {
+    void DeleteScheduledTask(int32_t TaskId, int16_t TaskType, TJovExecResultRec& Result) override {
         RemoveSchedule(TaskId, static_cast<uint8_t>(TaskType), Result);
     }
 

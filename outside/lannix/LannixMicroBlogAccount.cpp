@@ -301,3 +301,23 @@ void TLannixMicroBlogAccount::SetLatestStatus(int32_t AccountId, uint8_t Categor
         q.Execute();
     });
 }
+
+void TLannixMicroBlogAccount::OperationA(int32_t AccountId, int32_t, TJovExecResultRec& Result,
+                                         int32_t Category, void*) {
+    if (Category < 0 || Category > 255 || !LatestColumns(static_cast<uint8_t>(Category))) {
+        Result = {};
+        Result.Result = 1;
+        Result.Error.ErrorMessage = QStringLiteral("There is no timeline %1.").arg(Category);
+        return;
+    }
+    // The time column takes no null: the id alone says where a backup starts.
+    const char* const* columns = LatestColumns(static_cast<uint8_t>(Category));
+    Run(Result, [&](TFbConnection& c) {
+        TFbQuery q(c);
+        q.SetSQL(QStringLiteral("update JEB_VKD_MICRO_BLOG_ACCOUNT set %1 = null where "
+                                "CVKDMBA_ID = :ID")
+                     .arg(QLatin1String(columns[0])));
+        q.SetParam(QStringLiteral("ID"), AccountId);
+        q.Execute();
+    });
+}

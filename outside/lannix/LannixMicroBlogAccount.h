@@ -18,6 +18,8 @@ public:
                          TDateTime& LatestTime) override;
     void SetLatestStatus(int32_t AccountId, uint8_t Category, const QString& LatestId,
                          TDateTime LatestTime, TJovExecResultRec& Result) override;
+    void OperationA(int32_t AccountId, int32_t Reserved, TJovExecResultRec& Result,
+                    int32_t Category, void* Data) override;
 };
 
 class TFbConnection;

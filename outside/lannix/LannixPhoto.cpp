@@ -352,6 +352,26 @@ int32_t TLannixPhoto::GetPhotoIdByHash(const QString& Hash) {
     return id;
 }
 
+void TLannixPhoto::GetPhotoIds(const QString& Key, TJovPhotoIdsRec& Ids) {
+    Ids = {};
+    if (Key.isEmpty())
+        return;
+    TJovPhotoIdsRec ids;
+    ids.PhotoId = GetPhotoIdByHash(Key);
+    (void)Run([&](TFbConnection& c) {
+        TFbQuery q(c);
+        q.SetSQL(
+            QStringLiteral("select first 1 cast(CVKDP_ID as Integer) from JEB_VKD_PHOTO "
+                           "where CVKDP_ORIGIN = :ORIGIN and CVKDP_NAME = :KEY"));
+        q.SetParam(QStringLiteral("ORIGIN"), static_cast<int>(kPhotoOriginWebPicture));
+        q.SetParam(QStringLiteral("KEY"), Key);
+        q.Open();
+        if (!q.Eof())
+            ids.WebPictureId = q.Field(0).toInt();
+    });
+    Ids = ids;
+}
+
 // A web picture is a photo of its own origin named by the key; it carries no
 // content digest, so two addresses may keep the same picture.
 void TLannixPhoto::StoreWebPicture(const QString& Key, const QString& Format, QIODevice* Thumbnail,

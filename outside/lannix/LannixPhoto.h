@@ -17,6 +17,7 @@ public:
     bool GetPhotoInfo(int32_t PhotoId, uint8_t Kind, TJovPhotoInfoRec& Photo) override;
     void GetPhotoContent(int32_t PhotoId, QIODevice* Stream) override;
     int32_t GetPhotoIdByHash(const QString& Hash) override;
+    void GetPhotoIds(const QString& Key, TJovPhotoIdsRec& Ids) override;
     void StoreWebPicture(const QString& Key, const QString& Format, QIODevice* Thumbnail,
                          QIODevice* Picture, TJovExecResultRec& Result) override;
     void GetTags(TVeyTagInfoArray& Tags) override;

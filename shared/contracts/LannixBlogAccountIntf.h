@@ -97,9 +97,20 @@ struct ILannixBlogAccount : IInterface {
     virtual bool UpdateAccountBasicInfo(int32_t AccountId, const QString& Name,
                                         const QString& UserName, const QString& Password,
                                         const QString& Token, const QString& TokenSecret) = 0;
-    virtual void Reserved16() {}
-    virtual void Reserved17() {}
-    virtual void Reserved18() {}
+    // Moves the account to another host (its custom host replaced).
+    // Failure: Result, also for an unknown account.
+    virtual void OperationA(int32_t AccountId, int32_t HostId, TJovExecResultRec& Result) {
+        NotAvailable(Result);
+    }
+    // Whether the account's blogs take media uploads (0 no, else yes).
+    virtual void OperationB(int32_t AccountId, int32_t NewMedia, TJovExecResultRec& Result) {
+        NotAvailable(Result);
+    }
+    // Hands a blog over to another account (two accounts of one sign-in
+    // merged).
+    virtual void OperationC(int32_t BlogId, int32_t AccountId, TJovExecResultRec& Result) {
+        NotAvailable(Result);
+    }
     virtual void Reserved19() {}
     virtual void Reserved20() {}
     virtual void Reserved21() {}
@@ -121,4 +132,11 @@ struct ILannixBlogAccount : IInterface {
 
 protected:
     ~ILannixBlogAccount() = default;
+
+private:
+    static void NotAvailable(TJovExecResultRec& Result) {
+        Result = {};
+        Result.Result = 1;
+        Result.Error.ErrorMessage = QStringLiteral("The blog accounts are not available.");
+    }
 };

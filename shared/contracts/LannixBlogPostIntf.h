@@ -192,6 +192,26 @@ struct TJovBlogListCountersRec {
     int32_t PendingCommentCount = 0;
 };
 
+// A comment-download rule: posts whose age in days lies strictly between
+// the bounds are due once they have been quiet for longer than the interval
+// of Count units.
+struct TVeyCommentDownloadRuleRec {
+    int32_t LowerDays = 0;
+    int32_t UpperDays = 0;
+    uint8_t Unit = 0;  // 0 s, 1 min, 2 h, 3 days, 4 weeks, 5 months, 6 years
+    int32_t Count = 0;
+};
+using TVeyCommentDownloadRuleArray = QList<TVeyCommentDownloadRuleRec>;
+
+// A published post whose comments may be downloaded: when it was published
+// and when its comments were last fetched (its publish date while never).
+struct TVeyCommentDownloadPostRec {
+    int32_t PostID = 0;  // the post-property row
+    TDateTime Published = NoDateTime;
+    TDateTime LastChecked = NoDateTime;
+};
+using TVeyCommentDownloadPostArray = QList<TVeyCommentDownloadPostRec>;
+
 struct ILannixBlogPost : IInterface {
     static constexpr TGUID IID = TGUID::Literal("{8E38F1D6-A9D7-48AA-B80E-E0B222124E58}");
 
@@ -251,12 +271,37 @@ struct ILannixBlogPost : IInterface {
                                      TJovExecResultRec& Result) {
         NotAvailable(Result);
     }
-    virtual void Reserved13() {}
-    virtual void Reserved14() {}
-    virtual void Reserved15() {}
-    virtual void Reserved16() {}
-    virtual void Reserved17() {}
-    virtual void Reserved18() {}
+    // Writes the status of one post-property row. Failure: Result (also for
+    // an unknown row).
+    virtual void OperationD(int32_t PostId, int32_t Status, TJovExecResultRec& Result) {
+        NotAvailable(Result);
+    }
+    // The blog-list and account parts of a blog, without a post; an unknown
+    // blog fails Result.
+    virtual void GetImportPostInfoEx(int32_t BlogId, TVeyImportPostInfoRec& Info,
+                                     TJovExecResultRec& Result) {
+        NotAvailable(Result);
+    }
+    // The comment-download rules in the order they are tried; none stored:
+    // empty.
+    virtual void GetCommentDownloadRules(TVeyCommentDownloadRuleArray& Rules,
+                                         TJovExecResultRec& Result) {
+        NotAvailable(Result);
+    }
+    // The posts on their servers of blogs whose hosts keep comments, by id.
+    virtual void GetPostsForCommentDownload(TVeyCommentDownloadPostArray& Posts,
+                                            TJovExecResultRec& Result) {
+        NotAvailable(Result);
+    }
+    virtual void SaveCommentDownloadRules(const TVeyCommentDownloadRuleArray& Rules,
+                                          TJovExecResultRec& Result) {
+        NotAvailable(Result);
+    }
+    // The article's posts on their servers with their blogs and accounts.
+    virtual void GetCommentDownloadInfo(int32_t ArticleId, QList<TVeyImportPostInfoRec>& Posts,
+                                        TJovExecResultRec& Result) {
+        NotAvailable(Result);
+    }
     virtual void Reserved19() {}
     // The post-property id of the article's post on the blog, 0 when there
     // is none; a failure fills Result.

@@ -59,6 +59,10 @@ struct ILannixDBInfo : IInterface {
     virtual void DeleteScheduledTask(int32_t TaskId, int16_t TaskType,
                                      TJovExecResultRec& Result) = 0;
     virtual void LoadScheduledTasks(TClientDataSet& DataSet, TJovExecResultRec& Result) = 0;
+    // The stored jobs as text for a diagnostic report: one line per job, its
+    // id, type, status and description tab-separated, by id. Empty when none
+    // or the store cannot be read.
+    virtual void GetJobsText(QString& Text) { Text.clear(); }
 
 protected:
     ~ILannixDBInfo() = default;

@@ -27,6 +27,16 @@ struct ILannixMicroBlogAccount : IInterface {
     virtual void SetLatestStatus(int32_t AccountId, uint8_t Category, const QString& LatestId,
                                  TDateTime LatestTime, TJovExecResultRec& Result) = 0;
 
+    // Forgets the newest status of a timeline (Category as above), so that
+    // the next backup of it starts from the beginning. Reserved is 0 and Data
+    // nil: both are kept for callers that pass them.
+    virtual void OperationA(int32_t AccountId, int32_t Reserved, TJovExecResultRec& Result,
+                            int32_t Category, void* Data) {
+        Result = {};
+        Result.Result = 1;
+        Result.Error.ErrorMessage = QStringLiteral("The micro-blog accounts are not available.");
+    }
+
 protected:
     ~ILannixMicroBlogAccount() = default;
 };

@@ -64,6 +64,13 @@ struct TKibPhotoSearchInfoRec {
     uint8_t LocationFilter = 0;
 };
 
+// The stored pictures that a downloaded picture may already be: the photo
+// whose content has the digest, and the web picture kept under it.
+struct TJovPhotoIdsRec {
+    int32_t PhotoId = 0;       // 0: none
+    int32_t WebPictureId = 0;  // 0: none
+};
+
 struct IVeyDBTaskPhoto : IInterface {
     static constexpr TGUID IID = TGUID::Literal("{B3871B3B-15B3-465E-872C-AA86B3467975}");
 
@@ -103,6 +110,8 @@ struct IVeyDBTaskPhoto : IInterface {
     // and answers their number; 0 and Result filled on failure.
     virtual int32_t SearchPhotos(const TKibPhotoSearchInfoRec& Info, TClientDataSet& Table,
                                  TJovExecResultRec& Result) = 0;
+    // Both ids of the digest Key; 0 each when none (or without a store).
+    virtual void GetPhotoIds(const QString& Key, TJovPhotoIdsRec& Ids) { Ids = {}; }
 
 protected:
     ~IVeyDBTaskPhoto() = default;

@@ -379,6 +379,59 @@ struct TVeyTaskGetTrackBackPingCompleteRec {
     TVeyTrackBackPingArray Pings;
 };
 
+// The categories of one blog.
+struct TVeyTaskGetBlogCategoriesRec : TVeyTaskRequestRec {};
+
+struct TVeyTaskGetBlogListCategoriesCompleteRec {
+    TVeyTaskActionRec Header;
+    uint8_t Supported = 1;  // 0: the blog has no categories to read
+    TVeyCategoryArray Categories;
+    TVeyTagArray Tags;
+};
+
+// One pingback: the target page told, through its pingback server, that
+// the post links to it.
+struct TVeyTaskPostPingBackRec {
+    TVeyTaskActionRec Header;
+    QString Target;
+    QString Permalink;  // the linking post
+    QString Server;     // the target's pingback server
+};
+
+struct TVeyTaskPostPingBackCompleteRec {
+    TVeyTaskActionRec Header;
+    uint8_t Result = 0;  // 1: the server took it
+    QString Message;
+};
+
+// One trackback to the address a page gives.
+struct TVeyTaskPostTrackBackRec {
+    TVeyTaskActionRec Header;
+    QString TrackBackURL;
+    QString PostURL;
+    QString BlogName;
+    QString Excerpt;
+    QString Title;
+};
+
+struct TVeyTaskPostTrackBackCompleteRec {
+    TVeyTaskActionRec Header;
+    uint8_t Result = 0;  // 1: the server took it
+};
+
+// The first alert of an account of the hosted service.
+struct TVeyTaskGetFirstAlertRec : TVeyTaskRequestRec {
+    int32_t Value = 0;  // handed to the completion
+};
+
+struct TVeyTaskGetFirstAlertCompleteRec {
+    TVeyTaskActionRec Header;
+    int32_t Value = 0;
+    int32_t AccountID = 0;
+    QString Message;
+    QString Link;
+};
+
 struct TVeyTaskProgressRec {
     TVeyTaskActionRec Header;
     int32_t Progress = 0;
@@ -406,9 +459,17 @@ using TVeyTaskCompleteEvent = std::function<void(Rec& record)>;
     X(3, TVeyTaskEditPostInfoRec, TVeyTaskEditPostCompleteRec, EditPostComplete, EditPost)         \
     X(4, TVeyTaskDeletePostRec, TVeyTaskDeletePostCompleteRec, DeletePostComplete, DeletePost)     \
     X(5, TVeyTaskImportPostRec, TVeyTaskImportPostCompleteRec, ImportPostComplete, ImportPost)     \
+    X(6, TVeyTaskGetBlogCategoriesRec, TVeyTaskGetBlogListCategoriesCompleteRec,                   \
+      GetBlogCategoriesComplete, GetBlogCategories)                                                \
     X(8, TVeyTaskUploadMediaInfoRec, TVeyTaskUploadMediaFileCompleteRec, UploadMediaFileComplete,  \
       UploadMediaFile)                                                                             \
     X(9, TVeyTaskGetPostRec, TVeyTaskGetPostCompleteRec, GetPostComplete, GetPost)                 \
+    X(10, TVeyTaskGetTrackBackPingRec, TVeyTaskGetTrackBackPingCompleteRec,                        \
+      GetTrackBackPingComplete, GetTrackBackPing)                                                  \
+    X(12, TVeyTaskPostPingBackRec, TVeyTaskPostPingBackCompleteRec, PostPingBackComplete,          \
+      PostPingBack)                                                                                \
+    X(13, TVeyTaskPostTrackBackRec, TVeyTaskPostTrackBackCompleteRec, PostTrackBackComplete,       \
+      PostTrackBack)                                                                               \
     X(14, TVeyTaskGetCommentsRec, TVeyTaskGetCommentsCompleteRec, GetCommentComplete, GetComments) \
     X(17, TVeyTaskGetTemplateRec, TVeyTaskGetTemplateCompleteRec, GetTemplateComplete,             \
       GetTemplate)                                                                                 \
@@ -431,6 +492,8 @@ using TVeyTaskCompleteEvent = std::function<void(Rec& record)>;
       EditCommentInfo)                                                                             \
     X(30, TKibTaskDeleteCommentInfoRec, TKibTaskDeleteCommentCompleteRec, DeleteCommentComplete,   \
       DeleteCommentInfo)                                                                           \
+    X(34, TVeyTaskGetFirstAlertRec, TVeyTaskGetFirstAlertCompleteRec, GetFirstAlertComplete,       \
+      GetFirstAlert)                                                                               \
     X(35, TVeyTaskSignUpInfoRec, TVeyTaskSignUpCompleteRec, SignUpComplete, SignUpInfo)            \
     X(39, TKibTaskNewCategoryInfoRec, TKibTaskNewCategoryCompleteRec, NewCategoryComplete,         \
       NewCategoryInfo)                                                                             \

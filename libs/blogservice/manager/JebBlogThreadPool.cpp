@@ -4,6 +4,7 @@
 #include "KibLibraryGetters.h"
 #include "OskelleLog.h"
 #include "VeyBlogApiMapper.h"
+#include "VeyBlogTaskOps.h"
 #include "VeyHTMLParserIntf.h"
 
 #include <condition_variable>
@@ -253,7 +254,11 @@ private:
         TVeyExecutionStatusRec status;
         QString pingBackURL;
         QString trackBackURL;
-        parser->DiscoverPingURLs(page, status, pingBackURL, trackBackURL);
+        try {
+            VeyTaskOps::DiscoverPingURLs(*parser, page, status, pingBackURL, trackBackURL);
+        } catch (const std::exception& e) {
+            status = {false, 0, ExceptionClassName(e), ExceptionMessage(e)};
+        }
         if (!status.Success)
             qCDebug(lcOskelle, "No ping address from %s: %s", qPrintable(page),
                     qPrintable(status.ErrorMessage));
@@ -266,23 +271,27 @@ private:
             std::lock_guard guard(lock_);
             mapper = mapper_;
         }
+        TVeyHostRec host;
+        const TVeyTaskContext context{host, [] { return false; }};
         if (pingBack_) {
             step_ = kStepPingBack;
-            TVeyUIPostPingBackResultRec result;
-            mapper->PostPingBack({work.PostURL, work.TargetPage, address}, result);
-            header_.Status = result.Status;
-            if (result.Status.Success) {
-                answered_ = result.Accepted ? 1 : 0;
+            TVeyTaskPostPingBackCompleteRec result;
+            VeyTaskOps::PostPingBack(context, *mapper, {{}, work.TargetPage, work.PostURL, address},
+                                     result);
+            header_.Status = result.Header.Status;
+            if (result.Header.Status.Success) {
+                answered_ = result.Result;
                 text_ = result.Message;
             }
         } else {
             step_ = kStepTrackBack;
-            TVeyUIPostTrackBackResultRec result;
-            mapper->PostTrackBack({address, work.PostURL, work.BlogName, work.Excerpt, work.Title},
-                                  result);
-            header_.Status = result.Status;
-            if (result.Status.Success)
-                answered_ = result.Done ? 1 : 0;
+            TVeyTaskPostTrackBackCompleteRec result;
+            VeyTaskOps::PostTrackBack(
+                context, *mapper,
+                {{}, address, work.PostURL, work.BlogName, work.Excerpt, work.Title}, result);
+            header_.Status = result.Header.Status;
+            if (result.Header.Status.Success)
+                answered_ = result.Result;
         }
         Report();
     }

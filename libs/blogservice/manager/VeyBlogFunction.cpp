@@ -78,9 +78,7 @@ void TVeyBlogFunction::GetTrackBackPing(const TVeyTaskGetTrackBackPingRec& reque
                                         TVeyTaskGetTrackBackPingCompleteRec& result) {
     Run(10, kKindTrackBack, "GetTrackBackPing", request, result,
         [this, &request](TVeyTaskGetTrackBackPingCompleteRec& r) {
-            r.PostKey = request.PostKey;
-            r.Value = request.Value;
-            r.Header.Status = VeyTaskOps::ReadTrackBackPings(*mapper_, request.PostKey, r.Pings);
+            VeyTaskOps::GetTrackBackPing(Context(), *mapper_, request, r);
         });
 }
 

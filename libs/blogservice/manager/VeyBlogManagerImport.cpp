@@ -37,6 +37,15 @@ void TVeyBlogManagerQueue::ImportStepDone(const TVeyBlogImportPostCompleteRec& r
 
 // The blog's posts are read by a blog task, then stored by a pool of its
 // own; the step's slot is held until the pool is done.
+TVeyBlogInfoRec TVeyBlogManagerQueue::StoredBlog(int32_t blogID) {
+    if (!store_)
+        throw Exception(QStringLiteral("The blog manager has no store"));
+    TVeyBlogInfoRec blog;
+    if (!store_->GetBlogInfo(blogID, blog))
+        throw Exception(QStringLiteral("The blog %1 is not in the store.").arg(blogID));
+    return blog;
+}
+
 void TVeyBlogManagerQueue::StartImport(const TVeyTaskImportPostInfoRec& request,
                                        const TVeyCompletionPtr& done) {
     TVeyBlogImportPostCompleteRec step;
@@ -47,11 +56,7 @@ void TVeyBlogManagerQueue::StartImport(const TVeyTaskImportPostInfoRec& request,
         done->Fire([this, &record] { ImportStepDone(record); });
     };
     try {
-        if (!store_)
-            throw Exception(QStringLiteral("The blog manager has no store"));
-        TVeyBlogInfoRec blog;
-        if (!store_->GetBlogInfo(request.BlogID, blog))
-            throw Exception(QStringLiteral("The blog %1 is not in the store.").arg(request.BlogID));
+        const TVeyBlogInfoRec blog = StoredBlog(request.BlogID);
         TVeyTaskImportPostRec task;
         task.Header = request.Header;
         task.Count = request.Limit;

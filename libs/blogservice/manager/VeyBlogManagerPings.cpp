@@ -6,6 +6,7 @@
 #include "OskelleLog.h"
 #include "VeyBlogInfo.h"
 #include "VeyBlogManagerQueue.h"
+#include "VeyBlogTaskOps.h"
 #include "VeyFailure.h"
 #include "VeyPingThreadPool.h"
 
@@ -230,8 +231,8 @@ void TVeyBlogManagerQueue::StartPingDiscovery(const TJebCWSGetPingAutoDiscoveryR
             job->Thread = std::thread([this, job, page, record, fire]() mutable {
                 SetDebugThreadName(QStringLiteral("PingAutoDiscovery"));
                 try {
-                    job->Parser->DiscoverPingURLs(page, record.Header.Status, record.PingBackURL,
-                                                  record.TrackBackURL);
+                    VeyTaskOps::DiscoverPingURLs(*job->Parser, page, record.Header.Status,
+                                                 record.PingBackURL, record.TrackBackURL);
                 } catch (...) {
                     record.Header.Status = FailureOfCurrent();
                 }

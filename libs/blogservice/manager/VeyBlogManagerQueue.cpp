@@ -362,6 +362,7 @@ void TVeyBlogManagerQueue::StartSimple(int32_t kind, TaskReq task, const TVeyBlo
     HostRec record;
     record.Header = task.Header;
     try {
+        // Comment requests name their blog by a post record of it.
         TVeyBlogInfoRec source = blog;
         if (fromStore) {
             if (!store_)
@@ -458,12 +459,7 @@ void TVeyBlogManagerQueue::StartTemplate(const TVeyGetTemplateRec& request,
             if (maker)
                 task.Template = maker();
         }
-        if (!store_)
-            throw Exception(QStringLiteral("The blog manager has no store"));
-        // The request names a blog, not a post.
-        TVeyBlogInfoRec blog;
-        if (!store_->GetBlogInfo(request.BlogID, blog))
-            throw Exception(QStringLiteral("The blog %1 is not in the store.").arg(request.BlogID));
+        const TVeyBlogInfoRec blog = StoredBlog(request.BlogID);
         if (!blogInfo_.GetTaskBlogInfo(blog, task.Blog, record.Header)) {
             done->Fire([&] { fire(record); });
             return;

@@ -133,6 +133,8 @@ private:
                      std::function<void(const HostRec&)> fire, const TVeyCompletionPtr& done);
     void StartBlogLists(const TVeyNetGetBlogListsRec& request, const TVeyCompletionPtr& done);
     void StartTemplate(const TVeyGetTemplateRec& request, const TVeyCompletionPtr& done);
+    // The blog of the store's blog-list id; raises when the store lacks it.
+    [[nodiscard]] TVeyBlogInfoRec StoredBlog(int32_t blogID);
     void BlogListResult(TVeyTaskGetBlogListCompleteRec& record, const QString& blogListURL);
 
     struct TDeletionJob;

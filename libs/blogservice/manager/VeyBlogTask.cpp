@@ -55,10 +55,18 @@ TOperationInfo OperationInfo(int32_t taskType) {
             return {"DeletePostReturn", 7};
         case 5:
             return {"GetRecentPosts", 5};
+        case 6:
+            return {"GetBlogCategories", 9};
         case 8:
             return {"UploadMediaFile", 15};
         case 9:
             return {"GetPost", 8};
+        case 10:
+            return {"GetTrackBackPing", 17};
+        case 12:
+            return {"PingBackPing", 18};
+        case 13:
+            return {"TrackBackPing", 19};
         case 14:
             return {"GetComments", 22};
         case 18:
@@ -81,6 +89,8 @@ TOperationInfo OperationInfo(int32_t taskType) {
             return {"EditComment", 44};
         case 30:
             return {"DeleteComment", 45};
+        case 34:
+            return {"GetFirstAlert", 28};
         case 35:
             return {"SignUp", 40};
         case 39:
@@ -314,13 +324,19 @@ void TVeyBlogTask::Prepare(int32_t taskType, const Req& request,
         header_.RequestID = static_cast<int32_t>(ThreadID());
         header_.Action = VeyActionAccepted;
         header_.Source = info.RequestKind;
-        header_.InfoText = QStringLiteral("%1 %2 : ").arg(name_, request.Blog.Text1);
+        if constexpr (requires { request.Blog; })
+            header_.InfoText = QStringLiteral("%1 %2 : ").arg(name_, request.Blog.Text1);
+        else
+            header_.InfoText = QStringLiteral("%1 %2 : ").arg(name_, VeyTaskOps::Subject(request));
         header_.Context = nullptr;
         headerTaskID_ = header_.TaskID;
     }
     TJebTaskThread::SetTaskID(request.Header.ReferenceID);
-    host_ = BuildHost(request.Header, request.Blog);
-    mapper_->SetHost(host_);
+    // Pings go to the addresses they name, not to a blog's host.
+    if constexpr (requires { request.Blog; }) {
+        host_ = BuildHost(request.Header, request.Blog);
+        mapper_->SetHost(host_);
+    }
     run_ = [this, request, event, operation] {
         Rec record;
         try {
@@ -419,7 +435,16 @@ void TVeyBlogTask::SetGetUserInfo(const TVeyTaskGetUserInfoRec& request) {
     }
 VEY_TASK_STEPS(5, ImportPost, TVeyTaskImportPostRec, TVeyTaskImportPostCompleteRec,
                ImportPostComplete, ImportRecentPosts)
+VEY_TASK_STEPS(6, GetBlogCategories, TVeyTaskGetBlogCategoriesRec,
+               TVeyTaskGetBlogListCategoriesCompleteRec, GetBlogCategoriesComplete,
+               GetBlogCategories)
 VEY_TASK_STEPS(9, GetPost, TVeyTaskGetPostRec, TVeyTaskGetPostCompleteRec, GetPostComplete, GetPost)
+VEY_TASK_STEPS(10, GetTrackBackPing, TVeyTaskGetTrackBackPingRec,
+               TVeyTaskGetTrackBackPingCompleteRec, GetTrackBackPingComplete, GetTrackBackPing)
+VEY_TASK_STEPS(12, PostPingBack, TVeyTaskPostPingBackRec, TVeyTaskPostPingBackCompleteRec,
+               PostPingBackComplete, PostPingBack)
+VEY_TASK_STEPS(13, PostTrackBack, TVeyTaskPostTrackBackRec, TVeyTaskPostTrackBackCompleteRec,
+               PostTrackBackComplete, PostTrackBack)
 VEY_TASK_STEPS(14, GetComments, TVeyTaskGetCommentsRec, TVeyTaskGetCommentsCompleteRec,
                GetCommentComplete, GetComments)
 VEY_TASK_STEPS(19, GetAlertCount, TVeyTaskGetAlertCountRec, TVeyTaskGetAlertCountCompleteRec,
@@ -440,6 +465,8 @@ VEY_TASK_STEPS(29, EditCommentInfo, TKibTaskEditCommentInfoRec, TKibTaskEditComm
                EditCommentComplete, EditComment)
 VEY_TASK_STEPS(30, DeleteCommentInfo, TKibTaskDeleteCommentInfoRec,
                TKibTaskDeleteCommentCompleteRec, DeleteCommentComplete, DeleteComment)
+VEY_TASK_STEPS(34, GetFirstAlert, TVeyTaskGetFirstAlertRec, TVeyTaskGetFirstAlertCompleteRec,
+               GetFirstAlertComplete, GetFirstAlert)
 VEY_TASK_STEPS(35, SignUpInfo, TVeyTaskSignUpInfoRec, TVeyTaskSignUpCompleteRec, SignUpComplete,
                SignUp)
 VEY_TASK_STEPS(39, NewCategoryInfo, TKibTaskNewCategoryInfoRec, TKibTaskNewCategoryCompleteRec,

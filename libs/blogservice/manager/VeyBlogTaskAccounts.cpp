@@ -8,6 +8,21 @@
 
 namespace VeyTaskOps {
 
+void GetFirstAlert(const TVeyTaskContext&, IVeyBlogApiMapper& mapper,
+                   const TVeyTaskGetFirstAlertRec& request,
+                   TVeyTaskGetFirstAlertCompleteRec& record) {
+    record.Value = request.Value;
+    record.AccountID = request.Blog.BlogID;
+    // The host record carries the account.
+    TVeyUIGetFirstAlertResultRec result;
+    mapper.GetFirstAlert(result);
+    record.Header.Status = result.Status;
+    if (!result.Status.Success)
+        return;
+    record.Message = result.Message;
+    record.Link = result.URL;
+}
+
 void GetAlertCount(const TVeyTaskContext&, IVeyBlogApiMapper& mapper,
                    const TVeyTaskGetAlertCountRec& request,
                    TVeyTaskGetAlertCountCompleteRec& record) {

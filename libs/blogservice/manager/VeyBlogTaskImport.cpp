@@ -87,6 +87,14 @@ TVeyExecutionStatusRec ReadTrackBackPings(IVeyBlogApiMapper& mapper, const QStri
     return result.Status;
 }
 
+void GetTrackBackPing(const TVeyTaskContext&, IVeyBlogApiMapper& mapper,
+                      const TVeyTaskGetTrackBackPingRec& request,
+                      TVeyTaskGetTrackBackPingCompleteRec& record) {
+    record.PostKey = request.PostKey;
+    record.Value = request.Value;
+    record.Header.Status = ReadTrackBackPings(mapper, request.PostKey, record.Pings);
+}
+
 void GetPost(const TVeyTaskContext& task, IVeyBlogApiMapper& mapper,
              const TVeyTaskGetPostRec& request, TVeyTaskGetPostCompleteRec& record,
              const TVeyPostReadRules& rules) {

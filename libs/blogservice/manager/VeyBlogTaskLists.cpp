@@ -168,6 +168,16 @@ TVeyCategoryRead ReadCategories(IVeyBlogApiMapper& mapper, const TVeyTaskContext
     return read;
 }
 
+void GetBlogCategories(const TVeyTaskContext& task, IVeyBlogApiMapper& mapper,
+                       const TVeyTaskGetBlogCategoriesRec&,
+                       TVeyTaskGetBlogListCategoriesCompleteRec& record) {
+    TVeyCategoryRead read = ReadCategories(mapper, task, task.Host.BlogText, {});
+    record.Header.Status = read.Status;
+    record.Supported = read.Supported;
+    record.Categories = std::move(read.Categories);
+    record.Tags = std::move(read.Tags);
+}
+
 void GetBlogLists(const TVeyTaskContext& task, IVeyBlogApiMapper& mapper,
                   TVeyTaskGetBlogListCompleteRec& record) {
     TVeyUIGetBlogListsResultRec result;

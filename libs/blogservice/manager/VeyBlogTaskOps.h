@@ -11,6 +11,7 @@
 #include <functional>
 
 struct IVeyBlogApiMapper;
+struct IVeyHTMLParser;
 
 // What a step may use of its task.
 struct TVeyTaskContext {
@@ -60,6 +61,39 @@ namespace VeyTaskOps {
 [[nodiscard]] int32_t CountingModeNumber(bool countKnown, int32_t total, int32_t known,
                                          int32_t requested);
 
+// How a hosted service's page names its trackback address without a look at
+// the page (one rule fetches a page of its own).
+enum class TVeyPingRuleKind : uint8_t {
+    EntryToTrak,  // the page address with its first ".entry" made ".trak"
+    DiaryId,      // up to "viewdiary.", "tb.b?diaryId=", the id up to the next "."
+    FetchedPage,  // the endpoint's first use in the trackback page of the post
+    Quote,        // the endpoint, then the text after "blog_" up to the next "."
+    Article,      // the endpoint, the text after "article_", then "/trackback"
+    Anchor,       // the page address in its own letter case with "#trackbacks"
+    Diary,        // the endpoint, then the text after "diary,"
+};
+
+// One service: a rule matches a page whose lower-cased address contains one
+// of the hosts.
+struct TVeyPingDiscoveryRule {
+    QString Service;
+    TVeyPingRuleKind Kind = TVeyPingRuleKind::EntryToTrak;
+    QStringList Hosts;
+    QString Endpoint;  // the service's fixed address part, where the kind needs one
+};
+
+struct TVeyPingDiscoverySettings {
+    QList<TVeyPingDiscoveryRule> Rules;  // tried in order; the first match decides
+};
+
+// The services' rules as they stand (built-in ones until replaced).
+[[nodiscard]] TVeyPingDiscoverySettings PingDiscoverySettings();
+void SetPingDiscoverySettings(const TVeyPingDiscoverySettings& settings);
+
+// Fetches a page into bytes; the status is the download's.
+using TVeyPageFetch =
+    std::function<void(const QString& url, QByteArray& page, TVeyExecutionStatusRec& status)>;
+
 // The categories of one blog (also read by the blog list and the import).
 struct TVeyCategoryRead {
     TVeyExecutionStatusRec Status;
@@ -89,9 +123,41 @@ void GetPost(const TVeyTaskContext& task, IVeyBlogApiMapper& mapper,
 [[nodiscard]] TVeyExecutionStatusRec ReadTrackBackPings(IVeyBlogApiMapper& mapper,
                                                         const QString& postKey,
                                                         TVeyTrackBackPingArray& pings);
+// False when no rule's service hosts the page; else the rule decided: the
+// status's success byte (and nothing else of it) and the trackback address.
+bool ApplyPingDiscoveryRule(const TVeyPingDiscoverySettings& settings, const QString& page,
+                            const TVeyPageFetch& fetch, TVeyExecutionStatusRec& status,
+                            QString& trackBack);
+// The ping addresses of a page: a service's rule when one hosts it (its page
+// fetched by the page-source library), else what the parser finds on the
+// page. The status is that of the last step.
+void DiscoverPingURLs(IVeyHTMLParser& parser, const QString& page, TVeyExecutionStatusRec& status,
+                      QString& pingBack, QString& trackBack);
+// One pingback or trackback; the status is the server's answer.
+void PostPingBack(const TVeyTaskContext& task, IVeyBlogApiMapper& mapper,
+                  const TVeyTaskPostPingBackRec& request, TVeyTaskPostPingBackCompleteRec& record);
+void PostTrackBack(const TVeyTaskContext& task, IVeyBlogApiMapper& mapper,
+                   const TVeyTaskPostTrackBackRec& request,
+                   TVeyTaskPostTrackBackCompleteRec& record);
+// What a ping task's description names.
+[[nodiscard]] inline QString Subject(const TVeyTaskPostPingBackRec& request) {
+    return request.Target;
+}
+[[nodiscard]] inline QString Subject(const TVeyTaskPostTrackBackRec& request) {
+    return request.TrackBackURL;
+}
+void GetTrackBackPing(const TVeyTaskContext& task, IVeyBlogApiMapper& mapper,
+                      const TVeyTaskGetTrackBackPingRec& request,
+                      TVeyTaskGetTrackBackPingCompleteRec& record);
+void GetBlogCategories(const TVeyTaskContext& task, IVeyBlogApiMapper& mapper,
+                       const TVeyTaskGetBlogCategoriesRec& request,
+                       TVeyTaskGetBlogListCategoriesCompleteRec& record);
 void GetAlertCount(const TVeyTaskContext& task, IVeyBlogApiMapper& mapper,
                    const TVeyTaskGetAlertCountRec& request,
                    TVeyTaskGetAlertCountCompleteRec& record);
+void GetFirstAlert(const TVeyTaskContext& task, IVeyBlogApiMapper& mapper,
+                   const TVeyTaskGetFirstAlertRec& request,
+                   TVeyTaskGetFirstAlertCompleteRec& record);
 void AddBlogListCategory(const TVeyTaskContext& task, IVeyBlogApiMapper& mapper,
                          const TKibTaskAddBlogListCategoryInfoRec& request,
                          TKibTaskAddBlogListCategoryCompleteRec& record);

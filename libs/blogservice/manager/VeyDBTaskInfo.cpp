@@ -3,7 +3,10 @@
 #include "Exception.h"
 #include "KibLibraryGetters.h"
 #include "LannixArticleIntf.h"
+#include "LannixBlogAccountIntf.h"
 #include "LannixBlogListIntf.h"
+#include "LannixDBInfoIntf.h"
+#include "LannixMicroBlogAccountIntf.h"
 #include "LannixOptionsIntf.h"
 #include "OskelleLog.h"
 #include "VeyBlogTaskIntf.h"
@@ -108,12 +111,14 @@ void TVeyDBTaskInfo::SaveBlogListCategories(int32_t blogListID, const TVeyCatego
     }
 }
 
-void TVeyDBTaskInfo::GetPostBlogInfo(int32_t postID, TVeyBlogInfoRec& blog) {
-    TVeyImportPostInfoRec info;
-    GetImportPostInfo(postID, info);
+namespace {
+
+// The blog as a task needs it; the server's blog id is what its calls name.
+void CopyBlog(const TVeyImportPostInfoRec& info, TVeyBlogInfoRec& blog) {
+    blog = {};
     blog.BlogType = info.Account.Kind;
-    blog.BlogID = postID;
-    // The server's blog id, which the blog's calls name, as for GetBlogInfo.
+    blog.BlogURL = info.BlogList.URL;
+    blog.BlogID = info.BlogList.BlogId;
     blog.Text1 = info.BlogList.ServerBlogId;
     blog.Text2 = info.BlogList.APILink;
     blog.Text3 = info.BlogList.ServerBlogId;
@@ -122,6 +127,16 @@ void TVeyDBTaskInfo::GetPostBlogInfo(int32_t postID, TVeyBlogInfoRec& blog) {
     blog.Account.Password = info.Account.Password;
     blog.Account.AccessToken = info.Account.Token;
     blog.Account.TokenSecret = info.Account.TokenSecret;
+}
+
+}  // namespace
+
+void TVeyDBTaskInfo::GetPostBlogInfo(int32_t postID, TVeyBlogInfoRec& blog) {
+    TVeyImportPostInfoRec info;
+    GetImportPostInfo(postID, info);
+    CopyBlog(info, blog);
+    blog.BlogURL.clear();
+    blog.BlogID = postID;
 }
 
 int32_t TVeyDBTaskInfo::GetPostBlogKind(int32_t postID) {
@@ -214,12 +229,13 @@ void TVeyDBTaskInfo::GetOptionIntegers(QList<int32_t>& values) {
 void TVeyDBTaskInfo::GetCommentDownloadInfo(int32_t articleID,
                                             TVeyCommentDownloadInfoArray& posts) {
     posts.clear();
-    TKibDBPostInfoArray published;
-    GetArticlePostList(articleID, published);
-    for (const TKibDBPostInfoRec& post : published) {
+    QList<TVeyImportPostInfoRec> published;
+    TJovExecResultRec result;
+    Posts()->GetCommentDownloadInfo(articleID, published, result);
+    for (const TVeyImportPostInfoRec& post : published) {
         TVeyCommentDownloadInfoRec entry;
-        GetPostBlogInfo(post.PostID, entry.Blog);
-        entry.PostID = post.PostID;
+        CopyBlog(post, entry.Blog);
+        entry.PostID = post.PostId;
         entry.PostKey = post.PostKey;
         posts.append(entry);
     }
@@ -410,22 +426,136 @@ int32_t TVeyDBTaskInfo::SaveImportedArticle(const TJovSaveImportedArticleRec& ar
 }
 
 bool TVeyDBTaskInfo::GetBlogInfo(int32_t blogID, TVeyBlogInfoRec& blog) {
-    TVeyPublishPostInfoRec info;
-    TJovExecResultRec result;
-    Posts()->GetPublishPostInfo(0, blogID, info, result);
-    if (result.Result != 0 || info.BlogList.BlogId != blogID)
+    TVeyImportPostInfoRec info;
+    GetImportPostInfoEx(blogID, info);
+    if (info.BlogList.BlogId != blogID || blogID == 0)
         return false;
-    blog = {};
-    blog.BlogType = info.Account.Kind;
-    blog.BlogURL = info.BlogList.URL;
-    blog.BlogID = blogID;
-    blog.Text1 = info.BlogList.ServerBlogId;
-    blog.Text2 = info.BlogList.APILink;
-    blog.Text3 = info.BlogList.ServerBlogId;
-    blog.Account.Kind = info.Account.Kind;
-    blog.Account.UserName = info.Account.UserName;
-    blog.Account.Password = info.Account.Password;
-    blog.Account.AccessToken = info.Account.Token;
-    blog.Account.TokenSecret = info.Account.TokenSecret;
+    CopyBlog(info, blog);
     return true;
+}
+
+void TVeyDBTaskInfo::GetImportPostInfoEx(int32_t blogID, TVeyImportPostInfoRec& info) {
+    TJovExecResultRec result;
+    Posts()->GetImportPostInfoEx(blogID, info, result);
+}
+
+void TVeyDBTaskInfo::GetNetworkTaskText(QString& text) {
+    text.clear();
+    IPtr<ILannix> root;
+    GetRoot(root);
+    IPtr<ILannixDBInfo> jobs;
+    if (root)
+        root->GetNetworkTask(jobs.put());
+    if (jobs)
+        jobs->GetJobsText(text);
+}
+
+// Post status of a record made here: waiting to be published.
+constexpr int16_t kPostStatusWaiting = 60;
+
+void TVeyDBTaskInfo::SavePostPropertyOfBlog(int32_t blogID, int32_t postListID, int32_t articleID) {
+    const IPtr<ILannixBlogPost> posts = Posts();
+    TVeyPublishPostInfoRec publish;
+    TJovExecResultRec read;
+    posts->GetPublishPostInfo(articleID, blogID, publish, read);
+    TJovPostPropertyInfoRec post;
+    post.ArticleId = articleID;
+    post.BlogId = postListID;
+    post.PostPropertyId = 0;
+    post.PublishFlag = true;
+    post.PingFlag = publish.AllowPing != 0;
+    post.PostDateTime = publish.UseCurrentDate != 0 ? NoDateTime : publish.PostDate;
+    post.PostStatus = kPostStatusWaiting;
+    TJovExecResultRec saved;
+    int32_t id = 0;
+    posts->SavePostProperty(kPostPropertySaveStore, post, saved, id);
+}
+
+void TVeyDBTaskInfo::GetPhotoIds(const QString& key, TJovPhotoIdsRec& ids) {
+    ids = {};
+    IPtr<ILannix> root;
+    GetRoot(root);
+    IPtr<IVeyDBTaskPhoto> photos;
+    if (root)
+        root->GetPhoto(photos.put());
+    if (photos)
+        photos->GetPhotoIds(key, ids);
+}
+
+void TVeyDBTaskInfo::GetCommentDownloadRules(TVeyCommentDownloadRuleArray& rules) {
+    rules.clear();
+    TJovExecResultRec result;
+    Posts()->GetCommentDownloadRules(rules, result);
+}
+
+void TVeyDBTaskInfo::GetPostsForCommentDownload(TVeyCommentDownloadPostArray& posts) {
+    posts.clear();
+    TJovExecResultRec result;
+    Posts()->GetPostsForCommentDownload(posts, result);
+}
+
+void TVeyDBTaskInfo::GetPostsDueForCommentDownload(QList<int32_t>& ids) {
+    ids.clear();
+    const IPtr<ILannixBlogPost> store = Posts();
+    TVeyCommentDownloadRuleArray rules;
+    TJovExecResultRec readRules;
+    store->GetCommentDownloadRules(rules, readRules);
+    TVeyCommentDownloadPostArray posts;
+    TJovExecResultRec readPosts;
+    store->GetPostsForCommentDownload(posts, readPosts);
+    if (posts.isEmpty() || readPosts.Result == 1)
+        return;
+    DuePosts(rules, posts, DateTimeFromQDateTime(QDateTime::currentDateTime()), ids);
+}
+
+namespace {
+
+IPtr<ILannixBlogAccount> Accounts(IVeyDBTaskInfo& info) {
+    IPtr<ILannix> root;
+    info.GetRoot(root);
+    IPtr<ILannixBlogAccount> accounts;
+    if (root)
+        root->GetBlogAccount(accounts.put());
+    if (!accounts)
+        throw Exception(QStringLiteral("No store is open."));
+    return accounts;
+}
+
+}  // namespace
+
+bool TVeyDBTaskInfo::CallBlogAccountA(int32_t accountID, int32_t hostID) {
+    TJovExecResultRec result;
+    Accounts(*this)->OperationA(accountID, hostID, result);
+    return result.Result == 0;
+}
+
+bool TVeyDBTaskInfo::CallBlogAccountB(int32_t accountID, int32_t newMedia) {
+    TJovExecResultRec result;
+    Accounts(*this)->OperationB(accountID, newMedia, result);
+    return result.Result == 0;
+}
+
+bool TVeyDBTaskInfo::CallBlogAccountC(int32_t blogID, int32_t accountID) {
+    TJovExecResultRec result;
+    Accounts(*this)->OperationC(blogID, accountID, result);
+    return result.Result == 0;
+}
+
+bool TVeyDBTaskInfo::CallBlogPostOperation(int32_t postID, int32_t status) {
+    TJovExecResultRec result;
+    Posts()->OperationD(postID, status, result);
+    return result.Result == 0;
+}
+
+bool TVeyDBTaskInfo::CallMicroBlogAccount(int32_t accountID, int32_t category) {
+    IPtr<ILannix> root;
+    GetRoot(root);
+    IPtr<ILannixMicroBlogAccount> accounts;
+    if (root)
+        root->GetMicroBlogAccount(accounts.put());
+    if (!accounts)
+        throw Exception(QStringLiteral("No store is open."));
+    TJovExecResultRec result;
+    accounts->OperationA(accountID, 0, result, category, nullptr);
+    return result.Result == 0;
 }

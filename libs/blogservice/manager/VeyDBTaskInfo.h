@@ -6,29 +6,13 @@
 #include "LannixBlogPostIntf.h"
 #include "LannixIntf.h"
 #include "LannixOptionsIntf.h"
+#include "LannixPhotoIntf.h"
 #include "VeyBlogManagerRecords.h"
 
 #include <QList>
 #include <cstdint>
 #include <memory>
 #include <mutex>
-
-// A comment-download rule: posts whose age in days lies strictly between
-// the bounds are due once they have been quiet for longer than Span.
-struct TVeyCommentDownloadRuleRec {
-    int32_t LowerDays = 0;
-    int32_t UpperDays = 0;
-    uint8_t Unit = 0;  // 0 s, 1 min, 2 h, 3 days, 4 weeks, 5 months, 6 years
-    int32_t Count = 0;
-};
-using TVeyCommentDownloadRuleArray = QList<TVeyCommentDownloadRuleRec>;
-
-struct TVeyCommentDownloadPostRec {
-    int32_t PostID = 0;
-    TDateTime Published = NoDateTime;
-    TDateTime LastChecked = NoDateTime;
-};
-using TVeyCommentDownloadPostArray = QList<TVeyCommentDownloadPostRec>;
 
 struct TVeyCategorySaveResultRec {
     uint8_t Failed = 0;
@@ -106,6 +90,32 @@ struct IVeyDBTaskInfo : IInterface {
 
     // --- publishing and photos
 
+    // The blog and account of a blog-list id, without a post; empty for a
+    // blog the store lacks.
+    virtual void GetImportPostInfoEx(int32_t blogID, TVeyImportPostInfoRec& info) = 0;
+    // The stored jobs as text, one line each, for a diagnostic report.
+    virtual void GetNetworkTaskText(QString& text) = 0;
+    // Gives the article a post record on the post list (a blog) with the
+    // publish settings it has on blogID, waiting to be published (60).
+    virtual void SavePostPropertyOfBlog(int32_t blogID, int32_t postListID, int32_t articleID) = 0;
+    virtual void GetPhotoIds(const QString& key, TJovPhotoIdsRec& ids) = 0;
+    // Comment downloads: the rules, the posts on their servers, and those
+    // posts that some rule makes due now.
+    virtual void GetCommentDownloadRules(TVeyCommentDownloadRuleArray& rules) = 0;
+    virtual void GetPostsForCommentDownload(TVeyCommentDownloadPostArray& posts) = 0;
+    virtual void GetPostsDueForCommentDownload(QList<int32_t>& ids) = 0;
+    // The account and post operations; each true when the store did it.
+    // A: the account's host; B: its media-upload flag; C: a blog handed to
+    // an account (blog id first).
+    virtual bool CallBlogAccountA(int32_t accountID, int32_t hostID) = 0;
+    virtual bool CallBlogAccountB(int32_t accountID, int32_t newMedia) = 0;
+    virtual bool CallBlogAccountC(int32_t blogID, int32_t accountID) = 0;
+    // The status of one post record.
+    virtual bool CallBlogPostOperation(int32_t postID, int32_t status) = 0;
+    // Forgets a micro-blog timeline's newest status (category 1 friends,
+    // 3 replies, 4 direct messages).
+    virtual bool CallMicroBlogAccount(int32_t accountID, int32_t category) = 0;
+
 protected:
     ~IVeyDBTaskInfo() = default;
 };
@@ -152,6 +162,18 @@ public:
     void GetSyncInfo(int32_t blogID, TKibLastSyncInfoRec& info) override;
 
     // --- publishing and photos
+    void GetImportPostInfoEx(int32_t blogID, TVeyImportPostInfoRec& info) override;
+    void GetNetworkTaskText(QString& text) override;
+    void SavePostPropertyOfBlog(int32_t blogID, int32_t postListID, int32_t articleID) override;
+    void GetPhotoIds(const QString& key, TJovPhotoIdsRec& ids) override;
+    void GetCommentDownloadRules(TVeyCommentDownloadRuleArray& rules) override;
+    void GetPostsForCommentDownload(TVeyCommentDownloadPostArray& posts) override;
+    void GetPostsDueForCommentDownload(QList<int32_t>& ids) override;
+    bool CallBlogAccountA(int32_t accountID, int32_t hostID) override;
+    bool CallBlogAccountB(int32_t accountID, int32_t newMedia) override;
+    bool CallBlogAccountC(int32_t blogID, int32_t accountID) override;
+    bool CallBlogPostOperation(int32_t postID, int32_t status) override;
+    bool CallMicroBlogAccount(int32_t accountID, int32_t category) override;
 
     // The key under which an incoming comment is stored: the digest of its
     // id, or of its third text when it has none.

@@ -12,6 +12,7 @@
 
 #include <atomic>
 #include <mutex>
+#include <optional>
 
 namespace {
 
@@ -114,6 +115,23 @@ public:
         result.Status = comments;
         result.Comments = serverComments;
     }
+    TVeyUIPostPingBackRec pingBack;
+    TVeyUIPostTrackBackRec trackBack;
+    TVeyExecutionStatusRec pingAnswer = Ok();
+    void PostPingBack(TVeyUIPostPingBackRec request, TVeyUIPostPingBackResultRec& result) override {
+        pingBack = request;
+        result.Status = pingAnswer;
+        result.Accepted = true;
+        result.Message = QStringLiteral("thanks");
+    }
+    void PostTrackBack(TVeyUIPostTrackBackRec request,
+                       TVeyUIPostTrackBackResultRec& result) override {
+        trackBack = request;
+        result.Status = pingAnswer;
+        result.Done = true;
+    }
+    TVeyUIGetFirstAlertResultRec firstAlert;
+    void GetFirstAlert(TVeyUIGetFirstAlertResultRec& result) override { result = firstAlert; }
     void NewComment(TVeyUINewCommentInfoRec request, uint8_t, TVeyUINewCommentResultRec& result,
                     int32_t) override {
         newComment = request.Comment;
@@ -449,6 +467,194 @@ TEST(BlogTaskCommentWriteTest, NewCommentThroughTheTaskReachesItsEvent) {
     EXPECT_EQ(done->PostID, QStringLiteral("17"));
     EXPECT_EQ(mapper->newComment.Content, QStringLiteral("Hello"));
     EXPECT_EQ(mapper->newComment.Author, QStringLiteral("Ann"));
+}
+
+// Runs one task through its starter and hands back its completion.
+template <class Req, class Rec>
+Rec RunTask(const Req& request, TVeyTaskCompleteEvent<Rec> TKibBlogTaskEventRec::*event) {
+    std::mutex lock;
+    std::optional<Rec> done;
+    TKibBlogTaskEventRec events;
+    events.*event = [&](Rec& record) {
+        std::lock_guard guard(lock);
+        done = record;
+    };
+    IPtr<IVeyBlogTask> task = TVeyBlogTask::Start(request, events);
+    EXPECT_TRUE(WaitUntil([&] {
+        std::lock_guard guard(lock);
+        return done.has_value();
+    }));
+    (void)task->WaitFor();
+    std::lock_guard guard(lock);
+    return done.value_or(Rec{});
+}
+
+// The categories of a blog, a post's trackback pings, one pingback, one
+// trackback and the first alert run as tasks of their own: each reaches its
+// event with the request's values, its request kind in the header, and the
+// mapper's failure as its status.
+TEST(BlogTaskReadsTest, CategoriesPingsAndTheFirstAlertAsTasks) {
+    EnsureTestApp();
+    IPtr<TStepMapper> mapper = MakeInterfaced<TStepMapper>();
+    TVeyBlogTask::SetMapperFactory([mapper]() -> IPtr<IVeyBlogApiMapper> { return mapper; });
+    struct TRestore {
+        ~TRestore() { TVeyBlogTask::SetMapperFactory({}); }
+    } restore;
+
+    mapper->categoryItems = {
+        {QStringLiteral("1"), QStringLiteral("9"), {}, QStringLiteral("A"), {}, {}}};
+    TVeyTaskGetBlogCategoriesRec categories;
+    categories.Blog.Text1 = QStringLiteral("4");
+    TVeyTaskGetBlogListCategoriesCompleteRec read =
+        RunTask(categories, &TKibBlogTaskEventRec::OnGetBlogCategoriesComplete);
+    EXPECT_TRUE(read.Header.Status.Success);
+    EXPECT_EQ(read.Header.Source, 9);
+    EXPECT_EQ(read.Supported, 1);
+    ASSERT_EQ(read.Categories.size(), 1);
+    EXPECT_EQ(read.Categories[0].Name, QStringLiteral("A"));
+    mapper->blogListCategories = Fail(128);
+    read = RunTask(categories, &TKibBlogTaskEventRec::OnGetBlogCategoriesComplete);
+    EXPECT_FALSE(read.Header.Status.Success);
+    EXPECT_EQ(read.Supported, 0) << "the blog keeps no categories";
+
+    TVeyTaskGetTrackBackPingRec pings;
+    pings.PostKey = QStringLiteral("17");
+    pings.Value = 5;
+    TVeyTaskGetTrackBackPingCompleteRec got =
+        RunTask(pings, &TKibBlogTaskEventRec::OnGetTrackBackPingComplete);
+    EXPECT_TRUE(got.Header.Status.Success);
+    EXPECT_EQ(got.Header.Source, 17);
+    EXPECT_EQ(got.PostKey, QStringLiteral("17"));
+    EXPECT_EQ(got.Value, 5);
+    ASSERT_EQ(got.Pings.size(), 1);
+    EXPECT_EQ(got.Pings[0].Address, QStringLiteral("10.0.0.1"));
+    mapper->pings = Fail(13);
+    got = RunTask(pings, &TKibBlogTaskEventRec::OnGetTrackBackPingComplete);
+    EXPECT_FALSE(got.Header.Status.Success);
+    EXPECT_TRUE(got.Pings.isEmpty());
+
+    mapper->firstAlert = {Ok(), QStringLiteral("2 new"), QStringLiteral("http://127.0.0.1/a")};
+    TVeyTaskGetFirstAlertRec alert;
+    alert.Blog.BlogID = 8;
+    alert.Value = 3;
+    TVeyTaskGetFirstAlertCompleteRec first =
+        RunTask(alert, &TKibBlogTaskEventRec::OnGetFirstAlertComplete);
+    EXPECT_TRUE(first.Header.Status.Success);
+    EXPECT_EQ(first.Header.Source, 28);
+    EXPECT_EQ(first.Value, 3);
+    EXPECT_EQ(first.AccountID, 8);
+    EXPECT_EQ(first.Message, QStringLiteral("2 new"));
+    EXPECT_EQ(first.Link, QStringLiteral("http://127.0.0.1/a"));
+    const TVeyTaskPostPingBackCompleteRec pinged =
+        RunTask(TVeyTaskPostPingBackRec{{},
+                                        QStringLiteral("http://127.0.0.1/target"),
+                                        QStringLiteral("http://127.0.0.1/mine"),
+                                        QStringLiteral("http://127.0.0.1/xmlrpc.php")},
+                &TKibBlogTaskEventRec::OnPostPingBackComplete);
+    EXPECT_TRUE(pinged.Header.Status.Success);
+    EXPECT_EQ(pinged.Header.Source, 18);
+    EXPECT_EQ(pinged.Header.InfoText, QStringLiteral("PingBackPing http://127.0.0.1/target : "));
+    EXPECT_EQ(pinged.Result, 1);
+    EXPECT_EQ(pinged.Message, QStringLiteral("thanks"));
+    EXPECT_EQ(mapper->pingBack.SourceURL, QStringLiteral("http://127.0.0.1/mine"));
+    EXPECT_EQ(mapper->pingBack.TargetURL, QStringLiteral("http://127.0.0.1/target"));
+    EXPECT_EQ(mapper->pingBack.PingBackURL, QStringLiteral("http://127.0.0.1/xmlrpc.php"));
+    mapper->pingAnswer = Fail(17);
+    const TVeyTaskPostTrackBackCompleteRec tracked =
+        RunTask(TVeyTaskPostTrackBackRec{{},
+                                         QStringLiteral("http://127.0.0.1/tb"),
+                                         QStringLiteral("http://127.0.0.1/mine"),
+                                         QStringLiteral("Mine"),
+                                         QStringLiteral("x"),
+                                         QStringLiteral("T")},
+                &TKibBlogTaskEventRec::OnPostTrackBackComplete);
+    EXPECT_FALSE(tracked.Header.Status.Success);
+    EXPECT_EQ(tracked.Header.Source, 19);
+    EXPECT_EQ(tracked.Result, 0) << "a failed trackback is not taken";
+    EXPECT_EQ(mapper->trackBack.TrackbackURL, QStringLiteral("http://127.0.0.1/tb"));
+    EXPECT_EQ(mapper->trackBack.BlogName, QStringLiteral("Mine"));
+
+    mapper->firstAlert = {Fail(21), QStringLiteral("stale"), {}};
+    first = RunTask(alert, &TKibBlogTaskEventRec::OnGetFirstAlertComplete);
+    EXPECT_FALSE(first.Header.Status.Success);
+    EXPECT_TRUE(first.Message.isEmpty()) << "a failed read copies nothing";
+}
+
+// The services' trackback rules decide without the page, except the one that
+// reads a page of its own; a rule that lacks its part says failure and
+// leaves the rest of the status alone.
+TEST(PingDiscoveryRulesTest, HostedServicesGiveTheirTrackbackAddresses) {
+    const VeyTaskOps::TVeyPingDiscoverySettings rules = VeyTaskOps::PingDiscoverySettings();
+    QString fetched;
+    const VeyTaskOps::TVeyPageFetch fetch = [&](const QString& url, QByteArray& page,
+                                                TVeyExecutionStatusRec& status) {
+        fetched = url;
+        if (url.contains(QLatin1String("broken"))) {
+            status = Fail(14, QStringLiteral("gone"));
+            return;
+        }
+        page = "<a href=\"http://www.blogbus.com/public/tb.php/77_8&x=1\">tb</a>";
+        status = Ok();
+    };
+    struct Row {
+        QString page;
+        bool decided;
+        bool success;
+        QString trackBack;
+    };
+    const Row rows[] = {
+        {QStringLiteral("http://Ann.spaces.live.com/blog/cns!1.entry"), true, true,
+         QStringLiteral("http://ann.spaces.live.com/blog/cns!1.trak")},
+        {QStringLiteral("http://ann.bokee.com/viewdiary.123.html"), true, true,
+         QStringLiteral("http://ann.bokee.com/tb.b?diaryId=123")},
+        {QStringLiteral("http://ann.bokee.com/list.html"), true, false, {}},
+        {QStringLiteral("http://ann.blogbus.com/logs/77.html"), true, true,
+         QStringLiteral("http://www.blogbus.com/public/tb.php/77_8")},
+        {QStringLiteral("http://blog.sina.com.cn/s/blog_4a5b.html"), true, true,
+         QStringLiteral("http://blog.sina.com.cn/s/quote_4a5b")},
+        {QStringLiteral("http://www.i170.com/user/ann/article_42"), true, true,
+         QStringLiteral("http://www.i170.com/article/42/trackback")},
+        {QStringLiteral("http://www.wretch.cc/blog/Ann&article_id=9"), true, true,
+         QStringLiteral("http://www.wretch.cc/blog/Ann&article_id=9#trackbacks")},
+        {QStringLiteral("http://www.wretch.cc/blog/ann&article_id=9#trackbacks"), true, false, {}},
+        {QStringLiteral("http://ann.blogcn.com/diary,5511"), true, true,
+         QStringLiteral("http://www.blogcn.com/trackback.asp?id=5511")},
+        {QStringLiteral("http://127.0.0.1/a-post"), false, true, {}},
+    };
+    for (const Row& row : rows) {
+        TVeyExecutionStatusRec status{true, 5, QStringLiteral("C"), QStringLiteral("M")};
+        QString trackBack = QStringLiteral("stale");
+        const bool decided =
+            VeyTaskOps::ApplyPingDiscoveryRule(rules, row.page, fetch, status, trackBack);
+        EXPECT_EQ(decided, row.decided) << row.page.toStdString();
+        if (!decided)
+            continue;
+        EXPECT_EQ(status.Success, row.success) << row.page.toStdString();
+        EXPECT_EQ(trackBack, row.trackBack) << row.page.toStdString();
+        if (!row.page.contains(QLatin1String("blogbus"))) {
+            EXPECT_EQ(status.ErrorCode, 5) << row.page.toStdString();
+        }
+    }
+    EXPECT_EQ(fetched, QStringLiteral("http://ann.blogbus.com/logs/t77.html"));
+
+    // The fetched page's failure is the status.
+    TVeyExecutionStatusRec status = Ok();
+    QString trackBack;
+    EXPECT_TRUE(VeyTaskOps::ApplyPingDiscoveryRule(
+        rules, QStringLiteral("http://broken.blogbus.com/logs/1.html"), fetch, status, trackBack));
+    EXPECT_FALSE(status.Success);
+    EXPECT_EQ(status.ErrorMessage, QStringLiteral("gone"));
+
+    // The rules are data: a service of one's own is one more entry.
+    VeyTaskOps::TVeyPingDiscoverySettings own;
+    own.Rules = {{QStringLiteral("Local"),
+                  VeyTaskOps::TVeyPingRuleKind::Quote,
+                  {QStringLiteral("127.0.0.1")},
+                  QStringLiteral("http://127.0.0.1/tb/")}};
+    status = Ok();
+    EXPECT_TRUE(VeyTaskOps::ApplyPingDiscoveryRule(
+        own, QStringLiteral("http://127.0.0.1/blog_9.html"), fetch, status, trackBack));
+    EXPECT_EQ(trackBack, QStringLiteral("http://127.0.0.1/tb/9"));
 }
 
 }  // namespace

@@ -3,7 +3,11 @@
 #include "FbDatabase.h"
 #include "Holvane.h"
 #include "KibLibraryGetters.h"
+#include "LannixBlogPostIntf.h"
+#include "LannixDBInfoIntf.h"
+#include "LannixMicroBlogAccountIntf.h"
 #include "LannixOptionsIntf.h"
+#include "LannixPhotoIntf.h"
 #include "LannixRoot.h"
 #include "LannixTestStore.h"
 #include "VeyBlogManager.h"
@@ -13,9 +17,12 @@
 
 #include <gtest/gtest.h>
 
+#include <QBuffer>
 #include <QDate>
+#include <QDateTime>
 #include <QTemporaryDir>
 #include <atomic>
+#include <functional>
 #include <thread>
 #include <vector>
 
@@ -465,6 +472,226 @@ TEST(DBTaskInfo, IncomingCommentKeys) {
 }  // namespace
 
 namespace {
+
+// Rules {0, 7, every hour}: a post of three days whose comments were fetched
+// 61 minutes ago is due, one fetched 59 minutes ago is not, one of ten days
+// is out of bounds, a record made just now counts as fetched just now, and a
+// row never published is no candidate.
+TEST_F(DBTaskInfoTest, PostsDueForCommentDownloadComeFromTheStoredRulesAndPosts) {
+    QList<int32_t> due = {99};
+    db_->GetPostsDueForCommentDownload(due);
+    EXPECT_TRUE(due.isEmpty()) << "no posts on their servers";
+
+    const TDateTime now = DateTimeFromQDateTime(QDateTime::currentDateTime());
+    const TDateTime minute = 1.0 / 1440;
+    struct Post {
+        int32_t article;
+        TDateTime age;
+        TDateTime fetched;  // ago; 0: never
+        bool due;
+    };
+    const Post posts[] = {
+        {1, 3, 61 * minute, true},
+        {2, 3, 59 * minute, false},
+        {3, 10, 61 * minute, false},
+        {4, 3, 0, false},  // never fetched: the record's making counts as the last fetch
+    };
+    QList<int32_t> expected;
+    for (const Post& post : posts) {
+        db_->SaveNewPostResult(
+            {post.article, kBlog, QStringLiteral("p-%1").arg(post.article), {}, now - post.age, 0});
+        TVeyPublishPostInfoRec info;
+        db_->GetPublishPostInfo(post.article, kBlog, info);
+        ASSERT_GT(info.PostId, 0);
+        if (post.fetched > 0) {
+            TVeyTaskGetCommentsCompleteRec fetched;
+            fetched.Header.Status = {true, 0, {}, {}};
+            fetched.PostID = info.PostId;
+            fetched.DownloadTime = now - post.fetched;
+            (void)db_->SaveIncomingComments(fetched);
+        }
+        if (post.due)
+            expected << info.PostId;
+    }
+    db_->UpdatePostRecord(5, kBlog, kPostStatusPublishing);  // never on the server
+
+    TVeyCommentDownloadPostArray candidates;
+    db_->GetPostsForCommentDownload(candidates);
+    EXPECT_EQ(candidates.size(), 4);
+    db_->GetPostsDueForCommentDownload(due);
+    EXPECT_TRUE(due.isEmpty()) << "no rules stored";
+
+    IPtr<ILannixBlogPost> store;
+    root_->GetBlogPost(store.put());
+    TJovExecResultRec saved;
+    store->SaveCommentDownloadRules({{30, 60, 3, 1}, {0, 7, 2, 1}}, saved);
+    ASSERT_EQ(saved.Result, 0) << saved.Error.ErrorMessage.toStdString();
+    TVeyCommentDownloadRuleArray rules;
+    db_->GetCommentDownloadRules(rules);
+    ASSERT_EQ(rules.size(), 2);
+    EXPECT_EQ(rules[1].UpperDays, 7);
+    EXPECT_EQ(rules[1].Unit, 2);
+    db_->GetPostsDueForCommentDownload(due);
+    EXPECT_EQ(due, expected);
+}
+
+// Each account or post operation changes what the store then reads back, and
+// says false for a row the store lacks.
+TEST_F(DBTaskInfoTest, AccountAndPostOperationsChangeTheirRows) {
+    {
+        TFbConnection connection;
+        connection.Open(path_);
+        connection.Transaction().Start();
+        for (const char* row :
+             {"insert into JEB_VKD_BLOG_ACCOUNT (CVKDBA_ID, CVKDBA_NAME, CVKDBA_CVKDBH_ID) values "
+              "(4, 'other', 4)",
+              "insert into JEB_VKD_MICRO_BLOG_ACCOUNT (CVKDMBA_ID, CVKDMBA_NAME, "
+              "CVKDMBA_HOST_ID, CVKDMBA_LAST_SYNC_HOME) values (5, 'm', 1, '123')"})
+            connection.ExecuteImmediate(QString::fromLatin1(row));
+        connection.Transaction().Commit();
+        connection.Close();
+    }
+    db_->SaveNewPostResult({1, kBlog, QStringLiteral("p-1"), {}, NoDateTime, 0});
+    TVeyPublishPostInfoRec post;
+    db_->GetPublishPostInfo(1, kBlog, post);
+    ASSERT_GT(post.PostId, 0);
+    const auto blog = [this] {
+        TVeyImportPostInfoRec info;
+        db_->GetImportPostInfoEx(kBlog, info);
+        return info;
+    };
+    const auto latest = [this] {
+        IPtr<ILannixMicroBlogAccount> accounts;
+        root_->GetMicroBlogAccount(accounts.put());
+        QString id;
+        TDateTime time = NoDateTime;
+        accounts->GetLatestStatus(5, 1, id, time);
+        return id;
+    };
+    struct Case {
+        const char* name;
+        std::function<bool()> call;
+        bool done;
+        std::function<bool()> seen;
+    };
+    const Case cases[] = {
+        {"the account's host", [&] { return db_->CallBlogAccountA(3, 7); }, true,
+         [&] { return blog().Account.Kind == 7; }},
+        {"no such account", [&] { return db_->CallBlogAccountA(99, 7); }, false,
+         [&] { return blog().Account.Kind == 7; }},
+        {"media uploads", [&] { return db_->CallBlogAccountB(3, 1); }, true, [] { return true; }},
+        {"media of no account", [&] { return db_->CallBlogAccountB(99, 1); }, false,
+         [] { return true; }},
+        {"the blog handed over", [&] { return db_->CallBlogAccountC(kBlog, 4); }, true,
+         [&] { return blog().Account.AccountId == 4; }},
+        {"to no account", [&] { return db_->CallBlogAccountC(kBlog, 99); }, false,
+         [&] { return blog().Account.AccountId == 4; }},
+        {"the post's status",
+         [&] { return db_->CallBlogPostOperation(post.PostId, kPostStatusEditing); }, true,
+         [&] {
+             TVeyPublishPostInfoRec read;
+             db_->GetPublishPostInfo(1, kBlog, read);
+             return read.PostStatus == kPostStatusEditing;
+         }},
+        {"no such post", [&] { return db_->CallBlogPostOperation(9999, 1); }, false,
+         [] { return true; }},
+        {"no such timeline", [&] { return db_->CallMicroBlogAccount(5, 9); }, false,
+         [&] { return latest() == QStringLiteral("123"); }},
+        {"the timeline forgotten", [&] { return db_->CallMicroBlogAccount(5, 1); }, true,
+         [&] { return latest().isEmpty(); }},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(c.call(), c.done) << c.name;
+        EXPECT_TRUE(c.seen()) << c.name;
+    }
+}
+
+TEST_F(DBTaskInfoTest, BlogsArePostlessLookUpsAndCommentDownloadsCarryTheirBlogs) {
+    TVeyBlogInfoRec blog;
+    ASSERT_TRUE(db_->GetBlogInfo(kBlog, blog));
+    EXPECT_EQ(blog.BlogID, kBlog);
+    EXPECT_EQ(blog.BlogURL, QStringLiteral("http://127.0.0.1/notes"));
+    EXPECT_EQ(blog.Text1, QStringLiteral("srv-9"));
+    EXPECT_EQ(blog.BlogType, kHost);
+    EXPECT_FALSE(db_->GetBlogInfo(999, blog));
+    TVeyImportPostInfoRec none;
+    none.PostKey = QStringLiteral("x");
+    db_->GetImportPostInfoEx(999, none);
+    EXPECT_EQ(none.BlogList.BlogId, 0);
+    EXPECT_TRUE(none.PostKey.isEmpty());
+
+    db_->SaveNewPostResult({1, kBlog, QStringLiteral("p-1"), {}, NoDateTime, 0});
+    db_->UpdatePostRecord(2, kBlog, kPostStatusPublishing);
+    TVeyCommentDownloadInfoArray posts;
+    db_->GetCommentDownloadInfo(1, posts);
+    ASSERT_EQ(posts.size(), 1);
+    EXPECT_EQ(posts[0].PostKey, QStringLiteral("p-1"));
+    EXPECT_EQ(posts[0].Blog.BlogID, kBlog);
+    EXPECT_EQ(posts[0].Blog.BlogURL, QStringLiteral("http://127.0.0.1/notes"))
+        << "the comment feed is found from it";
+    db_->GetCommentDownloadInfo(2, posts);
+    EXPECT_TRUE(posts.isEmpty()) << "never on the server";
+}
+
+TEST_F(DBTaskInfoTest, AnArticleGetsAWaitingRecordOnAnotherBlogWithItsSettings) {
+    {
+        TFbConnection connection;
+        connection.Open(path_);
+        connection.Transaction().Start();
+        connection.ExecuteImmediate(QStringLiteral(
+            "insert into JEB_VKD_BLOG_LIST (CVKDBL_ID, CVKDBL_NAME, CVKDBL_URL, CVKDBL_LIST_ID, "
+            "CVKDBL_CVKDBA_ID) values (21, 'More', 'http://127.0.0.1/more', 'srv-10', 3)"));
+        connection.Transaction().Commit();
+        connection.Close();
+    }
+    db_->SaveNewPostResult(
+        {1, kBlog, QStringLiteral("p-1"), {}, EncodeDateTime(2026, 3, 4, 5, 6), 0});
+    db_->SavePostPropertyOfBlog(kBlog, 21, 1);
+    TVeyPublishPostInfoRec copied;
+    db_->GetPublishPostInfo(1, 21, copied);
+    EXPECT_GT(copied.PostId, 0);
+    EXPECT_EQ(copied.PostStatus, 60);
+    EXPECT_TRUE(copied.PostKey.isEmpty()) << "not on that server yet";
+    TVeyPublishPostInfoRec original;
+    db_->GetPublishPostInfo(1, kBlog, original);
+    EXPECT_EQ(original.PostKey, QStringLiteral("p-1")) << "the source record stays";
+}
+
+TEST_F(DBTaskInfoTest, PictureIdsAndTheJobText) {
+    IPtr<IVeyDBTaskPhoto> photos;
+    root_->GetPhoto(photos.put());
+    ASSERT_TRUE(photos);
+    QByteArray bytes("picture");
+    QBuffer picture(&bytes);
+    picture.open(QIODevice::ReadOnly);
+    TJovExecResultRec stored;
+    photos->StoreWebPicture(QStringLiteral("ABCDEF"), QStringLiteral("png"), nullptr, &picture,
+                            stored);
+    ASSERT_EQ(stored.Result, 0) << stored.Error.ErrorMessage.toStdString();
+    TJovPhotoIdsRec ids;
+    db_->GetPhotoIds(QStringLiteral("ABCDEF"), ids);
+    EXPECT_GT(ids.WebPictureId, 0);
+    EXPECT_EQ(ids.PhotoId, 0) << "no photo has that content digest";
+    db_->GetPhotoIds(QStringLiteral("000000"), ids);
+    EXPECT_EQ(ids.WebPictureId, 0);
+
+    QString text = QStringLiteral("stale");
+    db_->GetNetworkTaskText(text);
+    EXPECT_TRUE(text.isEmpty());
+    IPtr<ILannixDBInfo> jobs;
+    root_->GetNetworkTask(jobs.put());
+    ASSERT_TRUE(jobs);
+    TJovRoTaskJobRec job;
+    job.TaskType = 7;
+    job.ReferenceId = 70;
+    job.Description = QStringLiteral("Publish \"Notes\"");
+    job.StartTime = EncodeDateTime(2026, 3, 4, 5, 6);
+    TJovExecResultRec added;
+    const int32_t id = jobs->AddJob(job, added);
+    ASSERT_GT(id, 0) << added.Error.ErrorMessage.toStdString();
+    db_->GetNetworkTaskText(text);
+    EXPECT_EQ(text, QStringLiteral("%1\t7\t0\tPublish \"Notes\"").arg(id));
+}
 
 // The manager on the same store, reached as the program reaches it: the
 // loaded task layer signs in and the manager attaches with the token.

@@ -1,17 +1,21 @@
-// An import through the blog manager: the peer's recent posts become
-// articles of a real store, and a second import finds them stored.
+// Work through the blog manager on a blog of a real store: the peer's recent
+// posts become articles, and a second import finds them stored; the blog's
+// template is cut around a draft post that goes again.
 #include "../../../support/TestCoreApp.h"
 #include "../../../support/TestWait.h"
 #include "FbDatabase.h"
 #include "KibLibraryLoader.h"
 #include "LannixArticleIntf.h"
+#include "LannixCustomHostIntf.h"
 #include "LannixTestStore.h"
 #include "PublishStore.h"
 #include "VeyBlogApiMapper.h"
 #include "VeyBlogInfo.h"
 #include "VeyBlogManager.h"
 #include "VeyBlogTask.h"
+#include "VeyBlogTaskOps.h"
 #include "VeyDBTaskInfo.h"
+#include "VeyTypeUIRule.h"
 #include "WordPressPeer.h"
 
 #include <QTemporaryDir>
@@ -19,6 +23,7 @@
 #include <gtest/gtest.h>
 
 #include <mutex>
+#include <optional>
 
 namespace {
 
@@ -34,6 +39,9 @@ public:
             {VeyOp::GetBlogListCategories, VeyApi::WPGetCategories},
             {VeyOp::GetPostCategories, VeyApi::MTGetPostCategories},
             {VeyOp::GetComments, VeyApi::WPGetComments},
+            {VeyOp::NewPost, VeyApi::MetaWeblogNewPost},
+            {VeyOp::EditPost, VeyApi::MetaWeblogEditPost},
+            {VeyOp::DeletePost, VeyApi::BloggerDeletePost},
         };
         for (const auto& [operation, code] : rules)
             host.SetRule(operation, code);
@@ -51,6 +59,7 @@ protected:
         ASSERT_NE(LoadServiceLibrary(QStringLiteral("Lannix.dll")), 0u);
         ASSERT_NE(LoadServiceLibrary(QStringLiteral("Dunmere.dll")), 0u);
         ASSERT_NE(LoadServiceLibrary(QStringLiteral("Brackel.dll")), 0u);
+        ASSERT_NE(LoadServiceLibrary(QStringLiteral("Gistrel.dll")), 0u);
         store_ =
             MakePublishStore(dir_.path(), peer_.Value("WP_URL") + peer_.Value("WP_XMLRPC_PATH"),
                              peer_.Value("WP_USER"), peer_.Value("WP_PASSWORD"), 0);
@@ -305,6 +314,89 @@ TEST_F(WordPressImport, CommentsOfTheBlogAreStoredOnce) {
         listed = listed || item.Text1 == commentID;
     }
     EXPECT_TRUE(listed);
+}
+
+// The template of a stored blog: the manager finds the blog by its id, the
+// draft is published, the page cut and the draft deleted again. The account
+// is of a WordPress custom host, as the account wizard stores it, so that the
+// task reads the host's rules as the program does.
+TEST_F(WordPressImport, TheTemplateOfAStoredBlogIsCut) {
+    IPtr<ILannixCustomHost> hosts;
+    store_.Root->GetCustomHost(hosts.put());
+    ASSERT_TRUE(hosts);
+    TJovCustomHostAPILinkRec host;
+    host.BlogType = 2001;
+    TJovAPILinkRec link;
+    link.Host = peer_.Value("WP_HOST");
+    link.Path = peer_.Value("WP_XMLRPC_PATH");
+    link.Port = peer_.Value("WP_PORT").toInt();
+    host.APILinks << link;
+    TJovExecResultRec hostSaved;
+    const int32_t hostID = hosts->SaveCustomHost(host, hostSaved);
+    ASSERT_NE(hostID, 0) << hostSaved.Error.ErrorMessage.toStdString();
+    {
+        TFbConnection connection;
+        connection.Open(store_.Path);
+        connection.Transaction().Start();
+        connection.ExecuteImmediate(
+            QStringLiteral("update JEB_VKD_BLOG_ACCOUNT set CVKDBA_CVKDBH_ID = %1 where "
+                           "CVKDBA_ID = (select CVKDBL_CVKDBA_ID from JEB_VKD_BLOG_LIST where "
+                           "CVKDBL_ID = %2)")
+                .arg(hostID)
+                .arg(store_.BlogID));
+        connection.Transaction().Commit();
+        connection.Close();
+    }
+    SetRuleReaderLannix(store_.Root);
+    const TVeyTemplateSettings saved = TemplateSettings();
+    TVeyTemplateSettings quick = saved;
+    quick.WaitFactor = 0;
+    SetTemplateSettings(quick);
+    const QString drafts = QStringLiteral(
+        "SELECT CAST(COUNT(*) AS CHAR) FROM wp_posts WHERE post_type = 'post' AND post_title LIKE "
+        "'Lumivo Draft for Template%' AND post_status IN ('publish', 'draft')");
+    ASSERT_TRUE(peer_.Execute(
+        QStringLiteral("DELETE FROM wp_posts WHERE post_title LIKE 'Lumivo Draft for Template%'")));
+
+    std::optional<TVeyGetTemplateCompleteRec> done;
+    QList<int32_t> progress;
+    manager_->SetOnGetTemplateComplete([&](const TVeyGetTemplateCompleteRec& record) {
+        std::lock_guard guard(lock_);
+        done = record;
+    });
+    manager_->SetOnGetTemplateProgress([&](const TVeyGetTemplateProgressRec& record) {
+        std::lock_guard guard(lock_);
+        progress.append(record.Progress);
+    });
+    QTemporaryDir folder;
+    TVeyGetTemplateRec request;
+    request.BlogID = store_.BlogID;
+    request.Template = folder.filePath(QStringLiteral("template"));
+    EXPECT_GT(manager_->GetTemplate(request), 0);
+    EXPECT_TRUE(ProcessEventsUntil([&] {
+        std::lock_guard guard(lock_);
+        return done.has_value();
+    })) << "no template completion";
+    manager_->SetOnGetTemplateComplete({});
+    manager_->SetOnGetTemplateProgress({});
+    SetTemplateSettings(saved);
+    SetRuleReaderLannix({});
+
+    std::lock_guard guard(lock_);
+    ASSERT_TRUE(done.has_value());
+    ASSERT_TRUE(done->Header.Status.Success) << int(done->Header.Status.ErrorCode) << ": "
+                                             << done->Header.Status.ErrorMessage.toStdString();
+    EXPECT_EQ(done->BlogID, store_.BlogID);
+    EXPECT_FALSE(done->Template.isEmpty());
+    EXPECT_EQ(done->DraftLeft, 0);
+    EXPECT_EQ(QString::fromUtf8(peer_.Query(drafts)), QStringLiteral("0"))
+        << peer_
+               .Query(QStringLiteral("SELECT GROUP_CONCAT(CONCAT(ID, ' ', post_status, ' ', "
+                                     "post_title)) FROM wp_posts WHERE post_title LIKE "
+                                     "'%Template%'"))
+               .toStdString();
+    ASSERT_FALSE(progress.isEmpty());
+    EXPECT_EQ(progress.last(), 100);
 }
 
 }  // namespace
