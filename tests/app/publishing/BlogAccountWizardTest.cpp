@@ -53,6 +53,17 @@ public:
         Calls << QStringLiteral("template %1").arg(blogId);
         return 80 + blogId % 10;
     }
+    int32_t ImportPosts(const TVeyNMImportBlogInputRec& input) override {
+        QStringList blogs;
+        for (const TVeyNMSelectedBlogListInfoRec& blog : input.Blogs)
+            blogs << QString::number(blog.BlogId);
+        Calls << QStringLiteral("import %1 posts %2 pages %3 comments %4")
+                     .arg(blogs.join(','))
+                     .arg(input.Posts.Choice)
+                     .arg(input.Pages.Choice)
+                     .arg(input.Comments.Choice);
+        return 95;
+    }
     bool CancelBlogTask(int32_t key) override {
         Calls << QStringLiteral("cancel blog %1").arg(key);
         return true;
@@ -75,6 +86,7 @@ public:
         return 91;
     }
     uint8_t GetHostCapabilities(int32_t) override { return Capabilities; }
+    bool GetHostRuleFlags(int32_t) override { return BackupOptions; }
     QList<int32_t> GetRelatedHostIds(int32_t hostId) override { return {hostId}; }
     void ParseApiUrl(const QString& url, int32_t port, TVeyRMURLInfoRec& info) override {
         const QString rest = KibAccountChecks::StripScheme(url);
@@ -100,6 +112,7 @@ public:
     TKibAccountHostCheckRec Known;
     uint8_t Capabilities = 0;
     bool WebAuth = false;
+    bool BackupOptions = false;
 };
 
 TKibAccountTaskEventRec Event(uint8_t code) {

@@ -61,6 +61,7 @@ public:
     int32_t GetTemplate(int32_t, const QString&) override { return 0; }
     int32_t PrepareLogin(int32_t) override { return 0; }
     int32_t Login(int32_t, const QString&, const QString&, const QString&) override { return 0; }
+    int32_t ImportPosts(const TVeyNMImportBlogInputRec&) override { return 0; }
     bool CancelBlogTask(int32_t key) override {
         Cancelled << key;
         return true;
@@ -69,6 +70,7 @@ public:
     void CheckSupportedHost(const QString&, TKibAccountHostCheckRec&) override {}
     bool HostNeedsWebAuthorization(int32_t) override { return false; }
     uint8_t GetHostCapabilities(int32_t) override { return 1; }
+    bool GetHostRuleFlags(int32_t) override { return false; }
     QList<int32_t> GetRelatedHostIds(int32_t hostId) override { return {hostId}; }
     void ParseApiUrl(const QString&, int32_t, TVeyRMURLInfoRec&) override {}
     void GetSupportedBlogEngines(TVeySupportedBlogEngineArray& engines) override {
