@@ -1143,6 +1143,8 @@ void TfrmKibWizardBlogAccount::ShowResultPage(int form) {
     if (blogTree_) {
         blogTree_->Reload();
         blogTree_->SetListKind(7);  // accounts and their blogs
+        if (accountId_ != 0)
+            blogTree_->FilterByAccount(accountId_);
         blogTree_->SetSelectionColumnVisible(f.Selection);
         if (form == 2)
             blogTree_->UncheckAll();
