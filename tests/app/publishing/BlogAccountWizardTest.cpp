@@ -2,10 +2,16 @@
 // create-account data module, on a real store.
 #include "BlogSideStore.h"
 #include "KibDataCreateBlogAccount.h"
+#include "KibFrameHTMLBrowser.h"
 #include "KibFrameSelectBlogListTree.h"
+#include "KibLibraryLoader.h"
+#include "KibOAuthWebLogin.h"
 #include "KibWizardBlogAccount.h"
 #include "KibWizardBlogAccountChecks.h"
+#include "TestHttpServer.h"
+#include "TestWait.h"
 #include "WidgetShot.h"
+#include "dmApplicationMain.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -18,6 +24,7 @@
 #include <QTabWidget>
 #include <QTableView>
 #include <QTest>
+#include <QTimer>
 
 namespace {
 
@@ -509,6 +516,66 @@ TEST_F(BlogAccountWizard, TheAuthorizationWindowHandsBackTheVerifier) {
     tasks_.Send(failed);
     EXPECT_EQ(Page(), 20);
     TfrmKibWizardBlogAccount::SetAuthorizationWindow({});
+}
+
+TEST_F(BlogAccountWizard, TheAuthorizationWindowTakesTheVerifierOfALoopbackCallback) {
+    ASSERT_TRUE(LoadServiceLibrary(QStringLiteral("Fenwyr.dll")));
+    const bool ownModule = !dmApplicationMain();
+    if (ownModule)
+        SetdmApplicationMain(std::make_unique<TdmApplicationMain>());
+    TTestHttpServer service;
+    TTestHttpServer callback;
+    service.On("GET", "/authorize",
+               TTestReply::Of(200,
+                              "<html><body style=\"margin: 0\"><form method=\"post\" "
+                              "action=\"/authorize\"><button style=\"position: absolute; "
+                              "left: 0; top: 0; width: 100%; height: 100%\">Allow</button>"
+                              "</form></body></html>",
+                              "text/html"));
+    service.On("POST", "/authorize",
+               TTestReply::Redirect(callback.Url("/cb") + "?oauth_token=rt&oauth_verifier=W8"));
+    callback.On("GET", "/cb", TTestReply::Of(200, "<p>back</p>", "text/html"));
+
+    tasks_.Known.Result = 0;
+    tasks_.Known.HostId = -31;
+    tasks_.WebAuth = true;
+    ToDetails("http://authorized.example/");
+    Next();
+    ASSERT_EQ(Page(), 20);
+    Next();
+    // Once the window shows the page, the user allows.
+    bool clicked = false;
+    std::function<void()> allow = [&] {
+        auto* window = dynamic_cast<TfrmKibOAuthWebLogin*>(QApplication::activeModalWidget());
+        if (!window) {
+            QTimer::singleShot(20, allow);
+            return;
+        }
+        QWidget* panel = window->framHTMLBrowser()->lmdpnfProgressStatus();
+        ASSERT_TRUE(ProcessEventsUntil(
+            [&] { return service.Requests().size() >= 1 && panel->isHidden(); }));
+        auto* view = window->findChild<QWidget*>(QStringLiteral("KibWebBrowserView"));
+        ASSERT_NE(view, nullptr);
+        QWidget* input = view->focusProxy() ? view->focusProxy() : view;
+        const auto later = std::chrono::steady_clock::now() + std::chrono::milliseconds(300);
+        (void)ProcessEventsUntil([&] { return std::chrono::steady_clock::now() > later; });
+        QTest::mouseClick(input, Qt::LeftButton, Qt::NoModifier, QPoint(20, 20));
+        clicked = true;
+        // A page that never answers must not hold the test.
+        QTimer::singleShot(20000, window, [window] { window->close(); });
+    };
+    QTimer::singleShot(20, allow);
+    TKibAccountTaskEventRec prepared = Event(KibAccountEvent::PrepareLoginComplete);
+    prepared.Success = true;
+    prepared.Token = "t";
+    prepared.TokenSecret = "s";
+    prepared.AuthorizeURL = QString::fromStdString(service.Url("/authorize"));
+    tasks_.Send(prepared);
+    EXPECT_TRUE(clicked);
+    EXPECT_EQ(tasks_.Calls.last(), "login -31 t s W8");
+    EXPECT_EQ(Page(), 1);
+    if (ownModule)
+        SetdmApplicationMain(nullptr);
 }
 
 // An account stored as the wizard stores one, and a fresh wizard that sees it.
