@@ -2219,9 +2219,8 @@ void TfrmKibWizardBlogAccount::SetBackupText(const QString& line) {
 
 void TfrmKibWizardBlogAccount::HandleBackup(const TKibAccountTaskEventRec& e) {
     using namespace KibAccountEvent;
-    static const char* const kProcessed[] = {"Processed %1 of %2 posts.",
-                                             "Processed %1 of %2 pages.",
-                                             "Processed %1 of %2 comments."};
+    static const char* const kProcessed[] = {
+        "Processed %1 of %2 posts.", "Processed %1 of %2 pages.", "Processed %1 of %2 comments."};
     const QString processed = QString::fromLatin1(kProcessed[std::min<int>(backupPhase_, 2)]);
     switch (e.Code) {
         case ImportPosition:

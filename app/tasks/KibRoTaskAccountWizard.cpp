@@ -315,8 +315,8 @@ void TKibRoTaskAccountWizardTasks::SetEventSink(
             sink(e);
         };
     };
-    saved_.ImportPosition = std::exchange(module_.OnImportTaskProgress,
-                                          counted(KibAccountEvent::ImportPosition));
+    saved_.ImportPosition =
+        std::exchange(module_.OnImportTaskProgress, counted(KibAccountEvent::ImportPosition));
     saved_.ImportTotal =
         std::exchange(module_.OnBlogTaskNotice, counted(KibAccountEvent::ImportTotal));
     const auto ofBlog = [sink](uint8_t code) {
@@ -343,11 +343,10 @@ void TKibRoTaskAccountWizardTasks::SetEventSink(
             }
             sink(e);
         });
-    saved_.ImportComplete =
-        std::exchange(module_.OnImportPostBatchComplete,
-                      [sink](const TVeyBlogImportPostCompleteArray*) {
-                          sink(Event(KibAccountEvent::ImportComplete));
-                      });
+    saved_.ImportComplete = std::exchange(module_.OnImportPostBatchComplete,
+                                          [sink](const TVeyBlogImportPostCompleteArray*) {
+                                              sink(Event(KibAccountEvent::ImportComplete));
+                                          });
 }
 
 void TKibRoTaskAccountWizardTasks::SetRuleManagerCredentials(const QString& userName,

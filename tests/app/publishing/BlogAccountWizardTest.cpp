@@ -859,6 +859,7 @@ TEST_F(BlogAccountWizard, TheStoragePageStoresWhatWasAssignedAndBackDropsIt) {
     Settle();
     ASSERT_EQ(Page(), 13);
     ASSERT_TRUE(wizard_->acNext()->isEnabled());
+    SaveWidgetShot(*wizard_, "account-13");
     Next();
     ASSERT_EQ(Page(), 14);
     EXPECT_EQ(wizard_->acNext()->text(), "&Next");
@@ -867,11 +868,10 @@ TEST_F(BlogAccountWizard, TheStoragePageStoresWhatWasAssignedAndBackDropsIt) {
     ASSERT_NE(tree, nullptr);
     EXPECT_TRUE(tree->StorageColumnsVisible());
     EXPECT_EQ(tree->GetBlogCount(), 2);  // only the new account's blogs
-    const int32_t one =
-        Scalar(QStringLiteral("select min(CVKDBL_ID) from JEB_VKD_BLOG_LIST where "
-                              "CVKDBL_CVKDBA_ID = %1")
-                   .arg(wizard_->AccountId()))
-            .toInt();
+    const int32_t one = Scalar(QStringLiteral("select min(CVKDBL_ID) from JEB_VKD_BLOG_LIST where "
+                                              "CVKDBL_CVKDBA_ID = %1")
+                                   .arg(wizard_->AccountId()))
+                            .toInt();
     StorageAsked asked;
     tree->FocusBlogByKey(one);
     tree->AssignStorage();
@@ -957,9 +957,8 @@ TEST_F(ExistingAccountWizard, ThePostBackupReportsEachBlogAndPhase) {
     ASSERT_EQ(Page(), 1);
     EXPECT_EQ(wizard_->TaskKind(), 9);
     EXPECT_EQ(wizard_->acCancel()->text(), "&Skip");
-    EXPECT_EQ(tasks_.Calls.last(), QStringLiteral("import %1,%2 posts 1 pages 0 comments 0")
-                                       .arg(alpha_)
-                                       .arg(beta_));
+    EXPECT_EQ(tasks_.Calls.last(),
+              QStringLiteral("import %1,%2 posts 1 pages 0 comments 0").arg(alpha_).arg(beta_));
 
     const auto send = [&](uint8_t code, int32_t blog, uint8_t phase, int32_t value) {
         TKibAccountTaskEventRec e = Event(code);
@@ -985,6 +984,7 @@ TEST_F(ExistingAccountWizard, ThePostBackupReportsEachBlogAndPhase) {
     EXPECT_EQ(wizard_->ProgressBar()->maximum(), 100);
     send(ImportPosition, 0, 0, 40);
     EXPECT_EQ(wizard_->ProgressBar()->value(), 40);
+    SaveWidgetShot(*wizard_, "account-01-backup");
     // A failed step is reported; the backup goes on.
     send(ImportError, beta_, 0, 0);
     EXPECT_EQ(wizard_->TaskState(), 3);
