@@ -940,6 +940,27 @@ TEST_F(ExistingAccountWizard, AssigningStorageFromTheConfigureChoices) {
     EXPECT_EQ(wizard_->cxedAccountName()->text(), "Stored");
 }
 
+TEST_F(ExistingAccountWizard, ARefusedStorageWriteIsShownAndThePageStays) {
+    Execute("create exception E_NO_STORAGE 'no storage today'");
+    Execute(
+        "create trigger T_NO_STORAGE for JEB_VKD_BLOG_LIST before update as begin "
+        "if (new.CVKDBL_PHOTO_STORAGE_ID is not null) then exception E_NO_STORAGE; end");
+    StorageAsked asked;
+    ASSERT_EQ(wizard_->Prepare(2, id_), 1);
+    wizard_->rbAssignOnlineStorage()->setChecked(true);
+    Next();
+    ASSERT_EQ(Page(), 14);
+    wizard_->BlogTree()->FocusBlogByKey(alpha_);
+    wizard_->BlogTree()->AssignStorage();
+    Next();
+    EXPECT_EQ(Page(), 14);
+    EXPECT_EQ(wizard_->ModalResult(), 0);
+    ASSERT_FALSE(Shown.isEmpty());
+    EXPECT_TRUE(Shown.last().startsWith("The upload storage of your blogs could not be stored."));
+    EXPECT_TRUE(Shown.last().contains("no storage today")) << Shown.last().toStdString();
+    EXPECT_TRUE(StoredPhotoStorage(alpha_).isNull());
+}
+
 TEST_F(ExistingAccountWizard, ThePostBackupReportsEachBlogAndPhase) {
     ASSERT_EQ(wizard_->Prepare(3, id_), 1);
     wizard_->rbBackupBlogs()->setChecked(true);
