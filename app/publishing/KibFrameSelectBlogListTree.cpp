@@ -13,14 +13,22 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
 
 constexpr int kNameColumn = 0;
 constexpr int kSelectedColumn = 1;
 constexpr int kScheduleColumn = 2;
+constexpr int kStorageColumn = 3;
 
 TframSelectBlogListTree::TScheduleAsker& ScheduleAsker() {
     static TframSelectBlogListTree::TScheduleAsker asker;
+    return asker;
+}
+
+TframSelectBlogListTree::TStorageAsker& StorageAsker() {
+    static TframSelectBlogListTree::TStorageAsker asker;
     return asker;
 }
 
@@ -135,13 +143,31 @@ TframSelectBlogListTree::TframSelectBlogListTree(QWidget* owner, int storageKind
     scheduleBar_->hide();
     connect(setTime, &QPushButton::clicked, this, [this] { SetScheduleTime(); });
     connect(clearTime, &QPushButton::clicked, this, [this] { ClearScheduleTime(); });
+
+    storageBar_ = new QWidget(this);
+    auto* storageBar = new QHBoxLayout(storageBar_);
+    storageBar->setContentsMargins(0, 2, 0, 0);
+    auto* assign = new QPushButton(QStringLiteral("&Assign Storage..."), storageBar_);
+    assign->setObjectName(QStringLiteral("btnAssignStorage"));
+    auto* remove = new QPushButton(QStringLiteral("&Remove Storage"), storageBar_);
+    remove->setObjectName(QStringLiteral("btnRemoveStorage"));
+    storageBar->addWidget(assign);
+    storageBar->addWidget(remove);
+    storageBar->addStretch();
+    layout->addWidget(storageBar_);
+    storageBar_->hide();
+    connect(assign, &QPushButton::clicked, this, [this] { AssignStorage(); });
+    connect(remove, &QPushButton::clicked, this, [this] { RemoveStorage(); });
+
     connect(tree_, &QTreeView::doubleClicked, this, [this](const QModelIndex&) {
-        if (scheduleVisible_)
+        if (storageVisible_)
+            AssignStorage();
+        else if (scheduleVisible_)
             SetScheduleTime();
     });
     connect(setup_, &QPushButton::clicked, this, [this] {
         if (OnSetupWebDiary)
-            OnSetupWebDiary(0);
+            OnSetupWebDiary(panelKind_);
     });
 
     if (TdmMyArticle* module = dmMyArticle())
@@ -215,9 +241,12 @@ void TframSelectBlogListTree::Bind() {
         return;
     tree_->Bind(&controller_->View(), QStringLiteral("Id"), QStringLiteral("Pid"),
                 {showCounts_ ? QStringLiteral("NameWithCount") : QStringLiteral("Name"),
-                 QStringLiteral("Selected"), QStringLiteral("DisplayScheduleInfo")});
+                 QStringLiteral("Selected"), QStringLiteral("DisplayScheduleInfo"),
+                 QStringLiteral("PhotoStorageName")});
     tree_->SetColumnCaption(kScheduleColumn, QStringLiteral("Schedule Date"));
     tree_->setColumnHidden(kScheduleColumn, !scheduleVisible_);
+    tree_->SetColumnCaption(kStorageColumn, QStringLiteral("File Upload Storage"));
+    tree_->setColumnHidden(kStorageColumn, !storageVisible_);
     tree_->SetColumnCaption(kNameColumn, QStringLiteral("Web Diary"));
     tree_->SetColumnCaption(kSelectedColumn, QString());
     auto* check = new TBlogCheckDelegate(tree_);
@@ -415,8 +444,17 @@ void TframSelectBlogListTree::UpdatePanel() {
         for (int row = 0; row < view.RecordCount() && !hasAccount; ++row)
             hasAccount = IsAccountType(view.ValueAt(row, type).toInt());
     }
+    SetPanelKind(0);
     tree_->setVisible(hasAccount);
     panel_->setVisible(!hasAccount);
+}
+
+// 0 set up a web diary, 1 sign up a new one.
+void TframSelectBlogListTree::SetPanelKind(uint8_t kind) {
+    panelKind_ = kind;
+    panelText_->setText(kind == 1 ? QStringLiteral("Sign up new web diary.")
+                                  : QStringLiteral("Set up Web Diary."));
+    setup_->setText(kind == 1 ? QStringLiteral("&Sign Up") : QStringLiteral("&Setup"));
 }
 
 void TframSelectBlogListTree::SetScheduleAsker(TScheduleAsker asker) {
@@ -427,6 +465,74 @@ void TframSelectBlogListTree::SetScheduleColumnsVisible(bool visible) {
     scheduleVisible_ = visible;
     tree_->setColumnHidden(kScheduleColumn, !visible);
     scheduleBar_->setVisible(visible);
+}
+
+void TframSelectBlogListTree::SetStorageAsker(TStorageAsker asker) {
+    StorageAsker() = std::move(asker);
+}
+
+void TframSelectBlogListTree::SetStorageColumnsVisible(bool visible) {
+    storageVisible_ = visible;
+    tree_->setColumnHidden(kStorageColumn, !visible);
+    storageBar_->setVisible(visible);
+}
+
+void TframSelectBlogListTree::AssignStorage() {
+    if (!controller_ || !controller_->IsFocusedBlog())
+        return;
+    if (!StorageAsker()) {
+        ShowInfoMessage(QStringLiteral("No online storage can be chosen here."), this);
+        return;
+    }
+    TVeyFocusedBlogList blog;
+    GetFocusedBlog(blog);
+    const int kind = std::clamp(storageKind_, 0, 3);
+    TVeySelectedAlbumRec album;
+    controller_->GetFocusedStorage(kind, album);
+    if (!StorageAsker()(this, blog, storageKind_, album))
+        return;
+    controller_->SetFocusedStorage(kind, album);
+}
+
+void TframSelectBlogListTree::RemoveStorage() {
+    if (controller_ && controller_->IsFocusedBlog())
+        controller_->ClearFocusedStorage(std::clamp(storageKind_, 0, 3));
+}
+
+void TframSelectBlogListTree::SaveSavePoint() {
+    if (controller_)
+        controller_->SaveSavePoint();
+}
+
+void TframSelectBlogListTree::RestoreSavePoint() {
+    if (!controller_)
+        return;
+    BeginUpdate();
+    controller_->RestoreSavePoint();
+    EndUpdate();
+}
+
+bool TframSelectBlogListTree::SaveStorages(QString& error) {
+    error.clear();
+    if (!controller_)
+        return false;
+    const bool stored = controller_->SaveAllStorages();
+    if (!stored)
+        error = controller_->LastError();
+    return stored;
+}
+
+void TframSelectBlogListTree::FilterByAccount(int32_t accountId) {
+    if (!controller_)
+        return;
+    BeginUpdate();
+    controller_->ShowAccountChildren(accountId, false);
+    EndUpdate();
+    FullExpand();
+    const bool empty = controller_->View().IsEmpty();
+    SetPanelKind(empty ? 1 : 0);
+    tree_->setVisible(!empty);
+    panel_->setVisible(empty);
 }
 
 void TframSelectBlogListTree::SetScheduleTime() {

@@ -51,6 +51,29 @@ public:
     // The time-to-publish dialog for the focused blog, applied on OK.
     void SetScheduleTime();
     void ClearScheduleTime();
+    // The upload-storage column with its assign and remove buttons; a
+    // double-click on a blog then assigns its storage.
+    void SetStorageColumnsVisible(bool visible);
+    [[nodiscard]] bool StorageColumnsVisible() const { return storageVisible_; }
+    // The storage of the frame's storage kind for the focused blog: chosen
+    // (on OK) or cleared.
+    void AssignStorage();
+    void RemoveStorage();
+    // Asks for the focused blog's storage (preset in Album); false when the
+    // user cancelled. Without one, no storage can be chosen.
+    using TStorageAsker = std::function<bool(QWidget* owner, const TVeyFocusedBlogList& blog,
+                                             int storageKind, TVeySelectedAlbumRec& album)>;
+    static void SetStorageAsker(TStorageAsker asker);
+    // A save point of the tree's data, and the way back to it: every change
+    // made since is dropped.
+    void SaveSavePoint();
+    void RestoreSavePoint();
+    // Writes every listed blog's upload storages to the store; false (with
+    // the store's message) when one was not stored.
+    [[nodiscard]] bool SaveStorages(QString& error);
+    // Only the blogs of one account; none shows the sign-up panel.
+    void FilterByAccount(int32_t accountId);
+
     // Every listed blog checked or cleared (kind 0), then the count reported.
     void CheckAll(int kind = 0);
     void UncheckAll(int kind = 0);
@@ -102,6 +125,7 @@ public:
 private:
     void Bind();
     void UpdatePanel();
+    void SetPanelKind(uint8_t kind);
     void ReportChecked();
     [[nodiscard]] int32_t KeyAt(int offset) const;
 
@@ -112,6 +136,9 @@ private:
     QPushButton* setup_ = nullptr;
     QWidget* scheduleBar_ = nullptr;
     bool scheduleVisible_ = false;
+    QWidget* storageBar_ = nullptr;
+    bool storageVisible_ = false;
+    uint8_t panelKind_ = 0;
     TKibBlogListTreeViewOptions options_;
     int storageKind_ = 0;
     int listKind_ = -1;

@@ -22,6 +22,7 @@
 #include <QDesktopServices>
 #include <QFile>
 #include <QFormLayout>
+#include <QGroupBox>
 #include <QHeaderView>
 #include <QImage>
 #include <QLabel>
@@ -270,7 +271,39 @@ QLabel* Note(const QString& text, QWidget* parent) {
     return label;
 }
 
+// A double-click on a choice checks it and goes on, as Next does.
+class TDoubleClickNext final : public QObject {
+public:
+    TDoubleClickNext(QObject* owner, std::function<void()> next)
+        : QObject(owner), next_(std::move(next)) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::MouseButtonDblClick)
+            return false;
+        auto* choice = qobject_cast<QRadioButton*>(watched);
+        if (!choice || !choice->isEnabled())
+            return false;
+        choice->setChecked(true);
+        next_();
+        return true;
+    }
+
+private:
+    std::function<void()> next_;
+};
+
 }  // namespace
+
+void TfrmKibWizardBlogAccount::NextOnDoubleClick(std::initializer_list<QRadioButton*> choices) {
+    if (!doubleClickNext_)
+        doubleClickNext_ = new TDoubleClickNext(this, [this] {
+            if (acNext()->isEnabled())
+                GoNext();
+        });
+    for (QRadioButton* choice : choices)
+        choice->installEventFilter(doubleClickNext_);
+}
 
 void TfrmKibWizardBlogAccount::SetAuthorizationWindow(TAuthorizationWindow window) {
     gAuthorizationWindow = std::move(window);
@@ -521,6 +554,14 @@ void TfrmKibWizardBlogAccount::BuildPages() {
                                pages[kPageSkipOrNext]));
         layout->addStretch();
     }
+    {  // 14
+        auto* layout = new QVBoxLayout(pages[kPageTargetAlbum]);
+        pnTargetAlbum_ = new QWidget(pages[kPageTargetAlbum]);
+        pnTargetAlbum_->setObjectName(QStringLiteral("pnTargetAlbum"));
+        auto* inner = new QVBoxLayout(pnTargetAlbum_);
+        inner->setContentsMargins(0, 0, 0, 0);
+        layout->addWidget(pnTargetAlbum_, 1);
+    }
     {  // 15
         auto* layout = new QVBoxLayout(pages[kPageChooseCustom]);
         rbCustomServer_ = new QRadioButton(QStringLiteral("Common Blog Server"));
@@ -551,6 +592,19 @@ void TfrmKibWizardBlogAccount::BuildPages() {
                                               "before for local backup. Click \"Skip\" to do it "
                                               "later."),
                                pages[kPageBackup]));
+        auto* options = new QGroupBox(QStringLiteral("Option"), pages[kPageBackup]);
+        options->setObjectName(QStringLiteral("cxgbOptions"));
+        cxgbOptions_ = options;
+        auto* optionLayout = new QVBoxLayout(options);
+        backupComments_ = new QCheckBox(
+            QStringLiteral("Back up all comments (supports WordPress and Blogger only)"), options);
+        backupComments_->setObjectName(QStringLiteral("cxchkBackupCommentOption"));
+        backupPages_ =
+            new QCheckBox(QStringLiteral("Back up all pages (supports WordPress only)"), options);
+        backupPages_->setObjectName(QStringLiteral("cxchkBackupAllPage"));
+        optionLayout->addWidget(backupComments_);
+        optionLayout->addWidget(backupPages_);
+        backup->addWidget(options);
         backup->addStretch();
     }
     {  // 20, 21
@@ -669,6 +723,9 @@ void TfrmKibWizardBlogAccount::BuildPages() {
         layout->addStretch();
     }
     BuildWebDiaryPages(pages);
+    NextOnDoubleClick({rbRefreshBasic_, rbRefreshTemplate_, rbBackupBlogs_, rbThirdParty_,
+                       rbSystem_, rbConfigUser_, rbConfigWebDiary_, rbNewWebDiaryAccount_,
+                       rbUseExisting_, rbAddBlog_, rbManageBlog_, rbRefreshBlog_});
     for (QWidget* page : pages)
         if (page && !page->layout())
             new QVBoxLayout(page);
@@ -696,6 +753,8 @@ void TfrmKibWizardBlogAccount::ResetToStart() {
     credentialsRejected_ = false;
     loading_ = false;
     specialHintShown_ = false;
+    storageStepTaken_ = false;
+    newBlogFromTree_ = false;
     taskKind_ = 0;
     taskKey_ = 0;
     taskState_ = 0;
@@ -934,10 +993,6 @@ void TfrmKibWizardBlogAccount::ApplyPage(int index) {
             break;
         }
         case kPageConfigureType:
-            // Assigning storage needs the tree's storage columns, not built yet.
-            rbAssignStorage_->setEnabled(false);
-            if (rbAssignStorage_->isChecked())
-                rbConfigureInfo_->setChecked(true);
             SetButtons(mode_ != 2 || accountModel_ != nullptr, true, true, kNext, kCancel);
             break;
         case kPageRefresh:
@@ -956,15 +1011,20 @@ void TfrmKibWizardBlogAccount::ApplyPage(int index) {
             edBlogURL_->setCursorPosition(static_cast<int>(edBlogURL_->text().size()));
             break;
         case kPageSkipOrNext:
-            // The storage assignment page comes with the storage frames.
-            SetButtons(false, false, true, kNext, kSkip);
+            SetButtons(false, true, true, kNext, kSkip);
+            break;
+        case kPageTargetAlbum:
+            if (addingAccount_)
+                SetButtons(true, true, true, kNext, kSkip);
+            else
+                SetButtons(true, true, true, kFinish, kCancel);
             break;
         case kPageTemplate:
             SetButtons(previewBackEnabled_, !accountBlogs_.isEmpty(), true, kNext, kSkip);
             break;
         case kPageBackup:
-            // The post backup comes later; the step can be skipped.
-            SetButtons(true, false, true, kNext, kSkip);
+            cxgbOptions_->setVisible(tasks_.GetHostRuleFlags(hostId_));
+            SetButtons(true, !accountBlogs_.isEmpty(), true, kNext, kSkip);
             break;
         case kPageSelectEngine:
             serverFrame_->FocusList();
@@ -1078,14 +1138,13 @@ void TfrmKibWizardBlogAccount::ShowResultPage(int form) {
     ShowPage(kPageBlogList);
     const TResultForm& f = kResultForms[form];
     SetPageTitle(QString::fromLatin1(f.Title), QString::fromLatin1(f.Description));
-    if (!blogTree_ && dmMyArticle()) {
-        blogTree_ = new TframSelectBlogListTree(pnBlogList_);
-        pnBlogList_->layout()->addWidget(blogTree_);
-    }
+    DockBlogTree(pnBlogList_);
     resultForm_ = form;
     if (blogTree_) {
         blogTree_->Reload();
         blogTree_->SetListKind(7);  // accounts and their blogs
+        if (accountId_ != 0)
+            blogTree_->FilterByAccount(accountId_);
         blogTree_->SetSelectionColumnVisible(f.Selection);
         if (form == 2)
             blogTree_->UncheckAll();
@@ -1122,7 +1181,17 @@ void TfrmKibWizardBlogAccount::NextPage(int currentIndex, TJovPageInfoRec&) {
                 break;
             }
             RefreshAccountBlogs();
-            ShowPage(kPageRefresh);
+            if (rbAssignStorage_->isChecked())
+                ShowStoragePage();
+            else
+                ShowPage(kPageRefresh);
+            break;
+        case kPageSkipOrNext:
+            storageStepTaken_ = true;
+            ShowStoragePage();
+            break;
+        case kPageTargetAlbum:
+            StoragePageNext();
             break;
         case kPageRefresh:
             if (rbRefreshBasic_->isChecked())
@@ -1234,6 +1303,13 @@ void TfrmKibWizardBlogAccount::NextPage(int currentIndex, TJovPageInfoRec&) {
             templateQueue_ = accountBlogs_;
             StartTemplateStep(kSkip);
             break;
+        case kPageBackup: {
+            QList<int32_t> ids;
+            for (const TQueuedBlog& blog : accountBlogs_)
+                ids.append(blog.BlogId);
+            StartBackup(ids);
+            break;
+        }
         case kPageBlogList:
             ResultPageNext();
             break;
@@ -1303,7 +1379,19 @@ void TfrmKibWizardBlogAccount::PreviousPage(int currentIndex, TJovPageInfoRec&) 
             ShowPage(kPageChooseCustom);
             break;
         case kPageTemplate:
-            ShowPage(kPageSkipOrNext);
+            if (storageStepTaken_)
+                ShowStoragePage();
+            else
+                ShowPage(kPageSkipOrNext);
+            break;
+        case kPageTargetAlbum:
+            LeaveStoragePage();
+            if (addingAccount_) {
+                ShowPage(kPageSkipOrNext);
+            } else {
+                LoadAccount(accountId_);
+                ShowPage(kPageConfigureType);
+            }
             break;
         case kPageBackup:
             ShowPage(kPageTemplate);
@@ -1371,6 +1459,15 @@ void TfrmKibWizardBlogAccount::PressCancel() {
         case kPageSkipOrNext:
             storageStepTaken_ = false;
             ShowPage(kPageTemplate);
+            return;
+        case kPageTargetAlbum:
+            LeaveStoragePage();
+            if (skip) {
+                storageStepTaken_ = true;
+                ShowPage(kPageTemplate);
+            } else {
+                SetModalResult(mrCancel);
+            }
             return;
         case kPageTemplate:
             ShowPage(kPageBackup);
@@ -1724,15 +1821,61 @@ void TfrmKibWizardBlogAccount::ResultPageNext() {
             StartTemplateStep(kCancel);
             return;
         }
-        case 4:
-            // The post backup is not built yet.
-            Inform(QStringLiteral("This part of the blog account set-up is not available yet."),
-                   blogTree_);
+        case 4: {
+            QList<int32_t> ids;
+            if (blogTree_) {
+                TVeySelectedBlogListInfoArray checked;
+                blogTree_->GetSelectedBlogs(checked);
+                for (const TVeySelectedBlogListInfoRec& blog : checked)
+                    ids.append(blog.Id);
+            }
+            StartBackup(ids);
             return;
+        }
         default:
             SetModalResult(mrOk);
             return;
     }
+}
+
+// Storage assignment
+
+void TfrmKibWizardBlogAccount::ShowStoragePage() {
+    ShowPage(kPageTargetAlbum);
+    DockBlogTree(pnTargetAlbum_);
+    if (!blogTree_)
+        return;
+    blogTree_->SetSelectionColumnVisible(false);
+    blogTree_->SetStorageColumnsVisible(true);
+    blogTree_->FilterByAccount(accountId_);
+    // Back or Cancel drop what was assigned since.
+    blogTree_->SaveSavePoint();
+}
+
+void TfrmKibWizardBlogAccount::LeaveStoragePage() {
+    if (!blogTree_)
+        return;
+    blogTree_->RestoreSavePoint();
+    blogTree_->SetStorageColumnsVisible(false);
+}
+
+void TfrmKibWizardBlogAccount::StoragePageNext() {
+    if (blogTree_) {
+        QString error;
+        if (!blogTree_->SaveStorages(error)) {
+            ShowErrorMessage(QStringLiteral("The upload storage of your blogs could not be "
+                                            "stored.\r\n\r\n") +
+                                 error,
+                             this);
+            return;
+        }
+        blogTree_->SaveSavePoint();
+        blogTree_->SetStorageColumnsVisible(false);
+    }
+    if (addingAccount_)
+        ShowPage(kPageTemplate);
+    else
+        SetModalResult(mrOk);
 }
 
 // Task events
@@ -1871,6 +2014,15 @@ void TfrmKibWizardBlogAccount::HandleTaskEvent(const TKibAccountTaskEventRec& e)
         case PrepareLoginComplete:
         case LoginComplete:
             HandleAuthorization(e);
+            break;
+        case ImportPosition:
+        case ImportTotal:
+        case ImportStep:
+        case ImportComplete:
+        case ImportBlogBegin:
+        case ImportError:
+            if (taskKind_ == kKindBackup)
+                HandleBackup(e);
             break;
         case BloggerNotActivated:
             taskState_ = 3;
@@ -2033,6 +2185,95 @@ void TfrmKibWizardBlogAccount::StoreAccount() {
     }
     previewBackEnabled_ = !allStored;
     ShowPage(allStored ? kPageTemplate : kPageSkipOrNext);
+}
+
+// Post backup
+
+void TfrmKibWizardBlogAccount::StartBackup(const QList<int32_t>& blogIds) {
+    if (blogIds.isEmpty()) {
+        Inform(QStringLiteral("Please select at least one blog."), blogTree_);
+        return;
+    }
+    if (!IsCurrentPage(kPageProgress))
+        ShowProgress(kSkip);
+    SetProgressText(QStringLiteral("Starting back up process..."));
+    backupBlog_ = 0;
+    backupBlogs_ = static_cast<int>(blogIds.size());
+    backupPhase_ = 0;
+    backupCaption_.clear();
+    TVeyNMImportBlogInputRec input;
+    input.Option3 = 1;
+    input.Option4 = 1;
+    input.Option6 = 1;
+    input.Posts.Choice = 1;  // every post
+    input.Pages.Choice = backupPages_->isChecked() ? 1 : 0;
+    input.Comments.Choice = backupComments_->isChecked() ? 1 : 0;
+    for (int32_t id : blogIds)
+        input.Blogs.append({id, 0});
+    StartTask(kKindBackup, [&] { return tasks_.ImportPosts(input); });
+}
+
+void TfrmKibWizardBlogAccount::SetBackupText(const QString& line) {
+    SetProgressText(backupCaption_ + QStringLiteral("\r\n") + line);
+}
+
+void TfrmKibWizardBlogAccount::HandleBackup(const TKibAccountTaskEventRec& e) {
+    using namespace KibAccountEvent;
+    static const char* const kProcessed[] = {
+        "Processed %1 of %2 posts.", "Processed %1 of %2 pages.", "Processed %1 of %2 comments."};
+    const QString processed = QString::fromLatin1(kProcessed[std::min<int>(backupPhase_, 2)]);
+    switch (e.Code) {
+        case ImportPosition:
+            progress_->setValue(e.Position);
+            break;
+        case ImportTotal:
+            progress_->setValue(progress_->maximum());
+            SetBackupText(processed.arg(0).arg(e.Position));
+            progress_->setRange(0, std::max(e.Position, 1));
+            progress_->setValue(0);
+            break;
+        case ImportStep:
+            progress_->setValue(std::min(progress_->value() + 1, progress_->maximum()));
+            SetBackupText(processed.arg(progress_->value()).arg(progress_->maximum()));
+            break;
+        case ImportBlogBegin: {
+            static const char* const kRetrievingPhase[] = {
+                "Retrieving posts...", "Retrieving pages...", "Retrieving comments..."};
+            backupPhase_ = std::min<uint8_t>(e.Phase, 2);
+            if (backupPhase_ == 0)
+                ++backupBlog_;
+            QString name;
+            for (const TQueuedBlog& blog : accountBlogs_)
+                if (blog.BlogId == e.BlogId)
+                    name = blog.Name;
+            backupCaption_ = QStringLiteral("Blog (%1 of %2):\r\n%3")
+                                 .arg(backupBlog_)
+                                 .arg(backupBlogs_)
+                                 .arg(name);
+            SetBackupText(QString::fromLatin1(kRetrievingPhase[backupPhase_]));
+            progress_->setRange(0, 100);
+            progress_->setValue(0);
+            SetProgressBarShown(true);
+            break;
+        }
+        case ImportComplete:
+            if (taskState_ == 4)
+                break;
+            taskState_ = 1;
+            SetProgressBarShown(false);
+            SetProgressText(QStringLiteral("Blog import completed."));
+            ShowResultPage(0);
+            break;
+        case ImportError:
+            if (e.Success)
+                break;
+            taskState_ = 3;
+            if (e.Error)
+                e.Error->Show();
+            break;
+        default:
+            break;
+    }
 }
 
 // Templates

@@ -13,6 +13,7 @@
 
 #include <deque>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 
 class QCheckBox;
@@ -114,6 +115,10 @@ public:
     [[nodiscard]] QRadioButton* rbRefreshBasicInfo() const { return rbRefreshBasic_; }
     [[nodiscard]] QRadioButton* rbRefreshTemplate() const { return rbRefreshTemplate_; }
     [[nodiscard]] QRadioButton* rbBackupBlogs() const { return rbBackupBlogs_; }
+    [[nodiscard]] QWidget* cxgbOptions() const { return cxgbOptions_; }
+    [[nodiscard]] QCheckBox* cxchkBackupCommentOption() const { return backupComments_; }
+    [[nodiscard]] QCheckBox* cxchkBackupAllPage() const { return backupPages_; }
+    [[nodiscard]] QProgressBar* ProgressBar() const { return progress_; }
     [[nodiscard]] QRadioButton* cxrbConfigUserAccount() const { return rbConfigUser_; }
     [[nodiscard]] QRadioButton* cxrbConfigWebDiary() const { return rbConfigWebDiary_; }
     [[nodiscard]] QRadioButton* cxrbNewWebDairyAccount() const { return rbNewWebDiaryAccount_; }
@@ -144,6 +149,8 @@ protected:
 
 private:
     void BuildPages();
+    void NextOnDoubleClick(std::initializer_list<QRadioButton*> choices);
+    QObject* doubleClickNext_ = nullptr;
     QWidget* NewPage(int index, const char* name);
     void ResetToStart();
     void ApplyPage(int index);
@@ -184,6 +191,10 @@ private:
     void RefreshAccountBlogs();
     void StoreBasicInfo();
     void ResultPageNext();
+    // Page 14: the upload storage of each of the account's blogs.
+    void ShowStoragePage();
+    void StoragePageNext();
+    void LeaveStoragePage();
 
     // The web-diary pages (KibWizardBlogAccountWebDiary.cpp).
     [[nodiscard]] bool WebDiaryAvailable() const;
@@ -221,6 +232,18 @@ private:
     void HandleAuthorization(const TKibAccountTaskEventRec& event);
     QString verifier_;
     QLabel* lblAuthNeeded_ = nullptr;
+
+    // The post backup of the given blogs.
+    void StartBackup(const QList<int32_t>& blogIds);
+    void HandleBackup(const TKibAccountTaskEventRec& event);
+    void SetBackupText(const QString& line);
+    int backupBlog_ = 0;
+    int backupBlogs_ = 0;
+    uint8_t backupPhase_ = 0;
+    QString backupCaption_;
+    QWidget* cxgbOptions_ = nullptr;
+    QCheckBox* backupComments_ = nullptr;
+    QCheckBox* backupPages_ = nullptr;
 
     // The template step over the queued blogs.
     void StartTemplateStep(uint8_t cancelKind);
@@ -308,6 +331,8 @@ private:
     bool passwordForm_ = false;
     bool configFrom24_ = false;
     bool showHideFrom28_ = false;
+    bool newBlogFromTree_ = false;
+    QWidget* pnTargetAlbum_ = nullptr;
     QRadioButton* rbConfigUser_ = nullptr;
     QRadioButton* rbConfigWebDiary_ = nullptr;
     QRadioButton* rbNewWebDiaryAccount_ = nullptr;

@@ -7,6 +7,7 @@
 // the caller for the time of the call.
 
 #include "KibRoTaskError.h"
+#include "KibRoTaskNoteRecords.h"
 #include "VeyBlogManagerRecords.h"
 #include "VeyRuleManagerIntf.h"
 
@@ -37,11 +38,20 @@ enum : uint8_t {
     BlogInvalidUserInfo = 17,
     BlogTaskError = 19,
     BloggerNotActivated = 20,
+    // The post backup: a position, the total of the phase, one item done,
+    // the whole backup done, one blog's phase begins.
+    ImportPosition = 22,
+    ImportTotal = 23,
+    ImportStep = 24,
+    ImportComplete = 25,
+    ImportBlogBegin = 26,
     GetTemplateComplete = 28,
     GetTemplateProgress = 29,
     // The browser authorization's two answers.
     PrepareLoginComplete = 40,
     LoginComplete = 41,
+    // A step of the post backup failed (its error object).
+    ImportError = 42,
 };
 }
 
@@ -51,14 +61,15 @@ struct TKibAccountTaskEventRec {
     int32_t TaskId = 0;
     bool Success = false;
     int32_t HostId = 0;    // 7 the host found, 15 the saved host
-    int32_t Position = 0;  // 9
+    int32_t Position = 0;  // 9, 22; 23 the total
+    uint8_t Phase = 0;     // 26: 0 posts, 1 pages, 2 comments
     // 1: 0 succeeded, 1 failed, 2 cancelled; Result 0 engine supported, 1
     // interface found but engine not supported, 2 no discovery.
     uint8_t DiscoveryStatus = 0;
     uint8_t DiscoveryResult = 0;
     TVeyApiInfoArray Apis;
     TVeyTaskGetBlogListCompleteRec BlogList;  // 3
-    // 28: the blog, its template, whether a test post stayed on the blog;
+    // 26, 28: the blog; 28: its template, whether a test post stayed on the blog;
     // a cancelled download is not a failure to report.
     int32_t BlogId = 0;
     QString Template;
@@ -69,7 +80,7 @@ struct TKibAccountTaskEventRec {
     QString Token;
     QString TokenSecret;
     QString UserName;
-    IPtr<IKibRoTaskError> Error;  // 1, 11, 15, 19 on failure
+    IPtr<IKibRoTaskError> Error;  // 1, 11, 15, 19, 42 on failure
 };
 
 // A host lookup of a homepage: 0 known, 1 unknown, 2 not a blog homepage,
@@ -104,6 +115,8 @@ public:
     virtual int32_t PrepareLogin(int32_t hostId) = 0;
     virtual int32_t Login(int32_t hostId, const QString& token, const QString& tokenSecret,
                           const QString& verifier) = 0;
+    // Backs up the posts of the blogs: answers with 22 to 26 and 42.
+    virtual int32_t ImportPosts(const TVeyNMImportBlogInputRec& input) = 0;
     virtual bool CancelBlogTask(int32_t key) = 0;
     virtual bool CancelRuleTask(int32_t key) = 0;
 
@@ -111,6 +124,8 @@ public:
     virtual void CheckSupportedHost(const QString& homepage, TKibAccountHostCheckRec& result) = 0;
     [[nodiscard]] virtual bool HostNeedsWebAuthorization(int32_t hostId) = 0;
     [[nodiscard]] virtual uint8_t GetHostCapabilities(int32_t hostId) = 0;
+    // True when the host can back up pages and comments.
+    [[nodiscard]] virtual bool GetHostRuleFlags(int32_t hostId) = 0;
     [[nodiscard]] virtual QList<int32_t> GetRelatedHostIds(int32_t hostId) = 0;
     virtual void ParseApiUrl(const QString& url, int32_t port, TVeyRMURLInfoRec& info) = 0;
     virtual void GetSupportedBlogEngines(TVeySupportedBlogEngineArray& engines) = 0;

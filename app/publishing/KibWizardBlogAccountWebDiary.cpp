@@ -322,10 +322,19 @@ void TfrmKibWizardBlogAccount::ApplyWebDiaryPage(int index) {
 }
 
 void TfrmKibWizardBlogAccount::DockBlogTree(QWidget* panel) {
-    if (!blogTree_ && dmMyArticle())
+    if (!blogTree_ && dmMyArticle()) {
         blogTree_ = new TframSelectBlogListTree(panel);
+        // The tree's request to sign up a web diary opens that page.
+        blogTree_->OnSetupWebDiary = [this](uint8_t) {
+            if (!WebDiaryAvailable())
+                return;
+            newBlogFromTree_ = IsCurrentPage(kPageTargetAlbum);
+            ShowPage(kPageNewBlog);
+        };
+    }
     if (!blogTree_)
         return;
+    blogTree_->SetStorageColumnsVisible(false);
     if (blogTree_->parentWidget() != panel)
         blogTree_->setParent(panel);
     panel->layout()->addWidget(blogTree_);
@@ -591,7 +600,10 @@ bool TfrmKibWizardBlogAccount::WebDiaryBack(int index) {
             ShowPage(kPageConfiguration);
             return true;
         case kPageNewBlog:
-            ShowPage(kPageUserConfig);
+            if (newBlogFromTree_)
+                ShowStoragePage();
+            else
+                ShowPage(kPageUserConfig);
             return true;
         case kPageShowHide:
             ShowPage(kPageUserConfig);

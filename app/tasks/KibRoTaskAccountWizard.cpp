@@ -4,6 +4,7 @@
 #include "KibRoTaskAccountWizard.h"
 
 #include "KibRoTaskManager_p.h"
+#include "LannixBlogListIntf.h"
 
 namespace {
 
@@ -220,6 +221,12 @@ void TKibRoTaskAccountWizardTasks::Restore() {
     module_.OnGetTemplateProgress = std::move(saved_.TemplateProgress);
     module_.OnBlogAccountWebAuthComplete = std::move(saved_.WebAuth);
     module_.OnBlogAccountGetTokenComplete = std::move(saved_.GetToken);
+    module_.OnImportTaskProgress = std::move(saved_.ImportPosition);
+    module_.OnBlogTaskNotice = std::move(saved_.ImportTotal);
+    module_.OnImportItemStored = std::move(saved_.ImportStep);
+    module_.OnTaskStart = std::move(saved_.ImportBlogBegin);
+    module_.OnImportPostComplete = std::move(saved_.ImportFailed);
+    module_.OnImportPostBatchComplete = std::move(saved_.ImportComplete);
     saved_ = {};
 }
 
@@ -300,6 +307,46 @@ void TKibRoTaskAccountWizardTasks::SetEventSink(
                                    authorization(KibAccountEvent::PrepareLoginComplete));
     saved_.GetToken = std::exchange(module_.OnBlogAccountGetTokenComplete,
                                     authorization(KibAccountEvent::LoginComplete));
+    // The post backup's progress; the item count is the phase's total.
+    const auto counted = [sink](uint8_t code) {
+        return [sink, code](WPARAM value, LPARAM) {
+            TEvent e = Event(code);
+            e.Position = static_cast<int32_t>(value);
+            sink(e);
+        };
+    };
+    saved_.ImportPosition =
+        std::exchange(module_.OnImportTaskProgress, counted(KibAccountEvent::ImportPosition));
+    saved_.ImportTotal =
+        std::exchange(module_.OnBlogTaskNotice, counted(KibAccountEvent::ImportTotal));
+    const auto ofBlog = [sink](uint8_t code) {
+        return [sink, code](WPARAM blogId, LPARAM phase) {
+            TEvent e = Event(code);
+            e.BlogId = static_cast<int32_t>(blogId);
+            e.Phase = static_cast<uint8_t>(phase);
+            sink(e);
+        };
+    };
+    saved_.ImportStep =
+        std::exchange(module_.OnImportItemStored, ofBlog(KibAccountEvent::ImportStep));
+    saved_.ImportBlogBegin =
+        std::exchange(module_.OnTaskStart, ofBlog(KibAccountEvent::ImportBlogBegin));
+    saved_.ImportFailed =
+        std::exchange(module_.OnImportPostComplete, [sink](WPARAM record, LPARAM) {
+            TEvent e = Event(KibAccountEvent::ImportError);
+            if (const auto* r =
+                    reinterpret_cast<const TVeyRoTaskIndividualBlogListBackupCompleteInfoRec*>(
+                        record)) {
+                e.Success = r->Status.Result == kKibTaskSucceeded;
+                e.Error = r->Status.Error;
+                e.BlogId = r->BlogId;
+            }
+            sink(e);
+        });
+    saved_.ImportComplete = std::exchange(module_.OnImportPostBatchComplete,
+                                          [sink](const TVeyBlogImportPostCompleteArray*) {
+                                              sink(Event(KibAccountEvent::ImportComplete));
+                                          });
 }
 
 void TKibRoTaskAccountWizardTasks::SetRuleManagerCredentials(const QString& userName,
@@ -344,6 +391,10 @@ int32_t TKibRoTaskAccountWizardTasks::Login(int32_t hostId, const QString& token
     return module_.BlogLogin(hostId, token, verifier, tokenSecret);
 }
 
+int32_t TKibRoTaskAccountWizardTasks::ImportPosts(const TVeyNMImportBlogInputRec& input) {
+    return module_.ImportPosts(input);
+}
+
 bool TKibRoTaskAccountWizardTasks::CancelBlogTask(int32_t key) {
     return module_.CancelBlogTask(key);
 }
@@ -367,6 +418,10 @@ bool TKibRoTaskAccountWizardTasks::HostNeedsWebAuthorization(int32_t hostId) {
 
 uint8_t TKibRoTaskAccountWizardTasks::GetHostCapabilities(int32_t hostId) {
     return module_.GetHostCapabilities(hostId);
+}
+
+bool TKibRoTaskAccountWizardTasks::GetHostRuleFlags(int32_t hostId) {
+    return (module_.GetHostCapabilities(hostId) & (kBlogCapPage | kBlogCapComment)) != 0;
 }
 
 QList<int32_t> TKibRoTaskAccountWizardTasks::GetRelatedHostIds(int32_t hostId) {

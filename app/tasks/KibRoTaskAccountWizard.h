@@ -2,7 +2,7 @@
 
 // The blog-account wizard's requests and answers on the network task
 // manager. While the wizard's sink is set it is the only receiver of the
-// manager's blog-list, sign-in and task-error events; clearing the sink puts
+// manager's blog-list, sign-in, post-import and task-error events; clearing the sink puts
 // back what was there.
 
 #include "KibRoTaskManager.h"
@@ -26,11 +26,13 @@ public:
     int32_t PrepareLogin(int32_t hostId) override;
     int32_t Login(int32_t hostId, const QString& token, const QString& tokenSecret,
                   const QString& verifier) override;
+    int32_t ImportPosts(const TVeyNMImportBlogInputRec& input) override;
     bool CancelBlogTask(int32_t key) override;
     bool CancelRuleTask(int32_t key) override;
     void CheckSupportedHost(const QString& homepage, TKibAccountHostCheckRec& result) override;
     bool HostNeedsWebAuthorization(int32_t hostId) override;
     uint8_t GetHostCapabilities(int32_t hostId) override;
+    bool GetHostRuleFlags(int32_t hostId) override;
     QList<int32_t> GetRelatedHostIds(int32_t hostId) override;
     void ParseApiUrl(const QString& url, int32_t port, TVeyRMURLInfoRec& info) override;
     void GetSupportedBlogEngines(TVeySupportedBlogEngineArray& engines) override;
@@ -48,6 +50,12 @@ private:
         TKibRoTaskMessageEvent TemplateProgress;
         TKibRoTaskMessageEvent WebAuth;
         TKibRoTaskMessageEvent GetToken;
+        TKibRoTaskMessageEvent ImportPosition;
+        TKibRoTaskMessageEvent ImportTotal;
+        TKibRoTaskMessageEvent ImportStep;
+        TKibRoTaskMessageEvent ImportBlogBegin;
+        TKibRoTaskMessageEvent ImportFailed;
+        std::function<void(const TVeyBlogImportPostCompleteArray*)> ImportComplete;
     };
     void Restore();
 

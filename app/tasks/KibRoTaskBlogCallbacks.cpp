@@ -159,7 +159,11 @@ void RegisterBlogManagerCallbacks(IVeyBlogManager& manager, const TGate& gate) {
         gate->Run([&](TdmRoTaskManager& m) { LibLoginComplete(m, r); });
     });
     manager.SetOnImportItemStored([gate](int32_t& articleId, int32_t& blogId, uint8_t& kind) {
-        gate->Run([&](TdmRoTaskManager& m) { LibPostPropertyRequest(m, articleId, blogId, kind); });
+        gate->Run([&](TdmRoTaskManager& m) {
+            LibPostPropertyRequest(m, articleId, blogId, kind);
+            (void)SendMessage(m.Handle(), WM_KIB_IMPORT_ITEM_STORED, static_cast<WPARAM>(blogId),
+                              kind);
+        });
     });
     manager.SetOnEditCommentComplete([gate](const TKibEditCommentCompleteRec& r) {
         gate->Run(
@@ -215,9 +219,10 @@ void RegisterBlogManagerCallbacks(IVeyBlogManager& manager, const TGate& gate) {
             (void)SendMessage(m.Handle(), WM_KIB_BLOG_TASK_NOTICE, static_cast<WPARAM>(count), 0);
         });
     });
-    manager.SetOnTaskStart([gate](int32_t blogId, int32_t, int32_t) {
+    manager.SetOnTaskStart([gate](int32_t blogId, int32_t, int32_t itemKind) {
         gate->Run([&](TdmRoTaskManager& m) {
-            (void)SendMessage(m.Handle(), WM_KIB_TASK_START, static_cast<WPARAM>(blogId), 0);
+            (void)SendMessage(m.Handle(), WM_KIB_TASK_START, static_cast<WPARAM>(blogId),
+                              static_cast<LPARAM>(itemKind));
         });
     });
 

@@ -568,6 +568,9 @@ bool TdmRoTaskManager::Dispatch(UINT msg, WPARAM w, LPARAM l) {
         case WM_KIB_TASK_START:
             Raise(OnTaskStart, w, l);
             break;
+        case WM_KIB_IMPORT_ITEM_STORED:
+            Raise(OnImportItemStored, w, l);
+            break;
         case WM_KIB_GET_BLOG_ACCOUNT_INFO:
             HandleGetBlogAccountInfo(w, l);
             break;

@@ -335,7 +335,9 @@ public:
     TKibRoTaskMessageEvent OnImportTaskProgress;
     TKibRoTaskMessageEvent OnBlogTaskNotice;
     TKibRoTaskNotifyEvent OnPostPropertyChanged;
+    // WParam the blog, LParam the phase (0 posts, 1 pages, 2 comments).
     TKibRoTaskMessageEvent OnTaskStart;
+    TKibRoTaskMessageEvent OnImportItemStored;
     TKibRoTaskMessageEvent OnImportPostComplete;
     TKibRoTaskMessageEvent OnBlogAccountWebAuthComplete;
     TKibRoTaskMessageEvent OnBlogAccountGetTokenComplete;

@@ -63,6 +63,8 @@ constexpr UINT WM_KIB_GET_BLOG_NODE_NAME = 3463;
 // The module's own: runs the std::function<void()> at WParam on the UI
 // thread, for the events that subscribers receive there.
 constexpr UINT WM_KIB_RAISE_EVENT = WM_USER + 0x2000;
+// One item of a post import stored: WParam the blog, LParam the phase.
+constexpr UINT WM_KIB_IMPORT_ITEM_STORED = WM_USER + 0x2001;
 
 // Messages of the main window's message window that the handlers send.
 constexpr UINT WM_KIB_MAIN_WEB_ALBUM = 2323;

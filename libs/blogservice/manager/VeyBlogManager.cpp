@@ -675,6 +675,9 @@ void TVeyBlogManager::NextImportStep() {
         comments.Byte1 = 0;
         comments.Byte2 = importRequest_.Option6;
     }
+    // The host hears which blog and phase the import works on now.
+    if (const TVeyOnTaskStartEvent start = GetOnTaskStart())
+        start(task.BlogID, task.SecondID, part);
     if (part == VeyImportPartComments && dispatcher_) {
         mainQueue_->AddGetComments(comments);
         return;

@@ -2,20 +2,29 @@
 // create-account data module, on a real store.
 #include "BlogSideStore.h"
 #include "KibDataCreateBlogAccount.h"
+#include "KibFrameHTMLBrowser.h"
 #include "KibFrameSelectBlogListTree.h"
+#include "KibLibraryLoader.h"
+#include "KibOAuthWebLogin.h"
 #include "KibWizardBlogAccount.h"
 #include "KibWizardBlogAccountChecks.h"
+#include "TestHttpServer.h"
+#include "TestWait.h"
 #include "WidgetShot.h"
+#include "dmApplicationMain.h"
 
 #include <QAction>
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTableView>
+#include <QTest>
+#include <QTimer>
 
 namespace {
 
@@ -53,6 +62,17 @@ public:
         Calls << QStringLiteral("template %1").arg(blogId);
         return 80 + blogId % 10;
     }
+    int32_t ImportPosts(const TVeyNMImportBlogInputRec& input) override {
+        QStringList blogs;
+        for (const TVeyNMSelectedBlogListInfoRec& blog : input.Blogs)
+            blogs << QString::number(blog.BlogId);
+        Calls << QStringLiteral("import %1 posts %2 pages %3 comments %4")
+                     .arg(blogs.join(','))
+                     .arg(input.Posts.Choice)
+                     .arg(input.Pages.Choice)
+                     .arg(input.Comments.Choice);
+        return 95;
+    }
     bool CancelBlogTask(int32_t key) override {
         Calls << QStringLiteral("cancel blog %1").arg(key);
         return true;
@@ -75,6 +95,7 @@ public:
         return 91;
     }
     uint8_t GetHostCapabilities(int32_t) override { return Capabilities; }
+    bool GetHostRuleFlags(int32_t) override { return BackupOptions; }
     QList<int32_t> GetRelatedHostIds(int32_t hostId) override { return {hostId}; }
     void ParseApiUrl(const QString& url, int32_t port, TVeyRMURLInfoRec& info) override {
         const QString rest = KibAccountChecks::StripScheme(url);
@@ -100,6 +121,7 @@ public:
     TKibAccountHostCheckRec Known;
     uint8_t Capabilities = 0;
     bool WebAuth = false;
+    bool BackupOptions = false;
 };
 
 TKibAccountTaskEventRec Event(uint8_t code) {
@@ -496,6 +518,66 @@ TEST_F(BlogAccountWizard, TheAuthorizationWindowHandsBackTheVerifier) {
     TfrmKibWizardBlogAccount::SetAuthorizationWindow({});
 }
 
+TEST_F(BlogAccountWizard, TheAuthorizationWindowTakesTheVerifierOfALoopbackCallback) {
+    ASSERT_TRUE(LoadServiceLibrary(QStringLiteral("Fenwyr.dll")));
+    const bool ownModule = !dmApplicationMain();
+    if (ownModule)
+        SetdmApplicationMain(std::make_unique<TdmApplicationMain>());
+    TTestHttpServer service;
+    TTestHttpServer callback;
+    service.On("GET", "/authorize",
+               TTestReply::Of(200,
+                              "<html><body style=\"margin: 0\"><form method=\"post\" "
+                              "action=\"/authorize\"><button style=\"position: absolute; "
+                              "left: 0; top: 0; width: 100%; height: 100%\">Allow</button>"
+                              "</form></body></html>",
+                              "text/html"));
+    service.On("POST", "/authorize",
+               TTestReply::Redirect(callback.Url("/cb") + "?oauth_token=rt&oauth_verifier=W8"));
+    callback.On("GET", "/cb", TTestReply::Of(200, "<p>back</p>", "text/html"));
+
+    tasks_.Known.Result = 0;
+    tasks_.Known.HostId = -31;
+    tasks_.WebAuth = true;
+    ToDetails("http://authorized.example/");
+    Next();
+    ASSERT_EQ(Page(), 20);
+    Next();
+    // Once the window shows the page, the user allows.
+    bool clicked = false;
+    std::function<void()> allow = [&] {
+        auto* window = dynamic_cast<TfrmKibOAuthWebLogin*>(QApplication::activeModalWidget());
+        if (!window) {
+            QTimer::singleShot(20, allow);
+            return;
+        }
+        QWidget* panel = window->framHTMLBrowser()->lmdpnfProgressStatus();
+        ASSERT_TRUE(ProcessEventsUntil(
+            [&] { return service.Requests().size() >= 1 && panel->isHidden(); }));
+        auto* view = window->findChild<QWidget*>(QStringLiteral("KibWebBrowserView"));
+        ASSERT_NE(view, nullptr);
+        QWidget* input = view->focusProxy() ? view->focusProxy() : view;
+        const auto later = std::chrono::steady_clock::now() + std::chrono::milliseconds(300);
+        (void)ProcessEventsUntil([&] { return std::chrono::steady_clock::now() > later; });
+        QTest::mouseClick(input, Qt::LeftButton, Qt::NoModifier, QPoint(20, 20));
+        clicked = true;
+        // A page that never answers must not hold the test.
+        QTimer::singleShot(20000, window, [window] { window->close(); });
+    };
+    QTimer::singleShot(20, allow);
+    TKibAccountTaskEventRec prepared = Event(KibAccountEvent::PrepareLoginComplete);
+    prepared.Success = true;
+    prepared.Token = "t";
+    prepared.TokenSecret = "s";
+    prepared.AuthorizeURL = QString::fromStdString(service.Url("/authorize"));
+    tasks_.Send(prepared);
+    EXPECT_TRUE(clicked);
+    EXPECT_EQ(tasks_.Calls.last(), "login -31 t s W8");
+    EXPECT_EQ(Page(), 1);
+    if (ownModule)
+        SetdmApplicationMain(nullptr);
+}
+
 // An account stored as the wizard stores one, and a fresh wizard that sees it.
 class ExistingAccountWizard : public BlogAccountWizard {
 protected:
@@ -734,6 +816,278 @@ TEST_F(ExistingAccountWizard, TheRemoveSequenceDeletesTheFocusedAccount) {
               0);
     wizard_->PressCancel();
     EXPECT_EQ(wizard_->ModalResult(), 1);
+}
+
+// The storage the tests choose for a blog.
+TVeySelectedAlbumRec Pictures() {
+    TVeySelectedAlbumRec album;
+    album.Id = 501;
+    album.Name = "Pictures";
+    album.AlbumType = 3;
+    return album;
+}
+
+class StorageAsked {
+public:
+    StorageAsked() {
+        TframSelectBlogListTree::SetStorageAsker(
+            [this](QWidget*, const TVeyFocusedBlogList& blog, int, TVeySelectedAlbumRec& album) {
+                Blogs << blog.Name;
+                album = Pictures();
+                return true;
+            });
+    }
+    ~StorageAsked() { TframSelectBlogListTree::SetStorageAsker({}); }
+    QStringList Blogs;
+};
+
+QVariant StoredPhotoStorage(int32_t blogId) {
+    TFbQuery q(dmTavrickDB()->Connection());
+    q.SetSQL(QStringLiteral("select CVKDBL_PHOTO_STORAGE_ID from JEB_VKD_BLOG_LIST where "
+                            "CVKDBL_ID = %1")
+                 .arg(blogId));
+    q.Open();
+    return q.Eof() ? QVariant() : q.Field(0);
+}
+
+TEST_F(BlogAccountWizard, TheStoragePageStoresWhatWasAssignedAndBackDropsIt) {
+    tasks_.Known.Result = 0;
+    tasks_.Known.HostId = -9;
+    ToDetails("http://blog.example/");
+    Next();
+    tasks_.Send(BlogList({"One", "Two"}));
+    Settle();
+    ASSERT_EQ(Page(), 13);
+    ASSERT_TRUE(wizard_->acNext()->isEnabled());
+    SaveWidgetShot(*wizard_, "account-13");
+    Next();
+    ASSERT_EQ(Page(), 14);
+    EXPECT_EQ(wizard_->acNext()->text(), "&Next");
+    EXPECT_EQ(wizard_->acCancel()->text(), "&Skip");
+    TframSelectBlogListTree* tree = wizard_->BlogTree();
+    ASSERT_NE(tree, nullptr);
+    EXPECT_TRUE(tree->StorageColumnsVisible());
+    EXPECT_EQ(tree->GetBlogCount(), 2);  // only the new account's blogs
+    const int32_t one = Scalar(QStringLiteral("select min(CVKDBL_ID) from JEB_VKD_BLOG_LIST where "
+                                              "CVKDBL_CVKDBA_ID = %1")
+                                   .arg(wizard_->AccountId()))
+                            .toInt();
+    StorageAsked asked;
+    tree->FocusBlogByKey(one);
+    tree->AssignStorage();
+    EXPECT_EQ(asked.Blogs, QStringList({"One"}));
+    TVeySelectedAlbumRec shown;
+    tree->Controller()->GetUploadStorage(one, shown);
+    EXPECT_EQ(shown.Name, "Pictures");
+    SaveWidgetShot(*wizard_, "account-14-adding");
+
+    // Back drops the assignment; nothing was stored.
+    wizard_->acBack()->trigger();
+    EXPECT_EQ(Page(), 13);
+    tree->Controller()->GetUploadStorage(one, shown);
+    EXPECT_EQ(shown.Id, 0);
+    EXPECT_TRUE(StoredPhotoStorage(one).isNull());
+
+    Next();
+    tree->FocusBlogByKey(one);
+    tree->AssignStorage();
+    Next();
+    EXPECT_EQ(Page(), 17);
+    EXPECT_EQ(StoredPhotoStorage(one).toInt(), 501);
+    EXPECT_FALSE(tree->StorageColumnsVisible());
+    // The preview's Back returns to the storage page that was taken.
+    wizard_->acBack()->trigger();
+    EXPECT_EQ(Page(), 14);
+    wizard_->PressCancel();  // Skip
+    EXPECT_EQ(Page(), 17);
+}
+
+TEST_F(ExistingAccountWizard, AssigningStorageFromTheConfigureChoices) {
+    StorageAsked asked;
+    // Rows: Finish stores and closes with 1; Cancel drops it and closes with 2.
+    const std::tuple<bool, int, bool> rows[] = {{false, 2, false}, {true, 1, true}};
+    for (const auto& [finish, result, stored] : rows) {
+        NewWizard();
+        ASSERT_EQ(wizard_->Prepare(2, id_), 1);
+        ASSERT_EQ(Page(), 10);
+        ASSERT_TRUE(wizard_->rbAssignOnlineStorage()->isEnabled());
+        wizard_->rbAssignOnlineStorage()->setChecked(true);
+        Next();
+        ASSERT_EQ(Page(), 14);
+        EXPECT_EQ(wizard_->acNext()->text(), "&Finish");
+        EXPECT_EQ(wizard_->acCancel()->text(), "&Cancel");
+        ASSERT_NE(wizard_->BlogTree(), nullptr);
+        EXPECT_EQ(wizard_->BlogTree()->GetBlogCount(), 2);
+        wizard_->BlogTree()->FocusBlogByKey(beta_);
+        wizard_->BlogTree()->AssignStorage();
+        if (finish) {
+            SaveWidgetShot(*wizard_, "account-14-configure");
+            Next();
+        } else {
+            wizard_->PressCancel();
+        }
+        EXPECT_EQ(wizard_->ModalResult(), result) << finish;
+        EXPECT_EQ(!StoredPhotoStorage(beta_).isNull(), stored) << finish;
+        EXPECT_TRUE(StoredPhotoStorage(alpha_).isNull());
+    }
+    // Back returns to the configure choices with the account reloaded.
+    NewWizard();
+    ASSERT_EQ(wizard_->Prepare(2, id_), 1);
+    wizard_->rbAssignOnlineStorage()->setChecked(true);
+    Next();
+    wizard_->acBack()->trigger();
+    EXPECT_EQ(Page(), 10);
+    EXPECT_EQ(wizard_->cxedAccountName()->text(), "Stored");
+}
+
+TEST_F(ExistingAccountWizard, ARefusedStorageWriteIsShownAndThePageStays) {
+    Execute("create exception E_NO_STORAGE 'no storage today'");
+    Execute(
+        "create trigger T_NO_STORAGE for JEB_VKD_BLOG_LIST before update as begin "
+        "if (new.CVKDBL_PHOTO_STORAGE_ID is not null) then exception E_NO_STORAGE; end");
+    StorageAsked asked;
+    ASSERT_EQ(wizard_->Prepare(2, id_), 1);
+    wizard_->rbAssignOnlineStorage()->setChecked(true);
+    Next();
+    ASSERT_EQ(Page(), 14);
+    wizard_->BlogTree()->FocusBlogByKey(alpha_);
+    wizard_->BlogTree()->AssignStorage();
+    Next();
+    EXPECT_EQ(Page(), 14);
+    EXPECT_EQ(wizard_->ModalResult(), 0);
+    ASSERT_FALSE(Shown.isEmpty());
+    EXPECT_TRUE(Shown.last().startsWith("The upload storage of your blogs could not be stored."));
+    EXPECT_TRUE(Shown.last().contains("no storage today")) << Shown.last().toStdString();
+    EXPECT_TRUE(StoredPhotoStorage(alpha_).isNull());
+}
+
+TEST_F(ExistingAccountWizard, ThePostBackupReportsEachBlogAndPhase) {
+    ASSERT_EQ(wizard_->Prepare(3, id_), 1);
+    wizard_->rbBackupBlogs()->setChecked(true);
+    Next();
+    ASSERT_EQ(Page(), 4);
+    EXPECT_EQ(wizard_->ResultForm(), 4);
+    EXPECT_EQ(wizard_->BlogTree()->CountChecked(), 2);
+    SaveWidgetShot(*wizard_, "account-04-form4");
+    wizard_->BlogTree()->UncheckAll();
+    Next();
+    ASSERT_FALSE(Shown.isEmpty());
+    EXPECT_EQ(Shown.last(), "Please select at least one blog.");
+    wizard_->BlogTree()->CheckAll();
+    Next();
+    ASSERT_EQ(Page(), 1);
+    EXPECT_EQ(wizard_->TaskKind(), 9);
+    EXPECT_EQ(wizard_->acCancel()->text(), "&Skip");
+    EXPECT_EQ(tasks_.Calls.last(),
+              QStringLiteral("import %1,%2 posts 1 pages 0 comments 0").arg(alpha_).arg(beta_));
+
+    const auto send = [&](uint8_t code, int32_t blog, uint8_t phase, int32_t value) {
+        TKibAccountTaskEventRec e = Event(code);
+        e.BlogId = blog;
+        e.Phase = phase;
+        e.Position = value;
+        tasks_.Send(e);
+        return wizard_->lblProgressDescription()->text();
+    };
+    using namespace KibAccountEvent;
+    // Rows: the event, its blog, phase and value, and the progress text after it.
+    const std::tuple<uint8_t, int32_t, uint8_t, int32_t, QString> rows[] = {
+        {ImportBlogBegin, alpha_, 0, 0, "Blog (1 of 2):\r\nAlpha\r\nRetrieving posts..."},
+        {ImportTotal, 0, 0, 4, "Blog (1 of 2):\r\nAlpha\r\nProcessed 0 of 4 posts."},
+        {ImportStep, alpha_, 0, 0, "Blog (1 of 2):\r\nAlpha\r\nProcessed 1 of 4 posts."},
+        {ImportBlogBegin, alpha_, 2, 0, "Blog (1 of 2):\r\nAlpha\r\nRetrieving comments..."},
+        {ImportTotal, 0, 0, 3, "Blog (1 of 2):\r\nAlpha\r\nProcessed 0 of 3 comments."},
+        {ImportBlogBegin, beta_, 0, 0, "Blog (2 of 2):\r\nBeta\r\nRetrieving posts..."},
+        {ImportBlogBegin, beta_, 1, 0, "Blog (2 of 2):\r\nBeta\r\nRetrieving pages..."},
+    };
+    for (const auto& [code, blog, phase, value, text] : rows)
+        EXPECT_EQ(send(code, blog, phase, value), text) << int(code) << " " << int(phase);
+    EXPECT_EQ(wizard_->ProgressBar()->maximum(), 100);
+    send(ImportPosition, 0, 0, 40);
+    EXPECT_EQ(wizard_->ProgressBar()->value(), 40);
+    SaveWidgetShot(*wizard_, "account-01-backup");
+    // A failed step is reported; the backup goes on.
+    send(ImportError, beta_, 0, 0);
+    EXPECT_EQ(wizard_->TaskState(), 3);
+    EXPECT_EQ(Page(), 1);
+    send(ImportComplete, 0, 0, 0);
+    EXPECT_EQ(Page(), 4);
+    EXPECT_EQ(wizard_->ResultForm(), 0);
+    EXPECT_EQ(wizard_->TaskState(), 1);
+    EXPECT_EQ(wizard_->lblPageMainTitle()->text(), "Setup Complete");
+
+    // Skipped, the backup shows the same page, and its late end changes nothing.
+    NewWizard();
+    ASSERT_EQ(wizard_->Prepare(3, id_), 1);
+    wizard_->rbBackupBlogs()->setChecked(true);
+    Next();
+    Next();
+    wizard_->PressCancel();
+    EXPECT_EQ(tasks_.Calls.last(), "cancel blog 95");
+    EXPECT_EQ(Page(), 4);
+    EXPECT_EQ(wizard_->ResultForm(), 0);
+    send(ImportComplete, 0, 0, 0);
+    EXPECT_EQ(wizard_->TaskState(), 4);
+}
+
+TEST_F(BlogAccountWizard, TheBackupOfferTakesTheHostsOptions) {
+    tasks_.Known.Result = 0;
+    tasks_.Known.HostId = -9;
+    tasks_.Capabilities = 1;
+    // Rows: whether the host offers the options, the request made.
+    const std::tuple<bool, QString> rows[] = {{false, "posts 1 pages 0 comments 0"},
+                                              {true, "posts 1 pages 1 comments 0"}};
+    for (const auto& [options, request] : rows) {
+        wizard_.reset();
+        wizard_ = std::make_unique<TfrmKibWizardBlogAccount>(tasks_);
+        wizard_->SetFreeOnClose(false);
+        tasks_.BackupOptions = options;
+        ToDetails("http://blog.example/");
+        // Another user each time: the first run's account is stored.
+        wizard_->cxedAccountName()->setText(options ? "With options" : "Without options");
+        wizard_->cxedUsername()->setText(options ? "jo2" : "jo1");
+        Next();
+        tasks_.Send(BlogList({"One"}));
+        Settle();
+        ASSERT_EQ(Page(), 17);
+        wizard_->PressCancel();
+        ASSERT_EQ(Page(), 18);
+        EXPECT_EQ(wizard_->cxgbOptions()->isVisibleTo(wizard_.get()), options);
+        if (options) {
+            SaveWidgetShot(*wizard_, "account-18");
+            wizard_->cxchkBackupAllPage()->setChecked(true);
+        }
+        Next();
+        EXPECT_EQ(Page(), 1);
+        EXPECT_TRUE(tasks_.Calls.last().startsWith("import ")) << tasks_.Calls.last().toStdString();
+        EXPECT_TRUE(tasks_.Calls.last().endsWith(request)) << tasks_.Calls.last().toStdString();
+        tasks_.Send(Event(KibAccountEvent::ImportComplete));
+        EXPECT_EQ(Page(), 4);
+        EXPECT_EQ(wizard_->lblPageMainTitle()->text(), "Setup Complete");
+    }
+}
+
+TEST_F(ExistingAccountWizard, ADoubleClickOnAChoiceActsAsNext) {
+    ASSERT_EQ(wizard_->Prepare(3, id_), 1);
+    ASSERT_EQ(Page(), 19);
+    wizard_->show();
+    QTest::mouseDClick(wizard_->rbRefreshTemplate(), Qt::LeftButton);
+    EXPECT_EQ(Page(), 4);
+    EXPECT_EQ(wizard_->ResultForm(), 2);
+    wizard_->hide();
+
+    // A choice that cannot be taken does nothing.
+    NewWizard();
+    wizard_->ShowPage(0);
+    Next();
+    ASSERT_EQ(Page(), 31);
+    wizard_->show();
+    wizard_->cxrbSystemAccount()->setEnabled(false);
+    QTest::mouseDClick(wizard_->cxrbSystemAccount(), Qt::LeftButton);
+    EXPECT_EQ(Page(), 31);
+    QTest::mouseDClick(wizard_->cxrb3rdPartyAccount(), Qt::LeftButton);
+    EXPECT_EQ(Page(), 7);
+    wizard_->hide();
 }
 
 using CreateBlogAccount = BlogSideStore;

@@ -15,6 +15,7 @@
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QTabWidget>
+#include <QTest>
 
 namespace {
 
@@ -61,6 +62,7 @@ public:
     int32_t GetTemplate(int32_t, const QString&) override { return 0; }
     int32_t PrepareLogin(int32_t) override { return 0; }
     int32_t Login(int32_t, const QString&, const QString&, const QString&) override { return 0; }
+    int32_t ImportPosts(const TVeyNMImportBlogInputRec&) override { return 0; }
     bool CancelBlogTask(int32_t key) override {
         Cancelled << key;
         return true;
@@ -69,6 +71,7 @@ public:
     void CheckSupportedHost(const QString&, TKibAccountHostCheckRec&) override {}
     bool HostNeedsWebAuthorization(int32_t) override { return false; }
     uint8_t GetHostCapabilities(int32_t) override { return 1; }
+    bool GetHostRuleFlags(int32_t) override { return false; }
     QList<int32_t> GetRelatedHostIds(int32_t hostId) override { return {hostId}; }
     void ParseApiUrl(const QString&, int32_t, TVeyRMURLInfoRec&) override {}
     void GetSupportedBlogEngines(TVeySupportedBlogEngineArray& engines) override {
@@ -354,6 +357,47 @@ TEST_F(WebDiaryWizard, APasswordChangeAndARetrieveOfTheSettings) {
     wizard_->BlogTree()->GetSelectedBlogs(checked);
     ASSERT_EQ(checked.size(), 1);
     EXPECT_EQ(checked[0].Id, d1);
+}
+
+TEST_F(WebDiaryWizard, ModeSevenAndADoubleClickOnEachChoicePage) {
+    // Page 26 without an account: the choice goes on to the sign-in form.
+    ASSERT_EQ(wizard_->Prepare(6), 1);
+    ASSERT_EQ(Page(), 26);
+    EXPECT_EQ(wizard_->windowTitle(), "My Mirrowen Account");
+    wizard_->show();
+    QTest::mouseDClick(wizard_->cxrbUseExistingWebDiaryAccount(), Qt::LeftButton);
+    EXPECT_EQ(Page(), 25);
+    EXPECT_EQ(wizard_->acNext()->text(), "Sign &In");
+    wizard_->hide();
+
+    NewWizard();
+    SignUp();
+    ASSERT_EQ(Page(), 28);
+    wizard_->show();
+    QTest::mouseDClick(wizard_->cxrbAddBlog(), Qt::LeftButton);
+    EXPECT_EQ(Page(), 29);
+    wizard_->hide();
+
+    NewWizard();
+    ASSERT_EQ(wizard_->Prepare(6), 1);
+    ASSERT_EQ(Page(), 24);
+    wizard_->show();
+    QTest::mouseDClick(wizard_->cxrbConfigWebDiary(), Qt::LeftButton);
+    EXPECT_EQ(Page(), 28);
+    EXPECT_TRUE(wizard_->acBack()->isEnabled());
+    wizard_->hide();
+
+    // Mode 7 opens the new web diary's page at once, with no way back.
+    NewWizard();
+    ASSERT_EQ(wizard_->Prepare(7), 1);
+    EXPECT_EQ(Page(), 29);
+    EXPECT_EQ(wizard_->windowTitle(), "Personal Web Diary");
+    EXPECT_FALSE(wizard_->acBack()->isEnabled());
+    EXPECT_EQ(wizard_->acNext()->text(), "Sign &Up");
+    wizard_->cxtedBlogName()->setText("mydiary7");
+    wizard_->cxtedBlogTitle()->setText("Seven");
+    Next();
+    EXPECT_EQ(diary_.Calls.last(), "create mydiary7 Seven 1");
 }
 
 TEST_F(WebDiaryWizard, WithoutTheServiceAddressNoWebDiaryIsAskedFor) {

@@ -3,6 +3,7 @@
 #include "JovDesktopAlert.h"
 #include "KibLibraryGetters.h"
 #include "KibLibraryLoader.h"
+#include "KibRoTaskAccountWizard.h"
 #include "KibRoTaskManager.h"
 #include "KibRoTaskManager_p.h"
 #include "KibRoTaskMessages.h"
@@ -89,6 +90,62 @@ protected:
     IPtr<TFakeMicroBlogManager> microBlog_;
     std::unique_ptr<TdmRoTaskManager> module_;
 };
+
+// ------------------------------------------------------ the account wizard
+
+// The post backup's library events reach the account wizard as its codes,
+// each with its blog and phase; without a wizard they go where they went.
+TEST_F(AccountCommentTest, ThePostBackupEventsReachTheAccountWizardAsItsCodes) {
+    std::vector<TKibAccountTaskEventRec> heard;
+    {
+        TKibRoTaskAccountWizardTasks tasks(*module_);
+        tasks.SetEventSink([&](const TKibAccountTaskEventRec& e) { heard.push_back(e); });
+        OnLibraryThread([&] {
+            blog_->onTaskStart_(12, 0, 2);
+            int32_t count = 7;
+            blog_->onImportItemCount_(count);
+            int32_t article = 0;
+            int32_t blog = 12;
+            uint8_t stage = 2;
+            blog_->onImportItemStored_(article, blog, stage);
+            TVeyBlogImportPostCompleteRec failed;
+            failed.BlogID = 12;
+            failed.Header.Status = {false, 111, QStringLiteral("E"), QStringLiteral("gone")};
+            uint8_t goOn = 1;
+            blog_->onImportPostComplete_(failed, goOn);
+            blog_->onImportPostBatchComplete_({failed});
+        });
+        // Rows: the code, its blog, phase and value.
+        const std::tuple<uint8_t, int32_t, uint8_t, int32_t> rows[] = {
+            {KibAccountEvent::ImportBlogBegin, 12, 2, 0}, {KibAccountEvent::ImportTotal, 0, 0, 7},
+            {KibAccountEvent::ImportStep, 12, 2, 0},      {KibAccountEvent::ImportError, 12, 0, 0},
+            {KibAccountEvent::ImportComplete, 0, 0, 0},
+        };
+        ASSERT_EQ(heard.size(), std::size(rows));
+        for (size_t i = 0; i < heard.size(); ++i) {
+            const auto& [code, blog, phase, value] = rows[i];
+            EXPECT_EQ(heard[i].Code, code) << i;
+            EXPECT_EQ(heard[i].BlogId, blog) << i;
+            EXPECT_EQ(heard[i].Phase, phase) << i;
+            EXPECT_EQ(heard[i].Position, value) << i;
+        }
+        EXPECT_FALSE(heard[3].Success);
+        ASSERT_TRUE(heard[3].Error);
+    }
+    // The wizard gone, the module's own handler hears the batch again.
+    bool batch = false;
+    module_->OnImportPostBatchComplete = [&](const TVeyBlogImportPostCompleteArray*) {
+        batch = true;
+    };
+    {
+        TKibRoTaskAccountWizardTasks tasks(*module_);
+        tasks.SetEventSink([](const TKibAccountTaskEventRec&) {});
+    }
+    const size_t before = heard.size();
+    OnLibraryThread([&] { blog_->onImportPostBatchComplete_({}); });
+    EXPECT_TRUE(batch);
+    EXPECT_EQ(heard.size(), before);
+}
 
 // ------------------------------------------------------------ comment alerts
 
