@@ -1,10 +1,11 @@
-// The six factory exports of the HTML editor library.
+// The seven factory exports of the HTML editor library.
 #include "Export.h"
 #include "FenwyrFactories.h"
 #include "FenwyrLog.h"
 #include "JovEditorIntf.h"
 #include "KibMicroBlogViewerIntf.h"
 #include "KibSpellCheckIntf.h"
+#include "KibWebBrowserIntf.h"
 #include "VeyBlogTemplateIntf.h"
 #include "VeyHTMLBrowserIntf.h"
 
@@ -34,6 +35,10 @@ TARNWICK_EXPORT void GetBlogTemplate(IInterface** result) {
 
 TARNWICK_EXPORT void GetDownloadPage(IInterface** result) {
     HandOut<IJebDownloadPage>(result, "GetDownloadPage", NewDownloadPage, &FenwyrCategory);
+}
+
+TARNWICK_EXPORT void GetWebBrowser(IInterface** result) {
+    HandOut<IKibWebBrowser>(result, "GetWebBrowser", NewWebBrowser, &FenwyrCategory);
 }
 
 // One service per process: made on the first call that succeeds, then the

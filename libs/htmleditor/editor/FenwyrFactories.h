@@ -11,6 +11,7 @@ struct IKibMicroBlogViewer;
 struct IVeyBlogTemplate;
 struct IJebDownloadPage;
 struct IKibSpellCheck;
+struct IKibWebBrowser;
 
 [[nodiscard]] IPtr<IJovEditor> NewHTMLEditor();
 [[nodiscard]] IPtr<IVeyHTMLBrowser> NewHTMLBrowser();
@@ -18,5 +19,6 @@ struct IKibSpellCheck;
 [[nodiscard]] IPtr<IVeyBlogTemplate> NewBlogTemplate();
 [[nodiscard]] IPtr<IJebDownloadPage> NewDownloadPage();
 [[nodiscard]] IPtr<IKibSpellCheck> NewHTMLSpellCheck();
+[[nodiscard]] IPtr<IKibWebBrowser> NewWebBrowser();
 // The spelling service the host enabled; views made afterwards use it.
 [[nodiscard]] IPtr<IKibSpellCheck>& HTMLSpellCheckSlot();

@@ -4,6 +4,7 @@
 #include "KibLibraryLoader.h"
 #include "KibMicroBlogViewerIntf.h"
 #include "KibSpellCheckIntf.h"
+#include "KibWebBrowserIntf.h"
 #include "VeyBlogTemplateIntf.h"
 #include "VeyHTMLBrowserIntf.h"
 
@@ -24,7 +25,8 @@ protected:
 
 // Each call makes a new object; the interfaces' ids are the getters'.
 TEST_F(FenwyrExports, EveryExportAnswersAndTheGettersBindIt) {
-    for (const char* name : {"GetHTMLEditor", "GetBlogTemplate", "GetDownloadPage"}) {
+    for (const char* name :
+         {"GetHTMLEditor", "GetBlogTemplate", "GetDownloadPage", "GetWebBrowser"}) {
         IPtr<IInterface> first;
         IPtr<IInterface> second;
         CallLibraryGetter(QStringLiteral("Fenwyr.dll"), QString::fromLatin1(name), first);
@@ -43,6 +45,9 @@ TEST_F(FenwyrExports, EveryExportAnswersAndTheGettersBindIt) {
     IPtr<IVeyHTMLBrowser> browser;
     GetHTMLBrowser(browser);
     EXPECT_TRUE(browser);
+    IPtr<IKibWebBrowser> web;
+    GetWebBrowser(web);
+    EXPECT_TRUE(web);
     IPtr<IKibMicroBlogViewer> viewer;
     GetMicroBlogViewer(viewer);
     EXPECT_TRUE(viewer);
