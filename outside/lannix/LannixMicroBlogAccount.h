@@ -18,6 +18,9 @@ public:
                          TDateTime& LatestTime) override;
     void SetLatestStatus(int32_t AccountId, uint8_t Category, const QString& LatestId,
                          TDateTime LatestTime, TJovExecResultRec& Result) override;
+    void ReadAccounts(TVeyMicroBlogAccountArray& Accounts, TJovExecResultRec& Result) override;
+    void SaveAccount(TVeyMicroBlogAccountRec& Account, TJovExecResultRec& Result) override;
+    void DeleteAccount(int32_t AccountId, TJovExecResultRec& Result) override;
 };
 
 class TFbConnection;
