@@ -66,6 +66,9 @@ TdmMicroBlogList::TdmMicroBlogList() : lists_(QStringLiteral("cdsMicroBlogList")
     lists_.AddField(QStringLiteral("UserId"), TFieldType::String, 50);
     lists_.AddField(QStringLiteral("AccountId"), TFieldType::Integer);
     lists_.AddField(QStringLiteral("HostId"), TFieldType::Integer);
+    // The texts of the two button columns of the account grids.
+    lists_.AddField(QStringLiteral("ClearScheduleButton"), TFieldType::String, 10);
+    lists_.AddField(QStringLiteral("SetScheduleButton"), TFieldType::String, 10);
     lists_.CreateDataSet();
 }
 
@@ -103,6 +106,8 @@ void TdmMicroBlogList::AddOrUpdateAccount(const TVeyMicroBlogAccountRec& account
         Set(row, "MicroBlogListType", kMicroBlogAccountListType);
         Set(row, "Selection", false);
         Set(row, "DisplayScheduleInfo", kPublishNow);
+        Set(row, "ClearScheduleButton", QStringLiteral("\u2715"));
+        Set(row, "SetScheduleButton", QStringLiteral("\u2026"));
     }
     Set(row, "MicroBlogListName", account.AccountName);
     Set(row, "DisplayTitle", account.AccountName);

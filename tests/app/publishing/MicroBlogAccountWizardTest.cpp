@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
@@ -355,7 +356,11 @@ TEST_F(MicroBlogAccountWizard, PasswordSignInRunsTheWholeRoad) {
     EXPECT_EQ(stored.AccountUserId, "id-jo");
     EXPECT_EQ(stored.ServiceProvider, 8);
     EXPECT_EQ(stored.Homepage, "http://127.0.0.1/u/id-jo");
-    EXPECT_EQ(stored.FollowerCount, 12);
+    EXPECT_EQ(Scalar(QStringLiteral("select CVKDMBA_FOLLOWER_COUNT from "
+                                    "JEB_VKD_MICRO_BLOG_ACCOUNT where CVKDMBA_ID = %1")
+                         .arg(id))
+                  .toInt(),
+              12);
     EXPECT_TRUE(dmMicroBlogList()->cdsMicroBlogList().Locate("Id", id));
     EXPECT_EQ(tasks_.Last(), QStringLiteral("latest 8 %1 ").arg(id));
     tasks_.Answer(Event(KibMicroBlogEvent::LatestIdComplete));
@@ -681,7 +686,7 @@ TEST_F(MicroBlogAccountWizard, BackupLimitsComeFromTheBoxes) {
         wizard_.reset();
         tasks_ = TScriptedMicroBlogTasks();
         MakeWizard();
-        const int32_t id = AddedToBackupPage(QStringLiteral("u%1").arg(c.count + c.only));
+        const int32_t id = AddedToBackupPage(QString::fromLatin1(c.first).replace(' ', '-'));
         wizard_->cxchkDownloadFriend()->setChecked(c.download);
         EXPECT_EQ(wizard_->cxchkOnlyDownloadSpecificFriend()->isEnabled(), c.download);
         wizard_->cxchkOnlyDownloadSpecificFriend()->setChecked(c.only);
@@ -830,8 +835,10 @@ TEST_F(MicroBlogAccountWizard, TheStoredAccountHoldsNoClearSecret) {
     a.AccountName = "Secretive";
     a.Username = "sam";
     a.Password = "pw-Clear-1";
-    a.Token = "tk-Clear-2-0123456789abcdef0123456789";
-    a.TokenSecret = "ts-Clear-3-0123456789abcdef0123456789";
+    // The token columns hold the cipher form of up to about thirty
+    // characters.
+    a.Token = "tk-Clear-2-0123456789";
+    a.TokenSecret = "ts-Clear-3-0123456789";
     a.AppKey = "key-4";
     a.PrivateKey = "as-Clear-5";
     a.ServiceProvider = 8;
