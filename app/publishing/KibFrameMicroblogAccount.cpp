@@ -14,6 +14,8 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
 
 const QStringList kFields = {QStringLiteral("HostId"),
@@ -110,29 +112,23 @@ TframMicroblogAccount::TframMicroblogAccount(QWidget* owner) : QWidget(owner) {
             ClearScheduleTime();
         else if (index.column() == colSelection)
             return;  // the check box itself toggles
-        else if (selectionMode_ && controller_) {
+        else if (selectionMode_ && controller_)
             controller_->ToggleSelection();
-            NotifySelectionChanged();
-        }
     });
     connect(grid_, &QTableView::doubleClicked, this, [this](const QModelIndex& index) {
         if (index.isValid() && !selectionMode_ && OnAccountDblClick)
             OnAccountDblClick(GetFocusedId());
     });
-    // The check box: an unticked account loses its time.
+    // The check box: an account that loses its tick loses its time.
     connect(model_, &QAbstractItemModel::dataChanged, this,
             [this](const QModelIndex& from, const QModelIndex& to) {
-                if (toggling_ || !controller_ || from.column() > colSelection ||
-                    to.column() < colSelection || from.row() != to.row())
-                    return;
-                toggling_ = true;
-                FocusRow(from.row());
-                if (!controller_->View().FieldValue(QStringLiteral("Selection")).toBool() &&
-                    !IsNoDateTime(controller_->GetScheduleTime()))
-                    controller_->ClearSchedule();
-                toggling_ = false;
-                NotifySelectionChanged();
+                if (!toggling_)
+                    FollowTicks(from.row(), to.row());
             });
+    connect(model_, &QAbstractItemModel::modelReset, this, [this] {
+        if (!toggling_)
+            FollowTicks(0, model_->rowCount() - 1);
+    });
     if (controller_) {
         TClientDataSet& all = dmMicroBlogList()->cdsMicroBlogList();
         observer_ = all.AddObserver([this](const TDataSetNotice&) { UpdatePanel(); });
@@ -149,6 +145,36 @@ TframMicroblogAccount::~TframMicroblogAccount() {
         model_ = nullptr;
         dmMicroBlogList()->RemoveListController(controller_);
     }
+}
+
+void TframMicroblogAccount::FollowTicks(int first, int last) {
+    if (!controller_)
+        return;
+    TClientDataSet& view = controller_->View();
+    const int idField = view.FieldIndex(QStringLiteral("Id"));
+    const int selectionField = view.FieldIndex(QStringLiteral("Selection"));
+    bool changed = false;
+    toggling_ = true;
+    for (int row = std::max(first, 0); row <= last && row < model_->rowCount(); ++row) {
+        const TBookmark bookmark = model_->BookmarkOfRow(row);
+        const int32_t id = view.ValueByBookmark(bookmark, idField).toInt();
+        const bool selected = view.ValueByBookmark(bookmark, selectionField).toBool();
+        const bool was = ticked_.value(id, false);
+        if (was == selected)
+            continue;
+        ticked_[id] = selected;
+        changed = true;
+        if (!selected) {
+            const TBookmark focused = view.GetBookmark();
+            view.GotoBookmark(bookmark);
+            if (!IsNoDateTime(controller_->GetScheduleTime()))
+                controller_->ClearSchedule();
+            view.GotoBookmark(focused);
+        }
+    }
+    toggling_ = false;
+    if (changed)
+        NotifySelectionChanged();
 }
 
 void TframMicroblogAccount::FocusRow(int row) {
@@ -260,18 +286,32 @@ int TframMicroblogAccount::GetSelectedCount() {
 void TframMicroblogAccount::SelectAccounts(const TKibAccountWithScheduleInfoArray& accounts) {
     if (controller_)
         controller_->SelectAccounts(accounts);
-    NotifySelectionChanged();
+    Retick();
 }
 
 void TframMicroblogAccount::SelectAll() {
     if (controller_)
         controller_->SetAllSelections(true);
-    NotifySelectionChanged();
+    Retick();
 }
 
 void TframMicroblogAccount::ClearSelection() {
     if (controller_)
         controller_->SetAllSelections(false);
+    Retick();
+}
+
+// Ticks set by the program keep their times; the count is told once.
+void TframMicroblogAccount::Retick() {
+    model_->Synchronize();
+    ticked_.clear();
+    if (controller_) {
+        TClientDataSet all;
+        all.CloneCursor(controller_->View(), true);
+        for (all.First(); !all.Eof(); all.Next())
+            ticked_[all.FieldValue(QStringLiteral("Id")).toInt()] =
+                all.FieldValue(QStringLiteral("Selection")).toBool();
+    }
     NotifySelectionChanged();
 }
 

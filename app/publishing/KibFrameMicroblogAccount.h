@@ -8,6 +8,7 @@
 #include "KibDataMicroBlogAccount.h"
 #include "KibDataMicroBlogList.h"
 
+#include <QHash>
 #include <QWidget>
 #include <functional>
 
@@ -87,6 +88,8 @@ private:
     void SetScheduleColumnsVisible(bool visible);
     void FocusRow(int row);
     void SyncFocus();
+    void FollowTicks(int first, int last);
+    void Retick();
 
     TVeyNoteMicroBlogListDataController* controller_ = nullptr;
     TDataSetModel* model_ = nullptr;
@@ -98,4 +101,5 @@ private:
     bool singleAccountView_ = false;
     bool toggling_ = false;
     int observer_ = 0;
+    QHash<int32_t, bool> ticked_;
 };
