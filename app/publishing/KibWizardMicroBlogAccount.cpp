@@ -133,6 +133,8 @@ int ShowMicroBlogAccountWizard(uint8_t startKind, int32_t accountId) {
         ShowErrorMessage(QStringLiteral("The microblog account set-up is not available."));
         return mrNone;
     }
+    // The accounts are read afresh: another window may have changed them.
+    (void)data->Reload();
     TfrmKibWizardMicroBlogAccount wizard(*tasks, *data);
     wizard.SetFreeOnClose(false);
     // Kind 3 of the list views is the start page.
@@ -238,6 +240,8 @@ void TfrmKibWizardMicroBlogAccount::BuildPages() {
         providerGrid_ = Grid("cxgdbtvMicroBlogServiceProvider", providerModel_,
                              pages[kPageSelectSupportedHost]);
         providerGrid_->setColumnHidden(3, true);
+        providerGrid_->setWordWrap(false);
+        providerGrid_->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
         connect(providerGrid_, &QTableView::doubleClicked, this, [this](const QModelIndex& index) {
             if (index.isValid())
                 GoNext();
@@ -292,6 +296,8 @@ void TfrmKibWizardMicroBlogAccount::BuildPages() {
         edPassword_->setObjectName(QStringLiteral("cxedPassword"));
         edPassword_->setMaxLength(50);
         edPassword_->setEchoMode(QLineEdit::Password);
+        // The caption's && shows as one ampersand, as in a mnemonic text.
+        heading->setBuddy(edUser_);
         form->addRow(heading);
         form->addRow(QStringLiteral("Username:"), edUser_);
         form->addRow(QStringLiteral("Password:"), edPassword_);

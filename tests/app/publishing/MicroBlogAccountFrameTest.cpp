@@ -139,8 +139,8 @@ TEST_F(MicroBlogAccountFrame, AllButTimedAccountsGetTheTimeAndTheInterval) {
     EXPECT_NEAR(TimeOf(ids_[1]).toDouble(), own, 1e-6);
     EXPECT_NEAR(TimeOf(ids_[2]).toDouble(), chosen + 30.0 / 1440.0, 1e-6);
     EXPECT_EQ(frame_->GetFocusedId(), ids_[0]);
+    frame_->SelectAll();
     frame_->ShowSelectedOnly();
-    frame_->ShowAllAccounts();
     Shot(*frame_, "microblog-frame-scheduled");
 }
 

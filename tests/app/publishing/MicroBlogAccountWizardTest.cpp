@@ -140,17 +140,25 @@ TEST_F(MicroBlogAccountWizard, WithoutAWebDiaryAccountAddingAsksAndStops) {
 // User name and password: 0, 1, 3, 12, verify, store, latest ids, back-up
 // page, the chain, follow, summary and the share message.
 TEST_F(MicroBlogAccountWizard, PasswordSignInRunsTheWholeRoad) {
+    wizard_->show();
+    Shot(*wizard_, "microblog-wizard-0-start");
+    Next();
+    Shot(*wizard_, "microblog-wizard-1-providers");
+    wizard_->ShowPage(0);
     ToAccountPage(8);
     EXPECT_TRUE(wizard_->cxedUsername()->isVisibleTo(wizard_.get()));
     EXPECT_EQ(wizard_->cxedPassword()->echoMode(), QLineEdit::Password);
     wizard_->cxedAccountName()->setText(" Jo on Loopfeed ");
     wizard_->cxedUsername()->setText("jo");
     wizard_->cxedPassword()->setText("pa55 word");
+    Shot(*wizard_, "microblog-wizard-3-account");
     Next();
     ASSERT_EQ(Page(), 12);
     EXPECT_FALSE(wizard_->cxbedAppKey()->isEnabled());
+    Shot(*wizard_, "microblog-wizard-12-source");
     Next();
     ASSERT_EQ(Page(), 5);
+    Shot(*wizard_, "microblog-wizard-5-progress");
     EXPECT_EQ(tasks_.Last(), "verify 8 [jo] [] [] [] [] [pa55 word]");
     EXPECT_FALSE(wizard_->acNext()->isEnabled());
     EXPECT_TRUE(wizard_->acCancel()->isEnabled());
@@ -180,6 +188,7 @@ TEST_F(MicroBlogAccountWizard, PasswordSignInRunsTheWholeRoad) {
 
     wizard_->cxchkDownloadFriend()->setChecked(true);
     wizard_->cxchkDownloadFollower()->setChecked(true);
+    Shot(*wizard_, "microblog-wizard-7-backup");
     Next();
     EXPECT_EQ(tasks_.Last(), QStringLiteral("friends 8 %1 0").arg(id));
     tasks_.Answer(FriendList(2, 0));
@@ -195,6 +204,7 @@ TEST_F(MicroBlogAccountWizard, PasswordSignInRunsTheWholeRoad) {
     ASSERT_EQ(Page(), 8);
     EXPECT_FALSE(wizard_->acBack()->isEnabled());
     EXPECT_TRUE(wizard_->lblFollowUs()->text().contains("Loopfeed"));
+    Shot(*wizard_, "microblog-wizard-8-follow");
 
     Next();
     EXPECT_EQ(tasks_.Last(), QStringLiteral("follow 8 %1 Lumivo").arg(id));
@@ -208,6 +218,7 @@ TEST_F(MicroBlogAccountWizard, PasswordSignInRunsTheWholeRoad) {
     EXPECT_EQ(wizard_->acNext()->text(), "&Finish");
     EXPECT_TRUE(wizard_->cxmmNormalTweetMessage()->toPlainText().contains(
         "http://127.0.0.1/invite?u=jo&t="));
+    Shot(*wizard_, "microblog-wizard-6-summary");
     Next();
     EXPECT_TRUE(wizard_->Finished());
     EXPECT_EQ(wizard_->ModalResult(), mrOk);
@@ -221,6 +232,7 @@ TEST_F(MicroBlogAccountWizard, PasswordSignInRunsTheWholeRoad) {
 TEST_F(MicroBlogAccountWizard, TypedCodeSignInRefusesAUserAlreadySetUp) {
     (void)StoredAccount(9, "Earlier", "JO");
     MakeWizard();
+    wizard_->show();
     ToAccountPage(9);
     EXPECT_FALSE(wizard_->cxedUsername()->isVisibleTo(wizard_.get()));
     wizard_->cxedAccountName()->setText("Codefeed account");
@@ -232,11 +244,13 @@ TEST_F(MicroBlogAccountWizard, TypedCodeSignInRefusesAUserAlreadySetUp) {
     Next();
     ASSERT_EQ(Page(), 9);
     EXPECT_TRUE(wizard_->jvllblAuthorizeInfo()->text().contains("<b>Codefeed account</b>"));
+    Shot(*wizard_, "microblog-wizard-9-authorize");
     Next();
     EXPECT_EQ(tasks_.Last(), "prepare 9 key-1 own secret");
     tasks_.Answer(Token(KibMicroBlogEvent::PrepareLoginComplete, "rt", "rts"));
     ASSERT_EQ(Page(), 10);
     EXPECT_TRUE(wizard_->cxtedAuthVerifier()->isVisibleTo(wizard_.get()));
+    Shot(*wizard_, "microblog-wizard-10-code");
     Next();
     EXPECT_EQ(Page(), 10);
     EXPECT_EQ(Shown.value(0), "Please enter your Verification Code.");
@@ -436,6 +450,8 @@ TEST_F(MicroBlogAccountWizard, VerifyOnlyConfirmsAndNextSaves) {
     EXPECT_EQ(tasks_.Calls.size(), 2);
     tasks_.Answer(Verified("jo"));
     EXPECT_EQ(Page(), 11);
+    wizard_->show();
+    Shot(*wizard_, "microblog-wizard-11-updated");
     EXPECT_EQ(ReadStored(id).Password, "new pass");
     EXPECT_EQ(StoredCount(), 1);
 }
@@ -469,6 +485,8 @@ TEST_F(MicroBlogAccountWizard, RemovingAsksAndTouchesOnlyTheLocalStore) {
     ASSERT_TRUE(dmMicroBlogAccount()->cdsMicroBlogAccount().Locate("AccountId", second));
     auto* remove = wizard_->findChild<QPushButton*>("cxgdbtvMicroBlogAccountDelete");
     ASSERT_TRUE(remove && remove->isVisibleTo(wizard_.get()));
+    wizard_->show();
+    Shot(*wizard_, "microblog-wizard-2-remove");
     Answer = IDNO;
     remove->click();
     EXPECT_EQ(StoredCount(), 2);
