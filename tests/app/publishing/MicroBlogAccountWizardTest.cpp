@@ -1,7 +1,10 @@
 // The micro-blog account wizard over a scripted task manager, whose every
 // request answers once, and the account module on a real store.
+#include "KibLibraryLoader.h"
 #include "KibWizardMicroBlogAccount.h"
 #include "MicroBlogAccountTestSupport.h"
+#include "TestHttpServer.h"
+#include "dmApplicationMain.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -263,6 +266,40 @@ TEST_F(MicroBlogAccountWizard, TypedCodeSignInRefusesAUserAlreadySetUp) {
     EXPECT_EQ(Shown.value(1), "This microblog account has already been set up.");
     EXPECT_EQ(Page(), 3);
     EXPECT_EQ(StoredCount(), 1);
+}
+
+// The web-login window on a loopback authorization page that sends the
+// verifier back; the wizard signs in with it, verifies and stores.
+TEST_F(MicroBlogAccountWizard, WebLoginWindowGivesTheVerifier) {
+    ASSERT_TRUE(LoadServiceLibrary(QStringLiteral("Fenwyr.dll")));
+    const bool ownModule = !dmApplicationMain();
+    if (ownModule)
+        SetdmApplicationMain(std::make_unique<TdmApplicationMain>());
+    TTestHttpServer service;
+    TTestHttpServer callback;
+    service.On("GET", "/authorize",
+               TTestReply::Redirect(callback.Url("/cb") + "?oauth_token=rt&oauth_verifier=W3b"));
+    callback.On("GET", "/cb", TTestReply::Of(200, "<p>back</p>", "text/html"));
+    ToAccountPage(11);
+    wizard_->cxedAccountName()->setText("Webfeed account");
+    Next();
+    Next();
+    ASSERT_EQ(Page(), 9);
+    Next();
+    TKibMicroBlogWizardEventRec token = Token(KibMicroBlogEvent::PrepareLoginComplete, "rt", "rts");
+    token.AuthorizeURL = QString::fromStdString(service.Url("/authorize"));
+    tasks_.Answer(token);  // returns when the window has closed
+    EXPECT_EQ(tasks_.Last(), "login 11 rt   W3b rts");
+    tasks_.Answer(Token(KibMicroBlogEvent::LoginComplete, "at", "ats"));
+    tasks_.Answer(Verified("webber"));
+    const int32_t id = wizard_->Account().AccountId;
+    ASSERT_GT(id, 0);
+    const TVeyMicroBlogAccountRec stored = ReadStored(id);
+    EXPECT_EQ(stored.Username, "webber");
+    EXPECT_TRUE(stored.Password.isEmpty());
+    EXPECT_EQ(stored.Token, "at");
+    if (ownModule)
+        SetdmApplicationMain(nullptr);
 }
 
 // A refused login goes back to the code; a refused token to the
