@@ -112,11 +112,25 @@ public:
     void SetAvatar(int index, QIODevice* stream);
 };
 
+// One micro-blog service. Sign-in kinds: 0 user name and password, 1 OAuth
+// with a code the user types, 2 OAuth without a code, 3 OAuth through the
+// web-login window. Flag bit 0: retweets, bit 1: a comment on a retweet.
 struct TVeyMicroBlogServerInfoRec {
     int32_t ProviderId = 0;
     QString Name;
     int32_t IconIndex = -1;
     std::shared_ptr<QBuffer> Icon;
+    uint8_t AutheticationType = 0;
+    uint8_t Flag = 0;
+    QString ProviderURL;
+    QString ProviderRegisterURL;
+    // The makers' own account on the service, and the status of it that a
+    // share message retweets when there is one.
+    QString OfficialUserId;
+    QString OfficialScreenName;
+    QString OfficialName;
+    QString OfficialStatusId;
+    QString OfficialStatusText;
 };
 using TVeyMicroBlogServerInfoArray = QVector<TVeyMicroBlogServerInfoRec>;
 

@@ -15,6 +15,8 @@
 #include "KibDataImageUploadMethod.h"
 #include "KibDataImages.h"
 #include "KibDataMainFunction.h"
+#include "KibDataMicroBlogAccount.h"
+#include "KibDataMicroBlogList.h"
 #include "KibDataMyArticle.h"
 #include "KibDataOptions.h"
 #include "KibDataPhotoAlbum.h"
@@ -23,6 +25,7 @@
 #include "KibDataToDoTask.h"
 #include "KibDataTrackPingURL.h"
 #include "KibLibDlg.h"
+#include "KibMicroBlogWizardBinding.h"
 #include "KibProgram.h"
 #include "KibRoTaskAccountWizard.h"
 #include "KibRoTaskManager.h"
@@ -297,6 +300,8 @@ void RegisterKibDataModules() {
     RegisterKibGlobalObject(std::move(uploads));
     Register<TdmBlogPostSetup>("TdmBlogPostSetup", dmBlogPostSetup, SetdmBlogPostSetup);
     Register<TdmTrackPingURL>("TdmTrackPingURL", dmTrackPingURL, SetdmTrackPingURL);
+    Register<TdmMicroBlogList>("TdmMicroBlogList", dmMicroBlogList, SetdmMicroBlogList);
+    Register<TdmMicroBlogAccount>("TdmMicroBlogAccount", dmMicroBlogAccount, SetdmMicroBlogAccount);
     LinkKibCategoryPane();
 }
 
@@ -354,6 +359,7 @@ void InitializeDataModules() {
     dmBlogPostMaintenance().Initialize();
     RunKibDataModuleReloads();
     HookAccountWizard();
+    HookMicroBlogAccountWizard();
     if (JebGlimmora()) {
         JebGlimmora()->Hooks.ReleaseScheduler = [] {
             if (KibScheduler())

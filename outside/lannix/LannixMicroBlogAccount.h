@@ -20,6 +20,9 @@ public:
                          TDateTime LatestTime, TJovExecResultRec& Result) override;
     void OperationA(int32_t AccountId, int32_t Reserved, TJovExecResultRec& Result,
                     int32_t Category, void* Data) override;
+    void ReadAccounts(TVeyMicroBlogAccountArray& Accounts, TJovExecResultRec& Result) override;
+    void SaveAccount(TVeyMicroBlogAccountRec& Account, TJovExecResultRec& Result) override;
+    void DeleteAccount(int32_t AccountId, TJovExecResultRec& Result) override;
 };
 
 class TFbConnection;

@@ -103,7 +103,16 @@ struct TVeyMicroBlogAccountRec {
     QString PrivateKey;
     QString Homepage;
     int32_t DisplayOptions = 0;
+    // The profile as the service reported it at verification.
+    QString Location;
+    QString AboutMe;
+    QString PictureURL;
+    bool ProtectUpdate = false;
+    int32_t FollowerCount = 0;
+    QByteArray Picture;    // 50 x 50
+    QByteArray Picture16;  // 16 x 16
 };
+using TVeyMicroBlogAccountArray = QList<TVeyMicroBlogAccountRec>;
 
 // A micro-blog user the store knows, found by id (KeyKind 0), screen name
 // (1) or name (2).

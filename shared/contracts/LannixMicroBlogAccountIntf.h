@@ -37,6 +37,16 @@ struct ILannixMicroBlogAccount : IInterface {
         Result.Error.ErrorMessage = QStringLiteral("The micro-blog accounts are not available.");
     }
 
+    // Every stored account in id order, with its secrets deciphered and
+    // without its pictures.
+    virtual void ReadAccounts(TVeyMicroBlogAccountArray& Accounts, TJovExecResultRec& Result) = 0;
+    // Inserts an account of id 0 (its new id is written back) or updates
+    // the stored one. Password, tokens and the own app secret are stored
+    // enciphered with the pass key only.
+    virtual void SaveAccount(TVeyMicroBlogAccountRec& Account, TJovExecResultRec& Result) = 0;
+    // Deletes the account with its friends and posts; an unknown id fails.
+    virtual void DeleteAccount(int32_t AccountId, TJovExecResultRec& Result) = 0;
+
 protected:
     ~ILannixMicroBlogAccount() = default;
 };

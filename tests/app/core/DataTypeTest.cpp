@@ -123,8 +123,13 @@ TEST(MemoryStreamTest, LoadFromMissingFileRaisesAndIndexOfUnknownIsMinusOne) {
 
     TKibMicroBlogServiceProviderController providers;
     EXPECT_EQ(providers.IndexOf(3), -1);
-    providers.Providers.append({3, QStringLiteral("a"), 7, nullptr});
-    providers.Providers.append({3, QStringLiteral("b"), 8, nullptr});
+    for (const auto& [name, icon] : {std::pair{"a", 7}, {"b", 8}}) {
+        TVeyMicroBlogServerInfoRec provider;
+        provider.ProviderId = 3;
+        provider.Name = QString::fromLatin1(name);
+        provider.IconIndex = icon;
+        providers.Providers.append(provider);
+    }
     EXPECT_EQ(providers.IndexOf(3), 7);
     EXPECT_EQ(providers.IndexOf(4), -1);
 }

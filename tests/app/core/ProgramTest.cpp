@@ -136,8 +136,10 @@ TEST_F(ProgramTest, ShutDownFreesInReverseThenTheLibraries) {
                                  "TdmFTPAccounts",
                                  "TdmTrackPingURL",
                                  "TdmMainFunction",
+                                 "TdmMicroBlogAccount",
                                  "TdmBlogListCategory",
                                  "TdmBlogTemplate",
+                                 "TdmMicroBlogList",
                                  "TdmPingProvider",
                                  "TfrmKibDummyMain"};
     QStringList expected;

@@ -1,0 +1,123 @@
+#include "KibMicroBlogWizardBinding.h"
+
+#include "KibDataMainFunction.h"
+#include "KibDataMicroBlogAccount.h"
+#include "KibDataMyArticle.h"
+#include "KibRoTaskError.h"
+#include "KibRoTaskManager.h"
+#include "KibWizardMicroBlogAccount.h"
+
+#include <QPointer>
+#include <QTimer>
+
+namespace {
+
+// The task manager's side of the wizard. Requests that the task manager
+// does not serve yet answer at once as failed, so the wizard never waits
+// for an answer that cannot come.
+class TKibRoTaskMicroBlogWizardTasks final : public IKibMicroBlogWizardTasks {
+public:
+    explicit TKibRoTaskMicroBlogWizardTasks(TdmRoTaskManager& manager) : manager_(manager) {}
+    ~TKibRoTaskMicroBlogWizardTasks() override { *alive_ = false; }
+
+    void SetEventSink(std::function<void(const TKibMicroBlogWizardEventRec&)> sink) override {
+        sink_ = std::move(sink);
+    }
+    int32_t PrepareMicroBlogLogin(int32_t, const QString&, const QString&) override {
+        return Refuse(KibMicroBlogEvent::PrepareLoginComplete);
+    }
+    int32_t MicroBlogLogin(int32_t, const QString&, const QString&, const QString&, const QString&,
+                           const QString&) override {
+        return Refuse(KibMicroBlogEvent::LoginComplete);
+    }
+    int32_t VerifyMicroBlogAccount(int32_t, const QString&, const QString&, const QString&,
+                                   const QString&, const QString&, const QString&) override {
+        return Refuse(KibMicroBlogEvent::AccountVerified);
+    }
+    int32_t GetMicroBlogStatusGroupLatestIds(int32_t, const TKibMicroblogAccountInfoRec&) override {
+        return Refuse(KibMicroBlogEvent::LatestIdComplete);
+    }
+    int32_t BackupMicroBlogFriends(int32_t, const TKibMicroblogAccountInfoRec&, int32_t) override {
+        return Refuse(KibMicroBlogEvent::FriendListComplete);
+    }
+    int32_t BackupMicroBlogFollowers(int32_t, const TKibMicroblogAccountInfoRec&,
+                                     int32_t) override {
+        return Refuse(KibMicroBlogEvent::FriendListComplete);
+    }
+    int32_t BackupMicroBlogMessages(int32_t, const TKibMicroblogAccountInfoRec&, uint8_t) override {
+        return Refuse(KibMicroBlogEvent::MessageBackupComplete);
+    }
+    int32_t BackupMicroBlogStatuses(int32_t, const TKibMicroblogAccountInfoRec&,
+                                    const TKibMicroblogUserNameInfoRec&) override {
+        return Refuse(KibMicroBlogEvent::MessageBackupComplete);
+    }
+    int32_t FollowMicroBlogOfficialAccount(int32_t, const TKibMicroblogAccountInfoRec&,
+                                           const TKibMicroblogUserNameInfoRec&) override {
+        return Refuse(KibMicroBlogEvent::FollowComplete);
+    }
+    void CancelMicroBlogTask(int32_t) override {}
+    void CancelUserDetailDownload(int32_t accountId) override {
+        manager_.CancelUserDetailDownload(accountId);
+    }
+    void AddMicroBlogAutoUpdate(int32_t hostId,
+                                const TKibMicroblogAccountInfoRec& account) override {
+        manager_.AddMicroBlogAutoUpdate(hostId, account);
+    }
+    QString GetMicroBlogUserHomepage(int32_t, const QString&, const QString&,
+                                     const QString&) override {
+        return {};
+    }
+    bool HasWebDiaryAccount() override {
+        return dmMyArticle() && dmMyArticle()->HasWebDiaryAccount();
+    }
+    bool SignUpWebDiary() override {
+        TdmMainFunction* commands = dmMainFunction();
+        return commands && commands->RunWebDiarySignUp();
+    }
+    QString GetInviteLink() override { return {}; }
+    bool SaveNote(TKibMicroBlogShareStatusRec&, QString& error) override {
+        error = QStringLiteral("Error saving note.");
+        return false;
+    }
+    void PublishMicroBlogStatuses(const QList<TKibMicroBlogShareStatusRec>&, int32_t, uint8_t,
+                                  uint8_t) override {}
+
+private:
+    int32_t Refuse(uint8_t code) {
+        const int32_t id = ++lastId_;
+        // Answered after the request returns, as the task manager answers.
+        QTimer::singleShot(0, qApp, [this, alive = alive_, code, id] {
+            if (!*alive || !sink_)
+                return;
+            TKibMicroBlogWizardEventRec event;
+            event.Code = code;
+            event.TaskId = id;
+            event.Status.Result = kKibTaskFailed;
+            const QString text = QStringLiteral("Microblog services are not available yet.");
+            event.Status.Error = CreateTaskErrorFromText(text, text);
+            sink_(event);
+        });
+        return id;
+    }
+
+    TdmRoTaskManager& manager_;
+    std::function<void(const TKibMicroBlogWizardEventRec&)> sink_;
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+    int32_t lastId_ = 0;
+};
+
+}  // namespace
+
+void HookMicroBlogAccountWizard() {
+    SetKibMicroBlogWizardTasksFactory([]() -> std::unique_ptr<IKibMicroBlogWizardTasks> {
+        TdmRoTaskManager* manager = dmRoTaskManager();
+        if (!manager)
+            return nullptr;
+        return std::make_unique<TKibRoTaskMicroBlogWizardTasks>(*manager);
+    });
+    if (TdmMainFunction* commands = dmMainFunction()) {
+        commands->Hooks.RunMicroBlogAccountWizard = [](int mode) {
+            return ShowMicroBlogAccountWizard(static_cast<uint8_t>(mode == 0 ? 1 : mode));
+        };
+    }
+}
