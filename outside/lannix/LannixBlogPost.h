@@ -27,7 +27,8 @@ public:
     void GetIncomingComments(int32_t PostId, TVeyIncomingCommentArray& Comments,
                              TJovExecResultRec& Result) override;
     void Reserved13() override {}
-    void Reserved14() override {}
+    void LoadBlogArchive(uint8_t Kind, int32_t Id, uint8_t Flag, TClientDataSet& Table,
+                         TJovExecResultRec& Result) override;
     void Reserved15() override {}
     void Reserved16() override {}
     void Reserved17() override {}
