@@ -4,8 +4,11 @@
 #include "KibWizardLinkArchive.h"
 #include "WidgetShot.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QLabel>
+#include <QMenu>
 #include <QPushButton>
 #include <QTableView>
 #include <QTimer>
@@ -91,6 +94,10 @@ TEST_F(BlogArchive, NewestFirstByDateAndTimeAndTheAccountListsBothBlogs) {
     browser.GetPermalink(text);
     EXPECT_EQ(text, QStringLiteral("http://127.0.0.1/bravo"));
     SaveWidgetShot(browser, "blog-archive-browser");
+    auto* copy = browser.pmArchive()->findChild<QAction*>(QStringLiteral("miCopyURL"));
+    ASSERT_TRUE(copy);
+    copy->trigger();
+    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("http://127.0.0.1/bravo"));
 
     // A later time of the same day comes first.
     browser.ChooseNode(Node(11, 1, BlogListType::PublicBlog, "First"));
