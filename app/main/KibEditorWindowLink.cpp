@@ -4,11 +4,15 @@
 #include "JovArticleTaskPropertiesIntf.h"
 #include "KibAppPathController.h"
 #include "KibDataArticleTag.h"
+#include "KibDataHTMLProperty.h"
 #include "KibDataMyArticle.h"
 #include "KibDataTavrickDB.h"
+#include "KibDlgHTMLPropertyEditor.h"
+#include "KibDlgHyperlinkEditor.h"
 #include "KibFrameArticleTag.h"
 #include "KibFrameSelectBlogListTree.h"
 #include "KibSearchTypes.h"
+#include "KibWizardLinkArchive.h"
 #include "LannixBlogListIntf.h"
 #include "LannixIntf.h"
 
@@ -185,6 +189,30 @@ private:
 
 }  // namespace
 
+uint8_t EditKibHyperlink(IJovArticleTaskUI& task, TJovHyperlinkInfoRec& link, QWidget* owner) {
+    TfrmKibDlgHyperlinkEditor dialog(owner);
+    dialog.SetFreeOnClose(false);
+    dialog.OnGetBookmarks = [&task](QStringList& names) { task.GetBookmarks(names); };
+    dialog.OnPickLink = [&dialog](QString& address, QString& title) {
+        TfrmKibWizardLinkArchive library(&dialog);
+        library.SetFreeOnClose(false);
+        if (library.ShowModal() != mrOk)
+            return false;
+        library.GetPermalink(address);
+        library.GetTitle(title);
+        // Nothing chosen: the dialog keeps what it shows.
+        return !address.isEmpty();
+    };
+    dialog.OnEditProperties = [&dialog](TJovHTMLPropertiesArray& attributes) {
+        TfrmKibDlgHTMLPropertyEditor editor(&dialog);
+        editor.SetFreeOnClose(false);
+        return editor.Execute(kJovTagAnchor, attributes) == mrOk;
+    };
+    if (dialog.Execute(link) != mrOk)
+        return 2;
+    return dialog.RemoveRequested() ? 1 : 0;
+}
+
 std::unique_ptr<IKibEditorPaneFrame> MakeKibEditorPaneFrame(TKibEditorFrameKind kind,
                                                             QWidget* parent) {
     // An area that is not there leaves its group hidden; the window goes on.
@@ -216,5 +244,6 @@ void LinkKibEditorWindow() {
     TKibEditorWindowHooks hooks = SetKibEditorWindowHooks({});
     hooks.MakeFrame = MakeKibEditorPaneFrame;
     hooks.MakeTemplateBlogTree = [](QWidget* parent) { return MakeKibTemplateBlogTree(parent); };
+    hooks.EditHyperlink = EditKibHyperlink;
     (void)SetKibEditorWindowHooks(std::move(hooks));
 }

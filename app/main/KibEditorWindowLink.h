@@ -20,5 +20,11 @@ class QWidget;
 [[nodiscard]] std::unique_ptr<IKibTemplateBlogTree> MakeKibTemplateBlogTree(
     QWidget* parent, const QString& templateRoot = QString());
 
+// The hyperlink dialog with the link library behind its "Hyperlinks..."
+// button and the HTML property editor behind its properties button; 0
+// apply, 1 remove, 2 cancel.
+[[nodiscard]] uint8_t EditKibHyperlink(IJovArticleTaskUI& task, TJovHyperlinkInfoRec& link,
+                                       QWidget* owner);
+
 // Sets the window hooks above. Called by LinkKibArticlePane.
 void LinkKibEditorWindow();

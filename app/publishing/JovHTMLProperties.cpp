@@ -41,13 +41,15 @@ void TJovHTMLProperties::GetNonEmptyProperties(TJovHTMLPropertiesArray& Properti
 }
 
 uint8_t TJovHTMLProperties::GetLinkKind(QString& Link) {
+    // The prefixes are matched as written: "MAILTO:" alone is no mail link.
     const QString text = Link.trimmed();
-    if (text.startsWith(QStringLiteral("mailto:"), Qt::CaseInsensitive) || text.contains(u'@'))
+    if (text.startsWith(QStringLiteral("mailto:")))
         return kJovLinkMail;
     if (text.startsWith(u'#'))
         return kJovLinkBookmark;
-    if (text.startsWith(QStringLiteral("file:/"), Qt::CaseInsensitive) ||
-        (!text.isEmpty() && QFileInfo(text).isFile()))
+    if (text.startsWith(QStringLiteral("file:/")) || (!text.isEmpty() && QFileInfo(text).isFile()))
         return kJovLinkLocalFile;
+    if (text.contains(u'@'))
+        return kJovLinkMail;
     return kJovLinkWeb;
 }

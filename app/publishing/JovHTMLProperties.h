@@ -23,8 +23,8 @@ public:
     void SetValue(const QString& Name, const QString& Value);
     void SetIntValue(const QString& Name, int32_t Value);
     void GetNonEmptyProperties(TJovHTMLPropertiesArray& Properties) const;
-    // 3 mail ("mailto:" or an at sign), 2 bookmark ("#"), 1 local file
-    // ("file:/" or an existing file), 0 web.
+    // In this order: 3 mail ("mailto:"), 2 bookmark ("#"), 1 local file
+    // ("file:/" or an existing file), 3 mail (an at sign), 0 web.
     [[nodiscard]] static uint8_t GetLinkKind(QString& Link);
 
     [[nodiscard]] const TJovHTMLPropertiesArray& Properties() const { return properties_; }

@@ -89,6 +89,10 @@ void SetKibBlogAccountWizardRunner(TKibBlogAccountWizardRunner Runner) {
     AccountWizard() = std::move(Runner);
 }
 
+const TKibBlogAccountWizardRunner& KibBlogAccountWizardRunner() {
+    return AccountWizard();
+}
+
 bool AskSetUpWebDiaryAccount(QWidget* Owner) {
     if (AskYesNo(QStringLiteral("To share your feeling and thoughts with other members of web "
                                 "diary community, you will need to set up your web diary account "

@@ -180,6 +180,7 @@ void SetKibBlogTaskController(std::unique_ptr<TKibBlogTaskController> Controller
 // the publishing part sets it. Without it the account set-up is not offered.
 using TKibBlogAccountWizardRunner = std::function<int(QWidget* Owner, int Mode, int32_t AccountId)>;
 void SetKibBlogAccountWizardRunner(TKibBlogAccountWizardRunner Runner);
+[[nodiscard]] const TKibBlogAccountWizardRunner& KibBlogAccountWizardRunner();
 
 // Asks whether to set up a web-diary account and, on Yes, runs the account
 // wizard in its sign-up mode; true when the wizard finished with 1.

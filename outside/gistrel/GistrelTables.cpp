@@ -309,13 +309,6 @@ bool TGistrel::GetHostAttributes(TKibHostSpecAttrInfoArray& Attributes, QString&
     return Answer(Attributes, ErrorText);
 }
 
-bool TGistrel::GetHTMLTagProperties(const QString& TagName, TVeyHTMLTagPropertiesRec& Properties,
-                                    QString& ErrorText) {
-    Properties = {};
-    ErrorText = QStringLiteral("No properties are known for the tag \"%1\"").arg(TagName);
-    return false;
-}
-
 bool TGistrel::GetPingServiceProviders(TVeyPingServiceProviderArray& Providers,
                                        QString& ErrorText) {
     Providers.clear();

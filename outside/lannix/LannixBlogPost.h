@@ -37,7 +37,8 @@ public:
                                   TJovExecResultRec& Result) override;
     void GetCommentDownloadInfo(int32_t ArticleId, QList<TVeyImportPostInfoRec>& Posts,
                                 TJovExecResultRec& Result) override;
-    void Reserved19() override {}
+    void LoadBlogArchive(uint8_t Kind, int32_t Id, uint8_t Flag, TClientDataSet& Table,
+                         TJovExecResultRec& Result) override;
     void Reserved28() override {}
     void Reserved29() override {}
     void SavePostProperty(uint8_t Mode, const TJovPostPropertyInfoRec& Info,

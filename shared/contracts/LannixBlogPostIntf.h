@@ -302,7 +302,16 @@ struct ILannixBlogPost : IInterface {
                                         TJovExecResultRec& Result) {
         NotAvailable(Result);
     }
-    virtual void Reserved19() {}
+    // The archive of what went to the servers, for the link library: Kind 0
+    // the posts (Flag 0) or pages (Flag 1) of blog Id, Kind 1 the posts of
+    // every blog of account Id; only rows with the server's id. Fills Table
+    // (fields declared by the caller, matched by name) with CVKDPP_ID,
+    // CVKDAR_ID, CVKDAR_ARTICLE_TITLE, CVKDPP_POST_DATE, CVKDPP_POST_TIME and
+    // CVKDPP_PERMALINK. Failure: Result, the table as it was.
+    virtual void LoadBlogArchive(uint8_t Kind, int32_t Id, uint8_t Flag, TClientDataSet& Table,
+                                 TJovExecResultRec& Result) {
+        NotAvailable(Result);
+    }
     // The post-property id of the article's post on the blog, 0 when there
     // is none; a failure fills Result.
     virtual int32_t VerifyPost(const TJovVerifyPostInfo& Info, TJovExecResultRec& Result) {

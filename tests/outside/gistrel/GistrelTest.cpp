@@ -87,10 +87,61 @@ TEST(Gistrel, TablesStillToBeFilledAnswerNoData) {
     TVeyResPingRuleArray pings;
     EXPECT_FALSE(gistrel->GetPingRules(1, pings, error));
     TVeyHTMLTagPropertiesRec tag;
-    EXPECT_FALSE(gistrel->GetHTMLTagProperties(QStringLiteral("a"), tag, error));
+    EXPECT_FALSE(gistrel->GetHTMLTagProperties(QStringLiteral("marquee"), tag, error));
     EXPECT_FALSE(error.isEmpty());
     TVeyPingServiceProviderArray providers;
     EXPECT_TRUE(gistrel->GetPingServiceProviders(providers, error));
+}
+
+// Tag, an attribute with its allowed values (empty: free), and an event.
+struct TagCase {
+    const char* Tag;
+    const char* Attribute;
+    QStringList Values;
+    const char* Event;
+};
+
+TEST(Gistrel, TheThreeTagsHaveTheirAttributesValuesAndEvents) {
+    const IPtr<IGistrel> gistrel = LoadGistrel();
+    ASSERT_TRUE(gistrel);
+    const TagCase cases[] = {
+        {"a", "target", {"_blank", "_self", "_parent", "_top"}, "onclick"},
+        {"a", "href", {}, "onmouseover"},
+        {"A", "title", {}, "onfocus"},
+        {"img", "align", {"top", "middle", "bottom", "left", "right"}, "onload"},
+        {"img", "loading", {"eager", "lazy"}, "onerror"},
+        {"table",
+         "frame",
+         {"void", "above", "below", "hsides", "lhs", "rhs", "vsides", "box", "border"},
+         "ondblclick"},
+        {"table", "rules", {"none", "groups", "rows", "cols", "all"}, "onkeyup"},
+    };
+    for (const TagCase& c : cases) {
+        SCOPED_TRACE(std::string(c.Tag) + " " + c.Attribute);
+        TVeyHTMLTagPropertiesRec tag;
+        QString error = QStringLiteral("stale");
+        ASSERT_TRUE(gistrel->GetHTMLTagProperties(QString::fromLatin1(c.Tag), tag, error));
+        EXPECT_TRUE(error.isEmpty());
+        EXPECT_EQ(tag.TagName, QString::fromLatin1(c.Tag).toLower());
+        QMap<QString, int> seen;
+        for (const TVeyHTMLTagAttributesRec& a : tag.Attributes)
+            ++seen[a.Attribute];
+        for (auto it = seen.cbegin(); it != seen.cend(); ++it)
+            EXPECT_EQ(it.value(), 1) << it.key().toStdString();
+        bool found = false;
+        for (const TVeyHTMLTagAttributesRec& a : tag.Attributes) {
+            if (a.Attribute != QString::fromLatin1(c.Attribute))
+                continue;
+            found = true;
+            EXPECT_EQ(a.Values, c.Values);
+        }
+        EXPECT_TRUE(found);
+        EXPECT_TRUE(tag.Events.contains(QString::fromLatin1(c.Event)));
+    }
+    TVeyHTMLTagPropertiesRec anchor;
+    QString error;
+    ASSERT_TRUE(gistrel->GetHTMLTagProperties(QStringLiteral("a"), anchor, error));
+    EXPECT_FALSE(anchor.Events.contains(QStringLiteral("onload")));
 }
 
 }  // namespace

@@ -1,0 +1,214 @@
+#include "KibDataImportPostWizard.h"
+
+#include "FbDatabase.h"
+#include "FbRowSource.h"
+#include "JebLibData.h"
+#include "KibDataTavrickDB.h"
+
+#include <QLoggingCategory>
+
+namespace {
+
+Q_LOGGING_CATEGORY(lcImportPost, "tarnwick.publishing.import")
+
+const QString kBlogListSQL = QStringLiteral(
+    "select cast(CVKDBL_ID as Integer) as CVKDBL_ID, cast(CVKDBL_CVKDBA_ID as Integer) as "
+    "CVKDBL_CVKDBA_ID, CVKDBL_NAME, CVKDBL_URL, CVKDBL_LIST_ID, cast('Y' as char(1)) as "
+    "SelectForImport from JEB_VKD_BLOG_LIST");
+
+TFieldDef Field(const char* name, TFieldType type, int size = 0, bool required = false,
+                TFieldKind kind = TFieldKind::Data) {
+    TFieldDef def;
+    def.Name = QString::fromLatin1(name);
+    def.DataType = type;
+    def.Size = size;
+    def.Required = required;
+    def.Kind = kind;
+    return def;
+}
+
+// A count never set reads as 0.
+QString CountText(TClientDataSet& data, const char* field, const QString& negative) {
+    const int count = data.FieldByName(QString::fromLatin1(field)).AsInteger();
+    return count < 0 ? negative : QString::number(count);
+}
+
+// Guards DisableControls so every path enables them again.
+class TControlsOff {
+public:
+    explicit TControlsOff(TClientDataSet& data) : data_(data) { data_.DisableControls(); }
+    ~TControlsOff() { data_.EnableControls(); }
+    TControlsOff(const TControlsOff&) = delete;
+    TControlsOff& operator=(const TControlsOff&) = delete;
+
+private:
+    TClientDataSet& data_;
+};
+
+}  // namespace
+
+TdmImportPostWizard::TdmImportPostWizard() {
+    DeclareFields();
+    LoadBlogList();
+    cdsSelectedBlogList.CreateDataSet();
+    cdsImportResult.CreateDataSet();
+    cdsFailedPost.CreateDataSet();
+}
+
+void TdmImportPostWizard::DeclareFields() {
+    using T = TFieldType;
+    TClientDataSet& blogs = cdsImportPostBlogList;
+    blogs.AddField(Field("BlogURLInString", T::String, 255, false, TFieldKind::Calculated));
+    blogs.AddField(Field("CVKDBL_ID", T::Integer, 0, true));
+    blogs.AddField(Field("CVKDBL_CVKDBA_ID", T::Integer, 0, true));
+    blogs.AddField(Field("CVKDBL_NAME", T::String, 254));
+    blogs.AddField(Field("CVKDBL_URL", T::String));
+    blogs.AddField(Field("SELECTFORIMPORT", T::String, 1, true));
+    blogs.AddField(Field("CVKDBL_LIST_ID", T::String));
+    blogs.SetOnCalcFields([](TClientDataSet& data) {
+        data.FieldByName(QStringLiteral("BlogURLInString"))
+            .SetAsString(data.FieldByName(QStringLiteral("CVKDBL_URL")).AsString());
+    });
+
+    TClientDataSet& results = cdsImportResult;
+    results.AddField(Field("BlogListLocalID", T::Integer, 0, true));
+    for (const char* count :
+         {"TotalBlogFound", "TotalSuccessDownload", "TotalFailDownload", "TotalSkip"})
+        results.AddField(Field(count, T::Integer));
+    results.AddLookupField(QStringLiteral("BlogListName"), T::String, 254,
+                           QStringLiteral("BlogListLocalID"), blogs, QStringLiteral("CVKDBL_ID"),
+                           QStringLiteral("CVKDBL_NAME"));
+    results.AddField(Field("PostType", T::Integer));
+    for (const char* shown :
+         {"DisplayTotalBlog", "DisplayTotalSuccess", "DisplayTotalFail", "DisplayTotalSkip"})
+        results.AddField(Field(shown, T::String, 0, false, TFieldKind::Calculated));
+    results.SetOnCalcFields([](TClientDataSet& data) {
+        const QString dash = QStringLiteral("-");
+        data.FieldByName(QStringLiteral("DisplayTotalBlog"))
+            .SetAsString(CountText(data, "TotalBlogFound", QStringLiteral("Not Supported")));
+        data.FieldByName(QStringLiteral("DisplayTotalSuccess"))
+            .SetAsString(CountText(data, "TotalSuccessDownload", dash));
+        data.FieldByName(QStringLiteral("DisplayTotalFail"))
+            .SetAsString(CountText(data, "TotalFailDownload", dash));
+        data.FieldByName(QStringLiteral("DisplayTotalSkip"))
+            .SetAsString(CountText(data, "TotalSkip", dash));
+    });
+
+    // Ids and titles are kept whole, however long the server sends them.
+    TClientDataSet& failed = cdsFailedPost;
+    failed.AddField(Field("ServerPostId", T::String));
+    failed.AddField(Field("PostTitle", T::String));
+    failed.AddField(Field("PostDateTime", T::DateTime));
+    failed.AddField(Field("ReasonFail", T::Integer));
+    failed.AddField(Field("DBBlogListId", T::Integer));
+    failed.AddLookupField(QStringLiteral("BlogListName"), T::String, 254,
+                          QStringLiteral("DBBlogListId"), blogs, QStringLiteral("CVKDBL_ID"),
+                          QStringLiteral("CVKDBL_NAME"));
+    failed.AddField(Field("ErrorMessage", T::String));
+
+    TClientDataSet& selected = cdsSelectedBlogList;
+    selected.AddField(Field("BlogListLocalID", T::Integer, 0, true));
+    selected.AddField(Field("BlogListName", T::String, 254));
+    selected.AddField(Field("BlogListServerID", T::String, 255));
+    for (const char* count :
+         {"TotalBlogFound", "TotalSuccessDownload", "TotalFailDownload", "TotalSkip"})
+        selected.AddField(Field(count, T::Integer));
+
+    TClientDataSet& tree = cdsImportBlogTree;
+    tree.AddField(Field("ID", T::Integer, 0, true));
+    tree.AddField(Field("NAME", T::String, 254, true));
+    tree.AddField(Field("PID", T::Integer, 0, true));
+    tree.AddField(Field("TABLETYPE", T::Integer, 0, true));
+    tree.AddField(Field("IsSelected", T::String, 1));
+    tree.AddField(Field("TreeID", T::Integer, 0, false, TFieldKind::Calculated));
+    tree.AddField(Field("TreePID", T::Integer, 0, false, TFieldKind::Calculated));
+    tree.AddField(Field("RepublishTo", T::Integer));
+    tree.AddField(Field("RepublishToName", T::String, 100));
+}
+
+void TdmImportPostWizard::LoadBlogList() {
+    TClientDataSet& blogs = cdsImportPostBlogList;
+    blogs.Close();
+    bool opened = false;
+    if (TdmTavrickDB* database = dmTavrickDB()) {
+        try {
+            TFbQuery query(database->Connection());
+            if (OpenSQLQuery(query, kBlogListSQL) == kOpenSQLOpened) {
+                OpenDataSetFromQuery(blogs, query);
+                opened = true;
+            }
+        } catch (const std::exception& error) {
+            // The wizard still opens; its lists then show no blog names.
+            qCWarning(lcImportPost) << "The import blog list could not be read:" << error.what();
+        }
+    }
+    if (!opened)
+        blogs.CreateDataSet();
+    blogs.SetIndexFieldNames(QStringLiteral("CVKDBL_CVKDBA_ID"));
+}
+
+void TdmImportPostWizard::ClearResults() {
+    cdsImportResult.EmptyDataSet();
+    cdsFailedPost.EmptyDataSet();
+}
+
+void TdmImportPostWizard::AddImportResult(int32_t BlogId, int32_t Found, uint8_t Kind,
+                                          int32_t Skipped, int32_t Failed, int32_t Imported) {
+    TClientDataSet& results = cdsImportResult;
+    TControlsOff off(results);
+    if (results.Locate(QStringLiteral("BlogListLocalID;PostType"), QVariantList{BlogId, Kind})) {
+        results.Edit();
+    } else {
+        results.Append();
+        results.SetFieldValue(QStringLiteral("BlogListLocalID"), BlogId);
+        results.SetFieldValue(QStringLiteral("PostType"), Kind);
+    }
+    results.SetFieldValue(QStringLiteral("TotalBlogFound"), Found);
+    results.SetFieldValue(QStringLiteral("TotalSuccessDownload"), Imported);
+    results.SetFieldValue(QStringLiteral("TotalFailDownload"), Failed);
+    results.SetFieldValue(QStringLiteral("TotalSkip"), Skipped);
+    results.Post();
+}
+
+QString TdmImportPostWizard::FailureText(uint8_t Kind, uint8_t Reason, const QString& ErrorText) {
+    const QString item = Kind == kPosts   ? QStringLiteral("post")
+                         : Kind == kPages ? QStringLiteral("page")
+                                          : QString();
+    switch (Reason) {
+        case 6:
+            return item.isEmpty() ? QString()
+                                  : QStringLiteral(
+                                        "This %1 is skipped because the "
+                                        "synchronization ID has already existed in "
+                                        "the database.")
+                                        .arg(item);
+        case 7:
+            return item.isEmpty() ? QString()
+                                  : QStringLiteral(
+                                        "This %1 is skipped because it has already "
+                                        "existed in the database.")
+                                        .arg(item);
+        case 8:
+            return QStringLiteral("The post for this comment does not exist.");
+        case 9:
+            return QStringLiteral(
+                "This comment is skipped because it has already existed in "
+                "the database.");
+        default:
+            return ErrorText;
+    }
+}
+
+void TdmImportPostWizard::AddFailedPost(uint8_t Kind, const QString& ServerId,
+                                        const QString& ErrorText, uint8_t Reason, int32_t BlogId,
+                                        TDateTime Date, const QString& Title) {
+    TClientDataSet& failed = cdsFailedPost;
+    failed.Append();
+    failed.SetFieldValue(QStringLiteral("ServerPostId"), ServerId);
+    failed.SetFieldValue(QStringLiteral("PostTitle"), Title);
+    failed.SetFieldValue(QStringLiteral("PostDateTime"), Date);
+    failed.SetFieldValue(QStringLiteral("DBBlogListId"), BlogId);
+    failed.SetFieldValue(QStringLiteral("ReasonFail"), Reason);
+    failed.SetFieldValue(QStringLiteral("ErrorMessage"), FailureText(Kind, Reason, ErrorText));
+    failed.Post();
+}
