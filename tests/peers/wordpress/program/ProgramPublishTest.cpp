@@ -108,6 +108,44 @@ const char* const kKillPort = "TARNWICK_KILL_PORT";
 const char* const kKillBlog = "TARNWICK_KILL_BLOG";
 const char* const kKillAt = "TARNWICK_KILL_AT";
 
+// The job list's jobs by their description.
+std::map<QString, TKibRoTaskTaskInfoRec> JobsByDescription() {
+    std::map<QString, TKibRoTaskTaskInfoRec> jobs;
+    TdmRoTaskTaskMaintenance& list = *dmRoTaskManager()->TaskList();
+    TClientDataSet& d = list.cdsTaskList;
+    for (int row = 0; row < d.RecordCount(); ++row) {
+        TKibRoTaskTaskInfoRec job;
+        if (list.FindTaskById(d.ValueAt(row, d.FieldIndex(QStringLiteral("CVKDNJ_ID"))).toInt(),
+                              job, true))
+            jobs[job.Description] = job;
+    }
+    return jobs;
+}
+
+// The controller's question about waiting jobs, a moment after the start:
+// its text and the jobs as they were when it was asked. It is answered Yes.
+struct TStartQuestion {
+    bool Asked = false;
+    bool OutboxShown = false;
+    QString Text;
+    std::map<QString, TKibRoTaskTaskInfoRec> Jobs;
+};
+TStartQuestion gStartQuestion;
+
+// The answer of every box the program shows: the start's question is
+// recorded and answered Yes, any other box gets its default.
+TKibMessageAnswer AnswerProgramMessage(const TKibMessageRequest& request) {
+    TKibMessageAnswer answer;
+    answer.Result = request.DefaultResult ? request.DefaultResult : IDOK;
+    if (request.Text.contains(QStringLiteral("waiting in your Task List"))) {
+        gStartQuestion.Asked = true;
+        gStartQuestion.Text = request.Text;
+        gStartQuestion.Jobs = JobsByDescription();
+        answer.Result = IDYES;
+    }
+    return answer;
+}
+
 // The program, started once for the whole test process as main() starts it.
 class TProgramEnvironment : public ::testing::Environment {
 public:
@@ -133,6 +171,16 @@ public:
         if (TJebGlimmora* controller = JebGlimmora())
             controller->Hooks.ShowMainWindow = [] { RevealMainWindow(); };
         InstallKibHelpWindows();
+        // The controller may ask about waiting jobs before a test sets its own answers.
+        SetKibMessageAnswerHook(AnswerProgramMessage);
+        if (TJebGlimmora* controller = JebGlimmora()) {
+            ASSERT_TRUE(controller->Hooks.AskYesNo) << "the program asks nothing at its start";
+            ASSERT_TRUE(controller->Hooks.ShowOutbox);
+            controller->Hooks.ShowOutbox = [shown = controller->Hooks.ShowOutbox] {
+                gStartQuestion.OutboxShown = true;
+                shown();
+            };
+        }
         ASSERT_EQ(ShowLoadDatabase(InitializeDataModules), 1) << "the new store did not open";
         started_ = true;
     }
@@ -426,9 +474,7 @@ protected:
         ASSERT_NE(controller, nullptr);
         SetKibMessageAnswerHook([this](const TKibMessageRequest& request) {
             messages_ << request.Text;
-            TKibMessageAnswer answer;
-            answer.Result = request.DefaultResult ? request.DefaultResult : IDOK;
-            return answer;
+            return AnswerProgramMessage(request);
         });
         previousCounts_ = controller->OnTaskListChanged;
         controller->OnTaskListChanged = [this](const TVeyTaskListCountsRec& counts) {
@@ -1030,20 +1076,6 @@ QStringList KillTitles(const QString& base) {
     return titles;
 }
 
-// The job list's jobs by their description.
-std::map<QString, TKibRoTaskTaskInfoRec> JobsByDescription() {
-    std::map<QString, TKibRoTaskTaskInfoRec> jobs;
-    TdmRoTaskTaskMaintenance& list = *dmRoTaskManager()->TaskList();
-    TClientDataSet& d = list.cdsTaskList;
-    for (int row = 0; row < d.RecordCount(); ++row) {
-        TKibRoTaskTaskInfoRec job;
-        if (list.FindTaskById(d.ValueAt(row, d.FieldIndex(QStringLiteral("CVKDNJ_ID"))).toInt(),
-                              job, true))
-            jobs[job.Description] = job;
-    }
-    return jobs;
-}
-
 // The first run: five posts whose new-post answers the forwarder holds keep
 // the blog manager's five slots, a sixth waits in its queue, a seventh is
 // scheduled; then it waits to be killed.
@@ -1097,7 +1129,27 @@ TEST_F(ProgramPublish, KillNextRun) {
         GTEST_SKIP() << "a run of AProgramKilledWhilePublishingPostsEachOnceAfterItsNextStart";
     const QStringList titles = KillTitles(base);
     const TDateTime at = qEnvironmentVariable(kKillAt).toDouble();
-    auto jobs = JobsByDescription();
+    // A moment after the start the controller asks about the waiting jobs;
+    // the Yes starts them and the main window turns to the outbox.
+    ASSERT_TRUE(ProcessEventsUntil([] { return gStartQuestion.Asked; }, std::chrono::seconds(30)))
+        << "the start never asked about the waiting jobs\n"
+        << Jobs();
+    EXPECT_EQ(gStartQuestion.Text,
+              QStringLiteral("You have %1 entry(s) waiting in your Task List. Do you want to "
+                             "process them now?")
+                  .arg(kHeldPosts + 1));
+    EXPECT_TRUE(gStartQuestion.OutboxShown) << "the outbox was not shown after the Yes";
+    auto* page = frmKibMain() ? frmKibMain()->findChild<QWidget*>(QStringLiteral("framTaskManager"))
+                              : nullptr;
+    ASSERT_NE(page, nullptr);
+    // The main window turned to the article module, whose library holds the outbox.
+    auto* modules = frmKibMain()->findChild<QStackedWidget*>(QStringLiteral("cxpcModule"));
+    ASSERT_NE(modules, nullptr);
+    ASSERT_NE(modules->currentWidget(), nullptr);
+    EXPECT_TRUE(modules->currentWidget()->isAncestorOf(page))
+        << "the main window does not show the article module";
+    // The jobs as the store gave them back, when the question was asked.
+    auto& jobs = gStartQuestion.Jobs;
     ASSERT_EQ(jobs.size(), size_t(titles.size())) << Jobs();
     for (int i = 0; i <= kHeldPosts; ++i) {
         SCOPED_TRACE(titles[i].toStdString());
@@ -1108,10 +1160,7 @@ TEST_F(ProgramPublish, KillNextRun) {
     EXPECT_EQ(later.Status, kKibJobScheduled);
     // The schedule dialog sets whole minutes.
     EXPECT_NEAR(later.StartTime, at, 1.0 / 1440);
-    EXPECT_EQ(dmRoTaskManager()->CountPendingTasks(), kHeldPosts + 1);
 
-    // What the start's question does when the user answers yes.
-    dmRoTaskManager()->StartPendingTasks();
     ASSERT_TRUE(ProcessEventsUntil([] { return JobCount() == 1 || AnyJobFailed(); },
                                    std::chrono::seconds(180)) &&
                 !AnyJobFailed())
