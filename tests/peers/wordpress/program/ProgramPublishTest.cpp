@@ -15,6 +15,7 @@
 #include "KibBlogTaskController.h"
 #include "KibComposition.h"
 #include "KibDataArticleManagerUtils.h"
+#include "KibDataMainFunction.h"
 #include "KibDataMyArticle.h"
 #include "KibDataRoTaskTaskMaintenance.h"
 #include "KibDataTavrickDB.h"
@@ -34,10 +35,12 @@
 #include "KibRoTaskManager.h"
 #include "KibScheduler.h"
 #include "KibThreadPrint.h"
+#include "KibWizardBlogAccount.h"
 #include "KibWizardUploadBlog.h"
 #include "LannixBlogAccountIntf.h"
 #include "LannixBlogPostIntf.h"
 #include "LannixCustomHostIntf.h"
+#include "Registry.h"
 #include "WordPressPeer.h"
 
 #include <gtest/gtest.h>
@@ -1057,6 +1060,58 @@ TEST_F(ProgramPublish, ACommentOnAPublishedPostIsApprovedThenDeletedOnTheBlog) {
     EXPECT_EQ(JobCount(), 0) << "a done comment job keeps its row\n" << Jobs();
     const QString after = approved();
     EXPECT_TRUE(after == QStringLiteral("trash") || after.isEmpty()) << after.toStdString();
+}
+
+}  // namespace
+
+namespace {
+
+// The service's address, a setting of the user's; empty, the default, when
+// there is no hosted web-diary service.
+void SetWebDiaryAddress(const QString& address) {
+    TRegistry registry;
+    ASSERT_TRUE(registry.OpenKey(QStringLiteral("\\Software\\Tesmar\\Pennolo\\WebDiary"), true));
+    registry.WriteString(QStringLiteral("ServiceAddress"), address);
+}
+
+// The program's account wizard gets the task manager's web-diary calls: its
+// web-diary modes are there once the service's address is set, and refused
+// with a text while it is empty. The store's web-diary account is read
+// after the sign-in; the peer's accounts are none.
+TEST_F(ProgramPublish, TheAccountWizardOfTheProgramReachesTheWebDiaryOnceItsServiceIsSet) {
+    TKibSNSAccountManager& diary = JebGlimmora()->SNSAccountManager();
+    ASSERT_TRUE(diary.ReadAccount) << "the program reads no web-diary account";
+    EXPECT_FALSE(diary.LoadAccount(true));
+    EXPECT_FALSE(diary.HasAccount());
+    ASSERT_TRUE(dmMainFunction() && dmMainFunction()->Hooks.RunBlogAccountWizard);
+
+    const QString refused =
+        QStringLiteral("This part of the blog account set-up is not available yet.");
+    const QString question = QStringLiteral(
+        "To share your feeling and thoughts with other members of web diary community, you will "
+        "need to set up your web diary account first. Do you want to set up now?");
+    const struct {
+        const char* Address;
+        int Mode;
+        bool Shown;
+        QString Message;
+    } rows[] = {
+        {"", 6, false, refused},
+        {"", 7, false, refused},
+        {"http://127.0.0.1:9/", 6, true, {}},
+        {"http://127.0.0.1:9/", 0, false, question},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(std::string(row.Address) + " mode " + std::to_string(row.Mode));
+        SetWebDiaryAddress(QString::fromLatin1(row.Address));
+        messages_.clear();
+        TModalAnswer<TfrmKibWizardBlogAccount> wizard(
+            [](TfrmKibWizardBlogAccount& w) { w.close(); });
+        (void)dmMainFunction()->Hooks.RunBlogAccountWizard(row.Mode);
+        EXPECT_EQ(wizard.Answered(), row.Shown);
+        EXPECT_EQ(messages_, row.Message.isEmpty() ? QStringList() : QStringList{row.Message});
+    }
+    SetWebDiaryAddress({});
 }
 
 }  // namespace
