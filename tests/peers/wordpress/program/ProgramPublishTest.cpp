@@ -35,6 +35,7 @@
 #include "KibRoTaskManager.h"
 #include "KibScheduler.h"
 #include "KibThreadPrint.h"
+#include "KibWebDiaryTasks.h"
 #include "KibWizardBlogAccount.h"
 #include "KibWizardUploadBlog.h"
 #include "LannixBlogAccountIntf.h"
@@ -923,6 +924,13 @@ TEST_F(ProgramPublish, ARunningJobCancelledFromTheOutboxEndsCancelled) {
     EXPECT_EQ(list.ValueAt(0, list.FieldIndex(QStringLiteral("CVKDNJ_STATUS"))).toInt(),
               kKibJobInProgress);
     EXPECT_EQ(KibBlogTaskController()->GetTaskList().GetCounts().Running, 1);
+    // Closing the program now asks about the job; any answer but No keeps
+    // it open on the outbox (the default, Yes, leaves a running job as it is).
+    messages_.clear();
+    EXPECT_FALSE(JebGlimmora()->CanClose());
+    EXPECT_EQ(messages_, QStringList{QStringLiteral("You have 1 entry(s) waiting in your Task "
+                                                    "List. Do you want to process them now?")});
+    EXPECT_EQ(JobCount(), 1) << Jobs();
 
     // The outbox's cancel of the running item, while its call is held.
     KibBlogTaskController()->GetTaskList().RemoveByPostId(jobId);
@@ -1112,6 +1120,148 @@ TEST_F(ProgramPublish, TheAccountWizardOfTheProgramReachesTheWebDiaryOnceItsServ
         EXPECT_EQ(messages_, row.Message.isEmpty() ? QStringList() : QStringList{row.Message});
     }
     SetWebDiaryAddress({});
+}
+
+// The web-diary calls take the task manager's answers while the wizard
+// has them, in the wizard's form, and give them back afterwards; blog lists
+// of other requests go on to whoever asked.
+TEST_F(ProgramPublish, TheWebDiaryCallsTakeTheTaskManagersAnswersWhileAttached) {
+    TdmRoTaskManager& module = *dmRoTaskManager();
+    int before = 0;
+    int otherLists = 0;
+    const auto keptSignUp = module.OnSignUpComplete;
+    const auto keptList = module.OnGetBlogListComplete;
+    module.OnSignUpComplete = [&before](WPARAM, LPARAM) { ++before; };
+    module.OnGetBlogListComplete = [&otherLists](const TVeyTaskGetBlogListCompleteRec*) {
+        ++otherLists;
+    };
+    {
+        TKibRoTaskWebDiaryTasks diary(module);
+        diary.Attach();
+        std::vector<TKibWebDiarySignUpCompleteRec> signUps;
+        diary.OnSignUpComplete = [&signUps](const TKibWebDiarySignUpCompleteRec& r) {
+            signUps.push_back(r);
+        };
+        std::vector<TKibWebDiaryCreateBlogCompleteRec> blogs;
+        diary.OnCreateBlogComplete = [&blogs](const TKibWebDiaryCreateBlogCompleteRec& r) {
+            blogs.push_back(r);
+        };
+        // Done, refused by the service with its texts, failed with an error.
+        const IPtr<IKibRoTaskError> error =
+            TdmRoTaskManager::CreateTaskErrorFromText(QStringLiteral("No connection."), {});
+        const struct {
+            TKibTaskStatusInfoRec Status;
+            uint8_t Result;
+        } rows[] = {
+            {{kKibTaskSucceeded, nullptr}, 0},
+            {{kKibTaskFailed, nullptr}, 1},
+            {{kKibTaskFailed, error}, 2},
+        };
+        for (const auto& row : rows) {
+            TKibSignupSNSAccountCompleteInfoRec r;
+            r.Status = row.Status;
+            r.Text1 = QStringLiteral("id");
+            r.Text2 = QStringLiteral("name taken");
+            r.Text3 = QStringLiteral("user taken");
+            r.Text4 = QStringLiteral("mail taken");
+            module.OnSignUpComplete(reinterpret_cast<WPARAM>(&r), 0);
+            module.OnCreateBlogComplete(reinterpret_cast<WPARAM>(&r), 0);
+        }
+        ASSERT_EQ(signUps.size(), 3u);
+        ASSERT_EQ(blogs.size(), 3u);
+        for (size_t i = 0; i < 3; ++i) {
+            SCOPED_TRACE(i);
+            EXPECT_EQ(signUps[i].Result, rows[i].Result);
+            EXPECT_EQ(signUps[i].UserNameMessage, QStringLiteral("user taken"));
+            EXPECT_EQ(signUps[i].EmailMessage, QStringLiteral("mail taken"));
+            EXPECT_EQ(blogs[i].Result, rows[i].Result);
+            EXPECT_EQ(blogs[i].BlogKey, QStringLiteral("id"));
+            EXPECT_EQ(blogs[i].NameMessage, QStringLiteral("name taken"));
+            EXPECT_EQ(blogs[i].TitleMessage, QStringLiteral("user taken"));
+            EXPECT_EQ(bool(signUps[i].Error.Show), i == 2);
+        }
+        EXPECT_EQ(signUps[2].Error.Message, QStringLiteral("No connection."));
+
+        // A blog list the calls did not ask for is not theirs.
+        bool heard = false;
+        diary.OnGetBlogListComplete = [&heard](const TKibWebDiaryBlogListCompleteRec&) {
+            heard = true;
+        };
+        TVeyTaskGetBlogListCompleteRec list;
+        list.Header.TaskID = 4242;
+        module.OnGetBlogListComplete(&list);
+        EXPECT_FALSE(heard);
+        EXPECT_EQ(otherLists, 1);
+    }
+    // Let go: the earlier receivers are back.
+    TKibSignupSNSAccountCompleteInfoRec r;
+    module.OnSignUpComplete(reinterpret_cast<WPARAM>(&r), 0);
+    EXPECT_EQ(before, 1);
+    module.OnGetBlogListComplete(nullptr);
+    EXPECT_EQ(otherLists, 2);
+    module.OnSignUpComplete = keptSignUp;
+    module.OnGetBlogListComplete = keptList;
+}
+
+TEST(WebDiaryRecords, TheServicesBlogsAndAccountReachTheWizardAsTheyCame) {
+    TVeyTaskGetBlogListCompleteRec list;
+    list.Header.Status.Success = true;
+    list.SiteIcon = QStringLiteral("/tmp/site.png");
+    list.AlertIcon = QStringLiteral("/tmp/alert.png");
+    TVeyBlogListInfoRec blog;
+    blog.BlogID = QStringLiteral("b1");
+    blog.Name = QStringLiteral("Diary");
+    blog.Flag = 2;
+    blog.URL = QStringLiteral("first");
+    blog.EndPointURL = QStringLiteral("second");
+    blog.FurtherText = QStringLiteral("third");
+    blog.Categories = {{QStringLiteral("7"), QStringLiteral("Food"), {}, 0}};
+    blog.Labels = {{QStringLiteral("fish")}};
+    blog.Tags = {{QStringLiteral("chips"), QStringLiteral("x")}};
+    list.Blogs = {blog};
+    const TKibWebDiaryBlogListCompleteRec got = TKibRoTaskWebDiaryTasks::BlogList(list);
+    EXPECT_TRUE(got.Success);
+    EXPECT_EQ(got.PictureFile, QStringLiteral("/tmp/site.png"));
+    EXPECT_EQ(got.ThumbnailFile, QStringLiteral("/tmp/alert.png"));
+    ASSERT_EQ(got.Blogs.size(), 1);
+    const TKibWebDiaryServiceBlog& entry = got.Blogs[0];
+    EXPECT_EQ(entry.BlogId, QStringLiteral("b1"));
+    EXPECT_EQ(entry.Name, QStringLiteral("Diary"));
+    EXPECT_EQ(entry.Kind, 2);
+    EXPECT_EQ(QStringList({entry.Text1, entry.Text2, entry.Text3}),
+              QStringList({"first", "second", "third"}));
+    ASSERT_EQ(entry.Categories.size(), 1);
+    EXPECT_EQ(entry.Categories[0], qMakePair(QStringLiteral("7"), QStringLiteral("Food")));
+    EXPECT_EQ(entry.Labels, QStringList{QStringLiteral("fish")});
+    EXPECT_EQ(entry.Tags, QStringList{QStringLiteral("chips")});
+
+    // An account without a blog is told, not shown as an error.
+    const struct {
+        uint8_t Result;
+        uint8_t HasBlog;
+        uint8_t Expected;
+        bool Shown;
+    } rows[] = {{kKibTaskSucceeded, 1, 0, false},
+                {kKibTaskFailed, 1, 1, true},
+                {kKibTaskFailed, 0, 1, false}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(int(row.HasBlog));
+        TKibRoTaskGetUserInfoCompleteRec info;
+        info.Status.Result = row.Result;
+        if (row.Result != kKibTaskSucceeded)
+            info.Status.Error = TdmRoTaskManager::CreateTaskErrorFromText(
+                QStringLiteral("You must have at least one blog in your account."), {});
+        info.HasBlog = row.HasBlog;
+        info.Text1 = QStringLiteral("Name");
+        info.Text2 = QStringLiteral("key");
+        info.Text7 = QStringLiteral("http://127.0.0.1/diary");
+        const TKibWebDiaryUserInfoCompleteRec user = TKibRoTaskWebDiaryTasks::UserInfo(info);
+        EXPECT_EQ(user.Result, row.Expected);
+        EXPECT_EQ(bool(user.Error.Show), row.Shown);
+        EXPECT_EQ(user.Identification1, QStringLiteral("Name"));
+        EXPECT_EQ(user.Identification2, QStringLiteral("key"));
+        EXPECT_EQ(user.Address, QStringLiteral("http://127.0.0.1/diary"));
+    }
 }
 
 }  // namespace
