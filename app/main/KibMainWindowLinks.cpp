@@ -3,6 +3,7 @@
 #include "JebGlimmora.h"
 #include "JovDesktopAlert.h"
 #include "KibLibDlg.h"
+#include "dmApplicationMain.h"
 
 #include "KibFormMain.h"
 #include "KibRoTaskManager.h"
@@ -31,6 +32,10 @@ void HookController(TfrmKibMain& window) {
                 return -1;
         }
     };
+    // Editors with unsaved text may refuse the close.
+    controller->Hooks.CloseSecondaryWindows = [] {
+        return !dmApplicationMain() || dmApplicationMain()->CloseSecondaryWindows();
+    };
     controller->Hooks.ShowOutbox = [] {
         if (const HWND main = KibMainMessageWindow())
             (void)SendMessage(main, WM_KIB_MAIN_SHOW_OUTBOX, 0, 2);
@@ -41,6 +46,7 @@ void UnhookController() {
     if (TJebGlimmora* controller = JebGlimmora()) {
         controller->Hooks.AskYesNo = nullptr;
         controller->Hooks.AskYesNoCancel = nullptr;
+        controller->Hooks.CloseSecondaryWindows = nullptr;
         controller->Hooks.ShowOutbox = nullptr;
     }
 }

@@ -1122,6 +1122,39 @@ TEST_F(ProgramPublish, TheAccountWizardOfTheProgramReachesTheWebDiaryOnceItsServ
     SetWebDiaryAddress({});
 }
 
+// Closing the program asks each editor with unsaved text: Cancel keeps the
+// program and the editor open, Yes saves the text and closes the editor.
+TEST_F(ProgramPublish, ClosingTheProgramAsksAboutAnEditorsUnsavedText) {
+    const QString title = UniqueTitle(QStringLiteral("Unsaved & <b>words</b>"));
+    TfrmKibRichTextEditor* window = WriteArticle(title);
+    ASSERT_NE(window, nullptr);
+    auto* body = window->findChild<QTextEdit*>();
+    ASSERT_NE(body, nullptr);
+    body->setFocus();
+    QTest::keyClicks(body, QStringLiteral(" and more"));
+    const QPointer<QWidget> editor(window);
+    const QString question =
+        QStringLiteral("Do you want to save changes made to \"%1\"?").arg(title);
+    const struct {
+        int Answer;
+        bool Closes;
+    } rows[] = {{IDCANCEL, false}, {IDYES, true}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.Answer);
+        QStringList asked;
+        SetKibMessageAnswerHook([&asked, &row](const TKibMessageRequest& request) {
+            asked << request.Text;
+            TKibMessageAnswer answer;
+            answer.Result = row.Answer;
+            return answer;
+        });
+        EXPECT_EQ(JebGlimmora()->CanClose(), row.Closes);
+        EXPECT_EQ(asked, QStringList{question});
+        QApplication::processEvents();
+        EXPECT_EQ(editor && editor->isVisible(), !row.Closes);
+    }
+}
+
 // The web-diary calls take the task manager's answers while the wizard
 // has them, in the wizard's form, and give them back afterwards; blog lists
 // of other requests go on to whoever asked.
