@@ -296,6 +296,8 @@ void TKibRoTaskBlogPostCommentDataInfo::LoadValue(const QString& name, const QSt
         ServerCommentId = value;
     else if (name.compare(u"DBBlogListId", Qt::CaseInsensitive) == 0)
         DBBlogListId = ToInteger(value);
+    else if (name.compare(u"DBPostId", Qt::CaseInsensitive) == 0)
+        DBPostId = ToInteger(value);
     else
         TKibRoTaskSpecializeDataInfo::LoadValue(name, value);
 }
@@ -304,4 +306,5 @@ void TKibRoTaskBlogPostCommentDataInfo::SaveValues() {
     TKibRoTaskSpecializeDataInfo::SaveValues();
     SetText(QStringLiteral("ServerCommentId"), ServerCommentId);
     SetInteger(QStringLiteral("DBBlogListId"), DBBlogListId);
+    SetInteger(QStringLiteral("DBPostId"), DBPostId);
 }

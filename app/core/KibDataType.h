@@ -220,6 +220,9 @@ class TKibRoTaskBlogPostCommentDataInfo : public TKibRoTaskSpecializeDataInfo {
 public:
     QString ServerCommentId;
     int32_t DBBlogListId = 0;
+    // The store's row of the comment's post: the blog manager finds the
+    // blog and its account through it when the job is sent again.
+    int32_t DBPostId = 0;
 
     void LoadValue(const QString& name, const QString& value) override;
     void SaveValues() override;

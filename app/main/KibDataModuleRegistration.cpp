@@ -24,6 +24,7 @@
 #include "KibDataTavrickDB.h"
 #include "KibDataToDoTask.h"
 #include "KibDataTrackPingURL.h"
+#include "KibFormMain.h"
 #include "KibLibDlg.h"
 #include "KibMicroBlogWizardBinding.h"
 #include "KibProgram.h"
@@ -31,8 +32,11 @@
 #include "KibRoTaskManager.h"
 #include "KibRoTaskPublishing.h"
 #include "KibScheduler.h"
+#include "KibSystemUtils.h"
+#include "KibWebDiaryTasks.h"
 #include "KibWizardBlogAccount.h"
 #include "KibWizardUploadBlog.h"
+#include "LannixBlogAccountIntf.h"
 #include "LannixDBInfoIntf.h"
 
 #include <memory>
@@ -159,6 +163,47 @@ TKibBlogTaskController::TServices ControllerServices() {
     return s;
 }
 
+// The web-diary account as the store keeps it: account 1 on the service's
+// host, its user name enciphered with the account's id.
+bool ReadWebDiaryAccount(int32_t accountId, TJovBlogAccountInfoRec& account) {
+    account = {};
+    if (!dmMyArticle())
+        return false;
+    TVeyBlogListDataController* accounts = dmMyArticle()->CreateBlogListController();
+    const bool found = accounts->GetAccountInfo(accountId, account);
+    dmMyArticle()->RemoveBlogListController(accounts);
+    if (!found || account.HostId != TKibSNSAccountManager::kHostId)
+        return false;
+    IPtr<ILannixBlogAccount> store;
+    if (IPtr<ILannix>& root = LannixRoot())
+        root->GetBlogAccount(store.put());
+    if (!store)
+        return false;
+    QString enciphered;
+    store->GetEncipheredUserName(accountId, enciphered);
+    TKibSystemUtils().DecryptText(enciphered, QString::number(accountId), account.UserName);
+    account.UserName.remove(QString::fromLatin1(kBlogUserNameMarker));
+    return !account.UserName.isEmpty();
+}
+
+// After a sign-in: the web-diary account of the store, and the task
+// manager's way to its credentials.
+void LoadWebDiaryAccount() {
+    if (!JebGlimmora())
+        return;
+    TKibSNSAccountManager& manager = JebGlimmora()->SNSAccountManager();
+    manager.ReadAccount = ReadWebDiaryAccount;
+    (void)manager.LoadAccount(true);
+    if (dmRoTaskManager())
+        dmRoTaskManager()->WebDiaryAccount = [](QString& user, QString& password) {
+            if (!JebGlimmora() || !JebGlimmora()->SNSAccountManager().HasAccount())
+                return false;
+            user = JebGlimmora()->SNSAccountManager().UserName();
+            password = JebGlimmora()->SNSAccountManager().Password();
+            return true;
+        };
+}
+
 // One blog-account wizard at a time, on the network task manager.
 int gAccountWizardsOpen = 0;
 
@@ -175,6 +220,14 @@ int RunAccountWizard(QWidget* owner, int mode, int32_t accountId) {
         TKibRoTaskAccountWizardTasks tasks(*manager);
         TfrmKibWizardBlogAccount wizard(tasks, owner);
         wizard.SetFreeOnClose(false);
+        // Attached after the wizard's own receivers and let go before them.
+        TKibRoTaskWebDiaryTasks diary(*manager);
+        diary.Attach();
+        wizard.SetWebDiaryTasks(&diary);
+        struct TRelease {
+            TfrmKibWizardBlogAccount& Wizard;
+            ~TRelease() { Wizard.SetWebDiaryTasks(nullptr); }
+        } release{wizard};
         result = wizard.Execute(static_cast<uint8_t>(mode), accountId);
     } catch (...) {
         --gAccountWizardsOpen;
@@ -186,6 +239,7 @@ int RunAccountWizard(QWidget* owner, int mode, int32_t accountId) {
 
 void HookAccountWizard() {
     SetKibBlogAccountWizardRunner(RunAccountWizard);
+    TfrmKibWizardBlogAccount::SetMainMessageWindow([] { return KibMainMessageWindow(); });
     if (TdmMainFunction* commands = dmMainFunction()) {
         commands->Hooks.RunBlogAccountWizard = [](int mode) {
             return RunAccountWizard(nullptr, mode, 0);
@@ -318,6 +372,7 @@ void InitializeDataModules() {
         dmBloggingDB()->Initialize();
     if (dmMyArticle())
         dmMyArticle()->Reload();
+    LoadWebDiaryAccount();
     if (dmBlogTemplate())
         dmBlogTemplate()->Reload();
     if (dmPhotoAlbum())

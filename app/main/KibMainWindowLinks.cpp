@@ -1,13 +1,62 @@
 #include "KibComposition.h"
 
+#include "JebGlimmora.h"
 #include "JovDesktopAlert.h"
+#include "KibLibDlg.h"
+#include "dmApplicationMain.h"
 
 #include "KibFormMain.h"
 #include "KibRoTaskManager.h"
 
+#include <QPointer>
+
+namespace {
+
+// The controller's questions about waiting jobs go over the main window,
+// and its outbox is the main window's.
+void HookController(TfrmKibMain& window) {
+    TJebGlimmora* controller = JebGlimmora();
+    if (!controller)
+        return;
+    QPointer<TfrmKibMain> owner(&window);
+    controller->Hooks.AskYesNo = [owner](const QString& text) {
+        return AskYesNo(text, owner.data()) == IDYES;
+    };
+    controller->Hooks.AskYesNoCancel = [owner](const QString& text) {
+        switch (AskYesNoCancel(text, 1, owner.data())) {
+            case IDYES:
+                return 1;
+            case IDNO:
+                return 0;
+            default:
+                return -1;
+        }
+    };
+    // Editors with unsaved text may refuse the close.
+    controller->Hooks.CloseSecondaryWindows = [] {
+        return !dmApplicationMain() || dmApplicationMain()->CloseSecondaryWindows();
+    };
+    controller->Hooks.ShowOutbox = [] {
+        if (const HWND main = KibMainMessageWindow())
+            (void)SendMessage(main, WM_KIB_MAIN_SHOW_OUTBOX, 0, 2);
+    };
+}
+
+void UnhookController() {
+    if (TJebGlimmora* controller = JebGlimmora()) {
+        controller->Hooks.AskYesNo = nullptr;
+        controller->Hooks.AskYesNoCancel = nullptr;
+        controller->Hooks.CloseSecondaryWindows = nullptr;
+        controller->Hooks.ShowOutbox = nullptr;
+    }
+}
+
+}  // namespace
+
 void LinkKibMainWindow() {
     TKibMainWindowHooks& hooks = KibMainWindowHooks();
     hooks.Connect = [](TfrmKibMain& window) {
+        HookController(window);
         TdmRoTaskManager* tasks = dmRoTaskManager();
         if (!tasks)
             return;
@@ -19,6 +68,7 @@ void LinkKibMainWindow() {
         };
     };
     hooks.Disconnect = [] {
+        UnhookController();
         if (TdmRoTaskManager* tasks = dmRoTaskManager())
             tasks->OnAlertCountComplete = nullptr;
     };

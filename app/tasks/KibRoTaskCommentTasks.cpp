@@ -106,7 +106,37 @@ void TdmRoTaskManager::PrepareTaskInfo(int32_t CommentId, int32_t PostId, const 
     auto data = std::make_unique<TKibRoTaskBlogPostCommentDataInfo>();
     data->ServerCommentId = CommentKey;
     data->DBBlogListId = BlogId;
+    data->DBPostId = PostId;
     Job.SpecializeData = data.release();
+}
+
+void TdmRoTaskManager::ResumeCommentJob(const TKibRoTaskTaskInfoRec& Job) {
+    const auto* data = dynamic_cast<const TKibRoTaskBlogPostCommentDataInfo*>(Job.SpecializeData);
+    if (!data)
+        throw Exception(QStringLiteral("The comment task %1 has no data.").arg(Job.JobID));
+    int32_t postId = data->DBPostId;
+    // A job stored without its post row finds it through its article.
+    if (postId == 0 && Job.SourceID != 0) {
+        IPtr<ILannixBlogPost> posts;
+        if (IPtr<ILannix>& root = LannixRoot())
+            root->GetBlogPost(posts.put());
+        if (posts) {
+            TVeyPublishPostInfoRec post;
+            TJovExecResultRec result;
+            posts->GetPublishPostInfo(Job.SourceID, data->DBBlogListId, post, result);
+            if (result.Result == 0)
+                postId = post.PostId;
+        }
+    }
+    if (postId == 0)
+        throw Exception(
+            QStringLiteral("The post of the comment task %1 is not in the store.").arg(Job.JobID));
+    if (Job.TaskType == kDeleteCodes.JobType)
+        (void)DeleteComment(Job.ReferenceID, postId, data->ServerCommentId, Job.Description,
+                            data->DBBlogListId);
+    else
+        (void)SetCommentStatus(Job.ReferenceID, postId, data->ServerCommentId, Job.Description,
+                               data->DBBlogListId, static_cast<uint8_t>(Job.TaskType - 105));
 }
 
 void TdmRoTaskManager::AddCommentJob(TKibRoTaskTaskInfoRec& Job, int32_t TaskId) {

@@ -761,6 +761,8 @@ private:
     void DestroyJobList() noexcept;
     void JobDue(TKibRoTaskTaskInfoRec& Job);
     void StartJobRecord(const TKibRoTaskTaskInfoRec& Job);
+    // A comment job sent again, as its stored data describes it.
+    void ResumeCommentJob(const TKibRoTaskTaskInfoRec& Job);
     // True when the blog already made the post of a resumed new-post job.
     bool SettleFoundPost(const TKibRoTaskTaskInfoRec& Job);
     void PrepareBlogTaskInfo(const TVeyNMPublishBlogToRec& Order, int32_t ArticleId,

@@ -331,16 +331,7 @@ void TdmRoTaskManager::StartJobRecord(const TKibRoTaskTaskInfoRec& Job) {
         case 107:
         case 108:
         case 110:
-            if (const auto* data =
-                    dynamic_cast<TKibRoTaskBlogPostCommentDataInfo*>(Job.SpecializeData)) {
-                if (Job.TaskType == 110)
-                    (void)DeleteComment(Job.ReferenceID, 0, data->ServerCommentId, Job.Description,
-                                        data->DBBlogListId);
-                else
-                    (void)SetCommentStatus(Job.ReferenceID, 0, data->ServerCommentId,
-                                           Job.Description, data->DBBlogListId,
-                                           static_cast<uint8_t>(Job.TaskType - 105));
-            }
+            ResumeCommentJob(Job);
             break;
         default:
             // Micro-blog announcements are not sent by this program.

@@ -1,5 +1,6 @@
 #include "DatabaseTestStore.h"
 #include "FakeBlogManager.h"
+#include "FbDatabase.h"
 #include "JovDesktopAlert.h"
 #include "KibDataRoTaskTaskMaintenance.h"
 #include "KibDataTavrickDB.h"
@@ -49,6 +50,12 @@ protected:
                 return client;
             });
         blog_ = MakeInterfaced<TFakeBlogManager>();
+        OpenModule();
+    }
+    // The module over the store, its job list loaded: at the next start of
+    // the program, a new one over the same store.
+    void OpenModule() {
+        module_.reset();
         TKibRoTaskBinders binders = DefaultRoTaskBinders();
         binders.PhotoEditorTask = [](IPtr<IEskrow>&) {};
         binders.SystemManager = [](IPtr<IJebSystemManager>&) {};
@@ -405,6 +412,85 @@ TEST_F(PublishFlowTest, DeletingAPostNeedsItsRecordAndClearsItsServerId) {
     ASSERT_EQ(errors_.size(), 1u);
     EXPECT_EQ(errors_[0], QStringLiteral("Called from: DoDeletePostComplete\r\nError Details: "
                                          "Unknown Post Type found: 2"));
+}
+
+// A comment job that never ended goes again at the next start with the
+// post row its request was made with; one stored before the row was kept
+// finds it through its article.
+TEST_F(PublishFlowTest, AResumedCommentJobIsSentWithItsPostRow) {
+    IPtr<ILannixBlogPost> posts;
+    LannixRoot()->GetBlogPost(posts.put());
+    TJovPostResultRec made;
+    made.ArticleId = 1;
+    made.BlogId = kBlog;
+    made.PostKey = QStringLiteral("77");
+    TJovExecResultRec result;
+    posts->SaveNewPostResult(made, result);
+    ASSERT_EQ(result.Result, 0);
+    TVeyPublishPostInfoRec post;
+    posts->GetPublishPostInfo(1, kBlog, post, result);
+    ASSERT_GT(post.PostId, 0);
+
+    const struct {
+        const char* Name;
+        bool Delete;
+        bool StoredWithoutRow;
+    } rows[] = {
+        {"deletion", true, false},
+        {"approval", false, false},
+        {"deletion stored without its row", true, true},
+    };
+    int32_t comment = 40;
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.Name);
+        ++comment;
+        blog_->Edits.clear();
+        blog_->Deletions.clear();
+        const QString key = QStringLiteral("c-%1").arg(comment);
+        const uint16_t type = row.Delete ? 110 : 106;
+        if (row.Delete)
+            (void)module_->DeleteComment(comment, post.PostId, key, QStringLiteral("Nice"), kBlog);
+        else
+            (void)module_->SetCommentStatus(comment, post.PostId, key, QStringLiteral("Nice"),
+                                            kBlog, 1);
+        if (row.StoredWithoutRow) {
+            TFbQuery update(dmTavrickDB()->Connection());
+            update.SetSQL(
+                QStringLiteral("update JEB_VKD_ROTASK_JOB set CVKDNJ_ADDTIONAL_INFO = "
+                               "replace(CVKDNJ_ADDTIONAL_INFO, 'DBPostId=', 'Unused=') where "
+                               "CVKDNJ_REFERENCE_ID = :REF"));
+            update.SetParam(QStringLiteral("REF"), comment);
+            update.Execute();
+            dmTavrickDB()->Connection().Transaction().CommitRetaining();
+        }
+        // The program stops with the request under way and starts again.
+        OpenModule();
+        blog_->Edits.clear();
+        blog_->Deletions.clear();
+        TKibRoTaskTaskInfoRec job;
+        int32_t task = 0;
+        ASSERT_TRUE(List().FindTaskOfReference(comment, type, task, job));
+        EXPECT_EQ(job.Status, kKibJobPending);
+        const auto* data =
+            dynamic_cast<const TKibRoTaskBlogPostCommentDataInfo*>(job.SpecializeData);
+        ASSERT_NE(data, nullptr);
+        EXPECT_EQ(data->DBPostId, row.StoredWithoutRow ? 0 : post.PostId);
+        module_->StartPendingTasks();
+        if (row.Delete) {
+            ASSERT_EQ(blog_->Deletions.size(), 1u);
+            EXPECT_EQ(blog_->Deletions[0].BlogID, post.PostId);
+            EXPECT_EQ(blog_->Deletions[0].CommentKey, key);
+        } else {
+            ASSERT_EQ(blog_->Edits.size(), 1u);
+            EXPECT_EQ(blog_->Edits[0].BlogID, post.PostId);
+            EXPECT_EQ(blog_->Edits[0].PostKey, key);
+            EXPECT_EQ(blog_->Edits[0].Value, 1);
+        }
+        ASSERT_TRUE(List().FindTaskOfReference(comment, type, task, job));
+        EXPECT_EQ(job.Status, kKibJobInProgress);
+        // Withdrawn: the next start finds nothing of it.
+        EXPECT_TRUE(module_->RemoveTasksOfReference(type, comment, true));
+    }
 }
 
 TEST(AnnouncementText, LongTextsEndWithTheTagAtTheServicesLimit) {

@@ -15,6 +15,7 @@
 #include "KibBlogTaskController.h"
 #include "KibComposition.h"
 #include "KibDataArticleManagerUtils.h"
+#include "KibDataMainFunction.h"
 #include "KibDataMyArticle.h"
 #include "KibDataRoTaskTaskMaintenance.h"
 #include "KibDataTavrickDB.h"
@@ -34,10 +35,13 @@
 #include "KibRoTaskManager.h"
 #include "KibScheduler.h"
 #include "KibThreadPrint.h"
+#include "KibWebDiaryTasks.h"
+#include "KibWizardBlogAccount.h"
 #include "KibWizardUploadBlog.h"
 #include "LannixBlogAccountIntf.h"
 #include "LannixBlogPostIntf.h"
 #include "LannixCustomHostIntf.h"
+#include "Registry.h"
 #include "WordPressPeer.h"
 
 #include <gtest/gtest.h>
@@ -108,6 +112,44 @@ const char* const kKillPort = "TARNWICK_KILL_PORT";
 const char* const kKillBlog = "TARNWICK_KILL_BLOG";
 const char* const kKillAt = "TARNWICK_KILL_AT";
 
+// The job list's jobs by their description.
+std::map<QString, TKibRoTaskTaskInfoRec> JobsByDescription() {
+    std::map<QString, TKibRoTaskTaskInfoRec> jobs;
+    TdmRoTaskTaskMaintenance& list = *dmRoTaskManager()->TaskList();
+    TClientDataSet& d = list.cdsTaskList;
+    for (int row = 0; row < d.RecordCount(); ++row) {
+        TKibRoTaskTaskInfoRec job;
+        if (list.FindTaskById(d.ValueAt(row, d.FieldIndex(QStringLiteral("CVKDNJ_ID"))).toInt(),
+                              job, true))
+            jobs[job.Description] = job;
+    }
+    return jobs;
+}
+
+// The controller's question about waiting jobs, a moment after the start:
+// its text and the jobs as they were when it was asked. It is answered Yes.
+struct TStartQuestion {
+    bool Asked = false;
+    bool OutboxShown = false;
+    QString Text;
+    std::map<QString, TKibRoTaskTaskInfoRec> Jobs;
+};
+TStartQuestion gStartQuestion;
+
+// The answer of every box the program shows: the start's question is
+// recorded and answered Yes, any other box gets its default.
+TKibMessageAnswer AnswerProgramMessage(const TKibMessageRequest& request) {
+    TKibMessageAnswer answer;
+    answer.Result = request.DefaultResult ? request.DefaultResult : IDOK;
+    if (request.Text.contains(QStringLiteral("waiting in your Task List"))) {
+        gStartQuestion.Asked = true;
+        gStartQuestion.Text = request.Text;
+        gStartQuestion.Jobs = JobsByDescription();
+        answer.Result = IDYES;
+    }
+    return answer;
+}
+
 // The program, started once for the whole test process as main() starts it.
 class TProgramEnvironment : public ::testing::Environment {
 public:
@@ -133,6 +175,16 @@ public:
         if (TJebGlimmora* controller = JebGlimmora())
             controller->Hooks.ShowMainWindow = [] { RevealMainWindow(); };
         InstallKibHelpWindows();
+        // The controller may ask about waiting jobs before a test sets its own answers.
+        SetKibMessageAnswerHook(AnswerProgramMessage);
+        if (TJebGlimmora* controller = JebGlimmora()) {
+            ASSERT_TRUE(controller->Hooks.AskYesNo) << "the program asks nothing at its start";
+            ASSERT_TRUE(controller->Hooks.ShowOutbox);
+            controller->Hooks.ShowOutbox = [shown = controller->Hooks.ShowOutbox] {
+                gStartQuestion.OutboxShown = true;
+                shown();
+            };
+        }
         ASSERT_EQ(ShowLoadDatabase(InitializeDataModules), 1) << "the new store did not open";
         started_ = true;
     }
@@ -426,9 +478,7 @@ protected:
         ASSERT_NE(controller, nullptr);
         SetKibMessageAnswerHook([this](const TKibMessageRequest& request) {
             messages_ << request.Text;
-            TKibMessageAnswer answer;
-            answer.Result = request.DefaultResult ? request.DefaultResult : IDOK;
-            return answer;
+            return AnswerProgramMessage(request);
         });
         previousCounts_ = controller->OnTaskListChanged;
         controller->OnTaskListChanged = [this](const TVeyTaskListCountsRec& counts) {
@@ -874,6 +924,13 @@ TEST_F(ProgramPublish, ARunningJobCancelledFromTheOutboxEndsCancelled) {
     EXPECT_EQ(list.ValueAt(0, list.FieldIndex(QStringLiteral("CVKDNJ_STATUS"))).toInt(),
               kKibJobInProgress);
     EXPECT_EQ(KibBlogTaskController()->GetTaskList().GetCounts().Running, 1);
+    // Closing the program now asks about the job; any answer but No keeps
+    // it open on the outbox (the default, Yes, leaves a running job as it is).
+    messages_.clear();
+    EXPECT_FALSE(JebGlimmora()->CanClose());
+    EXPECT_EQ(messages_, QStringList{QStringLiteral("You have 1 entry(s) waiting in your Task "
+                                                    "List. Do you want to process them now?")});
+    EXPECT_EQ(JobCount(), 1) << Jobs();
 
     // The outbox's cancel of the running item, while its call is held.
     KibBlogTaskController()->GetTaskList().RemoveByPostId(jobId);
@@ -1017,6 +1074,233 @@ TEST_F(ProgramPublish, ACommentOnAPublishedPostIsApprovedThenDeletedOnTheBlog) {
 
 namespace {
 
+// The service's address, a setting of the user's; empty, the default, when
+// there is no hosted web-diary service.
+void SetWebDiaryAddress(const QString& address) {
+    TRegistry registry;
+    ASSERT_TRUE(registry.OpenKey(QStringLiteral("\\Software\\Tesmar\\Pennolo\\WebDiary"), true));
+    registry.WriteString(QStringLiteral("ServiceAddress"), address);
+}
+
+// The program's account wizard gets the task manager's web-diary calls: its
+// web-diary modes are there once the service's address is set, and refused
+// with a text while it is empty. The store's web-diary account is read
+// after the sign-in; the peer's accounts are none.
+TEST_F(ProgramPublish, TheAccountWizardOfTheProgramReachesTheWebDiaryOnceItsServiceIsSet) {
+    TKibSNSAccountManager& diary = JebGlimmora()->SNSAccountManager();
+    ASSERT_TRUE(diary.ReadAccount) << "the program reads no web-diary account";
+    EXPECT_FALSE(diary.LoadAccount(true));
+    EXPECT_FALSE(diary.HasAccount());
+    ASSERT_TRUE(dmMainFunction() && dmMainFunction()->Hooks.RunBlogAccountWizard);
+
+    const QString refused =
+        QStringLiteral("This part of the blog account set-up is not available yet.");
+    const QString question = QStringLiteral(
+        "To share your feeling and thoughts with other members of web diary community, you will "
+        "need to set up your web diary account first. Do you want to set up now?");
+    const struct {
+        const char* Address;
+        int Mode;
+        bool Shown;
+        QString Message;
+    } rows[] = {
+        {"", 6, false, refused},
+        {"", 7, false, refused},
+        {"http://127.0.0.1:9/", 6, true, {}},
+        {"http://127.0.0.1:9/", 0, false, question},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(std::string(row.Address) + " mode " + std::to_string(row.Mode));
+        SetWebDiaryAddress(QString::fromLatin1(row.Address));
+        messages_.clear();
+        TModalAnswer<TfrmKibWizardBlogAccount> wizard(
+            [](TfrmKibWizardBlogAccount& w) { w.close(); });
+        (void)dmMainFunction()->Hooks.RunBlogAccountWizard(row.Mode);
+        EXPECT_EQ(wizard.Answered(), row.Shown);
+        EXPECT_EQ(messages_, row.Message.isEmpty() ? QStringList() : QStringList{row.Message});
+    }
+    SetWebDiaryAddress({});
+}
+
+// Closing the program asks each editor with unsaved text: Cancel keeps the
+// program and the editor open, Yes saves the text and closes the editor.
+TEST_F(ProgramPublish, ClosingTheProgramAsksAboutAnEditorsUnsavedText) {
+    const QString title = UniqueTitle(QStringLiteral("Unsaved & <b>words</b>"));
+    TfrmKibRichTextEditor* window = WriteArticle(title);
+    ASSERT_NE(window, nullptr);
+    auto* body = window->findChild<QTextEdit*>();
+    ASSERT_NE(body, nullptr);
+    body->setFocus();
+    QTest::keyClicks(body, QStringLiteral(" and more"));
+    const QPointer<QWidget> editor(window);
+    const QString question =
+        QStringLiteral("Do you want to save changes made to \"%1\"?").arg(title);
+    const struct {
+        int Answer;
+        bool Closes;
+    } rows[] = {{IDCANCEL, false}, {IDYES, true}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.Answer);
+        QStringList asked;
+        SetKibMessageAnswerHook([&asked, &row](const TKibMessageRequest& request) {
+            asked << request.Text;
+            TKibMessageAnswer answer;
+            answer.Result = row.Answer;
+            return answer;
+        });
+        EXPECT_EQ(JebGlimmora()->CanClose(), row.Closes);
+        EXPECT_EQ(asked, QStringList{question});
+        QApplication::processEvents();
+        EXPECT_EQ(editor && editor->isVisible(), !row.Closes);
+    }
+}
+
+// The web-diary calls take the task manager's answers while the wizard
+// has them, in the wizard's form, and give them back afterwards; blog lists
+// of other requests go on to whoever asked.
+TEST_F(ProgramPublish, TheWebDiaryCallsTakeTheTaskManagersAnswersWhileAttached) {
+    TdmRoTaskManager& module = *dmRoTaskManager();
+    int before = 0;
+    int otherLists = 0;
+    const auto keptSignUp = module.OnSignUpComplete;
+    const auto keptList = module.OnGetBlogListComplete;
+    module.OnSignUpComplete = [&before](WPARAM, LPARAM) { ++before; };
+    module.OnGetBlogListComplete = [&otherLists](const TVeyTaskGetBlogListCompleteRec*) {
+        ++otherLists;
+    };
+    {
+        TKibRoTaskWebDiaryTasks diary(module);
+        diary.Attach();
+        std::vector<TKibWebDiarySignUpCompleteRec> signUps;
+        diary.OnSignUpComplete = [&signUps](const TKibWebDiarySignUpCompleteRec& r) {
+            signUps.push_back(r);
+        };
+        std::vector<TKibWebDiaryCreateBlogCompleteRec> blogs;
+        diary.OnCreateBlogComplete = [&blogs](const TKibWebDiaryCreateBlogCompleteRec& r) {
+            blogs.push_back(r);
+        };
+        // Done, refused by the service with its texts, failed with an error.
+        const IPtr<IKibRoTaskError> error =
+            TdmRoTaskManager::CreateTaskErrorFromText(QStringLiteral("No connection."), {});
+        const struct {
+            TKibTaskStatusInfoRec Status;
+            uint8_t Result;
+        } rows[] = {
+            {{kKibTaskSucceeded, nullptr}, 0},
+            {{kKibTaskFailed, nullptr}, 1},
+            {{kKibTaskFailed, error}, 2},
+        };
+        for (const auto& row : rows) {
+            TKibSignupSNSAccountCompleteInfoRec r;
+            r.Status = row.Status;
+            r.Text1 = QStringLiteral("id");
+            r.Text2 = QStringLiteral("name taken");
+            r.Text3 = QStringLiteral("user taken");
+            r.Text4 = QStringLiteral("mail taken");
+            module.OnSignUpComplete(reinterpret_cast<WPARAM>(&r), 0);
+            module.OnCreateBlogComplete(reinterpret_cast<WPARAM>(&r), 0);
+        }
+        ASSERT_EQ(signUps.size(), 3u);
+        ASSERT_EQ(blogs.size(), 3u);
+        for (size_t i = 0; i < 3; ++i) {
+            SCOPED_TRACE(i);
+            EXPECT_EQ(signUps[i].Result, rows[i].Result);
+            EXPECT_EQ(signUps[i].UserNameMessage, QStringLiteral("user taken"));
+            EXPECT_EQ(signUps[i].EmailMessage, QStringLiteral("mail taken"));
+            EXPECT_EQ(blogs[i].Result, rows[i].Result);
+            EXPECT_EQ(blogs[i].BlogKey, QStringLiteral("id"));
+            EXPECT_EQ(blogs[i].NameMessage, QStringLiteral("name taken"));
+            EXPECT_EQ(blogs[i].TitleMessage, QStringLiteral("user taken"));
+            EXPECT_EQ(bool(signUps[i].Error.Show), i == 2);
+        }
+        EXPECT_EQ(signUps[2].Error.Message, QStringLiteral("No connection."));
+
+        // A blog list the calls did not ask for is not theirs.
+        bool heard = false;
+        diary.OnGetBlogListComplete = [&heard](const TKibWebDiaryBlogListCompleteRec&) {
+            heard = true;
+        };
+        TVeyTaskGetBlogListCompleteRec list;
+        list.Header.TaskID = 4242;
+        module.OnGetBlogListComplete(&list);
+        EXPECT_FALSE(heard);
+        EXPECT_EQ(otherLists, 1);
+    }
+    // Let go: the earlier receivers are back.
+    TKibSignupSNSAccountCompleteInfoRec r;
+    module.OnSignUpComplete(reinterpret_cast<WPARAM>(&r), 0);
+    EXPECT_EQ(before, 1);
+    module.OnGetBlogListComplete(nullptr);
+    EXPECT_EQ(otherLists, 2);
+    module.OnSignUpComplete = keptSignUp;
+    module.OnGetBlogListComplete = keptList;
+}
+
+TEST(WebDiaryRecords, TheServicesBlogsAndAccountReachTheWizardAsTheyCame) {
+    TVeyTaskGetBlogListCompleteRec list;
+    list.Header.Status.Success = true;
+    list.SiteIcon = QStringLiteral("/tmp/site.png");
+    list.AlertIcon = QStringLiteral("/tmp/alert.png");
+    TVeyBlogListInfoRec blog;
+    blog.BlogID = QStringLiteral("b1");
+    blog.Name = QStringLiteral("Diary");
+    blog.Flag = 2;
+    blog.URL = QStringLiteral("first");
+    blog.EndPointURL = QStringLiteral("second");
+    blog.FurtherText = QStringLiteral("third");
+    blog.Categories = {{QStringLiteral("7"), QStringLiteral("Food"), {}, 0}};
+    blog.Labels = {{QStringLiteral("fish")}};
+    blog.Tags = {{QStringLiteral("chips"), QStringLiteral("x")}};
+    list.Blogs = {blog};
+    const TKibWebDiaryBlogListCompleteRec got = TKibRoTaskWebDiaryTasks::BlogList(list);
+    EXPECT_TRUE(got.Success);
+    EXPECT_EQ(got.PictureFile, QStringLiteral("/tmp/site.png"));
+    EXPECT_EQ(got.ThumbnailFile, QStringLiteral("/tmp/alert.png"));
+    ASSERT_EQ(got.Blogs.size(), 1);
+    const TKibWebDiaryServiceBlog& entry = got.Blogs[0];
+    EXPECT_EQ(entry.BlogId, QStringLiteral("b1"));
+    EXPECT_EQ(entry.Name, QStringLiteral("Diary"));
+    EXPECT_EQ(entry.Kind, 2);
+    EXPECT_EQ(QStringList({entry.Text1, entry.Text2, entry.Text3}),
+              QStringList({"first", "second", "third"}));
+    ASSERT_EQ(entry.Categories.size(), 1);
+    EXPECT_EQ(entry.Categories[0], qMakePair(QStringLiteral("7"), QStringLiteral("Food")));
+    EXPECT_EQ(entry.Labels, QStringList{QStringLiteral("fish")});
+    EXPECT_EQ(entry.Tags, QStringList{QStringLiteral("chips")});
+
+    // An account without a blog is told, not shown as an error.
+    const struct {
+        uint8_t Result;
+        uint8_t HasBlog;
+        uint8_t Expected;
+        bool Shown;
+    } rows[] = {{kKibTaskSucceeded, 1, 0, false},
+                {kKibTaskFailed, 1, 1, true},
+                {kKibTaskFailed, 0, 1, false}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(int(row.HasBlog));
+        TKibRoTaskGetUserInfoCompleteRec info;
+        info.Status.Result = row.Result;
+        if (row.Result != kKibTaskSucceeded)
+            info.Status.Error = TdmRoTaskManager::CreateTaskErrorFromText(
+                QStringLiteral("You must have at least one blog in your account."), {});
+        info.HasBlog = row.HasBlog;
+        info.Text1 = QStringLiteral("Name");
+        info.Text2 = QStringLiteral("key");
+        info.Text7 = QStringLiteral("http://127.0.0.1/diary");
+        const TKibWebDiaryUserInfoCompleteRec user = TKibRoTaskWebDiaryTasks::UserInfo(info);
+        EXPECT_EQ(user.Result, row.Expected);
+        EXPECT_EQ(bool(user.Error.Show), row.Shown);
+        EXPECT_EQ(user.Identification1, QStringLiteral("Name"));
+        EXPECT_EQ(user.Identification2, QStringLiteral("key"));
+        EXPECT_EQ(user.Address, QStringLiteral("http://127.0.0.1/diary"));
+    }
+}
+
+}  // namespace
+
+namespace {
+
 // The program killed while it publishes: its next start finds the jobs as
 // the store last had them, and each post reaches the blog once. The runs are
 // this test program itself over one home, named by the variables below.
@@ -1028,20 +1312,6 @@ QStringList KillTitles(const QString& base) {
         titles << QStringLiteral("%1 held %2").arg(base).arg(i);
     titles << base + QStringLiteral(" queued") << base + QStringLiteral(" later");
     return titles;
-}
-
-// The job list's jobs by their description.
-std::map<QString, TKibRoTaskTaskInfoRec> JobsByDescription() {
-    std::map<QString, TKibRoTaskTaskInfoRec> jobs;
-    TdmRoTaskTaskMaintenance& list = *dmRoTaskManager()->TaskList();
-    TClientDataSet& d = list.cdsTaskList;
-    for (int row = 0; row < d.RecordCount(); ++row) {
-        TKibRoTaskTaskInfoRec job;
-        if (list.FindTaskById(d.ValueAt(row, d.FieldIndex(QStringLiteral("CVKDNJ_ID"))).toInt(),
-                              job, true))
-            jobs[job.Description] = job;
-    }
-    return jobs;
 }
 
 // The first run: five posts whose new-post answers the forwarder holds keep
@@ -1097,7 +1367,27 @@ TEST_F(ProgramPublish, KillNextRun) {
         GTEST_SKIP() << "a run of AProgramKilledWhilePublishingPostsEachOnceAfterItsNextStart";
     const QStringList titles = KillTitles(base);
     const TDateTime at = qEnvironmentVariable(kKillAt).toDouble();
-    auto jobs = JobsByDescription();
+    // A moment after the start the controller asks about the waiting jobs;
+    // the Yes starts them and the main window turns to the outbox.
+    ASSERT_TRUE(ProcessEventsUntil([] { return gStartQuestion.Asked; }, std::chrono::seconds(30)))
+        << "the start never asked about the waiting jobs\n"
+        << Jobs();
+    EXPECT_EQ(gStartQuestion.Text,
+              QStringLiteral("You have %1 entry(s) waiting in your Task List. Do you want to "
+                             "process them now?")
+                  .arg(kHeldPosts + 1));
+    EXPECT_TRUE(gStartQuestion.OutboxShown) << "the outbox was not shown after the Yes";
+    auto* page = frmKibMain() ? frmKibMain()->findChild<QWidget*>(QStringLiteral("framTaskManager"))
+                              : nullptr;
+    ASSERT_NE(page, nullptr);
+    // The main window turned to the article module, whose library holds the outbox.
+    auto* modules = frmKibMain()->findChild<QStackedWidget*>(QStringLiteral("cxpcModule"));
+    ASSERT_NE(modules, nullptr);
+    ASSERT_NE(modules->currentWidget(), nullptr);
+    EXPECT_TRUE(modules->currentWidget()->isAncestorOf(page))
+        << "the main window does not show the article module";
+    // The jobs as the store gave them back, when the question was asked.
+    auto& jobs = gStartQuestion.Jobs;
     ASSERT_EQ(jobs.size(), size_t(titles.size())) << Jobs();
     for (int i = 0; i <= kHeldPosts; ++i) {
         SCOPED_TRACE(titles[i].toStdString());
@@ -1108,10 +1398,7 @@ TEST_F(ProgramPublish, KillNextRun) {
     EXPECT_EQ(later.Status, kKibJobScheduled);
     // The schedule dialog sets whole minutes.
     EXPECT_NEAR(later.StartTime, at, 1.0 / 1440);
-    EXPECT_EQ(dmRoTaskManager()->CountPendingTasks(), kHeldPosts + 1);
 
-    // What the start's question does when the user answers yes.
-    dmRoTaskManager()->StartPendingTasks();
     ASSERT_TRUE(ProcessEventsUntil([] { return JobCount() == 1 || AnyJobFailed(); },
                                    std::chrono::seconds(180)) &&
                 !AnyJobFailed())
