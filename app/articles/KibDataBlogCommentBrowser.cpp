@@ -3,6 +3,7 @@
 #include "CoreLog.h"
 #include "Exception.h"
 #include "HtmlTokenizer.h"
+#include "KibDataSupport.h"
 #include "KibDataTavrickDB.h"
 #include "LannixBlogPostIntf.h"
 
@@ -234,17 +235,6 @@ IPtr<ILannixBlogPost> Posts() {
 }
 
 // Keeps a cursor's views still while it is changed, on every path.
-class TControlsOff {
-public:
-    explicit TControlsOff(TClientDataSet& ds) : ds_(ds) { ds_.DisableControls(); }
-    ~TControlsOff() { ds_.EnableControls(); }
-    TControlsOff(const TControlsOff&) = delete;
-    TControlsOff& operator=(const TControlsOff&) = delete;
-
-private:
-    TClientDataSet& ds_;
-};
-
 }  // namespace
 
 void TdmBlogCommentBrowser::LoadRows() {
@@ -254,7 +244,7 @@ void TdmBlogCommentBrowser::LoadRows() {
         posts->GetCommentTree(rows, result);
     if (result.Result != 0)
         qCWarning(lcCore) << "the comment tree could not be read:" << result.Error.ErrorMessage;
-    TControlsOff off(cdsAllComments);
+    TKibControlsOff off(cdsAllComments);
     cdsAllComments.EmptyDataSet();
     for (const TVeyCommentTreeRec& row : rows) {
         cdsAllComments.Append();
@@ -269,7 +259,7 @@ void TdmBlogCommentBrowser::LoadRows() {
 }
 
 void TdmBlogCommentBrowser::Reload() {
-    TControlsOff off(cdsAllComments);
+    TKibControlsOff off(cdsAllComments);
     LoadTree();
 }
 
@@ -278,7 +268,7 @@ void TdmBlogCommentBrowser::LoadTree() {
     if (t.IsEmpty())
         return;
     const TBookmark mark = t.GetBookmark();
-    TControlsOff off(t);
+    TKibControlsOff off(t);
     IPtr<ILannixBlogPost> posts = Posts();
     for (t.First(); !t.Eof(); t.Next()) {
         const int type = t.FieldByName(QStringLiteral("TABLETYPE")).AsInteger();
@@ -333,7 +323,7 @@ void TdmBlogCommentBrowser::LoadNodePosts() {
         else if (posts && (type == 3 || type == 5))
             posts->GetRowCommentPosts(id, static_cast<uint8_t>(filter_), found, result);
     }
-    TControlsOff off(cdsPostList);
+    TKibControlsOff off(cdsPostList);
     cdsPostList.EmptyDataSet();
     for (const TVeySimpleCommentPostListRec& rec : found) {
         cdsPostList.Append();
@@ -358,7 +348,7 @@ int TdmBlogCommentBrowser::LoadPostComments() {
             posts->GetIncomingComments(
                 cdsPostList.FieldByName(QStringLiteral("DBPostId")).AsInteger(), found, result);
     }
-    TControlsOff off(cdsCommentList);
+    TKibControlsOff off(cdsCommentList);
     TClientDataSet& c = cdsCommentList;
     c.EmptyDataSet();
     for (const TVeyIncomingCommentRec& rec : found) {
@@ -511,7 +501,7 @@ QString TdmBlogCommentBrowser::WritePage(const QString& Body) {
 QString TdmBlogCommentBrowser::BuildAllCommentsPage() {
     QString body;
     {
-        TControlsOff off(cdsCommentList);
+        TKibControlsOff off(cdsCommentList);
         const TBookmark mark = cdsCommentList.GetBookmark();
         int index = 0;
         for (cdsCommentList.First(); !cdsCommentList.Eof(); cdsCommentList.Next())
@@ -525,7 +515,7 @@ QString TdmBlogCommentBrowser::BuildAllCommentsPage() {
 QString TdmBlogCommentBrowser::BuildFocusedCommentPage() {
     QString body;
     {
-        TControlsOff off(cdsCommentList);
+        TKibControlsOff off(cdsCommentList);
         if (!cdsCommentList.IsEmpty())
             body = FillBlock(0);
     }

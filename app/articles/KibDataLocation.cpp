@@ -5,6 +5,7 @@
 #include "FbDatabase.h"
 #include "FbRowSource.h"
 #include "KibDataStore.h"
+#include "KibDataSupport.h"
 #include "KibDataTavrickDB.h"
 #include "KibLibDlg.h"
 
@@ -23,17 +24,6 @@ const QString kName = QStringLiteral("CVKDLC_LOCATION");
 const QString kUse = QStringLiteral("CVKDLC_USE");
 
 // Holds the data set's change notices for the scope.
-class TControlsOff {
-public:
-    explicit TControlsOff(TClientDataSet& ds) : ds_(ds) { ds_.DisableControls(); }
-    ~TControlsOff() { ds_.EnableControls(); }
-    TControlsOff(const TControlsOff&) = delete;
-    TControlsOff& operator=(const TControlsOff&) = delete;
-
-private:
-    TClientDataSet& ds_;
-};
-
 // A location name is unique in the store (its key); any unique-key refusal
 // on this table is a name that another row has.
 bool IsDuplicate(const EFbError& e) {
@@ -74,7 +64,7 @@ void TdmLocation::DeclareFields() {
 }
 
 void TdmLocation::Reload() {
-    TControlsOff off(cdsLocation_);
+    TKibControlsOff off(cdsLocation_);
     cdsLocation_.Close();
     TFbQuery q(StoreConnection());
     q.SetSQL(QStringLiteral(

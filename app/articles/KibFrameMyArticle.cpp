@@ -16,6 +16,7 @@
 #include "KibDataBlogPost.h"
 #include "KibDataBloggingDB.h"
 #include "KibDataMyArticle.h"
+#include "KibDataSupport.h"
 #include "KibDlgArticleModeNotForPost.h"
 #include "KibDlgDeleteArticleConfirmation.h"
 #include "KibDlgDeleteBlogConfirmation.h"
@@ -168,14 +169,6 @@ void DecorateColumns(QAbstractItemView& view, const QStringList& fields) {
 }
 
 // The grid holds still while a row is added or updated.
-struct TControlsOff {
-    explicit TControlsOff(TClientDataSet& dataSet) : ds(dataSet) { ds.DisableControls(); }
-    ~TControlsOff() { ds.EnableControls(); }
-    TControlsOff(const TControlsOff&) = delete;
-    TControlsOff& operator=(const TControlsOff&) = delete;
-    TClientDataSet& ds;
-};
-
 }  // namespace
 
 namespace {
@@ -1016,7 +1009,7 @@ bool TframMyArticle::AddArticleRow(const TJovArticleInfoRec& Info) {
     }
     bool existed = false;
     {
-        TControlsOff off(dmArticle()->cdsArticleClone);
+        TKibControlsOff off(dmArticle()->cdsArticleClone);
         existed = dmArticle()->StoreArticleRow(Info);
     }
     if (QTableView* view = ShownGridView(); view && view->model()) {

@@ -3,6 +3,7 @@
 #include "DataSet.h"
 #include "KibDataBloggingDB.h"
 #include "KibDataCipher.h"
+#include "KibDataSupport.h"
 #include "KibDataTavrickDB.h"
 #include "KibLibDlg.h"
 #include "KibWaitCursor.h"
@@ -243,17 +244,6 @@ IPtr<I> LannixDomain(void (ILannix::*getter)(I**)) {
     return domain;
 }
 
-class TControlsOff {
-public:
-    explicit TControlsOff(TClientDataSet& ds) : ds_(ds) { ds_.DisableControls(); }
-    ~TControlsOff() { ds_.EnableControls(); }
-    TControlsOff(const TControlsOff&) = delete;
-    TControlsOff& operator=(const TControlsOff&) = delete;
-
-private:
-    TClientDataSet& ds_;
-};
-
 std::unique_ptr<TdmMyArticle> gMyArticle;
 
 }  // namespace
@@ -319,7 +309,7 @@ void TVeyBlogListDataController::EnableControls() {
 }
 
 void TVeyBlogListDataController::First() {
-    TControlsOff off(*view_);
+    TKibControlsOff off(*view_);
     view_->First();
 }
 
@@ -435,7 +425,7 @@ void TVeyBlogListDataController::BuildViewFilter(int kind, QString& text) const 
 
 void TVeyBlogListDataController::ApplyViewFilter(int kind) {
     viewKind_ = kind;
-    TControlsOff off(*view_);
+    TKibControlsOff off(*view_);
     if (kind >= 12 && kind <= 14) {
         const int selectionKind = kind == 13 ? 1 : 0;
         const bool storageTest = kind == 14;
@@ -493,7 +483,7 @@ void TVeyBlogListDataController::UpdateSubNodeExists(const QList<int>& types, bo
     lookup_->SetFilter(filter);
     lookup_->SetFiltered(!filter.isEmpty());
     {
-        TControlsOff off(*view_);
+        TKibControlsOff off(*view_);
         const TBookmark mark = view_->IsEmpty() ? 0 : view_->GetBookmark();
         for (lookup_->First(); !lookup_->Eof(); lookup_->Next()) {
             bool exists = true;
@@ -1653,7 +1643,7 @@ void TdmMyArticle::UpdateCommentNode(int32_t blogId, int kind, int32_t unread, i
     if (type < 0)
         return;
     TClientDataSet& ds = *cdsCompleteBlogListLookup_;
-    TControlsOff off(*cdsCompleteBlogList_);
+    TKibControlsOff off(*cdsCompleteBlogList_);
     ds.SetFiltered(false);
     if (!ds.Locate(QStringLiteral("Extra;BlogListType"), QVariantList{blogId, type}))
         return;

@@ -9,6 +9,7 @@
 #include "KibDataCipher.h"
 #include "KibDataMyArticle.h"
 #include "KibDataStore.h"
+#include "KibDataSupport.h"
 #include "KibDataTavrickDB.h"
 #include "KibLibraryGetters.h"
 #include "LannixBlogListIntf.h"
@@ -66,17 +67,6 @@ QDate DateOf(TDateTime value) {
 QTime TimeOf(TDateTime value) {
     return QDateTimeFromDateTime(value).time();
 }
-
-class TControlsOff {
-public:
-    explicit TControlsOff(TClientDataSet& ds) : ds_(ds) { ds_.DisableControls(); }
-    ~TControlsOff() { ds_.EnableControls(); }
-    TControlsOff(const TControlsOff&) = delete;
-    TControlsOff& operator=(const TControlsOff&) = delete;
-
-private:
-    TClientDataSet& ds_;
-};
 
 void OpenFromStore(TClientDataSet& ds, const QString& sql,
                    const QList<QPair<QString, QVariant>>& params = {}) {
@@ -239,7 +229,7 @@ IPtr<IVeyDBTaskPhoto> TdmPhotoAlbum::Photo() {
 // Albums
 
 void TdmPhotoAlbum::LoadAlbums() {
-    TControlsOff off(*cdsPhotoGroup_);
+    TKibControlsOff off(*cdsPhotoGroup_);
     OpenFromStore(*cdsPhotoGroup_,
                   QStringLiteral("select cast(CVKDPG_ID as Integer) as CVKDPG_ID, CVKDPG_NAME, "
                                  "cast(CVKDPG_PID as Integer) as CVKDPG_PID, CVKDPG_FAVOURITE, "
@@ -256,7 +246,7 @@ int32_t TdmPhotoAlbum::NewAlbumId() {
 
 int32_t TdmPhotoAlbum::SaveAlbum(TClientDataSet& albums, const QString& name, int32_t albumId,
                                  int32_t parentId, bool favourite, TDateTime time, TDateTime date) {
-    TControlsOff off(albums);
+    TKibControlsOff off(albums);
     const bool insert = albumId == 0;
     const int savePoint = albums.SavePoint();
     if (insert) {
@@ -419,14 +409,14 @@ void TdmPhotoAlbum::DeleteAlbum(int32_t albumId, bool deletePhotos) {
 }
 
 void TdmPhotoAlbum::FocusAlbum(int32_t albumId) {
-    TControlsOff off(*cdsPhotoGroup_);
+    TKibControlsOff off(*cdsPhotoGroup_);
     (void)cdsPhotoGroup_->Locate(S("CVKDPG_ID"), albumId);
 }
 
 void TdmPhotoAlbum::SetTargetAlbum(int32_t targetId, int targetKind, const QString& targetName) {
     Q_UNUSED(targetName);
     TClientDataSet& albums = *cdsPhotoGroupClone_;
-    TControlsOff off(albums);
+    TKibControlsOff off(albums);
     for (albums.First(); !albums.Eof(); albums.Next()) {
         if (albums.FieldValue(S("CVKDPG_TARGET_ALBUM")).toInt() != 0)
             continue;
@@ -487,7 +477,7 @@ void TdmPhotoAlbum::RegenerateThumbnails() {
 
 void TdmPhotoAlbum::ReopenList(TClientDataSet& list, const QString& sql,
                                const QList<QPair<QString, QVariant>>& params) {
-    TControlsOff off(list);
+    TKibControlsOff off(list);
     OpenFromStore(list, sql, params);
     list.SetIndexName(kSortIndex);
 }
@@ -540,7 +530,7 @@ void TdmPhotoAlbum::LoadPhotos(TClientDataSet& list, int32_t nodeId, int nodeKin
             break;
     }
     if (sql.isEmpty()) {
-        TControlsOff off(list);
+        TKibControlsOff off(list);
         if (list.Active())
             list.EmptyDataSet();
         list.SetIndexName(kSortIndex);
@@ -568,7 +558,7 @@ void TdmPhotoAlbum::LoadTagPhotos(TClientDataSet& list, const QString& tagName, 
     static const QList<int> kTagKinds = {5, 8, 11, 12, 13, 15};
     const IPtr<IVeyDBTaskPhoto> photo = Photo();
     if (kTagKinds.contains(tagKind) && photo) {
-        TControlsOff off(list);
+        TKibControlsOff off(list);
         photo->LoadTagPhotos(tagName, static_cast<uint8_t>(tagKind), list);
     }
     list.SetFilter(S("WantToShow = 'Y'"));
@@ -586,7 +576,7 @@ int32_t TdmPhotoAlbum::AddPhotoRow(TClientDataSet& list, int32_t photoId, const 
     if (cdsPhotoGroup_->IsEmpty() ||
         cdsPhotoGroup_->FieldValue(S("CVKDPG_ID")).toInt() != albumId || !list.Active())
         return photoId;
-    TControlsOff off(list);
+    TKibControlsOff off(list);
     const int savePoint = list.SavePoint();
     try {
         const TDateTime now = Now();
@@ -664,7 +654,7 @@ void TdmPhotoAlbum::SavePhotoProperties(TClientDataSet& list, const QString& nam
 }
 
 void TdmPhotoAlbum::RemovePhoto(TClientDataSet& list, int32_t photoId, bool keepWebCopies) {
-    TControlsOff off(list);
+    TKibControlsOff off(list);
     const bool keep = keepWebCopies && CountWebCopies(photoId) > 0;
     DeleteOriginal(photoId, keep);
     if (!list.Active() || !list.Locate(S("CVKDP_ID"), photoId))
@@ -746,7 +736,7 @@ void TdmPhotoAlbum::LoadWebData() {
 }
 
 void TdmPhotoAlbum::LoadAccounts() {
-    TControlsOff off(*cdsPhotoServiceAcc_);
+    TKibControlsOff off(*cdsPhotoServiceAcc_);
     OpenFromStore(
         *cdsPhotoServiceAcc_,
         QStringLiteral("select cast (CVKDWPA_ID as Integer) as CVKDWPA_ID, CVKDWPA_NAME, "
@@ -759,7 +749,7 @@ void TdmPhotoAlbum::LoadAccounts() {
 
 void TdmPhotoAlbum::LoadWebAlbums() {
     TClientDataSet& albums = *cdsWebAlbum_;
-    TControlsOff off(albums);
+    TKibControlsOff off(albums);
     OpenFromStore(albums,
                   QStringLiteral("select cast (CVKDWPAB_ID as Integer) as CVKDWPAB_ID, "
                                  "CVKDWPAB_ALBUM_ID, CVKDWPAB_NAME, CVKDWPAB_DESCRIPTION, "
@@ -784,7 +774,7 @@ void TdmPhotoAlbum::LoadWebAlbums() {
 }
 
 void TdmPhotoAlbum::LoadWebGroups() {
-    TControlsOff off(*cdsWebGroup_);
+    TKibControlsOff off(*cdsWebGroup_);
     OpenFromStore(*cdsWebGroup_,
                   QStringLiteral("select cast (CVKDWPG_ID as Integer) as CVKDWPG_ID, "
                                  "CVKDWPG_GROUP_ID, CVKDWPG_NAME, CVKDWPG_DESCRIPTION, "
@@ -899,7 +889,7 @@ void TdmPhotoAlbum::FilterWebGroups(int32_t accountId) {
 namespace {
 
 void RemoveRowsOf(TClientDataSet& ds, const QString& field, int32_t accountId) {
-    TControlsOff off(ds);
+    TKibControlsOff off(ds);
     ds.First();
     while (!ds.Eof()) {
         if (ds.FieldValue(field).toInt() == accountId)

@@ -2,6 +2,7 @@
 
 #include "DataSet.h"
 #include "KibDataMyArticle.h"
+#include "KibDataSupport.h"
 #include "KibDataTavrickDB.h"
 
 #include <QCoreApplication>
@@ -75,17 +76,6 @@ TVeyBlogListCategoryTreeListRec ReadRow(TClientDataSet& data) {
 }
 
 // Controls disabled for the scope, enabled again on every path.
-class TControlsOff {
-public:
-    explicit TControlsOff(TClientDataSet& data) : data_(data) { data_.DisableControls(); }
-    ~TControlsOff() { data_.EnableControls(); }
-    TControlsOff(const TControlsOff&) = delete;
-    TControlsOff& operator=(const TControlsOff&) = delete;
-
-private:
-    TClientDataSet& data_;
-};
-
 IPtr<ILannixBlogList> BlogListDomain() {
     IPtr<ILannixBlogList> list;
     if (IPtr<ILannix>& root = LannixRoot())
@@ -111,7 +101,7 @@ TVeyBlogListCategoryDataController::TVeyBlogListCategoryDataController(bool shar
         data_->CloneCursor(source, true);
     } else {
         AddColumns(*data_, false);
-        TControlsOff off(*data_);
+        TKibControlsOff off(*data_);
         const TBookmark at = source.GetBookmark();
         source.DisableControls();
         try {
@@ -180,7 +170,7 @@ void TVeyBlogListCategoryDataController::Refocus(int32_t id) {
 }
 
 void TVeyBlogListCategoryDataController::GetRow(int32_t id, TVeyBlogListCategoryTreeListRec& row) {
-    TControlsOff off(*data_);
+    TKibControlsOff off(*data_);
     const int32_t focused = FocusedId();
     if (data_->Locate(kId, id))
         row = ReadRow(*data_);
@@ -193,12 +183,12 @@ void TVeyBlogListCategoryDataController::GetFocusedRow(TVeyBlogListCategoryTreeL
 }
 
 void TVeyBlogListCategoryDataController::LocateFirstChild(int32_t id) {
-    TControlsOff off(*data_);
+    TKibControlsOff off(*data_);
     (void)data_->Locate(kPid, id);
 }
 
 bool TVeyBlogListCategoryDataController::HasCategories(int32_t blogId) {
-    TControlsOff off(*data_);
+    TKibControlsOff off(*data_);
     const int32_t focused = FocusedId();
     bool has = false;
     if (data_->Locate(kPid, blogId))
@@ -211,7 +201,7 @@ void TVeyBlogListCategoryDataController::GetSelectedCategories(int32_t blogId,
                                                                TJovBlogCategoryArray& categories) {
     if (data_->IsEmpty())
         return;
-    TControlsOff off(*data_);
+    TKibControlsOff off(*data_);
     const int32_t focused = FocusedId();
     for (data_->First(); !data_->Eof(); data_->Next()) {
         if (data_->FieldByName(kType).AsInteger() != BlogCategoryType::Category ||
@@ -230,7 +220,7 @@ void TVeyBlogListCategoryDataController::GetSelectedCategories(int32_t blogId,
 
 void TVeyBlogListCategoryDataController::SetSelections(const TJovBlogCategoryArray& categories) {
     const int32_t focused = FocusedId();
-    TControlsOff off(*data_);
+    TKibControlsOff off(*data_);
     data_->SetFiltered(false);
     try {
         for (const TJovBlogCategoryRec& category : categories) {
@@ -260,7 +250,7 @@ void TVeyBlogListCategoryDataController::SetSelections(const TJovBlogCategoryArr
 
 void TVeyBlogListCategoryDataController::SetSelection(int32_t id, bool value) {
     const int32_t focused = FocusedId();
-    TControlsOff off(*data_);
+    TKibControlsOff off(*data_);
     data_->SetFiltered(false);
     if (data_->Locate(kId, id)) {
         data_->Edit();

@@ -5,6 +5,7 @@
 #include "FbRowSource.h"
 #include "JebLibData.h"
 #include "KibDataMyArticle.h"
+#include "KibDataSupport.h"
 #include "KibDataTavrickDB.h"
 #include "KibLibDlg.h"
 #include "LannixBlogListIntf.h"
@@ -38,17 +39,6 @@ std::unique_ptr<TdmImageUploadMethod>& Slot() {
 }
 
 // Controls disabled for the scope, enabled again on every path.
-class TControlsOff {
-public:
-    explicit TControlsOff(TClientDataSet& data) : data_(data) { data_.DisableControls(); }
-    ~TControlsOff() { data_.EnableControls(); }
-    TControlsOff(const TControlsOff&) = delete;
-    TControlsOff& operator=(const TControlsOff&) = delete;
-
-private:
-    TClientDataSet& data_;
-};
-
 IPtr<ILannixOnlineStorage> OnlineStorage() {
     IPtr<ILannixOnlineStorage> storage;
     if (IPtr<ILannix>& root = LannixRoot())
@@ -159,7 +149,7 @@ TVeyOnlineAlbumDataController::TVeyOnlineAlbumDataController(TClientDataSet& com
 TVeyOnlineAlbumDataController::~TVeyOnlineAlbumDataController() = default;
 
 void TVeyOnlineAlbumDataController::FocusId(int32_t id) {
-    TControlsOff off(*view_);
+    TKibControlsOff off(*view_);
     const TBookmark at = view_->GetBookmark();
     if (!view_->Locate(kId, id) && at != 0 && view_->BookmarkValid(at))
         view_->GotoBookmark(at);
@@ -181,7 +171,7 @@ void TVeyOnlineAlbumDataController::ReturnTo(int32_t id) {
 }
 
 void TVeyOnlineAlbumDataController::RememberWebAlbumFlags() {
-    TControlsOff off(*view_);
+    TKibControlsOff off(*view_);
     const int32_t at = view_->IsEmpty() ? 0 : view_->FieldByName(kId).AsInteger();
     remembered_.clear();
     for (view_->First(); !view_->Eof(); view_->Next())
@@ -191,7 +181,7 @@ void TVeyOnlineAlbumDataController::RememberWebAlbumFlags() {
 }
 
 void TVeyOnlineAlbumDataController::RestoreWebAlbumFlags() {
-    TControlsOff off(*view_);
+    TKibControlsOff off(*view_);
     const int32_t at = view_->IsEmpty() ? 0 : view_->FieldByName(kId).AsInteger();
     for (view_->First(); !view_->Eof(); view_->Next()) {
         const int type = view_->FieldByName(kType).AsInteger();
@@ -378,7 +368,7 @@ void TdmImageUploadMethod::LoadWebAlbumTree() {
     const int32_t at = webAlbums_->Active() && !webAlbums_->IsEmpty()
                            ? webAlbums_->FieldByName(QStringLiteral("ID")).AsInteger()
                            : 0;
-    TControlsOff off(*webAlbums_);
+    TKibControlsOff off(*webAlbums_);
     webAlbums_->Close();
     webAlbums_->SetFiltered(false);
     webAlbums_->SetIndexFieldNames(QString());
@@ -477,7 +467,7 @@ void TdmImageUploadMethod::LoadWebAlbumTree() {
 
 void TdmImageUploadMethod::LoadNewMediaSupport() {
     TClientDataSet& d = *newMedia_;
-    TControlsOff off(d);
+    TKibControlsOff off(d);
     d.Close();
     if (d.FieldCount() == 0) {
         d.AddField(QStringLiteral("Id"), TFieldType::Integer);
@@ -546,7 +536,7 @@ bool TdmImageUploadMethod::SaveNewMediaSupport(QWidget* owner) {
     const int pid = list.FieldIndex(QStringLiteral("PID"));
     const int type = list.FieldIndex(QStringLiteral("NodeType"));
     const int show = list.FieldIndex(QStringLiteral("ShowIt"));
-    TControlsOff off(*webAlbums_);
+    TKibControlsOff off(*webAlbums_);
     for (int row = 0; row < list.RecordCount(); ++row) {
         if (list.ValueAt(row, type).toInt() != 1)
             continue;
