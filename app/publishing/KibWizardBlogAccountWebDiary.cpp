@@ -22,6 +22,8 @@
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QVBoxLayout>
+#include <initializer_list>
+#include <utility>
 
 namespace {
 
@@ -93,6 +95,21 @@ void MarkField(QLineEdit* field, const QString& hint) {
     QPalette palette = field->palette();
     palette.setColor(QPalette::Base, FromBgr(kFieldErrorColour));
     field->setPalette(palette);
+}
+
+// Marks each field the service refused, focuses the first of them, and
+// answers their texts in order.
+QStringList MarkFields(std::initializer_list<std::pair<QLineEdit*, QString>> fields) {
+    QStringList texts;
+    for (const auto& [field, hint] : fields) {
+        if (hint.isEmpty())
+            continue;
+        MarkField(field, hint);
+        if (texts.isEmpty())
+            field->setFocus();
+        texts << hint;
+    }
+    return texts;
 }
 
 uint8_t PurposeOfKind(uint8_t kind) {
@@ -649,18 +666,8 @@ void TfrmKibWizardBlogAccount::HandleSignUp(const TKibWebDiarySignUpCompleteRec&
     if (r.Result == 1) {
         taskState_ = 3;
         ShowPage(kPageNewAccount);
-        QStringList texts;
-        if (!r.UserNameMessage.isEmpty()) {
-            MarkField(edSignupUser_, r.UserNameMessage);
-            edSignupUser_->setFocus();
-            texts << r.UserNameMessage;
-        }
-        if (!r.EmailMessage.isEmpty()) {
-            MarkField(edSignupEmail_, r.EmailMessage);
-            if (r.UserNameMessage.isEmpty())
-                edSignupEmail_->setFocus();
-            texts << r.EmailMessage;
-        }
+        QStringList texts =
+            MarkFields({{edSignupUser_, r.UserNameMessage}, {edSignupEmail_, r.EmailMessage}});
         if (!texts.isEmpty())
             ShowErrorMessage(texts.join(QStringLiteral("\r\n\r\n")), this);
         else if (r.Error.Show)
@@ -718,18 +725,8 @@ void TfrmKibWizardBlogAccount::HandleCreateBlog(const TKibWebDiaryCreateBlogComp
     if (r.Result == 1) {
         taskState_ = 3;
         ShowPage(kPageNewBlog);
-        QStringList texts;
-        if (!r.TitleMessage.isEmpty()) {
-            MarkField(edBlogTitle_, r.TitleMessage);
-            edBlogTitle_->setFocus();
-            texts << r.TitleMessage;
-        }
-        if (!r.NameMessage.isEmpty()) {
-            MarkField(edBlogName_, r.NameMessage);
-            if (r.TitleMessage.isEmpty())
-                edBlogName_->setFocus();
-            texts << r.NameMessage;
-        }
+        QStringList texts =
+            MarkFields({{edBlogTitle_, r.TitleMessage}, {edBlogName_, r.NameMessage}});
         if (!r.OtherMessage.isEmpty())
             texts << r.OtherMessage;
         if (!texts.isEmpty())
