@@ -5,6 +5,7 @@
 #include "FbDatabase.h"
 #include "LannixCipher.h"
 #include "LannixSession.h"
+#include "LannixTokenColumns.h"
 
 #include <QFileInfo>
 
@@ -103,6 +104,13 @@ uint8_t TLannix::Login(const QString& FileName, const QString& Password, uint8_t
             return kLannixLoginWrongPassword;
         const QString passKey = DecipherPassKey(stored.PassKeyCipher, Password);
         connection->Transaction().CommitRetaining();
+        try {
+            WidenTokenColumns(*connection);
+        } catch (const std::exception& e) {
+            // A read-only file still signs in; a long token's save reports the width.
+            qCWarning(lcLannix, "The token columns could not be widened: %s", e.what());
+            connection->Transaction().RollbackRetaining();
+        }
         auto session = std::make_shared<TLannixSession>(std::move(connection), passKey);
         const QString key = RegisterSignIn({FileName, passKey});
         Replace(std::move(session), key);

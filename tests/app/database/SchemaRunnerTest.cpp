@@ -151,6 +151,67 @@ TEST(SchemaUpgradeTest, UpgradedStoresEqualANewOne) {
     }
 }
 
+// Account tokens are kept enciphered, 748 characters for a token of 512: an
+// upgrade widens their columns and keeps the tokens already stored.
+TEST(SchemaUpgradeTest, UpgradesWidenTheTokenColumns) {
+    struct Column {
+        const char* table;
+        const char* column;
+    } const columns[] = {
+        {"JEB_VKD_BLOG_ACCOUNT", "CVKDBA_TOKEN"},
+        {"JEB_VKD_BLOG_ACCOUNT", "CVKDBA_TOKEN_SECRET"},
+        {"JEB_VKD_MICRO_BLOG_ACCOUNT", "CVKDMBA_TOKEN"},
+        {"JEB_VKD_MICRO_BLOG_ACCOUNT", "CVKDMBA_TOKEN_SECRET"},
+    };
+    QTemporaryDir dir;
+    // When the tokens came, and after the blog token was first widened.
+    for (int from : {4300, 8400}) {
+        const QString path = dir.filePath(QStringLiteral("tokens%1.jov").arg(from));
+        BuildStore(path, from);
+        TFbConnection db;
+        db.Open(path);
+        db.Transaction().Start();
+        db.ExecuteImmediate(QStringLiteral(
+            "insert into JEB_VKD_BLOG_ACCOUNT (CVKDBA_ID, CVKDBA_NAME, CVKDBA_CVKDBH_ID, "
+            "CVKDBA_TOKEN, CVKDBA_TOKEN_SECRET) values (5, 'Kept', 1, 'old-t', 'old-s')"));
+        db.ExecuteImmediate(QStringLiteral(
+            "insert into JEB_VKD_MICRO_BLOG_ACCOUNT (CVKDMBA_ID, CVKDMBA_NAME, CVKDMBA_HOST_ID, "
+            "CVKDMBA_TOKEN, CVKDMBA_TOKEN_SECRET) values (6, 'Kept', 3, 'old-t', 'old-s')"));
+        db.Transaction().Commit();
+        TSchemaPlainVersionHost host(db);
+        TSchemaRunner runner(db, host);
+        ASSERT_TRUE(runner.CreateOrUpgradeDatabase(QString(), path, from))
+            << from << runner.ErrorDetails().toStdString();
+        db.Transaction().CommitRetaining();
+
+        const QString wide(748, u'w');
+        for (const Column& c : columns) {
+            const QString table = QString::fromLatin1(c.table);
+            const QString column = QString::fromLatin1(c.column);
+            TFbQuery q(db);
+            q.SetSQL(QStringLiteral("select F.RDB$CHARACTER_LENGTH from RDB$RELATION_FIELDS R "
+                                    "join RDB$FIELDS F on F.RDB$FIELD_NAME = R.RDB$FIELD_SOURCE "
+                                    "where R.RDB$RELATION_NAME = '%1' and R.RDB$FIELD_NAME = '%2'")
+                         .arg(table, column));
+            q.Open();
+            ASSERT_FALSE(q.Eof()) << c.column;
+            EXPECT_EQ(q.Field(0).toInt(), 1024) << from << ' ' << c.column;
+            q.Close();
+            q.SetSQL(QStringLiteral("select %1 from %2").arg(column, table));
+            q.Open();
+            ASSERT_FALSE(q.Eof()) << c.column;
+            EXPECT_EQ(q.Field(0).toString(), column.endsWith("SECRET") ? "old-s" : "old-t")
+                << from << ' ' << c.column;
+            q.Close();
+            // A cipher text of a 512-character token fits.
+            q.SetSQL(QStringLiteral("update %1 set %2 = '%3'").arg(table, column, wide));
+            q.Execute();
+        }
+        db.Transaction().Commit();
+        db.Close();
+    }
+}
+
 class RecordingHost : public TSchemaPlainVersionHost {
 public:
     using TSchemaPlainVersionHost::TSchemaPlainVersionHost;

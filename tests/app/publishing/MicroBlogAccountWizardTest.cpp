@@ -700,10 +700,9 @@ TEST_F(MicroBlogAccountWizard, TheStoredAccountHoldsNoClearSecret) {
     a.AccountName = "Secretive";
     a.Username = "sam";
     a.Password = "pw-Clear-1";
-    // The token columns hold the cipher form of up to about thirty
-    // characters.
-    a.Token = "tk-Clear-2-0123456789";
-    a.TokenSecret = "ts-Clear-3-0123456789";
+    // Service tokens run to hundreds of characters.
+    a.Token = "tk-Clear-2-" + QString(501, u'k');
+    a.TokenSecret = "ts-Clear-3-" + QString(501, u's');
     a.AppKey = "key-4";
     a.PrivateKey = "as-Clear-5";
     a.ServiceProvider = 8;

@@ -1,5 +1,6 @@
 #include "BlogSideFixture.h"
 #include "DataSet.h"
+#include "LannixBlogAccountIntf.h"
 #include "LannixBlogListIntf.h"
 #include "LannixBlogPostIntf.h"
 #include "LannixSignedInStore.h"
@@ -142,6 +143,53 @@ TEST_F(LannixBlogSide, GroupsAreSavedReadAndDeleted) {
     EXPECT_EQ(Count("select count(*) from JEB_VKD_PROFILE_BLOG where CVKDPB_CVKDBPP_ID > 0"), 0);
     lists_->DeleteProfile(group.Id, result);
     EXPECT_EQ(result.Result, 1);
+}
+
+// Service tokens run to hundreds of characters and are kept enciphered: a
+// new account and an edit of one both store them whole, never in the clear.
+TEST_F(LannixBlogSide, LongTokensAreStoredEncipheredAndReadBack) {
+    IPtr<ILannixBlogAccount> accounts;
+    root_->GetBlogAccount(accounts.put());
+    ASSERT_TRUE(accounts);
+    const QString token = QStringLiteral("tokA") + QString(508, u'a');
+    const QString secret = QStringLiteral("secB") + QString(508, u'b');
+    const auto readBack = [&](int32_t id) {
+        TVeyAccountBlogListTreeArray nodes;
+        TJovExecResultRec result;
+        lists_->GetAccountBlogListTree(QString(), 0, nodes, result);
+        EXPECT_EQ(result.Result, 0) << result.Error.ErrorMessage.toStdString();
+        for (const TVeyAccountBlogListTreeRec& node : nodes)
+            if (node.Pid == -1 && node.Id == id)
+                return node.Token;
+        ADD_FAILURE() << "account " << id << " not read";
+        return TKibWebAuthTokenInfoRec();
+    };
+
+    TVeyBlogAccountCompleteInfoRec info;
+    info.Account.Name = QStringLiteral("Long Token");
+    info.Account.UserName = QStringLiteral("writer");
+    info.Account.Token = token;
+    info.Account.TokenSecret = secret;
+    info.Account.HostId = 1;
+    TJovExecResultRec result;
+    accounts->SaveAccountWithBlogs(true, info, result);
+    ASSERT_EQ(result.Result, 0) << result.Error.ErrorMessage.toStdString();
+    ASSERT_GT(info.Account.Id, 0);
+    TKibWebAuthTokenInfoRec read = readBack(info.Account.Id);
+    EXPECT_EQ(read.Token, token);
+    EXPECT_EQ(read.TokenSecret, secret);
+
+    // The edit of account 2 of the fixture, in the other order of lengths.
+    ASSERT_TRUE(accounts->UpdateAccountBasicInfo(
+        2, QStringLiteral("Account Two"), QStringLiteral("other"), QString(), secret, token));
+    read = readBack(2);
+    EXPECT_EQ(read.Token, secret);
+    EXPECT_EQ(read.TokenSecret, token);
+
+    EXPECT_EQ(Count("select count(*) from JEB_VKD_BLOG_ACCOUNT where CVKDBA_TOKEN containing "
+                    "'tokA' or CVKDBA_TOKEN containing 'secB' or CVKDBA_TOKEN_SECRET containing "
+                    "'tokA' or CVKDBA_TOKEN_SECRET containing 'secB'"),
+              0);
 }
 
 }  // namespace

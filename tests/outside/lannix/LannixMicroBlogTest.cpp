@@ -5,6 +5,8 @@
 #include "LannixSession.h"
 #include "LannixSignedInStore.h"
 
+#include <algorithm>
+
 namespace {
 
 // Micro-blog accounts, their posts and known users, and the photo-service
@@ -60,6 +62,99 @@ TEST_F(LannixMicroBlog, AccountsAreReadWithTheirSecretsInTheClear) {
     accounts_->ReadAccount(61, account, result);
     EXPECT_EQ(result.Result, 0);
     EXPECT_EQ(account.AccountId, 0);
+}
+
+// Service tokens run to hundreds of characters and are kept enciphered; the
+// own app secret too. A new account and a saved edit both keep them whole.
+TEST_F(LannixMicroBlog, LongTokensAreStoredEncipheredAndReadBack) {
+    const QString token = QStringLiteral("tokA") + QString(508, u'a');
+    const QString secret = QStringLiteral("secB") + QString(508, u'b');
+    TVeyMicroBlogAccountRec account;
+    account.AccountName = QStringLiteral("Long Token");
+    account.Username = QStringLiteral("long");
+    account.ServiceProvider = 3;
+    account.Token = token;
+    account.TokenSecret = secret;
+    account.PrivateKey = secret;
+    TJovExecResultRec result;
+    accounts_->SaveAccount(account, result);
+    ASSERT_EQ(result.Result, 0) << result.Error.ErrorMessage.toStdString();
+    ASSERT_GT(account.AccountId, 0);
+    TVeyMicroBlogAccountRec read;
+    accounts_->ReadAccount(account.AccountId, read, result);
+    ASSERT_EQ(result.Result, 0);
+    EXPECT_EQ(read.Token, token);
+    EXPECT_EQ(read.TokenSecret, secret);
+    EXPECT_EQ(read.PrivateKey, secret);
+
+    read.Token = secret;
+    read.TokenSecret = token;
+    accounts_->SaveAccount(read, result);
+    ASSERT_EQ(result.Result, 0) << result.Error.ErrorMessage.toStdString();
+    TVeyMicroBlogAccountArray all;
+    accounts_->ReadAccounts(all, result);
+    ASSERT_EQ(result.Result, 0);
+    const auto saved = std::find_if(
+        all.begin(), all.end(), [&](const auto& a) { return a.AccountId == account.AccountId; });
+    ASSERT_NE(saved, all.end());
+    EXPECT_EQ(saved->Token, secret);
+    EXPECT_EQ(saved->TokenSecret, token);
+
+    EXPECT_EQ(Count("select count(*) from JEB_VKD_MICRO_BLOG_ACCOUNT where CVKDMBA_TOKEN "
+                    "containing 'tokA' or CVKDMBA_TOKEN containing 'secB' or "
+                    "CVKDMBA_TOKEN_SECRET containing 'tokA' or CVKDMBA_TOKEN_SECRET containing "
+                    "'secB' or CVKDMBA_APP_SECRET_KEY containing 'secB'"),
+              0);
+}
+
+// A store stamped with the program's version whose token columns are still
+// narrow (made before they were widened) is widened at sign-in.
+TEST_F(LannixMicroBlog, NarrowTokenColumnsAreWidenedAtSignIn) {
+    accounts_ = nullptr;
+    notes_ = nullptr;
+    storage_ = nullptr;
+    root_ = nullptr;
+    const char* const columns[][2] = {
+        {"JEB_VKD_BLOG_ACCOUNT", "CVKDBA_TOKEN"},
+        {"JEB_VKD_BLOG_ACCOUNT", "CVKDBA_TOKEN_SECRET"},
+        {"JEB_VKD_MICRO_BLOG_ACCOUNT", "CVKDMBA_TOKEN"},
+        {"JEB_VKD_MICRO_BLOG_ACCOUNT", "CVKDMBA_TOKEN_SECRET"},
+    };
+    const auto width = [&](const char* table, const char* column) {
+        return Count(QStringLiteral("select F.RDB$CHARACTER_LENGTH from RDB$RELATION_FIELDS R "
+                                    "join RDB$FIELDS F on F.RDB$FIELD_NAME = R.RDB$FIELD_SOURCE "
+                                    "where R.RDB$RELATION_NAME = '%1' and R.RDB$FIELD_NAME = '%2'")
+                         .arg(QString::fromLatin1(table), QString::fromLatin1(column)));
+    };
+    for (const auto& [table, column] : columns) {
+        Execute(QStringLiteral("alter table %1 drop %2")
+                    .arg(QString::fromLatin1(table), QString::fromLatin1(column)));
+        Execute(QStringLiteral("alter table %1 add %2 varchar(100)")
+                    .arg(QString::fromLatin1(table), QString::fromLatin1(column)));
+        ASSERT_EQ(width(table, column), 100) << column;
+    }
+
+    root_ = MakeInterfaced<TLannix>();
+    TJovDBAuthenticateToken signIn;
+    ASSERT_EQ(root_->Login(path_, QString::fromLatin1(TLannixTestStore::kPassword),
+                           kLannixLoginKindOrdinary, signIn),
+              kLannixLoginOk);
+    for (const auto& [table, column] : columns)
+        EXPECT_EQ(width(table, column), 1024) << column;
+    root_->GetMicroBlogAccount(accounts_.put());
+    ASSERT_TRUE(accounts_);
+    TVeyMicroBlogAccountRec account;
+    account.AccountName = QStringLiteral("After");
+    account.ServiceProvider = 3;
+    account.Token = QString(512, u't');
+    account.TokenSecret = QString(512, u's');
+    TJovExecResultRec result;
+    accounts_->SaveAccount(account, result);
+    ASSERT_EQ(result.Result, 0) << result.Error.ErrorMessage.toStdString();
+    TVeyMicroBlogAccountRec read;
+    accounts_->ReadAccount(account.AccountId, read, result);
+    EXPECT_EQ(read.Token, account.Token);
+    EXPECT_EQ(read.TokenSecret, account.TokenSecret);
 }
 
 // A merging insert stores a post once; the author is a new target only
