@@ -833,10 +833,7 @@ TEST_F(ProgramPublish, AnArticleScheduledInTheTreeWaitsForItsTimeThenGoes) {
     QTest::mouseDClick(progress, Qt::LeftButton);
     auto* page = main->findChild<QWidget*>(QStringLiteral("framTaskManager"));
     ASSERT_NE(page, nullptr);
-    TframTaskManager* outbox = nullptr;
-    for (QObject* child : page->children())
-        if (auto* frame = dynamic_cast<TframTaskManager*>(child))
-            outbox = frame;
+    auto* outbox = page->findChild<TframTaskManager*>();
     ASSERT_NE(outbox, nullptr) << "the outbox page has no job grid";
     // The pane's outbox page, as its blog tree's outbox node opens it (the
     // tree was built before this test stored its account).
@@ -1093,8 +1090,13 @@ TEST_F(ProgramPublish, TheAccountWizardOfTheProgramReachesTheWebDiaryOnceItsServ
     EXPECT_FALSE(diary.HasAccount());
     ASSERT_TRUE(dmMainFunction() && dmMainFunction()->Hooks.RunBlogAccountWizard);
 
+    // The refusal names the missing setting and where it is set.
     const QString refused =
-        QStringLiteral("This part of the blog account set-up is not available yet.");
+        QStringLiteral(
+            "The web diary service has no address. Set its address as %1, then open "
+            "this window again.")
+            .arg(TKibSNSAccountManager::ServiceAddressSetting());
+    EXPECT_TRUE(refused.contains(QStringLiteral("ServiceAddress")));
     const QString question = QStringLiteral(
         "To share your feeling and thoughts with other members of web diary community, you will "
         "need to set up your web diary account first. Do you want to set up now?");
