@@ -835,10 +835,10 @@ TEST_F(ProgramPublish, AnArticleScheduledInTheTreeWaitsForItsTimeThenGoes) {
     ASSERT_NE(page, nullptr);
     auto* outbox = page->findChild<TframTaskManager*>();
     ASSERT_NE(outbox, nullptr) << "the outbox page has no job grid";
-    // The pane's outbox page, as its blog tree's outbox node opens it (the
-    // tree was built before this test stored its account).
-    if (auto* pages = qobject_cast<QStackedWidget*>(page->parentWidget()))
-        pages->setCurrentWidget(page);
+    // The library pane turned to its outbox page.
+    auto* pages = qobject_cast<QStackedWidget*>(page->parentWidget());
+    ASSERT_NE(pages, nullptr);
+    EXPECT_EQ(pages->currentWidget(), page) << "the library pane does not show the outbox";
     EXPECT_EQ(outbox->Grid()->model()->rowCount(), 1);
     if (!ShotsDir().isEmpty()) {
         main->resize(1100, 700);
@@ -1124,6 +1124,52 @@ TEST_F(ProgramPublish, TheAccountWizardOfTheProgramReachesTheWebDiaryOnceItsServ
     SetWebDiaryAddress({});
 }
 
+// The controller's window hooks reach the program's windows: the start-up
+// mode for a new entry opens a new article's editor and leaves the main
+// window as it is; a minimised main window is maximised at the start; the
+// tray hides it.
+TEST_F(ProgramPublish, TheControllersWindowHooksReachTheProgramsWindows) {
+    TJebGlimmoraHooks& hooks = JebGlimmora()->Hooks;
+    ASSERT_TRUE(hooks.NewArticle && hooks.MaximizeIfMinimized && hooks.HideMainWindow);
+    TfrmKibMain* main = frmKibMain();
+    ASSERT_NE(main, nullptr);
+    const bool mainShown = main->isVisible();
+    const auto editors = [] {
+        QList<TfrmKibRichTextEditor*> shown;
+        for (QWidget* widget : QApplication::topLevelWidgets())
+            if (auto* editor = dynamic_cast<TfrmKibRichTextEditor*>(widget);
+                editor && editor->isVisible())
+                shown << editor;
+        return shown;
+    };
+    const QList<TfrmKibRichTextEditor*> before = editors();
+    hooks.NewArticle();
+    ASSERT_TRUE(ProcessEventsUntil([&] { return editors().size() == before.size() + 1; }))
+        << "no editor opened";
+    TfrmKibRichTextEditor* editor = nullptr;
+    for (TfrmKibRichTextEditor* shown : editors())
+        if (!before.contains(shown))
+            editor = shown;
+    ASSERT_NE(editor, nullptr);
+    EXPECT_FALSE(editor->IsModified()) << "a new article starts unchanged";
+    EXPECT_EQ(main->isVisible(), mainShown);
+    editor->CloseByProgram();
+    ASSERT_TRUE(ProcessEventsUntil(
+        [editor = QPointer<QWidget>(editor)] { return !editor || !editor->isVisible(); }));
+
+    main->show();
+    main->setWindowState(Qt::WindowMinimized);
+    hooks.MaximizeIfMinimized();
+    EXPECT_TRUE(main->isMaximized());
+    EXPECT_FALSE(main->isMinimized());
+    main->setWindowState(Qt::WindowNoState);
+    hooks.MaximizeIfMinimized();
+    EXPECT_FALSE(main->isMaximized()) << "only a minimised window is maximised";
+    hooks.HideMainWindow();
+    EXPECT_FALSE(main->isVisible());
+    main->setVisible(mainShown);
+}
+
 // Closing the program asks each editor with unsaved text: Cancel keeps the
 // program and the editor open, Yes saves the text and closes the editor.
 TEST_F(ProgramPublish, ClosingTheProgramAsksAboutAnEditorsUnsavedText) {
@@ -1388,6 +1434,11 @@ TEST_F(ProgramPublish, KillNextRun) {
     ASSERT_NE(modules->currentWidget(), nullptr);
     EXPECT_TRUE(modules->currentWidget()->isAncestorOf(page))
         << "the main window does not show the article module";
+    // Its library pane shows the outbox page, the job grid.
+    auto* pages = qobject_cast<QStackedWidget*>(page->parentWidget());
+    ASSERT_NE(pages, nullptr);
+    EXPECT_EQ(pages->currentWidget(), page) << "the library pane does not show the outbox";
+    EXPECT_NE(page->findChild<TframTaskManager*>(), nullptr);
     // The jobs as the store gave them back, when the question was asked.
     auto& jobs = gStartQuestion.Jobs;
     ASSERT_EQ(jobs.size(), size_t(titles.size())) << Jobs();
