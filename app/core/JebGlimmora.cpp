@@ -9,6 +9,7 @@
 
 #include <QCoreApplication>
 #include <QCursor>
+#include <QDir>
 #include <QGuiApplication>
 #include <QIcon>
 #include <QObject>
@@ -332,17 +333,29 @@ bool TKibSNSAccountManager::LoadAccount(bool fromDatabase) {
     return true;
 }
 
+namespace {
+
+const char16_t kServiceKey[] = u"Software\\Tesmar\\Pennolo\\WebDiary";
+const char16_t kServiceValue[] = u"ServiceAddress";
+
+}  // namespace
+
 QString TKibSNSAccountManager::ServiceAddress() {
     QString value;
     try {
         TJebRegEdit registry;
-        (void)registry.ReadString(HKEY_CURRENT_USER,
-                                  QStringLiteral("\\Software\\Tesmar\\Pennolo\\WebDiary"),
-                                  QStringLiteral("ServiceAddress"), value);
+        (void)registry.ReadString(HKEY_CURRENT_USER, u'\\' + QString::fromUtf16(kServiceKey),
+                                  QString::fromUtf16(kServiceValue), value);
     } catch (const ERegistryException& e) {
         qCDebug(lcCore) << "web-diary address unreadable:" << e.what();
     }
     return value.trimmed();
+}
+
+QString TKibSNSAccountManager::ServiceAddressSetting() {
+    return QStringLiteral("\"%1\" in the section [HKEY_CURRENT_USER\\%2] of %3")
+        .arg(QString::fromUtf16(kServiceValue), QString::fromUtf16(kServiceKey),
+             QDir::toNativeSeparators(TRegistry::StoreFileName()));
 }
 
 TJebGlimmora* JebGlimmora() {

@@ -111,6 +111,9 @@ public:
     // The service's address; empty by default, and then no web-diary
     // account is asked for.
     [[nodiscard]] static QString ServiceAddress();
+    // Where that address is set, as a user finds it: the value, its section
+    // and the settings file.
+    [[nodiscard]] static QString ServiceAddressSetting();
 
 private:
     TJovBlogAccountInfoRec account_;

@@ -15,14 +15,31 @@
 
 #include <QApplication>
 #include <QCursor>
+#include <QPointer>
 
 namespace {
+
+// The library pane's frame while it exists: new articles follow its view.
+QPointer<TframMyArticle>& ArticleFrame() {
+    static QPointer<TframMyArticle> frame;
+    return frame;
+}
+
+void NewArticle() {
+    if (TframMyArticle* frame = ArticleFrame()) {
+        frame->NewArticle();
+        return;
+    }
+    if (TdmArticleManagerUtils* utils = dmArticleManagerUtils(); utils && utils->CanOpenEditors())
+        utils->NewArticle();
+}
 
 // The main window's article module over the library pane.
 class TKibArticlePane final : public TJovArticleDataPane {
 public:
     explicit TKibArticlePane(QWidget* parent) : frame_(new TframMyArticle(parent)) {
         frame_->setObjectName(QStringLiteral("framMyArticle"));
+        ArticleFrame() = frame_;
         frame_->MainMessageWindow = [] { return KibMainMessageWindow(); };
         auto* menu = new TKibCommentFilterMenu(frame_);
         menu->OnStatus = [frame = frame_](int status) { frame->ShowCommentsWithStatus(status); };
@@ -105,6 +122,7 @@ void LinkKibArticlePane() {
     TKibEditorFactories& factories = TdmArticleManagerUtils::Factories();
     factories.EditorWindow = OpenEditorWindow;
     factories.ChangeCollection = ChooseCollection;
+    TJovMyArticles::SetNewArticleHandler(NewArticle);
     SetKibKeepUnsavedTextHook(KeepUnsavedEditorText);
     LinkKibEditorWindow();
 }

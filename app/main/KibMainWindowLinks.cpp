@@ -2,6 +2,7 @@
 
 #include "JebGlimmora.h"
 #include "JovDesktopAlert.h"
+#include "JovMyArticles.h"
 #include "KibLibDlg.h"
 #include "dmApplicationMain.h"
 
@@ -40,6 +41,20 @@ void HookController(TfrmKibMain& window) {
         if (const HWND main = KibMainMessageWindow())
             (void)SendMessage(main, WM_KIB_MAIN_SHOW_OUTBOX, 0, 2);
     };
+    // The start-up mode that opens only a new article's editor.
+    controller->Hooks.NewArticle = [] {
+        if (TJovMyArticles* articles = JovMyArticles())
+            articles->NewArticle();
+    };
+    controller->Hooks.MaximizeIfMinimized = [owner] {
+        if (owner && owner->isMinimized())
+            owner->setWindowState((owner->windowState() & ~Qt::WindowMinimized) |
+                                  Qt::WindowMaximized);
+    };
+    controller->Hooks.HideMainWindow = [owner] {
+        if (owner)
+            owner->hide();
+    };
 }
 
 void UnhookController() {
@@ -48,6 +63,9 @@ void UnhookController() {
         controller->Hooks.AskYesNoCancel = nullptr;
         controller->Hooks.CloseSecondaryWindows = nullptr;
         controller->Hooks.ShowOutbox = nullptr;
+        controller->Hooks.NewArticle = nullptr;
+        controller->Hooks.MaximizeIfMinimized = nullptr;
+        controller->Hooks.HideMainWindow = nullptr;
     }
 }
 

@@ -76,6 +76,10 @@ QAction* NewAction(const char* objectName, int tag) {
     return action;
 }
 
+// The blog tree's task list node.
+constexpr int32_t kOutboxKey = -2;
+constexpr uint8_t kOutboxNodeType = 2;
+
 // Unhooks a frame's focus event for the scope; hooked again also after a failure.
 struct TUnhook {
     explicit TUnhook(bool& hooked) : hooked_(hooked) { hooked_ = false; }
@@ -727,6 +731,21 @@ void TJovBlogListViewController::FocusBlogList(int32_t id) {
     frame_->BeginUpdate();
     frame_->FocusBlogByKey(id);
     frame_->EndUpdate();
+}
+
+void TJovBlogListViewController::FocusOutbox() {
+    {
+        const TUnhook unhook(hooked_);
+        FocusBlogList(kOutboxKey);
+    }
+    // Shown also when the focus did not move (the node had it already) or the
+    // tree could not take it (its set-up panel is up without accounts).
+    if (!Active())
+        return;
+    TVeyBlogListViewItemInfoRec outbox;
+    outbox.Id = kOutboxKey;
+    outbox.NodeType = kOutboxNodeType;
+    ApplyNode(outbox);
 }
 
 void TJovBlogListViewController::ResetTreeFocus() {

@@ -212,7 +212,8 @@ public:
 
     void ApplyNode(const TVeyBlogListViewItemInfoRec& node);
     void FocusBlogList(int32_t id);
-    void FocusOutbox() { FocusBlogList(-2); }
+    // Focuses the task list node and shows its list.
+    void FocusOutbox();
     void ClearFocus() { FocusBlogList(-1); }
     void ResetTreeFocus();
     void SelectItem(const TVeyBlogListViewItemInfoRec& item, uint8_t flag);

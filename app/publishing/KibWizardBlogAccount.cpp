@@ -849,6 +849,13 @@ int TfrmKibWizardBlogAccount::Prepare(uint8_t mode, int32_t accountId, int32_t b
         default:
             break;
     }
+    if ((mode == 6 || mode == 7) && TKibSNSAccountManager::ServiceAddress().isEmpty()) {
+        ShowInfoMessage(QStringLiteral("The web diary service has no address. Set its address as "
+                                       "%1, then open this window again.")
+                            .arg(TKibSNSAccountManager::ServiceAddressSetting()),
+                        this);
+        return mrNone;
+    }
     ShowInfoMessage(QStringLiteral("This part of the blog account set-up is not available yet."),
                     this);
     return mrNone;

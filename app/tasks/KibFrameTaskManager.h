@@ -15,6 +15,8 @@ class TdmRoTaskTaskMaintenance;
 class TKibTaskManagerDisplayDataController;
 
 class TframTaskManager : public QFrame {
+    Q_OBJECT
+
 public:
     // The program's job list when none is given.
     explicit TframTaskManager(QWidget* owner = nullptr, TdmRoTaskTaskMaintenance* list = nullptr);

@@ -1,3 +1,5 @@
+#include "BlogSideFixture.h"
+#include "FbDatabase.h"
 #include "IniFile.h"
 #include "JebNavBar.h"
 #include "JebRibbon.h"
@@ -8,12 +10,15 @@
 #include "JovMyNotes.h"
 #include "JovMyPhotos.h"
 #include "KibDataArticleTag.h"
+#include "KibDataBlogListProfile.h"
+#include "KibDataMyArticle.h"
 #include "KibDataTavrickDB.h"
 #include "KibDataTemplate.h"
 #include "KibDlgArticleModeNotForPost.h"
 #include "KibFormMain.h"
 #include "KibFrameCalendar.h"
 #include "KibFrames.h"
+#include "KibLibraryLoader.h"
 #include "KibMainMessages.h"
 #include "LannixArticleIntf.h"
 #include "LannixRoot.h"
@@ -210,6 +215,102 @@ TEST_F(MainWindowTest, NavigationPaneAndRibbonToggles) {
     EXPECT_TRUE(window_->Ribbon()->IsMinimized());
     EXPECT_EQ(window_->Action(QStringLiteral("acRibbonShowHide"))->text(),
               QStringLiteral("Maximize the Ribbon"));
+}
+
+// The window over a store whose blog tree is loaded, as the program has it.
+class MainWindowBlogTree : public MainWindowTest {
+protected:
+    void SetUp() override {
+        MainWindowTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        const QString path = dir_.filePath(QStringLiteral("Journal.JOV"));
+        {
+            // Blog accounts: without any the tree shows its set-up panel.
+            TFbConnection connection;
+            connection.Open(path);
+            connection.Transaction().Start();
+            for (const QString& sql : BlogSideFixture(QStringLiteral("current_date")))
+                connection.ExecuteImmediate(sql);
+            connection.Close();
+        }
+        (void)LoadServiceLibrary(QStringLiteral("Lannix.dll"));
+        auto database = std::make_unique<TdmTavrickDB>();
+        ASSERT_EQ(database->Login(path, QString::fromLatin1(TLannixTestStore::kPassword), false),
+                  0);
+        SetdmTavrickDB(std::move(database));
+        SetdmMyArticle(std::make_unique<TdmMyArticle>());
+        dmMyArticle()->Reload();
+        SetdmBlogListProfile(std::make_unique<TdmBlogListProfile>());
+        dmBlogListProfile()->Load();
+        dmBlogListProfile()->SaveWebDiaryVisibility({11});
+        // The views take the blog tree as they are made.
+        window_.reset();
+        SetJovMyArticles(std::make_unique<TJovMyArticles>());
+        Open();
+    }
+    void TearDown() override {
+        window_.reset();
+        SetdmBlogListProfile(nullptr);
+        SetdmMyArticle(nullptr);
+        SetdmTavrickDB(nullptr);
+        MainWindowTest::TearDown();
+    }
+    [[nodiscard]] TJovBlogListViewController& Blog() {
+        return *static_cast<TJovBlogListViewController*>(
+            window_->ArticleView(kArticleViewBlogList));
+    }
+    [[nodiscard]] int32_t FocusedNode() {
+        TVeyBlogListViewItemInfoRec focused;
+        Blog().GetFocusedItem(focused);
+        return focused.Id;
+    }
+    [[nodiscard]] static bool PaneShowsTheTaskList() {
+        return gPane && !gPane->Shown.empty() && gPane->Shown.back().Kind == 3 &&
+               gPane->Shown.back().SubKind == 2 && gPane->Shown.back().Id == -2;
+    }
+};
+
+// The outbox message turns the library to the task list from any module and
+// any node of the blog tree, also when the task list was focused already.
+TEST_F(MainWindowBlogTree, TheOutboxMessageTurnsTheLibraryToTheTaskList) {
+    ASSERT_NE(gPane, nullptr);
+    const struct {
+        const char* Case;
+        uint8_t Module;
+        int32_t Node;  // focused in the blog tree first; 0 leaves it
+    } rows[] = {
+        {"from the start", kModuleScheduler, 0},
+        {"from another node", kModulePhoto, -1},
+        {"from the task list itself", kModuleScheduler, -2},
+        {"from the article module's date view", kModuleArticle, 0},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.Case);
+        if (row.Node != 0) {
+            window_->ShowModule(kModuleArticle, false);
+            Bar(kModuleArticle).SetActiveGroup(Bar(kModuleArticle).GroupIndexByTag(1));
+            Blog().FocusBlogList(row.Node);
+            ASSERT_EQ(FocusedNode(), row.Node);
+        }
+        if (row.Module == kModuleArticle)
+            Bar(kModuleArticle).SetActiveGroup(Bar(kModuleArticle).GroupIndexByTag(0));
+        window_->ShowModule(row.Module, false);
+        gPane->Shown.clear();
+        Send(WM_KIB_MAIN_SHOW_OUTBOX, 0, 2);
+        EXPECT_EQ(window_->GetActiveModule(), kModuleArticle);
+        EXPECT_EQ(ActiveTag(kModuleArticle), 1);
+        EXPECT_EQ(FocusedNode(), -2);
+        EXPECT_TRUE(PaneShowsTheTaskList());
+    }
+    // Without a shown account the tree offers its set-up in place of the
+    // nodes; the task list is still shown.
+    dmBlogListProfile()->SaveWebDiaryVisibility({});
+    window_->ShowModule(kModuleScheduler, false);
+    gPane->Shown.clear();
+    Send(WM_KIB_MAIN_SHOW_OUTBOX, 0, 2);
+    EXPECT_EQ(FocusedNode(), 0) << "the tree shows its set-up panel";
+    EXPECT_TRUE(PaneShowsTheTaskList());
 }
 
 TEST_F(MainWindowTest, MessagesAndTheirConditions) {

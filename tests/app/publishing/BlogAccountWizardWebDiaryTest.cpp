@@ -11,6 +11,7 @@
 #include "WidgetShot.h"
 
 #include <QAction>
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
@@ -406,7 +407,20 @@ TEST_F(WebDiaryWizard, WithoutTheServiceAddressNoWebDiaryIsAskedFor) {
         ASSERT_TRUE(registry.OpenKey("\\Software\\Tesmar\\Pennolo\\WebDiary", true));
         registry.WriteString("ServiceAddress", "");
     }
-    EXPECT_EQ(wizard_->Prepare(6), 0);
+    // Both web-diary modes say what is missing and where it is set.
+    for (const uint8_t mode : {6, 7}) {
+        SCOPED_TRACE(int(mode));
+        NewWizard();
+        Shown.clear();
+        EXPECT_EQ(wizard_->Prepare(mode), 0);
+        ASSERT_EQ(Shown.size(), 1);
+        EXPECT_EQ(Shown.last(),
+                  QStringLiteral("The web diary service has no address. Set its address as "
+                                 "\"ServiceAddress\" in the section "
+                                 "[HKEY_CURRENT_USER\\Software\\Tesmar\\Pennolo\\WebDiary] of "
+                                 "%1, then open this window again.")
+                      .arg(QDir::toNativeSeparators(TRegistry::StoreFileName())));
+    }
     NewWizard();
     EXPECT_EQ(wizard_->Prepare(0), 1);
     EXPECT_EQ(Page(), 31);

@@ -577,6 +577,15 @@ TEST_F(JobListTest, ResumeSkipsRunningAndScheduledJobsAndHonoursTheConfirmation)
     }
 }
 
+// Hosts find the grid by its type among their other frames.
+TEST_F(JobListTest, TheGridIsFoundByItsTypeAmongItsHostsFrames) {
+    QWidget host;
+    auto* plain = new QFrame(&host);
+    auto* grid = new TframTaskManager(&host, list_.get());
+    EXPECT_EQ(host.findChild<TframTaskManager*>(), grid);
+    EXPECT_EQ(qobject_cast<TframTaskManager*>(plain), nullptr);
+}
+
 // The grid over the job list, offscreen. A screenshot of a row per status
 // goes to TARNWICK_SCREENSHOT_DIR when it is set.
 TEST_F(JobListTest, GridShowsAPicturePerStatusAndWorksOnItsSelection) {

@@ -833,15 +833,12 @@ TEST_F(ProgramPublish, AnArticleScheduledInTheTreeWaitsForItsTimeThenGoes) {
     QTest::mouseDClick(progress, Qt::LeftButton);
     auto* page = main->findChild<QWidget*>(QStringLiteral("framTaskManager"));
     ASSERT_NE(page, nullptr);
-    TframTaskManager* outbox = nullptr;
-    for (QObject* child : page->children())
-        if (auto* frame = dynamic_cast<TframTaskManager*>(child))
-            outbox = frame;
+    auto* outbox = page->findChild<TframTaskManager*>();
     ASSERT_NE(outbox, nullptr) << "the outbox page has no job grid";
-    // The pane's outbox page, as its blog tree's outbox node opens it (the
-    // tree was built before this test stored its account).
-    if (auto* pages = qobject_cast<QStackedWidget*>(page->parentWidget()))
-        pages->setCurrentWidget(page);
+    // The library pane turned to its outbox page.
+    auto* pages = qobject_cast<QStackedWidget*>(page->parentWidget());
+    ASSERT_NE(pages, nullptr);
+    EXPECT_EQ(pages->currentWidget(), page) << "the library pane does not show the outbox";
     EXPECT_EQ(outbox->Grid()->model()->rowCount(), 1);
     if (!ShotsDir().isEmpty()) {
         main->resize(1100, 700);
@@ -1093,8 +1090,13 @@ TEST_F(ProgramPublish, TheAccountWizardOfTheProgramReachesTheWebDiaryOnceItsServ
     EXPECT_FALSE(diary.HasAccount());
     ASSERT_TRUE(dmMainFunction() && dmMainFunction()->Hooks.RunBlogAccountWizard);
 
+    // The refusal names the missing setting and where it is set.
     const QString refused =
-        QStringLiteral("This part of the blog account set-up is not available yet.");
+        QStringLiteral(
+            "The web diary service has no address. Set its address as %1, then open "
+            "this window again.")
+            .arg(TKibSNSAccountManager::ServiceAddressSetting());
+    EXPECT_TRUE(refused.contains(QStringLiteral("ServiceAddress")));
     const QString question = QStringLiteral(
         "To share your feeling and thoughts with other members of web diary community, you will "
         "need to set up your web diary account first. Do you want to set up now?");
@@ -1120,6 +1122,52 @@ TEST_F(ProgramPublish, TheAccountWizardOfTheProgramReachesTheWebDiaryOnceItsServ
         EXPECT_EQ(messages_, row.Message.isEmpty() ? QStringList() : QStringList{row.Message});
     }
     SetWebDiaryAddress({});
+}
+
+// The controller's window hooks reach the program's windows: the start-up
+// mode for a new entry opens a new article's editor and leaves the main
+// window as it is; a minimised main window is maximised at the start; the
+// tray hides it.
+TEST_F(ProgramPublish, TheControllersWindowHooksReachTheProgramsWindows) {
+    TJebGlimmoraHooks& hooks = JebGlimmora()->Hooks;
+    ASSERT_TRUE(hooks.NewArticle && hooks.MaximizeIfMinimized && hooks.HideMainWindow);
+    TfrmKibMain* main = frmKibMain();
+    ASSERT_NE(main, nullptr);
+    const bool mainShown = main->isVisible();
+    const auto editors = [] {
+        QList<TfrmKibRichTextEditor*> shown;
+        for (QWidget* widget : QApplication::topLevelWidgets())
+            if (auto* editor = dynamic_cast<TfrmKibRichTextEditor*>(widget);
+                editor && editor->isVisible())
+                shown << editor;
+        return shown;
+    };
+    const QList<TfrmKibRichTextEditor*> before = editors();
+    hooks.NewArticle();
+    ASSERT_TRUE(ProcessEventsUntil([&] { return editors().size() == before.size() + 1; }))
+        << "no editor opened";
+    TfrmKibRichTextEditor* editor = nullptr;
+    for (TfrmKibRichTextEditor* shown : editors())
+        if (!before.contains(shown))
+            editor = shown;
+    ASSERT_NE(editor, nullptr);
+    EXPECT_FALSE(editor->IsModified()) << "a new article starts unchanged";
+    EXPECT_EQ(main->isVisible(), mainShown);
+    editor->CloseByProgram();
+    ASSERT_TRUE(ProcessEventsUntil(
+        [editor = QPointer<QWidget>(editor)] { return !editor || !editor->isVisible(); }));
+
+    main->show();
+    main->setWindowState(Qt::WindowMinimized);
+    hooks.MaximizeIfMinimized();
+    EXPECT_TRUE(main->isMaximized());
+    EXPECT_FALSE(main->isMinimized());
+    main->setWindowState(Qt::WindowNoState);
+    hooks.MaximizeIfMinimized();
+    EXPECT_FALSE(main->isMaximized()) << "only a minimised window is maximised";
+    hooks.HideMainWindow();
+    EXPECT_FALSE(main->isVisible());
+    main->setVisible(mainShown);
 }
 
 // Closing the program asks each editor with unsaved text: Cancel keeps the
@@ -1386,6 +1434,11 @@ TEST_F(ProgramPublish, KillNextRun) {
     ASSERT_NE(modules->currentWidget(), nullptr);
     EXPECT_TRUE(modules->currentWidget()->isAncestorOf(page))
         << "the main window does not show the article module";
+    // Its library pane shows the outbox page, the job grid.
+    auto* pages = qobject_cast<QStackedWidget*>(page->parentWidget());
+    ASSERT_NE(pages, nullptr);
+    EXPECT_EQ(pages->currentWidget(), page) << "the library pane does not show the outbox";
+    EXPECT_NE(page->findChild<TframTaskManager*>(), nullptr);
     // The jobs as the store gave them back, when the question was asked.
     auto& jobs = gStartQuestion.Jobs;
     ASSERT_EQ(jobs.size(), size_t(titles.size())) << Jobs();
