@@ -65,6 +65,7 @@ TVeyImportedPostRec Post(const QString& key, const QString& title, const QString
     post.Content = content;
     post.Link = QStringLiteral("http://127.0.0.1/notes/") + key;
     post.Categories = {{QStringLiteral("5"), QStringLiteral("Travel"), {}, 0}};
+    post.Keywords = {QStringLiteral("sea")};
     return post;
 }
 
@@ -177,6 +178,12 @@ TEST_F(ImportPoolTest, ImportsThenSkipsThenUpdates) {
         const TJovArticleInfoRec fish = StoredArticle(key("11"));
         EXPECT_EQ(fish.Title, QStringLiteral("Fish & <chips>"));
         EXPECT_EQ(fish.Content, QByteArray("<p>Salt &amp; vinegar</p>"));
+        ASSERT_EQ(fish.Tags.size(), 1) << "the post's keywords are the article's tags";
+        EXPECT_EQ(fish.Tags[0].Name, QStringLiteral("sea"));
+        IPtr<ILannixArticle> articles;
+        root_->GetArticle(articles.put());
+        EXPECT_EQ(articles->GetArticleOpenValue(first.ids.value(0)) % 50, 1)
+            << "an imported body is HTML and opens as such";
         TVeyImportPostInfoRec stored;
         ASSERT_TRUE(db_->FindImportedPost(kBlog, key("13"), stored));
         EXPECT_TRUE(first.ids.contains(stored.ArticleId));
