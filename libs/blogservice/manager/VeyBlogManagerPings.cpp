@@ -10,7 +10,6 @@
 #include "VeyFailure.h"
 #include "VeyPingThreadPool.h"
 
-
 namespace {
 
 constexpr uint8_t kErrorReadTimeout = 7;

@@ -260,5 +260,5 @@ private:
     QSet<int32_t> cancelled_;
     TJovDBAuthenticateToken session_;
     std::function<QString()> tempFolder_;
-    std::shared_ptr<TPublishState> publish_;                // lock_
+    std::shared_ptr<TPublishState> publish_;  // lock_
 };

@@ -439,21 +439,20 @@ void TVeyBlogTask::SetWeblogPing(const TVeyTaskWeblogPingRec& request) {
                TVeyTaskWeblogPingCompleteRec& record) {
             // The servers' results leave the task's own status alone.
             const TVeyExecutionStatusRec own = record.Header.Status;
-            VeyTaskOps::WeblogPing(Context(), mapper, task, record,
-                                   [this](TVeyIndividualWeblogPingCompleteRec& report) {
-                                       TVeyTaskCompleteEvent<TVeyIndividualWeblogPingCompleteRec>
-                                           handler;
-                                       {
-                                           std::lock_guard guard(lock_);
-                                           handler = events_.OnIndividualWeblogPingComplete;
-                                           const TVeyExecutionStatusRec status =
-                                               report.Header.Status;
-                                           report.Header = header_;
-                                           report.Header.Status = status;
-                                       }
-                                       if (handler)
-                                           handler(report);
-                                   });
+            VeyTaskOps::WeblogPing(
+                Context(), mapper, task, record,
+                [this](TVeyIndividualWeblogPingCompleteRec& report) {
+                    TVeyTaskCompleteEvent<TVeyIndividualWeblogPingCompleteRec> handler;
+                    {
+                        std::lock_guard guard(lock_);
+                        handler = events_.OnIndividualWeblogPingComplete;
+                        const TVeyExecutionStatusRec status = report.Header.Status;
+                        report.Header = header_;
+                        report.Header.Status = status;
+                    }
+                    if (handler)
+                        handler(report);
+                });
             record.Header.Status = own;
         });
 }

@@ -132,9 +132,9 @@ void WeblogPing(const TVeyTaskContext& task, IVeyBlogApiMapper& mapper,
         report.ServerText2 = server.Text2;
         report.ServerURL = PingServerURL(server);
         report.Trailing = request.Trailing;
-        TVeyTaskWeblogPingResultRec entry{report.ServerID,  report.ServerName, report.ServerText2,
-                                          report.ServerURL, {},                0,
-                                          request.Trailing};
+        TVeyTaskWeblogPingResultRec entry{
+            report.ServerID, report.ServerName, report.ServerText2, report.ServerURL, {}, 0,
+            request.Trailing};
         const bool stopped = task.Terminated();
         TVeyExecutionStatusRec& status = report.Header.Status;
         if (stopped) {
