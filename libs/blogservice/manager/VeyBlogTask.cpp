@@ -142,6 +142,13 @@ TVeyBlogTask::~TVeyBlogTask() {
     try {
         if (mapper_)
             (void)mapper_->Cancel();
+        std::function<void()> cancel;
+        {
+            std::lock_guard guard(lock_);
+            cancel.swap(extraCancel_);
+        }
+        if (cancel)
+            cancel();
     } catch (...) {
         qCDebug(lcOskelle, "Cancelling a finished task's mapper: %s",
                 qPrintable(CurrentExceptionText()));
