@@ -27,6 +27,9 @@ public:
                      TJovArticleInfoRec& Return) override;
     void SaveImportedArticle(const TJovSaveImportedArticleRec& Info, int32_t& ArticleId,
                              TJovExecResultRec& Result) override;
+    void SaveImportedArticleEx(const TJovSaveImportedArticleRec& Info,
+                               TJovSaveImportArticleReturnRec& Return,
+                               TJovExecResultRec& Result) override;
     void LoadArticle(int32_t ArticleId, TJovArticleInfoRec& Info,
                      TJovExecResultRec& Result) override;
     void GetNewArticleId(int32_t& ArticleId, TJovExecResultRec& Result) override;
@@ -44,7 +47,6 @@ public:
     LANNIX_RESERVED(13)
     void HasMediaFiles(const QList<int32_t>& ArticleIds, int32_t LastIndex,
                        TJovExecResultRec& Result, uint8_t& Flag) override;
-    LANNIX_RESERVED(15)
     LANNIX_RESERVED(16)
     LANNIX_RESERVED(17)
     LANNIX_RESERVED(18)

@@ -15,6 +15,10 @@ namespace {
 
 const QString kNoEntry = QStringLiteral("The entry does not exist.");
 
+// Inserts or updates the post row of the record's article and blog, with
+// its categories; the row's id.
+int32_t StorePostRecord(TFbConnection& c, const TJovPostPropertyInfoRec& info);
+
 QVariant DateParam(TDateTime value) {
     if (IsNoDateTime(value))
         return QDate::currentDate();
@@ -304,16 +308,103 @@ void TLannixArticle::SaveArticle(uint8_t IsNew, const TJovArticleInfoRec& Info,
 
 void TLannixArticle::SaveImportedArticle(const TJovSaveImportedArticleRec& Info, int32_t& ArticleId,
                                          TJovExecResultRec& Result) {
+    TJovSaveImportArticleReturnRec answer;
+    SaveImportedArticleEx(Info, answer, Result);
+    if (Result.Result == 0)
+        ArticleId = answer.ArticleId;
+}
+
+namespace {
+
+// The pictures whose photo the store keeps under another id, found by their
+// key (content digest, or the web key of a fetched picture), with that id.
+// A picture whose photo is gone and whose key names none fails the save.
+TJovArticleImageInfoArray ChangedPictures(TFbConnection& c,
+                                          const TJovArticleImageInfoArray& pictures) {
+    TJovArticleImageInfoArray changed;
+    for (const TJovArticleImageInfoRec& picture : pictures) {
+        if (picture.PhotoId == 0)
+            continue;
+        TFbQuery q(c);
+        q.SetSQL(QStringLiteral("select 1 from JEB_VKD_PHOTO where CVKDP_ID = :ID"));
+        q.SetParam(QStringLiteral("ID"), picture.PhotoId);
+        q.Open();
+        if (!q.Eof())
+            continue;
+        q.Close();
+        int32_t found = 0;
+        if (!picture.Key.isEmpty()) {
+            q.SetSQL(QStringLiteral(
+                "select first 1 cast(CVKDP_ID as Integer) from JEB_VKD_PHOTO where CVKDP_HASH = "
+                ":HASH or (CVKDP_ORIGIN = :ORIGIN and CVKDP_NAME = :KEY) order by CVKDP_ID"));
+            q.SetParam(QStringLiteral("HASH"), picture.Key.toUpper());
+            q.SetParam(QStringLiteral("ORIGIN"), static_cast<int>(kPhotoOriginWebPicture));
+            q.SetParam(QStringLiteral("KEY"), picture.Key);
+            q.Open();
+            if (!q.Eof())
+                found = q.Field(0).toInt();
+        }
+        if (found == 0)
+            throw Exception(
+                QStringLiteral("The picture %1 is not in the photo library.")
+                    .arg(picture.Source.isEmpty() ? picture.LocalFile : picture.Source));
+        TJovArticleImageInfoRec moved = picture;
+        moved.PhotoId = found;
+        changed.append(moved);
+    }
+    return changed;
+}
+
+// The article's stored pictures become those of the import; a picture that
+// stays on the web has no row.
+void StorePictures(TFbConnection& c, int32_t articleId, const TJovArticleImageInfoArray& pictures) {
+    TFbQuery q(c);
+    q.SetSQL(QStringLiteral("delete from JEB_VKD_ARTICLE_OBJECT where CVKDAO_CVKDAR_ID = :ID"));
+    q.SetParam(QStringLiteral("ID"), articleId);
+    q.Execute();
+    q.Close();
+    for (const TJovArticleImageInfoRec& picture : pictures) {
+        if (picture.PhotoId == 0)
+            continue;
+        q.SetSQL(QStringLiteral(
+            "insert into JEB_VKD_ARTICLE_OBJECT (CVKDAO_CVKDAR_ID, CVKDAO_OBJECT_ID, "
+            "CVKDAO_OBJECT_TYPE) values (:ARTICLE, :PHOTO, :KIND)"));
+        q.SetParam(QStringLiteral("ARTICLE"), articleId);
+        q.SetParam(QStringLiteral("PHOTO"), picture.PhotoId);
+        q.SetParam(QStringLiteral("KIND"), static_cast<int>(picture.PictureKind));
+        q.Execute();
+        q.Close();
+    }
+}
+
+}  // namespace
+
+void TLannixArticle::SaveImportedArticleEx(const TJovSaveImportedArticleRec& Info,
+                                           TJovSaveImportArticleReturnRec& Return,
+                                           TJovExecResultRec& Result) {
+    Return = {};
     int32_t id = Info.ArticleId;
+    TJovArticleImageInfoArray changed;
     const QString passKey = PassKey();
     Run(Result, [&](TFbConnection& c) {
+        changed = ChangedPictures(c, Info.Pictures);
+        if (!changed.isEmpty())
+            return;
         if (Info.IsNew) {
             TJovArticleInfoRec article;
+            article.ArticleType = Info.EditorKind;
+            article.Draft = Info.Draft != 0;
             article.ReservedText = Info.ReservedText;
             article.Title = Info.Title;
             article.Excerpt = Info.Excerpt;
             article.Content = Info.Content;
             article.PlainText = Info.PlainText;
+            article.AllowComment = Info.AllowComments;
+            article.AllowPing = Info.AllowPings;
+            if (!IsNoDateTime(Info.CreationDate)) {
+                article.EntryDate = Info.CreationDate;
+                article.EntryTime = Info.CreationDate;
+            }
             article.Collection.Id = -2;
             if (id == 0)
                 id = NextArticleId(c);
@@ -334,9 +425,26 @@ void TLannixArticle::SaveImportedArticle(const TJovSaveImportedArticleRec& Info,
                 throw Exception(kNoEntry);
         }
         StoreTags(c, id, Info.Tags);
+        if (Info.Post.BlogId != 0) {
+            TJovPostPropertyInfoRec post = Info.Post;
+            post.ArticleId = id;
+            post.Categories = Info.Categories;
+            (void)StorePostRecord(c, post);
+        }
+        if (Info.Imported != 0)
+            StorePictures(c, id, Info.Pictures);
     });
-    if (Result.Result == 0)
-        ArticleId = id;
+    if (Result.Result != 0)
+        return;
+    if (!changed.isEmpty()) {
+        Result.Result = 1;
+        Result.Error.ErrorCode = kJovImportPictureIdsChanged;
+        Result.Error.ErrorMessage =
+            QStringLiteral("The photo library keeps pictures of the article under other ids.");
+        Return.Photos = changed;
+        return;
+    }
+    Return.ArticleId = id;
 }
 
 void TLannixArticle::LoadArticle(int32_t ArticleId, TJovArticleInfoRec& Info,
@@ -468,48 +576,51 @@ void WritePostCategories(TFbConnection& c, int32_t postPropertyId, int32_t blogI
     }
 }
 
+int32_t StorePostRecord(TFbConnection& c, const TJovPostPropertyInfoRec& Info) {
+    TFbQuery q(c);
+    q.SetSQL(QStringLiteral(
+        "update or insert into JEB_VKD_POST_PROPERTY (CVKDPP_CVKDAR_ID, CVKDPP_CVKDBL_ID, "
+        "CVKDPP_POST_ID, CVKDPP_TYPE, CVKDPP_GUID, CVKDPP_WANT_PUBLISH, CVKDPP_USE_FOR_PING, "
+        "CVKDPP_POST_DATE, CVKDPP_POST_TIME, CVKDPP_PERMALINK, CVKDPP_ORDER, CVKDPP_PID, "
+        "CVKDPP_TEMPLATE_ID, CVKDPP_POST_STATUS) values (:ARTICLE, :BLOG, :POSTID, :TYPE, "
+        ":GUID, :PUBLISH, :PING, :PDATE, :PTIME, :PERMALINK, :ORD, :PID, :TEMPLATE, :STATUS) "
+        "matching (CVKDPP_CVKDAR_ID, CVKDPP_CVKDBL_ID)"));
+    q.SetParam(QStringLiteral("ARTICLE"), Info.ArticleId);
+    q.SetParam(QStringLiteral("BLOG"), Info.BlogId);
+    q.SetParam(QStringLiteral("POSTID"), Info.PostId);
+    q.SetParam(QStringLiteral("TYPE"), static_cast<int>(Info.PostType));
+    q.SetParam(QStringLiteral("GUID"), Info.Guid.isEmpty() ? NewGuid() : Info.Guid);
+    q.SetParam(QStringLiteral("PUBLISH"), YesNo(Info.PublishFlag));
+    q.SetParam(QStringLiteral("PING"), YesNo(Info.PingFlag));
+    q.SetParam(QStringLiteral("PDATE"), DateParam(Info.PostDateTime));
+    q.SetParam(QStringLiteral("PTIME"), TimeParam(Info.PostDateTime));
+    q.SetParam(QStringLiteral("PERMALINK"), Info.Permalink);
+    q.SetParam(QStringLiteral("ORD"), Info.Order);
+    q.SetParam(QStringLiteral("PID"),
+               Info.PageInfo.ParentId == 0 ? QVariant() : QVariant(Info.PageInfo.ParentId));
+    q.SetParam(QStringLiteral("TEMPLATE"), Info.PageTemplate.ServerTemplateId);
+    q.SetParam(QStringLiteral("STATUS"), static_cast<int>(Info.PostStatus));
+    q.Execute();
+    q.SetSQL(
+        QStringLiteral("select CVKDPP_ID from JEB_VKD_POST_PROPERTY where "
+                       "CVKDPP_CVKDAR_ID = :ARTICLE and CVKDPP_CVKDBL_ID = :BLOG"));
+    q.SetParam(QStringLiteral("ARTICLE"), Info.ArticleId);
+    q.SetParam(QStringLiteral("BLOG"), Info.BlogId);
+    q.Open();
+    if (q.Eof())
+        throw Exception(kNoEntry);
+    const int32_t stored = q.Field(0).toInt();
+    q.Close();
+    WritePostCategories(c, stored, Info.BlogId, Info.Categories);
+    return stored;
+}
+
 }  // namespace
 
 void TLannixBlogPost::SavePostProperty(uint8_t /*Mode*/, const TJovPostPropertyInfoRec& Info,
                                        TJovExecResultRec& Result, int32_t& Id) {
     int32_t stored = 0;
-    Run(Result, [&](TFbConnection& c) {
-        TFbQuery q(c);
-        q.SetSQL(QStringLiteral(
-            "update or insert into JEB_VKD_POST_PROPERTY (CVKDPP_CVKDAR_ID, CVKDPP_CVKDBL_ID, "
-            "CVKDPP_POST_ID, CVKDPP_TYPE, CVKDPP_GUID, CVKDPP_WANT_PUBLISH, CVKDPP_USE_FOR_PING, "
-            "CVKDPP_POST_DATE, CVKDPP_POST_TIME, CVKDPP_PERMALINK, CVKDPP_ORDER, CVKDPP_PID, "
-            "CVKDPP_TEMPLATE_ID, CVKDPP_POST_STATUS) values (:ARTICLE, :BLOG, :POSTID, :TYPE, "
-            ":GUID, :PUBLISH, :PING, :PDATE, :PTIME, :PERMALINK, :ORD, :PID, :TEMPLATE, :STATUS) "
-            "matching (CVKDPP_CVKDAR_ID, CVKDPP_CVKDBL_ID)"));
-        q.SetParam(QStringLiteral("ARTICLE"), Info.ArticleId);
-        q.SetParam(QStringLiteral("BLOG"), Info.BlogId);
-        q.SetParam(QStringLiteral("POSTID"), Info.PostId);
-        q.SetParam(QStringLiteral("TYPE"), static_cast<int>(Info.PostType));
-        q.SetParam(QStringLiteral("GUID"), Info.Guid.isEmpty() ? NewGuid() : Info.Guid);
-        q.SetParam(QStringLiteral("PUBLISH"), YesNo(Info.PublishFlag));
-        q.SetParam(QStringLiteral("PING"), YesNo(Info.PingFlag));
-        q.SetParam(QStringLiteral("PDATE"), DateParam(Info.PostDateTime));
-        q.SetParam(QStringLiteral("PTIME"), TimeParam(Info.PostDateTime));
-        q.SetParam(QStringLiteral("PERMALINK"), Info.Permalink);
-        q.SetParam(QStringLiteral("ORD"), Info.Order);
-        q.SetParam(QStringLiteral("PID"),
-                   Info.PageInfo.ParentId == 0 ? QVariant() : QVariant(Info.PageInfo.ParentId));
-        q.SetParam(QStringLiteral("TEMPLATE"), Info.PageTemplate.ServerTemplateId);
-        q.SetParam(QStringLiteral("STATUS"), static_cast<int>(Info.PostStatus));
-        q.Execute();
-        q.SetSQL(
-            QStringLiteral("select CVKDPP_ID from JEB_VKD_POST_PROPERTY where "
-                           "CVKDPP_CVKDAR_ID = :ARTICLE and CVKDPP_CVKDBL_ID = :BLOG"));
-        q.SetParam(QStringLiteral("ARTICLE"), Info.ArticleId);
-        q.SetParam(QStringLiteral("BLOG"), Info.BlogId);
-        q.Open();
-        if (q.Eof())
-            throw Exception(kNoEntry);
-        stored = q.Field(0).toInt();
-        q.Close();
-        WritePostCategories(c, stored, Info.BlogId, Info.Categories);
-    });
+    Run(Result, [&](TFbConnection& c) { stored = StorePostRecord(c, Info); });
     if (Result.Result == 0)
         Id = stored;
 }

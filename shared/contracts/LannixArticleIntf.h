@@ -5,6 +5,7 @@
 
 #include "DateTime.h"
 #include "JovArticlePictureRecords.h"
+#include "JovPostPropertyRecords.h"
 #include "LannixIntf.h"
 #include "LannixPhotoIntf.h"
 
@@ -109,6 +110,17 @@ struct TJovArticleInfoRec {
     TKibAttachmentInfoRec Attachment;
 };
 
+// A picture of an imported article: a photo of the store (0: it stays on
+// the web) and the key it was stored under (content digest or web key).
+struct TJovArticleImageInfoRec {
+    int32_t PhotoId = 0;
+    QString Key;
+    QString Source;
+    QString LocalFile;
+    uint8_t PictureKind = kJovPictureWeb;
+};
+using TJovArticleImageInfoArray = QList<TJovArticleImageInfoRec>;
+
 struct TJovSaveImportedArticleRec {
     bool IsNew = false;
     int32_t ArticleId = 0;
@@ -118,6 +130,33 @@ struct TJovSaveImportedArticleRec {
     TVeyTagInfoArray Tags;
     QByteArray Content;
     QString PlainText;
+    // What an import of a blog's post adds; the editor's own save leaves
+    // these at their defaults.
+    uint8_t Imported = 0;
+    uint8_t RecordKind = 0;
+    uint8_t AllowComments = kJovServerDefault;
+    uint8_t AllowPings = kJovServerDefault;
+    TDateTime CreationDate = NoDateTime;
+    // The blog's record of the post; BlogId 0: none is stored. Its
+    // categories travel in Categories.
+    TJovPostPropertyInfoRec Post;
+    int32_t PostDay = 0;         // the post date's whole days
+    double PostDayFraction = 0;  // and its time of day
+    TJovBlogCategoryArray Categories;
+    TJovArticleImageInfoArray Pictures;
+    uint8_t EditorKind = 0;  // stored as the article's kind
+    uint8_t Draft = 0;       // 1: the post was not published on the blog
+    uint8_t Reserved = 0;
+};
+
+// The error kind of an imported save whose pictures name photos that the
+// store keeps under other ids: nothing is stored, the answer lists those
+// pictures with their ids, and the save is made again with them.
+inline constexpr int32_t kJovImportPictureIdsChanged = 7;
+
+struct TJovSaveImportArticleReturnRec {
+    int32_t ArticleId = 0;
+    TJovArticleImageInfoArray Photos;
 };
 
 // A category of the user's own ("view category") as the store keeps it.
@@ -144,9 +183,9 @@ struct TKibArticleSearchInfoRec {
 
 // One publish record of an article: a blog it went to or is meant for.
 struct TJovArticlePostListInfoRec {
-    int32_t PostId = 0;      // the record's id (CVKDPP_ID)
-    int32_t BlogListId = 0;  // the blog
-    QString ServerPostId;    // empty while the post never reached the server
+    int32_t PostId = 0;       // the record's id (CVKDPP_ID)
+    int32_t BlogListId = 0;   // the blog
+    QString ServerPostId;     // empty while the post never reached the server
     uint8_t WantPublish = 0;  // 1: the user marked the blog for publishing
     int16_t PostStatus = -1;
     uint8_t UseForPing = 0;  // 1: the blog is pinged after publishing
@@ -190,7 +229,12 @@ struct ILannixArticle : IInterface {
     // must be uploaded; Flag as well.
     virtual void HasMediaFiles(const QList<int32_t>& ArticleIds, int32_t LastIndex,
                                TJovExecResultRec& Result, uint8_t& Flag) = 0;
-    virtual void Reserved15() {}
+    // The imported article with its blog record, categories, tags and
+    // pictures in one transaction; Return gets the stored id, or with error
+    // kind kJovImportPictureIdsChanged the pictures to save again.
+    virtual void SaveImportedArticleEx(const TJovSaveImportedArticleRec& Info,
+                                       TJovSaveImportArticleReturnRec& Return,
+                                       TJovExecResultRec& Result) = 0;
     virtual void Reserved16() {}
     virtual void Reserved17() {}
     virtual void Reserved18() {}

@@ -419,6 +419,68 @@ struct TVeyTaskPostTrackBackCompleteRec {
     uint8_t Result = 0;  // 1: the server took it
 };
 
+// One ping: the server and the blog it announces.
+struct TVeyTaskWeblogUpdatesPingRec {
+    TVeyTaskActionRec Header;
+    TVeyPingHostInfoRec Server;
+    int32_t Kind = 0;
+    int32_t Value1 = 0;
+    int32_t Value2 = 0;
+    QString BlogName;
+    QString BlogURL;
+    QString Text3;
+    QString Text4;  // stays empty
+    TVeyStringArray Texts;
+    uint8_t LastByte = 0;
+};
+
+struct TVeyTaskWeblogUpdatesPingCompleteRec {
+    TVeyTaskActionRec Header;
+    int32_t Kind = 0;
+    int32_t Value1 = 0;
+    int32_t Value2 = 0;
+    int32_t ServerID = 0;
+    QString ServerName;
+    QString ServerText2;
+    QString PingURL;
+    QString Message;
+    uint8_t Answered = 0;
+    uint8_t LastByte = 0;
+};
+
+// One blog announced to a list of ping servers (task type 16): a report per
+// server, then one with every server's result.
+struct TVeyTaskWeblogPingRec {
+    TVeyTaskActionRec Header;
+    uint8_t Byte = 0;
+    int32_t Value1 = 0;
+    int32_t Value2 = 0;
+    QString BlogName;
+    QString BlogURL;
+    QList<TVeyPingHostInfoRec> Servers;
+    uint8_t Trailing = 0;
+};
+
+struct TVeyTaskWeblogPingResultRec {
+    int32_t ServerID = 0;
+    QString ServerName;
+    QString ServerText2;
+    QString ServerURL;
+    QString Message;
+    uint8_t Result = 0;  // the server's answer flag
+    uint8_t Trailing = 0;
+};
+using TVeyTaskWeblogPingResultArray = QList<TVeyTaskWeblogPingResultRec>;
+
+struct TVeyTaskWeblogPingCompleteRec {
+    TVeyTaskActionRec Header;
+    uint8_t Byte = 0;
+    int32_t Value1 = 0;
+    int32_t Value2 = 0;
+    TVeyTaskWeblogPingResultArray Results;  // one per server, in the request's order
+    uint8_t Trailing = 0;
+};
+
 // The first alert of an account of the hosted service.
 struct TVeyTaskGetFirstAlertRec : TVeyTaskRequestRec {
     int32_t Value = 0;  // handed to the completion
@@ -466,11 +528,16 @@ using TVeyTaskCompleteEvent = std::function<void(Rec& record)>;
     X(9, TVeyTaskGetPostRec, TVeyTaskGetPostCompleteRec, GetPostComplete, GetPost)                 \
     X(10, TVeyTaskGetTrackBackPingRec, TVeyTaskGetTrackBackPingCompleteRec,                        \
       GetTrackBackPingComplete, GetTrackBackPing)                                                  \
+    X(11, TVeyTaskWeblogUpdatesPingRec, TVeyTaskWeblogUpdatesPingCompleteRec,                      \
+      WeblogUpdatesPingComplete, WeblogUpdatesPing)                                                \
     X(12, TVeyTaskPostPingBackRec, TVeyTaskPostPingBackCompleteRec, PostPingBackComplete,          \
       PostPingBack)                                                                                \
     X(13, TVeyTaskPostTrackBackRec, TVeyTaskPostTrackBackCompleteRec, PostTrackBackComplete,       \
       PostTrackBack)                                                                               \
     X(14, TVeyTaskGetCommentsRec, TVeyTaskGetCommentsCompleteRec, GetCommentComplete, GetComments) \
+    X(15, TJebCWSGetPingAutoDiscoveryRec, TJebCWSGetPingAutoDiscoveryCompleteRec,                  \
+      GetPingAutoDiscoveryComplete, GetPingAutoDiscovery)                                          \
+    X(16, TVeyTaskWeblogPingRec, TVeyTaskWeblogPingCompleteRec, WeblogPingComplete, WeblogPing)    \
     X(17, TVeyTaskGetTemplateRec, TVeyTaskGetTemplateCompleteRec, GetTemplateComplete,             \
       GetTemplate)                                                                                 \
     X(18, TVeyTaskGetUserInfoRec, TVeyTaskGetUserInfoCompleteRec, GetUserInfoComplete,             \
@@ -507,6 +574,8 @@ struct TKibBlogTaskEventRec {
     VEY_BLOG_TASK_OPERATIONS(VEY_BUNDLE_FIELD)
 #undef VEY_BUNDLE_FIELD
     TVeyTaskCompleteEvent<TVeyTaskGetTemplateProgressRec> OnGetTemplateProgress;
+    // One server of a weblog ping (task type 16) is over.
+    TVeyTaskCompleteEvent<TVeyIndividualWeblogPingCompleteRec> OnIndividualWeblogPingComplete;
     TVeyTaskProgressEvent OnProgress;
     TVeyTaskVerifyCodeEvent OnVerifyCode;
     TJovDBAuthenticateToken Session;
@@ -542,6 +611,8 @@ struct IVeyBlogTask : IInterface {
 #undef VEY_TASK_EVENT_SETTER
     virtual void SetOnGetTemplateProgress(
         TVeyTaskCompleteEvent<TVeyTaskGetTemplateProgressRec> handler) = 0;
+    virtual void SetOnIndividualWeblogPingComplete(
+        TVeyTaskCompleteEvent<TVeyIndividualWeblogPingCompleteRec> handler) = 0;
     virtual void SetOnVerifyCode(TVeyTaskVerifyCodeEvent handler) = 0;
     virtual void SetSession(const TJovDBAuthenticateToken& token) = 0;
     virtual void SetClientMode(uint8_t mode) = 0;

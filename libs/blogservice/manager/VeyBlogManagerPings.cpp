@@ -10,11 +10,6 @@
 #include "VeyFailure.h"
 #include "VeyPingThreadPool.h"
 
-#include "KibLibraryGetters.h"
-#include "VeyHTMLParserIntf.h"
-
-#include <thread>
-
 namespace {
 
 constexpr uint8_t kErrorReadTimeout = 7;
@@ -144,59 +139,49 @@ void TVeyBlogManagerQueue::PingServiceComplete(TVeyPingServiceCompleteRec& recor
     });
 }
 
-// One blog announced to a list of ping servers: a report per server, then
-// one for the request, with the request's byte and values.
+// One blog announced to a list of ping servers, in one blog task: a report
+// per server (the task applies the time-out rules), then one for the request
+// with the request's byte and values.
 void TVeyBlogManagerQueue::StartWeblogPing(const TVeyWeblogPingRec& request,
                                            const TVeyCompletionPtr& done) {
     if (Terminated())
         return;
-    QList<TVeyPingHostInfoRec> servers;
+    TVeyTaskWeblogPingRec task;
+    task.Header = request.Header;
+    task.Byte = static_cast<uint8_t>(request.Value1 & 0xFF);
+    task.Value1 = request.Value2;
+    task.Value2 = request.Value3;
+    task.BlogName = request.BlogName;
+    task.BlogURL = request.BlogURL;
+    task.Trailing = static_cast<uint8_t>(request.Value4 & 0xFF);
     for (int32_t id : request.BlogIDs) {
         // A server the rules do not know keeps its id, so its report names it.
         TVeyPingHostInfoRec server;
         server.PingHostId = id;
         blogInfo_.GetPingRule(id, server);
-        servers.append(server);
+        task.Servers.append(server);
     }
-    TVeyPingServiceItemRec blog;
-    blog.Kind = request.Value1 & 0xFF;
-    blog.BlogID = request.Value2;
-    blog.ArticleID = request.Value3;
-    blog.BlogURL = request.BlogName;  // the pool sends this one as the name
-    blog.PostURL = request.BlogURL;
-    blog.Byte = static_cast<uint8_t>(request.Value4 & 0xFF);
-    TVeyWeblogPingCompleteRec summary;
-    summary.Header = request.Header;
-    summary.Byte = static_cast<uint8_t>(blog.Kind);
-    summary.Value1 = request.Value2;
-    summary.Value2 = request.Value3;
-    summary.Trailing = blog.Byte;
-    auto pool = MakeInterfaced<TVeyPingThreadPool>();
-    pool->SetPoolName(QStringLiteral("PingThreadPool"));
-    IInterface* entry = static_cast<IVeyPingThreadPool*>(pool.get());
-    (void)reaper_->Add(IPtr<IInterface>(entry));
-    pool->SetOnWeblogPingResult(
-        [this](TVeyTaskWeblogUpdatesPingCompleteRec& result) { IndividualPingResult(result); });
-    pool->SetOnWeblogPingComplete(
-        [this, done, entry, summary](TVeyPingServiceCompleteRec& record) mutable {
-            summary.Header = record.Header;
-            summary.Header.Context = nullptr;
-            done->Fire([&] { FireHost(host_.GetOnWeblogPingComplete(), summary); });
-            record.Header.Context = nullptr;
-            ReleasePool(entry);
-        });
-    pool->Start(request.Header, servers, {blog});
+    TKibBlogTaskEventRec events = Bundle(done);
+    events.OnIndividualWeblogPingComplete = [this](TVeyIndividualWeblogPingCompleteRec& report) {
+        TVeyIndividualWeblogPingCompleteRec record = report;
+        record.Header.Context = nullptr;
+        FireHost(host_.GetOnIndividualWeblogPingComplete(), record);
+    };
+    events.OnWeblogPingComplete = [this, done](TVeyTaskWeblogPingCompleteRec& result) {
+        TVeyWeblogPingCompleteRec summary;
+        summary.Header = result.Header;
+        summary.Header.Context = nullptr;
+        summary.Byte = result.Byte;
+        summary.Value1 = result.Value1;
+        summary.Value2 = result.Value2;
+        summary.Trailing = result.Trailing;
+        done->Fire([&] { FireHost(host_.GetOnWeblogPingComplete(), summary); });
+    };
+    StartBlogTask(task, events);
 }
 
-// The pingback and trackback addresses of one page, found on a thread of
-// their own; a cancel ends the download.
-struct TVeyBlogManagerQueue::TDiscovery {
-    int32_t TaskID = 0;
-    IPtr<IVeyHTMLParser> Parser;
-    std::thread Thread;
-    std::atomic<bool> Over{false};
-};
-
+// The pingback and trackback addresses of one page, in one blog task; a
+// cancel ends its download.
 void TVeyBlogManagerQueue::StartPingDiscovery(const TJebCWSGetPingAutoDiscoveryRec& request,
                                               const TVeyCompletionPtr& done) {
     TJebCWSGetPingAutoDiscoveryCompleteRec record;
@@ -210,65 +195,23 @@ void TVeyBlogManagerQueue::StartPingDiscovery(const TJebCWSGetPingAutoDiscoveryR
             fire(record);
             return;
         }
-        auto job = std::make_shared<TDiscovery>();
-        job->TaskID = request.Header.TaskID;
-        GetHTMLParser(job->Parser);
-        if (!job->Parser)
-            throw Exception(QStringLiteral("The HTML library is not available"));
-        {
-            std::lock_guard guard(lock_);
-            // Threads that are over are joined here, never from themselves.
-            for (auto it = discoveries_.begin(); it != discoveries_.end();) {
-                if ((*it)->Over) {
-                    (*it)->Thread.join();
-                    it = discoveries_.erase(it);
-                } else {
-                    ++it;
+        TKibBlogTaskEventRec events = Bundle(done);
+        events.OnGetPingAutoDiscoveryComplete =
+            [fire](TJebCWSGetPingAutoDiscoveryCompleteRec& result) {
+                if (!result.Header.Status.Success &&
+                    result.Header.Status.ErrorCode == VeyErrorCodeAborted) {
+                    result.PingBackURL.clear();
+                    result.TrackBackURL.clear();
                 }
-            }
-            discoveries_.push_back(job);
-            const QString page = request.PageURL;
-            job->Thread = std::thread([this, job, page, record, fire]() mutable {
-                SetDebugThreadName(QStringLiteral("PingAutoDiscovery"));
-                try {
-                    VeyTaskOps::DiscoverPingURLs(*job->Parser, page, record.Header.Status,
-                                                 record.PingBackURL, record.TrackBackURL);
-                } catch (...) {
-                    record.Header.Status = FailureOfCurrent();
-                }
-                if (IsCancelled(job->TaskID)) {
-                    MarkTaskActionAborted(record.Header);
-                    record.PingBackURL.clear();
-                    record.TrackBackURL.clear();
-                }
-                record.Header.Action = VeyActionFinished;
-                fire(record);
-                job->Over = true;
-            });
-        }
+                result.Header.Action = VeyActionFinished;
+                result.Header.Context = nullptr;
+                fire(result);
+            };
+        StartBlogTask(request, events);
     } catch (...) {
         record.Header.Status = FailureOfCurrent();
         fire(record);
     }
-}
-
-void TVeyBlogManagerQueue::CancelDiscoveries(int32_t taskID, bool all) {
-    std::lock_guard guard(lock_);
-    for (const std::shared_ptr<TDiscovery>& job : discoveries_)
-        if ((all || job->TaskID == taskID) && !job->Over)
-            (void)job->Parser->Cancel();
-}
-
-void TVeyBlogManagerQueue::EndDiscoveries() {
-    CancelDiscoveries(0, true);
-    std::vector<std::shared_ptr<TDiscovery>> jobs;
-    {
-        std::lock_guard guard(lock_);
-        jobs.swap(discoveries_);
-    }
-    for (const std::shared_ptr<TDiscovery>& job : jobs)
-        if (job->Thread.joinable())
-            job->Thread.join();
 }
 
 TVeyRequestCompletion::TReport TVeyBlogManagerQueue::PingReportOf(TVeyBlogTaskInQueue& record,

@@ -134,7 +134,6 @@ TVeyBlogManagerQueue::~TVeyBlogManagerQueue() {
     }
     tasks.clear();
     EndImports();
-    EndDiscoveries();
     // Deletions still waiting for their turn end aborted.
     for (;;) {
         TVeyNetDeletePostRec waiting;
@@ -252,7 +251,6 @@ bool TVeyBlogManagerQueue::CancelTask(int32_t taskID, bool all) {
         if (all)
             blogInfo_.StopGoogleLogin();
         CancelImports(taskID, all);
-        CancelDiscoveries(taskID, all);
         // Every removed record ends aborted, also those the all flag takes
         // along; none of them holds a slot.
         for (std::unique_ptr<TObject>& item : mainQueue_.ExtractIf([taskID, all](TObject* object) {
@@ -1182,3 +1180,7 @@ template void TVeyBlogManagerQueue::StartBlogTask<TVeyTaskEditPostInfoRec>(
     const TVeyTaskEditPostInfoRec&, const TKibBlogTaskEventRec&);
 template void TVeyBlogManagerQueue::StartBlogTask<TVeyTaskUploadMediaInfoRec>(
     const TVeyTaskUploadMediaInfoRec&, const TKibBlogTaskEventRec&);
+template void TVeyBlogManagerQueue::StartBlogTask<TVeyTaskWeblogPingRec>(
+    const TVeyTaskWeblogPingRec&, const TKibBlogTaskEventRec&);
+template void TVeyBlogManagerQueue::StartBlogTask<TJebCWSGetPingAutoDiscoveryRec>(
+    const TJebCWSGetPingAutoDiscoveryRec&, const TKibBlogTaskEventRec&);

@@ -191,12 +191,8 @@ private:
     // One server's report, with the time-out rules.
     void IndividualPingResult(const TVeyTaskWeblogUpdatesPingCompleteRec& result);
     void StartWeblogPing(const TVeyWeblogPingRec& request, const TVeyCompletionPtr& done);
-    struct TDiscovery;
     void StartPingDiscovery(const TJebCWSGetPingAutoDiscoveryRec& request,
                             const TVeyCompletionPtr& done);
-    void CancelDiscoveries(int32_t taskID, bool all);
-    // Cancels the running discoveries and waits for their threads.
-    void EndDiscoveries();
     // The report of a ping record that ends without its pool; empty for
     // other kinds.
     [[nodiscard]] TVeyRequestCompletion::TReport PingReportOf(TVeyBlogTaskInQueue& record,
@@ -264,6 +260,5 @@ private:
     QSet<int32_t> cancelled_;
     TJovDBAuthenticateToken session_;
     std::function<QString()> tempFolder_;
-    std::shared_ptr<TPublishState> publish_;                // lock_
-    std::vector<std::shared_ptr<TDiscovery>> discoveries_;  // lock_
+    std::shared_ptr<TPublishState> publish_;  // lock_
 };

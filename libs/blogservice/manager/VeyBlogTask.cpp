@@ -63,12 +63,19 @@ TOperationInfo OperationInfo(int32_t taskType) {
             return {"GetPost", 8};
         case 10:
             return {"GetTrackBackPing", 17};
+        case 11:
+            return {"WeblogUpdatesPing", 21};
         case 12:
             return {"PingBackPing", 18};
+
         case 13:
             return {"TrackBackPing", 19};
         case 14:
             return {"GetComments", 22};
+        case 15:
+            return {"GetPingAutoDiscovery", 23};
+        case 16:
+            return {"WeblogPing", 24};
         case 18:
             return {"GetUserInfo", 26};
         case 19:
@@ -135,6 +142,13 @@ TVeyBlogTask::~TVeyBlogTask() {
     try {
         if (mapper_)
             (void)mapper_->Cancel();
+        std::function<void()> cancel;
+        {
+            std::lock_guard guard(lock_);
+            cancel.swap(extraCancel_);
+        }
+        if (cancel)
+            cancel();
     } catch (...) {
         qCDebug(lcOskelle, "Cancelling a finished task's mapper: %s",
                 qPrintable(CurrentExceptionText()));
@@ -153,6 +167,7 @@ TVeyBlogTask::~TVeyBlogTask() {
             std::lock_guard guard(task->lock_);                                                    \
             task->events_.On##Event = events.On##Event;                                            \
             task->events_.OnGetTemplateProgress = events.OnGetTemplateProgress;                    \
+            task->events_.OnIndividualWeblogPingComplete = events.OnIndividualWeblogPingComplete;  \
         }                                                                                          \
         task->Set##Setter(request);                                                                \
         if (resume)                                                                                \
@@ -214,6 +229,12 @@ void TVeyBlogTask::SetOnGetTemplateProgress(
     events_.OnGetTemplateProgress = std::move(handler);
 }
 
+void TVeyBlogTask::SetOnIndividualWeblogPingComplete(
+    TVeyTaskCompleteEvent<TVeyIndividualWeblogPingCompleteRec> handler) {
+    std::lock_guard guard(lock_);
+    events_.OnIndividualWeblogPingComplete = std::move(handler);
+}
+
 void TVeyBlogTask::SetOnVerifyCode(TVeyTaskVerifyCodeEvent handler) {
     {
         std::lock_guard guard(lock_);
@@ -238,6 +259,17 @@ void TVeyBlogTask::SetClientMode(uint8_t mode) {
 TVeyTaskContext TVeyBlogTask::Context() {
     TVeyTaskContext context{host_, [this] { return Terminated() || aborted_.load(); }};
     context.TemplateProgress = [this](int32_t value) { ReportTemplateProgress(value); };
+    context.OnAbort = [this](std::function<void()> cancel) {
+        {
+            std::lock_guard guard(lock_);
+            if (!aborted_.load()) {
+                extraCancel_ = std::move(cancel);
+                return;
+            }
+        }
+        if (cancel)
+            cancel();
+    };
     context.RelayMapperProgress = [this](bool relay) {
         if (relay)
             mapper_->SetOnProgress([this](int32_t& value) { RelayProgress(value); });
@@ -326,6 +358,8 @@ void TVeyBlogTask::Prepare(int32_t taskType, const Req& request,
         header_.Source = info.RequestKind;
         if constexpr (requires { request.Blog; })
             header_.InfoText = QStringLiteral("%1 %2 : ").arg(name_, request.Blog.Text1);
+        else if constexpr (std::is_same_v<Req, TVeyTaskWeblogPingRec>)
+            header_.InfoText = request.Header.InfoText;
         else
             header_.InfoText = QStringLiteral("%1 %2 : ").arg(name_, VeyTaskOps::Subject(request));
         header_.Context = nullptr;
@@ -405,6 +439,31 @@ void TVeyBlogTask::SetGetTemplate(const TVeyTaskGetTemplateRec& request) {
         });
 }
 
+void TVeyBlogTask::SetWeblogPing(const TVeyTaskWeblogPingRec& request) {
+    Prepare<TVeyTaskWeblogPingRec, TVeyTaskWeblogPingCompleteRec>(
+        16, request, &TKibBlogTaskEventRec::OnWeblogPingComplete,
+        [this](IVeyBlogApiMapper& mapper, const TVeyTaskWeblogPingRec& task,
+               TVeyTaskWeblogPingCompleteRec& record) {
+            // The servers' results leave the task's own status alone.
+            const TVeyExecutionStatusRec own = record.Header.Status;
+            VeyTaskOps::WeblogPing(
+                Context(), mapper, task, record,
+                [this](TVeyIndividualWeblogPingCompleteRec& report) {
+                    TVeyTaskCompleteEvent<TVeyIndividualWeblogPingCompleteRec> handler;
+                    {
+                        std::lock_guard guard(lock_);
+                        handler = events_.OnIndividualWeblogPingComplete;
+                        const TVeyExecutionStatusRec status = report.Header.Status;
+                        report.Header = header_;
+                        report.Header.Status = status;
+                    }
+                    if (handler)
+                        handler(report);
+                });
+            record.Header.Status = own;
+        });
+}
+
 void TVeyBlogTask::SetGetUserInfo(const TVeyTaskGetUserInfoRec& request) {
     Prepare<TVeyTaskGetUserInfoRec, TVeyTaskGetUserInfoCompleteRec>(
         18, request, &TKibBlogTaskEventRec::OnGetUserInfoComplete,
@@ -441,12 +500,17 @@ VEY_TASK_STEPS(6, GetBlogCategories, TVeyTaskGetBlogCategoriesRec,
 VEY_TASK_STEPS(9, GetPost, TVeyTaskGetPostRec, TVeyTaskGetPostCompleteRec, GetPostComplete, GetPost)
 VEY_TASK_STEPS(10, GetTrackBackPing, TVeyTaskGetTrackBackPingRec,
                TVeyTaskGetTrackBackPingCompleteRec, GetTrackBackPingComplete, GetTrackBackPing)
+VEY_TASK_STEPS(11, WeblogUpdatesPing, TVeyTaskWeblogUpdatesPingRec,
+               TVeyTaskWeblogUpdatesPingCompleteRec, WeblogUpdatesPingComplete, WeblogUpdatesPing)
 VEY_TASK_STEPS(12, PostPingBack, TVeyTaskPostPingBackRec, TVeyTaskPostPingBackCompleteRec,
                PostPingBackComplete, PostPingBack)
 VEY_TASK_STEPS(13, PostTrackBack, TVeyTaskPostTrackBackRec, TVeyTaskPostTrackBackCompleteRec,
                PostTrackBackComplete, PostTrackBack)
 VEY_TASK_STEPS(14, GetComments, TVeyTaskGetCommentsRec, TVeyTaskGetCommentsCompleteRec,
                GetCommentComplete, GetComments)
+VEY_TASK_STEPS(15, GetPingAutoDiscovery, TJebCWSGetPingAutoDiscoveryRec,
+               TJebCWSGetPingAutoDiscoveryCompleteRec, GetPingAutoDiscoveryComplete,
+               GetPingAutoDiscovery)
 VEY_TASK_STEPS(19, GetAlertCount, TVeyTaskGetAlertCountRec, TVeyTaskGetAlertCountCompleteRec,
                GetAlertCountComplete, GetAlertCount)
 VEY_TASK_STEPS(21, AddBlogListCategoryInfo, TKibTaskAddBlogListCategoryInfoRec,
@@ -555,6 +619,13 @@ bool TVeyBlogTask::Abort() {
         aborted_ = true;
         SignalVerifyWait();
         (void)mapper_->Cancel();
+        std::function<void()> cancel;
+        {
+            std::lock_guard guard(lock_);
+            cancel.swap(extraCancel_);
+        }
+        if (cancel)
+            cancel();
         if (OnOwnThread()) {
             {
                 std::lock_guard guard(lock_);

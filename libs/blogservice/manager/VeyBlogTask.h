@@ -70,6 +70,8 @@ public:
 #undef VEY_TASK_EVENT_SETTER
     void SetOnGetTemplateProgress(
         TVeyTaskCompleteEvent<TVeyTaskGetTemplateProgressRec> handler) override;
+    void SetOnIndividualWeblogPingComplete(
+        TVeyTaskCompleteEvent<TVeyIndividualWeblogPingCompleteRec> handler) override;
     void SetOnVerifyCode(TVeyTaskVerifyCodeEvent handler) override;
     void SetSession(const TJovDBAuthenticateToken& token) override;
     void SetClientMode(uint8_t mode) override;
@@ -138,6 +140,7 @@ private:
     QString name_;
     uint8_t pageFlag_ = 0;
     TVeyHostRec host_;
+    std::function<void()> extraCancel_;  // guarded by lock_
     TVeyTaskProgressRec progress_;
     TVeyTaskGetTemplateProgressRec templateProgress_;
 

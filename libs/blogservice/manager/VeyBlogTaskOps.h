@@ -21,6 +21,9 @@ struct TVeyTaskContext {
     std::function<void(int32_t)> TemplateProgress = [](int32_t) {};
     // Whether the mapper's progress reaches the task's progress events.
     std::function<void(bool)> RelayMapperProgress = [](bool) {};
+    // What else a stop of the task must end (a call outside the mapper); run
+    // at once when the task is stopped already.
+    std::function<void(std::function<void()>)> OnAbort = [](const std::function<void()>&) {};
 };
 
 // The values of the template retrieval that depend on the services and on
@@ -145,6 +148,46 @@ void PostTrackBack(const TVeyTaskContext& task, IVeyBlogApiMapper& mapper,
 }
 [[nodiscard]] inline QString Subject(const TVeyTaskPostTrackBackRec& request) {
     return request.TrackBackURL;
+}
+// Ping servers: task types 11 and 16 and the weblog ping pool.
+// The address a ping goes to: the default port of the scheme is left out.
+[[nodiscard]] QString PingServerURL(const TVeyPingHostInfoRec& server);
+struct TVeyServerPingAnswer {
+    TVeyExecutionStatusRec Status;
+    QString Message;
+    uint8_t Answered = 0;
+};
+// One weblogUpdates ping of one server, the server's host record given to
+// the mapper first; a server without address fails without a request.
+[[nodiscard]] TVeyServerPingAnswer PingServer(IVeyBlogApiMapper& mapper,
+                                              const TVeyPingHostInfoRec& server,
+                                              const TVeyUIWeblogUpdatesPingInfoRec& info,
+                                              int32_t pingType);
+// The ping a server's choice bytes ask for: weblogUpdates.ping (1) or
+// extendedPing (2), with the basic or the full information.
+void ChoosePing(const TVeyPingHostInfoRec& server, int32_t& pingType, bool& full);
+void WeblogUpdatesPing(const TVeyTaskContext& task, IVeyBlogApiMapper& mapper,
+                       const TVeyTaskWeblogUpdatesPingRec& request,
+                       TVeyTaskWeblogUpdatesPingCompleteRec& record);
+// Every server in order, each reported through onServer as it ends; a read
+// time-out counts as success, a connection time-out keeps no message. A
+// stop reports the server at hand aborted and pings no more.
+void WeblogPing(const TVeyTaskContext& task, IVeyBlogApiMapper& mapper,
+                const TVeyTaskWeblogPingRec& request, TVeyTaskWeblogPingCompleteRec& record,
+                const std::function<void(TVeyIndividualWeblogPingCompleteRec&)>& onServer);
+// The ping addresses of one page; addresses over 500 characters are dropped.
+void GetPingAutoDiscovery(const TVeyTaskContext& task, IVeyBlogApiMapper& mapper,
+                          const TJebCWSGetPingAutoDiscoveryRec& request,
+                          TJebCWSGetPingAutoDiscoveryCompleteRec& record);
+[[nodiscard]] inline QString Subject(const TVeyTaskWeblogUpdatesPingRec& request) {
+    return request.Server.PingHostName + request.Server.PingPath;
+}
+[[nodiscard]] inline QString Subject(const TJebCWSGetPingAutoDiscoveryRec& request) {
+    return request.PageURL;
+}
+// A weblog ping keeps the description its request gives.
+[[nodiscard]] inline QString Subject(const TVeyTaskWeblogPingRec& request) {
+    return request.Header.InfoText;
 }
 void GetTrackBackPing(const TVeyTaskContext& task, IVeyBlogApiMapper& mapper,
                       const TVeyTaskGetTrackBackPingRec& request,

@@ -12,6 +12,8 @@
 #include "VeyBlogTaskIntf.h"
 #include "VeySystemInfo.h"
 
+#include <cmath>
+
 TVeyDBTaskInfo::TVeyDBTaskInfo(IPtr<ILannix> root) : bound_(true), root_(std::move(root)) {}
 
 TVeyDBTaskInfo::TVeyDBTaskInfo() = default;
@@ -404,25 +406,65 @@ bool TVeyDBTaskInfo::FindImportedPost(int32_t blogID, const QString& postKey,
     return true;
 }
 
-int32_t TVeyDBTaskInfo::SaveImportedArticle(const TJovSaveImportedArticleRec& article,
-                                            QString& error) {
-    IPtr<ILannix> root;
-    GetRoot(root);
-    IPtr<ILannixArticle> articles;
-    if (root)
-        root->GetArticle(articles.put());
-    if (!articles) {
-        error = QStringLiteral("No store is open.");
-        return -1;
+void TVeyDBTaskInfo::SaveImportedArticle(const TVeyArticleInfoRec& article,
+                                         TJovPostPropertyInfoRec& post, const QByteArray& stream,
+                                         const QString& text,
+                                         const TJovArticleImageInfoArray& pictures, uint8_t draft,
+                                         uint8_t editorKind, uint8_t reserved,
+                                         TJovSaveImportArticleReturnRec& answer,
+                                         TVeyExecutionStatusRec& status) {
+    answer = {};
+    status = {true, 0, {}, {}};
+    TJovSaveImportedArticleRec record;
+    record.Imported = 1;
+    record.RecordKind = article.RecordKind;
+    record.IsNew = article.ArticleID == 0;
+    record.ArticleId = article.ArticleID;
+    record.ReservedText = article.Text2;
+    record.Title = article.Title;
+    record.Excerpt = article.Excerpt;
+    record.AllowComments = article.AllowComments;
+    record.AllowPings = article.AllowPings;
+    record.CreationDate = article.CreationDate;
+    record.Categories = std::move(post.Categories);
+    post.Categories.clear();
+    record.Post = post;
+    if (!IsNoDateTime(post.PostDateTime)) {
+        const double day = std::floor(post.PostDateTime);
+        record.PostDay = static_cast<int32_t>(day);
+        record.PostDayFraction = post.PostDateTime - day;
+    }
+    record.PlainText = text;
+    record.Content = stream;
+    record.Pictures = pictures;
+    record.EditorKind =
+        editorKind == 0 || editorKind == 1 || editorKind == 50 ? editorKind : uint8_t{51};
+    record.Draft = draft;
+    record.Reserved = reserved;
+    for (const QString& tag : article.TagNames) {
+        TVeyTagInfoRec entry;
+        entry.Name = tag;
+        record.Tags.append(entry);
     }
     TJovExecResultRec result;
-    int32_t id = 0;
-    articles->SaveImportedArticle(article, id, result);
-    if (result.Result != 0) {
-        error = result.Error.ErrorMessage;
-        return -1;
+    try {
+        IPtr<ILannix> root;
+        GetRoot(root);
+        IPtr<ILannixArticle> articles;
+        if (root)
+            root->GetArticle(articles.put());
+        if (!articles)
+            throw Exception(QStringLiteral("No store is open."));
+        articles->SaveImportedArticleEx(record, answer, result);
+    } catch (const std::exception& e) {
+        answer.Photos.clear();
+        status = {false, kErrorStore, ExceptionClassName(e), ExceptionMessage(e)};
+        return;
     }
-    return id;
+    if (result.Error.ErrorCode != kJovImportPictureIdsChanged)
+        answer.Photos.clear();
+    if (result.Result != 0)
+        status = {false, kErrorStore, {}, result.Error.ErrorMessage};
 }
 
 bool TVeyDBTaskInfo::GetBlogInfo(int32_t blogID, TVeyBlogInfoRec& blog) {

@@ -29,6 +29,7 @@ struct TVeyCommentDownloadInfoRec {
 using TVeyCommentDownloadInfoArray = QList<TVeyCommentDownloadInfoRec>;
 
 struct TVeyTaskGetCommentsCompleteRec;
+struct TVeyArticleInfoRec;
 class TVeySystemInfo;
 
 // The blog library's way into the local store. Any thread: the root is
@@ -75,9 +76,18 @@ struct IVeyDBTaskInfo : IInterface {
     // The blog of the store's id with its account, as a task needs it; false
     // when the store has no such blog.
     virtual bool GetBlogInfo(int32_t blogID, TVeyBlogInfoRec& blog) = 0;
-    // The saved article's id; -1 when the store fails (the reason in error).
-    virtual int32_t SaveImportedArticle(const TJovSaveImportedArticleRec& article,
-                                        QString& error) = 0;
+    // An imported post as an article, with the blog's record of it (its
+    // categories move into the save), the article's tags and its pictures,
+    // in one store transaction. The editor kind keeps 0, 1 and 50 and makes
+    // any other 51. Status fails with 114 and the store's text; the answer's
+    // photo list is filled only when the store keeps pictures under other
+    // ids (kJovImportPictureIdsChanged), which the caller saves again with.
+    virtual void SaveImportedArticle(const TVeyArticleInfoRec& article,
+                                     TJovPostPropertyInfoRec& post, const QByteArray& stream,
+                                     const QString& text, const TJovArticleImageInfoArray& pictures,
+                                     uint8_t draft, uint8_t editorKind, uint8_t reserved,
+                                     TJovSaveImportArticleReturnRec& answer,
+                                     TVeyExecutionStatusRec& status) = 0;
     // One comment of a blog's synchronisation (the kind byte is the
     // request's and stored nowhere); false with the status when the store
     // fails, else result is one of the kComment... results.
@@ -153,7 +163,12 @@ public:
     void GetPublishOptions(TVeyPublishOptionsRec& options) override;
     bool FindImportedPost(int32_t blogID, const QString& postKey,
                           TVeyImportPostInfoRec& info) override;
-    int32_t SaveImportedArticle(const TJovSaveImportedArticleRec& article, QString& error) override;
+    void SaveImportedArticle(const TVeyArticleInfoRec& article, TJovPostPropertyInfoRec& post,
+                             const QByteArray& stream, const QString& text,
+                             const TJovArticleImageInfoArray& pictures, uint8_t draft,
+                             uint8_t editorKind, uint8_t reserved,
+                             TJovSaveImportArticleReturnRec& answer,
+                             TVeyExecutionStatusRec& status) override;
     bool GetBlogInfo(int32_t blogID, TVeyBlogInfoRec& blog) override;
     bool SaveBlogPostComment(uint8_t kind, int32_t blogID, const TKibCommentInfoRec& comment,
                              uint8_t& result, int32_t& commentID,

@@ -3,12 +3,12 @@
 #include "Exception.h"
 #include "OskelleLog.h"
 #include "VeyBlogApiMapper.h"
+#include "VeyBlogTaskOps.h"
 
 #include <algorithm>
 
 namespace {
 
-constexpr int32_t kHostKindPing = 10;
 constexpr uint8_t kSourceWeblogPing = 21;
 
 // The ping-result events of every pool fire one at a time.
@@ -44,49 +44,31 @@ protected:
         result_.LastByte = work_.LastByte;
         result_.PingURL = work_.Server.PingHostName.trimmed().isEmpty()
                               ? QString()
-                              : TVeyPingThreadPool::PingURL(work_.Server);
+                              : VeyTaskOps::PingServerURL(work_.Server);
         result_.Header.RequestID = static_cast<int32_t>(ThreadID());
         result_.Header.Action = VeyActionAccepted;
         result_.Header.Source = kSourceWeblogPing;
         result_.Header.InfoText = QStringLiteral("WeblogUpdatesPing %1 : ").arg(result_.PingURL);
         result_.Header.Context = nullptr;
         result_.Header.Status = {true, 0, {}, {}};
-        TVeyHostRec host;
-        host.HostName = work_.Server.PingHostName;
-        host.HostKind = kHostKindPing;
-        TVeyEndPointRec& endPoint = host.EndPoints[VeyEndPointKind::Ping - 1];
-        endPoint.Kind = VeyEndPointKind::Ping;
-        endPoint.Path = work_.Server.PingPath;
-        endPoint.Port = work_.Server.PingPort;
-        endPoint.SSL = work_.Server.PingSSL != 0;
-        mapper_->SetHost(host);
     }
 
     void RunTask() override {
         IPtr<TVeyBlogApiMapper> mapper;
         TVeyUIWeblogUpdatesPingInfoRec request;
+        TVeyPingHostInfoRec server;
         {
             std::lock_guard guard(lock_);
             mapper = mapper_;
             request = request_;
-            // No address known for the server: nothing is sent, and the
-            // server's report says why.
-            if (result_.PingURL.isEmpty()) {
-                result_.Header.Status = {
-                    false, 0, QStringLiteral("EVeyPingServerUnknown"),
-                    QStringLiteral("The ping server %1 has no address; nothing was sent to it")
-                        .arg(work_.Server.Name.isEmpty() ? QString::number(work_.Server.PingHostId)
-                                                         : work_.Server.Name)};
-                return;
-            }
+            server = work_.Server;
         }
-        TVeyUIWeblogUpdatesPingResultRec answer;
-        mapper->WeblogUpdatesPing(request, answer, 1);
+        // Always the basic weblogUpdates.ping, whatever the server's choice.
+        const VeyTaskOps::TVeyServerPingAnswer answer =
+            VeyTaskOps::PingServer(*mapper, server, request, 1);
         result_.Header.Status = answer.Status;
-        if (answer.Status.Success) {
-            result_.Message = answer.Message;
-            result_.Answered = answer.Accepted ? 1 : 0;
-        }
+        result_.Message = answer.Message;
+        result_.Answered = answer.Answered;
     }
 
     void HandleError(const std::exception& error) override {
@@ -205,15 +187,6 @@ void TVeyPingThreadPool::SetOnWeblogPingComplete(TVeyWeblogPingCompleteEvent han
 void TVeyPingThreadPool::SetHostKind(uint8_t kind) {
     std::lock_guard guard(lock_);
     hostKind_ = kind;
-}
-
-QString TVeyPingThreadPool::PingURL(const TVeyPingHostInfoRec& server) {
-    const bool ssl = server.PingSSL != 0;
-    QString url =
-        (ssl ? QStringLiteral("https://") : QStringLiteral("http://")) + server.PingHostName;
-    if (!((ssl && server.PingPort == 443) || (!ssl && server.PingPort == 80)))
-        url += QLatin1Char(':') + QString::number(server.PingPort);
-    return url + server.PingPath;
 }
 
 void TVeyPingThreadPool::Start(const TVeyTaskActionRec& header,
@@ -361,7 +334,7 @@ bool TVeyPingThreadPool::StopAndComplete() {
             entry.BlogByte = static_cast<uint8_t>(item.Kind);
             entry.BlogValue1 = item.Value1;
             entry.BlogValue2 = item.Value2;
-            entry.PingURL = PingURL(item.Server);
+            entry.PingURL = VeyTaskOps::PingServerURL(item.Server);
             entry.Message = entry.Header.Status.ErrorClass + QStringLiteral(": ");
             entry.BlogLastByte = item.LastByte;
             completion_.Results.append(entry);

@@ -5,38 +5,10 @@
 
 #include "JebIntfThreadPool.h"
 #include "VeyBlogManagerRecords.h"
+#include "VeyBlogTaskIntf.h"
 
 #include <functional>
 #include <mutex>
-
-// One ping: the server and the blog it announces.
-struct TVeyTaskWeblogUpdatesPingRec {
-    TVeyTaskActionRec Header;
-    TVeyPingHostInfoRec Server;
-    int32_t Kind = 0;
-    int32_t Value1 = 0;
-    int32_t Value2 = 0;
-    QString BlogName;
-    QString BlogURL;
-    QString Text3;
-    QString Text4;  // stays empty
-    TVeyStringArray Texts;
-    uint8_t LastByte = 0;
-};
-
-struct TVeyTaskWeblogUpdatesPingCompleteRec {
-    TVeyTaskActionRec Header;
-    int32_t Kind = 0;
-    int32_t Value1 = 0;
-    int32_t Value2 = 0;
-    int32_t ServerID = 0;
-    QString ServerName;
-    QString ServerText2;
-    QString PingURL;
-    QString Message;
-    uint8_t Answered = 0;
-    uint8_t LastByte = 0;
-};
 
 using TVeyWeblogPingResultEvent = std::function<void(TVeyTaskWeblogUpdatesPingCompleteRec&)>;
 using TVeyWeblogPingCompleteEvent = std::function<void(TVeyPingServiceCompleteRec&)>;
@@ -85,9 +57,6 @@ public:
                const TVeyPingServiceArray& blogs) override;
     bool Cancel(int32_t taskID, bool force) override;
     bool CancelByThreadTaskId(int32_t id) override;
-
-    // The address a ping goes to: the default port of the scheme is left out.
-    [[nodiscard]] static QString PingURL(const TVeyPingHostInfoRec& server);
 
     // Worker side: one ping is over.
     void PingDone(int32_t item, TVeyTaskWeblogUpdatesPingCompleteRec& result);

@@ -25,6 +25,9 @@ constexpr uint8_t kActionParse = 3;
 constexpr uint8_t kSourceImport = 14;
 constexpr int32_t kHostKindComplete = 115;
 constexpr uint8_t kParsePictures = 2;
+constexpr uint8_t kEditorKindImported = 51;
+constexpr uint8_t kErrorStore = 114;
+constexpr int kPictureIdRounds = 3;
 // Its posts may be imported without a body of their own.
 constexpr int32_t kHostOwnFullText = 8001;
 
@@ -75,6 +78,7 @@ protected:
         result_.Header.Status = {true, 0, {}, {}};
         ran_ = false;
         cutShort_ = false;
+        images_.clear();
     }
 
     void RunTask() override {
@@ -283,13 +287,17 @@ private:
             }
             TVeyImageReplaceListArray replace;
             QStringList missing;
+            images_.clear();
             for (const TVeyBlogDownloadPhotoInfoRec& picture : job.Pictures) {
                 if (picture.LocalFile.isEmpty() || !QFileInfo::exists(picture.LocalFile))
                     missing.append(picture.Error.isEmpty()
                                        ? picture.SourceURL
                                        : picture.SourceURL + QStringLiteral(": ") + picture.Error);
-                else
+                else {
                     replace.append({picture.SourceURL, picture.LocalFile, picture.PictureID});
+                    images_.append({picture.PictureID, picture.ContentKey, picture.SourceURL,
+                                    picture.LocalFile, kJovPictureLocalFile});
+                }
             }
             if (!job.AllSucceeded || !missing.isEmpty()) {
                 Fail(kImportPostParseFailed,
@@ -342,33 +350,51 @@ private:
         const QString html = post.MoreText.isEmpty()
                                  ? post.Content
                                  : post.Content + QStringLiteral("\n") + post.MoreText;
-        TJovSaveImportedArticleRec article;
-        article.IsNew = articleID == 0;
-        article.ArticleId = articleID;
+        TVeyArticleInfoRec article;
+        article.ArticleID = articleID;
         article.Title = post.Title;
-        article.Content = html.toUtf8();
-        article.PlainText = PlainText(html);
-        QString error;
-        const int32_t id = db.SaveImportedArticle(article, error);
-        if (id < 0) {
-            Fail(kImportPostSaveFailed, error);
-            return;
-        }
+        article.Excerpt = post.Excerpt;
+        article.TagNames = post.Keywords;
+        article.CreationDate = post.PostDate;
+        article.PublishDate = post.PostDate;
         TJovPostPropertyInfoRec property;
-        property.ArticleId = id;
         property.BlogId = blog.BlogID;
         property.PostId = post.PostKey;
         property.Permalink = post.Link;
         property.PostDateTime = post.PostDate;
         property.PostStatus = 0;
+        TJovBlogCategoryArray categories;
         for (const TVeyCategoryRec& category : post.Categories)
-            property.Categories.append({category.ID, category.Name});
-        if (db.SavePostProperty(property) < 0) {
-            Fail(kImportPostSaveFailed, QStringLiteral("The post of the imported article could "
-                                                       "not be stored."));
+            categories.append({category.ID, category.Name});
+        TJovArticleImageInfoArray pictures = images_;
+        TJovSaveImportArticleReturnRec answer;
+        TVeyExecutionStatusRec status;
+        // The store may keep a fetched picture under another id by then:
+        // the save is made again with the ids it names, a few times at most.
+        for (int round = 0; round < kPictureIdRounds; ++round) {
+            property.Categories = categories;
+            db.SaveImportedArticle(article, property, html.toUtf8(), PlainText(html), pictures, 0,
+                                   kEditorKindImported, 0, answer, status);
+            if (answer.Photos.isEmpty())
+                break;
+            for (const TJovArticleImageInfoRec& moved : answer.Photos)
+                for (TJovArticleImageInfoRec& picture : pictures)
+                    if (picture.Source == moved.Source && picture.LocalFile == moved.LocalFile)
+                        picture.PhotoId = moved.PhotoId;
+        }
+        if (!status.Success || answer.ArticleId <= 0) {
+            result_.Code = kImportPostSaveFailed;
+            result_.Header.Status = status.Success
+                                        ? TVeyExecutionStatusRec{false,
+                                                                 kErrorStore,
+                                                                 {},
+                                                                 QStringLiteral("The imported "
+                                                                                "article was not "
+                                                                                "stored.")}
+                                        : status;
             return;
         }
-        result_.ArticleID = id;
+        result_.ArticleID = answer.ArticleId;
     }
 
     std::mutex lock_;
@@ -388,6 +414,7 @@ private:
     bool ran_ = false;
     bool cutShort_ = false;
     TVeyPostProcessPool::TPostResult result_;
+    TJovArticleImageInfoArray images_;  // the post's fetched pictures
 };
 
 }  // namespace

@@ -7,10 +7,12 @@
 
 #include <QBuffer>
 #include <QFile>
+#include <QHash>
 
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <functional>
 #include <mutex>
 #include <optional>
 
@@ -132,6 +134,30 @@ public:
     }
     TVeyUIGetFirstAlertResultRec firstAlert;
     void GetFirstAlert(TVeyUIGetFirstAlertResultRec& result) override { result = firstAlert; }
+    // Weblog pings: the answer of each server by host name (Ok when not
+    // named), and what each call carried.
+    struct TWeblogCall {
+        TVeyHostRec host;
+        TVeyUIWeblogUpdatesPingInfoRec info;
+        int pingType = 0;
+    };
+    QHash<QString, TVeyExecutionStatusRec> pingServers;
+    QList<TWeblogCall> weblogCalls;
+    std::function<void()> onWeblogPing;
+    TVeyHostRec host;
+    void SetHost(TVeyHostRec value) override {
+        host = value;
+        TVeyBlogApiMapper::SetHost(std::move(value));
+    }
+    void WeblogUpdatesPing(TVeyUIWeblogUpdatesPingInfoRec request,
+                           TVeyUIWeblogUpdatesPingResultRec& result, uint8_t pingType) override {
+        weblogCalls.append({host, request, pingType});
+        result.Status = pingServers.value(host.HostName, Ok());
+        result.Accepted = result.Status.Success;
+        result.Message = result.Status.Success ? QStringLiteral("Thanks") : QString();
+        if (onWeblogPing)
+            onWeblogPing();
+    }
     void NewComment(TVeyUINewCommentInfoRec request, uint8_t, TVeyUINewCommentResultRec& result,
                     int32_t) override {
         newComment = request.Comment;
@@ -578,6 +604,213 @@ TEST(BlogTaskReadsTest, CategoriesPingsAndTheFirstAlertAsTasks) {
     first = RunTask(alert, &TKibBlogTaskEventRec::OnGetFirstAlertComplete);
     EXPECT_FALSE(first.Header.Status.Success);
     EXPECT_TRUE(first.Message.isEmpty()) << "a failed read copies nothing";
+}
+
+TVeyPingHostInfoRec PingHost(int32_t id, const QString& host, int32_t port, uint8_t ssl = 0) {
+    TVeyPingHostInfoRec server;
+    server.PingHostId = id;
+    server.Name = QStringLiteral("server ") + QString::number(id);
+    server.PingHostName = host;
+    server.PingPath = QStringLiteral("/rpc");
+    server.PingPort = port;
+    server.PingSSL = ssl;
+    return server;
+}
+
+// One server pinged as its choice bytes ask (the first set wins), with its
+// own host record, under the task's name and request kind.
+TEST(BlogTaskPingsTest, OneServerIsPingedAsItsChoiceBytesAsk) {
+    EnsureTestApp();
+    IPtr<TStepMapper> mapper = MakeInterfaced<TStepMapper>();
+    TVeyBlogTask::SetMapperFactory([mapper]() -> IPtr<IVeyBlogApiMapper> { return mapper; });
+    struct TRestore {
+        ~TRestore() { TVeyBlogTask::SetMapperFactory({}); }
+    } restore;
+    const struct {
+        const char* name;
+        uint8_t basic, full, extendedBasic, extendedFull;
+        int pingType;
+        bool full_;
+    } rows[] = {
+        {"none set", 0, 0, 0, 0, 1, false},     {"basic and extended", 1, 0, 1, 1, 1, false},
+        {"full", 0, 1, 1, 0, 1, true},          {"extended basic", 0, 0, 1, 1, 2, false},
+        {"extended full", 0, 0, 0, 1, 2, true},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        mapper->weblogCalls.clear();
+        TVeyTaskWeblogUpdatesPingRec request;
+        request.Server = PingHost(4, QStringLiteral("127.0.0.1"), 8080);
+        request.Server.Extended = row.basic;
+        request.Server.Flag2 = row.full;
+        request.Server.Flag3 = row.extendedBasic;
+        request.Server.Flag4 = row.extendedFull;
+        request.Kind = 3;
+        request.BlogName = QStringLiteral("Notes");
+        request.BlogURL = QStringLiteral("http://127.0.0.1/notes");
+        request.Text3 = QStringLiteral("http://127.0.0.1/notes/changes");
+        request.Texts = {QStringLiteral("a")};
+        const TVeyTaskWeblogUpdatesPingCompleteRec done =
+            RunTask(request, &TKibBlogTaskEventRec::OnWeblogUpdatesPingComplete);
+        EXPECT_TRUE(done.Header.Status.Success);
+        EXPECT_EQ(done.Header.Source, 21);
+        EXPECT_EQ(done.Header.InfoText, QStringLiteral("WeblogUpdatesPing 127.0.0.1/rpc : "));
+        EXPECT_EQ(done.Message, QStringLiteral("Thanks"));
+        EXPECT_EQ(done.Answered, 1);
+        EXPECT_EQ(done.Kind, 3);
+        EXPECT_EQ(done.PingURL, QStringLiteral("http://127.0.0.1:8080/rpc"));
+        ASSERT_EQ(mapper->weblogCalls.size(), 1);
+        const TStepMapper::TWeblogCall& call = mapper->weblogCalls[0];
+        EXPECT_EQ(call.pingType, row.pingType);
+        EXPECT_EQ(call.info.ChangesURL.isEmpty(), !row.full_);
+        EXPECT_EQ(call.info.BlogName, QStringLiteral("Notes"));
+        EXPECT_EQ(call.host.HostKind, 10);
+        EXPECT_EQ(call.host.HostName, QStringLiteral("127.0.0.1"));
+        const TVeyEndPointRec& endPoint = call.host.EndPoints[VeyEndPointKind::Ping - 1];
+        EXPECT_EQ(endPoint.Path, QStringLiteral("/rpc"));
+        EXPECT_EQ(endPoint.Port, 8080);
+    }
+}
+
+// A server list: one report per server in order and one for the request
+// with every entry; a read time-out counts as success and keeps its error in
+// the entry, a connection time-out keeps no message, a server without
+// address is not called; the servers leave the task's own status alone.
+TEST(BlogTaskPingsTest, AServerListReportsEachServerThenAllOfThem) {
+    EnsureTestApp();
+    IPtr<TStepMapper> mapper = MakeInterfaced<TStepMapper>();
+    TVeyBlogTask::SetMapperFactory([mapper]() -> IPtr<IVeyBlogApiMapper> { return mapper; });
+    struct TRestore {
+        ~TRestore() { TVeyBlogTask::SetMapperFactory({}); }
+    } restore;
+    mapper->pingServers = {
+        {QStringLiteral("slow.test"), Fail(7, QStringLiteral("read timed out"))},
+        {QStringLiteral("away.test"), Fail(8, QStringLiteral("connect timed out"))},
+        {QStringLiteral("bad.test"), Fail(3, QStringLiteral("refused"))},
+    };
+    TVeyTaskWeblogPingRec request;
+    request.Header.InfoText = QStringLiteral("Pinging Notes");
+    request.Byte = 1;
+    request.Value1 = 17;
+    request.Value2 = 23;
+    request.Trailing = 3;
+    request.BlogName = QStringLiteral("Notes");
+    request.BlogURL = QStringLiteral("http://127.0.0.1/notes");
+    request.Servers = {
+        PingHost(1, QStringLiteral("ok.test"), 80), PingHost(2, QStringLiteral("slow.test"), 8080),
+        PingHost(3, QStringLiteral("away.test"), 443, 1),
+        PingHost(4, QStringLiteral("bad.test"), 8443, 1), PingHost(5, QString(), 80)};
+    std::mutex lock;
+    QList<TVeyIndividualWeblogPingCompleteRec> reports;
+    std::optional<TVeyTaskWeblogPingCompleteRec> done;
+    TKibBlogTaskEventRec events;
+    events.OnIndividualWeblogPingComplete = [&](TVeyIndividualWeblogPingCompleteRec& report) {
+        std::lock_guard guard(lock);
+        reports.append(report);
+    };
+    events.OnWeblogPingComplete = [&](TVeyTaskWeblogPingCompleteRec& record) {
+        std::lock_guard guard(lock);
+        done = record;
+    };
+    IPtr<IVeyBlogTask> task = TVeyBlogTask::Start(request, events);
+    ASSERT_TRUE(WaitUntil([&] {
+        std::lock_guard guard(lock);
+        return done.has_value();
+    }));
+    (void)task->WaitFor();
+    std::lock_guard guard(lock);
+    EXPECT_TRUE(done->Header.Status.Success) << "the servers' results are not the task's";
+    EXPECT_EQ(done->Header.Source, 24);
+    EXPECT_EQ(done->Header.InfoText, QStringLiteral("Pinging Notes"));
+    EXPECT_EQ(done->Byte, 1);
+    EXPECT_EQ(done->Value1, 17);
+    EXPECT_EQ(done->Value2, 23);
+    EXPECT_EQ(done->Trailing, 3);
+    const struct {
+        const char* url;
+        bool success;
+        const char* reportMessage;
+        const char* entryMessage;
+        uint8_t result;
+    } rows[] = {
+        {"http://ok.test/rpc", true, "", "Thanks", 1},
+        {"http://slow.test:8080/rpc", true, "read timed out", "EJebServerError: read timed out", 0},
+        {"https://away.test/rpc", false, "", "EJebServerError: connect timed out", 0},
+        {"https://bad.test:8443/rpc", false, "refused", "EJebServerError: refused", 0},
+        {"http:///rpc", false, nullptr, nullptr, 0},
+    };
+    ASSERT_EQ(reports.size(), 5);
+    ASSERT_EQ(done->Results.size(), 5);
+    for (int i = 0; i < 5; ++i) {
+        SCOPED_TRACE(rows[i].url);
+        const TVeyIndividualWeblogPingCompleteRec& report = reports[i];
+        const TVeyTaskWeblogPingResultRec& entry = done->Results[i];
+        EXPECT_EQ(report.ServerID, i + 1) << "in the request's order";
+        EXPECT_EQ(entry.ServerID, i + 1);
+        EXPECT_EQ(report.ServerURL, QString::fromLatin1(rows[i].url));
+        EXPECT_EQ(entry.ServerURL, report.ServerURL);
+        EXPECT_EQ(report.Header.Status.Success, rows[i].success);
+        EXPECT_EQ(report.Value1, 17);
+        EXPECT_EQ(report.Trailing, 3);
+        EXPECT_EQ(entry.Result, rows[i].result);
+        if (rows[i].reportMessage) {
+            EXPECT_EQ(report.Header.Status.ErrorMessage,
+                      QString::fromLatin1(rows[i].reportMessage));
+            EXPECT_EQ(entry.Message, QString::fromLatin1(rows[i].entryMessage));
+        }
+    }
+    EXPECT_TRUE(reports[4].Header.Status.ErrorMessage.contains(QStringLiteral("no address")));
+    EXPECT_EQ(mapper->weblogCalls.size(), 4) << "nothing leaves for a server without address";
+    for (const TStepMapper::TWeblogCall& call : mapper->weblogCalls) {
+        EXPECT_EQ(call.pingType, 1);
+        EXPECT_TRUE(call.info.ChangesURL.isEmpty());
+    }
+}
+
+// A stop during the list: the server at hand is reported aborted and no
+// later one is pinged; the request still completes once, aborted.
+TEST(BlogTaskPingsTest, AStoppedServerListReportsOnceMore) {
+    EnsureTestApp();
+    IPtr<TStepMapper> mapper = MakeInterfaced<TStepMapper>();
+    TVeyBlogTask::SetMapperFactory([mapper]() -> IPtr<IVeyBlogApiMapper> { return mapper; });
+    struct TRestore {
+        ~TRestore() { TVeyBlogTask::SetMapperFactory({}); }
+    } restore;
+    TVeyTaskWeblogPingRec request;
+    for (int32_t id = 1; id <= 3; ++id)
+        request.Servers.append(PingHost(id, QStringLiteral("h%1.test").arg(id), 80));
+    std::mutex lock;
+    QList<TVeyIndividualWeblogPingCompleteRec> reports;
+    int completions = 0;
+    std::optional<TVeyTaskWeblogPingCompleteRec> done;
+    TKibBlogTaskEventRec events;
+    events.OnIndividualWeblogPingComplete = [&](TVeyIndividualWeblogPingCompleteRec& report) {
+        std::lock_guard guard(lock);
+        reports.append(report);
+    };
+    events.OnWeblogPingComplete = [&](TVeyTaskWeblogPingCompleteRec& record) {
+        std::lock_guard guard(lock);
+        ++completions;
+        done = record;
+    };
+    IPtr<IVeyBlogTask> task = TVeyBlogTask::Start(request, events, false);
+    mapper->onWeblogPing = [&] { (void)task->Abort(); };
+    task->Resume();
+    ASSERT_TRUE(WaitUntil([&] {
+        std::lock_guard guard(lock);
+        return done.has_value();
+    }));
+    (void)task->WaitFor();
+    std::lock_guard guard(lock);
+    EXPECT_EQ(completions, 1);
+    EXPECT_EQ(mapper->weblogCalls.size(), 1);
+    ASSERT_EQ(reports.size(), 2);
+    EXPECT_TRUE(reports[0].Header.Status.Success);
+    EXPECT_FALSE(reports[1].Header.Status.Success);
+    EXPECT_EQ(reports[1].Header.Status.ErrorCode, 4);
+    EXPECT_EQ(reports[1].ServerID, 2);
+    EXPECT_FALSE(done->Header.Status.Success);
+    EXPECT_EQ(done->Header.Status.ErrorCode, 4);
 }
 
 // The services' trackback rules decide without the page, except the one that

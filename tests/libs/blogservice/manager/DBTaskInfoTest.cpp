@@ -40,6 +40,8 @@ protected:
         QStringList rows = {
             QStringLiteral("insert into JEB_VKD_ARTICLE_GROUP (CVKDAG_ID, CVKDAG_NAME, "
                            "CVKDAG_TYPE) values (1, 'g', 0)"),
+            QStringLiteral("insert into JEB_VKD_ARTICLE_GROUP (CVKDAG_ID, CVKDAG_NAME, "
+                           "CVKDAG_TYPE) values (-2, 'Unclassified', 0)"),
             QStringLiteral("insert into JEB_VKD_BLOG_ACCOUNT (CVKDBA_ID, CVKDBA_NAME, "
                            "CVKDBA_CVKDBH_ID) values (3, 'acc', %1)")
                 .arg(kHost),
@@ -59,6 +61,13 @@ protected:
         connection.Transaction().Start();
         for (const QString& row : rows)
             connection.ExecuteImmediate(row);
+        {
+            // The articles above came in by hand: new ones follow them.
+            TFbQuery q(connection);
+            q.SetSQL(QStringLiteral("select GEN_ID(JEB_VKD_ARTICLE_GEN, 6) from RDB$DATABASE"));
+            q.Open();
+            q.Close();
+        }
         connection.Transaction().Commit();
         connection.Close();
 
@@ -691,6 +700,200 @@ TEST_F(DBTaskInfoTest, PictureIdsAndTheJobText) {
     ASSERT_GT(id, 0) << added.Error.ErrorMessage.toStdString();
     db_->GetNetworkTaskText(text);
     EXPECT_EQ(text, QStringLiteral("%1\t7\t0\tPublish \"Notes\"").arg(id));
+}
+
+// Reads one value of the store's file.
+QVariant StoredValue(const QString& path, const QString& sql) {
+    TFbConnection connection;
+    connection.Open(path);
+    connection.Transaction().Start();
+    TFbQuery q(connection);
+    q.SetSQL(sql);
+    q.Open();
+    const QVariant value = q.Eof() ? QVariant() : q.Field(0);
+    q.Close();
+    connection.Transaction().Commit();
+    connection.Close();
+    return value;
+}
+
+int32_t StoreWebPicture(TLannix& root, const QString& key) {
+    IPtr<IVeyDBTaskPhoto> photos;
+    root.GetPhoto(photos.put());
+    QByteArray bytes("picture");
+    QBuffer picture(&bytes);
+    picture.open(QIODevice::ReadOnly);
+    TJovExecResultRec stored;
+    photos->StoreWebPicture(key, QStringLiteral("png"), nullptr, &picture, stored);
+    TJovPhotoIdsRec ids;
+    photos->GetPhotoIds(key, ids);
+    return ids.WebPictureId;
+}
+
+// An imported post becomes an article with its blog record, categories,
+// tags and fetched pictures in one save.
+TEST_F(DBTaskInfoTest, AnImportedPostIsStoredWithItsRecordCategoriesTagsAndPictures) {
+    TFbConnection connection;
+    connection.Open(path_);
+    connection.Transaction().Start();
+    connection.ExecuteImmediate(
+        QStringLiteral("insert into JEB_VKD_BLOG_CATEGORY (CVKDBC_ID, CVKDBC_CATEGORY_ID, "
+                       "CVKDBC_CATEGORY_NAME, CVKDBC_CVKDBL_ID) values (70, 'c-7', 'Travel', %1)")
+            .arg(kBlog));
+    connection.Transaction().Commit();
+    connection.Close();
+    const int32_t photo = StoreWebPicture(*root_, QStringLiteral("KEY-1"));
+    ASSERT_GT(photo, 0);
+
+    TVeyArticleInfoRec article;
+    article.Title = QStringLiteral("From the blog");
+    article.TagNames = {QStringLiteral("sea"), QStringLiteral("rain")};
+    TJovPostPropertyInfoRec post;
+    post.BlogId = kBlog;
+    post.PostId = QStringLiteral("srv-post-5");
+    post.Permalink = QStringLiteral("http://127.0.0.1/notes/5");
+    post.PostDateTime = EncodeDateTime(2026, 2, 1, 18, 0);
+    post.PostStatus = 0;
+    post.Categories = {{QStringLiteral("c-7"), QStringLiteral("Travel")}};
+    const TJovArticleImageInfoArray pictures = {
+        {photo, QStringLiteral("KEY-1"), QStringLiteral("http://127.0.0.1/a.png"),
+         QStringLiteral("/tmp/a.png"), kJovPictureLocalFile},
+        {0, {}, QStringLiteral("http://127.0.0.1/b.png"), {}, kJovPictureWeb},
+    };
+    TJovSaveImportArticleReturnRec answer;
+    TVeyExecutionStatusRec status;
+    db_->SaveImportedArticle(article, post, QByteArray("<p>body</p>"), QStringLiteral("body"),
+                             pictures, 0, 51, 0, answer, status);
+    ASSERT_TRUE(status.Success) << status.ErrorMessage.toStdString();
+    ASSERT_GT(answer.ArticleId, 6);
+    EXPECT_TRUE(answer.Photos.isEmpty());
+    EXPECT_TRUE(post.Categories.isEmpty()) << "the categories moved into the save";
+
+    const QString id = QString::number(answer.ArticleId);
+    EXPECT_EQ(StoredValue(path_, QStringLiteral("select CVKDAR_ARTICLE_TITLE from "
+                                                "JEB_VKD_ARTICLE where CVKDAR_ID = ") +
+                                     id)
+                  .toString(),
+              article.Title);
+    QStringList tags = StoredValue(path_, QStringLiteral("select list(CVKDAT_TAG_NAME, ',') from "
+                                                         "JEB_VKD_ARTICLE_TAG where "
+                                                         "CVKDAT_CVKDAR_ID = ") +
+                                              id)
+                           .toString()
+                           .split(QLatin1Char(','));
+    tags.sort();
+    EXPECT_EQ(tags, QStringList({QStringLiteral("rain"), QStringLiteral("sea")}));
+    EXPECT_EQ(StoredValue(path_, QStringLiteral("select CVKDPP_POST_ID from JEB_VKD_POST_PROPERTY "
+                                                "where CVKDPP_CVKDAR_ID = ") +
+                                     id)
+                  .toString(),
+              post.PostId);
+    EXPECT_EQ(StoredValue(path_, QStringLiteral("select C.CVKDBC_CATEGORY_NAME from "
+                                                "JEB_VKD_BLOG_POST_CATEGORY PC join "
+                                                "JEB_VKD_BLOG_CATEGORY C on C.CVKDBC_ID = "
+                                                "PC.CVKDBPC_CVKDBC_ID join JEB_VKD_POST_PROPERTY P "
+                                                "on P.CVKDPP_ID = PC.CVKDBPC_CVKDPP_ID where "
+                                                "P.CVKDPP_CVKDAR_ID = ") +
+                                     id)
+                  .toString(),
+              QStringLiteral("Travel"));
+    EXPECT_EQ(
+        StoredValue(path_, QStringLiteral("select list(CVKDAO_OBJECT_ID, ',') from "
+                                          "JEB_VKD_ARTICLE_OBJECT where CVKDAO_CVKDAR_ID = ") +
+                               id)
+            .toString(),
+        QString::number(photo))
+        << "a picture that stays on the web has no row";
+
+    // Saved again over the same article: still one article, one record.
+    article.ArticleID = answer.ArticleId;
+    article.Title = QStringLiteral("Edited on the blog");
+    post.Categories = {{QStringLiteral("c-7"), QStringLiteral("Travel")}};
+    db_->SaveImportedArticle(article, post, QByteArray("<p>new</p>"), QStringLiteral("new"),
+                             pictures, 0, 51, 0, answer, status);
+    ASSERT_TRUE(status.Success) << status.ErrorMessage.toStdString();
+    EXPECT_EQ(answer.ArticleId, article.ArticleID);
+    EXPECT_EQ(StoredValue(path_, QStringLiteral("select count(*) from JEB_VKD_POST_PROPERTY "
+                                                "where CVKDPP_POST_ID = 'srv-post-5'"))
+                  .toInt(),
+              1);
+    EXPECT_EQ(StoredValue(path_, QStringLiteral("select CVKDAR_ARTICLE_TITLE from "
+                                                "JEB_VKD_ARTICLE where CVKDAR_ID = ") +
+                                     id)
+                  .toString(),
+              article.Title);
+}
+
+TEST_F(DBTaskInfoTest, AnImportedArticleKeepsItsEditorKindAsTheEditorOpensIt) {
+    const struct {
+        uint8_t given;
+        int expected;
+    } cases[] = {{0, 0}, {1, 1}, {50, 50}, {2, 51}, {51, 51}, {255, 51}};
+    for (const auto& c : cases) {
+        TVeyArticleInfoRec article;
+        article.Title = QStringLiteral("kind");
+        TJovPostPropertyInfoRec post;  // no blog: no record
+        TJovSaveImportArticleReturnRec answer;
+        TVeyExecutionStatusRec status;
+        db_->SaveImportedArticle(article, post, {}, {}, {}, 0, c.given, 0, answer, status);
+        ASSERT_TRUE(status.Success) << status.ErrorMessage.toStdString();
+        EXPECT_EQ(StoredValue(path_, QStringLiteral("select CVKDAR_ARTICLE_TYPE from "
+                                                    "JEB_VKD_ARTICLE where CVKDAR_ID = %1")
+                                         .arg(answer.ArticleId))
+                      .toInt(),
+                  c.expected)
+            << int(c.given);
+    }
+}
+
+// A picture whose photo the library now keeps under another id stores
+// nothing and is named with that id; saved again with it, the article is
+// stored. A picture whose photo is gone for good fails the save plainly.
+TEST_F(DBTaskInfoTest, AnImportWithMovedPicturesIsAnsweredWithTheirIdsAndStoresNothing) {
+    const int32_t photo = StoreWebPicture(*root_, QStringLiteral("KEY-2"));
+    ASSERT_GT(photo, 0);
+    const auto articles = [this] {
+        return StoredValue(path_, QStringLiteral("select count(*) from JEB_VKD_ARTICLE")).toInt();
+    };
+    const int before = articles();
+    TVeyArticleInfoRec article;
+    article.Title = QStringLiteral("Pictures");
+    TJovPostPropertyInfoRec post;
+    post.BlogId = kBlog;
+    post.PostId = QStringLiteral("srv-post-6");
+    TJovArticleImageInfoArray pictures = {{photo + 1000, QStringLiteral("KEY-2"),
+                                           QStringLiteral("http://127.0.0.1/c.png"),
+                                           QStringLiteral("/tmp/c.png"), kJovPictureLocalFile}};
+    TJovSaveImportArticleReturnRec answer;
+    TVeyExecutionStatusRec status;
+    db_->SaveImportedArticle(article, post, {}, {}, pictures, 0, 51, 0, answer, status);
+    EXPECT_FALSE(status.Success);
+    EXPECT_EQ(status.ErrorCode, 114);
+    ASSERT_EQ(answer.Photos.size(), 1);
+    EXPECT_EQ(answer.Photos[0].PhotoId, photo);
+    EXPECT_EQ(answer.Photos[0].Source, pictures[0].Source);
+    EXPECT_EQ(articles(), before);
+
+    pictures[0].PhotoId = answer.Photos[0].PhotoId;
+    db_->SaveImportedArticle(article, post, {}, {}, pictures, 0, 51, 0, answer, status);
+    ASSERT_TRUE(status.Success) << status.ErrorMessage.toStdString();
+    EXPECT_TRUE(answer.Photos.isEmpty());
+    EXPECT_EQ(articles(), before + 1);
+
+    pictures[0] = {photo + 1000,
+                   QStringLiteral("NO-SUCH-KEY"),
+                   QStringLiteral("http://x/d.png"),
+                   {},
+                   kJovPictureLocalFile};
+    article.ArticleID = 0;
+    post.PostId = QStringLiteral("srv-post-7");
+    db_->SaveImportedArticle(article, post, {}, {}, pictures, 0, 51, 0, answer, status);
+    EXPECT_FALSE(status.Success);
+    EXPECT_EQ(status.ErrorCode, 114);
+    EXPECT_TRUE(status.ErrorMessage.contains(QStringLiteral("http://x/d.png")))
+        << status.ErrorMessage.toStdString();
+    EXPECT_TRUE(answer.Photos.isEmpty()) << "only moved pictures are listed";
+    EXPECT_EQ(articles(), before + 1);
 }
 
 // The manager on the same store, reached as the program reaches it: the

@@ -240,13 +240,29 @@ TEST_F(DispatcherPingTest, PingDiscoveryReportsThePageAddressesOnce) {
                             "href=\"http://127.0.0.1/XmlRpc.php\"></head><body><!-- "
                             "trackback:ping=\"http://127.0.0.1/TB/7\" --></body></html>",
                             "text/html"));
+    // An address longer than 500 characters is not taken; the other stays.
+    const std::string tooLong = "http://127.0.0.1/" + std::string(484, 'x');
+    ASSERT_EQ(tooLong.size(), 501u);
+    pages.On("GET", "/long",
+             TTestReply::Of(200,
+                            "<html><head><link rel=\"pingback\" href=\"" + tooLong +
+                                "\"></head><body><!-- trackback:ping=\"http://127.0.0.1/TB/8\" "
+                                "--></body></html>",
+                            "text/html"));
     TJebCWSGetPingAutoDiscoveryRec request;
     request.PageURL = QString::fromStdString(pages.Url("/post"));
     const int32_t found = manager->GetPingAutoDiscovery(request);
     request.PageURL = QString::fromStdString(pages.Url("/missing"));
     const int32_t missing = manager->GetPingAutoDiscovery(request);
+    request.PageURL = QString::fromStdString(pages.Url("/long"));
+    const int32_t longer = manager->GetPingAutoDiscovery(request);
+    // A service's rule gives the address without the page: too long, it is
+    // dropped as well (nothing leaves for that host).
+    request.PageURL = QStringLiteral("http://www.wretch.cc/blog/notes?x=") +
+                      QString(480, QLatin1Char('y')) + QStringLiteral("&article_id=5");
+    const int32_t ruled = manager->GetPingAutoDiscovery(request);
     QCoreApplication::processEvents();
-    ASSERT_TRUE(WaitUntil([&] { return Count(discoveries) == 2; }, std::chrono::minutes(1)));
+    ASSERT_TRUE(WaitUntil([&] { return Count(discoveries) == 4; }, std::chrono::minutes(1)));
     ExpectIdle();
     std::lock_guard guard(lock);
     for (const TJebCWSGetPingAutoDiscoveryCompleteRec& record : discoveries) {
@@ -254,6 +270,12 @@ TEST_F(DispatcherPingTest, PingDiscoveryReportsThePageAddressesOnce) {
             EXPECT_TRUE(record.Header.Status.Success);
             EXPECT_EQ(record.PingBackURL, QStringLiteral("http://127.0.0.1/XmlRpc.php"));
             EXPECT_EQ(record.TrackBackURL, QStringLiteral("http://127.0.0.1/TB/7"));
+        } else if (record.Header.TaskID == ruled) {
+            EXPECT_TRUE(record.Header.Status.Success);
+            EXPECT_TRUE(record.TrackBackURL.isEmpty()) << record.TrackBackURL.size();
+        } else if (record.Header.TaskID == longer) {
+            EXPECT_TRUE(record.PingBackURL.isEmpty());
+            EXPECT_EQ(record.TrackBackURL, QStringLiteral("http://127.0.0.1/TB/8"));
         } else {
             EXPECT_EQ(record.Header.TaskID, missing);
             EXPECT_FALSE(record.Header.Status.Success);

@@ -14,8 +14,10 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QUrl>
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
@@ -65,6 +67,7 @@ TVeyImportedPostRec Post(const QString& key, const QString& title, const QString
     post.Content = content;
     post.Link = QStringLiteral("http://127.0.0.1/notes/") + key;
     post.Categories = {{QStringLiteral("5"), QStringLiteral("Travel"), {}, 0}};
+    post.Keywords = {QStringLiteral("sea")};
     return post;
 }
 
@@ -177,6 +180,12 @@ TEST_F(ImportPoolTest, ImportsThenSkipsThenUpdates) {
         const TJovArticleInfoRec fish = StoredArticle(key("11"));
         EXPECT_EQ(fish.Title, QStringLiteral("Fish & <chips>"));
         EXPECT_EQ(fish.Content, QByteArray("<p>Salt &amp; vinegar</p>"));
+        ASSERT_EQ(fish.Tags.size(), 1) << "the post's keywords are the article's tags";
+        EXPECT_EQ(fish.Tags[0].Name, QStringLiteral("sea"));
+        IPtr<ILannixArticle> articles;
+        root_->GetArticle(articles.put());
+        EXPECT_EQ(articles->GetArticleOpenValue(first.ids.value(0)) % 50, 1)
+            << "an imported body is HTML and opens as such";
         TVeyImportPostInfoRec stored;
         ASSERT_TRUE(db_->FindImportedPost(kBlog, key("13"), stored));
         EXPECT_TRUE(first.ids.contains(stored.ArticleId));
@@ -455,6 +464,76 @@ TEST_F(ImportPicturesTest, PicturesBecomeLocalOrThePostFails) {
     Run(*second, remote, kept);
     EXPECT_EQ(kept.batch.New, 1);
     EXPECT_TRUE(StoredArticle(QStringLiteral("63")).Content.contains(Url("/pic.png").toUtf8()));
+}
+
+// Two imports at once share the picture downloads: each worker's pictures
+// reach the pool that asked, and both posts are stored with their own files.
+TEST_F(ImportPicturesTest, TwoImportsAtOnceEachGetTheirOwnPictures) {
+    const QString body = QStringLiteral("<p><img src=\"%1\"></p>").arg(Url("/pic.png"));
+    TVeyImportPostJobRec first = Job({Post(QStringLiteral("71"), QStringLiteral("A"), body)});
+    TVeyImportPostJobRec second = Job({Post(QStringLiteral("72"), QStringLiteral("B"), body)});
+    first.DownloadPictures = second.DownloadPictures = 1;
+    second.Header.TaskID = kTask + 1;
+    IPtr<TVeyPostProcessPool> a = MakeInterfaced<TVeyPostProcessPool>();
+    IPtr<TVeyPostProcessPool> b = MakeInterfaced<TVeyPostProcessPool>();
+    TImportOutcome doneA;
+    TImportOutcome doneB;
+    Watch(*a, doneA);
+    Watch(*b, doneB);
+    a->SetDownloads(downloads_.get(), pictures_.path());
+    b->SetDownloads(downloads_.get(), pictures_.path());
+    a->Start(IPtr<IVeyDBTaskInfo>(db_.get()), {}, first);
+    b->Start(IPtr<IVeyDBTaskInfo>(db_.get()), {}, second);
+    ASSERT_TRUE(doneA.WaitComplete());
+    ASSERT_TRUE(doneB.WaitComplete());
+    EXPECT_EQ(doneA.batch.New, 1) << doneA.batch.FailedItems.value(0).Text3.toStdString();
+    EXPECT_EQ(doneB.batch.New, 1) << doneB.batch.FailedItems.value(0).Text3.toStdString();
+    for (const char* key : {"71", "72"}) {
+        const QString local =
+            QDir(pictures_.path()).filePath(QStringLiteral("20/%1/pic.png").arg(key));
+        EXPECT_TRUE(QFileInfo::exists(local)) << local.toStdString();
+        EXPECT_TRUE(StoredArticle(QString::fromLatin1(key))
+                        .Content.contains(QUrl::fromLocalFile(local).toString().toUtf8()));
+    }
+}
+
+// A cancel reaches a worker that waits for its pictures: it stops waiting,
+// the run completes once and the post is neither stored nor counted.
+TEST_F(ImportPicturesTest, ACancelEndsAWorkerWaitingForItsPictures) {
+    std::atomic<bool> asked{false};
+    std::atomic<bool> release{false};
+    server_.On("GET", "/slow.png", [&](const TTestRequest&) {
+        asked = true;
+        for (int i = 0; i < 400 && !release; ++i)
+            std::this_thread::sleep_for(50ms);
+        return TTestReply::Of(200, "PNGDATA", "image/png");
+    });
+    TVeyImportPostJobRec job =
+        Job({Post(QStringLiteral("81"), QStringLiteral("Slow"),
+                  QStringLiteral("<p><img src=\"%1\"></p>").arg(Url("/slow.png")))});
+    job.DownloadPictures = 1;
+    IPtr<TVeyPostProcessPool> pool = MakeInterfaced<TVeyPostProcessPool>();
+    TImportOutcome outcome;
+    Watch(*pool, outcome);
+    pool->SetDownloads(downloads_.get(), pictures_.path());
+    pool->Start(IPtr<IVeyDBTaskInfo>(db_.get()), {}, job);
+    const auto start = std::chrono::steady_clock::now();
+    while (!asked && std::chrono::steady_clock::now() - start < 20s)
+        std::this_thread::sleep_for(10ms);
+    ASSERT_TRUE(asked);
+    EXPECT_FALSE(pool->CancelImport(kTask, false));
+    {
+        std::unique_lock guard(outcome.lock);
+        EXPECT_TRUE(outcome.changed.wait_for(guard, 5s, [&] { return outcome.completions > 0; }))
+            << "the worker still waits for its pictures";
+    }
+    release = true;
+    std::lock_guard guard(outcome.lock);
+    EXPECT_EQ(outcome.completions, 1);
+    EXPECT_EQ(outcome.batch.New, 0);
+    EXPECT_EQ(outcome.batch.Failed, 0);
+    TVeyImportPostInfoRec stored;
+    EXPECT_FALSE(db_->FindImportedPost(kBlog, QStringLiteral("81"), stored));
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "JebBlogThreadPool.h"
 #include "KibLibraryLoader.h"
 #include "TestHttpServer.h"
+#include "VeyBlogTaskOps.h"
 #include "VeyPingThreadPool.h"
 
 #include <gtest/gtest.h>
@@ -120,7 +121,7 @@ TEST(PingPoolTest, PingAddressesLeaveOutTheDefaultPort) {
         server.PingPath = QStringLiteral("/rpc");
         server.PingPort = row.port;
         server.PingSSL = row.ssl;
-        EXPECT_EQ(TVeyPingThreadPool::PingURL(server), row.url);
+        EXPECT_EQ(VeyTaskOps::PingServerURL(server), row.url);
     }
 }
 
