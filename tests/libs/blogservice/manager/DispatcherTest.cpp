@@ -72,11 +72,15 @@ protected:
             log.errors.push_back(cls + QStringLiteral(": ") + msg);
         });
         const auto blogList = [this](const char* name) {
+            // The list goes in before the completion, which the cases wait for.
             return [this, name](const TVeyTaskGetBlogListCompleteRec& record) {
+                {
+                    std::lock_guard guard(log.lock);
+                    log.blogListEvents.emplace_back(QString::fromLatin1(name),
+                                                    record.Header.TaskID);
+                    log.blogLists.push_back(record);
+                }
                 log.Complete(record.Header);
-                std::lock_guard guard(log.lock);
-                log.blogListEvents.emplace_back(QString::fromLatin1(name), record.Header.TaskID);
-                log.blogLists.push_back(record);
             };
         };
         manager->SetOnGetBlogListComplete(blogList("complete"));
