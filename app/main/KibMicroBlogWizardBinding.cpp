@@ -3,6 +3,8 @@
 #include "KibDataMainFunction.h"
 #include "KibDataMicroBlogAccount.h"
 #include "KibDataMyArticle.h"
+#include "KibFormMain.h"
+#include "KibMainMessages.h"
 #include "KibRoTaskError.h"
 #include "KibRoTaskManager.h"
 #include "KibWizardMicroBlogAccount.h"
@@ -118,6 +120,14 @@ void HookMicroBlogAccountWizard() {
     if (TdmMainFunction* commands = dmMainFunction()) {
         commands->Hooks.RunMicroBlogAccountWizard = [](int mode) {
             return ShowMicroBlogAccountWizard(static_cast<uint8_t>(mode == 0 ? 1 : mode));
+        };
+    }
+    // A stored account is shown in the main window's micro-blog list.
+    if (TdmMicroBlogAccount* accounts = dmMicroBlogAccount()) {
+        accounts->OnAccountSaved = [](int32_t accountId) {
+            if (const HWND main = KibMainMessageWindow())
+                (void)SendMessage(main, WM_KIB_MAIN_MICROBLOG_SHOW,
+                                  static_cast<WPARAM>(static_cast<uint32_t>(accountId)), 2);
         };
     }
 }

@@ -11,6 +11,7 @@
 #include "JovMyPhotos.h"
 #include "KibDataArticleTag.h"
 #include "KibDataBlogListProfile.h"
+#include "KibDataMicroBlogAccount.h"
 #include "KibDataMyArticle.h"
 #include "KibDataTavrickDB.h"
 #include "KibDataTemplate.h"
@@ -20,6 +21,8 @@
 #include "KibFrames.h"
 #include "KibLibraryLoader.h"
 #include "KibMainMessages.h"
+#include "KibMicroBlogWizardBinding.h"
+#include "KibWizardMicroBlogAccount.h"
 #include "LannixArticleIntf.h"
 #include "LannixRoot.h"
 #include "LannixTestStore.h"
@@ -412,6 +415,41 @@ TEST_F(MainWindowTest, OnlySixMessagesSwitchTheModule) {
         const bool switched = window_->GetActiveModule() != kModulePhoto;
         EXPECT_EQ(switched, switching.count(msg) > 0) << msg;
     }
+}
+
+TEST_F(MainWindowTest, AStoredMicroBlogAccountIsShownInItsList) {
+    SetdmMicroBlogAccount(std::make_unique<TdmMicroBlogAccount>());
+    HookMicroBlogAccountWizard();
+    std::vector<std::pair<int32_t, uint8_t>> shown;
+    KibMainWindowHooks().ShowMicroBlogAccount = [&](int32_t account, uint8_t tab) {
+        shown.emplace_back(account, tab);
+    };
+    // The tab is hidden until the notes part is there.
+    window_->Ribbon()->SetTabVisible(window_->TabOfModule(kModuleNote), true);
+    window_->ShowModule(kModulePhoto, false);
+
+    TVeyMicroBlogAccountRec account;
+    account.AccountName = QStringLiteral("Shown");
+    account.Username = QStringLiteral("u");
+    account.Password = QStringLiteral("p");
+    account.ServiceProvider = 8;
+    QString error;
+    ASSERT_TRUE(dmMicroBlogAccount()->SaveAccount(account, error)) << error.toStdString();
+    ASSERT_GT(account.AccountId, 0);
+    EXPECT_EQ(window_->GetActiveModule(), kModuleNote);
+    ASSERT_NE(window_->NoteView(2), nullptr);
+    EXPECT_EQ(shown, (std::vector<std::pair<int32_t, uint8_t>>{{account.AccountId, 3}}));
+
+    // A refused save shows nothing.
+    window_->ShowModule(kModulePhoto, false);
+    shown.clear();
+    LannixRoot() = nullptr;
+    EXPECT_FALSE(dmMicroBlogAccount()->SaveAccount(account, error));
+    EXPECT_EQ(window_->GetActiveModule(), kModulePhoto);
+    EXPECT_TRUE(shown.empty());
+
+    SetKibMicroBlogWizardTasksFactory(nullptr);
+    SetdmMicroBlogAccount(nullptr);
 }
 
 TEST_F(MainWindowTest, LayoutAcrossTwoStarts) {
