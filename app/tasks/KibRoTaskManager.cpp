@@ -197,6 +197,12 @@ void TdmRoTaskManager::BindMicroBlogManager() {
     manager->SetOnVerifyAccountComplete([gate](const TVeyMicroBlogVerifyAccountCompleteRec& r) {
         gate->Run([&](TdmRoTaskManager& m) { LibMicroBlogVerifyAccountComplete(m, r); });
     });
+    manager->SetOnPrepareLoginComplete([gate](const TVeyMicroBlogPrepareLoginCompleteRec& r) {
+        gate->Run([&](TdmRoTaskManager& m) { LibMicroBlogPrepareLoginComplete(m, r); });
+    });
+    manager->SetOnLoginComplete([gate](const TVeyMicroBlogLoginCompleteRec& r) {
+        gate->Run([&](TdmRoTaskManager& m) { LibMicroBlogLoginComplete(m, r); });
+    });
     manager->SetOnDeleteStatusComplete([gate](const TVeyMicroBlogDeleteStatusCompleteRec& r) {
         gate->Run([&](TdmRoTaskManager& m) {
             (void)SendMessage(m.Handle(), WM_KIB_MICROBLOG_DELETE_STATUS_COMPLETE,
@@ -280,6 +286,8 @@ void TdmRoTaskManager::Destroy() noexcept {
             s.MicroBlogManager->SetOnDeleteStatusComplete({});
             s.MicroBlogManager->SetOnFriendShipMaintainanceComplete({});
             s.MicroBlogManager->SetOnVerifyAccountComplete({});
+            s.MicroBlogManager->SetOnPrepareLoginComplete({});
+            s.MicroBlogManager->SetOnLoginComplete({});
             ClearMicroBlogImport(*s.MicroBlogManager);
         }
     });

@@ -246,6 +246,18 @@ struct TVeyRoTaskMicroBlogAccountVerifiedInfoRec {
     TKibTaskStatusInfoRec Status;
     uint8_t Verified = 0;
     TKibRoTaskMicroBlogUserRec Account;
+    int32_t TaskId = 0;
+};
+
+// Messages 3410 (request token, its secret and the authorization address)
+// and 3411 (access token and its secret) of a micro-blog sign-in.
+struct TKibRoTaskMicroBlogLoginInfoRec {
+    TKibTaskStatusInfoRec Status;
+    int32_t TaskId = 0;
+    int32_t AccountId = 0;
+    QString Token;
+    QString TokenSecret;
+    QString AuthorizeURL;
 };
 
 // An FTP account to test, as the storage wizards give it.
@@ -639,6 +651,13 @@ public:
     int32_t BackupMicroBlogStatuses(int32_t hostId, const TKibMicroblogAccountInfoRec& account,
                                     const TKibMicroblogUserNameInfoRec& user);
     void AddMicroBlogAutoUpdate(int32_t hostId, const TKibMicroblogAccountInfoRec& account);
+    // The sign-in and check of a micro-blog account; each returns the
+    // manager's task id, 0 without one. They answer with 3410, 3411 and 3456.
+    int32_t PrepareMicroBlogLogin(int32_t hostId, const TKibMicroblogAccountInfoRec& account);
+    int32_t MicroBlogLogin(int32_t hostId, const TKibMicroblogAccountInfoRec& account,
+                           const QString& requestToken, const QString& requestTokenSecret,
+                           const QString& verifier);
+    int32_t VerifyMicroBlogAccount(int32_t hostId, const TKibMicroblogAccountInfoRec& account);
     void RemoveMicroBlogAutoUpdate(int32_t accountId);
 
     // The import of a finished status backup into the notes store, on the

@@ -106,6 +106,9 @@ void LibFriendShipMaintainanceComplete(TdmRoTaskManager& m,
                                        const TVeyMicroBlogFriendShipMaintainanceCompleteRec& r);
 void LibMicroBlogVerifyAccountComplete(TdmRoTaskManager& m,
                                        const TVeyMicroBlogVerifyAccountCompleteRec& r);
+void LibMicroBlogPrepareLoginComplete(TdmRoTaskManager& m,
+                                      const TVeyMicroBlogPrepareLoginCompleteRec& r);
+void LibMicroBlogLoginComplete(TdmRoTaskManager& m, const TVeyMicroBlogLoginCompleteRec& r);
 void LibPrepareLoginComplete(TdmRoTaskManager& m, const TKibBMPrepareLoginCompleteRec& record);
 void LibLoginComplete(TdmRoTaskManager& m, const TKibBMLoginCompleteRec& record);
 // A task error of the rule manager; only some task kinds reach the windows.

@@ -154,6 +154,7 @@ void LibFriendShipMaintainanceComplete(TdmRoTaskManager& m,
 void LibMicroBlogVerifyAccountComplete(TdmRoTaskManager& m,
                                        const TVeyMicroBlogVerifyAccountCompleteRec& r) {
     TVeyRoTaskMicroBlogAccountVerifiedInfoRec result;
+    result.TaskId = r.Header.TaskID;
     if (!r.Header.Status.Success) {
         // A cancelled check counts as failed: the account stays unverified.
         result.Status = {kKibTaskFailed, TdmRoTaskManager::CreateTaskError(r.Header.Status)};

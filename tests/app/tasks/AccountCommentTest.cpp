@@ -946,6 +946,89 @@ TEST_F(AccountCommentTest, AccountVerificationResults) {
     EXPECT_EQ(got.Status.Result, kKibTaskFailed);
 }
 
+// The sign-in requests reach the micro-blog manager as asked, and their
+// completions reach the windows with their task, tokens or error.
+TEST_F(AccountCommentTest, MicroBlogSignInRequestsAndTheirAnswers) {
+    TKibMicroblogAccountInfoRec account;
+    account.AccountId = 4;
+    account.UserName.ScreenName = QStringLiteral("ann");
+    account.AppKey = QStringLiteral("key");
+    account.PrivateKey = QStringLiteral("secret");
+    EXPECT_EQ(module_->PrepareMicroBlogLogin(7, account), 31);
+    EXPECT_EQ(module_->MicroBlogLogin(7, account, QStringLiteral("rt"), QStringLiteral("rs"),
+                                      QStringLiteral("1234")),
+              32);
+    EXPECT_EQ(module_->VerifyMicroBlogAccount(7, account), 33);
+    ASSERT_EQ(microBlog_->Prepared.size(), 1u);
+    EXPECT_EQ(microBlog_->Prepared[0].HostId, 7);
+    EXPECT_EQ(microBlog_->Prepared[0].Account.AppKey, QStringLiteral("key"));
+    ASSERT_EQ(microBlog_->LoggedIn.size(), 1u);
+    EXPECT_EQ(microBlog_->LoggedIn[0].RequestToken, QStringLiteral("rt"));
+    EXPECT_EQ(microBlog_->LoggedIn[0].RequestTokenSecret, QStringLiteral("rs"));
+    EXPECT_EQ(microBlog_->LoggedIn[0].Verifier, QStringLiteral("1234"));
+    EXPECT_EQ(microBlog_->LoggedIn[0].Account.PrivateKey, QStringLiteral("secret"));
+    ASSERT_EQ(microBlog_->Verified.size(), 1u);
+    EXPECT_EQ(microBlog_->Verified[0].Account.UserName.ScreenName, QStringLiteral("ann"));
+
+    std::vector<std::pair<int, TKibRoTaskMicroBlogLoginInfoRec>> got;
+    module_->OnMicroBlogPrepareLoginComplete = [&](WPARAM w, LPARAM) {
+        got.emplace_back(10, *reinterpret_cast<const TKibRoTaskMicroBlogLoginInfoRec*>(w));
+    };
+    module_->OnMicroBlogLoginComplete = [&](WPARAM w, LPARAM) {
+        got.emplace_back(11, *reinterpret_cast<const TKibRoTaskMicroBlogLoginInfoRec*>(w));
+    };
+    TVeyMicroBlogPrepareLoginCompleteRec prepared;
+    prepared.Header.TaskID = 31;
+    prepared.AccountId = 4;
+    prepared.RequestToken = QStringLiteral("rt");
+    prepared.RequestTokenSecret = QStringLiteral("rs");
+    prepared.AuthorizeURL = QStringLiteral("http://127.0.0.1/authorize");
+    OnLibraryThread([&] { microBlog_->onPrepareLoginComplete_(prepared); });
+    TVeyMicroBlogLoginCompleteRec login;
+    login.Header.TaskID = 32;
+    login.AccessToken = QStringLiteral("at");
+    login.AccessTokenSecret = QStringLiteral("as");
+    OnLibraryThread([&] { microBlog_->onLoginComplete_(login); });
+    ASSERT_EQ(got.size(), 2u);
+    EXPECT_EQ(got[0].first, 10);
+    EXPECT_EQ(got[0].second.Status.Result, kKibTaskSucceeded);
+    EXPECT_EQ(got[0].second.TaskId, 31);
+    EXPECT_EQ(got[0].second.AccountId, 4);
+    EXPECT_EQ(got[0].second.Token, QStringLiteral("rt"));
+    EXPECT_EQ(got[0].second.TokenSecret, QStringLiteral("rs"));
+    EXPECT_EQ(got[0].second.AuthorizeURL, QStringLiteral("http://127.0.0.1/authorize"));
+    EXPECT_EQ(got[1].first, 11);
+    EXPECT_EQ(got[1].second.TaskId, 32);
+    EXPECT_EQ(got[1].second.Token, QStringLiteral("at"));
+    EXPECT_EQ(got[1].second.TokenSecret, QStringLiteral("as"));
+
+    // A failed sign-in carries the service's text and no token; an aborted
+    // one counts as cancelled.
+    got.clear();
+    login.Header.Status = {false, 1, {}, QStringLiteral("Refused by the service")};
+    OnLibraryThread([&] { microBlog_->onLoginComplete_(login); });
+    prepared.Header.Status = {false, VeyErrorCodeAborted, {}, {}};
+    OnLibraryThread([&] { microBlog_->onPrepareLoginComplete_(prepared); });
+    ASSERT_EQ(got.size(), 2u);
+    EXPECT_EQ(got[0].second.Status.Result, kKibTaskFailed);
+    ASSERT_TRUE(got[0].second.Status.Error);
+    EXPECT_TRUE(got[0].second.Token.isEmpty());
+    EXPECT_EQ(got[1].second.Status.Result, kKibTaskCancelled);
+    EXPECT_TRUE(got[1].second.Token.isEmpty());
+    EXPECT_TRUE(got[1].second.AuthorizeURL.isEmpty());
+
+    // The check's answer names its task.
+    TVeyRoTaskMicroBlogAccountVerifiedInfoRec verified;
+    module_->OnMicroBlogAccountVerified = [&](WPARAM w, LPARAM) {
+        verified = *reinterpret_cast<const TVeyRoTaskMicroBlogAccountVerifiedInfoRec*>(w);
+    };
+    TVeyMicroBlogVerifyAccountCompleteRec r;
+    r.Header.TaskID = 33;
+    r.Verified = true;
+    OnLibraryThread([&] { microBlog_->onVerifyAccountComplete_(r); });
+    EXPECT_EQ(verified.TaskId, 33);
+}
+
 // The picture library makes both thumbnails of a followed user's picture.
 TEST_F(AccountCommentTest, AFollowedUsersPictureGetsBothThumbnails) {
     module_.reset();

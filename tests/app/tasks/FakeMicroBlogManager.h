@@ -21,15 +21,22 @@ public:
 #undef TARNWICK_FAKE_MB_EVENT
 
     void SetDefaultUserPicture(const QByteArray&) override {}
-    int32_t PrepareLogin(const TVeyMicroBlogPrepareLoginRec&) override {
-        return 0;
+    // The sign-in requests are kept; their ids are 31, 32 and 33.
+    int32_t PrepareLogin(const TVeyMicroBlogPrepareLoginRec& request) override {
+        Prepared.push_back(request);
+        return 31;
     }
-    int32_t Login(const TVeyMicroBlogLoginRec&) override {
-        return 0;
+    int32_t Login(const TVeyMicroBlogLoginRec& request) override {
+        LoggedIn.push_back(request);
+        return 32;
     }
-    int32_t VerifyAccount(const TVeyMicroBlogVerifyAccountRec&) override {
-        return 0;
+    int32_t VerifyAccount(const TVeyMicroBlogVerifyAccountRec& request) override {
+        Verified.push_back(request);
+        return 33;
     }
+    std::vector<TVeyMicroBlogPrepareLoginRec> Prepared;
+    std::vector<TVeyMicroBlogLoginRec> LoggedIn;
+    std::vector<TVeyMicroBlogVerifyAccountRec> Verified;
     int32_t BackupUserGroup(const TVeyMicroBlogBackupUserGroupRec&) override {
         return 0;
     }
