@@ -10,31 +10,76 @@
 #include "KibWizardMicroBlogAccount.h"
 
 #include <QPointer>
+#include <QSet>
 #include <QTimer>
 
 namespace {
 
 // The task manager's side of the wizard. Requests that the task manager
-// does not serve yet answer at once as failed, so the wizard never waits
-// for an answer that cannot come.
+// does not serve yet, or could not start, answer at once as failed, so the
+// wizard never waits for an answer that cannot come.
 class TKibRoTaskMicroBlogWizardTasks final : public IKibMicroBlogWizardTasks {
 public:
-    explicit TKibRoTaskMicroBlogWizardTasks(TdmRoTaskManager& manager) : manager_(manager) {}
-    ~TKibRoTaskMicroBlogWizardTasks() override { *alive_ = false; }
+    explicit TKibRoTaskMicroBlogWizardTasks(TdmRoTaskManager& manager) : manager_(manager) {
+        // The sign-in answers are the wizard's while it is open; others'
+        // answers pass on to whoever listened before.
+        prepared_ = manager_.OnMicroBlogPrepareLoginComplete;
+        loggedIn_ = manager_.OnMicroBlogLoginComplete;
+        verified_ = manager_.OnMicroBlogAccountVerified;
+        manager_.OnMicroBlogPrepareLoginComplete = [this](WPARAM w, LPARAM l) {
+            if (!LoginAnswer(KibMicroBlogEvent::PrepareLoginComplete, w) && prepared_)
+                prepared_(w, l);
+        };
+        manager_.OnMicroBlogLoginComplete = [this](WPARAM w, LPARAM l) {
+            if (!LoginAnswer(KibMicroBlogEvent::LoginComplete, w) && loggedIn_)
+                loggedIn_(w, l);
+        };
+        manager_.OnMicroBlogAccountVerified = [this](WPARAM w, LPARAM l) {
+            if (!VerifyAnswer(w) && verified_)
+                verified_(w, l);
+        };
+    }
+    ~TKibRoTaskMicroBlogWizardTasks() override {
+        *alive_ = false;
+        manager_.OnMicroBlogPrepareLoginComplete = prepared_;
+        manager_.OnMicroBlogLoginComplete = loggedIn_;
+        manager_.OnMicroBlogAccountVerified = verified_;
+    }
 
     void SetEventSink(std::function<void(const TKibMicroBlogWizardEventRec&)> sink) override {
         sink_ = std::move(sink);
     }
-    int32_t PrepareMicroBlogLogin(int32_t, const QString&, const QString&) override {
-        return Refuse(KibMicroBlogEvent::PrepareLoginComplete);
+    int32_t PrepareMicroBlogLogin(int32_t providerId, const QString& appKey,
+                                  const QString& appSecret) override {
+        TKibMicroblogAccountInfoRec account;
+        account.AppKey = appKey;
+        account.PrivateKey = appSecret;
+        return Started(manager_.PrepareMicroBlogLogin(providerId, account),
+                       KibMicroBlogEvent::PrepareLoginComplete);
     }
-    int32_t MicroBlogLogin(int32_t, const QString&, const QString&, const QString&, const QString&,
-                           const QString&) override {
-        return Refuse(KibMicroBlogEvent::LoginComplete);
+    int32_t MicroBlogLogin(int32_t providerId, const QString& requestToken,
+                           const QString& appSecret, const QString& appKey, const QString& verifier,
+                           const QString& tokenSecret) override {
+        TKibMicroblogAccountInfoRec account;
+        account.AppKey = appKey;
+        account.PrivateKey = appSecret;
+        return Started(
+            manager_.MicroBlogLogin(providerId, account, requestToken, tokenSecret, verifier),
+            KibMicroBlogEvent::LoginComplete);
     }
-    int32_t VerifyMicroBlogAccount(int32_t, const QString&, const QString&, const QString&,
-                                   const QString&, const QString&, const QString&) override {
-        return Refuse(KibMicroBlogEvent::AccountVerified);
+    int32_t VerifyMicroBlogAccount(int32_t providerId, const QString& userName,
+                                   const QString& appSecret, const QString& appKey,
+                                   const QString& tokenSecret, const QString& token,
+                                   const QString& password) override {
+        TKibMicroblogAccountInfoRec account;
+        account.UserName.ScreenName = userName;
+        account.Password = password;
+        account.Token = token;
+        account.TokenSecret = tokenSecret;
+        account.AppKey = appKey;
+        account.PrivateKey = appSecret;
+        return Started(manager_.VerifyMicroBlogAccount(providerId, account),
+                       KibMicroBlogEvent::AccountVerified);
     }
     int32_t GetMicroBlogStatusGroupLatestIds(int32_t, const TKibMicroblogAccountInfoRec&) override {
         return Refuse(KibMicroBlogEvent::LatestIdComplete);
@@ -85,6 +130,43 @@ public:
                                   uint8_t) override {}
 
 private:
+    // A request the manager took waits for its answer; one it could not
+    // start answers at once.
+    int32_t Started(int32_t taskId, uint8_t code) {
+        if (taskId == 0)
+            return Refuse(code);
+        pending_.insert(taskId);
+        return taskId;
+    }
+    bool LoginAnswer(uint8_t code, WPARAM w) {
+        const auto* r = reinterpret_cast<const TKibRoTaskMicroBlogLoginInfoRec*>(w);
+        if (!r || !pending_.remove(r->TaskId))
+            return false;
+        TKibMicroBlogWizardEventRec event;
+        event.Code = code;
+        event.TaskId = r->TaskId;
+        event.Status = r->Status;
+        event.Token = r->Token;
+        event.TokenSecret = r->TokenSecret;
+        event.AuthorizeURL = r->AuthorizeURL;
+        if (sink_)
+            sink_(event);
+        return true;
+    }
+    bool VerifyAnswer(WPARAM w) {
+        const auto* r = reinterpret_cast<const TVeyRoTaskMicroBlogAccountVerifiedInfoRec*>(w);
+        if (!r || !pending_.remove(r->TaskId))
+            return false;
+        TKibMicroBlogWizardEventRec event;
+        event.Code = KibMicroBlogEvent::AccountVerified;
+        event.TaskId = r->TaskId;
+        event.Status = r->Status;
+        event.Verified = r->Verified != 0;
+        event.User = r->Account;
+        if (sink_)
+            sink_(event);
+        return true;
+    }
     int32_t Refuse(uint8_t code) {
         const int32_t id = ++lastId_;
         // Answered after the request returns, as the task manager answers.
@@ -103,6 +185,10 @@ private:
     }
 
     TdmRoTaskManager& manager_;
+    TKibRoTaskMessageEvent prepared_;
+    TKibRoTaskMessageEvent loggedIn_;
+    TKibRoTaskMessageEvent verified_;
+    QSet<int32_t> pending_;
     std::function<void(const TKibMicroBlogWizardEventRec&)> sink_;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
     int32_t lastId_ = 0;
@@ -110,12 +196,16 @@ private:
 
 }  // namespace
 
+std::unique_ptr<IKibMicroBlogWizardTasks> MakeMicroBlogWizardTasks(TdmRoTaskManager& manager) {
+    return std::make_unique<TKibRoTaskMicroBlogWizardTasks>(manager);
+}
+
 void HookMicroBlogAccountWizard() {
     SetKibMicroBlogWizardTasksFactory([]() -> std::unique_ptr<IKibMicroBlogWizardTasks> {
         TdmRoTaskManager* manager = dmRoTaskManager();
         if (!manager)
             return nullptr;
-        return std::make_unique<TKibRoTaskMicroBlogWizardTasks>(*manager);
+        return MakeMicroBlogWizardTasks(*manager);
     });
     if (TdmMainFunction* commands = dmMainFunction()) {
         commands->Hooks.RunMicroBlogAccountWizard = [](int mode) {
