@@ -16,7 +16,6 @@ class MicroBlogWizardBinding : public ::testing::Test {
 protected:
     void SetUp() override {
         (void)EnsureWidgetTestApp();
-        ResetProgramState();
         (void)LoadServiceLibrary(QStringLiteral("Brackel.dll"));
         microBlog_ = MakeInterfaced<TFakeMicroBlogManager>();
         TKibRoTaskBinders binders;
@@ -37,7 +36,6 @@ protected:
         module_.reset();
         microBlog_ = nullptr;
         ResetProgramState();
-        FreeServiceLibraries();
     }
 
     IPtr<TFakeMicroBlogManager> microBlog_;
