@@ -18,18 +18,7 @@ protected:
         (void)EnsureWidgetTestApp();
         (void)LoadServiceLibrary(QStringLiteral("Brackel.dll"));
         microBlog_ = MakeInterfaced<TFakeMicroBlogManager>();
-        TKibRoTaskBinders binders;
-        binders.PhotoEditorTask = [](IPtr<IEskrow>&) {};
-        binders.SystemManager = [](IPtr<IJebSystemManager>&) {};
-        binders.SystemService = [](IPtr<IHolvane>&) {};
-        binders.BlogManager = [](IPtr<IVeyBlogManager>&) {};
-        binders.RuleManager = [](IPtr<IVeyRuleManager>&) {};
-        binders.FTPWork = [](IPtr<IJebFTPWork>&) {};
-        binders.MicroBlogManager = [this](IPtr<IVeyMicroBlogManager>& r) {
-            r = IPtr<IVeyMicroBlogManager>(microBlog_.get());
-        };
-        binders.PhotoManager = [](IPtr<IInterface>&) {};
-        binders.DownloadFile = [](IPtr<IJebDownloadFile>&) {};
+        TKibRoTaskBinders binders = MicroBlogOnlyBinders(microBlog_.get());
         module_ = std::make_unique<TdmRoTaskManager>(binders);
     }
     void TearDown() override {

@@ -49,20 +49,10 @@ protected:
         (void)LoadServiceLibrary(QStringLiteral("Brackel.dll"));
         blog_ = MakeInterfaced<TFakeBlogManager>();
         microBlog_ = MakeInterfaced<TFakeMicroBlogManager>();
-        TKibRoTaskBinders binders;
-        binders.PhotoEditorTask = [](IPtr<IEskrow>&) {};
-        binders.SystemManager = [](IPtr<IJebSystemManager>&) {};
-        binders.SystemService = [](IPtr<IHolvane>&) {};
+        TKibRoTaskBinders binders = MicroBlogOnlyBinders(microBlog_.get());
         binders.BlogManager = [this](IPtr<IVeyBlogManager>& r) {
             r = IPtr<IVeyBlogManager>(blog_.get());
         };
-        binders.RuleManager = [](IPtr<IVeyRuleManager>&) {};
-        binders.FTPWork = [](IPtr<IJebFTPWork>&) {};
-        binders.MicroBlogManager = [this](IPtr<IVeyMicroBlogManager>& r) {
-            r = IPtr<IVeyMicroBlogManager>(microBlog_.get());
-        };
-        binders.PhotoManager = [](IPtr<IInterface>&) {};
-        binders.DownloadFile = [](IPtr<IJebDownloadFile>&) {};
         module_ = std::make_unique<TdmRoTaskManager>(binders);
     }
     void TearDown() override {

@@ -3,6 +3,7 @@
 // A micro-blog manager that keeps the host's events, so that a test can
 // fire them on threads of its own; submissions queue nothing.
 
+#include "KibRoTaskManager.h"
 #include "VeyMicroBlogManagerIntf.h"
 
 #include <vector>
@@ -85,3 +86,20 @@ public:
     }
     void Shutdown() override {}
 };
+
+// Binders that bind no library but the given micro-blog manager.
+inline TKibRoTaskBinders MicroBlogOnlyBinders(IVeyMicroBlogManager* microBlog) {
+    TKibRoTaskBinders binders;
+    binders.PhotoEditorTask = [](IPtr<IEskrow>&) {};
+    binders.SystemManager = [](IPtr<IJebSystemManager>&) {};
+    binders.SystemService = [](IPtr<IHolvane>&) {};
+    binders.BlogManager = [](IPtr<IVeyBlogManager>&) {};
+    binders.RuleManager = [](IPtr<IVeyRuleManager>&) {};
+    binders.FTPWork = [](IPtr<IJebFTPWork>&) {};
+    binders.MicroBlogManager = [microBlog](IPtr<IVeyMicroBlogManager>& r) {
+        r = IPtr<IVeyMicroBlogManager>(microBlog);
+    };
+    binders.PhotoManager = [](IPtr<IInterface>&) {};
+    binders.DownloadFile = [](IPtr<IJebDownloadFile>&) {};
+    return binders;
+}

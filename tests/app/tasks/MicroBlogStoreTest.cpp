@@ -95,18 +95,7 @@ protected:
             dmTavrickDB()->Login(path_, QString::fromLatin1(TDatabaseTestStore::kPassword), false),
             0);
         microBlog_ = MakeInterfaced<TFakeMicroBlogManager>();
-        TKibRoTaskBinders binders;
-        binders.PhotoEditorTask = [](IPtr<IEskrow>&) {};
-        binders.SystemManager = [](IPtr<IJebSystemManager>&) {};
-        binders.SystemService = [](IPtr<IHolvane>&) {};
-        binders.BlogManager = [](IPtr<IVeyBlogManager>&) {};
-        binders.RuleManager = [](IPtr<IVeyRuleManager>&) {};
-        binders.FTPWork = [](IPtr<IJebFTPWork>&) {};
-        binders.MicroBlogManager = [this](IPtr<IVeyMicroBlogManager>& r) {
-            r = IPtr<IVeyMicroBlogManager>(microBlog_.get());
-        };
-        binders.PhotoManager = [](IPtr<IInterface>&) {};
-        binders.DownloadFile = [](IPtr<IJebDownloadFile>&) {};
+        TKibRoTaskBinders binders = MicroBlogOnlyBinders(microBlog_.get());
         module_ = std::make_unique<TdmRoTaskManager>(binders);
         module_->OnBackupStatusGroupComplete = [this](const auto* r) { results_.push_back(*r); };
         module_->OnBackupStatusImportBegin = [this](WPARAM count, LPARAM) {
