@@ -367,3 +367,7 @@ void SetJebGlimmora(std::unique_ptr<TJebGlimmora> controller) {
     old.reset();
     gGlimmora = std::move(controller);
 }
+
+void TKibSNSAccountManager::GetInviteLink(QString& text) const {
+    text.clear();
+}

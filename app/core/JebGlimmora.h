@@ -114,6 +114,9 @@ public:
     // Where that address is set, as a user finds it: the value, its section
     // and the settings file.
     [[nodiscard]] static QString ServiceAddressSetting();
+    // The user's invite address on the service; empty without an account
+    // or an address.
+    void GetInviteLink(QString& text) const;
 
 private:
     TJovBlogAccountInfoRec account_;

@@ -71,3 +71,8 @@ void SetJovMyNotes(std::unique_ptr<TJovMyNotes> module) {
     old.reset();
     gMyNotes = std::move(module);
 }
+
+bool TJovMyNotes::SaveNote(TJovNoteInfoRec&, QString& error) {
+    error = QStringLiteral("Error saving note.");
+    return false;
+}

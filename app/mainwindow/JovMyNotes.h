@@ -1,6 +1,9 @@
 #pragma once
 
 #include "JovModuleViews.h"
+#include "JovNoteRecords.h"
+
+#include <QString>
 
 #include <cstdint>
 #include <functional>
@@ -36,6 +39,9 @@ public:
     // Opens the note in the note editor (the notes part's hook).
     void OpenNote(int32_t noteId, int32_t a = 0, int32_t b = 0);
     static void SetOpenNoteHandler(std::function<void(int32_t noteId)> handler);
+    // Stores a note: id 0 inserts it and writes the new id back, any other
+    // id updates it; the note views are told. False with the text.
+    bool SaveNote(TJovNoteInfoRec& note, QString& error);
 
 private:
     TJovSupportedViewArray supported_;

@@ -265,3 +265,5 @@ bool TdmMicroBlogAccount::RemoveFocusedAccount(QString& error) {
         dmMicroBlogList()->RemoveAccount(id);
     return true;
 }
+
+void TdmMicroBlogAccount::AddFocusFriends(const TVeyMicroBlogFocusFriendDataController&, bool) {}

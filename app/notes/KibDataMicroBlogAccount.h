@@ -48,6 +48,9 @@ public:
     // sets and the micro-blog lists; false with the layer's text.
     bool SaveAccount(TVeyMicroBlogAccountRec& account, QString& error);
     bool RemoveFocusedAccount(QString& error);
+    // Registers each friend of the controller as a focused friend of its
+    // account and adds its list entries.
+    void AddFocusFriends(const TVeyMicroBlogFocusFriendDataController& friends, bool flag);
 
     // After a stored account (message 3365 of the main window).
     std::function<void(int32_t accountId)> OnAccountSaved;
