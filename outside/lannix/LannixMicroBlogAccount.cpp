@@ -321,3 +321,102 @@ void TLannixMicroBlogAccount::OperationA(int32_t AccountId, int32_t, TJovExecRes
         q.Execute();
     });
 }
+
+namespace {
+
+// The focus flags of the kinds 1 to 3, in bit order.
+const char* const kFocusColumns[] = {"CVKDMBFC_FOCUS_CMSG", "CVKDMBFC_FOCUS_DMSG",
+                                     "CVKDMBFC_FOCUS_FMSG"};
+
+QString YesNo(bool on) {
+    return on ? QStringLiteral("Y") : QStringLiteral("N");
+}
+
+}  // namespace
+
+int32_t TLannixMicroBlogAccount::AddFocusFriend(int32_t AccountId, TVeyMicroBlogPostUserRec& Friend,
+                                                uint8_t Kinds, TJovExecResultRec& Result) {
+    if ((Kinds & 0x0E) == 0 || !HasUser(Friend)) {
+        Result = {};
+        Result.Result = 1;
+        Result.Error.ErrorMessage = (Kinds & 0x0E) == 0
+                                        ? QStringLiteral("There is no kind of message to focus on.")
+                                        : QStringLiteral("A focused friend needs its user id.");
+        return 0;
+    }
+    int32_t friendId = 0;
+    QByteArray picture;
+    Run(Result, [&](TFbConnection& c) {
+        int32_t hostId = 0;
+        {
+            TFbQuery q(c);
+            q.SetSQL(QStringLiteral(
+                "select CVKDMBA_HOST_ID from JEB_VKD_MICRO_BLOG_ACCOUNT where CVKDMBA_ID = :ID"));
+            q.SetParam(QStringLiteral("ID"), AccountId);
+            q.Open();
+            if (q.Eof())
+                throw ELannixError(
+                    QStringLiteral("The micro-blog account %1 does not exist.").arg(AccountId));
+            hostId = q.Field(0).toInt();
+        }
+        bool made = false;
+        friendId = FriendRow(c, Friend, hostId, made);
+        if (!made && !Friend.Picture.isEmpty()) {
+            TFbQuery q(c);
+            q.SetSQL(
+                QStringLiteral("update JEB_VKD_MICRO_BLOG_FRIEND set CVKDMBF_PICTURE = :PICTURE "
+                               "where CVKDMBF_ID = :ID and CVKDMBF_PICTURE is null"));
+            q.SetParam(QStringLiteral("PICTURE"), Friend.Picture);
+            q.SetParam(QStringLiteral("ID"), friendId);
+            q.Execute();
+        }
+        bool focused[3] = {false, false, false};
+        bool exists = false;
+        {
+            TFbQuery q(c);
+            q.SetSQL(QStringLiteral(
+                "select CVKDMBFC_FOCUS_CMSG, CVKDMBFC_FOCUS_DMSG, CVKDMBFC_FOCUS_FMSG from "
+                "JEB_VKD_MICRO_BLOG_FOCUS where CVKDMBFC_CVKDMBA_ID = :ACCOUNT and "
+                "CVKDMBFC_CVKDMBF_ID = :FRIEND"));
+            q.SetParam(QStringLiteral("ACCOUNT"), AccountId);
+            q.SetParam(QStringLiteral("FRIEND"), friendId);
+            q.Open();
+            exists = !q.Eof();
+            for (int i = 0; exists && i < 3; ++i)
+                focused[i] = q.Field(i).toString() == QLatin1String("Y");
+        }
+        for (int i = 0; i < 3; ++i)
+            focused[i] = focused[i] || (Kinds & (1u << (i + 1))) != 0;
+        TFbQuery q(c);
+        q.SetSQL(exists ? QStringLiteral("update JEB_VKD_MICRO_BLOG_FOCUS set %1 = :K1, %2 = :K2, "
+                                         "%3 = :K3 where CVKDMBFC_CVKDMBA_ID = :ACCOUNT and "
+                                         "CVKDMBFC_CVKDMBF_ID = :FRIEND")
+                              .arg(QLatin1String(kFocusColumns[0]), QLatin1String(kFocusColumns[1]),
+                                   QLatin1String(kFocusColumns[2]))
+                        : QStringLiteral("insert into JEB_VKD_MICRO_BLOG_FOCUS "
+                                         "(CVKDMBFC_CVKDMBA_ID, CVKDMBFC_CVKDMBF_ID, %1, %2, %3) "
+                                         "values (:ACCOUNT, :FRIEND, :K1, :K2, :K3)")
+                              .arg(QLatin1String(kFocusColumns[0]), QLatin1String(kFocusColumns[1]),
+                                   QLatin1String(kFocusColumns[2])));
+        q.SetParam(QStringLiteral("ACCOUNT"), AccountId);
+        q.SetParam(QStringLiteral("FRIEND"), friendId);
+        q.SetParam(QStringLiteral("K1"), YesNo(focused[0]));
+        q.SetParam(QStringLiteral("K2"), YesNo(focused[1]));
+        q.SetParam(QStringLiteral("K3"), YesNo(focused[2]));
+        q.Execute();
+        if (Friend.Picture.isEmpty()) {
+            TFbQuery p(c);
+            p.SetSQL(QStringLiteral(
+                "select CVKDMBF_PICTURE from JEB_VKD_MICRO_BLOG_FRIEND where CVKDMBF_ID = :ID"));
+            p.SetParam(QStringLiteral("ID"), friendId);
+            p.Open();
+            if (!p.Eof())
+                picture = p.Field(0).toByteArray();
+        }
+    });
+    if (Result.Result != 0)
+        return 0;
+    if (Friend.Picture.isEmpty())
+        Friend.Picture = picture;
+    return friendId;
+}

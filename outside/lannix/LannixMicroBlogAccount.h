@@ -23,6 +23,8 @@ public:
     void ReadAccounts(TVeyMicroBlogAccountArray& Accounts, TJovExecResultRec& Result) override;
     void SaveAccount(TVeyMicroBlogAccountRec& Account, TJovExecResultRec& Result) override;
     void DeleteAccount(int32_t AccountId, TJovExecResultRec& Result) override;
+    int32_t AddFocusFriend(int32_t AccountId, TVeyMicroBlogPostUserRec& Friend, uint8_t Kinds,
+                           TJovExecResultRec& Result) override;
 };
 
 class TFbConnection;

@@ -10,6 +10,49 @@ void TLannix::GetNote(ILannixNote** result) {
     HandOutDomain<ILannixNote>(session ? MakeInterfaced<TLannixNote>(session) : nullptr, result);
 }
 
+namespace {
+
+// A note keeps one text: the content, or the title when it has none.
+void BindNote(TFbQuery& q, const TJovNoteInfoRec& note) {
+    const QString content = note.Content.isEmpty() ? note.Title : note.Content;
+    q.SetParam(QStringLiteral("CONTENT"), content.isEmpty() ? QVariant() : QVariant(content));
+    q.SetParam(QStringLiteral("HASH"),
+               content.isEmpty() ? QVariant() : QVariant(LannixCipher::TextSHA1(content)));
+    q.SetParam(QStringLiteral("OWN"), note.OwnNote ? QStringLiteral("Y") : QStringLiteral("N"));
+}
+
+}  // namespace
+
+int32_t TLannixNote::InsertNote(const TJovNoteInfoRec& Note, TJovExecResultRec& Result) {
+    int32_t id = 0;
+    Run(Result, [&](TFbConnection& c) {
+        TFbQuery q(c);
+        q.SetSQL(QStringLiteral(
+            "insert into JEB_VKD_NOTE (CVKDN_CONTENT, CVKDN_CONTENT_HASH, CVKDN_PRIORITY, "
+            "CVKDN_OWN_NOTE) values (:CONTENT, :HASH, 0, :OWN) returning CVKDN_ID"));
+        BindNote(q, Note);
+        q.Execute();
+        id = q.Eof() ? 0 : q.Field(0).toInt();
+        if (id <= 0)
+            throw ELannixError(QStringLiteral("The note was not stored."));
+    });
+    return Result.Result == 0 ? id : 0;
+}
+
+void TLannixNote::UpdateNote(const TJovNoteInfoRec& Note, TJovExecResultRec& Result) {
+    Run(Result, [&](TFbConnection& c) {
+        TFbQuery q(c);
+        q.SetSQL(QStringLiteral(
+            "update JEB_VKD_NOTE set CVKDN_CONTENT = :CONTENT, CVKDN_CONTENT_HASH = :HASH, "
+            "CVKDN_OWN_NOTE = :OWN where CVKDN_ID = :ID"));
+        BindNote(q, Note);
+        q.SetParam(QStringLiteral("ID"), Note.NoteId);
+        q.Execute();
+        if (q.RowsAffected() == 0)
+            throw ELannixError(QStringLiteral("The note %1 does not exist.").arg(Note.NoteId));
+    });
+}
+
 void TLannixNote::InsertMicroBlogNote(const TJovNoteInfoRec& Note, bool Merge,
                                       TJovNoteInsertResultRec& Inserted,
                                       TJovExecResultRec& Result) {

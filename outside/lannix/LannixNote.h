@@ -7,6 +7,9 @@ class TLannixNote : public TInterfacedObjectOf<ILannixNote>, private TLannixDoma
 public:
     using TLannixDomain::TLannixDomain;
 
+    int32_t InsertNote(const TJovNoteInfoRec& Note, TJovExecResultRec& Result) override;
+    void UpdateNote(const TJovNoteInfoRec& Note, TJovExecResultRec& Result) override;
+
     // Imported statuses and their statistics.
     void InsertMicroBlogNote(const TJovNoteInfoRec& Note, bool Merge,
                              TJovNoteInsertResultRec& Inserted, TJovExecResultRec& Result) override;

@@ -47,6 +47,16 @@ struct ILannixMicroBlogAccount : IInterface {
     // Deletes the account with its friends and posts; an unknown id fails.
     virtual void DeleteAccount(int32_t AccountId, TJovExecResultRec& Result) = 0;
 
+    // Focuses the account on a user for the kinds whose bits Kinds sets
+    // (bits 1 to 3, one a kind; 14 all three), added to the kinds already
+    // focused; a set without any of them fails. The user is found by UserId on
+    // the account's service and becomes a known user when new, with its
+    // picture; a known user without a picture takes the one given. Answers
+    // the known user's id (0 and Result filled on failure) and, when Friend
+    // carries no picture, writes the stored one into it.
+    virtual int32_t AddFocusFriend(int32_t AccountId, TVeyMicroBlogPostUserRec& Friend,
+                                   uint8_t Kinds, TJovExecResultRec& Result) = 0;
+
 protected:
     ~ILannixMicroBlogAccount() = default;
 };

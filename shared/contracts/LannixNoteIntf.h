@@ -18,8 +18,13 @@ struct ILannixNote : IInterface {
     static constexpr TGUID IID = TGUID::Literal("{BBD4A67A-8753-4D0C-B633-683EA788E3C0}");
 
     // The notes module's operations.
-    virtual void Reserved1() {}
-    virtual void Reserved2() {}
+    // Stores a new note (its NoteId is not read) and answers the new id; 0
+    // and Result filled on failure. Its posts are not written here: a post
+    // is stored once its service has it.
+    virtual int32_t InsertNote(const TJovNoteInfoRec& Note, TJovExecResultRec& Result) = 0;
+    // Writes the note's content and own-note flag over the stored note of
+    // its NoteId; a note the store does not have fails.
+    virtual void UpdateNote(const TJovNoteInfoRec& Note, TJovExecResultRec& Result) = 0;
     virtual void Reserved3() {}
     virtual void Reserved4() {}
     virtual void Reserved5() {}

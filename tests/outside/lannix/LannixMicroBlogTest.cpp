@@ -248,4 +248,77 @@ TEST_F(LannixMicroBlog, PhotoServiceAccountsAndTheirAlbums) {
               1);
 }
 
+// Focusing adds kinds and never takes one away; the known user is made
+// once, on the account's service.
+TEST_F(LannixMicroBlog, AFocusFriendIsKeptOnceWithItsKindsAddedUp) {
+    TVeyMicroBlogPostUserRec ada;
+    ada.UserId = QStringLiteral("f-1");
+    ada.UserName = QStringLiteral("ada");
+    TJovExecResultRec result;
+    const int32_t id = accounts_->AddFocusFriend(60, ada, 1u << 1, result);
+    ASSERT_EQ(result.Result, 0) << result.Error.ErrorMessage.toStdString();
+    ASSERT_GT(id, 0);
+    const auto flags = [&] {
+        return Count(QStringLiteral("select (case when CVKDMBFC_FOCUS_CMSG = 'Y' then 1 else 0 "
+                                    "end) + (case when CVKDMBFC_FOCUS_DMSG = 'Y' then 2 else 0 "
+                                    "end) + (case when CVKDMBFC_FOCUS_FMSG = 'Y' then 4 else 0 "
+                                    "end) from JEB_VKD_MICRO_BLOG_FOCUS where "
+                                    "CVKDMBFC_CVKDMBA_ID = 60 and CVKDMBFC_CVKDMBF_ID = %1")
+                         .arg(id));
+    };
+    EXPECT_EQ(flags(), 1);
+    EXPECT_EQ(accounts_->AddFocusFriend(60, ada, 1u << 3, result), id);
+    EXPECT_EQ(flags(), 5);
+    EXPECT_EQ(accounts_->AddFocusFriend(60, ada, 14, result), id);
+    EXPECT_EQ(flags(), 7);
+    EXPECT_EQ(accounts_->AddFocusFriend(60, ada, 1u << 2, result), id);
+    EXPECT_EQ(flags(), 7);
+    EXPECT_EQ(Count(QStringLiteral("select count(*) from JEB_VKD_MICRO_BLOG_FOCUS")), 1);
+    EXPECT_EQ(Count(QStringLiteral("select count(*) from JEB_VKD_MICRO_BLOG_FRIEND where "
+                                   "CVKDMBF_USER_ID = 'f-1' and CVKDMBF_HOST_ID = 3")),
+              1);
+}
+
+// A known user without a picture takes the one given; one with a picture
+// keeps it and hands it to a caller that has none.
+TEST_F(LannixMicroBlog, AFocusFriendTradesItsPictureWithTheStore) {
+    TVeyMicroBlogPostUserRec bea;
+    bea.UserId = QStringLiteral("f-2");
+    TJovExecResultRec result;
+    TJovNoteInsertResultRec inserted;
+    // Known from a post, without a picture.
+    notes_->InsertMicroBlogNote(Note(QStringLiteral("p-1"), bea.UserId), false, inserted, result);
+    ASSERT_TRUE(inserted.NewPostTarget);
+
+    TVeyMicroBlogPostUserRec given = bea;
+    given.Picture = QByteArray("PNG-1");
+    EXPECT_GT(accounts_->AddFocusFriend(60, given, 14, result), 0);
+    TVeyMicroBlogPostUserRec other = bea;
+    other.Picture = QByteArray("PNG-2");
+    EXPECT_GT(accounts_->AddFocusFriend(60, other, 14, result), 0);
+    EXPECT_EQ(other.Picture, QByteArray("PNG-2"));
+    TVeyMicroBlogPostUserRec none = bea;
+    EXPECT_GT(accounts_->AddFocusFriend(60, none, 14, result), 0);
+    EXPECT_EQ(none.Picture, QByteArray("PNG-1"));
+}
+
+TEST_F(LannixMicroBlog, AFocusFriendIsRefusedWithoutUserKindOrAccount) {
+    const struct {
+        const char* userId;
+        uint8_t kinds;
+        int32_t account;
+    } cases[] = {{"", 14, 60}, {"  ", 14, 60}, {"f-3", 0, 60}, {"f-3", 1, 60}, {"f-3", 14, 61}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.userId << '/' << int(c.kinds) << '/' << c.account);
+        TVeyMicroBlogPostUserRec user;
+        user.UserId = QString::fromLatin1(c.userId);
+        TJovExecResultRec result;
+        EXPECT_EQ(accounts_->AddFocusFriend(c.account, user, c.kinds, result), 0);
+        EXPECT_NE(result.Result, 0);
+        EXPECT_FALSE(result.Error.ErrorMessage.isEmpty());
+    }
+    EXPECT_EQ(Count(QStringLiteral("select count(*) from JEB_VKD_MICRO_BLOG_FOCUS")), 0);
+    EXPECT_EQ(Count(QStringLiteral("select count(*) from JEB_VKD_MICRO_BLOG_FRIEND")), 0);
+}
+
 }  // namespace
