@@ -1,6 +1,11 @@
 #include "JovMyNotes.h"
 
+#include "CoreLog.h"
+#include "KibDataTavrickDB.h"
+#include "LannixNoteIntf.h"
+
 #include <QWidget>
+#include <algorithm>
 
 namespace {
 
@@ -22,6 +27,17 @@ TJovNoteViewController::TJovNoteViewController(uint8_t kind) : TJovModuleViewCon
 
 TJovNoteViewController::~TJovNoteViewController() {
     delete NavigationDisplay()->GetControl();
+}
+
+void TJovNoteViewController::AddNoteToView(const TJovNoteInfoRec& note) {
+    const auto shown = std::find_if(Notes.begin(), Notes.end(), [&](const TJovNoteInfoRec& n) {
+        return n.NoteId == note.NoteId;
+    });
+    if (shown == Notes.end())
+        Notes.append(note);
+    else
+        *shown = note;
+    DoFocusChanged();
 }
 
 TJovMyNotes::TJovMyNotes()
@@ -72,7 +88,40 @@ void SetJovMyNotes(std::unique_ptr<TJovMyNotes> module) {
     gMyNotes = std::move(module);
 }
 
-bool TJovMyNotes::SaveNote(TJovNoteInfoRec&, QString& error) {
-    error = QStringLiteral("Error saving note.");
-    return false;
+bool TJovMyNotes::SaveNote(TJovNoteInfoRec& note, QString& error) {
+    IPtr<ILannixNote> domain;
+    if (IPtr<ILannix>& root = LannixRoot())
+        root->GetNote(domain.put());
+    TJovExecResultRec result;
+    int32_t id = note.NoteId;
+    if (domain && note.NoteId != 0)
+        domain->UpdateNote(note, result);
+    else if (domain)
+        id = domain->InsertNote(note, result);
+    if (!domain || result.Result != 0 || id <= 0) {
+        // The user sees the short text; the layer's reason goes to the log.
+        qCWarning(lcCore) << "note" << note.NoteId << "not saved:"
+                          << (domain ? result.Error.ErrorMessage : QStringLiteral("no store"));
+        error = QStringLiteral("Error saving note.");
+        return false;
+    }
+    note.NoteId = id;
+    for (int i = 0; i < list_.Count(); ++i) {
+        auto* view = static_cast<TJovNoteViewController*>(list_.View(i));
+        if (view && view->Active() && view->Kind() != 2)
+            view->AddNoteToView(note);
+    }
+    AddRecentNote(note);
+    return true;
+}
+
+void TJovMyNotes::AddRecentNote(const TJovNoteInfoRec& note) {
+    QList<TJovNoteInfoRec> recent{note};
+    for (const TJovNoteInfoRec& old : std::as_const(recent_)) {
+        if (recent.size() >= kRecentNotes)
+            break;
+        if (old.NoteId != note.NoteId)
+            recent.append(old);
+    }
+    recent_ = std::move(recent);
 }

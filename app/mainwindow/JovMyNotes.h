@@ -3,6 +3,7 @@
 #include "JovModuleViews.h"
 #include "JovNoteRecords.h"
 
+#include <QList>
 #include <QString>
 
 #include <cstdint>
@@ -16,8 +17,14 @@ class TJovNoteViewController : public TJovModuleViewController {
 public:
     explicit TJovNoteViewController(uint8_t kind);
     ~TJovNoteViewController() override;
-    // Until the pane exists, applying reports the (empty) focus.
+    // Until the pane exists, applying reports the focus.
     void ApplySelection() override { DoFocusChanged(); }
+    [[nodiscard]] int GetItemCount() override { return static_cast<int>(Notes.size()); }
+    // A stored note joins the notes shown (one row per note id).
+    void AddNoteToView(const TJovNoteInfoRec& note);
+
+    // The notes the view shows.
+    QList<TJovNoteInfoRec> Notes;
 
     // The micro-blog list a list view shows: its account and list type.
     int32_t ShownAccount = 0;
@@ -42,9 +49,15 @@ public:
     // Stores a note: id 0 inserts it and writes the new id back, any other
     // id updates it; the note views are told. False with the text.
     bool SaveNote(TJovNoteInfoRec& note, QString& error);
+    // The notes saved last, the newest first; at most kRecentNotes.
+    [[nodiscard]] const QList<TJovNoteInfoRec>& RecentNotes() const { return recent_; }
+    static constexpr int kRecentNotes = 10;
 
 private:
+    void AddRecentNote(const TJovNoteInfoRec& note);
+
     TJovSupportedViewArray supported_;
+    QList<TJovNoteInfoRec> recent_;
     TJovModuleViewList list_;
 };
 
