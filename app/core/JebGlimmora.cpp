@@ -17,6 +17,7 @@
 #include <QPixmap>
 #include <QSystemTrayIcon>
 #include <QTimer>
+#include <QUrl>
 
 namespace {
 
@@ -370,4 +371,12 @@ void SetJebGlimmora(std::unique_ptr<TJebGlimmora> controller) {
 
 void TKibSNSAccountManager::GetInviteLink(QString& text) const {
     text.clear();
+    QString address = ServiceAddress();
+    while (address.endsWith(u'/'))
+        address.chop(1);
+    if (address.isEmpty() || account_.UserName.isEmpty())
+        return;
+    // The name is one query value: '&', '#' or '=' in it must not end it.
+    text = address + QStringLiteral("/jeb_invite.php?u=") +
+           QString::fromLatin1(QUrl::toPercentEncoding(account_.UserName));
 }
