@@ -3,8 +3,11 @@
 #include "KibDataMicroBlogList.h"
 #include "LannixMicroBlogAccountIntf.h"
 
-#include <algorithm>
+#include "CoreLog.h"
 #include "KibDataTavrickDB.h"
+
+#include <QBuffer>
+#include <algorithm>
 
 namespace {
 
@@ -266,4 +269,43 @@ bool TdmMicroBlogAccount::RemoveFocusedAccount(QString& error) {
     return true;
 }
 
-void TdmMicroBlogAccount::AddFocusFriends(const TVeyMicroBlogFocusFriendDataController&, bool) {}
+void TdmMicroBlogAccount::AddFocusFriends(const TVeyMicroBlogFocusFriendDataController& friends,
+                                          bool flag) {
+    const IPtr<ILannixMicroBlogAccount> domain = AccountDomain();
+    if (!domain)
+        return;
+    TVeyMicroBlogFocusFriendInfoArray stored;
+    for (TVeyMicroBlogFocusFriendInfoRec item : friends.FocusFriends) {
+        item.Value3 = -1;
+        item.Flag2 = kAllFocusKinds;
+        TVeyMicroBlogPostUserRec user;
+        user.UserId = item.Text1;
+        user.UserName = item.Text2;
+        user.DisplayName = item.Text3;
+        if (item.Avatar && item.Avatar->GetStream())
+            user.Picture = item.Avatar->GetStream()->data();
+        TJovExecResultRec result;
+        int32_t id = 0;
+        if (flag) {
+            for (uint8_t kind = 1; kind <= 3 && result.Result == 0; ++kind)
+                id = domain->AddFocusFriend(item.Value2, user, static_cast<uint8_t>(1u << kind),
+                                            result);
+        } else {
+            id = domain->AddFocusFriend(item.Value2, user, kAllFocusKinds, result);
+        }
+        if (result.Result != 0 || id <= 0) {
+            qCWarning(lcCore) << "focus friend" << item.Text1 << "of account" << item.Value2
+                              << "not stored:" << result.Error.ErrorMessage;
+            continue;
+        }
+        item.Value1 = id;
+        if (!item.Avatar && !user.Picture.isEmpty()) {
+            QBuffer picture(&user.Picture);
+            picture.open(QIODevice::ReadOnly);
+            item.Avatar = TKibMemoryStream::CopyOf(picture);
+        }
+        stored.append(std::move(item));
+    }
+    if (dmMicroBlogList())
+        dmMicroBlogList()->MergeFocusFriends(stored);
+}

@@ -49,8 +49,16 @@ public:
     bool SaveAccount(TVeyMicroBlogAccountRec& account, QString& error);
     bool RemoveFocusedAccount(QString& error);
     // Registers each friend of the controller as a focused friend of its
-    // account and adds its list entries.
+    // account for every kind of message and adds the stored ones to the
+    // focused-friend list, with the stored picture where the item has none.
+    // With the flag the kinds are registered one by one. A friend the store
+    // refuses is left out. An item's fields: Value1 the stored friend's id
+    // (written on success), Value2 the account id, Text1 the user id on the
+    // service, Text2 the screen name, Text3 the display name, Text4 the
+    // permalink, Value3 the image index, Flag1 the friend flag (friend type
+    // 1, else 2), Flag2 the kind bits (kAllFocusKinds).
     void AddFocusFriends(const TVeyMicroBlogFocusFriendDataController& friends, bool flag);
+    static constexpr uint8_t kAllFocusKinds = 14;  // kinds 1, 2 and 3
 
     // After a stored account (message 3365 of the main window).
     std::function<void(int32_t accountId)> OnAccountSaved;

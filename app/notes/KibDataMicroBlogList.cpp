@@ -1,6 +1,7 @@
 #include "KibDataMicroBlogList.h"
 
 #include "JovNoteRecords.h"
+#include "KibDataType.h"
 
 #include <QDateTime>
 #include <QLocale>
@@ -52,7 +53,8 @@ void SetdmMicroBlogList(std::unique_ptr<TdmMicroBlogList> module) {
 
 // The module
 
-TdmMicroBlogList::TdmMicroBlogList() : lists_(QStringLiteral("cdsMicroBlogList")) {
+TdmMicroBlogList::TdmMicroBlogList()
+    : lists_(QStringLiteral("cdsMicroBlogList")), focused_(QStringLiteral("cdsFocusedFriend")) {
     lists_.AddField(QStringLiteral("Id"), TFieldType::Integer);
     lists_.AddField(QStringLiteral("Pid"), TFieldType::Integer);
     lists_.AddField(QStringLiteral("MicroBlogListType"), TFieldType::Integer);
@@ -70,6 +72,15 @@ TdmMicroBlogList::TdmMicroBlogList() : lists_(QStringLiteral("cdsMicroBlogList")
     lists_.AddField(QStringLiteral("ClearScheduleButton"), TFieldType::String, 10);
     lists_.AddField(QStringLiteral("SetScheduleButton"), TFieldType::String, 10);
     lists_.CreateDataSet();
+    focused_.AddField(QStringLiteral("Id"), TFieldType::Integer);
+    focused_.AddField(QStringLiteral("Pid"), TFieldType::Integer);
+    focused_.AddField(QStringLiteral("FriendName"), TFieldType::String, 100);
+    focused_.AddField(QStringLiteral("FriendType"), TFieldType::Integer);
+    focused_.AddField(QStringLiteral("Permalink"), TFieldType::String);
+    focused_.AddField(QStringLiteral("AccountId"), TFieldType::Integer);
+    focused_.AddField(QStringLiteral("ImageIndex"), TFieldType::Integer);
+    focused_.CreateDataSet();
+    UpdateFocusedFriendRow(-1, 0, QStringLiteral("All"), 0, QString(), 0, kAllFriendsIcon);
 }
 
 TdmMicroBlogList::~TdmMicroBlogList() = default;
@@ -123,6 +134,40 @@ void TdmMicroBlogList::RemoveAccount(int32_t accountId) {
     row.CloneCursor(lists_, true);
     while (row.Locate(QStringLiteral("AccountId"), accountId))
         row.Delete();
+}
+
+// Field use of a focus-friend item: see TdmMicroBlogAccount::AddFocusFriends.
+void TdmMicroBlogList::MergeFocusFriends(QList<TVeyMicroBlogFocusFriendInfoRec>& friends) {
+    focused_.DisableControls();
+    for (TVeyMicroBlogFocusFriendInfoRec& item : friends) {
+        if (item.Value1 <= 0)
+            continue;
+        if (item.Value3 == -1)
+            item.Value3 = kFriendIcon;
+        const QString name = item.Text3.isEmpty() ? item.Text2 : item.Text3;
+        UpdateFocusedFriendRow(item.Value1, -1, name, item.Flag1 != 0 ? 1 : 2, item.Text4,
+                               item.Value2, item.Value3);
+    }
+    focused_.EnableControls();
+}
+
+void TdmMicroBlogList::UpdateFocusedFriendRow(int32_t id, int32_t pid, const QString& name,
+                                              int friendType, const QString& permalink,
+                                              int32_t accountId, int32_t imageIndex) {
+    TClientDataSet row;
+    row.CloneCursor(focused_, true);
+    if (row.Locate(QStringLiteral("Id"), id))
+        row.Edit();
+    else
+        row.Append();
+    Set(row, "Id", id);
+    Set(row, "Pid", pid);
+    Set(row, "FriendName", name);
+    Set(row, "FriendType", friendType);
+    Set(row, "Permalink", permalink);
+    Set(row, "AccountId", accountId);
+    Set(row, "ImageIndex", imageIndex == -1 ? kFriendIcon : imageIndex);
+    row.Post();
 }
 
 // Controllers

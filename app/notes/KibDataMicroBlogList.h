@@ -13,6 +13,7 @@
 #include <vector>
 
 struct TVeyMicroBlogAccountRec;
+struct TVeyMicroBlogFocusFriendInfoRec;
 
 inline constexpr int kMicroBlogAccountListType = 3;
 
@@ -81,6 +82,9 @@ public:
     TdmMicroBlogList& operator=(const TdmMicroBlogList&) = delete;
 
     [[nodiscard]] TClientDataSet& cdsMicroBlogList() { return lists_; }
+    // The friends the user focused on, below the "All" row (Id -1). Friend
+    // types: 0 the "All" row, 1 and 2 the two kinds of focus friends.
+    [[nodiscard]] TClientDataSet& cdsFocusedFriend() { return focused_; }
 
     TVeyNoteMicroBlogListDataController* CreateListController(int kind);
     void RemoveListController(TVeyNoteMicroBlogListDataController* controller);
@@ -90,8 +94,19 @@ public:
     void AddOrUpdateAccount(const TVeyMicroBlogAccountRec& account);
     void RemoveAccount(int32_t accountId);
 
+    // One focused-friend row per stored friend (Value1 above 0); an item
+    // without an image index takes the friends' icon, written back.
+    void MergeFocusFriends(QList<TVeyMicroBlogFocusFriendInfoRec>& friends);
+    // Inserts or updates the row of that Id; image -1 is the friends' icon.
+    void UpdateFocusedFriendRow(int32_t id, int32_t pid, const QString& name, int friendType,
+                                const QString& permalink, int32_t accountId, int32_t imageIndex);
+
+    static constexpr int32_t kAllFriendsIcon = 52;
+    static constexpr int32_t kFriendIcon = 76;
+
 private:
     TClientDataSet lists_;
+    TClientDataSet focused_;
     std::vector<std::unique_ptr<TVeyNoteMicroBlogListDataController>> controllers_;
 };
 

@@ -1480,6 +1480,21 @@ void TfrmKibWizardMicroBlogAccount::OnFollowComplete(const TKibMicroBlogWizardEv
 }
 
 void TfrmKibWizardMicroBlogAccount::ShowSummaryPage() {
+    // The followed official account's messages show up in its focus list.
+    if (officialFollowed_ && dmMicroBlogAccount()) {
+        TVeyMicroBlogFocusFriendInfoRec official;
+        official.Value2 = account_.AccountId;
+        official.Text1 = officialFriend_.UserId;
+        official.Text2 = officialFriend_.ScreenName;
+        official.Text3 = officialFriend_.DisplayName;
+        official.Text4 = tasks_.GetMicroBlogUserHomepage(
+            provider_.ProviderId, officialFriend_.UserId, officialFriend_.DisplayName,
+            officialFriend_.ScreenName);
+        official.Flag2 = TdmMicroBlogAccount::kAllFocusKinds;
+        TVeyMicroBlogFocusFriendDataController focus;
+        focus.Add(official);
+        dmMicroBlogAccount()->AddFocusFriends(focus, false);
+    }
     const QString invite = tasks_.GetInviteLink() + QStringLiteral("&t=") + InviteTime();
     QString text = QStringLiteral(
                        "I am using Pennolo to write my blogs and share my microblog messages. "

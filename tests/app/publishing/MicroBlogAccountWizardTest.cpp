@@ -660,6 +660,46 @@ TEST_F(MicroBlogAccountWizard, TheMakersOwnAccountSkipsTheFollowPage) {
     EXPECT_EQ(Page(), 6);
 }
 
+// Following the makers' account makes it a focus friend of the new account
+// on every kind of message, once; skipping the follow makes none.
+TEST_F(MicroBlogAccountWizard, TheSummaryFocusesOnTheFollowedOfficialAccount) {
+    const int32_t id = AddedToBackupPage();
+    wizard_->PressCancel();  // "&Skip" the back-up
+    ASSERT_EQ(Page(), 8);
+    Next();
+    TKibMicroBlogWizardEventRec followed = Event(KibMicroBlogEvent::FollowComplete);
+    followed.User.UserId = "off-1";
+    followed.User.ScreenName = "Lumivo";
+    followed.User.DisplayName = "Lumivo News";
+    tasks_.Answer(followed);
+    EXPECT_EQ(Scalar("select count(*) from JEB_VKD_MICRO_BLOG_FOCUS").toInt(), 0);
+    tasks_.Answer(Backup(6));
+    ASSERT_EQ(Page(), 6);
+    EXPECT_EQ(Scalar(QStringLiteral(
+                         "select count(*) from JEB_VKD_MICRO_BLOG_FOCUS f join "
+                         "JEB_VKD_MICRO_BLOG_FRIEND u on u.CVKDMBF_ID = f.CVKDMBFC_CVKDMBF_ID "
+                         "where f.CVKDMBFC_CVKDMBA_ID = %1 and u.CVKDMBF_USER_ID = 'off-1' and "
+                         "u.CVKDMBF_HOST_ID = 8 and f.CVKDMBFC_FOCUS_CMSG = 'Y' and "
+                         "f.CVKDMBFC_FOCUS_DMSG = 'Y' and f.CVKDMBFC_FOCUS_FMSG = 'Y'")
+                         .arg(id))
+                  .toInt(),
+              1);
+    TClientDataSet& focused = dmMicroBlogList()->cdsFocusedFriend();
+    ASSERT_TRUE(focused.Locate("FriendName", "Lumivo News"));
+    EXPECT_EQ(focused.FieldValue("AccountId").toInt(), id);
+    EXPECT_EQ(focused.FieldValue("FriendType").toInt(), 2);
+    EXPECT_EQ(focused.FieldValue("Permalink").toString(), "http://127.0.0.1/u/off-1");
+    EXPECT_EQ(focused.RecordCount(), 2);  // and "All"
+
+    MakeWizard();
+    AddedToBackupPage(QStringLiteral("kim"));
+    wizard_->PressCancel();
+    wizard_->PressCancel();  // "&Skip" the follow
+    ASSERT_EQ(Page(), 6);
+    EXPECT_EQ(Scalar("select count(*) from JEB_VKD_MICRO_BLOG_FOCUS").toInt(), 1);
+    EXPECT_EQ(focused.RecordCount(), 2);
+}
+
 TEST_F(MicroBlogAccountWizard, TheCloseBoxOnTheSummaryPublishesOnce) {
     AddedToBackupPage();
     wizard_->PressCancel();
