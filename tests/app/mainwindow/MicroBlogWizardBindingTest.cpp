@@ -511,6 +511,7 @@ TEST_F(MicroBlogWizardChain, FromTheStoredAccountToTheSummary) {
     MessagesBackedUp(54, id, kVeyStatusGroupUser);
     ASSERT_EQ(Page(), 6);
     EXPECT_EQ(wizard_->lblPageMainTitle()->text(), QStringLiteral("Setup Complete"));
+    Shot(*wizard_, "microblog-chain-6-summary");
     EXPECT_TRUE(Shown.isEmpty()) << Shown.join('|').toStdString();
 }
 
