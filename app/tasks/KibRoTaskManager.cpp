@@ -90,6 +90,19 @@ TdmRoTaskManager::TdmRoTaskManager(TKibRoTaskBinders binders)
     PostTitleReader = ReadPostTitle;
     BindJobListHooks();
     MicroBlogAccountReader = ReadStoredMicroBlogAccount;
+    // User details are asked for with the stored account's credentials.
+    MicroBlogAccountCredentials = [](int32_t accountId, TKibMicroblogAccountInfoRec& account) {
+        TVeyMicroBlogAccountRec stored;
+        if (!ReadStoredMicroBlogAccount(accountId, stored))
+            return false;
+        account.UserName = {stored.AccountUserId, stored.Username, stored.DisplayName};
+        account.Password = stored.Password;
+        account.Token = stored.Token;
+        account.TokenSecret = stored.TokenSecret;
+        account.AppKey = stored.AppKey;
+        account.PrivateKey = stored.PrivateKey;
+        return true;
+    };
     ReadMicroBlogAccount = [](int32_t accountId, QString& name, QString& homepage) {
         TVeyMicroBlogAccountRec account;
         const bool found = ReadStoredMicroBlogAccount(accountId, account);
@@ -212,6 +225,22 @@ void TdmRoTaskManager::BindMicroBlogManager() {
     manager->SetOnGetUserDetailComplete([gate](const TVeyMicroBlogGetUserDetailCompleteRec& r) {
         gate->Run([&](TdmRoTaskManager& m) { LibGetUserDetailComplete(m, r); });
     });
+    manager->SetOnBackupUserGroupComplete([gate](const TVeyMicroBlogBackupUserGroupCompleteRec& r) {
+        gate->Run([&](TdmRoTaskManager& m) {
+            (void)m.Send(WM_KIB_MICROBLOG_USER_GROUP_COMPLETE, reinterpret_cast<WPARAM>(&r), 0);
+        });
+    });
+    manager->SetOnBackupUserGroupProgress([gate](const TVeyMicroBlogBackupUserGroupProgressRec& r) {
+        gate->Run([&](TdmRoTaskManager& m) {
+            if (r.Header.TaskType != kVeyMicroBlogTaskAutoUserGroup)
+                (void)m.Send(WM_KIB_MICROBLOG_USER_GROUP_PROGRESS, static_cast<WPARAM>(r.Count),
+                             static_cast<LPARAM>(r.Header.TaskID));
+        });
+    });
+    manager->SetOnGetStatusGroupLatestIDComplete(
+        [gate](const TVeyMicroBlogGetStatusGroupLatestIDCompleteRec& r) {
+            gate->Run([&](TdmRoTaskManager& m) { LibStatusGroupLatestIDComplete(m, r); });
+        });
     BindMicroBlogImport(*manager, gate);
 }
 
@@ -288,6 +317,9 @@ void TdmRoTaskManager::Destroy() noexcept {
             s.MicroBlogManager->SetOnVerifyAccountComplete({});
             s.MicroBlogManager->SetOnPrepareLoginComplete({});
             s.MicroBlogManager->SetOnLoginComplete({});
+            s.MicroBlogManager->SetOnBackupUserGroupComplete({});
+            s.MicroBlogManager->SetOnBackupUserGroupProgress({});
+            s.MicroBlogManager->SetOnGetStatusGroupLatestIDComplete({});
             ClearMicroBlogImport(*s.MicroBlogManager);
         }
     });
@@ -441,7 +473,10 @@ bool TdmRoTaskManager::Dispatch(UINT msg, WPARAM w, LPARAM l) {
             Raise(OnBackupUserGroupProgress, w, l);
             break;
         case WM_KIB_MICROBLOG_USER_GROUP_COMPLETE:
-            Raise(OnBackupUserGroupComplete, w, l);
+            HandleUserGroupComplete(w);
+            break;
+        case WM_KIB_MICROBLOG_LATEST_ID_COMPLETE:
+            Raise(OnMicroBlogLatestIdComplete, w, l);
             break;
         case WM_KIB_MICROBLOG_PUBLISH_STATUS_COMPLETE:
             DoMicroBlogPublishStatusComplete(w);

@@ -239,6 +239,37 @@ struct TKibRoTaskMicroBlogFollowFriendCompleteInfoRec {
     TKibTaskStatusInfoRec Status;
     uint8_t Follow = 0;
     TKibRoTaskMicroBlogUserRec Friend;
+    int32_t TaskId = 0;
+};
+
+// Message 3359: a friend (list kind 2) or follower (3) list backed up, the
+// number of its users' pictures queued for download, and among the friends
+// the makers' official account when the user follows it (empty otherwise).
+struct TVeyMicroBlogRetriveFriendListCompleteRec {
+    TKibTaskStatusInfoRec Status;
+    int32_t TaskId = 0;
+    int32_t AccountId = 0;
+    uint8_t ListKind = 0;
+    int32_t PictureCount = 0;
+    TKibRoTaskMicroBlogUserRec OfficialFriend;
+};
+
+// The newest status ids of an account's groups, fetched and kept in the
+// store so that its automatic updates start from there.
+struct TKibRoTaskMicroBlogLatestIdCompleteInfoRec {
+    TKibTaskStatusInfoRec Status;
+    int32_t TaskId = 0;
+    int32_t AccountId = 0;
+};
+
+// A status to publish from its note: kind 0 a status, 1 a retweet of
+// StatusId, 2 a reply to it; at once, or at ScheduleTime.
+struct TVeyRoTaskPublisMicroBlogStatusRec {
+    uint8_t Kind = 0;
+    QString StatusId;
+    TJovNoteInfoRec Note;
+    TDateTime ScheduleTime = NoDateTime;
+    int32_t AccountId = 0;
 };
 
 // Message 3456: the verified account's own profile.
@@ -660,6 +691,39 @@ public:
     int32_t VerifyMicroBlogAccount(int32_t hostId, const TKibMicroblogAccountInfoRec& account);
     void RemoveMicroBlogAutoUpdate(int32_t accountId);
 
+    // The account wizard's follow-ups; each request returns the manager's
+    // task id, 0 without one. A friend or follower list answers with
+    // OnBackupUserGroupProgress (WParam the users so far, LParam the task)
+    // and one OnBackupUserGroupComplete (WParam the
+    // TVeyMicroBlogRetriveFriendListCompleteRec); each picture it queued
+    // then answers with OnUserDetailComplete.
+    int32_t GetMicroBlogStatusGroupLatestIds(int32_t hostId,
+                                             const TKibMicroblogAccountInfoRec& account);
+    // WParam the TKibRoTaskMicroBlogLatestIdCompleteInfoRec.
+    TKibRoTaskMessageEvent OnMicroBlogLatestIdComplete;
+    void GetMicroBlogOfficialAccount(int32_t hostId, TKibMicroblogUserNameInfoRec& official) const;
+    // Fills in the official account the service names (the caller's stays
+    // when it names none) and follows it; 0 when nobody is known to follow.
+    // Answers with OnFriendShipMaintainanceComplete.
+    int32_t FollowMicroBlogOfficialAccount(int32_t hostId,
+                                           const TKibMicroblogAccountInfoRec& account,
+                                           TKibMicroblogUserNameInfoRec& official);
+    [[nodiscard]] QString GetMicroBlogUserHomepage(int32_t hostId, const QString& userId,
+                                                   const QString& displayName,
+                                                   const QString& userName) const;
+    // True when the manager stops the task: its request then completes as
+    // cancelled. False when nothing of it was left to stop.
+    bool CancelMicroBlogTask(int32_t taskId);
+    [[nodiscard]] bool HasMicroBlogManager() const;
+    // A job row (type 300) per status and its publication, at once or at
+    // its time (the n-th further one Interval minutes after the first when
+    // it has none); the task ids, 0 for a status that could not be queued.
+    // The two flags are kept with the order and change nothing yet. Raises
+    // what the job list raises.
+    QList<int32_t> PublishMicroBlogStatuses(
+        const QList<TVeyRoTaskPublisMicroBlogStatusRec>& statuses, int32_t interval, uint8_t flag1,
+        uint8_t flag2);
+
     // The import of a finished status backup into the notes store, on the
     // micro-blog thread; imports never overlap. Its result always reaches
     // the UI thread.
@@ -865,6 +929,9 @@ private:
     void DoPublishPostComplete(WPARAM record);
     void HandleUploadPhotoComplete(WPARAM record);
     void HandleUserDetailComplete(WPARAM wParam, LPARAM lParam);
+    void HandleUserGroupComplete(WPARAM record);
+    // A due micro-blog job: its publication is sent.
+    void StartMicroBlogJob(const TKibRoTaskTaskInfoRec& Job);
     void DoMicroBlogPublishStatusComplete(WPARAM record);
     void HandleStatusGroupComplete(WPARAM wParam, LPARAM lParam);
     void HandleStatusImportBegin(WPARAM wParam, LPARAM lParam);

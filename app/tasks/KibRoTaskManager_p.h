@@ -78,6 +78,10 @@ struct TdmRoTaskManager::TState {
     std::map<std::pair<int, int32_t>, int32_t> CommentTasks;
     // The captcha being relayed; one at a time.
     TVeyCaptchaRequireRec Captcha;
+    // The wizard's friend and follower lists by task: the service's host.
+    std::map<int32_t, int32_t> FriendListHosts;
+    // Publications waiting for their time, by job; UI thread.
+    std::map<int32_t, TVeyMicroBlogPublishStatusRec> ScheduledPublications;
     // Endpoint probes of the account wizard; destroyed first, each waits
     // for its thread.
     std::vector<std::future<void>> RuleWork;
@@ -109,6 +113,8 @@ void LibMicroBlogVerifyAccountComplete(TdmRoTaskManager& m,
 void LibMicroBlogPrepareLoginComplete(TdmRoTaskManager& m,
                                       const TVeyMicroBlogPrepareLoginCompleteRec& r);
 void LibMicroBlogLoginComplete(TdmRoTaskManager& m, const TVeyMicroBlogLoginCompleteRec& r);
+void LibStatusGroupLatestIDComplete(TdmRoTaskManager& m,
+                                    const TVeyMicroBlogGetStatusGroupLatestIDCompleteRec& r);
 void LibPrepareLoginComplete(TdmRoTaskManager& m, const TKibBMPrepareLoginCompleteRec& record);
 void LibLoginComplete(TdmRoTaskManager& m, const TKibBMLoginCompleteRec& record);
 // A task error of the rule manager; only some task kinds reach the windows.

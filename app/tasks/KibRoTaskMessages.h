@@ -65,6 +65,8 @@ constexpr UINT WM_KIB_GET_BLOG_NODE_NAME = 3463;
 constexpr UINT WM_KIB_RAISE_EVENT = WM_USER + 0x2000;
 // One item of a post import stored: WParam the blog, LParam the phase.
 constexpr UINT WM_KIB_IMPORT_ITEM_STORED = WM_USER + 0x2001;
+// The latest status ids of an account fetched: WParam the record.
+constexpr UINT WM_KIB_MICROBLOG_LATEST_ID_COMPLETE = WM_USER + 0x2002;
 
 // Messages of the main window's message window that the handlers send.
 constexpr UINT WM_KIB_MAIN_WEB_ALBUM = 2323;

@@ -125,6 +125,7 @@ QString FollowRefusal(uint8_t result) {
 void LibFriendShipMaintainanceComplete(TdmRoTaskManager& m,
                                        const TVeyMicroBlogFriendShipMaintainanceCompleteRec& r) {
     TKibRoTaskMicroBlogFollowFriendCompleteInfoRec result;
+    result.TaskId = r.Header.TaskID;
     QString message;
     if (!r.Header.Status.Success) {
         result.Status = {

@@ -43,6 +43,7 @@ struct TVeyMicroBlogBackupMessageResultRec {
     QList<TVeyMicroBlogNewMessageGroupRec> Groups;
     bool Scheduled = false;  // started by the manager's own schedule
     int32_t Skipped = 0;
+    int32_t TaskId = 0;
 };
 
 // Message 3370: the count of a user group of an account (2 following, 3

@@ -333,8 +333,10 @@ void TdmRoTaskManager::StartJobRecord(const TKibRoTaskTaskInfoRec& Job) {
         case 110:
             ResumeCommentJob(Job);
             break;
+        case kKibJobMicroBlog:
+            StartMicroBlogJob(Job);
+            break;
         default:
-            // Micro-blog announcements are not sent by this program.
             break;
     }
 }

@@ -238,7 +238,10 @@ int32_t TdmRoTaskManager::BackupMicroBlogFollowers(int32_t hostId,
     request.HostId = hostId;
     request.Account = account;
     request.FollowersCount = value;
-    return state_->MicroBlogManager->BackupUserGroup(request);
+    const int32_t taskId = state_->MicroBlogManager->BackupUserGroup(request);
+    if (taskId != 0)
+        state_->FriendListHosts[taskId] = hostId;
+    return taskId;
 }
 
 int32_t TdmRoTaskManager::BackupMicroBlogFriends(int32_t hostId,
@@ -251,7 +254,10 @@ int32_t TdmRoTaskManager::BackupMicroBlogFriends(int32_t hostId,
     request.HostId = hostId;
     request.Account = account;
     request.FriendsCount = value;
-    return state_->MicroBlogManager->BackupUserGroup(request);
+    const int32_t taskId = state_->MicroBlogManager->BackupUserGroup(request);
+    if (taskId != 0)
+        state_->FriendListHosts[taskId] = hostId;
+    return taskId;
 }
 
 int32_t TdmRoTaskManager::BackupMicroBlogOwnProfile(int32_t hostId,
@@ -445,8 +451,8 @@ bool RunImport(TImportRun& run, LRESULT (*send)(const TdmRoTaskManager&, UINT, W
             run.Result.Status.Result = kKibTaskSucceeded;
             return true;
         }
-        run.Result.Status.Result = kKibTaskFailed;
-        run.Result.Status.Error = TdmRoTaskManager::CreateTaskError(c.Header.Status);
+        // A cancelled backup answers as cancelled, with nothing to show.
+        run.Result.Status = TaskStatusFrom(c.Header.Status);
         return true;
     }
     (void)send(run.Module, WM_KIB_GET_MICROBLOG_ACCOUNT, static_cast<WPARAM>(c.AccountId),
@@ -494,6 +500,7 @@ void TdmRoTaskManager::ImportStatusGroup(
     result.Status.Result = complete.Header.Status.Success ? kKibTaskSucceeded : kKibTaskFailed;
     result.AccountId = complete.AccountId;
     result.Scheduled = complete.Header.TaskType == kVeyMicroBlogTaskAutoStatusGroup;
+    result.TaskId = complete.Header.TaskID;
     TImportRun run{*this, complete, result, {}, {}, {}, {}, {}, nullptr, 0, true};
     const auto send = [](const TdmRoTaskManager& m, UINT msg, WPARAM w, LPARAM l) {
         return m.Send(msg, w, l);
@@ -692,14 +699,14 @@ void TdmRoTaskManager::BindMicroBlogImport(IVeyMicroBlogManager& manager,
         [gate](const TVeyMicroBlogBackupStatusGroupCompleteRec& r) {
             gate->Run([&](TdmRoTaskManager& m) { m.ImportStatusGroup(r); });
         });
-    manager.SetOnBackupStatusGroupProgress(
-        [gate](const TVeyMicroBlogBackupStatusGroupProgressRec& r) {
-            gate->Run([&](TdmRoTaskManager& m) {
-                if (r.Header.TaskType != kVeyMicroBlogTaskAutoStatusGroup)
-                    (void)m.Send(WM_KIB_MICROBLOG_STATUS_GROUP_PROGRESS,
-                                 static_cast<WPARAM>(r.Count), 0);
-            });
+    manager.SetOnBackupStatusGroupProgress([gate](
+                                               const TVeyMicroBlogBackupStatusGroupProgressRec& r) {
+        gate->Run([&](TdmRoTaskManager& m) {
+            if (r.Header.TaskType != kVeyMicroBlogTaskAutoStatusGroup)
+                (void)m.Send(WM_KIB_MICROBLOG_STATUS_GROUP_PROGRESS, static_cast<WPARAM>(r.Count),
+                             static_cast<LPARAM>(r.Header.TaskID));
         });
+    });
     manager.SetOnPublishStatusComplete([gate](const TVeyMicroBlogPublishStatusCompleteRec& r) {
         gate->Run([&](TdmRoTaskManager& m) {
             (void)m.Send(WM_KIB_MICROBLOG_PUBLISH_STATUS_COMPLETE, reinterpret_cast<WPARAM>(&r), 0);

@@ -38,23 +38,33 @@ public:
     std::vector<TVeyMicroBlogPrepareLoginRec> Prepared;
     std::vector<TVeyMicroBlogLoginRec> LoggedIn;
     std::vector<TVeyMicroBlogVerifyAccountRec> Verified;
-    int32_t BackupUserGroup(const TVeyMicroBlogBackupUserGroupRec&) override {
-        return 0;
+    // The backup, follow and latest-id requests are kept; their ids count
+    // from 41, 51, 61 and 71.
+    int32_t BackupUserGroup(const TVeyMicroBlogBackupUserGroupRec& request) override {
+        UserGroups.push_back(request);
+        return 40 + static_cast<int32_t>(UserGroups.size());
     }
-    int32_t BackupStatusGroup(const TVeyMicroBlogBackuStatusGroupRec&) override {
-        return 0;
+    int32_t BackupStatusGroup(const TVeyMicroBlogBackuStatusGroupRec& request) override {
+        StatusGroups.push_back(request);
+        return 50 + static_cast<int32_t>(StatusGroups.size());
     }
-    int32_t PublishStatus(const TVeyMicroBlogPublishStatusRec&) override {
-        return 0;
+    std::vector<TVeyMicroBlogBackupUserGroupRec> UserGroups;
+    std::vector<TVeyMicroBlogBackuStatusGroupRec> StatusGroups;
+    int32_t PublishStatus(const TVeyMicroBlogPublishStatusRec& request) override {
+        Published.push_back(request);
+        return request.Header.TaskID;
     }
+    std::vector<TVeyMicroBlogPublishStatusRec> Published;
     int32_t DeleteStatus(const TVeyMicroBlogDeleteStatusRec& request) override {
         Deletions.push_back(request);
         return 1;
     }
     std::vector<TVeyMicroBlogDeleteStatusRec> Deletions;
-    int32_t FriendShipMaintainance(const TVeyMicroBlogFriendShipMaintainanceRec&) override {
-        return 0;
+    int32_t FriendShipMaintainance(const TVeyMicroBlogFriendShipMaintainanceRec& request) override {
+        FriendShips.push_back(request);
+        return 60 + static_cast<int32_t>(FriendShips.size());
     }
+    std::vector<TVeyMicroBlogFriendShipMaintainanceRec> FriendShips;
     int32_t OrganizeFavourite(const TVeyMicroBlogOrganizeFavouriteRec&) override {
         return 0;
     }
@@ -66,21 +76,38 @@ public:
         return request.Header.TaskID;
     }
     std::vector<TVeyMicroBlogGetUserDetailRec> UserDetails;
-    int32_t GetStatusGroupLatestID(const TVeyMicroBlogGetStatusGroupLatestIDRec&) override {
-        return 0;
+    int32_t GetStatusGroupLatestID(const TVeyMicroBlogGetStatusGroupLatestIDRec& request) override {
+        LatestIds.push_back(request);
+        return 70 + static_cast<int32_t>(LatestIds.size());
     }
-    void GetUserHomepage(const TVeyMicroBlogGetUserHomepageRec&, QString&) override {}
+    std::vector<TVeyMicroBlogGetStatusGroupLatestIDRec> LatestIds;
+    // The homepage is the service type and screen name under 127.0.0.1.
+    void GetUserHomepage(const TVeyMicroBlogGetUserHomepageRec& request,
+                         QString& address) override {
+        Homepages.push_back(request);
+        address = QStringLiteral("http://127.0.0.1/%1/%2")
+                      .arg(request.ServiceType)
+                      .arg(request.User.ScreenName);
+    }
+    std::vector<TVeyMicroBlogGetUserHomepageRec> Homepages;
     void GetStatusPermalink(const TVeyMicroBlogGetStatusPermalinkRec&, QString&) override {}
-    void GetOfficialAccount(int32_t, TKibMicroblogUserNameInfoRec&) override {}
+    void GetOfficialAccount(int32_t, TKibMicroblogUserNameInfoRec& name) override {
+        name = Official;
+    }
+    TKibMicroblogUserNameInfoRec Official;
     void BuildReplyText(int32_t, TVeyMicroBlogServerAdditionalInfoRec&) override {}
     void GetSupportedServices(TVeyMicroBlogProviderInfoArray&) override {}
     void ExtractMentions(int32_t, const QString&, QStringList&) override {}
     void AddAutoUpdate(const TVeyMicroBlogAutoUpdateInfoRec&) override {}
     void RemoveAutoUpdate(const TVeyMicroBlogAutoUpdateInfoRec&) override {}
     void SetScheduleActive(bool, int32_t) override {}
-    bool CancelTask(int32_t) override {
-        return false;
+    // CancelTaskTakes: whether a cancel finds the task.
+    bool CancelTask(int32_t taskId) override {
+        Cancelled.push_back(taskId);
+        return CancelTaskTakes;
     }
+    std::vector<int32_t> Cancelled;
+    bool CancelTaskTakes = false;
     bool CancelAccountTasks(int32_t, bool) override {
         return false;
     }
