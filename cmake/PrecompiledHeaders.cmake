@@ -8,16 +8,6 @@
 # Included after every folder is added.
 set(TARNWICK_PCH_HEADER ${CMAKE_SOURCE_DIR}/cmake/pch/TarnwickPch.h)
 
-function(tarnwick_collect_targets dir out)
-    get_property(targets DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
-    get_property(subdirs DIRECTORY ${dir} PROPERTY SUBDIRECTORIES)
-    foreach(sub IN LISTS subdirs)
-        tarnwick_collect_targets(${sub} sub_targets)
-        list(APPEND targets ${sub_targets})
-    endforeach()
-    set(${out} ${targets} PARENT_SCOPE)
-endfunction()
-
 # The targets whose usage requirements (definitions, options, include paths)
 # reach a target: its own links, then what each of them passes on.
 function(tarnwick_link_closure target out)

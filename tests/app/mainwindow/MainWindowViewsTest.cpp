@@ -13,9 +13,10 @@
 
 namespace {
 
-// The panel of a fixture is made with the fixture, before its SetUp runs.
-[[maybe_unused]] auto* const environment =
-    ::testing::AddGlobalTestEnvironment(new TWidgetAppEnvironment);
+// The panel of a fixture is made with the fixture, before its SetUp runs:
+// the program's application object is made first by the environment of
+// ArticleLibraryPaneTest.cpp, the one such environment of this program (two
+// would depend on the order the units are linked in).
 
 QStringList Names(TClientDataSet& cursor) {
     QStringList names;
