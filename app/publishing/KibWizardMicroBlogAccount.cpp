@@ -1495,17 +1495,20 @@ void TfrmKibWizardMicroBlogAccount::ShowSummaryPage() {
         focus.Add(official);
         dmMicroBlogAccount()->AddFocusFriends(focus, false);
     }
-    const QString invite = tasks_.GetInviteLink() + QStringLiteral("&t=") + InviteTime();
-    QString text = QStringLiteral(
-                       "I am using Pennolo to write my blogs and share my microblog messages. "
-                       "Join me: %1")
-                       .arg(invite);
+    // Without a web-diary address there is nothing to invite to: the message
+    // then carries no link rather than a bare "&t=".
+    const QString link = tasks_.GetInviteLink();
+    const QString invite = link.isEmpty() ? QString() : link + QStringLiteral("&t=") + InviteTime();
+    const QString using_ =
+        QStringLiteral("I am using Pennolo to write my blogs and share my microblog messages.");
+    QString text = invite.isEmpty() ? using_ : QStringLiteral("%1 Join me: %2").arg(using_, invite);
+    const QString recommended = invite.isEmpty() ? QStringLiteral("Recommended.")
+                                                 : QStringLiteral("Recommended: %1").arg(invite);
     const bool retweet = (provider_.Flag & 1) != 0 && !provider_.OfficialStatusId.isEmpty();
     if (retweet)
-        text =
-            QStringLiteral("%1\r\n\r\n# # Retweet Message # #\r\n\r\n%2")
-                .arg(QStringLiteral("Recommended: %1").arg(invite), provider_.OfficialStatusText);
-    retweetComment_ = retweet ? QStringLiteral("Recommended: %1").arg(invite) : QString();
+        text = QStringLiteral("%1\r\n\r\n# # Retweet Message # #\r\n\r\n%2")
+                   .arg(recommended, provider_.OfficialStatusText);
+    retweetComment_ = retweet ? recommended : QString();
     tweet_->setPlainText(text);
     (void)SendMessage(Handle(), WM_KIB_WIZARD_SHOW_PAGE, kPageAccountSummary, 0);
     SetTitle("Setup Complete", "Your microblog account has been successfully set up");

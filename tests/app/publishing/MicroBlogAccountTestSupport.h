@@ -98,7 +98,7 @@ public:
         Calls << QStringLiteral("sign up");
         return true;
     }
-    QString GetInviteLink() override { return QStringLiteral("http://127.0.0.1/invite?u=jo"); }
+    QString GetInviteLink() override { return InviteLink; }
     bool SaveNote(TKibMicroBlogShareStatusRec& status, QString& error) override {
         Calls << QStringLiteral("save note ") + status.Text.left(12);
         if (!NoteSaves) {
@@ -138,6 +138,7 @@ public:
     int32_t NextId = 100;
     bool WebDiary = true;
     bool NoteSaves = true;
+    QString InviteLink = QStringLiteral("http://127.0.0.1/invite?u=jo");
 
 private:
     int32_t Start(const QString& call) {

@@ -725,6 +725,24 @@ TEST_F(MicroBlogAccountWizard, AShareMessageThatCannotBeSavedIsNotPublished) {
     EXPECT_EQ(wizard_->ModalResult(), mrOk);
 }
 
+// The share message invites through the web-diary link and a time mark;
+// without a link it invites to nothing rather than to a bare "&t=".
+TEST_F(MicroBlogAccountWizard, TheShareMessageCarriesTheInviteLinkOnlyWhenThereIsOne) {
+    for (const QString& link : {QStringLiteral("http://127.0.0.1/invite?u=jo"), QString()}) {
+        SCOPED_TRACE(link.toStdString());
+        MakeWizard();
+        tasks_.InviteLink = link;
+        AddedToBackupPage(link.isEmpty() ? QStringLiteral("kim") : QStringLiteral("jo"));
+        wizard_->PressCancel();
+        wizard_->PressCancel();
+        ASSERT_EQ(Page(), 6);
+        const QString text = wizard_->cxmmNormalTweetMessage()->toPlainText();
+        EXPECT_TRUE(text.startsWith("I am using Pennolo")) << text.toStdString();
+        EXPECT_EQ(text.contains(link + "&t="), !link.isEmpty()) << text.toStdString();
+        EXPECT_EQ(text.contains("&t="), !link.isEmpty()) << text.toStdString();
+    }
+}
+
 TEST_F(MicroBlogAccountWizard, AnUntickedShareBoxPublishesNothing) {
     AddedToBackupPage();
     wizard_->PressCancel();
