@@ -250,6 +250,15 @@ TframMyArticle::TframMyArticle(QWidget* parent) : QWidget(parent) {
             auto* outboxLayout = new QVBoxLayout(outbox_);
             outboxLayout->setContentsMargins(0, 0, 0, 0);
             outboxLayout->addWidget(jobs);
+            // The outbox's total is the rows of its job grid.
+            outboxGrid_ = jobs->findChild<QAbstractItemView*>();
+            if (QAbstractItemModel* rows = outboxGrid_ ? outboxGrid_->model() : nullptr) {
+                const auto changed = [this] { RowsChanged(3); };
+                connect(rows, &QAbstractItemModel::rowsInserted, this, changed);
+                connect(rows, &QAbstractItemModel::rowsRemoved, this, changed);
+                connect(rows, &QAbstractItemModel::modelReset, this, changed);
+                connect(rows, &QAbstractItemModel::layoutChanged, this, changed);
+            }
         }
 
     blogPost_ = std::make_unique<TdmBlogPost>();
@@ -885,6 +894,8 @@ int TframMyArticle::GetCount() const {
             return blogPost_->cdsBlogPost.RecordCount();
         case 2:
             return comments_->GetRecordCount();
+        case 3:
+            return outboxGrid_ && outboxGrid_->model() ? outboxGrid_->model()->rowCount() : 0;
         default:
             return 0;
     }

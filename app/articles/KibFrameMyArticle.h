@@ -10,6 +10,7 @@
 #include <map>
 #include <memory>
 
+class QAbstractItemView;
 class QAction;
 class QMimeData;
 class QStackedWidget;
@@ -175,6 +176,7 @@ private:
     std::unique_ptr<TDataSetTreeModel> pagesModel_;
     TframDataFilterPanel* filter_ = nullptr;
     TframPostComment* comments_ = nullptr;
+    QAbstractItemView* outboxGrid_ = nullptr;  // the job grid of the outbox page
     QWidget* outbox_ = nullptr;
     std::unique_ptr<TdmBlogPost> blogPost_;
     std::map<QString, std::unique_ptr<TGridView>> views_;

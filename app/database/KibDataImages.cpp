@@ -4,6 +4,7 @@
 #include "Exception.h"
 #include "HarrowinIntf.h"
 #include "KibLibraryGetters.h"
+#include "dmApplicationMain.h"
 
 #include <QAction>
 #include <QBuffer>
@@ -152,9 +153,51 @@ TdmImages::TdmImages() {
         // The lists work without the library; only its pictures are missing.
         qCWarning(lcCore) << "the images module has no image library:" << e.what();
     }
+    FillSmallList();
     QBuffer animation(&progressAnimation_);
     animation.open(QIODevice::WriteOnly);
     GetProgressAnimation(&animation);
+}
+
+// The trees, grids and commands name their pictures by index, so every
+// index keeps its place: a picture the library cannot give is transparent.
+void TdmImages::FillSmallList() {
+    if (!images_)
+        return;
+    const int count = images_->GetSmallImageCount();
+    cximgl16x16.BeginUpdate();
+    for (int index = 0; index < count; ++index) {
+        QBuffer stream;
+        stream.open(QIODevice::ReadWrite);
+        if (!images_->GetSmallImage(index, &stream) || AddPngStreamTo16(&stream, -1) < 0)
+            cximgl16x16.Add(Transparent(cximgl16x16.Size()));
+    }
+    cximgl16x16.EndUpdate();
+}
+
+int TdmImages::MicroBlogProviderImage(int32_t providerId) {
+    if (const auto it = providerImages_.constFind(providerId); it != providerImages_.cend())
+        return *it;
+    TdmApplicationMain* module = dmApplicationMain();
+    if (module)
+        for (const TJovImageComboItem& item :
+             module->RepositoryItems(QStringLiteral("cxedrMicroblogProviderImageCombo")))
+            if (item.Value.isValid() && item.Value.toInt() == providerId && item.ImageIndex >= 0) {
+                providerImages_.insert(providerId, item.ImageIndex);
+                return item.ImageIndex;
+            }
+    int index = kHarrowinGenericServiceIcon;
+    if (images_) {
+        QBuffer stream;
+        stream.open(QIODevice::ReadWrite);
+        if (images_->GetMicroBlogServiceIcon(providerId, &stream))
+            if (const int added = AddPngStreamTo16(&stream, -1); added >= 0)
+                index = added;
+    }
+    providerImages_.insert(providerId, index);
+    if (module)
+        module->AddMicroBlogProviderImage(providerId, index);
+    return index;
 }
 
 TdmImages::~TdmImages() = default;

@@ -3,6 +3,7 @@
 #include "Interfaces.h"
 
 #include <QByteArray>
+#include <QHash>
 #include <QImage>
 #include <QList>
 #include <QSize>
@@ -95,11 +96,20 @@ public:
     void GetProgressAnimation(QIODevice* stream) const;
     void GetCalendarBackground(QImage* bitmap) const;
     void GetPicturePair(QIODevice* stream1, QIODevice* stream2) const;
+    // The 16 list's picture of a micro-blog service: the image library's icon
+    // of the id, added to the list on first use and registered with the
+    // application module's provider images; the generic service picture for
+    // an id the library does not know.
+    [[nodiscard]] int MicroBlogProviderImage(int32_t providerId);
+
     // The progress animation as the module read it at creation.
     [[nodiscard]] const QByteArray& ProgressAnimation() const { return progressAnimation_; }
 
 private:
+    void FillSmallList();
+
     IPtr<IHarrowinIntf> images_;
+    QHash<int32_t, int> providerImages_;
     QByteArray progressAnimation_;
 };
 

@@ -3,6 +3,7 @@
 #include "DataSetModel.h"
 #include "KibDlgSetScheduleTime.h"
 #include "KibLibDlg.h"
+#include "KibMicroBlogServiceIcon.h"
 #include "KibWizardMicroBlogAccount.h"
 
 #include <QApplication>
@@ -10,7 +11,6 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPushButton>
-#include <QStyledItemDelegate>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -26,13 +26,6 @@ const QStringList kFields = {QStringLiteral("HostId"),
                              QStringLiteral("DisplayScheduleInfo"),
                              QStringLiteral("ClearScheduleButton"),
                              QStringLiteral("SetScheduleButton")};
-
-// The service column shows the service's icon, never its number.
-class TIconDelegate final : public QStyledItemDelegate {
-public:
-    using QStyledItemDelegate::QStyledItemDelegate;
-    QString displayText(const QVariant&, const QLocale&) const override { return {}; }
-};
 
 int Even(int value) {
     return value - value % 2;
@@ -64,7 +57,8 @@ TframMicroblogAccount::TframMicroblogAccount(QWidget* owner) : QWidget(owner) {
     grid_ = new QTableView(this);
     grid_->setObjectName(QStringLiteral("cxgdbtvMicroBlogAccount"));
     grid_->setModel(model_);
-    grid_->setItemDelegateForColumn(colIcon, new TIconDelegate(grid_));
+    // The service column shows the service's icon, never its number.
+    grid_->setItemDelegateForColumn(colIcon, new TKibMicroBlogServiceIconDelegate({}, grid_));
     grid_->setSelectionBehavior(QAbstractItemView::SelectRows);
     grid_->setSelectionMode(QAbstractItemView::SingleSelection);
     grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);

@@ -4,6 +4,7 @@
 #include "JebDBTreeList.h"
 #include "KibDlgSetScheduleTime.h"
 #include "KibLibDlg.h"
+#include "KibTreeNodes.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -243,6 +244,11 @@ void TframSelectBlogListTree::Bind() {
                 {showCounts_ ? QStringLiteral("NameWithCount") : QStringLiteral("Name"),
                  QStringLiteral("Selected"), QStringLiteral("DisplayScheduleInfo"),
                  QStringLiteral("PhotoStorageName")});
+    tree_->SetImages(
+        [](const QVariant& image) {
+            return image.isNull() ? QVariant() : TreeNodeIcon(image.toInt());
+        },
+        QStringLiteral("BlogListIconIndex"));
     tree_->SetColumnCaption(kScheduleColumn, QStringLiteral("Schedule Date"));
     tree_->setColumnHidden(kScheduleColumn, !scheduleVisible_);
     tree_->SetColumnCaption(kStorageColumn, QStringLiteral("File Upload Storage"));

@@ -3,6 +3,7 @@
 #include "DataSetModel.h"
 #include "Exception.h"
 #include "KibLibDlg.h"
+#include "KibMicroBlogServiceIcon.h"
 #include "KibOAuthWebLogin.h"
 
 #include <QAction>
@@ -239,6 +240,8 @@ void TfrmKibWizardMicroBlogAccount::BuildPages() {
                                      QStringLiteral("Register URL")});
         providerGrid_ = Grid("cxgdbtvMicroBlogServiceProvider", providerModel_,
                              pages[kPageSelectSupportedHost]);
+        providerGrid_->setItemDelegateForColumn(
+            0, new TKibMicroBlogServiceIconDelegate(QStringLiteral("ProviderId"), providerGrid_));
         providerGrid_->setColumnHidden(3, true);
         providerGrid_->setWordWrap(false);
         providerGrid_->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
@@ -262,6 +265,8 @@ void TfrmKibWizardMicroBlogAccount::BuildPages() {
         accountModel_->SetCaptions({QStringLiteral("Name"), QStringLiteral("Homepage")});
         accountGrid_ =
             Grid("cxgdbtvMicroBlogAccount", accountModel_, pages[kPageSelectExistingAccount]);
+        accountGrid_->setItemDelegateForColumn(
+            0, new TKibMicroBlogServiceIconDelegate(QStringLiteral("HostId"), accountGrid_));
         connect(accountGrid_, &QTableView::doubleClicked, this, [this](const QModelIndex& index) {
             if (index.isValid() && mode_ == 1)
                 GoNext();

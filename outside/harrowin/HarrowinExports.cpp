@@ -4,10 +4,23 @@
 #include "HarrowinImages.h"
 #include "HarrowinIntf.h"
 #include "HarrowinLog.h"
+#include "HarrowinSmallImages.h"
+
+#include <QBuffer>
 
 #include <QIODevice>
 
 namespace {
+
+QByteArray Png(const QImage& image) {
+    QByteArray bytes;
+    if (image.isNull())
+        return bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
 
 bool Put(QIODevice* stream, const QByteArray& bytes) {
     if (!stream || bytes.isEmpty())
@@ -71,6 +84,13 @@ public:
     }
     void GetCalendarBackground(QIODevice* Stream) override {
         Put(Stream, HarrowinImages::CalendarBackgroundPng());
+    }
+    int32_t GetSmallImageCount() override { return HarrowinSmallImages::Count(); }
+    bool GetSmallImage(int32_t Index, QIODevice* Stream) override {
+        return Put(Stream, Png(HarrowinSmallImages::Image(Index)));
+    }
+    bool GetMicroBlogServiceIcon(int32_t ServiceId, QIODevice* Stream) override {
+        return Put(Stream, Png(HarrowinSmallImages::ServiceIcon(ServiceId)));
     }
 };
 

@@ -2,6 +2,7 @@
 
 #include "HarrowinGif.h"
 #include "HarrowinIntf.h"
+#include "HarrowinSmallImages.h"
 
 #include <QBuffer>
 #include <QFont>
@@ -11,7 +12,6 @@
 #include <QPainterPath>
 #include <QRadialGradient>
 #include <QtMath>
-#include <functional>
 
 namespace HarrowinImages {
 
@@ -132,59 +132,8 @@ void DrawLock(QPainter& p, const QRectF& r, bool open) {
                   r.width() / 14, r.width() / 14);
 }
 
-// A 16 x 16 status disc with its sign drawn in white.
-QImage StatusIcon(const QColor& disc, const std::function<void(QPainter&)>& sign) {
-    QImage image = Canvas(16, 16);
-    QPainter p(&image);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(Qt::NoPen);
-    p.setBrush(disc);
-    p.drawEllipse(QRectF(0.5, 0.5, 15, 15));
-    p.setPen(QPen(Qt::white, 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-    p.setBrush(Qt::NoBrush);
-    sign(p);
-    return image;
-}
-
-QImage JobIcon(int32_t number) {
-    switch (number) {
-        case kHarrowinJobRunningIcon:
-            return StatusIcon(kSky, [](QPainter& p) {
-                p.drawArc(QRectF(4, 4, 8, 8), 90 * 16, 270 * 16);
-                p.drawPolyline(QPolygonF({QPointF(8, 1.8), QPointF(10, 4), QPointF(8, 6.2)}));
-            });
-        case kHarrowinJobSuccessIcon:
-            return StatusIcon(QColor(0x3C, 0x9D, 0x5D), [](QPainter& p) {
-                p.drawPolyline(QPolygonF({QPointF(4.5, 8.5), QPointF(7, 11), QPointF(11.5, 5.5)}));
-            });
-        case kHarrowinJobFailIcon:
-            return StatusIcon(QColor(0xD9, 0x4B, 0x3D), [](QPainter& p) {
-                p.drawLine(QPointF(5, 5), QPointF(11, 11));
-                p.drawLine(QPointF(11, 5), QPointF(5, 11));
-            });
-        case kHarrowinJobPendingIcon:
-            return StatusIcon(QColor(0xE0, 0xA1, 0x2B), [](QPainter& p) {
-                p.drawLine(QPointF(6.5, 5), QPointF(6.5, 11));
-                p.drawLine(QPointF(9.5, 5), QPointF(9.5, 11));
-            });
-        case kHarrowinJobScheduledIcon:
-            return StatusIcon(QColor(0x5B, 0x6E, 0xC4), [](QPainter& p) {
-                p.drawLine(QPointF(8, 8), QPointF(8, 4));
-                p.drawLine(QPointF(8, 8), QPointF(11, 9.5));
-            });
-        case kHarrowinJobAbortedIcon:
-            return StatusIcon(QColor(0x80, 0x86, 0x8F),
-                              [](QPainter& p) { p.drawLine(QPointF(4.5, 8), QPointF(11.5, 8)); });
-        case kHarrowinJobAbortingIcon:
-            return StatusIcon(QColor(0xE8, 0x7A, 0x2E),
-                              [](QPainter& p) { p.drawLine(QPointF(4.5, 8), QPointF(11.5, 8)); });
-        default:
-            return {};
-    }
-}
-
 QImage Icon(int32_t number) {
-    if (QImage job = JobIcon(number); !job.isNull())
+    if (QImage job = HarrowinSmallImages::StatusImage(number); !job.isNull())
         return job;
     switch (number) {
         case kHarrowinWarningIcon: {

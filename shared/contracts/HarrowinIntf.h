@@ -58,6 +58,8 @@ inline constexpr int32_t kHarrowinJobPendingIcon = 88;
 inline constexpr int32_t kHarrowinJobScheduledIcon = 98;
 inline constexpr int32_t kHarrowinJobAbortedIcon = 99;
 inline constexpr int32_t kHarrowinJobAbortingIcon = 145;
+// The small picture of a micro-blog service the library has no icon for.
+inline constexpr int32_t kHarrowinGenericServiceIcon = 13;
 
 struct IHarrowinIntf : IInterface {
     static constexpr TGUID IID = TGUID::Literal("{9AD315F4-EAE4-4419-BB4C-F94991A75DFD}");
@@ -81,6 +83,13 @@ struct IHarrowinIntf : IInterface {
     // picture of the API tester.
     virtual bool GetPicture(int32_t Kind, TVeyGetImageInfoRec& Info) = 0;
     virtual void GetCalendarBackground(QIODevice* Stream) = 0;
+    // The program's small pictures (16 x 16) by their place in its image
+    // list, 0 to GetSmallImageCount() - 1; false past the end.
+    virtual int32_t GetSmallImageCount() { return 0; }
+    virtual bool GetSmallImage(int32_t, QIODevice*) { return false; }
+    // A micro-blog service's 16 x 16 icon by its service id; false for a
+    // service the library does not know.
+    virtual bool GetMicroBlogServiceIcon(int32_t, QIODevice*) { return false; }
 
 protected:
     ~IHarrowinIntf() = default;

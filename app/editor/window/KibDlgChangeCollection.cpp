@@ -2,6 +2,7 @@
 
 #include "DataSet.h"
 #include "DataSetTreeModel.h"
+#include "KibTreeNodes.h"
 
 #include <QAction>
 #include <QDialogButtonBox>
@@ -38,7 +39,7 @@ TfrmKibDlgChangeCollection::TfrmKibDlgChangeCollection(TClientDataSet& collectio
     model_->SetImageIndexField(kType, [](const QVariant& type) -> QVariant {
         if (type.isNull())
             return {};
-        return NodeImageIndex(type.toInt());
+        return TreeNodeIcon(NodeImageIndex(type.toInt()));
     });
     auto* sorted = new QSortFilterProxyModel(this);
     sorted->setSourceModel(model_);

@@ -1,19 +1,23 @@
 #include "DataSetTreeModel.h"
 #include "JebDBTreeList.h"
 #include "JovTagDragObjects.h"
+#include "KibDataArticleCategory.h"
 #include "KibDataArticleTag.h"
+#include "KibDataImages.h"
 #include "KibDataPhotoTag.h"
 #include "KibDataResourceLink.h"
 #include "KibFrameArticleCategory.h"
 #include "KibFrameArticleTag.h"
 #include "KibFramePhotoTag.h"
 #include "KibLibDlg.h"
+#include "KibLibraryLoader.h"
 #include "Library.h"
 #include "NavigationTestSupport.h"
 #include "VeyTaggingUtils.h"
 
 #include <QApplication>
 #include <QFrame>
+#include <QIcon>
 #include <QMouseEvent>
 #include <QTableView>
 
@@ -208,6 +212,50 @@ TEST_F(NavigationFrames, CategoryRootSwitchWorksOnlyWithAllNodes) {
     EXPECT_EQ(TreeShape(*frame.cxdbtlCategoryView()->model()), "Travel");
     frame.FocusCategory(-2);  // not shown: the focus goes nowhere else
     EXPECT_EQ(frame.GetFocusedName(), "Travel");
+}
+
+// Every node of the tag, photo-tag and category trees shows its picture of
+// the images module's small list.
+TEST_F(NavigationFrames, EveryNodeOfTheNavigationTreesHasItsPicture) {
+    (void)LoadServiceLibrary(QStringLiteral("Harrowin.dll"));
+    SetdmImages(std::make_unique<TdmImages>());
+    TJovExecResultRec result;
+    articles_->AddTag(QStringLiteral("Alps"), result);
+    ASSERT_GT(articles_->AddViewCategory({0, QStringLiteral("Travel")}), 0);
+    ASSERT_TRUE(photos_->AddTag(QStringLiteral("Sea")));
+    TdmArticleTag tags;
+    TdmPhotoTag photoTags;
+    TdmArticleCategory categories;
+    photoTags.Reload();
+    categories.Reload();
+    TframArticleTagView tagFrame(nullptr, true, &tags);
+    tagFrame.BindFields();
+    TframPhotoTag photoFrame(nullptr, true, &photoTags);
+    photoFrame.BindFields();
+    TframArticleCategory categoryFrame(nullptr, true, &categories);
+    categoryFrame.BindFields();
+    const struct {
+        const char* tree;
+        QAbstractItemModel* model;
+    } trees[] = {{"article tags", tagFrame.cxdbtlTagView()->model()},
+                 {"photo tags", photoFrame.cxdbtlTagView()->model()},
+                 {"categories", categoryFrame.cxdbtlCategoryView()->model()}};
+    for (const auto& t : trees) {
+        int nodes = 0;
+        std::function<void(const QModelIndex&)> walk = [&](const QModelIndex& parent) {
+            for (int row = 0; row < t.model->rowCount(parent); ++row) {
+                const QModelIndex node = t.model->index(row, 0, parent);
+                ++nodes;
+                const QIcon icon = node.data(Qt::DecorationRole).value<QIcon>();
+                EXPECT_FALSE(icon.pixmap(16, 16).isNull())
+                    << t.tree << ": " << node.data().toString().toStdString();
+                walk(node);
+            }
+        };
+        walk({});
+        EXPECT_GE(nodes, 3) << t.tree;
+    }
+    SetdmImages(nullptr);
 }
 
 class CountingRichContent final : public TInterfacedObjectOf<ILannixRichContent> {

@@ -1,15 +1,19 @@
 #include "DataSet.h"
 #include "DatabaseTestStore.h"
 #include "Exception.h"
+#include "HarrowinIntf.h"
 #include "KibDataFileType.h"
 #include "KibDataImages.h"
 #include "KibDataTavrickDB.h"
+#include "KibLibraryGetters.h"
 #include "KibLibraryLoader.h"
 #include "TestWidgetApp.h"
+#include "dmApplicationMain.h"
 
 #include <gtest/gtest.h>
 #include <QAction>
 #include <QBuffer>
+#include <QHash>
 #include <QLabel>
 #include <QStandardItemModel>
 #include <QTemporaryDir>
@@ -53,10 +57,13 @@ TEST_F(ImagesModuleTest, PngStreamsAddOrReplaceAndBadStreamsChangeNothing) {
     int changes = 0;
     list.OnChange = [&] { ++changes; };
 
+    // Added pictures come after the library's, which keep their indexes.
+    const int base = list.Count();
+    ASSERT_GT(base, 0);
     const int first = Add16(Png({16, 16}, Qt::red), -1);
-    EXPECT_EQ(first, 0);
-    EXPECT_EQ(Add16(Png({32, 32}, Qt::blue), -1), 1);  // scaled to the list's size
-    EXPECT_EQ(list.Image(1).size(), QSize(16, 16));
+    EXPECT_EQ(first, base);
+    EXPECT_EQ(Add16(Png({32, 32}, Qt::blue), -1), base + 1);  // scaled to the list's size
+    EXPECT_EQ(list.Image(base + 1).size(), QSize(16, 16));
     EXPECT_EQ(Add16(Png({16, 16}, Qt::green), first), first);
     EXPECT_EQ(list.Image(first).pixelColor(3, 3), QColor(Qt::green));
     EXPECT_EQ(changes, 3);  // one per call, the update brackets each
@@ -68,11 +75,11 @@ TEST_F(ImagesModuleTest, PngStreamsAddOrReplaceAndBadStreamsChangeNothing) {
     } cases[] = {
         {"empty stream", {}, -1},
         {"not a picture", QByteArrayLiteral("GIF? no"), -1},
-        {"index past the end", Png({16, 16}, Qt::red), 7},
+        {"index past the end", Png({16, 16}, Qt::red), base + 7},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(Add16(c.bytes, c.index), -1) << c.name;
-        EXPECT_EQ(list.Count(), 2) << c.name;
+        EXPECT_EQ(list.Count(), base + 2) << c.name;
     }
     EXPECT_EQ(dmImages()->AddPngStreamTo16(nullptr, -1), -1);
     EXPECT_EQ(dmImages()->AddPngStreamTo50(nullptr, -1), -1);
@@ -107,7 +114,7 @@ TEST_F(ImagesModuleTest, ConversionsGiveTheirSizesAndAreTransparentOutsideTheLis
     };
     for (const Case& c : cases) {
         QImage out;
-        (images.*c.get)(99, &out);
+        (images.*c.get)(5000, &out);  // past the end of every list
         EXPECT_EQ(out.size(), c.size) << c.name;
         EXPECT_EQ(out.pixelColor(1, 1).alpha(), 0) << c.name;
         (images.*c.get)(0, nullptr);  // no target: nothing happens
@@ -174,6 +181,174 @@ TEST_F(ImagesModuleTest, PicturesOfTheImageLibrary) {
     EXPECT_FALSE(QImage::fromData(second.data()).isNull());
     EXPECT_NE(first.data(), second.data());
     images.GetPicturePair(nullptr, &second);
+}
+
+// Whether a picture has something to see: a few opaque pixels.
+bool Drawn(const QImage& image) {
+    int opaque = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            opaque += image.pixelColor(x, y).alpha() > 128 ? 1 : 0;
+    return opaque >= 8;
+}
+
+TEST_F(ImagesModuleTest, TheSmallListHasAPictureOfItsOwnAtEveryIndexTheProgramAsksFor) {
+    // The indexes the trees, grids and commands name, each a different thing.
+    struct Row {
+        int index;
+        const char* what;
+    } const rows[] = {
+        {0, "new entry"},
+        {2, "drafts collection"},
+        {3, "photo album"},
+        {4, "folder"},
+        {10, "show pane"},
+        {11, "hide pane"},
+        {13, "any service"},
+        {14, "publish"},
+        {16, "add picture"},
+        {18, "delete picture"},
+        {20, "the store"},
+        {21, "options"},
+        {22, "message"},
+        {23, "categories"},
+        {25, "collection"},
+        {26, "photo"},
+        {27, "save"},
+        {29, "tips"},
+        {30, "entries"},
+        {31, "posts"},
+        {32, "tag"},
+        {33, "status"},
+        {35, "calendar"},
+        {36, "new note"},
+        {38, "album kind 0"},
+        {39, "post comments"},
+        {43, "important"},
+        {46, "note"},
+        {47, "archive"},
+        {48, "default categories"},
+        {50, "note status"},
+        {52, "all messages"},
+        {53, "running"},
+        {54, "connections"},
+        {55, "followers"},
+        {57, "reply"},
+        {58, "message list"},
+        {59, "user"},
+        {60, "ribbon down"},
+        {61, "ribbon up"},
+        {62, "help"},
+        {65, "locked"},
+        {66, "latest"},
+        {75, "more colours"},
+        {76, "account"},
+        {78, "task list"},
+        {79, "success"},
+        {80, "failed"},
+        {81, "skipped"},
+        {82, "spam"},
+        {83, "template"},
+        {85, "ftp account"},
+        {86, "photo service"},
+        {87, "draft"},
+        {88, "pending"},
+        {89, "web search"},
+        {90, "encyclopedia"},
+        {91, "pages"},
+        {92, "ftp folder"},
+        {93, "online album"},
+        {97, "comments"},
+        {98, "scheduled"},
+        {99, "aborted"},
+        {101, "close"},
+        {102, "web diaries"},
+        {105, "comment wizard"},
+        {111, "copy"},
+        {112, "search"},
+        {117, "article"},
+        {120, "note tag"},
+        {123, "to synchronise"},
+        {131, "publishing"},
+        {132, "tag kind 9"},
+        {138, "photo host 4"},
+        {139, "photo host 3"},
+        {140, "photo host 1"},
+        {141, "photo host 2"},
+        {142, "warning"},
+        {145, "aborting"},
+        {149, "blog account"},
+        {151, "blog"},
+        {153, "shared"},
+        {156, "photo group"},
+        {157, "following"},
+        {158, "main window"},
+        {159, "pass on"},
+        {161, "cut"},
+        {162, "paste"},
+        {163, "select all"},
+        {167, "to-do"},
+        {168, "calendar row"},
+        {177, "edit"},
+        {183, "date view"},
+    };
+    const TcxImageList& list = dmImages()->cximgl16x16;
+    QHash<QByteArray, const char*> seen;
+    for (const Row& row : rows) {
+        const QImage image = list.Image(row.index);
+        ASSERT_EQ(image.size(), QSize(16, 16)) << row.what;
+        EXPECT_TRUE(Drawn(image)) << row.what;
+        const QByteArray pixels(reinterpret_cast<const char*>(image.constBits()),
+                                int(image.sizeInBytes()));
+        EXPECT_FALSE(seen.contains(pixels)) << row.what << " looks like " << seen.value(pixels);
+        seen.insert(pixels, row.what);
+    }
+    // Two names for one thing share the picture.
+    EXPECT_EQ(list.Image(152), list.Image(131));
+    EXPECT_EQ(list.Image(143), list.Image(91));
+    // The job grid reads the status pictures from the library by number.
+    QBuffer success;
+    success.open(QIODevice::ReadWrite);
+    IPtr<IHarrowinIntf> library;
+    GetImageRes(library);
+    ASSERT_TRUE(library && library->GetResourceStream(kHarrowinJobSuccessIcon, &success));
+    EXPECT_EQ(QImage::fromData(success.data()).convertToFormat(list.Image(79).format()),
+              list.Image(79));
+}
+
+TEST_F(ImagesModuleTest, ServicePicturesAreAddedOnceAndRegisteredWithTheApplicationModule) {
+    SetdmApplicationMain(std::make_unique<TdmApplicationMain>());
+    TdmImages& images = *dmImages();
+    const int base = images.cximgl16x16.Count();
+    const int known = images.MicroBlogProviderImage(10);
+    EXPECT_EQ(known, base);
+    EXPECT_TRUE(Drawn(images.cximgl16x16.Image(known)));
+    EXPECT_EQ(images.MicroBlogProviderImage(10), known);
+    const int other = images.MicroBlogProviderImage(3);
+    EXPECT_EQ(other, base + 1);
+    EXPECT_NE(images.cximgl16x16.Image(other), images.cximgl16x16.Image(known));
+    // One service, two addresses: two ids, two entries of one look.
+    EXPECT_EQ(images.cximgl16x16.Image(images.MicroBlogProviderImage(9)),
+              images.cximgl16x16.Image(images.MicroBlogProviderImage(8)));
+    const int before = images.cximgl16x16.Count();
+    EXPECT_EQ(images.MicroBlogProviderImage(14), kHarrowinGenericServiceIcon);  // no service
+    EXPECT_EQ(images.MicroBlogProviderImage(999), kHarrowinGenericServiceIcon);
+    EXPECT_EQ(images.cximgl16x16.Count(), before);
+
+    QMap<int, int> registered;
+    for (const TJovImageComboItem& item :
+         dmApplicationMain()->RepositoryItems(QStringLiteral("cxedrMicroblogProviderImageCombo"))) {
+        EXPECT_FALSE(registered.contains(item.Value.toInt())) << item.Value.toInt();
+        registered.insert(item.Value.toInt(), item.ImageIndex);
+    }
+    EXPECT_EQ(registered.value(10), known);
+    EXPECT_EQ(registered.value(3), other);
+    EXPECT_EQ(registered.value(999), kHarrowinGenericServiceIcon);
+
+    // A picture the application module already has for an id wins.
+    dmApplicationMain()->AddMicroBlogProviderImage(5, 29);
+    EXPECT_EQ(images.MicroBlogProviderImage(5), 29);
+    SetdmApplicationMain(nullptr);
 }
 
 TEST_F(ImagesModuleTest, RibbonItemsTakeTheSmallAndForLargeButtonsTheLargePicture) {

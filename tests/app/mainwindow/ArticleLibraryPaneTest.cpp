@@ -37,6 +37,7 @@
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QStackedWidget>
+#include <QStandardItemModel>
 #include <QTableView>
 #include <QTimer>
 #include <QTreeView>
@@ -896,6 +897,35 @@ TEST_F(LibraryPane, RetryAllResendsTheOutboxOnceSomethingSendsIt) {
     pane->Action("acRetryAllPost")->trigger();
     EXPECT_EQ(sent,
               (std::vector<std::tuple<int32_t, int32_t, bool>>{{2, 11, true}, {6, 12, false}}));
+}
+
+// The outbox's total is the rows of its job grid, kept as jobs come and go.
+TEST_F(LibraryPane, TheOutboxCountsTheJobsItLists) {
+    QStandardItemModel jobs;
+    jobs.appendRow(new QStandardItem(QStringLiteral("first job")));
+    TframMyArticle::SetOutboxFrameFactory([&jobs](QWidget* page) -> QWidget* {
+        auto* grid = new QTableView(page);
+        grid->setModel(&jobs);
+        return grid;
+    });
+    auto outboxPane = std::make_unique<TframMyArticle>();
+    TframMyArticle::SetOutboxFrameFactory({});
+    QList<int> totals;
+    outboxPane->OnRowsChanged = [&totals](int count) { totals.append(count); };
+    outboxPane->ShowView(3, QString(), NoDateTime, 2, -2);
+    EXPECT_EQ(outboxPane->GetCount(), 1);
+    jobs.appendRow(new QStandardItem(QStringLiteral("second job")));
+    EXPECT_EQ(outboxPane->GetCount(), 2);
+    jobs.removeRow(0);
+    jobs.clear();
+    EXPECT_EQ(outboxPane->GetCount(), 0);
+    EXPECT_EQ(totals, QList<int>({2, 1, 0}));
+    // Jobs that come while another page shows do not touch that page's total.
+    outboxPane->ShowView(0, QString(), EncodeDateTime(2024, 3, 1), 0, 0);
+    totals.clear();
+    jobs.appendRow(new QStandardItem(QStringLiteral("third job")));
+    EXPECT_TRUE(totals.isEmpty());
+    outboxPane.reset();
 }
 
 // The pane in several views, the browser and the print set-up, as PNGs.

@@ -1,5 +1,7 @@
 // The micro-blog account wizard over a scripted task manager, whose every
 // request answers once, and the account module on a real store.
+#include "KibDataImages.h"
+#include "KibFrameMicroblogAccount.h"
 #include "KibLibraryLoader.h"
 #include "KibWizardMicroBlogAccount.h"
 #include "MicroBlogAccountTestSupport.h"
@@ -794,6 +796,78 @@ TEST_F(MicroBlogAccountWizard, TheStoredAccountHoldsNoClearSecret) {
     EXPECT_EQ(found, a.AccountId);
     EXPECT_TRUE(again.FindAccountByUserName("SAM", 8));
     EXPECT_FALSE(again.FindAccountByUserName("sam", 9));
+}
+
+// How many pixels of the cell have the colour that fills the icon's bubble.
+int BubblePixels(QTableView* grid, const QModelIndex& index, const QImage& icon) {
+    const QColor body = icon.pixelColor(2, 6);
+    const QImage cell = grid->viewport()->grab(grid->visualRect(index)).toImage();
+    int count = 0;
+    for (int y = 0; y < cell.height(); ++y)
+        for (int x = 0; x < cell.width(); ++x) {
+            const QColor c = cell.pixelColor(x, y);
+            count += std::abs(c.red() - body.red()) + std::abs(c.green() - body.green()) +
+                                 std::abs(c.blue() - body.blue()) <
+                             12
+                         ? 1
+                         : 0;
+        }
+    return count;
+}
+
+// The service grids of both pages and the account frame paint each row's
+// service icon: the row's own, not another row's.
+TEST_F(MicroBlogAccountWizard, ServiceColumnsPaintTheIconOfTheRowsService) {
+    (void)LoadServiceLibrary(QStringLiteral("Harrowin.dll"));
+    SetdmImages(std::make_unique<TdmImages>());
+    (void)StoredAccount(8, QStringLiteral("Alpha"), QStringLiteral("a"));
+    (void)StoredAccount(10, QStringLiteral("Beta"), QStringLiteral("b"));
+    MakeWizard();
+    wizard_->show();
+    const auto icon = [](int32_t service) {
+        return dmImages()->cximgl16x16.Image(dmImages()->MicroBlogProviderImage(service));
+    };
+    const QMap<QString, int32_t> services{{"Loopfeed", 8}, {"Codefeed", 9},      {"Plainfeed", 10},
+                                          {"Webfeed", 11}, {"Account Alpha", 8}, {"Alpha", 8},
+                                          {"Beta", 10}};
+    const auto check = [&](QTableView* grid, int column, const std::function<int32_t(int)>& id) {
+        ASSERT_GT(grid->model()->rowCount(), 1) << grid->objectName().toStdString();
+        for (int row = 0; row < grid->model()->rowCount(); ++row) {
+            const QModelIndex cell = grid->model()->index(row, column);
+            const int32_t service = id(row);
+            const int32_t other = service == 10 ? 8 : 10;
+            EXPECT_GT(BubblePixels(grid, cell, icon(service)), 20)
+                << grid->objectName().toStdString() << " row " << row;
+            EXPECT_EQ(BubblePixels(grid, cell, icon(other)), 0)
+                << grid->objectName().toStdString() << " row " << row;
+        }
+    };
+    const auto byName = [&](QTableView* grid) {
+        return [grid, &services](int row) {
+            return services.value(grid->model()->index(row, 0).data().toString(), -1);
+        };
+    };
+    Next();
+    QCoreApplication::processEvents();
+    check(wizard_->cxgdbtvMicroBlogServiceProvider(), 0,
+          byName(wizard_->cxgdbtvMicroBlogServiceProvider()));
+    Shot(*wizard_, "microblog-wizard-1-provider-icons");
+    wizard_->ShowPage(2);
+    QCoreApplication::processEvents();
+    check(wizard_->cxgdbtvMicroBlogAccount(), 0, byName(wizard_->cxgdbtvMicroBlogAccount()));
+    Shot(*wizard_, "microblog-wizard-2-account-icons");
+
+    TframMicroblogAccount frame(nullptr);
+    frame.resize(400, 300);
+    frame.show();
+    QCoreApplication::processEvents();
+    QTableView* grid = frame.cxgdbtvMicroBlogAccount();
+    check(grid, TframMicroblogAccount::colIcon, [grid](int row) {
+        return grid->model()->index(row, TframMicroblogAccount::colIcon).data().toInt();
+    });
+    Shot(frame, "microblog-frame-icons");
+    wizard_.reset();
+    SetdmImages(nullptr);
 }
 
 }  // namespace

@@ -1,7 +1,11 @@
 #include "BlogSideStore.h"
 #include "DataSetModel.h"
+#include "DataSetTreeModel.h"
+#include "JebDBTreeList.h"
+#include "KibDataImages.h"
 #include "KibDlgSetScheduleTime.h"
 #include "KibFrameSelectBlogListTree.h"
+#include "KibLibraryLoader.h"
 #include "KibScheduler.h"
 #include "KibWizardUploadBlog.h"
 #include "LannixArticleIntf.h"
@@ -11,6 +15,7 @@
 #include <QCheckBox>
 #include <QDateEdit>
 #include <QHeaderView>
+#include <QIcon>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
@@ -185,6 +190,41 @@ TEST_F(PublishWindows, ScheduleModesWithAnIntervalFollowTreeOrder) {
     tree.ClearScheduleTime();
     EXPECT_EQ(Shown, QStringList({"Schedule for this blog has already been cancelled."}));
     EXPECT_TRUE(IsNoDateTime(Times(tree)[2]));
+}
+
+// Every node shows the picture its row names: the fixed nodes theirs, an
+// account the default account picture, a blog the blog picture.
+TEST_F(PublishWindows, EveryNodeOfTheBlogTreeShowsThePictureOfItsRow) {
+    (void)LoadServiceLibrary(QStringLiteral("Harrowin.dll"));
+    SetdmImages(std::make_unique<TdmImages>());
+    TframSelectBlogListTree tree;
+    tree.SetListKind(2);
+    tree.FullExpand();
+    tree.resize(320, 360);
+    TDataSetTreeModel* model = tree.cxdbtlBlogList()->Model();
+    TClientDataSet& rows = tree.Controller()->View();
+    QSet<int> pictures;
+    std::function<void(const QModelIndex&)> walk = [&](const QModelIndex& parent) {
+        for (int row = 0; row < model->rowCount(parent); ++row) {
+            const QModelIndex node = model->index(row, 0, parent);
+            const std::string name = node.data().toString().toStdString();
+            const int index =
+                rows.ValueByBookmark(model->BookmarkOf(node),
+                                     rows.FieldIndex(QStringLiteral("BlogListIconIndex")))
+                    .toInt();
+            pictures << index;
+            const QIcon icon = node.data(Qt::DecorationRole).value<QIcon>();
+            EXPECT_EQ(icon.pixmap(16, 16).toImage().convertToFormat(QImage::Format_ARGB32),
+                      dmImages()->cximgl16x16.Image(index).convertToFormat(QImage::Format_ARGB32))
+                << name;
+            walk(node);
+        }
+    };
+    walk({});
+    EXPECT_TRUE(pictures.contains(102) && pictures.contains(149) && pictures.contains(151))
+        << pictures.size();
+    Shot(tree, "blog-tree-icons");
+    SetdmImages(nullptr);
 }
 
 TEST_F(PublishWindows, WizardHandsBackTheTickedBlogsOrNothing) {

@@ -2,8 +2,10 @@
 #include "DataSetTreeModel.h"
 #include "JebDBTreeList.h"
 #include "KibDataImageUploadMethod.h"
+#include "KibDataImages.h"
 #include "KibDataOnlineAlbum.h"
 #include "KibFrameOnlineAlbum.h"
+#include "KibLibraryLoader.h"
 
 #include <QLabel>
 
@@ -155,11 +157,15 @@ TEST_F(StorageStore, ListKindsTicksSharedAndClearedWithTheirFrame) {
     first.SetListKind(5);  // keeps the filter
     EXPECT_EQ(Ids(first.Data().View()).size(), 5);
     if (const QString shots = qEnvironmentVariable("TARNWICK_SHOTS_DIR"); !shots.isEmpty()) {
+        // With the node pictures, as the program shows them.
+        (void)LoadServiceLibrary(QStringLiteral("Harrowin.dll"));
+        SetdmImages(std::make_unique<TdmImages>());
         first.SetListKind(0);
         first.SetSelectionColumnVisible(true);
         first.FullExpand();
         first.resize(300, 340);
         EXPECT_TRUE(first.grab().save(shots + QStringLiteral("/album-frame.png")));
+        SetdmImages(nullptr);
         first.SetSelectionColumnVisible(false);
     }
 

@@ -1,4 +1,7 @@
 #include "EditorWindowFixture.h"
+#include "KibDataImages.h"
+
+#include <QIcon>
 
 namespace {
 
@@ -547,6 +550,28 @@ TEST_F(ChangeCollection, OkHandsBackTheFocusedCollectionAndAnUnknownIdStaysWhere
         EXPECT_EQ(dialog.ChosenName(), QString::fromLatin1(c.ChosenName)) << c.Name;
         EXPECT_EQ(dialog.ChosenType(), c.Chosen == -2 ? 1 : 0) << c.Name;
     }
+}
+
+TEST_F(ChangeCollection, EveryCollectionShowsThePictureOfItsType) {
+    (void)LoadServiceLibrary(QStringLiteral("Harrowin.dll"));
+    SetdmImages(std::make_unique<TdmImages>());
+    TfrmKibDlgChangeCollection dialog(collections_);
+    QAbstractItemModel* model = dialog.Tree()->model();
+    const struct {
+        const char* name;
+        int image;
+    } nodes[] = {{"Unclassified Entries", TfrmKibDlgChangeCollection::NodeImageIndex(1)},
+                 {"Travel", TfrmKibDlgChangeCollection::NodeImageIndex(0)},
+                 {"Rivers", TfrmKibDlgChangeCollection::NodeImageIndex(0)}};
+    for (const auto& n : nodes) {
+        const QModelIndex node = NodeNamed(dialog.Tree(), QString::fromLatin1(n.name));
+        ASSERT_TRUE(node.isValid()) << n.name;
+        const QIcon icon = model->data(node, Qt::DecorationRole).value<QIcon>();
+        EXPECT_EQ(icon.pixmap(16, 16).toImage().convertToFormat(QImage::Format_ARGB32),
+                  dmImages()->cximgl16x16.Image(n.image).convertToFormat(QImage::Format_ARGB32))
+            << n.name;
+    }
+    SetdmImages(nullptr);
 }
 
 TEST_F(ChangeCollection, ADoubleClickClosesOnlyOnANodeAndTakesThatNode) {

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QImage>
+#include <cstdint>
+
+// The program's 16 x 16 pictures: the node, column and command pictures of
+// its small image list, and the micro-blog service icons. Drawn with
+// shapes only, so no font (and no running application) is needed.
+namespace HarrowinSmallImages {
+
+// The list holds a picture at every index from 0 to Count() - 1.
+[[nodiscard]] int32_t Count();
+// Null past the end of the list.
+[[nodiscard]] QImage Image(int32_t index);
+// The job and task status discs; null for another number.
+[[nodiscard]] QImage StatusImage(int32_t index);
+// Null for a service id the library does not know.
+[[nodiscard]] QImage ServiceIcon(int32_t serviceId);
+
+}  // namespace HarrowinSmallImages
