@@ -246,20 +246,32 @@ TframMyArticle::TframMyArticle(QWidget* parent) : QWidget(parent) {
     outbox_->setObjectName(QStringLiteral("framTaskManager"));
     pageControl_->addWidget(outbox_);
     if (const TOutboxFrameFactory& factory = OutboxFrameFactory())
-        if (QWidget* jobs = factory(outbox_)) {
-            auto* outboxLayout = new QVBoxLayout(outbox_);
-            outboxLayout->setContentsMargins(0, 0, 0, 0);
-            outboxLayout->addWidget(jobs);
-            // The outbox's total is the rows of its job grid.
-            outboxGrid_ = jobs->findChild<QAbstractItemView*>();
-            if (QAbstractItemModel* rows = outboxGrid_ ? outboxGrid_->model() : nullptr) {
-                const auto changed = [this] { RowsChanged(3); };
-                connect(rows, &QAbstractItemModel::rowsInserted, this, changed);
-                connect(rows, &QAbstractItemModel::rowsRemoved, this, changed);
-                connect(rows, &QAbstractItemModel::modelReset, this, changed);
-                connect(rows, &QAbstractItemModel::layoutChanged, this, changed);
-            }
+        outboxJobs_ = factory(outbox_);
+    if (QWidget* jobs = outboxJobs_ ? outboxJobs_->Frame() : nullptr) {
+        auto* outboxLayout = new QVBoxLayout(outbox_);
+        outboxLayout->setContentsMargins(0, 0, 0, 0);
+        outboxLayout->addWidget(jobs);
+        // The outbox's total is the rows of its job grid; its commands
+        // follow the grid's rows and selection.
+        outboxGrid_ = jobs->findChild<QAbstractItemView*>();
+        if (QAbstractItemModel* rows = outboxGrid_ ? outboxGrid_->model() : nullptr) {
+            const auto changed = [this] {
+                RowsChanged(3);
+                UpdateActions();
+            };
+            connect(rows, &QAbstractItemModel::rowsInserted, this, changed);
+            connect(rows, &QAbstractItemModel::rowsRemoved, this, changed);
+            connect(rows, &QAbstractItemModel::modelReset, this, changed);
+            connect(rows, &QAbstractItemModel::layoutChanged, this, changed);
         }
+        outboxJobs_->SetOnContextMenu([this](int x, int y) {
+            if (OnTaskNotify)
+                OnTaskNotify(x, y);
+        });
+        if (QItemSelectionModel* selection = outboxGrid_ ? outboxGrid_->selectionModel() : nullptr)
+            connect(selection, &QItemSelectionModel::selectionChanged, this,
+                    [this] { UpdateActions(); });
+    }
 
     blogPost_ = std::make_unique<TdmBlogPost>();
     pagesModel_ = std::make_unique<TDataSetTreeModel>(
@@ -908,12 +920,16 @@ int TframMyArticle::GetSelectedCount() const {
             return int(SelectedRows().size());
         case 2:
             return comments_->GetSelectedCount();
+        case 3:
+            return outboxJobs_ ? outboxJobs_->SelectedCount() : 0;
         default:
             return 0;
     }
 }
 
 int32_t TframMyArticle::GetSelectedKey(int i) const {
+    if (pageControl_->currentIndex() == 3)
+        return outboxJobs_ ? outboxJobs_->SelectedReferenceId(i) : 0;
     const QList<int> rows = SelectedRows();
     if (i < 0 || i >= rows.size())
         return 0;

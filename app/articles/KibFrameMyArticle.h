@@ -49,7 +49,22 @@ public:
 
     // The job grid of the outbox page comes from the job list's owner, which
     // this pane does not link: made into the page (nil leaves it empty).
-    using TOutboxFrameFactory = std::function<QWidget*(QWidget* Page)>;
+    class IOutboxJobs {
+    public:
+        virtual ~IOutboxJobs() = default;
+        // The grid's frame, a child of the page.
+        [[nodiscard]] virtual QWidget* Frame() const = 0;
+        [[nodiscard]] virtual int SelectedCount() const = 0;
+        [[nodiscard]] virtual int32_t SelectedReferenceId(int n) const = 0;
+        [[nodiscard]] virtual bool IsEmpty() const = 0;
+        [[nodiscard]] virtual bool SelectionHasNoCommentTasks() const = 0;
+        enum class TCancel : uint8_t { All, Running, Scheduled, Selected };
+        virtual void Cancel(TCancel which) = 0;
+        virtual void Resume(bool selectedOnly) = 0;
+        // A right click on the grid, at the grid's point.
+        virtual void SetOnContextMenu(std::function<void(int X, int Y)> handler) = 0;
+    };
+    using TOutboxFrameFactory = std::function<std::unique_ptr<IOutboxJobs>(QWidget* Page)>;
     static void SetOutboxFrameFactory(TOutboxFrameFactory Factory);
     [[nodiscard]] QWidget* OutboxPage() const { return outbox_; }
 
@@ -176,6 +191,7 @@ private:
     std::unique_ptr<TDataSetTreeModel> pagesModel_;
     TframDataFilterPanel* filter_ = nullptr;
     TframPostComment* comments_ = nullptr;
+    std::unique_ptr<IOutboxJobs> outboxJobs_;
     QAbstractItemView* outboxGrid_ = nullptr;  // the job grid of the outbox page
     QWidget* outbox_ = nullptr;
     std::unique_ptr<TdmBlogPost> blogPost_;

@@ -76,9 +76,10 @@ void TframMyArticle::BuildActions() {
     AddAction(QStringLiteral("acDeleteArticle"), tr("Delete"), tr("Delete Entry"),
               [this] { DeleteArticles(); });
     AddAction(QStringLiteral("acPublishBlog"), tr("Share"), tr("Share A Pennolo Entry"), [this] {
-        // The outbox's resume belongs to the job list, not here yet.
         if (displayKind_ != 10)
             Publish();
+        else if (outboxJobs_)
+            outboxJobs_->Resume(false);
     });
     const struct {
         const char* name;
@@ -116,20 +117,32 @@ void TframMyArticle::BuildActions() {
               [this] { CopyPostPermalinks(); });
     AddAction(QStringLiteral("acDeleteBlog"), tr("Delete Diary Post"), tr("Delete Diary Post"),
               [this] { DeletePosts(); });
+    using TCancel = IOutboxJobs::TCancel;
     const struct {
         const char* name;
         const char* caption;
         const char* hint;
+        TCancel which;
     } cancels[] = {
-        {"acCancelAllTask", "Cancel All", "Cancel All Task"},
-        {"acCancelSelectedTask", "Cancel", "Cancel Selected Task"},
-        {"acCancelScheduledTask", "Cancel Scheduled Task", "Cancel Scheduled Task"},
-        {"acCancelRunningTask", "Cancel Running Task", "Cancel Running Task"},
-        {"acCancelTask", "Cancel Task", "Cancel Task"},
+        {"acCancelAllTask", "Cancel All", "Cancel All Task", TCancel::All},
+        {"acCancelSelectedTask", "Cancel", "Cancel Selected Task", TCancel::Selected},
+        {"acCancelScheduledTask", "Cancel Scheduled Task", "Cancel Scheduled Task",
+         TCancel::Scheduled},
+        {"acCancelRunningTask", "Cancel Running Task", "Cancel Running Task", TCancel::Running},
     };
     for (const auto& a : cancels)
-        AddAction(QString::fromLatin1(a.name), tr(a.caption), tr(a.hint), {});
-    AddAction(QStringLiteral("acResumeSelectedTask"), tr("Resume"), QString(), {});
+        AddAction(QString::fromLatin1(a.name), tr(a.caption), tr(a.hint), [this, which = a.which] {
+            if (outboxJobs_)
+                outboxJobs_->Cancel(which);
+        });
+    // Its execution only enables it again.
+    QAction* cancelTask =
+        AddAction(QStringLiteral("acCancelTask"), tr("Cancel Task"), tr("Cancel Task"), {});
+    connect(cancelTask, &QAction::triggered, this, [cancelTask] { cancelTask->setEnabled(true); });
+    AddAction(QStringLiteral("acResumeSelectedTask"), tr("Resume"), QString(), [this] {
+        if (displayKind_ == 10 && outboxJobs_)
+            outboxJobs_->Resume(true);
+    });
     AddAction(QStringLiteral("acRemoveArticleCategory"), tr("&Delete Category"), QString(),
               [this] { RemoveCategory(); });
     AddAction(QStringLiteral("acOpenCategory"), tr("&Open Category"), QString(),
@@ -226,16 +239,18 @@ void TframMyArticle::UpdateActions() {
     for (const char* name :
          {"acNewArticle", "acNewArticleOnMenu", "acNewArticleRVEditor", "acNewArticleHTMLEditor"})
         set(name, editors);
-    // The job list is not in this pane yet: nothing lists jobs to edit,
-    // resume or cancel.
-    set("acOpenArticles", editors && kind != 10 && n > 0 && !NoArticleRows(kind));
+    const bool jobs = outboxJobs_ && !outboxJobs_->IsEmpty();
+    // Comment jobs have no article to edit.
+    set("acOpenArticles", editors && n > 0 &&
+                              (kind == 10 ? outboxJobs_ && outboxJobs_->SelectionHasNoCommentTasks()
+                                          : !NoArticleRows(kind)));
     set("acBrowseArticle", kind != 10 && n > 0 && !NoArticleRows(kind));
     set("acDeleteArticle", n > 0 && !In(kind, {3, 5, 7, 9, 10, 11, 14, 15}));
     QAction* share = actions_.at(QStringLiteral("acPublishBlog"));
     if (kind == 10) {
         share->setText(tr("Resume All"));
         share->setToolTip(tr("Resume All Task"));
-        share->setEnabled(false);
+        share->setEnabled(jobs);
     } else {
         share->setText(tr("Share"));
         share->setToolTip(tr("Share A Pennolo Entry"));
@@ -256,8 +271,9 @@ void TframMyArticle::UpdateActions() {
     // Whether a host deletes posts is the network task manager's to say.
     set("acDeleteBlog", posts && bool(HostSupportsDeletePost));
     for (const char* name : {"acCancelAllTask", "acCancelRunningTask", "acCancelScheduledTask",
-                             "acCancelSelectedTask", "acCancelTask", "acResumeSelectedTask"})
-        set(name, false);
+                             "acCancelSelectedTask", "acCancelTask"})
+        set(name, jobs);
+    set("acResumeSelectedTask", n > 0);
     set("acRemoveArticleCategory", kind == 3 && categories_ && !categories_->View().IsEmpty() &&
                                        categories_->GetFocusedType() == 3);
     // Re-sending has nothing to send it through yet.

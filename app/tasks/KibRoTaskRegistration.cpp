@@ -10,7 +10,60 @@
 #include "KibRoTaskManager.h"
 #include "KibWizardProxySetup.h"
 
+#include <QPointer>
+
 namespace {
+
+// The job grid of the library pane's outbox page.
+class TOutboxJobs final : public TframMyArticle::IOutboxJobs {
+public:
+    TOutboxJobs(QWidget* page, TdmRoTaskTaskMaintenance* list)
+        : frame_(new TframTaskManager(page, list)) {}
+
+    QWidget* Frame() const override { return frame_; }
+    int SelectedCount() const override { return frame_ ? frame_->SelectedCount() : 0; }
+    int32_t SelectedReferenceId(int n) const override {
+        return frame_ ? frame_->GetSelectedReferenceId(n) : 0;
+    }
+    bool IsEmpty() const override { return !frame_ || frame_->IsEmpty(); }
+    bool SelectionHasNoCommentTasks() const override {
+        return frame_ && frame_->SelectionHasNoCommentTasks();
+    }
+    void Cancel(TCancel which) override {
+        if (!frame_)
+            return;
+        switch (which) {
+            case TCancel::All:
+                frame_->CancelAllTask();
+                break;
+            case TCancel::Running:
+                frame_->CancelRunningTask();
+                break;
+            case TCancel::Scheduled:
+                frame_->CancelScheduledTask();
+                break;
+            case TCancel::Selected:
+                frame_->CancelSelectedTask();
+                break;
+        }
+    }
+    void SetOnContextMenu(std::function<void(int X, int Y)> handler) override {
+        if (frame_)
+            frame_->OnContextMenu = std::move(handler);
+    }
+    void Resume(bool selectedOnly) override {
+        if (!frame_)
+            return;
+        if (selectedOnly)
+            frame_->ResumeSelectedTask();
+        else
+            frame_->ResumeAllTask();
+    }
+
+private:
+    // The page owns the frame.
+    QPointer<TframTaskManager> frame_;
+};
 
 void Unhook() {
     TKibBlogTaskController::THooks& publishing = TKibBlogTaskController::Hooks();
@@ -30,12 +83,13 @@ void Unhook() {
 }
 
 void Hook() {
-    TframMyArticle::SetOutboxFrameFactory([](QWidget* page) -> QWidget* {
-        TdmRoTaskManager* module = dmRoTaskManager();
-        if (!module || !module->TaskList())
-            return nullptr;
-        return new TframTaskManager(page, module->TaskList());
-    });
+    TframMyArticle::SetOutboxFrameFactory(
+        [](QWidget* page) -> std::unique_ptr<TframMyArticle::IOutboxJobs> {
+            TdmRoTaskManager* module = dmRoTaskManager();
+            if (!module || !module->TaskList())
+                return nullptr;
+            return std::make_unique<TOutboxJobs>(page, module->TaskList());
+        });
     TKibBlogTaskController::THooks& publishing = TKibBlogTaskController::Hooks();
     publishing.DeletePosts = [](int32_t articleId, int32_t blogId) {
         if (dmRoTaskManager())

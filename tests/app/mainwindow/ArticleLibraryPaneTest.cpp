@@ -9,6 +9,7 @@
 #include "KibDataArticle.h"
 #include "KibDataArticleCategory.h"
 #include "KibDataArticleList.h"
+#include "KibDataArticleManagerUtils.h"
 #include "KibDataArticleMonthView.h"
 #include "KibDataArticleStatusView.h"
 #include "KibDataArticleTag.h"
@@ -899,15 +900,57 @@ TEST_F(LibraryPane, RetryAllResendsTheOutboxOnceSomethingSendsIt) {
               (std::vector<std::tuple<int32_t, int32_t, bool>>{{2, 11, true}, {6, 12, false}}));
 }
 
+// A job grid over a plain model: the second column holds a job's reference
+// id, the third its type; what the pane asks of it is logged.
+class TGridOutboxJobs final : public TframMyArticle::IOutboxJobs {
+public:
+    TGridOutboxJobs(QWidget* page, QStandardItemModel& jobs, QStringList& log)
+        : grid_(new QTableView(page)), log_(log) {
+        grid_->setModel(&jobs);
+        grid_->setSelectionBehavior(QAbstractItemView::SelectRows);
+        grid_->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    }
+    QWidget* Frame() const override { return grid_; }
+    int SelectedCount() const override { return int(Rows().size()); }
+    int32_t SelectedReferenceId(int n) const override { return Cell(n, 1).toInt(); }
+    bool IsEmpty() const override { return grid_->model()->rowCount() == 0; }
+    bool SelectionHasNoCommentTasks() const override {
+        for (int n = 0; n < SelectedCount(); ++n)
+            if (Cell(n, 2).toInt() >= 106 && Cell(n, 2).toInt() <= 110)
+                return false;
+        return true;
+    }
+    void Cancel(TCancel which) override { log_ << QStringLiteral("cancel %1").arg(int(which)); }
+    void Resume(bool selectedOnly) override {
+        log_ << (selectedOnly ? QStringLiteral("resume selected") : QStringLiteral("resume all"));
+    }
+    void SetOnContextMenu(std::function<void(int X, int Y)> handler) override {
+        ContextMenu = std::move(handler);
+    }
+    [[nodiscard]] QTableView* Grid() const { return grid_; }
+    std::function<void(int X, int Y)> ContextMenu;
+
+private:
+    [[nodiscard]] QModelIndexList Rows() const { return grid_->selectionModel()->selectedRows(); }
+    [[nodiscard]] QVariant Cell(int n, int column) const {
+        return grid_->model()->index(Rows().value(n).row(), column).data();
+    }
+    QTableView* grid_;
+    QStringList& log_;
+};
+
+QList<QStandardItem*> JobRow(const QString& name, int reference, int type) {
+    return {new QStandardItem(name), new QStandardItem(QString::number(reference)),
+            new QStandardItem(QString::number(type))};
+}
+
 // The outbox's total is the rows of its job grid, kept as jobs come and go.
 TEST_F(LibraryPane, TheOutboxCountsTheJobsItLists) {
     QStandardItemModel jobs;
+    QStringList log;
     jobs.appendRow(new QStandardItem(QStringLiteral("first job")));
-    TframMyArticle::SetOutboxFrameFactory([&jobs](QWidget* page) -> QWidget* {
-        auto* grid = new QTableView(page);
-        grid->setModel(&jobs);
-        return grid;
-    });
+    TframMyArticle::SetOutboxFrameFactory(
+        [&](QWidget* page) { return std::make_unique<TGridOutboxJobs>(page, jobs, log); });
     auto outboxPane = std::make_unique<TframMyArticle>();
     TframMyArticle::SetOutboxFrameFactory({});
     QList<int> totals;
@@ -926,6 +969,65 @@ TEST_F(LibraryPane, TheOutboxCountsTheJobsItLists) {
     jobs.appendRow(new QStandardItem(QStringLiteral("third job")));
     EXPECT_TRUE(totals.isEmpty());
     outboxPane.reset();
+}
+
+// The outbox's commands act on its job grid: cancels and Resume All while it
+// lists jobs, Resume and Edit on a selection (Edit never on a comment job),
+// the selected jobs' keys are their reference ids.
+TEST_F(LibraryPane, TheOutboxCommandsActOnItsJobGrid) {
+    QStandardItemModel jobs;
+    QStringList log;
+    TGridOutboxJobs* grid = nullptr;
+    TframMyArticle::SetOutboxFrameFactory([&](QWidget* page) {
+        auto made = std::make_unique<TGridOutboxJobs>(page, jobs, log);
+        grid = made.get();
+        return made;
+    });
+    auto outbox = std::make_unique<TframMyArticle>();
+    TframMyArticle::SetOutboxFrameFactory({});
+    ASSERT_NE(grid, nullptr);
+    outbox->ShowView(3, QString(), NoDateTime, 2, -2);
+    const auto enabled = [&](const char* name) {
+        return outbox->Action(QString::fromLatin1(name))->isEnabled();
+    };
+    const char* const listCommands[] = {"acCancelAllTask",       "acCancelRunningTask",
+                                        "acCancelScheduledTask", "acCancelSelectedTask",
+                                        "acCancelTask",          "acPublishBlog"};
+    for (const char* name : listCommands)
+        EXPECT_FALSE(enabled(name)) << name << " with no job";
+
+    jobs.appendRow(JobRow(QStringLiteral("post"), 102, 1));
+    jobs.appendRow(JobRow(QStringLiteral("comment"), 7, 107));
+    for (const char* name : listCommands)
+        EXPECT_TRUE(enabled(name)) << name << " with jobs";
+    EXPECT_FALSE(enabled("acResumeSelectedTask"));
+    EXPECT_EQ(outbox->GetSelectedCount(), 0);
+
+    grid->Grid()->selectRow(0);
+    EXPECT_EQ(outbox->GetSelectedCount(), 1);
+    EXPECT_EQ(outbox->GetSelectedKey(0), 102);
+    EXPECT_TRUE(enabled("acResumeSelectedTask"));
+    EXPECT_EQ(enabled("acOpenArticles"),
+              bool(dmArticleManagerUtils() && dmArticleManagerUtils()->CanOpenEditors()));
+    grid->Grid()->selectAll();
+    EXPECT_EQ(outbox->GetSelectedCount(), 2);
+    EXPECT_FALSE(enabled("acOpenArticles")) << "a comment job is selected";
+
+    for (const char* name : {"acCancelAllTask", "acCancelRunningTask", "acCancelScheduledTask",
+                             "acCancelSelectedTask", "acResumeSelectedTask", "acPublishBlog"})
+        outbox->Action(QString::fromLatin1(name))->trigger();
+    EXPECT_EQ(log, QStringList({"cancel 0", "cancel 1", "cancel 2", "cancel 3", "resume selected",
+                                "resume all"}));
+    outbox->Action("acCancelTask")->trigger();
+    EXPECT_TRUE(enabled("acCancelTask"));
+
+    // A right click on the grid asks the pane's owner for the grid's menu.
+    QPoint asked;
+    outbox->OnTaskNotify = [&asked](int x, int y) { asked = QPoint(x, y); };
+    ASSERT_TRUE(grid->ContextMenu);
+    grid->ContextMenu(12, 34);
+    EXPECT_EQ(asked, QPoint(12, 34));
+    outbox.reset();
 }
 
 // The pane in several views, the browser and the print set-up, as PNGs.
