@@ -120,6 +120,11 @@ void LibLoginComplete(TdmRoTaskManager& m, const TKibBMLoginCompleteRec& record)
 // A task error of the rule manager; only some task kinds reach the windows.
 void LibRuleTaskError(TdmRoTaskManager& m, int32_t taskKind, const TVeyExecutionStatusRec& status);
 
+// The store's category of a status group's statuses, 0 for an unknown group;
+// the newest status is kept for categories 1 to 4 (the timelines).
+[[nodiscard]] uint8_t StatusGroupCategory(uint8_t group);
+[[nodiscard]] bool KeepsLatestStatus(uint8_t category);
+
 // The stored property record of a post; false when none can be read.
 [[nodiscard]] bool ReadPostPropertyRecord(int32_t articleId, int32_t blogId,
                                           TJovPostPropertyInfoRec& post);

@@ -21,18 +21,8 @@ constexpr uint8_t kLatestIdGroups =
 
 // The store's category of a status group's newest status; 0 for none kept.
 uint8_t LatestCategoryOf(uint8_t group) {
-    switch (group) {
-        case kVeyStatusGroupOwn:
-            return 2;
-        case kVeyStatusGroupFriends:
-            return 1;
-        case kVeyStatusGroupReplies:
-            return 3;
-        case kVeyStatusGroupDirect:
-            return 4;
-        default:
-            return 0;
-    }
+    const uint8_t category = StatusGroupCategory(group);
+    return KeepsLatestStatus(category) ? category : 0;
 }
 
 void StoreLatestIds(const TVeyMicroBlogGetStatusGroupLatestIDCompleteRec& r) {

@@ -36,32 +36,6 @@ bool ShuttingDown() {
     return controller && controller->IsShuttingDown();
 }
 
-// The status group of a completion gives the category its statuses start
-// from.
-uint8_t StartingCategory(uint8_t group) {
-    switch (group) {
-        case kVeyStatusGroupOwn:
-            return 2;
-        case kVeyStatusGroupFriends:
-            return 1;
-        case kVeyStatusGroupReplies:
-            return 3;
-        case kVeyStatusGroupDirect:
-            return 4;
-        case kVeyStatusGroupUser:
-            return 6;
-        case kVeyStatusGroupFavourites:
-            return 5;
-        default:
-            throw Exception(QStringLiteral("Unhandled backup status type."));
-    }
-}
-
-// The newest status of each timeline is kept by these categories.
-bool KeepsLatest(uint8_t category) {
-    return category >= 1 && category <= 4;
-}
-
 bool HasAnyName(const TVeyMicroBlogUserRec& user) {
     return !user.UserId.isEmpty() || !user.ScreenName.isEmpty() || !user.DisplayName.isEmpty();
 }
@@ -189,6 +163,29 @@ QString EntryText(const TJovNoteInfoRec& note, const TVeyMicroBlogPostRec& post,
 }
 
 }  // namespace
+
+uint8_t StatusGroupCategory(uint8_t group) {
+    switch (group) {
+        case kVeyStatusGroupOwn:
+            return 2;
+        case kVeyStatusGroupFriends:
+            return 1;
+        case kVeyStatusGroupReplies:
+            return 3;
+        case kVeyStatusGroupDirect:
+            return 4;
+        case kVeyStatusGroupUser:
+            return 6;
+        case kVeyStatusGroupFavourites:
+            return 5;
+        default:
+            return 0;
+    }
+}
+
+bool KeepsLatestStatus(uint8_t category) {
+    return category >= 1 && category <= 4;
+}
 
 void TdmRoTaskManager::CountMicroBlogPost(TKibMicroblogAccountPostStatisticArray& statistics,
                                           const QString& key, uint8_t keyKind, uint8_t category) {
@@ -385,7 +382,7 @@ void AddNewMessage(TImportRun& run, const TJovNoteInfoRec& note,
 }
 
 void StoreLatest(TImportRun& run) {
-    if (!run.Newest || !run.Accounts || !KeepsLatest(run.Start))
+    if (!run.Newest || !run.Accounts || !KeepsLatestStatus(run.Start))
         return;
     TJovExecResultRec result;
     run.Accounts->SetLatestStatus(run.Account.AccountId, run.Start, run.Newest->Status.StatusId,
@@ -443,7 +440,9 @@ void ImportOne(TImportRun& run, const TVeyMicroBlogStatusInfoRec& status) {
 // False when the import stopped before its end.
 bool RunImport(TImportRun& run, LRESULT (*send)(const TdmRoTaskManager&, UINT, WPARAM, LPARAM)) {
     const auto& c = run.Complete;
-    run.Start = StartingCategory(c.Group);
+    run.Start = StatusGroupCategory(c.Group);
+    if (run.Start == 0)
+        throw Exception(QStringLiteral("Unhandled backup status type."));
     run.Result.Category = run.Start;
     if (!c.Header.Status.Success) {
         // Nothing new on the service.
