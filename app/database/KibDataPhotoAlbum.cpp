@@ -169,14 +169,16 @@ TdmPhotoAlbum::TdmPhotoAlbum()
     TClientDataSet& acc = *cdsPhotoServiceAcc_;
     acc.AddField(S("CVKDWPA_ID"), T::Integer);
     acc.AddField(S("CVKDWPA_NAME"), T::String, 50);
-    acc.AddField(S("CVKDWPA_TOKEN"), T::String, 100);
+    // Wide enough for a service token of hundreds of characters.
+    acc.AddField(S("CVKDWPA_TOKEN"), T::String, 1024);
     acc.AddField(S("CVKDWPA_HOST_ID"), T::LargeInt);
     acc.AddField(S("CVKDWPA_USERID"), T::String, 100);
     acc.AddField(S("CVKDWPA_USERNAME"), T::String, 100);
-    acc.AddField(S("CVKDWPA_PASSWORD"), T::String, 250);
+    // The cipher text, as wide as the store's password column.
+    acc.AddField(S("CVKDWPA_PASSWORD"), T::String, 2048);
     acc.AddField(S("CVKDWPA_AUTH_METHOD"), T::Integer);
     acc.AddField(S("CVKDWPA_HOMEPAGE"), T::String);
-    acc.AddField(S("Password"), T::String, 50, TFieldKind::Calculated);
+    acc.AddField(S("Password"), T::String, 0, TFieldKind::Calculated);
     acc.AddField(S("HomepageString"), T::String, 512, TFieldKind::Calculated);
     acc.CreateDataSet();
     acc.SetOnCalcFields([](TClientDataSet& ds) {
@@ -743,7 +745,20 @@ void TdmPhotoAlbum::LoadAccounts() {
                        "CVKDWPA_TOKEN, CVKDWPA_HOST_ID, CVKDWPA_USERID, CVKDWPA_USERNAME, "
                        "CVKDWPA_PASSWORD, CVKDWPA_AUTH_METHOD, CVKDWPA_HOMEPAGE from "
                        "JEB_VKD_WEB_PHOTO_ACC"));
-    cdsPhotoServiceAcc_->SetIndexFieldNames(S("CVKDWPA_NAME"));
+    // The store keeps the token enciphered; the clear one lives only in memory.
+    TClientDataSet& acc = *cdsPhotoServiceAcc_;
+    const QString key = dmTavrickDB() ? dmTavrickDB()->PassKey() : QString();
+    acc.SetLogChanges(false);
+    for (acc.First(); !acc.Eof(); acc.Next()) {
+        const QString stored = acc.FieldValue(S("CVKDWPA_TOKEN")).toString();
+        if (stored.isEmpty())
+            continue;
+        acc.Edit();
+        acc.SetFieldValue(S("CVKDWPA_TOKEN"), DecryptStoredText(stored, key));
+        acc.Post();
+    }
+    acc.SetLogChanges(true);
+    acc.SetIndexFieldNames(S("CVKDWPA_NAME"));
     cdsPhotoServiceAccClone_->CloneCursor(*cdsPhotoServiceAcc_, true);
 }
 

@@ -24,10 +24,13 @@ void TLannixOnlineStorage::ReadPhotoServiceAccount(int32_t Id, TVeyPhotoServiceA
         read.AuthMethod = static_cast<uint8_t>(q.Field(3).toInt());
         read.UserId = q.Field(4).toString();
         read.UserName = q.Field(5).toString();
-        // The password is kept enciphered with the store's pass key.
-        const QString stored = q.Field(6).toString();
-        read.Password = stored.isEmpty() ? QString() : LannixCipher::Decrypt(stored, PassKey());
-        read.Token = q.Field(7).toString();
+        // The password and the token are kept enciphered with the store's pass key.
+        const auto secret = [&](int field) {
+            const QString stored = q.Field(field).toString();
+            return stored.isEmpty() ? QString() : LannixCipher::Decrypt(stored, PassKey());
+        };
+        read.Password = secret(6);
+        read.Token = secret(7);
         read.Homepage = q.Field(8).toString();
     });
     if (Result.Result == 0)

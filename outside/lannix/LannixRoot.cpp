@@ -90,7 +90,6 @@ bool TLannix::IsPasswordProtected(const QString& FileName) {
 
 uint8_t TLannix::Login(const QString& FileName, const QString& Password, uint8_t Kind,
                        TJovDBAuthenticateToken& Token) {
-    (void)Kind;  // a new store signs in by the same check as any other
     try {
         if (!QFileInfo(FileName).isFile())
             return kLannixLoginFileMissing;
@@ -105,10 +104,12 @@ uint8_t TLannix::Login(const QString& FileName, const QString& Password, uint8_t
         const QString passKey = DecipherPassKey(stored.PassKeyCipher, Password);
         connection->Transaction().CommitRetaining();
         try {
-            WidenTokenColumns(*connection);
+            // A new store signs in while it is built: its groups set the widths.
+            if (Kind != kLannixLoginKindNewDatabase)
+                WidenTokenColumns(*connection, passKey);
         } catch (const std::exception& e) {
             // A read-only file still signs in; a long token's save reports the width.
-            qCWarning(lcLannix, "The token columns could not be widened: %s", e.what());
+            qCWarning(lcLannix, "The token columns could not be brought up to date: %s", e.what());
             connection->Transaction().RollbackRetaining();
         }
         auto session = std::make_shared<TLannixSession>(std::move(connection), passKey);

@@ -806,11 +806,15 @@ END''')]),
                     "AND COALESCE(CVKDMBF_DISPLAY_NAME, '') = '';"]),
     8902: dict(psql=[article_bu(8902)]),
     # Post passwords are kept enciphered; the cipher text needs the room of the other secrets.
-    # So are the account tokens: the cipher text of a 512-character token is 748 long.
-    9002: dict(ddl=['ALTER TABLE JEB_VKD_ARTICLE ALTER COLUMN CVKDAR_PASSWORD TYPE JEB_PASSWORD;',
+    # So are the account tokens: the cipher text of a 512-character token is 748 long;
+    # and the passwords: the cipher text of a 256-character one in any script is at most 1088.
+    9002: dict(pre=['ALTER DOMAIN JEB_PASSWORD TYPE VARCHAR(2048);'],
+               ddl=['ALTER TABLE JEB_VKD_ARTICLE ALTER COLUMN CVKDAR_PASSWORD TYPE JEB_PASSWORD;',
                     'ALTER TABLE JEB_VKD_BLOG_ACCOUNT ALTER COLUMN CVKDBA_TOKEN TYPE VARCHAR(1024);',
                     'ALTER TABLE JEB_VKD_BLOG_ACCOUNT ALTER COLUMN CVKDBA_TOKEN_SECRET TYPE VARCHAR(1024);',
                     'ALTER TABLE JEB_VKD_MICRO_BLOG_ACCOUNT ALTER COLUMN CVKDMBA_TOKEN TYPE VARCHAR(1024);',
-                    'ALTER TABLE JEB_VKD_MICRO_BLOG_ACCOUNT ALTER COLUMN CVKDMBA_TOKEN_SECRET TYPE VARCHAR(1024);'],
+                    'ALTER TABLE JEB_VKD_MICRO_BLOG_ACCOUNT ALTER COLUMN CVKDMBA_TOKEN_SECRET TYPE VARCHAR(1024);',
+                    'ALTER TABLE JEB_VKD_WEB_PHOTO_ACC ALTER COLUMN CVKDWPA_TOKEN TYPE VARCHAR(1024);',
+                    'ALTER TABLE JEB_VKD_WEB_PHOTO_ACC ALTER COLUMN CVKDWPA_TOKEN_SECRET TYPE VARCHAR(1024);'],
                psql=[DEL_UNPUB_FREN_NOTE], dml=['EXECUTE PROCEDURE JEB_VKD_DEL_UNPUB_FREN_NOTE_PRC;']),
 }

@@ -242,4 +242,33 @@ TEST_F(PhotoAlbumModuleTest, WebAccountsAlbumsAndCopyAddresses) {
     EXPECT_EQ(module_->CountWebCopies(first_), 0);
 }
 
+// The store keeps a service token and the password enciphered; the module
+// holds them in the clear, whole, however long.
+TEST_F(PhotoAlbumModuleTest, LongTokensAndPasswordsAreDecipheredWhole) {
+    const QString key = dmTavrickDB()->PassKey();
+    const QString token = QStringLiteral("tok-") + QString(508, u't');
+    const QString password = QString(256, QChar(0x5BC6));
+    Execute(QStringLiteral("insert into JEB_VKD_WEB_PHOTO_ACC (CVKDWPA_ID, CVKDWPA_NAME, "
+                           "CVKDWPA_HOST_ID, CVKDWPA_TOKEN, CVKDWPA_PASSWORD) values (502, "
+                           "'Long', 3, '%1', '%2')")
+                .arg(EncryptStoredText(token, key), EncryptStoredText(password, key)));
+    module_->LoadAccounts();
+    TClientDataSet& acc = module_->PhotoServiceAcc();
+    module_->FocusAccount(502);
+    ASSERT_EQ(acc.FieldValue(QStringLiteral("CVKDWPA_ID")).toInt(), 502);
+    EXPECT_EQ(acc.FieldValue(QStringLiteral("CVKDWPA_TOKEN")).toString(), token);
+    EXPECT_EQ(acc.FieldValue(QStringLiteral("Password")).toString(), password);
+    // An account without a token keeps none.
+    module_->FocusAccount(501);
+    EXPECT_TRUE(acc.FieldValue(QStringLiteral("CVKDWPA_TOKEN")).toString().isEmpty());
+
+    const QString newToken = QStringLiteral("new-") + QString(508, u'n');
+    module_->SaveAccountRow(3, QStringLiteral("Long"), 502, 1, QString(),
+                            EncryptStoredText(password, key), QString(), QStringLiteral("u-1"),
+                            newToken);
+    module_->FocusAccount(502);
+    EXPECT_EQ(acc.FieldValue(QStringLiteral("CVKDWPA_TOKEN")).toString(), newToken);
+    EXPECT_EQ(acc.FieldValue(QStringLiteral("Password")).toString(), password);
+}
+
 }  // namespace

@@ -151,17 +151,25 @@ TEST(SchemaUpgradeTest, UpgradedStoresEqualANewOne) {
     }
 }
 
-// Account tokens are kept enciphered, 748 characters for a token of 512: an
-// upgrade widens their columns and keeps the tokens already stored.
+// Account tokens are kept enciphered, 748 characters for a token of 512, and
+// so are passwords, up to 1088 for 256 characters: an upgrade widens their
+// columns and keeps the values already stored.
 TEST(SchemaUpgradeTest, UpgradesWidenTheTokenColumns) {
     struct Column {
         const char* table;
         const char* column;
+        const char* kept;
+        int width;
     } const columns[] = {
-        {"JEB_VKD_BLOG_ACCOUNT", "CVKDBA_TOKEN"},
-        {"JEB_VKD_BLOG_ACCOUNT", "CVKDBA_TOKEN_SECRET"},
-        {"JEB_VKD_MICRO_BLOG_ACCOUNT", "CVKDMBA_TOKEN"},
-        {"JEB_VKD_MICRO_BLOG_ACCOUNT", "CVKDMBA_TOKEN_SECRET"},
+        {"JEB_VKD_BLOG_ACCOUNT", "CVKDBA_TOKEN", "old-t", 1024},
+        {"JEB_VKD_BLOG_ACCOUNT", "CVKDBA_TOKEN_SECRET", "old-s", 1024},
+        {"JEB_VKD_MICRO_BLOG_ACCOUNT", "CVKDMBA_TOKEN", "old-t", 1024},
+        {"JEB_VKD_MICRO_BLOG_ACCOUNT", "CVKDMBA_TOKEN_SECRET", "old-s", 1024},
+        {"JEB_VKD_WEB_PHOTO_ACC", "CVKDWPA_TOKEN", "old-t", 1024},
+        {"JEB_VKD_WEB_PHOTO_ACC", "CVKDWPA_TOKEN_SECRET", "old-s", 1024},
+        {"JEB_VKD_BLOG_ACCOUNT", "CVKDBA_PASSWORD", "old-p", 2048},
+        {"JEB_VKD_MICRO_BLOG_ACCOUNT", "CVKDMBA_PASSWORD", "old-p", 2048},
+        {"JEB_VKD_WEB_PHOTO_ACC", "CVKDWPA_PASSWORD", "old-p", 2048},
     };
     QTemporaryDir dir;
     // When the tokens came, and after the blog token was first widened.
@@ -173,10 +181,16 @@ TEST(SchemaUpgradeTest, UpgradesWidenTheTokenColumns) {
         db.Transaction().Start();
         db.ExecuteImmediate(QStringLiteral(
             "insert into JEB_VKD_BLOG_ACCOUNT (CVKDBA_ID, CVKDBA_NAME, CVKDBA_CVKDBH_ID, "
-            "CVKDBA_TOKEN, CVKDBA_TOKEN_SECRET) values (5, 'Kept', 1, 'old-t', 'old-s')"));
+            "CVKDBA_TOKEN, CVKDBA_TOKEN_SECRET, CVKDBA_PASSWORD) values (5, 'Kept', 1, 'old-t', "
+            "'old-s', 'old-p')"));
         db.ExecuteImmediate(QStringLiteral(
             "insert into JEB_VKD_MICRO_BLOG_ACCOUNT (CVKDMBA_ID, CVKDMBA_NAME, CVKDMBA_HOST_ID, "
-            "CVKDMBA_TOKEN, CVKDMBA_TOKEN_SECRET) values (6, 'Kept', 3, 'old-t', 'old-s')"));
+            "CVKDMBA_TOKEN, CVKDMBA_TOKEN_SECRET, CVKDMBA_PASSWORD) values (6, 'Kept', 3, "
+            "'old-t', 'old-s', 'old-p')"));
+        db.ExecuteImmediate(QStringLiteral(
+            "insert into JEB_VKD_WEB_PHOTO_ACC (CVKDWPA_ID, CVKDWPA_NAME, CVKDWPA_HOST_ID, "
+            "CVKDWPA_TOKEN, CVKDWPA_TOKEN_SECRET, CVKDWPA_PASSWORD) values (7, 'Kept', 5, "
+            "'old-t', 'old-s', 'old-p')"));
         db.Transaction().Commit();
         TSchemaPlainVersionHost host(db);
         TSchemaRunner runner(db, host);
@@ -184,7 +198,6 @@ TEST(SchemaUpgradeTest, UpgradesWidenTheTokenColumns) {
             << from << runner.ErrorDetails().toStdString();
         db.Transaction().CommitRetaining();
 
-        const QString wide(748, u'w');
         for (const Column& c : columns) {
             const QString table = QString::fromLatin1(c.table);
             const QString column = QString::fromLatin1(c.column);
@@ -195,15 +208,16 @@ TEST(SchemaUpgradeTest, UpgradesWidenTheTokenColumns) {
                          .arg(table, column));
             q.Open();
             ASSERT_FALSE(q.Eof()) << c.column;
-            EXPECT_EQ(q.Field(0).toInt(), 1024) << from << ' ' << c.column;
+            EXPECT_EQ(q.Field(0).toInt(), c.width) << from << ' ' << c.column;
             q.Close();
             q.SetSQL(QStringLiteral("select %1 from %2").arg(column, table));
             q.Open();
             ASSERT_FALSE(q.Eof()) << c.column;
-            EXPECT_EQ(q.Field(0).toString(), column.endsWith("SECRET") ? "old-s" : "old-t")
+            EXPECT_EQ(q.Field(0).toString(), QString::fromLatin1(c.kept))
                 << from << ' ' << c.column;
             q.Close();
-            // A cipher text of a 512-character token fits.
+            // The longest cipher text the column is meant for fits.
+            const QString wide(c.width == 1024 ? 748 : 1088, u'w');
             q.SetSQL(QStringLiteral("update %1 set %2 = '%3'").arg(table, column, wide));
             q.Execute();
         }

@@ -4,8 +4,10 @@
 #include "LannixOnlineStorageIntf.h"
 #include "LannixSession.h"
 #include "LannixSignedInStore.h"
+#include "SchemaRunner.h"
 
 #include <algorithm>
+#include <functional>
 
 namespace {
 
@@ -157,6 +159,204 @@ TEST_F(LannixMicroBlog, NarrowTokenColumnsAreWidenedAtSignIn) {
     EXPECT_EQ(read.TokenSecret, account.TokenSecret);
 }
 
+// A store stamped with the program's version by an earlier build has narrow
+// token columns, a narrow password domain and photo-service tokens in the
+// clear: sign-in widens them and enciphers the tokens once.
+TEST_F(LannixMicroBlog, EarlierStoresAreBroughtUpToDateAtSignIn) {
+    accounts_ = nullptr;
+    notes_ = nullptr;
+    storage_ = nullptr;
+    root_ = nullptr;
+    path_ = TLannixTestStore::BuildAt(dir_.path(), QStringLiteral("Earlier.JOV"), 8902);
+    Execute(QStringLiteral(
+        "update JEB_VK_DB_INFO_EX set CNIX_VALUE = '9105' where CNIX_CODE = 'VERSION'"));
+    Execute(
+        QStringLiteral("insert into JEB_VKD_WEB_PHOTO_ACC (CVKDWPA_ID, CVKDWPA_NAME, "
+                       "CVKDWPA_HOST_ID, CVKDWPA_TOKEN, CVKDWPA_TOKEN_SECRET) values (70, "
+                       "'Clear', 5, 'clear-token-70', 'clear-secret-70')"));
+    Execute(
+        QStringLiteral("insert into JEB_VKD_WEB_PHOTO_ACC (CVKDWPA_ID, CVKDWPA_NAME, "
+                       "CVKDWPA_HOST_ID) values (71, 'No Token', 5)"));
+    const auto width = [&](const char* table, const char* column) {
+        return Count(QStringLiteral("select F.RDB$CHARACTER_LENGTH from RDB$RELATION_FIELDS R "
+                                    "join RDB$FIELDS F on F.RDB$FIELD_NAME = R.RDB$FIELD_SOURCE "
+                                    "where R.RDB$RELATION_NAME = '%1' and R.RDB$FIELD_NAME = '%2'")
+                         .arg(QString::fromLatin1(table), QString::fromLatin1(column)));
+    };
+    struct Column {
+        const char* table;
+        const char* column;
+        int before;
+        int after;
+    } const columns[] = {
+        {"JEB_VKD_BLOG_ACCOUNT", "CVKDBA_TOKEN", 200, 1024},
+        {"JEB_VKD_BLOG_ACCOUNT", "CVKDBA_TOKEN_SECRET", 100, 1024},
+        {"JEB_VKD_MICRO_BLOG_ACCOUNT", "CVKDMBA_TOKEN", 100, 1024},
+        {"JEB_VKD_MICRO_BLOG_ACCOUNT", "CVKDMBA_TOKEN_SECRET", 100, 1024},
+        {"JEB_VKD_WEB_PHOTO_ACC", "CVKDWPA_TOKEN", 100, 1024},
+        {"JEB_VKD_WEB_PHOTO_ACC", "CVKDWPA_TOKEN_SECRET", 100, 1024},
+        {"JEB_VKD_BLOG_ACCOUNT", "CVKDBA_PASSWORD", 250, 2048},
+        {"JEB_VKD_MICRO_BLOG_ACCOUNT", "CVKDMBA_PASSWORD", 250, 2048},
+        {"JEB_VKD_WEB_PHOTO_ACC", "CVKDWPA_PASSWORD", 250, 2048},
+        {"JEB_VKD_FTP", "CVKDF_PASSWORD", 250, 2048},
+    };
+    for (const Column& c : columns)
+        ASSERT_EQ(width(c.table, c.column), c.before) << c.column;
+
+    // A second sign-in finds nothing left to do and must not encipher twice.
+    for (int signIn = 0; signIn < 2; ++signIn) {
+        root_ = MakeInterfaced<TLannix>();
+        TJovDBAuthenticateToken token;
+        ASSERT_EQ(root_->Login(path_, QString::fromLatin1(TLannixTestStore::kPassword),
+                               kLannixLoginKindOrdinary, token),
+                  kLannixLoginOk);
+        for (const Column& c : columns)
+            EXPECT_EQ(width(c.table, c.column), c.after) << c.column;
+        EXPECT_EQ(Count("select count(*) from JEB_VKD_WEB_PHOTO_ACC where CVKDWPA_TOKEN "
+                        "containing 'clear' or CVKDWPA_TOKEN_SECRET containing 'clear'"),
+                  0);
+        EXPECT_EQ(Count("select count(*) from JEB_VKD_WEB_PHOTO_ACC where CVKDWPA_ID = 71 and "
+                        "CVKDWPA_TOKEN is null and CVKDWPA_TOKEN_SECRET is null"),
+                  1);
+        root_->GetOnlineStorage(storage_.put());
+        ASSERT_TRUE(storage_);
+        TVeyPhotoServiceAccountRec account;
+        TJovExecResultRec result;
+        storage_->ReadPhotoServiceAccount(70, account, result);
+        EXPECT_EQ(result.Result, 0);
+        EXPECT_EQ(account.Token, QStringLiteral("clear-token-70")) << signIn;
+        storage_ = nullptr;
+        root_ = nullptr;
+    }
+    TFbConnection raw;
+    raw.Open(path_);
+    raw.Transaction().Start();
+    QString secret;
+    {
+        TFbQuery q(raw);
+        q.SetSQL(QStringLiteral(
+            "select CVKDWPA_TOKEN_SECRET from JEB_VKD_WEB_PHOTO_ACC where CVKDWPA_ID = 70"));
+        q.Open();
+        ASSERT_FALSE(q.Eof());
+        secret = q.Field(0).toString();
+    }
+    raw.Close();
+    EXPECT_EQ(LannixCipher::Decrypt(secret, key_), QStringLiteral("clear-secret-70"));
+}
+
+// A store stamped before the widening group gets the widths from its
+// upgrade, which runs after sign-in; widening at sign-in would make the
+// groups in between fail, as they set narrower widths.
+TEST_F(LannixMicroBlog, OlderStoresAreLeftToTheirUpgrade) {
+    path_ = TLannixTestStore::BuildAt(dir_.path(), QStringLiteral("Older.JOV"), 4300);
+    Execute(QStringLiteral(
+        "update JEB_VK_DB_INFO_EX set CNIX_VALUE = '4300' where CNIX_CODE = 'VERSION'"));
+    root_ = MakeInterfaced<TLannix>();
+    TJovDBAuthenticateToken token;
+    ASSERT_EQ(root_->Login(path_, QString::fromLatin1(TLannixTestStore::kPassword),
+                           kLannixLoginKindOrdinary, token),
+              kLannixLoginOk);
+    const auto width = [&](const char* field) {
+        return Count(QStringLiteral("select F.RDB$CHARACTER_LENGTH from RDB$RELATION_FIELDS R "
+                                    "join RDB$FIELDS F on F.RDB$FIELD_NAME = R.RDB$FIELD_SOURCE "
+                                    "where R.RDB$RELATION_NAME = 'JEB_VKD_BLOG_ACCOUNT' and "
+                                    "R.RDB$FIELD_NAME = '%1'")
+                         .arg(QString::fromLatin1(field)));
+    };
+    EXPECT_EQ(width("CVKDBA_TOKEN"), 100);
+    EXPECT_EQ(width("CVKDBA_PASSWORD"), 250);
+    TFbConnection db;
+    TSchemaPlainVersionHost host(db);
+    TSchemaRunner runner(db, host);
+    db.Open(path_);
+    ASSERT_TRUE(runner.CreateOrUpgradeDatabase(QString(), path_, 4300))
+        << runner.ErrorText().toStdString() << runner.ErrorDetails().toStdString();
+    db.Close();
+    EXPECT_EQ(width("CVKDBA_TOKEN"), 1024);
+    EXPECT_EQ(width("CVKDBA_PASSWORD"), 2048);
+}
+
+// A password of 256 characters in any script is kept enciphered and whole.
+TEST_F(LannixMicroBlog, LongPasswordsAreStoredEncipheredAndReadBack) {
+    const auto raw = [&](const QString& sql) {
+        TFbConnection connection;
+        connection.Open(path_);
+        connection.Transaction().Start();
+        QString value;
+        {
+            TFbQuery q(connection);
+            q.SetSQL(sql);
+            q.Open();
+            value = q.Eof() ? QString() : q.Field(0).toString();
+        }
+        connection.Close();
+        return value;
+    };
+    int saved = 0;  // names are keys
+    struct Writer {
+        const char* name;
+        // Saves the password, returns the saved row's key.
+        std::function<int32_t(const QString&)> save;
+        std::function<QString(int32_t)> read;
+        const char* rawColumn;
+    } const writers[] = {
+        {"micro-blog account",
+         [&](const QString& password) {
+             TVeyMicroBlogAccountRec account;
+             account.AccountName = QStringLiteral("Long %1").arg(++saved);
+             account.ServiceProvider = 3;
+             account.Password = password;
+             TJovExecResultRec result;
+             accounts_->SaveAccount(account, result);
+             EXPECT_EQ(result.Result, 0) << result.Error.ErrorMessage.toStdString();
+             return account.AccountId;
+         },
+         [&](int32_t id) {
+             TVeyMicroBlogAccountRec account;
+             TJovExecResultRec result;
+             accounts_->ReadAccount(id, account, result);
+             return account.Password;
+         },
+         "select CVKDMBA_PASSWORD from JEB_VKD_MICRO_BLOG_ACCOUNT where CVKDMBA_ID = %1"},
+        {"FTP account",
+         [&](const QString& password) {
+             TVeySaveFTPAccountRec record;
+             record.Account.Name = QStringLiteral("Long %1").arg(++saved);
+             record.Account.HostName = QStringLiteral("127.0.0.1");
+             record.Account.Password = password;
+             TJovExecResultRec result;
+             storage_->SaveFTPAccount(record, result);
+             EXPECT_EQ(result.Result, 0) << result.Error.ErrorMessage.toStdString();
+             return record.Account.Id;
+         },
+         [&](int32_t id) {
+             TVeyFTPInfoArray all;
+             TJovExecResultRec result;
+             storage_->GetFTPAccounts(all, result);
+             for (const TVeyFTPInfoRec& a : all)
+                 if (a.Id == id)
+                     return a.Password;
+             return QString();
+         },
+         "select CVKDF_PASSWORD from JEB_VKD_FTP where CVKDF_ID = %1"},
+    };
+    const QString passwords[] = {
+        QStringLiteral("Latin-") + QString(250, u'x'),
+        // Three bytes each in UTF-8: the longest cipher text of 256 characters.
+        QString(256, QChar(0x5BC6)),
+    };
+    for (const Writer& w : writers) {
+        for (const QString& password : passwords) {
+            const int32_t id = w.save(password);
+            ASSERT_GT(id, 0) << w.name;
+            EXPECT_EQ(w.read(id), password) << w.name;
+            const QString stored = raw(QString::fromLatin1(w.rawColumn).arg(id));
+            EXPECT_FALSE(stored.isEmpty()) << w.name;
+            EXPECT_FALSE(stored.contains(password.left(8))) << w.name;
+        }
+    }
+}
+
 // A merging insert stores a post once; the author is a new target only
 // the first time; an insert without merging refuses the second copy.
 TEST_F(LannixMicroBlog, MergingInsertsKeepOneCopy) {
@@ -221,17 +421,20 @@ TEST_F(LannixMicroBlog, TheNewestStatusIsKeptPerTimeline) {
 }
 
 TEST_F(LannixMicroBlog, PhotoServiceAccountsAndTheirAlbums) {
+    const QString token = QStringLiteral("tok-") + QString(508, u'p');
     Execute(QStringLiteral("insert into JEB_VKD_WEB_PHOTO_ACC (CVKDWPA_ID, CVKDWPA_NAME, "
-                           "CVKDWPA_USERNAME, CVKDWPA_PASSWORD, CVKDWPA_HOST_ID, "
-                           "CVKDWPA_HOMEPAGE) values (70, 'Pictures', 'ann', '%1', 5, "
+                           "CVKDWPA_USERNAME, CVKDWPA_PASSWORD, CVKDWPA_TOKEN, CVKDWPA_HOST_ID, "
+                           "CVKDWPA_HOMEPAGE) values (70, 'Pictures', 'ann', '%1', '%2', 5, "
                            "'http://127.0.0.1/ann')")
-                .arg(LannixCipher::Encrypt(QStringLiteral("pw"), key_)));
+                .arg(LannixCipher::Encrypt(QStringLiteral("pw"), key_),
+                     LannixCipher::Encrypt(token, key_)));
     TVeyPhotoServiceAccountRec account;
     TJovExecResultRec result;
     storage_->ReadPhotoServiceAccount(70, account, result);
     EXPECT_EQ(result.Result, 0);
     EXPECT_EQ(account.Name, QStringLiteral("Pictures"));
     EXPECT_EQ(account.Password, QStringLiteral("pw"));
+    EXPECT_EQ(account.Token, token);
     EXPECT_EQ(account.Homepage, QStringLiteral("http://127.0.0.1/ann"));
     storage_->ReadPhotoServiceAccount(71, account, result);
     EXPECT_EQ(account.Id, 0);

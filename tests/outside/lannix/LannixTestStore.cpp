@@ -47,18 +47,22 @@ private:
     TFbConnection& connection_;
 };
 
+void Build(const QString& file, int targetVersion) {
+    TLannixTestStore::LoadSystemService();
+    TFbConnection connection;
+    TSecurityHost host(connection);
+    TSchemaRunner runner(connection, host);
+    runner.SetTargetVersion(targetVersion);
+    if (!runner.CreateOrUpgradeDatabase(QString(), file, 0))
+        ADD_FAILURE() << runner.ErrorText().toStdString() << runner.ErrorDetails().toStdString();
+    connection.Close();
+}
+
 const QString& TemplatePath() {
     static QTemporaryDir folder;
     static const QString path = [] {
-        TLannixTestStore::LoadSystemService();
         const QString file = folder.filePath(QStringLiteral("Template.JOV"));
-        TFbConnection connection;
-        TSecurityHost host(connection);
-        TSchemaRunner runner(connection, host);
-        if (!runner.CreateOrUpgradeDatabase(QString(), file, 0))
-            ADD_FAILURE() << runner.ErrorText().toStdString()
-                          << runner.ErrorDetails().toStdString();
-        connection.Close();
+        Build(file, 0);
         return file;
     }();
     return path;
@@ -75,5 +79,12 @@ QString TLannixTestStore::CopyTo(const QString& folder, const QString& name) {
     QFile::remove(path);
     EXPECT_TRUE(QFile::copy(TemplatePath(), path));
     QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+    return path;
+}
+
+QString TLannixTestStore::BuildAt(const QString& folder, const QString& name, int targetVersion) {
+    const QString path = QDir(folder).filePath(name);
+    QFile::remove(path);
+    Build(path, targetVersion);
     return path;
 }

@@ -10,5 +10,10 @@ public:
     static void LoadSystemService();
     // Copies the template into folder/name and returns the path.
     [[nodiscard]] static QString CopyTo(const QString& folder, const QString& name);
+    // Builds folder/name with the statements up to a version only, as a
+    // store of an earlier build (stamped with the program's version); returns
+    // the path.
+    [[nodiscard]] static QString BuildAt(const QString& folder, const QString& name,
+                                         int targetVersion);
     static constexpr const char* kPassword = "Correct Horse";
 };
