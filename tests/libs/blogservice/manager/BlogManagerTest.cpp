@@ -315,7 +315,8 @@ TEST_F(BlogManagerTest, GoingWithRecordsOnTheirWayCompletesThemAndLeavesNoThread
     const int32_t posted = manager->GetAlertCount({});  // still inside its message
     manager->AutoQueue().AddGetComments({});
     manager = nullptr;
-    EXPECT_EQ(ThreadCount(), before);
+    // A thread of an earlier case may still be ending: none may be added.
+    EXPECT_LE(ThreadCount(), before);
     std::vector<int32_t> completed;
     for (const TVeyTaskActionRec& action : actions) {
         EXPECT_EQ(action.Action, VeyActionAborted);
