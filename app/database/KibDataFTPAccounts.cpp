@@ -18,7 +18,8 @@ void AddAccountFields(TClientDataSet& ds) {
     ds.AddField(QStringLiteral("CVKDF_NAME"), TFieldType::String, 50);
     ds.AddField(QStringLiteral("CVKDF_HOSTNAME"), TFieldType::String);
     ds.AddField(QStringLiteral("CVKDF_USERNAME"), TFieldType::String);
-    ds.AddField(QStringLiteral("CVKDF_PASSWORD"), TFieldType::String, 50);
+    // The cipher text of the password, as long as it is.
+    ds.AddField(QStringLiteral("CVKDF_PASSWORD"), TFieldType::String);
     ds.AddField(QStringLiteral("CVKDF_PORT"), TFieldType::Integer);
     ds.AddField(QStringLiteral("CVKDF_REMOTE_PATH"), TFieldType::String);
     ds.AddField(QStringLiteral("CVKDF_URL_LINK"), TFieldType::String);

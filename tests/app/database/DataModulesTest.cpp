@@ -1,5 +1,6 @@
 #include "DatabaseTestStore.h"
 #include "FbDatabase.h"
+#include "KibComposition.h"
 #include "KibDataArticle.h"
 #include "KibDataArticleMonthView.h"
 #include "KibDataFTPAccounts.h"
@@ -9,7 +10,6 @@
 #include "KibDataTavrickDB.h"
 #include "KibDataToDoTask.h"
 #include "KibLibDlg.h"
-#include "KibComposition.h"
 #include "KibProgram.h"
 #include "LannixOptionsIntf.h"
 #include "SchemaRunner.h"
@@ -496,8 +496,13 @@ TEST_F(DataModulesTest, ChosenPingProvidersAndTheDefaultFtpAccount) {
     EXPECT_EQ(ftp.cdsFTPAccountCloneCombo.ValueAt(
                   0, ftp.cdsFTPAccountCloneCombo.FieldIndex(QStringLiteral("CVKDF_NAME"))),
               QStringLiteral("None"));
-    Sql(QStringLiteral("insert into JEB_VKD_FTP (CVKDF_ID, CVKDF_NAME) values (5, 'Site')"));
+    // The enciphered password is read whole, however long.
+    const QString cipher(400, QLatin1Char('c'));
+    Sql(QStringLiteral("insert into JEB_VKD_FTP (CVKDF_ID, CVKDF_NAME, CVKDF_PASSWORD) values "
+                       "(5, 'Site', '%1')")
+            .arg(cipher));
     ftp.Reload();
+    EXPECT_EQ(ftp.cdsFTPAccount.FieldValue(QStringLiteral("CVKDF_PASSWORD")).toString(), cipher);
     ftp.SetDefaultAccount(77);
     ASSERT_EQ(ftp.cdsFTPAccount.RecordCount(), 1);
     EXPECT_EQ(ftp.cdsFTPAccount.FieldValue(QStringLiteral("IsDefault")).toString(),
