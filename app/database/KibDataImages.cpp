@@ -154,6 +154,7 @@ TdmImages::TdmImages() {
         qCWarning(lcCore) << "the images module has no image library:" << e.what();
     }
     FillSmallList();
+    FillLargeList();
     QBuffer animation(&progressAnimation_);
     animation.open(QIODevice::WriteOnly);
     GetProgressAnimation(&animation);
@@ -173,6 +174,22 @@ void TdmImages::FillSmallList() {
             cximgl16x16.Add(Transparent(cximgl16x16.Size()));
     }
     cximgl16x16.EndUpdate();
+}
+
+// The wizard headers and the large ribbon commands name theirs by index too.
+void TdmImages::FillLargeList() {
+    if (!images_)
+        return;
+    const int count = images_->GetLargeImageCount();
+    cximgl32x32.BeginUpdate();
+    for (int index = 0; index < count; ++index) {
+        QBuffer stream;
+        stream.open(QIODevice::ReadWrite);
+        if (!images_->GetLargeImage(index, &stream) ||
+            AddPngStreamToList(cximgl32x32, &stream, -1) < 0)
+            cximgl32x32.Add(Transparent(cximgl32x32.Size()));
+    }
+    cximgl32x32.EndUpdate();
 }
 
 int TdmImages::MicroBlogProviderImage(int32_t providerId) {
@@ -344,11 +361,23 @@ void SetBarItemImages(QToolButton* item, int smallIndex, int largeIndex) {
     if (!item || !images)
         return;
     QIcon icon = ListIcon(images->cximgl16x16, smallIndex);
-    if (item->toolButtonStyle() == Qt::ToolButtonTextUnderIcon) {
+    const QSize largeSize = images->cximgl32x32.Size();
+    const bool largeButton = item->toolButtonStyle() == Qt::ToolButtonTextUnderIcon;
+    if (largeButton) {
         const QImage large = images->cximgl32x32.Image(largeIndex);
         if (!large.isNull())
             icon.addPixmap(QPixmap::fromImage(large));
-        item->setIconSize(images->cximgl32x32.Size());
+        item->setIconSize(largeSize);
+    }
+    // A button takes its action's picture again on every change of the
+    // action (enabled, caption), so the picture goes to the action; a small
+    // button of a command that is also a large one keeps the large picture.
+    if (QAction* action = item->defaultAction()) {
+        const QIcon earlier = action->icon();
+        if (!largeButton && earlier.availableSizes().contains(largeSize))
+            icon.addPixmap(earlier.pixmap(largeSize));
+        action->setIcon(icon);
+        return;
     }
     item->setIcon(icon);
 }

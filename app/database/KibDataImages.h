@@ -107,6 +107,7 @@ public:
 
 private:
     void FillSmallList();
+    void FillLargeList();
 
     IPtr<IHarrowinIntf> images_;
     QHash<int32_t, int> providerImages_;

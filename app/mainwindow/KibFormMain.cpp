@@ -534,6 +534,7 @@ void TfrmKibMain::BuildModules() {
         HookNavBar(module);
     BindMainCommands();
     Action(QStringLiteral("dxblbNewArticle"))->setText(Text("New"));
+    SetRibbonImages();
     theme_ = std::make_unique<TJovThemeClient>();
     theme_->SetOnThemeChanged([this](const TJovThemeInfoRec& theme) { ThemeChanged(theme); });
     theme_->ApplyCurrentTheme();

@@ -51,6 +51,16 @@ struct TJovViewInfoRec {
 };
 using TJovViewInfoArray = std::vector<TJovViewInfoRec>;
 
+// The pictures of a ribbon item: indexes into the images module's 16 and 32
+// lists; -1 for none.
+struct TKibRibbonImageRec {
+    const char* Item;
+    int Small;
+    int Large;
+};
+// Every ribbon command and menu item of the main window that has pictures.
+[[nodiscard]] const std::vector<TKibRibbonImageRec>& KibRibbonImages();
+
 // What the window asks of parts that are not always there (the network task
 // manager, the version-check wizard, the photo and micro-blog panes); unset,
 // the step does nothing.
@@ -180,6 +190,7 @@ private:
     void BuildNoteModule();
     void BuildOrganizerModule();
     void BindOrganizerCommands();
+    void SetRibbonImages();
     void OrganizerViewChanged(int kind);
     void ApplyStoredOrganizerView();
     bool AskCloseAction(uint8_t& action, bool& dontAskAgain);

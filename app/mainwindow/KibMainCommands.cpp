@@ -5,6 +5,7 @@
 #include "JebRibbon.h"
 #include "JebRibbonStatusBar.h"
 #include "JovMyArticles.h"
+#include "KibDataImages.h"
 #include "KibDataMainFormControl.h"
 #include "KibDataMainFunction.h"
 #include "KibFormMain.h"
@@ -354,6 +355,106 @@ bool TfrmKibMain::eventFilter(QObject* watched, QEvent* event) {
         return true;
     }
     return TfrmTask::eventFilter(watched, event);
+}
+
+const std::vector<TKibRibbonImageRec>& KibRibbonImages() {
+    // Small pictures from the 16 list, large ones from the 32 list; a
+    // command shared by several bars has one entry.
+    static const std::vector<TKibRibbonImageRec> images{
+        // The organizer's events and printing.
+        {"dxblbNewEvent", 6, 1},
+        {"dxbbNewNormalEvent", 35, -1},
+        {"dxbbNewAllDayEvent", 168, -1},
+        {"dxbbNewRecurringEvent", 123, -1},
+        {"dxblbEditEvent", 177, -1},
+        {"dxblbRemoveEvent", 1, -1},
+        {"dxbsiSchedulerView", 35, -1},
+        {"dxblbPrintSchdulerDefault", 7, 58},
+        {"dxbbPrintEvent", 7, -1},
+        {"dxblbEventPrintPreview", 112, -1},
+        {"dxbbEventPrintSetup", 21, -1},
+        // Entries and web diary posts.
+        {"dxblbNewArticle", 0, 0},
+        {"dxblbEditArticle", 177, -1},
+        {"dxblbDeleteArticle", 1, -1},
+        {"dxblbBrowseArticle", 89, -1},
+        {"dxblbSearchArticleData", 112, -1},
+        {"dxblbPrintArticleDefault", 7, 58},
+        {"dxblbPrintSelected", 7, -1},
+        {"dxblbPrintAllArticle", 91, -1},
+        {"dxblbBrowsePostRibbon", 89, -1},
+        {"dxblbDeletePostRibbon", 1, -1},
+        {"dxblbPublishBlogRibbon", 14, 4},
+        // Cancelling and resuming tasks.
+        {"dxbsiCancelTask", 99, -1},
+        {"dxblbCancelAllTask", 145, -1},
+        {"dxblbCancelSelectedTask", 99, -1},
+        {"dxblbCancelScheduledTask", 98, -1},
+        {"dxblbCancelAllRunningTask", 145, -1},
+        {"dxblbResumeSelectedTask", 53, -1},
+        // Accounts.
+        {"dxblbWebDiaryAccount", 76, 5},
+        {"dxblbBlogAccountDropDown", 149, 80},
+        {"dxblbNewBlogAccount", 149, -1},
+        {"dxblbBackupBlogs", 27, -1},
+        {"dxblbAddBlogGroup", 23, -1},
+        // Notes and micro-blog messages.
+        {"dxblbNewNote", 36, 2},
+        {"dxblbEditNote", 177, -1},
+        {"dxblbDeleteNote", 1, -1},
+        {"dxblbSearchNoteData", 112, -1},
+        {"dxblbBrowseMicroblogPostRibbon", 89, -1},
+        {"dxblbDeleteStatusRibbon", 1, -1},
+        {"dxblbPublishMicroblogRibbon", 105, 6},
+        {"dxbsiMicroblogCancelTask", 99, -1},
+        {"dxbbCancelAllScheduledTask", 145, -1},
+        {"dxbbCancelSelectedMicroblogTask", 99, -1},
+        {"dxblbMicroBlogAccountSetup", 52, 7},
+        // Photos and web albums.
+        {"dxblbNewPhoto", 16, 3},
+        {"dxblbEditPhoto", 177, -1},
+        {"dxblbDeletePhoto", 18, -1},
+        {"dxblbSearchPhotoData", 112, -1},
+        {"dxblbBrowseWebPhotoRibbon", 89, -1},
+        {"dxblbDeleteWebPhotoRibbon", 18, -1},
+        {"dxblbUploadPhotoRibbon", 153, 17},
+        {"dxblbDiaryWebAlbum", 76, -1},
+        {"dxblbWebAlbumDropDown", 54, -1},
+        {"dxblbUploadMethodSetup", 85, -1},
+        // Options, the modules and the quick-access bar.
+        {"dxblbAppOption", 21, 8},
+        {"dxblbShowAppOption", 21, -1},
+        {"dxblbOnlineStorageSetup", 85, -1},
+        {"dxblbProxy", 102, -1},
+        {"dxbsiFacebook", 43, -1},
+        {"dxblbFacebookFanPage", 43, -1},
+        {"dxblbTellAFriend", 22, -1},
+        {"dxblbShowHideMyNote", 58, 9},
+        {"dxblbShowHideMyPhoto", 38, 10},
+        {"dxblbShowHideMyScheduler", 35, 11},
+        {"acNavPaneShowHide", 11, -1},
+        {"acRibbonShowHide", 61, -1},
+    };
+    return images;
+}
+
+void TfrmKibMain::SetRibbonImages() {
+    const QList<QToolButton*> buttons = ribbon_->findChildren<QToolButton*>();
+    for (const TKibRibbonImageRec& rec : KibRibbonImages()) {
+        QAction* action = Action(QString::fromLatin1(rec.Item));
+        if (!action)
+            continue;
+        // A bar button takes the large picture only when it is large; a
+        // command on no bar is a menu item and takes both.
+        bool onBar = false;
+        for (QToolButton* button : buttons)
+            if (button->defaultAction() == action) {
+                SetBarItemImages(button, rec.Small, rec.Large);
+                onBar = true;
+            }
+        if (!onBar)
+            SetSubItemImages(action, rec.Small, rec.Large);
+    }
 }
 
 void TfrmKibMain::BuildMainMenus() {

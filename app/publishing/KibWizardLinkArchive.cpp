@@ -1,6 +1,7 @@
 #include "KibWizardLinkArchive.h"
 
 #include "JebSkinManager.h"
+#include "KibDataImages.h"
 #include "KibFrameBlogArchiveBrowser.h"
 
 #include <QAction>
@@ -19,6 +20,15 @@
 namespace {
 
 constexpr int kArchivePage = 0;
+constexpr int kArchivePicture = 83;  // of the images module's 32 list
+
+// The style's link picture while the images module has no large list.
+QPixmap ArchivePicture(const QWidget& wizard) {
+    if (const TdmImages* images = dmImages())
+        if (const QImage picture = images->cximgl32x32.Image(kArchivePicture); !picture.isNull())
+            return QPixmap::fromImage(picture);
+    return wizard.style()->standardIcon(QStyle::SP_DirLinkIcon).pixmap(32, 32);
+}
 
 // The selected item in the theme's gradient with a frame in its border
 // colour; the others the default way.
@@ -82,7 +92,7 @@ TfrmKibWizardLinkArchive::TfrmKibWizardLinkArchive(QWidget* parent) : TfrmJovWiz
     sideBar_->setViewMode(QListView::ListMode);
     sideBar_->setItemDelegate(new TSideBarDelegate(sideBar_));
     auto* item =
-        new QListWidgetItem(style()->standardIcon(QStyle::SP_DirLinkIcon),
+        new QListWidgetItem(QIcon(ArchivePicture(*this)),
                             QCoreApplication::translate("Tarnwick", "Web Diary Archive"), sideBar_);
     item->setSizeHint(QSize(140, 44));
     sideColumn->addWidget(group);
@@ -123,7 +133,7 @@ void TfrmKibWizardLinkArchive::ShowPage(int index) {
     if (index == kArchivePage) {
         SetPageTitle(QCoreApplication::translate("Tarnwick", "Web Diary Archive"),
                      QCoreApplication::translate("Tarnwick", "Hyperlink to shared diary posts"));
-        imgNewPost()->setPixmap(style()->standardIcon(QStyle::SP_DirLinkIcon).pixmap(32, 32));
+        imgNewPost()->setPixmap(ArchivePicture(*this));
     }
 }
 

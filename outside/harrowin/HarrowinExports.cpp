@@ -3,6 +3,7 @@
 #include "HarrowinEmoticons.h"
 #include "HarrowinImages.h"
 #include "HarrowinIntf.h"
+#include "HarrowinLargeImages.h"
 #include "HarrowinLog.h"
 #include "HarrowinSmallImages.h"
 
@@ -91,6 +92,10 @@ public:
     }
     bool GetMicroBlogServiceIcon(int32_t ServiceId, QIODevice* Stream) override {
         return Put(Stream, Png(HarrowinSmallImages::ServiceIcon(ServiceId)));
+    }
+    int32_t GetLargeImageCount() override { return HarrowinLargeImages::Count(); }
+    bool GetLargeImage(int32_t Index, QIODevice* Stream) override {
+        return Put(Stream, Png(HarrowinLargeImages::Image(Index)));
     }
 };
 

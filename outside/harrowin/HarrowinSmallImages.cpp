@@ -585,6 +585,32 @@ void Book(QPainter& p, const QColor& cover) {
     }
 }
 
+void RedCross(QPainter& p) {
+    p.setPen(Pen(kRed.darker(130), 3.2));
+    p.drawLine(QPointF(3.5, 3.5), QPointF(12.5, 12.5));
+    p.drawLine(QPointF(12.5, 3.5), QPointF(3.5, 12.5));
+    p.setPen(Pen(kRed.lighter(115), 1.6));
+    p.drawLine(QPointF(3.5, 3.5), QPointF(12.5, 12.5));
+    p.drawLine(QPointF(12.5, 3.5), QPointF(3.5, 12.5));
+}
+
+void Printer(QPainter& p) {
+    p.setPen(Pen(kEdge));
+    p.setBrush(kPaper);
+    p.drawRect(QRectF(4.5, 0.5, 7, 5));  // paper going in
+    p.setBrush(QColor(0xB9, 0xC2, 0xD0));
+    p.drawRoundedRect(QRectF(0.5, 5.5, 15, 6.5), 1.5, 1.5);
+    p.setPen(Qt::NoPen);
+    p.setBrush(kGreen);
+    p.drawEllipse(QPointF(13, 7.5), 0.9, 0.9);
+    p.setPen(Pen(kEdge));
+    p.setBrush(kPaper);
+    p.drawRect(QRectF(3.5, 9.5, 9, 6));  // the printed page
+    p.setPen(Pen(QColor(0x9F, 0xB3, 0xD1)));
+    p.drawLine(QPointF(5, 12), QPointF(11, 12));
+    p.drawLine(QPointF(5, 14), QPointF(9.5, 14));
+}
+
 // The job and task status discs, with their sign in white.
 QImage StatusDisc(const QColor& disc, const TDraw& sign) {
     return Draw([&](QPainter& p) {
@@ -617,7 +643,8 @@ const std::map<int32_t, TDraw>& Catalogue() {
          [](QPainter& p) {
              Page(p);
              Pencil(p, QPointF(6, 14.5), 10);
-         }},  // new entry
+         }},                                    // new entry
+        {1, [](QPainter& p) { RedCross(p); }},  // delete
         {2,
          [](QPainter& p) {
              Page(p);
@@ -625,6 +652,12 @@ const std::map<int32_t, TDraw>& Catalogue() {
          }},  // drafts
         {3, [](QPainter& p) { Album(p, kTeal); }},
         {4, [](QPainter& p) { Folder(p); }},
+        {6,
+         [](QPainter& p) {  // new event
+             Calendar(p, kSky);
+             PlusBadge(p);
+         }},
+        {7, [](QPainter& p) { Printer(p); }},
         {10,
          [](QPainter& p) {  // show the information pane
              Window(p);
@@ -865,6 +898,19 @@ void PlainMark(QPainter& p) {
 
 int32_t Count() {
     return kCount;
+}
+
+bool Paint(int32_t index, QPainter& painter) {
+    const auto& catalogue = Catalogue();
+    const auto it = catalogue.find(index);
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    if (it == catalogue.end())
+        PlainMark(painter);
+    else
+        it->second(painter);
+    painter.restore();
+    return it != catalogue.end();
 }
 
 QImage StatusImage(int32_t index) {

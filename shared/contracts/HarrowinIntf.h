@@ -90,6 +90,10 @@ struct IHarrowinIntf : IInterface {
     // A micro-blog service's 16 x 16 icon by its service id; false for a
     // service the library does not know.
     virtual bool GetMicroBlogServiceIcon(int32_t, QIODevice*) { return false; }
+    // The program's large pictures (32 x 32) by their place in its image
+    // list, 0 to GetLargeImageCount() - 1; false past the end.
+    virtual int32_t GetLargeImageCount() { return 0; }
+    virtual bool GetLargeImage(int32_t, QIODevice*) { return false; }
 
 protected:
     ~IHarrowinIntf() = default;

@@ -199,9 +199,12 @@ TEST_F(ImagesModuleTest, TheSmallListHasAPictureOfItsOwnAtEveryIndexTheProgramAs
         const char* what;
     } const rows[] = {
         {0, "new entry"},
+        {1, "delete"},
         {2, "drafts collection"},
         {3, "photo album"},
         {4, "folder"},
+        {6, "new event"},
+        {7, "print"},
         {10, "show pane"},
         {11, "hide pane"},
         {13, "any service"},
@@ -314,6 +317,66 @@ TEST_F(ImagesModuleTest, TheSmallListHasAPictureOfItsOwnAtEveryIndexTheProgramAs
     ASSERT_TRUE(library && library->GetResourceStream(kHarrowinJobSuccessIcon, &success));
     EXPECT_EQ(QImage::fromData(success.data()).convertToFormat(list.Image(79).format()),
               list.Image(79));
+}
+
+TEST_F(ImagesModuleTest, TheLargeListHasAPictureOfItsOwnAtEveryIndexTheProgramAsksFor) {
+    // Wizard headers, alerts and the large ribbon commands.
+    struct Row {
+        int index;
+        const char* what;
+    } const rows[] = {
+        {0, "new entry"},
+        {1, "new event"},
+        {2, "new note"},
+        {3, "new photo"},
+        {4, "publish"},
+        {5, "web diary account"},
+        {6, "publish message"},
+        {7, "micro-blog accounts"},
+        {8, "options"},
+        {9, "micro-blog module"},
+        {10, "album module"},
+        {11, "organizer module"},
+        {12, "online storage"},
+        {15, "version check"},
+        {17, "share photos"},
+        {39, "insert note"},
+        {56, "blog groups"},
+        {58, "print"},
+        {79, "alert"},
+        {80, "blog account"},
+        {81, "failed post"},
+        {83, "web diary archive"},
+        {84, "friends"},
+        {89, "insert video"},
+        {100, "page properties"},
+        {101, "upgrade journal"},
+        {103, "backup photos"},
+    };
+    const TcxImageList& list = dmImages()->cximgl32x32;
+    ASSERT_GT(list.Count(), 103);
+    // An index no window names keeps its place with a plain mark.
+    const QImage plain = list.Image(13);
+    ASSERT_TRUE(Drawn(plain));
+    QHash<QByteArray, const char*> seen;
+    seen.insert(
+        QByteArray(reinterpret_cast<const char*>(plain.constBits()), int(plain.sizeInBytes())),
+        "the plain mark");
+    for (const Row& row : rows) {
+        const QImage image = list.Image(row.index);
+        ASSERT_EQ(image.size(), QSize(32, 32)) << row.what;
+        EXPECT_TRUE(Drawn(image)) << row.what;
+        const QByteArray pixels(reinterpret_cast<const char*>(image.constBits()),
+                                int(image.sizeInBytes()));
+        EXPECT_FALSE(seen.contains(pixels)) << row.what << " looks like " << seen.value(pixels);
+        seen.insert(pixels, row.what);
+    }
+    // Pictures added later (the bars' group icons) come after the library's.
+    const int count = list.Count();
+    QBuffer stream;
+    stream.setData(Png({32, 32}, Qt::red));
+    stream.open(QIODevice::ReadOnly);
+    EXPECT_EQ(dmImages()->AddPngStreamTo32(&stream, -1), count);
 }
 
 TEST_F(ImagesModuleTest, ServicePicturesAreAddedOnceAndRegisteredWithTheApplicationModule) {

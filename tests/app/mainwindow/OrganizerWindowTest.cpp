@@ -1,15 +1,18 @@
+#include "JebRibbon.h"
 #include "JovFileDataUtils.h"
 #include "JovMyArticles.h"
 #include "JovMyNotes.h"
 #include "JovMyPhotos.h"
 #include "JovMyScheduler.h"
 #include "KibDataArticleTag.h"
+#include "KibDataImages.h"
 #include "KibDataScheduler.h"
 #include "KibDataTavrickDB.h"
 #include "KibDlgCloseMainFormQuery.h"
 #include "KibFormMain.h"
 #include "KibFrameScheduler.h"
 #include "KibLibDlg.h"
+#include "KibLibraryLoader.h"
 #include "LannixRoot.h"
 #include "LannixTestStore.h"
 #include "TestProgramState.h"
@@ -18,11 +21,13 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QToolButton>
 
 namespace {
 
@@ -131,6 +136,58 @@ TEST_F(OrganizerWindowTest, TheRibbonEventCommandsRunTheDateView) {
     scheduler->SelectOccurrences(shown);
     EXPECT_TRUE(edit->isEnabled());
     EXPECT_TRUE(window_->Action(QStringLiteral("dxblbRemoveEvent"))->isEnabled());
+}
+
+TEST_F(OrganizerWindowTest, EveryRibbonItemShowsItsPictures) {
+    (void)LoadServiceLibrary(QStringLiteral("Harrowin.dll"));
+    SetdmImages(std::make_unique<TdmImages>());
+    Open();
+    const TdmImages& images = *dmImages();
+    const auto same = [](const QIcon& icon, QSize size, const QImage& expected) {
+        return icon.pixmap(size).toImage().convertToFormat(QImage::Format_ARGB32) ==
+               expected.convertToFormat(QImage::Format_ARGB32);
+    };
+    const QList<QToolButton*> buttons = window_->Ribbon()->findChildren<QToolButton*>();
+    for (const TKibRibbonImageRec& rec : KibRibbonImages()) {
+        QAction* action = window_->Action(QString::fromLatin1(rec.Item));
+        ASSERT_NE(action, nullptr) << rec.Item;
+        const QImage small = images.cximgl16x16.Image(rec.Small);
+        ASSERT_FALSE(small.isNull()) << rec.Item;
+        EXPECT_TRUE(same(action->icon(), {16, 16}, small)) << rec.Item;
+        bool large = false;
+        for (QToolButton* button : buttons) {
+            if (button->defaultAction() != action ||
+                button->toolButtonStyle() != Qt::ToolButtonTextUnderIcon)
+                continue;
+            large = true;
+            EXPECT_EQ(button->iconSize(), QSize(32, 32)) << rec.Item;
+            EXPECT_TRUE(same(button->icon(), {32, 32}, images.cximgl32x32.Image(rec.Large)))
+                << rec.Item;
+        }
+        // A large picture is only given to a command that has a large button.
+        EXPECT_EQ(large, rec.Large >= 0) << rec.Item;
+    }
+    // A button takes its action's picture again when the action changes.
+    QAction* publish = window_->Action(QStringLiteral("dxblbPublishBlogRibbon"));
+    publish->setEnabled(!publish->isEnabled());
+    publish->setText(QStringLiteral("Publish"));
+    auto* button =
+        window_->Ribbon()->findChild<QToolButton*>(QStringLiteral("dxblbPublishBlogRibbonButton"));
+    ASSERT_NE(button, nullptr);
+    EXPECT_TRUE(same(button->icon(), {32, 32}, images.cximgl32x32.Image(4)));
+    if (const QString shots = qEnvironmentVariable("TARNWICK_SHOTS_DIR"); !shots.isEmpty()) {
+        TJebRibbon& ribbon = *window_->Ribbon();
+        window_->show();
+        for (int tab = 0; tab < ribbon.TabCount(); ++tab) {
+            ribbon.SetTabVisible(tab, true);
+            ribbon.SetActiveTab(tab);
+            QApplication::processEvents();
+            EXPECT_TRUE(
+                window_->grab().save(shots + QStringLiteral("/ribbon-tab-%1.png").arg(tab)));
+        }
+    }
+    window_.reset();
+    SetdmImages(nullptr);
 }
 
 struct CloseCase {

@@ -1,6 +1,8 @@
 #include "BlogSideStore.h"
+#include "KibDataImages.h"
 #include "KibFrameBlogArchiveBrowser.h"
 #include "KibFrameSelectBlogListTree.h"
+#include "KibLibraryLoader.h"
 #include "KibWizardLinkArchive.h"
 #include "WidgetShot.h"
 
@@ -8,6 +10,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QLabel>
+#include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
 #include <QTableView>
@@ -167,6 +170,30 @@ TEST_F(BlogArchive, TheLinkWizardGivesTheChosenPostAndEmptyTextsOnAnEmptyList) {
         WhenModal(&wizard, [&] { wizard.acCancel()->trigger(); });
         EXPECT_EQ(wizard.ShowModal(), mrCancel);
     }
+}
+
+TEST_F(BlogArchive, TheLinkWizardShowsTheArchivePictureOfTheLargeList) {
+    (void)LoadServiceLibrary(QStringLiteral("Harrowin.dll"));
+    SetdmImages(std::make_unique<TdmImages>());
+    const QImage archive = dmImages()->cximgl32x32.Image(83).convertToFormat(QImage::Format_ARGB32);
+    ASSERT_FALSE(archive.isNull());
+    {
+        TfrmKibWizardLinkArchive wizard;
+        wizard.SetFreeOnClose(false);
+        EXPECT_EQ(wizard.imgNewPost()->pixmap().toImage().convertToFormat(QImage::Format_ARGB32),
+                  archive);
+        auto* side = wizard.findChild<QListWidget*>(QStringLiteral("nbLink"));
+        ASSERT_NE(side, nullptr);
+        EXPECT_EQ(
+            side->item(0)->icon().pixmap(32, 32).toImage().convertToFormat(QImage::Format_ARGB32),
+            archive);
+        WhenModal(&wizard, [&] {
+            SaveWidgetShot(wizard, "link-library-header");
+            wizard.acCancel()->trigger();
+        });
+        (void)wizard.ShowModal();
+    }
+    SetdmImages(nullptr);
 }
 
 TEST_F(BlogArchive, WithoutAnAccountTheChooserIsOffAndTheSetUpPanelShows) {
