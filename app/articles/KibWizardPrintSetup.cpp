@@ -2,6 +2,7 @@
 
 #include "JovEditorIntf.h"
 #include "JovPrintPreview.h"
+#include "KibDataImages.h"
 #include "KibLibDlg.h"
 
 #include <QAction>
@@ -102,6 +103,8 @@ void TfrmKibWizardPrintSetup::SetUpPrinter(int Index, QPrinter& Printer) {
 TfrmKibWizardPrintSetup::TfrmKibWizardPrintSetup(QWidget* parent) : TfrmJovWizard(parent) {
     setObjectName(QStringLiteral("frmKibWizardPrintSetup"));
     setWindowTitle(tr("Print"));
+    if (const TdmImages* images = dmImages())
+        images->AssignPng32ToImage(58, imgNewPost());
     SetFreeOnClose(false);
     printer_ = CurrentPrinterIndex();
     auto* digits = new TDigitsOnly(this);

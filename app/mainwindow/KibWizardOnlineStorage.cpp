@@ -1,5 +1,6 @@
 #include "KibWizardOnlineStorage.h"
 
+#include "KibDataImages.h"
 #include "KibDataMainFunction.h"
 #include "KibDataOnlineStorageWizard.h"
 #include "KibLibDlg.h"
@@ -35,6 +36,8 @@ TfrmKibWizardOnlineStorage::TfrmKibWizardOnlineStorage(IKibOnlineStorageTasks* t
     : TfrmJovWizard(parent), data_(std::make_unique<TdmOnlineStorageWizard>(tasks)) {
     setObjectName(QStringLiteral("frmKibWizardOnlineStorage"));
     setWindowTitle(QStringLiteral("Online Storage Setup"));
+    if (const TdmImages* images = dmImages())
+        images->AssignPng32ToImage(12, imgNewPost());
 
     // 0: which storage.
     auto* start = new QVBoxLayout(cxtsMain());

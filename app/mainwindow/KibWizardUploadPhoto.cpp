@@ -1,6 +1,7 @@
 #include "KibWizardUploadPhoto.h"
 
 #include "KibDataImageUploadMethod.h"
+#include "KibDataImages.h"
 #include "KibFormMain.h"
 #include "KibFrameOnlineAlbum.h"
 #include "KibLibDlg.h"
@@ -68,6 +69,8 @@ TfrmKibWizardUploadPhoto::TfrmKibWizardUploadPhoto(QWidget* parent)
     : TfrmJovWizard(parent), tasks_(KibPhotoUploadTasks()) {
     setObjectName(QStringLiteral("frmKibWizardUploadPhoto"));
     setWindowTitle(QStringLiteral("Share Photo"));
+    if (const TdmImages* images = dmImages())
+        images->AssignPng32ToImage(17, imgNewPost());
     SetFreeOnClose(false);
 
     // 0: the albums.

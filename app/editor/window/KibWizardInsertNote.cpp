@@ -1,5 +1,6 @@
 #include "KibWizardInsertNote.h"
 
+#include "KibDataImages.h"
 #include "KibLibDlg.h"
 
 #include <QEvent>
@@ -48,8 +49,8 @@ TfrmKibWizardInsertNote::TfrmKibWizardInsertNote(TKibNoteViews views, QWidget* p
     SetFreeOnClose(false);  // the caller owns it
     setWindowTitle(QStringLiteral("Insert Note"));
     resize(560, 460);
-    imgNewPost()->setPixmap(
-        style()->standardIcon(QStyle::SP_FileDialogDetailedView).pixmap(32, 32));
+    if (const TdmImages* images = dmImages())
+        images->AssignPng32ToImage(39, imgNewPost());
 
     auto* main = new QVBoxLayout(cxtsMain());
     auto* top = new QHBoxLayout;

@@ -1,6 +1,7 @@
 #include "KibWizardInsertVideo.h"
 
 #include "EditorWindowLog.h"
+#include "KibDataImages.h"
 #include "KibLibDlg.h"
 #include "KibSystemService.h"
 
@@ -22,6 +23,8 @@ TfrmKibWizardInsertVideo::TfrmKibWizardInsertVideo(QWidget* parent) : TfrmJovWiz
     setObjectName(QStringLiteral("frmKibWizardInsertVideo"));
     SetFreeOnClose(false);  // the caller owns it
     setWindowTitle(QStringLiteral("Insert Video"));
+    if (const TdmImages* images = dmImages())
+        images->AssignPng32ToImage(89, imgNewPost());
     SetPageTitle(QStringLiteral("Insert Video"),
                  QStringLiteral("Insert video using a valid video source URL or HTML source"));
     auto* layout = new QVBoxLayout(cxtsMain());
