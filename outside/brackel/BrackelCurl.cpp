@@ -33,8 +33,10 @@ TBrackelConnections::TBrackelConnections() {
     curl_share_setopt(share, CURLSHOPT_LOCKFUNC, &LockShare);
     curl_share_setopt(share, CURLSHOPT_UNLOCKFUNC, &UnlockShare);
     // Connections themselves stay in the multi handles: libcurl does not
-    // support sharing them between threads.
-    curl_share_setopt(share, CURLSHOPT_SHARE, CURL_LOCK_DATA_SSL_SESSION);
+    // support sharing them between threads. Nor are TLS sessions shared:
+    // this libcurl hands one OpenSSL session object to connections of
+    // several threads at once, which races (each kept connection still
+    // resumes its own).
     curl_share_setopt(share, CURLSHOPT_SHARE, CURL_LOCK_DATA_DNS);
 }
 
