@@ -25,6 +25,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <mutex>
 #include <optional>
 #include <thread>
@@ -454,6 +455,7 @@ TEST_F(WordPressBlogTask, RecentPostsAreImportedOnceIntoTheStore) {
         Sql(QStringLiteral("SELECT COUNT(*) FROM wp_posts WHERE post_type = 'post' AND "
                            "post_status = 'publish'"))
             .toInt();
+    int withContent = 0;
     const auto importOnce = [&] {
         TOutcome<TVeyTaskImportPostCompleteRec> downloaded;
         TKibBlogTaskEventRec events;
@@ -467,6 +469,11 @@ TEST_F(WordPressBlogTask, RecentPostsAreImportedOnceIntoTheStore) {
         EXPECT_TRUE(list.Header.Status.Success) << list.Header.Status.ErrorMessage.toStdString();
         EXPECT_EQ(list.Posts.size(), std::min(stored, 5));
         EXPECT_EQ(list.HasContent, 1);
+        // Cases running beside this one may leave posts without a body among
+        // the recent ones; those are refused for it, the others imported.
+        withContent = int(std::count_if(list.Posts.begin(), list.Posts.end(), [](const auto& p) {
+            return !p.Content.trimmed().isEmpty();
+        }));
 
         TVeyImportPostJobRec job;
         job.Header.TaskID = 5;
@@ -490,8 +497,10 @@ TEST_F(WordPressBlogTask, RecentPostsAreImportedOnceIntoTheStore) {
     };
 
     const auto first = importOnce();
-    EXPECT_EQ(first.first.New, std::min(stored, 5));
-    EXPECT_EQ(first.first.Failed, 0);
+    EXPECT_EQ(first.first.New, withContent);
+    EXPECT_EQ(first.first.Failed, std::min(stored, 5) - withContent);
+    for (const TVeyFailedImportRec& item : first.first.FailedItems)
+        EXPECT_EQ(item.Reason, kImportPostNoContent) << item.Text1.toStdString();
     TVeyImportPostInfoRec post;
     ASSERT_TRUE(db->FindImportedPost(20, id, post));
     EXPECT_TRUE(first.second.contains(post.ArticleId));
@@ -505,8 +514,9 @@ TEST_F(WordPressBlogTask, RecentPostsAreImportedOnceIntoTheStore) {
 
     const auto second = importOnce();
     EXPECT_EQ(second.first.New, 0);
-    EXPECT_EQ(second.first.Existing, std::min(stored, 5));
+    EXPECT_EQ(second.first.Existing, withContent);
     EXPECT_TRUE(second.second.isEmpty());
     for (const TVeyFailedImportRec& item : second.first.FailedItems)
-        EXPECT_EQ(item.Reason, kImportPostExists) << item.Text1.toStdString();
+        EXPECT_TRUE(item.Reason == kImportPostExists || item.Reason == kImportPostNoContent)
+            << item.Reason << " " << item.Text1.toStdString();
 }
