@@ -134,9 +134,10 @@ void DefineBlogListFields(TClientDataSet& ds) {
     add("BlogListType", T::Integer);
     add("ServerBlogListId", T::String, 500);
     add("Username", T::String, 100);
-    add("Password", T::String, 50);
-    add("Token", T::String, 100);
-    add("TokenSecret", T::String, 100);
+    // Deciphered secrets stay whole: the store keeps tokens far longer than 100.
+    add("Password", T::String);
+    add("Token", T::String);
+    add("TokenSecret", T::String);
     add("SupportNewMedia", T::Boolean);
     add("SupportAlert", T::Boolean);
     add("SupportPage", T::Boolean);

@@ -54,14 +54,16 @@ protected:
         ResetProgramState();
     }
 
-    int32_t SaveAccount(const QString& name, const QString& password) {
+    int32_t SaveAccount(const QString& name, const QString& password,
+                        const QString& token = QStringLiteral("tok-123")) {
         IPtr<ILannixBlogAccount> accounts;
         LannixRoot()->GetBlogAccount(accounts.put());
         TVeyBlogAccountCompleteInfoRec info;
         info.Account.Name = name;
         info.Account.UserName = QStringLiteral("writer");
         info.Account.Password = password;
-        info.Account.Token = QStringLiteral("tok-123");
+        info.Account.Token = token;
+        info.Account.TokenSecret = token;
         info.Account.HostId = 7001;
         info.Account.CapabilityFlags = kBlogCapNewMedia | kBlogCapPage;
         for (const char* blog : {"Zeta", "Alpha", "Mid"}) {
@@ -303,6 +305,19 @@ TEST_F(BlogListModulesTest, SecretsAreStoredEnciphered) {
     EXPECT_THROW(view->UpdateBlogAccountBasicInfo(4242, QStringLiteral("x"), QString(), QString(),
                                                   QString(), QString()),
                  Exception);
+}
+
+TEST_F(BlogListModulesTest, LongSecretsAreReadBackWhole) {
+    const QString token = QString(512, QLatin1Char('t'));
+    const QString password = QString(200, QLatin1Char('p'));
+    const int32_t id = SaveAccount(QStringLiteral("Long Keys"), password, token);
+    dmMyArticle()->Reload();
+    TVeyBlogListDataController* view = dmMyArticle()->CreateBlogListController();
+    TJovBlogAccountInfoRec account;
+    ASSERT_TRUE(view->GetAccountInfo(id, account));
+    EXPECT_EQ(account.Token, token);
+    EXPECT_EQ(account.TokenSecret, token);
+    EXPECT_EQ(account.Password, password);
 }
 
 TEST_F(BlogListModulesTest, HostsAndBlogRowsOfTheBloggingModule) {
