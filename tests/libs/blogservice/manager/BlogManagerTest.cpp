@@ -10,6 +10,8 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFile>
+#include <QMap>
 #include <algorithm>
 #include <functional>
 #include <vector>
@@ -300,10 +302,20 @@ TEST_F(BlogManagerTest, TaskTraceHasThePublishLinesAndTheFreeSlots) {
     EXPECT_TRUE(text.isEmpty()) << "tracing is off";
 }
 
+// The process's threads by id, with their names.
+QMap<QString, QString> Threads() {
+    QMap<QString, QString> threads;
+    const QDir tasks(QStringLiteral("/proc/self/task"));
+    for (const QString& id : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile comm(tasks.filePath(id + QStringLiteral("/comm")));
+        threads[id] = comm.open(QIODevice::ReadOnly) ? QString::fromUtf8(comm.readAll()).trimmed()
+                                                     : QString();
+    }
+    return threads;
+}
+
 int ThreadCount() {
-    return static_cast<int>(QDir(QStringLiteral("/proc/self/task"))
-                                .entryList(QDir::Dirs | QDir::NoDotAndDotDot)
-                                .size());
+    return static_cast<int>(Threads().size());
 }
 
 TEST_F(BlogManagerTest, GoingWithRecordsOnTheirWayCompletesThemAndLeavesNoThread) {
@@ -315,8 +327,10 @@ TEST_F(BlogManagerTest, GoingWithRecordsOnTheirWayCompletesThemAndLeavesNoThread
     const int32_t posted = manager->GetAlertCount({});  // still inside its message
     manager->AutoQueue().AddGetComments({});
     manager = nullptr;
-    // A thread of an earlier case may still be ending: none may be added.
-    EXPECT_LE(ThreadCount(), before);
+    // A thread of an earlier case may still be ending: none may be added. A joined
+    // thread can stay listed for a moment after its join returns.
+    EXPECT_TRUE(WaitUntil([&] { return ThreadCount() <= before; }, std::chrono::seconds(5)))
+        << before << " before, now " << QStringList(Threads().values()).join(u',').toStdString();
     std::vector<int32_t> completed;
     for (const TVeyTaskActionRec& action : actions) {
         EXPECT_EQ(action.Action, VeyActionAborted);
