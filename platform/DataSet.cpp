@@ -1474,6 +1474,15 @@ void TClientDataSet::AddField(const QString& fieldName, TFieldType type, int siz
     AddField(def);
 }
 
+void TClientDataSet::AddRequiredField(const QString& fieldName, TFieldType type, int size) {
+    TFieldDef def;
+    def.Name = fieldName;
+    def.DataType = type;
+    def.Size = size;
+    def.Required = true;
+    AddField(def);
+}
+
 void TClientDataSet::AddLookupField(const QString& fieldName, TFieldType type, int size,
                                     const QString& keyFields, TClientDataSet& lookupDataSet,
                                     const QString& lookupKeyFields,

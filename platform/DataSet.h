@@ -146,6 +146,8 @@ public:
     void AddField(const TFieldDef& def);
     void AddField(const QString& name, TFieldType type, int size = 0,
                   TFieldKind kind = TFieldKind::Data);
+    // A data field that must hold a value when its row is posted.
+    void AddRequiredField(const QString& name, TFieldType type, int size = 0);
     void AddLookupField(const QString& name, TFieldType type, int size, const QString& keyFields,
                         TClientDataSet& lookupDataSet, const QString& lookupKeyFields,
                         const QString& lookupResultField);

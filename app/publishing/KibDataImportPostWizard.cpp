@@ -16,17 +16,6 @@ const QString kBlogListSQL = QStringLiteral(
     "CVKDBL_CVKDBA_ID, CVKDBL_NAME, CVKDBL_URL, CVKDBL_LIST_ID, cast('Y' as char(1)) as "
     "SelectForImport from JEB_VKD_BLOG_LIST");
 
-TFieldDef Field(const char* name, TFieldType type, int size = 0, bool required = false,
-                TFieldKind kind = TFieldKind::Data) {
-    TFieldDef def;
-    def.Name = QString::fromLatin1(name);
-    def.DataType = type;
-    def.Size = size;
-    def.Required = required;
-    def.Kind = kind;
-    return def;
-}
-
 // A count never set reads as 0.
 QString CountText(TClientDataSet& data, const char* field, const QString& negative) {
     const int count = data.FieldByName(QString::fromLatin1(field)).AsInteger();
@@ -58,30 +47,30 @@ TdmImportPostWizard::TdmImportPostWizard() {
 void TdmImportPostWizard::DeclareFields() {
     using T = TFieldType;
     TClientDataSet& blogs = cdsImportPostBlogList;
-    blogs.AddField(Field("BlogURLInString", T::String, 255, false, TFieldKind::Calculated));
-    blogs.AddField(Field("CVKDBL_ID", T::Integer, 0, true));
-    blogs.AddField(Field("CVKDBL_CVKDBA_ID", T::Integer, 0, true));
-    blogs.AddField(Field("CVKDBL_NAME", T::String, 254));
-    blogs.AddField(Field("CVKDBL_URL", T::String));
-    blogs.AddField(Field("SELECTFORIMPORT", T::String, 1, true));
-    blogs.AddField(Field("CVKDBL_LIST_ID", T::String));
+    blogs.AddField(QStringLiteral("BlogURLInString"), T::String, 255, TFieldKind::Calculated);
+    blogs.AddRequiredField(QStringLiteral("CVKDBL_ID"), T::Integer);
+    blogs.AddRequiredField(QStringLiteral("CVKDBL_CVKDBA_ID"), T::Integer);
+    blogs.AddField(QStringLiteral("CVKDBL_NAME"), T::String, 254);
+    blogs.AddField(QStringLiteral("CVKDBL_URL"), T::String);
+    blogs.AddRequiredField(QStringLiteral("SELECTFORIMPORT"), T::String, 1);
+    blogs.AddField(QStringLiteral("CVKDBL_LIST_ID"), T::String);
     blogs.SetOnCalcFields([](TClientDataSet& data) {
         data.FieldByName(QStringLiteral("BlogURLInString"))
             .SetAsString(data.FieldByName(QStringLiteral("CVKDBL_URL")).AsString());
     });
 
     TClientDataSet& results = cdsImportResult;
-    results.AddField(Field("BlogListLocalID", T::Integer, 0, true));
+    results.AddRequiredField(QStringLiteral("BlogListLocalID"), T::Integer);
     for (const char* count :
          {"TotalBlogFound", "TotalSuccessDownload", "TotalFailDownload", "TotalSkip"})
-        results.AddField(Field(count, T::Integer));
+        results.AddField(QString::fromLatin1(count), T::Integer);
     results.AddLookupField(QStringLiteral("BlogListName"), T::String, 254,
                            QStringLiteral("BlogListLocalID"), blogs, QStringLiteral("CVKDBL_ID"),
                            QStringLiteral("CVKDBL_NAME"));
-    results.AddField(Field("PostType", T::Integer));
+    results.AddField(QStringLiteral("PostType"), T::Integer);
     for (const char* shown :
          {"DisplayTotalBlog", "DisplayTotalSuccess", "DisplayTotalFail", "DisplayTotalSkip"})
-        results.AddField(Field(shown, T::String, 0, false, TFieldKind::Calculated));
+        results.AddField(QString::fromLatin1(shown), T::String, 0, TFieldKind::Calculated);
     results.SetOnCalcFields([](TClientDataSet& data) {
         const QString dash = QStringLiteral("-");
         data.FieldByName(QStringLiteral("DisplayTotalBlog"))
@@ -96,34 +85,34 @@ void TdmImportPostWizard::DeclareFields() {
 
     // Ids and titles are kept whole, however long the server sends them.
     TClientDataSet& failed = cdsFailedPost;
-    failed.AddField(Field("ServerPostId", T::String));
-    failed.AddField(Field("PostTitle", T::String));
-    failed.AddField(Field("PostDateTime", T::DateTime));
-    failed.AddField(Field("ReasonFail", T::Integer));
-    failed.AddField(Field("DBBlogListId", T::Integer));
+    failed.AddField(QStringLiteral("ServerPostId"), T::String);
+    failed.AddField(QStringLiteral("PostTitle"), T::String);
+    failed.AddField(QStringLiteral("PostDateTime"), T::DateTime);
+    failed.AddField(QStringLiteral("ReasonFail"), T::Integer);
+    failed.AddField(QStringLiteral("DBBlogListId"), T::Integer);
     failed.AddLookupField(QStringLiteral("BlogListName"), T::String, 254,
                           QStringLiteral("DBBlogListId"), blogs, QStringLiteral("CVKDBL_ID"),
                           QStringLiteral("CVKDBL_NAME"));
-    failed.AddField(Field("ErrorMessage", T::String));
+    failed.AddField(QStringLiteral("ErrorMessage"), T::String);
 
     TClientDataSet& selected = cdsSelectedBlogList;
-    selected.AddField(Field("BlogListLocalID", T::Integer, 0, true));
-    selected.AddField(Field("BlogListName", T::String, 254));
-    selected.AddField(Field("BlogListServerID", T::String, 255));
+    selected.AddRequiredField(QStringLiteral("BlogListLocalID"), T::Integer);
+    selected.AddField(QStringLiteral("BlogListName"), T::String, 254);
+    selected.AddField(QStringLiteral("BlogListServerID"), T::String, 255);
     for (const char* count :
          {"TotalBlogFound", "TotalSuccessDownload", "TotalFailDownload", "TotalSkip"})
-        selected.AddField(Field(count, T::Integer));
+        selected.AddField(QString::fromLatin1(count), T::Integer);
 
     TClientDataSet& tree = cdsImportBlogTree;
-    tree.AddField(Field("ID", T::Integer, 0, true));
-    tree.AddField(Field("NAME", T::String, 254, true));
-    tree.AddField(Field("PID", T::Integer, 0, true));
-    tree.AddField(Field("TABLETYPE", T::Integer, 0, true));
-    tree.AddField(Field("IsSelected", T::String, 1));
-    tree.AddField(Field("TreeID", T::Integer, 0, false, TFieldKind::Calculated));
-    tree.AddField(Field("TreePID", T::Integer, 0, false, TFieldKind::Calculated));
-    tree.AddField(Field("RepublishTo", T::Integer));
-    tree.AddField(Field("RepublishToName", T::String, 100));
+    tree.AddRequiredField(QStringLiteral("ID"), T::Integer);
+    tree.AddRequiredField(QStringLiteral("NAME"), T::String, 254);
+    tree.AddRequiredField(QStringLiteral("PID"), T::Integer);
+    tree.AddRequiredField(QStringLiteral("TABLETYPE"), T::Integer);
+    tree.AddField(QStringLiteral("IsSelected"), T::String, 1);
+    tree.AddField(QStringLiteral("TreeID"), T::Integer, 0, TFieldKind::Calculated);
+    tree.AddField(QStringLiteral("TreePID"), T::Integer, 0, TFieldKind::Calculated);
+    tree.AddField(QStringLiteral("RepublishTo"), T::Integer);
+    tree.AddField(QStringLiteral("RepublishToName"), T::String, 100);
 }
 
 void TdmImportPostWizard::LoadBlogList() {

@@ -6,6 +6,7 @@
 #include "KibDataTavrickDB.h"
 #include "KibFrameSelectBlogListTree.h"
 #include "KibLibDlg.h"
+#include "KibWaitCursor.h"
 #include "LannixBlogPostIntf.h"
 #include "LannixIntf.h"
 #include "dmApplicationMain.h"
@@ -39,26 +40,6 @@ bool IsAccountNode(int type) {
     return type == 6 || type == 7 || type == 8 || type == 9 || type == BlogListType::Account;
 }
 
-TFieldDef Field(const char* name, TFieldType type, int size, bool required,
-                TFieldKind kind = TFieldKind::Data) {
-    TFieldDef def;
-    def.Name = QString::fromLatin1(name);
-    def.DataType = type;
-    def.Size = size;
-    def.Required = required;
-    def.Kind = kind;
-    return def;
-}
-
-// Restores the cursor that was shown before the hourglass.
-class THourglass {
-public:
-    THourglass() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~THourglass() { QApplication::restoreOverrideCursor(); }
-    THourglass(const THourglass&) = delete;
-    THourglass& operator=(const THourglass&) = delete;
-};
-
 QWidget* Margin(QWidget* parent, const char* name) {
     auto* panel = new QWidget(parent);
     panel->setObjectName(QString::fromLatin1(name));
@@ -70,14 +51,15 @@ QWidget* Margin(QWidget* parent, const char* name) {
 TframBlogArchiveBrowser::TframBlogArchiveBrowser(QWidget* owner) : QWidget(owner) {
     setObjectName(QStringLiteral("framBlogArchiveBrowser"));
 
-    cdsBlogArchive.AddField(Field("CVKDPP_ID", TFieldType::LargeInt, 0, true));
-    cdsBlogArchive.AddField(Field("CVKDAR_ID", TFieldType::LargeInt, 0, true));
-    cdsBlogArchive.AddField(Field("CVKDAR_ARTICLE_TITLE", TFieldType::String, 254, true));
-    cdsBlogArchive.AddField(Field("CVKDPP_POST_DATE", TFieldType::DateTime, 0, true));
-    cdsBlogArchive.AddField(Field("CVKDPP_POST_TIME", TFieldType::DateTime, 0, true));
-    cdsBlogArchive.AddField(Field("CVKDPP_PERMALINK", TFieldType::String, 0, false));
-    cdsBlogArchive.AddField(
-        Field("PublishDateTime", TFieldType::DateTime, 0, false, TFieldKind::InternalCalc));
+    cdsBlogArchive.AddRequiredField(QStringLiteral("CVKDPP_ID"), TFieldType::LargeInt);
+    cdsBlogArchive.AddRequiredField(QStringLiteral("CVKDAR_ID"), TFieldType::LargeInt);
+    cdsBlogArchive.AddRequiredField(QStringLiteral("CVKDAR_ARTICLE_TITLE"), TFieldType::String,
+                                    254);
+    cdsBlogArchive.AddRequiredField(QStringLiteral("CVKDPP_POST_DATE"), TFieldType::DateTime);
+    cdsBlogArchive.AddRequiredField(QStringLiteral("CVKDPP_POST_TIME"), TFieldType::DateTime);
+    cdsBlogArchive.AddField(QStringLiteral("CVKDPP_PERMALINK"), TFieldType::String);
+    cdsBlogArchive.AddField(QStringLiteral("PublishDateTime"), TFieldType::DateTime, 0,
+                            TFieldKind::InternalCalc);
     // The day and the time of day are stored apart; the list sorts on both.
     cdsBlogArchive.SetOnCalcFields([](TClientDataSet& data) {
         const double day =
@@ -306,7 +288,7 @@ void TframBlogArchiveBrowser::LoadArchive(int32_t id, int32_t pid, uint8_t nodeT
         default:
             return;  // the list keeps its rows
     }
-    THourglass hourglass;
+    const TKibWaitCursor hourglass;
     IPtr<ILannixBlogPost> posts;
     if (IPtr<ILannix>& root = LannixRoot())
         root->GetBlogPost(posts.put());
