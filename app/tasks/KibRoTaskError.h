@@ -66,3 +66,11 @@ void ShowTaskErrorDetails(const TKibErrorInfoRec& info);
 // Success gives 0 without an error, code 4 gives 2 without one, any other
 // code 1 with an error made from the status.
 [[nodiscard]] TKibTaskStatusInfoRec TaskStatusFrom(const TVeyExecutionStatusRec& status);
+
+// The status, task and account of a micro-blog account's completion record.
+template <class Result, class Complete>
+void SetAccountCompletion(Result& result, const Complete& r) {
+    result.Status = TaskStatusFrom(r.Header.Status);
+    result.TaskId = r.Header.TaskID;
+    result.AccountId = r.AccountId;
+}

@@ -95,12 +95,7 @@ TdmRoTaskManager::TdmRoTaskManager(TKibRoTaskBinders binders)
         TVeyMicroBlogAccountRec stored;
         if (!ReadStoredMicroBlogAccount(accountId, stored))
             return false;
-        account.UserName = {stored.AccountUserId, stored.Username, stored.DisplayName};
-        account.Password = stored.Password;
-        account.Token = stored.Token;
-        account.TokenSecret = stored.TokenSecret;
-        account.AppKey = stored.AppKey;
-        account.PrivateKey = stored.PrivateKey;
+        account = MicroBlogCredentialsOf(stored);
         return true;
     };
     ReadMicroBlogAccount = [](int32_t accountId, QString& name, QString& homepage) {

@@ -43,9 +43,7 @@ int32_t TdmRoTaskManager::VerifyMicroBlogAccount(int32_t hostId,
 void LibMicroBlogPrepareLoginComplete(TdmRoTaskManager& m,
                                       const TVeyMicroBlogPrepareLoginCompleteRec& r) {
     TKibRoTaskMicroBlogLoginInfoRec result;
-    result.Status = TaskStatusFrom(r.Header.Status);
-    result.TaskId = r.Header.TaskID;
-    result.AccountId = r.AccountId;
+    SetAccountCompletion(result, r);
     if (r.Header.Status.Success) {
         result.Token = r.RequestToken;
         result.TokenSecret = r.RequestTokenSecret;
@@ -57,9 +55,7 @@ void LibMicroBlogPrepareLoginComplete(TdmRoTaskManager& m,
 
 void LibMicroBlogLoginComplete(TdmRoTaskManager& m, const TVeyMicroBlogLoginCompleteRec& r) {
     TKibRoTaskMicroBlogLoginInfoRec result;
-    result.Status = TaskStatusFrom(r.Header.Status);
-    result.TaskId = r.Header.TaskID;
-    result.AccountId = r.AccountId;
+    SetAccountCompletion(result, r);
     if (r.Header.Status.Success) {
         result.Token = r.AccessToken;
         result.TokenSecret = r.AccessTokenSecret;

@@ -68,9 +68,7 @@ int32_t TdmRoTaskManager::GetMicroBlogStatusGroupLatestIds(
 void LibStatusGroupLatestIDComplete(TdmRoTaskManager& m,
                                     const TVeyMicroBlogGetStatusGroupLatestIDCompleteRec& r) {
     TKibRoTaskMicroBlogLatestIdCompleteInfoRec result;
-    result.Status = TaskStatusFrom(r.Header.Status);
-    result.TaskId = r.Header.TaskID;
-    result.AccountId = r.AccountId;
+    SetAccountCompletion(result, r);
     if (r.Header.Status.Success)
         StoreLatestIds(r);
     (void)SendMessage(m.Handle(), WM_KIB_MICROBLOG_LATEST_ID_COMPLETE,
@@ -84,9 +82,7 @@ void TdmRoTaskManager::HandleUserGroupComplete(WPARAM record) {
         return;
     const auto& r = *reinterpret_cast<const TVeyMicroBlogBackupUserGroupCompleteRec*>(record);
     TVeyMicroBlogRetriveFriendListCompleteRec result;
-    result.Status = TaskStatusFrom(r.Header.Status);
-    result.TaskId = r.Header.TaskID;
-    result.AccountId = r.AccountId;
+    SetAccountCompletion(result, r);
     result.ListKind = r.UserInfo.Group;
     const auto asked = state_->FriendListHosts.find(r.Header.TaskID);
     if (asked != state_->FriendListHosts.end()) {

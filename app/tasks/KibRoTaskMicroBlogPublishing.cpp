@@ -18,18 +18,6 @@ uint8_t PublishKindOf(uint8_t kind) {
     return kind == 2 ? 2 : 1;
 }
 
-TKibMicroblogAccountInfoRec CredentialsOf(const TVeyMicroBlogAccountRec& a) {
-    TKibMicroblogAccountInfoRec account;
-    account.AccountId = a.AccountId;
-    account.UserName = {a.AccountUserId, a.Username, a.DisplayName};
-    account.Password = a.Password;
-    account.Token = a.Token;
-    account.TokenSecret = a.TokenSecret;
-    account.AppKey = a.AppKey;
-    account.PrivateKey = a.PrivateKey;
-    return account;
-}
-
 // The store's row for the post the publication makes; the job refers to it.
 int32_t NewPostRowId(int32_t fallback) {
     if (TdmTavrickDB* db = dmTavrickDB()) {
@@ -46,6 +34,18 @@ int32_t NewPostRowId(int32_t fallback) {
 }
 
 }  // namespace
+
+TKibMicroblogAccountInfoRec MicroBlogCredentialsOf(const TVeyMicroBlogAccountRec& a) {
+    TKibMicroblogAccountInfoRec account;
+    account.AccountId = a.AccountId;
+    account.UserName = {a.AccountUserId, a.Username, a.DisplayName};
+    account.Password = a.Password;
+    account.Token = a.Token;
+    account.TokenSecret = a.TokenSecret;
+    account.AppKey = a.AppKey;
+    account.PrivateKey = a.PrivateKey;
+    return account;
+}
 
 QList<int32_t> TdmRoTaskManager::PublishMicroBlogStatuses(
     const QList<TVeyRoTaskPublisMicroBlogStatusRec>& statuses, int32_t interval, uint8_t, uint8_t) {
@@ -68,7 +68,7 @@ QList<int32_t> TdmRoTaskManager::PublishMicroBlogStatuses(
         request.Header.TaskID = SystemService()->CreateUniqueID();
         request.Kind = PublishKindOf(status.Kind);
         request.HostId = account.ServiceProvider;
-        request.Account = CredentialsOf(account);
+        request.Account = MicroBlogCredentialsOf(account);
         request.StatusId = status.StatusId;
         request.Text = status.Note.Content;
 
@@ -114,7 +114,7 @@ void TdmRoTaskManager::StartMicroBlogJob(const TKibRoTaskTaskInfoRec& Job) {
                 QStringLiteral("The microblog account %1 is not known.").arg(Job.TargetID));
         request.Kind = 1;
         request.HostId = account.ServiceProvider;
-        request.Account = CredentialsOf(account);
+        request.Account = MicroBlogCredentialsOf(account);
         request.Text = Job.Description;
     }
     request.Header.TaskID = Job.SubSystemTaskId;
