@@ -48,16 +48,10 @@ QPen Pen(const QColor& colour, qreal width = 1.0) {
 void Page(QPainter& p, const QRectF& r = QRectF(2.5, 0.5, 11, 15),
           const QColor& lines = QColor(0x9F, 0xB3, 0xD1)) {
     const qreal fold = r.width() * 0.32;
-    QPainterPath page;
-    page.moveTo(r.topLeft());
-    page.lineTo(r.right() - fold, r.top());
-    page.lineTo(r.right(), r.top() + fold);
-    page.lineTo(r.bottomRight());
-    page.lineTo(r.bottomLeft());
-    page.closeSubpath();
     p.setPen(Pen(kEdge));
     p.setBrush(kPaper);
-    p.drawPath(page);
+    p.drawPolygon(QPolygonF({r.topLeft(), QPointF(r.right() - fold, r.top()),
+                             QPointF(r.right(), r.top() + fold), r.bottomRight(), r.bottomLeft()}));
     p.setBrush(QColor(0xDD, 0xE3, 0xEC));
     p.drawPolygon(
         QPolygonF({QPointF(r.right() - fold, r.top()), QPointF(r.right() - fold, r.top() + fold),
@@ -71,15 +65,10 @@ void Folder(QPainter& p, const QColor& colour = kFolder,
             const QRectF& r = QRectF(0.5, 2.5, 15, 11)) {
     p.setPen(Pen(colour.darker(150)));
     p.setBrush(colour.darker(115));
-    QPainterPath back;
-    back.moveTo(r.left(), r.bottom());
-    back.lineTo(r.left(), r.top() + 1);
-    back.lineTo(r.left() + r.width() * 0.38, r.top() + 1);
-    back.lineTo(r.left() + r.width() * 0.48, r.top() + 2.5);
-    back.lineTo(r.right(), r.top() + 2.5);
-    back.lineTo(r.right(), r.bottom());
-    back.closeSubpath();
-    p.drawPath(back);
+    p.drawPolygon(QPolygonF({QPointF(r.left(), r.bottom()), QPointF(r.left(), r.top() + 1),
+                             QPointF(r.left() + r.width() * 0.38, r.top() + 1),
+                             QPointF(r.left() + r.width() * 0.48, r.top() + 2.5),
+                             QPointF(r.right(), r.top() + 2.5), QPointF(r.right(), r.bottom())}));
     p.setBrush(colour);
     p.drawRect(QRectF(r.left(), r.top() + 4, r.width(), r.height() - 4));
 }
@@ -115,16 +104,10 @@ void People(QPainter& p, const QColor& front = kSky, const QColor& back = kTeal)
 }
 
 void Tag(QPainter& p, const QColor& colour) {
-    QPainterPath tag;
-    tag.moveTo(1, 2.5);
-    tag.lineTo(8.5, 2.5);
-    tag.lineTo(15, 9);
-    tag.lineTo(9, 15);
-    tag.lineTo(1, 7.5);
-    tag.closeSubpath();
     p.setPen(Pen(colour.darker(150)));
     p.setBrush(colour);
-    p.drawPath(tag);
+    p.drawPolygon(QPolygonF(
+        {QPointF(1, 2.5), QPointF(8.5, 2.5), QPointF(15, 9), QPointF(9, 15), QPointF(1, 7.5)}));
     p.setBrush(Qt::white);
     p.drawEllipse(QPointF(4.5, 6), 1.4, 1.4);
 }
@@ -168,16 +151,10 @@ void Checklist(QPainter& p, const QColor& tick = kGreen) {
 }
 
 void Note(QPainter& p, const QColor& colour = QColor(0xF6, 0xD8, 0x5C)) {
-    QPainterPath note;
-    note.moveTo(1.5, 1.5);
-    note.lineTo(14.5, 1.5);
-    note.lineTo(14.5, 10.5);
-    note.lineTo(10.5, 14.5);
-    note.lineTo(1.5, 14.5);
-    note.closeSubpath();
     p.setPen(Pen(colour.darker(160)));
     p.setBrush(colour);
-    p.drawPath(note);
+    p.drawPolygon(QPolygonF({QPointF(1.5, 1.5), QPointF(14.5, 1.5), QPointF(14.5, 10.5),
+                             QPointF(10.5, 14.5), QPointF(1.5, 14.5)}));
     p.setBrush(colour.darker(125));
     p.drawPolygon(QPolygonF({QPointF(14.5, 10.5), QPointF(10.5, 10.5), QPointF(10.5, 14.5)}));
     p.setPen(Pen(colour.darker(170), 0.9));
