@@ -11,6 +11,7 @@
 #include "KibWizardUploadPhoto.h"
 #include "KordelPhotoManager.h"
 #include "MessageWindow.h"
+#include "NoLibraryBinders.h"
 #include "TestProgramState.h"
 #include "TestWidgetApp.h"
 
@@ -268,15 +269,7 @@ TEST_F(PhotoSharingTest, ASingleAlbumIsTickedAtOnceAndPrivateNeedsAlbumNodes) {
 TEST_F(PhotoSharingTest, SharingGoesThroughTheTaskManagerToThePhotoLibrary) {
     SetKibPhotoUploadTasks(nullptr);
     EXPECT_EQ(KibPhotoUploadTasks(), nullptr) << "no task manager, no uploads";
-    TKibRoTaskBinders binders = DefaultRoTaskBinders();
-    binders.PhotoEditorTask = [](IPtr<IEskrow>&) {};
-    binders.SystemManager = [](IPtr<IJebSystemManager>&) {};
-    binders.SystemService = [](IPtr<IHolvane>&) {};
-    binders.BlogManager = [](IPtr<IVeyBlogManager>&) {};
-    binders.RuleManager = [](IPtr<IVeyRuleManager>&) {};
-    binders.MicroBlogManager = [](IPtr<IVeyMicroBlogManager>&) {};
-    binders.FTPWork = [](IPtr<IJebFTPWork>&) {};
-    binders.DownloadFile = [](IPtr<IJebDownloadFile>&) {};
+    TKibRoTaskBinders binders = NoLibraryBinders();
     binders.PhotoManager = [](IPtr<IInterface>& photos) {
         photos = MakeInterfaced<TKordelPhotoManager>(TKordelPhotoManager::TMediaBinder{});
     };

@@ -7,6 +7,7 @@
 #include "KibWizardVersionCheck.h"
 #include "LannixTestStore.h"
 #include "Library.h"
+#include "NoLibraryBinders.h"
 #include "TestHttpServer.h"
 #include "TestWidgetApp.h"
 
@@ -42,14 +43,9 @@ protected:
         ASSERT_TRUE(registry.OpenKey(kUpdateKey, true));
         registry.WriteString(QStringLiteral("PennoloVersionFileURL"),
                              QString::fromStdString(server_->Url("/version.txt")));
-        TKibRoTaskBinders binders = DefaultRoTaskBinders();
-        binders.PhotoEditorTask = [](IPtr<IEskrow>&) {};
-        binders.BlogManager = [](IPtr<IVeyBlogManager>&) {};
-        binders.RuleManager = [](IPtr<IVeyRuleManager>&) {};
-        binders.MicroBlogManager = [](IPtr<IVeyMicroBlogManager>&) {};
-        binders.PhotoManager = [](IPtr<IInterface>&) {};
-        binders.FTPWork = [](IPtr<IJebFTPWork>&) {};
-        binders.DownloadFile = [](IPtr<IJebDownloadFile>&) {};
+        TKibRoTaskBinders binders = NoLibraryBinders();
+        binders.SystemManager = DefaultRoTaskBinders().SystemManager;
+        binders.SystemService = DefaultRoTaskBinders().SystemService;
         SetdmRoTaskManager(std::make_unique<TdmRoTaskManager>(binders));
         SetKibMessageAnswerHook([this](const TKibMessageRequest& request) {
             Shown.append(request.Text);

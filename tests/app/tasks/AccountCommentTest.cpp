@@ -8,6 +8,7 @@
 #include "KibRoTaskManager_p.h"
 #include "KibRoTaskMessages.h"
 #include "KibRoTaskUserDetails.h"
+#include "NoLibraryBinders.h"
 #include "TestProgramState.h"
 #include "TestWait.h"
 #include "program_state/TestWidgetApp.h"
@@ -733,18 +734,11 @@ protected:
         AccountCommentTest::SetUp();
         module_.reset();
         (void)LoadServiceLibrary(QStringLiteral("Holvane.dll"));
-        TKibRoTaskBinders binders;
-        binders.PhotoEditorTask = [](IPtr<IEskrow>&) {};
-        binders.SystemManager = [](IPtr<IJebSystemManager>&) {};
+        TKibRoTaskBinders binders = NoLibraryBinders();
         binders.SystemService = [](IPtr<IHolvane>& r) { GetSystemService(r); };
-        binders.BlogManager = [](IPtr<IVeyBlogManager>&) {};
-        binders.RuleManager = [](IPtr<IVeyRuleManager>&) {};
-        binders.FTPWork = [](IPtr<IJebFTPWork>&) {};
         binders.MicroBlogManager = [this](IPtr<IVeyMicroBlogManager>& r) {
             r = IPtr<IVeyMicroBlogManager>(microBlog_.get());
         };
-        binders.PhotoManager = [](IPtr<IInterface>&) {};
-        binders.DownloadFile = [](IPtr<IJebDownloadFile>&) {};
         module_ = std::make_unique<TdmRoTaskManager>(binders);
         module_->OnUserDetailComplete = [this] { ++notified_; };
     }
@@ -1023,18 +1017,11 @@ TEST_F(AccountCommentTest, MicroBlogSignInRequestsAndTheirAnswers) {
 TEST_F(AccountCommentTest, AFollowedUsersPictureGetsBothThumbnails) {
     module_.reset();
     (void)LoadServiceLibrary(QStringLiteral("Eskrow.dll"));
-    TKibRoTaskBinders binders;
+    TKibRoTaskBinders binders = NoLibraryBinders();
     binders.PhotoEditorTask = [](IPtr<IEskrow>& r) { GetPhotoEditorTask(r); };
-    binders.SystemManager = [](IPtr<IJebSystemManager>&) {};
-    binders.SystemService = [](IPtr<IHolvane>&) {};
-    binders.BlogManager = [](IPtr<IVeyBlogManager>&) {};
-    binders.RuleManager = [](IPtr<IVeyRuleManager>&) {};
-    binders.FTPWork = [](IPtr<IJebFTPWork>&) {};
     binders.MicroBlogManager = [this](IPtr<IVeyMicroBlogManager>& r) {
         r = IPtr<IVeyMicroBlogManager>(microBlog_.get());
     };
-    binders.PhotoManager = [](IPtr<IInterface>&) {};
-    binders.DownloadFile = [](IPtr<IJebDownloadFile>&) {};
     module_ = std::make_unique<TdmRoTaskManager>(binders);
     ASSERT_TRUE(module_->Graphics());
     TKibRoTaskMicroBlogUserRec saved;

@@ -1,6 +1,7 @@
 #include "JebFTPWorkIntf.h"
 #include "KibLibraryLoader.h"
 #include "KibRoTaskManager.h"
+#include "NoLibraryBinders.h"
 #include "TestProgramState.h"
 #include "TestWait.h"
 #include "program_state/TestWidgetApp.h"
@@ -42,15 +43,8 @@ protected:
         ASSERT_TRUE(ProcessEventsUntil([this] { return server_.canReadLine(); }));
         port_ = server_.readLine().trimmed().toInt();
         ASSERT_GT(port_, 0);
-        TKibRoTaskBinders binders = DefaultRoTaskBinders();
-        binders.PhotoEditorTask = [](IPtr<IEskrow>&) {};
-        binders.SystemManager = [](IPtr<IJebSystemManager>&) {};
-        binders.SystemService = [](IPtr<IHolvane>&) {};
-        binders.BlogManager = [](IPtr<IVeyBlogManager>&) {};
-        binders.RuleManager = [](IPtr<IVeyRuleManager>&) {};
-        binders.MicroBlogManager = [](IPtr<IVeyMicroBlogManager>&) {};
-        binders.PhotoManager = [](IPtr<IInterface>&) {};
-        binders.DownloadFile = [](IPtr<IJebDownloadFile>&) {};
+        TKibRoTaskBinders binders = NoLibraryBinders();
+        binders.FTPWork = DefaultRoTaskBinders().FTPWork;
         module_ = std::make_unique<TdmRoTaskManager>(binders);
         module_->OnFTPTestComplete = [this] { outcome_ = 0; };
         module_->OnFTPTestFailed = [this](uint8_t kind, const QString& message) {

@@ -4,6 +4,7 @@
 // fire them on threads of its own; submissions queue nothing.
 
 #include "KibRoTaskManager.h"
+#include "NoLibraryBinders.h"
 #include "VeyMicroBlogManagerIntf.h"
 
 #include <vector>
@@ -116,17 +117,9 @@ public:
 
 // Binders that bind no library but the given micro-blog manager.
 inline TKibRoTaskBinders MicroBlogOnlyBinders(IVeyMicroBlogManager* microBlog) {
-    TKibRoTaskBinders binders;
-    binders.PhotoEditorTask = [](IPtr<IEskrow>&) {};
-    binders.SystemManager = [](IPtr<IJebSystemManager>&) {};
-    binders.SystemService = [](IPtr<IHolvane>&) {};
-    binders.BlogManager = [](IPtr<IVeyBlogManager>&) {};
-    binders.RuleManager = [](IPtr<IVeyRuleManager>&) {};
-    binders.FTPWork = [](IPtr<IJebFTPWork>&) {};
+    TKibRoTaskBinders binders = NoLibraryBinders();
     binders.MicroBlogManager = [microBlog](IPtr<IVeyMicroBlogManager>& r) {
         r = IPtr<IVeyMicroBlogManager>(microBlog);
     };
-    binders.PhotoManager = [](IPtr<IInterface>&) {};
-    binders.DownloadFile = [](IPtr<IJebDownloadFile>&) {};
     return binders;
 }

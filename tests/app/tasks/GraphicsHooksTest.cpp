@@ -2,6 +2,7 @@
 #include "KibLibraryGetters.h"
 #include "KibLibraryLoader.h"
 #include "KibRoTaskManager.h"
+#include "NoLibraryBinders.h"
 #include "TestProgramState.h"
 #include "VeyGraphicsIntf.h"
 #include "program_state/TestWidgetApp.h"
@@ -22,16 +23,8 @@ protected:
         ResetProgramState();
         (void)LoadServiceLibrary(QStringLiteral("Brackel.dll"));
         (void)LoadServiceLibrary(QStringLiteral("Eskrow.dll"));
-        TKibRoTaskBinders binders;
+        TKibRoTaskBinders binders = NoLibraryBinders();
         binders.PhotoEditorTask = [](IPtr<IEskrow>& r) { GetPhotoEditorTask(r); };
-        binders.SystemManager = [](IPtr<IJebSystemManager>&) {};
-        binders.SystemService = [](IPtr<IHolvane>&) {};
-        binders.BlogManager = [](IPtr<IVeyBlogManager>&) {};
-        binders.RuleManager = [](IPtr<IVeyRuleManager>&) {};
-        binders.FTPWork = [](IPtr<IJebFTPWork>&) {};
-        binders.MicroBlogManager = [](IPtr<IVeyMicroBlogManager>&) {};
-        binders.PhotoManager = [](IPtr<IInterface>&) {};
-        binders.DownloadFile = [](IPtr<IJebDownloadFile>&) {};
         module_ = std::make_unique<TdmRoTaskManager>(binders);
         ASSERT_NE(module_->Graphics(), nullptr);
     }

@@ -8,6 +8,7 @@
 #include "KibDataTavrickDB.h"
 #include "KibLibraryLoader.h"
 #include "KibRoTaskManager.h"
+#include "NoLibraryBinders.h"
 #include "PublishOrders.h"
 #include "TestProgramState.h"
 #include "TestWait.h"
@@ -39,17 +40,11 @@ public:
         ok = dmTavrickDB()->Login(path, QString::fromLatin1(TDatabaseTestStore::kPassword),
                                   false) == 0;
         blog = MakeInterfaced<TFakeBlogManager>();
-        TKibRoTaskBinders binders = DefaultRoTaskBinders();
-        binders.PhotoEditorTask = [](IPtr<IEskrow>&) {};
-        binders.SystemManager = [](IPtr<IJebSystemManager>&) {};
+        TKibRoTaskBinders binders = NoLibraryBinders();
+        binders.SystemService = DefaultRoTaskBinders().SystemService;
         binders.BlogManager = [this](IPtr<IVeyBlogManager>& r) {
             r = IPtr<IVeyBlogManager>(blog.get());
         };
-        binders.RuleManager = [](IPtr<IVeyRuleManager>&) {};
-        binders.FTPWork = [](IPtr<IJebFTPWork>&) {};
-        binders.MicroBlogManager = [](IPtr<IVeyMicroBlogManager>&) {};
-        binders.PhotoManager = [](IPtr<IInterface>&) {};
-        binders.DownloadFile = [](IPtr<IJebDownloadFile>&) {};
         module = std::make_unique<TdmRoTaskManager>(binders);
         module->SetArticlePublishStatus = [](int32_t, uint8_t) {};
         module->BlogNodeName = [](int32_t) { return QStringLiteral("Blog"); };

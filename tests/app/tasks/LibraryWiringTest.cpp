@@ -5,6 +5,7 @@
 #include "KibLibraryLoader.h"
 #include "KibRoTaskManager.h"
 #include "KibRoTaskManager_p.h"
+#include "NoLibraryBinders.h"
 #include "TestProgramState.h"
 #include "TestWait.h"
 #include "program_state/TestWidgetApp.h"
@@ -50,20 +51,13 @@ protected:
     }
 
     TKibRoTaskBinders Binders() {
-        TKibRoTaskBinders binders;
-        binders.PhotoEditorTask = [](IPtr<IEskrow>&) {};
-        binders.SystemManager = [](IPtr<IJebSystemManager>&) {};
-        binders.SystemService = [](IPtr<IHolvane>&) {};
+        TKibRoTaskBinders binders = NoLibraryBinders();
         binders.BlogManager = [this](IPtr<IVeyBlogManager>& r) {
             r = IPtr<IVeyBlogManager>(blog_.get());
         };
         binders.RuleManager = [this](IPtr<IVeyRuleManager>& r) {
             r = IPtr<IVeyRuleManager>(rules_.get());
         };
-        binders.FTPWork = [](IPtr<IJebFTPWork>&) {};
-        binders.MicroBlogManager = [](IPtr<IVeyMicroBlogManager>&) {};
-        binders.PhotoManager = [](IPtr<IInterface>&) {};
-        binders.DownloadFile = [](IPtr<IJebDownloadFile>&) {};
         return binders;
     }
 

@@ -6,6 +6,7 @@
 #include "KibRoTaskBlogList.h"
 #include "KibRoTaskManager.h"
 #include "LannixProxyServerIntf.h"
+#include "NoLibraryBinders.h"
 #include "TestProgramState.h"
 #include "TestWait.h"
 #include "program_state/TestWidgetApp.h"
@@ -34,18 +35,10 @@ protected:
         SetdmOptions(std::make_unique<TdmOptions>());
         dmOptions()->Initialize();
         blog_ = MakeInterfaced<TFakeBlogManager>();
-        TKibRoTaskBinders binders;
-        binders.PhotoEditorTask = [](IPtr<IEskrow>&) {};
-        binders.SystemManager = [](IPtr<IJebSystemManager>&) {};
-        binders.SystemService = [](IPtr<IHolvane>&) {};
+        TKibRoTaskBinders binders = NoLibraryBinders();
         binders.BlogManager = [this](IPtr<IVeyBlogManager>& r) {
             r = IPtr<IVeyBlogManager>(blog_.get());
         };
-        binders.RuleManager = [](IPtr<IVeyRuleManager>&) {};
-        binders.FTPWork = [](IPtr<IJebFTPWork>&) {};
-        binders.MicroBlogManager = [](IPtr<IVeyMicroBlogManager>&) {};
-        binders.PhotoManager = [](IPtr<IInterface>&) {};
-        binders.DownloadFile = [](IPtr<IJebDownloadFile>&) {};
         module_ = std::make_unique<TdmRoTaskManager>(binders);
     }
     void TearDown() override {

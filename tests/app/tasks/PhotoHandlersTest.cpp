@@ -2,6 +2,7 @@
 #include "JovDesktopAlert.h"
 #include "KibLibraryLoader.h"
 #include "KibRoTaskManager.h"
+#include "NoLibraryBinders.h"
 #include "TestProgramState.h"
 #include "TestWait.h"
 #include "VeyPhotoManagerIntf.h"
@@ -119,14 +120,7 @@ protected:
         (void)LoadServiceLibrary(QStringLiteral("Brackel.dll"));
         photos_ = MakeInterfaced<TFakePhotoManager>();
         download_ = MakeInterfaced<TFakeDownload>();
-        TKibRoTaskBinders binders;
-        binders.PhotoEditorTask = [](IPtr<IEskrow>&) {};
-        binders.SystemManager = [](IPtr<IJebSystemManager>&) {};
-        binders.SystemService = [](IPtr<IHolvane>&) {};
-        binders.BlogManager = [](IPtr<IVeyBlogManager>&) {};
-        binders.RuleManager = [](IPtr<IVeyRuleManager>&) {};
-        binders.FTPWork = [](IPtr<IJebFTPWork>&) {};
-        binders.MicroBlogManager = [](IPtr<IVeyMicroBlogManager>&) {};
+        TKibRoTaskBinders binders = NoLibraryBinders();
         binders.PhotoManager = [this](IPtr<IInterface>& r) {
             r = IPtr<IInterface>(static_cast<IInterface*>(photos_.get()));
         };

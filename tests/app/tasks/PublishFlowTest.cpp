@@ -8,6 +8,7 @@
 #include "KibRoTaskManager.h"
 #include "KibRoTaskMessages.h"
 #include "LannixBlogPostIntf.h"
+#include "NoLibraryBinders.h"
 #include "PublishOrders.h"
 #include "TestProgramState.h"
 #include "TestWait.h"
@@ -56,17 +57,11 @@ protected:
     // the program, a new one over the same store.
     void OpenModule() {
         module_.reset();
-        TKibRoTaskBinders binders = DefaultRoTaskBinders();
-        binders.PhotoEditorTask = [](IPtr<IEskrow>&) {};
-        binders.SystemManager = [](IPtr<IJebSystemManager>&) {};
+        TKibRoTaskBinders binders = NoLibraryBinders();
+        binders.SystemService = DefaultRoTaskBinders().SystemService;
         binders.BlogManager = [this](IPtr<IVeyBlogManager>& r) {
             r = IPtr<IVeyBlogManager>(blog_.get());
         };
-        binders.RuleManager = [](IPtr<IVeyRuleManager>&) {};
-        binders.FTPWork = [](IPtr<IJebFTPWork>&) {};
-        binders.MicroBlogManager = [](IPtr<IVeyMicroBlogManager>&) {};
-        binders.PhotoManager = [](IPtr<IInterface>&) {};
-        binders.DownloadFile = [](IPtr<IJebDownloadFile>&) {};
         module_ = std::make_unique<TdmRoTaskManager>(binders);
         module_->SetArticlePublishStatus = [this](int32_t article, uint8_t status) {
             articleStatus_[article] = status;
@@ -102,6 +97,18 @@ protected:
 
     void Publish(std::vector<int32_t> articles, int interval = 0) {
         PublishArticles(*module_, articles, kBlog, interval);
+    }
+    // The blog has made article 1's post "77".
+    static void StoreMadePost() {
+        IPtr<ILannixBlogPost> posts;
+        LannixRoot()->GetBlogPost(posts.put());
+        TJovPostResultRec post;
+        post.ArticleId = 1;
+        post.BlogId = kBlog;
+        post.PostKey = QStringLiteral("77");
+        TJovExecResultRec result;
+        posts->SaveNewPostResult(post, result);
+        ASSERT_EQ(result.Result, 0);
     }
     // The jobs by article.
     std::map<int32_t, TKibRoTaskTaskInfoRec> Jobs() {
@@ -238,15 +245,7 @@ TEST_F(PublishFlowTest, CompletionsSettleTheJobAndTheArticle) {
         TKibRoTaskTaskInfoRec job = Jobs()[1];
         if (row.edit) {
             // A post the blog knows: the next publish is an update.
-            IPtr<ILannixBlogPost> posts;
-            LannixRoot()->GetBlogPost(posts.put());
-            TJovPostResultRec post;
-            post.ArticleId = 1;
-            post.BlogId = kBlog;
-            post.PostKey = QStringLiteral("77");
-            TJovExecResultRec result;
-            posts->SaveNewPostResult(post, result);
-            ASSERT_EQ(result.Result, 0);
+            ASSERT_NO_FATAL_FAILURE(StoreMadePost());
             List().RemoveTasksOfSource(1);
             Publish({1});
             job = Jobs()[1];
@@ -377,15 +376,7 @@ TEST_F(PublishFlowTest, DeletingAPostNeedsItsRecordAndClearsItsServerId) {
     EXPECT_THROW(module_->DeletePosts(2, kBlog), Exception);
     EXPECT_TRUE(blog_->PostDeletions.empty()) << "nothing is submitted after a failed lookup";
 
-    IPtr<ILannixBlogPost> posts;
-    LannixRoot()->GetBlogPost(posts.put());
-    TJovPostResultRec post;
-    post.ArticleId = 1;
-    post.BlogId = kBlog;
-    post.PostKey = QStringLiteral("77");
-    TJovExecResultRec result;
-    posts->SaveNewPostResult(post, result);
-    ASSERT_EQ(result.Result, 0);
+    ASSERT_NO_FATAL_FAILURE(StoreMadePost());
     module_->DeletePosts(1, kBlog);
     ASSERT_EQ(blog_->PostDeletions.size(), 1u);
     const TKibDBPostInfoRec sent = blog_->PostDeletions[0].Posts[0];
@@ -403,6 +394,9 @@ TEST_F(PublishFlowTest, DeletingAPostNeedsItsRecordAndClearsItsServerId) {
     (void)module_->WndProc(WM_KIB_DELETE_POST_COMPLETE, 1, reinterpret_cast<LPARAM>(&done));
     EXPECT_TRUE(errors_.empty()) << errors_.front().toStdString();
     EXPECT_TRUE(Jobs().empty());
+    IPtr<ILannixBlogPost> posts;
+    LannixRoot()->GetBlogPost(posts.put());
+    TJovExecResultRec result;
     TVeyPublishPostInfoRec info;
     posts->GetPublishPostInfo(1, kBlog, info, result);
     EXPECT_TRUE(info.PostKey.isEmpty());
@@ -418,15 +412,10 @@ TEST_F(PublishFlowTest, DeletingAPostNeedsItsRecordAndClearsItsServerId) {
 // post row its request was made with; one stored before the row was kept
 // finds it through its article.
 TEST_F(PublishFlowTest, AResumedCommentJobIsSentWithItsPostRow) {
+    ASSERT_NO_FATAL_FAILURE(StoreMadePost());
     IPtr<ILannixBlogPost> posts;
     LannixRoot()->GetBlogPost(posts.put());
-    TJovPostResultRec made;
-    made.ArticleId = 1;
-    made.BlogId = kBlog;
-    made.PostKey = QStringLiteral("77");
     TJovExecResultRec result;
-    posts->SaveNewPostResult(made, result);
-    ASSERT_EQ(result.Result, 0);
     TVeyPublishPostInfoRec post;
     posts->GetPublishPostInfo(1, kBlog, post, result);
     ASSERT_GT(post.PostId, 0);

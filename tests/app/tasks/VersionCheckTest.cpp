@@ -4,6 +4,7 @@
 #include "KibLibraryLoader.h"
 #include "KibRoTaskManager.h"
 #include "KibRoTaskMessages.h"
+#include "NoLibraryBinders.h"
 #include "TestHttpServer.h"
 #include "TestProgramState.h"
 #include "TestWait.h"
@@ -31,14 +32,9 @@ protected:
         registry.WriteString(QStringLiteral("PennoloVersionFileURL"),
                              QString::fromStdString(server_.Url(kPath)));
         registry.CloseKey();
-        TKibRoTaskBinders binders = DefaultRoTaskBinders();
-        binders.PhotoEditorTask = [](IPtr<IEskrow>&) {};
-        binders.BlogManager = [](IPtr<IVeyBlogManager>&) {};
-        binders.RuleManager = [](IPtr<IVeyRuleManager>&) {};
-        binders.FTPWork = [](IPtr<IJebFTPWork>&) {};
-        binders.MicroBlogManager = [](IPtr<IVeyMicroBlogManager>&) {};
-        binders.PhotoManager = [](IPtr<IInterface>&) {};
-        binders.DownloadFile = [](IPtr<IJebDownloadFile>&) {};
+        TKibRoTaskBinders binders = NoLibraryBinders();
+        binders.SystemManager = DefaultRoTaskBinders().SystemManager;
+        binders.SystemService = DefaultRoTaskBinders().SystemService;
         module_ = std::make_unique<TdmRoTaskManager>(binders);
         module_->MainMessageWindow = [this] { return main_.Handle(); };
     }

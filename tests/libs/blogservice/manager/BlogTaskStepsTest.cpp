@@ -461,46 +461,13 @@ TEST_F(BlogTaskStepsTest, CommentSynchronisationByMode) {
     EXPECT_EQ(guarded.Header.Status.ErrorMessage, QStringLiteral("Circle Count 1000"));
 }
 
-TEST(BlogTaskCommentWriteTest, NewCommentThroughTheTaskReachesItsEvent) {
-    EnsureTestApp();
-    IPtr<TStepMapper> mapper = MakeInterfaced<TStepMapper>();
-    TVeyBlogTask::SetMapperFactory([mapper]() -> IPtr<IVeyBlogApiMapper> { return mapper; });
-    struct TRestore {
-        ~TRestore() { TVeyBlogTask::SetMapperFactory({}); }
-    } restore;
-
-    std::mutex lock;
-    std::optional<TKibTaskNewCommentCompleteRec> done;
-    TKibBlogTaskEventRec events;
-    events.OnNewCommentComplete = [&](TKibTaskNewCommentCompleteRec& record) {
-        std::lock_guard guard(lock);
-        done = record;
-    };
-    TKibTaskNewCommentInfoRec request;
-    request.Blog.Text1 = QStringLiteral("4");
-    request.PostKey = QStringLiteral("17");
-    request.Comment.Text2 = QStringLiteral("Hello");
-    request.Comment.Text4 = QStringLiteral("Ann");
-    request.Comment.Text7 = QStringLiteral("0");
-    IPtr<IVeyBlogTask> task = TVeyBlogTask::Start(request, events);
-    ASSERT_TRUE(WaitUntil([&] {
-        std::lock_guard guard(lock);
-        return done.has_value();
-    }));
-    (void)task->WaitFor();
-    EXPECT_TRUE(done->Header.Status.Success);
-    EXPECT_EQ(done->CommentID, QStringLiteral("c-17"));
-    EXPECT_EQ(done->PostID, QStringLiteral("17"));
-    EXPECT_EQ(mapper->newComment.Content, QStringLiteral("Hello"));
-    EXPECT_EQ(mapper->newComment.Author, QStringLiteral("Ann"));
-}
-
-// Runs one task through its starter and hands back its completion.
+// Runs one task through its starter and hands back its completion; the
+// other events are the caller's.
 template <class Req, class Rec>
-Rec RunTask(const Req& request, TVeyTaskCompleteEvent<Rec> TKibBlogTaskEventRec::*event) {
+Rec RunTask(const Req& request, TVeyTaskCompleteEvent<Rec> TKibBlogTaskEventRec::*event,
+            TKibBlogTaskEventRec events = {}) {
     std::mutex lock;
     std::optional<Rec> done;
-    TKibBlogTaskEventRec events;
     events.*event = [&](Rec& record) {
         std::lock_guard guard(lock);
         done = record;
@@ -513,6 +480,29 @@ Rec RunTask(const Req& request, TVeyTaskCompleteEvent<Rec> TKibBlogTaskEventRec:
     (void)task->WaitFor();
     std::lock_guard guard(lock);
     return done.value_or(Rec{});
+}
+
+TEST(BlogTaskCommentWriteTest, NewCommentThroughTheTaskReachesItsEvent) {
+    EnsureTestApp();
+    IPtr<TStepMapper> mapper = MakeInterfaced<TStepMapper>();
+    TVeyBlogTask::SetMapperFactory([mapper]() -> IPtr<IVeyBlogApiMapper> { return mapper; });
+    struct TRestore {
+        ~TRestore() { TVeyBlogTask::SetMapperFactory({}); }
+    } restore;
+
+    TKibTaskNewCommentInfoRec request;
+    request.Blog.Text1 = QStringLiteral("4");
+    request.PostKey = QStringLiteral("17");
+    request.Comment.Text2 = QStringLiteral("Hello");
+    request.Comment.Text4 = QStringLiteral("Ann");
+    request.Comment.Text7 = QStringLiteral("0");
+    const TKibTaskNewCommentCompleteRec done =
+        RunTask(request, &TKibBlogTaskEventRec::OnNewCommentComplete);
+    EXPECT_TRUE(done.Header.Status.Success);
+    EXPECT_EQ(done.CommentID, QStringLiteral("c-17"));
+    EXPECT_EQ(done.PostID, QStringLiteral("17"));
+    EXPECT_EQ(mapper->newComment.Content, QStringLiteral("Hello"));
+    EXPECT_EQ(mapper->newComment.Author, QStringLiteral("Ann"));
 }
 
 // The categories of a blog, a post's trackback pings, one pingback, one
@@ -702,30 +692,21 @@ TEST(BlogTaskPingsTest, AServerListReportsEachServerThenAllOfThem) {
         PingHost(4, QStringLiteral("bad.test"), 8443, 1), PingHost(5, QString(), 80)};
     std::mutex lock;
     QList<TVeyIndividualWeblogPingCompleteRec> reports;
-    std::optional<TVeyTaskWeblogPingCompleteRec> done;
     TKibBlogTaskEventRec events;
     events.OnIndividualWeblogPingComplete = [&](TVeyIndividualWeblogPingCompleteRec& report) {
         std::lock_guard guard(lock);
         reports.append(report);
     };
-    events.OnWeblogPingComplete = [&](TVeyTaskWeblogPingCompleteRec& record) {
-        std::lock_guard guard(lock);
-        done = record;
-    };
-    IPtr<IVeyBlogTask> task = TVeyBlogTask::Start(request, events);
-    ASSERT_TRUE(WaitUntil([&] {
-        std::lock_guard guard(lock);
-        return done.has_value();
-    }));
-    (void)task->WaitFor();
+    const TVeyTaskWeblogPingCompleteRec done =
+        RunTask(request, &TKibBlogTaskEventRec::OnWeblogPingComplete, events);
     std::lock_guard guard(lock);
-    EXPECT_TRUE(done->Header.Status.Success) << "the servers' results are not the task's";
-    EXPECT_EQ(done->Header.Source, 24);
-    EXPECT_EQ(done->Header.InfoText, QStringLiteral("Pinging Notes"));
-    EXPECT_EQ(done->Byte, 1);
-    EXPECT_EQ(done->Value1, 17);
-    EXPECT_EQ(done->Value2, 23);
-    EXPECT_EQ(done->Trailing, 3);
+    EXPECT_TRUE(done.Header.Status.Success) << "the servers' results are not the task's";
+    EXPECT_EQ(done.Header.Source, 24);
+    EXPECT_EQ(done.Header.InfoText, QStringLiteral("Pinging Notes"));
+    EXPECT_EQ(done.Byte, 1);
+    EXPECT_EQ(done.Value1, 17);
+    EXPECT_EQ(done.Value2, 23);
+    EXPECT_EQ(done.Trailing, 3);
     const struct {
         const char* url;
         bool success;
@@ -740,11 +721,11 @@ TEST(BlogTaskPingsTest, AServerListReportsEachServerThenAllOfThem) {
         {"http:///rpc", false, nullptr, nullptr, 0},
     };
     ASSERT_EQ(reports.size(), 5);
-    ASSERT_EQ(done->Results.size(), 5);
+    ASSERT_EQ(done.Results.size(), 5);
     for (int i = 0; i < 5; ++i) {
         SCOPED_TRACE(rows[i].url);
         const TVeyIndividualWeblogPingCompleteRec& report = reports[i];
-        const TVeyTaskWeblogPingResultRec& entry = done->Results[i];
+        const TVeyTaskWeblogPingResultRec& entry = done.Results[i];
         EXPECT_EQ(report.ServerID, i + 1) << "in the request's order";
         EXPECT_EQ(entry.ServerID, i + 1);
         EXPECT_EQ(report.ServerURL, QString::fromLatin1(rows[i].url));

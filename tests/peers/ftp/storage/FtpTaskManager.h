@@ -5,18 +5,12 @@
 // through it, as they do in the program.
 
 #include "KibRoTaskManager.h"
+#include "NoLibraryBinders.h"
 
 #include <memory>
 
 inline void InstallFtpTaskManager() {
-    TKibRoTaskBinders binders = DefaultRoTaskBinders();
-    binders.PhotoEditorTask = [](IPtr<IEskrow>&) {};
-    binders.SystemManager = [](IPtr<IJebSystemManager>&) {};
-    binders.SystemService = [](IPtr<IHolvane>&) {};
-    binders.BlogManager = [](IPtr<IVeyBlogManager>&) {};
-    binders.RuleManager = [](IPtr<IVeyRuleManager>&) {};
-    binders.MicroBlogManager = [](IPtr<IVeyMicroBlogManager>&) {};
-    binders.PhotoManager = [](IPtr<IInterface>&) {};
-    binders.DownloadFile = [](IPtr<IJebDownloadFile>&) {};
+    TKibRoTaskBinders binders = NoLibraryBinders();
+    binders.FTPWork = DefaultRoTaskBinders().FTPWork;
     SetdmRoTaskManager(std::make_unique<TdmRoTaskManager>(binders));
 }
