@@ -102,7 +102,9 @@ TDateTime ParseRSSDate(const QString& text) {
             ++end;
         const QStringView token = QStringView(text).mid(at, end - at);
         at = end + 1;
-        if (token.isEmpty())
+        // A time of day is no part of the date: read as one number, 00:21:33
+        // would be the year 2133 and 00:00:05 the month.
+        if (token.isEmpty() || token.contains(QLatin1Char(':')))
             continue;
         if (token.back().isDigit()) {
             qint64 number = 0;
