@@ -12,9 +12,6 @@
 
 namespace {
 
-constexpr uint8_t kErrorReadTimeout = 7;
-constexpr uint8_t kErrorConnectTimeout = 8;
-
 // The pings the manager queues after a publish step report per server.
 bool AfterPublish(const TVeyTaskActionRec& header) {
     return header.TaskType == 1 || header.TaskType == 2;
@@ -99,12 +96,7 @@ void TVeyBlogManagerQueue::IndividualPingResult(
     record.ServerText2 = result.ServerText2;
     record.ServerURL = result.PingURL;
     record.Trailing = result.LastByte;
-    TVeyExecutionStatusRec& status = record.Header.Status;
-    // A server that took the ping and did not answer in time has it.
-    if (!status.Success && status.ErrorCode == kErrorReadTimeout)
-        status.Success = true;
-    else if (!status.Success && status.ErrorCode == kErrorConnectTimeout)
-        status.ErrorMessage.clear();
+    VeyTaskOps::ApplyPingTimeouts(record.Header.Status);
     try {
         if (const auto handler = host_.GetOnIndividualWeblogPingComplete())
             handler(record);

@@ -142,13 +142,7 @@ TVeyBlogTask::~TVeyBlogTask() {
     try {
         if (mapper_)
             (void)mapper_->Cancel();
-        std::function<void()> cancel;
-        {
-            std::lock_guard guard(lock_);
-            cancel.swap(extraCancel_);
-        }
-        if (cancel)
-            cancel();
+        RunExtraCancel();
     } catch (...) {
         qCDebug(lcOskelle, "Cancelling a finished task's mapper: %s",
                 qPrintable(CurrentExceptionText()));
@@ -444,8 +438,8 @@ void TVeyBlogTask::SetWeblogPing(const TVeyTaskWeblogPingRec& request) {
         16, request, &TKibBlogTaskEventRec::OnWeblogPingComplete,
         [this](IVeyBlogApiMapper& mapper, const TVeyTaskWeblogPingRec& task,
                TVeyTaskWeblogPingCompleteRec& record) {
-            // The servers' results leave the task's own status alone.
-            const TVeyExecutionStatusRec own = record.Header.Status;
+            // The servers' results go to their own reports, never to the
+            // task's status.
             VeyTaskOps::WeblogPing(
                 Context(), mapper, task, record,
                 [this](TVeyIndividualWeblogPingCompleteRec& report) {
@@ -460,7 +454,6 @@ void TVeyBlogTask::SetWeblogPing(const TVeyTaskWeblogPingRec& request) {
                     if (handler)
                         handler(report);
                 });
-            record.Header.Status = own;
         });
 }
 
@@ -613,19 +606,23 @@ void TVeyBlogTask::WakeUp() {
     SignalVerifyWait();
 }
 
+void TVeyBlogTask::RunExtraCancel() {
+    std::function<void()> cancel;
+    {
+        std::lock_guard guard(lock_);
+        cancel.swap(extraCancel_);
+    }
+    if (cancel)
+        cancel();
+}
+
 bool TVeyBlogTask::Abort() {
     try {
         Terminate();
         aborted_ = true;
         SignalVerifyWait();
         (void)mapper_->Cancel();
-        std::function<void()> cancel;
-        {
-            std::lock_guard guard(lock_);
-            cancel.swap(extraCancel_);
-        }
-        if (cancel)
-            cancel();
+        RunExtraCancel();
         if (OnOwnThread()) {
             {
                 std::lock_guard guard(lock_);

@@ -114,6 +114,8 @@ private:
     void RelayProgress(int32_t& value);
     void RelayVerifyCode(TVeyVerifyCodeInfoRec& request, TKibVerifyCodeReturnInfoRec& answer);
     void SignalVerifyWait();
+    // Runs the cancel a running step registered, once.
+    void RunExtraCancel();
 
     // Publishing (task types 2, 3 and 8).
     [[nodiscard]] bool Stopping();

@@ -163,6 +163,9 @@ struct TVeyServerPingAnswer {
                                               const TVeyPingHostInfoRec& server,
                                               const TVeyUIWeblogUpdatesPingInfoRec& info,
                                               int32_t pingType);
+// A server that took the ping and did not answer in time has it: a read
+// time-out counts as success, a connection time-out keeps no message.
+void ApplyPingTimeouts(TVeyExecutionStatusRec& status);
 // The ping a server's choice bytes ask for: weblogUpdates.ping (1) or
 // extendedPing (2), with the basic or the full information.
 void ChoosePing(const TVeyPingHostInfoRec& server, int32_t& pingType, bool& full);

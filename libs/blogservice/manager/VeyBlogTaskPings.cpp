@@ -42,6 +42,15 @@ QString PingServerURL(const TVeyPingHostInfoRec& server) {
     return url + server.PingPath;
 }
 
+void ApplyPingTimeouts(TVeyExecutionStatusRec& status) {
+    if (status.Success)
+        return;
+    if (status.ErrorCode == kErrorReadTimeout)
+        status.Success = true;
+    else if (status.ErrorCode == kErrorConnectTimeout)
+        status.ErrorMessage.clear();
+}
+
 TVeyServerPingAnswer PingServer(IVeyBlogApiMapper& mapper, const TVeyPingHostInfoRec& server,
                                 const TVeyUIWeblogUpdatesPingInfoRec& info, int32_t pingType) {
     TVeyServerPingAnswer answer;
@@ -148,12 +157,7 @@ void WeblogPing(const TVeyTaskContext& task, IVeyBlogApiMapper& mapper,
                     entry.Result = answer.Answered;
                 } else {
                     entry.Message = status.ErrorClass + QStringLiteral(": ") + status.ErrorMessage;
-                    // A server that took the ping and did not answer in
-                    // time has it.
-                    if (status.ErrorCode == kErrorReadTimeout)
-                        status.Success = true;
-                    else if (status.ErrorCode == kErrorConnectTimeout)
-                        status.ErrorMessage.clear();
+                    ApplyPingTimeouts(status);
                 }
             } catch (const std::exception& e) {
                 entry.Message = ExceptionClassName(e) + QStringLiteral(": ") + ExceptionMessage(e);
