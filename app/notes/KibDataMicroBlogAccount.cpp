@@ -4,6 +4,7 @@
 #include "LannixMicroBlogAccountIntf.h"
 
 #include "CoreLog.h"
+#include "KibDataSupport.h"
 #include "KibDataTavrickDB.h"
 
 #include <QBuffer>
@@ -80,12 +81,11 @@ bool TdmMicroBlogAccount::Reload(QString* error) {
     {
         const std::lock_guard lock(accountLock_);
         stored_ = read;
-        accounts_.DisableControls();
+        const TKibControlsOff off(accounts_);
         accounts_.EmptyDataSet();
         for (const TVeyMicroBlogAccountRec& account : stored_)
             WriteRow(account);
         accounts_.First();
-        accounts_.EnableControls();
     }
     if (dmMicroBlogList())
         dmMicroBlogList()->LoadAccounts(read);
@@ -109,7 +109,7 @@ void TdmMicroBlogAccount::WriteRow(const TVeyMicroBlogAccountRec& account) {
 void TdmMicroBlogAccount::SetServiceProviders(const TVeyMicroBlogServerInfoArray& providers) {
     const std::lock_guard lock(providerLock_);
     providerList_ = providers;
-    providers_.DisableControls();
+    const TKibControlsOff off(providers_);
     providers_.EmptyDataSet();
     for (const TVeyMicroBlogServerInfoRec& p : providers) {
         providers_.Append();
@@ -122,7 +122,6 @@ void TdmMicroBlogAccount::SetServiceProviders(const TVeyMicroBlogServerInfoArray
         providers_.Post();
     }
     providers_.First();
-    providers_.EnableControls();
 }
 
 bool TdmMicroBlogAccount::FindAccountByName(const QString& name, int32_t& id) {

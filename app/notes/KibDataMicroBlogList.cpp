@@ -1,6 +1,7 @@
 #include "KibDataMicroBlogList.h"
 
 #include "JovNoteRecords.h"
+#include "KibDataSupport.h"
 #include "KibDataType.h"
 
 #include <QDateTime>
@@ -95,12 +96,11 @@ void TdmMicroBlogList::RemoveListController(TVeyNoteMicroBlogListDataController*
 }
 
 void TdmMicroBlogList::LoadAccounts(const QList<TVeyMicroBlogAccountRec>& accounts) {
-    lists_.DisableControls();
+    const TKibControlsOff off(lists_);
     lists_.EmptyDataSet();
     for (const TVeyMicroBlogAccountRec& account : accounts)
         AddOrUpdateAccount(account);
     lists_.First();
-    lists_.EnableControls();
 }
 
 // An account's row carries the account id as its list id.
@@ -138,7 +138,7 @@ void TdmMicroBlogList::RemoveAccount(int32_t accountId) {
 
 // Field use of a focus-friend item: see TdmMicroBlogAccount::AddFocusFriends.
 void TdmMicroBlogList::MergeFocusFriends(QList<TVeyMicroBlogFocusFriendInfoRec>& friends) {
-    focused_.DisableControls();
+    const TKibControlsOff off(focused_);
     for (TVeyMicroBlogFocusFriendInfoRec& item : friends) {
         if (item.Value1 <= 0)
             continue;
@@ -148,7 +148,6 @@ void TdmMicroBlogList::MergeFocusFriends(QList<TVeyMicroBlogFocusFriendInfoRec>&
         UpdateFocusedFriendRow(item.Value1, -1, name, item.Flag1 != 0 ? 1 : 2, item.Text4,
                                item.Value2, item.Value3);
     }
-    focused_.EnableControls();
 }
 
 void TdmMicroBlogList::UpdateFocusedFriendRow(int32_t id, int32_t pid, const QString& name,
@@ -244,7 +243,7 @@ void TVeyNoteMicroBlogListDataController::ApplySchedule(int kind, TDateTime time
     if (kind != 1 && kind != 2)
         return;
     const int32_t focused = Int(view_, "Id");
-    view_.DisableControls();
+    const TKibControlsOff off(view_);
     bool first = true;
     TDateTime next = time;
     for (view_.First(); !view_.Eof(); view_.Next()) {
@@ -258,7 +257,6 @@ void TVeyNoteMicroBlogListDataController::ApplySchedule(int kind, TDateTime time
         StoreSchedule(next);
     }
     Refocus(focused);
-    view_.EnableControls();
 }
 
 void TVeyNoteMicroBlogListDataController::ResetSelections() {
@@ -302,14 +300,13 @@ void TVeyNoteMicroBlogListDataController::SetAllSelections(bool selected) {
     if (view_.IsEmpty())
         return;
     const int32_t focused = Int(view_, "Id");
-    view_.DisableControls();
+    const TKibControlsOff off(view_);
     for (view_.First(); !view_.Eof(); view_.Next()) {
         view_.Edit();
         Set(view_, "Selection", selected);
         view_.Post();
     }
     Refocus(focused);
-    view_.EnableControls();
 }
 
 bool TVeyNoteMicroBlogListDataController::FocusRow(int32_t id) {

@@ -1,5 +1,6 @@
 #include "KibDataHTMLProperty.h"
 
+#include "KibDataSupport.h"
 #include "KibLibDlg.h"
 #include "KibLibraryGetters.h"
 #include "Library.h"
@@ -76,7 +77,6 @@ void TdmHTMLProperty::ResetLists() {
 }
 
 void TdmHTMLProperty::Load(uint8_t TagKind, const TJovHTMLPropertiesArray& Properties) {
-    tagKind_ = TagKind;
     LoadTagDefinition(TagKind);
     for (const TJovHTMLPropertyRec& pair : Properties)
         ApplyValue(pair.Name, pair.Value);
@@ -103,32 +103,28 @@ void TdmHTMLProperty::LoadTagDefinition(uint8_t TagKind) {
         return;
     }
 
-    cdsUIAttributes.DisableControls();
-    for (const TVeyHTMLTagAttributesRec& attribute : definition.Attributes) {
-        cdsUIAttributes.Append();
-        cdsUIAttributes.SetFieldValue(QStringLiteral("Attribute"), attribute.Attribute);
-        cdsUIAttributes.SetFieldValue(QStringLiteral("Value"), QString());
-        cdsUIAttributes.Post();
-        if (!attribute.Values.isEmpty()) {
-            TKibValueComboItem item = cxedrepValueComboBoxItem1;
-            item.Name = attribute.Attribute;
-            item.Items = QStringList{QString()} + attribute.Values;
-            item.Sorted = true;
-            cxedrepCombo_.push_back(std::move(item));
+    {
+        const TKibControlsOff off(cdsUIAttributes);
+        const QStringList hidden = HiddenAttributes(TagKind);
+        for (const TVeyHTMLTagAttributesRec& attribute : definition.Attributes) {
+            if (hidden.contains(attribute.Attribute, Qt::CaseInsensitive))
+                continue;
+            cdsUIAttributes.Append();
+            cdsUIAttributes.SetFieldValue(QStringLiteral("Attribute"), attribute.Attribute);
+            cdsUIAttributes.SetFieldValue(QStringLiteral("Value"), QString());
+            cdsUIAttributes.Post();
+            if (!attribute.Values.isEmpty()) {
+                TKibValueComboItem item = cxedrepValueComboBoxItem1;
+                item.Name = attribute.Attribute;
+                item.Items = QStringList{QString()} + attribute.Values;
+                item.Sorted = true;
+                cxedrepCombo_.push_back(std::move(item));
+            }
         }
+        cdsUIAttributes.First();
     }
-    const QStringList hidden = HiddenAttributes(TagKind);
-    for (cdsUIAttributes.First(); !cdsUIAttributes.Eof();) {
-        if (hidden.contains(cdsUIAttributes.FieldValue(QStringLiteral("Attribute")).toString(),
-                            Qt::CaseInsensitive))
-            cdsUIAttributes.Delete();
-        else
-            cdsUIAttributes.Next();
-    }
-    cdsUIAttributes.First();
-    cdsUIAttributes.EnableControls();
 
-    cdsUIEvents.DisableControls();
+    const TKibControlsOff off(cdsUIEvents);
     for (const QString& event : definition.Events) {
         cdsUIEvents.Append();
         cdsUIEvents.SetFieldValue(QStringLiteral("Event"), event);
@@ -136,7 +132,6 @@ void TdmHTMLProperty::LoadTagDefinition(uint8_t TagKind) {
         cdsUIEvents.Post();
     }
     cdsUIEvents.First();
-    cdsUIEvents.EnableControls();
 }
 
 void TdmHTMLProperty::ApplyValue(const QString& Name, const QString& Value) {

@@ -43,7 +43,6 @@ public:
     void GetProperties(TJovHTMLPropertiesArray& Properties);
     [[nodiscard]] const TKibValueComboItem* FindValueEditor(const QString& AttributeName) const;
 
-    [[nodiscard]] uint8_t TagKind() const { return tagKind_; }
     [[nodiscard]] static QStringList HiddenAttributes(uint8_t TagKind);
 
     TClientDataSet cdsUIAttributes{QStringLiteral("cdsUIAttributes")};
@@ -57,5 +56,4 @@ private:
 
     IPtr<IGistrel> resources_;
     std::vector<TKibValueComboItem> cxedrepCombo_;
-    uint8_t tagKind_ = 0;
 };

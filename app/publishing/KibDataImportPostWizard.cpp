@@ -3,6 +3,7 @@
 #include "FbDatabase.h"
 #include "FbRowSource.h"
 #include "JebLibData.h"
+#include "KibDataSupport.h"
 #include "KibDataTavrickDB.h"
 
 #include <QLoggingCategory>
@@ -21,18 +22,6 @@ QString CountText(TClientDataSet& data, const char* field, const QString& negati
     const int count = data.FieldByName(QString::fromLatin1(field)).AsInteger();
     return count < 0 ? negative : QString::number(count);
 }
-
-// Guards DisableControls so every path enables them again.
-class TControlsOff {
-public:
-    explicit TControlsOff(TClientDataSet& data) : data_(data) { data_.DisableControls(); }
-    ~TControlsOff() { data_.EnableControls(); }
-    TControlsOff(const TControlsOff&) = delete;
-    TControlsOff& operator=(const TControlsOff&) = delete;
-
-private:
-    TClientDataSet& data_;
-};
 
 }  // namespace
 
@@ -144,7 +133,7 @@ void TdmImportPostWizard::ClearResults() {
 void TdmImportPostWizard::AddImportResult(int32_t BlogId, int32_t Found, uint8_t Kind,
                                           int32_t Skipped, int32_t Failed, int32_t Imported) {
     TClientDataSet& results = cdsImportResult;
-    TControlsOff off(results);
+    const TKibControlsOff off(results);
     if (results.Locate(QStringLiteral("BlogListLocalID;PostType"), QVariantList{BlogId, Kind})) {
         results.Edit();
     } else {
