@@ -135,10 +135,8 @@ void TframMyArticle::BuildActions() {
             if (outboxJobs_)
                 outboxJobs_->Cancel(which);
         });
-    // Its execution only enables it again.
-    QAction* cancelTask =
-        AddAction(QStringLiteral("acCancelTask"), tr("Cancel Task"), tr("Cancel Task"), {});
-    connect(cancelTask, &QAction::triggered, this, [cancelTask] { cancelTask->setEnabled(true); });
+    // The parent of the cancel drop-down: it runs nothing itself.
+    AddAction(QStringLiteral("acCancelTask"), tr("Cancel Task"), tr("Cancel Task"), {});
     AddAction(QStringLiteral("acResumeSelectedTask"), tr("Resume"), QString(), [this] {
         if (displayKind_ == 10 && outboxJobs_)
             outboxJobs_->Resume(true);

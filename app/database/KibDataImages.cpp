@@ -153,43 +153,32 @@ TdmImages::TdmImages() {
         // The lists work without the library; only its pictures are missing.
         qCWarning(lcCore) << "the images module has no image library:" << e.what();
     }
-    FillSmallList();
-    FillLargeList();
+    if (images_) {
+        FillList(cximgl16x16, images_->GetSmallImageCount(), [this](int index, QIODevice* stream) {
+            return images_->GetSmallImage(index, stream);
+        });
+        FillList(cximgl32x32, images_->GetLargeImageCount(), [this](int index, QIODevice* stream) {
+            return images_->GetLargeImage(index, stream);
+        });
+    }
     QBuffer animation(&progressAnimation_);
     animation.open(QIODevice::WriteOnly);
     GetProgressAnimation(&animation);
 }
 
-// The trees, grids and commands name their pictures by index, so every
-// index keeps its place: a picture the library cannot give is transparent.
-void TdmImages::FillSmallList() {
-    if (!images_)
-        return;
-    const int count = images_->GetSmallImageCount();
-    cximgl16x16.BeginUpdate();
+// The trees, grids, commands and wizard headers name their pictures by
+// index, so every index keeps its place: a picture the library cannot give
+// is transparent.
+void TdmImages::FillList(TcxImageList& list, int count,
+                         const std::function<bool(int, QIODevice*)>& picture) {
+    list.BeginUpdate();
     for (int index = 0; index < count; ++index) {
         QBuffer stream;
         stream.open(QIODevice::ReadWrite);
-        if (!images_->GetSmallImage(index, &stream) || AddPngStreamTo16(&stream, -1) < 0)
-            cximgl16x16.Add(Transparent(cximgl16x16.Size()));
+        if (!picture(index, &stream) || AddPngStreamToList(list, &stream, -1) < 0)
+            list.Add(Transparent(list.Size()));
     }
-    cximgl16x16.EndUpdate();
-}
-
-// The wizard headers and the large ribbon commands name theirs by index too.
-void TdmImages::FillLargeList() {
-    if (!images_)
-        return;
-    const int count = images_->GetLargeImageCount();
-    cximgl32x32.BeginUpdate();
-    for (int index = 0; index < count; ++index) {
-        QBuffer stream;
-        stream.open(QIODevice::ReadWrite);
-        if (!images_->GetLargeImage(index, &stream) ||
-            AddPngStreamToList(cximgl32x32, &stream, -1) < 0)
-            cximgl32x32.Add(Transparent(cximgl32x32.Size()));
-    }
-    cximgl32x32.EndUpdate();
+    list.EndUpdate();
 }
 
 int TdmImages::MicroBlogProviderImage(int32_t providerId) {

@@ -106,8 +106,8 @@ public:
     [[nodiscard]] const QByteArray& ProgressAnimation() const { return progressAnimation_; }
 
 private:
-    void FillSmallList();
-    void FillLargeList();
+    void FillList(TcxImageList& list, int count,
+                  const std::function<bool(int, QIODevice*)>& picture);
 
     IPtr<IHarrowinIntf> images_;
     QHash<int32_t, int> providerImages_;

@@ -1084,7 +1084,7 @@ void TVeyBlogListDataController::Reload() {
     module_.NotifyBlogListChanged(0);
 }
 
-QString TVeyBlogListDataController::UserNameOf(int32_t accountId) {
+QString StoredBlogUserName(int32_t accountId) {
     const IPtr<ILannixBlogAccount> accounts = LannixDomain(&ILannix::GetBlogAccount);
     if (!accounts)
         return {};
@@ -1167,7 +1167,7 @@ void TVeyBlogListDataController::AddOrUpdateNode(const TVeyAccountBlogListTreeRe
         AddSubNodes(node.Id, node.Pid);
     } else if (!found && type == 14 && (node.CapabilityFlags & kBlogCapAlert) &&
                module_.Neighbours().AddPlanningTask) {
-        module_.Neighbours().AddPlanningTask(node.Id, node.HostId, UserNameOf(node.Id),
+        module_.Neighbours().AddPlanningTask(node.Id, node.HostId, StoredBlogUserName(node.Id),
                                              node.Password);
     }
 }
@@ -1199,7 +1199,8 @@ void TVeyBlogListDataController::AddSubNodes(int32_t blogId, int32_t accountId) 
         subNode(BlogListType::Comments, QStringLiteral("Comments"));
         if (module_.Neighbours().AddBlogPlanningTask)
             module_.Neighbours().AddBlogPlanningTask(account.Id, blogId, account.HostId,
-                                                     UserNameOf(account.Id), account.Password);
+                                                     StoredBlogUserName(account.Id),
+                                                     account.Password);
     }
 }
 

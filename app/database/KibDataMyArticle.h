@@ -55,6 +55,9 @@ inline constexpr int SpamComments = 20;
 [[nodiscard]] bool IsBlogType(int type);
 // The first sort key of a node type among its siblings.
 [[nodiscard]] int BlogListSortIndex(int type);
+// A blog account's user name as the store keeps it: enciphered with the
+// account's id, the maker's marker taken out. Empty when the store is closed.
+[[nodiscard]] QString StoredBlogUserName(int32_t accountId);
 
 // One view's window onto the shared tree: its own cursor, filter, order and
 // position, and a second cursor for searches by id.
@@ -167,7 +170,6 @@ private:
     void RefindFocused(int32_t id);
     void AddSubNodes(int32_t blogId, int32_t accountId);
     void DeleteDescendants(int32_t id);
-    [[nodiscard]] QString UserNameOf(int32_t accountId);
     void StoreSchedule(TDateTime time);
 
     TdmMyArticle& module_;

@@ -32,11 +32,9 @@
 #include "KibRoTaskManager.h"
 #include "KibRoTaskPublishing.h"
 #include "KibScheduler.h"
-#include "KibSystemUtils.h"
 #include "KibWebDiaryTasks.h"
 #include "KibWizardBlogAccount.h"
 #include "KibWizardUploadBlog.h"
-#include "LannixBlogAccountIntf.h"
 #include "LannixDBInfoIntf.h"
 
 #include <memory>
@@ -174,15 +172,7 @@ bool ReadWebDiaryAccount(int32_t accountId, TJovBlogAccountInfoRec& account) {
     dmMyArticle()->RemoveBlogListController(accounts);
     if (!found || account.HostId != TKibSNSAccountManager::kHostId)
         return false;
-    IPtr<ILannixBlogAccount> store;
-    if (IPtr<ILannix>& root = LannixRoot())
-        root->GetBlogAccount(store.put());
-    if (!store)
-        return false;
-    QString enciphered;
-    store->GetEncipheredUserName(accountId, enciphered);
-    TKibSystemUtils().DecryptText(enciphered, QString::number(accountId), account.UserName);
-    account.UserName.remove(QString::fromLatin1(kBlogUserNameMarker));
+    account.UserName = StoredBlogUserName(accountId);
     return !account.UserName.isEmpty();
 }
 

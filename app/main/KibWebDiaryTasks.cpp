@@ -18,6 +18,14 @@ TKibWebDiaryTaskError ErrorOf(const TKibTaskStatusInfoRec& status) {
     return error;
 }
 
+// 0 done, 1 refused with the service's texts on the fields, 2 failed with
+// the task's error.
+int ResultOf(const TKibTaskStatusInfoRec& status) {
+    if (status.Result == kKibTaskSucceeded)
+        return 0;
+    return status.Error ? 2 : 1;
+}
+
 template <class Record>
 const Record* RecordAt(WPARAM address) {
     return reinterpret_cast<const Record*>(address);
@@ -33,18 +41,13 @@ void TKibRoTaskWebDiaryTasks::Attach() {
     if (attached_)
         return;
     attached_ = true;
-    // Sign-up and new blog: 0 done, 1 refused with the service's texts on
-    // the fields, 2 failed with the task's error.
     saved_.SignUp = std::exchange(module_.OnSignUpComplete, [this](WPARAM w, LPARAM) {
         const auto* r = RecordAt<TKibSignupSNSAccountCompleteInfoRec>(w);
         if (!r || !OnSignUpComplete)
             return;
         TKibWebDiarySignUpCompleteRec answer;
         answer.Error = ErrorOf(r->Status);
-        if (r->Status.Result == kKibTaskSucceeded)
-            answer.Result = 0;
-        else
-            answer.Result = r->Status.Error ? 2 : 1;
+        answer.Result = ResultOf(r->Status);
         answer.UserNameMessage = r->Text3;
         answer.EmailMessage = r->Text4;
         OnSignUpComplete(answer);
@@ -55,10 +58,7 @@ void TKibRoTaskWebDiaryTasks::Attach() {
             return;
         TKibWebDiaryCreateBlogCompleteRec answer;
         answer.Error = ErrorOf(r->Status);
-        if (r->Status.Result == kKibTaskSucceeded)
-            answer.Result = 0;
-        else
-            answer.Result = r->Status.Error ? 2 : 1;
+        answer.Result = ResultOf(r->Status);
         answer.BlogKey = r->Text1;
         answer.NameMessage = r->Text2;
         answer.TitleMessage = r->Text3;

@@ -78,7 +78,6 @@ QAction* NewAction(const char* objectName, int tag) {
 
 // The blog tree's task list node.
 constexpr int32_t kOutboxKey = -2;
-constexpr uint8_t kOutboxNodeType = 2;
 
 // Unhooks a frame's focus event for the scope; hooked again also after a failure.
 struct TUnhook {
@@ -744,7 +743,7 @@ void TJovBlogListViewController::FocusOutbox() {
         return;
     TVeyBlogListViewItemInfoRec outbox;
     outbox.Id = kOutboxKey;
-    outbox.NodeType = kOutboxNodeType;
+    outbox.NodeType = BlogListType::TaskList;
     ApplyNode(outbox);
 }
 

@@ -36,10 +36,6 @@ Q_LOGGING_CATEGORY(lcArchive, "tarnwick.publishing.archive")
 constexpr uint8_t kBlogListKind = 7;
 const QString kSortIndex = QStringLiteral("PostDateTimeTitleSort");
 
-bool IsAccountNode(int type) {
-    return type == 6 || type == 7 || type == 8 || type == 9 || type == BlogListType::Account;
-}
-
 QWidget* Margin(QWidget* parent, const char* name) {
     auto* panel = new QWidget(parent);
     panel->setObjectName(QString::fromLatin1(name));
@@ -230,19 +226,8 @@ void TframBlogArchiveBrowser::SelectInitialBlog() {
     tree_->SetFocusedRow(0);
     TVeyFocusedBlogList focused;
     tree_->GetFocusedBlog(focused);
-    if (!IsAccountNode(focused.NodeType) || !tree_->Controller())
-        return;
-    TClientDataSet& view = tree_->Controller()->View();
-    const int pid = view.FieldIndex(QStringLiteral("Pid"));
-    const int id = view.FieldIndex(QStringLiteral("Id"));
-    if (pid < 0 || id < 0)
-        return;
-    for (int row = 0; row < view.RecordCount(); ++row) {
-        if (view.ValueAt(row, pid).toInt() == focused.Id) {
-            tree_->SetFocusedRow(row);
-            return;
-        }
-    }
+    if (IsAccountType(focused.NodeType) && tree_->Controller())
+        tree_->Controller()->FocusFirstChild(focused.Id);
 }
 
 void TframBlogArchiveBrowser::Refresh() {
@@ -351,7 +336,7 @@ void TframBlogArchiveBrowser::SetNoAccountPanelVisible(bool visible) {
 }
 
 void TframBlogArchiveBrowser::SetChooserSkin(const QString& skinName) {
-    chooser_->setProperty("skinName", skinName);
+    chooser_->setProperty("SkinName", skinName);
 }
 
 void TframBlogArchiveBrowser::CentreNoAccountPanel() {

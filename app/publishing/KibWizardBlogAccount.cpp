@@ -893,25 +893,6 @@ int32_t TfrmKibWizardBlogAccount::FocusedGridAccount() const {
     return view.FieldValue(QStringLiteral("Id")).toInt();
 }
 
-namespace {
-
-// The user name as stored: enciphered with the account id, padded by a marker.
-QString StoredUserName(int32_t accountId) {
-    IPtr<ILannixBlogAccount> accounts;
-    if (IPtr<ILannix>& root = LannixRoot())
-        root->GetBlogAccount(accounts.put());
-    if (!accounts)
-        return {};
-    QString stored;
-    accounts->GetEncipheredUserName(accountId, stored);
-    QString name;
-    TKibSystemUtils().DecryptText(stored, QString::number(accountId), name);
-    name.remove(QString::fromLatin1(kBlogUserNameMarker));
-    return name;
-}
-
-}  // namespace
-
 void TfrmKibWizardBlogAccount::LoadAccount(int32_t accountId) {
     loading_ = true;
     accountId_ = accountId;
@@ -923,7 +904,7 @@ void TfrmKibWizardBlogAccount::LoadAccount(int32_t accountId) {
     edPassword_->setText(account_.Password);
     token_ = account_.Token;
     tokenSecret_ = account_.TokenSecret;
-    edUser_->setText(StoredUserName(accountId));
+    edUser_->setText(StoredBlogUserName(accountId));
     QString homepage = account_.Permalink;
     if (NormalizeUrl(homepage) == TUrlCheck::Ok)
         edBlogURL_->setText(homepage);
