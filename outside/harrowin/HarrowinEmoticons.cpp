@@ -1,6 +1,7 @@
 #include "HarrowinEmoticons.h"
 
-#include <QBuffer>
+#include "HarrowinImages.h"
+
 #include <QImage>
 #include <QPainter>
 #include <QPainterPath>
@@ -420,11 +421,7 @@ QByteArray Picture(TGroup group, const TEmoticonDef& def) {
         else
             DrawSky(p, def.Sky);
     }
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
+    return HarrowinImages::Png(image);
 }
 
 void Put(QIODevice* stream, const QByteArray& bytes) {

@@ -7,21 +7,9 @@
 #include "HarrowinLog.h"
 #include "HarrowinSmallImages.h"
 
-#include <QBuffer>
-
 #include <QIODevice>
 
 namespace {
-
-QByteArray Png(const QImage& image) {
-    QByteArray bytes;
-    if (image.isNull())
-        return bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
-}
 
 bool Put(QIODevice* stream, const QByteArray& bytes) {
     if (!stream || bytes.isEmpty())
@@ -88,14 +76,14 @@ public:
     }
     int32_t GetSmallImageCount() override { return HarrowinSmallImages::Count(); }
     bool GetSmallImage(int32_t Index, QIODevice* Stream) override {
-        return Put(Stream, Png(HarrowinSmallImages::Image(Index)));
+        return Put(Stream, HarrowinImages::Png(HarrowinSmallImages::Image(Index)));
     }
     bool GetMicroBlogServiceIcon(int32_t ServiceId, QIODevice* Stream) override {
-        return Put(Stream, Png(HarrowinSmallImages::ServiceIcon(ServiceId)));
+        return Put(Stream, HarrowinImages::Png(HarrowinSmallImages::ServiceIcon(ServiceId)));
     }
     int32_t GetLargeImageCount() override { return HarrowinLargeImages::Count(); }
     bool GetLargeImage(int32_t Index, QIODevice* Stream) override {
-        return Put(Stream, Png(HarrowinLargeImages::Image(Index)));
+        return Put(Stream, HarrowinImages::Png(HarrowinLargeImages::Image(Index)));
     }
 };
 

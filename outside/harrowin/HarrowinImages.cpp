@@ -23,14 +23,6 @@ const QColor kTeal(0x3F, 0xA7, 0xA3);
 const QColor kPaper(0xFB, 0xF8, 0xF0);
 const QColor kAmber(0xE8, 0xA3, 0x3D);
 
-QByteArray Png(const QImage& image) {
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
-}
-
 QImage Canvas(int width, int height, const QColor& fill = Qt::transparent) {
     QImage image(width, height, QImage::Format_ARGB32_Premultiplied);
     image.fill(fill);
@@ -319,6 +311,16 @@ QByteArray Animation(int count, int delayMs, Draw draw) {
 }
 
 }  // namespace
+
+QByteArray Png(const QImage& image) {
+    QByteArray bytes;
+    if (image.isNull())
+        return bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
 
 QByteArray SplashPng() {
     QImage image = Canvas(399, 314, Qt::white);

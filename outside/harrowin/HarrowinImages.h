@@ -4,10 +4,14 @@
 #include <QString>
 #include <cstdint>
 
+class QImage;
+
 // The library's pictures, drawn on request. Empty results mean "no such
 // picture". The drawing needs a running QGuiApplication (fonts).
 namespace HarrowinImages {
 
+// A picture as PNG bytes; empty for a null picture.
+[[nodiscard]] QByteArray Png(const QImage& image);
 [[nodiscard]] QByteArray SplashPng();
 [[nodiscard]] QByteArray AboutLeftPng();
 [[nodiscard]] QByteArray AboutRightPng();
