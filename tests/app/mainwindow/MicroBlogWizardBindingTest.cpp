@@ -300,6 +300,7 @@ TEST_F(MicroBlogWizardBinding, CancelledRequestsAnswerAsCancelled) {
         tasks->CancelMicroBlogTask(id);
         tasks->CancelMicroBlogTask(id);
         Settle();
+        ASSERT_FALSE(microBlog_->Cancelled.empty());
         EXPECT_EQ(microBlog_->Cancelled.back(), id);
         if (takes) {
             EXPECT_TRUE(log.Events.empty());

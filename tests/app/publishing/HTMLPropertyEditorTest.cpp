@@ -172,7 +172,14 @@ protected:
             const std::function<void(TfrmKibDlgHTMLPropertyEditor&)>& steps) {
         TfrmKibDlgHTMLPropertyEditor dialog(nullptr, std::move(resources));
         dialog.SetFreeOnClose(false);
-        WhenModal(&dialog, [&] { steps(dialog); });
+        WhenModal(&dialog, [&] {
+            steps(dialog);
+            // A failed step must not leave the modal loop running.
+            if (dialog.ModalResult() == 0) {
+                ADD_FAILURE() << "the steps left the dialog open";
+                dialog.SetModalResult(mrCancel);
+            }
+        });
         return dialog.Execute(tag, pairs);
     }
 

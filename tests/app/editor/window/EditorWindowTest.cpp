@@ -560,9 +560,7 @@ TEST_F(ChangeCollection, EveryCollectionShowsThePictureOfItsType) {
     const struct {
         const char* name;
         int image;
-    } nodes[] = {{"Unclassified Entries", TfrmKibDlgChangeCollection::NodeImageIndex(1)},
-                 {"Travel", TfrmKibDlgChangeCollection::NodeImageIndex(0)},
-                 {"Rivers", TfrmKibDlgChangeCollection::NodeImageIndex(0)}};
+    } nodes[] = {{"Unclassified Entries", 26}, {"Travel", 52}, {"Rivers", 52}};
     for (const auto& n : nodes) {
         const QModelIndex node = NodeNamed(dialog.Tree(), QString::fromLatin1(n.name));
         ASSERT_TRUE(node.isValid()) << n.name;

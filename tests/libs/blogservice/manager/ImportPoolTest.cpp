@@ -1,3 +1,4 @@
+#include "../../../support/TestWait.h"
 #include "FbDatabase.h"
 #include "KibLibraryLoader.h"
 #include "LannixArticleIntf.h"
@@ -20,6 +21,7 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <memory>
 #include <mutex>
 #include <thread>
 
@@ -500,12 +502,17 @@ TEST_F(ImportPicturesTest, TwoImportsAtOnceEachGetTheirOwnPictures) {
 // A cancel reaches a worker that waits for its pictures: it stops waiting,
 // the run completes once and the post is neither stored nor counted.
 TEST_F(ImportPicturesTest, ACancelEndsAWorkerWaitingForItsPictures) {
-    std::atomic<bool> asked{false};
-    std::atomic<bool> release{false};
-    server_.On("GET", "/slow.png", [&](const TTestRequest&) {
-        asked = true;
-        for (int i = 0; i < 400 && !release; ++i)
-            std::this_thread::sleep_for(50ms);
+    // The handler owns its flags: it may still be answering when the case ends.
+    struct TSlowPicture {
+        std::atomic<bool> asked{false};
+        std::atomic<bool> release{false};
+        std::atomic<bool> answered{false};
+    };
+    const auto slow = std::make_shared<TSlowPicture>();
+    server_.On("GET", "/slow.png", [slow](const TTestRequest&) {
+        slow->asked = true;
+        (void)WaitUntil([&] { return slow->release.load(); }, 20s);
+        slow->answered = true;
         return TTestReply::Of(200, "PNGDATA", "image/png");
     });
     TVeyImportPostJobRec job =
@@ -517,23 +524,24 @@ TEST_F(ImportPicturesTest, ACancelEndsAWorkerWaitingForItsPictures) {
     Watch(*pool, outcome);
     pool->SetDownloads(downloads_.get(), pictures_.path());
     pool->Start(IPtr<IVeyDBTaskInfo>(db_.get()), {}, job);
-    const auto start = std::chrono::steady_clock::now();
-    while (!asked && std::chrono::steady_clock::now() - start < 20s)
-        std::this_thread::sleep_for(10ms);
-    ASSERT_TRUE(asked);
+    ASSERT_TRUE(WaitUntil([&] { return slow->asked.load(); }, 20s));
     EXPECT_FALSE(pool->CancelImport(kTask, false));
     {
         std::unique_lock guard(outcome.lock);
         EXPECT_TRUE(outcome.changed.wait_for(guard, 5s, [&] { return outcome.completions > 0; }))
             << "the worker still waits for its pictures";
     }
-    release = true;
-    std::lock_guard guard(outcome.lock);
-    EXPECT_EQ(outcome.completions, 1);
-    EXPECT_EQ(outcome.batch.New, 0);
-    EXPECT_EQ(outcome.batch.Failed, 0);
+    slow->release = true;
+    {
+        std::lock_guard guard(outcome.lock);
+        EXPECT_EQ(outcome.completions, 1);
+        EXPECT_EQ(outcome.batch.New, 0);
+        EXPECT_EQ(outcome.batch.Failed, 0);
+    }
     TVeyImportPostInfoRec stored;
     EXPECT_FALSE(db_->FindImportedPost(kBlog, QStringLiteral("81"), stored));
+    EXPECT_TRUE(WaitUntil([&] { return slow->answered.load(); }));
+    pool = nullptr;
 }
 
 }  // namespace
