@@ -90,17 +90,18 @@ TdmRoTaskManager::TdmRoTaskManager(TKibRoTaskBinders binders)
     PostTitleReader = ReadPostTitle;
     BindJobListHooks();
     MicroBlogAccountReader = ReadStoredMicroBlogAccount;
-    // User details are asked for with the stored account's credentials.
-    MicroBlogAccountCredentials = [](int32_t accountId, TKibMicroblogAccountInfoRec& account) {
+    // User details are asked for with the account's credentials; both read
+    // it through the one reader.
+    MicroBlogAccountCredentials = [this](int32_t accountId, TKibMicroblogAccountInfoRec& account) {
         TVeyMicroBlogAccountRec stored;
-        if (!ReadStoredMicroBlogAccount(accountId, stored))
+        if (!MicroBlogAccountReader || !MicroBlogAccountReader(accountId, stored))
             return false;
         account = MicroBlogCredentialsOf(stored);
         return true;
     };
-    ReadMicroBlogAccount = [](int32_t accountId, QString& name, QString& homepage) {
+    ReadMicroBlogAccount = [this](int32_t accountId, QString& name, QString& homepage) {
         TVeyMicroBlogAccountRec account;
-        const bool found = ReadStoredMicroBlogAccount(accountId, account);
+        const bool found = MicroBlogAccountReader && MicroBlogAccountReader(accountId, account);
         name = account.AccountName;
         homepage = account.Homepage;
         return found;
