@@ -23,7 +23,6 @@ const QString kId = QStringLiteral("CVKDLC_ID");
 const QString kName = QStringLiteral("CVKDLC_LOCATION");
 const QString kUse = QStringLiteral("CVKDLC_USE");
 
-// Holds the data set's change notices for the scope.
 // A location name is unique in the store (its key); any unique-key refusal
 // on this table is a name that another row has.
 bool IsDuplicate(const EFbError& e) {

@@ -168,11 +168,6 @@ void DecorateColumns(QAbstractItemView& view, const QStringList& fields) {
     }
 }
 
-// The grid holds still while a row is added or updated.
-}  // namespace
-
-namespace {
-
 TframMyArticle::TOutboxFrameFactory& OutboxFrameFactory() {
     static TframMyArticle::TOutboxFrameFactory factory;
     return factory;
@@ -253,7 +248,7 @@ TframMyArticle::TframMyArticle(QWidget* parent) : QWidget(parent) {
         outboxLayout->addWidget(jobs);
         // The outbox's total is the rows of its job grid; its commands
         // follow the grid's rows and selection.
-        outboxGrid_ = jobs->findChild<QAbstractItemView*>();
+        outboxGrid_ = outboxJobs_->Grid();
         if (QAbstractItemModel* rows = outboxGrid_ ? outboxGrid_->model() : nullptr) {
             const auto changed = [this] {
                 RowsChanged(3);

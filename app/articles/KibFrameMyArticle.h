@@ -54,6 +54,8 @@ public:
         virtual ~IOutboxJobs() = default;
         // The grid's frame, a child of the page.
         [[nodiscard]] virtual QWidget* Frame() const = 0;
+        // The job grid inside the frame.
+        [[nodiscard]] virtual QAbstractItemView* Grid() const = 0;
         [[nodiscard]] virtual int SelectedCount() const = 0;
         [[nodiscard]] virtual int32_t SelectedReferenceId(int n) const = 0;
         [[nodiscard]] virtual bool IsEmpty() const = 0;

@@ -75,7 +75,6 @@ TVeyBlogListCategoryTreeListRec ReadRow(TClientDataSet& data) {
     return row;
 }
 
-// Controls disabled for the scope, enabled again on every path.
 IPtr<ILannixBlogList> BlogListDomain() {
     IPtr<ILannixBlogList> list;
     if (IPtr<ILannix>& root = LannixRoot())

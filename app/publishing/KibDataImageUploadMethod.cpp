@@ -38,7 +38,6 @@ std::unique_ptr<TdmImageUploadMethod>& Slot() {
     return module;
 }
 
-// Controls disabled for the scope, enabled again on every path.
 IPtr<ILannixOnlineStorage> OnlineStorage() {
     IPtr<ILannixOnlineStorage> storage;
     if (IPtr<ILannix>& root = LannixRoot())

@@ -43,6 +43,16 @@ bool StatusCodes(uint8_t status, TCommentJobCodes& codes) {
     }
 }
 
+// The status a status job sets: the inverse of StatusCodes; 0 for another job.
+uint8_t StatusOfJob(int32_t jobType) {
+    for (uint8_t status = 1; status <= 3; ++status) {
+        TCommentJobCodes codes;
+        if (StatusCodes(status, codes) && codes.JobType == jobType)
+            return status;
+    }
+    return 0;
+}
+
 using TCommentTasks = std::map<std::pair<int, int32_t>, int32_t>;
 
 // The comment job that a completion's task belongs to; end when none.
@@ -136,7 +146,7 @@ void TdmRoTaskManager::ResumeCommentJob(const TKibRoTaskTaskInfoRec& Job) {
                             data->DBBlogListId);
     else
         (void)SetCommentStatus(Job.ReferenceID, postId, data->ServerCommentId, Job.Description,
-                               data->DBBlogListId, static_cast<uint8_t>(Job.TaskType - 105));
+                               data->DBBlogListId, StatusOfJob(Job.TaskType));
 }
 
 void TdmRoTaskManager::AddCommentJob(TKibRoTaskTaskInfoRec& Job, int32_t TaskId) {

@@ -21,6 +21,7 @@ public:
         : frame_(new TframTaskManager(page, list)) {}
 
     QWidget* Frame() const override { return frame_; }
+    QAbstractItemView* Grid() const override { return frame_ ? frame_->Grid() : nullptr; }
     int SelectedCount() const override { return frame_ ? frame_->SelectedCount() : 0; }
     int32_t SelectedReferenceId(int n) const override {
         return frame_ ? frame_->GetSelectedReferenceId(n) : 0;

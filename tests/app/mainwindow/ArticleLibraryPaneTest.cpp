@@ -927,7 +927,7 @@ public:
     void SetOnContextMenu(std::function<void(int X, int Y)> handler) override {
         ContextMenu = std::move(handler);
     }
-    [[nodiscard]] QTableView* Grid() const { return grid_; }
+    QTableView* Grid() const override { return grid_; }
     std::function<void(int X, int Y)> ContextMenu;
 
 private:
