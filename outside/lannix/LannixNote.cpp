@@ -21,18 +21,23 @@ void BindNote(TFbQuery& q, const TJovNoteInfoRec& note) {
     q.SetParam(QStringLiteral("OWN"), note.OwnNote ? QStringLiteral("Y") : QStringLiteral("N"));
 }
 
+// The new note's id; 0 when the store gave none.
+int32_t InsertNoteRow(TFbConnection& c, const TJovNoteInfoRec& note) {
+    TFbQuery q(c);
+    q.SetSQL(QStringLiteral(
+        "insert into JEB_VKD_NOTE (CVKDN_CONTENT, CVKDN_CONTENT_HASH, CVKDN_PRIORITY, "
+        "CVKDN_OWN_NOTE) values (:CONTENT, :HASH, 0, :OWN) returning CVKDN_ID"));
+    BindNote(q, note);
+    q.Execute();
+    return q.Eof() ? 0 : q.Field(0).toInt();
+}
+
 }  // namespace
 
 int32_t TLannixNote::InsertNote(const TJovNoteInfoRec& Note, TJovExecResultRec& Result) {
     int32_t id = 0;
     Run(Result, [&](TFbConnection& c) {
-        TFbQuery q(c);
-        q.SetSQL(QStringLiteral(
-            "insert into JEB_VKD_NOTE (CVKDN_CONTENT, CVKDN_CONTENT_HASH, CVKDN_PRIORITY, "
-            "CVKDN_OWN_NOTE) values (:CONTENT, :HASH, 0, :OWN) returning CVKDN_ID"));
-        BindNote(q, Note);
-        q.Execute();
-        id = q.Eof() ? 0 : q.Field(0).toInt();
+        id = InsertNoteRow(c, Note);
         if (id <= 0)
             throw ELannixError(QStringLiteral("The note was not stored."));
     });
@@ -69,17 +74,7 @@ void TLannixNote::InsertMicroBlogNote(const TJovNoteInfoRec& Note, bool Merge,
         // Merging keeps what the account has; the backups overlap.
         if (Merge && MicroBlogPostExists(c, post.AccountId, post.ServerId))
             return;
-        TFbQuery q(c);
-        q.SetSQL(QStringLiteral(
-            "insert into JEB_VKD_NOTE (CVKDN_CONTENT, CVKDN_CONTENT_HASH, CVKDN_PRIORITY, "
-            "CVKDN_OWN_NOTE) values (:CONTENT, :HASH, 0, :OWN) returning CVKDN_ID"));
-        const QString content = Note.Content.isEmpty() ? Note.Title : Note.Content;
-        q.SetParam(QStringLiteral("CONTENT"), content);
-        q.SetParam(QStringLiteral("HASH"),
-                   content.isEmpty() ? QVariant() : QVariant(LannixCipher::TextSHA1(content)));
-        q.SetParam(QStringLiteral("OWN"), Note.OwnNote ? QStringLiteral("Y") : QStringLiteral("N"));
-        q.Execute();
-        post.NoteId = q.Eof() ? 0 : q.Field(0).toInt();
+        post.NoteId = InsertNoteRow(c, Note);
         WriteMicroBlogPost(c, post, done.NewPostTarget);
         done.Added = true;
         done.NoteId = post.NoteId;
