@@ -349,25 +349,20 @@ void SetBarItemImages(QToolButton* item, int smallIndex, int largeIndex) {
     const TdmImages* images = dmImages();
     if (!item || !images)
         return;
-    QIcon icon = ListIcon(images->cximgl16x16, smallIndex);
-    const QSize largeSize = images->cximgl32x32.Size();
     const bool largeButton = item->toolButtonStyle() == Qt::ToolButtonTextUnderIcon;
-    if (largeButton) {
-        const QImage large = images->cximgl32x32.Image(largeIndex);
-        if (!large.isNull())
-            icon.addPixmap(QPixmap::fromImage(large));
-        item->setIconSize(largeSize);
-    }
+    if (largeButton)
+        item->setIconSize(images->cximgl32x32.Size());
     // A button takes its action's picture again on every change of the
-    // action (enabled, caption), so the picture goes to the action; a small
-    // button of a command that is also a large one keeps the large picture.
+    // action (enabled, caption), so the pictures go to the action, in both
+    // sizes: small and large buttons may share it.
     if (QAction* action = item->defaultAction()) {
-        const QIcon earlier = action->icon();
-        if (!largeButton && earlier.availableSizes().contains(largeSize))
-            icon.addPixmap(earlier.pixmap(largeSize));
-        action->setIcon(icon);
+        SetSubItemImages(action, smallIndex, largeIndex);
         return;
     }
+    QIcon icon = ListIcon(images->cximgl16x16, smallIndex);
+    const QImage large = images->cximgl32x32.Image(largeIndex);
+    if (largeButton && !large.isNull())
+        icon.addPixmap(QPixmap::fromImage(large));
     item->setIcon(icon);
 }
 
