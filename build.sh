@@ -32,6 +32,11 @@ install_packages() {
 # configure <folder> <cmake arguments...>
 configure() {
     export CCACHE_DIR="${CCACHE_DIR:-${XDG_CACHE_HOME:-$HOME/.cache}/ccache}"
+    # Paths under the checkout are hashed relative to it, so a clone in
+    # another folder (CI's) finds the objects of the builds made before.
+    export CCACHE_BASEDIR="$PWD" CCACHE_NOHASHDIR=1
+    # Room for the test and the ThreadSanitizer builds together.
+    export CCACHE_MAXSIZE="${CCACHE_MAXSIZE:-20G}"
     folder=$1
     shift
     cmake -S . -B "$folder" -G Ninja "$@" ${CMAKE_ARGS:-}
