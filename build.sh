@@ -10,6 +10,7 @@ set -eu
 PACKAGES=$(grep -v '^#' "$(dirname "$0")/tools/packages.txt")
 
 cd "$(dirname "$0")"
+. tools/ci-step.sh
 
 install_packages() {
     missing=""
@@ -42,13 +43,32 @@ configure() {
     cmake -S . -B "$folder" -G Ninja "$@" ${CMAKE_ARGS:-}
 }
 
-# The test programs of the threaded code, run under ThreadSanitizer: those
-# checked for lock order too, and those on a store (the database engine takes
-# its own locks in an order the lock-order check reports: races only there).
+# The test programs run under ThreadSanitizer: those whose code starts
+# threads or shares objects across them. Programs that only drive windows over
+# these (the editor window, the main window) stay out; every program still
+# runs in the test step.
+# Checked for lock order too:
+#   test_foundation             the thread pool, work queues, events and locks
+#   test_platform               threads, the message layer, the data sets' locks
+#   test_blogservice_protocols  the protocol clients on their callers' threads
+#   test_brackel                the HTTP caller, downloads, the connection cache
+#   test_blogservice_oauth      the OAuth clients over the caller's threads
+#   test_kordel                 picture uploads and downloads on their threads
+#   test_microblog              the micro-blog clients, cancels from other threads,
+#                               the overlap and schedule lists
 TSAN_LOCK_TESTS="test_foundation test_platform test_blogservice_protocols test_brackel
-    test_blogservice_oauth test_kordel"
-TSAN_STORE_TESTS="test_articles test_blogservice_manager test_editor_task test_tasks
-    test_rule_manager test_search test_editor_window test_publishing test_mainwindow"
+    test_blogservice_oauth test_kordel test_microblog"
+# On a store (the database engine takes its own locks in an order the
+# lock-order check reports: races only there):
+#   test_blogservice_manager  the blog manager's queues, pools, threads, pings
+#   test_rule_manager         the rule manager's thread
+#   test_tasks                the network task manager and its threads
+#   test_articles             the article manager, the search and import threads
+#   test_editor_task          the article task's thread-safe side
+#   test_search               the search thread over a store
+#   test_publishing           the scheduler thread
+TSAN_STORE_TESTS="test_blogservice_manager test_rule_manager test_tasks test_articles
+    test_editor_task test_search test_publishing"
 
 # whole_tests <programs...>: the ctest pattern of their one-process runs.
 whole_tests() {
@@ -63,32 +83,36 @@ case "${1:-}" in
         exec build/bin/tarnwick
         ;;
     test)
-        install_packages
-        configure build-test -DCMAKE_BUILD_TYPE=CI -DTARNWICK_BENCH=OFF -DTARNWICK_WERROR=ON \
-            -DTARNWICK_CASE_TESTS=OFF
-        cmake --build build-test
+        ci_step packages install_packages
+        # The benchmarks are built (not run), so that the run command's build
+        # cannot break unseen.
+        ci_step configure configure build-test -DCMAKE_BUILD_TYPE=CI -DTARNWICK_BENCH=ON \
+            -DTARNWICK_WERROR=ON -DTARNWICK_CASE_TESTS=OFF
+        ci_step test-build cmake --build build-test
         # Most programs spend their time waiting on the store and on loopback
         # peers, so a few more run at once than there are cores.
-        cd build-test && ctest --output-on-failure -j "$(($(nproc) + 2))" --timeout 600
+        ci_step tests ctest --test-dir build-test --output-on-failure -j "$(($(nproc) + 2))" \
+            --timeout 600
         ;;
     tsan)
-        install_packages
-        configure build-tsan -DCMAKE_BUILD_TYPE=CI -DTSAN=ON -DTARNWICK_BENCH=OFF \
+        ci_step packages install_packages
+        ci_step configure configure build-tsan -DCMAKE_BUILD_TYPE=CI -DTSAN=ON -DTARNWICK_BENCH=OFF \
             -DTARNWICK_WERROR=ON -DTARNWICK_CASE_TESTS=OFF
         # shellcheck disable=SC2086
-        cmake --build build-tsan --target $TSAN_LOCK_TESTS $TSAN_STORE_TESTS
+        ci_step tsan-build cmake --build build-tsan --target $TSAN_LOCK_TESTS $TSAN_STORE_TESTS
         # Each program runs as one process in shuffled order: Qt's child
         # processes no longer blind the checks (tests/support/SanitizerClone.cpp).
         # A report ends the process with its own exit code.
         TSAN_OPTIONS="halt_on_error=1 exitcode=66 second_deadlock_stack=1"
         TSAN_OPTIONS="$TSAN_OPTIONS suppressions=$PWD/tests/support/tsan.supp"
         export TSAN_OPTIONS
-        cd build-tsan
         # shellcheck disable=SC2086
-        ctest --output-on-failure -j "$(nproc)" -L whole -R "$(whole_tests $TSAN_LOCK_TESTS)"
+        ci_step tsan-lock ctest --test-dir build-tsan --output-on-failure -j "$(nproc)" -L whole \
+            -R "$(whole_tests $TSAN_LOCK_TESTS)"
         # shellcheck disable=SC2086
-        TSAN_OPTIONS="$TSAN_OPTIONS detect_deadlocks=0" \
-            ctest --output-on-failure -j "$(nproc)" -L whole -R "$(whole_tests $TSAN_STORE_TESTS)"
+        TSAN_OPTIONS="$TSAN_OPTIONS detect_deadlocks=0"
+        ci_step tsan-store ctest --test-dir build-tsan --output-on-failure -j "$(nproc)" -L whole \
+            -R "$(whole_tests $TSAN_STORE_TESTS)"
         ;;
     *)
         echo "usage: $0 run|test|tsan" >&2

@@ -7,9 +7,10 @@
 #include <thread>
 
 // Waits in tests for what another thread or the event loop brings about. The
-// limit is far above any normal run, even under a sanitizer on a loaded
-// machine: it only ends a wait for something that never comes.
-inline constexpr std::chrono::milliseconds kTestWaitLimit{30000};
+// limit is far above any normal run, even under a sanitizer on a machine
+// whose every core is busy (a 3 MB page in the browser pane took over 30 s
+// there): it only ends a wait for something that never comes.
+inline constexpr std::chrono::milliseconds kTestWaitLimit{180000};
 
 template <class Pred>
 bool WaitUntil(Pred pred, std::chrono::milliseconds limit = kTestWaitLimit) {

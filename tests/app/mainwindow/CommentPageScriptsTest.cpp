@@ -88,11 +88,13 @@ protected:
             BlogSideStore::TearDown();
     }
     // The page's current comment, once the comment page (not the pane's
-    // first, empty one) can answer.
-    QString Current() {
+    // first, empty one) answers the one expected: the page runs each move
+    // in its own time, which a busy machine stretches.
+    QString Current(const QString& expected) {
         QString result;
-        EXPECT_TRUE(ProcessEventsUntil(
-            [&] { return window->RunPageScript(QString(), result) && !result.isEmpty(); }));
+        (void)ProcessEventsUntil([&] {
+            return window->RunPageScript(QString(), result) && result == expected;
+        });
         return result;
     }
 
@@ -101,15 +103,15 @@ protected:
 
 TEST_F(CommentPageScripts, NextAndPreviousMoveTheCurrentComment) {
     ASSERT_EQ(window->Module().cdsCommentList.RecordCount(), 3);
-    EXPECT_EQ(Current(), QString::fromLatin1(kNoSelectedComment));
+    EXPECT_EQ(Current(QString::fromLatin1(kNoSelectedComment)), QString::fromLatin1(kNoSelectedComment));
     window->NextComment();
     window->NextComment();
-    EXPECT_EQ(Current(), Sha1(3002));
+    EXPECT_EQ(Current(Sha1(3002)), Sha1(3002));
     window->PreviousComment();
-    EXPECT_EQ(Current(), Sha1(3001));
+    EXPECT_EQ(Current(Sha1(3001)), Sha1(3001));
     // The list focuses what the page last showed.
     window->NextComment();
-    ASSERT_EQ(Current(), Sha1(3002));
+    ASSERT_EQ(Current(Sha1(3002)), Sha1(3002));
     window->SetViewMode(1);
     EXPECT_EQ(window->Module().cdsCommentList.RecNo(), 2);
     EXPECT_EQ(window->cxgdbbtvBlogComment()->currentIndex().row(), 1);

@@ -9,6 +9,7 @@
 #include "Library.h"
 #include "NoLibraryBinders.h"
 #include "TestHttpServer.h"
+#include "../../support/TestWait.h"
 #include "TestWidgetApp.h"
 
 #include <gtest/gtest.h>
@@ -69,10 +70,9 @@ protected:
         const auto title = [&wizard] {
             return wizard ? wizard->lblPageMainTitle()->text() : QString();
         };
-        const QDeadlineTimer deadline(30000);
-        while (wizard && title() == QStringLiteral("Checking New Update") && Shown.isEmpty() &&
-               !deadline.hasExpired())
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        (void)ProcessEventsUntil([&] {
+            return !wizard || title() != QStringLiteral("Checking New Update") || !Shown.isEmpty();
+        });
         return title();
     }
 
@@ -149,9 +149,7 @@ TEST_F(VersionFileTest, TheQuestionOpensOnlyItsSecureLinks) {
         (void)Check(wizard);
         if (wizard)
             wizard->acNext()->trigger();
-        const QDeadlineTimer deadline(2000);
-        while (Shown.isEmpty() && !deadline.hasExpired())
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        (void)ProcessEventsUntil([this] { return !Shown.isEmpty(); });
         delete wizard.data();
         ASSERT_FALSE(Shown.isEmpty());
         EXPECT_TRUE(Shown.front().contains(QStringLiteral("Try the new editor?")))

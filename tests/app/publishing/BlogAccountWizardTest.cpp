@@ -17,6 +17,7 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
@@ -557,12 +558,21 @@ TEST_F(BlogAccountWizard, TheAuthorizationWindowTakesTheVerifierOfALoopbackCallb
         auto* view = window->findChild<QWidget*>(QStringLiteral("KibWebBrowserView"));
         ASSERT_NE(view, nullptr);
         QWidget* input = view->focusProxy() ? view->focusProxy() : view;
-        const auto later = std::chrono::steady_clock::now() + std::chrono::milliseconds(300);
-        (void)ProcessEventsUntil([&] { return std::chrono::steady_clock::now() > later; });
-        QTest::mouseClick(input, Qt::LeftButton, Qt::NoModifier, QPoint(20, 20));
-        clicked = true;
+        // The page may be drawn a while after it loaded: the click is repeated
+        // until the callback closes the window (the timer goes with it).
+        QPointer<QWidget> target = input;
+        const auto click = [target, &clicked] {
+            if (!target || !target->window()->isVisible())
+                return;
+            QTest::mouseClick(target, Qt::LeftButton, Qt::NoModifier, QPoint(20, 20));
+            clicked = true;
+        };
+        auto* repeat = new QTimer(window);
+        QObject::connect(repeat, &QTimer::timeout, window, click);
+        repeat->start(1000);
+        QTimer::singleShot(300, window, click);
         // A page that never answers must not hold the test.
-        QTimer::singleShot(20000, window, [window] { window->close(); });
+        QTimer::singleShot(int(kTestWaitLimit.count()), window, [window] { window->close(); });
     };
     QTimer::singleShot(20, allow);
     TKibAccountTaskEventRec prepared = Event(KibAccountEvent::PrepareLoginComplete);
