@@ -248,8 +248,10 @@ QByteArray TKibMicroBlogCommonApi::HttpPostText(const QString& url, const QByteA
 // --------------------------------------------------------- answer check
 
 QString TKibMicroBlogCommonApi::DecodeResponse(const QByteArray& bytes) const {
+    // Twitter's bytes carry no code page here: UTF-8 unless the answer
+    // declares another, which is read in the system code page.
     if (serviceType_ == kKibMBTwitter)
-        return TJebLibUtils::RawToString(bytes).trimmed();
+        return TJebLibUtils::RawToStringByEncoding(bytes, 0).trimmed();
     QString text = TJebLibUtils::RawToStringByEncoding(bytes, TVeyGeneral::GetEncoding()).trimmed();
     if (serviceType_ == kKibMBQQ && text.startsWith(QLatin1String("<root>")))
         text.prepend(QStringLiteral("<?xml version=\"1.0\"?>"));

@@ -2,6 +2,8 @@
 
 #include "SyncObjects.h"
 
+#include <cstdint>
+
 namespace {
 
 // Library-wide, created before the first object and outliving the last.
@@ -25,7 +27,8 @@ bool TVeyPMOverlapControl::RegisterWithValue(int32_t key, int32_t total, int32_t
     TCriticalSectionLocker guard(OverlapLock());
     if (FindIndex(key) >= 0)
         return false;
-    entries_.push_back({key, 0, total, value});
+    entries_.push_back({key, 0, total, value, nextHandle_});
+    nextHandle_ = nextHandle_ == INT32_MAX ? 0 : nextHandle_ + 1;
     return true;
 }
 
@@ -36,8 +39,15 @@ int TVeyPMOverlapControl::FindIndex(int32_t key) const {
     return -1;
 }
 
-// Under the lock: an index that no longer names an entry answers false
-// rather than counting on whatever moved into its place's range.
+int TVeyPMOverlapControl::IndexOfHandle(int32_t handle) const {
+    if (handle < 0)
+        return -1;
+    for (int i = static_cast<int>(entries_.size()) - 1; i >= 0; --i)
+        if (entries_[i].Handle == handle)
+            return i;
+    return -1;
+}
+
 bool TVeyPMOverlapControl::CompleteIndex(int index, int32_t result) {
     if (index < 0 || index >= static_cast<int>(entries_.size()))
         return false;
@@ -54,12 +64,13 @@ int32_t TVeyPMOverlapControl::Find(int32_t key, int32_t& value) {
     TCriticalSectionLocker guard(OverlapLock());
     const int index = FindIndex(key);
     value = index >= 0 ? entries_[index].LastResult : 0;
-    return index;
+    return index >= 0 ? entries_[index].Handle : -1;
 }
 
 bool TVeyPMOverlapControl::CompleteAt(int32_t position, int32_t value) {
     TCriticalSectionLocker guard(OverlapLock());
-    return CompleteIndex(position, value);
+    // A handle whose entry went answers false.
+    return CompleteIndex(IndexOfHandle(position), value);
 }
 
 bool TVeyPMOverlapControl::Complete(int32_t key) {

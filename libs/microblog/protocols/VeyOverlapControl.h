@@ -11,6 +11,8 @@
 #include <QList>
 #include <vector>
 
+// Find answers a handle of the entry rather than its list position, so that
+// CompleteAt never counts on another job after an earlier entry went.
 class TVeyPMOverlapControl : public TInterfacedObjectOf<IVeyOverlapControl> {
 public:
     bool Register(int32_t key, int32_t total) override;
@@ -26,11 +28,14 @@ private:
         int32_t Done = 0;
         int32_t Total = 0;
         int32_t LastResult = 0;
+        int32_t Handle = 0;
     };
     [[nodiscard]] int FindIndex(int32_t key) const;
+    [[nodiscard]] int IndexOfHandle(int32_t handle) const;
     bool CompleteIndex(int index, int32_t result);
 
     std::vector<TEntry> entries_;
+    int32_t nextHandle_ = 0;
 };
 
 // Account.AccountId is the key items are matched by; a kind of 0 means no

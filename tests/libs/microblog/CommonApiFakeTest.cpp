@@ -188,6 +188,17 @@ TEST_F(CommonApiFake, ReadsTwitterInTheSystemCodePage) {
     QString text;
     probe->XmlValue(nodes[0], "text", text);
     EXPECT_EQ(text, "中文微博");
+
+    // The service's own UTF-8 reads the same.
+    QJsonObject utf8 = script;
+    utf8.remove("faults");
+    fake.Replace(utf8);
+    ASSERT_TRUE(probe->Fetch(fake.Url(PublicPath(kKibMBTwitter)))) << Text(StatusOf(*probe));
+    EXPECT_NE(probe->raw.indexOf(QStringLiteral("中文微博").toUtf8()), -1);
+    probe->CollectStatusNodes(probe->XmlRoot(), nodes);
+    ASSERT_EQ(nodes.size(), 1u);
+    probe->XmlValue(nodes[0], "text", text);
+    EXPECT_EQ(text, "中文微博");
 }
 
 TEST_F(CommonApiFake, CancelFromAnotherThreadEndsTheAnswerAndAllThatFollows) {

@@ -35,24 +35,38 @@ TEST(ServiceUnits, OverlapControlCountsPartsUntilTheJobIsDone) {
     EXPECT_FALSE(overlap.Complete(7));
 
     EXPECT_TRUE(overlap.RegisterWithValue(1, 2, 40));
-    EXPECT_TRUE(overlap.Register(2, 1));
-    const int32_t index = overlap.Find(1, last);
-    EXPECT_EQ(index, 0);
+    const int32_t handle = overlap.Find(1, last);
+    EXPECT_GE(handle, 0);
     EXPECT_EQ(last, 40);
-    EXPECT_FALSE(overlap.CompleteAt(index, 5));
-    EXPECT_EQ(overlap.Find(1, last), 0);
+    EXPECT_FALSE(overlap.CompleteAt(handle, 5));
+    EXPECT_EQ(overlap.Find(1, last), handle);
     EXPECT_EQ(last, 5);
     EXPECT_FALSE(overlap.CompleteAt(-1, 0));
-    EXPECT_FALSE(overlap.CompleteAt(9, 0));
-
-    // Job 2 ends first: job 1's old index no longer names an entry.
-    EXPECT_TRUE(overlap.Complete(2));
     int32_t sum = 0;
-    EXPECT_FALSE(overlap.CompleteAt(1, 0));
     EXPECT_TRUE(overlap.AddAndComplete(1, 3, sum));
     EXPECT_EQ(sum, 8);
     EXPECT_FALSE(overlap.AddAndComplete(1, 3, sum));
     EXPECT_EQ(sum, 0);
+    EXPECT_FALSE(overlap.CompleteAt(handle, 0));
+}
+
+TEST(ServiceUnits, AStepCountsOnItsOwnJobAfterAnEarlierJobWent) {
+    auto control = MakeInterfaced<TVeyPMOverlapControl>();
+    IVeyOverlapControl& overlap = *control;
+    ASSERT_TRUE(overlap.Register(10, 1));
+    ASSERT_TRUE(overlap.Register(20, 2));
+    ASSERT_TRUE(overlap.Register(30, 2));
+    int32_t last = 0;
+    const int32_t second = overlap.Find(20, last);
+    EXPECT_TRUE(overlap.Complete(10));
+    EXPECT_FALSE(overlap.CompleteAt(second, 7));
+    EXPECT_EQ(overlap.Find(20, last), second);
+    EXPECT_EQ(last, 7);
+    EXPECT_GE(overlap.Find(30, last), 0);
+    EXPECT_EQ(last, 0);  // job 30 was not counted
+    EXPECT_TRUE(overlap.CompleteAt(second, 8));
+    EXPECT_FALSE(overlap.Complete(30));
+    EXPECT_TRUE(overlap.Complete(30));
 }
 
 TEST(ServiceUnits, ScheduleItemsAreKeyedByAccountAndKinds) {

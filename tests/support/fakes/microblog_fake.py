@@ -513,6 +513,8 @@ class Handler(BaseHTTPRequestHandler):
                 status = fault.get("status", 200)
             kind = fault.get("content_type", kind)
         encoding = fault.get("encoding", "utf-8") if fault else "utf-8"
+        if encoding != "utf-8":
+            answer = answer.replace('encoding="UTF-8"', 'encoding="%s"' % encoding.upper(), 1)
         data = answer.encode(encoding)
         self.send_response(status)
         self.send_header("Content-Type", kind + "; charset=" + encoding)
