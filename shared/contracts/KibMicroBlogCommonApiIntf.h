@@ -39,7 +39,8 @@ struct IKibMicroBlogCommonApi : IVeyGeneral {
 
     // Operations: request by value, result filled in place.
     virtual void PrepareLogin(TKibMicroBlogPrepareLoginResultRec& result) = 0;
-    virtual void Login(const TKibMicroBlogLoginInfoRec& info, TKibMicroBlogLoginResultRec& result) = 0;
+    virtual void Login(const TKibMicroBlogLoginInfoRec& info,
+                       TKibMicroBlogLoginResultRec& result) = 0;
     virtual void GetPublicStatus(const TJebMBMicroBlogGetPublicStatusRec& request,
                                  TJebMBMicroBlogGetPublicStatusResultRec& result) = 0;
     virtual void GetUserStatus(const TJebMBMicroBlogGetUserStatusRec& request,

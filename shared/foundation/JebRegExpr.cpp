@@ -64,7 +64,8 @@ QString Substitute(const QString& templ, const QRegularExpressionMatch& match) {
 QRegularExpression CompileOrRaise(const QString& pattern) {
     QRegularExpression expr(pattern);
     if (!expr.isValid())
-        throw Exception(QStringLiteral("Invalid pattern \"%1\": %2").arg(pattern, expr.errorString()));
+        throw Exception(
+            QStringLiteral("Invalid pattern \"%1\": %2").arg(pattern, expr.errorString()));
     return expr;
 }
 

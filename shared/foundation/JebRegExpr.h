@@ -35,8 +35,8 @@ public:
     // raises.
     using TEdgesCallback = std::function<QString(const QString& substituted, const QString& first,
                                                  const QString& last, const QString& context)>;
-    using TContextCallback = std::function<QString(const QString& substituted,
-                                                   const QString& first, const QString& second)>;
+    using TContextCallback = std::function<QString(const QString& substituted, const QString& first,
+                                                   const QString& second)>;
     static void ReplaceMatchesWithEdges(const QString& text, const QString& pattern,
                                         const QString& templ, const QString& context,
                                         const TEdgesCallback& callback, QString& result);

@@ -129,8 +129,10 @@ void TKibMicroBlogCommonApi::Login(const TKibMicroBlogLoginInfoRec&, TKibMicroBl
     operationCode_ = kKibMBOpLogin;
 }
 
-#define KIB_UNSUPPORTED(Operation, Request, Result, Code)                                 \
-    void TKibMicroBlogCommonApi::Operation(const Request&, Result&) { SetUnsupported(Code); }
+#define KIB_UNSUPPORTED(Operation, Request, Result, Code)             \
+    void TKibMicroBlogCommonApi::Operation(const Request&, Result&) { \
+        SetUnsupported(Code);                                         \
+    }
 
 KIB_UNSUPPORTED(GetPublicStatus, TJebMBMicroBlogGetPublicStatusRec,
                 TJebMBMicroBlogGetPublicStatusResultRec, kKibMBOpGetPublicStatus)

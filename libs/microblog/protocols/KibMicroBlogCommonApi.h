@@ -177,17 +177,24 @@ public:
     [[nodiscard]] static pugi::xml_node FindChildNode(pugi::xml_node node, const QString& name);
     static void FindChildren(pugi::xml_node node, const QString& name, bool deep,
                              TKibXmlNodeList& nodes);
-    void XmlValue(pugi::xml_node node, const QString& name, QString& value, bool deep = false) const;
+    void XmlValue(pugi::xml_node node, const QString& name, QString& value,
+                  bool deep = false) const;
     void ChildMarkup(pugi::xml_node node, const QString& name, QString& value) const;
     static void AttributeValue(pugi::xml_node node, const QString& name, QString& value);
     [[nodiscard]] static pugi::xml_node SubNode(pugi::xml_node node, int index);
-    [[nodiscard]] static pugi::xml_node FirstSubNode(pugi::xml_node node) { return SubNode(node, 0); }
+    [[nodiscard]] static pugi::xml_node FirstSubNode(pugi::xml_node node) {
+        return SubNode(node, 0);
+    }
     [[nodiscard]] QString CleanValue(const QString& text) const;
     [[nodiscard]] static QJsonValue JsonChild(const QJsonValue& object, const QString& key);
     [[nodiscard]] static QJsonValue JsonChildList(const QJsonValue& object, const QString& key);
     [[nodiscard]] static QJsonValue AsJsonList(const QJsonValue& value);
-    [[nodiscard]] static QJsonValue AsJsonListOrNil(const QJsonValue& value) { return AsJsonList(value); }
-    [[nodiscard]] static QJsonValue AsJsonArray(const QJsonValue& value) { return AsJsonList(value); }
+    [[nodiscard]] static QJsonValue AsJsonListOrNil(const QJsonValue& value) {
+        return AsJsonList(value);
+    }
+    [[nodiscard]] static QJsonValue AsJsonArray(const QJsonValue& value) {
+        return AsJsonList(value);
+    }
     void JsonValue(const QJsonValue& object, const QString& key, QString& value) const;
     [[nodiscard]] bool ParseBoolean(const QString& text) const;
     [[nodiscard]] static int32_t ParseCount(const QString& text);
@@ -231,7 +238,8 @@ public:
     virtual void ParseXmlStatus(pugi::xml_node node, TJebMBMicroBlogStatusRec& status);
     virtual void ParseJsonStatus(const QJsonValue& json, TJebMBMicroBlogStatusRec& status);
     virtual void ParseXmlBasicUser(pugi::xml_node node, TJebMBMicroBlogBasicUserProfileRec& user);
-    virtual void ParseJsonBasicUser(const QJsonValue& json, TJebMBMicroBlogBasicUserProfileRec& user);
+    virtual void ParseJsonBasicUser(const QJsonValue& json,
+                                    TJebMBMicroBlogBasicUserProfileRec& user);
     virtual void ParseXmlComment(pugi::xml_node node, TJebMBMicroBlogCommentInfoRec& comment);
     virtual void ParseXmlDirectMessage(pugi::xml_node node,
                                        TJebMBMicroBlogDirectMessageInfoRec& message);

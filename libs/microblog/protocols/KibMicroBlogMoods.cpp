@@ -63,10 +63,10 @@ TKibMoodTable ParseMoodTable(const QString& text, int32_t serviceType) {
     return table;
 }
 
-#define KIB_MOOD_TABLE(Name, Resource, Service) \
-    TKibMoodTablePtr Name() {                   \
+#define KIB_MOOD_TABLE(Name, Resource, Service)     \
+    TKibMoodTablePtr Name() {                       \
         static TMoodCache cache(Resource, Service); \
-        return cache.Get();                     \
+        return cache.Get();                         \
     }
 
 KIB_MOOD_TABLE(SinaMoodTable, ":/quisset/moods/sina.tsv", kKibMBSina)

@@ -61,7 +61,8 @@ int MonthNumber(const QString& name) {
 // Seconds ahead of UTC for "+0800", "-0500", "GMT" or "UTC"; false for
 // anything else, which leaves the clock time as it is written.
 bool ZoneOffset(const QString& zone, int& seconds) {
-    if (zone == QLatin1String("GMT") || zone == QLatin1String("UTC") || zone == QLatin1String("Z")) {
+    if (zone == QLatin1String("GMT") || zone == QLatin1String("UTC") ||
+        zone == QLatin1String("Z")) {
         seconds = 0;
         return true;
     }
@@ -143,9 +144,8 @@ void TKibMicroBlogCommonApi::XmlValue(pugi::xml_node node, const QString& name, 
     const QByteArray wanted = Utf8(name);
     pugi::xml_node child = node.child(wanted.constData());
     if (!child && deep)
-        child = node.find_node([&](pugi::xml_node n) {
-            return n.type() == pugi::node_element && wanted == n.name();
-        });
+        child = node.find_node(
+            [&](pugi::xml_node n) { return n.type() == pugi::node_element && wanted == n.name(); });
     if (!child)
         return;
     const pugi::xml_node first = child.first_child();
@@ -202,7 +202,8 @@ QJsonValue TKibMicroBlogCommonApi::AsJsonList(const QJsonValue& value) {
 void TKibMicroBlogCommonApi::JsonValue(const QJsonValue& object, const QString& key,
                                        QString& value) const {
     value = TJebLibUtils::XMLUnescape(TKibJSONClass::GetFieldText(object, key));
-    if (ServiceType() >= kKibMB163 && ServiceType() <= kKibMBPlurk && value == QLatin1String("null"))
+    if (ServiceType() >= kKibMB163 && ServiceType() <= kKibMBPlurk &&
+        value == QLatin1String("null"))
         value.clear();
 }
 
@@ -311,16 +312,16 @@ void TKibMicroBlogCommonApi::CollectUserNodes(pugi::xml_node node, TKibXmlNodeLi
 }
 
 void TKibMicroBlogCommonApi::CollectCommentNodes(pugi::xml_node node, TKibXmlNodeList& nodes) {
-    FindChildren(node, ServiceType() == kKibMBQQ ? QStringLiteral("info") : QStringLiteral("comment"),
+    FindChildren(node,
+                 ServiceType() == kKibMBQQ ? QStringLiteral("info") : QStringLiteral("comment"),
                  false, nodes);
 }
 
 void TKibMicroBlogCommonApi::CollectDirectMessageNodes(pugi::xml_node node,
                                                        TKibXmlNodeList& nodes) {
-    FindChildren(node,
-                 ServiceType() == kKibMBQQ ? QStringLiteral("info")
-                                           : QStringLiteral("direct_message"),
-                 false, nodes);
+    FindChildren(
+        node, ServiceType() == kKibMBQQ ? QStringLiteral("info") : QStringLiteral("direct_message"),
+        false, nodes);
 }
 
 // ------------------------------------------------------------- appending
@@ -475,7 +476,9 @@ bool TKibMicroBlogCommonApi::AppendXmlUsers(pugi::xml_node root,
             ParseXmlBasicUser(node, u);
         },
         [](const TJebMBMicroBlogBasicUserProfileRec&) { return TVerdict::Append; },
-        [&](const TJebMBMicroBlogBasicUserProfileRec& u) { return UserArrayHasId(users, u.User.Id); });
+        [&](const TJebMBMicroBlogBasicUserProfileRec& u) {
+            return UserArrayHasId(users, u.User.Id);
+        });
 }
 
 bool TKibMicroBlogCommonApi::AppendJsonUsers(const QJsonValue& json,
@@ -486,7 +489,9 @@ bool TKibMicroBlogCommonApi::AppendJsonUsers(const QJsonValue& json,
             ParseJsonBasicUser(item, u);
         },
         [](const TJebMBMicroBlogBasicUserProfileRec&) { return TVerdict::Append; },
-        [&](const TJebMBMicroBlogBasicUserProfileRec& u) { return UserArrayHasId(users, u.User.Id); });
+        [&](const TJebMBMicroBlogBasicUserProfileRec& u) {
+            return UserArrayHasId(users, u.User.Id);
+        });
 }
 
 bool TKibMicroBlogCommonApi::AppendXmlComments(const QString& stopId, pugi::xml_node root,

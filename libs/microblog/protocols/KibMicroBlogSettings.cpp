@@ -38,7 +38,8 @@ TKibMicroBlogServiceSettings MicroBlogServiceSettings(int32_t serviceType) {
     return store.table[serviceType - 1];
 }
 
-void SetMicroBlogServiceSettings(int32_t serviceType, const TKibMicroBlogServiceSettings& settings) {
+void SetMicroBlogServiceSettings(int32_t serviceType,
+                                 const TKibMicroBlogServiceSettings& settings) {
     if (serviceType < 1 || serviceType > ServiceCount)
         return;
     TStore& store = Stored();

@@ -25,12 +25,13 @@ QJsonObject Script(int service, const QJsonArray& faults = {}) {
     return QJsonObject{
         {"service", service},
         {"accounts", QJsonObject{{"Aladdin", "open sesame"}}},
-        {"statuses", QJsonArray{QJsonObject{{"id", "3"}, {"user", "Aladdin"}, {"text", "three"},
-                                            {"created", 1300000300}},
-                                QJsonObject{{"id", "2"}, {"user", "bob"}, {"text", "two"},
-                                            {"created", 1300000200}},
-                                QJsonObject{{"id", "1"}, {"user", "Aladdin"}, {"text", "one"},
-                                            {"created", 1300000100}}}},
+        {"statuses",
+         QJsonArray{
+             QJsonObject{
+                 {"id", "3"}, {"user", "Aladdin"}, {"text", "three"}, {"created", 1300000300}},
+             QJsonObject{{"id", "2"}, {"user", "bob"}, {"text", "two"}, {"created", 1300000200}},
+             QJsonObject{
+                 {"id", "1"}, {"user", "Aladdin"}, {"text", "one"}, {"created", 1300000100}}}},
         {"faults", faults}};
 }
 
@@ -67,30 +68,78 @@ TEST_F(CommonApiFake, TellsEachServiceErrorFormFromAGoodAnswer) {
         "<status><id>9</id></status></HASH>");
     const TCase cases[] = {
         {"a timeline answer", kKibMBSina, {}, true, 0, "", ""},
-        {"a hash root with data", kKibMBSina, {{"body", hashWithData}}, false, 97,
-         "EJebServerError", "400 rate limited"},
-        {"a hash root without a code", kKibMBTwitter, {{"form", "hash"}, {"message", "gone"}},
-         false, 97, "EJebServerError", "gone"},
+        {"a hash root with data",
+         kKibMBSina,
+         {{"body", hashWithData}},
+         false,
+         97,
+         "EJebServerError",
+         "400 rate limited"},
+        {"a hash root without a code",
+         kKibMBTwitter,
+         {{"form", "hash"}, {"message", "gone"}},
+         false,
+         97,
+         "EJebServerError",
+         "gone"},
         {"QQ ok", kKibMBQQ, {}, true, 0, "", ""},
-        {"QQ no tweet, ret 0", kKibMBQQ,
-         {{"form", "qq"}, {"msg", "have no tweet"}, {"ret", "0"}}, true, 0, "", ""},
-        {"QQ no tweet, ret 2", kKibMBQQ,
-         {{"form", "qq"}, {"msg", "have no tweet"}, {"ret", "2"}}, false, 97, "EJebServerError",
+        {"QQ no tweet, ret 0",
+         kKibMBQQ,
+         {{"form", "qq"}, {"msg", "have no tweet"}, {"ret", "0"}},
+         true,
+         0,
+         "",
+         ""},
+        {"QQ no tweet, ret 2",
+         kKibMBQQ,
+         {{"form", "qq"}, {"msg", "have no tweet"}, {"ret", "2"}},
+         false,
+         97,
+         "EJebServerError",
          "频率受限"},
-        {"QQ ret 3", kKibMBQQ, {{"form", "qq"}, {"msg", ""}, {"ret", "3"}}, false, 97,
-         "EJebServerError", "鉴权失败, 请再尝试一下！"},
-        {"QQ's own message", kKibMBQQ, {{"form", "qq"}, {"msg", "check sign error"}, {"ret", "1"}},
-         false, 97, "EJebServerError", "check sign error"},
-        {"Renren error", kKibMBRenren,
-         {{"form", "renren"}, {"code", "10"}, {"message", "no such user"}}, false, 97,
-         "EJebServerError", "error_code: 10; error_msg: no such user"},
-        {"JSON error null", kKibMB163, {{"form", "json"}, {"json", QJsonObject{{"error", QJsonValue()}}}},
-         true, 0, "", ""},
-        {"JSON error text", kKibMBSohu, {{"form", "json"}, {"message", "limit reached"}}, false, 97,
-         "EJebServerError", "limit reached"},
+        {"QQ ret 3",
+         kKibMBQQ,
+         {{"form", "qq"}, {"msg", ""}, {"ret", "3"}},
+         false,
+         97,
+         "EJebServerError",
+         "鉴权失败, 请再尝试一下！"},
+        {"QQ's own message",
+         kKibMBQQ,
+         {{"form", "qq"}, {"msg", "check sign error"}, {"ret", "1"}},
+         false,
+         97,
+         "EJebServerError",
+         "check sign error"},
+        {"Renren error",
+         kKibMBRenren,
+         {{"form", "renren"}, {"code", "10"}, {"message", "no such user"}},
+         false,
+         97,
+         "EJebServerError",
+         "error_code: 10; error_msg: no such user"},
+        {"JSON error null",
+         kKibMB163,
+         {{"form", "json"}, {"json", QJsonObject{{"error", QJsonValue()}}}},
+         true,
+         0,
+         "",
+         ""},
+        {"JSON error text",
+         kKibMBSohu,
+         {{"form", "json"}, {"message", "limit reached"}},
+         false,
+         97,
+         "EJebServerError",
+         "limit reached"},
         {"broken JSON", kKibMBPlurk, {{"body", "{\"plurks\": ["}}, false, 0, "EJebJSONError", ""},
-        {"text where XML is expected", kKibMBSina, {{"form", "text"}, {"message", "Service down"}},
-         false, 0, "", "Service down"},
+        {"text where XML is expected",
+         kKibMBSina,
+         {{"form", "text"}, {"message", "Service down"}},
+         false,
+         0,
+         "",
+         "Service down"},
         {"an empty body", kKibMBJiwai, {{"form", "empty"}}, false, 106, "", "Empty response"},
     };
     // One service, its script replaced through the control path per case.
@@ -127,11 +176,14 @@ TEST_F(CommonApiFake, TheEmoticonOnlyRowIsNeverUsableAndSaysNothing) {
 }
 
 TEST_F(CommonApiFake, AfterAFailedCheckPagingFetchesNothing) {
-    const QJsonArray faults{QJsonObject{{"path", "/statuses/friends_timeline"}, {"form", "hash"},
-                                        {"message", "busy"}, {"times", 1}}};
+    const QJsonArray faults{QJsonObject{{"path", "/statuses/friends_timeline"},
+                                        {"form", "hash"},
+                                        {"message", "busy"},
+                                        {"times", 1}}};
     TFakeMicroBlogService fake(Script(kKibMBSina, faults));
     auto probe = MakeInterfaced<TProbe>(kKibMBSina);
-    const QString templ = fake.Url(QStringLiteral("/statuses/friends_timeline.xml?count=1&page=%d"));
+    const QString templ =
+        fake.Url(QStringLiteral("/statuses/friends_timeline.xml?count=1&page=%d"));
     TJebMBMicroBlogStatusArray statuses;
     EXPECT_EQ(probe->FetchPages(templ, "Aladdin", "open sesame", statuses), 1);
     EXPECT_TRUE(statuses.isEmpty());
@@ -171,8 +223,9 @@ TEST_F(CommonApiFake, SendsTheBasicLineOnlyWithAUser) {
 TEST_F(CommonApiFake, ReadsTwitterInTheSystemCodePage) {
     const QJsonObject script{
         {"service", kKibMBTwitter},
-        {"statuses", QJsonArray{QJsonObject{
-                         {"id", "7"}, {"user", "li"}, {"text", "中文微博"}, {"created", 1300000000}}}},
+        {"statuses",
+         QJsonArray{QJsonObject{
+             {"id", "7"}, {"user", "li"}, {"text", "中文微博"}, {"created", 1300000000}}}},
         {"faults", QJsonArray{QJsonObject{{"path", "/"}, {"encoding", "gbk"}}}}};
     TFakeMicroBlogService fake(script);
     auto probe = MakeInterfaced<TProbe>(kKibMBTwitter);

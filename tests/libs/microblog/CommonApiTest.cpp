@@ -49,10 +49,10 @@ TEST(CommonApi, ServiceTypeChoosesEncodingAndFormatAndUserInfoTheOwnName) {
         const char* ownName;
     };
     const TCase cases[] = {
-        {1, 0, 1, "login"},  {2, 3, 1, "login"},  {3, 3, 1, "screen"}, {4, 3, 1, "login"},
-        {5, 3, 1, "screen"}, {6, 3, 1, "screen"}, {7, 3, 1, "login"},  {8, 3, 1, "screen"},
+        {1, 0, 1, "login"},  {2, 3, 1, "login"},  {3, 3, 1, "screen"},  {4, 3, 1, "login"},
+        {5, 3, 1, "screen"}, {6, 3, 1, "screen"}, {7, 3, 1, "login"},   {8, 3, 1, "screen"},
         {9, 3, 1, "screen"}, {10, 3, 1, "login"}, {11, 3, 2, "screen"}, {12, 3, 2, "screen"},
-        {13, 3, 2, ""},      {14, 3, 2, ""},      {15, 3, 1, ""},      {16, 5, 0, ""},
+        {13, 3, 2, ""},      {14, 3, 2, ""},      {15, 3, 1, ""},       {16, 5, 0, ""},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.type);
@@ -71,39 +71,126 @@ TEST(CommonApi, EveryOperationOfTheBaseIsUnsupportedWithItsCode) {
     auto api = MakeInterfaced<TProbe>(kKibMBSina);
     IKibMicroBlogCommonApi& intf = *api;
     const std::function<void()> calls[] = {
-        [&] { TJebMBMicroBlogGetPublicStatusResultRec r; intf.GetPublicStatus({}, r); },
-        [&] { TJebMBMicroBlogGetUserStatusResultRec r; intf.GetUserStatus({}, r); },
-        [&] { TJebMBMicroBlogUpdateStatusResultRec r; intf.UpdateStatus({}, r); },
-        [&] { TJebMBMicroBlogVerifyCredentialsResultRec r; intf.VerifyCredentials({}, r); },
-        [&] { TJebMBMicroBlogGetFriendsStatusResultRec r; intf.GetFriendsStatus({}, r); },
-        [&] { TJebMBMicroBlogShowStatusResultRec r; intf.ShowStatus({}, r); },
-        [&] { TJebMBMicroBlogDestroyStatusResultRec r; intf.DestroyStatus({}, r); },
-        [&] { TJebMBMicroBlogShowUserResultRec r; intf.ShowUser({}, r); },
-        [&] { TJebMBMicroBlogGetFriendsResultRec r; intf.GetFriends({}, r); },
-        [&] { TJebMBMicroBlogGetFollowersResultRec r; intf.GetFollowers({}, r); },
-        [&] { TJebMBMicroBlogGetFavoritesResultRec r; intf.GetFavorites({}, r); },
-        [&] { TJebMBMicroBlogGetRepliesResultRec r; intf.GetReplies({}, r); },
-        [&] { TJebMBMicroBlogDirectMessagesResultRec r; intf.SendDirectMessage({}, r); },
-        [&] { QByteArray r; intf.Search({}, r); },
-        [&] { TJebMBMicroBlogGetSpecUserStatusResultRec r; intf.GetSpecUserStatus({}, r); },
-        [&] { TJebMBMicroBlogGetDirectMessagesResultRec r; intf.GetDirectMessages({}, r); },
-        [&] { TJebMBMicroBlogDestroyDirectMessasgeResultRec r; intf.DestroyDirectMessage({}, r); },
-        [&] { TJebMBMicroBlogFriendShipCreateResultRec r; intf.FriendShipCreate({}, r); },
-        [&] { TJebMBMicroBlogFriendShipDestroyResultRec r; intf.FriendShipDestroy({}, r); },
-        [&] { TJebMBMicroBlogFriendShipExistsResultRec r; intf.FriendShipExists({}, r); },
-        [&] { TJebMBMicroBlogFavoritesCreateResultRec r; intf.FavoritesCreate({}, r); },
-        [&] { TJebMBMicroBlogFavoritesDestroyResultRec r; intf.FavoritesDestroy({}, r); },
-        [&] { TJebMBMicroBlogBlocksCreateResultRec r; intf.BlocksCreate({}, r); },
-        [&] { TJebMBMicroBlogBlocksDestroyResultRec r; intf.BlocksDestroy({}, r); },
-        [&] { TJebMBMicroBlogGetCommentsResultRec r; intf.GetComments({}, r); },
-        [&] { TJebMBMicroBlogReplyCommentResultRec r; intf.ReplyComment({}, r); },
-        [&] { TJebMBMicroBlogDeleteCommentResultRec r; intf.DeleteComment({}, r); },
-        [&] { TJebMBMicroBlogGetRetweetedStatusResultRec r; intf.GetRetweetedStatus({}, r); },
+        [&] {
+            TJebMBMicroBlogGetPublicStatusResultRec r;
+            intf.GetPublicStatus({}, r);
+        },
+        [&] {
+            TJebMBMicroBlogGetUserStatusResultRec r;
+            intf.GetUserStatus({}, r);
+        },
+        [&] {
+            TJebMBMicroBlogUpdateStatusResultRec r;
+            intf.UpdateStatus({}, r);
+        },
+        [&] {
+            TJebMBMicroBlogVerifyCredentialsResultRec r;
+            intf.VerifyCredentials({}, r);
+        },
+        [&] {
+            TJebMBMicroBlogGetFriendsStatusResultRec r;
+            intf.GetFriendsStatus({}, r);
+        },
+        [&] {
+            TJebMBMicroBlogShowStatusResultRec r;
+            intf.ShowStatus({}, r);
+        },
+        [&] {
+            TJebMBMicroBlogDestroyStatusResultRec r;
+            intf.DestroyStatus({}, r);
+        },
+        [&] {
+            TJebMBMicroBlogShowUserResultRec r;
+            intf.ShowUser({}, r);
+        },
+        [&] {
+            TJebMBMicroBlogGetFriendsResultRec r;
+            intf.GetFriends({}, r);
+        },
+        [&] {
+            TJebMBMicroBlogGetFollowersResultRec r;
+            intf.GetFollowers({}, r);
+        },
+        [&] {
+            TJebMBMicroBlogGetFavoritesResultRec r;
+            intf.GetFavorites({}, r);
+        },
+        [&] {
+            TJebMBMicroBlogGetRepliesResultRec r;
+            intf.GetReplies({}, r);
+        },
+        [&] {
+            TJebMBMicroBlogDirectMessagesResultRec r;
+            intf.SendDirectMessage({}, r);
+        },
+        [&] {
+            QByteArray r;
+            intf.Search({}, r);
+        },
+        [&] {
+            TJebMBMicroBlogGetSpecUserStatusResultRec r;
+            intf.GetSpecUserStatus({}, r);
+        },
+        [&] {
+            TJebMBMicroBlogGetDirectMessagesResultRec r;
+            intf.GetDirectMessages({}, r);
+        },
+        [&] {
+            TJebMBMicroBlogDestroyDirectMessasgeResultRec r;
+            intf.DestroyDirectMessage({}, r);
+        },
+        [&] {
+            TJebMBMicroBlogFriendShipCreateResultRec r;
+            intf.FriendShipCreate({}, r);
+        },
+        [&] {
+            TJebMBMicroBlogFriendShipDestroyResultRec r;
+            intf.FriendShipDestroy({}, r);
+        },
+        [&] {
+            TJebMBMicroBlogFriendShipExistsResultRec r;
+            intf.FriendShipExists({}, r);
+        },
+        [&] {
+            TJebMBMicroBlogFavoritesCreateResultRec r;
+            intf.FavoritesCreate({}, r);
+        },
+        [&] {
+            TJebMBMicroBlogFavoritesDestroyResultRec r;
+            intf.FavoritesDestroy({}, r);
+        },
+        [&] {
+            TJebMBMicroBlogBlocksCreateResultRec r;
+            intf.BlocksCreate({}, r);
+        },
+        [&] {
+            TJebMBMicroBlogBlocksDestroyResultRec r;
+            intf.BlocksDestroy({}, r);
+        },
+        [&] {
+            TJebMBMicroBlogGetCommentsResultRec r;
+            intf.GetComments({}, r);
+        },
+        [&] {
+            TJebMBMicroBlogReplyCommentResultRec r;
+            intf.ReplyComment({}, r);
+        },
+        [&] {
+            TJebMBMicroBlogDeleteCommentResultRec r;
+            intf.DeleteComment({}, r);
+        },
+        [&] {
+            TJebMBMicroBlogGetRetweetedStatusResultRec r;
+            intf.GetRetweetedStatus({}, r);
+        },
         [&] {
             TJebMBMicroBlogGetSpecUserRetweetedStatusResultRec r;
             intf.GetSpecUserRetweetedStatus({}, r);
         },
-        [&] { TJebMBMicroBlogUpdateStatusWithPicResultRec r; intf.UpdateStatusWithPic({}, r); },
+        [&] {
+            TJebMBMicroBlogUpdateStatusWithPicResultRec r;
+            intf.UpdateStatusWithPic({}, r);
+        },
     };
     uint8_t code = kKibMBOpGetPublicStatus;
     for (const auto& call : calls) {
@@ -133,10 +220,10 @@ TEST(CommonApi, EveryOperationOfTheBaseIsUnsupportedWithItsCode) {
 
 TEST(CommonApi, XmlReadersUnescapeOnceAndKeepCData) {
     auto api = MakeInterfaced<TProbe>(kKibMBSina);
-    ASSERT_TRUE(api->Check(Xml(
-        "<status><text>  a &amp;lt; b &amp; c  </text><raw><![CDATA[x &amp; <y>]]></raw>"
-        "<source><a href=\"http://s\">web</a></source><empty/><user><deep>d</deep></user>"
-        "<flag att=\"v\">TRUE</flag><n>12</n></status>")));
+    ASSERT_TRUE(api->Check(
+        Xml("<status><text>  a &amp;lt; b &amp; c  </text><raw><![CDATA[x &amp; <y>]]></raw>"
+            "<source><a href=\"http://s\">web</a></source><empty/><user><deep>d</deep></user>"
+            "<flag att=\"v\">TRUE</flag><n>12</n></status>")));
     const pugi::xml_node root = api->XmlRoot();
     struct TCase {
         const char* name;
@@ -144,9 +231,12 @@ TEST(CommonApi, XmlReadersUnescapeOnceAndKeepCData) {
         const char* value;
     };
     const TCase cases[] = {
-        {"text", false, "a &lt; b & c"}, {"raw", false, "x &amp; <y>"},
-        {"deep", false, ""},             {"deep", true, "d"},
-        {"missing", true, ""},           {"empty", false, ""},
+        {"text", false, "a &lt; b & c"},
+        {"raw", false, "x &amp; <y>"},
+        {"deep", false, ""},
+        {"deep", true, "d"},
+        {"missing", true, ""},
+        {"empty", false, ""},
     };
     for (const TCase& c : cases) {
         QString value = "stale";
@@ -175,14 +265,16 @@ TEST(CommonApi, TwitterAndZuosaDecodeCharacterReferences) {
         ASSERT_TRUE(api->Check(Xml("<s><t>&amp;#20013;&amp;amp;</t></s>")));
         QString value;
         api->XmlValue(api->XmlRoot(), "t", value);
-        EXPECT_EQ(value, type == kKibMBSina ? QStringLiteral("&#20013;&amp;") : QStringLiteral("中&"))
+        EXPECT_EQ(value,
+                  type == kKibMBSina ? QStringLiteral("&#20013;&amp;") : QStringLiteral("中&"))
             << type;
     }
 }
 
 TEST(CommonApi, JsonReadersAndTheServicesBooleans) {
     auto json = MakeInterfaced<TProbe>(kKibMB163);
-    ASSERT_TRUE(json->Check(R"({"a":"null","b":12,"c":true,"d":null,"l":[1],"o":{"k":"&lt;v&gt;"}})"));
+    ASSERT_TRUE(
+        json->Check(R"({"a":"null","b":12,"c":true,"d":null,"l":[1],"o":{"k":"&lt;v&gt;"}})"));
     const QJsonValue root = json->JsonRoot();
     QString value;
     json->JsonValue(root, "a", value);
@@ -282,12 +374,14 @@ TEST(CommonApi, CursorAddressesPerServiceAndOperation) {
         {kKibMBJiwai, kKibMBOpGetFollowers, "8", true, "http://h/f?c=%s"},
     };
     for (const TCase& c : cases) {
-        SCOPED_TRACE(std::to_string(c.type) + " op " + std::to_string(c.op) + " [" + c.cursor + "]");
+        SCOPED_TRACE(std::to_string(c.type) + " op " + std::to_string(c.op) + " [" + c.cursor +
+                     "]");
         auto api = MakeInterfaced<TProbe>(c.type);
         api->BeginOperation(c.op);
         QString url;
-        EXPECT_EQ(api->BuildCursorURL(QString::fromLatin1(templ), QString::fromLatin1(c.cursor), url),
-                  c.more);
+        EXPECT_EQ(
+            api->BuildCursorURL(QString::fromLatin1(templ), QString::fromLatin1(c.cursor), url),
+            c.more);
         EXPECT_EQ(url, QString::fromLatin1(c.url));
     }
 }
@@ -350,12 +444,14 @@ TEST(CommonApi, PageProgressRisesAndNeverReportsAHundredEarly) {
 }
 
 // Statuses of a page: id and text; dates a minute apart, newest first.
-QString TwitterPage(std::initializer_list<std::pair<const char*, const char*>> items, int firstMinute) {
+QString TwitterPage(std::initializer_list<std::pair<const char*, const char*>> items,
+                    int firstMinute) {
     QString body = "<statuses>";
     int minute = firstMinute;
     for (const auto& [id, text] : items)
-        body += QStringLiteral("<status><created_at>Wed Nov 18 10:%1:00 +0000 2009</created_at>"
-                               "<id>%2</id><text>%3</text><user><id>u</id></user></status>")
+        body += QStringLiteral(
+                    "<status><created_at>Wed Nov 18 10:%1:00 +0000 2009</created_at>"
+                    "<id>%2</id><text>%3</text><user><id>u</id></user></status>")
                     .arg(minute--, 2, 10, QLatin1Char('0'))
                     .arg(QString::fromUtf8(id), QString::fromUtf8(text));
     return body + "</statuses>";
@@ -388,22 +484,62 @@ TEST(CommonApi, StatusPagesStopWhereAnIncrementalReadMust) {
         QStringList after;
     };
     const TCase cases[] = {
-        {"a fresh page", kKibMBTwitter, {}, TwitterPage({{"5", "a"}, {"4", "b"}}, 50), "", "", true,
+        {"a fresh page",
+         kKibMBTwitter,
+         {},
+         TwitterPage({{"5", "a"}, {"4", "b"}}, 50),
+         "",
+         "",
+         true,
          {"5", "4"}},
-        {"the since id", kKibMBTwitter, {}, TwitterPage({{"5", "a"}, {"4", "b"}, {"3", "c"}}, 50),
-         "4", "", false, {"5"}},
-        {"a page that begins with a held status", kKibMBTwitter, {"9", "5"},
-         TwitterPage({{"5", "a"}, {"4", "b"}}, 50), "", "", false, {"9", "5"}},
-        {"a held status later in the page", kKibMBTwitter, {"4"},
-         TwitterPage({{"5", "a"}, {"4", "b"}}, 50), "", "", true, {"4", "5", "4"}},
-        {"not newer than the since date", kKibMBTwitter, {},
-         TwitterPage({{"5", "a"}, {"4", "b"}, {"3", "c"}}, 50), "", "2009-11-18 10:49:00", false,
+        {"the since id",
+         kKibMBTwitter,
+         {},
+         TwitterPage({{"5", "a"}, {"4", "b"}, {"3", "c"}}, 50),
+         "4",
+         "",
+         false,
          {"5"}},
-        {"Sina's deleted placeholder alone", kKibMBSina, {}, TwitterPage({{"5", "x"}}, 50).replace(">x<", ">" + deleted + "<"),
-         "", "", false, {}},
-        {"Sina's placeholder among others", kKibMBSina, {},
+        {"a page that begins with a held status",
+         kKibMBTwitter,
+         {"9", "5"},
+         TwitterPage({{"5", "a"}, {"4", "b"}}, 50),
+         "",
+         "",
+         false,
+         {"9", "5"}},
+        {"a held status later in the page",
+         kKibMBTwitter,
+         {"4"},
+         TwitterPage({{"5", "a"}, {"4", "b"}}, 50),
+         "",
+         "",
+         true,
+         {"4", "5", "4"}},
+        {"not newer than the since date",
+         kKibMBTwitter,
+         {},
+         TwitterPage({{"5", "a"}, {"4", "b"}, {"3", "c"}}, 50),
+         "",
+         "2009-11-18 10:49:00",
+         false,
+         {"5"}},
+        {"Sina's deleted placeholder alone",
+         kKibMBSina,
+         {},
+         TwitterPage({{"5", "x"}}, 50).replace(">x<", ">" + deleted + "<"),
+         "",
+         "",
+         false,
+         {}},
+        {"Sina's placeholder among others",
+         kKibMBSina,
+         {},
          TwitterPage({{"6", "a"}, {"5", "x"}, {"4", "b"}}, 50).replace(">x<", ">" + deleted + "<"),
-         "", "", true, {"6", "4"}},
+         "",
+         "",
+         true,
+         {"6", "4"}},
         {"an empty page", kKibMBTwitter, {"1"}, "<statuses/>", "", "", false, {"1"}},
     };
     for (const TCase& c : cases) {
@@ -417,10 +553,10 @@ TEST(CommonApi, StatusPagesStopWhereAnIncrementalReadMust) {
         if (std::string(c.since).empty()) {
             more = api->AppendXmlStatuses(QString::fromLatin1(c.stopId), api->XmlRoot(), statuses);
         } else {
-            const QDateTime since = QDateTime::fromString(QString::fromLatin1(c.since),
-                                                          "yyyy-MM-dd hh:mm:ss");
-            more = api->AppendXmlStatusesSince(api->XmlRoot(), statuses,
-                                               DateTimeFromQDateTime(since));
+            const QDateTime since =
+                QDateTime::fromString(QString::fromLatin1(c.since), "yyyy-MM-dd hh:mm:ss");
+            more =
+                api->AppendXmlStatusesSince(api->XmlRoot(), statuses, DateTimeFromQDateTime(since));
         }
         EXPECT_EQ(more, c.more);
         EXPECT_EQ(Ids(statuses), c.after);
@@ -477,7 +613,8 @@ TEST(CommonApi, JsonAndUserPagesStopAtTheirRules) {
     EXPECT_EQ(users[0].User.FollowersCount, -1);
 
     auto renren = MakeInterfaced<TProbe>(kKibMBRenren);
-    ASSERT_TRUE(renren->Check(Xml("<friends><friend><id>f1</id></friend><user><id>x</id></user></friends>")));
+    ASSERT_TRUE(renren->Check(
+        Xml("<friends><friend><id>f1</id></friend><user><id>x</id></user></friends>")));
     renren->BeginOperation(kKibMBOpGetFriends);
     TKibXmlNodeList nodes;
     renren->CollectUserNodes(renren->XmlRoot(), nodes);

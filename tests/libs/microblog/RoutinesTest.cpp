@@ -38,7 +38,10 @@ TEST(Routines, ReplaceWithEdgesHandsTheMatchsFirstAndLastCharacter) {
         {"/a b", "/(.+?)([ /]|$)", "<a> b", {{"<a>", "/", " "}}},
         {"/a", "/(.+?)([ /]|$)", "<a>", {{"<a>", "/", ""}}},
         {"x /hi/yo z", "/(.+?)([ /]|$)", "x <hi>/yo z", {{"<hi>", "/", "/"}}},
-        {"[name] {other}", "[\\[{](.+?)[\\]}]", "<name>] <other>", {{"<name>", "[", "]"}, {"<other>", "{", ""}}},
+        {"[name] {other}",
+         "[\\[{](.+?)[\\]}]",
+         "<name>] <other>",
+         {{"<name>", "[", "]"}, {"<other>", "{", ""}}},
         {"no match here", "/(.+?)([ /]|$)", "no match here", {}},
     };
     for (const TCase& c : cases) {
@@ -75,7 +78,8 @@ TEST(Routines, ReplaceWithContextAndFirstGroup) {
     EXPECT_EQ(group, "42");
 
     EXPECT_THROW(TJebRegExpr::FirstGroupMatch("x", "(", group), Exception);
-    EXPECT_THROW(TJebRegExpr::ReplaceMatchesWithContext("x", "[", "", "", "", {}, result), Exception);
+    EXPECT_THROW(TJebRegExpr::ReplaceMatchesWithContext("x", "[", "", "", "", {}, result),
+                 Exception);
     QList<TEdgesCall> calls;
     EXPECT_THROW(ReplaceWithEdges("x", "(?<", calls), Exception);
 }
@@ -128,8 +132,9 @@ TEST(Routines, BuiltInTablesJoinThePictureHostAndKeepSprites) {
     const TKibMoodTablePtr sinaTable = SinaMoodTable();
     ASSERT_FALSE(sinaTable->isEmpty());
     EXPECT_EQ(sinaTable->first().Code, "[转发]");
-    EXPECT_EQ(sinaTable->first().Picture,
-              "http://img.sina.test/t35/style/images/common/face/ext/normal/02/lxhzhuanfa_thumb.gif");
+    EXPECT_EQ(
+        sinaTable->first().Picture,
+        "http://img.sina.test/t35/style/images/common/face/ext/normal/02/lxhzhuanfa_thumb.gif");
     EXPECT_EQ(FindMood(*sinaTable, "[不在表里]"), nullptr);
 
     const TKibMicroBlogMoodInfoRec* umbrella = FindMood(*SohuMoodTable(), "[伞]");

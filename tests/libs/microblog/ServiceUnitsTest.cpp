@@ -150,7 +150,8 @@ protected:
         const QString beside = ProgramFolder() + QStringLiteral("Holvane.so");
         if (!QFile::exists(beside))
             QFile::copy(QStringLiteral(TARNWICK_OUTPUT_DIR "/Holvane.so"), beside);
-        ASSERT_NE(LoadLibraryW(QStringLiteral("Holvane.so")), 0u) << LastLibraryError().toStdString();
+        ASSERT_NE(LoadLibraryW(QStringLiteral("Holvane.so")), 0u)
+            << LastLibraryError().toStdString();
     }
 };
 

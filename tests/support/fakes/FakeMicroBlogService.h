@@ -22,15 +22,17 @@ public:
 
     // 0 when the fake did not start; roles "api", "upload", "web", "picture".
     [[nodiscard]] int RolePort(const QString& role) const { return roles_.value(role).toInt(); }
-    [[nodiscard]] QString Url(const QString& path, const QString& role = QStringLiteral("api")) const {
+    [[nodiscard]] QString Url(const QString& path,
+                              const QString& role = QStringLiteral("api")) const {
         return QStringLiteral("http://127.0.0.1:%1%2").arg(RolePort(role)).arg(path);
     }
     // Every host role of the service pointed at the fake; the keys stay.
     [[nodiscard]] TKibMicroBlogServiceSettings Settings(int32_t serviceType) const {
         TKibMicroBlogServiceSettings settings = MicroBlogServiceSettings(serviceType);
         const auto host = [this](const char* role) {
-            return TKibMicroBlogHostRec{QStringLiteral("http"),
-                                        QStringLiteral("127.0.0.1:%1").arg(RolePort(QLatin1String(role)))};
+            return TKibMicroBlogHostRec{
+                QStringLiteral("http"),
+                QStringLiteral("127.0.0.1:%1").arg(RolePort(QLatin1String(role)))};
         };
         settings.ApiHost = host("api");
         settings.UploadHost = host("upload");
