@@ -434,6 +434,13 @@ TEST(CommonApi, PageAddressesFillOnlyTheirPlaceholders) {
     EXPECT_EQ(url, "http://h/s/0.xml");
 }
 
+TEST(CommonApi, PlurkTimesHaveNoLeadingZerosInTheDate) {
+    EXPECT_EQ(TKibMicroBlogCommonApi::FormatPlurkTime(EncodeDateTime(2011, 3, 4, 5, 6, 7)),
+              "2011-3-4T05:06:07");
+    EXPECT_EQ(TKibMicroBlogCommonApi::FormatPlurkTime(EncodeDateTime(2011, 12, 24, 23, 59, 0)),
+              "2011-12-24T23:59:00");
+}
+
 TEST(CommonApi, PageProgressRisesAndNeverReportsAHundredEarly) {
     auto api = MakeInterfaced<TProbe>(kKibMBSina);
     QList<int32_t> seen;
