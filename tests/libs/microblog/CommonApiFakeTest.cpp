@@ -182,8 +182,12 @@ TEST_F(CommonApiFake, AfterAFailedCheckPagingFetchesNothing) {
                                         {"times", 1}}};
     TFakeMicroBlogService fake(Script(kKibMBSina, faults));
     auto probe = MakeInterfaced<TProbe>(kKibMBSina);
-    const QString templ =
-        fake.Url(QStringLiteral("/statuses/friends_timeline.xml?count=1&page=%d"));
+    // Every host role of the service points at the fake.
+    const TKibMicroBlogServiceSettings settings = fake.Settings(kKibMBSina);
+    EXPECT_EQ(settings.AppKey, "4718265530");
+    const QString templ = MicroBlogHostURL(
+        settings.ApiHost, QStringLiteral("/statuses/friends_timeline.xml?count=1&page=%d"));
+    EXPECT_EQ(templ, fake.Url("/statuses/friends_timeline.xml?count=1&page=%d"));
     TJebMBMicroBlogStatusArray statuses;
     EXPECT_EQ(probe->FetchPages(templ, "Aladdin", "open sesame", statuses), 1);
     EXPECT_TRUE(statuses.isEmpty());
