@@ -184,7 +184,11 @@ TEST(ServiceUnits, TheRuleGetterNeedsOskelleLoaded) {
             EXPECT_EQ(ExceptionMessage(e), "Oskelle.dll cannot be loaded.");
         }
     }
-    ASSERT_NE(LoadServiceLibrary(QStringLiteral(TARNWICK_OUTPUT_DIR "/Oskelle.so")), 0u);
+    // Beside the program, where the application has it.
+    const QString beside = ProgramFolder() + QStringLiteral("Oskelle.so");
+    if (!QFile::exists(beside))
+        QFile::copy(QStringLiteral(TARNWICK_OUTPUT_DIR "/Oskelle.so"), beside);
+    ASSERT_NE(LoadServiceLibrary(QStringLiteral("Oskelle.dll")), 0u);
     GetBlogRule(rule);
     ASSERT_TRUE(rule);
     IPtr<IVeyBlogRule> again;
