@@ -204,6 +204,26 @@ TEST_F(CommonApiFake, AfterAFailedCheckPagingFetchesNothing) {
     EXPECT_EQ(requests.last().value("query").toString(), "count=1&page=4");
 }
 
+TEST_F(CommonApiFake, QQPagesFollowThePageTimeOfTheLastStatus) {
+    TFakeMicroBlogService fake(Script(kKibMBQQ));
+    auto probe = MakeInterfaced<TProbe>(kKibMBQQ);
+    const QString templ = fake.Url(QStringLiteral(
+        "/api/statuses/home_timeline?format=xml&pageflag=%d&reqnum=1&pagetime=%s&type=0x1"));
+    TJebMBMicroBlogStatusArray statuses;
+    EXPECT_EQ(probe->FetchPages(templ, "Aladdin", "open sesame", statuses), 4);
+    QStringList ids;
+    for (const TJebMBMicroBlogStatusRec& status : statuses)
+        ids << status.Id;
+    EXPECT_EQ(ids, (QStringList{"3", "2", "1"}));
+    QStringList queries;
+    for (const QJsonObject& request : fake.Requests())
+        queries << request.value("query").toString().section('&', 1, 3);
+    EXPECT_EQ(queries, (QStringList{"pageflag=0&reqnum=1&pagetime=0",
+                                    "pageflag=1&reqnum=1&pagetime=1300000300",
+                                    "pageflag=1&reqnum=1&pagetime=1300000200",
+                                    "pageflag=1&reqnum=1&pagetime=1300000100"}));
+}
+
 TEST_F(CommonApiFake, SendsTheBasicLineOnlyWithAUser) {
     TFakeMicroBlogService fake(Script(kKibMBJiwai));
     auto probe = MakeInterfaced<TProbe>(kKibMBJiwai);
