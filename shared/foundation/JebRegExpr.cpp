@@ -1,5 +1,7 @@
 #include "JebRegExpr.h"
 
+#include "Exception.h"
+
 #include <QRegularExpression>
 
 namespace {
@@ -59,6 +61,14 @@ QString Substitute(const QString& templ, const QRegularExpressionMatch& match) {
     return out;
 }
 
+QRegularExpression CompileOrRaise(const QString& pattern) {
+    QRegularExpression expr(pattern);
+    if (!expr.isValid())
+        throw Exception(
+            QStringLiteral("Invalid pattern \"%1\": %2").arg(pattern, expr.errorString()));
+    return expr;
+}
+
 }  // namespace
 
 QString TJebRegExpr::DecodeUnicodeEscapes(const QString& text) {
@@ -115,4 +125,37 @@ bool TJebRegExpr::DecToChar(const QString& digits, QChar& ch) {
         return false;
     ch = QChar(char16_t(value & 0xFFFF));
     return true;
+}
+
+void TJebRegExpr::ReplaceMatchesWithEdges(const QString& text, const QString& pattern,
+                                          const QString& templ, const QString& context,
+                                          const TEdgesCallback& callback, QString& result) {
+    result.clear();
+    const QRegularExpression expr = CompileOrRaise(pattern);
+    result = RewriteMatches(text, expr, [&](const QRegularExpressionMatch& m) {
+        const QString substituted = Substitute(templ, m);
+        const qsizetype lastAt = m.capturedEnd() - 1;
+        const QString first = m.capturedLength() > 0 ? QString(text[m.capturedStart()]) : QString();
+        const QString last =
+            lastAt < 0 || lastAt >= text.size() - 1 ? QString() : QString(text[lastAt]);
+        return callback ? callback(substituted, first, last, context) : substituted;
+    });
+}
+
+void TJebRegExpr::ReplaceMatchesWithContext(const QString& text, const QString& pattern,
+                                            const QString& templ, const QString& firstContext,
+                                            const QString& secondContext,
+                                            const TContextCallback& callback, QString& result) {
+    result.clear();
+    const QRegularExpression expr = CompileOrRaise(pattern);
+    result = RewriteMatches(text, expr, [&](const QRegularExpressionMatch& m) {
+        const QString substituted = Substitute(templ, m);
+        return callback ? callback(substituted, firstContext, secondContext) : substituted;
+    });
+}
+
+void TJebRegExpr::FirstGroupMatch(const QString& text, const QString& pattern, QString& result) {
+    const QRegularExpressionMatch match = CompileOrRaise(pattern).match(text);
+    if (match.hasMatch())
+        result = match.captured(1);
 }

@@ -29,6 +29,24 @@ public:
         ReplaceWithCallback(text, pattern, templ, callback, result);
         return result;
     }
+    // For the micro-blog text conversion: the callback gets the substituted
+    // template plus context. Edges: the match's first character and its last
+    // one, the latter empty when the match ends the text. An invalid pattern
+    // raises.
+    using TEdgesCallback = std::function<QString(const QString& substituted, const QString& first,
+                                                 const QString& last, const QString& context)>;
+    using TContextCallback = std::function<QString(const QString& substituted, const QString& first,
+                                                   const QString& second)>;
+    static void ReplaceMatchesWithEdges(const QString& text, const QString& pattern,
+                                        const QString& templ, const QString& context,
+                                        const TEdgesCallback& callback, QString& result);
+    static void ReplaceMatchesWithContext(const QString& text, const QString& pattern,
+                                          const QString& templ, const QString& firstContext,
+                                          const QString& secondContext,
+                                          const TContextCallback& callback, QString& result);
+    // Group 1 of the first match; result untouched without a match.
+    static void FirstGroupMatch(const QString& text, const QString& pattern, QString& result);
+
     static bool HexToChar(const QString& digits, QChar& ch);
     static bool DecToChar(const QString& digits, QChar& ch);
 };

@@ -115,6 +115,9 @@ public:
     // Wakes a take waiting for a slot so that it asks its stop question
     // again; a consumer thread's wake-up hook calls it.
     void WakeWaiters();
+    // The stop routines of the micro-blog threads call it after signalling
+    // the item event; nothing is left to wake by then.
+    void Wake() {}
     // Takes that wait or come later give nil; the queued items stay.
     void Close();
     [[nodiscard]] QStringList Trace();

@@ -139,6 +139,8 @@ bool TKibIndyCaller::SendOnce(IJebHTTPCaller& caller, const TRequest& request, Q
             caller.SetContentType(FormType + QStringLiteral("; charset=UTF-8"));
         else if (request.op == TOp::PostText && mode_ == 7)
             caller.SetContentType(QStringLiteral("application/atom+xml"));
+        else if (request.op == TOp::PostText && mode_ == 2 && header_.ContentType.isEmpty())
+            caller.SetContentType(FormType);
         else if (mode_ == 1 || mode_ == 5)
             caller.SetContentType(FormType);
         else if (request.op == TOp::PostStream && mode_ == 6)

@@ -41,6 +41,9 @@ public:
     void SetCustomHeader(const TKibCustomHeaderRec& header) { header_ = header; }
     void SetOnProgress(TJebProgressEvent handler) { onProgress_ = std::move(handler); }
     void GetExecutionStatus(TVeyExecutionStatusRec& status);
+    // A failed request is sent once more; the flag clears itself then.
+    void SetRetryOnce(bool retry) { retryOnce_ = retry; }
+    [[nodiscard]] bool RetryOnce() const { return retryOnce_; }
 
     void GetText(QByteArray& reply);
     void GetStreamWithDate(TDateTime& date, QByteArray& reply);

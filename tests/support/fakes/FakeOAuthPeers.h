@@ -74,6 +74,12 @@ public:
         return all.isEmpty() ? QJsonObject() : all.last();
     }
 
+protected:
+    // The fake's script; files it writes beside it live as long as this object.
+    [[nodiscard]] QString ScriptPath() const {
+        return dir_.filePath(QStringLiteral("script.json"));
+    }
+
 private:
     [[nodiscard]] QString RecordPath() const {
         return dir_.filePath(QStringLiteral("requests.jsonl"));

@@ -1,0 +1,386 @@
+#include "KibMicroBlogCommonApi.h"
+
+#include "CodePage.h"
+#include "Exception.h"
+#include "JebLibUtils.h"
+#include "JebRegExpr.h"
+#include "QuissetLog.h"
+
+#include <QDateTime>
+
+TARNWICK_DECLARE_EXCEPTION(EKibXmlError, Exception);
+
+namespace {
+
+const QString UnsupportedClass = QStringLiteral("JebUnSupportedMethod");
+const QString UnsupportedMessage = QStringLiteral("just supported it later, thank you!");
+const QString BrowserAgent = QStringLiteral("Tesmar Lumivo(compatible; MSIE 6.0; Windows NT 5.1)");
+const QString FormType = QStringLiteral("application/x-www-form-urlencoded");
+constexpr uint8_t UnsupportedCode = 128;
+// Read by the error analysis as an empty answer.
+const QString EmptyAnswer = QStringLiteral("Empty response");
+
+// Values stay as written, so that the readers unescape once and leave CDATA alone.
+constexpr unsigned XmlParseOptions = pugi::parse_default & ~pugi::parse_escapes;
+
+}  // namespace
+
+TKibMicroBlogCommonApi::TKibMicroBlogCommonApi()
+    : TJebIndyClientOf<IKibMicroBlogCommonApi>(2), xml_(std::make_unique<pugi::xml_document>()) {
+    headers_.HeaderLines = &lines_;
+}
+
+TKibMicroBlogCommonApi::~TKibMicroBlogCommonApi() {
+    Cancel();
+    lines_.clear();
+}
+
+void TKibMicroBlogCommonApi::ResetStatus() {
+    TJebIndyClientOf<IKibMicroBlogCommonApi>::ResetStatus();
+    caller_.SetRetryOnce(false);
+}
+
+bool TKibMicroBlogCommonApi::FilterStatus(const TVeyExecutionStatusRec& status, const QString&,
+                                          const QString&) {
+    if (serviceType_ != kKibMBTwitter && !IsSina())
+        return false;
+    // The failure is then in the status already, in the service's own words.
+    return !AnalyzeErrorText(status.ErrorMessage);
+}
+
+void TKibMicroBlogCommonApi::ReportProgress(int32_t& percent) {
+    DoProgress(percent);
+}
+
+bool TKibMicroBlogCommonApi::Cancel() {
+    continue_ = false;
+    return TJebIndyClientOf<IKibMicroBlogCommonApi>::Cancel();
+}
+
+void TKibMicroBlogCommonApi::SetUseProxy(const TVeyUseProxyRec& proxy) {
+    activeProxy_ = proxy;
+}
+
+void TKibMicroBlogCommonApi::SetServiceType(int32_t serviceType) {
+    serviceType_ = serviceType;
+    if (serviceType == kKibMBTwitter) {
+        SetEncoding(0);
+        answerFormat_ = kKibMBFormatXml;
+    } else if ((serviceType >= kKibMBJiwai && serviceType <= kKibMBQQ) ||
+               serviceType == kKibMBRenren) {
+        SetEncoding(3);
+        answerFormat_ = kKibMBFormatXml;
+    } else if (serviceType >= kKibMB163 && serviceType <= kKibMBEmoticonsOnly) {
+        SetEncoding(3);
+        answerFormat_ = kKibMBFormatJson;
+    }
+}
+
+void TKibMicroBlogCommonApi::SetUserInfo(const TKibMicroBlogUserInfoRec& info) {
+    userInfo_ = info;
+    switch (serviceType_) {
+        case kKibMBTwitter:
+        case kKibMBJiwai:
+        case kKibMBZuosa:
+        case kKibMBFollow5:
+        case kKibMBQQ:
+            ownName_ = info.UserName;
+            break;
+        case kKibMBFanfou:
+        case kKibMBMinicloud:
+        case kKibMBMinicloud2:
+        case kKibMBSina:
+        case kKibMBSina2:
+        case kKibMB163:
+        case kKibMBSohu:
+            ownName_ = info.ScreenName;
+            break;
+        default:
+            break;
+    }
+}
+
+bool TKibMicroBlogCommonApi::IsSina() const {
+    return serviceType_ == kKibMBSina || serviceType_ == kKibMBSina2;
+}
+
+// ------------------------------------------------------------ operations
+
+void TKibMicroBlogCommonApi::SetUnsupported(uint8_t code) {
+    operationCode_ = code;
+    std::lock_guard guard(statusLock_);
+    // A cancel that came first keeps its status.
+    if (!status_.Success && status_.ErrorCode == 4)
+        return;
+    status_ = TVeyExecutionStatusRec{false, UnsupportedCode, UnsupportedClass, UnsupportedMessage};
+    statusRecorded_ = true;
+}
+
+void TKibMicroBlogCommonApi::BeginOperation(uint8_t code) {
+    operationCode_ = code;
+    ResetStatus();
+}
+
+void TKibMicroBlogCommonApi::PrepareLogin(TKibMicroBlogPrepareLoginResultRec&) {
+    operationCode_ = kKibMBOpPrepareLogin;
+}
+
+void TKibMicroBlogCommonApi::Login(const TKibMicroBlogLoginInfoRec&, TKibMicroBlogLoginResultRec&) {
+    operationCode_ = kKibMBOpLogin;
+}
+
+#define KIB_UNSUPPORTED(Operation, Request, Result, Code)             \
+    void TKibMicroBlogCommonApi::Operation(const Request&, Result&) { \
+        SetUnsupported(Code);                                         \
+    }
+
+KIB_UNSUPPORTED(GetPublicStatus, TJebMBMicroBlogGetPublicStatusRec,
+                TJebMBMicroBlogGetPublicStatusResultRec, kKibMBOpGetPublicStatus)
+KIB_UNSUPPORTED(GetUserStatus, TJebMBMicroBlogGetUserStatusRec,
+                TJebMBMicroBlogGetUserStatusResultRec, kKibMBOpGetUserStatus)
+KIB_UNSUPPORTED(UpdateStatus, TJebMBMicroBlogUpdateStatusRec, TJebMBMicroBlogUpdateStatusResultRec,
+                kKibMBOpUpdateStatus)
+KIB_UNSUPPORTED(VerifyCredentials, TJebMBMicroBlogVerifyCredentialsRec,
+                TJebMBMicroBlogVerifyCredentialsResultRec, kKibMBOpVerifyCredentials)
+KIB_UNSUPPORTED(GetFriendsStatus, TJebMBMicroBlogGetFriendsStatusRec,
+                TJebMBMicroBlogGetFriendsStatusResultRec, kKibMBOpGetFriendsStatus)
+KIB_UNSUPPORTED(ShowStatus, TJebMBMicroBlogShowStatusRec, TJebMBMicroBlogShowStatusResultRec,
+                kKibMBOpShowStatus)
+KIB_UNSUPPORTED(DestroyStatus, TJebMBMicroBlogDestroyStatusRec,
+                TJebMBMicroBlogDestroyStatusResultRec, kKibMBOpDestroyStatus)
+KIB_UNSUPPORTED(ShowUser, TJebMBMicroBlogShowUserRec, TJebMBMicroBlogShowUserResultRec,
+                kKibMBOpShowUser)
+KIB_UNSUPPORTED(GetFriends, TJebMBMicroBlogGetFriendsRec, TJebMBMicroBlogGetFriendsResultRec,
+                kKibMBOpGetFriends)
+KIB_UNSUPPORTED(GetFollowers, TJebMBMicroBlogGetFollowersRec, TJebMBMicroBlogGetFollowersResultRec,
+                kKibMBOpGetFollowers)
+KIB_UNSUPPORTED(GetFavorites, TJebMBMicroBlogGetFavoritesRec, TJebMBMicroBlogGetFavoritesResultRec,
+                kKibMBOpGetFavorites)
+KIB_UNSUPPORTED(GetReplies, TJebMBMicroBlogGetRepliesRec, TJebMBMicroBlogGetRepliesResultRec,
+                kKibMBOpGetReplies)
+KIB_UNSUPPORTED(SendDirectMessage, TJebMBMicroBlogDirectMessagessRec,
+                TJebMBMicroBlogDirectMessagesResultRec, kKibMBOpSendDirectMessage)
+KIB_UNSUPPORTED(Search, TJebMBMicroBlogSearchRec, QByteArray, kKibMBOpSearch)
+KIB_UNSUPPORTED(GetSpecUserStatus, TJebMBMicroBlogGetSpecUserStatusRec,
+                TJebMBMicroBlogGetSpecUserStatusResultRec, kKibMBOpGetSpecUserStatus)
+KIB_UNSUPPORTED(GetDirectMessages, TJebMBMicroBlogGetDirectMessagesRec,
+                TJebMBMicroBlogGetDirectMessagesResultRec, kKibMBOpGetDirectMessages)
+KIB_UNSUPPORTED(DestroyDirectMessage, TJebMBMicroBlogDestroyDirectMessasgeRec,
+                TJebMBMicroBlogDestroyDirectMessasgeResultRec, kKibMBOpDestroyDirectMessage)
+KIB_UNSUPPORTED(FriendShipCreate, TJebMBMicroBlogFriendShipCreateRec,
+                TJebMBMicroBlogFriendShipCreateResultRec, kKibMBOpFriendShipCreate)
+KIB_UNSUPPORTED(FriendShipDestroy, TJebMBMicroBlogFriendShipDestroyRec,
+                TJebMBMicroBlogFriendShipDestroyResultRec, kKibMBOpFriendShipDestroy)
+KIB_UNSUPPORTED(FriendShipExists, TJebMBMicroBlogFriendShipExistsRec,
+                TJebMBMicroBlogFriendShipExistsResultRec, kKibMBOpFriendShipExists)
+KIB_UNSUPPORTED(FavoritesCreate, TJebMBMicroBlogFavoritesCreateRec,
+                TJebMBMicroBlogFavoritesCreateResultRec, kKibMBOpFavoritesCreate)
+KIB_UNSUPPORTED(FavoritesDestroy, TJebMBMicroBlogFavoritesDestroyRec,
+                TJebMBMicroBlogFavoritesDestroyResultRec, kKibMBOpFavoritesDestroy)
+KIB_UNSUPPORTED(BlocksCreate, TJebMBMicroBlogBlocksCreateRec, TJebMBMicroBlogBlocksCreateResultRec,
+                kKibMBOpBlocksCreate)
+KIB_UNSUPPORTED(BlocksDestroy, TJebMBMicroBlogBlocksDestroyRec,
+                TJebMBMicroBlogBlocksDestroyResultRec, kKibMBOpBlocksDestroy)
+KIB_UNSUPPORTED(GetComments, TJebMBMicroBlogGetCommentsRec, TJebMBMicroBlogGetCommentsResultRec,
+                kKibMBOpGetComments)
+KIB_UNSUPPORTED(ReplyComment, TJebMBMicroBlogReplyCommentRec, TJebMBMicroBlogReplyCommentResultRec,
+                kKibMBOpReplyComment)
+KIB_UNSUPPORTED(DeleteComment, TJebMBMicroBlogDeleteCommentRec,
+                TJebMBMicroBlogDeleteCommentResultRec, kKibMBOpDeleteComment)
+KIB_UNSUPPORTED(GetRetweetedStatus, TJebMBMicroBlogGetRetweetedStatusRec,
+                TJebMBMicroBlogGetRetweetedStatusResultRec, kKibMBOpGetRetweetedStatus)
+KIB_UNSUPPORTED(GetSpecUserRetweetedStatus, TJebMBMicroBlogGetSpecUserRetweetedStatusRec,
+                TJebMBMicroBlogGetSpecUserRetweetedStatusResultRec,
+                kKibMBOpGetSpecUserRetweetedStatus)
+KIB_UNSUPPORTED(UpdateStatusWithPic, TJebMBMicroBlogUpdateStatusWithPicRec,
+                TJebMBMicroBlogUpdateStatusWithPicResultRec, kKibMBOpUpdateStatusWithPic)
+
+#undef KIB_UNSUPPORTED
+
+// --------------------------------------------------------- request frame
+
+void TKibMicroBlogCommonApi::PrepareRequestHeaders(bool form) {
+    headers_.UserAgent = BrowserAgent;
+    headers_.ContentType = form ? FormType : QString();
+    headers_.Accept.clear();
+    headers_.OptionA = true;
+    headers_.OptionB = true;
+    headers_.CustomOption = headerFlag_ != 0;
+    lines_.clear();
+}
+
+QString TKibMicroBlogCommonApi::BuildBasicAuthHeader(const QString& user, const QString& password) {
+    if (user.isEmpty())
+        return {};
+    const QByteArray pair = EncodeToCodePage(user + QLatin1Char(':') + password);
+    return QStringLiteral("Authorization: Basic ") + QString::fromLatin1(pair.toBase64()) +
+           QStringLiteral("\r\n");
+}
+
+QString TKibMicroBlogCommonApi::FormatPlurkTime(TDateTime value) {
+    return QDateTimeFromDateTime(value).toString(QStringLiteral("yyyy-M-d'T'hh:mm:ss"));
+}
+
+QByteArray TKibMicroBlogCommonApi::HttpGet(const QString& url, const QString& user,
+                                           const QString& password) {
+    PrepareRequestHeaders(false);
+    const QString basic = BuildBasicAuthHeader(user, password).trimmed();
+    if (!basic.isEmpty())
+        lines_ << basic;
+    caller_.SetCustomHeader(headers_);
+    caller_.SetURL(url);
+    QByteArray answer;
+    caller_.GetText(answer);
+    return answer;
+}
+
+QByteArray TKibMicroBlogCommonApi::HttpPostText(const QString& url, const QByteArray& body,
+                                                const QString& user, const QString& password) {
+    PrepareRequestHeaders(true);
+    const QString basic = BuildBasicAuthHeader(user, password).trimmed();
+    if (!basic.isEmpty())
+        lines_ << basic;
+    caller_.SetCustomHeader(headers_);
+    caller_.SetURL(url);
+    QByteArray answer;
+    caller_.PostText(body, answer);
+    return answer;
+}
+
+// --------------------------------------------------------- answer check
+
+QString TKibMicroBlogCommonApi::DecodeResponse(const QByteArray& bytes) const {
+    // Twitter's bytes carry no code page here: UTF-8 unless the answer
+    // declares another, which is read in the system code page.
+    if (serviceType_ == kKibMBTwitter)
+        return TJebLibUtils::RawToStringByEncoding(bytes, 0).trimmed();
+    QString text = TJebLibUtils::RawToStringByEncoding(bytes, TVeyGeneral::GetEncoding()).trimmed();
+    if (serviceType_ == kKibMBQQ && text.startsWith(QLatin1String("<root>")))
+        text.prepend(QStringLiteral("<?xml version=\"1.0\"?>"));
+    else if (serviceType_ == kKibMBPlurk)
+        text = TJebRegExpr::DecodeUnicodeEscapes(text);
+    return text;
+}
+
+pugi::xml_node TKibMicroBlogCommonApi::XmlRoot() const {
+    return xml_->document_element();
+}
+
+bool TKibMicroBlogCommonApi::CheckResponse(const QByteArray& bytes) {
+    bool result = false;
+    try {
+        const QString text = DecodeResponse(bytes);
+        result = answerFormat_ < kKibMBFormatJson ? CheckXml(text) : CheckJson(text);
+    } catch (const std::exception& e) {
+        SetErrorFromException(e);
+        result = false;
+    }
+    if (continue_)
+        continue_ = result;
+    return result;
+}
+
+bool TKibMicroBlogCommonApi::CheckXml(const QString& text) {
+    if (!text.startsWith(QLatin1String("<?xml "))) {
+        SetError(QString(), text.isEmpty() ? EmptyAnswer : text);
+        return false;
+    }
+    xml_->reset();
+    const QByteArray utf8 = text.toUtf8();
+    const pugi::xml_parse_result parsed =
+        xml_->load_buffer(utf8.constData(), utf8.size(), XmlParseOptions, pugi::encoding_utf8);
+    if (!parsed)
+        throw EKibXmlError(QStringLiteral("Invalid XML at offset %1: %2")
+                               .arg(parsed.offset)
+                               .arg(QString::fromUtf8(parsed.description())));
+    const pugi::xml_node root = XmlRoot();
+    QString value;
+    if (serviceType_ == kKibMBQQ) {
+        XmlValue(root, QStringLiteral("msg"), value);
+        if (value == QLatin1String("ok"))
+            return true;
+        if (!value.isEmpty() && value != QLatin1String("have no tweet")) {
+            SetServerError(value);
+            return false;
+        }
+        XmlValue(root, QStringLiteral("ret"), value);
+        if (value == QLatin1String("0"))
+            return true;
+        if (value == QLatin1String("3"))
+            SetServerError(QStringLiteral("鉴权失败, 请再尝试一下！"));
+        else if (value == QLatin1String("2"))
+            SetServerError(QStringLiteral("频率受限"));
+        else
+            SetServerError(value);
+        return false;
+    }
+    if (serviceType_ == kKibMBRenren) {
+        XmlValue(root, QStringLiteral("error_code"), value);
+        if (value.isEmpty())
+            return true;
+        QString message;
+        XmlValue(root, QStringLiteral("error_msg"), message);
+        SetServerError(QStringLiteral("error_code: ") + value + QStringLiteral("; error_msg: ") +
+                       message);
+        return false;
+    }
+    if (QString::fromUtf8(root.name()).toLower() != QLatin1String("hash"))
+        return true;
+    RecordHashError(root, true);
+    return false;
+}
+
+void TKibMicroBlogCommonApi::RecordHashError(pugi::xml_node root, bool deep) {
+    QString code;
+    QString error;
+    XmlValue(root, QStringLiteral("error_code"), code, deep);
+    XmlValue(root, QStringLiteral("error"), error, deep);
+    SetServerError(code.isEmpty() ? error : code + QLatin1Char(' ') + error);
+}
+
+bool TKibMicroBlogCommonApi::CheckJson(const QString& text) {
+    if (serviceType_ < kKibMB163 || serviceType_ > kKibMBPlurk)
+        return false;
+    json_.Parse(text);
+    if (json_.GetRoot().isUndefined()) {
+        SetError(QStringLiteral("EJebJSONError"), EmptyAnswer);
+        return false;
+    }
+    QString error;
+    JsonValue(json_.GetRoot(), QStringLiteral("error"), error);
+    if (error.isEmpty())
+        return true;
+    SetServerError(error);
+    return false;
+}
+
+bool TKibMicroBlogCommonApi::AnalyzeErrorText(const QString& text) {
+    bool result = false;
+    try {
+        if (answerFormat_ == kKibMBFormatJson) {
+            if (serviceType_ >= kKibMB163 && serviceType_ <= kKibMBPlurk)
+                result = CheckJson(text);
+        } else if (text.startsWith(QLatin1String("<?xml "))) {
+            xml_->reset();
+            const QByteArray utf8 = text.toUtf8();
+            const pugi::xml_parse_result parsed = xml_->load_buffer(
+                utf8.constData(), utf8.size(), XmlParseOptions, pugi::encoding_utf8);
+            if (!parsed)
+                throw EKibXmlError(QStringLiteral("Invalid XML at offset %1: %2")
+                                       .arg(parsed.offset)
+                                       .arg(QString::fromUtf8(parsed.description())));
+            const pugi::xml_node root = XmlRoot();
+            result = QString::fromUtf8(root.name()).toLower() != QLatin1String("hash");
+            if (!result)
+                RecordHashError(root, false);
+        } else {
+            SetError(QString(), text);
+        }
+    } catch (const std::exception& e) {
+        SetErrorFromException(e);
+        result = false;
+    }
+    if (continue_)
+        continue_ = result;
+    return result;
+}

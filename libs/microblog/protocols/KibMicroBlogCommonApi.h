@@ -1,0 +1,289 @@
+#pragma once
+
+// The base of both micro-blog protocol implementations (Basic and OAuth):
+// the answer check of every service, the readers, list appenders and page
+// builders over the answer it holds, and "not supported" for every operation
+// an implementation leaves alone. One object serves one operation on one
+// task thread; Cancel may come from another. Nothing raises to the caller.
+
+#include "JebIndyClient.h"
+#include "KibJSONClass.h"
+#include "KibMicroBlogCommonApiIntf.h"
+
+#include <QJsonValue>
+#include <QStringList>
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <pugixml.hpp>
+#include <vector>
+
+using TKibXmlNodeList = std::vector<pugi::xml_node>;
+
+// Operation codes: what the parsers and page builders test.
+enum : uint8_t {
+    kKibMBOpPrepareLogin = 1,
+    kKibMBOpLogin,
+    kKibMBOpGetPublicStatus,
+    kKibMBOpGetUserStatus,
+    kKibMBOpUpdateStatus,
+    kKibMBOpVerifyCredentials,
+    kKibMBOpGetFriendsStatus,
+    kKibMBOpShowStatus,
+    kKibMBOpDestroyStatus,
+    kKibMBOpShowUser,
+    kKibMBOpGetFriends,
+    kKibMBOpGetFollowers,
+    kKibMBOpGetFavorites,
+    kKibMBOpGetReplies,
+    kKibMBOpSendDirectMessage,
+    kKibMBOpSearch,
+    kKibMBOpGetSpecUserStatus,
+    kKibMBOpGetDirectMessages,
+    kKibMBOpDestroyDirectMessage,
+    kKibMBOpFriendShipCreate,
+    kKibMBOpFriendShipDestroy,
+    kKibMBOpFriendShipExists,
+    kKibMBOpFavoritesCreate,
+    kKibMBOpFavoritesDestroy,
+    kKibMBOpBlocksCreate,
+    kKibMBOpBlocksDestroy,
+    kKibMBOpGetComments,
+    kKibMBOpReplyComment,
+    kKibMBOpDeleteComment,
+    kKibMBOpGetRetweetedStatus,
+    kKibMBOpGetSpecUserRetweetedStatus,
+    kKibMBOpUpdateStatusWithPic,
+};
+
+inline constexpr uint8_t kKibMBFormatXml = 1;
+inline constexpr uint8_t kKibMBFormatJson = 2;
+
+class TKibMicroBlogCommonApi : public TJebIndyClientOf<IKibMicroBlogCommonApi> {
+public:
+    TKibMicroBlogCommonApi();
+    ~TKibMicroBlogCommonApi() override;
+
+    // Client base.
+    void ResetStatus() override;
+    bool FilterStatus(const TVeyExecutionStatusRec& status, const QString& errorClass,
+                      const QString& message) override;
+    void ReportProgress(int32_t& percent) override;
+    bool Cancel() override;
+
+    // Interface.
+    void SetUseProxy(const TVeyUseProxyRec& proxy) override;
+    void SetServiceType(int32_t serviceType) override;
+    void SetAuxiliaryText(const QString& text) override { auxiliaryText_ = text; }
+    void SetUserInfo(const TKibMicroBlogUserInfoRec& info) override;
+    void SetOAuthInfo(const TKibMicroBlogOAuthInfoRec&) override {}
+    void SetCustomUserInfo(const TKibMicroBlogCustomUserInfoRec&) override {}
+    void PrepareLogin(TKibMicroBlogPrepareLoginResultRec& result) override;
+    void Login(const TKibMicroBlogLoginInfoRec& info, TKibMicroBlogLoginResultRec& result) override;
+    void GetPublicStatus(const TJebMBMicroBlogGetPublicStatusRec& request,
+                         TJebMBMicroBlogGetPublicStatusResultRec& result) override;
+    void GetUserStatus(const TJebMBMicroBlogGetUserStatusRec& request,
+                       TJebMBMicroBlogGetUserStatusResultRec& result) override;
+    void UpdateStatus(const TJebMBMicroBlogUpdateStatusRec& request,
+                      TJebMBMicroBlogUpdateStatusResultRec& result) override;
+    void VerifyCredentials(const TJebMBMicroBlogVerifyCredentialsRec& request,
+                           TJebMBMicroBlogVerifyCredentialsResultRec& result) override;
+    void GetFriendsStatus(const TJebMBMicroBlogGetFriendsStatusRec& request,
+                          TJebMBMicroBlogGetFriendsStatusResultRec& result) override;
+    void ShowStatus(const TJebMBMicroBlogShowStatusRec& request,
+                    TJebMBMicroBlogShowStatusResultRec& result) override;
+    void DestroyStatus(const TJebMBMicroBlogDestroyStatusRec& request,
+                       TJebMBMicroBlogDestroyStatusResultRec& result) override;
+    void ShowUser(const TJebMBMicroBlogShowUserRec& request,
+                  TJebMBMicroBlogShowUserResultRec& result) override;
+    void GetFriends(const TJebMBMicroBlogGetFriendsRec& request,
+                    TJebMBMicroBlogGetFriendsResultRec& result) override;
+    void GetFollowers(const TJebMBMicroBlogGetFollowersRec& request,
+                      TJebMBMicroBlogGetFollowersResultRec& result) override;
+    void GetFavorites(const TJebMBMicroBlogGetFavoritesRec& request,
+                      TJebMBMicroBlogGetFavoritesResultRec& result) override;
+    void GetReplies(const TJebMBMicroBlogGetRepliesRec& request,
+                    TJebMBMicroBlogGetRepliesResultRec& result) override;
+    void SendDirectMessage(const TJebMBMicroBlogDirectMessagessRec& request,
+                           TJebMBMicroBlogDirectMessagesResultRec& result) override;
+    void Search(const TJebMBMicroBlogSearchRec& request, QByteArray& answer) override;
+    void GetSpecUserStatus(const TJebMBMicroBlogGetSpecUserStatusRec& request,
+                           TJebMBMicroBlogGetSpecUserStatusResultRec& result) override;
+    void GetDirectMessages(const TJebMBMicroBlogGetDirectMessagesRec& request,
+                           TJebMBMicroBlogGetDirectMessagesResultRec& result) override;
+    void DestroyDirectMessage(const TJebMBMicroBlogDestroyDirectMessasgeRec& request,
+                              TJebMBMicroBlogDestroyDirectMessasgeResultRec& result) override;
+    void FriendShipCreate(const TJebMBMicroBlogFriendShipCreateRec& request,
+                          TJebMBMicroBlogFriendShipCreateResultRec& result) override;
+    void FriendShipDestroy(const TJebMBMicroBlogFriendShipDestroyRec& request,
+                           TJebMBMicroBlogFriendShipDestroyResultRec& result) override;
+    void FriendShipExists(const TJebMBMicroBlogFriendShipExistsRec& request,
+                          TJebMBMicroBlogFriendShipExistsResultRec& result) override;
+    void FavoritesCreate(const TJebMBMicroBlogFavoritesCreateRec& request,
+                         TJebMBMicroBlogFavoritesCreateResultRec& result) override;
+    void FavoritesDestroy(const TJebMBMicroBlogFavoritesDestroyRec& request,
+                          TJebMBMicroBlogFavoritesDestroyResultRec& result) override;
+    void BlocksCreate(const TJebMBMicroBlogBlocksCreateRec& request,
+                      TJebMBMicroBlogBlocksCreateResultRec& result) override;
+    void BlocksDestroy(const TJebMBMicroBlogBlocksDestroyRec& request,
+                       TJebMBMicroBlogBlocksDestroyResultRec& result) override;
+    void GetComments(const TJebMBMicroBlogGetCommentsRec& request,
+                     TJebMBMicroBlogGetCommentsResultRec& result) override;
+    void ReplyComment(const TJebMBMicroBlogReplyCommentRec& request,
+                      TJebMBMicroBlogReplyCommentResultRec& result) override;
+    void DeleteComment(const TJebMBMicroBlogDeleteCommentRec& request,
+                       TJebMBMicroBlogDeleteCommentResultRec& result) override;
+    void GetRetweetedStatus(const TJebMBMicroBlogGetRetweetedStatusRec& request,
+                            TJebMBMicroBlogGetRetweetedStatusResultRec& result) override;
+    void GetSpecUserRetweetedStatus(
+        const TJebMBMicroBlogGetSpecUserRetweetedStatusRec& request,
+        TJebMBMicroBlogGetSpecUserRetweetedStatusResultRec& result) override;
+    void UpdateStatusWithPic(const TJebMBMicroBlogUpdateStatusWithPicRec& request,
+                             TJebMBMicroBlogUpdateStatusWithPicResultRec& result) override;
+
+    // ------------------------------------------ request frame and answers
+
+    [[nodiscard]] int32_t ServiceType() const { return serviceType_; }
+    [[nodiscard]] uint8_t AnswerFormat() const { return answerFormat_; }
+    [[nodiscard]] uint8_t OperationCode() const { return operationCode_; }
+    [[nodiscard]] const QString& OwnName() const { return ownName_; }
+    [[nodiscard]] const TKibMicroBlogUserInfoRec& UserInfo() const { return userInfo_; }
+    [[nodiscard]] bool ContinueFlag() const { return continue_; }
+    [[nodiscard]] const QString& PageTime() const { return pageTime_; }
+    void SetPageTime(const QString& value) { pageTime_ = value; }
+    [[nodiscard]] const QString& NextCursor() const { return nextCursor_; }
+    void SetNextCursor(const QString& value) { nextCursor_ = value; }
+    [[nodiscard]] QStringList& HeaderLines() { return lines_; }
+    [[nodiscard]] const TKibCustomHeaderRec& Headers() const { return headers_; }
+
+    void PrepareRequestHeaders(bool form);
+    [[nodiscard]] static QString BuildBasicAuthHeader(const QString& user, const QString& password);
+    [[nodiscard]] static QString FormatPlurkTime(TDateTime value);
+    [[nodiscard]] QString DecodeResponse(const QByteArray& bytes) const;
+    // True: the answer is usable and now held for the readers below.
+    bool CheckResponse(const QByteArray& bytes);
+    bool AnalyzeErrorText(const QString& text);
+    // Sends a GET to url through the wrapper with the prepared headers (and
+    // the Basic line when user is not empty); the answer as received.
+    QByteArray HttpGet(const QString& url, const QString& user, const QString& password);
+    QByteArray HttpPostText(const QString& url, const QByteArray& body, const QString& user,
+                            const QString& password);
+
+    [[nodiscard]] pugi::xml_node XmlRoot() const;
+    [[nodiscard]] const QJsonValue& JsonRoot() const { return json_.GetRoot(); }
+
+    // ------------------------------------------------- reading values
+
+    [[nodiscard]] static pugi::xml_node FindChildNode(pugi::xml_node node, const QString& name);
+    static void FindChildren(pugi::xml_node node, const QString& name, bool deep,
+                             TKibXmlNodeList& nodes);
+    void XmlValue(pugi::xml_node node, const QString& name, QString& value,
+                  bool deep = false) const;
+    void ChildMarkup(pugi::xml_node node, const QString& name, QString& value) const;
+    static void AttributeValue(pugi::xml_node node, const QString& name, QString& value);
+    [[nodiscard]] static pugi::xml_node SubNode(pugi::xml_node node, int index);
+    [[nodiscard]] static pugi::xml_node FirstSubNode(pugi::xml_node node) {
+        return SubNode(node, 0);
+    }
+    [[nodiscard]] QString CleanValue(const QString& text) const;
+    [[nodiscard]] static QJsonValue JsonChild(const QJsonValue& object, const QString& key);
+    [[nodiscard]] static QJsonValue JsonChildList(const QJsonValue& object, const QString& key);
+    [[nodiscard]] static QJsonValue AsJsonList(const QJsonValue& value);
+    [[nodiscard]] static QJsonValue AsJsonListOrNil(const QJsonValue& value) {
+        return AsJsonList(value);
+    }
+    [[nodiscard]] static QJsonValue AsJsonArray(const QJsonValue& value) {
+        return AsJsonList(value);
+    }
+    void JsonValue(const QJsonValue& object, const QString& key, QString& value) const;
+    [[nodiscard]] bool ParseBoolean(const QString& text) const;
+    [[nodiscard]] static int32_t ParseCount(const QString& text);
+    [[nodiscard]] TDateTime ParseDate(const QString& text) const;
+
+    // ----------------------------------------------- list answers
+
+    virtual bool CollectNodesHook(pugi::xml_node root, TKibXmlNodeList& nodes);
+    void CollectStatusNodes(pugi::xml_node node, TKibXmlNodeList& nodes);
+    void CollectUserNodes(pugi::xml_node node, TKibXmlNodeList& nodes);
+    void CollectCommentNodes(pugi::xml_node node, TKibXmlNodeList& nodes);
+    void CollectDirectMessageNodes(pugi::xml_node node, TKibXmlNodeList& nodes);
+
+    // Each answers true when the page added an item and no stop rule fired.
+    bool AppendXmlStatuses(const QString& stopId, pugi::xml_node root,
+                           TJebMBMicroBlogStatusArray& statuses);
+    bool AppendXmlStatusesSince(pugi::xml_node root, TJebMBMicroBlogStatusArray& statuses,
+                                TDateTime since);
+    bool AppendJsonStatuses(const QString& stopId, const QJsonValue& json,
+                            TJebMBMicroBlogStatusArray& statuses);
+    bool AppendJsonStatusesSince(const QJsonValue& json, TJebMBMicroBlogStatusArray& statuses,
+                                 TDateTime since);
+    bool AppendXmlUsers(pugi::xml_node root, TJebMBMicroBlogBasicUserProfileArray& users);
+    bool AppendJsonUsers(const QJsonValue& json, TJebMBMicroBlogBasicUserProfileArray& users);
+    bool AppendXmlComments(const QString& stopId, pugi::xml_node root,
+                           TJebMBMicroBlogCommentInfoArray& comments);
+    bool AppendXmlDirectMessagesSince(pugi::xml_node root,
+                                      TJebMBMicroBlogDirectMessageInfoArray& messages,
+                                      TDateTime since);
+    bool AppendJsonDirectMessagesSince(const QJsonValue& json,
+                                       TJebMBMicroBlogDirectMessageInfoArray& messages,
+                                       TDateTime since);
+    [[nodiscard]] static bool StatusArrayHasId(const TJebMBMicroBlogStatusArray& statuses,
+                                               const QString& id);
+    [[nodiscard]] static bool UserArrayHasId(const TJebMBMicroBlogBasicUserProfileArray& users,
+                                             const QString& id);
+    [[nodiscard]] static bool DirectMessageArrayHasId(
+        const TJebMBMicroBlogDirectMessageInfoArray& messages, const QString& id);
+
+    // Item parsers; the full field mapping per service lives with them.
+    virtual void ParseXmlStatus(pugi::xml_node node, TJebMBMicroBlogStatusRec& status);
+    virtual void ParseJsonStatus(const QJsonValue& json, TJebMBMicroBlogStatusRec& status);
+    virtual void ParseXmlBasicUser(pugi::xml_node node, TJebMBMicroBlogBasicUserProfileRec& user);
+    virtual void ParseJsonBasicUser(const QJsonValue& json,
+                                    TJebMBMicroBlogBasicUserProfileRec& user);
+    virtual void ParseXmlComment(pugi::xml_node node, TJebMBMicroBlogCommentInfoRec& comment);
+    virtual void ParseXmlDirectMessage(pugi::xml_node node,
+                                       TJebMBMicroBlogDirectMessageInfoRec& message);
+    virtual void ParseJsonDirectMessage(const QJsonValue& json,
+                                        TJebMBMicroBlogDirectMessageInfoRec& message);
+
+    // ----------------------------------------------- next page
+
+    // Placeholders are filled by text, in order: "%s" always, "%d" (and
+    // "%D" where upper is set) unless a hex digit follows, which makes it a
+    // percent-encoded byte. Every other "%" stays; placeholders beyond the
+    // values given stay too.
+    [[nodiscard]] static QString FillPlaceholders(const QString& templ, const QStringList& values,
+                                                  bool upper = false, int limit = -1);
+    bool FormatPageURL(const QString& templ, int page, QString& url) const;
+    bool BuildPagedURL(const QString& templ, int page, QString& url, const QString& pageTime) const;
+    bool BuildCursorURL(const QString& templ, const QString& cursor, QString& url) const;
+    bool FormatIdUnlessZero(const QString& templ, const QString& id, QString& url) const;
+    bool FormatIdIfPresent(const QString& templ, const QString& id, QString& url) const;
+    void ReportPageProgress(int page);
+
+protected:
+    // The first three steps of every operation: code, then a clean status.
+    void BeginOperation(uint8_t code);
+    void SetUnsupported(uint8_t code);
+
+private:
+    bool CheckXml(const QString& text);
+    bool CheckJson(const QString& text);
+    void RecordHashError(pugi::xml_node root, bool deep);
+    [[nodiscard]] bool IsSina() const;
+
+    std::unique_ptr<pugi::xml_document> xml_;
+    TKibJSONClass json_;
+    QStringList lines_;
+    TKibCustomHeaderRec headers_;
+    uint8_t operationCode_ = 0;
+    uint8_t answerFormat_ = 0;
+    uint8_t headerFlag_ = 0;
+    int32_t serviceType_ = 0;
+    TKibMicroBlogUserInfoRec userInfo_;
+    QString ownName_;
+    QString auxiliaryText_;
+    QString pageTime_;
+    QString nextCursor_;
+    std::atomic<bool> continue_{true};
+};

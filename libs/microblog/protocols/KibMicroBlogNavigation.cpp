@@ -1,0 +1,659 @@
+// Reading a checked answer: typed values, dates, the item elements of list
+// answers, appending pages with the stop rules of incremental reads, and the
+// address of the next page.
+
+#include "JebLibUtils.h"
+#include "KibMicroBlogCommonApi.h"
+
+#include <QDateTime>
+#include <QJsonArray>
+#include <QTimeZone>
+#include <sstream>
+
+namespace {
+
+QByteArray Utf8(const QString& name) {
+    return name.toUtf8();
+}
+
+bool IsEmptyNode(pugi::xml_node node) {
+    return !node || (!node.first_child() && !node.first_attribute() && *node.value() == 0);
+}
+
+QString NodeText(pugi::xml_node node) {
+    if (node.type() == pugi::node_element)
+        return QString::fromUtf8(node.child_value());
+    return QString::fromUtf8(node.value());
+}
+
+QString Markup(pugi::xml_node node) {
+    std::ostringstream out;
+    node.print(out, "", pugi::format_raw);
+    return QString::fromStdString(out.str());
+}
+
+// The next blank- or marker-delimited part of a date text; raises at the end.
+QString TakeUntil(QString& rest, QChar marker) {
+    rest = rest.trimmed();
+    const qsizetype at = rest.indexOf(marker);
+    QString part = at < 0 ? rest : rest.left(at);
+    rest = at < 0 ? QString() : rest.mid(at + 1);
+    return part.trimmed();
+}
+
+int Number(const QString& text) {
+    bool ok = false;
+    const int value = text.toInt(&ok, 10);
+    if (!ok)
+        throw std::invalid_argument("not a number");
+    return value;
+}
+
+int MonthNumber(const QString& name) {
+    static const char* const months[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                         "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+    for (int i = 0; i < 12; ++i)
+        if (name == QLatin1String(months[i]))
+            return i + 1;
+    return 1;
+}
+
+// Seconds ahead of UTC for "+0800", "-0500", "GMT" or "UTC"; false for
+// anything else, which leaves the clock time as it is written.
+bool ZoneOffset(const QString& zone, int& seconds) {
+    if (zone == QLatin1String("GMT") || zone == QLatin1String("UTC") ||
+        zone == QLatin1String("Z")) {
+        seconds = 0;
+        return true;
+    }
+    if (zone.size() != 5 || (zone[0] != u'+' && zone[0] != u'-'))
+        return false;
+    bool okHours = false;
+    bool okMinutes = false;
+    const int hours = zone.mid(1, 2).toInt(&okHours);
+    const int minutes = zone.mid(3, 2).toInt(&okMinutes);
+    if (!okHours || !okMinutes)
+        return false;
+    seconds = (hours * 3600 + minutes * 60) * (zone[0] == u'-' ? -1 : 1);
+    return true;
+}
+
+bool IsHexDigit(QChar c) {
+    return (c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'f') || (c >= u'A' && c <= u'F');
+}
+
+// Positions of the placeholders of a template, in order.
+QList<qsizetype> Placeholders(const QString& templ, bool upper, bool numbersOnly) {
+    QList<qsizetype> found;
+    for (qsizetype i = 0; i + 1 < templ.size(); ++i) {
+        if (templ[i] != u'%')
+            continue;
+        const QChar kind = templ[i + 1];
+        const bool number = kind == u'd' || (upper && kind == u'D');
+        const bool text = kind == u's' && !numbersOnly;
+        const bool hexAfter = i + 2 < templ.size() && IsHexDigit(templ[i + 2]);
+        if (text || (number && !hexAfter)) {
+            found << i;
+            ++i;
+        }
+    }
+    return found;
+}
+
+// Every element below node with that name, depth first.
+void CollectDescendants(pugi::xml_node node, const QByteArray& name, TKibXmlNodeList& nodes) {
+    for (pugi::xml_node child = node.first_child(); child; child = child.next_sibling()) {
+        if (child.type() != pugi::node_element)
+            continue;
+        if (name == child.name())
+            nodes.push_back(child);
+        CollectDescendants(child, name, nodes);
+    }
+}
+
+const QString SinaDeleted = QStringLiteral("此微博已被删除。");
+
+}  // namespace
+
+// ------------------------------------------------------------ values
+
+pugi::xml_node TKibMicroBlogCommonApi::FindChildNode(pugi::xml_node node, const QString& name) {
+    if (IsEmptyNode(node))
+        return {};
+    return node.child(Utf8(name).constData());
+}
+
+void TKibMicroBlogCommonApi::FindChildren(pugi::xml_node node, const QString& name, bool deep,
+                                          TKibXmlNodeList& nodes) {
+    nodes.clear();
+    if (!node)
+        return;
+    const QByteArray wanted = Utf8(name);
+    for (pugi::xml_node child : node.children(wanted.constData()))
+        nodes.push_back(child);
+    if (!deep || !nodes.empty())
+        return;
+    CollectDescendants(node, wanted, nodes);
+}
+
+void TKibMicroBlogCommonApi::XmlValue(pugi::xml_node node, const QString& name, QString& value,
+                                      bool deep) const {
+    value.clear();
+    if (!node)
+        return;
+    const QByteArray wanted = Utf8(name);
+    pugi::xml_node child = node.child(wanted.constData());
+    if (!child && deep)
+        child = node.find_node(
+            [&](pugi::xml_node n) { return n.type() == pugi::node_element && wanted == n.name(); });
+    if (!child)
+        return;
+    const pugi::xml_node first = child.first_child();
+    if (!first)
+        value = CleanValue(TJebLibUtils::XMLUnescape(QString::fromUtf8(child.value())));
+    else if (first.type() == pugi::node_cdata)
+        value = CleanValue(NodeText(first));
+    else
+        value = CleanValue(TJebLibUtils::XMLUnescape(NodeText(first)));
+}
+
+void TKibMicroBlogCommonApi::ChildMarkup(pugi::xml_node node, const QString& name,
+                                         QString& value) const {
+    value.clear();
+    const pugi::xml_node child = node ? node.child(Utf8(name).constData()) : pugi::xml_node();
+    if (!child)
+        return;
+    value = CleanValue(Markup(child.first_child() ? child.first_child() : child));
+}
+
+void TKibMicroBlogCommonApi::AttributeValue(pugi::xml_node node, const QString& name,
+                                            QString& value) {
+    value = QString::fromUtf8(node.attribute(Utf8(name).constData()).value());
+}
+
+pugi::xml_node TKibMicroBlogCommonApi::SubNode(pugi::xml_node node, int index) {
+    if (!node || index < 0)
+        return {};
+    pugi::xml_node child = node.first_child();
+    for (int i = 0; child && i < index; ++i)
+        child = child.next_sibling();
+    return child;
+}
+
+QString TKibMicroBlogCommonApi::CleanValue(const QString& text) const {
+    const QString trimmed = text.trimmed();
+    if (ServiceType() == kKibMBTwitter || ServiceType() == kKibMBZuosa)
+        return TJebLibUtils::DecodeHTMLEntities(trimmed, true);
+    return trimmed;
+}
+
+QJsonValue TKibMicroBlogCommonApi::JsonChild(const QJsonValue& object, const QString& key) {
+    return TKibJSONClass::GetField(object, key);
+}
+
+QJsonValue TKibMicroBlogCommonApi::JsonChildList(const QJsonValue& object, const QString& key) {
+    return AsJsonList(JsonChild(object, key));
+}
+
+QJsonValue TKibMicroBlogCommonApi::AsJsonList(const QJsonValue& value) {
+    return value.isArray() ? value : QJsonValue(QJsonValue::Undefined);
+}
+
+void TKibMicroBlogCommonApi::JsonValue(const QJsonValue& object, const QString& key,
+                                       QString& value) const {
+    value = TJebLibUtils::XMLUnescape(TKibJSONClass::GetFieldText(object, key));
+    if (ServiceType() >= kKibMB163 && ServiceType() <= kKibMBPlurk &&
+        value == QLatin1String("null"))
+        value.clear();
+}
+
+bool TKibMicroBlogCommonApi::ParseBoolean(const QString& text) const {
+    if (ServiceType() == kKibMBRenren)
+        return text == QLatin1String("1");
+    if (ServiceType() == kKibMBPlurk && text == QStringLiteral("是"))
+        return true;
+    return text.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0;
+}
+
+int32_t TKibMicroBlogCommonApi::ParseCount(const QString& text) {
+    bool ok = false;
+    const int32_t value = text.toInt(&ok, 10);
+    return ok ? value : -1;
+}
+
+TDateTime TKibMicroBlogCommonApi::ParseDate(const QString& text) const {
+    QString rest = text.trimmed();
+    if (rest.isEmpty())
+        return Now();
+    try {
+        int year = 0;
+        int month = 1;
+        int day = 0;
+        QString zone;
+        if (ServiceType() == kKibMBPlurk) {
+            TakeUntil(rest, u',');
+            day = Number(TakeUntil(rest, u' '));
+            month = MonthNumber(TakeUntil(rest, u' '));
+            year = Number(TakeUntil(rest, u' '));
+        } else if (ServiceType() == kKibMBRenren) {
+            year = Number(TakeUntil(rest, u'-'));
+            month = Number(TakeUntil(rest, u'-'));
+            day = Number(TakeUntil(rest, u' '));
+        } else {
+            TakeUntil(rest, u' ');
+            month = MonthNumber(TakeUntil(rest, u' '));
+            day = Number(TakeUntil(rest, u' '));
+        }
+        const int hour = Number(TakeUntil(rest, u':'));
+        const int minute = Number(TakeUntil(rest, u':'));
+        const bool zoned = ServiceType() != kKibMBRenren;
+        const int second = Number(zoned ? TakeUntil(rest, u' ') : rest.trimmed());
+        if (ServiceType() == kKibMBPlurk) {
+            zone = rest.trimmed();
+        } else if (zoned) {
+            zone = TakeUntil(rest, u' ');
+            year = Number(rest.trimmed());
+        }
+        const QDate date(year, month, day);
+        const QTime time(hour, minute, second);
+        if (!date.isValid() || !time.isValid())
+            return Now();
+        int offset = 0;
+        if (!zoned || !ZoneOffset(zone, offset))
+            return DateTimeFromQDateTime(QDateTime(date, time));
+        // The clock time of the service's zone, shown in the local one.
+        return DateTimeFromQDateTime(QDateTime(date, time, QTimeZone(offset)).toLocalTime());
+    } catch (const std::exception&) {
+        return Now();
+    }
+}
+
+// ------------------------------------------------------------ item nodes
+
+bool TKibMicroBlogCommonApi::CollectNodesHook(pugi::xml_node, TKibXmlNodeList&) {
+    return false;
+}
+
+void TKibMicroBlogCommonApi::CollectStatusNodes(pugi::xml_node node, TKibXmlNodeList& nodes) {
+    if (CollectNodesHook(node, nodes))
+        return;
+    if (ServiceType() != kKibMBQQ) {
+        FindChildren(node, QStringLiteral("status"), false, nodes);
+        return;
+    }
+    FindChildren(node, QStringLiteral("info"), false, nodes);
+    if (nodes.empty())
+        FindChildren(XmlRoot().child("data"), QStringLiteral("info"), false, nodes);
+}
+
+void TKibMicroBlogCommonApi::CollectUserNodes(pugi::xml_node node, TKibXmlNodeList& nodes) {
+    const pugi::xml_node root = XmlRoot();
+    switch (ServiceType()) {
+        case kKibMBTwitter:
+            FindChildren(node, QStringLiteral("user"), false, nodes);
+            if (nodes.empty())
+                FindChildren(node.child("users"), QStringLiteral("user"), false, nodes);
+            return;
+        case kKibMBQQ:
+            FindChildren(root, QStringLiteral("info"), false, nodes);
+            if (nodes.empty())
+                FindChildren(root.child("data"), QStringLiteral("info"), false, nodes);
+            return;
+        case kKibMBRenren:
+            if (OperationCode() == kKibMBOpGetFriends) {
+                FindChildren(root, QStringLiteral("friend"), false, nodes);
+                return;
+            }
+            break;
+        default:
+            break;
+    }
+    FindChildren(root, QStringLiteral("user"), false, nodes);
+}
+
+void TKibMicroBlogCommonApi::CollectCommentNodes(pugi::xml_node node, TKibXmlNodeList& nodes) {
+    FindChildren(node,
+                 ServiceType() == kKibMBQQ ? QStringLiteral("info") : QStringLiteral("comment"),
+                 false, nodes);
+}
+
+void TKibMicroBlogCommonApi::CollectDirectMessageNodes(pugi::xml_node node,
+                                                       TKibXmlNodeList& nodes) {
+    FindChildren(
+        node, ServiceType() == kKibMBQQ ? QStringLiteral("info") : QStringLiteral("direct_message"),
+        false, nodes);
+}
+
+// ------------------------------------------------------------- appending
+
+namespace {
+
+enum class TVerdict { Append, Skip, Stop };
+
+// The one loop behind every appender. The verdict of each item is asked in
+// order; the duplicate test looks only at the first item processed, since a
+// page that begins with a known item repeats an earlier one.
+template <class Array, class Sources, class Parse, class Judge, class KnownFirst>
+bool AppendPage(const Sources& sources, bool reversed, Array& array, Parse parse, Judge judge,
+                KnownFirst knownFirst) {
+    bool added = false;
+    const qsizetype count = static_cast<qsizetype>(sources.size());
+    for (qsizetype k = 0; k < count; ++k) {
+        const auto& source = sources[reversed ? count - 1 - k : k];
+        typename Array::value_type item{};
+        parse(source, item);
+        const TVerdict verdict = judge(item);
+        if (verdict == TVerdict::Skip)
+            continue;
+        if (verdict == TVerdict::Stop || (k == 0 && knownFirst(item)))
+            return false;
+        array.append(item);
+        added = true;
+    }
+    return added;
+}
+
+std::vector<QJsonValue> ListItems(const QJsonValue& list) {
+    std::vector<QJsonValue> items;
+    for (const QJsonValue& item : list.toArray())
+        items.push_back(item);
+    return items;
+}
+
+}  // namespace
+
+bool TKibMicroBlogCommonApi::StatusArrayHasId(const TJebMBMicroBlogStatusArray& statuses,
+                                              const QString& id) {
+    for (qsizetype i = statuses.size() - 1; i >= 0; --i)
+        if (statuses[i].Id == id)
+            return true;
+    return false;
+}
+
+bool TKibMicroBlogCommonApi::UserArrayHasId(const TJebMBMicroBlogBasicUserProfileArray& users,
+                                            const QString& id) {
+    for (qsizetype i = users.size() - 1; i >= 0; --i)
+        if (users[i].User.Id == id)
+            return true;
+    return false;
+}
+
+bool TKibMicroBlogCommonApi::DirectMessageArrayHasId(
+    const TJebMBMicroBlogDirectMessageInfoArray& messages, const QString& id) {
+    for (qsizetype i = messages.size() - 1; i >= 0; --i)
+        if (messages[i].Id == id)
+            return true;
+    return false;
+}
+
+bool TKibMicroBlogCommonApi::AppendXmlStatuses(const QString& stopId, pugi::xml_node root,
+                                               TJebMBMicroBlogStatusArray& statuses) {
+    TKibXmlNodeList nodes;
+    CollectStatusNodes(root, nodes);
+    const bool sina = IsSina();
+    return AppendPage(
+        nodes, ServiceType() == kKibMBQQ, statuses,
+        [this](pugi::xml_node node, TJebMBMicroBlogStatusRec& s) { ParseXmlStatus(node, s); },
+        [&](const TJebMBMicroBlogStatusRec& s) {
+            if (sina && s.Text == SinaDeleted)
+                return TVerdict::Skip;
+            return !stopId.isEmpty() && s.Id == stopId ? TVerdict::Stop : TVerdict::Append;
+        },
+        [&](const TJebMBMicroBlogStatusRec& s) { return StatusArrayHasId(statuses, s.Id); });
+}
+
+bool TKibMicroBlogCommonApi::AppendXmlStatusesSince(pugi::xml_node root,
+                                                    TJebMBMicroBlogStatusArray& statuses,
+                                                    TDateTime since) {
+    TKibXmlNodeList nodes;
+    CollectStatusNodes(root, nodes);
+    const bool sina = IsSina();
+    const bool qq = ServiceType() == kKibMBQQ;
+    return AppendPage(
+        nodes, qq, statuses,
+        [this](pugi::xml_node node, TJebMBMicroBlogStatusRec& s) { ParseXmlStatus(node, s); },
+        [&](const TJebMBMicroBlogStatusRec& s) {
+            if (sina && s.Text == SinaDeleted)
+                return TVerdict::Skip;
+            if (since == 0)
+                return TVerdict::Append;
+            const bool old = qq ? since > s.CreatedAt : since >= s.CreatedAt;
+            return old ? TVerdict::Stop : TVerdict::Append;
+        },
+        [&](const TJebMBMicroBlogStatusRec& s) { return StatusArrayHasId(statuses, s.Id); });
+}
+
+bool TKibMicroBlogCommonApi::AppendJsonStatuses(const QString& stopId, const QJsonValue& json,
+                                                TJebMBMicroBlogStatusArray& statuses) {
+    const bool plurk = ServiceType() == kKibMBPlurk;
+    const QJsonValue users = JsonChild(json, QStringLiteral("plurk_users"));
+    return AppendPage(
+        ListItems(plurk ? JsonChildList(json, QStringLiteral("plurks")) : AsJsonList(json)), false,
+        statuses,
+        [&](const QJsonValue& item, TJebMBMicroBlogStatusRec& s) {
+            ParseJsonStatus(item, s);
+            if (!plurk)
+                return;
+            TJebMBMicroBlogBasicUserProfileRec author;
+            ParseJsonBasicUser(JsonChild(users, s.User.Id), author);
+            s.User = author.User;
+        },
+        [&](const TJebMBMicroBlogStatusRec& s) {
+            return s.Id == stopId ? TVerdict::Stop : TVerdict::Append;
+        },
+        [&](const TJebMBMicroBlogStatusRec& s) { return StatusArrayHasId(statuses, s.Id); });
+}
+
+bool TKibMicroBlogCommonApi::AppendJsonStatusesSince(const QJsonValue& json,
+                                                     TJebMBMicroBlogStatusArray& statuses,
+                                                     TDateTime since) {
+    const bool plurk = ServiceType() == kKibMBPlurk;
+    const QJsonValue users = JsonChild(json, QStringLiteral("plurk_users"));
+    return AppendPage(
+        ListItems(plurk ? JsonChildList(json, QStringLiteral("plurks")) : AsJsonList(json)), false,
+        statuses,
+        [&](const QJsonValue& item, TJebMBMicroBlogStatusRec& s) {
+            ParseJsonStatus(item, s);
+            if (!plurk)
+                return;
+            TJebMBMicroBlogBasicUserProfileRec author;
+            ParseJsonBasicUser(JsonChild(users, s.User.Id), author);
+            s.User = author.User;
+        },
+        [&](const TJebMBMicroBlogStatusRec& s) {
+            return since != 0 && since >= s.CreatedAt ? TVerdict::Stop : TVerdict::Append;
+        },
+        [&](const TJebMBMicroBlogStatusRec& s) { return StatusArrayHasId(statuses, s.Id); });
+}
+
+bool TKibMicroBlogCommonApi::AppendXmlUsers(pugi::xml_node root,
+                                            TJebMBMicroBlogBasicUserProfileArray& users) {
+    TKibXmlNodeList nodes;
+    CollectUserNodes(root, nodes);
+    return AppendPage(
+        nodes, false, users,
+        [this](pugi::xml_node node, TJebMBMicroBlogBasicUserProfileRec& u) {
+            ParseXmlBasicUser(node, u);
+        },
+        [](const TJebMBMicroBlogBasicUserProfileRec&) { return TVerdict::Append; },
+        [&](const TJebMBMicroBlogBasicUserProfileRec& u) {
+            return UserArrayHasId(users, u.User.Id);
+        });
+}
+
+bool TKibMicroBlogCommonApi::AppendJsonUsers(const QJsonValue& json,
+                                             TJebMBMicroBlogBasicUserProfileArray& users) {
+    return AppendPage(
+        ListItems(AsJsonList(json)), false, users,
+        [this](const QJsonValue& item, TJebMBMicroBlogBasicUserProfileRec& u) {
+            ParseJsonBasicUser(item, u);
+        },
+        [](const TJebMBMicroBlogBasicUserProfileRec&) { return TVerdict::Append; },
+        [&](const TJebMBMicroBlogBasicUserProfileRec& u) {
+            return UserArrayHasId(users, u.User.Id);
+        });
+}
+
+bool TKibMicroBlogCommonApi::AppendXmlComments(const QString& stopId, pugi::xml_node root,
+                                               TJebMBMicroBlogCommentInfoArray& comments) {
+    TKibXmlNodeList nodes;
+    CollectCommentNodes(root, nodes);
+    return AppendPage(
+        nodes, false, comments,
+        [this](pugi::xml_node node, TJebMBMicroBlogCommentInfoRec& c) { ParseXmlComment(node, c); },
+        [&](const TJebMBMicroBlogCommentInfoRec& c) {
+            return c.Comment.Id == stopId ? TVerdict::Stop : TVerdict::Append;
+        },
+        [](const TJebMBMicroBlogCommentInfoRec&) { return false; });
+}
+
+bool TKibMicroBlogCommonApi::AppendXmlDirectMessagesSince(
+    pugi::xml_node root, TJebMBMicroBlogDirectMessageInfoArray& messages, TDateTime since) {
+    TKibXmlNodeList nodes;
+    const int32_t type = ServiceType();
+    if ((type >= kKibMBTwitter && type <= kKibMBMinicloud2) ||
+        (type >= kKibMBSina && type <= kKibMBQQ) || type == kKibMBSohu)
+        CollectDirectMessageNodes(root, nodes);
+    return AppendPage(
+        nodes, false, messages,
+        [this](pugi::xml_node node, TJebMBMicroBlogDirectMessageInfoRec& m) {
+            ParseXmlDirectMessage(node, m);
+        },
+        [&](const TJebMBMicroBlogDirectMessageInfoRec& m) {
+            return since != 0 && since >= m.CreatedAt ? TVerdict::Stop : TVerdict::Append;
+        },
+        [&](const TJebMBMicroBlogDirectMessageInfoRec& m) {
+            return DirectMessageArrayHasId(messages, m.Id);
+        });
+}
+
+bool TKibMicroBlogCommonApi::AppendJsonDirectMessagesSince(
+    const QJsonValue& json, TJebMBMicroBlogDirectMessageInfoArray& messages, TDateTime since) {
+    const bool plurk = ServiceType() == kKibMBPlurk;
+    const QJsonValue users = JsonChild(json, QStringLiteral("plurk_users"));
+    return AppendPage(
+        ListItems(plurk ? JsonChildList(json, QStringLiteral("plurks")) : AsJsonList(json)), false,
+        messages,
+        [&](const QJsonValue& item, TJebMBMicroBlogDirectMessageInfoRec& m) {
+            ParseJsonDirectMessage(item, m);
+            if (!plurk)
+                return;
+            TJebMBMicroBlogBasicUserProfileRec author;
+            ParseJsonBasicUser(JsonChild(users, m.SenderId), author);
+            m.Sender = author.User;
+        },
+        [&](const TJebMBMicroBlogDirectMessageInfoRec& m) {
+            return since != 0 && since >= m.CreatedAt ? TVerdict::Stop : TVerdict::Append;
+        },
+        [&](const TJebMBMicroBlogDirectMessageInfoRec& m) {
+            return DirectMessageArrayHasId(messages, m.Id);
+        });
+}
+
+// ------------------------------------------------------------- next page
+
+QString TKibMicroBlogCommonApi::FillPlaceholders(const QString& templ, const QStringList& values,
+                                                 bool upper, int limit) {
+    const QList<qsizetype> at = Placeholders(templ, upper, false);
+    QString out;
+    qsizetype from = 0;
+    qsizetype used = 0;
+    for (const qsizetype position : at) {
+        if (used >= values.size() || (limit >= 0 && used >= limit))
+            break;
+        out += QStringView(templ).mid(from, position - from);
+        out += values[used++];
+        from = position + 2;
+    }
+    out += QStringView(templ).mid(from);
+    return out;
+}
+
+bool TKibMicroBlogCommonApi::FormatPageURL(const QString& templ, int page, QString& url) const {
+    const bool fanfou = ServiceType() == kKibMBFanfou;
+    if (Placeholders(templ, fanfou, true).isEmpty()) {
+        url = templ;
+        return page == 1;
+    }
+    const QString number = QString::number(page);
+    if (fanfou) {
+        // Only the first page number; every other percent sign stays.
+        const qsizetype at = Placeholders(templ, true, true).first();
+        url = templ.left(at) + number + templ.mid(at + 2);
+        return true;
+    }
+    url = FillPlaceholders(templ, {number});
+    return true;
+}
+
+bool TKibMicroBlogCommonApi::BuildPagedURL(const QString& templ, int page, QString& url,
+                                           const QString& pageTime) const {
+    if (ServiceType() != kKibMBQQ)
+        return FormatPageURL(templ, page, url);
+    url = pageTime.isEmpty() ? FillPlaceholders(templ, {QStringLiteral("0"), QStringLiteral("0")})
+                             : FillPlaceholders(templ, {QStringLiteral("1"), pageTime});
+    return true;
+}
+
+bool TKibMicroBlogCommonApi::BuildCursorURL(const QString& templ, const QString& cursor,
+                                            QString& url) const {
+    switch (ServiceType()) {
+        case kKibMBTwitter:
+        case kKibMBSohu:
+            if (cursor.isEmpty())
+                return false;
+            url = FillPlaceholders(templ, {cursor});
+            return true;
+        case kKibMBSina:
+        case kKibMBSina2:
+            if (cursor == QLatin1String("0"))
+                return false;
+            url = FillPlaceholders(templ, {cursor});
+            return true;
+        case kKibMB163: {
+            url = templ;
+            const uint8_t op = OperationCode();
+            if (op == kKibMBOpGetFriends || op == kKibMBOpGetFollowers) {
+                if (cursor == QLatin1String("-1"))
+                    return false;
+                if (!cursor.isEmpty())
+                    url = templ + QStringLiteral("&cursor=") + cursor;
+                return true;
+            }
+            if (cursor.isEmpty())
+                return true;
+            const bool plain = op == kKibMBOpGetDirectMessages || op == kKibMBOpGetRetweetedStatus;
+            url = templ + QStringLiteral("&since_id=") +
+                  (plain ? cursor : TJebLibUtils::HTTPEncode(cursor));
+            return true;
+        }
+        default:
+            url = templ;
+            return true;
+    }
+}
+
+bool TKibMicroBlogCommonApi::FormatIdUnlessZero(const QString& templ, const QString& id,
+                                                QString& url) const {
+    if (id == QLatin1String("0"))
+        return false;
+    url = FillPlaceholders(templ, {id});
+    return true;
+}
+
+bool TKibMicroBlogCommonApi::FormatIdIfPresent(const QString& templ, const QString& id,
+                                               QString& url) const {
+    if (id.isEmpty())
+        return false;
+    url = FillPlaceholders(templ, {id});
+    return true;
+}
+
+void TKibMicroBlogCommonApi::ReportPageProgress(int page) {
+    int percent = page + 70;
+    if (page >= 1 && page <= 10)
+        percent = 5 * page + 10;
+    else if (page >= 11 && page <= 20)
+        percent = 3 * page + 30;
+    DoProgress(percent == 100 ? 99 : percent);
+}

@@ -1,0 +1,30 @@
+#pragma once
+
+// Where each micro-blog service lives, by host role, and the application
+// keys it issued. Program-wide; any thread may read or replace a service's
+// table whole. A role whose host is empty is not configured, and a request
+// to it fails before anything is sent.
+
+#include <QString>
+#include <QStringList>
+#include <cstdint>
+
+struct TKibMicroBlogHostRec {
+    QString Scheme = QStringLiteral("http");
+    QString Host;  // "name[:port]"
+};
+
+struct TKibMicroBlogServiceSettings {
+    TKibMicroBlogHostRec ApiHost;     // the API; QQ's open platform, Plurk's web host
+    TKibMicroBlogHostRec UploadHost;  // a separate picture upload host (Twitter)
+    TKibMicroBlogHostRec WebHost;     // profile and status links
+    // Emoticon pictures; a table row names its host by number, 1 the first.
+    QList<TKibMicroBlogHostRec> PictureHosts;
+    // Sina's "source" and Follow5's "api_key" query value.
+    QString AppKey;
+};
+
+[[nodiscard]] TKibMicroBlogServiceSettings MicroBlogServiceSettings(int32_t serviceType);
+void SetMicroBlogServiceSettings(int32_t serviceType, const TKibMicroBlogServiceSettings& settings);
+// Scheme, "://", host, then the path; empty when the host is.
+[[nodiscard]] QString MicroBlogHostURL(const TKibMicroBlogHostRec& host, const QString& path);

@@ -1,0 +1,3 @@
+#include "QuissetLog.h"
+
+Q_LOGGING_CATEGORY(lcQuisset, "tarnwick.quisset")

@@ -1,0 +1,830 @@
+#!/usr/bin/python3
+"""One micro-blog service for the tests, on free 127.0.0.1 ports.
+
+usage: microblog_fake.py SCRIPT.json RECORD.jsonl
+
+Writes every host role's port as roles.json beside the script ({"api",
+"upload", "web", "picture"}), prints the API port on the first line of
+stdout, then runs until stdin closes. Each role has its own port; the service's paths are
+those of its row in the service table, under whichever role they are sent to.
+
+SCRIPT.json:
+  {"service": 8,                       # service type 1..15
+   "accounts": {"alice": "secret"},    # Basic users; others get 401
+   "oauth": {"accept": false, "user": "alice"},   # see check_oauth
+   "zone": "+0000",                    # the zone written into dates
+   "users": [{"id", "screen_name", "name", ...}],
+   "statuses": [{"id", "user", "text", "created", "source", "retweet",
+                 "picture", "favorited", "reply_to"}],   # newest first
+   "friends": {"alice": ["bob"]}, "followers": {"alice": ["bob"]},
+   "messages": [{"id", "sender", "recipient", "text", "created"}],
+   "comments": [{"id", "status", "user", "text", "created", "reply_to"}],
+   "page_size": 20,
+   "faults": [{"path": "substring", "method": "GET", "times": 1,
+               "status": 200, "form": "hash" | "qq" | "renren" | "json" |
+               "text" | "empty", "code": "...", "message": "...",
+               "ret": "2", "msg": "...", "body": "...", "encoding": "gbk",
+               "content_type": "...", "delay_ms": 0, "stall_ms": 0}]}
+
+A fault that names no form or body keeps the service's own answer and only
+changes its status, encoding or timing; "stall_ms" sends the head and half
+of the body, then waits before the rest.
+
+Control paths (on every role, not recorded): GET /_control/reload reads the
+script file again and starts the state over; POST /_control/script replaces
+the script with the body; GET /_control/state answers the state as JSON.
+
+Every other request is recorded as one JSON line:
+  {"role", "method", "path", "query", "headers", "body", "parts"}
+"""
+import base64
+import email.parser
+import email.policy
+import itertools
+import json
+import os
+import re
+import sys
+import threading
+import time
+import urllib.parse
+from http.server import BaseHTTPRequestHandler, ThreadingHTTPServer
+from xml.sax.saxutils import escape
+
+# ------------------------------------------------------------ routes
+
+# (operation, path) per service type, as the service table has them.
+ROUTES = {
+    1: [(1, "/1/statuses/public_timeline.xml"), (16, "/1/statuses/user_timeline.xml?screen_name=%s"),
+        (2, "/1/statuses/user_timeline.xml"), (3, "/1/statuses/update.xml"),
+        (4, "/1/account/verify_credentials.xml"), (5, "/1/statuses/home_timeline.xml"),
+        (6, "/1/statuses/show/%s.xml"), (7, "/1/statuses/destroy/%s.xml"), (8, "/1/users/show.xml"),
+        (10, "/1/statuses/retweet/%s.xml"), (11, "/1/direct_messages/new.xml"),
+        (12, "/1/statuses/friends.xml"), (13, "/1/statuses/followers.xml"), (14, "/1/favorites.xml"),
+        (15, "/1/statuses/mentions.xml"), (17, "/1/direct_messages.xml"),
+        (18, "/1/direct_messages/sent.xml"), (19, "/1/direct_messages/destroy/%s.xml"),
+        (20, "/1/friendships/create/%s.xml"), (21, "/1/friendships/destroy/%s.xml"),
+        (22, "/1/friendships/exists.xml"), (23, "/1/favorites/create/%s.xml"),
+        (24, "/1/favorites/destroy/%s.xml"), (25, "/1/blocks/create/%s.xml"),
+        (26, "/1/blocks/destroy/%s.xml"), (30, "/1/statuses/retweeted_by_me.xml"),
+        (31, "/1/statuses/retweeted_to_me.xml"), (32, "/1/statuses/retweets_of_me.xml"),
+        (33, "/1/statuses/retweeted_to_user.xml"), (34, "/1/statuses/retweeted_by_user.xml"),
+        (35, "/1/direct_messages/%s.xml"), (36, "/1/statuses/update_with_media.xml")],
+    2: [(1, "/statuses/public_timeline.xml"), (16, "/statuses/user_timeline/%s.xml"),
+        (2, "/statuses/user_timeline.xml"), (3, "/statuses/update.xml"),
+        (4, "/account/verify_credentials.xml"), (5, "/statuses/friends_timeline.xml"),
+        (6, "/statuses/show/%s.xml"), (7, "/statuses/destroy/%s.xml"), (8, "/users/show/%s.xml"),
+        (11, "/direct_messages/new.xml"), (12, "/statuses/friends.xml"),
+        (13, "/statuses/followers.xml"), (15, "/statuses/replies.xml"),
+        (17, "/direct_messages.xml"), (18, "/direct_messages/sent.xml"),
+        (19, "/direct_messages/destroy/%s.xml"), (20, "/friendships/create/%s.xml"),
+        (21, "/friendships/destroy/%s.xml")],
+    3: [(1, "/statuses/public_timeline.xml"), (16, "/statuses/user_timeline.xml?id=%s"),
+        (2, "/statuses/user_timeline.xml"), (3, "/statuses/update.xml"),
+        (4, "/account/verify_credentials.xml"), (5, "/statuses/home_timeline.xml"),
+        (6, "/statuses/show/%s.xml"), (7, "/statuses/destroy.xml?id=%s"),
+        (8, "/users/show.xml?id=%s"), (11, "/direct_messages/new.xml"), (12, "/users/friends.xml"),
+        (13, "/users/followers.xml"), (14, "/favorites.xml"), (15, "/statuses/replies.xml"),
+        (17, "/direct_messages/inbox.xml"), (18, "/direct_messages/sent.xml"),
+        (19, "/direct_messages/destroy.xml?id=%s"), (20, "/friendships/create.xml?id=%s"),
+        (21, "/friendships/destroy.xml?id=%s"), (22, "/friendships/exists.xml"),
+        (23, "/favorites/create/%s.xml"), (24, "/favorites/destroy/%s.xml"),
+        (25, "/blocks/create.xml?id=%s"), (26, "/blocks/destroy.xml?id=%s"),
+        (36, "/photos/upload.xml")],
+    4: [(1, "/statuses/public_timeline.xml"), (16, "/statuses/user_timeline.xml?id=%s"),
+        (2, "/statuses/user_timeline.xml"), (3, "/statuses/update.xml"),
+        (4, "/account/verify_credentials.xml"), (5, "/statuses/friends_timeline.xml"),
+        (6, "/statuses/show.xml?id=%s"), (7, "//statuses/destroy.xml?id=%s"),
+        (8, "/users/show.xml?id=%s"), (11, "/direct_messages/new.xml"), (12, "/users/friends.xml"),
+        (13, "/users/followers.xml"), (14, "/favorites.xml"), (15, "/statuses/mentions.xml"),
+        (17, "/direct_messages/inbox.xml"), (18, "/direct_messages/outbox.xml"),
+        (19, "/direct_messages/destroy.xml?id=%s"), (20, "/friendships/create.xml?id=%s"),
+        (21, "/friendships/destroy.xml?id=%s"), (22, "/friendships/exists.xml"),
+        (23, "/favorites/create.xml?id=%s"), (24, "/favorites/destroy.xml?id=%s"),
+        (25, "/blocks/create.xml?id=%s"), (26, "/blocks/destroy.xml?id=%s")],
+    5: [(1, "/statuses/public_timeline.xml"), (2, "/statuses/user_timeline.xml?userIdOrName=%s"),
+        (3, "/statuses/update.xml"), (4, "/account/verify.xml"),
+        (5, "/statuses/friends_timeline.xml"), (6, "/statuses/show/%s.xml"),
+        (7, "/statuses/destroy/%s.xml"), (8, "/users/show/%s.xml"),
+        (11, "/messages/handle/new.xml"), (12, "/statuses/friends.xml"),
+        (13, "/statuses/followers.xml"), (14, "/favorites.xml"), (15, "/statuses/replies.xml"),
+        (17, "/messages/100.xml"), (19, "/messages/handle/destroy/%s.xml"),
+        (20, "/friendships/create.xml?userIdOrName=%s"),
+        (21, "/friendships/destroy.xml?userIdOrName=%s"), (22, "/friendships/exists.xml"),
+        (23, "/favorites/create/%s.xml"), (24, "/favorites/destroy/%s.xml")],
+    7: [(1, "/api/statuses/public_timeline.xml"), (16, "/api/statuses/user_timeline.xml?id=%s"),
+        (2, "/api/statuses/user_timeline.xml"), (3, "/api/statuses/update.xml"),
+        (4, "/api/users/verify_credentials.xml"), (5, "/api/statuses/friends_timeline.xml"),
+        (6, "/api/statuses/show.xml?id=%s"), (7, "/api/statuses/destroy.xml?id=%s"),
+        (8, "/api/users/show.xml?id=%s"), (9, "/api/statuses/reply.xml"),
+        (12, "/api/users/friends.xml"), (13, "/api/users/followers.xml"),
+        (20, "/api/follow/create.xml?id=%s"), (21, "/api/follow/destroy.xml?id=%s"),
+        (22, "/api/follow/exists.xml")],
+    8: [(1, "/statuses/public_timeline.xml"), (2, "/statuses/user_timeline.xml"),
+        (3, "/statuses/update.xml"), (4, "/account/verify_credentials.xml"),
+        (5, "/statuses/friends_timeline.xml"), (6, "/statuses/show/%s.xml"),
+        (7, "/statuses/destroy/%s.xml"), (8, "/users/show.xml"), (9, "/statuses/comment.xml"),
+        (10, "/statuses/repost.xml"), (12, "/statuses/friends.xml"),
+        (13, "/statuses/followers.xml"), (14, "/favorites.xml"), (15, "/statuses/mentions.xml"),
+        (20, "/friendships/create.xml"), (21, "/friendships/destroy.xml"),
+        (22, "/friendships/exists.xml"), (23, "/favorites/create/%s.xml"),
+        (24, "/favorites/destroy/%s.xml"), (27, "/statuses/comments_timeline.xml"),
+        (28, "/statuses/reply.xml"), (29, "/statuses/comment_destroy/%s.xml"),
+        (30, "/statuses/repost_by_me.xml"), (36, "/statuses/upload.xml")],
+    10: [(1, "/api/statuses/public_timeline"), (2, "/api/statuses/broadcast_timeline"),
+         (3, "/api/t/add"), (4, "/api/user/info"), (5, "/api/statuses/home_timeline"),
+         (6, "/api/t/show"), (7, "/api/t/del"), (8, "/api/user/other_info"), (9, "/api/t/comment"),
+         (10, "/api/t/re_add"), (11, "/api/private/add"), (12, "/api/friends/idollist"),
+         (13, "/api/friends/fanslist"), (14, "/api/fav/list_t"),
+         (15, "/api/statuses/mentions_timeline"), (16, "/api/statuses/user_timeline"),
+         (17, "/api/private/recv"), (18, "/api/private/send"), (19, "/api/private/del"),
+         (20, "/api/friends/add"), (21, "/api/friends/del"), (22, "/api/friends/check"),
+         (23, "/api/fav/addt"), (24, "/api/fav/delt"), (25, "/api/friends/addblacklist"),
+         (26, "/api/friends/delblacklist"), (27, "/api/t/re_list"), (36, "/api/t/add_pic")],
+    11: [(1, "/statuses/public_timeline.json"), (2, "/statuses/user_timeline.json"),
+         (3, "/statuses/update.json"), (4, "/account/verify_credentials.json"),
+         (5, "/statuses/home_timeline.json"), (6, "/statuses/show/%s.json"),
+         (7, "/statuses/destroy/%s.json"), (8, "/users/show.json"), (9, "/statuses/reply.json"),
+         (10, "/statuses/retweet/%s.json"), (11, "/direct_messages/new.json"),
+         (12, "/statuses/friends.json"), (13, "/statuses/followers.json"),
+         (14, "/favorites/%s.json"), (15, "/statuses/mentions.json"),
+         (17, "/direct_messages.json"), (18, "/direct_messages/sent.json"),
+         (19, "/direct_messages/destroy/%s.json"), (20, "/friendships/create.json"),
+         (21, "/friendships/destroy.json"), (22, "/friendships/show.json"),
+         (23, "/favorites/create/%s.json"), (24, "/favorites/destroy/%s.json"),
+         (25, "/blocks/create.json"), (26, "/blocks/destroy.json"),
+         (32, "/statuses/retweets_of_me.json"), (36, "/statuses/upload.json")],
+    12: [(1, "/statuses/public_timeline.json"), (16, "/statuses/user_timeline/%s.json"),
+         (2, "/statuses/user_timeline.json"), (3, "/statuses/update.json"),
+         (4, "/account/verify_credentials.json"), (5, "/statuses/friends_timeline.json"),
+         (6, "/statuses/show/%s.json"), (7, "/statuses/destroy/%s.json"),
+         (8, "/users/show/%s.json"), (9, "/statuses/comment.json"),
+         (10, "/statuses/transmit/%s.json"), (11, "/direct_messages/new.json"),
+         (12, "/statuses/friends/%s.json"), (13, "/statuses/followers/%s.json"),
+         (14, "/favourites.json"), (15, "/statuses/mentions_timeline.json"),
+         (17, "/direct_messages.json"), (18, "/direct_messages/sent.json"),
+         (19, "/direct_messages/destroy/%s.json"), (20, "/friendships/create/%s.json"),
+         (21, "/friendships/destroy/%s.json"), (22, "/friendships/show.json"),
+         (23, "/favorites/create/%s.json"), (24, "/favourites/destroy/%s.json"),
+         (27, "/statuses/comments_timeline.xml"), (28, "/statuses/comment.xml"),
+         (29, "/statuses/comment_destroy/%s.xml"), (36, "/statuses/upload.json")],
+    13: [(2, "/APP/Timeline/getPlurks?filter=only_user"),
+         (14, "/APP/Timeline/getPlurks?filter=only_favorite"),
+         (17, "/APP/Timeline/getPlurks?filter=only_private"), (5, "/APP/Timeline/getPlurks"),
+         (3, "/APP/Timeline/plurkAdd"), (4, "/APP/Profile/getOwnProfile"),
+         (6, "/APP/Timeline/getPlurk"), (7, "/APP/Timeline/plurkDelete"),
+         (8, "/APP/Profile/getPublicProfile"), (9, "/APP/Responses/responseAdd"),
+         (12, "/APP/FriendsFans/getFriendsByOffset"), (13, "/APP/FriendsFans/getFansByOffset"),
+         (16, "/APP/Timeline/getPublicPlurks"), (20, "/APP/FriendsFans/setFollowing"),
+         (23, "/APP/Timeline/favoritePlurks"), (24, "/APP/Timeline/unfavoritePlurks"),
+         (25, "/APP/Blocks/block"), (26, "/APP/Blocks/unblock")],
+    15: [(0, "/restserver.do")],
+}
+ROUTES[6] = ROUTES[5]
+ROUTES[9] = ROUTES[8]
+
+RENREN_METHODS = {"status.gets": 2, "status.set": 3, "users.getLoggedInUser": 4,
+                  "status.get": 6, "users.getInfo": 8, "status.reply": 9,
+                  "friends.getFriends": 12, "friends.areFriends": 22}
+
+PUBLIC_OPS = {1, 6, 8, 16}
+LIST_STATUS_OPS = {1, 2, 5, 14, 15, 16, 30, 31, 32, 33, 34}
+POST_OPS = {3, 9, 10, 36}
+
+
+def compile_routes(service):
+    """Each route as (operation, path regex, the query keys whose value is the id)."""
+    compiled = []
+    for op, cell in ROUTES.get(service, []):
+        path, _, query = cell.partition("?")
+        pattern = "^" + re.escape(path).replace(re.escape("%s"), "([^/]+)") + "$"
+        required = {}
+        for pair in filter(None, query.split("&")):
+            key, _, value = pair.partition("=")
+            required[key] = value
+        compiled.append((op, re.compile(pattern), required))
+    # Routes that ask more of the query go first.
+    compiled.sort(key=lambda r: -len(r[2]))
+    return compiled
+
+
+# ------------------------------------------------------------ state
+
+
+class Service:
+    def __init__(self, script_path, record):
+        self.script_path = script_path
+        self.record = record
+        self.lock = threading.Lock()
+        self.load(json.load(open(script_path, encoding="utf-8")))
+
+    def load(self, script):
+        self.script = script
+        self.type = int(script.get("service", 1))
+        self.routes = compile_routes(self.type)
+        self.accounts = script.get("accounts", {})
+        self.zone = script.get("zone", "+0000")
+        self.page_size = script.get("page_size", 20)
+        self.users = {u["id"]: dict(u) for u in script.get("users", [])}
+        for name in self.accounts:
+            self.users.setdefault(name, {"id": name, "screen_name": name, "name": name})
+        self.statuses = [dict(s) for s in script.get("statuses", [])]
+        self.friends = {k: list(v) for k, v in script.get("friends", {}).items()}
+        self.followers = {k: list(v) for k, v in script.get("followers", {}).items()}
+        self.messages = [dict(m) for m in script.get("messages", [])]
+        self.comments = [dict(c) for c in script.get("comments", [])]
+        self.pictures = []
+        self.blocks = {}
+        self.faults = [dict(f) for f in script.get("faults", [])]
+        self.ids = itertools.count(1000)
+
+    def reload(self):
+        with self.lock:
+            self.load(json.load(open(self.script_path, encoding="utf-8")))
+
+    def replace(self, script):
+        with open(self.script_path, "w", encoding="utf-8") as out:
+            json.dump(script, out)
+        self.reload()
+
+    def state(self):
+        return {"statuses": self.statuses, "messages": self.messages, "comments": self.comments,
+                "friends": self.friends, "followers": self.followers, "pictures": self.pictures,
+                "blocks": self.blocks, "users": list(self.users.values())}
+
+    def log(self, entry):
+        with self.lock:
+            with open(self.record, "a", encoding="utf-8") as out:
+                out.write(json.dumps(entry, ensure_ascii=False) + "\n")
+
+    def take_fault(self, method, path):
+        with self.lock:
+            for fault in self.faults:
+                if fault.get("path", "") not in path:
+                    continue
+                if fault.get("method") and fault["method"] != method:
+                    continue
+                times = fault.get("times", -1)
+                if times == 0:
+                    continue
+                if times > 0:
+                    fault["times"] = times - 1
+                return fault
+        return None
+
+    def new_id(self):
+        return str(next(self.ids))
+
+    def user(self, uid):
+        return self.users.get(uid, {"id": uid, "screen_name": uid, "name": uid})
+
+
+# ------------------------------------------------------------ answer forms
+
+
+def date_text(service, epoch):
+    t = time.gmtime(epoch + zone_seconds(service.zone))
+    if service.type == 13:
+        return time.strftime("%a, %d %b %Y %H:%M:%S GMT", time.gmtime(epoch))
+    if service.type == 15:
+        return time.strftime("%Y-%m-%d %H:%M:%S", t)
+    return time.strftime("%a %b %d %H:%M:%S ", t) + service.zone + time.strftime(" %Y", t)
+
+
+def zone_seconds(zone):
+    sign = -1 if zone.startswith("-") else 1
+    return sign * (int(zone[1:3]) * 3600 + int(zone[3:5]) * 60)
+
+
+def xml_el(name, value):
+    return "<%s>%s</%s>" % (name, escape(str(value)), name)
+
+
+def xml_user(service, uid, tag="user"):
+    u = service.user(uid)
+    keys = ["id", "screen_name", "name", "location", "description", "profile_image_url", "url",
+            "protected", "followers_count", "friends_count", "statuses_count"]
+    inner = "".join(xml_el(k, u.get(k, "" if k not in ("protected",) else "false")) for k in keys
+                    if k in u or k in ("id", "screen_name", "name"))
+    return "<%s>%s</%s>" % (tag, inner, tag)
+
+
+def xml_status(service, s, tag="status"):
+    if service.type == 10:
+        inner = (xml_el("id", s["id"]) + xml_el("name", s["user"]) +
+                 xml_el("nick", service.user(s["user"]).get("name", s["user"])) +
+                 xml_el("text", s["text"]) + xml_el("timestamp", s.get("created", 0)) +
+                 xml_el("from", s.get("source", "")))
+        return "<info>%s</info>" % inner
+    if service.type == 15:
+        return "<status>%s%s%s%s</status>" % (
+            xml_el("status_id", s["id"]), xml_el("uid", s["user"]), xml_el("message", s["text"]),
+            xml_el("time", date_text(service, s.get("created", 0))))
+    inner = (xml_el("created_at", date_text(service, s.get("created", 0))) + xml_el("id", s["id"]) +
+             xml_el("text", s["text"]) + xml_el("source", s.get("source", "web")) +
+             xml_el("truncated", "false") + xml_el("favorited", str(s.get("favorited", False)).lower()) +
+             xml_el("in_reply_to_status_id", s.get("reply_to", "")) + xml_user(service, s["user"]))
+    if s.get("retweet"):
+        original = service_status(service, s["retweet"])
+        if original:
+            inner += xml_status(service, original, "retweeted_status")
+    return "<%s>%s</%s>" % (tag, inner, tag)
+
+
+def service_status(service, sid):
+    return next((s for s in service.statuses if s["id"] == sid), None)
+
+
+def json_user(service, uid):
+    u = service.user(uid)
+    return {k: v for k, v in u.items()}
+
+
+def json_status(service, s):
+    if service.type == 13:
+        return {"plurk_id": s["id"], "owner_id": s["user"], "content_raw": s["text"],
+                "posted": date_text(service, s.get("created", 0))}
+    item = {"id": s["id"], "created_at": date_text(service, s.get("created", 0)), "text": s["text"],
+            "source": s.get("source", "web"), "truncated": False,
+            "favorited": s.get("favorited", False), "user": json_user(service, s["user"])}
+    if service.type == 11:
+        item["cursor_id"] = s.get("cursor_id", s["id"] + ":" + str(s.get("created", 0)))
+    return item
+
+
+def xml_doc(body):
+    return '<?xml version="1.0" encoding="UTF-8"?>' + body
+
+
+def qq_doc(data, ret="0", msg="ok"):
+    return xml_doc("<root><ret>%s</ret><msg>%s</msg><errcode>0</errcode><data>%s</data></root>" %
+                   (ret, escape(msg), data))
+
+
+def error_answer(service, fault, path):
+    """The service's own error form."""
+    form = fault.get("form")
+    message = fault.get("message", "error")
+    code = fault.get("code", "")
+    if form == "hash":
+        return xml_doc("<hash><request>%s</request><error>%s</error>%s</hash>" % (
+            escape(path), escape(message), xml_el("error_code", code) if code else ""))
+    if form == "qq":
+        return qq_doc(fault.get("data", ""), fault.get("ret", "0"), fault.get("msg", ""))
+    if form == "renren":
+        return xml_doc("<error_response>%s%s</error_response>" % (
+            xml_el("error_code", code), xml_el("error_msg", message)))
+    if form == "json":
+        return json.dumps(fault.get("json", {"error": message, "error_code": code}),
+                          ensure_ascii=False)
+    if form == "text":
+        return message
+    if form == "empty":
+        return ""
+    return None
+
+
+# ------------------------------------------------------------ paging
+
+
+def page_of(service, items, query, key=lambda item: item["id"]):
+    """The slice of a newest-first list that the query's paging asks for."""
+    q = {k: v[-1] for k, v in query.items()}
+    since = q.get("since_id", "")
+    if since:
+        cut = next((i for i, item in enumerate(items) if key(item) == since), len(items))
+        items = items[:cut]
+    size = int(q.get("count") or q.get("reqnum") or q.get("limit") or service.page_size)
+    if "pageflag" in q:
+        # QQ: 0 the first page, 1 the page after the item of pagetime/lastid.
+        start = 0
+        if q.get("pageflag") == "1":
+            pagetime = q.get("pagetime", "0")
+            start = next((i + 1 for i, item in enumerate(items)
+                          if str(item.get("created", 0)) == pagetime), len(items))
+        return items[start:start + size]
+    if "startindex" in q or "offset" in q:
+        start = int(q.get("startindex") or q.get("offset") or 0)
+        return items[start:start + size]
+    page = int(q.get("page", "1") or 1)
+    return items[(page - 1) * size:page * size]
+
+
+def cursor_page(service, items, query):
+    """Cursor paging: -1 the first page; the answer names the next, 0 at the end."""
+    q = {k: v[-1] for k, v in query.items()}
+    cursor = int(q.get("cursor", "-1") or -1)
+    size = int(q.get("count") or service.page_size)
+    start = 0 if cursor < 0 else cursor
+    chunk = items[start:start + size]
+    after = start + size
+    return chunk, (str(after) if after < len(items) else "0")
+
+
+# ------------------------------------------------------------ the handler
+
+
+def check_oauth(service, handler):
+    """The one place that accepts an OAuth request: today any "OAuth" line
+    when the script says so; the signature check belongs here."""
+    oauth = service.script.get("oauth", {})
+    line = handler.headers.get("Authorization", "")
+    if oauth.get("accept") and line.startswith("OAuth "):
+        return oauth.get("user", "")
+    return None
+
+
+def check_basic(service, handler):
+    line = handler.headers.get("Authorization", "")
+    if not line.startswith("Basic "):
+        return None
+    try:
+        user, _, password = base64.b64decode(line[6:]).decode("utf-8").partition(":")
+    except Exception:
+        return None
+    if user in service.accounts and service.accounts[user] == password:
+        return user
+    return None
+
+
+class Handler(BaseHTTPRequestHandler):
+    protocol_version = "HTTP/1.1"
+    service = None
+    role = "api"
+
+    def log_message(self, *args):
+        pass
+
+    def do_GET(self):
+        self.handle_any("GET")
+
+    def do_POST(self):
+        self.handle_any("POST")
+
+    def do_DELETE(self):
+        self.handle_any("DELETE")
+
+    def read_body(self):
+        length = int(self.headers.get("Content-Length", "0") or 0)
+        return self.rfile.read(length) if length > 0 else b""
+
+    def parts(self, body):
+        kind = self.headers.get("Content-Type", "")
+        if not kind.startswith("multipart/"):
+            return []
+        message = email.parser.BytesParser(policy=email.policy.HTTP).parsebytes(
+            b"Content-Type: " + kind.encode() + b"\r\n\r\n" + body)
+        found = []
+        for part in message.iter_parts():
+            payload = part.get_payload(decode=True) or b""
+            entry = {"name": part.get_param("name", header="content-disposition"),
+                     "filename": part.get_filename(), "content_type": part.get_content_type(),
+                     "size": len(payload)}
+            if not entry["filename"]:
+                entry["text"] = payload.decode("utf-8", "replace")
+            found.append(entry)
+        return found
+
+    def handle_any(self, method):
+        service = self.service
+        url = urllib.parse.urlsplit(self.path)
+        body = self.read_body()
+        if url.path.startswith("/_control/"):
+            return self.control(url.path, body)
+        query = urllib.parse.parse_qs(url.query, keep_blank_values=True)
+        form = {}
+        if self.headers.get("Content-Type", "").startswith("application/x-www-form-urlencoded"):
+            form = urllib.parse.parse_qs(body.decode("latin-1"), keep_blank_values=True)
+        service.log({"role": self.role, "method": method, "path": url.path, "query": url.query,
+                     "headers": {k: v for k, v in self.headers.items()},
+                     "body": body.decode("utf-8", "replace"), "parts": self.parts(body)})
+        fault = service.take_fault(method, url.path)
+        if fault and fault.get("delay_ms"):
+            time.sleep(fault["delay_ms"] / 1000.0)
+        status, answer, kind = self.answer(method, url.path, query, form, body)
+        if fault:
+            status = fault.get("status", status)
+            forced = fault.get("body")
+            if forced is None:
+                forced = error_answer(service, fault, url.path)
+            if forced is not None:
+                answer = forced
+                # A scripted answer stands on its own, whatever the request.
+                status = fault.get("status", 200)
+            kind = fault.get("content_type", kind)
+        encoding = fault.get("encoding", "utf-8") if fault else "utf-8"
+        if encoding != "utf-8":
+            answer = answer.replace('encoding="UTF-8"', 'encoding="%s"' % encoding.upper(), 1)
+        data = answer.encode(encoding)
+        self.send_response(status)
+        self.send_header("Content-Type", kind + "; charset=" + encoding)
+        self.send_header("Content-Length", str(len(data)))
+        self.end_headers()
+        stall = fault.get("stall_ms", 0) if fault else 0
+        if stall:
+            half = len(data) // 2
+            self.wfile.write(data[:half])
+            self.wfile.flush()
+            time.sleep(stall / 1000.0)
+            data = data[half:]
+        try:
+            self.wfile.write(data)
+        except (BrokenPipeError, ConnectionResetError):
+            pass
+
+    def control(self, path, body):
+        service = self.service
+        answer = "ok"
+        if path == "/_control/reload":
+            service.reload()
+        elif path == "/_control/script":
+            service.replace(json.loads(body.decode("utf-8")))
+        elif path == "/_control/state":
+            answer = json.dumps(service.state(), ensure_ascii=False)
+        data = answer.encode("utf-8")
+        self.send_response(200)
+        self.send_header("Content-Type", "application/json")
+        self.send_header("Content-Length", str(len(data)))
+        self.end_headers()
+        self.wfile.write(data)
+
+    def route(self, path, query, form):
+        service = self.service
+        if service.type == 15:
+            method = (form.get("method") or query.get("method") or [""])[-1]
+            return RENREN_METHODS.get(method, 0), ""
+        values = dict(query)
+        values.update(form)
+        for op, pattern, required in service.routes:
+            match = pattern.match(path)
+            if not match:
+                continue
+            fixed = all(value == "%s" or values.get(key, [None])[-1] == value
+                        for key, value in required.items())
+            present = all(key in values for key in required)
+            if not (fixed and present):
+                continue
+            target = match.group(1) if match.groups() else ""
+            for key, value in required.items():
+                if value == "%s":
+                    target = values[key][-1]
+            return op, target
+        return None, ""
+
+    def answer(self, method, path, query, form, body):
+        service = self.service
+        op, target = self.route(path, query, form)
+        xml = service.type not in (11, 12, 13) or path.endswith(".xml")
+        kind = "text/xml" if xml else "application/json"
+        if op is None:
+            return 404, self.error_text("not found", xml), kind
+        user = check_basic(service, self) or check_oauth(service, self)
+        if op not in PUBLIC_OPS and not user:
+            return 401, self.error_text("Could not authenticate you.", xml), kind
+        with service.lock:
+            return 200, self.perform(op, target, user, query, form, body, xml), kind
+
+    def error_text(self, message, xml):
+        service = self.service
+        if service.type == 10:
+            return qq_doc("", "3", message)
+        if service.type == 15:
+            return xml_doc("<error_response>%s%s</error_response>" % (
+                xml_el("error_code", "401"), xml_el("error_msg", message)))
+        if not xml:
+            return json.dumps({"error": message})
+        return xml_doc("<hash><request>%s</request><error>%s</error></hash>" % (
+            escape(self.path), escape(message)))
+
+    def perform(self, op, target, user, query, form, body, xml):
+        service = self.service
+        values = dict(query)
+        values.update(form)
+        text = (values.get("status") or values.get("content") or values.get("text") or [""])[-1]
+        if op in LIST_STATUS_OPS:
+            items = service.statuses
+            owner = target or user
+            if op in (2, 16):
+                items = [s for s in items if s["user"] == owner]
+            elif op == 14:
+                items = [s for s in items if s.get("favorited")]
+            elif op == 15:
+                items = [s for s in items if "@" + (user or "") in s["text"]]
+            return self.status_list(page_of(service, items, query))
+        if op in POST_OPS:
+            status = {"id": service.new_id(), "user": user, "text": text,
+                      "created": int(time.time()), "source": "api"}
+            if op == 10:
+                status["retweet"] = target or (values.get("id") or [""])[-1]
+            if op == 9:
+                status["reply_to"] = (values.get("in_reply_to_status_id") or values.get("id") or
+                                      [""])[-1]
+            if op == 36:
+                parts = self.parts(body)
+                status["picture"] = next((p["filename"] for p in parts if p["filename"]), "")
+                service.pictures.append({"status": status["id"], "parts": parts})
+                text = next((p.get("text", "") for p in parts if p["name"] == "status"), text)
+                status["text"] = text
+            service.statuses.insert(0, status)
+            return self.one_status(status)
+        if op in (6, 7, 23, 24):
+            sid = target or (values.get("id") or [""])[-1]
+            status = service_status(service, sid)
+            if not status:
+                return self.error_text("status not found", xml)
+            if op == 7:
+                service.statuses.remove(status)
+            elif op in (23, 24):
+                status["favorited"] = op == 23
+            return self.one_status(status)
+        if op in (4, 8, 25, 26):
+            uid = user if op == 4 else (target or (values.get("id") or values.get("user_id") or
+                                                   values.get("screen_name") or [""])[-1])
+            if op in (25, 26):
+                service.blocks.setdefault(user, [])
+                if op == 25:
+                    service.blocks[user].append(uid)
+                elif uid in service.blocks[user]:
+                    service.blocks[user].remove(uid)
+            return self.one_user(uid)
+        if op in (12, 13):
+            table = service.friends if op == 12 else service.followers
+            owner = target or (values.get("screen_name") or values.get("id") or
+                               values.get("user_id") or [user])[-1]
+            return self.user_list(table.get(owner, []), query)
+        if op in (20, 21):
+            uid = target or (values.get("id") or values.get("user_id") or
+                             values.get("screen_name") or [""])[-1]
+            mine = service.friends.setdefault(user, [])
+            if op == 20 and uid not in mine:
+                mine.append(uid)
+            if op == 21 and uid in mine:
+                mine.remove(uid)
+            return self.one_user(uid)
+        if op == 22:
+            a = (values.get("user_a") or values.get("source_id") or [user])[-1]
+            b = (values.get("user_b") or values.get("target_id") or values.get("names") or
+                 [""])[-1]
+            follows = b in service.friends.get(a, [])
+            if not xml:
+                return json.dumps({"source": {"following": follows}})
+            return xml_doc(xml_el("friends", str(follows).lower()))
+        if op == 11:
+            message = {"id": service.new_id(), "sender": user, "text": text,
+                       "recipient": (values.get("user") or values.get("name") or
+                                     values.get("id") or [""])[-1],
+                       "created": int(time.time())}
+            service.messages.insert(0, message)
+            return self.message_list([message], single=True)
+        if op in (17, 18):
+            mine = [m for m in service.messages
+                    if m["recipient" if op == 17 else "sender"] == user]
+            return self.message_list(page_of(service, mine, query))
+        if op == 19:
+            mid = target or (values.get("id") or [""])[-1]
+            found = [m for m in service.messages if m["id"] == mid]
+            for m in found:
+                service.messages.remove(m)
+            return self.message_list(found, single=True)
+        if op in (27, 28, 29):
+            if op == 28:
+                comment = {"id": service.new_id(), "user": user, "text": text,
+                           "status": (values.get("id") or [""])[-1],
+                           "reply_to": (values.get("cid") or [""])[-1],
+                           "created": int(time.time())}
+                service.comments.insert(0, comment)
+                return self.comment_list([comment], single=True)
+            if op == 29:
+                found = [c for c in service.comments if c["id"] == target]
+                for c in found:
+                    service.comments.remove(c)
+                return self.comment_list(found, single=True)
+            return self.comment_list(page_of(service, service.comments, query))
+        return self.error_text("operation not offered by the fake", xml)
+
+    # Answers in the service's form.
+
+    def status_list(self, items):
+        service = self.service
+        if service.type == 10:
+            return qq_doc("".join(xml_status(service, s) for s in items) +
+                          xml_el("hasnext", "0"))
+        if service.type == 13:
+            return json.dumps({"plurks": [json_status(service, s) for s in items],
+                               "plurk_users": {s["user"]: json_user(service, s["user"])
+                                               for s in items}}, ensure_ascii=False)
+        if service.type in (11, 12):
+            return json.dumps([json_status(service, s) for s in items], ensure_ascii=False)
+        root = "status_gets_response" if service.type == 15 else "statuses"
+        return xml_doc('<%s type="array">%s</%s>' % (
+            root, "".join(xml_status(service, s) for s in items), root))
+
+    def one_status(self, status):
+        service = self.service
+        if service.type == 10:
+            return qq_doc(xml_el("id", status["id"]) + xml_el("time", status.get("created", 0)))
+        if service.type in (11, 12, 13):
+            return json.dumps(json_status(service, status), ensure_ascii=False)
+        return xml_doc(xml_status(service, status))
+
+    def one_user(self, uid):
+        service = self.service
+        if service.type == 10:
+            u = service.user(uid)
+            return qq_doc(xml_el("name", u["id"]) + xml_el("nick", u.get("name", "")))
+        if service.type in (11, 12, 13):
+            return json.dumps(json_user(service, uid), ensure_ascii=False)
+        return xml_doc(xml_user(service, uid))
+
+    def user_list(self, ids, query):
+        service = self.service
+        if "cursor" in query:
+            chunk, after = cursor_page(service, ids, query)
+            if service.type in (11, 12):
+                return json.dumps({"users": [json_user(service, u) for u in chunk],
+                                   "next_cursor": after}, ensure_ascii=False)
+            return xml_doc("<users_list><users>%s</users>%s%s</users_list>" % (
+                "".join(xml_user(service, u) for u in chunk), xml_el("next_cursor", after),
+                xml_el("previous_cursor", "0")))
+        chunk = page_of(service, [{"id": u} for u in ids], query)
+        if service.type == 10:
+            return qq_doc("".join("<info>%s%s</info>" % (
+                xml_el("name", u["id"]), xml_el("nick", service.user(u["id"]).get("name", "")))
+                for u in chunk))
+        if service.type in (11, 12, 13):
+            return json.dumps([json_user(service, u["id"]) for u in chunk], ensure_ascii=False)
+        if service.type == 15:
+            return xml_doc("<friends_getFriends_response>%s</friends_getFriends_response>" %
+                           "".join(xml_user(service, u["id"], "friend") for u in chunk))
+        return xml_doc('<users type="array">%s</users>' %
+                       "".join(xml_user(service, u["id"]) for u in chunk))
+
+    def message_list(self, items, single=False):
+        service = self.service
+
+        def one(m):
+            if service.type == 10:
+                return "<info>%s%s%s%s</info>" % (xml_el("id", m["id"]), xml_el("name", m["sender"]),
+                                                 xml_el("text", m["text"]),
+                                                 xml_el("timestamp", m.get("created", 0)))
+            return "<direct_message>%s%s%s%s%s%s%s</direct_message>" % (
+                xml_el("id", m["id"]), xml_el("sender_id", m["sender"]), xml_el("text", m["text"]),
+                xml_el("recipient_id", m["recipient"]),
+                xml_el("created_at", date_text(service, m.get("created", 0))),
+                xml_user(service, m["sender"], "sender"),
+                xml_user(service, m["recipient"], "recipient"))
+
+        if service.type in (11, 12, 13):
+            rows = [{"id": m["id"], "sender_id": m["sender"], "recipient_id": m["recipient"],
+                     "text": m["text"], "created_at": date_text(service, m.get("created", 0)),
+                     "sender": json_user(service, m["sender"]),
+                     "recipient": json_user(service, m["recipient"])} for m in items]
+            return json.dumps(rows[0] if single and rows else rows, ensure_ascii=False)
+        if service.type == 10:
+            return qq_doc("".join(one(m) for m in items))
+        if single and items:
+            return xml_doc(one(items[0]))
+        return xml_doc('<direct-messages type="array">%s</direct-messages>' %
+                       "".join(one(m) for m in items))
+
+    def comment_list(self, items, single=False):
+        service = self.service
+
+        def one(c):
+            status = service_status(service, c.get("status", "")) or {
+                "id": c.get("status", ""), "user": c["user"], "text": "", "created": 0}
+            return "<comment>%s%s%s%s%s</comment>" % (
+                xml_el("created_at", date_text(service, c.get("created", 0))), xml_el("id", c["id"]),
+                xml_el("text", c["text"]), xml_user(service, c["user"]),
+                xml_status(service, status))
+
+        if service.type == 10:
+            return qq_doc("".join(xml_status(service, {"id": c["id"], "user": c["user"],
+                                                       "text": c["text"],
+                                                       "created": c.get("created", 0)})
+                                  for c in items))
+        if single and items:
+            return xml_doc(one(items[0]))
+        return xml_doc('<comments type="array">%s</comments>' % "".join(one(c) for c in items))
+
+
+def main():
+    service = Service(sys.argv[1], sys.argv[2])
+    servers = {}
+    for role in ("api", "upload", "web", "picture"):
+        handler = type("Handler_" + role, (Handler,), {"service": service, "role": role})
+        server = ThreadingHTTPServer(("127.0.0.1", 0), handler)
+        server.daemon_threads = True
+        threading.Thread(target=server.serve_forever, daemon=True).start()
+        servers[role] = server
+    roles = os.path.join(os.path.dirname(os.path.abspath(sys.argv[1])), "roles.json")
+    with open(roles, "w", encoding="utf-8") as out:
+        json.dump({role: s.server_address[1] for role, s in servers.items()}, out)
+    print(servers["api"].server_address[1], flush=True)
+    sys.stdin.read()
+    for server in servers.values():
+        server.shutdown()
+
+
+if __name__ == "__main__":
+    main()
