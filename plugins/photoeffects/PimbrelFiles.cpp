@@ -53,6 +53,10 @@ QString FallbackFolder() {
 }  // namespace
 
 QString PimbrelFolder() {
+    // An unusable TMPDIR leaves Qt's temporary path empty.
+    const QString temp = QDir::tempPath();
+    if (temp.isEmpty() || !QFileInfo(temp).isDir())
+        throw Exception(QStringLiteral("The temporary folder is missing"));
     const QString fixed = FixedFolder();
     const QByteArray name = QFile::encodeName(fixed);
     if (::mkdir(name.constData(), S_IRWXU) == 0)
