@@ -59,6 +59,11 @@ TEST_F(BorderMemory, TextBordersDrawAtTheShownSizePhotoBordersAtTheFiles) {
     EXPECT_EQ(UserComment(text.FileName), "From=" + original_ + "\r\nWidth=30\r\nHeight=20");
     const TResult photo = Call("Photo_AddPhotoBorder3px", original_, 30, 20);
     EXPECT_EQ(QImage(photo.FileName).size(), QSize(66, 46));
+    // Frames measured from the picture drawn, not from the size shown.
+    EXPECT_EQ(QImage(Call("Photo_AddReflection", original_, 30, 20).FileName).size(),
+              QSize(60, 54));
+    EXPECT_EQ(QImage(Call("Photo_AddInstantPhotoFrame", original_, 30, 20).FileName).size(),
+              QSize(74, 60));
     // The remembered size wins over the shown one on the next border.
     const TResult again = Call("Text_AddPhotoBorder1px", text.FileName, 100, 100);
     EXPECT_EQ(QImage(again.FileName).size(), QSize(32, 22));

@@ -3,6 +3,7 @@
 #include "JebPluginIntf.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 #include <QColor>
 #include <QDir>
 #include <QImage>
