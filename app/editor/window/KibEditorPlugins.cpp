@@ -197,7 +197,7 @@ void TKibEditorPluginBars::AddFunction(const TJebFunctionPointer& function, int 
         button->setToolTip(function.GroupHint);
         button->setIcon(IconOf(function.GroupLargeIcon.isEmpty() ? function.GroupIcon
                                                                  : function.GroupLargeIcon));
-        button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+        button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
         button->setPopupMode(QToolButton::InstantPopup);
         menu = new QMenu(button);
         button->setMenu(menu);

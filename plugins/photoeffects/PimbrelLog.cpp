@@ -1,0 +1,3 @@
+#include "PimbrelLog.h"
+
+Q_LOGGING_CATEGORY(lcPimbrel, "tarnwick.pimbrel")
