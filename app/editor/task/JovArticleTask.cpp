@@ -13,6 +13,7 @@
 #include "JovTaskUtils.h"
 #include "JovWordCountDialogFactory.h"
 #include "KibArticleTaskThreadSafe.h"
+#include "KibSpellCheckIntf.h"
 #include "KibLibraryGetters.h"
 #include "LannixArticleIntf.h"
 #include "LannixIntf.h"
@@ -73,6 +74,13 @@ IPtr<IJovEditor> MakeHTMLEditor(const TJovCreateInfoRec& info) {
     }
     if (factory)
         return factory(info);
+    // A view asks for the spelling service when it is made, so the service
+    // comes first; the Spell Check command and the underlining need it.
+    IPtr<IKibSpellCheck> spelling;
+    BindLibraryInterface(spelling, QStringLiteral("Fenwyr.dll"),
+                         QStringLiteral("EnableHTMLSpellCheck"), IKibSpellCheck::IID);
+    if (!spelling)
+        qCWarning(lcEditorTask) << "The HTML editor runs without its spelling service";
     IPtr<IJovEditor> editor;
     BindLibraryInterface(editor, QStringLiteral("Fenwyr.dll"), QStringLiteral("GetHTMLEditor"),
                          IID_IJovEditor);
