@@ -77,8 +77,12 @@ IPtr<IJovEditor> MakeHTMLEditor(const TJovCreateInfoRec& info) {
     // A view asks for the spelling service when it is made, so the service
     // comes first; the Spell Check command and the underlining need it.
     IPtr<IKibSpellCheck> spelling;
-    BindLibraryInterface(spelling, QStringLiteral("Fenwyr.dll"),
-                         QStringLiteral("EnableHTMLSpellCheck"), IKibSpellCheck::IID);
+    try {
+        BindLibraryInterface(spelling, QStringLiteral("Fenwyr.dll"),
+                             QStringLiteral("EnableHTMLSpellCheck"), IKibSpellCheck::IID);
+    } catch (const std::exception& error) {
+        qCWarning(lcEditorTask) << "No spelling service:" << error.what();
+    }
     if (!spelling)
         qCWarning(lcEditorTask) << "The HTML editor runs without its spelling service";
     IPtr<IJovEditor> editor;
