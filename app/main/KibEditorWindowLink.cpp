@@ -8,22 +8,32 @@
 #include "JovArticleTaskPropertiesIntf.h"
 #include "KibAppPathController.h"
 #include "KibDataArticle.h"
+#include "KibDataArticleManagerUtils.h"
 #include "KibDataArticleTag.h"
-#include "KibDataRoTaskTaskMaintenance.h"
-#include "KibDataType.h"
 #include "KibDataHTMLProperty.h"
+#include "KibDataMainFunction.h"
 #include "KibDataMyArticle.h"
+#include "KibDataRoTaskTaskMaintenance.h"
 #include "KibDataTavrickDB.h"
+#include "KibDataType.h"
 #include "KibDlgHTMLPropertyEditor.h"
 #include "KibDlgHyperlinkEditor.h"
+#include "KibDummyMain.h"
 #include "KibFrameArticleTag.h"
+#include "KibFrameArticleWPPageProperties.h"
 #include "KibFrameBlogArchive.h"
+#include "KibFrameMyComment.h"
 #include "KibFrameRecentArticle.h"
 #include "KibFrameSelectBlogListTree.h"
+#include "KibFrameVisitorComment.h"
+#include "KibLibDlg.h"
 #include "KibLibraryGetters.h"
 #include "KibPostArchiveJobs.h"
+#include "KibRoTaskAccountWizard.h"
 #include "KibRoTaskManager.h"
 #include "KibSearchTypes.h"
+#include "KibWebDiaryTasks.h"
+#include "KibWizardBlogAccount.h"
 #include "KibWizardLinkArchive.h"
 #include "LannixBlogListIntf.h"
 #include "LannixIntf.h"
@@ -152,6 +162,104 @@ private:
     QPointer<TframRecentArticle> frame_;
 };
 
+IJovArticleTask* ArticleTaskOf(const IPtr<IJovArticleTaskUI>& task) {
+    IPtr<IJovArticleTask> article;
+    if (task)
+        (void)Supports<IJovArticleTask>(task, article);
+    return article.get();
+}
+
+// The "Comment" group's ping servers of the entry ("My Comment").
+class TKibMyCommentFrame final : public IKibEditorPaneFrame {
+public:
+    explicit TKibMyCommentFrame(QWidget* parent) : frame_(new TframMyComment(parent)) {
+        frame_->OnChanged = [this] {
+            if (OnChange)
+                OnChange();
+        };
+    }
+    ~TKibMyCommentFrame() override { delete frame_.data(); }
+
+    QWidget* Widget() override { return frame_; }
+    void AttachTask(IJovArticleTaskUI& task) override {
+        task_ = IPtr<IJovArticleTaskUI>(&task);
+        frame_->LoadFromArticle(ArticleTaskOf(task_));
+    }
+    void LoadProperties(IJovArticleTaskProperties&) override {}
+    void SaveProperties(IJovArticleTaskProperties& properties) override {
+        if (!task_)
+            return;
+        TVeyArticlePingServerInfoArray servers;
+        frame_->GetPingServers(servers);
+        properties.SetPingServers(servers);
+    }
+
+private:
+    QPointer<TframMyComment> frame_;
+    IPtr<IJovArticleTaskUI> task_;
+};
+
+// "Visitor Comment": may visitors comment and ping; 255 in the entry keeps
+// the blog's own setting.
+class TKibVisitorCommentFrame final : public IKibEditorPaneFrame {
+public:
+    explicit TKibVisitorCommentFrame(QWidget* parent) : frame_(new TframVisitorComment(parent)) {
+        frame_->OnChange = [this] {
+            if (OnChange && !loading_)
+                OnChange();
+        };
+    }
+    ~TKibVisitorCommentFrame() override { delete frame_.data(); }
+
+    QWidget* Widget() override { return frame_; }
+    void AttachTask(IJovArticleTaskUI&) override {}
+    void LoadProperties(IJovArticleTaskProperties& properties) override {
+        loading_ = true;
+        frame_->SetAllowComment(CodeOf(properties.GetAllowComment()));
+        frame_->SetAllowPing(CodeOf(properties.GetAllowPing()));
+        loading_ = false;
+    }
+    void SaveProperties(IJovArticleTaskProperties& properties) override {
+        properties.SetAllowComment(ValueOf(frame_->GetAllowComment()));
+        properties.SetAllowPing(ValueOf(frame_->GetAllowPing()));
+    }
+
+private:
+    static int16_t CodeOf(uint8_t value) { return value == 255 ? -1 : value; }
+    static uint8_t ValueOf(int16_t code) { return code < 0 ? 255 : static_cast<uint8_t>(code); }
+
+    QPointer<TframVisitorComment> frame_;
+    bool loading_ = false;
+};
+
+// The "WordPress" group's page properties of the entry.
+class TKibPagePropertiesFrame final : public IKibEditorPaneFrame {
+public:
+    explicit TKibPagePropertiesFrame(QWidget* parent)
+        : frame_(new TframArticleWPPageProperties(parent)) {
+        frame_->OnChanged = [this] {
+            if (OnChange)
+                OnChange();
+        };
+    }
+    ~TKibPagePropertiesFrame() override { delete frame_.data(); }
+
+    QWidget* Widget() override { return frame_; }
+    void AttachTask(IJovArticleTaskUI& task) override {
+        task_ = IPtr<IJovArticleTaskUI>(&task);
+        frame_->ShowArticleTask(ArticleTaskOf(task_));
+    }
+    void LoadProperties(IJovArticleTaskProperties&) override {}
+    void SaveProperties(IJovArticleTaskProperties&) override {
+        if (task_)
+            frame_->ApplyToArticle();
+    }
+
+private:
+    QPointer<TframArticleWPPageProperties> frame_;
+    IPtr<IJovArticleTaskUI> task_;
+};
+
 // The information pane's "Web Diary Archive": the blogs the entry is posted
 // to, following the entry's jobs. A new entry gets its id on its first save;
 // the list is then made again for that id, since it follows one entry.
@@ -257,13 +365,13 @@ public:
             if (added)
                 added(RowOf(job));
         };
-        observer->OnTaskChanged = [changed = Callbacks.RowChanged](
-                                      const TKibRoTaskTaskInfoRec& job) {
+        observer->OnTaskChanged = [changed =
+                                       Callbacks.RowChanged](const TKibRoTaskTaskInfoRec& job) {
             if (changed)
                 changed(RowOf(job));
         };
-        observer->OnCountsChanged = [counts = Callbacks.CountsChanged](
-                                        const TKibRoTaskCountRec& c) {
+        observer->OnCountsChanged = [counts =
+                                         Callbacks.CountsChanged](const TKibRoTaskCountRec& c) {
             if (counts)
                 counts(c.InProgress);
         };
@@ -327,8 +435,8 @@ private:
             row.Error.Message = data->BriefMessage;
             row.Error.Details = data->DetailedMessage;
         }
-        if (const auto* post = dynamic_cast<const TKibRoTaskPublishBlogPostDataInfo*>(
-                job.SpecializeData)) {
+        if (const auto* post =
+                dynamic_cast<const TKibRoTaskPublishBlogPostDataInfo*>(job.SpecializeData)) {
             row.PublishFlag = post->Publish;
             row.Permalink = post->Permalink;
             for (int i = 0; i < post->PingProviderIds.size(); ++i)
@@ -414,8 +522,9 @@ void EnsureEmotionIconRows(bool weather) {
     try {
         TFbConnection& connection = database->Connection();
         TFbQuery file(connection);
-        file.SetSQL(QStringLiteral("select CVKDFT_ID from JEB_VKD_FILE_TYPE where "
-                                   "lower(CVKDFT_FILE_EXT) = 'png'"));
+        file.SetSQL(
+            QStringLiteral("select CVKDFT_ID from JEB_VKD_FILE_TYPE where "
+                           "lower(CVKDFT_FILE_EXT) = 'png'"));
         file.Open();
         const QVariant png = file.Eof() ? QVariant() : file.Field(0);
         for (const TKibEmoticonEntry& entry : entries) {
@@ -621,6 +730,12 @@ std::unique_ptr<IKibEditorPaneFrame> MakeKibEditorPaneFrame(TKibEditorFrameKind 
                 return std::make_unique<TKibRecentFrame>(parent);
             case TKibEditorFrameKind::Archive:
                 return std::make_unique<TKibArchiveFrame>(parent);
+            case TKibEditorFrameKind::MyComment:
+                return std::make_unique<TKibMyCommentFrame>(parent);
+            case TKibEditorFrameKind::VisitorComment:
+                return std::make_unique<TKibVisitorCommentFrame>(parent);
+            case TKibEditorFrameKind::WordPressPages:
+                return std::make_unique<TKibPagePropertiesFrame>(parent);
             default:
                 return nullptr;
         }
@@ -637,6 +752,25 @@ std::unique_ptr<IKibTemplateBlogTree> MakeKibTemplateBlogTree(QWidget* parent,
     return std::make_unique<TKibTemplateBlogTree>(parent, templateRoot);
 }
 
+int DownloadKibBlogTemplate(QWidget* owner, int32_t accountId, int32_t blogId) {
+    TdmRoTaskManager* manager = dmRoTaskManager();
+    if (!manager) {
+        ShowErrorMessage(QStringLiteral("The blog account set-up is not available."), owner);
+        return 0;
+    }
+    TKibRoTaskAccountWizardTasks tasks(*manager);
+    TfrmKibWizardBlogAccount wizard(tasks, owner);
+    wizard.SetFreeOnClose(false);
+    TKibRoTaskWebDiaryTasks diary(*manager);
+    diary.Attach();
+    wizard.SetWebDiaryTasks(&diary);
+    struct TRelease {
+        TfrmKibWizardBlogAccount& Wizard;
+        ~TRelease() { Wizard.SetWebDiaryTasks(nullptr); }
+    } release{wizard};
+    return wizard.Execute(5, accountId, blogId);
+}
+
 void LinkKibEditorWindow() {
     TKibEditorWindowHooks hooks = SetKibEditorWindowHooks({});
     // The category page was linked with the data modules, before this.
@@ -649,6 +783,23 @@ void LinkKibEditorWindow() {
     };
     hooks.MakeTemplateBlogTree = [](QWidget* parent) { return MakeKibTemplateBlogTree(parent); };
     hooks.EditHyperlink = EditKibHyperlink;
+    hooks.OpenArticle = [](int32_t articleId) {
+        if (TdmArticleManagerUtils* utils = dmArticleManagerUtils())
+            utils->OpenArticle(articleId);
+    };
+    hooks.NewArticle = [] {
+        if (TdmArticleManagerUtils* utils = dmArticleManagerUtils())
+            utils->NewArticle();
+    };
+    hooks.MainWindowVisible = [] {
+        return KibDummyMain() && KibDummyMain()->MainWindow() &&
+               KibDummyMain()->MainWindow()->isVisible();
+    };
+    hooks.ShowMainWindow = [] {
+        if (TdmMainFunction* main = dmMainFunction())
+            main->acGoMainFormExecute();
+    };
+    hooks.DownloadTemplate = DownloadKibBlogTemplate;
     hooks.EmoticonGrid = SharedEmoticonGrid;
     hooks.SymbolGrid = SharedSymbolGrid;
     (void)SetKibEditorWindowHooks(std::move(hooks));

@@ -12,9 +12,9 @@
 #include "JovArticleTaskPropertiesIntf.h"
 #include "JovFileDataUtils.h"
 #include "JovFileStorage.h"
+#include "JovOptions.h"
 #include "KibColorPicker.h"
 #include "KibDataArticle.h"
-#include "JovOptions.h"
 #include "KibDataImages.h"
 #include "KibDataMainFunction.h"
 #include "KibDataOptions.h"
@@ -702,16 +702,35 @@ struct TEditorImageRec {
     int Large;
 };
 constexpr TEditorImageRec kEditorImages[] = {
-    {"acSave", 27, -1},          {"acPublish", 14, 4},        {"acNewArticle", 0, 0},
-    {"acPaste", 162, -1},        {"acPopupPaste", 162, -1},   {"acCut", 161, -1},
-    {"acPopupCut", 161, -1},     {"acCopy", 111, -1},         {"acPopupCopy", 111, -1},
-    {"acPicture", 26, -1},       {"acVideo", -1, 89},         {"acNote", 46, 39},
-    {"acHyperlink", 102, -1},    {"acDate", 35, -1},          {"acDateTime", 183, -1},
-    {"acTime", 168, -1},         {"acFind", 112, -1},         {"acPrint", 7, 58},
-    {"acArticleOption", 21, 8},  {"acPluginOptions", 21, 8},  {"acContactUs", 22, -1},
-    {"acHelp", 62, -1},          {"acGoMain", 158, -1},       {"acAttachPicture", 26, -1},
-    {"acBrowseAttachment", 112, -1}, {"acDeleteAttachment", 1, -1}, {"acDraft", 87, -1},
-    {"acCloseEditor", 1, -1},    {"acPicProperties", 29, 100},
+    {"acSave", 27, -1},
+    {"acPublish", 14, 4},
+    {"acNewArticle", 0, 0},
+    {"acPaste", 162, -1},
+    {"acPopupPaste", 162, -1},
+    {"acCut", 161, -1},
+    {"acPopupCut", 161, -1},
+    {"acCopy", 111, -1},
+    {"acPopupCopy", 111, -1},
+    {"acPicture", 26, -1},
+    {"acVideo", -1, 89},
+    {"acNote", 46, 39},
+    {"acHyperlink", 102, -1},
+    {"acDate", 35, -1},
+    {"acDateTime", 183, -1},
+    {"acTime", 168, -1},
+    {"acFind", 112, -1},
+    {"acPrint", 7, 58},
+    {"acArticleOption", 21, 8},
+    {"acPluginOptions", 21, 8},
+    {"acContactUs", 22, -1},
+    {"acHelp", 62, -1},
+    {"acGoMain", 158, -1},
+    {"acAttachPicture", 26, -1},
+    {"acBrowseAttachment", 112, -1},
+    {"acDeleteAttachment", 1, -1},
+    {"acDraft", 87, -1},
+    {"acCloseEditor", 1, -1},
+    {"acPicProperties", 29, 100},
 };
 
 }  // namespace
@@ -887,6 +906,7 @@ void TfrmKibRichTextEditor::CreateInfoPane() {
     navBar_->AddGroup(QStringLiteral("nbgArchive"), QStringLiteral("Web Diary Archive"), 4,
                       paneHolders_[0]);
     navBar_->AddGroup(QStringLiteral("nbgComment"), QStringLiteral("Comment"), 3, paneHolders_[1]);
+    wordPressPage_ = wordPress;
     navBar_->AddGroup(QStringLiteral("nbgWordPress"), QStringLiteral("WordPress"), 6, wordPress);
     for (int tag : {1, 5, 8, 4, 3, 6})
         navBar_->SetGroupVisible(navBar_->GroupIndexByTag(tag), false);
@@ -1343,6 +1363,10 @@ void TfrmKibRichTextEditor::CreateFrames() {
             // The category page: the article's and the blogs' categories.
             navBar_->AddGroup(QStringLiteral("nbgCategory"), QStringLiteral("Category"), 2,
                               frame->Widget());
+        } else if (kind.Kind == TKibEditorFrameKind::VisitorComment) {
+            paneHolders_[1]->layout()->addWidget(frame->Widget());
+        } else if (kind.Kind == TKibEditorFrameKind::WordPressPages) {
+            wordPressPage_->layout()->addWidget(frame->Widget());
         } else if (kind.Kind == TKibEditorFrameKind::RecentArticles) {
             // In place of the stretch under the page's header.
             auto* column = static_cast<QBoxLayout*>(recentPage_->layout());

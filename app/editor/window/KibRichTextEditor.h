@@ -406,8 +406,9 @@ private:
     QMenu* resizeMenu_ = nullptr;
     QActionGroup* alignments_ = nullptr;
     QWidget* paneHolders_[2] = {nullptr, nullptr};  // archive, comment
-    QWidget* recentPage_ = nullptr;                  // the backstage "Recent" page
-    QPointer<QTextEdit> richText_;                   // the rich-text view, for Tab in tables
+    QWidget* recentPage_ = nullptr;                 // the backstage "Recent" page
+    QWidget* wordPressPage_ = nullptr;              // the WordPress group, for its pages
+    QPointer<QTextEdit> richText_;                  // the rich-text view, for Tab in tables
     QComboBox* beZoom_ = nullptr;
     QSpinBox* sePage_ = nullptr;
     TKibTableGrid* tableGrid_ = nullptr;

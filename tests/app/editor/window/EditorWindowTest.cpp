@@ -222,7 +222,8 @@ TEST_F(EditorWindow, EscapeLeavesTheWindowOpenAndLinesCountFromOne) {
     TypeIntoEditor(QStringLiteral("first"));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("ab"));
-    EXPECT_EQ(window.StatusBar()->Item(QStringLiteral("siLine"))->text(), QStringLiteral("Line: 2"));
+    EXPECT_EQ(window.StatusBar()->Item(QStringLiteral("siLine"))->text(),
+              QStringLiteral("Line: 2"));
     EXPECT_EQ(window.StatusBar()->Item(QStringLiteral("siColumn"))->text(),
               QStringLiteral("Column: 3"));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);

@@ -166,8 +166,7 @@ TEST_F(LinkedEditorHooks, EveryMoodAndWeatherOfTheGridsHasItsRowSoAPickIsStored)
     const QList<TJebIGVImageInfoRec>& weatherCells = weather->Grid()->Infos();
     ASSERT_GE(moodCells.size(), 6);
     ASSERT_GE(weatherCells.size(), 4);
-    for (const auto& [cells, type] :
-         {std::pair{&moodCells, 1}, std::pair{&weatherCells, 2}})
+    for (const auto& [cells, type] : {std::pair{&moodCells, 1}, std::pair{&weatherCells, 2}})
         for (const TJebIGVImageInfoRec& cell : *cells)
             EXPECT_EQ(Scalar(QStringLiteral("select CVKDEI_TYPE from JEB_VKD_EMOTION_ICON "
                                             "where CVKDEI_ID = %1")
@@ -211,8 +210,8 @@ TEST_F(LinkedEditorHooks, EveryMoodAndWeatherOfTheGridsHasItsRowSoAPickIsStored)
 
 TEST_F(LinkedEditorHooks, TheEmoticonMenuHoldsBothGridsAndAPickGoesIntoTheText) {
     // The task finds the emoticon of a code as the article library's lists do.
-    auto emoticons = MakeInterfaced<TJebEmoticonUtils>(
-        dir_.path(), dir_.filePath(QStringLiteral("emoticons")));
+    auto emoticons =
+        MakeInterfaced<TJebEmoticonUtils>(dir_.path(), dir_.filePath(QStringLiteral("emoticons")));
     task_ = MakeTask();
     task_->SetOnGetEmoticon([emoticons](int32_t id, IPtr<IJovEmoticonInfo>& emoticon) {
         (void)emoticons->FindEmoticonById(id, emoticon);

@@ -235,7 +235,8 @@ TEST_P(EditorEncodings, AStreamIsReadByItsMarkElseAsUTF8) {
     stream.setData(GetParam().Bytes);
     editor->LoadFromStream(&stream, true);
     static_cast<void>(editor->ShowEditView(container.get()));
-    EXPECT_TRUE(Body(*editor).contains(QStringLiteral("Grüße, 你好 — ✓"))) << qPrintable(Body(*editor));
+    EXPECT_TRUE(Body(*editor).contains(QStringLiteral("Grüße, 你好 — ✓")))
+        << qPrintable(Body(*editor));
     EXPECT_TRUE(Saved(*editor).contains(QStringLiteral("Grüße, 你好 — ✓")));
 }
 
