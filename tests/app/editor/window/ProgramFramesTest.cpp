@@ -121,6 +121,42 @@ TEST_F(EditorProgramFrames, KindsWithoutAFrameGiveNone) {
     EXPECT_EQ(MakeKibEditorPaneFrame(TKibEditorFrameKind::TagView, &parent), nullptr);
 }
 
+// The category page is linked with the data modules, before the window's own
+// frames; linking the window must keep it and still give its own frames.
+TEST_F(EditorProgramFrames, LinkingTheWindowKeepsTheCategoryPageLinkedBeforeIt) {
+    struct TEarlierFrame final : IKibEditorPaneFrame {
+        explicit TEarlierFrame(QWidget* parent) : page(new QWidget(parent)) {
+            page->setObjectName(QStringLiteral("earlierCategories"));
+        }
+        QWidget* Widget() override { return page; }
+        void AttachTask(IJovArticleTaskUI&) override {}
+        void LoadProperties(IJovArticleTaskProperties&) override {}
+        void SaveProperties(IJovArticleTaskProperties&) override {}
+        QWidget* page;
+    };
+    TKibEditorWindowHooks mine = SetKibEditorWindowHooks({});
+    TKibEditorWindowHooks earlier;
+    earlier.MakeFrame = [](TKibEditorFrameKind kind,
+                           QWidget* parent) -> std::unique_ptr<IKibEditorPaneFrame> {
+        if (kind == TKibEditorFrameKind::Categories)
+            return std::make_unique<TEarlierFrame>(parent);
+        return nullptr;
+    };
+    (void)SetKibEditorWindowHooks(std::move(earlier));
+    LinkKibEditorWindow();
+    const TKibEditorWindowHooks linked = SetKibEditorWindowHooks(std::move(mine));
+    SetKibPostArchiveJobs(nullptr);
+    ASSERT_TRUE(linked.MakeFrame);
+
+    QWidget parent;
+    const std::unique_ptr<IKibEditorPaneFrame> categories =
+        linked.MakeFrame(TKibEditorFrameKind::Categories, &parent);
+    ASSERT_NE(categories, nullptr);
+    EXPECT_EQ(categories->Widget()->objectName(), QStringLiteral("earlierCategories"));
+    EXPECT_NE(linked.MakeFrame(TKibEditorFrameKind::TagView, &parent), nullptr);
+    EXPECT_EQ(linked.MakeFrame(TKibEditorFrameKind::Attachment, &parent), nullptr);
+}
+
 }  // namespace
 
 namespace {
