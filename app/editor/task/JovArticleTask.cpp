@@ -14,6 +14,7 @@
 #include "JovWordCountDialogFactory.h"
 #include "KibArticleTaskThreadSafe.h"
 #include "KibLibraryGetters.h"
+#include "KibSpellCheckIntf.h"
 #include "LannixArticleIntf.h"
 #include "LannixIntf.h"
 #include "LannixOptionsIntf.h"
@@ -73,6 +74,17 @@ IPtr<IJovEditor> MakeHTMLEditor(const TJovCreateInfoRec& info) {
     }
     if (factory)
         return factory(info);
+    // A view asks for the spelling service when it is made, so the service
+    // comes first; the Spell Check command and the underlining need it.
+    IPtr<IKibSpellCheck> spelling;
+    try {
+        BindLibraryInterface(spelling, QStringLiteral("Fenwyr.dll"),
+                             QStringLiteral("EnableHTMLSpellCheck"), IKibSpellCheck::IID);
+    } catch (const std::exception& error) {
+        qCWarning(lcEditorTask) << "No spelling service:" << error.what();
+    }
+    if (!spelling)
+        qCWarning(lcEditorTask) << "The HTML editor runs without its spelling service";
     IPtr<IJovEditor> editor;
     BindLibraryInterface(editor, QStringLiteral("Fenwyr.dll"), QStringLiteral("GetHTMLEditor"),
                          IID_IJovEditor);

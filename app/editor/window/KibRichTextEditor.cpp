@@ -12,8 +12,11 @@
 #include "JovArticleTaskPropertiesIntf.h"
 #include "JovFileDataUtils.h"
 #include "JovFileStorage.h"
+#include "JovOptions.h"
 #include "KibColorPicker.h"
 #include "KibDataArticle.h"
+#include "KibDataImages.h"
+#include "KibDataMainFunction.h"
 #include "KibDataOptions.h"
 #include "KibDialogs.h"
 #include "KibDlgBookmark.h"
@@ -60,6 +63,8 @@
 #include <QStackedWidget>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTextEdit>
+#include <QTextTable>
 #include <QTimeEdit>
 #include <QTimer>
 #include <QToolBar>
@@ -176,6 +181,7 @@ TfrmKibRichTextEditor::TfrmKibRichTextEditor() {
     layout->addWidget(outerTabs_, 1);
     CreateSearchMenus();
     layout->addWidget(statusBar_);
+    SetRibbonImages();
     SetModified(false);
     statusBar_->Item(QStringLiteral("siLine"))->setText(QStringLiteral("Line: %1").arg(1));
     statusBar_->Item(QStringLiteral("siColumn"))->setText(QStringLiteral("Column: %1").arg(1));
@@ -420,6 +426,10 @@ void TfrmKibRichTextEditor::CreateActions() {
             });
     forward(MakeCommand("acPopupRemoveLink", QStringLiteral("&Remove")),
             &IJovArticleTaskUI::RemoveHyperlink);
+    forward(MakeCommand("acPopupParagraph", QStringLiteral("&Paragraph...")),
+            &IJovArticleTaskUI::ShowParagraphDialog);
+    forward(MakeCommand("acPopupBulletsNumbering", QStringLiteral("Bullets and &Numbering")),
+            &IJovArticleTaskUI::ShowListDialog);
     // The insert commands' dialogs come with the insert commands; the
     // buttons are there and follow the rules.
     connect(MakeCommand("acPicture", QStringLiteral("Picture"), Picture,
@@ -444,10 +454,26 @@ void TfrmKibRichTextEditor::CreateActions() {
             [this] { ImportFileIntoArticle(); });
     connect(MakeCommand("acExport", QStringLiteral("Export")), &QAction::triggered, this,
             [this] { ExportArticle(); });
-    MakeCommand("acArticleOption", QStringLiteral("Options"));
-    MakeCommand("acPluginOptions", QStringLiteral("Options"));
-    MakeCommand("acContactUs", QStringLiteral("Contact Us"));
-    MakeCommand("acHelp", QStringLiteral("Help"));
+    // Options, contact and help are the program's own commands.
+    const auto options = [this](const char* name, int page) {
+        connect(MakeCommand(name, QStringLiteral("Options")), &QAction::triggered, this,
+                [this, page] {
+                    TfrmJovOptions dialog(this);
+                    (void)dialog.ShowPage(page);
+                });
+    };
+    options("acArticleOption", 2);
+    options("acPluginOptions", 19);
+    for (const auto& [name, caption] :
+         {std::pair{"acContactUs", "Contact Us"}, std::pair{"acHelp", "Help"}}) {
+        const QString command = QString::fromLatin1(name);
+        connect(MakeCommand(name, QString::fromLatin1(caption)), &QAction::triggered, this,
+                [command] {
+                    if (TdmMainFunction* main = dmMainFunction())
+                        if (QAction* action = main->Action(command))
+                            action->trigger();
+                });
+    }
     QAction* draft = MakeCommand("acDraft", QStringLiteral("Draft"));
     draft->setCheckable(true);
     QAction* lock = MakeCommand("acLock", QStringLiteral("Lock"));
@@ -652,6 +678,7 @@ void TfrmKibRichTextEditor::CreateRibbon() {
     SetHeadingFont(recentHeader);
     recentLayout->addWidget(recentHeader);
     recentLayout->addStretch(1);
+    recentPage_ = recent;
     backstage->AddPage(QStringLiteral("bvtsRecent"), QStringLiteral("Recent"), recent);
     const int print =
         backstage->AddPage(QStringLiteral("bvtsPrint"), QStringLiteral("Print"), new QWidget);
@@ -662,6 +689,67 @@ void TfrmKibRichTextEditor::CreateRibbon() {
          {"acGoMain", "acArticleOption", "acInfoBarShowHide", "acContactUs", "acCloseEditor"})
         backstage->AddCommand(Action(QString::fromLatin1(name)));
     ribbon_->OnMinimizedChanged = [this](bool) { UpdateRibbonCommand(); };
+}
+
+namespace {
+
+// Pictures of the commands from the program's 16 and 32 lists (-1: none),
+// as the main window takes them; commands without a picture there keep
+// their caption alone.
+struct TEditorImageRec {
+    const char* Command;
+    int Small;
+    int Large;
+};
+constexpr TEditorImageRec kEditorImages[] = {
+    {"acSave", 27, -1},
+    {"acPublish", 14, 4},
+    {"acNewArticle", 0, 0},
+    {"acPaste", 162, -1},
+    {"acPopupPaste", 162, -1},
+    {"acCut", 161, -1},
+    {"acPopupCut", 161, -1},
+    {"acCopy", 111, -1},
+    {"acPopupCopy", 111, -1},
+    {"acPicture", 26, -1},
+    {"acVideo", -1, 89},
+    {"acNote", 46, 39},
+    {"acHyperlink", 102, -1},
+    {"acDate", 35, -1},
+    {"acDateTime", 183, -1},
+    {"acTime", 168, -1},
+    {"acFind", 112, -1},
+    {"acPrint", 7, 58},
+    {"acArticleOption", 21, 8},
+    {"acPluginOptions", 21, 8},
+    {"acContactUs", 22, -1},
+    {"acHelp", 62, -1},
+    {"acGoMain", 158, -1},
+    {"acAttachPicture", 26, -1},
+    {"acBrowseAttachment", 112, -1},
+    {"acDeleteAttachment", 1, -1},
+    {"acDraft", 87, -1},
+    {"acCloseEditor", 1, -1},
+    {"acPicProperties", 29, 100},
+};
+
+}  // namespace
+
+void TfrmKibRichTextEditor::SetRibbonImages() {
+    const QList<QToolButton*> buttons = ribbon_->findChildren<QToolButton*>();
+    for (const TEditorImageRec& rec : kEditorImages) {
+        QAction* action = Action(QString::fromLatin1(rec.Command));
+        if (!action)
+            continue;
+        bool onBar = false;
+        for (QToolButton* button : buttons)
+            if (button->defaultAction() == action) {
+                SetBarItemImages(button, rec.Small, rec.Large);
+                onBar = true;
+            }
+        if (!onBar)
+            SetSubItemImages(action, rec.Small, rec.Large);
+    }
 }
 
 void TfrmKibRichTextEditor::CreateWorkspace() {
@@ -818,6 +906,7 @@ void TfrmKibRichTextEditor::CreateInfoPane() {
     navBar_->AddGroup(QStringLiteral("nbgArchive"), QStringLiteral("Web Diary Archive"), 4,
                       paneHolders_[0]);
     navBar_->AddGroup(QStringLiteral("nbgComment"), QStringLiteral("Comment"), 3, paneHolders_[1]);
+    wordPressPage_ = wordPress;
     navBar_->AddGroup(QStringLiteral("nbgWordPress"), QStringLiteral("WordPress"), 6, wordPress);
     for (int tag : {1, 5, 8, 4, 3, 6})
         navBar_->SetGroupVisible(navBar_->GroupIndexByTag(tag), false);
@@ -1274,6 +1363,15 @@ void TfrmKibRichTextEditor::CreateFrames() {
             // The category page: the article's and the blogs' categories.
             navBar_->AddGroup(QStringLiteral("nbgCategory"), QStringLiteral("Category"), 2,
                               frame->Widget());
+        } else if (kind.Kind == TKibEditorFrameKind::VisitorComment) {
+            paneHolders_[1]->layout()->addWidget(frame->Widget());
+        } else if (kind.Kind == TKibEditorFrameKind::WordPressPages) {
+            wordPressPage_->layout()->addWidget(frame->Widget());
+        } else if (kind.Kind == TKibEditorFrameKind::RecentArticles) {
+            // In place of the stretch under the page's header.
+            auto* column = static_cast<QBoxLayout*>(recentPage_->layout());
+            delete column->takeAt(column->count() - 1);
+            column->addWidget(frame->Widget(), 1);
         } else if (kind.Kind == TKibEditorFrameKind::WebSearch) {
             titlePanel_->layout()->addWidget(frame->Widget());
             frame->OnSearchRequest = [this](const QString& text, int16_t engine) {
@@ -1368,12 +1466,7 @@ void TfrmKibRichTextEditor::ShowArticleTask(IJovArticleTaskUI* task, int32_t tem
     LoadArticleProperties();
     for (const TFrame& frame : frames_)
         frame.Frame->AttachTask(*task_);
-    IKibEditorPaneFrame* archive = Frame(TKibEditorFrameKind::Archive);
-    const int published = archive ? archive->Count() : 0;
-    ShowPostStatus(published > 0
-                       ? QStringLiteral("This entry is published to %1 blog").arg(published)
-                       : QStringLiteral("This entry is not published yet"),
-                   false, true);
+    ShowPublishedCount();
     {
         const bool wasLoading = loading_;
         loading_ = true;
@@ -1434,10 +1527,14 @@ void TfrmKibRichTextEditor::ConnectTaskEvents() {
         close();
     });
     task_->SetOnCaretMove([this](TJovTaskCaretPosRec& position) {
+        // The rich-text editor counts from 0; the bar counts from 1, as it
+        // starts.
+        IPtr<IJovArticleTaskProperties> properties = Properties();
+        const int base = properties && IsRichTextKind(properties->GetArticleType()) ? 1 : 0;
         statusBar_->Item(QStringLiteral("siLine"))
-            ->setText(QStringLiteral("Line: %1").arg(position.Line));
+            ->setText(QStringLiteral("Line: %1").arg(position.Line + base));
         statusBar_->Item(QStringLiteral("siColumn"))
-            ->setText(QStringLiteral("Column: %1").arg(position.Column));
+            ->setText(QStringLiteral("Column: %1").arg(position.Column + base));
         Action(QStringLiteral("acBullet"))->setChecked(position.ListKind == 1);
         Action(QStringLiteral("acNumbering"))->setChecked(position.ListKind == 2);
     });
@@ -2213,6 +2310,8 @@ bool TfrmKibRichTextEditor::SaveArticle() {
         return false;
     }
     SetModified(false);
+    for (const TFrame& frame : frames_)
+        frame.Frame->ArticleSaved();
     if (properties) {
         TJovArticleInfoRec info;
         task_->GetArticleInfo(info);
@@ -2251,6 +2350,16 @@ void TfrmKibRichTextEditor::closeEvent(QCloseEvent* event) {
     }
     PostMessage(Handle(), WM_KIB_CLOSE_APP_MENU);
     TfrmTask::closeEvent(event);
+}
+
+// Esc belongs to the editing (closing a list, leaving a box); a writing
+// window closes only by its commands.
+void TfrmKibRichTextEditor::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        event->accept();
+        return;
+    }
+    TfrmTask::keyPressEvent(event);
 }
 
 void TfrmKibRichTextEditor::RestoreEditorFocus() {
@@ -2355,7 +2464,35 @@ bool TfrmKibRichTextEditor::TitleKey(QKeyEvent* event) {
     return false;
 }
 
+// Tab (Shift+Tab) in a table cell goes to the next (previous) cell, row
+// after row, as in the HTML editor; outside a table it types a tab.
+bool TfrmKibRichTextEditor::TableCellKey(QKeyEvent* event) {
+    if (event->key() != Qt::Key_Tab && event->key() != Qt::Key_Backtab)
+        return false;
+    const bool back = event->key() == Qt::Key_Backtab ||
+                      (event->modifiers() & Qt::ShiftModifier) == Qt::ShiftModifier;
+    if (event->modifiers() & ~Qt::ShiftModifier)
+        return false;
+    QTextCursor cursor = richText_->textCursor();
+    QTextTable* table = cursor.currentTable();
+    if (!table)
+        return false;
+    const QTextTableCell cell = table->cellAt(cursor);
+    int index = cell.row() * table->columns() + cell.column() + cell.columnSpan() - 1;
+    index += back ? -cell.columnSpan() : 1;
+    if (index < 0 || index >= table->rows() * table->columns())
+        return true;  // the first and last cells keep the caret
+    const QTextTableCell next = table->cellAt(index / table->columns(), index % table->columns());
+    QTextCursor moved = next.firstCursorPosition();
+    moved.setPosition(next.lastCursorPosition().position(), QTextCursor::KeepAnchor);
+    richText_->setTextCursor(moved);
+    return true;
+}
+
 bool TfrmKibRichTextEditor::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == richText_ && event->type() == QEvent::KeyPress)
+        return TableCellKey(static_cast<QKeyEvent*>(event)) ||
+               TfrmTask::eventFilter(watched, event);
     if (watched == postStatus_ && event->type() == QEvent::MouseButtonRelease) {
         ShowArchiveGroup();
         return false;
@@ -2658,14 +2795,26 @@ void TfrmKibRichTextEditor::ContextPopup(uint8_t kind, int32_t, int32_t) {
         for (const char* name : {"acPopupCut", "acPopupCopy", "acPopupPaste"})
             popup_->addAction(Action(QString::fromLatin1(name)));
     };
+    // The paragraph and list dialogs are the rich-text editor's own.
+    const auto paragraph = [this] {
+        IPtr<IJovArticleTaskProperties> properties = Properties();
+        if (!properties || !IsRichTextKind(properties->GetArticleType()))
+            return;
+        popup_->addSeparator();
+        popup_->addAction(Action(QStringLiteral("acPopupParagraph")));
+        popup_->addAction(Action(QStringLiteral("acPopupBulletsNumbering")));
+    };
     if (kind <= 3) {
         clipboard();
         popup_->addMenu(hyperlink);
+        paragraph();
         popup_->addAction(Action(QStringLiteral("acSelectAll")));
     } else if (kind == kKibSelectionPicture) {
         clipboard();
         popup_->addMenu(hyperlink);
-        popup_->addAction(QStringLiteral("&Properties"));
+        QAction* properties = popup_->addAction(QStringLiteral("&Properties"));
+        properties->setObjectName(QStringLiteral("miPictureProperties"));
+        connect(properties, &QAction::triggered, this, [this] { EditSelectedPicture(0); });
     } else if (kind == kKibSelectionEmoticon) {
         clipboard();
         popup_->addMenu(hyperlink);
@@ -2754,6 +2903,7 @@ void TfrmKibRichTextEditor::UpdateRibbonCommand() {
                                                 : QStringLiteral("Minimize the Ribbon");
     command->setText(text);
     command->setToolTip(text);
+    SetSubItemImages(command, ribbon_->IsMinimized() ? 60 : 61, -1);
     UpdateActions();
 }
 
@@ -2765,6 +2915,7 @@ void TfrmKibRichTextEditor::UpdateInfoPaneCommand() {
     command->setText(text);
     command->setToolTip(text);
     command->setProperty("Tag", shown ? 1 : 0);
+    SetSubItemImages(command, shown ? 11 : 10, -1);
 }
 
 void TfrmKibRichTextEditor::ShowInfoPane() {
@@ -2872,6 +3023,15 @@ void TfrmKibRichTextEditor::ViewModeChange(uint8_t mode, QWidget* view, QWidget*
             record.ThirdHandle = third;
         }
     pages_->update();
+    if (mode == kModeEdit && view) {
+        auto* text = qobject_cast<QTextEdit*>(view);
+        if (!text)
+            text = view->findChild<QTextEdit*>();
+        if (text && text != richText_) {
+            richText_ = text;
+            text->installEventFilter(this);
+        }
+    }
     if (mode != kModeSource || !task_)
         return;
     TJovFileDataUtilsAppOptions options;
@@ -3096,10 +3256,23 @@ void TfrmKibRichTextEditor::ArchiveMenuRequest(int kind) {
     archiveMenus_[kind]->popup(QCursor::pos());
 }
 
+void TfrmKibRichTextEditor::ShowPublishedCount() {
+    IKibEditorPaneFrame* archive = Frame(TKibEditorFrameKind::Archive);
+    const int published = archive ? archive->Count() : 0;
+    ShowPostStatus(published > 0
+                       ? QStringLiteral("This entry is published to %1 blog").arg(published)
+                       : QStringLiteral("This entry is not published yet"),
+                   false, true);
+}
+
 void TfrmKibRichTextEditor::ArchiveRunningTasks(int count) {
     const int before = runningPostTasks_;
     runningPostTasks_ = count;
-    ShowPostStatus(QString(), count > 0, true);
+    // Once the jobs are done the line tells where the entry now is.
+    if (count <= 0 && before > 0)
+        ShowPublishedCount();
+    else
+        ShowPostStatus(count > 0 ? QString() : postStatus_->text(), count > 0, true);
     if (count > 0 || before <= 0)
         return;
     TJovFileDataUtilsAppOptions options;
@@ -3129,6 +3302,8 @@ void TfrmKibRichTextEditor::ArticlePublished(const TVeyPublishBlogCompleteRec& r
     post->SetCategories(categories);
     if (IKibEditorPaneFrame* frame = Frame(TKibEditorFrameKind::Categories))
         frame->LoadProperties(*properties);
+    if (runningPostTasks_ <= 0)
+        ShowPublishedCount();
 }
 
 void TfrmKibRichTextEditor::CommentsSynced(int32_t articleId, int32_t newComments) {

@@ -6,6 +6,7 @@
 #include "KibSearchTypes.h"
 
 #include <QHash>
+#include <QPointer>
 #include <QString>
 #include <cstdint>
 #include <functional>
@@ -25,6 +26,7 @@ class QSpinBox;
 class QStackedWidget;
 class QTabBar;
 class QTabWidget;
+class QTextEdit;
 class QTimeEdit;
 class QToolButton;
 class TColorPickerController;
@@ -61,6 +63,8 @@ public:
     virtual void AttachTask(IJovArticleTaskUI& task) = 0;
     virtual void LoadProperties(IJovArticleTaskProperties& properties) = 0;
     virtual void SaveProperties(IJovArticleTaskProperties& properties) = 0;
+    // The task has stored the article (a new one now has its id).
+    virtual void ArticleSaved() {}
     // Publish rows of the archive frame; 0 for the others.
     [[nodiscard]] virtual int Count() { return 0; }
     // The archive frame's own commands: "Browse", "Delete Post",
@@ -284,12 +288,14 @@ protected:
     LRESULT FormMessage(UINT msg, WPARAM wParam, LPARAM lParam) override;
     void GetStorageName(QString& name) const override;
     void closeEvent(QCloseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void changeEvent(QEvent* event) override;
 
 private:
     void CreateActions();
     void CreateRibbon();
+    void SetRibbonImages();
     void CreateWorkspace();
     void CreateInfoPane();
     QWidget* CreateTagPage();
@@ -346,6 +352,7 @@ private:
     void SetTitleState(int state);
     void TitleChanged();
     bool TitleKey(QKeyEvent* event);
+    bool TableCellKey(QKeyEvent* event);
 
     // Font boxes.
     void FontNameChanged(int index);
@@ -381,6 +388,7 @@ private:
     bool SaveFirst(const QString& noAskOption, const QString& question, const QString& checkText);
     bool HandOverToPublishing(bool specificBlog, int32_t blogId);
     void ShowArchiveGroup();
+    void ShowPublishedCount();
     void ArchivePublishRequest(bool draftRow, int32_t blogId);
     void ArchiveMenuRequest(int kind);
     void ArchiveRunningTasks(int count);
@@ -398,6 +406,9 @@ private:
     QMenu* resizeMenu_ = nullptr;
     QActionGroup* alignments_ = nullptr;
     QWidget* paneHolders_[2] = {nullptr, nullptr};  // archive, comment
+    QWidget* recentPage_ = nullptr;                 // the backstage "Recent" page
+    QWidget* wordPressPage_ = nullptr;              // the WordPress group, for its pages
+    QPointer<QTextEdit> richText_;                  // the rich-text view, for Tab in tables
     QComboBox* beZoom_ = nullptr;
     QSpinBox* sePage_ = nullptr;
     TKibTableGrid* tableGrid_ = nullptr;

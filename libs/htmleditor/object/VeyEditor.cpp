@@ -40,13 +40,16 @@ bool LooksLikeUTF16LE(const QByteArray& bytes) {
     return zeros * 2 > pairs;
 }
 
+// Content of a stream: by its byte-order mark; else the unmarked UTF-16 that
+// this editor's own save writes (its markup gives NUL high bytes, which UTF-8
+// text never holds); else UTF-8, as posts brought in from a blog are.
 QString DecodeContentBytes(const QByteArray& bytes) {
-    if (bytes.startsWith("\xEF\xBB\xBF"))
-        return QString::fromUtf8(bytes.mid(3));
-    QByteArray data = bytes;
-    if (data.startsWith("\xFF\xFE"))
-        data.remove(0, 2);
-    return QString::fromUtf16(reinterpret_cast<const char16_t*>(data.constData()), data.size() / 2);
+    if (const auto marked = DecodeByByteOrderMark(bytes))
+        return *marked;
+    if (bytes.size() % 2 == 0 && bytes.contains('\0'))
+        return QString::fromUtf16(reinterpret_cast<const char16_t*>(bytes.constData()),
+                                  bytes.size() / 2);
+    return QString::fromUtf8(bytes);
 }
 
 // Lines ending in CR LF, UTF-8 with its mark (or the system code page).

@@ -216,9 +216,12 @@ void TVeyEditorAdapter::SwitchView(uint8_t mode) {
         LeaveSource(info);
     if (mode == ModeDesign) {
         design_->SetCurrentContent(info);
-        // The view loads the flag shown; one that was hidden is hidden again.
-        if (!introShown_ && design_->HasIntroFlag())
+        // The view loads the flag shown; one that was hidden is hidden again,
+        // which is no change of the article.
+        if (!introShown_ && design_->HasIntroFlag()) {
             static_cast<void>(design_->ToggleIntroFlag());
+            design_->CommitDocument();
+        }
     } else if (mode == ModeSource) {
         source_->SetCurrentContent(info);
     }

@@ -15,6 +15,7 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QPlainTextEdit>
+#include <QScopedValueRollback>
 #include <QTextBlock>
 
 namespace {
@@ -263,7 +264,8 @@ void TJebSourceEditor::SetUp() {
     QObject::connect(control_, &QPlainTextEdit::cursorPositionChanged, control_,
                      [this] { CaretMoved(); });
     QObject::connect(control_, &QPlainTextEdit::textChanged, control_, [this] {
-        if (onChange_)
+        // A load (switching views, a new document) is no change of the article.
+        if (onChange_ && !loading_)
             onChange_();
     });
     if (editorOptionsSet_)
@@ -343,6 +345,7 @@ void TJebSourceEditor::GetCurrentContent(bool compare, TJebCurrentEditorInfoRec&
 void TJebSourceEditor::SetCurrentContent(const TJebCurrentEditorInfoRec& info) {
     if (!control_)
         return;
+    const QScopedValueRollback loading(loading_, true);
     control_->setUndoRedoEnabled(false);
     const QString& content = info.ContentWithCaret;
     if (content.isEmpty() || content == QLatin1String("&nbsp;\n")) {
@@ -568,6 +571,7 @@ void TJebSourceEditor::SaveContentToImage(const QString&, int32_t, int32_t& resu
 void TJebSourceEditor::GetDocumentText(QString&) {}
 void TJebSourceEditor::LoadHTML(const QString&) {}
 void TJebSourceEditor::NewDocument() {
+    const QScopedValueRollback loading(loading_, true);
     SetText(QString());
 }
 void TJebSourceEditor::GetOpenFilter(QString& filter) {

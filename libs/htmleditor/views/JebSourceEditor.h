@@ -252,6 +252,7 @@ private:
     bool defaultFontSet_ = false;
     TJovFontInfoRec font_;
     bool selectionFlag_ = false;
+    bool loading_ = false;  // content set by the program, not typed
 
     TVeyOnCaretMoveEvent onCaretMove_;
     TVeyOnFontChangeEvent onFontChange_;

@@ -2,6 +2,7 @@
 #include "KibDataImages.h"
 
 #include <QIcon>
+#include <QTextTable>
 
 namespace {
 
@@ -214,6 +215,96 @@ TEST_F(EditorWindow, LoadingLeavesTheArticleUnmodifiedAndTheFirstKeyModifiesIt) 
     EXPECT_TRUE(window.IsModified());
     EXPECT_TRUE(window.StatusBar()->IsItemVisible(QStringLiteral("siModified")));
     EXPECT_TRUE(window.Action(QStringLiteral("acSave"))->isEnabled());
+}
+
+TEST_F(EditorWindow, EscapeLeavesTheWindowOpenAndLinesCountFromOne) {
+    TfrmKibRichTextEditor& window = OpenNew();
+    TypeIntoEditor(QStringLiteral("first"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("ab"));
+    EXPECT_EQ(window.StatusBar()->Item(QStringLiteral("siLine"))->text(),
+              QStringLiteral("Line: 2"));
+    EXPECT_EQ(window.StatusBar()->Item(QStringLiteral("siColumn"))->text(),
+              QStringLiteral("Column: 3"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    QTest::keyClick(&window, Qt::Key_Escape);
+    QApplication::processEvents();
+    EXPECT_TRUE(window_ && window.isVisible());
+    EXPECT_TRUE(answers_.Shown.empty()) << answers_.Texts().join(u'\n').toStdString();
+}
+
+TEST_F(EditorWindow, TabInATableCellGoesToTheNextCellAndElsewhereTypesATab) {
+    OpenNew();
+    FocusEditor();
+    auto* text = qobject_cast<QTextEdit*>(EditorView());
+    ASSERT_NE(text, nullptr);
+    QTextCursor cursor = text->textCursor();
+    QTextTable* table = cursor.insertTable(2, 2);
+    text->setTextCursor(table->cellAt(0, 0).firstCursorPosition());
+    const auto cell = [&] {
+        const QTextTableCell at = table->cellAt(text->textCursor());
+        return std::pair{at.row(), at.column()};
+    };
+    QTest::keyClick(text, Qt::Key_Tab);
+    EXPECT_EQ(cell(), (std::pair{0, 1}));
+    QTest::keyClick(text, Qt::Key_Tab);
+    EXPECT_EQ(cell(), (std::pair{1, 0})) << "the next row";
+    QTest::keyClick(text, Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(cell(), (std::pair{0, 1}));
+    text->setTextCursor(table->cellAt(1, 1).firstCursorPosition());
+    QTest::keyClick(text, Qt::Key_Tab);
+    EXPECT_EQ(cell(), (std::pair{1, 1})) << "the last cell keeps the caret";
+    EXPECT_FALSE(text->toPlainText().contains(u'\t'));
+
+    QTextCursor after = table->lastCursorPosition();
+    after.movePosition(QTextCursor::NextCharacter);
+    text->setTextCursor(after);
+    ASSERT_EQ(text->textCursor().currentTable(), nullptr);
+    QTest::keyClick(text, Qt::Key_Tab);
+    EXPECT_TRUE(text->toPlainText().contains(u'\t'));
+}
+
+TEST_F(EditorWindow, TheTextMenuOffersTheParagraphAndListDialogs) {
+    TfrmKibRichTextEditor& window = OpenNew();
+    TJovOnContextMenuEvent popup = TaskHandler(&IJovArticleTaskUI::GetOnContextPopup);
+    ASSERT_TRUE(popup);
+    popup(0, 0, 0);
+    QStringList names;
+    for (QAction* action : window.ContextMenu()->actions())
+        names << action->objectName();
+    window.ContextMenu()->close();
+    EXPECT_TRUE(names.contains(QStringLiteral("acPopupParagraph")));
+    EXPECT_TRUE(names.contains(QStringLiteral("acPopupBulletsNumbering")));
+    EXPECT_EQ(window.Action(QStringLiteral("acPopupParagraph"))->text(),
+              QStringLiteral("&Paragraph..."));
+    EXPECT_EQ(window.Action(QStringLiteral("acPopupBulletsNumbering"))->text(),
+              QStringLiteral("Bullets and &Numbering"));
+}
+
+TEST_F(EditorWindow, RibbonCommandsTakeTheProgramsPicturesAndThePaneToggleFollowsItsState) {
+    (void)LoadServiceLibrary(QStringLiteral("Harrowin.dll"));
+    SetdmImages(std::make_unique<TdmImages>());
+    TfrmKibRichTextEditor& window = OpenNew();
+    const auto picture = [&](const char* command) {
+        return window.Action(QString::fromLatin1(command))
+            ->icon()
+            .pixmap(16, 16)
+            .toImage()
+            .convertToFormat(QImage::Format_ARGB32);
+    };
+    const auto listed = [](int index) {
+        return dmImages()->cximgl16x16.Image(index).convertToFormat(QImage::Format_ARGB32);
+    };
+    EXPECT_EQ(picture("acSave"), listed(27));
+    EXPECT_EQ(picture("acPublish"), listed(14));
+    EXPECT_EQ(picture("acCut"), listed(161));
+    EXPECT_EQ(picture("acHelp"), listed(62));
+    window.ShowInfoPane();
+    EXPECT_EQ(picture("acInfoBarShowHide"), listed(11));
+    window.HideInfoPane();
+    EXPECT_EQ(picture("acInfoBarShowHide"), listed(10));
+    CloseWindow();
+    SetdmImages(nullptr);
 }
 
 TEST_F(EditorWindow, TheCloseQuestionKeepsOrClosesTheWindow) {

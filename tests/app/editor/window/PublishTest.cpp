@@ -203,6 +203,22 @@ TEST_F(EditorPublishing, WithoutTheOptionTheWindowStaysWhenTheTasksEnd) {
     EXPECT_TRUE(answers_.Shown.empty());
 }
 
+TEST_F(EditorPublishing, TheStatusLineTellsWhereTheEntryIsOnceItsJobsEnd) {
+    TfrmKibRichTextEditor& window = OpenStored();
+    EXPECT_EQ(window.PostStatusLabel()->text(), QStringLiteral("This entry is not published yet"));
+    archive_->OnRunningTasks(1);
+    EXPECT_TRUE(window.IsPostStatusBusy());
+    archive_->Posts = 1;
+    archive_->OnRunningTasks(0);
+    EXPECT_FALSE(window.IsPostStatusBusy());
+    EXPECT_EQ(window.PostStatusLabel()->text(),
+              QStringLiteral("This entry is published to 1 blog"));
+    // A count that was already 0 leaves another message standing.
+    window.ShowPostStatus(QStringLiteral("No new comment"), false, true);
+    archive_->OnRunningTasks(0);
+    EXPECT_EQ(window.PostStatusLabel()->text(), QStringLiteral("No new comment"));
+}
+
 TEST_F(EditorPublishing, TheArchiveMenusRunTheFramesOwnActions) {
     TfrmKibRichTextEditor& window = OpenStored();
     archive_->OnMenuRequest(3);

@@ -173,6 +173,8 @@ TEST_P(EditorRoundTrip, ToTheSourceViewAndBackKeepsTheDocument) {
     const QString content = QString::fromUtf8(GetParam().Content) + QStringLiteral("<p>Anchor</p>");
     IPtr<IJovEditor> editor = Shown(content);
     ASSERT_TRUE(editor);
+    int changes = 0;
+    editor->SetOnChange([&changes](QObject*, int32_t) { ++changes; });
     ShowSource(*editor);
     const QString before = Saved(*editor);
     ASSERT_TRUE(before.contains(QString::fromUtf8(GetParam().Kept))) << qPrintable(before);
@@ -187,9 +189,58 @@ TEST_P(EditorRoundTrip, ToTheSourceViewAndBackKeepsTheDocument) {
     // The page reports its selection a moment after it was set.
     EXPECT_TRUE(WaitFor([&] { return Selected(*editor) == QStringLiteral("Anchor"); }))
         << qPrintable(Selected(*editor));
+    // Switching views alone is no change of the article.
+    (void)editor->CanUndo();
+    EXPECT_EQ(changes, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Fixtures, EditorRoundTrip, ::testing::ValuesIn(kRoundTrips),
+                         [](const auto& info) { return std::string(info.param.Name); });
+
+struct TEncoded {
+    const char* Name;
+    QByteArray Bytes;
+};
+
+void PrintTo(const TEncoded& c, std::ostream* os) {
+    *os << c.Name;
+}
+
+const QString kEncodedText = QStringLiteral("<p>Grüße, 你好 — ✓</p>");
+
+QByteArray Utf16Of(const QString& text, bool bigEndian) {
+    QByteArray bytes(reinterpret_cast<const char*>(text.utf16()), text.size() * 2);
+    if (bigEndian)
+        for (qsizetype i = 0; i + 1 < bytes.size(); i += 2)
+            std::swap(bytes[i], bytes[i + 1]);
+    return bytes;
+}
+
+// Posts brought in from a blog are UTF-8, marked or not; the editor's own
+// save is unmarked UTF-16.
+const TEncoded kEncodings[] = {
+    {"Utf8", kEncodedText.toUtf8()},
+    {"Utf8Marked", "\xEF\xBB\xBF" + kEncodedText.toUtf8()},
+    {"Utf16Unmarked", Utf16Of(kEncodedText, false)},
+    {"Utf16Marked", "\xFF\xFE" + Utf16Of(kEncodedText, false)},
+    {"Utf16BigEndianMarked", "\xFE\xFF" + Utf16Of(kEncodedText, true)},
+};
+
+class EditorEncodings : public EditorViews, public ::testing::WithParamInterface<TEncoded> {};
+
+TEST_P(EditorEncodings, AStreamIsReadByItsMarkElseAsUTF8) {
+    IPtr<IJovEditor> editor = NewEditor();
+    ASSERT_TRUE(editor);
+    QBuffer stream;
+    stream.setData(GetParam().Bytes);
+    editor->LoadFromStream(&stream, true);
+    static_cast<void>(editor->ShowEditView(container.get()));
+    EXPECT_TRUE(Body(*editor).contains(QStringLiteral("Grüße, 你好 — ✓")))
+        << qPrintable(Body(*editor));
+    EXPECT_TRUE(Saved(*editor).contains(QStringLiteral("Grüße, 你好 — ✓")));
+}
+
+INSTANTIATE_TEST_SUITE_P(Streams, EditorEncodings, ::testing::ValuesIn(kEncodings),
                          [](const auto& info) { return std::string(info.param.Name); });
 
 TEST_F(EditorViews, SwitchingToASourceViewNotMadeDoesNothing) {
