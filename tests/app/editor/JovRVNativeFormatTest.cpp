@@ -141,7 +141,7 @@ TEST_F(NativeFormatTest, FixtureSavesToTheCommittedBytes) {
     QTextDocument document;
     BuildFixture(document);
     const QByteArray bytes = JovRVNative::ToBytes(document);
-    const QString golden = GoldenDir + QStringLiteral("/fixture-v1.native");
+    const QString golden = GoldenDir + QStringLiteral("/fixture-v2.native");
     if (qEnvironmentVariableIsSet("TARNWICK_WRITE_GOLDEN")) {
         QFile out(golden);
         ASSERT_TRUE(out.open(QIODevice::WriteOnly));
@@ -150,8 +150,9 @@ TEST_F(NativeFormatTest, FixtureSavesToTheCommittedBytes) {
     EXPECT_EQ(bytes, ReadFile(golden));
 }
 
-TEST_F(NativeFormatTest, EveryGoldenFileLoadsAndSavesAgainUnchanged) {
-    const QStringList files = QDir(GoldenDir).entryList({QStringLiteral("*.native")}, QDir::Files);
+TEST_F(NativeFormatTest, CurrentGoldenFilesLoadAndSaveAgainUnchanged) {
+    const QStringList files =
+        QDir(GoldenDir).entryList({QStringLiteral("*-v2.native")}, QDir::Files);
     ASSERT_FALSE(files.isEmpty());
     for (const QString& name : files) {
         SCOPED_TRACE(name.toStdString());
@@ -163,10 +164,35 @@ TEST_F(NativeFormatTest, EveryGoldenFileLoadsAndSavesAgainUnchanged) {
     }
 }
 
+// Documents written by the first form (Qt's own format serialisation): each
+// reads to the HTML that the first reader made of it, and keeps it through a
+// save in the current form.
+TEST_F(NativeFormatTest, FirstFormDocumentsReadAsTheyDid) {
+    const QStringList files =
+        QDir(GoldenDir).entryList({QStringLiteral("*-v1.native")}, QDir::Files);
+    ASSERT_GE(files.size(), 4);
+    for (const QString& name : files) {
+        SCOPED_TRACE(name.toStdString());
+        QTextDocument document;
+        QString error;
+        ASSERT_TRUE(Load(document, ReadFile(GoldenDir + QLatin1Char('/') + name), error))
+            << error.toStdString();
+        const QString html = QString::fromUtf8(
+            ReadFile(GoldenDir + QLatin1Char('/') + QString(name).replace(".native", ".html")));
+        ASSERT_FALSE(html.isEmpty());
+        EXPECT_EQ(document.toHtml().toStdString(), html.toStdString());
+        QTextDocument again;
+        ASSERT_TRUE(Load(again, JovRVNative::ToBytes(document), error)) << error.toStdString();
+        EXPECT_EQ(again.toHtml().toStdString(), html.toStdString());
+    }
+}
+
 TEST_F(NativeFormatTest, LoadedFixtureKeepsItemTextsTagsAndStructure) {
+  for (const char* form : {"/fixture-v1.native", "/fixture-v2.native"}) {
+    SCOPED_TRACE(form);
     QTextDocument document;
     QString error;
-    ASSERT_TRUE(Load(document, ReadFile(GoldenDir + QStringLiteral("/fixture-v1.native")), error));
+    ASSERT_TRUE(Load(document, ReadFile(GoldenDir + QString::fromLatin1(form)), error));
     const QStringList expected{
         QStringLiteral(" / ") + LinkTag,
         HotPictureTag + QStringLiteral(" / ") + HotPictureLink,
@@ -201,12 +227,13 @@ TEST_F(NativeFormatTest, LoadedFixtureKeepsItemTextsTagsAndStructure) {
         if (block.textList())
             levels.append(block.textList()->format().indent());
     EXPECT_EQ(levels, (QList<int>{1, 2, 3}));
+  }
 }
 
 TEST_F(NativeFormatTest, RefusesUnknownVersionsAndForeignStreamsWithoutTouchingTheDocument) {
-    const QByteArray golden = ReadFile(GoldenDir + QStringLiteral("/fixture-v1.native"));
+    const QByteArray golden = ReadFile(GoldenDir + QStringLiteral("/fixture-v2.native"));
     QByteArray newer = golden;
-    newer[5] = 2;  // the version follows the four magic bytes
+    newer[5] = 3;  // the version follows the four magic bytes
     const struct {
         const char* name;
         QByteArray bytes;
@@ -224,12 +251,22 @@ TEST_F(NativeFormatTest, RefusesUnknownVersionsAndForeignStreamsWithoutTouchingT
     }
 }
 
-TEST_F(NativeFormatTest, DamagedBodyFailsInsteadOfLoadingGarbage) {
-    const QByteArray golden = ReadFile(GoldenDir + QStringLiteral("/fixture-v1.native"));
-    QTextDocument document;
-    QString error;
-    EXPECT_FALSE(Load(document, golden.left(golden.size() / 2), error));
-    EXPECT_FALSE(error.isEmpty());
+// Cut anywhere after its header, either form is refused with one message
+// and the document keeps what it had.
+TEST_F(NativeFormatTest, EveryCutStreamIsRefusedAndLeavesTheDocumentAlone) {
+    for (const char* form : {"/fixture-v1.native", "/fixture-v2.native"}) {
+        SCOPED_TRACE(form);
+        const QByteArray golden = ReadFile(GoldenDir + QString::fromLatin1(form));
+        ASSERT_FALSE(golden.isEmpty());
+        for (qsizetype length = 7; length < golden.size(); ++length) {
+            QTextDocument document;
+            document.setPlainText(QStringLiteral("kept"));
+            QString error;
+            ASSERT_FALSE(Load(document, golden.left(length), error)) << length;
+            ASSERT_EQ(error, QStringLiteral("The rich-text document is damaged.")) << length;
+            ASSERT_EQ(document.toPlainText(), QStringLiteral("kept")) << length;
+        }
+    }
 }
 
 TEST_F(NativeFormatTest, PictureBodiesTravelOnlyOnRequest) {
@@ -285,7 +322,7 @@ TEST_F(NativeFormatTest, EditorLoadsUnreadablePicturesAsPlaceholders) {
         EXPECT_EQ(kind, 2);
         file = placeholder;
     });
-    QByteArray bytes = ReadFile(GoldenDir + QStringLiteral("/fixture-v1.native"));
+    QByteArray bytes = ReadFile(GoldenDir + QStringLiteral("/fixture-v2.native"));
     QBuffer stream(&bytes);
     stream.open(QIODevice::ReadOnly);
     ASSERT_NO_THROW(editor->LoadFromStream(&stream, true));
@@ -316,7 +353,7 @@ TEST_F(NativeFormatTest, EditorLoadsUnreadablePicturesAsPlaceholders) {
 }
 
 TEST_F(NativeFormatTest, EditorRefusesAStreamOfAnUnknownVersion) {
-    QByteArray bytes = ReadFile(GoldenDir + QStringLiteral("/fixture-v1.native"));
+    QByteArray bytes = ReadFile(GoldenDir + QStringLiteral("/fixture-v2.native"));
     bytes[5] = 9;
     QBuffer stream(&bytes);
     stream.open(QIODevice::ReadOnly);
