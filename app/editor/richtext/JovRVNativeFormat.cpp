@@ -37,7 +37,7 @@ constexpr quint8 TagTable = 2;
 // Bounds that no real article reaches; they stop a damaged stream from
 // asking for endless tables or nesting.
 constexpr int MaxDepth = 64;
-constexpr qint64 MaxCells = 20000;  // all tables of a document together
+constexpr qint64 MaxCells = 10000;  // all tables of a document together
 constexpr int MaxListItems = 64;    // strings in one list property
 constexpr double MaxReal = 1e6;
 
@@ -537,7 +537,12 @@ QVariant ReadValue(TIn& in, TType type) {
         case TType::Brush: {
             const quint8 style = in.U8();
             const bool valid = in.Bool();
-            return QBrush(ColourOf(valid, in.U32()), Qt::BrushStyle(style));
+            const QColor colour = ColourOf(valid, in.U32());
+            if (style > Qt::DiagCrossPattern) {
+                in.Fail();
+                return {};
+            }
+            return QBrush(colour, Qt::BrushStyle(style));
         }
         case TType::Length: {
             const quint8 kind = in.U8();
