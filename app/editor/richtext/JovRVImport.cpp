@@ -14,12 +14,12 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QSet>
 #include <QStringDecoder>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextDocumentFragment>
-#include <QSet>
 #include <QUuid>
 
 namespace M = JovContentMarkers;
@@ -307,11 +307,11 @@ bool IsNameChar(QChar c) {
 // (the reader closes them at the next of their kind).
 bool Nests(const QString& name) {
     static const QSet<QString> flat = {
-        "area", "base",  "basefont", "br",     "col",      "embed",    "frame", "hr",
-        "img",  "input", "isindex",  "keygen", "link",     "meta",     "param", "source",
-        "track", "wbr",  "p",        "li",     "dt",       "dd",       "tr",    "td",
-        "th",   "option", "optgroup", "thead", "tbody",    "tfoot",    "colgroup",
-        "html", "head",  "body",     "rb",     "rt",       "rp"};
+        "area",  "base",   "basefont", "br",     "col",   "embed", "frame",    "hr",
+        "img",   "input",  "isindex",  "keygen", "link",  "meta",  "param",    "source",
+        "track", "wbr",    "p",        "li",     "dt",    "dd",    "tr",       "td",
+        "th",    "option", "optgroup", "thead",  "tbody", "tfoot", "colgroup", "html",
+        "head",  "body",   "rb",       "rt",     "rp"};
     return !flat.contains(name);
 }
 
@@ -364,7 +364,8 @@ QString FlattenDeepNesting(const QString& html, int maxDepth, bool& flattened) {
             ++nameEnd;
         if (nameEnd == nameStart) {  // text, a declaration or a processing instruction
             const QChar next = nameStart < html.size() ? html.at(nameStart) : QChar();
-            const bool declaration = !closing && (next == QLatin1Char('!') || next == QLatin1Char('?'));
+            const bool declaration =
+                !closing && (next == QLatin1Char('!') || next == QLatin1Char('?'));
             i = declaration ? TagEnd(html, nameStart) : i + 1;
             continue;
         }

@@ -652,8 +652,7 @@ public:
     bool Read(F& format, quint8 kind) {
         int objectType = QTextFormat::NoObject;
         QList<std::pair<int, QVariant>> properties;
-        if (!(qtForms_ ? ReadQt(kind, objectType, properties)
-                       : ReadFixed(objectType, properties)))
+        if (!(qtForms_ ? ReadQt(kind, objectType, properties) : ReadFixed(objectType, properties)))
             return false;
         if (!ObjectTypeFits(kind, objectType)) {
             qCDebug(lcRichText) << "A format has an object type of another kind:" << objectType;

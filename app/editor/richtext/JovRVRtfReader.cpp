@@ -102,8 +102,8 @@ int Pixels(int twips) {
 constexpr qsizetype MaxGroupDepth = 200;
 constexpr int MaxTableColumns = 256;
 constexpr int MaxTableCells = 10000;
-constexpr int MaxPictureSide = 8000;       // pixels, as shown
-constexpr int MaxPlaceholderSide = 1024;   // pixels, as allocated
+constexpr int MaxPictureSide = 8000;      // pixels, as shown
+constexpr int MaxPlaceholderSide = 1024;  // pixels, as allocated
 constexpr qsizetype MaxPictureBytes = 32 * 1024 * 1024;
 
 class TReader {

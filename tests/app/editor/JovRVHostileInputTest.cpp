@@ -104,8 +104,8 @@ TEST_F(HostileRtfTest, MalformedFilesReadWhatTheyCan) {
     const struct {
         const char* name;
         QByteArray rtf;
-        QStringList words;  // in the text, in order
-        const char* note;   // a line of what was left out, or empty
+        QStringList words;            // in the text, in order
+        const char* note;             // a line of what was left out, or empty
         int tableRows, tableColumns;  // 0: no table
     } cases[] = {
         {"row before any row definition", "{\\rtf1 a\\row b\\par}", {"a", "b"}, "", 0, 0},
@@ -113,31 +113,57 @@ TEST_F(HostileRtfTest, MalformedFilesReadWhatTheyCan) {
         {"row ended twice", "{\\rtf1\\intbl a\\row\\row b}", {"a", "b"}, "", 3, 1},
         {"cell positions out of order and negative",
          "{\\rtf1\\trowd\\cellx-500\\cellx3000\\cellx100 \\intbl a\\cell b\\cell c\\cell\\row}",
-         {"a", "b", "c"}, "", 1, 3},
-        {"binary data longer than the file", "{\\rtf1 a{\\pict\\pngblip\\bin999999 xyz}}", {"a"},
-         "Binary data longer than the file.", 0, 0},
+         {"a", "b", "c"},
+         "",
+         1,
+         3},
+        {"binary data longer than the file",
+         "{\\rtf1 a{\\pict\\pngblip\\bin999999 xyz}}",
+         {"a"},
+         "Binary data longer than the file.",
+         0,
+         0},
         {"binary data in text", "{\\rtf1 a{\\bin3 {}}}b}", {"a", "b"}, "", 0, 0},
         {"more groups closed than opened", "{\\rtf1 a}}} b", {"a"}, "", 0, 0},
         {"groups left open", "{\\rtf1 {{{a", {"a"}, "The file ends inside a group.", 0, 0},
         {"nested table",
          "{\\rtf1\\trowd\\cellx1000\\intbl a\\nestcell{\\*\\nesttableprops\\trowd\\cellx500"
          "\\nestrow}\\cell\\row}",
-         {"a"}, "", 1, 1},
-        {"groups nested 100,000 deep", deepGroups, {"after"}, "Groups nested more than 200 deep.",
-         0, 0},
-        {"30,000 cells in one row", manyCells, {"x"}, "Table cells past 256 columns or 10000 cells.",
-         1, 256},
-        {"30,000 rows", manyRows, {"a", "b"}, "Table cells past 256 columns or 10000 cells.",
-         5000, 2},
-        {"picture goals past any screen", "{\\rtf1 {\\pict\\picwgoal2147483647\\pichgoal-5 00}}",
-         {}, "", 0, 0},
+         {"a"},
+         "",
+         1,
+         1},
+        {"groups nested 100,000 deep",
+         deepGroups,
+         {"after"},
+         "Groups nested more than 200 deep.",
+         0,
+         0},
+        {"30,000 cells in one row",
+         manyCells,
+         {"x"},
+         "Table cells past 256 columns or 10000 cells.",
+         1,
+         256},
+        {"30,000 rows",
+         manyRows,
+         {"a", "b"},
+         "Table cells past 256 columns or 10000 cells.",
+         5000,
+         2},
+        {"picture goals past any screen",
+         "{\\rtf1 {\\pict\\picwgoal2147483647\\pichgoal-5 00}}",
+         {},
+         "",
+         0,
+         0},
     };
     for (const auto& item : cases) {
         SCOPED_TRACE(item.name);
         QTextDocument document;
         QStringList leftOut;
-        const qint64 ms = MillisecondsOf(
-            [&] { ASSERT_TRUE(JovRVRtf::Read(item.rtf, document, {}, &leftOut)); });
+        const qint64 ms =
+            MillisecondsOf([&] { ASSERT_TRUE(JovRVRtf::Read(item.rtf, document, {}, &leftOut)); });
         EXPECT_LT(ms, 5000);
         const QString text = document.toPlainText();
         qsizetype at = 0;
@@ -388,19 +414,23 @@ TEST_F(HostileNativeTest, MalformedStreamsAreRefusedOrRead) {
              .Bytes(),
          false},
         {"cell span in a table's format",
-         FullTable(TStream().Block("a"), 1, 1, {{QTextFormat::TableCellRowSpan, Int(5)}}).End().Bytes(),
+         FullTable(TStream().Block("a"), 1, 1, {{QTextFormat::TableCellRowSpan, Int(5)}})
+             .End()
+             .Bytes(),
          false},
         {"a solid brush",
          TStream()
-             .Block("a", {{QTextFormat::ForegroundBrush,
-                           [](QDataStream& s) { s << quint8(1) << quint8(1) << quint32(0xFF102030); }}})
+             .Block("a",
+                    {{QTextFormat::ForegroundBrush,
+                      [](QDataStream& s) { s << quint8(1) << quint8(1) << quint32(0xFF102030); }}})
              .End()
              .Bytes(),
          true},
         {"a picture brush",
          TStream()
-             .Block("a", {{QTextFormat::ForegroundBrush,
-                           [](QDataStream& s) { s << quint8(24) << quint8(1) << quint32(0xFF102030); }}})
+             .Block("a",
+                    {{QTextFormat::ForegroundBrush,
+                      [](QDataStream& s) { s << quint8(24) << quint8(1) << quint32(0xFF102030); }}})
              .End()
              .Bytes(),
          false},
@@ -417,8 +447,8 @@ TEST_F(HostileNativeTest, MalformedStreamsAreRefusedOrRead) {
         {"cells that overlap",
          TStream().Table(2, 2).Cell(0, 0, 2, 2).Cell(1, 1).I32(-1).End().End().End().Bytes(),
          false},
-        {"a span past the table", TStream().Table(2, 2).Cell(1, 1, 2, 1).I32(-1).End().End().Bytes(),
-         false},
+        {"a span past the table",
+         TStream().Table(2, 2).Cell(1, 1, 2, 1).I32(-1).End().End().Bytes(), false},
         {"a list made and used again",
          TStream().Block("a", {}, 0, true).Block("b", {}, 0).End().Bytes(), true},
         {"a list that was never made", TStream().Block("a", {}, 0).End().Bytes(), false},
@@ -475,11 +505,15 @@ TEST(HtmlNesting, FlattensOnlyPastTheBound) {
         {"shallow", "<div><b>a</b><br><img src='x'><p>b<p>c</div>", false, {}},
         {"at the bound", "<i><b><u>a</u></b></i>", false, {}},
         {"past the bound", "<i><b><u><s>a</s></u></b></i>", true, "<i><b><u>a</u></b></i>"},
-        {"void and self-closed elements do not nest", "<i><b><u><br><hr/><x/>a</u></b></i>", false,
+        {"void and self-closed elements do not nest",
+         "<i><b><u><br><hr/><x/>a</u></b></i>",
+         false,
          {}},
         {"paragraphs and items do not nest", "<i><b><u><p>a<li>b<td>c</u></b></i>", false, {}},
         {"comments, scripts and quoted '>' are not tags",
-         "<i><b><!-- <s> --><script>if (a<s) {}</script><a title='>'>x</a></b></i>", false, {}},
+         "<i><b><!-- <s> --><script>if (a<s) {}</script><a title='>'>x</a></b></i>",
+         false,
+         {}},
         {"unclosed past the bound", "<i><b><u><s><s>a", true, "<i><b><u>a"},
         {"a stray '<' is text", "<i><b><u>1 < 2</u></b></i>", false, {}},
     };

@@ -188,46 +188,47 @@ TEST_F(NativeFormatTest, FirstFormDocumentsReadAsTheyDid) {
 }
 
 TEST_F(NativeFormatTest, LoadedFixtureKeepsItemTextsTagsAndStructure) {
-  for (const char* form : {"/fixture-v1.native", "/fixture-v2.native"}) {
-    SCOPED_TRACE(form);
-    QTextDocument document;
-    QString error;
-    ASSERT_TRUE(Load(document, ReadFile(GoldenDir + QString::fromLatin1(form)), error));
-    const QStringList expected{
-        QStringLiteral(" / ") + LinkTag,
-        HotPictureTag + QStringLiteral(" / ") + HotPictureLink,
-        EmoticonTag + QStringLiteral(" / "),
-        VideoTag + QStringLiteral(" / "),
-        QStringLiteral("Tesmar_Intro_Tag / "),
-        QStringLiteral("top / "),
-    };
-    EXPECT_EQ(ItemTexts(document), expected);
-    QTextCursor marker(&document);
-    marker.setPosition(
-        static_cast<int>(document.firstBlock().text().indexOf(QChar::ObjectReplacementCharacter)) +
-        4);
-    EXPECT_EQ(JovRVItems::KindOf(marker.charFormat()), Kind::IntroMarker);
-    EXPECT_EQ(marker.charFormat().intProperty(JovRVItems::PropImageList), 0);  // stays hidden
-    EXPECT_TRUE(LinkTag.contains(QStringLiteral("\"href=http://a.example/?q=1|2\"")));
-    EXPECT_EQ(TagValue(LinkTag, QStringLiteral("title")), QStringLiteral("say \"hi\""));
+    for (const char* form : {"/fixture-v1.native", "/fixture-v2.native"}) {
+        SCOPED_TRACE(form);
+        QTextDocument document;
+        QString error;
+        ASSERT_TRUE(Load(document, ReadFile(GoldenDir + QString::fromLatin1(form)), error));
+        const QStringList expected{
+            QStringLiteral(" / ") + LinkTag,
+            HotPictureTag + QStringLiteral(" / ") + HotPictureLink,
+            EmoticonTag + QStringLiteral(" / "),
+            VideoTag + QStringLiteral(" / "),
+            QStringLiteral("Tesmar_Intro_Tag / "),
+            QStringLiteral("top / "),
+        };
+        EXPECT_EQ(ItemTexts(document), expected);
+        QTextCursor marker(&document);
+        marker.setPosition(static_cast<int>(document.firstBlock().text().indexOf(
+                               QChar::ObjectReplacementCharacter)) +
+                           4);
+        EXPECT_EQ(JovRVItems::KindOf(marker.charFormat()), Kind::IntroMarker);
+        EXPECT_EQ(marker.charFormat().intProperty(JovRVItems::PropImageList), 0);  // stays hidden
+        EXPECT_TRUE(LinkTag.contains(QStringLiteral("\"href=http://a.example/?q=1|2\"")));
+        EXPECT_EQ(TagValue(LinkTag, QStringLiteral("title")), QStringLiteral("say \"hi\""));
 
-    const QTextFrame* root = document.rootFrame();
-    ASSERT_EQ(root->childFrames().size(), 1);
-    auto* table = qobject_cast<QTextTable*>(root->childFrames().first());
-    ASSERT_NE(table, nullptr);
-    EXPECT_EQ(table->cellAt(0, 0).columnSpan(), 2);
-    EXPECT_EQ(table->cellAt(1, 1).firstCursorPosition().currentTable(), table);
-    ASSERT_EQ(table->childFrames().size(), 1);
-    auto* nested = qobject_cast<QTextTable*>(table->childFrames().first());
-    ASSERT_NE(nested, nullptr);
-    EXPECT_EQ(nested->cellAt(1, 0).firstCursorPosition().block().text(), QStringLiteral("nested"));
+        const QTextFrame* root = document.rootFrame();
+        ASSERT_EQ(root->childFrames().size(), 1);
+        auto* table = qobject_cast<QTextTable*>(root->childFrames().first());
+        ASSERT_NE(table, nullptr);
+        EXPECT_EQ(table->cellAt(0, 0).columnSpan(), 2);
+        EXPECT_EQ(table->cellAt(1, 1).firstCursorPosition().currentTable(), table);
+        ASSERT_EQ(table->childFrames().size(), 1);
+        auto* nested = qobject_cast<QTextTable*>(table->childFrames().first());
+        ASSERT_NE(nested, nullptr);
+        EXPECT_EQ(nested->cellAt(1, 0).firstCursorPosition().block().text(),
+                  QStringLiteral("nested"));
 
-    QList<int> levels;
-    for (QTextBlock block = document.begin(); block.isValid(); block = block.next())
-        if (block.textList())
-            levels.append(block.textList()->format().indent());
-    EXPECT_EQ(levels, (QList<int>{1, 2, 3}));
-  }
+        QList<int> levels;
+        for (QTextBlock block = document.begin(); block.isValid(); block = block.next())
+            if (block.textList())
+                levels.append(block.textList()->format().indent());
+        EXPECT_EQ(levels, (QList<int>{1, 2, 3}));
+    }
 }
 
 TEST_F(NativeFormatTest, RefusesUnknownVersionsAndForeignStreamsWithoutTouchingTheDocument) {
