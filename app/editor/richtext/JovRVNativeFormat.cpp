@@ -547,8 +547,10 @@ QVariant ReadValue(TIn& in, TType type) {
         case TType::Length: {
             const quint8 kind = in.U8();
             const double value = in.Real();
-            if (kind > QTextLength::PercentageLength)
+            if (kind > QTextLength::PercentageLength) {
                 in.Fail();
+                return {};
+            }
             return QTextLength(QTextLength::Type(kind), value);
         }
         case TType::Lengths: {

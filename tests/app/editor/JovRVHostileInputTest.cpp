@@ -413,6 +413,12 @@ TEST_F(HostileNativeTest, MalformedStreamsAreRefusedOrRead) {
              .End()
              .Bytes(),
          false},
+        {"a length of an unknown type",
+         FullTable(TStream().Block("a"), 1, 1,
+                   {{QTextFormat::FrameWidth, [](QDataStream& s) { s << quint8(64) << 100.0; }}})
+             .End()
+             .Bytes(),
+         false},
         {"cell span in a table's format",
          FullTable(TStream().Block("a"), 1, 1, {{QTextFormat::TableCellRowSpan, Int(5)}})
              .End()
