@@ -169,8 +169,11 @@ private:
                 ++pos_;
                 FlushBytes();
                 EndGroup();
-                if (stack_.isEmpty())
+                if (stack_.isEmpty()) {
+                    if (!in_.mid(pos_).trimmed().isEmpty())
+                        Note(QStringLiteral("Text after the end of the document."));
                     return;
+                }
                 state_ = stack_.takeLast();
             } else if (c == '\\') {
                 ++pos_;

@@ -124,7 +124,12 @@ TEST_F(HostileRtfTest, MalformedFilesReadWhatTheyCan) {
          0,
          0},
         {"binary data in text", "{\\rtf1 a{\\bin3 {}}}b}", {"a", "b"}, "", 0, 0},
-        {"more groups closed than opened", "{\\rtf1 a}}} b", {"a"}, "", 0, 0},
+        {"more groups closed than opened",
+         "{\\rtf1 a}}} b",
+         {"a"},
+         "Text after the end of the document.",
+         0,
+         0},
         {"groups left open", "{\\rtf1 {{{a", {"a"}, "The file ends inside a group.", 0, 0},
         {"nested table",
          "{\\rtf1\\trowd\\cellx1000\\intbl a\\nestcell{\\*\\nesttableprops\\trowd\\cellx500"
