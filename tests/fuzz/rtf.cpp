@@ -11,6 +11,12 @@
 
 #include <cstdlib>
 
+// Qt keeps font and glyph caches for the life of the process, which the
+// leak check at exit would report.
+extern "C" const char* __asan_default_options() {
+    return "detect_leaks=0";
+}
+
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QLoggingCategory::setFilterRules(QStringLiteral("tarnwick.*=false"));

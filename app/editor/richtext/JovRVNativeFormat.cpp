@@ -38,7 +38,8 @@ constexpr quint8 TagTable = 2;
 // asking for endless tables or nesting.
 constexpr int MaxDepth = 64;
 constexpr qint64 MaxCells = 10000;  // all tables of a document together
-constexpr int MaxListItems = 64;    // strings in one list property
+constexpr qint32 MaxColumns = 256;
+constexpr int MaxListItems = 64;  // strings in one list property
 constexpr double MaxReal = 1e6;
 
 const QString DamagedText = QStringLiteral("The rich-text document is damaged.");
@@ -881,7 +882,8 @@ private:
             return Fail("a table's format is damaged");
         const qint32 rows = in_.I32();
         const qint32 columns = in_.I32();
-        if (!in_.Ok() || rows < 1 || columns < 1 || qint64(rows) * columns > MaxCells - cells_)
+        if (!in_.Ok() || rows < 1 || columns < 1 || columns > MaxColumns ||
+            qint64(rows) * columns > MaxCells - cells_)
             return Fail("the document holds a damaged or too large table");
         cells_ += qint64(rows) * columns;
         QList<TCellHead> heads;

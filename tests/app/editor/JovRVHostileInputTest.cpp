@@ -399,6 +399,8 @@ TEST_F(HostileNativeTest, MalformedStreamsAreRefusedOrRead) {
         {"a plain paragraph", TStream().Block("a").End().Bytes(), true},
         {"40 tables of a million cells", bareTables(40, 1000, 1000), false},
         {"40 tables of 100,000 cells", bareTables(40, 1000, 100), false},
+        {"a table of 257 columns", bareTables(1, 1, 257), false},
+        {"a table of 256 columns and 39 rows", manyTables(1, 39, 256), true},
         {"tables of 10,000 cells together", manyTables(10, 20, 50), true},
         {"tables of 10,001 cells together",
          [&] {
