@@ -326,11 +326,11 @@ private:
         if (state_.Dest == TDest::ColourTable) {
             colourGiven_ = true;
             if (w == "red")
-                colour_.setRed(v);
+                colour_.setRed(qBound(0, v, 255));
             else if (w == "green")
-                colour_.setGreen(v);
+                colour_.setGreen(qBound(0, v, 255));
             else if (w == "blue")
-                colour_.setBlue(v);
+                colour_.setBlue(qBound(0, v, 255));
             return;
         }
         if (state_.Dest == TDest::Picture) {
