@@ -14,6 +14,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QSet>
 #include <QStringDecoder>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -273,6 +274,15 @@ bool InsertNative(TJovRVEditor& editor, const QString& fileName) {
     return true;
 }
 
+bool InsertRtf(TJovRVEditor& editor, const QString& fileName) {
+    QStringList leftOut;
+    const bool ok = JovRVRtf::InsertFile(editor, fileName, &leftOut);
+    if (!leftOut.isEmpty())
+        qCWarning(lcRichText) << "The RTF file" << fileName
+                              << "was read in part; left out:" << leftOut.join(QLatin1Char(' '));
+    return ok;
+}
+
 }  // namespace
 
 QString DecodeText(const QByteArray& bytes) {
@@ -287,11 +297,115 @@ QString DecodeText(const QByteArray& bytes) {
     return DecodeFromCodePage(bytes);
 }
 
+namespace {
+
+bool IsNameChar(QChar c) {
+    return c.isLetterOrNumber() || c == QLatin1Char('-') || c == QLatin1Char(':');
+}
+
+// Elements that never nest: void ones and those whose end tag is optional
+// (the reader closes them at the next of their kind).
+bool Nests(const QString& name) {
+    static const QSet<QString> flat = {
+        "area",  "base",   "basefont", "br",     "col",   "embed", "frame",    "hr",
+        "img",   "input",  "isindex",  "keygen", "link",  "meta",  "param",    "source",
+        "track", "wbr",    "p",        "li",     "dt",    "dd",    "tr",       "td",
+        "th",    "option", "optgroup", "thead",  "tbody", "tfoot", "colgroup", "html",
+        "head",  "body",   "rb",       "rt",     "rp"};
+    return !flat.contains(name);
+}
+
+bool IsRawText(const QString& name) {
+    return name == QLatin1String("script") || name == QLatin1String("style") ||
+           name == QLatin1String("textarea") || name == QLatin1String("title") ||
+           name == QLatin1String("xmp");
+}
+
+// The end of the tag that opens at from: past its '>', quotes honoured.
+qsizetype TagEnd(const QString& html, qsizetype from) {
+    QChar quote;
+    for (qsizetype i = from; i < html.size(); ++i) {
+        const QChar c = html.at(i);
+        if (!quote.isNull()) {
+            if (c == quote)
+                quote = QChar();
+        } else if (c == QLatin1Char('"') || c == QLatin1Char('\'')) {
+            quote = c;
+        } else if (c == QLatin1Char('>')) {
+            return i + 1;
+        }
+    }
+    return html.size();
+}
+
+}  // namespace
+
+QString FlattenDeepNesting(const QString& html, int maxDepth, bool& flattened) {
+    flattened = false;
+    QString out;
+    qsizetype copied = 0;  // html before this is in out or left out
+    int depth = 0;
+    qsizetype i = 0;
+    const auto leaveOut = [&](qsizetype from, qsizetype to) {
+        out += QStringView(html).mid(copied, from - copied);
+        copied = to;
+        flattened = true;
+    };
+    while ((i = html.indexOf(QLatin1Char('<'), i)) >= 0) {
+        if (QStringView(html).mid(i, 4) == QLatin1String("<!--")) {
+            const qsizetype end = html.indexOf(QLatin1String("-->"), i + 4);
+            i = end < 0 ? html.size() : end + 3;
+            continue;
+        }
+        const bool closing = i + 1 < html.size() && html.at(i + 1) == QLatin1Char('/');
+        const qsizetype nameStart = i + 1 + (closing ? 1 : 0);
+        qsizetype nameEnd = nameStart;
+        while (nameEnd < html.size() && IsNameChar(html.at(nameEnd)))
+            ++nameEnd;
+        if (nameEnd == nameStart) {  // text, a declaration or a processing instruction
+            const QChar next = nameStart < html.size() ? html.at(nameStart) : QChar();
+            const bool declaration =
+                !closing && (next == QLatin1Char('!') || next == QLatin1Char('?'));
+            i = declaration ? TagEnd(html, nameStart) : i + 1;
+            continue;
+        }
+        const QString name = html.mid(nameStart, nameEnd - nameStart).toLower();
+        const qsizetype end = TagEnd(html, nameEnd);
+        const bool selfClosing = end >= 2 && html.at(end - 2) == QLatin1Char('/');
+        if (!closing && IsRawText(name)) {
+            const qsizetype close =
+                html.indexOf(QLatin1String("</") + name, end, Qt::CaseInsensitive);
+            i = close < 0 ? html.size() : TagEnd(html, close);
+            continue;
+        }
+        if (Nests(name) && !(selfClosing && !closing)) {
+            if (closing) {
+                if (depth > maxDepth)
+                    leaveOut(i, end);
+                depth = qMax(0, depth - 1);
+            } else {
+                if (depth >= maxDepth)
+                    leaveOut(i, end);
+                ++depth;
+            }
+        }
+        i = end;
+    }
+    if (!flattened)
+        return html;
+    out += QStringView(html).mid(copied);
+    return out;
+}
+
 void InsertHtml(TJovRVEditor& editor, const QString& html, const QString& folder,
                 const TJovArticlePictureArray& pictures) {
     THtmlReadDocument read(editor, folder);
     read.setDefaultFont(editor.Document()->defaultFont());
-    read.setHtml(html);
+    bool flattened = false;
+    read.setHtml(FlattenDeepNesting(html, MaxHtmlNesting, flattened));
+    if (flattened)
+        qCWarning(lcRichText) << "HTML nested more than" << MaxHtmlNesting
+                              << "elements deep was read flattened";
     ConvertPictures(editor, read, *editor.Document(), pictures);
     InsertDocument(editor, read);
 }
@@ -322,7 +436,7 @@ bool ImportFile(TJovRVEditor& editor, const QString& fileName, uint8_t kind, boo
             case 2:
                 return InsertText(editor, fileName);
             case 3:
-                return JovRVRtf::InsertFile(editor, fileName);
+                return InsertRtf(editor, fileName);
             case 4:
                 return InsertHtmlFile(editor, fileName);
             default:

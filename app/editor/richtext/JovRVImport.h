@@ -21,6 +21,12 @@ void InsertHtml(TJovRVEditor& editor, const QString& html, const QString& folder
 bool InsertHtmlFile(TJovRVEditor& editor, const QString& fileName,
                     const TJovArticlePictureArray& pictures = {});
 
+// Qt's HTML reader slows down with the square of the nesting depth: tags
+// that would nest deeper than maxDepth are left out, their text kept.
+// flattened tells whether any were.
+[[nodiscard]] QString FlattenDeepNesting(const QString& html, int maxDepth, bool& flattened);
+inline constexpr int MaxHtmlNesting = 200;
+
 // UTF-16 by byte-order mark or by its look in the first 500 bytes, UTF-8
 // by mark, otherwise the system code page.
 [[nodiscard]] QString DecodeText(const QByteArray& bytes);

@@ -18,7 +18,7 @@ class QTextDocument;
 namespace JovRVNative {
 
 inline constexpr quint32 Magic = 0x544E5752;
-inline constexpr quint16 Version = 1;
+inline constexpr quint16 Version = 2;
 inline constexpr char MimeType[] = "application/x-tarnwick-richtext";
 
 // Gives the picture of an item while loading: its format carries the item
@@ -33,8 +33,8 @@ void Write(const QTextDocument& document, QIODevice& device, const TWriteOptions
 [[nodiscard]] QByteArray ToBytes(const QTextDocument& document, const TWriteOptions& options = {});
 
 // Replaces the document's content. False with an error text for a stream
-// that is not ours, of an unknown version, or damaged; the document is left
-// untouched unless the header was accepted.
+// that is not ours, of an unknown version, or damaged; the document is then
+// left untouched. Streams of the first version still read.
 [[nodiscard]] bool Read(QTextDocument& document, QIODevice& device,
                         const TPictureResolver& resolver, QString& error);
 

@@ -59,6 +59,7 @@ struct TPicture {
     QByteArray Hex;
     QByteArray Format;
     int Width = 0, Height = 0, GoalWidth = 0, GoalHeight = 0;
+    bool TooLarge = false;
 };
 
 int CodePageOfCharset(int charset) {
@@ -96,10 +97,21 @@ int Pixels(int twips) {
     return static_cast<int>(std::lround(twips / 15.0));
 }
 
+// Bounds that no real document reaches; past them a hostile file would ask
+// for gigabytes or endless tables.
+constexpr qsizetype MaxGroupDepth = 200;
+constexpr int MaxTableColumns = 256;
+constexpr int MaxTableCells = 10000;
+constexpr int MaxPictureSide = 8000;      // pixels, as shown
+constexpr int MaxPlaceholderSide = 1024;  // pixels, as allocated
+constexpr qsizetype MaxPictureBytes = 32 * 1024 * 1024;
+
 class TReader {
 public:
     TReader(const QByteArray& rtf, QTextDocument& document, const TReadOptions& options)
         : in_(rtf), document_(document), options_(options), cursor_(&document) {}
+
+    [[nodiscard]] QStringList LeftOut() const { return leftOut_; }
 
     bool Run() {
         if (!in_.startsWith("{\\rtf"))
@@ -109,16 +121,43 @@ public:
         cursor_.beginEditBlock();
         Parse();
         FlushBytes();
+        if (!stack_.isEmpty() || overflow_ > 0)
+            Note(QStringLiteral("The file ends inside a group."));
         cursor_.endEditBlock();
         return true;
     }
 
 private:
+    void Note(const QString& text) {
+        if (!leftOut_.contains(text))
+            leftOut_.append(text);
+    }
+
     // -------------------------------------------------------------- lexing
+    // Groups past the depth bound are passed over whole, escapes included.
+    bool SkipOverflow(char c) {
+        if (overflow_ == 0)
+            return false;
+        ++pos_;
+        if (c == '{')
+            ++overflow_;
+        else if (c == '}')
+            --overflow_;
+        else if (c == '\\')
+            ++pos_;
+        return true;
+    }
+
     void Parse() {
         while (pos_ < in_.size()) {
             const char c = in_.at(pos_);
-            if (c == '{') {
+            if (SkipOverflow(c))
+                continue;
+            if (c == '{' && stack_.size() >= MaxGroupDepth) {
+                ++pos_;
+                overflow_ = 1;
+                Note(QStringLiteral("Groups nested more than %1 deep.").arg(MaxGroupDepth));
+            } else if (c == '{') {
                 ++pos_;
                 FlushBytes();
                 stack_.append(state_);
@@ -130,8 +169,11 @@ private:
                 ++pos_;
                 FlushBytes();
                 EndGroup();
-                if (stack_.isEmpty())
+                if (stack_.isEmpty()) {
+                    if (!in_.mid(pos_).trimmed().isEmpty())
+                        Note(QStringLiteral("Text after the end of the document."));
                     return;
+                }
                 state_ = stack_.takeLast();
             } else if (c == '\\') {
                 ++pos_;
@@ -218,6 +260,12 @@ private:
     void Word(const QByteArray& w, bool has, int v, bool ignorable) {
         TCharState& ch = state_.Char;
         TParaState& pa = state_.Para;
+        // Binary data is never text, in whichever destination it stands.
+        if (w == "bin") {
+            if (has && v > 0)
+                ReadBinary(v, state_.Dest == TDest::Picture);
+            return;
+        }
         // Destinations first.
         static const QList<QByteArray> skipped = {
             "stylesheet",   "info",       "header",    "footer",
@@ -278,11 +326,11 @@ private:
         if (state_.Dest == TDest::ColourTable) {
             colourGiven_ = true;
             if (w == "red")
-                colour_.setRed(v);
+                colour_.setRed(qBound(0, v, 255));
             else if (w == "green")
-                colour_.setGreen(v);
+                colour_.setGreen(qBound(0, v, 255));
             else if (w == "blue")
-                colour_.setBlue(v);
+                colour_.setBlue(qBound(0, v, 255));
             return;
         }
         if (state_.Dest == TDest::Picture) {
@@ -304,10 +352,6 @@ private:
                 picture_.GoalWidth = v;
             else if (w == "pichgoal")
                 picture_.GoalHeight = v;
-            else if (w == "bin" && has && v > 0) {
-                picture_.Hex += in_.mid(pos_, v).toHex();
-                pos_ += v;
-            }
             return;
         }
         if (w == "ansicpg") {
@@ -472,7 +516,7 @@ private:
             }
             case TDest::Picture: {
                 for (const QChar c : text)
-                    if (std::isxdigit(c.toLatin1()))
+                    if (std::isxdigit(c.toLatin1()) && !PictureFull(1))
                         picture_.Hex.append(c.toLatin1());
                 return;
             }
@@ -559,17 +603,37 @@ private:
             QTextTableFormat format;
             format.setBorder(1);
             format.setCellPadding(2);
-            table_ = cursor_.insertTable(1, qMax(1, rowCells_), format);
+            table_ = cursor_.insertTable(1, qBound(1, rowCells_, MaxTableColumns), format);
             row_ = 0;
             column_ = 0;
         }
-        if (row_ >= table_->rows())
-            table_->appendRows(1);
-        if (column_ >= table_->columns())
-            table_->appendColumns(column_ - table_->columns() + 1);
+        GrowTable();
         if (cursor_.currentTable() != table_ || table_->cellAt(cursor_).row() != row_ ||
             table_->cellAt(cursor_).column() != column_)
             cursor_ = table_->cellAt(row_, column_).lastCursorPosition();
+    }
+
+    // The table grows to hold the current cell; past the bounds the text
+    // goes into the last cell that there is.
+    void GrowTable() {
+        if (column_ >= table_->columns()) {
+            const int columns = qMin(column_ + 1, MaxTableColumns);
+            if (columns > table_->columns() && qint64(columns) * table_->rows() <= MaxTableCells)
+                table_->appendColumns(columns - table_->columns());
+        }
+        if (row_ >= table_->rows()) {
+            const qint64 fit = MaxTableCells / table_->columns();
+            const int rows = static_cast<int>(qMin<qint64>(row_ + 1, fit));
+            if (rows > table_->rows())
+                table_->appendRows(rows - table_->rows());
+        }
+        if (row_ >= table_->rows() || column_ >= table_->columns()) {
+            Note(QStringLiteral("Table cells past %1 columns or %2 cells.")
+                     .arg(MaxTableColumns)
+                     .arg(MaxTableCells));
+            row_ = qMin(row_, table_->rows() - 1);
+            column_ = qMin(column_, table_->columns() - 1);
+        }
     }
 
     void EndCell() {
@@ -596,11 +660,36 @@ private:
     }
 
     // ------------------------------------------------------------ pictures
+    bool PictureFull(qsizetype more) {
+        if (picture_.Hex.size() + more <= 2 * MaxPictureBytes)
+            return false;
+        picture_.TooLarge = true;
+        return true;
+    }
+
+    void ReadBinary(int length, bool picture) {
+        if (length > in_.size() - pos_) {
+            Note(QStringLiteral("Binary data longer than the file."));
+            length = static_cast<int>(in_.size() - pos_);
+        }
+        if (picture && !PictureFull(2 * qsizetype(length)))
+            picture_.Hex += in_.mid(pos_, length).toHex();
+        pos_ += length;
+    }
+
+    static int GoalPixels(int twips) {
+        return twips > 0 ? qBound(1, Pixels(qMin(twips, MaxPictureSide * 15)), MaxPictureSide) : 0;
+    }
+
     void InsertPicture() {
-        const QByteArray data = QByteArray::fromHex(picture_.Hex);
+        if (picture_.TooLarge)
+            Note(QStringLiteral("Pictures larger than %1 MB.").arg(MaxPictureBytes >> 20));
+        const QByteArray data =
+            picture_.TooLarge ? QByteArray() : QByteArray::fromHex(picture_.Hex);
+        picture_.Hex.clear();
         QImage image;
-        const int goalWidth = picture_.GoalWidth > 0 ? Pixels(picture_.GoalWidth) : 0;
-        const int goalHeight = picture_.GoalHeight > 0 ? Pixels(picture_.GoalHeight) : 0;
+        const int goalWidth = GoalPixels(picture_.GoalWidth);
+        const int goalHeight = GoalPixels(picture_.GoalHeight);
         if (picture_.Format == "emf" || picture_.Format == "wmf") {
             if (options_.Metafiles)
                 image = options_.Metafiles(data, picture_.Format, QSize(goalWidth, goalHeight));
@@ -609,7 +698,8 @@ private:
         }
         if (image.isNull()) {
             qCDebug(lcRichText) << "An RTF picture could not be read:" << picture_.Format;
-            image = QImage(qMax(16, goalWidth), qMax(16, goalHeight), QImage::Format_RGB32);
+            image = QImage(qBound(16, goalWidth, MaxPlaceholderSide),
+                           qBound(16, goalHeight, MaxPlaceholderSide), QImage::Format_RGB32);
             image.fill(Qt::lightGray);
         }
         TDest dest = state_.Dest;
@@ -657,6 +747,8 @@ private:
     qsizetype pos_ = 0;
     TState state_;
     QList<TState> stack_;
+    int overflow_ = 0;  // groups open past the depth bound
+    QStringList leftOut_;
     bool ignorable_ = false;
     QByteArray bytes_;
     int skipBytes_ = 0;
@@ -685,8 +777,13 @@ private:
 
 }  // namespace
 
-bool Read(const QByteArray& rtf, QTextDocument& document, const TReadOptions& options) {
-    return TReader(rtf, document, options).Run();
+bool Read(const QByteArray& rtf, QTextDocument& document, const TReadOptions& options,
+          QStringList* leftOut) {
+    TReader reader(rtf, document, options);
+    const bool ok = reader.Run();
+    if (leftOut)
+        *leftOut = reader.LeftOut();
+    return ok;
 }
 
 namespace {
@@ -715,14 +812,14 @@ QImage EskrowMetafileToPng(const QByteArray& data, const QByteArray&, QSize size
 
 }  // namespace
 
-bool InsertFile(TJovRVEditor& editor, const QString& fileName) {
+bool InsertFile(TJovRVEditor& editor, const QString& fileName, QStringList* leftOut) {
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly))
         return false;
     QTextDocument read;
     TReadOptions options;
     options.Metafiles = EskrowMetafileToPng;
-    if (!Read(file.readAll(), read, options))
+    if (!Read(file.readAll(), read, options, leftOut))
         return false;
     QTextDocument& target = *editor.Document();
     JovRVNative::CopyImages(read, read, target);

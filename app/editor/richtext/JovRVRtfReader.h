@@ -8,6 +8,7 @@
 #include <QByteArray>
 #include <QImage>
 #include <QString>
+#include <QStringList>
 #include <functional>
 
 class QTextDocument;
@@ -25,9 +26,11 @@ struct TReadOptions {
 };
 
 // Fills document (emptied first) from RTF bytes; false for bytes that are
-// not RTF.
-bool Read(const QByteArray& rtf, QTextDocument& document, const TReadOptions& options = {});
+// not RTF. A damaged file gives what could be read; leftOut then names, one
+// line each, what was left out or cut short.
+bool Read(const QByteArray& rtf, QTextDocument& document, const TReadOptions& options = {},
+          QStringList* leftOut = nullptr);
 // Inserts an RTF file at the editor's caret as one undo step.
-bool InsertFile(TJovRVEditor& editor, const QString& fileName);
+bool InsertFile(TJovRVEditor& editor, const QString& fileName, QStringList* leftOut = nullptr);
 
 }  // namespace JovRVRtf

@@ -141,7 +141,7 @@ TEST_F(NativeFormatTest, FixtureSavesToTheCommittedBytes) {
     QTextDocument document;
     BuildFixture(document);
     const QByteArray bytes = JovRVNative::ToBytes(document);
-    const QString golden = GoldenDir + QStringLiteral("/fixture-v1.native");
+    const QString golden = GoldenDir + QStringLiteral("/fixture-v2.native");
     if (qEnvironmentVariableIsSet("TARNWICK_WRITE_GOLDEN")) {
         QFile out(golden);
         ASSERT_TRUE(out.open(QIODevice::WriteOnly));
@@ -150,8 +150,9 @@ TEST_F(NativeFormatTest, FixtureSavesToTheCommittedBytes) {
     EXPECT_EQ(bytes, ReadFile(golden));
 }
 
-TEST_F(NativeFormatTest, EveryGoldenFileLoadsAndSavesAgainUnchanged) {
-    const QStringList files = QDir(GoldenDir).entryList({QStringLiteral("*.native")}, QDir::Files);
+TEST_F(NativeFormatTest, CurrentGoldenFilesLoadAndSaveAgainUnchanged) {
+    const QStringList files =
+        QDir(GoldenDir).entryList({QStringLiteral("*-v2.native")}, QDir::Files);
     ASSERT_FALSE(files.isEmpty());
     for (const QString& name : files) {
         SCOPED_TRACE(name.toStdString());
@@ -163,50 +164,77 @@ TEST_F(NativeFormatTest, EveryGoldenFileLoadsAndSavesAgainUnchanged) {
     }
 }
 
+// Documents written by the first form (Qt's own format serialisation): each
+// reads to the HTML that the first reader made of it, and keeps it through a
+// save in the current form.
+TEST_F(NativeFormatTest, FirstFormDocumentsReadAsTheyDid) {
+    const QStringList files =
+        QDir(GoldenDir).entryList({QStringLiteral("*-v1.native")}, QDir::Files);
+    ASSERT_GE(files.size(), 4);
+    for (const QString& name : files) {
+        SCOPED_TRACE(name.toStdString());
+        QTextDocument document;
+        QString error;
+        ASSERT_TRUE(Load(document, ReadFile(GoldenDir + QLatin1Char('/') + name), error))
+            << error.toStdString();
+        const QString html = QString::fromUtf8(
+            ReadFile(GoldenDir + QLatin1Char('/') + QString(name).replace(".native", ".html")));
+        ASSERT_FALSE(html.isEmpty());
+        EXPECT_EQ(document.toHtml().toStdString(), html.toStdString());
+        QTextDocument again;
+        ASSERT_TRUE(Load(again, JovRVNative::ToBytes(document), error)) << error.toStdString();
+        EXPECT_EQ(again.toHtml().toStdString(), html.toStdString());
+    }
+}
+
 TEST_F(NativeFormatTest, LoadedFixtureKeepsItemTextsTagsAndStructure) {
-    QTextDocument document;
-    QString error;
-    ASSERT_TRUE(Load(document, ReadFile(GoldenDir + QStringLiteral("/fixture-v1.native")), error));
-    const QStringList expected{
-        QStringLiteral(" / ") + LinkTag,
-        HotPictureTag + QStringLiteral(" / ") + HotPictureLink,
-        EmoticonTag + QStringLiteral(" / "),
-        VideoTag + QStringLiteral(" / "),
-        QStringLiteral("Tesmar_Intro_Tag / "),
-        QStringLiteral("top / "),
-    };
-    EXPECT_EQ(ItemTexts(document), expected);
-    QTextCursor marker(&document);
-    marker.setPosition(
-        static_cast<int>(document.firstBlock().text().indexOf(QChar::ObjectReplacementCharacter)) +
-        4);
-    EXPECT_EQ(JovRVItems::KindOf(marker.charFormat()), Kind::IntroMarker);
-    EXPECT_EQ(marker.charFormat().intProperty(JovRVItems::PropImageList), 0);  // stays hidden
-    EXPECT_TRUE(LinkTag.contains(QStringLiteral("\"href=http://a.example/?q=1|2\"")));
-    EXPECT_EQ(TagValue(LinkTag, QStringLiteral("title")), QStringLiteral("say \"hi\""));
+    for (const char* form : {"/fixture-v1.native", "/fixture-v2.native"}) {
+        SCOPED_TRACE(form);
+        QTextDocument document;
+        QString error;
+        ASSERT_TRUE(Load(document, ReadFile(GoldenDir + QString::fromLatin1(form)), error));
+        const QStringList expected{
+            QStringLiteral(" / ") + LinkTag,
+            HotPictureTag + QStringLiteral(" / ") + HotPictureLink,
+            EmoticonTag + QStringLiteral(" / "),
+            VideoTag + QStringLiteral(" / "),
+            QStringLiteral("Tesmar_Intro_Tag / "),
+            QStringLiteral("top / "),
+        };
+        EXPECT_EQ(ItemTexts(document), expected);
+        QTextCursor marker(&document);
+        marker.setPosition(static_cast<int>(document.firstBlock().text().indexOf(
+                               QChar::ObjectReplacementCharacter)) +
+                           4);
+        EXPECT_EQ(JovRVItems::KindOf(marker.charFormat()), Kind::IntroMarker);
+        EXPECT_EQ(marker.charFormat().intProperty(JovRVItems::PropImageList), 0);  // stays hidden
+        EXPECT_TRUE(LinkTag.contains(QStringLiteral("\"href=http://a.example/?q=1|2\"")));
+        EXPECT_EQ(TagValue(LinkTag, QStringLiteral("title")), QStringLiteral("say \"hi\""));
 
-    const QTextFrame* root = document.rootFrame();
-    ASSERT_EQ(root->childFrames().size(), 1);
-    auto* table = qobject_cast<QTextTable*>(root->childFrames().first());
-    ASSERT_NE(table, nullptr);
-    EXPECT_EQ(table->cellAt(0, 0).columnSpan(), 2);
-    EXPECT_EQ(table->cellAt(1, 1).firstCursorPosition().currentTable(), table);
-    ASSERT_EQ(table->childFrames().size(), 1);
-    auto* nested = qobject_cast<QTextTable*>(table->childFrames().first());
-    ASSERT_NE(nested, nullptr);
-    EXPECT_EQ(nested->cellAt(1, 0).firstCursorPosition().block().text(), QStringLiteral("nested"));
+        const QTextFrame* root = document.rootFrame();
+        ASSERT_EQ(root->childFrames().size(), 1);
+        auto* table = qobject_cast<QTextTable*>(root->childFrames().first());
+        ASSERT_NE(table, nullptr);
+        EXPECT_EQ(table->cellAt(0, 0).columnSpan(), 2);
+        EXPECT_EQ(table->cellAt(1, 1).firstCursorPosition().currentTable(), table);
+        ASSERT_EQ(table->childFrames().size(), 1);
+        auto* nested = qobject_cast<QTextTable*>(table->childFrames().first());
+        ASSERT_NE(nested, nullptr);
+        EXPECT_EQ(nested->cellAt(1, 0).firstCursorPosition().block().text(),
+                  QStringLiteral("nested"));
 
-    QList<int> levels;
-    for (QTextBlock block = document.begin(); block.isValid(); block = block.next())
-        if (block.textList())
-            levels.append(block.textList()->format().indent());
-    EXPECT_EQ(levels, (QList<int>{1, 2, 3}));
+        QList<int> levels;
+        for (QTextBlock block = document.begin(); block.isValid(); block = block.next())
+            if (block.textList())
+                levels.append(block.textList()->format().indent());
+        EXPECT_EQ(levels, (QList<int>{1, 2, 3}));
+    }
 }
 
 TEST_F(NativeFormatTest, RefusesUnknownVersionsAndForeignStreamsWithoutTouchingTheDocument) {
-    const QByteArray golden = ReadFile(GoldenDir + QStringLiteral("/fixture-v1.native"));
+    const QByteArray golden = ReadFile(GoldenDir + QStringLiteral("/fixture-v2.native"));
     QByteArray newer = golden;
-    newer[5] = 2;  // the version follows the four magic bytes
+    newer[5] = 3;  // the version follows the four magic bytes
     const struct {
         const char* name;
         QByteArray bytes;
@@ -224,12 +252,22 @@ TEST_F(NativeFormatTest, RefusesUnknownVersionsAndForeignStreamsWithoutTouchingT
     }
 }
 
-TEST_F(NativeFormatTest, DamagedBodyFailsInsteadOfLoadingGarbage) {
-    const QByteArray golden = ReadFile(GoldenDir + QStringLiteral("/fixture-v1.native"));
-    QTextDocument document;
-    QString error;
-    EXPECT_FALSE(Load(document, golden.left(golden.size() / 2), error));
-    EXPECT_FALSE(error.isEmpty());
+// Cut anywhere after its header, either form is refused with one message
+// and the document keeps what it had.
+TEST_F(NativeFormatTest, EveryCutStreamIsRefusedAndLeavesTheDocumentAlone) {
+    for (const char* form : {"/fixture-v1.native", "/fixture-v2.native"}) {
+        SCOPED_TRACE(form);
+        const QByteArray golden = ReadFile(GoldenDir + QString::fromLatin1(form));
+        ASSERT_FALSE(golden.isEmpty());
+        for (qsizetype length = 7; length < golden.size(); ++length) {
+            QTextDocument document;
+            document.setPlainText(QStringLiteral("kept"));
+            QString error;
+            ASSERT_FALSE(Load(document, golden.left(length), error)) << length;
+            ASSERT_EQ(error, QStringLiteral("The rich-text document is damaged.")) << length;
+            ASSERT_EQ(document.toPlainText(), QStringLiteral("kept")) << length;
+        }
+    }
 }
 
 TEST_F(NativeFormatTest, PictureBodiesTravelOnlyOnRequest) {
@@ -285,7 +323,7 @@ TEST_F(NativeFormatTest, EditorLoadsUnreadablePicturesAsPlaceholders) {
         EXPECT_EQ(kind, 2);
         file = placeholder;
     });
-    QByteArray bytes = ReadFile(GoldenDir + QStringLiteral("/fixture-v1.native"));
+    QByteArray bytes = ReadFile(GoldenDir + QStringLiteral("/fixture-v2.native"));
     QBuffer stream(&bytes);
     stream.open(QIODevice::ReadOnly);
     ASSERT_NO_THROW(editor->LoadFromStream(&stream, true));
@@ -316,7 +354,7 @@ TEST_F(NativeFormatTest, EditorLoadsUnreadablePicturesAsPlaceholders) {
 }
 
 TEST_F(NativeFormatTest, EditorRefusesAStreamOfAnUnknownVersion) {
-    QByteArray bytes = ReadFile(GoldenDir + QStringLiteral("/fixture-v1.native"));
+    QByteArray bytes = ReadFile(GoldenDir + QStringLiteral("/fixture-v2.native"));
     bytes[5] = 9;
     QBuffer stream(&bytes);
     stream.open(QIODevice::ReadOnly);

@@ -1,0 +1,8 @@
+# The rich-text editor's readers of outside bytes: RTF files and the
+# editor's own document stream (files, the clipboard, stored bodies).
+if(TARGET tarnwick_editor_richtext)
+    target_compile_options(tarnwick_editor_richtext PRIVATE -fsanitize=fuzzer-no-link
+        ${TARNWICK_FUZZ_FLAGS})
+    tarnwick_fuzz(rtf tarnwick_editor_richtext Qt6::Widgets)
+    tarnwick_fuzz(native tarnwick_editor_richtext Qt6::Widgets)
+endif()
