@@ -564,19 +564,19 @@ QVariant ReadValue(TIn& in, TType type) {
     return {};
 }
 
-// A QColor as Qt streams it (spec, alpha, red, green, blue, padding), of
-// a known spec only.
+// A QColor as Qt streams it (colour model, alpha, red, green, blue, padding), of
+// a known colour model only.
 QColor ReadQtColour(TIn& in) {
     QByteArray raw;
     QDataStream out(&raw, QIODevice::WriteOnly);
     out.setVersion(StreamVersion);
-    const qint8 spec = static_cast<qint8>(in.U8());
-    out << spec;
+    const qint8 model = static_cast<qint8>(in.U8());
+    out << model;
     for (int i = 0; i < 5; ++i)
         out << in.Get<quint16>();
-    if (spec == QColor::Invalid || !in.Ok())
+    if (model == QColor::Invalid || !in.Ok())
         return {};
-    if (spec < QColor::Rgb || spec > QColor::ExtendedRgb) {
+    if (model < QColor::Rgb || model > QColor::ExtendedRgb) {
         in.Fail();
         return {};
     }
