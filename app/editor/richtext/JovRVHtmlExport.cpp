@@ -174,6 +174,8 @@ QString VideoHtml(TJovRVEditor& editor, const QTextCharFormat& item) {
 }  // namespace
 
 QString EmbedStyle(const QString& html, const QString& css) {
+    if (css.trimmed().isEmpty())
+        return html;
     const QString block = QLatin1String("<style>") + css + QLatin1String("</style>");
     QStringList lines = html.split(QLatin1Char('\n'));
     qsizetype at = 0;

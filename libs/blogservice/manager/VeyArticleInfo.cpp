@@ -12,11 +12,32 @@
 
 #include <QDir>
 
+#include <cmath>
+
 namespace {
 
 constexpr uint8_t kDateKindUTC = 4;
 
+// A missing date: the record's "none", or the floor of the date controls,
+// which is where a missing date lands once an editor has shown it.
+bool NoDate(TDateTime value) {
+    static const TDateTime floor = EncodeDateTime(1752, 9, 14);
+    return IsNoDateTime(value) || value <= floor;
+}
+
+TDateTime OrNow(TDateTime value, TDateTime now) {
+    return NoDate(value) ? now : value;
+}
+
 }  // namespace
+
+TDateTime TVeyArticleInfo::EntryDateTime(TDateTime date, TDateTime time, TDateTime now) {
+    if (NoDate(date))
+        return now;
+    if (IsNoDateTime(time))
+        return date;
+    return std::floor(date) + (time - std::floor(time));
+}
 
 TVeyArticleInfo::TVeyArticleInfo(TVeySystemInfo& systemInfo, IVeyDBTaskInfo* store)
     : systemInfo_(systemInfo), store_(store) {}
@@ -72,20 +93,23 @@ uint8_t TVeyArticleInfo::LinkKindOf(uint8_t hyperlinkKind) {
 
 void TVeyArticleInfo::Dates(const TDateInput& input, const std::array<uint8_t, 5>& options,
                             double offset, TVeyArticleInfoRec& article) {
+    // A date that is missing where one is taken goes out as now, never as
+    // the "none" value read as a date.
     article.DateKind = 0;
     if (input.SettingFlag == 0) {
-        article.CreationDate = input.SettingDate;
-        article.PublishDate = input.SettingDate;
+        article.CreationDate = OrNow(input.SettingDate, input.Now);
+        article.PublishDate = article.CreationDate;
     } else {
         article.CreationDate = NoDateTime;
         article.PublishDate = NoDateTime;
         if (options[2] == 0)
-            article.CreationDate = input.ArticleDate;
+            article.CreationDate = OrNow(input.ArticleDate, input.Now);
         if (options[3] != 0) {
             article.PublishDate = input.Now;
             article.DateKind = 2;
         } else {
-            article.PublishDate = input.HasBlogEntry ? input.BlogEntryDate : input.Now;
+            article.PublishDate =
+                input.HasBlogEntry ? OrNow(input.BlogEntryDate, input.Now) : input.Now;
             article.DateKind = 1;
         }
     }
@@ -176,7 +200,11 @@ void TVeyArticleInfo::Convert(int32_t articleID, uint8_t editorKind, int32_t blo
     files.IntroPart = dir.filePath(QStringLiteral("intro.html"));
     files.MorePart = dir.filePath(QStringLiteral("moretext.html"));
     files.Whole = dir.filePath(QStringLiteral("fullcontent.html"));
-    task->LoadForPublish(exportMode != 0, files);
+    // Always the plain form with inline formatting: a blog's filter drops a
+    // style block (its text then shows as the first paragraph) and class
+    // names of two posts on one page restyle each other.
+    (void)exportMode;
+    task->LoadForPublish(true, files);
 
     std::array<uint8_t, 5> options;
     {
@@ -218,8 +246,9 @@ void TVeyArticleInfo::Convert(int32_t articleID, uint8_t editorKind, int32_t blo
     TDateInput dates;
     dates.SettingFlag = setting.PublishNow;
     dates.SettingDate = setting.PublishAt;
-    dates.ArticleDate = properties->GetEntryDate();
     dates.Now = Now();
+    dates.ArticleDate =
+        EntryDateTime(properties->GetEntryDate(), properties->GetEntryTime(), dates.Now);
     if (const IPtr<IVeyBlogPostList> posts = properties->GetBlogPostList())
         if (const IPtr<IVeyBlogPostInfo> entry = posts->FindByBlogId(blogID)) {
             dates.HasBlogEntry = true;
