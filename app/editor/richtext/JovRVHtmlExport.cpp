@@ -46,7 +46,10 @@ bool CopyFile(const QString& from, const QString& to) {
     return false;
 }
 
+// Pictures without a key yet are each their own.
 bool Listed(const TJovArticlePictureArray& pictures, int32_t key) {
+    if (key <= 0)
+        return false;
     for (const TJovArticlePictureRec& picture : pictures)
         if (picture.ItemId == key)
             return true;

@@ -11,6 +11,11 @@
 #include "VeySystemInfo.h"
 
 #include <QDir>
+#include <QFile>
+#include <QHash>
+#include <QRegularExpression>
+#include <QSaveFile>
+#include <QUrl>
 
 #include <cmath>
 
@@ -28,6 +33,69 @@ bool NoDate(TDateTime value) {
 TDateTime OrNow(TDateTime value, TDateTime now) {
     return NoDate(value) ? now : value;
 }
+
+// The export names a local picture by its key ("jebhttp://P:7"), one not yet
+// keyed by 0; the upload's body rewrite finds pictures by their file. Keyed
+// ones take the picture of that key, the others the next unkeyed picture.
+class TPicturePlaceholders {
+public:
+    explicit TPicturePlaceholders(const TJovArticlePictureArray& pictures) {
+        for (const TJovArticlePictureRec& picture : pictures) {
+            if (picture.ItemId > 0)
+                keyed_.insert(picture.ItemId, picture.Picture.LocalFile);
+            else
+                unkeyed_.append(picture.Picture.LocalFile);
+        }
+    }
+
+    void Rewrite(const QString& fileName) {
+        QFile file(fileName);
+        if (fileName.isEmpty() || !file.open(QIODevice::ReadOnly))
+            return;
+        QByteArray bytes = file.readAll();
+        file.close();
+        const QByteArray bom("\xEF\xBB\xBF");
+        const bool marked = bytes.startsWith(bom);
+        if (marked)
+            bytes.remove(0, bom.size());
+        QString html = QString::fromUtf8(bytes);
+        static const QRegularExpression placeholder(QStringLiteral("jebhttp://P:(-?\\d+)"));
+        QString out;
+        qsizetype from = 0;
+        bool changed = false;
+        for (auto it = placeholder.globalMatch(html); it.hasNext();) {
+            const QRegularExpressionMatch match = it.next();
+            const QString local = FileOf(match.captured(1).toInt());
+            if (local.isEmpty())
+                continue;
+            out += html.mid(from, match.capturedStart() - from);
+            out += QUrl::fromLocalFile(local).toString();
+            from = match.capturedEnd();
+            changed = true;
+        }
+        if (!changed)
+            return;
+        out += html.mid(from);
+        QSaveFile target(fileName);
+        if (!target.open(QIODevice::WriteOnly) || (marked && target.write(bom) < 0) ||
+            target.write(out.toUtf8()) < 0 || !target.commit())
+            throw Exception(QStringLiteral("Cannot write the file \"%1\"").arg(fileName));
+    }
+
+    // The next file starts again at the first unkeyed picture.
+    void Restart() { next_ = 0; }
+
+private:
+    QString FileOf(int key) {
+        if (key > 0)
+            return keyed_.value(key);
+        return next_ < unkeyed_.size() ? unkeyed_.at(next_++) : QString();
+    }
+
+    QHash<int, QString> keyed_;
+    QStringList unkeyed_;
+    qsizetype next_ = 0;
+};
 
 }  // namespace
 
@@ -205,6 +273,12 @@ void TVeyArticleInfo::Convert(int32_t articleID, uint8_t editorKind, int32_t blo
     // names of two posts on one page restyle each other.
     (void)exportMode;
     task->LoadForPublish(true, files);
+    TPicturePlaceholders placeholders(files.Pictures);
+    // Intro and more text together hold the pictures of the whole.
+    placeholders.Rewrite(files.IntroPart);
+    placeholders.Rewrite(files.MorePart);
+    placeholders.Restart();
+    placeholders.Rewrite(files.Whole);
 
     std::array<uint8_t, 5> options;
     {

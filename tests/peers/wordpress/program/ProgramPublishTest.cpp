@@ -535,7 +535,12 @@ protected:
         link.Port = endpointPort;
         host.APILinks << link;
         TJovExecResultRec result;
-        const int32_t hostId = hosts->SaveCustomHost(host, result);
+        // A second account of the same blog shares its host.
+        int32_t hostId = 0;
+        int32_t storedType = 0;
+        hosts->FindCustomHost(link, hostId, storedType, result);
+        if (hostId == 0)
+            hostId = hosts->SaveCustomHost(host, result);
         ASSERT_NE(hostId, 0) << result.Error.ErrorMessage.toStdString();
 
         IPtr<ILannixBlogAccount> accounts;
@@ -1560,6 +1565,7 @@ protected:
         auto* body = window->findChild<QTextEdit*>();
         body->setFocus();
         body->moveCursor(QTextCursor::End);
+        body->setCurrentCharFormat(QTextCharFormat());
         QTest::keyClicks(body, QStringLiteral(" and "));
         QTest::keyClick(body, Qt::Key_I, Qt::ControlModifier);
         QTest::keyClicks(body, QStringLiteral("italic"));
@@ -1658,7 +1664,7 @@ TEST_F(ProgramPublishRoad, APictureAndItsFormattingReachTheBlogAsAdminAndAsAutho
         EXPECT_TRUE(LastShared(article).isNull());
         ASSERT_TRUE(PublishAndWait(*window, blog));
         ASSERT_EQ(PostCount(title), 1);
-        const QString id = PostColumn(QStringLiteral("ID"), title);
+        const QString id = PostColumn(QStringLiteral("cast(ID as char)"), title);
         const QString body = PostColumn(QStringLiteral("post_content"), title);
 
         const QRegularExpressionMatch img =
@@ -1704,14 +1710,16 @@ TEST_F(ProgramPublishRoad, APictureAndItsFormattingReachTheBlogAsAdminAndAsAutho
 TEST_F(ProgramPublishRoad, AnEntryAnHourAheadInACategoryIsFutureThereAtItsTime) {
     const QString category =
         QStringLiteral("Road Trips %1").arg(QDateTime::currentSecsSinceEpoch());
-    (void)Query(QStringLiteral("insert into wp_terms (name, slug) values ('%1', '%2')")
-                    .arg(category, category.toLower().replace(QLatin1Char(' '), QLatin1Char('-'))));
+    ASSERT_TRUE(peer_.Execute(
+        QStringLiteral("insert into wp_terms (name, slug) values ('%1', '%2')")
+            .arg(category, category.toLower().replace(QLatin1Char(' '), QLatin1Char('-')))));
     const QString termId =
-        Query(QStringLiteral("select term_id from wp_terms where name = '%1'").arg(category));
+        Query(QStringLiteral("select cast(term_id as char) from wp_terms where name = '%1'")
+                  .arg(category));
     ASSERT_FALSE(termId.isEmpty());
-    (void)Query(QStringLiteral("insert into wp_term_taxonomy (term_id, taxonomy, description) "
-                               "values (%1, 'category', '')")
-                    .arg(termId));
+    ASSERT_TRUE(peer_.Execute(QStringLiteral("insert into wp_term_taxonomy (term_id, taxonomy, "
+                                             "description) values (%1, 'category', '')")
+                                  .arg(termId)));
 
     const QDateTime at = QDateTime::currentDateTime().addSecs(3600);
     const QDateTime minute(at.date(), QTime(at.time().hour(), at.time().minute()));
@@ -1740,7 +1748,7 @@ TEST_F(ProgramPublishRoad, AnEntryAnHourAheadInACategoryIsFutureThereAtItsTime) 
     EXPECT_EQ(PostColumn(QStringLiteral("post_status"), title), QStringLiteral("future"));
     EXPECT_EQ(PostColumn(QStringLiteral("post_date_gmt"), title),
               minute.toUTC().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")));
-    const QString id = PostColumn(QStringLiteral("ID"), title);
+    const QString id = PostColumn(QStringLiteral("cast(ID as char)"), title);
     const QString terms = Query(
         QStringLiteral("select group_concat(t.name separator '|') from wp_term_relationships r "
                        "join wp_term_taxonomy x on x.term_taxonomy_id = r.term_taxonomy_id join "
