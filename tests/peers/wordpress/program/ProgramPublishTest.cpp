@@ -40,6 +40,7 @@
 #include "KibWizardBlogAccount.h"
 #include "KibWizardUploadBlog.h"
 #include "LannixBlogAccountIntf.h"
+#include "LannixBlogListIntf.h"
 #include "LannixBlogPostIntf.h"
 #include "LannixCustomHostIntf.h"
 #include "Registry.h"
@@ -1740,6 +1741,15 @@ TEST_F(ProgramPublishRoad, AnEntryAnHourAheadInACategoryIsFutureThereAtItsTime) 
     chosen.CategoryId = termId;
     chosen.Name = category;
     chosen.BlogId = blogId_;
+    // The blog's categories as the category download stores them: the panel
+    // offers these.
+    IPtr<ILannixBlogList> lists;
+    LannixRoot()->GetBlogList(lists.put());
+    ASSERT_TRUE(lists);
+    TVeySaveBlogListCategoryRec stored{blogId_, {chosen}};
+    TJovExecResultRec result;
+    lists->SaveCategories(stored, 0, result);
+    ASSERT_EQ(result.Result, 0) << result.Error.ErrorMessage.toStdString();
     post->SetCategories({chosen});
     ASSERT_TRUE(window->SaveArticle());
 
