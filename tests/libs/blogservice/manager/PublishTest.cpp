@@ -555,6 +555,31 @@ TEST_F(PublishTest, ARetryAfterALateCancelEditsThePostInsteadOfPostingTwice) {
     EXPECT_EQ(Reports().value(1).NewPost, 0);
 }
 
+// The editor's export names a local picture by its key, or by 0 before it
+// has one; the post gets the uploaded copy either way.
+TEST_F(PublishTest, APictureNamedByItsKeyIsPostedAtItsUploadedAddress) {
+    int32_t article = 0;
+    for (const int32_t key : {1, 0}) {
+        SCOPED_TRACE(key);
+        ++article;
+        TFakeArticle fake{QStringLiteral("t"),
+                          QStringLiteral("<p><img src=\"jebhttp://P:%1\"></p>").arg(key),
+                          picture_,
+                          false,
+                          {}};
+        fake.PictureKey = key;
+        articles_->Put(article, fake);
+        (void)Submit(article, 300 + article);
+        ASSERT_TRUE(Settled(article));
+        ASSERT_TRUE(Reports().value(article - 1).Header.Status.Success);
+        std::lock_guard guard(Script().Lock);
+        EXPECT_TRUE(Script().LastBody.contains(QStringLiteral("http://127.0.0.1/up/")))
+            << Script().LastBody.toStdString();
+        EXPECT_FALSE(Script().LastBody.contains(QStringLiteral("jebhttp:")))
+            << Script().LastBody.toStdString();
+    }
+}
+
 TEST_F(PublishTest, ARefusedPictureFailsTheStepNamingThePictureAndTheReason) {
     photos_->refusal = QStringLiteral("The file is too large");
     articles_->Put(
