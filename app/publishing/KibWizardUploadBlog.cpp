@@ -60,6 +60,8 @@ TfrmKibWizardUploadBlog::TfrmKibWizardUploadBlog(QWidget* parent) : TfrmJovWizar
     options.ExpandOnRefresh = false;
     tree_->SetViewOptions(options);
     tree_->SetSelectionColumnVisible(true);
+    // The user sets a time to publish per blog right here.
+    tree_->SetScheduleColumnsVisible(true);
     grid->addWidget(tree_, 0, 0, 1, 4);
 
     grid->addWidget(new QLabel(QStringLiteral("Primary blog:"), page), 1, 0);
@@ -125,9 +127,10 @@ void TfrmKibWizardUploadBlog::FillPrimaryList() {
 
 void TfrmKibWizardUploadBlog::showEvent(QShowEvent* event) {
     TfrmJovWizard::showEvent(event);
-    if (tree_->HasCheckedBlog())
-        action_->setFocus();
-    else
+    if (tree_->HasCheckedBlog()) {
+        if (auto* share = findChild<QPushButton*>(QStringLiteral("btnNext")))
+            share->setFocus();
+    } else
         tree_->setFocus();
 }
 

@@ -430,6 +430,10 @@ void TLannixArticle::SaveImportedArticleEx(const TJovSaveImportedArticleRec& Inf
             post.ArticleId = id;
             post.Categories = Info.Categories;
             (void)StorePostRecord(c, post);
+            // A backed-up post is the entry published on that blog.
+            if (!post.PostId.isEmpty())
+                MarkArticleShared(
+                    c, id, IsNoDateTime(post.PostDateTime) ? Now() : post.PostDateTime, true);
         }
         if (Info.Imported != 0)
             StorePictures(c, id, Info.Pictures);

@@ -190,7 +190,13 @@ void TLannixBlogPost::SavePostResult(const TJovPostResultRec& Post, TJovExecResu
         columns.append({QStringLiteral("CVKDPP_POST_DATE"), when.date()});
         columns.append({QStringLiteral("CVKDPP_POST_TIME"), when.time()});
     }
-    Run(Result, [&](TFbConnection& c) { WritePost(c, Post.ArticleId, Post.BlogId, columns); });
+    // A post the blog took (its id and date came back) shares the entry.
+    const bool shared = !Post.PostKey.isEmpty() && !IsNoDateTime(Post.PostDate);
+    Run(Result, [&](TFbConnection& c) {
+        WritePost(c, Post.ArticleId, Post.BlogId, columns);
+        if (shared)
+            MarkArticleShared(c, Post.ArticleId, Now(), false);
+    });
 }
 
 void TLannixBlogPost::SaveNewPostResult(const TJovPostResultRec& Post, TJovExecResultRec& Result) {

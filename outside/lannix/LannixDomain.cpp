@@ -47,3 +47,15 @@ TDateTime TimeOf(const QVariant& value) {
         return NoDateTime;
     return value.toTime().msecsSinceStartOfDay() / 86400000.0;
 }
+
+void MarkArticleShared(TFbConnection& c, int32_t articleId, TDateTime at, bool published) {
+    TFbQuery q(c);
+    q.SetSQL(QStringLiteral(
+                 "update JEB_VKD_ARTICLE set CVKDAR_PUB_DATETIME = coalesce(CVKDAR_PUB_DATETIME, "
+                 ":AT), CVKDAR_LAST_PUB_DATETIME = :AT") +
+             QLatin1String(published ? ", CVKDAR_PUBLISH_STATUS = 3" : "") +
+             QStringLiteral(" where CVKDAR_ID = :ID"));
+    q.SetParam(QStringLiteral("AT"), QDateTimeFromDateTime(at));
+    q.SetParam(QStringLiteral("ID"), articleId);
+    q.Execute();
+}

@@ -32,3 +32,7 @@ void FailResult(TJovExecResultRec& Result, const std::exception& e);
 // A date or time column as a program date-time; an empty column is no date.
 [[nodiscard]] TDateTime DateOf(const QVariant& value);
 [[nodiscard]] TDateTime TimeOf(const QVariant& value);
+
+// An entry shared at that time: its first and last shared times ("Last
+// Shared"), and with published set its publish state.
+void MarkArticleShared(TFbConnection& c, int32_t articleId, TDateTime at, bool published);

@@ -46,7 +46,10 @@ bool CopyFile(const QString& from, const QString& to) {
     return false;
 }
 
+// Pictures without a key yet are each their own.
 bool Listed(const TJovArticlePictureArray& pictures, int32_t key) {
+    if (key <= 0)
+        return false;
     for (const TJovArticlePictureRec& picture : pictures)
         if (picture.ItemId == key)
             return true;
@@ -174,6 +177,8 @@ QString VideoHtml(TJovRVEditor& editor, const QTextCharFormat& item) {
 }  // namespace
 
 QString EmbedStyle(const QString& html, const QString& css) {
+    if (css.trimmed().isEmpty())
+        return html;
     const QString block = QLatin1String("<style>") + css + QLatin1String("</style>");
     QStringList lines = html.split(QLatin1Char('\n'));
     qsizetype at = 0;

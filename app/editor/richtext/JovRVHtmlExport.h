@@ -39,7 +39,7 @@ void SaveToHTMLFile(TJovRVEditor& editor, const QString& fileName, bool plain,
                     TJovArticlePictureArray& pictures);
 
 // Puts the style block on a line of its own right after the first "<body>"
-// line, or at the very top without one.
+// line, or at the very top without one; no block for an empty sheet.
 [[nodiscard]] QString EmbedStyle(const QString& html, const QString& css);
 
 }  // namespace JovRVHtmlExport

@@ -11,12 +11,101 @@
 #include "VeySystemInfo.h"
 
 #include <QDir>
+#include <QFile>
+#include <QHash>
+#include <QRegularExpression>
+#include <QSaveFile>
+#include <QUrl>
+
+#include <cmath>
 
 namespace {
 
 constexpr uint8_t kDateKindUTC = 4;
 
+// A missing date: the record's "none", or the floor of the date controls,
+// which is where a missing date lands once an editor has shown it.
+bool NoDate(TDateTime value) {
+    static const TDateTime floor = EncodeDateTime(1752, 9, 14);
+    return IsNoDateTime(value) || value <= floor;
+}
+
+TDateTime OrNow(TDateTime value, TDateTime now) {
+    return NoDate(value) ? now : value;
+}
+
+// The export names a local picture by its key ("jebhttp://P:7"), one not yet
+// keyed by 0; the upload's body rewrite finds pictures by their file. Keyed
+// ones take the picture of that key, the others the next unkeyed picture.
+class TPicturePlaceholders {
+public:
+    explicit TPicturePlaceholders(const TJovArticlePictureArray& pictures) {
+        for (const TJovArticlePictureRec& picture : pictures) {
+            if (picture.ItemId > 0)
+                keyed_.insert(picture.ItemId, picture.Picture.LocalFile);
+            else
+                unkeyed_.append(picture.Picture.LocalFile);
+        }
+    }
+
+    void Rewrite(const QString& fileName) {
+        QFile file(fileName);
+        if (fileName.isEmpty() || !file.open(QIODevice::ReadOnly))
+            return;
+        QByteArray bytes = file.readAll();
+        file.close();
+        const QByteArray bom("\xEF\xBB\xBF");
+        const bool marked = bytes.startsWith(bom);
+        if (marked)
+            bytes.remove(0, bom.size());
+        QString html = QString::fromUtf8(bytes);
+        static const QRegularExpression placeholder(QStringLiteral("jebhttp://P:(-?\\d+)"));
+        QString out;
+        qsizetype from = 0;
+        bool changed = false;
+        for (auto it = placeholder.globalMatch(html); it.hasNext();) {
+            const QRegularExpressionMatch match = it.next();
+            const QString local = FileOf(match.captured(1).toInt());
+            if (local.isEmpty())
+                continue;
+            out += html.mid(from, match.capturedStart() - from);
+            out += QUrl::fromLocalFile(local).toString();
+            from = match.capturedEnd();
+            changed = true;
+        }
+        if (!changed)
+            return;
+        out += html.mid(from);
+        QSaveFile target(fileName);
+        if (!target.open(QIODevice::WriteOnly) || (marked && target.write(bom) < 0) ||
+            target.write(out.toUtf8()) < 0 || !target.commit())
+            throw Exception(QStringLiteral("Cannot write the file \"%1\"").arg(fileName));
+    }
+
+    // The next file starts again at the first unkeyed picture.
+    void Restart() { next_ = 0; }
+
+private:
+    QString FileOf(int key) {
+        if (key > 0)
+            return keyed_.value(key);
+        return next_ < unkeyed_.size() ? unkeyed_.at(next_++) : QString();
+    }
+
+    QHash<int, QString> keyed_;
+    QStringList unkeyed_;
+    qsizetype next_ = 0;
+};
+
 }  // namespace
+
+TDateTime TVeyArticleInfo::EntryDateTime(TDateTime date, TDateTime time, TDateTime now) {
+    if (NoDate(date))
+        return now;
+    if (IsNoDateTime(time))
+        return date;
+    return std::floor(date) + (time - std::floor(time));
+}
 
 TVeyArticleInfo::TVeyArticleInfo(TVeySystemInfo& systemInfo, IVeyDBTaskInfo* store)
     : systemInfo_(systemInfo), store_(store) {}
@@ -72,20 +161,23 @@ uint8_t TVeyArticleInfo::LinkKindOf(uint8_t hyperlinkKind) {
 
 void TVeyArticleInfo::Dates(const TDateInput& input, const std::array<uint8_t, 5>& options,
                             double offset, TVeyArticleInfoRec& article) {
+    // A date that is missing where one is taken goes out as now, never as
+    // the "none" value read as a date.
     article.DateKind = 0;
     if (input.SettingFlag == 0) {
-        article.CreationDate = input.SettingDate;
-        article.PublishDate = input.SettingDate;
+        article.CreationDate = OrNow(input.SettingDate, input.Now);
+        article.PublishDate = article.CreationDate;
     } else {
         article.CreationDate = NoDateTime;
         article.PublishDate = NoDateTime;
         if (options[2] == 0)
-            article.CreationDate = input.ArticleDate;
+            article.CreationDate = OrNow(input.ArticleDate, input.Now);
         if (options[3] != 0) {
             article.PublishDate = input.Now;
             article.DateKind = 2;
         } else {
-            article.PublishDate = input.HasBlogEntry ? input.BlogEntryDate : input.Now;
+            article.PublishDate =
+                input.HasBlogEntry ? OrNow(input.BlogEntryDate, input.Now) : input.Now;
             article.DateKind = 1;
         }
     }
@@ -176,7 +268,17 @@ void TVeyArticleInfo::Convert(int32_t articleID, uint8_t editorKind, int32_t blo
     files.IntroPart = dir.filePath(QStringLiteral("intro.html"));
     files.MorePart = dir.filePath(QStringLiteral("moretext.html"));
     files.Whole = dir.filePath(QStringLiteral("fullcontent.html"));
-    task->LoadForPublish(exportMode != 0, files);
+    // Always the plain form with inline formatting: a blog's filter drops a
+    // style block (its text then shows as the first paragraph) and class
+    // names of two posts on one page restyle each other.
+    (void)exportMode;
+    task->LoadForPublish(true, files);
+    TPicturePlaceholders placeholders(files.Pictures);
+    // Intro and more text together hold the pictures of the whole.
+    placeholders.Rewrite(files.IntroPart);
+    placeholders.Rewrite(files.MorePart);
+    placeholders.Restart();
+    placeholders.Rewrite(files.Whole);
 
     std::array<uint8_t, 5> options;
     {
@@ -218,8 +320,9 @@ void TVeyArticleInfo::Convert(int32_t articleID, uint8_t editorKind, int32_t blo
     TDateInput dates;
     dates.SettingFlag = setting.PublishNow;
     dates.SettingDate = setting.PublishAt;
-    dates.ArticleDate = properties->GetEntryDate();
     dates.Now = Now();
+    dates.ArticleDate =
+        EntryDateTime(properties->GetEntryDate(), properties->GetEntryTime(), dates.Now);
     if (const IPtr<IVeyBlogPostList> posts = properties->GetBlogPostList())
         if (const IPtr<IVeyBlogPostInfo> entry = posts->FindByBlogId(blogID)) {
             dates.HasBlogEntry = true;

@@ -3,8 +3,8 @@
 #include "DateTime.h"
 #include "Interfaces.h"
 #include "JovPostPropertyRecords.h"
-#include "LannixPhotoIntf.h"
 #include "LannixIntf.h"
+#include "LannixPhotoIntf.h"
 #include "VeyBlogTaskIntf.h"
 
 #include <array>
@@ -87,6 +87,9 @@ public:
         TDateTime BlogEntryDate = NoDateTime;
         TDateTime Now = NoDateTime;
     };
+    // The entry's date with its time of day (the date alone when no time is
+    // set); now when the entry has no date.
+    [[nodiscard]] static TDateTime EntryDateTime(TDateTime date, TDateTime time, TDateTime now);
     // Creation date, publish date and date kind of an article.
     static void Dates(const TDateInput& input, const std::array<uint8_t, 5>& options, double offset,
                       TVeyArticleInfoRec& article);

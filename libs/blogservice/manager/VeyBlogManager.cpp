@@ -23,6 +23,7 @@
 #include <algorithm>
 #include <chrono>
 #include <thread>
+#include <utility>
 
 namespace {
 
@@ -333,16 +334,22 @@ bool TVeyBlogManager::IsStopped() {
     return stopped_;
 }
 
+// The option says whether posts carry their dates in UTC.
 void TVeyBlogManager::SetPublishOption(uint8_t option) {
     publishOption_ = option;
+    if (dispatcher_)
+        dispatcher_->SetUseUTC(option);
+    articleInfo_->SetUseUTC(option);
 }
 
 void TVeyBlogManager::SetDatabaseSession(const TJovDBAuthenticateToken& token) {
     token_ = token;
-    if (dispatcher_)
-        dispatcher_->SetDatabaseSession(token);
     if (!dbTaskInfo_->AttachToken(token))
         throw Exception(QStringLiteral("Cant Connect the DB!"));
+    // The dispatcher reads its settings from the store it can now reach.
+    articleInfo_->SetTimeZoneOffset(systemInfo_->GetTimeZoneOffset());
+    if (dispatcher_)
+        dispatcher_->SetDatabaseSession(token);
 }
 
 void TVeyBlogManager::SetArticleManager(IJovArticleManager* manager) {
@@ -855,7 +862,9 @@ int32_t TVeyBlogManager::UploadMediaFile(const TVeyUploadMediaFileRec& request) 
     if (!ofTask)
         (void)NewHeader(copy.Header, 10);
     for (TVeyBlogPhotoRec& file : copy.Files) {
-        file.Blog.Account.UserName.clear();
+        // A media account of the blog signs the upload; without one the
+        // blog account's own name goes with its own password.
+        const QString ownName = std::exchange(file.Blog.Account.UserName, QString());
         {
             TCriticalSectionLocker guard(lockA_);
             for (const TKibBlogMediaAccountInfoRec& account : mediaAccounts_)
@@ -864,6 +873,8 @@ int32_t TVeyBlogManager::UploadMediaFile(const TVeyUploadMediaFileRec& request) 
                     break;
                 }
         }
+        if (file.Blog.Account.UserName.isEmpty())
+            file.Blog.Account.UserName = ownName;
         TVeyTaskUploadMediaFileRec upload;
         upload.Header = copy.Header;
         upload.Blog = file.Blog;

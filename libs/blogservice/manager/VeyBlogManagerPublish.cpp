@@ -57,6 +57,17 @@ struct TVeyBlogManagerQueue::TPublishState {
     std::list<std::unique_ptr<TVeyUploadPhoto>> Trackers;
 };
 
+void TVeyBlogManagerQueue::SetUseUTC(uint8_t flag) {
+    useUTC_ = flag;
+    std::shared_ptr<TPublishState> state;
+    {
+        std::lock_guard guard(lock_);
+        state = publish_;
+    }
+    if (state && state->Articles)
+        state->Articles->SetUseUTC(flag);
+}
+
 void TVeyBlogManagerQueue::SetPublishing(TVeyArticleInfo* articles, TVeyBlogUploadQueue* uploads) {
     auto state = std::make_shared<TPublishState>();
     state->Articles = articles;

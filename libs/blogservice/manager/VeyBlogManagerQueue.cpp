@@ -215,8 +215,14 @@ bool TVeyBlogManagerQueue::IsCancelled(int32_t taskID) {
 }
 
 void TVeyBlogManagerQueue::SetDatabaseSession(const TJovDBAuthenticateToken& token) {
-    std::lock_guard guard(lock_);
-    session_ = token;
+    {
+        std::lock_guard guard(lock_);
+        session_ = token;
+    }
+    TVeyPublishOptionsRec options;
+    if (store_)
+        store_->GetPublishOptions(options);
+    SetUseUTC(options.ConvertToUTC);
 }
 
 std::vector<IPtr<IVeyBlogTask>> TVeyBlogManagerQueue::HeldTasks() {

@@ -9,6 +9,7 @@
 
 #include <QHash>
 #include <QSet>
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -74,7 +75,11 @@ public:
     // Aborts the running tasks of the job and removes its queued records.
     bool StopTask(int32_t referenceID);
     void SetVerifyCode(const TKibVerifyCodeReturnInfoRec& answer);
+    // Keeps the token and takes the UTC flag of the store's options.
     void SetDatabaseSession(const TJovDBAuthenticateToken& token);
+    // Whether posts carry their dates in UTC; handed to the conversion.
+    void SetUseUTC(uint8_t flag);
+    [[nodiscard]] uint8_t GetUseUTC() const { return useUTC_; }
     [[nodiscard]] bool IsCancelled(int32_t taskID);
     [[nodiscard]] bool IsStopped() const { return Terminated(); }
     void TraceRunningTasks(int32_t taskID, uint8_t kind);
@@ -258,6 +263,7 @@ private:
     // finds it finished (a pool must not be freed from its own worker).
     std::vector<IPtr<IVeyPostProcessPool>> importPools_;
     QSet<int32_t> cancelled_;
+    std::atomic<uint8_t> useUTC_{0};
     TJovDBAuthenticateToken session_;
     std::function<QString()> tempFolder_;
     std::shared_ptr<TPublishState> publish_;  // lock_

@@ -419,7 +419,8 @@ void TVeyBlogTask::SetDeletePost(const TVeyTaskDeletePostRec& request) {
             TVeyUIDeletePostResultRec result;
             mapper.DeletePost(info, pageFlag_, result, 0);
             record.Header.Status = result.Status;
-            record.Deleted = result.Status.Success ? 1 : 0;
+            // Deleted only when the provider says so, not from a call that went through.
+            record.Deleted = result.Status.Success && result.Done ? 1 : 0;
         });
 }
 

@@ -15,6 +15,14 @@ bool HasWebScheme(const QString& link) {
            link.contains(QLatin1String("https:"), Qt::CaseInsensitive);
 }
 
+// The task hands either a content type or a file extension; a content
+// type read as an extension would become application/octet-stream.
+QString MediaContentType(const QString& typeOrExtension) {
+    if (typeOrExtension.contains(QLatin1Char('/')))
+        return typeOrExtension.trimmed();
+    return TJebLibUtils::GetContentTypeByExt(typeOrExtension);
+}
+
 }  // namespace
 
 TVeyBlogApiMapper::TVeyBlogApiMapper() : converter_(MakeInterfaced<TVeyConvertBlogApi>()) {
@@ -444,7 +452,7 @@ void TVeyBlogApiMapper::CallUploadMedia(int32_t code, const TVeyUIUploadMediaInf
 void TVeyBlogApiMapper::UploadMedia(TVeyUIUploadMediaInfoRec request, uint8_t pageFlag,
                                     TVeyUIUploadMediaResultRec& result, int32_t overrideCode) {
     const int32_t code = ChooseCode(VeyOp::UploadMedia, pageFlag, overrideCode);
-    request.Media.MimeType = TJebLibUtils::GetContentTypeByExt(request.Media.MimeType);
+    request.Media.MimeType = MediaContentType(request.Media.MimeType);
     CallUploadMedia(code, request, result, false);
 }
 
@@ -875,7 +883,7 @@ void TVeyBlogApiMapper::HandleNewMediaObject(const QString& url,
     MoveTo(url);
     const int32_t code = ChooseCode(VeyOp::UploadMedia, pageFlag, overrideCode);
     TVeyUIUploadMediaInfoRec prepared = request;
-    prepared.Media.MimeType = TJebLibUtils::GetContentTypeByExt(prepared.Media.MimeType);
+    prepared.Media.MimeType = MediaContentType(prepared.Media.MimeType);
     CallUploadMedia(code, prepared, result, true);
 }
 

@@ -251,6 +251,9 @@ TEST(HtmlWriter, StyleBlockGoesAfterTheBodyLineOrOnTop) {
     EXPECT_EQ(JovRVHtmlExport::EmbedStyle("<html>\n<BODY>\n<p>x</p>", ".a{}"),
               "<html>\n<BODY>\n<style>.a{}</style>\n<p>x</p>");
     EXPECT_EQ(JovRVHtmlExport::EmbedStyle("<p>x</p>", ".a{}"), "<style>.a{}</style>\n<p>x</p>");
+    // An unformatted document gets no empty block.
+    for (const char* css : {"", "\n"})
+        EXPECT_EQ(JovRVHtmlExport::EmbedStyle("<body>\n<p>x</p>", css), "<body>\n<p>x</p>");
 }
 
 TEST_F(HtmlExportTest, StyleSheetFormPassesThroughTheHostHook) {

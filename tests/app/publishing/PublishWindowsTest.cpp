@@ -12,6 +12,7 @@
 #include "LannixDBInfoIntf.h"
 #include "WidgetShot.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QDateEdit>
 #include <QHeaderView>
@@ -239,6 +240,16 @@ TEST_F(PublishWindows, WizardHandsBackTheTickedBlogsOrNothing) {
         wizard.SetFreeOnClose(false);
         wizard.Load(args);
         Shot(wizard, "publish-wizard");
+        // A time to publish is set right here; with a blog ticked, Share
+        // has the focus.
+        auto* setTime = wizard.findChild<QPushButton*>(QStringLiteral("btnSetSchedule"));
+        ASSERT_NE(setTime, nullptr);
+        EXPECT_TRUE(setTime->isVisibleTo(&wizard));
+        wizard.show();
+        QApplication::processEvents();
+        ASSERT_NE(wizard.focusWidget(), nullptr);
+        EXPECT_EQ(wizard.focusWidget()->objectName(), QStringLiteral("btnNext"));
+        wizard.hide();
         wizard.Tree()->UncheckAll();
         wizard.Share();  // nothing ticked: told, not closed
         EXPECT_EQ(wizard.ModalResult(), mrNone);

@@ -217,7 +217,9 @@ TEST_F(BlogManagerTest, MicroBlogWorkAndAnEmptyImportEndAtOnce) {
     EXPECT_EQ(manager->MainQueue().Count(), 0);
 }
 
-TEST_F(BlogManagerTest, UploadsTakeTheMediaAccountThatAPublishBrought) {
+// Without a media account the blog account's own name signs the upload: an
+// empty name is refused by the blog as a wrong password.
+TEST_F(BlogManagerTest, UploadsTakeTheMediaAccountThatAPublishBroughtElseTheBlogsOwn) {
     TVeyPublishPostRec publish = TwoArticlesToTwoBlogs();
     TKibPostBlogListInfoRec account = Blog(9, 0);
     account.Account = QStringLiteral("album-9");
@@ -228,14 +230,16 @@ TEST_F(BlogManagerTest, UploadsTakeTheMediaAccountThatAPublishBrought) {
     TVeyUploadMediaFileRec upload = ThreeFiles(0, 0);
     upload.Files[0].Blog.BlogID = 9;
     upload.Files[1].Blog.BlogID = 8;
-    upload.Files[1].Blog.Account.UserName = QStringLiteral("stale");
+    upload.Files[0].Blog.Account.UserName = QStringLiteral("blog-9");
+    upload.Files[1].Blog.Account.UserName = QStringLiteral("blog-8");
     (void)manager->UploadMediaFile(upload);
     Deliver();
     QStringList accounts;
     for (TVeyBlogTaskInQueue* record : Queued(manager->MainQueue()))
         if (auto* file = dynamic_cast<TVeyFUploadMediaFile*>(record))
             accounts << file->Request.Blog.Account.UserName;
-    EXPECT_EQ(accounts, (QStringList{QStringLiteral("album-9"), QString(), QString()}));
+    EXPECT_EQ(accounts,
+              (QStringList{QStringLiteral("album-9"), QStringLiteral("blog-8"), QString()}));
 }
 
 TEST_F(BlogManagerTest, QueueIsFullWithFiveWaitingRecords) {

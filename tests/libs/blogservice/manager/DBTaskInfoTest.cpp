@@ -85,6 +85,9 @@ protected:
     IPtr<TVeyDBTaskInfo> db_;
 };
 
+// One value read straight from the store file.
+QVariant StoredValue(const QString& path, const QString& sql);
+
 TEST_F(DBTaskInfoTest, PublishStatusesResultsAndLookUpsOfOnePost) {
     TVeyPublishPostInfoRec info;
     db_->GetPublishPostInfo(1, kBlog, info);
@@ -105,7 +108,16 @@ TEST_F(DBTaskInfoTest, PublishStatusesResultsAndLookUpsOfOnePost) {
                              QStringLiteral("http://x/p-1"),
                              EncodeDateTime(2026, 3, 4, 5, 6),
                              0};
+    const QString sharedTimes = QStringLiteral(
+        "select cast(CVKDAR_PUB_DATETIME as varchar(30)) || '|' || "
+        "cast(CVKDAR_LAST_PUB_DATETIME as varchar(30)) from JEB_VKD_ARTICLE where CVKDAR_ID = 1");
+    EXPECT_TRUE(StoredValue(path_, sharedTimes).isNull()) << "never shared";
     db_->SaveNewPostResult(result);
+    // Shared: the entry's first and last shared times ("Last Shared").
+    const QStringList shared = StoredValue(path_, sharedTimes).toString().split(QLatin1Char('|'));
+    ASSERT_EQ(shared.size(), 2);
+    EXPECT_EQ(shared[0], shared[1]);
+    EXPECT_FALSE(shared[0].isEmpty());
     db_->UpdatePostRecord(1, kBlog, kPostStatusEditing);
     db_->GetPublishPostInfo(1, kBlog, info);
     EXPECT_EQ(info.PostStatus, kPostStatusEditing);
@@ -804,6 +816,17 @@ TEST_F(DBTaskInfoTest, AnImportedPostIsStoredWithItsRecordCategoriesTagsAndPictu
             .toString(),
         QString::number(photo))
         << "a picture that stays on the web has no row";
+    // A backed-up post is the entry published there, shared at the post's time.
+    EXPECT_EQ(StoredValue(path_, QStringLiteral("select CVKDAR_PUBLISH_STATUS from "
+                                                "JEB_VKD_ARTICLE where CVKDAR_ID = ") +
+                                     id)
+                  .toInt(),
+              3);
+    EXPECT_EQ(StoredValue(path_, QStringLiteral("select CVKDAR_LAST_PUB_DATETIME from "
+                                                "JEB_VKD_ARTICLE where CVKDAR_ID = ") +
+                                     id)
+                  .toDateTime(),
+              QDateTimeFromDateTime(post.PostDateTime));
 
     // Saved again over the same article: still one article, one record.
     article.ArticleID = answer.ArticleId;

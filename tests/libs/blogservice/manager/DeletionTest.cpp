@@ -169,6 +169,24 @@ TEST_F(DeletionTest, PostsOfTheOneAtATimeTypeAreDeletedInTurnAndTheLastGivesTheS
     EXPECT_EQ(articles_.size(), 3u);
 }
 
+// A provider that answers the call but says it removed nothing leaves the
+// post standing.
+TEST_F(DeletionTest, APostTheProviderDidNotRemoveIsNotMarkedDeleted) {
+    TMapperScript refused;
+    refused.Done = false;
+    TMapperStage::Instance().Set(QStringLiteral("kept-1"), refused);
+    Publish(1, 40, QStringLiteral("kept-1"));
+    TVeyDeletePostTaskArray tasks;
+    ASSERT_GT(manager_->DeleteArticlePosts({1}, tasks), 0);
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(WaitUntil([&] { return Deleted() == 1; }));
+    std::lock_guard guard(lock_);
+    EXPECT_TRUE(deleted_[0].Header.Status.Success);
+    EXPECT_EQ(deleted_[0].Deleted, 0);
+    ASSERT_EQ(articles_.size(), 1u);
+    EXPECT_EQ(articles_.begin()->first, 0) << "the article's posts are not all gone";
+}
+
 TEST_F(DeletionTest, EachArticleIsReportedOnceAfterItsLastPostAndFailedWhenOnePostFailed) {
     TMapperScript failing;
     failing.Status = {false, 7, QStringLiteral("EJebHTTPError"), QStringLiteral("500")};

@@ -28,6 +28,7 @@ struct TFakeArticle {
     QString Picture;  // empty: none
     bool NoContent = false;
     TVeyTagInfoArray Tags;
+    int32_t PictureKey = 1;  // 0: a picture the editor has not keyed yet
 };
 
 class TFakeArticleProperties final : public TNullArticleProperties {
@@ -66,7 +67,7 @@ public:
         files.Pictures.clear();
         if (!article_.Picture.isEmpty()) {
             TJovArticlePictureRec picture;
-            picture.ItemId = 1;
+            picture.ItemId = article_.PictureKey;
             picture.Picture.LocalFile = article_.Picture;
             picture.Picture.PictureKind = kJovPictureLocalFile;
             files.Pictures.append(picture);

@@ -555,6 +555,31 @@ TEST_F(PublishTest, ARetryAfterALateCancelEditsThePostInsteadOfPostingTwice) {
     EXPECT_EQ(Reports().value(1).NewPost, 0);
 }
 
+// The editor's export names a local picture by its key, or by 0 before it
+// has one; the post gets the uploaded copy either way.
+TEST_F(PublishTest, APictureNamedByItsKeyIsPostedAtItsUploadedAddress) {
+    int32_t article = 0;
+    for (const int32_t key : {1, 0}) {
+        SCOPED_TRACE(key);
+        ++article;
+        TFakeArticle fake{QStringLiteral("t"),
+                          QStringLiteral("<p><img src=\"jebhttp://P:%1\"></p>").arg(key),
+                          picture_,
+                          false,
+                          {}};
+        fake.PictureKey = key;
+        articles_->Put(article, fake);
+        (void)Submit(article, 300 + article);
+        ASSERT_TRUE(Settled(article));
+        ASSERT_TRUE(Reports().value(article - 1).Header.Status.Success);
+        std::lock_guard guard(Script().Lock);
+        EXPECT_TRUE(Script().LastBody.contains(QStringLiteral("http://127.0.0.1/up/")))
+            << Script().LastBody.toStdString();
+        EXPECT_FALSE(Script().LastBody.contains(QStringLiteral("jebhttp:")))
+            << Script().LastBody.toStdString();
+    }
+}
+
 TEST_F(PublishTest, ARefusedPictureFailsTheStepNamingThePictureAndTheReason) {
     photos_->refusal = QStringLiteral("The file is too large");
     articles_->Put(
@@ -715,6 +740,47 @@ TEST(PublishParts, ArticleDatesByTheirSettingAndOptions) {
         EXPECT_DOUBLE_EQ(article.CreationDate, row.creation);
         EXPECT_DOUBLE_EQ(article.PublishDate, row.publish);
         EXPECT_EQ(article.DateKind, row.kind);
+    }
+    // A missing date where one is taken goes out as now.
+    const TDateTime floor = EncodeDateTime(1752, 9, 14);
+    for (const TDateTime none : {NoDateTime, floor}) {
+        for (const uint8_t flag : {uint8_t(0), uint8_t(1)}) {
+            SCOPED_TRACE(testing::Message() << "none " << none << " flag " << int(flag));
+            TVeyArticleInfo::TDateInput input;
+            input.SettingFlag = flag;
+            input.SettingDate = none;
+            input.ArticleDate = none;
+            input.HasBlogEntry = true;
+            input.BlogEntryDate = none;
+            input.Now = now;
+            TVeyArticleInfoRec article;
+            TVeyArticleInfo::Dates(input, {0, 0, 0, 0, 0}, offset, article);
+            EXPECT_DOUBLE_EQ(article.CreationDate, now);
+            EXPECT_DOUBLE_EQ(article.PublishDate, now);
+        }
+    }
+}
+
+// The entry's time of day goes with its date: 02:51 stays 02:51.
+TEST(PublishParts, TheEntrysDateTakesItsTimeOfDay) {
+    const TDateTime day = EncodeDateTime(2026, 3, 5);
+    const TDateTime time = EncodeDateTime(1899, 12, 30, 2, 51);
+    const TDateTime now = EncodeDateTime(2026, 12, 18, 9, 30);
+    struct Row {
+        const char* name;
+        TDateTime date;
+        TDateTime time;
+        TDateTime expected;
+    } const rows[] = {
+        {"date and time", day, time, EncodeDateTime(2026, 3, 5, 2, 51)},
+        {"a date with a stale time part", day + 0.5, time, EncodeDateTime(2026, 3, 5, 2, 51)},
+        {"no time", day, NoDateTime, day},
+        {"no date", NoDateTime, time, now},
+        {"the date controls' floor", EncodeDateTime(1752, 9, 14), time, now},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        EXPECT_NEAR(TVeyArticleInfo::EntryDateTime(row.date, row.time, now), row.expected, 1e-9);
     }
 }
 
@@ -1231,6 +1297,22 @@ TEST_F(PublishTest, PublishOptionsComeFromTheStore) {
     stored->WriteInteger(QStringLiteral("PUBLISH_NOW"), 1, result);
     EXPECT_EQ(result.Result, 0) << result.Error.ErrorMessage.toStdString();
     EXPECT_EQ(read(), (std::array<uint8_t, 5>{0, 1, 0, 1, 0}));
+}
+
+}  // namespace
+
+namespace {
+
+// The publish option and the store's UTC option both reach the conversion.
+TEST_F(PublishTest, TheUTCFlagReachesTheConversionFromTheOptionAndTheSession) {
+    manager_->SetPublishOption(1);
+    EXPECT_EQ(manager_->ArticleInfo().GetUseUTC(), 1);
+    ASSERT_NE(manager_->Dispatcher(), nullptr);
+    EXPECT_EQ(manager_->Dispatcher()->GetUseUTC(), 1);
+    // The session takes the store's option: a new store converts nothing.
+    manager_->SetDatabaseSession(token_);
+    EXPECT_EQ(manager_->ArticleInfo().GetUseUTC(), 0);
+    EXPECT_EQ(manager_->Dispatcher()->GetUseUTC(), 0);
 }
 
 }  // namespace

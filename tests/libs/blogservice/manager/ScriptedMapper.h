@@ -25,6 +25,7 @@ struct TMapperScript {
     bool AskVerifyCode = false;  // the answer byte lands in the result's first blog name
     QStringList BlogURLs;
     QList<int32_t> Progress;  // reported before the call returns
+    bool Done = true;         // a deletion's answer: the provider removed the post
 };
 
 class TMapperStage {
@@ -112,7 +113,7 @@ public:
     // A script named after the post's key wins over the account's.
     void DeletePost(TVeyUIDeletePostInfoRec request, uint8_t, TVeyUIDeletePostResultRec& result,
                     int32_t) override {
-        (void)Play(result.Status, request.PostId);
+        result.Done = Play(result.Status, request.PostId).Done && result.Status.Success;
     }
 
 private:

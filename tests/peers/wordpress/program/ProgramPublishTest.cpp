@@ -9,6 +9,7 @@
 #include "FbDatabase.h"
 #include "JebGlimmora.h"
 #include "JovArticleTaskFactory.h"
+#include "JovArticleTaskPropertiesIntf.h"
 #include "JovDesktopAlert.h"
 #include "KibApplication.h"
 #include "KibBlogPostMaintenance.h"
@@ -39,6 +40,7 @@
 #include "KibWizardBlogAccount.h"
 #include "KibWizardUploadBlog.h"
 #include "LannixBlogAccountIntf.h"
+#include "LannixBlogListIntf.h"
 #include "LannixBlogPostIntf.h"
 #include "LannixCustomHostIntf.h"
 #include "Registry.h"
@@ -47,20 +49,27 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDir>
+#include <QImage>
 #include <QLineEdit>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
 #include <QPointer>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QStackedWidget>
 #include <QTableView>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextCursor>
 #include <QTextEdit>
 #include <QTimeEdit>
 #include <QTimer>
@@ -512,7 +521,8 @@ protected:
         return blogId;
     }
     static void StoreAccountInto(const QString& endpointHost, int endpointPort, const QString& name,
-                                 int32_t& blogId) {
+                                 int32_t& blogId, const QString& user = {},
+                                 const QString& password = {}) {
         IPtr<ILannix>& root = LannixRoot();
         ASSERT_TRUE(root);
         IPtr<ILannixCustomHost> hosts;
@@ -526,7 +536,12 @@ protected:
         link.Port = endpointPort;
         host.APILinks << link;
         TJovExecResultRec result;
-        const int32_t hostId = hosts->SaveCustomHost(host, result);
+        // A second account of the same blog shares its host.
+        int32_t hostId = 0;
+        int32_t storedType = 0;
+        hosts->FindCustomHost(link, hostId, storedType, result);
+        if (hostId == 0)
+            hostId = hosts->SaveCustomHost(host, result);
         ASSERT_NE(hostId, 0) << result.Error.ErrorMessage.toStdString();
 
         IPtr<ILannixBlogAccount> accounts;
@@ -534,8 +549,8 @@ protected:
         ASSERT_TRUE(accounts);
         TVeyBlogAccountCompleteInfoRec info;
         info.Account.Name = name;
-        info.Account.UserName = peer_.Value("WP_USER");
-        info.Account.Password = peer_.Value("WP_PASSWORD");
+        info.Account.UserName = user.isEmpty() ? peer_.Value("WP_USER") : user;
+        info.Account.Password = user.isEmpty() ? peer_.Value("WP_PASSWORD") : password;
         info.Account.HostId = hostId;
         info.Account.CapabilityFlags = kBlogCapNewMedia | kBlogCapPage;
         TVeyBlogListInfoRec blog;
@@ -1530,6 +1545,228 @@ TEST_F(ProgramPublish, AProgramKilledWhilePublishingPostsEachOnceAfterItsNextSta
     EXPECT_TRUE(told.contains("[  PASSED  ] 1 test")) << told.toStdString();
     for (const QString& title : titles)
         EXPECT_EQ(PostCount(title), 1) << title.toStdString();
+}
+
+}  // namespace
+
+namespace {
+
+// What a new user's entry carries to the blog: its date and time, a picture,
+// bold and italic that the blog's filter keeps, its category; and the entry
+// is shown shared afterwards.
+class ProgramPublishRoad : public ProgramPublish {
+protected:
+    // The entry of WriteArticle with an italic word and a picture added,
+    // dated at when given; saved.
+    TfrmKibRichTextEditor* WriteFullArticle(const QString& title, const QString& picture,
+                                            const QDateTime& at = {}) {
+        TfrmKibRichTextEditor* window = WriteArticle(title);
+        if (!window)
+            return nullptr;
+        auto* body = window->findChild<QTextEdit*>();
+        body->setFocus();
+        body->moveCursor(QTextCursor::End);
+        body->setCurrentCharFormat(QTextCharFormat());
+        QTest::keyClicks(body, QStringLiteral(" and "));
+        QTest::keyClick(body, Qt::Key_I, Qt::ControlModifier);
+        QTest::keyClicks(body, QStringLiteral("italic"));
+        QTest::keyClick(body, Qt::Key_I, Qt::ControlModifier);
+        QTest::keyClick(body, Qt::Key_Return);
+        if (!picture.isEmpty()) {
+            TJovInsertPictureSelectionRec selection;
+            selection.Files = {picture};
+            selection.SourceKind = 1;
+            window->Task()->InsertPictures(selection, true);
+        }
+        if (at.isValid()) {
+            window->findChild<QDateEdit*>(QStringLiteral("deEntryDate"))->setDate(at.date());
+            window->findChild<QCheckBox*>(QStringLiteral("chkTime"))->setChecked(true);
+            window->findChild<QTimeEdit*>(QStringLiteral("teEntryTime"))->setTime(at.time());
+        }
+        EXPECT_TRUE(window->SaveArticle());
+        return window;
+    }
+
+    // Publishes the open entry to the blog and waits for its job to end.
+    bool PublishAndWait(TfrmKibRichTextEditor& window, int32_t blogId) {
+        PublishFromEditor(window, NoDateTime, blogId);
+        const bool ended = ProcessEventsUntil([] { return JobCount() == 0 || AnyJobFailed(); },
+                                              std::chrono::seconds(90));
+        EXPECT_TRUE(ended && !AnyJobFailed()) << "the job did not finish\n" << Jobs();
+        return ended && !AnyJobFailed();
+    }
+
+    QString PictureFile(const QString& name) const {
+        const QString path = QDir(home_.path()).filePath(name);
+        QImage image(48, 32, QImage::Format_RGB32);
+        image.fill(Qt::darkMagenta);
+        EXPECT_TRUE(image.save(path, "PNG"));
+        return path;
+    }
+
+    QString Query(const QString& sql) const {
+        return QString::fromUtf8(peer_.Query(sql)).trimmed();
+    }
+
+    // The page the blog serves at the address, as a reader's browser gets it.
+    static QString FetchPage(const QString& address) {
+        QNetworkAccessManager network;
+        QNetworkRequest request{QUrl(address)};
+        request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
+                             QNetworkRequest::NoLessSafeRedirectPolicy);
+        QNetworkReply* reply = network.get(request);
+        (void)ProcessEventsUntil([reply] { return reply->isFinished(); }, std::chrono::seconds(30));
+        const QString page = QString::fromUtf8(reply->readAll());
+        reply->deleteLater();
+        return page;
+    }
+
+    // The entry's "Last Shared" time in the store; null when never.
+    static QVariant LastShared(int32_t articleId) {
+        TFbQuery q(dmTavrickDB()->Connection());
+        q.SetSQL(QStringLiteral(
+            "select CVKDAR_LAST_PUB_DATETIME, CVKDAR_PUB_DATETIME from JEB_VKD_ARTICLE where "
+            "CVKDAR_ID = :ID"));
+        q.SetParam(QStringLiteral("ID"), articleId);
+        q.Open();
+        const QVariant last = q.Eof() ? QVariant() : q.Field(0);
+        const bool first = !q.Eof() && !q.Field(1).isNull();
+        dmTavrickDB()->Connection().Transaction().CommitRetaining();
+        EXPECT_EQ(first, !last.isNull()) << "the first shared time goes with the last";
+        return last;
+    }
+
+    static int32_t ArticleOf(const TfrmKibRichTextEditor& window) {
+        IPtr<IJovArticleTaskProperties> properties;
+        window.Task()->GetProperties(properties);
+        return properties ? properties->GetArticleId() : 0;
+    }
+
+    QTemporaryDir home_;
+};
+
+// As admin and as author (who has no unfiltered HTML): the picture becomes
+// an attachment and the body points at it; the permalink page shows bold
+// and italic as such and no style sheet text; the entry shows "Last Shared".
+TEST_F(ProgramPublishRoad, APictureAndItsFormattingReachTheBlogAsAdminAndAsAuthor) {
+    int32_t authorBlog = 0;
+    StoreAccountInto(peer_.Value("WP_HOST"), peer_.Value("WP_PORT").toInt(),
+                     QStringLiteral("author account"), authorBlog, peer_.Value("WP_AUTHOR_USER"),
+                     peer_.Value("WP_AUTHOR_PASSWORD"));
+    ASSERT_GT(authorBlog, 0);
+    const std::pair<const char*, int32_t> accounts[] = {{"admin", blogId_}, {"author", authorBlog}};
+    for (const auto& [role, blog] : accounts) {
+        SCOPED_TRACE(role);
+        const QString title = UniqueTitle(QStringLiteral("Road picture %1").arg(role));
+        const QString picture = PictureFile(QStringLiteral("road-%1.png").arg(role));
+        TfrmKibRichTextEditor* window = WriteFullArticle(title, picture);
+        ASSERT_NE(window, nullptr);
+        const int32_t article = ArticleOf(*window);
+        EXPECT_TRUE(LastShared(article).isNull());
+        ASSERT_TRUE(PublishAndWait(*window, blog));
+        ASSERT_EQ(PostCount(title), 1);
+        const QString id = PostColumn(QStringLiteral("cast(ID as char)"), title);
+        const QString body = PostColumn(QStringLiteral("post_content"), title);
+
+        const QRegularExpressionMatch img =
+            QRegularExpression(QStringLiteral("<img[^>]*src=\"([^\"]+)\"")).match(body);
+        ASSERT_TRUE(img.hasMatch()) << body.toStdString();
+        const QString src = img.captured(1);
+        EXPECT_TRUE(src.contains(QStringLiteral("/wp-content/uploads/"))) << src.toStdString();
+        EXPECT_EQ(Query(QStringLiteral("select post_mime_type from wp_posts where post_type = "
+                                       "'attachment' and guid = '%1'")
+                            .arg(src)),
+                  QStringLiteral("image/png"))
+            << "no attachment row for " << src.toStdString();
+
+        EXPECT_FALSE(body.contains(QStringLiteral("<style"), Qt::CaseInsensitive))
+            << body.toStdString();
+        EXPECT_FALSE(body.contains(QStringLiteral("class=\""))) << body.toStdString();
+        const QString page = FetchPage(peer_.Value("WP_URL") + QStringLiteral("/?p=") + id);
+        ASSERT_TRUE(page.contains(QStringLiteral("Fish &amp; chips"))) << page.toStdString();
+        EXPECT_FALSE(page.contains(QStringLiteral("font-weight:bold }"))) << page.toStdString();
+        EXPECT_FALSE(page.contains(QStringLiteral(".t1"))) << page.toStdString();
+        EXPECT_TRUE(QRegularExpression(QStringLiteral("<(strong|b)>bold</|<span "
+                                                      "style=\"font-weight: ?bold;?\">bold</span>"))
+                        .match(page)
+                        .hasMatch())
+            << page.toStdString();
+        EXPECT_TRUE(
+            QRegularExpression(QStringLiteral("<(em|i)>italic</|<span "
+                                              "style=\"font-style: ?italic;?\">italic</span>"))
+                .match(page)
+                .hasMatch())
+            << page.toStdString();
+
+        const QVariant shared = LastShared(article);
+        ASSERT_FALSE(shared.isNull()) << "\"Last Shared\" stays empty";
+        EXPECT_LT(std::abs(shared.toDateTime().secsTo(QDateTime::currentDateTime())), 600);
+        window->CloseByProgram();
+    }
+}
+
+// An entry dated an hour ahead, with its time, and a category of the blog
+// picked for it: WordPress holds it as future at that time, in that
+// category.
+TEST_F(ProgramPublishRoad, AnEntryAnHourAheadInACategoryIsFutureThereAtItsTime) {
+    const QString category =
+        QStringLiteral("Road Trips %1").arg(QDateTime::currentSecsSinceEpoch());
+    ASSERT_TRUE(peer_.Execute(
+        QStringLiteral("insert into wp_terms (name, slug) values ('%1', '%2')")
+            .arg(category, category.toLower().replace(QLatin1Char(' '), QLatin1Char('-')))));
+    const QString termId =
+        Query(QStringLiteral("select cast(term_id as char) from wp_terms where name = '%1'")
+                  .arg(category));
+    ASSERT_FALSE(termId.isEmpty());
+    ASSERT_TRUE(peer_.Execute(QStringLiteral("insert into wp_term_taxonomy (term_id, taxonomy, "
+                                             "description) values (%1, 'category', '')")
+                                  .arg(termId)));
+
+    const QDateTime at = QDateTime::currentDateTime().addSecs(3600);
+    const QDateTime minute(at.date(), QTime(at.time().hour(), at.time().minute()));
+    const QString title = UniqueTitle(QStringLiteral("Road later"));
+    TfrmKibRichTextEditor* window = WriteFullArticle(title, QString(), minute);
+    ASSERT_NE(window, nullptr);
+    // The category chosen for the blog, as the category panel stores it.
+    IPtr<IJovArticleTaskProperties> properties;
+    window->Task()->GetProperties(properties);
+    ASSERT_TRUE(properties);
+    const IPtr<IVeyBlogPostList> posts = properties->GetBlogPostList();
+    ASSERT_TRUE(posts);
+    IPtr<IVeyBlogPostInfo> post = posts->FindByBlogId(blogId_);
+    if (!post)
+        post = posts->GetItem(posts->AddNew(properties->GetArticleId(), blogId_));
+    ASSERT_TRUE(post);
+    TJovBlogCategoryRec chosen;
+    chosen.CategoryId = termId;
+    chosen.Name = category;
+    chosen.BlogId = blogId_;
+    // The blog's categories as the category download stores them: the panel
+    // offers these.
+    IPtr<ILannixBlogList> lists;
+    LannixRoot()->GetBlogList(lists.put());
+    ASSERT_TRUE(lists);
+    TVeySaveBlogListCategoryRec stored{blogId_, {chosen}};
+    TJovExecResultRec result;
+    lists->SaveCategories(stored, 0, result);
+    ASSERT_EQ(result.Result, 0) << result.Error.ErrorMessage.toStdString();
+    post->SetCategories({chosen});
+    ASSERT_TRUE(window->SaveArticle());
+
+    ASSERT_TRUE(PublishAndWait(*window, blogId_));
+    ASSERT_EQ(PostCount(title), 1);
+    EXPECT_EQ(PostColumn(QStringLiteral("post_status"), title), QStringLiteral("future"));
+    EXPECT_EQ(PostColumn(QStringLiteral("post_date_gmt"), title),
+              minute.toUTC().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")));
+    const QString id = PostColumn(QStringLiteral("cast(ID as char)"), title);
+    const QString terms = Query(
+        QStringLiteral("select group_concat(t.name separator '|') from wp_term_relationships r "
+                       "join wp_term_taxonomy x on x.term_taxonomy_id = r.term_taxonomy_id join "
+                       "wp_terms t on t.term_id = x.term_id where r.object_id = %1 and "
+                       "x.taxonomy = 'category'")
+            .arg(id));
+    EXPECT_EQ(terms, category);
+    window->CloseByProgram();
 }
 
 }  // namespace

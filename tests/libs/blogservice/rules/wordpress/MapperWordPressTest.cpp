@@ -202,13 +202,25 @@ TEST_F(MapperWordPress, UploadsMedia) {
                                "M9QDwADhgGAWjR9awAAAABJRU5ErkJggg=="));
     png.close();
     auto mapper = Mapper(Admin(2001));
-    TVeyUIUploadMediaInfoRec media;
-    media.BlogId = QStringLiteral("1");
-    media.Media = {QStringLiteral("mapper-dot.png"), QStringLiteral("png"), file, QString()};
-    TVeyUIUploadMediaResultRec result;
-    mapper->UploadMedia(media, 0, result, 0);
-    ExpectSuccess(result.Status);
-    EXPECT_TRUE(result.URL.endsWith(QStringLiteral(".png"))) << result.URL.toStdString();
+    // The blog task hands a content type; other callers an extension.
+    for (const char* type : {"png", "image/png"}) {
+        SCOPED_TRACE(type);
+        TVeyUIUploadMediaInfoRec media;
+        media.BlogId = QStringLiteral("1");
+        media.Media = {QStringLiteral("mapper-dot.png"), QString::fromLatin1(type), file,
+                       QString()};
+        TVeyUIUploadMediaResultRec result;
+        mapper->UploadMedia(media, 0, result, 0);
+        ExpectSuccess(result.Status);
+        EXPECT_TRUE(result.URL.endsWith(QStringLiteral(".png"))) << result.URL.toStdString();
+        const QString stored =
+            QString::fromUtf8(
+                peer_.Query(QStringLiteral("select post_mime_type from wp_posts where "
+                                           "post_type = 'attachment' and guid = '%1'")
+                                .arg(result.URL)))
+                .trimmed();
+        EXPECT_EQ(stored, QStringLiteral("image/png"));
+    }
 }
 
 TEST_F(MapperWordPress, APasswordWithMarkupCharactersLogsIn) {
