@@ -54,6 +54,7 @@
 #include <QToolButton>
 
 #include <atomic>
+#include <map>
 #include <set>
 
 namespace journey {
@@ -393,7 +394,7 @@ QWidget* MainWindow() {
 }
 
 TframMyArticle* Library() {
-    return frmKibMain() ? frmKibMain()->findChild<TframMyArticle*>() : nullptr;
+    return ChildOf<TframMyArticle>(frmKibMain());
 }
 
 QAbstractItemView* LibraryGrid() {
@@ -556,9 +557,15 @@ int32_t StoreAccount(const QString& name, int port, const QString& user, const Q
     link.Port = port;
     host.APILinks << link;
     TJovExecResultRec result;
-    const int32_t hostId = hosts->SaveCustomHost(host, result);
+    // One host per address: a second account on it shares the first one's.
+    static std::map<int, int32_t> hostOfPort;
+    int32_t& hostId = hostOfPort[port];
     if (hostId == 0)
+        hostId = hosts->SaveCustomHost(host, result);
+    if (hostId == 0) {
+        ADD_FAILURE() << "host not stored: " << result.Error.ErrorMessage.toStdString();
         return 0;
+    }
     IPtr<ILannixBlogAccount> accounts;
     root->GetBlogAccount(accounts.put());
     TVeyBlogAccountCompleteInfoRec info;
@@ -584,8 +591,11 @@ int32_t StoreAccount(const QString& name, int port, const QString& user, const Q
     }
     info.Blogs << blog;
     accounts->SaveAccountWithBlogs(true, info, result);
-    if (result.Result != 0 || info.Blogs.isEmpty())
+    if (result.Result != 0 || info.Blogs.isEmpty()) {
+        ADD_FAILURE() << "account " << name.toStdString()
+                      << " not stored: " << result.Error.ErrorMessage.toStdString();
         return 0;
+    }
     // The wizard's finish reloads the blog list everyone reads.
     if (dmMyArticle())
         dmMyArticle()->Reload();

@@ -11,6 +11,7 @@
 #include <QList>
 #include <QPair>
 #include <QString>
+#include <QWidget>
 #include <QStringList>
 #include <QVariant>
 
@@ -57,6 +58,17 @@ template <class T>
         },
         limit);
     return found;
+}
+// The first child of that class: most of the program's classes carry no
+// meta-object, so findChild<T>() would take any widget for them.
+template <class T>
+[[nodiscard]] T* ChildOf(QWidget* in) {
+    if (!in)
+        return nullptr;
+    for (QWidget* child : in->findChildren<QWidget*>())
+        if (T* found = dynamic_cast<T*>(child))
+            return found;
+    return nullptr;
 }
 // A command by its object name: the window's, the library pane's, or the
 // program's.

@@ -97,7 +97,7 @@ TEST_F(PublishJourney, ANewEntryIsDatedTodayAndGoesOutWithItsTimeThenAgainAsTheS
     ASSERT_TRUE(Save(*window));
 
     // In the day list at once, dated today.
-    ASSERT_TRUE(WaitFor([&] { return FindRow(LibraryGrid(), title) >= 0; }, std::chrono::seconds(10)))
+    EXPECT_TRUE(WaitFor([&] { return FindRow(LibraryGrid(), title) >= 0; }, std::chrono::seconds(10)))
         << "the new entry is not in the list";
     const QStringList before = RowTexts(LibraryGrid(), FindRow(LibraryGrid(), title));
     EXPECT_FALSE(before.join(QLatin1Char(' ')).contains(QStringLiteral("1752")))
@@ -106,7 +106,7 @@ TEST_F(PublishJourney, ANewEntryIsDatedTodayAndGoesOutWithItsTimeThenAgainAsTheS
         QStringLiteral("select cast(CVKDAR_ARTICLE_DATE as date) from JEB_VKD_ARTICLE where "
                        "CVKDAR_ARTICLE_TITLE = '%1'")
             .arg(title));
-    EXPECT_EQ(QDate::fromString(stored.left(10), Qt::ISODate), QDate::currentDate()) << stored.toStdString();
+    EXPECT_EQ(stored.left(10), QDate::currentDate().toString(Qt::ISODate));
     Shot(QStringLiteral("01-new-entry-in-list"), MainWindow());
 
     // Shared: the post carries the entry's date and time.
@@ -237,7 +237,7 @@ TEST_F(PublishJourney, ACategoryTickedInTheEditorReachesTheBlog) {
     TfrmKibRichTextEditor* window = WriteEntry(title, QStringLiteral("Filed under Beta."));
     ASSERT_NE(window, nullptr);
     // The information pane's Category page: the blog's categories with their ticks.
-    auto* categories = window->findChild<TframBlogCategories*>();
+    auto* categories = ChildOf<TframBlogCategories>(window);
     ASSERT_NE(categories, nullptr) << "the editor has no Category page";
     if (QWidget* page = window->findChild<QWidget*>(QStringLiteral("framArticleBlogInfo")))
         for (QWidget* w = page; w && w != window; w = w->parentWidget())
