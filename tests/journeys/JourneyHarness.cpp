@@ -11,7 +11,9 @@
 #include "KibDataTavrickDB.h"
 #include "KibDlgSetScheduleTime.h"
 #include "KibDummyMain.h"
+#include "JebNavBar.h"
 #include "KibFormMain.h"
+#include "KibFrameBlogListView.h"
 #include "KibFrameMyArticle.h"
 #include "KibFrameSelectBlogListTree.h"
 #include "KibHelpWindows.h"
@@ -393,6 +395,41 @@ QWidget* MainWindow() {
     return frmKibMain();
 }
 
+bool ShowWebDiaryNode(int32_t key) {
+    TfrmKibMain* main = frmKibMain();
+    TJebNavBar* bar = main ? main->NavBar(kModuleArticle) : nullptr;
+    if (!bar)
+        return false;
+    int group = -1;
+    for (int i : bar->GroupOrder())
+        if (bar->GroupCaption(i) == QStringLiteral("Web Diary"))
+            group = i;
+    if (group < 0)
+        return false;
+    bar->SetActiveGroup(group);
+    auto* view = ChildOf<TframBlogListView>(main);
+    if (!view)
+        return false;
+    view->FocusBlogByKey(key);
+    QApplication::processEvents();
+    return view->FocusedItem().Id == key;
+}
+
+QAbstractItemView* ShowOutbox() {
+    const auto grid = [] {
+        return dynamic_cast<QAbstractItemView*>(
+            FindWidget(QStringLiteral("cxgdbbtblTaskManager"), MainWindow()));
+    };
+    if (auto* progress = FindWidget(QStringLiteral("cxpbOutboxProgress"), MainWindow())) {
+        QTest::mouseDClick(progress, Qt::LeftButton);
+        if (WaitFor([&] { return grid() != nullptr; }, std::chrono::seconds(2)))
+            return grid();
+    }
+    (void)ShowWebDiaryNode(kOutboxNode);
+    (void)WaitFor([&] { return grid() != nullptr; }, std::chrono::seconds(5));
+    return grid();
+}
+
 TframMyArticle* Library() {
     return ChildOf<TframMyArticle>(frmKibMain());
 }
@@ -502,19 +539,6 @@ bool Share(TfrmKibRichTextEditor& window, const TShareChoice& choice) {
     return wizard.Answered() && ticked && timed;
 }
 
-int JobCount() {
-    return dmRoTaskManager()->TaskList()->cdsTaskList.RecordCount();
-}
-
-bool AnyJobFailed() {
-    TClientDataSet& d = dmRoTaskManager()->TaskList()->cdsTaskList;
-    const int status = d.FieldIndex(QStringLiteral("CVKDNJ_STATUS"));
-    for (int row = 0; row < d.RecordCount(); ++row)
-        if (d.ValueAt(row, status).toInt() == kKibJobFail)
-            return true;
-    return false;
-}
-
 QString Jobs() {
     QString text;
     if (!dmRoTaskManager() || !dmRoTaskManager()->TaskList())
@@ -539,8 +563,25 @@ QVariant JobField(const QString& description, const QString& field) {
     return {};
 }
 
-bool JobsDone(std::chrono::milliseconds limit) {
-    return WaitFor([] { return JobCount() == 0 || AnyJobFailed(); }, limit) && !AnyJobFailed();
+bool JobDone(const QString& description, std::chrono::milliseconds limit) {
+    bool failed = false;
+    const auto ended = [&] {
+        TClientDataSet& d = dmRoTaskManager()->TaskList()->cdsTaskList;
+        const int text = d.FieldIndex(QStringLiteral("CVKDNJ_DESCRIPTION"));
+        const int status = d.FieldIndex(QStringLiteral("CVKDNJ_STATUS"));
+        bool running = false;
+        failed = false;
+        for (int row = 0; row < d.RecordCount(); ++row) {
+            if (d.ValueAt(row, text).toString() != description)
+                continue;
+            const int s = d.ValueAt(row, status).toInt();
+            failed = failed || s == kKibJobFail;
+            running = running || (s != kKibJobFail && s != kKibJobSuccess && s != kKibJobAborted &&
+                                  s != kKibJobCanceled);
+        }
+        return !running;
+    };
+    return WaitFor(ended, limit) && !failed;
 }
 
 int32_t StoreAccount(const QString& name, int port, const QString& user, const QString& password) {

@@ -18,6 +18,7 @@
 #include <chrono>
 #include <cstdint>
 #include <functional>
+#include <ostream>
 #include <memory>
 
 class QAbstractItemView;
@@ -27,6 +28,14 @@ class QTextEdit;
 class QWidget;
 class TfrmKibRichTextEditor;
 class TframMyArticle;
+
+// Readable values in the journeys' failures.
+inline void PrintTo(const QString& text, std::ostream* out) {
+    *out << '"' << text.toStdString() << '"';
+}
+inline void PrintTo(const QDateTime& at, std::ostream* out) {
+    *out << at.toString(Qt::ISODateWithMs).toStdString();
+}
 
 namespace journey {
 
@@ -118,6 +127,13 @@ void Shot(const QString& step, QWidget* window = nullptr);
 // The program's windows and steps
 
 [[nodiscard]] QWidget* MainWindow();
+// The navigation pane's "Web Diary" group, then a node of its blog tree (a
+// blog's id; the outbox is kOutboxNode).
+inline constexpr int32_t kOutboxNode = -2;
+[[nodiscard]] bool ShowWebDiaryNode(int32_t key);
+// The outbox's job grid, opened from the status bar's outbox progress or the
+// blog tree's outbox node; null when neither opens it.
+[[nodiscard]] QAbstractItemView* ShowOutbox();
 [[nodiscard]] TframMyArticle* Library();
 [[nodiscard]] QAbstractItemView* LibraryGrid();
 // The editor window that opens after the command; null when none came.
@@ -139,12 +155,11 @@ struct TShareChoice {
 
 // The outbox's jobs
 
-[[nodiscard]] int JobCount();
-[[nodiscard]] bool AnyJobFailed();
 [[nodiscard]] QString Jobs();
+// Every job of that description has ended; false when one failed or the wait ran out.
+[[nodiscard]] bool JobDone(const QString& description, std::chrono::milliseconds limit = kWait);
 // A field of the job whose description is the text; invalid when there is none.
 [[nodiscard]] QVariant JobField(const QString& description, const QString& field);
-[[nodiscard]] bool JobsDone(std::chrono::milliseconds limit = kWait);
 
 // The store and the peer
 

@@ -31,6 +31,11 @@ using namespace journey;
 
 namespace {
 
+int JobStatus(const QString& title) {
+    const QVariant status = JobField(title, QStringLiteral("CVKDNJ_STATUS"));
+    return status.isValid() ? status.toInt() : -1;
+}
+
 class PublishJourney : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
@@ -111,7 +116,7 @@ TEST_F(PublishJourney, ANewEntryIsDatedTodayAndGoesOutWithItsTimeThenAgainAsTheS
 
     // Shared: the post carries the entry's date and time.
     ASSERT_TRUE(Share(*window, {{adminBlog_}, {}, {}}));
-    ASSERT_TRUE(JobsDone()) << Jobs().toStdString();
+    ASSERT_TRUE(JobDone(title)) << Jobs().toStdString();
     ASSERT_EQ(PostCount(title), 1);
     EXPECT_EQ(PostColumn(QStringLiteral("post_status"), title), QStringLiteral("publish"));
     const QDateTime posted = UtcColumn(PostColumn(QStringLiteral("post_date_gmt"), title));
@@ -146,7 +151,7 @@ TEST_F(PublishJourney, ANewEntryIsDatedTodayAndGoesOutWithItsTimeThenAgainAsTheS
     Type(body, QStringLiteral(" Second thoughts."));
     ASSERT_TRUE(Save(*window));
     ASSERT_TRUE(Share(*window, {{adminBlog_}, {}, {}}));
-    ASSERT_TRUE(JobsDone()) << Jobs().toStdString();
+    ASSERT_TRUE(JobDone(title)) << Jobs().toStdString();
     EXPECT_EQ(PostCount(title), 1);
     EXPECT_EQ(PostId(title), id);
     EXPECT_TRUE(PostColumn(QStringLiteral("post_content"), title).contains(QStringLiteral("Second thoughts")));
@@ -170,17 +175,13 @@ TEST_F(PublishJourney, APictureIsUploadedAndShownInThePostAsAdminAndAsAuthor) {
     ASSERT_NE(window, nullptr);
     ASSERT_TRUE(RunCommand(QStringLiteral("acPicture"), window));
     const auto hasImage = [window] {
-        for (QTextBlock b = Body(*window)->document()->begin(); b.isValid(); b = b.next())
-            for (auto it = b.begin(); !it.atEnd(); ++it)
-                if (it.fragment().charFormat().isImageFormat())
-                    return true;
-        return false;
+        return Body(*window)->document()->toRawText().contains(QChar::ObjectReplacementCharacter);
     };
     EXPECT_TRUE(WaitFor(hasImage, std::chrono::seconds(10))) << "no picture in the body";
     Shot(QStringLiteral("02-picture-in-editor"), window);
     ASSERT_TRUE(Save(*window));
     ASSERT_TRUE(Share(*window, {{adminBlog_, authorBlog_}, {}, {}}));
-    ASSERT_TRUE(JobsDone(std::chrono::seconds(150))) << Jobs().toStdString();
+    ASSERT_TRUE(JobDone(title, std::chrono::seconds(150))) << Jobs().toStdString();
 
     EXPECT_GE(attachments() - attachedBefore, 2) << "the picture was not uploaded for each account";
     for (const QString& user : {Peer().Value("WP_USER"), Peer().Value("WP_AUTHOR_USER")}) {
@@ -213,7 +214,7 @@ TEST_F(PublishJourney, BoldAndItalicShowAsSuchOnTheAuthorsPostPage) {
     ASSERT_NE(window, nullptr);
     ASSERT_TRUE(Save(*window));
     ASSERT_TRUE(Share(*window, {{authorBlog_}, {}, {}}));
-    ASSERT_TRUE(JobsDone()) << Jobs().toStdString();
+    ASSERT_TRUE(JobDone(title)) << Jobs().toStdString();
     const QString content = PostColumn(QStringLiteral("post_content"), title);
     EXPECT_FALSE(content.contains(QStringLiteral("<style"), Qt::CaseInsensitive)) << content.toStdString();
     EXPECT_FALSE(content.contains(QStringLiteral("class=")) ) << content.toStdString();
@@ -265,7 +266,7 @@ TEST_F(PublishJourney, ACategoryTickedInTheEditorReachesTheBlog) {
     Shot(QStringLiteral("04-category-page"), window);
     ASSERT_TRUE(Save(*window));
     ASSERT_TRUE(Share(*window, {{adminBlog_}, {}, {}}));
-    ASSERT_TRUE(JobsDone()) << Jobs().toStdString();
+    ASSERT_TRUE(JobDone(title)) << Jobs().toStdString();
     const QString filed = QString::fromUtf8(Peer().Query(
         QStringLiteral("select group_concat(t.name order by t.name) from wp_term_relationships r "
                        "join wp_term_taxonomy x on x.term_taxonomy_id = r.term_taxonomy_id join "
@@ -285,36 +286,17 @@ TEST_F(PublishJourney, ATimeAnHourAheadGivesAFuturePostAtThatTime) {
     QDateTime at = QDateTime::currentDateTime().addSecs(3600);
     at.setTime(QTime(at.time().hour(), at.time().minute()));
     ASSERT_TRUE(Share(*window, {{adminBlog_}, {}, at}));
-    ASSERT_TRUE(WaitFor([] { return JobCount() == 1; }, std::chrono::seconds(10))) << Jobs().toStdString();
+    ASSERT_TRUE(WaitFor([&] { return JobStatus(title) == kKibJobScheduled; }, std::chrono::seconds(10)))
+        << Jobs().toStdString();
     EXPECT_EQ(PostCount(title), 0) << "sent before its time";
     Shot(QStringLiteral("05-scheduled-share"), MainWindow());
 
     // The program's clock passes the time: the job goes.
     SetClockOffset(61.0 / 1440);
     KibScheduler()->Tick();
-    ASSERT_TRUE(JobsDone()) << Jobs().toStdString();
+    ASSERT_TRUE(JobDone(title)) << Jobs().toStdString();
     EXPECT_EQ(PostColumn(QStringLiteral("post_status"), title), QStringLiteral("future"));
     EXPECT_EQ(UtcColumn(PostColumn(QStringLiteral("post_date_gmt"), title)), at.toUTC());
-}
-
-// The job of the outbox's row that holds the title.
-struct TOutbox {
-    QAbstractItemView* Grid = nullptr;
-    int Row(const QString& title) const { return FindRow(Grid, title); }
-};
-
-TOutbox ShowOutbox() {
-    TOutbox outbox;
-    // The status bar's outbox progress opens the outbox.
-    if (auto* progress = Find<QWidget>(QStringLiteral("cxpbOutboxProgress"), MainWindow()))
-        QTest::mouseDClick(progress, Qt::LeftButton);
-    outbox.Grid = Find<QAbstractItemView>(QStringLiteral("cxgdbbtblTaskManager"), MainWindow());
-    return outbox;
-}
-
-int JobStatus(const QString& title) {
-    const QVariant status = JobField(title, QStringLiteral("CVKDNJ_STATUS"));
-    return status.isValid() ? status.toInt() : -1;
 }
 
 TEST_F(PublishJourney, AFailedJobShowsItsReasonInTheOutboxAndIsCancelledResumedAndDeleted) {
@@ -337,7 +319,11 @@ TEST_F(PublishJourney, AFailedJobShowsItsReasonInTheOutboxAndIsCancelledResumedA
     const QString reason = JobField(first, QStringLiteral("CVKDNJ_FAILED_REASON")).toString();
     EXPECT_FALSE(reason.trimmed().isEmpty()) << "no reason stored for the failure";
 
-    const TOutbox outbox = ShowOutbox();
+    struct {
+        QAbstractItemView* Grid = nullptr;
+        int Row(const QString& title) const { return FindRow(Grid, title); }
+    } outbox;
+    outbox.Grid = ShowOutbox();
     ASSERT_NE(outbox.Grid, nullptr) << "the outbox cannot be reached";
     ASSERT_TRUE(WaitFor([&] { return outbox.Row(first) >= 0 && outbox.Row(second) >= 0; },
                         std::chrono::seconds(10)))
