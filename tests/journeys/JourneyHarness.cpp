@@ -48,6 +48,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTableView>
+#include <QTabBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextEdit>
@@ -147,6 +148,8 @@ public:
             main->show();
             QApplication::setActiveWindow(main);
         }
+        // The user turns to the entries.
+        EXPECT_TRUE(ShowRibbonTab(QStringLiteral("My Pennolo"))) << "no My Pennolo tab";
         started_ = true;
     }
     void TearDown() override {
@@ -385,7 +388,9 @@ void Shot(const QString& step, QWidget* window) {
         return;
     QApplication::processEvents();
     QDir().mkpath(folder);
-    const QString name = QString(step).replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9_-]")),
+    // Numbered in the order taken, so the folder reads as the journeys went.
+    static int taken = 0;
+    const QString name = QStringLiteral("%1-").arg(++taken, 2, 10, QLatin1Char('0')) + QString(step).replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9_-]")),
                                                QStringLiteral("-"));
     if (!window->grab().save(QDir(folder).filePath(name + QStringLiteral(".png"))))
         std::fprintf(stderr, "screenshot %s not saved\n", qPrintable(name));
@@ -395,7 +400,22 @@ QWidget* MainWindow() {
     return frmKibMain();
 }
 
+bool ShowRibbonTab(const QString& caption) {
+    auto* tabs = dynamic_cast<QTabBar*>(FindWidget(QStringLiteral("RibbonTabs"), MainWindow()));
+    if (!tabs)
+        return false;
+    for (int i = 0; i < tabs->count(); ++i)
+        if (tabs->tabText(i) == caption) {
+            QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(i).center());
+            QApplication::processEvents();
+            return tabs->currentIndex() == i;
+        }
+    return false;
+}
+
 bool ShowWebDiaryNode(int32_t key) {
+    if (!ShowRibbonTab(QStringLiteral("My Pennolo")))
+        return false;
     TfrmKibMain* main = frmKibMain();
     TJebNavBar* bar = main ? main->NavBar(kModuleArticle) : nullptr;
     if (!bar)

@@ -127,6 +127,8 @@ void Shot(const QString& step, QWidget* window = nullptr);
 // The program's windows and steps
 
 [[nodiscard]] QWidget* MainWindow();
+// The ribbon's tab of that caption clicked ("My Pennolo" shows the library).
+[[nodiscard]] bool ShowRibbonTab(const QString& caption);
 // The navigation pane's "Web Diary" group, then a node of its blog tree (a
 // blog's id; the outbox is kOutboxNode).
 inline constexpr int32_t kOutboxNode = -2;

@@ -94,7 +94,7 @@ TEST_F(LibraryJourney, ASearchFindsTheEntryAndOpensIt) {
         }
         return results != nullptr;
     })) << "the search found nothing";
-    Shot(QStringLiteral("08-search-result"), keyword->window());
+    Shot(QStringLiteral("search-result"), keyword->window());
     TfrmKibRichTextEditor* window =
         NewEditorAfter([&] { DoubleClickRow(results, FindRow(results, title)); });
     ASSERT_NE(window, nullptr) << "the result did not open";
@@ -115,8 +115,8 @@ TEST_F(LibraryJourney, BrowseShowsTheOneEntryWithItsDateAndBody) {
     ASSERT_NE(browser, nullptr) << "no browser window";
     // Only the browser came: no editor windows for other entries.
     for (QWidget* w : QApplication::topLevelWidgets()) {
-        if (!before.contains(w) && w->isVisible() && w != browser)
-            EXPECT_EQ(dynamic_cast<TfrmKibRichTextEditor*>(w), nullptr) << "an editor opened too";
+        const bool opened = !before.contains(w) && w->isVisible() && w != browser;
+        EXPECT_FALSE(opened && dynamic_cast<TfrmKibRichTextEditor*>(w)) << "an editor opened too";
     }
     auto* shownTitle = Find<QWidget>(QStringLiteral("edTitle"), browser);
     ASSERT_NE(shownTitle, nullptr);
@@ -136,7 +136,7 @@ TEST_F(LibraryJourney, BrowseShowsTheOneEntryWithItsDateAndBody) {
     for (QLabel* label : browser->findChildren<QLabel*>())
         EXPECT_FALSE(QRegularExpression(QStringLiteral("^\\d{5}(\\.\\d+)?$")).match(label->text()).hasMatch())
             << label->text().toStdString();
-    Shot(QStringLiteral("09-browser"), browser);
+    Shot(QStringLiteral("browser"), browser);
     browser->close();
 }
 
@@ -156,22 +156,24 @@ TEST_F(LibraryJourney, AnEmoticonPickedFromTheMenuIsInsertedInTheBody) {
     QMenu* menu = window->EmoticonMenu();
     ASSERT_NE(menu, nullptr);
     menu->popup(window->mapToGlobal(QPoint(100, 100)));
+    const std::unique_ptr<QMenu, void (*)(QMenu*)> closed(menu, [](QMenu* m) { m->hide(); });
     ASSERT_TRUE(WaitFor([menu] { return menu->isVisible(); }, std::chrono::seconds(5)));
     TJebImageGridView* grid = nullptr;
     ASSERT_TRUE(WaitFor([&] {
-        for (TJebImageGridView* g : menu->findChildren<TJebImageGridView*>())
-            if (g->isVisible() && !g->CellRects().isEmpty())
+        for (QWidget* child : menu->findChildren<QWidget*>())
+            if (auto* g = dynamic_cast<TJebImageGridView*>(child);
+                g && g->isVisible() && !g->CellRects().isEmpty())
                 grid = g;
         return grid != nullptr;
     }, std::chrono::seconds(5)))
         << "the Emoticon menu has no emoticons";
-    Shot(QStringLiteral("11-emoticon-menu"), menu);
+    Shot(QStringLiteral("emoticon-menu"), menu);
     QTest::mouseClick(grid, Qt::LeftButton, {}, grid->CellRects().first().center());
     EXPECT_TRUE(WaitFor([window] {
         return Body(*window)->document()->toRawText().contains(QChar::ObjectReplacementCharacter);
     }, std::chrono::seconds(5)))
         << "no emoticon in the body";
-    Shot(QStringLiteral("11-emoticon-inserted"), window);
+    Shot(QStringLiteral("emoticon-inserted"), window);
 }
 
 // The ranges of the block drawn with a spelling underline.
@@ -203,7 +205,7 @@ TEST_F(LibraryJourney, AMisspeltWordIsUnderlinedAsItIsTyped) {
     EXPECT_TRUE(WaitFor([body] { return Underlined(*body, QStringLiteral("sentense")); }, std::chrono::seconds(10)))
         << "the misspelt word is not underlined";
     EXPECT_FALSE(Underlined(*body, QStringLiteral("mistake")));
-    Shot(QStringLiteral("12-spelling"), window);
+    Shot(QStringLiteral("spelling"), window);
 }
 
 TEST_F(LibraryJourney, APublishedPostDeletedFromTheLibraryLeavesTheBlog) {
@@ -222,7 +224,7 @@ TEST_F(LibraryJourney, APublishedPostDeletedFromTheLibraryLeavesTheBlog) {
     ASSERT_TRUE(WaitFor([&] { return (row = FindRow(LibraryGrid(), title)) >= 0; }, std::chrono::seconds(10)))
         << "the blog's posts do not list the post";
     SelectRow(LibraryGrid(), row);
-    Shot(QStringLiteral("13-blog-posts"), MainWindow());
+    Shot(QStringLiteral("blog-posts"), MainWindow());
     SetMessageAnswers({{QStringLiteral("delete"), IDYES}, {QStringLiteral("Delete"), IDYES}});
     ASSERT_TRUE(RunCommand(QStringLiteral("acDeleteBlog"))) << "Delete Post is not enabled";
     EXPECT_TRUE(JobDone(title)) << Jobs().toStdString();
@@ -271,14 +273,14 @@ TEST_F(LibraryJourney, AProxySetInTheAccountWizardCarriesItsNextCall) {
             w.close();
             return;
         }
-        Shot(QStringLiteral("15-account-page"), &w);
+        Shot(QStringLiteral("account-page"), &w);
         TModalAnswer setup(Named(QStringLiteral("frmKibWizardProxySetup")), [&](QWidget& p) {
             Click(Find<QRadioButton>(QStringLiteral("rbHTTPProxy"), &p));
             p.findChild<QAction*>(QStringLiteral("acNext"))->trigger();
             Click(Find<QRadioButton>(QStringLiteral("rbUseCustomProxy"), &p));
             Type(Find<QLineEdit>(QStringLiteral("cxtedProxyAddress"), &p), QStringLiteral("127.0.0.1"));
             Type(Find<QLineEdit>(QStringLiteral("cxtedPort"), &p), QString::number(proxy.Port()));
-            Shot(QStringLiteral("15-proxy-settings"), &p);
+            Shot(QStringLiteral("proxy-settings"), &p);
             p.findChild<QAction*>(QStringLiteral("acNext"))->trigger();
             proxySet = WaitFor([&p] { return !p.isVisible(); }, std::chrono::seconds(5));
         });
@@ -294,7 +296,7 @@ TEST_F(LibraryJourney, AProxySetInTheAccountWizardCarriesItsNextCall) {
         next();
         (void)WaitFor([&] { return page() != 3 && page() != 1 && !wizard.Paused() && wizard.TaskState() != 2; });
         added = wizard.AccountAdded();
-        Shot(QStringLiteral("15-account-added"), &w);
+        Shot(QStringLiteral("account-added"), &w);
         wizard.PressCancel();
         wizard.PressCancel();
         if (w.isVisible())
@@ -307,15 +309,29 @@ TEST_F(LibraryJourney, AProxySetInTheAccountWizardCarriesItsNextCall) {
     const std::string log = proxy.Log();
     EXPECT_NE(log.find("xmlrpc.php"), std::string::npos) << "the call did not go through the proxy:\n" << log;
 
-    // Back to a direct connection for what follows.
-    TModalAnswer direct(Named(QStringLiteral("frmKibWizardProxySetup")), [](QWidget& p) {
-        Click(Find<QRadioButton>(QStringLiteral("rbHTTPProxy"), &p));
-        p.findChild<QAction*>(QStringLiteral("acNext"))->trigger();
-        Click(Find<QRadioButton>(QStringLiteral("rbDoNotUseProxy"), &p));
-        p.findChild<QAction*>(QStringLiteral("acNext"))->trigger();
+    // Back to a direct connection for what follows, through the same button.
+    if (!proxySet)
+        return;
+    TModalAnswer again(Named(QStringLiteral("frmKibWizardBlogAccount")), [](QWidget& w) {
+        auto& wizard = static_cast<TfrmKibWizardBlogAccount&>(w);
+        TModalAnswer direct(Named(QStringLiteral("frmKibWizardProxySetup")), [](QWidget& p) {
+            Click(Find<QRadioButton>(QStringLiteral("rbHTTPProxy"), &p));
+            p.findChild<QAction*>(QStringLiteral("acNext"))->trigger();
+            Click(Find<QRadioButton>(QStringLiteral("rbDoNotUseProxy"), &p));
+            p.findChild<QAction*>(QStringLiteral("acNext"))->trigger();
+        });
+        wizard.ShowPage(0);
+        wizard.acNext()->trigger();
+        wizard.acNext()->trigger();
+        wizard.edBlogURL()->setText(Peer().Value("WP_URL") + QLatin1Char('/'));
+        wizard.acNext()->trigger();
+        (void)WaitFor([&] { return wizard.cxpcWizardPage()->currentIndex() == 3; }, std::chrono::seconds(20));
+        Click(Find<QWidget>(QStringLiteral("btnProxySettings"), &w, std::chrono::seconds(2)));
+        EXPECT_TRUE(direct.Answered()) << "the proxy stays set";
+        w.close();
     });
-    EXPECT_TRUE(RunCommand(QStringLiteral("acProxySetup")));
-    EXPECT_TRUE(WaitFor([&] { return direct.Answered(); }, std::chrono::seconds(10)));
+    ASSERT_TRUE(RunCommand(QStringLiteral("acNewBlogAccount")));
+    EXPECT_TRUE(WaitFor([&] { return again.Answered(); }, std::chrono::seconds(20)));
 }
 
 }  // namespace

@@ -97,7 +97,7 @@ TEST_F(PublishJourney, ANewEntryIsDatedTodayAndGoesOutWithItsTimeThenAgainAsTheS
     const QDateTime written = QDateTime::currentDateTimeUtc();
     TfrmKibRichTextEditor* window = WriteEntry(title, QStringLiteral("First words."));
     ASSERT_NE(window, nullptr);
-    Shot(QStringLiteral("01-new-entry-editor"), window);
+    Shot(QStringLiteral("new-entry-editor"), window);
     const QString unpublished = window->PostStatusLabel()->text();
     ASSERT_TRUE(Save(*window));
 
@@ -112,7 +112,7 @@ TEST_F(PublishJourney, ANewEntryIsDatedTodayAndGoesOutWithItsTimeThenAgainAsTheS
                        "CVKDAR_ARTICLE_TITLE = '%1'")
             .arg(title));
     EXPECT_EQ(stored.left(10), QDate::currentDate().toString(Qt::ISODate));
-    Shot(QStringLiteral("01-new-entry-in-list"), MainWindow());
+    Shot(QStringLiteral("new-entry-in-list"), MainWindow());
 
     // Shared: the post carries the entry's date and time.
     ASSERT_TRUE(Share(*window, {{adminBlog_}, {}, {}}));
@@ -129,7 +129,7 @@ TEST_F(PublishJourney, ANewEntryIsDatedTodayAndGoesOutWithItsTimeThenAgainAsTheS
     EXPECT_TRUE(WaitFor([&] { return window->PostStatusLabel()->text() != unpublished; },
                         std::chrono::seconds(20)))
         << "the status line still reads: " << unpublished.toStdString();
-    Shot(QStringLiteral("01-editor-after-share"), window);
+    Shot(QStringLiteral("editor-after-share"), window);
     EXPECT_FALSE(StoreScalar(QStringLiteral("select CVKDAR_PUB_DATETIME from JEB_VKD_ARTICLE "
                                             "where CVKDAR_ARTICLE_TITLE = '%1'")
                                  .arg(title))
@@ -143,7 +143,7 @@ TEST_F(PublishJourney, ANewEntryIsDatedTodayAndGoesOutWithItsTimeThenAgainAsTheS
         std::chrono::seconds(20)))
         << "the list shows no Last Shared time: "
         << RowTexts(LibraryGrid(), FindRow(LibraryGrid(), title)).join(QLatin1Char('|')).toStdString();
-    Shot(QStringLiteral("01-list-last-shared"), MainWindow());
+    Shot(QStringLiteral("list-last-shared"), MainWindow());
 
     // Edited and shared again: the same post, changed.
     QTextEdit* body = Body(*window);
@@ -178,7 +178,7 @@ TEST_F(PublishJourney, APictureIsUploadedAndShownInThePostAsAdminAndAsAuthor) {
         return Body(*window)->document()->toRawText().contains(QChar::ObjectReplacementCharacter);
     };
     EXPECT_TRUE(WaitFor(hasImage, std::chrono::seconds(10))) << "no picture in the body";
-    Shot(QStringLiteral("02-picture-in-editor"), window);
+    Shot(QStringLiteral("picture-in-editor"), window);
     ASSERT_TRUE(Save(*window));
     ASSERT_TRUE(Share(*window, {{adminBlog_, authorBlog_}, {}, {}}));
     ASSERT_TRUE(JobDone(title, std::chrono::seconds(150))) << Jobs().toStdString();
@@ -263,7 +263,7 @@ TEST_F(PublishJourney, ACategoryTickedInTheEditorReachesTheBlog) {
             ticked = tree->model()->setData(cell, Qt::Checked, Qt::CheckStateRole);
     }
     ASSERT_TRUE(ticked) << "no check box for the category";
-    Shot(QStringLiteral("04-category-page"), window);
+    Shot(QStringLiteral("category-page"), window);
     ASSERT_TRUE(Save(*window));
     ASSERT_TRUE(Share(*window, {{adminBlog_}, {}, {}}));
     ASSERT_TRUE(JobDone(title)) << Jobs().toStdString();
@@ -289,7 +289,7 @@ TEST_F(PublishJourney, ATimeAnHourAheadGivesAFuturePostAtThatTime) {
     ASSERT_TRUE(WaitFor([&] { return JobStatus(title) == kKibJobScheduled; }, std::chrono::seconds(10)))
         << Jobs().toStdString();
     EXPECT_EQ(PostCount(title), 0) << "sent before its time";
-    Shot(QStringLiteral("05-scheduled-share"), MainWindow());
+    Shot(QStringLiteral("scheduled-share"), MainWindow());
 
     // The program's clock passes the time: the job goes.
     SetClockOffset(61.0 / 1440);
@@ -333,7 +333,7 @@ TEST_F(PublishJourney, AFailedJobShowsItsReasonInTheOutboxAndIsCancelledResumedA
             << "the outbox does not show the reason: "
             << RowTexts(outbox.Grid, outbox.Row(first)).join(QLatin1Char('|')).toStdString();
     }
-    Shot(QStringLiteral("06-outbox-failed"), MainWindow());
+    Shot(QStringLiteral("outbox-failed"), MainWindow());
 
     // Cancel: the job stops and stays listed.
     SelectRow(outbox.Grid, outbox.Row(first));
@@ -362,7 +362,7 @@ TEST_F(PublishJourney, AFailedJobShowsItsReasonInTheOutboxAndIsCancelledResumedA
     EXPECT_TRUE(WaitFor([&] { return outbox.Row(second) < 0 && JobStatus(second) == -1; },
                         std::chrono::seconds(20)))
         << "the failed job was not deleted\n" << Jobs().toStdString();
-    Shot(QStringLiteral("06-outbox-after-delete"), MainWindow());
+    Shot(QStringLiteral("outbox-after-delete"), MainWindow());
     EXPECT_EQ(PostCount(second), 0);
 }
 
