@@ -261,6 +261,9 @@ void Type(QWidget* widget, const QString& text) {
         return;
     QApplication::setActiveWindow(widget->window());
     widget->setFocus();
+    // A field's text is typed over, as a user selects it first.
+    if (auto* line = qobject_cast<QLineEdit*>(widget))
+        line->selectAll();
     QApplication::processEvents();
     QTest::keyClicks(widget, text);
 }
@@ -413,20 +416,33 @@ bool ShowRibbonTab(const QString& caption) {
     return false;
 }
 
-bool ShowWebDiaryNode(int32_t key) {
+namespace {
+// The group header of that caption clicked in My Pennolo's navigation pane.
+bool ShowNavigationGroup(const QString& caption) {
     if (!ShowRibbonTab(QStringLiteral("My Pennolo")))
         return false;
     TfrmKibMain* main = frmKibMain();
     TJebNavBar* bar = main ? main->NavBar(kModuleArticle) : nullptr;
     if (!bar)
         return false;
-    int group = -1;
     for (int i : bar->GroupOrder())
-        if (bar->GroupCaption(i) == QStringLiteral("Web Diary"))
-            group = i;
-    if (group < 0)
+        if (bar->GroupCaption(i) == caption) {
+            bar->SetActiveGroup(i);
+            QApplication::processEvents();
+            return bar->ActiveGroup() == i;
+        }
+    return false;
+}
+}  // namespace
+
+bool ShowEntries() {
+    return ShowNavigationGroup(QStringLiteral("Entry"));
+}
+
+bool ShowWebDiaryNode(int32_t key) {
+    if (!ShowNavigationGroup(QStringLiteral("Web Diary")))
         return false;
-    bar->SetActiveGroup(group);
+    TfrmKibMain* main = frmKibMain();
     auto* view = ChildOf<TframBlogListView>(main);
     if (!view)
         return false;
@@ -490,6 +506,7 @@ QTextEdit* Body(TfrmKibRichTextEditor& window) {
 }
 
 TfrmKibRichTextEditor* WriteEntry(const QString& title, const QString& body) {
+    EXPECT_TRUE(ShowEntries()) << "no Entry group in My Pennolo";
     TfrmKibRichTextEditor* window =
         NewEditorAfter([] { EXPECT_TRUE(RunCommand(QStringLiteral("acNewArticle"))) << "no New"; });
     if (!window)
@@ -697,6 +714,21 @@ QByteArray HttpGet(const QString& url) {
     const QByteArray body = reply->readAll();
     reply->deleteLater();
     return body;
+}
+
+QString NewAuthor(const QString& login) {
+    const QString password = QString::number(QDateTime::currentMSecsSinceEpoch(), 36) + login;
+    // WordPress takes a plain MD5 hash and replaces it at the first sign-in.
+    const bool made = Peer().Execute(
+        QStringLiteral("insert into wp_users (user_login, user_pass, user_nicename, user_email, "
+                       "user_registered, display_name) values ('%1', md5('%2'), '%1', "
+                       "'%1@example.invalid', utc_timestamp(), '%1'); insert into wp_usermeta "
+                       "(user_id, meta_key, meta_value) select ID, 'wp_capabilities', "
+                       "'a:1:{s:6:\"author\";b:1;}' from wp_users where user_login = '%1'; insert "
+                       "into wp_usermeta (user_id, meta_key, meta_value) select ID, "
+                       "'wp_user_level', '2' from wp_users where user_login = '%1'")
+            .arg(login, password));
+    return made ? password : QString();
 }
 
 QString UniqueTitle(const QString& base) {

@@ -88,6 +88,7 @@ template <class T>
 // A click on the command's button: false when it is missing, hidden or disabled.
 [[nodiscard]] bool RunCommand(const QString& command, QWidget* in = nullptr);
 void Click(QWidget* widget);
+// Typed over a line edit's text; at the caret in a body.
 void Type(QWidget* widget, const QString& text);
 [[nodiscard]] bool Choose(QComboBox* box, const QString& text);
 // The row of the view whose cells (shown text or tip) hold the text; -1 when none.
@@ -129,6 +130,8 @@ void Shot(const QString& step, QWidget* window = nullptr);
 [[nodiscard]] QWidget* MainWindow();
 // The ribbon's tab of that caption clicked ("My Pennolo" shows the library).
 [[nodiscard]] bool ShowRibbonTab(const QString& caption);
+// My Pennolo with the navigation pane's "Entry" group: the day list.
+[[nodiscard]] bool ShowEntries();
 // The navigation pane's "Web Diary" group, then a node of its blog tree (a
 // blog's id; the outbox is kOutboxNode).
 inline constexpr int32_t kOutboxNode = -2;
@@ -173,6 +176,10 @@ struct TShareChoice {
 [[nodiscard]] QString PostColumn(const QString& column, const QString& title);
 [[nodiscard]] int PostCount(const QString& title);
 [[nodiscard]] QByteArray HttpGet(const QString& url);
+// A new author (no unfiltered HTML) on the blog, for a journey that adds its
+// own account: the wizard refuses a user it has set up already. Its password,
+// empty when that failed.
+[[nodiscard]] QString NewAuthor(const QString& login);
 // Titles differ from run to run: the peer keeps its posts.
 [[nodiscard]] QString UniqueTitle(const QString& base);
 

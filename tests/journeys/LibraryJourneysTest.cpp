@@ -63,6 +63,7 @@ protected:
 
     // The library's row of the entry, in the list the user sees.
     static int LibraryRow(const QString& title) {
+        EXPECT_TRUE(ShowEntries());
         int row = -1;
         (void)WaitFor([&] { return (row = FindRow(LibraryGrid(), title)) >= 0; }, std::chrono::seconds(10));
         return row;
@@ -256,6 +257,9 @@ TEST_F(LibraryJourney, AProxySetInTheAccountWizardCarriesItsNextCall) {
         GTEST_SKIP() << "tinyproxy is not installed";
     TTestTinyProxy proxy;
     ASSERT_GT(proxy.Port(), 0);
+    const QString user = QStringLiteral("proxied%1").arg(QDateTime::currentMSecsSinceEpoch() % 100000000);
+    const QString password = NewAuthor(user);
+    ASSERT_FALSE(password.isEmpty());
     bool proxySet = false;
     bool added = false;
     TModalAnswer account(Named(QStringLiteral("frmKibWizardBlogAccount")), [&](QWidget& w) {
@@ -291,8 +295,8 @@ TEST_F(LibraryJourney, AProxySetInTheAccountWizardCarriesItsNextCall) {
             ADD_FAILURE() << "the account wizard has no proxy button";
         // The credentials; the next call goes through the proxy.
         wizard.cxedAccountName()->setText(QStringLiteral("Peer through a proxy"));
-        wizard.cxedUsername()->setText(Peer().Value("WP_AUTHOR_USER"));
-        wizard.cxedPassword()->setText(Peer().Value("WP_AUTHOR_PASSWORD"));
+        wizard.cxedUsername()->setText(user);
+        wizard.cxedPassword()->setText(password);
         next();
         (void)WaitFor([&] { return page() != 3 && page() != 1 && !wizard.Paused() && wizard.TaskState() != 2; });
         added = wizard.AccountAdded();
