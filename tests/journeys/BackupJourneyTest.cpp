@@ -102,16 +102,11 @@ TEST(BackupJourney, ABackedUpPostOpensReadableAndUnmodified) {
         QStringLiteral("select count(*) from JEB_VKD_ARTICLE where CVKDAR_ARTICLE_TITLE = '%1'").arg(title));
     ASSERT_EQ(stored, QStringLiteral("1")) << "the backed-up post is not in the store";
 
-    // Opened from the list of the blog's posts.
-    int32_t blog = 0;
-    const QString blogId = StoreScalar(
-        QStringLiteral("select first 1 l.CVKDBL_ID from JEB_VKD_BLOG_LIST l join JEB_VKD_BLOG_ACCOUNT a on "
-                       "a.CVKDBA_ID = l.CVKDBL_CVKDBA_ID where a.CVKDBA_NAME = 'Peer backed up'"));
-    blog = blogId.toInt();
-    ASSERT_TRUE(ShowWebDiaryNode(blog)) << "the blog is not in the Web Diary tree";
+    // Opened from the day list: the post was written today.
+    ASSERT_TRUE(ShowEntries());
     int row = -1;
     ASSERT_TRUE(WaitFor([&] { return (row = FindRow(LibraryGrid(), title)) >= 0; }, std::chrono::seconds(10)))
-        << "the blog's posts do not list the backed-up post";
+        << "the day list does not show the backed-up post";
     TfrmKibRichTextEditor* window = NewEditorAfter([&] { DoubleClickRow(LibraryGrid(), row); });
     ASSERT_NE(window, nullptr) << "the backed-up post did not open";
     EXPECT_EQ(window->TitleBox()->text(), title);

@@ -640,6 +640,12 @@ int32_t StoreAccount(const QString& name, int port, const QString& user, const Q
     int32_t& hostId = hostOfPort[port];
     if (hostId == 0)
         hostId = hosts->SaveCustomHost(host, result);
+    // The account wizard may have stored the address already.
+    if (hostId == 0)
+        hostId = StoreScalar(QStringLiteral("select first 1 CVKDBCA_CVKDBCH_ID from "
+                                            "JEB_VKD_BLOG_CUSTOM_APILINK where CVKDBCA_HOST_PORT = %1")
+                                 .arg(port))
+                     .toInt();
     if (hostId == 0) {
         ADD_FAILURE() << "host not stored: " << result.Error.ErrorMessage.toStdString();
         return 0;
