@@ -148,11 +148,19 @@ public:
             main->show();
             QApplication::setActiveWindow(main);
         }
+        const TWordPressPeer& peer = PeerState();
+        adminBlog_ = StoreAccount(QStringLiteral("Peer as admin"), peer.Value("WP_PORT").toInt(),
+                                  peer.Value("WP_USER"), peer.Value("WP_PASSWORD"));
+        authorBlog_ =
+            StoreAccount(QStringLiteral("Peer as author"), peer.Value("WP_PORT").toInt(),
+                         peer.Value("WP_AUTHOR_USER"), peer.Value("WP_AUTHOR_PASSWORD"));
         // The user turns to the entries.
         EXPECT_TRUE(ShowRibbonTab(QStringLiteral("My Pennolo"))) << "no My Pennolo tab";
         started_ = true;
     }
     void TearDown() override {
+        if (!app_)
+            return;
         CloseEditors();
         SetKibMessageAnswerHook({});
         if (program_)
@@ -163,6 +171,8 @@ public:
         TKibScheduler::SetDefaultClock({});
     }
     static bool Started() { return started_; }
+    static inline int32_t adminBlog_ = 0;
+    static inline int32_t authorBlog_ = 0;
 
 private:
     static inline bool started_ = false;
@@ -196,6 +206,13 @@ bool ProgramStarted() {
 
 const TWordPressPeer& Peer() {
     return PeerState();
+}
+
+int32_t AdminBlog() {
+    return TProgramEnvironment::adminBlog_;
+}
+int32_t AuthorBlog() {
+    return TProgramEnvironment::authorBlog_;
 }
 
 void SetClockOffset(double days) {

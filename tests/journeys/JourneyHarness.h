@@ -47,6 +47,10 @@ inline constexpr std::chrono::milliseconds kWait{90000};
 
 [[nodiscard]] bool ProgramStarted();
 [[nodiscard]] const TWordPressPeer& Peer();
+// The blogs of the peer's admin and author accounts, stored once at the start
+// as the account wizard stores them (before any journey adds its own).
+[[nodiscard]] int32_t AdminBlog();
+[[nodiscard]] int32_t AuthorBlog();
 // Moves the scheduler's clock on by days (0 puts it back on the system time).
 void SetClockOffset(double days);
 [[nodiscard]] double ClockOffset();

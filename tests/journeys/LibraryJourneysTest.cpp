@@ -37,12 +37,7 @@ namespace {
 
 class LibraryJourney : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() {
-        if (!ProgramStarted())
-            return;
-        blog_ = StoreAccount(QStringLiteral("Peer for the library"), Peer().Value("WP_PORT").toInt(),
-                             Peer().Value("WP_USER"), Peer().Value("WP_PASSWORD"));
-    }
+    static void SetUpTestSuite() { blog_ = AdminBlog(); }
     void SetUp() override {
         if (!ProgramStarted())
             GTEST_SKIP() << "no WordPress peer (TARNWICK_WORDPRESS_PEER): the program did not start";

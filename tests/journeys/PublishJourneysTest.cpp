@@ -39,14 +39,8 @@ int JobStatus(const QString& title) {
 class PublishJourney : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        if (!ProgramStarted())
-            return;
-        const TWordPressPeer& peer = Peer();
-        adminBlog_ = StoreAccount(QStringLiteral("Peer as admin"), peer.Value("WP_PORT").toInt(),
-                                  peer.Value("WP_USER"), peer.Value("WP_PASSWORD"));
-        authorBlog_ =
-            StoreAccount(QStringLiteral("Peer as author"), peer.Value("WP_PORT").toInt(),
-                         peer.Value("WP_AUTHOR_USER"), peer.Value("WP_AUTHOR_PASSWORD"));
+        adminBlog_ = AdminBlog();
+        authorBlog_ = AuthorBlog();
     }
     void SetUp() override {
         if (!ProgramStarted())
