@@ -101,6 +101,11 @@ TEST(BackupJourney, ABackedUpPostOpensReadableAndUnmodified) {
     const QString stored = StoreScalar(
         QStringLiteral("select count(*) from JEB_VKD_ARTICLE where CVKDAR_ARTICLE_TITLE = '%1'").arg(title));
     ASSERT_EQ(stored, QStringLiteral("1")) << "the backed-up post is not in the store";
+    EXPECT_FALSE(StoreScalar(QStringLiteral("select CVKDAR_PUB_DATETIME from JEB_VKD_ARTICLE where "
+                                            "CVKDAR_ARTICLE_TITLE = '%1'")
+                                 .arg(title))
+                     .isEmpty())
+        << "the backed-up post is not marked published";
 
     // Opened from the day list: the post was written today.
     ASSERT_TRUE(ShowEntries());
