@@ -38,18 +38,20 @@ QStringList ShownTexts(QWidget& window) {
 TEST(BackupJourney, ABackedUpPostOpensReadableAndUnmodified) {
     if (!ProgramStarted())
         GTEST_SKIP() << "no WordPress peer (TARNWICK_WORDPRESS_PEER): the program did not start";
-    const QString user = QStringLiteral("backup%1").arg(QDateTime::currentMSecsSinceEpoch() % 100000000);
+    const QString user =
+        QStringLiteral("backup%1").arg(QDateTime::currentMSecsSinceEpoch() % 100000000);
     const QString password = NewAuthor(user);
     ASSERT_FALSE(password.isEmpty());
     // A post of the author's, written on the blog itself, beyond ASCII.
     const QString title = UniqueTitle(QStringLiteral("Grüße aus Köln"));
     const QString body = QStringLiteral("Straße, café – 東京 and naïve.");
     ASSERT_TRUE(Peer().Execute(
-        QStringLiteral("insert into wp_posts (post_author, post_date, post_date_gmt, post_content, "
-                       "post_title, post_excerpt, post_status, post_name, to_ping, pinged, "
-                       "post_modified, post_modified_gmt, post_content_filtered, post_type) select "
-                       "ID, now(), utc_timestamp(), '%1', '%2', '', 'publish', 'backup-%3', '', '', "
-                       "now(), utc_timestamp(), '', 'post' from wp_users where user_login = '%4'")
+        QStringLiteral(
+            "insert into wp_posts (post_author, post_date, post_date_gmt, post_content, "
+            "post_title, post_excerpt, post_status, post_name, to_ping, pinged, "
+            "post_modified, post_modified_gmt, post_content_filtered, post_type) select "
+            "ID, now(), utc_timestamp(), '%1', '%2', '', 'publish', 'backup-%3', '', '', "
+            "now(), utc_timestamp(), '', 'post' from wp_users where user_login = '%4'")
             .arg(body, title)
             .arg(QDateTime::currentMSecsSinceEpoch())
             .arg(user)));
@@ -62,7 +64,8 @@ TEST(BackupJourney, ABackedUpPostOpensReadableAndUnmodified) {
         auto& wizard = static_cast<TfrmKibWizardBlogAccount&>(w);
         const auto page = [&wizard] { return wizard.cxpcWizardPage()->currentIndex(); };
         const auto settled = [&] {
-            return WaitFor([&] { return page() != 1 && !wizard.Paused() && wizard.TaskState() != 2; });
+            return WaitFor(
+                [&] { return page() != 1 && !wizard.Paused() && wizard.TaskState() != 2; });
         };
         wizard.ShowPage(0);
         wizard.acNext()->trigger();
@@ -70,7 +73,8 @@ TEST(BackupJourney, ABackedUpPostOpensReadableAndUnmodified) {
         Type(wizard.edBlogURL(), Peer().Value("WP_URL") + QLatin1Char('/'));
         wizard.acNext()->trigger();
         if (!WaitFor([&] { return page() == 3; }, std::chrono::seconds(20))) {
-            ADD_FAILURE() << "no account page: " << MessagesShown().join(QLatin1Char('|')).toStdString();
+            ADD_FAILURE() << "no account page: "
+                          << MessagesShown().join(QLatin1Char('|')).toStdString();
             w.close();
             return;
         }
@@ -94,12 +98,14 @@ TEST(BackupJourney, ABackedUpPostOpensReadableAndUnmodified) {
             w.close();
     });
     ASSERT_TRUE(RunCommand(QStringLiteral("acNewBlogAccount"))) << "no Blog Account command";
-    ASSERT_TRUE(WaitFor([&] { return account.Answered(); }, std::chrono::seconds(20))) << "no account wizard";
+    ASSERT_TRUE(WaitFor([&] { return account.Answered(); }, std::chrono::seconds(20)))
+        << "no account wizard";
     ASSERT_TRUE(backedUp) << MessagesShown().join(QLatin1Char('|')).toStdString();
 
     // The post is an entry of the store, its title as the blog has it.
     const QString stored = StoreScalar(
-        QStringLiteral("select count(*) from JEB_VKD_ARTICLE where CVKDAR_ARTICLE_TITLE = '%1'").arg(title));
+        QStringLiteral("select count(*) from JEB_VKD_ARTICLE where CVKDAR_ARTICLE_TITLE = '%1'")
+            .arg(title));
     ASSERT_EQ(stored, QStringLiteral("1")) << "the backed-up post is not in the store";
     EXPECT_FALSE(StoreScalar(QStringLiteral("select CVKDAR_PUB_DATETIME from JEB_VKD_ARTICLE where "
                                             "CVKDAR_ARTICLE_TITLE = '%1'")
@@ -110,7 +116,8 @@ TEST(BackupJourney, ABackedUpPostOpensReadableAndUnmodified) {
     // Opened from the day list: the post was written today.
     ASSERT_TRUE(ShowEntries());
     int row = -1;
-    ASSERT_TRUE(WaitFor([&] { return (row = FindRow(LibraryGrid(), title)) >= 0; }, std::chrono::seconds(10)))
+    ASSERT_TRUE(WaitFor([&] { return (row = FindRow(LibraryGrid(), title)) >= 0; },
+                        std::chrono::seconds(10)))
         << "the day list does not show the backed-up post";
     TfrmKibRichTextEditor* window = NewEditorAfter([&] { DoubleClickRow(LibraryGrid(), row); });
     ASSERT_NE(window, nullptr) << "the backed-up post did not open";
@@ -133,8 +140,9 @@ TEST(BackupJourney, ABackedUpPostOpensReadableAndUnmodified) {
     // Closing asks nothing: there is nothing to write back.
     ClearMessages();
     window->close();
-    EXPECT_TRUE(WaitFor([window = QPointer<QWidget>(window)] { return !window || !window->isVisible(); },
-                        std::chrono::seconds(5)));
+    EXPECT_TRUE(
+        WaitFor([window = QPointer<QWidget>(window)] { return !window || !window->isVisible(); },
+                std::chrono::seconds(5)));
     EXPECT_TRUE(MessagesShown().isEmpty()) << MessagesShown().join(QLatin1Char('|')).toStdString();
 }
 

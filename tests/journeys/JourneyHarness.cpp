@@ -2,6 +2,7 @@
 
 #include "FbDatabase.h"
 #include "JebGlimmora.h"
+#include "JebNavBar.h"
 #include "JovArticleTaskFactory.h"
 #include "KibApplication.h"
 #include "KibComposition.h"
@@ -11,7 +12,6 @@
 #include "KibDataTavrickDB.h"
 #include "KibDlgSetScheduleTime.h"
 #include "KibDummyMain.h"
-#include "JebNavBar.h"
 #include "KibFormMain.h"
 #include "KibFrameBlogListView.h"
 #include "KibFrameMyArticle.h"
@@ -33,22 +33,22 @@
 
 #include <gtest/gtest.h>
 
-#include <QAbstractItemView>
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDir>
 #include <QEventLoop>
+#include <QLineEdit>
 #include <QNetworkAccessManager>
+#include <QNetworkProxy>
 #include <QNetworkReply>
 #include <QPointer>
-#include <QLineEdit>
-#include <QNetworkProxy>
 #include <QPushButton>
 #include <QRegularExpression>
-#include <QTableView>
 #include <QTabBar>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextEdit>
@@ -151,9 +151,8 @@ public:
         const TWordPressPeer& peer = PeerState();
         adminBlog_ = StoreAccount(QStringLiteral("Peer as admin"), peer.Value("WP_PORT").toInt(),
                                   peer.Value("WP_USER"), peer.Value("WP_PASSWORD"));
-        authorBlog_ =
-            StoreAccount(QStringLiteral("Peer as author"), peer.Value("WP_PORT").toInt(),
-                         peer.Value("WP_AUTHOR_USER"), peer.Value("WP_AUTHOR_PASSWORD"));
+        authorBlog_ = StoreAccount(QStringLiteral("Peer as author"), peer.Value("WP_PORT").toInt(),
+                                   peer.Value("WP_AUTHOR_USER"), peer.Value("WP_AUTHOR_PASSWORD"));
         // The user turns to the entries.
         EXPECT_TRUE(ShowRibbonTab(QStringLiteral("My Pennolo"))) << "no My Pennolo tab";
         started_ = true;
@@ -410,7 +409,8 @@ void Shot(const QString& step, QWidget* window) {
     QDir().mkpath(folder);
     // Numbered in the order taken, so the folder reads as the journeys went.
     static int taken = 0;
-    const QString name = QStringLiteral("%1-").arg(++taken, 2, 10, QLatin1Char('0')) + QString(step).replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9_-]")),
+    const QString name = QStringLiteral("%1-").arg(++taken, 2, 10, QLatin1Char('0')) +
+                         QString(step).replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9_-]")),
                                                QStringLiteral("-"));
     if (!window->grab().save(QDir(folder).filePath(name + QStringLiteral(".png"))))
         std::fprintf(stderr, "screenshot %s not saved\n", qPrintable(name));
@@ -659,10 +659,11 @@ int32_t StoreAccount(const QString& name, int port, const QString& user, const Q
         hostId = hosts->SaveCustomHost(host, result);
     // The account wizard may have stored the address already.
     if (hostId == 0)
-        hostId = StoreScalar(QStringLiteral("select first 1 CVKDBCA_CVKDBCH_ID from "
-                                            "JEB_VKD_BLOG_CUSTOM_APILINK where CVKDBCA_HOST_PORT = %1")
-                                 .arg(port))
-                     .toInt();
+        hostId =
+            StoreScalar(QStringLiteral("select first 1 CVKDBCA_CVKDBCH_ID from "
+                                       "JEB_VKD_BLOG_CUSTOM_APILINK where CVKDBCA_HOST_PORT = %1")
+                            .arg(port))
+                .toInt();
     if (hostId == 0) {
         ADD_FAILURE() << "host not stored: " << result.Error.ErrorMessage.toStdString();
         return 0;
@@ -713,18 +714,18 @@ QString StoreScalar(const QString& sql) {
 }
 
 QString PostColumn(const QString& column, const QString& title) {
-    return QString::fromUtf8(Peer().Query(
-                                 QStringLiteral("select %1 from wp_posts where post_title = '%2' "
-                                                "and post_type = 'post' order by ID desc limit 1")
-                                     .arg(column, title)))
+    return QString::fromUtf8(
+               Peer().Query(QStringLiteral("select %1 from wp_posts where post_title = '%2' "
+                                           "and post_type = 'post' order by ID desc limit 1")
+                                .arg(column, title)))
         .trimmed();
 }
 
 int PostCount(const QString& title) {
-    return QString::fromUtf8(Peer().Query(
-                                 QStringLiteral("select cast(count(*) as char) from wp_posts where "
-                                                "post_title = '%1' and post_type = 'post'")
-                                     .arg(title)))
+    return QString::fromUtf8(
+               Peer().Query(QStringLiteral("select cast(count(*) as char) from wp_posts where "
+                                           "post_title = '%1' and post_type = 'post'")
+                                .arg(title)))
         .trimmed()
         .toInt();
 }
@@ -755,7 +756,8 @@ QString NewAuthor(const QString& login) {
 }
 
 QString UniqueTitle(const QString& base) {
-    return base + QLatin1Char(' ') + QString::number(QDateTime::currentMSecsSinceEpoch() % 100000000);
+    return base + QLatin1Char(' ') +
+           QString::number(QDateTime::currentMSecsSinceEpoch() % 100000000);
 }
 
 }  // namespace journey

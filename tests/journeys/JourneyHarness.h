@@ -11,15 +11,15 @@
 #include <QList>
 #include <QPair>
 #include <QString>
-#include <QWidget>
 #include <QStringList>
 #include <QVariant>
+#include <QWidget>
 
 #include <chrono>
 #include <cstdint>
 #include <functional>
-#include <ostream>
 #include <memory>
+#include <ostream>
 
 class QAbstractItemView;
 class QAction;
@@ -57,7 +57,8 @@ void SetClockOffset(double days);
 
 // Finding and waiting
 
-[[nodiscard]] bool WaitFor(const std::function<bool()>& done, std::chrono::milliseconds limit = kWait);
+[[nodiscard]] bool WaitFor(const std::function<bool()>& done,
+                           std::chrono::milliseconds limit = kWait);
 // The visible widget of that object name, in `in` or any window.
 [[nodiscard]] QWidget* FindWidget(const QString& name, QWidget* in = nullptr);
 template <class T>

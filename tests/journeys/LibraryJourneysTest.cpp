@@ -3,13 +3,13 @@
 // a published post deleted from the library; a signature in the post; a
 // proxy set in the account wizard carrying the wizard's next call.
 
-#include "TestHttpServer.h"
 #include "JebImageGridViewClass.h"
 #include "JebSymbolGridView.h"
 #include "JourneyHarness.h"
 #include "KibDataRoTaskTaskMaintenance.h"
 #include "KibRichTextEditor.h"
 #include "KibWizardBlogAccount.h"
+#include "TestHttpServer.h"
 
 #include <gtest/gtest.h>
 
@@ -40,7 +40,8 @@ protected:
     static void SetUpTestSuite() { blog_ = AdminBlog(); }
     void SetUp() override {
         if (!ProgramStarted())
-            GTEST_SKIP() << "no WordPress peer (TARNWICK_WORDPRESS_PEER): the program did not start";
+            GTEST_SKIP()
+                << "no WordPress peer (TARNWICK_WORDPRESS_PEER): the program did not start";
         ASSERT_GT(blog_, 0);
         SetMessageAnswers({});
         ClearMessages();
@@ -53,14 +54,16 @@ protected:
         if (!window || !Save(*window))
             return false;
         window->CloseByProgram();
-        return WaitFor([window = QPointer<QWidget>(window)] { return !window || !window->isVisible(); });
+        return WaitFor(
+            [window = QPointer<QWidget>(window)] { return !window || !window->isVisible(); });
     }
 
     // The library's row of the entry, in the list the user sees.
     static int LibraryRow(const QString& title) {
         EXPECT_TRUE(ShowEntries());
         int row = -1;
-        (void)WaitFor([&] { return (row = FindRow(LibraryGrid(), title)) >= 0; }, std::chrono::seconds(10));
+        (void)WaitFor([&] { return (row = FindRow(LibraryGrid(), title)) >= 0; },
+                      std::chrono::seconds(10));
         return row;
     }
 
@@ -72,7 +75,8 @@ protected:
 };
 
 TEST_F(LibraryJourney, ASearchFindsTheEntryAndOpensIt) {
-    const QString word = QStringLiteral("zanzibarquill%1").arg(QDateTime::currentMSecsSinceEpoch() % 100000);
+    const QString word =
+        QStringLiteral("zanzibarquill%1").arg(QDateTime::currentMSecsSinceEpoch() % 100000);
     const QString title = UniqueTitle(QStringLiteral("Found"));
     ASSERT_TRUE(SavedEntry(title, QStringLiteral("The word is ") + word + QStringLiteral(".")));
     ASSERT_TRUE(RunCommand(QStringLiteral("acSearchArticle"))) << "no Search command";
@@ -118,19 +122,23 @@ TEST_F(LibraryJourney, BrowseShowsTheOneEntryWithItsDateAndBody) {
     ASSERT_NE(shownTitle, nullptr);
     const QString titleText = shownTitle->property("text").toString();
     EXPECT_EQ(titleText, title);
-    EXPECT_TRUE(WaitFor([&] {
-        for (QTextEdit* text : browser->findChildren<QTextEdit*>())
-            if (text->toPlainText().contains(QStringLiteral("Browse me whole")))
-                return true;
-        for (QWidget* w : browser->findChildren<QWidget*>())
-            if (w->property("plainText").toString().contains(QStringLiteral("Browse me whole")))
-                return true;
-        return false;
-    }, std::chrono::seconds(10)))
+    EXPECT_TRUE(WaitFor(
+        [&] {
+            for (QTextEdit* text : browser->findChildren<QTextEdit*>())
+                if (text->toPlainText().contains(QStringLiteral("Browse me whole")))
+                    return true;
+            for (QWidget* w : browser->findChildren<QWidget*>())
+                if (w->property("plainText").toString().contains(QStringLiteral("Browse me whole")))
+                    return true;
+            return false;
+        },
+        std::chrono::seconds(10)))
         << "the body is not shown";
     // Dates read as dates, not as day numbers.
     for (QLabel* label : browser->findChildren<QLabel*>())
-        EXPECT_FALSE(QRegularExpression(QStringLiteral("^\\d{5}(\\.\\d+)?$")).match(label->text()).hasMatch())
+        EXPECT_FALSE(QRegularExpression(QStringLiteral("^\\d{5}(\\.\\d+)?$"))
+                         .match(label->text())
+                         .hasMatch())
             << label->text().toStdString();
     Shot(QStringLiteral("browser"), browser);
     browser->close();
@@ -147,7 +155,8 @@ TEST_F(LibraryJourney, ADoubleClickOnAnEntryOpensIt) {
 }
 
 TEST_F(LibraryJourney, AnEmoticonPickedFromTheMenuIsInsertedInTheBody) {
-    TfrmKibRichTextEditor* window = WriteEntry(UniqueTitle(QStringLiteral("Smile")), QStringLiteral("Hello "));
+    TfrmKibRichTextEditor* window =
+        WriteEntry(UniqueTitle(QStringLiteral("Smile")), QStringLiteral("Hello "));
     ASSERT_NE(window, nullptr);
     QMenu* menu = window->EmoticonMenu();
     ASSERT_NE(menu, nullptr);
@@ -155,19 +164,24 @@ TEST_F(LibraryJourney, AnEmoticonPickedFromTheMenuIsInsertedInTheBody) {
     const std::unique_ptr<QMenu, void (*)(QMenu*)> closed(menu, [](QMenu* m) { m->hide(); });
     ASSERT_TRUE(WaitFor([menu] { return menu->isVisible(); }, std::chrono::seconds(5)));
     TJebImageGridView* grid = nullptr;
-    ASSERT_TRUE(WaitFor([&] {
-        for (QWidget* child : menu->findChildren<QWidget*>())
-            if (auto* g = dynamic_cast<TJebImageGridView*>(child);
-                g && g->isVisible() && !g->CellRects().isEmpty())
-                grid = g;
-        return grid != nullptr;
-    }, std::chrono::seconds(5)))
+    ASSERT_TRUE(WaitFor(
+        [&] {
+            for (QWidget* child : menu->findChildren<QWidget*>())
+                if (auto* g = dynamic_cast<TJebImageGridView*>(child);
+                    g && g->isVisible() && !g->CellRects().isEmpty())
+                    grid = g;
+            return grid != nullptr;
+        },
+        std::chrono::seconds(5)))
         << "the Emoticon menu has no emoticons";
     Shot(QStringLiteral("emoticon-menu"), menu);
     QTest::mouseClick(grid, Qt::LeftButton, {}, grid->CellRects().first().center());
-    EXPECT_TRUE(WaitFor([window] {
-        return Body(*window)->document()->toRawText().contains(QChar::ObjectReplacementCharacter);
-    }, std::chrono::seconds(5)))
+    EXPECT_TRUE(WaitFor(
+        [window] {
+            return Body(*window)->document()->toRawText().contains(
+                QChar::ObjectReplacementCharacter);
+        },
+        std::chrono::seconds(5)))
         << "no emoticon in the body";
     Shot(QStringLiteral("emoticon-inserted"), window);
 }
@@ -184,7 +198,8 @@ bool Underlined(QTextEdit& edit, const QString& word) {
         return marked && start <= at && start + length >= at + word.size();
     };
     for (const QTextEdit::ExtraSelection& s : edit.extraSelections())
-        if (covers(s.cursor.selectionStart(), s.cursor.selectionEnd() - s.cursor.selectionStart(), s.format))
+        if (covers(s.cursor.selectionStart(), s.cursor.selectionEnd() - s.cursor.selectionStart(),
+                   s.format))
             return true;
     const QTextBlock block = edit.document()->findBlock(at);
     for (const QTextLayout::FormatRange& r : block.layout()->formats())
@@ -194,11 +209,12 @@ bool Underlined(QTextEdit& edit, const QString& word) {
 }
 
 TEST_F(LibraryJourney, AMisspeltWordIsUnderlinedAsItIsTyped) {
-    TfrmKibRichTextEditor* window =
-        WriteEntry(UniqueTitle(QStringLiteral("Spelling")), QStringLiteral("This sentense has a mistake. "));
+    TfrmKibRichTextEditor* window = WriteEntry(UniqueTitle(QStringLiteral("Spelling")),
+                                               QStringLiteral("This sentense has a mistake. "));
     ASSERT_NE(window, nullptr);
     QTextEdit* body = Body(*window);
-    EXPECT_TRUE(WaitFor([body] { return Underlined(*body, QStringLiteral("sentense")); }, std::chrono::seconds(10)))
+    EXPECT_TRUE(WaitFor([body] { return Underlined(*body, QStringLiteral("sentense")); },
+                        std::chrono::seconds(10)))
         << "the misspelt word is not underlined";
     EXPECT_FALSE(Underlined(*body, QStringLiteral("mistake")));
     Shot(QStringLiteral("spelling"), window);
@@ -217,7 +233,8 @@ TEST_F(LibraryJourney, APublishedPostDeletedFromTheLibraryLeavesTheBlog) {
     // The blog in the Web Diary tree lists its posts.
     ASSERT_TRUE(ShowWebDiaryNode(blog_)) << "the blog is not in the Web Diary tree";
     int row = -1;
-    ASSERT_TRUE(WaitFor([&] { return (row = FindRow(LibraryGrid(), title)) >= 0; }, std::chrono::seconds(10)))
+    ASSERT_TRUE(WaitFor([&] { return (row = FindRow(LibraryGrid(), title)) >= 0; },
+                        std::chrono::seconds(10)))
         << "the blog's posts do not list the post";
     SelectRow(LibraryGrid(), row);
     Shot(QStringLiteral("blog-posts"), MainWindow());
@@ -225,9 +242,11 @@ TEST_F(LibraryJourney, APublishedPostDeletedFromTheLibraryLeavesTheBlog) {
     ASSERT_TRUE(RunCommand(QStringLiteral("acDeleteBlog"))) << "Delete Post is not enabled";
     EXPECT_TRUE(JobDone(title)) << Jobs().toStdString();
     // WordPress keeps a deleted post in its trash: off the blog.
-    EXPECT_TRUE(WaitFor([&] { return PostColumn(QStringLiteral("post_status"), title) != QStringLiteral("publish"); }))
-        << MessagesShown().join(QLatin1Char('|')).toStdString();
-    EXPECT_TRUE(WaitFor([&] { return FindRow(LibraryGrid(), title) < 0; }, std::chrono::seconds(10)))
+    EXPECT_TRUE(WaitFor([&] {
+        return PostColumn(QStringLiteral("post_status"), title) != QStringLiteral("publish");
+    })) << MessagesShown().join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(
+        WaitFor([&] { return FindRow(LibraryGrid(), title) < 0; }, std::chrono::seconds(10)))
         << "the deleted post is still listed";
 }
 
@@ -252,7 +271,8 @@ TEST_F(LibraryJourney, AProxySetInTheAccountWizardCarriesItsNextCall) {
         GTEST_SKIP() << "tinyproxy is not installed";
     TTestTinyProxy proxy;
     ASSERT_GT(proxy.Port(), 0);
-    const QString user = QStringLiteral("proxied%1").arg(QDateTime::currentMSecsSinceEpoch() % 100000000);
+    const QString user =
+        QStringLiteral("proxied%1").arg(QDateTime::currentMSecsSinceEpoch() % 100000000);
     const QString password = NewAuthor(user);
     ASSERT_FALSE(password.isEmpty());
     bool proxySet = false;
@@ -268,7 +288,8 @@ TEST_F(LibraryJourney, AProxySetInTheAccountWizardCarriesItsNextCall) {
         wizard.edBlogURL()->setText(Peer().Value("WP_URL") + QLatin1Char('/'));
         next();
         if (!WaitFor([&] { return page() == 3; }, std::chrono::seconds(20))) {
-            ADD_FAILURE() << "no account page: " << MessagesShown().join(QLatin1Char('|')).toStdString();
+            ADD_FAILURE() << "no account page: "
+                          << MessagesShown().join(QLatin1Char('|')).toStdString();
             w.close();
             return;
         }
@@ -277,13 +298,15 @@ TEST_F(LibraryJourney, AProxySetInTheAccountWizardCarriesItsNextCall) {
             Click(Find<QRadioButton>(QStringLiteral("rbHTTPProxy"), &p));
             p.findChild<QAction*>(QStringLiteral("acNext"))->trigger();
             Click(Find<QRadioButton>(QStringLiteral("rbUseCustomProxy"), &p));
-            Type(Find<QLineEdit>(QStringLiteral("cxtedProxyAddress"), &p), QStringLiteral("127.0.0.1"));
+            Type(Find<QLineEdit>(QStringLiteral("cxtedProxyAddress"), &p),
+                 QStringLiteral("127.0.0.1"));
             Type(Find<QLineEdit>(QStringLiteral("cxtedPort"), &p), QString::number(proxy.Port()));
             Shot(QStringLiteral("proxy-settings"), &p);
             p.findChild<QAction*>(QStringLiteral("acNext"))->trigger();
             proxySet = WaitFor([&p] { return !p.isVisible(); }, std::chrono::seconds(5));
         });
-        auto* button = Find<QWidget>(QStringLiteral("btnProxySettings"), &w, std::chrono::seconds(2));
+        auto* button =
+            Find<QWidget>(QStringLiteral("btnProxySettings"), &w, std::chrono::seconds(2));
         if (button)
             Click(button);
         else if (!RunCommand(QStringLiteral("acGoSetProxy"), &w))
@@ -293,7 +316,9 @@ TEST_F(LibraryJourney, AProxySetInTheAccountWizardCarriesItsNextCall) {
         wizard.cxedUsername()->setText(user);
         wizard.cxedPassword()->setText(password);
         next();
-        (void)WaitFor([&] { return page() != 3 && page() != 1 && !wizard.Paused() && wizard.TaskState() != 2; });
+        (void)WaitFor([&] {
+            return page() != 3 && page() != 1 && !wizard.Paused() && wizard.TaskState() != 2;
+        });
         added = wizard.AccountAdded();
         Shot(QStringLiteral("account-added"), &w);
         wizard.PressCancel();
@@ -302,11 +327,14 @@ TEST_F(LibraryJourney, AProxySetInTheAccountWizardCarriesItsNextCall) {
             w.close();
     });
     ASSERT_TRUE(RunCommand(QStringLiteral("acNewBlogAccount"))) << "no Blog Account command";
-    ASSERT_TRUE(WaitFor([&] { return account.Answered(); }, std::chrono::seconds(20))) << "no account wizard";
+    ASSERT_TRUE(WaitFor([&] { return account.Answered(); }, std::chrono::seconds(20)))
+        << "no account wizard";
     EXPECT_TRUE(proxySet) << "the proxy was not set";
     EXPECT_TRUE(added) << MessagesShown().join(QLatin1Char('|')).toStdString();
     const std::string log = proxy.Log();
-    EXPECT_NE(log.find("xmlrpc.php"), std::string::npos) << "the call did not go through the proxy:\n" << log;
+    EXPECT_NE(log.find("xmlrpc.php"), std::string::npos)
+        << "the call did not go through the proxy:\n"
+        << log;
 
     // Back to a direct connection for what follows, through the same button.
     if (!proxySet)
@@ -324,7 +352,8 @@ TEST_F(LibraryJourney, AProxySetInTheAccountWizardCarriesItsNextCall) {
         wizard.acNext()->trigger();
         wizard.edBlogURL()->setText(Peer().Value("WP_URL") + QLatin1Char('/'));
         wizard.acNext()->trigger();
-        (void)WaitFor([&] { return wizard.cxpcWizardPage()->currentIndex() == 3; }, std::chrono::seconds(20));
+        (void)WaitFor([&] { return wizard.cxpcWizardPage()->currentIndex() == 3; },
+                      std::chrono::seconds(20));
         Click(Find<QWidget>(QStringLiteral("btnProxySettings"), &w, std::chrono::seconds(2)));
         EXPECT_TRUE(direct.Answered()) << "the proxy stays set";
         w.close();

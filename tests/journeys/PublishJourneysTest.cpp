@@ -3,11 +3,11 @@
 // an author's filter; a category; a time an hour ahead; a job that fails and
 // is cancelled, resumed and deleted in the outbox.
 
+#include "JebDBTreeList.h"
 #include "JourneyHarness.h"
 #include "JourneyRelay.h"
 #include "KibDataRoTaskTaskMaintenance.h"
 #include "KibDialogs.h"
-#include "JebDBTreeList.h"
 #include "KibFrameBlogCategories.h"
 #include "KibRichTextEditor.h"
 #include "KibRoTaskManager.h"
@@ -44,7 +44,8 @@ protected:
     }
     void SetUp() override {
         if (!ProgramStarted())
-            GTEST_SKIP() << "no WordPress peer (TARNWICK_WORDPRESS_PEER): the program did not start";
+            GTEST_SKIP()
+                << "no WordPress peer (TARNWICK_WORDPRESS_PEER): the program did not start";
         ASSERT_GT(adminBlog_, 0);
         ASSERT_GT(authorBlog_, 0);
         SetMessageAnswers({});
@@ -73,7 +74,9 @@ protected:
         return window;
     }
 
-    static QString PostId(const QString& title) { return PostColumn(QStringLiteral("cast(ID as char)"), title); }
+    static QString PostId(const QString& title) {
+        return PostColumn(QStringLiteral("cast(ID as char)"), title);
+    }
 
     static inline int32_t adminBlog_ = 0;
     static inline int32_t authorBlog_ = 0;
@@ -96,7 +99,8 @@ TEST_F(PublishJourney, ANewEntryIsDatedTodayAndGoesOutWithItsTimeThenAgainAsTheS
     ASSERT_TRUE(Save(*window));
 
     // In the day list at once, dated today.
-    EXPECT_TRUE(WaitFor([&] { return FindRow(LibraryGrid(), title) >= 0; }, std::chrono::seconds(10)))
+    EXPECT_TRUE(
+        WaitFor([&] { return FindRow(LibraryGrid(), title) >= 0; }, std::chrono::seconds(10)))
         << "the new entry is not in the list";
     const QStringList before = RowTexts(LibraryGrid(), FindRow(LibraryGrid(), title));
     EXPECT_FALSE(before.join(QLatin1Char(' ')).contains(QStringLiteral("1752")))
@@ -136,7 +140,9 @@ TEST_F(PublishJourney, ANewEntryIsDatedTodayAndGoesOutWithItsTimeThenAgainAsTheS
         },
         std::chrono::seconds(20)))
         << "the list shows no Last Shared time: "
-        << RowTexts(LibraryGrid(), FindRow(LibraryGrid(), title)).join(QLatin1Char('|')).toStdString();
+        << RowTexts(LibraryGrid(), FindRow(LibraryGrid(), title))
+               .join(QLatin1Char('|'))
+               .toStdString();
     Shot(QStringLiteral("list-last-shared"), MainWindow());
 
     // Edited and shared again: the same post, changed.
@@ -148,7 +154,8 @@ TEST_F(PublishJourney, ANewEntryIsDatedTodayAndGoesOutWithItsTimeThenAgainAsTheS
     ASSERT_TRUE(JobDone(title)) << Jobs().toStdString();
     EXPECT_EQ(PostCount(title), 1);
     EXPECT_EQ(PostId(title), id);
-    EXPECT_TRUE(PostColumn(QStringLiteral("post_content"), title).contains(QStringLiteral("Second thoughts")));
+    EXPECT_TRUE(PostColumn(QStringLiteral("post_content"), title)
+                    .contains(QStringLiteral("Second thoughts")));
 }
 
 TEST_F(PublishJourney, APictureIsUploadedAndShownInThePostAsAdminAndAsAuthor) {
@@ -210,16 +217,17 @@ TEST_F(PublishJourney, BoldAndItalicShowAsSuchOnTheAuthorsPostPage) {
     ASSERT_TRUE(Share(*window, {{authorBlog_}, {}, {}}));
     ASSERT_TRUE(JobDone(title)) << Jobs().toStdString();
     const QString content = PostColumn(QStringLiteral("post_content"), title);
-    EXPECT_FALSE(content.contains(QStringLiteral("<style"), Qt::CaseInsensitive)) << content.toStdString();
-    EXPECT_FALSE(content.contains(QStringLiteral("class=")) ) << content.toStdString();
+    EXPECT_FALSE(content.contains(QStringLiteral("<style"), Qt::CaseInsensitive))
+        << content.toStdString();
+    EXPECT_FALSE(content.contains(QStringLiteral("class="))) << content.toStdString();
 
-    const QString page = QString::fromUtf8(
-        HttpGet(Peer().Value("WP_URL") + QStringLiteral("/?p=") + PostId(title)));
+    const QString page =
+        QString::fromUtf8(HttpGet(Peer().Value("WP_URL") + QStringLiteral("/?p=") + PostId(title)));
     ASSERT_TRUE(page.contains(QStringLiteral("strongword"))) << page.left(2000).toStdString();
-    const QRegularExpression bold(QStringLiteral(
-        "(<(strong|b)\\b[^>]*>|font-weight:\\s*(bold|700)[^>]*>)\\s*strongword"));
-    const QRegularExpression italic(QStringLiteral(
-        "(<(em|i)\\b[^>]*>|font-style:\\s*italic[^>]*>)\\s*slantedword"));
+    const QRegularExpression bold(
+        QStringLiteral("(<(strong|b)\\b[^>]*>|font-weight:\\s*(bold|700)[^>]*>)\\s*strongword"));
+    const QRegularExpression italic(
+        QStringLiteral("(<(em|i)\\b[^>]*>|font-style:\\s*italic[^>]*>)\\s*slantedword"));
     EXPECT_TRUE(bold.match(page).hasMatch()) << content.toStdString();
     EXPECT_TRUE(italic.match(page).hasMatch()) << content.toStdString();
     // No style sheet text shown as a paragraph.
@@ -239,14 +247,18 @@ TEST_F(PublishJourney, ACategoryTickedInTheEditorReachesTheBlog) {
             w->show();
     QAbstractItemView* tree = categories->cxdbtlBlogCategories();
     ASSERT_NE(tree, nullptr);
-    ASSERT_TRUE(WaitFor([&] { return FindRow(tree, QStringLiteral("Beta")) >= 0 ||
-                                     tree->model()->match(tree->model()->index(0, 0), Qt::DisplayRole,
-                                                          QStringLiteral("Beta"), 1,
-                                                          Qt::MatchRecursive).size() == 1; },
-                        std::chrono::seconds(10)))
+    ASSERT_TRUE(WaitFor(
+        [&] {
+            return FindRow(tree, QStringLiteral("Beta")) >= 0 ||
+                   tree->model()
+                           ->match(tree->model()->index(0, 0), Qt::DisplayRole,
+                                   QStringLiteral("Beta"), 1, Qt::MatchRecursive)
+                           .size() == 1;
+        },
+        std::chrono::seconds(10)))
         << "the blog's categories are not listed";
-    const QModelIndexList beta = tree->model()->match(tree->model()->index(0, 0), Qt::DisplayRole,
-                                                      QStringLiteral("Beta"), 1, Qt::MatchRecursive);
+    const QModelIndexList beta = tree->model()->match(
+        tree->model()->index(0, 0), Qt::DisplayRole, QStringLiteral("Beta"), 1, Qt::MatchRecursive);
     ASSERT_EQ(beta.size(), 1);
     // Ticked as a click on its check box ticks it.
     const QModelIndex row = beta.first();
@@ -280,7 +292,8 @@ TEST_F(PublishJourney, ATimeAnHourAheadGivesAFuturePostAtThatTime) {
     QDateTime at = QDateTime::currentDateTime().addSecs(3600);
     at.setTime(QTime(at.time().hour(), at.time().minute()));
     ASSERT_TRUE(Share(*window, {{adminBlog_}, {}, at}));
-    ASSERT_TRUE(WaitFor([&] { return JobStatus(title) == kKibJobScheduled; }, std::chrono::seconds(10)))
+    ASSERT_TRUE(
+        WaitFor([&] { return JobStatus(title) == kKibJobScheduled; }, std::chrono::seconds(10)))
         << Jobs().toStdString();
     EXPECT_EQ(PostCount(title), 0) << "sent before its time";
     Shot(QStringLiteral("scheduled-share"), MainWindow());
@@ -307,7 +320,8 @@ TEST_F(PublishJourney, AFailedJobShowsItsReasonInTheOutboxAndIsCancelledResumedA
         ASSERT_NE(window, nullptr);
         ASSERT_TRUE(Save(*window));
         ASSERT_TRUE(Share(*window, {{relayBlog}, {}, {}}));
-        ASSERT_TRUE(WaitFor([&] { return JobStatus(title) == kKibJobFail; })) << Jobs().toStdString();
+        ASSERT_TRUE(WaitFor([&] { return JobStatus(title) == kKibJobFail; }))
+            << Jobs().toStdString();
         window->CloseByProgram();
     }
     const QString reason = JobField(first, QStringLiteral("CVKDNJ_FAILED_REASON")).toString();
@@ -342,20 +356,23 @@ TEST_F(PublishJourney, AFailedJobShowsItsReasonInTheOutboxAndIsCancelledResumedA
     ASSERT_TRUE(WaitFor([&] { return outbox.Row(first) >= 0; }, std::chrono::seconds(5)));
     SelectRow(outbox.Grid, outbox.Row(first));
     ASSERT_TRUE(RunCommand(QStringLiteral("acResumeSelectedTask"))) << "Resume is not enabled";
-    ASSERT_TRUE(WaitFor([&] { return JobStatus(first) == -1 || JobStatus(first) == kKibJobSuccess; }))
-        << Jobs().toStdString();
+    ASSERT_TRUE(WaitFor([&] {
+        return JobStatus(first) == -1 || JobStatus(first) == kKibJobSuccess;
+    })) << Jobs().toStdString();
     EXPECT_EQ(PostCount(first), 1);
 
     // Delete: the other failed job leaves the outbox and never goes.
     ASSERT_TRUE(WaitFor([&] { return outbox.Row(second) >= 0; }, std::chrono::seconds(5)));
     SelectRow(outbox.Grid, outbox.Row(second));
-    if (!RunCommand(QStringLiteral("acDeleteSelectedTask")) && !RunCommand(QStringLiteral("acDeleteTask"))) {
+    if (!RunCommand(QStringLiteral("acDeleteSelectedTask")) &&
+        !RunCommand(QStringLiteral("acDeleteTask"))) {
         outbox.Grid->setFocus();
         QTest::keyClick(outbox.Grid, Qt::Key_Delete);
     }
     EXPECT_TRUE(WaitFor([&] { return outbox.Row(second) < 0 && JobStatus(second) == -1; },
                         std::chrono::seconds(20)))
-        << "the failed job was not deleted\n" << Jobs().toStdString();
+        << "the failed job was not deleted\n"
+        << Jobs().toStdString();
     Shot(QStringLiteral("outbox-after-delete"), MainWindow());
     EXPECT_EQ(PostCount(second), 0);
 }
