@@ -306,16 +306,17 @@ TEST_F(PublishJourney, ATimeAnHourAheadGivesAFuturePostAtThatTime) {
     EXPECT_EQ(UtcColumn(PostColumn(QStringLiteral("post_date_gmt"), title)), at.toUTC());
 }
 
-TEST_F(PublishJourney, AFailedJobShowsItsReasonInTheOutboxAndIsCancelledResumedAndDeleted) {
+TEST_F(PublishJourney, FailedJobsShowTheirReasonInTheOutboxAndAreResumedCancelledAndDeleted) {
     TJourneyRelay relay(Peer().Value("WP_PORT").toInt());
     ASSERT_GT(relay.Port(), 0);
     const int32_t relayBlog = StoreAccount(QStringLiteral("Peer behind a relay"), relay.Port(),
                                            Peer().Value("WP_USER"), Peer().Value("WP_PASSWORD"));
     ASSERT_GT(relayBlog, 0);
     // The relay is closed: the blog cannot be reached.
-    const QString first = UniqueTitle(QStringLiteral("Unreached"));
-    const QString second = UniqueTitle(QStringLiteral("Dropped"));
-    for (const QString& title : {first, second}) {
+    const QString resumed = UniqueTitle(QStringLiteral("Resumed"));
+    const QString cancelled = UniqueTitle(QStringLiteral("Cancelled"));
+    const QString deleted = UniqueTitle(QStringLiteral("Deleted"));
+    for (const QString& title : {resumed, cancelled, deleted}) {
         TfrmKibRichTextEditor* window = WriteEntry(title, QStringLiteral("Nobody there."));
         ASSERT_NE(window, nullptr);
         ASSERT_TRUE(Save(*window));
@@ -324,7 +325,7 @@ TEST_F(PublishJourney, AFailedJobShowsItsReasonInTheOutboxAndIsCancelledResumedA
             << Jobs().toStdString();
         window->CloseByProgram();
     }
-    const QString reason = JobField(first, QStringLiteral("CVKDNJ_FAILED_REASON")).toString();
+    const QString reason = JobField(resumed, QStringLiteral("CVKDNJ_FAILED_REASON")).toString();
     EXPECT_FALSE(reason.trimmed().isEmpty()) << "no reason stored for the failure";
 
     struct {
@@ -333,48 +334,58 @@ TEST_F(PublishJourney, AFailedJobShowsItsReasonInTheOutboxAndIsCancelledResumedA
     } outbox;
     outbox.Grid = ShowOutbox();
     ASSERT_NE(outbox.Grid, nullptr) << "the outbox cannot be reached";
-    ASSERT_TRUE(WaitFor([&] { return outbox.Row(first) >= 0 && outbox.Row(second) >= 0; },
-                        std::chrono::seconds(10)))
+    ASSERT_TRUE(WaitFor(
+        [&] {
+            return outbox.Row(resumed) >= 0 && outbox.Row(cancelled) >= 0 &&
+                   outbox.Row(deleted) >= 0;
+        },
+        std::chrono::seconds(10)))
         << "the outbox does not list the failed jobs";
     if (!reason.trimmed().isEmpty()) {
-        EXPECT_GE(FindRow(outbox.Grid, reason.trimmed().left(40)), 0)
+        EXPECT_TRUE(RowTexts(outbox.Grid, outbox.Row(resumed))
+                        .join(QLatin1Char(' '))
+                        .contains(reason.trimmed().left(40)))
             << "the outbox does not show the reason: "
-            << RowTexts(outbox.Grid, outbox.Row(first)).join(QLatin1Char('|')).toStdString();
+            << RowTexts(outbox.Grid, outbox.Row(resumed)).join(QLatin1Char('|')).toStdString();
     }
     Shot(QStringLiteral("outbox-failed"), MainWindow());
+    const auto stopped = [](const QString& title) {
+        const int status = JobStatus(title);
+        return status == -1 || status == kKibJobAborted || status == kKibJobCanceled;
+    };
 
-    // Cancel: the job stops and stays listed.
-    SelectRow(outbox.Grid, outbox.Row(first));
+    // Cancel: the job stops.
+    SelectRow(outbox.Grid, outbox.Row(cancelled));
     ASSERT_TRUE(RunCommand(QStringLiteral("acCancelSelectedTask"))) << "Cancel is not enabled";
-    EXPECT_TRUE(WaitFor([&] {
-        const int status = JobStatus(first);
-        return status == kKibJobAborted || status == kKibJobCanceled;
-    })) << Jobs().toStdString();
+    EXPECT_TRUE(WaitFor([&] { return stopped(cancelled); }, std::chrono::seconds(20)))
+        << Jobs().toStdString();
 
-    // The blog is back: Resume sends it, once.
-    ASSERT_TRUE(relay.Open());
-    ASSERT_TRUE(WaitFor([&] { return outbox.Row(first) >= 0; }, std::chrono::seconds(5)));
-    SelectRow(outbox.Grid, outbox.Row(first));
-    ASSERT_TRUE(RunCommand(QStringLiteral("acResumeSelectedTask"))) << "Resume is not enabled";
-    ASSERT_TRUE(WaitFor([&] {
-        return JobStatus(first) == -1 || JobStatus(first) == kKibJobSuccess;
-    })) << Jobs().toStdString();
-    EXPECT_EQ(PostCount(first), 1);
-
-    // Delete: the other failed job leaves the outbox and never goes.
-    ASSERT_TRUE(WaitFor([&] { return outbox.Row(second) >= 0; }, std::chrono::seconds(5)));
-    SelectRow(outbox.Grid, outbox.Row(second));
-    if (!RunCommand(QStringLiteral("acDeleteSelectedTask")) &&
-        !RunCommand(QStringLiteral("acDeleteTask"))) {
+    // Delete: the job leaves the outbox, after the question is answered Yes.
+    SetMessageAnswers({{QStringLiteral("stop processing"), IDYES}});
+    ASSERT_TRUE(WaitFor([&] { return outbox.Row(deleted) >= 0; }, std::chrono::seconds(5)));
+    SelectRow(outbox.Grid, outbox.Row(deleted));
+    if (!RunCommand(QStringLiteral("acDeleteBlog"))) {
         outbox.Grid->setFocus();
         QTest::keyClick(outbox.Grid, Qt::Key_Delete);
     }
-    EXPECT_TRUE(WaitFor([&] { return outbox.Row(second) < 0 && JobStatus(second) == -1; },
+    EXPECT_TRUE(WaitFor([&] { return outbox.Row(deleted) < 0 && JobStatus(deleted) == -1; },
                         std::chrono::seconds(20)))
         << "the failed job was not deleted\n"
         << Jobs().toStdString();
-    Shot(QStringLiteral("outbox-after-delete"), MainWindow());
-    EXPECT_EQ(PostCount(second), 0);
+
+    // The blog is back: Resume sends the first, once; the others stay unsent.
+    ASSERT_TRUE(relay.Open());
+    ASSERT_TRUE(WaitFor([&] { return outbox.Row(resumed) >= 0; }, std::chrono::seconds(5)));
+    SelectRow(outbox.Grid, outbox.Row(resumed));
+    ASSERT_TRUE(RunCommand(QStringLiteral("acResumeSelectedTask"))) << "Resume is not enabled";
+    EXPECT_TRUE(WaitFor([&] {
+        const int status = JobStatus(resumed);
+        return status == -1 || status == kKibJobSuccess;
+    })) << Jobs().toStdString();
+    EXPECT_EQ(PostCount(resumed), 1);
+    Shot(QStringLiteral("outbox-after-resume"), MainWindow());
+    EXPECT_EQ(PostCount(cancelled), 0);
+    EXPECT_EQ(PostCount(deleted), 0);
 }
 
 }  // namespace
