@@ -465,7 +465,11 @@ bool ShowWebDiaryNode(int32_t key) {
         return false;
     view->FocusBlogByKey(key);
     QApplication::processEvents();
-    return view->FocusedItem().Id == key;
+    if (view->FocusedItem().Id == key)
+        return true;
+    std::fprintf(stderr, "the Web Diary tree has %d blogs and no node %d (focused: %d)\n",
+                 view->GetBlogCount(), key, view->FocusedItem().Id);
+    return false;
 }
 
 QAbstractItemView* ShowOutbox() {

@@ -106,9 +106,8 @@ TEST_F(LibraryJourney, ASearchFindsTheEntryAndOpensIt) {
 TEST_F(LibraryJourney, BrowseShowsTheOneEntryWithItsDateAndBody) {
     const QString title = UniqueTitle(QStringLiteral("Browsed"));
     ASSERT_TRUE(SavedEntry(title, QStringLiteral("Browse me whole.")));
-    const int row = LibraryRow(title);
-    ASSERT_GE(row, 0) << "the entry is not in the list";
-    SelectRow(LibraryGrid(), row);
+    ASSERT_GE(LibraryRow(title), 0) << "the entry is not in the list";
+    SelectRow(LibraryGrid(), FindRow(LibraryGrid(), title));
     const QList<QWidget*> before = QApplication::topLevelWidgets();
     ASSERT_TRUE(RunCommand(QStringLiteral("acBrowseArticle"))) << "Browse is not enabled";
     auto* browser = Find<QWidget>(QStringLiteral("frmKibArticleBrowser"));
@@ -147,9 +146,9 @@ TEST_F(LibraryJourney, BrowseShowsTheOneEntryWithItsDateAndBody) {
 TEST_F(LibraryJourney, ADoubleClickOnAnEntryOpensIt) {
     const QString title = UniqueTitle(QStringLiteral("Clicked"));
     ASSERT_TRUE(SavedEntry(title, QStringLiteral("Open me.")));
-    const int row = LibraryRow(title);
-    ASSERT_GE(row, 0) << "the entry is not in the list";
-    TfrmKibRichTextEditor* window = NewEditorAfter([&] { DoubleClickRow(LibraryGrid(), row); });
+    ASSERT_GE(LibraryRow(title), 0) << "the entry is not in the list";
+    TfrmKibRichTextEditor* window =
+        NewEditorAfter([&] { DoubleClickRow(LibraryGrid(), FindRow(LibraryGrid(), title)); });
     ASSERT_NE(window, nullptr) << "the double-click opened nothing";
     EXPECT_EQ(EditorTitle(window), title);
 }
@@ -175,7 +174,9 @@ TEST_F(LibraryJourney, AnEmoticonPickedFromTheMenuIsInsertedInTheBody) {
         std::chrono::seconds(5)))
         << "the Emoticon menu has no emoticons";
     Shot(QStringLiteral("emoticon-menu"), menu);
-    QTest::mouseClick(grid, Qt::LeftButton, {}, grid->CellRects().first().center());
+    const QPoint cell = grid->CellRects().first().center();
+    QTest::mouseMove(grid, cell);
+    QTest::mouseClick(grid, Qt::LeftButton, {}, cell);
     EXPECT_TRUE(WaitFor(
         [window] {
             return Body(*window)->document()->toRawText().contains(

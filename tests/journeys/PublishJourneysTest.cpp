@@ -260,15 +260,18 @@ TEST_F(PublishJourney, ACategoryTickedInTheEditorReachesTheBlog) {
     const QModelIndexList beta = tree->model()->match(
         tree->model()->index(0, 0), Qt::DisplayRole, QStringLiteral("Beta"), 1, Qt::MatchRecursive);
     ASSERT_EQ(beta.size(), 1);
-    // Ticked as a click on its check box ticks it.
+    // A click on the category's row ticks it.
     const QModelIndex row = beta.first();
-    bool ticked = false;
-    for (int column = 0; column < tree->model()->columnCount(row.parent()) && !ticked; ++column) {
-        const QModelIndex cell = row.siblingAtColumn(column);
-        if (cell.data(Qt::CheckStateRole).isValid())
-            ticked = tree->model()->setData(cell, Qt::Checked, Qt::CheckStateRole);
+    tree->scrollTo(row);
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualRect(row).center());
+    QApplication::processEvents();
+    bool ticked = true;
+    for (int column = 0; column < tree->model()->columnCount(row.parent()); ++column) {
+        const QVariant state = row.siblingAtColumn(column).data(Qt::CheckStateRole);
+        if (state.isValid())
+            ticked = state.toInt() == Qt::Checked;
     }
-    ASSERT_TRUE(ticked) << "no check box for the category";
+    ASSERT_TRUE(ticked) << "the click did not tick the category";
     Shot(QStringLiteral("category-page"), window);
     ASSERT_TRUE(Save(*window));
     ASSERT_TRUE(Share(*window, {{adminBlog_}, {}, {}}));
