@@ -691,10 +691,15 @@ int32_t StoreAccount(const QString& name, int port, const QString& user, const Q
                               "from wp_terms t join wp_term_taxonomy x on x.term_id = t.term_id "
                               "where x.taxonomy = 'category'")))
             .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    TVeySaveBlogListCategoryRec categories;
     for (const QString& term : terms) {
         const qsizetype eq = term.indexOf(QLatin1Char('='));
-        blog.Categories.append({term.left(eq), term.mid(eq + 1), {}, 0});
+        TJovBlogCategoryRec category;
+        category.CategoryId = term.left(eq);
+        category.Name = term.mid(eq + 1);
+        categories.Categories << category;
     }
+    info.Categories << categories;
     info.Blogs << blog;
     accounts->SaveAccountWithBlogs(true, info, result);
     if (result.Result != 0 || info.Blogs.isEmpty()) {

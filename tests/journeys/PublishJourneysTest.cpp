@@ -4,6 +4,7 @@
 // is cancelled, resumed and deleted in the outbox.
 
 #include "JebDBTreeList.h"
+#include "JebNavBar.h"
 #include "JourneyHarness.h"
 #include "JourneyRelay.h"
 #include "KibDataRoTaskTaskMaintenance.h"
@@ -239,12 +240,34 @@ TEST_F(PublishJourney, ACategoryTickedInTheEditorReachesTheBlog) {
     const QString title = UniqueTitle(QStringLiteral("Filed"));
     TfrmKibRichTextEditor* window = WriteEntry(title, QStringLiteral("Filed under Beta."));
     ASSERT_NE(window, nullptr);
-    // The information pane's Category page: the blog's categories with their ticks.
-    auto* categories = ChildOf<TframBlogCategories>(window);
-    ASSERT_NE(categories, nullptr) << "the editor has no Category page";
-    if (QWidget* page = window->findChild<QWidget*>(QStringLiteral("framArticleBlogInfo")))
-        for (QWidget* w = page; w && w != window; w = w->parentWidget())
-            w->show();
+    // The information pane shown, its Category page chosen: the blog's
+    // categories with their ticks.
+    TJebNavBar* pane = window->NavBar();
+    ASSERT_NE(pane, nullptr);
+    if (!pane->isVisible()) {
+        ASSERT_TRUE(RunCommand(QStringLiteral("acInfoBarShowHide"), window));
+    }
+    // Its arrow opens a collapsed pane.
+    if (pane->IsCollapsed())
+        pane->SetCollapsed(false);
+    int page = -1;
+    for (int i : pane->GroupOrder())
+        if (pane->GroupCaption(i).contains(QStringLiteral("Categor")))
+            page = i;
+    ASSERT_GE(page, 0) << "the editor has no Category page";
+    pane->SetActiveGroup(page);
+    Shot(QStringLiteral("category-page"), window);
+    TframBlogCategories* categories = nullptr;
+    ASSERT_TRUE(WaitFor(
+        [&] {
+            for (QWidget* w : window->findChildren<QWidget*>())
+                if (auto* frame = dynamic_cast<TframBlogCategories*>(w);
+                    frame && frame->isVisible())
+                    categories = frame;
+            return categories != nullptr;
+        },
+        std::chrono::seconds(5)))
+        << "the Category page shows no blog categories";
     QAbstractItemView* tree = categories->cxdbtlBlogCategories();
     ASSERT_NE(tree, nullptr);
     ASSERT_TRUE(WaitFor(
@@ -256,7 +279,9 @@ TEST_F(PublishJourney, ACategoryTickedInTheEditorReachesTheBlog) {
                            .size() == 1;
         },
         std::chrono::seconds(10)))
-        << "the blog's categories are not listed";
+        << "the blog's categories are not listed (" << tree->model()->rowCount() << " rows; "
+        << StoreScalar(QStringLiteral("select count(*) from JEB_VKD_BLOG_CATEGORY")).toStdString()
+        << " stored)";
     const QModelIndexList beta = tree->model()->match(
         tree->model()->index(0, 0), Qt::DisplayRole, QStringLiteral("Beta"), 1, Qt::MatchRecursive);
     ASSERT_EQ(beta.size(), 1);
@@ -272,7 +297,7 @@ TEST_F(PublishJourney, ACategoryTickedInTheEditorReachesTheBlog) {
             ticked = state.toInt() == Qt::Checked;
     }
     ASSERT_TRUE(ticked) << "the click did not tick the category";
-    Shot(QStringLiteral("category-page"), window);
+    Shot(QStringLiteral("category-ticked"), window);
     ASSERT_TRUE(Save(*window));
     ASSERT_TRUE(Share(*window, {{adminBlog_}, {}, {}}));
     ASSERT_TRUE(JobDone(title)) << Jobs().toStdString();
