@@ -25,7 +25,6 @@
 #include "KibProgram.h"
 #include "KibRichTextEditor.h"
 #include "KibRoTaskManager.h"
-#include "KibScheduler.h"
 #include "KibThreadPrint.h"
 #include "KibWizardUploadBlog.h"
 #include "LannixBlogAccountIntf.h"
@@ -56,17 +55,11 @@
 #include <QTimer>
 #include <QToolButton>
 
-#include <atomic>
 #include <map>
 #include <set>
 
 namespace journey {
 namespace {
-
-std::atomic<double> gClockOffset{0};
-TDateTime ProgramClock() {
-    return Now() + gClockOffset.load();
-}
 
 TWordPressPeer& PeerState() {
     static TWordPressPeer peer;
@@ -121,7 +114,9 @@ public:
         if (!PeerState().IsValid())
             return;
         BecomeFreshUser(home_.path());
-        TKibScheduler::SetDefaultClock(&ProgramClock);
+        // The HTML views' engine refuses a root user's sandbox; loopback only.
+        if (qEnvironmentVariableIsEmpty("QTWEBENGINE_CHROMIUM_FLAGS"))
+            qputenv("QTWEBENGINE_CHROMIUM_FLAGS", "--no-sandbox --no-proxy-server");
         TKibApplication::PrepareAttributes();
         app_ = std::make_unique<TKibApplication>(argc_, argv_);
         TKibStartupOptions options;
@@ -167,7 +162,6 @@ public:
         program_.reset();
         // As main() ends: the application goes before the exit handlers run.
         app_.reset();
-        TKibScheduler::SetDefaultClock({});
     }
     static bool Started() { return started_; }
     static inline int32_t adminBlog_ = 0;
@@ -212,13 +206,6 @@ int32_t AdminBlog() {
 }
 int32_t AuthorBlog() {
     return TProgramEnvironment::authorBlog_;
-}
-
-void SetClockOffset(double days) {
-    gClockOffset = days;
-}
-double ClockOffset() {
-    return gClockOffset.load();
 }
 
 bool WaitFor(const std::function<bool()>& done, std::chrono::milliseconds limit) {

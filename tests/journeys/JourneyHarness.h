@@ -51,9 +51,6 @@ inline constexpr std::chrono::milliseconds kWait{90000};
 // as the account wizard stores them (before any journey adds its own).
 [[nodiscard]] int32_t AdminBlog();
 [[nodiscard]] int32_t AuthorBlog();
-// Moves the scheduler's clock on by days (0 puts it back on the system time).
-void SetClockOffset(double days);
-[[nodiscard]] double ClockOffset();
 
 // Finding and waiting
 

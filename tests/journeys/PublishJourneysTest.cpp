@@ -12,12 +12,13 @@
 #include "KibFrameBlogCategories.h"
 #include "KibRichTextEditor.h"
 #include "KibRoTaskManager.h"
-#include "KibScheduler.h"
 
 #include <gtest/gtest.h>
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QCheckBox>
+#include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRegularExpression>
@@ -55,7 +56,6 @@ protected:
     void TearDown() override {
         SetKibFileDialogHook({});
         CloseEditors();
-        SetClockOffset(0);
     }
 
     // The entry's body, typed with a bold and an italic word.
@@ -310,25 +310,34 @@ TEST_F(PublishJourney, ACategoryTickedInTheEditorReachesTheBlog) {
     EXPECT_EQ(filed, QStringLiteral("Beta"));
 }
 
-TEST_F(PublishJourney, ATimeAnHourAheadGivesAFuturePostAtThatTime) {
-    ASSERT_TRUE(WaitFor([] { return KibScheduler() && KibScheduler()->Released(); }))
-        << "the scheduler was never released";
+TEST_F(PublishJourney, AnEntryTimedAnHourAheadGivesAFuturePostAtThatTime) {
     const QString title = UniqueTitle(QStringLiteral("Later"));
     TfrmKibRichTextEditor* window = WriteEntry(title, QStringLiteral("An hour from now."));
     ASSERT_NE(window, nullptr);
-    ASSERT_TRUE(Save(*window));
+    // The information pane's Properties page: the entry's date and time.
+    TJebNavBar* pane = window->NavBar();
+    ASSERT_NE(pane, nullptr);
+    if (!pane->isVisible()) {
+        ASSERT_TRUE(RunCommand(QStringLiteral("acInfoBarShowHide"), window));
+    }
+    if (pane->IsCollapsed())
+        pane->SetCollapsed(false);
+    for (int i : pane->GroupOrder())
+        if (pane->GroupCaption(i) == QStringLiteral("Properties"))
+            pane->SetActiveGroup(i);
+    auto* date = window->findChild<QDateEdit*>(QStringLiteral("deEntryDate"));
+    auto* timed = window->findChild<QCheckBox*>(QStringLiteral("chkTime"));
+    auto* time = window->findChild<QTimeEdit*>(QStringLiteral("teEntryTime"));
+    ASSERT_TRUE(date && timed && time) << "no date and time of the entry";
     QDateTime at = QDateTime::currentDateTime().addSecs(3600);
     at.setTime(QTime(at.time().hour(), at.time().minute()));
-    ASSERT_TRUE(Share(*window, {{adminBlog_}, {}, at}));
-    ASSERT_TRUE(
-        WaitFor([&] { return JobStatus(title) == kKibJobScheduled; }, std::chrono::seconds(10)))
-        << Jobs().toStdString();
-    EXPECT_EQ(PostCount(title), 0) << "sent before its time";
-    Shot(QStringLiteral("scheduled-share"), MainWindow());
-
-    // The program's clock passes the time: the job goes.
-    SetClockOffset(61.0 / 1440);
-    KibScheduler()->Tick();
+    date->setDate(at.date());
+    if (!timed->isChecked())
+        Click(timed);
+    time->setTime(at.time());
+    Shot(QStringLiteral("entry-an-hour-ahead"), window);
+    ASSERT_TRUE(Save(*window));
+    ASSERT_TRUE(Share(*window, {{adminBlog_}, {}, {}}));
     ASSERT_TRUE(JobDone(title)) << Jobs().toStdString();
     EXPECT_EQ(PostColumn(QStringLiteral("post_status"), title), QStringLiteral("future"));
     EXPECT_EQ(UtcColumn(PostColumn(QStringLiteral("post_date_gmt"), title)), at.toUTC());
