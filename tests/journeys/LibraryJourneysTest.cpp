@@ -1,0 +1,366 @@
+// A user finds, opens and works on entries: search and open a result, browse
+// one entry, double-click one; an emoticon and a misspelt word in the editor;
+// a published post deleted from the library; a signature in the post; a
+// proxy set in the account wizard carrying the wizard's next call.
+
+#include "JebImageGridViewClass.h"
+#include "JebSymbolGridView.h"
+#include "JourneyHarness.h"
+#include "KibDataRoTaskTaskMaintenance.h"
+#include "KibRichTextEditor.h"
+#include "KibWizardBlogAccount.h"
+#include "TestHttpServer.h"
+
+#include <gtest/gtest.h>
+
+#include <QAbstractItemView>
+#include <QAbstractTextDocumentLayout>
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QRadioButton>
+#include <QRegularExpression>
+#include <QTabWidget>
+#include <QTest>
+#include <QTextBlock>
+#include <QTextBrowser>
+#include <QTextEdit>
+#include <QTextLayout>
+
+#include <fstream>
+#include <sstream>
+
+using namespace journey;
+
+namespace {
+
+class LibraryJourney : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { blog_ = AdminBlog(); }
+    void SetUp() override {
+        if (!ProgramStarted())
+            GTEST_SKIP()
+                << "no WordPress peer (TARNWICK_WORDPRESS_PEER): the program did not start";
+        ASSERT_GT(blog_, 0);
+        SetMessageAnswers({});
+        ClearMessages();
+    }
+    void TearDown() override { CloseEditors(); }
+
+    // A saved entry, its editor closed; false when that failed.
+    static bool SavedEntry(const QString& title, const QString& body) {
+        TfrmKibRichTextEditor* window = WriteEntry(title, body);
+        if (!window || !Save(*window))
+            return false;
+        window->CloseByProgram();
+        return WaitFor(
+            [window = QPointer<QWidget>(window)] { return !window || !window->isVisible(); });
+    }
+
+    // The library's row of the entry, in the list the user sees.
+    static int LibraryRow(const QString& title) {
+        EXPECT_TRUE(ShowEntries());
+        int row = -1;
+        (void)WaitFor([&] { return (row = FindRow(LibraryGrid(), title)) >= 0; },
+                      std::chrono::seconds(10));
+        return row;
+    }
+
+    static QString EditorTitle(TfrmKibRichTextEditor* window) {
+        return window ? window->TitleBox()->text() : QString();
+    }
+
+    static inline int32_t blog_ = 0;
+};
+
+TEST_F(LibraryJourney, ASearchFindsTheEntryAndOpensIt) {
+    const QString word =
+        QStringLiteral("zanzibarquill%1").arg(QDateTime::currentMSecsSinceEpoch() % 100000);
+    const QString title = UniqueTitle(QStringLiteral("Found"));
+    ASSERT_TRUE(SavedEntry(title, QStringLiteral("The word is ") + word + QStringLiteral(".")));
+    ASSERT_TRUE(RunCommand(QStringLiteral("acSearchArticle"))) << "no Search command";
+    auto* keyword = Find<QLineEdit>(QStringLiteral("edtKeyword"));
+    ASSERT_NE(keyword, nullptr) << "no search box";
+    Type(keyword, word);
+    Click(Find<QWidget>(QStringLiteral("btnGo"), keyword->window()));
+    QAbstractItemView* results = nullptr;
+    ASSERT_TRUE(WaitFor([&] {
+        for (int kind = 1; kind < 4 && !results; ++kind) {
+            auto* grid = dynamic_cast<QAbstractItemView*>(
+                FindWidget(QStringLiteral("grdResult%1").arg(kind), keyword->window()));
+            if (grid && FindRow(grid, title) >= 0)
+                results = grid;
+        }
+        return results != nullptr;
+    })) << "the search found nothing";
+    Shot(QStringLiteral("search-result"), keyword->window());
+    TfrmKibRichTextEditor* window =
+        NewEditorAfter([&] { DoubleClickRow(results, FindRow(results, title)); });
+    ASSERT_NE(window, nullptr) << "the result did not open";
+    EXPECT_EQ(EditorTitle(window), title);
+    EXPECT_TRUE(Body(*window)->toPlainText().contains(word));
+    keyword->window()->close();
+}
+
+TEST_F(LibraryJourney, BrowseShowsTheOneEntryWithItsDateAndBody) {
+    const QString title = UniqueTitle(QStringLiteral("Browsed"));
+    ASSERT_TRUE(SavedEntry(title, QStringLiteral("Browse me whole.")));
+    ASSERT_GE(LibraryRow(title), 0) << "the entry is not in the list";
+    SelectRow(LibraryGrid(), FindRow(LibraryGrid(), title));
+    const QList<QWidget*> before = QApplication::topLevelWidgets();
+    ASSERT_TRUE(RunCommand(QStringLiteral("acBrowseArticle"))) << "Browse is not enabled";
+    auto* browser = Find<QWidget>(QStringLiteral("frmKibArticleBrowser"));
+    ASSERT_NE(browser, nullptr) << "no browser window";
+    // Only the browser came: no editor windows for other entries.
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        const bool opened = !before.contains(w) && w->isVisible() && w != browser;
+        EXPECT_FALSE(opened && dynamic_cast<TfrmKibRichTextEditor*>(w)) << "an editor opened too";
+    }
+    auto* shownTitle = Find<QWidget>(QStringLiteral("edTitle"), browser);
+    ASSERT_NE(shownTitle, nullptr);
+    const QString titleText = shownTitle->property("text").toString();
+    EXPECT_EQ(titleText, title);
+    EXPECT_TRUE(WaitFor(
+        [&] {
+            for (QTextEdit* text : browser->findChildren<QTextEdit*>())
+                if (text->toPlainText().contains(QStringLiteral("Browse me whole")))
+                    return true;
+            for (QWidget* w : browser->findChildren<QWidget*>())
+                if (w->property("plainText").toString().contains(QStringLiteral("Browse me whole")))
+                    return true;
+            return false;
+        },
+        std::chrono::seconds(10)))
+        << "the body is not shown";
+    // Dates read as dates, not as day numbers.
+    for (QLabel* label : browser->findChildren<QLabel*>())
+        EXPECT_FALSE(QRegularExpression(QStringLiteral("^\\d{5}(\\.\\d+)?$"))
+                         .match(label->text())
+                         .hasMatch())
+            << label->text().toStdString();
+    Shot(QStringLiteral("browser"), browser);
+    browser->close();
+}
+
+TEST_F(LibraryJourney, ADoubleClickOnAnEntryOpensIt) {
+    const QString title = UniqueTitle(QStringLiteral("Clicked"));
+    ASSERT_TRUE(SavedEntry(title, QStringLiteral("Open me.")));
+    ASSERT_GE(LibraryRow(title), 0) << "the entry is not in the list";
+    TfrmKibRichTextEditor* window =
+        NewEditorAfter([&] { DoubleClickRow(LibraryGrid(), FindRow(LibraryGrid(), title)); });
+    ASSERT_NE(window, nullptr) << "the double-click opened nothing";
+    EXPECT_EQ(EditorTitle(window), title);
+}
+
+TEST_F(LibraryJourney, AnEmoticonPickedFromTheMenuIsInsertedInTheBody) {
+    TfrmKibRichTextEditor* window =
+        WriteEntry(UniqueTitle(QStringLiteral("Smile")), QStringLiteral("Hello "));
+    ASSERT_NE(window, nullptr);
+    QMenu* menu = window->EmoticonMenu();
+    ASSERT_NE(menu, nullptr);
+    menu->popup(window->mapToGlobal(QPoint(100, 100)));
+    const std::unique_ptr<QMenu, void (*)(QMenu*)> closed(menu, [](QMenu* m) { m->hide(); });
+    ASSERT_TRUE(WaitFor([menu] { return menu->isVisible(); }, std::chrono::seconds(5)));
+    TJebImageGridView* grid = nullptr;
+    ASSERT_TRUE(WaitFor(
+        [&] {
+            for (QWidget* child : menu->findChildren<QWidget*>())
+                if (auto* g = dynamic_cast<TJebImageGridView*>(child);
+                    g && g->isVisible() && !g->CellRects().isEmpty())
+                    grid = g;
+            return grid != nullptr;
+        },
+        std::chrono::seconds(5)))
+        << "the Emoticon menu has no emoticons";
+    Shot(QStringLiteral("emoticon-menu"), menu);
+    const QPoint cell = grid->CellRects().first().center();
+    QTest::mouseMove(grid, cell);
+    QTest::mouseClick(grid, Qt::LeftButton, {}, cell);
+    EXPECT_TRUE(WaitFor(
+        [window] {
+            return Body(*window)->document()->toRawText().contains(
+                QChar::ObjectReplacementCharacter);
+        },
+        std::chrono::seconds(5)))
+        << "no emoticon in the body";
+    Shot(QStringLiteral("emoticon-inserted"), window);
+}
+
+// The ranges of the block drawn with a spelling underline.
+bool Underlined(QTextEdit& edit, const QString& word) {
+    const QString text = edit.toPlainText();
+    const int at = text.indexOf(word);
+    if (at < 0)
+        return false;
+    const auto covers = [&](int start, int length, const QTextCharFormat& format) {
+        const bool marked = format.underlineStyle() == QTextCharFormat::SpellCheckUnderline ||
+                            format.underlineStyle() == QTextCharFormat::WaveUnderline;
+        return marked && start <= at && start + length >= at + word.size();
+    };
+    for (const QTextEdit::ExtraSelection& s : edit.extraSelections())
+        if (covers(s.cursor.selectionStart(), s.cursor.selectionEnd() - s.cursor.selectionStart(),
+                   s.format))
+            return true;
+    const QTextBlock block = edit.document()->findBlock(at);
+    for (const QTextLayout::FormatRange& r : block.layout()->formats())
+        if (covers(block.position() + r.start, r.length, r.format))
+            return true;
+    return false;
+}
+
+TEST_F(LibraryJourney, AMisspeltWordIsUnderlinedAsItIsTyped) {
+    TfrmKibRichTextEditor* window = WriteEntry(UniqueTitle(QStringLiteral("Spelling")),
+                                               QStringLiteral("This sentense has a mistake. "));
+    ASSERT_NE(window, nullptr);
+    QTextEdit* body = Body(*window);
+    EXPECT_TRUE(WaitFor([body] { return Underlined(*body, QStringLiteral("sentense")); },
+                        std::chrono::seconds(10)))
+        << "the misspelt word is not underlined";
+    EXPECT_FALSE(Underlined(*body, QStringLiteral("mistake")));
+    Shot(QStringLiteral("spelling"), window);
+}
+
+TEST_F(LibraryJourney, APublishedPostDeletedFromTheLibraryLeavesTheBlog) {
+    const QString title = UniqueTitle(QStringLiteral("Deleted"));
+    TfrmKibRichTextEditor* window = WriteEntry(title, QStringLiteral("Here for a moment."));
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(Save(*window));
+    ASSERT_TRUE(Share(*window, {{blog_}, {}, {}}));
+    ASSERT_TRUE(JobDone(title)) << Jobs().toStdString();
+    ASSERT_EQ(PostColumn(QStringLiteral("post_status"), title), QStringLiteral("publish"));
+    window->CloseByProgram();
+
+    // The blog in the Web Diary tree lists its posts.
+    ASSERT_TRUE(ShowWebDiaryNode(blog_)) << "the blog is not in the Web Diary tree";
+    int row = -1;
+    ASSERT_TRUE(WaitFor([&] { return (row = FindRow(LibraryGrid(), title)) >= 0; },
+                        std::chrono::seconds(10)))
+        << "the blog's posts do not list the post";
+    SelectRow(LibraryGrid(), row);
+    Shot(QStringLiteral("blog-posts"), MainWindow());
+    SetMessageAnswers({{QStringLiteral("delete"), IDYES}, {QStringLiteral("Delete"), IDYES}});
+    ASSERT_TRUE(RunCommand(QStringLiteral("acDeleteBlog"))) << "Delete Post is not enabled";
+    EXPECT_TRUE(JobDone(title)) << Jobs().toStdString();
+    // WordPress keeps a deleted post in its trash: off the blog.
+    EXPECT_TRUE(WaitFor([&] {
+        return PostColumn(QStringLiteral("post_status"), title) != QStringLiteral("publish");
+    })) << MessagesShown().join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(
+        WaitFor([&] { return FindRow(LibraryGrid(), title) < 0; }, std::chrono::seconds(10)))
+        << "the deleted post is still listed";
+}
+
+TEST_F(LibraryJourney, TheSignatureChosenInTheShareWindowIsInThePost) {
+    const QString title = UniqueTitle(QStringLiteral("Signed"));
+    TfrmKibRichTextEditor* window = WriteEntry(title, QStringLiteral("Signed at the end."));
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(Save(*window));
+    ASSERT_TRUE(Share(*window, {{blog_}, QStringLiteral("[Random]"), {}}));
+    ASSERT_TRUE(JobDone(title)) << Jobs().toStdString();
+    const QString content = PostColumn(QStringLiteral("post_content"), title);
+    const qsizetype end = content.indexOf(QStringLiteral("Signed at the end."));
+    ASSERT_GE(end, 0) << content.toStdString();
+    // The signature follows the body: a link or picture of its own.
+    const QString after = content.mid(end);
+    EXPECT_TRUE(after.contains(QStringLiteral("<a ")) || after.contains(QStringLiteral("<img")))
+        << content.toStdString();
+}
+
+TEST_F(LibraryJourney, AProxySetInTheAccountWizardCarriesItsNextCall) {
+    if (!TTestTinyProxy::Available())
+        GTEST_SKIP() << "tinyproxy is not installed";
+    TTestTinyProxy proxy;
+    ASSERT_GT(proxy.Port(), 0);
+    const QString user =
+        QStringLiteral("proxied%1").arg(QDateTime::currentMSecsSinceEpoch() % 100000000);
+    const QString password = NewAuthor(user);
+    ASSERT_FALSE(password.isEmpty());
+    bool proxySet = false;
+    bool added = false;
+    TModalAnswer account(Named(QStringLiteral("frmKibWizardBlogAccount")), [&](QWidget& w) {
+        auto& wizard = static_cast<TfrmKibWizardBlogAccount&>(w);
+        const auto page = [&wizard] { return wizard.cxpcWizardPage()->currentIndex(); };
+        const auto next = [&wizard] { wizard.acNext()->trigger(); };
+        // The blog's address, then the account page with the proxy button.
+        wizard.ShowPage(0);
+        next();
+        next();
+        wizard.edBlogURL()->setText(Peer().Value("WP_URL") + QLatin1Char('/'));
+        next();
+        if (!WaitFor([&] { return page() == 3; }, std::chrono::seconds(20))) {
+            ADD_FAILURE() << "no account page: "
+                          << MessagesShown().join(QLatin1Char('|')).toStdString();
+            w.close();
+            return;
+        }
+        Shot(QStringLiteral("account-page"), &w);
+        TModalAnswer setup(Named(QStringLiteral("frmKibWizardProxySetup")), [&](QWidget& p) {
+            Click(Find<QRadioButton>(QStringLiteral("rbHTTPProxy"), &p));
+            p.findChild<QAction*>(QStringLiteral("acNext"))->trigger();
+            Click(Find<QRadioButton>(QStringLiteral("rbUseCustomProxy"), &p));
+            Type(Find<QLineEdit>(QStringLiteral("cxtedProxyAddress"), &p),
+                 QStringLiteral("127.0.0.1"));
+            Type(Find<QLineEdit>(QStringLiteral("cxtedPort"), &p), QString::number(proxy.Port()));
+            Shot(QStringLiteral("proxy-settings"), &p);
+            p.findChild<QAction*>(QStringLiteral("acNext"))->trigger();
+            proxySet = WaitFor([&p] { return !p.isVisible(); }, std::chrono::seconds(5));
+        });
+        auto* button =
+            Find<QWidget>(QStringLiteral("btnProxySettings"), &w, std::chrono::seconds(2));
+        if (button)
+            Click(button);
+        else if (!RunCommand(QStringLiteral("acGoSetProxy"), &w))
+            ADD_FAILURE() << "the account wizard has no proxy button";
+        // The credentials; the next call goes through the proxy.
+        wizard.cxedAccountName()->setText(QStringLiteral("Peer through a proxy"));
+        wizard.cxedUsername()->setText(user);
+        wizard.cxedPassword()->setText(password);
+        next();
+        (void)WaitFor([&] {
+            return page() != 3 && page() != 1 && !wizard.Paused() && wizard.TaskState() != 2;
+        });
+        added = wizard.AccountAdded();
+        Shot(QStringLiteral("account-added"), &w);
+        wizard.PressCancel();
+        wizard.PressCancel();
+        if (w.isVisible())
+            w.close();
+    });
+    ASSERT_TRUE(RunCommand(QStringLiteral("acNewBlogAccount"))) << "no Blog Account command";
+    ASSERT_TRUE(WaitFor([&] { return account.Answered(); }, std::chrono::seconds(20)))
+        << "no account wizard";
+    EXPECT_TRUE(proxySet) << "the proxy was not set";
+    EXPECT_TRUE(added) << MessagesShown().join(QLatin1Char('|')).toStdString();
+    const std::string log = proxy.Log();
+    EXPECT_NE(log.find("xmlrpc.php"), std::string::npos)
+        << "the call did not go through the proxy:\n"
+        << log;
+
+    // Back to a direct connection for what follows, through the same button.
+    if (!proxySet)
+        return;
+    TModalAnswer again(Named(QStringLiteral("frmKibWizardBlogAccount")), [](QWidget& w) {
+        auto& wizard = static_cast<TfrmKibWizardBlogAccount&>(w);
+        TModalAnswer direct(Named(QStringLiteral("frmKibWizardProxySetup")), [](QWidget& p) {
+            Click(Find<QRadioButton>(QStringLiteral("rbHTTPProxy"), &p));
+            p.findChild<QAction*>(QStringLiteral("acNext"))->trigger();
+            Click(Find<QRadioButton>(QStringLiteral("rbDoNotUseProxy"), &p));
+            p.findChild<QAction*>(QStringLiteral("acNext"))->trigger();
+        });
+        wizard.ShowPage(0);
+        wizard.acNext()->trigger();
+        wizard.acNext()->trigger();
+        wizard.edBlogURL()->setText(Peer().Value("WP_URL") + QLatin1Char('/'));
+        wizard.acNext()->trigger();
+        (void)WaitFor([&] { return wizard.cxpcWizardPage()->currentIndex() == 3; },
+                      std::chrono::seconds(20));
+        Click(Find<QWidget>(QStringLiteral("btnProxySettings"), &w, std::chrono::seconds(2)));
+        EXPECT_TRUE(direct.Answered()) << "the proxy stays set";
+        w.close();
+    });
+    ASSERT_TRUE(RunCommand(QStringLiteral("acNewBlogAccount")));
+    EXPECT_TRUE(WaitFor([&] { return again.Answered(); }, std::chrono::seconds(20)));
+}
+
+}  // namespace
