@@ -3,6 +3,7 @@
 #include "CoreLog.h"
 #include "JovArticleManager.h"
 #include "JovArticleTaskIntf.h"
+#include "JovArticleTaskPropertiesIntf.h"
 #include "JovEditorIntf.h"
 #include "JovFileDataUtils.h"
 #include "KibDataTavrickDB.h"
@@ -104,8 +105,18 @@ void TdmArticleManagerUtils::NewArticleInCollection(int32_t CollectionId) {
 
 void TdmArticleManagerUtils::NewArticleOnDate(TDateTime Date) {
     TKibWaitCursor cursor;
+    // The no-date value stands for today; the entry starts at the current
+    // time of day, which the store keeps apart from the date.
+    const TDateTime now = Now();
+    const TDateTime day = std::floor(IsNoDateTime(Date) ? now : Date);
     IPtr<IJovArticleTaskUI> task;
-    manager_->NewArticleOnDate(0, task, Date);
+    manager_->NewArticleOnDate(0, task, day);
+    if (task) {
+        IPtr<IJovArticleTaskProperties> properties;
+        task->GetProperties(properties);
+        if (properties)
+            properties->SetEntryTime(now - std::floor(now));
+    }
     ShowInEditor(task, 0);
 }
 

@@ -2,6 +2,7 @@
 
 #include "DataSetTreeModel.h"
 #include "JebDBTreeList.h"
+#include "KibBlogTaskController.h"
 #include "KibDlgSetScheduleTime.h"
 #include "KibLibDlg.h"
 #include "KibTreeNodes.h"
@@ -12,6 +13,7 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -166,14 +168,9 @@ TframSelectBlogListTree::TframSelectBlogListTree(QWidget* owner, int storageKind
         else if (scheduleVisible_)
             SetScheduleTime();
     });
-    connect(setup_, &QPushButton::clicked, this, [this] {
-        if (OnSetupWebDiary)
-            OnSetupWebDiary(panelKind_);
-    });
+    connect(setup_, &QPushButton::clicked, this, [this] { Setup(); });
 
-    if (TdmMyArticle* module = dmMyArticle())
-        controller_ = module->CreateBlogListController();
-    Bind();
+    (void)TakeController();
 
     tree_->OnFocusedNodeChanged = [this] {
         if (!OnFocusedBlogChanged)
@@ -233,8 +230,54 @@ TframSelectBlogListTree::~TframSelectBlogListTree() {
     OnFocusedBlogChanged = nullptr;
     // The view goes before the cursor it shows.
     tree_->Bind(nullptr, {}, {}, {});
-    if (controller_ && dmMyArticle())
-        dmMyArticle()->RemoveBlogListController(controller_);
+    if (controller_ && module_ && dmMyArticle() == module_)
+        module_->RemoveBlogListController(controller_);
+}
+
+// The store's module may come after the frame (a pane made before the sign-in)
+// or be made again (a second sign-in): the controller follows the module.
+bool TframSelectBlogListTree::TakeController() {
+    TdmMyArticle* module = dmMyArticle();
+    if (controller_ && module == module_)
+        return true;
+    if (controller_) {
+        tree_->Bind(nullptr, {}, {}, {});
+        controller_ = nullptr;
+    }
+    module_ = module;
+    if (!module)
+        return false;
+    controller_ = module->CreateBlogListController();
+    if (!controller_)
+        return false;
+    // The shared list changed (an account added or removed): the filter and
+    // the set-up panel follow. Reloading here would notify again.
+    controller_->OnBlogListChanged = [this](int32_t) {
+        QTimer::singleShot(0, this, [this] {
+            if (!controller_)
+                return;
+            if (listKind_ >= 0)
+                controller_->ApplyViewFilter(ViewKindOf(static_cast<uint8_t>(listKind_)));
+            UpdatePanel();
+        });
+    };
+    Bind();
+    if (listKind_ >= 0)
+        controller_->ApplyViewFilter(ViewKindOf(static_cast<uint8_t>(listKind_)));
+    return true;
+}
+
+// Without a handler of the owner's, the button opens the blog-account wizard.
+void TframSelectBlogListTree::Setup() {
+    if (OnSetupWebDiary) {
+        OnSetupWebDiary(panelKind_);
+        return;
+    }
+    const TKibBlogAccountWizardRunner& run = KibBlogAccountWizardRunner();
+    if (!run)
+        return;
+    (void)run(window(), 0, 0);
+    Reload();
 }
 
 void TframSelectBlogListTree::Bind() {
@@ -275,9 +318,11 @@ void TframSelectBlogListTree::SetViewOptions(const TKibBlogListTreeViewOptions& 
 
 void TframSelectBlogListTree::SetListKind(uint8_t kind) {
     const int viewKind = ViewKindOf(kind);
-    if (viewKind < 0 || !controller_)
+    if (viewKind < 0)
         return;
     listKind_ = kind;
+    if (!TakeController())
+        return;
     BeginUpdate();
     controller_->ApplyViewFilter(viewKind);
     if (options_.SelectOnlyBlog)
@@ -352,8 +397,10 @@ int TframSelectBlogListTree::CountChecked() const {
 }
 
 void TframSelectBlogListTree::ApplyVisibleBlogs(const TJovIntArray& ids, bool on) {
-    if (!controller_)
+    if (!TakeController()) {
+        UpdatePanel();
         return;
+    }
     BeginUpdate();
     if (on)
         controller_->ApplyProfile(ids, true);
@@ -366,8 +413,10 @@ void TframSelectBlogListTree::ApplyVisibleBlogs(const TJovIntArray& ids, bool on
 }
 
 void TframSelectBlogListTree::Reload() {
-    if (!controller_)
+    if (!TakeController()) {
+        UpdatePanel();
         return;
+    }
     BeginUpdate();
     controller_->Reload();
     if (listKind_ >= 0)
@@ -444,7 +493,7 @@ void TframSelectBlogListTree::ReportChecked() {
 
 void TframSelectBlogListTree::UpdatePanel() {
     bool hasAccount = false;
-    if (controller_) {
+    if (TakeController()) {
         TClientDataSet& view = controller_->View();
         const int type = view.FieldIndex(QStringLiteral("BlogListType"));
         for (int row = 0; row < view.RecordCount() && !hasAccount; ++row)

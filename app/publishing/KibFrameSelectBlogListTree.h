@@ -123,6 +123,8 @@ public:
     std::function<void(int count)> OnCheckedCountChanged;
 
 private:
+    bool TakeController();
+    void Setup();
     void Bind();
     void UpdatePanel();
     void SetPanelKind(uint8_t kind);
@@ -130,6 +132,7 @@ private:
     [[nodiscard]] int32_t KeyAt(int offset) const;
 
     TVeyBlogListDataController* controller_ = nullptr;
+    TdmMyArticle* module_ = nullptr;  // the module that made the controller
     TJebDBTreeList* tree_ = nullptr;
     QWidget* panel_ = nullptr;
     QLabel* panelText_ = nullptr;

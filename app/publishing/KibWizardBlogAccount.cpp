@@ -786,7 +786,9 @@ int TfrmKibWizardBlogAccount::Prepare(uint8_t mode, int32_t accountId, int32_t b
             ShowPage(kPageAddAccountType);
             return mrOk;
         case 6: {
-            if (!WebDiaryAvailable())
+            // The pages show without a service address; their requests say
+            // that the service cannot be reached.
+            if (!webDiaryTasks_ || !JebGlimmora())
                 break;
             setWindowTitle(QStringLiteral("My Mirrowen Account"));
             const TKibSNSAccountManager& manager = JebGlimmora()->SNSAccountManager();
@@ -804,7 +806,7 @@ int TfrmKibWizardBlogAccount::Prepare(uint8_t mode, int32_t accountId, int32_t b
             return mrOk;
         }
         case 7: {
-            if (!WebDiaryAvailable())
+            if (!webDiaryTasks_ || !JebGlimmora())
                 break;
             setWindowTitle(QStringLiteral("Personal Web Diary"));
             const TKibSNSAccountManager& manager = JebGlimmora()->SNSAccountManager();
@@ -848,13 +850,6 @@ int TfrmKibWizardBlogAccount::Prepare(uint8_t mode, int32_t accountId, int32_t b
         }
         default:
             break;
-    }
-    if ((mode == 6 || mode == 7) && TKibSNSAccountManager::ServiceAddress().isEmpty()) {
-        ShowInfoMessage(QStringLiteral("The web diary service has no address. Set its address as "
-                                       "%1, then open this window again.")
-                            .arg(TKibSNSAccountManager::ServiceAddressSetting()),
-                        this);
-        return mrNone;
     }
     ShowInfoMessage(QStringLiteral("This part of the blog account set-up is not available yet."),
                     this);
