@@ -6,6 +6,7 @@
 #include "KibBlogTaskController.h"
 #include "KibDataArticle.h"
 #include "KibDataArticleMonthView.h"
+#include "KibDlgArticleModeNotForPost.h"
 #include "KibDataBlogListCategory.h"
 #include "KibDataBlogPostSetup.h"
 #include "KibDataBlogTemplate.h"
@@ -356,8 +357,15 @@ void InitializeDataModules() {
         dmPingProvider()->ApplyChosenProviders();
     if (dmFileType())
         dmFileType()->Initialize();
-    if (dmArticle())
+    if (dmArticle()) {
         dmArticle()->Initialize();
+        // A saved article reaches the shown lists at once.
+        dmArticle()->SetArticleUpdatedReceiver([](const TJovArticleInfoRec& info) {
+            if (const HWND main = KibMainMessageWindow())
+                (void)SendMessage(main, WM_KIB_MAIN_ARTICLE_UPDATED, reinterpret_cast<WPARAM>(&info),
+                                  0);
+        });
+    }
     if (dmBloggingDB())
         dmBloggingDB()->Initialize();
     if (dmMyArticle())

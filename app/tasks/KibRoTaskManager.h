@@ -506,6 +506,8 @@ public:
     [[nodiscard]] uint8_t GetHostCapabilities(int32_t hostId) const;
     // Whether the host's blogs take new categories (the rule manager's answer).
     [[nodiscard]] bool HostSupportsCategories(int32_t hostId) const;
+    // Whether the host deletes posts (the rule manager's answer).
+    [[nodiscard]] bool HostSupportsDeletePost(int32_t hostId) const;
     std::function<uint32_t(int32_t hostId)> HostSupportMask;
     // A new GUID as text without braces and hyphens.
     void NewUniqueText(QString& text) const;
