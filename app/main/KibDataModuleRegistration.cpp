@@ -35,8 +35,11 @@
 #include "KibScheduler.h"
 #include "KibWebDiaryTasks.h"
 #include "KibWizardBlogAccount.h"
+#include "KibWizardProxySetup.h"
 #include "KibWizardUploadBlog.h"
 #include "LannixDBInfoIntf.h"
+#include "LannixIntf.h"
+#include "LannixProxyServerIntf.h"
 
 #include <memory>
 
@@ -228,7 +231,25 @@ int RunAccountWizard(QWidget* owner, int mode, int32_t accountId) {
     return result;
 }
 
+// The proxy choices are the open store's; a saved choice is applied by the
+// network task manager before its next call.
+void HookProxySetup() {
+    SetKibProxyServerProvider([] {
+        IPtr<IVeyDBTaskProxyServer> server;
+        if (LannixRoot())
+            LannixRoot()->GetProxyServer(server.put());
+        return server;
+    });
+    if (TdmMainFunction* commands = dmMainFunction())
+        commands->Hooks.RunProxySetupWizard = [](int kind) {
+            TfrmKibWizardProxySetup wizard;
+            wizard.SetFreeOnClose(false);
+            return wizard.Execute(static_cast<uint8_t>(kind));
+        };
+}
+
 void HookAccountWizard() {
+    HookProxySetup();
     SetKibBlogAccountWizardRunner(RunAccountWizard);
     TfrmKibWizardBlogAccount::SetMainMessageWindow([] { return KibMainMessageWindow(); });
     if (TdmMainFunction* commands = dmMainFunction()) {

@@ -108,10 +108,16 @@ private:
     TJebDBTreeList* tree_;
 };
 
+QString StorageNameField(int kind) {
+    static const char* const names[] = {"PhotoStorageName", "MusicStorageName",
+                                        "VideoStorageName", "MiscStorageName"};
+    return QString::fromLatin1(names[std::clamp(kind, 0, 3)]);
+}
+
 }  // namespace
 
 TframSelectBlogListTree::TframSelectBlogListTree(QWidget* owner, int storageKind)
-    : QWidget(owner), storageKind_(storageKind) {
+    : QWidget(owner), storageKind_(storageKind), storageField_(StorageNameField(storageKind)) {
     setObjectName(QStringLiteral("framSelectBlogListTree"));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -285,8 +291,7 @@ void TframSelectBlogListTree::Bind() {
         return;
     tree_->Bind(&controller_->View(), QStringLiteral("Id"), QStringLiteral("Pid"),
                 {showCounts_ ? QStringLiteral("NameWithCount") : QStringLiteral("Name"),
-                 QStringLiteral("Selected"), QStringLiteral("DisplayScheduleInfo"),
-                 QStringLiteral("PhotoStorageName")});
+                 QStringLiteral("Selected"), QStringLiteral("DisplayScheduleInfo"), storageField_});
     tree_->SetImages(
         [](const QVariant& image) {
             return image.isNull() ? QVariant() : TreeNodeIcon(image.toInt());
@@ -385,6 +390,34 @@ void TframSelectBlogListTree::SelectBlogs(const TVeySelectedBlogListInfoArray& b
         return;
     controller_->SetSelection(blogs, 0);
     ReportChecked();
+}
+
+void TframSelectBlogListTree::CheckAll(bool on) {
+    if (!controller_ || !tree_->isVisible())
+        return;
+    if (!on) {
+        controller_->ClearSelection(0);
+        ReportChecked();
+        return;
+    }
+    TClientDataSet& view = controller_->View();
+    const int id = view.FieldIndex(QStringLiteral("Id"));
+    const int type = view.FieldIndex(QStringLiteral("BlogListType"));
+    TVeySelectedBlogListInfoArray blogs;
+    for (int row = 0; row < view.RecordCount(); ++row)
+        if (IsBlogType(view.ValueAt(row, type).toInt())) {
+            TVeySelectedBlogListInfoRec blog;
+            blog.Id = view.ValueAt(row, id).toInt();
+            blogs.append(blog);
+        }
+    controller_->SetSelection(blogs, 0);
+    ReportChecked();
+}
+
+void TframSelectBlogListTree::SetStorageKind(int kind) {
+    storageKind_ = std::clamp(kind, 0, 3);
+    storageField_ = StorageNameField(storageKind_);
+    Bind();
 }
 
 void TframSelectBlogListTree::ClearSelection() {

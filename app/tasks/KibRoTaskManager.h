@@ -717,6 +717,8 @@ public:
     // cancelled. False when nothing of it was left to stop.
     bool CancelMicroBlogTask(int32_t taskId);
     [[nodiscard]] bool HasMicroBlogManager() const;
+    // The services that the micro-blog library offers (none without it).
+    void GetSupportedServices(TVeyMicroBlogServerInfoArray& Services) const;
     // A job row (type 300) per status and its publication, at once or at
     // its time (the n-th further one Interval minutes after the first when
     // it has none); the task ids, 0 for a status that could not be queued.
