@@ -295,7 +295,9 @@ bool TframMyArticle::eventFilter(QObject* watched, QEvent* event) {
     if (!widget)
         return QWidget::eventFilter(watched, event);
     // Mouse events come to a view's viewport, which has a name of its own.
-    QWidget* owner = widget->objectName().isEmpty() ? widget->parentWidget() : widget;
+    QWidget* owner = widget->objectName().isEmpty() && widget != outboxGrid_
+                         ? widget->parentWidget()
+                         : widget;
     if (auto* area = qobject_cast<QAbstractScrollArea*>(widget->parentWidget());
         area && area->viewport() == widget)
         owner = area;

@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <QMutex>
+#include <cmath>
 
 namespace {
 
@@ -79,6 +80,30 @@ TEST_F(ManagerUtils, OpenArticleBringsAnOpenEditorForward) {
     utils.OpenArticle(4);
     EXPECT_EQ(editors.size(), 2u);
     EXPECT_EQ(editors[1].BlogKey, 0);
+}
+
+// A new dated entry is on the day given, or today for the no-date value,
+// never on the no-date value itself; the time of day is not part of its date.
+TEST_F(ManagerUtils, ANewDatedEntryIsOnTheGivenDayOrToday) {
+    TdmArticleManagerUtils& utils = *dmArticleManagerUtils();
+    const struct {
+        const char* Name;
+        TDateTime Given;
+        TDateTime Expected;
+    } rows[] = {
+        {"no date", NoDateTime, std::floor(Now())},
+        {"a day", EncodeDateTime(2024, 3, 1), EncodeDateTime(2024, 3, 1)},
+        {"a day with a time", EncodeDateTime(2024, 3, 1, 15, 20), EncodeDateTime(2024, 3, 1)},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.Name);
+        const size_t before = editors.size();
+        utils.NewArticleOnDate(row.Given);
+        ASSERT_EQ(editors.size(), before + 1);
+        const TFakeArticleTask::TDocument document = maker.Last()->Document;
+        EXPECT_EQ(document.DocumentKind, 0);
+        EXPECT_EQ(document.EntryDate, row.Expected);
+    }
 }
 
 TEST_F(ManagerUtils, HtmlArticlesOpenInEditorsAndTheBrowserShowsTheRest) {
