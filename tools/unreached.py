@@ -123,7 +123,9 @@ def read_allowed(path):
             line = line.strip()
             if not line or line.startswith("#"):
                 continue
-            name, _, reason = line.partition(":")
+            # A field's name holds "::"; the reason follows the first lone colon.
+            match = re.match(r"^((?:[^:]|::)*):(?!:)(.*)$", line)
+            name, reason = (match.group(1), match.group(2)) if match else (line, "")
             if not reason.strip():
                 print(f"{path}:{number}: {name.strip()} gives no reason", file=sys.stderr)
                 allowed[name.strip()] = None

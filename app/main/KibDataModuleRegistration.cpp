@@ -8,6 +8,7 @@
 #include "KibDataArticleMonthView.h"
 #include "KibDlgArticleModeNotForPost.h"
 #include "KibDataBlogListCategory.h"
+#include "KibDataBlogListProfile.h"
 #include "KibDataBlogPostSetup.h"
 #include "KibDataBlogTemplate.h"
 #include "KibDataBloggingDB.h"
@@ -257,6 +258,10 @@ void HookAccountWizard() {
             return RunAccountWizard(nullptr, mode, 0);
         };
         commands->Hooks.IsBlogAccountWizardOpen = [] { return gAccountWizardsOpen > 0; };
+        commands->Hooks.ShowBlogGroupSetup = [] {
+            if (TdmBlogListProfile* profiles = dmBlogListProfile())
+                profiles->ShowBlogGroupSetup();
+        };
     }
 }
 
