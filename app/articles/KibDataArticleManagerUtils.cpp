@@ -1,5 +1,7 @@
 #include "KibDataArticleManagerUtils.h"
 
+#include <QApplication>
+
 #include "CoreLog.h"
 #include "JovArticleManager.h"
 #include "JovArticleTaskIntf.h"
@@ -10,6 +12,7 @@
 #include "KibFrmArticleBrowser.h"
 #include "KibThreadPrint.h"
 #include "KibWaitCursor.h"
+#include "KibWizardImportFile.h"
 #include "KibWizardPrintSetup.h"
 #include "LannixArticleIntf.h"
 
@@ -176,6 +179,16 @@ void TdmArticleManagerUtils::OpenInBrowser(const TKibArticleTitleInfoArray& Titl
     browser->ShowTask(task);
     browser->ShowArticles(shown, FocusId, Text);
     browser->show();
+}
+
+void TdmArticleManagerUtils::ImportFiles(bool ContinueMode) {
+    IPtr<IJovArticleTaskUI> task;
+    manager_->NewImportTask(task);
+    if (!task)
+        return;
+    TfrmKibWizardImportFile wizard(task, QApplication::activeWindow());
+    wizard.SetFreeOnClose(false);
+    wizard.Execute(ContinueMode);
 }
 
 void TdmArticleManagerUtils::PrintArticles(const TKibArticleTitleInfoArray& Titles,

@@ -3,6 +3,7 @@
 #include "JebGlimmora.h"
 #include "JovDesktopAlert.h"
 #include "JovMyArticles.h"
+#include "KibDataArticleManagerUtils.h"
 #include "KibLibDlg.h"
 #include "dmApplicationMain.h"
 
@@ -115,5 +116,10 @@ void LinkKibMainWindow() {
     hooks.ShowCaptcha = [] {
         if (TdmRoTaskManager* tasks = dmRoTaskManager())
             tasks->AskCaptcha();
+    };
+    // File > Import: documents become entries.
+    hooks.ImportFiles = [] {
+        if (TdmArticleManagerUtils* utils = dmArticleManagerUtils())
+            utils->ImportFiles(false);
     };
 }
