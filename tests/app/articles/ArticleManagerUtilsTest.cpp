@@ -6,9 +6,11 @@
 #include "KibFrmArticleBrowser.h"
 #include "KibProgram.h"
 #include "KibThreadPrint.h"
+#include "KibWizardImportFile.h"
 
 #include <QApplication>
 #include <QMutex>
+#include <QTimer>
 #include <cmath>
 
 namespace {
@@ -170,6 +172,27 @@ TEST_F(ManagerUtils, PrintsQueueTheTitlesWithTheChosenOptions) {
     EXPECT_EQ(loaded, std::vector<int32_t>({3, 4}));
     EXPECT_EQ(printed[0].NumberOfCopies, 2);
     EXPECT_FALSE(printed[1].Collate);
+}
+
+// File > Import shows the file import wizard as a modal window and returns
+// once the user has closed it.
+TEST_F(ManagerUtils, ImportShowsTheFileWizardUntilItIsClosed) {
+    bool shownModal = false;
+    int tries = 0;
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [&] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (dynamic_cast<TfrmKibWizardImportFile*>(modal))
+            shownModal = true;
+        if (modal && (shownModal || ++tries > 250))
+            modal->close();
+    });
+    closer.start(20);
+    dmArticleManagerUtils()->ImportFiles(false);
+    closer.stop();
+    EXPECT_TRUE(shownModal);
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        EXPECT_FALSE(dynamic_cast<TfrmKibWizardImportFile*>(widget) && widget->isVisible());
 }
 
 }  // namespace

@@ -1080,8 +1080,9 @@ void SetWebDiaryAddress(const QString& address) {
 }
 
 // The program's account wizard gets the task manager's web-diary calls: its
-// web-diary modes show their pages, with or without the service's address. The store's web-diary account is read
-// after the sign-in; the peer's accounts are none.
+// web-diary modes show their pages, with or without the service's address.
+// The store's web-diary account is read after the sign-in; the peer's
+// accounts are none.
 TEST_F(ProgramPublish, TheAccountWizardOfTheProgramReachesTheWebDiaryOnceItsServiceIsSet) {
     TKibSNSAccountManager& diary = JebGlimmora()->SNSAccountManager();
     ASSERT_TRUE(diary.ReadAccount) << "the program reads no web-diary account";
