@@ -393,7 +393,7 @@ void TframSelectBlogListTree::SelectBlogs(const TVeySelectedBlogListInfoArray& b
 }
 
 void TframSelectBlogListTree::CheckAll(bool on) {
-    if (!controller_ || !tree_->isVisible())
+    if (!controller_ || !tree_->isVisibleTo(this))
         return;
     if (!on) {
         controller_->ClearSelection(0);
