@@ -1,14 +1,18 @@
 #include "KibDataArticleManagerUtils.h"
 
+#include <QApplication>
+
 #include "CoreLog.h"
 #include "JovArticleManager.h"
 #include "JovArticleTaskIntf.h"
+#include "JovArticleTaskPropertiesIntf.h"
 #include "JovEditorIntf.h"
 #include "JovFileDataUtils.h"
 #include "KibDataTavrickDB.h"
 #include "KibFrmArticleBrowser.h"
 #include "KibThreadPrint.h"
 #include "KibWaitCursor.h"
+#include "KibWizardImportFile.h"
 #include "KibWizardPrintSetup.h"
 #include "LannixArticleIntf.h"
 
@@ -104,8 +108,18 @@ void TdmArticleManagerUtils::NewArticleInCollection(int32_t CollectionId) {
 
 void TdmArticleManagerUtils::NewArticleOnDate(TDateTime Date) {
     TKibWaitCursor cursor;
+    // The no-date value stands for today; the entry starts at the current
+    // time of day, which the store keeps apart from the date.
+    const TDateTime now = Now();
+    const TDateTime day = std::floor(IsNoDateTime(Date) ? now : Date);
     IPtr<IJovArticleTaskUI> task;
-    manager_->NewArticleOnDate(0, task, Date);
+    manager_->NewArticleOnDate(0, task, day);
+    if (task) {
+        IPtr<IJovArticleTaskProperties> properties;
+        task->GetProperties(properties);
+        if (properties)
+            properties->SetEntryTime(now - std::floor(now));
+    }
     ShowInEditor(task, 0);
 }
 
@@ -165,6 +179,16 @@ void TdmArticleManagerUtils::OpenInBrowser(const TKibArticleTitleInfoArray& Titl
     browser->ShowTask(task);
     browser->ShowArticles(shown, FocusId, Text);
     browser->show();
+}
+
+void TdmArticleManagerUtils::ImportFiles(bool ContinueMode) {
+    IPtr<IJovArticleTaskUI> task;
+    manager_->NewImportTask(task);
+    if (!task)
+        return;
+    TfrmKibWizardImportFile wizard(task, QApplication::activeWindow());
+    wizard.SetFreeOnClose(false);
+    wizard.Execute(ContinueMode);
 }
 
 void TdmArticleManagerUtils::PrintArticles(const TKibArticleTitleInfoArray& Titles,

@@ -49,6 +49,9 @@ public:
     void OpenArticle(int32_t ArticleId);
     void PrintArticle(int32_t ArticleId, const QString& Title, uint8_t Format, bool SkipWizard);
     void PrintArticles(const TKibArticleTitleInfoArray& Titles, bool SkipWizard);
+    // Runs the file import wizard modally over the active window; returns
+    // when it has closed.
+    void ImportFiles(bool ContinueMode);
     void SetAuthenticateToken(const TJovDBAuthenticateToken& Token);
     void ApplyDefaultFont();
     void SetEmoticonAutoChange(bool Value);

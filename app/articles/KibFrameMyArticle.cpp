@@ -5,7 +5,9 @@
 #include "DataSetModel.h"
 #include "DataSetTreeModel.h"
 #include "JovDragObjects.h"
+#include "JebLibUIcxGrid.h"
 #include "JovFileDataUtils.h"
+#include "JovFileStorage.h"
 #include "JovTagDragObjects.h"
 #include "KibBlogTaskController.h"
 #include "KibDataArticleCategory.h"
@@ -52,6 +54,9 @@ const QString kStatusRoot = QStringLiteral("cxgdbbtvArticleStatusRootView");
 const QString kCategoryRoot = QStringLiteral("cxgdbtvArticleCategoryRootView");
 const QString kTagRoot = QStringLiteral("cxgdbtvArticleTagRootView");
 const QString kMonthRoot = QStringLiteral("cxgdbtvMonthViewRoot");
+
+// "MyArticlesGrid.ini" among the program's settings files.
+constexpr int kMyArticlesGridFile = 8;
 
 const QString kShare = QStringLiteral("Share");
 const QString kShareHint = QStringLiteral("Share A Pennolo Entry");
@@ -240,33 +245,7 @@ TframMyArticle::TframMyArticle(QWidget* parent) : QWidget(parent) {
     outbox_ = new QWidget(pageControl_);
     outbox_->setObjectName(QStringLiteral("framTaskManager"));
     pageControl_->addWidget(outbox_);
-    if (const TOutboxFrameFactory& factory = OutboxFrameFactory())
-        outboxJobs_ = factory(outbox_);
-    if (QWidget* jobs = outboxJobs_ ? outboxJobs_->Frame() : nullptr) {
-        auto* outboxLayout = new QVBoxLayout(outbox_);
-        outboxLayout->setContentsMargins(0, 0, 0, 0);
-        outboxLayout->addWidget(jobs);
-        // The outbox's total is the rows of its job grid; its commands
-        // follow the grid's rows and selection.
-        outboxGrid_ = outboxJobs_->Grid();
-        if (QAbstractItemModel* rows = outboxGrid_ ? outboxGrid_->model() : nullptr) {
-            const auto changed = [this] {
-                RowsChanged(3);
-                UpdateActions();
-            };
-            connect(rows, &QAbstractItemModel::rowsInserted, this, changed);
-            connect(rows, &QAbstractItemModel::rowsRemoved, this, changed);
-            connect(rows, &QAbstractItemModel::modelReset, this, changed);
-            connect(rows, &QAbstractItemModel::layoutChanged, this, changed);
-        }
-        outboxJobs_->SetOnContextMenu([this](int x, int y) {
-            if (OnTaskNotify)
-                OnTaskNotify(x, y);
-        });
-        if (QItemSelectionModel* selection = outboxGrid_ ? outboxGrid_->selectionModel() : nullptr)
-            connect(selection, &QItemSelectionModel::selectionChanged, this,
-                    [this] { UpdateActions(); });
-    }
+    MakeOutboxJobs();
 
     blogPost_ = std::make_unique<TdmBlogPost>();
     pagesModel_ = std::make_unique<TDataSetTreeModel>(
@@ -474,6 +453,49 @@ QTableView* TframMyArticle::ShownGridView() const {
     return qobject_cast<QTableView*>(grid_->currentWidget());
 }
 
+// The job list's owner may come after the pane (the network tasks start
+// after the sign-in): the outbox page takes its grid when it is first there.
+void TframMyArticle::MakeOutboxJobs() {
+    const TOutboxFrameFactory& factory = OutboxFrameFactory();
+    if (outboxJobs_ || !factory)
+        return;
+    outboxJobs_ = factory(outbox_);
+    if (QWidget* jobs = outboxJobs_ ? outboxJobs_->Frame() : nullptr) {
+        auto* outboxLayout = new QVBoxLayout(outbox_);
+        outboxLayout->setContentsMargins(0, 0, 0, 0);
+        outboxLayout->addWidget(jobs);
+        // The outbox's total is the rows of its job grid; its commands
+        // follow the grid's rows and selection.
+        outboxGrid_ = outboxJobs_->Grid();
+        if (outboxGrid_) {
+            outboxGrid_->installEventFilter(this);
+            outboxGrid_->viewport()->installEventFilter(this);
+            // The user's column widths and order outlast the session.
+            if (TJovFileStorage* files = JovFileStorage())
+                outboxLayout_ = std::make_unique<TJebLibUIcxGrid>(
+                    outboxGrid_, nullptr, QString(), files->GetFilePath(kMyArticlesGridFile),
+                    TJebLibUIcxGrid::kStorageIni, 1, false);
+        }
+        if (QAbstractItemModel* rows = outboxGrid_ ? outboxGrid_->model() : nullptr) {
+            const auto changed = [this] {
+                RowsChanged(3);
+                UpdateActions();
+            };
+            connect(rows, &QAbstractItemModel::rowsInserted, this, changed);
+            connect(rows, &QAbstractItemModel::rowsRemoved, this, changed);
+            connect(rows, &QAbstractItemModel::modelReset, this, changed);
+            connect(rows, &QAbstractItemModel::layoutChanged, this, changed);
+        }
+        outboxJobs_->SetOnContextMenu([this](int x, int y) {
+            if (OnTaskNotify)
+                OnTaskNotify(x, y);
+        });
+        if (QItemSelectionModel* selection = outboxGrid_ ? outboxGrid_->selectionModel() : nullptr)
+            connect(selection, &QItemSelectionModel::selectionChanged, this,
+                    [this] { UpdateActions(); });
+    }
+}
+
 void TframMyArticle::SetPage(int index) {
     pageControl_->setCurrentIndex(index);
 }
@@ -631,6 +653,7 @@ void TframMyArticle::ShowBlogView() {
         return;
     }
     if (subKind == 2) {
+        MakeOutboxJobs();
         displayKind_ = 10;
         SetFilter(TFilter::Hidden, QString());
         SetCommandsShown(true, false);
@@ -956,6 +979,17 @@ bool TframMyArticle::HasArticleRows() const {
 
 void TframMyArticle::GetSelectedTitleInfos(TKibArticleTitleInfoArray& Infos) const {
     Infos.clear();
+    if (pageControl_->currentIndex() == 3) {
+        // A job is known by its reference and described by its title.
+        for (int i = 0; outboxJobs_ && i < outboxJobs_->SelectedCount(); ++i) {
+            TKibArticleTitleInfoRec info;
+            info.Id = outboxJobs_->SelectedReferenceId(i);
+            info.Title = outboxJobs_->SelectedDescription(i);
+            info.PublishStatus = 2;
+            Infos.append(info);
+        }
+        return;
+    }
     if (pageControl_->currentIndex() > 1)
         return;
     const QList<int> rows = SelectedRows();

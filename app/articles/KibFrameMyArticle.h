@@ -17,6 +17,7 @@ class QStackedWidget;
 class QTableView;
 class QTreeView;
 class TDataSetTreeModel;
+class TJebLibUIcxGrid;
 class TdmBlogPost;
 class TframDataFilterPanel;
 class TframPostComment;
@@ -58,6 +59,8 @@ public:
         [[nodiscard]] virtual QAbstractItemView* Grid() const = 0;
         [[nodiscard]] virtual int SelectedCount() const = 0;
         [[nodiscard]] virtual int32_t SelectedReferenceId(int n) const = 0;
+        // The description of the n-th selected job (its title).
+        [[nodiscard]] virtual QString SelectedDescription(int) const { return {}; }
         [[nodiscard]] virtual bool IsEmpty() const = 0;
         [[nodiscard]] virtual bool SelectionHasNoCommentTasks() const = 0;
         enum class TCancel : uint8_t { All, Running, Scheduled, Selected };
@@ -152,6 +155,7 @@ private:
     enum class TFilter { Hidden, MyArticle, Comment };
 
     void BuildGridViews();
+    void MakeOutboxJobs();
     void BuildActions();
     void InstallGestures();
     TGridView& View(const QString& name) const;
@@ -181,6 +185,7 @@ private:
     void RowsChanged(int page);
     void GridDoubleClicked(const QString& viewName, bool onRow);
     void RetryAll();
+    void StopSelectedJobs();
     QAction* AddAction(const QString& name, const QString& caption, const QString& hint,
                        std::function<void()> run);
 
@@ -194,6 +199,7 @@ private:
     TframDataFilterPanel* filter_ = nullptr;
     TframPostComment* comments_ = nullptr;
     std::unique_ptr<IOutboxJobs> outboxJobs_;
+    std::unique_ptr<TJebLibUIcxGrid> outboxLayout_;  // kept in "MyArticlesGrid.ini"
     QAbstractItemView* outboxGrid_ = nullptr;  // the job grid of the outbox page
     QWidget* outbox_ = nullptr;
     std::unique_ptr<TdmBlogPost> blogPost_;

@@ -23,6 +23,7 @@
 #include "LannixArticleIntf.h"
 #include "dmApplicationMain.h"
 
+#include <QAbstractScrollArea>
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
@@ -293,13 +294,24 @@ bool TframMyArticle::eventFilter(QObject* watched, QEvent* event) {
     QWidget* widget = qobject_cast<QWidget*>(watched);
     if (!widget)
         return QWidget::eventFilter(watched, event);
-    QWidget* owner = widget->objectName().isEmpty() ? widget->parentWidget() : widget;
+    // Mouse events come to a view's viewport, which has a name of its own.
+    QWidget* owner = widget->objectName().isEmpty() && widget != outboxGrid_
+                         ? widget->parentWidget()
+                         : widget;
+    if (auto* area = qobject_cast<QAbstractScrollArea*>(widget->parentWidget());
+        area && area->viewport() == widget)
+        owner = area;
     const QString name = owner ? owner->objectName() : QString();
     if (event->type() == QEvent::MouseButtonDblClick) {
         auto* mouse = static_cast<QMouseEvent*>(event);
         bool onRow = false;
         if (auto* view = qobject_cast<QAbstractItemView*>(owner))
             onRow = view->indexAt(mouse->position().toPoint()).isValid();
+        if (owner == outboxGrid_) {
+            if (!onRow)
+                NewArticle();
+            return true;
+        }
         GridDoubleClicked(name, onRow);
         return true;
     }
@@ -317,6 +329,13 @@ bool TframMyArticle::eventFilter(QObject* watched, QEvent* event) {
     const Qt::KeyboardModifiers mods = key->modifiers() & ~Qt::KeypadModifier;
     const bool articleGrid =
         name == u"cxgdbbtblArticleDateView" || name == u"cxgdbbtblArticleDateCollectionView";
+    if (owner == outboxGrid_) {
+        if (mods == Qt::NoModifier && key->key() == Qt::Key_Delete && GetSelectedCount() > 0) {
+            DeletePosts();
+            return true;
+        }
+        return mods == Qt::ControlModifier && key->key() == Qt::Key_C;
+    }
     if (name == u"cxgdbbtblArticleBlogPost") {
         if (mods == Qt::ControlModifier && key->key() == Qt::Key_C) {
             CopyPostPermalinks();
@@ -389,7 +408,7 @@ void TframMyArticle::NewArticle() {
     if (!utils || !utils->CanOpenEditors())
         return;
     if (displayKind_ == 0)
-        utils->NewArticleOnDate(NoDateTime);
+        utils->NewArticleOnDate(active_.Date);  // the calendar's day, else today
     else if (displayKind_ == 2)
         utils->NewArticleInCollection(active_.Id);
     else
@@ -602,6 +621,27 @@ void TframMyArticle::BrowsePosts() {
     }
 }
 
+// In the outbox, Delete stops the selected jobs: a waiting or failed job
+// goes from the list, a running one is cancelled.
+void TframMyArticle::StopSelectedJobs() {
+    if (!outboxJobs_)
+        return;
+    TKibWaitCursor cursor;
+    GetSelectedTitleInfos(lastPostDelete_);
+    if (lastPostDelete_.isEmpty())
+        return;
+    const QString message =
+        lastPostDelete_.size() == 1
+            ? tr("Do you want to stop processing \"%s\"?")
+                  .replace(QStringLiteral("%s"),
+                           QString(lastPostDelete_.first().Title).replace(u'&', QStringLiteral("&&")))
+            : tr("Do you want to stop processing these %d posts?")
+                  .replace(QStringLiteral("%d"), QString::number(lastPostDelete_.size()));
+    if (AskYesNo(message, this) != IDYES)
+        return;
+    outboxJobs_->Cancel(IOutboxJobs::TCancel::Selected);
+}
+
 void TframMyArticle::CopyPostPermalinks() {
     if (!In(displayKind_, {11, 12}) || !dmBloggingDB())
         return;
@@ -616,6 +656,10 @@ void TframMyArticle::CopyPostPermalinks() {
 }
 
 void TframMyArticle::DeletePosts() {
+    if (displayKind_ == 10) {
+        StopSelectedJobs();
+        return;
+    }
     if (!In(displayKind_, {11, 12}) || !dmBloggingDB())
         return;
     TKibWaitCursor cursor;

@@ -37,6 +37,21 @@ namespace {
 std::mutex openersMutex;
 TKibSearchResultOpeners openers;
 
+// Edit is offered only on pages whose rows something opens.
+bool CanOpen(int kind) {
+    std::lock_guard lock(openersMutex);
+    switch (kind) {
+        case kSearchPageArticles:
+            return bool(openers.OpenArticle);
+        case kSearchPageNotes:
+            return bool(openers.OpenNote);
+        case kSearchPagePhotos:
+            return bool(openers.OpenPhoto);
+        default:
+            return false;
+    }
+}
+
 constexpr UINT kShowResults = WM_KIB_SEARCH_FINISHED;
 
 const char* const kTabCaptions[] = {"Info", "Entry", "Note", "Photo"};
@@ -515,7 +530,7 @@ void TframSearch::ShowSearchResults(const TKibSearchSummaryRec& summary) {
     int kind = 0;
     int count = 0;
     GetCurrentPage(kind, count);
-    acEditSelectedRecord_->setEnabled(kind >= 1 && kind <= 3 && count > 0);
+    acEditSelectedRecord_->setEnabled(CanOpen(kind) && count > 0);
 }
 
 int TframSearch::PageKind(int index) const {
@@ -579,7 +594,7 @@ void TframSearch::ResultPageChanged() {
     int count = 0;
     int currentKind = 0;
     GetCurrentPage(currentKind, count);
-    acEditSelectedRecord_->setEnabled(currentKind >= 1 && currentKind <= 3 && count > 0);
+    acEditSelectedRecord_->setEnabled(CanOpen(currentKind) && count > 0);
     if (OnResultPageChange)
         OnResultPageChange(currentKind, count);
 }

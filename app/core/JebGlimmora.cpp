@@ -353,12 +353,6 @@ QString TKibSNSAccountManager::ServiceAddress() {
     return value.trimmed();
 }
 
-QString TKibSNSAccountManager::ServiceAddressSetting() {
-    return QStringLiteral("\"%1\" in the section [HKEY_CURRENT_USER\\%2] of %3")
-        .arg(QString::fromUtf16(kServiceValue), QString::fromUtf16(kServiceKey),
-             QDir::toNativeSeparators(TRegistry::StoreFileName()));
-}
-
 TJebGlimmora* JebGlimmora() {
     return gGlimmora.get();
 }

@@ -111,9 +111,6 @@ public:
     // The service's address; empty by default, and then no web-diary
     // account is asked for.
     [[nodiscard]] static QString ServiceAddress();
-    // Where that address is set, as a user finds it: the value, its section
-    // and the settings file.
-    [[nodiscard]] static QString ServiceAddressSetting();
     // The user's invite address on the service; empty without an account
     // or an address.
     void GetInviteLink(QString& text) const;

@@ -367,6 +367,15 @@ void AlertDetailsText(const TJovAlertInfoRec& info, QString& title, QString& mem
                    .arg(info.Status.Message, OrUnhandled(info.Status.Details));
     } else if (kind == 24) {
         memo = QStringLiteral("Message: %1").arg(OrUnhandled(info.Status.Details));
+    } else if (kind >= 26 && kind <= 28) {
+        // A failure whose details are no page: the alert's lines and the details.
+        title = BuildAlertContent(info).Header;
+        memo = (kind == 28 ? kAccountPattern.arg(info.MicroBlogItem.AccountName, kFailed)
+                           : kPostPattern.arg(info.BlogItem.EntryTitle, info.BlogItem.BlogName,
+                                              kFailed)) +
+               kCrLf +
+               QStringLiteral("Message: %1\r\nDetails: %2")
+                   .arg(info.Status.Message, OrUnhandled(info.Status.Details));
     } else {
         title = BuildAlertContent(info).Header;
     }
@@ -645,7 +654,9 @@ void TdmDesktopAlert::AlertMessageClick(int32_t identifier) {
             alert->CloseAlert();
     };
     if (!info.Status.Success) {
-        if (info.AlertKind >= 26 && info.AlertKind <= 28) {
+        // These kinds may carry a page about the failure; a plain error text
+        // is shown in the details window, as for the other kinds.
+        if (info.AlertKind >= 26 && info.AlertKind <= 28 && KibIsWebAddress(info.Status.Details)) {
             OpenAddress(info.Status.Details);
             closeAlert();
             return;

@@ -138,7 +138,9 @@ void TJovDesktopAlertWindow::closeEvent(QCloseEvent* event) {
 bool TJovDesktopAlertWindow::eventFilter(QObject* watched, QEvent* event) {
     if (watched == message_ && event->type() == QEvent::MouseButtonRelease &&
         static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton && OnMessageClick) {
-        OnMessageClick();
+        // The click may close this alert, which drops its handler: run a copy.
+        const std::function<void()> click = OnMessageClick;
+        click();
         return true;
     }
     return QWidget::eventFilter(watched, event);

@@ -10,7 +10,10 @@
 #include "KibFrameDataFilterPanel.h"
 #include "KibFrameMyArticle.h"
 #include "KibFramePostComment.h"
+#include "KibFrameSearch.h"
+#include "KibDataMyArticle.h"
 #include "KibRichTextEditor.h"
+#include "KibRoTaskManager.h"
 #include "KibSessionEnd.h"
 
 #include <QApplication>
@@ -41,6 +44,13 @@ public:
         frame_->setObjectName(QStringLiteral("framMyArticle"));
         ArticleFrame() = frame_;
         frame_->MainMessageWindow = [] { return KibMainMessageWindow(); };
+        // Delete Post asks the blog-service support information of the
+        // shown blog's host.
+        frame_->HostSupportsDeletePost = [](int32_t blogId) {
+            TdmRoTaskManager* tasks = dmRoTaskManager();
+            return tasks && dmMyArticle() &&
+                   tasks->HostSupportsDeletePost(dmMyArticle()->GetAccountHostId(blogId));
+        };
         auto* menu = new TKibCommentFilterMenu(frame_);
         menu->OnStatus = [frame = frame_](int status) { frame->ShowCommentsWithStatus(status); };
         menu->OnClosed = [frame = frame_] { frame->FilterPanel()->RearmStatusMenu(); };
@@ -123,6 +133,14 @@ void LinkKibArticlePane() {
     factories.EditorWindow = OpenEditorWindow;
     factories.ChangeCollection = ChooseCollection;
     TJovMyArticles::SetNewArticleHandler(NewArticle);
+    // Entries found by the search open in their editors; notes and photos
+    // have no editor window to open in.
+    TKibSearchResultOpeners openers;
+    openers.OpenArticle = [](int32_t id) {
+        if (TdmArticleManagerUtils* utils = dmArticleManagerUtils(); utils && utils->CanOpenEditors())
+            utils->OpenArticle(id);
+    };
+    SetSearchResultOpeners(std::move(openers));
     SetKibKeepUnsavedTextHook(KeepUnsavedEditorText);
     LinkKibEditorWindow();
 }

@@ -6,7 +6,9 @@
 #include "KibBlogTaskController.h"
 #include "KibDataArticle.h"
 #include "KibDataArticleMonthView.h"
+#include "KibDlgArticleModeNotForPost.h"
 #include "KibDataBlogListCategory.h"
+#include "KibDataBlogListProfile.h"
 #include "KibDataBlogPostSetup.h"
 #include "KibDataBlogTemplate.h"
 #include "KibDataBloggingDB.h"
@@ -34,8 +36,11 @@
 #include "KibScheduler.h"
 #include "KibWebDiaryTasks.h"
 #include "KibWizardBlogAccount.h"
+#include "KibWizardProxySetup.h"
 #include "KibWizardUploadBlog.h"
 #include "LannixDBInfoIntf.h"
+#include "LannixIntf.h"
+#include "LannixProxyServerIntf.h"
 
 #include <memory>
 
@@ -227,7 +232,25 @@ int RunAccountWizard(QWidget* owner, int mode, int32_t accountId) {
     return result;
 }
 
+// The proxy choices are the open store's; a saved choice is applied by the
+// network task manager before its next call.
+void HookProxySetup() {
+    SetKibProxyServerProvider([] {
+        IPtr<IVeyDBTaskProxyServer> server;
+        if (LannixRoot())
+            LannixRoot()->GetProxyServer(server.put());
+        return server;
+    });
+    if (TdmMainFunction* commands = dmMainFunction())
+        commands->Hooks.RunProxySetupWizard = [](int kind) {
+            TfrmKibWizardProxySetup wizard;
+            wizard.SetFreeOnClose(false);
+            return wizard.Execute(static_cast<uint8_t>(kind));
+        };
+}
+
 void HookAccountWizard() {
+    HookProxySetup();
     SetKibBlogAccountWizardRunner(RunAccountWizard);
     TfrmKibWizardBlogAccount::SetMainMessageWindow([] { return KibMainMessageWindow(); });
     if (TdmMainFunction* commands = dmMainFunction()) {
@@ -235,6 +258,10 @@ void HookAccountWizard() {
             return RunAccountWizard(nullptr, mode, 0);
         };
         commands->Hooks.IsBlogAccountWizardOpen = [] { return gAccountWizardsOpen > 0; };
+        commands->Hooks.ShowBlogGroupSetup = [] {
+            if (TdmBlogListProfile* profiles = dmBlogListProfile())
+                profiles->ShowBlogGroupSetup();
+        };
     }
 }
 
@@ -356,8 +383,15 @@ void InitializeDataModules() {
         dmPingProvider()->ApplyChosenProviders();
     if (dmFileType())
         dmFileType()->Initialize();
-    if (dmArticle())
+    if (dmArticle()) {
         dmArticle()->Initialize();
+        // A saved article reaches the shown lists at once.
+        dmArticle()->SetArticleUpdatedReceiver([](const TJovArticleInfoRec& info) {
+            if (const HWND main = KibMainMessageWindow())
+                (void)SendMessage(main, WM_KIB_MAIN_ARTICLE_UPDATED, reinterpret_cast<WPARAM>(&info),
+                                  0);
+        });
+    }
     if (dmBloggingDB())
         dmBloggingDB()->Initialize();
     if (dmMyArticle())

@@ -3,10 +3,12 @@
 #include "JebGlimmora.h"
 #include "JovDesktopAlert.h"
 #include "JovMyArticles.h"
+#include "KibDataArticleManagerUtils.h"
 #include "KibLibDlg.h"
 #include "dmApplicationMain.h"
 
 #include "KibFormMain.h"
+#include "KibDataRoTaskTaskMaintenance.h"
 #include "KibRoTaskManager.h"
 
 #include <QPointer>
@@ -69,10 +71,31 @@ void UnhookController() {
     }
 }
 
+// The status bar's progress follows the jobs that run; the observer goes
+// with the job list or with the window, whichever ends first.
+std::function<void()> AttachTaskStatus(std::function<void(int outboxCount)> show) {
+    TdmRoTaskManager* tasks = dmRoTaskManager();
+    TdmRoTaskTaskMaintenance* list = tasks ? tasks->TaskList() : nullptr;
+    if (!list)
+        return {};
+    TKibRoTaskStatusUpdateObserver* observer = list->AddStatusObserver();
+    observer->Name = QStringLiteral("MainWindowStatus");
+    observer->OnCountsChanged = [show](const TKibRoTaskCountRec& counts) {
+        show(counts.InProgress);
+    };
+    show(observer->Counts().InProgress);
+    return [list, observer] {
+        TdmRoTaskManager* now = dmRoTaskManager();
+        if (now && now->TaskList() == list)
+            list->RemoveStatusObserver(observer);
+    };
+}
+
 }  // namespace
 
 void LinkKibMainWindow() {
     TKibMainWindowHooks& hooks = KibMainWindowHooks();
+    hooks.AttachTaskStatus = AttachTaskStatus;
     hooks.Connect = [](TfrmKibMain& window) {
         HookController(window);
         TdmRoTaskManager* tasks = dmRoTaskManager();
@@ -93,5 +116,10 @@ void LinkKibMainWindow() {
     hooks.ShowCaptcha = [] {
         if (TdmRoTaskManager* tasks = dmRoTaskManager())
             tasks->AskCaptcha();
+    };
+    // File > Import: documents become entries.
+    hooks.ImportFiles = [] {
+        if (TdmArticleManagerUtils* utils = dmArticleManagerUtils())
+            utils->ImportFiles(false);
     };
 }

@@ -396,10 +396,23 @@ void HookMicroBlogAccountWizard() {
             return nullptr;
         return MakeMicroBlogWizardTasks(*manager);
     });
+    // The wizard's service page lists what the micro-blog library offers;
+    // without the library no account can be verified, so the command stays
+    // disabled.
+    TdmRoTaskManager* manager = dmRoTaskManager();
+    const bool services = manager && manager->HasMicroBlogManager();
+    if (services && dmMicroBlogAccount()) {
+        TVeyMicroBlogServerInfoArray offered;
+        manager->GetSupportedServices(offered);
+        dmMicroBlogAccount()->SetServiceProviders(offered);
+    }
     if (TdmMainFunction* commands = dmMainFunction()) {
-        commands->Hooks.RunMicroBlogAccountWizard = [](int mode) {
-            return ShowMicroBlogAccountWizard(static_cast<uint8_t>(mode == 0 ? 1 : mode));
-        };
+        if (services)
+            commands->Hooks.RunMicroBlogAccountWizard = [](int mode) {
+                return ShowMicroBlogAccountWizard(static_cast<uint8_t>(mode == 0 ? 1 : mode));
+            };
+        else
+            commands->Hooks.RunMicroBlogAccountWizard = nullptr;
     }
     // A stored account is shown in the main window's micro-blog list.
     if (TdmMicroBlogAccount* accounts = dmMicroBlogAccount()) {

@@ -8,10 +8,13 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStyle>
+#include <QSystemTrayIcon>
 #include <QVBoxLayout>
 
-TfrmKibDlgCloseMainFormQuery::TfrmKibDlgCloseMainFormQuery(QWidget* parent)
-    : TfrmJovDialog(parent) {
+TfrmKibDlgCloseMainFormQuery::TfrmKibDlgCloseMainFormQuery(QWidget* parent, TTray tray)
+    : TfrmJovDialog(parent),
+      trayShown_(tray == TTray::Detect ? QSystemTrayIcon::isSystemTrayAvailable()
+                                       : tray == TTray::Available) {
     setObjectName(QStringLiteral("frmKibDlgCloseMainFormQuery"));
     setWindowTitle(QStringLiteral("Tesmar Pennolo"));
     back_ = new QWidget(this);
@@ -28,7 +31,9 @@ TfrmKibDlgCloseMainFormQuery::TfrmKibDlgCloseMainFormQuery(QWidget* parent)
     tray_->setObjectName(QStringLiteral("rbMinimizeToTray"));
     exit_ = new QRadioButton(QStringLiteral("Exit Tesmar Pennolo"), back_);
     exit_->setObjectName(QStringLiteral("rbExit"));
-    tray_->setChecked(true);
+    tray_->setChecked(trayShown_);
+    exit_->setChecked(!trayShown_);
+    tray_->setVisible(trayShown_);
     dontAsk_ = new QCheckBox(QStringLiteral("&Don't ask me again"), back_);
     dontAsk_->setObjectName(QStringLiteral("chkDontAskAgain"));
     auto* texts = new QVBoxLayout;
@@ -70,14 +75,16 @@ void TfrmKibDlgCloseMainFormQuery::ThemeChanged(const TJovThemeInfoRec& theme) {
 }
 
 bool TfrmKibDlgCloseMainFormQuery::Execute(uint8_t& action, bool& dontAskAgain) {
-    if (action == 1)
+    if (!trayShown_)
+        exit_->setChecked(true);
+    else if (action == 1)
         tray_->setChecked(true);
     else if (action == 2)
         exit_->setChecked(true);
     cancel_->setFocus();
     if (ShowModal() != mrOk)
         return false;
-    action = tray_->isChecked() ? 1 : 2;
+    action = trayShown_ && tray_->isChecked() ? 1 : 2;
     dontAskAgain = dontAsk_->isChecked();
     return true;
 }

@@ -12,7 +12,9 @@ class QRadioButton;
 // whether to ask again.
 class TfrmKibDlgCloseMainFormQuery : public TfrmJovDialog {
 public:
-    explicit TfrmKibDlgCloseMainFormQuery(QWidget* parent = nullptr);
+    // Without a system tray only Exit is offered.
+    enum class TTray : uint8_t { Detect, Available, Missing };
+    explicit TfrmKibDlgCloseMainFormQuery(QWidget* parent = nullptr, TTray tray = TTray::Detect);
 
     // Action 1 presets the tray, 2 exit. On OK: 1 for the tray, else 2.
     bool Execute(uint8_t& action, bool& dontAskAgain);
@@ -29,6 +31,7 @@ protected:
 private:
     QWidget* back_;
     QRadioButton* tray_;
+    bool trayShown_ = true;
     QRadioButton* exit_;
     QCheckBox* dontAsk_;
     QPushButton* ok_;

@@ -1519,6 +1519,8 @@ LRESULT TfrmKibMain::MessageWndProc(UINT msg, WPARAM wParam, LPARAM lParam) {
             break;
         case WM_KIB_MAIN_BLOGLIST_REFRESH:
             if (TJovBlogListViewController* blog = BlogView(); blog && low != 0) {
+                // An added account brings its blogs and their visibility.
+                blog->ReloadData();
                 ActivateNavGroupOfKind(kModuleArticle, kArticleViewBlogList);
                 if (wParam != 0) {
                     blog->ResetTreeFocus();

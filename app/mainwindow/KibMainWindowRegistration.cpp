@@ -5,6 +5,7 @@
 #include "JovMyPhotos.h"
 #include "JovMyScheduler.h"
 #include "JovOptionFrames.h"
+#include "KibDataArticleManagerUtils.h"
 #include "KibDataScheduler.h"
 #include "KibDlgArticleModeNotForPost.h"
 #include "KibDummyMain.h"
@@ -38,6 +39,24 @@ void RegisterMainWindow() {
             dmSchedulerResource()->LoadResources();
     });
     TfrmKibDummyMain::SetMainWindowFactory([] { return new TfrmKibMain; });
-    JovOptionHooks().MainMessageWindow = [] { return KibMainMessageWindow(); };
+    TJovOptionHooks& options = JovOptionHooks();
+    options.MainMessageWindow = [] { return KibMainMessageWindow(); };
+    // The editor options reach the open editors at once.
+    options.ApplyDefaultFont = [] {
+        if (TdmArticleManagerUtils* utils = dmArticleManagerUtils())
+            utils->ApplyDefaultFont();
+    };
+    options.SetOption26 = [](bool on) {
+        if (TdmArticleManagerUtils* utils = dmArticleManagerUtils())
+            utils->SetEmoticonAutoChange(on);
+    };
+    options.SetOption27 = [](bool on) {
+        if (TdmArticleManagerUtils* utils = dmArticleManagerUtils())
+            utils->SetCtrlClickLink(on);
+    };
+    options.SetOption28 = [](bool on) {
+        if (TdmArticleManagerUtils* utils = dmArticleManagerUtils())
+            utils->SetShowBookmark(on);
+    };
     SetKibMainMessageWindowSource([] { return KibMainMessageWindow(); });
 }

@@ -469,6 +469,11 @@ void InstallKibOnlineStorageWizard() {
             TfrmKibWizardOnlineStorage wizard;
             return (ftpPage ? wizard.ExecuteFtp() : wizard.ExecuteNew()) ? 1 : 0;
         };
+        // An FTP account is set up on this wizard's FTP page.
+        functions->Hooks.RunFtpAccountWizard = [](int) {
+            TfrmKibWizardOnlineStorage wizard;
+            return wizard.ExecuteFtp() ? 1 : 0;
+        };
         functions->UpdateActions();
     }
 }

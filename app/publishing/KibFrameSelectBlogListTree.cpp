@@ -2,6 +2,7 @@
 
 #include "DataSetTreeModel.h"
 #include "JebDBTreeList.h"
+#include "KibBlogTaskController.h"
 #include "KibDlgSetScheduleTime.h"
 #include "KibLibDlg.h"
 #include "KibTreeNodes.h"
@@ -12,6 +13,7 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -106,10 +108,16 @@ private:
     TJebDBTreeList* tree_;
 };
 
+QString StorageNameField(int kind) {
+    static const char* const names[] = {"PhotoStorageName", "MusicStorageName",
+                                        "VideoStorageName", "MiscStorageName"};
+    return QString::fromLatin1(names[std::clamp(kind, 0, 3)]);
+}
+
 }  // namespace
 
 TframSelectBlogListTree::TframSelectBlogListTree(QWidget* owner, int storageKind)
-    : QWidget(owner), storageKind_(storageKind) {
+    : QWidget(owner), storageKind_(storageKind), storageField_(StorageNameField(storageKind)) {
     setObjectName(QStringLiteral("framSelectBlogListTree"));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -166,14 +174,9 @@ TframSelectBlogListTree::TframSelectBlogListTree(QWidget* owner, int storageKind
         else if (scheduleVisible_)
             SetScheduleTime();
     });
-    connect(setup_, &QPushButton::clicked, this, [this] {
-        if (OnSetupWebDiary)
-            OnSetupWebDiary(panelKind_);
-    });
+    connect(setup_, &QPushButton::clicked, this, [this] { Setup(); });
 
-    if (TdmMyArticle* module = dmMyArticle())
-        controller_ = module->CreateBlogListController();
-    Bind();
+    (void)TakeController();
 
     tree_->OnFocusedNodeChanged = [this] {
         if (!OnFocusedBlogChanged)
@@ -233,8 +236,54 @@ TframSelectBlogListTree::~TframSelectBlogListTree() {
     OnFocusedBlogChanged = nullptr;
     // The view goes before the cursor it shows.
     tree_->Bind(nullptr, {}, {}, {});
-    if (controller_ && dmMyArticle())
-        dmMyArticle()->RemoveBlogListController(controller_);
+    if (controller_ && module_ && dmMyArticle() == module_)
+        module_->RemoveBlogListController(controller_);
+}
+
+// The store's module may come after the frame (a pane made before the sign-in)
+// or be made again (a second sign-in): the controller follows the module.
+bool TframSelectBlogListTree::TakeController() {
+    TdmMyArticle* module = dmMyArticle();
+    if (controller_ && module == module_)
+        return true;
+    if (controller_) {
+        tree_->Bind(nullptr, {}, {}, {});
+        controller_ = nullptr;
+    }
+    module_ = module;
+    if (!module)
+        return false;
+    controller_ = module->CreateBlogListController();
+    if (!controller_)
+        return false;
+    // The shared list changed (an account added or removed): the filter and
+    // the set-up panel follow. Reloading here would notify again.
+    controller_->OnBlogListChanged = [this](int32_t) {
+        QTimer::singleShot(0, this, [this] {
+            if (!controller_)
+                return;
+            if (listKind_ >= 0)
+                controller_->ApplyViewFilter(ViewKindOf(static_cast<uint8_t>(listKind_)));
+            UpdatePanel();
+        });
+    };
+    Bind();
+    if (listKind_ >= 0)
+        controller_->ApplyViewFilter(ViewKindOf(static_cast<uint8_t>(listKind_)));
+    return true;
+}
+
+// Without a handler of the owner's, the button opens the blog-account wizard.
+void TframSelectBlogListTree::Setup() {
+    if (OnSetupWebDiary) {
+        OnSetupWebDiary(panelKind_);
+        return;
+    }
+    const TKibBlogAccountWizardRunner& run = KibBlogAccountWizardRunner();
+    if (!run)
+        return;
+    (void)run(window(), 0, 0);
+    Reload();
 }
 
 void TframSelectBlogListTree::Bind() {
@@ -242,8 +291,7 @@ void TframSelectBlogListTree::Bind() {
         return;
     tree_->Bind(&controller_->View(), QStringLiteral("Id"), QStringLiteral("Pid"),
                 {showCounts_ ? QStringLiteral("NameWithCount") : QStringLiteral("Name"),
-                 QStringLiteral("Selected"), QStringLiteral("DisplayScheduleInfo"),
-                 QStringLiteral("PhotoStorageName")});
+                 QStringLiteral("Selected"), QStringLiteral("DisplayScheduleInfo"), storageField_});
     tree_->SetImages(
         [](const QVariant& image) {
             return image.isNull() ? QVariant() : TreeNodeIcon(image.toInt());
@@ -275,9 +323,11 @@ void TframSelectBlogListTree::SetViewOptions(const TKibBlogListTreeViewOptions& 
 
 void TframSelectBlogListTree::SetListKind(uint8_t kind) {
     const int viewKind = ViewKindOf(kind);
-    if (viewKind < 0 || !controller_)
+    if (viewKind < 0)
         return;
     listKind_ = kind;
+    if (!TakeController())
+        return;
     BeginUpdate();
     controller_->ApplyViewFilter(viewKind);
     if (options_.SelectOnlyBlog)
@@ -342,6 +392,34 @@ void TframSelectBlogListTree::SelectBlogs(const TVeySelectedBlogListInfoArray& b
     ReportChecked();
 }
 
+void TframSelectBlogListTree::CheckAll(bool on) {
+    if (!controller_ || !tree_->isVisibleTo(this))
+        return;
+    if (!on) {
+        controller_->ClearSelection(0);
+        ReportChecked();
+        return;
+    }
+    TClientDataSet& view = controller_->View();
+    const int id = view.FieldIndex(QStringLiteral("Id"));
+    const int type = view.FieldIndex(QStringLiteral("BlogListType"));
+    TVeySelectedBlogListInfoArray blogs;
+    for (int row = 0; row < view.RecordCount(); ++row)
+        if (IsBlogType(view.ValueAt(row, type).toInt())) {
+            TVeySelectedBlogListInfoRec blog;
+            blog.Id = view.ValueAt(row, id).toInt();
+            blogs.append(blog);
+        }
+    controller_->SetSelection(blogs, 0);
+    ReportChecked();
+}
+
+void TframSelectBlogListTree::SetStorageKind(int kind) {
+    storageKind_ = std::clamp(kind, 0, 3);
+    storageField_ = StorageNameField(storageKind_);
+    Bind();
+}
+
 void TframSelectBlogListTree::ClearSelection() {
     if (controller_)
         controller_->ClearSelection(0);
@@ -352,8 +430,10 @@ int TframSelectBlogListTree::CountChecked() const {
 }
 
 void TframSelectBlogListTree::ApplyVisibleBlogs(const TJovIntArray& ids, bool on) {
-    if (!controller_)
+    if (!TakeController()) {
+        UpdatePanel();
         return;
+    }
     BeginUpdate();
     if (on)
         controller_->ApplyProfile(ids, true);
@@ -366,8 +446,10 @@ void TframSelectBlogListTree::ApplyVisibleBlogs(const TJovIntArray& ids, bool on
 }
 
 void TframSelectBlogListTree::Reload() {
-    if (!controller_)
+    if (!TakeController()) {
+        UpdatePanel();
         return;
+    }
     BeginUpdate();
     controller_->Reload();
     if (listKind_ >= 0)
@@ -444,7 +526,7 @@ void TframSelectBlogListTree::ReportChecked() {
 
 void TframSelectBlogListTree::UpdatePanel() {
     bool hasAccount = false;
-    if (controller_) {
+    if (TakeController()) {
         TClientDataSet& view = controller_->View();
         const int type = view.FieldIndex(QStringLiteral("BlogListType"));
         for (int row = 0; row < view.RecordCount() && !hasAccount; ++row)

@@ -96,6 +96,11 @@ public:
     // Checks the blogs of the given ids; an empty array changes nothing.
     void SelectBlogs(const TVeySelectedBlogListInfoArray& blogs);
     void ClearSelection();
+    // Checks or clears every blog while the tree shows.
+    void CheckAll(bool on);
+    // Which storage the storage column and buttons handle: 0 photos, 1 music,
+    // 2 videos, 3 other files.
+    void SetStorageKind(int kind);
     [[nodiscard]] int CountChecked() const;
     // Shows only the listed blogs and their accounts while on is set.
     void ApplyVisibleBlogs(const TJovIntArray& ids, bool on);
@@ -123,6 +128,8 @@ public:
     std::function<void(int count)> OnCheckedCountChanged;
 
 private:
+    bool TakeController();
+    void Setup();
     void Bind();
     void UpdatePanel();
     void SetPanelKind(uint8_t kind);
@@ -130,6 +137,7 @@ private:
     [[nodiscard]] int32_t KeyAt(int offset) const;
 
     TVeyBlogListDataController* controller_ = nullptr;
+    TdmMyArticle* module_ = nullptr;  // the module that made the controller
     TJebDBTreeList* tree_ = nullptr;
     QWidget* panel_ = nullptr;
     QLabel* panelText_ = nullptr;
@@ -141,6 +149,7 @@ private:
     uint8_t panelKind_ = 0;
     TKibBlogListTreeViewOptions options_;
     int storageKind_ = 0;
+    QString storageField_ = QStringLiteral("PhotoStorageName");
     int listKind_ = -1;
     bool showCounts_ = false;
     bool selectionVisible_ = false;

@@ -4,6 +4,7 @@
 #include "JebGlimmora.h"
 #include "JebRegEdit.h"
 #include "KibDataBlogTemplate.h"
+#include "KibDataMainFunction.h"
 #include "KibDataBloggingDB.h"
 #include "KibDataMyArticle.h"
 #include "KibDataTavrickDB.h"
@@ -19,15 +20,18 @@
 #include <QBuffer>
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QDesktopServices>
 #include <QFile>
 #include <QFormLayout>
+#include <QHBoxLayout>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLoggingCategory>
+#include <QMenu>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
@@ -271,6 +275,38 @@ QLabel* Note(const QString& text, QWidget* parent) {
     return label;
 }
 
+// A label that opens its address in the web browser when clicked.
+QLabel* Link(const QString& text, const QString& address, QWidget* parent) {
+    auto* label = new QLabel(QStringLiteral("<a href=\"%1\">%2</a>")
+                                 .arg(address.toHtmlEscaped(), text.toHtmlEscaped()),
+                             parent);
+    label->setTextFormat(Qt::RichText);
+    label->setOpenExternalLinks(false);
+    QObject::connect(label, &QLabel::linkActivated, label, [](const QString& link) {
+        OpenLink(link);
+    });
+    return label;
+}
+
+// Homepages of the kind the wizard understands; clicking one shows it.
+const char* const kExampleHomepages[] = {
+    "http://yourname.wordpress.com/",  "http://yourname.blogspot.com/",
+    "http://www.example.com/blog/",    "http://blog.example.com/",
+    "http://www.example.com/wordpress/",
+};
+
+// The proxy and FTP-account commands are the program's; without them the
+// buttons stay disabled.
+QAction* MainCommand(QAction* TdmMainFunction::*command) {
+    TdmMainFunction* commands = dmMainFunction();
+    return commands ? commands->*command : nullptr;
+}
+
+void RunMainCommand(QAction* TdmMainFunction::*command) {
+    if (QAction* action = MainCommand(command); action && action->isEnabled())
+        action->trigger();
+}
+
 // A double-click on a choice checks it and goes on, as Next does.
 class TDoubleClickNext final : public QObject {
 public:
@@ -305,6 +341,49 @@ void TfrmKibWizardBlogAccount::NextOnDoubleClick(std::initializer_list<QRadioBut
         choice->installEventFilter(doubleClickNext_);
 }
 
+// Under the blog tree: its check marks, the storage's file type and, where
+// storages are assigned, a new FTP account.
+QHBoxLayout* TfrmKibWizardBlogAccount::TreeBar(QWidget* page, bool storage) {
+    auto* bar = new QHBoxLayout;
+    auto* action = new QPushButton(QStringLiteral("&Action"), page);
+    action->setObjectName(QStringLiteral("cxbtnAction"));
+    auto* menu = new QMenu(action);
+    QAction* all = menu->addAction(QStringLiteral("&Select All"));
+    QAction* none = menu->addAction(QStringLiteral("&Unselect All"));
+    connect(all, &QAction::triggered, this, [this] {
+        if (blogTree_)
+            blogTree_->CheckAll(true);
+    });
+    connect(none, &QAction::triggered, this, [this] {
+        if (blogTree_)
+            blogTree_->CheckAll(false);
+    });
+    action->setMenu(menu);
+    bar->addWidget(action);
+    bar->addStretch();
+    bar->addWidget(new QLabel(QStringLiteral("File Types:"), page));
+    auto* types = new QComboBox(page);
+    types->setObjectName(QStringLiteral("cxcbFileType"));
+    types->addItems({QStringLiteral("Photos"), QStringLiteral("Music"), QStringLiteral("Videos"),
+                     QStringLiteral("Other Files")});
+    types->setCurrentIndex(0);
+    connect(types, &QComboBox::currentIndexChanged, this, [this](int kind) {
+        if (blogTree_)
+            blogTree_->SetStorageKind(kind);
+    });
+    bar->addWidget(types);
+    if (storage) {
+        auto* ftp = new QPushButton(acNewFTPAccount_->text(), page);
+        ftp->setObjectName(QStringLiteral("btnNewFTPAccount"));
+        ftp->setEnabled(acNewFTPAccount_->isEnabled());
+        connect(acNewFTPAccount_, &QAction::changed, ftp,
+                [ftp, this] { ftp->setEnabled(acNewFTPAccount_->isEnabled()); });
+        connect(ftp, &QPushButton::clicked, acNewFTPAccount_, &QAction::trigger);
+        bar->addWidget(ftp);
+    }
+    return bar;
+}
+
 void TfrmKibWizardBlogAccount::SetAuthorizationWindow(TAuthorizationWindow window) {
     gAuthorizationWindow = std::move(window);
 }
@@ -324,6 +403,12 @@ QString ReadSetting(const QString& key, const QString& name) {
         qCDebug(lcAccountWizard) << "setting unreadable:" << name << e.what();
     }
     return value.trimmed();
+}
+
+// The makers' page of supported services; without one its link is left out.
+QString SupportedServicesAddress() {
+    return ReadSetting(QStringLiteral("\\Software\\Tesmar\\Pennolo"),
+                       QStringLiteral("SupportedServicesAddress"));
 }
 
 // The makers' support address; without one no support mail is offered.
@@ -360,7 +445,26 @@ TfrmKibWizardBlogAccount::TfrmKibWizardBlogAccount(IKibAccountWizardTasks& tasks
         blogList_ = dmMyArticle()->CreateBlogListController();
         blogList_->ApplyViewFilter(6);
     }
+    acGoSetProxy_ = new QAction(QStringLiteral("&Proxy Settings..."), this);
+    acGoSetProxy_->setObjectName(QStringLiteral("acGoSetProxy"));
+    connect(acGoSetProxy_, &QAction::triggered, this,
+            [] { RunMainCommand(&TdmMainFunction::acProxySetup); });
+    acNewFTPAccount_ = new QAction(QStringLiteral("&New FTP Account..."), this);
+    acNewFTPAccount_->setObjectName(QStringLiteral("acNewFTPAccount"));
+    connect(acNewFTPAccount_, &QAction::triggered, this,
+            [] { RunMainCommand(&TdmMainFunction::acImageUploadMethod); });
+    // Offered while the program can run them.
+    const auto follow = [](QAction* own, QAction* main) {
+        own->setEnabled(main && main->isEnabled());
+        if (main)
+            connect(main, &QAction::changed, own, [own, main] { own->setEnabled(main->isEnabled()); });
+    };
+    follow(acGoSetProxy_, MainCommand(&TdmMainFunction::acProxySetup));
+    follow(acNewFTPAccount_, MainCommand(&TdmMainFunction::acImageUploadMethod));
     BuildPages();
+    btnProxy_->setEnabled(acGoSetProxy_->isEnabled());
+    connect(acGoSetProxy_, &QAction::changed, btnProxy_,
+            [this] { btnProxy_->setEnabled(acGoSetProxy_->isEnabled()); });
     connect(acCancel(), &QAction::triggered, this, [this] { PressCancel(); });
     // Editing a stored password may be checked against the server.
     connect(edPassword_, &QLineEdit::textEdited, this, [this] {
@@ -479,6 +583,10 @@ void TfrmKibWizardBlogAccount::BuildPages() {
         form->addRow(QString(), remember_);
         form->addRow(QString(), btnVerify_);
         connect(btnVerify_, &QPushButton::clicked, this, [this] { FetchBlogs(2); });
+        btnProxy_ = new QPushButton(QStringLiteral("&Proxy Settings..."));
+        btnProxy_->setObjectName(QStringLiteral("btnProxySettings"));
+        form->addRow(QString(), btnProxy_);
+        connect(btnProxy_, &QPushButton::clicked, acGoSetProxy_, &QAction::trigger);
     }
     {  // 4
         auto* layout = new QVBoxLayout(pages[kPageBlogList]);
@@ -487,6 +595,7 @@ void TfrmKibWizardBlogAccount::BuildPages() {
         auto* inner = new QVBoxLayout(pnBlogList_);
         inner->setContentsMargins(0, 0, 0, 0);
         layout->addWidget(pnBlogList_, 1);
+        layout->addLayout(TreeBar(pages[kPageBlogList], false));
     }
     {  // 7
         auto* layout = new QVBoxLayout(pages[kPageBlogURL]);
@@ -494,8 +603,21 @@ void TfrmKibWizardBlogAccount::BuildPages() {
         edBlogURL_->setObjectName(QStringLiteral("edBlogURL"));
         layout->addWidget(new QLabel(QStringLiteral("Blog Homepage URL:")));
         layout->addWidget(edBlogURL_);
-        layout->addWidget(
-            Note(QStringLiteral("For example: http://www.example.com/blog/"), pages[kPageBlogURL]));
+        layout->addWidget(Note(QStringLiteral("For example:"), pages[kPageBlogURL]));
+        int example = 0;
+        for (const char* address : kExampleHomepages) {
+            QLabel* label = Link(QString::fromLatin1(address), QString::fromLatin1(address),
+                                 pages[kPageBlogURL]);
+            label->setObjectName(QStringLiteral("lblExample%1").arg(++example));
+            layout->addWidget(label);
+        }
+        if (const QString supported = SupportedServicesAddress(); !supported.isEmpty()) {
+            QLabel* link = Link(QStringLiteral("Click here to find out blog services and servers "
+                                               "supported by Lumivo."),
+                                supported, pages[kPageBlogURL]);
+            link->setObjectName(QStringLiteral("lblSupportedServices"));
+            layout->addWidget(link);
+        }
         layout->addStretch();
         QLabel* privacy = Note(
             QStringLiteral("Privacy Policy: Your account password is encrypted and stored in the "
@@ -561,6 +683,7 @@ void TfrmKibWizardBlogAccount::BuildPages() {
         auto* inner = new QVBoxLayout(pnTargetAlbum_);
         inner->setContentsMargins(0, 0, 0, 0);
         layout->addWidget(pnTargetAlbum_, 1);
+        layout->addLayout(TreeBar(pages[kPageTargetAlbum], true));
     }
     {  // 15
         auto* layout = new QVBoxLayout(pages[kPageChooseCustom]);
@@ -786,7 +909,9 @@ int TfrmKibWizardBlogAccount::Prepare(uint8_t mode, int32_t accountId, int32_t b
             ShowPage(kPageAddAccountType);
             return mrOk;
         case 6: {
-            if (!WebDiaryAvailable())
+            // The pages show without a service address; their requests say
+            // that the service cannot be reached.
+            if (!webDiaryTasks_ || !JebGlimmora())
                 break;
             setWindowTitle(QStringLiteral("My Mirrowen Account"));
             const TKibSNSAccountManager& manager = JebGlimmora()->SNSAccountManager();
@@ -804,7 +929,7 @@ int TfrmKibWizardBlogAccount::Prepare(uint8_t mode, int32_t accountId, int32_t b
             return mrOk;
         }
         case 7: {
-            if (!WebDiaryAvailable())
+            if (!webDiaryTasks_ || !JebGlimmora())
                 break;
             setWindowTitle(QStringLiteral("Personal Web Diary"));
             const TKibSNSAccountManager& manager = JebGlimmora()->SNSAccountManager();
@@ -848,13 +973,6 @@ int TfrmKibWizardBlogAccount::Prepare(uint8_t mode, int32_t accountId, int32_t b
         }
         default:
             break;
-    }
-    if ((mode == 6 || mode == 7) && TKibSNSAccountManager::ServiceAddress().isEmpty()) {
-        ShowInfoMessage(QStringLiteral("The web diary service has no address. Set its address as "
-                                       "%1, then open this window again.")
-                            .arg(TKibSNSAccountManager::ServiceAddressSetting()),
-                        this);
-        return mrNone;
     }
     ShowInfoMessage(QStringLiteral("This part of the blog account set-up is not available yet."),
                     this);

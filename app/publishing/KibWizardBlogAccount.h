@@ -109,6 +109,9 @@ public:
     [[nodiscard]] QTableView* cxgBlogAccount() const { return accountGrid_; }
     [[nodiscard]] QPushButton* btnDeleteAccount() const { return btnDelete_; }
     [[nodiscard]] QPushButton* btnVerifyAccount() const { return btnVerify_; }
+    [[nodiscard]] QPushButton* btnProxySettings() const { return btnProxy_; }
+    [[nodiscard]] QAction* acGoSetProxy() const { return acGoSetProxy_; }
+    [[nodiscard]] QAction* acNewFTPAccount() const { return acNewFTPAccount_; }
     [[nodiscard]] QRadioButton* rbConfigureAccountInfo() const { return rbConfigureInfo_; }
     [[nodiscard]] QRadioButton* rbAssignOnlineStorage() const { return rbAssignStorage_; }
     [[nodiscard]] QRadioButton* rbConfigureBlogList() const { return rbConfigureBlogList_; }
@@ -215,6 +218,7 @@ private:
     void HandleWebDiaryBlogList(const TKibWebDiaryBlogListCompleteRec& rec);
     bool StoreWebDiaryAccount(const TKibWebDiaryBlogListCompleteRec& rec);
     void DockBlogTree(QWidget* panel);
+    class QHBoxLayout* TreeBar(QWidget* page, bool storage);
     void SaveWebDiaryVisibility();
 
     // Task events, one at a time.
@@ -310,6 +314,9 @@ private:
     QLabel* lblPassword_ = nullptr;
     QCheckBox* remember_ = nullptr;
     QPushButton* btnVerify_ = nullptr;
+    QPushButton* btnProxy_ = nullptr;
+    QAction* acGoSetProxy_ = nullptr;
+    QAction* acNewFTPAccount_ = nullptr;
     QLineEdit* edEndPoint_ = nullptr;
     QSpinBox* edPort_ = nullptr;
     QLabel* lblExplanation_ = nullptr;

@@ -453,6 +453,12 @@ bool TfrmKibWizardBlogAccount::CheckWebDiaryName() {
 void TfrmKibWizardBlogAccount::StartWebDiaryTask(uint8_t kind,
                                                  const std::function<QString()>& start) {
     taskKind_ = kind;
+    if (TKibSNSAccountManager::ServiceAddress().isEmpty()) {
+        taskState_ = 3;
+        ShowErrorMessage(QStringLiteral("The web diary service cannot be reached."), this);
+        WebDiaryRoute(kind, true);
+        return;
+    }
     taskState_ = 2;
     webDiaryTaskKey_ = webDiaryTasks_ ? start() : QString();
     if (!webDiaryTaskKey_.isEmpty())

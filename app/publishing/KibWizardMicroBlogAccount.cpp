@@ -1,5 +1,7 @@
 #include "KibWizardMicroBlogAccount.h"
 
+#include "KibDataMainFunction.h"
+
 #include "DataSetModel.h"
 #include "Exception.h"
 #include "KibLibDlg.h"
@@ -310,8 +312,15 @@ void TfrmKibWizardMicroBlogAccount::BuildPages() {
         auto* buttons = new QHBoxLayout;
         auto* proxy = new QPushButton(QStringLiteral("&Proxy Settings..."));
         proxy->setObjectName(QStringLiteral("btnProxySetting"));
-        // The proxy set-up wizard is not part of this program yet.
-        proxy->setEnabled(false);
+        // The program's proxy set-up command, offered while it can run.
+        if (QAction* setup = dmMainFunction() ? dmMainFunction()->acProxySetup : nullptr) {
+            proxy->setEnabled(setup->isEnabled());
+            connect(setup, &QAction::changed, proxy,
+                    [proxy, setup] { proxy->setEnabled(setup->isEnabled()); });
+            connect(proxy, &QPushButton::clicked, setup, &QAction::trigger);
+        } else {
+            proxy->setEnabled(false);
+        }
         btnVerify_ = new QPushButton(QStringLiteral("&Verify"));
         btnVerify_->setObjectName(QStringLiteral("btnVerifyAccount"));
         btnVerify_->setVisible(false);

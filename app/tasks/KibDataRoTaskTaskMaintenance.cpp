@@ -513,6 +513,11 @@ TKibRoTaskSpecializeDataInfo* TdmRoTaskTaskMaintenance::RowData() {
     return it->second.get();
 }
 
+QString TdmRoTaskTaskMaintenance::FailureReason(const TKibRoTaskSpecializeDataInfo& Data) {
+    return Data.BriefMessage.trimmed().isEmpty() ? Data.DetailedMessage.trimmed()
+                                                 : Data.BriefMessage.trimmed();
+}
+
 void TdmRoTaskTaskMaintenance::FreeRowData() {
     data_.erase(cdsTaskList.FieldByName(fId).AsInteger());
 }
@@ -579,6 +584,16 @@ void TdmRoTaskTaskMaintenance::StoreStatus(const TKibRoTaskTaskInfoRec& Job) {
     TJovExecResultRec result;
     db_->UpdateJob(stored, result);
     LogFailure("status", result);
+    if (Job.Status != kKibJobFail)
+        return;
+    // The store keeps why the job failed beside its status.
+    TKibRoTaskSpecializeDataInfo* data =
+        Job.SpecializeData ? Job.SpecializeData : (LocateJob(Job.JobID) ? RowData() : nullptr);
+    const QString reason = data ? FailureReason(*data) : QString();
+    if (reason.isEmpty())
+        return;
+    db_->SetJobStatus(Job.ReferenceID, Job.TaskType, reason, kKibJobFail, result);
+    LogFailure("failure reason", result);
 }
 
 void TdmRoTaskTaskMaintenance::StoreDelete(int32_t ReferenceId, uint16_t TaskType) {

@@ -252,6 +252,8 @@ public:
     bool SetTaskStatusByTaskId(int32_t TaskId, uint16_t TaskType, const QString& Text,
                                int32_t& ReferenceId, uint8_t Status);
     bool FindTaskById(int32_t JobId, TKibRoTaskTaskInfoRec& Job, bool NoRaise = false);
+    // Why a failed job failed: its error's brief text, else its details.
+    [[nodiscard]] static QString FailureReason(const TKibRoTaskSpecializeDataInfo& Data);
     bool FindTaskByTaskId(int32_t TaskId, uint16_t TaskType, TKibRoTaskTaskInfoRec& Job);
     bool FindTaskBySubsystemTaskId(int32_t TaskId, TKibRoTaskTaskInfoRec& Job);
     bool FindTaskByReference(uint16_t TaskType, int32_t ReferenceId, TKibRoTaskTaskInfoRec& Job);

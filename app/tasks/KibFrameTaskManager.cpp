@@ -64,19 +64,25 @@ QPixmap StatusPicture(int status) {
 
 // The status column shows only its picture (the text as its hint); times
 // show without seconds.
+// A failed job says why in its task cell and in the hints of its row.
 class TTaskListModel final : public TDataSetModel {
 public:
     using TDataSetModel::TDataSetModel;
 
+    std::function<QString(int32_t jobId)> FailureReason;
+
     QVariant data(const QModelIndex& index, int role) const override {
+        const int status = Status(index);
         if (index.column() == StatusColumn) {
-            const int status = TDataSetModel::data(index, Qt::DisplayRole).toInt();
             if (role == Qt::DecorationRole)
                 return StatusPicture(status);
             if (role == Qt::ToolTipRole)
-                return TaskStatusText(static_cast<uint8_t>(status));
+                return WithReason(index, TaskStatusText(static_cast<uint8_t>(status)), u": ");
             return {};
         }
+        if (index.column() == TaskColumn && (role == Qt::DisplayRole || role == Qt::ToolTipRole))
+            return WithReason(index, TDataSetModel::data(index, Qt::DisplayRole).toString(),
+                              u" - Fail: ");
         if (index.column() == StartColumn && role == Qt::DisplayRole) {
             const QDateTime at = TDataSetModel::data(index, role).toDateTime();
             return QLocale().toString(at.date(), QLocale::ShortFormat) + u' ' +
@@ -88,6 +94,22 @@ public:
     }
     Qt::ItemFlags flags(const QModelIndex& index) const override {
         return index.isValid() ? Qt::ItemIsEnabled | Qt::ItemIsSelectable : Qt::NoItemFlags;
+    }
+
+private:
+    [[nodiscard]] int Status(const QModelIndex& index) const {
+        return TDataSetModel::data(index.siblingAtColumn(StatusColumn), Qt::DisplayRole).toInt();
+    }
+    [[nodiscard]] QString WithReason(const QModelIndex& index, const QString& text,
+                                     QStringView glue) const {
+        if (Status(index) != kKibJobFail || !FailureReason)
+            return text;
+        TClientDataSet& rows = DataSet();
+        const int32_t jobId =
+            rows.ValueByBookmark(BookmarkOfRow(index.row()), rows.FieldIndex(QStringLiteral("CVKDNJ_ID")))
+                .toInt();
+        const QString reason = FailureReason(jobId);
+        return reason.isEmpty() ? text : text + glue.toString() + reason;
     }
 };
 
@@ -116,6 +138,12 @@ TframTaskManager::TframTaskManager(QWidget* owner, TdmRoTaskTaskMaintenance* lis
          QStringLiteral("CVKDNJ_REFERENCE_ID"), QStringLiteral("CVKDNJ_TYPE")},
         this);
     model_->SetCaptions({QString(), tr("Task"), tr("Target"), tr("Start Time")});
+    static_cast<TTaskListModel*>(model_)->FailureReason = [list = list_](int32_t jobId) {
+        TKibRoTaskTaskInfoRec job;
+        if (!list->FindTaskById(jobId, job, true) || !job.SpecializeData)
+            return QString();
+        return TdmRoTaskTaskMaintenance::FailureReason(*job.SpecializeData);
+    };
     QTableView& grid = *cxgdbbtblTaskManager;
     grid.setModel(model_);
     grid.setFrameShape(QFrame::NoFrame);

@@ -8,6 +8,7 @@
 #include "JebGlimmora.h"
 #include "JebRegEdit.h"
 #include "KibRoTaskBlogList.h"
+#include "KibRoTaskPublishComplete.h"
 #include "KibSystemUtils.h"
 
 #include <mutex>
@@ -259,6 +260,10 @@ bool TdmRoTaskManager::HostSupportsCategories(int32_t hostId) const {
     return state_->SupportInfo && state_->SupportInfo->SupportsNewCategory(hostId);
 }
 
+bool TdmRoTaskManager::HostSupportsDeletePost(int32_t hostId) const {
+    return hostId != 0 && state_->SupportInfo && state_->SupportInfo->SupportsDeletePost(hostId);
+}
+
 void TdmRoTaskManager::NewUniqueText(QString& text) const {
     text.clear();
     if (state_->SystemService)
@@ -378,6 +383,9 @@ void TdmRoTaskManager::HandleImportPostBatchComplete(WPARAM records) {
         ReloadImportTrees();
     if (ReloadCategories)
         ReloadCategories();
+    // Backed-up posts are articles of the library: its lists show them.
+    if (const HWND main = MainMessageWindow ? MainMessageWindow() : 0)
+        (void)PostMessage(main, WM_KIB_MAIN_REFRESH_MY_ARTICLES, 0, 0);
     if (!RefreshPostInfo)
         return;
     for (const TVeyBlogImportPostCompleteRec& item : batch)

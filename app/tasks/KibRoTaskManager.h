@@ -506,6 +506,8 @@ public:
     [[nodiscard]] uint8_t GetHostCapabilities(int32_t hostId) const;
     // Whether the host's blogs take new categories (the rule manager's answer).
     [[nodiscard]] bool HostSupportsCategories(int32_t hostId) const;
+    // Whether the host deletes posts (the rule manager's answer).
+    [[nodiscard]] bool HostSupportsDeletePost(int32_t hostId) const;
     std::function<uint32_t(int32_t hostId)> HostSupportMask;
     // A new GUID as text without braces and hyphens.
     void NewUniqueText(QString& text) const;
@@ -715,6 +717,8 @@ public:
     // cancelled. False when nothing of it was left to stop.
     bool CancelMicroBlogTask(int32_t taskId);
     [[nodiscard]] bool HasMicroBlogManager() const;
+    // The services that the micro-blog library offers (none without it).
+    void GetSupportedServices(TVeyMicroBlogServerInfoArray& Services) const;
     // A job row (type 300) per status and its publication, at once or at
     // its time (the n-th further one Interval minutes after the first when
     // it has none); the task ids, 0 for a status that could not be queued.

@@ -10,6 +10,7 @@
 #include "LannixIntf.h"
 #include "LannixMicroBlogAccountIntf.h"
 
+#include <QBuffer>
 #include <QSet>
 
 namespace {
@@ -159,4 +160,24 @@ bool TdmRoTaskManager::CancelMicroBlogTask(int32_t taskId) {
 
 bool TdmRoTaskManager::HasMicroBlogManager() const {
     return static_cast<bool>(state_->MicroBlogManager);
+}
+
+void TdmRoTaskManager::GetSupportedServices(TVeyMicroBlogServerInfoArray& Services) const {
+    Services.clear();
+    if (!state_->MicroBlogManager)
+        return;
+    TVeyMicroBlogProviderInfoArray offered;
+    state_->MicroBlogManager->GetSupportedServices(offered);
+    for (const TVeyMicroBlogProviderInfoRec& p : offered) {
+        TVeyMicroBlogServerInfoRec service;
+        service.ProviderId = p.ProviderId;
+        service.Name = p.ProviderName;
+        service.ProviderURL = p.ProviderURL;
+        service.ProviderRegisterURL = p.ProviderRegisterURL;
+        if (!p.ProviderIcon.isEmpty()) {
+            service.Icon = std::make_shared<QBuffer>();
+            service.Icon->setData(p.ProviderIcon);
+        }
+        Services.append(service);
+    }
 }

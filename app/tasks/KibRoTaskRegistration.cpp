@@ -10,7 +10,10 @@
 #include "KibRoTaskManager.h"
 #include "KibWizardProxySetup.h"
 
+#include <QLoggingCategory>
 #include <QPointer>
+
+Q_DECLARE_LOGGING_CATEGORY(lcTasks)
 
 namespace {
 
@@ -25,6 +28,17 @@ public:
     int SelectedCount() const override { return frame_ ? frame_->SelectedCount() : 0; }
     int32_t SelectedReferenceId(int n) const override {
         return frame_ ? frame_->GetSelectedReferenceId(n) : 0;
+    }
+    QString SelectedDescription(int n) const override {
+        TKibRoTaskTaskInfoRec job;
+        try {
+            if (frame_)
+                frame_->GetSelectedTask(n, job);
+        } catch (const std::exception& e) {
+            // The job ended while its row was selected.
+            qCDebug(lcTasks) << "no selected job" << n << e.what();
+        }
+        return job.Description;
     }
     bool IsEmpty() const override { return !frame_ || frame_->IsEmpty(); }
     bool SelectionHasNoCommentTasks() const override {

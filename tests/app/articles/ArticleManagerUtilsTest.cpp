@@ -6,9 +6,12 @@
 #include "KibFrmArticleBrowser.h"
 #include "KibProgram.h"
 #include "KibThreadPrint.h"
+#include "KibWizardImportFile.h"
 
 #include <QApplication>
 #include <QMutex>
+#include <QTimer>
+#include <cmath>
 
 namespace {
 
@@ -81,6 +84,30 @@ TEST_F(ManagerUtils, OpenArticleBringsAnOpenEditorForward) {
     EXPECT_EQ(editors[1].BlogKey, 0);
 }
 
+// A new dated entry is on the day given, or today for the no-date value,
+// never on the no-date value itself; the time of day is not part of its date.
+TEST_F(ManagerUtils, ANewDatedEntryIsOnTheGivenDayOrToday) {
+    TdmArticleManagerUtils& utils = *dmArticleManagerUtils();
+    const struct {
+        const char* Name;
+        TDateTime Given;
+        TDateTime Expected;
+    } rows[] = {
+        {"no date", NoDateTime, std::floor(Now())},
+        {"a day", EncodeDateTime(2024, 3, 1), EncodeDateTime(2024, 3, 1)},
+        {"a day with a time", EncodeDateTime(2024, 3, 1, 15, 20), EncodeDateTime(2024, 3, 1)},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.Name);
+        const size_t before = editors.size();
+        utils.NewArticleOnDate(row.Given);
+        ASSERT_EQ(editors.size(), before + 1);
+        const TFakeArticleTask::TDocument document = maker.Last()->Document;
+        EXPECT_EQ(document.DocumentKind, 0);
+        EXPECT_EQ(document.EntryDate, row.Expected);
+    }
+}
+
 TEST_F(ManagerUtils, HtmlArticlesOpenInEditorsAndTheBrowserShowsTheRest) {
     TdmArticleManagerUtils& utils = *dmArticleManagerUtils();
     utils.OpenInBrowser({}, 0, QString());
@@ -145,6 +172,27 @@ TEST_F(ManagerUtils, PrintsQueueTheTitlesWithTheChosenOptions) {
     EXPECT_EQ(loaded, std::vector<int32_t>({3, 4}));
     EXPECT_EQ(printed[0].NumberOfCopies, 2);
     EXPECT_FALSE(printed[1].Collate);
+}
+
+// File > Import shows the file import wizard as a modal window and returns
+// once the user has closed it.
+TEST_F(ManagerUtils, ImportShowsTheFileWizardUntilItIsClosed) {
+    bool shownModal = false;
+    int tries = 0;
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [&] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (dynamic_cast<TfrmKibWizardImportFile*>(modal))
+            shownModal = true;
+        if (modal && (shownModal || ++tries > 250))
+            modal->close();
+    });
+    closer.start(20);
+    dmArticleManagerUtils()->ImportFiles(false);
+    closer.stop();
+    EXPECT_TRUE(shownModal);
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        EXPECT_FALSE(dynamic_cast<TfrmKibWizardImportFile*>(widget) && widget->isVisible());
 }
 
 }  // namespace

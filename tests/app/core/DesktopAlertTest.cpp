@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QLabel>
@@ -301,6 +302,51 @@ TEST(DesktopAlertModule, RetryFromTheDetailsFiresWithTheRecord) {
     module.Actions.ShellOpen = [&](const QString& url) { opened << url; };
     module.AlertMessageClick(module.ShowAlert(failedPost));
     EXPECT_TRUE(opened.isEmpty());
+}
+
+// A click on a failure alert's text closes it and shows the details window,
+// also for a failed publish whose details are no address.
+TEST(DesktopAlertModule, AClickOnAFailureShowsItsDetails) {
+    EnsureWidgetTestApp();
+    const struct {
+        uint8_t Kind;
+        const char* Shown;
+    } rows[] = {
+        {26,
+         "Entry Title: Spring\nWeb Diary Name: Diary\nStatus: Failed\nMessage: Timeout\n"
+         "Details: no answer in 30 s"},
+        {0,
+         "Entry Title: Spring\nWeb Diary Name: Diary\nStatus: Failed\nMessage: Timeout\n"
+         "Details: no answer in 30 s"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(int(row.Kind));
+        TdmDesktopAlert module;
+        QStringList opened;
+        module.Actions.ShellOpen = [&](const QString& url) { opened << url; };
+        TJovAlertInfoRec failed = Post(row.Kind, false, QStringLiteral("Timeout"));
+        failed.Status.Details = QStringLiteral("no answer in 30 s");
+        const int32_t id = module.ShowAlert(failed);
+        TJovDesktopAlertWindow* alert = module.AlertWindow(id);
+        ASSERT_NE(alert, nullptr);
+        QString shown;
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, &poll, [&] {
+            auto* details =
+                dynamic_cast<TfrmKibWizardAlertDetails*>(QApplication::activeModalWidget());
+            if (!details)
+                return;
+            poll.stop();
+            shown = details->memDetails()->toPlainText();
+            details->btnClose()->click();
+        });
+        poll.start(10);
+        ClickMessage(alert);
+        DeliverDeletes();
+        EXPECT_EQ(shown, QString::fromLatin1(row.Shown));
+        EXPECT_TRUE(opened.isEmpty());
+        EXPECT_EQ(module.Count(), 0);
+    }
 }
 
 TEST(AlertDetailsWindow, RetryAndCloseAnswers) {

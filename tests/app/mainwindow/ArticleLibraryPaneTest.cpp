@@ -21,6 +21,7 @@
 #include "KibFrameDataFilterPanel.h"
 #include "KibFrameMyArticle.h"
 #include "KibFrmArticleBrowser.h"
+#include "KibLibDlg.h"
 #include "KibWizardPrintSetup.h"
 #include "LannixArticleIntf.h"
 #include "TestProgramState.h"
@@ -33,6 +34,7 @@
 #include <QEventLoop>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
@@ -902,7 +904,7 @@ TEST_F(LibraryPane, RetryAllResendsTheOutboxOnceSomethingSendsIt) {
 
 // A job grid over a plain model: the second column holds a job's reference
 // id, the third its type; what the pane asks of it is logged.
-class TGridOutboxJobs final : public TframMyArticle::IOutboxJobs {
+class TGridOutboxJobs : public TframMyArticle::IOutboxJobs {
 public:
     TGridOutboxJobs(QWidget* page, QStandardItemModel& jobs, QStringList& log)
         : grid_(new QTableView(page)), log_(log) {
@@ -937,6 +939,16 @@ private:
     }
     QTableView* grid_;
     QStringList& log_;
+};
+
+// The same grid that also names its selected jobs.
+class TNamedOutboxJobs final : public TGridOutboxJobs {
+public:
+    using TGridOutboxJobs::TGridOutboxJobs;
+    QString SelectedDescription(int n) const override {
+        const QModelIndexList rows = Grid()->selectionModel()->selectedRows();
+        return n < rows.size() ? rows[n].data().toString() : QString();
+    }
 };
 
 QList<QStandardItem*> JobRow(const QString& name, int reference, int type) {
@@ -1028,6 +1040,76 @@ TEST_F(LibraryPane, TheOutboxCommandsActOnItsJobGrid) {
     grid->ContextMenu(12, 34);
     EXPECT_EQ(asked, QPoint(12, 34));
     outbox.reset();
+}
+
+// The job list's owner may come after the pane: the outbox takes its grid
+// when it is shown. Delete on the grid asks and stops the selected jobs, whose
+// titles are their descriptions; a double click on the empty grid makes a
+// new entry and never a job action.
+TEST_F(LibraryPane, TheOutboxTakesALateJobGridAndDeleteStopsItsJobs) {
+    QStandardItemModel jobs;
+    QStringList log;
+    auto outbox = std::make_unique<TframMyArticle>();
+    TGridOutboxJobs* grid = nullptr;
+    TframMyArticle::SetOutboxFrameFactory([&](QWidget* page) {
+        auto made = std::make_unique<TNamedOutboxJobs>(page, jobs, log);
+        grid = made.get();
+        return made;
+    });
+    outbox->ShowView(3, QString(), NoDateTime, 2, -2);
+    TframMyArticle::SetOutboxFrameFactory({});
+    ASSERT_NE(grid, nullptr) << "the outbox made no job grid when shown";
+    jobs.appendRow(JobRow(QStringLiteral("Spring & Summer"), 102, 100));
+    jobs.appendRow(JobRow(QStringLiteral("Autumn"), 103, 100));
+    EXPECT_TRUE(outbox->Action("acCancelTask")->isEnabled());
+
+    QStringList asked;
+    int answer = IDNO;
+    SetKibMessageAnswerHook([&](const TKibMessageRequest& request) {
+        asked.append(request.Text);
+        return TKibMessageAnswer{answer, false};
+    });
+    const auto pressDelete = [&] {
+        QKeyEvent key(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier);
+        QApplication::sendEvent(grid->Grid(), &key);
+    };
+    grid->Grid()->selectRow(0);
+    TKibArticleTitleInfoArray titles;
+    outbox->GetSelectedTitleInfos(titles);
+    ASSERT_EQ(titles.size(), 1);
+    EXPECT_EQ(titles[0].Id, 102);
+    EXPECT_EQ(titles[0].Title, "Spring & Summer");
+    pressDelete();
+    EXPECT_EQ(asked, QStringList{"Do you want to stop processing \"Spring && Summer\"?"});
+    EXPECT_TRUE(log.isEmpty()) << "No stops nothing";
+    answer = IDYES;
+    grid->Grid()->selectAll();
+    asked.clear();
+    pressDelete();
+    EXPECT_EQ(asked, QStringList{"Do you want to stop processing these 2 posts?"});
+    EXPECT_EQ(log, QStringList{"cancel 3"});
+    SetKibMessageAnswerHook({});
+    outbox.reset();
+}
+
+// A double click reaches a grid through its viewport: on a month's row it
+// opens that month.
+TEST_F(LibraryPane, ADoubleClickOnARowOpensIt) {
+    pane->ShowView(9, QString(), NoDateTime, -1, 2024);
+    pane->show();
+    QTableView* months = pane->ShownGridView();
+    ASSERT_NE(months, nullptr);
+    ASSERT_GT(months->model()->rowCount(), 0);
+    QList<int> opened;
+    pane->OnMonthOpen = [&opened](int month) { opened.append(month); };
+    months->selectRow(0);
+    const QPoint at = months->visualRect(months->model()->index(0, 1)).center();
+    QMouseEvent twice(QEvent::MouseButtonDblClick, at, months->viewport()->mapToGlobal(at),
+                      Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(months->viewport(), &twice);
+    ASSERT_EQ(opened.size(), 1);
+    EXPECT_EQ(opened[0], pane->GetSelectedKey(0));
+    pane->hide();
 }
 
 // The pane in several views, the browser and the print set-up, as PNGs.

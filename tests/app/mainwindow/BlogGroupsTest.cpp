@@ -1,5 +1,6 @@
 #include "BlogSideStore.h"
 #include "JebDBTreeList.h"
+#include "KibBlogTaskController.h"
 #include "KibDataBlogListProfile.h"
 #include "KibFrameBlogListView.h"
 #include "KibFrameSelectBlogListTree.h"
@@ -8,8 +9,10 @@
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QTableView>
+#include <QTreeView>
 
 namespace {
 
@@ -273,6 +276,34 @@ TEST_F(BlogGroups, BlogListViewDeleteKeyOnlyWithoutModifiers) {
     EXPECT_EQ(deletes, 0);
     release(Qt::Key_Delete, Qt::NoModifier);
     EXPECT_EQ(deletes, 1);
+}
+
+// The blog tree takes the article module when it is there, also one made
+// after the tree (the store opens after the main window): without it the tree
+// asks to set up the web diary, and Setup opens the blog-account wizard.
+TEST_F(BlogGroups, TheBlogTreeTakesAnArticleModuleMadeAfterIt) {
+    SetdmMyArticle(nullptr);
+    TframSelectBlogListTree tree;
+    tree.Reload();
+    auto* panel = tree.findChild<QWidget*>(QStringLiteral("pnNoWebDiary"));
+    auto* setup = tree.findChild<QPushButton*>(QStringLiteral("btnSetup"));
+    ASSERT_TRUE(panel && setup);
+    EXPECT_TRUE(panel->isVisibleTo(&tree));
+
+    const TKibBlogAccountWizardRunner saved = KibBlogAccountWizardRunner();
+    std::vector<int> modes;
+    SetKibBlogAccountWizardRunner([&](QWidget*, int mode, int32_t) {
+        modes.push_back(mode);
+        SetdmMyArticle(std::make_unique<TdmMyArticle>());
+        dmMyArticle()->Reload();
+        return 1;
+    });
+    setup->click();
+    SetKibBlogAccountWizardRunner(saved);
+    EXPECT_EQ(modes, std::vector<int>{0});
+    EXPECT_FALSE(panel->isVisibleTo(&tree)) << "the accounts of the new module are shown";
+    ASSERT_NE(tree.findChild<QTreeView*>(), nullptr);
+    EXPECT_GT(tree.findChild<QTreeView*>()->model()->rowCount(), 0);
 }
 
 }  // namespace

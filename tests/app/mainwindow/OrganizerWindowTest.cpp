@@ -269,13 +269,23 @@ TEST(CloseMainFormQuery, PresetsTheChoiceAndAnswersItOnOkOnly) {
         bool Result;
         uint8_t Action;
     };
-    const Case cases[] = {{1, true, true, true, 1},
-                          {2, true, false, true, 2},
-                          {7, true, false, true, 1},  // the design-time choice: the tray
-                          {2, false, true, false, 2}};
-    for (const Case& c : cases) {
+    using TTray = TfrmKibDlgCloseMainFormQuery::TTray;
+    struct TrayCase {
+        TTray Tray;
+        Case Choice;
+    };
+    const TrayCase cases[] = {{TTray::Available, {1, true, true, true, 1}},
+                              {TTray::Available, {2, true, false, true, 2}},
+                              // the design-time choice: the tray
+                              {TTray::Available, {7, true, false, true, 1}},
+                              {TTray::Available, {2, false, true, false, 2}},
+                              // without a tray only Exit is offered, whatever was stored
+                              {TTray::Missing, {1, true, false, true, 2}},
+                              {TTray::Missing, {7, true, true, true, 2}}};
+    for (const auto& [tray, c] : cases) {
         SCOPED_TRACE(int(c.Preset));
-        TfrmKibDlgCloseMainFormQuery dialog;
+        TfrmKibDlgCloseMainFormQuery dialog(nullptr, tray);
+        EXPECT_EQ(dialog.rbMinimizeToTray()->isVisibleTo(&dialog), tray == TTray::Available);
         dialog.SetFreeOnClose(false);
         EXPECT_TRUE(dialog.btnCancel()->isDefault());
         QTimer::singleShot(0, &dialog, [&] {

@@ -2,6 +2,7 @@
 // create-account data module, on a real store.
 #include "BlogSideStore.h"
 #include "KibDataCreateBlogAccount.h"
+#include "KibDataMainFunction.h"
 #include "KibFrameHTMLBrowser.h"
 #include "KibFrameSelectBlogListTree.h"
 #include "KibLibraryLoader.h"
@@ -15,6 +16,8 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QComboBox>
+#include <QMenu>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -910,6 +913,73 @@ TEST_F(BlogAccountWizard, TheStoragePageStoresWhatWasAssignedAndBackDropsIt) {
     EXPECT_EQ(Page(), 14);
     wizard_->PressCancel();  // Skip
     EXPECT_EQ(Page(), 17);
+}
+
+// Under the storage page's blog tree: check or clear every blog, the file
+// type the storage column handles, and a new FTP account; the wizard's proxy
+// button. The set-ups are the main commands', offered while they can run.
+TEST_F(BlogAccountWizard, TheStoragePageChecksEveryBlogAndReachesTheProxyAndFtpSetUps) {
+    QStringList ran;
+    SetdmMainFunction(std::make_unique<TdmMainFunction>());
+    dmMainFunction()->Hooks.RunProxySetupWizard = [&](int page) {
+        ran.append(QStringLiteral("proxy %1").arg(page));
+        return 0;
+    };
+    dmMainFunction()->Hooks.RunFtpAccountWizard = [&](int mode) {
+        ran.append(QStringLiteral("ftp %1").arg(mode));
+        return 0;
+    };
+    dmMainFunction()->UpdateActions();
+    // A wizard made now follows the commands.
+    wizard_.reset();
+    wizard_ = std::make_unique<TfrmKibWizardBlogAccount>(tasks_);
+    wizard_->SetFreeOnClose(false);
+
+    tasks_.Known.Result = 0;
+    tasks_.Known.HostId = -9;
+    ToDetails("http://blog.example/");
+    auto* proxy = wizard_->findChild<QPushButton*>(QStringLiteral("btnProxySettings"));
+    ASSERT_NE(proxy, nullptr);
+    EXPECT_TRUE(proxy->isEnabled());
+    proxy->click();
+    Next();
+    tasks_.Send(BlogList({"One", "Two"}));
+    Settle();
+    ASSERT_EQ(Page(), 13);
+    Next();
+    ASSERT_EQ(Page(), 14);
+    QWidget* page = wizard_->cxpcWizardPage()->widget(14);
+    TframSelectBlogListTree* tree = wizard_->BlogTree();
+    ASSERT_TRUE(page && tree);
+
+    auto* action = page->findChild<QPushButton*>(QStringLiteral("cxbtnAction"));
+    ASSERT_TRUE(action && action->menu());
+    const QList<QAction*> items = action->menu()->actions();
+    ASSERT_EQ(items.size(), 2);
+    items[0]->trigger();
+    EXPECT_EQ(tree->CountChecked(), 2);
+    items[1]->trigger();
+    EXPECT_EQ(tree->CountChecked(), 0);
+
+    auto* types = page->findChild<QComboBox*>(QStringLiteral("cxcbFileType"));
+    ASSERT_NE(types, nullptr);
+    QStringList kinds;
+    for (int i = 0; i < types->count(); ++i)
+        kinds.append(types->itemText(i));
+    EXPECT_EQ(kinds, QStringList({"Photos", "Music", "Videos", "Other Files"}));
+    EXPECT_EQ(types->currentIndex(), 0);
+
+    auto* ftp = page->findChild<QPushButton*>(QStringLiteral("btnNewFTPAccount"));
+    ASSERT_NE(ftp, nullptr);
+    ftp->click();
+    EXPECT_EQ(ran, QStringList({"proxy 0", "ftp 1"})) << "a new FTP account";
+
+    // Without a runner the main command is off, and so are the wizard's.
+    dmMainFunction()->Hooks.RunProxySetupWizard = nullptr;
+    dmMainFunction()->UpdateActions();
+    EXPECT_FALSE(proxy->isEnabled());
+    wizard_.reset();
+    SetdmMainFunction(nullptr);
 }
 
 TEST_F(ExistingAccountWizard, AssigningStorageFromTheConfigureChoices) {

@@ -401,26 +401,34 @@ TEST_F(WebDiaryWizard, ModeSevenAndADoubleClickOnEachChoicePage) {
     EXPECT_EQ(diary_.Calls.last(), "create mydiary7 Seven 1");
 }
 
-TEST_F(WebDiaryWizard, WithoutTheServiceAddressNoWebDiaryIsAskedFor) {
+TEST_F(WebDiaryWizard, WithoutTheServiceAddressThePagesShowAndNoRequestGoesOut) {
     {
         TRegistry registry;
         ASSERT_TRUE(registry.OpenKey("\\Software\\Tesmar\\Pennolo\\WebDiary", true));
         registry.WriteString("ServiceAddress", "");
     }
-    // Both web-diary modes say what is missing and where it is set.
-    for (const uint8_t mode : {6, 7}) {
-        SCOPED_TRACE(int(mode));
-        NewWizard();
-        Shown.clear();
-        EXPECT_EQ(wizard_->Prepare(mode), 0);
-        ASSERT_EQ(Shown.size(), 1);
-        EXPECT_EQ(Shown.last(),
-                  QStringLiteral("The web diary service has no address. Set its address as "
-                                 "\"ServiceAddress\" in the section "
-                                 "[HKEY_CURRENT_USER\\Software\\Tesmar\\Pennolo\\WebDiary] of "
-                                 "%1, then open this window again.")
-                      .arg(QDir::toNativeSeparators(TRegistry::StoreFileName())));
-    }
+    // Both web-diary modes show their pages; a request says the service
+    // cannot be reached and the page stays.
+    ASSERT_EQ(wizard_->Prepare(6), 1);
+    EXPECT_EQ(Page(), 26);
+    Next();
+    ASSERT_EQ(Page(), 27);
+    wizard_->cxtedSignupUsername()->setText("abcde");
+    wizard_->cxtedSignupPassword()->setText("pw");
+    wizard_->cxtedSignupConfirmPassword()->setText("pw");
+    wizard_->cxtedSignupEmail()->setText("e@x");
+    wizard_->cxtedSignupActualName()->setText("Name");
+    Shown.clear();
+    Next();
+    EXPECT_EQ(Shown, QStringList{"The web diary service cannot be reached."});
+    EXPECT_EQ(Page(), 27);
+    EXPECT_TRUE(diary_.Calls.isEmpty());
+
+    NewWizard();
+    ASSERT_EQ(wizard_->Prepare(7), 1);
+    EXPECT_EQ(Page(), 29);
+    EXPECT_EQ(wizard_->windowTitle(), "Personal Web Diary");
+
     NewWizard();
     EXPECT_EQ(wizard_->Prepare(0), 1);
     EXPECT_EQ(Page(), 31);

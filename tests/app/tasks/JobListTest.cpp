@@ -1,4 +1,5 @@
 #include "DatabaseTestStore.h"
+#include "FbDatabase.h"
 #include "KibDataRoTaskTaskMaintenance.h"
 #include "KibDataTavrickDB.h"
 #include "KibFrameTaskManager.h"
@@ -532,6 +533,29 @@ TEST_F(JobListTest, AFailedStartMarksTheJobFailedWithItsReason) {
     EXPECT_EQ(job.Status, kKibJobFail);
     EXPECT_EQ(job.SpecializeData->BriefMessage, QStringLiteral("no such blog"));
     EXPECT_EQ(Stored().at(id).first, kKibJobFail);
+    // The store keeps the reason beside the status.
+    {
+        dmTavrickDB()->Connection().Transaction().CommitRetaining();
+        TFbQuery q(dmTavrickDB()->Connection());
+        q.SetSQL(QStringLiteral("select CVKDNJ_FAILED_REASON from JEB_VKD_ROTASK_JOB "
+                                "where CVKDNJ_ID = %1")
+                     .arg(id));
+        q.Open();
+        ASSERT_FALSE(q.Eof());
+        EXPECT_EQ(q.Field(0).toString(), QStringLiteral("no such blog"));
+    }
+    // The outbox grid says why, in the task cell and in the status hint.
+    {
+        (void)LoadServiceLibrary(QStringLiteral("Harrowin.dll"));
+        TframTaskManager frame(nullptr, list_.get());
+        QAbstractItemModel& model = *frame.Grid()->model();
+        ASSERT_EQ(model.rowCount(), 1);
+        EXPECT_EQ(model.data(model.index(0, 1), Qt::DisplayRole).toString(),
+                  QStringLiteral("job 1 - Fail: no such blog"));
+        EXPECT_TRUE(model.data(model.index(0, 0), Qt::ToolTipRole)
+                        .toString()
+                        .endsWith(QStringLiteral(": no such blog")));
+    }
     Open();
     ASSERT_TRUE(list_->FindTaskById(id, job));
     EXPECT_EQ(job.Status, kKibJobFail);

@@ -1,0 +1,171 @@
+#!/usr/bin/env python3
+"""Lists the seams of the program that only tests reach.
+
+A seam is a function that installs a hook, opener, factory, runner or frame
+maker, or an event field of a hooks record:
+
+  functions  Set...Hook(s), Set...Opener(s), Set...Factory/Factories,
+             Set...Maker(s), Set...Runner, Set...Receiver, Set...Provider,
+             Make...Frame
+  fields     std::function members of a struct or class whose name ends in
+             "Hooks" (TKibMainWindowHooks::AttachTaskStatus, ...)
+
+A function seam is unreached when no source outside tests/ and bench/ calls
+it; a field seam when no source there assigns it. The program is what a user
+runs: a seam that only a test or a benchmark sets is one no user can reach.
+
+Each line of the allow-list names a seam, a colon and the reason it is a
+test seam only. Exit status 1 lists the unreached seams that the allow-list
+does not name, and the allow-list's names that are reached or gone (so it
+stays short).
+
+usage: unreached.py [--root DIR] [--allowed FILE] [--list]
+"""
+
+import argparse
+import os
+import re
+import sys
+
+SOURCE_DIRS = ("app", "libs", "outside", "platform", "plugins", "shared")
+EXTENSIONS = (".h", ".hpp", ".cpp", ".cc")
+
+FUNCTION_SEAM = re.compile(
+    r"\b((?:Set\w*(?:Hooks?|Openers?|Factory|Factories|Makers?|Runner|Receiver|Provider))"
+    r"|(?:Make\w*Frame))\s*\(")
+HOOKS_RECORD = re.compile(r"^\s*(?:struct|class)\s+(\w*Hooks)\b[^;]*$")
+FUNCTION_FIELD = re.compile(r"^\s*std::function<.*>\s+(\w+)\s*(?:=[^;]*)?;")
+# A line that declares or defines the name rather than calling it: a type
+# (and perhaps a class qualifier) before the name.
+DECLARATION_PREFIX = re.compile(
+    r"^\s*(?:(?:static|inline|virtual|explicit|constexpr|friend|extern|\[\[nodiscard\]\])\s+)*"
+    r"(?:const\s+)?[A-Za-z_][\w:<>,]*(?:\s*[\*&])?\s+(?:\w+::)*$")
+NOT_TYPES = {"return", "co_return", "else", "case", "throw", "delete", "new", "do"}
+
+
+def sources(root):
+    for top in SOURCE_DIRS:
+        for folder, _, files in os.walk(os.path.join(root, top)):
+            for name in files:
+                if name.endswith(EXTENSIONS):
+                    path = os.path.join(folder, name)
+                    with open(path, encoding="utf-8", errors="replace") as f:
+                        yield os.path.relpath(path, root), f.read().splitlines()
+
+
+def strip_comment(line):
+    cut = line.find("//")
+    return line if cut < 0 else line[:cut]
+
+
+def is_declaration(prefix):
+    if not DECLARATION_PREFIX.match(prefix):
+        return False
+    first = prefix.split()[0] if prefix.split() else ""
+    return first not in NOT_TYPES
+
+
+def function_seams(files):
+    declared, called = {}, set()
+    for path, lines in files:
+        for number, raw in enumerate(lines, 1):
+            line = strip_comment(raw)
+            for match in FUNCTION_SEAM.finditer(line):
+                name = match.group(1)
+                if is_declaration(line[: match.start(1)]):
+                    if path.endswith((".h", ".hpp")):
+                        declared.setdefault(name, f"{path}:{number}")
+                else:
+                    called.add(name)
+    return {name: where for name, where in declared.items() if name not in called}
+
+
+def field_seams(files):
+    fields = {}
+    for path, lines in files:
+        record = None
+        depth = 0
+        for number, raw in enumerate(lines, 1):
+            line = strip_comment(raw)
+            if record is None:
+                match = HOOKS_RECORD.match(line)
+                if match and path.endswith((".h", ".hpp")):
+                    record, depth = match.group(1), 0
+                else:
+                    continue
+            depth += line.count("{") - line.count("}")
+            field = FUNCTION_FIELD.match(line)
+            if field:
+                fields.setdefault(field.group(1), (record, f"{path}:{number}"))
+            if depth <= 0 and "}" in line:
+                record = None
+    if not fields:
+        return {}
+    assigned = set()
+    pattern = re.compile(r"\b(" + "|".join(map(re.escape, fields)) + r")\s*=(?!=)")
+    for _, lines in files:
+        for raw in lines:
+            line = strip_comment(raw)
+            if "std::function" in line:
+                continue
+            for match in pattern.finditer(line):
+                assigned.add(match.group(1))
+    return {f"{record}::{name}": where
+            for name, (record, where) in fields.items() if name not in assigned}
+
+
+def read_allowed(path):
+    allowed = {}
+    if not os.path.exists(path):
+        return allowed
+    with open(path, encoding="utf-8") as f:
+        for number, line in enumerate(f, 1):
+            line = line.strip()
+            if not line or line.startswith("#"):
+                continue
+            # A field's name holds "::"; the reason follows the first lone colon.
+            match = re.match(r"^((?:[^:]|::)*):(?!:)(.*)$", line)
+            name, reason = (match.group(1), match.group(2)) if match else (line, "")
+            if not reason.strip():
+                print(f"{path}:{number}: {name.strip()} gives no reason", file=sys.stderr)
+                allowed[name.strip()] = None
+                continue
+            allowed[name.strip()] = reason.strip()
+    return allowed
+
+
+def main():
+    here = os.path.dirname(os.path.abspath(__file__))
+    parser = argparse.ArgumentParser(description="Seams that only tests reach.")
+    parser.add_argument("--root", default=os.path.dirname(here))
+    parser.add_argument("--allowed", default=os.path.join(here, "unreached-allowed.txt"))
+    parser.add_argument("--list", action="store_true", help="list every unreached seam")
+    options = parser.parse_args()
+
+    files = list(sources(options.root))
+    unreached = function_seams(files)
+    unreached.update(field_seams(files))
+    if options.list:
+        for name in sorted(unreached):
+            print(f"{unreached[name]}: {name}")
+        return 0
+
+    allowed = read_allowed(options.allowed)
+    failed = False
+    for name in sorted(unreached):
+        if allowed.get(name) is None:
+            print(f"{unreached[name]}: {name} is set only by tests", file=sys.stderr)
+            failed = True
+    for name in sorted(allowed):
+        if name not in unreached:
+            print(f"{options.allowed}: {name} is reached by the program or gone; "
+                  "take it off the list", file=sys.stderr)
+            failed = True
+    if failed:
+        return 1
+    print(f"{len(unreached)} test seams, each with its reason")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
