@@ -99,21 +99,21 @@ void TdmArticleManagerUtils::ShowInEditor(IPtr<IJovArticleTaskUI> Task, int32_t 
     window(Task.get(), BlogKey, defaultFont_.ShownFont.Name);
 }
 
-void TdmArticleManagerUtils::NewArticleInCollection(int32_t CollectionId) {
+void TdmArticleManagerUtils::NewArticleInCollection(int32_t CollectionId, uint8_t EditorKind) {
     TKibWaitCursor cursor;
     IPtr<IJovArticleTaskUI> task;
-    manager_->NewArticle(CollectionId, 0, task);
+    manager_->NewArticle(CollectionId, EditorKind, task);
     ShowInEditor(task, 0);
 }
 
-void TdmArticleManagerUtils::NewArticleOnDate(TDateTime Date) {
+void TdmArticleManagerUtils::NewArticleOnDate(TDateTime Date, uint8_t EditorKind) {
     TKibWaitCursor cursor;
     // The no-date value stands for today; the entry starts at the current
     // time of day, which the store keeps apart from the date.
     const TDateTime now = Now();
     const TDateTime day = std::floor(IsNoDateTime(Date) ? now : Date);
     IPtr<IJovArticleTaskUI> task;
-    manager_->NewArticleOnDate(0, task, day);
+    manager_->NewArticleOnDate(EditorKind, task, day);
     if (task) {
         IPtr<IJovArticleTaskProperties> properties;
         task->GetProperties(properties);
@@ -123,10 +123,10 @@ void TdmArticleManagerUtils::NewArticleOnDate(TDateTime Date) {
     ShowInEditor(task, 0);
 }
 
-void TdmArticleManagerUtils::NewArticle() {
+void TdmArticleManagerUtils::NewArticle(uint8_t EditorKind) {
     TKibWaitCursor cursor;
     IPtr<IJovArticleTaskUI> task;
-    manager_->NewUnfiledArticle(0, task);
+    manager_->NewUnfiledArticle(EditorKind, task);
     ShowInEditor(task, 0);
 }
 

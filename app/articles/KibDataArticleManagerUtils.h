@@ -43,9 +43,10 @@ public:
     void OpenInBrowser(const TKibArticleTitleInfoArray& Titles, int32_t FocusId,
                        const QString& Text);
     void CloseOpenArticle(int32_t ArticleId);
-    void NewArticleInCollection(int32_t CollectionId);
-    void NewArticleOnDate(TDateTime Date);
-    void NewArticle();
+    // EditorKind: 0 the word processor, 1 the HTML editor.
+    void NewArticleInCollection(int32_t CollectionId, uint8_t EditorKind = 0);
+    void NewArticleOnDate(TDateTime Date, uint8_t EditorKind = 0);
+    void NewArticle(uint8_t EditorKind = 0);
     void OpenArticle(int32_t ArticleId);
     void PrintArticle(int32_t ArticleId, const QString& Title, uint8_t Format, bool SkipWizard);
     void PrintArticles(const TKibArticleTitleInfoArray& Titles, bool SkipWizard);

@@ -113,7 +113,7 @@ public:
     void UpdateActions();
 
     // Commands.
-    void NewArticle();
+    void NewArticle(uint8_t editorKind = 0);
     void EditArticles();
     void Browse(int Mode);
     void DeleteArticles();

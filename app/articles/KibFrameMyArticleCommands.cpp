@@ -68,8 +68,10 @@ void TframMyArticle::BuildActions() {
         AddAction(QString::fromLatin1(name), tr("New"), tr("New Entry"), [this] { NewArticle(); });
     AddAction(QStringLiteral("acNewArticleRVEditor"), tr("Word Processor"), tr("New Entry"),
               [this] { NewArticle(); });
+    // The HTML Editor command makes an entry of the HTML editor, not of the
+    // word processor that the other New commands open.
     AddAction(QStringLiteral("acNewArticleHTMLEditor"), tr("HTML Editor"), tr("New Entry"),
-              [this] { NewArticle(); });
+              [this] { NewArticle(1); });
     AddAction(QStringLiteral("acOpenArticles"), tr("Edit"), tr("Edit Entry"),
               [this] { EditArticles(); });
     AddAction(QStringLiteral("acBrowseArticle"), tr("Browse"), tr("Browse Entry"),
@@ -403,16 +405,16 @@ void TframMyArticle::GridDoubleClicked(const QString& viewName, bool onRow) {
 
 // Commands
 
-void TframMyArticle::NewArticle() {
+void TframMyArticle::NewArticle(uint8_t editorKind) {
     TdmArticleManagerUtils* utils = dmArticleManagerUtils();
     if (!utils || !utils->CanOpenEditors())
         return;
     if (displayKind_ == 0)
-        utils->NewArticleOnDate(active_.Date);  // the calendar's day, else today
+        utils->NewArticleOnDate(active_.Date, editorKind);  // the calendar's day, else today
     else if (displayKind_ == 2)
-        utils->NewArticleInCollection(active_.Id);
+        utils->NewArticleInCollection(active_.Id, editorKind);
     else
-        utils->NewArticle();
+        utils->NewArticle(editorKind);
 }
 
 void TframMyArticle::EditArticles() {

@@ -106,6 +106,9 @@ TEST_F(ManagerUtils, ANewDatedEntryIsOnTheGivenDayOrToday) {
         EXPECT_EQ(document.DocumentKind, 0);
         EXPECT_EQ(document.EntryDate, row.Expected);
     }
+    // The HTML Editor command's entry is one of the HTML editor.
+    utils.NewArticleOnDate(NoDateTime, 1);
+    EXPECT_EQ(maker.Last()->Document.DocumentKind, 1);
 }
 
 TEST_F(ManagerUtils, HtmlArticlesOpenInEditorsAndTheBrowserShowsTheRest) {
