@@ -277,6 +277,7 @@ struct TGumboOutput {
         Options.deallocator = &TGumboArena::Free;
         Options.userdata = &Arena();
         Options.fragment_context = context;
+        Options.max_errors = 0;  // never read
     }
     ~TGumboOutput() { Arena().Reset(); }
     TGumboOutput(const TGumboOutput&) = delete;
