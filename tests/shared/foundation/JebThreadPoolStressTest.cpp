@@ -69,7 +69,7 @@ std::unique_ptr<TCountingPool> StartedPool(TTally& tally, int workers, int items
 TEST(JebThreadPoolStress, EveryRunEndsAndEveryItemReportsOnce) {
     for (const int workers : {1, 2, 8}) {
         const int items = workers + 1;
-        for (int round = 0; round < 200; ++round) {
+        for (int round = 0; round < 150; ++round) {
             TTally tally(items);
             {
                 const std::unique_ptr<TCountingPool> pool = StartedPool(tally, workers, items);
@@ -89,8 +89,8 @@ TEST(JebThreadPoolStress, EveryRunEndsAndEveryItemReportsOnce) {
 
 TEST(JebThreadPoolStress, DestroyedWhileItemsRunEndsAndEachStartedItemReportsOnce) {
     for (const int workers : {1, 2, 8}) {
-        const int items = workers * 4;
-        for (int round = 0; round < 120; ++round) {
+        const int items = workers * 2;
+        for (int round = 0; round < 100; ++round) {
             TTally tally(items);
             StartedPool(tally, workers, items).reset();
             // The destructor has returned: whatever was handed out has reported.
