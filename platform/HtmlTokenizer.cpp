@@ -368,8 +368,8 @@ QString TagNameOf(const GumboStringPiece& original) {
     const QString text = QString::fromUtf8(original.data, static_cast<qsizetype>(original.length));
     qsizetype from = text.startsWith(QLatin1String("</")) ? 2 : 1;
     qsizetype to = from;
-    while (to < text.size() && !text.at(to).isSpace() && text.at(to) != QLatin1Char('>') &&
-           text.at(to) != QLatin1Char('/'))
+    // The parser's own white space only: "<img\v>" is not an img.
+    while (to < text.size() && !QStringView(u"\t\n\f\r />").contains(text.at(to)))
         ++to;
     return text.mid(from, to - from).toLower();
 }
