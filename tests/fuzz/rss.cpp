@@ -5,11 +5,9 @@
 #include "JebRSSParser.h"
 
 #include <exception>
-#include <mutex>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     try {
-        const std::lock_guard guard(RSSParseLock());
         TJebRSSParser parser;
         parser.LoadFromUtf8(FuzzBytes(data, size));
         parser.DetectVersion();
