@@ -9,22 +9,358 @@
 #include <gumbo.h>
 
 #include <algorithm>
+#include <cctype>
+#include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
 
 namespace {
 
-struct TGumboOutputDeleter {
-    void operator()(GumboOutput* output) const {
-        gumbo_destroy_output(&kGumboDefaultOptions, output);
+// ------------------------------------------------------------ page bounds
+
+bool IsNameChar(char c) {
+    return c != '\0' && c != '>' && c != '/' && !std::isspace(static_cast<unsigned char>(c));
+}
+
+bool IsTagStart(char c) {
+    return std::isalpha(static_cast<unsigned char>(c)) != 0;
+}
+
+bool IsIn(std::string_view name, std::initializer_list<std::string_view> names) {
+    return std::find(names.begin(), names.end(), name) != names.end();
+}
+
+bool IsVoidName(std::string_view name) {
+    return IsIn(name, {"area",   "base",  "br",       "col",     "embed",  "hr",      "img",
+                       "input",  "link",  "meta",     "param",   "source", "track",   "wbr",
+                       "keygen", "frame", "basefont", "bgsound", "image",  "menuitem"});
+}
+
+// Elements whose content the tokenizer reads as text up to their end tag.
+bool IsRawTextName(std::string_view name) {
+    return IsIn(name,
+                {"script", "style", "xmp", "iframe", "noembed", "noframes", "textarea", "title"});
+}
+
+bool IsFormattingName(std::string_view name) {
+    return IsIn(name, {"a", "b", "big", "code", "em", "font", "i", "nobr", "s", "small", "strike",
+                       "strong", "tt", "u"});
+}
+
+bool IsHeading(std::string_view name) {
+    return name.size() == 2 && name[0] == 'h' && name[1] >= '1' && name[1] <= '6';
+}
+
+// Where a search for an open element stops ("in scope").
+bool IsScopeMarker(std::string_view name) {
+    return IsIn(name, {"applet", "caption", "html", "table", "td", "th", "marquee", "object",
+                       "template", "svg", "math"});
+}
+
+// The same inside tables, where rows and cells end each other.
+bool IsTableScopeMarker(std::string_view name) {
+    return IsIn(name, {"html", "table", "template"});
+}
+
+// List items end each other up to the nearest list.
+bool IsListScopeMarker(std::string_view name) {
+    return IsScopeMarker(name) || IsIn(name, {"ol", "ul", "dl"});
+}
+
+bool IsListItem(std::string_view name) {
+    return IsIn(name, {"li", "dd", "dt"});
+}
+
+bool IsTablePart(std::string_view name) {
+    return IsIn(name,
+                {"table", "caption", "colgroup", "thead", "tbody", "tfoot", "tr", "td", "th"});
+}
+
+// HTML elements that end svg or math content when they start inside it.
+bool LeavesForeignContent(std::string_view name) {
+    return IsHeading(name) ||
+           IsIn(name, {"b",   "big",   "blockquote", "body",  "br",    "center", "code",   "dd",
+                       "div", "dl",    "dt",         "em",    "embed", "head",   "hr",     "i",
+                       "img", "li",    "listing",    "menu",  "meta",  "nobr",   "ol",     "p",
+                       "pre", "ruby",  "s",          "small", "span",  "strong", "strike", "sub",
+                       "sup", "table", "tt",         "u",     "ul",    "var"});
+}
+
+// Start tags that end an open paragraph.
+bool ClosesParagraph(std::string_view name) {
+    return IsIn(
+        name,
+        {"address", "article", "aside",    "blockquote", "center", "details", "dialog",  "dir",
+         "div",     "dl",      "fieldset", "figcaption", "figure", "footer",  "header",  "hgroup",
+         "main",    "menu",    "nav",      "ol",         "p",      "section", "summary", "ul",
+         "h1",      "h2",      "h3",       "h4",         "h5",     "h6",      "pre",     "listing",
+         "form",    "table",   "li",       "dd",         "dt"});
+}
+
+// Start tags that end an open element of their own name (an unclosed
+// list item, cell or row followed by the next one).
+bool ClosesItsOwn(std::string_view name) {
+    return IsIn(name, {"li",    "dd",    "dt", "option", "optgroup", "tr",   "td", "th", "thead",
+                       "tbody", "tfoot", "a",  "nobr",   "button",   "form", "rb", "rt", "rp",
+                       "rtc",   "h1",    "h2", "h3",     "h4",       "h5",   "h6"});
+}
+
+// A cheap pass over the markup that follows the parser's open elements
+// closely enough to bound them: an unclosed paragraph or list item does not
+// count as nesting, a deep chain of elements does.
+class TPageBounds {
+public:
+    explicit TPageBounds(const QByteArray& markup)
+        : text_(markup.constData()), size_(static_cast<size_t>(markup.size())) {}
+
+    QString Refusal() {
+        for (size_t at = 0; at < size_;) {
+            at = Next(at);
+            if (!refusal_.isEmpty())
+                return refusal_;
+        }
+        return {};
+    }
+
+private:
+    // One token from at; returns where the next begins.
+    size_t Next(size_t at) {
+        const size_t lt = Find('<', at);
+        if (lt + 1 >= size_)
+            return size_;
+        const char c = text_[lt + 1];
+        if (c == '!' || c == '?')
+            return SkipDeclaration(lt);
+        if (c == '/' && lt + 2 < size_ && IsTagStart(text_[lt + 2]))
+            return EndTag(lt + 2);
+        if (IsTagStart(c))
+            return StartTag(lt + 1);
+        return lt + 1;
+    }
+
+    size_t Find(char c, size_t from) const {
+        const void* hit = from < size_ ? std::memchr(text_ + from, c, size_ - from) : nullptr;
+        return hit ? static_cast<size_t>(static_cast<const char*>(hit) - text_) : size_;
+    }
+
+    size_t FindText(std::string_view what, size_t from) const {
+        const std::string_view all(text_, size_);
+        const size_t hit = all.find(what, from);
+        return hit == std::string_view::npos ? size_ : hit;
+    }
+
+    size_t SkipDeclaration(size_t lt) const {
+        if (std::string_view(text_ + lt, std::min<size_t>(4, size_ - lt)) == "<!--") {
+            const size_t end = FindText("-->", lt + 4);
+            return end == size_ ? size_ : end + 3;
+        }
+        const size_t end = Find('>', lt);
+        return end == size_ ? size_ : end + 1;
+    }
+
+    std::string ReadName(size_t& at) const {
+        std::string name;
+        while (at < size_ && IsNameChar(text_[at])) {
+            name += static_cast<char>(std::tolower(static_cast<unsigned char>(text_[at])));
+            ++at;
+        }
+        return name;
+    }
+
+    void SkipSpace(size_t& at) const {
+        while (at < size_ && (std::isspace(static_cast<unsigned char>(text_[at])) != 0))
+            ++at;
+    }
+
+    // Attributes up to the tag's end; counts them.
+    size_t ReadAttributes(size_t at, int& count, bool& selfClosed) const {
+        selfClosed = false;
+        while (at < size_) {
+            SkipSpace(at);
+            if (at >= size_)
+                break;
+            if (text_[at] == '>')
+                return at + 1;
+            if (text_[at] == '/') {
+                selfClosed = at + 1 < size_ && text_[at + 1] == '>';
+                ++at;
+                continue;
+            }
+            ++count;
+            ++at;  // the first character may be anything, '=' too
+            while (at < size_ && IsNameChar(text_[at]) && text_[at] != '=')
+                ++at;
+            SkipSpace(at);
+            if (at >= size_ || text_[at] != '=')
+                continue;
+            ++at;
+            SkipSpace(at);
+            if (at < size_ && (text_[at] == '"' || text_[at] == '\'')) {
+                const size_t close = Find(text_[at], at + 1);
+                at = close == size_ ? size_ : close + 1;
+            } else {
+                while (at < size_ && text_[at] != '>' &&
+                       std::isspace(static_cast<unsigned char>(text_[at])) == 0)
+                    ++at;
+            }
+        }
+        return size_;
+    }
+
+    size_t StartTag(size_t at) {
+        const std::string name = ReadName(at);
+        int count = 0;
+        bool selfClosed = false;
+        at = ReadAttributes(at, count, selfClosed);
+        // A repeated html or body tag adds its attributes to the first one.
+        int& attributes = name == "html"   ? htmlAttributes_
+                          : name == "body" ? bodyAttributes_
+                                           : count;
+        if (&attributes != &count)
+            attributes += count;
+        if (attributes > kHtmlMostAttributes) {
+            refusal_ = QStringLiteral(
+                           "The page is too large to read: an element has more than "
+                           "%1 attributes.")
+                           .arg(kHtmlMostAttributes);
+            return size_;
+        }
+        if (name == "svg" || name == "math")
+            ++foreign_;
+        else if (foreign_ > 0 && LeavesForeignContent(name))
+            foreign_ = 0;
+        if (foreign_ > 0 && selfClosed)
+            return at;
+        if (IsVoidName(name))
+            return at;
+        // A second html, head or body tag adds to the first.
+        if (IsIn(name, {"html", "head", "body"}) &&
+            std::find(open_.begin(), open_.end(), name) != open_.end())
+            return at;
+        if (ClosesItsOwn(name))
+            PopThrough(name, IsHeading(name));
+        if (ClosesParagraph(name))
+            PopThrough("p", false);
+        open_.push_back(name);
+        if (static_cast<int>(open_.size()) > kHtmlDeepestNesting) {
+            refusal_ = QStringLiteral(
+                           "The page is nested too deeply to read (more than %1 open elements).")
+                           .arg(kHtmlDeepestNesting);
+            return size_;
+        }
+        if (foreign_ == 0 && IsRawTextName(name)) {
+            open_.pop_back();
+            const size_t end = FindCaseless("</" + name, at);
+            return end == size_ ? size_ : end + name.size() + 2;
+        }
+        if (foreign_ == 0 && name == "plaintext")
+            return size_;
+        return at;
+    }
+
+    size_t EndTag(size_t at) {
+        const std::string name = ReadName(at);
+        const size_t end = Find('>', at);
+        if (name == "svg" || name == "math")
+            foreign_ = std::max(0, foreign_ - 1);
+        if (IsFormattingName(name) && !open_.empty() && open_.back() != name) {
+            // Misnested formatting: the parser moves what is inside; the
+            // element itself goes.
+            const auto it = std::find(open_.rbegin(), open_.rend(), name);
+            if (it != open_.rend())
+                open_.erase(std::next(it).base());
+        } else {
+            PopThrough(name, IsHeading(name));
+        }
+        return end == size_ ? size_ : end + 1;
+    }
+
+    // Closes the innermost open element of this name (any heading for a
+    // heading) and what is open inside it, unless a scope boundary is nearer.
+    void PopThrough(std::string_view name, bool anyHeading) {
+        for (size_t i = open_.size(); i-- > 0;) {
+            const std::string& open = open_[i];
+            if (open == name || (anyHeading && IsHeading(open))) {
+                open_.resize(i);
+                return;
+            }
+            const bool marker = IsTablePart(name)  ? IsTableScopeMarker(open)
+                                : IsListItem(name) ? IsListScopeMarker(open)
+                                                   : IsScopeMarker(open);
+            if (marker)
+                return;
+        }
+    }
+
+    size_t FindCaseless(const std::string& what, size_t from) const {
+        for (size_t at = Find('<', from); at < size_; at = Find('<', at + 1)) {
+            if (size_ - at < what.size())
+                return size_;
+            bool same = true;
+            for (size_t k = 0; k < what.size() && same; ++k)
+                same = std::tolower(static_cast<unsigned char>(text_[at + k])) == what[k];
+            if (same)
+                return at;
+        }
+        return size_;
+    }
+
+    const char* text_;
+    size_t size_;
+    std::vector<std::string> open_;
+    int foreign_ = 0;
+    int htmlAttributes_ = 0;
+    int bodyAttributes_ = 0;
+    QString refusal_;
+};
+
+// ------------------------------------------------------------ gumbo
+
+// Every block gumbo takes is linked here, so the whole tree goes in one
+// sweep: gumbo's own clean-up recurses once per level of nesting.
+struct TGumboBlock {
+    TGumboBlock* prev;
+    TGumboBlock* next;
+};
+constexpr size_t kBlockHeader = 16;  // keeps gumbo's blocks aligned as malloc's
+static_assert(sizeof(TGumboBlock) <= kBlockHeader);
+
+struct TGumboArena {
+    TGumboBlock head{&head, &head};
+
+    ~TGumboArena() {
+        for (TGumboBlock* b = head.next; b != &head;) {
+            TGumboBlock* next = b->next;
+            std::free(b);
+            b = next;
+        }
+    }
+
+    static void* Allocate(void* userdata, size_t size) {
+        auto* arena = static_cast<TGumboArena*>(userdata);
+        auto* block = static_cast<TGumboBlock*>(std::malloc(kBlockHeader + size));
+        if (!block)
+            std::abort();  // gumbo has no way to take a failed allocation
+        block->prev = &arena->head;
+        block->next = arena->head.next;
+        arena->head.next->prev = block;
+        arena->head.next = block;
+        return reinterpret_cast<char*>(block) + kBlockHeader;
+    }
+
+    static void Free(void* /*userdata*/, void* ptr) {
+        if (!ptr)
+            return;
+        auto* block = reinterpret_cast<TGumboBlock*>(static_cast<char*>(ptr) - kBlockHeader);
+        block->prev->next = block->next;
+        block->next->prev = block->prev;
+        std::free(block);
     }
 };
-using TGumboOutputPtr = std::unique_ptr<GumboOutput, TGumboOutputDeleter>;
-
-TGumboOutputPtr ParseUtf8(const QByteArray& utf8) {
-    return TGumboOutputPtr(gumbo_parse_with_options(&kGumboDefaultOptions, utf8.constData(),
-                                                    static_cast<size_t>(utf8.size())));
-}
 
 // The name as written: "<P class=x>" -> "p", "</b >" -> "b". The parser's
 // own idea of an element can differ (an </b> that closes a reopened <i>).
@@ -32,8 +368,8 @@ QString TagNameOf(const GumboStringPiece& original) {
     const QString text = QString::fromUtf8(original.data, static_cast<qsizetype>(original.length));
     qsizetype from = text.startsWith(QLatin1String("</")) ? 2 : 1;
     qsizetype to = from;
-    while (to < text.size() && !text.at(to).isSpace() && text.at(to) != QLatin1Char('>') &&
-           text.at(to) != QLatin1Char('/'))
+    // The parser's own white space only: "<img\v>" is not an img.
+    while (to < text.size() && !QStringView(u"\t\n\f\r />").contains(text.at(to)))
         ++to;
     return text.mid(from, to - from).toLower();
 }
@@ -47,59 +383,81 @@ public:
     TPieceCollector(const QByteArray& utf8, THtmlPieceList& pieces)
         : base_(utf8.constData()), pieces_(pieces) {}
 
-    void Walk(const GumboNode* node, const QString& parentTag) {
-        switch (node->type) {
-            case GUMBO_NODE_DOCUMENT:
-                WalkChildren(node->v.document.children, QString());
-                break;
-            case GUMBO_NODE_ELEMENT:
-            case GUMBO_NODE_TEMPLATE:
-                WalkElement(node->v.element);
-                break;
-            case GUMBO_NODE_TEXT:
-            case GUMBO_NODE_WHITESPACE:
-            case GUMBO_NODE_CDATA:
-                AddText(node->v.text, parentTag);
-                break;
-            case GUMBO_NODE_COMMENT:
-                AddComment(node->v.text);
-                break;
+    // Depth first with a stack of its own: a page may nest far deeper than
+    // a thread's stack would take.
+    void Walk(const GumboNode* document) {
+        struct TFrame {
+            const GumboNode* node;
+            QString name;  // the element's, for the texts inside it
+            unsigned int next = 0;
+        };
+        std::vector<TFrame> stack;
+        stack.push_back({document, QString()});
+        while (!stack.empty()) {
+            TFrame& frame = stack.back();
+            const GumboVector& children = frame.node->type == GUMBO_NODE_DOCUMENT
+                                              ? frame.node->v.document.children
+                                              : frame.node->v.element.children;
+            if (frame.next >= children.length) {
+                if (frame.node->type != GUMBO_NODE_DOCUMENT)
+                    AddEndTag(frame.node->v.element);
+                stack.pop_back();
+                continue;
+            }
+            const auto* child = static_cast<const GumboNode*>(children.data[frame.next++]);
+            switch (child->type) {
+                case GUMBO_NODE_DOCUMENT:
+                    break;
+                case GUMBO_NODE_ELEMENT:
+                case GUMBO_NODE_TEMPLATE: {
+                    QString name = AddStartTag(child->v.element);
+                    stack.push_back({child, std::move(name)});  // frame is gone from here
+                    break;
+                }
+                case GUMBO_NODE_TEXT:
+                case GUMBO_NODE_WHITESPACE:
+                case GUMBO_NODE_CDATA:
+                    AddText(child->v.text, frame.name);
+                    break;
+                case GUMBO_NODE_COMMENT:
+                    AddComment(child->v.text);
+                    break;
+            }
         }
     }
 
 private:
-    void WalkChildren(const GumboVector& children, const QString& parentTag) {
-        for (unsigned int i = 0; i < children.length; ++i)
-            Walk(static_cast<const GumboNode*>(children.data[i]), parentTag);
-    }
-
-    void WalkElement(const GumboElement& element) {
+    // The element's name for the texts inside it.
+    QString AddStartTag(const GumboElement& element) {
         const QString name = element.tag == GUMBO_TAG_UNKNOWN || element.original_tag.length == 0
                                  ? TagNameOf(element.original_tag)
                                  : QString::fromLatin1(gumbo_normalized_tagname(element.tag));
-        if (element.original_tag.length > 0) {
-            THtmlPiece piece;
-            // A stray end tag that the parser turned into an element stays an end tag.
-            piece.Kind = IsEndTagText(element.original_tag) ? THtmlPieceKind::EndTag
-                                                            : THtmlPieceKind::StartTag;
-            piece.TagName = TagNameOf(element.original_tag);
-            piece.Text = Original(element.original_tag);
-            piece.SelfClosed = piece.Text.endsWith(QLatin1String("/>"));
-            for (unsigned int i = 0; i < element.attributes.length; ++i) {
-                const auto* a = static_cast<const GumboAttribute*>(element.attributes.data[i]);
-                piece.Attributes.append(
-                    {QString::fromUtf8(a->name).toLower(), QString::fromUtf8(a->value)});
-            }
-            Add(std::move(piece), element.original_tag);
+        if (element.original_tag.length == 0)
+            return name;
+        THtmlPiece piece;
+        // A stray end tag that the parser turned into an element stays an end tag.
+        piece.Kind =
+            IsEndTagText(element.original_tag) ? THtmlPieceKind::EndTag : THtmlPieceKind::StartTag;
+        piece.TagName = TagNameOf(element.original_tag);
+        piece.Text = Original(element.original_tag);
+        piece.SelfClosed = piece.Text.endsWith(QLatin1String("/>"));
+        for (unsigned int i = 0; i < element.attributes.length; ++i) {
+            const auto* a = static_cast<const GumboAttribute*>(element.attributes.data[i]);
+            piece.Attributes.append(
+                {QString::fromUtf8(a->name).toLower(), QString::fromUtf8(a->value)});
         }
-        WalkChildren(element.children, name);
-        if (element.original_end_tag.length > 0) {
-            THtmlPiece piece;
-            piece.Kind = THtmlPieceKind::EndTag;
-            piece.TagName = TagNameOf(element.original_end_tag);
-            piece.Text = Original(element.original_end_tag);
-            Add(std::move(piece), element.original_end_tag);
-        }
+        Add(std::move(piece), element.original_tag);
+        return name;
+    }
+
+    void AddEndTag(const GumboElement& element) {
+        if (element.original_end_tag.length == 0)
+            return;
+        THtmlPiece piece;
+        piece.Kind = THtmlPieceKind::EndTag;
+        piece.TagName = TagNameOf(element.original_end_tag);
+        piece.Text = Original(element.original_end_tag);
+        Add(std::move(piece), element.original_end_tag);
     }
 
     void AddText(const GumboText& text, const QString& parentTag) {
@@ -165,21 +523,14 @@ QByteArray MetaCharset(const GumboElement& element) {
     return charset;
 }
 
-bool FindMeta(const GumboNode* node, QByteArray& charset) {
-    if (node->type != GUMBO_NODE_ELEMENT && node->type != GUMBO_NODE_DOCUMENT &&
-        node->type != GUMBO_NODE_TEMPLATE)
-        return false;
-    if (node->type != GUMBO_NODE_DOCUMENT && node->v.element.tag == GUMBO_TAG_META) {
-        charset = MetaCharset(node->v.element);
-        if (!charset.isEmpty())
-            return true;
-    }
-    const GumboVector& children =
-        node->type == GUMBO_NODE_DOCUMENT ? node->v.document.children : node->v.element.children;
-    for (unsigned int i = 0; i < children.length; ++i)
-        if (FindMeta(static_cast<const GumboNode*>(children.data[i]), charset))
-            return true;
-    return false;
+QByteArray FindMeta(const GumboNode* document) {
+    QByteArray charset;
+    WalkHtmlElements(document, [&charset](const GumboNode& node) {
+        if (node.v.element.tag == GUMBO_TAG_META)
+            charset = MetaCharset(node.v.element);
+        return !charset.isEmpty();
+    });
+    return charset;
 }
 
 QByteArray XmlDeclarationCharset(const QByteArray& bytes) {
@@ -191,6 +542,58 @@ QByteArray XmlDeclarationCharset(const QByteArray& bytes) {
 }
 
 }  // namespace
+
+QString HtmlPageRefusal(const QByteArray& markup) {
+    if (markup.size() > kHtmlLargestPage)
+        return QStringLiteral("The page is too large to read (%1 KB; at most %2 KB).")
+            .arg(markup.size() / 1024)
+            .arg(kHtmlLargestPage / 1024);
+    return TPageBounds(markup).Refusal();
+}
+
+struct THtmlTree::TArena : TGumboArena {};
+
+THtmlTree::THtmlTree(const QByteArray& utf8) : refusal_(HtmlPageRefusal(utf8)) {
+    if (!refusal_.isEmpty()) {
+        qCDebug(lcPlatform, "%s", qPrintable(refusal_));
+        return;
+    }
+    arena_ = std::make_unique<TArena>();
+    GumboOptions options = kGumboDefaultOptions;
+    options.max_errors = 0;  // nobody reads them, and a hostile page makes millions
+    options.allocator = &TGumboArena::Allocate;
+    options.deallocator = &TGumboArena::Free;
+    options.userdata = arena_.get();
+    output_ =
+        gumbo_parse_with_options(&options, utf8.constData(), static_cast<size_t>(utf8.size()));
+}
+
+// The arena frees the output with everything else gumbo took.
+THtmlTree::~THtmlTree() = default;
+
+const GumboNode* THtmlTree::Document() const {
+    return output_ ? output_->document : nullptr;
+}
+
+void WalkHtmlElements(const GumboNode* root,
+                      const std::function<bool(const GumboNode& element)>& visit) {
+    if (!root)
+        return;
+    std::vector<const GumboNode*> stack{root};
+    while (!stack.empty()) {
+        const GumboNode* node = stack.back();
+        stack.pop_back();
+        if (node->type != GUMBO_NODE_ELEMENT && node->type != GUMBO_NODE_TEMPLATE &&
+            node->type != GUMBO_NODE_DOCUMENT)
+            continue;
+        if (node->type != GUMBO_NODE_DOCUMENT && visit(*node))
+            return;
+        const GumboVector& children = node->type == GUMBO_NODE_DOCUMENT ? node->v.document.children
+                                                                        : node->v.element.children;
+        for (unsigned int i = children.length; i-- > 0;)
+            stack.push_back(static_cast<const GumboNode*>(children.data[i]));
+    }
+}
 
 QString THtmlPiece::Attribute(const QString& name) const {
     for (const THtmlAttribute& a : Attributes)
@@ -232,10 +635,8 @@ QByteArray THtmlDocument::FindDeclaredCharset(const QByteArray& bytes) {
 QByteArray THtmlDocument::FindMetaCharset(const QByteArray& bytes) {
     // The declaration holds only ASCII, so the page is read as Latin-1 to
     // find it before its encoding is known.
-    const TGumboOutputPtr output = ParseUtf8(QString::fromLatin1(bytes).toUtf8());
-    QByteArray charset;
-    FindMeta(output->document, charset);
-    return charset;
+    const THtmlTree tree(QString::fromLatin1(bytes).toUtf8());
+    return FindMeta(tree.Document());
 }
 
 QByteArray THtmlDocument::ConverterName(const QByteArray& charset) {
@@ -256,12 +657,19 @@ void THtmlDocument::Clear() {
     pieces_.clear();
     declared_.clear();
     readCharset_.clear();
+    refusal_.clear();
     declarationPiece_ = -1;
 }
 
 void THtmlDocument::Load(const QByteArray& bytes, const QByteArray& readerCharset,
                          bool detectCharset) {
     Clear();
+    // Refused before the charset look-up, which would parse it too.
+    refusal_ = HtmlPageRefusal(bytes);
+    if (!refusal_.isEmpty()) {
+        qCWarning(lcPlatform, "%s", qPrintable(refusal_));
+        return;
+    }
     declared_ = FindDeclaredCharset(bytes);
     QString text;
     if (const std::optional<QString> marked = DecodeByByteOrderMark(bytes)) {
@@ -282,19 +690,34 @@ void THtmlDocument::Load(const QByteArray& bytes, const QByteArray& readerCharse
         readCharset_ = name;
     }
     utf8_ = text.toUtf8();
-    Parse();
+    Parse(false);
 }
 
 void THtmlDocument::LoadText(const QString& text) {
     Clear();
     utf8_ = text.toUtf8();
-    declared_ = FindDeclaredCharset(utf8_);
-    Parse();
+    refusal_ = HtmlPageRefusal(utf8_);
+    if (!refusal_.isEmpty()) {
+        qCWarning(lcPlatform, "%s", qPrintable(refusal_));
+        return;
+    }
+    Parse(true);
 }
 
-void THtmlDocument::Parse() {
-    const TGumboOutputPtr output = ParseUtf8(utf8_);
-    TPieceCollector(utf8_, pieces_).Walk(output->document, QString());
+void THtmlDocument::Parse(bool findDeclared) {
+    const THtmlTree tree(utf8_);
+    if (!tree.Document()) {
+        refusal_ = tree.Refusal();
+        pieces_.clear();
+        return;
+    }
+    // Text that is decoded already names its character set in the same tree.
+    if (findDeclared) {
+        declared_ = FindMeta(tree.Document());
+        if (declared_.isEmpty())
+            declared_ = XmlDeclarationCharset(utf8_);
+    }
+    TPieceCollector(utf8_, pieces_).Walk(tree.Document());
     SortAndDeduplicate(pieces_);
     if (declared_.isEmpty())
         return;

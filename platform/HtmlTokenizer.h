@@ -2,14 +2,53 @@
 
 // An HTML page as a list of pieces in source order (on gumbo), and a writer
 // that splices changed tags and texts in at their source positions, so that
-// untouched markup stays as written. Nothing here raises for bad markup;
-// every page parses.
+// untouched markup stays as written. Nothing here raises for bad markup; a
+// page past the bounds below is refused instead of parsed (no pieces, and
+// Refusal() says why), since gumbo's time and stack grow faster than the page.
 
 #include <QByteArray>
 #include <QList>
 #include <QString>
 
 #include <cstdint>
+#include <functional>
+#include <memory>
+
+struct GumboInternalNode;
+struct GumboInternalOutput;
+
+// What a page from outside may hold before it is parsed.
+inline constexpr qsizetype kHtmlLargestPage = qsizetype{4} << 20;  // bytes of markup
+inline constexpr int kHtmlDeepestNesting = 400;                    // open elements
+inline constexpr int kHtmlMostAttributes = 1000;                   // on one element
+
+// Empty when the markup is within the bounds, else the message that refuses
+// it ("The page is too large ..." or "... nested too deeply ...").
+[[nodiscard]] QString HtmlPageRefusal(const QByteArray& markup);
+
+// gumbo's tree of a page within the bounds, built without an error list.
+class THtmlTree {
+public:
+    explicit THtmlTree(const QByteArray& utf8);
+    ~THtmlTree();
+    THtmlTree(const THtmlTree&) = delete;
+    THtmlTree& operator=(const THtmlTree&) = delete;
+
+    // Null when the page was refused.
+    [[nodiscard]] const GumboInternalNode* Document() const;
+    [[nodiscard]] const QString& Refusal() const { return refusal_; }
+
+private:
+    struct TArena;
+    std::unique_ptr<TArena> arena_;
+    GumboInternalOutput* output_ = nullptr;
+    QString refusal_;
+};
+
+// Visits the elements under root in document order with a stack of its own
+// (no recursion); visit returns true to stop the walk.
+void WalkHtmlElements(const GumboInternalNode* root,
+                      const std::function<bool(const GumboInternalNode& element)>& visit);
 
 struct THtmlAttribute {
     QString Name;   // lower case
@@ -56,6 +95,8 @@ public:
     [[nodiscard]] int DeclarationPiece() const { return declarationPiece_; }
     // The converter that decoded the bytes; empty after LoadText.
     [[nodiscard]] const QByteArray& ReadCharset() const { return readCharset_; }
+    // Why the page has no pieces, empty when it was read.
+    [[nodiscard]] const QString& Refusal() const { return refusal_; }
 
     // The character set a page names, found before the page is decoded.
     [[nodiscard]] static QByteArray FindDeclaredCharset(const QByteArray& bytes);
@@ -68,12 +109,13 @@ public:
     [[nodiscard]] static QByteArray CharsetOfContentType(const QByteArray& content);
 
 private:
-    void Parse();
+    void Parse(bool findDeclared);
 
     QByteArray utf8_;
     THtmlPieceList pieces_;
     QByteArray declared_;
     QByteArray readCharset_;
+    QString refusal_;
     int declarationPiece_ = -1;
 };
 

@@ -70,11 +70,13 @@ void BM_DesignToContentHTML(benchmark::State& state) {
 
 void BM_GumboParseOnly(benchmark::State& state) {
     const QByteArray utf8 = SavedArticle().toUtf8();
+    GumboOptions options = kGumboDefaultOptions;
+    options.max_errors = 0;
     for (auto _ : state) {
-        GumboOutput* output = gumbo_parse_with_options(&kGumboDefaultOptions, utf8.constData(),
-                                                       static_cast<size_t>(utf8.size()));
+        GumboOutput* output =
+            gumbo_parse_with_options(&options, utf8.constData(), static_cast<size_t>(utf8.size()));
         benchmark::DoNotOptimize(output);
-        gumbo_destroy_output(&kGumboDefaultOptions, output);
+        gumbo_destroy_output(&options, output);
     }
     state.SetBytesProcessed(state.iterations() * utf8.size());
 }

@@ -100,6 +100,7 @@ struct TJebHTTPCaller::TTransfer {
     QString fault;  // what was wrong with the reply, for TAbort::Protocol
     CURLcode result = CURLE_OK;
     QByteArray statusLine;
+    QByteArray contentLength;  // of the answer under way, empty before its first
     QByteArray poolKey;
 
     void Touch() { lastActivity = TClock::now(); }
@@ -119,6 +120,7 @@ struct TJebHTTPCaller::TTransfer {
         const QByteArray line = raw.trimmed();
         if (line.startsWith("HTTP/")) {
             statusLine = line;
+            contentLength.clear();
             headersDone = false;
             headerBytes = raw.size();
             owner->responseHeaders_.clear();
@@ -133,8 +135,15 @@ struct TJebHTTPCaller::TTransfer {
             return true;
         const QByteArray name = line.left(colon).trimmed();
         const QByteArray value = line.mid(colon + 1).trimmed();
-        if (name.compare("Content-Length", Qt::CaseInsensitive) == 0 && !ValidContentLength(value))
-            return Refuse(QStringLiteral("its Content-Length is not a size"));
+        if (name.compare("Content-Length", Qt::CaseInsensitive) == 0) {
+            if (!ValidContentLength(value))
+                return Refuse(QStringLiteral("its Content-Length is not a size"));
+            // Lines that disagree leave the body's end unknown (RFC 9112, 6.3).
+            const QByteArray length = value.split(',').first().trimmed();
+            if (!contentLength.isEmpty() && length != contentLength)
+                return Refuse(QStringLiteral("its Content-Length lines disagree"));
+            contentLength = length;
+        }
         owner->responseHeaders_.append({name, value});
         return true;
     }

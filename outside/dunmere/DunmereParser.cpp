@@ -45,7 +45,12 @@ void TDunmereHTMLParser::Find(const TVeyHtmlParserInfoRec& Info, TVeyExecutionSt
     QByteArray page;
     if (!Fetch(Info.URL, page, Status))
         return;
-    Text = FindTagAttribute(DecodeHTMLPage(page), Info);
+    const QString text = DecodeHTMLPage(page);
+    if (const QString refusal = HtmlPageRefusal(text.toUtf8()); !refusal.isEmpty()) {
+        Status = {false, 0, QStringLiteral("Exception"), refusal};
+        return;
+    }
+    Text = FindTagAttribute(text, Info);
 }
 
 bool TDunmereHTMLParser::Fetch(const QString& url, QByteArray& page, TVeyExecutionStatusRec& Status,
@@ -145,6 +150,12 @@ void TDunmereHTMLParser::DiscoverPingURLs(const QString& URL, TVeyExecutionStatu
         return;
     const QString page = DecodeHTMLPage(bytes);
     PingBackURL = Bounded(header);
+    if (const QString refusal = HtmlPageRefusal(page.toUtf8()); !refusal.isEmpty()) {
+        // The header's address needs no page; without one the page is all there is.
+        if (PingBackURL.isEmpty())
+            Status = {false, 0, QStringLiteral("Exception"), refusal};
+        return;
+    }
     if (PingBackURL.isEmpty()) {
         FindRelLink(page, QStringLiteral("link"), QStringLiteral("pingback"), PingBackURL);
         PingBackURL = Bounded(PingBackURL);

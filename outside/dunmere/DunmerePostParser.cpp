@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QSet>
 #include <QUrl>
 
@@ -40,25 +41,38 @@ QString Rewritten(const QString& path) {
     return info.dir().filePath(info.completeBaseName() + QStringLiteral(".post.html"));
 }
 
-// Picture addresses of a text (img sources), in order, each once.
-QStringList PictureAddresses(const QString& html) {
+// Picture addresses of a text (img sources), in order, each once; seen
+// holds what earlier texts found.
+void AddPictureAddresses(const QString& html, QStringList& found, QSet<QString>& seen) {
     THtmlDocument document;
     document.LoadText(html);
-    QStringList found;
+    if (!document.Refusal().isEmpty())
+        qCWarning(lcDunmere, "no pictures taken from the post: %s", qPrintable(document.Refusal()));
     for (const THtmlPiece& piece : document.Pieces())
         if (piece.Kind == THtmlPieceKind::StartTag && piece.TagName == QLatin1String("img")) {
             const QString src = piece.Attribute(QStringLiteral("src")).trimmed();
-            if (!src.isEmpty() && !found.contains(src))
+            if (!src.isEmpty() && !seen.contains(src)) {
+                seen.insert(src);
                 found.append(src);
+            }
         }
-    return found;
 }
 
 QString ReplaceSources(const QString& html, const TVeyImageReplaceListArray& list) {
     if (html.isEmpty() || list.isEmpty())
         return html;
+    // The first entry with a local file wins for an address.
+    QHash<QString, QString> local;
+    for (const TVeyImageReplaceRec& item : list)
+        if (!item.LocalFile.isEmpty() && !local.contains(item.URL))
+            local.insert(item.URL, QUrl::fromLocalFile(item.LocalFile).toString());
     THtmlDocument document;
     document.LoadText(html);
+    if (!document.Refusal().isEmpty()) {
+        qCWarning(lcDunmere, "the post's pictures stay as they are: %s",
+                  qPrintable(document.Refusal()));
+        return html;
+    }
     THtmlWriter writer(document);
     const THtmlPieceList& pieces = document.Pieces();
     bool changed = false;
@@ -71,12 +85,11 @@ QString ReplaceSources(const QString& html, const TVeyImageReplaceListArray& lis
         for (THtmlAttribute& attribute : attributes) {
             if (attribute.Name != QLatin1String("src"))
                 continue;
-            for (const TVeyImageReplaceRec& item : list)
-                if (!item.LocalFile.isEmpty() && attribute.Value.trimmed() == item.URL) {
-                    attribute.Value = QUrl::fromLocalFile(item.LocalFile).toString();
-                    hit = true;
-                    break;
-                }
+            const auto found = local.constFind(attribute.Value.trimmed());
+            if (found == local.constEnd())
+                continue;
+            attribute.Value = *found;
+            hit = true;
         }
         if (hit) {
             writer.SetAttributes(i, attributes);
@@ -108,6 +121,9 @@ QString TDunmerePostTask::RewriteForUpload(const QString& html,
                                            const QList<TVeyUploadPictureRec>& pictures) {
     THtmlDocument document;
     document.LoadText(html);
+    // Sent as it is, the post would point at the user's own files.
+    if (!document.Refusal().isEmpty())
+        throw Exception(document.Refusal());
     THtmlWriter writer(document);
     const THtmlPieceList& pieces = document.Pieces();
     bool changed = false;
@@ -171,10 +187,10 @@ void TDunmerePostTask::ParseDownloadedPost(const TVeyHTMLParseSourceRec& Source,
     Result.Pictures.clear();
     if ((Source.Options & 2) == 0)
         return;
-    QStringList addresses = PictureAddresses(Source.Content);
-    for (const QString& address : PictureAddresses(Source.MoreText))
-        if (!addresses.contains(address))
-            addresses.append(address);
+    QStringList addresses;
+    QSet<QString> seen;
+    AddPictureAddresses(Source.Content, addresses, seen);
+    AddPictureAddresses(Source.MoreText, addresses, seen);
     QSet<QString> names;
     for (const QString& address : addresses) {
         const QUrl url(address);
@@ -209,6 +225,8 @@ void TDunmerePostTask::ReplaceImages(const TVeyImageReplaceListArray& List,
 void TDunmerePostTask::ConvertText(const QString& Text, QString& Result) {
     THtmlDocument document;
     document.LoadText(Text);
+    if (!document.Refusal().isEmpty())
+        qCWarning(lcDunmere, "no text taken: %s", qPrintable(document.Refusal()));
     QString text;
     for (const THtmlPiece& piece : document.Pieces()) {
         if (piece.Kind == THtmlPieceKind::Text && piece.TagName != QLatin1String("script") &&

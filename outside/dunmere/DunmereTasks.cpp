@@ -9,40 +9,7 @@
 
 #include <gumbo.h>
 
-#include <memory>
 #include <optional>
-
-namespace {
-
-struct TGumboOutputDeleter {
-    void operator()(GumboOutput* output) const {
-        gumbo_destroy_output(&kGumboDefaultOptions, output);
-    }
-};
-using TGumboOutputPtr = std::unique_ptr<GumboOutput, TGumboOutputDeleter>;
-
-TGumboOutputPtr Parse(const QByteArray& utf8) {
-    return TGumboOutputPtr(gumbo_parse_with_options(&kGumboDefaultOptions, utf8.constData(),
-                                                    static_cast<size_t>(utf8.size())));
-}
-
-// Walks the element tree in document order; visit returns true to stop.
-template <class Visit>
-bool WalkElements(const GumboNode* node, Visit& visit) {
-    if (node->type != GUMBO_NODE_ELEMENT && node->type != GUMBO_NODE_TEMPLATE &&
-        node->type != GUMBO_NODE_DOCUMENT)
-        return false;
-    if (node->type != GUMBO_NODE_DOCUMENT && visit(node->v.element))
-        return true;
-    const GumboVector& children =
-        node->type == GUMBO_NODE_DOCUMENT ? node->v.document.children : node->v.element.children;
-    for (unsigned int i = 0; i < children.length; ++i)
-        if (WalkElements(static_cast<const GumboNode*>(children.data[i]), visit))
-            return true;
-    return false;
-}
-
-}  // namespace
 
 QString DecodeHTMLPage(const QByteArray& bytes) {
     if (const std::optional<QString> text = DecodeByByteOrderMark(bytes))
@@ -60,9 +27,10 @@ QString DecodeHTMLPage(const QByteArray& bytes) {
 }
 
 QString FindHTMLTitle(const QString& page) {
-    const TGumboOutputPtr output = Parse(page.toUtf8());
+    const THtmlTree tree(page.toUtf8());
     QString title;
-    auto visit = [&title](const GumboElement& element) {
+    WalkHtmlElements(tree.Document(), [&title](const GumboNode& node) {
+        const GumboElement& element = node.v.element;
         if (element.tag != GUMBO_TAG_TITLE)
             return false;
         for (unsigned int i = 0; i < element.children.length; ++i) {
@@ -71,8 +39,7 @@ QString FindHTMLTitle(const QString& page) {
                 title += QString::fromUtf8(child->v.text.text);
         }
         return true;
-    };
-    WalkElements(output->document, visit);
+    });
     return title.simplified();
 }
 

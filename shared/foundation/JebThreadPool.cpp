@@ -2,6 +2,11 @@
 
 #include "Exception.h"
 #include "FoundationLog.h"
+#include "MessageWindow.h"
+
+#include <algorithm>
+#include <chrono>
+#include <mutex>
 
 TJebThread::TJebThread() {
     SetFreeOnTerminate(true);
@@ -29,6 +34,16 @@ void TJebThread::Execute() {
         qCWarning(lcFoundation, "The worker failed after its work: %s",
                   qPrintable(CurrentExceptionText()));
     }
+    Report();
+}
+
+void TJebThread::DoTerminate() {
+    Report();
+}
+
+void TJebThread::Report() {
+    if (reported_.exchange(true))
+        return;
     if (onDone_)
         onDone_(this);
 }
@@ -51,11 +66,27 @@ void TJebPendingList::Clear() {
 TJebThreadPool::TJebThreadPool() = default;
 
 TJebThreadPool::~TJebThreadPool() {
-    TerminateAll();
-    (void)allReported_.WaitFor(INFINITE);
+    StopAndWait();
     pending_.Clear();
-    TCriticalSectionLocker guard(runningLock_);
+    TCriticalSectionLocker guard(lock_);
     running_.clear();
+}
+
+void TJebThreadPool::StopAndWait() {
+    TerminateAll();
+    const auto slice = [this](int ms) {
+        std::unique_lock guard(lock_);
+        const auto done = [this] { return liveWorkers_ == 0; };
+        if (ms < 0) {
+            allReported_.wait(guard, done);
+            return true;
+        }
+        return allReported_.wait_for(guard, std::chrono::milliseconds(ms), done);
+    };
+    if (IsMessageThread())
+        (void)WaitWithMessages(slice, INFINITE);
+    else
+        (void)slice(INFINITE);
 }
 
 void TJebThreadPool::SetThreadClass(TJebThreadClass threadClass) {
@@ -73,7 +104,7 @@ void TJebThreadPool::Execute() {
     if (count < maxThreads_)
         maxThreads_ = count;
     {
-        TCriticalSectionLocker guard(runningLock_);
+        TCriticalSectionLocker guard(lock_);
         totalItems_ = count;
         doneItems_ = 0;
         slotCount_ = maxThreads_;
@@ -94,66 +125,124 @@ void TJebThreadPool::Execute() {
 
 void TJebThreadPool::StartNext(int32_t slot) {
     BeforeStart(slot);
-    TCriticalSectionLocker pendingGuard(pending_.lock_);
-    if (pending_.items_.empty())
+    std::unique_lock pendingGuard(pending_.lock_);
+    const auto endIfDone = [&] {
+        bool ended = false;
+        {
+            TCriticalSectionLocker guard(lock_);
+            if (pending_.items_.empty())
+                allHandedOut_ = true;
+            ended = EndsRunLocked();
+        }
+        pendingGuard.unlock();
+        if (ended)
+            NotifyEnd();
+    };
+    if (pending_.items_.empty()) {
+        // The list was emptied under the run: what was handed out is all.
+        endIfDone();
         return;
+    }
     const intptr_t item = pending_.items_.back();
     CreateWorker(slot, item);
     TJebThread* worker = nullptr;
     {
-        TCriticalSectionLocker guard(runningLock_);
+        TCriticalSectionLocker guard(lock_);
         worker = workers_[slot];
     }
-    worker->SetSlot(slot);
-    worker->SetItem(item);
-    worker->SetOnDone([this](TJebThread* w) { OnWorkerDone(w); });
+    if (!worker) {
+        // The pool is stopping.
+        endIfDone();
+        return;
+    }
     try {
         AssignWork(slot, item);
     } catch (...) {
         // The worker never runs, so it never reports: undo its start.
-        TCriticalSectionLocker guard(runningLock_);
-        workers_[slot] = nullptr;
+        bool ended = false;
+        {
+            TCriticalSectionLocker guard(lock_);
+            workers_[slot] = nullptr;
+            running_.erase(
+                std::remove_if(running_.begin(), running_.end(),
+                               [worker](const auto& rec) { return rec->handle == worker; }),
+                running_.end());
+            ReleaseWorkerLocked();
+            ended = EndsRunLocked();
+        }
         worker->Free();
-        if (--liveWorkers_ == 0)
-            allReported_.SetEvent();
+        pendingGuard.unlock();
+        if (ended)
+            NotifyEnd();
         throw;
     }
     pending_.items_.pop_back();
-    if (pending_.items_.empty())
-        allHandedOut_ = true;
     {
-        TCriticalSectionLocker guard(runningLock_);
-        running_.push_back(std::make_unique<TRunningRec>(TRunningRec{worker, item, slot}));
+        TCriticalSectionLocker guard(lock_);
+        if (pending_.items_.empty())
+            allHandedOut_ = true;
     }
+    pendingGuard.unlock();
     StartWorker(slot);
 }
 
 void TJebThreadPool::CreateWorker(int32_t slot, intptr_t item) {
     TJebThread* worker = threadClass_();
-    TCriticalSectionLocker guard(runningLock_);
-    workers_[slot] = worker;
-    if (liveWorkers_++ == 0)
-        allReported_.ResetEvent();
+    worker->SetSlot(slot);
+    worker->SetItem(item);
+    worker->SetOnDone([this](TJebThread* w) { OnWorkerDone(w); });
+    {
+        TCriticalSectionLocker guard(lock_);
+        if (!stopping_) {
+            // Counted and recorded in one step, so no report can find the
+            // run empty while this worker is on its way.
+            workers_[slot] = worker;
+            running_.push_back(std::make_unique<TRunningRec>(TRunningRec{worker, item, slot}));
+            ++liveWorkers_;
+            return;
+        }
+    }
+    worker->Free();
 }
 
 void TJebThreadPool::StartWorker(int32_t slot) {
-    TCriticalSectionLocker guard(runningLock_);
+    TCriticalSectionLocker guard(lock_);
     if (TJebThread* worker = workers_[slot])
         worker->Resume();
 }
 
 void TJebThreadPool::OnWorkerDone(TJebThread* worker) {
     WorkerFinished(worker);
-    TCriticalSectionLocker guard(runningLock_);
+    TCriticalSectionLocker guard(lock_);
+    ReleaseWorkerLocked();
+}
+
+void TJebThreadPool::ReleaseWorkerLocked() {
     if (--liveWorkers_ == 0)
-        allReported_.SetEvent();
+        allReported_.notify_all();
+}
+
+bool TJebThreadPool::EndsRunLocked() {
+    if (finished_ || !running_.empty() || !(allHandedOut_ || stopping_))
+        return false;
+    finished_ = true;
+    return true;
+}
+
+void TJebThreadPool::NotifyEnd() {
+    if (stopping_) {
+        if (onStopped_)
+            onStopped_(this);
+    } else if (onAllDone_) {
+        onAllDone_(this);
+    }
 }
 
 void TJebThreadPool::WorkerFinished(TJebThread* worker) {
-    bool finished = false;
+    bool ended = false;
     int32_t slot = -1;
     {
-        TCriticalSectionLocker guard(runningLock_);
+        TCriticalSectionLocker guard(lock_);
         auto it = std::find_if(running_.begin(), running_.end(),
                                [worker](const auto& rec) { return rec->handle == worker; });
         if (it == running_.end())
@@ -171,34 +260,23 @@ void TJebThreadPool::WorkerFinished(TJebThread* worker) {
                 onSlotFinished_(slotCount_, finishedSlots_);
             }
         }
-        if (maxThreads_ > 1)
-            finished = running_.empty() && (allHandedOut_ || stopping_);
-        else
-            finished = allHandedOut_ || stopping_;
-        if (finished)
-            finished_ = true;
-        if (slot >= 0 && slot < static_cast<int32_t>(workers_.size()))
+        if (slot >= 0 && slot < static_cast<int32_t>(workers_.size()) && workers_[slot] == worker)
             workers_[slot] = nullptr;
         if (onProgress_) {
             ++doneItems_;
             onProgress_(totalItems_, doneItems_);
         }
+        ended = EndsRunLocked();
     }
-    if (!finished && !stopping_)
+    if (!ended && !stopping_)
         StartNext(slot);
-    if (!finished)
-        return;
-    if (stopping_) {
-        if (onStopped_)
-            onStopped_(this);
-    } else if (allHandedOut_ && onAllDone_) {
-        onAllDone_(this);
-    }
+    if (ended)
+        NotifyEnd();
 }
 
 void TJebThreadPool::TerminateAll() {
+    TCriticalSectionLocker guard(lock_);
     stopping_ = true;
-    TCriticalSectionLocker guard(runningLock_);
     for (TJebThread* worker : workers_) {
         if (!worker)
             continue;
@@ -218,6 +296,6 @@ void TJebThreadPool::TerminateAll() {
 }
 
 TJebThreadArray TJebThreadPool::GetThreads() {
-    TCriticalSectionLocker guard(runningLock_);
+    TCriticalSectionLocker guard(lock_);
     return workers_;
 }

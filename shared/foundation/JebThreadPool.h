@@ -5,6 +5,7 @@
 #include "SyncObjects.h"
 
 #include <atomic>
+#include <condition_variable>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -26,12 +27,17 @@ public:
 
 protected:
     void Execute() override;
+    // A worker stopped before its thread ran skips Execute: it reports here.
+    void DoTerminate() override;
     virtual void BeforeWork() {}
     virtual void AfterWork() {}
     virtual void DoWork() = 0;
     virtual void HandleError(const std::exception& error) {}
 
 private:
+    void Report();
+
+    std::atomic<bool> reported_{false};
     std::atomic<int32_t> slot_{-1};
     std::atomic<intptr_t> item_{-1};
     TDoneEvent onDone_;
@@ -58,7 +64,10 @@ private:
 };
 
 // Runs the pending items with at most MaxThreads workers, one worker per
-// item, each slot starting its next worker when the last one reports.
+// item, each slot starting its next worker when the last one reports. The
+// run's bookkeeping is one state under lock_: a worker is counted and
+// recorded in one step, and the run is finished when every recorded worker
+// has reported and nothing more will start.
 class TJebThreadPool : public TInterfacedObjectOf<IInterface> {
 public:
     using TPoolEvent = std::function<void(TJebThreadPool* pool)>;
@@ -67,6 +76,9 @@ public:
     TJebThreadPool();
     // Stops further starts and waits until every worker has reported.
     ~TJebThreadPool() override;
+    // The same, for a subclass's destructor: its workers stop before its own
+    // members go.
+    void StopAndWait();
 
     [[nodiscard]] TJebPendingList& GetPendingList() noexcept { return pending_; }
     void SetThreadClass(TJebThreadClass threadClass);
@@ -102,9 +114,13 @@ private:
     };
 
     void OnWorkerDone(TJebThread* worker);
+    // Under lock_: true (once) when the run has just ended.
+    bool EndsRunLocked();
+    void NotifyEnd();
+    void ReleaseWorkerLocked();
 
+    TCriticalSection lock_;
     TJebThreadArray workers_;
-    TCriticalSection runningLock_;
     std::vector<std::unique_ptr<TRunningRec>> running_;
     TJebPendingList pending_;
     std::atomic<bool> allHandedOut_{false};
@@ -123,7 +139,7 @@ private:
     TPairEvent onProgress_;
     TPairEvent onSlotFinished_;
     // Workers created and not yet through their report; the pool must
-    // outlive them.
+    // outlive them. The destructor waits on allReported_ under lock_.
     int32_t liveWorkers_ = 0;
-    TEvent allReported_{QStringLiteral("TJebThreadPool"), true, true};
+    std::condition_variable_any allReported_;
 };

@@ -243,8 +243,12 @@ QString TJebSourceParser::FixStyleText(const QString& text) {
         QLatin1String Start;
         QLatin1String End;
     };
+    // Each pass builds its result: replacing in place moves the whole rest
+    // of the text for every reference.
     for (const TFormat& format : {TFormat{QLatin1String("url("), QLatin1String(")")},
                                   TFormat{QLatin1String("@import "), QLatin1String(";")}}) {
+        QString out;
+        out.reserve(s.size() + s.size() / 8);
         qsizetype pos = 0;
         while (true) {
             const qsizetype at = s.indexOf(format.Start, pos, Qt::CaseInsensitive);
@@ -257,16 +261,20 @@ QString TJebSourceParser::FixStyleText(const QString& text) {
             QString value = s.mid(valueStart, end - valueStart).trimmed();
             value.remove(QLatin1Char('"'));
             value.remove(QLatin1Char('\''));
+            const qsizetype next = end + format.End.size();
             // "@import url(...)" was handled by the url() pass already.
             if (value.compare(QLatin1String("none"), Qt::CaseInsensitive) == 0 ||
                 value.startsWith(QLatin1String("url("), Qt::CaseInsensitive)) {
-                pos = end + format.End.size();
-                continue;
+                out += QStringView(s).mid(pos, next - pos);
+            } else {
+                out += QStringView(s).mid(pos, valueStart - pos);
+                out += QLatin1Char('"') + RewriteLink(value) + QLatin1Char('"');
+                out += format.End;
             }
-            const QString replacement = QLatin1Char('"') + RewriteLink(value) + QLatin1Char('"');
-            s.replace(valueStart, end - valueStart, replacement);
-            pos = valueStart + replacement.size() + format.End.size();
+            pos = next;
         }
+        out += QStringView(s).mid(pos);
+        s = std::move(out);
     }
     return s;
 }
@@ -312,6 +320,8 @@ QByteArray TJebSourceParser::RewritePage(const QByteArray& page) {
     THtmlDocument document;
     document.Load(page, forceReaderCharSet_ ? QByteArray("UTF-8") : readerCharSet_,
                   !forceReaderCharSet_);
+    if (!document.Refusal().isEmpty())
+        throw Exception(document.Refusal());
     const QByteArray configuredReader = readerCharSet_;
     // Resources found on this page are read the way the page was.
     if (!forceReaderCharSet_ && !document.ReadCharset().isEmpty())

@@ -7,6 +7,7 @@
 #include "VeyHTMLParserIntf.h"
 
 #include <QBuffer>
+#include <QSet>
 #include <QUrl>
 
 #include <pugixml.hpp>
@@ -55,9 +56,11 @@ TVeyApiInfoRec ApiOf(const pugi::xml_node& api) {
     return info;
 }
 
-bool SameEndpoint(const TVeyApiInfoRec& a, const TVeyApiInfoRec& b) {
-    return a.ApiHost == b.ApiHost && a.ApiPath == b.ApiPath && a.ApiPort == b.ApiPort &&
-           a.ApiSSL == b.ApiSSL;
+// Host, port, SSL and path in one text that no other endpoint gives.
+QString EndpointKey(const TVeyApiInfoRec& api) {
+    return QString::number(api.ApiHost.size()) + QLatin1Char(':') + api.ApiHost + QLatin1Char(':') +
+           QString::number(api.ApiPort) +
+           (api.ApiSSL ? QLatin1String(":1:") : QLatin1String(":0:")) + api.ApiPath;
 }
 
 }  // namespace
@@ -126,14 +129,17 @@ bool TVeyVirtualBlogServer::ParseRSD(const QByteArray& bytes, TVeyGetRSDResultRe
     if (!positions[0] && positions.size() > 1)
         positions[0] = positions[1];
     result.Apis.clear();
-    for (size_t i = 0; i < positions.size(); ++i) {
-        if (!positions[i])
+    // The first of several APIs at one endpoint is kept.
+    QSet<QString> endpoints;
+    for (const std::optional<TVeyApiInfoRec>& api : positions) {
+        if (!api)
             continue;
-        for (size_t j = i + 1; j < positions.size(); ++j)
-            if (positions[j] && SameEndpoint(*positions[i], *positions[j]))
-                positions[j].reset();
-        if (!positions[i]->ApiHost.isEmpty())
-            result.Apis.append(*positions[i]);
+        const QString endpoint = EndpointKey(*api);
+        if (endpoints.contains(endpoint))
+            continue;
+        endpoints.insert(endpoint);
+        if (!api->ApiHost.isEmpty())
+            result.Apis.append(*api);
     }
     return true;
 }

@@ -175,8 +175,10 @@ QString ElementName(const GumboElement& e) {
     QString raw = FromPiece(e.original_tag.data, e.original_tag.length);
     if (raw.startsWith(QLatin1Char('<')))
         raw.remove(0, 1);
+    // Only the parser's own white space ends the name: "<img\v>" is no img,
+    // and an img here would have children.
     qsizetype end = 0;
-    while (end < raw.size() && !raw.at(end).isSpace() && raw.at(end) != u'/' && raw.at(end) != u'>')
+    while (end < raw.size() && !QStringView(u"\t\n\f\r />").contains(raw.at(end)))
         ++end;
     return raw.left(end).toLower();
 }
@@ -277,6 +279,7 @@ struct TGumboOutput {
         Options.deallocator = &TGumboArena::Free;
         Options.userdata = &Arena();
         Options.fragment_context = context;
+        Options.max_errors = 0;  // never read
     }
     ~TGumboOutput() { Arena().Reset(); }
     TGumboOutput(const TGumboOutput&) = delete;

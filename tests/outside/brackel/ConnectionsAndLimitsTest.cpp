@@ -272,6 +272,13 @@ TEST(HTTPHostileReplies, EndWithTheirStatusWithinTheirLimits) {
              c.Send("HTTP/1.1 200 OK\r\nContent-Length: -1\r\n\r\nbody");
          },
          JebHTTPError::ProtocolFailure},
+        {"Content-Length lines that disagree",
+         [](TTestRawServer::TConnection& c) {
+             c.Send(
+                 "HTTP/1.1 200 OK\r\nContent-Length: 3\r\nContent-Length: 10\r\n\r\n"
+                 "0123456789");
+         },
+         JebHTTPError::ProtocolFailure, "disagree"},
         {"NUL in a header",
          [](TTestRawServer::TConnection& c) {
              c.Send(std::string("HTTP/1.1 200 OK\r\nX-A: a\0b\r\nContent-Length: 0\r\n\r\n", 48));
@@ -297,6 +304,19 @@ TEST(HTTPHostileReplies, EndWithTheirStatusWithinTheirLimits) {
         EXPECT_FALSE(r.status.ErrorMessage.isEmpty());
         EXPECT_TRUE(r.status.ErrorMessage.contains(c.text)) << r.status.ErrorMessage.toStdString();
         EXPECT_LE(r.body.size(), Limit);
+    }
+}
+
+TEST(HTTPHostileReplies, ContentLengthRepeatedWithOneValueIsTaken) {
+    for (const char* headers :
+         {"Content-Length: 4\r\nContent-Length: 4\r\n", "Content-Length: 4, 4\r\n"}) {
+        SCOPED_TRACE(headers);
+        TTestRawServer server([headers](TTestRawServer::TConnection& c) {
+            c.Send(std::string("HTTP/1.1 200 OK\r\n") + headers + "\r\nbody");
+        });
+        const TResult r = GetFrom(*NewHTTPCaller(), server.Url("/"));
+        EXPECT_TRUE(r.ok) << r.status.ErrorMessage.toStdString();
+        EXPECT_EQ(r.body, QByteArray("body"));
     }
 }
 

@@ -1,0 +1,38 @@
+#!/bin/bash
+# Runs one libFuzzer target for a while: tools/fuzz.sh NAME SECONDS
+# Builds build-fuzz (clang, -DTARNWICK_FUZZ=ON) and the target first when
+# needed. The inputs it finds go to a scratch folder, so the kept seeds in
+# tests/fuzz/corpus/NAME stay small; a crash leaves crash-* in the current
+# folder. Extra arguments go to the fuzzer (-max_len=262144, -jobs=2, ...).
+set -eu
+
+if [ $# -lt 2 ]; then
+    echo "usage: $0 NAME SECONDS [fuzzer options]" >&2
+    exit 2
+fi
+name=$1
+seconds=$2
+shift 2
+
+root=$(cd "$(dirname "$0")/.." && pwd)
+build=$root/build-fuzz
+if [ ! -f "$build/build.ninja" ]; then
+    CC=clang CXX=clang++ cmake -S "$root" -B "$build" -G Ninja -DTARNWICK_FUZZ=ON \
+        -DTARNWICK_BENCH=OFF
+fi
+cmake --build "$build" -j "${FUZZ_BUILD_JOBS:-4}" --target "fuzz_$name"
+
+seeds=$root/tests/fuzz/corpus/$name
+scratch=$(mktemp -d "${TMPDIR:-/tmp}/fuzz-$name.XXXXXX")
+trap 'rm -rf "$scratch"' EXIT
+corpora=("$scratch")
+[ -d "$seeds" ] && corpora+=("$seeds")
+
+# Readers that write files (INI, zip, the template saver) write to memory.
+export QT_QPA_PLATFORM=offscreen
+# The readers log what they refuse; at thousands of inputs a second that is
+# most of the time.
+export QT_LOGGING_RULES="${QT_LOGGING_RULES:-*=false}"
+[ -d /dev/shm ] && export TMPDIR=/dev/shm
+"$build/fuzz/fuzz_$name" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
+    -print_final_stats=1 "$@" "${corpora[@]}"
