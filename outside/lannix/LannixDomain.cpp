@@ -53,7 +53,7 @@ void MarkArticleShared(TFbConnection& c, int32_t articleId, TDateTime at, bool p
     q.SetSQL(QStringLiteral(
                  "update JEB_VKD_ARTICLE set CVKDAR_PUB_DATETIME = coalesce(CVKDAR_PUB_DATETIME, "
                  ":AT), CVKDAR_LAST_PUB_DATETIME = :AT") +
-             QLatin1String(published ? ", CVKDAR_PUBLISH_STATUS = 3" : "") +
+             QLatin1String(published ? ", CVKDAR_PUBLISH_STATUS = 2" : "") +
              QStringLiteral(" where CVKDAR_ID = :ID"));
     q.SetParam(QStringLiteral("AT"), QDateTimeFromDateTime(at));
     q.SetParam(QStringLiteral("ID"), articleId);

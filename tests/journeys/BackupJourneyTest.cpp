@@ -112,6 +112,11 @@ TEST(BackupJourney, ABackedUpPostOpensReadableAndUnmodified) {
                                  .arg(title))
                      .isEmpty())
         << "the backed-up post is not marked published";
+    // The list shows it as "Published" (2), not as an error (3).
+    EXPECT_EQ(StoreScalar(QStringLiteral("select CVKDAR_PUBLISH_STATUS from JEB_VKD_ARTICLE where "
+                                         "CVKDAR_ARTICLE_TITLE = '%1'")
+                              .arg(title)),
+              QStringLiteral("2"));
 
     // Opened from the day list: the post was written today.
     ASSERT_TRUE(ShowEntries());

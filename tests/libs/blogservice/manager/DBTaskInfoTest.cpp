@@ -821,7 +821,7 @@ TEST_F(DBTaskInfoTest, AnImportedPostIsStoredWithItsRecordCategoriesTagsAndPictu
                                                 "JEB_VKD_ARTICLE where CVKDAR_ID = ") +
                                      id)
                   .toInt(),
-              3);
+              2);
     EXPECT_EQ(StoredValue(path_, QStringLiteral("select CVKDAR_LAST_PUB_DATETIME from "
                                                 "JEB_VKD_ARTICLE where CVKDAR_ID = ") +
                                      id)
