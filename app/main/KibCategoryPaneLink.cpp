@@ -1,9 +1,11 @@
 #include "KibComposition.h"
 
+#include "KibBlogTaskController.h"
 #include "KibDataArticleBlogInfoUtils.h"
 #include "KibDataBlogListCategory.h"
 #include "KibFrameArticleCategory.h"
 #include "KibFrameBlogCategories.h"
+#include "KibLibDlg.h"
 #include "KibRichTextEditor.h"
 #include "KibRoTaskManager.h"
 
@@ -84,5 +86,13 @@ void LinkKibCategoryPane() {
     TKibBlogCategoriesHooks& categories = TframBlogCategories::Hooks();
     categories.HostSupportsCategories = [](int32_t hostId) {
         return dmRoTaskManager() && dmRoTaskManager()->HostSupportsCategories(hostId);
+    };
+    // "Setup" on the empty tree: a new blog account; the module rebuilds the
+    // tree when one is added.
+    categories.RunAccountWizard = [](QWidget* owner) {
+        if (const TKibBlogAccountWizardRunner& run = KibBlogAccountWizardRunner())
+            (void)run(owner, 0, 0);
+        else
+            ShowInfoMessage(QStringLiteral("The blog account set-up is not available."), owner);
     };
 }

@@ -258,6 +258,10 @@ void HookAccountWizard() {
             return RunAccountWizard(nullptr, mode, 0);
         };
         commands->Hooks.IsBlogAccountWizardOpen = [] { return gAccountWizardsOpen > 0; };
+        // Without an account, the blog-group command offers the account wizard.
+        commands->Hooks.HasWebDiaryAccount = [] {
+            return dmMyArticle() && dmMyArticle()->HasWebDiaryAccount();
+        };
         commands->Hooks.ShowBlogGroupSetup = [] {
             if (TdmBlogListProfile* profiles = dmBlogListProfile())
                 profiles->ShowBlogGroupSetup();

@@ -4,10 +4,12 @@
 #include "JovDesktopAlert.h"
 #include "JovMyArticles.h"
 #include "KibDataArticleManagerUtils.h"
+#include "KibDataBloggingDB.h"
 #include "KibLibDlg.h"
 #include "dmApplicationMain.h"
 
 #include "KibFormMain.h"
+#include "KibHelpWindows.h"
 #include "KibDataRoTaskTaskMaintenance.h"
 #include "KibRoTaskManager.h"
 
@@ -116,6 +118,14 @@ void LinkKibMainWindow() {
     hooks.ShowCaptcha = [] {
         if (TdmRoTaskManager* tasks = dmRoTaskManager())
             tasks->AskCaptcha();
+    };
+    // A background check's new release; the record lives for the call only.
+    hooks.ShowVersionResult = [](const void* result) {
+        ShowKibVersionResult(*static_cast<const TVeyVersionUpdateResultRec*>(result));
+    };
+    hooks.DeleteOutboxPost = [](int32_t postRecordId) {
+        if (TdmBloggingDB* blogging = dmBloggingDB())
+            blogging->RemoveOutboxPost(postRecordId);
     };
     // File > Import: documents become entries.
     hooks.ImportFiles = [] {

@@ -1,4 +1,6 @@
+#include "KibComposition.h"
 #include "KibDlgAbout.h"
+#include "KibFormMain.h"
 #include "KibLibDlg.h"
 #include "KibRoTaskManager.h"
 #include "KibWizardVersionCheck.h"
@@ -6,6 +8,7 @@
 
 #include <gtest/gtest.h>
 #include <QAction>
+#include <QApplication>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPointer>
@@ -170,6 +173,29 @@ TEST_F(VersionCheckTest, OnlySecureWebLinksLeaveTheProgram) {
     window_->ShowResult(result);
     window_->acNext()->trigger();
     EXPECT_TRUE(Opened.isEmpty());
+}
+
+// The main window hands a background check's record over as an untyped
+// pointer; the program's link must land it in the one version window.
+TEST(ProgramVersionResult, ABackgroundChecksNewReleaseOpensTheVersionWindowOnItsFoundPage) {
+    (void)EnsureWidgetTestApp();
+    const TKibMainWindowHooks saved = KibMainWindowHooks();
+    LinkKibMainWindow();
+    ASSERT_TRUE(KibMainWindowHooks().ShowVersionResult);
+    {
+        const TVeyVersionUpdateResultRec result = Found();
+        KibMainWindowHooks().ShowVersionResult(&result);
+    }
+    std::vector<TfrmKibWizardVersionCheck*> windows;
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        if (auto* window = dynamic_cast<TfrmKibWizardVersionCheck*>(widget))
+            windows.push_back(window);
+    ASSERT_EQ(windows.size(), 1u);
+    EXPECT_TRUE(windows[0]->isVisible());
+    EXPECT_EQ(windows[0]->lblPageMainTitle()->text(), QStringLiteral("New Version Found"));
+    EXPECT_TRUE(windows[0]->mmNewUpdate->toPlainText().contains(QStringLiteral("92.0")));
+    delete windows[0];
+    KibMainWindowHooks() = saved;
 }
 
 TEST(AboutBoxTest, TitleShowsTheProgramVersionOrVersionUnknown) {
