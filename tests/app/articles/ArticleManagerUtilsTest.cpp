@@ -108,7 +108,7 @@ TEST_F(ManagerUtils, ANewDatedEntryIsOnTheGivenDayOrToday) {
     }
     // The HTML Editor command's entry is one of the HTML editor.
     utils.NewArticleOnDate(NoDateTime, 1);
-    EXPECT_EQ(maker.Last()->Document.DocumentKind, 1);
+    EXPECT_EQ(maker.Last()->Document.ArticleType, 1);
 }
 
 TEST_F(ManagerUtils, HtmlArticlesOpenInEditorsAndTheBrowserShowsTheRest) {
