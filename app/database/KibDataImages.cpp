@@ -366,6 +366,20 @@ void SetBarItemImages(QToolButton* item, int smallIndex, int largeIndex) {
     item->setIcon(icon);
 }
 
+void SetRibbonCommandImages(const QWidget& ribbon, QAction* command, int smallIndex,
+                            int largeIndex) {
+    if (!command)
+        return;
+    bool onBar = false;
+    for (QToolButton* button : ribbon.findChildren<QToolButton*>())
+        if (button->defaultAction() == command) {
+            SetBarItemImages(button, smallIndex, largeIndex);
+            onBar = true;
+        }
+    if (!onBar)
+        SetSubItemImages(command, smallIndex, largeIndex);
+}
+
 void SetSubItemImages(QAction* item, int smallIndex, int largeIndex) {
     const TdmImages* images = dmImages();
     if (!item || !images)

@@ -15,6 +15,7 @@ class QAction;
 class QIODevice;
 class QLabel;
 class QToolButton;
+class QWidget;
 struct IHarrowinIntf;
 
 // A list of pictures of one size. Pictures added in another size are scaled
@@ -123,3 +124,7 @@ void SetdmImages(std::unique_ptr<TdmImages> module);
 // the 16 and 32 lists of the images module.
 void SetBarItemImages(QToolButton* item, int smallIndex, int largeIndex);
 void SetSubItemImages(QAction* item, int smallIndex, int largeIndex);
+// A command's pictures on every bar button of the ribbon that shows it, or on
+// the command itself when it is on no bar (a menu item).
+void SetRibbonCommandImages(const QWidget& ribbon, QAction* command, int smallIndex,
+                            int largeIndex);

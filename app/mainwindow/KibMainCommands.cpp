@@ -439,22 +439,11 @@ const std::vector<TKibRibbonImageRec>& KibRibbonImages() {
 }
 
 void TfrmKibMain::SetRibbonImages() {
-    const QList<QToolButton*> buttons = ribbon_->findChildren<QToolButton*>();
-    for (const TKibRibbonImageRec& rec : KibRibbonImages()) {
-        QAction* action = Action(QString::fromLatin1(rec.Item));
-        if (!action)
-            continue;
-        // A bar button takes the large picture only when it is large; a
-        // command on no bar is a menu item and takes both.
-        bool onBar = false;
-        for (QToolButton* button : buttons)
-            if (button->defaultAction() == action) {
-                SetBarItemImages(button, rec.Small, rec.Large);
-                onBar = true;
-            }
-        if (!onBar)
-            SetSubItemImages(action, rec.Small, rec.Large);
-    }
+    // A bar button takes the large picture only when it is large; a command
+    // on no bar is a menu item and takes both.
+    for (const TKibRibbonImageRec& rec : KibRibbonImages())
+        SetRibbonCommandImages(*ribbon_, Action(QString::fromLatin1(rec.Item)), rec.Small,
+                               rec.Large);
 }
 
 void TfrmKibMain::BuildMainMenus() {

@@ -736,20 +736,9 @@ constexpr TEditorImageRec kEditorImages[] = {
 }  // namespace
 
 void TfrmKibRichTextEditor::SetRibbonImages() {
-    const QList<QToolButton*> buttons = ribbon_->findChildren<QToolButton*>();
-    for (const TEditorImageRec& rec : kEditorImages) {
-        QAction* action = Action(QString::fromLatin1(rec.Command));
-        if (!action)
-            continue;
-        bool onBar = false;
-        for (QToolButton* button : buttons)
-            if (button->defaultAction() == action) {
-                SetBarItemImages(button, rec.Small, rec.Large);
-                onBar = true;
-            }
-        if (!onBar)
-            SetSubItemImages(action, rec.Small, rec.Large);
-    }
+    for (const TEditorImageRec& rec : kEditorImages)
+        SetRibbonCommandImages(*ribbon_, Action(QString::fromLatin1(rec.Command)), rec.Small,
+                               rec.Large);
 }
 
 void TfrmKibRichTextEditor::CreateWorkspace() {
