@@ -38,6 +38,11 @@ configure() {
     export CCACHE_BASEDIR="$PWD" CCACHE_NOHASHDIR=1
     # Room for the test and the ThreadSanitizer builds together.
     export CCACHE_MAXSIZE="${CCACHE_MAXSIZE:-20G}"
+    # Kept in the cache's own settings too, so that every later call (and
+    # `ccache -s`) goes by it.
+    if command -v ccache >/dev/null 2>&1; then
+        ccache --max-size "$CCACHE_MAXSIZE" >/dev/null 2>&1 || true
+    fi
     folder=$1
     shift
     cmake -S . -B "$folder" -G Ninja "$@" ${CMAKE_ARGS:-}
