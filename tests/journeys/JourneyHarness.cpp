@@ -241,8 +241,16 @@ QAction* FindCommand(const QString& name, QWidget* in) {
 }
 
 bool RunCommand(const QString& command, QWidget* in) {
-    QAction* action = FindCommand(command, in);
-    if (!action || !action->isVisible() || !action->isEnabled())
+    // Commands are enabled once the windows have settled after a start or a
+    // change, which a busy machine stretches: wait for it as a user would.
+    QAction* action = nullptr;
+    const bool ready = WaitFor(
+        [&] {
+            action = FindCommand(command, in);
+            return action && action->isVisible() && action->isEnabled();
+        },
+        std::chrono::seconds(20));
+    if (!ready)
         return false;
     action->trigger();
     QApplication::processEvents();
