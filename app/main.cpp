@@ -69,16 +69,8 @@ int main(int argc, char** argv) {
         ActivateInstance();
         return true;
     });
-    RegisterKibDataModules();
-    RegisterMainWindow();
+    RegisterKibProgramParts();
     InstallKibSessionEnd(app);
-    LinkKibMainWindow();
-    LinkKibArticlePane();
-    RegisterNavigationModules();
-    RegisterLibraryModules();
-    JovInstallArticleTaskFactory();
-    RegisterKibThreadPrint();
-    RegisterRoTaskManager();
     TKibProgram program(std::move(options));
     try {
         if (!program.StartUp())

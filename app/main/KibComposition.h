@@ -5,6 +5,12 @@
 // callback. The areas register their own entries through their registration
 // functions, which the program calls before start-up.
 
+// Everything the program registers and links before start-up, in its order:
+// the data modules, the main window and its links, the navigation and
+// library modules, the article tasks, printing and the network task manager.
+// Called once before start-up, by the program and by tests that start it.
+void RegisterKibProgramParts();
+
 // The data modules of the store (database area) take their places in the
 // creation list. Called once before start-up.
 void RegisterKibDataModules();

@@ -1,5 +1,7 @@
 #include "JourneyHarness.h"
 
+#include "../support/FreshUser.h"
+
 #include "FbDatabase.h"
 #include "JebGlimmora.h"
 #include "JebNavBar.h"
@@ -85,26 +87,6 @@ TKibMessageAnswer AnswerMessage(const TKibMessageRequest& request) {
     return answer;
 }
 
-// A new user: a fresh home with the desktop folders under it, and nothing of
-// the tester's own settings.
-void BecomeFreshUser(const QString& home) {
-    QDir(home).mkpath(QStringLiteral("run"));
-    QFile::setPermissions(home + QStringLiteral("/run"),
-                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    const auto set = [](const char* name, const QString& value) {
-        qputenv(name, value.toLocal8Bit());
-    };
-    set("HOME", home);
-    set("XDG_RUNTIME_DIR", home + QStringLiteral("/run"));
-    set("XDG_CONFIG_HOME", home + QStringLiteral("/.config"));
-    set("XDG_DATA_HOME", home + QStringLiteral("/.local/share"));
-    set("XDG_CACHE_HOME", home + QStringLiteral("/.cache"));
-    set("TMPDIR", home);
-    for (const char* name : {"TARNWICK_SETTINGS_ROOT", "TARNWICK_DB_PASSWORD", "XDG_DOCUMENTS_DIR",
-                             "FIREBIRD_LOCK", "FIREBIRD_TMP"})
-        qunsetenv(name);
-}
-
 // The program, started once for the whole process as main() starts it. The
 // journeys publish, so without a peer nothing starts and every journey skips.
 class TProgramEnvironment : public ::testing::Environment {
@@ -122,15 +104,7 @@ public:
         TKibStartupOptions options;
         options.ExeName = QCoreApplication::applicationFilePath();
         options.ShowSplash = false;
-        RegisterKibDataModules();
-        RegisterMainWindow();
-        LinkKibMainWindow();
-        LinkKibArticlePane();
-        RegisterNavigationModules();
-        RegisterLibraryModules();
-        JovInstallArticleTaskFactory();
-        RegisterKibThreadPrint();
-        RegisterRoTaskManager();
+        RegisterKibProgramParts();
         program_ = std::make_unique<TKibProgram>(std::move(options));
         ASSERT_TRUE(program_->StartUp());
         if (TJebGlimmora* controller = JebGlimmora())

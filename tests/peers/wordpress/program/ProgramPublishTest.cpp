@@ -5,6 +5,7 @@
 // editor window, the blog ticked in the publish wizard, and what arrived is
 // read from WordPress's own database.
 
+#include "../../../support/FreshUser.h"
 #include "../../../support/TestWait.h"
 #include "FbDatabase.h"
 #include "JebGlimmora.h"
@@ -91,26 +92,6 @@ TDateTime ProgramClock() {
     return Now() + gClockOffset.load();
 }
 
-// A new user: a fresh home with the desktop folders under it, and nothing of
-// the tester's own settings.
-void BecomeFreshUser(const QString& home) {
-    QDir(home).mkpath(QStringLiteral("run"));
-    QFile::setPermissions(home + QStringLiteral("/run"),
-                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    const auto set = [](const char* name, const QString& value) {
-        qputenv(name, value.toLocal8Bit());
-    };
-    set("HOME", home);
-    set("XDG_RUNTIME_DIR", home + QStringLiteral("/run"));
-    set("XDG_CONFIG_HOME", home + QStringLiteral("/.config"));
-    set("XDG_DATA_HOME", home + QStringLiteral("/.local/share"));
-    set("XDG_CACHE_HOME", home + QStringLiteral("/.cache"));
-    set("TMPDIR", home);
-    for (const char* name : {"TARNWICK_SETTINGS_ROOT", "TARNWICK_DB_PASSWORD", "XDG_DOCUMENTS_DIR",
-                             "FIREBIRD_LOCK", "FIREBIRD_TMP"})
-        qunsetenv(name);
-}
-
 // A home that outlives this process: the runs of the program that is killed
 // and started again share it (and the store in it).
 const char* const kHomeVariable = "TARNWICK_PROGRAM_HOME";
@@ -170,15 +151,7 @@ public:
         TKibStartupOptions options;
         options.ExeName = QCoreApplication::applicationFilePath();
         options.ShowSplash = false;
-        RegisterKibDataModules();
-        RegisterMainWindow();
-        LinkKibMainWindow();
-        LinkKibArticlePane();
-        RegisterNavigationModules();
-        RegisterLibraryModules();
-        JovInstallArticleTaskFactory();
-        RegisterKibThreadPrint();
-        RegisterRoTaskManager();
+        RegisterKibProgramParts();
         program_ = std::make_unique<TKibProgram>(std::move(options));
         ASSERT_TRUE(program_->StartUp());
         if (TJebGlimmora* controller = JebGlimmora())

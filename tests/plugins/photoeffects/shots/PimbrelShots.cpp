@@ -193,15 +193,7 @@ int main(int argc, char** argv) {
     TKibStartupOptions options;
     options.ExeName = QCoreApplication::applicationFilePath();
     options.ShowSplash = false;
-    RegisterKibDataModules();
-    RegisterMainWindow();
-    LinkKibMainWindow();
-    LinkKibArticlePane();
-    RegisterNavigationModules();
-    RegisterLibraryModules();
-    JovInstallArticleTaskFactory();
-    RegisterKibThreadPrint();
-    RegisterRoTaskManager();
+    RegisterKibProgramParts();
     TKibProgram program(std::move(options));
     if (!program.StartUp())
         return 1;
