@@ -217,6 +217,9 @@ public:
                             TJebMBMicroBlogStatusArray& statuses);
     bool AppendJsonStatusesSince(const QJsonValue& json, TJebMBMicroBlogStatusArray& statuses,
                                  TDateTime since);
+    // The JSON status page behind both: stopsAt names the item where it ends.
+    bool AppendJsonStatusPage(const QJsonValue& json, TJebMBMicroBlogStatusArray& statuses,
+                              const std::function<bool(const TJebMBMicroBlogStatusRec&)>& stopsAt);
     bool AppendXmlUsers(pugi::xml_node root, TJebMBMicroBlogBasicUserProfileArray& users);
     bool AppendJsonUsers(const QJsonValue& json, TJebMBMicroBlogBasicUserProfileArray& users);
     bool AppendXmlComments(const QString& stopId, pugi::xml_node root,

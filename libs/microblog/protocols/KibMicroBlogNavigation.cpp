@@ -423,8 +423,9 @@ bool TKibMicroBlogCommonApi::AppendXmlStatusesSince(pugi::xml_node root,
         [&](const TJebMBMicroBlogStatusRec& s) { return StatusArrayHasId(statuses, s.Id); });
 }
 
-bool TKibMicroBlogCommonApi::AppendJsonStatuses(const QString& stopId, const QJsonValue& json,
-                                                TJebMBMicroBlogStatusArray& statuses) {
+bool TKibMicroBlogCommonApi::AppendJsonStatusPage(
+    const QJsonValue& json, TJebMBMicroBlogStatusArray& statuses,
+    const std::function<bool(const TJebMBMicroBlogStatusRec&)>& stopsAt) {
     const bool plurk = ServiceType() == kKibMBPlurk;
     const QJsonValue users = JsonChild(json, QStringLiteral("plurk_users"));
     return AppendPage(
@@ -439,31 +440,23 @@ bool TKibMicroBlogCommonApi::AppendJsonStatuses(const QString& stopId, const QJs
             s.User = author.User;
         },
         [&](const TJebMBMicroBlogStatusRec& s) {
-            return s.Id == stopId ? TVerdict::Stop : TVerdict::Append;
+            return stopsAt(s) ? TVerdict::Stop : TVerdict::Append;
         },
         [&](const TJebMBMicroBlogStatusRec& s) { return StatusArrayHasId(statuses, s.Id); });
+}
+
+bool TKibMicroBlogCommonApi::AppendJsonStatuses(const QString& stopId, const QJsonValue& json,
+                                                TJebMBMicroBlogStatusArray& statuses) {
+    return AppendJsonStatusPage(
+        json, statuses, [&stopId](const TJebMBMicroBlogStatusRec& s) { return s.Id == stopId; });
 }
 
 bool TKibMicroBlogCommonApi::AppendJsonStatusesSince(const QJsonValue& json,
                                                      TJebMBMicroBlogStatusArray& statuses,
                                                      TDateTime since) {
-    const bool plurk = ServiceType() == kKibMBPlurk;
-    const QJsonValue users = JsonChild(json, QStringLiteral("plurk_users"));
-    return AppendPage(
-        ListItems(plurk ? JsonChildList(json, QStringLiteral("plurks")) : AsJsonList(json)), false,
-        statuses,
-        [&](const QJsonValue& item, TJebMBMicroBlogStatusRec& s) {
-            ParseJsonStatus(item, s);
-            if (!plurk)
-                return;
-            TJebMBMicroBlogBasicUserProfileRec author;
-            ParseJsonBasicUser(JsonChild(users, s.User.Id), author);
-            s.User = author.User;
-        },
-        [&](const TJebMBMicroBlogStatusRec& s) {
-            return since != 0 && since >= s.CreatedAt ? TVerdict::Stop : TVerdict::Append;
-        },
-        [&](const TJebMBMicroBlogStatusRec& s) { return StatusArrayHasId(statuses, s.Id); });
+    return AppendJsonStatusPage(json, statuses, [since](const TJebMBMicroBlogStatusRec& s) {
+        return since != 0 && since >= s.CreatedAt;
+    });
 }
 
 bool TKibMicroBlogCommonApi::AppendXmlUsers(pugi::xml_node root,
