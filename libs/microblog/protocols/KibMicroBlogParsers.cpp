@@ -66,6 +66,8 @@ void ReadUser(const TGet& get, TJebMBMicroBlogUserRec& user, unsigned keys) {
         if ((keys & kUrlOneEmpty) && user.Url == QLatin1String("http://1"))
             user.Url.clear();
     }
+    if (keys & kProtected)
+        user.Protected = get("protected").compare(QLatin1String("true"), Qt::CaseInsensitive) == 0;
     if (keys & kFollowers) {
         const QString count = get("followers_count");
         user.FollowersCount =
