@@ -18,6 +18,19 @@ bool IsOAuthService(int32_t serviceType) {
     return type == 1 || type == 3 || (type >= 8 && type <= 13);
 }
 
+// The OAuth services until their protocol is in this library: every
+// operation, the sign-in included, answers "not supported" rather than an
+// empty success.
+class TKibMicroBlogOAuthStandIn final : public TKibMicroBlogCommonApi {
+public:
+    void PrepareLogin(TKibMicroBlogPrepareLoginResultRec&) override {
+        SetUnsupported(kKibMBOpPrepareLogin);
+    }
+    void Login(const TKibMicroBlogLoginInfoRec&, TKibMicroBlogLoginResultRec&) override {
+        SetUnsupported(kKibMBOpLogin);
+    }
+};
+
 }  // namespace
 
 TJebMicroBlogApi::~TJebMicroBlogApi() {
@@ -36,10 +49,8 @@ bool TJebMicroBlogApi::Cancel() {
 }
 
 void TJebMicroBlogApi::SetServiceType(int32_t serviceType) {
-    // The OAuth protocol is not in this library yet: its services get the
-    // common base, which answers every operation as not supported.
     if (IsOAuthService(serviceType))
-        implementation_ = IPtr<IKibMicroBlogCommonApi>(MakeInterfaced<TKibMicroBlogCommonApi>());
+        implementation_ = IPtr<IKibMicroBlogCommonApi>(MakeInterfaced<TKibMicroBlogOAuthStandIn>());
     else
         implementation_ = IPtr<IKibMicroBlogCommonApi>(MakeInterfaced<TKibMicroBlogGeneralApi>());
     implementation_->SetEncoding(GetEncoding());

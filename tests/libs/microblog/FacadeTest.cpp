@@ -64,6 +64,9 @@ TEST_F(Facade, ChoosesTheProtocolByServiceType) {
         TJebMBMicroBlogGetFriendsStatusResultRec result;
         facade->GetFriendsStatus({}, result);
         EXPECT_EQ(StatusOf(*facade).ErrorCode, 128) << c.type;
+        TKibMicroBlogPrepareLoginResultRec login;
+        facade->PrepareLogin(login);
+        EXPECT_EQ(StatusOf(*facade).ErrorCode, 128) << c.type << ": no empty sign-in";
     }
 }
 
