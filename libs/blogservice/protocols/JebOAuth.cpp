@@ -108,6 +108,34 @@ void TJebOAuthRequest::Reset() {
     bodyParams_.clear();
 }
 
+void TJebOAuthRequest::ResetForRequest() {
+    const QString method = signatureMethod_;
+    const QString timestamp = timestamp_;
+    Reset();
+    signatureMethod_ = method;
+    timestamp_ = timestamp;
+}
+
+void TJebOAuthRequest::AddParameter(const QString& name, const QString& value) {
+    if (!name.isEmpty() || value.isEmpty())
+        extraParams_ << Encode(name.toLower()) + QLatin1Char('=') + Encode(value);
+    else
+        extraParams_ << value;
+}
+
+QString TJebOAuthRequest::CanonicalPairs(const QString& text) {
+    QStringList pairs;
+    for (const QString& pair : text.split(QLatin1Char('&'), Qt::SkipEmptyParts)) {
+        const qsizetype equals = pair.indexOf(QLatin1Char('='));
+        QString name = equals < 0 ? pair : pair.left(equals);
+        QString value = equals < 0 ? QString() : pair.mid(equals + 1);
+        name.replace(QLatin1Char('+'), QLatin1Char(' '));
+        value.replace(QLatin1Char('+'), QLatin1Char(' '));
+        pairs << Encode(DecodeURL(name)) + QLatin1Char('=') + Encode(DecodeURL(value));
+    }
+    return pairs.join(QLatin1Char('&'));
+}
+
 void TJebOAuthRequest::SetHTTPMethod(uint8_t code) {
     httpMethodCode_ = code;
     static const char* const names[] = {"POST", "GET", "PUT", "DELETE"};

@@ -19,6 +19,9 @@ public:
     // Clears the request and the caches; keeps the consumer credentials,
     // the time offset, the codes and the switches.
     void Reset();
+    // Between the requests of one operation: clears the request and the
+    // caches like Reset, but keeps the signature method and the time stamp.
+    void ResetForRequest();
 
     void SetConsumerKey(const QString& key) { consumerKey_ = key; }
     void SetConsumerSecret(const QString& secret) { consumerSecret_ = secret; }
@@ -35,6 +38,9 @@ public:
     void SetBodyParams(const QString& params) { bodyParams_ = params; }
     // A further "name=value" text, already percent-encoded.
     void AddExtraParam(const QString& param) { extraParams_ << param; }
+    // A further pair, encoded here (the name in lower case); a value without
+    // a name is taken as an encoded pair.
+    void AddParameter(const QString& name, const QString& value);
     // Off leaves "oauth_version" out, as RFC 5849's own examples do.
     void SetIncludeVersion(bool include) { includeVersion_ = include; }
     void SetSignatureInParams(bool inParams) { signatureInParams_ = inParams; }
@@ -73,6 +79,10 @@ public:
     [[nodiscard]] static QString Encode(const QString& text);
     // "%XX" bytes and "%uXXXX" characters; the bytes read as UTF-8.
     [[nodiscard]] static QString DecodeURL(const QString& text);
+    // Query or form text with every pair decoded ("+" a blank) and encoded
+    // again as Encode does, a bare name as "name=": the text to send and to
+    // sign, so that a service that normalises the pairs reads the same.
+    [[nodiscard]] static QString CanonicalPairs(const QString& text);
     [[nodiscard]] static QString NewNonce();
 
 private:

@@ -243,11 +243,43 @@ public:
     virtual void ParseXmlBasicUser(pugi::xml_node node, TJebMBMicroBlogBasicUserProfileRec& user);
     virtual void ParseJsonBasicUser(const QJsonValue& json,
                                     TJebMBMicroBlogBasicUserProfileRec& user);
+    virtual void ParseXmlExtendedUser(pugi::xml_node node,
+                                      TJebMBMicroBlogExtendedUserProfileRec& profile);
+    virtual void ParseJsonExtendedUser(const QJsonValue& json,
+                                       TJebMBMicroBlogExtendedUserProfileRec& profile);
     virtual void ParseXmlComment(pugi::xml_node node, TJebMBMicroBlogCommentInfoRec& comment);
+    virtual void ParseJsonComment(const QJsonValue& json, TJebMBMicroBlogCommentInfoRec& comment);
     virtual void ParseXmlDirectMessage(pugi::xml_node node,
                                        TJebMBMicroBlogDirectMessageInfoRec& message);
     virtual void ParseJsonDirectMessage(const QJsonValue& json,
                                         TJebMBMicroBlogDirectMessageInfoRec& message);
+
+    // ----------------------------------------------- display HTML
+
+    // Display HTML holds only a, img, br and span: service text is escaped
+    // where it is written, and links and pictures are http or https only.
+    [[nodiscard]] static bool IsWebAddress(const QString& url);
+    [[nodiscard]] static QString EscapeHtml(const QString& text);
+    [[nodiscard]] static QString MakeLink(const QString& url);
+    // A link with its text; the text alone when the address is not a web one.
+    [[nodiscard]] static QString WebLink(const QString& url, const QString& text);
+    // A service's markup with its anchors shrunk to their address and text.
+    [[nodiscard]] static QString SafeAnchors(const QString& markup);
+    [[nodiscard]] QString LinkifyText(const QString& text) const;
+    [[nodiscard]] static QString AppendPictureBlock(const QString& html, const QString& big,
+                                                    const QString& thumb);
+    [[nodiscard]] QString NormalizeStatusText(const QString& text) const;
+    [[nodiscard]] static QString KeepMatch(const QString& text) { return text; }
+    [[nodiscard]] QString ExtractReplyName(const QString& text) const;
+    [[nodiscard]] static QString PictureServiceImage(const QString& expandedUrl);
+    [[nodiscard]] static QString ConvertSinaEmoticons(const QString& html);
+    [[nodiscard]] static QString Convert163Emoticons(const QString& html);
+    [[nodiscard]] static QString ConvertSohuEmoticons(const QString& html);
+    [[nodiscard]] static QString ConvertMinicloudEmoticons(const QString& html);
+    [[nodiscard]] static QString ConvertQQEmoticons(const QString& html);
+    // Every occurrence of name in the text of html, outside links, linked to url.
+    [[nodiscard]] static QString LinkNameInText(const QString& html, const QString& name,
+                                                const QString& url);
 
     // ----------------------------------------------- next page
 
@@ -270,6 +302,26 @@ protected:
     void SetUnsupported(uint8_t code);
 
 private:
+    void ParseXmlStatusAs(pugi::xml_node node, bool forwarded, TJebMBMicroBlogStatusRec& s);
+    void ReadXmlStatusKeys(pugi::xml_node node, TJebMBMicroBlogStatusRec& s) const;
+    void RewriteTwitterEntities(pugi::xml_node node, bool forwarded,
+                                TJebMBMicroBlogStatusRec& status) const;
+    void ParseSinaStatus(pugi::xml_node node, bool forwarded, TJebMBMicroBlogStatusRec& s);
+    void ParseQQStatus(pugi::xml_node node, bool forwarded, TJebMBMicroBlogStatusRec& s);
+    void ParseRenrenStatus(pugi::xml_node node, TJebMBMicroBlogStatusRec& s);
+    void Parse163Status(const QJsonValue& json, TJebMBMicroBlogStatusRec& s);
+    void ParseSohuStatus(const QJsonValue& json, bool forwarded, TJebMBMicroBlogStatusRec& s);
+    void ParsePlurkStatus(const QJsonValue& json, TJebMBMicroBlogStatusRec& s);
+    void ReadPlurkUser(const QJsonValue& json, TJebMBMicroBlogUserRec& user) const;
+    void ReadXmlUserStatus(pugi::xml_node node, TJebMBMicroBlogStatusInfoRec& s,
+                           bool sourceFromDevice) const;
+    void ReadXmlProfileExtras(pugi::xml_node node, TJebMBMicroBlogExtendedUserProfileRec& p) const;
+    bool ReadXmlUserCommon(pugi::xml_node node, bool extended, TJebMBMicroBlogUserRec& user,
+                           TJebMBMicroBlogStatusInfoRec& status);
+    void ReadXmlUserApart(pugi::xml_node node, bool extended, TJebMBMicroBlogUserRec& user) const;
+    void ReadJsonUserCommon(const QJsonValue& json, TJebMBMicroBlogUserRec& user) const;
+    void Read163UserStatus(const QJsonValue& json, TJebMBMicroBlogStatusInfoRec& s) const;
+
     bool CheckXml(const QString& text);
     bool CheckJson(const QString& text);
     void RecordHashError(pugi::xml_node root, bool deep);

@@ -1,113 +1,1303 @@
-// The item parsers' first cut: the id, time, text and author id that the
-// stop rules and paging depend on. The full field mapping per service lands
-// with the parser work; every item starts from an empty record.
+// The item parsers: one status, user, message or comment of a service's
+// answer into its record, by the keys each service uses. Every item starts
+// from an emptied record; a missing key leaves its field empty.
 
+#include "CodePage.h"
 #include "JebLibUtils.h"
 #include "KibMicroBlogCommonApi.h"
+#include "KibMicroBlogSettings.h"
+
+#include <QJsonArray>
 
 namespace {
 
-QString Text(const TKibMicroBlogCommonApi& api, pugi::xml_node node, const char* name) {
-    QString value;
-    api.XmlValue(node, QString::fromLatin1(name), value);
-    return value;
+using TGet = std::function<QString(const char* key)>;
+
+// Which of the user keys after "id", "screen_name" and "name" a service reads.
+constexpr unsigned kLocation = 1u << 0;
+constexpr unsigned kDescription = 1u << 1;
+constexpr unsigned kImage = 1u << 2;
+constexpr unsigned kUrl = 1u << 3;
+constexpr unsigned kProtected = 1u << 4;
+constexpr unsigned kFollowers = 1u << 5;
+constexpr unsigned kFriends = 1u << 6;
+constexpr unsigned kStatuses = 1u << 7;
+constexpr unsigned kUrlDecoded = 1u << 8;
+constexpr unsigned kUrlOneEmpty = 1u << 9;       // "http://1" stands for no address
+constexpr unsigned kDescriptionHtml = 1u << 10;  // HTML-decoded
+constexpr unsigned kFollowersZero = 1u << 11;    // a missing count is 0, not -1
+constexpr unsigned kSwapped = 1u << 12;          // "name" is the handle, "screen_name" the name
+constexpr unsigned kToFollowers =
+    kLocation | kDescription | kImage | kUrl | kProtected | kFollowers;
+constexpr unsigned kAllCounts = kToFollowers | kFriends | kStatuses;
+
+int32_t IntOrZero(const QString& text) {
+    bool ok = false;
+    const int32_t value = text.toInt(&ok, 10);
+    return ok ? value : 0;
+}
+
+QString UrlDecoded(const QString& text) {
+    return DecodeFromCodePage(TJebLibUtils::URLDecodeRaw(text));
+}
+
+QString Host(int32_t serviceType, const QString& path) {
+    return MicroBlogHostURL(MicroBlogServiceSettings(serviceType).WebHost, path);
+}
+
+void ReadUser(const TGet& get, TJebMBMicroBlogUserRec& user, unsigned keys) {
+    user.Id = get("id");
+    const bool swapped = keys & kSwapped;
+    user.ScreenName = get(swapped ? "name" : "screen_name");
+    user.Name = get(swapped ? "screen_name" : "name");
+    if (keys & kLocation)
+        user.Location = get("location");
+    if (keys & kDescription) {
+        user.Description = get("description");
+        if (keys & kDescriptionHtml)
+            user.Description = TJebLibUtils::HTMLDecode(user.Description);
+    }
+    if (keys & kImage)
+        user.ProfileImageUrl = get("profile_image_url");
+    if (keys & kUrl) {
+        user.Url = get("url");
+        if (keys & kUrlDecoded)
+            user.Url = UrlDecoded(user.Url);
+        if ((keys & kUrlOneEmpty) && user.Url == QLatin1String("http://1"))
+            user.Url.clear();
+    }
+    if (keys & kProtected)
+        user.Protected = get("protected").compare(QLatin1String("true"), Qt::CaseInsensitive) == 0;
+    if (keys & kFollowers) {
+        const QString count = get("followers_count");
+        user.FollowersCount =
+            (keys & kFollowersZero) ? IntOrZero(count) : TKibMicroBlogCommonApi::ParseCount(count);
+    }
+    if (keys & kFriends)
+        user.FriendsCount = TKibMicroBlogCommonApi::ParseCount(get("friends_count"));
+    if (keys & kStatuses)
+        user.StatusesCount = TKibMicroBlogCommonApi::ParseCount(get("statuses_count"));
+}
+
+// The fields a forwarded status shares with a status.
+TJebMBMicroBlogRetweetStatusRec AsRetweet(const TJebMBMicroBlogStatusRec& s) {
+    TJebMBMicroBlogRetweetStatusRec r;
+    r.CreatedAt = s.CreatedAt;
+    r.Id = s.Id;
+    r.Text = s.Text;
+    r.HtmlText = s.HtmlText;
+    r.Source = s.Source;
+    r.ThumbnailPic = s.ThumbnailPic;
+    r.MiddlePic = s.MiddlePic;
+    r.OriginalPic = s.OriginalPic;
+    r.Truncated = s.Truncated;
+    r.InReplyToStatusId = s.InReplyToStatusId;
+    r.InReplyToUserId = s.InReplyToUserId;
+    r.Favorited = s.Favorited;
+    r.InReplyToUserName = s.InReplyToUserName;
+    r.InReplyToScreenName = s.InReplyToScreenName;
+    r.User = s.User;
+    return r;
+}
+
+// Display text built from plain pieces and finished markup: replacements
+// find their text in the plain pieces only, and the plain pieces are
+// escaped when the whole is written.
+class TDisplayText {
+public:
+    explicit TDisplayText(const QString& text) { parts_.append({text, false}); }
+
+    void ReplaceFirst(const QString& piece, const QString& html) { Replace(piece, html, true); }
+    void ReplaceAll(const QString& piece, const QString& html) { Replace(piece, html, false); }
+    void Append(const QString& html) {
+        if (!html.isEmpty())
+            parts_.append({html, true});
+    }
+    [[nodiscard]] QString Html() const {
+        QString out;
+        for (const TPart& part : parts_)
+            out += part.html ? part.text : TKibMicroBlogCommonApi::EscapeHtml(part.text);
+        return out;
+    }
+
+private:
+    struct TPart {
+        QString text;
+        bool html = false;
+    };
+
+    void Replace(const QString& piece, const QString& html, bool once) {
+        if (piece.isEmpty())
+            return;
+        QList<TPart> out;
+        bool done = false;
+        for (const TPart& part : parts_) {
+            if (part.html || (once && done)) {
+                out.append(part);
+                continue;
+            }
+            qsizetype from = 0;
+            qsizetype at = part.text.indexOf(piece);
+            while (at >= 0 && !(once && done)) {
+                if (at > from)
+                    out.append({part.text.mid(from, at - from), false});
+                out.append({html, true});
+                from = at + piece.size();
+                done = true;
+                at = once ? -1 : part.text.indexOf(piece, from);
+            }
+            if (from < part.text.size())
+                out.append({part.text.mid(from), false});
+        }
+        parts_ = out;
+    }
+
+    QList<TPart> parts_;
+};
+
+}  // namespace
+
+// ------------------------------------------------------------ statuses
+
+void TKibMicroBlogCommonApi::RewriteTwitterEntities(pugi::xml_node node, bool forwarded,
+                                                    TJebMBMicroBlogStatusRec& status) const {
+    const pugi::xml_node entities = node.child("entities");
+    if (!entities) {
+        status.HtmlText = EscapeHtml(status.Text);
+        return;
+    }
+    const TKibMicroBlogServiceSettings twitter = MicroBlogServiceSettings(kKibMBTwitter);
+    const QString searchBase = MicroBlogHostURL(twitter.LinkHost, QString());
+    const QString profileBase = MicroBlogHostURL(twitter.WebHost, QString());
+    const TKibMicroBlogMediaHosts media = MicroBlogMediaHosts();
+    TDisplayText display(status.Text);
+    const auto value = [this](pugi::xml_node n, const char* key, bool deep = false) {
+        QString v;
+        XmlValue(n, QString::fromLatin1(key), v, deep);
+        return v;
+    };
+
+    TKibXmlNodeList nodes;
+    FindChildren(entities, QStringLiteral("hashtag"), true, nodes);
+    for (auto it = nodes.rbegin(); it != nodes.rend(); ++it) {
+        const QString tag = value(*it, "text");
+        const int start = it->attribute("start").as_int(0);
+        const int end = it->attribute("end").as_int(0);
+        if (start < 0 || end <= start)
+            continue;
+        display.ReplaceFirst(
+            status.Text.mid(start, end - start),
+            WebLink(searchBase + QStringLiteral("/#!/search/%23") + tag, u'#' + tag));
+    }
+
+    FindChildren(entities, QStringLiteral("user_mention"), true, nodes);
+    for (const pugi::xml_node mention : nodes) {
+        const QString name = value(mention, "screen_name");
+        const QString link = WebLink(profileBase + u'/' + name, name);
+        if (forwarded)
+            display.ReplaceAll(name, link);
+        else
+            display.ReplaceAll(u'@' + name, u'@' + link);
+    }
+
+    QStringList videos;
+    const QString youtube = QStringLiteral("http://") + media.YouTubeShortHost + u'/';
+    FindChildren(entities, QStringLiteral("url"), true, nodes);
+    for (const pugi::xml_node link : nodes) {
+        const QString url = value(link, "url");
+        const QString shown = value(link, "display_url");
+        const QString expanded = value(link, "expanded_url");
+        if (!url.isEmpty())
+            display.ReplaceAll(url, WebLink(expanded, shown));
+        display.Append(PictureServiceImage(expanded));
+        const qsizetype at = expanded.indexOf(youtube);
+        const QString id = at < 0 ? QString() : expanded.mid(at + youtube.size());
+        if (!id.isEmpty()) {
+            // A link to the player rather than the player itself.
+            const QString player = media.YouTubeEmbedBase + QStringLiteral("/embed/") +
+                                   QString::fromLatin1(QUrl::toPercentEncoding(id)) +
+                                   QStringLiteral("?feature=player_embedded");
+            videos << QStringLiteral("<br />") + MakeLink(player);
+        }
+    }
+
+    if (const pugi::xml_node item = entities.child("media")) {
+        const QString type = value(item, "type", true);
+        const QString url = value(item, "url", true);
+        QString expanded = value(item, "expanded_url", true);
+        QString shown = EscapeHtml(value(item, "display_url", true));
+        if (type == QLatin1String("photo")) {
+            status.OriginalPic = value(item, "media_url", true);
+            expanded = status.OriginalPic;
+            shown = IsWebAddress(expanded)
+                        ? QStringLiteral("<img src=\"") +
+                              TKibMicroBlogCommonApi::EscapeHtml(expanded) + QStringLiteral("\" />")
+                        : QString();
+        }
+        if (!url.isEmpty())
+            display.ReplaceAll(url, IsWebAddress(expanded)
+                                        ? QStringLiteral("<a href=\"") + EscapeHtml(expanded) +
+                                              QStringLiteral("\">") + shown + QStringLiteral("</a>")
+                                        : shown);
+    }
+    for (const QString& video : videos)
+        display.Append(video);
+    status.HtmlText = display.Html();
+}
+
+void TKibMicroBlogCommonApi::ReadXmlStatusKeys(pugi::xml_node node,
+                                               TJebMBMicroBlogStatusRec& s) const {
+    const auto get = [&](const char* key) {
+        QString v;
+        XmlValue(node, QString::fromLatin1(key), v);
+        return v;
+    };
+    s.CreatedAt = ParseDate(get("created_at"));
+    s.Id = get("id");
+    s.Text = get("text");
+    s.Source = SafeAnchors(get("source"));
+    s.Truncated = ParseBoolean(get("truncated"));
+    s.InReplyToStatusId = get("in_reply_to_status_id");
+    s.InReplyToUserId = get("in_reply_to_user_id");
+    s.Favorited = ParseBoolean(get("favorited"));
+}
+
+void TKibMicroBlogCommonApi::ParseXmlStatus(pugi::xml_node node, TJebMBMicroBlogStatusRec& status) {
+    status = TJebMBMicroBlogStatusRec{};
+    ParseXmlStatusAs(node, false, status);
+}
+
+void TKibMicroBlogCommonApi::ParseXmlStatusAs(pugi::xml_node node, bool forwarded,
+                                              TJebMBMicroBlogStatusRec& s) {
+    const auto get = [&](pugi::xml_node n, const char* key) {
+        QString v;
+        XmlValue(n, QString::fromLatin1(key), v);
+        return v;
+    };
+    const pugi::xml_node userNode = FindChildNode(node, QStringLiteral("user"));
+    const TGet user = [&](const char* key) { return get(userNode, key); };
+    const int32_t type = ServiceType();
+    switch (type) {
+        case kKibMBTwitter: {
+            ReadXmlStatusKeys(node, s);
+            s.InReplyToUserName = get(node, "in_reply_to_screen_name");
+            if (s.InReplyToUserName.isEmpty())
+                s.InReplyToUserName = ExtractReplyName(s.Text);
+            ReadUser(
+                user, s.User,
+                forwarded ? (kAllCounts & ~kProtected) | kUrlDecoded : kAllCounts | kUrlDecoded);
+            RewriteTwitterEntities(node, forwarded, s);
+            if (!forwarded) {
+                if (const pugi::xml_node inner = node.child("retweeted_status")) {
+                    TJebMBMicroBlogStatusRec original;
+                    ParseXmlStatusAs(inner, true, original);
+                    s.Retweeted = AsRetweet(original);
+                }
+            }
+            return;
+        }
+        case kKibMBJiwai:
+        case kKibMBZuosa: {
+            ReadXmlStatusKeys(node, s);
+            if (type == kKibMBZuosa)
+                s.Text.replace(QChar(0xA0), u' ');
+            else
+                s.Source = SafeAnchors(get(node, "device"));
+            s.HtmlText = LinkifyText(s.Text);
+            s.InReplyToUserName = ExtractReplyName(s.Text);
+            ReadUser(user, s.User, kToFollowers | kUrlDecoded);
+            return;
+        }
+        case kKibMBFanfou: {
+            ReadXmlStatusKeys(node, s);
+            s.HtmlText = LinkifyText(s.Text);
+            s.InReplyToScreenName = s.InReplyToUserId;
+            if (const pugi::xml_node photo = node.child("photo")) {
+                s.ThumbnailPic = get(photo, "thumburl");
+                s.MiddlePic = get(photo, "imageurl");
+                s.OriginalPic = get(photo, "largeurl");
+                const qsizetype link =
+                    s.Text.indexOf(QLatin1String("http://"), 0, Qt::CaseInsensitive);
+                s.HtmlText = EscapeHtml(link < 0 ? s.Text : s.Text.left(link));
+                if (IsWebAddress(s.OriginalPic) && IsWebAddress(s.MiddlePic))
+                    s.HtmlText += QStringLiteral("<br /><a href=\"") + EscapeHtml(s.OriginalPic) +
+                                  QStringLiteral("\"><img src=\"") + EscapeHtml(s.MiddlePic) +
+                                  QStringLiteral("\"></a>");
+            }
+            ReadUser(user, s.User, kToFollowers | kUrlDecoded);
+            return;
+        }
+        case kKibMBMinicloud:
+        case kKibMBMinicloud2: {
+            ReadXmlStatusKeys(node, s);
+            s.Text = NormalizeStatusText(s.Text);
+            s.HtmlText = ConvertMinicloudEmoticons(LinkifyText(s.Text));
+            s.InReplyToUserName = get(node, "in_reply_to_user_name");
+            s.InReplyToScreenName = get(node, "in_reply_to_screen_name");
+            ReadUser(user, s.User, kToFollowers | kUrlDecoded | kSwapped);
+            return;
+        }
+        case kKibMBFollow5: {
+            s.CreatedAt = ParseDate(get(node, "created_at"));
+            s.Id = get(node, "id");
+            s.Text = get(node, "text");
+            s.HtmlText = LinkifyText(s.Text);
+            s.Source = SafeAnchors(get(node, "source"));
+            s.InReplyToUserId = get(node, "in_reply_to_user_id");
+            s.InReplyToUserName = get(node, "in_reply_to_screen_name");
+            s.InReplyToScreenName = s.InReplyToUserId;
+            s.User.Id = user("id");
+            s.User.ScreenName = user("name");
+            s.User.Name = s.User.Id;
+            s.User.ProfileImageUrl = user("profile_image_url");
+            s.User.Url = UrlDecoded(user("url"));
+            return;
+        }
+        case kKibMBSina:
+        case kKibMBSina2:
+            ParseSinaStatus(node, forwarded, s);
+            return;
+        case kKibMBQQ:
+            ParseQQStatus(node, forwarded, s);
+            return;
+        case kKibMBRenren:
+            ParseRenrenStatus(node, s);
+            return;
+        default:
+            return;
+    }
+}
+
+void TKibMicroBlogCommonApi::ParseSinaStatus(pugi::xml_node node, bool forwarded,
+                                             TJebMBMicroBlogStatusRec& s) {
+    const auto get = [&](pugi::xml_node n, const char* key) {
+        QString v;
+        XmlValue(n, QString::fromLatin1(key), v);
+        return v;
+    };
+    ReadXmlStatusKeys(node, s);
+    QString source;
+    ChildMarkup(node, QStringLiteral("source"), source);
+    s.Source = SafeAnchors(source);
+    s.ThumbnailPic = get(node, "thumbnail_pic");
+    s.MiddlePic = get(node, "bmiddle_pic");
+    s.OriginalPic = get(node, "original_pic");
+    s.InReplyToUserName = get(node, "in_reply_to_user_name");
+    s.InReplyToScreenName = get(node, "in_reply_to_screen_name");
+    if (s.InReplyToScreenName.isEmpty())
+        s.InReplyToScreenName = ExtractReplyName(s.Text);
+    const pugi::xml_node userNode = FindChildNode(node, QStringLiteral("user"));
+    ReadUser([&](const char* key) { return get(userNode, key); }, s.User,
+             kSwapped | kLocation | kDescription | kImage | kUrl | kUrlDecoded | kUrlOneEmpty |
+                 kFollowers | kFriends | kStatuses);
+    s.HtmlText = AppendPictureBlock(LinkifyText(s.Text), s.OriginalPic, s.MiddlePic);
+    s.HtmlText = ConvertSinaEmoticons(
+        LinkNameInText(s.HtmlText, s.User.ScreenName, Host(ServiceType(), u'/' + s.User.Id)));
+    if (forwarded)
+        return;
+    if (QString::fromUtf8(node.name()) != QLatin1String("comment")) {
+        if (const pugi::xml_node inner = node.child("retweeted_status")) {
+            TJebMBMicroBlogStatusRec original;
+            ParseSinaStatus(inner, true, original);
+            s.Retweeted = AsRetweet(original);
+        }
+        return;
+    }
+    const pugi::xml_node commented = node.child("status");
+    const pugi::xml_node reply = node.child("reply_comment");
+    const pugi::xml_node from = reply ? reply : commented;
+    const pugi::xml_node fromUser = FindChildNode(from, QStringLiteral("user"));
+    s.InReplyToStatusId = get(from, "id");
+    s.InReplyToUserId = get(fromUser, "id");
+    s.InReplyToUserName = get(fromUser, "name");
+    s.InReplyToScreenName = get(fromUser, "screen_name");
+    if (reply && commented) {
+        TJebMBMicroBlogStatusRec original;
+        ParseSinaStatus(commented, true, original);
+        s.Retweeted = AsRetweet(original);
+    }
+}
+
+void TKibMicroBlogCommonApi::ParseQQStatus(pugi::xml_node node, bool forwarded,
+                                           TJebMBMicroBlogStatusRec& s) {
+    const auto get = [&](pugi::xml_node n, const char* key) {
+        QString v;
+        XmlValue(n, QString::fromLatin1(key), v);
+        return v;
+    };
+    s.Id = get(node, "id");
+    if (s.Id.isEmpty())
+        s.Id = get(node, "tweetid");
+    QString time = forwarded ? QString() : get(node, "time");
+    if (time.isEmpty())
+        time = get(node, "timestamp");
+    if (!forwarded)
+        SetPageTime(time);
+    s.CreatedAt = TJebLibUtils::UnixStrToDateTime(time);
+    s.Source = EscapeHtml(get(node, "from"));
+    s.Text = get(node, "text");
+    const QString image = get(node, "image");
+    if (!image.isEmpty()) {
+        s.ThumbnailPic = image + QStringLiteral("/160");
+        s.MiddlePic = image + QStringLiteral("/460");
+        s.OriginalPic = image + QStringLiteral("/2000");
+    }
+    s.InReplyToUserId = ExtractReplyName(s.Text);
+    s.InReplyToUserName = s.InReplyToUserId;
+    s.HtmlText = AppendPictureBlock(LinkifyText(s.Text), s.OriginalPic, s.MiddlePic);
+    s.Text = NormalizeStatusText(s.Text);
+    s.HtmlText = ConvertQQEmoticons(s.HtmlText);
+    QString player;
+    XmlValue(node.child("video"), QStringLiteral("player"), player);
+    player = TJebLibUtils::HTMLDecode(player);
+    // The service's player becomes a link to it: nothing of it runs inside the view.
+    if (!player.isEmpty() && IsWebAddress(player))
+        s.HtmlText += QStringLiteral("<br />") + MakeLink(player);
+    s.User.Id = get(node, "name");
+    s.User.ScreenName = s.User.Id;
+    s.User.Name = get(node, "nick");
+    s.User.Location = get(node, "location");
+    s.User.Url = Host(kKibMBQQ, u'/' + s.User.ScreenName);
+    const QString head = get(node, "head");
+    if (!head.isEmpty())
+        s.User.ProfileImageUrl = head + QStringLiteral("/100");
+    if (forwarded)
+        return;
+    const pugi::xml_node inner = node.child("source");
+    QString innerText;
+    XmlValue(inner, QStringLiteral("text"), innerText);
+    if (innerText.isEmpty())
+        return;
+    TJebMBMicroBlogStatusRec original;
+    ParseQQStatus(inner, true, original);
+    s.Retweeted = AsRetweet(original);
+}
+
+void TKibMicroBlogCommonApi::ParseRenrenStatus(pugi::xml_node node, TJebMBMicroBlogStatusRec& s) {
+    const auto get = [&](pugi::xml_node n, const char* key) {
+        QString v;
+        XmlValue(n, QString::fromLatin1(key), v);
+        return v;
+    };
+    const QString name = QString::fromUtf8(node.name());
+    const auto profile = [](const QString& id) {
+        return Host(kKibMBRenren, QStringLiteral("/%1/profile").arg(id));
+    };
+    if (name == QLatin1String("status")) {
+        const QString forward = get(node, "forward_message");
+        s.Text = forward.isEmpty() ? get(node, "message") : forward;
+        s.CreatedAt = ParseDate(get(node, "time"));
+        s.Id = get(node, "status_id");
+        s.Source = WebLink(get(node, "source_url"), get(node, "source_name"));
+        s.HtmlText = LinkifyText(s.Text);
+        s.User.Id = get(node, "uid");
+        const pugi::xml_node place = node.child("place");
+        s.User.ScreenName = get(place, "name");
+        s.User.Name = s.User.ScreenName;
+        s.User.Location = get(place, "location");
+        s.User.Url = profile(s.User.Id);
+        if (!forward.isEmpty()) {
+            s.Retweeted.Id = get(node, "root_status_id");
+            s.Retweeted.Text = get(node, "root_message");
+            s.Retweeted.HtmlText = LinkifyText(s.Retweeted.Text);
+            s.Retweeted.User.Id = get(node, "root_uid");
+            s.Retweeted.User.ScreenName = get(node, "root_username");
+            s.Retweeted.User.Name = s.Retweeted.User.ScreenName;
+        }
+        return;
+    }
+    if (name != QLatin1String("feed_post"))
+        return;
+    s.Text = get(node, "message");
+    s.HtmlText = LinkifyText(s.Text);
+    s.CreatedAt = ParseDate(get(node, "update_time"));
+    s.Id = get(node, "post_id");
+    if (s.Text.isEmpty()) {
+        const QString title = get(node, "title");
+        const QString description = get(node, "description");
+        s.Text = title + QStringLiteral("\r\n") + description;
+        s.HtmlText = LinkifyText(title) + QStringLiteral("<br />") + LinkifyText(description);
+    }
+    const pugi::xml_node source = node.child("source");
+    s.Source = WebLink(get(source, "href"), get(source, "text"));
+    const pugi::xml_node mediaNode = node.child("attachment").child("feed_media");
+    if (mediaNode && get(mediaNode, "media_type") == QLatin1String("photo")) {
+        s.ThumbnailPic = get(mediaNode, "src");
+        s.MiddlePic = s.ThumbnailPic;
+        s.OriginalPic = get(mediaNode, "raw_src");
+        if (s.OriginalPic.isEmpty())
+            s.OriginalPic = s.ThumbnailPic;
+        const QString content = get(mediaNode, "content");
+        if (!content.isEmpty()) {
+            s.Text = content;
+            s.HtmlText = LinkifyText(content);
+        }
+    }
+    s.InReplyToStatusId = get(node, "source_id");
+    s.User.Id = get(node, "actor_id");
+    s.User.ScreenName = get(node, "name");
+    s.User.Name = s.User.ScreenName;
+    s.User.ProfileImageUrl = get(node, "headurl");
+    s.User.Url = profile(s.User.Id);
+}
+
+namespace {
+
+// 163's picture link: the short link in the text becomes the picture and
+// leaves the text.
+void Take163Picture(QString& text, QString& picture) {
+    const QString prefix = MicroBlogHostURL(MicroBlogServiceSettings(kKibMB163).LinkHost, "/");
+    picture.clear();
+    const qsizetype at = prefix.size() > 1 ? text.indexOf(prefix) : -1;
+    if (at < 0)
+        return;
+    const qsizetype start = at + prefix.size();
+    const qsizetype blank = text.indexOf(u' ', start);
+    picture = prefix + text.mid(start, blank < 0 ? -1 : blank - start);
+    text.remove(text.indexOf(picture), picture.size());
 }
 
 }  // namespace
 
-void TKibMicroBlogCommonApi::ParseXmlStatus(pugi::xml_node node, TJebMBMicroBlogStatusRec& status) {
-    status = TJebMBMicroBlogStatusRec{};
-    if (ServiceType() == kKibMBQQ) {
-        status.Id = Text(*this, node, "id");
-        if (status.Id.isEmpty())
-            status.Id = Text(*this, node, "tweetid");
-        QString time = Text(*this, node, "time");
-        if (time.isEmpty())
-            time = Text(*this, node, "timestamp");
-        SetPageTime(time);
-        status.CreatedAt = TJebLibUtils::UnixStrToDateTime(time);
-        status.Text = Text(*this, node, "text");
-        status.User.Id = Text(*this, node, "name");
-        status.User.ScreenName = status.User.Id;
-        return;
-    }
-    status.Id = Text(*this, node, "id");
-    status.CreatedAt = ParseDate(Text(*this, node, "created_at"));
-    status.Text = Text(*this, node, "text");
-    status.User.Id = Text(*this, node.child("user"), "id");
-}
-
 void TKibMicroBlogCommonApi::ParseJsonStatus(const QJsonValue& json,
                                              TJebMBMicroBlogStatusRec& status) {
     status = TJebMBMicroBlogStatusRec{};
-    const bool plurk = ServiceType() == kKibMBPlurk;
-    JsonValue(json, plurk ? QStringLiteral("plurk_id") : QStringLiteral("id"), status.Id);
-    QString date;
-    JsonValue(json, plurk ? QStringLiteral("posted") : QStringLiteral("created_at"), date);
-    status.CreatedAt = ParseDate(date);
-    JsonValue(json, plurk ? QStringLiteral("content_raw") : QStringLiteral("text"), status.Text);
-    status.Text = status.Text.trimmed();
-    if (plurk) {
-        JsonValue(json, QStringLiteral("owner_id"), status.User.Id);
-        return;
+    switch (ServiceType()) {
+        case kKibMB163:
+            Parse163Status(json, status);
+            return;
+        case kKibMBSohu:
+            ParseSohuStatus(json, false, status);
+            return;
+        case kKibMBPlurk:
+            ParsePlurkStatus(json, status);
+            return;
+        default:
+            return;
     }
-    JsonValue(JsonChild(json, QStringLiteral("user")), QStringLiteral("id"), status.User.Id);
-    if (ServiceType() != kKibMB163)
-        return;
-    QString cursor;
-    JsonValue(json, QStringLiteral("cursor_id"), cursor);
+}
+
+void TKibMicroBlogCommonApi::Parse163Status(const QJsonValue& given, TJebMBMicroBlogStatusRec& s) {
+    const auto get = [this](const QJsonValue& o, const char* key) {
+        QString v;
+        JsonValue(o, QString::fromLatin1(key), v);
+        return v;
+    };
+    QJsonValue json = given;
+    if (get(json, "id").isEmpty())
+        json = JsonChild(given, QStringLiteral("retweeted_status"));
+    s.Id = get(json, "id");
+    s.Source = SafeAnchors(get(json, "source"));
+    s.CreatedAt = ParseDate(get(json, "created_at"));
+    s.Text = get(json, "text").trimmed();
+    s.Truncated = ParseBoolean(get(json, "truncated"));
+    Take163Picture(s.Text, s.OriginalPic);
+    s.HtmlText = Convert163Emoticons(AppendPictureBlock(LinkifyText(s.Text), s.OriginalPic, {}));
+    QString cursor = get(json, "cursor_id");
     const qsizetype colon = cursor.indexOf(u':');
     if (colon >= 0)
         cursor.replace(colon, 1, QStringLiteral("%3A"));
     SetNextCursor(cursor);
+    const QString flag = get(json, "flag").toLower();
+    if (flag == QLatin1String("retweet")) {
+        TJebMBMicroBlogRetweetStatusRec& r = s.Retweeted;
+        r.Id = get(json, "in_reply_to_status_id");
+        r.CreatedAt = ParseDate(get(json, "retweet_created_at"));
+        r.Text = get(json, "in_reply_to_status_text").trimmed();
+        Take163Picture(r.Text, r.OriginalPic);
+        r.HtmlText =
+            Convert163Emoticons(AppendPictureBlock(LinkifyText(r.Text), r.OriginalPic, {}));
+        r.User.Id = get(json, "in_reply_to_user_id");
+        r.User.ScreenName = get(json, "in_reply_to_screen_name");
+        r.User.Name = get(json, "in_reply_to_user_name");
+        r.User.Url = Host(kKibMB163, u'/' + r.User.ScreenName);
+    } else if (flag == QLatin1String("reply")) {
+        s.InReplyToStatusId = get(json, "in_reply_to_status_id");
+        s.InReplyToUserId = get(json, "in_reply_to_user_id");
+        s.Favorited = ParseBoolean(get(json, "favorited"));
+        s.InReplyToUserName = get(json, "in_reply_to_screen_name");
+        s.InReplyToScreenName = get(json, "in_reply_to_user_name");
+        if (s.InReplyToScreenName.isEmpty())
+            s.InReplyToScreenName = ExtractReplyName(s.Text);
+    }
+    const QJsonValue user = JsonChild(json, QStringLiteral("user"));
+    ReadUser([&](const char* key) { return get(user, key); }, s.User,
+             kLocation | kDescription | kImage | kUrl | kFollowers | kFriends);
+    if (s.User.Url.isEmpty())
+        s.User.Url = Host(kKibMB163, u'/' + s.User.ScreenName);
+}
+
+void TKibMicroBlogCommonApi::ParseSohuStatus(const QJsonValue& json, bool forwarded,
+                                             TJebMBMicroBlogStatusRec& s) {
+    const auto get = [this](const QJsonValue& o, const char* key) {
+        QString v;
+        JsonValue(o, QString::fromLatin1(key), v);
+        return v;
+    };
+    s.CreatedAt = ParseDate(get(json, "created_at"));
+    s.Id = get(json, "id");
+    s.Text = get(json, "text").trimmed();
+    s.Source = SafeAnchors(get(json, "source"));
+    s.ThumbnailPic = get(json, "small_pic");
+    s.MiddlePic = get(json, "middle_pic");
+    s.OriginalPic = get(json, "original_pic");
+    s.Truncated = ParseBoolean(get(json, "truncated"));
+    s.InReplyToStatusId = get(json, "in_reply_to_status_id");
+    s.InReplyToUserId = get(json, "in_reply_to_user_id");
+    s.Favorited = ParseBoolean(get(json, "favorited"));
+    s.InReplyToUserName = get(json, "in_reply_to_user_name");
+    if (s.InReplyToUserName.isEmpty())
+        s.InReplyToUserName = s.InReplyToUserId;
+    s.InReplyToScreenName = get(json, "in_reply_to_screen_name");
+    if (s.InReplyToScreenName.isEmpty())
+        s.InReplyToScreenName = ExtractReplyName(s.Text);
+    s.HtmlText =
+        ConvertSohuEmoticons(AppendPictureBlock(LinkifyText(s.Text), s.OriginalPic, s.MiddlePic));
+    const QJsonValue user = JsonChild(json, QStringLiteral("user"));
+    ReadUser(
+        [&](const char* key) { return get(user, key); }, s.User,
+        forwarded ? kToFollowers | kUrlDecoded | kSwapped : kAllCounts | kUrlDecoded | kSwapped);
+    if (s.User.ScreenName.isEmpty())
+        s.User.ScreenName = s.User.Id;
+    if (forwarded)
+        return;
+    const QJsonValue inner = JsonChild(json, QStringLiteral("retweeted_status"));
+    if (inner.isObject()) {
+        TJebMBMicroBlogStatusRec original;
+        ParseSohuStatus(inner, true, original);
+        s.Retweeted = AsRetweet(original);
+    }
+    const QString repliedText = get(json, "in_reply_to_status_text").trimmed();
+    if (repliedText.isEmpty())
+        return;
+    TJebMBMicroBlogRetweetStatusRec r;
+    r.Id = s.InReplyToStatusId;
+    r.Text = repliedText;
+    r.HtmlText = LinkifyText(repliedText);
+    r.InReplyToScreenName = ExtractReplyName(repliedText);
+    r.User.Id = get(json, "in_reply_to_user_id");
+    r.User.ScreenName = get(json, "in_reply_to_user_name");
+    if (r.User.ScreenName.isEmpty())
+        r.User.ScreenName = r.User.Id;
+    r.User.Name = get(json, "in_reply_to_screen_name");
+    s.Retweeted = r;
+    s.InReplyToStatusId.clear();
+    s.InReplyToUserId.clear();
+    s.InReplyToUserName.clear();
+    s.InReplyToScreenName.clear();
+}
+
+void TKibMicroBlogCommonApi::ParsePlurkStatus(const QJsonValue& json, TJebMBMicroBlogStatusRec& s) {
+    const auto get = [this](const QJsonValue& o, const char* key) {
+        QString v;
+        JsonValue(o, QString::fromLatin1(key), v);
+        return v;
+    };
+    const auto readPlurk = [&](const QJsonValue& plurk) {
+        s.Id = get(plurk, "plurk_id");
+        s.CreatedAt = ParseDate(get(plurk, "posted"));
+        s.Text = get(plurk, "content").trimmed();
+        s.HtmlText = LinkifyText(s.Text);
+        s.Favorited = ParseBoolean(get(plurk, "favorite"));
+    };
+    if (!get(json, "plurk_id").isEmpty()) {
+        readPlurk(json);
+        s.User.Id = get(json, "owner_id");
+        if (s.User.Id.isEmpty())
+            s.User.Id = get(json, "user_id");
+        const QString responseId = get(json, "id");
+        if (!responseId.isEmpty()) {
+            s.InReplyToStatusId = s.Id;
+            s.Id = responseId;
+        }
+        return;
+    }
+    const QJsonValue user = JsonChild(json, QStringLiteral("user"));
+    ReadPlurkUser(user, s.User);
+    readPlurk(JsonChild(json, QStringLiteral("plurk")));
+}
+
+// ------------------------------------------------------------ users
+
+void TKibMicroBlogCommonApi::ReadPlurkUser(const QJsonValue& json,
+                                           TJebMBMicroBlogUserRec& user) const {
+    const auto get = [&](const char* key) {
+        QString v;
+        JsonValue(json, QString::fromLatin1(key), v);
+        return v;
+    };
+    const TKibMicroBlogServiceSettings plurk = MicroBlogServiceSettings(kKibMBPlurk);
+    user.Id = get("id");
+    user.ScreenName = get("nick_name");
+    user.Name = get("full_name");
+    user.Location = get("location");
+    const QString avatar = get("avatar");
+    if (get("has_profile_image") != QLatin1String("1"))
+        user.ProfileImageUrl =
+            MicroBlogHostURL(plurk.WebHost, QStringLiteral("/static/default_medium.gif"));
+    else if (!avatar.isEmpty() && avatar != QLatin1String("0"))
+        user.ProfileImageUrl = MicroBlogHostURL(
+            plurk.LinkHost, QStringLiteral("/%1-medium%2.gif").arg(user.Id, avatar));
+    else
+        user.ProfileImageUrl =
+            MicroBlogHostURL(plurk.LinkHost, QStringLiteral("/%1-medium.gif").arg(user.Id));
+    user.Url = MicroBlogHostURL(plurk.WebHost, u'/' + user.ScreenName);
+}
+
+void TKibMicroBlogCommonApi::ReadXmlUserStatus(pugi::xml_node node, TJebMBMicroBlogStatusInfoRec& s,
+                                               bool sourceFromDevice) const {
+    const auto get = [&](const char* key) {
+        QString v;
+        XmlValue(node, QString::fromLatin1(key), v);
+        return v;
+    };
+    s.CreatedAt = ParseDate(get("created_at"));
+    s.Id = get("id");
+    s.Text = get("text");
+    if (ServiceType() == kKibMBZuosa)
+        s.Text.replace(QStringLiteral("&#160"), QStringLiteral(" "));
+    s.Source = SafeAnchors(get(sourceFromDevice ? "device" : "source"));
+    s.Truncated = ParseBoolean(get("truncated"));
+    s.InReplyToStatusId = get("in_reply_to_status_id");
+    s.InReplyToUserId = get("in_reply_to_user_id");
+    s.Favorited = ParseBoolean(get("favorited"));
+}
+
+void TKibMicroBlogCommonApi::ReadXmlProfileExtras(pugi::xml_node node,
+                                                  TJebMBMicroBlogExtendedUserProfileRec& p) const {
+    const auto get = [&](const char* key) {
+        QString v;
+        XmlValue(node, QString::fromLatin1(key), v);
+        return v;
+    };
+    p.ProfileBackgroundColor = get("profile_background_color");
+    p.ProfileTextColor = get("profile_text_color");
+    p.ProfileLinkColor = get("profile_link_color");
+    p.ProfileSidebarFillColor = get("profile_sidebar_fill_color");
+    p.ProfileSidebarBorderColor = get("profile_sidebar_border_color");
+    p.ProfileFriendsCount = IntOrZero(get("friends_count"));
+    p.CreatedAt = ParseDate(get("created_at"));
+    p.FavouritesCount = IntOrZero(get("favourites_count"));
+    p.UtcOffset = get("utc_offset");
+    p.TimeZone = get("time_zone");
+    p.ProfileBackgroundImageUrl = get("profile_background_image_url");
+    p.ProfileBackgroundTile = ParseBoolean(get("profile_background_tile"));
+    p.ProfileStatusesCount = IntOrZero(get("statuses_count"));
+}
+
+// The user keys and latest status the XML services share between the basic
+// and the extended profile; answers false for the services read apart.
+bool TKibMicroBlogCommonApi::ReadXmlUserCommon(pugi::xml_node node, bool extended,
+                                               TJebMBMicroBlogUserRec& user,
+                                               TJebMBMicroBlogStatusInfoRec& status) {
+    const auto get = [&](pugi::xml_node n, const char* key) {
+        QString v;
+        XmlValue(n, QString::fromLatin1(key), v);
+        return v;
+    };
+    const TGet from = [&](const char* key) { return get(node, key); };
+    const pugi::xml_node latest = FindChildNode(node, QStringLiteral("status"));
+    switch (ServiceType()) {
+        case kKibMBTwitter:
+        case kKibMBFanfou:
+        case kKibMBZuosa:
+            ReadUser(from, user, kAllCounts | kUrlDecoded | (extended ? kDescriptionHtml : 0));
+            ReadXmlUserStatus(latest, status, false);
+            status.InReplyToUserName = get(latest, "in_reply_to_screen_name");
+            return true;
+        case kKibMBJiwai:
+            ReadUser(from, user, kToFollowers | kUrlDecoded);
+            ReadXmlUserStatus(latest, status, true);
+            status.InReplyToUserName = get(latest, "in_reply_to_screen_name");
+            return true;
+        case kKibMBMinicloud:
+        case kKibMBMinicloud2:
+            ReadUser(from, user, kToFollowers | kUrlDecoded | kSwapped);
+            ReadXmlUserStatus(latest, status, false);
+            status.InReplyToUserName = get(latest, "in_reply_to_user_name");
+            status.InReplyToScreenName = get(latest, "in_reply_to_screen_name");
+            return true;
+        case kKibMBSina:
+        case kKibMBSina2:
+            ReadUser(from, user,
+                     kSwapped | kLocation | kDescription | kImage | kUrl | kUrlDecoded |
+                         kUrlOneEmpty | kFollowers | kFriends | kStatuses |
+                         (extended ? 0 : kDescriptionHtml));
+            ReadXmlUserStatus(latest, status, false);
+            status.InReplyToScreenName = get(latest, "in_reply_to_screen_name");
+            return true;
+        default:
+            return false;
+    }
+}
+
+void TKibMicroBlogCommonApi::ReadXmlUserApart(pugi::xml_node node, bool extended,
+                                              TJebMBMicroBlogUserRec& user) const {
+    const auto get = [&](const char* key, bool deep = false) {
+        QString v;
+        XmlValue(node, QString::fromLatin1(key), v, deep);
+        return v;
+    };
+    switch (ServiceType()) {
+        case kKibMBFollow5:
+            user.Id = get("id");
+            user.ScreenName = get("name");
+            user.Name = user.ScreenName;
+            user.Location = get("location");
+            user.Description = get("description");
+            user.ProfileImageUrl = get("profile_image_url");
+            user.Url = UrlDecoded(get("url"));
+            if (extended)
+                user.FollowersCount = ParseCount(get("followers_count"));
+            return;
+        case kKibMBQQ: {
+            user.ScreenName = get("name");
+            user.Id = user.ScreenName;
+            user.Name = get("nick");
+            user.Location = get("location");
+            if (extended)
+                user.Description = get("introduction");
+            const QString head = get("head");
+            if (!head.isEmpty())
+                user.ProfileImageUrl = head + QStringLiteral("/100");
+            user.Url = Host(kKibMBQQ, u'/' + user.ScreenName);
+            user.FollowersCount = ParseCount(get("fansnum"));
+            user.FriendsCount = ParseCount(get("idolnum"));
+            user.StatusesCount = ParseCount(get("tweetnum"));
+            return;
+        }
+        case kKibMBRenren:
+            user.Id = get("uid");
+            if (user.Id.isEmpty())
+                user.Id = get("id");
+            user.ScreenName = get("name");
+            user.Name = user.ScreenName;
+            user.Location = get("province", true) + get("city", true);
+            user.ProfileImageUrl = get("headurl");
+            user.Url = Host(kKibMBRenren, QStringLiteral("/%1/profile").arg(user.Id));
+            if (extended) {
+                user.FriendsCount = IntOrZero(get("friends_count"));
+                user.StatusesCount = IntOrZero(get("status_count"));
+            }
+            return;
+        default:
+            return;
+    }
 }
 
 void TKibMicroBlogCommonApi::ParseXmlBasicUser(pugi::xml_node node,
                                                TJebMBMicroBlogBasicUserProfileRec& user) {
     user = TJebMBMicroBlogBasicUserProfileRec{};
-    user.User.Id = Text(*this, node, ServiceType() == kKibMBQQ ? "name" : "id");
-    user.User.FollowersCount = -1;
-    user.User.FriendsCount = -1;
-    user.User.StatusesCount = -1;
+    if (ReadXmlUserCommon(node, false, user.User, user.Status))
+        return;
+    ReadXmlUserApart(node, false, user.User);
+    if (ServiceType() != kKibMBQQ)
+        return;
+    const pugi::xml_node tweet = FindChildNode(node, QStringLiteral("tweet"));
+    const auto get = [&](const char* key) {
+        QString v;
+        XmlValue(tweet, QString::fromLatin1(key), v);
+        return v;
+    };
+    user.Status.Id = get("id");
+    const QString stamp = get("timestamp");
+    SetPageTime(stamp);
+    user.Status.CreatedAt = TJebLibUtils::UnixStrToDateTime(stamp);
+    user.Status.Source = EscapeHtml(get("from"));
+    user.Status.Text = get("text");
+    const qsizetype at = user.Status.Text.indexOf(u'@');
+    const qsizetype blank = at < 0 ? -1 : user.Status.Text.indexOf(u' ', at);
+    if (blank > at)
+        user.Status.InReplyToUserId = user.Status.Text.mid(at + 1, blank - at - 1);
+}
+
+void TKibMicroBlogCommonApi::ParseXmlExtendedUser(pugi::xml_node node,
+                                                  TJebMBMicroBlogExtendedUserProfileRec& profile) {
+    profile = TJebMBMicroBlogExtendedUserProfileRec{};
+    const int32_t type = ServiceType();
+    if (ReadXmlUserCommon(node, true, profile.User, profile.Status)) {
+        TJebMBMicroBlogExtendedUserProfileRec extras;
+        ReadXmlProfileExtras(node, extras);
+        if (type == kKibMBSina || type == kKibMBSina2) {
+            profile.CreatedAt = extras.CreatedAt;
+            profile.FavouritesCount = extras.FavouritesCount;
+            return;
+        }
+        extras.User = profile.User;
+        extras.Status = profile.Status;
+        profile = extras;
+        return;
+    }
+    ReadXmlUserApart(node, true, profile.User);
+    if (type != kKibMBFollow5)
+        return;
+    TJebMBMicroBlogExtendedUserProfileRec extras;
+    ReadXmlProfileExtras(node, extras);
+    profile.ProfileFriendsCount = extras.ProfileFriendsCount;
+    profile.CreatedAt = extras.CreatedAt;
+    profile.FavouritesCount = extras.FavouritesCount;
+    profile.ProfileStatusesCount = extras.ProfileStatusesCount;
+}
+
+void TKibMicroBlogCommonApi::ReadJsonUserCommon(const QJsonValue& json,
+                                                TJebMBMicroBlogUserRec& user) const {
+    const auto get = [&](const char* key) {
+        QString v;
+        JsonValue(json, QString::fromLatin1(key), v);
+        return v;
+    };
+    switch (ServiceType()) {
+        case kKibMB163:
+            ReadUser(get, user,
+                     kLocation | kDescription | kImage | kUrl | kFollowers | kFriends | kStatuses);
+            if (user.Url.isEmpty())
+                user.Url = Host(kKibMB163, u'/' + user.ScreenName);
+            return;
+        case kKibMBSohu:
+            ReadUser(get, user, kAllCounts | kUrlDecoded | kSwapped);
+            if (user.ScreenName.isEmpty())
+                user.ScreenName = user.Id;
+            return;
+        case kKibMBPlurk:
+            ReadPlurkUser(json, user);
+            return;
+        default:
+            return;
+    }
+}
+
+void TKibMicroBlogCommonApi::Read163UserStatus(const QJsonValue& json,
+                                               TJebMBMicroBlogStatusInfoRec& s) const {
+    const QJsonValue latest = JsonChild(json, QStringLiteral("status"));
+    const auto get = [&](const char* key) {
+        QString v;
+        JsonValue(latest, QString::fromLatin1(key), v);
+        return v;
+    };
+    s.CreatedAt = ParseDate(get("created_at"));
+    s.Id = get("id");
+    s.Text = get("text").trimmed();
+    s.Source = SafeAnchors(get("source"));
+    s.Truncated = ParseBoolean(get("truncated"));
+    s.InReplyToStatusId = get("in_reply_to_status_id");
+    s.InReplyToUserId = get("in_reply_to_user_id");
+    s.InReplyToUserName = get("in_reply_to_screen_name");
+    s.InReplyToScreenName = get("in_reply_to_user_name");
 }
 
 void TKibMicroBlogCommonApi::ParseJsonBasicUser(const QJsonValue& json,
                                                 TJebMBMicroBlogBasicUserProfileRec& user) {
     user = TJebMBMicroBlogBasicUserProfileRec{};
-    JsonValue(json, QStringLiteral("id"), user.User.Id);
-    user.User.FollowersCount = -1;
-    user.User.FriendsCount = -1;
-    user.User.StatusesCount = -1;
+    ReadJsonUserCommon(json, user.User);
+    if (ServiceType() == kKibMB163)
+        Read163UserStatus(json, user.Status);
 }
+
+void TKibMicroBlogCommonApi::ParseJsonExtendedUser(const QJsonValue& json,
+                                                   TJebMBMicroBlogExtendedUserProfileRec& profile) {
+    profile = TJebMBMicroBlogExtendedUserProfileRec{};
+    const auto get = [this](const QJsonValue& o, const char* key) {
+        QString v;
+        JsonValue(o, QString::fromLatin1(key), v);
+        return v;
+    };
+    switch (ServiceType()) {
+        case kKibMB163:
+            ReadJsonUserCommon(json, profile.User);
+            Read163UserStatus(json, profile.Status);
+            profile.ProfileFriendsCount = IntOrZero(get(json, "friends_count"));
+            profile.CreatedAt = ParseDate(get(json, "created_at"));
+            profile.FavouritesCount = IntOrZero(get(json, "favourites_count"));
+            profile.ProfileStatusesCount = IntOrZero(get(json, "statuses_count"));
+            return;
+        case kKibMBSohu:
+            ReadJsonUserCommon(json, profile.User);
+            profile.CreatedAt = ParseDate(get(json, "created_at"));
+            profile.FavouritesCount = ParseCount(get(json, "favourites_count"));
+            return;
+        case kKibMBPlurk: {
+            profile.User.FollowersCount = ParseCount(get(json, "fans_count"));
+            profile.ProfileFriendsCount = IntOrZero(get(json, "friends_count"));
+            const QJsonValue info = JsonChild(json, QStringLiteral("user_info"));
+            ReadPlurkUser(info, profile.User);
+            profile.CreatedAt = ParseDate(get(info, "date_of_birth"));
+            for (const QJsonValue plurk : JsonChild(json, QStringLiteral("plurks")).toArray()) {
+                if (get(plurk, "owner_id") != profile.User.Id)
+                    continue;
+                profile.Status.CreatedAt = ParseDate(get(plurk, "posted"));
+                profile.Status.Id = get(plurk, "plurk_id");
+                profile.Status.Text = get(plurk, "content").trimmed();
+                break;
+            }
+            return;
+        }
+        default:
+            return;
+    }
+}
+
+// ------------------------------------------------------ direct messages
+
+void TKibMicroBlogCommonApi::ParseXmlDirectMessage(pugi::xml_node node,
+                                                   TJebMBMicroBlogDirectMessageInfoRec& m) {
+    m = TJebMBMicroBlogDirectMessageInfoRec{};
+    const auto get = [&](pugi::xml_node n, const char* key) {
+        QString v;
+        XmlValue(n, QString::fromLatin1(key), v);
+        return v;
+    };
+    const pugi::xml_node sender = FindChildNode(node, QStringLiteral("sender"));
+    const pugi::xml_node recipient = FindChildNode(node, QStringLiteral("recipient"));
+    const TGet fromSender = [&](const char* key) { return get(sender, key); };
+    const TGet fromRecipient = [&](const char* key) { return get(recipient, key); };
+    const auto common = [&] {
+        m.Id = get(node, "id");
+        m.SenderId = get(node, "sender_id");
+        m.RecipientId = get(node, "recipient_id");
+        m.CreatedAt = ParseDate(get(node, "created_at"));
+        m.Text = get(node, "text");
+    };
+    switch (ServiceType()) {
+        case kKibMBTwitter:
+        case kKibMBZuosa:
+            common();
+            if (ServiceType() == kKibMBZuosa)
+                m.Text.replace(QStringLiteral("&#160"), QStringLiteral(" "));
+            m.SenderScreenName = get(node, "sender_screen_name");
+            m.RecipientScreenName = get(node, "recipient_screen_name");
+            ReadUser(fromSender, m.Sender, kAllCounts | kUrlDecoded);
+            ReadUser(fromRecipient, m.Recipient, kAllCounts | kUrlDecoded);
+            return;
+        case kKibMBJiwai:
+            common();
+            m.SenderScreenName = get(node, "sender_screen_name");
+            m.RecipientScreenName = get(node, "recipient_screen_name");
+            m.Sender.Id = m.SenderId;
+            m.Sender.ScreenName = m.SenderScreenName;
+            m.Sender.Url = get(node, "sender_profile_url");
+            m.Recipient.Id = m.RecipientId;
+            m.Recipient.ScreenName = m.RecipientScreenName;
+            m.Recipient.Url = get(node, "recipient_profile_url");
+            m.Recipient.FollowersCount = -1;
+            return;
+        case kKibMBFanfou:
+        case kKibMBMinicloud:
+        case kKibMBMinicloud2:
+            common();
+            m.SenderName = get(node, "sender_screen_name");
+            m.RecipientName = get(node, "recipient_screen_name");
+            ReadUser(fromSender, m.Sender, kToFollowers | kUrlDecoded | kSwapped);
+            ReadUser(fromRecipient, m.Recipient,
+                     kToFollowers | kUrlDecoded | kSwapped | kFollowersZero);
+            m.SenderScreenName = m.Sender.ScreenName;
+            m.RecipientScreenName = m.Recipient.ScreenName;
+            return;
+        case kKibMBSina:
+        case kKibMBSina2: {
+            common();
+            m.SenderName = get(node, "sender_screen_name");
+            m.RecipientName = get(node, "recipient_screen_name");
+            const unsigned keys = kSwapped | kLocation | kDescription | kImage | kUrl |
+                                  kUrlDecoded | kUrlOneEmpty | kFollowers | kFriends | kStatuses;
+            ReadUser(fromSender, m.Sender, keys);
+            ReadUser(fromRecipient, m.Recipient, keys);
+            return;
+        }
+        case kKibMBQQ: {
+            m.Id = get(node, "id");
+            m.SenderId = get(node, "name");
+            m.RecipientId = get(node, "toname");
+            const QString stamp = get(node, "timestamp");
+            SetPageTime(stamp);
+            m.CreatedAt = TJebLibUtils::UnixStrToDateTime(stamp);
+            m.Text = get(node, "text");
+            m.SenderScreenName = m.SenderId;
+            m.SenderName = get(node, "nick");
+            m.RecipientScreenName = m.RecipientId;
+            m.RecipientName = get(node, "tonick");
+            m.Sender.Id = m.SenderId;
+            m.Sender.ScreenName = m.SenderId;
+            m.Sender.Name = m.SenderName;
+            m.Sender.Location = get(node, "location");
+            const QString head = get(node, "head");
+            if (!head.isEmpty())
+                m.Sender.ProfileImageUrl = head + QStringLiteral("/100");
+            m.Sender.Url = Host(kKibMBQQ, u'/' + m.Sender.ScreenName);
+            m.Recipient.Id = m.RecipientId;
+            m.Recipient.ScreenName = m.RecipientId;
+            m.Recipient.Name = m.RecipientName;
+            const QString toHead = get(node, "tohead");
+            if (!toHead.isEmpty())
+                m.Recipient.ProfileImageUrl = toHead + QStringLiteral("/100");
+            m.Recipient.Url = Host(kKibMBQQ, u'/' + m.Recipient.ScreenName);
+            return;
+        }
+        default:
+            return;
+    }
+}
+
+void TKibMicroBlogCommonApi::ParseJsonDirectMessage(const QJsonValue& json,
+                                                    TJebMBMicroBlogDirectMessageInfoRec& m) {
+    m = TJebMBMicroBlogDirectMessageInfoRec{};
+    const auto get = [this](const QJsonValue& o, const char* key) {
+        QString v;
+        JsonValue(o, QString::fromLatin1(key), v);
+        return v;
+    };
+    const QJsonValue sender = JsonChild(json, QStringLiteral("sender"));
+    const QJsonValue recipient = JsonChild(json, QStringLiteral("recipient"));
+    switch (ServiceType()) {
+        case kKibMB163:
+        case kKibMBSohu: {
+            m.Id = get(json, "id");
+            m.SenderId = get(json, "sender_id");
+            m.RecipientId = get(json, "recipient_id");
+            m.CreatedAt = ParseDate(get(json, "created_at"));
+            m.Text = get(json, "text").trimmed();
+            ReadJsonUserCommon(sender, m.Sender);
+            ReadJsonUserCommon(recipient, m.Recipient);
+            if (ServiceType() == kKibMB163) {
+                m.SenderScreenName = get(json, "sender_screen_name");
+                m.RecipientScreenName = get(json, "recipient_screen_name");
+                m.SenderName = m.Sender.Name;
+                m.RecipientName = m.Recipient.Name;
+            } else {
+                m.SenderName = get(json, "sender_screen_name");
+                m.RecipientName = get(json, "recipient_screen_name");
+            }
+            return;
+        }
+        case kKibMBPlurk:
+            m.Id = get(json, "plurk_id");
+            m.SenderId = get(json, "owner_id");
+            if (m.SenderId.isEmpty())
+                m.SenderId = get(json, "user_id");
+            m.CreatedAt = ParseDate(get(json, "posted"));
+            m.Text = get(json, "content").trimmed();
+            return;
+        default:
+            return;
+    }
+}
+
+// ------------------------------------------------------------ comments
 
 void TKibMicroBlogCommonApi::ParseXmlComment(pugi::xml_node node,
                                              TJebMBMicroBlogCommentInfoRec& comment) {
     comment = TJebMBMicroBlogCommentInfoRec{};
-    comment.Comment.Id = Text(*this, node, "id");
-    comment.Comment.CreatedAt = ParseDate(Text(*this, node, "created_at"));
-    comment.Comment.Text = Text(*this, node, "text");
+    const auto get = [&](pugi::xml_node n, const char* key) {
+        QString v;
+        XmlValue(n, QString::fromLatin1(key), v);
+        return v;
+    };
+    const unsigned sinaUser = kSwapped | kLocation | kDescription | kImage | kUrl | kUrlDecoded |
+                              kUrlOneEmpty | kFollowers;
+    const auto readComment = [&](pugi::xml_node n, TJebMBMicroBlogBasicCommentRec& c) {
+        c.CreatedAt = ParseDate(get(n, "created_at"));
+        c.Id = get(n, "id");
+        c.Text = get(n, "text");
+        c.Source = SafeAnchors(get(n, "source"));
+        const pugi::xml_node user = FindChildNode(n, QStringLiteral("user"));
+        ReadUser([&](const char* key) { return get(user, key); }, c.User, sinaUser);
+    };
+    switch (ServiceType()) {
+        case kKibMBSina:
+        case kKibMBSina2: {
+            readComment(node, comment.Comment);
+            const pugi::xml_node status = FindChildNode(node, QStringLiteral("status"));
+            TJebMBMicroBlogStatusRec& s = comment.Status;
+            s.CreatedAt = ParseDate(get(status, "created_at"));
+            s.Id = get(status, "id");
+            s.Text = get(status, "text");
+            s.Source = SafeAnchors(get(status, "source"));
+            s.Truncated = ParseBoolean(get(status, "truncated"));
+            s.InReplyToStatusId = get(status, "in_reply_to_status_id");
+            s.InReplyToUserId = get(status, "in_reply_to_user_id");
+            s.Favorited = ParseBoolean(get(status, "favorited"));
+            s.InReplyToScreenName = get(status, "in_reply_to_screen_name");
+            if (s.InReplyToScreenName.isEmpty())
+                s.InReplyToScreenName = ExtractReplyName(s.Text);
+            const pugi::xml_node user = FindChildNode(status, QStringLiteral("user"));
+            ReadUser([&](const char* key) { return get(user, key); }, s.User, sinaUser);
+            if (const pugi::xml_node reply = FindChildNode(node, QStringLiteral("reply_comment")))
+                readComment(reply, comment.ReplyComment);
+            return;
+        }
+        case kKibMBQQ: {
+            TJebMBMicroBlogBasicCommentRec& c = comment.Comment;
+            c.Id = get(node, "id");
+            QString time = get(node, "time");
+            if (time.isEmpty())
+                time = get(node, "timestamp");
+            SetPageTime(time);
+            c.CreatedAt = TJebLibUtils::UnixStrToDateTime(time);
+            c.Source = EscapeHtml(get(node, "from"));
+            c.Text = get(node, "text");
+            c.User.Id = get(node, "name");
+            c.User.ScreenName = c.User.Id;
+            c.User.Name = get(node, "nick");
+            c.User.Location = get(node, "location");
+            return;
+        }
+        default:
+            return;
+    }
 }
 
-void TKibMicroBlogCommonApi::ParseXmlDirectMessage(pugi::xml_node node,
-                                                   TJebMBMicroBlogDirectMessageInfoRec& message) {
-    message = TJebMBMicroBlogDirectMessageInfoRec{};
-    message.Id = Text(*this, node, "id");
-    message.CreatedAt = ParseDate(Text(*this, node, "created_at"));
-    message.Text = Text(*this, node, "text");
-    message.SenderId = Text(*this, node, "sender_id");
-    message.RecipientId = Text(*this, node, "recipient_id");
-}
-
-void TKibMicroBlogCommonApi::ParseJsonDirectMessage(const QJsonValue& json,
-                                                    TJebMBMicroBlogDirectMessageInfoRec& message) {
-    message = TJebMBMicroBlogDirectMessageInfoRec{};
-    const bool plurk = ServiceType() == kKibMBPlurk;
-    JsonValue(json, plurk ? QStringLiteral("plurk_id") : QStringLiteral("id"), message.Id);
-    QString date;
-    JsonValue(json, plurk ? QStringLiteral("posted") : QStringLiteral("created_at"), date);
-    message.CreatedAt = ParseDate(date);
-    JsonValue(json, plurk ? QStringLiteral("content_raw") : QStringLiteral("text"), message.Text);
-    message.Text = message.Text.trimmed();
-    JsonValue(json, plurk ? QStringLiteral("owner_id") : QStringLiteral("sender_id"),
-              message.SenderId);
+void TKibMicroBlogCommonApi::ParseJsonComment(const QJsonValue& json,
+                                              TJebMBMicroBlogCommentInfoRec& comment) {
+    comment = TJebMBMicroBlogCommentInfoRec{};
+    const auto get = [this](const QJsonValue& o, const char* key) {
+        QString v;
+        JsonValue(o, QString::fromLatin1(key), v);
+        return v;
+    };
+    TJebMBMicroBlogBasicCommentRec& c = comment.Comment;
+    TJebMBMicroBlogStatusRec& s = comment.Status;
+    const QJsonValue user = JsonChild(json, QStringLiteral("user"));
+    const TGet fromUser = [&](const char* key) { return get(user, key); };
+    switch (ServiceType()) {
+        case kKibMB163: {
+            c.CreatedAt = ParseDate(get(json, "created_at"));
+            c.Id = get(json, "id");
+            c.Text = get(json, "text").trimmed();
+            c.Source = SafeAnchors(get(json, "source"));
+            ReadUser(fromUser, c.User, kToFollowers & ~kProtected);
+            if (c.User.Url.isEmpty())
+                c.User.Url = Host(kKibMB163, u'/' + c.User.ScreenName);
+            s.Id = get(json, "root_in_reply_to_status_id");
+            s.Text = get(json, "root_in_reply_to_status_text").trimmed();
+            s.User.Id = get(json, "root_in_reply_to_user_id");
+            s.User.ScreenName = get(json, "root_in_reply_to_screen_name");
+            s.User.Name = get(json, "root_in_reply_to_user_name");
+            s.Truncated = ParseBoolean(get(json, "truncated"));
+            s.User.Url = Host(kKibMB163, u'/' + s.User.ScreenName);
+            TJebMBMicroBlogBasicCommentRec& r = comment.ReplyComment;
+            r.Id = get(json, "in_reply_to_status_id");
+            r.Text = get(json, "in_reply_to_status_text").trimmed();
+            r.User.Id = get(json, "in_reply_to_user_id");
+            r.User.ScreenName = get(json, "in_reply_to_screen_name");
+            r.User.Name = get(json, "in_reply_to_user_name");
+            r.User.Url = Host(kKibMB163, u'/' + r.User.ScreenName);
+            return;
+        }
+        case kKibMBSohu:
+            c.CreatedAt = ParseDate(get(json, "created_at"));
+            c.Id = get(json, "id");
+            c.Text = get(json, "text").trimmed();
+            c.Source = SafeAnchors(get(json, "source"));
+            c.Truncated = ParseBoolean(get(json, "truncated"));
+            c.Favorited = ParseBoolean(get(json, "favorited"));
+            s.Id = get(json, "in_reply_to_status_id");
+            s.Text = get(json, "in_reply_to_status_text").trimmed();
+            s.User.Id = get(json, "in_reply_to_user_id");
+            s.User.Name = get(json, "in_reply_to_screen_name");
+            ReadUser(fromUser, c.User, kToFollowers | kUrlDecoded | kSwapped);
+            if (c.User.ScreenName.isEmpty())
+                c.User.ScreenName = c.User.Id;
+            return;
+        default:
+            return;
+    }
 }

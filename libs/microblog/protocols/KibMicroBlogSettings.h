@@ -20,9 +20,25 @@ struct TKibMicroBlogServiceSettings {
     TKibMicroBlogHostRec WebHost;     // profile and status links
     // Emoticon pictures; a table row names its host by number, 1 the first.
     QList<TKibMicroBlogHostRec> PictureHosts;
+    // 163's short links, Plurk's avatars, Twitter's search (https).
+    TKibMicroBlogHostRec LinkHost;
+    // Sohu's emoticon sprite picture.
+    QString SpriteUrl;
     // Sina's "source" and Follow5's "api_key" query value.
     QString AppKey;
 };
+
+// The picture and video services whose links a Twitter status may carry.
+struct TKibMicroBlogMediaHosts {
+    QString YfrogHost = QStringLiteral("yfrog.com");
+    QString InstagramHost = QStringLiteral("instagr.am");
+    QString TwitPicHost = QStringLiteral("twitpic.com");
+    QString YouTubeShortHost = QStringLiteral("youtu.be");
+    QString YouTubeEmbedBase = QStringLiteral("https://www.youtube.com");
+};
+
+[[nodiscard]] TKibMicroBlogMediaHosts MicroBlogMediaHosts();
+void SetMicroBlogMediaHosts(const TKibMicroBlogMediaHosts& hosts);
 
 [[nodiscard]] TKibMicroBlogServiceSettings MicroBlogServiceSettings(int32_t serviceType);
 void SetMicroBlogServiceSettings(int32_t serviceType, const TKibMicroBlogServiceSettings& settings);

@@ -20,7 +20,7 @@ SCRIPT.json:
    "messages": [{"id", "sender", "recipient", "text", "created"}],
    "comments": [{"id", "status", "user", "text", "created", "reply_to"}],
    "page_size": 20,
-   "faults": [{"path": "substring", "method": "GET", "times": 1,
+   "faults": [{"path": "substring of path and query", "method": "GET", "times": 1,
                "status": 200, "form": "hash" | "qq" | "renren" | "json" |
                "text" | "empty", "code": "...", "message": "...",
                "ret": "2", "msg": "...", "body": "...", "encoding": "gbk",
@@ -111,7 +111,8 @@ ROUTES = {
         (17, "/messages/100.xml"), (19, "/messages/handle/destroy/%s.xml"),
         (20, "/friendships/create.xml?userIdOrName=%s"),
         (21, "/friendships/destroy.xml?userIdOrName=%s"), (22, "/friendships/exists.xml"),
-        (23, "/favorites/create/%s.xml"), (24, "/favorites/destroy/%s.xml")],
+        (23, "/favorites/create/%s.xml"), (24, "/favorites/destroy/%s.xml"),
+        (36, "/statuses/upload.xml")],
     7: [(1, "/api/statuses/public_timeline.xml"), (16, "/api/statuses/user_timeline.xml?id=%s"),
         (2, "/api/statuses/user_timeline.xml"), (3, "/api/statuses/update.xml"),
         (4, "/api/users/verify_credentials.xml"), (5, "/api/statuses/friends_timeline.xml"),
@@ -187,7 +188,7 @@ RENREN_METHODS = {"status.gets": 2, "status.set": 3, "users.getLoggedInUser": 4,
                   "status.get": 6, "users.getInfo": 8, "status.reply": 9,
                   "friends.getFriends": 12, "friends.areFriends": 22}
 
-PUBLIC_OPS = {1, 6, 8, 16}
+PUBLIC_OPS = {1, 6, 8, 16, 22}
 LIST_STATUS_OPS = {1, 2, 5, 14, 15, 16, 30, 31, 32, 33, 34}
 POST_OPS = {3, 9, 10, 36}
 
@@ -342,7 +343,8 @@ def json_user(service, uid):
 
 def json_status(service, s):
     if service.type == 13:
-        return {"plurk_id": s["id"], "owner_id": s["user"], "content_raw": s["text"],
+        return {"plurk_id": s["id"], "owner_id": s["user"], "content": s["text"],
+                "content_raw": s["text"],
                 "posted": date_text(service, s.get("created", 0))}
     item = {"id": s["id"], "created_at": date_text(service, s.get("created", 0)), "text": s["text"],
             "source": s.get("source", "web"), "truncated": False,
@@ -498,7 +500,7 @@ class Handler(BaseHTTPRequestHandler):
         service.log({"role": self.role, "method": method, "path": url.path, "query": url.query,
                      "headers": {k: v for k, v in self.headers.items()},
                      "body": body.decode("utf-8", "replace"), "parts": self.parts(body)})
-        fault = service.take_fault(method, url.path)
+        fault = service.take_fault(method, self.path)
         if fault and fault.get("delay_ms"):
             time.sleep(fault["delay_ms"] / 1000.0)
         status, answer, kind = self.answer(method, url.path, query, form, body)

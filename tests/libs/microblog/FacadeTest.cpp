@@ -1,0 +1,245 @@
+// The micro-blog facade: the protocol per service type, what it hands down
+// before each operation, its status, a cancel from another thread, single
+// downloads, and the facade as Quisset.so hands it out.
+
+#include "../../support/TestHttpServer.h"
+#include "../../support/fakes/FakeMicroBlogService.h"
+#include "JebMicroBlogApi.h"
+#include "KibLibraryLoader.h"
+#include "KibMicroBlogGeneralApi.h"
+#include "Support.h"
+
+#include <QJsonArray>
+#include <QTemporaryDir>
+#include <thread>
+
+using namespace MicroBlogTest;
+
+namespace {
+
+class Facade : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { LoadBrackel(); }
+};
+
+QJsonObject FacadeScript(int service, const QJsonArray& faults = {}) {
+    QJsonArray statuses;
+    for (int i = 3; i >= 1; --i)
+        statuses.append(QJsonObject{{"id", QString::number(i)},
+                                    {"user", "bob"},
+                                    {"text", QStringLiteral("<b>%1</b> http://x.test/%1").arg(i)},
+                                    {"created", 1300000000 + i}});
+    return QJsonObject{{"service", service},
+                       {"accounts", QJsonObject{{"Aladdin", "open sesame"}}},
+                       {"statuses", statuses},
+                       {"friends", QJsonObject{{"Aladdin", QJsonArray{"bob", "carol"}}}},
+                       {"faults", faults}};
+}
+
+TJebMBMicroBlogGetFriendsStatusRec Timeline(const TFakeMicroBlogService& fake,
+                                            const QString& query = QStringLiteral("?page=%d")) {
+    TJebMBMicroBlogGetFriendsStatusRec request;
+    request.UserName = "Aladdin";
+    request.Password = "open sesame";
+    request.Url = fake.Url("/statuses/friends_timeline.xml" + query);
+    return request;
+}
+
+TEST_F(Facade, ChoosesTheProtocolByServiceType) {
+    const struct {
+        int32_t type;
+        bool basic;
+    } cases[] = {{1, false},  {2, true},  {3, false}, {7, true}, {8, false}, {10, false},
+                 {13, false}, {14, true}, {15, true}, {0, true}, {-1, true}};
+    for (const auto& c : cases) {
+        auto facade = MakeInterfaced<TJebMicroBlogApi>();
+        facade->SetServiceType(c.type);
+        ASSERT_NE(facade->Implementation(), nullptr);
+        EXPECT_EQ(dynamic_cast<TKibMicroBlogGeneralApi*>(facade->Implementation()) != nullptr,
+                  c.basic)
+            << c.type;
+        if (c.basic)
+            continue;
+        // The OAuth protocol is not here yet: its services answer "not supported".
+        TJebMBMicroBlogGetFriendsStatusResultRec result;
+        facade->GetFriendsStatus({}, result);
+        EXPECT_EQ(StatusOf(*facade).ErrorCode, 128) << c.type;
+        TKibMicroBlogPrepareLoginResultRec login;
+        facade->PrepareLogin(login);
+        EXPECT_EQ(StatusOf(*facade).ErrorCode, 128) << c.type << ": no empty sign-in";
+    }
+}
+
+TEST_F(Facade, BeforeAServiceTypeNothingRuns) {
+    auto facade = MakeInterfaced<TJebMicroBlogApi>();
+    EXPECT_TRUE(facade->IsCancelled());
+    EXPECT_TRUE(facade->Cancel());
+    TJebMBMicroBlogGetFriendsStatusResultRec result;
+    facade->GetFriendsStatus({}, result);
+    const TVeyExecutionStatusRec status = StatusOf(*facade);
+    EXPECT_FALSE(status.Success);
+    EXPECT_EQ(status.ErrorCode, 128);
+
+    facade->SetServiceType(kKibMBJiwai);
+    EXPECT_FALSE(facade->IsCancelled());
+    facade->Cancel();
+    EXPECT_TRUE(facade->IsCancelled());
+}
+
+TEST_F(Facade, CopiesTheStatusAndKeepsItsOwnEncoding) {
+    TFakeMicroBlogService fake(FacadeScript(kKibMBJiwai, {QJsonObject{{"status", 500}}}));
+    ASSERT_NE(fake.Port(), 0);
+    auto facade = MakeInterfaced<TJebMicroBlogApi>();
+    facade->SetServiceType(kKibMBJiwai);
+    facade->SetEncoding(7);
+    EXPECT_EQ(facade->GetEncoding(), 7);
+    EXPECT_EQ(facade->Implementation()->GetEncoding(), 3);
+
+    TJebMBMicroBlogGetFriendsStatusResultRec result;
+    facade->GetFriendsStatus(Timeline(fake), result);
+    TVeyExecutionStatusRec inner;
+    facade->Implementation()->GetExecutionStatus(inner);
+    const TVeyExecutionStatusRec outer = StatusOf(*facade);
+    EXPECT_FALSE(outer.Success);
+    EXPECT_EQ(outer.ErrorCode, inner.ErrorCode);
+    EXPECT_EQ(outer.ErrorClass, inner.ErrorClass);
+    EXPECT_EQ(outer.ErrorMessage, inner.ErrorMessage);
+    EXPECT_EQ(outer.ErrorMessage, "HTTP/1.1 500 Internal Server Error");
+
+    // The next operation starts clean.
+    fake.Replace(FacadeScript(kKibMBJiwai));
+    facade->GetFriendsStatus(Timeline(fake), result);
+    EXPECT_TRUE(StatusOf(*facade).Success) << Text(StatusOf(*facade));
+}
+
+TEST_F(Facade, AProxySetAfterTheServiceTypeCarriesTheNextOperation) {
+    if (!TTestTinyProxy::Available())
+        GTEST_SKIP() << "tinyproxy is not installed";
+    TTestTinyProxy tinyproxy;
+    ASSERT_GT(tinyproxy.Port(), 0);
+    TFakeMicroBlogService fake(FacadeScript(kKibMBJiwai));
+    auto facade = MakeInterfaced<TJebMicroBlogApi>();
+    facade->SetServiceType(kKibMBJiwai);
+    TKibProxyRec proxy;
+    proxy.UseProxy = true;
+    proxy.HTTPProxy.Host = QStringLiteral("127.0.0.1");
+    proxy.HTTPProxy.Port = tinyproxy.Port();
+    facade->SetProxy(false, proxy);
+    TJebMBMicroBlogGetFriendsStatusResultRec result;
+    facade->GetFriendsStatus(Timeline(fake, {}), result);
+    EXPECT_TRUE(StatusOf(*facade).Success) << Text(StatusOf(*facade));
+    EXPECT_EQ(result.Statuses.size(), 3);
+    EXPECT_NE(tinyproxy.Log().find("/statuses/friends_timeline.xml"), std::string::npos)
+        << tinyproxy.Log();
+}
+
+TEST_F(Facade, ACancelFromAnotherThreadEndsAHeldPage) {
+    TFakeMicroBlogService fake(
+        FacadeScript(kKibMBJiwai, {QJsonObject{{"path", "page=1"}, {"stall_ms", 3000}}}));
+    ASSERT_NE(fake.Port(), 0);
+    auto facade = MakeInterfaced<TJebMicroBlogApi>();
+    facade->SetServiceType(kKibMBJiwai);
+    std::thread canceller([&] {
+        for (int i = 0; i < 1000 && fake.Requests().isEmpty(); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        facade->Cancel();
+    });
+    TJebMBMicroBlogGetFriendsStatusResultRec result;
+    facade->GetFriendsStatus(Timeline(fake), result);
+    canceller.join();
+    const TVeyExecutionStatusRec status = StatusOf(*facade);
+    EXPECT_FALSE(status.Success);
+    EXPECT_EQ(status.ErrorCode, 4) << Text(status);
+    EXPECT_TRUE(facade->IsCancelled());
+    EXPECT_EQ(fake.Requests().size(), 1);
+}
+
+TEST_F(Facade, DownloadsAFileOrSaysWhy) {
+    TFakeMicroBlogService fake(FacadeScript(
+        kKibMBJiwai,
+        {QJsonObject{
+            {"path", "/favicon.ico"}, {"body", "ICON"}, {"content_type", "image/x-icon"}}}));
+    ASSERT_NE(fake.Port(), 0);
+    QTemporaryDir folder;
+    auto facade = MakeInterfaced<TJebMicroBlogApi>();
+    const QString icon = folder.filePath("favicon.ico");
+    facade->DownloadFile(fake.Url("/favicon.ico", "web"), icon);
+    EXPECT_TRUE(StatusOf(*facade).Success) << Text(StatusOf(*facade));
+    QFile file(icon);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), "ICON");
+
+    const QString missing = folder.filePath("missing.ico");
+    facade->DownloadFile(fake.Url("/nothing.ico", "web"), missing);
+    EXPECT_FALSE(StatusOf(*facade).Success);
+    EXPECT_FALSE(QFile::exists(missing)) << "a failed download leaves no file";
+
+    facade->DownloadFile(fake.Url("/favicon.ico", "web"), folder.filePath("no/such/folder/x"));
+    EXPECT_FALSE(StatusOf(*facade).Success);
+}
+
+// Quisset.so's export, as the program binds it.
+IPtr<IJebMicroBlogApi> ExportedFacade() {
+    const QString beside = ProgramFolder() + QStringLiteral("Quisset.so");
+    if (!QFile::exists(beside))
+        QFile::copy(QStringLiteral(TARNWICK_OUTPUT_DIR "/Quisset.so"), beside);
+    EXPECT_NE(LoadLibraryW(QStringLiteral("Quisset.so")), 0u) << LastLibraryError().toStdString();
+    IPtr<IInterface> raw;
+    CallLibraryGetter(QStringLiteral("Quisset.dll"), QStringLiteral("GetMicroBlogApi"), raw);
+    return IPtr<IJebMicroBlogApi>::Attach(
+        static_cast<IJebMicroBlogApi*>(CastLibraryResult(raw.get(), IJebMicroBlogApi::IID)));
+}
+
+TEST_F(Facade, QuissetHandsOutANewFacadePerCall) {
+    TFakeMicroBlogService fake(FacadeScript(kKibMBJiwai));
+    ASSERT_NE(fake.Port(), 0);
+    IPtr<IJebMicroBlogApi> first = ExportedFacade();
+    IPtr<IJebMicroBlogApi> second = ExportedFacade();
+    ASSERT_TRUE(first && second);
+    EXPECT_NE(first.get(), second.get());
+
+    first->SetServiceType(kKibMBJiwai);
+    TJebMBMicroBlogGetFriendsStatusResultRec timeline;
+    first->GetFriendsStatus(Timeline(fake), timeline);
+    ASSERT_TRUE(StatusOf(*first).Success) << Text(StatusOf(*first));
+    ASSERT_EQ(timeline.Statuses.size(), 3);
+    EXPECT_EQ(timeline.Statuses[0].Text, "<b>3</b> http://x.test/3");
+    EXPECT_EQ(timeline.Statuses[0].HtmlText,
+              "&lt;b&gt;3&lt;/b&gt; <a href=\"http://x.test/3\">http://x.test/3</a>");
+    for (const TJebMBMicroBlogStatusRec& status : timeline.Statuses)
+        EXPECT_TRUE(IsSafeDisplayHtml(status.HtmlText));
+
+    TJebMBMicroBlogGetFriendsRec friends;
+    friends.UserName = "Aladdin";
+    friends.Password = "open sesame";
+    friends.Url = fake.Url("/statuses/friends.xml?page=%d");
+    TJebMBMicroBlogGetFriendsResultRec users;
+    first->GetFriends(friends, users);
+    ASSERT_EQ(users.Users.size(), 2) << Text(StatusOf(*first));
+    EXPECT_EQ(users.Users[1].User.Id, "carol");
+
+    fake.Replace(FacadeScript(kKibMBMinicloud));
+    QTemporaryDir folder;
+    const QString picture = folder.filePath("p.png");
+    {
+        QFile file(picture);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("PNG");
+    }
+    second->SetServiceType(kKibMBMinicloud);
+    TJebMBMicroBlogUpdateStatusWithPicRec post;
+    post.UserName = "Aladdin";
+    post.Password = "open sesame";
+    post.Url = fake.Url("/statuses/upload.xml");
+    post.Status = "with a picture";
+    post.PictureFile = picture;
+    post.PictureName = "p.png";
+    post.PictureType = "image/png";
+    TJebMBMicroBlogUpdateStatusWithPicResultRec posted;
+    second->UpdateStatusWithPic(post, posted);
+    EXPECT_TRUE(StatusOf(*second).Success) << Text(StatusOf(*second));
+    EXPECT_FALSE(posted.Status.Id.isEmpty());
+    EXPECT_EQ(fake.State().value("pictures").toArray().size(), 1);
+}
+
+}  // namespace
