@@ -13,7 +13,6 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractItemView>
-#include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -22,10 +21,8 @@
 #include <QRegularExpression>
 #include <QTabWidget>
 #include <QTest>
-#include <QTextBlock>
 #include <QTextBrowser>
 #include <QTextEdit>
-#include <QTextLayout>
 
 #include <fstream>
 #include <sstream>
@@ -218,38 +215,45 @@ TEST_F(LibraryJourney, AnEmoticonPickedFromTheMenuIsInsertedInTheBody) {
     Shot(QStringLiteral("emoticon-inserted"), window);
 }
 
-// The ranges of the block drawn with a spelling underline.
-bool Underlined(QTextEdit& edit, const QString& word) {
-    const QString text = edit.toPlainText();
-    const int at = text.indexOf(word);
-    if (at < 0)
-        return false;
-    const auto covers = [&](int start, int length, const QTextCharFormat& format) {
-        const bool marked = format.underlineStyle() == QTextCharFormat::SpellCheckUnderline ||
-                            format.underlineStyle() == QTextCharFormat::WaveUnderline;
-        return marked && start <= at && start + length >= at + word.size();
-    };
-    for (const QTextEdit::ExtraSelection& s : edit.extraSelections())
-        if (covers(s.cursor.selectionStart(), s.cursor.selectionEnd() - s.cursor.selectionStart(),
-                   s.format))
-            return true;
-    const QTextBlock block = edit.document()->findBlock(at);
-    for (const QTextLayout::FormatRange& r : block.layout()->formats())
-        if (covers(block.position() + r.start, r.length, r.format))
-            return true;
-    return false;
+// The design view of an HTML entry: the engine's web view, once its page
+// takes keys.
+QWidget* DesignView(QWidget* window) {
+    QWidget* view = nullptr;
+    (void)WaitFor(
+        [&] {
+            for (QWidget* w : window->findChildren<QWidget*>())
+                if (w->inherits("QWebEngineView") && w->isVisible() && w->focusProxy())
+                    view = w;
+            return view != nullptr;
+        },
+        std::chrono::seconds(20));
+    return view;
 }
 
+// The words the design view shows underlined as misspelt.
+QStringList Underlined(QWidget* view) {
+    return view ? view->property("misspelledWords").toStringList() : QStringList();
+}
+
+// The rich-text editor has no spell checker: the HTML editor's design view
+// underlines as the user types.
 TEST_F(LibraryJourney, AMisspeltWordIsUnderlinedAsItIsTyped) {
-    GTEST_SKIP() << "Not yet: no editor draws an underline under a misspelt word yet.";
-    TfrmKibRichTextEditor* window = WriteEntry(UniqueTitle(QStringLiteral("Spelling")),
-                                               QStringLiteral("This sentense has a mistake. "));
+    ASSERT_TRUE(ShowEntries());
+    TfrmKibRichTextEditor* window = NewEditorAfter([] {
+        EXPECT_TRUE(RunCommand(QStringLiteral("acNewArticleHTMLEditor"))) << "no HTML Editor";
+    });
     ASSERT_NE(window, nullptr);
-    QTextEdit* body = Body(*window);
-    EXPECT_TRUE(WaitFor([body] { return Underlined(*body, QStringLiteral("sentense")); },
-                        std::chrono::seconds(10)))
-        << "the misspelt word is not underlined";
-    EXPECT_FALSE(Underlined(*body, QStringLiteral("mistake")));
+    window->TitleBox()->selectAll();
+    Type(window->TitleBox(), UniqueTitle(QStringLiteral("Spelling")));
+    QWidget* view = DesignView(window);
+    ASSERT_NE(view, nullptr) << "no design view";
+    Click(view->focusProxy());
+    Type(view->focusProxy(), QStringLiteral("This sentense has a mistake. "));
+    EXPECT_TRUE(WaitFor([view] { return Underlined(view).contains(QStringLiteral("sentense")); },
+                        std::chrono::seconds(15)))
+        << Underlined(view).join(QLatin1Char(',')).toStdString();
+    EXPECT_FALSE(Underlined(view).contains(QStringLiteral("mistake")));
+    QTest::qWait(500);  // the page's next frame shows the line
     Shot(QStringLiteral("spelling"), window);
 }
 
