@@ -99,9 +99,10 @@ TEST_F(LibraryJourney, ASearchFindsTheEntryAndOpensIt) {
     keyword->window()->close();
 }
 
-// The article browser that the command opened; null when none came, or
-// when an editor window came too (the browser shows rich-text entries itself).
-QWidget* BrowserAfter(const std::function<void()>& command) {
+// The article browser that the command opened; null when none came. The
+// browsed rich-text entry is shown there, never in an editor of its own
+// (HTML entries of the list open in their editors).
+QWidget* BrowserAfter(const QString& title, const std::function<void()>& command) {
     const QList<QWidget*> before = QApplication::topLevelWidgets();
     command();
     QWidget* browser = nullptr;
@@ -115,9 +116,12 @@ QWidget* BrowserAfter(const std::function<void()>& command) {
         },
         std::chrono::seconds(20));
     for (QWidget* w : QApplication::topLevelWidgets()) {
-        const bool opened = !before.contains(w) && w->isVisible() && w != browser;
-        EXPECT_FALSE(opened && dynamic_cast<TfrmKibRichTextEditor*>(w)) << "an editor opened too";
-        EXPECT_FALSE(opened && w->objectName().isEmpty() && !dynamic_cast<QMenu*>(w))
+        if (before.contains(w) || !w->isVisible() || w == browser)
+            continue;
+        auto* editor = dynamic_cast<TfrmKibRichTextEditor*>(w);
+        EXPECT_FALSE(editor && editor->TitleBox()->text() == title)
+            << "the entry opened in an editor too";
+        EXPECT_FALSE(!editor && w->objectName().isEmpty() && !dynamic_cast<QMenu*>(w))
             << "a loose window opened: " << w->metaObject()->className();
     }
     return browser;
@@ -158,7 +162,7 @@ TEST_F(LibraryJourney, BrowseShowsTheOneEntryWithItsDateAndBody) {
     ASSERT_TRUE(SavedEntry(title, QStringLiteral("Browse me whole.")));
     ASSERT_GE(LibraryRow(title), 0) << "the entry is not in the list";
     SelectRow(LibraryGrid(), FindRow(LibraryGrid(), title));
-    QWidget* browser = BrowserAfter([] {
+    QWidget* browser = BrowserAfter(title, [] {
         EXPECT_TRUE(RunCommand(QStringLiteral("acBrowseArticle"))) << "Browse is not enabled";
     });
     ExpectShown(browser, title, QStringLiteral("Browse me whole."));
@@ -174,7 +178,7 @@ TEST_F(LibraryJourney, ADoubleClickOnAnEntryBrowsesThatEntry) {
     ASSERT_TRUE(SavedEntry(UniqueTitle(QStringLiteral("Later")), QStringLiteral("Not me either.")));
     ASSERT_GE(LibraryRow(title), 0) << "the entry is not in the list";
     QWidget* browser =
-        BrowserAfter([&] { DoubleClickRow(LibraryGrid(), FindRow(LibraryGrid(), title)); });
+        BrowserAfter(title, [&] { DoubleClickRow(LibraryGrid(), FindRow(LibraryGrid(), title)); });
     ExpectShown(browser, title, QStringLiteral("Open me."));
     Shot(QStringLiteral("browser-double-click"), browser);
     if (browser)
