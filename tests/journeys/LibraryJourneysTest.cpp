@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractItemView>
+#include <QAction>
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -355,6 +356,14 @@ TEST_F(LibraryJourney, AProxySetInTheAccountWizardCarriesItsNextCall) {
     });
     ASSERT_TRUE(RunCommand(QStringLiteral("acNewBlogAccount")));
     EXPECT_TRUE(WaitFor([&] { return again.Answered(); }, std::chrono::seconds(20)));
+}
+
+// The micro-blog services are not built yet: their account command is off
+// rather than opening a wizard with nothing to choose.
+TEST_F(LibraryJourney, WithoutMicroBlogServicesTheirAccountCommandIsOff) {
+    QAction* command = FindCommand(QStringLiteral("acNewMicroBlogAccount"));
+    ASSERT_NE(command, nullptr) << "no Microblog Account command";
+    EXPECT_FALSE(command->isEnabled());
 }
 
 }  // namespace
