@@ -23,7 +23,7 @@ test seam only. Exit status 1 lists the unreached seams that the allow-list
 does not name, and the allow-list's names that are reached or gone (so it
 stays short).
 
-usage: unreached.py [--root DIR] [--allowed FILE] [--list]
+usage: unreached.py [--root DIR] [--allowed FILE] [--list] [--self-test]
 """
 
 import argparse
@@ -246,13 +246,57 @@ def read_allowed(path):
     return allowed
 
 
+# Two records with a field of one name, each set once through a receiver of
+# its own type; the third field is set nowhere.
+SELF_TEST_FILES = [
+    ("app/a/Editor.h", [
+        "struct TEditorHooks {",
+        "    std::function<bool()> HasAccount;",
+        "    std::function<void()> Open;",
+        "};",
+        "TEditorHooks& EditorHooks();",
+    ]),
+    ("app/b/Main.h", [
+        "struct TMainHooks {",
+        "    std::function<bool()> HasAccount;",
+        "};",
+        "class TMain {",
+        "public:",
+        "    TMainHooks Hooks;",
+        "};",
+    ]),
+    ("app/c/Link.cpp", [
+        "void Link(TMain* main) {",
+        "    TMain* commands = main;",
+        "    commands->Hooks.HasAccount = [] { return true; };",
+        "    EditorHooks().Open = [] {};",
+        "}",
+    ]),
+]
+
+
+def self_test():
+    unreached = field_seams(SELF_TEST_FILES)
+    expected = {"TEditorHooks::HasAccount"}
+    if set(unreached) != expected:
+        print(f"self-test: listed {sorted(unreached)}, expected {sorted(expected)}",
+              file=sys.stderr)
+        return 1
+    print("self-test: a field name two records share is checked in each")
+    return 0
+
+
 def main():
     here = os.path.dirname(os.path.abspath(__file__))
     parser = argparse.ArgumentParser(description="Seams that only tests reach.")
     parser.add_argument("--root", default=os.path.dirname(here))
     parser.add_argument("--allowed", default=os.path.join(here, "unreached-allowed.txt"))
     parser.add_argument("--list", action="store_true", help="list every unreached seam")
+    parser.add_argument("--self-test", action="store_true",
+                        help="check the field matching on a small built-in tree")
     options = parser.parse_args()
+    if options.self_test:
+        return self_test()
 
     files = list(sources(options.root))
     unreached = function_seams(files)
