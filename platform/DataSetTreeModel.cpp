@@ -2,7 +2,6 @@
 
 #include "PlatformLog.h"
 
-
 TDataSetTreeModel::TDataSetTreeModel(TClientDataSet& dataSet, QString keyField, QString parentField,
                                      QStringList fieldNames, QObject* parent)
     : QAbstractItemModel(parent),
@@ -172,7 +171,9 @@ QVariant TDataSetTreeModel::data(const QModelIndex& index, int role) const {
     if (field < 0)
         return {};
     const bool check = dataSet_.FieldDef(field).DataType == TFieldType::Boolean;
-    const QVariant value = dataSet_.ValueByBookmark(row, field);
+    QVariant value = dataSet_.ValueByBookmark(row, field);
+    if (dataSet_.FieldDef(field).DataType == TFieldType::DateTime && !value.isNull())
+        value = QDateTimeFromDateTime(value.toDouble());
     if (role == Qt::CheckStateRole)
         return check ? QVariant(value.toBool() ? Qt::Checked : Qt::Unchecked) : QVariant();
     if (role == Qt::ToolTipRole && !check)

@@ -31,6 +31,10 @@
 
 namespace {
 
+// The article task's view modes that the browser's panels serve.
+constexpr int kEditViewMode = 1;
+constexpr int kBrowserViewMode = 3;
+
 QVariant DateOrNull(TDateTime value) {
     return IsNoDateTime(value) ? QVariant() : QVariant(value);
 }
@@ -131,6 +135,14 @@ TfrmKibArticleBrowser::TfrmKibArticleBrowser(QWidget* parent) {
     pages_->addWidget(listRoot);
     auto* html = new QWidget(pages_);
     html->setObjectName(QStringLiteral("cxtsHTMLEditor"));
+    htmlBrowser_ = new QWidget(html);
+    htmlBrowser_->setObjectName(QStringLiteral("pnHTMLBrowser"));
+    // The task shows each view in the panel whose tag is that view's mode.
+    htmlBrowser_->setProperty("Tag", kBrowserViewMode);
+    (new QVBoxLayout(htmlBrowser_))->setContentsMargins(0, 0, 0, 0);
+    auto* htmlLayout = new QVBoxLayout(html);
+    htmlLayout->setContentsMargins(0, 0, 0, 0);
+    htmlLayout->addWidget(htmlBrowser_);
     pages_->addWidget(html);
     auto* rv = new QWidget(pages_);
     rv->setObjectName(QStringLiteral("cxtsRVEditor"));
@@ -142,6 +154,7 @@ TfrmKibArticleBrowser::TfrmKibArticleBrowser(QWidget* parent) {
     rvLayout->addWidget(title_);
     editor_ = new QWidget(rv);
     editor_->setObjectName(QStringLiteral("pnEditor"));
+    editor_->setProperty("Tag", kEditViewMode);
     auto* editorLayout = new QVBoxLayout(editor_);
     editorLayout->setContentsMargins(0, 0, 0, 0);
     rvLayout->addWidget(editor_, 1);
@@ -288,7 +301,7 @@ bool TfrmKibArticleBrowser::ShowArticles(const TKibArticleTitleInfoArray& Titles
         return false;
     }
     if (task_)
-        task_->SetContainerList({editor_});
+        task_->SetContainerList({htmlBrowser_, editor_});
     if (FocusId != 0)
         tree_->FocusArticleById(FocusId);
     else

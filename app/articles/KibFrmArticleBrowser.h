@@ -67,6 +67,7 @@ private:
     TframArticleList* tree_ = nullptr;
     TframArticleList* flat_ = nullptr;
     QStackedWidget* pages_ = nullptr;
+    QWidget* htmlBrowser_ = nullptr;
     QWidget* editor_ = nullptr;
     QWidget* browseStrip_ = nullptr;
     QLineEdit* title_ = nullptr;

@@ -535,8 +535,12 @@ void TfrmKibWizardMicroBlogAccount::ShowStartPage() {
 
 void TfrmKibWizardMicroBlogAccount::ShowProviderPage(bool focusGrid) {
     ShowPage(kPageSelectSupportedHost);
-    SetTitle("Supported Service Provider", "Select a microblog service provider");
-    SetButtons(startKind_ == 0, true, true, kNext, kFinish);
+    // No provider to choose: the page says so instead of offering Next.
+    const bool none = data_.cdsServiceProvider().IsEmpty();
+    SetTitle("Supported Service Provider", none ? "No microblog service provider is available yet"
+                                                : "Select a microblog service provider");
+    SetButtons(startKind_ == 0, !none, true, kNext, kFinish);
+    providerGrid_->setEnabled(!none);
     FollowCursor(providerGrid_, providerModel_);
     if (focusGrid)
         providerGrid_->setFocus();

@@ -66,7 +66,7 @@ bool IsHTML(uint8_t type) {
     return type == kTypeHTML || type == kTypeHTMLFurther;
 }
 
-IPtr<IJovEditor> MakeHTMLEditor(const TJovCreateInfoRec& info) {
+IPtr<IJovEditor> MakeHTMLEditor(const TJovCreateInfoRec& info, IHolvane* system) {
     TJovHTMLEditorFactory factory;
     {
         std::lock_guard lock(factoryMutex);
@@ -85,6 +85,13 @@ IPtr<IJovEditor> MakeHTMLEditor(const TJovCreateInfoRec& info) {
     }
     if (!spelling)
         qCWarning(lcEditorTask) << "The HTML editor runs without its spelling service";
+    // The user's own dictionary and the options live in the user's data folder.
+    if (spelling && system) {
+        QString folder;
+        system->GetAppDataFolder(folder);
+        if (!folder.isEmpty())
+            spelling->SetAppDataPath(folder);
+    }
     IPtr<IJovEditor> editor;
     BindLibraryInterface(editor, QStringLiteral("Fenwyr.dll"), QStringLiteral("GetHTMLEditor"),
                          IID_IJovEditor);
@@ -345,7 +352,7 @@ void TJovArticleTask::CreateEditor(uint8_t articleType) {
         editorKey_ = TKibArticleTaskThreadSafe::Instance().CreateEditor(info, richEditor_);
     else if (type == kTypeHTMLFurther || type == kTypeHTML) {
         if (!htmlEditor_)
-            htmlEditor_ = MakeHTMLEditor(info);
+            htmlEditor_ = MakeHTMLEditor(info, systemService_.get());
     }
     const IPtr<IJovEditor> editor = GetCurrentEditor();
     if (!editor)

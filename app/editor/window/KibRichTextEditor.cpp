@@ -2623,6 +2623,13 @@ void TfrmKibRichTextEditor::UpdateActions() {
             IPtr<IJovArticleTaskProperties> properties = Properties();
             enabled = enabled && IsRichTextKind(properties ? properties->GetArticleType() : 0);
         }
+        // Only the HTML editor has a spell checker and a thesaurus.
+        if ((action == Action(QStringLiteral("acSpellCheck")) ||
+             action == Action(QStringLiteral("acThesaurus"))) &&
+            task_) {
+            IPtr<IJovArticleTaskProperties> properties = Properties();
+            enabled = enabled && !IsRichTextKind(properties ? properties->GetArticleType() : 0);
+        }
         action->setEnabled(enabled);
     }
     const bool bold = generic(Bold);

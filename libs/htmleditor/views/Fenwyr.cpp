@@ -1,5 +1,7 @@
 #include "Fenwyr.h"
 
+#include "KibSpellChecker.h"
+
 #include "Fenwyr_p.h"
 
 #include "FenwyrLog.h"
@@ -9,6 +11,7 @@
 #include "JebHTMLKitRunner.h"
 #include "JebHTMLProcessor.h"
 #include "KibSpellCheckTarget.h"
+#include "KibSpellChecker.h"
 
 #include <QApplication>
 #include <QDir>
@@ -190,6 +193,11 @@ TFenwyr::TFenwyr(QWidget* container, int32_t creationValue, IPtr<IKibHTMLSpellCh
     mediaTimer_->setInterval(1000);
     mediaTimer_->setSingleShot(true);
     QObject::connect(mediaTimer_, &QTimer::timeout, host_, [this] { MediaTick(); });
+    // A pause in typing, not every key, starts a check.
+    spellTimer_ = new QTimer(host_);
+    spellTimer_->setInterval(400);
+    spellTimer_->setSingleShot(true);
+    QObject::connect(spellTimer_, &QTimer::timeout, host_, [this] { MarkMisspellings(); });
     engine_->page()->scripts().insert(
         JebKitWorldScript(QStringLiteral("fenwyr-view"),
                           JebReadResource(QStringLiteral(":/fenwyr/FenwyrViewKit.js"))));
@@ -205,6 +213,8 @@ TFenwyr::TFenwyr(QWidget* container, int32_t creationValue, IPtr<IKibHTMLSpellCh
 TFenwyr::~TFenwyr() {
     if (mediaTimer_)
         mediaTimer_->stop();
+    if (spellTimer_)
+        spellTimer_->stop();
     spellCheck_ = {};
     if (container_ && filters_)
         container_->removeEventFilter(filters_.get());
@@ -271,8 +281,10 @@ void TFenwyr::Connect() {
         Raise(kLockStateAndMenu, onStateChange_, GetSelectionKind(true));
     });
     e->SetOnContentChange([this](bool changed) {
-        if (changed)
-            Notify();
+        if (!changed)
+            return;
+        MarkMisspellingsSoon();
+        Notify();
     });
     e->SetOnNonCharKey([this](const TJebEditorEventRec&) {
         RaiseFont();
@@ -349,6 +361,7 @@ void TFenwyr::OnDocumentComplete() {
         View("caretAtMarker", {NewDocumentMarker()});
     }
     documentComplete_ = true;
+    MarkMisspellingsSoon();
 }
 
 void TFenwyr::NewDocument() {
@@ -372,6 +385,35 @@ void TFenwyr::LoadHTML(const QString& html) {
     engine_->LoadBodyHTML(html, QLatin1StringView(GuardElementId));
     mediaCollection_ = false;
     mediaTimer_->start();
+    MarkMisspellingsSoon();
+}
+
+void TFenwyr::MarkMisspellingsSoon() {
+    if (spellTimer_ && spellCheck_ && !headless_)
+        spellTimer_->start();
+}
+
+void TFenwyr::MarkMisspellings() {
+    if (!ready_ || !engine_ || !engine_->HasDocument())
+        return;
+    // A long text keeps its first marks; the rest would only slow typing.
+    constexpr int kMaxMarks = 500;
+    QVariantList marks;
+    if (spellCheck_ && spellCheck_->IsLiveSpelling()) {
+        TSpellCheckerConfigurationRec configuration;
+        spellCheck_->GetConfiguration(configuration);
+        const QStringList texts = View("liveSpellTexts").toStringList();
+        for (int node = 0; node < texts.size() && marks.size() < kMaxMarks; ++node) {
+            const QString& text = texts[node];
+            TKibSpellChecker::ForEachWord(text, configuration.Options, [&](int start, int length) {
+                if (spellCheck_->IsMisspelled(text.mid(start, length)))
+                    marks.append(QVariant(QVariantList{node, start, length}));
+                return marks.size() < kMaxMarks;
+            });
+        }
+    }
+    // The words underlined, for assistive tools and tests.
+    engine_->setProperty("misspelledWords", View("spellMark", {QVariant(marks)}).toStringList());
 }
 
 void TFenwyr::ReloadDocument() {

@@ -240,6 +240,10 @@ private:
     void OnDocumentComplete();
     void Notify();
     void MediaTick();
+    // Underlines the misspelt words when live spelling is on; clears them
+    // when it is off.
+    void MarkMisspellings();
+    void MarkMisspellingsSoon();
     [[nodiscard]] TJovFontInfoRec Completed(const TJebFontInfoRec& font) const;
     void RaiseFont();
     void RaiseParagraph();
@@ -272,6 +276,7 @@ private:
     QPointer<QWidget> hookedProxy_;
     std::unique_ptr<QObject> filters_;
     QPointer<QTimer> mediaTimer_;  // a child of the host, which may go first
+    QPointer<QTimer> spellTimer_;
     bool mediaCollection_ = false;
     TJebTempInfoRec temp_;
     QString styleSheet_;

@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QMutex>
 #include <QTimer>
+#include <QTreeView>
 #include <cmath>
 
 namespace {
@@ -126,6 +127,36 @@ TEST_F(ManagerUtils, HtmlArticlesOpenInEditorsAndTheBrowserShowsTheRest) {
     ASSERT_EQ(Browsers().size(), 1);
     EXPECT_TRUE(Browsers().first()->windowTitle().startsWith("Delta - "));
     EXPECT_EQ(Browsers().first()->StatusText(), "Total: 2");
+}
+
+// The task shows its views in the browser's panels, each tagged with the
+// view mode it serves; none lands in a window of its own. The list's dates
+// read as dates.
+TEST_F(ManagerUtils, TheBrowserHostsTheTaskViewsAndListsDatesAsDates) {
+    TKibArticleTitleInfoRec delta{4, "Delta"};
+    delta.ArticleDate = EncodeDateTime(2026, 12, 18, 9, 30);
+    dmArticleManagerUtils()->OpenInBrowser({delta}, 4, QString());
+    ASSERT_EQ(Browsers().size(), 1);
+    TfrmKibArticleBrowser* browser = Browsers().first();
+    const TJovContainerListArray containers = maker.Last()->Containers;
+    QList<int> modes;
+    for (QWidget* panel : containers) {
+        ASSERT_NE(panel, nullptr);
+        EXPECT_TRUE(browser->isAncestorOf(panel)) << panel->objectName().toStdString();
+        modes.append(panel->property("Tag").toInt());
+    }
+    EXPECT_EQ(modes, QList<int>({3, 1}));
+
+    const QAbstractItemModel* list =
+        browser->findChild<QTreeView*>(QStringLiteral("cxdbtlArticleList"))->model();
+    ASSERT_NE(list, nullptr);
+    QStringList shown;
+    for (const QModelIndex parent : {QModelIndex(), list->index(0, 0)})
+        for (int row = 0; row < list->rowCount(parent); ++row)
+            for (int column = 0; column < list->columnCount(); ++column)
+                shown << list->index(row, column, parent).data().toString();
+    EXPECT_TRUE(shown.filter(QStringLiteral("46374")).isEmpty()) << shown.join('|').toStdString();
+    EXPECT_FALSE(shown.filter(QStringLiteral("2026")).isEmpty()) << shown.join('|').toStdString();
 }
 
 TEST_F(ManagerUtils, PrintsQueueTheTitlesWithTheChosenOptions) {

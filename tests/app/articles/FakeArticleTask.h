@@ -56,6 +56,7 @@ public:
     void PrepareHTMLEditor() override { Record("PrepareHTMLEditor"); }
     void SetContainerList(const TJovContainerListArray& containers) override {
         Record("SetContainerList");
+        Containers = containers;
     }
     void NotifyWindowClosed() override {
         Record("NotifyWindowClosed");
@@ -598,6 +599,7 @@ public:
     std::atomic<int32_t> ArticleId{0};
     std::atomic<int32_t> ManagerKey{0};
     TJovDBAuthenticateToken InitializedWith;
+    TJovContainerListArray Containers;
     TDocument Document;
     QString DefaultFontName;
     QString EditorFontName;

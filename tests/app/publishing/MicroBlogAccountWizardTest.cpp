@@ -133,6 +133,19 @@ TEST_F(MicroBlogAccountWizard, WithoutAccountsOnlyAddingIsOffered) {
     EXPECT_FALSE(wizard_->acBack()->isEnabled());
 }
 
+// Until a provider is known the provider page says so and offers no Next.
+TEST_F(MicroBlogAccountWizard, WithoutProvidersThePageSaysSoAndGoesNoFurther) {
+    dmMicroBlogAccount()->SetServiceProviders({});
+    ASSERT_TRUE(dmMicroBlogAccount()->Reload());
+    MakeWizard();
+    Next();
+    ASSERT_EQ(Page(), 1);
+    EXPECT_EQ(wizard_->lblPageDescription()->text(),
+              "No microblog service provider is available yet");
+    EXPECT_FALSE(wizard_->acNext()->isEnabled());
+    EXPECT_TRUE(wizard_->acBack()->isEnabled());
+}
+
 TEST_F(MicroBlogAccountWizard, WithoutAWebDiaryAccountAddingAsksAndStops) {
     tasks_.WebDiary = false;
     Next();

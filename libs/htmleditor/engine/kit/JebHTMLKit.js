@@ -409,10 +409,14 @@ K.documentHTML = function () {
     return document.documentElement ? withoutOverlay(document.documentElement.outerHTML) : '';
 };
 
+// Without what the views draw over the page (the picture handles, the
+// spelling marks).
 function withoutOverlay(html) {
-    if (!overlay)
-        return html;
-    return html.replace(overlay.outerHTML, '');
+    if (overlay)
+        html = html.replace(overlay.outerHTML, '');
+    for (const layer of document.querySelectorAll('[data-jeb-layer]'))
+        html = html.replace(layer.outerHTML, '');
+    return html;
 }
 
 K.isDirty = () => dirty;

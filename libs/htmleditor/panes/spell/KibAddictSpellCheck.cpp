@@ -27,9 +27,10 @@
 
 namespace {
 
-constexpr uint16_t kDefaultOptions = TKibSpellChecker::IgnoreUpperCase |
-                                     TKibSpellChecker::IgnoreNumbers |
-                                     TKibSpellChecker::IgnoreAddresses;
+// Misspellings are underlined as the user types until the options say not to.
+constexpr uint16_t kDefaultOptions =
+    TKibSpellChecker::LiveSpelling | TKibSpellChecker::IgnoreUpperCase |
+    TKibSpellChecker::IgnoreNumbers | TKibSpellChecker::IgnoreAddresses;
 const QString kOptions = QStringLiteral("Options");
 const QString kMain = QStringLiteral("MainDictionaries");
 const QString kCustom = QStringLiteral("CustomDictionaries");

@@ -124,6 +124,95 @@ V.spellTexts = function () {
     return spellNodes.map((n) => n.data);
 };
 
+// Live spelling: the host checks the texts and hands back the misspelt
+// words as [node, start, length]; each is drawn as a wavy red line in a
+// layer outside the body, so the document itself never changes.
+let liveNodes = [];
+let liveMarks = [];
+let spellLayer = null;
+const kWave = 'url("data:image/svg+xml,' + encodeURIComponent(
+    '<svg xmlns="http://www.w3.org/2000/svg" width="4" height="3">' +
+    '<path d="M0 2.5 L1 0.5 L2 0.5 L3 2.5 L4 2.5" fill="none" stroke="#e00000" ' +
+    'stroke-width="1"/></svg>') + '")';
+
+function checkedNodes() {
+    const skipped = (n) => {
+        for (let p = n.parentNode; p && p !== document.body; p = p.parentNode) {
+            const tag = p.nodeName;
+            if (tag === 'SCRIPT' || tag === 'STYLE' || tag === 'NOSCRIPT' || tag === 'XMP')
+                return true;
+        }
+        return false;
+    };
+    return document.body ? textNodes(document.body).filter((n) => !skipped(n)) : [];
+}
+
+V.liveSpellTexts = function () {
+    liveNodes = checkedNodes();
+    return liveNodes.map((n) => n.data);
+};
+
+function drawSpelling() {
+    if (liveMarks.length === 0) {
+        if (spellLayer)
+            spellLayer.remove();
+        spellLayer = null;
+        return [];
+    }
+    if (!spellLayer || !spellLayer.isConnected) {
+        spellLayer = document.createElement('div');
+        spellLayer.setAttribute('data-jeb-layer', 'spelling');
+        spellLayer.setAttribute('contenteditable', 'false');
+        spellLayer.style.cssText = 'position:absolute;left:0;top:0;width:0;height:0;' +
+                                   'pointer-events:none;z-index:2147483646;';
+        document.documentElement.appendChild(spellLayer);
+    }
+    spellLayer.textContent = '';
+    const drawn = [];
+    for (const m of liveMarks) {
+        if (!m.node.isConnected || m.start + m.length > m.node.length)
+            continue;
+        const r = document.createRange();
+        r.setStart(m.node, m.start);
+        r.setEnd(m.node, m.start + m.length);
+        const boxes = r.getClientRects();
+        for (const b of boxes) {
+            const line = document.createElement('div');
+            line.style.cssText = 'position:absolute;height:3px;background-repeat:repeat-x;';
+            line.style.left = (b.left + window.scrollX) + 'px';
+            line.style.top = (b.bottom + window.scrollY - 2) + 'px';
+            line.style.width = b.width + 'px';
+            line.style.backgroundImage = kWave;
+            spellLayer.appendChild(line);
+        }
+        if (boxes.length > 0)
+            drawn.push(m.node.data.substr(m.start, m.length));
+    }
+    return drawn;
+}
+
+// The words drawn.
+V.spellMark = function (marks) {
+    liveMarks = [];
+    for (const m of marks) {
+        const node = liveNodes[m[0]];
+        if (node)
+            liveMarks.push({node: node, start: m[1], length: m[2]});
+    }
+    return drawSpelling();
+};
+
+window.addEventListener('scroll', drawSpelling);
+window.addEventListener('resize', drawSpelling);
+// The text being typed in moves; its marks wait for the next check.
+document.addEventListener('input', () => {
+    const at = window.getSelection().anchorNode;
+    const before = liveMarks.length;
+    liveMarks = liveMarks.filter((m) => m.node !== at && m.node.isConnected);
+    if (liveMarks.length !== before || spellLayer)
+        drawSpelling();
+}, true);
+
 V.spellShow = function (index, start, length) {
     const n = spellNodes[index];
     if (!n || !n.isConnected)

@@ -393,6 +393,17 @@ TEST_F(EditorWindow, WithoutEditorFocusEveryEditingCommandIsOff) {
     EXPECT_FALSE(window.FontSizeBox()->isEnabled());
 }
 
+// The rich-text editor has no spell checker or thesaurus: their commands
+// stay off where the other proofing command works.
+TEST_F(EditorWindow, ARichTextEntryOffersNoSpellCheckOrThesaurus) {
+    TfrmKibRichTextEditor& window = OpenNew();
+    TypeIntoEditor(QStringLiteral("some text"));
+    window.UpdateActions();
+    EXPECT_TRUE(Enabled("acWordCount"));
+    EXPECT_FALSE(Enabled("acSpellCheck"));
+    EXPECT_FALSE(Enabled("acThesaurus"));
+}
+
 TEST_F(EditorWindow, SelectionKindsSwitchFormattingAndClipboardCommands) {
     struct Case {
         const char* Name;

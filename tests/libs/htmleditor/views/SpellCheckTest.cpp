@@ -1,5 +1,7 @@
 #include "Fenwyr.h"
 #include "IniFile.h"
+#include "JebHTMLEditor.h"
+#include "JebHTMLKitRunner.h"
 #include "JebHTMLProcessor.h"
 #include "KibAddictSpellCheck.h"
 #include "KibSpellCheckTarget.h"
@@ -142,9 +144,10 @@ TEST_F(SpellCheckTest, WithoutADataFolderTheConfigurationIsEmptyAndUnchanged) {
     EXPECT_EQ(c.Options, 0);
     EXPECT_TRUE(c.MainDictionaries.isEmpty());
     EXPECT_TRUE(c.Thesauri.isEmpty());
-    c.Options = 3;
+    // Nothing is stored: live spelling stays on, as by default.
+    c.Options = 0;
     service->SetConfiguration(c);
-    EXPECT_FALSE(service->IsLiveSpelling());
+    EXPECT_TRUE(service->IsLiveSpelling());
     EXPECT_FALSE(service->AddToCustomDictionary("Quorblat"));
     EXPECT_TRUE(service->IsMisspelled("rihgt"));
 }
@@ -340,6 +343,51 @@ TEST_F(SpellCheckTest, TheViewIsCheckedInItsPagesTextNodes) {
         << body.toStdString();
     EXPECT_TRUE(body.contains("<script>var wrnog</script>")) << body.toStdString();
     EXPECT_TRUE(view->CanUndo());
+}
+
+// Live spelling draws a wavy line under each misspelt word of the text, in a
+// layer of its own: the saved page never holds it, and turning live spelling
+// off takes the lines away.
+TEST_F(SpellCheckTest, TheViewUnderlinesMisspeltWordsOutsideItsDocument) {
+    QWidget container;
+    container.resize(600, 400);
+    container.show();
+    IPtr<TFenwyr> view = MakeInterfaced<TFenwyr>(&container, 0, IPtr<IKibHTMLSpellCheck>(service_));
+    view->SetTempInfo(TJebTempInfoRec{temp_.path(), temp_.filePath("temp.html"),
+                                      temp_.filePath("sytle.css"), temp_.filePath("intro.png"),
+                                      QString()});
+    view->NewDocument();
+    ASSERT_TRUE(service_->IsLiveSpelling());
+    view->LoadHTML(
+        QStringLiteral("<p>This sentense has <b>wrnog</b> words, NASA and "
+                       "http://exmaple.com stay.</p><script>var rihgt</script>"));
+    const auto marked = [&] { return view->Engine()->property("misspelledWords").toStringList(); };
+    ASSERT_TRUE(WaitFor([&] { return !marked().isEmpty(); }));
+    EXPECT_EQ(marked(), QStringList({"sentense", "wrnog"}));
+    const auto lines = [&] {
+        return RunJebKit(view->Engine()->page(),
+                         "document.querySelectorAll('[data-jeb-layer] div').length")
+            .toInt();
+    };
+    EXPECT_EQ(lines(), 2);
+    const QString page = view->Engine()->GetDocumentHTML();
+    EXPECT_FALSE(page.contains("data-jeb-layer")) << page.toStdString();
+    QString body;
+    view->GetHTML(body, false);
+    EXPECT_FALSE(body.contains("data-jeb-layer")) << body.toStdString();
+
+    // A word put right loses its line at the next check.
+    view->LoadHTML(QStringLiteral("<p>This sentence has wrnog words.</p>"));
+    ASSERT_TRUE(WaitFor([&] { return marked() == QStringList{"wrnog"}; }))
+        << marked().join(',').toStdString();
+
+    TSpellCheckerConfigurationRec c;
+    service_->GetConfiguration(c);
+    c.Options &= ~TKibSpellChecker::LiveSpelling;
+    service_->SetConfiguration(c);
+    view->LoadHTML(QStringLiteral("<p>Still wrnog.</p>"));
+    ASSERT_TRUE(WaitFor([&] { return marked().isEmpty(); }));
+    EXPECT_EQ(lines(), 0);
 }
 
 TEST_F(SpellCheckTest, ThesaurusLooksUpTheWordAtTheCaret) {
