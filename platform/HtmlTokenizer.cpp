@@ -90,6 +90,12 @@ bool LeavesForeignContent(std::string_view name) {
                        "sup", "table", "tt",         "u",     "ul",    "var"});
 }
 
+// Elements that open a new level of the parser's list of active
+// formatting elements; their end clears what was opened inside.
+bool IsFormattingMarker(std::string_view name) {
+    return IsIn(name, {"td", "th", "caption", "applet", "marquee", "object", "template"});
+}
+
 // Start tags that end an open paragraph.
 bool ClosesParagraph(std::string_view name) {
     return IsIn(
@@ -107,6 +113,16 @@ bool ClosesItsOwn(std::string_view name) {
     return IsIn(name, {"li",    "dd",    "dt", "option", "optgroup", "tr",   "td", "th", "thead",
                        "tbody", "tfoot", "a",  "nobr",   "button",   "form", "rb", "rt", "rp",
                        "rtc",   "h1",    "h2", "h3",     "h4",       "h5",   "h6"});
+}
+
+// Start tags before which the parser reopens the formatting elements that a
+// closed block took along (most inline and unknown tags).
+bool ReopensFormatting(std::string_view name) {
+    return !ClosesParagraph(name) && !IsTablePart(name) &&
+           !IsIn(name, {"html",      "head",     "body",     "frameset", "frame",   "col",
+                        "colgroup",  "base",     "link",     "meta",     "script",  "style",
+                        "title",     "hr",       "textarea", "iframe",   "noembed", "noframes",
+                        "plaintext", "template", "basefont", "bgsound"});
 }
 
 // A cheap pass over the markup that follows the parser's open elements
@@ -127,10 +143,24 @@ public:
     }
 
 private:
+    struct TOpen {
+        std::string Name;
+        uint32_t Id;
+    };
+    // The parser's list of active formatting elements, in short: the
+    // entries since the last marker, each naming its element by id.
+    struct TFormatting {
+        std::string Key;  // name and attributes as written
+        uint32_t Id;
+        bool Marker;
+    };
+
     // One token from at; returns where the next begins.
     size_t Next(size_t at) {
         const size_t lt = Find('<', at);
-        if (lt + 1 >= size_)
+        if (lt > at)
+            Text(at, lt);
+        if (lt + 1 >= size_ || !refusal_.isEmpty())
             return size_;
         const char c = text_[lt + 1];
         if (c == '!' || c == '?')
@@ -213,6 +243,7 @@ private:
 
     size_t StartTag(size_t at) {
         const std::string name = ReadName(at);
+        const size_t attributesFrom = at;
         int count = 0;
         bool selfClosed = false;
         at = ReadAttributes(at, count, selfClosed);
@@ -235,25 +266,24 @@ private:
             foreign_ = 0;
         if (foreign_ > 0 && selfClosed)
             return at;
+        if (foreign_ == 0 && ReopensFormatting(name) && !Reopen())
+            return size_;
         if (IsVoidName(name))
             return at;
         // A second html, head or body tag adds to the first.
-        if (IsIn(name, {"html", "head", "body"}) &&
-            std::find(open_.begin(), open_.end(), name) != open_.end())
+        if (IsIn(name, {"html", "head", "body"}) && IsOpen(name))
             return at;
         if (ClosesItsOwn(name))
             PopThrough(name, IsHeading(name));
         if (ClosesParagraph(name))
             PopThrough("p", false);
-        open_.push_back(name);
-        if (static_cast<int>(open_.size()) > kHtmlDeepestNesting) {
-            refusal_ = QStringLiteral(
-                           "The page is nested too deeply to read (more than %1 open elements).")
-                           .arg(kHtmlDeepestNesting);
+        if (!Push(name))
             return size_;
-        }
+        if (IsFormattingName(name) && foreign_ == 0 &&
+            !AddFormatting(name + std::string(text_ + attributesFrom, at - attributesFrom)))
+            return size_;
         if (foreign_ == 0 && IsRawTextName(name)) {
-            open_.pop_back();
+            Truncate(open_.size() - 1);
             const size_t end = FindCaseless("</" + name, at);
             return end == size_ ? size_ : end + name.size() + 2;
         }
@@ -267,25 +297,158 @@ private:
         const size_t end = Find('>', at);
         if (name == "svg" || name == "math")
             foreign_ = std::max(0, foreign_ - 1);
-        if (IsFormattingName(name) && !open_.empty() && open_.back() != name) {
+        if (IsFormattingName(name) && foreign_ == 0 && EndFormatting(name))
+            return end == size_ ? size_ : end + 1;
+        if (IsFormattingName(name) && !open_.empty() && open_.back().Name != name) {
             // Misnested formatting: the parser moves what is inside; the
             // element itself goes.
-            const auto it = std::find(open_.rbegin(), open_.rend(), name);
+            const auto it = std::find_if(open_.rbegin(), open_.rend(),
+                                         [&name](const TOpen& e) { return e.Name == name; });
             if (it != open_.rend())
-                open_.erase(std::next(it).base());
+                Erase(std::next(it).base());
         } else {
             PopThrough(name, IsHeading(name));
         }
         return end == size_ ? size_ : end + 1;
     }
 
+    // Text in the body makes the parser reopen the formatting elements a
+    // closed block took along; blanks between table parts do not.
+    void Text(size_t from, size_t to) {
+        if (foreign_ > 0 || formatting_.empty())
+            return;
+        const bool blank = std::all_of(text_ + from, text_ + to, [](char c) {
+            return std::isspace(static_cast<unsigned char>(c)) != 0;
+        });
+        if (blank && !open_.empty() && IsTablePart(open_.back().Name) &&
+            !IsIn(open_.back().Name, {"td", "th", "caption"}))
+            return;
+        (void)Reopen();
+    }
+
+    [[nodiscard]] bool IsOpen(std::string_view name) const {
+        return std::any_of(open_.begin(), open_.end(),
+                           [name](const TOpen& e) { return e.Name == name; });
+    }
+
+    bool Push(const std::string& name) {
+        const uint32_t id = nextId_++;
+        open_.push_back({name, id});
+        isOpen_.push_back(true);
+        if (IsFormattingMarker(name))
+            formatting_.push_back({std::string(), id, true});
+        if (static_cast<int>(open_.size()) > kHtmlDeepestNesting) {
+            refusal_ = QStringLiteral(
+                           "The page is nested too deeply to read (more than %1 open elements).")
+                           .arg(kHtmlDeepestNesting);
+            return false;
+        }
+        return true;
+    }
+
+    // Closes the open elements from index i up.
+    void Truncate(size_t i) {
+        while (open_.size() > i)
+            Erase(std::prev(open_.end()));
+    }
+
+    void Erase(std::vector<TOpen>::iterator element) {
+        isOpen_[element->Id] = false;
+        if (IsFormattingMarker(element->Name))
+            ClearFormattingToMarker();
+        open_.erase(element);
+    }
+
+    [[nodiscard]] size_t FirstAfterMarker() const {
+        for (size_t i = formatting_.size(); i-- > 0;)
+            if (formatting_[i].Marker)
+                return i + 1;
+        return 0;
+    }
+
+    void ClearFormattingToMarker() {
+        const size_t first = FirstAfterMarker();
+        formatting_.resize(first > 0 ? first - 1 : 0);
+    }
+
+    // The element just pushed joins the list; a fourth of the same name and
+    // attributes pushes the earliest out, as the parser does.
+    bool AddFormatting(std::string key) {
+        const size_t first = FirstAfterMarker();
+        int same = 0;
+        size_t earliest = formatting_.size();
+        for (size_t i = formatting_.size(); i-- > first;) {
+            if (formatting_[i].Key == key) {
+                ++same;
+                earliest = i;
+            }
+        }
+        if (same >= 3)
+            formatting_.erase(formatting_.begin() + static_cast<std::ptrdiff_t>(earliest));
+        formatting_.push_back({std::move(key), open_.back().Id, false});
+        if (static_cast<int>(formatting_.size() - first) > kHtmlMostFormatting) {
+            refusal_ = QStringLiteral(
+                           "The page is nested too deeply to read (more than %1 unclosed "
+                           "formatting elements).")
+                           .arg(kHtmlMostFormatting);
+            return false;
+        }
+        return true;
+    }
+
+    // The parser builds a copy of every listed element that is no longer
+    // open, nested in list order; each copy costs as much as an element of
+    // the page, so their number is bounded by the page's size.
+    bool Reopen() {
+        const size_t first = FirstAfterMarker();
+        size_t from = formatting_.size();
+        while (from > first && !isOpen_[formatting_[from - 1].Id])
+            --from;
+        for (size_t i = from; i < formatting_.size(); ++i) {
+            const std::string& key = formatting_[i].Key;
+            if (!Push(key.substr(0, std::min(key.size(), key.find_first_of(" \t\n\f\r/>")))))
+                return false;
+            formatting_[i].Id = open_.back().Id;
+            if (++reopened_ > reopenBudget_) {
+                refusal_ = QStringLiteral(
+                               "The page is nested too deeply to read (its unclosed formatting "
+                               "elements would be rebuilt more than %1 times).")
+                               .arg(reopenBudget_);
+                return false;
+            }
+        }
+        return true;
+    }
+
+    // The end tag of a listed element takes it off the list, and out of the
+    // open elements when it is still open. False when none is listed.
+    bool EndFormatting(const std::string& name) {
+        const size_t first = FirstAfterMarker();
+        for (size_t i = formatting_.size(); i-- > first;) {
+            const std::string& key = formatting_[i].Key;
+            if (key.compare(0, name.size(), name) != 0 ||
+                (key.size() > name.size() && IsNameChar(key[name.size()])))
+                continue;
+            const uint32_t id = formatting_[i].Id;
+            formatting_.erase(formatting_.begin() + static_cast<std::ptrdiff_t>(i));
+            if (isOpen_[id]) {
+                const auto it = std::find_if(open_.begin(), open_.end(),
+                                             [id](const TOpen& e) { return e.Id == id; });
+                if (it != open_.end())
+                    Erase(it);
+            }
+            return true;
+        }
+        return false;
+    }
+
     // Closes the innermost open element of this name (any heading for a
     // heading) and what is open inside it, unless a scope boundary is nearer.
     void PopThrough(std::string_view name, bool anyHeading) {
         for (size_t i = open_.size(); i-- > 0;) {
-            const std::string& open = open_[i];
+            const std::string& open = open_[i].Name;
             if (open == name || (anyHeading && IsHeading(open))) {
-                open_.resize(i);
+                Truncate(i);
                 return;
             }
             const bool marker = IsTablePart(name)  ? IsTableScopeMarker(open)
@@ -311,7 +474,14 @@ private:
 
     const char* text_;
     size_t size_;
-    std::vector<std::string> open_;
+    std::vector<TOpen> open_;
+    std::vector<bool> isOpen_;  // by element id
+    uint32_t nextId_ = 0;
+    std::vector<TFormatting> formatting_;
+    size_t reopened_ = 0;
+    // About one rebuilt element for every four bytes of markup, and a
+    // floor for small pages.
+    size_t reopenBudget_ = 20000 + size_ / 4;
     int foreign_ = 0;
     int htmlAttributes_ = 0;
     int bodyAttributes_ = 0;

@@ -21,6 +21,9 @@ struct GumboInternalOutput;
 inline constexpr qsizetype kHtmlLargestPage = qsizetype{4} << 20;  // bytes of markup
 inline constexpr int kHtmlDeepestNesting = 400;                    // open elements
 inline constexpr int kHtmlMostAttributes = 1000;                   // on one element
+// Formatting elements (b, font, ...) left open at once; the parser rebuilds
+// all of them inside each later block, so they cost as nesting does.
+inline constexpr int kHtmlMostFormatting = 100;
 
 // Empty when the markup is within the bounds, else the message that refuses
 // it ("The page is too large ..." or "... nested too deeply ...").

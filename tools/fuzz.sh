@@ -34,5 +34,6 @@ export QT_QPA_PLATFORM=offscreen
 # most of the time.
 export QT_LOGGING_RULES="${QT_LOGGING_RULES:-*=false}"
 [ -d /dev/shm ] && export TMPDIR=/dev/shm
+# An imported HTML file names the pictures it shows by path, /dev/stdin too.
 "$build/fuzz/fuzz_$name" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
-    -print_final_stats=1 "$@" "${corpora[@]}"
+    -print_final_stats=1 "$@" "${corpora[@]}" </dev/null

@@ -107,6 +107,12 @@ QString CommentHashOnly(const QString& hash) {
 QString SanitizeCommentHtml(const QString& html) {
     THtmlDocument document;
     document.LoadText(html);
+    if (!document.Refusal().isEmpty()) {
+        // The reader sees why the comment is missing instead of nothing.
+        qCWarning(lcCore) << "a comment was not shown:" << document.Refusal();
+        return QStringLiteral("<p><i>") + EscapeHtmlText(document.Refusal()) +
+               QStringLiteral("</i></p>");
+    }
     QString out;
     QStringList open;  // allowed elements written and not closed yet
     QString dropping;  // the element whose content is being dropped

@@ -10,7 +10,8 @@ inline constexpr char kNoSelectedComment[] = "JEB_VEY_NO_SELECTED_COMMENT";
 
 // A comment from a remote blog as markup that cannot act: the elements and
 // attributes of plain formatting only, addresses only http and https (and
-// mailto for links), and every text escaped.
+// mailto for links), and every text escaped. A comment too large or too
+// deeply nested to read gives the reader's refusal as its text.
 [[nodiscard]] QString SanitizeCommentHtml(const QString& html);
 // Text as HTML text or attribute value.
 [[nodiscard]] QString EscapeHtmlText(const QString& text);

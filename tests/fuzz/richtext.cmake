@@ -6,3 +6,9 @@ if(TARGET tarnwick_editor_richtext)
     tarnwick_fuzz(rtf tarnwick_editor_richtext Qt6::Widgets)
     tarnwick_fuzz(native tarnwick_editor_richtext Qt6::Widgets)
 endif()
+
+# The article import of text and HTML files: the rich-text editor's import
+# and the HTML editor's content converter.
+if(TARGET tarnwick_editor_richtext AND TARGET fenwyr_core)
+    tarnwick_fuzz(text_import tarnwick_editor_richtext fenwyr_core Qt6::Widgets)
+endif()

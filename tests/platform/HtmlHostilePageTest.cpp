@@ -23,6 +23,15 @@ QByteArray ManyAttributes(int count, const char* tag = "p") {
     return page + ">x";
 }
 
+// Paragraphs that each leave a formatting element of its own attributes
+// open: the parser rebuilds every earlier one inside each new paragraph.
+QByteArray RebuiltFormatting(int count, const char* tag = "b") {
+    QByteArray page;
+    for (int i = 0; i < count; ++i)
+        page += QByteArray("<p><") + tag + " id=" + QByteArray::number(i) + "></p>";
+    return page;
+}
+
 struct TShape {
     const char* name;
     std::function<QByteArray()> make;
@@ -64,6 +73,12 @@ TEST(HtmlHostilePage, DeepNestingManyAttributesAndSizeAreRefused) {
         {"cells closed by a stray end tag", [] { return Repeat("<div><table></div>", 3000); },
          deep},
         {"misnested bold around blocks", [] { return Repeat("<b><div></b>", 5000); }, deep},
+        {"2,000 unclosed bold of distinct attributes rebuilt (once 52 s)",
+         [] { return RebuiltFormatting(2000); }, deep},
+        {"101 unclosed fonts of distinct attributes",
+         [] { return RebuiltFormatting(kHtmlMostFormatting + 1, "font"); }, deep},
+        {"100 unclosed bold rebuilt in 10,000 paragraphs (once 7 s)",
+         [] { return RebuiltFormatting(100) + Repeat("<p>x</p>", 10000); }, deep},
         {"one element with 40,000 attributes", [] { return ManyAttributes(40000); }, large},
         {"one element with 1,001 attributes", [] { return ManyAttributes(1001); }, large},
         {"attributes over many body tags",
@@ -102,6 +117,12 @@ TEST(HtmlHostilePage, OrdinaryShapesAreReadAtAnySize) {
          },
          nullptr},
         {"400 nested div", [] { return Repeat("<div>", 399); }, nullptr},
+        {"unclosed bold in 10,000 paragraphs", [] { return Repeat("<p><b>x</p>", 10000); },
+         nullptr},
+        {"100 unclosed bold of distinct attributes rebuilt within the bound",
+         [] { return RebuiltFormatting(100) + Repeat("<p>x</p>", 150); }, nullptr},
+        {"formatting left open in 2,000 table cells",
+         [] { return "<table>" + Repeat("<tr><td><b id=1><i>x", 2000) + "</table>"; }, nullptr},
         {"1,000 attributes", [] { return ManyAttributes(1000); }, nullptr},
         {"1 MB of paragraphs", [] { return Repeat("<p>Some text of a post.</p>\n", 40000); },
          nullptr},

@@ -14,6 +14,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QMessageBox>
 #include <QSet>
 #include <QStringDecoder>
 #include <QTextBlock>
@@ -274,12 +275,31 @@ bool InsertNative(TJovRVEditor& editor, const QString& fileName) {
     return true;
 }
 
-bool InsertRtf(TJovRVEditor& editor, const QString& fileName) {
-    QStringList leftOut;
+// Once, over the window that imported, without holding up the import; an
+// editor that no one sees (a batch import) only logs it.
+void ShowLeftOut(TJovRVEditor& editor, const QString& fileName, const QStringList& leftOut) {
+    QWidget* control = editor.Control();
+    if (!control || !control->isVisible())
+        return;
+    auto* box =
+        new QMessageBox(QMessageBox::Information, QStringLiteral("Import"),
+                        QStringLiteral("\"%1\" was imported in part. Left out:\n%2")
+                            .arg(QFileInfo(fileName).fileName(), leftOut.join(QLatin1Char('\n'))),
+                        QMessageBox::Ok, control->window());
+    box->setObjectName(QStringLiteral("ImportLeftOut"));
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setWindowModality(Qt::WindowModal);
+    box->open();
+}
+
+bool InsertRtf(TJovRVEditor& editor, const QString& fileName, QStringList& leftOut) {
     const bool ok = JovRVRtf::InsertFile(editor, fileName, &leftOut);
-    if (!leftOut.isEmpty())
-        qCWarning(lcRichText) << "The RTF file" << fileName
-                              << "was read in part; left out:" << leftOut.join(QLatin1Char(' '));
+    if (leftOut.isEmpty())
+        return ok;
+    qCWarning(lcRichText) << "The RTF file" << fileName
+                          << "was read in part; left out:" << leftOut.join(QLatin1Char(' '));
+    if (ok)
+        ShowLeftOut(editor, fileName, leftOut);
     return ok;
 }
 
@@ -422,7 +442,11 @@ bool InsertHtmlFile(TJovRVEditor& editor, const QString& fileName,
     return true;
 }
 
-bool ImportFile(TJovRVEditor& editor, const QString& fileName, uint8_t kind, bool clearFirst) {
+bool ImportFile(TJovRVEditor& editor, const QString& fileName, uint8_t kind, bool clearFirst,
+                QStringList* leftOut) {
+    QStringList notRead;
+    QStringList& parts = leftOut ? *leftOut : notRead;
+    parts.clear();
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
     struct TCursorBack {
         ~TCursorBack() { QGuiApplication::restoreOverrideCursor(); }
@@ -436,7 +460,7 @@ bool ImportFile(TJovRVEditor& editor, const QString& fileName, uint8_t kind, boo
             case 2:
                 return InsertText(editor, fileName);
             case 3:
-                return InsertRtf(editor, fileName);
+                return InsertRtf(editor, fileName, parts);
             case 4:
                 return InsertHtmlFile(editor, fileName);
             default:

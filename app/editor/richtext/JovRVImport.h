@@ -8,6 +8,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 class TJovRVEditor;
 
@@ -31,7 +32,10 @@ inline constexpr int MaxHtmlNesting = 200;
 // by mark, otherwise the system code page.
 [[nodiscard]] QString DecodeText(const QByteArray& bytes);
 
-// Kinds: 1 native file, 2 plain text, 3 RTF, 4 HTML. Never throws.
-bool ImportFile(TJovRVEditor& editor, const QString& fileName, uint8_t kind, bool clearFirst);
+// Kinds: 1 native file, 2 plain text, 3 RTF, 4 HTML. Never throws. What a
+// damaged RTF file left out goes to leftOut, one line each, and is shown in
+// a message over the editor's window when that is on screen.
+bool ImportFile(TJovRVEditor& editor, const QString& fileName, uint8_t kind, bool clearFirst,
+                QStringList* leftOut = nullptr);
 
 }  // namespace JovRVImport

@@ -15,9 +15,11 @@ void TJebHTMLCharset::Load(QIODevice& stream) {
 void TJebHTMLCharset::LoadBytes(const QByteArray& bytes) {
     bytes_ = bytes;
     declared_ = false;
+    refusal_.clear();
 }
 
 void TJebHTMLCharset::Detect() {
+    refusal_.clear();
     const QByteArray declared = THtmlDocument::FindDeclaredCharset(bytes_);
     if (!declared.isEmpty()) {
         declared_ = true;
@@ -25,7 +27,7 @@ void TJebHTMLCharset::Detect() {
         return;
     }
     for (const char* candidate : {"UTF-8", "GB2312"})
-        if (TryCharSet(candidate))
+        if (TryCharSet(candidate) || !refusal_.isEmpty())
             return;
 }
 
@@ -35,6 +37,12 @@ bool TJebHTMLCharset::TryCharSet(const QByteArray& charSet) {
     try {
         THtmlDocument document;
         document.Load(bytes_, charSet, false);
+        if (!document.Refusal().isEmpty()) {
+            refusal_ = document.Refusal();
+            qCWarning(lcOskelle, "the page's character set was not found: %s",
+                      qPrintable(refusal_));
+            return false;
+        }
         for (const THtmlPiece& piece : document.Pieces()) {
             if (piece.Text.contains(probe_)) {
                 charSet_ = charSet;

@@ -18,6 +18,9 @@ public:
     // A converter name ("UTF-8", "GB2312") or the declared set as the page names it.
     [[nodiscard]] QByteArray CharSet() const { return charSet_; }
     [[nodiscard]] bool IsDeclared() const { return declared_; }
+    // Set by Detect when the page was too large or too deeply nested to try
+    // a candidate on (the set stays UTF-8); empty otherwise.
+    [[nodiscard]] const QString& Refusal() const { return refusal_; }
 
 private:
     [[nodiscard]] bool TryCharSet(const QByteArray& charSet);
@@ -26,4 +29,5 @@ private:
     QByteArray charSet_ = "UTF-8";
     bool declared_ = false;
     QString probe_;
+    QString refusal_;
 };

@@ -47,11 +47,22 @@ void TJebHTMLParser::LoadText(const QString& text) {
     readerCharSet_ = "UTF-16LE";
     document_->LoadText(text);
     loaded_ = true;
+    LogRefusal();
 }
 
 void TJebHTMLParser::LoadBytes(const QByteArray& bytes) {
     document_->Load(bytes, readerCharSet_, charsetDetection_);
     loaded_ = true;
+    LogRefusal();
+}
+
+const QString& TJebHTMLParser::Refusal() const {
+    return document_->Refusal();
+}
+
+void TJebHTMLParser::LogRefusal() const {
+    if (!document_->Refusal().isEmpty())
+        qCWarning(lcOskelle, "a page was not read: %s", qPrintable(document_->Refusal()));
 }
 
 QByteArray TJebHTMLParser::ReadCharSet() const {

@@ -52,9 +52,13 @@ public:
     [[nodiscard]] bool IsParsing() const { return parsing_; }
     // The set that decoded the loaded page (a declared one wins).
     [[nodiscard]] QByteArray ReadCharSet() const;
+    // Why the loaded page gives no pieces ("The page is too large to read
+    // ..."), empty when it was read.
+    [[nodiscard]] const QString& Refusal() const;
 
 private:
     void Walk();
+    void LogRefusal() const;
 
     std::unique_ptr<THtmlDocument> document_;
     QByteArray readerCharSet_ = "GB2312";

@@ -398,6 +398,8 @@ QString TKibDoubanApiClass::BuildNote(const TKibDBPostInfoRec& note) const {
 QString TKibDoubanApiClass::PrepareContent(const QString& html) {
     TJebHTMLParser parser;
     parser.LoadText(html);
+    if (!parser.Refusal().isEmpty())  // an empty note would go out instead
+        throw Exception(parser.Refusal());
     parser.ExtractText({QStringLiteral("a")}, true);
     QString text = parser.GetOutput();
     text.replace(QStringLiteral("&nbsp;"), QStringLiteral(" "), Qt::CaseInsensitive);

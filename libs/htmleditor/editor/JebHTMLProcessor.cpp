@@ -56,39 +56,8 @@ void EscapeInto(const QString& text, bool attribute, QString& out) {
     TJebLibUtils::AppendEscapedMarkup(text, quotes | TJebMarkupEscape::NoBreakSpaces, out);
 }
 
-void SerializeInto(const TJebHTMLNode& node, QString& out);
-
-void SerializeChildrenInto(const TJebHTMLNode& node, QString& out) {
-    const bool raw = IsRawText(node.TagName());
-    const QString& tag = node.TagName();
-    bool first = true;
-    for (const auto& child : node.Children()) {
-        if (child->Kind() == TJebHTMLNode::TKind::Text) {
-            if (first && (tag == u"pre" || tag == u"textarea" || tag == u"listing") &&
-                child->Text().startsWith(QLatin1Char('\n')))
-                out += QLatin1Char('\n');
-            if (raw)
-                out += child->Text();
-            else
-                EscapeInto(child->Text(), false, out);
-        } else {
-            SerializeInto(*child, out);
-        }
-        first = false;
-    }
-}
-
-void SerializeInto(const TJebHTMLNode& node, QString& out) {
-    switch (node.Kind()) {
-        case TJebHTMLNode::TKind::Text:
-            EscapeInto(node.Text(), false, out);
-            return;
-        case TJebHTMLNode::TKind::Comment:
-            out += QLatin1String("<!--") + node.Text() + QLatin1String("-->");
-            return;
-        case TJebHTMLNode::TKind::Element:
-            break;
-    }
+// Writes the start tag; false for a void element, which has no content.
+bool OpenTagInto(const TJebHTMLNode& node, QString& out) {
     out += QLatin1Char('<') + node.TagName();
     for (const auto& a : node.Attributes()) {
         out += QLatin1Char(' ') + a.Name + QLatin1String("=\"");
@@ -96,10 +65,66 @@ void SerializeInto(const TJebHTMLNode& node, QString& out) {
         out += QLatin1Char('"');
     }
     out += QLatin1Char('>');
-    if (IsVoid(node.TagName()))
-        return;
-    SerializeChildrenInto(node, out);
-    out += QLatin1String("</") + node.TagName() + QLatin1Char('>');
+    return !IsVoid(node.TagName());
+}
+
+bool KeepsLeadingLineBreak(const QString& tag) {
+    return tag == u"pre" || tag == u"textarea" || tag == u"listing";
+}
+
+// The content of top, and with outer top itself. Pages nest as deep as they
+// like, so the walk keeps a stack of its own.
+void SerializeInto(const TJebHTMLNode& top, bool outer, QString& out) {
+    if (outer) {
+        switch (top.Kind()) {
+            case TJebHTMLNode::TKind::Text:
+                EscapeInto(top.Text(), false, out);
+                return;
+            case TJebHTMLNode::TKind::Comment:
+                out += QLatin1String("<!--") + top.Text() + QLatin1String("-->");
+                return;
+            case TJebHTMLNode::TKind::Element:
+                if (!OpenTagInto(top, out))
+                    return;
+                break;
+        }
+    }
+    struct TFrame {
+        const TJebHTMLNode* Node;
+        size_t Next;
+        bool Raw;
+    };
+    std::vector<TFrame> stack{{&top, 0, IsRawText(top.TagName())}};
+    while (!stack.empty()) {
+        TFrame& frame = stack.back();
+        const auto& children = frame.Node->Children();
+        if (frame.Next == children.size()) {
+            if (stack.size() > 1 || outer)
+                out += QLatin1String("</") + frame.Node->TagName() + QLatin1Char('>');
+            stack.pop_back();
+            continue;
+        }
+        const bool first = frame.Next == 0;
+        const TJebHTMLNode& child = *children[frame.Next++];
+        switch (child.Kind()) {
+            case TJebHTMLNode::TKind::Text:
+                if (first && KeepsLeadingLineBreak(frame.Node->TagName()) &&
+                    child.Text().startsWith(QLatin1Char('\n')))
+                    out += QLatin1Char('\n');
+                if (frame.Raw)
+                    out += child.Text();
+                else
+                    EscapeInto(child.Text(), false, out);
+                break;
+            case TJebHTMLNode::TKind::Comment:
+                out += QLatin1String("<!--") + child.Text() + QLatin1String("-->");
+                break;
+            case TJebHTMLNode::TKind::Element:
+                if (OpenTagInto(child, out))
+                    stack.push_back({&child, 0, IsRawText(child.TagName())});
+                break;
+        }
+    }
 }
 
 bool EndsWithLineBreak(const QString& out) {
@@ -113,44 +138,68 @@ void EndLine(QString& out) {
         out += QLatin1String("\r\n");
 }
 
-void TextInto(const TJebHTMLNode& node, bool pre, QString& out) {
-    if (node.Kind() == TJebHTMLNode::TKind::Comment)
+void TextOfTextInto(const TJebHTMLNode& node, bool pre, QString& out) {
+    if (pre) {
+        QString t = node.Text();
+        t.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+        t.replace(QLatin1Char('\n'), QLatin1String("\r\n"));
+        out += t;
         return;
-    if (node.Kind() == TJebHTMLNode::TKind::Text) {
-        if (pre) {
-            QString t = node.Text();
-            t.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-            t.replace(QLatin1Char('\n'), QLatin1String("\r\n"));
-            out += t;
+    }
+    for (const QChar c : node.Text()) {
+        if (c == u' ' || c == u'\t' || c == u'\r' || c == u'\n') {
+            if (!out.isEmpty() && !out.endsWith(QLatin1Char(' ')) && !EndsWithLineBreak(out))
+                out += QLatin1Char(' ');
+        } else {
+            out += c;
+        }
+    }
+}
+
+// The outer text of top, with a stack of its own like the writer above.
+void TextInto(const TJebHTMLNode& top, QString& out) {
+    struct TFrame {
+        const TJebHTMLNode* Node;
+        size_t Next;
+        bool Pre;
+        bool Block;
+    };
+    std::vector<TFrame> stack;
+    // Text and comments are written at once; an element with content gets a frame.
+    const auto enter = [&](const TJebHTMLNode& node, bool pre) {
+        if (node.Kind() == TJebHTMLNode::TKind::Comment)
+            return;
+        if (node.Kind() == TJebHTMLNode::TKind::Text) {
+            TextOfTextInto(node, pre, out);
             return;
         }
-        for (const QChar c : node.Text()) {
-            if (c == u' ' || c == u'\t' || c == u'\r' || c == u'\n') {
-                if (!out.isEmpty() && !out.endsWith(QLatin1Char(' ')) && !EndsWithLineBreak(out))
-                    out += QLatin1Char(' ');
-            } else {
-                out += c;
-            }
+        const QString& tag = node.TagName();
+        if (tag == u"script" || tag == u"style" || tag == u"head" || tag == u"title")
+            return;
+        if (tag == u"br") {
+            while (out.endsWith(QLatin1Char(' ')))
+                out.chop(1);
+            out += QLatin1String("\r\n");
+            return;
         }
-        return;
+        const bool block = IsBlock(tag);
+        if (block)
+            EndLine(out);
+        stack.push_back({&node, 0, pre || KeepsLeadingLineBreak(tag), block});
+    };
+    enter(top, false);
+    while (!stack.empty()) {
+        TFrame& frame = stack.back();
+        const auto& children = frame.Node->Children();
+        if (frame.Next == children.size()) {
+            if (frame.Block)
+                EndLine(out);
+            stack.pop_back();
+            continue;
+        }
+        const TJebHTMLNode& child = *children[frame.Next++];
+        enter(child, frame.Pre);
     }
-    const QString& tag = node.TagName();
-    if (tag == u"script" || tag == u"style" || tag == u"head" || tag == u"title")
-        return;
-    if (tag == u"br") {
-        while (out.endsWith(QLatin1Char(' ')))
-            out.chop(1);
-        out += QLatin1String("\r\n");
-        return;
-    }
-    const bool block = IsBlock(tag);
-    if (block)
-        EndLine(out);
-    const bool inPre = pre || tag == u"pre" || tag == u"textarea" || tag == u"listing";
-    for (const auto& child : node.Children())
-        TextInto(*child, inPre, out);
-    if (block)
-        EndLine(out);
 }
 
 QString FromPiece(const char* data, size_t length) {
@@ -189,17 +238,8 @@ GumboTag ContextTag(const QString& name) {
     return tag == GUMBO_TAG_UNKNOWN ? GUMBO_TAG_DIV : tag;
 }
 
-std::unique_ptr<TJebHTMLNode> Convert(const GumboNode* node);
-
-void ConvertChildren(const GumboVector& children, TJebHTMLNode& into) {
-    into.ReserveChildren(children.length);
-    for (unsigned i = 0; i < children.length; ++i) {
-        if (auto child = Convert(static_cast<const GumboNode*>(children.data[i])))
-            into.AppendChild(std::move(child));
-    }
-}
-
-std::unique_ptr<TJebHTMLNode> Convert(const GumboNode* node) {
+// The node without its children; null for the document.
+std::unique_ptr<TJebHTMLNode> ConvertOne(const GumboNode* node) {
     switch (node->type) {
         case GUMBO_NODE_TEXT:
         case GUMBO_NODE_WHITESPACE:
@@ -218,13 +258,49 @@ std::unique_ptr<TJebHTMLNode> Convert(const GumboNode* node) {
                 const auto* a = static_cast<const GumboAttribute*>(e.attributes.data[i]);
                 out->AppendAttribute(InternedName(a->name), QString::fromUtf8(a->value));
             }
-            ConvertChildren(e.children, *out);
+            out->ReserveChildren(e.children.length);
             return out;
         }
         case GUMBO_NODE_DOCUMENT:
             return nullptr;
     }
     return nullptr;
+}
+
+bool HasChildren(const GumboNode* node) {
+    return node->type == GUMBO_NODE_ELEMENT || node->type == GUMBO_NODE_TEMPLATE;
+}
+
+// gumbo's subtrees under into, in order, with a stack of our own: a page may
+// nest deeper than the thread's stack allows.
+void ConvertChildren(const GumboVector& children, TJebHTMLNode& into) {
+    struct TFrame {
+        const GumboVector* Children;
+        unsigned Next;
+        TJebHTMLNode* Into;
+    };
+    std::vector<TFrame> stack{{&children, 0, &into}};
+    while (!stack.empty()) {
+        TFrame& frame = stack.back();
+        if (frame.Next == frame.Children->length) {
+            stack.pop_back();
+            continue;
+        }
+        const auto* child = static_cast<const GumboNode*>(frame.Children->data[frame.Next++]);
+        std::unique_ptr<TJebHTMLNode> made = ConvertOne(child);
+        if (!made)
+            continue;
+        TJebHTMLNode* added = frame.Into->AppendChild(std::move(made));
+        if (HasChildren(child))
+            stack.push_back({&child->v.element.children, 0, added});
+    }
+}
+
+std::unique_ptr<TJebHTMLNode> Convert(const GumboNode* node) {
+    std::unique_ptr<TJebHTMLNode> out = ConvertOne(node);
+    if (out && HasChildren(node))
+        ConvertChildren(node->v.element.children, *out);
+    return out;
 }
 
 // The parser allocates and frees a great many small blocks; it gets them
@@ -349,6 +425,19 @@ void TJebHTMLNode::RemoveAttribute(const QString& name) {
         [&](const TAttribute& a) { return a.Name.compare(name, Qt::CaseInsensitive) == 0; });
 }
 
+// The subtree goes node by node: a destructor per level would recurse as
+// deep as the page nests.
+TJebHTMLNode::~TJebHTMLNode() {
+    std::vector<std::unique_ptr<TJebHTMLNode>> doomed = std::move(children_);
+    while (!doomed.empty()) {
+        std::unique_ptr<TJebHTMLNode> last = std::move(doomed.back());
+        doomed.pop_back();
+        for (auto& child : last->children_)
+            doomed.push_back(std::move(child));
+        last->children_.clear();
+    }
+}
+
 TJebHTMLNode* TJebHTMLNode::AppendChild(std::unique_ptr<TJebHTMLNode> child) {
     child->parent_ = this;
     children_.push_back(std::move(child));
@@ -357,19 +446,19 @@ TJebHTMLNode* TJebHTMLNode::AppendChild(std::unique_ptr<TJebHTMLNode> child) {
 
 QString TJebHTMLNode::InnerHTML() const {
     QString out;
-    SerializeChildrenInto(*this, out);
+    SerializeInto(*this, false, out);
     return out;
 }
 
 QString TJebHTMLNode::OuterHTML() const {
     QString out;
-    SerializeInto(*this, out);
+    SerializeInto(*this, true, out);
     return out;
 }
 
 QString TJebHTMLNode::OuterText() const {
     QString out;
-    TextInto(*this, false, out);
+    TextInto(*this, out);
     while (out.endsWith(QLatin1Char(' ')) || out.endsWith(QLatin1Char('\n')) ||
            out.endsWith(QLatin1Char('\r')))
         out.chop(1);
@@ -436,12 +525,31 @@ void TJebHTMLNode::CollectElements(const QString& tagName, QList<TJebHTMLNode*>&
 
 // Tag names are stored in lower case, so a plain comparison does.
 void TJebHTMLNode::CollectLowerCase(const QString& tagName, QList<TJebHTMLNode*>& into) const {
-    for (const auto& c : children_) {
-        if (!c->IsElement())
+    WalkElements(*this, [&](TJebHTMLNode& element) {
+        if (tagName.isEmpty() || element.name_ == tagName)
+            into.append(&element);
+    });
+}
+
+void TJebHTMLNode::WalkElements(const TJebHTMLNode& top,
+                                const std::function<void(TJebHTMLNode&)>& visit) {
+    struct TFrame {
+        const TJebHTMLNode* Node;
+        size_t Next;
+    };
+    std::vector<TFrame> stack{{&top, 0}};
+    while (!stack.empty()) {
+        TFrame& frame = stack.back();
+        const auto& children = frame.Node->children_;
+        if (frame.Next == children.size()) {
+            stack.pop_back();
             continue;
-        if (tagName.isEmpty() || c->name_ == tagName)
-            into.append(c.get());
-        c->CollectLowerCase(tagName, into);
+        }
+        TJebHTMLNode& child = *children[frame.Next++];
+        if (!child.IsElement())
+            continue;
+        visit(child);
+        stack.push_back({&child, 0});
     }
 }
 
@@ -544,13 +652,10 @@ QList<TJebHTMLNode*> TJebHTMLProcessor::GetApplets() const {
 }
 
 void TJebHTMLProcessor::CollectApplets(const TJebHTMLNode& node, QList<TJebHTMLNode*>& into) {
-    for (const auto& c : node.Children()) {
-        if (!c->IsElement())
-            continue;
-        if (c->TagName() == u"object" || c->TagName() == u"applet")
-            into.append(c.get());
-        CollectApplets(*c, into);
-    }
+    TJebHTMLNode::WalkElements(node, [&into](TJebHTMLNode& element) {
+        if (element.TagName() == u"object" || element.TagName() == u"applet")
+            into.append(&element);
+    });
 }
 
 TJebHTMLNode* TJebHTMLProcessor::FindElement(const QString& nameOrId) const {

@@ -19,6 +19,7 @@
 
 #include <QList>
 #include <QString>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -31,6 +32,9 @@ public:
     };
 
     TJebHTMLNode(TKind kind, QString nameOrText);
+    ~TJebHTMLNode();
+    TJebHTMLNode(const TJebHTMLNode&) = delete;
+    TJebHTMLNode& operator=(const TJebHTMLNode&) = delete;
 
     [[nodiscard]] TKind Kind() const { return kind_; }
     [[nodiscard]] bool IsElement() const { return kind_ == TKind::Element; }
@@ -73,6 +77,9 @@ public:
 
     // Elements below this node in document order; an empty name lists all.
     void CollectElements(const QString& tagName, QList<TJebHTMLNode*>& into) const;
+    // The elements below top in document order, without recursion.
+    static void WalkElements(const TJebHTMLNode& top,
+                             const std::function<void(TJebHTMLNode&)>& visit);
 
 private:
     friend class TJebHTMLProcessor;

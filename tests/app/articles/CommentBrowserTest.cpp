@@ -1,5 +1,6 @@
 #include "BlogSideStore.h"
 #include "GistrelIntf.h"
+#include "HtmlTokenizer.h"
 #include "KibDataBlogCommentBrowser.h"
 #include "Library.h"
 
@@ -219,6 +220,15 @@ TEST(CommentSanitizer, KeepsFormattingAndDropsWhatActs) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(SanitizeCommentHtml(QString::fromUtf8(c.in)), QString::fromUtf8(c.out));
     }
+}
+
+// A comment the reader refuses shows the refusal, escaped, in its place.
+TEST(CommentSanitizer, ARefusedCommentShowsWhy) {
+    const QString deep = QStringLiteral("<div>").repeated(kHtmlDeepestNesting + 1) + u'x';
+    const QString refusal = HtmlPageRefusal(deep.toUtf8());
+    ASSERT_FALSE(refusal.isEmpty());
+    EXPECT_EQ(SanitizeCommentHtml(deep),
+              QStringLiteral("<p><i>") + EscapeHtmlText(refusal) + QStringLiteral("</i></p>"));
 }
 
 }  // namespace

@@ -7,7 +7,9 @@
 #include "JovRVNativeFormat.h"
 
 #include <gtest/gtest.h>
+#include <QCoreApplication>
 #include <QFile>
+#include <QMessageBox>
 #include <QTemporaryDir>
 #include <QTextTable>
 
@@ -189,6 +191,39 @@ TEST_F(ImportTest, NativeFileIsInsertedAtTheCaretAsOneStep) {
     EXPECT_EQ(Doc().toPlainText(), "ainsertedb");
     editor_->Undo();
     EXPECT_EQ(Doc().toPlainText(), "ab");
+}
+
+// A damaged RTF file imports what it can; what it left out comes back to the
+// caller and is shown once over the window that imported, not over an
+// editor that no one sees.
+TEST_F(ImportTest, WhatAnRtfImportLeftOutIsReturnedAndShownOnce) {
+    WriteBytes(Path("d.rtf"), "{\\rtf1 kept {\\b bold");
+    const auto boxes = [this] {
+        return container_->findChildren<QMessageBox*>(QStringLiteral("ImportLeftOut"));
+    };
+    QStringList leftOut;
+    ASSERT_TRUE(JovRVImport::ImportFile(*editor_, Path("d.rtf"), 3, true, &leftOut));
+    EXPECT_EQ(leftOut, QStringList{QStringLiteral("The file ends inside a group.")});
+    EXPECT_TRUE(boxes().isEmpty());
+
+    container_->show();
+    ASSERT_TRUE(JovRVImport::ImportFile(*editor_, Path("d.rtf"), 3, true, &leftOut));
+    EXPECT_TRUE(Doc().toPlainText().contains(QStringLiteral("kept bold")));
+    ASSERT_EQ(boxes().size(), 1);
+    QMessageBox* box = boxes().front();
+    EXPECT_TRUE(box->isVisible());
+    EXPECT_TRUE(box->text().contains(QStringLiteral("\"d.rtf\" was imported in part")));
+    EXPECT_TRUE(box->text().contains(leftOut.front()));
+    if (const QByteArray dir = qgetenv("TARNWICK_SCREENSHOT_DIR"); !dir.isEmpty())
+        box->grab().save(QString::fromLocal8Bit(dir) + QStringLiteral("/rtf-left-out.png"));
+    box->accept();
+
+    WriteBytes(Path("whole.rtf"), "{\\rtf1 whole}");
+    ASSERT_TRUE(JovRVImport::ImportFile(*editor_, Path("whole.rtf"), 3, true, &leftOut));
+    EXPECT_TRUE(leftOut.isEmpty());
+    QCoreApplication::processEvents();
+    for (QMessageBox* open : boxes())
+        EXPECT_FALSE(open->isVisible());
 }
 
 }  // namespace

@@ -20,6 +20,12 @@ def unclosed_formatting(n):
     return "<b><i><u><s>" * n
 
 
+def rebuilt_formatting(n):
+    # Each paragraph leaves a bold of its own attributes open; the parser
+    # rebuilds all earlier ones inside every new paragraph.
+    return "".join('<p><b id="%d"></p>' % i for i in range(n))
+
+
 def many_attributes(n):
     return "<p " + " ".join("a%d=1" % i for i in range(n)) + ">x"
 
@@ -51,6 +57,7 @@ def misnested_blocks(n):
 SHAPES = [
     ("deep-nesting.html", deep_nesting, 22000),
     ("unclosed-formatting.html", unclosed_formatting, 10000),
+    ("rebuilt-formatting.html", rebuilt_formatting, 2000),
     ("many-attributes.html", many_attributes, 40000),
     ("merged-body-attributes.html", merged_body_attributes, 5000),
     ("many-pictures.html", many_pictures, 40000),

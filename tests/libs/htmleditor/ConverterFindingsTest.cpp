@@ -6,7 +6,10 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
+
+#include <algorithm>
 
 namespace {
 
@@ -44,6 +47,52 @@ TEST(ConverterFindings, AnElementNameEndsOnlyAtTheParsersWhiteSpace) {
     EXPECT_EQ(images[0]->Attribute(QStringLiteral("src")), QStringLiteral("a.png"));
     EXPECT_EQ(images[1]->Attribute(QStringLiteral("src")), QStringLiteral("b.png"));
     EXPECT_TRUE(Convert(QStringLiteral("<img\v><img>x</img\v>")).contains(QLatin1String("x")));
+}
+
+// Elements nested depth deep around one text, each with its level as id.
+QString NestedSpans(int depth) {
+    QString html;
+    html.reserve(depth * 30);
+    for (int i = 0; i < depth; ++i)
+        html += QStringLiteral("<span id=\"s%1\">").arg(i);
+    html += QLatin1Char('x');
+    for (int i = 0; i < depth; ++i)
+        html += QLatin1String("</span>");
+    return html;
+}
+
+// Read, written, searched and destroyed; returns the time taken.
+qint64 ReadDeepPage(int depth) {
+    QElapsedTimer timer;
+    timer.start();
+    const QString html = NestedSpans(depth);
+    {
+        TJebHTMLProcessor processor;
+        processor.Load(html);
+        EXPECT_EQ(processor.GetBodyHTML(), html);
+        EXPECT_EQ(processor.GetBodyText(), QStringLiteral("x"));
+        EXPECT_EQ(processor.GetElementsByTag(QStringLiteral("span")).size(), depth);
+        const TJebHTMLNode* deepest = processor.FindElement(QStringLiteral("s%1").arg(depth - 1));
+        EXPECT_TRUE(deepest && deepest->Children().size() == 1);
+        processor.Body()->SetInnerHTML(html);
+        EXPECT_EQ(processor.Body()->OuterHTML(),
+                  QStringLiteral("<body>") + html + QStringLiteral("</body>"));
+    }
+    return timer.nsecsElapsed();
+}
+
+// A hundred thousand levels once took the thread's stack in the reader, the
+// writers and the tree's destruction; each now walks with a stack of its own,
+// and four times the depth costs about four times the time.
+TEST(ConverterFindings, DeepNestingReadsInLinearTimeWithoutOverflow) {
+    constexpr int depth = 100000;
+    qint64 quarter = ReadDeepPage(depth / 4);
+    qint64 whole = ReadDeepPage(depth);
+    // The better of two runs each, so that a busy machine counts less.
+    quarter = std::min(quarter, ReadDeepPage(depth / 4));
+    whole = std::min(whole, ReadDeepPage(depth));
+    EXPECT_LT(whole, quarter * 10) << "quadratic growth: " << quarter << " ns, then " << whole;
+    EXPECT_TRUE(Convert(NestedSpans(depth)).contains(QLatin1String("x</span></span>")));
 }
 
 }  // namespace

@@ -286,6 +286,23 @@ TEST(DoubanNotes, ReadNoteTakesTheServicesAttributes) {
         Exception);
 }
 
+// A note the reader refuses fails with the reader's text; nothing goes out.
+TEST_F(DoubanClient, ANoteTooDeepToReadFailsWithTheReadersText) {
+    const TKibDBLoginResultRec login = LogIn();
+    const auto before = fake_.Requests().size();
+    TKibDBPostInfoRec note;
+    note.Title = QStringLiteral("Deep");
+    note.Content = QStringLiteral("<div>").repeated(500) + QStringLiteral("x");
+    auto client = Client();
+    TKibDBNewPostResultRec made;
+    client->DBNewPost({{}, login.AccessToken, login.AccessTokenSecret, note}, made);
+    const TVeyExecutionStatusRec status = StatusOf(*client);
+    EXPECT_FALSE(status.Success);
+    EXPECT_TRUE(status.ErrorMessage.contains(QStringLiteral("nested too deeply"))) << Text(status);
+    EXPECT_TRUE(made.Note.NoteId.isEmpty());
+    EXPECT_EQ(fake_.Requests().size(), before);
+}
+
 TEST(DoubanNotes, PrepareContentKeepsLinksAndLineBreaks) {
     EXPECT_EQ(
         TKibDoubanApiClass::PrepareContent(QStringLiteral(

@@ -2,6 +2,8 @@
 #include "JebHTMLParser.h"
 #include "JebSourceParser.h"
 
+#include "HtmlTokenizer.h"
+
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
@@ -114,6 +116,81 @@ TEST(JebHTMLCharset, DeclaredSetOrFirstCandidateWithTheProbe) {
         detector.Detect();
         EXPECT_EQ(detector.CharSet(), c.charSet) << c.name;
         EXPECT_EQ(detector.IsDeclared(), c.declared) << c.name;
+    }
+}
+
+// ------------------------------------------------------------ refused pages
+
+// Warnings logged while it lives.
+class TWarningCapture {
+public:
+    TWarningCapture() {
+        lines_.clear();
+        previous_ = qInstallMessageHandler(&Handle);
+    }
+    ~TWarningCapture() { qInstallMessageHandler(previous_); }
+    [[nodiscard]] static QString All() { return lines_.join(QLatin1Char('\n')); }
+
+private:
+    static void Handle(QtMsgType type, const QMessageLogContext&, const QString& text) {
+        if (type == QtWarningMsg)
+            lines_ << text;
+    }
+    static inline QStringList lines_;
+    QtMessageHandler previous_ = nullptr;
+};
+
+struct TRefusedPage {
+    const char* name;
+    QByteArray page;
+};
+
+std::vector<TRefusedPage> RefusedPages() {
+    return {
+        {"too large", QByteArray("<p>") + QByteArray(kHtmlLargestPage, 'a')},
+        {"too deep", QByteArray("<div>").repeated(kHtmlDeepestNesting + 1) + "Kelvane"},
+        {"too many attributes",
+         "<p " + QByteArray(" a=1").repeated(kHtmlMostAttributes + 1) + ">Kelvane"},
+    };
+}
+
+// The scraping parser gives nothing for such a page, but says why and logs it.
+TEST(JebHTMLParser, ARefusedPageSaysWhy) {
+    for (const TRefusedPage& c : RefusedPages()) {
+        SCOPED_TRACE(c.name);
+        const QString expected = HtmlPageRefusal(c.page);
+        ASSERT_FALSE(expected.isEmpty());
+        TWarningCapture warnings;
+        TJebHTMLParser parser;
+        parser.LoadBytes(c.page);
+        EXPECT_EQ(parser.Refusal(), expected);
+        EXPECT_TRUE(TWarningCapture::All().contains(expected)) << S(TWarningCapture::All());
+        int tags = 0;
+        parser.SetOnTag([&](const QString&, int32_t, bool&, bool&, bool&, int32_t, QString&,
+                            const QString&) { ++tags; });
+        parser.Parse();
+        EXPECT_EQ(tags, 0);
+        parser.LoadText(QStringLiteral("<p>fine</p>"));
+        EXPECT_TRUE(parser.Refusal().isEmpty());
+    }
+}
+
+// The detector keeps its default set and says why; the template saver that
+// follows refuses the same page with the same text.
+TEST(JebHTMLCharset, ARefusedPageSaysWhy) {
+    for (const TRefusedPage& c : RefusedPages()) {
+        SCOPED_TRACE(c.name);
+        TWarningCapture warnings;
+        TJebHTMLCharset detector;
+        detector.LoadBytes(c.page);
+        detector.SetProbe(QStringLiteral("Kelvane"));
+        detector.Detect();
+        EXPECT_EQ(detector.CharSet(), "UTF-8");
+        EXPECT_EQ(detector.Refusal(), HtmlPageRefusal(c.page));
+        EXPECT_TRUE(TWarningCapture::All().contains(detector.Refusal()));
+        detector.LoadBytes("<p>Kelvane</p>");
+        detector.Detect();
+        EXPECT_TRUE(detector.Refusal().isEmpty());
     }
 }
 
