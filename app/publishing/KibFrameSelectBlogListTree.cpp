@@ -265,6 +265,8 @@ bool TframSelectBlogListTree::TakeController() {
             if (listKind_ >= 0)
                 controller_->ApplyViewFilter(ViewKindOf(static_cast<uint8_t>(listKind_)));
             UpdatePanel();
+            if (OnBlogListChanged)
+                OnBlogListChanged();
         });
     };
     Bind();
