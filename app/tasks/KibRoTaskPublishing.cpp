@@ -249,6 +249,7 @@ void TdmRoTaskManager::UIPublishPost(const TVeyNMPublishBlogToRec& Order, bool N
                 if (resent)
                     now->PublishKey = before->PublishKey;
                 const QString key = now ? now->PublishKey : QString();
+                const int32_t signature = now ? now->BlogSignatureText : 0;
                 // The list owns the data object from here on.
                 job.SpecializeData = data.release();
                 taskList_->AddTask(job);
@@ -259,7 +260,7 @@ void TdmRoTaskManager::UIPublishPost(const TVeyNMPublishBlogToRec& Order, bool N
                     continue;
                 }
                 entries.push_back({article.ArticleId, target.BlogId, job.SubSystemTaskId,
-                                   job.TaskType, key, resent, now ? now->BlogSignatureText : 0});
+                                   job.TaskType, key, resent, signature});
             }
         }
         for (const TPublishEntry& entry : entries) {
