@@ -109,8 +109,8 @@ private:
 };
 
 QString StorageNameField(int kind) {
-    static const char* const names[] = {"PhotoStorageName", "MusicStorageName",
-                                        "VideoStorageName", "MiscStorageName"};
+    static const char* const names[] = {"PhotoStorageName", "MusicStorageName", "VideoStorageName",
+                                        "MiscStorageName"};
     return QString::fromLatin1(names[std::clamp(kind, 0, 3)]);
 }
 

@@ -587,9 +587,10 @@ TJovPostPropertyInfoRec WithStoredPost(TFbConnection& c, const TJovPostPropertyI
     if (!Info.PostId.isEmpty())
         return merged;
     TFbQuery q(c);
-    q.SetSQL(QStringLiteral("select CVKDPP_POST_ID, CVKDPP_PERMALINK, CVKDPP_POST_STATUS from "
-                            "JEB_VKD_POST_PROPERTY where CVKDPP_CVKDAR_ID = :ARTICLE and "
-                            "CVKDPP_CVKDBL_ID = :BLOG"));
+    q.SetSQL(
+        QStringLiteral("select CVKDPP_POST_ID, CVKDPP_PERMALINK, CVKDPP_POST_STATUS from "
+                       "JEB_VKD_POST_PROPERTY where CVKDPP_CVKDAR_ID = :ARTICLE and "
+                       "CVKDPP_CVKDBL_ID = :BLOG"));
     q.SetParam(QStringLiteral("ARTICLE"), Info.ArticleId);
     q.SetParam(QStringLiteral("BLOG"), Info.BlogId);
     q.Open();

@@ -84,9 +84,9 @@ TEST_F(OutboxJourney, APublishedPostDeletedFromTheWebDiaryTreeLeavesTheBlog) {
 
 TEST_F(OutboxJourney, TheSignatureChosenInTheShareWindowEndsThePostOnceAlsoAfterAnEdit) {
     const QString signedTitle = UniqueTitle(QStringLiteral("Signed"));
-    ASSERT_NE(Published(signedTitle, QStringLiteral("Signed at the end."),
-                        QStringLiteral("[Random]")),
-              nullptr)
+    ASSERT_NE(
+        Published(signedTitle, QStringLiteral("Signed at the end."), QStringLiteral("[Random]")),
+        nullptr)
         << Jobs().toStdString();
     const QString content = PostColumn(QStringLiteral("post_content"), signedTitle);
     const qsizetype end = content.indexOf(QStringLiteral("Signed at the end."));
@@ -116,4 +116,3 @@ TEST_F(OutboxJourney, TheSignatureChosenInTheShareWindowEndsThePostOnceAlsoAfter
 }
 
 }  // namespace
-

@@ -402,8 +402,8 @@ TEST_F(CategoryStore, EditorPanelKeepsTheStoredCategoriesOfABlogItsUserLeftAlone
     const TJovBlogCategoryArray stored = {Category(0, QStringLiteral("a1"), "Life", 0),
                                           Category(0, QStringLiteral("77"), "Not yet loaded", 0)};
     properties->Posts->GetItem(properties->Posts->AddNew(7, 11))->SetCategories(stored);
-    properties->Posts->GetItem(properties->Posts->AddNew(7, 21))->SetCategories(
-        {Category(0, QStringLiteral("5"), "News", 0)});
+    properties->Posts->GetItem(properties->Posts->AddNew(7, 21))
+        ->SetCategories({Category(0, QStringLiteral("5"), "News", 0)});
     utils.PublishableBlogIds = [] { return QList<int32_t>({11, 21}); };
     utils.SetArticleTask(properties);
     const auto names = [&](int32_t blog) {
