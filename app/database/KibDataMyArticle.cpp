@@ -374,7 +374,9 @@ void TVeyBlogListDataController::BuildViewFilter(int kind, QString& text) const 
                 "(BlogListType <> 3) and (BlogListType <> 4) and (BlogListType <> 5)");
             break;
         case 2:
-            text = TypeList({1, 2, 6, 7, 8, 11, 12, 13, 17, 18, 19, 20, 22, 24});
+            // The user's own blog accounts with their blogs and pages too:
+            // the main window reaches their posts and outbox here.
+            text = TypeList({1, 2, 6, 7, 8, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 22, 24});
             break;
         case 3:
             text = QStringLiteral("BlogListType not in (3, 4, 5)");

@@ -53,6 +53,10 @@ public:
     QWidget* Widget() override { return page_; }
     void AttachTask(IJovArticleTaskUI&) override {}
     void LoadProperties(IJovArticleTaskProperties& properties) override {
+        // The blogs' categories as the store holds them now: an account
+        // stored since the start brings its own.
+        if (TdmBlogListCategory* module = dmBlogListCategory())
+            module->ReloadCategories();
         utils_->LoadBlogCategoryList();
         utils_->SetArticleTask(IPtr<IJovArticleTaskProperties>(&properties));
         utils_->ExpandCategoryTrees();

@@ -2,6 +2,7 @@
 
 #include "JebDBTreeList.h"
 #include "KibDataBlogListProfile.h"
+#include "KibDataMyArticle.h"
 #include "KibFrameSelectBlogListTree.h"
 #include "KibWaitCursor.h"
 
@@ -10,6 +11,24 @@
 namespace {
 
 constexpr uint8_t kTreeListKind = 3;
+
+// The visibility set chooses among the web-diary blogs; the blogs of the
+// user's other accounts always show, also those stored before this start.
+void AddAccountBlogs(TJovIntArray& ids) {
+    TdmMyArticle* module = dmMyArticle();
+    if (!module)
+        return;
+    TClientDataSet& list = module->CompleteBlogList();
+    const int id = list.FieldIndex(QStringLiteral("Id"));
+    const int type = list.FieldIndex(QStringLiteral("BlogListType"));
+    if (id < 0 || type < 0)
+        return;
+    for (int row = 0; row < list.RecordCount(); ++row) {
+        const int32_t blog = list.ValueAt(row, id).toInt();
+        if (list.ValueAt(row, type).toInt() == BlogListType::Blog && !ids.contains(blog))
+            ids.append(blog);
+    }
+}
 
 }  // namespace
 
@@ -54,6 +73,11 @@ TframBlogListView::TframBlogListView(QWidget* parent) : QWidget(parent) {
         if (OnContextMenu)
             OnContextMenu(node.NodeType, x, y);
     };
+    // An account added or removed: its blogs join or leave the tree.
+    tree_->OnBlogListChanged = [this] {
+        if (shown_)
+            Refresh();
+    };
 }
 
 TframBlogListView::~TframBlogListView() {
@@ -61,11 +85,13 @@ TframBlogListView::~TframBlogListView() {
     tree_->OnBlogDblClick = nullptr;
     tree_->OnTreeKeyUp = nullptr;
     tree_->OnContextMenu = nullptr;
+    tree_->OnBlogListChanged = nullptr;
     if (groups_ && dmBlogListProfile())
         dmBlogListProfile()->RemoveController(groups_);
 }
 
 void TframBlogListView::ShowView() {
+    shown_ = true;
     if (groups_) {
         groups_->OnProfilesChanged = [this](int kind, int32_t) {
             // Only a changed or removed set can change what the tree shows.
@@ -91,6 +117,7 @@ void TframBlogListView::Reload(bool RaiseFocus) {
     TJovIntArray ids;
     if (TdmBlogListProfile* module = dmBlogListProfile())
         module->GetProfileBlogIds(kWebDiaryVisibilityId, ids);
+    AddAccountBlogs(ids);
     tree_->ApplyVisibleBlogs(ids, true);
     if (OnVisibleBlogsLoaded)
         OnVisibleBlogsLoaded(ids);

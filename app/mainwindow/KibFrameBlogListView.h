@@ -53,5 +53,6 @@ private:
 
     TframSelectBlogListTree* tree_ = nullptr;
     TKibBlogListProfileDataController* groups_ = nullptr;
+    bool shown_ = false;  // ShowView ran: list changes are followed
     TVeyBlogListViewItemInfoRec focused_;
 };

@@ -20,6 +20,14 @@ const QString kName = QStringLiteral("Name");
 const QString kSelected = QStringLiteral("ISSELECTED");
 const QString kServerId = QStringLiteral("SERVERID");
 
+QStringList TickKeys(const TJovBlogCategoryArray& categories) {
+    QStringList keys;
+    for (const TJovBlogCategoryRec& category : categories)
+        keys << category.CategoryId + u'\n' + category.Name;
+    keys.sort();
+    return keys;
+}
+
 }  // namespace
 
 TdmArticleBlogInfoUtils::TdmArticleBlogInfoUtils(QWidget* parent, TdmBlogListCategory* module) {
@@ -50,6 +58,8 @@ TdmArticleBlogInfoUtils::TdmArticleBlogInfoUtils(QWidget* parent, TdmBlogListCat
         if (OnChange)
             OnChange(id, ticked ? 1 : 0);
     };
+    // A rebuilt category tree (after a publish, an account) has lost its ticks.
+    blogCategories_->OnDataReloaded = [this] { LoadBlogCategorySelection(); };
 }
 
 TdmArticleBlogInfoUtils::~TdmArticleBlogInfoUtils() {
@@ -181,6 +191,12 @@ void TdmArticleBlogInfoUtils::LoadBlogCategorySelection() {
             category.BlogId = post->GetBlogId();
         blogCategories_->SetSelections(categories);
     }
+    shownTicks_.clear();
+    for (const int32_t blog : BlogIds()) {
+        TJovBlogCategoryArray ticked;
+        blogCategories_->GetSelectedCategories(blog, ticked);
+        shownTicks_.insert(blog, TickKeys(ticked));
+    }
 }
 
 void TdmArticleBlogInfoUtils::SaveBlogCategories(int32_t blogListId,
@@ -209,6 +225,10 @@ void TdmArticleBlogInfoUtils::SaveAllCategories() {
         for (const int32_t blog : BlogIds()) {
             TJovBlogCategoryArray ticked;
             blogCategories_->GetSelectedCategories(blog, ticked);
+            const QStringList keys = TickKeys(ticked);
+            if (keys == shownTicks_.value(blog))
+                continue;
+            shownTicks_.insert(blog, keys);
             IPtr<IVeyBlogPostInfo> post = posts->FindByBlogId(blog);
             if (!post) {
                 if (ticked.isEmpty())

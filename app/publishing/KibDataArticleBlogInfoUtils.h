@@ -3,6 +3,7 @@
 #include "DataSet.h"
 #include "JovArticleTaskPropertiesIntf.h"
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -55,6 +56,10 @@ private:
     [[nodiscard]] QList<int32_t> BlogIds() const;
 
     IPtr<IJovArticleTaskProperties> properties_;
+    // The ticks of each blog as they were shown from the article's lists: a
+    // blog whose ticks are still these keeps its stored list on saving, also
+    // categories the tree has not loaded.
+    QHash<int32_t, QStringList> shownTicks_;
     TframBlogCategories* blogCategories_ = nullptr;
     TframArticleCategory* articleCategories_ = nullptr;
 };

@@ -324,6 +324,8 @@ void TframBlogCategories::ApplyTheme(const TJovThemeInfoRec& theme) {
 }
 
 void TframBlogCategories::DataChanged(bool empty) {
+    if (OnDataReloaded)
+        OnDataReloaded();
     if (!empty) {
         FullExpand();
         return;

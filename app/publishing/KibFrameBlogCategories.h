@@ -57,6 +57,8 @@ public:
 
     std::function<void(int32_t id, const QString& name, bool ticked)> OnSelectionChanged;
     std::function<void(const TVeyBlogListCategoryTreeListRec& row)> OnNodeSelected;
+    // The module rebuilt the rows; ticks are gone.
+    std::function<void()> OnDataReloaded;
 
     // The tree list's click on a row (also what a mouse click runs).
     void NodeClicked(const QModelIndex& index);

@@ -109,8 +109,8 @@ private:
 };
 
 QString StorageNameField(int kind) {
-    static const char* const names[] = {"PhotoStorageName", "MusicStorageName",
-                                        "VideoStorageName", "MiscStorageName"};
+    static const char* const names[] = {"PhotoStorageName", "MusicStorageName", "VideoStorageName",
+                                        "MiscStorageName"};
     return QString::fromLatin1(names[std::clamp(kind, 0, 3)]);
 }
 
@@ -265,6 +265,8 @@ bool TframSelectBlogListTree::TakeController() {
             if (listKind_ >= 0)
                 controller_->ApplyViewFilter(ViewKindOf(static_cast<uint8_t>(listKind_)));
             UpdatePanel();
+            if (OnBlogListChanged)
+                OnBlogListChanged();
         });
     };
     Bind();

@@ -126,6 +126,8 @@ public:
     std::function<void(const TVeyFocusedBlogList&, int x, int y)> OnContextMenu;
     std::function<void(uint8_t panelKind)> OnSetupWebDiary;
     std::function<void(int count)> OnCheckedCountChanged;
+    // After the shared list changed and the tree applied its view again.
+    std::function<void()> OnBlogListChanged;
 
 private:
     bool TakeController();

@@ -145,8 +145,14 @@ bool TfrmKibWizardUploadBlog::EnsureStorage() {
     bool missing = false;
     TVeySelectedBlogListInfoArray checked;
     tree_->GetSelectedBlogs(checked);
+    TVeyBlogListDataController* blogs = tree_->Controller();
+    // A blog that takes media files itself needs no other storage: its
+    // pictures go up with the post.
+    const auto ownUpload = [blogs](int32_t id) {
+        return blogs && (blogs->GetBlogCapabilities(id) & kBlogCapNewMedia) != 0;
+    };
     for (const TVeySelectedBlogListInfoRec& blog : checked)
-        missing = missing || blog.UploadStorage.Id == 0;
+        missing = missing || (blog.UploadStorage.Id == 0 && !ownUpload(blog.Id));
     if (!missing)
         return true;
     if (AskYesNo(kStorageQuestion, this) != IDYES)

@@ -3,6 +3,7 @@
 #include "KibDataBloggingDB.h"
 #include "KibDataTavrickDB.h"
 #include "KibRoTaskManager_p.h"
+#include "KibRoTaskPublishComplete.h"
 #include "LannixBlogPostIntf.h"
 
 namespace {
@@ -110,6 +111,9 @@ void TdmRoTaskManager::DoDeletePostComplete(LPARAM record) {
                           qUtf8Printable(result.Error.ErrorMessage));
         }
         update("DoDeletePostComplete(1.UpdateTaskStatus)");
+        // The blog's post list shows it no more.
+        if (const HWND main = MainMessageWindow ? MainMessageWindow() : 0)
+            (void)PostMessage(main, WM_KIB_MAIN_REFRESH_MY_ARTICLES, 0, 0);
         AlertTaskSucceeded(2, c.Post.ArticleID, QString(), blogName, c.Post.BlogID,
                            job.Description);
         return;

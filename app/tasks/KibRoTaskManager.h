@@ -865,6 +865,7 @@ private:
         uint16_t TaskType = 0;
         QString PublishKey;
         bool SeekPublished = false;  // sent before: the blog may have made the post
+        int32_t SignatureKind = 0;   // 0: no signature
     };
     // Raises when the blog library is not there.
     void SubmitPublish(const std::vector<TPublishEntry>& Entries);

@@ -3,6 +3,7 @@
 
 #include "JovDesktopAlert.h"
 #include "JovFileDataUtils.h"
+#include "KibBlogSignature.h"
 #include "KibRoTaskManager_p.h"
 #include "KibRoTaskMessages.h"
 #include "KibRoTaskPublishComplete.h"
@@ -51,6 +52,22 @@ bool IsEditType(uint16_t type) {
     return type == kKibJobEdit || type == kKibJobEditKind2;
 }
 
+const QString kProductSite = QStringLiteral("https://www.tesmar-pennolo.example/");
+
+// The built-in signatures hold no text of their own: one is a link to the
+// product's site, which the blog library puts at the end of the post.
+QString SignatureHtml(int32_t kind) {
+    const TKibBlogSignatureEntry entry =
+        TKibBlogSignature::BuildBlogSignature(TKibBlogSignature::IndexOfId(kind));
+    if (entry.Id < 0)
+        return {};
+    if (!entry.Text.isEmpty())
+        return entry.Text;
+    const QString link = entry.Link.isEmpty() ? kProductSite : entry.Link;
+    return QStringLiteral("<p><a href=\"%1\">Shared with Pennolo</a></p>")
+        .arg(link.toHtmlEscaped());
+}
+
 }  // namespace
 
 void TdmRoTaskManager::SubmitPublish(const std::vector<TPublishEntry>& Entries) {
@@ -69,6 +86,9 @@ void TdmRoTaskManager::SubmitPublish(const std::vector<TPublishEntry>& Entries) 
         blog.JobType = static_cast<int16_t>(entry.TaskType);
         blog.PublishKey = entry.PublishKey;
         blog.SeekPublished = entry.SeekPublished ? 1 : 0;
+        blog.Signature.Value1 = entry.SignatureKind;
+        blog.Signature.Text1 = SignatureHtml(entry.SignatureKind);
+        blog.HasSignature = blog.Signature.Text1.isEmpty() ? 0 : 1;
         request.Tasks.last().Blogs.append(blog);
     }
     (void)state_->BlogManager->PublishPost(request);

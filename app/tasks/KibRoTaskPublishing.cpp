@@ -193,8 +193,8 @@ void TdmRoTaskManager::PrepareBlogTaskInfo(const TVeyNMPublishBlogToRec& Order, 
 
     auto data = std::make_unique<TKibRoTaskPublishBlogPostDataInfo>();
     data->BrowseMode = Order.BrowseMode;
-    // A job that runs now carries no signature kind.
-    data->BlogSignatureText = Job.Status == kKibJobScheduled ? Order.SignatureKind : 0;
+    // The chosen signature goes with the post, now or at its time.
+    data->BlogSignatureText = Order.SignatureKind;
     data->DefaultPingbackBlogList = Order.PrimaryBlogId;
     if (!published)
         data->PublishKey = QUuid::createUuid().toString(QUuid::WithoutBraces);
@@ -249,6 +249,7 @@ void TdmRoTaskManager::UIPublishPost(const TVeyNMPublishBlogToRec& Order, bool N
                 if (resent)
                     now->PublishKey = before->PublishKey;
                 const QString key = now ? now->PublishKey : QString();
+                const int32_t signature = now ? now->BlogSignatureText : 0;
                 // The list owns the data object from here on.
                 job.SpecializeData = data.release();
                 taskList_->AddTask(job);
@@ -259,7 +260,7 @@ void TdmRoTaskManager::UIPublishPost(const TVeyNMPublishBlogToRec& Order, bool N
                     continue;
                 }
                 entries.push_back({article.ArticleId, target.BlogId, job.SubSystemTaskId,
-                                   job.TaskType, key, resent});
+                                   job.TaskType, key, resent, signature});
             }
         }
         for (const TPublishEntry& entry : entries) {

@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QRegularExpression>
 #include <QSet>
 #include <QUrl>
 
@@ -163,20 +164,39 @@ QString TDunmerePostTask::RewriteForUpload(const QString& html,
 
 void TDunmerePostTask::ParseUploadPost(uint8_t, const TVeyUploadParseInputRec& Input,
                                        TVeyUploadParseResultRec& Result) {
+    // A whole page's body ends before "</body>": the signature goes inside it,
+    // as the post is the page's body only.
+    static const QRegularExpression bodyEnd(QStringLiteral("</body\\s*>"),
+                                            QRegularExpression::CaseInsensitiveOption);
     const auto rewrite = [&](const QString& path, bool signed_) -> QString {
         if (path.isEmpty())
             return {};
         QString html = RewriteForUpload(ReadUtf8(path), Input.Pictures);
-        if (signed_ && !Input.Signature.isEmpty())
-            html += Input.Signature;
+        if (signed_ && !Input.Signature.isEmpty()) {
+            const qsizetype end = html.lastIndexOf(bodyEnd);
+            html.insert(end < 0 ? html.size() : end, Input.Signature);
+        }
         const QString out = Rewritten(path);
         WriteUtf8(out, html);
         return out;
     };
     const bool split = !Input.IntroFile.isEmpty();
+    // The signature ends what the blog shows last: the more text when it
+    // holds any, else the intro.
+    static const QRegularExpression tag(QStringLiteral("<[^>]*>|&nbsp;"));
+    const auto hasText = [&](const QString& path) {
+        if (path.isEmpty() || !QFileInfo::exists(path))
+            return false;
+        QString text = ReadUtf8(path);
+        const qsizetype open = text.indexOf(QStringLiteral("<body"), 0, Qt::CaseInsensitive);
+        if (open >= 0)
+            text = text.mid(open);
+        return !text.remove(tag).trimmed().isEmpty();
+    };
+    const bool more = split && hasText(Input.MoreTextFile);
     Result.FullContentFile = rewrite(Input.FullContentFile, true);
-    Result.IntroFile = rewrite(Input.IntroFile, false);
-    Result.MoreTextFile = split ? rewrite(Input.MoreTextFile, true) : QString();
+    Result.IntroFile = rewrite(Input.IntroFile, split && !more);
+    Result.MoreTextFile = split ? rewrite(Input.MoreTextFile, more) : QString();
 }
 
 void TDunmerePostTask::ParseDownloadedPost(const TVeyHTMLParseSourceRec& Source,

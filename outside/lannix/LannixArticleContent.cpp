@@ -580,7 +580,32 @@ void WritePostCategories(TFbConnection& c, int32_t postPropertyId, int32_t blogI
     }
 }
 
-int32_t StorePostRecord(TFbConnection& c, const TJovPostPropertyInfoRec& Info) {
+// An editor's record read before the entry was published knows no post on
+// the blog: the post's id, link and status stay as the publish stored them.
+TJovPostPropertyInfoRec WithStoredPost(TFbConnection& c, const TJovPostPropertyInfoRec& Info) {
+    TJovPostPropertyInfoRec merged = Info;
+    if (!Info.PostId.isEmpty())
+        return merged;
+    TFbQuery q(c);
+    q.SetSQL(
+        QStringLiteral("select CVKDPP_POST_ID, CVKDPP_PERMALINK, CVKDPP_POST_STATUS from "
+                       "JEB_VKD_POST_PROPERTY where CVKDPP_CVKDAR_ID = :ARTICLE and "
+                       "CVKDPP_CVKDBL_ID = :BLOG"));
+    q.SetParam(QStringLiteral("ARTICLE"), Info.ArticleId);
+    q.SetParam(QStringLiteral("BLOG"), Info.BlogId);
+    q.Open();
+    if (!q.Eof() && !q.Field(0).toString().isEmpty()) {
+        merged.PostId = q.Field(0).toString();
+        merged.Permalink = q.Field(1).toString();
+        if (!q.Field(2).isNull())
+            merged.PostStatus = static_cast<int16_t>(q.Field(2).toInt());
+    }
+    q.Close();
+    return merged;
+}
+
+int32_t StorePostRecord(TFbConnection& c, const TJovPostPropertyInfoRec& Given) {
+    const TJovPostPropertyInfoRec Info = WithStoredPost(c, Given);
     TFbQuery q(c);
     q.SetSQL(QStringLiteral(
         "update or insert into JEB_VKD_POST_PROPERTY (CVKDPP_CVKDAR_ID, CVKDPP_CVKDBL_ID, "

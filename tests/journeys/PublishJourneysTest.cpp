@@ -91,7 +91,6 @@ QDateTime UtcColumn(const QString& text) {
 }
 
 TEST_F(PublishJourney, ANewEntryIsDatedTodayAndGoesOutWithItsTimeThenAgainAsTheSamePost) {
-    GTEST_SKIP() << "Not yet: sharing an edited entry again makes a second post.";
     const QString title = UniqueTitle(QStringLiteral("Today & now"));
     const QDateTime written = QDateTime::currentDateTimeUtc();
     TfrmKibRichTextEditor* window = WriteEntry(title, QStringLiteral("First words."));
@@ -238,7 +237,6 @@ TEST_F(PublishJourney, BoldAndItalicShowAsSuchOnTheAuthorsPostPage) {
 }
 
 TEST_F(PublishJourney, ACategoryTickedInTheEditorReachesTheBlog) {
-    GTEST_SKIP() << "Not yet: the editor's Category page offers none of the blog's categories.";
     const QString title = UniqueTitle(QStringLiteral("Filed"));
     TfrmKibRichTextEditor* window = WriteEntry(title, QStringLiteral("Filed under Beta."));
     ASSERT_NE(window, nullptr);
@@ -346,7 +344,6 @@ TEST_F(PublishJourney, AnEntryTimedAnHourAheadGivesAFuturePostAtThatTime) {
 }
 
 TEST_F(PublishJourney, FailedJobsShowTheirReasonInTheOutboxAndAreResumedCancelledAndDeleted) {
-    GTEST_SKIP() << "Not yet: a job that fails on a closed port keeps no reason, and the outbox is not reached through the Web Diary tree.";
     TJourneyRelay relay(Peer().Value("WP_PORT").toInt());
     ASSERT_GT(relay.Port(), 0);
     const int32_t relayBlog = StoreAccount(QStringLiteral("Peer behind a relay"), relay.Port(),
@@ -365,8 +362,13 @@ TEST_F(PublishJourney, FailedJobsShowTheirReasonInTheOutboxAndAreResumedCancelle
             << Jobs().toStdString();
         window->CloseByProgram();
     }
-    const QString reason = JobField(resumed, QStringLiteral("CVKDNJ_FAILED_REASON")).toString();
-    EXPECT_FALSE(reason.trimmed().isEmpty()) << "no reason stored for the failure";
+    // The store keeps why it failed, for the outbox after a restart too.
+    const QString reason = StoreScalar(QStringLiteral("select CVKDNJ_FAILED_REASON from "
+                                                      "JEB_VKD_ROTASK_JOB where CVKDNJ_DESCRIPTION "
+                                                      "= '%1'")
+                                           .arg(resumed));
+    EXPECT_FALSE(reason.trimmed().isEmpty()) << "no reason stored for the failure\n"
+                                             << Jobs().toStdString();
 
     struct {
         QAbstractItemView* Grid = nullptr;

@@ -391,6 +391,48 @@ TEST_F(CategoryStore, EditorPanelListsPlaceholdersAndSavesTicksPerBlog) {
     EXPECT_EQ(properties->Posts->FindByBlogId(41)->GetArticleId(), 7);
 }
 
+// A blog whose ticks the user left alone keeps the categories stored for its
+// post, also one the tree has not loaded (stored after the tree was built);
+// a rebuilt tree shows the stored ticks again.
+TEST_F(CategoryStore, EditorPanelKeepsTheStoredCategoriesOfABlogItsUserLeftAlone) {
+    Module().ReloadCategories();
+    TdmArticleBlogInfoUtils utils(nullptr);
+    utils.LoadBlogCategoryList();
+    auto properties = MakeInterfaced<TPostsOnly>();
+    const TJovBlogCategoryArray stored = {Category(0, QStringLiteral("a1"), "Life", 0),
+                                          Category(0, QStringLiteral("77"), "Not yet loaded", 0)};
+    properties->Posts->GetItem(properties->Posts->AddNew(7, 11))->SetCategories(stored);
+    properties->Posts->GetItem(properties->Posts->AddNew(7, 21))
+        ->SetCategories({Category(0, QStringLiteral("5"), "News", 0)});
+    utils.PublishableBlogIds = [] { return QList<int32_t>({11, 21}); };
+    utils.SetArticleTask(properties);
+    const auto names = [&](int32_t blog) {
+        QStringList list;
+        for (const TJovBlogCategoryRec& c : properties->Posts->FindByBlogId(blog)->GetCategories())
+            list << c.Name;
+        return list;
+    };
+
+    utils.SaveAllCategories();
+    EXPECT_EQ(names(11), QStringList({"Life", "Not yet loaded"}));
+    EXPECT_EQ(names(21), QStringList({"News"}));
+
+    // The tree rebuilt (as after a publish): the ticks come back, so a save
+    // still changes nothing.
+    Module().ReloadCategories();
+    TJovBlogCategoryArray shown;
+    utils.BlogCategories()->GetSelectedCategories(21, shown);
+    EXPECT_EQ(Ids(shown), QList<int32_t>({-503}));
+    utils.SaveAllCategories();
+    EXPECT_EQ(names(21), QStringList({"News"}));
+
+    // A tick changed on blog 11: its list becomes what is ticked there.
+    utils.BlogCategories()->Controller()->SetSelection(-502, true);
+    utils.SaveAllCategories();
+    EXPECT_EQ(names(11), QStringList({"Life", "Travel"}));
+    EXPECT_EQ(names(21), QStringList({"News"}));
+}
+
 TEST_F(CategoryStore, PostCategoriesGoToTheStoreAndComeBack) {
     IPtr<ILannixBlogPost> posts;
     LannixRoot()->GetBlogPost(posts.put());

@@ -208,6 +208,30 @@ TEST_F(PublishFlowTest, AnOrderRunsItsFirstArticleNowAndSchedulesTheOthersByTheI
     EXPECT_EQ(blog_->Publishes.size(), 2u) << "a due job starts once";
 }
 
+// The signature chosen in the share window goes with a post sent now and
+// with one sent at its time; none sends no signature.
+TEST_F(PublishFlowTest, TheChosenSignatureGoesWithThePostNowAndAtItsTime) {
+    PublishArticles(*module_, {1}, kBlog, 0, NoDateTime, 1, 1);
+    PublishArticles(*module_, {2}, kBlog, 0, NoDateTime, 1, 0);
+    PublishArticles(*module_, {3}, kBlog, 0, Now() + 10.0 / 1440, 1, 1);
+    ASSERT_EQ(blog_->Publishes.size(), 2u);
+    const TKibPostBlogListInfoRec& signedNow = blog_->Publishes[0].Tasks[0].Blogs[0];
+    EXPECT_EQ(signedNow.HasSignature, 1);
+    EXPECT_EQ(signedNow.Signature.Value1, 1);
+    EXPECT_TRUE(signedNow.Signature.Text1.contains(QStringLiteral("<a href=\"http")))
+        << signedNow.Signature.Text1.toStdString();
+    const TKibPostBlogListInfoRec& bare = blog_->Publishes[1].Tasks[0].Blogs[0];
+    EXPECT_EQ(bare.HasSignature, 0);
+    EXPECT_TRUE(bare.Signature.Text1.isEmpty());
+
+    clock_ = Jobs()[3].StartTime + 1.0 / 1440;
+    scheduler_->Check();
+    ASSERT_EQ(blog_->Publishes.size(), 3u);
+    const TKibPostBlogListInfoRec& due = blog_->Publishes[2].Tasks[0].Blogs[0];
+    EXPECT_EQ(due.HasSignature, 1);
+    EXPECT_EQ(due.Signature.Text1, signedNow.Signature.Text1);
+}
+
 TEST_F(PublishFlowTest, WithoutAnIntervalEveryArticleGoesInOneRequest) {
     Publish({1, 2, 3});
     ASSERT_EQ(blog_->Publishes.size(), 1u);
@@ -294,6 +318,29 @@ TEST_F(PublishFlowTest, TheBrowseModeOfTheOrderDecidesWhetherThePostOpens) {
         EXPECT_EQ(opened_.size(), row.opens ? 1u : 0u);
         EXPECT_TRUE(Jobs().empty());
     }
+}
+
+// An editor that was open while its entry was published saves the post
+// record it read before: the post's id on the blog stays, and the next
+// share edits that post.
+TEST_F(PublishFlowTest, AnEditorsOlderPostRecordKeepsThePostSoTheNextShareEditsIt) {
+    StoreMadePost();
+    IPtr<ILannixBlogPost> posts;
+    LannixRoot()->GetBlogPost(posts.put());
+    TJovPostPropertyInfoRec before;
+    before.ArticleId = 1;
+    before.BlogId = kBlog;
+    before.PostStatus = 10;
+    TJovExecResultRec result;
+    int32_t id = 0;
+    posts->SavePostProperty(kPostPropertySaveStore, before, result, id);
+    ASSERT_EQ(result.Result, 0) << result.Error.ErrorMessage.toStdString();
+    TVeyPublishPostInfoRec stored;
+    posts->GetPublishPostInfo(1, kBlog, stored, result);
+    EXPECT_EQ(stored.PostKey, QStringLiteral("77"));
+
+    Publish({1});
+    EXPECT_EQ(Jobs()[1].TaskType, kKibJobEdit);
 }
 
 TEST_F(PublishFlowTest, AResumedNewPostThatTheBlogAlreadyMadeIsNotSentAgain) {

@@ -5,7 +5,7 @@
 #include "KibRoTaskPublishing.h"
 
 void PublishArticles(TdmRoTaskManager& module, const std::vector<int32_t>& articles, int32_t blogId,
-                     int intervalMinutes, TDateTime at, uint8_t browseMode) {
+                     int intervalMinutes, TDateTime at, uint8_t browseMode, int32_t signatureKind) {
     TVeyNMPublishBlogToRec order;
     for (const int32_t id : articles) {
         TVeyArticleToPostRec article;
@@ -19,6 +19,7 @@ void PublishArticles(TdmRoTaskManager& module, const std::vector<int32_t>& artic
     order.Targets.append(target);
     order.IntervalMinutes = intervalMinutes;
     order.BrowseMode = browseMode;
+    order.SignatureKind = signatureKind;
     module.UIPublishPost(order, false);
 }
 

@@ -1675,8 +1675,6 @@ TEST_F(ProgramPublishRoad, APictureAndItsFormattingReachTheBlogAsAdminAndAsAutho
 // picked for it: WordPress holds it as future at that time, in that
 // category.
 TEST_F(ProgramPublishRoad, AnEntryAnHourAheadInACategoryIsFutureThereAtItsTime) {
-    GTEST_SKIP() << "Not yet: the editor's Category page writes its own choice over the "
-                    "categories stored for the blog's post.";
     const QString category =
         QStringLiteral("Road Trips %1").arg(QDateTime::currentSecsSinceEpoch());
     ASSERT_TRUE(peer_.Execute(
