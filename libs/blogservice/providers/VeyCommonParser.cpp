@@ -6,6 +6,7 @@
 #include "JebHTMLParser.h"
 #include "JebLibUtils.h"
 #include "OskelleLog.h"
+#include "VeyCustomGetTemplateClass.h"
 
 #include <QBuffer>
 #include <QCryptographicHash>
@@ -108,27 +109,6 @@ int32_t TVeyLoginSessionManager::Count() const {
 }
 
 // ------------------------------------------------------------------- proxy
-
-void ApplyUseProxyToCaller(IJebHTTPCaller& caller, const TVeyUseProxyRec& choice,
-                           const QString& url) {
-    // By the scheme: an "https://" further on (a query's return address)
-    // says nothing about this request.
-    const bool https = url.trimmed().startsWith(QLatin1String("https://"), Qt::CaseInsensitive);
-    caller.SetSSL(https);
-    TJebProxyRec proxy;
-    proxy.SSL = https;
-    if (choice.UseProxy) {
-        proxy.ProxyKind = choice.ProxyType >= 1 && choice.ProxyType <= 3 ? choice.ProxyType : 0;
-        if (!choice.Proxy.Host.isEmpty()) {
-            proxy.Host = choice.Proxy.Host;
-            proxy.Port = choice.Proxy.Port;
-            proxy.UserName = choice.Proxy.Account.UserName;
-            proxy.Password = choice.Proxy.Account.Password;
-            proxy.NeedAuthentication = choice.Proxy.NeedAuthentication;
-        }
-    }
-    caller.SetProxy(proxy);
-}
 
 void SetDefaultProviderEnvironment(const TVeyProviderEnvironment& environment) {
     std::lock_guard guard(environmentLock);
@@ -302,9 +282,10 @@ void TVeyCommonParser::NewCategory(const TVeyCBACustomHostInfoRec& host,
         const bool created = (capabilities_[1] & UsesAddCategoriesEx)
                                  ? AddCategoriesEx(details, items)
                                  : AddCategories(details, items);
-        if (created && !items.isEmpty())
+        if (created && !items.isEmpty()) {
             result.Category = items.first();
-        else if (Succeeded())
+            SetStatusNow(TVeyExecutionStatusRec{});
+        } else if (Succeeded())
             SetUnsupported();
     } catch (const std::exception& e) {
         SetErrorFromException(e);

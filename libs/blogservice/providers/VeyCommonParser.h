@@ -1,6 +1,7 @@
 #pragma once
 
-// The base of the site providers: blogs without a programming interface,
+// The base of the site providers (requests take the provider's own proxy
+// choice through ApplyUseProxyToCaller): blogs without a programming interface,
 // reached through their web pages. A provider serves one conversion on one
 // task thread; Cancel and IsCancelled may come from any other. Nothing
 // raises: every operation leaves its outcome in the execution status.
@@ -57,11 +58,6 @@ private:
     mutable std::mutex lock_;
     QList<TJebHostSessionInfoRec> records_;
 };
-
-// Gives the caller the proxy of this provider (not a process-wide record:
-// two accounts at work never share one) and the scheme of the address.
-void ApplyUseProxyToCaller(IJebHTTPCaller& caller, const TVeyUseProxyRec& choice,
-                           const QString& url);
 
 // What a provider takes from the world, replaceable in tests.
 struct TVeyProviderEnvironment {

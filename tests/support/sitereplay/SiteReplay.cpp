@@ -71,57 +71,6 @@ std::vector<std::pair<std::string, std::string>> ParseForm(const std::string& bo
     return fields;
 }
 
-std::string Param(const std::string& headerLine, const std::string& name) {
-    const std::string marker = name + "=\"";
-    const size_t at = headerLine.find(marker);
-    if (at == std::string::npos)
-        return {};
-    const size_t start = at + marker.size();
-    return headerLine.substr(start, headerLine.find('"', start) - start);
-}
-
-std::vector<TReplayPart> ParseParts(const std::string& contentType, const std::string& body) {
-    std::vector<TReplayPart> parts;
-    const size_t b = contentType.find("boundary=");
-    if (b == std::string::npos)
-        return parts;
-    std::string boundary = contentType.substr(b + 9);
-    if (!boundary.empty() && boundary.front() == '"')
-        boundary = boundary.substr(1, boundary.find('"', 1) - 1);
-    const std::string delimiter = "--" + boundary;
-    size_t pos = body.find(delimiter);
-    while (pos != std::string::npos) {
-        pos += delimiter.size();
-        if (body.compare(pos, 2, "--") == 0)
-            break;
-        pos += 2;  // CR LF
-        const size_t headEnd = body.find("\r\n\r\n", pos);
-        const size_t next = body.find("\r\n" + delimiter, pos);
-        if (headEnd == std::string::npos || next == std::string::npos)
-            break;
-        TReplayPart part;
-        std::stringstream head(body.substr(pos, headEnd - pos));
-        std::string line;
-        while (std::getline(head, line)) {
-            if (!line.empty() && line.back() == '\r')
-                line.pop_back();
-            const std::string lower = Lower(line);
-            if (lower.rfind("content-disposition:", 0) == 0) {
-                part.Name = Param(line, "name");
-                part.IsFile = line.find("filename=") != std::string::npos;
-                part.FileName = Param(line, "filename");
-            } else if (lower.rfind("content-type:", 0) == 0) {
-                part.ContentType = line.substr(line.find(':') + 1);
-                part.ContentType.erase(0, part.ContentType.find_first_not_of(' '));
-            }
-        }
-        part.Content = body.substr(headEnd + 4, next - headEnd - 4);
-        parts.push_back(part);
-        pos = next + 2;
-    }
-    return parts;
-}
-
 std::string Describe(const TReplayPart& p) {
     return p.Name + (p.IsFile ? " file \"" + p.FileName + "\" " + p.ContentType : std::string()) +
            " = \"" + p.Content.substr(0, 60) + "\"";
@@ -137,7 +86,7 @@ struct TRole {
 }  // namespace
 
 struct TSiteReplay::TImpl {
-    IJebHTTPSettings* settings = nullptr;
+    IPtr<IJebHTTPSettings> settings;  // held: callers often pass a temporary's
     QStringList previousConnectTo;
     QString previousCA;
     std::unique_ptr<TTestCertificates> certificates;
@@ -199,8 +148,7 @@ struct TSiteReplay::TImpl {
             }
         }
         if (e.CheckParts) {
-            const auto it = r.Headers.find("content-type");
-            const auto parts = ParseParts(it == r.Headers.end() ? "" : it->second, r.Body);
+            const auto& parts = r.Parts;
             for (size_t i = 0; i < std::max(parts.size(), e.Parts.size()); ++i) {
                 const std::string got = i < parts.size() ? Describe(parts[i]) : "(none)";
                 const std::string want = i < e.Parts.size() ? Describe(e.Parts[i]) : "(none)";
@@ -224,11 +172,14 @@ struct TSiteReplay::TImpl {
         return method + " " + role + " " + target;
     }
 
-    void Serve(const httplib::Request& req, httplib::Response& res, bool secure) {
+    void Serve(const httplib::Request& req, httplib::Response& res, bool secure,
+               const std::string& body, const std::vector<TReplayPart>* parts) {
         TReplayRequest r;
+        if (parts)
+            r.Parts = *parts;
         r.Method = req.method;
         r.Target = req.target;
-        r.Body = req.body;
+        r.Body = body;
         for (const auto& [name, value] : req.headers)
             r.Headers.emplace(Lower(name), value);
         r.Role = RoleOf(req.get_header_value("Host"), secure);
@@ -266,25 +217,51 @@ struct TSiteReplay::TImpl {
             res.headers.emplace("Set-Cookie", cookie);
         if (!e.Location.empty())
             res.set_header("Location", e.Location);
-        std::string body = InCharset(e.Body, e.Charset);
+        std::string payload = InCharset(e.Body, e.Charset);
         if (e.Gzip) {
-            body = Gzip(body);
+            payload = Gzip(payload);
             res.set_header("Content-Encoding", "gzip");
         }
         const std::string type = e.ContentType.rfind("text/", 0) == 0
                                      ? e.ContentType + "; charset=" + e.Charset
                                      : e.ContentType;
-        res.set_content(body, type);
+        res.set_content(payload, type);
     }
 
     template <class Server>
     void Route(Server& server, bool secure) {
         auto serve = [this, secure](const httplib::Request& req, httplib::Response& res) {
-            Serve(req, res, secure);
+            Serve(req, res, secure, req.body, nullptr);
+        };
+        // Bodies read raw: the library would take a multipart body apart by
+        // name and lose the order of its parts.
+        auto withBody = [this, secure](const httplib::Request& req, httplib::Response& res,
+                                       const httplib::ContentReader& reader) {
+            std::string raw;
+            std::vector<TReplayPart> parts;
+            if (req.is_multipart_form_data()) {
+                reader(
+                    [&parts](const httplib::MultipartFormData& head) {
+                        // A text field carries no type; a file part does, even empty.
+                        parts.push_back({head.name, head.filename, head.content_type, "",
+                                         !head.filename.empty() || !head.content_type.empty()});
+                        return true;
+                    },
+                    [&parts](const char* data, size_t length) {
+                        parts.back().Content.append(data, length);
+                        return true;
+                    });
+            } else {
+                reader([&raw](const char* data, size_t length) {
+                    raw.append(data, length);
+                    return true;
+                });
+            }
+            Serve(req, res, secure, raw, &parts);
         };
         server.Get(".*", serve);
-        server.Post(".*", serve);
-        server.Put(".*", serve);
+        server.Post(".*", withBody);
+        server.Put(".*", withBody);
         server.Delete(".*", serve);
         server.set_keep_alive_timeout(1);
         server.set_payload_max_length(64 * 1024 * 1024);
@@ -294,7 +271,7 @@ struct TSiteReplay::TImpl {
 TSiteReplay::TSiteReplay(IJebHTTPSettings& settings,
                          std::vector<std::pair<std::string, std::string>> roles)
     : impl_(std::make_unique<TImpl>()) {
-    impl_->settings = &settings;
+    impl_->settings = IPtr<IJebHTTPSettings>(&settings);
     std::string names;
     for (const auto& [name, url] : roles) {
         const QUrl u(QString::fromStdString(url));

@@ -59,6 +59,7 @@ struct TReplayRequest {
     std::string Target;
     std::multimap<std::string, std::string> Headers;  // lower-case names
     std::string Body;
+    std::vector<TReplayPart> Parts;  // of a multipart body, in order
 };
 
 class TSiteReplay {

@@ -15,7 +15,6 @@ using namespace providers_test;
 
 namespace {
 
-const std::string kSite = "http://pages.sites.test";
 const std::string kSibling = "http://other.sites.test";
 const std::string kSecure = "https://secure.sites.test";
 

@@ -7,6 +7,7 @@
 #include "JebHTTPIntf.h"
 #include "Library.h"
 #include "SiteReplay.h"
+#include "TestHttpServer.h"
 #include "VeyCommonParser.h"
 #include "VeyProviderHosts.h"
 
@@ -16,12 +17,22 @@
 
 namespace providers_test {
 
+inline const std::string kSite = "http://pages.sites.test";
+
 inline HMODULE Brackel() {
     static const HMODULE module = LoadLibraryW(QStringLiteral("Brackel.so"));
     if (!module)
         throw Exception(QStringLiteral("Brackel.so cannot be loaded: ") + LastLibraryError());
     return module;
 }
+
+// The providers bind Brackel by name once the program has loaded it.
+class TBrackelLoaded : public ::testing::Environment {
+public:
+    void SetUp() override { (void)Brackel(); }
+};
+inline ::testing::Environment* const brackelLoaded =
+    ::testing::AddGlobalTestEnvironment(new TBrackelLoaded);
 
 template <class T>
 IPtr<T> FromBrackel(const char* getter) {
