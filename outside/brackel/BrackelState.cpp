@@ -5,6 +5,8 @@
 #include <curl/curl.h>
 #include <QCryptographicHash>
 #include <QHash>
+#include <QRandomGenerator>
+#include <QRegularExpression>
 #include <mutex>
 
 namespace {
@@ -14,6 +16,16 @@ QHash<QByteArray, QStringList> logins;
 QString caFile;
 int64_t maxReplySize = TJebHTTPCaller::DefaultMaxReplySize;
 int32_t requestDeadline = TJebHTTPCaller::DefaultDeadline;
+QStringList connectTo;
+
+QByteArray LoginSalt() {
+    static const QByteArray salt = [] {
+        QByteArray bytes(32, '\0');
+        QRandomGenerator::system()->generate(bytes.begin(), bytes.end());
+        return bytes;
+    }();
+    return salt;
+}
 }  // namespace
 
 void EnsureCurlInitialised() {
@@ -61,9 +73,34 @@ void SetProcessProxy(TBrackelProtocol protocol, const TVeyUseProxyRec& proxy) {
     proxies[static_cast<int>(protocol)] = proxy;
 }
 
+bool SetProcessConnectTo(const QStringList& entries, int32_t refusedPort) {
+    static const QRegularExpression entry(
+        QStringLiteral("^[A-Za-z0-9.\\-]+:[0-9]{1,5}:127\\.0\\.0\\.1:[0-9]{1,5}$"));
+    QStringList table;
+    for (const QString& line : entries) {
+        if (!entry.match(line).hasMatch())
+            return false;
+        table << line;
+    }
+    if (!table.isEmpty()) {
+        if (refusedPort < 1 || refusedPort > 65535)
+            return false;
+        table << QStringLiteral("::127.0.0.1:%1").arg(refusedPort);
+    }
+    std::lock_guard lock(stateLock);
+    connectTo = table;
+    return true;
+}
+
+QStringList ProcessConnectTo() {
+    std::lock_guard lock(stateLock);
+    return connectTo;
+}
+
 QByteArray LoginKey(uint8_t providerId, const QString& site, const QString& userName,
                     const QString& password) {
     QCryptographicHash hash(QCryptographicHash::Sha256);
+    hash.addData(LoginSalt());
     hash.addData(QByteArray::number(providerId));
     for (const QString& part : {site, userName, password}) {
         const QByteArray bytes = part.toUtf8();

@@ -25,7 +25,14 @@ void SetProcessRequestDeadline(int32_t ms);
 [[nodiscard]] TVeyUseProxyRec ProcessProxy(TBrackelProtocol protocol);
 void SetProcessProxy(TBrackelProtocol protocol, const TVeyUseProxyRec& proxy);
 
-// Logins are keyed by a digest of the account, so no password is kept.
+// The loopback connect-to table of the tests (CURLOPT_CONNECT_TO lines, the
+// catch-all last) and a digest of it for the connection cache; both empty
+// when no table is set.
+[[nodiscard]] bool SetProcessConnectTo(const QStringList& entries, int32_t refusedPort);
+[[nodiscard]] QStringList ProcessConnectTo();
+
+// Logins are keyed by a digest of the account salted once per process, so no
+// password is kept and no key is the same in two runs.
 [[nodiscard]] QByteArray LoginKey(uint8_t providerId, const QString& site, const QString& userName,
                                   const QString& password);
 [[nodiscard]] std::optional<QStringList> KeptLogin(const QByteArray& key);

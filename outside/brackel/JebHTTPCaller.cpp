@@ -82,6 +82,7 @@ struct TJebHTTPCaller::TTransfer {
     QIODevice* body = nullptr;
     QIODevice* reply = nullptr;
     THeaderList headers;
+    TCurlSList connectTo;
     char errorText[CURL_ERROR_SIZE] = {};
     QByteArray url;
     bool https = false;
@@ -611,6 +612,13 @@ bool TJebHTTPCaller::PerformOrFail(TVerb verb, const QString& url, QIODevice* bo
     transfer.url = parsed.toEncoded();
     transfer.https = scheme == QLatin1String("https");
     Configure(verb, address, body, transfer);
+    // Under a connect-to table a proxy would reach the named host itself.
+    if (transfer.viaProxy && !ProcessConnectTo().isEmpty() &&
+        parsed.host() != QLatin1String("127.0.0.1"))
+        return Fail(JebHTTPError::ConnectRefused, QStringLiteral("EJebSocketError"),
+                    QStringLiteral("Host not reachable: only loopback addresses go through a "
+                                   "proxy while connections are redirected: %1")
+                        .arg(UrlWithoutSecrets(address)));
     RunTransfer(transfer);
     settings_.OneShotHeaders.clear();
     return Conclude(transfer);
@@ -668,6 +676,10 @@ void TJebHTTPCaller::Configure(TVerb verb, const QString&, QIODevice* body, TTra
     }
     const QByteArray proxyKey = ConfigureProxy(t.https);
     t.viaProxy = !proxyKey.isEmpty();
+    const QStringList connectTo = ProcessConnectTo();
+    for (const QString& line : connectTo)
+        t.connectTo.Add(line.toLatin1());
+    curl_easy_setopt(h, CURLOPT_CONNECT_TO, t.connectTo.Get());
     // Kept connections are told apart by everything that decides whether
     // one may serve another request; the digest keeps secrets out of it.
     const QUrl target(QString::fromUtf8(t.url));
@@ -676,6 +688,7 @@ void TJebHTTPCaller::Configure(TVerb verb, const QString&, QIODevice* body, TTra
                 QByteArray::number(target.port(t.https ? 443 : 80)) + '\n');
     key.addData(proxyKey + '\n');
     key.addData(caFile + '\n');
+    key.addData(connectTo.join(QLatin1Char(' ')).toLatin1() + '\n');
     t.poolKey = key.result();
 
     t.headers.Add("Accept", settings_.Accept);
@@ -983,11 +996,16 @@ bool TJebHTTPCaller::Conclude(TTransfer& t) {
     }
     if (code >= 400)
         return Fail(HTTPStatus, QStringLiteral("EJebHTTPError"), status);
-    if (settings_.OnRedirect) {
-        long redirects = 0;
-        curl_easy_getinfo(easy_.get(), CURLINFO_REDIRECT_COUNT, &redirects);
+    long redirects = 0;
+    curl_easy_getinfo(easy_.get(), CURLINFO_REDIRECT_COUNT, &redirects);
+    if (redirects > 0) {
+        // Still a success; the code tells the providers that the answer
+        // comes from where the redirects led.
+        lastError_ =
+            TVeyExecutionStatusRec{true, FollowedRedirects, QString(),
+                                   QStringLiteral("Answered after %1 redirects").arg(redirects)};
         char* effective = nullptr;
-        if (redirects > 0 &&
+        if (settings_.OnRedirect &&
             curl_easy_getinfo(easy_.get(), CURLINFO_EFFECTIVE_URL, &effective) == CURLE_OK &&
             effective)
             settings_.OnRedirect(QString::fromUtf8(effective));

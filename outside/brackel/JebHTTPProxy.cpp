@@ -39,6 +39,10 @@ public:
     int64_t GetMaxReplySize() override { return ProcessMaxReplySize(); }
     void SetRequestDeadline(int32_t ms) override { SetProcessRequestDeadline(ms); }
     int32_t GetRequestDeadline() override { return ProcessRequestDeadline(); }
+    bool SetConnectTo(const QStringList& entries, int32_t refusedPort) override {
+        return SetProcessConnectTo(entries, refusedPort);
+    }
+    QStringList GetConnectTo() override { return ProcessConnectTo(); }
 };
 
 }  // namespace

@@ -15,6 +15,9 @@
 //     9  EJebHTTPRedirect      a redirect answer that was not followed    -
 //    11  EJebStreamError       the reply could not be written locally     yes
 //    12  EJebHTTPError         the server answered 4xx or 5xx             no
+//    24  (success)             answered after followed redirects: the     -
+//                              request succeeded, GetLastError holds
+//                              {Success true, 24}
 //    13  EJebSocketError       the host name could not be resolved        no
 //    28  EJebSocketError       the connection was not made in time        no
 //    49  EJebSocketError       connection cut or reset during transfer    yes
@@ -39,6 +42,7 @@ constexpr uint8_t ReadTimeout = 7;
 constexpr uint8_t RedirectNotFollowed = 9;
 constexpr uint8_t LocalWrite = 11;
 constexpr uint8_t HTTPStatus = 12;
+constexpr uint8_t FollowedRedirects = 24;
 constexpr uint8_t HostNotFound = 13;
 constexpr uint8_t ConnectTimeout = 28;
 constexpr uint8_t ConnectionCut = 49;

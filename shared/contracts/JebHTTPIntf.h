@@ -140,6 +140,13 @@ struct IJebHTTPSettings : IInterface {
     [[nodiscard]] virtual int64_t GetMaxReplySize() = 0;
     virtual void SetRequestDeadline(int32_t ms) = 0;
     [[nodiscard]] virtual int32_t GetRequestDeadline() = 0;
+    // Tests only: "host:port:127.0.0.1:port" lines that send every caller's
+    // connections for host and port to a loopback port instead, and a last
+    // catch-all to the refused port for every other target. A target other
+    // than 127.0.0.1 refuses the whole table (false, nothing changes); an
+    // empty list clears it.
+    [[nodiscard]] virtual bool SetConnectTo(const QStringList& entries, int32_t refusedPort) = 0;
+    [[nodiscard]] virtual QStringList GetConnectTo() = 0;
 
 protected:
     ~IJebHTTPSettings() = default;

@@ -77,7 +77,7 @@ void WriteKey(const std::string& path, EVP_PKEY* key) {
 
 }  // namespace
 
-TTestCertificates::TTestCertificates() {
+TTestCertificates::TTestCertificates(const std::string& extraNames) {
     std::string pattern =
         (std::filesystem::temp_directory_path() / "tarnwick-certs-XXXXXX").string();
     if (!::mkdtemp(pattern.data()))
@@ -93,7 +93,9 @@ TTestCertificates::TTestCertificates() {
     TCert ca, other, server, wrongName;
     Fill(ca, caKey, "Tarnwick Test Authority", nullptr, nullptr, 1);
     Fill(other, otherKey, "Unrelated Test Authority", nullptr, nullptr, 2);
-    Fill(server, serverKey, "127.0.0.1", &ca, &caKey, 3);
+    const std::string names =
+        "IP:127.0.0.1,DNS:localhost" + (extraNames.empty() ? std::string() : "," + extraNames);
+    Fill(server, serverKey, "127.0.0.1", &ca, &caKey, 3, names.c_str());
     WriteCert(caFile_, ca.cert);
     WriteCert(otherCaFile_, other.cert);
     WriteCert(certFile_, server.cert);

@@ -74,7 +74,8 @@ private:
 // for another name, and a second, unrelated authority.
 class TTestCertificates {
 public:
-    TTestCertificates();
+    // extraNames: further "DNS:name" entries of the server certificate.
+    explicit TTestCertificates(const std::string& extraNames = std::string());
     ~TTestCertificates();
 
     [[nodiscard]] const std::string& CAFile() const { return caFile_; }

@@ -12,7 +12,11 @@
 #include "VeyBlogTask.h"
 #include "VeyCustomBlogAPI.h"
 #include "VeyPingThreadPool.h"
+#include "VeySiteProviders.h"
 #include "VeyTypeUIRule.h"
+
+// The site providers join the front's registry as the library loads.
+[[maybe_unused]] static const bool siteProvidersRegistered = (RegisterSiteProviders(), true);
 
 TARNWICK_EXPORT void GetBlogApi(IInterface** result) {
     HandOut<IVeyBlogApi>(

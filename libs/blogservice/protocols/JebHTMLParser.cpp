@@ -113,12 +113,13 @@ void TJebHTMLParser::Walk() {
                 pending.Clear();
             }
         } else if (piece.Kind == THtmlPieceKind::Title) {
-            if (pending.Marked) {
-                QString text = piece.Text;
-                if (onText_)
-                    onText_(pending.Tag, pending.AttributeName, 0, text, pending.AttributeValue);
-                pending.Clear();
-            }
+            // A page's title comes unasked: providers read it to tell pages apart.
+            QString text = piece.Text;
+            if (!pending.Marked)
+                pending = TPending{QStringLiteral("title"), QString(), QString(), true};
+            if (onText_)
+                onText_(pending.Tag, pending.AttributeName, 0, text, pending.AttributeValue);
+            pending.Clear();
         }
         if (collectRaw && onRaw_)
             onRaw_(piece.Text);

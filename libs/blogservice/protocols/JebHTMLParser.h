@@ -20,7 +20,7 @@ class THtmlDocument;
 using TJebHTMLTagEvent = std::function<void(
     const QString& tagName, int32_t position, bool& collectRaw, bool& wantText, bool& mark,
     int32_t reserved, QString& attributeValue, const QString& attributeName)>;
-// The text of the pending element.
+// The text of the pending element; a page's title text comes unasked.
 using TJebHTMLTextEvent =
     std::function<void(const QString& tagName, const QString& attributeName, int32_t reserved,
                        QString& text, const QString& attributeValue)>;

@@ -82,7 +82,12 @@ TEST(Gistrel, TablesStillToBeFilledAnswerNoData) {
     ASSERT_TRUE(gistrel);
     QString error;
     TVeySupportedHostInfoArray hosts;
-    EXPECT_FALSE(gistrel->GetSupportedHosts(hosts, error));
+    // Only the site-provider hosts are built in so far.
+    ASSERT_TRUE(gistrel->GetSupportedHosts(hosts, error));
+    QList<int32_t> ids;
+    for (const TVeySupportedHostInfoRec& host : hosts)
+        ids << host.HostId;
+    EXPECT_EQ(ids, (QList<int32_t>{78, 12, 10003, 1, 10001}));
     EXPECT_FALSE(gistrel->GetHostByAddress(QStringLiteral("http://blog.example/"), hosts, error));
     TVeyResPingRuleArray pings;
     EXPECT_FALSE(gistrel->GetPingRules(1, pings, error));

@@ -1,0 +1,44 @@
+#pragma once
+
+// The MSN Live spaces blog (hosts 12 and 10003): recent posts and single
+// posts read from the public space pages, without logging in. Every other
+// operation is left to the base (unsupported).
+
+#include "VeyCommonParser.h"
+
+class TVeyMSNLiveClass : public TVeyCommonParser {
+public:
+    TVeyMSNLiveClass();
+
+    void GetRecentPosts(const TVeyCBACustomHostInfoRec& host,
+                        const TVeyCBAGetRecentPostsInfoRec& request,
+                        TVeyCBAGetRecentPostsResultRec& result) override;
+    void GetPost(const TVeyCBACustomHostInfoRec& host, const TVeyCBAGetPostInfoRec& request,
+                 TVeyCBAGetPostResultRec& result) override;
+
+    // The date texts of the space pages (after their leading character);
+    // now when unreadable.
+    [[nodiscard]] TDateTime ParseLiveDate(const QString& text);
+    [[nodiscard]] static bool IsAccessDenied(const QByteArray& page);
+
+    static constexpr uint8_t Id = 6;
+    static constexpr uint8_t CodeNotPublic = 104;
+
+protected:
+    void DoHTMLTag(const QString& tagName, int32_t position, const QString& attrName,
+                   QString& attrValue, bool& wantText, bool& wantTextAlways,
+                   bool& wantRaw) override;
+    void DoHTMLText(const QString& tagName, const QString& attrName, const QString& attrValue,
+                    QString& text) override;
+    void DoHTMLRaw(const QString& raw) override;
+
+private:
+    TVeyCBAPostInfoArray posts_;
+    TVeyCBAGetPostResultRec post_;
+    QString collector_;
+    QString dateText_;
+    bool morePages_ = false;
+    // Set by the article container and kept, as the pages have one each.
+    bool insideArticle_ = false;
+    bool insideEntry_ = false;
+};
