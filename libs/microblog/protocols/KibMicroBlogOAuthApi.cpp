@@ -1,0 +1,529 @@
+#include "KibMicroBlogOAuthApi.h"
+
+#include "Exception.h"
+#include "JebLibUtils.h"
+#include "KibMicroBlogSettings.h"
+#include "QuissetLog.h"
+
+#include <QCoreApplication>
+#include <QDesktopServices>
+#include <QGuiApplication>
+#include <QUrl>
+#include <chrono>
+#include <mutex>
+#include <thread>
+#include <utility>
+
+namespace {
+
+constexpr uint8_t NoAccessTokenCode = 107;
+constexpr int GuardLimit = 500;
+constexpr TDateTime QQFirstPageTime = 36500.0;  // 1999-12-06 00:00
+
+struct TProgramWide {
+    std::mutex lock;
+    TKibOpenURLEvent openURL;
+    int pauseMs = 100;
+};
+
+TProgramWide& ProgramWide() {
+    static TProgramWide wide;
+    return wide;
+}
+
+void OpenInBrowser(const QString& url) {
+    TKibOpenURLEvent handler;
+    {
+        const std::lock_guard guard(ProgramWide().lock);
+        handler = ProgramWide().openURL;
+    }
+    if (handler) {
+        handler(url);
+        return;
+    }
+    if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+        QDesktopServices::openUrl(QUrl(url));
+}
+
+// The answer of a token step as form pairs, in any order.
+QString TokenField(const QByteArray& answer, const QString& name) {
+    const QString text = TJebLibUtils::RawToStringByEncoding(answer, 0).trimmed();
+    for (const QString& pair : text.split(QLatin1Char('&'), Qt::SkipEmptyParts)) {
+        const qsizetype equals = pair.indexOf(QLatin1Char('='));
+        if (equals > 0 && pair.left(equals).compare(name, Qt::CaseInsensitive) == 0)
+            return TJebOAuthRequest::DecodeURL(pair.mid(equals + 1));
+    }
+    return {};
+}
+
+// The URL with its query in canonical pair form, the path as it stands.
+QString CanonicalURL(const QString& url) {
+    const qsizetype question = url.indexOf(QLatin1Char('?'));
+    if (question < 0)
+        return url;
+    const QString query = TJebOAuthRequest::CanonicalPairs(url.mid(question + 1));
+    return query.isEmpty() ? url.left(question) : url.left(question + 1) + query;
+}
+
+QString Quoted(const char* name, const QString& value) {
+    return QLatin1String(name) + QStringLiteral("=\"") + value + QLatin1Char('"');
+}
+
+}  // namespace
+
+void TKibMicroBlogOAuthApi::SetOpenURLEvent(TKibOpenURLEvent handler) {
+    const std::lock_guard guard(ProgramWide().lock);
+    ProgramWide().openURL = std::move(handler);
+}
+
+void TKibMicroBlogOAuthApi::SetRequestPauseMs(int ms) {
+    const std::lock_guard guard(ProgramWide().lock);
+    ProgramWide().pauseMs = ms;
+}
+
+TKibMicroBlogOAuthApi::TKibMicroBlogOAuthApi() {
+    requestCaller_.SetMode(1);
+    headerRec_.HeaderLines = &requestLines_;
+}
+
+TKibMicroBlogOAuthApi::~TKibMicroBlogOAuthApi() {
+    requestCaller_.Cancel();
+}
+
+void TKibMicroBlogOAuthApi::ResetStatus() {
+    TKibMicroBlogCommonApi::ResetStatus();
+    // The base has just built the proxy choice for its own wrapper.
+    requestCaller_.SetProxy(Caller().Proxy());
+    requestCaller_.SetOnProgress([this](int32_t& percent) { ReportProgress(percent); });
+    requestLines_.clear();
+    request_.Reset();
+    request_.SetTimeOffset(timeOffset_);
+    request_.SetSignatureMethod(TJebOAuthRequest::SigHMACSHA1);
+    request_.SetSignatureInParams(false);
+    request_.SetConsumerKey(GetConsumerKey());
+    request_.SetConsumerSecret(GetConsumerSecret());
+    requestLines_ << QStringLiteral("Connection: Keep-Alive");
+    requestCount_ = 0;
+}
+
+bool TKibMicroBlogOAuthApi::IsCancelled() {
+    return aborted_ || TKibMicroBlogCommonApi::IsCancelled();
+}
+
+bool TKibMicroBlogOAuthApi::Cancel() {
+    aborted_ = true;
+    TKibMicroBlogCommonApi::Cancel();
+    requestCaller_.Cancel();
+    return true;
+}
+
+// ------------------------------------------------------------ settings
+
+QString TKibMicroBlogOAuthApi::GetConsumerKey() const {
+    if (!customUserInfo_.ConsumerKey.isEmpty())
+        return customUserInfo_.ConsumerKey;
+    return MicroBlogServiceSettings(ServiceType()).ConsumerKey;
+}
+
+QString TKibMicroBlogOAuthApi::GetConsumerSecret() const {
+    if (!customUserInfo_.ConsumerSecret.isEmpty())
+        return customUserInfo_.ConsumerSecret;
+    return MicroBlogServiceSettings(ServiceType()).ConsumerSecret;
+}
+
+QString TKibMicroBlogOAuthApi::GetSigningHost() const {
+    const TKibMicroBlogServiceSettings settings = MicroBlogServiceSettings(ServiceType());
+    switch (ServiceType()) {
+        case kKibMBTwitter:
+            return OperationCode() == kKibMBOpUpdateStatusWithPic ? settings.UploadHost.Host
+                                                                   : settings.ApiHost.Host;
+        case kKibMBFanfou:
+            if ((OperationCode() == kKibMBOpPrepareLogin || OperationCode() == kKibMBOpLogin) &&
+                !settings.TokenHost.Host.isEmpty())
+                return settings.TokenHost.Host;
+            return settings.ApiHost.Host;
+        case kKibMBSina:
+        case kKibMBSina2:
+        case kKibMBQQ:
+        case kKibMB163:
+        case kKibMBSohu:
+        case kKibMBPlurk:
+            return settings.ApiHost.Host;
+        default:
+            return {};
+    }
+}
+
+QString TKibMicroBlogOAuthApi::TokenEndpoint(const char* path, const char* plurkPath) const {
+    if (GetSigningHost().isEmpty() && ServiceType() != kKibMBFanfou)
+        return {};
+    const TKibMicroBlogServiceSettings settings = MicroBlogServiceSettings(ServiceType());
+    TKibMicroBlogHostRec host = settings.TokenHost;
+    if (host.Host.isEmpty())
+        host.Host = settings.ApiHost.Host;
+    QString fullPath = QLatin1String(ServiceType() == kKibMBPlurk ? plurkPath : path);
+    if (ServiceType() == kKibMBQQ)
+        fullPath.replace(QLatin1String("/oauth/"), QLatin1String("/cgi-bin/"));
+    return MicroBlogHostURL(host, fullPath);
+}
+
+QString TKibMicroBlogOAuthApi::GetRequestTokenURL() const {
+    return TokenEndpoint("/oauth/request_token", "/OAuth/request_token");
+}
+
+QString TKibMicroBlogOAuthApi::GetAuthorizeURL() const {
+    return TokenEndpoint("/oauth/authorize", "/OAuth/authorize");
+}
+
+QString TKibMicroBlogOAuthApi::GetAccessTokenURL() const {
+    return TokenEndpoint("/oauth/access_token", "/OAuth/access_token");
+}
+
+// ------------------------------------------------------------ senders
+
+void TKibMicroBlogOAuthApi::Pause() {
+    int ms = 0;
+    {
+        const std::lock_guard guard(ProgramWide().lock);
+        ms = ProgramWide().pauseMs;
+    }
+    // In slices, so that a cancel ends the wait at once.
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    while (!IsCancelled() && std::chrono::steady_clock::now() < end)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+}
+
+QString TKibMicroBlogOAuthApi::AuthorizationLine(const QString& plurkVerifier) const {
+    TJebOAuthRequest& r = const_cast<TJebOAuthRequest&>(request_);
+    const QString token = TJebOAuthRequest::Encode(r.Token());
+    QStringList items;
+    const bool sohu = ServiceType() == kKibMBSohu;
+    if (!sohu)
+        items << Quoted("realm", r.Host());
+    items << Quoted("oauth_nonce", r.Nonce()) << Quoted("oauth_signature_method", r.SignatureMethod())
+          << Quoted("oauth_timestamp", r.Timestamp())
+          << Quoted("oauth_consumer_key", TJebOAuthRequest::Encode(r.ConsumerKey()));
+    if (sohu || !token.isEmpty())
+        items << Quoted("oauth_token", token);
+    items << Quoted("oauth_signature", r.Signature()) << Quoted("oauth_version", r.Version());
+    if (ServiceType() == kKibMBPlurk && OperationCode() == kKibMBOpLogin)
+        items << Quoted("oauth_verifier", TJebOAuthRequest::Encode(plurkVerifier));
+    return QStringLiteral("Authorization: OAuth ") + items.join(QLatin1Char(','));
+}
+
+void TKibMicroBlogOAuthApi::SendRequest(const QString& url, uint8_t method, QByteArray& answer,
+                                        const QString& formText) {
+    Pause();
+    const bool plurkLogin = ServiceType() == kKibMBPlurk && OperationCode() == kKibMBOpLogin;
+    // What goes out is what was signed, so that a service that normalises
+    // the pairs and one that takes them as they stand agree.
+    const QString sendURL = CanonicalURL(url);
+    QString form = plurkLogin ? formText : TJebOAuthRequest::CanonicalPairs(formText);
+    request_.ResetForRequest();
+    request_.SetURL(sendURL);
+    request_.SetHost(GetSigningHost());
+    request_.SetHTTPMethod(method);
+    request_.SetToken(oauthInfo_.Token);
+    request_.SetTokenSecret(oauthInfo_.TokenSecret);
+    if (ServiceType() == kKibMBQQ)
+        request_.SetSignatureInParams(true);
+    answer.clear();
+    if (method == TJebOAuthRequest::HTTPGet) {
+        requestCaller_.SetURL(request_.GetSignedURL());
+        requestCaller_.SetCustomHeader(headerRec_);
+        requestCaller_.GetText(answer);
+        return;
+    }
+    if (plurkLogin)
+        request_.AddParameter(QStringLiteral("oauth_verifier"), form);
+    else if (!form.isEmpty())
+        request_.SetBodyParams(form);
+    request_.Sign();
+    requestLines_ << AuthorizationLine(formText);
+    if (plurkLogin)
+        form.clear();
+    requestCaller_.SetURL(ServiceType() == kKibMBQQ ? request_.GetSignedURL() : sendURL);
+    requestCaller_.SetCustomHeader(headerRec_);
+    requestCaller_.PostText(form.toUtf8(), answer);
+}
+
+void TKibMicroBlogOAuthApi::SendTokenRequest(const QString& endpoint, QByteArray& answer) {
+    requestCaller_.SetURL(request_.GetSignedURL());
+    requestCaller_.SetCustomHeader(headerRec_);
+    answer.clear();
+    if (endpoint.isEmpty())
+        throw Exception(QStringLiteral("The service's token address is not configured."));
+    requestCaller_.GetText(answer);
+}
+
+void TKibMicroBlogOAuthApi::RecordFailure(const std::exception& e) {
+    TVeyExecutionStatusRec wire;
+    requestCaller_.GetExecutionStatus(wire);
+    SetExecutionStatus(wire, ExceptionClassName(e), ExceptionMessage(e));
+}
+
+// ------------------------------------------------------------ login
+
+void TKibMicroBlogOAuthApi::PrepareLogin(TKibMicroBlogPrepareLoginResultRec& result) {
+    BeginOperation(kKibMBOpPrepareLogin);
+    result = {};
+    QByteArray answer;
+    const QString endpoint = GetRequestTokenURL();
+    try {
+        if (ServiceType() == kKibMBPlurk) {
+            oauthInfo_ = {};
+            SendRequest(endpoint, TJebOAuthRequest::HTTPPost, answer);
+        } else {
+            request_.SetURL(endpoint);
+            request_.SetHost(GetSigningHost());
+            request_.SetHTTPMethod(TJebOAuthRequest::HTTPGet);
+            request_.SetToken({});
+            request_.SetTokenSecret({});
+            const int32_t type = ServiceType();
+            if (type == kKibMBTwitter || type == kKibMBSina || type == kKibMBSina2 ||
+                type == kKibMBSohu)
+                request_.AddParameter(QStringLiteral("oauth_callback"), QStringLiteral("oob"));
+            else if (type == kKibMBQQ)
+                request_.AddParameter(QStringLiteral("oauth_callback"), QStringLiteral("null"));
+            SendTokenRequest(endpoint, answer);
+        }
+    } catch (const std::exception& e) {
+        RecordFailure(e);
+        return;
+    }
+    result.RequestToken = TokenField(answer, QStringLiteral("oauth_token"));
+    result.RequestTokenSecret = TokenField(answer, QStringLiteral("oauth_token_secret"));
+    // Without a token the page could only fail: nothing is opened.
+    if (result.RequestToken.isEmpty()) {
+        result = {};
+        SetStatusNow(TVeyExecutionStatusRec{false, NoAccessTokenCode, {}, {}});
+        return;
+    }
+    result.AuthorizeUrl = GetAuthorizeURL() + QStringLiteral("?oauth_token=") +
+                          TJebOAuthRequest::Encode(result.RequestToken);
+    OpenInBrowser(result.AuthorizeUrl);
+}
+
+void TKibMicroBlogOAuthApi::Login(const TKibMicroBlogLoginInfoRec& info,
+                                  TKibMicroBlogLoginResultRec& result) {
+    BeginOperation(kKibMBOpLogin);
+    result = {};
+    QByteArray answer;
+    const QString endpoint = GetAccessTokenURL();
+    try {
+        if (ServiceType() == kKibMBPlurk) {
+            oauthInfo_ = {info.RequestToken, info.RequestTokenSecret};
+            SendRequest(endpoint, TJebOAuthRequest::HTTPPost, answer, info.Verifier);
+        } else {
+            request_.SetURL(endpoint);
+            request_.SetHost(GetSigningHost());
+            request_.SetHTTPMethod(TJebOAuthRequest::HTTPGet);
+            request_.SetToken(info.RequestToken);
+            request_.SetTokenSecret(info.RequestTokenSecret);
+            if (!info.Verifier.isEmpty())
+                request_.AddParameter(QStringLiteral("oauth_verifier"), info.Verifier);
+            SendTokenRequest(endpoint, answer);
+        }
+        result.AccessToken = TokenField(answer, QStringLiteral("oauth_token"));
+        result.AccessTokenSecret = TokenField(answer, QStringLiteral("oauth_token_secret"));
+    } catch (const std::exception& e) {
+        RecordFailure(e);
+    }
+    if (!result.AccessToken.isEmpty())
+        return;
+    TVeyExecutionStatusRec status;
+    GetExecutionStatus(status);
+    status.Success = false;
+    status.ErrorCode = NoAccessTokenCode;
+    SetStatusNow(status);
+}
+
+// ------------------------------------------------------------ statuses
+
+void TKibMicroBlogOAuthApi::GetPublicStatus(const TJebMBMicroBlogGetPublicStatusRec& request,
+                                            TJebMBMicroBlogGetPublicStatusResultRec& result) {
+    BeginOperation(kKibMBOpGetPublicStatus);
+    try {
+        SendRequest(request.Url, TJebOAuthRequest::HTTPGet, result.RawResponse);
+        // An error document is a failure, not a list.
+        (void)CheckResponse(result.RawResponse);
+    } catch (const std::exception& e) {
+        RecordFailure(e);
+    }
+}
+
+template <class Request, class Result>
+void TKibMicroBlogOAuthApi::ReadStatusPages(uint8_t code, const Request& request, Result& result,
+                                            bool since, bool guardAfter, bool cutBeforeStop,
+                                            const char* guardName) {
+    BeginOperation(code);
+    SetPageTime({});
+    SetNextCursor({});
+    requestCaller_.SetOnProgress({});
+    DoProgress(10);
+    const auto guard = [&] {
+        if (++requestCount_ <= GuardLimit)
+            return;
+        // The statuses read so far stay with the failure.
+        throw Exception(QStringLiteral("MicroBlog %1 Circle Count: %2")
+                            .arg(QLatin1String(guardName))
+                            .arg(requestCount_));
+    };
+    try {
+        for (int page = 1; ContinueFlag() && !IsCancelled(); ++page) {
+            if (!guardAfter)
+                guard();
+            QString url;
+            if (ServiceType() == kKibMBQQ) {
+                if (PageTime().isEmpty())
+                    SetPageTime(TJebLibUtils::DateTimeToUnixStr(
+                        request.SinceDate > 0 ? request.SinceDate : QQFirstPageTime));
+                const QString lastId = page == 1 || result.Statuses.empty()
+                                           ? QStringLiteral("0")
+                                           : result.Statuses.back().Id;
+                url = FillPlaceholders(request.Url,
+                                       code == kKibMBOpGetFriendsStatus
+                                           ? QStringList{QStringLiteral("2"), PageTime()}
+                                           : QStringList{QStringLiteral("2"), PageTime(), lastId});
+            } else if (ServiceType() == kKibMB163) {
+                if (!BuildCursorURL(request.Url, NextCursor(), url))
+                    break;
+            } else if (ServiceType() == kKibMBPlurk) {
+                url = request.Url;
+                if (request.SinceDate != 0)
+                    url += QStringLiteral("&offset=") +
+                           TJebLibUtils::URLEncode(FormatPlurkTime(request.SinceDate), true);
+            } else if (!BuildPagedURL(request.Url, page, url, PageTime())) {
+                break;
+            }
+            SendRequest(url, TJebOAuthRequest::HTTPGet, result.RawResponse);
+            if (guardAfter)
+                guard();
+            ReportPageProgress(page);
+            if (!CheckResponse(result.RawResponse))
+                break;
+            bool goOn = false;
+            if (AnswerFormat() == kKibMBFormatXml) {
+                goOn = since ? AppendXmlStatusesSince(XmlRoot(), result.Statuses, request.SinceDate)
+                             : AppendXmlStatuses(request.SinceId, XmlRoot(), result.Statuses);
+            } else {
+                const bool more =
+                    since ? AppendJsonStatusesSince(JsonRoot(), result.Statuses, request.SinceDate)
+                          : AppendJsonStatuses(request.SinceId, JsonRoot(), result.Statuses);
+                if (ServiceType() == kKibMB163 || ServiceType() == kKibMBSohu)
+                    goOn = more && !NextCursor().isEmpty() && request.SinceId.isEmpty();
+            }
+            const bool full = request.MaxCount > 0 &&
+                              std::cmp_greater_equal(result.Statuses.size(), request.MaxCount);
+            if (full && cutBeforeStop) {
+                result.Statuses.resize(request.MaxCount);
+                break;
+            }
+            if (!goOn)
+                break;
+            if (full) {
+                result.Statuses.resize(request.MaxCount);
+                break;
+            }
+        }
+    } catch (const std::exception& e) {
+        RecordFailure(e);
+    }
+    DoProgress(100);
+}
+
+void TKibMicroBlogOAuthApi::GetUserStatus(const TJebMBMicroBlogGetUserStatusRec& request,
+                                          TJebMBMicroBlogGetUserStatusResultRec& result) {
+    ReadStatusPages(kKibMBOpGetUserStatus, request, result, ServiceType() == kKibMBQQ, true, true,
+                    "GetUserStatus");
+}
+
+void TKibMicroBlogOAuthApi::GetFriendsStatus(const TJebMBMicroBlogGetFriendsStatusRec& request,
+                                             TJebMBMicroBlogGetFriendsStatusResultRec& result) {
+    ReadStatusPages(kKibMBOpGetFriendsStatus, request, result, true, false, false,
+                    "GetFriendsStatus");
+}
+
+// ------------------------------------------------------------ publishing
+
+QString TKibMicroBlogOAuthApi::UpdateStatusBody(const TJebMBMicroBlogUpdateStatusRec& r) const {
+    const auto enc = [](const QString& text) { return TJebOAuthRequest::Encode(text); };
+    const QString& reply = r.InReplyToStatusId;
+    const QString& repost = r.RepostStatusId;
+    const QString status = enc(r.Status);
+    switch (ServiceType()) {
+        case kKibMBTwitter:
+            if (!repost.isEmpty())
+                return {};
+            return r.BodyPrefix +
+                   (reply.isEmpty() ? QString()
+                                    : QStringLiteral("in_reply_to_status_id=") + enc(reply) + u'&') +
+                   QStringLiteral("status=") + status;
+        case kKibMBFanfou: {
+            QString part;
+            if (!reply.isEmpty())
+                part = QStringLiteral("in_reply_to_status_id=") + enc(reply) + u'&';
+            else if (!repost.isEmpty())
+                part = QStringLiteral("repost_status_id=") + enc(repost) + u'&';
+            return r.BodyPrefix + part + QStringLiteral("status=") + status;
+        }
+        case kKibMBSina:
+        case kKibMBSina2:
+            if (!reply.isEmpty())
+                return r.BodyPrefix + QStringLiteral("id=") + enc(reply) +
+                       QStringLiteral("&comment=") + status +
+                       (r.CommentId.isEmpty() ? QString()
+                                              : QStringLiteral("&cid=") + enc(r.CommentId));
+            if (!repost.isEmpty())
+                return r.BodyPrefix + QStringLiteral("id=") + enc(repost) +
+                       (r.Status.isEmpty() ? QString() : QStringLiteral("&status=") + status);
+            return r.BodyPrefix + QStringLiteral("status=") + status;
+        case kKibMBQQ: {
+            const QString id = reply.isEmpty() ? repost : reply;
+            return QStringLiteral("format=xml&content=") + status +
+                   QStringLiteral("&clientip=127.0.0.1&jing=&wei=&syncflag=0") +
+                   (id.isEmpty() ? QString() : QStringLiteral("&reid=") + enc(id));
+        }
+        case kKibMB163:
+        case kKibMBSohu: {
+            const char* replyName = ServiceType() == kKibMBSohu ? "&comment=" : "&status=";
+            if (!reply.isEmpty())
+                return QStringLiteral("id=") + enc(reply) + QLatin1String(replyName) + status;
+            if (!repost.isEmpty())
+                return QStringLiteral("id=") + enc(repost) +
+                       (r.Status.isEmpty() ? QString() : QStringLiteral("&status=") + status);
+            return QStringLiteral("status=") + status;
+        }
+        case kKibMBPlurk:
+            if (!reply.isEmpty())
+                return QStringLiteral("plurk_id=") + enc(reply) + QStringLiteral("&content=") +
+                       status + QStringLiteral("&qualifier=%3A");
+            return QStringLiteral("content=") + status + QStringLiteral("&qualifier=%3A&lang=en");
+        default:
+            return {};
+    }
+}
+
+void TKibMicroBlogOAuthApi::UpdateStatus(const TJebMBMicroBlogUpdateStatusRec& request,
+                                         TJebMBMicroBlogUpdateStatusResultRec& result) {
+    BeginOperation(kKibMBOpUpdateStatus);
+    try {
+        SendRequest(request.Url, TJebOAuthRequest::HTTPPost, result.RawResponse,
+                    UpdateStatusBody(request));
+        if (CheckResponse(result.RawResponse)) {
+            if (AnswerFormat() == kKibMBFormatJson)
+                ParseJsonStatus(JsonRoot(), result.Status);
+            else if (ServiceType() == kKibMBQQ)
+                ParseXmlStatus(XmlRoot().child("data"), result.Status);
+            else
+                ParseXmlStatus(XmlRoot(), result.Status);
+        }
+        if (ServiceType() == kKibMBFanfou && result.RawResponse.isEmpty())
+            SetServerError(QStringLiteral("请勿发重复信息！"));
+        else if ((ServiceType() == kKibMBSina || ServiceType() == kKibMBSina2) &&
+                 result.Status.Text == QStringLiteral("此微博已被删除。"))
+            SetServerError(result.Status.Text);
+    } catch (const std::exception& e) {
+        RecordFailure(e);
+    }
+}
