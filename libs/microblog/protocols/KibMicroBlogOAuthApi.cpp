@@ -17,6 +17,7 @@
 namespace {
 
 constexpr uint8_t NoAccessTokenCode = 107;
+constexpr uint8_t OAuthWrongPasswordCode = 109;
 constexpr int GuardLimit = 500;
 constexpr TDateTime QQFirstPageTime = 36500.0;  // 1999-12-06 00:00
 
@@ -444,7 +445,140 @@ void TKibMicroBlogOAuthApi::GetFriendsStatus(const TJebMBMicroBlogGetFriendsStat
                     "GetFriendsStatus");
 }
 
+void TKibMicroBlogOAuthApi::GetFavorites(const TJebMBMicroBlogGetFavoritesRec& request,
+                                         TJebMBMicroBlogGetFavoritesResultRec& result) {
+    ReadStatusPages(kKibMBOpGetFavorites, request, result, false, false, false, "GetFavorites");
+}
+
+void TKibMicroBlogOAuthApi::GetReplies(const TJebMBMicroBlogGetRepliesRec& request,
+                                       TJebMBMicroBlogGetRepliesResultRec& result) {
+    ReadStatusPages(kKibMBOpGetReplies, request, result, ServiceType() == kKibMBQQ, false, false,
+                    "GetReplies");
+}
+
+void TKibMicroBlogOAuthApi::GetSpecUserStatus(const TJebMBMicroBlogGetSpecUserStatusRec& request,
+                                              TJebMBMicroBlogGetSpecUserStatusResultRec& result) {
+    ReadStatusPages(kKibMBOpGetSpecUserStatus, request, result, false, false, false,
+                    "GetSpecUserStatus");
+}
+
+void TKibMicroBlogOAuthApi::GetRetweetedStatus(
+    const TJebMBMicroBlogGetRetweetedStatusRec& request,
+    TJebMBMicroBlogGetRetweetedStatusResultRec& result) {
+    ReadStatusPages(kKibMBOpGetRetweetedStatus, request, result, false, false, true,
+                    "GetRetweetedStatus");
+}
+
+void TKibMicroBlogOAuthApi::GetSpecUserRetweetedStatus(
+    const TJebMBMicroBlogGetSpecUserRetweetedStatusRec& request,
+    TJebMBMicroBlogGetSpecUserRetweetedStatusResultRec& result) {
+    ReadStatusPages(kKibMBOpGetSpecUserRetweetedStatus, request, result, false, false, false,
+                    "GetSpecUserRetweetedStatus");
+}
+
+void TKibMicroBlogOAuthApi::Search(const TJebMBMicroBlogSearchRec& request, QByteArray& answer) {
+    BeginOperation(kKibMBOpSearch);
+    requestCaller_.SetOnProgress({});
+    DoProgress(10);
+    try {
+        for (int page = 1; ContinueFlag() && !IsCancelled(); ++page) {
+            if (++requestCount_ > GuardLimit)
+                throw Exception(QStringLiteral("MicroBlog Search Circle Count: %1").arg(requestCount_));
+            QString url;
+            if (!FormatPageURL(request.Url, page, url))
+                break;
+            SendRequest(url, TJebOAuthRequest::HTTPGet, answer);
+            ReportPageProgress(page);
+            if (!CheckResponse(answer))
+                break;
+        }
+    } catch (const std::exception& e) {
+        RecordFailure(e);
+    }
+    DoProgress(100);
+}
+
+void TKibMicroBlogOAuthApi::VerifyCredentials(const TJebMBMicroBlogVerifyCredentialsRec& request,
+                                              TJebMBMicroBlogVerifyCredentialsResultRec& result) {
+    BeginOperation(kKibMBOpVerifyCredentials);
+    result.Verified = false;
+    try {
+        SendRequest(request.Url, TJebOAuthRequest::HTTPGet, result.RawResponse);
+        if (!CheckResponse(result.RawResponse))
+            return;
+        if (AnswerFormat() == kKibMBFormatJson)
+            ParseJsonExtendedUser(JsonRoot(), result.Profile);
+        else
+            ParseXmlExtendedUser(ServiceType() == kKibMBQQ ? XmlRoot().child("data") : XmlRoot(),
+                                 result.Profile);
+        // A profile, or a service that answers the check with a bare "true".
+        const QString root = AnswerFormat() == kKibMBFormatJson
+                                 ? DecodeResponse(result.RawResponse)
+                                 : QString::fromUtf8(XmlRoot().child_value()).trimmed();
+        result.Verified = !result.Profile.User.Id.isEmpty() ||
+                          root.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0;
+    } catch (const std::exception& e) {
+        TVeyExecutionStatusRec wire;
+        requestCaller_.GetExecutionStatus(wire);
+        const int http = HttpStatusOf(wire);
+        if (http == 403)
+            return;  // the account exists but may not use the API: not verified, no failure
+        if (http == 401 && !IsAbortedStatus()) {
+            SetStatusNow(TVeyExecutionStatusRec{false, OAuthWrongPasswordCode, {}, {}});
+            return;
+        }
+        RecordFailure(e);
+    }
+}
+
 // ------------------------------------------------------------ publishing
+
+void TKibMicroBlogOAuthApi::ParseOneStatus(TJebMBMicroBlogStatusRec& status) {
+    if (AnswerFormat() == kKibMBFormatJson)
+        ParseJsonStatus(JsonRoot(), status);
+    else if (ServiceType() == kKibMBQQ)
+        ParseXmlStatus(XmlRoot().child("data"), status);
+    else
+        ParseXmlStatus(XmlRoot(), status);
+}
+
+void TKibMicroBlogOAuthApi::ShowStatus(const TJebMBMicroBlogShowStatusRec& request,
+                                       TJebMBMicroBlogShowStatusResultRec& result) {
+    BeginOperation(kKibMBOpShowStatus);
+    try {
+        SendRequest(request.Url, TJebOAuthRequest::HTTPGet, result.RawResponse);
+        if (CheckResponse(result.RawResponse))
+            ParseOneStatus(result.Status);
+    } catch (const std::exception& e) {
+        RecordFailure(e);
+    }
+}
+
+void TKibMicroBlogOAuthApi::DestroyStatus(const TJebMBMicroBlogDestroyStatusRec& request,
+                                          TJebMBMicroBlogDestroyStatusResultRec& result) {
+    BeginOperation(kKibMBOpDestroyStatus);
+    result.Done = false;
+    try {
+        const QString form = ServiceType() == kKibMBQQ
+                                 ? QStringLiteral("format=xml&id=") + TJebOAuthRequest::Encode(request.Id)
+                                 : QString();
+        SendRequest(request.Url, TJebOAuthRequest::HTTPPost, result.RawResponse, form);
+        if (!CheckResponse(result.RawResponse))
+            return;
+        if (ServiceType() == kKibMBQQ) {
+            result.Done = true;
+        } else if (ServiceType() == kKibMBPlurk) {
+            QString text;
+            JsonValue(JsonRoot(), QStringLiteral("success_text"), text);
+            result.Done = text == QLatin1String("ok");
+        } else {
+            ParseOneStatus(result.Status);
+            result.Done = true;
+        }
+    } catch (const std::exception& e) {
+        RecordFailure(e);
+    }
+}
 
 QString TKibMicroBlogOAuthApi::UpdateStatusBody(const TJebMBMicroBlogUpdateStatusRec& r) const {
     const auto enc = [](const QString& text) { return TJebOAuthRequest::Encode(text); };
@@ -510,14 +644,8 @@ void TKibMicroBlogOAuthApi::UpdateStatus(const TJebMBMicroBlogUpdateStatusRec& r
     try {
         SendRequest(request.Url, TJebOAuthRequest::HTTPPost, result.RawResponse,
                     UpdateStatusBody(request));
-        if (CheckResponse(result.RawResponse)) {
-            if (AnswerFormat() == kKibMBFormatJson)
-                ParseJsonStatus(JsonRoot(), result.Status);
-            else if (ServiceType() == kKibMBQQ)
-                ParseXmlStatus(XmlRoot().child("data"), result.Status);
-            else
-                ParseXmlStatus(XmlRoot(), result.Status);
-        }
+        if (CheckResponse(result.RawResponse))
+            ParseOneStatus(result.Status);
         if (ServiceType() == kKibMBFanfou && result.RawResponse.isEmpty())
             SetServerError(QStringLiteral("请勿发重复信息！"));
         else if ((ServiceType() == kKibMBSina || ServiceType() == kKibMBSina2) &&

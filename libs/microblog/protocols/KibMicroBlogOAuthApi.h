@@ -38,8 +38,26 @@ public:
                        TJebMBMicroBlogGetUserStatusResultRec& result) override;
     void GetFriendsStatus(const TJebMBMicroBlogGetFriendsStatusRec& request,
                           TJebMBMicroBlogGetFriendsStatusResultRec& result) override;
+    void GetFavorites(const TJebMBMicroBlogGetFavoritesRec& request,
+                      TJebMBMicroBlogGetFavoritesResultRec& result) override;
+    void GetReplies(const TJebMBMicroBlogGetRepliesRec& request,
+                    TJebMBMicroBlogGetRepliesResultRec& result) override;
+    void GetSpecUserStatus(const TJebMBMicroBlogGetSpecUserStatusRec& request,
+                           TJebMBMicroBlogGetSpecUserStatusResultRec& result) override;
+    void GetRetweetedStatus(const TJebMBMicroBlogGetRetweetedStatusRec& request,
+                            TJebMBMicroBlogGetRetweetedStatusResultRec& result) override;
+    void GetSpecUserRetweetedStatus(
+        const TJebMBMicroBlogGetSpecUserRetweetedStatusRec& request,
+        TJebMBMicroBlogGetSpecUserRetweetedStatusResultRec& result) override;
+    void Search(const TJebMBMicroBlogSearchRec& request, QByteArray& answer) override;
     void UpdateStatus(const TJebMBMicroBlogUpdateStatusRec& request,
                       TJebMBMicroBlogUpdateStatusResultRec& result) override;
+    void ShowStatus(const TJebMBMicroBlogShowStatusRec& request,
+                    TJebMBMicroBlogShowStatusResultRec& result) override;
+    void DestroyStatus(const TJebMBMicroBlogDestroyStatusRec& request,
+                       TJebMBMicroBlogDestroyStatusResultRec& result) override;
+    void VerifyCredentials(const TJebMBMicroBlogVerifyCredentialsRec& request,
+                           TJebMBMicroBlogVerifyCredentialsResultRec& result) override;
 
     [[nodiscard]] QString GetConsumerKey() const;
     [[nodiscard]] QString GetConsumerSecret() const;
@@ -61,6 +79,7 @@ private:
     void SendTokenRequest(const QString& endpoint, QByteArray& answer);
     void Pause();
     void RecordFailure(const std::exception& e);
+    void ParseOneStatus(TJebMBMicroBlogStatusRec& status);
     // The paged reads of statuses; answer is the last page's.
     template <class Request, class Result>
     void ReadStatusPages(uint8_t code, const Request& request, Result& result, bool since,

@@ -352,3 +352,96 @@ TEST_F(OAuthApi, CancelEndsThePauseAndNothingIsSent) {
 }
 
 }  // namespace OAuthApiTests
+
+namespace OAuthApiTests {
+
+TEST_F(OAuthApi, VerifyCredentialsAnswers) {
+    const struct {
+        const char* name;
+        QJsonObject fault;  // empty: the service's own answer
+        bool success;
+        bool verified;
+        int code;
+    } cases[] = {
+        {"profile", {}, true, true, 0},
+        {"bare true",
+         {{"path", "verify_credentials"},
+          {"body", "<?xml version=\"1.0\" encoding=\"UTF-8\"?><authorized>true</authorized>"}},
+         true, true, 0},
+        {"no id", {{"path", "verify_credentials"}, {"body", "<?xml version=\"1.0\"?><user/>"}},
+         true, false, 0},
+        {"401", {{"path", "verify_credentials"}, {"status", 401}}, false, false, 109},
+        {"403", {{"path", "verify_credentials"}, {"status", 403}}, true, false, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QJsonObject script = OAuthScript(kKibMBTwitter);
+        if (!c.fault.isEmpty())
+            script["faults"] = QJsonArray{c.fault};
+        TFakeMicroBlogService fake(script);
+        const TScopedServiceSettings scoped(kKibMBTwitter, OAuthSettings(fake, kKibMBTwitter));
+        auto facade = MakeInterfaced<TJebMicroBlogApi>();
+        facade->SetServiceType(kKibMBTwitter);
+        facade->SetOAuthInfo({QStringLiteral("at0"), QStringLiteral("ats0")});
+        TJebMBMicroBlogVerifyCredentialsRec request;
+        request.Url = fake.Url("/1/account/verify_credentials.xml");
+        TJebMBMicroBlogVerifyCredentialsResultRec result;
+        facade->VerifyCredentials(request, result);
+        const TVeyExecutionStatusRec status = StatusOf(*facade);
+        EXPECT_EQ(status.Success, c.success) << Text(status);
+        EXPECT_EQ(result.Verified, c.verified);
+        if (!c.success) {
+            EXPECT_EQ(status.ErrorCode, c.code);
+        }
+        ExpectAllSigned(fake);
+    }
+}
+
+TEST_F(OAuthApi, QQSignsItsPostInTheSortedQueryAndTheHeader) {
+    TFakeMicroBlogService fake(OAuthScript(kKibMBQQ));
+    const TScopedServiceSettings scoped(kKibMBQQ, OAuthSettings(fake, kKibMBQQ));
+    auto facade = MakeInterfaced<TJebMicroBlogApi>();
+    facade->SetServiceType(kKibMBQQ);
+    facade->SetOAuthInfo({QStringLiteral("at0"), QStringLiteral("ats0")});
+    TJebMBMicroBlogDestroyStatusRec request;
+    request.Url = fake.Url("/api/t/del");
+    request.Id = QStringLiteral("7");
+    TJebMBMicroBlogDestroyStatusResultRec result;
+    facade->DestroyStatus(request, result);
+    const QJsonObject sent = fake.LastRequest();
+    EXPECT_EQ(sent.value("body").toString(), "format=xml&id=7");
+    const QStringList names = [&] {
+        QStringList out;
+        for (const QString& pair : sent.value("query").toString().split('&'))
+            out << pair.section('=', 0, 0);
+        return out;
+    }();
+    QStringList sorted = names;
+    sorted.sort();
+    EXPECT_EQ(names, sorted);
+    EXPECT_TRUE(names.contains("oauth_signature"));
+    EXPECT_TRUE(names.contains("format") && names.contains("id"));
+    EXPECT_TRUE(sent.value("headers").toObject().value("Authorization").toString().startsWith(
+        "OAuth realm="));
+    ExpectAllSigned(fake);
+}
+
+TEST_F(OAuthApi, SohuHeaderHasNoRealmAndStartsWithTheNonce) {
+    TFakeMicroBlogService fake(OAuthScript(kKibMBSohu));
+    const TScopedServiceSettings scoped(kKibMBSohu, OAuthSettings(fake, kKibMBSohu));
+    auto facade = MakeInterfaced<TJebMicroBlogApi>();
+    facade->SetServiceType(kKibMBSohu);
+    facade->SetOAuthInfo({QStringLiteral("at0"), QStringLiteral("ats0")});
+    TJebMBMicroBlogUpdateStatusRec request;
+    request.Url = fake.Url("/statuses/update.json");
+    request.Status = QStringLiteral("搜狐 a+b");
+    TJebMBMicroBlogUpdateStatusResultRec result;
+    facade->UpdateStatus(request, result);
+    const QJsonObject sent = fake.LastRequest();
+    EXPECT_TRUE(sent.value("headers").toObject().value("Authorization").toString().startsWith(
+        "OAuth oauth_nonce=\""));
+    EXPECT_EQ(sent.value("body").toString(), "status=%E6%90%9C%E7%8B%90%20a%2Bb");
+    ExpectAllSigned(fake);
+}
+
+}  // namespace OAuthApiTests

@@ -478,6 +478,11 @@ class OAuthCheck:
         line = self.handler.headers.get("Authorization", "")
         header = header_params(line) if line.startswith("OAuth ") else {}
         header.pop("realm", None)
+        if "oauth_signature=" in self.query:
+            # QQ's form: the query holds every pair, the form's too, and the
+            # header repeats the oauth ones; the query is what is checked.
+            header = {}
+            self.body = ""
         headers = {"Authorization": line} if header else {}
         try:
             params = oauth_signature.collect_parameters(
