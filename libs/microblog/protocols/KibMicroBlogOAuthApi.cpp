@@ -2,11 +2,13 @@
 
 #include "Exception.h"
 #include "JebLibUtils.h"
+#include "JebMultiPartFormDataStream.h"
 #include "KibMicroBlogSettings.h"
 #include "QuissetLog.h"
 
 #include <QCoreApplication>
 #include <QDesktopServices>
+#include <QFile>
 #include <QGuiApplication>
 #include <QUrl>
 #include <chrono>
@@ -246,6 +248,38 @@ void TKibMicroBlogOAuthApi::SendRequest(const QString& url, uint8_t method, QByt
     requestCaller_.SetURL(ServiceType() == kKibMBQQ ? request_.GetSignedURL() : sendURL);
     requestCaller_.SetCustomHeader(headerRec_);
     requestCaller_.PostText(form.toUtf8(), answer);
+}
+
+void TKibMicroBlogOAuthApi::SendMultipart(const QString& url, const QString& contentType,
+                                          const QString& formText, QIODevice* stream,
+                                          QByteArray& answer) {
+    const QString sendURL = CanonicalURL(url);
+    request_.ResetForRequest();
+    request_.SetURL(sendURL);
+    request_.SetHost(GetSigningHost());
+    request_.SetHTTPMethod(TJebOAuthRequest::HTTPPost);
+    request_.SetToken(oauthInfo_.Token);
+    request_.SetTokenSecret(oauthInfo_.TokenSecret);
+    const QString form = TJebOAuthRequest::CanonicalPairs(formText);
+    if (!form.isEmpty())
+        request_.SetBodyParams(form);
+    request_.Sign();
+    // Twitter and Sohu take the upload header without realm; every upload
+    // names the token, empty or not.
+    const TJebOAuthRequest& r = request_;
+    QStringList items;
+    if (ServiceType() != kKibMBTwitter && ServiceType() != kKibMBSohu)
+        items << Quoted("realm", r.Host());
+    items << Quoted("oauth_nonce", r.Nonce()) << Quoted("oauth_signature_method", r.SignatureMethod())
+          << Quoted("oauth_timestamp", r.Timestamp())
+          << Quoted("oauth_consumer_key", TJebOAuthRequest::Encode(r.ConsumerKey()))
+          << Quoted("oauth_token", TJebOAuthRequest::Encode(r.Token()))
+          << Quoted("oauth_signature", r.Signature()) << Quoted("oauth_version", r.Version());
+    requestLines_ << QStringLiteral("Authorization: OAuth ") + items.join(QLatin1Char(','));
+    requestCaller_.SetURL(ServiceType() == kKibMBQQ ? request_.GetSignedURL() : sendURL);
+    requestCaller_.SetCustomHeader(headerRec_);
+    answer.clear();
+    requestCaller_.PostStreamAs(stream, contentType, answer);
 }
 
 void TKibMicroBlogOAuthApi::SendTokenRequest(const QString& endpoint, QByteArray& answer) {
@@ -531,7 +565,288 @@ void TKibMicroBlogOAuthApi::VerifyCredentials(const TJebMBMicroBlogVerifyCredent
     }
 }
 
+void TKibMicroBlogOAuthApi::ReadUserPages(uint8_t code, const TJebMBMicroBlogUserListRec& request,
+                                          TJebMBMicroBlogUserListResultRec& result) {
+    BeginOperation(code);
+    requestCaller_.SetOnProgress({});
+    DoProgress(10);
+    QString cursor;
+    const int32_t type = ServiceType();
+    const bool byOffset = type == kKibMBQQ || type == kKibMBPlurk;
+    try {
+        for (int page = 0; ContinueFlag() && !IsCancelled(); ++page) {
+            if (++requestCount_ > GuardLimit)
+                throw Exception(QStringLiteral("MicroBlog %1 Circle Count: %2")
+                                    .arg(code == kKibMBOpGetFriends ? QLatin1String("GetFriends")
+                                                                    : QLatin1String("GetFollowers"))
+                                    .arg(requestCount_));
+            QString url;
+            bool ok = false;
+            if (type == kKibMBTwitter || type == kKibMBSina || type == kKibMBSina2) {
+                if (page == 0)
+                    cursor = QStringLiteral("-1");
+                const bool twitter = type == kKibMBTwitter;
+                ok = twitter ? FormatIdIfPresent(request.Url, cursor, url)
+                             : FormatIdUnlessZero(request.Url, cursor, url);
+                cursor = twitter ? QString() : QStringLiteral("0");
+            } else if (byOffset) {
+                ok = FormatPageURL(request.Url, 30 * page, url);
+            } else {
+                if (type == kKibMBSohu && page == 0)
+                    cursor = QStringLiteral("-1");
+                ok = BuildCursorURL(request.Url, cursor, url);
+                if (ok && type == kKibMB163)
+                    cursor = QStringLiteral("-1");
+            }
+            if (!ok)
+                break;
+            SendRequest(url, TJebOAuthRequest::HTTPGet, result.RawResponse);
+            ReportPageProgress(page + 1);
+            if (!CheckResponse(result.RawResponse)) {
+                // QQ ends a list with a refused page after a short one.
+                if (type == kKibMBQQ && result.Users.size() % 30 != 0 &&
+                    !(code == kKibMBOpGetFollowers &&
+                      DecodeResponse(result.RawResponse).contains(QLatin1String("sign")))) {
+                    TVeyExecutionStatusRec status;
+                    GetExecutionStatus(status);
+                    status.Success = true;
+                    SetStatusNow(status);
+                }
+                break;
+            }
+            bool more = false;
+            if (AnswerFormat() == kKibMBFormatXml) {
+                if (type != kKibMBQQ)
+                    XmlValue(XmlRoot(), QStringLiteral("next_cursor"), cursor);
+                more = AppendXmlUsers(XmlRoot(), result.Users);
+            } else {
+                if (type == kKibMB163)
+                    JsonValue(JsonRoot(), QStringLiteral("next_cursor"), cursor);
+                else if (type == kKibMBSohu)
+                    JsonValue(JsonRoot(), QStringLiteral("cursor_id"), cursor);
+                const bool inUsers =
+                    type == kKibMB163 || (type == kKibMBSohu && code == kKibMBOpGetFriends);
+                more = AppendJsonUsers(
+                    inUsers ? JsonChild(JsonRoot(), QStringLiteral("users")) : JsonRoot(),
+                    result.Users);
+            }
+            if (!more)
+                break;
+            if (request.MaxCount > 0 &&
+                std::cmp_greater_equal(result.Users.size(), request.MaxCount)) {
+                result.Users.resize(request.MaxCount);
+                break;
+            }
+            if (byOffset && result.Users.size() % 30 != 0)
+                break;
+            Pause();
+        }
+    } catch (const std::exception& e) {
+        RecordFailure(e);
+    }
+    DoProgress(100);
+}
+
+void TKibMicroBlogOAuthApi::GetFriends(const TJebMBMicroBlogGetFriendsRec& request,
+                                       TJebMBMicroBlogGetFriendsResultRec& result) {
+    ReadUserPages(kKibMBOpGetFriends, request, result);
+}
+
+void TKibMicroBlogOAuthApi::GetFollowers(const TJebMBMicroBlogGetFollowersRec& request,
+                                         TJebMBMicroBlogGetFollowersResultRec& result) {
+    ReadUserPages(kKibMBOpGetFollowers, request, result);
+}
+
+// ------------------------------------------------------------ messages
+
+void TKibMicroBlogOAuthApi::SendDirectMessage(const TJebMBMicroBlogDirectMessagessRec& request,
+                                              TJebMBMicroBlogDirectMessagesResultRec& result) {
+    BeginOperation(kKibMBOpSendDirectMessage);
+    const auto enc = [](const QString& text) { return TJebOAuthRequest::Encode(text); };
+    const QString to = enc(request.Recipient);
+    const QString text = enc(request.Text);
+    QString form;
+    switch (ServiceType()) {
+        case kKibMBTwitter:
+        case kKibMBFanfou:
+            form = request.BodyPrefix + QStringLiteral("user=") + to + QStringLiteral("&text=") +
+                   text +
+                   (request.InReplyToId.isEmpty()
+                        ? QString()
+                        : QStringLiteral("&in_reply_to_id=") + enc(request.InReplyToId));
+            break;
+        case kKibMBQQ:
+            form = QStringLiteral("format=xml&content=") + text +
+                   QStringLiteral("&clientip=127.0.0.1&jing=&wei=&name=") + to;
+            break;
+        case kKibMB163:
+        case kKibMBSohu:
+            form = QStringLiteral("user=") + to + QStringLiteral("&text=") + text;
+            break;
+        case kKibMBPlurk:
+            form = QStringLiteral("content=") + text + QStringLiteral("&qualifier=%3A&limited_to=") +
+                   enc(u'[' + request.Recipient + u']') + QStringLiteral("&lang=en");
+            break;
+        default:
+            break;
+    }
+    try {
+        SendRequest(request.Url, TJebOAuthRequest::HTTPPost, result.RawResponse, form);
+        if (CheckResponse(result.RawResponse)) {
+            if (AnswerFormat() == kKibMBFormatJson)
+                ParseJsonDirectMessage(JsonRoot(), result.Message);
+            else
+                ParseXmlDirectMessage(
+                    ServiceType() == kKibMBQQ ? XmlRoot().child("data") : XmlRoot(),
+                    result.Message);
+        }
+        if (ServiceType() == kKibMBSohu && result.RawResponse.isEmpty())
+            SetServerError(QStringLiteral("发送对象必须是自己的粉丝"));
+    } catch (const std::exception& e) {
+        RecordFailure(e);
+    }
+}
+
+void TKibMicroBlogOAuthApi::GetDirectMessages(const TJebMBMicroBlogGetDirectMessagesRec& request,
+                                              TJebMBMicroBlogGetDirectMessagesResultRec& result) {
+    BeginOperation(kKibMBOpGetDirectMessages);
+    SetPageTime({});
+    requestCaller_.SetOnProgress({});
+    DoProgress(10);
+    QString cursor;
+    qsizetype seen = 0;
+    try {
+        for (int page = 1; ContinueFlag() && !IsCancelled(); ++page) {
+            if (++requestCount_ > GuardLimit)
+                throw Exception(
+                    QStringLiteral("MicroBlog GetDirectMessages Circle Count: %1").arg(requestCount_));
+            QString url;
+            if (ServiceType() == kKibMBQQ) {
+                if (page == 1)
+                    url = FillPlaceholders(request.Url, {QStringLiteral("0"), QStringLiteral("0"),
+                                                         QStringLiteral("0")});
+                else if (result.Messages.empty() || PageTime().isEmpty())
+                    break;
+                else
+                    url = FillPlaceholders(request.Url, {QStringLiteral("1"), PageTime(),
+                                                         result.Messages.back().Id});
+            } else if (ServiceType() == kKibMB163) {
+                if (!BuildCursorURL(request.Url, cursor, url))
+                    break;
+            } else if (ServiceType() == kKibMBPlurk) {
+                url = request.Url;
+                if (request.SinceDate != 0)
+                    url += QStringLiteral("&offset=") +
+                           TJebLibUtils::URLEncode(FormatPlurkTime(request.SinceDate), true);
+            } else if (!BuildPagedURL(request.Url, page, url, PageTime())) {
+                break;
+            }
+            SendRequest(url, TJebOAuthRequest::HTTPGet, result.RawResponse);
+            ReportPageProgress(page);
+            if (!CheckResponse(result.RawResponse))
+                break;
+            bool goOn = false;
+            if (AnswerFormat() == kKibMBFormatXml) {
+                goOn = AppendXmlDirectMessagesSince(XmlRoot(), result.Messages, request.SinceDate);
+            } else {
+                const bool more =
+                    AppendJsonDirectMessagesSince(JsonRoot(), result.Messages, request.SinceDate);
+                if ((ServiceType() == kKibMB163 || ServiceType() == kKibMBSohu) &&
+                    result.Messages.size() > seen) {
+                    seen = result.Messages.size();
+                    cursor = result.Messages.back().Id;
+                    goOn = more;
+                }
+            }
+            if (!goOn)
+                break;
+            if (request.MaxCount > 0 &&
+                std::cmp_greater_equal(result.Messages.size(), request.MaxCount)) {
+                result.Messages.resize(request.MaxCount);
+                break;
+            }
+        }
+    } catch (const std::exception& e) {
+        RecordFailure(e);
+    }
+    DoProgress(100);
+}
+
 // ------------------------------------------------------------ publishing
+
+void TKibMicroBlogOAuthApi::UpdateStatusWithPic(
+    const TJebMBMicroBlogUpdateStatusWithPicRec& request,
+    TJebMBMicroBlogUpdateStatusWithPicResultRec& result) {
+    BeginOperation(kKibMBOpUpdateStatusWithPic);
+    const auto enc = [](const QString& text) { return TJebOAuthRequest::Encode(text); };
+    try {
+        QFile picture(request.PictureFile);
+        if (!picture.open(QIODevice::ReadOnly))
+            throw Exception(QStringLiteral("Cannot open file \"%1\". %2")
+                                .arg(request.PictureFile, picture.errorString()),
+                            QStringLiteral("EFOpenError"));
+        TJebMultiPartFormDataStream stream;
+        stream.SetUTF8(true);
+        stream.open(QIODevice::ReadWrite);
+        QString form;
+        QString fileField = QStringLiteral("pic");
+        switch (ServiceType()) {
+            case kKibMBTwitter:
+                stream.AddFormField(QStringLiteral("status"), request.Status);
+                if (!request.InReplyToStatusId.isEmpty())
+                    stream.AddFormField(QStringLiteral("in_reply_to_status_id"),
+                                        request.InReplyToStatusId);
+                fileField = QStringLiteral("media[]");
+                break;
+            case kKibMBFanfou:
+                if (!request.Status.isEmpty())
+                    stream.AddFormField(QStringLiteral("status"), request.Status);
+                if (!request.Source.isEmpty())
+                    stream.AddFormField(QStringLiteral("source"), request.Source);
+                fileField = QStringLiteral("photo");
+                break;
+            case kKibMBQQ:
+                for (const auto& [name, value] :
+                     {std::pair{"format", QStringLiteral("xml")}, std::pair{"content", request.Status},
+                      std::pair{"clientip", QStringLiteral("127.0.0.1")}, std::pair{"jing", QString()},
+                      std::pair{"wei", QString()}})
+                    stream.AddFormField(QLatin1String(name), value);
+                form = QStringLiteral("format=xml&content=") + enc(request.Status) +
+                       QStringLiteral("&clientip=127.0.0.1&jing=&wei=");
+                break;
+            case kKibMB163:
+                break;
+            case kKibMBSohu:
+                // The part carries its pair's encoding, so it reads as signed.
+                stream.AddFormField(QStringLiteral("status"), enc(request.Status));
+                form = QStringLiteral("status=") + enc(request.Status);
+                break;
+            default:
+                stream.AddFormField(QStringLiteral("status"), request.Status);
+                break;
+        }
+        stream.AddFile(fileField, request.PictureName, &picture, request.PictureType);
+        stream.Finish();
+        SendMultipart(request.Url, stream.ContentType(), form, &stream, result.RawResponse);
+        if (!CheckResponse(result.RawResponse))
+            return;
+        if (ServiceType() == kKibMB163) {
+            QString picURL;
+            JsonValue(JsonRoot(), QStringLiteral("upload_image_url"), picURL);
+            ResetStatus();
+            const QString update = MicroBlogHostURL(MicroBlogServiceSettings(kKibMB163).ApiHost,
+                                                    QStringLiteral("/statuses/update.json"));
+            SendRequest(update, TJebOAuthRequest::HTTPPost, result.RawResponse,
+                        QStringLiteral("status=") + enc(request.Status + picURL));
+            if (CheckResponse(result.RawResponse))
+                ParseJsonStatus(JsonRoot(), result.Status);
+            return;
+        }
+        ParseOneStatus(result.Status);
+    } catch (const std::exception& e) {
+        RecordFailure(e);
+    }
+}
 
 void TKibMicroBlogOAuthApi::ParseOneStatus(TJebMBMicroBlogStatusRec& status) {
     if (AnswerFormat() == kKibMBFormatJson)

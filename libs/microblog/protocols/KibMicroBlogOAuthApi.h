@@ -12,6 +12,8 @@
 #include "KibMicroBlogCommonApi.h"
 #include "VeyBlogApiIntf.h"
 
+class QIODevice;
+
 class TKibMicroBlogOAuthApi : public TKibMicroBlogCommonApi {
 public:
     TKibMicroBlogOAuthApi();
@@ -58,6 +60,16 @@ public:
                        TJebMBMicroBlogDestroyStatusResultRec& result) override;
     void VerifyCredentials(const TJebMBMicroBlogVerifyCredentialsRec& request,
                            TJebMBMicroBlogVerifyCredentialsResultRec& result) override;
+    void GetFriends(const TJebMBMicroBlogGetFriendsRec& request,
+                    TJebMBMicroBlogGetFriendsResultRec& result) override;
+    void GetFollowers(const TJebMBMicroBlogGetFollowersRec& request,
+                      TJebMBMicroBlogGetFollowersResultRec& result) override;
+    void SendDirectMessage(const TJebMBMicroBlogDirectMessagessRec& request,
+                           TJebMBMicroBlogDirectMessagesResultRec& result) override;
+    void GetDirectMessages(const TJebMBMicroBlogGetDirectMessagesRec& request,
+                           TJebMBMicroBlogGetDirectMessagesResultRec& result) override;
+    void UpdateStatusWithPic(const TJebMBMicroBlogUpdateStatusWithPicRec& request,
+                             TJebMBMicroBlogUpdateStatusWithPicResultRec& result) override;
 
     [[nodiscard]] QString GetConsumerKey() const;
     [[nodiscard]] QString GetConsumerSecret() const;
@@ -72,6 +84,9 @@ public:
     // what the request raises.
     void SendRequest(const QString& url, uint8_t method, QByteArray& answer,
                      const QString& formText = {});
+    // Signs an upload: only the form text is signed, never the parts.
+    void SendMultipart(const QString& url, const QString& contentType, const QString& formText,
+                       QIODevice* stream, QByteArray& answer);
 
 private:
     [[nodiscard]] QString TokenEndpoint(const char* path, const char* plurkPath) const;
@@ -80,6 +95,8 @@ private:
     void Pause();
     void RecordFailure(const std::exception& e);
     void ParseOneStatus(TJebMBMicroBlogStatusRec& status);
+    void ReadUserPages(uint8_t code, const TJebMBMicroBlogUserListRec& request,
+                       TJebMBMicroBlogUserListResultRec& result);
     // The paged reads of statuses; answer is the last page's.
     template <class Request, class Result>
     void ReadStatusPages(uint8_t code, const Request& request, Result& result, bool since,
