@@ -11,6 +11,7 @@
 #include <QElapsedTimer>
 #include <QJsonArray>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QUrl>
 #include <chrono>
 #include <thread>
@@ -441,6 +442,96 @@ TEST_F(OAuthApi, SohuHeaderHasNoRealmAndStartsWithTheNonce) {
     EXPECT_TRUE(sent.value("headers").toObject().value("Authorization").toString().startsWith(
         "OAuth oauth_nonce=\""));
     EXPECT_EQ(sent.value("body").toString(), "status=%E6%90%9C%E7%8B%90%20a%2Bb");
+    ExpectAllSigned(fake);
+}
+
+}  // namespace OAuthApiTests
+
+namespace OAuthApiTests {
+
+IPtr<TJebMicroBlogApi> SignedFacade(int32_t type) {
+    auto facade = MakeInterfaced<TJebMicroBlogApi>();
+    facade->SetServiceType(type);
+    facade->SetOAuthInfo({QStringLiteral("at0"), QStringLiteral("ats0")});
+    return facade;
+}
+
+TEST_F(OAuthApi, TwitterUploadIsSignedOnTheUploadHostWithoutRealm) {
+    QTemporaryDir folder;
+    const QString png = folder.filePath("tiny.png");
+    {
+        QFile file(png);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray::fromBase64(
+            "iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJAAAADUlEQVR4nGNgYGBgAAAABQABpfZFQAAAAABJRU5ErkJggg=="));
+    }
+    TFakeMicroBlogService fake(OAuthScript(kKibMBTwitter));
+    const TScopedServiceSettings scoped(kKibMBTwitter, OAuthSettings(fake, kKibMBTwitter));
+    auto facade = SignedFacade(kKibMBTwitter);
+    TJebMBMicroBlogUpdateStatusWithPicRec request;
+    request.Url = fake.Url("/1/statuses/update_with_media.xml", "upload");
+    request.Status = QStringLiteral("图片 & more");
+    request.PictureFile = png;
+    request.PictureName = QStringLiteral("tiny.png");
+    request.PictureType = QStringLiteral("image/png");
+    TJebMBMicroBlogUpdateStatusWithPicResultRec result;
+    facade->UpdateStatusWithPic(request, result);
+    EXPECT_TRUE(StatusOf(*facade).Success) << Text(StatusOf(*facade));
+    EXPECT_EQ(result.Status.Text, request.Status);
+    const QJsonObject sent = fake.LastRequest();
+    EXPECT_EQ(sent.value("role").toString(), "upload");
+    const QString line = sent.value("headers").toObject().value("Authorization").toString();
+    EXPECT_TRUE(line.startsWith("OAuth oauth_nonce=")) << line.toStdString();
+    EXPECT_TRUE(line.contains("oauth_token=\"at0\""));
+    const QJsonArray parts = sent.value("parts").toArray();
+    ASSERT_EQ(parts.size(), 2);
+    EXPECT_EQ(parts[1].toObject().value("name").toString(), "media[]");
+    EXPECT_EQ(parts[1].toObject().value("size").toInt(), QFileInfo(png).size());
+    ExpectAllSigned(fake);
+
+    request.PictureFile = folder.filePath("missing.png");
+    facade->UpdateStatusWithPic(request, result);
+    EXPECT_FALSE(StatusOf(*facade).Success);
+    EXPECT_EQ(fake.Requests().size(), 1) << "nothing is sent without the picture";
+}
+
+TEST_F(OAuthApi, FriendsByCursorAndMessagesByPage) {
+    QJsonObject script = OAuthScript(kKibMBTwitter);
+    QJsonArray friends;
+    QJsonArray users;
+    for (int i = 0; i < 25; ++i) {
+        const QString id = QStringLiteral("u%1").arg(i);
+        friends.append(id);
+        users.append(QJsonObject{{"id", id}, {"screen_name", id}, {"name", id}});
+    }
+    script["users"] = users;
+    script["friends"] = QJsonObject{{"alice", friends}};
+    script["messages"] = QJsonArray{
+        QJsonObject{{"id", "m2"}, {"sender", "bob"}, {"recipient", "alice"}, {"text", "二"},
+                    {"created", 1300000002}},
+        QJsonObject{{"id", "m1"}, {"sender", "bob"}, {"recipient", "alice"}, {"text", "one"},
+                    {"created", 1300000001}}};
+    script["page_size"] = 10;
+    TFakeMicroBlogService fake(script);
+    const TScopedServiceSettings scoped(kKibMBTwitter, OAuthSettings(fake, kKibMBTwitter));
+    auto facade = SignedFacade(kKibMBTwitter);
+    TJebMBMicroBlogGetFriendsRec request;
+    request.Url = fake.Url("/1/statuses/friends.xml?cursor=%s");
+    TJebMBMicroBlogGetFriendsResultRec result;
+    facade->GetFriends(request, result);
+    EXPECT_TRUE(StatusOf(*facade).Success) << Text(StatusOf(*facade));
+    EXPECT_EQ(result.Users.size(), 25);
+    const QList<QJsonObject> sent = fake.Requests();
+    ASSERT_FALSE(sent.isEmpty());
+    EXPECT_TRUE(sent.first().value("query").toString().startsWith("cursor=-1&"));
+
+    TJebMBMicroBlogGetDirectMessagesRec messages;
+    messages.Url = fake.Url("/1/direct_messages.xml?page=%d");
+    TJebMBMicroBlogGetDirectMessagesResultRec received;
+    facade->GetDirectMessages(messages, received);
+    EXPECT_TRUE(StatusOf(*facade).Success) << Text(StatusOf(*facade));
+    ASSERT_EQ(received.Messages.size(), 2);
+    EXPECT_EQ(received.Messages.front().Text, QStringLiteral("二"));
     ExpectAllSigned(fake);
 }
 
