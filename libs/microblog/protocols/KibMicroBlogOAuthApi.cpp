@@ -139,7 +139,7 @@ QString TKibMicroBlogOAuthApi::GetSigningHost() const {
     switch (ServiceType()) {
         case kKibMBTwitter:
             return OperationCode() == kKibMBOpUpdateStatusWithPic ? settings.UploadHost.Host
-                                                                   : settings.ApiHost.Host;
+                                                                  : settings.ApiHost.Host;
         case kKibMBFanfou:
             if ((OperationCode() == kKibMBOpPrepareLogin || OperationCode() == kKibMBOpLogin) &&
                 !settings.TokenHost.Host.isEmpty())
@@ -203,7 +203,8 @@ QString TKibMicroBlogOAuthApi::AuthorizationLine(const QString& plurkVerifier) c
     const bool sohu = ServiceType() == kKibMBSohu;
     if (!sohu)
         items << Quoted("realm", r.Host());
-    items << Quoted("oauth_nonce", r.Nonce()) << Quoted("oauth_signature_method", r.SignatureMethod())
+    items << Quoted("oauth_nonce", r.Nonce())
+          << Quoted("oauth_signature_method", r.SignatureMethod())
           << Quoted("oauth_timestamp", r.Timestamp())
           << Quoted("oauth_consumer_key", TJebOAuthRequest::Encode(r.ConsumerKey()));
     if (sohu || !token.isEmpty())
@@ -270,7 +271,8 @@ void TKibMicroBlogOAuthApi::SendMultipart(const QString& url, const QString& con
     QStringList items;
     if (ServiceType() != kKibMBTwitter && ServiceType() != kKibMBSohu)
         items << Quoted("realm", r.Host());
-    items << Quoted("oauth_nonce", r.Nonce()) << Quoted("oauth_signature_method", r.SignatureMethod())
+    items << Quoted("oauth_nonce", r.Nonce())
+          << Quoted("oauth_signature_method", r.SignatureMethod())
           << Quoted("oauth_timestamp", r.Timestamp())
           << Quoted("oauth_consumer_key", TJebOAuthRequest::Encode(r.ConsumerKey()))
           << Quoted("oauth_token", TJebOAuthRequest::Encode(r.Token()))
@@ -496,9 +498,8 @@ void TKibMicroBlogOAuthApi::GetSpecUserStatus(const TJebMBMicroBlogGetSpecUserSt
                     "GetSpecUserStatus");
 }
 
-void TKibMicroBlogOAuthApi::GetRetweetedStatus(
-    const TJebMBMicroBlogGetRetweetedStatusRec& request,
-    TJebMBMicroBlogGetRetweetedStatusResultRec& result) {
+void TKibMicroBlogOAuthApi::GetRetweetedStatus(const TJebMBMicroBlogGetRetweetedStatusRec& request,
+                                               TJebMBMicroBlogGetRetweetedStatusResultRec& result) {
     ReadStatusPages(kKibMBOpGetRetweetedStatus, request, result, false, false, true,
                     "GetRetweetedStatus");
 }
@@ -517,7 +518,8 @@ void TKibMicroBlogOAuthApi::Search(const TJebMBMicroBlogSearchRec& request, QByt
     try {
         for (int page = 1; ContinueFlag() && !IsCancelled(); ++page) {
             if (++requestCount_ > GuardLimit)
-                throw Exception(QStringLiteral("MicroBlog Search Circle Count: %1").arg(requestCount_));
+                throw Exception(
+                    QStringLiteral("MicroBlog Search Circle Count: %1").arg(requestCount_));
             QString url;
             if (!FormatPageURL(request.Url, page, url))
                 break;
@@ -684,7 +686,8 @@ void TKibMicroBlogOAuthApi::SendDirectMessage(const TJebMBMicroBlogDirectMessage
             form = QStringLiteral("user=") + to + QStringLiteral("&text=") + text;
             break;
         case kKibMBPlurk:
-            form = QStringLiteral("content=") + text + QStringLiteral("&qualifier=%3A&limited_to=") +
+            form = QStringLiteral("content=") + text +
+                   QStringLiteral("&qualifier=%3A&limited_to=") +
                    enc(u'[' + request.Recipient + u']') + QStringLiteral("&lang=en");
             break;
         default:
@@ -718,8 +721,8 @@ void TKibMicroBlogOAuthApi::GetDirectMessages(const TJebMBMicroBlogGetDirectMess
     try {
         for (int page = 1; ContinueFlag() && !IsCancelled(); ++page) {
             if (++requestCount_ > GuardLimit)
-                throw Exception(
-                    QStringLiteral("MicroBlog GetDirectMessages Circle Count: %1").arg(requestCount_));
+                throw Exception(QStringLiteral("MicroBlog GetDirectMessages Circle Count: %1")
+                                    .arg(requestCount_));
             QString url;
             if (ServiceType() == kKibMBQQ) {
                 if (page == 1)
@@ -728,8 +731,8 @@ void TKibMicroBlogOAuthApi::GetDirectMessages(const TJebMBMicroBlogGetDirectMess
                 else if (result.Messages.empty() || PageTime().isEmpty())
                     break;
                 else
-                    url = FillPlaceholders(request.Url, {QStringLiteral("1"), PageTime(),
-                                                         result.Messages.back().Id});
+                    url = FillPlaceholders(
+                        request.Url, {QStringLiteral("1"), PageTime(), result.Messages.back().Id});
             } else if (ServiceType() == kKibMB163) {
                 if (!BuildCursorURL(request.Url, cursor, url))
                     break;
@@ -807,9 +810,10 @@ void TKibMicroBlogOAuthApi::UpdateStatusWithPic(
                 break;
             case kKibMBQQ:
                 for (const auto& [name, value] :
-                     {std::pair{"format", QStringLiteral("xml")}, std::pair{"content", request.Status},
-                      std::pair{"clientip", QStringLiteral("127.0.0.1")}, std::pair{"jing", QString()},
-                      std::pair{"wei", QString()}})
+                     {std::pair{"format", QStringLiteral("xml")},
+                      std::pair{"content", request.Status},
+                      std::pair{"clientip", QStringLiteral("127.0.0.1")},
+                      std::pair{"jing", QString()}, std::pair{"wei", QString()}})
                     stream.AddFormField(QLatin1String(name), value);
                 form = QStringLiteral("format=xml&content=") + enc(request.Status) +
                        QStringLiteral("&clientip=127.0.0.1&jing=&wei=");
@@ -874,9 +878,9 @@ void TKibMicroBlogOAuthApi::DestroyStatus(const TJebMBMicroBlogDestroyStatusRec&
     BeginOperation(kKibMBOpDestroyStatus);
     result.Done = false;
     try {
-        const QString form = ServiceType() == kKibMBQQ
-                                 ? QStringLiteral("format=xml&id=") + TJebOAuthRequest::Encode(request.Id)
-                                 : QString();
+        const QString form = ServiceType() == kKibMBQQ ? QStringLiteral("format=xml&id=") +
+                                                             TJebOAuthRequest::Encode(request.Id)
+                                                       : QString();
         SendRequest(request.Url, TJebOAuthRequest::HTTPPost, result.RawResponse, form);
         if (!CheckResponse(result.RawResponse))
             return;
@@ -905,8 +909,9 @@ QString TKibMicroBlogOAuthApi::UpdateStatusBody(const TJebMBMicroBlogUpdateStatu
             if (!repost.isEmpty())
                 return {};
             return r.BodyPrefix +
-                   (reply.isEmpty() ? QString()
-                                    : QStringLiteral("in_reply_to_status_id=") + enc(reply) + u'&') +
+                   (reply.isEmpty()
+                        ? QString()
+                        : QStringLiteral("in_reply_to_status_id=") + enc(reply) + u'&') +
                    QStringLiteral("status=") + status;
         case kKibMBFanfou: {
             QString part;

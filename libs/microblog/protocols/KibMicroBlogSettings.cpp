@@ -19,7 +19,8 @@ std::array<TKibMicroBlogServiceSettings, ServiceCount> Defaults() {
         table[type - 1].ConsumerKey = QString::fromLatin1(key);
         table[type - 1].ConsumerSecret = QString::fromLatin1(secret);
     };
-    consumer(kKibMBTwitter, "Gh3uNq8WeYt5PaXc1JrMkD", "Pq7sXd2KfN9vTb4WmL6cRz8HgY3jUa5EoQ1tVn0Bw6S");
+    consumer(kKibMBTwitter, "Gh3uNq8WeYt5PaXc1JrMkD",
+             "Pq7sXd2KfN9vTb4WmL6cRz8HgY3jUa5EoQ1tVn0Bw6S");
     consumer(kKibMBFanfou, "5d1e9a07c3b84f62e0a97d3c1b58f46e", "f03a7c59e1d24b86a7c0e59d3f12b84a");
     consumer(kKibMBSina, "4718265530", "9b4e1f07d2a65c38e0f91b4a7d36c25e");
     consumer(kKibMBSina2, "4718265530", "9b4e1f07d2a65c38e0f91b4a7d36c25e");

@@ -88,7 +88,8 @@ void ExpectAllSigned(const TFakeMicroBlogService& fake) {
         EXPECT_EQ(verdicts.value("oauthlib").toString(), "ok")
             << r.value("path").toString().toStdString() << " "
             << verdicts.value("base_string").toString().toStdString();
-        EXPECT_EQ(verdicts.value("raw").toString(), "ok") << r.value("path").toString().toStdString();
+        EXPECT_EQ(verdicts.value("raw").toString(), "ok")
+            << r.value("path").toString().toStdString();
     }
 }
 
@@ -118,8 +119,7 @@ TSignIn SignIn(int service, const QString& typed = {}, bool approve = true) {
     }
     auto facade = MakeInterfaced<TJebMicroBlogApi>();
     facade->SetServiceType(service);
-    facade->Login({run.token.RequestToken, run.token.RequestTokenSecret, {}, verifier},
-                  run.access);
+    facade->Login({run.token.RequestToken, run.token.RequestTokenSecret, {}, verifier}, run.access);
     run.login = StatusOf(*facade);
     return run;
 }
@@ -152,7 +152,8 @@ TEST_F(OAuthApi, SignsInByVerifierOnEveryService) {
         EXPECT_TRUE(run.token.AuthorizeUrl.endsWith("?oauth_token=" + run.token.RequestToken));
         EXPECT_FALSE(run.token.RequestToken.isEmpty());
         // The answer names the token last: it is read all the same.
-        EXPECT_TRUE(run.access.AccessToken.startsWith("at")) << run.access.AccessToken.toStdString();
+        EXPECT_TRUE(run.access.AccessToken.startsWith("at"))
+            << run.access.AccessToken.toStdString();
         EXPECT_TRUE(run.access.AccessTokenSecret.startsWith("ats"));
 
         const QList<QJsonObject> requests = fake.Requests();
@@ -368,9 +369,14 @@ TEST_F(OAuthApi, VerifyCredentialsAnswers) {
         {"bare true",
          {{"path", "verify_credentials"},
           {"body", "<?xml version=\"1.0\" encoding=\"UTF-8\"?><authorized>true</authorized>"}},
-         true, true, 0},
-        {"no id", {{"path", "verify_credentials"}, {"body", "<?xml version=\"1.0\"?><user/>"}},
-         true, false, 0},
+         true,
+         true,
+         0},
+        {"no id",
+         {{"path", "verify_credentials"}, {"body", "<?xml version=\"1.0\"?><user/>"}},
+         true,
+         false,
+         0},
         {"401", {{"path", "verify_credentials"}, {"status", 401}}, false, false, 109},
         {"403", {{"path", "verify_credentials"}, {"status", 403}}, true, false, 0},
     };
@@ -422,8 +428,11 @@ TEST_F(OAuthApi, QQSignsItsPostInTheSortedQueryAndTheHeader) {
     EXPECT_EQ(names, sorted);
     EXPECT_TRUE(names.contains("oauth_signature"));
     EXPECT_TRUE(names.contains("format") && names.contains("id"));
-    EXPECT_TRUE(sent.value("headers").toObject().value("Authorization").toString().startsWith(
-        "OAuth realm="));
+    EXPECT_TRUE(sent.value("headers")
+                    .toObject()
+                    .value("Authorization")
+                    .toString()
+                    .startsWith("OAuth realm="));
     ExpectAllSigned(fake);
 }
 
@@ -439,8 +448,11 @@ TEST_F(OAuthApi, SohuHeaderHasNoRealmAndStartsWithTheNonce) {
     TJebMBMicroBlogUpdateStatusResultRec result;
     facade->UpdateStatus(request, result);
     const QJsonObject sent = fake.LastRequest();
-    EXPECT_TRUE(sent.value("headers").toObject().value("Authorization").toString().startsWith(
-        "OAuth oauth_nonce=\""));
+    EXPECT_TRUE(sent.value("headers")
+                    .toObject()
+                    .value("Authorization")
+                    .toString()
+                    .startsWith("OAuth oauth_nonce=\""));
     EXPECT_EQ(sent.value("body").toString(), "status=%E6%90%9C%E7%8B%90%20a%2Bb");
     ExpectAllSigned(fake);
 }
@@ -462,8 +474,9 @@ TEST_F(OAuthApi, TwitterUploadIsSignedOnTheUploadHostWithoutRealm) {
     {
         QFile file(png);
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(QByteArray::fromBase64(
-            "iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJAAAADUlEQVR4nGNgYGBgAAAABQABpfZFQAAAAABJRU5ErkJggg=="));
+        file.write(
+            QByteArray::fromBase64("iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJAAAADUlEQVR4nGNgYGB"
+                                   "gAAAABQABpfZFQAAAAABJRU5ErkJggg=="));
     }
     TFakeMicroBlogService fake(OAuthScript(kKibMBTwitter));
     const TScopedServiceSettings scoped(kKibMBTwitter, OAuthSettings(fake, kKibMBTwitter));
@@ -506,11 +519,16 @@ TEST_F(OAuthApi, FriendsByCursorAndMessagesByPage) {
     }
     script["users"] = users;
     script["friends"] = QJsonObject{{"alice", friends}};
-    script["messages"] = QJsonArray{
-        QJsonObject{{"id", "m2"}, {"sender", "bob"}, {"recipient", "alice"}, {"text", "二"},
-                    {"created", 1300000002}},
-        QJsonObject{{"id", "m1"}, {"sender", "bob"}, {"recipient", "alice"}, {"text", "one"},
-                    {"created", 1300000001}}};
+    script["messages"] = QJsonArray{QJsonObject{{"id", "m2"},
+                                                {"sender", "bob"},
+                                                {"recipient", "alice"},
+                                                {"text", "二"},
+                                                {"created", 1300000002}},
+                                    QJsonObject{{"id", "m1"},
+                                                {"sender", "bob"},
+                                                {"recipient", "alice"},
+                                                {"text", "one"},
+                                                {"created", 1300000001}}};
     script["page_size"] = 10;
     TFakeMicroBlogService fake(script);
     const TScopedServiceSettings scoped(kKibMBTwitter, OAuthSettings(fake, kKibMBTwitter));
@@ -532,6 +550,26 @@ TEST_F(OAuthApi, FriendsByCursorAndMessagesByPage) {
     EXPECT_TRUE(StatusOf(*facade).Success) << Text(StatusOf(*facade));
     ASSERT_EQ(received.Messages.size(), 2);
     EXPECT_EQ(received.Messages.front().Text, QStringLiteral("二"));
+    ExpectAllSigned(fake);
+}
+
+}  // namespace OAuthApiTests
+
+namespace OAuthApiTests {
+
+TEST_F(OAuthApi, PublicTimelineOnAnErrorDocumentIsAFailure) {
+    QJsonObject script = OAuthScript(kKibMBTwitter);
+    script["faults"] = QJsonArray{QJsonObject{
+        {"path", "public_timeline"}, {"form", "hash"}, {"message", "Rate limit exceeded"}}};
+    TFakeMicroBlogService fake(script);
+    const TScopedServiceSettings scoped(kKibMBTwitter, OAuthSettings(fake, kKibMBTwitter));
+    auto facade = SignedFacade(kKibMBTwitter);
+    TJebMBMicroBlogGetPublicStatusRec request;
+    request.Url = fake.Url("/1/statuses/public_timeline.xml");
+    TJebMBMicroBlogGetPublicStatusResultRec result;
+    facade->GetPublicStatus(request, result);
+    EXPECT_FALSE(StatusOf(*facade).Success);
+    EXPECT_TRUE(result.RawResponse.contains("Rate limit exceeded"));
     ExpectAllSigned(fake);
 }
 
