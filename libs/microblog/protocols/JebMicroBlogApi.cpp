@@ -5,6 +5,7 @@
 #include "KibLibraryGetters.h"
 #include "KibMicroBlogCommonApi.h"
 #include "KibMicroBlogGeneralApi.h"
+#include "KibMicroBlogOAuthApi.h"
 #include "QuissetLog.h"
 
 #include <QSaveFile>
@@ -17,19 +18,6 @@ bool IsOAuthService(int32_t serviceType) {
     const auto type = static_cast<uint32_t>(serviceType);
     return type == 1 || type == 3 || (type >= 8 && type <= 13);
 }
-
-// The OAuth services until their protocol is in this library: every
-// operation, the sign-in included, answers "not supported" rather than an
-// empty success.
-class TKibMicroBlogOAuthStandIn final : public TKibMicroBlogCommonApi {
-public:
-    void PrepareLogin(TKibMicroBlogPrepareLoginResultRec&) override {
-        SetUnsupported(kKibMBOpPrepareLogin);
-    }
-    void Login(const TKibMicroBlogLoginInfoRec&, TKibMicroBlogLoginResultRec&) override {
-        SetUnsupported(kKibMBOpLogin);
-    }
-};
 
 }  // namespace
 
@@ -50,7 +38,7 @@ bool TJebMicroBlogApi::Cancel() {
 
 void TJebMicroBlogApi::SetServiceType(int32_t serviceType) {
     if (IsOAuthService(serviceType))
-        implementation_ = IPtr<IKibMicroBlogCommonApi>(MakeInterfaced<TKibMicroBlogOAuthStandIn>());
+        implementation_ = IPtr<IKibMicroBlogCommonApi>(MakeInterfaced<TKibMicroBlogOAuthApi>());
     else
         implementation_ = IPtr<IKibMicroBlogCommonApi>(MakeInterfaced<TKibMicroBlogGeneralApi>());
     implementation_->SetEncoding(GetEncoding());

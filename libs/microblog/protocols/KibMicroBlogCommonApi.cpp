@@ -1,5 +1,7 @@
 #include "KibMicroBlogCommonApi.h"
 
+#include "JebHTTPErrorCodes.h"
+
 #include "CodePage.h"
 #include "Exception.h"
 #include "JebLibUtils.h"
@@ -114,6 +116,14 @@ void TKibMicroBlogCommonApi::SetUnsupported(uint8_t code) {
         return;
     status_ = TVeyExecutionStatusRec{false, UnsupportedCode, UnsupportedClass, UnsupportedMessage};
     statusRecorded_ = true;
+}
+
+int TKibMicroBlogCommonApi::HttpStatusOf(const TVeyExecutionStatusRec& wire) {
+    // The HTTP caller gives the answer's status line as the message.
+    if (wire.Success || wire.ErrorCode != JebHTTPError::HTTPStatus)
+        return 0;
+    const QStringList words = wire.ErrorMessage.split(u' ', Qt::SkipEmptyParts);
+    return words.size() >= 2 && words[0].startsWith(QLatin1String("HTTP/")) ? words[1].toInt() : 0;
 }
 
 void TKibMicroBlogCommonApi::BeginOperation(uint8_t code) {

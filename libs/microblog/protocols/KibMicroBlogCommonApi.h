@@ -158,6 +158,9 @@ public:
 
     void PrepareRequestHeaders(bool form);
     [[nodiscard]] static QString BuildBasicAuthHeader(const QString& user, const QString& password);
+    // The status code of the answer that failed a request, 0 when it was no
+    // HTTP answer.
+    [[nodiscard]] static int HttpStatusOf(const TVeyExecutionStatusRec& wire);
     [[nodiscard]] static QString FormatPlurkTime(TDateTime value);
     [[nodiscard]] QString DecodeResponse(const QByteArray& bytes) const;
     // True: the answer is usable and now held for the readers below.

@@ -23,15 +23,6 @@ QString EncodedA(const QString& text) {
     return TJebLibUtils::FormURLEncodeRaw(EncodeToCodePage(text));
 }
 
-// The status code of the answer that failed the request, 0 when it was no
-// HTTP answer: the HTTP caller gives the answer's status line as the message.
-int HttpStatusOf(const TVeyExecutionStatusRec& wire) {
-    if (wire.Success || wire.ErrorCode != JebHTTPError::HTTPStatus)
-        return 0;
-    const QStringList words = wire.ErrorMessage.split(u' ', Qt::SkipEmptyParts);
-    return words.size() >= 2 && words[0].startsWith(QLatin1String("HTTP/")) ? words[1].toInt() : 0;
-}
-
 }  // namespace
 
 bool TKibMicroBlogGeneralApi::IsMinicloud() const {

@@ -15,6 +15,21 @@ std::array<TKibMicroBlogServiceSettings, ServiceCount> Defaults() {
     table[kKibMBSina - 1].AppKey = QStringLiteral("4718265530");
     table[kKibMBSina2 - 1].AppKey = QStringLiteral("4718265530");
     table[kKibMBFollow5 - 1].AppKey = QStringLiteral("B27D05A8E61F39C4");
+    const auto consumer = [&table](int32_t type, const char* key, const char* secret) {
+        table[type - 1].ConsumerKey = QString::fromLatin1(key);
+        table[type - 1].ConsumerSecret = QString::fromLatin1(secret);
+    };
+    consumer(kKibMBTwitter, "Gh3uNq8WeYt5PaXc1JrMkD",
+             "Pq7sXd2KfN9vTb4WmL6cRz8HgY3jUa5EoQ1tVn0Bw6S");
+    consumer(kKibMBFanfou, "5d1e9a07c3b84f62e0a97d3c1b58f46e", "f03a7c59e1d24b86a7c0e59d3f12b84a");
+    consumer(kKibMBSina, "4718265530", "9b4e1f07d2a65c38e0f91b4a7d36c25e");
+    consumer(kKibMBSina2, "4718265530", "9b4e1f07d2a65c38e0f91b4a7d36c25e");
+    consumer(kKibMBQQ, "c3f17b0e94d2a58c61e07b3d92f4a08d", "e58d2c19b7f04a63d8e12c5b0a97f36b");
+    consumer(kKibMB163, "Tq8mVw3XpL5nKc2R", "Hb7NkP2sXq9LdW4mRt6VcJ8yZf3GaE5u");
+    consumer(kKibMBSohu, "Wn4KqT8vLs2XcR6mPb9H", "!pR7vK(dZq3Wm$Lc9)Ty5HbN!xG2sEu8(Fa4Jh$V");
+    consumer(kKibMBPlurk, "Lv2HcX7bNs4D", "Nw6ZpQ1kVr8XhM3tBc5LsG9dYf2JaK7u");
+    // QQ's token steps are served over TLS only.
+    table[kKibMBQQ - 1].TokenHost.Scheme = QStringLiteral("https");
     // The public sites that profile, status and picture links point to.
     const auto web = [&table](int32_t type, const char* scheme, const char* host) {
         table[type - 1].WebHost = {QString::fromLatin1(scheme), QString::fromLatin1(host)};

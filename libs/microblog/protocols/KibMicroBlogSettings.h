@@ -26,6 +26,11 @@ struct TKibMicroBlogServiceSettings {
     QString SpriteUrl;
     // Sina's "source" and Follow5's "api_key" query value.
     QString AppKey;
+    // OAuth: the token steps' host (Fanfou's web host; empty: the API host)
+    // and the program's consumer credentials, which an account may replace.
+    TKibMicroBlogHostRec TokenHost;
+    QString ConsumerKey;
+    QString ConsumerSecret;
 };
 
 // The picture and video services whose links a Twitter status may carry.

@@ -7,6 +7,7 @@
 #include "JebMicroBlogApi.h"
 #include "KibLibraryLoader.h"
 #include "KibMicroBlogGeneralApi.h"
+#include "KibMicroBlogOAuthApi.h"
 #include "Support.h"
 
 #include <QJsonArray>
@@ -58,15 +59,16 @@ TEST_F(Facade, ChoosesTheProtocolByServiceType) {
         EXPECT_EQ(dynamic_cast<TKibMicroBlogGeneralApi*>(facade->Implementation()) != nullptr,
                   c.basic)
             << c.type;
+        EXPECT_EQ(dynamic_cast<TKibMicroBlogOAuthApi*>(facade->Implementation()) != nullptr,
+                  !c.basic)
+            << c.type;
         if (c.basic)
             continue;
-        // The OAuth protocol is not here yet: its services answer "not supported".
-        TJebMBMicroBlogGetFriendsStatusResultRec result;
-        facade->GetFriendsStatus({}, result);
-        EXPECT_EQ(StatusOf(*facade).ErrorCode, 128) << c.type;
+        // With no token host configured the sign-in fails rather than succeed empty.
         TKibMicroBlogPrepareLoginResultRec login;
         facade->PrepareLogin(login);
-        EXPECT_EQ(StatusOf(*facade).ErrorCode, 128) << c.type << ": no empty sign-in";
+        EXPECT_FALSE(StatusOf(*facade).Success) << c.type << ": no empty sign-in";
+        EXPECT_TRUE(login.AuthorizeUrl.isEmpty()) << c.type;
     }
 }
 

@@ -11,7 +11,11 @@ those of its row in the service table, under whichever role they are sent to.
 SCRIPT.json:
   {"service": 8,                       # service type 1..15
    "accounts": {"alice": "secret"},    # Basic users; others get 401
-   "oauth": {"accept": false, "user": "alice"},   # see check_oauth
+   "oauth": {"accept": false, "user": "alice"},   # any "OAuth" line, unchecked
+   "oauth": {"consumer_key": "...", "consumer_secret": "...", "user": "alice",
+             "verifier": "4711", "raw": false,    # signed: see OAuthCheck
+             "tokens": {"at0": ["ats0", "alice"]},   # access tokens given out before
+             "request_answer": "..."},               # replaces the request-token answer
    "zone": "+0000",                    # the zone written into dates
    "users": [{"id", "screen_name", "name", ...}],
    "statuses": [{"id", "user", "text", "created", "source", "retweet",
@@ -50,6 +54,8 @@ import time
 import urllib.parse
 from http.server import BaseHTTPRequestHandler, ThreadingHTTPServer
 from xml.sax.saxutils import escape
+
+from oauthlib.oauth1.rfc5849 import signature as oauth_signature
 
 # ------------------------------------------------------------ routes
 
@@ -238,6 +244,11 @@ class Service:
         self.blocks = {}
         self.faults = [dict(f) for f in script.get("faults", [])]
         self.ids = itertools.count(1000)
+        self.nonces = set()
+        self.request_tokens = {}   # token -> (secret, approved)
+        self.access_tokens = {k: tuple(v) for k, v in  # token -> (secret, user)
+                              script.get("oauth", {}).get("tokens", {}).items()}
+        self.token_ids = itertools.count(1)
 
     def reload(self):
         with self.lock:
@@ -426,14 +437,101 @@ def cursor_page(service, items, query):
 # ------------------------------------------------------------ the handler
 
 
+TOKEN_PATHS = {"/oauth/request_token": "request", "/oauth/authorize": "authorize",
+               "/oauth/access_token": "access", "/cgi-bin/request_token": "request",
+               "/cgi-bin/authorize": "authorize", "/cgi-bin/access_token": "access",
+               "/OAuth/request_token": "request", "/OAuth/authorize": "authorize",
+               "/OAuth/access_token": "access"}
+
+
+def raw_pairs(text):
+    return [p if "=" in p else p + "=" for p in text.split("&") if p]
+
+
+def header_params(line):
+    """The Authorization items, values as sent (still encoded)."""
+    items = {}
+    for item in re.findall(r'([A-Za-z_]+)="([^"]*)"', line[6:]):
+        items[item[0]] = item[1]
+    return items
+
+
+class OAuthCheck:
+    """Checks one signed request twice: by oauthlib, which normalises the
+    pairs (RFC 5849 3.4.1.3), and by the pairs exactly as they were sent, as
+    a service that does not normalise reads them. The verdicts go into the
+    transcript; the request passes when both say "ok"."""
+
+    def __init__(self, service, handler, query, body, form_body):
+        self.service = service
+        self.handler = handler
+        self.query = query
+        self.body = body if form_body else ""
+        self.verdicts = {}
+        self.values = {}
+
+    def base_uri(self, path):
+        return "http://%s%s" % (self.handler.headers.get("Host", ""), path)
+
+    def run(self, path, token_secret):
+        oauth = self.service.script.get("oauth", {})
+        line = self.handler.headers.get("Authorization", "")
+        header = header_params(line) if line.startswith("OAuth ") else {}
+        header.pop("realm", None)
+        if "oauth_signature=" in self.query:
+            # QQ's form: the query holds every pair, the form's too, and the
+            # header repeats the oauth ones; the query is what is checked.
+            header = {}
+            self.body = ""
+        headers = {"Authorization": line} if header else {}
+        try:
+            params = oauth_signature.collect_parameters(
+                uri_query=self.query, body=self.body or None, headers=headers,
+                exclude_oauth_signature=False)
+        except Exception as e:  # noqa: BLE001 - a malformed request is the client's fault
+            self.verdicts = {"oauthlib": "malformed: %s" % e, "raw": "malformed"}
+            return False
+        self.values = dict(params)
+        given = urllib.parse.unquote(self.values.get("oauth_signature", ""))
+        key = oauth.get("consumer_key", "")
+        secret = oauth.get("consumer_secret", "")
+        if self.values.get("oauth_consumer_key") != key:
+            self.verdicts = {"oauthlib": "consumer key", "raw": "consumer key"}
+            return False
+        signed = [(k, v) for k, v in params if k not in ("oauth_signature", "realm")]
+        uri = oauth_signature.base_string_uri(self.base_uri(path))
+        base = oauth_signature.signature_base_string(
+            self.handler.command, uri, oauth_signature.normalize_parameters(signed))
+        expected = oauth_signature.sign_hmac_sha1(base, secret, token_secret)
+        self.verdicts["oauthlib"] = "ok" if expected == given else "signature"
+        self.verdicts["base_string"] = base
+        # The pairs as they stand: no decoding, no encoding, only sorted.
+        pairs = [p for p in raw_pairs(self.query) + raw_pairs(self.body)
+                 if not p.startswith("oauth_signature=")]
+        pairs += ["%s=%s" % (k, v) for k, v in header.items() if k != "oauth_signature"]
+        raw_base = "&".join([self.handler.command, oauth_signature.utils.escape(uri),
+                             oauth_signature.utils.escape("&".join(sorted(pairs)))])
+        raw = oauth_signature.sign_hmac_sha1(raw_base, secret, token_secret)
+        self.verdicts["raw"] = "ok" if raw == given else "signature"
+        stamp = self.values.get("oauth_timestamp", "0")
+        if not stamp.isdigit() or abs(int(stamp) - time.time()) > 600:
+            self.verdicts["oauthlib"] = "timestamp"
+        nonce = self.values.get("oauth_nonce", "")
+        if not nonce or nonce in self.service.nonces:
+            self.verdicts["oauthlib"] = "nonce"
+        self.service.nonces.add(nonce)
+        if oauth.get("raw"):
+            return self.verdicts["raw"] == "ok"
+        return self.verdicts["oauthlib"] == "ok" and self.verdicts["raw"] == "ok"
+
+
 def check_oauth(service, handler):
-    """The one place that accepts an OAuth request: today any "OAuth" line
-    when the script says so; the signature check belongs here."""
+    """The account of a signed request, or None."""
     oauth = service.script.get("oauth", {})
     line = handler.headers.get("Authorization", "")
     if oauth.get("accept") and line.startswith("OAuth "):
         return oauth.get("user", "")
-    return None
+    return getattr(handler, "oauth_user", None)
 
 
 def check_basic(service, handler):
@@ -497,9 +595,30 @@ class Handler(BaseHTTPRequestHandler):
         form = {}
         if self.headers.get("Content-Type", "").startswith("application/x-www-form-urlencoded"):
             form = urllib.parse.parse_qs(body.decode("latin-1"), keep_blank_values=True)
-        service.log({"role": self.role, "method": method, "path": url.path, "query": url.query,
-                     "headers": {k: v for k, v in self.headers.items()},
-                     "body": body.decode("utf-8", "replace"), "parts": self.parts(body)})
+        form_body = self.headers.get("Content-Type", "").startswith(
+            "application/x-www-form-urlencoded")
+        entry = {"role": self.role, "method": method, "path": url.path, "query": url.query,
+                 "headers": {k: v for k, v in self.headers.items()},
+                 "body": body.decode("utf-8", "replace"), "parts": self.parts(body)}
+        token_step = TOKEN_PATHS.get(url.path)
+        self.oauth_user = None
+        if token_step and "consumer_key" in service.script.get("oauth", {}):
+            status, answer = self.token_answer(token_step, url, body, form_body, entry)
+            service.log(entry)
+            return self.send_text(status, answer, "text/plain" if token_step != "authorize"
+                                  else "text/html")
+        if "consumer_key" in service.script.get("oauth", {}) and (
+                self.headers.get("Authorization", "").startswith("OAuth ") or
+                "oauth_signature=" in url.query):
+            with service.lock:
+                token = self.signed_token(url, body, form_body)
+            check = OAuthCheck(service, self, url.query, body.decode("latin-1"), form_body)
+            secret, user = service.access_tokens.get(token, ("", None))
+            with service.lock:
+                if check.run(url.path, secret) and user:
+                    self.oauth_user = user
+            entry["oauth"] = check.verdicts
+        service.log(entry)
         fault = service.take_fault(method, self.path)
         if fault and fault.get("delay_ms"):
             time.sleep(fault["delay_ms"] / 1000.0)
@@ -533,6 +652,65 @@ class Handler(BaseHTTPRequestHandler):
             self.wfile.write(data)
         except (BrokenPipeError, ConnectionResetError):
             pass
+
+    def signed_token(self, url, body, form_body):
+        values = dict(urllib.parse.parse_qsl(url.query, keep_blank_values=True))
+        if form_body:
+            values.update(urllib.parse.parse_qsl(body.decode("latin-1"), keep_blank_values=True))
+        header = header_params(self.headers.get("Authorization", ""))
+        return urllib.parse.unquote(header.get("oauth_token", values.get("oauth_token", "")))
+
+    def token_answer(self, step, url, body, form_body, entry):
+        """The three token steps; the authorize page approves at once and
+        shows the verifier, as the user would read it."""
+        service = self.service
+        oauth = service.script["oauth"]
+        query = dict(urllib.parse.parse_qsl(url.query, keep_blank_values=True))
+        if step == "authorize":
+            token = query.get("oauth_token", "")
+            with service.lock:
+                if token not in service.request_tokens:
+                    return 400, "<html><body>unknown token</body></html>"
+                service.request_tokens[token] = (service.request_tokens[token][0], True)
+            return 200, "<html><body>verifier: <b>%s</b></body></html>" % oauth.get(
+                "verifier", "4711")
+        token = self.signed_token(url, body, form_body)
+        with service.lock:
+            secret = service.request_tokens.get(token, ("", False))[0] if step == "access" else ""
+            check = OAuthCheck(service, self, url.query, body.decode("latin-1"), form_body)
+            ok = check.run(url.path, secret)
+        entry["oauth"] = check.verdicts
+        if not ok:
+            return 401, "oauth_problem=signature_invalid"
+        if step == "request":
+            with service.lock:
+                n = next(service.token_ids)
+                token, secret = "rt%d" % n, "rts%d" % n
+                service.request_tokens[token] = (secret, False)
+            entry["callback"] = check.values.get("oauth_callback")
+            if "request_answer" in oauth:
+                return 200, oauth["request_answer"]
+            return 200, "oauth_token=%s&oauth_token_secret=%s&oauth_callback_confirmed=true" % (
+                token, secret)
+        verifier = urllib.parse.unquote(check.values.get("oauth_verifier", ""))
+        with service.lock:
+            found = service.request_tokens.get(token)
+            if not found or not found[1] or verifier != oauth.get("verifier", "4711"):
+                return 401, "oauth_problem=verifier_invalid"
+            del service.request_tokens[token]
+            n = next(service.token_ids)
+            access, access_secret = "at%d" % n, "ats%d" % n
+            service.access_tokens[access] = (access_secret, oauth.get("user", ""))
+        # The secret first and the token last, as some services answer.
+        return 200, "oauth_token_secret=%s&user_id=1&oauth_token=%s" % (access_secret, access)
+
+    def send_text(self, status, answer, kind):
+        data = answer.encode("utf-8")
+        self.send_response(status)
+        self.send_header("Content-Type", kind + "; charset=utf-8")
+        self.send_header("Content-Length", str(len(data)))
+        self.end_headers()
+        self.wfile.write(data)
 
     def control(self, path, body):
         service = self.service

@@ -1,0 +1,114 @@
+#pragma once
+
+// The services that sign every request by OAuth 1.0: Twitter, Fanfou, Sina,
+// QQ, NetEase, Sohu and Plurk. Every URL comes ready in the request; this
+// class signs it against the service's signing host, puts the signature
+// where the service reads it, and reads the answers through the common
+// parsers. Query and form text are sent exactly as they were signed, in
+// canonical pair form. One operation at a time on the task thread; Cancel
+// may come from another. Nothing raises.
+
+#include "JebOAuth.h"
+#include "KibMicroBlogCommonApi.h"
+#include "VeyBlogApiIntf.h"
+
+class QIODevice;
+
+class TKibMicroBlogOAuthApi : public TKibMicroBlogCommonApi {
+public:
+    TKibMicroBlogOAuthApi();
+    ~TKibMicroBlogOAuthApi() override;
+
+    // Program-wide: how the authorize page is opened (unset: the system
+    // browser) and the pause before each signed request (tests set 0).
+    static void SetOpenURLEvent(TKibOpenURLEvent handler);
+    static void SetRequestPauseMs(int ms);
+
+    void ResetStatus() override;
+    bool IsCancelled() override;
+    bool Cancel() override;
+    void SetOAuthInfo(const TKibMicroBlogOAuthInfoRec& info) override { oauthInfo_ = info; }
+    void SetCustomUserInfo(const TKibMicroBlogCustomUserInfoRec& info) override {
+        customUserInfo_ = info;
+    }
+
+    void PrepareLogin(TKibMicroBlogPrepareLoginResultRec& result) override;
+    void Login(const TKibMicroBlogLoginInfoRec& info, TKibMicroBlogLoginResultRec& result) override;
+    void GetPublicStatus(const TJebMBMicroBlogGetPublicStatusRec& request,
+                         TJebMBMicroBlogGetPublicStatusResultRec& result) override;
+    void GetUserStatus(const TJebMBMicroBlogGetUserStatusRec& request,
+                       TJebMBMicroBlogGetUserStatusResultRec& result) override;
+    void GetFriendsStatus(const TJebMBMicroBlogGetFriendsStatusRec& request,
+                          TJebMBMicroBlogGetFriendsStatusResultRec& result) override;
+    void GetFavorites(const TJebMBMicroBlogGetFavoritesRec& request,
+                      TJebMBMicroBlogGetFavoritesResultRec& result) override;
+    void GetReplies(const TJebMBMicroBlogGetRepliesRec& request,
+                    TJebMBMicroBlogGetRepliesResultRec& result) override;
+    void GetSpecUserStatus(const TJebMBMicroBlogGetSpecUserStatusRec& request,
+                           TJebMBMicroBlogGetSpecUserStatusResultRec& result) override;
+    void GetRetweetedStatus(const TJebMBMicroBlogGetRetweetedStatusRec& request,
+                            TJebMBMicroBlogGetRetweetedStatusResultRec& result) override;
+    void GetSpecUserRetweetedStatus(
+        const TJebMBMicroBlogGetSpecUserRetweetedStatusRec& request,
+        TJebMBMicroBlogGetSpecUserRetweetedStatusResultRec& result) override;
+    void Search(const TJebMBMicroBlogSearchRec& request, QByteArray& answer) override;
+    void UpdateStatus(const TJebMBMicroBlogUpdateStatusRec& request,
+                      TJebMBMicroBlogUpdateStatusResultRec& result) override;
+    void ShowStatus(const TJebMBMicroBlogShowStatusRec& request,
+                    TJebMBMicroBlogShowStatusResultRec& result) override;
+    void DestroyStatus(const TJebMBMicroBlogDestroyStatusRec& request,
+                       TJebMBMicroBlogDestroyStatusResultRec& result) override;
+    void VerifyCredentials(const TJebMBMicroBlogVerifyCredentialsRec& request,
+                           TJebMBMicroBlogVerifyCredentialsResultRec& result) override;
+    void GetFriends(const TJebMBMicroBlogGetFriendsRec& request,
+                    TJebMBMicroBlogGetFriendsResultRec& result) override;
+    void GetFollowers(const TJebMBMicroBlogGetFollowersRec& request,
+                      TJebMBMicroBlogGetFollowersResultRec& result) override;
+    void SendDirectMessage(const TJebMBMicroBlogDirectMessagessRec& request,
+                           TJebMBMicroBlogDirectMessagesResultRec& result) override;
+    void GetDirectMessages(const TJebMBMicroBlogGetDirectMessagesRec& request,
+                           TJebMBMicroBlogGetDirectMessagesResultRec& result) override;
+    void UpdateStatusWithPic(const TJebMBMicroBlogUpdateStatusWithPicRec& request,
+                             TJebMBMicroBlogUpdateStatusWithPicResultRec& result) override;
+
+    [[nodiscard]] QString GetConsumerKey() const;
+    [[nodiscard]] QString GetConsumerSecret() const;
+    [[nodiscard]] QString GetSigningHost() const;
+    [[nodiscard]] QString GetRequestTokenURL() const;
+    [[nodiscard]] QString GetAuthorizeURL() const;
+    [[nodiscard]] QString GetAccessTokenURL() const;
+    // The form text of a status, every value encoded.
+    [[nodiscard]] QString UpdateStatusBody(const TJebMBMicroBlogUpdateStatusRec& request) const;
+
+    // Signs and sends one GET (method 1) or form POST (method 0); raises
+    // what the request raises.
+    void SendRequest(const QString& url, uint8_t method, QByteArray& answer,
+                     const QString& formText = {});
+    // Signs an upload: only the form text is signed, never the parts.
+    void SendMultipart(const QString& url, const QString& contentType, const QString& formText,
+                       QIODevice* stream, QByteArray& answer);
+
+private:
+    [[nodiscard]] QString TokenEndpoint(const char* path, const char* plurkPath) const;
+    [[nodiscard]] QString AuthorizationLine(const QString& formText) const;
+    void SendTokenRequest(const QString& endpoint, QByteArray& answer);
+    void Pause();
+    void RecordFailure(const std::exception& e);
+    void ParseOneStatus(TJebMBMicroBlogStatusRec& status);
+    void ReadUserPages(uint8_t code, const TJebMBMicroBlogUserListRec& request,
+                       TJebMBMicroBlogUserListResultRec& result);
+    // The paged reads of statuses; answer is the last page's.
+    template <class Request, class Result>
+    void ReadStatusPages(uint8_t code, const Request& request, Result& result, bool since,
+                         bool guardAfter, bool cutBeforeStop, const char* guardName);
+
+    TKibIndyCaller requestCaller_;
+    QStringList requestLines_;
+    TKibCustomHeaderRec headerRec_;
+    TJebOAuthRequest request_;
+    int32_t timeOffset_ = 0;
+    TKibMicroBlogOAuthInfoRec oauthInfo_;
+    TKibMicroBlogCustomUserInfoRec customUserInfo_;
+    int32_t requestCount_ = 0;
+    std::atomic<bool> aborted_{false};
+};

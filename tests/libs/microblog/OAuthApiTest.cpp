@@ -1,0 +1,576 @@
+// The OAuth protocol against the loopback service: the sign-in by verifier
+// per service, signed timelines and publishing, every request checked by a
+// normalising and by a literal reading of its pairs, and a cancel in the
+// pause before a request.
+
+#include "../../support/fakes/FakeMicroBlogService.h"
+#include "JebMicroBlogApi.h"
+#include "KibMicroBlogOAuthApi.h"
+#include "Support.h"
+
+#include <QElapsedTimer>
+#include <QJsonArray>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QUrl>
+#include <chrono>
+#include <thread>
+
+using namespace MicroBlogTest;
+
+namespace OAuthApiTests {
+
+const QString Key = QStringLiteral("ck-test");
+const QString Secret = QStringLiteral("cs&test secret");
+
+class OAuthApi : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { LoadBrackel(); }
+    void SetUp() override { TKibMicroBlogOAuthApi::SetRequestPauseMs(0); }
+    void TearDown() override {
+        TKibMicroBlogOAuthApi::SetRequestPauseMs(100);
+        TKibMicroBlogOAuthApi::SetOpenURLEvent({});
+    }
+};
+
+QJsonObject OAuthScript(int service, const QJsonObject& extra = {}) {
+    QJsonArray statuses;
+    for (int i = 20; i >= 1; --i)
+        statuses.append(QJsonObject{{"id", QString::number(i)},
+                                    {"user", "bob"},
+                                    {"text", QStringLiteral("status %1").arg(i)},
+                                    {"created", 1300000000 + i}});
+    QJsonObject oauth{{"consumer_key", Key},
+                      {"consumer_secret", Secret},
+                      {"user", "alice"},
+                      {"verifier", "93 07"},
+                      {"tokens", QJsonObject{{"at0", QJsonArray{"ats0", "alice"}}}}};
+    for (auto it = extra.begin(); it != extra.end(); ++it)
+        oauth[it.key()] = it.value();
+    return QJsonObject{{"service", service},
+                       {"oauth", oauth},
+                       {"statuses", statuses},
+                       {"friends", QJsonObject{{"alice", QJsonArray{"bob"}}}}};
+}
+
+// Every host role at the fake, the token steps on the web role (Fanfou's
+// web host), and the test's consumer credentials.
+TKibMicroBlogServiceSettings OAuthSettings(const TFakeMicroBlogService& fake, int service) {
+    TKibMicroBlogServiceSettings settings = fake.Settings(service);
+    settings.ConsumerKey = Key;
+    settings.ConsumerSecret = Secret;
+    settings.TokenHost = service == kKibMBFanfou ? settings.WebHost : settings.ApiHost;
+    return settings;
+}
+
+// What the user reads on the authorize page.
+QString ReadVerifier(const QString& url) {
+    const QUrl address(url);
+    QTcpSocket socket;
+    socket.connectToHost(QStringLiteral("127.0.0.1"), static_cast<quint16>(address.port()));
+    if (!socket.waitForConnected(10000))
+        return {};
+    socket.write("GET " + address.path().toUtf8() + '?' + address.query().toUtf8() +
+                 " HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n\r\n");
+    QByteArray page;
+    while (socket.waitForReadyRead(10000) || socket.bytesAvailable())
+        page += socket.readAll();
+    const auto match = QRegularExpression(QStringLiteral("<b>([^<]*)</b>")).match(page);
+    return match.hasMatch() ? match.captured(1) : QString();
+}
+
+// Every signed request passed both readings of its pairs.
+void ExpectAllSigned(const TFakeMicroBlogService& fake) {
+    for (const QJsonObject& r : fake.Requests()) {
+        if (r.value("path").toString().contains(QLatin1String("authorize")))
+            continue;
+        const QJsonObject verdicts = r.value("oauth").toObject();
+        EXPECT_EQ(verdicts.value("oauthlib").toString(), "ok")
+            << r.value("path").toString().toStdString() << " "
+            << verdicts.value("base_string").toString().toStdString();
+        EXPECT_EQ(verdicts.value("raw").toString(), "ok")
+            << r.value("path").toString().toStdString();
+    }
+}
+
+struct TSignIn {
+    TVeyExecutionStatusRec prepare;
+    TVeyExecutionStatusRec login;
+    TKibMicroBlogPrepareLoginResultRec token;
+    TKibMicroBlogLoginResultRec access;
+    QStringList opened;
+};
+
+// The two steps, each on its own facade as the manager runs them.
+TSignIn SignIn(int service, const QString& typed = {}, bool approve = true) {
+    TSignIn run;
+    TKibMicroBlogOAuthApi::SetOpenURLEvent([&run](const QString& url) { run.opened << url; });
+    {
+        auto facade = MakeInterfaced<TJebMicroBlogApi>();
+        facade->SetServiceType(service);
+        facade->PrepareLogin(run.token);
+        run.prepare = StatusOf(*facade);
+    }
+    QString verifier = typed;
+    if (approve && !run.opened.isEmpty()) {
+        const QString read = ReadVerifier(run.opened.first());
+        if (verifier.isEmpty())
+            verifier = read;
+    }
+    auto facade = MakeInterfaced<TJebMicroBlogApi>();
+    facade->SetServiceType(service);
+    facade->Login({run.token.RequestToken, run.token.RequestTokenSecret, {}, verifier}, run.access);
+    run.login = StatusOf(*facade);
+    return run;
+}
+
+TEST_F(OAuthApi, SignsInByVerifierOnEveryService) {
+    const struct {
+        int32_t type;
+        const char* requestPath;
+        const char* callback;  // nullptr: none sent
+        const char* role;
+    } cases[] = {
+        {kKibMBTwitter, "/oauth/request_token", "oob", "api"},
+        {kKibMBFanfou, "/oauth/request_token", nullptr, "web"},
+        {kKibMBSina, "/oauth/request_token", "oob", "api"},
+        {kKibMBQQ, "/cgi-bin/request_token", "null", "api"},
+        {kKibMB163, "/oauth/request_token", nullptr, "api"},
+        {kKibMBSohu, "/oauth/request_token", "oob", "api"},
+        {kKibMBPlurk, "/OAuth/request_token", nullptr, "api"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.type);
+        TFakeMicroBlogService fake(OAuthScript(c.type));
+        ASSERT_NE(fake.Port(), 0);
+        const TScopedServiceSettings scoped(c.type, OAuthSettings(fake, c.type));
+        const TSignIn run = SignIn(c.type);
+        EXPECT_TRUE(run.prepare.Success) << Text(run.prepare);
+        EXPECT_TRUE(run.login.Success) << Text(run.login);
+        ASSERT_EQ(run.opened.size(), 1);
+        EXPECT_EQ(run.opened.first(), run.token.AuthorizeUrl);
+        EXPECT_TRUE(run.token.AuthorizeUrl.endsWith("?oauth_token=" + run.token.RequestToken));
+        EXPECT_FALSE(run.token.RequestToken.isEmpty());
+        // The answer names the token last: it is read all the same.
+        EXPECT_TRUE(run.access.AccessToken.startsWith("at"))
+            << run.access.AccessToken.toStdString();
+        EXPECT_TRUE(run.access.AccessTokenSecret.startsWith("ats"));
+
+        const QList<QJsonObject> requests = fake.Requests();
+        ASSERT_EQ(requests.size(), 3);
+        EXPECT_EQ(requests[0].value("path").toString(), c.requestPath);
+        EXPECT_EQ(requests[0].value("role").toString(), c.role);
+        const QJsonValue callback = requests[0].value("callback");
+        if (c.callback)
+            EXPECT_EQ(callback.toString(), c.callback);
+        else
+            EXPECT_TRUE(callback.isNull());
+        const bool plurk = c.type == kKibMBPlurk;
+        for (int i : {0, 2}) {
+            EXPECT_EQ(requests[i].value("method").toString(), plurk ? "POST" : "GET");
+            if (plurk) {
+                EXPECT_EQ(requests[i].value("body").toString(), "");
+            }
+        }
+        // Plurk's verifier rides in the header, its body stays empty.
+        const QString where =
+            plurk ? requests[2].value("headers").toObject().value("Authorization").toString()
+                  : requests[2].value("query").toString();
+        EXPECT_TRUE(where.contains(plurk ? "oauth_verifier=\"93%2007\"" : "oauth_verifier=93%2007"))
+            << where.toStdString();
+        ExpectAllSigned(fake);
+    }
+}
+
+TEST_F(OAuthApi, SignInFailuresAnswerCode107) {
+    {
+        TFakeMicroBlogService fake(OAuthScript(kKibMBTwitter));
+        const TScopedServiceSettings scoped(kKibMBTwitter, OAuthSettings(fake, kKibMBTwitter));
+        const TSignIn wrong = SignIn(kKibMBTwitter, QStringLiteral("0000"));
+        EXPECT_TRUE(wrong.prepare.Success);
+        EXPECT_FALSE(wrong.login.Success);
+        EXPECT_EQ(wrong.login.ErrorCode, 107);
+        EXPECT_TRUE(wrong.access.AccessToken.isEmpty());
+    }
+    {
+        // A request-token answer without a token: no page to open.
+        TFakeMicroBlogService fake(
+            OAuthScript(kKibMBSina, {{"request_answer", "oauth_token_secret=only"}}));
+        const TScopedServiceSettings scoped(kKibMBSina, OAuthSettings(fake, kKibMBSina));
+        const TSignIn none = SignIn(kKibMBSina);
+        EXPECT_FALSE(none.prepare.Success);
+        EXPECT_EQ(none.prepare.ErrorCode, 107);
+        EXPECT_TRUE(none.opened.isEmpty());
+        EXPECT_TRUE(none.token.AuthorizeUrl.isEmpty());
+    }
+}
+
+TEST_F(OAuthApi, OwnConsumerKeyWithTheDefaultSecret) {
+    TFakeMicroBlogService fake(OAuthScript(kKibMBTwitter, {{"consumer_key", "own-key"}}));
+    const TScopedServiceSettings scoped(kKibMBTwitter, OAuthSettings(fake, kKibMBTwitter));
+    auto facade = MakeInterfaced<TJebMicroBlogApi>();
+    facade->SetServiceType(kKibMBTwitter);
+    facade->SetCustomUserInfo({QStringLiteral("own-key"), {}});
+    TKibMicroBlogOAuthApi::SetOpenURLEvent([](const QString&) {});
+    TKibMicroBlogPrepareLoginResultRec token;
+    facade->PrepareLogin(token);
+    EXPECT_TRUE(StatusOf(*facade).Success) << Text(StatusOf(*facade));
+    ExpectAllSigned(fake);
+}
+
+TEST_F(OAuthApi, TimelinesPageAndStopWhereAsked) {
+    TFakeMicroBlogService fake(OAuthScript(kKibMBTwitter));
+    const TScopedServiceSettings scoped(kKibMBTwitter, OAuthSettings(fake, kKibMBTwitter));
+    const auto read = [&](int32_t maxCount, const QString& sinceId) {
+        auto facade = MakeInterfaced<TJebMicroBlogApi>();
+        facade->SetServiceType(kKibMBTwitter);
+        facade->SetOAuthInfo({QStringLiteral("at0"), QStringLiteral("ats0")});
+        TJebMBMicroBlogGetFriendsStatusRec request;
+        request.Url = fake.Url("/1/statuses/home_timeline.xml?count=5&page=%d");
+        request.MaxCount = maxCount;
+        request.SinceId = sinceId;
+        TJebMBMicroBlogGetFriendsStatusResultRec result;
+        facade->GetFriendsStatus(request, result);
+        EXPECT_TRUE(StatusOf(*facade).Success) << Text(StatusOf(*facade));
+        return result.Statuses;
+    };
+    EXPECT_EQ(read(3, {}).size(), 3u);
+    const auto all = read(0, {});
+    ASSERT_FALSE(all.empty());
+    EXPECT_EQ(all.front().Id, "20");
+    ExpectAllSigned(fake);
+    // One timestamp for the operation, a new nonce per request.
+    QSet<QString> stamps;
+    QSet<QString> nonces;
+    const QList<QJsonObject> requests = fake.Requests();
+    for (qsizetype i = 1; i < requests.size(); ++i) {
+        const QString query = requests[i].value("query").toString();
+        stamps << QRegularExpression("oauth_timestamp=(\\d+)").match(query).captured(1);
+        nonces << QRegularExpression("oauth_nonce=([^&]+)").match(query).captured(1);
+        EXPECT_FALSE(requests[i].value("headers").toObject().contains("Authorization"));
+    }
+    EXPECT_LE(stamps.size(), 2);
+    EXPECT_EQ(nonces.size(), requests.size() - 1);
+}
+
+TEST_F(OAuthApi, UnsignedOrUnknownTokenIsRefused) {
+    TFakeMicroBlogService fake(OAuthScript(kKibMBTwitter));
+    const TScopedServiceSettings scoped(kKibMBTwitter, OAuthSettings(fake, kKibMBTwitter));
+    auto facade = MakeInterfaced<TJebMicroBlogApi>();
+    facade->SetServiceType(kKibMBTwitter);
+    facade->SetOAuthInfo({QStringLiteral("at0"), QStringLiteral("wrong")});
+    TJebMBMicroBlogGetUserStatusRec request;
+    request.Url = fake.Url("/1/statuses/user_timeline.xml?page=%d");
+    TJebMBMicroBlogGetUserStatusResultRec result;
+    facade->GetUserStatus(request, result);
+    EXPECT_FALSE(StatusOf(*facade).Success);
+    EXPECT_TRUE(result.Statuses.empty());
+    EXPECT_EQ(fake.Requests().size(), 1);
+}
+
+TEST_F(OAuthApi, AwkwardTextIsSignedAsSentAndReadBackUnchanged) {
+    const QString text = QStringLiteral("中文 a&b=c 100% 1+1 \U0001F600");
+    for (bool literal : {false, true}) {
+        SCOPED_TRACE(literal);
+        TFakeMicroBlogService fake(OAuthScript(kKibMBTwitter, {{"raw", literal}}));
+        const TScopedServiceSettings scoped(kKibMBTwitter, OAuthSettings(fake, kKibMBTwitter));
+        auto facade = MakeInterfaced<TJebMicroBlogApi>();
+        facade->SetServiceType(kKibMBTwitter);
+        facade->SetOAuthInfo({QStringLiteral("at0"), QStringLiteral("ats0")});
+        TJebMBMicroBlogUpdateStatusRec request;
+        request.Url = fake.Url("/1/statuses/update.xml");
+        request.Status = text;
+        TJebMBMicroBlogUpdateStatusResultRec result;
+        facade->UpdateStatus(request, result);
+        EXPECT_TRUE(StatusOf(*facade).Success) << Text(StatusOf(*facade));
+        EXPECT_EQ(result.Status.Text, text);
+        const QJsonObject sent = fake.LastRequest();
+        EXPECT_EQ(sent.value("body").toString(),
+                  "status=%E4%B8%AD%E6%96%87%20a%26b%3Dc%20100%25%201%2B1%20%F0%9F%98%80");
+        const QString line = sent.value("headers").toObject().value("Authorization").toString();
+        EXPECT_TRUE(line.startsWith("OAuth realm=\"127.0.0.1:")) << line.toStdString();
+        ExpectAllSigned(fake);
+        const QJsonArray stored = fake.State().value("statuses").toArray();
+        ASSERT_FALSE(stored.isEmpty());
+        EXPECT_EQ(stored.first().toObject().value("text").toString(), text);
+    }
+}
+
+TEST_F(OAuthApi, StatusBodiesPerService) {
+    const struct {
+        int32_t type;
+        const char* reply;
+        const char* repost;
+        const char* comment;
+        const char* text;
+        const char* body;
+    } cases[] = {
+        {kKibMBTwitter, "", "9", "", "x", ""},
+        {kKibMBTwitter, "7", "", "", "a b", "in_reply_to_status_id=7&status=a%20b"},
+        {kKibMBFanfou, "", "9", "", "x", "repost_status_id=9&status=x"},
+        {kKibMBSina, "7", "", "5", "a&b", "id=7&comment=a%26b&cid=5"},
+        {kKibMBSina, "", "9", "", "", "id=9"},
+        {kKibMBQQ, "7", "", "", "t",
+         "format=xml&content=t&clientip=127.0.0.1&jing=&wei=&syncflag=0&reid=7"},
+        {kKibMB163, "", "9", "", "t", "id=9&status=t"},
+        {kKibMBSohu, "7", "", "", "t", "id=7&comment=t"},
+        {kKibMBPlurk, "", "", "", "t", "content=t&qualifier=%3A&lang=en"},
+        {kKibMBPlurk, "7", "", "", "t", "plurk_id=7&content=t&qualifier=%3A"},
+    };
+    for (const auto& c : cases) {
+        auto api = MakeInterfaced<TKibMicroBlogOAuthApi>();
+        api->SetServiceType(c.type);
+        TJebMBMicroBlogUpdateStatusRec request;
+        request.InReplyToStatusId = c.reply;
+        request.RepostStatusId = c.repost;
+        request.CommentId = c.comment;
+        request.Status = QString::fromUtf8(c.text);
+        EXPECT_EQ(api->UpdateStatusBody(request), c.body) << c.type;
+    }
+}
+
+TEST_F(OAuthApi, CancelEndsThePauseAndNothingIsSent) {
+    TFakeMicroBlogService fake(OAuthScript(kKibMBTwitter));
+    const TScopedServiceSettings scoped(kKibMBTwitter, OAuthSettings(fake, kKibMBTwitter));
+    TKibMicroBlogOAuthApi::SetRequestPauseMs(5000);
+    auto facade = MakeInterfaced<TJebMicroBlogApi>();
+    facade->SetServiceType(kKibMBTwitter);
+    facade->SetOAuthInfo({QStringLiteral("at0"), QStringLiteral("ats0")});
+    TJebMBMicroBlogGetFriendsStatusRec request;
+    request.Url = fake.Url("/1/statuses/home_timeline.xml?page=%d");
+    TJebMBMicroBlogGetFriendsStatusResultRec result;
+    QElapsedTimer timer;
+    std::thread canceller([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        timer.start();
+        facade->Cancel();
+    });
+    facade->GetFriendsStatus(request, result);
+    const qint64 after = timer.elapsed();
+    canceller.join();
+    EXPECT_LT(after, 200);
+    EXPECT_EQ(StatusOf(*facade).ErrorCode, 4);
+    EXPECT_TRUE(fake.Requests().isEmpty());
+}
+
+}  // namespace OAuthApiTests
+
+namespace OAuthApiTests {
+
+TEST_F(OAuthApi, VerifyCredentialsAnswers) {
+    const struct {
+        const char* name;
+        QJsonObject fault;  // empty: the service's own answer
+        bool success;
+        bool verified;
+        int code;
+    } cases[] = {
+        {"profile", {}, true, true, 0},
+        {"bare true",
+         {{"path", "verify_credentials"},
+          {"body", "<?xml version=\"1.0\" encoding=\"UTF-8\"?><authorized>true</authorized>"}},
+         true,
+         true,
+         0},
+        {"no id",
+         {{"path", "verify_credentials"}, {"body", "<?xml version=\"1.0\"?><user/>"}},
+         true,
+         false,
+         0},
+        {"401", {{"path", "verify_credentials"}, {"status", 401}}, false, false, 109},
+        {"403", {{"path", "verify_credentials"}, {"status", 403}}, true, false, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QJsonObject script = OAuthScript(kKibMBTwitter);
+        if (!c.fault.isEmpty())
+            script["faults"] = QJsonArray{c.fault};
+        TFakeMicroBlogService fake(script);
+        const TScopedServiceSettings scoped(kKibMBTwitter, OAuthSettings(fake, kKibMBTwitter));
+        auto facade = MakeInterfaced<TJebMicroBlogApi>();
+        facade->SetServiceType(kKibMBTwitter);
+        facade->SetOAuthInfo({QStringLiteral("at0"), QStringLiteral("ats0")});
+        TJebMBMicroBlogVerifyCredentialsRec request;
+        request.Url = fake.Url("/1/account/verify_credentials.xml");
+        TJebMBMicroBlogVerifyCredentialsResultRec result;
+        facade->VerifyCredentials(request, result);
+        const TVeyExecutionStatusRec status = StatusOf(*facade);
+        EXPECT_EQ(status.Success, c.success) << Text(status);
+        EXPECT_EQ(result.Verified, c.verified);
+        if (!c.success) {
+            EXPECT_EQ(status.ErrorCode, c.code);
+        }
+        ExpectAllSigned(fake);
+    }
+}
+
+TEST_F(OAuthApi, QQSignsItsPostInTheSortedQueryAndTheHeader) {
+    TFakeMicroBlogService fake(OAuthScript(kKibMBQQ));
+    const TScopedServiceSettings scoped(kKibMBQQ, OAuthSettings(fake, kKibMBQQ));
+    auto facade = MakeInterfaced<TJebMicroBlogApi>();
+    facade->SetServiceType(kKibMBQQ);
+    facade->SetOAuthInfo({QStringLiteral("at0"), QStringLiteral("ats0")});
+    TJebMBMicroBlogDestroyStatusRec request;
+    request.Url = fake.Url("/api/t/del");
+    request.Id = QStringLiteral("7");
+    TJebMBMicroBlogDestroyStatusResultRec result;
+    facade->DestroyStatus(request, result);
+    const QJsonObject sent = fake.LastRequest();
+    EXPECT_EQ(sent.value("body").toString(), "format=xml&id=7");
+    const QStringList names = [&] {
+        QStringList out;
+        for (const QString& pair : sent.value("query").toString().split('&'))
+            out << pair.section('=', 0, 0);
+        return out;
+    }();
+    QStringList sorted = names;
+    sorted.sort();
+    EXPECT_EQ(names, sorted);
+    EXPECT_TRUE(names.contains("oauth_signature"));
+    EXPECT_TRUE(names.contains("format") && names.contains("id"));
+    EXPECT_TRUE(sent.value("headers")
+                    .toObject()
+                    .value("Authorization")
+                    .toString()
+                    .startsWith("OAuth realm="));
+    ExpectAllSigned(fake);
+}
+
+TEST_F(OAuthApi, SohuHeaderHasNoRealmAndStartsWithTheNonce) {
+    TFakeMicroBlogService fake(OAuthScript(kKibMBSohu));
+    const TScopedServiceSettings scoped(kKibMBSohu, OAuthSettings(fake, kKibMBSohu));
+    auto facade = MakeInterfaced<TJebMicroBlogApi>();
+    facade->SetServiceType(kKibMBSohu);
+    facade->SetOAuthInfo({QStringLiteral("at0"), QStringLiteral("ats0")});
+    TJebMBMicroBlogUpdateStatusRec request;
+    request.Url = fake.Url("/statuses/update.json");
+    request.Status = QStringLiteral("搜狐 a+b");
+    TJebMBMicroBlogUpdateStatusResultRec result;
+    facade->UpdateStatus(request, result);
+    const QJsonObject sent = fake.LastRequest();
+    EXPECT_TRUE(sent.value("headers")
+                    .toObject()
+                    .value("Authorization")
+                    .toString()
+                    .startsWith("OAuth oauth_nonce=\""));
+    EXPECT_EQ(sent.value("body").toString(), "status=%E6%90%9C%E7%8B%90%20a%2Bb");
+    ExpectAllSigned(fake);
+}
+
+}  // namespace OAuthApiTests
+
+namespace OAuthApiTests {
+
+IPtr<TJebMicroBlogApi> SignedFacade(int32_t type) {
+    auto facade = MakeInterfaced<TJebMicroBlogApi>();
+    facade->SetServiceType(type);
+    facade->SetOAuthInfo({QStringLiteral("at0"), QStringLiteral("ats0")});
+    return facade;
+}
+
+TEST_F(OAuthApi, TwitterUploadIsSignedOnTheUploadHostWithoutRealm) {
+    QTemporaryDir folder;
+    const QString png = folder.filePath("tiny.png");
+    {
+        QFile file(png);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(
+            QByteArray::fromBase64("iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJAAAADUlEQVR4nGNgYGB"
+                                   "gAAAABQABpfZFQAAAAABJRU5ErkJggg=="));
+    }
+    TFakeMicroBlogService fake(OAuthScript(kKibMBTwitter));
+    const TScopedServiceSettings scoped(kKibMBTwitter, OAuthSettings(fake, kKibMBTwitter));
+    auto facade = SignedFacade(kKibMBTwitter);
+    TJebMBMicroBlogUpdateStatusWithPicRec request;
+    request.Url = fake.Url("/1/statuses/update_with_media.xml", "upload");
+    request.Status = QStringLiteral("图片 & more");
+    request.PictureFile = png;
+    request.PictureName = QStringLiteral("tiny.png");
+    request.PictureType = QStringLiteral("image/png");
+    TJebMBMicroBlogUpdateStatusWithPicResultRec result;
+    facade->UpdateStatusWithPic(request, result);
+    EXPECT_TRUE(StatusOf(*facade).Success) << Text(StatusOf(*facade));
+    EXPECT_EQ(result.Status.Text, request.Status);
+    const QJsonObject sent = fake.LastRequest();
+    EXPECT_EQ(sent.value("role").toString(), "upload");
+    const QString line = sent.value("headers").toObject().value("Authorization").toString();
+    EXPECT_TRUE(line.startsWith("OAuth oauth_nonce=")) << line.toStdString();
+    EXPECT_TRUE(line.contains("oauth_token=\"at0\""));
+    const QJsonArray parts = sent.value("parts").toArray();
+    ASSERT_EQ(parts.size(), 2);
+    EXPECT_EQ(parts[1].toObject().value("name").toString(), "media[]");
+    EXPECT_EQ(parts[1].toObject().value("size").toInt(), QFileInfo(png).size());
+    ExpectAllSigned(fake);
+
+    request.PictureFile = folder.filePath("missing.png");
+    facade->UpdateStatusWithPic(request, result);
+    EXPECT_FALSE(StatusOf(*facade).Success);
+    EXPECT_EQ(fake.Requests().size(), 1) << "nothing is sent without the picture";
+}
+
+TEST_F(OAuthApi, FriendsByCursorAndMessagesByPage) {
+    QJsonObject script = OAuthScript(kKibMBTwitter);
+    QJsonArray friends;
+    QJsonArray users;
+    for (int i = 0; i < 25; ++i) {
+        const QString id = QStringLiteral("u%1").arg(i);
+        friends.append(id);
+        users.append(QJsonObject{{"id", id}, {"screen_name", id}, {"name", id}});
+    }
+    script["users"] = users;
+    script["friends"] = QJsonObject{{"alice", friends}};
+    script["messages"] = QJsonArray{QJsonObject{{"id", "m2"},
+                                                {"sender", "bob"},
+                                                {"recipient", "alice"},
+                                                {"text", "二"},
+                                                {"created", 1300000002}},
+                                    QJsonObject{{"id", "m1"},
+                                                {"sender", "bob"},
+                                                {"recipient", "alice"},
+                                                {"text", "one"},
+                                                {"created", 1300000001}}};
+    script["page_size"] = 10;
+    TFakeMicroBlogService fake(script);
+    const TScopedServiceSettings scoped(kKibMBTwitter, OAuthSettings(fake, kKibMBTwitter));
+    auto facade = SignedFacade(kKibMBTwitter);
+    TJebMBMicroBlogGetFriendsRec request;
+    request.Url = fake.Url("/1/statuses/friends.xml?cursor=%s");
+    TJebMBMicroBlogGetFriendsResultRec result;
+    facade->GetFriends(request, result);
+    EXPECT_TRUE(StatusOf(*facade).Success) << Text(StatusOf(*facade));
+    EXPECT_EQ(result.Users.size(), 25);
+    const QList<QJsonObject> sent = fake.Requests();
+    ASSERT_FALSE(sent.isEmpty());
+    EXPECT_TRUE(sent.first().value("query").toString().startsWith("cursor=-1&"));
+
+    TJebMBMicroBlogGetDirectMessagesRec messages;
+    messages.Url = fake.Url("/1/direct_messages.xml?page=%d");
+    TJebMBMicroBlogGetDirectMessagesResultRec received;
+    facade->GetDirectMessages(messages, received);
+    EXPECT_TRUE(StatusOf(*facade).Success) << Text(StatusOf(*facade));
+    ASSERT_EQ(received.Messages.size(), 2);
+    EXPECT_EQ(received.Messages.front().Text, QStringLiteral("二"));
+    ExpectAllSigned(fake);
+}
+
+}  // namespace OAuthApiTests
+
+namespace OAuthApiTests {
+
+TEST_F(OAuthApi, PublicTimelineOnAnErrorDocumentIsAFailure) {
+    QJsonObject script = OAuthScript(kKibMBTwitter);
+    script["faults"] = QJsonArray{QJsonObject{
+        {"path", "public_timeline"}, {"form", "hash"}, {"message", "Rate limit exceeded"}}};
+    TFakeMicroBlogService fake(script);
+    const TScopedServiceSettings scoped(kKibMBTwitter, OAuthSettings(fake, kKibMBTwitter));
+    auto facade = SignedFacade(kKibMBTwitter);
+    TJebMBMicroBlogGetPublicStatusRec request;
+    request.Url = fake.Url("/1/statuses/public_timeline.xml");
+    TJebMBMicroBlogGetPublicStatusResultRec result;
+    facade->GetPublicStatus(request, result);
+    EXPECT_FALSE(StatusOf(*facade).Success);
+    EXPECT_TRUE(result.RawResponse.contains("Rate limit exceeded"));
+    ExpectAllSigned(fake);
+}
+
+}  // namespace OAuthApiTests
