@@ -12,6 +12,7 @@
 #include <condition_variable>
 #include <deque>
 #include <mutex>
+#include <semaphore>
 #include <thread>
 
 namespace {
@@ -47,10 +48,10 @@ void BM_WorkQueue(benchmark::State& state) {
 }
 BENCHMARK(BM_WorkQueue)->Arg(1)->Arg(2)->Arg(8)->UseRealTime();
 
-// Items and free slots under one mutex; a taker waits for both.
+// A plain queue: a mutex, a condition variable and a deque; the slots are a
+// counting semaphore.
 class TPlainQueue {
 public:
-    explicit TPlainQueue(int slots) : free_(slots) {}
     void Push(std::unique_ptr<TObject> item) {
         {
             std::lock_guard lock(mutex_);
@@ -61,20 +62,12 @@ public:
     // Null once stopped.
     std::unique_ptr<TObject> Take() {
         std::unique_lock lock(mutex_);
-        ready_.wait(lock, [this] { return stopped_ || (!items_.empty() && free_ > 0); });
+        ready_.wait(lock, [this] { return stopped_ || !items_.empty(); });
         if (stopped_)
             return nullptr;
-        --free_;
         std::unique_ptr<TObject> item = std::move(items_.front());
         items_.pop_front();
         return item;
-    }
-    void Release() {
-        {
-            std::lock_guard lock(mutex_);
-            ++free_;
-        }
-        ready_.notify_one();
     }
     void Stop() {
         {
@@ -88,21 +81,24 @@ private:
     std::mutex mutex_;
     std::condition_variable ready_;
     std::deque<std::unique_ptr<TObject>> items_;
-    int free_;
     bool stopped_ = false;
 };
 
+using TSlots = std::counting_semaphore<64>;
+
 void BM_WorkQueueFloor(benchmark::State& state) {
     constexpr int kBatch = 20000;
-    TPlainQueue queue(static_cast<int>(state.range(0)));
+    TPlainQueue queue;
+    TSlots permits(static_cast<std::ptrdiff_t>(state.range(0)));
     for (auto _ : state) {
         std::thread producer([&] {
             for (int i = 0; i < kBatch; ++i)
                 queue.Push(std::make_unique<TItem>());
         });
         for (int taken = 0; taken < kBatch; ++taken) {
+            permits.acquire();
             std::unique_ptr<TObject> item = queue.Take();
-            queue.Release();
+            permits.release();
         }
         producer.join();
     }
@@ -168,17 +164,17 @@ BENCHMARK(BM_WorkQueueToWorkers)->Arg(1)->Arg(2)->Arg(8)->UseRealTime();
 void BM_WorkQueueToWorkersFloor(benchmark::State& state) {
     const int workers = static_cast<int>(state.range(0));
     constexpr int kBatch = 20000;
-    TPlainQueue queue(workers);
+    TPlainQueue queue;
+    TSlots permits(workers);
     std::vector<std::unique_ptr<TPlainQueue>> handOffs;
     for (int w = 0; w < workers; ++w)
-        handOffs.push_back(std::make_unique<TPlainQueue>(kBatch));
+        handOffs.push_back(std::make_unique<TPlainQueue>());
     std::vector<std::thread> pool;
     for (int w = 0; w < workers; ++w)
         pool.emplace_back([&, handOff = handOffs[w].get()] {
             while (std::unique_ptr<TObject> item = handOff->Take()) {
-                handOff->Release();
                 item.reset();
-                queue.Release();
+                permits.release();
             }
         });
     for (auto _ : state) {
@@ -186,8 +182,10 @@ void BM_WorkQueueToWorkersFloor(benchmark::State& state) {
             for (int i = 0; i < kBatch; ++i)
                 queue.Push(std::make_unique<TItem>());
         });
-        for (int taken = 0; taken < kBatch; ++taken)
+        for (int taken = 0; taken < kBatch; ++taken) {
+            permits.acquire();
             handOffs[taken % workers]->Push(queue.Take());
+        }
         producer.join();
     }
     for (auto& handOff : handOffs)
