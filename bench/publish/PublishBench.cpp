@@ -69,7 +69,7 @@ struct TBenchSetup {
     std::atomic<int> calls{0};  // what the server was asked
     std::mutex lock;
     QString firstError;             // lock
-    int target = 0;                 // lock
+    int awaited = 0;                // lock
     QEventLoop* waiting = nullptr;  // lock
 
     TBenchSetup() {
@@ -129,7 +129,7 @@ struct TBenchSetup {
             if (!record.Header.Status.Success && failed++ == 0)
                 firstError = record.Header.Status.ErrorClass + QStringLiteral(": ") +
                              record.Header.Status.ErrorMessage;
-            if (++done >= target && waiting)
+            if (++done >= awaited && waiting)
                 QMetaObject::invokeMethod(waiting, &QEventLoop::quit, Qt::QueuedConnection);
         });
     }
@@ -157,7 +157,7 @@ struct TBenchSetup {
             std::lock_guard guard(lock);
             if (done >= count)
                 return;
-            target = count;
+            awaited = count;
             waiting = &loop;
         }
         loop.exec();
