@@ -477,8 +477,8 @@ struct TClientDataSet::Impl {
     int CurrentPos();  // resolves a vanished current row; -1 when none
     void SetCurrentAt(int pos);
     void PrefetchAfter(size_t pos) const;
-    void InsertIntoView(Row* row);
-    void RemoveFromView(const Row* row, const Values& keyValues);
+    int InsertIntoView(Row* row);  // the row's position, -1 when it is not shown
+    int RemoveFromView(const Row* row, const Values& keyValues);  // where it was, or -1
     [[nodiscard]] bool Affected(const std::vector<int>& changed) const;
 
     // --- events from the table
@@ -491,6 +491,10 @@ struct TClientDataSet::Impl {
     void CheckBrowseMode();
     void SetState(TDataSetState newState);
     void Notify(TDataSetEvent event, TBookmark row = 0);
+    void Notify(const TDataSetNotice& notice);
+    void NotifyPlaced(const Row* row, int from, int to) {
+        Notify(TDataSetNotice{TDataSetEvent::DataSetChanged, row->id, true, from, to});
+    }
     void Scrolled() { Notify(TDataSetEvent::Scrolled, current ? current->id : 0); }
     [[nodiscard]] int FindRow(const std::vector<int>& fields, const QVariantList& keys,
                               TLocateOptions options);
@@ -1174,9 +1178,9 @@ void TClientDataSet::Impl::SetCurrentAt(int pos) {
     lastPos = pos;
 }
 
-void TClientDataSet::Impl::InsertIntoView(Row* row) {
+int TClientDataSet::Impl::InsertIntoView(Row* row) {
     if (!Passes(row)) {
-        return;
+        return -1;
     }
     // A current row in its place keeps it: rows placed before it push it on.
     const bool tracked = current.get() != row && AtLastPos(current.get());
@@ -1192,18 +1196,19 @@ void TClientDataSet::Impl::InsertIntoView(Row* row) {
     } else if (tracked && pos <= lastPos) {
         ++lastPos;
     }
+    return pos;
 }
 
-void TClientDataSet::Impl::RemoveFromView(const Row* row, const Values& keyValues) {
+int TClientDataSet::Impl::RemoveFromView(const Row* row, const Values& keyValues) {
     int pos = LowerBound(keyValues, row);
     if (pos >= int(view.size()) || view[size_t(pos)] != row) {
         if (!keysReadComputed) {
-            return;  // the search is exact: the row is not shown
+            return -1;  // the search is exact: the row is not shown
         }
         // The sort read computed values that may have changed since.
         pos = view.Find(row);
         if (pos < 0) {
-            return;
+            return -1;
         }
     }
     view.erase(size_t(pos));
@@ -1212,6 +1217,7 @@ void TClientDataSet::Impl::RemoveFromView(const Row* row, const Values& keyValue
     } else if (pos < lastPos) {
         --lastPos;
     }
+    return pos;
 }
 
 bool TClientDataSet::Impl::Affected(const std::vector<int>& changed) const {
@@ -1237,21 +1243,25 @@ bool TClientDataSet::Impl::Affected(const std::vector<int>& changed) const {
 // --- events from the table -------------------------------------------------
 
 void TClientDataSet::Impl::RowInserted(Row* row) {
-    if (!dirty) {
-        InsertIntoView(row);
+    if (dirty) {
+        Notify(TDataSetEvent::DataSetChanged, row->id);
+        return;
     }
-    Notify(TDataSetEvent::DataSetChanged, row->id);
+    NotifyPlaced(row, -1, InsertIntoView(row));
 }
 
 void TClientDataSet::Impl::RowDeleted(Row* row) {
-    if (!dirty) {
-        RemoveFromView(row, row->values);
-    }
+    const bool placed = !dirty;
+    const int from = placed ? RemoveFromView(row, row->values) : -1;
     calcCache.remove(row->id);
     if (editRow.get() == row) {
         SetState(TDataSetState::Browse);
     }
-    Notify(TDataSetEvent::DataSetChanged, row->id);
+    if (placed && !dirty) {
+        NotifyPlaced(row, from, -1);
+    } else {
+        Notify(TDataSetEvent::DataSetChanged, row->id);
+    }
 }
 
 void TClientDataSet::Impl::RowModified(Row* row, const Values& oldValues,
@@ -1266,11 +1276,11 @@ void TClientDataSet::Impl::RowModified(Row* row, const Values& oldValues,
         if (pos >= 0) {
             lastPos = pos;
         }
-    } else {
-        RemoveFromView(row, oldValues);
-        InsertIntoView(row);
+        Notify(TDataSetEvent::DataSetChanged, row->id);
+        return;
     }
-    Notify(TDataSetEvent::DataSetChanged, row->id);
+    const int from = RemoveFromView(row, oldValues);
+    NotifyPlaced(row, from, InsertIntoView(row));
 }
 
 void TClientDataSet::Impl::TableReset() {
@@ -1319,6 +1329,11 @@ void TClientDataSet::Impl::SetState(TDataSetState newState) {
 }
 
 void TClientDataSet::Impl::Notify(TDataSetEvent event, TBookmark row) {
+    Notify(TDataSetNotice{event, row});
+}
+
+void TClientDataSet::Impl::Notify(const TDataSetNotice& notice) {
+    const TDataSetEvent event = notice.Event;
     if (event == TDataSetEvent::DataSetChanged || event == TDataSetEvent::RecordChanged) {
         ++stamp;  // lookups into this cursor read it again
     }
@@ -1327,7 +1342,6 @@ void TClientDataSet::Impl::Notify(TDataSetEvent event, TBookmark row) {
         return;
     }
     // Observers added during the notice hear the next one.
-    const TDataSetNotice notice{event, row};
     const size_t count = observers.size();
     ++notifying;
     struct Done {

@@ -83,6 +83,12 @@ using TBookmark = quint64;  // 0 is no row
 struct TDataSetNotice {
     TDataSetEvent Event = TDataSetEvent::DataSetChanged;
     TBookmark Row = 0;
+    // A DataSetChanged about one row may say where that row was and is in
+    // the cursor's view (-1: not shown), so a view moves one row instead of
+    // reading every row again. Without Placed the whole view may have changed.
+    bool Placed = false;
+    int From = -1;
+    int To = -1;
 };
 
 struct TLocateOptions {

@@ -51,6 +51,9 @@ TBookmark TDataSetModel::BookmarkOfRow(int row) const {
 }
 
 int TDataSetModel::RowOfBookmark(TBookmark bookmark) const {
+    if (const int row = bookmark ? ShownRow(bookmark) : -1; row >= 0) {
+        return row;
+    }
     const auto it = std::find(rows_.begin(), rows_.end(), bookmark);
     return it == rows_.end() || bookmark == 0 ? -1 : int(it - rows_.begin());
 }
@@ -138,6 +141,78 @@ void TDataSetModel::Synchronize(const TDataSetNotice& notice) {
     if (notice.Event == TDataSetEvent::Scrolled || notice.Event == TDataSetEvent::StateChanged) {
         return;
     }
+    if (notice.Event == TDataSetEvent::RecordChanged && AnnounceChanged(notice.Row)) {
+        return;
+    }
+    if (notice.Placed && AnnouncePlaced(notice)) {
+        return;
+    }
+    ReadAgain(notice);
+}
+
+int TDataSetModel::ShownRow(TBookmark bookmark) const {
+    const int row = dataSet_.RowOfBookmark(bookmark);
+    return row >= 0 && row < int(rows_.size()) && rows_[size_t(row)] == bookmark ? row : -1;
+}
+
+bool TDataSetModel::AnnounceChanged(TBookmark bookmark) {
+    const int lastColumn = int(columns_.size()) - 1;
+    if (!bookmark || lastColumn < 0 || int(rows_.size()) != dataSet_.RecordCount()) {
+        return false;
+    }
+    const int row = dataSet_.RowOfBookmark(bookmark);
+    if (row < 0) {
+        return true;  // a row this cursor does not show
+    }
+    if (rows_[size_t(row)] != bookmark) {
+        return false;
+    }
+    emit dataChanged(index(row, 0), index(row, lastColumn));
+    return true;
+}
+
+// One row came, went, moved or stayed. Anything that does not fit the rows
+// as last announced (a notice missed, a change the cursor could not place)
+// reads them again instead.
+bool TDataSetModel::AnnouncePlaced(const TDataSetNotice& notice) {
+    const int from = notice.From;
+    const int to = notice.To;
+    const qsizetype count = qsizetype(rows_.size()) + (to >= 0) - (from >= 0);
+    if (count != dataSet_.RecordCount() || from >= int(rows_.size()) ||
+        (from >= 0 && rows_[size_t(from)] != notice.Row) ||
+        (to >= 0 && dataSet_.BookmarkAt(to) != notice.Row)) {
+        return false;
+    }
+    if (from < 0 && to < 0) {
+        return true;  // not shown before or after
+    }
+    if (from < 0) {
+        beginInsertRows(QModelIndex(), to, to);
+        rows_.insert(rows_.begin() + to, notice.Row);
+        endInsertRows();
+        return true;
+    }
+    if (to < 0) {
+        beginRemoveRows(QModelIndex(), from, from);
+        rows_.erase(rows_.begin() + from);
+        endRemoveRows();
+        return true;
+    }
+    if (from != to) {
+        // Qt counts the destination before the row leaves its place.
+        beginMoveRows(QModelIndex(), from, from, QModelIndex(), to > from ? to + 1 : to);
+        rows_.erase(rows_.begin() + from);
+        rows_.insert(rows_.begin() + to, notice.Row);
+        endMoveRows();
+    }
+    const int lastColumn = int(columns_.size()) - 1;
+    if (lastColumn >= 0) {
+        emit dataChanged(index(to, 0), index(to, lastColumn));
+    }
+    return true;
+}
+
+void TDataSetModel::ReadAgain(const TDataSetNotice& notice) {
     const std::vector<int> columns = ResolveColumns();
     std::vector<TBookmark> now;
     const int count = dataSet_.RecordCount();

@@ -32,10 +32,16 @@ public:
     // their field's name.
     void SetCaptions(QStringList captions) { captions_ = std::move(captions); }
 
-    // Reads the cursor again; called on every change notice.
+    // Follows a change notice: one row that the notice places is announced
+    // as such; anything else reads the cursor's rows again.
     void Synchronize(const TDataSetNotice& notice = {});
 
 private:
+    // The row of a bookmark when the cursor shows it where this model does.
+    [[nodiscard]] int ShownRow(TBookmark bookmark) const;
+    bool AnnounceChanged(TBookmark bookmark);
+    bool AnnouncePlaced(const TDataSetNotice& notice);
+    void ReadAgain(const TDataSetNotice& notice);
     [[nodiscard]] std::vector<int> ResolveColumns() const;
 
     TClientDataSet& dataSet_;

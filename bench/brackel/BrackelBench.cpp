@@ -1,6 +1,6 @@
 // Requests per second with a kept and with a fresh caller, 50 HTTPS calls
 // through fresh callers against the same calls over one kept libcurl handle,
-// and the time to move 50 MB compared with the curl program.
+// and the time to move 50 MB compared with libcurl in this process.
 
 #include "Brackel.h"
 #include "TestHttpServer.h"
@@ -11,7 +11,6 @@
 #include <QIODevice>
 
 #include <chrono>
-#include <cstdlib>
 #include <memory>
 
 namespace {
@@ -149,7 +148,7 @@ void FiftyHttpsCalls(benchmark::State& state) {
 }
 BENCHMARK(FiftyHttpsCalls)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(20);
 
-// Counts and drops what it is given, as "-o /dev/null" does for curl.
+// Counts and drops what it is given.
 class TNullDevice final : public QIODevice {
 public:
     TNullDevice() { open(QIODevice::WriteOnly); }
@@ -184,10 +183,22 @@ void FreshConnection(benchmark::State& state) {
 }
 BENCHMARK(FreshConnection)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
-double CurlProgramSeconds(const std::string& url) {
-    const std::string command = "curl -s --noproxy '*' -o /dev/null '" + url + "'";
+size_t Drop(char*, size_t size, size_t count, void* user) {
+    *static_cast<size_t*>(user) += size * count;
+    return size * count;
+}
+
+// The same download by libcurl in this process, a fresh handle as the
+// caller's, the bytes dropped as they come.
+double LibcurlSeconds(const std::string& url) {
     const auto start = std::chrono::steady_clock::now();
-    if (std::system(command.c_str()) != 0)
+    std::unique_ptr<CURL, decltype(&curl_easy_cleanup)> easy(curl_easy_init(), &curl_easy_cleanup);
+    size_t received = 0;
+    curl_easy_setopt(easy.get(), CURLOPT_URL, url.c_str());
+    curl_easy_setopt(easy.get(), CURLOPT_NOPROXY, "*");
+    curl_easy_setopt(easy.get(), CURLOPT_WRITEFUNCTION, &Drop);
+    curl_easy_setopt(easy.get(), CURLOPT_WRITEDATA, &received);
+    if (curl_easy_perform(easy.get()) != CURLE_OK || received != BigSize)
         return -1;
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
@@ -195,7 +206,7 @@ double CurlProgramSeconds(const std::string& url) {
 void Move50MB(benchmark::State& state) {
     const std::string url = BigServer().Url("/big");
     double callerSeconds = 0;
-    double curlSeconds = 0;
+    double libcurlSeconds = 0;
     for (auto _ : state) {
         TNullDevice sink;
         const auto start = std::chrono::steady_clock::now();
@@ -205,13 +216,18 @@ void Move50MB(benchmark::State& state) {
         callerSeconds +=
             std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         state.PauseTiming();
-        curlSeconds += CurlProgramSeconds(url);
+        const double libcurl = LibcurlSeconds(url);
         state.ResumeTiming();
+        if (libcurl < 0) {
+            state.SkipWithError("the libcurl download failed");
+            return;
+        }
+        libcurlSeconds += libcurl;
     }
     state.SetBytesProcessed(state.iterations() * int64_t(BigSize));
     state.counters["caller_s"] = callerSeconds / double(state.iterations());
-    state.counters["curl_s"] = curlSeconds / double(state.iterations());
-    state.counters["ratio"] = callerSeconds / curlSeconds;
+    state.counters["libcurl_s"] = libcurlSeconds / double(state.iterations());
+    state.counters["ratio"] = callerSeconds / libcurlSeconds;
 }
 BENCHMARK(Move50MB)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 

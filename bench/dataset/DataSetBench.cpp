@@ -1,4 +1,5 @@
 #include "DataSet.h"
+#include "DataSetModel.h"
 
 #include <benchmark/benchmark.h>
 
@@ -137,5 +138,48 @@ void BM_DeleteAllIndexed(benchmark::State& state) {
         count, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_DeleteAllIndexed)->Arg(1000)->Arg(30000)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+namespace {
+
+// A grid over a filtered clone while its source takes rows one by one under
+// disabled controls, as the job list loads its stored jobs: the clone's
+// model hears every row. Per row, 10,000 rows should cost what 1,000 do.
+void BM_GridFollowsAppends(benchmark::State& state) {
+    const int count = int(state.range(0));
+    const QString id = QStringLiteral("Id");
+    const QString title = QStringLiteral("Title");
+    const QString draft = QStringLiteral("Draft");
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto ds = std::make_unique<TClientDataSet>();
+        DeclareFields(*ds);
+        ds->CreateDataSet();
+        TClientDataSet view;
+        view.CloneCursor(*ds, true);
+        view.SetFilter(QStringLiteral("Draft = False"));
+        view.SetFiltered(true);
+        auto model = std::make_unique<TDataSetModel>(view);
+        state.ResumeTiming();
+        ds->DisableControls();
+        for (int i = 0; i < count; ++i) {
+            ds->Append();
+            ds->FieldByName(id).SetAsInteger(i);
+            ds->FieldByName(title).SetAsString(KeyText(i));
+            ds->FieldByName(draft).SetAsBoolean(i % 10 == 0);
+            ds->Post();
+        }
+        ds->EnableControls();
+        benchmark::DoNotOptimize(model->rowCount());
+        state.PauseTiming();
+        model.reset();
+        ds.reset();
+        state.ResumeTiming();
+    }
+    state.counters["per_row"] = benchmark::Counter(
+        count, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_GridFollowsAppends)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 }  // namespace

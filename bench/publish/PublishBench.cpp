@@ -20,8 +20,10 @@
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <algorithm>
 #include <atomic>
@@ -66,7 +68,9 @@ struct TBenchSetup {
     std::atomic<int> failed{0};
     std::atomic<int> calls{0};  // what the server was asked
     std::mutex lock;
-    QString firstError;  // lock
+    QString firstError;             // lock
+    int awaited = 0;                // lock
+    QEventLoop* waiting = nullptr;  // lock
 
     TBenchSetup() {
         server.On("POST", "/xmlrpc.php", [this](const TTestRequest& request) {
@@ -121,13 +125,12 @@ struct TBenchSetup {
         manager->SetArticleManager(articles.get());
         // A publish that failed did not do the work measured here.
         manager->SetOnPublishPostComplete([this](const TVeyPublishPostCompleteRec& record) {
-            if (!record.Header.Status.Success) {
-                std::lock_guard guard(lock);
-                if (failed++ == 0)
-                    firstError = record.Header.Status.ErrorClass + QStringLiteral(": ") +
-                                 record.Header.Status.ErrorMessage;
-            }
-            ++done;
+            std::lock_guard guard(lock);
+            if (!record.Header.Status.Success && failed++ == 0)
+                firstError = record.Header.Status.ErrorClass + QStringLiteral(": ") +
+                             record.Header.Status.ErrorMessage;
+            if (++done >= awaited && waiting)
+                QMetaObject::invokeMethod(waiting, &QEventLoop::quit, Qt::QueuedConnection);
         });
     }
     ~TBenchSetup() {
@@ -146,9 +149,32 @@ struct TBenchSetup {
         request.Tasks.append({article, 1, {target}});
         (void)manager->PublishPost(request);
     }
+    // Sleeps in an event loop until the count is reached: a spinning wait
+    // would take a core from the workers and the server.
     void WaitFor(int count) {
-        while (done < count)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+        QEventLoop loop;
+        {
+            std::lock_guard guard(lock);
+            if (done >= count)
+                return;
+            awaited = count;
+            waiting = &loop;
+        }
+        loop.exec();
+        std::lock_guard guard(lock);
+        waiting = nullptr;
+    }
+    // Until no task runs, looking once a millisecond.
+    void WaitUntilIdle() {
+        QEventLoop loop;
+        QTimer look;
+        const QDeadlineTimer settle(5000);
+        QObject::connect(&look, &QTimer::timeout, &loop, [&] {
+            if (manager->Dispatcher()->RunningTasks() == 0 || settle.hasExpired())
+                loop.quit();
+        });
+        look.start(1);
+        loop.exec();
     }
     // False, with the reason on the state, when any publish failed.
     bool AllSucceeded(benchmark::State& state) {
@@ -202,9 +228,7 @@ void BM_OnePublishOnAnIdleManager(benchmark::State& state) {
         worst = std::max(worst, own);
         owns.push_back(own);
         // Idle again before the next one.
-        const QDeadlineTimer settle(5000);
-        while (setup.manager->Dispatcher()->RunningTasks() > 0 && !settle.hasExpired())
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+        setup.WaitUntilIdle();
     }
     if (!setup.AllSucceeded(state))
         return;

@@ -350,7 +350,9 @@ TEST(DataSetCursor, ModelFollowsRowsThatMove) {
         return ids;
     };
     int resets = 0;
+    int moves = 0;
     QObject::connect(&model, &QAbstractItemModel::modelReset, &model, [&] { ++resets; });
+    QObject::connect(&model, &QAbstractItemModel::rowsMoved, &model, [&] { ++moves; });
 
     // A row that moves, a row inserted through a clone, one deleted by it.
     ASSERT_TRUE(ds->Locate(Id, 1));
@@ -373,7 +375,8 @@ TEST(DataSetCursor, ModelFollowsRowsThatMove) {
     EXPECT_TRUE(model.setData(model.index(2, 1), QStringLiteral("a"), Qt::EditRole));
     EXPECT_EQ(modelIds(), (std::vector<int>{1, 2, 4}));
     EXPECT_EQ(CurrentId(*ds), 1);
-    EXPECT_GE(resets, 1);  // a move is announced as a new view
+    EXPECT_EQ(moves, 2);  // each move is announced as one, not as a new view
+    EXPECT_EQ(resets, 0);
 }
 
 TEST(DataSetCursor, ObserversMayComeAndGoDuringANotice) {

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 #include <climits>
+#include <functional>
+#include <utility>
 
 namespace {
 
@@ -829,6 +831,144 @@ TEST(DataSetModel, FollowsAClonesOwnFilter) {
     clone.Close();
     EXPECT_EQ(model.rowCount(), 0);
     EXPECT_EQ(model.columnCount(), 0);
+}
+
+// What a model announces, one text per signal.
+struct TModelSignals {
+    std::vector<std::string> Seen;
+    explicit TModelSignals(QAbstractItemModel& model) {
+        QObject::connect(&model, &QAbstractItemModel::rowsInserted, &model,
+                         [this](const QModelIndex&, int first, int last) {
+                             Seen.push_back("inserted " + Range(first, last));
+                         });
+        QObject::connect(&model, &QAbstractItemModel::rowsRemoved, &model,
+                         [this](const QModelIndex&, int first, int last) {
+                             Seen.push_back("removed " + Range(first, last));
+                         });
+        QObject::connect(
+            &model, &QAbstractItemModel::rowsMoved, &model,
+            [this](const QModelIndex&, int first, int, const QModelIndex&, int to) {
+                // Qt names the destination before the row leaves.
+                const int at = to > first ? to - 1 : to;
+                Seen.push_back("moved " + std::to_string(first) + " to " + std::to_string(at));
+            });
+        QObject::connect(&model, &QAbstractItemModel::dataChanged, &model,
+                         [this](const QModelIndex& a, const QModelIndex& b) {
+                             Seen.push_back("changed " + Range(a.row(), b.row()));
+                         });
+        QObject::connect(&model, &QAbstractItemModel::modelReset, &model,
+                         [this] { Seen.push_back("reset"); });
+    }
+    static std::string Range(int first, int last) {
+        return first == last ? std::to_string(first)
+                             : std::to_string(first) + "-" + std::to_string(last);
+    }
+    std::vector<std::string> Take() { return std::exchange(Seen, {}); }
+};
+
+std::vector<int> ModelIds(const TDataSetModel& model) {
+    std::vector<int> ids;
+    for (int row = 0; row < model.rowCount(); ++row) {
+        ids.push_back(model.data(model.index(row, 0), Qt::DisplayRole).toInt());
+    }
+    return ids;
+}
+
+// The cursor's rows without moving it (moving would send notices).
+std::vector<int> CursorIds(TClientDataSet& ds) {
+    std::vector<int> ids;
+    for (int row = 0; row < ds.RecordCount(); ++row) {
+        ids.push_back(ds.ValueAt(row, 0).toInt());
+    }
+    return ids;
+}
+
+TEST(DataSetModel, AnnouncesEachChangeOfAnotherCursorAsOneRow) {
+    auto ds = MakeNodes();
+    TClientDataSet view;
+    view.CloneCursor(*ds, true);
+    view.SetFilter(QStringLiteral("Score >= 0"));
+    view.SetFiltered(true);
+    view.SetIndexFieldNames(QStringLiteral("Score"));
+    TDataSetModel model(view, {QStringLiteral("Id"), QStringLiteral("Name")});
+    TModelSignals heard(model);
+    ASSERT_EQ(ModelIds(model), Ids({-1, -6, 14, -20000, 16}));
+
+    auto append = [&](int id, double score) {
+        ds->Append();
+        ds->FieldByName(QStringLiteral("Id")).SetAsInteger(id);
+        ds->FieldByName(QStringLiteral("Score")).SetAsFloat(score);
+        ds->Post();
+    };
+    auto edit = [&](int id, const QString& field, const QVariant& value) {
+        ASSERT_TRUE(ds->Locate(QStringLiteral("Id"), id));
+        ds->Edit();
+        ds->FieldByName(field).SetValue(value);
+        ds->Post();
+    };
+    auto remove = [&](int id) {
+        ASSERT_TRUE(ds->Locate(QStringLiteral("Id"), id));
+        ds->Delete();
+    };
+    const QString score = QStringLiteral("Score");
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+        std::vector<std::string> heard;
+    };
+    const Step steps[] = {
+        {"a row the filter hides", [&] { append(30, -5); }, {}},
+        {"a row between two", [&] { append(31, 2); }, {"inserted 2"}},
+        {"a key that moves up", [&] { edit(16, score, 1.0); }, {"moved 5 to 1", "changed 1"}},
+        {"a key that moves down", [&] { edit(-1, score, 2.25); }, {"moved 0 to 3", "changed 3"}},
+        {"a row that comes into the filter", [&] { edit(15, score, 3.0); }, {"inserted 5"}},
+        {"a row that leaves the filter", [&] { edit(14, score, -1.0); }, {"removed 4"}},
+        {"a value outside the key",
+         [&] { edit(-6, QStringLiteral("Name"), QStringLiteral("x")); },
+         {"changed 1"}},
+        {"a hidden row's value",
+         [&] { edit(30, QStringLiteral("Name"), QStringLiteral("y")); },
+         {}},
+        {"a deleted row", [&] { remove(31); }, {"removed 2"}},
+        {"a deleted hidden row", [&] { remove(30); }, {}},
+    };
+    for (const Step& step : steps) {
+        step.change();
+        EXPECT_EQ(heard.Take(), step.heard) << step.what;
+        EXPECT_EQ(ModelIds(model), CursorIds(view)) << step.what;
+    }
+    EXPECT_EQ(model.data(model.index(1, 1), Qt::DisplayRole), QVariant(QStringLiteral("x")));
+}
+
+TEST(DataSetModel, ManyAppendsUnderDisabledControlsResetOnce) {
+    auto ds = MakeNodes();
+    TDataSetModel model(*ds, {QStringLiteral("Id")});
+    TModelSignals heard(model);
+    // A clone whose controls stay enabled hears each row as it comes.
+    TClientDataSet clone;
+    clone.CloneCursor(*ds, true);
+    TDataSetModel cloneModel(clone, {QStringLiteral("Id")});
+    TModelSignals cloneHeard(cloneModel);
+
+    ds->DisableControls();
+    for (int i = 0; i < 1000; ++i) {
+        ds->Append();
+        ds->FieldByName(QStringLiteral("Id")).SetAsInteger(100 + i);
+        ds->Post();
+    }
+    EXPECT_EQ(model.rowCount(), 6);
+    EXPECT_TRUE(heard.Seen.empty());
+    ds->EnableControls();
+
+    EXPECT_EQ(heard.Take(), std::vector<std::string>{"reset"});
+    ASSERT_EQ(model.rowCount(), 1006);
+    EXPECT_EQ(ModelIds(model), CursorIds(*ds));
+    EXPECT_EQ(model.data(model.index(1005, 0), Qt::DisplayRole), QVariant(1099));
+    const std::vector<std::string> inserts = cloneHeard.Take();
+    ASSERT_EQ(inserts.size(), 1000u);
+    EXPECT_EQ(inserts.front(), "inserted 6");
+    EXPECT_EQ(inserts.back(), "inserted 1005");
+    EXPECT_EQ(ModelIds(cloneModel), CursorIds(clone));
 }
 
 TEST(DataSetLarge, FiltersSortsAndEditsManyRows) {
