@@ -82,6 +82,12 @@ foreach(target IN LISTS all_targets)
             list(APPEND definitions ${link})
             continue()
         endif()
+        # An imported library may bring definitions through links of its own
+        # (the key chain brings D-Bus's): its name stands for them.
+        get_target_property(imported ${link} IMPORTED)
+        if(imported AND NOT link MATCHES "^Qt6::")
+            list(APPEND definitions ${link})
+        endif()
         get_target_property(link_definitions ${link} INTERFACE_COMPILE_DEFINITIONS)
         if(link_definitions)
             list(APPEND definitions ${link_definitions})

@@ -8,6 +8,7 @@
 #include "KibLibraryGetters.h"
 #include "LannixArticleIntf.h"
 #include "LannixOptionsIntf.h"
+#include "UiThread.h"
 #include "VeyTaggingUtils.h"
 
 #include <QBuffer>
@@ -49,11 +50,6 @@ template <class I>
 void Require(const IPtr<I>& bound, const char* what) {
     if (!bound)
         throw Exception(QStringLiteral("%1 handed out nothing.").arg(QLatin1String(what)));
-}
-
-void AssertUIThread() {
-    Q_ASSERT(!QCoreApplication::instance() ||
-             QThread::currentThread() == QCoreApplication::instance()->thread());
 }
 
 IPtr<IJovArticleTask> MakeTask() {
@@ -177,7 +173,7 @@ TJovArticleManager::~TJovArticleManager() {
 }
 
 void TJovArticleManager::SetAuthenticateToken(const TJovDBAuthenticateToken& token) {
-    AssertUIThread();
+    AssertUiThread();
     TJovDBAuthenticateToken stored;
     {
         std::lock_guard lock(stateLock_);
@@ -321,7 +317,7 @@ void TJovArticleManager::Register(const IPtr<IJovArticleTask>& task, uint8_t usa
 
 void TJovArticleManager::MakeDocument(uint8_t documentKind, uint8_t editorKind, int32_t groupId,
                                       TDateTime date, IPtr<IJovArticleTaskUI>& task) {
-    AssertUIThread();
+    AssertUiThread();
     task = nullptr;
     const IPtr<IJovArticleTask> made = CreateTask(false);
     made->NewDocument(documentKind, editorKind, groupId, date);
@@ -353,7 +349,7 @@ void TJovArticleManager::NewUnfiledArticle(uint8_t editorKind, IPtr<IJovArticleT
 }
 
 void TJovArticleManager::OpenArticle(int32_t articleId, IPtr<IJovArticleTaskUI>& task) {
-    AssertUIThread();
+    AssertUiThread();
     task = nullptr;
     const IPtr<IJovArticleTask> made = CreateTask(false);
     if (articleId != 0)
@@ -362,7 +358,7 @@ void TJovArticleManager::OpenArticle(int32_t articleId, IPtr<IJovArticleTaskUI>&
 }
 
 void TJovArticleManager::OpenArticleForView(int32_t articleId, IPtr<IJovArticleTaskUI>& task) {
-    AssertUIThread();
+    AssertUiThread();
     task = nullptr;
     const IPtr<IJovArticleTask> made = CreateTask(false);
     if (articleId != 0)
@@ -371,39 +367,39 @@ void TJovArticleManager::OpenArticleForView(int32_t articleId, IPtr<IJovArticleT
 }
 
 void TJovArticleManager::NewImportTask(IPtr<IJovArticleTaskUI>& task) {
-    AssertUIThread();
+    AssertUiThread();
     task = nullptr;
     Register(CreateTask(false), kJovTaskUsageImport, task);
 }
 
 void TJovArticleManager::NewLooseTask(IPtr<IJovArticleTaskUI>& task) {
-    AssertUIThread();
+    AssertUiThread();
     task = IntfCast<IJovArticleTaskUI>(CreateTask(false));
 }
 
 void TJovArticleManager::FindOpenArticle(int32_t articleId, IPtr<IJovArticleTaskUI>& task) {
-    AssertUIThread();
+    AssertUiThread();
     task = nullptr;
     if (const IPtr<IJovArticleTask> found = tasks_.FindOpenArticle(articleId))
         task = IntfCast<IJovArticleTaskUI>(found);
 }
 
 int32_t TJovArticleManager::IndexOfOpenArticle(int32_t articleId) {
-    AssertUIThread();
+    AssertUiThread();
     return tasks_.IndexOfOpenArticle(articleId);
 }
 
 // The close event of a registered task: its pending picture downloads are
 // not reported any more.
 void TJovArticleManager::TaskClosed(int32_t serial) {
-    AssertUIThread();
+    AssertUiThread();
     tasks_.Close(serial, [this](IJovArticleTask& task) {
         fileDownload_->CancelArticleDownloads(ArticleIdOf(task));
     });
 }
 
 void TJovArticleManager::Broadcast(const std::function<void(IJovArticleTask&)>& call) {
-    AssertUIThread();
+    AssertUiThread();
     tasks_.ForEach(call);
 }
 
@@ -439,7 +435,7 @@ void TJovArticleManager::SetShowBookmark(bool value) {
 }
 
 void TJovArticleManager::GetEmoticons(uint8_t kind, QList<IPtr<IJovEmoticonInfo>>& list) {
-    AssertUIThread();
+    AssertUiThread();
     if (kind == 0)
         list = emoticons_->BuiltInList();
     else if (kind == 1)
@@ -447,7 +443,7 @@ void TJovArticleManager::GetEmoticons(uint8_t kind, QList<IPtr<IJovEmoticonInfo>
 }
 
 void TJovArticleManager::PrepareHTMLEditor() {
-    AssertUIThread();
+    AssertUiThread();
     MakeTask()->PrepareHTMLEditor();
 }
 
@@ -540,7 +536,7 @@ void TJovArticleManager::SetOnShowOptions(TJovShowOptionsEvent handler) {
 }
 
 uint8_t TJovArticleManager::GetDefaultEditor() {
-    AssertUIThread();
+    AssertUiThread();
     IPtr<ILannixOptions> options;
     if (database_)
         database_->GetOptions(options.put());
@@ -598,7 +594,7 @@ QString TJovArticleManager::GetPlaceholderFile(int kind) {
 
 void TJovArticleManager::PictureSource(int32_t articleId, const QString& source,
                                        TJovArticlePictureRec& record, bool& found, bool download) {
-    AssertUIThread();
+    AssertUiThread();
     QString normal = source;
     bool web = false;
     (void)NormalizePictureSource(normal, web);
@@ -648,7 +644,7 @@ bool TJovArticleManager::EmoticonPicture(const QString& source, const QString& n
 }
 
 void TJovArticleManager::EmoticonImages(uint8_t kind, QList<TJebIGVImagesRec>& images) {
-    AssertUIThread();
+    AssertUiThread();
     if (kind > 1)
         return;
     const TJovEmoticonInfoArray& list =
@@ -694,7 +690,7 @@ void TJovArticleManager::EmoticonByShortcut(const QString& text, bool& found,
 }
 
 void TJovArticleManager::PictureById(int32_t photoId, TJovArticlePictureRec& record, bool& found) {
-    AssertUIThread();
+    AssertUiThread();
     if (photoId != kJovVideoPlayerPictureId) {
         found = photo_->GetArticlePicture(photoId, record);
         return;
@@ -773,7 +769,7 @@ void TJovArticleManager::DeliverPendingDownloads() {
 
 void TJovArticleManager::DeliverDownload(bool success, int32_t articleId, QString file,
                                          const QString& source) {
-    AssertUIThread();
+    AssertUiThread();
     if (!success || !photo_->StoreDownloadedPicture(source, file))
         file = GetPlaceholderFile(1);
     if (const IPtr<IJovArticleTask> task = tasks_.FindOpenArticle(articleId))

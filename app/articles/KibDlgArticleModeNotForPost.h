@@ -2,7 +2,7 @@
 
 #include "DataSet.h"
 #include "JovForms.h"
-#include "KibBlogTaskController.h"
+#include "KibPublishRecords.h"
 
 #include <functional>
 #include <memory>

@@ -9,7 +9,7 @@
 #include "JovFileDataUtils.h"
 #include "JovFileStorage.h"
 #include "JovTagDragObjects.h"
-#include "KibBlogTaskController.h"
+#include "KibPublishRecords.h"
 #include "KibDataArticleCategory.h"
 #include "KibDataArticleManagerUtils.h"
 #include "KibDataArticleMonthView.h"
@@ -641,7 +641,7 @@ void TframMyArticle::ShowBlogView() {
             blogList_->ShowProfileOnly(!checkedIds_.isEmpty());
             int32_t tasks = 0;
             try {
-                tasks = TKibBlogTaskController::GetTaskCount();
+                tasks = TKibPublishRequests::GetTaskCount();
             } catch (const std::exception& e) {
                 qCDebug(lcCore) << "no outbox count:" << e.what();
             }

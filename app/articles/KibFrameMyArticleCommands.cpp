@@ -1,6 +1,6 @@
 #include "CoreLog.h"
 #include "DataSetModel.h"
-#include "KibBlogTaskController.h"
+#include "KibPublishRecords.h"
 #include "KibDataArticleCategory.h"
 #include "KibDataArticleManagerUtils.h"
 #include "KibDataArticleMonthView.h"
@@ -473,7 +473,7 @@ void TframMyArticle::DeleteArticles() {
     if (dialog.GetDeletePostArchives())
         dmArticle()->RemoveArticles(lastDelete_);
     else
-        TKibBlogTaskController::DeleteArticlesWithPosts(lastDelete_);
+        TKibPublishRequests::DeleteArticlesWithPosts(lastDelete_);
 }
 
 void TframMyArticle::Publish() {
@@ -545,7 +545,7 @@ void TframMyArticle::Publish() {
         draftMode = firstDraft ? 0 : 1;
     TKibPublishBlogListInfoArray blogs;
     int value = 0;
-    (void)TKibBlogTaskController::PrepareAndPublish(this, articles, 1, blogs, targets, value,
+    (void)TKibPublishRequests::PrepareAndPublish(this, articles, 1, blogs, targets, value,
                                                     draftMode);
 }
 
@@ -693,7 +693,7 @@ void TframMyArticle::DeletePosts() {
         int32_t articleId = 0;
         int32_t blogId = 0;
         dmBloggingDB()->GetPostArticleAndBlog(post, articleId, blogId);
-        TKibBlogTaskController::DeletePosts(articleId, blogId);
+        TKibPublishRequests::DeletePosts(articleId, blogId);
     }
 }
 

@@ -7,7 +7,7 @@
 #include "JovArticleTaskIntf.h"
 #include "JovArticleTaskPropertiesIntf.h"
 #include "JovFileStorage.h"
-#include "KibBlogTaskController.h"
+#include "KibPublishRecords.h"
 #include "KibDataArticleList.h"
 #include "KibDataArticleManagerUtils.h"
 #include "KibDataMyArticle.h"
@@ -418,7 +418,7 @@ void TfrmKibArticleBrowser::Publish() {
     const bool draft = properties && properties->GetDraft();
     TKibPublishBlogListInfoArray blogs;
     TKibPublishTargetInfoArray targets;
-    (void)TKibBlogTaskController::PublishArticle(this, article.Id, 1, blogs, targets, !draft, html,
+    (void)TKibPublishRequests::PublishArticle(this, article.Id, 1, blogs, targets, !draft, html,
                                                  article.Title);
 }
 
@@ -443,5 +443,5 @@ void TfrmKibArticleBrowser::DeleteArticle() {
     if (dialog.GetDeletePostArchives())
         dmArticle()->RemoveArticles({article});
     else
-        TKibBlogTaskController::DeleteArticlesWithPosts({article});
+        TKibPublishRequests::DeleteArticlesWithPosts({article});
 }

@@ -6,7 +6,7 @@
 // once; every answer reaches the sink on the UI thread, its record owned by
 // the caller for the time of the call.
 
-#include "KibRoTaskError.h"
+#include "IKibRoTaskError.h"
 #include "KibRoTaskNoteRecords.h"
 #include "VeyBlogManagerRecords.h"
 #include "VeyRuleManagerIntf.h"

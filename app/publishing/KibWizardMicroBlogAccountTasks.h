@@ -7,7 +7,6 @@
 // exactly once through the sink, on the UI thread, the record owned by the
 // caller for the time of the call.
 
-#include "KibRoTaskManager.h"
 #include "KibRoTaskNoteRecords.h"
 #include "VeyMicroBlogManagerIntf.h"
 

@@ -213,27 +213,6 @@ struct TVeyRoTaskDeleteMicroBlogStatusRec {
 };
 using TVeyRoTaskDeleteMicroBlogStatusArray = QList<TVeyRoTaskDeleteMicroBlogStatusRec>;
 
-// A micro-blog user as the friend and account windows receive it: the
-// library's user, its two thumbnails (50 and 16 pixels) and its relation
-// (2 own profile, 4 followed, 8 follower).
-struct TKibRoTaskMicroBlogUserRec {
-    int32_t AccountId = 0;
-    int32_t ServiceType = 0;
-    QString UserId;
-    QString ScreenName;
-    QString DisplayName;
-    QString Location;
-    QString Description;
-    QString Homepage;
-    bool Protected = false;
-    int32_t FollowersCount = 0;
-    int32_t FriendsCount = 0;
-    int32_t StatusesCount = 0;
-    QByteArray Picture50;
-    QByteArray Picture16;
-    uint8_t Relation = 0;
-};
-
 // Message 3367: a follow (1) or unfollow (0).
 struct TKibRoTaskMicroBlogFollowFriendCompleteInfoRec {
     TKibTaskStatusInfoRec Status;

@@ -70,6 +70,10 @@ struct TVeyHTMLParseFileRec {
     QString MoreText;
 };
 
+// Any thread: the blog manager's workers and the editors call it; it keeps no state between calls
+// and fires no events. ParseUploadPost raises Exception for a post file it cannot read or write, or
+// a post the parser refuses; the other operations give an empty result.
+//
 // The HTML task: reads facts about an HTML file and prepares the HTML of
 // published and imported posts.
 struct IDunmere : IInterface {

@@ -6,6 +6,7 @@
 
 struct IVeyGraphics;
 
+// Any thread; no events. A getter hands out a new reference or nil.
 struct IEskrow : IInterface {
     static constexpr TGUID IID = TGUID::Literal("{FBA57BF1-5FA2-4476-94F2-811052E94CA6}");
 

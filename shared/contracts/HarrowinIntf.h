@@ -21,6 +21,9 @@ struct TVeyGetImageInfoRec {
     QIODevice* Stream = nullptr;
 };
 
+// Any thread: it only reads its built-in tables; no events. A number it does not know leaves the
+// stream empty (false where the operation answers).
+//
 // One emoticon of a group.
 struct IHarrowinEmoticon : IInterface {
     static constexpr TGUID IID = TGUID::Literal("{5B0E3C61-7D2A-4B8E-9A51-3C8E2F6D1A47}");

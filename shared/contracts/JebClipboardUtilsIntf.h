@@ -12,6 +12,8 @@ struct TJebClipboardHTMLRec {
     QByteArray After;     // UTF-8, from the fragment's end to the end of the HTML
 };
 
+// UI thread only (the system clipboard); no events. Raises as GetHTMLClipboard says; the other
+// operations answer false or empty.
 struct IJebClipboardUtils : IInterface {
     static constexpr TGUID IID = TGUID::Literal("{73948CBF-08B3-4A50-A39E-D171B0B55B2E}");
 

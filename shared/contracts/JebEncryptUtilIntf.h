@@ -7,6 +7,8 @@
 
 class QIODevice;
 
+// Any thread: every operation works on its arguments only; no events.
+//
 // Digests, Base64 and text encryption of the system service. Digest kinds:
 // 0 the content itself, 1 MD5, 2 SHA-1. Every out text is cleared first.
 // Nothing raises: the encrypt operations give true, or false and an empty

@@ -10,6 +10,8 @@
 // The handler gets the percentage by reference.
 using TVeyProgressEvent = std::function<void(int32_t& percent)>;
 
+// Called on the thread that runs the blog task (a blog manager worker); the progress handler fires
+// on that same thread, during the call.
 struct IVeyGeneral : IInterface {
     static constexpr TGUID IID = TGUID::Literal("{FC3FBBA8-3036-4A85-8965-DC8FBD92F3F6}");
 

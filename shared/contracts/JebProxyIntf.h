@@ -6,6 +6,8 @@
 #include "Interfaces.h"
 #include "JebLibTypes.h"
 
+// Any thread: the choice is process-wide and read by every later connection; no events. Nothing
+// raises.
 struct IVeyHTTPProxy : IInterface {
     static constexpr TGUID IID = TGUID::Literal("{1BB93477-6513-41DF-9E9B-FA1319CD64AF}");
 

@@ -4,6 +4,8 @@
 
 #include <QString>
 
+// Any thread; no events.
+//
 // The folder layout of the system, built from one master folder name.
 // Folder texts have no trailing separator, except the program folder.
 // The program folders (database, user data, temp work, cache, picture

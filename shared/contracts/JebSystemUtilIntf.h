@@ -25,6 +25,8 @@ struct TVeyFileRec {
 };
 using TVeyFileArray = QList<TVeyFileRec>;
 
+// Any thread: the operations read the system and the arguments; no events. A failure answers false
+// or an empty result; nothing raises.
 struct IJebSystemUtil : IInterface {
     static constexpr TGUID IID = TGUID::Literal("{98100B9F-1776-46DA-BD03-C9F5BF01E79A}");
 

@@ -13,6 +13,9 @@ using TJovArticleDownloadCompleteEvent =
     std::function<void(bool success, int32_t articleId, const QString& errorText,
                        const QString& file, const QString& address)>;
 
+// Called on the UI thread. The completion event fires once per download on the download library's
+// threads, never under the caller's locks. A download that cannot start completes with success
+// false and the error text; nothing raises.
 struct IJovArticleFileDownload : IInterface {
     static constexpr TGUID IID = TGUID::Literal("{FBFF130D-2FD9-4742-AA94-23B54E0A5024}");
 

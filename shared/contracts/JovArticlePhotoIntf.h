@@ -11,6 +11,9 @@
 using TJovGetBaseFolderEvent = std::function<void(QString& folder)>;
 using TJovGetWebPictureFileEvent = std::function<void(const QString& address, QString& file)>;
 
+// UI thread only, like the article manager that owns it; its two events fire on the UI thread,
+// inside the call that needs the folder or the file. A source it cannot resolve answers false or
+// an empty record.
 struct IJovArticlePhoto : IInterface {
     static constexpr TGUID IID = TGUID::Literal("{1B19E8E6-4C47-4AA3-9388-AD3361136A2D}");
 

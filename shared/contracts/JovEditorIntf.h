@@ -196,6 +196,9 @@ using TJovOnPreviewPageChangeEvent = std::function<void(int32_t page, int32_t pa
 using TJovOnGetVideoHTMLEvent =
     std::function<void(const QString& address, int32_t height, QString& html, int32_t width)>;
 
+// UI thread only (both editors are widgets); its events fire on the UI thread. An operation an
+// editor cannot perform does nothing and answers neutrally; stream and file failures are reported
+// by the operation's result, nothing raises across the library boundary.
 struct IJovEditor : IInterface {
     static constexpr TGUID IID = TGUID::Literal("{AC4B17F5-B82D-4D4F-BB47-7448F24398DB}");
 

@@ -24,6 +24,7 @@ struct TJovDefaultFontRec {
 
 using TKibEmoticonNameArray = QStringList;
 
+// IJovEmoticonInfo is a value: any thread may read it; no events.
 struct IJovEmoticonInfo : IInterface {
     [[nodiscard]] virtual uint8_t GetKind() const = 0;
     [[nodiscard]] virtual int32_t GetId() const = 0;

@@ -21,6 +21,8 @@ using TKibMicroBlogContextMenuEvent = std::function<void(int32_t x, int32_t y)>;
 using TKibMicroBlogSelectionEvent =
     std::function<void(bool hasSelection, const TJovFontInfoRec& font)>;
 
+// UI thread only (a WebEngine pane); its events fire on the UI thread. Nothing raises: a call
+// before the pane is placed does nothing.
 struct IKibMicroBlogViewer : IInterface {
     static constexpr TGUID IID = TGUID::Literal("{B23006FA-BB60-4EB3-8286-B9FAE6EDF435}");
 

@@ -65,6 +65,8 @@ using TKibCreateThesaurusDialogEvent = std::function<void(QWidget*& form)>;
 using TKibSpellConfigureEvent =
     std::function<void(QWidget* dialog, TSpellCheckerConfigurationRec& configuration)>;
 
+// UI thread only (its dialogs and the editors it checks live there); its events fire on the UI
+// thread. A missing dictionary leaves checking off and is reported by the answers, not raised.
 struct IKibSpellCheck : IInterface {
     static constexpr TGUID IID = TGUID::Literal("{F3E4F622-F42A-4EC8-BFC4-8D255B750FA5}");
 

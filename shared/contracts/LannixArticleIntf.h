@@ -192,6 +192,9 @@ struct TJovArticlePostListInfoRec {
 };
 using TJovArticlePostListInfoArray = QList<TJovArticlePostListInfoRec>;
 
+// Any thread: calls are serialised on the signing-in root's store session. No events. A failing
+// operation fills its result record (byte 1 and the text to show) or answers false or empty; it
+// raises only where the operation says so.
 struct ILannixArticle : IInterface {
     static constexpr TGUID IID = TGUID::Literal("{6B0E2C41-93D7-4C55-8F1A-2E7D4B9A1C30}");
 

@@ -72,6 +72,9 @@ using TJovBlogListPostCountArray = QList<TJovBlogListPostCountRec>;
 // The marker that pads a stored user name before it is enciphered.
 inline constexpr const char* kBlogUserNameMarker = "[==TESMAR==]";
 
+// Any thread: calls are serialised on the signing-in root's store session. No events. A failing
+// operation fills its result record (byte 1 and the text to show) or answers false or empty; it
+// raises only where the operation says so.
 struct ILannixBlogAccount : IInterface {
     static constexpr TGUID IID = TGUID::Literal("{729829BA-9693-47BE-8769-7F0E1E4E2AFD}");
 

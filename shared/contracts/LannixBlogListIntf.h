@@ -111,6 +111,9 @@ struct TVeyBlogListTemplateRec {
 };
 using TVeyBlogListTemplateArray = QList<TVeyBlogListTemplateRec>;
 
+// Any thread: calls are serialised on the signing-in root's store session. No events. A failing
+// operation fills its result record (byte 1 and the text to show) or answers false or empty; it
+// raises only where the operation says so.
 struct ILannixBlogList : IInterface {
     static constexpr TGUID IID = TGUID::Literal("{9F912C79-BCE3-476A-8454-EEFD905BD79F}");
 

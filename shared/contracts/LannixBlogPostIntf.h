@@ -212,6 +212,9 @@ struct TVeyCommentDownloadPostRec {
 };
 using TVeyCommentDownloadPostArray = QList<TVeyCommentDownloadPostRec>;
 
+// Any thread: calls are serialised on the signing-in root's store session. No events. A failing
+// operation fills its result record (byte 1 and the text to show) or answers false or empty; it
+// raises only where the operation says so.
 struct ILannixBlogPost : IInterface {
     static constexpr TGUID IID = TGUID::Literal("{8E38F1D6-A9D7-48AA-B80E-E0B222124E58}");
 

@@ -68,6 +68,10 @@ struct ILannixRichContent;
 struct ILannixNote;
 struct ILannixScheduler;
 
+// Any thread: the calls of one root are serialised on its store's session, each inside the
+// session's transaction. The layer fires no events. Failures are answered, not raised: Login and
+// AttachToken give their result code, a getter nil; only IsPasswordProtected raises, as it says.
+//
 // Every getter hands out a new reference (or nil) that the caller releases.
 struct ILannix : IInterface {
     static constexpr TGUID IID = TGUID::Literal("{3AA63817-CBCF-4011-A360-B0CAA3505590}");

@@ -6,6 +6,9 @@
 #include "JovNoteRecords.h"
 #include "LannixIntf.h"
 
+// Any thread: calls are serialised on the signing-in root's store session. No events. A failing
+// operation fills its result record (byte 1 and the text to show) or answers false or empty; it
+// raises only where the operation says so.
 struct ILannixMicroBlogAccount : IInterface {
     static constexpr TGUID IID = TGUID::Literal("{6E1B0C52-3F4A-4D7E-9B21-58C0A7E3D914}");
 

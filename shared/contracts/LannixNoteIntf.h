@@ -14,6 +14,9 @@ struct TKibNoteSearchInfoRec {
     uint8_t MatchCase = 0;  // 0: case ignored
 };
 
+// Any thread: calls are serialised on the signing-in root's store session. No events. A failing
+// operation fills its result record (byte 1 and the text to show) or answers false or empty; it
+// raises only where the operation says so.
 struct ILannixNote : IInterface {
     static constexpr TGUID IID = TGUID::Literal("{BBD4A67A-8753-4D0C-B633-683EA788E3C0}");
 

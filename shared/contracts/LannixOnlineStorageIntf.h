@@ -74,6 +74,9 @@ struct TVeySaveFTPAccountRec {
     QList<TVeyFTPFolderRec> Folders;
 };
 
+// Any thread: calls are serialised on the signing-in root's store session. No events. A failing
+// operation fills its result record (byte 1 and the text to show) or answers false or empty; it
+// raises only where the operation says so.
 struct ILannixOnlineStorage : IInterface {
     static constexpr TGUID IID = TGUID::Literal("{5C2F9A61-7D3E-4B18-9E40-A1D6C3B27F85}");
 

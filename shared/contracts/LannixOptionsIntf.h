@@ -19,6 +19,9 @@ struct TVeyPublishOptionsRec {
     uint8_t PassThroughB = 0;
 };
 
+// Any thread: calls are serialised on the signing-in root's store session. No events. A failing
+// operation fills its result record (byte 1 and the text to show) or answers false or empty; it
+// raises only where the operation says so.
 struct ILannixOptions : IInterface {
     static constexpr TGUID IID = TGUID::Literal("{CBE2414B-7A26-4F09-8436-EE7B7FD8C12B}");
 

@@ -71,6 +71,9 @@ struct TJovPhotoIdsRec {
     int32_t WebPictureId = 0;  // 0: none
 };
 
+// Any thread: calls are serialised on the signing-in root's store session. No events. A failing
+// operation fills its result record (byte 1 and the text to show) or answers false or empty; it
+// raises only where the operation says so.
 struct IVeyDBTaskPhoto : IInterface {
     static constexpr TGUID IID = TGUID::Literal("{B3871B3B-15B3-465E-872C-AA86B3467975}");
 

@@ -6,6 +6,9 @@
 #include "LannixIntf.h"
 #include "VeyProxyInfoRec.h"
 
+// Any thread: calls are serialised on the signing-in root's store session. No events. A failing
+// operation fills its result record (byte 1 and the text to show) or answers false or empty; it
+// raises only where the operation says so.
 struct IVeyDBTaskProxyServer : IInterface {
     static constexpr TGUID IID = TGUID::Literal("{5E39E4C6-12CD-473B-9228-649675E21B89}");
 

@@ -41,6 +41,9 @@ struct TKibSchedulerResourceInfoRec {
 };
 using TKibSchedulerResourceInfoArray = QList<TKibSchedulerResourceInfoRec>;
 
+// Any thread: calls are serialised on the signing-in root's store session. No events. A failing
+// operation fills its result record (byte 1 and the text to show) or answers false or empty; it
+// raises only where the operation says so.
 struct ILannixScheduler : IInterface {
     static constexpr TGUID IID = TGUID::Literal("{6A0E2C55-7F3B-4B0E-9D41-2E8C5B7A1D90}");
 

@@ -10,6 +10,9 @@
 #include <cstdint>
 #include <functional>
 
+// UI thread only (pages load in WebEngine); the download's progress and completion events fire on
+// the UI thread, the completion exactly once with the status record. Failures come back in that
+// status; nothing raises.
 struct IVeyBlogTemplate : IInterface {
     static constexpr TGUID IID = TGUID::Literal("{91590C03-E1C0-43EF-A56E-E3923AC56045}");
 

@@ -84,6 +84,7 @@ using TVeyOnFindPictureByIdEvent =
 using TVeyOnGetPictureSizeEvent =
     std::function<void(const QString& fileName, int32_t& height, int32_t& width)>;
 
+// UI thread only (the views are widgets); the views' events fire on the UI thread. Nothing raises.
 struct IVeyEditorAdapter : IInterface {
     static constexpr TGUID IID = TGUID::Literal("{6385FC6F-6C95-4878-A979-28BF54AFA8E4}");
 

@@ -13,6 +13,9 @@
 inline constexpr uint8_t kVeyPictureFormatJpeg = 1;
 inline constexpr uint8_t kVeyPictureFormatPng = 2;
 
+// Any thread: pictures are worked on in memory (QImage); no events. ConvertImageFile raises
+// EInvalidGraphic for a picture it cannot read or write; the other operations answer false, an
+// empty stream or an empty name.
 struct IVeyGraphics : IInterface {
     static constexpr TGUID IID = TGUID::Literal("{8D3C1E52-6A0F-4B7D-9E21-5C4A7F0B3D96}");
 

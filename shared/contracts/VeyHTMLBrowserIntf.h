@@ -30,6 +30,8 @@ using TVeyBrowserFindResultEvent = std::function<void(uint8_t result)>;
 using TVeyBrowserSelectionEvent =
     std::function<void(bool hasSelection, const TJovFontInfoRec& font)>;
 
+// UI thread only (a WebEngine pane); its events fire on the UI thread. Nothing raises: an address
+// it will not open is left unloaded.
 struct IVeyHTMLBrowser : IInterface {
     static constexpr TGUID IID = TGUID::Literal("{6471E5BE-0917-43BD-BEDF-398253B14CAF}");
 

@@ -1,6 +1,6 @@
 #include "KibEditorPublishHandOver.h"
 
-#include "KibBlogTaskController.h"
+#include "KibPublishRecords.h"
 #include "KibDataMyArticle.h"
 #include "KibRichTextEditor.h"
 
@@ -20,7 +20,7 @@ bool EditorPublishThroughController(QWidget* owner, const TKibEditorPublishReque
         targets.append({id, NoDateTime});
     // Rich text is type 0 or 50; every other type is HTML.
     const bool html = request.ArticleType != 0 && request.ArticleType != 50;
-    return TKibBlogTaskController::PublishArticle(owner, request.ArticleId, request.AnyBlog ? 1 : 0,
+    return TKibPublishRequests::PublishArticle(owner, request.ArticleId, request.AnyBlog ? 1 : 0,
                                                   blogs, targets, request.Publish, html,
                                                   request.Title);
 }

@@ -2,6 +2,7 @@
 
 #include "FenwyrLog.h"
 #include "JebEditorTextUtils.h"
+#include "UiThread.h"
 
 #include <QApplication>
 #include <QDesktopServices>
@@ -44,7 +45,7 @@ bool RunsWhenOpened(const QString& path) {
 }  // namespace
 
 bool TJebOpenLink::Open(const QString& link) {
-    Q_ASSERT(QThread::currentThread() == qApp->thread());
+    AssertUiThread();
     const QUrl url(CleanLinkAddress(link).trimmed());
     const QString scheme = url.scheme().toLower();
     if (scheme == QLatin1StringView("http") || scheme == QLatin1StringView("https") ||

@@ -9,6 +9,7 @@
 #include "JebLibUtilsHTML.h"
 #include "JebSourceEditor.h"
 #include "KibLibraryGetters.h"
+#include "UiThread.h"
 #include "VeyEditorAdapter.h"
 
 #include <QCoreApplication>
@@ -107,22 +108,11 @@ QString NewWorkFolder(QString& base) {
     return QDir::cleanPath(folder) + QLatin1Char('/');
 }
 
-bool IsUIThread() {
-    const QCoreApplication* app = QCoreApplication::instance();
-    return !app || QThread::currentThread() == app->thread();
-}
-
-void AssertUIThread(const char* where) {
-    if (!IsUIThread())
-        qCWarning(lcFenwyr, "%s called outside the UI thread", where);
-    Q_ASSERT_X(IsUIThread(), where, "UI thread only");
-}
-
 }  // namespace
 
 bool VeyRunOnUIThread(const std::function<void()>& job, int timeoutMs) {
     QCoreApplication* app = QCoreApplication::instance();
-    if (IsUIThread() || !app) {
+    if (IsUiThread() || !app) {
         job();
         return true;
     }
@@ -190,7 +180,7 @@ TVeyEditor::TVeyEditor(IPtr<IKibHTMLSpellCheck> spellCheck)
 
 TVeyEditor::~TVeyEditor() {
     // The views are widgets of the UI thread.
-    if (adapter_ && adapter_->ViewsMade() && !IsUIThread()) {
+    if (adapter_ && adapter_->ViewsMade() && !IsUiThread()) {
         auto* adapter = adapter_.release();
         IPtr<IVeyEditorAdapter> view = std::move(view_);
         QMetaObject::invokeMethod(
@@ -243,10 +233,10 @@ bool TVeyEditor::IsAvailable(uint8_t kind) {
 
 QWidget* TVeyEditor::ShowEditView(QWidget* container) {
     QWidget* handle = nullptr;
-    if (IsUIThread())
+    if (IsUiThread())
         return ShowEditViewHere(container);
     if (container) {
-        AssertUIThread("ShowEditView");
+        AssertUiThread();
         return nullptr;
     }
     // A worker's headless view is still a widget of the UI thread.
@@ -280,7 +270,7 @@ QWidget* TVeyEditor::ShowEditViewHere(QWidget* container) {
 }
 
 TJovEditViewHandlesRec TVeyEditor::ShowEditViewEx(const TJovEditViewContainerRec& container) {
-    AssertUIThread("ShowEditViewEx");
+    AssertUiThread();
     headless_ = false;
     if (!findReplace_)
         findReplace_ = std::make_unique<TJebEditorFindReplace>();
@@ -323,7 +313,7 @@ void TVeyEditor::TellFindWhichView() {
 void TVeyEditor::SetViewMode(uint8_t mode) {
     if (headless_)
         return;
-    AssertUIThread("SetViewMode");
+    AssertUiThread();
     mode_ = mode;
     adapter_->SwitchView(mode);
     TakeCurrentView();

@@ -1,6 +1,7 @@
 #include "KibWebBrowser.h"
 
 #include "FenwyrLog.h"
+#include "UiThread.h"
 
 #include <QCoreApplication>
 #include <QEvent>
@@ -84,8 +85,7 @@ bool KibIsWebAddress(const QUrl& url) {
 }
 
 TKibWebBrowser::TKibWebBrowser() {
-    Q_ASSERT(!QCoreApplication::instance() ||
-             QThread::currentThread() == QCoreApplication::instance()->thread());
+    AssertUiThread();
 }
 
 TKibWebBrowser::~TKibWebBrowser() {

@@ -2,7 +2,7 @@
 
 // The publish order that the publish wizard hands to the task manager.
 
-#include "KibBlogTaskController.h"
+#include "KibPublishRecords.h"
 
 #include <cstdint>
 

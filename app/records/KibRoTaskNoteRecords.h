@@ -5,10 +5,11 @@
 
 #include "DateTime.h"
 #include "JovNoteRecords.h"
-#include "KibRoTaskError.h"
+#include "IKibRoTaskError.h"
 #include "KibWizardAlertDetails.h"
 #include "LannixOnlineStorageIntf.h"
 
+#include <QByteArray>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -158,4 +159,25 @@ struct TVeyRoTaskGetAlbumCompleteRec {
 struct TKibRoTaskAddWebAlbumCompleteInfoRec {
     TKibTaskStatusInfoRec Status;
     TVeyPhotoServiceAlbumRec Album;
+};
+
+// A micro-blog user as the friend and account windows receive it: the
+// library's user, its two thumbnails (50 and 16 pixels) and its relation
+// (2 own profile, 4 followed, 8 follower).
+struct TKibRoTaskMicroBlogUserRec {
+    int32_t AccountId = 0;
+    int32_t ServiceType = 0;
+    QString UserId;
+    QString ScreenName;
+    QString DisplayName;
+    QString Location;
+    QString Description;
+    QString Homepage;
+    bool Protected = false;
+    int32_t FollowersCount = 0;
+    int32_t FriendsCount = 0;
+    int32_t StatusesCount = 0;
+    QByteArray Picture50;
+    QByteArray Picture16;
+    uint8_t Relation = 0;
 };

@@ -1,12 +1,9 @@
 #pragma once
 
-#include "Exception.h"
+#include "KibNotAvailable.h"
 
 #include <QString>
 #include <cstdint>
-
-// Raised where a neighbouring part that the call needs is not in the program.
-TARNWICK_DECLARE_EXCEPTION(EKibNotAvailable, Exception);
 
 // Job types of comment moderation.
 inline constexpr int kJobTypeApproveComment = 106;

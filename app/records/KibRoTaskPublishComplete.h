@@ -2,7 +2,7 @@
 
 // What every open form hears of a finished publish (message 4541).
 
-#include "KibRoTaskError.h"
+#include "IKibRoTaskError.h"
 #include "VeyBlogManagerRecords.h"
 
 #include <cstdint>
