@@ -107,7 +107,8 @@ case "${1:-}" in
         ci_step tsan-build cmake --build build-tsan --target $TSAN_LOCK_TESTS $TSAN_STORE_TESTS
         # Each program runs as one process in shuffled order: Qt's child
         # processes no longer blind the checks (tests/support/SanitizerClone.cpp).
-        # A report ends the process with its own exit code.
+        # A report ends the process with its own exit code. The programs'
+        # own defaults (tests/support/SanitizerClone.cpp) come before these.
         TSAN_OPTIONS="halt_on_error=1 exitcode=66 second_deadlock_stack=1"
         TSAN_OPTIONS="$TSAN_OPTIONS suppressions=$PWD/tests/support/tsan.supp"
         export TSAN_OPTIONS

@@ -1,3 +1,19 @@
+# tarnwick_sanitizer_shims(<test program>): under ThreadSanitizer, the
+# program's own runtime defaults and its stand-ins for the calls the runtime
+# gets wrong (tests/support/SanitizerClone.cpp).
+function(tarnwick_sanitizer_shims name)
+    if(NOT TSAN)
+        return()
+    endif()
+    # Children started by Qt must not blind the sanitizer to the starting
+    # thread's locks; a source of its own, as a library member would not be
+    # pulled in for the Qt libraries' reference.
+    target_sources(${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests/support/SanitizerClone.cpp)
+    # It declares clone() itself, before any system header.
+    set_source_files_properties(${CMAKE_SOURCE_DIR}/tests/support/SanitizerClone.cpp
+        PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
+endfunction()
+
 # tarnwick_test(<name> [LIBS ...] [LABELS ...]): one GoogleTest executable
 # per area, built from every *.cpp of the calling folder.
 function(tarnwick_test name)
@@ -7,15 +23,7 @@ function(tarnwick_test name)
         return()
     endif()
     add_executable(${name} ${sources})
-    if(TSAN)
-        # Children started by Qt must not blind the sanitizer to the starting
-        # thread's locks; a source of its own, as a library member would not
-        # be pulled in for the Qt libraries' reference.
-        target_sources(${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests/support/SanitizerClone.cpp)
-        # It declares clone() itself, before any system header.
-        set_source_files_properties(${CMAKE_SOURCE_DIR}/tests/support/SanitizerClone.cpp
-            PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
-    endif()
+    tarnwick_sanitizer_shims(${name})
     set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
     target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main)
     target_compile_definitions(${name} PRIVATE

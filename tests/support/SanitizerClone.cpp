@@ -95,3 +95,19 @@ extern "C" __attribute__((visibility("default"))) int pthread_rwlock_clockrdlock
 }
 
 #endif
+
+// The runtime's __tls_get_addr hook sizes a new block of a loaded library's
+// thread-local data by a guess at glibc's layout. Since glibc 2.25 that block
+// comes from malloc, whose hook has already set its shadow; but when the
+// block happens to start 16 bytes into a page the guess reads a size out of
+// the allocator's own words and resets the shadow of a range that spans most
+// of the address space, which ends the process ("failed to allocate ... at
+// address 108000e81000"). The hook adds nothing here, so it stays off for
+// every test program, however it is started; TSAN_OPTIONS still come after.
+#ifdef TARNWICK_TSAN_CLONE
+
+extern "C" __attribute__((visibility("default"))) const char* __tsan_default_options() {
+    return "intercept_tls_get_addr=0";
+}
+
+#endif

@@ -16,8 +16,10 @@
 
 #include <gtest/gtest.h>
 #include <QDate>
+#include <QFile>
 #include <QTemporaryDir>
 #include <optional>
+#include <utility>
 
 namespace {
 
@@ -49,11 +51,7 @@ protected:
     void SetUp() override {
         TDatabaseTestStore::LoadLibraries();
         path_ = dir_.filePath(QStringLiteral("Journal.JOV"));
-        SetdmTavrickDB(std::make_unique<TdmTavrickDB>());
-        SetdmOptions(std::make_unique<TdmOptions>());
-        SetdmArticle(std::make_unique<TdmArticle>());
-        SetdmToDoTask(std::make_unique<TdmToDoTask>());
-        SetdmArticleMonthViewMode(std::make_unique<TdmArticleMonthViewMode>());
+        MakeModules();
         SetKibMessageAnswerHook([this](const TKibMessageRequest& r) {
             messages_ << r.Text;
             return TKibMessageAnswer{};
@@ -79,8 +77,35 @@ protected:
         ASSERT_TRUE(runner.CreateOrUpgradeDatabase(kPassword, path_, fromVersion))
             << runner.ErrorText().toStdString() << runner.ErrorDetails().toStdString();
     }
+    void MakeModules() {
+        SetdmTavrickDB(std::make_unique<TdmTavrickDB>());
+        SetdmOptions(std::make_unique<TdmOptions>());
+        SetdmArticle(std::make_unique<TdmArticle>());
+        SetdmToDoTask(std::make_unique<TdmToDoTask>());
+        SetdmArticleMonthViewMode(std::make_unique<TdmArticleMonthViewMode>());
+    }
+    // The full store is built through the modules once per process (seconds
+    // each time); every case signs in to a copy with fresh modules, as the
+    // program does to a store made before.
     void BuildFull() {
-        Build(kSchemaVersion);
+        static QTemporaryDir folder;
+        static const QString source = [this] {
+            const QString path = std::exchange(path_, folder.filePath(QStringLiteral("Full.JOV")));
+            Build(kSchemaVersion);
+            dmTavrickDB()->CloseDatabase();
+            // A module lets go of what it bound only after the one before it.
+            SetdmArticleMonthViewMode(nullptr);
+            SetdmToDoTask(nullptr);
+            SetdmArticle(nullptr);
+            SetdmOptions(nullptr);
+            SetdmTavrickDB(nullptr);
+            MakeModules();
+            messages_.clear();
+            return std::exchange(path_, path);
+        }();
+        ASSERT_FALSE(HasFatalFailure());
+        ASSERT_TRUE(QFile::copy(source, path_));
+        ASSERT_EQ(dmTavrickDB()->Login(path_, kPassword, false), 0);
         dmOptions()->Initialize();
         dmArticle()->Initialize();
         dmToDoTask()->Initialize();

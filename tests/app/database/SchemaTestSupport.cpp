@@ -1,8 +1,11 @@
 #include "SchemaTestSupport.h"
 
 #include <gtest/gtest.h>
+#include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QTemporaryDir>
+#include <map>
 
 namespace {
 
@@ -40,13 +43,41 @@ TFbConnectParams TestParams() {
     return params;
 }
 
-void BuildStore(const QString& path, int targetVersion) {
+namespace {
+
+// The schema run that BuildStore stands for; false with its reason on failure.
+bool RunSchema(const QString& path, int targetVersion) {
     TFbConnection db;
     TSchemaPlainVersionHost host(db);
     TSchemaRunner runner(db, host);
     runner.SetTargetVersion(targetVersion);
     runner.SetConnectParams(TestParams());
-    ASSERT_TRUE(runner.CreateOrUpgradeDatabase(QString(), path, 0))
-        << runner.ErrorText().toStdString() << "\n"
-        << runner.ErrorDetails().toStdString();
+    if (runner.CreateOrUpgradeDatabase(QString(), path, 0))
+        return true;
+    ADD_FAILURE() << runner.ErrorText().toStdString() << "\n"
+                  << runner.ErrorDetails().toStdString();
+    return false;
+}
+
+// Building a store takes seconds and many cases want one: each version is
+// built once per process and copied. Empty when its build failed.
+QString TemplateStore(int targetVersion) {
+    static QTemporaryDir folder;
+    static std::map<int, QString> built;
+    const auto found = built.find(targetVersion);
+    if (found != built.end())
+        return found->second;
+    QString path = folder.filePath(QStringLiteral("template%1.jov").arg(targetVersion));
+    if (!RunSchema(path, targetVersion))
+        path.clear();
+    built.emplace(targetVersion, path);
+    return path;
+}
+
+}  // namespace
+
+void BuildStore(const QString& path, int targetVersion) {
+    const QString source = TemplateStore(targetVersion);
+    ASSERT_FALSE(source.isEmpty()) << "the store of version " << targetVersion << " was not built";
+    ASSERT_TRUE(QFile::copy(source, path)) << path.toStdString();
 }

@@ -12,5 +12,6 @@ QString ExtractSchema(const QString& path);
 QString ValidateStore(const QString& path);
 // New test files skip synchronous writes: the machine may be busy.
 TFbConnectParams TestParams();
-// Builds a store with the program's statements up to a version (0: all).
+// A store of the program's statements up to a version (0: all): a copy of
+// the one built once per process for that version.
 void BuildStore(const QString& path, int targetVersion = 0);
