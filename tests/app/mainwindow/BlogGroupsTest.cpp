@@ -236,9 +236,11 @@ TEST_F(BlogGroups, BlogListViewFollowsTheVisibleSet) {
         focus.push_back(item.Id);
     };
     view.ShowView();
+    // The visibility set {11} chooses among the web-diary blogs; the user's
+    // own account blog (21 here) always shows.
     ASSERT_EQ(loaded.size(), 1u);
-    EXPECT_EQ(loaded[0], TJovIntArray({11}));
-    EXPECT_EQ(view.GetBlogCount(), 1);
+    EXPECT_EQ(loaded[0], TJovIntArray({11, 21}));
+    EXPECT_EQ(view.GetBlogCount(), 2);
     EXPECT_FALSE(focus.empty());
 
     // Adding a group does not reload; a changed visibility set does.
@@ -247,7 +249,8 @@ TEST_F(BlogGroups, BlogListViewFollowsTheVisibleSet) {
     EXPECT_EQ(loaded.size(), 1u);
     dmBlogListProfile()->SaveWebDiaryVisibility({11, 12});
     ASSERT_EQ(loaded.size(), 2u);
-    EXPECT_EQ(view.GetBlogCount(), 2);
+    EXPECT_EQ(loaded.back(), TJovIntArray({11, 12, 21}));
+    EXPECT_EQ(view.GetBlogCount(), 3);
 
     // The focus stays on a blog that is still shown.
     view.FocusBlogByKey(12);
@@ -257,8 +260,8 @@ TEST_F(BlogGroups, BlogListViewFollowsTheVisibleSet) {
 
     dmBlogListProfile()->SaveWebDiaryVisibility({});
     ASSERT_EQ(loaded.size(), 4u);
-    EXPECT_TRUE(loaded.back().isEmpty());
-    EXPECT_EQ(view.GetBlogCount(), 0);
+    EXPECT_EQ(loaded.back(), TJovIntArray({21}));
+    EXPECT_EQ(view.GetBlogCount(), 1);
 }
 
 TEST_F(BlogGroups, BlogListViewDeleteKeyOnlyWithoutModifiers) {

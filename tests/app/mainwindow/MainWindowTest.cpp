@@ -306,13 +306,13 @@ TEST_F(MainWindowBlogTree, TheOutboxMessageTurnsTheLibraryToTheTaskList) {
         EXPECT_EQ(FocusedNode(), -2);
         EXPECT_TRUE(PaneShowsTheTaskList());
     }
-    // Without a shown account the tree offers its set-up in place of the
-    // nodes; the task list is still shown.
+    // An empty web-diary visibility set leaves the user's own blogs in the
+    // tree, so the outbox node is still focused with the task list.
     dmBlogListProfile()->SaveWebDiaryVisibility({});
     window_->ShowModule(kModuleScheduler, false);
     gPane->Shown.clear();
     Send(WM_KIB_MAIN_SHOW_OUTBOX, 0, 2);
-    EXPECT_EQ(FocusedNode(), 0) << "the tree shows its set-up panel";
+    EXPECT_EQ(FocusedNode(), -2);
     EXPECT_TRUE(PaneShowsTheTaskList());
 }
 
