@@ -10,7 +10,6 @@
 #include <QPointer>
 #include <functional>
 #include <memory>
-#include <vector>
 
 class QPlainTextEdit;
 class TJebSourceControl;
@@ -223,10 +222,6 @@ private:
     void ApplyEditorOptions();
     void ApplyDefaultFont();
     [[nodiscard]] QString Text() const;
-    // The HTML the text stands for: without the line breaks the view added.
-    [[nodiscard]] QString Html() const;
-    [[nodiscard]] QString Html(int from, int to) const;
-    void MarkAddedBreaks(const std::vector<int>& lines);
     [[nodiscard]] QString SelectedText() const;
     void ReplaceSelection(const QString& text);
     void Wrap(const QString& open, const QString& close);
