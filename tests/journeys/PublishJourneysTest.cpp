@@ -285,10 +285,14 @@ TEST_F(PublishJourney, ACategoryTickedInTheEditorReachesTheBlog) {
     const QModelIndexList beta = tree->model()->match(
         tree->model()->index(0, 0), Qt::DisplayRole, QStringLiteral("Beta"), 1, Qt::MatchRecursive);
     ASSERT_EQ(beta.size(), 1);
-    // A click on the category's row ticks it.
+    // A click on the category's tick box ticks it.
     const QModelIndex row = beta.first();
-    tree->scrollTo(row);
-    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualRect(row).center());
+    QModelIndex box = row;
+    for (int column = 0; column < tree->model()->columnCount(row.parent()); ++column)
+        if (row.siblingAtColumn(column).data(Qt::CheckStateRole).isValid())
+            box = row.siblingAtColumn(column);
+    tree->scrollTo(box);
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualRect(box).center());
     QApplication::processEvents();
     bool ticked = true;
     for (int column = 0; column < tree->model()->columnCount(row.parent()); ++column) {
