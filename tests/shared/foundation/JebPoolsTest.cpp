@@ -227,6 +227,9 @@ private:
 
 TEST(JebThreadPool, RunsItemsFromTheEndWithAtMostMaxThreads) {
     TRunLog log;
+    // Long enough that the second thread starts while the first still runs,
+    // also under the sanitizer on a busy machine.
+    log.work = 100ms;
     IPtr<TItemPool> pool = MakeInterfaced<TItemPool>(log);
     for (intptr_t i = 0; i < 5; ++i)
         pool->GetPendingList().Add(i * 10);
