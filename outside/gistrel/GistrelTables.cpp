@@ -2,6 +2,7 @@
 
 #include "GistrelLog.h"
 
+#include <QDir>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -48,10 +49,19 @@ QJsonObject ReadDocument(const QString& path) {
     return document.object();
 }
 
-// The built-in tables, then the test override when one is named.
+// The built-in tables and the site tables beside them (one file per group of
+// sites, in name order), then the test override when one is named.
+QList<QJsonObject> BuiltInTables() {
+    QList<QJsonObject> tables{ReadDocument(QStringLiteral(":/gistrel/GistrelTables.json"))};
+    QDir sites(QStringLiteral(":/gistrel/sites"));
+    for (const QString& name : sites.entryList({QStringLiteral("*.json")}, QDir::Files, QDir::Name))
+        tables.append(ReadDocument(sites.filePath(name)));
+    return tables;
+}
+
 QList<QJsonObject> Tables() {
-    static const QJsonObject builtIn = ReadDocument(QStringLiteral(":/gistrel/GistrelTables.json"));
-    QList<QJsonObject> tables{builtIn};
+    static const QList<QJsonObject> builtIn = BuiltInTables();
+    QList<QJsonObject> tables = builtIn;
     const QString overridePath = qEnvironmentVariable("TARNWICK_GISTREL_OVERRIDE");
     if (!overridePath.isEmpty())
         tables.append(ReadDocument(overridePath));

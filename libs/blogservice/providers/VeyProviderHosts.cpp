@@ -2,6 +2,7 @@
 
 #include "OskelleLog.h"
 #include "Registry.h"
+#include "VeySiteGroups.h"
 
 namespace {
 
@@ -25,6 +26,11 @@ QString DefaultProviderHost(const char* role) {
     for (const TRoleHost& row : kDefaults)
         if (qstrcmp(row.Role, role) == 0)
             return QString::fromLatin1(row.Host);
+    for (const auto& group : {SinaBaiduHostDefaults(), HostDefaults163BlogBusSohu(),
+                              HeXunIFengTianYaCNFOLHostDefaults()})
+        for (const TProviderHostDefault& row : group)
+            if (qstrcmp(row.Role, role) == 0)
+                return QString::fromLatin1(row.Host);
     return {};
 }
 

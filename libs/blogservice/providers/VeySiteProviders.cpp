@@ -4,6 +4,7 @@
 #include "VeyCSDNBlogClass.h"
 #include "VeyCustomBlogAPI.h"
 #include "VeyMSNLiveClass.h"
+#include "VeySiteGroups.h"
 
 namespace {
 template <class T>
@@ -18,4 +19,7 @@ void RegisterSiteProviders() {
     Register<TVeyCSDNBlogClass>("TVeyCSDNBlogClass");
     Register<TVeyMSNLiveClass>("TVeyMSNLiveClass");
     Register<TVeyBloggerClass>("TVeyBloggerClass");
+    RegisterSinaBaiduProviders();
+    Register163BlogBusSohuProviders();
+    RegisterHeXunIFengTianYaCNFOLProviders();
 }

@@ -82,12 +82,14 @@ TEST(Gistrel, TablesStillToBeFilledAnswerNoData) {
     ASSERT_TRUE(gistrel);
     QString error;
     TVeySupportedHostInfoArray hosts;
-    // Only the site-provider hosts are built in so far.
+    // Only the site-provider hosts are built in so far; the first groups
+    // come first, in the main table.
     ASSERT_TRUE(gistrel->GetSupportedHosts(hosts, error));
     QList<int32_t> ids;
     for (const TVeySupportedHostInfoRec& host : hosts)
         ids << host.HostId;
-    EXPECT_EQ(ids, (QList<int32_t>{78, 12, 10003, 1, 10001}));
+    ASSERT_GE(ids.size(), 5);
+    EXPECT_EQ(ids.mid(0, 5), (QList<int32_t>{78, 12, 10003, 1, 10001}));
     EXPECT_FALSE(gistrel->GetHostByAddress(QStringLiteral("http://blog.example/"), hosts, error));
     TVeyResPingRuleArray pings;
     EXPECT_FALSE(gistrel->GetPingRules(1, pings, error));

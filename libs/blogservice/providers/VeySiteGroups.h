@@ -1,0 +1,19 @@
+#pragma once
+
+// The groups of site providers, each in a file of its own: the group puts its
+// classes into the front's registry and names the built-in hosts of its roles.
+
+#include <span>
+
+struct TProviderHostDefault {
+    const char* Role;
+    const char* Host;
+};
+
+void RegisterSinaBaiduProviders();
+void Register163BlogBusSohuProviders();
+void RegisterHeXunIFengTianYaCNFOLProviders();
+
+[[nodiscard]] std::span<const TProviderHostDefault> SinaBaiduHostDefaults();
+[[nodiscard]] std::span<const TProviderHostDefault> HostDefaults163BlogBusSohu();
+[[nodiscard]] std::span<const TProviderHostDefault> HeXunIFengTianYaCNFOLHostDefaults();

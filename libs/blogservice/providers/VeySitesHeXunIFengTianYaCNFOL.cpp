@@ -1,0 +1,7 @@
+#include "VeySiteGroups.h"
+
+void RegisterHeXunIFengTianYaCNFOLProviders() {}
+
+std::span<const TProviderHostDefault> HeXunIFengTianYaCNFOLHostDefaults() {
+    return {};
+}

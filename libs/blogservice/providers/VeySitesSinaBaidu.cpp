@@ -1,0 +1,7 @@
+#include "VeySiteGroups.h"
+
+void RegisterSinaBaiduProviders() {}
+
+std::span<const TProviderHostDefault> SinaBaiduHostDefaults() {
+    return {};
+}
