@@ -27,7 +27,7 @@ QString DefaultProviderHost(const char* role) {
         if (qstrcmp(row.Role, role) == 0)
             return QString::fromLatin1(row.Host);
     for (const auto& group : {SinaBaiduHostDefaults(), HostDefaults163BlogBusSohu(),
-                              HeXunIFengTianYaCNFOLHostDefaults()})
+                              HeXunIFengTianYaCNFOLHostDefaults(), DedeCMSDiscuzHostDefaults()})
         for (const TProviderHostDefault& row : group)
             if (qstrcmp(row.Role, role) == 0)
                 return QString::fromLatin1(row.Host);

@@ -13,7 +13,9 @@ struct TProviderHostDefault {
 void RegisterSinaBaiduProviders();
 void Register163BlogBusSohuProviders();
 void RegisterHeXunIFengTianYaCNFOLProviders();
+void RegisterDedeCMSDiscuzProviders();
 
 [[nodiscard]] std::span<const TProviderHostDefault> SinaBaiduHostDefaults();
 [[nodiscard]] std::span<const TProviderHostDefault> HostDefaults163BlogBusSohu();
 [[nodiscard]] std::span<const TProviderHostDefault> HeXunIFengTianYaCNFOLHostDefaults();
+[[nodiscard]] std::span<const TProviderHostDefault> DedeCMSDiscuzHostDefaults();

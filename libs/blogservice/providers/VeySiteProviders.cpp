@@ -22,4 +22,5 @@ void RegisterSiteProviders() {
     RegisterSinaBaiduProviders();
     Register163BlogBusSohuProviders();
     RegisterHeXunIFengTianYaCNFOLProviders();
+    RegisterDedeCMSDiscuzProviders();
 }

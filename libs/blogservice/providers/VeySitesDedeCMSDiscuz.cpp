@@ -1,0 +1,7 @@
+#include "VeySiteGroups.h"
+
+void RegisterDedeCMSDiscuzProviders() {}
+
+std::span<const TProviderHostDefault> DedeCMSDiscuzHostDefaults() {
+    return {};
+}
