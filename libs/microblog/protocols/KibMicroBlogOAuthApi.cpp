@@ -862,31 +862,29 @@ void TKibMicroBlogOAuthApi::UpdateStatusWithPic(
 void TKibMicroBlogOAuthApi::PublishedWithPicture(
     const TJebMBMicroBlogUpdateStatusWithPicRec& request,
     TJebMBMicroBlogUpdateStatusWithPicResultRec& result) {
-    const auto enc = [](const QString& text) { return TJebOAuthRequest::Encode(text); };
-    {
-        if (ServiceType() == kKibMB163) {
-            QString picURL;
-            JsonValue(JsonRoot(), QStringLiteral("upload_image_url"), picURL);
-            ResetStatus();
-            const QString update = MicroBlogHostURL(MicroBlogServiceSettings(kKibMB163).ApiHost,
-                                                    QStringLiteral("/statuses/update.json"));
-            SendRequest(update, TJebOAuthRequest::HTTPPost, result.RawResponse,
-                        QStringLiteral("status=") + enc(request.Status + picURL));
-            if (CheckResponse(result.RawResponse))
-                ParseJsonStatus(JsonRoot(), result.Status);
-            return;
-        }
-        ParseOneStatus(result.Status);
-        if (ServiceType() != kKibMBQQ || result.Status.Id.isEmpty())
-            return;
+    if (ServiceType() == kKibMB163) {
+        // The upload gives the picture's address; the status follows it.
+        QString picURL;
+        JsonValue(JsonRoot(), QStringLiteral("upload_image_url"), picURL);
         ResetStatus();
-        RereadQQStatus(result.Status.Id, result.RawResponse);
-        const QString other = GetOtherUserNick(DecodeResponse(result.RawResponse));
-        if (!other.isEmpty())
-            ReplaceWithServerError(HiddenMessage().arg(other), HiddenCode);
-        else if (CheckResponse(result.RawResponse))
-            ParseOneStatus(result.Status);
+        const QString update = MicroBlogHostURL(MicroBlogServiceSettings(kKibMB163).ApiHost,
+                                                QStringLiteral("/statuses/update.json"));
+        SendRequest(update, TJebOAuthRequest::HTTPPost, result.RawResponse,
+                    QStringLiteral("status=") + TJebOAuthRequest::Encode(request.Status + picURL));
+        if (CheckResponse(result.RawResponse))
+            ParseJsonStatus(JsonRoot(), result.Status);
+        return;
     }
+    ParseOneStatus(result.Status);
+    if (ServiceType() != kKibMBQQ || result.Status.Id.isEmpty())
+        return;
+    ResetStatus();
+    RereadQQStatus(result.Status.Id, result.RawResponse);
+    const QString other = GetOtherUserNick(DecodeResponse(result.RawResponse));
+    if (!other.isEmpty())
+        ReplaceWithServerError(HiddenMessage().arg(other), HiddenCode);
+    else if (CheckResponse(result.RawResponse))
+        ParseOneStatus(result.Status);
 }
 
 void TKibMicroBlogOAuthApi::ParseOneStatus(TJebMBMicroBlogStatusRec& status) {

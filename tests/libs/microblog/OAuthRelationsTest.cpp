@@ -63,6 +63,24 @@ TEST_F(OAuthApi, CommentBodiesPerService) {
     }
 }
 
+TEST_F(OAuthApi, QQNamesTheFirstUserOfAnAnswerThatIsNotTheAccount) {
+    const struct {
+        const char* answer;
+        const char* nick;
+    } cases[] = {
+        {"<data><user><alice>Alice</alice><bob>Bob</bob></user></data>", "Bob"},
+        {"<data><user><bob>Bob</bob><ALICE>Alice</ALICE><carol>C</carol></user></data>", "Bob"},
+        {"<data><user><alice>Alice</alice></user></data>", ""},
+        {"<data><user><bob>Bob</bob></user></data>", ""},  // the account is not among them
+        {"<data><text>t</text></data>", ""},
+    };
+    auto api = MakeInterfaced<TKibMicroBlogOAuthApi>();
+    api->SetServiceType(kKibMBQQ);
+    api->SetUserInfo({QStringLiteral("1"), QStringLiteral("alice"), {}});
+    for (const auto& c : cases)
+        EXPECT_EQ(api->GetOtherUserNick(QString::fromUtf8(c.answer)), c.nick) << c.answer;
+}
+
 TEST_F(OAuthApi, ShowUserAnswers) {
     const struct {
         const char* name;
