@@ -697,6 +697,23 @@ TEST_F(OAuthApi, SohuSignsItsUploadTextPart) {
     ExpectAllSigned(fake);
 }
 
+TEST_F(OAuthApi, FanfouReadsAnEmptyAnswerAsARepeatedStatus) {
+    QJsonObject script = OAuthScript(kKibMBFanfou);
+    script["faults"] = QJsonArray{QJsonObject{{"path", "update"}, {"form", "empty"}}};
+    TFakeMicroBlogService fake(script);
+    const TScopedServiceSettings scoped(kKibMBFanfou, OAuthSettings(fake, kKibMBFanfou));
+    auto facade = SignedFacade(kKibMBFanfou);
+    TJebMBMicroBlogUpdateStatusRec request;
+    request.Url = fake.Url("/statuses/update.xml");
+    request.Status = QStringLiteral("again");
+    TJebMBMicroBlogUpdateStatusResultRec result;
+    facade->UpdateStatus(request, result);
+    const TVeyExecutionStatusRec status = StatusOf(*facade);
+    EXPECT_FALSE(status.Success);
+    EXPECT_EQ(status.ErrorMessage, QStringLiteral("请勿发重复信息！")) << "not the empty answer's";
+    ExpectAllSigned(fake);
+}
+
 TEST_F(OAuthApi, TwitterSaysADuplicateInItsOwnWords) {
     for (const char* where : {"update.xml", "direct_messages/new"}) {
         SCOPED_TRACE(where);

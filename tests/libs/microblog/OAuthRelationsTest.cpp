@@ -319,6 +319,35 @@ TEST_F(OAuthApi, SohuLooksInTheInboxForAMessageNotInTheSentBox) {
     ExpectAllSigned(fake);
 }
 
+TEST_F(OAuthApi, NetEaseMessagesGoOnFromTheLastOneHeldUntilAPageAddsNothing) {
+    QJsonObject script = OAuthScript(kKibMB163);
+    script["messages"] = QJsonArray{QJsonObject{{"id", "m2"},
+                                                {"sender", "bob"},
+                                                {"recipient", "alice"},
+                                                {"text", "二"},
+                                                {"created", 2}},
+                                    QJsonObject{{"id", "m1"},
+                                                {"sender", "bob"},
+                                                {"recipient", "alice"},
+                                                {"text", "一"},
+                                                {"created", 1}}};
+    TFakeMicroBlogService fake(script);
+    const TScopedServiceSettings scoped(kKibMB163, OAuthSettings(fake, kKibMB163));
+    auto facade = SignedFacade(kKibMB163);
+    TJebMBMicroBlogGetDirectMessagesRec request;
+    request.Url = fake.Url("/direct_messages.json?count=20");
+    TJebMBMicroBlogGetDirectMessagesResultRec result;
+    facade->GetDirectMessages(request, result);
+    EXPECT_TRUE(StatusOf(*facade).Success) << Text(StatusOf(*facade));
+    ASSERT_EQ(result.Messages.size(), 2);
+    EXPECT_EQ(result.Messages.front().Text, QStringLiteral("二"));
+    const QList<QJsonObject> sent = fake.Requests();
+    ASSERT_EQ(sent.size(), 2);
+    EXPECT_TRUE(sent[1].value("query").toString().contains("&since_id=m1&"))
+        << sent[1].value("query").toString().toStdString();
+    ExpectAllSigned(fake);
+}
+
 TEST_F(OAuthApi, CommentsAreReadAnsweredAndDeleted) {
     {
         const int32_t type = kKibMBSina;

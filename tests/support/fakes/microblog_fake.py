@@ -42,7 +42,7 @@ script file again and starts the state over; POST /_control/script replaces
 the script with the body; GET /_control/state answers the state as JSON.
 
 Every other request is recorded as one JSON line:
-  {"role", "method", "path", "query", "headers", "body", "parts"}
+  {"role", "scheme", "method", "path", "query", "headers", "body", "parts"}
 and a signed one with "oauth": the verdicts "oauthlib" and "raw" (and
 "parts" where QQ or Sohu sign an upload's text parts).
 """
