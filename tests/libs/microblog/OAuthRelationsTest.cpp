@@ -172,6 +172,32 @@ TEST_F(OAuthApi, FollowingSomeoneAlreadyFollowedIsTheRelationAsked) {
     }
 }
 
+TEST_F(OAuthApi, FriendShipExistsReadsEachServicesAnswer) {
+    const struct {
+        int32_t type;
+        const char* path;  // %1: the one who may be followed
+    } cases[] = {
+        {kKibMBTwitter, "/1/friendships/exists.xml?user_a=alice&user_b=%1"},
+        {kKibMBSohu, "/friendships/show.json?source_id=alice&target_id=%1"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.type);
+        TFakeMicroBlogService fake(OAuthScript(c.type));
+        const TScopedServiceSettings scoped(c.type, OAuthSettings(fake, c.type));
+        auto facade = SignedFacade(c.type);
+        for (const auto& [name, exists] : {std::pair{"bob", true}, std::pair{"carol", false}}) {
+            TJebMBMicroBlogFriendShipExistsRec request;
+            request.Url = fake.Url(QString::fromLatin1(c.path).arg(QLatin1String(name)));
+            TJebMBMicroBlogFriendShipExistsResultRec result;
+            result.Exists = !exists;
+            facade->FriendShipExists(request, result);
+            EXPECT_TRUE(StatusOf(*facade).Success) << Text(StatusOf(*facade));
+            EXPECT_EQ(result.Exists, exists) << name;
+        }
+        ExpectAllSigned(fake);
+    }
+}
+
 TEST_F(OAuthApi, NetEaseAndPlurkChangeRelationsByTheirBodies) {
     {
         TFakeMicroBlogService fake(OAuthScript(kKibMB163));
