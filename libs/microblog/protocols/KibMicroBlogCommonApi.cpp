@@ -6,6 +6,7 @@
 #include "Exception.h"
 #include "JebLibUtils.h"
 #include "JebRegExpr.h"
+#include "KibMicroBlogSettings.h"
 #include "QuissetLog.h"
 
 #include <QDateTime>
@@ -44,7 +45,9 @@ void TKibMicroBlogCommonApi::ResetStatus() {
 
 bool TKibMicroBlogCommonApi::FilterStatus(const TVeyExecutionStatusRec& status, const QString&,
                                           const QString&) {
-    if (serviceType_ != kKibMBTwitter && !IsSina())
+    // After a request that went well there is no answer of the service to
+    // read: the exception's own text is the failure.
+    if (status.Success || (serviceType_ != kKibMBTwitter && !IsSina()))
         return false;
     // The failure is then in the status already, in the service's own words.
     return !AnalyzeErrorText(status.ErrorMessage);
@@ -56,7 +59,14 @@ void TKibMicroBlogCommonApi::ReportProgress(int32_t& percent) {
 
 bool TKibMicroBlogCommonApi::Cancel() {
     continue_ = false;
-    return TJebIndyClientOf<IKibMicroBlogCommonApi>::Cancel();
+    if (cancelled_.exchange(true))
+        return true;
+    // Aborted before the request is dropped: the dropped request would
+    // otherwise record its own failure first, and whoever reads the status
+    // as the operation ends would see that in place of the cancel.
+    SetAbortedNow();
+    caller_.Cancel();
+    return true;
 }
 
 void TKibMicroBlogCommonApi::SetUseProxy(const TVeyUseProxyRec& proxy) {
@@ -64,6 +74,8 @@ void TKibMicroBlogCommonApi::SetUseProxy(const TVeyUseProxyRec& proxy) {
 }
 
 void TKibMicroBlogCommonApi::SetServiceType(int32_t serviceType) {
+    // Once per operation: the user's hosts as they are now.
+    ReloadMicroBlogHostSettings();
     serviceType_ = serviceType;
     if (serviceType == kKibMBTwitter) {
         SetEncoding(0);
@@ -277,10 +289,14 @@ pugi::xml_node TKibMicroBlogCommonApi::XmlRoot() const {
 }
 
 bool TKibMicroBlogCommonApi::CheckResponse(const QByteArray& bytes) {
+    return CheckResponseAs(bytes, answerFormat_);
+}
+
+bool TKibMicroBlogCommonApi::CheckResponseAs(const QByteArray& bytes, uint8_t format) {
     bool result = false;
     try {
         const QString text = DecodeResponse(bytes);
-        result = answerFormat_ < kKibMBFormatJson ? CheckXml(text) : CheckJson(text);
+        result = format < kKibMBFormatJson ? CheckXml(text) : CheckJson(text);
     } catch (const std::exception& e) {
         SetErrorFromException(e);
         result = false;

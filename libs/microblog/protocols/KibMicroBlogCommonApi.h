@@ -165,6 +165,9 @@ public:
     [[nodiscard]] QString DecodeResponse(const QByteArray& bytes) const;
     // True: the answer is usable and now held for the readers below.
     bool CheckResponse(const QByteArray& bytes);
+    // The same check for an answer in the given format (kKibMBFormatXml or
+    // kKibMBFormatJson), for the addresses that answer apart from the rest.
+    bool CheckResponseAs(const QByteArray& bytes, uint8_t format);
     bool AnalyzeErrorText(const QString& text);
     // Sends a GET to url through the wrapper with the prepared headers (and
     // the Basic line when user is not empty); the answer as received.

@@ -22,11 +22,18 @@ constexpr uint8_t NoAccessTokenCode = 107;
 constexpr uint8_t OAuthWrongPasswordCode = 109;
 constexpr int GuardLimit = 500;
 constexpr TDateTime QQFirstPageTime = 36500.0;  // 1999-12-06 00:00
+// Published, but hidden by the service for sensitive words.
+constexpr uint8_t HiddenCode = 100;
+
+QString HiddenMessage() {
+    return QStringLiteral("信息发布成功，但是由于信息有敏感词，所以信息无法公开：%1");
+}
 
 struct TProgramWide {
     std::mutex lock;
     TKibOpenURLEvent openURL;
     int pauseMs = 100;
+    int rereadMs = 1000;
 };
 
 TProgramWide& ProgramWide() {
@@ -82,6 +89,11 @@ void TKibMicroBlogOAuthApi::SetOpenURLEvent(TKibOpenURLEvent handler) {
 void TKibMicroBlogOAuthApi::SetRequestPauseMs(int ms) {
     const std::lock_guard guard(ProgramWide().lock);
     ProgramWide().pauseMs = ms;
+}
+
+void TKibMicroBlogOAuthApi::SetRereadPauseMs(int ms) {
+    const std::lock_guard guard(ProgramWide().lock);
+    ProgramWide().rereadMs = ms;
 }
 
 TKibMicroBlogOAuthApi::TKibMicroBlogOAuthApi() {
@@ -190,6 +202,10 @@ void TKibMicroBlogOAuthApi::Pause() {
         const std::lock_guard guard(ProgramWide().lock);
         ms = ProgramWide().pauseMs;
     }
+    Wait(ms);
+}
+
+void TKibMicroBlogOAuthApi::Wait(int ms) {
     // In slices, so that a cancel ends the wait at once.
     const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
     while (!IsCancelled() && std::chrono::steady_clock::now() < end)
@@ -333,6 +349,8 @@ void TKibMicroBlogOAuthApi::PrepareLogin(TKibMicroBlogPrepareLoginResultRec& res
     // Without a token the page could only fail: nothing is opened.
     if (result.RequestToken.isEmpty()) {
         result = {};
+        if (IsAbortedStatus())
+            return;
         SetStatusNow(TVeyExecutionStatusRec{false, NoAccessTokenCode, {}, {}});
         return;
     }
@@ -366,7 +384,7 @@ void TKibMicroBlogOAuthApi::Login(const TKibMicroBlogLoginInfoRec& info,
     } catch (const std::exception& e) {
         RecordFailure(e);
     }
-    if (!result.AccessToken.isEmpty())
+    if (!result.AccessToken.isEmpty() || IsAbortedStatus())
         return;
     TVeyExecutionStatusRec status;
     GetExecutionStatus(status);
@@ -708,6 +726,7 @@ void TKibMicroBlogOAuthApi::SendDirectMessage(const TJebMBMicroBlogDirectMessage
     } catch (const std::exception& e) {
         RecordFailure(e);
     }
+    ApplyDuplicateRule();
 }
 
 void TKibMicroBlogOAuthApi::GetDirectMessages(const TJebMBMicroBlogGetDirectMessagesRec& request,
@@ -832,24 +851,40 @@ void TKibMicroBlogOAuthApi::UpdateStatusWithPic(
         stream.AddFile(fileField, request.PictureName, &picture, request.PictureType);
         stream.Finish();
         SendMultipart(request.Url, stream.ContentType(), form, &stream, result.RawResponse);
-        if (!CheckResponse(result.RawResponse))
-            return;
-        if (ServiceType() == kKibMB163) {
-            QString picURL;
-            JsonValue(JsonRoot(), QStringLiteral("upload_image_url"), picURL);
-            ResetStatus();
-            const QString update = MicroBlogHostURL(MicroBlogServiceSettings(kKibMB163).ApiHost,
-                                                    QStringLiteral("/statuses/update.json"));
-            SendRequest(update, TJebOAuthRequest::HTTPPost, result.RawResponse,
-                        QStringLiteral("status=") + enc(request.Status + picURL));
-            if (CheckResponse(result.RawResponse))
-                ParseJsonStatus(JsonRoot(), result.Status);
-            return;
-        }
-        ParseOneStatus(result.Status);
+        if (CheckResponse(result.RawResponse))
+            PublishedWithPicture(request, result);
     } catch (const std::exception& e) {
         RecordFailure(e);
     }
+    ApplyDuplicateRule();
+}
+
+void TKibMicroBlogOAuthApi::PublishedWithPicture(
+    const TJebMBMicroBlogUpdateStatusWithPicRec& request,
+    TJebMBMicroBlogUpdateStatusWithPicResultRec& result) {
+    if (ServiceType() == kKibMB163) {
+        // The upload gives the picture's address; the status follows it.
+        QString picURL;
+        JsonValue(JsonRoot(), QStringLiteral("upload_image_url"), picURL);
+        ResetStatus();
+        const QString update = MicroBlogHostURL(MicroBlogServiceSettings(kKibMB163).ApiHost,
+                                                QStringLiteral("/statuses/update.json"));
+        SendRequest(update, TJebOAuthRequest::HTTPPost, result.RawResponse,
+                    QStringLiteral("status=") + TJebOAuthRequest::Encode(request.Status + picURL));
+        if (CheckResponse(result.RawResponse))
+            ParseJsonStatus(JsonRoot(), result.Status);
+        return;
+    }
+    ParseOneStatus(result.Status);
+    if (ServiceType() != kKibMBQQ || result.Status.Id.isEmpty())
+        return;
+    ResetStatus();
+    RereadQQStatus(result.Status.Id, result.RawResponse);
+    const QString other = GetOtherUserNick(DecodeResponse(result.RawResponse));
+    if (!other.isEmpty())
+        ReplaceWithServerError(HiddenMessage().arg(other), HiddenCode);
+    else if (CheckResponse(result.RawResponse))
+        ParseOneStatus(result.Status);
 }
 
 void TKibMicroBlogOAuthApi::ParseOneStatus(TJebMBMicroBlogStatusRec& status) {
@@ -964,13 +999,468 @@ void TKibMicroBlogOAuthApi::UpdateStatus(const TJebMBMicroBlogUpdateStatusRec& r
     try {
         SendRequest(request.Url, TJebOAuthRequest::HTTPPost, result.RawResponse,
                     UpdateStatusBody(request));
-        if (CheckResponse(result.RawResponse))
+        const bool accepted = CheckResponse(result.RawResponse);
+        if (accepted)
             ParseOneStatus(result.Status);
-        if (ServiceType() == kKibMBFanfou && result.RawResponse.isEmpty())
-            SetServerError(QStringLiteral("请勿发重复信息！"));
-        else if ((ServiceType() == kKibMBSina || ServiceType() == kKibMBSina2) &&
-                 result.Status.Text == QStringLiteral("此微博已被删除。"))
+        if (ServiceType() == kKibMBFanfou && result.RawResponse.isEmpty()) {
+            ReplaceWithServerError(QStringLiteral("请勿发重复信息！"));
+        } else if ((ServiceType() == kKibMBSina || ServiceType() == kKibMBSina2) &&
+                   result.Status.Text == QStringLiteral("此微博已被删除。")) {
             SetServerError(result.Status.Text);
+        } else if (ServiceType() == kKibMBQQ && accepted && !result.Status.Id.isEmpty()) {
+            // Only a status QQ took is read back: a refused one stays refused.
+            int ms = 0;
+            {
+                const std::lock_guard guard(ProgramWide().lock);
+                ms = ProgramWide().rereadMs;
+            }
+            Wait(ms);
+            ResetStatus();
+            RereadQQStatus(result.Status.Id, result.RawResponse);
+            if (CheckResponse(result.RawResponse))
+                ParseOneStatus(result.Status);
+            if (result.Status.Text.isEmpty() &&
+                GetOtherUserNick(DecodeResponse(result.RawResponse)).isEmpty())
+                ReplaceWithServerError(HiddenMessage().arg(QString()), HiddenCode);
+        }
+    } catch (const std::exception& e) {
+        RecordFailure(e);
+    }
+    ApplyDuplicateRule();
+}
+
+void TKibMicroBlogOAuthApi::RereadQQStatus(const QString& id, QByteArray& answer) {
+    const QString url =
+        MicroBlogHostURL(MicroBlogServiceSettings(kKibMBQQ).ApiHost, QStringLiteral("/api/t/show"));
+    SendRequest(url + QStringLiteral("?format=xml&id=") + TJebOAuthRequest::Encode(id),
+                TJebOAuthRequest::HTTPGet, answer);
+}
+
+QString TKibMicroBlogOAuthApi::GetOtherUserNick(const QString& answer) const {
+    const auto ci = Qt::CaseInsensitive;
+    const qsizetype from = answer.indexOf(QLatin1String("<user>"), 0, ci);
+    if (from < 0)
+        return {};
+    const qsizetype to = answer.indexOf(QLatin1String("</user>"), from, ci);
+    if (to < 0)
+        return {};
+    QString users = answer.mid(from + 6, to - from - 6);
+    const QString& own = UserInfo().UserName;
+    const QString open = u'<' + own + u'>';
+    const qsizetype at = users.indexOf(open, 0, ci);
+    if (at < 0)
+        return {};
+    const QString close = QStringLiteral("</") + own + u'>';
+    const qsizetype end = users.indexOf(close, at + open.size(), ci);
+    users.remove(at, end < 0 ? users.size() - at : end + close.size() - at);
+    if (users.trimmed().isEmpty())
+        return {};
+    const qsizetype gt = users.indexOf(u'>');
+    const qsizetype lt = gt < 0 ? -1 : users.indexOf(QLatin1String("</"), gt + 1);
+    return lt < 0 ? QString() : users.mid(gt + 1, lt - gt - 1);
+}
+
+void TKibMicroBlogOAuthApi::ReplaceWithServerError(const QString& message, uint8_t code) {
+    if (IsAbortedStatus())
+        return;
+    {
+        const std::lock_guard guard(statusLock_);
+        statusRecorded_ = false;
+    }
+    SetServerError(message);
+    if (code == 0)
+        return;
+    TVeyExecutionStatusRec status;
+    GetExecutionStatus(status);
+    status.ErrorCode = code;
+    SetStatusNow(status);
+}
+
+void TKibMicroBlogOAuthApi::ApplyDuplicateRule() {
+    if (ServiceType() != kKibMBTwitter)
+        return;
+    const QString duplicate = QStringLiteral("Status is a duplicate.");
+    TVeyExecutionStatusRec status;
+    GetExecutionStatus(status);
+    if (!status.Success && status.ErrorMessage.contains(duplicate))
+        ReplaceWithServerError(duplicate);
+}
+
+// ------------------------------------------------------------ users
+
+void TKibMicroBlogOAuthApi::ParseProfile(TJebMBMicroBlogExtendedUserProfileRec& profile) {
+    if (AnswerFormat() == kKibMBFormatJson)
+        ParseJsonExtendedUser(JsonRoot(), profile);
+    else
+        ParseXmlExtendedUser(ServiceType() == kKibMBQQ ? XmlRoot().child("data") : XmlRoot(),
+                             profile);
+}
+
+void TKibMicroBlogOAuthApi::ShowUser(const TJebMBMicroBlogShowUserRec& request,
+                                     TJebMBMicroBlogShowUserResultRec& result) {
+    BeginOperation(kKibMBOpShowUser);
+    result.Found = false;
+    try {
+        SendRequest(request.Url, TJebOAuthRequest::HTTPGet, result.RawResponse);
+        if (CheckResponse(result.RawResponse))
+            ParseProfile(result.Profile);
+    } catch (const std::exception& e) {
+        TVeyExecutionStatusRec wire;
+        requestCaller_.GetExecutionStatus(wire);
+        // A user hidden from this account is not found, and that is no failure.
+        if (HttpStatusOf(wire) != 401)
+            RecordFailure(e);
+        return;
+    }
+    if (!result.Profile.User.Id.isEmpty()) {
+        result.Found = true;
+        return;
+    }
+    if (IsAbortedStatus())
+        return;
+    TVeyExecutionStatusRec status;
+    GetExecutionStatus(status);
+    status.Success = false;
+    status.ErrorClass = QStringLiteral("EJebServerError");
+    if (result.RawResponse.isEmpty()) {
+        status.ErrorCode = 106;
+    } else {
+        status.ErrorCode = 96;
+        status.ErrorMessage = DecodeResponse(result.RawResponse);
+    }
+    SetStatusNow(status);
+}
+
+// ------------------------------------------------------------ relations
+
+QString TKibMicroBlogOAuthApi::FriendShipBody(const QString& target, bool follow) const {
+    const QString value = TJebOAuthRequest::Encode(target);
+    switch (ServiceType()) {
+        case kKibMBSina:
+        case kKibMBSina2:
+            return QStringLiteral("id=") + value;
+        case kKibMBQQ:
+            return QStringLiteral("format=xml&name=") + value;
+        case kKibMB163:
+            return (follow ? QStringLiteral("screen_name=") : QStringLiteral("user_id=")) + value;
+        case kKibMBPlurk:
+            return QStringLiteral("user_id=") + value +
+                   (follow ? QStringLiteral("&follow=true") : QStringLiteral("&follow=false"));
+        default:
+            return {};
+    }
+}
+
+QString TKibMicroBlogOAuthApi::FavoriteBody(const QString& statusId) const {
+    if (ServiceType() == kKibMBQQ)
+        return QStringLiteral("format=xml&id=") + TJebOAuthRequest::Encode(statusId);
+    if (ServiceType() == kKibMBPlurk)
+        return QStringLiteral("ids=") + TJebOAuthRequest::Encode(u'[' + statusId + u']');
+    return {};
+}
+
+QString TKibMicroBlogOAuthApi::BlockBody(const QString& userId) const {
+    const QString value = TJebOAuthRequest::Encode(userId);
+    switch (ServiceType()) {
+        case kKibMBQQ:
+            return QStringLiteral("format=xml&name=") + value;
+        case kKibMB163:
+        case kKibMBPlurk:
+            return QStringLiteral("user_id=") + value;
+        default:
+            return {};
+    }
+}
+
+void TKibMicroBlogOAuthApi::FriendShipCreate(const TJebMBMicroBlogFriendShipCreateRec& request,
+                                             TJebMBMicroBlogFriendShipCreateResultRec& result) {
+    BeginOperation(kKibMBOpFriendShipCreate);
+    constexpr uint8_t Requested = 2, Followed = 4, AlreadyFollowed = 5;
+    result.Relation = Requested;
+    const int32_t type = ServiceType();
+    try {
+        SendRequest(request.Url, TJebOAuthRequest::HTTPPost, result.RawResponse,
+                    FriendShipBody(request.FormValue, true));
+        if (CheckResponse(result.RawResponse)) {
+            if (type == kKibMBPlurk) {
+                QString text;
+                JsonValue(JsonRoot(), QStringLiteral("success_text"), text);
+                if (text == QLatin1String("ok"))
+                    result.Relation = Followed;
+            } else {
+                result.Relation = Followed;
+                if (type == kKibMB163 || type == kKibMBSohu)
+                    ParseJsonBasicUser(JsonRoot(), result.Profile);
+                else if (type != kKibMBQQ)
+                    ParseXmlBasicUser(XmlRoot(), result.Profile);
+            }
+        }
+    } catch (const std::exception& e) {
+        RecordFailure(e);
+    }
+    // Following someone already followed is refused in each service's own
+    // words; it is the relation the user asked for all the same.
+    TVeyExecutionStatusRec status;
+    GetExecutionStatus(status);
+    if (IsAbortedStatus())
+        return;
+    const bool already = (type == kKibMBFanfou &&
+                          status.ErrorMessage.contains(QStringLiteral("已经是你关注的人了"))) ||
+                         ((type == kKibMBSina || type == kKibMBSina2) && !status.Success &&
+                          status.ErrorMessage.contains(QLatin1String("403"))) ||
+                         (type == kKibMBSohu && !status.Success &&
+                          status.ErrorMessage.contains(QLatin1String("400")));
+    if (!already)
+        return;
+    result.Relation = AlreadyFollowed;
+    status.Success = true;
+    SetStatusNow(status);
+}
+
+void TKibMicroBlogOAuthApi::FriendShipDestroy(const TJebMBMicroBlogFriendShipDestroyRec& request,
+                                              TJebMBMicroBlogFriendShipDestroyResultRec& result) {
+    BeginOperation(kKibMBOpFriendShipDestroy);
+    result.Done = false;
+    try {
+        SendRequest(request.Url, TJebOAuthRequest::HTTPPost, result.RawResponse,
+                    FriendShipBody(request.FormValue, false));
+        if (!CheckResponse(result.RawResponse))
+            return;
+        if (AnswerFormat() == kKibMBFormatXml)
+            ParseXmlBasicUser(ServiceType() == kKibMBQQ ? XmlRoot().child("data") : XmlRoot(),
+                              result.Profile);
+        else if (ServiceType() != kKibMBPlurk)
+            ParseJsonBasicUser(JsonRoot(), result.Profile);
+        result.Done = true;
+    } catch (const std::exception& e) {
+        RecordFailure(e);
+    }
+}
+
+void TKibMicroBlogOAuthApi::FriendShipExists(const TJebMBMicroBlogFriendShipExistsRec& request,
+                                             TJebMBMicroBlogFriendShipExistsResultRec& result) {
+    BeginOperation(kKibMBOpFriendShipExists);
+    try {
+        SendRequest(request.Url, TJebOAuthRequest::HTTPGet, result.RawResponse);
+        if (!CheckResponse(result.RawResponse))
+            return;
+        QString value;
+        if (ServiceType() == kKibMBQQ) {
+            // Both ways: QQ's "idol" is the one followed, its "fan" the follower.
+            XmlValue(XmlRoot(), QStringLiteral("isidol"), value, true);
+            if (ParseBoolean(value))
+                XmlValue(XmlRoot(), QStringLiteral("isfans"), value, true);
+            result.Exists = ParseBoolean(value);
+            return;
+        }
+        if (ServiceType() == kKibMB163 || ServiceType() == kKibMBSohu) {
+            JsonValue(JsonChild(JsonRoot(), QStringLiteral("source")), QStringLiteral("following"),
+                      value);
+            result.Exists = ParseBoolean(value);
+            return;
+        }
+        // The answer is "<friends>true</friends>": the value is the root's own.
+        XmlValue(XmlRoot(), QStringLiteral("friends"), value, true);
+        if (value.isEmpty() && QString::fromUtf8(XmlRoot().name()) == QLatin1String("friends"))
+            value = QString::fromUtf8(XmlRoot().child_value()).trimmed();
+        result.Exists = ParseBoolean(value);
+    } catch (const std::exception& e) {
+        RecordFailure(e);
+    }
+}
+
+void TKibMicroBlogOAuthApi::Favorite(uint8_t code, const TJebMBMicroBlogIdRec& request,
+                                     TJebMBMicroBlogStatusResultRec& result) {
+    BeginOperation(code);
+    try {
+        SendRequest(request.Url, TJebOAuthRequest::HTTPPost, result.RawResponse,
+                    FavoriteBody(request.Id));
+        if (CheckResponse(result.RawResponse) && ServiceType() != kKibMBPlurk)
+            ParseOneStatus(result.Status);
+    } catch (const std::exception& e) {
+        RecordFailure(e);
+    }
+}
+
+void TKibMicroBlogOAuthApi::FavoritesCreate(const TJebMBMicroBlogFavoritesCreateRec& request,
+                                            TJebMBMicroBlogFavoritesCreateResultRec& result) {
+    Favorite(kKibMBOpFavoritesCreate, request, result);
+}
+
+void TKibMicroBlogOAuthApi::FavoritesDestroy(const TJebMBMicroBlogFavoritesDestroyRec& request,
+                                             TJebMBMicroBlogFavoritesDestroyResultRec& result) {
+    Favorite(kKibMBOpFavoritesDestroy, request, result);
+}
+
+void TKibMicroBlogOAuthApi::Block(uint8_t code, const TJebMBMicroBlogUserIdRec& request,
+                                  TJebMBMicroBlogProfileResultRec& result) {
+    BeginOperation(code);
+    try {
+        SendRequest(request.Url, TJebOAuthRequest::HTTPPost, result.RawResponse,
+                    BlockBody(request.UserId));
+        if (CheckResponse(result.RawResponse) && ServiceType() != kKibMBPlurk)
+            ParseProfile(result.Profile);
+    } catch (const std::exception& e) {
+        RecordFailure(e);
+    }
+}
+
+void TKibMicroBlogOAuthApi::BlocksCreate(const TJebMBMicroBlogBlocksCreateRec& request,
+                                         TJebMBMicroBlogBlocksCreateResultRec& result) {
+    Block(kKibMBOpBlocksCreate, request, result);
+}
+
+void TKibMicroBlogOAuthApi::BlocksDestroy(const TJebMBMicroBlogBlocksDestroyRec& request,
+                                          TJebMBMicroBlogBlocksDestroyResultRec& result) {
+    Block(kKibMBOpBlocksDestroy, request, result);
+}
+
+// ------------------------------------------------------------ messages and comments
+
+void TKibMicroBlogOAuthApi::DestroyDirectMessage(
+    const TJebMBMicroBlogDestroyDirectMessasgeRec& request,
+    TJebMBMicroBlogDestroyDirectMessasgeResultRec& result) {
+    BeginOperation(kKibMBOpDestroyDirectMessage);
+    result.Done = false;
+    try {
+        if (ServiceType() == kKibMBQQ) {
+            SendRequest(request.Url, TJebOAuthRequest::HTTPPost, result.RawResponse,
+                        QStringLiteral("format=xml&id=") + TJebOAuthRequest::Encode(request.Id));
+        } else if (ServiceType() == kKibMBSohu) {
+            // The sent box first; a message not there is looked for in the inbox.
+            const QChar glue = request.Url.contains(u'?') ? u'&' : u'?';
+            SendRequest(request.Url + glue + QStringLiteral("type=out"), TJebOAuthRequest::HTTPPost,
+                        result.RawResponse);
+            if (TJebLibUtils::RawToStringByEncoding(result.RawResponse, GetEncoding())
+                    .contains(QLatin1String("<code>404</code>"))) {
+                ResetStatus();
+                SendRequest(request.Url + glue + QStringLiteral("type=in"),
+                            TJebOAuthRequest::HTTPPost, result.RawResponse);
+            }
+        } else {
+            SendRequest(request.Url, TJebOAuthRequest::HTTPPost, result.RawResponse);
+        }
+        if (!CheckResponse(result.RawResponse))
+            return;
+        if (AnswerFormat() == kKibMBFormatJson) {
+            if (ServiceType() != kKibMBPlurk)
+                ParseJsonDirectMessage(JsonRoot(), result.Message);
+        } else if (ServiceType() != kKibMBQQ) {
+            ParseXmlDirectMessage(XmlRoot(), result.Message);
+        }
+        result.Done = true;
+    } catch (const std::exception& e) {
+        RecordFailure(e);
+    }
+}
+
+uint8_t TKibMicroBlogOAuthApi::CommentFormat(const QByteArray& answer) const {
+    if (AnswerFormat() == kKibMBFormatXml)
+        return kKibMBFormatXml;
+    return DecodeResponse(answer).startsWith(QLatin1String("<?xml ")) ? kKibMBFormatXml
+                                                                      : kKibMBFormatJson;
+}
+
+void TKibMicroBlogOAuthApi::GetComments(const TJebMBMicroBlogGetCommentsRec& request,
+                                        TJebMBMicroBlogGetCommentsResultRec& result) {
+    BeginOperation(kKibMBOpGetComments);
+    requestCaller_.SetOnProgress({});
+    DoProgress(10);
+    try {
+        for (int page = 1; ContinueFlag() && !IsCancelled(); ++page) {
+            if (++requestCount_ > GuardLimit)
+                throw Exception(
+                    QStringLiteral("MicroBlog GetComments Circle Count: %1").arg(requestCount_));
+            QString url;
+            if (ServiceType() == kKibMBQQ) {
+                if (page == 1)
+                    url = FillPlaceholders(request.Url, {QStringLiteral("0"), QStringLiteral("0"),
+                                                         QStringLiteral("0")});
+                else if (result.Comments.empty() || PageTime().isEmpty())
+                    break;
+                else
+                    url = FillPlaceholders(request.Url, {QStringLiteral("1"), PageTime(),
+                                                         result.Comments.back().Status.Id});
+            } else if (!FormatPageURL(request.Url, page, url)) {
+                break;
+            }
+            SendRequest(url, TJebOAuthRequest::HTTPGet, result.RawResponse);
+            ReportPageProgress(page);
+            if (!CheckResponseAs(result.RawResponse, CommentFormat(result.RawResponse)))
+                break;
+            if (!AppendXmlComments(request.SinceId, XmlRoot(), result.Comments))
+                break;
+            if (request.MaxCount > 0 &&
+                std::cmp_greater_equal(result.Comments.size(), request.MaxCount)) {
+                result.Comments.resize(request.MaxCount);
+                break;
+            }
+        }
+    } catch (const std::exception& e) {
+        RecordFailure(e);
+    }
+    DoProgress(100);
+}
+
+QString TKibMicroBlogOAuthApi::ReplyCommentBody(const TJebMBMicroBlogReplyCommentRec& r) const {
+    const auto enc = [](const QString& text) { return TJebOAuthRequest::Encode(text); };
+    switch (ServiceType()) {
+        case kKibMBSina:
+        case kKibMBSina2:
+            return r.BodyPrefix + QStringLiteral("id=") + enc(r.StatusId) +
+                   (r.CommentId.isEmpty() ? QString()
+                                          : QStringLiteral("&cid=") + enc(r.CommentId)) +
+                   QStringLiteral("&comment=") + enc(r.Text);
+        case kKibMBQQ:
+            return QStringLiteral("format=xml&content=") + enc(r.Text) +
+                   QStringLiteral("&clientip=127.0.0.1&jing=&wei=") +
+                   (r.StatusId.isEmpty() ? QString() : QStringLiteral("&reid=") + enc(r.StatusId));
+        case kKibMB163: {
+            const QString& id = r.CommentId.isEmpty() ? r.StatusId : r.CommentId;
+            return (id.isEmpty() ? QString() : QStringLiteral("id=") + enc(id) + u'&') +
+                   QStringLiteral("status=") + enc(r.Text);
+        }
+        case kKibMBSohu:
+            return QStringLiteral("id=") + enc(r.StatusId) + QStringLiteral("&comment=") +
+                   enc(r.Text);
+        default:
+            return {};
+    }
+}
+
+void TKibMicroBlogOAuthApi::ReplyComment(const TJebMBMicroBlogReplyCommentRec& request,
+                                         TJebMBMicroBlogReplyCommentResultRec& result) {
+    BeginOperation(kKibMBOpReplyComment);
+    try {
+        SendRequest(request.Url, TJebOAuthRequest::HTTPPost, result.RawResponse,
+                    ReplyCommentBody(request));
+        const uint8_t format = CommentFormat(result.RawResponse);
+        if (!CheckResponseAs(result.RawResponse, format))
+            return;
+        if (format == kKibMBFormatJson)
+            ParseJsonComment(JsonRoot(), result.Comment);
+        else
+            ParseXmlComment(ServiceType() == kKibMBQQ ? XmlRoot().child("data") : XmlRoot(),
+                            result.Comment);
+    } catch (const std::exception& e) {
+        RecordFailure(e);
+    }
+}
+
+void TKibMicroBlogOAuthApi::DeleteComment(const TJebMBMicroBlogDeleteCommentRec& request,
+                                          TJebMBMicroBlogDeleteCommentResultRec& result) {
+    BeginOperation(kKibMBOpDeleteComment);
+    result.Done = false;
+    result.RawResponse.clear();
+    try {
+        // A service without the operation has no address: nothing is sent,
+        // and the empty answer fails the check.
+        if (!request.Url.isEmpty())
+            SendRequest(request.Url, TJebOAuthRequest::HTTPPost, result.RawResponse);
+        if (!CheckResponseAs(result.RawResponse, CommentFormat(result.RawResponse)))
+            return;
+        ParseXmlComment(XmlRoot(), result.Comment);
+        result.Done = true;
     } catch (const std::exception& e) {
         RecordFailure(e);
     }

@@ -23,6 +23,8 @@ public:
     // browser) and the pause before each signed request (tests set 0).
     static void SetOpenURLEvent(TKibOpenURLEvent handler);
     static void SetRequestPauseMs(int ms);
+    // The wait before QQ's new status is read back (1000 ms).
+    static void SetRereadPauseMs(int ms);
 
     void ResetStatus() override;
     bool IsCancelled() override;
@@ -70,6 +72,30 @@ public:
                            TJebMBMicroBlogGetDirectMessagesResultRec& result) override;
     void UpdateStatusWithPic(const TJebMBMicroBlogUpdateStatusWithPicRec& request,
                              TJebMBMicroBlogUpdateStatusWithPicResultRec& result) override;
+    void ShowUser(const TJebMBMicroBlogShowUserRec& request,
+                  TJebMBMicroBlogShowUserResultRec& result) override;
+    void FriendShipCreate(const TJebMBMicroBlogFriendShipCreateRec& request,
+                          TJebMBMicroBlogFriendShipCreateResultRec& result) override;
+    void FriendShipDestroy(const TJebMBMicroBlogFriendShipDestroyRec& request,
+                           TJebMBMicroBlogFriendShipDestroyResultRec& result) override;
+    void FriendShipExists(const TJebMBMicroBlogFriendShipExistsRec& request,
+                          TJebMBMicroBlogFriendShipExistsResultRec& result) override;
+    void FavoritesCreate(const TJebMBMicroBlogFavoritesCreateRec& request,
+                         TJebMBMicroBlogFavoritesCreateResultRec& result) override;
+    void FavoritesDestroy(const TJebMBMicroBlogFavoritesDestroyRec& request,
+                          TJebMBMicroBlogFavoritesDestroyResultRec& result) override;
+    void BlocksCreate(const TJebMBMicroBlogBlocksCreateRec& request,
+                      TJebMBMicroBlogBlocksCreateResultRec& result) override;
+    void BlocksDestroy(const TJebMBMicroBlogBlocksDestroyRec& request,
+                       TJebMBMicroBlogBlocksDestroyResultRec& result) override;
+    void DestroyDirectMessage(const TJebMBMicroBlogDestroyDirectMessasgeRec& request,
+                              TJebMBMicroBlogDestroyDirectMessasgeResultRec& result) override;
+    void GetComments(const TJebMBMicroBlogGetCommentsRec& request,
+                     TJebMBMicroBlogGetCommentsResultRec& result) override;
+    void ReplyComment(const TJebMBMicroBlogReplyCommentRec& request,
+                      TJebMBMicroBlogReplyCommentResultRec& result) override;
+    void DeleteComment(const TJebMBMicroBlogDeleteCommentRec& request,
+                       TJebMBMicroBlogDeleteCommentResultRec& result) override;
 
     [[nodiscard]] QString GetConsumerKey() const;
     [[nodiscard]] QString GetConsumerSecret() const;
@@ -77,8 +103,14 @@ public:
     [[nodiscard]] QString GetRequestTokenURL() const;
     [[nodiscard]] QString GetAuthorizeURL() const;
     [[nodiscard]] QString GetAccessTokenURL() const;
-    // The form text of a status, every value encoded.
+    // The form texts of the service, every value encoded.
     [[nodiscard]] QString UpdateStatusBody(const TJebMBMicroBlogUpdateStatusRec& request) const;
+    [[nodiscard]] QString FriendShipBody(const QString& target, bool follow) const;
+    [[nodiscard]] QString FavoriteBody(const QString& statusId) const;
+    [[nodiscard]] QString BlockBody(const QString& userId) const;
+    [[nodiscard]] QString ReplyCommentBody(const TJebMBMicroBlogReplyCommentRec& request) const;
+    // The name between "<user>" and "</user>" that is not the account's own.
+    [[nodiscard]] QString GetOtherUserNick(const QString& answer) const;
 
     // Signs and sends one GET (method 1) or form POST (method 0); raises
     // what the request raises.
@@ -95,6 +127,22 @@ private:
     void Pause();
     void RecordFailure(const std::exception& e);
     void ParseOneStatus(TJebMBMicroBlogStatusRec& status);
+    // What follows an accepted upload: NetEase's post, QQ's read-back.
+    void PublishedWithPicture(const TJebMBMicroBlogUpdateStatusWithPicRec& request,
+                              TJebMBMicroBlogUpdateStatusWithPicResultRec& result);
+    void ParseProfile(TJebMBMicroBlogExtendedUserProfileRec& profile);
+    void Favorite(uint8_t code, const TJebMBMicroBlogIdRec& request,
+                  TJebMBMicroBlogStatusResultRec& result);
+    void Block(uint8_t code, const TJebMBMicroBlogUserIdRec& request,
+               TJebMBMicroBlogProfileResultRec& result);
+    // QQ answers a new status with its id only: the status is read again.
+    void RereadQQStatus(const QString& id, QByteArray& answer);
+    // A service message that replaces whatever failure was recorded.
+    void ReplaceWithServerError(const QString& message, uint8_t code = 0);
+    void ApplyDuplicateRule();
+    // Comments answer XML on every service, JSON ones included.
+    [[nodiscard]] uint8_t CommentFormat(const QByteArray& answer) const;
+    void Wait(int ms);
     void ReadUserPages(uint8_t code, const TJebMBMicroBlogUserListRec& request,
                        TJebMBMicroBlogUserListResultRec& result);
     // The paged reads of statuses; answer is the last page's.

@@ -1,8 +1,11 @@
 #include "KibMicroBlogSettings.h"
 
 #include "KibMicroBlogCommonApiIntf.h"
+#include "QuissetLog.h"
+#include "Registry.h"
 
 #include <array>
+#include <map>
 #include <mutex>
 
 namespace {
@@ -47,11 +50,73 @@ std::array<TKibMicroBlogServiceSettings, ServiceCount> Defaults() {
     return table;
 }
 
+// A host value of the registry: role -> "scheme://host[:port]".
+using THostValues = std::map<QString, TKibMicroBlogHostRec>;
+
 struct TStore {
     std::mutex lock;
     std::array<TKibMicroBlogServiceSettings, ServiceCount> table = Defaults();
+    std::array<THostValues, ServiceCount> stored;
     TKibMicroBlogMediaHosts media;
 };
+
+const QString HostsKey = QStringLiteral("Software\\Tesmar\\Pennolo\\MicroBlogHosts");
+
+const char* const ServiceNames[ServiceCount] = {
+    "Twitter", "Jiwai", "Fanfou",  "Zuosa", "Minicloud", "Minicloud2", "Follow5", "Sina",
+    "Sina2",   "QQ",    "NetEase", "Sohu",  "Plurk",     "Emoticons",  "Renren"};
+const char* const RoleNames[] = {"Api", "Upload", "Web", "Token", "Link"};
+
+TKibMicroBlogHostRec* RoleOf(TKibMicroBlogServiceSettings& settings, const QString& role) {
+    if (role == QLatin1String("Api"))
+        return &settings.ApiHost;
+    if (role == QLatin1String("Upload"))
+        return &settings.UploadHost;
+    if (role == QLatin1String("Web"))
+        return &settings.WebHost;
+    if (role == QLatin1String("Token"))
+        return &settings.TokenHost;
+    if (role == QLatin1String("Link"))
+        return &settings.LinkHost;
+    return nullptr;
+}
+
+bool ParseHost(const QString& text, TKibMicroBlogHostRec& host) {
+    const qsizetype colon = text.indexOf(QLatin1String("://"));
+    if (colon <= 0)
+        return false;
+    host.Scheme = text.left(colon).toLower();
+    host.Host = text.mid(colon + 3);
+    while (host.Host.endsWith(u'/'))
+        host.Host.chop(1);
+    return (host.Scheme == QLatin1String("http") || host.Scheme == QLatin1String("https")) &&
+           !host.Host.isEmpty() && !host.Host.contains(u'/');
+}
+
+std::array<THostValues, ServiceCount> ReadStoredHosts() {
+    std::array<THostValues, ServiceCount> stored;
+    try {
+        TRegistry registry(KEY_READ);
+        if (!registry.OpenKeyReadOnly(HostsKey))
+            return stored;
+        for (int i = 0; i < ServiceCount; ++i) {
+            for (const char* role : RoleNames) {
+                const QString name = QLatin1String(ServiceNames[i]) + u'.' + QLatin1String(role);
+                if (!registry.ValueExists(name))
+                    continue;
+                TKibMicroBlogHostRec host;
+                if (ParseHost(registry.ReadString(name).trimmed(), host))
+                    stored[i][QLatin1String(role)] = host;
+                else
+                    qCWarning(lcQuisset) << "micro-blog host" << name << "is not scheme://host";
+            }
+        }
+    } catch (const std::exception& e) {
+        // The built-in hosts serve when the settings cannot be read.
+        qCDebug(lcQuisset) << "micro-blog hosts unread:" << e.what();
+    }
+    return stored;
+}
 
 TStore& Stored() {
     static TStore store;
@@ -65,7 +130,17 @@ TKibMicroBlogServiceSettings MicroBlogServiceSettings(int32_t serviceType) {
         return {};
     TStore& store = Stored();
     const std::lock_guard guard(store.lock);
-    return store.table[serviceType - 1];
+    TKibMicroBlogServiceSettings settings = store.table[serviceType - 1];
+    for (const auto& [role, host] : store.stored[serviceType - 1])
+        *RoleOf(settings, role) = host;
+    return settings;
+}
+
+void ReloadMicroBlogHostSettings() {
+    auto stored = ReadStoredHosts();
+    TStore& store = Stored();
+    const std::lock_guard guard(store.lock);
+    store.stored = std::move(stored);
 }
 
 void SetMicroBlogServiceSettings(int32_t serviceType,

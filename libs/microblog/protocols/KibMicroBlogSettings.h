@@ -45,7 +45,14 @@ struct TKibMicroBlogMediaHosts {
 [[nodiscard]] TKibMicroBlogMediaHosts MicroBlogMediaHosts();
 void SetMicroBlogMediaHosts(const TKibMicroBlogMediaHosts& hosts);
 
+// The table of the process, with the user's host values over it.
 [[nodiscard]] TKibMicroBlogServiceSettings MicroBlogServiceSettings(int32_t serviceType);
 void SetMicroBlogServiceSettings(int32_t serviceType, const TKibMicroBlogServiceSettings& settings);
+// Reads the user's host values again: "Software\Tesmar\Pennolo\MicroBlogHosts"
+// in the registry store, one value "<Service>.<Role>" = "scheme://host[:port]"
+// per role (Api, Upload, Web, Token, Link; services Twitter, Fanfou, Sina,
+// Sina2, QQ, NetEase, Sohu, Plurk and the others by name). Every copy of this
+// layer in the process reads the same store.
+void ReloadMicroBlogHostSettings();
 // Scheme, "://", host, then the path; empty when the host is.
 [[nodiscard]] QString MicroBlogHostURL(const TKibMicroBlogHostRec& host, const QString& path);

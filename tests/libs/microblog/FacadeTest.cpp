@@ -8,6 +8,8 @@
 #include "KibLibraryLoader.h"
 #include "KibMicroBlogGeneralApi.h"
 #include "KibMicroBlogOAuthApi.h"
+#include "OAuthSupport.h"
+#include "Registry.h"
 #include "Support.h"
 
 #include <QJsonArray>
@@ -242,6 +244,112 @@ TEST_F(Facade, QuissetHandsOutANewFacadePerCall) {
     EXPECT_TRUE(StatusOf(*second).Success) << Text(StatusOf(*second));
     EXPECT_FALSE(posted.Status.Id.isEmpty());
     EXPECT_EQ(fake.State().value("pictures").toArray().size(), 1);
+}
+
+// The user's settings folder for one case: the registry store lives there.
+class TScopedConfigFolder {
+public:
+    TScopedConfigFolder()
+        : had_(qEnvironmentVariableIsSet("XDG_CONFIG_HOME")), saved_(qgetenv("XDG_CONFIG_HOME")) {
+        qputenv("XDG_CONFIG_HOME", folder_.path().toLocal8Bit());
+    }
+    ~TScopedConfigFolder() {
+        if (had_)
+            qputenv("XDG_CONFIG_HOME", saved_);
+        else
+            qunsetenv("XDG_CONFIG_HOME");
+    }
+    TScopedConfigFolder(const TScopedConfigFolder&) = delete;
+    TScopedConfigFolder& operator=(const TScopedConfigFolder&) = delete;
+
+private:
+    QTemporaryDir folder_;
+    bool had_;
+    QByteArray saved_;
+};
+
+// Quisset.so keeps its own copy of the protocol layer: what reaches it is
+// the user's host values in the registry store, not this process's table.
+TEST_F(Facade, QuissetSignsInPostsAndReadsOverOAuthAtTheUserHosts) {
+    using OAuthApiTests::ExpectAllSigned;
+    using OAuthApiTests::Key;
+    using OAuthApiTests::Secret;
+    const TScopedConfigFolder config;
+    QJsonObject script = OAuthApiTests::OAuthScript(kKibMBTwitter);
+    script["messages"] = QJsonArray{QJsonObject{{"id", "m1"},
+                                                {"sender", "bob"},
+                                                {"recipient", "alice"},
+                                                {"text", "私信"},
+                                                {"created", 1300000001}}};
+    TFakeMicroBlogService fake(script);
+    ASSERT_NE(fake.Port(), 0);
+    {
+        TRegistry registry;
+        ASSERT_TRUE(
+            registry.OpenKey(QStringLiteral("Software\\Tesmar\\Pennolo\\MicroBlogHosts"), true));
+        registry.WriteString(QStringLiteral("Twitter.Api"), fake.Url({}));
+        registry.WriteString(QStringLiteral("Twitter.Upload"), fake.Url({}, "upload") + u'/');
+    }
+    const auto facade = [] {
+        IPtr<IJebMicroBlogApi> api = ExportedFacade();
+        api->SetServiceType(kKibMBTwitter);
+        api->SetCustomUserInfo({Key, Secret});
+        return api;
+    };
+
+    TKibMicroBlogPrepareLoginResultRec token;
+    IPtr<IJebMicroBlogApi> api = facade();
+    api->PrepareLogin(token);
+    ASSERT_TRUE(StatusOf(*api).Success) << Text(StatusOf(*api));
+    const QString verifier = OAuthApiTests::ReadVerifier(token.AuthorizeUrl);
+    EXPECT_EQ(verifier, "93 07");
+    TKibMicroBlogLoginResultRec access;
+    api = facade();
+    api->Login({token.RequestToken, token.RequestTokenSecret, {}, verifier}, access);
+    ASSERT_TRUE(StatusOf(*api).Success) << Text(StatusOf(*api));
+
+    QTemporaryDir folder;
+    const QString png = folder.filePath("tiny.png");
+    ASSERT_TRUE(OAuthApiTests::WriteTinyPng(png));
+    api = facade();
+    api->SetOAuthInfo({access.AccessToken, access.AccessTokenSecret});
+    TJebMBMicroBlogUpdateStatusWithPicRec post;
+    post.Url = fake.Url("/1/statuses/update_with_media.xml", "upload");
+    post.Status = QStringLiteral("有图 & 100%");
+    post.PictureFile = png;
+    post.PictureName = QStringLiteral("tiny.png");
+    post.PictureType = QStringLiteral("image/png");
+    TJebMBMicroBlogUpdateStatusWithPicResultRec posted;
+    api->UpdateStatusWithPic(post, posted);
+    ASSERT_TRUE(StatusOf(*api).Success) << Text(StatusOf(*api));
+    EXPECT_EQ(posted.Status.Text, post.Status);
+
+    TJebMBMicroBlogGetFriendsStatusRec home;
+    home.Url = fake.Url("/1/statuses/home_timeline.xml?page=%d");
+    TJebMBMicroBlogGetFriendsStatusResultRec timeline;
+    api->GetFriendsStatus(home, timeline);
+    EXPECT_TRUE(StatusOf(*api).Success) << Text(StatusOf(*api));
+    ASSERT_EQ(timeline.Statuses.size(), 21);
+    EXPECT_EQ(timeline.Statuses.front().Text, post.Status);
+
+    TJebMBMicroBlogGetFriendsRec friends;
+    friends.Url = fake.Url("/1/statuses/friends.xml?cursor=%s");
+    TJebMBMicroBlogGetFriendsResultRec users;
+    api->GetFriends(friends, users);
+    EXPECT_TRUE(StatusOf(*api).Success) << Text(StatusOf(*api));
+    ASSERT_EQ(users.Users.size(), 1);
+    EXPECT_EQ(users.Users.front().User.Id, "bob");
+
+    TJebMBMicroBlogGetDirectMessagesRec inbox;
+    inbox.Url = fake.Url("/1/direct_messages.xml?page=%d");
+    TJebMBMicroBlogGetDirectMessagesResultRec messages;
+    api->GetDirectMessages(inbox, messages);
+    EXPECT_TRUE(StatusOf(*api).Success) << Text(StatusOf(*api));
+    ASSERT_EQ(messages.Messages.size(), 1);
+    EXPECT_EQ(messages.Messages.front().Text, QStringLiteral("私信"));
+
+    EXPECT_EQ(fake.State().value("pictures").toArray().size(), 1);
+    ExpectAllSigned(fake);
 }
 
 }  // namespace

@@ -1,97 +1,17 @@
 // The OAuth protocol against the loopback service: the sign-in by verifier
 // per service, signed timelines and publishing, every request checked by a
 // normalising and by a literal reading of its pairs, and a cancel in the
-// pause before a request.
+// pause before a request and on a held page.
 
-#include "../../support/fakes/FakeMicroBlogService.h"
-#include "JebMicroBlogApi.h"
-#include "KibMicroBlogOAuthApi.h"
-#include "Support.h"
+#include "OAuthSupport.h"
 
 #include <QElapsedTimer>
-#include <QJsonArray>
-#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QUrl>
 #include <chrono>
 #include <thread>
 
-using namespace MicroBlogTest;
-
 namespace OAuthApiTests {
-
-const QString Key = QStringLiteral("ck-test");
-const QString Secret = QStringLiteral("cs&test secret");
-
-class OAuthApi : public ::testing::Test {
-protected:
-    static void SetUpTestSuite() { LoadBrackel(); }
-    void SetUp() override { TKibMicroBlogOAuthApi::SetRequestPauseMs(0); }
-    void TearDown() override {
-        TKibMicroBlogOAuthApi::SetRequestPauseMs(100);
-        TKibMicroBlogOAuthApi::SetOpenURLEvent({});
-    }
-};
-
-QJsonObject OAuthScript(int service, const QJsonObject& extra = {}) {
-    QJsonArray statuses;
-    for (int i = 20; i >= 1; --i)
-        statuses.append(QJsonObject{{"id", QString::number(i)},
-                                    {"user", "bob"},
-                                    {"text", QStringLiteral("status %1").arg(i)},
-                                    {"created", 1300000000 + i}});
-    QJsonObject oauth{{"consumer_key", Key},
-                      {"consumer_secret", Secret},
-                      {"user", "alice"},
-                      {"verifier", "93 07"},
-                      {"tokens", QJsonObject{{"at0", QJsonArray{"ats0", "alice"}}}}};
-    for (auto it = extra.begin(); it != extra.end(); ++it)
-        oauth[it.key()] = it.value();
-    return QJsonObject{{"service", service},
-                       {"oauth", oauth},
-                       {"statuses", statuses},
-                       {"friends", QJsonObject{{"alice", QJsonArray{"bob"}}}}};
-}
-
-// Every host role at the fake, the token steps on the web role (Fanfou's
-// web host), and the test's consumer credentials.
-TKibMicroBlogServiceSettings OAuthSettings(const TFakeMicroBlogService& fake, int service) {
-    TKibMicroBlogServiceSettings settings = fake.Settings(service);
-    settings.ConsumerKey = Key;
-    settings.ConsumerSecret = Secret;
-    settings.TokenHost = service == kKibMBFanfou ? settings.WebHost : settings.ApiHost;
-    return settings;
-}
-
-// What the user reads on the authorize page.
-QString ReadVerifier(const QString& url) {
-    const QUrl address(url);
-    QTcpSocket socket;
-    socket.connectToHost(QStringLiteral("127.0.0.1"), static_cast<quint16>(address.port()));
-    if (!socket.waitForConnected(10000))
-        return {};
-    socket.write("GET " + address.path().toUtf8() + '?' + address.query().toUtf8() +
-                 " HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n\r\n");
-    QByteArray page;
-    while (socket.waitForReadyRead(10000) || socket.bytesAvailable())
-        page += socket.readAll();
-    const auto match = QRegularExpression(QStringLiteral("<b>([^<]*)</b>")).match(page);
-    return match.hasMatch() ? match.captured(1) : QString();
-}
-
-// Every signed request passed both readings of its pairs.
-void ExpectAllSigned(const TFakeMicroBlogService& fake) {
-    for (const QJsonObject& r : fake.Requests()) {
-        if (r.value("path").toString().contains(QLatin1String("authorize")))
-            continue;
-        const QJsonObject verdicts = r.value("oauth").toObject();
-        EXPECT_EQ(verdicts.value("oauthlib").toString(), "ok")
-            << r.value("path").toString().toStdString() << " "
-            << verdicts.value("base_string").toString().toStdString();
-        EXPECT_EQ(verdicts.value("raw").toString(), "ok")
-            << r.value("path").toString().toStdString();
-    }
-}
 
 struct TSignIn {
     TVeyExecutionStatusRec prepare;
@@ -139,9 +59,13 @@ TEST_F(OAuthApi, SignsInByVerifierOnEveryService) {
         {kKibMBSohu, "/oauth/request_token", "oob", "api"},
         {kKibMBPlurk, "/OAuth/request_token", nullptr, "api"},
     };
+    const TTrustedTestCA ca;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.type);
-        TFakeMicroBlogService fake(OAuthScript(c.type));
+        // QQ's token steps go over https only; the fake refuses them on http.
+        const bool tls = c.type == kKibMBQQ;
+        TFakeMicroBlogService fake(OAuthScript(c.type), tls ? ca.CertFile() : QString(),
+                                   tls ? ca.KeyFile() : QString());
         ASSERT_NE(fake.Port(), 0);
         const TScopedServiceSettings scoped(c.type, OAuthSettings(fake, c.type));
         const TSignIn run = SignIn(c.type);
@@ -160,6 +84,9 @@ TEST_F(OAuthApi, SignsInByVerifierOnEveryService) {
         ASSERT_EQ(requests.size(), 3);
         EXPECT_EQ(requests[0].value("path").toString(), c.requestPath);
         EXPECT_EQ(requests[0].value("role").toString(), c.role);
+        for (int i : {0, 2}) {
+            EXPECT_EQ(requests[i].value("scheme").toString(), tls ? "https" : "http");
+        }
         const QJsonValue callback = requests[0].value("callback");
         if (c.callback)
             EXPECT_EQ(callback.toString(), c.callback);
@@ -461,13 +388,6 @@ TEST_F(OAuthApi, SohuHeaderHasNoRealmAndStartsWithTheNonce) {
 
 namespace OAuthApiTests {
 
-IPtr<TJebMicroBlogApi> SignedFacade(int32_t type) {
-    auto facade = MakeInterfaced<TJebMicroBlogApi>();
-    facade->SetServiceType(type);
-    facade->SetOAuthInfo({QStringLiteral("at0"), QStringLiteral("ats0")});
-    return facade;
-}
-
 TEST_F(OAuthApi, TwitterUploadIsSignedOnTheUploadHostWithoutRealm) {
     QTemporaryDir folder;
     const QString png = folder.filePath("tiny.png");
@@ -571,6 +491,260 @@ TEST_F(OAuthApi, PublicTimelineOnAnErrorDocumentIsAFailure) {
     EXPECT_FALSE(StatusOf(*facade).Success);
     EXPECT_TRUE(result.RawResponse.contains("Rate limit exceeded"));
     ExpectAllSigned(fake);
+}
+
+}  // namespace OAuthApiTests
+
+namespace OAuthApiTests {
+
+TEST_F(OAuthApi, PagesByQQPageTimePlurkOffsetAndNetEaseCursor) {
+    {
+        // QQ's first page, with no date given, starts at 1999-12-06 00:00.
+        TFakeMicroBlogService fake(OAuthScript(kKibMBQQ));
+        const TScopedServiceSettings scoped(kKibMBQQ, OAuthSettings(fake, kKibMBQQ));
+        auto facade = SignedFacade(kKibMBQQ);
+        TJebMBMicroBlogGetUserStatusRec request;
+        request.Url = fake.Url(
+            "/api/statuses/home_timeline?format=xml&pageflag=%d"
+            "&pagetime=%s&reqnum=20&lastid=%s");
+        TJebMBMicroBlogGetUserStatusResultRec result;
+        facade->GetUserStatus(request, result);
+        EXPECT_TRUE(StatusOf(*facade).Success) << Text(StatusOf(*facade));
+        EXPECT_EQ(result.Statuses.size(), 20);
+        const qint64 first =
+            QDateTime(QDate(1999, 12, 6), QTime(0, 0), Qt::LocalTime).toSecsSinceEpoch();
+        const QString query = fake.Requests().value(0).value("query").toString();
+        EXPECT_TRUE(query.contains(QStringLiteral("&pagetime=%1&").arg(first)))
+            << query.toStdString();
+        EXPECT_TRUE(query.contains("&lastid=0&")) << query.toStdString();
+        ExpectAllSigned(fake);
+    }
+    {
+        // Plurk reads one page, older than the date given.
+        TFakeMicroBlogService fake(OAuthScript(kKibMBPlurk));
+        const TScopedServiceSettings scoped(kKibMBPlurk, OAuthSettings(fake, kKibMBPlurk));
+        auto facade = SignedFacade(kKibMBPlurk);
+        TJebMBMicroBlogGetUserStatusRec request;
+        request.Url = fake.Url("/APP/Timeline/getPlurks?limit=20");
+        const QDateTime since = QDateTime::fromSecsSinceEpoch(1300000010);
+        request.SinceDate = DateTimeFromQDateTime(since);
+        TJebMBMicroBlogGetUserStatusResultRec result;
+        facade->GetUserStatus(request, result);
+        EXPECT_TRUE(StatusOf(*facade).Success) << Text(StatusOf(*facade));
+        ASSERT_EQ(fake.Requests().size(), 1);
+        const QString offset =
+            QUrl::toPercentEncoding(since.toString(QStringLiteral("yyyy-M-d'T'hh:mm:ss")));
+        EXPECT_TRUE(fake.LastRequest().value("query").toString().contains("&offset=" + offset))
+            << fake.LastRequest().value("query").toString().toStdString();
+        ASSERT_EQ(result.Statuses.size(), 9);
+        EXPECT_EQ(result.Statuses.front().Id, "9");
+        ExpectAllSigned(fake);
+    }
+    {
+        // NetEase goes on from the cursor of the last status it holds.
+        QJsonObject script = OAuthScript(kKibMB163);
+        script["page_size"] = 5;
+        TFakeMicroBlogService fake(script);
+        const TScopedServiceSettings scoped(kKibMB163, OAuthSettings(fake, kKibMB163));
+        auto facade = SignedFacade(kKibMB163);
+        TJebMBMicroBlogGetFriendsStatusRec request;
+        request.Url = fake.Url("/statuses/home_timeline.json?count=5");
+        TJebMBMicroBlogGetFriendsStatusResultRec result;
+        facade->GetFriendsStatus(request, result);
+        EXPECT_TRUE(StatusOf(*facade).Success) << Text(StatusOf(*facade));
+        EXPECT_EQ(result.Statuses.size(), 20);
+        const QList<QJsonObject> sent = fake.Requests();
+        ASSERT_EQ(sent.size(), 5) << "four pages of five, then an empty one";
+        EXPECT_EQ(sent[0].value("query").toString().indexOf("since_id"), -1);
+        EXPECT_TRUE(sent[1].value("query").toString().contains("since_id=16%253A1300000016"))
+            << sent[1].value("query").toString().toStdString();
+        ExpectAllSigned(fake);
+    }
+}
+
+TEST_F(OAuthApi, TheGuardEndsThe501stPassAndKeepsWhatWasRead) {
+    QJsonObject script = OAuthScript(kKibMBTwitter);
+    QJsonArray statuses;
+    for (int i = 520; i >= 1; --i)
+        statuses.append(QJsonObject{{"id", QString::number(i)},
+                                    {"user", "bob"},
+                                    {"text", QStringLiteral("s%1").arg(i)},
+                                    {"created", 1300000000 + i}});
+    script["statuses"] = statuses;
+    script["page_size"] = 1;
+    TFakeMicroBlogService fake(script);
+    const TScopedServiceSettings scoped(kKibMBTwitter, OAuthSettings(fake, kKibMBTwitter));
+    auto facade = SignedFacade(kKibMBTwitter);
+    TJebMBMicroBlogGetFriendsStatusRec request;
+    request.Url = fake.Url("/1/statuses/home_timeline.xml?page=%d");
+    TJebMBMicroBlogGetFriendsStatusResultRec result;
+    facade->GetFriendsStatus(request, result);
+    const TVeyExecutionStatusRec status = StatusOf(*facade);
+    EXPECT_FALSE(status.Success);
+    EXPECT_EQ(status.ErrorMessage, "MicroBlog GetFriendsStatus Circle Count: 501");
+    EXPECT_EQ(fake.Requests().size(), 500) << "the guard stops before the request";
+    EXPECT_EQ(result.Statuses.size(), 500);
+}
+
+TEST_F(OAuthApi, ACancelEndsAHeldPageAtOnceAndNothingFollows) {
+    QJsonObject script = OAuthScript(kKibMBTwitter);
+    script["faults"] = QJsonArray{QJsonObject{{"path", "home_timeline"}, {"stall_ms", 5000}}};
+    TFakeMicroBlogService fake(script);
+    const TScopedServiceSettings scoped(kKibMBTwitter, OAuthSettings(fake, kKibMBTwitter));
+    auto facade = SignedFacade(kKibMBTwitter);
+    TJebMBMicroBlogGetFriendsStatusRec request;
+    request.Url = fake.Url("/1/statuses/home_timeline.xml?page=%d");
+    TJebMBMicroBlogGetFriendsStatusResultRec result;
+    QElapsedTimer timer;
+    std::thread canceller([&] {
+        for (int i = 0; i < 1000 && fake.Requests().isEmpty(); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        // The head and half of the body are on their way; the rest is held.
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        timer.start();
+        facade->Cancel();
+    });
+    facade->GetFriendsStatus(request, result);
+    const qint64 after = timer.elapsed();
+    canceller.join();
+    EXPECT_LT(after, 200);
+    EXPECT_EQ(StatusOf(*facade).ErrorCode, 4) << Text(StatusOf(*facade));
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    EXPECT_EQ(fake.Requests().size(), 1);
+}
+
+TEST_F(OAuthApi, QQReadsANewStatusBackAndSaysWhenItIsHidden) {
+    QTemporaryDir folder;
+    const QString png = folder.filePath("tiny.png");
+    ASSERT_TRUE(WriteTinyPng(png));
+    QJsonObject script = OAuthScript(kKibMBQQ);
+    script["sensitive"] = QJsonArray{"敏感"};
+    TFakeMicroBlogService fake(script);
+    const TScopedServiceSettings scoped(kKibMBQQ, OAuthSettings(fake, kKibMBQQ));
+    auto facade = SignedFacade(kKibMBQQ);
+    TJebMBMicroBlogUpdateStatusRec request;
+    request.Url = fake.Url("/api/t/add");
+    request.Status = QStringLiteral("你好 & 再见");
+    TJebMBMicroBlogUpdateStatusResultRec result;
+    facade->UpdateStatus(request, result);
+    EXPECT_TRUE(StatusOf(*facade).Success) << Text(StatusOf(*facade));
+    EXPECT_EQ(result.Status.Text, request.Status) << "read back, not the bare id";
+    EXPECT_EQ(Paths(fake), (QStringList{"POST /api/t/add", "GET /api/t/show"}));
+    EXPECT_TRUE(
+        fake.LastRequest().value("query").toString().contains("id=" + result.Status.Id + "&"));
+
+    request.Status = QStringLiteral("一个敏感词");
+    facade->UpdateStatus(request, result);
+    TVeyExecutionStatusRec status = StatusOf(*facade);
+    EXPECT_FALSE(status.Success);
+    EXPECT_EQ(status.ErrorCode, 100);
+    EXPECT_EQ(status.ErrorMessage,
+              QStringLiteral("信息发布成功，但是由于信息有敏感词，所以信息无法公开："));
+
+    // A refused status is not read back.
+    qsizetype before = fake.Requests().size();
+    fake.Replace([&] {
+        QJsonObject refused = script;
+        refused["faults"] = QJsonArray{
+            QJsonObject{{"path", "/api/t/add"}, {"form", "qq"}, {"ret", "4"}, {"msg", "脏话"}}};
+        return refused;
+    }());
+    facade->UpdateStatus(request, result);
+    status = StatusOf(*facade);
+    EXPECT_FALSE(status.Success);
+    EXPECT_EQ(status.ErrorMessage, QStringLiteral("脏话"));
+    EXPECT_EQ(Paths(fake).mid(before), QStringList{"POST /api/t/add"});
+
+    // The picture's text parts are the pairs that were signed.
+    fake.Replace(script);
+    before = fake.Requests().size();
+    TJebMBMicroBlogUpdateStatusWithPicRec pic;
+    pic.Url = fake.Url("/api/t/add_pic");
+    pic.Status = QStringLiteral("图 a+b=c");
+    pic.PictureFile = png;
+    pic.PictureName = QStringLiteral("tiny.png");
+    pic.PictureType = QStringLiteral("image/png");
+    TJebMBMicroBlogUpdateStatusWithPicResultRec posted;
+    facade->UpdateStatusWithPic(pic, posted);
+    EXPECT_TRUE(StatusOf(*facade).Success) << Text(StatusOf(*facade));
+    EXPECT_EQ(posted.Status.Text, pic.Status);
+    EXPECT_EQ(Paths(fake).mid(before), (QStringList{"POST /api/t/add_pic", "GET /api/t/show"}));
+    EXPECT_EQ(fake.Requests()[before].value("oauth").toObject().value("parts").toString(), "ok");
+    ExpectAllSigned(fake);
+}
+
+TEST_F(OAuthApi, SohuSignsItsUploadTextPart) {
+    QTemporaryDir folder;
+    const QString png = folder.filePath("tiny.png");
+    ASSERT_TRUE(WriteTinyPng(png));
+    TFakeMicroBlogService fake(OAuthScript(kKibMBSohu));
+    const TScopedServiceSettings scoped(kKibMBSohu, OAuthSettings(fake, kKibMBSohu));
+    auto facade = SignedFacade(kKibMBSohu);
+    TJebMBMicroBlogUpdateStatusWithPicRec pic;
+    pic.Url = fake.Url("/statuses/upload.json");
+    pic.Status = QStringLiteral("搜狐 100% a&b");
+    pic.PictureFile = png;
+    pic.PictureName = QStringLiteral("tiny.png");
+    pic.PictureType = QStringLiteral("image/png");
+    TJebMBMicroBlogUpdateStatusWithPicResultRec posted;
+    facade->UpdateStatusWithPic(pic, posted);
+    EXPECT_TRUE(StatusOf(*facade).Success) << Text(StatusOf(*facade));
+    EXPECT_EQ(posted.Status.Text, pic.Status);
+    const QJsonObject sent = fake.LastRequest();
+    EXPECT_EQ(sent.value("oauth").toObject().value("parts").toString(), "ok");
+    EXPECT_EQ(sent.value("parts").toArray().first().toObject().value("text").toString(),
+              "%E6%90%9C%E7%8B%90%20100%25%20a%26b");
+    ExpectAllSigned(fake);
+}
+
+TEST_F(OAuthApi, FanfouReadsAnEmptyAnswerAsARepeatedStatus) {
+    QJsonObject script = OAuthScript(kKibMBFanfou);
+    script["faults"] = QJsonArray{QJsonObject{{"path", "update"}, {"form", "empty"}}};
+    TFakeMicroBlogService fake(script);
+    const TScopedServiceSettings scoped(kKibMBFanfou, OAuthSettings(fake, kKibMBFanfou));
+    auto facade = SignedFacade(kKibMBFanfou);
+    TJebMBMicroBlogUpdateStatusRec request;
+    request.Url = fake.Url("/statuses/update.xml");
+    request.Status = QStringLiteral("again");
+    TJebMBMicroBlogUpdateStatusResultRec result;
+    facade->UpdateStatus(request, result);
+    const TVeyExecutionStatusRec status = StatusOf(*facade);
+    EXPECT_FALSE(status.Success);
+    EXPECT_EQ(status.ErrorMessage, QStringLiteral("请勿发重复信息！")) << "not the empty answer's";
+    ExpectAllSigned(fake);
+}
+
+TEST_F(OAuthApi, TwitterSaysADuplicateInItsOwnWords) {
+    for (const char* where : {"update.xml", "direct_messages/new"}) {
+        SCOPED_TRACE(where);
+        QJsonObject script = OAuthScript(kKibMBTwitter);
+        script["faults"] = QJsonArray{QJsonObject{{"path", where},
+                                                  {"form", "hash"},
+                                                  {"code", "187"},
+                                                  {"message", "Status is a duplicate."}}};
+        TFakeMicroBlogService fake(script);
+        const TScopedServiceSettings scoped(kKibMBTwitter, OAuthSettings(fake, kKibMBTwitter));
+        auto facade = SignedFacade(kKibMBTwitter);
+        if (QLatin1String(where) == QLatin1String("update.xml")) {
+            TJebMBMicroBlogUpdateStatusRec request;
+            request.Url = fake.Url("/1/statuses/update.xml");
+            request.Status = QStringLiteral("again");
+            TJebMBMicroBlogUpdateStatusResultRec result;
+            facade->UpdateStatus(request, result);
+        } else {
+            TJebMBMicroBlogDirectMessagessRec request;
+            request.Url = fake.Url("/1/direct_messages/new.xml");
+            request.Recipient = QStringLiteral("bob");
+            request.Text = QStringLiteral("again");
+            TJebMBMicroBlogDirectMessagesResultRec result;
+            facade->SendDirectMessage(request, result);
+        }
+        const TVeyExecutionStatusRec status = StatusOf(*facade);
+        EXPECT_FALSE(status.Success);
+        EXPECT_EQ(status.ErrorClass, "EJebServerError");
+        EXPECT_EQ(status.ErrorMessage, "Status is a duplicate.");
+        ExpectAllSigned(fake);
+    }
 }
 
 }  // namespace OAuthApiTests

@@ -1,8 +1,10 @@
 #pragma once
 
 // Starts microblog_fake.py for one test: one micro-blog service with a
-// 127.0.0.1 port per host role, its state, paging, Basic check and scripted
-// faults, and the transcript of every request it received.
+// 127.0.0.1 port per host role, its state, paging, Basic and OAuth checks
+// and scripted faults, and the transcript of every request it received.
+// Given a certificate and key, its API port also answers https (QQ's token
+// steps), as one host serves both schemes.
 
 #include "FakeOAuthPeers.h"
 #include "KibMicroBlogSettings.h"
@@ -13,8 +15,11 @@
 
 class TFakeMicroBlogService : public TFakeOAuthPeer {
 public:
-    explicit TFakeMicroBlogService(const QJsonObject& script)
-        : TFakeOAuthPeer("microblog_fake.py", script) {
+    explicit TFakeMicroBlogService(const QJsonObject& script, const QString& certFile = {},
+                                   const QString& keyFile = {})
+        : TFakeOAuthPeer("microblog_fake.py", script,
+                         certFile.isEmpty() ? QStringList() : QStringList{certFile, keyFile}),
+          tls_(!certFile.isEmpty()) {
         QFile roles(QFileInfo(ScriptPath()).absolutePath() + QStringLiteral("/roles.json"));
         if (Port() != 0 && roles.open(QIODevice::ReadOnly))
             roles_ = QJsonDocument::fromJson(roles.readAll()).object();
@@ -38,6 +43,10 @@ public:
         settings.UploadHost = host("upload");
         settings.WebHost = host("web");
         settings.PictureHosts = {host("picture"), host("picture"), host("picture")};
+        if (tls_) {
+            settings.TokenHost = host("api");
+            settings.TokenHost.Scheme = QStringLiteral("https");
+        }
         return settings;
     }
 
@@ -63,6 +72,9 @@ public:
         (void)Control("script", QJsonDocument(script).toJson(QJsonDocument::Compact));
     }
 
+    [[nodiscard]] bool Tls() const { return tls_; }
+
 private:
     QJsonObject roles_;
+    bool tls_ = false;
 };

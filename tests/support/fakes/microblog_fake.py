@@ -1,11 +1,13 @@
 #!/usr/bin/python3
 """One micro-blog service for the tests, on free 127.0.0.1 ports.
 
-usage: microblog_fake.py SCRIPT.json RECORD.jsonl
+usage: microblog_fake.py SCRIPT.json RECORD.jsonl [CERT.pem KEY.pem]
 
 Writes every host role's port as roles.json beside the script ({"api",
 "upload", "web", "picture"}), prints the API port on the first line of
-stdout, then runs until stdin closes. Each role has its own port; the service's paths are
+stdout, then runs until stdin closes. Given a certificate, the API port
+also speaks https (a connection that opens with a TLS handshake), as one
+host serves both schemes; QQ's token steps are answered over https only. Each role has its own port; the service's paths are
 those of its row in the service table, under whichever role they are sent to.
 
 SCRIPT.json:
@@ -24,6 +26,7 @@ SCRIPT.json:
    "messages": [{"id", "sender", "recipient", "text", "created"}],
    "comments": [{"id", "status", "user", "text", "created", "reply_to"}],
    "page_size": 20,
+   "sensitive": ["word"],               # QQ hides a new status holding one
    "faults": [{"path": "substring of path and query", "method": "GET", "times": 1,
                "status": 200, "form": "hash" | "qq" | "renren" | "json" |
                "text" | "empty", "code": "...", "message": "...",
@@ -39,7 +42,9 @@ script file again and starts the state over; POST /_control/script replaces
 the script with the body; GET /_control/state answers the state as JSON.
 
 Every other request is recorded as one JSON line:
-  {"role", "method", "path", "query", "headers", "body", "parts"}
+  {"role", "scheme", "method", "path", "query", "headers", "body", "parts"}
+and a signed one with "oauth": the verdicts "oauthlib" and "raw" (and
+"parts" where QQ or Sohu sign an upload's text parts).
 """
 import base64
 import email.parser
@@ -48,6 +53,8 @@ import itertools
 import json
 import os
 import re
+import socket
+import ssl
 import sys
 import threading
 import time
@@ -365,6 +372,15 @@ def json_status(service, s):
     return item
 
 
+def qq_show(service, s):
+    names = [s["user"]] + re.findall(r"@(\w+)", s["text"])
+    users = "".join(xml_el(n, service.user(n).get("name", n)) for n in dict.fromkeys(names))
+    return qq_doc(xml_el("id", s["id"]) + xml_el("name", s["user"]) +
+                  xml_el("nick", service.user(s["user"]).get("name", s["user"])) +
+                  xml_el("text", "" if s.get("hidden") else s["text"]) +
+                  xml_el("timestamp", s.get("created", 0)) + "<user>%s</user>" % users)
+
+
 def xml_doc(body):
     return '<?xml version="1.0" encoding="UTF-8"?>' + body
 
@@ -404,6 +420,14 @@ def page_of(service, items, query, key=lambda item: item["id"]):
     """The slice of a newest-first list that the query's paging asks for."""
     q = {k: v[-1] for k, v in query.items()}
     since = q.get("since_id", "")
+    if service.type == 11 and "%" in since:
+        since = urllib.parse.unquote(since)  # the cursor comes encoded once more
+    if since and ":" in since and service.type == 11:
+        # NetEase's cursor: the page older than the item it names.
+        start = next((i + 1 for i, item in enumerate(items)
+                      if "%s:%s" % (item["id"], item.get("created", 0)) == since), len(items))
+        size = int(q.get("count") or service.page_size)
+        return items[start:start + size]
     if since:
         cut = next((i for i, item in enumerate(items) if key(item) == since), len(items))
         items = items[:cut]
@@ -416,6 +440,10 @@ def page_of(service, items, query, key=lambda item: item["id"]):
             start = next((i + 1 for i, item in enumerate(items)
                           if str(item.get("created", 0)) == pagetime), len(items))
         return items[start:start + size]
+    if "T" in q.get("offset", ""):
+        # Plurk: the items older than a local date-time.
+        before = time.mktime(time.strptime(q["offset"], "%Y-%m-%dT%H:%M:%S"))
+        return [item for item in items if item.get("created", 0) < before][:size]
     if "startindex" in q or "offset" in q:
         start = int(q.get("startindex") or q.get("offset") or 0)
         return items[start:start + size]
@@ -462,16 +490,19 @@ class OAuthCheck:
     a service that does not normalise reads them. The verdicts go into the
     transcript; the request passes when both say "ok"."""
 
-    def __init__(self, service, handler, query, body, form_body):
+    def __init__(self, service, handler, query, body, form_body, parts=()):
         self.service = service
         self.handler = handler
         self.query = query
         self.body = body if form_body else ""
+        # Text parts of an upload: QQ and Sohu sign them as form pairs.
+        self.parts = [p for p in parts if "text" in p] if service.type in (10, 12) else []
         self.verdicts = {}
         self.values = {}
 
     def base_uri(self, path):
-        return "http://%s%s" % (self.handler.headers.get("Host", ""), path)
+        scheme = "https" if isinstance(self.handler.connection, ssl.SSLSocket) else "http"
+        return "%s://%s%s" % (scheme, self.handler.headers.get("Host", ""), path)
 
     def run(self, path, token_secret):
         oauth = self.service.script.get("oauth", {})
@@ -491,6 +522,22 @@ class OAuthCheck:
         except Exception as e:  # noqa: BLE001 - a malformed request is the client's fault
             self.verdicts = {"oauthlib": "malformed: %s" % e, "raw": "malformed"}
             return False
+        part_pairs = []
+        if self.parts:
+            signed_values = {}
+            for k, v in params:
+                signed_values.setdefault(k, v)
+            if "oauth_signature=" in self.query:
+                # QQ: each part as the query signed it, read as text.
+                same = all(signed_values.get(p["name"]) == p["text"] for p in self.parts)
+            else:
+                # Sohu: a part carries its pair's encoding, as the service
+                # reads it into the base string.
+                part_pairs = ["%s=%s" % (p["name"], p["text"]) for p in self.parts]
+                params = list(params) + [(p["name"], urllib.parse.unquote(p["text"]))
+                                         for p in self.parts]
+                same = all(re.fullmatch(r"[A-Za-z0-9%._~-]*", p["text"]) for p in self.parts)
+            self.verdicts["parts"] = "ok" if same else "parts differ from the signed pairs"
         self.values = dict(params)
         given = urllib.parse.unquote(self.values.get("oauth_signature", ""))
         key = oauth.get("consumer_key", "")
@@ -506,7 +553,7 @@ class OAuthCheck:
         self.verdicts["oauthlib"] = "ok" if expected == given else "signature"
         self.verdicts["base_string"] = base
         # The pairs as they stand: no decoding, no encoding, only sorted.
-        pairs = [p for p in raw_pairs(self.query) + raw_pairs(self.body)
+        pairs = [p for p in raw_pairs(self.query) + raw_pairs(self.body) + part_pairs
                  if not p.startswith("oauth_signature=")]
         pairs += ["%s=%s" % (k, v) for k, v in header.items() if k != "oauth_signature"]
         raw_base = "&".join([self.handler.command, oauth_signature.utils.escape(uri),
@@ -520,6 +567,8 @@ class OAuthCheck:
         if not nonce or nonce in self.service.nonces:
             self.verdicts["oauthlib"] = "nonce"
         self.service.nonces.add(nonce)
+        if self.verdicts.get("parts", "ok") != "ok":
+            return False
         if oauth.get("raw"):
             return self.verdicts["raw"] == "ok"
         return self.verdicts["oauthlib"] == "ok" and self.verdicts["raw"] == "ok"
@@ -598,12 +647,16 @@ class Handler(BaseHTTPRequestHandler):
         form_body = self.headers.get("Content-Type", "").startswith(
             "application/x-www-form-urlencoded")
         entry = {"role": self.role, "method": method, "path": url.path, "query": url.query,
+                 "scheme": "https" if isinstance(self.connection, ssl.SSLSocket) else "http",
                  "headers": {k: v for k, v in self.headers.items()},
                  "body": body.decode("utf-8", "replace"), "parts": self.parts(body)}
         token_step = TOKEN_PATHS.get(url.path)
         self.oauth_user = None
         if token_step and "consumer_key" in service.script.get("oauth", {}):
-            status, answer = self.token_answer(token_step, url, body, form_body, entry)
+            if service.type == 10 and not isinstance(self.connection, ssl.SSLSocket):
+                status, answer = 403, "oauth_problem=https_required"
+            else:
+                status, answer = self.token_answer(token_step, url, body, form_body, entry)
             service.log(entry)
             return self.send_text(status, answer, "text/plain" if token_step != "authorize"
                                   else "text/html")
@@ -612,7 +665,8 @@ class Handler(BaseHTTPRequestHandler):
                 "oauth_signature=" in url.query):
             with service.lock:
                 token = self.signed_token(url, body, form_body)
-            check = OAuthCheck(service, self, url.query, body.decode("latin-1"), form_body)
+            check = OAuthCheck(service, self, url.query, body.decode("latin-1"), form_body,
+                               entry["parts"])
             secret, user = service.access_tokens.get(token, ("", None))
             with service.lock:
                 if check.run(url.path, secret) and user:
@@ -780,7 +834,8 @@ class Handler(BaseHTTPRequestHandler):
         service = self.service
         values = dict(query)
         values.update(form)
-        text = (values.get("status") or values.get("content") or values.get("text") or [""])[-1]
+        text = (values.get("status") or values.get("content") or values.get("text") or
+                values.get("comment") or [""])[-1]
         if op in LIST_STATUS_OPS:
             items = service.statuses
             owner = target or user
@@ -803,15 +858,24 @@ class Handler(BaseHTTPRequestHandler):
                 parts = self.parts(body)
                 status["picture"] = next((p["filename"] for p in parts if p["filename"]), "")
                 service.pictures.append({"status": status["id"], "parts": parts})
-                text = next((p.get("text", "") for p in parts if p["name"] == "status"), text)
+                text = next((p.get("text", "") for p in parts
+                             if p["name"] in ("status", "content")), text)
+                if service.type == 12:
+                    text = urllib.parse.unquote(text)  # Sohu's part carries its pair's encoding
                 status["text"] = text
+            if any(word in text for word in service.script.get("sensitive", [])):
+                status["hidden"] = True
             service.statuses.insert(0, status)
             return self.one_status(status)
+        if service.type == 13 and op in (20, 23, 24, 25, 26):
+            return self.plurk_change(op, user, values)
         if op in (6, 7, 23, 24):
             sid = target or (values.get("id") or [""])[-1]
             status = service_status(service, sid)
             if not status:
                 return self.error_text("status not found", xml)
+            if op == 6 and service.type == 10:
+                return qq_show(service, status)
             if op == 7:
                 service.statuses.remove(status)
             elif op in (23, 24):
@@ -819,7 +883,8 @@ class Handler(BaseHTTPRequestHandler):
             return self.one_status(status)
         if op in (4, 8, 25, 26):
             uid = user if op == 4 else (target or (values.get("id") or values.get("user_id") or
-                                                   values.get("screen_name") or [""])[-1])
+                                                   values.get("screen_name") or
+                                                   values.get("name") or [""])[-1])
             if op in (25, 26):
                 service.blocks.setdefault(user, [])
                 if op == 25:
@@ -834,7 +899,7 @@ class Handler(BaseHTTPRequestHandler):
             return self.user_list(table.get(owner, []), query)
         if op in (20, 21):
             uid = target or (values.get("id") or values.get("user_id") or
-                             values.get("screen_name") or [""])[-1]
+                             values.get("screen_name") or values.get("name") or [""])[-1]
             mine = service.friends.setdefault(user, [])
             if op == 20 and uid not in mine:
                 mine.append(uid)
@@ -846,6 +911,10 @@ class Handler(BaseHTTPRequestHandler):
             b = (values.get("user_b") or values.get("target_id") or values.get("names") or
                  [""])[-1]
             follows = b in service.friends.get(a, [])
+            if service.type == 10:
+                fan = a in service.friends.get(b, []) or b in service.followers.get(a, [])
+                return qq_doc("<%s><isidol>%s</isidol><isfans>%s</isfans></%s>" % (
+                    b, str(follows).lower(), str(fan).lower(), b))
             if not xml:
                 return json.dumps({"source": {"following": follows}})
             return xml_doc(xml_el("friends", str(follows).lower()))
@@ -863,6 +932,11 @@ class Handler(BaseHTTPRequestHandler):
         if op == 19:
             mid = target or (values.get("id") or [""])[-1]
             found = [m for m in service.messages if m["id"] == mid]
+            box = (values.get("type") or [""])[-1]
+            if service.type == 12 and box:
+                found = [m for m in found if m["sender" if box == "out" else "recipient"] == user]
+                if not found:
+                    return xml_doc("<error><code>404</code><error>not in this box</error></error>")
             for m in found:
                 service.messages.remove(m)
             return self.message_list(found, single=True)
@@ -881,6 +955,25 @@ class Handler(BaseHTTPRequestHandler):
                 return self.comment_list(found, single=True)
             return self.comment_list(page_of(service, service.comments, query))
         return self.error_text("operation not offered by the fake", xml)
+
+    def plurk_change(self, op, user, values):
+        """Plurk's follow, favourite and block calls answer success_text."""
+        service = self.service
+        if op in (23, 24):
+            for sid in json.loads((values.get("ids") or ["[]"])[-1]):
+                status = service_status(service, str(sid))
+                if status:
+                    status["favorited"] = op == 23
+        else:
+            uid = (values.get("user_id") or [""])[-1]
+            table = service.friends if op == 20 else service.blocks
+            mine = table.setdefault(user, [])
+            keep = (values.get("follow") or ["true"])[-1] == "true" if op == 20 else op == 25
+            if keep and uid not in mine:
+                mine.append(uid)
+            elif not keep and uid in mine:
+                mine.remove(uid)
+        return json.dumps({"success_text": "ok"})
 
     # Answers in the service's form.
 
@@ -988,13 +1081,34 @@ class Handler(BaseHTTPRequestHandler):
         return xml_doc('<comments type="array">%s</comments>' % "".join(one(c) for c in items))
 
 
+class BothSchemesServer(ThreadingHTTPServer):
+    """Plain HTTP, and https for a connection that opens with a TLS handshake."""
+    tls = None
+
+    def get_request(self):
+        sock, address = super().get_request()
+        if self.tls is not None:
+            try:
+                first = sock.recv(1, socket.MSG_PEEK)
+            except OSError:
+                first = b""
+            if first == b"\x16":
+                sock = self.tls.wrap_socket(sock, server_side=True)
+        return sock, address
+
+
 def main():
     service = Service(sys.argv[1], sys.argv[2])
     servers = {}
+    context = None
+    if len(sys.argv) > 4:
+        context = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
+        context.load_cert_chain(sys.argv[3], sys.argv[4])
     for role in ("api", "upload", "web", "picture"):
         handler = type("Handler_" + role, (Handler,), {"service": service, "role": role})
-        server = ThreadingHTTPServer(("127.0.0.1", 0), handler)
+        server = BothSchemesServer(("127.0.0.1", 0), handler)
         server.daemon_threads = True
+        server.tls = context if role == "api" else None
         threading.Thread(target=server.serve_forever, daemon=True).start()
         servers[role] = server
     roles = os.path.join(os.path.dirname(os.path.abspath(sys.argv[1])), "roles.json")
