@@ -1558,9 +1558,11 @@ void TfrmKibRichTextEditor::ConnectTaskEvents() {
     task_->SetOnFindResult([this](int32_t code) { FindResult(code); });
     task_->SetOnReplaceResult([this](int32_t count) { ReplaceResult(count); });
     task_->SetOnReloadPostProperties([this]() -> int32_t {
-        if (IKibEditorPaneFrame* archive = Frame(TKibEditorFrameKind::Archive))
-            return archive->Count();
-        return 0;
+        IKibEditorPaneFrame* archive = Frame(TKibEditorFrameKind::Archive);
+        if (!archive)
+            return 0;
+        archive->ReloadPosts();
+        return archive->Count();
     });
     task_->SetOnDefaultFontChange(
         [this](TJovDefaultFontRec& fonts) { SetTitleFontName(fonts.ShownFont.Name); });
@@ -3287,6 +3289,9 @@ void TfrmKibRichTextEditor::ArticlePublished(const TVeyPublishBlogCompleteRec& r
     if (!post)
         return;
     post->SetPostDateTime(record.PostDate);
+    // The archive's next rebuild reads the post's address from this record.
+    if (!record.Permalink.isEmpty())
+        post->SetPermalink(record.Permalink);
     TJovBlogCategoryArray categories;
     for (const TVeyCategoryRec& category : record.Categories) {
         TJovBlogCategoryRec entry;
