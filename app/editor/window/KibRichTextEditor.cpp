@@ -2097,6 +2097,17 @@ void TfrmKibRichTextEditor::CreateEmoticonMenu(QAction* command) {
     emoticonMenu_->addAction(action);
     command->setMenu(emoticonMenu_);
     connect(emoticonMenu_, &QMenu::aboutToShow, this, [this] { FillEmoticonMenu(); });
+    // The command has no emoticon of its own to insert: its button opens the
+    // grids as its arrow does.
+    connect(command, &QAction::triggered, this, [this, command] {
+        for (QToolButton* button : ribbon_->findChildren<QToolButton*>()) {
+            if (button->defaultAction() == command && button->isVisible()) {
+                emoticonMenu_->popup(button->mapToGlobal(button->rect().bottomLeft()));
+                return;
+            }
+        }
+        emoticonMenu_->popup(QCursor::pos());
+    });
 }
 
 void TfrmKibRichTextEditor::FillEmoticonMenu() {
