@@ -475,6 +475,17 @@ TEST_F(PublishJourney, FailedJobsShowTheirReasonInTheOutboxAndAreResumedCancelle
         return status == -1 || status == kKibJobSuccess;
     })) << Jobs().toStdString();
     EXPECT_EQ(PostCount(resumed), 1);
+    // The status bar's total follows the outbox as its jobs end.
+    const auto total = [] {
+        auto* label = dynamic_cast<QLabel*>(FindWidget(QStringLiteral("dxribsbMainPanel0")));
+        return label ? label->text() : QString();
+    };
+    EXPECT_TRUE(WaitFor(
+        [&] {
+            return total() == QStringLiteral("Total: %1").arg(outbox.Grid->model()->rowCount());
+        },
+        std::chrono::seconds(10)))
+        << total().toStdString() << " for " << outbox.Grid->model()->rowCount() << " rows";
     Shot(QStringLiteral("outbox-after-resume"), MainWindow());
     EXPECT_EQ(PostCount(cancelled), 0);
     EXPECT_EQ(PostCount(deleted), 0);
