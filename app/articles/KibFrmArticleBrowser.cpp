@@ -6,15 +6,17 @@
 #include "JebRibbonStatusBar.h"
 #include "JovArticleTaskIntf.h"
 #include "JovArticleTaskPropertiesIntf.h"
+#include "JovEditorIntf.h"
 #include "JovFileStorage.h"
-#include "KibPublishRecords.h"
 #include "KibDataArticleList.h"
 #include "KibDataArticleManagerUtils.h"
 #include "KibDataMyArticle.h"
 #include "KibDlgDeleteArticleConfirmation.h"
+#include "KibDlgFindReplace.h"
 #include "KibFrameArticleList.h"
 #include "KibFrameMyArticle.h"
 #include "KibLibDlg.h"
+#include "KibPublishRecords.h"
 #include "KibWaitCursor.h"
 #include "MessageWindow.h"
 
@@ -64,7 +66,7 @@ TfrmKibArticleBrowser::TfrmKibArticleBrowser(QWidget* parent) {
     TJebRibbonGroup* output = ribbon_->AddGroup(home, QStringLiteral("dxbarOutput"), tr("Output"));
     entry->AddButton(AddAction("dxblbDeleteArticle", tr("Delete"), [this] { DeleteArticle(); }),
                      true);
-    QAction* find = AddAction("acFind", tr("Find Text"), {});
+    QAction* find = AddAction("acFind", tr("Find Text"), [this] { Find(); });
     entry->AddButton(find, true);
     blog->AddButton(AddAction("dxblbPublish", tr("Share"), [this] { Publish(); }), true);
     output->AddButton(
@@ -367,11 +369,43 @@ void TfrmKibArticleBrowser::UpdateActions() {
         actions_.at(QString::fromLatin1(name))->setEnabled(several && position != 1);
     for (const char* name : {"acNextArticle", "acLastArticle"})
         actions_.at(QString::fromLatin1(name))->setEnabled(several && position != 3);
-    // The find dialog belongs to the editor and is not reached from here yet.
-    actions_.at(QStringLiteral("acFind"))->setEnabled(false);
+    // Find searches the shown entry: the HTML or the rich-text page.
+    const int page = pages_->currentIndex();
+    actions_.at(QStringLiteral("acFind"))->setEnabled(task_ && (page == 1 || page == 2));
     const bool printing = dmArticleManagerUtils() && dmArticleManagerUtils()->CanPrint();
     actions_.at(QStringLiteral("dxblbPrintSelected"))->setEnabled(printing);
     actions_.at(QStringLiteral("dxblbPrintAll"))->setEnabled(printing);
+}
+
+void TfrmKibArticleBrowser::Find() {
+    if (!task_)
+        return;
+    QString selected;
+    task_->GetSelectedText(selected);
+    if (!findDialog_) {
+        findDialog_ = new TfrmKibDlgFindReplace(this, true);
+        findDialog_->OnFindNext = [this](const QString& text,
+                                         const TKibFindReplaceOptionsRec& options,
+                                         bool newSearch) { FindNext(text, options, newSearch); };
+    }
+    if (!selected.isEmpty())
+        findDialog_->edtFind()->setText(selected);
+    findDialog_->Open();
+}
+
+void TfrmKibArticleBrowser::FindNext(const QString& Text, const TKibFindReplaceOptionsRec& Options,
+                                     bool NewSearch) {
+    if (!task_)
+        return;
+    TJovFindOptionsRec find;
+    find.WholeWord = Options.WholeWord ? 1 : 0;
+    find.MatchCase = Options.MatchCase ? 1 : 0;
+    // A new text is looked for from the top, downwards; the next hit of the
+    // same text follows the last one.
+    find.NewSearch = NewSearch ? 1 : 0;
+    find.Direction = 1;
+    find.Origin = NewSearch ? 0 : 1;
+    task_->FindText(Text, find);
 }
 
 TKibArticleTitleInfoRec TfrmKibArticleBrowser::FocusedArticle() const {
@@ -419,7 +453,7 @@ void TfrmKibArticleBrowser::Publish() {
     TKibPublishBlogListInfoArray blogs;
     TKibPublishTargetInfoArray targets;
     (void)TKibPublishRequests::PublishArticle(this, article.Id, 1, blogs, targets, !draft, html,
-                                                 article.Title);
+                                              article.Title);
 }
 
 void TfrmKibArticleBrowser::DeleteArticle() {

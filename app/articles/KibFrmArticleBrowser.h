@@ -12,6 +12,8 @@ class TframArticleList;
 class TJebNavBar;
 class TJebRibbon;
 class TJebRibbonStatusBar;
+class TfrmKibDlgFindReplace;
+struct TKibFindReplaceOptionsRec;
 struct IJovArticleTaskUI;
 
 // Reads a list of articles one after the other, read-only: the list on the
@@ -35,6 +37,8 @@ public:
     void PrintAll();
     void Publish();
     void DeleteArticle();
+    // The find dialog over the shown entry.
+    void Find();
 
     [[nodiscard]] QAction* Action(const QString& name) const;
     [[nodiscard]] TframArticleList* TreeList() const { return tree_; }
@@ -43,6 +47,7 @@ public:
     [[nodiscard]] TJebRibbon* dxribArticleBrowser() const { return ribbon_; }
     [[nodiscard]] const QString& StatusText() const { return statusText_; }
     [[nodiscard]] QLineEdit* edTitle() const { return title_; }
+    [[nodiscard]] TfrmKibDlgFindReplace* FindDialog() const { return findDialog_; }
     std::function<HWND()> MainMessageWindow;
 
 protected:
@@ -57,6 +62,7 @@ private:
     void StoreLayout() const;
     void RestoreLayout();
     QAction* AddAction(const char* name, const QString& caption, std::function<void()> run);
+    void FindNext(const QString& Text, const TKibFindReplaceOptionsRec& Options, bool NewSearch);
 
     TClientDataSet cdsArticleList{QStringLiteral("cdsArticleList")};
     TKibArticleTitleInfoArray titles_;
@@ -74,5 +80,6 @@ private:
     QLabel* status_ = nullptr;
     QString statusText_;
     std::map<QString, QAction*> actions_;
+    TfrmKibDlgFindReplace* findDialog_ = nullptr;
     bool folderFocused_ = true;
 };

@@ -289,12 +289,11 @@ public:
         MakeArchive();
         archive_->ShowArticleTask(ArticleTask());
     }
-    int Count() override {
-        if (!archive_)
-            return 0;
-        archive_->Reload();
-        return archive_->GetHalfRowCount();
+    void ReloadPosts() override {
+        if (archive_)
+            archive_->Reload();
     }
+    int Count() override { return archive_ ? archive_->GetPublishedBlogCount() : 0; }
     void RunArchiveAction(const QString& caption) override {
         if (!archive_)
             return;

@@ -16,6 +16,7 @@
 #include <QLabel>
 #include <QLocale>
 #include <QPixmap>
+#include <QSet>
 #include <QUrl>
 #include <cmath>
 
@@ -28,6 +29,27 @@ const QString kUnable = QStringLiteral("Unable to publish post");
 
 QString FailedTitle(const QString& brief) {
     return QStringLiteral("%1: %2").arg(kUnable, brief);
+}
+
+// The post is on the blog in these states: published, or a later edit or
+// deletion of it runs, failed or was called off.
+bool IsOnBlog(int state) {
+    switch (state) {
+        case ArchiveState::Published:
+        case ArchiveState::PublishedNow:
+        case ArchiveState::Updated:
+        case ArchiveState::Updating:
+        case ArchiveState::UpdateFailed:
+        case ArchiveState::UpdateIncomplete:
+        case ArchiveState::UpdateRemoved:
+        case ArchiveState::Deleting:
+        case ArchiveState::DeleteFailed:
+        case ArchiveState::DeleteRemoved:
+        case ArchiveState::DeleteCancelled:
+            return true;
+        default:
+            return false;
+    }
 }
 
 QString ScheduleText(const QVariant& time) {
@@ -146,6 +168,9 @@ void TdmBlogArchive::CalcFields(TClientDataSet& ds) {
         case ArchiveState::PublishedNow:
         case ArchiveState::Updated:
             title = (id > 0 || draft) ? name : link;
+            // A blog that gave no address: the entry's title names its post.
+            if (title.isEmpty() && id < 0 && GetArticleTitle)
+                GetArticleTitle(title);
             break;
         case ArchiveState::Publishing:
         case ArchiveState::Updating:
@@ -634,4 +659,18 @@ void TdmBlogArchive::SetPostStatus(int32_t BlogId, int16_t Status) {
 
 int TdmBlogArchive::GetHalfRowCount() const {
     return static_cast<int>(std::nearbyint(cdsBlogArchive.RecordCount() / 2.0));
+}
+
+int TdmBlogArchive::PublishedBlogCount() {
+    const int kindField = cdsBlogArchive.FieldIndex(QStringLiteral("TaskType"));
+    const int stateField = cdsBlogArchive.FieldIndex(QStringLiteral("State"));
+    const int pidField = cdsBlogArchive.FieldIndex(kPid);
+    QSet<int32_t> blogs;
+    for (int row = 0; row < cdsBlogArchive.RecordCount(); ++row) {
+        const int kind = cdsBlogArchive.ValueAt(row, kindField).toInt();
+        if ((kind == ArchiveNode::Post || kind == ArchiveNode::Page) &&
+            IsOnBlog(cdsBlogArchive.ValueAt(row, stateField).toInt()))
+            blogs.insert(cdsBlogArchive.ValueAt(row, pidField).toInt());
+    }
+    return static_cast<int>(blogs.size());
 }

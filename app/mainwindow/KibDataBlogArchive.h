@@ -103,6 +103,8 @@ public:
     [[nodiscard]] int32_t ArticleId() const { return articleId_; }
     void SetPostStatus(int32_t BlogId, int16_t Status);
     [[nodiscard]] int GetHalfRowCount() const;
+    // The blogs that hold the article's post or page now, each once.
+    [[nodiscard]] int PublishedBlogCount();
     [[nodiscard]] int32_t NextNegativeId() { return --negativeId_; }
     // Moves the tree's cursor to the node; false when there is none.
     bool FocusNode(int32_t Id);

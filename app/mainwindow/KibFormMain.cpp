@@ -1030,6 +1030,9 @@ void TfrmKibMain::ShowPrintJobCount(int count) {
 }
 
 void TfrmKibMain::ShowOutboxProgress(int outboxCount) {
+    // The jobs changed: a shown outbox has another total, read once its grid
+    // has followed.
+    PostMessage(messages_->Handle(), WM_KIB_MAIN_ACTIVE_VIEW_REFRESH, 0, 0);
     if (outboxCount > 0) {
         outboxProgress_->setRange(0, 0);
         outboxProgress_->setValue(0);

@@ -331,6 +331,10 @@ int TframBlogArchive::GetHalfRowCount() const {
     return module_->GetHalfRowCount();
 }
 
+int TframBlogArchive::GetPublishedBlogCount() const {
+    return module_->PublishedBlogCount();
+}
+
 void TframBlogArchive::ApplyJobRow(const TKibArchiveJobRowRec& Row) {
     const int type = Row.TaskType;
     const int32_t blog = Row.TargetId;

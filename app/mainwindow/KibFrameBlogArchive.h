@@ -33,6 +33,8 @@ public:
     void ApplyStatusCodeSimple(int32_t BlogId, const QString& Link, bool IsDraft, int16_t Code);
     void MarkPingsSending(int32_t BlogId);
     [[nodiscard]] int GetHalfRowCount() const;
+    // The blogs the article is on now, as the tree shows them.
+    [[nodiscard]] int GetPublishedBlogCount() const;
 
     // The node state a stored post status is shown in; -1 for none.
     // HasTask: the blog service still works on the article and blog.

@@ -83,6 +83,8 @@ bool TKibBlogTaskController::PublishArticle(QWidget* Owner, int32_t ArticleId, c
     article.ArticleId = ArticleId;
     article.Format = ArticleFlag;
     article.Title = Title;
+    // Draft state 0: the article goes out as a draft.
+    article.DraftFlag = DraftState == 0 ? 1 : 0;
     if (Targets.isEmpty() && services_.GetPostList) {
         for (const TJovArticlePostListInfoRec& row : services_.GetPostList(0, ArticleId)) {
             if (!IsPublishTarget(row))

@@ -196,6 +196,11 @@ void TdmRoTaskManager::PrepareBlogTaskInfo(const TVeyNMPublishBlogToRec& Order, 
     // The chosen signature goes with the post, now or at its time.
     data->BlogSignatureText = Order.SignatureKind;
     data->DefaultPingbackBlogList = Order.PrimaryBlogId;
+    // The job's rows tell the post archive whether the post is a draft there.
+    data->Publish = true;
+    for (const TVeyArticleToPostRec& article : Order.Articles)
+        if (article.ArticleId == ArticleId)
+            data->Publish = article.DraftFlag == 0;
     if (!published)
         data->PublishKey = QUuid::createUuid().toString(QUuid::WithoutBraces);
     Job.SpecializeData = data.release();

@@ -122,6 +122,13 @@ public:
                                   peer.Value("WP_USER"), peer.Value("WP_PASSWORD"));
         authorBlog_ = StoreAccount(QStringLiteral("Peer as author"), peer.Value("WP_PORT").toInt(),
                                    peer.Value("WP_AUTHOR_USER"), peer.Value("WP_AUTHOR_PASSWORD"));
+        // The start-up's own second passes before the user acts: its question
+        // about waiting jobs would otherwise count a journey's first job.
+        if (TJebGlimmora* controller = JebGlimmora()) {
+            EXPECT_TRUE(WaitFor([controller] { return !controller->StartTimer()->isActive(); },
+                                std::chrono::seconds(30)))
+                << "the start-up's timer never fired";
+        }
         // The user turns to the entries.
         EXPECT_TRUE(ShowRibbonTab(QStringLiteral("My Pennolo"))) << "no My Pennolo tab";
         started_ = true;

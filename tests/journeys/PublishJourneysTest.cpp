@@ -83,6 +83,16 @@ protected:
     static inline int32_t authorBlog_ = 0;
 };
 
+// The first column's text of every node of a tree, depth first.
+QStringList TreeTexts(const QAbstractItemModel& model, const QModelIndex& parent = {}) {
+    QStringList texts;
+    for (int row = 0; row < model.rowCount(parent); ++row) {
+        const QModelIndex index = model.index(row, 0, parent);
+        texts << index.data().toString().trimmed() << TreeTexts(model, index);
+    }
+    return texts;
+}
+
 // The stored date and time of a WordPress column as UTC.
 QDateTime UtcColumn(const QString& text) {
     QDateTime at = QDateTime::fromString(text, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
@@ -157,6 +167,42 @@ TEST_F(PublishJourney, ANewEntryIsDatedTodayAndGoesOutWithItsTimeThenAgainAsTheS
     EXPECT_EQ(PostId(title), id);
     EXPECT_TRUE(PostColumn(QStringLiteral("post_content"), title)
                     .contains(QStringLiteral("Second thoughts")));
+
+    // Two shares to one blog: one blog in the status line, the post listed
+    // by its address, also once the entry is opened anew from the store.
+    const QString link =
+        StoreScalar(QStringLiteral("select p.CVKDPP_PERMALINK from "
+                                   "JEB_VKD_POST_PROPERTY p join JEB_VKD_ARTICLE a "
+                                   "on a.CVKDAR_ID = p.CVKDPP_CVKDAR_ID where "
+                                   "a.CVKDAR_ARTICLE_TITLE = '%1'")
+                        .arg(title));
+    EXPECT_TRUE(link.contains(id)) << link.toStdString();
+    const auto publishState = [&](TfrmKibRichTextEditor& editor) {
+        EXPECT_TRUE(WaitFor(
+            [&] {
+                return editor.PostStatusLabel()->text() ==
+                       QStringLiteral("This entry is published to 1 blog");
+            },
+            std::chrono::seconds(20)))
+            << editor.PostStatusLabel()->text().toStdString();
+        auto* archive = Find<QAbstractItemView>(QStringLiteral("cxdbtlBlogArchive"), &editor);
+        ASSERT_NE(archive, nullptr) << "no post archive in the editor";
+        const QStringList names = TreeTexts(*archive->model());
+        EXPECT_TRUE(names.contains(link)) << names.join(QLatin1Char('|')).toStdString();
+        EXPECT_FALSE(names.contains(QString())) << names.join(QLatin1Char('|')).toStdString();
+    };
+    publishState(*window);
+    Shot(QStringLiteral("editor-after-second-share"), window);
+    CloseEditors();
+    ASSERT_TRUE(ShowEntries());
+    const int row = FindRow(LibraryGrid(), title);
+    ASSERT_GE(row, 0);
+    SelectRow(LibraryGrid(), row);
+    TfrmKibRichTextEditor* reopened =
+        NewEditorAfter([] { EXPECT_TRUE(RunCommand(QStringLiteral("acOpenArticles"))); });
+    ASSERT_NE(reopened, nullptr) << "the entry did not open for editing";
+    publishState(*reopened);
+    Shot(QStringLiteral("editor-reopened-after-shares"), reopened);
 }
 
 TEST_F(PublishJourney, APictureIsUploadedAndShownInThePostAsAdminAndAsAuthor) {
@@ -429,6 +475,17 @@ TEST_F(PublishJourney, FailedJobsShowTheirReasonInTheOutboxAndAreResumedCancelle
         return status == -1 || status == kKibJobSuccess;
     })) << Jobs().toStdString();
     EXPECT_EQ(PostCount(resumed), 1);
+    // The status bar's total follows the outbox as its jobs end.
+    const auto total = [] {
+        auto* label = dynamic_cast<QLabel*>(FindWidget(QStringLiteral("dxribsbMainPanel0")));
+        return label ? label->text() : QString();
+    };
+    EXPECT_TRUE(WaitFor(
+        [&] {
+            return total() == QStringLiteral("Total: %1").arg(outbox.Grid->model()->rowCount());
+        },
+        std::chrono::seconds(10)))
+        << total().toStdString() << " for " << outbox.Grid->model()->rowCount() << " rows";
     Shot(QStringLiteral("outbox-after-resume"), MainWindow());
     EXPECT_EQ(PostCount(cancelled), 0);
     EXPECT_EQ(PostCount(deleted), 0);

@@ -1558,9 +1558,11 @@ void TfrmKibRichTextEditor::ConnectTaskEvents() {
     task_->SetOnFindResult([this](int32_t code) { FindResult(code); });
     task_->SetOnReplaceResult([this](int32_t count) { ReplaceResult(count); });
     task_->SetOnReloadPostProperties([this]() -> int32_t {
-        if (IKibEditorPaneFrame* archive = Frame(TKibEditorFrameKind::Archive))
-            return archive->Count();
-        return 0;
+        IKibEditorPaneFrame* archive = Frame(TKibEditorFrameKind::Archive);
+        if (!archive)
+            return 0;
+        archive->ReloadPosts();
+        return archive->Count();
     });
     task_->SetOnDefaultFontChange(
         [this](TJovDefaultFontRec& fonts) { SetTitleFontName(fonts.ShownFont.Name); });
@@ -2095,6 +2097,17 @@ void TfrmKibRichTextEditor::CreateEmoticonMenu(QAction* command) {
     emoticonMenu_->addAction(action);
     command->setMenu(emoticonMenu_);
     connect(emoticonMenu_, &QMenu::aboutToShow, this, [this] { FillEmoticonMenu(); });
+    // The command has no emoticon of its own to insert: its button opens the
+    // grids as its arrow does.
+    connect(command, &QAction::triggered, this, [this, command] {
+        for (QToolButton* button : ribbon_->findChildren<QToolButton*>()) {
+            if (button->defaultAction() == command && button->isVisible()) {
+                emoticonMenu_->popup(button->mapToGlobal(button->rect().bottomLeft()));
+                return;
+            }
+        }
+        emoticonMenu_->popup(QCursor::pos());
+    });
 }
 
 void TfrmKibRichTextEditor::FillEmoticonMenu() {
@@ -3287,6 +3300,9 @@ void TfrmKibRichTextEditor::ArticlePublished(const TVeyPublishBlogCompleteRec& r
     if (!post)
         return;
     post->SetPostDateTime(record.PostDate);
+    // The archive's next rebuild reads the post's address from this record.
+    if (!record.Permalink.isEmpty())
+        post->SetPermalink(record.Permalink);
     TJovBlogCategoryArray categories;
     for (const TVeyCategoryRec& category : record.Categories) {
         TJovBlogCategoryRec entry;

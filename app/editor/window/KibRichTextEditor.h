@@ -65,8 +65,11 @@ public:
     virtual void SaveProperties(IJovArticleTaskProperties& properties) = 0;
     // The task has stored the article (a new one now has its id).
     virtual void ArticleSaved() {}
-    // Publish rows of the archive frame; 0 for the others.
+    // Archive frame: the blogs the entry is on as it shows them now; 0 for
+    // the others.
     [[nodiscard]] virtual int Count() { return 0; }
+    // Archive frame: rebuilt from the article's post records.
+    virtual void ReloadPosts() {}
     // The archive frame's own commands: "Browse", "Delete Post",
     // "&Copy link to clipboard", "Retry", "Cancel Task".
     virtual void RunArchiveAction(const QString& /*caption*/) {}

@@ -3,13 +3,22 @@
 #include "FakeArticleTask.h"
 #include "JovEditorIntf.h"
 #include "KibDataArticleManagerUtils.h"
+#include "KibDlgFindReplace.h"
+#include "KibFrameArticleList.h"
 #include "KibFrmArticleBrowser.h"
 #include "KibProgram.h"
 #include "KibThreadPrint.h"
 #include "KibWizardImportFile.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
 #include <QMutex>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QTabWidget>
 #include <QTimer>
 #include <QTreeView>
 #include <cmath>
@@ -157,6 +166,46 @@ TEST_F(ManagerUtils, TheBrowserHostsTheTaskViewsAndListsDatesAsDates) {
                 shown << list->index(row, column, parent).data().toString();
     EXPECT_TRUE(shown.filter(QStringLiteral("46374")).isEmpty()) << shown.join('|').toStdString();
     EXPECT_FALSE(shown.filter(QStringLiteral("2026")).isEmpty()) << shown.join('|').toStdString();
+}
+
+TEST_F(ManagerUtils, TheBrowsersFindLooksThroughTheShownEntryFromTheTop) {
+    dmArticleManagerUtils()->OpenInBrowser({{4, "Delta"}}, 4, QString());
+    ASSERT_EQ(Browsers().size(), 1);
+    TfrmKibArticleBrowser* browser = Browsers().first();
+    const IPtr<TFakeArticleTask> task = maker.Last();
+    task->SelectedText = QStringLiteral("harbour");
+    QAction* find = browser->Action(QStringLiteral("acFind"));
+    ASSERT_TRUE(find->isEnabled());
+    find->trigger();
+    TfrmKibDlgFindReplace* dialog = browser->FindDialog();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->edtFind()->text(), QStringLiteral("harbour"));
+    EXPECT_FALSE(dialog->Pages()->isTabVisible(1)) << "the browser finds, it does not replace";
+    // Upwards from the caret, as the user set it; a new text still starts at
+    // the top and goes down.
+    dialog->cbDirection()->setCurrentIndex(0);
+    dialog->cbFindFrom()->setCurrentIndex(1);
+    dialog->chkWholeWord()->setChecked(true);
+    dialog->btnFindNext()->click();
+    dialog->btnFindNext()->click();
+    ASSERT_EQ(task->Found.size(), 2u);
+    const struct { uint8_t NewSearch, Direction, Origin; } expected[] = {{1, 1, 0}, {0, 1, 1}};
+    for (size_t i = 0; i < 2; ++i) {
+        SCOPED_TRACE(i);
+        const TJovFindOptionsRec& options = task->Found[i].second;
+        EXPECT_EQ(task->Found[i].first, QStringLiteral("harbour"));
+        EXPECT_EQ(options.NewSearch, expected[i].NewSearch);
+        EXPECT_EQ(options.Direction, expected[i].Direction);
+        EXPECT_EQ(options.Origin, expected[i].Origin);
+        EXPECT_EQ(options.WholeWord, 1);
+        EXPECT_EQ(options.MatchCase, 0);
+    }
+    // The list of entries has nothing to search.
+    browser->TreeList()->MoveFocus(0);
+    browser->TreeList()->FocusArticleById(-1);
+    browser->UpdateActions();
+    EXPECT_EQ(browser->cxpcArticleEditor()->currentIndex(), 0);
+    EXPECT_FALSE(find->isEnabled());
 }
 
 TEST_F(ManagerUtils, PrintsQueueTheTitlesWithTheChosenOptions) {

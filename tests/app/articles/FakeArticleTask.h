@@ -295,7 +295,10 @@ public:
     }
     void AddToDictionary(const QString& word) override { Record("AddToDictionary"); }
     void IgnoreWord(const QString& word) override { Record("IgnoreWord"); }
-    void FindText(const QString& text, TJovFindOptionsRec& options) override { Record("FindText"); }
+    void FindText(const QString& text, TJovFindOptionsRec& options) override {
+        Record("FindText");
+        Found.push_back({text, options});
+    }
     void ReplaceText(const QString& findText, const QString& replaceText,
                      TJovFindOptionsRec& options) override {
         Record("ReplaceText");
@@ -307,7 +310,10 @@ public:
         Pictures.push_back({oldSource, newFile,
                             QThread::currentThread() == QCoreApplication::instance()->thread()});
     }
-    void GetSelectedText(QString& text) override { Record("GetSelectedText"); }
+    void GetSelectedText(QString& text) override {
+        Record("GetSelectedText");
+        text = SelectedText;
+    }
     void InsertText(const QString& text, bool lineBreakFirst) override { Record("InsertText"); }
     void InsertFormattedText(const QString& text, const TJovFontInfoRec& font,
                              bool lineBreakFirst) override {
@@ -605,6 +611,9 @@ public:
     QString EditorFontName;
     uint8_t ImageFormat = 255;
     std::vector<TPicture> Pictures;
+    // What GetSelectedText answers, and each FindText asked.
+    QString SelectedText;
+    std::vector<std::pair<QString, TJovFindOptionsRec>> Found;
 
     // Event slots, as the task keeps them.
     TJovTaskOnCaretMoveEvent OnCaretMove;

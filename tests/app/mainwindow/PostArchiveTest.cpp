@@ -153,7 +153,7 @@ TEST_F(PostArchive, JobRowsMoveThePostNodeAndStoreTheCode) {
         {"new post done", 100, 3, "1 | http://127.0.0.1/new | 79 | 0", 10},
         {"update failed", 101, 2, "9 | Unable to publish post: timed out | 80 | 3", 161},
         {"update done", 104, 3, "7 | http://127.0.0.1/new | 79 | 0", 11},
-        {"update cancelled", 101, 6, "0 |  | 31 | 0", 351},
+        {"update cancelled", 101, 6, "0 | Alpha | 31 | 0", 351},
         {"new post removed", 103, 7, "5 | timed out | 53 | -1", 300},
         {"delete in progress", 102, 1, "14 | Deleting... | 53 | 1", 112},
         {"delete failed", 105, 2, "15 | timed out | 80 | 3", 162},
@@ -182,8 +182,44 @@ TEST_F(PostArchive, JobRowsMoveThePostNodeAndStoreTheCode) {
                           .toInt(),
                       -1);
         }
-        // The other blog's branch is never touched.
-        EXPECT_EQ(PostNode(21), QStringLiteral("0 |  | 31 | 0"));
+        // The other blog's branch is never touched; its post has no address, so
+        // the entry's title names it.
+        EXPECT_EQ(PostNode(21), QStringLiteral("0 | Alpha | 31 | 0"));
+    }
+}
+
+TEST_F(PostArchive, ThePublishedCountTakesEachBlogOnceWhileItsPostIsThere) {
+    Open(1);
+    // Two accounts, each with a blog and its post: six rows, two blogs.
+    ASSERT_EQ(Ids().size(), 6);
+    EXPECT_EQ(frame->GetPublishedBlogCount(), 2);
+    struct Step {
+        const char* name;
+        int type;
+        uint8_t status;
+        int count;
+    };
+    const Step steps[] = {
+        {"edit in progress, with pings", 101, KibJobStatus::InProgress, 2},
+        {"edit done", 101, KibJobStatus::Done, 2},
+        {"edit done again", 104, KibJobStatus::Done, 2},
+        {"edit failed", 101, KibJobStatus::Failed, 2},
+        {"deleted", 102, KibJobStatus::Done, 1},
+        {"new post failed", 100, KibJobStatus::Failed, 1},
+        {"new post scheduled", 100, KibJobStatus::Scheduled, 1},
+        {"new post done", 100, KibJobStatus::Done, 2},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        TKibArchiveJobRowRec row;
+        row.TaskType = step.type;
+        row.Status = step.status;
+        row.TargetId = 11;
+        row.SourceId = 1;
+        row.Pings = {{1, QStringLiteral("Ping-O-Matic")}};
+        frame->ApplyJobRow(row);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(frame->GetPublishedBlogCount(), step.count);
     }
 }
 
@@ -249,7 +285,7 @@ TEST_F(PostArchive, RebuildMapsStoredStatusWithAndWithoutAHeldTask) {
         {61, false, "10 | Incomplete Task | 88 | 3"},
         {163, false, "9 | Unable to publish post: Unable to publish post | 80 | 3"},
         {6, false, "3 | Unable to publish post: Unable to publish post | 80 | 2"},
-        {13, false, "0 |  | 31 | 0"},
+        {13, false, "0 | Alpha | 31 | 0"},
         {300, false, "none"},
     };
     for (const Case& c : cases) {

@@ -206,6 +206,12 @@ TEST(BlogTaskController, OrderCarriesTheWizardsChoicesAndCancelSendsNothing) {
     ASSERT_EQ(order.Articles.size(), 1);
     EXPECT_EQ(order.Articles[0].ArticleId, 42);
     EXPECT_EQ(order.Articles[0].Title, QStringLiteral("Title"));
+    // Draft state 0 sends the article as a draft, 1 as a post.
+    EXPECT_EQ(order.Articles[0].DraftFlag, 1);
+    ASSERT_TRUE(
+        controller.PublishArticle(nullptr, 42, QStringLiteral("Title"), 1, 1, targets, settings));
+    EXPECT_EQ(rec.orders.back().Articles[0].DraftFlag, 0);
+    rec.orders.removeLast();
     EXPECT_EQ(order.PrimaryBlogId, 7);
     EXPECT_EQ(order.PrimaryIndex, 0);
     EXPECT_EQ(order.WizardByte, 2);

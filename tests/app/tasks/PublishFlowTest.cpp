@@ -7,6 +7,7 @@
 #include "KibLibraryLoader.h"
 #include "KibRoTaskManager.h"
 #include "KibRoTaskMessages.h"
+#include "KibRoTaskPublishing.h"
 #include "LannixBlogPostIntf.h"
 #include "NoLibraryBinders.h"
 #include "PublishOrders.h"
@@ -230,6 +231,27 @@ TEST_F(PublishFlowTest, TheChosenSignatureGoesWithThePostNowAndAtItsTime) {
     const TKibPostBlogListInfoRec& due = blog_->Publishes[2].Tasks[0].Blogs[0];
     EXPECT_EQ(due.HasSignature, 1);
     EXPECT_EQ(due.Signature.Text1, signedNow.Signature.Text1);
+}
+
+// The post archive reads from the job whether the post is a draft there.
+TEST_F(PublishFlowTest, EachJobSaysWhetherItsArticleGoesOutAsADraft) {
+    TVeyNMPublishBlogToRec order;
+    for (const uint8_t draft : {uint8_t(0), uint8_t(1)}) {
+        TVeyArticleToPostRec article;
+        article.ArticleId = draft ? 2 : 1;
+        article.DraftFlag = draft;
+        order.Articles.append(article);
+    }
+    order.Targets.append({kBlog, NoDateTime});
+    module_->UIPublishPost(order, false);
+    auto jobs = Jobs();
+    for (const int32_t article : {1, 2}) {
+        SCOPED_TRACE(article);
+        const auto* data =
+            dynamic_cast<const TKibRoTaskPublishBlogPostDataInfo*>(jobs[article].SpecializeData);
+        ASSERT_NE(data, nullptr);
+        EXPECT_EQ(data->Publish, article == 1);
+    }
 }
 
 TEST_F(PublishFlowTest, WithoutAnIntervalEveryArticleGoesInOneRequest) {

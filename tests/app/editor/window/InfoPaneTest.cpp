@@ -212,8 +212,25 @@ TEST_F(EditorWindow, TheEmoticonMenuHandsThePickToTheTaskAndLeavesTheMoodButtonI
               105);
 }
 
-}  // namespace
+// The command's own button, not only its arrow, opens the grids.
+TEST_F(EditorWindow, TheEmoticonCommandOpensItsGridsUnderItsButton) {
+    TfrmKibRichTextEditor& window = OpenNew();
+    FocusEditor();
+    QMenu* menu = window.EmoticonMenu();
+    ASSERT_NE(menu, nullptr);
+    QToolButton* button = nullptr;
+    for (QToolButton* b : window.findChildren<QToolButton*>(QStringLiteral("acEmoticonButton")))
+        if (b->isVisible())
+            button = b;
+    ASSERT_NE(button, nullptr) << "no emoticon button on the shown tab";
+    button->click();
+    ASSERT_TRUE(menu->isVisible());
+    // Below the button (the screen's edge may move it sideways).
+    EXPECT_EQ(menu->pos().y(), button->mapToGlobal(button->rect().bottomLeft()).y());
+    menu->hide();
+}
 
+}  // namespace
 
 namespace {
 

@@ -8,7 +8,7 @@ namespace {
 
 using EditorPostStatus = EditorWithArchive;
 
-TEST_F(EditorPostStatus, AFinishedPublishFillsTheSlugDateAndCategoriesOfItsArticleOnly) {
+TEST_F(EditorPostStatus, AFinishedPublishFillsTheSlugDateLinkAndCategoriesOfItsArticleOnly) {
     TfrmKibRichTextEditor& window = OpenStored();
     IPtr<IJovArticleTaskProperties> properties;
     task_->GetProperties(properties);
@@ -24,6 +24,7 @@ TEST_F(EditorPostStatus, AFinishedPublishFillsTheSlugDateAndCategoriesOfItsArtic
     record.BlogId = 12;
     record.Slug = QStringLiteral("harbour-notes");
     record.PostDate = EncodeDateTime(2026, 4, 2, 8, 30);
+    record.Permalink = QStringLiteral("http://127.0.0.1/?p=7");
     record.Categories = {{QStringLiteral("5"), QStringLiteral("Travel"), QString(), 0}};
 
     // Another article's record changes nothing here.
@@ -36,6 +37,8 @@ TEST_F(EditorPostStatus, AFinishedPublishFillsTheSlugDateAndCategoriesOfItsArtic
     EXPECT_FALSE(window.IsModified()) << "the slug came from the blog, not from the user";
     IPtr<IVeyBlogPostInfo> post = posts->FindByBlogId(12);
     EXPECT_DOUBLE_EQ(post->GetPostDateTime(), record.PostDate);
+    // The archive rebuilds from this record: the post keeps its address.
+    EXPECT_EQ(post->GetPermalink(), record.Permalink);
     ASSERT_EQ(post->GetCategories().size(), 1);
     EXPECT_EQ(post->GetCategories()[0].CategoryId, QStringLiteral("5"));
     EXPECT_EQ(post->GetCategories()[0].Name, QStringLiteral("Travel"));
