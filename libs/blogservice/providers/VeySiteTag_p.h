@@ -36,10 +36,11 @@ struct TVeySiteTag {
 #include <QRegularExpression>
 
 // The page's own text between the start tag that opens matches and the
-// first place close matches after it (both patterns, any case): pieces of
+// first place close matches after it (both patterns, any case; withOpen
+// keeps the start tag itself): pieces of
 // markup as written, since the parser hands text pieces over decoded.
 [[nodiscard]] inline QString VeyMarkupBetween(const QString& page, const QString& opens,
-                                              const QString& close) {
+                                              const QString& close, bool withOpen = false) {
     const QRegularExpression start(opens, QRegularExpression::CaseInsensitiveOption);
     const QRegularExpressionMatch open = start.match(page);
     if (!open.hasMatch())
@@ -47,5 +48,6 @@ struct TVeySiteTag {
     const QRegularExpression end(close, QRegularExpression::CaseInsensitiveOption);
     const QRegularExpressionMatch shut = end.match(page, open.capturedEnd());
     const qsizetype to = shut.hasMatch() ? shut.capturedStart() : page.size();
-    return page.mid(open.capturedEnd(), to - open.capturedEnd());
+    const qsizetype from = withOpen ? open.capturedStart() : open.capturedEnd();
+    return page.mid(from, to - from);
 }

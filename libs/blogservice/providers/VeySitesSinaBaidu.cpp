@@ -1,3 +1,4 @@
+#include "VeyBaiDuBlogClass.h"
 #include "VeyCustomBlogAPI.h"
 #include "VeySinaBaiduHosts.h"
 #include "VeySinaBlogClass.h"
@@ -35,6 +36,7 @@ constexpr TProviderHostDefault kSinaBaiduHosts[] = {
 
 void RegisterSinaBaiduProviders() {
     RegisterSinaBaidu<TVeySinaBlogClass>("TVeySinaBlogClass");
+    RegisterSinaBaidu<TVeyBaiDuBlogClass>("TVeyBaiDuBlogClass");
 }
 
 std::span<const TProviderHostDefault> SinaBaiduHostDefaults() {
