@@ -467,6 +467,83 @@ TEST_F(BaiDu, APublishedPostIsNotEditedIntoADraftAndUploadsAreChecked) {
     EXPECT_EQ(bench_.Verdict(), "");
 }
 
+TEST_F(BaiDu, NewerSpacePostsAndDraftsAreReadEditedAndDeleted) {
+    const std::string draft = Host(Role::BaiDuBlog) + "/pub/show/draft?qbid=d1";
+    const TReplayExchange token =
+        Get("blog", "/pub/show/draft?qbid=d1", "<script>window.qBdsToken=\"bt7\";</script>");
+    TReplayExchange publish =
+        Post("blog", "/pub/submit/publishdraft",
+             {{"title", "Draft"},
+              {"content", "<p>a</p>"},
+              {"private", "0"},
+              {"imgnum", "0"},
+              {"bdstoken", "bt7"},
+              {"qbid", "d1"},
+              {"refer", Host(Role::BaiDuBlog) + "/pub/show/draftboxlist?ref=text"},
+              {"multimedia[]", ""},
+              {"private1", "0"},
+              {"type", "text"},
+              {"qing_request_source", ""}},
+             "{\"errorNo\":\"0\"}");
+    publish.Headers = {{"x-requested-with", "XMLHttpRequest"}, {"Referer", draft}};
+    bench_.Expect(QingLogin() +
+                  std::vector<TReplayExchange>{Get(
+                      "blog", "/jane/item/q1",
+                      "<div class=\"content-head clearfix\"><span>2012-03-05 14:20</span></div>"
+                      "<h2 class=\"title content-title\">Tea &amp;amp; time</h2><div id=content "
+                      "class=\"content mod-cs-content text-content clearfix\"><p>Body</p></div>"
+                      "<div class=\"mod-post-info clearfix\"></div><div class=\"tag-box clearfix\">"
+                      "<a class=\"tag\" href=\"/t\">#tea#</a><a class=\"tag\">cake</a></div>"
+                      "<div class=\"op-box mod-cs-opbox\"></div>")} +
+                  Landing("/home") +
+                  std::vector<TReplayExchange>{Get(
+                      "blog", "/pub/show/draft?qbid=d1",
+                      "<script>Pub.data.text = {title:'Draft one',content:'<p>a<\\/p>',tags:'x, y',"
+                      "};</script>")} +
+                  Landing("/home") + std::vector<TReplayExchange>{token, publish} +
+                  Landing("/home") +
+                  std::vector<TReplayExchange>{
+                      Get("blog", "/pub/show/draftboxlist?ref=text", "window.qBdsToken = \"bt8\";"),
+                      Post("blog", "/pub/submit/deletedraft",
+                           {{"qbid", "d1"}, {"bdstoken", "bt8"}, {"qing_request_source", ""}},
+                           "{\"errorNo\" : \"0\"}")});
+    TVeyCBAGetPostInfoRec one;
+    one.PostId = QStringLiteral("q1");
+    one.Permalink = Q(Host(Role::BaiDuBlog) + "/jane/item/q1");
+    TVeyCBAGetPostResultRec read;
+    NewBaiDu()->GetPost(Account(), one, read);
+    EXPECT_EQ(Std(read.Post.Title), "Tea & time");
+    EXPECT_EQ(Std(read.Post.Content), "<p>Body</p>");
+    EXPECT_EQ(read.Post.Categories, (QStringList{QStringLiteral("tea"), QStringLiteral("cake")}));
+    EXPECT_EQ(QDateTimeFromDateTime(read.Post.DateCreated),
+              QDateTime(QDate(2012, 3, 5), QTime(14, 20)));
+
+    one.PostId = QStringLiteral("d1");
+    one.Permalink = Q(draft);
+    NewBaiDu()->GetPost(Account(), one, read);
+    EXPECT_EQ(Std(read.Post.Title), "Draft one");
+    EXPECT_EQ(Std(read.Post.Content), "<p>a</p>");
+    EXPECT_EQ(read.Post.Categories, (QStringList{QStringLiteral("x"), QStringLiteral("y")}));
+
+    TVeyCBAEditPostInfoRec edit;
+    edit.PostId = QStringLiteral("d1");
+    edit.Post.Title = QStringLiteral("Draft");
+    edit.Post.Content = QStringLiteral("<p>a</p>");
+    edit.Post.Link = Q(draft);
+    TVeyCBAEditPostResultRec edited;
+    const IPtr<TVeyBaiDuBlogClass> editor = NewBaiDu();
+    editor->EditPost(Account(), edit, edited);
+    EXPECT_TRUE(StatusOf(*editor).Success) << Std(StatusOf(*editor).ErrorMessage);
+    EXPECT_TRUE(edited.Done);
+    EXPECT_EQ(Std(edited.Permalink), Host(Role::BaiDuBlog) + "/jane/item/d1");
+
+    TVeyCBADeletePostInfoRec gone;
+    gone.PostId = QStringLiteral("d1");
+    gone.ExtraText = Q(draft);
+    EXPECT_TRUE(NewBaiDu()->DeletePost(Account(), gone));
+    EXPECT_EQ(bench_.Verdict(), "");
+}
+
 // ------------------------------------------------------------ older space
 
 TEST_F(BaiDu, OlderSpacePicturesAreCheckedAndGoToTheAlbumMadeWhenMissing) {
@@ -600,6 +677,30 @@ TEST_F(BaiDu, AnOlderSpacePostLosesItsWrapperAndANewOneIsFoundByItsTitle) {
     EXPECT_EQ(Std(made.PostId), "0123456789abcdef01234567");
     EXPECT_EQ(Std(made.Permalink), Host(Role::BaiDuBlog) + item);
     EXPECT_EQ(waits_.Waits(), std::vector<int32_t>{1000});
+    EXPECT_EQ(bench_.Verdict(), "");
+}
+
+TEST_F(BaiDu, OlderSpaceListsArePagedToTheLastPage) {
+    const auto list = [](int first, const std::string& tail) {
+        std::string page = "<div id=\"m_blog\">";
+        for (int i = first; i < first + 2; ++i)
+            page += "<div class=\"tit\"><a href=\"/jane/blog/item/0123456789abcdef0123456" +
+                    std::to_string(i) + ".html\">t</a></div>";
+        return page + "</div>" + tail;
+    };
+    TReplayExchange first =
+        Get("blog", "/jane/blog/index/0", list(0, "<a href='/jane/blog/index/1'>[尾页]</a>"));
+    first.Charset = "GBK";
+    bench_.Expect(OldLogin() + std::vector<TReplayExchange>{
+                                   first, Get("blog", "/jane/blog/index/1", list(2, ""))});
+    const IPtr<TVeyBaiDuBlogClass> baidu = NewBaiDu();
+    TVeyCBAGetRecentPostsResultRec result;
+    baidu->GetRecentPosts(Account(false), {QString(), 3}, result);
+    EXPECT_TRUE(StatusOf(*baidu).Success);
+    ASSERT_EQ(result.Posts.size(), 3);
+    EXPECT_EQ(Std(result.Posts[2].PostId), "0123456789abcdef01234562");
+    EXPECT_EQ(Std(result.Posts[0].Link),
+              Host(Role::BaiDuBlog) + "/jane/blog/item/0123456789abcdef01234560.html");
     EXPECT_EQ(bench_.Verdict(), "");
 }
 
