@@ -430,7 +430,15 @@ bool TVeyBaiDuBlogClass::Login(const TVeyCBACustomHostInfoRec& host) {
     if (!ReuseLoginSession(host.UserName, host.Password, sessionText_, QString()) &&
         !PassportLogin(host, loginAnswer_))
         return false;
-    return Succeeded() && Landing(host, loginAnswer_);
+    if (!Succeeded())
+        return false;
+    if (Landing(host, loginAnswer_))
+        return true;
+    // A kept session the site no longer takes would fail every later
+    // operation: the next one logs in afresh.
+    if (!IsCancelled())
+        SetLoginState(false, QString());
+    return false;
 }
 
 bool TVeyBaiDuBlogClass::Landing(const TVeyCBACustomHostInfoRec& host, const QString& answer) {
@@ -1159,8 +1167,14 @@ void TVeyBaiDuBlogClass::OldNewPost(const TVeyCBANewPostInfoRec& request,
         parseMode_ = kBaiDuNewPost;
         TVeyVerifyCodeInfoRec info;
         info.VerifyKind = 2;
-        if (!RequestVerifyCode(QString(), info) || IsCancelled())
+        const bool given = RequestVerifyCode(QString(), info);
+        if (IsCancelled())
             return;
+        if (!given) {
+            if (Succeeded())
+                SetServerErrorStatus(CodeCaptchaFailed);
+            return;
+        }
         ok = post_form(body(captchaKey_, info.VerifyCode), answer);
     }
     if (!ok || !answer.contains(QStringLiteral("已经发表成功"))) {

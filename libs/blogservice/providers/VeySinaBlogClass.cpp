@@ -236,8 +236,10 @@ bool TVeySinaBlogClass::PageGet(const QString& url, QByteArray& bytes) {
     // A page that sends the browser on: follow it once.
     const QString next = TextBetweenRaw(bytes, QStringLiteral("window.location.href='"),
                                         QStringLiteral("';"), false);
-    if (next.isEmpty() || !HttpGetText(next, bytes))
-        return !next.isEmpty() ? false : true;
+    if (next.isEmpty())
+        return true;
+    if (!HttpGetText(next, bytes))
+        return false;
     if (RawToText(bytes).contains(QLatin1String("location.replace(\"")))
         return HttpGetText(url, bytes);
     return true;
@@ -312,7 +314,7 @@ bool TVeySinaBlogClass::Login(const TVeyCBACustomHostInfoRec& host) {
         while (!verifyCodeAborted_) {
             TVeyVerifyCodeInfoRec info;
             info.VerifyKind = 1;
-            if (!RequestVerifyCode(QString(), info))
+            if (!RequestVerifyCode(QString(), info) || IsCancelled())
                 break;
             if (!PostLogin(head + QStringLiteral("&door=") + info.VerifyCode + tail, answer))
                 return false;

@@ -223,6 +223,17 @@ TEST_F(BaiDu, PassportErrorsAndCaptchaRounds) {
     }
 }
 
+TEST_F(BaiDu, AKeptSessionThatLandsElsewhereIsDroppedForTheNextOperation) {
+    bench_.Expect(QingLogin() + Landing("/go/else", "?") + QingLogin());
+    for (const uint8_t code : {0, 109, 0}) {
+        const IPtr<TVeyBaiDuBlogClass> baidu = NewBaiDu();
+        TVeyCBAGetUsersBlogsResultRec result;
+        baidu->GetUsersBlogs(Account(), result);
+        EXPECT_EQ(StatusOf(*baidu).ErrorCode, code);
+    }
+    EXPECT_EQ(bench_.Verdict(), "");
+}
+
 // ------------------------------------------------------------ newer space
 
 std::string QingList(int total, const std::vector<std::string>& ids) {
@@ -701,6 +712,53 @@ TEST_F(BaiDu, OlderSpaceListsArePagedToTheLastPage) {
     EXPECT_EQ(Std(result.Posts[2].PostId), "0123456789abcdef01234562");
     EXPECT_EQ(Std(result.Posts[0].Link),
               Host(Role::BaiDuBlog) + "/jane/blog/item/0123456789abcdef01234560.html");
+    EXPECT_EQ(bench_.Verdict(), "");
+}
+
+TEST_F(BaiDu, AnOlderSpacePostAnswersItsCaptchaWithTheKeyAndTheCode) {
+    const auto form = [](const std::string& key, const std::string& code) {
+        return TForm{{"bdstoken", "tk9"},
+                     {"ct", "1"},
+                     {"cm", "1"},
+                     {"spBlogID", ""},
+                     {"spBlogCatName_o", ""},
+                     {"edithid", ""},
+                     {"previewImg", ""},
+                     {"spBlogTitle", "Tea"},
+                     {"spBlogText", "<p>x</p>"},
+                     {"spBlogCatName", "Notes"},
+                     {"spBlogPower", "0"},
+                     {"spIsCmtAllow", "1"},
+                     {"spShareNotAllow", "0"},
+                     {"spVcode", key},
+                     {"spVerifyKey", code}};
+    };
+    TReplayExchange asked =
+        Post("blog", "/jane/blog/submit/createblog", form("", ""), "<p>请填写验证码后再提交</p>");
+    asked.Charset = "GBK";
+    TReplayExchange done =
+        Post("blog", "/jane/blog/submit/createblog", form("KEY9", "zz"),
+             "<script>恭喜,您的文章已经发表成功。gotourl_suc(\"" + Host(Role::BaiDuBlog) +
+                 "/jane/blog/item/0123456789abcdef01234567.html\");</script>");
+    done.Charset = "GBK";
+    captcha_ = TScriptedCaptcha({{1, "zz"}});
+    bench_.Expect(OldLogin() +
+                  std::vector<TReplayExchange>{
+                      Get("blog", "/jane/creat/blog/", "<a href=\"?x=1&bdstoken=tk9&y\">"), asked,
+                      Get("blog", "/sys/file/getvcode?echoback=getVcodeDone&t=" + UnixMs(kNow),
+                          "getVcodeDone(\"KEY9\")"),
+                      Png("upload", "/cgi-bin/genimg?KEY9"), done});
+    const IPtr<TVeyBaiDuBlogClass> baidu = NewBaiDu();
+    TVeyCBANewPostInfoRec post;
+    post.Post.Title = QStringLiteral("Tea");
+    post.Post.Content = QStringLiteral("<p>x</p>");
+    post.Post.FirstCategory = QStringLiteral("Notes");
+    TVeyCBANewPostResultRec made;
+    baidu->NewPost(Account(false), post, made);
+    EXPECT_TRUE(StatusOf(*baidu).Success) << Std(StatusOf(*baidu).ErrorMessage);
+    EXPECT_EQ(Std(made.PostId), "0123456789abcdef01234567");
+    EXPECT_EQ(captcha_.Calls(), 1);
+    EXPECT_TRUE(waits_.Waits().empty());
     EXPECT_EQ(bench_.Verdict(), "");
 }
 

@@ -506,34 +506,48 @@ TEST_F(Sina, APublishedPostIsNotEditedIntoADraft) {
     EXPECT_TRUE(bench_.Requests().empty());
 }
 
-TEST_F(Sina, AnEditKeepsThePagesDayAndTheTimeGiven) {
+TEST_F(Sina, AnEditKeepsThePagesDayAndTheTimeGivenAndARefusalSaysWhy) {
     const std::string target = "/admin/article/article_edit.php?blog_id=" + kPostId;
     TForm form = NewPostForm("3", "2026-04-01", "10:45:00", "New", "<b>", "");
     form[5].second = kPostId;
     form[39].second = "0";
-    TReplayExchange post = Post("control", "/admin/article/article_edit_post.php", form,
-                                "{\"code\":\"A00006\",\"data\":\"" + kPostId + "\"}");
-    post.Headers = {{"Referer", Host(Role::SinaControl) + target}};
-    bench_.Expect(SignIn() +
-                  std::vector<TReplayExchange>{
-                      Get("control", target,
-                          "<input name=\"vtoken\" value=\"vt-42\"/><input id=\"date_pub\" "
-                          "value=\"2026-04-01\"/><input id=\"articleTime\" name=\"time\" "
-                          "value=\"07:00:00\"/>"),
-                      post});
-    const IPtr<TVeySinaBlogClass> sina = NewSina();
-    TVeyCBAEditPostInfoRec request;
-    request.BlogId = Q(kUid);
-    request.PostId = Q(kPostId);
-    request.Post.Title = QStringLiteral("New");
-    request.Post.Content = QStringLiteral("<b>");
-    request.Post.DateCreated = DateTimeFromQDateTime(QDateTime(QDate(2020, 1, 1), QTime(10, 45)));
-    TVeyCBAEditPostResultRec result;
-    sina->EditPost(Account(), request, result);
-    EXPECT_TRUE(StatusOf(*sina).Success) << Std(StatusOf(*sina).ErrorMessage);
-    EXPECT_TRUE(result.Done);
-    EXPECT_EQ(Std(result.Permalink), PostLink(kPostId));
-    EXPECT_EQ(bench_.Verdict(), "");
+    const struct {
+        std::string answer;
+        uint8_t code;
+        const char* message;
+    } rows[] = {{"{\"code\":\"A00006\",\"data\":\"" + kPostId + "\"}", 0, ""},
+                {"{\"code\":\"B02001\",\"data\":\"" + kPostId + "\"}", 104, "请输入内容。"},
+                {"{\"code\":\"X\"}", 96, "{\"code\":\"X\"}"}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.answer);
+        password_ = FreshPassword();
+        TReplayExchange post =
+            Post("control", "/admin/article/article_edit_post.php", form, row.answer);
+        post.Headers = {{"Referer", Host(Role::SinaControl) + target}};
+        bench_.Expect(SignIn() +
+                      std::vector<TReplayExchange>{
+                          Get("control", target,
+                              "<input name=\"vtoken\" value=\"vt-42\"/><input id=\"date_pub\" "
+                              "value=\"2026-04-01\"/><input id=\"articleTime\" name=\"time\" "
+                              "value=\"07:00:00\"/>"),
+                          post});
+        const IPtr<TVeySinaBlogClass> sina = NewSina();
+        TVeyCBAEditPostInfoRec request;
+        request.BlogId = Q(kUid);
+        request.PostId = Q(kPostId);
+        request.Post.Title = QStringLiteral("New");
+        request.Post.Content = QStringLiteral("<b>");
+        request.Post.DateCreated =
+            DateTimeFromQDateTime(QDateTime(QDate(2020, 1, 1), QTime(10, 45)));
+        TVeyCBAEditPostResultRec result;
+        sina->EditPost(Account(), request, result);
+        const TVeyExecutionStatusRec status = StatusOf(*sina);
+        EXPECT_EQ(status.ErrorCode, row.code);
+        EXPECT_EQ(Std(status.ErrorMessage), row.message);
+        EXPECT_EQ(result.Done, row.code == 0);
+        EXPECT_EQ(Std(result.Permalink), row.code == 0 ? PostLink(kPostId) : "");
+        EXPECT_EQ(bench_.Verdict(), "");
+    }
 }
 
 TEST_F(Sina, DeletingNeedsTheFirstAnswerAndThenTheSecond) {
