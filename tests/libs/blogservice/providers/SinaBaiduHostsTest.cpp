@@ -43,7 +43,21 @@ TEST(SinaBaiduHosts, EveryBlogOperationGoesToTheSiteConversions) {
                  {VeyOp::GetBlogListCategories, VeyApi::CBAGetCategories},
                  {VeyOp::UploadMedia, VeyApi::CBANewMediaObject},
                  {VeyOp::NewCategory, VeyApi::CBANewCategory}};
-    for (const auto& [hostId, providerId] : {std::pair{3001, 1}, std::pair{3002, 3}}) {
+    const struct {
+        int32_t hostId;
+        uint8_t providerId;
+        const char* address;
+    } hosts[] = {{3001, 1, "http://blog.sina.com.cn/jane"}, {3002, 3, "http://hi.baidu.com/jane"}};
+    for (const auto& [hostId, providerId, address] : hosts) {
+        // A user's blog address names its host.
+        TGistrel tables;
+        TVeySupportedHostInfoArray found;
+        QString error;
+        ASSERT_TRUE(tables.GetHostByAddress(QString::fromLatin1(address), found, error)) << address;
+        ASSERT_FALSE(found.isEmpty());
+        EXPECT_EQ(found.first().HostId, hostId);
+        ASSERT_FALSE(found.first().Links.isEmpty());
+        EXPECT_EQ(found.first().Links.first().LinkValue, hostId);
         const TVeyHostRec host = TableHost(hostId);
         for (const auto& rule : rules)
             EXPECT_EQ(host.Rule(rule.op), rule.code) << hostId << " " << rule.op;
