@@ -1,0 +1,53 @@
+#pragma once
+
+// The attributes of the start tag being read: the parser hands them over one
+// by one, and some rules need two of the same tag.
+
+#include <QHash>
+#include <QString>
+
+struct TVeySiteTag {
+    QString Name;
+    QHash<QString, QString> Attributes;  // lower-case names
+
+    void Add(const QString& tag, int32_t position, const QString& name, const QString& value) {
+        if (position == 0 || tag != Name) {
+            Name = tag;
+            Attributes.clear();
+        }
+        Attributes.insert(name.toLower(), value);
+    }
+    // True once per tag: when the attribute just read completes the pair of
+    // key (whose value is keyValue, any case) and want; value is want's.
+    bool Completes(const QString& attr, const char* key, const char* keyValue, const char* want,
+                   QString& value) const {
+        const QString k = QLatin1String(key);
+        const QString w = QLatin1String(want);
+        if (!Attributes.contains(k) || !Attributes.contains(w) ||
+            Attributes.value(k).compare(QLatin1String(keyValue), Qt::CaseInsensitive) != 0)
+            return false;
+        if (attr.compare(k, Qt::CaseInsensitive) != 0 && attr.compare(w, Qt::CaseInsensitive) != 0)
+            return false;
+        value = Attributes.value(w);
+        return true;
+    }
+};
+
+#include <QRegularExpression>
+
+// The page's own text between the start tag that opens matches and the
+// first place close matches after it (both patterns, any case; withOpen
+// keeps the start tag itself): pieces of
+// markup as written, since the parser hands text pieces over decoded.
+[[nodiscard]] inline QString VeyMarkupBetween(const QString& page, const QString& opens,
+                                              const QString& close, bool withOpen = false) {
+    const QRegularExpression start(opens, QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch open = start.match(page);
+    if (!open.hasMatch())
+        return {};
+    const QRegularExpression end(close, QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch shut = end.match(page, open.capturedEnd());
+    const qsizetype to = shut.hasMatch() ? shut.capturedStart() : page.size();
+    const qsizetype from = withOpen ? open.capturedStart() : open.capturedEnd();
+    return page.mid(from, to - from);
+}
