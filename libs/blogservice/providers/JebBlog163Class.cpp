@@ -33,6 +33,14 @@ QString FormValue163(const QString& form, const QString& field) {
                                     QStringLiteral("\""), true);
 }
 
+// The body with its continuation once: callers give the body whole or only
+// its first part.
+QString Body163(const TVeyCBAPostInfoRec& post) {
+    if (post.MoreText.isEmpty() || post.Content.contains(post.MoreText))
+        return post.Content;
+    return post.Content + post.MoreText;
+}
+
 }  // namespace
 
 TJebBlog163Class::TJebBlog163Class() {
@@ -458,8 +466,7 @@ void TJebBlog163Class::NewPost(const TVeyCBACustomHostInfoRec& host,
             form, QStringLiteral("\"NETEASE_BLOG_TOKEN_EDITBLOG\" value=\""), L163("\""), true);
 
         TVeyCBAPostInfoRec post = request.Post;
-        const QString content = URLEncodeText(
-            post.MoreText.isEmpty() ? post.Content : post.Content + post.MoreText, true);
+        const QString content = URLEncodeText(Body163(post), true);
         const QString abstract = URLEncodeText(post.Excerpt, true);
         const QString title = URLEncodeText(TJebLibUtils::HTMLDecode(post.Title), true);
         const QString tags = URLEncodeText(post.Keywords, true);
@@ -529,8 +536,7 @@ void TJebBlog163Class::EditPost(const TVeyCBACustomHostInfoRec& host,
         const QString token = FormValue163(form, L163("NETEASE_BLOG_TOKEN_EDITBLOG"));
         if (!EnsureNewCategory(post, out.Categories))
             post.FirstCategoryId = origClassId;
-        const QString content = URLEncodeText(
-            post.MoreText.isEmpty() ? post.Content : post.Content + post.MoreText, true);
+        const QString content = URLEncodeText(Body163(post), true);
         const QString title = URLEncodeText(TJebLibUtils::HTMLDecode(post.Title), true);
         const QString abstract = URLEncodeText(post.Excerpt, true);
         const QString tags = URLEncodeText(post.Keywords, true);

@@ -47,6 +47,14 @@ struct TBusFlagOff {
     ~TBusFlagOff() { Flag = false; }
 };
 
+// The body with its continuation once: callers give the body whole or only
+// its first part.
+QString BusBody(const TVeyCBAPostInfoRec& post) {
+    if (post.MoreText.isEmpty() || post.Content.contains(post.MoreText))
+        return post.Content;
+    return post.Content + post.MoreText;
+}
+
 }  // namespace
 
 TVeyBlogBusClass::TVeyBlogBusClass() {
@@ -155,8 +163,7 @@ TVeyBlogBusClass::TPostTexts TVeyBlogBusClass::EncodePost(const TVeyCBAPostInfoR
                                                           uint8_t state, const char* timeFormat) {
     TPostTexts texts;
     texts.Title = URLEncodeText(post.Title, true);
-    // The continuation goes with the body: the form has no field of its own for it.
-    texts.Content = URLEncodeText(post.Content + post.MoreText, true);
+    texts.Content = URLEncodeText(BusBody(post), true);
     texts.Abstract = URLEncodeText(post.Excerpt, true);
     texts.Tags =
         URLEncodeText(QString(post.Keywords).replace(QLatin1Char(','), QLatin1Char(' ')), true);

@@ -34,6 +34,14 @@ bool IsSohu(const QString& text, const char* name) {
     return text.compare(QLatin1String(name), Qt::CaseInsensitive) == 0;
 }
 
+// The body with its continuation once: callers give the body whole or only
+// its first part.
+QString SohuBody(const TVeyCBAPostInfoRec& post) {
+    if (post.MoreText.isEmpty() || post.Content.contains(post.MoreText))
+        return post.Content;
+    return post.Content + post.MoreText;
+}
+
 }  // namespace
 
 TVeyBlogSohuClass::TVeyBlogSohuClass() {
@@ -341,8 +349,7 @@ TVeyBlogSohuClass::TEntryTexts TVeyBlogSohuClass::EntryTexts(
     TVeyCBAPostInfoRec& post, uint8_t state, TVeyCBAGetCategoriesItemResultArray& created) {
     TEntryTexts texts;
     texts.Title = URLEncodeText(post.Title, false);
-    // The continuation goes with the body: the form has no field of its own for it.
-    texts.Content = URLEncodeText(post.Content + post.MoreText, false);
+    texts.Content = URLEncodeText(SohuBody(post), false);
     texts.Abstract = URLEncodeText(post.Excerpt, false);
     texts.Tags = URLEncodeText(post.Keywords, false);
     texts.CategoryId =

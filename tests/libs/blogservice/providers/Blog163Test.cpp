@@ -431,14 +431,16 @@ TEST_F(Blog163, AnEditTakesTheFormsFieldsAndKeepsItsCategory) {
                  {"todayPublishedCount", "2"},
                  {"NETEASE_BLOG_TOKEN_EDITBLOG", "tok-6"},
                  {"title", "New one"},
-                 {"HEContent", "<p>x</p>"},
+                 {"HEContent", "<p>x</p><p>y</p>"},
                  {"p", "1"}};
     bench_.Expect({SignIn(), Get("own", "/blog/getBlog.do?bid=fks_3", form), post});
     const IPtr<TJebBlog163Class> blog = MakeInterfaced<TJebBlog163Class>();
     TVeyCBAEditPostInfoRec request;
     request.PostId = QStringLiteral("fks_3");
     request.Post.Title = QStringLiteral("New one");
-    request.Post.Content = QStringLiteral("<p>x</p>");
+    // Given whole, the body goes without its continuation a second time.
+    request.Post.Content = QStringLiteral("<p>x</p><p>y</p>");
+    request.Post.MoreText = QStringLiteral("<p>y</p>");
     request.Post.Link = QString::fromStdString(kOwn + "/blog/static/3/");
     TVeyCBAEditPostResultRec result;
     blog->EditPost(host, request, result);
