@@ -93,6 +93,32 @@ TEST_F(BlogBus, ARefusedSignInIs109AndTheApplicationAddressWorksAsTheBlogName) {
     EXPECT_EQ(bench_.Verdict(), "");
 }
 
+TEST_F(BlogBus, TheBlogListGivesEachBlogsNameAndFilesAddress) {
+    for (const bool any : {true, false}) {
+        SCOPED_TRACE(any);
+        const TVeyCBACustomHostInfoRec host = Account();
+        Expect(SignIn(), {Get("admin", "/user_blog/blogs",
+                              any ? "<h4 class=\"blogname\"><a href=\"/jane/posts/\">Jane's "
+                                    "days</a></h4><h4 class=\"blogname\"><a "
+                                    "href=\"/tea/posts/\">Tea</a></h4>"
+                                  : "<p>no blogs</p>")});
+        const IPtr<TVeyBlogBusClass> bus = MakeInterfaced<TVeyBlogBusClass>();
+        TVeyCBAGetUsersBlogsResultRec result;
+        bus->GetUsersBlogs(host, result);
+        EXPECT_EQ(StatusOf(*bus).ErrorCode, any ? 0 : 135);
+        EXPECT_EQ(Std(result.Text1), "jane");
+        ASSERT_EQ(result.Blogs.size(), any ? 2 : 0);
+        if (any) {
+            EXPECT_EQ(Std(result.Blogs[0].BlogId), "jane");
+            EXPECT_EQ(Std(result.Blogs[0].BlogName), "Jane's days");
+            EXPECT_EQ(Std(result.Blogs[0].URL),
+                      Host(VeyRoleBlogBus::Main) + "/user/app.php/jane/files");
+            EXPECT_EQ(Std(result.Blogs[1].BlogId), "tea");
+        }
+    }
+    EXPECT_EQ(bench_.Verdict(), "");
+}
+
 TEST_F(BlogBus, ANewCategoryIsTheRedirectAndTheListReadAgain) {
     for (const bool listed : {true, false}) {
         SCOPED_TRACE(listed);

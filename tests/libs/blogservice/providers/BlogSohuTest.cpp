@@ -327,6 +327,19 @@ TEST_F(BlogSohu, AnEditIsDoneOnlyWhenTheAnswerCountsDown) {
     EXPECT_EQ(bench_.Verdict(), "");
 }
 
+TEST_F(BlogSohu, ADeleteAnsweredWithAnErrorIsAFailure) {
+    for (const bool refused : {false, true}) {
+        SCOPED_TRACE(refused);
+        const TVeyCBACustomHostInfoRec host = Account();
+        Expect(SignIn(), {Get("blog", "/manage/entry.do?m=delete&id=555",
+                              refused ? "<p>操作错误</p>" : "<p>ok</p>")});
+        const IPtr<TVeyBlogSohuClass> sohu = MakeInterfaced<TVeyBlogSohuClass>();
+        EXPECT_EQ(sohu->DeletePost(host, Deletion("555")), !refused);
+        EXPECT_EQ(StatusOf(*sohu).ErrorCode, refused ? 98 : 0);
+    }
+    EXPECT_EQ(bench_.Verdict(), "");
+}
+
 TEST_F(BlogSohu, ACategoryNameGoesAsPercentUAndOnlyANumberAnswerMakesIt) {
     for (const bool made : {true, false}) {
         SCOPED_TRACE(made);
