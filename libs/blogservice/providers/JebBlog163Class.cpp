@@ -233,6 +233,9 @@ bool TJebBlog163Class::Login(const TVeyCBACustomHostInfoRec& host) {
         QByteArray page;
         (void)HttpGetText(blogHost_ + QStringLiteral("/loginGate.do"), page);
         Caller().SetHandleRedirects(true);
+        // Whatever the gate answered, only its redirect counts; a cancel still does.
+        if (IsCancelled())
+            return false;
         SetStatusNow(TVeyExecutionStatusRec{});
         QString target = lastURL_;
         const qsizetype manage = target.indexOf(QLatin1String("/manage"));

@@ -4,6 +4,7 @@
 #include "JebHTTPErrorCodes.h"
 #include "JebLibUtils.h"
 #include "JebMultiPartFormDataStream.h"
+#include "OskelleLog.h"
 #include "VeyHosts163BlogBusSohu.h"
 #include "VeyProviderHosts.h"
 
@@ -354,10 +355,17 @@ void TVeyBlogBusClass::GetRecentPosts(const TVeyCBACustomHostInfoRec& host,
         if (HttpGetText(list, page)) {
             Progress(20);
             ParseHTMLRaw(page);
-            if (!blog_.isEmpty() &&
-                HttpGetText(blog_.endsWith(QLatin1Char('/')) ? blog_ : blog_ + QLatin1Char('/'),
-                            page))
-                ParseHTMLRaw(page);
+            if (!blog_.isEmpty()) {
+                const QString address =
+                    blog_.endsWith(QLatin1Char('/')) ? blog_ : blog_ + QLatin1Char('/');
+                if (HttpGetText(address, page)) {
+                    ParseHTMLRaw(page);
+                } else if (!IsCancelled()) {
+                    // The list is read already; the blog's own page only adds to it.
+                    qCDebug(lcOskelle, "BlogBus blog page unread: %s", qPrintable(address));
+                    SetStatusNow(TVeyExecutionStatusRec{});
+                }
+            }
         }
         if (posts_.size() >= wanted) {
             posts_ = posts_.mid(0, wanted);

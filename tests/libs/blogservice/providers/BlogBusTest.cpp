@@ -196,10 +196,11 @@ std::string ListPage(int first, int count, bool total) {
     return page;
 }
 
+// The blog's own page is read too; that it is gone fails nothing.
 TEST_F(BlogBus, ThreeListPagesAreReadOneAfterTheOther) {
     const TVeyCBACustomHostInfoRec host = Account();
     Expect(SignIn(),
-           {Get("admin", "/jane/posts", ListPage(1, 2, true)), Get("own", "/", "<p>the blog</p>"),
+           {Get("admin", "/jane/posts", ListPage(1, 2, true)), Get("own", "/", "gone", 404),
             Get("admin", "/jane/posts?page=2", ListPage(3, 2, true)),
             Get("admin", "/jane/posts?page=3", ListPage(5, 1, true))});
     const IPtr<TVeyBlogBusClass> bus = MakeInterfaced<TVeyBlogBusClass>();
