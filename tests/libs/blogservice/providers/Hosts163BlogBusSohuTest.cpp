@@ -7,9 +7,16 @@
 #include "VeyBlogApiMapper.h"
 #include "VeyBlogBusClass.h"
 #include "VeyBlogSohuClass.h"
+#include "VeyBlogTaskOps.h"
 #include "VeyCustomBlogAPI.h"
+#include "VeyCustomGetTemplateIntf.h"
 #include "VeyHosts163BlogBusSohu.h"
 #include "VeySiteProviders.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
 
 using namespace sites163_test;
 
@@ -138,6 +145,75 @@ TEST(Hosts163BlogBusSohu, AnArticleReachesBlogBusThroughTheMapper) {
     EXPECT_TRUE(result.Status.Success) << Std(result.Status.ErrorMessage);
     EXPECT_EQ(Std(result.PostId), "501");
     EXPECT_EQ(Std(result.Permalink), blog + "/logs/501.html");
+    EXPECT_EQ(bench.Verdict(), "");
+}
+
+// The template task of a Sohu blog: the marked draft by the small client,
+// the page cut into the template folder, the draft removed again.
+TEST(Hosts163BlogBusSohu, ASohuTemplateIsFetchedThroughADraftOfTheSmallClient) {
+    RegisterSiteProviders();
+    TCountedWaits waits;
+    const TVeyTemplateSettings kept = TemplateSettings();
+    TVeyTemplateSettings quick = kept;
+    quick.WaitFactor = 0;
+    SetTemplateSettings(quick);
+    struct TBack {
+        TVeyTemplateSettings Settings;
+        ~TBack() { SetTemplateSettings(Settings); }
+    } back{kept};
+
+    const IPtr<IJebHTTPSettings> settings = Settings();
+    const std::string blog = "http://jane.blog.sohu.com";
+    TSiteReplay bench(*settings, {{"passport", Host(VeyRoleSohu::Passport)},
+                                  {"blog", Host(VeyRoleSohu::Blog)},
+                                  {"own", blog}});
+    TVeyHostRec host = BuiltInSiteHost(3004);
+    host.UserName = QStringLiteral("jane");
+    host.Password = FreshPassword("pw");
+    host.BlogURL = Q(blog);
+    host.BlogText = QStringLiteral("e8f3a1");
+    const std::string digest =
+        QCryptographicHash::hash(host.Password.toLatin1(), QCryptographicHash::Md5)
+            .toHex()
+            .toStdString();
+    const std::string signOn = "&password=" + digest +
+                               "&appid=1019&persistentcookie=0&s=" + UnixMs(kNow) +
+                               "&b=1&w=1152&pwdtype=1";
+    TReplayExchange small =
+        Get("passport", "/sso/login.jsp?userid=jane@sohu.com" + signOn, "success");
+    small.Headers = {{"User-Agent", "Tesmar Lumivo"}};
+    const std::string title = Std(kept.DraftTitle + QLatin1Char('{') + kept.TitleMarker + '}');
+    const std::string notice = Std(kept.DraftNotice + QLatin1Char('{') + kept.ContentMarker + '}');
+    bench.Expect(
+        {small,
+         Get("blog", "/manage/entry.do?m=add&t=shortcut", "<input name=\"aid\" value=\"a1\"/>"),
+         Post("blog", "/manage/entry.do", "saved"),
+         Get("blog", "/manage/entry.do",
+             "<td class=\"topic\"><a href=\"" + blog + "/555.html\">d</a></td>"),
+         Get("own", "/555.html",
+             "<html><head><title>" + title + "</title></head><body><h2>" + title +
+                 "</h2><div class=\"item-body\"><p>" + notice + "</p></div></body></html>"),
+         Get("passport", "/sso/login.jsp?userid=jane%40sohu.com" + signOn, "success"),
+         Get("blog", "/service/profile.jsp", "{\"url\": \"" + blog + "\", \"title\": \"J\",}"),
+         Get("blog", "/manage/entry.do?m=delete&id=555", "ok")});
+
+    const IPtr<TVeyBlogApiMapper> mapper = MakeInterfaced<TVeyBlogApiMapper>();
+    mapper->SetHost(host);
+    const TVeyTaskContext task{host, [] { return false; }};
+    QTemporaryDir dir;
+    TVeyTaskGetTemplateRec request;
+    request.Blog.BlogURL = host.BlogURL;
+    request.Template = dir.filePath(QStringLiteral("sohu"));
+    TVeyTaskGetTemplateCompleteRec record;
+    VeyTaskOps::GetTemplate(task, *mapper, request, record);
+    EXPECT_TRUE(record.Header.Status.Success) << Std(record.Header.Status.ErrorMessage);
+    EXPECT_EQ(record.DraftLeft, 0);
+    EXPECT_EQ(Std(record.PageURL), blog + "/555.html");
+    QFile page(QDir(record.Template).filePath(QStringLiteral("index.htm")));
+    ASSERT_TRUE(page.open(QIODevice::ReadOnly)) << Std(record.Template);
+    const QString text = QString::fromUtf8(page.readAll());
+    EXPECT_TRUE(text.contains(QLatin1String(VeyTemplateTitlePlaceholder))) << Std(text);
+    EXPECT_FALSE(text.contains(kept.ContentMarker));
     EXPECT_EQ(bench.Verdict(), "");
 }
 
