@@ -52,6 +52,9 @@ void FillBody(const TVeyArticleInfoRec& article, Info& info) {
     } else {
         info.Description = ReadBody(article.FullContentFile);
     }
+    // The whole body: the site providers and the Atom, Blogger 1.0, Douban and
+    // Facebook conversions send this one.
+    info.Content = info.Description + info.MoreText;
 }
 
 template <class Info>

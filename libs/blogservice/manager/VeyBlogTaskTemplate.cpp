@@ -228,6 +228,7 @@ private:
         notice.Permalink = permalink_;
         notice.Title = settings_.DraftTitle;
         notice.Description = settings_.DraftNotice;
+        notice.Content = notice.Description;
         notice.Slug = draft_.Slug;
         notice.DateCreated = draft_.DateCreated;
         notice.AllowPings = draft_.AllowPings;
@@ -285,6 +286,8 @@ TVeyUINewPostInfoRec TemplateDraft(const TVeyHostRec& host, const TVeyTemplateSe
             draft.Title = QStringLiteral("%1{%2}").arg(settings.DraftTitle, settings.TitleMarker);
     }
     draft.Description = QStringLiteral("%1{%2}").arg(settings.DraftNotice, settings.ContentMarker);
+    // Site providers read the whole body; the markers must be in it.
+    draft.Content = draft.Description;
     draft.Slug = settings.DraftSlug;
     draft.PostStatus = 0;
     draft.DateCreated = NoDateTime;
