@@ -100,4 +100,27 @@ inline TScript Join(TScript first, const TScript& second, const TScript& third =
     return first;
 }
 
+// Puts a sleeper of the test's in the providers made while it lives: it
+// records each wait and answers what the test says.
+class TRecordedSleeper {
+public:
+    explicit TRecordedSleeper(std::function<bool(int32_t)> answer = [](int32_t) { return true; })
+        : answer_(std::move(answer)) {
+        previous_ = DefaultProviderEnvironment();
+        TVeyProviderEnvironment mine = previous_;
+        mine.Sleep = [this](int32_t ms) {
+            waits_.push_back(ms);
+            return answer_(ms);
+        };
+        SetDefaultProviderEnvironment(mine);
+    }
+    ~TRecordedSleeper() { SetDefaultProviderEnvironment(previous_); }
+    [[nodiscard]] const std::vector<int32_t>& Waits() const { return waits_; }
+
+private:
+    std::function<bool(int32_t)> answer_;
+    std::vector<int32_t> waits_;
+    TVeyProviderEnvironment previous_;
+};
+
 }  // namespace site_group_test
