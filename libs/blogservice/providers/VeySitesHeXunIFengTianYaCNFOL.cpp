@@ -2,6 +2,7 @@
 
 #include "VeyBlogHeXunClass.h"
 #include "VeyBlogIFengClass.h"
+#include "VeyBlogTianYaClass.h"
 #include "VeyCustomBlogAPI.h"
 #include "VeyHeXunIFengTianYaCNFOLHosts.h"
 
@@ -21,6 +22,12 @@ constexpr TProviderHostDefault kGroupHosts[] = {
     {VeyProviderRole::HeXunPhoto, "http://photo.hexun.com"},
     {VeyProviderRole::HeXunBlogDomain, "blog.hexun.com"},
     {VeyProviderRole::IFengBlog, "http://blog.ifeng.com"},
+    {VeyProviderRole::TianYaPassport, "http://passport.tianya.cn"},
+    {VeyProviderRole::TianYaBlog, "http://blog.tianya.cn"},
+    {VeyProviderRole::TianYaPersonal, "http://my.tianya.cn"},
+    {VeyProviderRole::TianYaPhoto, "http://photo.tianya.cn"},
+    {VeyProviderRole::TianYaImageCode, "http://code.tianya.cn"},
+    {VeyProviderRole::TianYaAlbumCaption, "Blog pictures"},
 };
 
 }  // namespace
@@ -28,6 +35,7 @@ constexpr TProviderHostDefault kGroupHosts[] = {
 void RegisterHeXunIFengTianYaCNFOLProviders() {
     RegisterGroupClass<TVeyBlogHeXunClass>("TVeyBlogHeXunClass");
     RegisterGroupClass<TVeyBlogIFengClass>("TVeyBlogIFengClass");
+    RegisterGroupClass<TVeyBlogTianYaClass>("TVeyBlogTianYaClass");
 }
 
 std::span<const TProviderHostDefault> HeXunIFengTianYaCNFOLHostDefaults() {
