@@ -3,6 +3,7 @@
 #include "VeyBlogHeXunClass.h"
 #include "VeyBlogIFengClass.h"
 #include "VeyBlogTianYaClass.h"
+#include "VeyCNFOLClass.h"
 #include "VeyCustomBlogAPI.h"
 #include "VeyHeXunIFengTianYaCNFOLHosts.h"
 
@@ -28,6 +29,9 @@ constexpr TProviderHostDefault kGroupHosts[] = {
     {VeyProviderRole::TianYaPhoto, "http://photo.tianya.cn"},
     {VeyProviderRole::TianYaImageCode, "http://code.tianya.cn"},
     {VeyProviderRole::TianYaAlbumCaption, "Blog pictures"},
+    {VeyProviderRole::CNFOLPassport, "http://passport.cnfol.com"},
+    {VeyProviderRole::CNFOLBlog, "http://blog.cnfol.com"},
+    {VeyProviderRole::CNFOLUploadResult, "upload.cnfol.com"},
 };
 
 }  // namespace
@@ -36,6 +40,7 @@ void RegisterHeXunIFengTianYaCNFOLProviders() {
     RegisterGroupClass<TVeyBlogHeXunClass>("TVeyBlogHeXunClass");
     RegisterGroupClass<TVeyBlogIFengClass>("TVeyBlogIFengClass");
     RegisterGroupClass<TVeyBlogTianYaClass>("TVeyBlogTianYaClass");
+    RegisterGroupClass<TVeyCNFOLClass>("TVeyCNFOLClass");
 }
 
 std::span<const TProviderHostDefault> HeXunIFengTianYaCNFOLHostDefaults() {
