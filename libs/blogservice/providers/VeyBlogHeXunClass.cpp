@@ -8,31 +8,31 @@
 #include <QFile>
 #include <QRegularExpression>
 
-using namespace vey_site_pages;
+namespace vsp = vey_site_pages;
 
 namespace {
 
 // Pages the parse callbacks read.
-constexpr uint8_t kHomePage = 1, kBlogHome = 2, kCategoryList = 3, kPostList = 4, kPostPage = 5,
-                  kPostForm = 6, kEditForm = 9;
+constexpr uint8_t kHxHomePage = 1, kHxBlogHome = 2, kHxCategoryList = 3, kHxPostList = 4,
+                  kHxPostPage = 5, kHxPostForm = 6, kHxEditForm = 9;
 // Places in a page.
-constexpr uint8_t kInTitle = 1, kInCategories = 5, kInPager = 8, kInDescription = 11,
-                  kInLoginBox = 13, kInArticleTitle = 14, kInCategorySelect = 20,
-                  kInVerification = 30;
+constexpr uint8_t kHxInTitle = 1, kHxInCategories = 5, kHxInPager = 8, kHxInDescription = 11,
+                  kHxInLoginBox = 13, kHxInArticleTitle = 14, kHxInCategorySelect = 20,
+                  kHxInVerification = 30;
 // Attributes that the next one of the same tag completes.
-constexpr int32_t kTitleBox = 1, kTagBox = 2, kHideBox = 3, kCommentBox = 4, kPostIdBox = 10,
-                  kCaptchaImage = 11;
+constexpr int32_t kHxTitleBox = 1, kHxTagBox = 2, kHxHideBox = 3, kHxCommentBox = 4,
+                  kHxPostIdBox = 10, kHxCaptchaImage = 11;
 // Fields the next text fills.
-constexpr int32_t kTextTitle = 1, kTextCategory = 2, kTextContent = 3, kTextExcerpt = 4,
-                  kTextBlogName = 5, kTextListCategory = 6;
+constexpr int32_t kHxTextTitle = 1, kHxTextCategory = 2, kHxTextContent = 3, kHxTextExcerpt = 4,
+                  kHxTextBlogName = 5, kHxTextListCategory = 6;
 
-constexpr uint8_t kRedirected = 9;
+constexpr uint8_t kHxRedirected = 9;
 
-const QString kResultWrong = QStringLiteral("<result>0</result>");
-const QString kResultRight = QStringLiteral("<result>1</result>");
-const QString kOneMinute = QStringLiteral("发表文章间隔时间不能少于1分钟，请稍后再发表。");
-const QString kNewCategoryEntry = QStringLiteral("......添加新分类......");
-const QString kAjaxAccept =
+const QString kHxResultWrong = QStringLiteral("<result>0</result>");
+const QString kHxResultRight = QStringLiteral("<result>1</result>");
+const QString kHxOneMinute = QStringLiteral("发表文章间隔时间不能少于1分钟，请稍后再发表。");
+const QString kHxNewCategoryEntry = QStringLiteral("......添加新分类......");
+const QString kHxAjaxAccept =
     QStringLiteral("text/javascript, text/html, application/xml, text/xml, */*");
 
 }  // namespace
@@ -44,8 +44,8 @@ TVeyBlogHeXunClass::TVeyBlogHeXunClass() {
     postHost_ = ProviderHost(VeyProviderRole::HeXunPost);
     photo_ = ProviderHost(VeyProviderRole::HeXunPhoto);
     blogDomain_ = ProviderHost(VeyProviderRole::HeXunBlogDomain);
-    Caller().SetUserAgent(kLumivoUserAgent);
-    Caller().SetContentType(kFormType);
+    Caller().SetUserAgent(vsp::kLumivoUserAgent);
+    Caller().SetContentType(vsp::kFormType);
 }
 
 QString TVeyBlogHeXunClass::BlogAddress(const QString& name) const {
@@ -79,7 +79,7 @@ bool TVeyBlogHeXunClass::Login(const TVeyCBACustomHostInfoRec& host) {
         SetLoginState(false, QString());
         return false;
     }
-    parseMode_ = kHomePage;
+    parseMode_ = kHxHomePage;
     parseState_ = 0;
     ParseHTMLRaw(page);
     blogSession_ = blogIdText_;
@@ -88,7 +88,7 @@ bool TVeyBlogHeXunClass::Login(const TVeyCBACustomHostInfoRec& host) {
     if (!blogURLText_.isEmpty()) {
         Caller().SetHandleRedirects(false);
         if (!HttpGetText(blogURLText_, page)) {
-            const bool redirected = LastCode() == kRedirected;
+            const bool redirected = LastCode() == kHxRedirected;
             SetStatusNow(TVeyExecutionStatusRec{});
             // The blog was renamed: its old address leads to the new one.
             if (redirected && !lastURL_.isEmpty() && !lastURL_.contains(blogURLText_)) {
@@ -108,7 +108,7 @@ bool TVeyBlogHeXunClass::Login(const TVeyCBACustomHostInfoRec& host) {
 // ----------------------------------------------------------------- captcha
 
 bool TVeyBlogHeXunClass::IsCaptchaWrong(const QString& answer) {
-    return answer.contains(kResultWrong);
+    return answer.contains(kHxResultWrong);
 }
 
 bool TVeyBlogHeXunClass::AskCaptcha(const QString& answer, QString& code) {
@@ -161,7 +161,7 @@ void TVeyBlogHeXunClass::GetUsersBlogs(const TVeyCBACustomHostInfoRec& host,
         blogs_.Blogs.append(blog);
         QByteArray page;
         if (HttpGetText(blogURLText_, page)) {
-            parseMode_ = kBlogHome;
+            parseMode_ = kHxBlogHome;
             parseState_ = 0;
             ParseHTMLRaw(page);
         }
@@ -179,12 +179,12 @@ void TVeyBlogHeXunClass::GetCategories(const TVeyCBACustomHostInfoRec& host,
         QByteArray page;
         if (HttpGetText(postHost_ + QStringLiteral("/%1/postarticle.aspx").arg(request.BlogId),
                         page)) {
-            parseMode_ = kCategoryList;
+            parseMode_ = kHxCategoryList;
             parseState_ = 0;
             ParseHTMLRaw(page);
         }
     }
-    FilterCategories(kNewCategoryEntry, categories_, result);
+    FilterCategories(kHxNewCategoryEntry, categories_, result);
 }
 
 void TVeyBlogHeXunClass::GetRecentPosts(const TVeyCBACustomHostInfoRec& host,
@@ -194,7 +194,7 @@ void TVeyBlogHeXunClass::GetRecentPosts(const TVeyCBACustomHostInfoRec& host,
     if (!Login(host))
         return;
     posts_.clear();
-    parseMode_ = kPostList;
+    parseMode_ = kHxPostList;
     parseState_ = 0;
     workIndex_ = 0;
     pagerMax_ = 0;
@@ -235,7 +235,7 @@ void TVeyBlogHeXunClass::GetPost(const TVeyCBACustomHostInfoRec& host,
         result = post_;
         return;
     }
-    parseMode_ = kPostPage;
+    parseMode_ = kHxPostPage;
     parseState_ = 0;
     collector_.clear();
     const QString address =
@@ -247,7 +247,7 @@ void TVeyBlogHeXunClass::GetPost(const TVeyCBACustomHostInfoRec& host,
     if (HttpGetText(address, page)) {
         post_.Post.PostId = request.PostId;
         ParseHTMLRaw(page);
-        if (parseState_ == kInTitle)
+        if (parseState_ == kHxInTitle)
             ReadDate();
         if (IsNoDateTime(post_.Post.DateCreated))
             post_.Post.DateCreated = NowValue();
@@ -255,7 +255,7 @@ void TVeyBlogHeXunClass::GetPost(const TVeyCBACustomHostInfoRec& host,
             HttpGetText(postHost_ + QStringLiteral("/i/articleedit.aspx?Blogname=%1&articleid=%2")
                                         .arg(blogIdText_, request.PostId),
                         page)) {
-            parseMode_ = kEditForm;
+            parseMode_ = kHxEditForm;
             parseState_ = 0;
             pending_ = 0;
             ParseHTMLRaw(page);
@@ -286,16 +286,16 @@ void TVeyBlogHeXunClass::CategoryAndTags(TVeyCBAPostInfoRec& post, const QString
 
 void TVeyBlogHeXunClass::SetPostHeaders(const QString& referer) {
     IJebHTTPCaller& caller = Caller();
-    caller.SetAccept(kAjaxAccept);
+    caller.SetAccept(kHxAjaxAccept);
     caller.AddHeaderLine(QStringLiteral("x-prototype-version"), QStringLiteral("1.5.1.1"));
     caller.AddHeaderLine(QStringLiteral("x-requested-with"), QStringLiteral("XMLHttpRequest"));
     caller.SetReferer(referer);
     caller.SetAcceptLanguage(QStringLiteral("zh-cn"));
-    caller.SetContentType(kFormType);
+    caller.SetContentType(vsp::kFormType);
     caller.SetAcceptEncoding(QStringLiteral("gzip, deflate"));
     caller.SetConnection(QStringLiteral("Keep-Alive"));
     caller.SetCacheControl(QStringLiteral("no-cache"));
-    caller.SetUserAgent(kBrowserUserAgent);
+    caller.SetUserAgent(vsp::kBrowserUserAgent);
 }
 
 void TVeyBlogHeXunClass::NewPost(const TVeyCBACustomHostInfoRec& host,
@@ -317,7 +317,7 @@ void TVeyBlogHeXunClass::NewPost(const TVeyCBACustomHostInfoRec& host,
     QByteArray page;
     if (!HttpGetText(form, page))
         return;
-    parseMode_ = kPostForm;
+    parseMode_ = kHxPostForm;
     parseState_ = 0;
     pending_ = 0;
     formPostId_.clear();
@@ -326,7 +326,7 @@ void TVeyBlogHeXunClass::NewPost(const TVeyCBACustomHostInfoRec& host,
 
     QString code;
     if (captchaNeeded_) {
-        QString answer = kResultWrong;
+        QString answer = kHxResultWrong;
         while (!verifyCodeAborted_ && AskCaptcha(answer, code)) {
             Caller().SetReferer(form);
             QByteArray checked;
@@ -336,7 +336,7 @@ void TVeyBlogHeXunClass::NewPost(const TVeyCBACustomHostInfoRec& host,
                     .arg(formPostId_, URLEncodeText(code, false)),
                 false, checked);
             answer = RawToText(checked);
-            if (answer.contains(kResultRight) || !ok || !IsCaptchaWrong(answer))
+            if (answer.contains(kHxResultRight) || !ok || !IsCaptchaWrong(answer))
                 break;
         }
     }
@@ -368,8 +368,8 @@ void TVeyBlogHeXunClass::NewPost(const TVeyCBACustomHostInfoRec& host,
         HttpPostText(postHost_ + QStringLiteral("/PostArticleHandler.ashx"), body, false, answer);
     Caller().SetHandleRedirects(true);
     const QString text = RawToText(answer);
-    if (text.contains(kOneMinute)) {
-        SetFailure(98, QStringLiteral("EJebServerError"), kOneMinute);
+    if (text.contains(kHxOneMinute)) {
+        SetFailure(98, QStringLiteral("EJebServerError"), kHxOneMinute);
         return;
     }
     if (!posted)
@@ -461,7 +461,7 @@ bool TVeyBlogHeXunClass::DeletePost(const TVeyCBACustomHostInfoRec& host,
     if (!HttpGetText(blogURLText_, page))
         return false;
     posts_.clear();
-    parseMode_ = kPostList;
+    parseMode_ = kHxPostList;
     parseState_ = 0;
     workIndex_ = 1;
     ParseHTMLRaw(page);
@@ -517,7 +517,7 @@ void TVeyBlogHeXunClass::NewMediaObject(const TVeyCBACustomHostInfoRec& host,
     body.AddFormField(QStringLiteral("ImageButton1.y"), QStringLiteral("10"));
     body.Finish();
     IJebHTTPCaller& caller = Caller();
-    caller.SetAccept(kBrowserAccept);
+    caller.SetAccept(vsp::kBrowserAccept);
     caller.SetReferer(upload);
     caller.SetAcceptLanguage(QStringLiteral("zh-cn"));
     caller.SetContentType(body.ContentType());
@@ -526,7 +526,7 @@ void TVeyBlogHeXunClass::NewMediaObject(const TVeyCBACustomHostInfoRec& host,
     caller.SetConnection(QStringLiteral("Keep-Alive"));
     QByteArray answer;
     const bool ok = HttpPostStream(upload, body, false, answer);
-    caller.SetContentType(kFormType);
+    caller.SetContentType(vsp::kFormType);
     if (!ok) {
         TVeyExecutionStatusRec status;
         GetExecutionStatus(status);
@@ -590,11 +590,11 @@ bool TVeyBlogHeXunClass::AddCategories(const QList<TVeyCBANewCategoryInfoRec>& d
     caller.SetReferer(admin);
     caller.AddHeaderLine(QStringLiteral("x-requested-with"), QStringLiteral("XMLHttpRequest"));
     caller.AddHeaderLine(QStringLiteral("x-prototype-version"), QStringLiteral("1.6.0.2"));
-    caller.SetAccept(kAjaxAccept);
+    caller.SetAccept(kHxAjaxAccept);
     caller.SetAcceptLanguage(QStringLiteral("zh-cn"));
-    caller.SetContentType(kFormType);
+    caller.SetContentType(vsp::kFormType);
     caller.SetAcceptEncoding(QStringLiteral("gzip, deflate"));
-    caller.SetUserAgent(kBrowserUserAgent);
+    caller.SetUserAgent(vsp::kBrowserUserAgent);
     caller.SetConnection(QStringLiteral("Keep-Alive"));
     caller.SetCacheControl(QStringLiteral("no-cache"));
     QByteArray answer;
@@ -637,10 +637,11 @@ void TVeyBlogHeXunClass::ReadDate() {
 
 void TVeyBlogHeXunClass::PostListTag(const QString& tagName, const QString& attrName,
                                      const QString& attrValue) {
-    if (Is(tagName, "span") && Is(attrName, "class") && Is(attrValue, "articletitletext")) {
-        parseState_ = kInArticleTitle;
-    } else if (parseState_ == kInArticleTitle && Is(tagName, "a") && Is(attrName, "href") &&
-               Has(attrValue, blogDomain_ + QLatin1Char('/'))) {
+    if (vsp::Is(tagName, "span") && vsp::Is(attrName, "class") &&
+        vsp::Is(attrValue, "articletitletext")) {
+        parseState_ = kHxInArticleTitle;
+    } else if (parseState_ == kHxInArticleTitle && vsp::Is(tagName, "a") &&
+               vsp::Is(attrName, "href") && vsp::Has(attrValue, blogDomain_ + QLatin1Char('/'))) {
         TVeyCBAPostInfoRec post;
         post.Link = attrValue;
         post.PostId =
@@ -648,14 +649,14 @@ void TVeyBlogHeXunClass::PostListTag(const QString& tagName, const QString& attr
         post.PostStatus = 0;
         posts_.append(post);
         parseState_ = 0;
-    } else if (workIndex_ == 0 && Is(tagName, "div") && Is(attrName, "class")) {
-        if (Is(attrValue, "pageskip")) {
-            parseState_ = kInPager;
-        } else if (Is(attrValue, "pageskip_2") && parseState_ == kInPager) {
+    } else if (workIndex_ == 0 && vsp::Is(tagName, "div") && vsp::Is(attrName, "class")) {
+        if (vsp::Is(attrValue, "pageskip")) {
+            parseState_ = kHxInPager;
+        } else if (vsp::Is(attrValue, "pageskip_2") && parseState_ == kHxInPager) {
             workIndex_ = std::max(pagerMax_, 1);
             parseState_ = 0;
         }
-    } else if (parseState_ == kInPager && Is(tagName, "a") && Is(attrName, "href")) {
+    } else if (parseState_ == kHxInPager && vsp::Is(tagName, "a") && vsp::Is(attrName, "href")) {
         bool ok = false;
         int32_t page =
             TextBetween(attrValue, blogDomain_ + QStringLiteral("/p"), QStringLiteral("/"), true)
@@ -669,49 +670,50 @@ void TVeyBlogHeXunClass::PostListTag(const QString& tagName, const QString& attr
 void TVeyBlogHeXunClass::EditFormTag(const QString& tagName, const QString& attrName,
                                      const QString& attrValue, bool& wantText) {
     TVeyCBAPostInfoRec& post = post_.Post;
-    if (Is(tagName, "input") && Is(attrName, "name")) {
-        pending_ = Is(attrValue, "titletextbox")            ? kTitleBox
-                   : Is(attrValue, "tagtextbox")            ? kTagBox
-                   : Is(attrValue, "hidecheckbox")          ? kHideBox
-                   : Is(attrValue, "acceptcommentcheckbox") ? kCommentBox
-                                                            : 0;
-        if (pending_ == kCommentBox)
+    if (vsp::Is(tagName, "input") && vsp::Is(attrName, "name")) {
+        pending_ = vsp::Is(attrValue, "titletextbox")            ? kHxTitleBox
+                   : vsp::Is(attrValue, "tagtextbox")            ? kHxTagBox
+                   : vsp::Is(attrValue, "hidecheckbox")          ? kHxHideBox
+                   : vsp::Is(attrValue, "acceptcommentcheckbox") ? kHxCommentBox
+                                                                 : 0;
+        if (pending_ == kHxCommentBox)
             post.AllowComments = 2;
         return;
     }
-    if (Is(tagName, "input")) {
-        if (Is(attrName, "value") && pending_ == kTitleBox) {
+    if (vsp::Is(tagName, "input")) {
+        if (vsp::Is(attrName, "value") && pending_ == kHxTitleBox) {
             post.Title = attrValue;
-        } else if (Is(attrName, "value") && pending_ == kTagBox) {
+        } else if (vsp::Is(attrName, "value") && pending_ == kHxTagBox) {
             post.Keywords = attrValue.trimmed().replace(QLatin1Char(' '), QLatin1Char(','));
-        } else if (Is(attrName, "value") && pending_ == kHideBox) {
+        } else if (vsp::Is(attrName, "value") && pending_ == kHxHideBox) {
             hideValue_ = attrValue;
-        } else if (Is(attrName, "checked") && pending_ == kHideBox) {
+        } else if (vsp::Is(attrName, "checked") && pending_ == kHxHideBox) {
             post.PostStatus = hideValue_ == QLatin1String("1") ? 0 : 2;
-        } else if (Is(attrName, "checked") && pending_ == kCommentBox) {
+        } else if (vsp::Is(attrName, "checked") && pending_ == kHxCommentBox) {
             post.AllowComments = 1;
         }
         return;
     }
-    if (Is(tagName, "select") && Is(attrName, "name")) {
-        parseState_ = Is(attrValue, "neweditarticle2008_1:categorylist") ? kInCategorySelect : 0;
+    if (vsp::Is(tagName, "select") && vsp::Is(attrName, "name")) {
+        parseState_ =
+            vsp::Is(attrValue, "neweditarticle2008_1:categorylist") ? kHxInCategorySelect : 0;
         optionSelected_ = false;
-    } else if (parseState_ == kInCategorySelect && Is(tagName, "option")) {
-        if (Is(attrName, "selected")) {
+    } else if (parseState_ == kHxInCategorySelect && vsp::Is(tagName, "option")) {
+        if (vsp::Is(attrName, "selected")) {
             optionSelected_ = true;
-        } else if (Is(attrName, "value") && optionSelected_) {
+        } else if (vsp::Is(attrName, "value") && optionSelected_) {
             post.FirstCategoryId = attrValue;
             wantText = true;
-            textFor_ = kTextCategory;
+            textFor_ = kHxTextCategory;
             parseState_ = 0;
         }
-    } else if (Is(tagName, "textarea") && Is(attrName, "name")) {
-        if (Is(attrValue, "contentspaw")) {
+    } else if (vsp::Is(tagName, "textarea") && vsp::Is(attrName, "name")) {
+        if (vsp::Is(attrValue, "contentspaw")) {
             wantText = true;
-            textFor_ = kTextContent;
-        } else if (Is(attrValue, "brieftextbox")) {
+            textFor_ = kHxTextContent;
+        } else if (vsp::Is(attrValue, "brieftextbox")) {
             wantText = true;
-            textFor_ = kTextExcerpt;
+            textFor_ = kHxTextExcerpt;
         }
     }
 }
@@ -722,79 +724,87 @@ void TVeyBlogHeXunClass::DoHTMLTag(const QString& tagName, int32_t position,
     if (position == 0)
         pending_ = 0;
     switch (parseMode_) {
-        case kHomePage:
-            if (Is(tagName, "div") && Is(attrName, "class") && Is(attrValue, "login fri"))
-                parseState_ = kInLoginBox;
-            else if (parseState_ == kInLoginBox && Is(tagName, "a") && Is(attrName, "href") &&
-                     Has(attrValue, "myhome.html")) {
+        case kHxHomePage:
+            if (vsp::Is(tagName, "div") && vsp::Is(attrName, "class") &&
+                vsp::Is(attrValue, "login fri"))
+                parseState_ = kHxInLoginBox;
+            else if (parseState_ == kHxInLoginBox && vsp::Is(tagName, "a") &&
+                     vsp::Is(attrName, "href") && vsp::Has(attrValue, "myhome.html")) {
                 blogIdText_ = TJebLibUtils::TextAfter(attrValue, QStringLiteral("id="), true);
                 blogURLText_ = BlogAddress(blogIdText_);
                 parseState_ = 0;
             }
             return;
-        case kBlogHome:
-            if (Is(attrName, "class") && Has(attrValue, "site_description")) {
-                if (Is(tagName, "div") && Is(attrValue, "site_description"))
-                    parseState_ = kInDescription;
-                if (parseState_ == kInDescription) {
+        case kHxBlogHome:
+            if (vsp::Is(attrName, "class") && vsp::Has(attrValue, "site_description")) {
+                if (vsp::Is(tagName, "div") && vsp::Is(attrValue, "site_description"))
+                    parseState_ = kHxInDescription;
+                if (parseState_ == kHxInDescription) {
                     wantText = true;
-                    textFor_ = kTextBlogName;
+                    textFor_ = kHxTextBlogName;
                 }
             }
             return;
-        case kCategoryList:
-            if (Is(tagName, "select") && Is(attrName, "name") && Has(attrValue, "categorylist")) {
-                parseState_ = kInCategories;
-            } else if (parseState_ == kInCategories) {
-                if (Is(tagName, "option")) {
-                    if (Is(attrName, "value") && attrValue != QLatin1String("0")) {
+        case kHxCategoryList:
+            if (vsp::Is(tagName, "select") && vsp::Is(attrName, "name") &&
+                vsp::Has(attrValue, "categorylist")) {
+                parseState_ = kHxInCategories;
+            } else if (parseState_ == kHxInCategories) {
+                if (vsp::Is(tagName, "option")) {
+                    if (vsp::Is(attrName, "value") && attrValue != QLatin1String("0")) {
                         TVeyCBAGetCategoriesItemResultRec item;
                         item.CategoryId = attrValue;
                         categories_.Categories.append(item);
                         wantText = true;
-                        textFor_ = kTextListCategory;
+                        textFor_ = kHxTextListCategory;
                     }
-                } else if (!Is(tagName, "select") && !Is(tagName, "/option")) {
+                } else if (!vsp::Is(tagName, "select") && !vsp::Is(tagName, "/option")) {
                     parseMode_ = 0;
                 }
             }
             return;
-        case kPostList:
+        case kHxPostList:
             PostListTag(tagName, attrName, attrValue);
             return;
-        case kPostPage:
-            if (Is(tagName, "span") && Is(attrName, "class") && Is(attrValue, "articletitletext")) {
-                parseState_ = kInTitle;
+        case kHxPostPage:
+            if (vsp::Is(tagName, "span") && vsp::Is(attrName, "class") &&
+                vsp::Is(attrValue, "articletitletext")) {
+                parseState_ = kHxInTitle;
                 wantText = true;
                 wantRaw = true;
-                textFor_ = kTextTitle;
+                textFor_ = kHxTextTitle;
                 collector_.clear();
-            } else if (parseState_ == kInTitle && Is(tagName, "a") && Is(attrName, "href")) {
+            } else if (parseState_ == kHxInTitle && vsp::Is(tagName, "a") &&
+                       vsp::Is(attrName, "href")) {
                 wantRaw = false;
                 ReadDate();
             }
             return;
-        case kPostForm:
-            if (Is(tagName, "input") && Is(attrName, "id") && Is(attrValue, "postid"))
-                pending_ = kPostIdBox;
-            else if (Is(tagName, "input") && Is(attrName, "value") && pending_ == kPostIdBox)
+        case kHxPostForm:
+            if (vsp::Is(tagName, "input") && vsp::Is(attrName, "id") &&
+                vsp::Is(attrValue, "postid"))
+                pending_ = kHxPostIdBox;
+            else if (vsp::Is(tagName, "input") && vsp::Is(attrName, "value") &&
+                     pending_ == kHxPostIdBox)
                 formPostId_ = attrValue;
-            else if (Is(tagName, "div") && Is(attrName, "id") && Is(attrValue, "verificationdiv"))
-                parseState_ = kInVerification;
-            else if (parseState_ == kInVerification && Is(tagName, "div") &&
-                     Is(attrName, "style")) {
+            else if (vsp::Is(tagName, "div") && vsp::Is(attrName, "id") &&
+                     vsp::Is(attrValue, "verificationdiv"))
+                parseState_ = kHxInVerification;
+            else if (parseState_ == kHxInVerification && vsp::Is(tagName, "div") &&
+                     vsp::Is(attrName, "style")) {
                 captchaNeeded_ = QString(attrValue)
                                      .remove(QLatin1Char(' '))
                                      .contains(QLatin1String("display:block"), Qt::CaseInsensitive);
                 parseState_ = 0;
-            } else if (captchaNeeded_ && Is(tagName, "img") && Is(attrName, "id") &&
-                       Is(attrValue, "verificationpic"))
-                pending_ = kCaptchaImage;
-            else if (pending_ == kCaptchaImage && Is(tagName, "img") && Is(attrName, "src"))
+            } else if (captchaNeeded_ && vsp::Is(tagName, "img") && vsp::Is(attrName, "id") &&
+                       vsp::Is(attrValue, "verificationpic"))
+                pending_ = kHxCaptchaImage;
+            else if (pending_ == kHxCaptchaImage && vsp::Is(tagName, "img") &&
+                     vsp::Is(attrName, "src"))
                 captchaURL_ =
                     attrValue.startsWith(QLatin1Char('/')) ? postHost_ + attrValue : attrValue;
             return;
-        case kEditForm:
+        case kHxEditForm:
             EditFormTag(tagName, attrName, attrValue, wantText);
             return;
         default:
@@ -806,25 +816,25 @@ void TVeyBlogHeXunClass::DoHTMLText(const QString&, const QString&, const QStrin
     const int32_t field = textFor_;
     textFor_ = 0;
     switch (field) {
-        case kTextBlogName:
-            if (parseMode_ == kBlogHome && !blogs_.Blogs.isEmpty())
+        case kHxTextBlogName:
+            if (parseMode_ == kHxBlogHome && !blogs_.Blogs.isEmpty())
                 blogs_.Blogs.first().BlogName = text.trimmed();
             parseState_ = 0;
             break;
-        case kTextListCategory:
+        case kHxTextListCategory:
             if (!categories_.Categories.isEmpty())
                 categories_.Categories.last().Name = text.trimmed();
             break;
-        case kTextTitle:
+        case kHxTextTitle:
             post_.Post.Title = text.trimmed();
             break;
-        case kTextCategory:
+        case kHxTextCategory:
             post_.Post.FirstCategory = text.trimmed();
             break;
-        case kTextContent:
+        case kHxTextContent:
             post_.Post.Content = TJebLibUtils::HTMLDecode(text);
             break;
-        case kTextExcerpt:
+        case kHxTextExcerpt:
             post_.Post.Excerpt = TJebLibUtils::HTMLDecode(text);
             break;
         default:
@@ -833,6 +843,6 @@ void TVeyBlogHeXunClass::DoHTMLText(const QString&, const QString&, const QStrin
 }
 
 void TVeyBlogHeXunClass::DoHTMLRaw(const QString& raw) {
-    if (parseMode_ == kPostPage && parseState_ == kInTitle)
+    if (parseMode_ == kHxPostPage && parseState_ == kHxInTitle)
         collector_ += raw;
 }

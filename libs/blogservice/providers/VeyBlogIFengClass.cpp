@@ -9,7 +9,7 @@
 #include <QFile>
 #include <QRegularExpression>
 
-using namespace vey_site_pages;
+namespace vsp = vey_site_pages;
 
 namespace {
 
@@ -42,8 +42,8 @@ struct TVeyBlogIFengClass::TPostForm {
 TVeyBlogIFengClass::TVeyBlogIFengClass() {
     providerId_ = Id;
     site_ = ProviderHost(VeyProviderRole::IFengBlog);
-    Caller().SetUserAgent(kLumivoUserAgent);
-    Caller().SetContentType(kFormType);
+    Caller().SetUserAgent(vsp::kLumivoUserAgent);
+    Caller().SetContentType(vsp::kFormType);
     SetParserCharset(3);
 }
 
@@ -53,7 +53,7 @@ void TVeyBlogIFengClass::GetVerifyCodeURL(QString& url) {
 
 void TVeyBlogIFengClass::SetBrowserHeaders(const QString& referer) {
     IJebHTTPCaller& caller = Caller();
-    caller.SetAccept(kBrowserAccept);
+    caller.SetAccept(vsp::kBrowserAccept);
     caller.SetAcceptLanguage(QStringLiteral("zh-cn"));
     caller.SetAcceptEncoding(QStringLiteral("gzip, deflate"));
     caller.SetConnection(QStringLiteral("Keep-Alive"));
@@ -87,7 +87,7 @@ bool TVeyBlogIFengClass::Login(const TVeyCBACustomHostInfoRec& host) {
         (void)HttpGetText(site_ + QStringLiteral("/_login.php"), page);
     } else {
         SetBrowserHeaders(site_ + QLatin1Char('/'));
-        Caller().SetContentType(kFormType);
+        Caller().SetContentType(vsp::kFormType);
         (void)HttpPostText(site_ + QStringLiteral("/_login.php"),
                            QStringLiteral("action=login&username=") +
                                URLEncodeText(host.UserName, true) + QStringLiteral("&password=") +
@@ -189,8 +189,8 @@ bool TVeyBlogIFengClass::AddCategories(const QList<TVeyCBANewCategoryInfoRec>& d
     const QString name = details.first().Name;
     const QString types = site_ + QStringLiteral("/usercp/index.php?op=blogtype");
     SetBrowserHeaders(types);
-    Caller().SetContentType(kFormType);
-    Caller().SetUserAgent(kBrowserUserAgent);
+    Caller().SetContentType(vsp::kFormType);
+    Caller().SetUserAgent(vsp::kBrowserUserAgent);
     QByteArray answer;
     const bool posted =
         HttpPostText(types,
@@ -339,7 +339,7 @@ bool TVeyBlogIFengClass::SubmitPost(const TPostForm& form, QString& postId, QStr
     QByteArray answer;
     const bool posted =
         HttpPostStream(site_ + QStringLiteral("/usercp/index.php"), body, false, answer);
-    Caller().SetContentType(kFormType);
+    Caller().SetContentType(vsp::kFormType);
     if (!posted)
         return false;
     const QString reply = RawToText(answer);
@@ -356,7 +356,7 @@ bool TVeyBlogIFengClass::SubmitPost(const TPostForm& form, QString& postId, QStr
         Caller().SetContentType(QString());
         const bool listed =
             HttpGetText(site_ + QStringLiteral("/usercp/index.php?op=bloglist"), page);
-        Caller().SetContentType(kFormType);
+        Caller().SetContentType(vsp::kFormType);
         if (!listed)
             return false;
         parseMode_ = kIfFindDraft;
@@ -486,7 +486,7 @@ void TVeyBlogIFengClass::NewMediaObject(const TVeyCBACustomHostInfoRec& host,
     QByteArray answer;
     const bool posted =
         HttpPostStream(site_ + QStringLiteral("/blog/blog_ajax.php"), body, false, answer);
-    Caller().SetContentType(kFormType);
+    Caller().SetContentType(vsp::kFormType);
     if (!posted)
         return;
     const QString text = RawToText(answer);
@@ -503,42 +503,46 @@ void TVeyBlogIFengClass::NewMediaObject(const TVeyCBACustomHostInfoRec& host,
 void TVeyBlogIFengClass::PostListTag(const QString& tagName, const QString& attrName,
                                      const QString& attrValue, bool& wantText,
                                      bool& wantTextAlways) {
-    if (Is(tagName, "span") && Is(attrName, "class") && Is(attrValue, "lightblue03")) {
+    if (vsp::Is(tagName, "span") && vsp::Is(attrName, "class") &&
+        vsp::Is(attrValue, "lightblue03")) {
         wantText = true;
         textFor_ = kIfTextRowState;
         row_ = 0;
-    } else if (row_ == kIfRowLink && Is(tagName, "a") && Is(attrName, "href") &&
-               Has(attrValue, "/article/") && Has(attrValue, ".html")) {
+    } else if (row_ == kIfRowLink && vsp::Is(tagName, "a") && vsp::Is(attrName, "href") &&
+               vsp::Has(attrValue, "/article/") && vsp::Has(attrValue, ".html")) {
         if (!skipRow_ && !posts_.isEmpty()) {
             posts_.last().PostId =
                 TextBetween(attrValue, QStringLiteral("/article/"), QStringLiteral(".html"), true);
             posts_.last().Link = site_ + attrValue;
         }
         row_ = kIfRowTitle;
-    } else if (row_ == kIfRowTitle && Is(tagName, "a") && Is(attrName, "title")) {
+    } else if (row_ == kIfRowTitle && vsp::Is(tagName, "a") && vsp::Is(attrName, "title")) {
         if (!skipRow_ && !posts_.isEmpty())
             posts_.last().Title = attrValue;
         row_ = 0;
-    } else if (Is(tagName, "td") && Is(attrName, "class") && Has(attrValue, "lightgrey03")) {
+    } else if (vsp::Is(tagName, "td") && vsp::Is(attrName, "class") &&
+               vsp::Has(attrValue, "lightgrey03")) {
         collecting_ = !skipRow_;
         wantTextAlways = collecting_;
-    } else if (Is(tagName, "td") && Is(attrName, "class") && Has(attrValue, "lightblue03")) {
+    } else if (vsp::Is(tagName, "td") && vsp::Is(attrName, "class") &&
+               vsp::Has(attrValue, "lightblue03")) {
         collecting_ = false;
         wantTextAlways = false;
     } else if (!collecting_) {
         wantTextAlways = false;
     }
     if (pageCount_ == 0) {
-        if (Is(tagName, "span") && Is(attrName, "class") && Is(attrValue, "current")) {
+        if (vsp::Is(tagName, "span") && vsp::Is(attrName, "class") &&
+            vsp::Is(attrValue, "current")) {
             pager_ = true;
-        } else if (pager_ && Is(tagName, "a") && Is(attrName, "href") &&
-                   Has(attrValue, "?op=bloglist&page=")) {
+        } else if (pager_ && vsp::Is(tagName, "a") && vsp::Is(attrName, "href") &&
+                   vsp::Has(attrValue, "?op=bloglist&page=")) {
             bool ok = false;
             const int32_t page =
                 TJebLibUtils::TextAfter(attrValue, QStringLiteral("?op=bloglist&page="), true)
                     .toInt(&ok);
             pageCountSeen_ = std::max(pageCountSeen_, ok ? page : 1);
-        } else if (pager_ && (Is(tagName, "table") || Is(tagName, "/table"))) {
+        } else if (pager_ && (vsp::Is(tagName, "table") || vsp::Is(tagName, "/table"))) {
             pager_ = false;
             pageCount_ = std::max(pageCountSeen_, 1);
         }
@@ -554,10 +558,11 @@ void TVeyBlogIFengClass::DoHTMLTag(const QString& tagName, int32_t position,
     }
     switch (parseMode_) {
         case kIfBlogName:
-            if (Is(tagName, "div") && Is(attrName, "id") && Is(attrValue, "title01")) {
+            if (vsp::Is(tagName, "div") && vsp::Is(attrName, "id") &&
+                vsp::Is(attrValue, "title01")) {
                 parseState_ = kIfAfterTitleDiv;
-            } else if (parseState_ == kIfAfterTitleDiv && Is(tagName, "a") &&
-                       Is(attrName, "href")) {
+            } else if (parseState_ == kIfAfterTitleDiv && vsp::Is(tagName, "a") &&
+                       vsp::Is(attrName, "href")) {
                 wantText = true;
                 textFor_ = kIfTextBlogName;
                 parseState_ = 0;
@@ -565,7 +570,8 @@ void TVeyBlogIFengClass::DoHTMLTag(const QString& tagName, int32_t position,
             return;
         case kIfCategories:
         case kIfCategoriesAgain:
-            if (Is(tagName, "span") && Is(attrName, "id") && Has(attrValue, "showtypename_")) {
+            if (vsp::Is(tagName, "span") && vsp::Is(attrName, "id") &&
+                vsp::Has(attrValue, "showtypename_")) {
                 TVeyCBAGetCategoriesItemResultRec item;
                 item.CategoryId =
                     TJebLibUtils::TextAfter(attrValue, QStringLiteral("showtypename_"), true);
@@ -582,15 +588,16 @@ void TVeyBlogIFengClass::DoHTMLTag(const QString& tagName, int32_t position,
         case kIfFindDraft:
             if (found_)
                 return;
-            if (Is(tagName, "span") && Is(attrName, "class") && Is(attrValue, "lightblue03")) {
+            if (vsp::Is(tagName, "span") && vsp::Is(attrName, "class") &&
+                vsp::Is(attrValue, "lightblue03")) {
                 row_ = kIfRowLink;
-            } else if (row_ == kIfRowLink && Is(tagName, "a") && Is(attrName, "href") &&
-                       Has(attrValue, "/article/") && Has(attrValue, ".html")) {
+            } else if (row_ == kIfRowLink && vsp::Is(tagName, "a") && vsp::Is(attrName, "href") &&
+                       vsp::Has(attrValue, "/article/") && vsp::Has(attrValue, ".html")) {
                 candidateId_ = TextBetween(attrValue, QStringLiteral("/article/"),
                                            QStringLiteral(".html"), true);
                 candidateLink_ = site_ + attrValue;
                 row_ = kIfRowTitle;
-            } else if (row_ == kIfRowTitle && Is(tagName, "a") && Is(attrName, "title") &&
+            } else if (row_ == kIfRowTitle && vsp::Is(tagName, "a") && vsp::Is(attrName, "title") &&
                        attrValue.toLower() == wantedTitle_) {
                 foundId_ = candidateId_;
                 foundLink_ = candidateLink_;
@@ -599,24 +606,29 @@ void TVeyBlogIFengClass::DoHTMLTag(const QString& tagName, int32_t position,
             }
             return;
         case kIfEditPage:
-            if (Is(tagName, "input") && Is(attrName, "name")) {
-                parseState_ = Is(attrValue, "subject") ? 1 : Is(attrValue, "allowreply") ? 2 : 0;
-            } else if (Is(tagName, "input") && Is(attrName, "value") && parseState_ == 1) {
+            if (vsp::Is(tagName, "input") && vsp::Is(attrName, "name")) {
+                parseState_ = vsp::Is(attrValue, "subject")      ? 1
+                              : vsp::Is(attrValue, "allowreply") ? 2
+                                                                 : 0;
+            } else if (vsp::Is(tagName, "input") && vsp::Is(attrName, "value") &&
+                       parseState_ == 1) {
                 post_.Post.Title = attrValue;
                 parseState_ = 0;
-            } else if (Is(tagName, "input") && Is(attrName, "value") && parseState_ == 2) {
+            } else if (vsp::Is(tagName, "input") && vsp::Is(attrName, "value") &&
+                       parseState_ == 2) {
                 tagValue_ = attrValue;
-            } else if (Is(tagName, "input") && Is(attrName, "checked") && parseState_ == 2) {
+            } else if (vsp::Is(tagName, "input") && vsp::Is(attrName, "checked") &&
+                       parseState_ == 2) {
                 post_.Post.AllowComments = tagValue_ == QLatin1String("1") ? 1 : 2;
                 StopParsing();
-            } else if (Is(tagName, "select") && Is(attrName, "name")) {
-                parseState_ = Is(attrValue, "itemtypeid") ? 3 : 0;
-            } else if (parseState_ == 3 && Is(tagName, "option")) {
-                if (Is(attrName, "value")) {
+            } else if (vsp::Is(tagName, "select") && vsp::Is(attrName, "name")) {
+                parseState_ = vsp::Is(attrValue, "itemtypeid") ? 3 : 0;
+            } else if (parseState_ == 3 && vsp::Is(tagName, "option")) {
+                if (vsp::Is(attrName, "value")) {
                     tagValue_ = attrValue;
                     if (tagSelected_)
                         selectedValue_ = attrValue;
-                } else if (Is(attrName, "selected")) {
+                } else if (vsp::Is(attrName, "selected")) {
                     tagSelected_ = true;
                     hasSelected_ = true;
                     selectedValue_ = tagValue_;

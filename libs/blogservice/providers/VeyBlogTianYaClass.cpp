@@ -13,7 +13,7 @@
 
 #include <cmath>
 
-using namespace vey_site_pages;
+namespace vsp = vey_site_pages;
 
 namespace {
 
@@ -36,7 +36,7 @@ constexpr TTyChannel kTyChannels[] = {{"0", u"大杂烩"}, {"1", u"社会"}, {"2
 
 // take(X, a, b) of the cookie script: the text between a and b, X then
 // continues behind b.
-QString Take(QString& text, const QString& start, const QString& end) {
+QString TyTake(QString& text, const QString& start, const QString& end) {
     QString rest;
     const QString part = TJebLibUtils::GetBetweenAndRest(text, start, end, rest, false);
     text = rest;
@@ -62,7 +62,7 @@ TVeyBlogTianYaClass::TVeyBlogTianYaClass() {
     photo_ = ProviderHost(VeyProviderRole::TianYaPhoto);
     imageCode_ = ProviderHost(VeyProviderRole::TianYaImageCode);
     caption_ = ProviderHost(VeyProviderRole::TianYaAlbumCaption);
-    Caller().SetContentType(kFormType);
+    Caller().SetContentType(vsp::kFormType);
     Caller().SetUserAgent(QStringLiteral("Tesmar Lumivo(compatible; MSIE 6.0; Windows NT 5.1)"));
 }
 
@@ -141,32 +141,32 @@ QString TVeyBlogTianYaClass::CookieLines(const QString& script, const QString& c
     const QString statement = QStringLiteral("document.cookie='");
     const QString quote = QStringLiteral("'");
     const auto expiry = [&c] {
-        return Take(c, QStringLiteral("expires="), QStringLiteral("GMT")) + QStringLiteral("GMT");
+        return TyTake(c, QStringLiteral("expires="), QStringLiteral("GMT")) + QStringLiteral("GMT");
     };
     QStringList lines;
-    QString line = Take(s, statement, quote);
+    QString line = TyTake(s, statement, quote);
     line += expiry();
-    lines << line + Take(s, quote, quote);
-    line = Take(s, statement, quote);
-    line += Take(c, QStringLiteral("&ct="), QStringLiteral("&"));
-    lines << line + Take(s, quote, quote);
-    lines << Take(s, statement, quote);
-    lines << Take(s, statement, quote);
-    line = Take(s, quote, quote);
+    lines << line + TyTake(s, quote, quote);
+    line = TyTake(s, statement, quote);
+    line += TyTake(c, QStringLiteral("&ct="), QStringLiteral("&"));
+    lines << line + TyTake(s, quote, quote);
+    lines << TyTake(s, statement, quote);
+    lines << TyTake(s, statement, quote);
+    line = TyTake(s, quote, quote);
     line += expiry();
-    lines << line + Take(s, quote, quote);
-    line = Take(s, statement, quote);
+    lines << line + TyTake(s, quote, quote);
+    line = TyTake(s, statement, quote);
     line += expiry();
-    lines << line + Take(s, quote, quote);
+    lines << line + TyTake(s, quote, quote);
     return lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n");
 }
 
 void TVeyBlogTianYaClass::SetFormHeaders(const QString& referer) {
     IJebHTTPCaller& caller = Caller();
     caller.SetAcceptLanguage(QStringLiteral("zh-cn"));
-    caller.SetAccept(kBrowserAccept);
+    caller.SetAccept(vsp::kBrowserAccept);
     caller.SetReferer(referer);
-    caller.SetContentType(kFormType);
+    caller.SetContentType(vsp::kFormType);
     caller.SetCacheControl(QStringLiteral("no-cache"));
     caller.SetConnection(QStringLiteral("Keep-Alive"));
     caller.SetAcceptEncoding(QStringLiteral("gzip, deflate"));
@@ -315,7 +315,7 @@ bool TVeyBlogTianYaClass::AddCategories(const QList<TVeyCBANewCategoryInfoRec>& 
     SetFormHeaders(
         Ids("/myblog/categories.asp?idWriter=%W&Key=%K&BlogID=%B&tabItem=2&blogflags="
             "5&spaceFlag=1&mty_iframe_id=mty_iframe"));
-    Caller().SetUserAgent(kBrowserUserAgent);
+    Caller().SetUserAgent(vsp::kBrowserUserAgent);
     QByteArray answer;
     const bool posted =
         HttpPostText(Ids("/myblog/addCategory.asp?idWriter=%W&Key=%K"),
@@ -457,7 +457,7 @@ bool TVeyBlogTianYaClass::Submit(const TSubmit& submit, QString& answer) {
             QStringLiteral("&validate_key=") + Encoded(code) + QStringLiteral("&validate_key_id=") +
             keyId_ + QStringLiteral("&Submit2=") + Encoded(caption);
         Caller().SetReferer(formAddress_);
-        Caller().SetContentType(kFormType);
+        Caller().SetContentType(vsp::kFormType);
         QByteArray bytes;
         const bool ok = HttpPostText(submit.Address, text, false, bytes);
         sent = true;
@@ -575,7 +575,7 @@ void TVeyBlogTianYaClass::NewMediaObject(const TVeyCBACustomHostInfoRec& host,
     IJebHTTPCaller& caller = Caller();
     const auto headers = [&caller](const QString& referer, const QString& type) {
         caller.AddCustomHeader(QStringLiteral("x-requested-with: XMLHttpRequest"));
-        caller.SetAccept(kBrowserAccept);
+        caller.SetAccept(vsp::kBrowserAccept);
         caller.SetAcceptLanguage(QStringLiteral("zh-cn"));
         caller.SetContentType(type);
         caller.SetAcceptEncoding(QStringLiteral("gzip, deflate"));
@@ -584,7 +584,7 @@ void TVeyBlogTianYaClass::NewMediaObject(const TVeyCBACustomHostInfoRec& host,
         caller.SetReferer(referer);
     };
     headers(photo_ + QStringLiteral("/loaddata.html#YUI.TIANYA.MY_TIANYA.PHOTO.iframeInit"),
-            kFormType);
+            vsp::kFormType);
     QByteArray bytes;
     const QString first = QString::number(RandomNumber(99));
     const QString second = QString::number(RandomNumber(99));
@@ -607,8 +607,9 @@ void TVeyBlogTianYaClass::NewMediaObject(const TVeyCBACustomHostInfoRec& host,
     }
     QString gid;
     for (QString rest = list; !rest.isEmpty();) {
-        const QString id = Take(rest, QStringLiteral("\"gid\":\""), QStringLiteral("\""));
-        const QString caption = Take(rest, QStringLiteral("\"caption\":\""), QStringLiteral("\""));
+        const QString id = TyTake(rest, QStringLiteral("\"gid\":\""), QStringLiteral("\""));
+        const QString caption =
+            TyTake(rest, QStringLiteral("\"caption\":\""), QStringLiteral("\""));
         if (id.isEmpty() && caption.isEmpty())
             break;
         if (caption == caption_) {
@@ -640,7 +641,7 @@ void TVeyBlogTianYaClass::NewMediaObject(const TVeyCBACustomHostInfoRec& host,
     headers(personal_ + QLatin1Char('/') + writerId_, body.ContentType());
     const bool posted =
         HttpPostStream(photo_ + QStringLiteral("/photo?act=uploadphoto"), body, false, bytes);
-    caller.SetContentType(kFormType);
+    caller.SetContentType(vsp::kFormType);
     if (!posted)
         return;
     const QString text = QString::fromUtf8(bytes);
@@ -654,10 +655,10 @@ void TVeyBlogTianYaClass::NewMediaObject(const TVeyCBACustomHostInfoRec& host,
 
 void TVeyBlogTianYaClass::ListTag(const QString& tagName, const QString& attrName,
                                   const QString& attrValue, bool& wantText, bool& wantTextAlways) {
-    if (Is(tagName, "input")) {
-        if (Is(attrName, "name") && Is(attrValue, "postid"))
+    if (vsp::Is(tagName, "input")) {
+        if (vsp::Is(attrName, "name") && vsp::Is(attrValue, "postid"))
             tagFlag_ = true;
-        else if (Is(attrName, "value"))
+        else if (vsp::Is(attrName, "value"))
             tagValue_ = attrValue;
         if (tagFlag_ && !tagValue_.isEmpty()) {
             TVeyCBAPostInfoRec post;
@@ -667,21 +668,22 @@ void TVeyBlogTianYaClass::ListTag(const QString& tagName, const QString& attrNam
             posts_.append(post);
             tagFlag_ = false;
         }
-    } else if (Is(tagName, "p") && Is(attrName, "align") && Is(attrValue, "center") &&
-               !posts_.isEmpty()) {
+    } else if (vsp::Is(tagName, "p") && vsp::Is(attrName, "align") &&
+               vsp::Is(attrValue, "center") && !posts_.isEmpty()) {
         readingDate_ = true;
         wantTextAlways = true;
-    } else if (awaitingState_ && Is(tagName, "img") && Is(attrName, "alt")) {
+    } else if (awaitingState_ && vsp::Is(tagName, "img") && vsp::Is(attrName, "alt")) {
         posts_.last().PostStatus = attrValue == QStringLiteral("已发布") ? 0 : 1;
         awaitingState_ = false;
-    } else if (pageSize_ == 0 && Is(tagName, "select") && Is(attrName, "name")) {
-        inPageSize_ = Is(attrValue, "pagesize");
-    } else if (inPageSize_ && Is(tagName, "option") && Is(attrName, "selected")) {
+    } else if (pageSize_ == 0 && vsp::Is(tagName, "select") && vsp::Is(attrName, "name")) {
+        inPageSize_ = vsp::Is(attrValue, "pagesize");
+    } else if (inPageSize_ && vsp::Is(tagName, "option") && vsp::Is(attrName, "selected")) {
         wantText = true;
         textFor_ = kTyTextPageSize;
-    } else if (total_ < 0 && Is(tagName, "span") && Is(attrName, "class") && Is(attrValue, "yel")) {
+    } else if (total_ < 0 && vsp::Is(tagName, "span") && vsp::Is(attrName, "class") &&
+               vsp::Is(attrValue, "yel")) {
         afterYel_ = true;
-    } else if (afterYel_ && Is(tagName, "b")) {
+    } else if (afterYel_ && vsp::Is(tagName, "b")) {
         wantText = true;
         textFor_ = kTyTextTotal;
         afterYel_ = false;
@@ -693,34 +695,35 @@ void TVeyBlogTianYaClass::ListTag(const QString& tagName, const QString& attrNam
 void TVeyBlogTianYaClass::EditTag(const QString& tagName, const QString& attrName,
                                   const QString& attrValue, bool& wantText, bool& wantRaw) {
     if (section_ == kTyContent) {
-        if (Is(tagName, "table") && Is(attrName, "id") && Is(attrValue, "editmodepage")) {
+        if (vsp::Is(tagName, "table") && vsp::Is(attrName, "id") &&
+            vsp::Is(attrValue, "editmodepage")) {
             wantRaw = false;
             section_ = 0;
         }
         return;
     }
     if (section_ == kTyKeywords) {
-        if (!Is(tagName, "input")) {
+        if (!vsp::Is(tagName, "input")) {
             section_ = 0;
-        } else if (Is(attrName, "value") && !attrValue.trimmed().isEmpty()) {
+        } else if (vsp::Is(attrName, "value") && !attrValue.trimmed().isEmpty()) {
             post_.Post.Keywords += QLatin1Char(',') + attrValue;
         }
         return;
     }
-    if (Is(tagName, "input") && Is(attrName, "name") && Is(attrValue, "title")) {
+    if (vsp::Is(tagName, "input") && vsp::Is(attrName, "name") && vsp::Is(attrValue, "title")) {
         tagFlag_ = !titleSeen_;
-    } else if (Is(tagName, "input") && Is(attrName, "value") && tagFlag_) {
+    } else if (vsp::Is(tagName, "input") && vsp::Is(attrName, "value") && tagFlag_) {
         post_.Post.Title = attrValue;
         tagFlag_ = false;
         titleSeen_ = true;
-    } else if (Is(tagName, "select") && Is(attrName, "name")) {
-        section_ = Is(attrValue, "bcat")          ? kTyCategorySelect
-                   : Is(attrValue, "channelcate") ? kTyChannelSelect
-                                                  : 0;
-    } else if (section_ == kTyCategorySelect && Is(tagName, "option")) {
-        if (Is(attrName, "value"))
+    } else if (vsp::Is(tagName, "select") && vsp::Is(attrName, "name")) {
+        section_ = vsp::Is(attrValue, "bcat")          ? kTyCategorySelect
+                   : vsp::Is(attrValue, "channelcate") ? kTyChannelSelect
+                                                       : 0;
+    } else if (section_ == kTyCategorySelect && vsp::Is(tagName, "option")) {
+        if (vsp::Is(attrName, "value"))
             tagValue_ = attrValue;
-        if (Is(attrName, "selected")) {
+        if (vsp::Is(attrName, "selected")) {
             if (tagValue_ == QLatin1String("0")) {
                 post_.Post.FirstCategoryId.clear();
             } else {
@@ -729,13 +732,16 @@ void TVeyBlogTianYaClass::EditTag(const QString& tagName, const QString& attrNam
                 textFor_ = kTyTextCategory;
             }
         }
-    } else if (section_ == kTyChannelSelect && Is(tagName, "option") && Is(attrName, "selected")) {
+    } else if (section_ == kTyChannelSelect && vsp::Is(tagName, "option") &&
+               vsp::Is(attrName, "selected")) {
         wantText = true;
         textFor_ = kTyTextChannel;
-    } else if (Is(tagName, "textarea") && Is(attrName, "name") && Is(attrValue, "content")) {
+    } else if (vsp::Is(tagName, "textarea") && vsp::Is(attrName, "name") &&
+               vsp::Is(attrValue, "content")) {
         section_ = kTyContent;
         wantRaw = true;
-    } else if (Is(tagName, "span") && Is(attrName, "id") && Is(attrValue, "keywordextra")) {
+    } else if (vsp::Is(tagName, "span") && vsp::Is(attrName, "id") &&
+               vsp::Is(attrValue, "keywordextra")) {
         section_ = kTyKeywords;
     }
 }
@@ -749,12 +755,13 @@ void TVeyBlogTianYaClass::DoHTMLTag(const QString& tagName, int32_t position,
     }
     switch (parseMode_) {
         case kTyBlogs:
-            if (Is(tagName, "td") && Is(attrName, "class") && Is(attrValue, "font14")) {
+            if (vsp::Is(tagName, "td") && vsp::Is(attrName, "class") &&
+                vsp::Is(attrValue, "font14")) {
                 inRow_ = true;
-            } else if (inRow_ && Is(tagName, "form")) {
+            } else if (inRow_ && vsp::Is(tagName, "form")) {
                 inRow_ = false;
-            } else if (inRow_ && Is(tagName, "a") && Is(attrName, "href")) {
-                if (Has(attrValue, QLatin1Char('.') + blogHostName_)) {
+            } else if (inRow_ && vsp::Is(tagName, "a") && vsp::Is(attrName, "href")) {
+                if (vsp::Has(attrValue, QLatin1Char('.') + blogHostName_)) {
                     TVeyCBAGetUsersBlogsItemResultRec blog;
                     const qsizetype cut = attrValue.indexOf(QLatin1String("?idWriter="));
                     blog.URL = cut >= 0 ? attrValue.left(cut) : attrValue;
@@ -762,7 +769,7 @@ void TVeyBlogTianYaClass::DoHTMLTag(const QString& tagName, int32_t position,
                     blogs_.Blogs.append(blog);
                     wantText = true;
                     textFor_ = kTyTextBlogName;
-                } else if (Has(attrValue, "manageblog.asp") && !blogs_.Blogs.isEmpty()) {
+                } else if (vsp::Has(attrValue, "manageblog.asp") && !blogs_.Blogs.isEmpty()) {
                     blogs_.Blogs.last().BlogId =
                         TJebLibUtils::TextAfter(attrValue, QStringLiteral("&BlogID="), true);
                 }
@@ -770,10 +777,11 @@ void TVeyBlogTianYaClass::DoHTMLTag(const QString& tagName, int32_t position,
             return;
         case kTyCategories:
         case kTyCategoriesAgain:
-            if (Is(tagName, "td") && Is(attrName, "class") && Is(attrValue, "tdlineg")) {
+            if (vsp::Is(tagName, "td") && vsp::Is(attrName, "class") &&
+                vsp::Is(attrValue, "tdlineg")) {
                 inRow_ = true;
-            } else if (inRow_ && Is(tagName, "a") && Is(attrName, "href") &&
-                       Has(attrValue, "javascript:modifysubscribe")) {
+            } else if (inRow_ && vsp::Is(tagName, "a") && vsp::Is(attrName, "href") &&
+                       vsp::Has(attrValue, "javascript:modifysubscribe")) {
                 // Cut from the address as written: names keep their capitals.
                 TVeyCBAGetCategoriesItemResultRec item;
                 item.Name = TextBetween(attrValue, QStringLiteral("javascript:modifySubscribe('"),
@@ -790,12 +798,12 @@ void TVeyBlogTianYaClass::DoHTMLTag(const QString& tagName, int32_t position,
             return;
         case kTyNewForm:
         case kTyChangeForm:
-            if (Is(tagName, "input") && Is(attrName, "name"))
-                section_ = Is(attrValue, "blogtitle")         ? 1
-                           : Is(attrValue, "blogname")        ? 2
-                           : Is(attrValue, "validate_key_id") ? 3
-                                                              : 0;
-            else if (Is(tagName, "input") && Is(attrName, "value") && section_ != 0) {
+            if (vsp::Is(tagName, "input") && vsp::Is(attrName, "name"))
+                section_ = vsp::Is(attrValue, "blogtitle")         ? 1
+                           : vsp::Is(attrValue, "blogname")        ? 2
+                           : vsp::Is(attrValue, "validate_key_id") ? 3
+                                                                   : 0;
+            else if (vsp::Is(tagName, "input") && vsp::Is(attrName, "value") && section_ != 0) {
                 (section_ == 1   ? blogTitle_
                  : section_ == 2 ? blogName_
                                  : keyId_) = section_ == 3 ? attrValue.toLower() : attrValue;

@@ -10,7 +10,7 @@
 #include <QRegularExpression>
 #include <QUrl>
 
-using namespace vey_site_pages;
+namespace vsp = vey_site_pages;
 
 namespace {
 
@@ -36,13 +36,13 @@ constexpr int kCfDefaultChannel = 14;
 
 const QString kCfElsewhere = QStringLiteral("您的帐号在别处登录，您已被迫退出。");
 
-QString Spaced(QString text) {
+QString CfSpaced(QString text) {
     return text.replace(QLatin1String("&nbsp;"), QLatin1String(" "))
         .replace(QChar(0xA0), QLatin1Char(' '))
         .trimmed();
 }
 
-QString Next(QString& rest, const char* start, const char* end = "\"") {
+QString CfNext(QString& rest, const char* start, const char* end = "\"") {
     QString after;
     const QString part = TJebLibUtils::GetBetweenAndRest(rest, QString::fromUtf8(start),
                                                          QString::fromUtf8(end), after, true);
@@ -59,7 +59,7 @@ TVeyCNFOLClass::TVeyCNFOLClass() {
     blog_ = ProviderHost(VeyProviderRole::CNFOLBlog);
     blogHostName_ = QUrl(blog_).host();
     uploadResult_ = ProviderHost(VeyProviderRole::CNFOLUploadResult);
-    Caller().SetContentType(kFormType);
+    Caller().SetContentType(vsp::kFormType);
     SetParserCharset(3);
 }
 
@@ -123,7 +123,7 @@ TDateTime TVeyCNFOLClass::ParseDateTime(const QString& text) {
 
 void TVeyCNFOLClass::SetAjaxHeaders(const QString& referer, bool requestedWith) {
     IJebHTTPCaller& caller = Caller();
-    caller.SetContentType(kFormType);
+    caller.SetContentType(vsp::kFormType);
     caller.SetConnection(QStringLiteral("keep-alive"));
     caller.SetAccept(QStringLiteral("application/json, text/javascript, */*"));
     caller.SetAcceptLanguage(QStringLiteral("zh-CN"));
@@ -138,7 +138,7 @@ void TVeyCNFOLClass::SetAjaxHeaders(const QString& referer, bool requestedWith) 
 
 bool TVeyCNFOLClass::SubmitLoginForm(const TVeyCBACustomHostInfoRec& host) {
     Caller().SetReferer(blog_ + QStringLiteral("/?a=1&flag=1"));
-    Caller().SetContentType(kFormType);
+    Caller().SetContentType(vsp::kFormType);
     QByteArray answer;
     if (!HttpPostText(passport_ + QStringLiteral("/accounts/Login"),
                       QStringLiteral("username=") + URLEncodeText(host.UserName, false) +
@@ -237,13 +237,13 @@ bool TVeyCNFOLClass::AddCategories(const QList<TVeyCBANewCategoryInfoRec>& detai
     if (!HttpGetText(add, page))
         return false;
     QString rest = QString::fromUtf8(page);
-    const QString memid = Next(rest, "name=\"memid\" value=\"");
-    const QString flash = Next(rest, "name=\"flashCode\" value=\"");
+    const QString memid = CfNext(rest, "name=\"memid\" value=\"");
+    const QString flash = CfNext(rest, "name=\"flashCode\" value=\"");
     IJebHTTPCaller& caller = Caller();
     caller.SetReferer(add);
     caller.SetAccept(QStringLiteral("application/json, text/javascript, */*"));
     caller.SetAcceptLanguage(QStringLiteral("zh-cn"));
-    caller.SetContentType(kFormType);
+    caller.SetContentType(vsp::kFormType);
     caller.SetAcceptEncoding(QStringLiteral("gzip, deflate"));
     caller.SetConnection(QStringLiteral("Keep-Alive"));
     caller.SetCacheControl(QStringLiteral("no-cache"));
@@ -399,11 +399,11 @@ void TVeyCNFOLClass::NewPost(const TVeyCBACustomHostInfoRec& host,
     if (!HttpGetText(add, page))
         return;
     QString rest = QString::fromUtf8(page);
-    const QString memid = Next(rest, "id=\"memid\" value=\"");
-    const QString groupStr = Next(rest, "name=\"groupStr\" value=\"");
-    const QString blogName = URLEncodeText(Next(rest, "name=\"blogName\" value=\""), true);
-    const QString flashCode = Next(rest, "id=\"flashCode\" value=\"");
-    const QString sorts = Next(rest, "<select name=\"sortId\" id=\"sortId\">", "</select>");
+    const QString memid = CfNext(rest, "id=\"memid\" value=\"");
+    const QString groupStr = CfNext(rest, "name=\"groupStr\" value=\"");
+    const QString blogName = URLEncodeText(CfNext(rest, "name=\"blogName\" value=\""), true);
+    const QString flashCode = CfNext(rest, "id=\"flashCode\" value=\"");
+    const QString sorts = CfNext(rest, "<select name=\"sortId\" id=\"sortId\">", "</select>");
     const QString firstSort =
         TextBetween(sorts, QStringLiteral("option value=\""), QStringLiteral("\""), true);
     (void)EnsureNewCategory(post, result.Categories);
@@ -467,12 +467,12 @@ void TVeyCNFOLClass::EditPost(const TVeyCBACustomHostInfoRec& host,
     if (!HttpPostText(edit, QStringLiteral("act=&articleid=") + request.PostId, false, bytes))
         return;
     QString rest = QString::fromUtf8(bytes);
-    const QString sorts = Next(rest, "<select name=\"sortId\" id=\"sortId\">", "</select>");
+    const QString sorts = CfNext(rest, "<select name=\"sortId\" id=\"sortId\">", "</select>");
     const QString firstSort =
         TextBetween(sorts, QStringLiteral("option value=\""), QStringLiteral("\""), true);
-    const QString flashCode = Next(rest, "name=\"flashCode\" value=\"");
-    const QString memid = Next(rest, "name=\"memid\" value=\"");
-    const QString groupStr = Next(rest, "name=\"groupStr\" value=\"");
+    const QString flashCode = CfNext(rest, "name=\"flashCode\" value=\"");
+    const QString memid = CfNext(rest, "name=\"memid\" value=\"");
+    const QString groupStr = CfNext(rest, "name=\"groupStr\" value=\"");
     (void)EnsureNewCategory(post, result.Categories);
     const QString category = post.FirstCategoryId.isEmpty() ? firstSort : post.FirstCategoryId;
     SetAjaxHeaders(edit, true);
@@ -562,13 +562,13 @@ void TVeyCNFOLClass::NewMediaObject(const TVeyCBACustomHostInfoRec& host,
     body.AddFormField(QStringLiteral("backurl"), upload);
     body.Finish();
     IJebHTTPCaller& caller = Caller();
-    caller.SetAccept(kBrowserAccept);
+    caller.SetAccept(vsp::kBrowserAccept);
     caller.SetReferer(upload);
     caller.SetContentType(body.ContentType());
     QByteArray bytes;
     const bool posted =
         HttpPostStream(passport_ + QStringLiteral("/comupload/action"), body, false, bytes);
-    caller.SetContentType(kFormType);
+    caller.SetContentType(vsp::kFormType);
     if (!posted)
         return;
     const QString answer = QString::fromUtf8(bytes);
@@ -599,44 +599,44 @@ void TVeyCNFOLClass::EditPageTag(const QString& tagName, const QString& attrName
                                  const QString& attrValue, bool& wantText, bool& wantRaw) {
     TVeyCBAPostInfoRec& post = post_.Post;
     if (section_ == kCfContent) {
-        if (Is(tagName, "span") && Is(attrName, "id")) {
+        if (vsp::Is(tagName, "span") && vsp::Is(attrName, "id")) {
             wantRaw = false;
             section_ = 0;
         }
         return;
     }
-    if ((Is(tagName, "select") || Is(tagName, "input") || Is(tagName, "textarea")) &&
-        Is(attrName, "name")) {
-        const bool select = Is(tagName, "select");
-        const bool input = Is(tagName, "input");
-        section_ = select && Is(attrValue, "property")     ? kCfProperty
-                   : input && Is(attrValue, "title")       ? kCfTitle
-                   : input && Is(attrValue, "tag")         ? kCfTag
-                   : select && Is(attrValue, "tagid")      ? kCfChannel
-                   : select && Is(attrValue, "sortid")     ? kCfSort
-                   : select && Is(attrValue, "readstatus") ? kCfReadStatus
-                                                           : 0;
-        if (Is(tagName, "textarea") && Is(attrValue, "summary")) {
+    if ((vsp::Is(tagName, "select") || vsp::Is(tagName, "input") || vsp::Is(tagName, "textarea")) &&
+        vsp::Is(attrName, "name")) {
+        const bool select = vsp::Is(tagName, "select");
+        const bool input = vsp::Is(tagName, "input");
+        section_ = select && vsp::Is(attrValue, "property")     ? kCfProperty
+                   : input && vsp::Is(attrValue, "title")       ? kCfTitle
+                   : input && vsp::Is(attrValue, "tag")         ? kCfTag
+                   : select && vsp::Is(attrValue, "tagid")      ? kCfChannel
+                   : select && vsp::Is(attrValue, "sortid")     ? kCfSort
+                   : select && vsp::Is(attrValue, "readstatus") ? kCfReadStatus
+                                                                : 0;
+        if (vsp::Is(tagName, "textarea") && vsp::Is(attrValue, "summary")) {
             wantText = true;
             textFor_ = kCfTextSummary;
-        } else if (Is(tagName, "textarea") && Is(attrValue, "content")) {
+        } else if (vsp::Is(tagName, "textarea") && vsp::Is(attrValue, "content")) {
             section_ = kCfContent;
             wantRaw = true;
         }
         return;
     }
-    if (Is(tagName, "input") && Is(attrName, "value")) {
+    if (vsp::Is(tagName, "input") && vsp::Is(attrName, "value")) {
         if (section_ == kCfTitle)
             post.Title = attrValue;
         else if (section_ == kCfTag)
             post.Keywords = attrValue;
         return;
     }
-    if (!Is(tagName, "option"))
+    if (!vsp::Is(tagName, "option"))
         return;
-    if (Is(attrName, "value"))
+    if (vsp::Is(attrName, "value"))
         tagValue_ = attrValue;
-    if (Is(attrName, "selected"))
+    if (vsp::Is(attrName, "selected"))
         tagSelected_ = true;
     if (!tagSelected_ || tagValue_.isNull())
         return;
@@ -671,15 +671,15 @@ void TVeyCNFOLClass::DoHTMLTag(const QString& tagName, int32_t position, const Q
     }
     switch (parseMode_) {
         case kCfBlogs:
-            if (Is(tagName, "table") && Is(attrName, "class")) {
-                if (Is(attrValue, "bg_white1") && blogs_.Blogs.isEmpty())
+            if (vsp::Is(tagName, "table") && vsp::Is(attrName, "class")) {
+                if (vsp::Is(attrValue, "bg_white1") && blogs_.Blogs.isEmpty())
                     StopParsing();
-                else if (Is(attrValue, "cen2-a-3"))
+                else if (vsp::Is(attrValue, "cen2-a-3"))
                     inArea_ = true;
-            } else if (inArea_ && Is(tagName, "a") && Is(attrName, "href")) {
-                if (Has(attrValue, "/blogcnfol/")) {
+            } else if (inArea_ && vsp::Is(tagName, "a") && vsp::Is(attrName, "href")) {
+                if (vsp::Has(attrValue, "/blogcnfol/")) {
                     inArea_ = false;
-                } else if (!Has(attrValue, "/article/") && !Has(attrValue, "/config/")) {
+                } else if (!vsp::Has(attrValue, "/article/") && !vsp::Has(attrValue, "/config/")) {
                     TVeyCBAGetUsersBlogsItemResultRec blog;
                     blog.URL = attrValue;
                     QString id = attrValue;
@@ -698,12 +698,14 @@ void TVeyCNFOLClass::DoHTMLTag(const QString& tagName, int32_t position, const Q
         case kCfCategories:
         case kCfCategoriesAgain:
         case kCfPostList:
-            if (Is(tagName, "table") && Is(attrName, "class") && Is(attrValue, "bd_tab")) {
+            if (vsp::Is(tagName, "table") && vsp::Is(attrName, "class") &&
+                vsp::Is(attrValue, "bd_tab")) {
                 inArea_ = true;
-            } else if (inArea_ && Is(tagName, "form")) {
+            } else if (inArea_ && vsp::Is(tagName, "form")) {
                 inArea_ = false;
-            } else if (inArea_ && parseMode_ != kCfPostList && Is(tagName, "a") &&
-                       Is(attrName, "href") && Has(attrValue, "/manage/article/sortlist/")) {
+            } else if (inArea_ && parseMode_ != kCfPostList && vsp::Is(tagName, "a") &&
+                       vsp::Is(attrName, "href") &&
+                       vsp::Has(attrValue, "/manage/article/sortlist/")) {
                 TVeyCBAGetCategoriesItemResultRec item;
                 item.URL = attrValue;
                 item.CategoryId = TJebLibUtils::TextAfter(
@@ -711,9 +713,9 @@ void TVeyCNFOLClass::DoHTMLTag(const QString& tagName, int32_t position, const Q
                 categories_.Categories.append(item);
                 wantText = true;
                 textFor_ = kCfTextCategory;
-            } else if (inArea_ && parseMode_ == kCfPostList && Is(tagName, "a") &&
-                       Is(attrName, "href") && Has(attrValue, "/article/") &&
-                       Has(attrValue, ".html")) {
+            } else if (inArea_ && parseMode_ == kCfPostList && vsp::Is(tagName, "a") &&
+                       vsp::Is(attrName, "href") && vsp::Has(attrValue, "/article/") &&
+                       vsp::Has(attrValue, ".html")) {
                 TVeyCBAPostInfoRec post;
                 post.Link = attrValue;
                 post.PostId = TextBetween(attrValue.toLower(), QStringLiteral("/article/"),
@@ -721,7 +723,7 @@ void TVeyCNFOLClass::DoHTMLTag(const QString& tagName, int32_t position, const Q
                 posts_.append(post);
                 wantText = true;
                 textFor_ = kCfTextPostTitle;
-            } else if (inArea_ && parseMode_ == kCfPostList && Is(tagName, "td")) {
+            } else if (inArea_ && parseMode_ == kCfPostList && vsp::Is(tagName, "td")) {
                 wantText = true;
                 textFor_ = kCfTextCell;
             }
@@ -744,7 +746,7 @@ void TVeyCNFOLClass::DoHTMLText(const QString&, const QString&, const QString&, 
             return;
         case kCfTextCategory:
             if (!categories_.Categories.isEmpty())
-                categories_.Categories.last().Name = Spaced(text);
+                categories_.Categories.last().Name = CfSpaced(text);
             return;
         case kCfTextPostTitle:
             if (!posts_.isEmpty())

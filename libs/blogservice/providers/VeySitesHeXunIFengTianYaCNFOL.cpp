@@ -10,13 +10,13 @@
 namespace {
 
 template <class T>
-void RegisterGroupClass(const char* className) {
+void RegisterHeXunGroupClass(const char* className) {
     TVeyCustomBlogAPI::RegisterProviderClass(QString::fromLatin1(className), [] {
         return IPtr<IVeyCBACommon>(static_cast<IVeyCBACommon*>(MakeInterfaced<T>().get()));
     });
 }
 
-constexpr TProviderHostDefault kGroupHosts[] = {
+constexpr TProviderHostDefault kHeXunIFengTianYaCNFOLHosts[] = {
     {VeyProviderRole::HeXunLogin, "http://reg.hexun.com"},
     {VeyProviderRole::HeXunHome, "http://home.hexun.com"},
     {VeyProviderRole::HeXunPost, "http://post.blog.hexun.com"},
@@ -37,12 +37,12 @@ constexpr TProviderHostDefault kGroupHosts[] = {
 }  // namespace
 
 void RegisterHeXunIFengTianYaCNFOLProviders() {
-    RegisterGroupClass<TVeyBlogHeXunClass>("TVeyBlogHeXunClass");
-    RegisterGroupClass<TVeyBlogIFengClass>("TVeyBlogIFengClass");
-    RegisterGroupClass<TVeyBlogTianYaClass>("TVeyBlogTianYaClass");
-    RegisterGroupClass<TVeyCNFOLClass>("TVeyCNFOLClass");
+    RegisterHeXunGroupClass<TVeyBlogHeXunClass>("TVeyBlogHeXunClass");
+    RegisterHeXunGroupClass<TVeyBlogIFengClass>("TVeyBlogIFengClass");
+    RegisterHeXunGroupClass<TVeyBlogTianYaClass>("TVeyBlogTianYaClass");
+    RegisterHeXunGroupClass<TVeyCNFOLClass>("TVeyCNFOLClass");
 }
 
 std::span<const TProviderHostDefault> HeXunIFengTianYaCNFOLHostDefaults() {
-    return kGroupHosts;
+    return kHeXunIFengTianYaCNFOLHosts;
 }

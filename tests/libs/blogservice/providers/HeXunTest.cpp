@@ -343,11 +343,13 @@ TEST_F(HeXun, APostWithoutCaptchaTakesSuggestedTagsOrItsTitleAndReportsTheMinute
         std::string tags;
         std::string answer;
         uint8_t code;
+        int datePage = 200;
     } rows[] = {
         {"suggested", "<keyword>财经</keyword>", "财经", "ok|" + kBlog + "/557_d.html|", 0},
         {"none suggested", "<none/>", "春天 & 秋天", "ok|" + kBlog + "/557_d.html|", 0},
         {"within a minute", "<none/>", "春天 & 秋天", "<b>" + minute + "</b>", 98},
         {"no address", "<none/>", "春天 & 秋天", "出错了", 98},
+        {"its page not found", "<none/>", "春天 & 秋天", "ok|" + kBlog + "/557_d.html|", 0, 404},
     };
     bool fresh = true;
     for (const auto& row : rows) {
@@ -358,8 +360,9 @@ TEST_F(HeXun, APostWithoutCaptchaTakesSuggestedTagsOrItsTitleAndReportsTheMinute
         auto script = Join(SignIn(fresh), {Page("post", "/jane/postarticle.aspx", "<p>表单</p>"),
                                            Suggest(row.suggested), post});
         fresh = false;
+        // The post is made even when its page cannot tell its date.
         if (row.code == 0)
-            script.push_back(Page("blog", "/557_d.html", "<p>无日期</p>"));
+            script.push_back(Page("blog", "/557_d.html", "<p>无日期</p>", row.datePage));
         Expect(script);
         const IPtr<TVeyBlogHeXunClass> hexun = MakeInterfaced<TVeyBlogHeXunClass>();
         TVeyCBANewPostResultRec result;
