@@ -432,6 +432,24 @@ TEST_F(TianYa, PicturesGoToTheAlbumMadeWhenMissing) {
     EXPECT_EQ(bench_.Verdict(), "");
 }
 
+TEST_F(TianYa, ACancelWhileTheSignInCodeIsAwaitedSendsNothingMore) {
+    TScript script = SignIn({"x1"});
+    script.resize(2);
+    bench_.Expect(script);
+    const IPtr<TVeyBlogTianYaClass> tianya = MakeInterfaced<TVeyBlogTianYaClass>();
+    tianya->SetOnVerifyCode(
+        [&tianya](TVeyVerifyCodeInfoRec& request, TKibVerifyCodeReturnInfoRec& answer) {
+            tianya->Cancel();
+            request.VerifyCode = QStringLiteral("x1");
+            answer.Answer = 1;
+        });
+    TVeyCBAGetUsersBlogsResultRec result;
+    tianya->GetUsersBlogs(host_, result);
+    EXPECT_EQ(StatusOf(*tianya).ErrorCode, 4);
+    EXPECT_TRUE(result.Blogs.isEmpty());
+    EXPECT_EQ(bench_.Verdict(), "");
+}
+
 TEST(TianYaValues, ChannelsKeywordFieldsAndDates) {
     TFixedEnvironment clock;
     QString tags = QStringLiteral("山,旅游 ,水");
