@@ -475,9 +475,16 @@ void TJebHTTPCaller::SetLoginState(bool loggedIn, const QString& cookieText) {
             ForgetLogin(loginKey_);
             return;
         }
-        for (const QString& pair : cookieText.split(QLatin1Char(';'), Qt::SkipEmptyParts))
-            if (pair.contains(QLatin1Char('=')))
-                SetCookie(loginURL_, pair.trimmed());
+        if (cookieText.contains(QLatin1String("\r\n"))) {
+            // Whole Set-Cookie lines, one a line: their expiry, path and domain hold.
+            for (const QString& line : cookieText.split(QLatin1String("\r\n"), Qt::SkipEmptyParts))
+                if (line.contains(QLatin1Char('=')))
+                    SetCookie(loginURL_, line.trimmed());
+        } else {
+            for (const QString& pair : cookieText.split(QLatin1Char(';'), Qt::SkipEmptyParts))
+                if (pair.contains(QLatin1Char('=')))
+                    SetCookie(loginURL_, pair.trimmed());
+        }
         KeepLogin(loginKey_, ExportCookies());
     } catch (const std::exception& e) {
         qCWarning(lcBrackel, "The login state could not be kept: %s", e.what());

@@ -1,0 +1,78 @@
+#pragma once
+
+// The IFeng blog (host 3018): the log-in form, the control-panel pages, the
+// post form with its token and captcha, and the picture handler.
+
+#include "VeyCommonParser.h"
+
+class TVeyBlogIFengClass : public TVeyCommonParser {
+public:
+    TVeyBlogIFengClass();
+
+    void GetUsersBlogs(const TVeyCBACustomHostInfoRec& host,
+                       TVeyCBAGetUsersBlogsResultRec& result) override;
+    void GetCategories(const TVeyCBACustomHostInfoRec& host,
+                       const TVeyCBAGetCategoriesInfoRec& request,
+                       TVeyCBAGetCategoriesResultRec& result) override;
+    void GetPost(const TVeyCBACustomHostInfoRec& host, const TVeyCBAGetPostInfoRec& request,
+                 TVeyCBAGetPostResultRec& result) override;
+    void GetRecentPosts(const TVeyCBACustomHostInfoRec& host,
+                        const TVeyCBAGetRecentPostsInfoRec& request,
+                        TVeyCBAGetRecentPostsResultRec& result) override;
+    void NewPost(const TVeyCBACustomHostInfoRec& host, const TVeyCBANewPostInfoRec& request,
+                 TVeyCBANewPostResultRec& result) override;
+    void EditPost(const TVeyCBACustomHostInfoRec& host, const TVeyCBAEditPostInfoRec& request,
+                  TVeyCBAEditPostResultRec& result) override;
+    bool DeletePost(const TVeyCBACustomHostInfoRec& host,
+                    const TVeyCBADeletePostInfoRec& request) override;
+    void NewMediaObject(const TVeyCBACustomHostInfoRec& host,
+                        const TVeyCBANewMediaObjectInfoRec& request,
+                        TVeyCBANewMediaObjectResultRec& result) override;
+
+    bool Login(const TVeyCBACustomHostInfoRec& host);
+    // Fetches a page; a failure when the site shows its message page.
+    bool CheckResultPage(const QString& address);
+    // "year-month-day hour:minute:second"; now when unreadable.
+    [[nodiscard]] TDateTime ParseDateTime(const QString& text);
+
+    static constexpr uint8_t Id = 9;
+
+protected:
+    void GetVerifyCodeURL(QString& url) override;
+    void DoHTMLTag(const QString& tagName, int32_t position, const QString& attrName,
+                   QString& attrValue, bool& wantText, bool& wantTextAlways,
+                   bool& wantRaw) override;
+    void DoHTMLText(const QString& tagName, const QString& attrName, const QString& attrValue,
+                    QString& text) override;
+    bool AddCategories(const QList<TVeyCBANewCategoryInfoRec>& details,
+                       TVeyCBAGetCategoriesItemResultArray& items) override;
+
+private:
+    struct TPostForm;
+    [[nodiscard]] bool AskVerifyCode(const QString& page, QString& code);
+    bool SubmitPost(const TPostForm& form, QString& postId, QString& link);
+    void ReadCategories();
+    void SetBrowserHeaders(const QString& referer);
+    bool IsMessagePage(const QString& page);
+    void PostListTag(const QString& tagName, const QString& attrName, const QString& attrValue,
+                     bool& wantText, bool& wantTextAlways);
+
+    QString site_;
+    TVeyCBAGetUsersBlogsResultRec blogs_;
+    TVeyCBAGetCategoriesResultRec categories_;
+    TVeyCBAPostInfoArray posts_;
+    TVeyCBAGetPostResultRec post_;
+    QString wantedTitle_;
+    QString foundId_, foundLink_, candidateId_, candidateLink_;
+    bool found_ = false;
+    int32_t pageCount_ = 0;
+    int32_t pageCountSeen_ = 0;
+    bool skipRow_ = false;
+    bool collecting_ = false;
+    bool pager_ = false;
+    bool tagSelected_ = false;
+    bool hasSelected_ = false;
+    QString tagValue_, selectedValue_, selectedText_;
+    int32_t row_ = 0;
+    int32_t textFor_ = 0;
+};

@@ -1,0 +1,77 @@
+#pragma once
+
+// The CNFOL finance blog (host 8001): the passport log-in and the blog's
+// management pages and actions; every post asks a code.
+
+#include "VeyCommonParser.h"
+
+#include <QStringList>
+
+class TVeyCNFOLClass : public TVeyCommonParser {
+public:
+    TVeyCNFOLClass();
+
+    void GetUsersBlogs(const TVeyCBACustomHostInfoRec& host,
+                       TVeyCBAGetUsersBlogsResultRec& result) override;
+    void GetCategories(const TVeyCBACustomHostInfoRec& host,
+                       const TVeyCBAGetCategoriesInfoRec& request,
+                       TVeyCBAGetCategoriesResultRec& result) override;
+    void GetPost(const TVeyCBACustomHostInfoRec& host, const TVeyCBAGetPostInfoRec& request,
+                 TVeyCBAGetPostResultRec& result) override;
+    void GetRecentPosts(const TVeyCBACustomHostInfoRec& host,
+                        const TVeyCBAGetRecentPostsInfoRec& request,
+                        TVeyCBAGetRecentPostsResultRec& result) override;
+    void NewPost(const TVeyCBACustomHostInfoRec& host, const TVeyCBANewPostInfoRec& request,
+                 TVeyCBANewPostResultRec& result) override;
+    void EditPost(const TVeyCBACustomHostInfoRec& host, const TVeyCBAEditPostInfoRec& request,
+                  TVeyCBAEditPostResultRec& result) override;
+    bool DeletePost(const TVeyCBACustomHostInfoRec& host,
+                    const TVeyCBADeletePostInfoRec& request) override;
+    void NewMediaObject(const TVeyCBACustomHostInfoRec& host,
+                        const TVeyCBANewMediaObjectInfoRec& request,
+                        TVeyCBANewMediaObjectResultRec& result) override;
+
+    bool Login(const TVeyCBACustomHostInfoRec& host, bool forBlogList = false);
+    static void PickChannel(QString& tags, QString& id, QString& name);
+    [[nodiscard]] static QStringList ChannelNames();
+    // The publication time of a post id ("seconds-articleid"), as the edit
+    // form sends it.
+    [[nodiscard]] static QString AppearTimeText(const QString& postId);
+    [[nodiscard]] TDateTime ParseDateTime(const QString& text);
+
+    static constexpr uint8_t Id = 14;
+    static constexpr uint8_t CodeSameArticle = 104;
+
+protected:
+    void GetVerifyCodeURL(QString& url) override;
+    void DoHTMLTag(const QString& tagName, int32_t position, const QString& attrName,
+                   QString& attrValue, bool& wantText, bool& wantTextAlways,
+                   bool& wantRaw) override;
+    void DoHTMLText(const QString& tagName, const QString& attrName, const QString& attrValue,
+                    QString& text) override;
+    void DoHTMLRaw(const QString& raw) override;
+    bool AddCategories(const QList<TVeyCBANewCategoryInfoRec>& details,
+                       TVeyCBAGetCategoriesItemResultArray& items) override;
+
+private:
+    bool SubmitLoginForm(const TVeyCBACustomHostInfoRec& host);
+    void SetAjaxHeaders(const QString& referer, bool requestedWith);
+    [[nodiscard]] QString Address(const TVeyCBACustomHostInfoRec& host) const;
+    void ReadCategories();
+    void EditPageTag(const QString& tagName, const QString& attrName, const QString& attrValue,
+                     bool& wantText, bool& wantRaw);
+    void FinalCheck(bool answered, const QString& answer, const QString& success);
+
+    QString passport_, blog_, blogHostName_, uploadResult_;
+    TVeyCBAGetUsersBlogsResultRec blogs_;
+    TVeyCBAGetCategoriesResultRec categories_;
+    TVeyCBAPostInfoArray posts_;
+    TVeyCBAGetPostResultRec post_;
+    QString channelText_, collector_, tagValue_;
+    bool tagSelected_ = false;
+    bool inArea_ = false;
+    bool blogsEnded_ = false;
+    int32_t pageCount_ = 0;
+    int32_t section_ = 0;
+    int32_t textFor_ = 0;
+};

@@ -1,0 +1,40 @@
+#pragma once
+
+// Small pieces the page-driving providers of this group share: tag tests,
+// the browser's header texts and the form values read from pages.
+
+#include <QString>
+
+namespace vey_site_pages {
+
+[[nodiscard]] inline bool Is(const QString& text, const char* name) {
+    return text.compare(QLatin1String(name), Qt::CaseInsensitive) == 0;
+}
+
+[[nodiscard]] inline bool Has(const QString& text, const char* part) {
+    return text.contains(QLatin1String(part), Qt::CaseInsensitive);
+}
+
+[[nodiscard]] inline bool Has(const QString& text, const QString& part) {
+    return text.contains(part, Qt::CaseInsensitive);
+}
+
+inline const QString kBrowserAccept = QStringLiteral(
+    "image/gif, image/jpeg, image/pjpeg, image/pjpeg, application/x-shockwave-flash, "
+    "application/x-ms-application, application/x-ms-xbap, application/vnd.ms-xpsdocument, "
+    "application/xaml+xml, application/vnd.ms-excel, application/vnd.ms-powerpoint, "
+    "application/msword, */*");
+
+inline const QString kFormType = QStringLiteral("application/x-www-form-urlencoded");
+
+// The browser some forms insist on; it stays set once a provider takes it.
+inline const QString kBrowserUserAgent = QStringLiteral(
+    "Mozilla/4.0 (compatible; MSIE 7.0; Windows NT 5.1; Trident/4.0; User-agent: Mozilla/4.0 "
+    "(compatible; MSIE 6.0; Windows NT 5.1; SV1; http://www.tesmar-pennolo.example/) ; .NET CLR "
+    "1.1.4322; .NET CLR 2.0.50727; CIBA; .NET CLR 3.0.4506.2152; .NET CLR 3.5.30729; Maxthon "
+    "2.0)");
+
+inline const QString kLumivoUserAgent =
+    QStringLiteral("Mozilla/4.0 (Tesmar Lumivo; compatible; MSIE 6.0; Windows NT 5.1)");
+
+}  // namespace vey_site_pages
