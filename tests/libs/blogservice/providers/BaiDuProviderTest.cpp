@@ -44,8 +44,8 @@ public:
 
     TReplayExchange LoginCall(const std::string& query, const std::string& codeString = "",
                               const std::string& code = "") const {
-        TReplayExchange call =
-            Post("passport", "/v2/api/?login", LoginForm(codeString, code), PassportAnswer(query));
+        TReplayExchange call = SiteFormPost("passport", "/v2/api/?login",
+                                            LoginForm(codeString, code), PassportAnswer(query));
         call.Headers = {{"Referer", Host(Role::BaiDuBlog) + "/go/login"},
                         {"User-Agent", Std(VeyBrowser::UserAgent)}};
         return call;
@@ -108,7 +108,7 @@ public:
                         {"upload", Host(Role::BaiDuUpload)},
                         {"photo", Host(Role::BaiDuPhoto)},
                         {"static", Host(Role::BaiDuStatic)}}};
-    QString password_ = FreshPassword();
+    QString password_ = FreshSinaBaiduPassword();
     TScriptedCaptcha captcha_{{}};
     QTemporaryDir dir_;
 };
@@ -136,7 +136,7 @@ TEST_F(BaiDu, TheLandingPageDecidesTheSpace) {
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
-        password_ = FreshPassword();
+        password_ = FreshSinaBaiduPassword();
         bench_.Expect(Passport() + row.landing);
         const IPtr<TVeyBaiDuBlogClass> baidu = NewBaiDu();
         TVeyCBAGetUsersBlogsResultRec result;
@@ -160,7 +160,7 @@ TEST_F(BaiDu, TheLandingPageDecidesTheSpace) {
 
 TEST_F(BaiDu, PassportErrorsAndCaptchaRounds) {
     const auto picture = [&](const std::string& codeString) {
-        return Png("passport", "/cgi-bin/genimage?" + codeString + "&v=" + UnixMs(kNow));
+        return SitePng("passport", "/cgi-bin/genimage?" + codeString + "&v=" + UnixMs(kNow));
     };
     TReplayExchange notAPicture = Get("passport", "/cgi-bin/genimage?C1&v=" + UnixMs(kNow), "x");
     notAPicture.ContentType = "text/plain";
@@ -206,7 +206,7 @@ TEST_F(BaiDu, PassportErrorsAndCaptchaRounds) {
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
-        password_ = FreshPassword();
+        password_ = FreshSinaBaiduPassword();
         captcha_ = TScriptedCaptcha(row.answers);
         bench_.Expect(row.script(*this));
         const IPtr<TVeyBaiDuBlogClass> baidu = NewBaiDu();
@@ -312,9 +312,10 @@ TEST_F(BaiDu, NewPostsSendTenTagsTheImageCountAndTakeOnlyAnUnambiguousTitle) {
                 {"two posts of that title", "<div>" + two + "</div>", ""}};
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
-        password_ = FreshPassword();
-        TReplayExchange post = Post("blog", "/pub/submit/createtext",
-                                    QingPostForm(tags, content, "2"), "{\"errorNo\":\"0\"}");
+        password_ = FreshSinaBaiduPassword();
+        TReplayExchange post =
+            SiteFormPost("blog", "/pub/submit/createtext", QingPostForm(tags, content, "2"),
+                         "{\"errorNo\":\"0\"}");
         post.Headers = {{"X-Requested-With", "XMLHttpRequest"},
                         {"Pragma", "no-cache"},
                         {"Referer", Host(Role::BaiDuBlog) + "/pub/show/createtext"}};
@@ -358,7 +359,7 @@ TEST_F(BaiDu, RefusedNewPosts) {
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
-        password_ = FreshPassword();
+        password_ = FreshSinaBaiduPassword();
         TReplayExchange post;
         post.Role = "blog";
         post.Method = "POST";
@@ -483,41 +484,41 @@ TEST_F(BaiDu, NewerSpacePostsAndDraftsAreReadEditedAndDeleted) {
     const TReplayExchange token =
         Get("blog", "/pub/show/draft?qbid=d1", "<script>window.qBdsToken=\"bt7\";</script>");
     TReplayExchange publish =
-        Post("blog", "/pub/submit/publishdraft",
-             {{"title", "Draft"},
-              {"content", "<p>a</p>"},
-              {"private", "0"},
-              {"imgnum", "0"},
-              {"bdstoken", "bt7"},
-              {"qbid", "d1"},
-              {"refer", Host(Role::BaiDuBlog) + "/pub/show/draftboxlist?ref=text"},
-              {"multimedia[]", ""},
-              {"private1", "0"},
-              {"type", "text"},
-              {"qing_request_source", ""}},
-             "{\"errorNo\":\"0\"}");
+        SiteFormPost("blog", "/pub/submit/publishdraft",
+                     {{"title", "Draft"},
+                      {"content", "<p>a</p>"},
+                      {"private", "0"},
+                      {"imgnum", "0"},
+                      {"bdstoken", "bt7"},
+                      {"qbid", "d1"},
+                      {"refer", Host(Role::BaiDuBlog) + "/pub/show/draftboxlist?ref=text"},
+                      {"multimedia[]", ""},
+                      {"private1", "0"},
+                      {"type", "text"},
+                      {"qing_request_source", ""}},
+                     "{\"errorNo\":\"0\"}");
     publish.Headers = {{"x-requested-with", "XMLHttpRequest"}, {"Referer", draft}};
-    bench_.Expect(QingLogin() +
-                  std::vector<TReplayExchange>{Get(
-                      "blog", "/jane/item/q1",
-                      "<div class=\"content-head clearfix\"><span>2012-03-05 14:20</span></div>"
-                      "<h2 class=\"title content-title\">Tea &amp;amp; time</h2><div id=content "
-                      "class=\"content mod-cs-content text-content clearfix\"><p>Body</p></div>"
-                      "<div class=\"mod-post-info clearfix\"></div><div class=\"tag-box clearfix\">"
-                      "<a class=\"tag\" href=\"/t\">#tea#</a><a class=\"tag\">cake</a></div>"
-                      "<div class=\"op-box mod-cs-opbox\"></div>")} +
-                  Landing("/home") +
-                  std::vector<TReplayExchange>{Get(
-                      "blog", "/pub/show/draft?qbid=d1",
-                      "<script>Pub.data.text = {title:'Draft one',content:'<p>a<\\/p>',tags:'x, y',"
-                      "};</script>")} +
-                  Landing("/home") + std::vector<TReplayExchange>{token, publish} +
-                  Landing("/home") +
-                  std::vector<TReplayExchange>{
-                      Get("blog", "/pub/show/draftboxlist?ref=text", "window.qBdsToken = \"bt8\";"),
-                      Post("blog", "/pub/submit/deletedraft",
-                           {{"qbid", "d1"}, {"bdstoken", "bt8"}, {"qing_request_source", ""}},
-                           "{\"errorNo\" : \"0\"}")});
+    bench_.Expect(
+        QingLogin() +
+        std::vector<TReplayExchange>{
+            Get("blog", "/jane/item/q1",
+                "<div class=\"content-head clearfix\"><span>2012-03-05 14:20</span></div>"
+                "<h2 class=\"title content-title\">Tea &amp;amp; time</h2><div id=content "
+                "class=\"content mod-cs-content text-content clearfix\"><p>Body</p></div>"
+                "<div class=\"mod-post-info clearfix\"></div><div class=\"tag-box clearfix\">"
+                "<a class=\"tag\" href=\"/t\">#tea#</a><a class=\"tag\">cake</a></div>"
+                "<div class=\"op-box mod-cs-opbox\"></div>")} +
+        Landing("/home") +
+        std::vector<TReplayExchange>{
+            Get("blog", "/pub/show/draft?qbid=d1",
+                "<script>Pub.data.text = {title:'Draft one',content:'<p>a<\\/p>',tags:'x, y',"
+                "};</script>")} +
+        Landing("/home") + std::vector<TReplayExchange>{token, publish} + Landing("/home") +
+        std::vector<TReplayExchange>{
+            Get("blog", "/pub/show/draftboxlist?ref=text", "window.qBdsToken = \"bt8\";"),
+            SiteFormPost("blog", "/pub/submit/deletedraft",
+                         {{"qbid", "d1"}, {"bdstoken", "bt8"}, {"qing_request_source", ""}},
+                         "{\"errorNo\" : \"0\"}")});
     TVeyCBAGetPostInfoRec one;
     one.PostId = QStringLiteral("q1");
     one.Permalink = Q(Host(Role::BaiDuBlog) + "/jane/item/q1");
@@ -569,16 +570,17 @@ TEST_F(BaiDu, OlderSpacePicturesAreCheckedAndGoToTheAlbumMadeWhenMissing) {
     EXPECT_EQ(Std(StatusOf(*baidu).ErrorMessage), "Gif,BMP图片文件大小超过3M");
     EXPECT_EQ(bench_.Verdict(), "");
 
-    TReplayExchange album = Post("blog", "/jane/albumcommit/addalbum",
-                                 {{"ct", "3"},
-                                  {"spRefURL", Host(Role::BaiDuBlog) + "/jane/creat/picture/blog/"},
-                                  {"cm", "1"},
-                                  {"spAlbumName", "lumivo"},
-                                  {"spAlbumDescri", ""},
-                                  {"spAlbumPower", "0"},
-                                  {"callback", "editor"},
-                                  {"bdstoken", "tk9"}},
-                                 "<script>alert('添加相册成功!')</script>");
+    TReplayExchange album =
+        SiteFormPost("blog", "/jane/albumcommit/addalbum",
+                     {{"ct", "3"},
+                      {"spRefURL", Host(Role::BaiDuBlog) + "/jane/creat/picture/blog/"},
+                      {"cm", "1"},
+                      {"spAlbumName", "lumivo"},
+                      {"spAlbumDescri", ""},
+                      {"spAlbumPower", "0"},
+                      {"callback", "editor"},
+                      {"bdstoken", "tk9"}},
+                     "<script>alert('添加相册成功!')</script>");
     album.Charset = "GBK";
     TReplayExchange upload;
     upload.Role = "upload";
@@ -616,15 +618,16 @@ TEST_F(BaiDu, OlderSpaceCategoriesNeedTheirNameInTheAnswer) {
     } rows[] = {{"<p>Travel 添加分类成功!</p>", true}, {"<p>添加分类成功!</p>", false}};
     for (const auto& row : rows) {
         SCOPED_TRACE(row.answer);
-        password_ = FreshPassword();
-        TReplayExchange commit = Post("blog", "/jane/commit",
-                                      {{"bdstoken", "tk9"},
-                                       {"ct", "2"},
-                                       {"cm", "1"},
-                                       {"spIsBlogCatAdd", "1"},
-                                       {"sprefurl", Host(Role::BaiDuBlog) + "/jane/creat/blog/"},
-                                       {"spBlogCatName", "Travel"}},
-                                      row.answer);
+        password_ = FreshSinaBaiduPassword();
+        TReplayExchange commit =
+            SiteFormPost("blog", "/jane/commit",
+                         {{"bdstoken", "tk9"},
+                          {"ct", "2"},
+                          {"cm", "1"},
+                          {"spIsBlogCatAdd", "1"},
+                          {"sprefurl", Host(Role::BaiDuBlog) + "/jane/creat/blog/"},
+                          {"spBlogCatName", "Travel"}},
+                         row.answer);
         commit.Charset = "GBK";
         bench_.Expect(OldLogin() +
                       std::vector<TReplayExchange>{Get("blog", "/jane/creat/category/",
@@ -733,13 +736,13 @@ TEST_F(BaiDu, AnOlderSpacePostAnswersItsCaptchaWithTheKeyAndTheCode) {
                      {"spVcode", key},
                      {"spVerifyKey", code}};
     };
-    TReplayExchange asked =
-        Post("blog", "/jane/blog/submit/createblog", form("", ""), "<p>请填写验证码后再提交</p>");
+    TReplayExchange asked = SiteFormPost("blog", "/jane/blog/submit/createblog", form("", ""),
+                                         "<p>请填写验证码后再提交</p>");
     asked.Charset = "GBK";
     TReplayExchange done =
-        Post("blog", "/jane/blog/submit/createblog", form("KEY9", "zz"),
-             "<script>恭喜,您的文章已经发表成功。gotourl_suc(\"" + Host(Role::BaiDuBlog) +
-                 "/jane/blog/item/0123456789abcdef01234567.html\");</script>");
+        SiteFormPost("blog", "/jane/blog/submit/createblog", form("KEY9", "zz"),
+                     "<script>恭喜,您的文章已经发表成功。gotourl_suc(\"" + Host(Role::BaiDuBlog) +
+                         "/jane/blog/item/0123456789abcdef01234567.html\");</script>");
     done.Charset = "GBK";
     captcha_ = TScriptedCaptcha({{1, "zz"}});
     bench_.Expect(OldLogin() +
@@ -747,7 +750,7 @@ TEST_F(BaiDu, AnOlderSpacePostAnswersItsCaptchaWithTheKeyAndTheCode) {
                       Get("blog", "/jane/creat/blog/", "<a href=\"?x=1&bdstoken=tk9&y\">"), asked,
                       Get("blog", "/sys/file/getvcode?echoback=getVcodeDone&t=" + UnixMs(kNow),
                           "getVcodeDone(\"KEY9\")"),
-                      Png("upload", "/cgi-bin/genimg?KEY9"), done});
+                      SitePng("upload", "/cgi-bin/genimg?KEY9"), done});
     const IPtr<TVeyBaiDuBlogClass> baidu = NewBaiDu();
     TVeyCBANewPostInfoRec post;
     post.Post.Title = QStringLiteral("Tea");

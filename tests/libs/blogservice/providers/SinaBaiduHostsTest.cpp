@@ -94,7 +94,7 @@ TEST(SinaBaiduHosts, ASinaPostIsPublishedThroughTheMapper) {
          post});
     TVeyHostRec host = TableHost(3001);
     host.UserName = QStringLiteral("jane@example.com");
-    host.Password = FreshPassword();
+    host.Password = FreshSinaBaiduPassword();
     const IPtr<TVeyBlogApiMapper> mapper = MakeInterfaced<TVeyBlogApiMapper>();
     mapper->SetHost(host);
     TVeyUINewPostInfoRec request;

@@ -57,9 +57,9 @@ private:
     TVeyProviderEnvironment previous_;
 };
 
-inline TReplayExchange Post(const std::string& role, const std::string& target,
-                            std::vector<std::pair<std::string, std::string>> form,
-                            std::string body = std::string()) {
+inline TReplayExchange SiteFormPost(const std::string& role, const std::string& target,
+                                    std::vector<std::pair<std::string, std::string>> form,
+                                    std::string body = std::string()) {
     TReplayExchange e;
     e.Role = role;
     e.Method = "POST";
@@ -70,14 +70,14 @@ inline TReplayExchange Post(const std::string& role, const std::string& target,
     return e;
 }
 
-inline TReplayExchange Png(const std::string& role, const std::string& target) {
+inline TReplayExchange SitePng(const std::string& role, const std::string& target) {
     TReplayExchange e = Get(role, target, TinyPng());
     e.ContentType = "image/png";
     return e;
 }
 
 // A password of its own per case: logins are kept per account.
-inline QString FreshPassword() {
+inline QString FreshSinaBaiduPassword() {
     static int counter = 0;
     return QStringLiteral("p&ss+w rd%%%1-%2")
         .arg(++counter)

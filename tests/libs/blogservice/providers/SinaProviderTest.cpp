@@ -45,8 +45,8 @@ public:
     }
 
     TReplayExchange LoginCall(const std::string& answer, const std::string& door = std::string()) {
-        TReplayExchange call = Post("secure", "/sso/login.php?client=ssologin.js(v1.4.2)",
-                                    LoginForm(door), SignInAnswer(answer));
+        TReplayExchange call = SiteFormPost("secure", "/sso/login.php?client=ssologin.js(v1.4.2)",
+                                            LoginForm(door), SignInAnswer(answer));
         call.Headers = {{"Origin", Host(Role::SinaLoginSecure)},
                         {"User-Agent", Std(VeyBrowser::UserAgent)},
                         {"Referer", Host(Role::SinaLoginSecure) + "/signup/signin.php?entry=blog"},
@@ -103,7 +103,7 @@ public:
                         {"category", Host(Role::SinaCategory)},
                         {"upload", Host(Role::SinaUpload)},
                         {"picture", Host(Role::SinaPicture)}}};
-    QString password_ = FreshPassword();
+    QString password_ = FreshSinaBaiduPassword();
     TScriptedCaptcha captcha_{{}};
     QTemporaryDir dir_;
 };
@@ -193,7 +193,7 @@ TEST_F(Sina, SignInOutcomes) {
          [&](Sina& t) {
              std::vector<TReplayExchange> s{Get("secure", "/signup/signin.php?entry=blog"),
                                             t.LoginCall(asked), Get("login", crossdomain),
-                                            Png("login", pin)};
+                                            SitePng("login", pin)};
              s[3].Headers = {{"Referer", Host(Role::SinaBlog) + "/"}};
              s.push_back(t.LoginCall("{\"retcode\":0,\"uid\":\"" + kUid + "\"}", "k7x2"));
              s.push_back(Get("blog", "/u/" + kUid, HomePage()));
@@ -207,9 +207,9 @@ TEST_F(Sina, SignInOutcomes) {
              return std::vector<TReplayExchange>{Get("secure", "/signup/signin.php?entry=blog"),
                                                  t.LoginCall(asked),
                                                  Get("login", crossdomain),
-                                                 Png("login", pin),
+                                                 SitePng("login", pin),
                                                  t.LoginCall(asked, "k7x2"),
-                                                 Png("login", pin)};
+                                                 SitePng("login", pin)};
          },
          {{1, "k7x2"}, {0, ""}},
          4,
@@ -217,7 +217,7 @@ TEST_F(Sina, SignInOutcomes) {
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
-        password_ = FreshPassword();
+        password_ = FreshSinaBaiduPassword();
         captcha_ = TScriptedCaptcha(row.answers);
         TSiteReplay bench(*settings_, {{"login", Host(Role::SinaLogin)},
                                        {"secure", Host(Role::SinaLoginSecure)},
@@ -247,7 +247,7 @@ TEST_F(Sina, ACancelDuringTheCaptchaQuestionSendsNothingMore) {
                        "/crossdomain2.php?action=logincallback&retcode=4049&reason=%D3%C9%D3%DA"
                        "%C4%FA%B5%C7%C2%BC%D2%EC%B3%A3%A3%AC%C7%EB%CC%EE%D0%B4%D1%E9%D6%A4%C2%EB"
                        "&callback=parent.sinaSSOController.loginCallBack&setdomain=1"),
-                   Png("login", "/cgi/pin.php?r=48891331000000000&s=0")});
+                   SitePng("login", "/cgi/pin.php?r=48891331000000000&s=0")});
     const IPtr<TVeySinaBlogClass> sina = MakeInterfaced<TVeySinaBlogClass>();
     sina->SetOnVerifyCode([&sina](TVeyVerifyCodeInfoRec& request, TKibVerifyCodeReturnInfoRec& a) {
         sina->Cancel();
@@ -429,8 +429,8 @@ TEST_F(Sina, NewPostsGoOutWithTodaysDateAndTheirAnswersDecide) {
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
-        password_ = FreshPassword();
-        TReplayExchange post = Post(
+        password_ = FreshSinaBaiduPassword();
+        TReplayExchange post = SiteFormPost(
             "control", row.target,
             NewPostForm("13", "2026-05-04", "09:30:00", "Tea & cake", "<p>5% 的折扣</p>", "a+b"),
             row.answer);
@@ -520,9 +520,9 @@ TEST_F(Sina, AnEditKeepsThePagesDayAndTheTimeGivenAndARefusalSaysWhy) {
                 {"{\"code\":\"X\"}", 96, "{\"code\":\"X\"}"}};
     for (const auto& row : rows) {
         SCOPED_TRACE(row.answer);
-        password_ = FreshPassword();
+        password_ = FreshSinaBaiduPassword();
         TReplayExchange post =
-            Post("control", "/admin/article/article_edit_post.php", form, row.answer);
+            SiteFormPost("control", "/admin/article/article_edit_post.php", form, row.answer);
         post.Headers = {{"Referer", Host(Role::SinaControl) + target}};
         bench_.Expect(SignIn() +
                       std::vector<TReplayExchange>{
@@ -562,7 +562,7 @@ TEST_F(Sina, DeletingNeedsTheFirstAnswerAndThenTheSecond) {
                 {"{\"code\":\"A00001\"}", nullptr, false}};
     for (const auto& row : rows) {
         SCOPED_TRACE(row.first);
-        password_ = FreshPassword();
+        password_ = FreshSinaBaiduPassword();
         TReplayExchange first = Get("control", recycle, row.first);
         first.Headers = {{"Referer", PostLink(kPostId)}};
         std::vector<TReplayExchange> script =
@@ -636,9 +636,9 @@ TEST_F(Sina, CategoriesAreFoundOrCreatedWithTheirEscapedName) {
     const std::string list = "/acate?jv=x&" + kUid;
     const std::string cates =
         "var x={c:{\"cates\":[{\"id\":11,\"name\":\"\\u8336\"},{\"id\":12,\"name\":\"Notes\"}]}}";
-    TReplayExchange save =
-        Post("control", "/admin/article/article_class_save2.php?uid=" + kUid + "&r=0.5&domain=1",
-             {{"typename", "茶|Notes|旅行"}, {"number", "11|12|-1"}});
+    TReplayExchange save = SiteFormPost(
+        "control", "/admin/article/article_class_save2.php?uid=" + kUid + "&r=0.5&domain=1",
+        {{"typename", "茶|Notes|旅行"}, {"number", "11|12|-1"}});
     save.Headers = {{"User-Agent", Std(VeyBrowser::UserAgent)}};
     const struct {
         const char* name;
@@ -669,7 +669,7 @@ TEST_F(Sina, CategoriesAreFoundOrCreatedWithTheirEscapedName) {
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
-        password_ = FreshPassword();
+        password_ = FreshSinaBaiduPassword();
         bench_.Expect(SignIn() + row.script);
         const IPtr<TVeySinaBlogClass> sina = NewSina();
         TVeyCBANewCategoryResultRec result;
