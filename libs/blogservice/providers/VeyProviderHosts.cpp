@@ -26,8 +26,10 @@ QString DefaultProviderHost(const char* role) {
     for (const TRoleHost& row : kDefaults)
         if (qstrcmp(row.Role, role) == 0)
             return QString::fromLatin1(row.Host);
-    for (const auto& group : {SinaBaiduHostDefaults(), HostDefaults163BlogBusSohu(),
-                              HeXunIFengTianYaCNFOLHostDefaults(), DedeCMSDiscuzHostDefaults()})
+    for (const auto& group :
+         {SinaBaiduHostDefaults(), HostDefaults163BlogBusSohu(),
+          HeXunIFengTianYaCNFOLHostDefaults(), DedeCMSDiscuzHostDefaults(),
+          EastMoneyAlibabaRenRenHostDefaults(), JRJBabyTreeKaiXin001HostDefaults()})
         for (const TProviderHostDefault& row : group)
             if (qstrcmp(row.Role, role) == 0)
                 return QString::fromLatin1(row.Host);

@@ -14,8 +14,12 @@ void RegisterSinaBaiduProviders();
 void Register163BlogBusSohuProviders();
 void RegisterHeXunIFengTianYaCNFOLProviders();
 void RegisterDedeCMSDiscuzProviders();
+void RegisterEastMoneyAlibabaRenRenProviders();
+void RegisterJRJBabyTreeKaiXin001Providers();
 
 [[nodiscard]] std::span<const TProviderHostDefault> SinaBaiduHostDefaults();
 [[nodiscard]] std::span<const TProviderHostDefault> HostDefaults163BlogBusSohu();
 [[nodiscard]] std::span<const TProviderHostDefault> HeXunIFengTianYaCNFOLHostDefaults();
 [[nodiscard]] std::span<const TProviderHostDefault> DedeCMSDiscuzHostDefaults();
+[[nodiscard]] std::span<const TProviderHostDefault> EastMoneyAlibabaRenRenHostDefaults();
+[[nodiscard]] std::span<const TProviderHostDefault> JRJBabyTreeKaiXin001HostDefaults();

@@ -23,4 +23,6 @@ void RegisterSiteProviders() {
     Register163BlogBusSohuProviders();
     RegisterHeXunIFengTianYaCNFOLProviders();
     RegisterDedeCMSDiscuzProviders();
+    RegisterEastMoneyAlibabaRenRenProviders();
+    RegisterJRJBabyTreeKaiXin001Providers();
 }

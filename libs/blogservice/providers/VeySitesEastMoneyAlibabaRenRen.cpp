@@ -1,0 +1,7 @@
+#include "VeySiteGroups.h"
+
+void RegisterEastMoneyAlibabaRenRenProviders() {}
+
+std::span<const TProviderHostDefault> EastMoneyAlibabaRenRenHostDefaults() {
+    return {};
+}
