@@ -822,6 +822,11 @@ void TFenwyr::SetOnFindPictureById(const TVeyOnFindPictureByIdEvent& handler) {
 
 void TFenwyr::ContainerFocus(bool in) {
     if (!in) {
+        // The container hands its focus on to the page inside it: the view
+        // keeps the focus, so that is no exit.
+        const QWidget* next = QApplication::focusWidget();
+        if (next && engine_ && (next == engine_ || engine_->isAncestorOf(next)))
+            return;
         Raise(kLockExit, onExit_);
         return;
     }
