@@ -372,7 +372,10 @@ void TJebRibbon::RefreshTabs() {
     for (int i = 0; i < int(tabPages_.size()); ++i) {
         const TTab& tab = tabPages_[size_t(i)];
         const bool shown = !tab.Hidden && (tab.Context.isEmpty() || tab.ContextShown);
-        tabs_->setTabVisible(i, shown);
+        // Qt 6.4 drops a pending relayout when a tab is set to the state it
+        // already has, which left a shown tab without room in the bar.
+        if (tabs_->isTabVisible(i) != shown)
+            tabs_->setTabVisible(i, shown);
     }
     // A tab that went away leaves the first visible one active.
     if (current >= 0 && !tabs_->isTabVisible(current))

@@ -309,6 +309,8 @@ void TfrmKibMain::BuildRibbon() {
 
     TJebRibbonGroup* entry = group("dxribtMyBlog", "dxbarMyBlogArticle", "Entry");
     add(entry, "dxblbNewArticle", "New");
+    // New makes a word-processor entry; the picture plug-ins need an HTML one.
+    add(entry, "dxblbNewArticleHTMLEditor", "HTML Editor", false);
     add(entry, "dxblbEditArticle", "Edit", false);
     add(entry, "dxblbDeleteArticle", "Delete", false);
     add(entry, "dxblbBrowseArticle", "Browse", false);

@@ -248,10 +248,15 @@ QImage LoadPicture(const QString& fileName) {
     QImageReader reader(fileName);
     // As a browser shows it: turned by its orientation tag.
     reader.setAutoTransform(true);
-    const QImage picture = reader.read();
+    QImage picture = reader.read();
     if (picture.isNull())
         throw Exception(
             QStringLiteral("%1 cannot be read: %2").arg(fileName, reader.errorString()));
+    // Text chunks and comments would be written out again with the result,
+    // and a PNG's text may hold EXIF data, a border memory among it, that
+    // would then look like one of ours.
+    for (const QString& key : picture.textKeys())
+        picture.setText(key, QString());
     return AsRgbPixels(picture);
 }
 

@@ -61,6 +61,8 @@ TARNWICK_EXPORT void DescribePlugin(TBukPluginInfoRec* info) {
         DescribePimbrel(*info, SettingsFile());
     } catch (const std::exception& error) {
         qCWarning(lcPimbrel, "DescribePlugin failed: %s", error.what());
+    } catch (...) {
+        qCWarning(lcPimbrel, "DescribePlugin failed with an unknown exception");
     }
 }
 
@@ -72,6 +74,9 @@ TARNWICK_EXPORT void RegisterFunctionNames(TJebFunctionDescriptorRec* entry, int
         DescribeFunction(*entry, category, index);
     } catch (const std::exception& error) {
         qCWarning(lcPimbrel, "RegisterFunctionNames failed: %s", error.what());
+        entry->Name = nullptr;
+    } catch (...) {
+        qCWarning(lcPimbrel, "RegisterFunctionNames failed with an unknown exception");
         entry->Name = nullptr;
     }
 }

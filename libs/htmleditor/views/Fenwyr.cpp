@@ -822,11 +822,16 @@ void TFenwyr::SetOnFindPictureById(const TVeyOnFindPictureByIdEvent& handler) {
 
 void TFenwyr::ContainerFocus(bool in) {
     if (!in) {
-        Raise(kLockExit, onExit_);
+        // Handing the focus on to the page inside keeps it in the view.
+        if (!handingFocusOn_)
+            Raise(kLockExit, onExit_);
         return;
     }
-    if (engine_ && !engine_->hasFocus())
+    if (engine_ && !engine_->hasFocus()) {
+        handingFocusOn_ = true;
         engine_->setFocus();
+        handingFocusOn_ = false;
+    }
     Raise(kLockEnter, onEnter_);
     Raise(kLockStateAndMenu, onStateChange_, GetSelectionKind(true));
 }

@@ -274,6 +274,7 @@ private:
     QPointer<TFenwyrHost> host_;
     QPointer<TJebHTMLEditor> engine_;
     QPointer<QWidget> hookedProxy_;
+    bool handingFocusOn_ = false;
     std::unique_ptr<QObject> filters_;
     QPointer<QTimer> mediaTimer_;  // a child of the host, which may go first
     QPointer<QTimer> spellTimer_;

@@ -96,6 +96,47 @@ TEST_F(BorderMemory, APictureFromElsewhereIsDrawnOnItselfWhateverItsCommentNames
     EXPECT_EQ(Call("Text_NoBorder", link, 50, 30).FileName, link);
 }
 
+// A PNG whose text chunk carries EXIF data (as image tools write it) with a
+// memory naming target; exiftool and the metadata library both read it.
+QString PngWithMemoryInText(const QString& folder, const QString& target) {
+    const QString jpeg = QDir(folder).filePath(QStringLiteral("carrier.jpg"));
+    QImage carrier(8, 8, QImage::Format_RGB32);
+    carrier.fill(Qt::gray);
+    EXPECT_TRUE(carrier.save(jpeg));
+    SetUserComment(jpeg, "From=" + target + "\r\nWidth=20\r\nHeight=10");
+    QProcess tool;
+    tool.start(QStringLiteral("exiftool"), {QStringLiteral("-b"), QStringLiteral("-EXIF"), jpeg});
+    EXPECT_TRUE(tool.waitForFinished(30000));
+    const QByteArray exif = QByteArray("Exif\0\0", 6) + tool.readAllStandardOutput();
+    QByteArray hex = exif.toHex();
+    for (qsizetype at = 72; at < hex.size(); at += 73)
+        hex.insert(at, '\n');
+    QImage picture(50, 30, QImage::Format_ARGB32);
+    picture.fill(QColor(80, 80, 80, 200));
+    picture.setText(
+        QStringLiteral("Raw profile type exif"),
+        QStringLiteral("\nexif\n%1\n").arg(exif.size(), 8) + QString::fromLatin1(hex) + u'\n');
+    const QString png = QDir(folder).filePath(QStringLiteral("web.png"));
+    EXPECT_TRUE(picture.save(png));
+    return png;
+}
+
+TEST_F(BorderMemory, AWebPicturesMetadataDoesNotSurviveAFilterOrRotation) {
+    const QString secret = Picture(QStringLiteral("secret.jpg"), 20, 10, QColor(250, 250, 250));
+    const QString web = PngWithMemoryInText(TempPath(), secret);
+    ASSERT_TRUE(UserComment(web).startsWith("From=" + secret)) << "no memory in the test picture";
+    for (const char* name : {"Text_RotateClockwise90", "Text_GrayScale"}) {
+        SCOPED_TRACE(name);
+        const TResult turned = Call(name, web, 50, 30);
+        ASSERT_FALSE(turned.FileName.isEmpty());
+        EXPECT_EQ(UserComment(turned.FileName), "");
+        // Now inside the plug-in's folder, it is still drawn on itself.
+        const TResult ring = Call("Text_AddPhotoBorder1px", turned.FileName, 0, 0);
+        EXPECT_NE(QImage(ring.FileName).size(), QSize(22, 12));
+        EXPECT_EQ(Call("Text_NoBorder", turned.FileName, 0, 0).FileName, turned.FileName);
+    }
+}
+
 TEST_F(BorderMemory, AMemoryNamingAMissingFileIsIgnored) {
     const TResult ring = Call("Text_AddPhotoBorder1px", original_, 60, 40);
     ASSERT_TRUE(QFile::remove(original_));

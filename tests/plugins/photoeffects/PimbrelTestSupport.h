@@ -10,6 +10,11 @@
 #include <QLibrary>
 #include <QString>
 #include <QTemporaryDir>
+#include <ostream>
+
+inline void PrintTo(const QString& text, std::ostream* out) {
+    *out << '"' << text.toStdString() << '"';
+}
 
 // The built plug-in, loaded straight for its exports, with the system's
 // temporary folder moved into a folder of the test's own.
