@@ -3,13 +3,18 @@
 #include "JourneyHarness.h"
 
 #include "JebHTTPIntf.h"
+#include "JebNavBar.h"
+#include "KibFrameBlogCategories.h"
+#include "KibRichTextEditor.h"
 #include "Library.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStringList>
+#include <QTest>
 #include <QTimer>
 
 #include <stdexcept>
@@ -107,6 +112,58 @@ TErrorWindows::~TErrorWindows() {
 
 QString TErrorWindows::Shown() const {
     return state_->Texts.join(QStringLiteral(" | "));
+}
+
+QString TickCategory(TfrmKibRichTextEditor& window, const QString& name) {
+    TJebNavBar* pane = window.NavBar();
+    if (!pane)
+        return QStringLiteral("the editor has no information pane");
+    if (!pane->isVisible() && !RunCommand(QStringLiteral("acInfoBarShowHide"), &window))
+        return QStringLiteral("the information pane does not show");
+    if (pane->IsCollapsed())
+        pane->SetCollapsed(false);
+    int page = -1;
+    for (int i : pane->GroupOrder())
+        if (pane->GroupCaption(i).contains(QStringLiteral("Categor")))
+            page = i;
+    if (page < 0)
+        return QStringLiteral("the editor has no Category page");
+    pane->SetActiveGroup(page);
+    TframBlogCategories* categories = nullptr;
+    (void)WaitFor(
+        [&] {
+            for (QWidget* w : window.findChildren<QWidget*>())
+                if (auto* frame = dynamic_cast<TframBlogCategories*>(w);
+                    frame && frame->isVisible())
+                    categories = frame;
+            return categories != nullptr;
+        },
+        std::chrono::seconds(5));
+    QAbstractItemView* tree = categories ? categories->cxdbtlBlogCategories() : nullptr;
+    if (!tree)
+        return QStringLiteral("the Category page shows no blog categories");
+    QModelIndexList found;
+    (void)WaitFor(
+        [&] {
+            found = tree->model()->match(tree->model()->index(0, 0), Qt::DisplayRole, name, 1,
+                                         Qt::MatchRecursive);
+            return found.size() == 1;
+        },
+        std::chrono::seconds(10));
+    if (found.size() != 1)
+        return QStringLiteral("the category is not listed");
+    const QModelIndex row = found.first();
+    QModelIndex box = row;
+    for (int column = 0; column < tree->model()->columnCount(row.parent()); ++column)
+        if (row.siblingAtColumn(column).data(Qt::CheckStateRole).isValid())
+            box = row.siblingAtColumn(column);
+    tree->scrollTo(box);
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualRect(box).center());
+    QApplication::processEvents();
+    if (box.data(Qt::CheckStateRole).toInt() != Qt::Checked)
+        return QStringLiteral("the click did not tick the category");
+    Shot(QStringLiteral("category-ticked"), &window);
+    return {};
 }
 
 TReplayExchange Page(const std::string& role, const std::string& target, std::string body,

@@ -15,6 +15,8 @@
 #include <utility>
 #include <vector>
 
+class TfrmKibRichTextEditor;
+
 namespace journey {
 
 class TProgramSiteBench {
@@ -48,6 +50,10 @@ private:
     struct TState;
     std::unique_ptr<TState> state_;
 };
+
+// The category of that name ticked on the editor's Category page, as a user
+// ticks it; empty when done, else what went wrong.
+[[nodiscard]] QString TickCategory(TfrmKibRichTextEditor& window, const QString& name);
 
 [[nodiscard]] TReplayExchange Page(const std::string& role, const std::string& target,
                                    std::string body, std::string charset = "UTF-8");

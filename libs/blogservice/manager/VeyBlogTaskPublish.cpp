@@ -52,6 +52,11 @@ void FillBody(const TVeyArticleInfoRec& article, Info& info) {
     } else {
         info.Description = ReadBody(article.FullContentFile);
     }
+    // The whole body, for the dialects that send one body field.
+    if (article.IntroFile.isEmpty() || article.FullContentFile.isEmpty())
+        info.Content = info.Description + info.MoreText;
+    else
+        info.Content = ReadBody(article.FullContentFile);
 }
 
 template <class Info>
