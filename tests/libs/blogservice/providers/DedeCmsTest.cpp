@@ -8,6 +8,8 @@
 #include <QStringEncoder>
 #include <QTemporaryDir>
 
+#include <thread>
+
 using namespace providers_test;
 
 namespace {
@@ -594,6 +596,28 @@ TEST_F(DedeCms, DeleteAndUploadNeedTheirConfirmations) {
     EXPECT_TRUE(none.URL.isEmpty());
     EXPECT_EQ(StatusOf(*dede).ErrorCode, 98);
     EXPECT_EQ(bench_.Verdict(), "");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(DedeCms, ACancelWhileAPageIsHeldEndsAs4AndSendsNothingMore) {
+    TReplayExchange held =
+        Get("dede", kAdmin + "/login.php?gotopage=%2Fdede%2Findex.php", LoginPage("utf-8"));
+    held.HoldMs = 5000;
+    bench_.Expect(held);
+    const IPtr<TKibDEDECMSClass> dede = NewDede();
+    std::thread cancel([&] {
+        while (bench_.Requests().empty())
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        (void)dede->Cancel();
+    });
+    TVeyCBAGetRecentPostsResultRec result;
+    dede->GetRecentPosts(DedeHost(user_), {user_, 10}, result);
+    cancel.join();
+    EXPECT_EQ(StatusOf(*dede).ErrorCode, 4);
+    EXPECT_EQ(bench_.Requests().size(), 1u);
 }
 
 }  // namespace

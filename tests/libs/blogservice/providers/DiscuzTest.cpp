@@ -433,3 +433,74 @@ TEST(DiscuzForum, TheFourthForumLearnsItsEncodingAndAWaitEndedByACancelSendsNoth
 }
 
 }  // namespace
+
+namespace {
+
+TEST_P(Discuz, UploadsFindThePicturesAddressAndCategoriesAreOnlyFound) {
+    bench_.Expect(SignIn(false, kWelcome));
+    bench_.Expect(Page("/home.php?mod=spacecp&ac=blog", BlogForm(), Charset()));
+    TReplayExchange upload =
+        Posted("/home.php?mod=spacecp&ac=upload", "<script>var picid = 88;</script>", Charset());
+    upload.CheckParts = true;
+    upload.Parts = {{"attach", "p.png", "image/png", TinyPng(), true},
+                    {"pic_title", "", "", "", false},
+                    {"uploadsubmit", "", "", "true", false},
+                    {"albumid", "", "", "-1", false},
+                    {"formhash", "", "", "fh02", false}};
+    upload.Headers = {{"Referer", kForum + "/home.php?mod=spacecp&ac=blog"}};
+    bench_.Expect(upload);
+    bench_.Expect(Page("/home.php?mod=space&uid=1234&do=album&picid=88",
+                       "<a href=\"home.php?mod=space&picid=88\"><img src=\"data/attachment/p.png\" "
+                       "/></a>",
+                       Charset()));
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("p.png"));
+    QFile out(file);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write(QByteArray::fromStdString(TinyPng()));
+    out.close();
+    const IPtr<TKibDiscuzClass> forum = NewForum();
+    TVeyCBANewMediaObjectInfoRec media;
+    media.BlogId = QStringLiteral("1234");
+    media.Media = {QStringLiteral("p.png"), QStringLiteral("image/png"), file};
+    TVeyCBANewMediaObjectResultRec result;
+    forum->NewMediaObject(Host(), media, result);
+    EXPECT_EQ(Std(result.URL), kForum + "/data/attachment/p.png")
+        << Std(StatusOf(*forum).ErrorMessage);
+    EXPECT_EQ(bench_.Verdict(), "");
+
+    // A category that is not listed is not made: the forum makes it with a post.
+    member_ = NewMember();
+    bench_.Expect(SignIn(false, kWelcome));
+    bench_.Expect(Page("/home.php?mod=space&uid=1234&do=blog&view=me&from=space",
+                       "<div id=\"classid1\"><a href=\"home.php?do=blog&amp;classid=40&amp;v=1\">"
+                       "旅行</a></div>",
+                       Charset()));
+    const IPtr<TKibDiscuzClass> other = NewForum();
+    TVeyCBANewCategoryResultRec category;
+    other->NewCategory(Host(), {QStringLiteral("1234"), QString(), QStringLiteral("美食")},
+                       category);
+    EXPECT_EQ(category.Status.ErrorCode, 98);
+    EXPECT_EQ(Std(category.Status.ErrorMessage), "添加分类失败");
+    EXPECT_EQ(bench_.Verdict(), "");
+}
+
+TEST_P(Discuz, AMemberWithoutTheRightToWriteIsToldSoWhereTheForumSaysIt) {
+    bench_.Expect(SignIn(false, kWelcome));
+    bench_.Expect(Page("/home.php?mod=spacecp&ac=blog", BlogForm("<p>您目前没有权限添加日志</p>"),
+                       Charset()));
+    if (!Variant().StopsWithoutRight)
+        bench_.Expect(Posted("/home.php?mod=spacecp&ac=blog&blogid=", "<p>?</p>", Charset()));
+    const IPtr<TKibDiscuzClass> forum = NewForum();
+    TVeyCBANewPostInfoRec request;
+    request.Post.Title = QStringLiteral("t");
+    TVeyCBANewPostResultRec result;
+    forum->NewPost(Host(), request, result);
+    EXPECT_EQ(StatusOf(*forum).ErrorCode, 98);
+    if (Variant().StopsWithoutRight) {
+        EXPECT_EQ(Std(StatusOf(*forum).ErrorMessage), "您目前没有权限添加日志");
+    }
+    EXPECT_EQ(bench_.Verdict(), "");
+}
+
+}  // namespace
