@@ -621,3 +621,23 @@ TEST_F(DedeCms, ACancelWhileAPageIsHeldEndsAs4AndSendsNothingMore) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(DedeCms, OnlyTheLowerCaseDeclarationsChangeThePagesEncoding) {
+    for (const char* charset : {"gb2312", "GBK", "UTF-8"}) {
+        SCOPED_TRACE(charset);
+        TSiteReplay bench(*settings_, {{"dede", kDede}});
+        const QString user = NewUser();
+        bench.Expect(FreshSignIn(user, charset));
+        bench.Expect(Get("dede", kAdmin + "/content_list.php?pageno=1", "<html></html>"));
+        Script({{1, "k7x2"}});
+        const IPtr<TKibDEDECMSClass> dede = NewDede();
+        TVeyCBAGetRecentPostsResultRec result;
+        dede->GetRecentPosts(DedeHost(user), {user, 10}, result);
+        EXPECT_EQ(dede->PageEncoding(), 3);
+        EXPECT_EQ(bench.Verdict(), "");
+    }
+}
+
+}  // namespace
