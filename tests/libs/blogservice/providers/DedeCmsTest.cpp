@@ -154,6 +154,8 @@ TEST_F(DedeCms, ASecondObjectReusesTheSignInButTheBlogListSignsInAgain) {
 
 TEST_F(DedeCms, SignInOutcomes) {
     const std::string page = kAdmin + "/login.php?gotopage=%2Fdede%2Findex.php";
+    // A name of this run: a right sign-in stays in the process's login cache.
+    const QString run = NewUser();
     const struct {
         const char* name;
         std::vector<std::pair<int, std::string>> script;
@@ -164,14 +166,15 @@ TEST_F(DedeCms, SignInOutcomes) {
         {"refused",
          {{1, "k7x2"}},
          {Get("dede", page, LoginPage("utf-8")), Picture(),
-          SignIn(QStringLiteral("refused"), "k7x2", "<p>你的用户名不存在!</p>")},
+          SignIn(QStringLiteral("refused") + run, "k7x2", "<p>你的用户名不存在!</p>")},
          98,
          "<p>你的用户名不存在!</p>"},
         {"a wrong code, then a right one",
          {{1, "aaaa"}, {1, "k7x2"}},
          {Get("dede", page, LoginPage("utf-8")), Picture(),
-          SignIn(QStringLiteral("a wrong code, then a right one"), "aaaa", "验证码不正确!"),
-          Picture(), SignIn(QStringLiteral("a wrong code, then a right one"), "k7x2", "成功登录")},
+          SignIn(QStringLiteral("a wrong code, then a right one") + run, "aaaa", "验证码不正确!"),
+          Picture(),
+          SignIn(QStringLiteral("a wrong code, then a right one") + run, "k7x2", "成功登录")},
          0,
          ""},
         {"captcha refused", {{0, ""}}, {Get("dede", page, LoginPage("utf-8")), Picture()}, 4, ""},
@@ -192,7 +195,8 @@ TEST_F(DedeCms, SignInOutcomes) {
         TVeyCBAGetRecentPostsResultRec recent;
         if (row.code == 0)
             bench.Expect(Get("dede", kAdmin + "/content_list.php?pageno=1", "<html></html>"));
-        dede->GetRecentPosts(DedeHost(QString::fromLatin1(row.name)), {QString(), 10}, recent);
+        dede->GetRecentPosts(DedeHost(QString::fromLatin1(row.name) + run), {QString(), 10},
+                             recent);
         const TVeyExecutionStatusRec status = StatusOf(*dede);
         EXPECT_EQ(status.Success, row.code == 0);
         EXPECT_EQ(status.ErrorCode, row.code);
