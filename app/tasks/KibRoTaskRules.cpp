@@ -20,7 +20,8 @@ bool LookUpHost(IVeyRuleManager& rules, const QString& address, TVeyExecutionSta
     if (found != 0 && result == VeyApiInfoFound) {
         status = {};
         for (const TVeyApiInfoRec& info : infos)
-            apis.push_back({info.HostKind, info.LinkValue, info.HostText});
+            // The rule manager puts the host's id in the link value.
+            apis.push_back({info.LinkValue, info.HostKind, info.HostText});
         return true;
     }
     status.Success = false;

@@ -90,7 +90,8 @@ TEST_F(LibraryWiringTest, HostLookupAnswersReachCheckSupportedHost) {
         // A found flag without the found answer is not taken as found.
         {"found flag alone", 1, VeyApiInfoNoHost, {first}, 1, 0, 0},
         {"found without an API", 1, VeyApiInfoFound, {}, 1, 0, 0},
-        {"found", 1, VeyApiInfoFound, {first, TVeyApiInfoRec{}}, 0, 2001, 4},
+        // The host's id comes in the link value; the kind is the flag.
+        {"found", 1, VeyApiInfoFound, {first, TVeyApiInfoRec{}}, 0, 4, 2001},
     };
     for (const TLookupCase& c : cases) {
         rules_->Found = c.Found;

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace {
 
 IPtr<IGistrel> LoadGistrel() {
@@ -58,7 +60,9 @@ TEST(Gistrel, AtomPubEngineHasAKindWithAndOneWithoutMedia) {
     EXPECT_EQ(engine.Usable, 1);
     TVeySupportedBlogEngineInfoArray engines;
     ASSERT_TRUE(gistrel->GetSupportedBlogEngines(engines, error));
-    EXPECT_EQ(engines.size(), 2);
+    // The site groups' tables add engines of their own beside these.
+    EXPECT_EQ(
+        std::count_if(engines.begin(), engines.end(), [](const auto& e) { return e.Id == 12; }), 1);
 
     struct TCase {
         int32_t Kind;

@@ -100,7 +100,8 @@ struct TSiteReplay::TImpl {
     std::condition_variable stopping;
     bool stopped = false;
     std::vector<TReplayExchange> exchanges;
-    size_t next = 0;
+    std::vector<bool> used;
+    size_t next = 0;  // the first exchange not used
     std::vector<std::string> failures;
     std::vector<TReplayRequest> requests;
 
@@ -193,7 +194,14 @@ struct TSiteReplay::TImpl {
                 res.set_content("no exchange left", "text/plain");
                 return;
             }
-            const TReplayExchange& want = exchanges[next];
+            size_t pick = next;
+            for (size_t i = next;
+                 exchanges[next].AnyOrder && i < exchanges.size() && exchanges[i].AnyOrder; ++i)
+                if (!used[i] && Mismatch(exchanges[i], r).empty()) {
+                    pick = i;
+                    break;
+                }
+            const TReplayExchange& want = exchanges[pick];
             const std::string why = Mismatch(want, r);
             if (!why.empty()) {
                 failures.push_back("exchange " + std::to_string(next + 1) + ": expected " +
@@ -204,7 +212,9 @@ struct TSiteReplay::TImpl {
                 return;
             }
             e = want;
-            ++next;
+            used[pick] = true;
+            while (next < exchanges.size() && used[next])
+                ++next;
         }
         if (e.HoldMs > 0) {
             std::unique_lock guard(lock);
@@ -343,6 +353,7 @@ TSiteReplay::~TSiteReplay() {
 void TSiteReplay::Expect(TReplayExchange exchange) {
     std::lock_guard guard(impl_->lock);
     impl_->exchanges.push_back(std::move(exchange));
+    impl_->used.push_back(false);
 }
 
 void TSiteReplay::Expect(std::vector<TReplayExchange> exchanges) {
@@ -356,10 +367,11 @@ std::string TSiteReplay::Verdict() const {
     for (const std::string& failure : impl_->failures)
         verdict += failure + "\n";
     for (size_t i = impl_->next; i < impl_->exchanges.size(); ++i)
-        verdict += "unused exchange " + std::to_string(i + 1) + ": " +
-                   TImpl::Line(impl_->exchanges[i].Role, impl_->exchanges[i].Method,
-                               impl_->exchanges[i].Target) +
-                   "\n";
+        if (!impl_->used[i])
+            verdict += "unused exchange " + std::to_string(i + 1) + ": " +
+                       TImpl::Line(impl_->exchanges[i].Role, impl_->exchanges[i].Method,
+                                   impl_->exchanges[i].Target) +
+                       "\n";
     return verdict;
 }
 
@@ -370,7 +382,7 @@ std::vector<TReplayRequest> TSiteReplay::Requests() const {
 
 size_t TSiteReplay::Used() const {
     std::lock_guard guard(impl_->lock);
-    return impl_->next;
+    return static_cast<size_t>(std::count(impl_->used.begin(), impl_->used.end(), true));
 }
 
 std::string TSiteReplay::PlainUrl(const std::string& path) const {

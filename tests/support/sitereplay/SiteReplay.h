@@ -50,6 +50,9 @@ struct TReplayExchange {
     std::string ContentType = "text/html";
     bool Gzip = false;
     int HoldMs = 0;  // waits this long before answering (a stop ends it)
+    // Exchanges next to each other that all carry this may come in any
+    // order among themselves (requests a client sends side by side).
+    bool AnyOrder = false;
 };
 
 // The request a bench saw.
