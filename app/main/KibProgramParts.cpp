@@ -3,8 +3,14 @@
 #include "KibLibraryModules.h"
 #include "KibMainWindowRegistration.h"
 #include "KibNavigationModules.h"
+#include "KibPublishRecords.h"
 #include "KibRoTaskManager.h"
 #include "KibThreadPrint.h"
+
+TKibPublishRequests& KibProgramPublishing() {
+    static TKibPublishRequests publishing;
+    return publishing;
+}
 
 void RegisterKibProgramParts() {
     RegisterKibDataModules();
@@ -12,8 +18,8 @@ void RegisterKibProgramParts() {
     LinkKibMainWindow();
     LinkKibArticlePane();
     RegisterNavigationModules();
-    RegisterLibraryModules();
+    RegisterLibraryModules(KibProgramPublishing());
     JovInstallArticleTaskFactory();
     RegisterKibThreadPrint();
-    RegisterRoTaskManager();
+    RegisterRoTaskManager(KibProgramPublishing());
 }

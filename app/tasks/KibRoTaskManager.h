@@ -973,5 +973,7 @@ void BindGraphicsHooks(TdmRoTaskManager& module);
 void SetdmRoTaskManager(std::unique_ptr<TdmRoTaskManager> module);
 
 // Puts the module into the program's creation list and hooks it to the
-// controller's start and stop, the sign-in token and the proxy wizard.
-void RegisterRoTaskManager();
+// controller's start and stop, the sign-in token and the proxy wizard; while
+// it lives it serves the post deletions and the outbox count of Publishing.
+class TKibPublishRequests;
+void RegisterRoTaskManager(TKibPublishRequests& Publishing);
