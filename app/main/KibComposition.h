@@ -12,6 +12,11 @@ class TKibPublishRequests;
 // it while they live.
 [[nodiscard]] TKibPublishRequests& KibProgramPublishing();
 
+// The blog task controller that the program made, or null before start-up
+// and after shut-down.
+class TKibBlogTaskController;
+[[nodiscard]] TKibBlogTaskController* KibBlogTaskController();
+
 // Everything the program registers and links before start-up, in its order:
 // the data modules, the main window and its links, the navigation and
 // library modules, the article tasks, printing and the network task manager.

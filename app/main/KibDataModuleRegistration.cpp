@@ -46,6 +46,11 @@
 
 namespace {
 
+std::unique_ptr<TKibBlogTaskController>& ProgramController() {
+    static std::unique_ptr<TKibBlogTaskController> controller;
+    return controller;
+}
+
 // An entry whose object lives in a program-wide slot of its unit.
 template <class T, class Get, class Set>
 void Register(const char* className, Get get, Set set) {
@@ -307,12 +312,12 @@ void RegisterPublishing() {
     controller.ClassName = QStringLiteral("TKibBlogTaskController");
     controller.Exists = [] { return KibBlogTaskController() != nullptr; };
     controller.Create = [] {
-        SetKibBlogTaskController(std::make_unique<TKibBlogTaskController>(ControllerServices()));
+        ProgramController() = std::make_unique<TKibBlogTaskController>(ControllerServices());
         HookPublishing();
     };
     controller.Free = [] {
         UnhookPublishing();
-        SetKibBlogTaskController(nullptr);
+        ProgramController().reset();
     };
     RegisterKibGlobalObject(std::move(controller));
 
@@ -327,6 +332,10 @@ void RegisterPublishing() {
 }
 
 }  // namespace
+
+TKibBlogTaskController* KibBlogTaskController() {
+    return ProgramController().get();
+}
 
 void RegisterKibDataModules() {
     Register<TdmTavrickDB>("TdmTavrickDB", dmTavrickDB, SetdmTavrickDB);

@@ -1,4 +1,5 @@
 #include "JovArticleTaskFactory.h"
+#include "KibBlogTaskController.h"
 #include "KibComposition.h"
 #include "KibLibraryModules.h"
 #include "KibMainWindowRegistration.h"
@@ -21,5 +22,8 @@ void RegisterKibProgramParts() {
     RegisterLibraryModules(KibProgramPublishing());
     JovInstallArticleTaskFactory();
     RegisterKibThreadPrint();
-    RegisterRoTaskManager(KibProgramPublishing());
+    RegisterRoTaskManager(KibProgramPublishing(), []() -> TVeyTaskList* {
+        TKibBlogTaskController* controller = KibBlogTaskController();
+        return controller ? &controller->GetTaskList() : nullptr;
+    });
 }

@@ -77,7 +77,3 @@ private:
     std::unique_ptr<TVeyTaskList> taskList_;
     std::unique_ptr<TMessageWindow> window_;
 };
-
-// The program's controller, or null before start-up and after shut-down.
-[[nodiscard]] TKibBlogTaskController* KibBlogTaskController();
-void SetKibBlogTaskController(std::unique_ptr<TKibBlogTaskController> Controller);

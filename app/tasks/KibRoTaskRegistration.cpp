@@ -155,12 +155,15 @@ void Hook(TKibPublishRequests::THooks& publishing) {
 
 }  // namespace
 
-void RegisterRoTaskManager(TKibPublishRequests& publishing) {
+void RegisterRoTaskManager(TKibPublishRequests& publishing, std::function<TVeyTaskList*()> outbox) {
     TKibCreationEntry entry;
     entry.ClassName = QStringLiteral("TdmRoTaskManager");
     entry.Exists = [] { return dmRoTaskManager() != nullptr; };
-    entry.Create = [&publishing] {
-        SetdmRoTaskManager(std::make_unique<TdmRoTaskManager>());
+    entry.Create = [&publishing, outbox = std::move(outbox)] {
+        auto module = std::make_unique<TdmRoTaskManager>();
+        if (module->TaskList())
+            module->TaskList()->Outbox = outbox;
+        SetdmRoTaskManager(std::move(module));
         Hook(publishing.Hooks);
     };
     entry.Free = [&publishing] {
