@@ -176,6 +176,7 @@ void TdmArticleManagerUtils::OpenInBrowser(const TKibArticleTitleInfoArray& Titl
     IPtr<IJovArticleTaskUI> task;
     manager_->OpenArticleForView(FocusId != 0 ? FocusId : shown.first().Id, task);
     auto* browser = new TfrmKibArticleBrowser(nullptr);
+    browser->SetPublishing(publishing_);
     browser->ShowTask(task);
     browser->ShowArticles(shown, FocusId, Text);
     browser->show();

@@ -10,6 +10,7 @@
 #include <memory>
 
 class QWidget;
+class TKibPublishRequests;
 struct IJovArticleTaskUI;
 struct TKibPrintOptionRec;
 
@@ -70,6 +71,8 @@ public:
     using TPrintSetup = std::function<bool(bool SkipWizard, TKibPrintOptionRec& Options)>;
     static TPrintSetup SetPrintSetup(TPrintSetup Setup);
     [[nodiscard]] bool HasPrintTask() const { return bool(printTask_); }
+    // Handed on to the article browsers it opens.
+    void SetPublishing(const TKibPublishRequests* Publishing) { publishing_ = Publishing; }
 
 private:
     void ShowInEditor(IPtr<IJovArticleTaskUI> Task, int32_t BlogKey);
@@ -78,6 +81,7 @@ private:
     IPtr<IJovArticleManager> manager_;
     IPtr<IJovArticleTaskUI> printTask_;
     TJovDefaultFontRec defaultFont_;
+    const TKibPublishRequests* publishing_ = nullptr;
 };
 
 [[nodiscard]] TdmArticleManagerUtils* dmArticleManagerUtils();

@@ -4,12 +4,11 @@
 #include "CoreLog.h"
 #include "DataSetModel.h"
 #include "DataSetTreeModel.h"
-#include "JovDragObjects.h"
 #include "JebLibUIcxGrid.h"
+#include "JovDragObjects.h"
 #include "JovFileDataUtils.h"
 #include "JovFileStorage.h"
 #include "JovTagDragObjects.h"
-#include "KibPublishRecords.h"
 #include "KibDataArticleCategory.h"
 #include "KibDataArticleManagerUtils.h"
 #include "KibDataArticleMonthView.h"
@@ -25,6 +24,7 @@
 #include "KibFrameDataFilterPanel.h"
 #include "KibFramePostComment.h"
 #include "KibLibDlg.h"
+#include "KibPublishRecords.h"
 #include "KibWaitCursor.h"
 #include "MessageWindow.h"
 #include "dmApplicationMain.h"
@@ -641,7 +641,7 @@ void TframMyArticle::ShowBlogView() {
             blogList_->ShowProfileOnly(!checkedIds_.isEmpty());
             int32_t tasks = 0;
             try {
-                tasks = TKibPublishRequests::GetTaskCount();
+                tasks = Publishing().GetTaskCount();
             } catch (const std::exception& e) {
                 qCDebug(lcCore) << "no outbox count:" << e.what();
             }
@@ -1154,4 +1154,8 @@ std::unique_ptr<QMimeData> TframMyArticle::DragData(const QString& viewName) con
     data->Ids = ids;
     data->TagName = active_.Name;
     return data;
+}
+
+const TKibPublishRequests& TframMyArticle::Publishing() const {
+    return publishing_ ? *publishing_ : TKibPublishRequests::Unavailable();
 }

@@ -10,6 +10,8 @@
 #include <map>
 #include <memory>
 
+class TKibPublishRequests;
+
 class QAbstractItemView;
 class QAction;
 class QMimeData;
@@ -141,6 +143,8 @@ public:
     // Whether the host of a blog deletes posts (the network task manager's
     // support information); Delete Post is offered only once it is set.
     std::function<bool(int32_t BlogId)> HostSupportsDeletePost;
+    // Where Share, Delete Post and the outbox count go; null: not available.
+    void SetPublishing(const TKibPublishRequests* Publishing) { publishing_ = Publishing; }
 
     [[nodiscard]] const TKibArticleTitleInfoArray& LastDeleteList() const { return lastDelete_; }
     [[nodiscard]] const TKibArticleTitleInfoArray& LastPostDeleteList() const {
@@ -152,6 +156,9 @@ protected:
 
 private:
     struct TGridView;
+
+    [[nodiscard]] const TKibPublishRequests& Publishing() const;
+    const TKibPublishRequests* publishing_ = nullptr;
     enum class TFilter { Hidden, MyArticle, Comment };
 
     void BuildGridViews();
@@ -200,7 +207,7 @@ private:
     TframPostComment* comments_ = nullptr;
     std::unique_ptr<IOutboxJobs> outboxJobs_;
     std::unique_ptr<TJebLibUIcxGrid> outboxLayout_;  // kept in "MyArticlesGrid.ini"
-    QAbstractItemView* outboxGrid_ = nullptr;  // the job grid of the outbox page
+    QAbstractItemView* outboxGrid_ = nullptr;        // the job grid of the outbox page
     QWidget* outbox_ = nullptr;
     std::unique_ptr<TdmBlogPost> blogPost_;
     std::map<QString, std::unique_ptr<TGridView>> views_;

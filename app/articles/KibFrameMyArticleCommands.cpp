@@ -1,6 +1,5 @@
 #include "CoreLog.h"
 #include "DataSetModel.h"
-#include "KibPublishRecords.h"
 #include "KibDataArticleCategory.h"
 #include "KibDataArticleManagerUtils.h"
 #include "KibDataArticleMonthView.h"
@@ -18,6 +17,7 @@
 #include "KibFrameMyArticle.h"
 #include "KibFrameMyArticle_p.h"
 #include "KibLibDlg.h"
+#include "KibPublishRecords.h"
 #include "KibThreadPrint.h"
 #include "KibWaitCursor.h"
 #include "LannixArticleIntf.h"
@@ -297,9 +297,8 @@ bool TframMyArticle::eventFilter(QObject* watched, QEvent* event) {
     if (!widget)
         return QWidget::eventFilter(watched, event);
     // Mouse events come to a view's viewport, which has a name of its own.
-    QWidget* owner = widget->objectName().isEmpty() && widget != outboxGrid_
-                         ? widget->parentWidget()
-                         : widget;
+    QWidget* owner =
+        widget->objectName().isEmpty() && widget != outboxGrid_ ? widget->parentWidget() : widget;
     if (auto* area = qobject_cast<QAbstractScrollArea*>(widget->parentWidget());
         area && area->viewport() == widget)
         owner = area;
@@ -473,7 +472,7 @@ void TframMyArticle::DeleteArticles() {
     if (dialog.GetDeletePostArchives())
         dmArticle()->RemoveArticles(lastDelete_);
     else
-        TKibPublishRequests::DeleteArticlesWithPosts(lastDelete_);
+        Publishing().DeleteArticlesWithPosts(lastDelete_);
 }
 
 void TframMyArticle::Publish() {
@@ -545,8 +544,7 @@ void TframMyArticle::Publish() {
         draftMode = firstDraft ? 0 : 1;
     TKibPublishBlogListInfoArray blogs;
     int value = 0;
-    (void)TKibPublishRequests::PrepareAndPublish(this, articles, 1, blogs, targets, value,
-                                                    draftMode);
+    (void)Publishing().PrepareAndPublish(this, articles, 1, blogs, targets, value, draftMode);
 }
 
 void TframMyArticle::LockOrDraft(int Kind) {
@@ -635,8 +633,9 @@ void TframMyArticle::StopSelectedJobs() {
     const QString message =
         lastPostDelete_.size() == 1
             ? tr("Do you want to stop processing \"%s\"?")
-                  .replace(QStringLiteral("%s"),
-                           QString(lastPostDelete_.first().Title).replace(u'&', QStringLiteral("&&")))
+                  .replace(
+                      QStringLiteral("%s"),
+                      QString(lastPostDelete_.first().Title).replace(u'&', QStringLiteral("&&")))
             : tr("Do you want to stop processing these %d posts?")
                   .replace(QStringLiteral("%d"), QString::number(lastPostDelete_.size()));
     if (AskYesNo(message, this) != IDYES)
@@ -693,7 +692,7 @@ void TframMyArticle::DeletePosts() {
         int32_t articleId = 0;
         int32_t blogId = 0;
         dmBloggingDB()->GetPostArticleAndBlog(post, articleId, blogId);
-        TKibPublishRequests::DeletePosts(articleId, blogId);
+        Publishing().DeletePosts(articleId, blogId);
     }
 }
 

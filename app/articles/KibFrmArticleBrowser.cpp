@@ -33,6 +33,10 @@
 
 namespace {
 
+const TKibPublishRequests& Publishing(const TKibPublishRequests* publishing) {
+    return publishing ? *publishing : TKibPublishRequests::Unavailable();
+}
+
 // The article task's view modes that the browser's panels serve.
 constexpr int kEditViewMode = 1;
 constexpr int kBrowserViewMode = 3;
@@ -452,8 +456,8 @@ void TfrmKibArticleBrowser::Publish() {
     const bool draft = properties && properties->GetDraft();
     TKibPublishBlogListInfoArray blogs;
     TKibPublishTargetInfoArray targets;
-    (void)TKibPublishRequests::PublishArticle(this, article.Id, 1, blogs, targets, !draft, html,
-                                              article.Title);
+    (void)Publishing(publishing_)
+        .PublishArticle(this, article.Id, 1, blogs, targets, !draft, html, article.Title);
 }
 
 void TfrmKibArticleBrowser::DeleteArticle() {
@@ -477,5 +481,5 @@ void TfrmKibArticleBrowser::DeleteArticle() {
     if (dialog.GetDeletePostArchives())
         dmArticle()->RemoveArticles({article});
     else
-        TKibPublishRequests::DeleteArticlesWithPosts({article});
+        Publishing(publishing_).DeleteArticlesWithPosts({article});
 }

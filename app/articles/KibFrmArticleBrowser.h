@@ -13,6 +13,7 @@ class TJebNavBar;
 class TJebRibbon;
 class TJebRibbonStatusBar;
 class TfrmKibDlgFindReplace;
+class TKibPublishRequests;
 struct TKibFindReplaceOptionsRec;
 struct IJovArticleTaskUI;
 
@@ -24,6 +25,8 @@ public:
     ~TfrmKibArticleBrowser() override;
 
     void ShowTask(IPtr<IJovArticleTaskUI> Task);
+    // Where Share and Delete go; null: not available.
+    void SetPublishing(const TKibPublishRequests* Publishing) { publishing_ = Publishing; }
     // False (and the window closes) when no article is listed.
     bool ShowArticles(const TKibArticleTitleInfoArray& Titles, int32_t FocusId,
                       const QString& Text);
@@ -82,4 +85,5 @@ private:
     std::map<QString, QAction*> actions_;
     TfrmKibDlgFindReplace* findDialog_ = nullptr;
     bool folderFocused_ = true;
+    const TKibPublishRequests* publishing_ = nullptr;
 };

@@ -7,7 +7,7 @@
 #include "KibDataTavrickDB.h"
 #include "KibProgram.h"
 
-void RegisterLibraryModules() {
+void RegisterLibraryModules(const TKibPublishRequests& publishing) {
     TKibCreationEntry location;
     location.ClassName = QStringLiteral("TdmLocation");
     location.Exists = [] { return dmLocation() != nullptr; };
@@ -25,7 +25,11 @@ void RegisterLibraryModules() {
     TKibCreationEntry utils;
     utils.ClassName = QStringLiteral("TdmArticleManagerUtils");
     utils.Exists = [] { return dmArticleManagerUtils() != nullptr; };
-    utils.Create = [] { SetdmArticleManagerUtils(std::make_unique<TdmArticleManagerUtils>()); };
+    utils.Create = [&publishing] {
+        auto module = std::make_unique<TdmArticleManagerUtils>();
+        module->SetPublishing(&publishing);
+        SetdmArticleManagerUtils(std::move(module));
+    };
     utils.Free = [] { SetdmArticleManagerUtils(nullptr); };
     RegisterKibGlobalObject(std::move(utils));
     // Articles open and save through the signed-in store.

@@ -4,6 +4,7 @@
 #include "KibCommentFilterMenu.h"
 #include "KibCommentMenu.h"
 #include "KibDataArticleManagerUtils.h"
+#include "KibDataMyArticle.h"
 #include "KibDlgChangeCollection.h"
 #include "KibEditorWindowLink.h"
 #include "KibFormMain.h"
@@ -11,7 +12,7 @@
 #include "KibFrameMyArticle.h"
 #include "KibFramePostComment.h"
 #include "KibFrameSearch.h"
-#include "KibDataMyArticle.h"
+#include "KibPublishRecords.h"
 #include "KibRichTextEditor.h"
 #include "KibRoTaskManager.h"
 #include "KibSessionEnd.h"
@@ -44,6 +45,7 @@ public:
         frame_->setObjectName(QStringLiteral("framMyArticle"));
         ArticleFrame() = frame_;
         frame_->MainMessageWindow = [] { return KibMainMessageWindow(); };
+        frame_->SetPublishing(&KibProgramPublishing());
         // Delete Post asks the blog-service support information of the
         // shown blog's host.
         frame_->HostSupportsDeletePost = [](int32_t blogId) {
@@ -104,6 +106,7 @@ void OpenEditorWindow(IJovArticleTaskUI* task, int32_t blogKey, const QString& t
     auto* window = new TfrmKibRichTextEditor;
     window->setAttribute(Qt::WA_DeleteOnClose);
     window->SetTitleFontName(titleFont);
+    window->SetPublishing(&KibProgramPublishing());
     window->ShowArticleTask(task, blogKey);
     window->show();
 }
@@ -137,7 +140,8 @@ void LinkKibArticlePane() {
     // have no editor window to open in.
     TKibSearchResultOpeners openers;
     openers.OpenArticle = [](int32_t id) {
-        if (TdmArticleManagerUtils* utils = dmArticleManagerUtils(); utils && utils->CanOpenEditors())
+        if (TdmArticleManagerUtils* utils = dmArticleManagerUtils();
+            utils && utils->CanOpenEditors())
             utils->OpenArticle(id);
     };
     SetSearchResultOpeners(std::move(openers));

@@ -5,6 +5,18 @@
 // callback. The areas register their own entries through their registration
 // functions, which the program calls before start-up.
 
+class TKibPublishRequests;
+
+// The program's publishing: made here and handed to the windows and modules
+// that publish; the blog task controller and the network task manager fill
+// it while they live.
+[[nodiscard]] TKibPublishRequests& KibProgramPublishing();
+
+// The blog task controller that the program made, or null before start-up
+// and after shut-down.
+class TKibBlogTaskController;
+[[nodiscard]] TKibBlogTaskController* KibBlogTaskController();
+
 // Everything the program registers and links before start-up, in its order:
 // the data modules, the main window and its links, the navigation and
 // library modules, the article tasks, printing and the network task manager.

@@ -6,7 +6,6 @@
 #include "KibBlogTaskController.h"
 #include "KibDataArticle.h"
 #include "KibDataArticleMonthView.h"
-#include "KibDlgArticleModeNotForPost.h"
 #include "KibDataBlogListCategory.h"
 #include "KibDataBlogListProfile.h"
 #include "KibDataBlogPostSetup.h"
@@ -26,6 +25,7 @@
 #include "KibDataTavrickDB.h"
 #include "KibDataToDoTask.h"
 #include "KibDataTrackPingURL.h"
+#include "KibDlgArticleModeNotForPost.h"
 #include "KibFormMain.h"
 #include "KibLibDlg.h"
 #include "KibMicroBlogWizardBinding.h"
@@ -45,6 +45,11 @@
 #include <memory>
 
 namespace {
+
+std::unique_ptr<TKibBlogTaskController>& ProgramController() {
+    static std::unique_ptr<TKibBlogTaskController> controller;
+    return controller;
+}
 
 // An entry whose object lives in a program-wide slot of its unit.
 template <class T, class Get, class Set>
@@ -271,7 +276,7 @@ void HookAccountWizard() {
 
 // The article library and the editor publish through these.
 void HookPublishing() {
-    TKibBlogTaskController::THooks& hooks = TKibBlogTaskController::Hooks();
+    TKibPublishRequests::THooks& hooks = KibProgramPublishing().Hooks;
     hooks.PublishArticle =
         [](QWidget* owner, int32_t articleId, int, TKibPublishBlogListInfoArray& blogs,
            TKibPublishTargetInfoArray& targets, bool publish, bool html, const QString& title) {
@@ -290,7 +295,7 @@ void HookPublishing() {
 }
 
 void UnhookPublishing() {
-    TKibBlogTaskController::THooks& hooks = TKibBlogTaskController::Hooks();
+    TKibPublishRequests::THooks& hooks = KibProgramPublishing().Hooks;
     hooks.PublishArticle = nullptr;
     hooks.PrepareAndPublish = nullptr;
 }
@@ -307,12 +312,12 @@ void RegisterPublishing() {
     controller.ClassName = QStringLiteral("TKibBlogTaskController");
     controller.Exists = [] { return KibBlogTaskController() != nullptr; };
     controller.Create = [] {
-        SetKibBlogTaskController(std::make_unique<TKibBlogTaskController>(ControllerServices()));
+        ProgramController() = std::make_unique<TKibBlogTaskController>(ControllerServices());
         HookPublishing();
     };
     controller.Free = [] {
         UnhookPublishing();
-        SetKibBlogTaskController(nullptr);
+        ProgramController().reset();
     };
     RegisterKibGlobalObject(std::move(controller));
 
@@ -327,6 +332,10 @@ void RegisterPublishing() {
 }
 
 }  // namespace
+
+TKibBlogTaskController* KibBlogTaskController() {
+    return ProgramController().get();
+}
 
 void RegisterKibDataModules() {
     Register<TdmTavrickDB>("TdmTavrickDB", dmTavrickDB, SetdmTavrickDB);
@@ -392,8 +401,8 @@ void InitializeDataModules() {
         // A saved article reaches the shown lists at once.
         dmArticle()->SetArticleUpdatedReceiver([](const TJovArticleInfoRec& info) {
             if (const HWND main = KibMainMessageWindow())
-                (void)SendMessage(main, WM_KIB_MAIN_ARTICLE_UPDATED, reinterpret_cast<WPARAM>(&info),
-                                  0);
+                (void)SendMessage(main, WM_KIB_MAIN_ARTICLE_UPDATED,
+                                  reinterpret_cast<WPARAM>(&info), 0);
         });
     }
     if (dmBloggingDB())

@@ -7,9 +7,11 @@
 #include "JebSymbolGridView.h"
 #include "JovArticleTaskPropertiesIntf.h"
 #include "KibAppPathController.h"
+#include "KibComposition.h"
 #include "KibDataArticle.h"
 #include "KibDataArticleManagerUtils.h"
 #include "KibDataArticleTag.h"
+#include "KibDataBlogArchive.h"
 #include "KibDataHTMLProperty.h"
 #include "KibDataMainFunction.h"
 #include "KibDataMyArticle.h"
@@ -328,6 +330,7 @@ private:
     }
     void MakeArchive() {
         archive_ = new TframBlogArchive(holder_);
+        archive_->Module().SetPublishing(&KibProgramPublishing());
         holder_->layout()->addWidget(archive_);
         archive_->OnPublish = [this](uint8_t kind, int32_t blogId) {
             if (OnPublishRequest)

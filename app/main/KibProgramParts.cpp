@@ -1,10 +1,17 @@
 #include "JovArticleTaskFactory.h"
+#include "KibBlogTaskController.h"
 #include "KibComposition.h"
 #include "KibLibraryModules.h"
 #include "KibMainWindowRegistration.h"
 #include "KibNavigationModules.h"
+#include "KibPublishRecords.h"
 #include "KibRoTaskManager.h"
 #include "KibThreadPrint.h"
+
+TKibPublishRequests& KibProgramPublishing() {
+    static TKibPublishRequests publishing;
+    return publishing;
+}
 
 void RegisterKibProgramParts() {
     RegisterKibDataModules();
@@ -12,8 +19,11 @@ void RegisterKibProgramParts() {
     LinkKibMainWindow();
     LinkKibArticlePane();
     RegisterNavigationModules();
-    RegisterLibraryModules();
+    RegisterLibraryModules(KibProgramPublishing());
     JovInstallArticleTaskFactory();
     RegisterKibThreadPrint();
-    RegisterRoTaskManager();
+    RegisterRoTaskManager(KibProgramPublishing(), []() -> TVeyTaskList* {
+        TKibBlogTaskController* controller = KibBlogTaskController();
+        return controller ? &controller->GetTaskList() : nullptr;
+    });
 }

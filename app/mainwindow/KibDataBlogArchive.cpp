@@ -2,13 +2,13 @@
 
 #include "CoreLog.h"
 #include "JovDesktopAlert.h"
-#include "KibBlogTaskController.h"
 #include "KibDataBloggingDB.h"
 #include "KibDataImages.h"
 #include "KibDataMyArticle.h"
 #include "KibDataTavrickDB.h"
 #include "KibDlgDeleteBlogConfirmation.h"
 #include "KibLibDlg.h"
+#include "KibPublishRecords.h"
 #include "LannixBlogPostIntf.h"
 #include "dmApplicationMain.h"
 
@@ -641,7 +641,7 @@ void TdmBlogArchive::DeleteFocused() {
         return;
     }
     SetPostState(blogId, ArchiveState::Deleting, QString(), false);
-    TKibBlogTaskController::DeletePosts(articleId_, blogId);
+    Publishing().DeletePosts(articleId_, blogId);
 }
 
 void TdmBlogArchive::SetPostStatus(int32_t BlogId, int16_t Status) {

@@ -2,6 +2,7 @@
 
 #include "DataSet.h"
 #include "KibPostArchiveJobs.h"
+#include "KibPublishRecords.h"
 
 #include <functional>
 
@@ -69,6 +70,12 @@ public:
     ~TdmBlogArchive();
     TdmBlogArchive(const TdmBlogArchive&) = delete;
     TdmBlogArchive& operator=(const TdmBlogArchive&) = delete;
+
+    // Where post deletions and the blog-task questions go; null: not available.
+    void SetPublishing(const TKibPublishRequests* Publishing) { publishing_ = Publishing; }
+    [[nodiscard]] const TKibPublishRequests& Publishing() const {
+        return publishing_ ? *publishing_ : TKibPublishRequests::Unavailable();
+    }
 
     // What a node of the state shows; the text of notes (1) and (2) needs
     // the row, so NodeTitle takes it.
@@ -139,4 +146,5 @@ private:
     TVeyBlogListDataController* controller_ = nullptr;
     int32_t articleId_ = 0;
     int32_t negativeId_ = 0;
+    const TKibPublishRequests* publishing_ = nullptr;
 };

@@ -6,9 +6,9 @@
 #include "JebDBTreeList.h"
 #include "JovArticleTaskIntf.h"
 #include "JovArticleTaskPropertiesIntf.h"
-#include "KibBlogTaskController.h"
 #include "KibCommentTaskManager.h"
 #include "KibDataBlogArchive.h"
+#include "KibPublishRecords.h"
 #include "KibTreeNodes.h"
 #include "MessageWindow.h"
 
@@ -205,7 +205,7 @@ int TframBlogArchive::StateOfStoredStatus(int16_t Status, bool HasTask) {
 bool TframBlogArchive::HasTask(int32_t BlogId) const {
     TKibBlogPostTaskInfoRec info;
     try {
-        return TKibBlogTaskController::GetPostInfo(module_->ArticleId(), BlogId, info);
+        return module_->Publishing().GetPostInfo(module_->ArticleId(), BlogId, info);
     } catch (const EKibNotAvailable&) {
         // Without the blog service nothing is running for the article.
         qCDebug(lcCore) << "no blog task bookkeeping; blog" << BlogId << "has no task";

@@ -18,11 +18,6 @@ struct TQueryMessage {
     uint8_t Result = 2;
 };
 
-std::unique_ptr<TKibBlogTaskController>& Controller() {
-    static std::unique_ptr<TKibBlogTaskController> controller;
-    return controller;
-}
-
 // A row qualifies as a target by its server id, a status of 60 to 164 or
 // the user's want-publish mark.
 bool IsPublishTarget(const TJovArticlePostListInfoRec& row) {
@@ -31,14 +26,6 @@ bool IsPublishTarget(const TJovArticlePostListInfoRec& row) {
 }
 
 }  // namespace
-
-TKibBlogTaskController* KibBlogTaskController() {
-    return Controller().get();
-}
-
-void SetKibBlogTaskController(std::unique_ptr<TKibBlogTaskController> controller) {
-    Controller() = std::move(controller);
-}
 
 TKibBlogTaskController::TKibBlogTaskController(TServices Services)
     : services_(std::move(Services)), taskList_(std::make_unique<TVeyTaskList>()) {

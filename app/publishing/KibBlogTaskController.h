@@ -19,13 +19,8 @@ struct TVeyNMPublishBlogToRec;
 // The one blog task controller: publish requests through the wizard to the
 // network task manager, and the outbox list. What it reaches of the store,
 // options and task manager comes in through its services.
-//
-// The program's controller sets the publishing hooks of its base to itself.
-class TKibBlogTaskController : public TKibPublishRequests {
+class TKibBlogTaskController {
 public:
-    using TKibPublishRequests::PrepareAndPublish;
-    using TKibPublishRequests::PublishArticle;
-
     struct TServices {
         std::function<TJovArticlePostListInfoArray(uint8_t Kind, int32_t ArticleId)> GetPostList;
         std::function<int32_t(int32_t ArticleId)> GetPrimaryBlog;
@@ -82,7 +77,3 @@ private:
     std::unique_ptr<TVeyTaskList> taskList_;
     std::unique_ptr<TMessageWindow> window_;
 };
-
-// The program's controller, or null before start-up and after shut-down.
-[[nodiscard]] TKibBlogTaskController* KibBlogTaskController();
-void SetKibBlogTaskController(std::unique_ptr<TKibBlogTaskController> Controller);

@@ -72,8 +72,9 @@ struct TKibUploadWizardArgs {
 };
 using TKibUploadWizardRunner = std::function<bool(QWidget* Owner, TKibUploadWizardArgs& Args)>;
 
-// Publishing as the areas below it call it. The parts that serve it set the
-// hooks at start-up, and an operation whose hook is empty raises
+// Publishing as the areas below it call it. The program makes one and
+// hands it to the windows and modules that publish; the parts that serve it
+// fill its hooks, and an operation whose hook is empty raises
 // EKibNotAvailable, never a silent success.
 class TKibPublishRequests {
 public:
@@ -93,38 +94,38 @@ public:
             GetPostInfo;
     };
 
-    // The program's hooks; the parts that serve them set them at start-up.
-    [[nodiscard]] static THooks& Hooks() {
-        static THooks hooks;
-        return hooks;
-    }
+    THooks Hooks;
 
-    static bool PrepareAndPublish(QWidget* Owner, const TVeyArticleToPostArray& Articles, int Mode,
-                                  TKibPublishBlogListInfoArray& Blogs,
-                                  TKibPublishTargetInfoArray& Targets, int& Value,
-                                  uint8_t DraftMode) {
-        return Require(Hooks().PrepareAndPublish, "Publishing")(Owner, Articles, Mode, Blogs,
-                                                                Targets, Value, DraftMode);
+    bool PrepareAndPublish(QWidget* Owner, const TVeyArticleToPostArray& Articles, int Mode,
+                           TKibPublishBlogListInfoArray& Blogs, TKibPublishTargetInfoArray& Targets,
+                           int& Value, uint8_t DraftMode) const {
+        return Require(Hooks.PrepareAndPublish, "Publishing")(Owner, Articles, Mode, Blogs, Targets,
+                                                              Value, DraftMode);
     }
-    static void DeleteArticlesWithPosts(const TKibArticleTitleInfoArray& Articles) {
-        Require(Hooks().DeleteArticlesWithPosts, "Deleting posts")(Articles);
+    void DeleteArticlesWithPosts(const TKibArticleTitleInfoArray& Articles) const {
+        Require(Hooks.DeleteArticlesWithPosts, "Deleting posts")(Articles);
     }
-    static void DeletePosts(int32_t ArticleId, int32_t BlogId) {
-        Require(Hooks().DeletePosts, "Deleting posts")(ArticleId, BlogId);
+    void DeletePosts(int32_t ArticleId, int32_t BlogId) const {
+        Require(Hooks.DeletePosts, "Deleting posts")(ArticleId, BlogId);
     }
     // The outbox's task count.
-    [[nodiscard]] static int32_t GetTaskCount() {
-        return Require(Hooks().GetTaskCount, "The outbox")();
+    [[nodiscard]] int32_t GetTaskCount() const {
+        return Require(Hooks.GetTaskCount, "The outbox")();
     }
-    static bool PublishArticle(QWidget* Owner, int32_t ArticleId, int Mode,
-                               TKibPublishBlogListInfoArray& Blogs,
-                               TKibPublishTargetInfoArray& Targets, bool Publish, bool Html,
-                               const QString& Title) {
-        return Require(Hooks().PublishArticle, "Publishing")(Owner, ArticleId, Mode, Blogs,
-                                                             Targets, Publish, Html, Title);
+    bool PublishArticle(QWidget* Owner, int32_t ArticleId, int Mode,
+                        TKibPublishBlogListInfoArray& Blogs, TKibPublishTargetInfoArray& Targets,
+                        bool Publish, bool Html, const QString& Title) const {
+        return Require(Hooks.PublishArticle, "Publishing")(Owner, ArticleId, Mode, Blogs, Targets,
+                                                           Publish, Html, Title);
     }
-    static bool GetPostInfo(int32_t ArticleId, int32_t BlogId, TKibBlogPostTaskInfoRec& Info) {
-        return Require(Hooks().GetPostInfo, "The blog task list")(ArticleId, BlogId, Info);
+    bool GetPostInfo(int32_t ArticleId, int32_t BlogId, TKibBlogPostTaskInfoRec& Info) const {
+        return Require(Hooks.GetPostInfo, "The blog task list")(ArticleId, BlogId, Info);
+    }
+
+    // What a window holds when nothing was handed to it: every call raises.
+    [[nodiscard]] static const TKibPublishRequests& Unavailable() {
+        static const TKibPublishRequests none;
+        return none;
     }
 
     // Runs the blog-account wizard (mode, account id) and answers its result;
@@ -139,8 +140,7 @@ private:
     template <class Hook>
     static const Hook& Require(const Hook& hook, const char* what) {
         if (!hook)
-            throw EKibNotAvailable(
-                QStringLiteral("%1 is not available.").arg(QLatin1String(what)));
+            throw EKibNotAvailable(QStringLiteral("%1 is not available.").arg(QLatin1String(what)));
         return hook;
     }
 };

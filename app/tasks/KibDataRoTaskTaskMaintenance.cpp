@@ -1,6 +1,6 @@
 #include "KibDataRoTaskTaskMaintenance.h"
 
-#include "KibBlogTaskController.h"
+#include "KibBlogTaskList.h"
 #include "KibScheduler.h"
 
 #include "KibWizardAlertDetails.h"
@@ -314,26 +314,27 @@ TVeyTaskInfoBlogPostRec OutboxPost(const TKibRoTaskTaskInfoRec& job) {
 void TdmRoTaskTaskMaintenance::FeedOutbox() {
     outboxFeed_ = AddStatusObserver();
     outboxFeed_->Name = QStringLiteral("BlogOutbox");
-    outboxFeed_->OnTaskAdded = [](const TKibRoTaskTaskInfoRec& job) {
-        if (TKibBlogTaskController* c = KibBlogTaskController(); c && IsPublishType(job.TaskType))
-            c->GetTaskList().AddTask(job.JobID, OutboxPost(job));
+    const auto outbox = [this]() -> TVeyTaskList* { return Outbox ? Outbox() : nullptr; };
+    outboxFeed_->OnTaskAdded = [outbox](const TKibRoTaskTaskInfoRec& job) {
+        if (TVeyTaskList* list = outbox(); list && IsPublishType(job.TaskType))
+            list->AddTask(job.JobID, OutboxPost(job));
     };
-    outboxFeed_->OnTaskChanged = [](const TKibRoTaskTaskInfoRec& job) {
-        TKibBlogTaskController* c = KibBlogTaskController();
-        if (!c || !IsPublishType(job.TaskType))
+    outboxFeed_->OnTaskChanged = [outbox](const TKibRoTaskTaskInfoRec& job) {
+        TVeyTaskList* list = outbox();
+        if (!list || !IsPublishType(job.TaskType))
             return;
         // A cancelled job's item left with its cancel: it never comes back
         // as a waiting post.
         if (job.Status == kKibJobAborted || job.Status == kKibJobCanceled) {
-            c->GetTaskList().RemoveByTaskId(job.JobID);
+            list->RemoveByTaskId(job.JobID);
             return;
         }
-        if (!c->GetTaskList().SetPostStatus(job.JobID, OutboxPostStatus(job.Status)))
-            c->GetTaskList().AddTask(job.JobID, OutboxPost(job));
+        if (!list->SetPostStatus(job.JobID, OutboxPostStatus(job.Status)))
+            list->AddTask(job.JobID, OutboxPost(job));
     };
-    outboxFeed_->OnTaskRemoved = [](int32_t jobId) {
-        if (TKibBlogTaskController* c = KibBlogTaskController())
-            c->GetTaskList().RemoveByTaskId(jobId);
+    outboxFeed_->OnTaskRemoved = [outbox](int32_t jobId) {
+        if (TVeyTaskList* list = outbox())
+            list->RemoveByTaskId(jobId);
     };
 }
 

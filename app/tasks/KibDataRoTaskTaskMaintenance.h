@@ -23,6 +23,7 @@
 
 struct ILannixDBInfo;
 struct TKibErrorInfoRec;
+class TVeyTaskList;
 
 // Job types (CVKDNJ_TYPE).
 inline constexpr uint16_t kKibJobPublish = 100;
@@ -224,6 +225,10 @@ public:
     // Sub-tasks (the pings of a publish job) by parent job id.
     TClientDataSet cdsSubTasks{QStringLiteral("cdsSubTasks")};
 
+    // The blog outbox that the publish jobs are mirrored into, while it
+    // exists; empty or null: none.
+    std::function<TVeyTaskList*()> Outbox;
+
     // Events set by their owners.
     std::function<void(const TKibRoTaskTaskInfoRec& Job)> OnStartTask;
     std::function<void(const TKibRoTaskTaskInfoRec& Job)> OnAbortTask;
@@ -338,7 +343,7 @@ private:
     std::unique_ptr<TSubject> subject_;
     std::vector<std::unique_ptr<TKibTaskManagerDisplayDataController>> controllers_;
     std::unique_ptr<IKibSchedulerClient> scheduler_;
-    // Feeds the blog task controller's outbox, so that its count matches the grid.
+    // Feeds the outbox, so that its count matches the grid.
     TKibRoTaskStatusUpdateObserver* outboxFeed_ = nullptr;
     void FeedOutbox();
     IPtr<ILannixDBInfo> db_;

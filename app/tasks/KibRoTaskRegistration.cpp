@@ -1,5 +1,4 @@
 #include "JebGlimmora.h"
-#include "KibBlogTaskController.h"
 #include "KibDataArticle.h"
 #include "KibDataOptions.h"
 #include "KibDataRoTaskTaskMaintenance.h"
@@ -7,6 +6,7 @@
 #include "KibFrameMyArticle.h"
 #include "KibFrameTaskManager.h"
 #include "KibProgram.h"
+#include "KibPublishRecords.h"
 #include "KibRoTaskManager.h"
 #include "KibWizardProxySetup.h"
 
@@ -80,8 +80,7 @@ private:
     QPointer<TframTaskManager> frame_;
 };
 
-void Unhook() {
-    TKibBlogTaskController::THooks& publishing = TKibBlogTaskController::Hooks();
+void Unhook(TKibPublishRequests::THooks& publishing) {
     publishing.DeletePosts = nullptr;
     publishing.DeleteArticlesWithPosts = nullptr;
     publishing.GetTaskCount = nullptr;
@@ -97,7 +96,7 @@ void Unhook() {
     }
 }
 
-void Hook() {
+void Hook(TKibPublishRequests::THooks& publishing) {
     TframMyArticle::SetOutboxFrameFactory(
         [](QWidget* page) -> std::unique_ptr<TframMyArticle::IOutboxJobs> {
             TdmRoTaskManager* module = dmRoTaskManager();
@@ -105,7 +104,6 @@ void Hook() {
                 return nullptr;
             return std::make_unique<TOutboxJobs>(page, module->TaskList());
         });
-    TKibBlogTaskController::THooks& publishing = TKibBlogTaskController::Hooks();
     publishing.DeletePosts = [](int32_t articleId, int32_t blogId) {
         if (dmRoTaskManager())
             dmRoTaskManager()->DeletePosts(articleId, blogId);
@@ -157,16 +155,19 @@ void Hook() {
 
 }  // namespace
 
-void RegisterRoTaskManager() {
+void RegisterRoTaskManager(TKibPublishRequests& publishing, std::function<TVeyTaskList*()> outbox) {
     TKibCreationEntry entry;
     entry.ClassName = QStringLiteral("TdmRoTaskManager");
     entry.Exists = [] { return dmRoTaskManager() != nullptr; };
-    entry.Create = [] {
-        SetdmRoTaskManager(std::make_unique<TdmRoTaskManager>());
-        Hook();
+    entry.Create = [&publishing, outbox = std::move(outbox)] {
+        auto module = std::make_unique<TdmRoTaskManager>();
+        if (module->TaskList())
+            module->TaskList()->Outbox = outbox;
+        SetdmRoTaskManager(std::move(module));
+        Hook(publishing.Hooks);
     };
-    entry.Free = [] {
-        Unhook();
+    entry.Free = [&publishing] {
+        Unhook(publishing.Hooks);
         SetdmRoTaskManager(nullptr);
     };
     RegisterKibGlobalObject(std::move(entry));

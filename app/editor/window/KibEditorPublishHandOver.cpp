@@ -1,7 +1,7 @@
 #include "KibEditorPublishHandOver.h"
 
-#include "KibPublishRecords.h"
 #include "KibDataMyArticle.h"
+#include "KibPublishRecords.h"
 #include "KibRichTextEditor.h"
 
 bool EditorHasWebDiaryAccount() {
@@ -13,14 +13,15 @@ bool EditorOfferWebDiaryAccount(QWidget* owner) {
     return AskSetUpWebDiaryAccount(owner);
 }
 
-bool EditorPublishThroughController(QWidget* owner, const TKibEditorPublishRequest& request) {
+bool EditorPublishThroughController(const TKibPublishRequests* publishing, QWidget* owner,
+                                    const TKibEditorPublishRequest& request) {
     TKibPublishBlogListInfoArray blogs;
     TKibPublishTargetInfoArray targets;
     for (int32_t id : request.TargetBlogs)
         targets.append({id, NoDateTime});
     // Rich text is type 0 or 50; every other type is HTML.
     const bool html = request.ArticleType != 0 && request.ArticleType != 50;
-    return TKibPublishRequests::PublishArticle(owner, request.ArticleId, request.AnyBlog ? 1 : 0,
-                                                  blogs, targets, request.Publish, html,
-                                                  request.Title);
+    const TKibPublishRequests& to = publishing ? *publishing : TKibPublishRequests::Unavailable();
+    return to.PublishArticle(owner, request.ArticleId, request.AnyBlog ? 1 : 0, blogs, targets,
+                             request.Publish, html, request.Title);
 }

@@ -5,10 +5,13 @@
 // manager's cannot meet in one source file.
 
 class QWidget;
+class TKibPublishRequests;
 struct TKibEditorPublishRequest;
 
 [[nodiscard]] bool EditorHasWebDiaryAccount();
 // Offers the account set-up; true when an account was made.
 bool EditorOfferWebDiaryAccount(QWidget* owner);
-// Raises what the controller raises (EKibNotAvailable while nothing serves it).
-bool EditorPublishThroughController(QWidget* owner, const TKibEditorPublishRequest& request);
+// Raises what publishing raises (EKibNotAvailable while nothing serves it or
+// publishing is null).
+bool EditorPublishThroughController(const TKibPublishRequests* publishing, QWidget* owner,
+                                    const TKibEditorPublishRequest& request);

@@ -3204,7 +3204,7 @@ bool TfrmKibRichTextEditor::HandOverToPublishing(bool specificBlog, int32_t blog
     try {
         if (Hooks().PublishArticle)
             return Hooks().PublishArticle(this, request);
-        return EditorPublishThroughController(this, request);
+        return EditorPublishThroughController(publishing_, this, request);
     } catch (const std::exception& error) {
         qCWarning(lcEditorWindow) << "Publishing did not start:" << error.what();
         ShowErrorMessage(QString::fromUtf8(error.what()), this);

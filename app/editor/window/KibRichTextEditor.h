@@ -33,6 +33,7 @@ class TColorPickerController;
 class TIniFile;
 class TJebNavBar;
 class TKibEditorPluginBars;
+class TKibPublishRequests;
 class TKibTableGrid;
 class TJebRibbon;
 class TJebRibbonStatusBar;
@@ -176,7 +177,7 @@ struct TKibEditorWindowHooks {
     // page; 1 on OK. Empty: the article library's dialog.
     std::function<int(QWidget* owner, IJovArticleTaskPictureItem& item, uint8_t mode)>
         EditPictureProperties;
-    // Empty: the blog task controller publishes.
+    // Empty: the window's publishing takes the request.
     std::function<bool(QWidget* owner, const TKibEditorPublishRequest& request)> PublishArticle;
     // The article library's shared symbol frame. Empty: each window has its own.
     std::function<TframSymbols*()> SymbolGrid;
@@ -197,6 +198,8 @@ public:
 
     void SetTitleFontName(const QString& name);
     void ShowArticleTask(IJovArticleTaskUI* task, int32_t templateBlogId);
+    // Where the window's publish commands go; null: publishing is not available.
+    void SetPublishing(const TKibPublishRequests* publishing) { publishing_ = publishing; }
     [[nodiscard]] bool QueryCloseEditor();
     void RestoreEditorFocus();
     bool SaveArticle();
@@ -470,6 +473,7 @@ private:
     QSpinBox* seTemperature_ = nullptr;
     QComboBox* cbUnit_ = nullptr;
     QPlainTextEdit* memExcerpt_ = nullptr;
+    const TKibPublishRequests* publishing_ = nullptr;
     QCheckBox* chkPublishTime_ = nullptr;
     QDateEdit* dePostDate_ = nullptr;
     QTimeEdit* tePostTime_ = nullptr;

@@ -122,8 +122,8 @@ protected:
         pane = std::make_unique<TframMyArticle>();
         pane->resize(900, 500);
         pane->HostSupportsDeletePost = [this](int32_t blog) { return blog == deletingBlog; };
-        saved_ = TKibBlogTaskController::Hooks();
-        TKibBlogTaskController::Hooks().PrepareAndPublish =
+        pane->SetPublishing(&publishing);
+        publishing.Hooks.PrepareAndPublish =
             [this](QWidget*, const TVeyArticleToPostArray& articles, int mode,
                    TKibPublishBlogListInfoArray&, TKibPublishTargetInfoArray& targets, int&,
                    uint8_t draftMode) {
@@ -133,7 +133,6 @@ protected:
     }
 
     void TearDown() override {
-        TKibBlogTaskController::Hooks() = saved_;
         pane.reset();
         SetdmArticleMonthViewMode(nullptr);
         SetdmArticleTag(nullptr);
@@ -192,10 +191,10 @@ protected:
     std::vector<TPublished> published;
     std::unique_ptr<TframMyArticle> pane;
     int32_t deletingBlog = 11;
+    TKibPublishRequests publishing;
 
 private:
     std::unique_ptr<TTestSettingsRoot> settings_;
-    TKibBlogTaskController::THooks saved_;
 };
 
 TEST_F(LibraryPane, EveryViewKindShowsItsPageViewFilterAndCommands) {
@@ -622,10 +621,11 @@ TEST(PrintSetupWizard, DefaultsChoicesAndTheRangeCheck) {
 
 TEST_F(LibraryPane, AnExceptionOfACommandIsShownAndTheProgramGoesOn) {
     ASSERT_NE(dynamic_cast<TKibApplication*>(QCoreApplication::instance()), nullptr);
-    TKibBlogTaskController::Hooks().PrepareAndPublish =
-        [](QWidget*, const TVeyArticleToPostArray&, int, TKibPublishBlogListInfoArray&,
-           TKibPublishTargetInfoArray&, int&,
-           uint8_t) -> bool { throw Exception(QStringLiteral("The wizard broke.")); };
+    publishing.Hooks.PrepareAndPublish = [](QWidget*, const TVeyArticleToPostArray&, int,
+                                            TKibPublishBlogListInfoArray&,
+                                            TKibPublishTargetInfoArray&, int&, uint8_t) -> bool {
+        throw Exception(QStringLiteral("The wizard broke."));
+    };
     ShowDate();
     Select({"Bravo"});
     // The next event after the failing one still runs.

@@ -75,19 +75,16 @@ protected:
                            "CVKDPP_WANT_PUBLISH = 'Y' where "
                            "CVKDPP_ID in (101, 107)"));
         SetKibPostArchiveJobs(&jobs);
-        savedHooks_ = TKibBlogTaskController::Hooks();
-        TKibBlogTaskController::Hooks().GetPostInfo = [this](int32_t, int32_t blogId,
-                                                             TKibBlogPostTaskInfoRec&) {
+        publishing_.Hooks.GetPostInfo = [this](int32_t, int32_t blogId, TKibBlogPostTaskInfoRec&) {
             return heldBlogs.contains(blogId);
         };
-        TKibBlogTaskController::Hooks().DeletePosts = [this](int32_t article, int32_t blog) {
+        publishing_.Hooks.DeletePosts = [this](int32_t article, int32_t blog) {
             jobs.calls << QStringLiteral("delete %1/%2").arg(article).arg(blog);
         };
     }
     void TearDown() override {
         frame.reset();
         task_.reset();
-        TKibBlogTaskController::Hooks() = savedHooks_;
         SetKibPostArchiveJobs(nullptr);
         SetdmBloggingDB(nullptr);
         BlogSideStore::TearDown();
@@ -99,6 +96,7 @@ protected:
         task_->Initialize(DatabaseToken(), 0);
         Properties()->LoadArticle(articleId);
         frame = std::make_unique<TframBlogArchive>();
+        frame->Module().SetPublishing(&publishing_);
         frame->resize(300, 200);
         frame->ShowArticleTask(task_.get());
     }
@@ -136,7 +134,7 @@ protected:
     QList<int32_t> heldBlogs;
     std::unique_ptr<TframBlogArchive> frame;
     IPtr<TJovArticleTask> task_;
-    TKibBlogTaskController::THooks savedHooks_;
+    TKibPublishRequests publishing_;
 };
 
 TEST_F(PostArchive, JobRowsMoveThePostNodeAndStoreTheCode) {

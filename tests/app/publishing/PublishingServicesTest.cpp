@@ -31,26 +31,23 @@ TEST(BlogPostSubject, ObserversOnceInOrderAndSafeToDetachWhileNotified) {
 }
 
 TEST(BlogTaskController, HooksThatNoPartFilledSayNotAvailable) {
-    TKibBlogTaskController::THooks saved = TKibBlogTaskController::Hooks();
-    TKibBlogTaskController::Hooks() = {};
+    TKibPublishRequests publishing;
     TKibPublishBlogListInfoArray blogs;
     TKibPublishTargetInfoArray targets;
     int value = 0;
-    EXPECT_THROW(
-        TKibBlogTaskController::PrepareAndPublish(nullptr, {}, 1, blogs, targets, value, 0),
-        EKibNotAvailable);
-    EXPECT_THROW(TKibBlogTaskController::DeletePosts(1, 2), EKibNotAvailable);
-    EXPECT_THROW((void)TKibBlogTaskController::GetTaskCount(), EKibNotAvailable);
+    EXPECT_THROW(publishing.PrepareAndPublish(nullptr, {}, 1, blogs, targets, value, 0),
+                 EKibNotAvailable);
+    EXPECT_THROW(publishing.DeletePosts(1, 2), EKibNotAvailable);
+    EXPECT_THROW((void)publishing.GetTaskCount(), EKibNotAvailable);
     TKibBlogPostTaskInfoRec info;
-    EXPECT_THROW(TKibBlogTaskController::GetPostInfo(1, 2, info), EKibNotAvailable);
+    EXPECT_THROW(publishing.GetPostInfo(1, 2, info), EKibNotAvailable);
 
     // A filled hook is what runs.
-    TKibBlogTaskController::Hooks().DeletePosts = [&](int32_t article, int32_t blog) {
+    publishing.Hooks.DeletePosts = [&](int32_t article, int32_t blog) {
         value = article * 100 + blog;
     };
-    TKibBlogTaskController::DeletePosts(3, 4);
+    publishing.DeletePosts(3, 4);
     EXPECT_EQ(value, 304);
-    TKibBlogTaskController::Hooks() = saved;
 
     EXPECT_EQ(KibCommentTaskManager(), nullptr);
     EXPECT_THROW((void)RequireCommentTaskManager(), EKibNotAvailable);

@@ -22,27 +22,24 @@ class EditorPublishing : public EditorWithArchive {
 protected:
     void SetUp() override {
         EditorWithArchive::SetUp();
-        savedController_ = TKibBlogTaskController::Hooks();
-        TKibBlogTaskController::Hooks().PublishArticle =
-            [this](QWidget* owner, int32_t articleId, int mode, TKibPublishBlogListInfoArray&,
-                   TKibPublishTargetInfoArray& targets, bool publish, bool html,
-                   const QString& title) {
-                TPublishCall call{owner, articleId, mode, {}, publish, html, title};
-                for (const TKibPublishTargetInfoRec& target : targets)
-                    call.Targets << target.BlogId;
-                calls_.push_back(call);
-                return controllerAnswer_;
-            };
+        publishing_ = &controller_;
+        controller_.Hooks.PublishArticle = [this](QWidget* owner, int32_t articleId, int mode,
+                                                  TKibPublishBlogListInfoArray&,
+                                                  TKibPublishTargetInfoArray& targets, bool publish,
+                                                  bool html, const QString& title) {
+            TPublishCall call{owner, articleId, mode, {}, publish, html, title};
+            for (const TKibPublishTargetInfoRec& target : targets)
+                call.Targets << target.BlogId;
+            calls_.push_back(call);
+            return controllerAnswer_;
+        };
     }
 
-    void TearDown() override {
-        TKibBlogTaskController::Hooks() = savedController_;
-        EditorWithArchive::TearDown();
-    }
+    void TearDown() override { EditorWithArchive::TearDown(); }
 
     std::vector<TPublishCall> calls_;
     bool controllerAnswer_ = true;
-    TKibBlogTaskController::THooks savedController_;
+    TKibPublishRequests controller_;
 };
 
 TEST_F(EditorPublishing, AStoredUnchangedArticleIsHandedOverAsItIs) {
@@ -148,7 +145,7 @@ TEST_F(EditorPublishing, NothingIsHandedOverWhenTheArticleCannotGo) {
                         "community, you will need to set up your web diary account first. Do "
                         "you want to set up now?")},
         {"no publishing in the program",
-         [](TfrmKibRichTextEditor&) { TKibBlogTaskController::Hooks().PublishArticle = nullptr; },
+         [this](TfrmKibRichTextEditor&) { controller_.Hooks.PublishArticle = nullptr; },
          QStringLiteral("Publishing is not available.")},
     };
     for (const auto& c : cases) {

@@ -630,7 +630,7 @@ protected:
             return 0;
         }
         EXPECT_EQ(PostColumn(QStringLiteral("post_status"), title), QStringLiteral("publish"));
-        EXPECT_EQ(KibBlogTaskController()->GetTaskCount(), 0) << "the outbox keeps the done job";
+        EXPECT_EQ(KibProgramPublishing().GetTaskCount(), 0) << "the outbox keeps the done job";
         return jobs.Reports().first().ArticleId;
     }
 
@@ -775,7 +775,7 @@ TEST_F(ProgramPublish, AnArticleWrittenInTheEditorIsPublishedToTheBlog) {
                 !AnyJobFailed())
         << "the job never finished\n"
         << Jobs();
-    EXPECT_EQ(KibBlogTaskController()->GetTaskCount(), 0);
+    EXPECT_EQ(KibProgramPublishing().GetTaskCount(), 0);
     std::printf("outbox: waiting %d running %d finished %d\n", trace_.Waiting, trace_.Running,
                 trace_.Finished);
     EXPECT_TRUE(trace_.Running);
@@ -852,7 +852,7 @@ TEST_F(ProgramPublish, AnArticleScheduledInTheTreeWaitsForItsTimeThenGoes) {
     EXPECT_TRUE(trace_.Running);
     EXPECT_EQ(PostCount(title), 1);
     EXPECT_EQ(PostColumn(QStringLiteral("post_status"), title), QStringLiteral("publish"));
-    EXPECT_EQ(KibBlogTaskController()->GetTaskCount(), 0);
+    EXPECT_EQ(KibProgramPublishing().GetTaskCount(), 0);
 }
 
 }  // namespace
@@ -927,7 +927,7 @@ TEST_F(ProgramPublish, ARunningJobCancelledFromTheOutboxEndsCancelled) {
     EXPECT_EQ(jobs.Reports().last().Status, kKibJobAborted) << jobs.Text();
     EXPECT_EQ(jobs.Reports().last().ErrorType, VeyErrorCodeAborted) << jobs.Text();
     EXPECT_FALSE(AnyJobFailed()) << Jobs();
-    EXPECT_EQ(KibBlogTaskController()->GetTaskCount(), 0);
+    EXPECT_EQ(KibProgramPublishing().GetTaskCount(), 0);
     // Its outbox item went with the cancel and does not come back waiting.
     EXPECT_EQ(KibBlogTaskController()->GetTaskList().FindByArticleAndBlog(
                   jobs.Reports().first().ArticleId, heldBlog),
@@ -964,7 +964,7 @@ TEST_F(ProgramPublish, APublishedPostDeletedThroughTheJobListLeavesTheBlog) {
     // WordPress keeps a deleted post in its trash: no longer published.
     EXPECT_NE(PostColumn(QStringLiteral("post_status"), title), QStringLiteral("publish"));
     EXPECT_EQ(StoredPostKey(articleId), QString()) << "the stored post keeps its server id";
-    EXPECT_EQ(KibBlogTaskController()->GetTaskCount(), 0) << "the outbox keeps the deletion";
+    EXPECT_EQ(KibProgramPublishing().GetTaskCount(), 0) << "the outbox keeps the deletion";
 }
 
 }  // namespace
