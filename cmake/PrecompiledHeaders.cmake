@@ -7,11 +7,12 @@
 # when it was made is defined the same way at its use; further macros at the
 # use are fine as long as the header never reads them. So each group's header
 # is made by a small target of its own that has just what the group shares:
-# the same Qt level, GoogleTest or not, options, visibility, and the
-# definitions the header may read (the compiler's, Qt's and GoogleTest's).
-# Our own definitions (paths, names, switches) and Qt's per-module markers
-# are left to the members. A wrong grouping shows as -Winvalid-pch, an error
-# with TARNWICK_WERROR. Included after every folder is added.
+# the same Qt level (Core, Gui or Widgets: what the header finds to include),
+# GoogleTest or not, options, visibility, and the definitions the header may
+# read (the compiler's, Qt's and GoogleTest's). Our own definitions (paths,
+# names, switches) and Qt's per-module markers are left to the members. A
+# wrong grouping shows as -Winvalid-pch, an error with TARNWICK_WERROR.
+# Included after every folder is added.
 set(TARNWICK_PCH_HEADER ${CMAKE_SOURCE_DIR}/cmake/pch/TarnwickPch.h)
 
 # The targets whose usage requirements (definitions, options, include paths)
@@ -37,9 +38,12 @@ function(tarnwick_link_closure target out)
         list(APPEND seen ${current})
         if(TARGET ${current})
             get_target_property(interface ${current} INTERFACE_LINK_LIBRARIES)
+            if(NOT interface)
+                set(interface "")
+            endif()
             foreach(link IN LISTS interface)
                 # What a static library links privately reaches only the link.
-                if(interface AND NOT link MATCHES "^[$]<LINK_ONLY:")
+                if(NOT link MATCHES "^[$]<LINK_ONLY:")
                     list(APPEND queue ${link})
                 endif()
             endforeach()
@@ -49,12 +53,15 @@ function(tarnwick_link_closure target out)
     set(${out} ${seen} PARENT_SCOPE)
 endfunction()
 
-# Definitions the header can never read: ours (not named like the compiler's,
-# Qt's or GoogleTest's), Qt's module markers and its test case folders, which
-# only QtTest reads.
 # The compile options other than include paths of a pkg-config target made
 # in another folder, from the modules it was asked for.
 function(tarnwick_pkg_config_options prefix out)
+    get_property(known GLOBAL PROPERTY tarnwick_pkg_options_${prefix} SET)
+    if(known)
+        get_property(flags GLOBAL PROPERTY tarnwick_pkg_options_${prefix})
+        set(${out} ${flags} PARENT_SCOPE)
+        return()
+    endif()
     set(modules ${__pkg_config_arguments_${prefix}})
     list(REMOVE_ITEM modules REQUIRED QUIET IMPORTED_TARGET GLOBAL NO_CMAKE_PATH
          NO_CMAKE_ENVIRONMENT_PATH)
@@ -64,9 +71,13 @@ function(tarnwick_pkg_config_options prefix out)
         set(flags "PkgConfig::${prefix}")
     endif()
     separate_arguments(flags UNIX_COMMAND "${flags}")
+    set_property(GLOBAL PROPERTY tarnwick_pkg_options_${prefix} ${flags})
     set(${out} ${flags} PARENT_SCOPE)
 endfunction()
 
+# Definitions the header can never read: ours (not named like the compiler's,
+# Qt's or GoogleTest's), Qt's module markers and its test case folders, which
+# only QtTest reads.
 # A definition under a condition ($<cond:NAME=value>) is judged by its name.
 function(tarnwick_pch_unread definition out)
     set(unread OFF)
@@ -97,10 +108,6 @@ function(tarnwick_pch_key target out_key out_definitions)
             set(qt ${level})
         endif()
     endforeach()
-    set(web "")
-    if("Qt6::WebEngineWidgets" IN_LIST closure)
-        set(web web)
-    endif()
     set(test "")
     if("GTest::gtest" IN_LIST closure OR "GTest::gmock" IN_LIST closure)
         set(test gtest)
@@ -156,7 +163,7 @@ function(tarnwick_pch_key target out_key out_definitions)
         set(kind exe)
     endif()
     string(MAKE_C_IDENTIFIER
-           "${kind}${qt}${web}${test}${options}${definitions}${unseen}${visibility}" key)
+           "${kind}${qt}${test}${options}${definitions}${unseen}${visibility}" key)
     set(${out_key} ${key} PARENT_SCOPE)
     set(${out_definitions} "${definitions}" PARENT_SCOPE)
     set(tarnwick_pch_test ${test} PARENT_SCOPE)
