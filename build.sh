@@ -61,8 +61,10 @@ configure() {
 #   test_kordel                 picture uploads and downloads on their threads
 #   test_microblog              the micro-blog clients, cancels from other threads,
 #                               the overlap and schedule lists
+#   test_blogservice_providers  the site providers' login cache shared by many
+#                               threads, cancels racing a running request
 TSAN_LOCK_TESTS="test_foundation test_platform test_blogservice_protocols test_brackel
-    test_blogservice_oauth test_kordel test_microblog"
+    test_blogservice_oauth test_kordel test_microblog test_blogservice_providers"
 # On a store (the database engine takes its own locks in an order the
 # lock-order check reports: races only there):
 #   test_blogservice_manager  the blog manager's queues, pools, threads, pings

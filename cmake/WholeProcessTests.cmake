@@ -2,6 +2,15 @@
 # that a case leaning on state an earlier case left behind shows up. Included
 # after the test folders are added; picks up every `test_*` executable there.
 # `ctest -L whole` runs only these; the seed is in the output of a failure.
+#
+# A fresh clone has no test times of its own, and ctest would start the
+# programs in the order of their folders: the longest (seconds in a whole run
+# on a shared machine) go first, so that none of them starts last and holds
+# up the step alone.
+set(tarnwick_whole_test_costs
+    test_database 220 test_blogservice_protocols 110 test_blogservice_manager 110
+    test_blogservice_rules 95 test_tasks 75 test_publishing 70 test_htmleditor_engine 70
+    test_lannix 60 test_app_core 60 test_htmleditor_views 55)
 foreach(dir IN LISTS TARNWICK_TEST_DIRS)
     if(NOT EXISTS ${CMAKE_SOURCE_DIR}/${dir}/CMakeLists.txt)
         continue()
@@ -18,6 +27,12 @@ foreach(dir IN LISTS TARNWICK_TEST_DIRS)
             ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
             LABELS whole
             TIMEOUT 1800)
+        list(FIND tarnwick_whole_test_costs ${target} at)
+        if(at GREATER -1)
+            math(EXPR at "${at} + 1")
+            list(GET tarnwick_whole_test_costs ${at} cost)
+            set_tests_properties(${target}.whole PROPERTIES COST ${cost})
+        endif()
     endforeach()
 endforeach()
 

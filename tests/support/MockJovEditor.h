@@ -1,7 +1,8 @@
 #pragma once
 
-// A GoogleMock content editor. Event setters store their handler by default,
-// so a test can fire what the host connected (Fire...) and see what it set.
+// A GoogleMock content editor. Event setters store their handler, so a test
+// can fire what the host connected (Fire...) and see what it set. They are
+// plain functions: mocked, they made this the slowest unit of the build.
 
 #include "JovEditorIntf.h"
 
@@ -12,239 +13,6 @@
 
 class TMockJovEditor : public TInterfacedObjectOf<IJovEditor> {
 public:
-    TMockJovEditor() {
-        ON_CALL(*this, SetOnCaretMove).WillByDefault([this](TJovOnCaretMoveEvent h) {
-            SetterLog.push_back("SetOnCaretMove");
-            OnCaretMove = std::move(h);
-        });
-        ON_CALL(*this, GetOnCaretMove).WillByDefault([this](TJovOnCaretMoveEvent& h) {
-            h = OnCaretMove;
-        });
-        ON_CALL(*this, SetOnFontChange).WillByDefault([this](TJovOnFontChangeEvent h) {
-            SetterLog.push_back("SetOnFontChange");
-            OnFontChange = std::move(h);
-        });
-        ON_CALL(*this, GetOnFontChange).WillByDefault([this](TJovOnFontChangeEvent& h) {
-            h = OnFontChange;
-        });
-        ON_CALL(*this, SetOnParagraphChange).WillByDefault([this](TJovOnParagraphChangeEvent h) {
-            SetterLog.push_back("SetOnParagraphChange");
-            OnParagraphChange = std::move(h);
-        });
-        ON_CALL(*this, GetOnParagraphChange).WillByDefault([this](TJovOnParagraphChangeEvent& h) {
-            h = OnParagraphChange;
-        });
-        ON_CALL(*this, SetOnGetPictureById).WillByDefault([this](TJovOnGetPictureByIdEvent h) {
-            SetterLog.push_back("SetOnGetPictureById");
-            OnGetPictureById = std::move(h);
-        });
-        ON_CALL(*this, GetOnGetPictureById).WillByDefault([this](TJovOnGetPictureByIdEvent& h) {
-            h = OnGetPictureById;
-        });
-        ON_CALL(*this, SetOnGetPictureBySource)
-            .WillByDefault([this](TJovOnGetPictureBySourceEvent h) {
-                SetterLog.push_back("SetOnGetPictureBySource");
-                OnGetPictureBySource = std::move(h);
-            });
-        ON_CALL(*this, GetOnGetPictureBySource)
-            .WillByDefault([this](TJovOnGetPictureBySourceEvent& h) { h = OnGetPictureBySource; });
-        ON_CALL(*this, SetOnGetPictureByStoreId)
-            .WillByDefault([this](TJovOnGetPictureByStoreIdEvent h) {
-                SetterLog.push_back("SetOnGetPictureByStoreId");
-                OnGetPictureByStoreId = std::move(h);
-            });
-        ON_CALL(*this, GetOnGetPictureByStoreId)
-            .WillByDefault(
-                [this](TJovOnGetPictureByStoreIdEvent& h) { h = OnGetPictureByStoreId; });
-        ON_CALL(*this, SetOnGetPictureByFile).WillByDefault([this](TJovOnGetPictureByFileEvent h) {
-            SetterLog.push_back("SetOnGetPictureByFile");
-            OnGetPictureByFile = std::move(h);
-        });
-        ON_CALL(*this, GetOnGetPictureByFile).WillByDefault([this](TJovOnGetPictureByFileEvent& h) {
-            h = OnGetPictureByFile;
-        });
-        ON_CALL(*this, SetOnGetNextPictureNumber)
-            .WillByDefault([this](TJovOnGetNextPictureNumberEvent h) {
-                SetterLog.push_back("SetOnGetNextPictureNumber");
-                OnGetNextPictureNumber = std::move(h);
-            });
-        ON_CALL(*this, GetOnGetNextPictureNumber)
-            .WillByDefault(
-                [this](TJovOnGetNextPictureNumberEvent& h) { h = OnGetNextPictureNumber; });
-        ON_CALL(*this, SetOnGetPlaceholderPicture)
-            .WillByDefault([this](TJovOnGetPlaceholderPictureEvent h) {
-                SetterLog.push_back("SetOnGetPlaceholderPicture");
-                OnGetPlaceholderPicture = std::move(h);
-            });
-        ON_CALL(*this, GetOnGetPlaceholderPicture)
-            .WillByDefault(
-                [this](TJovOnGetPlaceholderPictureEvent& h) { h = OnGetPlaceholderPicture; });
-        ON_CALL(*this, SetOnEmoticonReplaced).WillByDefault([this](TJovOnEmoticonReplacedEvent h) {
-            SetterLog.push_back("SetOnEmoticonReplaced");
-            OnEmoticonReplaced = std::move(h);
-        });
-        ON_CALL(*this, GetOnEmoticonReplaced).WillByDefault([this](TJovOnEmoticonReplacedEvent& h) {
-            h = OnEmoticonReplaced;
-        });
-        ON_CALL(*this, SetOnGetEmoticonByTag).WillByDefault([this](TJovOnGetEmoticonByTagEvent h) {
-            SetterLog.push_back("SetOnGetEmoticonByTag");
-            OnGetEmoticonByTag = std::move(h);
-        });
-        ON_CALL(*this, GetOnGetEmoticonByTag).WillByDefault([this](TJovOnGetEmoticonByTagEvent& h) {
-            h = OnGetEmoticonByTag;
-        });
-        ON_CALL(*this, SetOnGetEmoticonURL).WillByDefault([this](TJovOnGetEmoticonURLEvent h) {
-            SetterLog.push_back("SetOnGetEmoticonURL");
-            OnGetEmoticonURL = std::move(h);
-        });
-        ON_CALL(*this, GetOnGetEmoticonURL).WillByDefault([this](TJovOnGetEmoticonURLEvent& h) {
-            h = OnGetEmoticonURL;
-        });
-        ON_CALL(*this, SetOnIsEmoticonShortcut)
-            .WillByDefault([this](TJovOnIsEmoticonShortcutEvent h) {
-                SetterLog.push_back("SetOnIsEmoticonShortcut");
-                OnIsEmoticonShortcut = std::move(h);
-            });
-        ON_CALL(*this, GetOnIsEmoticonShortcut)
-            .WillByDefault([this](TJovOnIsEmoticonShortcutEvent& h) { h = OnIsEmoticonShortcut; });
-        ON_CALL(*this, SetOnGetEmoticonByShortcut)
-            .WillByDefault([this](TJovOnGetEmoticonByShortcutEvent h) {
-                SetterLog.push_back("SetOnGetEmoticonByShortcut");
-                OnGetEmoticonByShortcut = std::move(h);
-            });
-        ON_CALL(*this, GetOnGetEmoticonByShortcut)
-            .WillByDefault(
-                [this](TJovOnGetEmoticonByShortcutEvent& h) { h = OnGetEmoticonByShortcut; });
-        ON_CALL(*this, SetOnChange).WillByDefault([this](TJovOnChangeEvent h) {
-            SetterLog.push_back("SetOnChange");
-            OnChange = std::move(h);
-        });
-        ON_CALL(*this, GetOnChange).WillByDefault([this](TJovOnChangeEvent& h) { h = OnChange; });
-        ON_CALL(*this, SetOnEnter).WillByDefault([this](TJovOnEnterEvent h) {
-            SetterLog.push_back("SetOnEnter");
-            OnEnter = std::move(h);
-        });
-        ON_CALL(*this, GetOnEnter).WillByDefault([this](TJovOnEnterEvent& h) { h = OnEnter; });
-        ON_CALL(*this, SetOnExit).WillByDefault([this](TJovOnExitEvent h) {
-            SetterLog.push_back("SetOnExit");
-            OnExit = std::move(h);
-        });
-        ON_CALL(*this, GetOnExit).WillByDefault([this](TJovOnExitEvent& h) { h = OnExit; });
-        ON_CALL(*this, SetOnContextMenu).WillByDefault([this](TJovOnContextMenuEvent h) {
-            SetterLog.push_back("SetOnContextMenu");
-            OnContextMenu = std::move(h);
-        });
-        ON_CALL(*this, GetOnContextMenu).WillByDefault([this](TJovOnContextMenuEvent& h) {
-            h = OnContextMenu;
-        });
-        ON_CALL(*this, SetOnStateChange).WillByDefault([this](TJovOnStateChangeEvent h) {
-            SetterLog.push_back("SetOnStateChange");
-            OnStateChange = std::move(h);
-        });
-        ON_CALL(*this, GetOnStateChange).WillByDefault([this](TJovOnStateChangeEvent& h) {
-            h = OnStateChange;
-        });
-        ON_CALL(*this, SetOnSourceViewNotify).WillByDefault([this](TJovOnSourceViewNotifyEvent h) {
-            SetterLog.push_back("SetOnSourceViewNotify");
-            OnSourceViewNotify = std::move(h);
-        });
-        ON_CALL(*this, GetOnSourceViewNotify).WillByDefault([this](TJovOnSourceViewNotifyEvent& h) {
-            h = OnSourceViewNotify;
-        });
-        ON_CALL(*this, SetOnLinkHint).WillByDefault([this](TJovOnLinkHintEvent h) {
-            SetterLog.push_back("SetOnLinkHint");
-            OnLinkHint = std::move(h);
-        });
-        ON_CALL(*this, GetOnLinkHint).WillByDefault([this](TJovOnLinkHintEvent& h) {
-            h = OnLinkHint;
-        });
-        ON_CALL(*this, SetOnLinkLeave).WillByDefault([this](TJovOnLinkLeaveEvent h) {
-            SetterLog.push_back("SetOnLinkLeave");
-            OnLinkLeave = std::move(h);
-        });
-        ON_CALL(*this, GetOnLinkLeave).WillByDefault([this](TJovOnLinkLeaveEvent& h) {
-            h = OnLinkLeave;
-        });
-        ON_CALL(*this, SetOnSelectionFontChange)
-            .WillByDefault([this](TJovOnSelectionFontChangeEvent h) {
-                SetterLog.push_back("SetOnSelectionFontChange");
-                OnSelectionFontChange = std::move(h);
-            });
-        ON_CALL(*this, GetOnSelectionFontChange)
-            .WillByDefault(
-                [this](TJovOnSelectionFontChangeEvent& h) { h = OnSelectionFontChange; });
-        ON_CALL(*this, SetOnGetPictureSize).WillByDefault([this](TJovOnGetPictureSizeEvent h) {
-            SetterLog.push_back("SetOnGetPictureSize");
-            OnGetPictureSize = std::move(h);
-        });
-        ON_CALL(*this, GetOnGetPictureSize).WillByDefault([this](TJovOnGetPictureSizeEvent& h) {
-            h = OnGetPictureSize;
-        });
-        ON_CALL(*this, SetOnReservedEvent).WillByDefault([this](TJovOnReservedEventEvent h) {
-            SetterLog.push_back("SetOnReservedEvent");
-            OnReservedEvent = std::move(h);
-        });
-        ON_CALL(*this, GetOnReservedEvent).WillByDefault([this](TJovOnReservedEventEvent& h) {
-            h = OnReservedEvent;
-        });
-        ON_CALL(*this, SetOnFindResult).WillByDefault([this](TJovOnFindResultEvent h) {
-            SetterLog.push_back("SetOnFindResult");
-            OnFindResult = std::move(h);
-        });
-        ON_CALL(*this, GetOnFindResult).WillByDefault([this](TJovOnFindResultEvent& h) {
-            h = OnFindResult;
-        });
-        ON_CALL(*this, SetOnReplaceResult).WillByDefault([this](TJovOnReplaceResultEvent h) {
-            SetterLog.push_back("SetOnReplaceResult");
-            OnReplaceResult = std::move(h);
-        });
-        ON_CALL(*this, GetOnReplaceResult).WillByDefault([this](TJovOnReplaceResultEvent& h) {
-            h = OnReplaceResult;
-        });
-        ON_CALL(*this, SetOnProcessHTML).WillByDefault([this](TJovOnProcessHTMLEvent h) {
-            SetterLog.push_back("SetOnProcessHTML");
-            OnProcessHTML = std::move(h);
-        });
-        ON_CALL(*this, GetOnProcessHTML).WillByDefault([this](TJovOnProcessHTMLEvent& h) {
-            h = OnProcessHTML;
-        });
-        ON_CALL(*this, SetOnDropFiles).WillByDefault([this](TJovOnDropFilesEvent h) {
-            SetterLog.push_back("SetOnDropFiles");
-            OnDropFiles = std::move(h);
-        });
-        ON_CALL(*this, GetOnDropFiles).WillByDefault([this](TJovOnDropFilesEvent& h) {
-            h = OnDropFiles;
-        });
-        ON_CALL(*this, SetOnPastePictureFile).WillByDefault([this](TJovOnPastePictureFileEvent h) {
-            SetterLog.push_back("SetOnPastePictureFile");
-            OnPastePictureFile = std::move(h);
-        });
-        ON_CALL(*this, GetOnPastePictureFile).WillByDefault([this](TJovOnPastePictureFileEvent& h) {
-            h = OnPastePictureFile;
-        });
-        ON_CALL(*this, SetOnGetPictureFileName)
-            .WillByDefault([this](TJovOnGetPictureFileNameEvent h) {
-                SetterLog.push_back("SetOnGetPictureFileName");
-                OnGetPictureFileName = std::move(h);
-            });
-        ON_CALL(*this, GetOnGetPictureFileName)
-            .WillByDefault([this](TJovOnGetPictureFileNameEvent& h) { h = OnGetPictureFileName; });
-        ON_CALL(*this, SetOnPreviewPageChange)
-            .WillByDefault([this](TJovOnPreviewPageChangeEvent h) {
-                SetterLog.push_back("SetOnPreviewPageChange");
-                OnPreviewPageChange = std::move(h);
-            });
-        ON_CALL(*this, GetOnPreviewPageChange)
-            .WillByDefault([this](TJovOnPreviewPageChangeEvent& h) { h = OnPreviewPageChange; });
-        ON_CALL(*this, SetOnGetVideoHTML).WillByDefault([this](TJovOnGetVideoHTMLEvent h) {
-            SetterLog.push_back("SetOnGetVideoHTML");
-            OnGetVideoHTML = std::move(h);
-        });
-        ON_CALL(*this, GetOnGetVideoHTML).WillByDefault([this](TJovOnGetVideoHTMLEvent& h) {
-            h = OnGetVideoHTML;
-        });
-    }
-
     // The handlers the host set, and the order of the setter calls.
     TJovOnCaretMoveEvent OnCaretMove;
     TJovOnFontChangeEvent OnFontChange;
@@ -436,70 +204,187 @@ public:
     MOCK_METHOD(void, SetEmoticonAutoReplace, (bool), (override));
     MOCK_METHOD(void, SetCtrlClickLinks, (bool), (override));
     MOCK_METHOD(void, SetShowBookmarks, (bool), (override));
-    MOCK_METHOD(void, GetOnCaretMove, (TJovOnCaretMoveEvent&), (override));
-    MOCK_METHOD(void, SetOnCaretMove, (TJovOnCaretMoveEvent), (override));
-    MOCK_METHOD(void, GetOnFontChange, (TJovOnFontChangeEvent&), (override));
-    MOCK_METHOD(void, SetOnFontChange, (TJovOnFontChangeEvent), (override));
-    MOCK_METHOD(void, GetOnParagraphChange, (TJovOnParagraphChangeEvent&), (override));
-    MOCK_METHOD(void, SetOnParagraphChange, (TJovOnParagraphChangeEvent), (override));
-    MOCK_METHOD(void, GetOnGetPictureById, (TJovOnGetPictureByIdEvent&), (override));
-    MOCK_METHOD(void, SetOnGetPictureById, (TJovOnGetPictureByIdEvent), (override));
-    MOCK_METHOD(void, GetOnGetPictureBySource, (TJovOnGetPictureBySourceEvent&), (override));
-    MOCK_METHOD(void, SetOnGetPictureBySource, (TJovOnGetPictureBySourceEvent), (override));
-    MOCK_METHOD(void, GetOnGetPictureByStoreId, (TJovOnGetPictureByStoreIdEvent&), (override));
-    MOCK_METHOD(void, SetOnGetPictureByStoreId, (TJovOnGetPictureByStoreIdEvent), (override));
-    MOCK_METHOD(void, GetOnGetPictureByFile, (TJovOnGetPictureByFileEvent&), (override));
-    MOCK_METHOD(void, SetOnGetPictureByFile, (TJovOnGetPictureByFileEvent), (override));
-    MOCK_METHOD(void, GetOnGetNextPictureNumber, (TJovOnGetNextPictureNumberEvent&), (override));
-    MOCK_METHOD(void, SetOnGetNextPictureNumber, (TJovOnGetNextPictureNumberEvent), (override));
-    MOCK_METHOD(void, GetOnGetPlaceholderPicture, (TJovOnGetPlaceholderPictureEvent&), (override));
-    MOCK_METHOD(void, SetOnGetPlaceholderPicture, (TJovOnGetPlaceholderPictureEvent), (override));
-    MOCK_METHOD(void, GetOnEmoticonReplaced, (TJovOnEmoticonReplacedEvent&), (override));
-    MOCK_METHOD(void, SetOnEmoticonReplaced, (TJovOnEmoticonReplacedEvent), (override));
-    MOCK_METHOD(void, GetOnGetEmoticonByTag, (TJovOnGetEmoticonByTagEvent&), (override));
-    MOCK_METHOD(void, SetOnGetEmoticonByTag, (TJovOnGetEmoticonByTagEvent), (override));
-    MOCK_METHOD(void, GetOnGetEmoticonURL, (TJovOnGetEmoticonURLEvent&), (override));
-    MOCK_METHOD(void, SetOnGetEmoticonURL, (TJovOnGetEmoticonURLEvent), (override));
-    MOCK_METHOD(void, GetOnIsEmoticonShortcut, (TJovOnIsEmoticonShortcutEvent&), (override));
-    MOCK_METHOD(void, SetOnIsEmoticonShortcut, (TJovOnIsEmoticonShortcutEvent), (override));
-    MOCK_METHOD(void, GetOnGetEmoticonByShortcut, (TJovOnGetEmoticonByShortcutEvent&), (override));
-    MOCK_METHOD(void, SetOnGetEmoticonByShortcut, (TJovOnGetEmoticonByShortcutEvent), (override));
-    MOCK_METHOD(void, GetOnChange, (TJovOnChangeEvent&), (override));
-    MOCK_METHOD(void, SetOnChange, (TJovOnChangeEvent), (override));
-    MOCK_METHOD(void, GetOnEnter, (TJovOnEnterEvent&), (override));
-    MOCK_METHOD(void, SetOnEnter, (TJovOnEnterEvent), (override));
-    MOCK_METHOD(void, GetOnExit, (TJovOnExitEvent&), (override));
-    MOCK_METHOD(void, SetOnExit, (TJovOnExitEvent), (override));
-    MOCK_METHOD(void, GetOnContextMenu, (TJovOnContextMenuEvent&), (override));
-    MOCK_METHOD(void, SetOnContextMenu, (TJovOnContextMenuEvent), (override));
-    MOCK_METHOD(void, GetOnStateChange, (TJovOnStateChangeEvent&), (override));
-    MOCK_METHOD(void, SetOnStateChange, (TJovOnStateChangeEvent), (override));
-    MOCK_METHOD(void, GetOnSourceViewNotify, (TJovOnSourceViewNotifyEvent&), (override));
-    MOCK_METHOD(void, SetOnSourceViewNotify, (TJovOnSourceViewNotifyEvent), (override));
-    MOCK_METHOD(void, GetOnLinkHint, (TJovOnLinkHintEvent&), (override));
-    MOCK_METHOD(void, SetOnLinkHint, (TJovOnLinkHintEvent), (override));
-    MOCK_METHOD(void, GetOnLinkLeave, (TJovOnLinkLeaveEvent&), (override));
-    MOCK_METHOD(void, SetOnLinkLeave, (TJovOnLinkLeaveEvent), (override));
-    MOCK_METHOD(void, GetOnSelectionFontChange, (TJovOnSelectionFontChangeEvent&), (override));
-    MOCK_METHOD(void, SetOnSelectionFontChange, (TJovOnSelectionFontChangeEvent), (override));
-    MOCK_METHOD(void, GetOnGetPictureSize, (TJovOnGetPictureSizeEvent&), (override));
-    MOCK_METHOD(void, SetOnGetPictureSize, (TJovOnGetPictureSizeEvent), (override));
-    MOCK_METHOD(void, GetOnReservedEvent, (TJovOnReservedEventEvent&), (override));
-    MOCK_METHOD(void, SetOnReservedEvent, (TJovOnReservedEventEvent), (override));
-    MOCK_METHOD(void, GetOnFindResult, (TJovOnFindResultEvent&), (override));
-    MOCK_METHOD(void, SetOnFindResult, (TJovOnFindResultEvent), (override));
-    MOCK_METHOD(void, GetOnReplaceResult, (TJovOnReplaceResultEvent&), (override));
-    MOCK_METHOD(void, SetOnReplaceResult, (TJovOnReplaceResultEvent), (override));
-    MOCK_METHOD(void, GetOnProcessHTML, (TJovOnProcessHTMLEvent&), (override));
-    MOCK_METHOD(void, SetOnProcessHTML, (TJovOnProcessHTMLEvent), (override));
-    MOCK_METHOD(void, GetOnDropFiles, (TJovOnDropFilesEvent&), (override));
-    MOCK_METHOD(void, SetOnDropFiles, (TJovOnDropFilesEvent), (override));
-    MOCK_METHOD(void, GetOnPastePictureFile, (TJovOnPastePictureFileEvent&), (override));
-    MOCK_METHOD(void, SetOnPastePictureFile, (TJovOnPastePictureFileEvent), (override));
-    MOCK_METHOD(void, GetOnGetPictureFileName, (TJovOnGetPictureFileNameEvent&), (override));
-    MOCK_METHOD(void, SetOnGetPictureFileName, (TJovOnGetPictureFileNameEvent), (override));
-    MOCK_METHOD(void, GetOnPreviewPageChange, (TJovOnPreviewPageChangeEvent&), (override));
-    MOCK_METHOD(void, SetOnPreviewPageChange, (TJovOnPreviewPageChangeEvent), (override));
-    MOCK_METHOD(void, GetOnGetVideoHTML, (TJovOnGetVideoHTMLEvent&), (override));
-    MOCK_METHOD(void, SetOnGetVideoHTML, (TJovOnGetVideoHTMLEvent), (override));
+    void GetOnCaretMove(TJovOnCaretMoveEvent& h) override { h = OnCaretMove; }
+    void SetOnCaretMove(TJovOnCaretMoveEvent h) override {
+        SetterLog.push_back("SetOnCaretMove");
+        OnCaretMove = std::move(h);
+    }
+    void GetOnFontChange(TJovOnFontChangeEvent& h) override { h = OnFontChange; }
+    void SetOnFontChange(TJovOnFontChangeEvent h) override {
+        SetterLog.push_back("SetOnFontChange");
+        OnFontChange = std::move(h);
+    }
+    void GetOnParagraphChange(TJovOnParagraphChangeEvent& h) override { h = OnParagraphChange; }
+    void SetOnParagraphChange(TJovOnParagraphChangeEvent h) override {
+        SetterLog.push_back("SetOnParagraphChange");
+        OnParagraphChange = std::move(h);
+    }
+    void GetOnGetPictureById(TJovOnGetPictureByIdEvent& h) override { h = OnGetPictureById; }
+    void SetOnGetPictureById(TJovOnGetPictureByIdEvent h) override {
+        SetterLog.push_back("SetOnGetPictureById");
+        OnGetPictureById = std::move(h);
+    }
+    void GetOnGetPictureBySource(TJovOnGetPictureBySourceEvent& h) override {
+        h = OnGetPictureBySource;
+    }
+    void SetOnGetPictureBySource(TJovOnGetPictureBySourceEvent h) override {
+        SetterLog.push_back("SetOnGetPictureBySource");
+        OnGetPictureBySource = std::move(h);
+    }
+    void GetOnGetPictureByStoreId(TJovOnGetPictureByStoreIdEvent& h) override {
+        h = OnGetPictureByStoreId;
+    }
+    void SetOnGetPictureByStoreId(TJovOnGetPictureByStoreIdEvent h) override {
+        SetterLog.push_back("SetOnGetPictureByStoreId");
+        OnGetPictureByStoreId = std::move(h);
+    }
+    void GetOnGetPictureByFile(TJovOnGetPictureByFileEvent& h) override { h = OnGetPictureByFile; }
+    void SetOnGetPictureByFile(TJovOnGetPictureByFileEvent h) override {
+        SetterLog.push_back("SetOnGetPictureByFile");
+        OnGetPictureByFile = std::move(h);
+    }
+    void GetOnGetNextPictureNumber(TJovOnGetNextPictureNumberEvent& h) override {
+        h = OnGetNextPictureNumber;
+    }
+    void SetOnGetNextPictureNumber(TJovOnGetNextPictureNumberEvent h) override {
+        SetterLog.push_back("SetOnGetNextPictureNumber");
+        OnGetNextPictureNumber = std::move(h);
+    }
+    void GetOnGetPlaceholderPicture(TJovOnGetPlaceholderPictureEvent& h) override {
+        h = OnGetPlaceholderPicture;
+    }
+    void SetOnGetPlaceholderPicture(TJovOnGetPlaceholderPictureEvent h) override {
+        SetterLog.push_back("SetOnGetPlaceholderPicture");
+        OnGetPlaceholderPicture = std::move(h);
+    }
+    void GetOnEmoticonReplaced(TJovOnEmoticonReplacedEvent& h) override { h = OnEmoticonReplaced; }
+    void SetOnEmoticonReplaced(TJovOnEmoticonReplacedEvent h) override {
+        SetterLog.push_back("SetOnEmoticonReplaced");
+        OnEmoticonReplaced = std::move(h);
+    }
+    void GetOnGetEmoticonByTag(TJovOnGetEmoticonByTagEvent& h) override { h = OnGetEmoticonByTag; }
+    void SetOnGetEmoticonByTag(TJovOnGetEmoticonByTagEvent h) override {
+        SetterLog.push_back("SetOnGetEmoticonByTag");
+        OnGetEmoticonByTag = std::move(h);
+    }
+    void GetOnGetEmoticonURL(TJovOnGetEmoticonURLEvent& h) override { h = OnGetEmoticonURL; }
+    void SetOnGetEmoticonURL(TJovOnGetEmoticonURLEvent h) override {
+        SetterLog.push_back("SetOnGetEmoticonURL");
+        OnGetEmoticonURL = std::move(h);
+    }
+    void GetOnIsEmoticonShortcut(TJovOnIsEmoticonShortcutEvent& h) override {
+        h = OnIsEmoticonShortcut;
+    }
+    void SetOnIsEmoticonShortcut(TJovOnIsEmoticonShortcutEvent h) override {
+        SetterLog.push_back("SetOnIsEmoticonShortcut");
+        OnIsEmoticonShortcut = std::move(h);
+    }
+    void GetOnGetEmoticonByShortcut(TJovOnGetEmoticonByShortcutEvent& h) override {
+        h = OnGetEmoticonByShortcut;
+    }
+    void SetOnGetEmoticonByShortcut(TJovOnGetEmoticonByShortcutEvent h) override {
+        SetterLog.push_back("SetOnGetEmoticonByShortcut");
+        OnGetEmoticonByShortcut = std::move(h);
+    }
+    void GetOnChange(TJovOnChangeEvent& h) override { h = OnChange; }
+    void SetOnChange(TJovOnChangeEvent h) override {
+        SetterLog.push_back("SetOnChange");
+        OnChange = std::move(h);
+    }
+    void GetOnEnter(TJovOnEnterEvent& h) override { h = OnEnter; }
+    void SetOnEnter(TJovOnEnterEvent h) override {
+        SetterLog.push_back("SetOnEnter");
+        OnEnter = std::move(h);
+    }
+    void GetOnExit(TJovOnExitEvent& h) override { h = OnExit; }
+    void SetOnExit(TJovOnExitEvent h) override {
+        SetterLog.push_back("SetOnExit");
+        OnExit = std::move(h);
+    }
+    void GetOnContextMenu(TJovOnContextMenuEvent& h) override { h = OnContextMenu; }
+    void SetOnContextMenu(TJovOnContextMenuEvent h) override {
+        SetterLog.push_back("SetOnContextMenu");
+        OnContextMenu = std::move(h);
+    }
+    void GetOnStateChange(TJovOnStateChangeEvent& h) override { h = OnStateChange; }
+    void SetOnStateChange(TJovOnStateChangeEvent h) override {
+        SetterLog.push_back("SetOnStateChange");
+        OnStateChange = std::move(h);
+    }
+    void GetOnSourceViewNotify(TJovOnSourceViewNotifyEvent& h) override { h = OnSourceViewNotify; }
+    void SetOnSourceViewNotify(TJovOnSourceViewNotifyEvent h) override {
+        SetterLog.push_back("SetOnSourceViewNotify");
+        OnSourceViewNotify = std::move(h);
+    }
+    void GetOnLinkHint(TJovOnLinkHintEvent& h) override { h = OnLinkHint; }
+    void SetOnLinkHint(TJovOnLinkHintEvent h) override {
+        SetterLog.push_back("SetOnLinkHint");
+        OnLinkHint = std::move(h);
+    }
+    void GetOnLinkLeave(TJovOnLinkLeaveEvent& h) override { h = OnLinkLeave; }
+    void SetOnLinkLeave(TJovOnLinkLeaveEvent h) override {
+        SetterLog.push_back("SetOnLinkLeave");
+        OnLinkLeave = std::move(h);
+    }
+    void GetOnSelectionFontChange(TJovOnSelectionFontChangeEvent& h) override {
+        h = OnSelectionFontChange;
+    }
+    void SetOnSelectionFontChange(TJovOnSelectionFontChangeEvent h) override {
+        SetterLog.push_back("SetOnSelectionFontChange");
+        OnSelectionFontChange = std::move(h);
+    }
+    void GetOnGetPictureSize(TJovOnGetPictureSizeEvent& h) override { h = OnGetPictureSize; }
+    void SetOnGetPictureSize(TJovOnGetPictureSizeEvent h) override {
+        SetterLog.push_back("SetOnGetPictureSize");
+        OnGetPictureSize = std::move(h);
+    }
+    void GetOnReservedEvent(TJovOnReservedEventEvent& h) override { h = OnReservedEvent; }
+    void SetOnReservedEvent(TJovOnReservedEventEvent h) override {
+        SetterLog.push_back("SetOnReservedEvent");
+        OnReservedEvent = std::move(h);
+    }
+    void GetOnFindResult(TJovOnFindResultEvent& h) override { h = OnFindResult; }
+    void SetOnFindResult(TJovOnFindResultEvent h) override {
+        SetterLog.push_back("SetOnFindResult");
+        OnFindResult = std::move(h);
+    }
+    void GetOnReplaceResult(TJovOnReplaceResultEvent& h) override { h = OnReplaceResult; }
+    void SetOnReplaceResult(TJovOnReplaceResultEvent h) override {
+        SetterLog.push_back("SetOnReplaceResult");
+        OnReplaceResult = std::move(h);
+    }
+    void GetOnProcessHTML(TJovOnProcessHTMLEvent& h) override { h = OnProcessHTML; }
+    void SetOnProcessHTML(TJovOnProcessHTMLEvent h) override {
+        SetterLog.push_back("SetOnProcessHTML");
+        OnProcessHTML = std::move(h);
+    }
+    void GetOnDropFiles(TJovOnDropFilesEvent& h) override { h = OnDropFiles; }
+    void SetOnDropFiles(TJovOnDropFilesEvent h) override {
+        SetterLog.push_back("SetOnDropFiles");
+        OnDropFiles = std::move(h);
+    }
+    void GetOnPastePictureFile(TJovOnPastePictureFileEvent& h) override { h = OnPastePictureFile; }
+    void SetOnPastePictureFile(TJovOnPastePictureFileEvent h) override {
+        SetterLog.push_back("SetOnPastePictureFile");
+        OnPastePictureFile = std::move(h);
+    }
+    void GetOnGetPictureFileName(TJovOnGetPictureFileNameEvent& h) override {
+        h = OnGetPictureFileName;
+    }
+    void SetOnGetPictureFileName(TJovOnGetPictureFileNameEvent h) override {
+        SetterLog.push_back("SetOnGetPictureFileName");
+        OnGetPictureFileName = std::move(h);
+    }
+    void GetOnPreviewPageChange(TJovOnPreviewPageChangeEvent& h) override {
+        h = OnPreviewPageChange;
+    }
+    void SetOnPreviewPageChange(TJovOnPreviewPageChangeEvent h) override {
+        SetterLog.push_back("SetOnPreviewPageChange");
+        OnPreviewPageChange = std::move(h);
+    }
+    void GetOnGetVideoHTML(TJovOnGetVideoHTMLEvent& h) override { h = OnGetVideoHTML; }
+    void SetOnGetVideoHTML(TJovOnGetVideoHTMLEvent h) override {
+        SetterLog.push_back("SetOnGetVideoHTML");
+        OnGetVideoHTML = std::move(h);
+    }
 };
