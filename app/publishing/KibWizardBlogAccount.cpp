@@ -4,8 +4,8 @@
 #include "JebGlimmora.h"
 #include "JebRegEdit.h"
 #include "KibDataBlogTemplate.h"
-#include "KibDataMainFunction.h"
 #include "KibDataBloggingDB.h"
+#include "KibDataMainFunction.h"
 #include "KibDataMyArticle.h"
 #include "KibDataTavrickDB.h"
 #include "KibFrameCustomBSP.h"
@@ -24,8 +24,8 @@
 #include <QDesktopServices>
 #include <QFile>
 #include <QFormLayout>
-#include <QHBoxLayout>
 #include <QGroupBox>
+#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QImage>
 #include <QLabel>
@@ -277,21 +277,20 @@ QLabel* Note(const QString& text, QWidget* parent) {
 
 // A label that opens its address in the web browser when clicked.
 QLabel* Link(const QString& text, const QString& address, QWidget* parent) {
-    auto* label = new QLabel(QStringLiteral("<a href=\"%1\">%2</a>")
-                                 .arg(address.toHtmlEscaped(), text.toHtmlEscaped()),
-                             parent);
+    auto* label = new QLabel(
+        QStringLiteral("<a href=\"%1\">%2</a>").arg(address.toHtmlEscaped(), text.toHtmlEscaped()),
+        parent);
     label->setTextFormat(Qt::RichText);
     label->setOpenExternalLinks(false);
-    QObject::connect(label, &QLabel::linkActivated, label, [](const QString& link) {
-        OpenLink(link);
-    });
+    QObject::connect(label, &QLabel::linkActivated, label,
+                     [](const QString& link) { OpenLink(link); });
     return label;
 }
 
 // Homepages of the kind the wizard understands; clicking one shows it.
 const char* const kExampleHomepages[] = {
-    "http://yourname.wordpress.com/",  "http://yourname.blogspot.com/",
-    "http://www.example.com/blog/",    "http://blog.example.com/",
+    "http://yourname.wordpress.com/",    "http://yourname.blogspot.com/",
+    "http://www.example.com/blog/",      "http://blog.example.com/",
     "http://www.example.com/wordpress/",
 };
 
@@ -341,8 +340,8 @@ void TfrmKibWizardBlogAccount::NextOnDoubleClick(std::initializer_list<QRadioBut
         choice->installEventFilter(doubleClickNext_);
 }
 
-// Under the blog tree: its check marks, the storage's file type and, where
-// storages are assigned, a new FTP account.
+// Under the blog tree: its check marks and, where storages are assigned, the
+// storage's file type and a new FTP account.
 QHBoxLayout* TfrmKibWizardBlogAccount::TreeBar(QWidget* page, bool storage) {
     auto* bar = new QHBoxLayout;
     auto* action = new QPushButton(QStringLiteral("&Action"), page);
@@ -361,6 +360,8 @@ QHBoxLayout* TfrmKibWizardBlogAccount::TreeBar(QWidget* page, bool storage) {
     action->setMenu(menu);
     bar->addWidget(action);
     bar->addStretch();
+    if (!storage)
+        return bar;  // the file type only picks which storage the tree shows
     bar->addWidget(new QLabel(QStringLiteral("File Types:"), page));
     auto* types = new QComboBox(page);
     types->setObjectName(QStringLiteral("cxcbFileType"));
@@ -372,15 +373,13 @@ QHBoxLayout* TfrmKibWizardBlogAccount::TreeBar(QWidget* page, bool storage) {
             blogTree_->SetStorageKind(kind);
     });
     bar->addWidget(types);
-    if (storage) {
-        auto* ftp = new QPushButton(acNewFTPAccount_->text(), page);
-        ftp->setObjectName(QStringLiteral("btnNewFTPAccount"));
-        ftp->setEnabled(acNewFTPAccount_->isEnabled());
-        connect(acNewFTPAccount_, &QAction::changed, ftp,
-                [ftp, this] { ftp->setEnabled(acNewFTPAccount_->isEnabled()); });
-        connect(ftp, &QPushButton::clicked, acNewFTPAccount_, &QAction::trigger);
-        bar->addWidget(ftp);
-    }
+    auto* ftp = new QPushButton(acNewFTPAccount_->text(), page);
+    ftp->setObjectName(QStringLiteral("btnNewFTPAccount"));
+    ftp->setEnabled(acNewFTPAccount_->isEnabled());
+    connect(acNewFTPAccount_, &QAction::changed, ftp,
+            [ftp, this] { ftp->setEnabled(acNewFTPAccount_->isEnabled()); });
+    connect(ftp, &QPushButton::clicked, acNewFTPAccount_, &QAction::trigger);
+    bar->addWidget(ftp);
     return bar;
 }
 
@@ -457,7 +456,8 @@ TfrmKibWizardBlogAccount::TfrmKibWizardBlogAccount(IKibAccountWizardTasks& tasks
     const auto follow = [](QAction* own, QAction* main) {
         own->setEnabled(main && main->isEnabled());
         if (main)
-            connect(main, &QAction::changed, own, [own, main] { own->setEnabled(main->isEnabled()); });
+            connect(main, &QAction::changed, own,
+                    [own, main] { own->setEnabled(main->isEnabled()); });
     };
     follow(acGoSetProxy_, MainCommand(&TdmMainFunction::acProxySetup));
     follow(acNewFTPAccount_, MainCommand(&TdmMainFunction::acImageUploadMethod));
@@ -1257,6 +1257,10 @@ void TfrmKibWizardBlogAccount::ShowResultPage(int form) {
         else if (form == 4)
             blogTree_->CheckAll();
     }
+    // The action menu only works on the tick marks of the selection forms.
+    if (auto* action = pnBlogList_->parentWidget()->findChild<QPushButton*>(
+            QStringLiteral("cxbtnAction"), Qt::FindDirectChildrenOnly))
+        action->setVisible(f.Selection);
     pnBlogList_->setFixedHeight(f.Selection ? 220 : 250);
     SetButtons(f.Selection, true, f.Selection, f.Selection ? kNext : kFinish, kCancel);
 }

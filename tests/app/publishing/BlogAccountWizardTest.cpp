@@ -17,9 +17,9 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QMenu>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
@@ -252,6 +252,12 @@ TEST_F(BlogAccountWizard, AnAddressWithDiscoveryStoresTheAccountAndItsBlogs) {
     EXPECT_EQ(wizard_->lblPageMainTitle()->text(), "Setup Complete");
     EXPECT_EQ(wizard_->acNext()->text(), "&Finish");
     EXPECT_FALSE(wizard_->acCancel()->isEnabled());
+    // No tick marks here, so nothing to select; no storage, so no file type.
+    QWidget* page = wizard_->cxpcWizardPage()->widget(4);
+    auto* action = page->findChild<QPushButton*>(QStringLiteral("cxbtnAction"));
+    ASSERT_NE(action, nullptr);
+    EXPECT_FALSE(action->isVisibleTo(page));
+    EXPECT_EQ(page->findChild<QComboBox*>(QStringLiteral("cxcbFileType")), nullptr);
 }
 
 TEST_F(BlogAccountWizard, EventsDuringAMessageBoxWaitTheirTurn) {
@@ -1048,6 +1054,10 @@ TEST_F(ExistingAccountWizard, ThePostBackupReportsEachBlogAndPhase) {
     ASSERT_EQ(Page(), 4);
     EXPECT_EQ(wizard_->ResultForm(), 4);
     EXPECT_EQ(wizard_->BlogTree()->CountChecked(), 2);
+    QWidget* page = wizard_->cxpcWizardPage()->widget(4);
+    auto* action = page->findChild<QPushButton*>(QStringLiteral("cxbtnAction"));
+    ASSERT_NE(action, nullptr);
+    EXPECT_TRUE(action->isVisibleTo(page)) << "the selection forms tick blogs by it";
     SaveWidgetShot(*wizard_, "account-04-form4");
     wizard_->BlogTree()->UncheckAll();
     Next();
