@@ -732,14 +732,14 @@ void TVeyCovertMicroBlogApi::FetchProfileInto(const Account& a, const TKibMBMUse
 void TVeyCovertMicroBlogApi::FriendShipCreate(const Account& a, const TVeyMBMFriendShipCreateRec& r,
                                               TVeyMBMFriendShipCreateResultRec& result) {
     const int32_t type = a.ServiceType;
+    bool tried = false;
     for (int kind = 1; kind <= 3; ++kind) {
         const TJebMBMicroBlogFriendShipCreateRec request =
             VeyMBRequest::FriendShipCreate(a, r.User, kind);
-        if (request.Url.isEmpty()) {
-            if (kind == 1)
-                SetStatus({false, 128, {}, {}});
-            return;
-        }
+        // A kind the user has no identifier for sends nothing.
+        if (request.Url.isEmpty())
+            continue;
+        tried = true;
         auto api = Bind(a);
         TJebMBMicroBlogFriendShipCreateResultRec answer;
         api->FriendShipCreate(request, answer);
@@ -800,6 +800,8 @@ void TVeyCovertMicroBlogApi::FriendShipCreate(const Account& a, const TVeyMBMFri
         if (result.RelationCode == 4 || result.RelationCode == 5)
             return;
     }
+    if (!tried)
+        SetStatus({false, 128, {}, {}});
 }
 
 void TVeyCovertMicroBlogApi::FriendShipDestroy(const Account& a,

@@ -22,8 +22,9 @@ QString Enc(const QString& value) {
     return TJebLibUtils::URLEncode(value, true);
 }
 
+// Form encoding of the UTF-8 bytes, whatever the system code page.
 QString Form(const QString& value) {
-    return TJebLibUtils::FormURLEncode(value);
+    return TJebLibUtils::FormURLEncodeRaw(value.toUtf8());
 }
 
 QString N(int32_t value) {
