@@ -50,6 +50,14 @@ std::array<TKibMicroBlogServiceSettings, ServiceCount> Defaults() {
     web(kKibMBPlurk, "http", "www.plurk.com");
     table[kKibMBPlurk - 1].LinkHost = {QStringLiteral("http"), QStringLiteral("avatars.plurk.com")};
     web(kKibMBRenren, "http", "www.renren.com");
+    // Homepages and status addresses of the other services.
+    web(kKibMBJiwai, "http", "jiwai.de");
+    web(kKibMBFanfou, "http", "fanfou.com");
+    web(kKibMBZuosa, "http", "zuosa.com");
+    web(kKibMBMinicloud, "http", "digu.com");
+    web(kKibMBMinicloud2, "http", "digu.com");
+    web(kKibMBFollow5, "http", "www.follow5.com");
+    web(kKibMBSohu, "http", "t.sohu.com");
     return table;
 }
 
