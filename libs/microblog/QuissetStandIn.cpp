@@ -1,9 +1,10 @@
-// Quisset's exports. The micro-blog API hands out a new facade per call;
-// the manager, mapper and task are not built yet: they load, and each hands
-// back nil, which callers take as "not available" rather than as an error.
+// Quisset's exports. The micro-blog API and the mapper hand out a new object
+// per call; the manager and the task are not built yet: they load, and each
+// hands back nil, which callers take as "not available" rather than as an error.
 #include "Export.h"
 #include "JebMicroBlogApi.h"
 #include "QuissetLog.h"
+#include "VeyMicroBlogMapperClass.h"
 
 TARNWICK_EXPORT void GetMicroBlogApi(IInterface** result) {
     HandOut<IJebMicroBlogApi>(
@@ -11,5 +12,10 @@ TARNWICK_EXPORT void GetMicroBlogApi(IInterface** result) {
 }
 
 TARNWICK_NIL_FACTORY(GetMicroBlogManager)
-TARNWICK_NIL_FACTORY(GetMicroBlogMapper)
 TARNWICK_NIL_FACTORY(GetMicroBlogTask)
+
+TARNWICK_EXPORT void GetMicroBlogMapper(IInterface** result) {
+    HandOut<IVeyMicroBlogMapper>(
+        result, "GetMicroBlogMapper", [] { return MakeInterfaced<TVeyMicroBlogMapperClass>(); },
+        &lcQuisset);
+}

@@ -273,6 +273,22 @@ bool TGistrel::GetMicroBlogInfo(int32_t ServiceId, TVeyMicroBlogServiceRec& Serv
     return false;
 }
 
+bool TGistrel::GetSupportedMicroBlogs(TVeySupportedMicroBlogInfoArray& MicroBlogs,
+                                      QString& ErrorText) {
+    MicroBlogs.clear();
+    ErrorText.clear();
+    for (const QJsonValue& v : Section("microBlogs")) {
+        const QJsonObject o = v.toObject();
+        MicroBlogs.append(
+            {Int(o, "serviceId"), Text(o, "name"), Text(o, "url"), Text(o, "registerUrl"),
+             QByteArray::fromBase64(Text(o, "icon").toLatin1()), Text(o, "urlPattern")});
+    }
+    if (!MicroBlogs.isEmpty())
+        return true;
+    ErrorText = kNoData;
+    return false;
+}
+
 bool TGistrel::GetPingRules(int32_t HostId, TVeyResPingRuleArray& Rules, QString& ErrorText) {
     Rules.clear();
     ErrorText.clear();

@@ -35,6 +35,8 @@ public:
     bool GetTagProviders(TVeyTagProviderArray& Providers, QString& ErrorText) override;
     bool GetBlogCommentTemplate(const TVeyBlogCommentTemplateRequestRec& Request,
                                 TVeyBlogCommentTemplateRec& Template, QString& ErrorText) override;
+    bool GetSupportedMicroBlogs(TVeySupportedMicroBlogInfoArray& MicroBlogs,
+                                QString& ErrorText) override;
     bool GetHTMLTagProperties(const QString& TagName, TVeyHTMLTagPropertiesRec& Properties,
                               QString& ErrorText) override;
 

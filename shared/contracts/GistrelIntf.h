@@ -7,6 +7,7 @@
 
 #include "Interfaces.h"
 
+#include <QByteArray>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -107,6 +108,18 @@ struct TVeyMicroBlogServiceRec {
     QList<TVeyMicroBlogParamRec> Params;
 };
 
+// One micro-blog service the program can offer; Icon holds the picture's
+// bytes (empty: none).
+struct TVeySupportedMicroBlogInfoRec {
+    int32_t ServiceType = 0;
+    QString Name;
+    QString URL;
+    QString RegisterURL;
+    QByteArray Icon;
+    QString URLPattern;
+};
+using TVeySupportedMicroBlogInfoArray = QList<TVeySupportedMicroBlogInfoRec>;
+
 struct TKibHostSpecAttrInfoRec {
     int32_t Value = 0;
     int32_t HostId = 0;
@@ -183,7 +196,10 @@ struct IGistrel : IInterface {
     virtual bool GetBlogCommentTemplate(const TVeyBlogCommentTemplateRequestRec& Request,
                                         TVeyBlogCommentTemplateRec& Template,
                                         QString& ErrorText) = 0;
-    virtual void Reserved19() {}
+    // Every service of the "microBlogs" rows in table order; false when
+    // there is none.
+    virtual bool GetSupportedMicroBlogs(TVeySupportedMicroBlogInfoArray& MicroBlogs,
+                                        QString& ErrorText) = 0;
     virtual void Reserved20() {}
     virtual void Reserved21() {}
     virtual void Reserved22() {}

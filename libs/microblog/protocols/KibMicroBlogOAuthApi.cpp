@@ -176,6 +176,8 @@ QString TKibMicroBlogOAuthApi::TokenEndpoint(const char* path, const char* plurk
     TKibMicroBlogHostRec host = settings.TokenHost;
     if (host.Host.isEmpty())
         host.Host = settings.ApiHost.Host;
+    if (host.Scheme.isEmpty())
+        host.Scheme = settings.ApiHost.Scheme;
     QString fullPath = QLatin1String(ServiceType() == kKibMBPlurk ? plurkPath : path);
     if (ServiceType() == kKibMBQQ)
         fullPath.replace(QLatin1String("/oauth/"), QLatin1String("/cgi-bin/"));

@@ -31,7 +31,10 @@ std::array<TKibMicroBlogServiceSettings, ServiceCount> Defaults() {
     consumer(kKibMB163, "Tq8mVw3XpL5nKc2R", "Hb7NkP2sXq9LdW4mRt6VcJ8yZf3GaE5u");
     consumer(kKibMBSohu, "Wn4KqT8vLs2XcR6mPb9H", "!pR7vK(dZq3Wm$Lc9)Ty5HbN!xG2sEu8(Fa4Jh$V");
     consumer(kKibMBPlurk, "Lv2HcX7bNs4D", "Nw6ZpQ1kVr8XhM3tBc5LsG9dYf2JaK7u");
-    // QQ's token steps are served over TLS only.
+    // The token steps take the API host's scheme unless a service says;
+    // QQ's are served over TLS only.
+    for (TKibMicroBlogServiceSettings& settings : table)
+        settings.TokenHost.Scheme.clear();
     table[kKibMBQQ - 1].TokenHost.Scheme = QStringLiteral("https");
     // The public sites that profile, status and picture links point to.
     const auto web = [&table](int32_t type, const char* scheme, const char* host) {
@@ -47,6 +50,14 @@ std::array<TKibMicroBlogServiceSettings, ServiceCount> Defaults() {
     web(kKibMBPlurk, "http", "www.plurk.com");
     table[kKibMBPlurk - 1].LinkHost = {QStringLiteral("http"), QStringLiteral("avatars.plurk.com")};
     web(kKibMBRenren, "http", "www.renren.com");
+    // Homepages and status addresses of the other services.
+    web(kKibMBJiwai, "http", "jiwai.de");
+    web(kKibMBFanfou, "http", "fanfou.com");
+    web(kKibMBZuosa, "http", "zuosa.com");
+    web(kKibMBMinicloud, "http", "digu.com");
+    web(kKibMBMinicloud2, "http", "digu.com");
+    web(kKibMBFollow5, "http", "www.follow5.com");
+    web(kKibMBSohu, "http", "t.sohu.com");
     return table;
 }
 

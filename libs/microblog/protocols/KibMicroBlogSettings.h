@@ -10,7 +10,7 @@
 #include <cstdint>
 
 struct TKibMicroBlogHostRec {
-    QString Scheme = QStringLiteral("http");
+    QString Scheme = QStringLiteral("https");  // TLS unless a setting says otherwise
     QString Host;  // "name[:port]"
 };
 
@@ -26,8 +26,9 @@ struct TKibMicroBlogServiceSettings {
     QString SpriteUrl;
     // Sina's "source" and Follow5's "api_key" query value.
     QString AppKey;
-    // OAuth: the token steps' host (Fanfou's web host; empty: the API host)
-    // and the program's consumer credentials, which an account may replace.
+    // OAuth: the token steps' host (Fanfou's web host; an empty host or scheme
+    // is the API host's) and the program's consumer credentials, which an
+    // account may replace.
     TKibMicroBlogHostRec TokenHost;
     QString ConsumerKey;
     QString ConsumerSecret;

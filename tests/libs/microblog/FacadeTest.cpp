@@ -11,6 +11,7 @@
 #include "OAuthSupport.h"
 #include "Registry.h"
 #include "Support.h"
+#include "VeyMicroBlogMapperIntf.h"
 
 #include <QJsonArray>
 #include <QTemporaryDir>
@@ -350,6 +351,47 @@ TEST_F(Facade, QuissetSignsInPostsAndReadsOverOAuthAtTheUserHosts) {
 
     EXPECT_EQ(fake.State().value("pictures").toArray().size(), 1);
     ExpectAllSigned(fake);
+}
+
+// Quisset.so's mapper, at the Jiwai host of the registry store: a read
+// through the library's own converter and protocol layer, and the
+// capability test before anything is sent.
+TEST_F(Facade, QuissetHandsOutAMapperThatReadsAtTheUserHosts) {
+    const TScopedConfigFolder config;
+    TFakeMicroBlogService fake(FacadeScript(kKibMBJiwai));
+    ASSERT_NE(fake.Port(), 0);
+    {
+        TRegistry registry;
+        ASSERT_TRUE(
+            registry.OpenKey(QStringLiteral("Software\\Tesmar\\Pennolo\\MicroBlogHosts"), true));
+        registry.WriteString(QStringLiteral("Jiwai.Api"), fake.Url({}));
+    }
+    (void)ExportedFacade();  // loads the library
+    IPtr<IInterface> raw;
+    CallLibraryGetter(QStringLiteral("Quisset.dll"), QStringLiteral("GetMicroBlogMapper"), raw);
+    auto mapper = IPtr<IVeyMicroBlogMapper>::Attach(
+        static_cast<IVeyMicroBlogMapper*>(CastLibraryResult(raw.get(), IVeyMicroBlogMapper::IID)));
+    ASSERT_TRUE(mapper);
+    TVeyMBMMicroBlogInfoRec account;
+    account.ServiceType = kKibMBJiwai;
+    account.UserName = {QStringLiteral("Aladdin"), QStringLiteral("Aladdin"), {}};
+    account.Password = QStringLiteral("open sesame");
+    mapper->SetMicroBlogInfo(account);
+    TVeyMBMGetPublicStatusResultRec own;
+    mapper->GetPublicStatus({}, own);
+    TVeyExecutionStatusRec status;
+    mapper->GetExecutionStatus(status);
+    ASSERT_TRUE(status.Success) << Text(status);
+    ASSERT_EQ(own.Statuses.size(), 3);
+    EXPECT_EQ(own.NewestId, QStringLiteral("3"));
+    EXPECT_EQ(fake.Requests().size(), 1);
+    EXPECT_EQ(fake.Requests().value(0).value("path").toString(), "/statuses/public_timeline.xml");
+
+    TVeyMBMBlocksCreateResultRec blocked;
+    mapper->BlocksCreate({QStringLiteral("bob"), {}}, blocked);  // Jiwai has no blocks
+    mapper->GetExecutionStatus(status);
+    EXPECT_EQ(status.ErrorCode, 128);
+    EXPECT_EQ(fake.Requests().size(), 1);
 }
 
 }  // namespace

@@ -432,6 +432,8 @@ def page_of(service, items, query, key=lambda item: item["id"]):
         cut = next((i for i, item in enumerate(items) if key(item) == since), len(items))
         items = items[:cut]
     size = int(q.get("count") or q.get("reqnum") or q.get("limit") or service.page_size)
+    # A service that serves fewer than asked per page ("page_cap"), so paging shows.
+    size = min(size, int(service.script.get("page_cap", size)))
     if "pageflag" in q:
         # QQ: 0 the first page, 1 the page after the item of pagetime/lastid.
         start = 0

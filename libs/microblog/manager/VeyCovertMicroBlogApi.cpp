@@ -1,0 +1,861 @@
+#include "VeyCovertMicroBlogApi.h"
+
+#include "JebLibUtils.h"
+#include "JebMicroBlogApi.h"
+#include "KibMicroBlogCommonApiIntf.h"
+#include "KibMicroBlogSettings.h"
+#include "QuissetLog.h"
+#include "VeyMBRequestBuilder.h"
+#include "VeyMBServiceURLTable.h"
+
+namespace {
+
+std::mutex factoryLock;
+TVeyMicroBlogApiFactory factoryOverride;
+
+IPtr<IJebMicroBlogApi> NewApi() {
+    {
+        const std::lock_guard guard(factoryLock);
+        if (factoryOverride)
+            return factoryOverride();
+    }
+    return MakeInterfaced<TJebMicroBlogApi>();
+}
+
+// ---------------------------------------------------------------- records
+
+QString Normalised(int32_t type, const QString& text) {
+    switch (type) {
+        case kKibMBTwitter:
+        case kKibMBFanfou:
+        case kKibMBQQ:
+            return TJebLibUtils::HTMLDecode(text);
+        case kKibMBZuosa: {
+            QString out = text;
+            return out.replace(QLatin1String("&#160;"), QLatin1String(" "));
+        }
+        default:
+            return text;
+    }
+}
+
+void SplitSource(int32_t type, const QString& source, QString& name, QString& url) {
+    if (type < kKibMBTwitter || type > kKibMBPlurk || source.isEmpty())
+        return;
+    name = TJebLibUtils::GetBetween(source, QStringLiteral(">"), QStringLiteral("</a>"), true);
+    url = TJebLibUtils::GetBetween(source, QStringLiteral("href=\""), QStringLiteral("\""), true);
+    if (name.isEmpty())
+        name = source;
+}
+
+TVeyMBMUserRec User(int32_t type, const TJebMBMicroBlogUserRec& u) {
+    TVeyMBMUserRec out;
+    out.Id = u.Id;
+    out.ScreenName = Normalised(type, u.ScreenName);
+    out.Name = Normalised(type, u.Name);
+    out.Location = Normalised(type, u.Location);
+    out.Description = Normalised(type, u.Description);
+    out.ProfileImageUrl = u.ProfileImageUrl;
+    out.Url = u.Url;
+    out.Protected = u.Protected;
+    out.FollowersCount = u.FollowersCount;
+    out.FriendsCount = u.FriendsCount;
+    out.StatusesCount = u.StatusesCount;
+    return out;
+}
+
+QString TwitterPermalink(const QString& name, const QString& id) {
+    TKibMicroBlogHostRec web = MicroBlogServiceSettings(kKibMBTwitter).WebHost;
+    web.Scheme = QStringLiteral("http");
+    return MicroBlogHostURL(web, u'/' + TJebLibUtils::URLEncode(name, true) +
+                                     QStringLiteral("/status/") +
+                                     TJebLibUtils::URLEncode(id, true));
+}
+
+template <class From>
+void FillStatus(int32_t type, const From& s, TVeyMBMRetweetStatusRec& out) {
+    out.CreatedAt = s.CreatedAt;
+    out.Id = s.Id;
+    out.Text = Normalised(type, s.Text);
+    out.HtmlText = Normalised(type, s.HtmlText);
+    out.Source = s.Source;
+    SplitSource(type, s.Source, out.SourceName, out.SourceUrl);
+    out.ThumbnailPic = s.ThumbnailPic;
+    out.MiddlePic = s.MiddlePic;
+    out.OriginalPic = s.OriginalPic;
+    out.Truncated = s.Truncated;
+    out.InReplyToStatusId = s.InReplyToStatusId;
+    out.InReplyToUserId = s.InReplyToUserId;
+    out.Favorited = s.Favorited;
+    out.InReplyToScreenName = s.InReplyToScreenName;
+    out.InReplyToName = s.InReplyToUserName;
+    out.User = User(type, s.User);
+    if (type == kKibMBTwitter && !s.Id.isEmpty()) {
+        out.Permalink = TwitterPermalink(out.User.Name, s.Id);
+        if (!out.InReplyToStatusId.isEmpty() && !out.InReplyToName.isEmpty())
+            out.ReplyPermalink = TwitterPermalink(out.InReplyToName, out.InReplyToStatusId);
+    }
+}
+
+TVeyMBMStatusRec Status(int32_t type, const TJebMBMicroBlogStatusRec& s) {
+    TVeyMBMStatusRec out;
+    FillStatus(type, s, out);
+    if (!s.Retweeted.Id.isEmpty())
+        FillStatus(type, s.Retweeted, out.RetweetedStatus);
+    return out;
+}
+
+TVeyMBMStatusArray Statuses(int32_t type, const TJebMBMicroBlogStatusArray& list) {
+    TVeyMBMStatusArray out;
+    out.reserve(list.size());
+    for (const TJebMBMicroBlogStatusRec& s : list)
+        out.append(Status(type, s));
+    return out;
+}
+
+TVeyMBMLatestStatusFields Latest(int32_t type, const TJebMBMicroBlogStatusInfoRec& s) {
+    TVeyMBMLatestStatusFields out;
+    out.StatusCreatedAt = s.CreatedAt;
+    out.StatusId = s.Id;
+    out.StatusText = Normalised(type, s.Text);
+    out.StatusSource = s.Source;
+    out.StatusTruncated = s.Truncated;
+    out.StatusInReplyToStatusId = s.InReplyToStatusId;
+    out.StatusInReplyToUserId = s.InReplyToUserId;
+    out.StatusFavorited = s.Favorited;
+    out.StatusInReplyToScreenName = s.InReplyToScreenName;
+    out.StatusInReplyToName = s.InReplyToUserName;
+    return out;
+}
+
+TVeyMBMUserProfileRec Profile(int32_t type, const TJebMBMicroBlogExtendedUserProfileRec& p) {
+    TVeyMBMUserProfileRec out;
+    out.User = User(type, p.User);
+    out.BackgroundColor = p.ProfileBackgroundColor;
+    out.TextColor = p.ProfileTextColor;
+    out.LinkColor = p.ProfileLinkColor;
+    out.SidebarFillColor = p.ProfileSidebarFillColor;
+    out.SidebarBorderColor = p.ProfileSidebarBorderColor;
+    out.FriendsCount = p.ProfileFriendsCount;
+    out.FavouritesCount = p.FavouritesCount;
+    out.UtcOffset = p.UtcOffset;
+    out.StatusesCount = p.ProfileStatusesCount;
+    out.Latest = Latest(type, p.Status);
+    return out;
+}
+
+TVeyMBMBasicUserRec BasicUser(int32_t type, const TJebMBMicroBlogBasicUserProfileRec& p) {
+    return {User(type, p.User), Latest(type, p.Status)};
+}
+
+TVeyMBMDirectMessageInfoRec Message(int32_t type, const TJebMBMicroBlogDirectMessageInfoRec& m) {
+    TVeyMBMDirectMessageInfoRec out;
+    out.Id = m.Id;
+    out.SenderId = m.SenderId;
+    out.Text = Normalised(type, m.Text);
+    out.RecipientId = m.RecipientId;
+    out.CreatedAt = m.CreatedAt;
+    out.SenderScreenName = m.SenderScreenName;
+    out.SenderName = m.SenderName;
+    out.RecipientScreenName = m.RecipientScreenName;
+    out.RecipientName = m.RecipientName;
+    out.Sender = User(type, m.Sender);
+    out.Recipient = User(type, m.Recipient);
+    return out;
+}
+
+TVeyMBMBasicCommentRec Comment(int32_t type, const TJebMBMicroBlogBasicCommentRec& c) {
+    TVeyMBMBasicCommentRec out;
+    out.CreatedAt = c.CreatedAt;
+    out.Id = c.Id;
+    out.Text = c.Text;
+    out.Source = c.Source;
+    SplitSource(type, c.Source, out.SourceName, out.SourceUrl);
+    out.Flag1 = c.Favorited;
+    out.Flag2 = c.Truncated;
+    out.User = User(type, c.User);
+    return out;
+}
+
+TVeyMBMCommentInfoRec CommentEntry(int32_t type, const TJebMBMicroBlogCommentInfoRec& c) {
+    return {Status(type, c.Status), Comment(type, c.ReplyComment), Comment(type, c.Comment)};
+}
+
+TVeyMBMStatusRec SentMessageAsStatus(int32_t type, const TJebMBMicroBlogDirectMessageInfoRec& m) {
+    TVeyMBMStatusRec out;
+    out.CreatedAt = m.CreatedAt;
+    out.Id = m.Id;
+    out.Text = Normalised(type, m.Text);
+    out.InReplyToUserId = m.RecipientId;
+    out.InReplyToScreenName = m.RecipientScreenName;
+    out.InReplyToName = m.RecipientName;
+    out.User = User(type, m.Sender);
+    return out;
+}
+
+// Newer: the newest time held is not at or after the candidate's.
+bool IsNewer(TDateTime newest, TDateTime candidate) {
+    return !(newest >= candidate);
+}
+
+template <class Result, class Item>
+void TakeNewest(Result& result, const Item& item) {
+    result.NewestId = item.Id;
+    result.NewestTime = item.CreatedAt;
+}
+
+template <class Result, class List>
+void NewestOf(Result& result, const List& list, bool last) {
+    result.NewestId.clear();
+    result.NewestTime = 0;
+    if (!list.isEmpty())
+        TakeNewest(result, last ? list.back() : list.front());
+}
+
+// Later sources of a merged list: a newer first entry becomes the newest,
+// and a request for one entry keeps only that source's list.
+template <class Result, class List>
+void MergeLater(Result& result, const List& converted, int32_t count) {
+    if (!converted.isEmpty() && IsNewer(result.NewestTime, converted.front().CreatedAt)) {
+        TakeNewest(result, converted.front());
+        if (count == 1)
+            result.Statuses.clear();
+    }
+    result.Statuses.append(converted);
+}
+
+}  // namespace
+
+void SetMicroBlogApiFactoryForTesting(TVeyMicroBlogApiFactory factory) {
+    const std::lock_guard guard(factoryLock);
+    factoryOverride = std::move(factory);
+}
+
+TVeyCovertMicroBlogApi::TVeyCovertMicroBlogApi() = default;
+
+TVeyCovertMicroBlogApi::~TVeyCovertMicroBlogApi() {
+    IPtr<IJebMicroBlogApi> last;
+    const std::lock_guard guard(lock_);
+    status_ = {};
+    last = std::move(api_);
+}
+
+bool TVeyCovertMicroBlogApi::IsActive() {
+    IPtr<IJebMicroBlogApi> api;
+    {
+        const std::lock_guard guard(lock_);
+        api = api_;
+    }
+    return api && !api->IsCancelled();
+}
+
+void TVeyCovertMicroBlogApi::Cancel() {
+    IPtr<IJebMicroBlogApi> api;
+    {
+        const std::lock_guard guard(lock_);
+        api = api_;
+        if (!api || api->IsCancelled())
+            return;
+        cancelled_ = true;
+        status_ = {false, 4, QStringLiteral("EJebAbortException"), {}};
+    }
+    api->Cancel();
+}
+
+void TVeyCovertMicroBlogApi::SetOnProgress(TVeyProgressEvent handler) {
+    onProgress_ = std::move(handler);
+}
+
+void TVeyCovertMicroBlogApi::GetExecutionStatus(TVeyExecutionStatusRec& status) {
+    const std::lock_guard guard(lock_);
+    status = status_;
+}
+
+void TVeyCovertMicroBlogApi::SetStatus(const TVeyExecutionStatusRec& status) {
+    const std::lock_guard guard(lock_);
+    // After Cancel the outcome is the aborted status, whatever the request delivered.
+    if (!cancelled_)
+        status_ = status;
+}
+
+bool TVeyCovertMicroBlogApi::Succeeded() {
+    const std::lock_guard guard(lock_);
+    return status_.Success;
+}
+
+void TVeyCovertMicroBlogApi::OnApiProgress(int32_t& percent) {
+    if (serviceType_ == kKibMBTwitter || serviceType_ == kKibMBJiwai) {
+        if (progressMode_ == 1)
+            percent = percent / 2;
+        else if (progressMode_ == 50)
+            percent = percent / 2 + 50;
+    }
+    if (onProgress_)
+        onProgress_(percent);
+}
+
+IPtr<IJebMicroBlogApi> TVeyCovertMicroBlogApi::Bind(const Account& a) {
+    IPtr<IJebMicroBlogApi> api = NewApi();
+    IPtr<IJebMicroBlogApi> previous;
+    {
+        const std::lock_guard guard(lock_);
+        if (!cancelled_)
+            status_ = {};
+        previous = std::move(api_);
+        serviceType_ = a.ServiceType;
+        api_ = api;
+    }
+    previous.reset();
+    api->SetServiceType(a.ServiceType);
+    api->SetEncoding(encoding_);
+    api->SetOnProgress([this](int32_t& percent) { OnApiProgress(percent); });
+    api->SetProxy(a.UseProxy, a.Proxy);
+    api->SetOAuthInfo({a.OAuthToken, a.OAuthTokenSecret});
+    api->SetCustomUserInfo({a.ConsumerKey, a.ConsumerSecret});
+    api->SetUserInfo({a.UserName.UserId, a.UserName.ScreenName, a.UserName.Name});
+    return api;
+}
+
+bool TVeyCovertMicroBlogApi::ReadStatus(IJebMicroBlogApi& api) {
+    TVeyExecutionStatusRec status;
+    api.GetExecutionStatus(status);
+    SetStatus(status);
+    return Succeeded();
+}
+
+bool TVeyCovertMicroBlogApi::ListStatus(IJebMicroBlogApi& api, bool listEmpty) {
+    TVeyExecutionStatusRec status;
+    api.GetExecutionStatus(status);
+    status.Success = status.Success || !listEmpty;
+    SetStatus(status);
+    return Succeeded();
+}
+
+// --------------------------------------------------------------- sign-in
+
+void TVeyCovertMicroBlogApi::DownloadFile(const QString& url, const QString& fileName,
+                                          TVeyExecutionStatusRec& status) {
+    IPtr<IJebMicroBlogApi> api = NewApi();
+    api->DownloadFile(url, fileName);
+    api->GetExecutionStatus(status);
+}
+
+void TVeyCovertMicroBlogApi::PrepareLogin(const Account& a, TVeyMBMPrepareLoginResultRec& result) {
+    auto api = Bind(a);
+    TKibMicroBlogPrepareLoginResultRec answer;
+    api->PrepareLogin(answer);
+    if (ReadStatus(*api))
+        result = {answer.RequestToken, answer.RequestTokenSecret, answer.AuthorizeUrl};
+}
+
+void TVeyCovertMicroBlogApi::Login(const Account& a, const TVeyMBMLoginRec& r,
+                                   TVeyMBMLoginResultRec& result) {
+    auto api = Bind(a);
+    TKibMicroBlogLoginResultRec answer;
+    api->Login({r.RequestToken, r.RequestTokenSecret, {}, r.Verifier}, answer);
+    if (ReadStatus(*api))
+        result = {answer.AccessToken, answer.AccessTokenSecret};
+}
+
+// ----------------------------------------------------------------- lists
+
+void TVeyCovertMicroBlogApi::GetPublicStatus(const Account& a, const TVeyMBMGetPublicStatusRec& r,
+                                             TVeyMBMGetPublicStatusResultRec& result) {
+    auto api = Bind(a);
+    TJebMBMicroBlogGetPublicStatusResultRec answer;
+    api->GetPublicStatus(VeyMBRequest::PublicStatus(a, r), answer);
+    if (!ListStatus(*api, answer.Statuses.isEmpty()))
+        return;
+    result.Statuses = Statuses(a.ServiceType, answer.Statuses);
+    NewestOf(result, result.Statuses, false);
+}
+
+void TVeyCovertMicroBlogApi::GetUserStatus(const Account& a, const TVeyMBMGetUserStatusRec& r,
+                                           TVeyMBMGetUserStatusResultRec& result) {
+    progressMode_ = 1;
+    auto api = Bind(a);
+    TJebMBMicroBlogGetUserStatusResultRec answer;
+    api->GetUserStatus(VeyMBRequest::UserStatus(a, r), answer);
+    const bool ok = ListStatus(*api, answer.Statuses.isEmpty());
+    if (ok) {
+        result.Statuses = Statuses(a.ServiceType, answer.Statuses);
+        NewestOf(result, result.Statuses, a.ServiceType == kKibMBQQ);
+    }
+    const qsizetype received = answer.Statuses.size();
+    if (ok && received < r.Count && !cancelled_ && a.ServiceType == kKibMBTwitter) {
+        // Twitter's own timeline leaves out the account's retweets: ask for the rest.
+        progressMode_ = 50;
+        api = Bind(a);
+        TVeyMBMGetRetweetedStatusRec more;
+        more.SinceId = r.SinceId;
+        more.SinceTime = r.SinceTime;
+        more.Count = r.Count - static_cast<int32_t>(received);
+        TJebMBMicroBlogGetRetweetedStatusResultRec second;
+        api->GetRetweetedStatus(VeyMBRequest::Retweeted(a, more, 30), second);
+        if (ListStatus(*api, second.Statuses.isEmpty()))
+            result.Statuses.append(Statuses(a.ServiceType, second.Statuses));
+    }
+    progressMode_ = 0;
+}
+
+void TVeyCovertMicroBlogApi::GetFriendsStatus(const Account& a, const TVeyMBMGetFriendsStatusRec& r,
+                                              TVeyMBMGetFriendsStatusResultRec& result) {
+    progressMode_ = 1;
+    auto api = Bind(a);
+    TJebMBMicroBlogGetFriendsStatusResultRec answer;
+    api->GetFriendsStatus(VeyMBRequest::FriendsStatus(a, r), answer);
+    const bool ok = ListStatus(*api, answer.Statuses.isEmpty());
+    if (ok) {
+        result.Statuses = Statuses(a.ServiceType, answer.Statuses);
+        NewestOf(result, result.Statuses, a.ServiceType == kKibMBQQ);
+    }
+    if (ok && !cancelled_ && a.ServiceType == kKibMBJiwai) {
+        // Jiwai's home timeline leaves out the account's own statuses.
+        progressMode_ = 50;
+        api = Bind(a);
+        TVeyMBMGetUserStatusRec own;
+        own.SinceId = r.SinceId;
+        TJebMBMicroBlogGetUserStatusResultRec second;
+        api->GetUserStatus(VeyMBRequest::UserStatus(a, own), second);
+        if (ListStatus(*api, second.Statuses.isEmpty()))
+            MergeLater(result, Statuses(a.ServiceType, second.Statuses), 0);
+    }
+    progressMode_ = 0;
+}
+
+void TVeyCovertMicroBlogApi::GetRepliesStatus(const Account& a, const TVeyMBMGetRepliesStatusRec& r,
+                                              TVeyMBMGetRepliesStatusResultRec& result) {
+    auto api = Bind(a);
+    TJebMBMicroBlogGetRepliesResultRec answer;
+    api->GetReplies(VeyMBRequest::Replies(a, r), answer);
+    if (!ListStatus(*api, answer.Statuses.isEmpty()))
+        return;
+    result.Statuses = Statuses(a.ServiceType, answer.Statuses);
+    NewestOf(result, result.Statuses, a.ServiceType == kKibMBQQ);
+}
+
+void TVeyCovertMicroBlogApi::GetFavoritesStatus(const Account& a,
+                                                const TVeyMBMGetFavoritesStatusRec& r,
+                                                TVeyMBMGetFavoritesStatusResultRec& result) {
+    auto api = Bind(a);
+    TJebMBMicroBlogGetFavoritesResultRec answer;
+    api->GetFavorites(VeyMBRequest::Favorites(a, r), answer);
+    if (!ListStatus(*api, answer.Statuses.isEmpty()))
+        return;
+    result.Statuses = Statuses(a.ServiceType, answer.Statuses);
+    NewestOf(result, result.Statuses, a.ServiceType == kKibMBQQ);
+}
+
+void TVeyCovertMicroBlogApi::GetSpecUserStatus(const Account& a,
+                                               const TVeyMBMGetSpecUserStatusRec& r,
+                                               TVeyMBMGetSpecUserStatusResultRec& result) {
+    auto api = Bind(a);
+    TJebMBMicroBlogGetSpecUserStatusResultRec answer;
+    api->GetSpecUserStatus(VeyMBRequest::SpecUserStatus(a, r), answer);
+    if (!ListStatus(*api, answer.Statuses.isEmpty()))
+        return;
+    result.Statuses = Statuses(a.ServiceType, answer.Statuses);
+    NewestOf(result, result.Statuses, a.ServiceType == kKibMBQQ);
+}
+
+void TVeyCovertMicroBlogApi::GetDirectMessages(const Account& a,
+                                               const TVeyMBMGetDirectMessagesRec& r,
+                                               TVeyMBMGetDirectMessagesResultRec& result) {
+    auto api = Bind(a);
+    const auto convert = [&a](const TJebMBMicroBlogDirectMessageInfoArray& list) {
+        TVeyMBMDirectMessageInfoArray out;
+        for (const auto& m : list)
+            out.append(Message(a.ServiceType, m));
+        return out;
+    };
+    TJebMBMicroBlogGetDirectMessagesResultRec answer;
+    api->GetDirectMessages(VeyMBRequest::DirectMessages(a, r, 17), answer);
+    if (!ListStatus(*api, answer.Messages.isEmpty()))
+        return;
+    result.Statuses = convert(answer.Messages);
+    NewestOf(result, result.Statuses, false);
+    if (cancelled_ || !TVeyMBServiceURLTable::IsSupported(a.ServiceType, 18))
+        return;
+    answer.Messages.clear();
+    api->GetDirectMessages(VeyMBRequest::DirectMessages(a, r, 18), answer);
+    if (ReadStatus(*api))
+        MergeLater(result, convert(answer.Messages), r.Count);
+}
+
+void TVeyCovertMicroBlogApi::GetComments(const Account& a, const TVeyMBMGetCommentsRec& r,
+                                         TVeyMBMGetCommentsResultRec& result) {
+    auto api = Bind(a);
+    TJebMBMicroBlogGetCommentsResultRec answer;
+    api->GetComments(VeyMBRequest::Comments(a, r), answer);
+    if (!ListStatus(*api, answer.Comments.isEmpty()))
+        return;
+    result.Comments.clear();
+    for (const auto& c : answer.Comments)
+        result.Comments.append(CommentEntry(a.ServiceType, c));
+    result.NewestId.clear();
+    result.NewestTime = 0;
+    if (!result.Comments.isEmpty()) {
+        result.NewestId = result.Comments.front().Comment.Id;
+        result.NewestTime = result.Comments.front().Comment.CreatedAt;
+    }
+}
+
+void TVeyCovertMicroBlogApi::GetRetweetedStatus(const Account& a,
+                                                const TVeyMBMGetRetweetedStatusRec& r,
+                                                TVeyMBMGetRetweetedStatusResultRec& result) {
+    auto api = Bind(a);
+    bool first = true;
+    for (int32_t cell : {32, 30, 31}) {
+        if (!TVeyMBServiceURLTable::IsSupported(a.ServiceType, cell))
+            continue;
+        if (!first && cancelled_)
+            return;
+        TJebMBMicroBlogGetRetweetedStatusResultRec answer;
+        api->GetRetweetedStatus(VeyMBRequest::Retweeted(a, r, cell), answer);
+        if (first) {
+            if (!ListStatus(*api, answer.Statuses.isEmpty()))
+                return;
+            result.Statuses = Statuses(a.ServiceType, answer.Statuses);
+            NewestOf(result, result.Statuses, false);
+            first = false;
+        } else if (ReadStatus(*api)) {
+            MergeLater(result, Statuses(a.ServiceType, answer.Statuses), r.Count);
+        }
+    }
+}
+
+void TVeyCovertMicroBlogApi::GetSpecUserRetweetedStatus(
+    const Account& a, const TVeyMBMGetSpecUserRetweetedStatusRec& r,
+    TVeyMBMGetSpecUserRetweetedStatusResultRec& result) {
+    auto api = Bind(a);
+    TJebMBMicroBlogGetSpecUserRetweetedStatusResultRec answer;
+    api->GetSpecUserRetweetedStatus(VeyMBRequest::SpecUserRetweeted(a, r, 34), answer);
+    if (!ListStatus(*api, answer.Statuses.isEmpty()))
+        return;
+    result.Statuses = Statuses(a.ServiceType, answer.Statuses);
+    NewestOf(result, result.Statuses, false);
+    if (cancelled_ || !TVeyMBServiceURLTable::IsSupported(a.ServiceType, 33))
+        return;
+    answer.Statuses.clear();
+    api->GetSpecUserRetweetedStatus(VeyMBRequest::SpecUserRetweeted(a, r, 33), answer);
+    if (ReadStatus(*api))
+        MergeLater(result, Statuses(a.ServiceType, answer.Statuses), r.Count);
+}
+
+void TVeyCovertMicroBlogApi::GetFriends(const Account& a, const TVeyMBMGetFriendsRec& r,
+                                        TVeyMBMGetFriendsResultRec& result) {
+    auto api = Bind(a);
+    TJebMBMicroBlogGetFriendsResultRec answer;
+    api->GetFriends(VeyMBRequest::Friends(a, r, false), answer);
+    if (!ReadStatus(*api))
+        return;
+    result.Users.clear();
+    for (const auto& u : answer.Users)
+        result.Users.append(BasicUser(a.ServiceType, u));
+}
+
+void TVeyCovertMicroBlogApi::GetFollowers(const Account& a, const TVeyMBMGetFollowersRec& r,
+                                          TVeyMBMGetFollowersResultRec& result) {
+    auto api = Bind(a);
+    TJebMBMicroBlogGetFollowersResultRec answer;
+    api->GetFollowers(VeyMBRequest::Friends(a, r, true), answer);
+    if (!ReadStatus(*api))
+        return;
+    result.Users.clear();
+    for (const auto& u : answer.Users)
+        result.Users.append(BasicUser(a.ServiceType, u));
+}
+
+// --------------------------------------------------------------- posting
+
+void TVeyCovertMicroBlogApi::UpdateStatus(const Account& a, const TVeyMBMUpdateStatusRec& r,
+                                          TVeyMBMUpdateStatusResultRec& result) {
+    auto api = Bind(a);
+    TJebMBMicroBlogUpdateStatusResultRec answer;
+    api->UpdateStatus(VeyMBRequest::UpdateStatus(a, r), answer);
+    if (ReadStatus(*api))
+        result.Status = Status(a.ServiceType, answer.Status);
+}
+
+void TVeyCovertMicroBlogApi::UpdateReplierStatus(const Account& a,
+                                                 const TVeyMBMUpdateReplierStatusRec& r,
+                                                 TVeyMBMUpdateReplierStatusResultRec& result) {
+    auto api = Bind(a);
+    TJebMBMicroBlogUpdateStatusResultRec answer;
+    api->UpdateStatus(VeyMBRequest::UpdateReplier(a, r), answer);
+    if (!ReadStatus(*api))
+        return;
+    result.Status = Status(a.ServiceType, answer.Status);
+    const int32_t type = a.ServiceType;
+    result.ReplyKind =
+        type == kKibMBSina || type == kKibMBSina2 || type == kKibMBSohu || type == kKibMBRenren ? 2
+                                                                                                : 0;
+    if (type == kKibMBSohu) {
+        // Sohu's answer to a comment does not say what it answered.
+        result.Status.InReplyToStatusId = r.ReplyToStatusId;
+        result.Status.InReplyToUserId = r.ReplyToUser.UserId;
+        result.Status.InReplyToScreenName = r.ReplyToUser.ScreenName;
+        result.Status.InReplyToName = r.ReplyToUser.Name;
+    }
+}
+
+void TVeyCovertMicroBlogApi::UpdateRetweetStatus(const Account& a,
+                                                 const TVeyMBMUpdateRetweetStatusRec& r,
+                                                 TVeyMBMUpdateRetweetStatusResultRec& result) {
+    auto api = Bind(a);
+    TJebMBMicroBlogUpdateStatusResultRec answer;
+    api->UpdateStatus(VeyMBRequest::UpdateRetweet(a, r), answer);
+    if (ReadStatus(*api))
+        result.Status = Status(a.ServiceType, answer.Status);
+}
+
+void TVeyCovertMicroBlogApi::UpdateStatusWithPic(const Account& a,
+                                                 const TVeyMBMUpdateStatusWithPicRec& r,
+                                                 TVeyMBMUpdateStatusWithPicResultRec& result) {
+    auto api = Bind(a);
+    TJebMBMicroBlogUpdateStatusWithPicResultRec answer;
+    api->UpdateStatusWithPic(VeyMBRequest::UpdateWithPic(a, r), answer);
+    if (ReadStatus(*api))
+        result.Status = Status(a.ServiceType, answer.Status);
+}
+
+void TVeyCovertMicroBlogApi::SendDirectMessage(const Account& a,
+                                               const TVeyMBMSendDirectMessageRec& r,
+                                               TVeyMBMSendDirectMessageResultRec& result) {
+    auto api = Bind(a);
+    TJebMBMicroBlogDirectMessagesResultRec answer;
+    api->SendDirectMessage(VeyMBRequest::SendDirectMessage(a, r), answer);
+    if (ReadStatus(*api))
+        result.Status = SentMessageAsStatus(a.ServiceType, answer.Message);
+}
+
+void TVeyCovertMicroBlogApi::ReplyComment(const Account& a, const TVeyMBMReplyCommentRec& r,
+                                          TVeyMBMReplyCommentResultRec& result) {
+    auto api = Bind(a);
+    TJebMBMicroBlogReplyCommentResultRec answer;
+    api->ReplyComment(VeyMBRequest::ReplyComment(a, r), answer);
+    if (ReadStatus(*api))
+        result.Comment = CommentEntry(a.ServiceType, answer.Comment);
+}
+
+// --------------------------------------------------------- single objects
+
+void TVeyCovertMicroBlogApi::VerifyCredentials(const Account& a, const TVeyMBMVerifyCredentialsRec&,
+                                               TVeyMBMVerifyCredentialsResultRec& result) {
+    auto api = Bind(a);
+    TJebMBMicroBlogVerifyCredentialsResultRec answer;
+    result.Valid = false;
+    api->VerifyCredentials(VeyMBRequest::VerifyCredentials(a), answer);
+    const bool ok = ReadStatus(*api);
+    result.Response = TJebLibUtils::RawToStringByEncoding(answer.RawResponse, 0);
+    result.Valid = ok && answer.Verified;
+    if (!result.Valid || cancelled_)
+        return;
+    if (a.ServiceType == kKibMBJiwai || a.ServiceType == kKibMBZuosa) {
+        // Their verify answer is thin: the full profile comes from the user's page.
+        api = Bind(a);
+        TJebMBMicroBlogShowUserResultRec shown;
+        api->ShowUser(VeyMBRequest::ShowUser(a, {answer.Profile.User.Id, a.UserName.ScreenName,
+                                                 answer.Profile.User.Name}),
+                      shown);
+        if (ReadStatus(*api))
+            result.Profile = Profile(a.ServiceType, shown.Profile);
+        return;
+    }
+    result.Profile = Profile(a.ServiceType, answer.Profile);
+    if (result.Profile.User.ScreenName.isEmpty())
+        result.Profile.User.ScreenName = a.UserName.ScreenName;
+}
+
+void TVeyCovertMicroBlogApi::ShowStatus(const Account& a, const TVeyMBMShowStatusRec& r,
+                                        TVeyMBMShowStatusResultRec& result) {
+    auto api = Bind(a);
+    TJebMBMicroBlogShowStatusResultRec answer;
+    api->ShowStatus(VeyMBRequest::ShowStatus(a, r), answer);
+    if (ReadStatus(*api))
+        result.Status = Status(a.ServiceType, answer.Status);
+}
+
+void TVeyCovertMicroBlogApi::DestroyStatus(const Account& a, const TVeyMBMDestroyStatusRec& r,
+                                           TVeyMBMDestroyStatusResultRec& result) {
+    auto api = Bind(a);
+    TJebMBMicroBlogDestroyStatusResultRec answer;
+    api->DestroyStatus(VeyMBRequest::DestroyStatus(a, r), answer);
+    if (ReadStatus(*api))
+        result.Status = Status(a.ServiceType, answer.Status);
+}
+
+void TVeyCovertMicroBlogApi::DeleteComment(const Account& a, const TVeyMBMDeleteCommentRec& r,
+                                           TVeyMBMDeleteCommentResultRec& result) {
+    auto api = Bind(a);
+    TJebMBMicroBlogDeleteCommentResultRec answer;
+    api->DeleteComment(VeyMBRequest::DeleteComment(a, r), answer);
+    if (ReadStatus(*api))
+        result.Comment = CommentEntry(a.ServiceType, answer.Comment);
+}
+
+void TVeyCovertMicroBlogApi::ShowUser(const Account& a, const TVeyMBMShowUserRec& r,
+                                      TVeyMBMShowUserResultRec& result) {
+    auto api = Bind(a);
+    TJebMBMicroBlogShowUserResultRec answer;
+    api->ShowUser(VeyMBRequest::ShowUser(a, r.User), answer);
+    if (ReadStatus(*api) && answer.Found)
+        result.Profile = Profile(a.ServiceType, answer.Profile);
+}
+
+void TVeyCovertMicroBlogApi::DestroyDirectMessage(const Account& a,
+                                                  const TVeyMBMDestroyDirectMessasgeRec& r,
+                                                  TVeyMBMDestroyDirectMessasgeResultRec& result) {
+    auto api = Bind(a);
+    TJebMBMicroBlogDestroyDirectMessasgeResultRec answer;
+    api->DestroyDirectMessage(VeyMBRequest::DestroyDirectMessage(a, r), answer);
+    const bool ok = ReadStatus(*api);
+    result.ResultCode = answer.Done ? 1 : 0;
+    if (ok)
+        result.Message = Message(a.ServiceType, answer.Message);
+}
+
+void TVeyCovertMicroBlogApi::FetchProfileInto(const Account& a, const TKibMBMUserNameInfoRec& user,
+                                              TVeyMBMBasicUserRec& into) {
+    if (cancelled_)
+        return;
+    auto api = Bind(a);
+    TJebMBMicroBlogShowUserResultRec shown;
+    api->ShowUser(VeyMBRequest::ShowUser(a, user), shown);
+    if (!ReadStatus(*api))
+        return;
+    const TVeyMBMUserProfileRec profile = Profile(a.ServiceType, shown.Profile);
+    into.User = profile.User;
+    into.Latest = profile.Latest;
+}
+
+void TVeyCovertMicroBlogApi::FriendShipCreate(const Account& a, const TVeyMBMFriendShipCreateRec& r,
+                                              TVeyMBMFriendShipCreateResultRec& result) {
+    const int32_t type = a.ServiceType;
+    bool tried = false;
+    for (int kind = 1; kind <= 3; ++kind) {
+        const TJebMBMicroBlogFriendShipCreateRec request =
+            VeyMBRequest::FriendShipCreate(a, r.User, kind);
+        // A kind the user has no identifier for sends nothing.
+        if (request.Url.isEmpty())
+            continue;
+        tried = true;
+        auto api = Bind(a);
+        TJebMBMicroBlogFriendShipCreateResultRec answer;
+        api->FriendShipCreate(request, answer);
+        TVeyExecutionStatusRec status;
+        api->GetExecutionStatus(status);
+        result.RelationCode = answer.Relation;
+        bool convert = false;
+        bool fetch = false;
+        switch (type) {
+            case kKibMBTwitter:
+                convert = status.Success;
+                if (!status.Success && status.ErrorCode == 12) {
+                    // Twitter refuses a follow that already stands.
+                    result.RelationCode = 5;
+                    status.Success = true;
+                    fetch = true;
+                }
+                break;
+            case kKibMBJiwai:
+                convert = status.Success;
+                if (!status.Success && answer.Relation == 5) {
+                    status.Success = true;
+                    fetch = true;
+                }
+                break;
+            case kKibMBZuosa:
+                convert = status.Success;
+                break;
+            case kKibMBMinicloud:
+            case kKibMBMinicloud2:
+                fetch = status.Success && (answer.Relation == 4 || answer.Relation == 5);
+                break;
+            case kKibMBFollow5:
+                convert = status.Success && answer.Relation == 4;
+                break;
+            case kKibMBQQ:
+                fetch = answer.Relation == 4;
+                break;
+            case kKibMB163:
+                convert = answer.Relation == 4;
+                break;
+            case kKibMBFanfou:
+            case kKibMBSina:
+            case kKibMBSina2:
+            case kKibMBSohu:
+                fetch = status.Success && answer.Relation == 5;
+                convert = status.Success && answer.Relation != 5;
+                break;
+            default:
+                convert = answer.Relation == 4;
+                break;
+        }
+        SetStatus(status);
+        if (convert)
+            result.User = BasicUser(type, answer.Profile);
+        if (fetch)
+            FetchProfileInto(a, r.User, result.User);
+        if (result.RelationCode == 4 || result.RelationCode == 5)
+            return;
+    }
+    if (!tried)
+        SetStatus({false, 128, {}, {}});
+}
+
+void TVeyCovertMicroBlogApi::FriendShipDestroy(const Account& a,
+                                               const TVeyMBMFriendShipDestroyRec& r,
+                                               TVeyMBMFriendShipDestroyResultRec& result) {
+    auto api = Bind(a);
+    TJebMBMicroBlogFriendShipDestroyResultRec answer;
+    api->FriendShipDestroy(VeyMBRequest::FriendShipDestroy(a, r.User), answer);
+    if (ReadStatus(*api))
+        result.User = BasicUser(a.ServiceType, answer.Profile);
+}
+
+void TVeyCovertMicroBlogApi::FriendShipExists(const Account& a, const TVeyMBMFriendShipExistsRec& r,
+                                              TVeyMBMFriendShipExistsResultRec& result) {
+    auto api = Bind(a);
+    TJebMBMicroBlogFriendShipExistsResultRec answer;
+    result.Exists = 0;
+    api->FriendShipExists(VeyMBRequest::FriendShipExists(a, r), answer);
+    if (ReadStatus(*api))
+        result.Exists = answer.Exists ? 1 : 0;
+}
+
+void TVeyCovertMicroBlogApi::FavoritesCreate(const Account& a, const TVeyMBMFavoritesCreateRec& r,
+                                             TVeyMBMFavoritesCreateResultRec& result) {
+    auto api = Bind(a);
+    TJebMBMicroBlogFavoritesCreateResultRec answer;
+    api->FavoritesCreate(VeyMBRequest::FavoritesCreate(a, r), answer);
+    if (ReadStatus(*api))
+        result.Status = Status(a.ServiceType, answer.Status);
+}
+
+void TVeyCovertMicroBlogApi::FavoritesDestroy(const Account& a, const TVeyMBMFavoritesDestroyRec& r,
+                                              TVeyMBMFavoritesDestroyResultRec& result) {
+    auto api = Bind(a);
+    TJebMBMicroBlogFavoritesDestroyResultRec answer;
+    api->FavoritesDestroy(VeyMBRequest::FavoritesDestroy(a, r), answer);
+    if (ReadStatus(*api))
+        result.Status = Status(a.ServiceType, answer.Status);
+}
+
+void TVeyCovertMicroBlogApi::BlocksCreate(const Account& a, const TVeyMBMBlocksCreateRec& r,
+                                          TVeyMBMBlocksCreateResultRec& result) {
+    auto api = Bind(a);
+    TJebMBMicroBlogBlocksCreateResultRec answer;
+    api->BlocksCreate(VeyMBRequest::Blocks(a, r, true), answer);
+    if (ReadStatus(*api))
+        result.Profile = Profile(a.ServiceType, answer.Profile);
+}
+
+void TVeyCovertMicroBlogApi::BlocksDestroy(const Account& a, const TVeyMBMBlocksDestroyRec& r,
+                                           TVeyMBMBlocksDestroyResultRec& result) {
+    auto api = Bind(a);
+    TJebMBMicroBlogBlocksDestroyResultRec answer;
+    api->BlocksDestroy(VeyMBRequest::Blocks(a, r, false), answer);
+    if (ReadStatus(*api))
+        result.Profile = Profile(a.ServiceType, answer.Profile);
+}

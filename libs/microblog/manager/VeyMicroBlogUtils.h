@@ -1,0 +1,31 @@
+#pragma once
+
+// The manager's answers that need no network: a user's homepage, a status's
+// address, the program's own account on a service, a service's reply and
+// forwarding rules, the services offered and the names mentioned in a text.
+// Any thread; nothing raises.
+
+#include "VeyMicroBlogManagerIntf.h"
+
+struct IGistrel;
+
+namespace VeyMicroBlogUtils {
+
+void GetUserHomepage(const TVeyMicroBlogGetUserHomepageRec& request, QString& address);
+void GetStatusPermalink(const TVeyMicroBlogGetStatusPermalinkRec& request, QString& address);
+// Types 1 to 12 from the settings table, 15 emptied, others unchanged.
+void GetOfficialAccount(int32_t serviceType, TKibMicroblogUserNameInfoRec& account);
+// Fields a service does not name keep their values.
+void BuildReplyText(int32_t serviceType, TVeyMicroBlogServerAdditionalInfoRec& rules);
+// The services Gistrel lists that the host kind offers, in the kind's order;
+// the list is left as it was when Gistrel has none.
+void GetSupportedServices(IGistrel& gistrel, uint8_t hostKind,
+                          TVeyMicroBlogProviderInfoArray& services);
+// Binds Gistrel and the host kind of the loaded system service.
+void GetSupportedServices(TVeyMicroBlogProviderInfoArray& services);
+void ExtractMentions(int32_t serviceType, const QString& text, QStringList& mentions);
+
+// The program's own account per service type (1 to 12), empty by default.
+void SetOfficialAccount(int32_t serviceType, const TKibMicroblogUserNameInfoRec& account);
+
+}  // namespace VeyMicroBlogUtils
