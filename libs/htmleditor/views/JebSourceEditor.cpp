@@ -65,10 +65,28 @@ QString Normalised(QString text) {
 // there, and none goes back.
 class TAddedBreak final : public QTextBlockUserData {};
 
-// A block's own edits may have ended it elsewhere; a break is taken as added
-// only while its line still ends on a tag.
+// Text typed after the tag keeps the break, as the user now sees it end a
+// line of theirs; a line emptied by a break typed before the added one does
+// not.
 bool BreakAdded(const QTextBlock& b) {
-    return b.userData() && b.next().isValid() && b.text().endsWith(u'>');
+    if (!b.userData() || !b.next().isValid())
+        return false;
+    const QString text = b.text();
+    return text.isEmpty() || text.endsWith(u'>');
+}
+
+// A line split by an edit keeps its added break after its last piece. A
+// split at the line's end leaves the line whole, and its mark where an undo
+// that joins the lines again still finds it.
+void FollowSplitLine(QTextDocument& doc, int at, int added) {
+    QTextBlock first = doc.findBlock(at);
+    if (!first.userData())
+        return;
+    QTextBlock last = doc.findBlock(at + added);
+    if (!last.isValid() || last == first || last.position() + last.length() - 1 == at + added)
+        return;
+    last.setUserData(new TAddedBreak);
+    first.setUserData(nullptr);
 }
 
 bool NameIn(QStringView name, std::initializer_list<QLatin1StringView> names) {
@@ -400,6 +418,11 @@ void TJebSourceEditor::SetUp() {
 
     QObject::connect(control_, &QPlainTextEdit::cursorPositionChanged, control_,
                      [this] { CaretMoved(); });
+    QObject::connect(control_->document(), &QTextDocument::contentsChange, control_,
+                     [this](int at, int, int added) {
+                         if (!loading_ && added > 0)
+                             FollowSplitLine(*control_->document(), at, added);
+                     });
     QObject::connect(control_, &QPlainTextEdit::textChanged, control_, [this] {
         // A load (switching views, a new document) is no change of the article.
         if (onChange_ && !loading_)
@@ -473,7 +496,13 @@ TJebSourceEditor::THtmlWithSelection TJebSourceEditor::HtmlWithSelection() const
 }
 
 QString TJebSourceEditor::Html() const {
-    return control_ ? Html(0, control_->document()->characterCount()) : QString();
+    if (!control_)
+        return {};
+    // Undone back to what was loaded, the text is the HTML it was given,
+    // whatever the edits did to the marks of the added breaks.
+    if (showsLoaded_ && !control_->document()->isModified())
+        return baseline_;
+    return Html(0, control_->document()->characterCount());
 }
 
 void TJebSourceEditor::MarkAddedBreaks(const std::vector<int>& lines) {
@@ -521,6 +550,7 @@ void TJebSourceEditor::SetText(const QString& text) {
     if (!control_)
         return;
     control_->setPlainText(text);
+    showsLoaded_ = false;
 }
 
 void TJebSourceEditor::GetCurrentContent(bool compare, TJebCurrentEditorInfoRec& info) {
@@ -559,6 +589,8 @@ void TJebSourceEditor::SetCurrentContent(const TJebCurrentEditorInfoRec& info) {
         // The baseline is what the control holds, so that a load alone is no
         // change.
         baseline_ = Normalised(text.remove(kCaretMarker));
+        control_->document()->setModified(false);
+        showsLoaded_ = true;
     }
     control_->setUndoRedoEnabled(true);
 }

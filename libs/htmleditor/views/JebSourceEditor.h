@@ -258,6 +258,7 @@ private:
     std::unique_ptr<QObject> containerEvents_;
     TJebEditorFindReplace* findReplace_ = nullptr;
     QString baseline_;
+    bool showsLoaded_ = false;  // the text is the loaded HTML's, marks and all
     QString workFolder_;
     TJovEditorOptionsRec editorOptions_;
     bool editorOptionsSet_ = false;

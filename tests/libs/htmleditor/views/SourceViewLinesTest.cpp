@@ -63,7 +63,6 @@ TEST_F(SourceViewLines, BreaksAfterBlocksAndGivesTheSameHtmlBack) {
         const char* what;
         QString html;
         QString shown;
-        QString back = {};  // the HTML given back, when it is not `html`
     };
     const Case cases[] = {
         {"paragraphs", "<p>a</p><p>b</p>", "<p>a</p>\n<p>b</p>"},
@@ -89,24 +88,19 @@ TEST_F(SourceViewLines, BreaksAfterBlocksAndGivesTheSameHtmlBack) {
          "<p title=\"a\n</p>\nb\">c</p>\n<p>d</p>"},
         {"spaces that do not break stay", "<p>a\u00a0</p><p>\u00a0b</p>",
          "<p>a\u00a0</p>\n<p>\u00a0b</p>"},
-        // The control starts a line at a lone CR: the added breaks are
-        // counted the same way, so the CR's own break is not dropped.
-        {"a lone CR", "<pre>\r</pre><p>a</p><p>b</p>", "<pre>\n</pre>\n<p>a</p>\n<p>b</p>",
-         "<pre>\n</pre><p>a</p><p>b</p>"},
-        {"a paragraph separator", "<p>a</p>\u2029<p>b</p><p>c</p>", "<p>a</p>\n<p>b</p>\n<p>c</p>",
-         "<p>a</p>\n<p>b</p><p>c</p>"},
+        {"a lone CR", "<pre>\r</pre><p>a</p><p>b</p>", "<pre>\n</pre>\n<p>a</p>\n<p>b</p>"},
+        {"a paragraph separator", "<p>a</p>\u2029<p>b</p><p>c</p>", "<p>a</p>\n<p>b</p>\n<p>c</p>"},
     };
     for (const Case& c : cases) {
         Load(c.html);
         EXPECT_EQ(Shown(), c.shown) << c.what << ": " << qPrintable(Shown());
-        const QString back = c.back.isEmpty() ? c.html : c.back;
         const TJebCurrentEditorInfoRec out = Back();
-        EXPECT_EQ(out.Content, back) << c.what;
-        EXPECT_EQ(out.ContentWithCaret, back) << c.what;
-        EXPECT_EQ(out.Changed, !c.back.isEmpty()) << c.what;
+        EXPECT_EQ(out.Content, c.html) << c.what;
+        EXPECT_EQ(out.ContentWithCaret, c.html) << c.what;
+        EXPECT_FALSE(out.Changed) << c.what;
         QString html;
         view_->GetHTML(html, false);
-        EXPECT_EQ(html, back) << c.what;
+        EXPECT_EQ(html, c.html) << c.what;
     }
 }
 
@@ -149,6 +143,48 @@ TEST_F(SourceViewLines, CaretSelectionAndEditsKeepTheirPlaces) {
     const TJebCurrentEditorInfoRec out = Back();
     EXPECT_TRUE(out.Changed);
     EXPECT_EQ(out.Content, "<p>ab</p>x\n<p>c</p>\n<p>d</p>");
+}
+
+// The control starts a line at a lone CR and at a paragraph separator: the
+// added breaks are counted the same way, so the marks stay on their lines
+// once the text is edited.
+TEST_F(SourceViewLines, LinesAreCountedAsTheControlCountsThem) {
+    Load("<pre>\r</pre><p>a</p>\u2029<p>b</p><p>c</p>");
+    QTextCursor end(Edit().document());
+    end.movePosition(QTextCursor::End);
+    Edit().setTextCursor(end);
+    QTest::keyClicks(&Edit(), "x");
+    QString html;
+    view_->GetHTML(html, false);
+    EXPECT_EQ(html, "<pre>\n</pre><p>a</p>\n<p>b</p><p>c</p>x");
+}
+
+TEST_F(SourceViewLines, BreaksTypedInsideALineGoBackWhereTheyWereTyped) {
+    struct Case {
+        const char* what;
+        int at;
+        QString shown;
+        QString back;
+    };
+    const Case cases[] = {
+        {"inside the line", 3, "<p>\na</p>\n<p>b</p>", "<p>\na</p><p>b</p>"},
+        {"at its end", 8, "<p>a</p>\n\n<p>b</p>", "<p>a</p>\n<p>b</p>"},
+        {"at the next line's start", 9, "<p>a</p>\n\n<p>b</p>", "<p>a</p>\n<p>b</p>"},
+    };
+    for (const Case& c : cases) {
+        Load("<p>a</p><p>b</p>");
+        PlaceCaret(c.at);
+        QTest::keyClick(&Edit(), Qt::Key_Return);
+        ASSERT_EQ(Shown(), c.shown) << c.what;
+        QString html;  // read without ending the undo history
+        view_->GetHTML(html, false);
+        EXPECT_EQ(html, c.back) << c.what;
+        // Undone, it is the HTML that was loaded again.
+        Edit().undo();
+        const TJebCurrentEditorInfoRec undone = Back();
+        EXPECT_EQ(undone.Content, "<p>a</p><p>b</p>") << c.what;
+        EXPECT_FALSE(undone.Changed) << c.what;
+    }
 }
 
 TEST_F(SourceViewLines, ALongArticleIsShownInManyLines) {
