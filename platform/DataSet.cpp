@@ -30,6 +30,56 @@ struct UndoEntry {
     Values oldValues;
 };
 
+// The first code units of a text key, packed four to a word with the first
+// unit highest, so that comparing the words orders them as the text: a
+// search through a large view decides most steps without reaching the text,
+// which sits elsewhere in memory for every row. Case-insensitive keys keep a
+// head only while it is ASCII, folded to lower case as the text comparison
+// folds it.
+struct KeyHead {
+    static constexpr int Units = 16;
+    std::array<quint64, Units / 4> words{};
+    quint8 length = 0;   // units held
+    bool whole = false;  // the text ends within the head
+    bool valid = false;
+
+    static KeyHead Of(const QString& text, bool caseInsensitive) {
+        KeyHead h;
+        const qsizetype n = std::min<qsizetype>(text.size(), Units);
+        for (qsizetype i = 0; i < n; ++i) {
+            quint64 u = text.at(i).unicode();
+            if (caseInsensitive) {
+                if (u >= 0x80)
+                    return h;
+                if (u >= 'A' && u <= 'Z')
+                    u += 'a' - 'A';
+            }
+            h.words[size_t(i / 4)] |= u << (48 - 16 * (i % 4));
+        }
+        h.length = quint8(n);
+        h.whole = text.size() <= Units;
+        h.valid = true;
+        return h;
+    }
+
+    // The texts' order as far as their heads tell it; nullopt when only the
+    // whole texts can.
+    static std::optional<int> Compare(const KeyHead& a, const KeyHead& b) {
+        if (!a.valid || !b.valid)
+            return std::nullopt;
+        for (size_t i = 0; i < a.words.size(); ++i) {
+            if (a.words[i] != b.words[i])
+                return a.words[i] < b.words[i] ? -1 : 1;
+        }
+        // Equal heads: a text that ends there is the shorter one.
+        if (a.whole && b.whole)
+            return a.length == b.length ? 0 : (a.length < b.length ? -1 : 1);
+        if (a.whole != b.whole)
+            return a.whole ? -1 : 1;
+        return std::nullopt;
+    }
+};
+
 // A shown row with the value of its first sort field as it was when the row
 // was placed: a search compares that copy in the view instead of reaching
 // into every row it passes, and finds a row that was just edited where it
@@ -37,6 +87,7 @@ struct UndoEntry {
 struct ViewEntry {
     Row* row = nullptr;
     QVariant key;
+    KeyHead head;
 };
 
 }  // namespace dataset_detail
@@ -1036,20 +1087,37 @@ bool TClientDataSet::Impl::KeepsFirstKey() const {
     return !keys.empty() && !keysReadComputed;
 }
 
+namespace {
+
+KeyHead HeadOf(const QVariant& key, bool caseInsensitive) {
+    const QString* text = TextIn(key);
+    return text ? KeyHead::Of(*text, caseInsensitive) : KeyHead{};
+}
+
+}  // namespace
+
 ViewEntry TClientDataSet::Impl::EntryOf(Row* row) const {
-    return ViewEntry{row, KeepsFirstKey() ? row->values[size_t(keys[0].field)] : QVariant()};
+    if (!KeepsFirstKey())
+        return ViewEntry{row, QVariant(), {}};
+    const QVariant& key = row->values[size_t(keys[0].field)];
+    return ViewEntry{row, key, HeadOf(key, keys[0].caseInsensitive)};
 }
 
 // First view position not before (values, row->seq).
 int TClientDataSet::Impl::LowerBound(const Values& values, const Row* row) {
     const bool kept = KeepsFirstKey();
+    const KeyHead head =
+        kept ? HeadOf(values[size_t(keys[0].field)], keys[0].caseInsensitive) : KeyHead{};
     return int(view.LowerBound([&](const ViewEntry& e) {
         const Row* v = e.row;
         // The row itself may already hold new values: it sits where its old ones sorted.
         const Values& own = v == row ? values : v->values;
         int c = 0;
         if (kept) {
-            c = ComparePart(keys[0], e.key, values[size_t(keys[0].field)]);
+            if (const std::optional<int> h = KeyHead::Compare(e.head, head))
+                c = keys[0].descending ? -*h : *h;
+            else
+                c = ComparePart(keys[0], e.key, values[size_t(keys[0].field)]);
             if (c == 0 && keys.size() > 1) {
                 c = CompareKeys(own, v, values, row, 1);
             }

@@ -1,5 +1,7 @@
-// The converter on a 1 MB article with 200 pictures, both ways; the peer is
-// gumbo's own parse of the same text, the floor of any conversion built on it.
+// The converter on a 1 MB article with 200 pictures, both ways; each way's
+// floor is gumbo's own parse of the text that way starts from, the floor of
+// any conversion built on it.
+#include "BenchFloor.h"
 #include "JebHTMLAnalysis.h"
 
 #include <benchmark/benchmark.h>
@@ -68,8 +70,7 @@ void BM_DesignToContentHTML(benchmark::State& state) {
     state.SetBytesProcessed(state.iterations() * design.size() * 2);
 }
 
-void BM_GumboParseOnly(benchmark::State& state) {
-    const QByteArray utf8 = SavedArticle().toUtf8();
+void GumboParse(benchmark::State& state, const QByteArray& utf8) {
     GumboOptions options = kGumboDefaultOptions;
     options.max_errors = 0;
     for (auto _ : state) {
@@ -79,10 +80,27 @@ void BM_GumboParseOnly(benchmark::State& state) {
         gumbo_destroy_output(&options, output);
     }
     state.SetBytesProcessed(state.iterations() * utf8.size());
+    state.SetLabel("gumbo parse of the same text");
+}
+
+void BM_ContentToDesignHTMLFloor(benchmark::State& state) {
+    GumboParse(state, SavedArticle().toUtf8());
+}
+
+void BM_DesignToContentHTMLFloor(benchmark::State& state) {
+    TJebHTMLAnalysis analysis;
+    int32_t next = 0;
+    Attach(analysis, next);
+    GumboParse(state, analysis.ContentToDesignHTML(SavedArticle()).toUtf8());
 }
 
 }  // namespace
 
 BENCHMARK(BM_ContentToDesignHTML)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ContentToDesignHTMLFloor)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DesignToContentHTML)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_GumboParseOnly)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DesignToContentHTMLFloor)->Unit(benchmark::kMillisecond);
+
+int main(int argc, char** argv) {
+    return RunBenchmarksWithFloors(argc, argv);
+}

@@ -20,19 +20,24 @@
 
 namespace {
 
-QString Article(qsizetype size) {
-    const QString paragraph = QStringLiteral(
+// An article as the editor saves it, one paragraph a line, or in one line as
+// many posts brought in from a blog are.
+QString Article(qsizetype size, bool inLines = true) {
+    QString paragraph = QStringLiteral(
         "<p>A sentence of the long article, with <b>some</b> words and a "
         "<a href=\"http://example.com/page\">link</a>. Another sentence follows it, "
-        "and then one more to make the paragraph long enough.</p>\n");
+        "and then one more to make the paragraph long enough.</p>");
+    const QString lineEnd = inLines ? QStringLiteral("\n") : QString();
+    paragraph += lineEnd;
     QString text;
     int n = 0;
     while (text.size() < size) {
         text += paragraph;
         if (++n % 100 == 0)
             text += QStringLiteral(
-                "<table border=\"0\" width=\"80%\"><tbody><tr><td>a</td><td>b</td>"
-                "</tr></tbody></table>\n");
+                        "<table border=\"0\" width=\"80%\"><tbody><tr><td>a</td><td>b</td>"
+                        "</tr></tbody></table>") +
+                    lineEnd;
     }
     return text;
 }
@@ -100,7 +105,7 @@ void EditorLoadFromStream(benchmark::State& state) {
 
 void SwitchToSourceAndBack(benchmark::State& state) {
     TShownEditor shown;
-    shown.Load(Article(state.range(0)));
+    shown.Load(Article(state.range(0), state.range(1) != 0));
     for (auto _ : state) {
         shown.Editor->SetViewMode(4);
         shown.Editor->SetViewMode(1);
@@ -111,9 +116,12 @@ void SwitchToSourceAndBack(benchmark::State& state) {
 
 BENCHMARK(BareInnerHTML)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(EditorLoadFromStream)->Unit(benchmark::kMillisecond)->Iterations(5);
+// Arguments: the article's size, and whether it comes in lines.
 BENCHMARK(SwitchToSourceAndBack)
-    ->Arg(100000)
-    ->Arg(1000000)
+    ->Args({100000, 1})
+    ->Args({1000000, 1})
+    ->Args({100000, 0})
+    ->Args({1000000, 0})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(5);
 

@@ -277,6 +277,58 @@ TEST(DataSetIndex, ManyInsertsAtOnePlaceKeepTableOrder) {
     EXPECT_EQ(Column(ds), expected);
 }
 
+// Texts appended one by one into an open sorted view land where a fresh
+// sort of the whole table puts them: long shared beginnings, case, letters
+// beyond ASCII (the Kelvin sign folds to 'k'), NULs and texts that are the
+// start of others.
+TEST(DataSetIndex, TextsAppendedIntoASortedViewSortAsAWholeSortDoes) {
+    const QString names[] = {
+        QStringLiteral("Post title 0000000000000002"),
+        QStringLiteral("Post title 0000000000000001"),
+        QStringLiteral("post title 0000000000000001"),
+        QStringLiteral("Post title 00000000000000"),
+        QStringLiteral("Post title 0000"),
+        QStringLiteral("Post title 00000"),
+        QStringLiteral("Post title 000"),
+        QStringLiteral("Post title 0000000000000001x"),
+        QStringLiteral("POST TITLE 0000000000000001"),
+        QString::fromUtf8("Post title 00\u212a"),
+        QStringLiteral("Post title 00k"),
+        QStringLiteral("Post title 00K"),
+        QString::fromUtf8("Post title 00\u00e9"),
+        QStringLiteral("Post title 00_"),
+        QString(QStringLiteral("Post\0title")),
+        QStringLiteral("Post"),
+        QString(),
+        QStringLiteral("a"),
+        QStringLiteral("B"),
+    };
+    const TIndexOptions kinds[] = {{false, false}, {true, false}, {false, true}, {true, true}};
+    for (const TIndexOptions& kind : kinds) {
+        TClientDataSet ds;
+        ds.AddField(QStringLiteral("Id"), TFieldType::Integer);
+        ds.AddField(QStringLiteral("Name"), TFieldType::String, 100);
+        ds.CreateDataSet();
+        ds.AddIndex(QStringLiteral("ByName"), QStringLiteral("Name"), kind);
+        ds.SetIndexName(QStringLiteral("ByName"));
+        ASSERT_EQ(ds.RecordCount(), 0);  // the view is open, each row is placed in it
+        int id = 0;
+        for (int round = 0; round < 3; ++round) {
+            for (const QString& name : names) {
+                ds.Append();
+                ds.FieldByName(QStringLiteral("Id")).SetAsInteger(id++);
+                if (!name.isNull())
+                    ds.FieldByName(QStringLiteral("Name")).SetAsString(name);
+                ds.Post();
+            }
+        }
+        const std::vector<int> appended = Column(ds);
+        ds.SetIndexName(QString());
+        ds.SetIndexName(QStringLiteral("ByName"));
+        EXPECT_EQ(appended, Column(ds)) << kind.Descending << kind.CaseInsensitive;
+    }
+}
+
 TEST(DataSetClone, CursorsShareRowsButNotSettings) {
     auto master = MakeNodes();
     TClientDataSet view(QStringLiteral("view"));

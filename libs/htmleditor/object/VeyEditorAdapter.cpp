@@ -46,11 +46,11 @@ qsizetype OutsideTag(const QString& text, qsizetype at) {
 
 // The source text with one caret marker at the caret, or one on each side of
 // the selection, as the WYSIWYG view hands its content over.
-QString MarkCaret(const QPlainTextEdit& control) {
-    const QString text = control.toPlainText();
-    const QTextCursor cursor = control.textCursor();
-    const qsizetype start = OutsideTag(text, cursor.selectionStart());
-    const qsizetype end = cursor.hasSelection() ? OutsideTag(text, cursor.selectionEnd()) : start;
+QString MarkCaret(const TJebSourceEditor& source) {
+    const TJebSourceEditor::THtmlWithSelection html = source.HtmlWithSelection();
+    const QString& text = html.Html;
+    const qsizetype start = OutsideTag(text, html.Start);
+    const qsizetype end = html.End != html.Start ? OutsideTag(text, html.End) : start;
     const auto marker = QLatin1StringView(JebHTMLEditorIds::CaretMarkerId);
     QString marked = text;
     if (end != start)
@@ -193,8 +193,8 @@ void TVeyEditorAdapter::LeaveSource(TJebCurrentEditorInfoRec& info) {
         return;
     // The source view hands its text over unmarked; marked here, the caret
     // and the selection come back in the WYSIWYG view.
-    if (const QPlainTextEdit* control = source_->Control())
-        info.ContentWithCaret = MarkCaret(*control);
+    if (source_->Control())
+        info.ContentWithCaret = MarkCaret(*source_);
     // The converter knows the flag by its stored address and gives it the
     // working folder's picture itself.
     QString text = MoreToIntroFlag(info.ContentWithCaret, QStringLiteral("[JEBTAG_INTROFLAG]"));

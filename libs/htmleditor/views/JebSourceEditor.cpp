@@ -61,6 +61,161 @@ QString Normalised(QString text) {
     return text;
 }
 
+// A block whose line break the view added for reading: the HTML has none
+// there, and none goes back.
+class TAddedBreak final : public QTextBlockUserData {};
+
+// Text typed after the tag keeps the break, as the user now sees it end a
+// line of theirs; a line emptied by a break typed before the added one does
+// not.
+bool BreakAdded(const QTextBlock& b) {
+    if (!b.userData() || !b.next().isValid())
+        return false;
+    const QString text = b.text();
+    return text.isEmpty() || text.endsWith(u'>');
+}
+
+// A line split by an edit keeps its added break after its last piece. A
+// split at the line's end leaves the line whole, and its mark where an undo
+// that joins the lines again still finds it.
+void FollowSplitLine(QTextDocument& doc, int at, int added) {
+    QTextBlock first = doc.findBlock(at);
+    if (!first.userData())
+        return;
+    QTextBlock last = doc.findBlock(at + added);
+    if (!last.isValid() || last == first || last.position() + last.length() - 1 == at + added)
+        return;
+    last.setUserData(new TAddedBreak);
+    first.setUserData(nullptr);
+}
+
+bool NameIn(QStringView name, std::initializer_list<QLatin1StringView> names) {
+    for (const QLatin1StringView n : names) {
+        if (name.compare(n, Qt::CaseInsensitive) == 0)
+            return true;
+    }
+    return false;
+}
+
+// End tags of block elements end a line.
+bool BreaksAfterEnd(QStringView name) {
+    using L = QLatin1StringView;
+    if (name.size() == 2 && (name[0] == u'h' || name[0] == u'H') && name[1] >= u'1' &&
+        name[1] <= u'6')
+        return true;
+    return NameIn(name, {L("p"),       L("div"),        L("li"),      L("ul"),      L("ol"),
+                         L("dl"),      L("dt"),         L("dd"),      L("table"),   L("thead"),
+                         L("tbody"),   L("tfoot"),      L("tr"),      L("td"),      L("th"),
+                         L("caption"), L("blockquote"), L("pre"),     L("address"), L("center"),
+                         L("form"),    L("fieldset"),   L("section"), L("article"), L("aside"),
+                         L("header"),  L("footer"),     L("nav"),     L("figure"),  L("figcaption"),
+                         L("object"),  L("script"),     L("style"),   L("head"),    L("title"),
+                         L("body"),    L("html")});
+}
+
+// Start tags of elements that hold blocks, and the breaks that stand alone.
+bool BreaksAfterStart(QStringView name) {
+    using L = QLatin1StringView;
+    return NameIn(name, {L("br"), L("hr"), L("ul"), L("ol"), L("dl"), L("table"), L("thead"),
+                         L("tbody"), L("tfoot"), L("tr"), L("html"), L("head"), L("body")});
+}
+
+// Elements whose text stands as it is: a break inside would change it.
+bool KeepsItsText(QStringView name) {
+    using L = QLatin1StringView;
+    return NameIn(name, {L("pre"), L("textarea"), L("script"), L("style"), L("xmp")});
+}
+
+// Where the tag that starts at `at` ends (past its '>'), quotes respected;
+// -1 when it does not end.
+qsizetype TagEnd(QStringView html, qsizetype at) {
+    QChar quote;
+    for (qsizetype i = at + 1; i < html.size(); ++i) {
+        const QChar c = html[i];
+        if (!quote.isNull()) {
+            if (c == quote)
+                quote = QChar();
+        } else if (c == u'"' || c == u'\'') {
+            quote = c;
+        } else if (c == u'>') {
+            return i + 1;
+        }
+    }
+    return -1;
+}
+
+// Line breaks as the text control counts them when it takes plain text: a
+// lone CR and the paragraph separator each start a line as LF does.
+int LineBreaks(QStringView text) {
+    int n = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (c == u'\n' || c == QChar::ParagraphSeparator)
+            ++n;
+        else if (c == u'\r' && (i + 1 == text.size() || text[i + 1] != u'\n'))
+            ++n;
+    }
+    return n;
+}
+
+struct TSourceLines {
+    QString Text;
+    std::vector<int> AddedAfter;  // lines whose break was added, ascending
+};
+
+// The HTML with a line break after each block element that no break follows.
+TSourceLines BreakIntoLines(const QString& html) {
+    TSourceLines out;
+    out.Text.reserve(html.size() + html.size() / 16);
+    const QStringView all(html);
+    const qsizetype n = all.size();
+    int line = 0;
+    qsizetype copied = 0;
+    auto copyTo = [&](qsizetype end) {
+        const QStringView part = all.sliced(copied, end - copied);
+        line += LineBreaks(part);
+        out.Text += part;
+        copied = end;
+    };
+    for (qsizetype i = all.indexOf(u'<'); i >= 0 && i < n; i = all.indexOf(u'<', i)) {
+        if (all.sliced(i).startsWith(u"<!--")) {
+            const qsizetype close = all.indexOf(u"-->", i + 4);
+            i = close < 0 ? n : close + 3;
+            continue;
+        }
+        const qsizetype end = TagEnd(all, i);
+        if (end < 0)
+            break;
+        const bool closing = i + 1 < n && all[i + 1] == u'/';
+        qsizetype nameEnd = i + 1 + (closing ? 1 : 0);
+        while (nameEnd < end && all[nameEnd].isLetterOrNumber())
+            ++nameEnd;
+        const QStringView name = all.sliced(i + 1 + (closing ? 1 : 0), nameEnd - i - 1 - closing);
+        if (name.isEmpty() || !name[0].isLetter()) {
+            ++i;  // a '<' of the text
+            continue;
+        }
+        i = end;
+        if (!closing && KeepsItsText(name) && all[end - 2] != u'/') {
+            QString endTag = QStringLiteral("</");
+            endTag += name;
+            const qsizetype close = all.indexOf(endTag, end, Qt::CaseInsensitive);
+            i = close < 0 ? n : close;
+            continue;
+        }
+        if (!(closing ? BreaksAfterEnd(name) : BreaksAfterStart(name)))
+            continue;
+        if (end >= n || all[end] == u'\n' || all[end] == u'\r' ||
+            all[end] == QChar::ParagraphSeparator)
+            continue;
+        copyTo(end);
+        out.Text += u'\n';
+        out.AddedAfter.push_back(line++);
+    }
+    copyTo(n);
+    return out;
+}
+
 class TJebEventForward : public QObject {
 public:
     using THandler = std::function<void(QEvent*)>;
@@ -263,6 +418,11 @@ void TJebSourceEditor::SetUp() {
 
     QObject::connect(control_, &QPlainTextEdit::cursorPositionChanged, control_,
                      [this] { CaretMoved(); });
+    QObject::connect(control_->document(), &QTextDocument::contentsChange, control_,
+                     [this](int at, int, int added) {
+                         if (!loading_ && added > 0)
+                             FollowSplitLine(*control_->document(), at, added);
+                     });
     QObject::connect(control_, &QPlainTextEdit::textChanged, control_, [this] {
         // A load (switching views, a new document) is no change of the article.
         if (onChange_ && !loading_)
@@ -294,6 +454,67 @@ void TJebSourceEditor::FitToContainer() {
 
 QString TJebSourceEditor::Text() const {
     return control_ ? control_->toPlainText() : QString();
+}
+
+QString TJebSourceEditor::Html(int from, int to) const {
+    QString out;
+    if (!control_ || from >= to)
+        return out;
+    for (QTextBlock b = control_->document()->findBlock(from); b.isValid(); b = b.next()) {
+        const int start = b.position();
+        const QString text = b.text();
+        const int a = qMax(from, start) - start;
+        const int z = qMin(to, start + static_cast<int>(text.size())) - start;
+        if (z > a)
+            out += QStringView(text).sliced(a, z - a);
+        const int separator = start + static_cast<int>(text.size());
+        if (separator >= to || !b.next().isValid())
+            break;
+        if (!BreakAdded(b))
+            out += u'\n';
+    }
+    return out;
+}
+
+qsizetype TJebSourceEditor::HtmlPosition(int position) const {
+    const QTextBlock at = control_->document()->findBlock(position);
+    qsizetype dropped = 0;
+    for (QTextBlock b = control_->document()->begin(); b.isValid() && b != at; b = b.next())
+        dropped += BreakAdded(b) ? 1 : 0;
+    return position - dropped;
+}
+
+TJebSourceEditor::THtmlWithSelection TJebSourceEditor::HtmlWithSelection() const {
+    THtmlWithSelection out;
+    if (!control_)
+        return out;
+    out.Html = Html();
+    const QTextCursor c = control_->textCursor();
+    out.Start = HtmlPosition(c.selectionStart());
+    out.End = HtmlPosition(c.selectionEnd());
+    return out;
+}
+
+QString TJebSourceEditor::Html() const {
+    if (!control_)
+        return {};
+    // Undone back to what was loaded, the text is the HTML it was given,
+    // whatever the edits did to the marks of the added breaks.
+    if (showsLoaded_ && !control_->document()->isModified())
+        return baseline_;
+    return Html(0, control_->document()->characterCount());
+}
+
+void TJebSourceEditor::MarkAddedBreaks(const std::vector<int>& lines) {
+    auto line = lines.begin();
+    int number = 0;
+    for (QTextBlock b = control_->document()->begin(); b.isValid() && line != lines.end();
+         b = b.next(), ++number) {
+        if (*line == number) {
+            b.setUserData(new TAddedBreak);
+            ++line;
+        }
+    }
 }
 
 QString TJebSourceEditor::SelectedText() const {
@@ -329,12 +550,16 @@ void TJebSourceEditor::SetText(const QString& text) {
     if (!control_)
         return;
     control_->setPlainText(text);
+    showsLoaded_ = false;
 }
 
 void TJebSourceEditor::GetCurrentContent(bool compare, TJebCurrentEditorInfoRec& info) {
     info.Mode = 4;
-    info.Content = EscapeProcessingInstructions(Text());
-    info.SelectedText = SelectedText();
+    info.Content = EscapeProcessingInstructions(Html());
+    if (control_) {
+        const QTextCursor c = control_->textCursor();
+        info.SelectedText = Html(c.selectionStart(), c.selectionEnd());
+    }
     info.ContentWithCaret = info.Content;
     info.Selection = info.SelectedText;
     info.Changed = compare && baseline_ != info.ContentWithCaret;
@@ -355,11 +580,17 @@ void TJebSourceEditor::SetCurrentContent(const TJebCurrentEditorInfoRec& info) {
         QString text = content;
         if (!text.contains(u'<'))
             text = QLatin1String("<p>\r\n") + text + QLatin1String("\r\n</p>");
-        control_->setPlainText(text);
+        // Lines after block elements: a body on one line is shaped whole on
+        // every paint and caret move.
+        const TSourceLines lines = BreakIntoLines(text);
+        control_->setPlainText(lines.Text);
+        MarkAddedBreaks(lines.AddedAfter);
         RemoveCaretMarkers(!info.Selection.isEmpty());
         // The baseline is what the control holds, so that a load alone is no
         // change.
         baseline_ = Normalised(text.remove(kCaretMarker));
+        control_->document()->setModified(false);
+        showsLoaded_ = true;
     }
     control_->setUndoRedoEnabled(true);
 }
@@ -560,7 +791,7 @@ void TJebSourceEditor::MoveCaret(int32_t where) {
     control_->setTextCursor(c);
 }
 void TJebSourceEditor::GetHTML(QString& text, bool selectionOnly) {
-    text = EscapeProcessingInstructions(selectionOnly ? SelectedText() : Text());
+    text = EscapeProcessingInstructions(selectionOnly ? SelectedText() : Html());
 }
 void TJebSourceEditor::GetPlainText(QString& text, bool selectionOnly) {
     GetHTML(text, selectionOnly);
@@ -828,7 +1059,10 @@ void TJebSourceEditor::SetPictureProperties(const TJovArticlePictureRec&) {}
 void TJebSourceEditor::InsertEmoticon(const IPtr<IJovEmoticonInfo>&) {}
 void TJebSourceEditor::InsertFlashMovie(const TJovFlashMovieRec&) {}
 bool TJebSourceEditor::GetSelectedHTML(QString& html) {
-    html = SelectedText();
+    if (control_) {
+        const QTextCursor c = control_->textCursor();
+        html = Html(c.selectionStart(), c.selectionEnd());
+    }
     return !html.isEmpty();
 }
 void TJebSourceEditor::InsertEmbeddedMedia(const QString& html, bool) {

@@ -10,6 +10,7 @@
 #include <QPointer>
 #include <functional>
 #include <memory>
+#include <vector>
 
 class QPlainTextEdit;
 class TJebSourceControl;
@@ -40,6 +41,14 @@ public:
 
     [[nodiscard]] bool Attached() const { return attached_; }
     [[nodiscard]] QPlainTextEdit* Control() const;
+    // The HTML the control stands for, without the line breaks the view
+    // added for reading, and where its selection falls in that HTML.
+    struct THtmlWithSelection {
+        QString Html;
+        qsizetype Start = 0;
+        qsizetype End = 0;
+    };
+    [[nodiscard]] THtmlWithSelection HtmlWithSelection() const;
     [[nodiscard]] TJebSynCompletionProposal* Proposal() const { return proposal_; }
     [[nodiscard]] TJebSynAutoComplete* AutoComplete() const { return autoComplete_; }
     [[nodiscard]] TJebEditorFindReplace* FindReplace() const { return findReplace_; }
@@ -222,6 +231,10 @@ private:
     void ApplyEditorOptions();
     void ApplyDefaultFont();
     [[nodiscard]] QString Text() const;
+    [[nodiscard]] QString Html() const;
+    [[nodiscard]] QString Html(int from, int to) const;
+    [[nodiscard]] qsizetype HtmlPosition(int position) const;
+    void MarkAddedBreaks(const std::vector<int>& lines);
     [[nodiscard]] QString SelectedText() const;
     void ReplaceSelection(const QString& text);
     void Wrap(const QString& open, const QString& close);
@@ -245,6 +258,7 @@ private:
     std::unique_ptr<QObject> containerEvents_;
     TJebEditorFindReplace* findReplace_ = nullptr;
     QString baseline_;
+    bool showsLoaded_ = false;  // the text is the loaded HTML's, marks and all
     QString workFolder_;
     TJovEditorOptionsRec editorOptions_;
     bool editorOptionsSet_ = false;

@@ -165,6 +165,10 @@ const TRoundTrip kRoundTrips[] = {
     {"SelfLinkedPicture", "<p><a href=\"[P:1]\"><img src=\"[P:1]pic.png\"></a></p>",
      "<a href=\"[P:1]"},
     {"Emoticon", "<p>smiling <img src=\"[E:5]smile\"></p>", "[E:5]"},
+    {"Preformatted",
+     "<pre>one\n  two</pre><div><textarea>a\n b</textarea></div>"
+     "<p title=\"x\ny\">a<br>b <b>c</b>\u00a0d</p>",
+     "  two"},
 };
 
 class EditorRoundTrip : public EditorViews, public ::testing::WithParamInterface<TRoundTrip> {};
