@@ -1,7 +1,31 @@
 #include "VeySiteGroups.h"
 
-void RegisterJRJBabyTreeKaiXin001Providers() {}
+#include "VeyBabyTreeClass.h"
+#include "VeyCustomBlogAPI.h"
+#include "VeyJRJBabyTreeKaiXin001Hosts.h"
+
+namespace {
+
+template <class T>
+void RegisterJbkGroupClass(const char* className) {
+    TVeyCustomBlogAPI::RegisterProviderClass(QString::fromLatin1(className), [] {
+        return IPtr<IVeyCBACommon>(static_cast<IVeyCBACommon*>(MakeInterfaced<T>().get()));
+    });
+}
+
+constexpr TProviderHostDefault kJRJBabyTreeKaiXin001Hosts[] = {
+    {VeyProviderRole::BabyTreeMain, "http://www.babytree.com"},
+    {VeyProviderRole::BabyTreeHome, "http://home.babytree.com"},
+    {VeyProviderRole::BabyTreeUpload, "http://upload.babytree.com"},
+    {VeyProviderRole::BabyTreeStatic, "http://static.babytree.com"},
+};
+
+}  // namespace
+
+void RegisterJRJBabyTreeKaiXin001Providers() {
+    RegisterJbkGroupClass<TKibBabyTreeClass>("TKibBabyTreeClass");
+}
 
 std::span<const TProviderHostDefault> JRJBabyTreeKaiXin001HostDefaults() {
-    return {};
+    return kJRJBabyTreeKaiXin001Hosts;
 }

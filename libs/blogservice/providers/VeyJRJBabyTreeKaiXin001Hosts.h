@@ -1,0 +1,13 @@
+#pragma once
+
+// The roles of the JRJ, BabyTree and KaiXin001 providers, kept as site host
+// settings beside the others ("scheme://host", no trailing "/").
+
+#include "VeyProviderHosts.h"
+
+namespace VeyProviderRole {
+inline constexpr char BabyTreeMain[] = "BabyTree.Main";
+inline constexpr char BabyTreeHome[] = "BabyTree.Home";
+inline constexpr char BabyTreeUpload[] = "BabyTree.Upload";
+inline constexpr char BabyTreeStatic[] = "BabyTree.Static";
+}  // namespace VeyProviderRole
