@@ -90,6 +90,8 @@ void TJebMultiPartFormDataStream::AddFile(const QString& name, const QString& fi
     if (size() > 0)
         header.prepend(QStringLiteral("\r\n"));
     WriteText(header);
+    // A part after a first-part file needs its own line break.
+    firstPart_ = false;
     if (content.isEmpty())
         return;
     seek(size());

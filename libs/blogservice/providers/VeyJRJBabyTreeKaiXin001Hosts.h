@@ -10,4 +10,7 @@ inline constexpr char BabyTreeMain[] = "BabyTree.Main";
 inline constexpr char BabyTreeHome[] = "BabyTree.Home";
 inline constexpr char BabyTreeUpload[] = "BabyTree.Upload";
 inline constexpr char BabyTreeStatic[] = "BabyTree.Static";
+inline constexpr char KaiXin001Main[] = "KaiXin001.Main";
+inline constexpr char KaiXin001Security[] = "KaiXin001.Security";
+inline constexpr char KaiXin001Static[] = "KaiXin001.Static";
 }  // namespace VeyProviderRole

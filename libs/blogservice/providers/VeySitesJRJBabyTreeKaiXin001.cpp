@@ -3,6 +3,7 @@
 #include "VeyBabyTreeClass.h"
 #include "VeyCustomBlogAPI.h"
 #include "VeyJRJBabyTreeKaiXin001Hosts.h"
+#include "VeyKaiXin001Class.h"
 
 namespace {
 
@@ -18,12 +19,16 @@ constexpr TProviderHostDefault kJRJBabyTreeKaiXin001Hosts[] = {
     {VeyProviderRole::BabyTreeHome, "http://home.babytree.com"},
     {VeyProviderRole::BabyTreeUpload, "http://upload.babytree.com"},
     {VeyProviderRole::BabyTreeStatic, "http://static.babytree.com"},
+    {VeyProviderRole::KaiXin001Main, "http://www.kaixin001.com"},
+    {VeyProviderRole::KaiXin001Security, "https://security.kaixin001.com"},
+    {VeyProviderRole::KaiXin001Static, "http://img.kaixin001.com.cn"},
 };
 
 }  // namespace
 
 void RegisterJRJBabyTreeKaiXin001Providers() {
     RegisterJbkGroupClass<TKibBabyTreeClass>("TKibBabyTreeClass");
+    RegisterJbkGroupClass<TKibKaiXin001Class>("TKibKaiXin001Class");
 }
 
 std::span<const TProviderHostDefault> JRJBabyTreeKaiXin001HostDefaults() {

@@ -33,7 +33,7 @@ TEST(JbkGroupHosts, EachHostHasItsProviderAndSendsEveryOperationToTheSiteConvers
     const struct {
         int32_t host;
         uint8_t id;
-    } providers[] = {{3021, 20}};
+    } providers[] = {{3021, 20}, {3020, 19}};
     const struct {
         int op;
         int32_t code;
@@ -59,8 +59,10 @@ TEST(JbkGroupHosts, EachHostHasItsProviderAndSendsEveryOperationToTheSiteConvers
 
 TEST(JbkGroupHosts, EveryRoleHasABuiltInAddress) {
     for (const char* role : {VeyProviderRole::BabyTreeMain, VeyProviderRole::BabyTreeHome,
-                             VeyProviderRole::BabyTreeUpload, VeyProviderRole::BabyTreeStatic})
-        EXPECT_TRUE(DefaultProviderHost(role).startsWith(QLatin1String("http://"))) << role;
+                             VeyProviderRole::BabyTreeUpload, VeyProviderRole::BabyTreeStatic,
+                             VeyProviderRole::KaiXin001Main, VeyProviderRole::KaiXin001Security,
+                             VeyProviderRole::KaiXin001Static})
+        EXPECT_TRUE(DefaultProviderHost(role).startsWith(QLatin1String("http"))) << role;
 }
 
 }  // namespace jbk_hosts_test
