@@ -6,6 +6,11 @@
 #include "VeyProviderHosts.h"
 
 namespace VeyProviderRole {
+inline constexpr char JRJSignOn[] = "JRJ.SignOn";
+inline constexpr char JRJMember[] = "JRJ.Member";
+inline constexpr char JRJBlog[] = "JRJ.Blog";
+inline constexpr char JRJUpload[] = "JRJ.Upload";
+inline constexpr char JRJPicture[] = "JRJ.Picture";
 inline constexpr char BabyTreeMain[] = "BabyTree.Main";
 inline constexpr char BabyTreeHome[] = "BabyTree.Home";
 inline constexpr char BabyTreeUpload[] = "BabyTree.Upload";

@@ -1,6 +1,7 @@
 #include "VeySiteGroups.h"
 
 #include "VeyBabyTreeClass.h"
+#include "VeyBlogJRJClass.h"
 #include "VeyCustomBlogAPI.h"
 #include "VeyJRJBabyTreeKaiXin001Hosts.h"
 #include "VeyKaiXin001Class.h"
@@ -15,6 +16,11 @@ void RegisterJbkGroupClass(const char* className) {
 }
 
 constexpr TProviderHostDefault kJRJBabyTreeKaiXin001Hosts[] = {
+    {VeyProviderRole::JRJSignOn, "https://sso.jrj.com.cn"},
+    {VeyProviderRole::JRJMember, "http://i.jrj.com.cn"},
+    {VeyProviderRole::JRJBlog, "http://blog.jrj.com.cn"},
+    {VeyProviderRole::JRJUpload, "http://upload.jrj.com.cn"},
+    {VeyProviderRole::JRJPicture, "http://pic.jrj.com.cn"},
     {VeyProviderRole::BabyTreeMain, "http://www.babytree.com"},
     {VeyProviderRole::BabyTreeHome, "http://home.babytree.com"},
     {VeyProviderRole::BabyTreeUpload, "http://upload.babytree.com"},
@@ -27,6 +33,7 @@ constexpr TProviderHostDefault kJRJBabyTreeKaiXin001Hosts[] = {
 }  // namespace
 
 void RegisterJRJBabyTreeKaiXin001Providers() {
+    RegisterJbkGroupClass<TKibBlogJRJClass>("TKibBlogJRJClass");
     RegisterJbkGroupClass<TKibBabyTreeClass>("TKibBabyTreeClass");
     RegisterJbkGroupClass<TKibKaiXin001Class>("TKibKaiXin001Class");
 }

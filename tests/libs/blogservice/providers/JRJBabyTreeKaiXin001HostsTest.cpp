@@ -33,7 +33,7 @@ TEST(JbkGroupHosts, EachHostHasItsProviderAndSendsEveryOperationToTheSiteConvers
     const struct {
         int32_t host;
         uint8_t id;
-    } providers[] = {{3021, 20}, {3020, 19}};
+    } providers[] = {{3021, 20}, {3020, 19}, {8004, 17}};
     const struct {
         int op;
         int32_t code;
@@ -58,10 +58,12 @@ TEST(JbkGroupHosts, EachHostHasItsProviderAndSendsEveryOperationToTheSiteConvers
 }
 
 TEST(JbkGroupHosts, EveryRoleHasABuiltInAddress) {
-    for (const char* role : {VeyProviderRole::BabyTreeMain, VeyProviderRole::BabyTreeHome,
-                             VeyProviderRole::BabyTreeUpload, VeyProviderRole::BabyTreeStatic,
-                             VeyProviderRole::KaiXin001Main, VeyProviderRole::KaiXin001Security,
-                             VeyProviderRole::KaiXin001Static})
+    for (const char* role :
+         {VeyProviderRole::BabyTreeMain, VeyProviderRole::BabyTreeHome,
+          VeyProviderRole::BabyTreeUpload, VeyProviderRole::BabyTreeStatic,
+          VeyProviderRole::KaiXin001Main, VeyProviderRole::KaiXin001Security,
+          VeyProviderRole::KaiXin001Static, VeyProviderRole::JRJSignOn, VeyProviderRole::JRJMember,
+          VeyProviderRole::JRJBlog, VeyProviderRole::JRJUpload, VeyProviderRole::JRJPicture})
         EXPECT_TRUE(DefaultProviderHost(role).startsWith(QLatin1String("http"))) << role;
 }
 
