@@ -428,6 +428,8 @@ void TKibKaiXin001Class::NewPost(const TVeyCBACustomHostInfoRec& host,
     QString answer;
     if (!SubmitForm(main_ + QStringLiteral("/diary/write.php?classid="), FormBody(form), answer))
         return;
+    // Posting too often leads to the list's warning: nothing was published.
+    const bool tooOften = answer.contains(QLatin1String("/diary/index.php?flag=2"));
     if (request.PostStatus == 1) {
         result.PostId = TextBetween(answer, QStringLiteral("parent.saveDraftReq('"),
                                     QStringLiteral("')"), false);
@@ -437,7 +439,7 @@ void TKibKaiXin001Class::NewPost(const TVeyCBACustomHostInfoRec& host,
     } else {
         const QString next =
             TextBetween(answer, QStringLiteral("location.href='"), QStringLiteral("';"), false);
-        if (!next.isEmpty()) {
+        if (!next.isEmpty() && !tooOften) {
             QByteArray page;
             posts_.clear();
             highestOffset_ = 1;
@@ -471,9 +473,7 @@ void TKibKaiXin001Class::NewPost(const TVeyCBACustomHostInfoRec& host,
         }
     }
     if (result.PostId.isEmpty())
-        SiteFailure(answer.contains(QLatin1String("/diary/index.php?flag=2"))
-                        ? KxText("发表日记频率过快!")
-                        : answer);
+        SiteFailure(tooOften ? KxText("发表日记频率过快!") : answer);
 }
 
 void TKibKaiXin001Class::EditPost(const TVeyCBACustomHostInfoRec& host,
