@@ -1,0 +1,77 @@
+#pragma once
+
+// The BabyTree diary (host 3021): the AJAX log-in, the member's pages and
+// the diary forms with their crumb, and the photo album for pictures.
+
+#include "VeyCommonParser.h"
+#include "VeyJRJBabyTreeKaiXin001Tag.h"
+
+class TKibBabyTreeClass : public TVeyCommonParser {
+public:
+    TKibBabyTreeClass();
+
+    void GetUsersBlogs(const TVeyCBACustomHostInfoRec& host,
+                       TVeyCBAGetUsersBlogsResultRec& result) override;
+    void GetCategories(const TVeyCBACustomHostInfoRec& host,
+                       const TVeyCBAGetCategoriesInfoRec& request,
+                       TVeyCBAGetCategoriesResultRec& result) override;
+    void GetPost(const TVeyCBACustomHostInfoRec& host, const TVeyCBAGetPostInfoRec& request,
+                 TVeyCBAGetPostResultRec& result) override;
+    void GetRecentPosts(const TVeyCBACustomHostInfoRec& host,
+                        const TVeyCBAGetRecentPostsInfoRec& request,
+                        TVeyCBAGetRecentPostsResultRec& result) override;
+    void NewPost(const TVeyCBACustomHostInfoRec& host, const TVeyCBANewPostInfoRec& request,
+                 TVeyCBANewPostResultRec& result) override;
+    void EditPost(const TVeyCBACustomHostInfoRec& host, const TVeyCBAEditPostInfoRec& request,
+                  TVeyCBAEditPostResultRec& result) override;
+    bool DeletePost(const TVeyCBACustomHostInfoRec& host,
+                    const TVeyCBADeletePostInfoRec& request) override;
+    void NewMediaObject(const TVeyCBACustomHostInfoRec& host,
+                        const TVeyCBANewMediaObjectInfoRec& request,
+                        TVeyCBANewMediaObjectResultRec& result) override;
+
+    bool Login(const TVeyCBACustomHostInfoRec& host);
+    // The first channel named in the tags: code and name, both empty when none.
+    [[nodiscard]] static std::pair<QString, QString> PickChannel(const QString& tags);
+    [[nodiscard]] static QStringList FillChannelNames();
+    [[nodiscard]] QString DateText(TDateTime date);
+    [[nodiscard]] static QString TagsText(const QString& tags);
+    [[nodiscard]] TDateTime ParseFormDate(const QString& text);
+
+    static constexpr uint8_t Id = 20;
+    static constexpr uint8_t CodeRefused = 104;
+    static constexpr int32_t MaxTitleLength = 25;
+
+protected:
+    void DoHTMLTag(const QString& tagName, int32_t position, const QString& attrName,
+                   QString& attrValue, bool& wantText, bool& wantTextAlways,
+                   bool& wantRaw) override;
+    void DoHTMLText(const QString& tagName, const QString& attrName, const QString& attrValue,
+                    QString& text) override;
+    bool AddCategories(const QList<TVeyCBANewCategoryInfoRec>& details,
+                       TVeyCBAGetCategoriesItemResultArray& items) override;
+
+private:
+    struct TEntryForm;
+    void SetFormHeaders(const QString& referer, bool withContentType = true);
+    [[nodiscard]] bool TitleTooLong(const QString& title);
+    bool ReadForm(const QString& address, QString& crumb);
+    [[nodiscard]] QString EntryFields(const TEntryForm& form) const;
+    bool PostEntry(const QString& referer, const QString& body, QString& answer);
+    void ReadCategories();
+    bool ReadListPage(const QString& address, uint8_t mode);
+    void ListTag(bool& wantText);
+    void FormTag(bool& wantText);
+    void SiteFailure(const QString& message);
+
+    QString main_, home_, upload_, static_;
+    jbk_pages::TJbkTag tag_;
+    TVeyCBAGetCategoriesResultRec categories_;
+    TVeyCBAPostInfoArray posts_;
+    TVeyCBAGetPostResultRec post_;
+    int32_t pageCount_ = 0;
+    bool pager_ = false;
+    bool entryOpen_ = false;
+    bool readOption_ = false;
+    bool optionPending_ = false;
+};

@@ -1,0 +1,83 @@
+#pragma once
+
+// The JRJ finance blog (host 8004): the single sign-on service, the member
+// pages and plain form posts, all in the system code page.
+
+#include "VeyCommonParser.h"
+#include "VeyJRJBabyTreeKaiXin001Tag.h"
+
+class TKibBlogJRJClass : public TVeyCommonParser {
+public:
+    TKibBlogJRJClass();
+
+    void GetUsersBlogs(const TVeyCBACustomHostInfoRec& host,
+                       TVeyCBAGetUsersBlogsResultRec& result) override;
+    void GetCategories(const TVeyCBACustomHostInfoRec& host,
+                       const TVeyCBAGetCategoriesInfoRec& request,
+                       TVeyCBAGetCategoriesResultRec& result) override;
+    void GetPost(const TVeyCBACustomHostInfoRec& host, const TVeyCBAGetPostInfoRec& request,
+                 TVeyCBAGetPostResultRec& result) override;
+    void GetRecentPosts(const TVeyCBACustomHostInfoRec& host,
+                        const TVeyCBAGetRecentPostsInfoRec& request,
+                        TVeyCBAGetRecentPostsResultRec& result) override;
+    void NewPost(const TVeyCBACustomHostInfoRec& host, const TVeyCBANewPostInfoRec& request,
+                 TVeyCBANewPostResultRec& result) override;
+    void EditPost(const TVeyCBACustomHostInfoRec& host, const TVeyCBAEditPostInfoRec& request,
+                  TVeyCBAEditPostResultRec& result) override;
+    bool DeletePost(const TVeyCBACustomHostInfoRec& host,
+                    const TVeyCBADeletePostInfoRec& request) override;
+    void NewMediaObject(const TVeyCBACustomHostInfoRec& host,
+                        const TVeyCBANewMediaObjectInfoRec& request,
+                        TVeyCBANewMediaObjectResultRec& result) override;
+
+    bool Login(const TVeyCBACustomHostInfoRec& host);
+    // The first channel named in the tags, taken out of them: code and name,
+    // "0" "其他" when none.
+    [[nodiscard]] static std::pair<QString, QString> PickChannel(QString& tags);
+    [[nodiscard]] static QString ChannelName(const QString& code);
+    [[nodiscard]] static QStringList FillChannelNames();
+    [[nodiscard]] TDateTime ParseListDate(const QString& text);
+
+    static constexpr uint8_t Id = 17;
+    static constexpr uint8_t CodeNotLoggedIn = 109;
+
+protected:
+    void DoHTMLTag(const QString& tagName, int32_t position, const QString& attrName,
+                   QString& attrValue, bool& wantText, bool& wantTextAlways,
+                   bool& wantRaw) override;
+    void DoHTMLText(const QString& tagName, const QString& attrName, const QString& attrValue,
+                    QString& text) override;
+    void DoHTMLRaw(const QString& raw) override;
+    bool AddCategories(const QList<TVeyCBANewCategoryInfoRec>& details,
+                       TVeyCBAGetCategoriesItemResultArray& items) override;
+
+private:
+    struct TArticle;
+    void SetFormHeaders(const QString& referer, bool withContentType = true);
+    bool GetPage(const QString& address, QString& text);
+    void Parse(const QString& text, uint8_t mode);
+    [[nodiscard]] QString ArticleBody(const TArticle& article) const;
+    bool LookUpDraft(const QString& title, QString& postId, QString& link);
+    void ReadCategories();
+    bool ReadList(const QString& path, int32_t page, uint8_t mode);
+    void ListTag(bool& wantTextAlways);
+    void ViewTag(bool& wantText, bool& wantRaw);
+    void SiteFailure(const QString& message);
+    [[nodiscard]] QString PublishedLink(const QString& postId) const;
+
+    QString signOn_, member_, blog_, upload_, picture_;
+    jbk_pages::TJbkTag tag_;
+    TVeyCBAGetUsersBlogsResultRec blogs_;
+    TVeyCBAGetCategoriesResultRec categories_;
+    TVeyCBAPostInfoArray posts_;
+    TVeyCBAGetPostResultRec post_;
+    QString rawHTML_;
+    int32_t pageCount_ = 0;
+    bool pager_ = false;
+    bool pagerSeen_ = false;
+    bool inEntry_ = false;
+    bool collecting_ = false;
+    int32_t select_ = 0;
+    bool optionText_ = false;
+    int32_t textFor_ = 0;
+};
