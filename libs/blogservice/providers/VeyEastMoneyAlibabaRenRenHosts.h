@@ -11,3 +11,13 @@ inline constexpr char EastMoneyBlog[] = "EastMoney.Blog";
 inline constexpr char EastMoneyControl[] = "EastMoney.Control";
 inline constexpr char EastMoneyVerifyCode[] = "EastMoney.VerifyCode";
 }  // namespace VeyProviderRole
+
+namespace VeyProviderRole {
+// The sign-in pages are read and posted over TLS.
+inline constexpr char AlibabaLogin[] = "Alibaba.Login";
+inline constexpr char AlibabaWorkbench[] = "Alibaba.Workbench";
+inline constexpr char AlibabaBlog[] = "Alibaba.Blog";
+inline constexpr char AlibabaPicture[] = "Alibaba.Picture";
+// A member's blog is "http://<user>.<domain>/"; a bare host name.
+inline constexpr char AlibabaBlogDomain[] = "Alibaba.BlogDomain";
+}  // namespace VeyProviderRole

@@ -1,5 +1,6 @@
 #include "VeySiteGroups.h"
 
+#include "JebBlogAlibabaClass.h"
 #include "KibEastMoneyClass.h"
 #include "VeyCustomBlogAPI.h"
 #include "VeyEastMoneyAlibabaRenRenHosts.h"
@@ -18,12 +19,18 @@ constexpr TProviderHostDefault kEastMoneyAlibabaRenRenHosts[] = {
     {VeyProviderRole::EastMoneyBlog, "http://blog.eastmoney.com"},
     {VeyProviderRole::EastMoneyControl, "http://control.blog.eastmoney.com"},
     {VeyProviderRole::EastMoneyVerifyCode, "http://vcode.eastmoney.com"},
+    {VeyProviderRole::AlibabaLogin, "https://login.china.alibaba.com"},
+    {VeyProviderRole::AlibabaWorkbench, "http://work.china.alibaba.com"},
+    {VeyProviderRole::AlibabaBlog, "http://blog.china.alibaba.com"},
+    {VeyProviderRole::AlibabaPicture, "http://picture.china.alibaba.com"},
+    {VeyProviderRole::AlibabaBlogDomain, "blog.china.alibaba.com"},
 };
 
 }  // namespace
 
 void RegisterEastMoneyAlibabaRenRenProviders() {
     RegisterEastMoneyGroupClass<TKibEastMoneyClass>("TKibEastMoneyClass");
+    RegisterEastMoneyGroupClass<TJebBlogAlibabaClass>("TJebBlogAlibabaClass");
 }
 
 std::span<const TProviderHostDefault> EastMoneyAlibabaRenRenHostDefaults() {

@@ -505,24 +505,30 @@ TEST_F(EastMoney, ACancelWhileAPageIsHeldIs4AndNothingFollows) {
     EXPECT_EQ(bench_.Verdict(), "");
 }
 
-TEST(EastMoneyHost, TheHostReachesItsProviderAndTheSiteConversions) {
+TEST(EastMoneyGroupHosts, EachHostReachesItsProviderAndTheSiteConversions) {
     RegisterSiteProviders();
-    const IPtr<IVeyCBACommon> provider = TVeyCustomBlogAPI::NewProvider(8002, 0);
-    ASSERT_TRUE(provider);
-    EXPECT_EQ(dynamic_cast<TVeyCommonParser&>(*provider).ProviderId(), 15);
-    TGistrel tables;
-    TVeySupportedHostInfoArray hosts;
-    QString error;
-    ASSERT_TRUE(tables.GetHostById(8002, hosts, error)) << Std(error);
-    ASSERT_FALSE(hosts.isEmpty());
-    TVeyResRuleArray rules;
-    ASSERT_TRUE(tables.GetHostRules(hosts.first().HostKind, rules, error)) << Std(error);
-    TVeyHostRec host;
-    for (const TVeyResRuleRec& rule : rules)
-        host.SetRule(rule.Operation, rule.Code);
-    EXPECT_EQ(host.Rule(VeyOp::NewPost), VeyApi::CBANewPost);
-    EXPECT_EQ(host.Rule(VeyOp::UploadMedia), VeyApi::CBANewMediaObject);
-    EXPECT_EQ(host.Rule(VeyOp::NewCategory), VeyApi::CBANewCategory);
+    const std::pair<int32_t, uint8_t> providers[] = {{8002, 15}, {8003, 12}};
+    for (const auto& [hostId, id] : providers) {
+        SCOPED_TRACE(hostId);
+        const IPtr<IVeyCBACommon> provider = TVeyCustomBlogAPI::NewProvider(hostId, 0);
+        ASSERT_TRUE(provider);
+        EXPECT_EQ(dynamic_cast<TVeyCommonParser&>(*provider).ProviderId(), id);
+        TGistrel tables;
+        TVeySupportedHostInfoArray hosts;
+        QString error;
+        ASSERT_TRUE(tables.GetHostById(hostId, hosts, error)) << Std(error);
+        ASSERT_FALSE(hosts.isEmpty());
+        TVeyResRuleArray rules;
+        ASSERT_TRUE(tables.GetHostRules(hosts.first().HostKind, rules, error)) << Std(error);
+        TVeyHostRec host;
+        for (const TVeyResRuleRec& rule : rules)
+            host.SetRule(rule.Operation, rule.Code);
+        EXPECT_EQ(host.Rule(VeyOp::GetBlogLists), VeyApi::CBAGetUsersBlogs);
+        EXPECT_EQ(host.Rule(VeyOp::NewPost), VeyApi::CBANewPost);
+        EXPECT_EQ(host.Rule(VeyOp::DeletePost), VeyApi::CBADeletePost);
+        EXPECT_EQ(host.Rule(VeyOp::UploadMedia), VeyApi::CBANewMediaObject);
+        EXPECT_EQ(host.Rule(VeyOp::NewCategory), VeyApi::CBANewCategory);
+    }
 }
 
 }  // namespace eastmoney_test
