@@ -21,3 +21,14 @@ inline constexpr char AlibabaPicture[] = "Alibaba.Picture";
 // A member's blog is "http://<user>.<domain>/"; a bare host name.
 inline constexpr char AlibabaBlogDomain[] = "Alibaba.BlogDomain";
 }  // namespace VeyProviderRole
+
+namespace VeyProviderRole {
+inline constexpr char RenRenMain[] = "RenRen.Main";
+inline constexpr char RenRenGuide[] = "RenRen.Guide";
+inline constexpr char RenRenBlog[] = "RenRen.Blog";
+inline constexpr char RenRenCaptcha[] = "RenRen.Captcha";
+inline constexpr char RenRenUpload[] = "RenRen.Upload";
+inline constexpr char RenRenStatic[] = "RenRen.Static";
+// The domain the log-in names; a bare host name.
+inline constexpr char RenRenDomain[] = "RenRen.Domain";
+}  // namespace VeyProviderRole

@@ -2,6 +2,7 @@
 
 #include "JebBlogAlibabaClass.h"
 #include "KibEastMoneyClass.h"
+#include "KibRenRenClass.h"
 #include "VeyCustomBlogAPI.h"
 #include "VeyEastMoneyAlibabaRenRenHosts.h"
 
@@ -24,6 +25,13 @@ constexpr TProviderHostDefault kEastMoneyAlibabaRenRenHosts[] = {
     {VeyProviderRole::AlibabaBlog, "http://blog.china.alibaba.com"},
     {VeyProviderRole::AlibabaPicture, "http://picture.china.alibaba.com"},
     {VeyProviderRole::AlibabaBlogDomain, "blog.china.alibaba.com"},
+    {VeyProviderRole::RenRenMain, "http://www.renren.com"},
+    {VeyProviderRole::RenRenGuide, "http://guide.renren.com"},
+    {VeyProviderRole::RenRenBlog, "http://blog.renren.com"},
+    {VeyProviderRole::RenRenCaptcha, "http://icode.renren.com"},
+    {VeyProviderRole::RenRenUpload, "http://upload.renren.com"},
+    {VeyProviderRole::RenRenStatic, "http://s.xnimg.cn"},
+    {VeyProviderRole::RenRenDomain, "renren.com"},
 };
 
 }  // namespace
@@ -31,6 +39,7 @@ constexpr TProviderHostDefault kEastMoneyAlibabaRenRenHosts[] = {
 void RegisterEastMoneyAlibabaRenRenProviders() {
     RegisterEastMoneyGroupClass<TKibEastMoneyClass>("TKibEastMoneyClass");
     RegisterEastMoneyGroupClass<TJebBlogAlibabaClass>("TJebBlogAlibabaClass");
+    RegisterEastMoneyGroupClass<TKibRenRenClass>("TKibRenRenClass");
 }
 
 std::span<const TProviderHostDefault> EastMoneyAlibabaRenRenHostDefaults() {

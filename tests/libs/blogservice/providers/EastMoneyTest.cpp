@@ -507,7 +507,7 @@ TEST_F(EastMoney, ACancelWhileAPageIsHeldIs4AndNothingFollows) {
 
 TEST(EastMoneyGroupHosts, EachHostReachesItsProviderAndTheSiteConversions) {
     RegisterSiteProviders();
-    const std::pair<int32_t, uint8_t> providers[] = {{8002, 15}, {8003, 12}};
+    const std::pair<int32_t, uint8_t> providers[] = {{8002, 15}, {8003, 12}, {3019, 16}};
     for (const auto& [hostId, id] : providers) {
         SCOPED_TRACE(hostId);
         const IPtr<IVeyCBACommon> provider = TVeyCustomBlogAPI::NewProvider(hostId, 0);
