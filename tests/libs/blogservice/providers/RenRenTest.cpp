@@ -379,6 +379,106 @@ TEST_F(RenRen, DeletesAskACodeForAPostAndNeedTheRedirectForADraft) {
     EXPECT_EQ(bench_.Verdict(), "");
 }
 
+const std::string kRrEditForm =
+    "<script>get_check:'t1', get_check_x:'t2'</script><form><input id=\"postFormId\" "
+    "value=\"pf1\"><input name=\"id\" value=\"id9\"><input id=\"isVip\" value=\"0\"><input "
+    "id=\"jf_vip_em\" value=\"e\"><input name=\"title\" value=\"春天\"><textarea "
+    "name=\"body\">&lt;p&gt;正文&lt;/p&gt;</textarea><select name=\"categoryid\"><option "
+    "value=\"11\">随笔</option><option selected value=\"12\">游记</option></select><input "
+    "type=\"radio\" name=\"blogcontrol\" value=\"99\"><input type=\"radio\" name=\"blogcontrol\" "
+    "value=\"-1\" checked><input name=\"password\" value=\"\"><div id=\"blacklist\"><input "
+    "name=\"black1\" value=\"王 五\"><input name=\"black2\" value=\"a&b\"><input "
+    "id=\"blacklist_input\" name=\"q\" value=\"\"></div></form>";
+
+TEST_F(RenRen, APostIsReadFromItsEditFormAndADraftEditSendsTheBlacklist) {
+    const std::string link = RrBlog() + "/blog/4321/905";
+    bench_.Expect(Join(FreshLogin(), {Get("blog", "/blog/0/905/editBlog", kRrEditForm)}));
+    const IPtr<TKibRenRenClass> rr = MakeInterfaced<TKibRenRenClass>();
+    TVeyCBAGetPostInfoRec request;
+    request.PostId = QStringLiteral("905");
+    request.Permalink = Q(link);
+    TVeyCBAGetPostResultRec result;
+    rr->GetPost(host_, request, result);
+    EXPECT_EQ(Std(result.Post.Title), "春天") << Std(StatusOf(*rr).ErrorMessage);
+    EXPECT_EQ(Std(result.Post.Content), "<p>正文</p>");
+    EXPECT_EQ(Std(result.Post.FirstCategoryId), "12");
+    EXPECT_EQ(Std(result.Post.FirstCategory), "游记");
+    EXPECT_EQ(Std(result.Post.ExtraText), "1=-1");
+    EXPECT_EQ(result.Post.PostStatus, 2);
+    EXPECT_EQ(bench_.Verdict(), "");
+
+    const std::string draft = "/blog/0/806/editDraft";
+    TFields f = {{"title", "春"},
+                 {"body", "<p>新</p>"},
+                 {"categoryId", "0"},
+                 {"blogControl", "2"},
+                 {"black1", "王 五"},
+                 {"black2", "a&b"},
+                 {"passwordProtedted", "0"},
+                 {"passWord", ""},
+                 {"editBlogControl", "0"},
+                 {"postFormId", "pf1"},
+                 {"blog_pic_id", "0"},
+                 {"pic_path", ""},
+                 {"owner", "4321"},
+                 {"relative_optype", ""},
+                 {"id", "id9"},
+                 {"isVip", "0"},
+                 {"jf_vip_em", "e"},
+                 {"blackListChang", "false"},
+                 {"relativeListChange", "false"},
+                 {"blogId", "806"}};
+    for (const auto& t : RrTokens())
+        f.push_back(t);
+    TReplayExchange save =
+        PostForm("blog", "/blog/0/addBlog", f, "{\"code\":0,\"url\":\"\\/blog\\/4321\\/806?x=1\"}");
+    save.Headers = {{"Referer", RrBlog() + draft}};
+    bench_.Expect({Get("guide", "/guide", kRrGuidePage), Get("blog", draft, kRrEditForm), save});
+    const IPtr<TKibRenRenClass> editor = MakeInterfaced<TKibRenRenClass>();
+    TVeyCBAEditPostInfoRec edit;
+    edit.PostId = QStringLiteral("806");
+    edit.Post.Link = Q(RrBlog() + draft);
+    edit.Post.Title = QStringLiteral("春");
+    edit.Post.Content = QStringLiteral("<p>新</p>");
+    edit.Post.ExtraText = QStringLiteral("1=2");
+    TVeyCBAEditPostResultRec done;
+    editor->EditPost(host_, edit, done);
+    EXPECT_TRUE(done.Done) << Std(StatusOf(*editor).ErrorMessage);
+    EXPECT_EQ(Std(done.PostId), "806");
+    EXPECT_EQ(bench_.Verdict(), "");
+}
+
+TEST_F(RenRen, APictureIsTheAnswersAddressOrItsMessage) {
+    QTemporaryDir dir;
+    const QString file = WriteFile(dir.filePath(QStringLiteral("p.png")), TinyPng());
+    const auto upload = [](std::string answer) {
+        return PostParts("upload", "/uploadblog.do",
+                         {Field("blog_pic_id", "0"),
+                          Field("pic_path", ""),
+                          Field("tsc", ""),
+                          {"theFile", "p.png", "image/png", TinyPng(), true}},
+                         std::move(answer));
+    };
+    const TReplayExchange add = Get("blog", "/blog/0/addBlog", "form");
+    bench_.Expect(Join(FreshLogin(), {add, upload("{\"url\":\"http:\\/\\/img.rr.test\\/1.png\"}"),
+                                      Get("guide", "/guide", kRrGuidePage), add,
+                                      upload("{\"msg\":\"\\u592a\\u5927\"}")}));
+    const std::pair<std::string, uint8_t> rows[] = {{"http://img.rr.test/1.png", 0}, {"", 98}};
+    for (const auto& [url, code] : rows) {
+        const IPtr<TKibRenRenClass> rr = MakeInterfaced<TKibRenRenClass>();
+        TVeyCBANewMediaObjectInfoRec request;
+        request.Media = {QStringLiteral("p.png"), QStringLiteral("image/png"), file};
+        TVeyCBANewMediaObjectResultRec result;
+        rr->NewMediaObject(host_, request, result);
+        EXPECT_EQ(Std(result.URL), url);
+        EXPECT_EQ(StatusOf(*rr).ErrorCode, code);
+        if (code != 0) {
+            EXPECT_EQ(Std(StatusOf(*rr).ErrorMessage), "太大");
+        }
+    }
+    EXPECT_EQ(bench_.Verdict(), "");
+}
+
 TEST_F(RenRen, CategoriesStopAtTheFirstIdZero) {
     const std::string list =
         "<a href=\"" + RrBlog() + "/blog/0?categoryId=11\">随笔</a><a href=\"" + RrBlog() +
