@@ -1,7 +1,47 @@
 #include "VeySiteGroups.h"
 
-void RegisterEastMoneyAlibabaRenRenProviders() {}
+#include "JebBlogAlibabaClass.h"
+#include "KibEastMoneyClass.h"
+#include "KibRenRenClass.h"
+#include "VeyCustomBlogAPI.h"
+#include "VeyEastMoneyAlibabaRenRenHosts.h"
+
+namespace {
+
+template <class T>
+void RegisterEastMoneyGroupClass(const char* className) {
+    TVeyCustomBlogAPI::RegisterProviderClass(QString::fromLatin1(className), [] {
+        return IPtr<IVeyCBACommon>(static_cast<IVeyCBACommon*>(MakeInterfaced<T>().get()));
+    });
+}
+
+constexpr TProviderHostDefault kEastMoneyAlibabaRenRenHosts[] = {
+    {VeyProviderRole::EastMoneyPassport, "http://passport.eastmoney.com"},
+    {VeyProviderRole::EastMoneyBlog, "http://blog.eastmoney.com"},
+    {VeyProviderRole::EastMoneyControl, "http://control.blog.eastmoney.com"},
+    {VeyProviderRole::EastMoneyVerifyCode, "http://vcode.eastmoney.com"},
+    {VeyProviderRole::AlibabaLogin, "https://login.china.alibaba.com"},
+    {VeyProviderRole::AlibabaWorkbench, "http://work.china.alibaba.com"},
+    {VeyProviderRole::AlibabaBlog, "http://blog.china.alibaba.com"},
+    {VeyProviderRole::AlibabaPicture, "http://picture.china.alibaba.com"},
+    {VeyProviderRole::AlibabaBlogDomain, "blog.china.alibaba.com"},
+    {VeyProviderRole::RenRenMain, "http://www.renren.com"},
+    {VeyProviderRole::RenRenGuide, "http://guide.renren.com"},
+    {VeyProviderRole::RenRenBlog, "http://blog.renren.com"},
+    {VeyProviderRole::RenRenCaptcha, "http://icode.renren.com"},
+    {VeyProviderRole::RenRenUpload, "http://upload.renren.com"},
+    {VeyProviderRole::RenRenStatic, "http://s.xnimg.cn"},
+    {VeyProviderRole::RenRenDomain, "renren.com"},
+};
+
+}  // namespace
+
+void RegisterEastMoneyAlibabaRenRenProviders() {
+    RegisterEastMoneyGroupClass<TKibEastMoneyClass>("TKibEastMoneyClass");
+    RegisterEastMoneyGroupClass<TJebBlogAlibabaClass>("TJebBlogAlibabaClass");
+    RegisterEastMoneyGroupClass<TKibRenRenClass>("TKibRenRenClass");
+}
 
 std::span<const TProviderHostDefault> EastMoneyAlibabaRenRenHostDefaults() {
-    return {};
+    return kEastMoneyAlibabaRenRenHosts;
 }

@@ -1,0 +1,76 @@
+#pragma once
+
+// The RenRen blog (host 3019): the AJAX log-in with its code check, the
+// member's blog pages, drafts, and codes for changing a published post.
+
+#include "VeyCommonParser.h"
+
+#include <QStringList>
+
+class TKibRenRenClass : public TVeyCommonParser {
+public:
+    TKibRenRenClass();
+
+    void GetUsersBlogs(const TVeyCBACustomHostInfoRec& host,
+                       TVeyCBAGetUsersBlogsResultRec& result) override;
+    void GetCategories(const TVeyCBACustomHostInfoRec& host,
+                       const TVeyCBAGetCategoriesInfoRec& request,
+                       TVeyCBAGetCategoriesResultRec& result) override;
+    void GetPost(const TVeyCBACustomHostInfoRec& host, const TVeyCBAGetPostInfoRec& request,
+                 TVeyCBAGetPostResultRec& result) override;
+    void GetRecentPosts(const TVeyCBACustomHostInfoRec& host,
+                        const TVeyCBAGetRecentPostsInfoRec& request,
+                        TVeyCBAGetRecentPostsResultRec& result) override;
+    void NewPost(const TVeyCBACustomHostInfoRec& host, const TVeyCBANewPostInfoRec& request,
+                 TVeyCBANewPostResultRec& result) override;
+    void EditPost(const TVeyCBACustomHostInfoRec& host, const TVeyCBAEditPostInfoRec& request,
+                  TVeyCBAEditPostResultRec& result) override;
+    bool DeletePost(const TVeyCBACustomHostInfoRec& host,
+                    const TVeyCBADeletePostInfoRec& request) override;
+    void NewMediaObject(const TVeyCBACustomHostInfoRec& host,
+                        const TVeyCBANewMediaObjectInfoRec& request,
+                        TVeyCBANewMediaObjectResultRec& result) override;
+
+    bool Login(const TVeyCBACustomHostInfoRec& host);
+    bool AskCode(QString& code);
+    bool CheckCodeAnswer(const QString& answer);
+    [[nodiscard]] TDateTime ParseListDate(const QString& text);
+
+    static constexpr uint8_t Id = 16;
+    static constexpr uint8_t CodeNoDraftOfPost = 104;
+
+protected:
+    void GetVerifyCodeURL(QString& url) override;
+    void DoHTMLTag(const QString& tagName, int32_t position, const QString& attrName,
+                   QString& attrValue, bool& wantText, bool& wantTextAlways,
+                   bool& wantRaw) override;
+    void DoHTMLText(const QString& tagName, const QString& attrName, const QString& attrValue,
+                    QString& text) override;
+    bool AddCategories(const QList<TVeyCBANewCategoryInfoRec>& details,
+                       TVeyCBAGetCategoriesItemResultArray& items) override;
+
+private:
+    void SetCommonHeaders(const QString& accept, const QString& referer);
+    void SiteFailure(const QString& message);
+    [[nodiscard]] uint8_t LastCode() const;
+    bool ReadMember(const QString& lastAnswer);
+    [[nodiscard]] QString LoginTail() const;
+    [[nodiscard]] bool IsPublished(const QString& link) const;
+    void ReadCategories(TVeyCBAGetCategoriesResultRec& result);
+    bool ReadDrafts();
+    void ListTag(const QString& tagName, const QString& attrName, const QString& attrValue,
+                 bool& wantText, bool& wantTextAlways);
+    void EditFormTag(const QString& tagName, const QString& attrName, const QString& attrValue,
+                     bool& wantText);
+
+    QString main_, guide_, blog_, captcha_, upload_, static_, domain_;
+    QString token_, codePostId_, codeFormId_, blacklist_;
+    QStringList blacklistPairs_;
+    TVeyCBAPostInfoArray posts_;
+    TVeyCBAGetPostResultRec post_;
+    QString tagName_, tagValue_, tagId_;
+    bool tagSelected_ = false, tagChecked_ = false;
+    bool inEntry_ = false, inPager_ = false, inCategorySelect_ = false, inBlacklist_ = false;
+    int32_t total_ = 0;
+    int32_t textFor_ = 0;
+};
