@@ -4,7 +4,7 @@
 // the diary forms with their crumb, and the photo album for pictures.
 
 #include "VeyCommonParser.h"
-#include "VeyJRJBabyTreeKaiXin001Tag.h"
+#include "VeySiteTag_p.h"
 
 class TKibBabyTreeClass : public TVeyCommonParser {
 public:
@@ -65,7 +65,7 @@ private:
     void SiteFailure(const QString& message);
 
     QString main_, home_, upload_, static_;
-    jbk_pages::TJbkTag tag_;
+    TVeySiteTag tag_;
     TVeyCBAGetCategoriesResultRec categories_;
     TVeyCBAPostInfoArray posts_;
     TVeyCBAGetPostResultRec post_;

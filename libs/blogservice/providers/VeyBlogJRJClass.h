@@ -4,7 +4,7 @@
 // pages and plain form posts, all in the system code page.
 
 #include "VeyCommonParser.h"
-#include "VeyJRJBabyTreeKaiXin001Tag.h"
+#include "VeySiteTag_p.h"
 
 class TKibBlogJRJClass : public TVeyCommonParser {
 public:
@@ -66,7 +66,7 @@ private:
     [[nodiscard]] QString PublishedLink(const QString& postId) const;
 
     QString signOn_, member_, blog_, upload_, picture_;
-    jbk_pages::TJbkTag tag_;
+    TVeySiteTag tag_;
     TVeyCBAGetUsersBlogsResultRec blogs_;
     TVeyCBAGetCategoriesResultRec categories_;
     TVeyCBAPostInfoArray posts_;

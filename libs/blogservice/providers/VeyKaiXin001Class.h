@@ -5,7 +5,7 @@
 // picture handler.
 
 #include "VeyCommonParser.h"
-#include "VeyJRJBabyTreeKaiXin001Tag.h"
+#include "VeySiteTag_p.h"
 
 class TKibKaiXin001Class : public TVeyCommonParser {
 public:
@@ -63,7 +63,7 @@ private:
 
     QString main_, security_, static_;
     QString captchaKey_;
-    jbk_pages::TJbkTag tag_;
+    TVeySiteTag tag_;
     TVeyCBAGetCategoriesResultRec categories_;
     TVeyCBAPostInfoArray posts_;
     TVeyCBAGetPostResultRec post_;

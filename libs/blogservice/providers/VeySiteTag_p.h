@@ -1,7 +1,9 @@
 #pragma once
 
 // The attributes of the start tag being read: the parser hands them over one
-// by one, and some rules need two of the same tag.
+// by one, and some rules need several of the same tag.
+
+#include "VeySitePages.h"
 
 #include <QHash>
 #include <QString>
@@ -14,8 +16,26 @@ struct TVeySiteTag {
         if (position == 0 || tag != Name) {
             Name = tag;
             Attributes.clear();
+            fired_ = false;
         }
         Attributes.insert(name.toLower(), value);
+    }
+    [[nodiscard]] bool Is(const char* tag) const { return vey_site_pages::Is(Name, tag); }
+    [[nodiscard]] bool HasAttr(const char* attr) const {
+        return Attributes.contains(QLatin1String(attr));
+    }
+    [[nodiscard]] QString Attr(const char* attr) const {
+        return Attributes.value(QLatin1String(attr));
+    }
+    [[nodiscard]] bool AttrIs(const char* attr, const char* value) const {
+        return HasAttr(attr) && vey_site_pages::Is(Attr(attr), value);
+    }
+    // True once per tag: a rule that has what it needs acts on it once.
+    [[nodiscard]] bool Fire() {
+        if (fired_)
+            return false;
+        fired_ = true;
+        return true;
     }
     // True once per tag: when the attribute just read completes the pair of
     // key (whose value is keyValue, any case) and want; value is want's.
@@ -31,6 +51,9 @@ struct TVeySiteTag {
         value = Attributes.value(w);
         return true;
     }
+
+private:
+    bool fired_ = false;
 };
 
 #include <QRegularExpression>
