@@ -5,20 +5,12 @@
 #include "VeyCustomBlogAPI.h"
 #include "VeyMSNLiveClass.h"
 #include "VeySiteGroups.h"
-
-namespace {
-template <class T>
-void Register(const char* className) {
-    TVeyCustomBlogAPI::RegisterProviderClass(QString::fromLatin1(className), [] {
-        return IPtr<IVeyCBACommon>(static_cast<IVeyCBACommon*>(MakeInterfaced<T>().get()));
-    });
-}
-}  // namespace
+#include "VeySiteRegistration.h"
 
 void RegisterSiteProviders() {
-    Register<TVeyCSDNBlogClass>("TVeyCSDNBlogClass");
-    Register<TVeyMSNLiveClass>("TVeyMSNLiveClass");
-    Register<TVeyBloggerClass>("TVeyBloggerClass");
+    RegisterSiteProviderClass<TVeyCSDNBlogClass>("TVeyCSDNBlogClass");
+    RegisterSiteProviderClass<TVeyMSNLiveClass>("TVeyMSNLiveClass");
+    RegisterSiteProviderClass<TVeyBloggerClass>("TVeyBloggerClass");
     RegisterSinaBaiduProviders();
     Register163BlogBusSohuProviders();
     RegisterHeXunIFengTianYaCNFOLProviders();

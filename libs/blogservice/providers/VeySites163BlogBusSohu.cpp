@@ -4,15 +4,9 @@
 #include "VeyCustomBlogAPI.h"
 #include "VeyHosts163BlogBusSohu.h"
 #include "VeySiteGroups.h"
+#include "VeySiteRegistration.h"
 
 namespace {
-
-template <class T>
-void Register163Group(const char* className) {
-    TVeyCustomBlogAPI::RegisterProviderClass(QString::fromLatin1(className), [] {
-        return IPtr<IVeyCBACommon>(static_cast<IVeyCBACommon*>(MakeInterfaced<T>().get()));
-    });
-}
 
 constexpr TProviderHostDefault k163BlogBusSohuHosts[] = {
     {VeyRole163::Blog, "http://blog.163.com"},
@@ -37,9 +31,9 @@ constexpr TProviderHostDefault k163BlogBusSohuHosts[] = {
 }  // namespace
 
 void Register163BlogBusSohuProviders() {
-    Register163Group<TJebBlog163Class>("TJebBlog163Class");
-    Register163Group<TVeyBlogBusClass>("TVeyBlogBusClass");
-    Register163Group<TVeyBlogSohuClass>("TVeyBlogSohuClass");
+    RegisterSiteProviderClass<TJebBlog163Class>("TJebBlog163Class");
+    RegisterSiteProviderClass<TVeyBlogBusClass>("TVeyBlogBusClass");
+    RegisterSiteProviderClass<TVeyBlogSohuClass>("TVeyBlogSohuClass");
 }
 
 std::span<const TProviderHostDefault> HostDefaults163BlogBusSohu() {

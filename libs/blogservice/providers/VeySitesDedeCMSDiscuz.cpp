@@ -2,6 +2,7 @@
 #include "KibDiscuzClass.h"
 #include "VeyCustomBlogAPI.h"
 #include "VeySiteGroups.h"
+#include "VeySiteRegistration.h"
 
 namespace {
 
@@ -16,10 +17,7 @@ constexpr TProviderHostDefault kForumHosts[] = {
 }  // namespace
 
 void RegisterDedeCMSDiscuzProviders() {
-    TVeyCustomBlogAPI::RegisterProviderClass(QStringLiteral("TKibDEDECMSClass"), [] {
-        return IPtr<IVeyCBACommon>(
-            static_cast<IVeyCBACommon*>(MakeInterfaced<TKibDEDECMSClass>().get()));
-    });
+    RegisterSiteProviderClass<TKibDEDECMSClass>("TKibDEDECMSClass");
     for (int i = 0; i < kDiscuzVariantCount; ++i) {
         const TKibDiscuzVariant& variant = DiscuzVariants()[i];
         TVeyCustomBlogAPI::RegisterProvider(variant.HostId, [&variant] {

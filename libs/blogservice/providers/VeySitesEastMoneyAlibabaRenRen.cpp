@@ -5,15 +5,9 @@
 #include "KibRenRenClass.h"
 #include "VeyCustomBlogAPI.h"
 #include "VeyEastMoneyAlibabaRenRenHosts.h"
+#include "VeySiteRegistration.h"
 
 namespace {
-
-template <class T>
-void RegisterEastMoneyGroupClass(const char* className) {
-    TVeyCustomBlogAPI::RegisterProviderClass(QString::fromLatin1(className), [] {
-        return IPtr<IVeyCBACommon>(static_cast<IVeyCBACommon*>(MakeInterfaced<T>().get()));
-    });
-}
 
 constexpr TProviderHostDefault kEastMoneyAlibabaRenRenHosts[] = {
     {VeyProviderRole::EastMoneyPassport, "http://passport.eastmoney.com"},
@@ -37,9 +31,9 @@ constexpr TProviderHostDefault kEastMoneyAlibabaRenRenHosts[] = {
 }  // namespace
 
 void RegisterEastMoneyAlibabaRenRenProviders() {
-    RegisterEastMoneyGroupClass<TKibEastMoneyClass>("TKibEastMoneyClass");
-    RegisterEastMoneyGroupClass<TJebBlogAlibabaClass>("TJebBlogAlibabaClass");
-    RegisterEastMoneyGroupClass<TKibRenRenClass>("TKibRenRenClass");
+    RegisterSiteProviderClass<TKibEastMoneyClass>("TKibEastMoneyClass");
+    RegisterSiteProviderClass<TJebBlogAlibabaClass>("TJebBlogAlibabaClass");
+    RegisterSiteProviderClass<TKibRenRenClass>("TKibRenRenClass");
 }
 
 std::span<const TProviderHostDefault> EastMoneyAlibabaRenRenHostDefaults() {

@@ -6,15 +6,9 @@
 #include "VeyCNFOLClass.h"
 #include "VeyCustomBlogAPI.h"
 #include "VeyHeXunIFengTianYaCNFOLHosts.h"
+#include "VeySiteRegistration.h"
 
 namespace {
-
-template <class T>
-void RegisterHeXunGroupClass(const char* className) {
-    TVeyCustomBlogAPI::RegisterProviderClass(QString::fromLatin1(className), [] {
-        return IPtr<IVeyCBACommon>(static_cast<IVeyCBACommon*>(MakeInterfaced<T>().get()));
-    });
-}
 
 constexpr TProviderHostDefault kHeXunIFengTianYaCNFOLHosts[] = {
     {VeyProviderRole::HeXunLogin, "http://reg.hexun.com"},
@@ -37,10 +31,10 @@ constexpr TProviderHostDefault kHeXunIFengTianYaCNFOLHosts[] = {
 }  // namespace
 
 void RegisterHeXunIFengTianYaCNFOLProviders() {
-    RegisterHeXunGroupClass<TVeyBlogHeXunClass>("TVeyBlogHeXunClass");
-    RegisterHeXunGroupClass<TVeyBlogIFengClass>("TVeyBlogIFengClass");
-    RegisterHeXunGroupClass<TVeyBlogTianYaClass>("TVeyBlogTianYaClass");
-    RegisterHeXunGroupClass<TVeyCNFOLClass>("TVeyCNFOLClass");
+    RegisterSiteProviderClass<TVeyBlogHeXunClass>("TVeyBlogHeXunClass");
+    RegisterSiteProviderClass<TVeyBlogIFengClass>("TVeyBlogIFengClass");
+    RegisterSiteProviderClass<TVeyBlogTianYaClass>("TVeyBlogTianYaClass");
+    RegisterSiteProviderClass<TVeyCNFOLClass>("TVeyCNFOLClass");
 }
 
 std::span<const TProviderHostDefault> HeXunIFengTianYaCNFOLHostDefaults() {

@@ -5,15 +5,9 @@
 #include "VeyCustomBlogAPI.h"
 #include "VeyJRJBabyTreeKaiXin001Hosts.h"
 #include "VeyKaiXin001Class.h"
+#include "VeySiteRegistration.h"
 
 namespace {
-
-template <class T>
-void RegisterJbkGroupClass(const char* className) {
-    TVeyCustomBlogAPI::RegisterProviderClass(QString::fromLatin1(className), [] {
-        return IPtr<IVeyCBACommon>(static_cast<IVeyCBACommon*>(MakeInterfaced<T>().get()));
-    });
-}
 
 constexpr TProviderHostDefault kJRJBabyTreeKaiXin001Hosts[] = {
     {VeyProviderRole::JRJSignOn, "https://sso.jrj.com.cn"},
@@ -33,9 +27,9 @@ constexpr TProviderHostDefault kJRJBabyTreeKaiXin001Hosts[] = {
 }  // namespace
 
 void RegisterJRJBabyTreeKaiXin001Providers() {
-    RegisterJbkGroupClass<TKibBlogJRJClass>("TKibBlogJRJClass");
-    RegisterJbkGroupClass<TKibBabyTreeClass>("TKibBabyTreeClass");
-    RegisterJbkGroupClass<TKibKaiXin001Class>("TKibKaiXin001Class");
+    RegisterSiteProviderClass<TKibBlogJRJClass>("TKibBlogJRJClass");
+    RegisterSiteProviderClass<TKibBabyTreeClass>("TKibBabyTreeClass");
+    RegisterSiteProviderClass<TKibKaiXin001Class>("TKibKaiXin001Class");
 }
 
 std::span<const TProviderHostDefault> JRJBabyTreeKaiXin001HostDefaults() {

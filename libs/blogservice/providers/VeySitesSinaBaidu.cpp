@@ -3,15 +3,9 @@
 #include "VeySinaBaiduHosts.h"
 #include "VeySinaBlogClass.h"
 #include "VeySiteGroups.h"
+#include "VeySiteRegistration.h"
 
 namespace {
-
-template <class T>
-void RegisterSinaBaidu(const char* className) {
-    TVeyCustomBlogAPI::RegisterProviderClass(QString::fromLatin1(className), [] {
-        return IPtr<IVeyCBACommon>(static_cast<IVeyCBACommon*>(MakeInterfaced<T>().get()));
-    });
-}
 
 constexpr TProviderHostDefault kSinaBaiduHosts[] = {
     {VeyProviderRole::SinaLogin, "http://login.sina.com.cn"},
@@ -35,8 +29,8 @@ constexpr TProviderHostDefault kSinaBaiduHosts[] = {
 }  // namespace
 
 void RegisterSinaBaiduProviders() {
-    RegisterSinaBaidu<TVeySinaBlogClass>("TVeySinaBlogClass");
-    RegisterSinaBaidu<TVeyBaiDuBlogClass>("TVeyBaiDuBlogClass");
+    RegisterSiteProviderClass<TVeySinaBlogClass>("TVeySinaBlogClass");
+    RegisterSiteProviderClass<TVeyBaiDuBlogClass>("TVeyBaiDuBlogClass");
 }
 
 std::span<const TProviderHostDefault> SinaBaiduHostDefaults() {
