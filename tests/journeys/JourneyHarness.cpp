@@ -337,8 +337,20 @@ TModalAnswer::TModalAnswer(std::function<bool(QWidget&)> match,
     QObject::connect(&state_->Timer, &QTimer::timeout, &state_->Timer,
                      [weak, match = std::move(match), answer = std::move(answer)] {
                          const std::shared_ptr<TState> state = weak.lock();
+                         if (!state || state->Answered)
+                             return;
+                         // The active modal window first; on a loaded machine
+                         // the dialog can be up before it is the active one.
                          QWidget* modal = QApplication::activeModalWidget();
-                         if (!state || state->Answered || !modal || !match(*modal))
+                         if (!modal || !match(*modal)) {
+                             modal = nullptr;
+                             for (QWidget* w : QApplication::topLevelWidgets())
+                                 if (w->isVisible() && w->isModal() && match(*w)) {
+                                     modal = w;
+                                     break;
+                                 }
+                         }
+                         if (!modal)
                              return;
                          state->Timer.stop();
                          state->Answered = true;
