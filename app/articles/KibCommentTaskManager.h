@@ -37,7 +37,7 @@ public:
     virtual bool RemoveTasksOfReference(int TaskType, int32_t ReferenceId, bool Unschedule) = 0;
 };
 
-// The network task manager registers itself here; empty until then, when
+// The program puts the network task manager here while it lives; while empty,
 // every call raises EKibNotAvailable (BlogSupportsFeature answers false).
 void SetKibCommentTaskManager(IKibCommentTaskManager* Manager);
 [[nodiscard]] IKibCommentTaskManager* KibCommentTaskManager();

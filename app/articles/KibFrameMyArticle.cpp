@@ -173,15 +173,11 @@ void DecorateColumns(QAbstractItemView& view, const QStringList& fields) {
     }
 }
 
-TframMyArticle::TOutboxFrameFactory& OutboxFrameFactory() {
-    static TframMyArticle::TOutboxFrameFactory factory;
-    return factory;
-}
-
 }  // namespace
 
 void TframMyArticle::SetOutboxFrameFactory(TOutboxFrameFactory Factory) {
-    OutboxFrameFactory() = std::move(Factory);
+    outboxFactory_ = std::move(Factory);
+    MakeOutboxJobs();
 }
 
 TframMyArticle::TframMyArticle(QWidget* parent) : QWidget(parent) {
@@ -456,10 +452,9 @@ QTableView* TframMyArticle::ShownGridView() const {
 // The job list's owner may come after the pane (the network tasks start
 // after the sign-in): the outbox page takes its grid when it is first there.
 void TframMyArticle::MakeOutboxJobs() {
-    const TOutboxFrameFactory& factory = OutboxFrameFactory();
-    if (outboxJobs_ || !factory)
+    if (outboxJobs_ || !outboxFactory_)
         return;
-    outboxJobs_ = factory(outbox_);
+    outboxJobs_ = outboxFactory_(outbox_);
     if (QWidget* jobs = outboxJobs_ ? outboxJobs_->Frame() : nullptr) {
         auto* outboxLayout = new QVBoxLayout(outbox_);
         outboxLayout->setContentsMargins(0, 0, 0, 0);

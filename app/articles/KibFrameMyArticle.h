@@ -72,7 +72,9 @@ public:
         virtual void SetOnContextMenu(std::function<void(int X, int Y)> handler) = 0;
     };
     using TOutboxFrameFactory = std::function<std::unique_ptr<IOutboxJobs>(QWidget* Page)>;
-    static void SetOutboxFrameFactory(TOutboxFrameFactory Factory);
+    // Makes the outbox page's job grid at once when the factory can, else
+    // when the page is next shown.
+    void SetOutboxFrameFactory(TOutboxFrameFactory Factory);
     [[nodiscard]] QWidget* OutboxPage() const { return outbox_; }
 
     void ShowView(uint8_t ViewKind, const QString& Name, TDateTime Date, int32_t SubKind,
@@ -206,6 +208,7 @@ private:
     TframDataFilterPanel* filter_ = nullptr;
     TframPostComment* comments_ = nullptr;
     std::unique_ptr<IOutboxJobs> outboxJobs_;
+    TOutboxFrameFactory outboxFactory_;
     std::unique_ptr<TJebLibUIcxGrid> outboxLayout_;  // kept in "MyArticlesGrid.ini"
     QAbstractItemView* outboxGrid_ = nullptr;        // the job grid of the outbox page
     QWidget* outbox_ = nullptr;

@@ -477,7 +477,7 @@ void TframMyArticle::DeleteArticles() {
 
 void TframMyArticle::Publish() {
     if (!dmMyArticle() || !dmMyArticle()->HasWebDiaryAccount()) {
-        (void)AskSetUpWebDiaryAccount(this);
+        (void)AskSetUpWebDiaryAccount(Publishing(), this);
         return;
     }
     const int n = GetSelectedCount();

@@ -437,7 +437,7 @@ void TfrmKibArticleBrowser::PrintAll() {
 
 void TfrmKibArticleBrowser::Publish() {
     if (!dmMyArticle() || !dmMyArticle()->HasWebDiaryAccount()) {
-        (void)AskSetUpWebDiaryAccount(this);
+        (void)AskSetUpWebDiaryAccount(Publishing(publishing_), this);
         return;
     }
     IPtr<IJovArticleTaskProperties> properties;

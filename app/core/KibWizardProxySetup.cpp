@@ -24,11 +24,6 @@ TKibProxyServerProvider& Provider() {
     return provider;
 }
 
-std::function<void()>& ChangedHook() {
-    static std::function<void()> hook;
-    return hook;
-}
-
 constexpr int kPageKind = 0;
 constexpr int kPageSettings = 1;
 
@@ -72,10 +67,6 @@ private:
 
 void SetKibProxyServerProvider(TKibProxyServerProvider provider) {
     Provider() = std::move(provider);
-}
-
-void SetKibProxySettingsChangedHook(std::function<void()> hook) {
-    ChangedHook() = std::move(hook);
 }
 
 TfrmKibWizardProxySetup::TfrmKibWizardProxySetup(IPtr<IVeyDBTaskProxyServer> server,
@@ -188,8 +179,8 @@ int TfrmKibWizardProxySetup::Execute(uint8_t kind) {
         rbFTP_->setChecked(true);
     ShowPageOne();
     const int result = ShowModal();
-    if (changed_ && ChangedHook())
-        ChangedHook()();
+    if (changed_ && OnSettingsChanged)
+        OnSettingsChanged();
     return result;
 }
 

@@ -18,9 +18,6 @@ struct IVeyDBTaskProxyServer;
 // layer's proxy-server domain of the open store).
 using TKibProxyServerProvider = std::function<IPtr<IVeyDBTaskProxyServer>()>;
 void SetKibProxyServerProvider(TKibProxyServerProvider provider);
-// Called after a run that saved settings: the running services take them
-// (the network task manager applies them through the system service).
-void SetKibProxySettingsChangedHook(std::function<void()> hook);
 
 class TfrmKibWizardProxySetup : public TfrmJovWizard {
 public:
@@ -31,6 +28,9 @@ public:
     // 0 HTTP, 1 HTTPS, 2 FTP, another value none; the modal result.
     int Execute(uint8_t kind);
     [[nodiscard]] bool Changed() const { return changed_; }
+    // Called after a run that saved settings: the running services take them
+    // (the network task manager applies them through the system service).
+    std::function<void()> OnSettingsChanged;
 
     [[nodiscard]] QRadioButton* rbHTTPProxy() const { return rbHTTP_; }
     [[nodiscard]] QRadioButton* rbHTTPSProxy() const { return rbHTTPS_; }

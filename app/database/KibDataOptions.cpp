@@ -12,7 +12,6 @@
 namespace {
 
 std::unique_ptr<TdmOptions> gModule;
-std::function<void(bool)> gUseTimeZoneReceiver;
 std::function<QList<int32_t>()> gShownTagProviders;
 std::function<QList<int32_t>()> gShownPingProviders;
 
@@ -130,10 +129,6 @@ void SetdmOptions(std::unique_ptr<TdmOptions> module) {
     old.reset();
 }
 
-void SetUseTimeZoneReceiver(std::function<void(bool)> receiver) {
-    gUseTimeZoneReceiver = std::move(receiver);
-}
-
 void SetShownTagProvidersSource(std::function<QList<int32_t>()> source) {
     gShownTagProviders = std::move(source);
 }
@@ -158,8 +153,8 @@ void TdmOptions::Initialize() {
     Reload();
     bool useTimeZone = false;
     (void)GetBoolOption(QStringLiteral("USE_TZONE"), useTimeZone, false);
-    if (gUseTimeZoneReceiver)
-        gUseTimeZoneReceiver(useTimeZone);
+    if (UseTimeZoneReceiver)
+        UseTimeZoneReceiver(useTimeZone);
 }
 
 void TdmOptions::Reload() {

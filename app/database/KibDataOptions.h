@@ -25,6 +25,8 @@ public:
     void Initialize();
     void Reload();
     void LoadIntOptions();
+    // Hears the "use time zones" option at each Initialize.
+    std::function<void(bool UseTimeZone)> UseTimeZoneReceiver;
     void LoadTextOptions();
 
     bool GetIntOption(const QString& Code, int32_t& Value, int32_t Default);
@@ -58,6 +60,5 @@ void SetdmOptions(std::unique_ptr<TdmOptions> module);
 // Where the options store hands what other modules own: the "USE_TZONE"
 // choice (to the network task manager) and the shown tag and ping
 // providers (from their modules) during the defaults step.
-void SetUseTimeZoneReceiver(std::function<void(bool)> receiver);
 void SetShownTagProvidersSource(std::function<QList<int32_t>()> source);
 void SetShownPingProvidersSource(std::function<QList<int32_t>()> source);

@@ -29,7 +29,6 @@
 namespace {
 
 std::unique_ptr<TdmTavrickDB> gModule;
-TKibTokenReceiver gTaskManagerReceiver;
 TKibTokenReceiver gArticleManagerReceiver;
 
 const QString kProtected = QStringLiteral("PROTECTED");
@@ -93,10 +92,6 @@ IPtr<ILannix>& LannixRoot() {
 TJovDBAuthenticateToken& DatabaseToken() {
     static TJovDBAuthenticateToken token;
     return token;
-}
-
-void SetTaskManagerTokenReceiver(TKibTokenReceiver receiver) {
-    gTaskManagerReceiver = std::move(receiver);
 }
 
 void SetArticleManagerTokenReceiver(TKibTokenReceiver receiver) {
@@ -184,8 +179,8 @@ uint8_t TdmTavrickDB::Login(const QString& path, const QString& password, bool f
             databasePath_ = path;
             password_ = password;
             OpenConnection(path);
-            if (gTaskManagerReceiver)
-                gTaskManagerReceiver(DatabaseToken());
+            if (TaskManagerTokenReceiver)
+                TaskManagerTokenReceiver(DatabaseToken());
             if (gArticleManagerReceiver)
                 gArticleManagerReceiver(DatabaseToken());
             return 0;

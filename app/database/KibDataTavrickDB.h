@@ -65,6 +65,10 @@ public:
     // The connection and its single transaction, which the data modules share.
     [[nodiscard]] TFbConnection& Connection() { return *database_; }
 
+    // Where a successful sign-in hands the token first: the network task
+    // manager, as the program links it.
+    std::function<void(TJovDBAuthenticateToken& token)> TaskManagerTokenReceiver;
+
 private:
     void ExecuteInfoWrite(const QString& sql, const QString& codeParam, const QString& code,
                           const QString& valueParam, const QVariant& value);
@@ -92,10 +96,9 @@ void SetdmTavrickDB(std::unique_ptr<TdmTavrickDB> module);
 [[nodiscard]] IPtr<ILannix>& LannixRoot();
 [[nodiscard]] TJovDBAuthenticateToken& DatabaseToken();
 
-// Where a successful sign-in hands the token: the network task manager
-// first, then the article manager. Each sets its receiver when it exists.
+// Where a successful sign-in hands the token after the task manager's
+// receiver: the article manager, which sets its receiver when it exists.
 using TKibTokenReceiver = std::function<void(TJovDBAuthenticateToken& token)>;
-void SetTaskManagerTokenReceiver(TKibTokenReceiver receiver);
 void SetArticleManagerTokenReceiver(TKibTokenReceiver receiver);
 
 // Data steps of modules above the database area, run after the store's own

@@ -15,6 +15,7 @@
 #include "KibPublishRecords.h"
 #include "KibRichTextEditor.h"
 #include "KibRoTaskManager.h"
+#include "KibRoTaskRegistration.h"
 #include "KibSessionEnd.h"
 
 #include <QApplication>
@@ -46,6 +47,7 @@ public:
         ArticleFrame() = frame_;
         frame_->MainMessageWindow = [] { return KibMainMessageWindow(); };
         frame_->SetPublishing(&KibProgramPublishing());
+        frame_->SetOutboxFrameFactory(MakeRoTaskOutboxJobs);
         // Delete Post asks the blog-service support information of the
         // shown blog's host.
         frame_->HostSupportsDeletePost = [](int32_t blogId) {

@@ -6,6 +6,7 @@
 #include "KibFrameArticleCategory.h"
 #include "KibFrameBlogCategories.h"
 #include "KibLibDlg.h"
+#include "KibPublishRecords.h"
 #include "KibRichTextEditor.h"
 #include "KibRoTaskManager.h"
 
@@ -94,8 +95,9 @@ void LinkKibCategoryPane() {
     // "Setup" on the empty tree: a new blog account; the module rebuilds the
     // tree when one is added.
     categories.RunAccountWizard = [](QWidget* owner) {
-        if (const TKibBlogAccountWizardRunner& run = KibBlogAccountWizardRunner())
-            (void)run(owner, 0, 0);
+        if (const TKibPublishRequests& publishing = KibProgramPublishing();
+            publishing.HasAccountWizard())
+            (void)publishing.RunAccountWizard(owner, 0, 0);
         else
             ShowInfoMessage(QStringLiteral("The blog account set-up is not available."), owner);
     };

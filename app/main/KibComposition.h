@@ -42,6 +42,13 @@ void LinkKibMainWindow();
 // session end keep the editors' unsaved text. Called once before start-up.
 void LinkKibArticlePane();
 
+// While the network task manager lives, it is the comment views' task
+// manager, and the application controller starts, stops and counts its
+// network tasks. Run by its creation entry.
+class TdmRoTaskManager;
+void LinkRoTaskManager(TdmRoTaskManager& Module);
+void UnlinkRoTaskManager();
+
 // Gives the article editor window its category page over the blog-category
 // tree, and the tree its host answers. Called by RegisterKibDataModules.
 void LinkKibCategoryPane();

@@ -4,6 +4,7 @@
 #include "JovFileDataUtils.h"
 #include "KibBlogPostMaintenance.h"
 #include "KibBlogTaskController.h"
+#include "KibCommentTaskManager.h"
 #include "KibDataArticle.h"
 #include "KibDataArticleMonthView.h"
 #include "KibDataBlogListCategory.h"
@@ -27,6 +28,7 @@
 #include "KibDataTrackPingURL.h"
 #include "KibDlgArticleModeNotForPost.h"
 #include "KibFormMain.h"
+#include "KibFrameSelectBlogListTree.h"
 #include "KibLibDlg.h"
 #include "KibMicroBlogWizardBinding.h"
 #include "KibProgram.h"
@@ -123,6 +125,7 @@ TKibScheduleStore ScheduleStore() {
 bool RunUploadWizard(QWidget* owner, TKibUploadWizardArgs& args) {
     TfrmKibWizardUploadBlog wizard(args.Review ? nullptr : owner);
     wizard.SetFreeOnClose(false);
+    wizard.Tree()->SetPublishing(&KibProgramPublishing());
     return args.Review ? wizard.ExecuteReview(args) : wizard.Execute(args);
 }
 
@@ -220,6 +223,7 @@ int RunAccountWizard(QWidget* owner, int mode, int32_t accountId) {
         TKibRoTaskAccountWizardTasks tasks(*manager);
         TfrmKibWizardBlogAccount wizard(tasks, owner);
         wizard.SetFreeOnClose(false);
+        wizard.SetMainMessageWindow([] { return KibMainMessageWindow(); });
         // Attached after the wizard's own receivers and let go before them.
         TKibRoTaskWebDiaryTasks diary(*manager);
         diary.Attach();
@@ -250,14 +254,17 @@ void HookProxySetup() {
         commands->Hooks.RunProxySetupWizard = [](int kind) {
             TfrmKibWizardProxySetup wizard;
             wizard.SetFreeOnClose(false);
+            wizard.OnSettingsChanged = [] {
+                if (dmRoTaskManager())
+                    dmRoTaskManager()->ApplyDatabaseToken();
+            };
             return wizard.Execute(static_cast<uint8_t>(kind));
         };
 }
 
 void HookAccountWizard() {
     HookProxySetup();
-    SetKibBlogAccountWizardRunner(RunAccountWizard);
-    TfrmKibWizardBlogAccount::SetMainMessageWindow([] { return KibMainMessageWindow(); });
+    KibProgramPublishing().Hooks.RunAccountWizard = RunAccountWizard;
     if (TdmMainFunction* commands = dmMainFunction()) {
         commands->Hooks.RunBlogAccountWizard = [](int mode) {
             return RunAccountWizard(nullptr, mode, 0);
@@ -337,10 +344,56 @@ TKibBlogTaskController* KibBlogTaskController() {
     return ProgramController().get();
 }
 
+void LinkRoTaskManager(TdmRoTaskManager& Module) {
+    SetKibCommentTaskManager(&Module);
+    TJebGlimmora* controller = JebGlimmora();
+    if (!controller)
+        return;
+    TdmRoTaskManager* module = &Module;
+    controller->Hooks.StartNetworkTasks = [module] { module->StartNetworkTasks(); };
+    controller->Hooks.StopNetworkTasks = [module] { module->StopNetworkTasks(); };
+    controller->Hooks.CountPendingTasks = [module] { return module->CountPendingTasks(); };
+    controller->Hooks.StartPendingTasks = [module] { module->StartPendingTasks(); };
+}
+
+void UnlinkRoTaskManager() {
+    SetKibCommentTaskManager(nullptr);
+    if (TJebGlimmora* controller = JebGlimmora()) {
+        controller->Hooks.StartNetworkTasks = nullptr;
+        controller->Hooks.StopNetworkTasks = nullptr;
+        controller->Hooks.CountPendingTasks = nullptr;
+        controller->Hooks.StartPendingTasks = nullptr;
+    }
+}
+
 void RegisterKibDataModules() {
-    Register<TdmTavrickDB>("TdmTavrickDB", dmTavrickDB, SetdmTavrickDB);
+    TKibCreationEntry database;
+    database.ClassName = QStringLiteral("TdmTavrickDB");
+    database.Exists = [] { return dmTavrickDB() != nullptr; };
+    database.Create = [] {
+        auto module = std::make_unique<TdmTavrickDB>();
+        module->TaskManagerTokenReceiver = [](TJovDBAuthenticateToken& token) {
+            if (dmRoTaskManager())
+                dmRoTaskManager()->SetDatabaseSession(token);
+        };
+        SetdmTavrickDB(std::move(module));
+    };
+    database.Free = [] { SetdmTavrickDB(nullptr); };
+    RegisterKibGlobalObject(std::move(database));
     Register<TdmImages>("TdmImages", dmImages, SetdmImages);
-    Register<TdmOptions>("TdmOptions", dmOptions, SetdmOptions);
+    TKibCreationEntry options;
+    options.ClassName = QStringLiteral("TdmOptions");
+    options.Exists = [] { return dmOptions() != nullptr; };
+    options.Create = [] {
+        auto module = std::make_unique<TdmOptions>();
+        module->UseTimeZoneReceiver = [](bool useTimeZone) {
+            if (dmRoTaskManager())
+                dmRoTaskManager()->SetUseTimeZone(useTimeZone ? 1 : 0);
+        };
+        SetdmOptions(std::move(module));
+    };
+    options.Free = [] { SetdmOptions(nullptr); };
+    RegisterKibGlobalObject(std::move(options));
     Register<TdmCommon>("TdmCommon", dmCommon, SetdmCommon);
     Register<TdmArticleMonthViewMode>("TdmArticleMonthViewMode", dmArticleMonthViewMode,
                                       SetdmArticleMonthViewMode);

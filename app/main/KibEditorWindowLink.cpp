@@ -24,6 +24,7 @@
 #include "KibFrameArticleTag.h"
 #include "KibFrameArticleWPPageProperties.h"
 #include "KibFrameBlogArchive.h"
+#include "KibFrameBlogArchiveBrowser.h"
 #include "KibFrameMyComment.h"
 #include "KibFrameRecentArticle.h"
 #include "KibFrameSelectBlogListTree.h"
@@ -31,6 +32,7 @@
 #include "KibLibDlg.h"
 #include "KibLibraryGetters.h"
 #include "KibPostArchiveJobs.h"
+#include "KibPublishRecords.h"
 #include "KibRoTaskAccountWizard.h"
 #include "KibRoTaskManager.h"
 #include "KibSearchTypes.h"
@@ -239,6 +241,7 @@ class TKibPagePropertiesFrame final : public IKibEditorPaneFrame {
 public:
     explicit TKibPagePropertiesFrame(QWidget* parent)
         : frame_(new TframArticleWPPageProperties(parent)) {
+        frame_->SetPublishing(&KibProgramPublishing());
         frame_->OnChanged = [this] {
             if (OnChange)
                 OnChange();
@@ -634,6 +637,7 @@ public:
         tree_->SetViewOptions(options);
         tree_->SetSelectionColumnVisible(false);
         tree_->SetListKind(kTemplateListKind);
+        tree_->SetPublishing(&KibProgramPublishing());
         tree_->setFixedHeight(180);
         tree_->OnBlogClick = [this](const TVeyFocusedBlogList& blog) {
             if (IsBlogType(blog.NodeType) && OnPick)
@@ -698,6 +702,7 @@ uint8_t EditKibHyperlink(IJovArticleTaskUI& task, TJovHyperlinkInfoRec& link, QW
     dialog.OnPickLink = [&dialog](QString& address, QString& title) {
         TfrmKibWizardLinkArchive library(&dialog);
         library.SetFreeOnClose(false);
+        library.Browser()->SetPublishing(&KibProgramPublishing());
         if (library.ShowModal() != mrOk)
             return false;
         library.GetPermalink(address);
@@ -763,6 +768,7 @@ int DownloadKibBlogTemplate(QWidget* owner, int32_t accountId, int32_t blogId) {
     TKibRoTaskAccountWizardTasks tasks(*manager);
     TfrmKibWizardBlogAccount wizard(tasks, owner);
     wizard.SetFreeOnClose(false);
+    wizard.SetMainMessageWindow([] { return KibMainMessageWindow(); });
     TKibRoTaskWebDiaryTasks diary(*manager);
     diary.Attach();
     wizard.SetWebDiaryTasks(&diary);

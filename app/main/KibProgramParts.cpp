@@ -6,6 +6,7 @@
 #include "KibNavigationModules.h"
 #include "KibPublishRecords.h"
 #include "KibRoTaskManager.h"
+#include "KibRoTaskRegistration.h"
 #include "KibThreadPrint.h"
 
 TKibPublishRequests& KibProgramPublishing() {
@@ -15,15 +16,19 @@ TKibPublishRequests& KibProgramPublishing() {
 
 void RegisterKibProgramParts() {
     RegisterKibDataModules();
-    RegisterMainWindow();
+    RegisterMainWindow(KibProgramPublishing());
     LinkKibMainWindow();
     LinkKibArticlePane();
-    RegisterNavigationModules();
+    RegisterNavigationModules(KibProgramPublishing());
     RegisterLibraryModules(KibProgramPublishing());
     JovInstallArticleTaskFactory();
     RegisterKibThreadPrint();
-    RegisterRoTaskManager(KibProgramPublishing(), []() -> TVeyTaskList* {
+    TKibRoTaskManagerLinks links;
+    links.Outbox = []() -> TVeyTaskList* {
         TKibBlogTaskController* controller = KibBlogTaskController();
         return controller ? &controller->GetTaskList() : nullptr;
-    });
+    };
+    links.Made = LinkRoTaskManager;
+    links.Freeing = UnlinkRoTaskManager;
+    RegisterRoTaskManager(KibProgramPublishing(), std::move(links));
 }

@@ -9,6 +9,7 @@
 #include "KibFrameArticleCategory.h"
 #include "KibFrameArticleTag.h"
 #include "KibFrameCalendar.h"
+#include "KibFrameSelectBlogListTree.h"
 #include "KibFrameStatusView.h"
 #include "LannixArticleIntf.h"
 #include "MessageWindow.h"
@@ -775,7 +776,7 @@ TJovMyArticles::TJovMyArticles()
                  {QStringLiteral("TagView"), kArticleViewTag, QStringLiteral("Tag"), false},
                  {QStringLiteral("BlogListView"), kArticleViewBlogList, QStringLiteral("Web Diary"),
                   false}},
-      list_([](uint16_t kind) -> TJovModuleViewController* {
+      list_([this](uint16_t kind) -> TJovModuleViewController* {
           switch (kind) {
               case kArticleViewCategory:
                   return new TJovArticleCategoryViewController;
@@ -785,8 +786,11 @@ TJovMyArticles::TJovMyArticles()
                   return new TJovArticleTagViewController;
               case kArticleViewDate:
                   return new TJovArticleDateViewController;
-              case kArticleViewBlogList:
-                  return new TJovBlogListViewController;
+              case kArticleViewBlogList: {
+                  auto* view = new TJovBlogListViewController;
+                  view->Frame()->Tree()->SetPublishing(publishing_);
+                  return view;
+              }
               default:
                   return nullptr;
           }

@@ -18,6 +18,7 @@ class TframArticleCategory;
 class TframArticleStatus;
 class TframArticleTagView;
 class TframCalendar;
+class TKibPublishRequests;
 class TMessageWindow;
 class TVeyBlogObserver;
 struct TJovArticleInfoRec;
@@ -254,10 +255,14 @@ public:
     // Opens a new article in an editor window (the article manager's part).
     void NewArticle();
     static void SetNewArticleHandler(std::function<void()> handler);
+    // The account wizard that the blog list view's Setup runs; set before
+    // the views are made.
+    void SetPublishing(const TKibPublishRequests* Publishing) { publishing_ = Publishing; }
 
 private:
     TJovSupportedViewArray supported_;
     TJovModuleViewList list_;
+    const TKibPublishRequests* publishing_ = nullptr;
 };
 
 [[nodiscard]] TJovMyArticles* JovMyArticles();

@@ -4,11 +4,15 @@
 #include "KibDataTemplate.h"
 #include "KibProgram.h"
 
-void RegisterBlogSideModules() {
+void RegisterBlogSideModules(const TKibPublishRequests& Publishing) {
     TKibCreationEntry groups;
     groups.ClassName = QStringLiteral("TdmBlogListProfile");
     groups.Exists = [] { return dmBlogListProfile() != nullptr; };
-    groups.Create = [] { SetdmBlogListProfile(std::make_unique<TdmBlogListProfile>()); };
+    groups.Create = [&Publishing] {
+        auto module = std::make_unique<TdmBlogListProfile>();
+        module->SetPublishing(&Publishing);
+        SetdmBlogListProfile(std::move(module));
+    };
     groups.Free = [] { SetdmBlogListProfile(nullptr); };
     RegisterKibGlobalObject(std::move(groups));
 

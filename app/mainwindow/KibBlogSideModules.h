@@ -1,5 +1,8 @@
 #pragma once
 
 // Puts the blog groups and the template list into the creation list and the
-// post-open callback. RegisterNavigationModules() calls it.
-void RegisterBlogSideModules();
+// post-open callback; the group wizard offers the account wizard of
+// Publishing, which outlives the registrations. RegisterNavigationModules()
+// calls it.
+class TKibPublishRequests;
+void RegisterBlogSideModules(const TKibPublishRequests& Publishing);

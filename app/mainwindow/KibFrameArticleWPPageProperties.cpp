@@ -4,6 +4,7 @@
 #include "JebDBTreeList.h"
 #include "JovArticleTaskIntf.h"
 #include "JovArticleTaskPropertiesIntf.h"
+#include "KibFrameSelectBlogListTree.h"
 #include "KibLibDlg.h"
 #include "KibTreeNodes.h"
 #include "KibWizardWPPageProperties.h"
@@ -88,6 +89,7 @@ void TframArticleWPPageProperties::AddPage(int32_t BlogKey, int FocusKind) {
         ok = RunWizard(properties, BlogKey, FocusKind);
     } else {
         TfrmKibWizardWPPageProperties wizard(window());
+        wizard.BlogTree()->SetPublishing(publishing_);
         wizard.OnGetPageProperties = [this](int32_t blogId, bool& found,
                                             TKibBlogListPagePropertiesRec& stored) {
             found = module_->GetPageProperties(blogId, stored);

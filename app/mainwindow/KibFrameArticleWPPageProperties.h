@@ -11,6 +11,7 @@ class QAction;
 class QLabel;
 class QPushButton;
 class TJebDBTreeList;
+class TKibPublishRequests;
 struct IJovArticleTask;
 
 // The editor's "Page Properties" tab: per blog, whether the article goes
@@ -27,6 +28,8 @@ public:
     void ApplyToArticle();
     void EditFocused();
     void RemoveFocused();
+    // The account wizard that the page wizard's blog tree offers.
+    void SetPublishing(const TKibPublishRequests* Publishing) { publishing_ = Publishing; }
 
     std::function<void()> OnChanged;
     // Runs the wizard; the page wizard unless a test sets it.
@@ -54,4 +57,5 @@ private:
     QWidget* emptyPanel_ = nullptr;
     QLabel* emptyLabel_ = nullptr;
     QPushButton* add_ = nullptr;
+    const TKibPublishRequests* publishing_ = nullptr;
 };

@@ -26,8 +26,17 @@ void Register(const char* className, Get get, Set set) {
 
 }  // namespace
 
-void RegisterMainWindow() {
-    Register<TJovMyArticles>("TJovMyArticles", JovMyArticles, SetJovMyArticles);
+void RegisterMainWindow(const TKibPublishRequests& Publishing) {
+    TKibCreationEntry articles;
+    articles.ClassName = QStringLiteral("TJovMyArticles");
+    articles.Exists = [] { return JovMyArticles() != nullptr; };
+    articles.Create = [&Publishing] {
+        auto module = std::make_unique<TJovMyArticles>();
+        module->SetPublishing(&Publishing);
+        SetJovMyArticles(std::move(module));
+    };
+    articles.Free = [] { SetJovMyArticles(nullptr); };
+    RegisterKibGlobalObject(std::move(articles));
     Register<TJovMyPhotos>("TJovMyPhotos", JovMyPhotos, SetJovMyPhotos);
     Register<TJovMyNotes>("TJovMyNotes", JovMyNotes, SetJovMyNotes);
     Register<TJovMyScheduler>("TJovMyScheduler", JovMyScheduler, SetJovMyScheduler);

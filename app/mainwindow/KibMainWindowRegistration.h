@@ -3,5 +3,7 @@
 // Puts the module objects of the main window (My Article, My Photo, Di Zira)
 // into the creation list, has the dummy main form make the ribbon main
 // window, and points the senders of the program-wide message window at it.
-// The program calls it once before start-up.
-void RegisterMainWindow();
+// Publishing (kept by reference) serves the blog list view. The program
+// calls it once before start-up.
+class TKibPublishRequests;
+void RegisterMainWindow(const TKibPublishRequests& Publishing);

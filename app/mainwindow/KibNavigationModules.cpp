@@ -25,7 +25,7 @@ TKibCreationEntry Entry(const char* className, Get get, Make make, Free free) {
 
 }  // namespace
 
-void RegisterNavigationModules() {
+void RegisterNavigationModules(const TKibPublishRequests& Publishing) {
     // The resource manager comes first: the tag providers of the first-run
     // options are read through it.
     RegisterKibGlobalObject(Entry(
@@ -74,7 +74,7 @@ void RegisterNavigationModules() {
         providers.GetShownProviderIds(ids);
         return ids;
     });
-    RegisterBlogSideModules();
+    RegisterBlogSideModules(Publishing);
 
     SetKibRenameNameExists([](uint8_t kind, int32_t, const QString& name) {
         if (kind == KibRenameCategory && dmArticleCategory())

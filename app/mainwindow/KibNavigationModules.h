@@ -2,6 +2,8 @@
 
 // Puts the navigation modules (article states, categories, article and photo
 // tags), the resource manager, the blog groups and the template list into the creation list and the
-// post-open callback, and answers the rename dialog's name checks of categories and tags. The
-// program calls it once before start-up.
-void RegisterNavigationModules();
+// post-open callback, and answers the rename dialog's name checks of categories and tags.
+// Publishing (kept by reference) serves the blog groups. The program calls it once before
+// start-up.
+class TKibPublishRequests;
+void RegisterNavigationModules(const TKibPublishRequests& Publishing);

@@ -2,6 +2,7 @@
 
 #include "CoreLog.h"
 #include "KibDataTavrickDB.h"
+#include "KibFrameSelectBlogListTree.h"
 #include "KibWizardBlogProfile.h"
 
 #include <algorithm>
@@ -236,11 +237,13 @@ void TdmBlogListProfile::RemoveController(TKibBlogListProfileDataController* Con
 void TdmBlogListProfile::ShowBlogGroupSetup() {
     TfrmKibWizardBlogProfile wizard;
     wizard.SetFreeOnClose(false);
+    wizard.BlogTree()->SetPublishing(publishing_);
     (void)wizard.Execute(kBlogProfileWizardSetup);
 }
 
 void TdmBlogListProfile::ShowNewBlogGroup() {
     TfrmKibWizardBlogProfile wizard;
     wizard.SetFreeOnClose(false);
+    wizard.BlogTree()->SetPublishing(publishing_);
     (void)wizard.Execute(kBlogProfileWizardNewGroup);
 }

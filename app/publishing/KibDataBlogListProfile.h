@@ -8,6 +8,8 @@
 #include <memory>
 #include <vector>
 
+class TKibPublishRequests;
+
 class TdmBlogListProfile;
 
 // Kinds of OnProfilesChanged.
@@ -66,6 +68,8 @@ public:
 
     void ShowBlogGroupSetup();
     void ShowNewBlogGroup();
+    // The account wizard that the group wizard's blog tree offers.
+    void SetPublishing(const TKibPublishRequests* Publishing) { publishing_ = Publishing; }
 
     TClientDataSet cdsBlogListProfile{QStringLiteral("cdsBlogListProfile")};
     TClientDataSet cdsBlogListProfileProcess{QStringLiteral("cdsBlogListProfileProcess")};
@@ -78,6 +82,7 @@ private:
 
     std::vector<std::unique_ptr<TKibBlogListProfileDataController>> controllers_;
     IPtr<ILannixBlogList> blogList_;
+    const TKibPublishRequests* publishing_ = nullptr;
 };
 
 [[nodiscard]] TdmBlogListProfile* dmBlogListProfile();

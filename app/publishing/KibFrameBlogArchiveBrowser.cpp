@@ -6,6 +6,7 @@
 #include "KibDataTavrickDB.h"
 #include "KibFrameSelectBlogListTree.h"
 #include "KibLibDlg.h"
+#include "KibPublishRecords.h"
 #include "KibWaitCursor.h"
 #include "LannixBlogPostIntf.h"
 #include "LannixIntf.h"
@@ -357,14 +358,18 @@ bool TframBlogArchiveBrowser::eventFilter(QObject* watched, QEvent* event) {
     return QWidget::eventFilter(watched, event);
 }
 
+void TframBlogArchiveBrowser::SetPublishing(const TKibPublishRequests* Publishing) {
+    publishing_ = Publishing;
+    tree_->SetPublishing(Publishing);
+}
+
 void TframBlogArchiveBrowser::RunSetup() {
-    const TKibBlogAccountWizardRunner& runner = KibBlogAccountWizardRunner();
-    if (!runner) {
+    if (!publishing_ || !publishing_->HasAccountWizard()) {
         ShowErrorMessage(QStringLiteral("The blog account set-up is not available."), this);
         return;
     }
     constexpr int kWebDiaryMode = 6;
-    (void)runner(this, kWebDiaryMode, 0);
+    (void)publishing_->RunAccountWizard(this, kWebDiaryMode, 0);
     SelectInitialBlog();
     Refresh();
 }

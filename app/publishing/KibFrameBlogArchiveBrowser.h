@@ -13,6 +13,7 @@ class QTableView;
 class QToolButton;
 class TDataSetModel;
 class TframSelectBlogListTree;
+class TKibPublishRequests;
 struct TVeyFocusedBlogList;
 
 // The posts the store knows as shared to one web diary or blog, newest
@@ -31,6 +32,8 @@ public:
     void SetChooserSkin(const QString& skinName);
     // Lists the archive of the node as the chooser would.
     void ChooseNode(const TVeyFocusedBlogList& node);
+    // The account wizard that the Setup button and the blog tree run.
+    void SetPublishing(const TKibPublishRequests* Publishing);
 
     std::function<void(const QString& permalink)> OnPostChosen;
 
@@ -57,6 +60,7 @@ private:
 
     std::unique_ptr<TDataSetModel> model_;
     TframSelectBlogListTree* tree_ = nullptr;
+    const TKibPublishRequests* publishing_ = nullptr;
     QMenu* popup_ = nullptr;
     QToolButton* chooser_ = nullptr;
     QLabel* lblBlog_ = nullptr;

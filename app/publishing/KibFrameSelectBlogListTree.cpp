@@ -5,6 +5,7 @@
 #include "KibBlogTaskController.h"
 #include "KibDlgSetScheduleTime.h"
 #include "KibLibDlg.h"
+#include "KibPublishRecords.h"
 #include "KibTreeNodes.h"
 
 #include <QHBoxLayout>
@@ -281,10 +282,9 @@ void TframSelectBlogListTree::Setup() {
         OnSetupWebDiary(panelKind_);
         return;
     }
-    const TKibBlogAccountWizardRunner& run = KibBlogAccountWizardRunner();
-    if (!run)
+    if (!publishing_ || !publishing_->HasAccountWizard())
         return;
-    (void)run(window(), 0, 0);
+    (void)publishing_->RunAccountWizard(window(), 0, 0);
     Reload();
 }
 

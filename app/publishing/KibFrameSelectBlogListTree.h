@@ -9,6 +9,7 @@
 class QLabel;
 class QPushButton;
 class TJebDBTreeList;
+class TKibPublishRequests;
 
 // The focused node as the tree reports it; empty while no account is listed.
 struct TVeyFocusedBlogList {
@@ -105,6 +106,10 @@ public:
     // Shows only the listed blogs and their accounts while on is set.
     void ApplyVisibleBlogs(const TJovIntArray& ids, bool on);
 
+    // The account wizard that Setup runs when the owner has no handler of
+    // its own; without one, Setup does nothing.
+    void SetPublishing(const TKibPublishRequests* Publishing) { publishing_ = Publishing; }
+
     void Reload();
     void BeginUpdate();
     void EndUpdate();
@@ -155,4 +160,5 @@ private:
     int listKind_ = -1;
     bool showCounts_ = false;
     bool selectionVisible_ = false;
+    const TKibPublishRequests* publishing_ = nullptr;
 };

@@ -65,7 +65,9 @@ public:
     void SetWebDiaryTasks(IKibWebDiaryTasks* tasks);
     // Where the blog list is told to refresh (the main window's message
     // window); without it nothing is sent.
-    static void SetMainMessageWindow(std::function<HWND()> source);
+    void SetMainMessageWindow(std::function<HWND()> source) {
+        mainMessageWindow_ = std::move(source);
+    }
 
     // The wait after a progress text marked as pausing (1000 ms).
     static void SetPauseInterval(int ms);
@@ -333,6 +335,7 @@ private:
     TframSelectBlogListTree* blogTree_ = nullptr;
 
     IKibWebDiaryTasks* webDiaryTasks_ = nullptr;
+    std::function<HWND()> mainMessageWindow_;
     QString webDiaryTaskKey_;
     QString newWebDiaryKey_;
     bool passwordForm_ = false;

@@ -59,8 +59,6 @@ constexpr int kFieldErrorColour = 11971070;  // a Windows BGR value
 
 const QString kService = QStringLiteral("My Mirrowen");
 
-std::function<HWND()> gMainMessageWindow;
-
 QLabel* Text(const QString& text, QWidget* parent) {
     auto* label = new QLabel(text, parent);
     label->setWordWrap(true);
@@ -128,10 +126,6 @@ uint8_t PurposeOfKind(uint8_t kind) {
 }
 
 }  // namespace
-
-void TfrmKibWizardBlogAccount::SetMainMessageWindow(std::function<HWND()> source) {
-    gMainMessageWindow = std::move(source);
-}
 
 void TfrmKibWizardBlogAccount::SetWebDiaryTasks(IKibWebDiaryTasks* tasks) {
     if (webDiaryTasks_) {
@@ -646,8 +640,8 @@ void TfrmKibWizardBlogAccount::SaveWebDiaryVisibility() {
     }
     if (dmBlogListProfile())
         dmBlogListProfile()->SaveWebDiaryVisibility(ids);
-    if (gMainMessageWindow)
-        if (const HWND main = gMainMessageWindow())
+    if (mainMessageWindow_)
+        if (const HWND main = mainMessageWindow_())
             (void)SendMessage(main, WM_KIB_MAIN_BLOGLIST_REFRESH, 1, 1);
 }
 

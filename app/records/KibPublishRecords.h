@@ -92,6 +92,9 @@ public:
             PublishArticle;
         std::function<bool(int32_t ArticleId, int32_t BlogId, TKibBlogPostTaskInfoRec& Info)>
             GetPostInfo;
+        // Runs the blog-account wizard (mode, account id) and answers its
+        // result. Without it the account set-up is not offered.
+        std::function<int(QWidget* Owner, int Mode, int32_t AccountId)> RunAccountWizard;
     };
 
     THooks Hooks;
@@ -128,12 +131,9 @@ public:
         return none;
     }
 
-    // Runs the blog-account wizard (mode, account id) and answers its result;
-    // the publishing part sets it. Without it the account set-up is not offered.
-    using TAccountWizardRunner = std::function<int(QWidget* Owner, int Mode, int32_t AccountId)>;
-    [[nodiscard]] static TAccountWizardRunner& AccountWizard() {
-        static TAccountWizardRunner runner;
-        return runner;
+    [[nodiscard]] bool HasAccountWizard() const { return bool(Hooks.RunAccountWizard); }
+    int RunAccountWizard(QWidget* Owner, int Mode, int32_t AccountId) const {
+        return Require(Hooks.RunAccountWizard, "The blog account set-up")(Owner, Mode, AccountId);
     }
 
 private:
@@ -145,27 +145,18 @@ private:
     }
 };
 
-using TKibBlogAccountWizardRunner = TKibPublishRequests::TAccountWizardRunner;
-inline void SetKibBlogAccountWizardRunner(TKibBlogAccountWizardRunner Runner) {
-    TKibPublishRequests::AccountWizard() = std::move(Runner);
-}
-[[nodiscard]] inline const TKibBlogAccountWizardRunner& KibBlogAccountWizardRunner() {
-    return TKibPublishRequests::AccountWizard();
-}
-
 // Asks whether to set up a web-diary account and, on Yes, runs the account
 // wizard in its sign-up mode; true when the wizard finished with 1.
-inline bool AskSetUpWebDiaryAccount(QWidget* Owner) {
+inline bool AskSetUpWebDiaryAccount(const TKibPublishRequests& Publishing, QWidget* Owner) {
     constexpr int kAccountWizardSignUp = 6;
     if (AskYesNo(QStringLiteral("To share your feeling and thoughts with other members of web "
                                 "diary community, you will need to set up your web diary account "
                                 "first. Do you want to set up now?"),
                  Owner) != IDYES)
         return false;
-    const TKibBlogAccountWizardRunner& wizard = KibBlogAccountWizardRunner();
-    if (!wizard) {
+    if (!Publishing.HasAccountWizard()) {
         ShowErrorMessage(QStringLiteral("The blog account set-up is not available."), Owner);
         return false;
     }
-    return wizard(Owner, kAccountWizardSignUp, 0) == 1;
+    return Publishing.RunAccountWizard(Owner, kAccountWizardSignUp, 0) == 1;
 }

@@ -114,7 +114,6 @@ TdmRoTaskManager::TdmRoTaskManager(TKibRoTaskBinders binders)
         Destroy();
         throw;
     }
-    SetKibCommentTaskManager(this);
 }
 
 TdmRoTaskManager::~TdmRoTaskManager() {

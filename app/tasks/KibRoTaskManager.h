@@ -971,11 +971,3 @@ void BindGraphicsHooks(TdmRoTaskManager& module);
 // The program-wide module, reached through the application core.
 [[nodiscard]] TdmRoTaskManager* dmRoTaskManager();
 void SetdmRoTaskManager(std::unique_ptr<TdmRoTaskManager> module);
-
-// Puts the module into the program's creation list and hooks it to the
-// controller's start and stop, the sign-in token and the proxy wizard; while
-// it lives it serves the post deletions and the outbox count of Publishing
-// and mirrors its publish jobs into the outbox that Outbox answers.
-class TKibPublishRequests;
-class TVeyTaskList;
-void RegisterRoTaskManager(TKibPublishRequests& Publishing, std::function<TVeyTaskList*()> Outbox);

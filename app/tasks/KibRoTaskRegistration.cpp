@@ -1,14 +1,12 @@
-#include "JebGlimmora.h"
+#include "KibRoTaskRegistration.h"
+
 #include "KibDataArticle.h"
-#include "KibDataOptions.h"
 #include "KibDataRoTaskTaskMaintenance.h"
-#include "KibDataTavrickDB.h"
 #include "KibFrameMyArticle.h"
 #include "KibFrameTaskManager.h"
 #include "KibProgram.h"
 #include "KibPublishRecords.h"
 #include "KibRoTaskManager.h"
-#include "KibWizardProxySetup.h"
 
 #include <QLoggingCategory>
 #include <QPointer>
@@ -84,26 +82,9 @@ void Unhook(TKibPublishRequests::THooks& publishing) {
     publishing.DeletePosts = nullptr;
     publishing.DeleteArticlesWithPosts = nullptr;
     publishing.GetTaskCount = nullptr;
-    SetTaskManagerTokenReceiver({});
-    SetUseTimeZoneReceiver({});
-    SetKibProxySettingsChangedHook({});
-    TframMyArticle::SetOutboxFrameFactory({});
-    if (TJebGlimmora* controller = JebGlimmora()) {
-        controller->Hooks.StartNetworkTasks = nullptr;
-        controller->Hooks.StopNetworkTasks = nullptr;
-        controller->Hooks.CountPendingTasks = nullptr;
-        controller->Hooks.StartPendingTasks = nullptr;
-    }
 }
 
 void Hook(TKibPublishRequests::THooks& publishing) {
-    TframMyArticle::SetOutboxFrameFactory(
-        [](QWidget* page) -> std::unique_ptr<TframMyArticle::IOutboxJobs> {
-            TdmRoTaskManager* module = dmRoTaskManager();
-            if (!module || !module->TaskList())
-                return nullptr;
-            return std::make_unique<TOutboxJobs>(page, module->TaskList());
-        });
     publishing.DeletePosts = [](int32_t articleId, int32_t blogId) {
         if (dmRoTaskManager())
             dmRoTaskManager()->DeletePosts(articleId, blogId);
@@ -122,52 +103,34 @@ void Hook(TKibPublishRequests::THooks& publishing) {
             dmRoTaskManager()->TaskList()->GetCounts(counts);
         return counts.Total;
     };
-    SetTaskManagerTokenReceiver([](TJovDBAuthenticateToken& token) {
-        if (dmRoTaskManager())
-            dmRoTaskManager()->SetDatabaseSession(token);
-    });
-    SetUseTimeZoneReceiver([](bool useTimeZone) {
-        if (dmRoTaskManager())
-            dmRoTaskManager()->SetUseTimeZone(useTimeZone ? 1 : 0);
-    });
-    SetKibProxySettingsChangedHook([] {
-        if (dmRoTaskManager())
-            dmRoTaskManager()->ApplyDatabaseToken();
-    });
-    if (TJebGlimmora* controller = JebGlimmora()) {
-        controller->Hooks.StartNetworkTasks = [] {
-            if (dmRoTaskManager())
-                dmRoTaskManager()->StartNetworkTasks();
-        };
-        controller->Hooks.StopNetworkTasks = [] {
-            if (dmRoTaskManager())
-                dmRoTaskManager()->StopNetworkTasks();
-        };
-        controller->Hooks.CountPendingTasks = [] {
-            return dmRoTaskManager() ? dmRoTaskManager()->CountPendingTasks() : 0;
-        };
-        controller->Hooks.StartPendingTasks = [] {
-            if (dmRoTaskManager())
-                dmRoTaskManager()->StartPendingTasks();
-        };
-    }
 }
 
 }  // namespace
 
-void RegisterRoTaskManager(TKibPublishRequests& publishing, std::function<TVeyTaskList*()> outbox) {
+std::unique_ptr<TframMyArticle::IOutboxJobs> MakeRoTaskOutboxJobs(QWidget* Page) {
+    TdmRoTaskManager* module = dmRoTaskManager();
+    if (!module || !module->TaskList())
+        return nullptr;
+    return std::make_unique<TOutboxJobs>(Page, module->TaskList());
+}
+
+void RegisterRoTaskManager(TKibPublishRequests& Publishing, TKibRoTaskManagerLinks Links) {
     TKibCreationEntry entry;
     entry.ClassName = QStringLiteral("TdmRoTaskManager");
     entry.Exists = [] { return dmRoTaskManager() != nullptr; };
-    entry.Create = [&publishing, outbox = std::move(outbox)] {
+    entry.Create = [&Publishing, outbox = Links.Outbox, made = Links.Made] {
         auto module = std::make_unique<TdmRoTaskManager>();
         if (module->TaskList())
             module->TaskList()->Outbox = outbox;
         SetdmRoTaskManager(std::move(module));
-        Hook(publishing.Hooks);
+        Hook(Publishing.Hooks);
+        if (made)
+            made(*dmRoTaskManager());
     };
-    entry.Free = [&publishing] {
-        Unhook(publishing.Hooks);
+    entry.Free = [&Publishing, freeing = Links.Freeing] {
+        if (freeing)
+            freeing();
+        Unhook(Publishing.Hooks);
         SetdmRoTaskManager(nullptr);
     };
     RegisterKibGlobalObject(std::move(entry));

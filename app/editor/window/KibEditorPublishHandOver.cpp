@@ -9,8 +9,9 @@ bool EditorHasWebDiaryAccount() {
     return articles && articles->HasWebDiaryAccount();
 }
 
-bool EditorOfferWebDiaryAccount(QWidget* owner) {
-    return AskSetUpWebDiaryAccount(owner);
+bool EditorOfferWebDiaryAccount(const TKibPublishRequests* publishing, QWidget* owner) {
+    return AskSetUpWebDiaryAccount(publishing ? *publishing : TKibPublishRequests::Unavailable(),
+                                   owner);
 }
 
 bool EditorPublishThroughController(const TKibPublishRequests* publishing, QWidget* owner,

@@ -10,7 +10,7 @@ struct TKibEditorPublishRequest;
 
 [[nodiscard]] bool EditorHasWebDiaryAccount();
 // Offers the account set-up; true when an account was made.
-bool EditorOfferWebDiaryAccount(QWidget* owner);
+bool EditorOfferWebDiaryAccount(const TKibPublishRequests* publishing, QWidget* owner);
 // Raises what publishing raises (EKibNotAvailable while nothing serves it or
 // publishing is null).
 bool EditorPublishThroughController(const TKibPublishRequests* publishing, QWidget* owner,

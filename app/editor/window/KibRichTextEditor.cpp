@@ -3123,7 +3123,7 @@ void TfrmKibRichTextEditor::PublishArticle(bool specificBlog, int32_t blogId) {
     if (!task_)
         return;
     if (!HasWebDiaryAccount()) {
-        EditorOfferWebDiaryAccount(this);
+        EditorOfferWebDiaryAccount(publishing_, this);
         return;
     }
     if (Action(QStringLiteral("acLock"))->isChecked()) {

@@ -70,9 +70,9 @@ TWizardRun RunWizard(IPtr<TProxyStore> store, uint8_t kind,
         run.messages << request.Text;
         return TKibMessageAnswer{};
     });
-    SetKibProxySettingsChangedHook([&] { ++run.applied; });
     TfrmKibWizardProxySetup wizard(store);
     wizard.SetFreeOnClose(false);
+    wizard.OnSettingsChanged = [&] { ++run.applied; };
     QTimer::singleShot(0, &wizard, [&] {
         steps(wizard);
         if (wizard.ModalResult() == mrNone)
@@ -80,7 +80,6 @@ TWizardRun RunWizard(IPtr<TProxyStore> store, uint8_t kind,
     });
     run.result = wizard.Execute(kind);
     SetKibMessageAnswerHook({});
-    SetKibProxySettingsChangedHook({});
     return run;
 }
 

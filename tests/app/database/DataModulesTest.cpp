@@ -59,7 +59,6 @@ protected:
     }
     void TearDown() override {
         SetKibMessageAnswerHook({});
-        SetUseTimeZoneReceiver({});
         SetdmFTPAccounts(nullptr);
         SetdmFileType(nullptr);
         SetdmArticleMonthViewMode(nullptr);
@@ -572,12 +571,12 @@ TEST_F(DataModulesTest, SignInReinitialisesEveryBuiltModuleInOrder) {
 
     std::optional<bool> useTimeZone;
     bool othersStillOld = false;
-    SetUseTimeZoneReceiver([&](bool value) {
+    dmOptions()->UseTimeZoneReceiver = [&](bool value) {
         useTimeZone = value;
         othersStillOld = !hasExtension() && ftpAccounts() == 0;
-    });
+    };
     InitializeDataModules();
-    SetUseTimeZoneReceiver({});
+    dmOptions()->UseTimeZoneReceiver = nullptr;
     EXPECT_EQ(useTimeZone, true);
     EXPECT_TRUE(othersStillOld);
     EXPECT_TRUE(hasExtension());

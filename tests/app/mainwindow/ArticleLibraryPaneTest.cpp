@@ -961,10 +961,9 @@ TEST_F(LibraryPane, TheOutboxCountsTheJobsItLists) {
     QStandardItemModel jobs;
     QStringList log;
     jobs.appendRow(new QStandardItem(QStringLiteral("first job")));
-    TframMyArticle::SetOutboxFrameFactory(
-        [&](QWidget* page) { return std::make_unique<TGridOutboxJobs>(page, jobs, log); });
     auto outboxPane = std::make_unique<TframMyArticle>();
-    TframMyArticle::SetOutboxFrameFactory({});
+    outboxPane->SetOutboxFrameFactory(
+        [&](QWidget* page) { return std::make_unique<TGridOutboxJobs>(page, jobs, log); });
     QList<int> totals;
     outboxPane->OnRowsChanged = [&totals](int count) { totals.append(count); };
     outboxPane->ShowView(3, QString(), NoDateTime, 2, -2);
@@ -990,13 +989,12 @@ TEST_F(LibraryPane, TheOutboxCommandsActOnItsJobGrid) {
     QStandardItemModel jobs;
     QStringList log;
     TGridOutboxJobs* grid = nullptr;
-    TframMyArticle::SetOutboxFrameFactory([&](QWidget* page) {
+    auto outbox = std::make_unique<TframMyArticle>();
+    outbox->SetOutboxFrameFactory([&](QWidget* page) {
         auto made = std::make_unique<TGridOutboxJobs>(page, jobs, log);
         grid = made.get();
         return made;
     });
-    auto outbox = std::make_unique<TframMyArticle>();
-    TframMyArticle::SetOutboxFrameFactory({});
     ASSERT_NE(grid, nullptr);
     outbox->ShowView(3, QString(), NoDateTime, 2, -2);
     const auto enabled = [&](const char* name) {
@@ -1051,13 +1049,17 @@ TEST_F(LibraryPane, TheOutboxTakesALateJobGridAndDeleteStopsItsJobs) {
     QStringList log;
     auto outbox = std::make_unique<TframMyArticle>();
     TGridOutboxJobs* grid = nullptr;
-    TframMyArticle::SetOutboxFrameFactory([&](QWidget* page) {
-        auto made = std::make_unique<TNamedOutboxJobs>(page, jobs, log);
-        grid = made.get();
-        return made;
-    });
+    bool listExists = false;
+    outbox->SetOutboxFrameFactory(
+        [&](QWidget* page) -> std::unique_ptr<TframMyArticle::IOutboxJobs> {
+            if (!listExists)
+                return nullptr;
+            auto made = std::make_unique<TNamedOutboxJobs>(page, jobs, log);
+            grid = made.get();
+            return made;
+        });
+    listExists = true;
     outbox->ShowView(3, QString(), NoDateTime, 2, -2);
-    TframMyArticle::SetOutboxFrameFactory({});
     ASSERT_NE(grid, nullptr) << "the outbox made no job grid when shown";
     jobs.appendRow(JobRow(QStringLiteral("Spring & Summer"), 102, 100));
     jobs.appendRow(JobRow(QStringLiteral("Autumn"), 103, 100));

@@ -4,6 +4,7 @@
 #include "KibDataBlogListProfile.h"
 #include "KibFrameBlogListView.h"
 #include "KibFrameSelectBlogListTree.h"
+#include "KibPublishRecords.h"
 #include "KibWizardBlogProfile.h"
 
 #include <QCoreApplication>
@@ -293,16 +294,16 @@ TEST_F(BlogGroups, TheBlogTreeTakesAnArticleModuleMadeAfterIt) {
     ASSERT_TRUE(panel && setup);
     EXPECT_TRUE(panel->isVisibleTo(&tree));
 
-    const TKibBlogAccountWizardRunner saved = KibBlogAccountWizardRunner();
     std::vector<int> modes;
-    SetKibBlogAccountWizardRunner([&](QWidget*, int mode, int32_t) {
+    TKibPublishRequests publishing;
+    publishing.Hooks.RunAccountWizard = [&](QWidget*, int mode, int32_t) {
         modes.push_back(mode);
         SetdmMyArticle(std::make_unique<TdmMyArticle>());
         dmMyArticle()->Reload();
         return 1;
-    });
+    };
+    tree.SetPublishing(&publishing);
     setup->click();
-    SetKibBlogAccountWizardRunner(saved);
     EXPECT_EQ(modes, std::vector<int>{0});
     EXPECT_FALSE(panel->isVisibleTo(&tree)) << "the accounts of the new module are shown";
     ASSERT_NE(tree.findChild<QTreeView*>(), nullptr);

@@ -1,3 +1,4 @@
+#include "KibComposition.h"
 #include "KibDataArticleCategory.h"
 #include "KibDataArticleStatusView.h"
 #include "KibDataArticleTag.h"
@@ -7,8 +8,8 @@
 #include "KibDataTavrickDB.h"
 #include "KibDlgRename.h"
 #include "KibNavigationModules.h"
-#include "KibComposition.h"
 #include "KibProgram.h"
+#include "KibPublishRecords.h"
 #include "LannixArticleIntf.h"
 #include "LannixRoot.h"
 #include "LannixTestStore.h"
@@ -36,7 +37,7 @@ protected:
                   kLannixLoginOk);
         saved_ = LannixRoot();
         LannixRoot() = root;
-        RegisterNavigationModules();
+        RegisterNavigationModules(TKibPublishRequests::Unavailable());
     }
     void TearDown() override {
         list_.reset();

@@ -62,21 +62,21 @@ TEST(WebDiaryAccount, AsksThenRunsTheSignUpWizard) {
         return TKibMessageAnswer{answer, false};
     });
     std::vector<int> modes;
-    SetKibBlogAccountWizardRunner([&](QWidget*, int mode, int32_t) {
+    TKibPublishRequests publishing;
+    publishing.Hooks.RunAccountWizard = [&](QWidget*, int mode, int32_t) {
         modes.push_back(mode);
         return 1;
-    });
-    EXPECT_FALSE(AskSetUpWebDiaryAccount(nullptr));
+    };
+    EXPECT_FALSE(AskSetUpWebDiaryAccount(publishing, nullptr));
     EXPECT_TRUE(modes.empty());
     answer = IDYES;
-    EXPECT_TRUE(AskSetUpWebDiaryAccount(nullptr));
+    EXPECT_TRUE(AskSetUpWebDiaryAccount(publishing, nullptr));
     EXPECT_EQ(modes, std::vector<int>({6}));
     ASSERT_FALSE(asked.isEmpty());
     EXPECT_TRUE(asked[0].startsWith("To share your feeling and thoughts"));
     // Without the wizard the user hears why nothing happens.
-    SetKibBlogAccountWizardRunner({});
     asked.clear();
-    EXPECT_FALSE(AskSetUpWebDiaryAccount(nullptr));
+    EXPECT_FALSE(AskSetUpWebDiaryAccount(TKibPublishRequests::Unavailable(), nullptr));
     EXPECT_EQ(asked.value(1), "The blog account set-up is not available.");
     SetKibMessageAnswerHook({});
 }

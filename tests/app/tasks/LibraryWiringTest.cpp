@@ -159,6 +159,8 @@ class CommentTaskTest : public LibraryWiringTest {
 protected:
     void SetUp() override {
         LibraryWiringTest::SetUp();
+        // The program hands the module to the comment views.
+        SetKibCommentTaskManager(module_.get());
         observer_.OnCommentTaskStatusChanged = [this](int32_t id, int16_t code) {
             heard_.push_back({id, code});
         };

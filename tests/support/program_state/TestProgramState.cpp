@@ -126,14 +126,11 @@ void EmptyHooks() {
     SetKibRenameNameExists({});
     ClearKibRegistrations();
     SetKibProxyServerProvider({});
-    SetKibProxySettingsChangedHook({});
     SetKibTokenCaptchaRegistrar({});
     SetKibSplashObserver({});
     SetKibObjectTrace({});
     SetKibApplicationMessageHandler({});
-    SetTaskManagerTokenReceiver({});
     SetArticleManagerTokenReceiver({});
-    SetUseTimeZoneReceiver({});
     SetShownTagProvidersSource({});
     SetShownPingProvidersSource({});
     JovOptionHooks() = {};
