@@ -16,6 +16,23 @@
 
 namespace {
 
+// The blog-category tree's host answers, and its "Setup" on the empty tree:
+// a new blog account; the module rebuilds the tree when one is added.
+TKibBlogCategoriesHooks CategoryHooks() {
+    TKibBlogCategoriesHooks hooks;
+    hooks.HostSupportsCategories = [](int32_t hostId) {
+        return dmRoTaskManager() && dmRoTaskManager()->HostSupportsCategories(hostId);
+    };
+    hooks.RunAccountWizard = [](QWidget* owner) {
+        if (const TKibPublishRequests& publishing = KibProgramPublishing();
+            publishing.HasAccountWizard())
+            (void)publishing.RunAccountWizard(owner, 0, 0);
+        else
+            ShowInfoMessage(QStringLiteral("The blog account set-up is not available."), owner);
+    };
+    return hooks;
+}
+
 // The editor window's category page: the article's categories, the blogs'
 // categories with their ticks, and the button that adds a blog category.
 class TKibCategoryPane final : public IKibEditorPaneFrame {
@@ -24,7 +41,7 @@ public:
         page_->setObjectName(QStringLiteral("framArticleBlogInfo"));
         auto* layout = new QVBoxLayout(page_);
         layout->setContentsMargins(0, 0, 0, 0);
-        utils_ = std::make_unique<TdmArticleBlogInfoUtils>(page_);
+        utils_ = std::make_unique<TdmArticleBlogInfoUtils>(page_, nullptr, CategoryHooks());
         if (TframArticleCategory* article = utils_->ArticleCategories())
             layout->addWidget(article, 1);
         TframBlogCategories* blogs = utils_->BlogCategories();
@@ -88,17 +105,4 @@ void LinkKibCategoryPane() {
         return previous ? previous(kind, parent) : nullptr;
     };
     (void)SetKibEditorWindowHooks(std::move(hooks));
-    TKibBlogCategoriesHooks& categories = TframBlogCategories::Hooks();
-    categories.HostSupportsCategories = [](int32_t hostId) {
-        return dmRoTaskManager() && dmRoTaskManager()->HostSupportsCategories(hostId);
-    };
-    // "Setup" on the empty tree: a new blog account; the module rebuilds the
-    // tree when one is added.
-    categories.RunAccountWizard = [](QWidget* owner) {
-        if (const TKibPublishRequests& publishing = KibProgramPublishing();
-            publishing.HasAccountWizard())
-            (void)publishing.RunAccountWizard(owner, 0, 0);
-        else
-            ShowInfoMessage(QStringLiteral("The blog account set-up is not available."), owner);
-    };
 }

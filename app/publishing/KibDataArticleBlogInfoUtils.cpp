@@ -30,7 +30,8 @@ QStringList TickKeys(const TJovBlogCategoryArray& categories) {
 
 }  // namespace
 
-TdmArticleBlogInfoUtils::TdmArticleBlogInfoUtils(QWidget* parent, TdmBlogListCategory* module) {
+TdmArticleBlogInfoUtils::TdmArticleBlogInfoUtils(QWidget* parent, TdmBlogListCategory* module,
+                                                 TKibBlogCategoriesHooks hooks) {
     for (TClientDataSet* data : {&cdsBlogCategories}) {
         data->AddField(kId, TFieldType::Integer);
         data->AddField(kPid, TFieldType::Integer);
@@ -52,7 +53,7 @@ TdmArticleBlogInfoUtils::TdmArticleBlogInfoUtils(QWidget* parent, TdmBlogListCat
                 OnChange(id, ticked ? 1 : 0);
         };
     }
-    blogCategories_ = new TframBlogCategories(parent, module);
+    blogCategories_ = new TframBlogCategories(parent, module, std::move(hooks));
     blogCategories_->SetViewKind(3, 0);
     blogCategories_->OnSelectionChanged = [this](int32_t id, const QString&, bool ticked) {
         if (OnChange)

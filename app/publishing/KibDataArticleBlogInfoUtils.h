@@ -2,6 +2,7 @@
 
 #include "DataSet.h"
 #include "JovArticleTaskPropertiesIntf.h"
+#include "KibFrameBlogCategories.h"
 
 #include <QHash>
 #include <QString>
@@ -12,7 +13,6 @@
 class QWidget;
 class TdmBlogListCategory;
 class TframArticleCategory;
-class TframBlogCategories;
 
 inline constexpr int32_t kBlogCategoryListFirstPlaceholderId = -100001;
 
@@ -22,8 +22,10 @@ inline constexpr int32_t kBlogCategoryListFirstPlaceholderId = -100001;
 class TdmArticleBlogInfoUtils {
 public:
     // The frames are made as children of parent; the article-category tree
-    // only while the article category module exists.
-    explicit TdmArticleBlogInfoUtils(QWidget* parent, TdmBlogListCategory* module = nullptr);
+    // only while the article category module exists. The blog-category tree
+    // asks its host answers and runs the account wizard through hooks.
+    explicit TdmArticleBlogInfoUtils(QWidget* parent, TdmBlogListCategory* module = nullptr,
+                                     TKibBlogCategoriesHooks hooks = {});
     ~TdmArticleBlogInfoUtils();
     TdmArticleBlogInfoUtils(const TdmArticleBlogInfoUtils&) = delete;
     TdmArticleBlogInfoUtils& operator=(const TdmArticleBlogInfoUtils&) = delete;

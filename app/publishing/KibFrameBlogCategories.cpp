@@ -65,13 +65,9 @@ int32_t BlogOfRow(const TVeyBlogListCategoryTreeListRec& row) {
 
 }  // namespace
 
-TKibBlogCategoriesHooks& TframBlogCategories::Hooks() {
-    static TKibBlogCategoriesHooks hooks;
-    return hooks;
-}
-
-TframBlogCategories::TframBlogCategories(QWidget* owner, TdmBlogListCategory* module)
-    : QWidget(owner), module_(module ? module : dmBlogListCategory()) {
+TframBlogCategories::TframBlogCategories(QWidget* owner, TdmBlogListCategory* module,
+                                         TKibBlogCategoriesHooks hooks)
+    : QWidget(owner), module_(module ? module : dmBlogListCategory()), hooks_(std::move(hooks)) {
     if (!module_)
         throw Exception(QStringLiteral("The blog category module does not exist."));
     setObjectName(QStringLiteral("framBlogCategories"));

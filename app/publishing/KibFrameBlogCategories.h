@@ -28,10 +28,9 @@ class TframBlogCategories : public QWidget {
 public:
     enum { colName, colPid, colSelected, colType, colId };
 
-    explicit TframBlogCategories(QWidget* owner, TdmBlogListCategory* module = nullptr);
+    explicit TframBlogCategories(QWidget* owner, TdmBlogListCategory* module = nullptr,
+                                 TKibBlogCategoriesHooks hooks = {});
     ~TframBlogCategories() override;
-
-    [[nodiscard]] static TKibBlogCategoriesHooks& Hooks();
 
     void BindTree();
     void BeginUpdate();
@@ -67,6 +66,7 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    [[nodiscard]] const TKibBlogCategoriesHooks& Hooks() const { return hooks_; }
     void DataChanged(bool empty);
     void CentreNoAccountPanel();
 
@@ -81,4 +81,5 @@ private:
     int32_t blogId_ = 0;
     bool showRoot_ = false;
     bool showSelection_ = true;
+    TKibBlogCategoriesHooks hooks_;
 };

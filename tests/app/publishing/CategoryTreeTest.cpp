@@ -51,13 +51,10 @@ protected:
         dmMyArticle()->Reload();
         SetdmBlogListCategory(std::make_unique<TdmBlogListCategory>());
         dmBlogListCategory()->Neighbours().BlogIconIndex = [](int32_t id) { return 200 + id; };
-        TframBlogCategories::Hooks().HostSupportsCategories = [](int32_t host) {
-            return host == 1;
-        };
+        hooks_.HostSupportsCategories = [](int32_t host) { return host == 1; };
     }
 
     void TearDown() override {
-        TframBlogCategories::Hooks() = {};
         SetdmBlogListCategory(nullptr);
         BlogSideStore::TearDown();
     }
@@ -94,6 +91,9 @@ protected:
             ids << c.Id;
         return ids;
     }
+
+    // What the program gives the blog-category tree: the host answers.
+    TKibBlogCategoriesHooks hooks_;
 };
 
 TEST_F(CategoryStore, RebuildsTheTreeFromTheStore) {
@@ -260,7 +260,7 @@ QModelIndex IndexOfId(TframBlogCategories& frame, int32_t id) {
 
 TEST_F(CategoryStore, FrameKindsClicksAndAddingACategory) {
     Module().ReloadCategories();
-    TframBlogCategories frame(nullptr);
+    TframBlogCategories frame(nullptr, nullptr, hooks_);
     frame.BindTree();
     const struct {
         uint8_t kind;
@@ -347,7 +347,7 @@ public:
 
 TEST_F(CategoryStore, EditorPanelListsPlaceholdersAndSavesTicksPerBlog) {
     Module().ReloadCategories();
-    TdmArticleBlogInfoUtils utils(nullptr);
+    TdmArticleBlogInfoUtils utils(nullptr, nullptr, hooks_);
     for (int pass = 0; pass < 2; ++pass) {  // placeholder ids restart on every load
         utils.LoadBlogCategoryList();
         QStringList placeholders;
@@ -396,7 +396,7 @@ TEST_F(CategoryStore, EditorPanelListsPlaceholdersAndSavesTicksPerBlog) {
 // a rebuilt tree shows the stored ticks again.
 TEST_F(CategoryStore, EditorPanelKeepsTheStoredCategoriesOfABlogItsUserLeftAlone) {
     Module().ReloadCategories();
-    TdmArticleBlogInfoUtils utils(nullptr);
+    TdmArticleBlogInfoUtils utils(nullptr, nullptr, hooks_);
     utils.LoadBlogCategoryList();
     auto properties = MakeInterfaced<TPostsOnly>();
     const TJovBlogCategoryArray stored = {Category(0, QStringLiteral("a1"), "Life", 0),
