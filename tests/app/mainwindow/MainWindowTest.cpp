@@ -18,10 +18,12 @@
 #include "KibDlgArticleModeNotForPost.h"
 #include "KibFormMain.h"
 #include "KibFrameCalendar.h"
+#include "KibFrameSelectBlogListTree.h"
 #include "KibFrames.h"
 #include "KibLibraryLoader.h"
 #include "KibMainMessages.h"
 #include "KibMicroBlogWizardBinding.h"
+#include "KibPublishRecords.h"
 #include "KibWizardMicroBlogAccount.h"
 #include "LannixArticleIntf.h"
 #include "LannixRoot.h"
@@ -36,6 +38,7 @@
 #include <QComboBox>
 #include <QDate>
 #include <QLabel>
+#include <QPushButton>
 #include <QSpinBox>
 #include <QStackedWidget>
 #include <QTableView>
@@ -218,6 +221,29 @@ TEST_F(MainWindowTest, NavigationPaneAndRibbonToggles) {
     EXPECT_TRUE(window_->Ribbon()->IsMinimized());
     EXPECT_EQ(window_->Action(QStringLiteral("acRibbonShowHide"))->text(),
               QStringLiteral("Maximize the Ribbon"));
+}
+
+// Without a web diary, Setup in the web-diary view runs the account wizard
+// that the program handed to the article module before its views were made.
+TEST_F(MainWindowTest, SetupInTheWebDiaryViewRunsTheHandedAccountWizard) {
+    std::vector<int> modes;
+    TKibPublishRequests publishing;
+    publishing.Hooks.RunAccountWizard = [&](QWidget*, int mode, int32_t) {
+        modes.push_back(mode);
+        return 0;
+    };
+    window_.reset();
+    SetJovMyArticles(std::make_unique<TJovMyArticles>());
+    JovMyArticles()->SetPublishing(&publishing);
+    Open();
+    auto* view =
+        static_cast<TJovBlogListViewController*>(window_->ArticleView(kArticleViewBlogList));
+    ASSERT_NE(view, nullptr);
+    auto* setup = view->Frame()->Tree()->findChild<QPushButton*>(QStringLiteral("btnSetup"));
+    ASSERT_NE(setup, nullptr);
+    setup->click();
+    EXPECT_EQ(modes, std::vector<int>{0});
+    window_.reset();
 }
 
 // The window over a store whose blog tree is loaded, as the program has it.
