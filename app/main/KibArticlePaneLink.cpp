@@ -30,7 +30,9 @@ QPointer<TframMyArticle>& ArticleFrame() {
     return frame;
 }
 
-void NewArticle() {
+}  // namespace
+
+void KibNewArticle() {
     if (TframMyArticle* frame = ArticleFrame()) {
         frame->NewArticle();
         return;
@@ -38,6 +40,8 @@ void NewArticle() {
     if (TdmArticleManagerUtils* utils = dmArticleManagerUtils(); utils && utils->CanOpenEditors())
         utils->NewArticle();
 }
+
+namespace {
 
 // The main window's article module over the library pane.
 class TKibArticlePane final : public TJovArticleDataPane {
@@ -137,7 +141,6 @@ void LinkKibArticlePane() {
     TKibEditorFactories& factories = TdmArticleManagerUtils::Factories();
     factories.EditorWindow = OpenEditorWindow;
     factories.ChangeCollection = ChooseCollection;
-    TJovMyArticles::SetNewArticleHandler(NewArticle);
     // Entries found by the search open in their editors; notes and photos
     // have no editor window to open in.
     TKibSearchResultOpeners openers;

@@ -42,6 +42,10 @@ void LinkKibMainWindow();
 // session end keep the editors' unsaved text. Called once before start-up.
 void LinkKibArticlePane();
 
+// A new article in an editor window: the library pane's when it is there,
+// else the article manager's.
+void KibNewArticle();
+
 // While the network task manager lives, it is the comment views' task
 // manager, and the application controller starts, stops and counts its
 // network tasks. Run by its creation entry.

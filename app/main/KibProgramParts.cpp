@@ -16,7 +16,7 @@ TKibPublishRequests& KibProgramPublishing() {
 
 void RegisterKibProgramParts() {
     RegisterKibDataModules();
-    RegisterMainWindow(KibProgramPublishing());
+    RegisterMainWindow(KibProgramPublishing(), KibNewArticle);
     LinkKibMainWindow();
     LinkKibArticlePane();
     RegisterNavigationModules(KibProgramPublishing());

@@ -38,11 +38,6 @@ std::function<void(int32_t, uint8_t)>& MarkCommentsRead() {
     return mark;
 }
 
-std::function<void()>& NewArticleHandler() {
-    static std::function<void()> handler;
-    return handler;
-}
-
 std::unique_ptr<TJovMyArticles> gMyArticles;
 
 // The blank list shown until the article list frame is plugged in.
@@ -822,12 +817,8 @@ TJovCustomArticleViewController* TJovMyArticles::GetActiveView() const {
 }
 
 void TJovMyArticles::NewArticle() {
-    if (NewArticleHandler())
-        NewArticleHandler()();
-}
-
-void TJovMyArticles::SetNewArticleHandler(std::function<void()> handler) {
-    NewArticleHandler() = std::move(handler);
+    if (newArticle_)
+        newArticle_();
 }
 
 TJovMyArticles* JovMyArticles() {

@@ -254,7 +254,7 @@ public:
     [[nodiscard]] TJovCustomArticleViewController* GetActiveView() const;
     // Opens a new article in an editor window (the article manager's part).
     void NewArticle();
-    static void SetNewArticleHandler(std::function<void()> handler);
+    void SetNewArticleHandler(std::function<void()> handler) { newArticle_ = std::move(handler); }
     // The account wizard that the blog list view's Setup runs; set before
     // the views are made.
     void SetPublishing(const TKibPublishRequests* Publishing) { publishing_ = Publishing; }
@@ -263,6 +263,7 @@ private:
     TJovSupportedViewArray supported_;
     TJovModuleViewList list_;
     const TKibPublishRequests* publishing_ = nullptr;
+    std::function<void()> newArticle_;
 };
 
 [[nodiscard]] TJovMyArticles* JovMyArticles();

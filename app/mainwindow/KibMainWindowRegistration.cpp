@@ -26,13 +26,14 @@ void Register(const char* className, Get get, Set set) {
 
 }  // namespace
 
-void RegisterMainWindow(const TKibPublishRequests& Publishing) {
+void RegisterMainWindow(const TKibPublishRequests& Publishing, std::function<void()> NewArticle) {
     TKibCreationEntry articles;
     articles.ClassName = QStringLiteral("TJovMyArticles");
     articles.Exists = [] { return JovMyArticles() != nullptr; };
-    articles.Create = [&Publishing] {
+    articles.Create = [&Publishing, NewArticle = std::move(NewArticle)] {
         auto module = std::make_unique<TJovMyArticles>();
         module->SetPublishing(&Publishing);
+        module->SetNewArticleHandler(NewArticle);
         SetJovMyArticles(std::move(module));
     };
     articles.Free = [] { SetJovMyArticles(nullptr); };

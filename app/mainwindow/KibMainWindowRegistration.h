@@ -1,9 +1,11 @@
 #pragma once
 
+#include <functional>
+
 // Puts the module objects of the main window (My Article, My Photo, Di Zira)
 // into the creation list, has the dummy main form make the ribbon main
 // window, and points the senders of the program-wide message window at it.
-// Publishing (kept by reference) serves the blog list view. The program
-// calls it once before start-up.
+// Publishing (kept by reference) serves the blog list view; NewArticle opens
+// a new article for My Article. The program calls it once before start-up.
 class TKibPublishRequests;
-void RegisterMainWindow(const TKibPublishRequests& Publishing);
+void RegisterMainWindow(const TKibPublishRequests& Publishing, std::function<void()> NewArticle);
