@@ -3,6 +3,7 @@
 // its posts, which the library then lists.
 
 #include "JourneyHarness.h"
+#include "KibLibDlg.h"
 #include "KibDlgCaptchaAuthentication.h"
 #include "KibFrameCustomBlogServer.h"
 #include "KibFrameDataFilterPanel.h"
