@@ -63,12 +63,6 @@ std::vector<TReplayExchange> SinaPictureUpload() {
             upload, original};
 }
 
-std::vector<TReplayExchange> Then(std::vector<TReplayExchange> a,
-                                  const std::vector<TReplayExchange>& b) {
-    a.insert(a.end(), b.begin(), b.end());
-    return a;
-}
-
 TSiteJourney SinaJourney() {
     TSiteJourney j;
     j.Roles = {{"login", "http://login.sina.com.cn"},

@@ -2,6 +2,7 @@
 
 #include "JourneyHarness.h"
 
+#include "JebDBTreeList.h"
 #include "JebHTTPIntf.h"
 #include "JebNavBar.h"
 #include "KibDialogs.h"
@@ -365,6 +366,8 @@ void WalkSiteJourney(const TSiteJourney& journey) {
     EXPECT_TRUE(JobDone(title)) << Jobs().toStdString() << "\n" << trace();
     EXPECT_EQ(bench.Replay().Verdict(), "") << bench.Transcript();
     EXPECT_EQ(captchas.Answered(), 2 * journey.PostCaptchas);
+    // Each code was typed over the site's picture shown in the window.
+    EXPECT_EQ(captchas.PicturesShown(), captchas.Answered());
     if (journey.CheckEdit)
         journey.CheckEdit(SentSince(bench, from), name);
     window->CloseByProgram();
@@ -460,6 +463,12 @@ TReplayExchange FormPost(const std::string& role, const std::string& target, std
     e.CheckForm = !form.empty();
     e.Form = std::move(form);
     return e;
+}
+
+std::vector<TReplayExchange> Then(std::vector<TReplayExchange> first,
+                                  const std::vector<TReplayExchange>& next) {
+    first.insert(first.end(), next.begin(), next.end());
+    return first;
 }
 
 TReplayExchange Varying(TReplayExchange exchange, std::string pattern) {

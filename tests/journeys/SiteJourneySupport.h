@@ -138,6 +138,8 @@ void WalkSiteJourney(const TSiteJourney& journey);
 [[nodiscard]] TReplayExchange FormPost(const std::string& role, const std::string& target,
                                        std::string answer,
                                        std::vector<std::pair<std::string, std::string>> form = {});
+[[nodiscard]] std::vector<TReplayExchange> Then(std::vector<TReplayExchange> first,
+                                                const std::vector<TReplayExchange>& next);
 // A request whose target carries the clock or a random number: matched by
 // the pattern, shown as target.
 [[nodiscard]] TReplayExchange Varying(TReplayExchange exchange, std::string pattern);

@@ -3,12 +3,12 @@
 // its posts, which the library then lists.
 
 #include "JourneyHarness.h"
-#include "KibLibDlg.h"
 #include "KibDlgCaptchaAuthentication.h"
 #include "KibFrameCustomBlogServer.h"
 #include "KibFrameDataFilterPanel.h"
 #include "KibFrameMyArticle.h"
 #include "KibFrames.h"
+#include "KibLibDlg.h"
 #include "KibRichTextEditor.h"
 #include "KibWizardBlogAccount.h"
 #include "SiteJourneySupport.h"
