@@ -149,6 +149,113 @@ TSiteJourney SinaJourney() {
     return j;
 }
 
+// ------------------------------------------------------------------ BaiDu
+
+const std::string kBaiDu = "http://hi.baidu.com";
+
+// Every operation first lands on the log-in address: the newer space's home.
+std::vector<TReplayExchange> BaiDuLanding() {
+    TReplayExchange land = Page("blog", "/go/login", "");
+    land.Status = 302;
+    land.Location = kBaiDu + "/home";
+    land.Headers = {{"Cookie", "PSPTOKEN=AUTH1"}};
+    return {land, Page("blog", "/home",
+                       "<script>window.qUserInfo={\"userName\":\"jane\",\"spaceName\":\"Jane's "
+                       "tea\",\"qingUrl\":\"\\/jane\"};</script>")};
+}
+
+TReplayExchange BaiDuForm(const std::string& target) {
+    return Page("blog", target, "<script>window.qBdsToken=\"bt7\";</script>");
+}
+
+// The post's own page, which the program reads it back from.
+std::vector<TReplayExchange> BaiDuItem(const std::string& title, const std::string& body) {
+    return Then(BaiDuLanding(),
+                {Page("blog", "/jane/item/q1",
+                      "<div class=\"content-head clearfix\"><span>2026-05-04 09:30</span></div>"
+                      "<h2 class=\"title content-title\">" +
+                          title +
+                          "</h2><div id=content class=\"content mod-cs-content text-content "
+                          "clearfix\"><p>" +
+                          body + "</p></div><div class=\"mod-post-info clearfix\"></div>")});
+}
+
+std::vector<TReplayExchange> BaiDuPicture() {
+    return {BaiDuForm("/pub/show/createtext"),
+            FormPost("blog", "/pub/submit/uploadpic",
+                     "{\"id\":\"p9\",\"original\":\"http:\\/\\/hiphotos.baidu.com\\/p9.png\"}")};
+}
+
+TSiteJourney BaiDuJourney() {
+    TSiteJourney j;
+    j.Roles = {{"blog", kBaiDu},
+               {"passport", "https://passport.baidu.com"},
+               {"upload", "http://upload.hi.baidu.com"},
+               {"photo", "http://hiphotos.baidu.com"},
+               {"static", "http://img.baidu.com"}};
+    j.Account = {QString::fromStdString(kBaiDu + "/new/jane"), QStringLiteral("BaiDu tea"),
+                 QStringLiteral("jane"), QStringLiteral("p&ss+w rd%"), QString()};
+    j.WithPicture = true;
+    j.AddAccount = [] {
+        TReplayExchange token = Page("passport", "/v2/api/?getapi&class=login&tpl=qing",
+                                     "bdPass.api.params.login_token='tok1';");
+        return Then({Page("blog", "/go/login", "<form>log in</form>"), token,
+                     FormPost("passport", "/v2/api/?login",
+                              "<script>var url = encodeURI('" + kBaiDu +
+                                  "/com/show/proxy?fun=callback.login.submited&error=0&auth="
+                                  "AUTH1&');</script>")},
+                    Then(Then(BaiDuLanding(), BaiDuLanding()),
+                         {Page("blog", "/pub/show/createtext",
+                               "<script>Pub.data.richtag = {tags : '茶,山'};</script>"),
+                          Picture("static", "/static/qbase/img/mod/16_favicon.ico", TinyPng(),
+                                  "image/png")}));
+    };
+    j.Publish = [](const std::string& title) {
+        const std::string list = "<div><a href=\"/jane/item/q1\">" + title + "</a></div>";
+        return Then(Then(Then(Then(BaiDuLanding(), BaiDuPicture()), BaiDuLanding()),
+                         {BaiDuForm("/pub/show/createtext"),
+                          FormPost("blog", "/pub/submit/createtext", "{\"errorNo\":\"0\"}"),
+                          Page("blog", "/new/jane", list)}),
+                    BaiDuItem(title, kJourneyBody));
+    };
+    j.Edit = [](const std::string& title) {
+        return Then(Then(Then(Then(BaiDuLanding(), BaiDuPicture()), BaiDuLanding()),
+                         {BaiDuForm("/pub/show/modifytext?qbid=q1"),
+                          FormPost("blog", "/pub/submit/modifytext", "{\"errorNo\":\"0\"}")}),
+                    BaiDuItem(title, std::string(kJourneyBody) + kJourneyEdit));
+    };
+    j.Delete = [](const std::string&) {
+        return Then(
+            BaiDuLanding(),
+            {BaiDuForm("/new/jane"),
+             FormPost(
+                 "blog", "/pub/submit/deleteblog", "{\"errorNo\":\"0\"}",
+                 {{"qbid", "q1"}, {"bdstoken", "bt7"}, {"qing_request_source", "new_request"}})});
+    };
+    j.CheckPublish = [](const std::vector<TReplayRequest>& sent, const std::string& title) {
+        ASSERT_GE(sent.size(), 9u);
+        ASSERT_FALSE(sent[3].Parts.empty());
+        EXPECT_EQ(FieldOf(sent[7], "title"), title);
+        EXPECT_EQ(FieldOf(sent[7], "imgnum"), "1");
+        const std::string body = FieldOf(sent[7], "content");
+        EXPECT_NE(body.find(kJourneyBody), std::string::npos) << body;
+        EXPECT_NE(body.find("http://hiphotos.baidu.com/p9.png"), std::string::npos) << body;
+    };
+    j.CheckEdit = [](const std::vector<TReplayRequest>& sent, const std::string& title) {
+        ASSERT_GE(sent.size(), 8u);
+        EXPECT_EQ(FieldOf(sent[7], "qbid"), "q1");
+        EXPECT_EQ(FieldOf(sent[7], "title"), title);
+        EXPECT_NE(FieldOf(sent[7], "content").find(kJourneyEdit), std::string::npos);
+    };
+    return j;
+}
+
+TEST(SinaBaiduJourney, ABaiDuSpaceIsAddedAndAnArticleWithAPicturePublishedEditedAndDeleted) {
+    if (!ProgramStarted())
+        GTEST_SKIP() << "no WordPress peer (TARNWICK_WORDPRESS_PEER): the program did not start";
+    WalkSiteJourney(BaiDuJourney());
+}
+
 TEST(SinaBaiduJourney,
      ASinaBlogIsAddedWithItsCodeAndAnArticleWithAPicturePublishedEditedAndDeleted) {
     if (!ProgramStarted())
