@@ -154,6 +154,136 @@ TSiteJourney TianYaJourney() {
     return j;
 }
 
+// ------------------------------------------------------------------ HeXun
+
+const std::string kHeXunBlog = "http://jane.blog.hexun.com";
+
+TReplayExchange HeXunPage(const std::string& role, const std::string& target, std::string body) {
+    return Page(role, target, std::move(body), "GBK");
+}
+
+// The owner's home and blog pages, read at each sign-in and kept one.
+std::vector<TReplayExchange> HeXunHome() {
+    return {HeXunPage("home", "/myhome.html",
+                      "<div class=\"login fri\"><a href=\"http://home.hexun.com/myhome.html?id="
+                      "jane\">我的</a></div>"),
+            HeXunPage("blog", "/", "<div class=\"site_description\">简单生活</div>")};
+}
+
+TReplayExchange HeXunForm() {
+    return HeXunPage("post", "/jane/postarticle.aspx",
+                     "<select name=\"NewEditArticle2008_1:CategoryList\"><option value=\"0\">默认"
+                     "</option><option value=\"11\">财经</option></select>");
+}
+
+// The site's suggested tags for the text.
+TReplayExchange HeXunSuggest() {
+    TReplayExchange suggest = FormPost("post", "/ResponseClient.aspx", "<keyword>财经</keyword>");
+    suggest.Charset = "GBK";
+    return suggest;
+}
+
+std::vector<TReplayExchange> HeXunPicture() {
+    TReplayExchange upload = FormPost("photo", "/upload/upload.aspx?isbbs=true",
+                                      "<script language='javascript'>parent.done('<img "
+                                      "src=http://p.hexun.com/s_9.jpg />')</script>");
+    return {HeXunPage("photo", "/upload/upload.aspx?isbbs=true",
+                      "<input id=\"__VIEWSTATE\" value=\"vs1\"><input id=\"__EVENTVALIDATION\" "
+                      "value=\"ev2\">"),
+            upload};
+}
+
+// A post read back: its page for the date, its edit form for the rest.
+std::vector<TReplayExchange> HeXunRead(const std::string& title, const std::string& body) {
+    return Then(HeXunHome(),
+                {HeXunPage("blog", "/557_d.html",
+                           "<span class=\"ArticleTitleText\">" + title +
+                               "</span> <span>[2026-05-04 09:30:00]</span><a href=\"/x\">x</a>"),
+                 HeXunPage("post", "/i/articleedit.aspx?Blogname=jane&articleid=557",
+                           "<input name=\"TitleTextbox\" value=\"" + title +
+                               "\"><select name=\"NewEditArticle2008_1:CategoryList\"><option "
+                               "selected value=\"0\">默认</option></select><textarea "
+                               "name=\"ContentSpaw\">&lt;p&gt;" +
+                               body +
+                               "&lt;/p&gt;</textarea><input name=\"TagTextbox\" value=\"财经\">"
+                               "<textarea name=\"BriefTextbox\"></textarea><input "
+                               "name=\"AcceptCommentCheckbox\" value=\"1\" checked>")});
+}
+
+TSiteJourney HeXunJourney() {
+    TSiteJourney j;
+    j.Roles = {{"login", "http://reg.hexun.com"},
+               {"home", "http://home.hexun.com"},
+               {"post", "http://post.blog.hexun.com"},
+               {"photo", "http://photo.hexun.com"},
+               {"blog", kHeXunBlog}};
+    j.Account = {QString::fromStdString(kHeXunBlog + "/"), QStringLiteral("HeXun tea"),
+                 QStringLiteral("jane"), QStringLiteral("p&ss+w rd%"), QString()};
+    j.WithPicture = true;
+    j.AddAccount = [] {
+        TReplayExchange login = FormPost("login", "/login.aspx", "");
+        login.SetCookies = {"hx=1; path=/"};
+        return Then(
+            Then(Then(Then({login}, HeXunHome()),
+                      {HeXunPage("blog", "/", "<div class=\"site_description\">简单生活</div>")}),
+                 HeXunHome()),
+            {HeXunForm(), Picture("blog", "/favicon.ico", TinyPng(), "image/png")});
+    };
+    j.Publish = [](const std::string& title) {
+        TReplayExchange post =
+            FormPost("post", "/PostArticleHandler.ashx", "ok|" + kHeXunBlog + "/557_d.html|");
+        post.Charset = "GBK";
+        return Then(Then(Then(Then(HeXunHome(), HeXunPicture()), HeXunHome()),
+                         {HeXunForm(), HeXunSuggest(), post,
+                          HeXunPage("blog", "/557_d.html", "<p>[2026-05-04 09:30:00]</p>")}),
+                    HeXunRead(title, kJourneyBody));
+    };
+    j.Edit = [](const std::string& title) {
+        TReplayExchange post = FormPost("post", "/PostArticleHandler.ashx", "ok");
+        post.Charset = "GBK";
+        return Then(Then(Then(Then(HeXunHome(), HeXunPicture()), HeXunHome()),
+                         {HeXunSuggest(), post, HeXunPage("blog", "/", "<a>进入我的家</a>"),
+                          HeXunPage("blog", "/557_d.html",
+                                    "<span class=\"ArticleTitleText\">" + title +
+                                        "</span>[2026-05-04 09:30:00]")}),
+                    HeXunRead(title, std::string(kJourneyBody) + kJourneyEdit));
+    };
+    j.Delete = [](const std::string&) {
+        return Then(
+            HeXunHome(),
+            {FormPost("post", "/inc/adminarticle.aspx?blogname=jane&deltype=1&page=1", "<p>ok</p>"),
+             HeXunPage("blog", "/", "<html><body>无文章</body></html>")});
+    };
+    // The password as typed; the post with its tags, body and picture.
+    j.CheckAccount = [](const std::vector<TReplayRequest>& sent) {
+        ASSERT_FALSE(sent.empty());
+        EXPECT_EQ(FieldOf(sent[0], "password", "GBK"), "p&ss+w rd%");
+    };
+    j.CheckPublish = [](const std::vector<TReplayRequest>& sent, const std::string& title) {
+        ASSERT_GE(sent.size(), 9u);
+        ASSERT_FALSE(sent[3].Parts.empty());
+        EXPECT_EQ(FieldOf(sent[8], "TitleTextbox", "GBK"), title);
+        EXPECT_EQ(FieldOf(sent[8], "TagTextbox", "GBK"), "财经");
+        const std::string body = FieldOf(sent[8], "ContentSpaw", "GBK");
+        EXPECT_NE(body.find(kJourneyBody), std::string::npos) << body;
+        EXPECT_NE(body.find("http://p.hexun.com/b_9.jpg"), std::string::npos) << body;
+    };
+    j.CheckEdit = [](const std::vector<TReplayRequest>& sent, const std::string& title) {
+        ASSERT_GE(sent.size(), 8u);
+        EXPECT_EQ(FieldOf(sent[7], "articleid"), "557");
+        EXPECT_EQ(FieldOf(sent[7], "TitleTextbox", "GBK"), title);
+        EXPECT_NE(FieldOf(sent[7], "ContentSpaw", "GBK").find(kJourneyEdit), std::string::npos);
+    };
+    return j;
+}
+
+TEST(HeXunIFengTianYaCnfolJourney,
+     AHeXunBlogIsAddedAndAnArticleWithAPicturePublishedEditedAndDeleted) {
+    if (!ProgramStarted())
+        GTEST_SKIP() << "no WordPress peer (TARNWICK_WORDPRESS_PEER): the program did not start";
+    WalkSiteJourney(HeXunJourney());
+}
+
 TEST(HeXunIFengTianYaCnfolJourney, ATianYaBlogIsAddedAndAnArticleWithAPictureGoesOutWithItsCodes) {
     if (!ProgramStarted())
         GTEST_SKIP() << "no WordPress peer (TARNWICK_WORDPRESS_PEER): the program did not start";
