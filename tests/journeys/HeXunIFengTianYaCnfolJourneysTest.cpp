@@ -87,6 +87,7 @@ TSiteJourney TianYaJourney() {
                  QStringLiteral("jane"), QStringLiteral("p&ss+w rd%"), QStringLiteral("k7x2")};
     j.Captchas = 1;
     j.PostCaptchas = 1;
+    j.EditCaptchas = 1;
     j.WithPicture = true;
     j.AddAccount = [] {
         TReplayExchange cookies = Page("personal", "/cookie.jsp?u=jane", "ok");
@@ -150,6 +151,124 @@ TSiteJourney TianYaJourney() {
         ASSERT_GE(sent.size(), 5u);
         EXPECT_EQ(FieldOf(sent[4], "PostID"), kTianYaPost);
         EXPECT_NE(FieldOf(sent[4], "content", "GBK").find(kJourneyEdit), std::string::npos);
+    };
+    return j;
+}
+
+// ------------------------------------------------------------------ CNFOL
+
+const std::string kCnfol = "http://blog.cnfol.com";
+
+// The owner's home, read at each sign-in: it lists the blog.
+TReplayExchange CnfolWelcome() {
+    return Page("blog", "/register/Home",
+                "<table class=\"cen2-a-3\"><tr><td><a href=\"" + kCnfol +
+                    "/jane\">简单理财</a><a href=\"" + kCnfol +
+                    "/blogcnfol/x\">end</a></td></tr></table>");
+}
+
+TReplayExchange CnfolAction(std::string answer) {
+    return FormPost("blog", "/jane/article/Action", std::move(answer));
+}
+
+// The post's edit answer and page, which the program reads it back from.
+std::vector<TReplayExchange> CnfolRead(const std::string& title, const std::string& body) {
+    return {CnfolWelcome(),
+            FormPost("blog", "/jane/article/Edit",
+                     "<select name=\"property\"><option value=\"1\" selected>原创</option>"
+                     "</select><input name=\"title\" value=\"" +
+                         title +
+                         "\"><input name=\"tag\" value=\"\"><select name=\"tagid\"><option "
+                         "value=\"1470\" selected>其他</option></select><textarea "
+                         "name=\"summary\"></textarea><textarea name=\"content\"><p>" +
+                         body +
+                         "</p></textarea></td></tr></table><span id=\"x\"></span><select "
+                         "name=\"sortid\"><option selected value=\"12,a\">默认</option></select>"
+                         "<select name=\"readstatus\"><option value=\"0\" selected>公开</option>"
+                         "</select>"),
+            Page("blog", "/jane/article/1777880000-42.html",
+                 "阅读对象：公开 栏目：<a href=\"/jane/sort/12\">默认</a>")};
+}
+
+std::vector<TReplayExchange> CnfolPicture() {
+    const std::string upload = kCnfol + "/upload/form?urls=" + kCnfol + "/back";
+    return {CnfolWelcome(),
+            Page("blog", "/FCKeditor/editor/dialog/fck_image_.html",
+                 "<script>window.location.href='" + upload + "';</script>"),
+            Page("blog", "/upload/form?urls=" + kCnfol + "/back", "form"),
+            FormPost("passport", "/comupload/action",
+                     "附件上传成功!<script>location.href='http://upload.cnfol.com/done?id=5';"
+                     "</script>"),
+            Page("blog", "/done?id=5", "<img src=\"http://img.cnfol.com/5.png\">")};
+}
+
+TReplayExchange CnfolCode() {
+    return Varying(Picture("blog", "/register/varify", TinyJpeg(), "image/jpeg"),
+                   "/register/varify\\?t=1&[0-9]+");
+}
+
+const char* const kCnfolForm =
+    "<input id=\"memid\" value=\"8801\"><input name=\"groupStr\" value=\"g1\"><input "
+    "name=\"blogName\" value=\"简单\"><input id=\"flashCode\" value=\"f1\"><select "
+    "name=\"sortId\" id=\"sortId\"><option value=\"12\">默认</option></select>";
+
+TSiteJourney CnfolJourney() {
+    TSiteJourney j;
+    j.Roles = {{"passport", "http://passport.cnfol.com"},
+               {"blog", kCnfol},
+               {"upload", "http://upload.cnfol.com"}};
+    j.Account = {QString::fromStdString(kCnfol + "/jane"), QStringLiteral("CNFOL tea"),
+                 QStringLiteral("jane"), QStringLiteral("p&ss+w rd%"), QStringLiteral("k7x2")};
+    j.PostCaptchas = 1;
+    j.WithPicture = true;
+    j.AddAccount = [] {
+        TReplayExchange login = FormPost("passport", "/accounts/Login", "ok");
+        login.SetCookies = {"cnfol=1; path=/"};
+        return std::vector<TReplayExchange>{
+            login,
+            CnfolWelcome(),
+            Page("blog", "/jane/article/Add", "<input id=\"memid\" value=\"8801\">"),
+            CnfolWelcome(),
+            Page("blog", "/jane/articlesort/List",
+                 "<table class=\"bd_tab\"><tr><td><a href=\"" + kCnfol +
+                     "/manage/article/sortlist/12\">默认&nbsp;</a></td></tr></table><form>"),
+            Picture("blog", "/favicon.ico", TinyPng(), "image/png")};
+    };
+    j.Publish = [](const std::string& title) {
+        return Then(
+            Then(CnfolPicture(),
+                 {CnfolWelcome(), Page("blog", "/jane/article/Add", kCnfolForm), CnfolCode(),
+                  CnfolAction("{\"msg\":\"\\u6587\\u7ae0\\u53d1\\u8868\\u6210\\u529f\","
+                              "\"appeartime\":\"1777880000\",\"articleid\":\"42\"}")}),
+            CnfolRead(title, kJourneyBody));
+    };
+    j.CheckPublish = [](const std::vector<TReplayRequest>& sent, const std::string& title) {
+        ASSERT_GE(sent.size(), 9u);
+        ASSERT_FALSE(sent[3].Parts.empty());
+        EXPECT_EQ(FieldOf(sent[8], "title"), title);
+        EXPECT_EQ(FieldOf(sent[8], "validate"), "k7x2");
+        const std::string body = FieldOf(sent[8], "content");
+        EXPECT_NE(body.find(kJourneyBody), std::string::npos) << body;
+        EXPECT_NE(body.find("http://img.cnfol.com/5.png"), std::string::npos) << body;
+    };
+    j.CheckEdit = [](const std::vector<TReplayRequest>& sent, const std::string& title) {
+        ASSERT_GE(sent.size(), 8u);
+        EXPECT_EQ(FieldOf(sent[7], "articleid"), "42");
+        EXPECT_EQ(FieldOf(sent[7], "title"), title);
+        EXPECT_NE(FieldOf(sent[7], "content").find(kJourneyEdit), std::string::npos);
+    };
+    j.Edit = [](const std::string& title) {
+        return Then(Then(CnfolPicture(),
+                         {CnfolWelcome(), FormPost("blog", "/jane/article/Edit", kCnfolForm),
+                          CnfolAction("编辑修改成功")}),
+                    CnfolRead(title, std::string(kJourneyBody) + kJourneyEdit));
+    };
+    j.Delete = [](const std::string&) {
+        return std::vector<TReplayExchange>{
+            CnfolWelcome(),
+            Page("blog", "/jane/manage/article/List",
+                 "<script>var memberid = 8801 ; var flashCode = \"f3\";</script>"),
+            CnfolAction("{\"msg\":\"文章删除成功\"}")};
     };
     return j;
 }
@@ -288,6 +407,12 @@ TEST(HeXunIFengTianYaCnfolJourney, ATianYaBlogIsAddedAndAnArticleWithAPictureGoe
     if (!ProgramStarted())
         GTEST_SKIP() << "no WordPress peer (TARNWICK_WORDPRESS_PEER): the program did not start";
     WalkSiteJourney(TianYaJourney());
+}
+
+TEST(HeXunIFengTianYaCnfolJourney, ACnfolBlogIsAddedAndAnArticleWithAPictureGoesOutWithItsCodes) {
+    if (!ProgramStarted())
+        GTEST_SKIP() << "no WordPress peer (TARNWICK_WORDPRESS_PEER): the program did not start";
+    WalkSiteJourney(CnfolJourney());
 }
 
 }  // namespace

@@ -365,7 +365,7 @@ void WalkSiteJourney(const TSiteJourney& journey) {
     ASSERT_TRUE(Share(*window, {{added.Blog}, {}, {}}));
     EXPECT_TRUE(JobDone(title)) << Jobs().toStdString() << "\n" << trace();
     EXPECT_EQ(bench.Replay().Verdict(), "") << bench.Transcript();
-    EXPECT_EQ(captchas.Answered(), 2 * journey.PostCaptchas);
+    EXPECT_EQ(captchas.Answered(), journey.PostCaptchas + journey.EditCaptchas);
     // Each code was typed over the site's picture shown in the window.
     EXPECT_EQ(captchas.PicturesShown(), captchas.Answered());
     if (journey.CheckEdit)

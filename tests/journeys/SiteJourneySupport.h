@@ -115,7 +115,8 @@ struct TSiteJourney {
         CheckPublish;
     std::function<void(const std::vector<TReplayRequest>& sent, const std::string& title)>
         CheckEdit;
-    int PostCaptchas = 0;  // captcha windows each publish and edit shows
+    int PostCaptchas = 0;  // captcha windows the publish shows
+    int EditCaptchas = 0;  // and the edit
 };
 // The body typed before the edit, and what the edit adds.
 inline const char* const kJourneyBody = "Spring tea on the hill.";
