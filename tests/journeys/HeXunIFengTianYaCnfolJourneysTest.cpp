@@ -155,6 +155,127 @@ TSiteJourney TianYaJourney() {
     return j;
 }
 
+// ------------------------------------------------------------------ IFeng
+
+const std::string kIFeng = "http://blog.ifeng.com";
+const std::string kIFengPanel = "/usercp/index.php?op=bloglist";
+
+// A kept sign-in: the log-in page answers with the user's number, then the
+// control panel names the blog.
+std::vector<TReplayExchange> IFengPanel() {
+    return {
+        Page("blog", "/_login.php", "<script>var arr = new Array(); arr[2] = \"1234\";</script>"),
+        Page("blog", kIFengPanel,
+             "<div class=\"blofIf_blue blofIf_pad\"><a href=\"" + kIFeng +
+                 "/1234.html\">我的博客</a></div>")};
+}
+
+std::string IFengList(const std::string& title) {
+    std::string rows;
+    if (!title.empty())
+        rows =
+            "<tr><td><span class=\"lightblue03\">[公开]</span><a href=\"/article/99.html\" "
+            "title=\"" +
+            title +
+            "\">t</a></td><td class=\"lightgrey03\"><span>分类</span><span>2026-05-04 "
+            "09:30:00</span></td><td class=\"lightblue03\">编辑</td></tr>";
+    return "<html><body><table>" + rows + "</table></body></html>";
+}
+
+// The post read back: its edit page, then its date from the list.
+std::vector<TReplayExchange> IFengRead(const std::string& title, const std::string& body) {
+    return Then(
+        Then(IFengPanel(), {Page("blog", "/usercp/index.php?op=blogedit&itemid=99",
+                                 "<input name=\"subject\" value=\"" + title +
+                                     "\"><select name=\"itemtypeid\"><option value=\"0\" "
+                                     "selected>无</option></select><script>var mess = '<p>" +
+                                     body +
+                                     "</p>';</script><input name=\"allowreply\" value=\"1\" "
+                                     "checked>")}),
+        Then(IFengPanel(), {Page("blog", kIFengPanel + "&page=1", IFengList(title))}));
+}
+
+std::vector<TReplayExchange> IFengPicture() {
+    return Then(IFengPanel(), {Page("blog", "/usercp/index.php?op=blogpost",
+                                    "<input name=\"chash\" value=\"h1\">"),
+                               FormPost("blog", "/blog/blog_ajax.php",
+                                        "{\"url\":\"http:\\/\\/img.ifeng.com\\/1.png\"}")});
+}
+
+TSiteJourney IFengJourney() {
+    TSiteJourney j;
+    j.Roles = {{"blog", kIFeng}};
+    j.Account = {QString::fromStdString(kIFeng + "/1234.html"), QStringLiteral("IFeng tea"),
+                 QStringLiteral("jane"), QStringLiteral("p&ss+w rd%"), QStringLiteral("k7x2")};
+    j.PostCaptchas = 1;
+    j.WithPicture = true;
+    j.AddAccount = [] {
+        TReplayExchange login = FormPost(
+            "blog", "/_login.php", "<script>var arr = new Array(); arr[2] = \"1234\";</script>");
+        login.SetCookies = {"ifeng=1; path=/"};
+        return Then(
+            {login,
+             Page("blog", kIFengPanel,
+                  "<div class=\"blofIf_blue blofIf_pad\"><a href=\"" + kIFeng +
+                      "/1234.html\">我的博客</a></div>"),
+             Page("blog", "/1234.html",
+                  "<meta charset=\"utf-8\"><div id=\"title01\"><a href=\"/1234.html\">"
+                  "简单生活</a></div>")},
+            Then(IFengPanel(), {Page("blog", "/usercp/index.php?op=blogtype",
+                                     "<select name=\"itemtypeid\"><option value=\"0\">无</option>"
+                                     "</select>"),
+                                Picture("blog", "/favicon.ico", TinyPng(), "image/png")}));
+    };
+    j.Publish = [](const std::string& title) {
+        return Then(Then(IFengPicture(),
+                         Then(IFengPanel(),
+                              {Page("blog", "/usercp/index.php?op=blogpost",
+                                    "<form><input name=\"chash\" value=\"c0ffee\"></form><img "
+                                    "src=\"/captcha.php?action=blog&r=1\">请输入验证码"),
+                               Varying(Picture("blog", "/captcha.php", TinyJpeg(), "image/jpeg"),
+                                       "/captcha\\.php\\?action=blog&r=0\\.[0-9]+"),
+                               FormPost("blog", "/usercp/index.php",
+                                        "<script>top.location.replace('/article/99.html');"
+                                        "</script>"),
+                               Page("blog", "/article/99.html", "<p>文章</p>")})),
+                    IFengRead(title, kJourneyBody));
+    };
+    j.Edit = [](const std::string& title) {
+        return Then(
+            Then(IFengPicture(),
+                 Then(IFengPanel(), {Page("blog", "/usercp/index.php?op=blogedit&itemid=99",
+                                          "<input name=\"chash\" value=\"c1\">"),
+                                     FormPost("blog", "/usercp/index.php",
+                                              "<script>top.location.replace('/article/99.html');"
+                                              "</script>"),
+                                     Page("blog", "/article/99.html", "<p>ok</p>")})),
+            IFengRead(title, std::string(kJourneyBody) + kJourneyEdit));
+    };
+    j.Delete = [](const std::string&) {
+        return Then(IFengPanel(),
+                    {Page("blog", "/usercp/index.php?op=blogdel&itemid=99&_t=1", "<p>ok</p>"),
+                     Page("blog", kIFengPanel + "&page=1", IFengList(std::string()))});
+    };
+    // The post's parts: its code, body and picture; the edit its own form's.
+    j.CheckPublish = [](const std::vector<TReplayRequest>& sent, const std::string& title) {
+        ASSERT_GE(sent.size(), 9u);
+        EXPECT_EQ(FieldOf(sent[8], "subject"), title);
+        EXPECT_EQ(FieldOf(sent[8], "chash"), "c0ffee");
+        EXPECT_EQ(FieldOf(sent[8], "captcha"), "k7x2");
+        const std::string body = FieldOf(sent[8], "rte1");
+        EXPECT_NE(body.find(kJourneyBody), std::string::npos) << body;
+        EXPECT_NE(body.find("http://img.ifeng.com/1.png"), std::string::npos) << body;
+    };
+    j.CheckEdit = [](const std::vector<TReplayRequest>& sent, const std::string& title) {
+        ASSERT_GE(sent.size(), 8u);
+        EXPECT_EQ(FieldOf(sent[7], "itemid"), "99");
+        EXPECT_EQ(FieldOf(sent[7], "chash"), "c1");
+        EXPECT_EQ(FieldOf(sent[7], "subject"), title);
+        EXPECT_NE(FieldOf(sent[7], "rte1").find(kJourneyEdit), std::string::npos);
+    };
+    return j;
+}
+
 // ------------------------------------------------------------------ CNFOL
 
 const std::string kCnfol = "http://blog.cnfol.com";
@@ -413,6 +534,12 @@ TEST(HeXunIFengTianYaCnfolJourney, ACnfolBlogIsAddedAndAnArticleWithAPictureGoes
     if (!ProgramStarted())
         GTEST_SKIP() << "no WordPress peer (TARNWICK_WORDPRESS_PEER): the program did not start";
     WalkSiteJourney(CnfolJourney());
+}
+
+TEST(HeXunIFengTianYaCnfolJourney, AnIFengBlogIsAddedAndAnArticleWithAPictureGoesOutWithItsCode) {
+    if (!ProgramStarted())
+        GTEST_SKIP() << "no WordPress peer (TARNWICK_WORDPRESS_PEER): the program did not start";
+    WalkSiteJourney(IFengJourney());
 }
 
 }  // namespace
