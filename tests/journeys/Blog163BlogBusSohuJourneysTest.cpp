@@ -6,6 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QCryptographicHash>
+#include <QDir>
+#include <QDirIterator>
+
 using namespace journey;
 
 namespace {
@@ -97,10 +101,160 @@ TSiteJourney BlogBusJourney() {
     return j;
 }
 
+// ------------------------------------------------------------------- Sohu
+
+const std::string kSohuOwn = "http://jane.blog.sohu.com";
+const std::string kSohuPassword = "p&ss+w rd%";
+
+std::string SohuDigest() {
+    return QCryptographicHash::hash(QByteArray::fromStdString(kSohuPassword),
+                                    QCryptographicHash::Md5)
+        .toHex()
+        .toStdString();
+}
+
+// The sign-on carries the password's digest and the clock; the small client
+// names the user as typed, the caller encoded.
+TReplayExchange SohuSignOn(const std::string& user) {
+    return Varying(Page("passport", "/sso/login.jsp", "success"),
+                   "/sso/login\\.jsp\\?userid=" + user + "&password=" + SohuDigest() +
+                       "&appid=1019&persistentcookie=0&s=[0-9]+&b=1&w=1152&pwdtype=1");
+}
+
+// The profile, read at each kept sign-on: it names the blog.
+TReplayExchange SohuProfile() {
+    return Page("blog", "/service/profile.jsp",
+                "{\"url\": \"" + kSohuOwn + "\", \"title\": \"Jane's corner\", \"n\": 1}");
+}
+
+std::vector<TReplayExchange> SohuSignIn() {
+    return {SohuSignOn("jane%40sohu\\.com"), SohuProfile()};
+}
+
+std::string SohuAddForm() {
+    return "<form><input type=\"hidden\" name=\"aid\" value=\"AID9\"/></form>";
+}
+
+TReplayExchange SohuEntryList() {
+    return Page("blog", "/manage/entry.do",
+                "<table><tr><td class=\"topic\"><a href=\"" + kSohuOwn +
+                    "/555.html\">T</a></td></tr></table>");
+}
+
+// A post read back: its page for the date, its edit form for the rest.
+std::vector<TReplayExchange> SohuRead(const std::string& title, const std::string& body) {
+    return {
+        SohuProfile(),
+        Page("own", "/555.html",
+             "<div class=\"item-body\"><span class=\"revoright\">2026-05-04 09:30</span></div>"),
+        Page("blog", "/manage/entry.do?m=edit&id=555&t=shortcut",
+             "<input name=\"entrytitle\" value=\"" + title +
+                 "\"/><input name=\"keywords\" value=\"\"/><select name=\"categoryId\">"
+                 "<option value=\"0\" selected>无</option></select><textarea "
+                 "id=\"entrydraft\">&lt;p&gt;" +
+                 body +
+                 "&lt;/p&gt;</textarea><textarea id=\"excerpt\"></textarea><input "
+                 "name=\"perm\" value=\"0\"/>")};
+}
+
+TSiteJourney SohuJourney() {
+    TSiteJourney j;
+    j.Roles = {{"passport", "http://passport.sohu.com"},
+               {"blog", "http://blog.sohu.com"},
+               {"upload", "http://upload.blog.sohu.com"},
+               {"own", kSohuOwn}};
+    j.Account = {QString::fromStdString(kSohuOwn + "/"),
+                 QStringLiteral("Sohu tea"),
+                 QStringLiteral("jane"),
+                 QString::fromStdString(kSohuPassword),
+                 QString(),
+                 true};
+    j.AddAccount = [] {
+        // The template: a marked draft by the small client, its page read,
+        // the draft deleted.
+        const std::string title = "Lumivo Draft for Template{6F1C2A9E4B7D03E5A8C1}";
+        const std::string notice =
+            "This article is published by Tesmar Lumivo for blog template retrieval. Due to some "
+            "unforeseen circumstances it could not be removed automatically. Please remove it "
+            "manually.{3D9B71E0C54A2F86}";
+        TReplayExchange small = SohuSignOn("jane@sohu\\.com");
+        small.Headers = {{"User-Agent", "Tesmar Lumivo"}};
+        return Then(
+            Then(Then(SohuSignIn(),
+                      {Page("own", "/", "<script>var _ebi = 'e8f3a1';</script>"), SohuProfile(),
+                       Page("blog", "/manage/category.do", "<p>no categories</p>"),
+                       Picture("own", "/favicon.ico", TinyPng(), "image/png"), small,
+                       Page("blog", "/manage/entry.do?m=add&t=shortcut", SohuAddForm()),
+                       FormPost("blog", "/manage/entry.do", "saved"), SohuEntryList(),
+                       Page("own", "/555.html",
+                            "<html><head><title>" + title + "</title></head><body><h2>" + title +
+                                "</h2><div class=\"item-body\"><p>" + notice +
+                                "</p></div></body></html>")}),
+                 {SohuProfile()}),
+            {Page("blog", "/manage/entry.do?m=delete&id=555", "<p>ok</p>")});
+    };
+    j.Publish = [](const std::string& title) {
+        return Then(
+            {SohuProfile(), Page("blog", "/manage/entry.do?m=add&t=shortcut", SohuAddForm()),
+             Varying(Page("blog", "/service/write_check.jsp", "{\"status\":1,\"msg\":\"\"}"),
+                     "/service/write_check\\.jsp\\?vn=entryCheck[0-9]+&c=[0-9]+"),
+             FormPost("blog", "/manage/entry.do", "saved"), SohuEntryList()},
+            SohuRead(title, kJourneyBody));
+    };
+    j.Edit = [](const std::string& title) {
+        return Then(
+            {SohuProfile(), FormPost("blog", "/manage/entry.do", "<script>countDown(3)</script>")},
+            SohuRead(title, std::string(kJourneyBody) + kJourneyEdit));
+    };
+    j.Delete = [](const std::string&) {
+        return std::vector<TReplayExchange>{
+            SohuProfile(), Page("blog", "/manage/entry.do?m=delete&id=555", "<p>ok</p>")};
+    };
+    // The template's page landed in its folder; the draft went by the small
+    // client; no window showed the password's digest.
+    j.CheckAccount = [](const std::vector<TReplayRequest>& sent) {
+        ASSERT_GE(sent.size(), 9u);
+        const auto agent = sent[6].Headers.find("user-agent");
+        ASSERT_NE(agent, sent[6].Headers.end());
+        EXPECT_EQ(agent->second, "Tesmar Lumivo");
+        EXPECT_NE(sent[8].Body.find("entrytitle=Lumivo+Draft+for+Template%7b"), std::string::npos)
+            << sent[8].Body;
+        QStringList pages;
+        for (QDirIterator it(QDir::homePath(), {QStringLiteral("index.htm")}, QDir::Files,
+                             QDirIterator::Subdirectories);
+             it.hasNext();)
+            pages << it.next();
+        ASSERT_FALSE(pages.isEmpty()) << "no index.htm under " << QDir::homePath().toStdString();
+        EXPECT_FALSE(
+            MessagesShown().join(QLatin1Char('|')).contains(QString::fromStdString(SohuDigest())));
+    };
+    j.CheckPublish = [](const std::vector<TReplayRequest>& sent, const std::string& title) {
+        ASSERT_GE(sent.size(), 4u);
+        EXPECT_EQ(FieldOf(sent[3], "entrytitle", "GBK"), title);
+        EXPECT_NE(FieldOf(sent[3], "entrycontent", "GBK").find(kJourneyBody), std::string::npos)
+            << sent[3].Body;
+    };
+    j.CheckEdit = [](const std::vector<TReplayRequest>& sent, const std::string& title) {
+        ASSERT_GE(sent.size(), 2u);
+        EXPECT_EQ(FieldOf(sent[1], "id"), "555");
+        EXPECT_EQ(FieldOf(sent[1], "m"), "update");
+        EXPECT_NE(FieldOf(sent[1], "entrycontent", "GBK").find(kJourneyEdit), std::string::npos)
+            << sent[1].Body;
+    };
+    return j;
+}
+
 TEST(Blog163BlogBusSohuJourney, ABlogBusBlogIsAddedAndAnArticlePublishedEditedAndDeleted) {
     if (!ProgramStarted())
         GTEST_SKIP() << "no WordPress peer (TARNWICK_WORDPRESS_PEER): the program did not start";
     WalkSiteJourney(BlogBusJourney());
+}
+
+TEST(Blog163BlogBusSohuJourney,
+     ASohuBlogIsAddedWithItsTemplateAndAnArticlePublishedEditedAndDeleted) {
+    if (!ProgramStarted())
+        GTEST_SKIP() << "no WordPress peer (TARNWICK_WORDPRESS_PEER): the program did not start";
+    WalkSiteJourney(SohuJourney());
 }
 
 }  // namespace

@@ -213,25 +213,26 @@ TSiteAccountAdded AddSiteAccount(const TSiteAccount& account) {
         Shot(stem + QStringLiteral("-account"), &w);
         wizard.acNext()->trigger();
         (void)settled();
-        if (page() == 13) {
-            Shot(stem + QStringLiteral("-templates"), &w);
-            if (account.Template) {
+        // Storage and back-up skipped; the template fetched when asked.
+        bool fetched = false;
+        for (int step = 0; step < 5; ++step) {
+            if (page() == 17 && account.Template && !fetched) {
+                Shot(stem + QStringLiteral("-template-page"), &w);
                 wizard.acNext()->trigger();
-                (void)settled();
-            } else {
+                fetched = true;
+            } else if (page() == 13 || page() == 17 || page() == 18) {
                 wizard.PressCancel();
+            } else {
+                break;
             }
-        }
-        (void)settled();
-        for (int skipped = 0; skipped < 3 && (page() == 13 || page() == 17 || page() == 18);
-             ++skipped) {
-            wizard.PressCancel();
             (void)settled();
         }
+        if (account.Template && !fetched)
+            added.Why = QStringLiteral("the wizard offered no template");
         Shot(stem + QStringLiteral("-setup-complete"), &w);
-        if (page() == 4 && wizard.AccountAdded())
+        if (page() == 4 && wizard.AccountAdded() && added.Why.isEmpty())
             added.Blog = -1;
-        else
+        else if (added.Why.isEmpty())
             added.Why = QStringLiteral("the wizard ended on page %1").arg(page());
         if (page() == 4)
             wizard.acNext()->trigger();
