@@ -1,5 +1,6 @@
-// A new user's BlogBus blog, replayed on 127.0.0.1: the account added in the
-// wizard, an article published from the editor, edited and deleted.
+// A new user's 163, BlogBus and Sohu blogs, replayed on 127.0.0.1: the account
+// added in the wizard (Sohu's with its template), an article published from
+// the editor, edited and deleted.
 
 #include "JourneyHarness.h"
 #include "SiteJourneySupport.h"
@@ -96,6 +97,84 @@ TSiteJourney BlogBusJourney() {
         EXPECT_EQ(FieldOf(sent[1], "REQUEST_METHOD"), "PUT");
         EXPECT_EQ(FieldOf(sent[1], "title"), title);
         EXPECT_NE(FieldOf(sent[1], "content").find(kJourneyEdit), std::string::npos)
+            << sent[1].Body;
+    };
+    return j;
+}
+
+// -------------------------------------------------------------------- 163
+
+const std::string k163Own = "http://jane.blog.163.com";
+
+TReplayExchange Blog163Form(const std::string& target, const std::string& bid) {
+    return Page(
+        "own", target,
+        "<form><input type=\"hidden\" name=\"bid\" value=\"" + bid +
+            "\"/><input type=\"hidden\" name=\"todayPublishedCount\" value=\"1\"/><input "
+            "type=\"hidden\" name=\"NETEASE_BLOG_TOKEN_EDITBLOG\" value=\"tok-5\"/></form>");
+}
+
+// The log-in gate redirects to the user's blog.
+TReplayExchange Blog163Gate() {
+    TReplayExchange gate = Page("blog", "/loginGate.do", "gate");
+    gate.Status = 302;
+    gate.Location = k163Own + "/manage/";
+    return gate;
+}
+
+TSiteJourney Blog163Journey() {
+    TSiteJourney j;
+    j.Roles = {{"blog", "http://blog.163.com"},
+               {"account", "https://reg.163.com"},
+               {"api", "http://api.blog.163.com"},
+               {"own", k163Own}};
+    j.Account = {QString::fromStdString(k163Own + "/"), QStringLiteral("163 tea"),
+                 QStringLiteral("jane"), QStringLiteral("p&ss+w rd%"), QString()};
+    j.AddAccount = [] {
+        return std::vector<TReplayExchange>{
+            FormPost("account", "/logins.jsp", "<html>ok</html>",
+                     {{"password", "p&ss+w rd%"},
+                      {"type", "1"},
+                      {"url", "http://blog.163.com/loginGate.do"},
+                      {"product", "blog"},
+                      {"savelogin", "0"},
+                      {"username", "jane@163.com"}}),
+            Blog163Gate(),
+            Page("own", "/blog/",
+                 "<div class=\"t\"><span class=\"ztag pre\"> Jane's days </span></div>"
+                 "<script>UD.host = {\r\n  userId:1234567 ,\r\n  userName:'jane'}</script>"),
+            Page("own", "/blog/getBlog.do",
+                 "var c=[{id:'11',name:'旅行',n:2},{id:'12',name:'默认分类',n:0}];"),
+            Picture("own", "/favicon.ico", TinyPng(), "image/png")};
+    };
+    j.Publish = [](const std::string&) {
+        return std::vector<TReplayExchange>{
+            Blog163Form("/blog/getBlog.do?fromTopBar2", ""),
+            FormPost("api", "/editBlogNew.do?p=1&n=1", "{r:1,id:'fks_9',sfx:'blog/static/999/'}")};
+    };
+    j.Edit = [](const std::string&) {
+        return std::vector<TReplayExchange>{
+            Blog163Form("/blog/getBlog.do?bid=fks_9", "fks_9"),
+            FormPost("own", "/editBlogNew.do?p=1&n=0", "ok blog/static/999/")};
+    };
+    j.Delete = [](const std::string&) {
+        TReplayExchange remove = FormPost(
+            "own", "/blog/static/fks_9/edit/dwr/call/plaincall/BlogBean.deleteBlog.dwr", "ok");
+        // A delete names no blog address: the gate gives it.
+        return std::vector<TReplayExchange>{Blog163Gate(), remove};
+    };
+    j.CheckPublish = [](const std::vector<TReplayRequest>& sent, const std::string& title) {
+        ASSERT_GE(sent.size(), 2u);
+        EXPECT_EQ(FieldOf(sent[1], "title"), title);
+        EXPECT_EQ(FieldOf(sent[1], "NETEASE_BLOG_TOKEN_EDITBLOG"), "tok-5");
+        EXPECT_NE(FieldOf(sent[1], "HEContent").find(kJourneyBody), std::string::npos)
+            << sent[1].Body;
+    };
+    j.CheckEdit = [](const std::vector<TReplayRequest>& sent, const std::string& title) {
+        ASSERT_GE(sent.size(), 2u);
+        EXPECT_EQ(FieldOf(sent[1], "bid"), "fks_9");
+        EXPECT_EQ(FieldOf(sent[1], "title"), title);
+        EXPECT_NE(FieldOf(sent[1], "HEContent").find(kJourneyEdit), std::string::npos)
             << sent[1].Body;
     };
     return j;
@@ -255,6 +334,12 @@ TEST(Blog163BlogBusSohuJourney,
     if (!ProgramStarted())
         GTEST_SKIP() << "no WordPress peer (TARNWICK_WORDPRESS_PEER): the program did not start";
     WalkSiteJourney(SohuJourney());
+}
+
+TEST(Blog163BlogBusSohuJourney, A163BlogIsAddedAndAnArticlePublishedEditedAndDeleted) {
+    if (!ProgramStarted())
+        GTEST_SKIP() << "no WordPress peer (TARNWICK_WORDPRESS_PEER): the program did not start";
+    WalkSiteJourney(Blog163Journey());
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
-// A new user's TianYa blog, replayed on 127.0.0.1: the account added in the
-// wizard (a code at sign-in), an article with a picture published, edited
-// and deleted, a code asked in the captcha window for every post.
+// A new user's HeXun, IFeng, TianYa and CNFOL blogs, replayed on 127.0.0.1: the
+// account added in the wizard, an article with a picture published, edited
+// and deleted; the codes TianYa, IFeng and CNFOL ask typed in the captcha window.
 
 #include "JourneyHarness.h"
 #include "SiteJourneySupport.h"
