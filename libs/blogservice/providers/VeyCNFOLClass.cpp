@@ -158,19 +158,50 @@ bool TVeyCNFOLClass::SubmitLoginForm(const TVeyCBACustomHostInfoRec& host) {
 
 bool TVeyCNFOLClass::Login(const TVeyCBACustomHostInfoRec& host, bool forBlogList) {
     bool signedIn = false;
+    QByteArray page;
     if (ReuseLoginSession(host.UserName, host.Password, sessionText_, QString())) {
-        QByteArray page;
         if (!HttpGetText(blog_ + QStringLiteral("/register/Home"), page))
             return false;
         // Signed in elsewhere since: the kept login no longer holds.
         signedIn = !QString::fromUtf8(page).contains(kCfElsewhere);
     }
-    if (!signedIn && !SubmitLoginForm(host))
-        return false;
+    if (!signedIn) {
+        page.clear();
+        if (!SubmitLoginForm(host))
+            return false;
+    }
     SetLoginState(true, QString());
-    if (!forBlogList)
-        blogURLText_ = Address(host);
+    if (forBlogList)
+        return true;
+    blogURLText_ = Address(host);
+    // A delete names no blog address, only the site's host: the owner's
+    // home lists the blog.
+    if (host.BlogURL.isEmpty()) {
+        const QString listed = HomeBlogAddress(page);
+        if (listed.isEmpty())
+            return false;
+        TVeyCBACustomHostInfoRec home;
+        home.BlogURL = listed;
+        blogURLText_ = Address(home);
+    }
     return true;
+}
+
+QString TVeyCNFOLClass::HomeBlogAddress(QByteArray home) {
+    if (home.isEmpty() && !HttpGetText(blog_ + QStringLiteral("/register/Home"), home))
+        return {};
+    const uint8_t mode = parseMode_;
+    blogs_ = TVeyCBAGetUsersBlogsResultRec{};
+    parseMode_ = kCfBlogs;
+    inArea_ = false;
+    blogsEnded_ = false;
+    ParseHTMLRaw(home);
+    parseMode_ = mode;
+    if (!blogs_.Blogs.isEmpty())
+        return blogs_.Blogs.first().URL;
+    SetFailure(98, QStringLiteral("EJebServerError"),
+               QStringLiteral("The home page lists no blog: ") + QString::fromUtf8(home).left(200));
+    return {};
 }
 
 // ------------------------------------------------------------- operations
@@ -287,7 +318,7 @@ void TVeyCNFOLClass::GetRecentPosts(const TVeyCBACustomHostInfoRec& host,
     posts_.clear();
     pageCount_ = 0;
     Progress(10);
-    const QString list = Address(host) + QStringLiteral("/manage/article/List");
+    const QString list = blogURLText_ + QStringLiteral("/manage/article/List");
     const int32_t wanted = std::max(request.Count, 0);
     QByteArray page;
     for (int32_t p = 1; p == 1 || p <= pageCount_; ++p) {
@@ -327,7 +358,7 @@ void TVeyCNFOLClass::GetPost(const TVeyCBACustomHostInfoRec& host,
     }
     parseMode_ = kCfEditPage;
     post_.Post.PostStatus = 0;
-    const QString edit = Address(host) + QStringLiteral("/article/Edit");
+    const QString edit = blogURLText_ + QStringLiteral("/article/Edit");
     SetAjaxHeaders(edit, false);
     QByteArray answer;
     if (!HttpPostText(edit, QStringLiteral("act=edit&articleid=") + request.PostId, false,
@@ -351,7 +382,7 @@ void TVeyCNFOLClass::GetPost(const TVeyCBACustomHostInfoRec& host,
     post.Content = body;
     post.ExtraText = GetValuesText();
     if (post.Link.isEmpty())
-        post.Link = Address(host) + QStringLiteral("/article/%1.html").arg(request.PostId);
+        post.Link = blogURLText_ + QStringLiteral("/article/%1.html").arg(request.PostId);
     QByteArray page;
     if (!HttpGetText(post.Link, page)) {
         result = post_;
@@ -394,7 +425,7 @@ void TVeyCNFOLClass::NewPost(const TVeyCBACustomHostInfoRec& host,
     TVeyCBAPostInfoRec post = request.Post;
     QString channelId, channelName;
     PickChannel(post.Keywords, channelId, channelName);
-    const QString add = Address(host) + QStringLiteral("/article/Add");
+    const QString add = blogURLText_ + QStringLiteral("/article/Add");
     QByteArray page;
     if (!HttpGetText(add, page))
         return;
@@ -432,7 +463,7 @@ void TVeyCNFOLClass::NewPost(const TVeyCBACustomHostInfoRec& host,
         SetAjaxHeaders(add, true);
         Caller().AddHeaderLine(QStringLiteral("Origin"), blog_);
         QByteArray bytes;
-        answered = HttpPostText(Address(host) + QStringLiteral("/article/Action"),
+        answered = HttpPostText(blogURLText_ + QStringLiteral("/article/Action"),
                                 fixedPart + URLEncodeText(info.VerifyCode, true), false, bytes);
         answer = TJebRegExpr::DecodeUnicodeEscapes(QString::fromUtf8(bytes));
         if (!answered || !answer.contains(QStringLiteral("验证码信息错误")))
@@ -445,7 +476,7 @@ void TVeyCNFOLClass::NewPost(const TVeyCBACustomHostInfoRec& host,
         TextBetween(answer, QStringLiteral("\"appeartime\":\""), QStringLiteral("\""), false) +
         QLatin1Char('-') +
         TextBetween(answer, QStringLiteral("\"articleid\":\""), QStringLiteral("\""), false);
-    result.Permalink = Address(host) + QStringLiteral("/article/%1.html").arg(result.PostId);
+    result.Permalink = blogURLText_ + QStringLiteral("/article/%1.html").arg(result.PostId);
 }
 
 void TVeyCNFOLClass::EditPost(const TVeyCBACustomHostInfoRec& host,
@@ -461,7 +492,7 @@ void TVeyCNFOLClass::EditPost(const TVeyCBACustomHostInfoRec& host,
     SetValuesText(post.ExtraText);
     const QString property = GetValue(1).isEmpty() ? QStringLiteral("1") : GetValue(1);
     const QString readStatus = request.PostStatus != 0 ? QStringLiteral("3") : QStringLiteral("0");
-    const QString edit = Address(host) + QStringLiteral("/article/Edit");
+    const QString edit = blogURLText_ + QStringLiteral("/article/Edit");
     SetAjaxHeaders(edit, false);
     QByteArray bytes;
     if (!HttpPostText(edit, QStringLiteral("act=&articleid=") + request.PostId, false, bytes))
@@ -477,7 +508,7 @@ void TVeyCNFOLClass::EditPost(const TVeyCBACustomHostInfoRec& host,
     const QString category = post.FirstCategoryId.isEmpty() ? firstSort : post.FirstCategoryId;
     SetAjaxHeaders(edit, true);
     const bool answered = HttpPostText(
-        Address(host) + QStringLiteral("/article/Action"),
+        blogURLText_ + QStringLiteral("/article/Action"),
         QStringLiteral("articleid=") + request.PostId.section(QLatin1Char('-'), 1) +
             QStringLiteral("&act=edit&appeartime=") + AppearTimeText(request.PostId) +
             QStringLiteral("&property=") + property + QStringLiteral("&title=") +
@@ -496,7 +527,7 @@ void TVeyCNFOLClass::EditPost(const TVeyCBACustomHostInfoRec& host,
     result.Done = true;
     result.PostId = request.PostId;
     result.Permalink = request.Post.Link.isEmpty()
-                           ? Address(host) + QStringLiteral("/article/%1.html").arg(request.PostId)
+                           ? blogURLText_ + QStringLiteral("/article/%1.html").arg(request.PostId)
                            : request.Post.Link;
 }
 
@@ -504,7 +535,7 @@ bool TVeyCNFOLClass::DeletePost(const TVeyCBACustomHostInfoRec& host,
                                 const TVeyCBADeletePostInfoRec& request) {
     if (!Login(host))
         return false;
-    const QString list = Address(host) + QStringLiteral("/manage/article/List");
+    const QString list = blogURLText_ + QStringLiteral("/manage/article/List");
     QByteArray page;
     if (!HttpGetText(list, page))
         return false;
@@ -515,7 +546,7 @@ bool TVeyCNFOLClass::DeletePost(const TVeyCBACustomHostInfoRec& host,
         TextBetween(text, QStringLiteral("flashCode = \""), QStringLiteral("\""), false);
     SetAjaxHeaders(list, true);
     QByteArray bytes;
-    if (!HttpPostText(Address(host) + QStringLiteral("/article/Action"),
+    if (!HttpPostText(blogURLText_ + QStringLiteral("/article/Action"),
                       QStringLiteral("id=") + request.PostId + QStringLiteral("&memid=") +
                           memberId + QStringLiteral("&flashCode=") + flash +
                           QStringLiteral("&act=del"),

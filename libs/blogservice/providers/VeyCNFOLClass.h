@@ -57,6 +57,8 @@ private:
     bool SubmitLoginForm(const TVeyCBACustomHostInfoRec& host);
     void SetAjaxHeaders(const QString& referer, bool requestedWith);
     [[nodiscard]] QString Address(const TVeyCBACustomHostInfoRec& host) const;
+    // The first blog the owner's home lists; home is read when empty.
+    [[nodiscard]] QString HomeBlogAddress(QByteArray home);
     void ReadCategories();
     void EditPageTag(const QString& tagName, const QString& attrName, const QString& attrValue,
                      bool& wantText, bool& wantRaw);

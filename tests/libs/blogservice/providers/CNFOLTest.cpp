@@ -293,6 +293,33 @@ TEST_F(CNFOL, ADeleteNeedsTheSitesWord) {
     EXPECT_EQ(bench_.Verdict(), "");
 }
 
+// The program's delete names only the site's host: the owner's home gives
+// the blog's address.
+TEST_F(CNFOL, ADeleteWithoutTheBlogsAddressFindsItOnTheOwnersHome) {
+    const TFields fields = {
+        {"id", "1777880000-42"}, {"memid", "8801"}, {"flashCode", "f3"}, {"act", "del"}};
+    const std::string home = "<table class=\"cen2-a-3\"><tr><td><a href=\"" + Blog() +
+                             "/jane\">简单理财</a><a href=\"" + Blog() +
+                             "/blogcnfol/x\">end</a></td></tr></table>";
+    bench_.Expect({LoginPost(), Get("blog", "/register/Home", home),
+                   Get("blog", "/jane/manage/article/List",
+                       "<script>var memberid = 8801 ; var flashCode = \"f3\";</script>"),
+                   Action(fields, "{\"msg\":\"文章删除成功\"}"),
+                   Get("blog", "/register/Home", "<p>no blog here</p>")});
+    TVeyCBACustomHostInfoRec host = host_;
+    host.BlogURL.clear();
+    host.HostName = QString::fromStdString(Blog());
+    TVeyCBADeletePostInfoRec request;
+    request.PostId = QStringLiteral("1777880000-42");
+    const IPtr<TVeyCNFOLClass> cnfol = MakeInterfaced<TVeyCNFOLClass>();
+    EXPECT_TRUE(cnfol->DeletePost(host, request)) << Std(StatusOf(*cnfol).ErrorMessage);
+    // A home without a blog sends nothing further.
+    const IPtr<TVeyCNFOLClass> again = MakeInterfaced<TVeyCNFOLClass>();
+    EXPECT_FALSE(again->DeletePost(host, request));
+    EXPECT_EQ(StatusOf(*again).ErrorCode, 98);
+    EXPECT_EQ(bench_.Verdict(), "");
+}
+
 TEST_F(CNFOL, ACategoryThatExistsAlreadyCountsAsMade) {
     const std::string sorts =
         "<table class=\"bd_tab\"><tr><td><a href=\"" + Blog() +
