@@ -1032,6 +1032,9 @@ bool TClientDataSet::Impl::Passes(const Row* row) {
             const Row* r;
             Reader(Impl* impl, const Row* row) : d(impl), r(row) {}
             QVariant Value(int f) const override { return d->ReadValue(r->values, r, f); }
+            const QVariant& ValueRef(int f, QVariant& scratch) const override {
+                return d->StoredOrRead(r->values, r, f, scratch);
+            }
         } reader(this, row);
         if (!expression->Matches(reader, filterCaseInsensitive)) {
             return false;
@@ -1070,6 +1073,16 @@ int TClientDataSet::Impl::ComparePart(const KeyPart& k, const QVariant& x, const
 
 int TClientDataSet::Impl::CompareKeys(const Values& av, const Row* a, const Values& bv,
                                       const Row* b, size_t fromPart) {
+    if (!keysReadComputed) {
+        for (size_t i = fromPart; i < keys.size(); ++i) {
+            const KeyPart& k = keys[i];
+            const int c = ComparePart(k, av[size_t(k.field)], bv[size_t(k.field)]);
+            if (c != 0) {
+                return c;
+            }
+        }
+        return 0;
+    }
     QVariant xComputed;
     QVariant yComputed;
     for (size_t i = fromPart; i < keys.size(); ++i) {
@@ -1171,9 +1184,14 @@ void TClientDataSet::Impl::Rebuild() {
         }
     }
     if (!keys.empty()) {
-        std::stable_sort(rows.begin(), rows.end(), [this](const Row* a, const Row* b) {
+        const auto less = [this](const Row* a, const Row* b) {
             return CompareKeys(a->values, a, b->values, b) < 0;
-        });
+        };
+        // Rows often come in index order (a copy of a sorted view): one pass
+        // finds that, where a sort would compare n log n times.
+        if (!std::is_sorted(rows.begin(), rows.end(), less)) {
+            std::stable_sort(rows.begin(), rows.end(), less);
+        }
     }
     std::vector<ViewEntry> entries;
     entries.reserve(rows.size());
@@ -1678,7 +1696,8 @@ void TClientDataSet::Open(IRowSource& source) {
         row->values.resize(defs.size());
         for (size_t f = 0; f < defs.size(); ++f) {
             if (from[f] >= 0 && from[f] < values.size()) {
-                row->values[f] = ConvertToField(defs[f], values[from[f]]);
+                // at(): the source's list is shared, a write access would copy it.
+                row->values[f] = ConvertToField(defs[f], values.at(from[f]));
                 if (defs[f].DataType == TFieldType::AutoInc) {
                     table->autoInc = std::max<qint64>(table->autoInc, row->values[f].toLongLong());
                 }

@@ -112,6 +112,10 @@ TEST(DataSetFilter, SelectsTheRowsOfEachForm) {
         {"[Name] = 'Zed'", Ids({-20000})},
         {"Note <> 'x'", Ids({-6, 16, -20000})},  // null compares false
         {"Id = '14'", Ids({14})},
+        {"Id = 14.0", Ids({14})},
+        {"Id < 3000000000 and Id > -3000000000", Ids({-1, -6, 14, 15, 16, -20000})},
+        {"Score = 2.5 or Score = -3", Ids({14, 15})},
+        {"Score > -3 and Score < 7", Ids({-1, -6, 14})},
         {"Id = 'abc'", Ids({})},
         {"   ", Ids({-1, -6, 14, 15, 16, -20000})},
     };
@@ -327,6 +331,28 @@ TEST(DataSetIndex, TextsAppendedIntoASortedViewSortAsAWholeSortDoes) {
         ds.SetIndexName(QStringLiteral("ByName"));
         EXPECT_EQ(appended, Column(ds)) << kind.Descending << kind.CaseInsensitive;
     }
+}
+
+// Rows that open already in index order, or nearly so, show as a sort
+// gives them: equal keys in table order.
+TEST(DataSetIndex, RowsOpenedInOrderOrNearlySoShowSorted) {
+    const QList<TSourceColumn> columns = {{QStringLiteral("Id"), TFieldType::Integer},
+                                          {QStringLiteral("Type"), TFieldType::Integer},
+                                          {QStringLiteral("Name"), TFieldType::String, 20}};
+    const auto open = [&](const QList<QVariantList>& rows) {
+        TRowListSource source(columns, rows);
+        TClientDataSet ds;
+        ds.Open(source);
+        ds.SetIndexFieldNames(QStringLiteral("Type;Name"));
+        return Column(ds);
+    };
+    QList<QVariantList> rows = {{1, 0, "Top"},      {2, 5, "A"}, {3, 5, "A"}, {4, 5, "B"},
+                                {5, 8, QVariant()}, {6, 8, "a"}, {7, 8, "a"}};
+    EXPECT_EQ(open(rows), Ids({1, 2, 3, 4, 5, 6, 7}));
+    rows.append(QVariantList{8, 5, "A"});  // the last row belongs among the first
+    EXPECT_EQ(open(rows), Ids({1, 2, 3, 8, 4, 5, 6, 7}));
+    rows.prepend(QVariantList{9, 9, "Z"});
+    EXPECT_EQ(open(rows), Ids({1, 2, 3, 8, 4, 5, 6, 7, 9}));
 }
 
 TEST(DataSetClone, CursorsShareRowsButNotSettings) {
