@@ -4,6 +4,7 @@
 
 #include <QDate>
 #include <QHash>
+#include <QVarLengthArray>
 #include <algorithm>
 #include <array>
 #include <deque>
@@ -640,7 +641,11 @@ struct Table {
         HashNames();
     }
 
-    [[nodiscard]] std::vector<TClientDataSet::Impl*> Cursors() const { return cursors; }
+    // A copy, as a notice may open or close cursors; on the stack, as every
+    // post takes one.
+    [[nodiscard]] QVarLengthArray<TClientDataSet::Impl*, 8> Cursors() const {
+        return QVarLengthArray<TClientDataSet::Impl*, 8>(cursors.begin(), cursors.end());
+    }
 
     [[nodiscard]] size_t IndexOfSeq(qint64 seq) const {
         auto it = std::lower_bound(rows.begin(), rows.end(), seq,
