@@ -7,6 +7,8 @@
 #include <QVarLengthArray>
 #include <algorithm>
 #include <array>
+#include <bit>
+#include <cmath>
 #include <deque>
 #include <optional>
 #include <vector>
@@ -33,10 +35,10 @@ struct UndoEntry {
 
 // The first code units of a text key, packed four to a word with the first
 // unit highest, so that comparing the words orders them as the text: a
-// search through a large view decides most steps without reaching the text,
-// which sits elsewhere in memory for every row. Case-insensitive keys keep a
-// head only while it is ASCII, folded to lower case as the text comparison
-// folds it.
+// search through a large view decides most steps without reaching the row,
+// which sits elsewhere in memory. Case-insensitive keys keep a head only
+// while it is ASCII, folded to lower case as the text comparison folds it.
+// A number or Boolean is held whole, as one word in its order.
 struct KeyHead {
     static constexpr int Units = 16;
     std::array<quint64, Units / 4> words{};
@@ -63,8 +65,38 @@ struct KeyHead {
         return h;
     }
 
-    // The texts' order as far as their heads tell it; nullopt when only the
-    // whole texts can.
+    static KeyHead Whole(quint64 word) {
+        KeyHead h;
+        h.words[0] = word;
+        h.whole = true;
+        h.valid = true;
+        return h;
+    }
+
+    static KeyHead OfNumber(const QVariant& v) {
+        switch (v.typeId()) {
+            case QMetaType::Int:
+            case QMetaType::LongLong:
+                // The sign bit flipped: unsigned order is then signed order.
+                return Whole(quint64(v.toLongLong()) ^ (quint64(1) << 63));
+            case QMetaType::Bool:
+                return Whole(v.toBool() ? 1 : 0);
+            case QMetaType::Double: {
+                double d = v.toDouble();
+                if (std::isnan(d))
+                    return KeyHead{};  // unordered: the value comparison decides
+                if (d == 0)
+                    d = 0;  // -0 sorts as 0
+                const quint64 bits = std::bit_cast<quint64>(d);
+                return Whole(bits >> 63 ? ~bits : bits | (quint64(1) << 63));
+            }
+            default:
+                return KeyHead{};
+        }
+    }
+
+    // The values' order as far as their heads tell it; nullopt when only the
+    // values themselves can.
     static std::optional<int> Compare(const KeyHead& a, const KeyHead& b) {
         if (!a.valid || !b.valid)
             return std::nullopt;
@@ -81,13 +113,11 @@ struct KeyHead {
     }
 };
 
-// A shown row with the value of its first sort field as it was when the row
-// was placed: a search compares that copy in the view instead of reaching
-// into every row it passes, and finds a row that was just edited where it
-// sits.
+// A shown row with the head of its first sort field: a search compares the
+// heads in the view and reaches into a row only where two heads agree. Kept
+// small, as placing a row moves the entries after it in its block.
 struct ViewEntry {
     Row* row = nullptr;
-    QVariant key;
     KeyHead head;
 };
 
@@ -536,7 +566,9 @@ struct TClientDataSet::Impl {
     // --- events from the table
     void RowInserted(Row* row);
     void RowDeleted(Row* row);
-    void RowModified(Row* row, const Values& oldValues, const std::vector<int>& changed);
+    // Moves an edited row in the view; the notice to send once every view holds it.
+    [[nodiscard]] TDataSetNotice PlaceModified(Row* row, const Values& oldValues,
+                                               const std::vector<int>& changed);
     void TableReset();
 
     // --- editing and notices
@@ -1109,16 +1141,15 @@ namespace {
 
 KeyHead HeadOf(const QVariant& key, bool caseInsensitive) {
     const QString* text = TextIn(key);
-    return text ? KeyHead::Of(*text, caseInsensitive) : KeyHead{};
+    return text ? KeyHead::Of(*text, caseInsensitive) : KeyHead::OfNumber(key);
 }
 
 }  // namespace
 
 ViewEntry TClientDataSet::Impl::EntryOf(Row* row) const {
     if (!KeepsFirstKey())
-        return ViewEntry{row, QVariant(), {}};
-    const QVariant& key = row->values[size_t(keys[0].field)];
-    return ViewEntry{row, key, HeadOf(key, keys[0].caseInsensitive)};
+        return ViewEntry{row, {}};
+    return ViewEntry{row, HeadOf(row->values[size_t(keys[0].field)], keys[0].caseInsensitive)};
 }
 
 // First view position not before (values, row->seq).
@@ -1135,7 +1166,7 @@ int TClientDataSet::Impl::LowerBound(const Values& values, const Row* row) {
             if (const std::optional<int> h = KeyHead::Compare(e.head, head))
                 c = keys[0].descending ? -*h : *h;
             else
-                c = ComparePart(keys[0], e.key, values[size_t(keys[0].field)]);
+                c = ComparePart(keys[0], own[size_t(keys[0].field)], values[size_t(keys[0].field)]);
             if (c == 0 && keys.size() > 1) {
                 c = CompareKeys(own, v, values, row, 1);
             }
@@ -1355,11 +1386,10 @@ void TClientDataSet::Impl::RowDeleted(Row* row) {
     }
 }
 
-void TClientDataSet::Impl::RowModified(Row* row, const Values& oldValues,
-                                       const std::vector<int>& changed) {
+TDataSetNotice TClientDataSet::Impl::PlaceModified(Row* row, const Values& oldValues,
+                                                   const std::vector<int>& changed) {
     if (dirty || !Affected(changed)) {
-        Notify(TDataSetEvent::RecordChanged, row->id);
-        return;
+        return TDataSetNotice{TDataSetEvent::RecordChanged, row->id};
     }
     if (keysReadComputed || filterReadsComputed) {
         const int pos = PosOf(current.get());
@@ -1367,11 +1397,11 @@ void TClientDataSet::Impl::RowModified(Row* row, const Values& oldValues,
         if (pos >= 0) {
             lastPos = pos;
         }
-        Notify(TDataSetEvent::DataSetChanged, row->id);
-        return;
+        return TDataSetNotice{TDataSetEvent::DataSetChanged, row->id};
     }
     const int from = RemoveFromView(row, oldValues);
-    NotifyPlaced(row, from, InsertIntoView(row));
+    const int to = InsertIntoView(row);
+    return TDataSetNotice{TDataSetEvent::DataSetChanged, row->id, true, from, to};
 }
 
 void TClientDataSet::Impl::TableReset() {
@@ -1983,8 +2013,15 @@ void TClientDataSet::Post() {
     row->values = std::move(newValues);
     ++row->version;
     table->Log(UndoEntry{UndoEntry::Kind::Modified, row, oldValues});
-    for (Impl* c : table->Cursors()) {
-        c->RowModified(row.get(), oldValues, changed);
+    // Every view places the row before anyone hears of it: a view still
+    // holding it where its old values sorted would mislead a search.
+    const auto cursors = table->Cursors();
+    QVarLengthArray<TDataSetNotice, 8> notices;
+    for (Impl* c : cursors) {
+        notices.append(c->PlaceModified(row.get(), oldValues, changed));
+    }
+    for (qsizetype i = 0; i < cursors.size(); ++i) {
+        cursors[i]->Notify(notices[i]);
     }
 }
 
