@@ -49,8 +49,9 @@ struct KeyHead {
     static KeyHead Of(const QString& text, bool caseInsensitive) {
         KeyHead h;
         const qsizetype n = std::min<qsizetype>(text.size(), Units);
+        const QChar* units = text.constData();
         for (qsizetype i = 0; i < n; ++i) {
-            quint64 u = text.at(i).unicode();
+            quint64 u = units[i].unicode();
             if (caseInsensitive) {
                 if (u >= 0x80)
                     return h;
@@ -200,8 +201,10 @@ public:
             block.resize(half);
             lasts_.insert(lasts_.begin() + qsizetype(b), block.back());
             blocks_.insert(blocks_.begin() + qsizetype(b) + 1, std::move(tail));
+            Invalidate(b);
+            return;
         }
-        Invalidate(b);
+        ShiftStartsAfter(b, 1);
     }
 
     void erase(size_t pos) {
@@ -220,7 +223,7 @@ public:
         if (wasLast) {
             lasts_[b] = block.back();
         }
-        Invalidate(b);
+        ShiftStartsAfter(b, -1);
     }
 
     // First position whose row is not `less` than the target.
@@ -270,6 +273,18 @@ private:
     void Invalidate(size_t block) {
         validStarts_ = std::min(validStarts_, block + 1);
         hint_ = std::min(hint_, block);
+    }
+
+    // One row more or less in a block: the blocks after it start one later
+    // or earlier. Cheaper than counting every block again.
+    void ShiftStartsAfter(size_t block, int by) {
+        if (validStarts_ < blocks_.size() || starts_.size() != blocks_.size()) {
+            Invalidate(block);
+            return;
+        }
+        for (size_t b = block + 1; b < starts_.size(); ++b) {
+            starts_[b] = size_t(qint64(starts_[b]) + by);
+        }
     }
 
     void EnsureStarts() const {
@@ -552,6 +567,9 @@ struct TClientDataSet::Impl {
     [[nodiscard]] bool KeepsFirstKey() const;
     [[nodiscard]] dataset_detail::ViewEntry EntryOf(Row* row) const;
     [[nodiscard]] int LowerBound(const Values& values, const Row* row);
+    // The same with the head of the first key as EntryOf makes it.
+    [[nodiscard]] int LowerBound(const Values& values, const Row* row,
+                                 const dataset_detail::KeyHead& head);
     [[nodiscard]] int PosOf(const Row* row);
     [[nodiscard]] bool AtLastPos(const Row* row) const;
     void EnsureView();
@@ -1155,8 +1173,13 @@ ViewEntry TClientDataSet::Impl::EntryOf(Row* row) const {
 // First view position not before (values, row->seq).
 int TClientDataSet::Impl::LowerBound(const Values& values, const Row* row) {
     const bool kept = KeepsFirstKey();
-    const KeyHead head =
-        kept ? HeadOf(values[size_t(keys[0].field)], keys[0].caseInsensitive) : KeyHead{};
+    return LowerBound(
+        values, row,
+        kept ? HeadOf(values[size_t(keys[0].field)], keys[0].caseInsensitive) : KeyHead{});
+}
+
+int TClientDataSet::Impl::LowerBound(const Values& values, const Row* row, const KeyHead& head) {
+    const bool kept = KeepsFirstKey();
     return int(view.LowerBound([&](const ViewEntry& e) {
         const Row* v = e.row;
         // The row itself may already hold new values: it sits where its old ones sorted.
@@ -1310,8 +1333,9 @@ int TClientDataSet::Impl::InsertIntoView(Row* row) {
     if (keys.empty() && (view.empty() || view.back()->seq < row->seq)) {
         view.push_back(EntryOf(row));
     } else {
-        pos = LowerBound(row->values, row);
-        view.insert(size_t(pos), EntryOf(row));
+        ViewEntry entry = EntryOf(row);
+        pos = LowerBound(row->values, row, entry.head);
+        view.insert(size_t(pos), std::move(entry));
     }
     if (current.get() == row) {
         lastPos = pos;
