@@ -237,12 +237,14 @@ struct TFilterExpression::Node {
     }
 
     bool EvalIn(const IFilterRow& row, bool ci) const {
-        const QVariant x = a.Get(row);
+        QVariant xScratch;
+        const QVariant& x = a.Get(row, xScratch);
         if (x.isNull()) {
             return false;
         }
         for (const Operand& item : list) {
-            const QVariant y = item.Get(row);
+            QVariant yScratch;
+            const QVariant& y = item.Get(row, yScratch);
             if (!y.isNull() && CompareDataValues(x, y, ci) == 0) {
                 return true;
             }
@@ -466,7 +468,31 @@ private:
         while (TakeKeyword(word)) {
             node->children.push_back((this->*term)());
         }
+        if (kind == Node::Kind::Or) {
+            return FoldEqualities(std::move(node));
+        }
         return node;
+    }
+
+    // "F = 1 or F = 2 or ..." tests as "F in (1, 2, ...)": the same answer
+    // for every row, with the field read once.
+    static std::unique_ptr<Node> FoldEqualities(std::unique_ptr<Node> chain) {
+        const auto& terms = chain->children;
+        const int field = terms.front()->a.field;
+        const bool same = std::all_of(terms.begin(), terms.end(), [field](const auto& t) {
+            return t->kind == Node::Kind::Compare && t->op == Node::Op::Eq && field >= 0 &&
+                   t->a.field == field && t->b.field < 0;
+        });
+        if (!same) {
+            return chain;
+        }
+        auto in = std::make_unique<Node>();
+        in->kind = Node::Kind::In;
+        in->a = terms.front()->a;
+        for (const auto& t : terms) {
+            in->list.push_back(t->b);
+        }
+        return in;
     }
 
     std::unique_ptr<Node> ParseOr() { return ParseChain(Node::Kind::Or, u"or", &Parser::ParseAnd); }

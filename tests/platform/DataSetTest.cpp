@@ -117,6 +117,11 @@ TEST(DataSetFilter, SelectsTheRowsOfEachForm) {
         {"Id < 3000000000 and Id > -3000000000", Ids({-1, -6, 14, 15, 16, -20000})},
         {"Score = 2.5 or Score = -3", Ids({14, 15})},
         {"Score > -3 and Score < 7", Ids({-1, -6, 14})},
+        {"Pid = 14 or Pid = -1 or Pid = 99", Ids({-6, 14, 15, 16})},
+        {"Note = 'x' or Note = 'it''s' or Note = 'X'", Ids({-6, 14})},
+        {"Note = 'x' or Note = 'it''s' or Note = 'X'", Ids({-6, 14}), true},
+        {"Pid = 14 or Id = -1 or Pid = 14", Ids({-1, 15, 16})},
+        {"not (BlogListType = 15 or BlogListType = 22)", Ids({-1, -6, 14})},
         {"Id = 'abc'", Ids({})},
         {"   ", Ids({-1, -6, 14, 15, 16, -20000})},
     };
