@@ -374,9 +374,36 @@ const QString* TextIn(const QVariant& v) {
     throw EDataSetError(QStringLiteral("Field '%1' not found").arg(name));
 }
 
+// A value of the field's own type, as a provider or a copy hands it over.
+bool HasFieldType(const TFieldDef& def, const QVariant& value) {
+    const int type = value.typeId();
+    switch (def.DataType) {
+        case TFieldType::Integer:
+        case TFieldType::AutoInc:
+            return type == QMetaType::Int;
+        case TFieldType::LargeInt:
+            return type == QMetaType::LongLong;
+        case TFieldType::Float:
+        case TFieldType::DateTime:
+            return type == QMetaType::Double;
+        case TFieldType::Boolean:
+            return type == QMetaType::Bool;
+        case TFieldType::String:
+            return type == QMetaType::QString &&
+                   (def.Size <= 0 ||
+                    static_cast<const QString*>(value.constData())->size() <= def.Size);
+        case TFieldType::Blob:
+            return type == QMetaType::QByteArray;
+    }
+    return false;
+}
+
 QVariant ConvertToField(const TFieldDef& def, const QVariant& value) {
     if (value.isNull()) {
         return QVariant();
+    }
+    if (HasFieldType(def, value)) {
+        return value;
     }
     auto invalid = [&](const char* kind) -> QVariant {
         throw EConvertError(QStringLiteral("'%1' is not a valid %2 value for field '%3'")
