@@ -4,8 +4,11 @@
 
 #include <QDate>
 #include <QHash>
+#include <QVarLengthArray>
 #include <algorithm>
 #include <array>
+#include <bit>
+#include <cmath>
 #include <deque>
 #include <optional>
 #include <vector>
@@ -32,10 +35,10 @@ struct UndoEntry {
 
 // The first code units of a text key, packed four to a word with the first
 // unit highest, so that comparing the words orders them as the text: a
-// search through a large view decides most steps without reaching the text,
-// which sits elsewhere in memory for every row. Case-insensitive keys keep a
-// head only while it is ASCII, folded to lower case as the text comparison
-// folds it.
+// search through a large view decides most steps without reaching the row,
+// which sits elsewhere in memory. Case-insensitive keys keep a head only
+// while it is ASCII, folded to lower case as the text comparison folds it.
+// A number or Boolean is held whole, as one word in its order.
 struct KeyHead {
     static constexpr int Units = 16;
     std::array<quint64, Units / 4> words{};
@@ -46,8 +49,9 @@ struct KeyHead {
     static KeyHead Of(const QString& text, bool caseInsensitive) {
         KeyHead h;
         const qsizetype n = std::min<qsizetype>(text.size(), Units);
+        const QChar* units = text.constData();
         for (qsizetype i = 0; i < n; ++i) {
-            quint64 u = text.at(i).unicode();
+            quint64 u = units[i].unicode();
             if (caseInsensitive) {
                 if (u >= 0x80)
                     return h;
@@ -62,8 +66,38 @@ struct KeyHead {
         return h;
     }
 
-    // The texts' order as far as their heads tell it; nullopt when only the
-    // whole texts can.
+    static KeyHead Whole(quint64 word) {
+        KeyHead h;
+        h.words[0] = word;
+        h.whole = true;
+        h.valid = true;
+        return h;
+    }
+
+    static KeyHead OfNumber(const QVariant& v) {
+        switch (v.typeId()) {
+            case QMetaType::Int:
+            case QMetaType::LongLong:
+                // The sign bit flipped: unsigned order is then signed order.
+                return Whole(quint64(v.toLongLong()) ^ (quint64(1) << 63));
+            case QMetaType::Bool:
+                return Whole(v.toBool() ? 1 : 0);
+            case QMetaType::Double: {
+                double d = v.toDouble();
+                if (std::isnan(d))
+                    return KeyHead{};  // unordered: the value comparison decides
+                if (d == 0)
+                    d = 0;  // -0 sorts as 0
+                const quint64 bits = std::bit_cast<quint64>(d);
+                return Whole(bits >> 63 ? ~bits : bits | (quint64(1) << 63));
+            }
+            default:
+                return KeyHead{};
+        }
+    }
+
+    // The values' order as far as their heads tell it; nullopt when only the
+    // values themselves can.
     static std::optional<int> Compare(const KeyHead& a, const KeyHead& b) {
         if (!a.valid || !b.valid)
             return std::nullopt;
@@ -80,13 +114,11 @@ struct KeyHead {
     }
 };
 
-// A shown row with the value of its first sort field as it was when the row
-// was placed: a search compares that copy in the view instead of reaching
-// into every row it passes, and finds a row that was just edited where it
-// sits.
+// A shown row with the head of its first sort field: a search compares the
+// heads in the view and reaches into a row only where two heads agree. Kept
+// small, as placing a row moves the entries after it in its block.
 struct ViewEntry {
     Row* row = nullptr;
-    QVariant key;
     KeyHead head;
 };
 
@@ -169,8 +201,10 @@ public:
             block.resize(half);
             lasts_.insert(lasts_.begin() + qsizetype(b), block.back());
             blocks_.insert(blocks_.begin() + qsizetype(b) + 1, std::move(tail));
+            Invalidate(b);
+            return;
         }
-        Invalidate(b);
+        ShiftStartsAfter(b, 1);
     }
 
     void erase(size_t pos) {
@@ -189,7 +223,7 @@ public:
         if (wasLast) {
             lasts_[b] = block.back();
         }
-        Invalidate(b);
+        ShiftStartsAfter(b, -1);
     }
 
     // First position whose row is not `less` than the target.
@@ -239,6 +273,18 @@ private:
     void Invalidate(size_t block) {
         validStarts_ = std::min(validStarts_, block + 1);
         hint_ = std::min(hint_, block);
+    }
+
+    // One row more or less in a block: the blocks after it start one later
+    // or earlier. Cheaper than counting every block again.
+    void ShiftStartsAfter(size_t block, int by) {
+        if (validStarts_ < blocks_.size() || starts_.size() != blocks_.size()) {
+            Invalidate(block);
+            return;
+        }
+        for (size_t b = block + 1; b < starts_.size(); ++b) {
+            starts_[b] = size_t(qint64(starts_[b]) + by);
+        }
     }
 
     void EnsureStarts() const {
@@ -328,9 +374,36 @@ const QString* TextIn(const QVariant& v) {
     throw EDataSetError(QStringLiteral("Field '%1' not found").arg(name));
 }
 
+// A value of the field's own type, as a provider or a copy hands it over.
+bool HasFieldType(const TFieldDef& def, const QVariant& value) {
+    const int type = value.typeId();
+    switch (def.DataType) {
+        case TFieldType::Integer:
+        case TFieldType::AutoInc:
+            return type == QMetaType::Int;
+        case TFieldType::LargeInt:
+            return type == QMetaType::LongLong;
+        case TFieldType::Float:
+        case TFieldType::DateTime:
+            return type == QMetaType::Double;
+        case TFieldType::Boolean:
+            return type == QMetaType::Bool;
+        case TFieldType::String:
+            return type == QMetaType::QString &&
+                   (def.Size <= 0 ||
+                    static_cast<const QString*>(value.constData())->size() <= def.Size);
+        case TFieldType::Blob:
+            return type == QMetaType::QByteArray;
+    }
+    return false;
+}
+
 QVariant ConvertToField(const TFieldDef& def, const QVariant& value) {
     if (value.isNull()) {
         return QVariant();
+    }
+    if (HasFieldType(def, value)) {
+        return value;
     }
     auto invalid = [&](const char* kind) -> QVariant {
         throw EConvertError(QStringLiteral("'%1' is not a valid %2 value for field '%3'")
@@ -521,6 +594,9 @@ struct TClientDataSet::Impl {
     [[nodiscard]] bool KeepsFirstKey() const;
     [[nodiscard]] dataset_detail::ViewEntry EntryOf(Row* row) const;
     [[nodiscard]] int LowerBound(const Values& values, const Row* row);
+    // The same with the head of the first key as EntryOf makes it.
+    [[nodiscard]] int LowerBound(const Values& values, const Row* row,
+                                 const dataset_detail::KeyHead& head);
     [[nodiscard]] int PosOf(const Row* row);
     [[nodiscard]] bool AtLastPos(const Row* row) const;
     void EnsureView();
@@ -535,7 +611,9 @@ struct TClientDataSet::Impl {
     // --- events from the table
     void RowInserted(Row* row);
     void RowDeleted(Row* row);
-    void RowModified(Row* row, const Values& oldValues, const std::vector<int>& changed);
+    // Moves an edited row in the view; the notice to send once every view holds it.
+    [[nodiscard]] TDataSetNotice PlaceModified(Row* row, const Values& oldValues,
+                                               const std::vector<int>& changed);
     void TableReset();
 
     // --- editing and notices
@@ -640,7 +718,11 @@ struct Table {
         HashNames();
     }
 
-    [[nodiscard]] std::vector<TClientDataSet::Impl*> Cursors() const { return cursors; }
+    // A copy, as a notice may open or close cursors; on the stack, as every
+    // post takes one.
+    [[nodiscard]] QVarLengthArray<TClientDataSet::Impl*, 8> Cursors() const {
+        return QVarLengthArray<TClientDataSet::Impl*, 8>(cursors.begin(), cursors.end());
+    }
 
     [[nodiscard]] size_t IndexOfSeq(qint64 seq) const {
         auto it = std::lower_bound(rows.begin(), rows.end(), seq,
@@ -1032,6 +1114,9 @@ bool TClientDataSet::Impl::Passes(const Row* row) {
             const Row* r;
             Reader(Impl* impl, const Row* row) : d(impl), r(row) {}
             QVariant Value(int f) const override { return d->ReadValue(r->values, r, f); }
+            const QVariant& ValueRef(int f, QVariant& scratch) const override {
+                return d->StoredOrRead(r->values, r, f, scratch);
+            }
         } reader(this, row);
         if (!expression->Matches(reader, filterCaseInsensitive)) {
             return false;
@@ -1070,6 +1155,16 @@ int TClientDataSet::Impl::ComparePart(const KeyPart& k, const QVariant& x, const
 
 int TClientDataSet::Impl::CompareKeys(const Values& av, const Row* a, const Values& bv,
                                       const Row* b, size_t fromPart) {
+    if (!keysReadComputed) {
+        for (size_t i = fromPart; i < keys.size(); ++i) {
+            const KeyPart& k = keys[i];
+            const int c = ComparePart(k, av[size_t(k.field)], bv[size_t(k.field)]);
+            if (c != 0) {
+                return c;
+            }
+        }
+        return 0;
+    }
     QVariant xComputed;
     QVariant yComputed;
     for (size_t i = fromPart; i < keys.size(); ++i) {
@@ -1091,23 +1186,27 @@ namespace {
 
 KeyHead HeadOf(const QVariant& key, bool caseInsensitive) {
     const QString* text = TextIn(key);
-    return text ? KeyHead::Of(*text, caseInsensitive) : KeyHead{};
+    return text ? KeyHead::Of(*text, caseInsensitive) : KeyHead::OfNumber(key);
 }
 
 }  // namespace
 
 ViewEntry TClientDataSet::Impl::EntryOf(Row* row) const {
     if (!KeepsFirstKey())
-        return ViewEntry{row, QVariant(), {}};
-    const QVariant& key = row->values[size_t(keys[0].field)];
-    return ViewEntry{row, key, HeadOf(key, keys[0].caseInsensitive)};
+        return ViewEntry{row, {}};
+    return ViewEntry{row, HeadOf(row->values[size_t(keys[0].field)], keys[0].caseInsensitive)};
 }
 
 // First view position not before (values, row->seq).
 int TClientDataSet::Impl::LowerBound(const Values& values, const Row* row) {
     const bool kept = KeepsFirstKey();
-    const KeyHead head =
-        kept ? HeadOf(values[size_t(keys[0].field)], keys[0].caseInsensitive) : KeyHead{};
+    return LowerBound(
+        values, row,
+        kept ? HeadOf(values[size_t(keys[0].field)], keys[0].caseInsensitive) : KeyHead{});
+}
+
+int TClientDataSet::Impl::LowerBound(const Values& values, const Row* row, const KeyHead& head) {
+    const bool kept = KeepsFirstKey();
     return int(view.LowerBound([&](const ViewEntry& e) {
         const Row* v = e.row;
         // The row itself may already hold new values: it sits where its old ones sorted.
@@ -1117,7 +1216,7 @@ int TClientDataSet::Impl::LowerBound(const Values& values, const Row* row) {
             if (const std::optional<int> h = KeyHead::Compare(e.head, head))
                 c = keys[0].descending ? -*h : *h;
             else
-                c = ComparePart(keys[0], e.key, values[size_t(keys[0].field)]);
+                c = ComparePart(keys[0], own[size_t(keys[0].field)], values[size_t(keys[0].field)]);
             if (c == 0 && keys.size() > 1) {
                 c = CompareKeys(own, v, values, row, 1);
             }
@@ -1171,9 +1270,14 @@ void TClientDataSet::Impl::Rebuild() {
         }
     }
     if (!keys.empty()) {
-        std::stable_sort(rows.begin(), rows.end(), [this](const Row* a, const Row* b) {
+        const auto less = [this](const Row* a, const Row* b) {
             return CompareKeys(a->values, a, b->values, b) < 0;
-        });
+        };
+        // Rows often come in index order (a copy of a sorted view): one pass
+        // finds that, where a sort would compare n log n times.
+        if (!std::is_sorted(rows.begin(), rows.end(), less)) {
+            std::stable_sort(rows.begin(), rows.end(), less);
+        }
     }
     std::vector<ViewEntry> entries;
     entries.reserve(rows.size());
@@ -1256,8 +1360,9 @@ int TClientDataSet::Impl::InsertIntoView(Row* row) {
     if (keys.empty() && (view.empty() || view.back()->seq < row->seq)) {
         view.push_back(EntryOf(row));
     } else {
-        pos = LowerBound(row->values, row);
-        view.insert(size_t(pos), EntryOf(row));
+        ViewEntry entry = EntryOf(row);
+        pos = LowerBound(row->values, row, entry.head);
+        view.insert(size_t(pos), std::move(entry));
     }
     if (current.get() == row) {
         lastPos = pos;
@@ -1332,11 +1437,10 @@ void TClientDataSet::Impl::RowDeleted(Row* row) {
     }
 }
 
-void TClientDataSet::Impl::RowModified(Row* row, const Values& oldValues,
-                                       const std::vector<int>& changed) {
+TDataSetNotice TClientDataSet::Impl::PlaceModified(Row* row, const Values& oldValues,
+                                                   const std::vector<int>& changed) {
     if (dirty || !Affected(changed)) {
-        Notify(TDataSetEvent::RecordChanged, row->id);
-        return;
+        return TDataSetNotice{TDataSetEvent::RecordChanged, row->id};
     }
     if (keysReadComputed || filterReadsComputed) {
         const int pos = PosOf(current.get());
@@ -1344,11 +1448,11 @@ void TClientDataSet::Impl::RowModified(Row* row, const Values& oldValues,
         if (pos >= 0) {
             lastPos = pos;
         }
-        Notify(TDataSetEvent::DataSetChanged, row->id);
-        return;
+        return TDataSetNotice{TDataSetEvent::DataSetChanged, row->id};
     }
     const int from = RemoveFromView(row, oldValues);
-    NotifyPlaced(row, from, InsertIntoView(row));
+    const int to = InsertIntoView(row);
+    return TDataSetNotice{TDataSetEvent::DataSetChanged, row->id, true, from, to};
 }
 
 void TClientDataSet::Impl::TableReset() {
@@ -1678,7 +1782,8 @@ void TClientDataSet::Open(IRowSource& source) {
         row->values.resize(defs.size());
         for (size_t f = 0; f < defs.size(); ++f) {
             if (from[f] >= 0 && from[f] < values.size()) {
-                row->values[f] = ConvertToField(defs[f], values[from[f]]);
+                // at(): the source's list is shared, a write access would copy it.
+                row->values[f] = ConvertToField(defs[f], values.at(from[f]));
                 if (defs[f].DataType == TFieldType::AutoInc) {
                     table->autoInc = std::max<qint64>(table->autoInc, row->values[f].toLongLong());
                 }
@@ -1959,8 +2064,15 @@ void TClientDataSet::Post() {
     row->values = std::move(newValues);
     ++row->version;
     table->Log(UndoEntry{UndoEntry::Kind::Modified, row, oldValues});
-    for (Impl* c : table->Cursors()) {
-        c->RowModified(row.get(), oldValues, changed);
+    // Every view places the row before anyone hears of it: a view still
+    // holding it where its old values sorted would mislead a search.
+    const auto cursors = table->Cursors();
+    QVarLengthArray<TDataSetNotice, 8> notices;
+    for (Impl* c : cursors) {
+        notices.append(c->PlaceModified(row.get(), oldValues, changed));
+    }
+    for (qsizetype i = 0; i < cursors.size(); ++i) {
+        cursors[i]->Notify(notices[i]);
     }
 }
 

@@ -55,9 +55,44 @@ std::optional<int> CompareNumbers(const QVariant& a, const QVariant& b) {
     return Order(a.toDouble(), b.toDouble());
 }
 
+// The value a variant holds, in place; null when it holds another type.
+template <typename T>
+const T* HeldAs(const QVariant& v) {
+    return v.data_ptr().typeInterface() == QMetaType::fromType<T>().iface()
+               ? static_cast<const T*>(v.constData())
+               : nullptr;
+}
+
+std::optional<qint64> HeldInteger(const QVariant& v) {
+    if (const int* i = HeldAs<int>(v)) {
+        return *i;
+    }
+    if (const qlonglong* i = HeldAs<qlonglong>(v)) {
+        return *i;
+    }
+    return std::nullopt;
+}
+
 }  // namespace
 
 std::optional<int> CompareDataValues(const QVariant& a, const QVariant& b, bool caseInsensitive) {
+    // Values of one field, and a filter's numbers, are compared in place:
+    // sorts and filters compare them very often.
+    if (const std::optional<qint64> x = HeldInteger(a)) {
+        if (const std::optional<qint64> y = HeldInteger(b)) {
+            return Order(*x, *y);
+        }
+    }
+    if (const double* x = HeldAs<double>(a)) {
+        if (const double* y = HeldAs<double>(b)) {
+            return Order(*x, *y);
+        }
+    }
+    if (const bool* x = HeldAs<bool>(a)) {
+        if (const bool* y = HeldAs<bool>(b)) {
+            return Order(int(*x), int(*y));
+        }
+    }
     if (IsText(a) && IsText(b)) {
         // In place: sorting and filtering compare texts very often.
         const auto& x = *static_cast<const QString*>(a.constData());
@@ -134,6 +169,9 @@ struct TFilterExpression::Node {
         QVariant Get(const IFilterRow& row) const {
             return field >= 0 ? row.Value(field) : constant;
         }
+        const QVariant& Get(const IFilterRow& row, QVariant& scratch) const {
+            return field >= 0 ? row.ValueRef(field, scratch) : constant;
+        }
     };
 
     Kind kind = Kind::Truth;
@@ -154,8 +192,11 @@ struct TFilterExpression::Node {
                                    [&](const auto& c) { return c->Eval(row, ci); });
             case Kind::Not:
                 return !left->Eval(row, ci);
-            case Kind::Compare:
-                return EvalCompare(a.Get(row), b.Get(row), ci);
+            case Kind::Compare: {
+                QVariant x;
+                QVariant y;
+                return EvalCompare(a.Get(row, x), b.Get(row, y), ci);
+            }
             case Kind::In:
                 return EvalIn(row, ci) != negate;
             case Kind::IsNull:
@@ -196,12 +237,14 @@ struct TFilterExpression::Node {
     }
 
     bool EvalIn(const IFilterRow& row, bool ci) const {
-        const QVariant x = a.Get(row);
+        QVariant xScratch;
+        const QVariant& x = a.Get(row, xScratch);
         if (x.isNull()) {
             return false;
         }
         for (const Operand& item : list) {
-            const QVariant y = item.Get(row);
+            QVariant yScratch;
+            const QVariant& y = item.Get(row, yScratch);
             if (!y.isNull() && CompareDataValues(x, y, ci) == 0) {
                 return true;
             }
@@ -425,7 +468,31 @@ private:
         while (TakeKeyword(word)) {
             node->children.push_back((this->*term)());
         }
+        if (kind == Node::Kind::Or) {
+            return FoldEqualities(std::move(node));
+        }
         return node;
+    }
+
+    // "F = 1 or F = 2 or ..." tests as "F in (1, 2, ...)": the same answer
+    // for every row, with the field read once.
+    static std::unique_ptr<Node> FoldEqualities(std::unique_ptr<Node> chain) {
+        const auto& terms = chain->children;
+        const int field = terms.front()->a.field;
+        const bool same = std::all_of(terms.begin(), terms.end(), [field](const auto& t) {
+            return t->kind == Node::Kind::Compare && t->op == Node::Op::Eq && field >= 0 &&
+                   t->a.field == field && t->b.field < 0;
+        });
+        if (!same) {
+            return chain;
+        }
+        auto in = std::make_unique<Node>();
+        in->kind = Node::Kind::In;
+        in->a = terms.front()->a;
+        for (const auto& t : terms) {
+            in->list.push_back(t->b);
+        }
+        return in;
     }
 
     std::unique_ptr<Node> ParseOr() { return ParseChain(Node::Kind::Or, u"or", &Parser::ParseAnd); }

@@ -12,6 +12,11 @@ class IFilterRow {
 public:
     virtual ~IFilterRow() = default;
     [[nodiscard]] virtual QVariant Value(int field) const = 0;
+    // The same value without a copy where the row holds it; else `scratch` holds it.
+    [[nodiscard]] virtual const QVariant& ValueRef(int field, QVariant& scratch) const {
+        scratch = Value(field);
+        return scratch;
+    }
 };
 
 // A filter text parsed once into a tree and evaluated per row. Grammar:

@@ -495,7 +495,10 @@ void InitializeDataModules() {
                 dmBlogListCategory()->ReloadCategories();
         };
         if (dmRoTaskManager())
-            dmRoTaskManager()->ReloadCategories = reload;
+            dmRoTaskManager()->ReloadCategories = [] {
+                if (dmBlogListCategory())
+                    dmBlogListCategory()->ReloadCategoriesSoon();
+            };
         if (dmBloggingDB())
             dmBloggingDB()->ReloadBlogCategories = reload;
         if (dmMyArticle())

@@ -7,6 +7,8 @@
 
 #include <QCoreApplication>
 #include <QSet>
+#include <QTimer>
+#include <array>
 #include <exception>
 
 namespace {
@@ -40,11 +42,25 @@ void AddColumns(TClientDataSet& data, bool module) {
     if (module)
         data.AddField(kSubNode, TFieldType::Boolean);
     data.CreateDataSet();
+    // Every reload replaces the rows and nothing undoes to a save point: a
+    // log would only keep each reload's rows alive until the next one.
+    data.SetLogChanges(false);
 }
 
 // Column positions as AddColumns makes them; a rebuild writes every row of
 // every copy, so the names are not looked up per value.
 enum Column { cId, cPid, cServerId, cName, cSelection, cType, cImage, cBlogId, cSubNode };
+constexpr int kOwnCopyColumns = cSubNode;
+
+// An own copy's columns, for loading its rows in one pass.
+const QList<TSourceColumn>& OwnCopyColumns() {
+    static const QList<TSourceColumn> columns = {
+        {kId, TFieldType::Integer},           {kPid, TFieldType::Integer},
+        {kServerId, TFieldType::String, 100}, {kName, TFieldType::String, 100},
+        {kSelection, TFieldType::Boolean},    {kType, TFieldType::Integer},
+        {kImage, TFieldType::Integer},        {kBlogId, TFieldType::Integer}};
+    return columns;
+}
 
 void WriteRow(TClientDataSet& data, const TVeyBlogListCategoryTreeListRec& row,
               int32_t imageIndex) {
@@ -126,6 +142,11 @@ TVeyBlogListCategoryDataController::~TVeyBlogListCategoryDataController() = defa
 void TVeyBlogListCategoryDataController::AppendRow(const TVeyBlogListCategoryTreeListRec& row,
                                                    int32_t imageIndex) {
     WriteRow(*data_, row, imageIndex);
+}
+
+void TVeyBlogListCategoryDataController::LoadRows(const QList<QVariantList>& rows) {
+    TRowListSource source(OwnCopyColumns(), rows);
+    data_->Open(source);
 }
 
 void TVeyBlogListCategoryDataController::DisableControls() {
@@ -374,39 +395,33 @@ void TdmBlogListCategory::CopyToOwnCopies() {
             copies.push_back(controller.get());
     if (copies.empty())
         return;
-    const auto copyRows = [&copies](TClientDataSet& from, bool hiddenOnly) {
-        const int id = from.FieldIndex(kId);
-        const int pid = from.FieldIndex(kPid);
-        const int serverId = from.FieldIndex(kServerId);
-        const int name = from.FieldIndex(kName);
-        const int selection = from.FieldIndex(kSelection);
+    QList<QVariantList> rows;
+    const auto collect = [&rows](TClientDataSet& from, bool hiddenOnly) {
         const int type = from.FieldIndex(kType);
-        const int image = from.FieldIndex(kImage);
-        const int blogId = from.FieldIndex(kBlogId);
         const int subNode = from.FieldIndex(kSubNode);
+        std::array<int, kOwnCopyColumns> fields{};
+        for (int c = 0; c < kOwnCopyColumns; ++c)
+            fields[size_t(c)] = from.FieldIndex(OwnCopyColumns()[size_t(c)].Name);
         const int count = from.RecordCount();
         for (int at = 0; at < count; ++at) {
-            TVeyBlogListCategoryTreeListRec row;
-            row.CategoryType = static_cast<int16_t>(from.ValueAt(at, type).toInt());
-            if (hiddenOnly && ((row.CategoryType != BlogCategoryType::WebDiaryAccount &&
-                                row.CategoryType != BlogCategoryType::Account) ||
+            const int16_t rowType = static_cast<int16_t>(from.ValueAt(at, type).toInt());
+            if (hiddenOnly && ((rowType != BlogCategoryType::WebDiaryAccount &&
+                                rowType != BlogCategoryType::Account) ||
                                from.ValueAt(at, subNode).toBool()))
                 continue;
-            row.Id = from.ValueAt(at, id).toInt();
-            row.Pid = from.ValueAt(at, pid).toInt();
-            row.ServerCategoryId = from.ValueAt(at, serverId).toString();
-            row.CategoryName = from.ValueAt(at, name).toString();
-            row.Selection = from.ValueAt(at, selection).toBool();
-            row.DBBlogListId = from.ValueAt(at, blogId).toInt();
-            const int32_t imageIndex = from.ValueAt(at, image).toInt();
-            for (TVeyBlogListCategoryDataController* copy : copies)
-                copy->AppendRow(row, imageIndex);
+            QVariantList values;
+            values.reserve(kOwnCopyColumns);
+            for (const int field : fields)
+                values.append(from.ValueAt(at, field));
+            rows.append(std::move(values));
         }
     };
-    // The module's rows in index order go after the last row of a copy, so
-    // no copy sorts again; then the accounts its filter hides.
-    copyRows(*data_, false);
-    copyRows(*process_, true);
+    // The module's rows in index order, then the accounts its filter hides;
+    // every copy loads them in one pass, and finds them already in order.
+    collect(*data_, false);
+    collect(*process_, true);
+    for (TVeyBlogListCategoryDataController* copy : copies)
+        copy->LoadRows(rows);
 }
 
 void TdmBlogListCategory::ReloadCategories() {
@@ -489,6 +504,24 @@ void TdmBlogListCategory::ReloadCategories() {
     for (const auto& controller : controllers_)
         if (controller->OnDataChanged)
             controller->OnDataChanged(controller->DataSet().IsEmpty());
+}
+
+void TdmBlogListCategory::ReloadCategoriesSoon() {
+    QCoreApplication* app = QCoreApplication::instance();
+    if (!app) {
+        ReloadCategories();
+        return;
+    }
+    if (reloadPending_)
+        return;
+    reloadPending_ = true;
+    QTimer::singleShot(0, app, [] {
+        TdmBlogListCategory* module = dmBlogListCategory();
+        if (!module || !module->reloadPending_)
+            return;
+        module->reloadPending_ = false;
+        module->ReloadCategories();
+    });
 }
 
 bool TdmBlogListCategory::AddCategory(TJovBlogCategoryRec& category) {

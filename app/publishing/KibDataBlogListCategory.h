@@ -2,7 +2,9 @@
 
 #include "LannixBlogListIntf.h"
 
+#include <QList>
 #include <QString>
+#include <QVariant>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -61,6 +63,8 @@ public:
 
     // The module's side: one appended row, and the start and end of a rebuild.
     void AppendRow(const TVeyBlogListCategoryTreeListRec& row, int32_t imageIndex);
+    // Replaces every row with these, in the own copy's column order.
+    void LoadRows(const QList<QVariantList>& rows);
     void DisableControls();
     void EnableControls();
 
@@ -94,6 +98,10 @@ public:
     [[nodiscard]] TKibBlogCategoryNeighbours& Neighbours() { return neighbours_; }
 
     void ReloadCategories();
+    // One reload once the events queued now are handled, however often it is
+    // asked for until then: publishes that end together reload once, after
+    // their completions. Reaches the module through dmBlogListCategory().
+    void ReloadCategoriesSoon();
     // Stores a new category of the record's blog; on success its id is in
     // the record and the row in every view.
     bool AddCategory(TJovBlogCategoryRec& category);
@@ -114,6 +122,7 @@ private:
     TKibBlogCategoryNeighbours neighbours_;
     int32_t focusedId_ = 0;
     bool rebuilding_ = false;
+    bool reloadPending_ = false;
 };
 
 [[nodiscard]] TdmBlogListCategory* dmBlogListCategory();

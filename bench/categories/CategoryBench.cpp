@@ -97,6 +97,8 @@ void Rebuild(benchmark::State& state, int views) {
             controllers.push_back(module.CreateController(false));
             // A view that shows its blog's categories, as the editor's does.
             controllers.back()->OnDataChanged = [](bool) {};
+            // Its tree reads it when shown, so the timed reloads start from a read view.
+            benchmark::DoNotOptimize(controllers.back()->DataSet().RecordCount());
         }
         for (auto _ : state)
             module.ReloadCategories();

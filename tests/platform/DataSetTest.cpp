@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <climits>
 #include <functional>
+#include <limits>
 #include <utility>
 
 namespace {
@@ -112,6 +113,15 @@ TEST(DataSetFilter, SelectsTheRowsOfEachForm) {
         {"[Name] = 'Zed'", Ids({-20000})},
         {"Note <> 'x'", Ids({-6, 16, -20000})},  // null compares false
         {"Id = '14'", Ids({14})},
+        {"Id = 14.0", Ids({14})},
+        {"Id < 3000000000 and Id > -3000000000", Ids({-1, -6, 14, 15, 16, -20000})},
+        {"Score = 2.5 or Score = -3", Ids({14, 15})},
+        {"Score > -3 and Score < 7", Ids({-1, -6, 14})},
+        {"Pid = 14 or Pid = -1 or Pid = 99", Ids({-6, 14, 15, 16})},
+        {"Note = 'x' or Note = 'it''s' or Note = 'X'", Ids({-6, 14})},
+        {"Note = 'x' or Note = 'it''s' or Note = 'X'", Ids({-6, 14}), true},
+        {"Pid = 14 or Id = -1 or Pid = 14", Ids({-1, 15, 16})},
+        {"not (BlogListType = 15 or BlogListType = 22)", Ids({-1, -6, 14})},
         {"Id = 'abc'", Ids({})},
         {"   ", Ids({-1, -6, 14, 15, 16, -20000})},
     };
@@ -327,6 +337,103 @@ TEST(DataSetIndex, TextsAppendedIntoASortedViewSortAsAWholeSortDoes) {
         ds.SetIndexName(QStringLiteral("ByName"));
         EXPECT_EQ(appended, Column(ds)) << kind.Descending << kind.CaseInsensitive;
     }
+}
+
+// Numbers, dates and Booleans appended one by one into an open sorted view
+// land where a fresh sort puts them: signs, the ends of each range, -0 beside
+// 0, infinities and nulls.
+TEST(DataSetIndex, NumbersAppendedIntoASortedViewSortAsAWholeSortDoes) {
+    const double inf = std::numeric_limits<double>::infinity();
+    const struct {
+        const char* name;
+        TFieldType type;
+        QVariantList values;
+    } fields[] = {
+        {"Integer", TFieldType::Integer, {0, -1, INT_MAX, 1, INT_MIN, QVariant(), -1, 7}},
+        {"LargeInt",
+         TFieldType::LargeInt,
+         {qlonglong(1) << 40, -(qlonglong(1) << 40), LLONG_MIN, LLONG_MAX, 0, QVariant(), -1}},
+        {"Float", TFieldType::Float, {2.5, -0.0, 0.0, -2.5, inf, -inf, 1e-300, -1e300, QVariant()}},
+        {"DateTime", TFieldType::DateTime, {45000.75, -70000.0, 0.5, 45000.25, QVariant()}},
+        {"Boolean", TFieldType::Boolean, {true, false, QVariant(), true, false}},
+    };
+    for (const auto& field : fields) {
+        for (const bool descending : {false, true}) {
+            TClientDataSet ds;
+            ds.AddField(QStringLiteral("Id"), TFieldType::Integer);
+            ds.AddField(QStringLiteral("Value"), field.type);
+            ds.CreateDataSet();
+            ds.AddIndex(QStringLiteral("ByValue"), QStringLiteral("Value"), {descending, false});
+            ds.SetIndexName(QStringLiteral("ByValue"));
+            ASSERT_EQ(ds.RecordCount(), 0);
+            int id = 0;
+            for (int round = 0; round < 2; ++round) {
+                for (const QVariant& value : field.values) {
+                    ds.Append();
+                    ds.FieldByName(QStringLiteral("Id")).SetAsInteger(id++);
+                    ds.FieldByName(QStringLiteral("Value")).SetValue(value);
+                    ds.Post();
+                }
+            }
+            const std::vector<int> appended = Column(ds);
+            ds.SetIndexName(QString());
+            ds.SetIndexName(QStringLiteral("ByValue"));
+            EXPECT_EQ(appended, Column(ds)) << field.name << " descending " << descending;
+        }
+    }
+}
+
+// Whoever hears of an edit finds the row where it now sorts in every view,
+// the views not yet told too.
+TEST(DataSetIndex, AnEditIsPlacedInEveryViewBeforeAnyoneHearsOfIt) {
+    auto ds = MakeNodes();
+    TClientDataSet first;
+    TClientDataSet second;
+    for (TClientDataSet* view : {&first, &second}) {
+        view->CloneCursor(*ds, true);
+        view->SetIndexFieldNames(QStringLiteral("Score"));
+        ASSERT_EQ(view->RecordCount(), 6);
+    }
+    ASSERT_TRUE(ds->Locate(QStringLiteral("Id"), 16));
+    const TBookmark edited = ds->GetBookmark();
+    ASSERT_EQ(second.RowOfBookmark(edited), 5);
+    std::vector<int> seen;
+    const auto look = [&](const TDataSetNotice& notice) {
+        if (notice.Event != TDataSetEvent::DataSetChanged &&
+            notice.Event != TDataSetEvent::RecordChanged)
+            return;
+        seen.push_back(second.RowOfBookmark(edited));
+        seen.push_back(first.RowOfBookmark(edited));
+    };
+    first.AddObserver(look);
+    ds->AddObserver(look);
+    ds->Edit();
+    ds->FieldByName(QStringLiteral("Score")).SetAsFloat(-100);
+    ds->Post();
+    EXPECT_EQ(seen, std::vector<int>({0, 0, 0, 0}));
+    EXPECT_EQ(Column(second), Ids({16, 15, -1, -6, 14, -20000}));
+}
+
+// Rows that open already in index order, or nearly so, show as a sort
+// gives them: equal keys in table order.
+TEST(DataSetIndex, RowsOpenedInOrderOrNearlySoShowSorted) {
+    const QList<TSourceColumn> columns = {{QStringLiteral("Id"), TFieldType::Integer},
+                                          {QStringLiteral("Type"), TFieldType::Integer},
+                                          {QStringLiteral("Name"), TFieldType::String, 20}};
+    const auto open = [&](const QList<QVariantList>& rows) {
+        TRowListSource source(columns, rows);
+        TClientDataSet ds;
+        ds.Open(source);
+        ds.SetIndexFieldNames(QStringLiteral("Type;Name"));
+        return Column(ds);
+    };
+    QList<QVariantList> rows = {{1, 0, "Top"},      {2, 5, "A"}, {3, 5, "A"}, {4, 5, "B"},
+                                {5, 8, QVariant()}, {6, 8, "a"}, {7, 8, "a"}};
+    EXPECT_EQ(open(rows), Ids({1, 2, 3, 4, 5, 6, 7}));
+    rows.append(QVariantList{8, 5, "A"});  // the last row belongs among the first
+    EXPECT_EQ(open(rows), Ids({1, 2, 3, 8, 4, 5, 6, 7}));
+    rows.prepend(QVariantList{9, 9, "Z"});
+    EXPECT_EQ(open(rows), Ids({1, 2, 3, 8, 4, 5, 6, 7, 9}));
 }
 
 TEST(DataSetClone, CursorsShareRowsButNotSettings) {

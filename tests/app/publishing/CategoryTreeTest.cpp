@@ -250,6 +250,69 @@ TEST_F(CategoryStore, WithoutASessionEveryViewHoldsTheFixedRowsAlone) {
     EXPECT_EQ(lost, 1);
 }
 
+// Every value of every row an own copy holds, in its order, filter off.
+QStringList AllValues(TClientDataSet& data) {
+    data.SetFiltered(false);
+    QStringList rows;
+    for (int row = 0; row < data.RecordCount(); ++row) {
+        QStringList values;
+        for (int f = 0; f < data.FieldCount(); ++f) {
+            const QVariant v = data.ValueAt(row, f);
+            values << (v.isNull() ? QStringLiteral("<null>") : v.toString());
+        }
+        rows << values.join(u'|');
+    }
+    data.SetFiltered(true);
+    return rows;
+}
+
+TEST_F(CategoryStore, ARebuildGivesAnOwnCopyWhatANewCopyTakes) {
+    Module().ReloadCategories();
+    TVeyBlogListCategoryDataController* old = Module().CreateController(false);
+    Execute(QStringLiteral(
+        "insert into JEB_VKD_BLOG_CATEGORY (CVKDBC_ID, CVKDBC_CVKDBL_ID, CVKDBC_CATEGORY_ID, "
+        "CVKDBC_CATEGORY_NAME) values (-506, 21, '7', 'Art')"));
+    Module().ReloadCategories();
+    TVeyBlogListCategoryDataController* fresh = Module().CreateController(false);
+    const QStringList rows = AllValues(old->DataSet());
+    // The same rows, and beside them the account the module hides.
+    QStringList expected = AllValues(fresh->DataSet());
+    const QString hidden = QStringLiteral("3|1000001||Empty Account|<null>|5|203|0");
+    ASSERT_FALSE(expected.contains(hidden));
+    expected.insert(expected.indexOf(QStringLiteral("4|1000001||Press|<null>|5|204|0")), hidden);
+    EXPECT_EQ(rows, expected);
+    EXPECT_TRUE(rows.contains(QStringLiteral("-506|21|7|Art|false|8|48|21")));
+    // Rows of one type and name keep the order the store gave them.
+    EXPECT_LT(rows.indexOf(QStringLiteral("-503|21|5|News|false|8|48|21")),
+              rows.indexOf(QStringLiteral("-504|41|5|News|false|8|48|41")));
+    // The view is the sorted one, with the type filter applied.
+    EXPECT_EQ(Rows(old->DataSet()), Rows(fresh->DataSet()));
+    EXPECT_EQ(Rows(old->DataSet()).first(), QStringLiteral("1000001|0|0|Tesmar Pennolo"));
+}
+
+TEST_F(CategoryStore, ReloadsAskedForTogetherRunOnceAfterTheQueuedEvents) {
+    Module().ReloadCategories();
+    TVeyBlogListCategoryDataController* copy = Module().CreateController(false);
+    int reloads = 0;
+    copy->OnDataChanged = [&](bool) { ++reloads; };
+    Execute(QStringLiteral(
+        "insert into JEB_VKD_BLOG_CATEGORY (CVKDBC_ID, CVKDBC_CVKDBL_ID, CVKDBC_CATEGORY_ID, "
+        "CVKDBC_CATEGORY_NAME) values (-506, 21, '7', 'Art')"));
+    bool queuedFirst = false;
+    QTimer::singleShot(0, qApp, [&] { queuedFirst = reloads == 0; });
+    for (int i = 0; i < 3; ++i)
+        Module().ReloadCategoriesSoon();
+    EXPECT_EQ(reloads, 0);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(queuedFirst);
+    EXPECT_EQ(reloads, 1);
+    EXPECT_TRUE(copy->DataSet().Locate(QStringLiteral("Id"), -506));
+    // Asked again later: another reload.
+    Module().ReloadCategoriesSoon();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(reloads, 2);
+}
+
 // The index of the frame's row with that id, for clicks.
 QModelIndex IndexOfId(TframBlogCategories& frame, int32_t id) {
     TClientDataSet& data = frame.Controller()->DataSet();
