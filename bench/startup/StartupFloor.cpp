@@ -17,9 +17,8 @@ int main(int argc, char** argv) {
     file->addAction(QStringLiteral("&New"));
     file->addAction(QStringLiteral("E&xit"), &app, &QApplication::quit);
     auto* table = new QTableWidget(rows, 4, &window);
-    table->setHorizontalHeaderLabels(
-        {QStringLiteral("Title"), QStringLiteral("Status"), QStringLiteral("Blog"),
-         QStringLiteral("Start")});
+    table->setHorizontalHeaderLabels({QStringLiteral("Title"), QStringLiteral("Status"),
+                                      QStringLiteral("Blog"), QStringLiteral("Start")});
     for (int row = 0; row < rows; ++row)
         for (int column = 0; column < 4; ++column)
             table->setItem(row, column,
