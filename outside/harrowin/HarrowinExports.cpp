@@ -95,6 +95,9 @@ public:
     bool GetLargeImage(int32_t Index, QIODevice* Stream) override {
         return Put(Stream, HarrowinImages::Png(HarrowinLargeImages::Image(Index)));
     }
+    bool GetSplashPicture(QImage& Picture) override {
+        return Take(HarrowinImages::SplashImage(), Picture);
+    }
     bool GetSmallPicture(int32_t Index, QImage& Picture) override {
         return Take(HarrowinSmallImages::Image(Index), Picture);
     }

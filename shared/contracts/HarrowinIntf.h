@@ -101,6 +101,8 @@ struct IHarrowinIntf : IInterface {
     // The small and large pictures as images, with no PNG between the
     // library and the program; false past the end, the image unchanged.
     virtual bool GetSmallPicture(int32_t, QImage&) { return false; }
+    // The splash picture as an image, false when there is none.
+    virtual bool GetSplashPicture(QImage&) { return false; }
     virtual bool GetLargePicture(int32_t, QImage&) { return false; }
 
 protected:

@@ -380,8 +380,8 @@ TEST_F(ImagesModuleTest, TheLargeListHasAPictureOfItsOwnAtEveryIndexTheProgramAs
     EXPECT_EQ(dmImages()->AddPngStreamTo32(&stream, -1), count);
 }
 
-// The lists take the library's pictures as images; they hold the same pixels,
-// at the same indexes, as the library's PNG of each.
+// The lists and the splash take the library's pictures as images; they hold
+// the same pixels, at the same indexes, as the library's PNG of each.
 TEST_F(ImagesModuleTest, ListsHoldThePixelsOfTheLibrarysPngs) {
     IPtr<IHarrowinIntf> library;
     GetImageRes(library);
@@ -408,6 +408,13 @@ TEST_F(ImagesModuleTest, ListsHoldThePixelsOfTheLibrarysPngs) {
                 << row.name << " " << index;
         }
     }
+    // The splash takes its picture the same way.
+    QBuffer splash;
+    splash.open(QIODevice::ReadWrite);
+    library->GetSplashImage(&splash);
+    QImage picture;
+    ASSERT_TRUE(library->GetSplashPicture(picture));
+    EXPECT_EQ(picture, QImage::fromData(splash.data()));
 }
 
 TEST_F(ImagesModuleTest, ServicePicturesAreAddedOnceAndRegisteredWithTheApplicationModule) {
