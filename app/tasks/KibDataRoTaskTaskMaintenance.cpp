@@ -1207,6 +1207,24 @@ void TdmRoTaskTaskMaintenance::ReloadTasks() {
         decltype(loadedAccounts_)& slot;
         ~TForget() { slot = nullptr; }
     } forget{loadedAccounts_};
+    // The views over the list and the grids on them hear of the load once,
+    // when it ends, not once per job.
+    std::vector<TClientDataSet*> shown;
+    for (TClientDataSet& view : views_)
+        shown.push_back(&view);
+    for (const auto& controller : controllers_)
+        shown.push_back(&controller->View());
+    struct TQuiet {
+        const std::vector<TClientDataSet*>& sets;
+        explicit TQuiet(const std::vector<TClientDataSet*>& s) : sets(s) {
+            for (TClientDataSet* set : sets)
+                set->DisableControls();
+        }
+        ~TQuiet() {
+            for (TClientDataSet* set : sets)
+                set->EnableControls();
+        }
+    } quiet{shown};
     cdsTaskList.DisableControls();
     for (cache.First(); !cache.Eof(); cache.Next()) {
         const auto type = static_cast<uint16_t>(cache.FieldByName(fType).AsInteger());
