@@ -30,6 +30,9 @@ void TakeSpellCheck(IInterface* spell) {
 TARNWICK_EXPORT void FenwyrEngineHTMLEditor(IInterface* spell, IInterface** result) {
     TakeSpellCheck(spell);
     HandOut<IJovEditor>(result, "GetHTMLEditor", NewHTMLEditor, &FenwyrCategory);
+    // The service is Fenwyr.so's; this library may outlive it (the web
+    // engine keeps it loaded), so only the editor keeps a reference.
+    HTMLSpellCheckSlot() = nullptr;
 }
 
 TARNWICK_EXPORT void FenwyrEngineHTMLBrowser(IInterface*, IInterface** result) {
