@@ -13,6 +13,7 @@
 #include "KibProgram.h"
 #include "KibRoTaskManager.h"
 #include "KibSessionEnd.h"
+#include "KibSplash.h"
 #include "KibTerminationSignals.h"
 #include "KibThreadPrint.h"
 
@@ -71,6 +72,9 @@ int main(int argc, char** argv) {
     });
     RegisterKibProgramParts();
     InstallKibSessionEnd(app);
+    // Start-up timings leave the splash's minimum time out.
+    if (const QByteArray ms = qgetenv("TARNWICK_SPLASH_MS"); !ms.isEmpty())
+        TfrmKibSplash::SetMinimumDisplayMs(ms.toInt());
     TKibProgram program(std::move(options));
     try {
         if (!program.StartUp())

@@ -59,7 +59,9 @@ TdmArticleManagerUtils::TdmArticleManagerUtils() {
     // A failure to make the manager ends the creation of this module.
     manager_ = TJovArticleManager::GetInstance(1);
     manager_->SetDefaultFont(defaultFont_);
-    manager_->PrepareHTMLEditor();
+    // The HTML editor is not prepared here: its library loads the web engine
+    // for it, which a start that opens no editor would pay for. The first
+    // editor builds its converters itself.
 }
 
 TdmArticleManagerUtils::~TdmArticleManagerUtils() {

@@ -227,7 +227,9 @@ QString TKibRoTaskSpecializeDataInfo::GetDataText() {
 }
 
 void TKibRoTaskSpecializeDataInfo::SetDataText(const QString& text) {
-    values_ = text.split(QRegularExpression(QStringLiteral("\r\n|\r|\n")));
+    // Compiled once: the job list reads one of these texts per stored job.
+    static const QRegularExpression lineBreak(QStringLiteral("\r\n|\r|\n"));
+    values_ = text.split(lineBreak);
     if (!values_.isEmpty() && values_.last().isEmpty())
         values_.removeLast();
     for (const QString& line : std::as_const(values_)) {

@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QBuffer>
 #include <QElapsedTimer>
+#include <QImage>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLinearGradient>
@@ -47,7 +48,18 @@ QPixmap DrawPlainSplash() {
 }
 
 // The picture of the image library; empty while the library is not loaded.
+// Taken as an image where the library gives one: no PNG on each start.
 QPixmap LibrarySplash() {
+    try {
+        IPtr<IHarrowinIntf> images;
+        GetImageRes(images);
+        QImage picture;
+        if (images && images->GetSplashPicture(picture))
+            return QPixmap::fromImage(picture);
+    } catch (const std::exception& e) {
+        qCDebug(lcCore) << "no splash picture from the image library:" << e.what();
+        return {};
+    }
     return LibraryPicture(
         [](IHarrowinIntf& images, QIODevice* stream) { images.GetSplashImage(stream); });
 }

@@ -250,10 +250,10 @@ TdmArticle::TdmArticle(TdmTavrickDB* database) : database_(database) {
         ds->SetOnCalcFields(CalcCommonFields);
     }
 
-    cdsAllArticleByDate.AddField(QStringLiteral("CVKDAR_ID"), TFieldType::Integer);
-    cdsAllArticleByDate.AddField(QStringLiteral("CVKDAR_CVKDAG_ID"), TFieldType::Integer);
+    // One row per day that has entries: the calendar marks days, and a
+    // row per entry made every start read and keep the whole table.
     cdsAllArticleByDate.AddField(QStringLiteral("CVKDAR_ARTICLE_DATE"), TFieldType::DateTime);
-    cdsAllArticleByDate.AddField(QStringLiteral("CVKDAR_DATE_MODIFIED"), TFieldType::DateTime);
+    cdsAllArticleByDate.AddField(QStringLiteral("ArticleCount"), TFieldType::Integer);
     cdsAllArticleByDate.AddField(QStringLiteral("EventType"), TFieldType::Integer);
     cdsAllArticleByDate.AddField(QStringLiteral("EventOptions"), TFieldType::Integer);
 
@@ -371,7 +371,9 @@ void TdmArticle::Initialize() {
         ds->SetFilter(kNoCollectionFilter);
         ds->SetFiltered(true);
     }
-    RefreshRecentList();
+    // The list just loaded is the one the backstage shows: no second sort of
+    // the article table.
+    TakeRecentList();
 }
 
 // Article lists
@@ -510,12 +512,12 @@ void TdmArticle::LoadArticleDates() {
     TKibControlsOff off(cdsAllArticleByDate);
     TFbQuery query(Database().Connection());
     cdsAllArticleByDate.Close();
-    if (OpenSQLQuery(query, QStringLiteral(
-                                "select cast(CVKDAR_ID as Integer) as CVKDAR_ID, "
-                                "cast(CVKDAR_CVKDAG_ID as Integer) as CVKDAR_CVKDAG_ID, "
-                                "CVKDAR_ARTICLE_DATE, CVKDAR_DATE_MODIFIED, cast(0 as Integer) as "
-                                "EventType, cast(0 as Integer) as EventOptions from "
-                                "JEB_VKD_ARTICLE")) != kOpenSQLOpened) {
+    if (OpenSQLQuery(
+            query,
+            QStringLiteral("select CVKDAR_ARTICLE_DATE, cast(count(*) as Integer) as "
+                           "ArticleCount, cast(0 as Integer) as EventType, cast(0 as Integer) "
+                           "as EventOptions from JEB_VKD_ARTICLE group by CVKDAR_ARTICLE_DATE")) !=
+        kOpenSQLOpened) {
         cdsAllArticleByDate.CreateDataSet();
         return;
     }
@@ -549,9 +551,8 @@ bool TdmArticle::StoreArticleRow(const TJovArticleInfoRec& Info) {
     cdsArticle.SetFieldValue(QStringLiteral("CVKDAR_TEMPERATURE"), Info.Temperature);
     cdsArticle.SetFieldValue(QStringLiteral("CVKDAR_TEMPERATURE_UNIT"), Info.TemperatureUnit);
     cdsArticle.SetFieldValue(QStringLiteral("CVKDAR_ARTICLE_DATE"), Info.EntryDate);
-    cdsArticle.SetFieldValue(
-        QStringLiteral("CVKDAR_ARTICLE_TIME"),
-        IsNoDateTime(Info.EntryTime) ? QVariant() : QVariant(Info.EntryTime));
+    cdsArticle.SetFieldValue(QStringLiteral("CVKDAR_ARTICLE_TIME"),
+                             IsNoDateTime(Info.EntryTime) ? QVariant() : QVariant(Info.EntryTime));
     cdsArticle.SetFieldValue(QStringLiteral("CVKDAR_DATE_MODIFIED"), Info.ModifiedDate);
     cdsArticle.SetFieldValue(QStringLiteral("CVKDAR_TIME_MODIFIED"), Info.ModifiedTime);
     cdsArticle.SetFieldValue(QStringLiteral("CVKDAR_DRAFT"), YesNo(Info.Draft));
@@ -578,6 +579,7 @@ void TdmArticle::RemoveArticle(int32_t ArticleId) {
 void TdmArticle::RemoveArticles(const TKibArticleTitleInfoArray& Articles) {
     QString refused;
     QStringList failures;
+    int removed = 0;
     {
         TKibControlsOff off(cdsArticleClone);
         for (const TKibArticleTitleInfoRec& item : Articles) {
@@ -598,9 +600,12 @@ void TdmArticle::RemoveArticles(const TKibArticleTitleInfoArray& Articles) {
                 articleDeleted_(item.Id);
             if (LocateId(cdsArticleClone, QStringLiteral("CVKDAR_ID"), item.Id))
                 cdsArticleClone.Delete();
-            RemoveDateRow(item.Id);
+            ++removed;
         }
     }
+    // The day counts are read once for the whole deletion.
+    if (removed > 0)
+        RemoveDateRow(Articles.back().Id);
     if (!refused.trimmed().isEmpty())
         ShowInfoMessage(Tr("The entries below cannot be deleted due to related tasks in progress, "
                            "please wait until the tasks are completed or terminated and delete "
@@ -714,26 +719,15 @@ void TdmArticle::ReloadArticle(const TJovArticleInfoRec& Info) {
         articleUpdated_(copy);
 }
 
-void TdmArticle::StoreDateRow(int32_t ArticleId, TDateTime Date) {
-    if (!cdsAllArticleByDate.Active())
-        return;
-    if (cdsAllArticleByDate.Locate(QStringLiteral("CVKDAR_ID"), ArticleId)) {
-        cdsAllArticleByDate.Edit();
-    } else {
-        cdsAllArticleByDate.Append();
-        cdsAllArticleByDate.SetFieldValue(QStringLiteral("CVKDAR_ID"), ArticleId);
-        cdsAllArticleByDate.SetFieldValue(QStringLiteral("EventType"), 0);
-        cdsAllArticleByDate.SetFieldValue(QStringLiteral("EventOptions"), 0);
-        cdsAllArticleByDate.SetFieldValue(QStringLiteral("CVKDAR_CVKDAG_ID"), 0);
-    }
-    cdsAllArticleByDate.SetFieldValue(QStringLiteral("CVKDAR_ARTICLE_DATE"), Date);
-    cdsAllArticleByDate.SetFieldValue(QStringLiteral("CVKDAR_DATE_MODIFIED"), Date);
-    cdsAllArticleByDate.Post();
+// The day an entry moved from is not known here: the counts are read again.
+void TdmArticle::StoreDateRow(int32_t, TDateTime) {
+    if (cdsAllArticleByDate.Active())
+        LoadArticleDates();
 }
 
-void TdmArticle::RemoveDateRow(int32_t ArticleId) {
-    if (LocateId(cdsAllArticleByDate, QStringLiteral("CVKDAR_ID"), ArticleId))
-        cdsAllArticleByDate.Delete();
+void TdmArticle::RemoveDateRow(int32_t) {
+    if (cdsAllArticleByDate.Active())
+        LoadArticleDates();
     if (dmArticleMonthViewMode())
         dmArticleMonthViewMode()->Refresh();
 }
@@ -772,6 +766,25 @@ TJovLastModifiedArticleArray TdmArticle::GetLastModifiedArticles(int Count) {
     for (query.Open(); !query.Eof(); query.Next())
         list.append({query.Field(0).toInt(), query.Field(1).toString()});
     return list;
+}
+
+void TdmArticle::TakeRecentList() {
+    recent_.clear();
+    recentTitles_.clear();
+    if (!cdsMostRecentArticleUI.Active())
+        return;
+    for (int row = 0; row < cdsMostRecentArticleUI.RecordCount(); ++row) {
+        const TJovLastModifiedArticleRec r{
+            cdsMostRecentArticleUI
+                .ValueAt(row, cdsMostRecentArticleUI.FieldIndex(QStringLiteral("CVKDAR_ID")))
+                .toInt(),
+            cdsMostRecentArticleUI
+                .ValueAt(row,
+                         cdsMostRecentArticleUI.FieldIndex(QStringLiteral("CVKDAR_ARTICLE_TITLE")))
+                .toString()};
+        recent_.append(r);
+        recentTitles_ << r.Title;
+    }
 }
 
 void TdmArticle::RefreshRecentList() {
@@ -1021,11 +1034,6 @@ void TdmArticle::MoveArticleToGroup(int32_t GroupId, int32_t ArticleId) {
         cdsArticle.SetFieldValue(QStringLiteral("CVKDAR_DATE_MODIFIED"), DatePart(now));
         cdsArticle.SetFieldValue(QStringLiteral("CVKDAR_TIME_MODIFIED"), TimePart(now));
         cdsArticle.Post();
-    }
-    if (LocateId(cdsAllArticleByDate, QStringLiteral("CVKDAR_ID"), ArticleId)) {
-        cdsAllArticleByDate.Edit();
-        cdsAllArticleByDate.SetFieldValue(QStringLiteral("CVKDAR_CVKDAG_ID"), GroupId);
-        cdsAllArticleByDate.Post();
     }
 }
 

@@ -135,6 +135,8 @@ public:
     TClientDataSet cdsArticleCategoryClone{QStringLiteral("cdsArticleCategoryClone")};
 
 private:
+    // The recent list from the articles LoadRecentArticles read.
+    void TakeRecentList();
     struct TSqlParam {
         QString Name;
         QVariant Value;

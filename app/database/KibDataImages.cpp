@@ -154,12 +154,14 @@ TdmImages::TdmImages() {
         qCWarning(lcCore) << "the images module has no image library:" << e.what();
     }
     if (images_) {
-        FillList(cximgl16x16, images_->GetSmallImageCount(), [this](int index, QIODevice* stream) {
-            return images_->GetSmallImage(index, stream);
-        });
-        FillList(cximgl32x32, images_->GetLargeImageCount(), [this](int index, QIODevice* stream) {
-            return images_->GetLargeImage(index, stream);
-        });
+        FillList(
+            cximgl16x16, images_->GetSmallImageCount(),
+            [this](int index, QImage& picture) { return images_->GetSmallPicture(index, picture); },
+            [this](int index, QIODevice* stream) { return images_->GetSmallImage(index, stream); });
+        FillList(
+            cximgl32x32, images_->GetLargeImageCount(),
+            [this](int index, QImage& picture) { return images_->GetLargePicture(index, picture); },
+            [this](int index, QIODevice* stream) { return images_->GetLargeImage(index, stream); });
     }
     QBuffer animation(&progressAnimation_);
     animation.open(QIODevice::WriteOnly);
@@ -168,14 +170,21 @@ TdmImages::TdmImages() {
 
 // The trees, grids, commands and wizard headers name their pictures by
 // index, so every index keeps its place: a picture the library cannot give
-// is transparent.
+// is transparent. Pictures come as images; only a library without them is
+// read through PNG streams.
 void TdmImages::FillList(TcxImageList& list, int count,
-                         const std::function<bool(int, QIODevice*)>& picture) {
+                         const std::function<bool(int, QImage&)>& picture,
+                         const std::function<bool(int, QIODevice*)>& stream) {
     list.BeginUpdate();
     for (int index = 0; index < count; ++index) {
-        QBuffer stream;
-        stream.open(QIODevice::ReadWrite);
-        if (!picture(index, &stream) || AddPngStreamToList(list, &stream, -1) < 0)
+        QImage image;
+        if (picture(index, image)) {
+            list.Add(image);
+            continue;
+        }
+        QBuffer bytes;
+        bytes.open(QIODevice::ReadWrite);
+        if (!stream(index, &bytes) || AddPngStreamToList(list, &bytes, -1) < 0)
             list.Add(Transparent(list.Size()));
     }
     list.EndUpdate();

@@ -107,8 +107,8 @@ public:
     [[nodiscard]] const QByteArray& ProgressAnimation() const { return progressAnimation_; }
 
 private:
-    void FillList(TcxImageList& list, int count,
-                  const std::function<bool(int, QIODevice*)>& picture);
+    void FillList(TcxImageList& list, int count, const std::function<bool(int, QImage&)>& picture,
+                  const std::function<bool(int, QIODevice*)>& stream);
 
     IPtr<IHarrowinIntf> images_;
     QHash<int32_t, int> providerImages_;

@@ -686,8 +686,14 @@ void TdmRoTaskTaskMaintenance::InsertTaskRow(TKibRoTaskTaskInfoRec& Job, bool Fr
         owned = std::make_unique<TKibRoTaskSpecializeDataInfo>();
     int32_t accountId = 0;
     QString accountName;
-    if (GetTaskAccount)
+    if (loadedAccounts_) {
+        const auto [known, added] = loadedAccounts_->try_emplace({Job.TargetID, Job.TaskType});
+        if (added && GetTaskAccount)
+            GetTaskAccount(Job.TargetID, Job.TaskType, known->second.first, known->second.second);
+        std::tie(accountId, accountName) = known->second;
+    } else if (GetTaskAccount) {
         GetTaskAccount(Job.TargetID, Job.TaskType, accountId, accountName);
+    }
     d.Append();
     d.SetFieldValue(fId, qint64(Job.JobID));
     d.SetFieldValue(fPid, qint64(Job.ParentJobID));
@@ -1195,6 +1201,30 @@ void TdmRoTaskTaskMaintenance::ReloadTasks() {
     LogFailure("load", result);
     if (!cache.Active())
         return;
+    std::map<std::pair<int32_t, uint16_t>, std::pair<int32_t, QString>> accounts;
+    loadedAccounts_ = &accounts;
+    struct TForget {
+        decltype(loadedAccounts_)& slot;
+        ~TForget() { slot = nullptr; }
+    } forget{loadedAccounts_};
+    // The views over the list and the grids on them hear of the load once,
+    // when it ends, not once per job.
+    std::vector<TClientDataSet*> shown;
+    for (TClientDataSet& view : views_)
+        shown.push_back(&view);
+    for (const auto& controller : controllers_)
+        shown.push_back(&controller->View());
+    struct TQuiet {
+        const std::vector<TClientDataSet*>& sets;
+        explicit TQuiet(const std::vector<TClientDataSet*>& s) : sets(s) {
+            for (TClientDataSet* set : sets)
+                set->DisableControls();
+        }
+        ~TQuiet() {
+            for (TClientDataSet* set : sets)
+                set->EnableControls();
+        }
+    } quiet{shown};
     cdsTaskList.DisableControls();
     for (cache.First(); !cache.Eof(); cache.Next()) {
         const auto type = static_cast<uint16_t>(cache.FieldByName(fType).AsInteger());

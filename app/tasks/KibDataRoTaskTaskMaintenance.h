@@ -349,6 +349,8 @@ private:
     IPtr<ILannixDBInfo> db_;
     // The specialised data of each row, by job id; owned by the rows.
     std::map<int32_t, std::unique_ptr<TKibRoTaskSpecializeDataInfo>> data_;
+    // While the list loads: each target's account, looked up once.
+    std::map<std::pair<int32_t, uint16_t>, std::pair<int32_t, QString>>* loadedAccounts_ = nullptr;
     TClientDataSet views_[5];
     QList<int32_t> dueJobs_;
     QString deletedLog_;

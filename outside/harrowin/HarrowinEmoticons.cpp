@@ -9,6 +9,8 @@
 #include <QStringList>
 #include <QtMath>
 
+#include <map>
+#include <mutex>
 #include <span>
 
 namespace HarrowinEmoticons {
@@ -409,7 +411,7 @@ void DrawSky(QPainter& p, TSky sky) {
     }
 }
 
-QByteArray Picture(TGroup group, const TEmoticonDef& def) {
+QByteArray DrawPicture(TGroup group, const TEmoticonDef& def) {
     QImage image(kSize, kSize, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
     {
@@ -422,6 +424,21 @@ QByteArray Picture(TGroup group, const TEmoticonDef& def) {
             DrawSky(p, def.Sky);
     }
     return HarrowinImages::Png(image);
+}
+
+// Drawn and encoded once per process: every start asks for each picture
+// twice, as a file and as the grids' copy. Any thread may ask.
+QByteArray Picture(TGroup group, const TEmoticonDef& def) {
+    static std::mutex lock;
+    static std::map<const TEmoticonDef*, QByteArray> pictures;
+    {
+        std::lock_guard guard(lock);
+        if (const auto known = pictures.find(&def); known != pictures.end())
+            return known->second;
+    }
+    QByteArray bytes = DrawPicture(group, def);
+    std::lock_guard guard(lock);
+    return pictures.try_emplace(&def, std::move(bytes)).first->second;
 }
 
 void Put(QIODevice* stream, const QByteArray& bytes) {

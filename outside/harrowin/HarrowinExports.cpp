@@ -8,6 +8,7 @@
 #include "HarrowinSmallImages.h"
 
 #include <QIODevice>
+#include <QImage>
 
 namespace {
 
@@ -17,6 +18,15 @@ bool Put(QIODevice* stream, const QByteArray& bytes) {
     if (!stream->isOpen() && !stream->open(QIODevice::ReadWrite))
         return false;
     return stream->write(bytes) == bytes.size();
+}
+
+// In the format a PNG of it reads back as, so the program sees the same
+// pixels either way.
+bool Take(const QImage& image, QImage& picture) {
+    if (image.isNull())
+        return false;
+    picture = image.convertToFormat(QImage::Format_ARGB32);
+    return true;
 }
 
 // Pictures are drawn on each request: they are small, and the library keeps
@@ -84,6 +94,15 @@ public:
     int32_t GetLargeImageCount() override { return HarrowinLargeImages::Count(); }
     bool GetLargeImage(int32_t Index, QIODevice* Stream) override {
         return Put(Stream, HarrowinImages::Png(HarrowinLargeImages::Image(Index)));
+    }
+    bool GetSplashPicture(QImage& Picture) override {
+        return Take(HarrowinImages::SplashImage(), Picture);
+    }
+    bool GetSmallPicture(int32_t Index, QImage& Picture) override {
+        return Take(HarrowinSmallImages::Image(Index), Picture);
+    }
+    bool GetLargePicture(int32_t Index, QImage& Picture) override {
+        return Take(HarrowinLargeImages::Image(Index), Picture);
     }
 };
 

@@ -322,7 +322,7 @@ QByteArray Png(const QImage& image) {
     return bytes;
 }
 
-QByteArray SplashPng() {
+QImage SplashImage() {
     QImage image = Canvas(399, 314, Qt::white);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
@@ -367,7 +367,12 @@ QByteArray SplashPng() {
     p.setPen(QColor(0x8A, 0x9B, 0xBE));
     p.setBrush(Qt::NoBrush);
     p.drawRect(QRectF(0.5, 0.5, 398, 313));
-    return Png(image);
+    p.end();
+    return image;
+}
+
+QByteArray SplashPng() {
+    return Png(SplashImage());
 }
 
 QByteArray AboutLeftPng() {

@@ -12,6 +12,7 @@ namespace HarrowinImages {
 
 // A picture as PNG bytes; empty for a null picture.
 [[nodiscard]] QByteArray Png(const QImage& image);
+[[nodiscard]] QImage SplashImage();
 [[nodiscard]] QByteArray SplashPng();
 [[nodiscard]] QByteArray AboutLeftPng();
 [[nodiscard]] QByteArray AboutRightPng();

@@ -13,6 +13,7 @@
 #include <cstdint>
 
 class QIODevice;
+class QImage;
 
 // One built-in picture with the file name it is saved under.
 struct TVeyGetImageInfoRec {
@@ -97,6 +98,12 @@ struct IHarrowinIntf : IInterface {
     // list, 0 to GetLargeImageCount() - 1; false past the end.
     virtual int32_t GetLargeImageCount() { return 0; }
     virtual bool GetLargeImage(int32_t, QIODevice*) { return false; }
+    // The small and large pictures as images, with no PNG between the
+    // library and the program; false past the end, the image unchanged.
+    virtual bool GetSmallPicture(int32_t, QImage&) { return false; }
+    // The splash picture as an image, false when there is none.
+    virtual bool GetSplashPicture(QImage&) { return false; }
+    virtual bool GetLargePicture(int32_t, QImage&) { return false; }
 
 protected:
     ~IHarrowinIntf() = default;

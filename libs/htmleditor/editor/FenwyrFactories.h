@@ -22,3 +22,8 @@ struct IKibWebBrowser;
 [[nodiscard]] IPtr<IKibWebBrowser> NewWebBrowser();
 // The spelling service the host enabled; views made afterwards use it.
 [[nodiscard]] IPtr<IKibSpellCheck>& HTMLSpellCheckSlot();
+
+// The engine half of the library (FenwyrEngine.so) hands out the objects
+// that need the web engine through makers of this shape; the spelling
+// service is the one the host enabled in Fenwyr.so, or nil.
+using TFenwyrEngineMaker = void (*)(IInterface* spell, IInterface** result);

@@ -1,11 +1,6 @@
 #include "FenwyrFactories.h"
 #include "VeyEditor.h"
 
-IPtr<IKibSpellCheck>& HTMLSpellCheckSlot() {
-    static IPtr<IKibSpellCheck> instance;
-    return instance;
-}
-
 IPtr<IJovEditor> NewHTMLEditor() {
     // Views made after the host enabled spelling check through the service.
     IPtr<IKibHTMLSpellCheck> spell;

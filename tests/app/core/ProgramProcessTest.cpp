@@ -59,7 +59,25 @@ struct TRun {
     QProcess::ExitStatus Status = QProcess::CrashExit;
     int ExitCode = -1;
     QString Output;
+    // The libraries mapped once the main window was up.
+    QStringList Libraries;
 };
+
+QStringList MappedLibraries(qint64 pid) {
+    QFile maps(QStringLiteral("/proc/%1/maps").arg(pid));
+    if (!maps.open(QIODevice::ReadOnly))
+        return {};
+    QStringList libraries;
+    for (const QByteArray& line : maps.readAll().split('\n')) {
+        const qsizetype at = line.indexOf('/');
+        if (at < 0)
+            continue;
+        const QString path = QString::fromLocal8Bit(line.mid(at));
+        if (path.contains(QStringLiteral(".so")) && !libraries.contains(path))
+            libraries << path;
+    }
+    return libraries;
+}
 
 // Starts the program, signals it once it reports the start, and waits for
 // its end.
@@ -76,8 +94,10 @@ TRun RunAndSignal(const TProgramHome& home, const QStringList& arguments, int si
         run.Output += QString::fromLocal8Bit(process.readAll());
         run.Started = run.Output.contains(QStringLiteral("Tarnwick: started"));
     }
-    if (run.Started)
+    if (run.Started) {
+        run.Libraries = MappedLibraries(process.processId());
         ::kill(static_cast<pid_t>(process.processId()), signal);
+    }
     run.Finished = process.waitForFinished(kLimitMs);
     if (!run.Finished) {
         process.kill();
@@ -131,6 +151,27 @@ INSTANTIATE_TEST_SUITE_P(Termination, ProgramSignals, ::testing::Values(SIGTERM,
                          [](const ::testing::TestParamInfo<int>& info) {
                              return std::string(info.param == SIGTERM ? "SIGTERM" : "SIGINT");
                          });
+
+// A start that opens no editor leaves the web engine unloaded: the first
+// start, which makes the store, and a second over it.
+TEST(ProgramStart, MapsNoWebEngineUntilAnEditorIsUsed) {
+    const TProgramHome home;
+    const TRun first = RunAndSignal(home, {}, SIGTERM);
+    ExpectCleanEnd(first);
+    const TRun second = RunAndSignal(home, {home.DefaultStore()}, SIGTERM);
+    ExpectCleanEnd(second);
+    for (const TRun* run : {&first, &second}) {
+        ASSERT_FALSE(run->Libraries.isEmpty()) << run->Output.toStdString();
+        // The HTML editor library itself is loaded at every start.
+        EXPECT_TRUE(run->Libraries.filter(QStringLiteral("/Fenwyr.so")).size() == 1)
+            << run->Libraries.join(QLatin1Char('\n')).toStdString();
+        for (const QString& library : run->Libraries) {
+            EXPECT_FALSE(library.contains(QStringLiteral("WebEngine"))) << library.toStdString();
+            EXPECT_FALSE(library.endsWith(QStringLiteral("/FenwyrEngine.so")))
+                << library.toStdString();
+        }
+    }
+}
 
 TEST(ProgramCommandLine, HelpPrintsTheUsageAndExits) {
     const TProgramHome home;

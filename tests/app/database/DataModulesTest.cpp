@@ -1,4 +1,5 @@
 #include "DatabaseTestStore.h"
+#include "DateTime.h"
 #include "FbDatabase.h"
 #include "KibComposition.h"
 #include "KibDataArticle.h"
@@ -381,6 +382,47 @@ TEST_F(DataModulesTest, MonthCountsOfAYear) {
     a.LoadArticleDates();
     a.RemoveArticle(1);
     EXPECT_EQ(m.GetMonthArticleCount(3), 4);
+}
+
+// The calendar reads one row per day with entries and their count; a saved
+// or deleted entry moves the counts; the start's recent list is the one the
+// store gives, newest first.
+TEST_F(DataModulesTest, ArticleDaysAreCountsPerDayThatFollowSavesAndDeletes) {
+    BuildFull();
+    AddArticle(1, -2, -3, "N", "N");
+    AddArticle(2, -2, -3, "N", "N");
+    AddArticle(3, 0, -3, "N", "N");
+    Sql(
+        QStringLiteral("update JEB_VKD_ARTICLE set CVKDAR_DATE_MODIFIED = current_date - 3 where "
+                       "CVKDAR_ID = 1"));
+    TdmArticle& a = *dmArticle();
+    const auto days = [&] {
+        QMap<QDate, int> counts;
+        TClientDataSet& d = a.cdsAllArticleByDate;
+        for (int row = 0; row < d.RecordCount(); ++row)
+            counts[QDateTimeFromDateTime(
+                       d.ValueAt(row, d.FieldIndex(QStringLiteral("CVKDAR_ARTICLE_DATE")))
+                           .toDouble())
+                       .date()] =
+                d.ValueAt(row, d.FieldIndex(QStringLiteral("ArticleCount"))).toInt();
+        return counts;
+    };
+    const QDate today = QDate::currentDate();
+    a.Initialize();
+    EXPECT_EQ(days(), (QMap<QDate, int>{{today.addDays(-2), 2}, {today, 1}}));
+    EXPECT_EQ(a.RecentTitles().size(), 3);
+    EXPECT_EQ(a.RecentTitles().last(), QStringLiteral("Entry 1"));
+    a.RefreshRecentList();
+    EXPECT_EQ(a.RecentTitles().last(), QStringLiteral("Entry 1"));
+
+    // Entry 2 moves to today; the day it left is not known to the caller.
+    Sql(
+        QStringLiteral("update JEB_VKD_ARTICLE set CVKDAR_ARTICLE_DATE = current_date where "
+                       "CVKDAR_ID = 2"));
+    a.StoreDateRow(2, DateTimeFromQDateTime(today.startOfDay()));
+    EXPECT_EQ(days(), (QMap<QDate, int>{{today.addDays(-2), 1}, {today, 2}}));
+    a.RemoveArticles({{1, QStringLiteral("Entry 1")}, {3, QStringLiteral("Entry 3")}});
+    EXPECT_EQ(days(), (QMap<QDate, int>{{today, 1}}));
 }
 
 TEST_F(DataModulesTest, ArticleStepsOfTheUpgrade) {

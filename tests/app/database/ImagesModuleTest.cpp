@@ -19,6 +19,7 @@
 #include <QTemporaryDir>
 #include <QToolButton>
 #include <QTreeView>
+#include <functional>
 
 namespace {
 
@@ -377,6 +378,43 @@ TEST_F(ImagesModuleTest, TheLargeListHasAPictureOfItsOwnAtEveryIndexTheProgramAs
     stream.setData(Png({32, 32}, Qt::red));
     stream.open(QIODevice::ReadOnly);
     EXPECT_EQ(dmImages()->AddPngStreamTo32(&stream, -1), count);
+}
+
+// The lists and the splash take the library's pictures as images; they hold
+// the same pixels, at the same indexes, as the library's PNG of each.
+TEST_F(ImagesModuleTest, ListsHoldThePixelsOfTheLibrarysPngs) {
+    IPtr<IHarrowinIntf> library;
+    GetImageRes(library);
+    ASSERT_TRUE(library);
+    struct Row {
+        const char* name;
+        TcxImageList& list;
+        int count;
+        std::function<bool(int, QIODevice*)> png;
+    } rows[] = {
+        {"small", dmImages()->cximgl16x16, library->GetSmallImageCount(),
+         [&](int i, QIODevice* s) { return library->GetSmallImage(i, s); }},
+        {"large", dmImages()->cximgl32x32, library->GetLargeImageCount(),
+         [&](int i, QIODevice* s) { return library->GetLargeImage(i, s); }},
+    };
+    for (const Row& row : rows) {
+        ASSERT_GT(row.count, 0) << row.name;
+        ASSERT_GE(row.list.Count(), row.count) << row.name;
+        for (int index = 0; index < row.count; ++index) {
+            QBuffer stream;
+            stream.open(QIODevice::ReadWrite);
+            ASSERT_TRUE(row.png(index, &stream)) << row.name << " " << index;
+            EXPECT_EQ(row.list.Image(index), QImage::fromData(stream.data()))
+                << row.name << " " << index;
+        }
+    }
+    // The splash takes its picture the same way.
+    QBuffer splash;
+    splash.open(QIODevice::ReadWrite);
+    library->GetSplashImage(&splash);
+    QImage picture;
+    ASSERT_TRUE(library->GetSplashPicture(picture));
+    EXPECT_EQ(picture, QImage::fromData(splash.data()));
 }
 
 TEST_F(ImagesModuleTest, ServicePicturesAreAddedOnceAndRegisteredWithTheApplicationModule) {
