@@ -522,6 +522,26 @@ int32_t TdmMicroBlogAccount::SaveFriend(int32_t accountId, TVeyMicroBlogPostUser
     return id;
 }
 
+int32_t TdmMicroBlogAccount::SaveUser(int32_t accountId, TVeyMicroBlogPostUserRec& user) {
+    const IPtr<ILannixMicroBlogAccount> domain = AccountDomain();
+    const int32_t id = domain ? domain->SaveUser(accountId, user) : 0;
+    if (id > 0 && !user.Picture.isEmpty() && dmMicroBlogList())
+        dmMicroBlogList()->QueuePictureUpdate(id, accountId, user.Picture);
+    return id;
+}
+
+QByteArray TdmMicroBlogAccount::GetUserPicture(int32_t accountId, const QString& userId) {
+    const IPtr<ILannixMicroBlogAccount> domain = AccountDomain();
+    if (!domain)
+        return {};
+    TVeyMicroBlogFriendInfoRec known;
+    domain->FindFriend(accountId, userId, known, 0);
+    QByteArray picture;
+    if (known.Found && known.ServiceProvider == GetHostId(accountId))
+        (void)domain->GetUserPicture(known.FriendId, picture);
+    return picture;
+}
+
 bool TdmMicroBlogAccount::DeleteFriend(int32_t accountId, const QString& userId) {
     const IPtr<ILannixMicroBlogAccount> domain = AccountDomain();
     return domain && domain->DeleteFriend(accountId, userId);

@@ -95,7 +95,11 @@ public:
     // Stores the user as a friend or follower (kind 1 or 2); a picture it
     // carries reaches the list module's icons through the picture queue.
     int32_t SaveFriend(int32_t accountId, TVeyMicroBlogPostUserRec& user, uint8_t kind);
+    // Stores a user met through the account, its picture queued likewise.
+    int32_t SaveUser(int32_t accountId, TVeyMicroBlogPostUserRec& user);
     bool DeleteFriend(int32_t accountId, const QString& userId);
+    // The stored picture of a user of the account's service; empty when none.
+    [[nodiscard]] QByteArray GetUserPicture(int32_t accountId, const QString& userId);
     bool SetFocusFriend(int32_t accountId, int32_t friendId);
     [[nodiscard]] bool UserGroupCountChanged(int32_t accountId, uint8_t kind, int32_t count);
     // Registers each friend of the controller as a focused friend of its

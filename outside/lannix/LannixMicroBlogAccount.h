@@ -28,6 +28,7 @@ public:
     void GetFocusFriends(TVeyMicroBlogFriendInfoArray& Friends, TJovExecResultRec& Result) override;
     bool RemoveFocusFriend(int32_t AccountId, int32_t FriendId) override;
     int32_t SaveFriend(int32_t AccountId, TVeyMicroBlogPostUserRec& Friend, uint8_t Kind) override;
+    int32_t SaveUser(int32_t AccountId, TVeyMicroBlogPostUserRec& User) override;
     bool DeleteFriend(int32_t AccountId, const QString& UserId) override;
     void LoadFriends(int32_t AccountId, uint8_t Kind, int32_t Offset, int32_t Count,
                      TVeyMicroBlogFriendInfoArray& Friends, TJovExecResultRec& Result) override;

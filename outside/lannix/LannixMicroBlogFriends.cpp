@@ -90,37 +90,58 @@ bool TLannixMicroBlogAccount::RemoveFocusFriend(int32_t AccountId, int32_t Frien
     return ran && removed;
 }
 
+namespace {
+
+// The known-user row of the user on the account's service, made or updated.
+int32_t UpsertUser(TFbConnection& c, int32_t accountId, const TVeyMicroBlogPostUserRec& user) {
+    const int32_t host = AccountHost(c, accountId);
+    int32_t friendId = 0;
+    {
+        TFbQuery q(c);
+        q.SetSQL(QStringLiteral(
+            "update or insert into JEB_VKD_MICRO_BLOG_FRIEND (CVKDMBF_USER_ID, "
+            "CVKDMBF_USER_NAME, CVKDMBF_DISPLAY_NAME, CVKDMBF_PICTURE_URL, CVKDMBF_HOST_ID) "
+            "values (:USER_ID, :USER_NAME, :DISPLAY_NAME, :PICTURE_URL, :HOST) matching "
+            "(CVKDMBF_USER_ID, CVKDMBF_HOST_ID) returning CVKDMBF_ID"));
+        q.SetParam(QStringLiteral("USER_ID"), user.UserId);
+        q.SetParam(QStringLiteral("USER_NAME"), TextOrNull(user.UserName));
+        q.SetParam(QStringLiteral("DISPLAY_NAME"), TextOrNull(user.DisplayName.left(50)));
+        q.SetParam(QStringLiteral("PICTURE_URL"), TextOrNull(user.PictureURL));
+        q.SetParam(QStringLiteral("HOST"), host);
+        q.Execute();
+        friendId = q.Eof() ? 0 : q.Field(0).toInt();
+    }
+    if (!user.Picture.isEmpty()) {
+        TFbQuery q(c);
+        q.SetSQL(
+            QStringLiteral("update JEB_VKD_MICRO_BLOG_FRIEND set CVKDMBF_PICTURE = :P "
+                           "where CVKDMBF_ID = :ID"));
+        q.SetParam(QStringLiteral("P"), user.Picture);
+        q.SetParam(QStringLiteral("ID"), friendId);
+        q.Execute();
+    }
+    return friendId;
+}
+
+}  // namespace
+
+int32_t TLannixMicroBlogAccount::SaveUser(int32_t AccountId, TVeyMicroBlogPostUserRec& User) {
+    if (User.UserId.trimmed().isEmpty())
+        return 0;
+    int32_t id = 0;
+    if (!Run([&](TFbConnection& c) { id = UpsertUser(c, AccountId, User); }))
+        return 0;
+    User.Id = id;
+    return id;
+}
+
 int32_t TLannixMicroBlogAccount::SaveFriend(int32_t AccountId, TVeyMicroBlogPostUserRec& Friend,
                                             uint8_t Kind) {
     if (Friend.UserId.trimmed().isEmpty() || (Kind != 1 && Kind != 2))
         return 0;
     int32_t friendId = 0;
     const bool ran = Run([&](TFbConnection& c) {
-        const int32_t host = AccountHost(c, AccountId);
-        {
-            TFbQuery q(c);
-            q.SetSQL(QStringLiteral(
-                "update or insert into JEB_VKD_MICRO_BLOG_FRIEND (CVKDMBF_USER_ID, "
-                "CVKDMBF_USER_NAME, CVKDMBF_DISPLAY_NAME, CVKDMBF_PICTURE_URL, CVKDMBF_HOST_ID) "
-                "values (:USER_ID, :USER_NAME, :DISPLAY_NAME, :PICTURE_URL, :HOST) matching "
-                "(CVKDMBF_USER_ID, CVKDMBF_HOST_ID) returning CVKDMBF_ID"));
-            q.SetParam(QStringLiteral("USER_ID"), Friend.UserId);
-            q.SetParam(QStringLiteral("USER_NAME"), TextOrNull(Friend.UserName));
-            q.SetParam(QStringLiteral("DISPLAY_NAME"), TextOrNull(Friend.DisplayName.left(50)));
-            q.SetParam(QStringLiteral("PICTURE_URL"), TextOrNull(Friend.PictureURL));
-            q.SetParam(QStringLiteral("HOST"), host);
-            q.Execute();
-            friendId = q.Eof() ? 0 : q.Field(0).toInt();
-        }
-        if (!Friend.Picture.isEmpty()) {
-            TFbQuery q(c);
-            q.SetSQL(
-                QStringLiteral("update JEB_VKD_MICRO_BLOG_FRIEND set CVKDMBF_PICTURE = :P "
-                               "where CVKDMBF_ID = :ID"));
-            q.SetParam(QStringLiteral("P"), Friend.Picture);
-            q.SetParam(QStringLiteral("ID"), friendId);
-            q.Execute();
-        }
+        friendId = UpsertUser(c, AccountId, Friend);
         TFbQuery link(c);
         link.SetSQL(
             QStringLiteral("select CVKDMBAF_ID from JEB_VKD_MICRO_BLOG_ACC_FRIEND where "

@@ -72,6 +72,9 @@ struct ILannixMicroBlogAccount : IInterface {
     // user's id, 0 on failure.
     virtual int32_t SaveFriend(int32_t AccountId, TVeyMicroBlogPostUserRec& Friend,
                                uint8_t Kind) = 0;
+    // Stores the user of the account's service as a known user with its
+    // profile and picture, whatever its relation; its id, 0 on failure.
+    virtual int32_t SaveUser(int32_t AccountId, TVeyMicroBlogPostUserRec& User) = 0;
     // False when the account has no such friend or follower.
     virtual bool DeleteFriend(int32_t AccountId, const QString& UserId) = 0;
     // Count friends (Kind 1) or followers (2) of the account from Offset on,
