@@ -1,14 +1,17 @@
 // The notes and micro-blog data modules in the creation list, and their
 // links to the network task manager, which sits above them.
 
+#include "JebGlimmora.h"
 #include "KibComposition.h"
 #include "KibDataMicroBlogAccount.h"
 #include "KibDataMicroBlogList.h"
 #include "KibDataNoteTag.h"
 #include "KibDataNotes.h"
+#include "KibDataTavrickDB.h"
 #include "KibProgram.h"
 #include "KibRoTaskManager.h"
 #include "KibRoTaskNoteRecords.h"
+#include "LannixOptionsIntf.h"
 
 namespace {
 
@@ -115,6 +118,43 @@ void LinkNotes(TdmRoTaskManager& tasks) {
     }
 }
 
+// The web-diary account from the store, its option and its planning entries
+// through the task manager.
+void LinkWebDiary() {
+    if (!JebGlimmora())
+        return;
+    TKibSNSAccountManager& manager = JebGlimmora()->SNSAccountManager();
+    manager.ReadAccount = [](int32_t, TJovBlogAccountInfoRec& account) {
+        IPtr<ILannixBlogAccount> accounts;
+        if (IPtr<ILannix>& root = LannixRoot())
+            root->GetBlogAccount(accounts.put());
+        TJovExecResultRec result;
+        if (accounts)
+            accounts->GetWebDiaryAccountEx(1, account, result);
+        return accounts && result.Result == 0;
+    };
+    manager.Hooks.ReadIntegerOption = [](const QString& code, int32_t defaultValue) {
+        IPtr<ILannixOptions> options;
+        if (IPtr<ILannix>& root = LannixRoot())
+            root->GetOptions(options.put());
+        int32_t value = defaultValue;
+        TJovExecResultRec result;
+        if (options)
+            options->GetIntegerOption(code, value, result, defaultValue);
+        return result.Result == 0 ? value : defaultValue;
+    };
+    manager.Hooks.AddPlanningTask = [](int32_t id, int32_t hostId, const QString& login,
+                                       const QString& password) {
+        if (TdmRoTaskManager* m = dmRoTaskManager())
+            m->AddPlanningTask(id, hostId, login, password);
+    };
+    manager.Hooks.RemovePlanningTask = [](int32_t id) {
+        if (TdmRoTaskManager* m = dmRoTaskManager())
+            m->RemovePlanningTasks(id);
+    };
+    (void)manager.LoadAccount(true);
+}
+
 }  // namespace
 
 void RegisterKibNotes() {
@@ -146,6 +186,7 @@ void InitializeKibNotes() {
         LinkAccounts(*tasks);
         LinkNotes(*tasks);
     }
+    LinkWebDiary();
     if (dmMicroBlogAccount())
         dmMicroBlogAccount()->Initialise();
     if (dmNoteStatus())
