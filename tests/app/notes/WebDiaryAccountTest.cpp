@@ -5,7 +5,6 @@
 #include "LannixSession.h"
 #include "NotesStore.h"
 #include "Registry.h"
-#include "TestProgramState.h"
 
 namespace {
 
@@ -15,7 +14,11 @@ protected:
         NotesStore::SetUp();
         if (HasFatalFailure())
             return;
-        settings_ = std::make_unique<TTestSettingsRoot>(home_.path());
+        // The registry file lives in the configuration folder: a folder of
+        // the case's own.
+        savedConfig_ = qgetenv("XDG_CONFIG_HOME");
+        hadConfig_ = qEnvironmentVariableIsSet("XDG_CONFIG_HOME");
+        qputenv("XDG_CONFIG_HOME", home_.path().toLocal8Bit());
         root_->GetOptions(options_.put());
         ASSERT_TRUE(options_);
         manager_.Hooks.ReadIntegerOption = [this](const QString& code, int32_t defaultValue) {
@@ -33,7 +36,10 @@ protected:
         };
     }
     void TearDown() override {
-        settings_.reset();
+        if (hadConfig_)
+            qputenv("XDG_CONFIG_HOME", savedConfig_);
+        else
+            qunsetenv("XDG_CONFIG_HOME");
         NotesStore::TearDown();
     }
 
@@ -46,7 +52,8 @@ protected:
     }
 
     QTemporaryDir home_;
-    std::unique_ptr<TTestSettingsRoot> settings_;
+    QByteArray savedConfig_;
+    bool hadConfig_ = false;
     IPtr<ILannixOptions> options_;
     TKibSNSAccountManager manager_;
     QStringList planned_;
