@@ -153,6 +153,8 @@ TdmNotes::TdmNotes()
         for (const TColumn& c : kMessageColumns)
             list.AddField(Lat(c.Name), c.Type, 0, c.Kind);
         list.CreateDataSet();
+        // Nothing is ever undone here; a change log would keep every page.
+        list.SetLogChanges(false);
         list.AddIndex(QStringLiteral("LastPublishedOnTop"), QStringLiteral("CVKDMBP_POST_TIME"),
                       {true});
         list.SetIndexName(QStringLiteral("LastPublishedOnTop"));
@@ -183,6 +185,10 @@ ILannixNote* TdmNotes::Store() {
         store_ = std::move(fetched);
     }
     return store_->get();
+}
+
+QSet<int32_t>& TdmNotes::KnownIds(TClientDataSet& list) {
+    return known_[&list];
 }
 
 TClientDataSet& TdmNotes::GetLatestDataSet(int kind) {
@@ -319,20 +325,24 @@ void TdmNotes::LoadMessages(bool archive, int32_t accountId, int kind, bool rese
     TJovNoteInfoArray notes;
     TClientDataSet& list = GetPostDataSet(archive, kind);
     const TKibControlsOff off(list);
-    const QVariant focused = list.IsEmpty() ? QVariant() : Val(list, "CVKDMBP_ID");
+    const TBookmark focused = list.IsEmpty() ? 0 : list.GetBookmark();
     const TKibWaitCursor wait;
     // The focus goes back on every path, also when the store raises.
     struct TRefocus {
         TClientDataSet& List;
         bool Reset;
-        QVariant Focused;
+        TBookmark Focused;
         ~TRefocus() {
-            if (Reset || Focused.isNull() || !List.Locate(QStringLiteral("CVKDMBP_ID"), Focused))
+            if (!Reset && Focused != 0 && List.BookmarkValid(Focused))
+                List.GotoBookmark(Focused);
+            else
                 List.First();
         }
     } refocus{list, reset, focused};
-    if (reset)
+    if (reset) {
         list.EmptyDataSet();
+        KnownIds(list).clear();
+    }
     currentAccount_ = accountId;
     if (TdmMicroBlogAccount* accounts = dmMicroBlogAccount()) {
         replyNameType_ = accounts->GetAccountReplyNameType(accountId);
@@ -347,6 +357,7 @@ void TdmNotes::LoadMessages(bool archive, int32_t accountId, int kind, bool rese
         if (result.Result != 0)
             throw Exception(result.Error.ErrorMessage);
     }
+
     for (const TJovNoteInfoRec& note : notes)
         StoreMessageRow(note, list, defaultPicture);
     rows = list.RecordCount();
@@ -361,11 +372,13 @@ void TdmNotes::StoreMessageRow(const TJovNoteInfoRec& note, TClientDataSet& list
     if (note.Posts.isEmpty())
         return;
     const TVeyMicroBlogPostRec& m = note.Posts.first();
-    if (list.Locate(QStringLiteral("CVKDMBP_ID"), m.PostId)) {
+    QSet<int32_t>& known = KnownIds(list);
+    if (known.contains(m.PostId) && list.Locate(QStringLiteral("CVKDMBP_ID"), m.PostId)) {
         list.Edit();
     } else {
         list.Append();
         Put(list, "CVKDMBP_ID", m.PostId);
+        known.insert(m.PostId);
     }
     Put(list, "CVKDMBP_CVKDN_ID", note.NoteId);
     Put(list, "CVKDN_PRIORITY", note.Priority);
@@ -449,8 +462,10 @@ void TdmNotes::CalcMessageRow(TClientDataSet& row) {
 }
 
 void TdmNotes::EmptyMessageDataSets(bool archive) {
-    for (const auto& list : archive ? archive_ : latest_)
+    for (const auto& list : archive ? archive_ : latest_) {
         list->EmptyDataSet();
+        KnownIds(*list).clear();
+    }
 }
 
 void TdmNotes::GetMessageNoteInfo(bool archive, int32_t messageId, int kind, bool fromStore,

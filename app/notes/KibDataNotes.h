@@ -8,6 +8,8 @@
 #include "DataSet.h"
 #include "JovNoteRecords.h"
 
+#include <QHash>
+#include <QSet>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -111,6 +113,10 @@ private:
     std::recursive_mutex statLock_;
     TClientDataSet notes_;
     TClientDataSet notesProcess_;
+    // The message ids each list may hold: a page of new messages then needs
+    // no search through the rows already loaded.
+    QSet<int32_t>& KnownIds(TClientDataSet& list);
+    QHash<const TClientDataSet*, QSet<int32_t>> known_;
     std::unique_ptr<TClientDataSet> latest_[5];
     std::unique_ptr<TClientDataSet> archive_[5];
     TClientDataSet posts_;
