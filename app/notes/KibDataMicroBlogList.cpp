@@ -337,6 +337,78 @@ void TVeyNoteMicroBlogListDataController::SetFilterText(const QString& filter) {
     view_.First();
 }
 
+void TVeyNoteMicroBlogListDataController::ClearFilter() {
+    view_.SetFilter(QString());
+    view_.SetFiltered(false);
+}
+
+void TVeyNoteMicroBlogListDataController::ShowNothing() {
+    SetFilterText(QStringLiteral("Id = 0"));
+}
+
+void TVeyNoteMicroBlogListDataController::FilterChildren(int32_t parentId) {
+    SetFilterText(QStringLiteral("Pid = %1").arg(parentId));
+}
+
+void TVeyNoteMicroBlogListDataController::ShowSelectedAccounts() {
+    SetFilterText(QStringLiteral("MicroBlogListType = %1 and Selection = True")
+                      .arg(kMicroBlogAccountListType));
+}
+
+void TVeyNoteMicroBlogListDataController::ShowSingleAccount(int32_t accountId) {
+    SetFilterText(QStringLiteral("Id = %1 and MicroBlogListType = %2")
+                      .arg(accountId)
+                      .arg(kMicroBlogAccountListType));
+}
+
+void TVeyNoteMicroBlogListDataController::ExcludeKinds(uint16_t mask) {
+    QStringList conditions;
+    for (int n = 0; n < 16; ++n)
+        if (mask & (1u << n))
+            conditions << QStringLiteral("MicroBlogListType <> %1").arg(n);
+    const QString condition = conditions.join(QStringLiteral(" and "));
+    if (!condition.isEmpty()) {
+        const QString old = view_.Filtered() ? view_.Filter() : QString();
+        view_.SetFilter(old.isEmpty() ? condition
+                                      : QStringLiteral("(%1) and (%2)").arg(old, condition));
+    }
+    view_.SetFiltered(true);
+    view_.First();
+}
+
+void TVeyNoteMicroBlogListDataController::ShowTopLevel() {
+    ClearFilter();
+    ExcludeKinds(static_cast<uint16_t>(0xFFFF & ~((1u << 1) | (1u << 2) | (1u << 3))));
+}
+
+bool TVeyNoteMicroBlogListDataController::LocateKind(int32_t accountId, int kind) {
+    if (kind <= 2)
+        return view_.Locate(QStringLiteral("MicroBlogListType"), kind);
+    return view_.Locate(QStringLiteral("AccountId;MicroBlogListType"),
+                        QVariantList{accountId, kind});
+}
+
+int32_t TVeyNoteMicroBlogListDataController::GetFocusedId() {
+    return view_.IsEmpty() ? 0 : Int(view_, "Id");
+}
+
+int TVeyNoteMicroBlogListDataController::GetFocusedKind() {
+    return view_.IsEmpty() ? 0 : Int(view_, "MicroBlogListType");
+}
+
+bool TVeyNoteMicroBlogListDataController::GetFocusedSelection() {
+    return !view_.IsEmpty() && Get(view_, "Selection").toBool();
+}
+
+int32_t TVeyNoteMicroBlogListDataController::GetFocusedAccountId() {
+    const int kind = GetFocusedKind();
+    return view_.IsEmpty() || kind == 0 || kind == 1 ? -1 : Int(view_, "AccountId");
+}
+
+bool TVeyNoteMicroBlogListDataController::HasSchedule() {
+    return !view_.IsEmpty() && !Get(view_, "ScheduleTime").isNull();
+}
+
 bool TVeyNoteMicroBlogListDataController::HasAccountLists() {
     TClientDataSet all;
     all.CloneCursor(module_.cdsMicroBlogList(), true);

@@ -56,6 +56,24 @@ public:
 
     void FilterAccountLists();
     void SetFilterText(const QString& filter);
+    void ClearFilter();
+    void ShowNothing();
+    void FilterChildren(int32_t parentId);
+    void ShowSelectedAccounts();
+    void ShowSingleAccount(int32_t accountId);
+    // Hides the kinds whose bits are set, on top of a filter already there.
+    void ExcludeKinds(uint16_t mask);
+    // The root, "Time Machine" and the accounts.
+    void ShowTopLevel();
+    // Kinds 0 to 2: the first row of the kind; others: the account's row
+    // of the kind.
+    bool LocateKind(int32_t accountId, int kind);
+    [[nodiscard]] int32_t GetFocusedId();
+    [[nodiscard]] int GetFocusedKind();
+    [[nodiscard]] bool GetFocusedSelection();
+    // -1 on the root and "Time Machine".
+    [[nodiscard]] int32_t GetFocusedAccountId();
+    [[nodiscard]] bool HasSchedule();
     [[nodiscard]] bool HasAccountLists();
     [[nodiscard]] TVeyNoteMicroBlogListInfoRec GetFocusedList();
     [[nodiscard]] TDateTime GetScheduleTime();

@@ -192,4 +192,23 @@ TEST_F(MicroBlogLists, CredentialsAreReadOnAWorkerWhileAccountsComeAndGo) {
     EXPECT_GT(reads.load(), 0);
 }
 
+TEST_F(MicroBlogLists, ExcludingKindsAddsToTheFilterAndTheTopLevelShowsAccounts) {
+    dmMicroBlogAccount()->Initialise();
+    TVeyNoteMicroBlogListDataController* view = dmMicroBlogList()->CreateListController(0);
+    view->FilterChildren(60);
+    EXPECT_EQ(view->View().RecordCount(), 3);
+    view->ExcludeKinds(1u << kMicroBlogConnectionsListType);
+    EXPECT_EQ(view->View().Filter(), QStringLiteral("(Pid = 60) and (MicroBlogListType <> 15)"));
+    EXPECT_EQ(view->View().RecordCount(), 2);
+    view->ExcludeKinds(0);  // nothing more to hide: the filter stays on
+    EXPECT_TRUE(view->View().Filtered());
+    EXPECT_EQ(view->View().RecordCount(), 2);
+    view->ShowTopLevel();
+    EXPECT_EQ(view->View().RecordCount(), 3);  // "Time Machine" and both accounts
+    ASSERT_TRUE(view->LocateKind(61, kMicroBlogAccountListType));
+    EXPECT_EQ(view->GetFocusedAccountId(), 61);
+    ASSERT_TRUE(view->LocateKind(0, 1));
+    EXPECT_EQ(view->GetFocusedAccountId(), -1);
+}
+
 }  // namespace
