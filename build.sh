@@ -75,7 +75,7 @@ TSAN_LOCK_TESTS="test_foundation test_platform test_blogservice_protocols test_b
 #   test_search               the search thread over a store
 #   test_publishing           the scheduler thread
 TSAN_STORE_TESTS="test_blogservice_manager test_rule_manager test_tasks test_articles
-    test_editor_task test_search test_publishing"
+    test_editor_task test_search test_publishing test_notes"
 
 # whole_tests <programs...>: the ctest pattern of their one-process runs.
 whole_tests() {

@@ -214,6 +214,7 @@ void TJebGlimmora::Start() {
         default:
             break;
     }
+    (void)snsAccountManager_.RefreshEnabled(false);
     Call(Hooks.RefreshSNSAccounts, true);
     Call(Hooks.StartNetworkTasks);
     startTimer_->start();
@@ -322,16 +323,73 @@ void TJebGlimmora::OnTrayPopup(int x, int y) {
     Call(Hooks.PopupTrayMenu, started_, x, y);
 }
 
+void TKibSNSAccountUpdateSubject::Update(TKibObserver* observer) {
+    auto* follower = dynamic_cast<TKibSNSAccountUpdateObserver*>(observer);
+    if (follower && follower->OnWebDiaryStateChanged)
+        follower->OnWebDiaryStateChanged(State, State);
+}
+
+TKibSNSAccountManager::TKibSNSAccountManager() = default;
+
+TKibSNSAccountManager::~TKibSNSAccountManager() {
+    for (const auto& observer : observers_)
+        subject_.Detach(observer.get());
+}
+
 bool TKibSNSAccountManager::LoadAccount(bool fromDatabase) {
     TJovBlogAccountInfoRec read;
     if (!fromDatabase || !ReadAccount || !ReadAccount(kAccountId, read) ||
         read.UserName.isEmpty()) {
         account_ = {};
         account_.HostId = kHostId;
+        RegisterDefaultHost();
         return false;
     }
     account_ = read;
+    // The account's own entry takes the default host's place. Without the
+    // service's address there is nothing to check.
+    if (Hooks.RemovePlanningTask)
+        Hooks.RemovePlanningTask(-1);
+    if (Hooks.AddPlanningTask && !ServiceAddress().isEmpty())
+        Hooks.AddPlanningTask(account_.Id, account_.HostId, account_.UserName, account_.Password);
     return true;
+}
+
+void TKibSNSAccountManager::RegisterDefaultHost() {
+    const QString host = ServiceHostName();
+    if (Hooks.AddPlanningTask && !host.isEmpty())
+        Hooks.AddPlanningTask(-1, kHostId, host, host);
+}
+
+uint8_t TKibSNSAccountManager::RefreshEnabled(bool skipOption) {
+    uint8_t state = 1;
+    if (!skipOption && Hooks.ReadIntegerOption)
+        state = Hooks.ReadIntegerOption(QStringLiteral("ENABLE_WEB_DIARY"), 1) != 0 ? 1 : 0;
+    SetEnabled(state);
+    return state;
+}
+
+void TKibSNSAccountManager::SetEnabled(uint8_t state) {
+    subject_.State = state;
+    subject_.Notify();
+}
+
+TKibSNSAccountUpdateObserver* TKibSNSAccountManager::AddUpdateObserver() {
+    observers_.push_back(std::make_unique<TKibSNSAccountUpdateObserver>());
+    subject_.Attach(observers_.back().get());
+    return observers_.back().get();
+}
+
+void TKibSNSAccountManager::RemoveUpdateObserver(TKibSNSAccountUpdateObserver* observer) {
+    subject_.Detach(observer);
+    std::erase_if(observers_, [observer](const auto& o) { return o.get() == observer; });
+}
+
+bool TKibSNSAccountManager::SignIn(TJovBlogAccountInfoRec& account) {
+    account.Id = 0;
+    if (HasAccount())
+        account = account_;
+    return Hooks.SignInWindow && Hooks.SignInWindow(account) == 1;
 }
 
 namespace {
@@ -340,6 +398,18 @@ const char16_t kServiceKey[] = u"Software\\Tesmar\\Pennolo\\WebDiary";
 const char16_t kServiceValue[] = u"ServiceAddress";
 
 }  // namespace
+
+QString TKibSNSAccountManager::ServiceHostName() {
+    QString value;
+    try {
+        TJebRegEdit registry;
+        (void)registry.ReadString(HKEY_CURRENT_USER, u'\\' + QString::fromUtf16(kServiceKey),
+                                  QStringLiteral("ServiceHostName"), value);
+    } catch (const ERegistryException& e) {
+        qCDebug(lcCore) << "web-diary host name unreadable:" << e.what();
+    }
+    return value.trimmed();
+}
 
 QString TKibSNSAccountManager::ServiceAddress() {
     QString value;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Interfaces.h"
+#include "KibObserver.h"
 #include "LannixBlogAccountIntf.h"
 
 #include <QString>
@@ -8,6 +9,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <vector>
 
 struct IKibDialogs;
 class QSystemTrayIcon;
@@ -87,6 +89,21 @@ struct TJebGlimmoraHooks {
     std::function<int(const QString&)> AskYesNoCancel;
 };
 
+// Follows whether the web-diary feature is on: the state, and a value that
+// is the state again.
+class TKibSNSAccountUpdateObserver : public TKibObserver {
+public:
+    std::function<void(uint8_t state, int32_t value)> OnWebDiaryStateChanged;
+};
+
+class TKibSNSAccountUpdateSubject : public TKibSubject {
+public:
+    uint8_t State = 1;
+
+protected:
+    void Update(TKibObserver* observer) override;
+};
+
 // The user's account on the hosted web-diary service while the program
 // runs: blog account 1 on host 89. UI thread.
 class TKibSNSAccountManager {
@@ -94,13 +111,46 @@ public:
     static constexpr int32_t kAccountId = 1;
     static constexpr int32_t kHostId = 89;
 
+    TKibSNSAccountManager();
+    ~TKibSNSAccountManager();
+    TKibSNSAccountManager(const TKibSNSAccountManager&) = delete;
+    TKibSNSAccountManager& operator=(const TKibSNSAccountManager&) = delete;
+
     // Reads the stored account; false when there is none. Set by the
     // program once a store is open.
     std::function<bool(int32_t accountId, TJovBlogAccountInfoRec& account)> ReadAccount;
+    // What the manager does through the areas above it; each does nothing
+    // while unset.
+    struct THooks {
+        // The store's integer option, the default when it has none.
+        std::function<int32_t(const QString& code, int32_t defaultValue)> ReadIntegerOption;
+        std::function<void(int32_t id, int32_t hostId, const QString& login,
+                           const QString& password)>
+            AddPlanningTask;
+        std::function<void(int32_t id)> RemovePlanningTask;
+        // The load-database window in its web-diary sign-in mode; 1 when the
+        // user signed in.
+        std::function<int(TJovBlogAccountInfoRec& account)> SignInWindow;
+    } Hooks;
 
     [[nodiscard]] bool HasAccount() const { return !account_.UserName.isEmpty(); }
-    // Reads the account from the store; without one the manager holds none.
+    // Reads the account from the store; without one the manager holds none
+    // and the service's default host is planned instead.
     bool LoadAccount(bool fromDatabase = true);
+    // The service's host name for its planning entry; a setting, empty by
+    // default.
+    [[nodiscard]] static QString ServiceHostName();
+    void RegisterDefaultHost();
+    // On unless the store's "ENABLE_WEB_DIARY" is 0; announced to every
+    // observer. With the flag the option is not read.
+    uint8_t RefreshEnabled(bool skipOption);
+    void SetEnabled(uint8_t state);
+    [[nodiscard]] uint8_t Enabled() const { return subject_.State; }
+    TKibSNSAccountUpdateObserver* AddUpdateObserver();
+    void RemoveUpdateObserver(TKibSNSAccountUpdateObserver* observer);
+    bool SignIn(TJovBlogAccountInfoRec& account);
+    void SetAccountName(const QString& name) { account_.Name = name; }
+    void SetPassword(const QString& password) { account_.Password = password; }
     void SetCurrentAccount(const TJovBlogAccountInfoRec& account) { account_ = account; }
     [[nodiscard]] const TJovBlogAccountInfoRec& Account() const { return account_; }
     [[nodiscard]] int32_t AccountId() const { return account_.Id; }
@@ -117,6 +167,8 @@ public:
 
 private:
     TJovBlogAccountInfoRec account_;
+    TKibSNSAccountUpdateSubject subject_;
+    std::vector<std::unique_ptr<TKibSNSAccountUpdateObserver>> observers_;
 };
 
 // The application controller.

@@ -3,6 +3,7 @@
 #include "DateTime.h"
 #include "Interfaces.h"
 #include "JovEditorTypes.h"
+#include "VeyMicroBlogManagerIntf.h"
 
 #include <QString>
 #include <QStringList>
@@ -124,6 +125,9 @@ struct TVeyMicroBlogServerInfoRec {
     uint8_t Flag = 0;
     QString ProviderURL;
     QString ProviderRegisterURL;
+    QString ProviderURLPattern;
+    // The service's reply, retweet, length and picture rules.
+    TVeyMicroBlogServerAdditionalInfoRec AdditionalInfo;
     // The makers' own account on the service, and the status of it that a
     // share message retweets when there is one.
     QString OfficialUserId;

@@ -32,6 +32,11 @@ void RegisterKibDataModules();
 // then starts the application controller.
 void InitializeDataModules();
 
+// The notes and micro-blog data modules: their places in the creation list,
+// and after a sign-in their links to the task manager and their loads.
+void RegisterKibNotes();
+void InitializeKibNotes();
+
 // Links the main window with the parts above it that it cannot see: the
 // network task manager's alert count, captcha requests and messages reach
 // the window. Called once before start-up.

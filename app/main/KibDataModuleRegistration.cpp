@@ -439,6 +439,7 @@ void RegisterKibDataModules() {
     Register<TdmTrackPingURL>("TdmTrackPingURL", dmTrackPingURL, SetdmTrackPingURL);
     Register<TdmMicroBlogList>("TdmMicroBlogList", dmMicroBlogList, SetdmMicroBlogList);
     Register<TdmMicroBlogAccount>("TdmMicroBlogAccount", dmMicroBlogAccount, SetdmMicroBlogAccount);
+    RegisterKibNotes();
     LinkKibCategoryPane();
 }
 
@@ -508,6 +509,7 @@ void InitializeDataModules() {
     RunKibDataModuleReloads();
     HookAccountWizard();
     HookMicroBlogAccountWizard();
+    InitializeKibNotes();
     if (JebGlimmora()) {
         JebGlimmora()->Hooks.ReleaseScheduler = [] {
             if (KibScheduler())

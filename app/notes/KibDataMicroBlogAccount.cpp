@@ -4,8 +4,11 @@
 #include "LannixMicroBlogAccountIntf.h"
 
 #include "CoreLog.h"
+#include "KibDataImages.h"
 #include "KibDataSupport.h"
 #include "KibDataTavrickDB.h"
+#include "KibWaitCursor.h"
+#include "dmApplicationMain.h"
 
 #include <QBuffer>
 #include <algorithm>
@@ -36,6 +39,25 @@ QVariant Get(TClientDataSet& ds, const char* field) {
     return ds.FieldValue(QString::fromLatin1(field));
 }
 
+// The retweet set's members that have a column, with their bit.
+const char* const kRetweetColumns[] = {"SupportRetweetAPI", "SupportCommentOnRetweet",
+                                       "SenderInOriginalRetweet", "SupportRetweetOwnMessage"};
+constexpr uint8_t kRetweetBits[] = {0, 1, 5, 6};
+const char* const kParamColumns[] = {"FormatParamUsername", "FormatParamDisplayname",
+                                     "FormatParamMessage", "FormatParamComment"};
+
+bool Has(uint8_t set, int member) {
+    return (set & (1u << member)) != 0;
+}
+
+// Default content 0, 1 or 2 is member 2, 3 or 4 of the retweet set.
+int DefaultRetweetContent(uint8_t set) {
+    for (int n = 0; n < 3; ++n)
+        if (Has(set, 2 + n))
+            return n;
+    return 2;
+}
+
 }  // namespace
 
 TdmMicroBlogAccount* dmMicroBlogAccount() {
@@ -55,13 +77,39 @@ TdmMicroBlogAccount::TdmMicroBlogAccount()
     accounts_.AddField(QStringLiteral("Username"), TFieldType::String, 100);
     accounts_.AddField(QStringLiteral("DisplayName"), TFieldType::String, 50);
     accounts_.AddField(QStringLiteral("Homepage"), TFieldType::String);
+    accounts_.AddField(QStringLiteral("Password"), TFieldType::String);
+    accounts_.AddField(QStringLiteral("Token"), TFieldType::String);
+    accounts_.AddField(QStringLiteral("TokenSecret"), TFieldType::String);
+    accounts_.AddField(QStringLiteral("AccountUserId"), TFieldType::String);
+    accounts_.AddField(QStringLiteral("FollowerCount"), TFieldType::Integer);
+    accounts_.AddField(QStringLiteral("AppKey"), TFieldType::String);
+    accounts_.AddField(QStringLiteral("PrivateKey"), TFieldType::String);
     accounts_.CreateDataSet();
+    accounts_.SetIndexFieldNames(QStringLiteral("AccountName"));
     lookup_.CloneCursor(accounts_, true);
     providers_.AddField(QStringLiteral("ProviderId"), TFieldType::Integer);
     providers_.AddField(QStringLiteral("ProviderName"), TFieldType::String, 100);
     providers_.AddField(QStringLiteral("ProviderURL"), TFieldType::String);
     providers_.AddField(QStringLiteral("ProviderRegisterURL"), TFieldType::String);
     providers_.AddField(QStringLiteral("Register"), TFieldType::String, 20);
+    providers_.AddField(QStringLiteral("ProviderURLPattern"), TFieldType::String);
+    for (const char* name : {"ReplyNameType", "ProviderIconIndex", "AutheticationType"})
+        providers_.AddField(QString::fromLatin1(name), TFieldType::Integer);
+    for (const char* name : kRetweetColumns)
+        providers_.AddField(QString::fromLatin1(name), TFieldType::Boolean);
+    providers_.AddField(QStringLiteral("PMRecipient"), TFieldType::Integer);
+    providers_.AddField(QStringLiteral("DefaultRetweetContent"), TFieldType::Integer);
+    providers_.AddField(QStringLiteral("DefaultRetweetContentFormat"), TFieldType::String);
+    for (const char* name : kParamColumns)
+        providers_.AddField(QStringLiteral("Retweet") + QLatin1String(name), TFieldType::Boolean);
+    providers_.AddField(QStringLiteral("SupportReplyToUser"), TFieldType::Boolean);
+    providers_.AddField(QStringLiteral("SupportReplyToStatus"), TFieldType::Boolean);
+    providers_.AddField(QStringLiteral("DefaultReplyContentFormat"), TFieldType::String);
+    for (const char* name : kParamColumns)
+        providers_.AddField(QStringLiteral("Reply") + QLatin1String(name), TFieldType::Boolean);
+    providers_.AddField(QStringLiteral("SupportImage"), TFieldType::Boolean);
+    providers_.AddField(QStringLiteral("ContentMaxLength"), TFieldType::Integer);
+    providers_.AddField(QStringLiteral("LengthCountType"), TFieldType::Integer);
     providers_.CreateDataSet();
 }
 
@@ -93,35 +141,217 @@ bool TdmMicroBlogAccount::Reload(QString* error) {
 }
 
 void TdmMicroBlogAccount::WriteRow(const TVeyMicroBlogAccountRec& account) {
-    if (lookup_.Locate(QStringLiteral("AccountId"), account.AccountId))
+    const TKibControlsOff off(lookup_);
+    if (lookup_.Locate(QStringLiteral("AccountId"), account.AccountId)) {
         lookup_.Edit();
-    else
+    } else {
         lookup_.Append();
-    Set(lookup_, "AccountId", account.AccountId);
+        Set(lookup_, "AccountId", account.AccountId);
+        Set(lookup_, "HostId", account.ServiceProvider);
+        Set(lookup_, "AccountUserId", account.AccountUserId);
+    }
     Set(lookup_, "AccountName", account.AccountName);
-    Set(lookup_, "HostId", account.ServiceProvider);
     Set(lookup_, "Username", account.Username);
     Set(lookup_, "DisplayName", account.DisplayName);
+    Set(lookup_, "Password", account.Password);
+    Set(lookup_, "Token", account.Token);
+    Set(lookup_, "TokenSecret", account.TokenSecret);
     Set(lookup_, "Homepage", account.Homepage);
+    Set(lookup_, "FollowerCount", account.FollowerCount);
+    Set(lookup_, "AppKey", account.AppKey);
+    Set(lookup_, "PrivateKey", account.PrivateKey);
     lookup_.Post();
 }
 
+void TdmMicroBlogAccount::UpdateAccountRow(const TVeyMicroBlogAccountRec& account) {
+    const std::lock_guard lock(accountLock_);
+    TVeyMicroBlogAccountRec kept = account;
+    kept.Picture.clear();
+    kept.Picture16.clear();
+    auto found = std::find_if(
+        stored_.begin(), stored_.end(),
+        [&](const TVeyMicroBlogAccountRec& a) { return a.AccountId == account.AccountId; });
+    if (found == stored_.end()) {
+        stored_.append(kept);
+    } else {
+        kept.ServiceProvider = found->ServiceProvider;
+        kept.AccountUserId = found->AccountUserId;
+        *found = kept;
+    }
+    WriteRow(kept);
+}
+
+void TdmMicroBlogAccount::RemoveAccountRow(int32_t accountId) {
+    const std::lock_guard lock(accountLock_);
+    stored_.removeIf(
+        [accountId](const TVeyMicroBlogAccountRec& a) { return a.AccountId == accountId; });
+    const TKibControlsOff off(lookup_);
+    if (lookup_.Locate(QStringLiteral("AccountId"), accountId))
+        lookup_.Delete();
+}
+
 void TdmMicroBlogAccount::SetServiceProviders(const TVeyMicroBlogServerInfoArray& providers) {
+    {
+        const std::lock_guard lock(providerLock_);
+        providerList_.clear();
+        const TKibControlsOff off(providers_);
+        providers_.EmptyDataSet();
+    }
+    for (const TVeyMicroBlogServerInfoRec& p : providers)
+        AddServiceProvider(p);
     const std::lock_guard lock(providerLock_);
-    providerList_ = providers;
-    const TKibControlsOff off(providers_);
-    providers_.EmptyDataSet();
-    for (const TVeyMicroBlogServerInfoRec& p : providers) {
+    providers_.First();
+}
+
+void TdmMicroBlogAccount::AddServiceProvider(const TVeyMicroBlogServerInfoRec& p) {
+    int32_t icon = kGenericServiceIcon;
+    if (p.Icon && dmImages()) {
+        QBuffer copy;
+        copy.setData(p.Icon->data());
+        copy.open(QIODevice::ReadOnly);
+        const int added = dmImages()->AddPngStreamTo16(&copy, -1);
+        if (added >= 0)
+            icon = added;
+    }
+    const TVeyMicroBlogServerAdditionalInfoRec& info = p.AdditionalInfo;
+    {
+        const std::lock_guard lock(providerLock_);
+        TVeyMicroBlogServerInfoRec kept = p;
+        kept.IconIndex = icon;
+        providerList_.append(kept);
+        const TKibControlsOff off(providers_);
         providers_.Append();
         Set(providers_, "ProviderId", p.ProviderId);
         Set(providers_, "ProviderName", p.Name);
         Set(providers_, "ProviderURL", p.ProviderURL);
+        Set(providers_, "ProviderURLPattern", p.ProviderURLPattern);
         Set(providers_, "ProviderRegisterURL", p.ProviderRegisterURL);
-        Set(providers_, "Register",
-            p.ProviderRegisterURL.isEmpty() ? QString() : QStringLiteral("Register"));
+        Set(providers_, "Register", QStringLiteral("Sign Up"));
+        Set(providers_, "ReplyNameType", info.ReplyNameType);
+        Set(providers_, "AutheticationType", info.AutheticationType);
+        Set(providers_, "PMRecipient", info.PMRecipient);
+        Set(providers_, "ProviderIconIndex", icon);
+        for (int i = 0; i < 4; ++i)
+            Set(providers_, kRetweetColumns[i], Has(info.RetweetRule.Flags, kRetweetBits[i]));
+        Set(providers_, "DefaultRetweetContent", DefaultRetweetContent(info.RetweetRule.Flags));
+        Set(providers_, "DefaultRetweetContentFormat",
+            info.RetweetRule.DefaultRetweetContentFormat);
+        for (int i = 0; i < 4; ++i) {
+            providers_.SetFieldValue(QStringLiteral("Retweet") + QLatin1String(kParamColumns[i]),
+                                     Has(info.RetweetRule.Params, i));
+            providers_.SetFieldValue(QStringLiteral("Reply") + QLatin1String(kParamColumns[i]),
+                                     Has(info.ReplyRule.Params, i));
+        }
+        Set(providers_, "SupportReplyToUser", Has(info.ReplyRule.Flags, 0));
+        Set(providers_, "SupportReplyToStatus", Has(info.ReplyRule.Flags, 1));
+        Set(providers_, "DefaultReplyContentFormat", info.ReplyRule.DefaultReplyContentFormat);
+        Set(providers_, "SupportImage", info.SupportImage);
+        Set(providers_, "ContentMaxLength", info.ContentMaxLength);
+        Set(providers_, "LengthCountType", info.LengthCountType);
         providers_.Post();
     }
-    providers_.First();
+    if (dmApplicationMain())
+        dmApplicationMain()->AddMicroBlogProviderImage(p.ProviderId, icon);
+}
+
+void TdmMicroBlogAccount::Initialise() {
+    bool empty = false;
+    {
+        const std::lock_guard lock(providerLock_);
+        empty = providerList_.isEmpty();
+    }
+    if (empty && Hooks.GetSupportedServices) {
+        TKibMicroBlogServiceProviderController services;
+        Hooks.GetSupportedServices(services.Providers);
+        for (const TVeyMicroBlogServerInfoRec& p : services.Providers)
+            AddServiceProvider(p);
+    }
+    QString error;
+    if (!Reload(&error))
+        qCWarning(lcCore) << "micro-blog accounts not read:" << error;
+}
+
+template <typename T, typename F>
+T TdmMicroBlogAccount::WithAccount(int32_t accountId, T miss, F&& read) {
+    const std::lock_guard lock(accountLock_);
+    for (const TVeyMicroBlogAccountRec& a : stored_)
+        if (a.AccountId == accountId)
+            return read(a);
+    return miss;
+}
+
+bool TdmMicroBlogAccount::GetAccountCredentials(int32_t accountId, QString& accountUserId,
+                                                QString& username, QString& displayName,
+                                                QString& password) {
+    return WithAccount(accountId, false, [&](const TVeyMicroBlogAccountRec& a) {
+        accountUserId = a.AccountUserId;
+        username = a.Username;
+        displayName = a.DisplayName;
+        password = a.Password;
+        return true;
+    });
+}
+
+QString TdmMicroBlogAccount::GetAccountName(int32_t accountId) {
+    return WithAccount(accountId, QString(),
+                       [](const TVeyMicroBlogAccountRec& a) { return a.AccountName; });
+}
+
+int32_t TdmMicroBlogAccount::GetFollowerCount(int32_t accountId) {
+    return WithAccount(accountId, 0,
+                       [](const TVeyMicroBlogAccountRec& a) { return a.FollowerCount; });
+}
+
+int32_t TdmMicroBlogAccount::GetHostId(int32_t accountId) {
+    return WithAccount(accountId, 0,
+                       [](const TVeyMicroBlogAccountRec& a) { return a.ServiceProvider; });
+}
+
+bool TdmMicroBlogAccount::HasAccounts() {
+    const std::lock_guard lock(accountLock_);
+    return !stored_.isEmpty();
+}
+
+bool TdmMicroBlogAccount::GetAccountServiceProvider(int32_t accountId,
+                                                    TVeyMicroBlogServerInfoRec& provider) {
+    const int32_t host = GetHostId(accountId);
+    TVeyMicroBlogServerInfoRec found;
+    if (!GetServiceProvider(host, found))
+        return false;
+    provider = found;
+    return true;
+}
+
+uint8_t TdmMicroBlogAccount::GetReplyNameType(int32_t providerId) {
+    TVeyMicroBlogServerInfoRec p;
+    return GetServiceProvider(providerId, p) ? p.AdditionalInfo.ReplyNameType : 0;
+}
+
+uint8_t TdmMicroBlogAccount::GetAccountReplyNameType(int32_t accountId) {
+    return GetReplyNameType(GetHostId(accountId));
+}
+
+TdmMicroBlogAccount::TRetweetSupport TdmMicroBlogAccount::GetRetweetSupport(int32_t providerId) {
+    TRetweetSupport support;
+    TVeyMicroBlogServerInfoRec p;
+    if (!GetServiceProvider(providerId, p))
+        return support;
+    const uint8_t set = p.AdditionalInfo.RetweetRule.Flags;
+    support.Flags[0] = Has(set, 0);
+    support.Flags[1] = support.Flags[2] = Has(set, 1);
+    support.Flags[3] = Has(set, 5);
+    support.Flags[4] = Has(set, 6);
+    return support;
+}
+
+TdmMicroBlogAccount::TRetweetSupport TdmMicroBlogAccount::GetAccountRetweetSupport(
+    int32_t accountId) {
+    return GetRetweetSupport(GetHostId(accountId));
+}
+
+int32_t TdmMicroBlogAccount::GetProviderIconIndex(int32_t providerId) {
+    TVeyMicroBlogServerInfoRec p;
+    return GetServiceProvider(providerId, p) ? p.IconIndex : kGenericServiceIcon;
 }
 
 bool TdmMicroBlogAccount::FindAccountByName(const QString& name, int32_t& id) {
@@ -201,7 +431,6 @@ bool TdmMicroBlogAccount::GetServiceProvider(int32_t providerId,
             return true;
         }
     }
-    provider = TVeyMicroBlogServerInfoRec{};
     return false;
 }
 
@@ -224,20 +453,7 @@ bool TdmMicroBlogAccount::SaveAccount(TVeyMicroBlogAccountRec& account, QString&
         return false;
     }
     account.AccountId = saved.AccountId;
-    {
-        const std::lock_guard lock(accountLock_);
-        TVeyMicroBlogAccountRec kept = saved;
-        kept.Picture.clear();
-        kept.Picture16.clear();
-        auto found = std::find_if(
-            stored_.begin(), stored_.end(),
-            [&](const TVeyMicroBlogAccountRec& a) { return a.AccountId == saved.AccountId; });
-        if (found == stored_.end())
-            stored_.append(kept);
-        else
-            *found = kept;
-        WriteRow(saved);
-    }
+    UpdateAccountRow(saved);
     if (dmMicroBlogList())
         dmMicroBlogList()->AddOrUpdateAccount(saved);
     if (OnAccountSaved)
@@ -247,25 +463,98 @@ bool TdmMicroBlogAccount::SaveAccount(TVeyMicroBlogAccountRec& account, QString&
 
 bool TdmMicroBlogAccount::RemoveFocusedAccount(QString& error) {
     const int32_t id = GetFocusedAccountId();
-    if (id == 0)
-        return false;
+    return id != 0 && DeleteAccount(id, error);
+}
+
+bool TdmMicroBlogAccount::DeleteAccount(int32_t accountId, QString& error) {
+    const TKibWaitCursor wait;
     const IPtr<ILannixMicroBlogAccount> domain = AccountDomain();
     TJovExecResultRec result;
     if (domain)
-        domain->DeleteAccount(id, result);
+        domain->DeleteAccount(accountId, result);
     if (!domain || result.Result != 0) {
         error = ResultText(result, QStringLiteral("The micro-blog account cannot be removed."));
         return false;
     }
+    RemoveAccountRow(accountId);
+    if (dmMicroBlogList())
+        dmMicroBlogList()->RemoveAccountLists(accountId);
+    if (Hooks.RemoveAutoUpdate)
+        Hooks.RemoveAutoUpdate(accountId);
+    return true;
+}
+
+bool TdmMicroBlogAccount::SetFollowerCount(int32_t accountId, int32_t count) {
     {
         const std::lock_guard lock(accountLock_);
-        stored_.removeIf([id](const TVeyMicroBlogAccountRec& a) { return a.AccountId == id; });
-        if (accounts_.Locate(QStringLiteral("AccountId"), id))
-            accounts_.Delete();
+        const IPtr<ILannixMicroBlogAccount> domain = AccountDomain();
+        if (!domain || !domain->SetFollowerCount(accountId, count))
+            return false;
+        for (TVeyMicroBlogAccountRec& a : stored_)
+            if (a.AccountId == accountId)
+                a.FollowerCount = count;
+        const TKibControlsOff off(lookup_);
+        if (lookup_.Locate(QStringLiteral("AccountId"), accountId)) {
+            lookup_.Edit();
+            Set(lookup_, "FollowerCount", count);
+            lookup_.Post();
+        }
     }
-    if (dmMicroBlogList())
-        dmMicroBlogList()->RemoveAccount(id);
+    if (OnFollowerCountChanged)
+        OnFollowerCountChanged(accountId, count);
     return true;
+}
+
+bool TdmMicroBlogAccount::FollowFriend(int32_t accountId, bool follow) {
+    return Hooks.RunFollowWizard && Hooks.RunFollowWizard(follow, accountId, QString());
+}
+
+bool TdmMicroBlogAccount::RunBackupWizard(int32_t accountId, bool flag) {
+    return Hooks.RunBackupWizard && Hooks.RunBackupWizard(accountId, flag);
+}
+
+int32_t TdmMicroBlogAccount::SaveFriend(int32_t accountId, TVeyMicroBlogPostUserRec& user,
+                                        uint8_t kind) {
+    const IPtr<ILannixMicroBlogAccount> domain = AccountDomain();
+    const int32_t id = domain ? domain->SaveFriend(accountId, user, kind) : 0;
+    if (id > 0 && !user.Picture.isEmpty() && dmMicroBlogList())
+        dmMicroBlogList()->QueuePictureUpdate(id, accountId, user.Picture);
+    return id;
+}
+
+int32_t TdmMicroBlogAccount::SaveUser(int32_t accountId, TVeyMicroBlogPostUserRec& user) {
+    const IPtr<ILannixMicroBlogAccount> domain = AccountDomain();
+    const int32_t id = domain ? domain->SaveUser(accountId, user) : 0;
+    if (id > 0 && !user.Picture.isEmpty() && dmMicroBlogList())
+        dmMicroBlogList()->QueuePictureUpdate(id, accountId, user.Picture);
+    return id;
+}
+
+QByteArray TdmMicroBlogAccount::GetUserPicture(int32_t accountId, const QString& userId) {
+    const IPtr<ILannixMicroBlogAccount> domain = AccountDomain();
+    if (!domain)
+        return {};
+    TVeyMicroBlogFriendInfoRec known;
+    domain->FindFriend(accountId, userId, known, 0);
+    QByteArray picture;
+    if (known.Found && known.ServiceProvider == GetHostId(accountId))
+        (void)domain->GetUserPicture(known.FriendId, picture);
+    return picture;
+}
+
+bool TdmMicroBlogAccount::DeleteFriend(int32_t accountId, const QString& userId) {
+    const IPtr<ILannixMicroBlogAccount> domain = AccountDomain();
+    return domain && domain->DeleteFriend(accountId, userId);
+}
+
+bool TdmMicroBlogAccount::SetFocusFriend(int32_t accountId, int32_t friendId) {
+    const IPtr<ILannixMicroBlogAccount> domain = AccountDomain();
+    return domain && domain->RemoveFocusFriend(accountId, friendId);
+}
+
+bool TdmMicroBlogAccount::UserGroupCountChanged(int32_t accountId, uint8_t kind, int32_t count) {
+    const IPtr<ILannixMicroBlogAccount> domain = AccountDomain();
+    return domain && domain->GetUserGroupCount(accountId, kind) != count;
 }
 
 void TdmMicroBlogAccount::AddFocusFriends(const TVeyMicroBlogFocusFriendDataController& friends,

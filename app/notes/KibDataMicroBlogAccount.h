@@ -21,9 +21,23 @@ public:
     TdmMicroBlogAccount(const TdmMicroBlogAccount&) = delete;
     TdmMicroBlogAccount& operator=(const TdmMicroBlogAccount&) = delete;
 
+    // What the module asks of the areas above it, set by the program.
+    struct THooks {
+        std::function<void(TVeyMicroBlogServerInfoArray&)> GetSupportedServices;
+        std::function<void(int32_t accountId)> RemoveAutoUpdate;
+        // The friends' wizards: false while they are not there.
+        std::function<bool(bool follow, int32_t accountId, const QString& userId)> RunFollowWizard;
+        std::function<bool(int32_t accountId, bool flag)> RunBackupWizard;
+    } Hooks;
+
+    // Once after the store opened: the services (only while none are known)
+    // and the stored accounts.
+    void Initialise();
     // Reads the accounts again; false (and the text) when the layer failed.
     bool Reload(QString* error = nullptr);
+    // Replaces the services by these, each through AddServiceProvider.
     void SetServiceProviders(const TVeyMicroBlogServerInfoArray& providers);
+    void AddServiceProvider(const TVeyMicroBlogServerInfoRec& provider);
 
     [[nodiscard]] TClientDataSet& cdsMicroBlogAccount() { return accounts_; }
     [[nodiscard]] TClientDataSet& cdsServiceProvider() { return providers_; }
@@ -33,6 +47,26 @@ public:
     // False for an unknown id. With the flag the service record is filled.
     bool GetAccount(int32_t accountId, bool withProvider, TVeyMicroBlogAccountRec& account,
                     TVeyMicroBlogServerInfoRec* provider = nullptr);
+
+    // Look-ups; a miss gives the empty value (icon: 13, the generic one).
+    bool GetAccountCredentials(int32_t accountId, QString& accountUserId, QString& username,
+                               QString& displayName, QString& password);
+    [[nodiscard]] QString GetAccountName(int32_t accountId);
+    [[nodiscard]] int32_t GetFollowerCount(int32_t accountId);
+    [[nodiscard]] int32_t GetHostId(int32_t accountId);
+    [[nodiscard]] bool HasAccounts();
+    bool GetAccountServiceProvider(int32_t accountId, TVeyMicroBlogServerInfoRec& provider);
+    [[nodiscard]] uint8_t GetReplyNameType(int32_t providerId);
+    [[nodiscard]] uint8_t GetAccountReplyNameType(int32_t accountId);
+    // SupportRetweetAPI, SupportCommentOnRetweet (twice), SenderInOriginalRetweet,
+    // SupportRetweetOwnMessage.
+    struct TRetweetSupport {
+        bool Flags[5] = {false, false, false, false, false};
+    };
+    [[nodiscard]] TRetweetSupport GetRetweetSupport(int32_t providerId);
+    [[nodiscard]] TRetweetSupport GetAccountRetweetSupport(int32_t accountId);
+    [[nodiscard]] int32_t GetProviderIconIndex(int32_t providerId);
+    static constexpr int32_t kGenericServiceIcon = 13;
 
     [[nodiscard]] int32_t GetFocusedAccountId();
     [[nodiscard]] QString GetFocusedAccountName();
@@ -48,6 +82,26 @@ public:
     // sets and the micro-blog lists; false with the layer's text.
     bool SaveAccount(TVeyMicroBlogAccountRec& account, QString& error);
     bool RemoveFocusedAccount(QString& error);
+    // Deletes the account in the store; a refusal changes nothing here.
+    bool DeleteAccount(int32_t accountId, QString& error);
+    // Inserts or updates the row; an existing account keeps its HostId and
+    // AccountUserId.
+    void UpdateAccountRow(const TVeyMicroBlogAccountRec& account);
+    void RemoveAccountRow(int32_t accountId);
+    bool SetFollowerCount(int32_t accountId, int32_t count);
+    std::function<void(int32_t accountId, int32_t count)> OnFollowerCountChanged;
+    bool FollowFriend(int32_t accountId, bool follow);
+    bool RunBackupWizard(int32_t accountId, bool flag);
+    // Stores the user as a friend or follower (kind 1 or 2); a picture it
+    // carries reaches the list module's icons through the picture queue.
+    int32_t SaveFriend(int32_t accountId, TVeyMicroBlogPostUserRec& user, uint8_t kind);
+    // Stores a user met through the account, its picture queued likewise.
+    int32_t SaveUser(int32_t accountId, TVeyMicroBlogPostUserRec& user);
+    bool DeleteFriend(int32_t accountId, const QString& userId);
+    // The stored picture of a user of the account's service; empty when none.
+    [[nodiscard]] QByteArray GetUserPicture(int32_t accountId, const QString& userId);
+    bool SetFocusFriend(int32_t accountId, int32_t friendId);
+    [[nodiscard]] bool UserGroupCountChanged(int32_t accountId, uint8_t kind, int32_t count);
     // Registers each friend of the controller as a focused friend of its
     // account for every kind of message and adds the stored ones to the
     // focused-friend list, with the stored picture where the item has none.
@@ -65,6 +119,8 @@ public:
 
 private:
     void WriteRow(const TVeyMicroBlogAccountRec& account);
+    template <typename T, typename F>
+    T WithAccount(int32_t accountId, T miss, F&& read);
     void ReadProvider(TVeyMicroBlogServerInfoRec& provider);
 
     std::recursive_mutex accountLock_;

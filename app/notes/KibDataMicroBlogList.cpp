@@ -1,8 +1,16 @@
 #include "KibDataMicroBlogList.h"
 
 #include "JovNoteRecords.h"
+#include "KibDataImages.h"
+#include "KibDataMicroBlogAccount.h"
 #include "KibDataSupport.h"
+#include "KibDataTavrickDB.h"
 #include "KibDataType.h"
+#include "LannixMicroBlogAccountIntf.h"
+#include "MessageWindow.h"
+#include "dmApplicationMain.h"
+
+#include <QBuffer>
 
 #include <QDateTime>
 #include <QLocale>
@@ -69,6 +77,10 @@ TdmMicroBlogList::TdmMicroBlogList()
     lists_.AddField(QStringLiteral("UserId"), TFieldType::String, 50);
     lists_.AddField(QStringLiteral("AccountId"), TFieldType::Integer);
     lists_.AddField(QStringLiteral("HostId"), TFieldType::Integer);
+    for (const char* name : {"DBUserId", "ImageIndex", "FollowerCount", "NewUpdateUnReadCount",
+                             "NewUpdateCount", "FinalNewUpdateCount", "MessageFilterId"})
+        lists_.AddField(QString::fromLatin1(name), TFieldType::Integer);
+    lists_.AddField(QStringLiteral("WantBold"), TFieldType::Boolean);
     // The texts of the two button columns of the account grids.
     lists_.AddField(QStringLiteral("ClearScheduleButton"), TFieldType::String, 10);
     lists_.AddField(QStringLiteral("SetScheduleButton"), TFieldType::String, 10);
@@ -82,6 +94,11 @@ TdmMicroBlogList::TdmMicroBlogList()
     focused_.AddField(QStringLiteral("ImageIndex"), TFieldType::Integer);
     focused_.CreateDataSet();
     UpdateFocusedFriendRow(-1, 0, QStringLiteral("All"), 0, QString(), 0, kAllFriendsIcon);
+    window_ = std::make_unique<TMessageWindow>([this](UINT msg, WPARAM, LPARAM) -> LRESULT {
+        if (msg == WM_KIB_MICROBLOG_LIST_PICTURE)
+            ApplyPendingPicture();
+        return 0;
+    });
 }
 
 TdmMicroBlogList::~TdmMicroBlogList() = default;
@@ -95,45 +112,178 @@ void TdmMicroBlogList::RemoveListController(TVeyNoteMicroBlogListDataController*
     std::erase_if(controllers_, [controller](const auto& c) { return c.get() == controller; });
 }
 
+void TdmMicroBlogList::AppendRow(int32_t id, int32_t pid, const QString& name, int kind,
+                                 const QString& permalink, int32_t dbUserId, int32_t accountId,
+                                 int32_t hostId, int32_t imageIndex) {
+    TClientDataSet row;
+    row.CloneCursor(lists_, true);
+    row.Append();
+    Set(row, "Id", id);
+    Set(row, "Pid", pid);
+    Set(row, "MicroBlogListName", name);
+    Set(row, "MicroBlogListType", kind);
+    Set(row, "Permalink", permalink);
+    Set(row, "DBUserId", dbUserId);
+    Set(row, "AccountId", accountId);
+    Set(row, "HostId", hostId);
+    Set(row, "ImageIndex", imageIndex);
+    Set(row, "FollowerCount", 0);
+    Set(row, "MessageFilterId", -1);
+    Set(row, "NewUpdateUnReadCount", 0);
+    Set(row, "NewUpdateCount", 0);
+    Set(row, "FinalNewUpdateCount", 0);
+    Set(row, "WantBold", false);
+    Set(row, "DisplayTitle", name);
+    Set(row, "Selection", false);
+    Set(row, "DisplayScheduleInfo", kPublishNow);
+    Set(row, "ClearScheduleButton", QStringLiteral("\u2715"));
+    Set(row, "SetScheduleButton", QStringLiteral("\u2026"));
+    row.Post();
+    if (TdmApplicationMain* app = dmApplicationMain())
+        app->AddMicroBlogAccountImage(id, imageIndex);
+}
+
 void TdmMicroBlogList::LoadAccounts(const QList<TVeyMicroBlogAccountRec>& accounts) {
-    const TKibControlsOff off(lists_);
-    lists_.EmptyDataSet();
-    for (const TVeyMicroBlogAccountRec& account : accounts)
-        AddOrUpdateAccount(account);
+    {
+        const TKibControlsOff off(lists_);
+        lists_.EmptyDataSet();
+        AppendRow(-1, 0, QStringLiteral("Pennolo"), 0, QString(), 0, 0, 0, 52);
+        AppendRow(-2, -1, QStringLiteral("Time Machine"), 1, QString(), 0, 0, 0, 98);
+        for (const TVeyMicroBlogAccountRec& account : accounts)
+            AddOrUpdateAccount(account);
+    }
     lists_.First();
+    if (accounts.isEmpty() || !LannixRoot())
+        return;
+    IPtr<ILannixMicroBlogAccount> domain;
+    LannixRoot()->GetMicroBlogAccount(domain.put());
+    if (!domain)
+        return;
+    TVeyMicroBlogFriendInfoArray stored;
+    TJovExecResultRec result;
+    domain->GetFocusFriends(stored, result);
+    QList<TVeyMicroBlogFocusFriendInfoRec> friends;
+    for (const TVeyMicroBlogFriendInfoRec& f : stored) {
+        TVeyMicroBlogFocusFriendInfoRec item;
+        item.Value1 = f.FriendId;
+        item.Value2 = f.AccountId;
+        item.Text1 = f.UserId;
+        item.Text2 = f.UserName;
+        item.Text3 = f.DisplayName;
+        item.Text4 = f.Homepage;
+        item.Value3 = RegisterUserPicture(f.FriendId, f.AccountId, f.Picture);
+        item.Flag1 = 1;
+        item.Flag2 = f.FocusKinds;
+        friends.append(item);
+    }
+    MergeFocusFriends(friends);
 }
 
 // An account's row carries the account id as its list id.
 void TdmMicroBlogList::AddOrUpdateAccount(const TVeyMicroBlogAccountRec& account) {
     TClientDataSet row;
     row.CloneCursor(lists_, true);
-    const bool found = row.Locate(QStringLiteral("Id"), account.AccountId);
-    if (found) {
+    if (row.Locate(QStringLiteral("Id"), account.AccountId)) {
         row.Edit();
-    } else {
-        row.Append();
-        Set(row, "Id", account.AccountId);
-        Set(row, "Pid", 0);
-        Set(row, "MicroBlogListType", kMicroBlogAccountListType);
-        Set(row, "Selection", false);
-        Set(row, "DisplayScheduleInfo", kPublishNow);
-        Set(row, "ClearScheduleButton", QStringLiteral("\u2715"));
-        Set(row, "SetScheduleButton", QStringLiteral("\u2026"));
+        Set(row, "MicroBlogListName", account.AccountName);
+        Set(row, "DisplayTitle", account.AccountName);
+        row.Post();
+        return;
     }
-    Set(row, "MicroBlogListName", account.AccountName);
-    Set(row, "DisplayTitle", account.AccountName);
-    Set(row, "Permalink", account.Homepage);
-    Set(row, "UserId", account.AccountUserId);
-    Set(row, "AccountId", account.AccountId);
-    Set(row, "HostId", account.ServiceProvider);
-    row.Post();
+    const TKibControlsOff off(lists_);
+    const int32_t icon = dmMicroBlogAccount()
+                             ? dmMicroBlogAccount()->GetProviderIconIndex(account.ServiceProvider)
+                             : TdmMicroBlogAccount::kGenericServiceIcon;
+    AppendRow(account.AccountId, -1, account.AccountName, kMicroBlogAccountListType,
+              account.Homepage, account.AccountId, account.AccountId, account.ServiceProvider,
+              icon);
+    // The user id on the service, for the publish views.
+    if (row.Locate(QStringLiteral("Id"), account.AccountId)) {
+        row.Edit();
+        Set(row, "UserId", account.AccountUserId);
+        row.Post();
+    }
+    AppendRow(NextListId(), account.AccountId, QStringLiteral("Latest"), kMicroBlogLatestListType,
+              QString(), 0, account.AccountId, account.ServiceProvider, 66);
+    AppendRow(NextListId(), account.AccountId, QStringLiteral("Archive"), kMicroBlogArchiveListType,
+              QString(), 0, account.AccountId, account.ServiceProvider, 47);
+    AppendRow(NextListId(), account.AccountId, QStringLiteral("Connections"),
+              kMicroBlogConnectionsListType, QString(), 0, account.AccountId,
+              account.ServiceProvider, 54);
+    UpdateFocusedFriendRow(account.AccountId, -1, account.DisplayName, 1, account.Homepage,
+                           account.AccountId, kFriendIcon);
 }
 
-void TdmMicroBlogList::RemoveAccount(int32_t accountId) {
+void TdmMicroBlogList::RemoveAccountLists(int32_t accountId) {
+    const TKibControlsOff off(lists_);
     TClientDataSet row;
     row.CloneCursor(lists_, true);
     while (row.Locate(QStringLiteral("AccountId"), accountId))
         row.Delete();
+}
+
+int32_t TdmMicroBlogList::RegisterUserPicture(int32_t userId, int32_t accountId,
+                                              const QByteArray& png) {
+    int32_t index = -1;
+    if (FindUserPicture(userId, accountId, index))
+        return index;
+    if (png.isEmpty())
+        return kNoPictureIcon;
+    QBuffer stream;
+    stream.setData(png);
+    stream.open(QIODevice::ReadOnly);
+    index = dmImages() ? dmImages()->AddPngStreamTo16(&stream, -1) : -1;
+    if (index >= 0)
+        pictures_.append({userId, accountId, index});
+    return index;
+}
+
+bool TdmMicroBlogList::FindUserPicture(int32_t userId, int32_t accountId,
+                                       int32_t& imageIndex) const {
+    for (const TPicture& p : pictures_)
+        if (p.UserId == userId && p.AccountId == accountId) {
+            imageIndex = p.ImageIndex;
+            return true;
+        }
+    return false;
+}
+
+void TdmMicroBlogList::QueuePictureUpdate(int32_t userId, int32_t accountId,
+                                          const QByteArray& png) {
+    pending_.append({userId, accountId, png});
+    (void)PostMessage(window_->Handle(), WM_KIB_MICROBLOG_LIST_PICTURE);
+}
+
+void TdmMicroBlogList::ApplyPendingPicture() {
+    if (pending_.isEmpty())
+        return;
+    const TPending p = pending_.takeFirst();
+    const int32_t index = RegisterUserPicture(p.UserId, p.AccountId, p.Png);
+    TClientDataSet row;
+    row.CloneCursor(lists_, true);
+    for (row.First(); !row.Eof(); row.Next()) {
+        if (Int(row, "DBUserId") != p.UserId || Int(row, "AccountId") != p.AccountId)
+            continue;
+        row.Edit();
+        Set(row, "ImageIndex", index);
+        row.Post();
+    }
+}
+
+int32_t TdmMicroBlogList::GetMessageFilter(int32_t accountId) {
+    TClientDataSet row;
+    row.CloneCursor(lists_, true);
+    return row.Locate(QStringLiteral("Id"), accountId) ? Int(row, "MessageFilterId") : -1;
+}
+
+void TdmMicroBlogList::SetMessageFilter(int32_t accountId, int32_t filterId) {
+    TClientDataSet row;
+    row.CloneCursor(lists_, true);
+    if (!row.Locate(QStringLiteral("Id"), accountId))
+        return;
+    row.Edit();
+    Set(row, "MessageFilterId", filterId);
+    row.Post();
 }
 
 // Field use of a focus-friend item: see TdmMicroBlogAccount::AddFocusFriends.
@@ -185,6 +335,78 @@ void TVeyNoteMicroBlogListDataController::SetFilterText(const QString& filter) {
     view_.SetFilter(filter);
     view_.SetFiltered(!filter.isEmpty());
     view_.First();
+}
+
+void TVeyNoteMicroBlogListDataController::ClearFilter() {
+    view_.SetFilter(QString());
+    view_.SetFiltered(false);
+}
+
+void TVeyNoteMicroBlogListDataController::ShowNothing() {
+    SetFilterText(QStringLiteral("Id = 0"));
+}
+
+void TVeyNoteMicroBlogListDataController::FilterChildren(int32_t parentId) {
+    SetFilterText(QStringLiteral("Pid = %1").arg(parentId));
+}
+
+void TVeyNoteMicroBlogListDataController::ShowSelectedAccounts() {
+    SetFilterText(QStringLiteral("MicroBlogListType = %1 and Selection = True")
+                      .arg(kMicroBlogAccountListType));
+}
+
+void TVeyNoteMicroBlogListDataController::ShowSingleAccount(int32_t accountId) {
+    SetFilterText(QStringLiteral("Id = %1 and MicroBlogListType = %2")
+                      .arg(accountId)
+                      .arg(kMicroBlogAccountListType));
+}
+
+void TVeyNoteMicroBlogListDataController::ExcludeKinds(uint16_t mask) {
+    QStringList conditions;
+    for (int n = 0; n < 16; ++n)
+        if (mask & (1u << n))
+            conditions << QStringLiteral("MicroBlogListType <> %1").arg(n);
+    const QString condition = conditions.join(QStringLiteral(" and "));
+    if (!condition.isEmpty()) {
+        const QString old = view_.Filtered() ? view_.Filter() : QString();
+        view_.SetFilter(old.isEmpty() ? condition
+                                      : QStringLiteral("(%1) and (%2)").arg(old, condition));
+    }
+    view_.SetFiltered(true);
+    view_.First();
+}
+
+void TVeyNoteMicroBlogListDataController::ShowTopLevel() {
+    ClearFilter();
+    ExcludeKinds(static_cast<uint16_t>(0xFFFF & ~((1u << 1) | (1u << 2) | (1u << 3))));
+}
+
+bool TVeyNoteMicroBlogListDataController::LocateKind(int32_t accountId, int kind) {
+    if (kind <= 2)
+        return view_.Locate(QStringLiteral("MicroBlogListType"), kind);
+    return view_.Locate(QStringLiteral("AccountId;MicroBlogListType"),
+                        QVariantList{accountId, kind});
+}
+
+int32_t TVeyNoteMicroBlogListDataController::GetFocusedId() {
+    return view_.IsEmpty() ? 0 : Int(view_, "Id");
+}
+
+int TVeyNoteMicroBlogListDataController::GetFocusedKind() {
+    return view_.IsEmpty() ? 0 : Int(view_, "MicroBlogListType");
+}
+
+bool TVeyNoteMicroBlogListDataController::GetFocusedSelection() {
+    return !view_.IsEmpty() && Get(view_, "Selection").toBool();
+}
+
+int32_t TVeyNoteMicroBlogListDataController::GetFocusedAccountId() {
+    const int kind = GetFocusedKind();
+    return view_.IsEmpty() || kind == 0 || kind == 1 ? -1 : Int(view_, "AccountId");
+}
+
+bool TVeyNoteMicroBlogListDataController::HasSchedule() {
+    return !view_.IsEmpty() && !Get(view_, "ScheduleTime").isNull();
 }
 
 bool TVeyNoteMicroBlogListDataController::HasAccountLists() {
@@ -307,6 +529,26 @@ void TVeyNoteMicroBlogListDataController::SetAllSelections(bool selected) {
         view_.Post();
     }
     Refocus(focused);
+}
+
+void TVeyNoteMicroBlogListDataController::SetNewUpdateCount(int32_t accountId, int32_t count) {
+    TClientDataSet row;
+    row.CloneCursor(module_.cdsMicroBlogList(), true);
+    if (!row.Locate(QStringLiteral("AccountId;MicroBlogListType"),
+                    QVariantList{accountId, kMicroBlogLatestListType}))
+        return;
+    const int32_t read = Int(row, "FinalNewUpdateCount");
+    const int32_t total = read + (count != 0 ? count : Int(row, "NewUpdateUnReadCount"));
+    row.Edit();
+    if (count == 0)
+        Set(row, "FinalNewUpdateCount", total);
+    Set(row, "NewUpdateCount", total);
+    Set(row, "NewUpdateUnReadCount", count);
+    Set(row, "WantBold", count > 0);
+    const QString name = Get(row, "MicroBlogListName").toString();
+    Set(row, "DisplayTitle",
+        total < 1 ? name : QStringLiteral("%1 (%2/%3)").arg(name).arg(count).arg(total));
+    row.Post();
 }
 
 bool TVeyNoteMicroBlogListDataController::FocusRow(int32_t id) {

@@ -16,6 +16,12 @@ struct TVeyMicroBlogAccountRec;
 struct TVeyMicroBlogFocusFriendInfoRec;
 
 inline constexpr int kMicroBlogAccountListType = 3;
+inline constexpr int kMicroBlogLatestListType = 4;
+inline constexpr int kMicroBlogArchiveListType = 5;
+inline constexpr int kMicroBlogConnectionsListType = 15;
+inline constexpr uint32_t WM_KIB_MICROBLOG_LIST_PICTURE = 3469;
+
+class TMessageWindow;
 
 struct TVeyNoteMicroBlogListInfoRec {
     int32_t Id = 0;
@@ -50,6 +56,24 @@ public:
 
     void FilterAccountLists();
     void SetFilterText(const QString& filter);
+    void ClearFilter();
+    void ShowNothing();
+    void FilterChildren(int32_t parentId);
+    void ShowSelectedAccounts();
+    void ShowSingleAccount(int32_t accountId);
+    // Hides the kinds whose bits are set, on top of a filter already there.
+    void ExcludeKinds(uint16_t mask);
+    // The root, "Time Machine" and the accounts.
+    void ShowTopLevel();
+    // Kinds 0 to 2: the first row of the kind; others: the account's row
+    // of the kind.
+    bool LocateKind(int32_t accountId, int kind);
+    [[nodiscard]] int32_t GetFocusedId();
+    [[nodiscard]] int GetFocusedKind();
+    [[nodiscard]] bool GetFocusedSelection();
+    // -1 on the root and "Time Machine".
+    [[nodiscard]] int32_t GetFocusedAccountId();
+    [[nodiscard]] bool HasSchedule();
     [[nodiscard]] bool HasAccountLists();
     [[nodiscard]] TVeyNoteMicroBlogListInfoRec GetFocusedList();
     [[nodiscard]] TDateTime GetScheduleTime();
@@ -62,6 +86,9 @@ public:
     void ToggleSelection();
     void SetAllSelections(bool selected);
     bool FocusRow(int32_t id);
+    // The Latest row of the account shows the new messages: count unread
+    // ones on top of those already read; 0 marks them read.
+    void SetNewUpdateCount(int32_t accountId, int32_t count);
     // Writes the focused row's text shown in single-account view.
     void SetFocusedUserAtAccount(const QString& text);
 
@@ -89,10 +116,23 @@ public:
     TVeyNoteMicroBlogListDataController* CreateListController(int kind);
     void RemoveListController(TVeyNoteMicroBlogListDataController* controller);
 
-    // The account rows follow the stored accounts.
+    // The tree again: the root, "Time Machine" and per account its row with
+    // "Latest", "Archive" and "Connections", then the stored focus friends.
     void LoadAccounts(const QList<TVeyMicroBlogAccountRec>& accounts);
+    // The account's rows, or only its new name when it has them.
     void AddOrUpdateAccount(const TVeyMicroBlogAccountRec& account);
-    void RemoveAccount(int32_t accountId);
+    void RemoveAccountLists(int32_t accountId);
+    [[nodiscard]] int32_t NextListId() { return ++listCounter_; }
+
+    // A user's icon in the 16-pixel list: the cached one, else the PNG added
+    // (59 without a picture).
+    int32_t RegisterUserPicture(int32_t userId, int32_t accountId, const QByteArray& png);
+    bool FindUserPicture(int32_t userId, int32_t accountId, int32_t& imageIndex) const;
+    // Each queued picture reaches the rows of its own user and account from
+    // the message loop.
+    void QueuePictureUpdate(int32_t userId, int32_t accountId, const QByteArray& png);
+    [[nodiscard]] int32_t GetMessageFilter(int32_t accountId);
+    void SetMessageFilter(int32_t accountId, int32_t filterId);
 
     // One focused-friend row per stored friend (Value1 above 0); an item
     // without an image index takes the friends' icon, written back.
@@ -103,8 +143,27 @@ public:
 
     static constexpr int32_t kAllFriendsIcon = 52;
     static constexpr int32_t kFriendIcon = 76;
+    static constexpr int32_t kNoPictureIcon = 59;
 
 private:
+    void AppendRow(int32_t id, int32_t pid, const QString& name, int kind, const QString& permalink,
+                   int32_t dbUserId, int32_t accountId, int32_t hostId, int32_t imageIndex);
+    void ApplyPendingPicture();
+
+    struct TPicture {
+        int32_t UserId = 0;
+        int32_t AccountId = 0;
+        int32_t ImageIndex = -1;
+    };
+    struct TPending {
+        int32_t UserId = 0;
+        int32_t AccountId = 0;
+        QByteArray Png;
+    };
+    int32_t listCounter_ = 1000000;
+    QList<TPicture> pictures_;
+    QList<TPending> pending_;
+    std::unique_ptr<TMessageWindow> window_;
     TClientDataSet lists_;
     TClientDataSet focused_;
     std::vector<std::unique_ptr<TVeyNoteMicroBlogListDataController>> controllers_;

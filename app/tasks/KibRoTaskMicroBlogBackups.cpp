@@ -174,6 +174,9 @@ void TdmRoTaskManager::GetSupportedServices(TVeyMicroBlogServerInfoArray& Servic
         service.Name = p.ProviderName;
         service.ProviderURL = p.ProviderURL;
         service.ProviderRegisterURL = p.ProviderRegisterURL;
+        service.ProviderURLPattern = p.ProviderURLPattern;
+        service.AdditionalInfo = p.AdditionalInfo;
+        service.AutheticationType = p.AdditionalInfo.AutheticationType;
         if (!p.ProviderIcon.isEmpty()) {
             service.Icon = std::make_shared<QBuffer>();
             service.Icon->setData(p.ProviderIcon);

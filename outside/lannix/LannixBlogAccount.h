@@ -11,8 +11,9 @@ public:
     // with the account id as the key.
     [[nodiscard]] static QString EncipherUserName(int32_t accountId, const QString& userName);
 
-    void Reserved1() override {}
-    void Reserved2() override {}
+    bool GetWebDiaryAccount(uint8_t Kind, TJovBlogAccountInfoRec& Account) override;
+    void GetWebDiaryAccountEx(uint8_t Kind, TJovBlogAccountInfoRec& Account,
+                              TJovExecResultRec& Result) override;
     bool AccountExists(const QList<int32_t>& HostIds, const QString& UserName) override;
     void Reserved4() override {}
     void Reserved5() override {}

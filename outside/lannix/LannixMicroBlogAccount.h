@@ -25,6 +25,19 @@ public:
     void DeleteAccount(int32_t AccountId, TJovExecResultRec& Result) override;
     int32_t AddFocusFriend(int32_t AccountId, TVeyMicroBlogPostUserRec& Friend, uint8_t Kinds,
                            TJovExecResultRec& Result) override;
+    void GetFocusFriends(TVeyMicroBlogFriendInfoArray& Friends, TJovExecResultRec& Result) override;
+    bool RemoveFocusFriend(int32_t AccountId, int32_t FriendId) override;
+    int32_t SaveFriend(int32_t AccountId, TVeyMicroBlogPostUserRec& Friend, uint8_t Kind) override;
+    int32_t SaveUser(int32_t AccountId, TVeyMicroBlogPostUserRec& User) override;
+    bool DeleteFriend(int32_t AccountId, const QString& UserId) override;
+    void LoadFriends(int32_t AccountId, uint8_t Kind, int32_t Offset, int32_t Count,
+                     TVeyMicroBlogFriendInfoArray& Friends, TJovExecResultRec& Result) override;
+    void SearchFriends(int32_t AccountId, const QString& Text,
+                       TVeyMicroBlogFriendInfoArray& Friends, TJovExecResultRec& Result) override;
+    int32_t GetUserGroupCount(int32_t AccountId, uint8_t Kind) override;
+    bool GetUserPicture(int32_t FriendId, QByteArray& Picture) override;
+    bool SetFollowerCount(int32_t AccountId, int32_t Count) override;
+    void PurgeStatuses(int32_t AccountId, TJovExecResultRec& Result) override;
 };
 
 class TFbConnection;

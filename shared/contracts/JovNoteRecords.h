@@ -4,6 +4,7 @@
 // network task manager exchange them.
 
 #include "DateTime.h"
+#include "LannixPhotoIntf.h"
 
 #include <QByteArray>
 #include <QList>
@@ -11,8 +12,9 @@
 #include <cstdint>
 
 // A user part of a post. AccountId and ServiceProvider name the account the
-// post was read through.
+// post was read through; Id is the store's known user (0: none).
 struct TVeyMicroBlogPostUserRec {
+    int32_t Id = 0;
     QString UserId;
     QString UserName;
     QString DisplayName;
@@ -45,24 +47,41 @@ struct TVeyMicroBlogPostRec {
     QString Text;
     QString Html;
     TDateTime PostTime = NoDateTime;
-    TVeyMicroBlogPostUserRec User;
-    TVeyMicroBlogPostUserRec SecondUser;
+    TVeyMicroBlogPostUserRec User;        // the sender
+    TVeyMicroBlogPostUserRec SecondUser;  // the receiver; Id 0 is none
     QString ReplyToUserId;
+    QString ReplyToUserName;
     QString ReplyToStatusId;
     bool Favourite = false;
     QString SourceName;
     QString SourceLink;
+    uint8_t PostStatus = 0;
     bool HasRetweet = false;
     TVeyMicroBlogPostRetweetRec Retweet;
 };
 using TVeyMicroBlogPostArray = QList<TVeyMicroBlogPostRec>;
 
+// Priority 1 is important. Posts: a note read from a message list carries
+// exactly one.
 struct TJovNoteInfoRec {
     int32_t NoteId = 0;
     QString Title;
     QString Content;
+    uint8_t Priority = 0;
     bool OwnNote = false;
+    TDateTime DateTimeModified = NoDateTime;
+    TVeyTagInfoArray Tags;
     TVeyMicroBlogPostArray Posts;
+};
+using TJovNoteInfoArray = QList<TJovNoteInfoRec>;
+
+// The five message totals of one counter row.
+struct TJovPostStatisticsRec {
+    int32_t AllFriends = 0;
+    int32_t Replies = 0;
+    int32_t DirectMessages = 0;
+    int32_t MyMessages = 0;
+    int32_t Timeline = 0;
 };
 
 // What a merging insert did: Added is false when the post was already
@@ -127,4 +146,10 @@ struct TVeyMicroBlogFriendInfoRec {
     QString Homepage;
     QString PictureURL;
     int32_t ServiceProvider = 0;
+    // Where it is read for an account: the account, its focus kinds and the
+    // picture.
+    int32_t AccountId = 0;
+    uint8_t FocusKinds = 0;
+    QByteArray Picture;
 };
+using TVeyMicroBlogFriendInfoArray = QList<TVeyMicroBlogFriendInfoRec>;

@@ -78,8 +78,14 @@ inline constexpr const char* kBlogUserNameMarker = "[==TESMAR==]";
 struct ILannixBlogAccount : IInterface {
     static constexpr TGUID IID = TGUID::Literal("{729829BA-9693-47BE-8769-7F0E1E4E2AFD}");
 
-    virtual void Reserved1() {}
-    virtual void Reserved2() {}
+    // The hosted web-diary account (Kind 1: blog account 1 of host 89) with
+    // its user name and password in the clear; false when there is none.
+    virtual bool GetWebDiaryAccount(uint8_t Kind, TJovBlogAccountInfoRec& Account) { return false; }
+    // The same with the result; its byte 0 means found.
+    virtual void GetWebDiaryAccountEx(uint8_t Kind, TJovBlogAccountInfoRec& Account,
+                                      TJovExecResultRec& Result) {
+        NotAvailable(Result);
+    }
     // Whether an account of one of the hosts has the user name.
     virtual bool AccountExists(const QList<int32_t>& HostIds, const QString& UserName) = 0;
     virtual void Reserved4() {}

@@ -10,7 +10,7 @@
 // operation fills its result record (byte 1 and the text to show) or answers false or empty; it
 // raises only where the operation says so.
 struct ILannixMicroBlogAccount : IInterface {
-    static constexpr TGUID IID = TGUID::Literal("{6E1B0C52-3F4A-4D7E-9B21-58C0A7E3D914}");
+    static constexpr TGUID IID = TGUID::Literal("{DD766B3B-B46C-4299-8362-D6DC10531ED3}");
 
     // Fills Account from the stored account; an unknown id leaves it empty
     // and succeeds.
@@ -59,6 +59,40 @@ struct ILannixMicroBlogAccount : IInterface {
     // carries no picture, writes the stored one into it.
     virtual int32_t AddFocusFriend(int32_t AccountId, TVeyMicroBlogPostUserRec& Friend,
                                    uint8_t Kinds, TJovExecResultRec& Result) = 0;
+
+    // Every focus of every account, with the user's picture; FocusKinds has
+    // the bits of AddFocusFriend.
+    virtual void GetFocusFriends(TVeyMicroBlogFriendInfoArray& Friends,
+                                 TJovExecResultRec& Result) = 0;
+    // Removes the focus of the account on a known user; false when there was
+    // none.
+    virtual bool RemoveFocusFriend(int32_t AccountId, int32_t FriendId) = 0;
+    // Stores the user as a friend (Kind 1: followed by the account) or a
+    // follower (2) of the account, with its profile; answers the known
+    // user's id, 0 on failure.
+    virtual int32_t SaveFriend(int32_t AccountId, TVeyMicroBlogPostUserRec& Friend,
+                               uint8_t Kind) = 0;
+    // Stores the user of the account's service as a known user with its
+    // profile and picture, whatever its relation; its id, 0 on failure.
+    virtual int32_t SaveUser(int32_t AccountId, TVeyMicroBlogPostUserRec& User) = 0;
+    // False when the account has no such friend or follower.
+    virtual bool DeleteFriend(int32_t AccountId, const QString& UserId) = 0;
+    // Count friends (Kind 1) or followers (2) of the account from Offset on,
+    // by name; Count 0 is 20.
+    virtual void LoadFriends(int32_t AccountId, uint8_t Kind, int32_t Offset, int32_t Count,
+                             TVeyMicroBlogFriendInfoArray& Friends, TJovExecResultRec& Result) = 0;
+    // The account's friends and followers whose user name or display name
+    // contains the text, case ignored.
+    virtual void SearchFriends(int32_t AccountId, const QString& Text,
+                               TVeyMicroBlogFriendInfoArray& Friends,
+                               TJovExecResultRec& Result) = 0;
+    [[nodiscard]] virtual int32_t GetUserGroupCount(int32_t AccountId, uint8_t Kind) = 0;
+    // The stored picture of a known user; false when it has none.
+    virtual bool GetUserPicture(int32_t FriendId, QByteArray& Picture) = 0;
+    virtual bool SetFollowerCount(int32_t AccountId, int32_t Count) = 0;
+    // Deletes every stored message of the account with its note; the other
+    // accounts' messages stay.
+    virtual void PurgeStatuses(int32_t AccountId, TJovExecResultRec& Result) = 0;
 
 protected:
     ~ILannixMicroBlogAccount() = default;

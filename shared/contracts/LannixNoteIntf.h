@@ -28,19 +28,48 @@ struct ILannixNote : IInterface {
     // Writes the note's content and own-note flag over the stored note of
     // its NoteId; a note the store does not have fails.
     virtual void UpdateNote(const TJovNoteInfoRec& Note, TJovExecResultRec& Result) = 0;
-    virtual void Reserved3() {}
-    virtual void Reserved4() {}
-    virtual void Reserved5() {}
-    virtual void Reserved6() {}
-    virtual void Reserved7() {}
-    virtual void Reserved8() {}
-    virtual void Reserved9() {}
-    virtual void Reserved10() {}
-    virtual void Reserved11() {}
-    virtual void Reserved12() {}
-    virtual void Reserved13() {}
-    virtual void Reserved14() {}
-    virtual void Reserved15() {}
+    // The note list loaders open Table with the columns CVKDN_ID (64-bit),
+    // CVKDN_CONTENT, CVKDN_DATE_TIME_MODIFIED, CVKDN_PRIORITY and
+    // CVKDN_OWN_NOTE ("Y" or "N"), newest change first.
+    // Fills Notes with the one note of the id (tags and messages included);
+    // false when there is none.
+    virtual bool GetNote(int32_t NoteId, TJovNoteInfoArray& Notes) = 0;
+    virtual void LoadAllNotes(TClientDataSet& Table, TJovExecResultRec& Result) = 0;
+    virtual void LoadNotesByPriority(uint8_t Priority, TClientDataSet& Table,
+                                     TJovExecResultRec& Result) = 0;
+    virtual void LoadNotesByTag(const QString& TagName, TClientDataSet& Table,
+                                TJovExecResultRec& Result) = 0;
+    // Count messages of the account (of the user, a known-user id, when not
+    // 0) from Offset on, newest first, one note with its one message each,
+    // appended to Notes. Archive: every stored message; otherwise the
+    // account's latest, the messages of its newest backup batch. Kind: 1
+    // friends, 2 replies, 3 direct, 4 own, 5 timeline (every kind); any other
+    // is 1. Option is kept for callers that pass it.
+    virtual void LoadMessages(bool Archive, int32_t AccountId, int32_t UserId, int32_t Offset,
+                              int32_t Count, uint8_t Option, TJovNoteInfoArray& Notes, uint8_t Kind,
+                              TJovExecResultRec& Result) = 0;
+    // Published 1: notes with a message that has a server id; 0 the others.
+    virtual void LoadNotesByPublished(uint8_t Published, TClientDataSet& Table,
+                                      TJovExecResultRec& Result) = 0;
+    // The five totals of a counter row: kinds 2 and 3 count the latest
+    // messages of an account and of a user, 4 and 5 every stored one; the
+    // other kinds are not kept in the store and give zeros.
+    virtual void GetPostStatistics(int32_t Id, uint8_t RowKind, TJovPostStatisticsRec& Totals,
+                                   TJovExecResultRec& Result) = 0;
+    // Files the note under the tag (made when new) and answers the note.
+    virtual void TagNote(int32_t NoteId, const QString& TagName, TJovNoteInfoRec& Note,
+                         uint8_t Mode, TJovExecResultRec& Result) = 0;
+    // Completes the record of its NoteId with its tags and messages.
+    virtual void LoadNoteDetails(TJovNoteInfoRec& Note, TJovExecResultRec& Result) = 0;
+    // One message by the store's id; false when there is none.
+    virtual bool GetMessage(int32_t PostId, TVeyMicroBlogPostRec& Post) = 0;
+    // The user's note tags (type 15) by name.
+    virtual void GetTags(TVeyTagInfoArray& Tags, TJovExecResultRec& Result) = 0;
+    // False when the store refuses (an empty name, or one that exists in any
+    // letter case).
+    virtual bool AddTag(const QString& Name) = 0;
+    // Removes the tag and its filings; false for a tag that does not exist.
+    virtual bool DeleteTag(const QString& Name) = 0;
     virtual void Reserved16() {}
     virtual void Reserved17() {}
     virtual void Reserved18() {}

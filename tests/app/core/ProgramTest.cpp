@@ -139,6 +139,8 @@ TEST_F(ProgramTest, ShutDownFreesInReverseThenTheLibraries) {
                                  "TdmMicroBlogAccount",
                                  "TdmBlogListCategory",
                                  "TdmBlogTemplate",
+                                 "TdmNoteStatus",
+                                 "TdmNoteTag",
                                  "TdmMicroBlogList",
                                  "TdmPingProvider",
                                  "TfrmKibDummyMain"};

@@ -249,6 +249,8 @@ TEST_F(MicroBlogAccountFrame, SelectionsViewsAndTheirReset) {
     EXPECT_TRUE(TimeOf(ids_[2]).isNull());
     TClientDataSet all;
     all.CloneCursor(dmMicroBlogList()->cdsMicroBlogList(), true);
+    all.SetFilter(QStringLiteral("MicroBlogListType = 3"));
+    all.SetFiltered(true);
     EXPECT_EQ(ColumnOf(all, "Selection"), QStringList({"false", "false", "false"}));
 }
 

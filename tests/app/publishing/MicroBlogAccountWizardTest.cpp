@@ -704,7 +704,7 @@ TEST_F(MicroBlogAccountWizard, TheSummaryFocusesOnTheFollowedOfficialAccount) {
     EXPECT_EQ(focused.FieldValue("AccountId").toInt(), id);
     EXPECT_EQ(focused.FieldValue("FriendType").toInt(), 2);
     EXPECT_EQ(focused.FieldValue("Permalink").toString(), "http://127.0.0.1/u/off-1");
-    EXPECT_EQ(focused.RecordCount(), 2);  // and "All"
+    EXPECT_EQ(focused.RecordCount(), 3);  // and "All" and the account
 
     MakeWizard();
     AddedToBackupPage(QStringLiteral("kim"));
@@ -712,7 +712,7 @@ TEST_F(MicroBlogAccountWizard, TheSummaryFocusesOnTheFollowedOfficialAccount) {
     wizard_->PressCancel();  // "&Skip" the follow
     ASSERT_EQ(Page(), 6);
     EXPECT_EQ(Scalar("select count(*) from JEB_VKD_MICRO_BLOG_FOCUS").toInt(), 1);
-    EXPECT_EQ(focused.RecordCount(), 2);
+    EXPECT_EQ(focused.RecordCount(), 4);  // the second account's row too
 }
 
 TEST_F(MicroBlogAccountWizard, TheCloseBoxOnTheSummaryPublishesOnce) {

@@ -57,7 +57,8 @@ TEST_F(MicroBlogFocusFriends, AFriendIsStoredOnceWithItsListRow) {
                       .toInt(),
                   1);
         TClientDataSet& focused = dmMicroBlogList()->cdsFocusedFriend();
-        EXPECT_EQ(focused.RecordCount(), 2);  // "All" and Ada
+        // "All", each account stored so far and Ada.
+        EXPECT_EQ(focused.RecordCount(), oneByOne ? 4 : 3);
         ASSERT_TRUE(focused.Locate("Id", FriendId("f-1")));
         EXPECT_EQ(focused.FieldValue("FriendName").toString(), "Ada");
         EXPECT_EQ(focused.FieldValue("Pid").toInt(), -1);
@@ -88,7 +89,8 @@ TEST_F(MicroBlogFocusFriends, RefusedFriendsAreLeftOutAndPicturesKept) {
     dmMicroBlogAccount()->AddFocusFriends(friends, false);
 
     TClientDataSet& focused = dmMicroBlogList()->cdsFocusedFriend();
-    EXPECT_EQ(ColumnOf(focused, "FriendName"), QStringList({"All", "Bea"}));
+    // The account's own row carries its display name, empty here.
+    EXPECT_EQ(ColumnOf(focused, "FriendName"), QStringList({"All", "", "Bea"}));
     EXPECT_EQ(Scalar("select count(*) from JEB_VKD_MICRO_BLOG_FOCUS").toInt(), 1);
     EXPECT_EQ(Scalar("select CVKDMBF_PICTURE from JEB_VKD_MICRO_BLOG_FRIEND where "
                      "CVKDMBF_USER_ID = 'f-3'")

@@ -1,0 +1,196 @@
+// The notes and micro-blog data modules in the creation list, and their
+// links to the network task manager, which sits above them.
+
+#include "JebGlimmora.h"
+#include "KibComposition.h"
+#include "KibDataMicroBlogAccount.h"
+#include "KibDataMicroBlogList.h"
+#include "KibDataNoteTag.h"
+#include "KibDataNotes.h"
+#include "KibDataTavrickDB.h"
+#include "KibProgram.h"
+#include "KibRoTaskManager.h"
+#include "KibRoTaskNoteRecords.h"
+#include "LannixOptionsIntf.h"
+
+namespace {
+
+// Relations of the task manager's users: 4 followed, 8 follower.
+uint8_t FriendKind(uint8_t relation) {
+    if (relation & 4)
+        return 1;
+    if (relation & 8)
+        return 2;
+    return 0;
+}
+
+TVeyMicroBlogPostUserRec PostUser(const QString& userId, const QString& screenName,
+                                  const QString& displayName, const QByteArray& picture) {
+    TVeyMicroBlogPostUserRec user;
+    user.UserId = userId;
+    user.UserName = screenName;
+    user.DisplayName = displayName;
+    user.Picture = picture;
+    return user;
+}
+
+void LinkAccounts(TdmRoTaskManager& tasks) {
+    TdmMicroBlogAccount* accounts = dmMicroBlogAccount();
+    if (!accounts)
+        return;
+    accounts->Hooks.GetSupportedServices = [](TVeyMicroBlogServerInfoArray& services) {
+        if (TdmRoTaskManager* m = dmRoTaskManager())
+            m->GetSupportedServices(services);
+    };
+    accounts->Hooks.RemoveAutoUpdate = [](int32_t accountId) {
+        if (TdmRoTaskManager* m = dmRoTaskManager())
+            m->RemoveMicroBlogAutoUpdate(accountId);
+    };
+    tasks.SaveFriend = [](const TKibRoTaskMicroBlogUserRec& u) {
+        TdmMicroBlogAccount* a = dmMicroBlogAccount();
+        const uint8_t kind = FriendKind(u.Relation);
+        if (!a || kind == 0)
+            return false;
+        TVeyMicroBlogPostUserRec user =
+            PostUser(u.UserId, u.ScreenName, u.DisplayName, u.Picture16);
+        return a->SaveFriend(u.AccountId, user, kind) > 0;
+    };
+    tasks.DeleteFriend = [](int32_t accountId, const QString& userId) {
+        return dmMicroBlogAccount() && dmMicroBlogAccount()->DeleteFriend(accountId, userId);
+    };
+    tasks.SaveUserDetail = [](const TVeyMicroBlogGetUserDetailCompleteRec& d) {
+        if (!dmMicroBlogAccount())
+            return;
+        TVeyMicroBlogPostUserRec user =
+            PostUser(d.User.UserId, d.User.ScreenName, d.User.DisplayName, d.User.Picture);
+        user.PictureURL = d.User.PictureURL;
+        (void)dmMicroBlogAccount()->SaveUser(d.AccountId, user);
+    };
+    tasks.UserPicture = [](int32_t accountId, const QString& userId) {
+        return dmMicroBlogAccount() ? dmMicroBlogAccount()->GetUserPicture(accountId, userId)
+                                    : QByteArray();
+    };
+    // The followers' group (3) carries the account's follower count.
+    tasks.SetFriendGroupCount = [](int32_t accountId, uint8_t group, int32_t count) {
+        if (group == 3 && dmMicroBlogAccount())
+            (void)dmMicroBlogAccount()->SetFollowerCount(accountId, count);
+    };
+}
+
+void LinkNotes(TdmRoTaskManager& tasks) {
+    tasks.HasNotes = [] { return dmNotes() != nullptr; };
+    tasks.ReloadNoteTags = [] {
+        if (dmNoteTag())
+            dmNoteTag()->Reload();
+    };
+    // New posts of an account (key kind 0) or of a known user (1).
+    tasks.ApplyNoteUpdate = [](const TKibMicroblogAccountPostStatisticArray& statistics) {
+        if (!dmNotes())
+            return;
+        for (const TKibMicroblogAccountPostStatisticRec& s : statistics) {
+            bool numeric = false;
+            const int32_t id = s.Key.toInt(&numeric);
+            if (!numeric || s.KeyKind > 1)
+                continue;
+            dmNotes()->AddPostCounts(
+                {id, s.KeyKind, s.Updates, s.Replies + s.Comments, s.Direct, s.Own, s.Total});
+        }
+    };
+    if (TdmNotes* notes = dmNotes()) {
+        notes->Hooks.UserHomepage = [](int32_t hostId, const QString& userId,
+                                       const QString& userName, const QString& displayName) {
+            TdmRoTaskManager* m = dmRoTaskManager();
+            return m ? m->GetMicroBlogUserHomepage(hostId, userId, displayName, userName)
+                     : QString();
+        };
+        notes->Hooks.StatusPermalink = [](int32_t hostId, const QString& userId,
+                                          const QString& userName, const QString& displayName,
+                                          const QString& statusId) {
+            TdmRoTaskManager* m = dmRoTaskManager();
+            if (!m || !m->StatusPermalink)
+                return QString();
+            TVeyMicroBlogGetStatusPermalinkRec request;
+            request.ServiceType = hostId;
+            request.StatusId = statusId;
+            request.Author = {userId, userName, displayName};
+            return m->StatusPermalink(request);
+        };
+    }
+}
+
+// The web-diary account from the store, its option and its planning entries
+// through the task manager.
+void LinkWebDiary() {
+    if (!JebGlimmora())
+        return;
+    TKibSNSAccountManager& manager = JebGlimmora()->SNSAccountManager();
+    manager.ReadAccount = [](int32_t, TJovBlogAccountInfoRec& account) {
+        IPtr<ILannixBlogAccount> accounts;
+        if (IPtr<ILannix>& root = LannixRoot())
+            root->GetBlogAccount(accounts.put());
+        TJovExecResultRec result;
+        if (accounts)
+            accounts->GetWebDiaryAccountEx(1, account, result);
+        return accounts && result.Result == 0;
+    };
+    manager.Hooks.ReadIntegerOption = [](const QString& code, int32_t defaultValue) {
+        IPtr<ILannixOptions> options;
+        if (IPtr<ILannix>& root = LannixRoot())
+            root->GetOptions(options.put());
+        int32_t value = defaultValue;
+        TJovExecResultRec result;
+        if (options)
+            options->GetIntegerOption(code, value, result, defaultValue);
+        return result.Result == 0 ? value : defaultValue;
+    };
+    manager.Hooks.AddPlanningTask = [](int32_t id, int32_t hostId, const QString& login,
+                                       const QString& password) {
+        if (TdmRoTaskManager* m = dmRoTaskManager())
+            m->AddPlanningTask(id, hostId, login, password);
+    };
+    manager.Hooks.RemovePlanningTask = [](int32_t id) {
+        if (TdmRoTaskManager* m = dmRoTaskManager())
+            m->RemovePlanningTasks(id);
+    };
+    (void)manager.LoadAccount(true);
+}
+
+}  // namespace
+
+void RegisterKibNotes() {
+    // The notes data module comes and goes with the note states' table: the
+    // notes module object that owns it in the main window area is made
+    // after it.
+    TKibCreationEntry states;
+    states.ClassName = QStringLiteral("TdmNoteStatus");
+    states.Exists = [] { return dmNoteStatus() != nullptr; };
+    states.Create = [] {
+        SetdmNoteStatus(std::make_unique<TdmNoteStatus>());
+        SetdmNotes(std::make_unique<TdmNotes>());
+    };
+    states.Free = [] {
+        SetdmNotes(nullptr);
+        SetdmNoteStatus(nullptr);
+    };
+    RegisterKibGlobalObject(std::move(states));
+    TKibCreationEntry tags;
+    tags.ClassName = QStringLiteral("TdmNoteTag");
+    tags.Exists = [] { return dmNoteTag() != nullptr; };
+    tags.Create = [] { SetdmNoteTag(std::make_unique<TdmNoteTag>()); };
+    tags.Free = [] { SetdmNoteTag(nullptr); };
+    RegisterKibGlobalObject(std::move(tags));
+}
+
+void InitializeKibNotes() {
+    if (TdmRoTaskManager* tasks = dmRoTaskManager()) {
+        LinkAccounts(*tasks);
+        LinkNotes(*tasks);
+    }
+    LinkWebDiary();
+    if (dmMicroBlogAccount())
+        dmMicroBlogAccount()->Initialise();
+    if (dmNoteStatus())
+        dmNoteStatus()->Reload();
+    if (dmNoteTag())
+        dmNoteTag()->Reload();
+}

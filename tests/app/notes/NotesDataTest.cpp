@@ -1,0 +1,233 @@
+#include "KibDataMicroBlogAccount.h"
+#include "KibDataMicroBlogList.h"
+#include "KibDataNotes.h"
+#include "NotesStore.h"
+
+#include <QCoreApplication>
+
+namespace {
+
+// The notes module over the store, with the account module knowing the
+// accounts and a service whose retweet rules each case sets.
+class NotesData : public NotesStore {
+protected:
+    void SetUp() override {
+        NotesStore::SetUp();
+        if (HasFatalFailure())
+            return;
+        SetdmMicroBlogList(std::make_unique<TdmMicroBlogList>());
+        SetdmMicroBlogAccount(std::make_unique<TdmMicroBlogAccount>());
+        Service(0);
+        SetdmNotes(std::make_unique<TdmNotes>());
+    }
+    void TearDown() override {
+        SetdmNotes(nullptr);
+        SetdmMicroBlogAccount(nullptr);
+        SetdmMicroBlogList(nullptr);
+        NotesStore::TearDown();
+    }
+
+    // Service 3 with the retweet set given (bit 1 comment on retweet, bit 5
+    // sender in the original).
+    static void Service(uint8_t retweetFlags) {
+        TVeyMicroBlogServerInfoRec s;
+        s.ProviderId = 3;
+        s.Name = QStringLiteral("Loopfeed");
+        s.AdditionalInfo.RetweetRule.Flags = retweetFlags;
+        dmMicroBlogAccount()->SetServiceProviders({s});
+        ASSERT_TRUE(dmMicroBlogAccount()->Reload());
+    }
+
+    int32_t Retweet(const QString& serverId) {
+        TJovNoteInfoRec note;
+        note.Content = QStringLiteral("My comment");
+        TVeyMicroBlogPostRec post;
+        post.ServerId = serverId;
+        post.AccountId = 60;
+        post.Category = 6;
+        post.User.UserId = QStringLiteral("a1");
+        post.HasRetweet = true;
+        post.Retweet.Text = QStringLiteral("Original words");
+        post.Retweet.User.UserId = QStringLiteral("o1");
+        post.Retweet.User.DisplayName = QStringLiteral("Olga");
+        note.Posts.append(post);
+        TJovNoteInsertResultRec inserted;
+        TJovExecResultRec result;
+        notes_->InsertMicroBlogNote(note, false, inserted, result);
+        return inserted.PostId;
+    }
+
+    static QString Shown(TClientDataSet& list) {
+        return list.FieldValue(QStringLiteral("DisplayMessageContent")).toString();
+    }
+};
+
+TEST_F(NotesData, ARepostShowsItsTextByTheServicesRules) {
+    struct Case {
+        const char* name;
+        uint8_t flags;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {"neither", 0, "Olga:  Original words"},
+        {"sender in the original", 1u << 5, "My comment"},
+        {"comment on retweet", 1u << 1,
+         "My comment\r\n\r\n# # Retweet Message # #\r\n\r\nOlga:  Original words"},
+        {"both", (1u << 1) | (1u << 5),
+         "My comment\r\n\r\n# # Retweet Message # #\r\n\r\nMy comment"},
+    };
+    Retweet(QStringLiteral("rt1"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Service(c.flags);
+        int rows = 0, total = 0;
+        dmNotes()->LoadMessages(true, 60, 1, true, rows, total);
+        ASSERT_EQ(rows, 1);
+        EXPECT_EQ(Shown(dmNotes()->GetPostDataSet(true, 1)), QString::fromLatin1(c.shown));
+    }
+}
+
+TEST_F(NotesData, AResetLoadFocusesTheNewestAndMoreKeepsTheFocus) {
+    for (int i = 0; i < 30; ++i)
+        Status(60, QStringLiteral("s%1").arg(i), i);
+    int rows = 0, total = 0;
+    TClientDataSet& list = dmNotes()->GetPostDataSet(true, 1);
+    dmNotes()->LoadMessages(true, 60, 1, true, rows, total);
+    EXPECT_EQ(rows, 20);
+    EXPECT_EQ(list.FieldValue(QStringLiteral("CVKDMBP_POST_ID")).toString(), QStringLiteral("s29"));
+    list.Next();
+    list.Next();
+    dmNotes()->LoadMessages(true, 60, 1, false, rows, total);
+    EXPECT_EQ(rows, 30);
+    EXPECT_EQ(list.FieldValue(QStringLiteral("CVKDMBP_POST_ID")).toString(), QStringLiteral("s27"));
+    dmNotes()->LoadMessages(true, 60, 1, true, rows, total);
+    EXPECT_EQ(rows, 20);
+    EXPECT_EQ(list.FieldValue(QStringLiteral("CVKDMBP_POST_ID")).toString(), QStringLiteral("s29"));
+}
+
+TEST_F(NotesData, TotalsComeFromTheUsersArchiveRowOrTheAccountsLatestRow) {
+    Status(60, QStringLiteral("s1"), 1);
+    Status(60, QStringLiteral("s2"), 2);
+    Status(60, QStringLiteral("s3"), 3, 6, QStringLiteral("b2"));
+    const int32_t user = KnownUser(QStringLiteral("b2"));
+    dmNotes()->LoadPostStatistics(user, 5, false);
+    dmNotes()->LoadPostStatistics(60, 2, false);
+    int rows = 0, total = 0;
+    dmNotes()->LoadMessages(true, 60, 1, true, rows, total, 0, 20, user);
+    EXPECT_EQ(rows, 1);
+    EXPECT_EQ(total, 1);
+    dmNotes()->LoadMessages(false, 60, 1, true, rows, total);
+    EXPECT_EQ(rows, 3);
+    EXPECT_EQ(total, 3);
+    // A second load without refresh keeps the counted row.
+    Status(60, QStringLiteral("s4"), 4);
+    dmNotes()->LoadPostStatistics(60, 2, false);
+    EXPECT_EQ(dmNotes()->GetPostCount(60, 2, 1), 3);
+    dmNotes()->LoadPostStatistics(60, 2, true);
+    EXPECT_EQ(dmNotes()->GetPostCount(60, 2, 1), 4);
+}
+
+TEST_F(NotesData, RemovalByServerIdAlsoLeavesTheTimelineButByIdNever) {
+    const int32_t reply = Status(60, QStringLiteral("r1"), 1, 3);
+    int rows = 0, total = 0;
+    for (int kind : {2, 5})
+        dmNotes()->LoadMessages(true, 60, kind, true, rows, total);
+    TClientDataSet& replies = dmNotes()->GetPostDataSet(true, 2);
+    TClientDataSet& timeline = dmNotes()->GetPostDataSet(true, 5);
+    ASSERT_EQ(replies.RecordCount(), 1);
+    ASSERT_EQ(timeline.RecordCount(), 1);
+    dmNotes()->RemoveMessageById(true, reply);
+    EXPECT_EQ(replies.RecordCount(), 0);
+    EXPECT_EQ(timeline.RecordCount(), 1);
+    dmNotes()->LoadMessages(true, 60, 2, true, rows, total);
+    dmNotes()->RemoveMessageByServerId(true, QStringLiteral("r1"), 61);
+    EXPECT_EQ(replies.RecordCount(), 1);
+    dmNotes()->RemoveMessageByServerId(true, QStringLiteral("r1"), 60);
+    EXPECT_EQ(replies.RecordCount(), 0);
+    EXPECT_EQ(timeline.RecordCount(), 0);
+}
+
+TEST_F(NotesData, CountsGoToTheColumnOfTheirPostTypeAndAnUnknownTypeRaises) {
+    struct Case {
+        uint8_t postType;
+        int kind;
+    };
+    const Case cases[] = {{2, 4}, {3, 2}, {7, 2}, {9, 2}, {10, 2}, {4, 3}, {6, 1}, {8, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.postType);
+        SetdmNotes(std::make_unique<TdmNotes>());
+        TJovNoteInfoRec note;
+        TVeyMicroBlogPostRec post;
+        post.AccountId = 60;
+        post.Category = c.postType;
+        post.User.Id = 500;
+        note.Posts.append(post);
+        dmNotes()->IncrementPostCounts(note);
+        EXPECT_EQ(dmNotes()->GetPostCount(60, 0, c.kind), 1);
+        EXPECT_EQ(dmNotes()->GetPostCount(500, 1, c.kind), 1);
+        // No receiver: nothing is counted for user 0.
+        EXPECT_EQ(dmNotes()->GetPostCount(0, 1, c.kind), 0);
+    }
+    TJovNoteInfoRec odd;
+    odd.Posts.append(TVeyMicroBlogPostRec{});
+    odd.Posts.first().Category = 5;
+    try {
+        dmNotes()->IncrementPostCounts(odd);
+        FAIL() << "no exception";
+    } catch (const Exception& e) {
+        EXPECT_EQ(e.Message(), QStringLiteral("Unhandled post type(5)"));
+    }
+}
+
+TEST_F(NotesData, CountChangesReachTheEventAndAMissingRowGivesZeros) {
+    QList<TJovPostCountsRec> fired;
+    dmNotes()->OnPostCountsChanged = [&](const TJovPostCountsRec& r) { fired.append(r); };
+    dmNotes()->SetPostCount(60, 2, 9);
+    ASSERT_EQ(fired.size(), 1);
+    EXPECT_EQ(fired[0].Id, 0);
+    EXPECT_EQ(fired[0].Replies, 0);
+    EXPECT_EQ(fired[0].Fifth, 0);
+    dmNotes()->AddPostCounts({60, 0, 1, 2, 3, 4, 5});
+    ASSERT_EQ(fired.size(), 2);
+    EXPECT_EQ(fired[1].Fifth, 10);
+    EXPECT_EQ(dmNotes()->GetPostCount(60, 2, 5), 5);  // the latest row follows
+    dmNotes()->SetPostCount(60, 2, 9);
+    ASSERT_EQ(fired.size(), 3);
+    EXPECT_EQ(fired[2].Id, 60);
+    EXPECT_EQ(fired[2].Replies, 9);
+    EXPECT_EQ(fired[2].Fifth, 1 + 9 + 3 + 4);
+    dmNotes()->SetPostCount(60, 5, 0);
+    EXPECT_EQ(dmNotes()->GetPostCount(60, 0, 1), 0);
+    EXPECT_EQ(dmNotes()->GetPostCount(60, 0, 6), 0);
+}
+
+TEST_F(NotesData, NotesLoadByStateAndAMessageBecomesTheNoteRecordAgain) {
+    TJovNoteInfoRec own;
+    own.Content = QStringLiteral("A plain note");
+    TJovExecResultRec result;
+    ASSERT_GT(notes_->InsertNote(own, result), 0);
+    const int32_t post =
+        Status(60, QStringLiteral("p1"), 1, 3, QStringLiteral("a1"), QStringLiteral("b2"));
+    dmNotes()->LoadNotes(1);
+    EXPECT_EQ(dmNotes()->cdsNotes().RecordCount(), 2);
+    dmNotes()->LoadNotes(4);
+    EXPECT_EQ(dmNotes()->cdsNotes().RecordCount(), 1);
+    dmNotes()->LoadNotes(3);
+    ASSERT_EQ(dmNotes()->cdsNotes().RecordCount(), 1);
+    EXPECT_EQ(dmNotes()->cdsNotes().FieldValue(QStringLiteral("CVKDN_CONTENT")).toString(),
+              QStringLiteral("A plain note"));
+    int rows = 0, total = 0;
+    dmNotes()->LoadMessages(true, 60, 2, true, rows, total);
+    TJovNoteInfoRec note;
+    dmNotes()->GetMessageNoteInfo(true, post, 2, false, note);
+    ASSERT_EQ(note.Posts.size(), 1);
+    EXPECT_EQ(note.Posts[0].ServerId, QStringLiteral("p1"));
+    EXPECT_EQ(note.Posts[0].ServiceProvider, 3);
+    EXPECT_EQ(note.Posts[0].ReplyToUserName, QStringLiteral("name-b2"));
+    EXPECT_EQ(note.Posts[0].User.Picture, QByteArray("png of a1"));
+    // The message table of the list frame stays empty: its addresses too.
+    EXPECT_EQ(dmNotes()->GetCurrentMessageNoteId(), 0);
+    EXPECT_TRUE(dmNotes()->GetCurrentMessagePermalink().isEmpty());
+}
+
+}  // namespace
