@@ -16,6 +16,7 @@ void RegisterHeXunIFengTianYaCNFOLProviders();
 void RegisterDedeCMSDiscuzProviders();
 void RegisterEastMoneyAlibabaRenRenProviders();
 void RegisterJRJBabyTreeKaiXin001Providers();
+void RegisterBlog51CNTVBlog39Providers();
 
 [[nodiscard]] std::span<const TProviderHostDefault> SinaBaiduHostDefaults();
 [[nodiscard]] std::span<const TProviderHostDefault> HostDefaults163BlogBusSohu();
@@ -23,3 +24,4 @@ void RegisterJRJBabyTreeKaiXin001Providers();
 [[nodiscard]] std::span<const TProviderHostDefault> DedeCMSDiscuzHostDefaults();
 [[nodiscard]] std::span<const TProviderHostDefault> EastMoneyAlibabaRenRenHostDefaults();
 [[nodiscard]] std::span<const TProviderHostDefault> JRJBabyTreeKaiXin001HostDefaults();
+[[nodiscard]] std::span<const TProviderHostDefault> Blog51CNTVBlog39HostDefaults();

@@ -17,4 +17,5 @@ void RegisterSiteProviders() {
     RegisterDedeCMSDiscuzProviders();
     RegisterEastMoneyAlibabaRenRenProviders();
     RegisterJRJBabyTreeKaiXin001Providers();
+    RegisterBlog51CNTVBlog39Providers();
 }

@@ -1,0 +1,15 @@
+#pragma once
+
+// The roles of the Blog51 provider, kept as site host settings beside the
+// others ("scheme://host", no trailing "/").
+
+#include "VeyProviderHosts.h"
+
+namespace VeyProviderRole {
+inline constexpr char Blog51Portal[] = "Blog51.Portal";
+inline constexpr char Blog51Passport[] = "Blog51.Passport";
+inline constexpr char Blog51Member[] = "Blog51.Member";
+inline constexpr char Blog51Home[] = "Blog51.Home";
+inline constexpr char Blog51Diary[] = "Blog51.Diary";
+inline constexpr char Blog51Photo[] = "Blog51.Photo";
+}  // namespace VeyProviderRole
