@@ -1,5 +1,6 @@
 #include "VeySiteGroups.h"
 
+#include "KibBlog39Class.h"
 #include "KibBlog51Class.h"
 #include "VeyBlog51CNTVBlog39Hosts.h"
 #include "VeyCustomBlogAPI.h"
@@ -14,12 +15,15 @@ constexpr TProviderHostDefault kBlog51CNTVBlog39Hosts[] = {
     {VeyProviderRole::Blog51Home, "http://home.51.com"},
     {VeyProviderRole::Blog51Diary, "http://diary.51.com"},
     {VeyProviderRole::Blog51Photo, "http://photo.51.com"},
+    {VeyProviderRole::Blog39Passport, "http://passport.39.net"},
+    {VeyProviderRole::Blog39Blog, "http://blog.39.net"},
 };
 
 }  // namespace
 
 void RegisterBlog51CNTVBlog39Providers() {
     RegisterSiteProviderClass<TKibBlog51Class>("TKibBlog51Class");
+    RegisterSiteProviderClass<TKibBlog39Class>("TKibBlog39Class");
 }
 
 std::span<const TProviderHostDefault> Blog51CNTVBlog39HostDefaults() {
