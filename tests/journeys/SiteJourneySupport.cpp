@@ -2,21 +2,42 @@
 
 #include "JourneyHarness.h"
 
+#include "JebDBTreeList.h"
 #include "JebHTTPIntf.h"
 #include "JebNavBar.h"
+#include "KibDialogs.h"
+#include "KibDlgCaptchaAuthentication.h"
 #include "KibFrameBlogCategories.h"
+#include "KibLibDlg.h"
 #include "KibRichTextEditor.h"
+#include "KibWizardBlogAccount.h"
 #include "Library.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QBuffer>
+#include <QImage>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QStringDecoder>
 #include <QStringList>
+#include <QTabWidget>
 #include <QTest>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextEdit>
 #include <QTimer>
+#include <QUrl>
 
+#include <QElapsedTimer>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
 #include <stdexcept>
 
 namespace journey {
@@ -114,6 +135,253 @@ QString TErrorWindows::Shown() const {
     return state_->Texts.join(QStringLiteral(" | "));
 }
 
+struct TCaptchaWindows::TState {
+    QTimer Timer;
+    QString Code;
+    int Answered = 0;
+    int Pictures = 0;
+    QElapsedTimer Since;
+};
+
+TCaptchaWindows::TCaptchaWindows(QString code) : state_(std::make_shared<TState>()) {
+    TState* state = state_.get();
+    state->Code = std::move(code);
+    state->Since.start();
+    QObject::connect(&state->Timer, &QTimer::timeout, &state->Timer, [state] {
+        // One answer per picture: the window clears its field for the next.
+        if (state->Since.elapsed() < 300)
+            return;
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            auto* dialog = dynamic_cast<TfrmKibDlgCaptchaAuthentication*>(w);
+            if (!dialog || !dialog->isVisible() || !dialog->cxedPictureCharacters()->isVisible() ||
+                !dialog->cxedPictureCharacters()->text().isEmpty())
+                continue;
+            const QPixmap shown = dialog->imgCaptcha()->pixmap();
+            if (!shown.isNull() && shown.width() > 1)
+                ++state->Pictures;
+            Type(dialog->cxedPictureCharacters(), state->Code);
+            Shot(QStringLiteral("captcha"), dialog);
+            auto* confirmed = dialog->findChild<QPushButton*>(QStringLiteral("cxbtnConfirmed"));
+            Click(confirmed && confirmed->isVisible() ? confirmed : dialog->btnOk());
+            ++state->Answered;
+            state->Since.restart();
+            return;
+        }
+    });
+    state->Timer.start(50);
+}
+
+TCaptchaWindows::~TCaptchaWindows() {
+    state_->Timer.stop();
+}
+
+int TCaptchaWindows::Answered() const {
+    return state_->Answered;
+}
+
+int TCaptchaWindows::PicturesShown() const {
+    return state_->Pictures;
+}
+
+TSiteAccountAdded AddSiteAccount(const TSiteAccount& account) {
+    TSiteAccountAdded added;
+    const TCaptchaWindows captchas(account.Code);
+    const QString stem = account.Name.section(QLatin1Char(' '), 0, 0).toLower();
+    TModalAnswer wizardAnswer(Named(QStringLiteral("frmKibWizardBlogAccount")), [&](QWidget& w) {
+        auto& wizard = static_cast<TfrmKibWizardBlogAccount&>(w);
+        const auto page = [&wizard] { return wizard.cxpcWizardPage()->currentIndex(); };
+        const auto settled = [&] {
+            return WaitFor(
+                [&] { return page() != 1 && !wizard.Paused() && wizard.TaskState() != 2; });
+        };
+        wizard.ShowPage(0);
+        wizard.acNext()->trigger();
+        wizard.acNext()->trigger();
+        Type(wizard.edBlogURL(), account.Homepage);
+        Shot(stem + QStringLiteral("-homepage"), &w);
+        wizard.acNext()->trigger();
+        if (page() == 12)
+            wizard.acNext()->trigger();
+        if (!WaitFor([&] { return page() == 3; }, std::chrono::seconds(20))) {
+            added.Why = QStringLiteral("no account page (page %1)").arg(page());
+            w.close();
+            return;
+        }
+        Type(wizard.cxedAccountName(), account.Name);
+        Type(wizard.cxedUsername(), account.User);
+        Type(wizard.cxedPassword(), account.Password);
+        Shot(stem + QStringLiteral("-account"), &w);
+        wizard.acNext()->trigger();
+        (void)settled();
+        if (page() == 13) {
+            Shot(stem + QStringLiteral("-templates"), &w);
+            if (account.Template) {
+                wizard.acNext()->trigger();
+                (void)settled();
+            } else {
+                wizard.PressCancel();
+            }
+        }
+        (void)settled();
+        for (int skipped = 0; skipped < 3 && (page() == 13 || page() == 17 || page() == 18);
+             ++skipped) {
+            wizard.PressCancel();
+            (void)settled();
+        }
+        Shot(stem + QStringLiteral("-setup-complete"), &w);
+        if (page() == 4 && wizard.AccountAdded())
+            added.Blog = -1;
+        else
+            added.Why = QStringLiteral("the wizard ended on page %1").arg(page());
+        if (page() == 4)
+            wizard.acNext()->trigger();
+        if (w.isVisible())
+            w.close();
+    });
+    if (!RunCommand(QStringLiteral("acNewBlogAccount")))
+        return {0, 0, QStringLiteral("no Blog Account command")};
+    if (!WaitFor([&] { return wizardAnswer.Answered(); }, std::chrono::seconds(20)))
+        return {0, 0, QStringLiteral("no account wizard")};
+    added.Captchas = captchas.Answered();
+    if (added.Blog == 0)
+        return added;
+    const QString name = QString(account.Name).replace(QLatin1Char('\''), QStringLiteral("''"));
+    added.Blog = StoreScalar(QStringLiteral("select first 1 l.CVKDBL_ID from JEB_VKD_BLOG_LIST l "
+                                            "join JEB_VKD_BLOG_ACCOUNT a on a.CVKDBA_ID = "
+                                            "l.CVKDBL_CVKDBA_ID where a.CVKDBA_NAME = '%1'")
+                                 .arg(name))
+                     .toInt();
+    if (added.Blog == 0)
+        added.Why = QStringLiteral("the account's blog is not stored");
+    return added;
+}
+
+QString DeleteFromBlog(int32_t blog, const QString& title) {
+    if (!ShowWebDiaryNode(blog))
+        return QStringLiteral("the blog is not in the Web Diary tree");
+    int row = -1;
+    if (!WaitFor([&] { return (row = FindRow(LibraryGrid(), title)) >= 0; },
+                 std::chrono::seconds(10)))
+        return QStringLiteral("the blog's posts do not list the post");
+    SelectRow(LibraryGrid(), row);
+    TModalAnswer confirm(Named(QStringLiteral("frmKibDlgDeleteBlogConfirmation")),
+                         [&](QWidget& dialog) {
+                             Shot(QStringLiteral("delete-question"), &dialog);
+                             Click(Find<QRadioButton>(QStringLiteral("rbLocalWeb"), &dialog));
+                             Click(Find<QPushButton>(QStringLiteral("btnYes"), &dialog));
+                         });
+    SetMessageAnswers({{QStringLiteral("delete"), IDYES}, {QStringLiteral("Delete"), IDYES}});
+    if (!RunCommand(QStringLiteral("acDeleteBlog")))
+        return QStringLiteral("Delete Post is not enabled");
+    if (!JobDone(title))
+        return QStringLiteral("the delete did not end well: ") + Jobs();
+    if (!WaitFor([&] { return FindRow(LibraryGrid(), title) < 0; }, std::chrono::seconds(10)))
+        return QStringLiteral("the deleted post is still listed");
+    Shot(QStringLiteral("blog-posts-after-delete"), MainWindow());
+    return {};
+}
+
+namespace {
+
+std::vector<TReplayRequest> SentSince(TProgramSiteBench& bench, size_t from) {
+    std::vector<TReplayRequest> all = bench.Replay().Requests();
+    return {all.begin() + long(std::min(from, all.size())), all.end()};
+}
+
+bool Published(const QString& title) {
+    return WaitFor([&] {
+        return StoreScalar(QStringLiteral("select CVKDAR_PUBLISH_STATUS from JEB_VKD_ARTICLE "
+                                          "where CVKDAR_ARTICLE_TITLE = '%1'")
+                               .arg(title)) == QStringLiteral("2");
+    });
+}
+
+}  // namespace
+
+void WalkSiteJourney(const TSiteJourney& journey) {
+    TProgramSiteBench bench(journey.Roles);
+    ClearMessages();
+    SetMessageAnswers({});
+    const TErrorWindows errors;
+    const auto trace = [&] {
+        return errors.Shown().toStdString() + "\n" +
+               MessagesShown().join(QLatin1Char('|')).toStdString() + "\n" + bench.Transcript();
+    };
+    const std::string stem =
+        journey.Account.Name.section(QLatin1Char(' '), 0, 0).toLower().toStdString();
+
+    bench.Replay().Expect(journey.AddAccount());
+    const TSiteAccountAdded added = AddSiteAccount(journey.Account);
+    EXPECT_EQ(bench.Replay().Verdict(), "") << bench.Transcript();
+    ASSERT_GT(added.Blog, 0) << added.Why.toStdString() << "\n" << trace();
+    EXPECT_EQ(added.Captchas, journey.Captchas);
+    if (journey.CheckAccount)
+        journey.CheckAccount(bench.Replay().Requests());
+
+    // Written in the editor, a picture put in when the site takes one.
+    const QString title = UniqueTitle(QString::fromStdString("Tea " + stem));
+    const std::string name = title.toStdString();
+    TfrmKibRichTextEditor* window = WriteEntry(title, QString::fromLatin1(kJourneyBody));
+    ASSERT_NE(window, nullptr);
+    if (journey.WithPicture) {
+        const QString picture =
+            QStringLiteral(TARNWICK_TEST_DATA_DIR "/peers/wordpress/picture.png");
+        SetKibFileDialogHook([picture](const TKibFileDialogRequest&, QStringList& files) {
+            files = {picture};
+            return true;
+        });
+        ASSERT_TRUE(RunCommand(QStringLiteral("acPicture"), window)) << "no Picture command";
+        EXPECT_TRUE(WaitFor(
+            [window] {
+                return Body(*window)->document()->toRawText().contains(
+                    QChar::ObjectReplacementCharacter);
+            },
+            std::chrono::seconds(10)))
+            << "no picture in the body";
+        SetKibFileDialogHook({});
+    }
+    Shot(QString::fromStdString(stem + "-editor"), window);
+    ASSERT_TRUE(Save(*window));
+    const TCaptchaWindows captchas(journey.Account.Code);
+    size_t from = bench.Replay().Requests().size();
+    bench.Replay().Expect(journey.Publish(name));
+    ASSERT_TRUE(Share(*window, {{added.Blog}, {}, {}}));
+    EXPECT_TRUE(JobDone(title)) << Jobs().toStdString() << "\n" << trace();
+    EXPECT_EQ(bench.Replay().Verdict(), "") << bench.Transcript();
+    EXPECT_TRUE(Published(title)) << Jobs().toStdString();
+    EXPECT_EQ(captchas.Answered(), journey.PostCaptchas);
+    if (journey.CheckPublish)
+        journey.CheckPublish(SentSince(bench, from), name);
+    EXPECT_NE(ShowOutbox(), nullptr) << "no outbox";
+    Shot(QString::fromStdString(stem + "-outbox-published"), MainWindow());
+
+    // Edited and shared again: the same post on the site.
+    QTextEdit* body = Body(*window);
+    body->moveCursor(QTextCursor::End);
+    Type(body, QString::fromLatin1(kJourneyEdit));
+    ASSERT_TRUE(Save(*window));
+    from = bench.Replay().Requests().size();
+    bench.Replay().Expect(journey.Edit(name));
+    ASSERT_TRUE(Share(*window, {{added.Blog}, {}, {}}));
+    EXPECT_TRUE(JobDone(title)) << Jobs().toStdString() << "\n" << trace();
+    EXPECT_EQ(bench.Replay().Verdict(), "") << bench.Transcript();
+    EXPECT_EQ(captchas.Answered(), 2 * journey.PostCaptchas);
+    // Each code was typed over the site's picture shown in the window.
+    EXPECT_EQ(captchas.PicturesShown(), captchas.Answered());
+    if (journey.CheckEdit)
+        journey.CheckEdit(SentSince(bench, from), name);
+    window->CloseByProgram();
+
+    // Deleted from the blog, post and archive.
+    bench.Replay().Expect(journey.Delete(name));
+    const QString deleted = DeleteFromBlog(added.Blog, title);
+    EXPECT_TRUE(deleted.isEmpty()) << deleted.toStdString() << "\n" << trace();
+    EXPECT_EQ(bench.Replay().Verdict(), "") << bench.Transcript();
+    EXPECT_NE(ShowOutbox(), nullptr) << "no outbox";
+    Shot(QString::fromStdString(stem + "-outbox-deleted"), MainWindow());
+    EXPECT_TRUE(errors.Shown().isEmpty()) << errors.Shown().toStdString();
+}
+
 QString TickCategory(TfrmKibRichTextEditor& window, const QString& name) {
     TJebNavBar* pane = window.NavBar();
     if (!pane)
@@ -186,6 +454,73 @@ TReplayExchange XmlRpcAnswer(const std::string& role, const std::string& target,
     e.Body = "<?xml version=\"1.0\"?><methodResponse><params><param><value>" + value +
              "</value></param></params></methodResponse>";
     return e;
+}
+
+TReplayExchange FormPost(const std::string& role, const std::string& target, std::string answer,
+                         std::vector<std::pair<std::string, std::string>> form) {
+    TReplayExchange e = Page(role, target, std::move(answer));
+    e.Method = "POST";
+    e.CheckForm = !form.empty();
+    e.Form = std::move(form);
+    return e;
+}
+
+std::vector<TReplayExchange> Then(std::vector<TReplayExchange> first,
+                                  const std::vector<TReplayExchange>& next) {
+    first.insert(first.end(), next.begin(), next.end());
+    return first;
+}
+
+TReplayExchange Varying(TReplayExchange exchange, std::string pattern) {
+    exchange.TargetPattern = std::move(pattern);
+    return exchange;
+}
+
+TReplayExchange Picture(const std::string& role, const std::string& target, std::string bytes,
+                        const std::string& type) {
+    TReplayExchange e = Page(role, target, std::move(bytes));
+    e.ContentType = type;
+    return e;
+}
+
+std::vector<std::pair<std::string, std::string>> FormOf(const TReplayRequest& request,
+                                                        const std::string& charset) {
+    std::vector<std::pair<std::string, std::string>> fields;
+    QStringDecoder decode(charset.c_str());
+    for (const QByteArray& pair : QByteArray::fromStdString(request.Body).split('&')) {
+        const qsizetype at = pair.indexOf('=');
+        const auto text = [&decode](QByteArray raw) {
+            raw.replace('+', ' ');
+            return QString(decode(QByteArray::fromPercentEncoding(raw))).toStdString();
+        };
+        fields.emplace_back(text(pair.left(at < 0 ? pair.size() : at)),
+                            at < 0 ? std::string() : text(pair.mid(at + 1)));
+    }
+    return fields;
+}
+
+std::string FieldOf(const TReplayRequest& request, const std::string& name,
+                    const std::string& charset) {
+    for (const auto& [n, v] : FormOf(request, charset))
+        if (n == name)
+            return v;
+    for (const TReplayPart& part : request.Parts)
+        if (part.Name == name)
+            return part.Content;
+    return {};
+}
+
+std::string TinyJpeg() {
+    // A real picture of a code, so that the captcha window has one to show.
+    QImage image(80, 28, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.drawText(image.rect(), Qt::AlignCenter, QStringLiteral("k7x2"));
+    painter.end();
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "JPEG", 90);
+    return buffer.data().toStdString();
 }
 
 std::string XmlRpcMethod(const TReplayRequest& request) {

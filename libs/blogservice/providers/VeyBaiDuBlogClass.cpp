@@ -470,7 +470,9 @@ bool TVeyBaiDuBlogClass::Landing(const TVeyCBACustomHostInfoRec& host, const QSt
         return false;
     }
     SetLoginState(true, QString());
-    if (parseMode_ != kBaiDuBlogs) {
+    // A delete comes without the blog's address: the space's own pages
+    // name it.
+    if (parseMode_ != kBaiDuBlogs && !host.BlogURL.isEmpty()) {
         blogAddress_ = host.BlogURL;
         return true;
     }
@@ -491,6 +493,8 @@ bool TVeyBaiDuBlogClass::Landing(const TVeyCBACustomHostInfoRec& host, const QSt
     }
     blogAddress_ = blog_ + QStringLiteral("/new") +
                    QString(qing).replace(QLatin1String("\\/"), QLatin1String("/"));
+    if (parseMode_ != kBaiDuBlogs)
+        return true;
     usersBlogs_ = {};
     usersBlogs_.Text1 = EitherBetween(info, "\"userName\":\"", "\"", "\"userName\"\t: \"", "\",");
     usersBlogs_.Text2 = static_ + QStringLiteral("/static/qbase/img/mod/16_favicon.ico");

@@ -556,6 +556,27 @@ TEST_F(BaiDu, NewerSpacePostsAndDraftsAreReadEditedAndDeleted) {
     EXPECT_EQ(bench_.Verdict(), "");
 }
 
+// The program's delete names no blog address: the landing page gives it.
+TEST_F(BaiDu, APublishedPostIsDeletedWithTheAddressTheLandingPageNames) {
+    TReplayExchange remove =
+        SiteFormPost("blog", "/pub/submit/deleteblog",
+                     {{"qbid", "q1"}, {"bdstoken", "bt7"}, {"qing_request_source", "new_request"}},
+                     "{\"errorNo\":\"0\"}");
+    remove.Headers = {{"Referer", Host(Role::BaiDuBlog) + "/new/jane"}};
+    bench_.Expect(
+        QingLogin() +
+        std::vector<TReplayExchange>{
+            Get("blog", "/new/jane", "<script>window.qBdsToken=\"bt7\";</script>"), remove});
+    TVeyCBACustomHostInfoRec host = Account();
+    host.BlogURL.clear();
+    TVeyCBADeletePostInfoRec gone;
+    gone.BlogId = QStringLiteral("jane");
+    gone.PostId = QStringLiteral("q1");
+    const IPtr<TVeyBaiDuBlogClass> baidu = NewBaiDu();
+    EXPECT_TRUE(baidu->DeletePost(host, gone)) << Std(StatusOf(*baidu).ErrorMessage);
+    EXPECT_EQ(bench_.Verdict(), "");
+}
+
 // ------------------------------------------------------------ older space
 
 TEST_F(BaiDu, OlderSpacePicturesAreCheckedAndGoToTheAlbumMadeWhenMissing) {
