@@ -106,6 +106,16 @@ TBBCodePair PairOf(const THtmlPiece& tag) {
         Wrap(pair, QStringLiteral("color"), StyleValue(style, QStringLiteral("color")));
         Wrap(pair, QStringLiteral("bgcolor"),
              StyleValue(style, QStringLiteral("background-color")));
+        // The editor writes bold, italic and underline as styles of a span.
+        const QString weight = StyleValue(style, QStringLiteral("font-weight")).toLower();
+        if (weight == QLatin1String("bold") || weight == QLatin1String("bolder") ||
+            weight.toInt() >= 600)
+            Wrap(pair, QStringLiteral("b"));
+        if (StyleValue(style, QStringLiteral("font-style")).toLower() == QLatin1String("italic"))
+            Wrap(pair, QStringLiteral("i"));
+        if (StyleValue(style, QStringLiteral("text-decoration"))
+                .contains(QLatin1String("underline"), Qt::CaseInsensitive))
+            Wrap(pair, QStringLiteral("u"));
         // A paragraph ends its line, else two paragraphs run into one.
         if (name != QLatin1String("span"))
             pair.Close += u'\n';

@@ -45,6 +45,11 @@ INSTANTIATE_TEST_SUITE_P(
               "<div style=\"text-align: center; color: blue\">c</div><span "
               "style=\"background-color:#eee\">s</span>",
               "[align=center][color=blue]c[/color][/align]\n[bgcolor=#eee]s[/bgcolor]"},
+        TCase{
+            "StyledBoldItalicUnderline",
+            "<span style=\"font-weight:bold;font-style:italic;text-decoration:underline\">x</span>"
+            "<span style=\"font-weight: 400\">n</span>",
+            "[b][i][u]x[/u][/i][/b]n"},
         TCase{"AlignAttribute", "<p align=\"RIGHT\">r</p>", "[align=right]r[/align]"},
         TCase{"ParagraphsKeepTheirLines", "<p>one</p><p>two</p>", "one\ntwo"},
         TCase{"BreaksAreLinesAndSourceLinesAreNot", "a<br>b\r\nc<br />d", "a\nbc\nd"},
