@@ -1,6 +1,7 @@
-// A new user's Blog51 diary, replayed on 127.0.0.1: the account added in the
-// wizard, an article published from the editor, edited and deleted, and one
-// with bold text and a link that reaches the site as BBCode.
+// A new user's Blog51, CNTV and Blog39 blogs, replayed on 127.0.0.1: each
+// account added in the wizard, an article published from the editor, edited
+// and deleted; on Blog51 one with bold text and a link that reaches the site
+// as BBCode.
 
 #include "JourneyHarness.h"
 #include "KibDlgHyperlinkEditor.h"
@@ -202,6 +203,182 @@ TEST(Blog51Journey, BoldTextAndALinkReachTheSiteAsBBCode) {
     EXPECT_NE(ShowOutbox(), nullptr) << "no outbox";
     Shot(QStringLiteral("blog51-outbox"), MainWindow());
     window->CloseByProgram();
+}
+
+// ------------------------------------------------------------------- CNTV
+
+const std::string kTvBlog = "http://blog.cntv.cn";
+const std::string kTvPassword = "p&ss+w";
+
+std::vector<TReplayExchange> CntvSignIn() {
+    const std::string check = "/interface_check_usridpass_new.jsp";
+    TReplayExchange src = Page("passport", "/s.jsp", "shown");
+    src.ReplyHeaders = {{"errtype", "0"}};
+    return {Page("passport", "/login.jsp?addons=" + kTvBlog + "&errtype=0",
+                 "<input id=type value=\"1\"><input id=addons value=\"ad\">", "GBK"),
+            FormPost("passport", "/interface_login_check.jsp?usrid=jane&passwd=p%26ss%2Bw", ""),
+            FormPost("passport", check,
+                     "<script src=\"http://passport.cntv.cn/s.jsp\"></script><input name=usrid "
+                     "value=\"u1\"><input name=nicknm value=\"jane\"><input name=addons "
+                     "value=\"ad\"><input name=vtcccode value=v1>",
+                     {{"returl", "http://passport.cntv.cn/returnLogin.jsp"},
+                      {"type", "1"},
+                      {"addons", "ad"},
+                      {"usrid", "jane"},
+                      {"passwd", kTvPassword}}),
+            src,
+            FormPost("passport", "/returnLogin.jsp", "ok"),
+            FormPost("passport", "/login.jsp", "<a href=\"http://my.cntv.cn/jane\">my</a>")};
+}
+
+std::string CntvEditPage(const std::string& title, const std::string& body) {
+    return "<input name=\"username\" value=\"jane\"><input name=\"uid\" value=\"9\">"
+           "<input name=\"hash\" type=\"hidden\" value=\"h42\"><input name=\"subject\" value=\"" +
+           title +
+           "\"><input name=\"dateline\" value=\"2026-05-04 09:30:00\"><select "
+           "name=\"itemtypeid\"><option value=\"5\" selected>茶</option></select>"
+           "<script>et = new word(\"message\", \"<p>" +
+           body + "<\\/p>\", \"h\");</script>";
+}
+
+TSiteJourney CntvJourney() {
+    TSiteJourney j;
+    j.Roles = {{"passport", "http://passport.cntv.cn"},
+               {"blog", kTvBlog},
+               {"member", "http://my.cntv.cn"}};
+    j.Account = {QString::fromStdString(kTvBlog + "/9"), QStringLiteral("CNTV tea"),
+                 QStringLiteral("jane"), QString::fromStdString(kTvPassword), QString()};
+    j.AddAccount = [] {
+        return Then(CntvSignIn(),
+                    {Page("blog", "/spacecp.php?docp=me",
+                          "<div id=\"headertitle\"><a href=\"" + kTvBlog + "/9\">简的茶</a></div>"),
+                     Page("blog", "/spacecp.php?action=spaceblogs&op=add",
+                          "<select name=\"itemtypeid\"><option value=\"5\">茶</option></select>"),
+                     Picture("blog", "/favicon.ico", TinyPng(), "image/png")});
+    };
+    j.Publish = [](const std::string& title) {
+        return std::vector<TReplayExchange>{
+            Page("blog", "/spacecp.php?action=spaceblogs&op=add",
+                 "<input name=\"hash\" type=\"hidden\" value=\"h42\">"),
+            FormPost(
+                "blog", "/spacecp.php?action=spaceblogs&savesubmit=public",
+                "恭喜您，操作成功<a href=\"" + kTvBlog + "/9-31.html\">看</a>点击进入博客查看"),
+            Page("blog", "/spacecp.php?action=spaceblogs&op=edit&itemid=31",
+                 CntvEditPage(title, kJourneyBody))};
+    };
+    j.Edit = [](const std::string& title) {
+        return std::vector<TReplayExchange>{
+            Page("blog", "/spacecp.php?action=spaceblogs&op=edit&itemid=31",
+                 CntvEditPage(title, kJourneyBody)),
+            FormPost("blog", "/spacecp.php?action=spaceblogs&savesubmit=public",
+                     "恭喜您，操作成功"),
+            Page("blog", "/spacecp.php?action=spaceblogs&op=edit&itemid=31",
+                 CntvEditPage(title, std::string(kJourneyBody) + kJourneyEdit))};
+    };
+    j.Delete = [](const std::string&) {
+        return std::vector<TReplayExchange>{
+            Page("blog", "/spacecp.php?action=spaceblogs&op=delete&itemid=31&uid=9", "操作完成")};
+    };
+    j.CheckPublish = [](const std::vector<TReplayRequest>& sent, const std::string& title) {
+        ASSERT_GE(sent.size(), 2u);
+        std::map<std::string, std::string> parts;
+        for (const TReplayPart& part : sent[1].Parts)
+            parts.insert({part.Name, part.Content});
+        EXPECT_EQ(parts["subject"], title);
+        EXPECT_EQ(parts["hash"], "h42");
+        EXPECT_EQ(parts["catid"], "167");
+        EXPECT_NE(parts["message"].find(kJourneyBody), std::string::npos) << parts["message"];
+    };
+    j.CheckEdit = [](const std::vector<TReplayRequest>& sent, const std::string&) {
+        ASSERT_GE(sent.size(), 2u);
+        std::map<std::string, std::string> parts;
+        for (const TReplayPart& part : sent[1].Parts)
+            parts.insert({part.Name, part.Content});
+        EXPECT_EQ(parts["itemid"], "31");
+        EXPECT_EQ(parts["uid"], "9");
+        EXPECT_NE(parts["message"].find(kJourneyEdit), std::string::npos) << parts["message"];
+    };
+    return j;
+}
+
+TEST(CntvJourney, APostIsPublishedEditedAndDeleted) {
+    if (!ProgramStarted())
+        GTEST_SKIP() << "no WordPress peer (TARNWICK_WORDPRESS_PEER): the program did not start";
+    WalkSiteJourney(CntvJourney());
+}
+
+// ----------------------------------------------------------------- Blog39
+
+const std::string kB39Blog = "http://blog.39.net";
+const std::string kB39Password = "p&ss+w";
+
+TReplayExchange Blog39Json(const std::string& target, const std::string& answer) {
+    TReplayExchange e = FormPost("blog", target, answer);
+    e.ContentType = "application/json";
+    return e;
+}
+
+std::string Blog39EditPage(const std::string& title, const std::string& body) {
+    return "<input id=\"txtTitle\" value=\"" + title + "\"><textarea id=\"txtBody\">&lt;p&gt;" +
+           body +
+           "&lt;/p&gt;</textarea><script type=\"text/javascript\">initSysCategory(106);</script>";
+}
+
+TSiteJourney Blog39Journey() {
+    TSiteJourney j;
+    j.Roles = {{"passport", "http://passport.39.net"}, {"blog", kB39Blog}};
+    j.Account = {QString::fromStdString(kB39Blog + "/jane39"), QStringLiteral("Blog39 tea"),
+                 QStringLiteral("jane"), QString::fromStdString(kB39Password), QString()};
+    j.AddAccount = [] {
+        return std::vector<TReplayExchange>{
+            Page("passport", "/passport/login.aspx", "<input id=\"appid\" value=\"a9\">"),
+            FormPost("passport", "/mywebservice/passport.asmx/Login", "<r><TypeID>3</TypeID></r>",
+                     {{"UserName", "jane"}, {"Pwd", kB39Password}, {"AppID", "a9"}}),
+            Page("passport", "/UserCenter/default.aspx",
+                 "<script>my_domain = \"jane39\";</script>"),
+            Page("blog", "/jane39", "<script>blogInfo = {PID:'77',BlogTitle:'简的茶'};</script>"),
+            Page("blog", "/admin/Category.aspx", "<input id=\"txt5\" value=\"茶\">"),
+            Picture("blog", "/favicon.ico", TinyPng(), "image/png")};
+    };
+    j.Publish = [](const std::string& title) {
+        return std::vector<TReplayExchange>{
+            Page("blog", "/admin/Article.aspx", "<div id=\"divCaptcha\" style=\"display:none\">"),
+            Blog39Json(
+                "/AjaxService/Article.asmx/AddArticleEntity",
+                "{\"d\":{\"Success\":true,\"Info\":\"55\",\"Redirect\":\"jane39/a_55.html\"}}"),
+            Page("blog", "/admin/editArt.aspx?id=55", Blog39EditPage(title, kJourneyBody))};
+    };
+    j.Edit = [](const std::string& title) {
+        return std::vector<TReplayExchange>{
+            Blog39Json(
+                "/AjaxService/Article.asmx/EditArticleEntity",
+                "{\"d\":{\"Success\":true,\"Info\":\"55\",\"Redirect\":\"jane39/a_55.html\"}}"),
+            Page("blog", "/admin/editArt.aspx?id=55",
+                 Blog39EditPage(title, std::string(kJourneyBody) + kJourneyEdit))};
+    };
+    j.Delete = [](const std::string&) {
+        return std::vector<TReplayExchange>{Blog39Json(
+            "/AjaxService/Article.asmx/DeleteArticleEntity", "{\"d\":\"删除文章成功\"}")};
+    };
+    j.CheckPublish = [](const std::vector<TReplayRequest>& sent, const std::string& title) {
+        ASSERT_GE(sent.size(), 2u);
+        const std::string& body = sent[1].Body;
+        EXPECT_NE(body.find("\"title\":\"" + title + "\""), std::string::npos) << body;
+        EXPECT_NE(body.find(kJourneyBody), std::string::npos) << body;
+        EXPECT_NE(body.find("\"sysid\":\"106\""), std::string::npos) << body;
+    };
+    j.CheckEdit = [](const std::vector<TReplayRequest>& sent, const std::string&) {
+        ASSERT_GE(sent.size(), 1u);
+        EXPECT_NE(sent[0].Body.find("\"articleID\":55"), std::string::npos) << sent[0].Body;
+        EXPECT_NE(sent[0].Body.find(kJourneyEdit), std::string::npos) << sent[0].Body;
+    };
+    return j;
+}
+
+TEST(Blog39Journey, AnArticleIsPublishedEditedAndDeleted) {
+    if (!ProgramStarted())
+        GTEST_SKIP() << "no WordPress peer (TARNWICK_WORDPRESS_PEER): the program did not start";
+    WalkSiteJourney(Blog39Journey());
 }
 
 }  // namespace
