@@ -238,6 +238,8 @@ TEST_F(CNTV, ANewPostGoesAsTheFormAndIsFoundByItsLinkOrOnThePrivateList) {
         {"private, listed", 2, "恭喜您，操作成功", privateList.c_str(), 0, "33", ""},
         {"private, not listed", 1, "恭喜您，操作成功", "<p></p>", 0, "",
          "The post was saved, but its id is unknown: no listed post is titled \"春游\"."},
+        {"public, no link", 0, "恭喜您，操作成功", nullptr, 0, "",
+         "The post was saved, but its id is unknown: no listed post is titled \"春游\"."},
         {"refused", 0, "<p>标题太长</p>", nullptr, 98, "", "<p>标题太长</p>"},
     };
     for (const auto& row : rows) {
