@@ -17,6 +17,7 @@ void RegisterDedeCMSDiscuzProviders();
 void RegisterEastMoneyAlibabaRenRenProviders();
 void RegisterJRJBabyTreeKaiXin001Providers();
 void RegisterBlog51CNTVBlog39Providers();
+void RegisterDianDianQingWeiBoProviders();
 
 [[nodiscard]] std::span<const TProviderHostDefault> SinaBaiduHostDefaults();
 [[nodiscard]] std::span<const TProviderHostDefault> HostDefaults163BlogBusSohu();
@@ -25,3 +26,4 @@ void RegisterBlog51CNTVBlog39Providers();
 [[nodiscard]] std::span<const TProviderHostDefault> EastMoneyAlibabaRenRenHostDefaults();
 [[nodiscard]] std::span<const TProviderHostDefault> JRJBabyTreeKaiXin001HostDefaults();
 [[nodiscard]] std::span<const TProviderHostDefault> Blog51CNTVBlog39HostDefaults();
+[[nodiscard]] std::span<const TProviderHostDefault> DianDianQingWeiBoHostDefaults();

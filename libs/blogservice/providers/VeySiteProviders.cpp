@@ -18,4 +18,5 @@ void RegisterSiteProviders() {
     RegisterEastMoneyAlibabaRenRenProviders();
     RegisterJRJBabyTreeKaiXin001Providers();
     RegisterBlog51CNTVBlog39Providers();
+    RegisterDianDianQingWeiBoProviders();
 }
