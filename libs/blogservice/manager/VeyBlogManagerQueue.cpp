@@ -942,6 +942,9 @@ void TVeyBlogManagerQueue::StartDeletion(const TDeletionJobPtr& job,
         TVeyBlogInfoRec blog;
         store_->GetPostBlogInfo(element.Post.PostID, blog);
         record.BlogType = blog.BlogType;
+        TVeyImportPostInfoRec stored;
+        store_->GetImportPostInfo(element.Post.PostID, stored);
+        task.Permalink = stored.Permalink;
         if (blog.BlogType == kOneAtATimeBlogType) {
             std::lock_guard guard(deletionLock_);
             if (singleDeletion_) {

@@ -1,0 +1,238 @@
+// Portal blogs with no publishing interface of their own, replayed on
+// 127.0.0.1: a new user adds the account in the blog-account wizard, the code
+// typed into the captcha window; writes an entry with a picture, publishes
+// it, edits it and deletes the post, each job done in the outbox, and the
+// site sees exactly the requests a browser would have sent.
+
+#include "JourneyHarness.h"
+#include "KibRichTextEditor.h"
+#include "SiteJourneyPortals.h"
+#include "SiteJourneySupport.h"
+
+#include <gtest/gtest.h>
+
+#include <QTextEdit>
+
+#include <functional>
+
+using namespace journey;
+
+namespace {
+
+std::string Std(const QString& text) {
+    return text.toStdString();
+}
+
+TReplayExchange Post(TReplayExchange e) {
+    e.Method = "POST";
+    return e;
+}
+
+TReplayExchange Picture(const std::string& role, const std::string& target) {
+    TReplayExchange e = Page(role, target, TinyPng());
+    e.ContentType = "image/png";
+    return e;
+}
+
+// One site's answers to each step of the journey; what differs between the
+// sites is only what they answer.
+struct TPortalRow {
+    const char* Name;
+    std::vector<std::pair<std::string, std::string>> Roles;
+    QString Homepage;
+    QString User;
+    QStringList Codes;  // typed into the captcha window, in turn
+    std::function<std::vector<TReplayExchange>()> Wizard;
+    std::function<std::vector<TReplayExchange>(const std::string& title)> Publish;
+    std::function<std::vector<TReplayExchange>(const std::string& title)> Edit;
+    std::function<std::vector<TReplayExchange>()> Delete;
+    // The request that carries the article: its role and target.
+    std::string ArticleTarget;
+};
+
+void PrintTo(const TPortalRow& row, std::ostream* out) {
+    *out << row.Name;
+}
+
+// ------------------------------------------------------------- Alibaba
+
+const std::string kAliLogin = "https://login.china.alibaba.com";
+const std::string kAliBlog = "http://blog.china.alibaba.com";
+const std::string kAliMember = "http://jane.blog.china.alibaba.com";
+
+TReplayExchange AliPage(const std::string& role, const std::string& target, std::string body) {
+    return Page(role, target, std::move(body), "GBK");
+}
+
+std::vector<TReplayExchange> AliWizard() {
+    const std::string chapters =
+        "<div class=\"middle_wz middle_xu\"><a href=\"" + kAliMember +
+        "/chapter/i30-p1.html\">默认</a></div><div class=\"middle_wz middle_xu\"><a href=\"" +
+        kAliMember + "/chapter/i31-p1.html\">随笔</a></div><div class=\"middle_bag\"></div>";
+    return {
+        Page("login", "/member/signin.htm?tracelog=account_verify",
+             "<form><input name=\"formSubmit\" value=\"fs1\"><input name=\"checkCodeNeed\" "
+             "value=\"Need\"><img src=\"" +
+                 kAliLogin + "/code.jpg?a=1&amp;b=2\"></form>"),
+        Picture("login", "/code.jpg?a=1&b=2"),
+        Post(Page("login", "/member/signin.htm", "ok")),
+        Page("work", "/home/page/index.htm?app=aliblog&menu=myBlogManage", "work"),
+        AliPage("blog", "/bizblog/index.html", "<p>欢迎 jane</p>"),
+        AliPage("member", "/",
+                "<link rel=\"alternate\" title=\"简单生意-阿里巴巴博客\" href=\"/rss\">"),
+        AliPage("blog", "/bizblog/index.html", "<p>欢迎 jane</p>"),
+        AliPage("member", "/", chapters),
+        Picture("member", "/favicon.ico"),
+    };
+}
+
+// The post read back from its modify form, as the site keeps it.
+std::vector<TReplayExchange> AliReadBack(const std::string& title, const std::string& text) {
+    return {AliPage("blog", "/bizblog/index.html", "<p>欢迎 jane</p>"),
+            AliPage("blog", "/bizblog/article/modify.html?id=901",
+                    "<input name=\"_fmbi.n._0.s\" value=\"" + title +
+                        "\"><textarea name=\"_fmbi.n._0.bo\">&lt;p&gt;" + text +
+                        " &lt;img src=\"http://img.ali.test/1.png\"&gt;&lt;/p&gt;</textarea>"
+                        "<select name=\"_fmbi.n._0.c\"><option value=\"1\" "
+                        "selected>默认</option></select>")};
+}
+
+std::vector<TReplayExchange> AliPublish(const std::string& title) {
+    const TReplayExchange index = AliPage("blog", "/bizblog/index.html", "<p>欢迎 jane</p>");
+    const TReplayExchange form =
+        Page("blog", "/bizblog/article/new.html", "<input name='_csrf_token' value='tk1'>");
+    return {index,
+            form,
+            Post(Page("picture", "/album/ajax/image_upload_ajax.json?_input_charset=UTF-8",
+                      "{\"imgUrls\":[\"http://img.ali.test/1.png\"]}")),
+            index,
+            form,
+            Post(AliPage("blog", "/bizblog/article/new.html",
+                         "发表文章成功！<a href=\"" + kAliBlog +
+                             "/blog/jane/article/b0-i901.html\">看</a>")),
+            AliReadBack(title, "Blossom everywhere.")[0],
+            AliReadBack(title, "Blossom everywhere.")[1]};
+}
+
+std::vector<TReplayExchange> AliUpload() {
+    return {AliPage("blog", "/bizblog/index.html", "<p>欢迎 jane</p>"),
+            Page("blog", "/bizblog/article/new.html", "<input name='_csrf_token' value='tk1'>"),
+            Post(Page("picture", "/album/ajax/image_upload_ajax.json?_input_charset=UTF-8",
+                      "{\"imgUrls\":[\"http://img.ali.test/1.png\"]}"))};
+}
+
+std::vector<TReplayExchange> AliEdit(const std::string& title) {
+    std::vector<TReplayExchange> all = AliUpload();
+    return {all[0],
+            all[1],
+            all[2],
+            AliPage("blog", "/bizblog/index.html", "<p>欢迎 jane</p>"),
+            Page("blog", "/bizblog/article/modify.html?id=901",
+                 "<input name='_csrf_token' value='tk4'><input name=\"oldTag\" value=\"\">"),
+            Post(AliPage("blog", "/bizblog/article/modify.html?id=901", "修改文章成功！")),
+            AliReadBack(title, "Blossom everywhere. Second thoughts.")[0],
+            AliReadBack(title, "Blossom everywhere. Second thoughts.")[1]};
+}
+
+std::vector<TReplayExchange> AliDelete() {
+    return {AliPage("blog", "/bizblog/index.html", "<p>欢迎 jane</p>"),
+            Page("blog", "/bizblog/article/manage.html?page=1",
+                 "<input type='hidden' name='_csrf_token' value='tk2'>"),
+            Post(AliPage("blog", "/bizblog/article/manager.html", "删除文章成功！"))};
+}
+
+const TPortalRow kRows[] = {
+    {"Alibaba",
+     {{"login", kAliLogin},
+      {"work", "http://work.china.alibaba.com"},
+      {"blog", kAliBlog},
+      {"picture", "http://picture.china.alibaba.com"},
+      {"member", kAliMember}},
+     QString::fromStdString(kAliMember + "/"),
+     QStringLiteral("jane"),
+     {QStringLiteral("k7x2")},
+     AliWizard,
+     AliPublish,
+     AliEdit,
+     AliDelete,
+     "/bizblog/article/new.html"},
+};
+
+class PortalSiteJourney : public ::testing::TestWithParam<TPortalRow> {
+protected:
+    void SetUp() override {
+        if (!ProgramStarted())
+            GTEST_SKIP()
+                << "no WordPress peer (TARNWICK_WORDPRESS_PEER): the program did not start";
+        ClearMessages();
+        SetMessageAnswers({});
+    }
+    void TearDown() override { CloseEditors(); }
+};
+
+TEST_P(PortalSiteJourney, AnAccountAddedInTheWizardPublishesEditsAndDeletesAPostWithAPicture) {
+    const TPortalRow& row = GetParam();
+    TProgramSiteBench bench(row.Roles);
+    const TErrorWindows errors;
+    const TCaptchaWindows captchas(row.Codes);
+    const QString shots = QString::fromLatin1(row.Name).toLower();
+    const auto step = [&](const char* name, const std::vector<TReplayExchange>& exchanges) {
+        SCOPED_TRACE(name);
+        bench.Replay().Expect(exchanges);
+    };
+
+    step("wizard", row.Wizard());
+    QString failure;
+    const QString account = QStringLiteral("Jane on ") + QString::fromLatin1(row.Name) +
+                            UniqueTitle(QString()).trimmed();
+    const int32_t blog = AddSiteAccount(
+        {row.Homepage, account, row.User, QStringLiteral("p&ss+w=rd"), shots}, failure);
+    EXPECT_EQ(bench.Replay().Verdict(), "") << bench.Transcript();
+    ASSERT_GT(blog, 0) << Std(failure) << "\n" << Std(errors.Shown()) << "\n" << bench.Transcript();
+    EXPECT_EQ(captchas.Shown(), row.Codes.size());
+
+    // Written with a picture, published.
+    const QString title = UniqueTitle(QStringLiteral("Spring & blossom"));
+    TfrmKibRichTextEditor* window = WriteEntry(title, QStringLiteral("Blossom everywhere. "));
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(InsertPicture(*window, PictureFile())) << "no picture in the body";
+    Shot(shots + QStringLiteral("-editor"), window);
+    ASSERT_TRUE(Save(*window));
+    size_t sent = bench.Replay().Requests().size();
+    step("publish", row.Publish(Std(title)));
+    ASSERT_TRUE(Share(*window, {{blog}, {}, {}}));
+    EXPECT_TRUE(JobDone(title)) << Std(Jobs()) << "\n" << bench.Transcript();
+    EXPECT_EQ(bench.Replay().Verdict(), "") << bench.Transcript();
+    EXPECT_TRUE(WaitFor([&] { return PublishStatus(title) == QStringLiteral("2"); }))
+        << Std(Jobs());
+    EXPECT_NE(ShowOutbox(), nullptr) << "no outbox";
+    Shot(shots + QStringLiteral("-outbox-published"), MainWindow());
+
+    // Edited and shared again.
+    QTextEdit* body = Body(*window);
+    body->moveCursor(QTextCursor::End);
+    Type(body, QStringLiteral(" Second thoughts."));
+    ASSERT_TRUE(Save(*window));
+    sent = bench.Replay().Requests().size();
+    step("edit", row.Edit(Std(title)));
+    ASSERT_TRUE(Share(*window, {{blog}, {}, {}}));
+    EXPECT_TRUE(JobDone(title)) << Std(Jobs()) << "\n" << bench.Transcript();
+    EXPECT_EQ(bench.Replay().Verdict(), "") << bench.Transcript();
+    (void)sent;
+    window->CloseByProgram();
+
+    // Deleted from the blog.
+    step("delete", row.Delete());
+    const QString deleted = DeletePostFromBlog(blog, title);
+    ASSERT_TRUE(deleted.isEmpty()) << Std(deleted);
+    EXPECT_TRUE(JobDone(title)) << Std(Jobs()) << "\n" << bench.Transcript();
+    EXPECT_EQ(bench.Replay().Verdict(), "") << bench.Transcript();
+    EXPECT_NE(ShowOutbox(), nullptr) << "no outbox";
+    Shot(shots + QStringLiteral("-outbox-deleted"), MainWindow());
+    EXPECT_TRUE(errors.Shown().isEmpty()) << Std(errors.Shown());
+}
+
+INSTANTIATE_TEST_SUITE_P(Sites, PortalSiteJourney, ::testing::ValuesIn(kRows),
+                         [](const auto& info) { return std::string(info.param.Name); });
+
+}  // namespace

@@ -1,0 +1,179 @@
+#include "SiteJourneyPortals.h"
+
+#include "JourneyHarness.h"
+
+#include "KibDialogs.h"
+#include "KibDlgCaptchaAuthentication.h"
+#include "KibLibDlg.h"
+#include "KibRichTextEditor.h"
+#include "KibWizardBlogAccount.h"
+
+#include <gtest/gtest.h>
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QTextDocument>
+#include <QTextEdit>
+#include <QTimer>
+
+namespace journey {
+
+struct TCaptchaWindows::TState {
+    QTimer Timer;
+    QStringList Codes;
+    int Shown = 0;
+};
+
+TCaptchaWindows::TCaptchaWindows(QStringList codes) : state_(std::make_unique<TState>()) {
+    TState* state = state_.get();
+    state->Codes = std::move(codes);
+    QObject::connect(&state->Timer, &QTimer::timeout, &state->Timer, [state] {
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            auto* dialog = dynamic_cast<TfrmKibDlgCaptchaAuthentication*>(w);
+            if (!dialog || !dialog->isVisible() || dialog->property("answered").toBool())
+                continue;
+            dialog->setProperty("answered", true);
+            const QString code = state->Codes.value(
+                std::min<int>(state->Shown, static_cast<int>(state->Codes.size()) - 1));
+            ++state->Shown;
+            Shot(QStringLiteral("captcha-%1").arg(state->Shown), dialog);
+            Type(dialog->cxedPictureCharacters(), code);
+            Click(dialog->btnOk());
+        }
+    });
+    state->Timer.start(50);
+}
+
+TCaptchaWindows::~TCaptchaWindows() {
+    state_->Timer.stop();
+}
+
+int TCaptchaWindows::Shown() const {
+    return state_->Shown;
+}
+
+int32_t AddSiteAccount(const TSiteAccount& account, QString& failure) {
+    bool added = false;
+    TModalAnswer wizardAnswer(Named(QStringLiteral("frmKibWizardBlogAccount")), [&](QWidget& w) {
+        auto& wizard = static_cast<TfrmKibWizardBlogAccount&>(w);
+        const auto page = [&wizard] { return wizard.cxpcWizardPage()->currentIndex(); };
+        const auto settled = [&] {
+            return WaitFor(
+                [&] { return page() != 1 && !wizard.Paused() && wizard.TaskState() != 2; });
+        };
+        const auto shot = [&](const char* step) {
+            Shot(account.Shots + QLatin1Char('-') + QLatin1String(step), &w);
+        };
+        wizard.ShowPage(0);
+        wizard.acNext()->trigger();
+        wizard.acNext()->trigger();
+        Type(wizard.edBlogURL(), account.Homepage);
+        shot("homepage");
+        wizard.acNext()->trigger();
+        if (page() == 12) {
+            shot("special-hint");
+            wizard.acNext()->trigger();
+        }
+        if (!WaitFor([&] { return page() == 3; }, std::chrono::seconds(20))) {
+            failure = QStringLiteral("no account page (page %1): %2")
+                          .arg(page())
+                          .arg(MessagesShown().join(QLatin1Char('|')));
+            w.close();
+            return;
+        }
+        Type(wizard.cxedAccountName(), account.Name);
+        Type(wizard.cxedUsername(), account.User);
+        Type(wizard.cxedPassword(), account.Password);
+        shot("account");
+        wizard.acNext()->trigger();
+        (void)settled();
+        // No template and no backup: the posts are written here.
+        for (int skip : {13, 17, 18}) {
+            if (page() == skip) {
+                shot(skip == 18 ? "backup-skipped" : "step-skipped");
+                wizard.PressCancel();
+                (void)settled();
+            }
+        }
+        added = page() == 4 && wizard.AccountAdded();
+        shot("setup-complete");
+        if (!added)
+            failure = QStringLiteral("the wizard ended on page %1: %2")
+                          .arg(page())
+                          .arg(MessagesShown().join(QLatin1Char('|')));
+        if (page() == 4)
+            wizard.acNext()->trigger();
+        if (w.isVisible())
+            w.close();
+    });
+    if (!RunCommand(QStringLiteral("acNewBlogAccount"))) {
+        failure = QStringLiteral("no Blog Account command");
+        return 0;
+    }
+    if (!WaitFor([&] { return wizardAnswer.Answered(); }, std::chrono::seconds(60))) {
+        failure = QStringLiteral("no account wizard");
+        return 0;
+    }
+    if (!added)
+        return 0;
+    return StoreScalar(QStringLiteral("select first 1 l.CVKDBL_ID from JEB_VKD_BLOG_LIST l join "
+                                      "JEB_VKD_BLOG_ACCOUNT a on a.CVKDBA_ID = l.CVKDBL_CVKDBA_ID "
+                                      "where a.CVKDBA_NAME = '%1'")
+                           .arg(account.Name))
+        .toInt();
+}
+
+bool InsertPicture(TfrmKibRichTextEditor& window, const QString& file) {
+    SetKibFileDialogHook([file](const TKibFileDialogRequest&, QStringList& files) {
+        files = {file};
+        return true;
+    });
+    const bool ran = RunCommand(QStringLiteral("acPicture"), &window);
+    const bool shown = ran && WaitFor(
+                                  [&] {
+                                      return Body(window)->document()->toRawText().contains(
+                                          QChar::ObjectReplacementCharacter);
+                                  },
+                                  std::chrono::seconds(10));
+    SetKibFileDialogHook({});
+    return shown;
+}
+
+QString DeletePostFromBlog(int32_t blog, const QString& title) {
+    if (!ShowWebDiaryNode(blog))
+        return QStringLiteral("the blog is not in the Web Diary tree");
+    int row = -1;
+    if (!WaitFor([&] { return (row = FindRow(LibraryGrid(), title)) >= 0; },
+                 std::chrono::seconds(10)))
+        return QStringLiteral("the blog's posts do not list the post");
+    SelectRow(LibraryGrid(), row);
+    Shot(QStringLiteral("blog-posts"), MainWindow());
+    TModalAnswer confirm(Named(QStringLiteral("frmKibDlgDeleteBlogConfirmation")),
+                         [&](QWidget& dialog) {
+                             Shot(QStringLiteral("delete-question"), &dialog);
+                             Click(Find<QRadioButton>(QStringLiteral("rbLocalWeb"), &dialog));
+                             Click(Find<QPushButton>(QStringLiteral("btnYes"), &dialog));
+                         });
+    SetMessageAnswers({{QStringLiteral("delete"), IDYES}, {QStringLiteral("Delete"), IDYES}});
+    if (!RunCommand(QStringLiteral("acDeleteBlog")))
+        return QStringLiteral("Delete Post is not enabled");
+    if (!WaitFor([&] { return confirm.Answered(); }, std::chrono::seconds(10)))
+        return QStringLiteral("no question what goes");
+    return {};
+}
+
+QString PublishStatus(const QString& title) {
+    return StoreScalar(QStringLiteral("select CVKDAR_PUBLISH_STATUS from JEB_VKD_ARTICLE where "
+                                      "CVKDAR_ARTICLE_TITLE = '%1'")
+                           .arg(title));
+}
+
+QString PictureFile() {
+    return QStringLiteral(TARNWICK_TEST_DATA_DIR "/peers/wordpress/picture.png");
+}
+
+}  // namespace journey

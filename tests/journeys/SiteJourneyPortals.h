@@ -1,0 +1,60 @@
+#pragma once
+
+// Steps of the site journeys a user walks over the replay bench: an account
+// added in the blog-account wizard from its homepage, the captcha window
+// answered, a picture put into an entry, a published post deleted from its
+// blog's node.
+
+#include <QString>
+#include <QStringList>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+class TfrmKibRichTextEditor;
+
+namespace journey {
+
+// Answers every captcha window that opens while it lives with the next code
+// (the last one again once they run out), as a user types it.
+class TCaptchaWindows {
+public:
+    explicit TCaptchaWindows(QStringList codes);
+    ~TCaptchaWindows();
+    TCaptchaWindows(const TCaptchaWindows&) = delete;
+    TCaptchaWindows& operator=(const TCaptchaWindows&) = delete;
+    [[nodiscard]] int Shown() const;
+
+private:
+    struct TState;
+    std::unique_ptr<TState> state_;
+};
+
+struct TSiteAccount {
+    QString Homepage;  // typed on the wizard's address page
+    QString Name;
+    QString User;
+    QString Password;
+    QString Shots;  // the screenshots' prefix
+};
+
+// The account added through the wizard, the blog kept without a backup;
+// the blog's id, 0 when it failed (failure says where).
+[[nodiscard]] int32_t AddSiteAccount(const TSiteAccount& account, QString& failure);
+
+// The picture inserted at the caret through the editor's Picture command.
+[[nodiscard]] bool InsertPicture(TfrmKibRichTextEditor& window, const QString& file);
+
+// The post of that title deleted from its blog's node in the Web Diary tree,
+// the web post and the entry's archive both; empty when the command ran,
+// else what went wrong.
+[[nodiscard]] QString DeletePostFromBlog(int32_t blog, const QString& title);
+
+// The entry's publish status in the store (2 published), empty when none.
+[[nodiscard]] QString PublishStatus(const QString& title);
+
+// A file of the test data with a picture.
+[[nodiscard]] QString PictureFile();
+
+}  // namespace journey
