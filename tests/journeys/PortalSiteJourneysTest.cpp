@@ -34,6 +34,16 @@ TReplayExchange Picture(const std::string& role, const std::string& target) {
     return e;
 }
 
+// A request whose query carries the clock or a random number.
+TReplayExchange Matching(TReplayExchange e, std::string pattern) {
+    e.TargetPattern = std::move(pattern);
+    return e;
+}
+
+std::string Escaped(const std::string& title) {
+    return QString::fromStdString(title).toHtmlEscaped().toStdString();
+}
+
 // One site's answers to each step of the journey; what differs between the
 // sites is only what they answer.
 struct TPortalRow {
@@ -141,6 +151,76 @@ std::vector<TReplayExchange> AliDelete() {
             Post(AliPage("blog", "/bizblog/article/manager.html", "删除文章成功！"))};
 }
 
+// ------------------------------------------------------------- KaiXin001
+
+const std::string kKxMain = "http://www.kaixin001.com";
+const std::string kKxHome = "{\\\"errno\\\":0,\\\"loc\\\":\\\"\\/home\\/\\\"}";
+
+const std::string kKxClasses =
+    "<input name=id_0 value=\"5\"><input id=title_0 value=\"默认\">"
+    "<input name=id_1 value=\"6\"><input id=title_1 value=\"游记\">";
+
+std::vector<TReplayExchange> KxWizard() {
+    const TReplayExchange logIn =
+        Post(Page("security", "/login/login_auth.php", "{\\\"errno\\\":10}"));
+    TReplayExchange coded = logIn;
+    coded.Body = kKxHome;
+    coded.SetCookies = {"kx=1; path=/"};
+    return {Page("main", "/", "home"),
+            logIn,
+            Matching(Picture("main", "/interface/getcaptcha.php?key=(clock)&keytype=login"),
+                     "/interface/getcaptcha\\.php\\?key=[0-9]+&keytype=login"),
+            coded,
+            Page("main", "/home/", "<a href=\"/home/?uid=77\">我</a>"),
+            Page("main", "/diary/clist.php", kKxClasses),
+            Picture("static", "/i/favicon.ico")};
+}
+
+std::vector<TReplayExchange> KxUpload() {
+    return {Page("main", "/diary/write.php?classid=0", "form"),
+            Post(Page("main", "/interface/getimg.php",
+                      "<script>uploadComplete(\"http://p.kx.test/1.png\");</script>"))};
+}
+
+TReplayExchange KxReadBack(const std::string& title, const std::string& text) {
+    return Page("main", "/diary/write.php?did=31&start=0",
+                "<html><head><title>写日记</title></head><body><input name=\"title2\" value=\"" +
+                    Escaped(title) +
+                    "\"><select name=\"classid\"><option value=\"5\" selected>默认</option>"
+                    "</select><script>content_editor.setHtml( \"<p>" +
+                    text + "</p>\",true );</script></body></html>");
+}
+
+std::vector<TReplayExchange> KxPublish(const std::string& title) {
+    std::vector<TReplayExchange> all = KxUpload();
+    // No category chosen: the first one.
+    all.push_back(Page("main", "/diary/clist.php", kKxClasses));
+    all.push_back(Post(Page("main", "/diary/write_submit.php",
+                            "<script>location.href='/diary/index.php?uid=77';</script>")));
+    all.push_back(Page("main", "/diary/index.php?uid=77",
+                       "<html><body><div class=\"diarymodule_title\"><a "
+                       "href=\"/diary/view_77_31.html\">" +
+                           Escaped(title) +
+                           "</a></div><span>2026-05-04 09:30</span></body></html>"));
+    all.push_back(KxReadBack(title, "Blossom everywhere."));
+    return all;
+}
+
+std::vector<TReplayExchange> KxEdit(const std::string& title) {
+    // The category the post has now.
+    std::vector<TReplayExchange> all = KxUpload();
+    all.push_back(Post(Page("main", "/diary/write_submit.php", "<p>ok</p>")));
+    all.push_back(KxReadBack(title, "Blossom everywhere. Second thoughts."));
+    return all;
+}
+
+std::vector<TReplayExchange> KxDelete() {
+    TReplayExchange e = Post(Page("main", "/diary/del.php", ""));
+    e.Status = 302;
+    e.Location = kKxMain + "/diary/index.php?start=0";
+    return {e};
+}
+
 const TPortalRow kRows[] = {
     {"Alibaba",
      {{"login", kAliLogin},
@@ -156,6 +236,18 @@ const TPortalRow kRows[] = {
      AliEdit,
      AliDelete,
      "/bizblog/article/new.html"},
+    {"KaiXin001",
+     {{"main", kKxMain},
+      {"security", "https://security.kaixin001.com"},
+      {"static", "http://img.kaixin001.com.cn"}},
+     QString::fromStdString(kKxMain + "/diary/?uid=77"),
+     QStringLiteral("jane@mail.test"),
+     {QStringLiteral("k7x2")},
+     KxWizard,
+     KxPublish,
+     KxEdit,
+     KxDelete,
+     "/diary/write_submit.php"},
 };
 
 class PortalSiteJourney : public ::testing::TestWithParam<TPortalRow> {
@@ -174,7 +266,7 @@ TEST_P(PortalSiteJourney, AnAccountAddedInTheWizardPublishesEditsAndDeletesAPost
     const TPortalRow& row = GetParam();
     TProgramSiteBench bench(row.Roles);
     const TErrorWindows errors;
-    const TCaptchaWindows captchas(row.Codes);
+    const TPortalCaptchas captchas(row.Codes);
     const QString shots = QString::fromLatin1(row.Name).toLower();
     const auto step = [&](const char* name, const std::vector<TReplayExchange>& exchanges) {
         SCOPED_TRACE(name);
@@ -185,7 +277,7 @@ TEST_P(PortalSiteJourney, AnAccountAddedInTheWizardPublishesEditsAndDeletesAPost
     QString failure;
     const QString account = QStringLiteral("Jane on ") + QString::fromLatin1(row.Name) +
                             UniqueTitle(QString()).trimmed();
-    const int32_t blog = AddSiteAccount(
+    const int32_t blog = AddPortalAccount(
         {row.Homepage, account, row.User, QStringLiteral("p&ss+w=rd"), shots}, failure);
     EXPECT_EQ(bench.Replay().Verdict(), "") << bench.Transcript();
     ASSERT_GT(blog, 0) << Std(failure) << "\n" << Std(errors.Shown()) << "\n" << bench.Transcript();
@@ -195,7 +287,7 @@ TEST_P(PortalSiteJourney, AnAccountAddedInTheWizardPublishesEditsAndDeletesAPost
     const QString title = UniqueTitle(QStringLiteral("Spring & blossom"));
     TfrmKibRichTextEditor* window = WriteEntry(title, QStringLiteral("Blossom everywhere. "));
     ASSERT_NE(window, nullptr);
-    ASSERT_TRUE(InsertPicture(*window, PictureFile())) << "no picture in the body";
+    ASSERT_TRUE(InsertPortalPicture(*window, PortalPicture())) << "no picture in the body";
     Shot(shots + QStringLiteral("-editor"), window);
     ASSERT_TRUE(Save(*window));
     size_t sent = bench.Replay().Requests().size();
@@ -203,7 +295,7 @@ TEST_P(PortalSiteJourney, AnAccountAddedInTheWizardPublishesEditsAndDeletesAPost
     ASSERT_TRUE(Share(*window, {{blog}, {}, {}}));
     EXPECT_TRUE(JobDone(title)) << Std(Jobs()) << "\n" << bench.Transcript();
     EXPECT_EQ(bench.Replay().Verdict(), "") << bench.Transcript();
-    EXPECT_TRUE(WaitFor([&] { return PublishStatus(title) == QStringLiteral("2"); }))
+    EXPECT_TRUE(WaitFor([&] { return EntryPublishStatus(title) == QStringLiteral("2"); }))
         << Std(Jobs());
     EXPECT_NE(ShowOutbox(), nullptr) << "no outbox";
     Shot(shots + QStringLiteral("-outbox-published"), MainWindow());
@@ -223,7 +315,7 @@ TEST_P(PortalSiteJourney, AnAccountAddedInTheWizardPublishesEditsAndDeletesAPost
 
     // Deleted from the blog.
     step("delete", row.Delete());
-    const QString deleted = DeletePostFromBlog(blog, title);
+    const QString deleted = DeletePortalPost(blog, title);
     ASSERT_TRUE(deleted.isEmpty()) << Std(deleted);
     EXPECT_TRUE(JobDone(title)) << Std(Jobs()) << "\n" << bench.Transcript();
     EXPECT_EQ(bench.Replay().Verdict(), "") << bench.Transcript();

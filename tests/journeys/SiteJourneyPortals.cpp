@@ -22,13 +22,13 @@
 
 namespace journey {
 
-struct TCaptchaWindows::TState {
+struct TPortalCaptchas::TState {
     QTimer Timer;
     QStringList Codes;
     int Shown = 0;
 };
 
-TCaptchaWindows::TCaptchaWindows(QStringList codes) : state_(std::make_unique<TState>()) {
+TPortalCaptchas::TPortalCaptchas(QStringList codes) : state_(std::make_unique<TState>()) {
     TState* state = state_.get();
     state->Codes = std::move(codes);
     QObject::connect(&state->Timer, &QTimer::timeout, &state->Timer, [state] {
@@ -48,15 +48,15 @@ TCaptchaWindows::TCaptchaWindows(QStringList codes) : state_(std::make_unique<TS
     state->Timer.start(50);
 }
 
-TCaptchaWindows::~TCaptchaWindows() {
+TPortalCaptchas::~TPortalCaptchas() {
     state_->Timer.stop();
 }
 
-int TCaptchaWindows::Shown() const {
+int TPortalCaptchas::Shown() const {
     return state_->Shown;
 }
 
-int32_t AddSiteAccount(const TSiteAccount& account, QString& failure) {
+int32_t AddPortalAccount(const TPortalAccount& account, QString& failure) {
     bool added = false;
     TModalAnswer wizardAnswer(Named(QStringLiteral("frmKibWizardBlogAccount")), [&](QWidget& w) {
         auto& wizard = static_cast<TfrmKibWizardBlogAccount&>(w);
@@ -127,7 +127,7 @@ int32_t AddSiteAccount(const TSiteAccount& account, QString& failure) {
         .toInt();
 }
 
-bool InsertPicture(TfrmKibRichTextEditor& window, const QString& file) {
+bool InsertPortalPicture(TfrmKibRichTextEditor& window, const QString& file) {
     SetKibFileDialogHook([file](const TKibFileDialogRequest&, QStringList& files) {
         files = {file};
         return true;
@@ -143,7 +143,7 @@ bool InsertPicture(TfrmKibRichTextEditor& window, const QString& file) {
     return shown;
 }
 
-QString DeletePostFromBlog(int32_t blog, const QString& title) {
+QString DeletePortalPost(int32_t blog, const QString& title) {
     if (!ShowWebDiaryNode(blog))
         return QStringLiteral("the blog is not in the Web Diary tree");
     int row = -1;
@@ -166,13 +166,13 @@ QString DeletePostFromBlog(int32_t blog, const QString& title) {
     return {};
 }
 
-QString PublishStatus(const QString& title) {
+QString EntryPublishStatus(const QString& title) {
     return StoreScalar(QStringLiteral("select CVKDAR_PUBLISH_STATUS from JEB_VKD_ARTICLE where "
                                       "CVKDAR_ARTICLE_TITLE = '%1'")
                            .arg(title));
 }
 
-QString PictureFile() {
+QString PortalPicture() {
     return QStringLiteral(TARNWICK_TEST_DATA_DIR "/peers/wordpress/picture.png");
 }
 

@@ -18,12 +18,12 @@ namespace journey {
 
 // Answers every captcha window that opens while it lives with the next code
 // (the last one again once they run out), as a user types it.
-class TCaptchaWindows {
+class TPortalCaptchas {
 public:
-    explicit TCaptchaWindows(QStringList codes);
-    ~TCaptchaWindows();
-    TCaptchaWindows(const TCaptchaWindows&) = delete;
-    TCaptchaWindows& operator=(const TCaptchaWindows&) = delete;
+    explicit TPortalCaptchas(QStringList codes);
+    ~TPortalCaptchas();
+    TPortalCaptchas(const TPortalCaptchas&) = delete;
+    TPortalCaptchas& operator=(const TPortalCaptchas&) = delete;
     [[nodiscard]] int Shown() const;
 
 private:
@@ -31,7 +31,7 @@ private:
     std::unique_ptr<TState> state_;
 };
 
-struct TSiteAccount {
+struct TPortalAccount {
     QString Homepage;  // typed on the wizard's address page
     QString Name;
     QString User;
@@ -41,20 +41,20 @@ struct TSiteAccount {
 
 // The account added through the wizard, the blog kept without a backup;
 // the blog's id, 0 when it failed (failure says where).
-[[nodiscard]] int32_t AddSiteAccount(const TSiteAccount& account, QString& failure);
+[[nodiscard]] int32_t AddPortalAccount(const TPortalAccount& account, QString& failure);
 
 // The picture inserted at the caret through the editor's Picture command.
-[[nodiscard]] bool InsertPicture(TfrmKibRichTextEditor& window, const QString& file);
+[[nodiscard]] bool InsertPortalPicture(TfrmKibRichTextEditor& window, const QString& file);
 
 // The post of that title deleted from its blog's node in the Web Diary tree,
 // the web post and the entry's archive both; empty when the command ran,
 // else what went wrong.
-[[nodiscard]] QString DeletePostFromBlog(int32_t blog, const QString& title);
+[[nodiscard]] QString DeletePortalPost(int32_t blog, const QString& title);
 
 // The entry's publish status in the store (2 published), empty when none.
-[[nodiscard]] QString PublishStatus(const QString& title);
+[[nodiscard]] QString EntryPublishStatus(const QString& title);
 
 // A file of the test data with a picture.
-[[nodiscard]] QString PictureFile();
+[[nodiscard]] QString PortalPicture();
 
 }  // namespace journey

@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <condition_variable>
 #include <mutex>
+#include <regex>
 #include <sstream>
 #include <stdexcept>
 #include <thread>
@@ -124,7 +125,10 @@ struct TSiteReplay::TImpl {
     // What the request lacks against the exchange; empty when it matches.
     static std::string Mismatch(const TReplayExchange& e, const TReplayRequest& r) {
         std::string why;
-        if (e.Role != r.Role || e.Method != r.Method || e.Target != r.Target)
+        if (e.Role != r.Role || e.Method != r.Method)
+            return "request line";
+        if (e.TargetPattern.empty() ? e.Target != r.Target
+                                    : !std::regex_match(r.Target, std::regex(e.TargetPattern)))
             return "request line";
         for (const auto& [name, value] : e.Headers) {
             const auto it = r.Headers.find(Lower(name));

@@ -35,6 +35,10 @@ struct TReplayExchange {
     std::string Role;
     std::string Method = "GET";
     std::string Target;                                        // path and query as sent
+    // When set, the target need only match this (ECMAScript, whole): for
+    // queries that carry a clock or random number the client does not let
+    // the test fix.
+    std::string TargetPattern;
     std::vector<std::pair<std::string, std::string>> Headers;  // exact values
     std::vector<std::string> AbsentHeaders;
     bool CheckForm = false;  // url-encoded fields, decoded, in order
