@@ -44,6 +44,29 @@ std::string Escaped(const std::string& title) {
     return QString::fromStdString(title).toHtmlEscaped().toStdString();
 }
 
+// A request's body as the site reads it: form values decoded.
+std::string Readable(const TReplayRequest& request) {
+    if (request.Parts.empty()) {
+        QByteArray body = QByteArray::fromStdString(request.Body);
+        return QByteArray::fromPercentEncoding(body.replace('+', ' ')).toStdString();
+    }
+    std::string parts;
+    for (const TReplayPart& part : request.Parts)
+        parts += part.Name + "=" + part.Content + "\n";
+    return parts;
+}
+
+// The article's request among those sent since `from`; null when none.
+const TReplayRequest* ArticleRequest(const std::vector<TReplayRequest>& sent, size_t from,
+                                     const std::vector<std::string>& targets) {
+    const TReplayRequest* found = nullptr;
+    for (size_t i = from; i < sent.size(); ++i)
+        for (const std::string& target : targets)
+            if (sent[i].Method == "POST" && sent[i].Target.starts_with(target))
+                found = &sent[i];
+    return found;
+}
+
 // One site's answers to each step of the journey; what differs between the
 // sites is only what they answer.
 struct TPortalRow {
@@ -56,8 +79,10 @@ struct TPortalRow {
     std::function<std::vector<TReplayExchange>(const std::string& title)> Publish;
     std::function<std::vector<TReplayExchange>(const std::string& title)> Edit;
     std::function<std::vector<TReplayExchange>()> Delete;
-    // The request that carries the article: its role and target.
-    std::string ArticleTarget;
+    // The request that carries the article, and the address the site gave
+    // the uploaded picture, which the article's body names.
+    std::vector<std::string> ArticleTargets;  // a new post's, an edit's (leading part)
+    std::string PictureUrl;
 };
 
 void PrintTo(const TPortalRow& row, std::ostream* out) {
@@ -235,7 +260,8 @@ const TPortalRow kRows[] = {
      AliPublish,
      AliEdit,
      AliDelete,
-     "/bizblog/article/new.html"},
+     {"/bizblog/article/new.html", "/bizblog/article/modify.html"},
+     "http://img.ali.test/1.png"},
     {"KaiXin001",
      {{"main", kKxMain},
       {"security", "https://security.kaixin001.com"},
@@ -247,7 +273,8 @@ const TPortalRow kRows[] = {
      KxPublish,
      KxEdit,
      KxDelete,
-     "/diary/write_submit.php"},
+     {"/diary/write_submit.php"},
+     "http://p.kx.test/1.png"},
 };
 
 class PortalSiteJourney : public ::testing::TestWithParam<TPortalRow> {
@@ -297,7 +324,19 @@ TEST_P(PortalSiteJourney, AnAccountAddedInTheWizardPublishesEditsAndDeletesAPost
     EXPECT_EQ(bench.Replay().Verdict(), "") << bench.Transcript();
     EXPECT_TRUE(WaitFor([&] { return EntryPublishStatus(title) == QStringLiteral("2"); }))
         << Std(Jobs());
+    const auto articleCarries = [&](size_t from, const std::string& text) {
+        const std::vector<TReplayRequest> all = bench.Replay().Requests();
+        const TReplayRequest* article = ArticleRequest(all, from, row.ArticleTargets);
+        ASSERT_NE(article, nullptr) << bench.Transcript();
+        const std::string body = Readable(*article);
+        EXPECT_NE(body.find(Std(title)), std::string::npos) << body;
+        EXPECT_NE(body.find(text), std::string::npos) << body;
+        EXPECT_NE(body.find(row.PictureUrl), std::string::npos) << body;
+    };
+    articleCarries(sent, "Blossom everywhere.");
+    // Done: the job has left the outbox.
     EXPECT_NE(ShowOutbox(), nullptr) << "no outbox";
+    EXPECT_TRUE(JobField(title, QStringLiteral("CVKDNJ_STATUS")).isNull()) << Std(Jobs());
     Shot(shots + QStringLiteral("-outbox-published"), MainWindow());
 
     // Edited and shared again.
@@ -310,7 +349,8 @@ TEST_P(PortalSiteJourney, AnAccountAddedInTheWizardPublishesEditsAndDeletesAPost
     ASSERT_TRUE(Share(*window, {{blog}, {}, {}}));
     EXPECT_TRUE(JobDone(title)) << Std(Jobs()) << "\n" << bench.Transcript();
     EXPECT_EQ(bench.Replay().Verdict(), "") << bench.Transcript();
-    (void)sent;
+    articleCarries(sent, "Second thoughts.");
+    EXPECT_TRUE(JobField(title, QStringLiteral("CVKDNJ_STATUS")).isNull()) << Std(Jobs());
     window->CloseByProgram();
 
     // Deleted from the blog.
@@ -319,6 +359,11 @@ TEST_P(PortalSiteJourney, AnAccountAddedInTheWizardPublishesEditsAndDeletesAPost
     ASSERT_TRUE(deleted.isEmpty()) << Std(deleted);
     EXPECT_TRUE(JobDone(title)) << Std(Jobs()) << "\n" << bench.Transcript();
     EXPECT_EQ(bench.Replay().Verdict(), "") << bench.Transcript();
+    EXPECT_TRUE(JobField(title, QStringLiteral("CVKDNJ_STATUS")).isNull()) << Std(Jobs());
+    EXPECT_TRUE(
+        WaitFor([&] { return FindRow(LibraryGrid(), title) < 0; }, std::chrono::seconds(10)))
+        << "the deleted post is still listed";
+    Shot(shots + QStringLiteral("-blog-after-delete"), MainWindow());
     EXPECT_NE(ShowOutbox(), nullptr) << "no outbox";
     Shot(shots + QStringLiteral("-outbox-deleted"), MainWindow());
     EXPECT_TRUE(errors.Shown().isEmpty()) << Std(errors.Shown());
