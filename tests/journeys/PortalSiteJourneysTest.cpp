@@ -5,12 +5,16 @@
 // site sees exactly the requests a browser would have sent.
 
 #include "JourneyHarness.h"
+#include "KibDataRoTaskTaskMaintenance.h"
+#include "KibLibDlg.h"
 #include "KibRichTextEditor.h"
 #include "SiteJourneyPortals.h"
 #include "SiteJourneySupport.h"
 
 #include <gtest/gtest.h>
 
+#include <QAbstractItemView>
+#include <QTest>
 #include <QTextEdit>
 
 #include <functional>
@@ -246,6 +250,77 @@ std::vector<TReplayExchange> KxDelete() {
     return {e};
 }
 
+// ------------------------------------------------------------- BabyTree
+
+const std::string kBtMain = "http://www.babytree.com";
+const std::string kBtDiary = "http://home.babytree.com/u/u123/j";
+const std::string kBtUser = "/user/showuser.php?uid=u123&tab=journal";
+
+std::vector<TReplayExchange> BtWizard() {
+    TReplayExchange logIn = Post(Page("main", "/common/reg.ajax.php", "{\"status\":\"success\"}"));
+    logIn.SetCookies = {"bt=1; path=/"};
+    return {logIn, Page("main", "/user/my.php", "<a href=\"" + kBtDiary + "\">我的日记</a>"),
+            Page("main", kBtUser + "&view=cadmin",
+                 "<a href=\"" + kBtDiary + "/list/cid/3\">默认</a><a href=\"" + kBtDiary +
+                     "/list/cid/9\">游记</a>"),
+            Picture("static", "/img/common/favicon.ico")};
+}
+
+std::vector<TReplayExchange> BtUpload() {
+    TReplayExchange up = Post(Page("upload", "/content/post_single_myphoto_new.php", ""));
+    up.Status = 302;
+    up.Location =
+        kBtMain + "/user/popalbum_new.php?photo_url=http://p.bt.test/1.png&photoType=photo_url";
+    return {Page("main", "/user/popalbum_new.php?tab=photo&action=new_s_ph",
+                 "<input id=\"session_id\" value=\"s9\"><select id=\"id_albumList\" "
+                 "name=\"a\"><option value='42' selected>二</option></select>"),
+            up};
+}
+
+TReplayExchange BtReadBack(const std::string& title, const std::string& text) {
+    return Page("main", kBtUser + "&view=update&journalid=77",
+                "<html><head><title>编辑</title></head><body><input name=\"title\" value=\"" +
+                    Escaped(title) +
+                    "\"><input name=\"date\" value=\"2026-05-04 09:30\"><select "
+                    "name=\"category\"><option value=\"3\" selected>默认</option></select>"
+                    "<input name=\"content\" value=\"&lt;p&gt;" +
+                    text +
+                    "&lt;/p&gt;\"><input name=\"overall\" value=\"open\" "
+                    "checked></body></html>");
+}
+
+std::vector<TReplayExchange> BtPublish(const std::string& title) {
+    std::vector<TReplayExchange> all = BtUpload();
+    all.push_back(Page("main", kBtUser + "&view=new",
+                       "<form><input type=\"hidden\" id=\"crumb\" value=\"cr1\"></form>"));
+    all.push_back(Post(Page("main", "/user/showuser.php", "{\"status\":\"ok\",\"jid\":\"77\"}")));
+    all.push_back(BtReadBack(title, "Blossom everywhere."));
+    return all;
+}
+
+std::vector<TReplayExchange> BtEdit(const std::string& title) {
+    std::vector<TReplayExchange> all = BtUpload();
+    all.push_back(
+        Page("main", kBtUser + "&view=update&journalid=77", "<input id=\"crumb\" value=\"cr2\">"));
+    all.push_back(Post(Page("main", "/user/showuser.php", "{\"status\":\"ok\"}")));
+    all.push_back(BtReadBack(title, "Blossom everywhere. Second thoughts."));
+    return all;
+}
+
+std::vector<TReplayExchange> BtDelete() {
+    // Done only once the list no longer holds it.
+    return {Page("main", kBtUser + "&view=list&action=delete&journalid=77", "ok"),
+            Page("home", "/u/u123/j/list/1",
+                 "<html><body><form><input name=\"ids[]\" value=\"78\"><a href=\"" + kBtDiary +
+                     "/78\">t</a></form></body></html>")};
+}
+
+const std::vector<std::pair<std::string, std::string>> kBtRoles = {
+    {"main", kBtMain},
+    {"home", "http://home.babytree.com"},
+    {"upload", "http://upload.babytree.com"},
+    {"static", "http://static.babytree.com"}};
+
 const TPortalRow kRows[] = {
     {"Alibaba",
      {{"login", kAliLogin},
@@ -275,6 +350,17 @@ const TPortalRow kRows[] = {
      KxDelete,
      {"/diary/write_submit.php"},
      "http://p.kx.test/1.png"},
+    {"BabyTree",
+     kBtRoles,
+     QString::fromStdString(kBtDiary),
+     QStringLiteral("jane"),
+     {},
+     BtWizard,
+     BtPublish,
+     BtEdit,
+     BtDelete,
+     {"/user/showuser.php"},
+     "http://p.bt.test/1.png"},
 };
 
 class PortalSiteJourney : public ::testing::TestWithParam<TPortalRow> {
@@ -367,6 +453,61 @@ TEST_P(PortalSiteJourney, AnAccountAddedInTheWizardPublishesEditsAndDeletesAPost
     EXPECT_NE(ShowOutbox(), nullptr) << "no outbox";
     Shot(shots + QStringLiteral("-outbox-deleted"), MainWindow());
     EXPECT_TRUE(errors.Shown().isEmpty()) << Std(errors.Shown());
+}
+
+// BabyTree takes titles of at most 25 characters: a longer one is refused in
+// the outbox before anything is sent.
+TEST_F(PortalSiteJourney, ABabyTreeTitleOf26CharactersIsRefusedInTheOutboxWithNothingSent) {
+    TProgramSiteBench bench(kBtRoles);
+    bench.Replay().Expect(BtWizard());
+    const TErrorWindows errors;
+    QString failure;
+    const QString account = QStringLiteral("Jane on BabyTree ") + UniqueTitle(QString()).trimmed();
+    const int32_t blog =
+        AddPortalAccount({QString::fromStdString(kBtDiary), account,
+                          QStringLiteral("jane.b") + UniqueTitle(QString()).trimmed(),
+                          QStringLiteral("p&ss+w=rd"), QStringLiteral("babytree-long")},
+                         failure);
+    ASSERT_GT(blog, 0) << Std(failure) << "\n" << bench.Transcript();
+    EXPECT_EQ(bench.Replay().Verdict(), "") << bench.Transcript();
+    const size_t sent = bench.Replay().Requests().size();
+
+    const QString title = QStringLiteral("Twenty-six ") + UniqueTitle(QStringLiteral("chars"));
+    ASSERT_EQ(title.size(), 25);
+    const QString longer = title + QLatin1Char('!');
+    TfrmKibRichTextEditor* window = WriteEntry(longer, QStringLiteral("Too long a title."));
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(Save(*window));
+    ASSERT_TRUE(Share(*window, {{blog}, {}, {}}));
+    ASSERT_TRUE(WaitFor([&] {
+        return JobField(longer, QStringLiteral("CVKDNJ_STATUS")).toInt() == kKibJobFail;
+    })) << Std(Jobs());
+    EXPECT_EQ(bench.Replay().Requests().size(), sent) << bench.Transcript();
+    const QString reason = StoreScalar(QStringLiteral("select CVKDNJ_FAILED_REASON from "
+                                                      "JEB_VKD_ROTASK_JOB where CVKDNJ_DESCRIPTION "
+                                                      "= '%1'")
+                                           .arg(longer));
+    EXPECT_TRUE(reason.contains(QStringLiteral("标题不能超过25个字"))) << Std(reason);
+    QAbstractItemView* outbox = ShowOutbox();
+    ASSERT_NE(outbox, nullptr) << "no outbox";
+    int row = -1;
+    ASSERT_TRUE(
+        WaitFor([&] { return (row = FindRow(outbox, longer)) >= 0; }, std::chrono::seconds(10)))
+        << "the outbox does not list the refused job";
+    EXPECT_TRUE(RowTexts(outbox, row).join(QLatin1Char(' ')).contains(QStringLiteral("25")))
+        << Std(RowTexts(outbox, row).join(QLatin1Char('|')));
+    Shot(QStringLiteral("babytree-outbox-refused"), MainWindow());
+    window->CloseByProgram();
+    // Deleted from the outbox, as the user clears it.
+    SetMessageAnswers({{QStringLiteral("stop processing"), IDYES}});
+    SelectRow(outbox, row);
+    if (!RunCommand(QStringLiteral("acDeleteBlog"))) {
+        outbox->setFocus();
+        QTest::keyClick(outbox, Qt::Key_Delete);
+    }
+    EXPECT_TRUE(WaitFor([&] { return FindRow(outbox, longer) < 0; }, std::chrono::seconds(20)))
+        << Std(Jobs());
+    EXPECT_EQ(bench.Replay().Requests().size(), sent) << bench.Transcript();
 }
 
 INSTANTIATE_TEST_SUITE_P(Sites, PortalSiteJourney, ::testing::ValuesIn(kRows),
