@@ -321,6 +321,115 @@ const std::vector<std::pair<std::string, std::string>> kBtRoles = {
     {"upload", "http://upload.babytree.com"},
     {"static", "http://static.babytree.com"}};
 
+// ------------------------------------------------------- Discuz (Lidroid)
+
+const std::string kDzForum = "http://bbs.lidroid.com";
+const std::string kDzWelcome = "<p>欢迎您回来，<a href=\"home.php\">访问我的空间</a></p>";
+
+// The forum keeps no sign-in: every operation signs in; the first is asked
+// for a code.
+std::vector<TReplayExchange> DzSignIn(bool code) {
+    std::vector<TReplayExchange> e = {Page(
+        "forum",
+        "/member.php?mod=logging&action=login&infloat=yes&handlekey=login&inajax=1&"
+        "ajaxtarget=fwin_content_login",
+        std::string("<?xml version=\"1.0\" encoding=\"utf-8\"?><root><![CDATA[<form "
+                    "method=\"post\" action=\"member.php?mod=logging&amp;action=login&amp;"
+                    "loginsubmit=yes\"><input type=\"hidden\" name=\"formhash\" value=\"fh01\" "
+                    "/><input type=\"hidden\" name=\"referer\" value=\"" +
+                    kDzForum + "/./\" />") +
+            (code ? "<input name=\"sechash\" type=\"hidden\" value=\"S7\" />" : "") +
+            "</form>]]></root>")};
+    if (code) {
+        e.push_back(Page("forum",
+                         "/misc.php?mod=seccode&action=update&idhash=S7&inajax=1&ajaxtarget="
+                         "seccode_S7",
+                         "<img src=\"misc.php?mod=seccode&update=1&idhash=S7\" />"));
+        e.push_back(Picture("forum", "/misc.php?mod=seccode&update=1&idhash=S7"));
+    }
+    e.push_back(Post(Page("forum", "/member.php?mod=logging&action=login&loginsubmit=yes",
+                          kDzWelcome)));
+    return e;
+}
+
+std::vector<TReplayExchange> Then(std::vector<TReplayExchange> first,
+                                  const std::vector<TReplayExchange>& next) {
+    first.insert(first.end(), next.begin(), next.end());
+    return first;
+}
+
+const std::string kDzBlogForm =
+    "<form><select id=\"catid\" name=\"catid\"><option value=\"7\">Seven</option></select>"
+    "<input type=\"hidden\" name=\"blogsubmit\" value=\"true\" /><input type=\"hidden\" "
+    "name=\"formhash\" value=\"fh02\" /></form>";
+
+std::vector<TReplayExchange> DzWizard() {
+    return Then(Then(DzSignIn(true),
+                     {Page("forum", "/portal.php", "<script>var discuz_uid = '1234';</script>"),
+                      Page("forum", "/?1234", "<meta name=\"keywords\" content=\"我的空间\" />")}),
+                Then(DzSignIn(false),
+                     {Page("forum", "/home.php?mod=space&uid=1234&do=blog&view=me&from=space",
+                           "<div id=\"classid1\"><a href=\"home.php?mod=space&amp;uid=1234&amp;"
+                           "do=blog&amp;classid=40&amp;view=me\">旅行</a></div>"),
+                      Picture("forum", "/favicon.ico")}));
+}
+
+std::vector<TReplayExchange> DzUpload() {
+    return Then(DzSignIn(false),
+                {Page("forum", "/home.php?mod=spacecp&ac=blog", kDzBlogForm),
+                 Post(Page("forum", "/home.php?mod=spacecp&ac=upload",
+                           "<script>var picid = 88;</script>")),
+                 Page("forum", "/home.php?mod=space&uid=1234&do=album&picid=88",
+                      "<a href=\"home.php?mod=space&picid=88\"><img "
+                      "src=\"data/attachment/p.png\" /></a>")});
+}
+
+// The post read back from its edit form.
+std::vector<TReplayExchange> DzReadBack(const std::string& title, const std::string& text) {
+    return Then(DzSignIn(false),
+                {Page("forum", "/home.php?mod=spacecp&ac=blog&blogid=25&op=edit",
+                      "<form><input name=\"subject\" value=\"" + Escaped(title) +
+                          "\" /><textarea name=\"message\">&lt;p&gt;" + text +
+                          "&lt;/p&gt;</textarea></form>")});
+}
+
+std::vector<TReplayExchange> DzPublish(const std::string& title) {
+    TReplayExchange post = Post(Page("forum", "/home.php?mod=spacecp&ac=blog&blogid=", ""));
+    post.Status = 302;
+    post.Location = "home.php?mod=space&uid=1234&do=blog&id=25";
+    return Then(Then(DzUpload(), Then(DzSignIn(false),
+                                      {Page("forum", "/home.php?mod=spacecp&ac=blog", kDzBlogForm),
+                                       post})),
+                DzReadBack(title, "Blossom everywhere."));
+}
+
+std::vector<TReplayExchange> DzEdit(const std::string& title) {
+    TReplayExchange post = Post(Page("forum", "/home.php?mod=spacecp&ac=blog&blogid=25", ""));
+    post.Status = 302;
+    post.Location = "home.php?mod=space&uid=1234&do=blog&id=25";
+    return Then(Then(DzUpload(), Then(DzSignIn(false),
+                                      {Page("forum", "/home.php?mod=spacecp&ac=blog&blogid=25&op=edit",
+                                            kDzBlogForm),
+                                       post})),
+                DzReadBack(title, "Blossom everywhere. Second thoughts."));
+}
+
+std::vector<TReplayExchange> DzDelete() {
+    TReplayExchange del =
+        Post(Page("forum", "/home.php?mod=spacecp&ac=blog&op=delete&blogid=25", ""));
+    del.Status = 301;
+    del.Location = "home.php?mod=space&uid=1234&do=blog&view=me";
+    return Then(DzSignIn(false),
+                {Page("forum",
+                      "/home.php?mod=spacecp&ac=blog&blogid=25&op=delete&handlekey=delbloghk_25&"
+                      "infloat=yes&handlekey=blog_delete_25&inajax=1&ajaxtarget=fwin_content_"
+                      "blog_delete_25",
+                      "<input name=\"referer\" value=\"" + kDzForum +
+                          "/home.php\" /><input name=\"deletesubmit\" value=\"true\" /><input "
+                          "name=\"formhash\" value=\"fh03\" />"),
+                 del});
+}
+
 const TPortalRow kRows[] = {
     {"Alibaba",
      {{"login", kAliLogin},
@@ -361,6 +470,17 @@ const TPortalRow kRows[] = {
      BtDelete,
      {"/user/showuser.php"},
      "http://p.bt.test/1.png"},
+    {"Discuz",
+     {{"forum", kDzForum}},
+     QString::fromStdString(kDzForum + "/?1234"),
+     QStringLiteral("member7"),
+     {QStringLiteral("k7x2")},
+     DzWizard,
+     DzPublish,
+     DzEdit,
+     DzDelete,
+     {"/home.php?mod=spacecp&ac=blog&blogid="},
+     kDzForum + "/data/attachment/p.png"},
 };
 
 class PortalSiteJourney : public ::testing::TestWithParam<TPortalRow> {
