@@ -75,6 +75,7 @@ const TReplayRequest* ArticleRequest(const std::vector<TReplayRequest>& sent, si
 // sites is only what they answer.
 struct TPortalRow {
     const char* Name;
+    int32_t HostId;  // the host row the wizard finds from the homepage
     std::vector<std::pair<std::string, std::string>> Roles;
     QString Homepage;
     QString User;
@@ -432,6 +433,7 @@ std::vector<TReplayExchange> DzDelete() {
 
 const TPortalRow kRows[] = {
     {"Alibaba",
+     8003,
      {{"login", kAliLogin},
       {"work", "http://work.china.alibaba.com"},
       {"blog", kAliBlog},
@@ -447,6 +449,7 @@ const TPortalRow kRows[] = {
      {"/bizblog/article/new.html", "/bizblog/article/modify.html"},
      "http://img.ali.test/1.png"},
     {"KaiXin001",
+     3020,
      {{"main", kKxMain},
       {"security", "https://security.kaixin001.com"},
       {"static", "http://img.kaixin001.com.cn"}},
@@ -460,6 +463,7 @@ const TPortalRow kRows[] = {
      {"/diary/write_submit.php"},
      "http://p.kx.test/1.png"},
     {"BabyTree",
+     3021,
      kBtRoles,
      QString::fromStdString(kBtDiary),
      QStringLiteral("jane"),
@@ -471,6 +475,7 @@ const TPortalRow kRows[] = {
      {"/user/showuser.php"},
      "http://p.bt.test/1.png"},
     {"Discuz",
+     4001,
      {{"forum", kDzForum}},
      QString::fromStdString(kDzForum + "/?1234"),
      QStringLiteral("member7"),
@@ -515,6 +520,10 @@ TEST_P(PortalSiteJourney, AnAccountAddedInTheWizardPublishesEditsAndDeletesAPost
     EXPECT_EQ(bench.Replay().Verdict(), "") << bench.Transcript();
     ASSERT_GT(blog, 0) << Std(failure) << "\n" << Std(errors.Shown()) << "\n" << bench.Transcript();
     EXPECT_EQ(captchas.Shown(), row.Codes.size());
+    EXPECT_EQ(StoreScalar(QStringLiteral("select CVKDBA_CVKDBH_ID from JEB_VKD_BLOG_ACCOUNT where "
+                                         "CVKDBA_NAME = '%1'")
+                              .arg(account)),
+              QString::number(row.HostId));
 
     // Written with a picture, published.
     const QString title = UniqueTitle(QStringLiteral("Spring & blossom"));
