@@ -516,7 +516,7 @@ TEST_P(PortalSiteJourney, AnAccountAddedInTheWizardPublishesEditsAndDeletesAPost
     const QString account = QStringLiteral("Jane on ") + QString::fromLatin1(row.Name) +
                             UniqueTitle(QString()).trimmed();
     const int32_t blog = AddPortalAccount(
-        {row.Homepage, account, row.User, QStringLiteral("p&ss+w=rd"), shots}, failure);
+        {row.Homepage, account, row.User, QStringLiteral("p&ss+w=rd"), shots, {}, nullptr}, failure);
     EXPECT_EQ(bench.Replay().Verdict(), "") << bench.Transcript();
     ASSERT_GT(blog, 0) << Std(failure) << "\n" << Std(errors.Shown()) << "\n" << bench.Transcript();
     EXPECT_EQ(captchas.Shown(), row.Codes.size());
@@ -595,7 +595,7 @@ TEST_F(PortalSiteJourney, ABabyTreeTitleOf26CharactersIsRefusedInTheOutboxWithNo
     const int32_t blog =
         AddPortalAccount({QString::fromStdString(kBtDiary), account,
                           QStringLiteral("jane.b") + UniqueTitle(QString()).trimmed(),
-                          QStringLiteral("p&ss+w=rd"), QStringLiteral("babytree-long")},
+                          QStringLiteral("p&ss+w=rd"), QStringLiteral("babytree-long"), {}, nullptr},
                          failure);
     ASSERT_GT(blog, 0) << Std(failure) << "\n" << bench.Transcript();
     EXPECT_EQ(bench.Replay().Verdict(), "") << bench.Transcript();

@@ -2,7 +2,12 @@
 
 #include "JourneyHarness.h"
 
+#include "JebNavBar.h"
 #include "KibDialogs.h"
+#include "KibDlgAddCategory.h"
+#include "JebDBTreeList.h"
+#include "KibFrameBlogCategories.h"
+#include "KibFrameCustomBlogServer.h"
 #include "KibDlgCaptchaAuthentication.h"
 #include "KibLibDlg.h"
 #include "KibRichTextEditor.h"
@@ -16,6 +21,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
+#include <QTest>
 #include <QTextDocument>
 #include <QTextEdit>
 #include <QTimer>
@@ -91,6 +97,30 @@ int32_t AddPortalAccount(const TPortalAccount& account, QString& failure) {
         shot("account");
         wizard.acNext()->trigger();
         (void)settled();
+        if (!account.Engine.isEmpty()) {
+            if (page() != 11) {
+                failure = QStringLiteral("no manual set-up page (page %1)").arg(page());
+                w.close();
+                return;
+            }
+            shot("manual-setup");
+            wizard.rbCustom()->setChecked(true);
+            wizard.acNext()->trigger();
+            wizard.rbCustomServer()->setChecked(true);
+            wizard.acNext()->trigger();
+            if (!wizard.ServerFrame()->FocusEngine(account.Engine)) {
+                failure = account.Engine + QStringLiteral(" is not among the blog servers");
+                w.close();
+                return;
+            }
+            shot("servers");
+            wizard.acNext()->trigger();
+            if (account.EndPoint)
+                *account.EndPoint = wizard.edEndPoint()->text();
+            shot("endpoint");
+            wizard.acNext()->trigger();
+            (void)settled();
+        }
         // No template and no backup: the posts are written here.
         for (int skip : {13, 17, 18}) {
             if (page() == skip) {
@@ -163,6 +193,73 @@ QString DeletePortalPost(int32_t blog, const QString& title) {
         return QStringLiteral("Delete Post is not enabled");
     if (!WaitFor([&] { return confirm.Answered(); }, std::chrono::seconds(10)))
         return QStringLiteral("no question what goes");
+    return {};
+}
+
+QString AddBlogCategory(TfrmKibRichTextEditor& window, const QString& blogName,
+                        const QString& name) {
+    TJebNavBar* pane = window.NavBar();
+    if (!pane)
+        return QStringLiteral("the editor has no information pane");
+    if (!pane->isVisible() && !RunCommand(QStringLiteral("acInfoBarShowHide"), &window))
+        return QStringLiteral("the information pane does not show");
+    if (pane->IsCollapsed())
+        pane->SetCollapsed(false);
+    for (int i : pane->GroupOrder())
+        if (pane->GroupCaption(i).contains(QStringLiteral("Categor")))
+            pane->SetActiveGroup(i);
+    TframBlogCategories* categories = nullptr;
+    (void)WaitFor(
+        [&] {
+            for (QWidget* w : window.findChildren<QWidget*>())
+                if (auto* frame = dynamic_cast<TframBlogCategories*>(w);
+                    frame && frame->isVisible())
+                    categories = frame;
+            return categories != nullptr;
+        },
+        std::chrono::seconds(5));
+    QAbstractItemView* tree = categories ? categories->cxdbtlBlogCategories() : nullptr;
+    if (!tree)
+        return QStringLiteral("the Category page shows no blog categories");
+    QModelIndexList found;
+    (void)WaitFor(
+        [&] {
+            found = tree->model()->match(tree->model()->index(0, 0), Qt::DisplayRole, blogName, 1,
+                                         Qt::MatchRecursive);
+            return found.size() == 1;
+        },
+        std::chrono::seconds(10));
+    if (found.size() != 1)
+        return QStringLiteral("the blog is not in the Category page");
+    tree->scrollTo(found.first());
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {},
+                      tree->visualRect(found.first()).center());
+    QApplication::processEvents();
+    auto* add = window.findChild<QPushButton*>(QStringLiteral("btnAddBlogCategory"));
+    if (!add || !add->isEnabled())
+        return QStringLiteral("Add Category is not enabled");
+    bool typed = false;
+    TModalAnswer dialog(Named(QStringLiteral("frmKibDlgAddCategory")), [&](QWidget& w) {
+        auto& ask = static_cast<TfrmKibDlgAddCategory&>(w);
+        ask.cxedCategoryName()->setText(name);
+        Shot(QStringLiteral("category-name"), &w);
+        Click(ask.btnOk());
+        typed = true;
+    });
+    Click(add);
+    if (!WaitFor([&] { return dialog.Answered(); }, std::chrono::seconds(10)) || !typed)
+        return QStringLiteral("no window asked for the category's name");
+    QModelIndexList added;
+    (void)WaitFor(
+        [&] {
+            added = tree->model()->match(tree->model()->index(0, 0), Qt::DisplayRole, name, 1,
+                                         Qt::MatchRecursive);
+            return added.size() == 1;
+        },
+        std::chrono::seconds(10));
+    if (added.size() != 1)
+        return QStringLiteral("the new category is not listed");
+    Shot(QStringLiteral("category-added"), &window);
     return {};
 }
 

@@ -37,6 +37,10 @@ struct TPortalAccount {
     QString User;
     QString Password;
     QString Shots;  // the screenshots' prefix
+    // A site without discovery: the blog server chosen by hand, its
+    // address as the wizard prefills it (kept in endPoint).
+    QString Engine;
+    QString* EndPoint = nullptr;
 };
 
 // The account added through the wizard, the blog kept without a backup;
@@ -50,6 +54,12 @@ struct TPortalAccount {
 // the web post and the entry's archive both; empty when the command ran,
 // else what went wrong.
 [[nodiscard]] QString DeletePortalPost(int32_t blog, const QString& title);
+
+// A category of that name added to the blog (its node in the Category
+// page's blog tree, by the blog's name) through the page's Add Category
+// button, as a user adds it; empty when done, else what went wrong.
+[[nodiscard]] QString AddBlogCategory(TfrmKibRichTextEditor& window, const QString& blogName,
+                                      const QString& name);
 
 // The entry's publish status in the store (2 published), empty when none.
 [[nodiscard]] QString EntryPublishStatus(const QString& title);
