@@ -20,20 +20,6 @@ int32_t CategoryOfServerId(TFbConnection& c, int32_t blogId, const QString& serv
     return q.Eof() ? 0 : q.Field(0).toInt();
 }
 
-// The blog's category of this name that has no server id yet (added here,
-// not made on the blog); 0 when none.
-int32_t UnmadeCategoryNamed(TFbConnection& c, int32_t blogId, const QString& name) {
-    TFbQuery q(c);
-    q.SetSQL(QStringLiteral(
-        "select first 1 cast(CVKDBC_ID as Integer) from JEB_VKD_BLOG_CATEGORY where "
-        "CVKDBC_CVKDBL_ID = :BLOG and trim(CVKDBC_CATEGORY_ID) = '' and CVKDBC_CATEGORY_NAME = "
-        ":NAME order by CVKDBC_ID desc"));
-    q.SetParam(QStringLiteral("BLOG"), blogId);
-    q.SetParam(QStringLiteral("NAME"), name);
-    q.Open();
-    return q.Eof() ? 0 : q.Field(0).toInt();
-}
-
 }  // namespace
 
 void LannixBlogRows::StoreCategories(TFbConnection& c, int32_t blogId,
@@ -42,10 +28,6 @@ void LannixBlogRows::StoreCategories(TFbConnection& c, int32_t blogId,
         int32_t id = category.Id;
         if (id == 0 && !category.CategoryId.trimmed().isEmpty())
             id = CategoryOfServerId(c, blogId, category.CategoryId);
-        // Made on the blog since it was added here: the row takes its id, so
-        // that the next publish does not make it again.
-        if (id == 0 && !category.CategoryId.trimmed().isEmpty())
-            id = UnmadeCategoryNamed(c, blogId, category.Name);
         TFbQuery q(c);
         if (id != 0) {
             q.SetSQL(
