@@ -119,7 +119,8 @@ TEST(EngineSiteJourney, ADedeCmsSitePublishesEditsAndDeletesAnArticleWithAPictur
     TfrmKibRichTextEditor* window = WriteEntry(title, QStringLiteral("Lilies out. "));
     ASSERT_NE(window, nullptr);
     ASSERT_TRUE(InsertPortalPicture(*window, PortalPicture())) << "no picture in the body";
-    const QString added = AddBlogCategory(*window, QStringLiteral("花园的站"), QStringLiteral("花园"));
+    const QString added =
+        AddBlogCategory(*window, QStringLiteral("花园的站"), QStringLiteral("花园"));
     ASSERT_TRUE(added.isEmpty()) << Std(added);
     ASSERT_TRUE(Save(*window));
     TReplayExchange column =
@@ -130,13 +131,12 @@ TEST(EngineSiteJourney, ADedeCmsSitePublishesEditsAndDeletesAnArticleWithAPictur
                         "/article_add.php?cid=12'>继续发布文章</a> <a "
                         "href='/a/huayuan/77.html'>查看文章</a> <a "
                         "href='archives_do.php?aid=77&dopost=editArchives'>更改文章</a></p>"));
-    bench.Replay().Expect(Joined(
-        {Upload(),
-         {column,
-          Page("site", kAdmin + "/article_add.php?channelid=1",
-               kColumns + "<option value='12'>花园</option></select>")},
-         {article},
-         ReadBack(Std(title), "Lilies out.")}));
+    bench.Replay().Expect(
+        Joined({Upload(),
+                {column, Page("site", kAdmin + "/article_add.php?channelid=1",
+                              kColumns + "<option value='12'>花园</option></select>")},
+                {article},
+                ReadBack(Std(title), "Lilies out.")}));
     ASSERT_TRUE(Share(*window, {{blog}, {}, {}}));
     EXPECT_TRUE(JobDone(title)) << Std(Why(title)) << "\n" << bench.Transcript();
     EXPECT_EQ(bench.Replay().Verdict(), "") << bench.Transcript();
@@ -165,13 +165,13 @@ TEST(EngineSiteJourney, ADedeCmsSitePublishesEditsAndDeletesAnArticleWithAPictur
     body->moveCursor(QTextCursor::End);
     Type(body, QStringLiteral(" Frogs too."));
     ASSERT_TRUE(Save(*window));
-    bench.Replay().Expect(Joined(
-        {Upload(),
-         {Page("site", kAdmin + "/article_edit.php?aid=77",
-               "<form><input name=\"source\" value=\"\"><input name=\"writer\" value=\"\">"
-               "</form>"),
-          Posted(Page("site", kAdmin + "/article_edit.php", "<p>成功更改文章</p>"))},
-         ReadBack(Std(title), "Lilies out. Frogs too.")}));
+    bench.Replay().Expect(
+        Joined({Upload(),
+                {Page("site", kAdmin + "/article_edit.php?aid=77",
+                      "<form><input name=\"source\" value=\"\"><input name=\"writer\" value=\"\">"
+                      "</form>"),
+                 Posted(Page("site", kAdmin + "/article_edit.php", "<p>成功更改文章</p>"))},
+                ReadBack(Std(title), "Lilies out. Frogs too.")}));
     ASSERT_TRUE(Share(*window, {{blog}, {}, {}}));
     EXPECT_TRUE(JobDone(title)) << Std(Jobs()) << "\n" << bench.Transcript();
     EXPECT_EQ(bench.Replay().Verdict(), "") << bench.Transcript();

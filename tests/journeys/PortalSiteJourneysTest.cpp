@@ -348,8 +348,8 @@ std::vector<TReplayExchange> DzSignIn(bool code) {
                          "<img src=\"misc.php?mod=seccode&update=1&idhash=S7\" />"));
         e.push_back(Picture("forum", "/misc.php?mod=seccode&update=1&idhash=S7"));
     }
-    e.push_back(Post(Page("forum", "/member.php?mod=logging&action=login&loginsubmit=yes",
-                          kDzWelcome)));
+    e.push_back(
+        Post(Page("forum", "/member.php?mod=logging&action=login&loginsubmit=yes", kDzWelcome)));
     return e;
 }
 
@@ -376,43 +376,43 @@ std::vector<TReplayExchange> DzWizard() {
 }
 
 std::vector<TReplayExchange> DzUpload() {
-    return Then(DzSignIn(false),
-                {Page("forum", "/home.php?mod=spacecp&ac=blog", kDzBlogForm),
-                 Post(Page("forum", "/home.php?mod=spacecp&ac=upload",
-                           "<script>var picid = 88;</script>")),
-                 Page("forum", "/home.php?mod=space&uid=1234&do=album&picid=88",
-                      "<a href=\"home.php?mod=space&picid=88\"><img "
-                      "src=\"data/attachment/p.png\" /></a>")});
+    return Then(
+        DzSignIn(false),
+        {Page("forum", "/home.php?mod=spacecp&ac=blog", kDzBlogForm),
+         Post(Page("forum", "/home.php?mod=spacecp&ac=upload", "<script>var picid = 88;</script>")),
+         Page("forum", "/home.php?mod=space&uid=1234&do=album&picid=88",
+              "<a href=\"home.php?mod=space&picid=88\"><img "
+              "src=\"data/attachment/p.png\" /></a>")});
 }
 
 // The post read back from its edit form.
 std::vector<TReplayExchange> DzReadBack(const std::string& title, const std::string& text) {
-    return Then(DzSignIn(false),
-                {Page("forum", "/home.php?mod=spacecp&ac=blog&blogid=25&op=edit",
-                      "<form><input name=\"subject\" value=\"" + Escaped(title) +
-                          "\" /><textarea name=\"message\">&lt;p&gt;" + text +
-                          "&lt;/p&gt;</textarea></form>")});
+    return Then(DzSignIn(false), {Page("forum", "/home.php?mod=spacecp&ac=blog&blogid=25&op=edit",
+                                       "<form><input name=\"subject\" value=\"" + Escaped(title) +
+                                           "\" /><textarea name=\"message\">&lt;p&gt;" + text +
+                                           "&lt;/p&gt;</textarea></form>")});
 }
 
 std::vector<TReplayExchange> DzPublish(const std::string& title) {
     TReplayExchange post = Post(Page("forum", "/home.php?mod=spacecp&ac=blog&blogid=", ""));
     post.Status = 302;
     post.Location = "home.php?mod=space&uid=1234&do=blog&id=25";
-    return Then(Then(DzUpload(), Then(DzSignIn(false),
-                                      {Page("forum", "/home.php?mod=spacecp&ac=blog", kDzBlogForm),
-                                       post})),
-                DzReadBack(title, "Blossom everywhere."));
+    return Then(
+        Then(DzUpload(), Then(DzSignIn(false),
+                              {Page("forum", "/home.php?mod=spacecp&ac=blog", kDzBlogForm), post})),
+        DzReadBack(title, "Blossom everywhere."));
 }
 
 std::vector<TReplayExchange> DzEdit(const std::string& title) {
     TReplayExchange post = Post(Page("forum", "/home.php?mod=spacecp&ac=blog&blogid=25", ""));
     post.Status = 302;
     post.Location = "home.php?mod=space&uid=1234&do=blog&id=25";
-    return Then(Then(DzUpload(), Then(DzSignIn(false),
-                                      {Page("forum", "/home.php?mod=spacecp&ac=blog&blogid=25&op=edit",
-                                            kDzBlogForm),
-                                       post})),
-                DzReadBack(title, "Blossom everywhere. Second thoughts."));
+    return Then(
+        Then(DzUpload(),
+             Then(DzSignIn(false),
+                  {Page("forum", "/home.php?mod=spacecp&ac=blog&blogid=25&op=edit", kDzBlogForm),
+                   post})),
+        DzReadBack(title, "Blossom everywhere. Second thoughts."));
 }
 
 std::vector<TReplayExchange> DzDelete() {
@@ -429,6 +429,70 @@ std::vector<TReplayExchange> DzDelete() {
                           "/home.php\" /><input name=\"deletesubmit\" value=\"true\" /><input "
                           "name=\"formhash\" value=\"fh03\" />"),
                  del});
+}
+
+// ------------------------------------------------------------------ JRJ
+
+const std::string kJrjMember = "http://i.jrj.com.cn";
+const std::string kJrjBlog = "http://blog.jrj.com.cn";
+const std::string kJrjProxy = "/app/blog/proxyLogin.html";
+
+TReplayExchange JrjPage(const std::string& target, std::string body) {
+    return Page("member", target, std::move(body), "GBK");
+}
+
+std::vector<TReplayExchange> JrjWizard() {
+    TReplayExchange signOn = Post(Page("signon", "/sso/ssologin", ""));
+    signOn.Status = 302;
+    signOn.Location = kJrjMember + kJrjProxy;
+    signOn.SetCookies = {"myjrj_userid=55; path=/"};
+    return {signOn, JrjPage(kJrjProxy, "<a>进入我的博客</a>"),
+            JrjPage("/app/blog/myblogset.jspa",
+                    "<div class=\"bgf\"><a href=\"" + kJrjBlog +
+                        "/jane\">我的</a></div><input name=\"title\" value=\"简的博客\">"),
+            JrjPage("/app/blog/myblogclass.jspa",
+                    "<input class=\"text text_noframe\" id=\"classID3\" value=\"默认\">"),
+            Picture("blog", "/favicon.ico")};
+}
+
+std::vector<TReplayExchange> JrjUpload() {
+    TReplayExchange up = Post(Page("upload", "/upload", ""));
+    up.Status = 302;
+    up.Location = kJrjMember + "/app/blog/uploadPic.jsp?filename=/2026/p.png";
+    return {JrjPage("/app/blog/mypicmange.jspa", "m"), JrjPage("/app/blog/tomypicadd.jspa", "a"),
+            up};
+}
+
+TReplayExchange JrjReadBack(const std::string& title, const std::string& text) {
+    return JrjPage("/app/blog/articleDoView.jspa?ArticleId=71&source=myjrj",
+                   "<html><body><input name=\"title\" value=\"" + Escaped(title) +
+                       "\"><select name=\"articleclassid\"><option value=\"0\" "
+                       "selected>无</option></select><textarea name=\"srccontenthtml\"><p>" +
+                       text +
+                       "</p></textarea><form id=\"articledoupdateform\"></form></body></html>");
+}
+
+std::vector<TReplayExchange> JrjPublish(const std::string& title) {
+    std::vector<TReplayExchange> all = JrjUpload();
+    all.push_back(JrjPage("/app/blog/myblogwrite.jspa?source=blog", "form"));
+    all.push_back(Post(
+        JrjPage("/app/blog/articleDoAdd.jspa", "<script>alert('发表成功');parent.location = \"" +
+                                                   kJrjBlog + "/jane,71a.html\";</script>")));
+    all.push_back(JrjReadBack(title, "Blossom everywhere."));
+    return all;
+}
+
+std::vector<TReplayExchange> JrjEdit(const std::string& title) {
+    std::vector<TReplayExchange> all = JrjUpload();
+    all.push_back(JrjPage("/app/blog/articleDoView.jspa?ArticleId=71&source=myjrj", "form"));
+    all.push_back(Post(JrjPage("/app/blog/articleDoUpdate.jspa", "<p>发表成功</p>")));
+    all.push_back(JrjReadBack(title, "Blossom everywhere. Second thoughts."));
+    return all;
+}
+
+std::vector<TReplayExchange> JrjDelete() {
+    // A published post: its address names the blog.
+    return {JrjPage("/app/blog/articleDeleted.jspa?ArticleID=71&deleted=2", "<p>操作已完成！</p>")};
 }
 
 const TPortalRow kRows[] = {
@@ -486,6 +550,21 @@ const TPortalRow kRows[] = {
      DzDelete,
      {"/home.php?mod=spacecp&ac=blog&blogid="},
      kDzForum + "/data/attachment/p.png"},
+    {"JRJ",
+     8004,
+     {{"signon", "https://sso.jrj.com.cn"},
+      {"member", kJrjMember},
+      {"blog", kJrjBlog},
+      {"upload", "http://upload.jrj.com.cn"}},
+     QString::fromStdString(kJrjBlog + "/jane"),
+     QStringLiteral("jane"),
+     {},
+     JrjWizard,
+     JrjPublish,
+     JrjEdit,
+     JrjDelete,
+     {"/app/blog/articleDoAdd.jspa", "/app/blog/articleDoUpdate.jspa"},
+     "http://pic.jrj.com.cn/2026/p.png"},
 };
 
 class PortalSiteJourney : public ::testing::TestWithParam<TPortalRow> {
@@ -516,7 +595,8 @@ TEST_P(PortalSiteJourney, AnAccountAddedInTheWizardPublishesEditsAndDeletesAPost
     const QString account = QStringLiteral("Jane on ") + QString::fromLatin1(row.Name) +
                             UniqueTitle(QString()).trimmed();
     const int32_t blog = AddPortalAccount(
-        {row.Homepage, account, row.User, QStringLiteral("p&ss+w=rd"), shots, {}, nullptr}, failure);
+        {row.Homepage, account, row.User, QStringLiteral("p&ss+w=rd"), shots, {}, nullptr},
+        failure);
     EXPECT_EQ(bench.Replay().Verdict(), "") << bench.Transcript();
     ASSERT_GT(blog, 0) << Std(failure) << "\n" << Std(errors.Shown()) << "\n" << bench.Transcript();
     EXPECT_EQ(captchas.Shown(), row.Codes.size());
@@ -593,9 +673,13 @@ TEST_F(PortalSiteJourney, ABabyTreeTitleOf26CharactersIsRefusedInTheOutboxWithNo
     QString failure;
     const QString account = QStringLiteral("Jane on BabyTree ") + UniqueTitle(QString()).trimmed();
     const int32_t blog =
-        AddPortalAccount({QString::fromStdString(kBtDiary), account,
+        AddPortalAccount({QString::fromStdString(kBtDiary),
+                          account,
                           QStringLiteral("jane.b") + UniqueTitle(QString()).trimmed(),
-                          QStringLiteral("p&ss+w=rd"), QStringLiteral("babytree-long"), {}, nullptr},
+                          QStringLiteral("p&ss+w=rd"),
+                          QStringLiteral("babytree-long"),
+                          {},
+                          nullptr},
                          failure);
     ASSERT_GT(blog, 0) << Std(failure) << "\n" << bench.Transcript();
     EXPECT_EQ(bench.Replay().Verdict(), "") << bench.Transcript();

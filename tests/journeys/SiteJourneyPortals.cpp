@@ -2,13 +2,13 @@
 
 #include "JourneyHarness.h"
 
+#include "JebDBTreeList.h"
 #include "JebNavBar.h"
 #include "KibDialogs.h"
 #include "KibDlgAddCategory.h"
-#include "JebDBTreeList.h"
+#include "KibDlgCaptchaAuthentication.h"
 #include "KibFrameBlogCategories.h"
 #include "KibFrameCustomBlogServer.h"
-#include "KibDlgCaptchaAuthentication.h"
 #include "KibLibDlg.h"
 #include "KibRichTextEditor.h"
 #include "KibWizardBlogAccount.h"
