@@ -79,7 +79,8 @@ struct TPortalRow {
     std::vector<std::pair<std::string, std::string>> Roles;
     QString Homepage;
     QString User;
-    QStringList Codes;  // typed into the captcha window, in turn
+    QStringList Codes;   // typed into the captcha window, in turn
+    int WizardCaptchas;  // of them, the windows the wizard shows
     std::function<std::vector<TReplayExchange>()> Wizard;
     std::function<std::vector<TReplayExchange>(const std::string& title)> Publish;
     std::function<std::vector<TReplayExchange>(const std::string& title)> Edit;
@@ -495,6 +496,80 @@ std::vector<TReplayExchange> JrjDelete() {
     return {JrjPage("/app/blog/articleDeleted.jspa?ArticleID=71&deleted=2", "<p>操作已完成！</p>")};
 }
 
+// ------------------------------------------------------------- EastMoney
+
+const std::string kEmBlog = "http://blog.eastmoney.com";
+const std::string kEmControl = "http://control.blog.eastmoney.com";
+
+TReplayExchange Redirected(TReplayExchange e, const std::string& location) {
+    e.Status = 302;
+    e.Location = location;
+    return e;
+}
+
+std::vector<TReplayExchange> EmWizard() {
+    // Asked for a code at sign-in; the code picture's address carries random numbers.
+    return {
+        Post(Page("passport", "/BlogLogin.EmUser", "请输入验证码")),
+        Matching(Picture("code", "/VerifyCode.aspx?t=0.09(random)"),
+                 "/VerifyCode\\.aspx\\?t=0\\.09[0-9]+"),
+        Post(Page("passport", "/ToLogin.EmUser", "ok")),
+        Matching(Page("blog", "/www/common_checklog_1.html?(random)", "{\"UserName\":\"jane\"}"),
+                 "/www/common_checklog_1\\.html\\?[0-9]+"),
+        Page("blog", "/jane",
+             "<title>简单理财——东方财富网博客</title><script>var b = {uid: "
+             "\"5501\"};</script>"),
+        Matching(Page("blog", "/jane/common_gettype_0.html?a=(random)",
+                      "[{\"TypeID\":0,\"TypeName\":\"默认\",\"n\":1}]"),
+                 "/jane/common_gettype_0\\.html\\?a=[0-9]+"),
+        Picture("blog", "/favicon.ico")};
+}
+
+std::vector<TReplayExchange> EmUpload() {
+    return {Page("control", "/control/blog_upimg.aspx",
+                 "<input id=\"__VIEWSTATE\" value=\"vs+1\"><input id=\"__EVENTVALIDATION\" "
+                 "value=\"ev\">"),
+            Redirected(Post(Page("control", "/control/blog_upimg.aspx", "")),
+                       kEmControl + "/tips.aspx?p=http://img.em.test/1.png")};
+}
+
+// A code before each post: its picture, then its check.
+std::vector<TReplayExchange> EmCode() {
+    return {Matching(Picture("code", "/VerifyCode.aspx?0.41(random)"),
+                     "/VerifyCode\\.aspx\\?0\\.41[0-9]+"),
+            Matching(Page("control", "/control/VerifyCheck.aspx?code=k7x2&0.42(random)", "1"),
+                     "/control/VerifyCheck\\.aspx\\?code=k7x2&0\\.42[0-9]+")};
+}
+
+TReplayExchange EmReadBack(const std::string& title, const std::string& text) {
+    return Page("control", "/control/blog_edit.aspx?id=77",
+                "<form><input type=\"text\" value=\"" + Escaped(title) +
+                    "\" name=\"blogtitle\"><textarea name=\"blogcontent\">&lt;p&gt;" + text +
+                    "&lt;/p&gt;</textarea><select name=\"blogtype\"><option selected "
+                    "value=\"0\">默认</option></select></form>");
+}
+
+std::vector<TReplayExchange> EmPublish(const std::string& title) {
+    return Then(Then(EmUpload(), EmCode()),
+                {Redirected(Post(Page("control", "/control/blog_add_post.aspx", "")),
+                            kEmControl + "/control/tips.aspx?t=1&m=77&r=2"),
+                 EmReadBack(title, "Blossom everywhere.")});
+}
+
+std::vector<TReplayExchange> EmEdit(const std::string& title) {
+    return Then(EmUpload(),
+                {Page("control", "/control/blog_edit.aspx?id=77",
+                      "<input type=\"hidden\" id=\"__VIEWSTATE\" value=\"/wEPDw+a/b=\"><input "
+                      "id=\"__EVENTVALIDATION\" value=\"ev1\">"),
+                 Redirected(Post(Page("control", "/control/blog_edit.aspx?id=77", "")),
+                            kEmControl + "/tips.aspx?t=2&m=77"),
+                 EmReadBack(title, "Blossom everywhere. Second thoughts.")});
+}
+
+std::vector<TReplayExchange> EmDelete() {
+    return {Post(Page("blog", "/jane/common_dblog_0.html", "{\"code\":1}"))};
+}
+
 const TPortalRow kRows[] = {
     {"Alibaba",
      8003,
@@ -506,6 +581,7 @@ const TPortalRow kRows[] = {
      QString::fromStdString(kAliMember + "/"),
      QStringLiteral("jane"),
      {QStringLiteral("k7x2")},
+     1,
      AliWizard,
      AliPublish,
      AliEdit,
@@ -520,6 +596,7 @@ const TPortalRow kRows[] = {
      QString::fromStdString(kKxMain + "/diary/?uid=77"),
      QStringLiteral("jane@mail.test"),
      {QStringLiteral("k7x2")},
+     1,
      KxWizard,
      KxPublish,
      KxEdit,
@@ -532,6 +609,7 @@ const TPortalRow kRows[] = {
      QString::fromStdString(kBtDiary),
      QStringLiteral("jane"),
      {},
+     0,
      BtWizard,
      BtPublish,
      BtEdit,
@@ -544,6 +622,7 @@ const TPortalRow kRows[] = {
      QString::fromStdString(kDzForum + "/?1234"),
      QStringLiteral("member7"),
      {QStringLiteral("k7x2")},
+     1,
      DzWizard,
      DzPublish,
      DzEdit,
@@ -559,12 +638,29 @@ const TPortalRow kRows[] = {
      QString::fromStdString(kJrjBlog + "/jane"),
      QStringLiteral("jane"),
      {},
+     0,
      JrjWizard,
      JrjPublish,
      JrjEdit,
      JrjDelete,
      {"/app/blog/articleDoAdd.jspa", "/app/blog/articleDoUpdate.jspa"},
      "http://pic.jrj.com.cn/2026/p.png"},
+    {"EastMoney",
+     8002,
+     {{"passport", "http://passport.eastmoney.com"},
+      {"blog", kEmBlog},
+      {"control", kEmControl},
+      {"code", "http://vcode.eastmoney.com"}},
+     QString::fromStdString(kEmBlog + "/jane"),
+     QStringLiteral("jane@mail.test"),
+     {QStringLiteral("k7x2")},
+     1,
+     EmWizard,
+     EmPublish,
+     EmEdit,
+     EmDelete,
+     {"/control/blog_add_post.aspx", "/control/blog_edit.aspx"},
+     "http://img.em.test/1.png"},
 };
 
 class PortalSiteJourney : public ::testing::TestWithParam<TPortalRow> {
@@ -599,7 +695,7 @@ TEST_P(PortalSiteJourney, AnAccountAddedInTheWizardPublishesEditsAndDeletesAPost
         failure);
     EXPECT_EQ(bench.Replay().Verdict(), "") << bench.Transcript();
     ASSERT_GT(blog, 0) << Std(failure) << "\n" << Std(errors.Shown()) << "\n" << bench.Transcript();
-    EXPECT_EQ(captchas.Shown(), row.Codes.size());
+    EXPECT_EQ(captchas.Shown(), row.WizardCaptchas);
     EXPECT_EQ(StoreScalar(QStringLiteral("select CVKDBA_CVKDBH_ID from JEB_VKD_BLOG_ACCOUNT where "
                                          "CVKDBA_NAME = '%1'")
                               .arg(account)),
