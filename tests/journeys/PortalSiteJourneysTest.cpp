@@ -570,6 +570,74 @@ std::vector<TReplayExchange> EmDelete() {
     return {Post(Page("blog", "/jane/common_dblog_0.html", "{\"code\":1}"))};
 }
 
+// --------------------------------------------------------------- RenRen
+
+const std::string kRrBlog = "http://blog.renren.com";
+const std::string kRrGuidePage = "<script>XN.user.id = '4321'; var x = {get_check:'gc1'};</script>";
+const std::string kRrForm =
+    "<script>get_check:'t1', get_check_x:'t2'</script><input id=\"postFormId\" value=\"pf1\">"
+    "<input name=\"id\" value=\"id9\"><input id=\"isVip\" value=\"0\"><input "
+    "id=\"jf_vip_em\" value=\"e\">";
+
+TReplayExchange RrGuide() {
+    return Page("guide", "/guide", kRrGuidePage);
+}
+
+// The code a published post's edit (and delete) asks for; its address
+// carries the clock.
+TReplayExchange RrCode(const std::string& kind) {
+    return Matching(Picture("code", "/getcode.do?t=" + kind + "&rnd=(clock)"),
+                    "/getcode\\.do\\?t=" + kind + "&rnd=[0-9]+");
+}
+
+std::vector<TReplayExchange> RrWizard() {
+    return {Post(Page("main", "/ajax/ShowCaptcha", "1")),
+            Matching(Picture("code", "/getcode.do?t=login&rnd=(random)"),
+                     "/getcode\\.do\\?t=login&rnd=0\\.[0-9]+"),
+            Post(Page("main", "/ajaxLogin/login", "{\"code\":true}")),
+            RrGuide(),
+            RrGuide(),
+            Page("blog", "/blog/0/categoryList",
+                 "<a href=\"" + kRrBlog + "/blog/0?categoryId=11\">随笔</a>"),
+            Picture("static", "/favicon-rr.ico?ver=2")};
+}
+
+std::vector<TReplayExchange> RrUpload() {
+    return {RrGuide(), Page("blog", "/blog/0/addBlog", "form"),
+            Post(Page("upload", "/uploadblog.do", "{\"url\":\"http:\\/\\/img.rr.test\\/1.png\"}"))};
+}
+
+std::vector<TReplayExchange> RrReadBack(const std::string& title, const std::string& text) {
+    return {RrGuide(), Page("blog", "/blog/0/905/editBlog",
+                            kRrForm + "<form><input name=\"title\" value=\"" + Escaped(title) +
+                                "\"><textarea name=\"body\">&lt;p&gt;" + text +
+                                "&lt;/p&gt;</textarea><select name=\"categoryid\"><option selected "
+                                "value=\"11\">随笔</option></select><input type=\"radio\" "
+                                "name=\"blogcontrol\" value=\"99\" checked></form>")};
+}
+
+std::vector<TReplayExchange> RrPublish(const std::string& title) {
+    return Then(
+        Then(RrUpload(), {RrGuide(), Page("blog", "/blog/0/addBlog", kRrForm),
+                          Post(Page("blog", "/NewEntry.do",
+                                    "{\"code\":0,\"url\":\"\\/blog\\/4321\\/905?from=x\"}"))}),
+        RrReadBack(title, "Blossom everywhere."));
+}
+
+std::vector<TReplayExchange> RrEdit(const std::string& title) {
+    return Then(
+        Then(RrUpload(),
+             {RrGuide(), Page("blog", "/blog/0/905/editBlog", kRrForm), RrCode("blogInfoid9"),
+              Post(Page("blog", "/blog/0/905/editBlog",
+                        "{\"code\":0,\"url\":\"\\/blog\\/4321\\/905?ref=1\"}"))}),
+        RrReadBack(title, "Blossom everywhere. Second thoughts."));
+}
+
+std::vector<TReplayExchange> RrDelete() {
+    return {RrGuide(), Page("blog", "/blog/0/905/editBlog", kRrForm), RrCode("blogDelInfo905"),
+            Post(Page("blog", "/blog/0/905/delete?basicInfoValidateCode=k7x2", "true"))};
+}
+
 const TPortalRow kRows[] = {
     {"Alibaba",
      8003,
@@ -661,6 +729,24 @@ const TPortalRow kRows[] = {
      EmDelete,
      {"/control/blog_add_post.aspx", "/control/blog_edit.aspx"},
      "http://img.em.test/1.png"},
+    {"RenRen",
+     3019,
+     {{"main", "http://www.renren.com"},
+      {"guide", "http://guide.renren.com"},
+      {"blog", kRrBlog},
+      {"code", "http://icode.renren.com"},
+      {"upload", "http://upload.renren.com"},
+      {"static", "http://s.xnimg.cn"}},
+     QString::fromStdString(kRrBlog + "/blog/4321"),
+     QStringLiteral("jane@mail.test"),
+     {QStringLiteral("k7x2")},
+     1,
+     RrWizard,
+     RrPublish,
+     RrEdit,
+     RrDelete,
+     {"/NewEntry.do", "/blog/0/905/editBlog"},
+     "http://img.rr.test/1.png"},
 };
 
 class PortalSiteJourney : public ::testing::TestWithParam<TPortalRow> {

@@ -40,7 +40,12 @@ TPortalCaptchas::TPortalCaptchas(QStringList codes) : state_(std::make_unique<TS
     QObject::connect(&state->Timer, &QTimer::timeout, &state->Timer, [state] {
         for (QWidget* w : QApplication::topLevelWidgets()) {
             auto* dialog = dynamic_cast<TfrmKibDlgCaptchaAuthentication*>(w);
-            if (!dialog || !dialog->isVisible() || dialog->property("answered").toBool())
+            if (!dialog)
+                continue;
+            // One window may ask again later: each showing is answered once.
+            if (!dialog->isVisible())
+                dialog->setProperty("answered", false);
+            if (!dialog->isVisible() || dialog->property("answered").toBool())
                 continue;
             dialog->setProperty("answered", true);
             const QString code = state->Codes.value(
