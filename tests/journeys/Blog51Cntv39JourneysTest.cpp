@@ -1,7 +1,7 @@
-// A new user's Blog51, CNTV and Blog39 blogs, replayed on 127.0.0.1: each
-// account added in the wizard, an article published from the editor, edited
-// and deleted; on Blog51 one with bold text and a link that reaches the site
-// as BBCode.
+// A new user's Blog51, CNTV, Blog39 and DianDian blogs, replayed on
+// 127.0.0.1: each account added in the wizard, an article published from the
+// editor, edited and deleted; on Blog51 one with bold text and a link that
+// reaches the site as BBCode, on DianDian one with a picture.
 
 #include "JourneyHarness.h"
 #include "KibDlgHyperlinkEditor.h"
@@ -379,6 +379,103 @@ TEST(Blog39Journey, AnArticleIsPublishedEditedAndDeleted) {
     if (!ProgramStarted())
         GTEST_SKIP() << "no WordPress peer (TARNWICK_WORDPRESS_PEER): the program did not start";
     WalkSiteJourney(Blog39Journey());
+}
+
+// --------------------------------------------------------------- DianDian
+
+const std::string kDdMain = "http://www.diandian.com";
+const std::string kDdBlog = "http://jane.diandian.com";
+const std::string kDdEditor =
+    "<script>window.DDformKey = 'fk9';</script><script>ENV.blogUrl = 'jane'; ENV.weibo = "
+    "{\"jane\":1};</script>";
+const std::string kDdLink = kDdBlog + "/post/2026-05-04/tea";
+
+std::vector<TReplayExchange> DianDianPicture() {
+    return {
+        Page("blog", "/new/text", kDdEditor), FormPost("main", "/image/token", "tok7"),
+        FormPost("main", "/upload?imgsize=b57&callback=ENV.__frameuploadcallback__%5B%2283%22%5D",
+                 "{\"url\":\"http://m.libdd.com/p.png\",\"id\":\"77\"}")};
+}
+
+std::string DianDianEditPage(const std::string& title, const std::string& body) {
+    return "<script>var editPostData = {\"createTime\":1777879800000,\"privacy\":0,\"tags\":[],"
+           "\"contents\":[{\"title\":\"" +
+           title + "\",\"text\":\"<p>" + body +
+           "<\\/p>\"}]};editPostData.authorDomain = 'x';</script>";
+}
+
+TSiteJourney DianDianJourney() {
+    TSiteJourney j;
+    j.Roles = {{"main", kDdMain}, {"blog", kDdBlog}, {"static", "http://s.libdd.com"}};
+    j.Account = {QString::fromStdString(kDdBlog), QStringLiteral("DianDian tea"),
+                 QStringLiteral("jane"), QStringLiteral("p&ss+w"), QString()};
+    j.WithPicture = true;
+    j.AddAccount = [] {
+        TReplayExchange login = FormPost("main", "/login", "",
+                                         {{"account", "jane"},
+                                          {"password", "p&ss+w"},
+                                          {"nextUrl", ""},
+                                          {"lcallback", ""},
+                                          {"persistent", "1"}});
+        login.Status = 302;
+        login.Location = kDdMain + "/home";
+        return std::vector<TReplayExchange>{
+            login,
+            Page("main", "/home",
+                 "<ul id=\"pop-blog-list\"><li id=\"pop-blog-11\"><a href=\"" + kDdBlog +
+                     "\"><span class=\"nav-blog-name\">简的茶</span></a></li><li "
+                     "id=\"pop-blog-12\"><a href=\"http://tea.diandian.com\"><span "
+                     "class=\"nav-blog-name\">茶二</span></a></li><li class=\"x\">x</li></ul>"),
+            Picture("static", "/img/icon/favicon.$5106.ico", TinyPng(), "image/png")};
+    };
+    j.Publish = [](const std::string& title) {
+        const std::string home = "<div id=\"31\"><div class=\"link-to-post-inner\"><a href=\"" +
+                                 kDdLink +
+                                 "\"><i title=\"茶 - 09:30\"></i></div></div><div "
+                                 "class=\"pop-content clearfix\">";
+        return Then(DianDianPicture(),
+                    {Page("blog", "/new/text", kDdEditor),
+                     FormPost("blog", "/new/text",
+                              "{\"msg\":\"发布成功\",\"publisherAfterTipsPortlet\":\"31\"}"),
+                     Page("main", "/home", home),
+                     Page("main", "/edit/31", DianDianEditPage(title, kJourneyBody))});
+    };
+    j.Edit = [](const std::string& title) {
+        return Then(DianDianPicture(),
+                    {Page("blog", "/new/text", kDdEditor), FormPost("main", "/edit/31", "修改成功"),
+                     Page("main", "/edit/31",
+                          DianDianEditPage(title, std::string(kJourneyBody) + kJourneyEdit))});
+    };
+    j.Delete = [](const std::string&) {
+        return std::vector<TReplayExchange>{Page("blog", "/", kDdEditor),
+                                            FormPost("main", "/delete", "删除成功")};
+    };
+    j.CheckPublish = [](const std::vector<TReplayRequest>& sent, const std::string& title) {
+        ASSERT_GE(sent.size(), 5u);
+        EXPECT_EQ(sent[1].Body, "formKey=fk9");
+        ASSERT_EQ(sent[2].Parts.size(), 2u);
+        EXPECT_EQ(sent[2].Parts[0].Content, "tok7");
+        EXPECT_TRUE(sent[2].Parts[1].Content.rfind("\x89PNG", 0) == 0);
+        EXPECT_EQ(FieldOf(sent[4], "title"), title);
+        const std::string content = FieldOf(sent[4], "content");
+        EXPECT_NE(content.find("<img src=\"http://m.libdd.com/p.png?77\" id=\"77\" />"),
+                  std::string::npos)
+            << content;
+        EXPECT_NE(content.find(kJourneyBody), std::string::npos) << content;
+        EXPECT_EQ(FieldOf(sent[4], "syncToWeibo"), "1");
+    };
+    j.CheckEdit = [](const std::vector<TReplayRequest>& sent, const std::string&) {
+        ASSERT_GE(sent.size(), 5u);
+        EXPECT_EQ(FieldOf(sent[4], "feed_id"), "31");
+        EXPECT_NE(FieldOf(sent[4], "content").find(kJourneyEdit), std::string::npos);
+    };
+    return j;
+}
+
+TEST(DianDianJourney, APostWithAPictureIsPublishedEditedAndDeleted) {
+    if (!ProgramStarted())
+        GTEST_SKIP() << "no WordPress peer (TARNWICK_WORDPRESS_PEER): the program did not start";
+    WalkSiteJourney(DianDianJourney());
 }
 
 }  // namespace

@@ -209,9 +209,10 @@ QString TKibDianDianClass::FormBody(const TPostForm& form) const {
 // ------------------------------------------------------------------ log-in
 
 bool TKibDianDianClass::Login(const TVeyCBACustomHostInfoRec& host) {
-    // The blog list comes only with a fresh sign-in's landing page.
-    if (parseMode_ != kDdBlogs &&
-        ReuseLoginSession(host.UserName, host.Password, sessionText_, QString())) {
+    // The blog list comes only with a fresh sign-in's landing page; the
+    // session is looked up all the same, which ties it to this account.
+    const bool kept = ReuseLoginSession(host.UserName, host.Password, sessionText_, QString());
+    if (kept && parseMode_ != kDdBlogs) {
         blogURLText_ = host.BlogURL;
         return true;
     }
