@@ -30,9 +30,10 @@ std::vector<std::pair<std::string, std::string>> Blog51Roles() {
             {"photo", "http://photo.51.com"}};
 }
 
-std::vector<TReplayExchange> Blog51SignIn(const std::string& user) {
+// The login name is the user's e-mail address when given, else the user.
+std::vector<TReplayExchange> Blog51SignIn(const std::string& user, const std::string& mail = "") {
     TReplayExchange login = FormPost("passport", "/login.5p", "",
-                                     {{"passport_51_user", user},
+                                     {{"passport_51_user", mail.empty() ? user : mail},
                                       {"passport_51_password", kB51Password},
                                       {"passport_51_ishidden", "1"},
                                       {"passport_auto_login", "1"},
@@ -51,8 +52,8 @@ std::string Blog51Groups() {
            "href=\"diary_list.php?groupid=136\">茶</a>";
 }
 
-std::vector<TReplayExchange> Blog51Account(const std::string& user) {
-    return Then(Blog51SignIn(user),
+std::vector<TReplayExchange> Blog51Account(const std::string& user, const std::string& mail = "") {
+    return Then(Blog51SignIn(user, mail),
                 {Page("home", "/" + user + "/diary",
                       "<script>window['UD'] = {\"user\":\"" + user + "\",\"_user\":\"" + user +
                           "\",\"title\":\"\\u8336\",\"ch\":\"c7\"};</script>"),
@@ -162,10 +163,12 @@ TEST(Blog51Journey, BoldTextAndALinkReachTheSiteAsBBCode) {
     ClearMessages();
     SetMessageAnswers({});
     const TErrorWindows errors;
-    bench.Replay().Expect(Blog51Account("mary"));
+    // Signed in with an e-mail address, as most of these sites' users are.
+    const std::string mail = "mary.tea@example-mail.test";
+    bench.Replay().Expect(Blog51Account("mary", mail));
     const TSiteAccountAdded added = AddSiteAccount(
         {QString::fromStdString(kB51Home + "/mary/diary"), QStringLiteral("Blog51 links"),
-         QStringLiteral("mary"), QString::fromStdString(kB51Password), QString()});
+         QString::fromStdString(mail), QString::fromStdString(kB51Password), QString()});
     ASSERT_GT(added.Blog, 0) << added.Why.toStdString() << "\n" << bench.Transcript();
     EXPECT_EQ(bench.Replay().Verdict(), "") << bench.Transcript();
 
