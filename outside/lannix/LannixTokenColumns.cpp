@@ -40,12 +40,13 @@ int ColumnWidth(TFbConnection& c, const TTokenColumn& column) {
     return q.Eof() ? 0 : q.Field(0).toInt();
 }
 
-// The password domain's width in characters; 0 when the store has none.
-int PasswordDomainWidth(TFbConnection& c) {
+// A domain's width in characters; 0 when the store has none.
+int DomainWidth(TFbConnection& c, const QString& domain) {
     TFbQuery q(c);
     q.SetSQL(
         QStringLiteral("select RDB$CHARACTER_LENGTH from RDB$FIELDS where "
-                       "RDB$FIELD_NAME = 'JEB_PASSWORD'"));
+                       "RDB$FIELD_NAME = :NAME"));
+    q.SetParam(QStringLiteral("NAME"), domain);
     q.Open();
     return q.Eof() ? 0 : q.Field(0).toInt();
 }
@@ -89,11 +90,18 @@ void WidenColumns(TFbConnection& connection) {
                 .arg(kLannixTokenColumnWidth));
         widened = true;
     }
-    const int passwordWidth = PasswordDomainWidth(connection);
+    const int passwordWidth = DomainWidth(connection, QStringLiteral("JEB_PASSWORD"));
     if (passwordWidth != 0 && passwordWidth < kLannixPasswordWidth) {
         qCInfo(lcLannix, "Widening the password domain to hold enciphered passwords.");
         connection.ExecuteImmediate(
             QStringLiteral("alter domain JEB_PASSWORD type varchar(%1)").arg(kLannixPasswordWidth));
+        widened = true;
+    }
+    const int userNameWidth = DomainWidth(connection, QStringLiteral("JEB_USERNAME"));
+    if (userNameWidth != 0 && userNameWidth < kLannixUserNameWidth) {
+        qCInfo(lcLannix, "Widening the user-name domain to hold enciphered user names.");
+        connection.ExecuteImmediate(
+            QStringLiteral("alter domain JEB_USERNAME type varchar(%1)").arg(kLannixUserNameWidth));
         widened = true;
     }
     // Rows take the new width only once the change is committed.

@@ -38,6 +38,7 @@ struct TVeyTaskGetBlogListsRec : TVeyTaskRequestRec {};
 struct TVeyTaskDeletePostRec : TVeyTaskRequestRec {
     TKibDBPostInfoRec Post;
     QString PostKey;
+    QString Permalink;     // as stored: site providers tell a draft from a post by it
     uint8_t ItemKind = 0;  // 0 post, 1 page
 };
 

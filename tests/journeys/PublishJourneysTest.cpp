@@ -10,6 +10,7 @@
 #include "KibDataRoTaskTaskMaintenance.h"
 #include "KibDialogs.h"
 #include "KibFrameBlogCategories.h"
+#include "KibLibDlg.h"
 #include "KibRichTextEditor.h"
 #include "KibRoTaskManager.h"
 

@@ -187,15 +187,20 @@ void TVeyBlogManagerQueue::StartPostPublish(const TKibPostPublishRec& request,
         step.Property.PingServerIDs = detail.PingServerIDs;
         step.Property.Categories = detail.Categories;
         // Without the host's choice the post goes with the categories stored for it.
+        // A category added here and never made on the blog has no id there
+        // yet: it is made first.
+        TVeyCategoryArray unmade;
         if (detail.Categories.isEmpty()) {
             for (qsizetype i = 0; i < info.CategoryIds.size(); ++i) {
                 TVeyCategoryRec category;
                 category.ID = info.CategoryIds[i];
                 category.Name = info.CategoryNames.value(i);
-                step.Property.Categories.append(category);
+                (category.ID.trimmed().isEmpty() ? unmade : step.Property.Categories)
+                    .append(category);
             }
         }
         step.Property.NewCategories = detail.NewCategories;
+        step.Property.NewCategories.append(unmade);
         step.Property.ItemKind = detail.ItemKind;
         step.Property.Draft = detail.Draft;
         Trace(taskID,

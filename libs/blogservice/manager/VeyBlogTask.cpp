@@ -416,6 +416,9 @@ void TVeyBlogTask::SetDeletePost(const TVeyTaskDeletePostRec& request) {
             TVeyUIDeletePostInfoRec info;
             info.BlogId = host_.BlogText;
             info.PostId = task.PostKey;
+            // Sites without an interface of their own find the post's page,
+            // and whether it is a draft, by its address.
+            info.ExtraText = task.Permalink;
             TVeyUIDeletePostResultRec result;
             mapper.DeletePost(info, pageFlag_, result, 0);
             record.Header.Status = result.Status;

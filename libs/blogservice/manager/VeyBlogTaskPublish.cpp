@@ -7,6 +7,8 @@
 #include "OskelleLog.h"
 #include "VeyBlogTask.h"
 
+#include <algorithm>
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -263,6 +265,26 @@ void TVeyBlogTask::ReadPostCategories(const QString& postID, Rec& record) {
             {item.CategoryId, item.CategoryName, QString(), item.IsPrimary ? 1 : 0});
 }
 
+namespace {
+
+// The categories a site provider made for the post, so that the store keeps
+// their ids and the next publish does not make them again.
+template <class Rec>
+void KeepProviderCategories(const TJebWPCategoryInfoArray& made, Rec& record) {
+    for (const TJebWPCategoryInfoRec& category : made) {
+        if (category.CategoryId.isEmpty())
+            continue;
+        const bool known =
+            std::any_of(record.Categories.begin(), record.Categories.end(),
+                        [&](const TVeyCategoryRec& c) { return c.ID == category.CategoryId; });
+        if (!known)
+            record.Categories.append(
+                {category.CategoryId, category.CategoryName, category.ParentId, 1});
+    }
+}
+
+}  // namespace
+
 void TVeyBlogTask::PrepareNewPost(const TVeyTaskNewPostInfoRec& request, bool edit) {
     pageFlag_ = request.Property.ItemKind == 1 ? 1 : 0;
     assignments_.clear();
@@ -373,6 +395,7 @@ void TVeyBlogTask::SetNewPost(const TVeyTaskNewPostInfoRec& request) {
                          record);
             }
             ReadPostCategories(result.PostId, record);
+            KeepProviderCategories(result.ProviderCategories, record);
             record.CreatedCategories = created_;
             if (!Stopping() && !page)
                 SendPings(record.Permalink, record.PingResults);
@@ -445,6 +468,7 @@ void TVeyBlogTask::SetEditPost(const TVeyTaskEditPostInfoRec& request) {
                          record);
             }
             ReadPostCategories(record.PostKey, record);
+            KeepProviderCategories(result.ProviderCategories, record);
             record.CreatedCategories = created_;
             if (!Stopping() && !page)
                 SendPings(record.Permalink, record.PingResults);

@@ -541,8 +541,13 @@ bool TJebBlogAlibabaClass::DeletePost(const TVeyCBACustomHostInfoRec& host,
         return false;
     QByteArray bytes;
     QString success;
-    // The request carries no permalink: a post not published is a draft.
-    if (request.Publish == 0) {
+    // A draft's address is its modify form; without an address, a post not
+    // published is a draft.
+    const QString link = request.ExtraText;
+    const bool draft = link.isEmpty()
+                           ? request.Publish == 0
+                           : link.contains(QLatin1String("/bizblog/article/modify.html"));
+    if (draft) {
         SetFormHeaders(blog_ + QStringLiteral("/bizblog/article/draft_manager.html?tracelog=work_"
                                               "5_m_blogdraft"),
                        false);

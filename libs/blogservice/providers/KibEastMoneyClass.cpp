@@ -466,9 +466,10 @@ bool TKibEastMoneyClass::DeletePost(const TVeyCBACustomHostInfoRec& host,
                                     const TVeyCBADeletePostInfoRec& request) {
     if (!Login(host))
         return false;
-    // The delete request carries no link: a draft is one not published, or
-    // one whose link came along in the extra text.
-    const bool draft = request.Publish == 0 || request.ExtraText.contains(kEmDraftMarker);
+    // The post's stored address, when it comes along in the extra text, tells
+    // a draft by its marker; without one, a post not published is a draft.
+    const bool draft = request.ExtraText.isEmpty() ? request.Publish == 0
+                                                   : request.ExtraText.contains(kEmDraftMarker);
     Caller().SetReferer(blogURLText_ + (draft ? QStringLiteral("/blogtemp.html")
                                               : QStringLiteral("/bloglist_0_1.html")));
     QByteArray bytes;

@@ -620,9 +620,11 @@ bool TKibRenRenClass::DeletePost(const TVeyCBACustomHostInfoRec& host,
                                  const TVeyCBADeletePostInfoRec& request) {
     if (!Login(host))
         return false;
-    // The request brings no permalink: a post not published is a draft, at
-    // the address the draft list gives it.
-    const bool published = request.Publish != 0;
+    // A draft's stored address is its draft page; without an address, a post
+    // not published is a draft.
+    const bool published = request.ExtraText.isEmpty()
+                               ? request.Publish != 0
+                               : !request.ExtraText.contains(QLatin1String("editDraft"));
     const QString page = published
                              ? blog_ + QStringLiteral("/blog/0/%1/editBlog").arg(request.PostId)
                              : blog_ + QStringLiteral("/blog/0/%1/editDraft").arg(request.PostId);

@@ -450,10 +450,11 @@ void TKibKaiXin001Class::NewPost(const TVeyCBACustomHostInfoRec& host,
                 return;
             parseMode_ = kKxList;
             ParseHTMLRaw(page);
-            const QString wanted = TJebLibUtils::XMLEscape(post.Title);
+            // The list's text comes decoded: a title with "&" is listed as typed.
+            const QString escaped = TJebLibUtils::XMLEscape(post.Title);
             int32_t matches = 0;
             for (const TVeyCBAPostInfoRec& listed : posts_)
-                if (listed.Title == wanted && ++matches == 1) {
+                if ((listed.Title == post.Title || listed.Title == escaped) && ++matches == 1) {
                     result.PostId = listed.PostId;
                     result.Permalink = listed.Link;
                 }

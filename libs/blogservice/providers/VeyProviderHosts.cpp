@@ -29,7 +29,8 @@ QString DefaultProviderHost(const char* role) {
     for (const auto& group :
          {SinaBaiduHostDefaults(), HostDefaults163BlogBusSohu(),
           HeXunIFengTianYaCNFOLHostDefaults(), DedeCMSDiscuzHostDefaults(),
-          EastMoneyAlibabaRenRenHostDefaults(), JRJBabyTreeKaiXin001HostDefaults()})
+          EastMoneyAlibabaRenRenHostDefaults(), JRJBabyTreeKaiXin001HostDefaults(),
+          Blog51CNTVBlog39HostDefaults(), DianDianQingWeiBoHostDefaults()})
         for (const TProviderHostDefault& row : group)
             if (qstrcmp(row.Role, role) == 0)
                 return QString::fromLatin1(row.Host);

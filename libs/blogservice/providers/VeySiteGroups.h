@@ -16,6 +16,8 @@ void RegisterHeXunIFengTianYaCNFOLProviders();
 void RegisterDedeCMSDiscuzProviders();
 void RegisterEastMoneyAlibabaRenRenProviders();
 void RegisterJRJBabyTreeKaiXin001Providers();
+void RegisterBlog51CNTVBlog39Providers();
+void RegisterDianDianQingWeiBoProviders();
 
 [[nodiscard]] std::span<const TProviderHostDefault> SinaBaiduHostDefaults();
 [[nodiscard]] std::span<const TProviderHostDefault> HostDefaults163BlogBusSohu();
@@ -23,3 +25,5 @@ void RegisterJRJBabyTreeKaiXin001Providers();
 [[nodiscard]] std::span<const TProviderHostDefault> DedeCMSDiscuzHostDefaults();
 [[nodiscard]] std::span<const TProviderHostDefault> EastMoneyAlibabaRenRenHostDefaults();
 [[nodiscard]] std::span<const TProviderHostDefault> JRJBabyTreeKaiXin001HostDefaults();
+[[nodiscard]] std::span<const TProviderHostDefault> Blog51CNTVBlog39HostDefaults();
+[[nodiscard]] std::span<const TProviderHostDefault> DianDianQingWeiBoHostDefaults();

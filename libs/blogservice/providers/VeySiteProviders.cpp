@@ -17,4 +17,6 @@ void RegisterSiteProviders() {
     RegisterDedeCMSDiscuzProviders();
     RegisterEastMoneyAlibabaRenRenProviders();
     RegisterJRJBabyTreeKaiXin001Providers();
+    RegisterBlog51CNTVBlog39Providers();
+    RegisterDianDianQingWeiBoProviders();
 }

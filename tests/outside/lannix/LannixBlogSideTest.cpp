@@ -192,4 +192,26 @@ TEST_F(LannixBlogSide, LongTokensAreStoredEncipheredAndReadBack) {
               0);
 }
 
+// User names are kept enciphered: an e-mail address, as most sites sign in
+// with, takes several times its length in the store.
+TEST_F(LannixBlogSide, AnEmailAddressAsUserNameIsStored) {
+    IPtr<ILannixBlogAccount> accounts;
+    root_->GetBlogAccount(accounts.put());
+    ASSERT_TRUE(accounts);
+    TVeyBlogAccountCompleteInfoRec info;
+    info.Account.Name = QStringLiteral("Mail Name");
+    info.Account.UserName = QStringLiteral("jane.tea.writer@example-mail.test");
+    info.Account.HostId = 1;
+    TJovExecResultRec result;
+    accounts->SaveAccountWithBlogs(true, info, result);
+    ASSERT_EQ(result.Result, 0) << result.Error.ErrorMessage.toStdString();
+    EXPECT_GT(Count(QStringLiteral("select char_length(CVKDBA_USER_NAME) from "
+                                   "JEB_VKD_BLOG_ACCOUNT where CVKDBA_ID = %1")
+                        .arg(info.Account.Id)),
+              100);
+    EXPECT_EQ(Count("select count(*) from JEB_VKD_BLOG_ACCOUNT where CVKDBA_USER_NAME "
+                    "containing 'example-mail'"),
+              0);
+}
+
 }  // namespace

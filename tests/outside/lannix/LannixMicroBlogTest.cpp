@@ -199,6 +199,8 @@ TEST_F(LannixMicroBlog, EarlierStoresAreBroughtUpToDateAtSignIn) {
         {"JEB_VKD_MICRO_BLOG_ACCOUNT", "CVKDMBA_PASSWORD", 250, 2048},
         {"JEB_VKD_WEB_PHOTO_ACC", "CVKDWPA_PASSWORD", 250, 2048},
         {"JEB_VKD_FTP", "CVKDF_PASSWORD", 250, 2048},
+        {"JEB_VKD_BLOG_ACCOUNT", "CVKDBA_USER_NAME", 100, 250},
+        {"JEB_VKD_MICRO_BLOG_ACCOUNT", "CVKDMBA_USER_NAME", 100, 250},
     };
     for (const Column& c : columns)
         ASSERT_EQ(width(c.table, c.column), c.before) << c.column;
@@ -274,6 +276,7 @@ TEST_F(LannixMicroBlog, OlderStoresAreLeftToTheirUpgrade) {
     db.Close();
     EXPECT_EQ(width("CVKDBA_TOKEN"), 1024);
     EXPECT_EQ(width("CVKDBA_PASSWORD"), 2048);
+    EXPECT_EQ(width("CVKDBA_USER_NAME"), 250);
 }
 
 // A password of 256 characters in any script is kept enciphered and whole.

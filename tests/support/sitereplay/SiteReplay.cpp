@@ -231,6 +231,8 @@ struct TSiteReplay::TImpl {
             res.headers.emplace("Set-Cookie", cookie);
         if (!e.Location.empty())
             res.set_header("Location", e.Location);
+        for (const auto& [name, value] : e.ReplyHeaders)
+            res.set_header(name, value);
         std::string payload = InCharset(e.Body, e.Charset);
         if (e.Gzip) {
             payload = Gzip(payload);

@@ -49,7 +49,8 @@ struct TReplayExchange {
     int Status = 200;
     std::vector<std::string> SetCookies;
     std::string Location;
-    std::string Body;  // UTF-8, sent in Charset
+    std::vector<std::pair<std::string, std::string>> ReplyHeaders;  // further reply headers
+    std::string Body;                                               // UTF-8, sent in Charset
     std::string Charset = "UTF-8";
     std::string ContentType = "text/html";
     bool Gzip = false;

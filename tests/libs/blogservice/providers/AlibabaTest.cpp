@@ -340,16 +340,26 @@ TEST_F(Alibaba, ADraftIsDeletedByGetAndAPostByPostWithTheToken) {
     refused.Body = "<p>无权</p>";
     const TReplayExchange index = Get("blog", "/bizblog/index.html", "jane");
     bench_.Expect(Join(FreshLogin(), {draft, index, list, remove}, {index, list, refused}));
+    bench_.Expect({index, list, remove, index, draft});
+    // The program's deletes name the stored address, which tells the two apart.
+    const std::string post = AliBlog() + "/blog/jane/article/b0-i901.html";
+    const std::string draftLink = AliBlog() + "/bizblog/article/modify.html?id=902";
     const struct {
         uint8_t publish;
         const char* id;
+        std::string link;
         bool done;
-    } rows[] = {{0, "902", true}, {1, "901", true}, {1, "901", false}};
+    } rows[] = {{0, "902", "", true},
+                {1, "901", "", true},
+                {1, "901", "", false},
+                {0, "901", post, true},
+                {1, "902", draftLink, true}};
     for (const auto& row : rows) {
         const IPtr<TJebBlogAlibabaClass> ali = MakeInterfaced<TJebBlogAlibabaClass>();
         TVeyCBADeletePostInfoRec request;
         request.PostId = QString::fromLatin1(row.id);
         request.Publish = row.publish;
+        request.ExtraText = Q(row.link);
         EXPECT_EQ(ali->DeletePost(host_, request), row.done) << row.id;
         EXPECT_EQ(StatusOf(*ali).ErrorCode, row.done ? 0 : 98);
     }

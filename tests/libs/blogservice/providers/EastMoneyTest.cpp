@@ -365,6 +365,12 @@ TEST_F(EastMoney, DeletesTellDraftsApartAndNeedTheSitesCode) {
         {"a draft", 0, "", "1", "/jane/blogtemp.html", "{\"code\":1}", true},
         {"a draft by its link", 1, "&o=tmp", "1", "/jane/blogtemp.html", "{\"code\":1}", true},
         {"a post", 1, "", "0", "/jane/bloglist_0_1.html", "{\"code\":1}", true},
+        // As the program deletes: not marked published, its address stored.
+        {"a post by its address", 0, "http://blog.eastmoney.com/jane/blog_51.html", "0",
+         "/jane/bloglist_0_1.html", "{\"code\":1}", true},
+        {"a draft by its address", 0,
+         "http://control.blog.eastmoney.com/control/blog_edit.aspx?id=51&o=tmp", "1",
+         "/jane/blogtemp.html", "{\"code\":1}", true},
         {"refused", 1, "", "0", "/jane/bloglist_0_1.html", "{\"code\":0}", false},
     };
     bool fresh = true;

@@ -293,6 +293,25 @@ TEST_F(KaiXin001, NewEntriesFollowThePrivacyRules) {
     }
 }
 
+TEST_F(KaiXin001, ATitleWithAnAmpersandIsFoundInTheList) {
+    TReplayExchange post =
+        Get("main", kKxSubmit, "<script>location.href='/diary/index.php?uid=77';</script>");
+    post.Method = "POST";
+    bench_.Expect(Join(SignedIn(), {post, Get("main", "/diary/index.php?uid=77",
+                                              KxList(KxEntry(32, "Tea and cake") +
+                                                     KxEntry(31, "Tea &amp; cake")))}));
+    const IPtr<TKibKaiXin001Class> kx = MakeInterfaced<TKibKaiXin001Class>();
+    TVeyCBANewPostInfoRec request;
+    request.BlogId = QStringLiteral("77");
+    request.Post = Entry();
+    request.Post.Title = QStringLiteral("Tea & cake");
+    TVeyCBANewPostResultRec result;
+    kx->NewPost(host_, request, result);
+    EXPECT_EQ(Std(result.PostId), "31") << Std(StatusOf(*kx).ErrorMessage);
+    EXPECT_EQ(Std(result.Permalink), KxMain() + "/diary/view_77_31.html");
+    EXPECT_EQ(bench_.Verdict(), "");
+}
+
 TEST_F(KaiXin001, AnEntryWithoutACategoryGoesToTheFirst) {
     TReplayExchange list = Get("main", "/diary/clist.php",
                                "<input name=id_0 value=\"5\"><input name=id_1 value=\"6\">");

@@ -354,6 +354,8 @@ TEST_F(RenRen, DeletesAskACodeForAPostAndNeedTheRedirectForADraft) {
                        {form, code, remove("a1", "false"), code, remove("b2", "true")},
                        {guide, form, code, remove("c3", "busy"), guide, draftPage, drafts, guide,
                         draftPage, plain}));
+    // As the program deletes: not marked published, the stored address tells.
+    bench_.Expect({guide, form, code, remove("d4", "true"), guide, draftPage, drafts});
     const struct {
         const char* name;
         uint8_t publish;
@@ -361,10 +363,20 @@ TEST_F(RenRen, DeletesAskACodeForAPostAndNeedTheRedirectForADraft) {
         std::vector<std::pair<int, std::string>> codes;
         bool done;
         uint8_t code;
-    } rows[] = {{"a wrong code, then a right one", 1, "905", {{1, "a1"}, {1, "b2"}}, true, 0},
-                {"neither yes nor no", 1, "905", {{1, "c3"}}, false, 98},
-                {"a draft redirected", 0, "806", {}, true, 0},
-                {"a draft answered", 0, "806", {}, false, 98}};
+        std::string link = {};
+    } rows[] = {
+        {"a wrong code, then a right one", 1, "905", {{1, "a1"}, {1, "b2"}}, true, 0},
+        {"neither yes nor no", 1, "905", {{1, "c3"}}, false, 98},
+        {"a draft redirected", 0, "806", {}, true, 0},
+        {"a draft answered", 0, "806", {}, false, 98},
+        {"a post by its address",
+         0,
+         "905",
+         {{1, "d4"}},
+         true,
+         0,
+         RrBlog() + "/blog/4321/905?from=x"},
+        {"a draft by its address", 1, "806", {}, true, 0, RrBlog() + "/blog/0/806/editDraft"}};
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
         const IPtr<TKibRenRenClass> rr = MakeInterfaced<TKibRenRenClass>();
@@ -373,6 +385,7 @@ TEST_F(RenRen, DeletesAskACodeForAPostAndNeedTheRedirectForADraft) {
         TVeyCBADeletePostInfoRec request;
         request.PostId = QString::fromLatin1(row.id);
         request.Publish = row.publish;
+        request.ExtraText = Q(row.link);
         EXPECT_EQ(rr->DeletePost(host_, request), row.done);
         EXPECT_EQ(StatusOf(*rr).ErrorCode, row.code) << Std(StatusOf(*rr).ErrorMessage);
     }

@@ -1,0 +1,78 @@
+#pragma once
+
+// The 39 health portal's blog (host 8013): sign-in by the passport web
+// service, articles through the blog's JSON services, lists from its
+// administration pages.
+
+#include "VeyCommonParser.h"
+#include "VeySiteTag_p.h"
+
+#include <utility>
+
+class TKibBlog39Class : public TVeyCommonParser {
+public:
+    TKibBlog39Class();
+
+    void GetUsersBlogs(const TVeyCBACustomHostInfoRec& host,
+                       TVeyCBAGetUsersBlogsResultRec& result) override;
+    void GetCategories(const TVeyCBACustomHostInfoRec& host,
+                       const TVeyCBAGetCategoriesInfoRec& request,
+                       TVeyCBAGetCategoriesResultRec& result) override;
+    void GetPost(const TVeyCBACustomHostInfoRec& host, const TVeyCBAGetPostInfoRec& request,
+                 TVeyCBAGetPostResultRec& result) override;
+    void GetRecentPosts(const TVeyCBACustomHostInfoRec& host,
+                        const TVeyCBAGetRecentPostsInfoRec& request,
+                        TVeyCBAGetRecentPostsResultRec& result) override;
+    void NewPost(const TVeyCBACustomHostInfoRec& host, const TVeyCBANewPostInfoRec& request,
+                 TVeyCBANewPostResultRec& result) override;
+    void EditPost(const TVeyCBACustomHostInfoRec& host, const TVeyCBAEditPostInfoRec& request,
+                  TVeyCBAEditPostResultRec& result) override;
+    bool DeletePost(const TVeyCBACustomHostInfoRec& host,
+                    const TVeyCBADeletePostInfoRec& request) override;
+    void NewMediaObject(const TVeyCBACustomHostInfoRec& host,
+                        const TVeyCBANewMediaObjectInfoRec& request,
+                        TVeyCBANewMediaObjectResultRec& result) override;
+
+    bool Login(const TVeyCBACustomHostInfoRec& host);
+    // The first channel of the table named anywhere in the tags: id and name,
+    // "106" "医生博客" when none.
+    [[nodiscard]] static std::pair<QString, QString> FindChannel(const QString& tags);
+    [[nodiscard]] static QStringList GetChannelNames();
+    [[nodiscard]] static QString ChannelNameById(const QString& id);
+    [[nodiscard]] TDateTime ParseListDate(const QString& text);
+
+    static constexpr uint8_t Id = 36;
+
+protected:
+    void GetVerifyCodeURL(QString& url) override;
+    void DoHTMLTag(const QString& tagName, int32_t position, const QString& attrName,
+                   QString& attrValue, bool& wantText, bool& wantTextAlways,
+                   bool& wantRaw) override;
+    void DoHTMLText(const QString& tagName, const QString& attrName, const QString& attrValue,
+                    QString& text) override;
+    void DoHTMLRaw(const QString& raw) override;
+    bool AddCategories(const QList<TVeyCBANewCategoryInfoRec>& details,
+                       TVeyCBAGetCategoriesItemResultArray& items) override;
+
+private:
+    struct TArticle;
+    bool Prepare(const TVeyCBACustomHostInfoRec& host, const QString& blogId,
+                 TVeyCBAPostInfoRec& post, uint8_t publishState, TDateTime& date,
+                 TVeyCBAGetCategoriesItemResultArray& created, TArticle& article);
+    void SetJsonHeaders(const QString& referer, const QString& contentType);
+    bool PostJson(const QString& path, const QString& body, QString& answer);
+    bool ReadList(const QString& path, int32_t page, uint8_t mode);
+    void TakeArticle(const QString& answer, QString& postId, QString& link) const;
+    void SiteFailure(const QString& message);
+    void ListTag(const QString& attrName, const QString& attrValue, bool& wantText);
+    void EditTag(const QString& attrName, const QString& attrValue, bool& wantText, bool& wantRaw);
+
+    QString passport_, blog_;
+    QString userTypeId_;
+    QString bodyHTML_;
+    TVeySiteTag tag_;
+    TVeyCBAGetCategoriesResultRec categories_;
+    TVeyCBAPostInfoArray posts_;
+    TVeyCBAGetPostResultRec post_;
+    int32_t pageCount_ = 0;
+};

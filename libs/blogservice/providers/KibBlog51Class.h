@@ -1,0 +1,80 @@
+#pragma once
+
+// The 51 social site's diary (host 3025): pages and forms as a browser
+// sends them, the diary text as BBCode, a mood in place of tags.
+
+#include "VeyCommonParser.h"
+#include "VeySiteTag_p.h"
+
+#include <utility>
+
+class TKibBlog51Class : public TVeyCommonParser {
+public:
+    TKibBlog51Class();
+
+    void GetUsersBlogs(const TVeyCBACustomHostInfoRec& host,
+                       TVeyCBAGetUsersBlogsResultRec& result) override;
+    void GetCategories(const TVeyCBACustomHostInfoRec& host,
+                       const TVeyCBAGetCategoriesInfoRec& request,
+                       TVeyCBAGetCategoriesResultRec& result) override;
+    void GetPost(const TVeyCBACustomHostInfoRec& host, const TVeyCBAGetPostInfoRec& request,
+                 TVeyCBAGetPostResultRec& result) override;
+    void GetRecentPosts(const TVeyCBACustomHostInfoRec& host,
+                        const TVeyCBAGetRecentPostsInfoRec& request,
+                        TVeyCBAGetRecentPostsResultRec& result) override;
+    void NewPost(const TVeyCBACustomHostInfoRec& host, const TVeyCBANewPostInfoRec& request,
+                 TVeyCBANewPostResultRec& result) override;
+    void EditPost(const TVeyCBACustomHostInfoRec& host, const TVeyCBAEditPostInfoRec& request,
+                  TVeyCBAEditPostResultRec& result) override;
+    bool DeletePost(const TVeyCBACustomHostInfoRec& host,
+                    const TVeyCBADeletePostInfoRec& request) override;
+    void NewMediaObject(const TVeyCBACustomHostInfoRec& host,
+                        const TVeyCBANewMediaObjectInfoRec& request,
+                        TVeyCBANewMediaObjectResultRec& result) override;
+
+    bool Login(const TVeyCBACustomHostInfoRec& host);
+    // The first mood of the table named anywhere in the tags: id and name,
+    // "18" "无" when none.
+    [[nodiscard]] static std::pair<QString, QString> TakeMoodFromTags(const QString& tags);
+    [[nodiscard]] static QStringList GetMoodNames();
+    // The mood's name, or the id itself when the table does not know it.
+    [[nodiscard]] static QString MoodNameOf(const QString& id);
+    [[nodiscard]] TDateTime ParseDiaryTime(const QString& text);
+
+    static constexpr uint8_t Id = 18;
+
+protected:
+    void DoHTMLTag(const QString& tagName, int32_t position, const QString& attrName,
+                   QString& attrValue, bool& wantText, bool& wantTextAlways,
+                   bool& wantRaw) override;
+    void DoHTMLText(const QString& tagName, const QString& attrName, const QString& attrValue,
+                    QString& text) override;
+    void DoHTMLRaw(const QString&) override {}
+    bool AddCategories(const QList<TVeyCBANewCategoryInfoRec>& details,
+                       TVeyCBAGetCategoriesItemResultArray& items) override;
+
+private:
+    struct TDiaryForm;
+    void SetFormHeaders(const QString& referer);
+    bool GetPage(const QString& address, QByteArray& bytes);
+    void Parse(const QByteArray& bytes, uint8_t mode);
+    void SiteFailure(const QString& message);
+    void ReadCategoryPage();
+    void ListTag(const QString& attrName, const QString& attrValue, bool& wantText);
+    void EditTag(bool& wantText);
+    void ReadAddPage(const QByteArray& page, TDiaryForm& form) const;
+    void CheckDiary(const QString& referer, const TVeyCBAPostInfoRec& post);
+    bool FindListedDiary(const QString& listAddress, const QString& title, QString& postId,
+                         QString& link);
+    [[nodiscard]] QString Diary(const QString& path) const;
+
+    QString portal_, passport_, member_, home_, diary_, photo_;
+    TVeySiteTag tag_;
+    TVeyCBAGetCategoriesResultRec categories_;
+    TVeyCBAPostInfoArray posts_;
+    TVeyCBAGetPostResultRec post_;
+    // What the edit page holds for the form sent back.
+    QString randVerify_, oldGroup_, homeHidden_, content_, ip_, oldShareFlag_, shareUsers_,
+        draftKey_, status_, memo_;
+    int32_t pageCount_ = 0;
+};

@@ -1,0 +1,90 @@
+#pragma once
+
+// The CNTV blog (host 3026): the passport's sign-in chain, the control
+// panel's multipart forms, a site channel carried in the tags.
+
+#include "VeyCommonParser.h"
+#include "VeySiteTag_p.h"
+
+#include <utility>
+
+class TJebMultiPartFormDataStream;
+
+class TKibBlogCNTVClass : public TVeyCommonParser {
+public:
+    TKibBlogCNTVClass();
+
+    void GetUsersBlogs(const TVeyCBACustomHostInfoRec& host,
+                       TVeyCBAGetUsersBlogsResultRec& result) override;
+    void GetCategories(const TVeyCBACustomHostInfoRec& host,
+                       const TVeyCBAGetCategoriesInfoRec& request,
+                       TVeyCBAGetCategoriesResultRec& result) override;
+    void GetPost(const TVeyCBACustomHostInfoRec& host, const TVeyCBAGetPostInfoRec& request,
+                 TVeyCBAGetPostResultRec& result) override;
+    void GetRecentPosts(const TVeyCBACustomHostInfoRec& host,
+                        const TVeyCBAGetRecentPostsInfoRec& request,
+                        TVeyCBAGetRecentPostsResultRec& result) override;
+    void NewPost(const TVeyCBACustomHostInfoRec& host, const TVeyCBANewPostInfoRec& request,
+                 TVeyCBANewPostResultRec& result) override;
+    void EditPost(const TVeyCBACustomHostInfoRec& host, const TVeyCBAEditPostInfoRec& request,
+                  TVeyCBAEditPostResultRec& result) override;
+    bool DeletePost(const TVeyCBACustomHostInfoRec& host,
+                    const TVeyCBADeletePostInfoRec& request) override;
+    void NewMediaObject(const TVeyCBACustomHostInfoRec& host,
+                        const TVeyCBANewMediaObjectInfoRec& request,
+                        TVeyCBANewMediaObjectResultRec& result) override;
+
+    bool Login(const TVeyCBACustomHostInfoRec& host);
+    // The first channel of the table named anywhere in the tags: id and name,
+    // "167" "娱乐" when none.
+    [[nodiscard]] static std::pair<QString, QString> TakeChannelFromTags(const QString& tags);
+    [[nodiscard]] static QStringList GetChannelNames();
+    [[nodiscard]] static QString ChannelNameOf(const QString& id);
+    [[nodiscard]] TDateTime ParseListTime(const QString& text);
+
+    static constexpr uint8_t Id = 30;
+
+protected:
+    void GetVerifyCodeURL(QString& url) override { url = captchaURL_; }
+    void DoHTMLTag(const QString& tagName, int32_t position, const QString& attrName,
+                   QString& attrValue, bool& wantText, bool& wantTextAlways,
+                   bool& wantRaw) override;
+    void DoHTMLText(const QString& tagName, const QString& attrName, const QString& attrValue,
+                    QString& text) override;
+    void DoHTMLRaw(const QString&) override {}
+    bool AddCategories(const QList<TVeyCBANewCategoryInfoRec>& details,
+                       TVeyCBAGetCategoriesItemResultArray& items) override;
+
+private:
+    enum class TFormKind { New, Edit, Media };
+    struct TPostForm;
+    bool SignIn(const TVeyCBACustomHostInfoRec& host, QString& finalText);
+    bool FinishSignIn(const QString& check, const QString& checkAddress, bool withCaptcha,
+                      QString& finalText);
+    void SetFormHeaders(const QString& referer);
+    void SetPlainHeaders();
+    bool GetText(const QString& address, QString& text, bool utf8);
+    bool PostForm(const QString& address, const QString& referer, const QString& body,
+                  QString& answer, bool utf8);
+    void Parse(const QString& text, uint8_t mode);
+    void SiteFailure(const QString& message);
+    bool ReadFormPage(const QString& address, QString& hash, QString& page);
+    void BuildForm(TFormKind kind, const TPostForm& form, TJebMultiPartFormDataStream& body);
+    bool SendForm(const QString& target, const QString& referer, TFormKind kind,
+                  const TPostForm& form, QString& answer);
+    bool ReadListPage(const QString& path, int32_t page, uint8_t mode, bool& exists);
+    bool FindPrivatePost(const QString& title, QString& postId, QString& link);
+    void ListTag(bool& wantText);
+    void EditTag(bool& wantText);
+    [[nodiscard]] QString AddPage() const;
+    [[nodiscard]] QString EditPage(const QString& postId) const;
+
+    QString passport_, blog_, member_;
+    QString captchaURL_;
+    TVeySiteTag tag_;
+    TVeyCBAGetUsersBlogsResultRec blogs_;
+    TVeyCBAGetCategoriesResultRec categories_;
+    TVeyCBAPostInfoArray posts_;
+    TVeyCBAGetPostResultRec post_;
+    int32_t pageCount_ = 0;
+};
