@@ -807,8 +807,10 @@ END''')]),
     8902: dict(psql=[article_bu(8902)]),
     # Post passwords are kept enciphered; the cipher text needs the room of the other secrets.
     # So are the account tokens: the cipher text of a 512-character token is 748 long;
-    # and the passwords: the cipher text of a 256-character one in any script is at most 1088.
-    9002: dict(pre=['ALTER DOMAIN JEB_PASSWORD TYPE VARCHAR(2048);'],
+    # and the passwords: the cipher text of a 256-character one in any script is at most 1088;
+    # and the user names (an e-mail address of 16 characters takes 108; they are indexed).
+    9002: dict(pre=['ALTER DOMAIN JEB_PASSWORD TYPE VARCHAR(2048);',
+                    'ALTER DOMAIN JEB_USERNAME TYPE VARCHAR(250);'],
                ddl=['ALTER TABLE JEB_VKD_ARTICLE ALTER COLUMN CVKDAR_PASSWORD TYPE JEB_PASSWORD;',
                     'ALTER TABLE JEB_VKD_BLOG_ACCOUNT ALTER COLUMN CVKDBA_TOKEN TYPE VARCHAR(1024);',
                     'ALTER TABLE JEB_VKD_BLOG_ACCOUNT ALTER COLUMN CVKDBA_TOKEN_SECRET TYPE VARCHAR(1024);',
