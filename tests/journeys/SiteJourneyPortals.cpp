@@ -18,6 +18,7 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
@@ -38,8 +39,12 @@ TPortalCaptchas::TPortalCaptchas(QStringList codes) : state_(std::make_unique<TS
     TState* state = state_.get();
     state->Codes = std::move(codes);
     QObject::connect(&state->Timer, &QTimer::timeout, &state->Timer, [state] {
-        for (QWidget* w : QApplication::topLevelWidgets()) {
-            auto* dialog = dynamic_cast<TfrmKibDlgCaptchaAuthentication*>(w);
+        // Answering one may close and delete other windows: held by guards.
+        QList<QPointer<QWidget>> windows;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            windows << w;
+        for (const QPointer<QWidget>& w : windows) {
+            auto* dialog = w ? dynamic_cast<TfrmKibDlgCaptchaAuthentication*>(w.data()) : nullptr;
             if (!dialog)
                 continue;
             // One window may ask again later: each showing is answered once.
@@ -54,6 +59,7 @@ TPortalCaptchas::TPortalCaptchas(QStringList codes) : state_(std::make_unique<TS
             Shot(QStringLiteral("captcha-%1").arg(state->Shown), dialog);
             Type(dialog->cxedPictureCharacters(), code);
             Click(dialog->btnOk());
+            return;
         }
     });
     state->Timer.start(50);

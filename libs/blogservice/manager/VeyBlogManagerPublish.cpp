@@ -187,15 +187,16 @@ void TVeyBlogManagerQueue::StartPostPublish(const TKibPostPublishRec& request,
         step.Property.PingServerIDs = detail.PingServerIDs;
         step.Property.Categories = detail.Categories;
         // Without the host's choice the post goes with the categories stored for it.
-        // A category added here and never made on the blog has no id there
-        // yet: it is made first.
+        // A first publish: a category added here and never made on the blog
+        // has no id there yet, and is made first. (An edit's categories
+        // without ids are the ones its read-back named.)
         TVeyCategoryArray unmade;
         if (detail.Categories.isEmpty()) {
             for (qsizetype i = 0; i < info.CategoryIds.size(); ++i) {
                 TVeyCategoryRec category;
                 category.ID = info.CategoryIds[i];
                 category.Name = info.CategoryNames.value(i);
-                (category.ID.trimmed().isEmpty() ? unmade : step.Property.Categories)
+                (!edit && category.ID.trimmed().isEmpty() ? unmade : step.Property.Categories)
                     .append(category);
             }
         }

@@ -945,9 +945,6 @@ void TVeyBlogManagerQueue::StartDeletion(const TDeletionJobPtr& job,
         TVeyImportPostInfoRec stored;
         store_->GetImportPostInfo(element.Post.PostID, stored);
         task.Permalink = stored.Permalink;
-        // The blog's address, as a publish has it: sites find their pages by it.
-        if (blog.BlogURL.isEmpty())
-            blog.BlogURL = stored.BlogList.URL;
         if (blog.BlogType == kOneAtATimeBlogType) {
             std::lock_guard guard(deletionLock_);
             if (singleDeletion_) {

@@ -470,6 +470,12 @@ bool TKibEastMoneyClass::DeletePost(const TVeyCBACustomHostInfoRec& host,
     // a draft by its marker; without one, a post not published is a draft.
     const bool draft = request.ExtraText.isEmpty() ? request.Publish == 0
                                                    : request.ExtraText.contains(kEmDraftMarker);
+    // A delete may come without the blog's address: a post's own address on
+    // the blog names its folder.
+    const QString link = request.ExtraText;
+    if (host.BlogURL.isEmpty() && !draft && link.startsWith(blog_ + QLatin1Char('/')) &&
+        link.lastIndexOf(QLatin1Char('/')) > blog_.size())
+        blogURLText_ = link.left(link.lastIndexOf(QLatin1Char('/')));
     Caller().SetReferer(blogURLText_ + (draft ? QStringLiteral("/blogtemp.html")
                                               : QStringLiteral("/bloglist_0_1.html")));
     QByteArray bytes;

@@ -394,6 +394,21 @@ TEST_F(EastMoney, DeletesTellDraftsApartAndNeedTheSitesCode) {
     }
 }
 
+TEST_F(EastMoney, ADeleteWithoutTheBlogsAddressFindsItInThePostsOwn) {
+    TReplayExchange remove =
+        PostForm("blog", "/jane/common_dblog_0.html", {{"blogid", "51"}}, "{\"code\":1}");
+    remove.Headers = {{"Referer", EmBlog() + "/jane/bloglist_0_1.html"}};
+    bench_.Expect({LoginPost(), remove});
+    const IPtr<TKibEastMoneyClass> em = MakeInterfaced<TKibEastMoneyClass>();
+    host_.BlogURL.clear();
+    host_.HostName = Q(EmBlog());
+    TVeyCBADeletePostInfoRec request;
+    request.PostId = QStringLiteral("51");
+    request.ExtraText = Q(EmBlog() + "/jane/blog_51.html");
+    EXPECT_TRUE(em->DeletePost(host_, request)) << Std(StatusOf(*em).ErrorMessage);
+    EXPECT_EQ(bench_.Verdict(), "");
+}
+
 TEST_F(EastMoney, ANewCategoryIsTheAnswersEntryOfItsName) {
     const struct {
         const char* name;
