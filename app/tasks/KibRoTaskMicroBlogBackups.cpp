@@ -155,7 +155,10 @@ QString TdmRoTaskManager::GetMicroBlogUserHomepage(int32_t hostId, const QString
 }
 
 bool TdmRoTaskManager::CancelMicroBlogTask(int32_t taskId) {
-    return taskId != 0 && state_->MicroBlogManager && state_->MicroBlogManager->CancelTask(taskId);
+    // By task id: a request still queued is taken out too, which cancelling
+    // the running sub-task alone would leave to run.
+    return taskId != 0 && state_->MicroBlogManager &&
+           state_->MicroBlogManager->CancelAccountTasks(taskId, false);
 }
 
 bool TdmRoTaskManager::HasMicroBlogManager() const {
