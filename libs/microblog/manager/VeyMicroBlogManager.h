@@ -91,6 +91,7 @@ public:
     [[nodiscard]] int FreeSlots(bool backupQueue) const;
     [[nodiscard]] int RunningTasks();
     [[nodiscard]] bool AutoBackupRunning() const;
+    [[nodiscard]] HWND Window() const { return window_ ? window_->Handle() : 0; }
 
     using TSlot = std::shared_ptr<TVeySlotGuard>;
 
