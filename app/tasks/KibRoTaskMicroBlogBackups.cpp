@@ -177,6 +177,8 @@ void TdmRoTaskManager::GetSupportedServices(TVeyMicroBlogServerInfoArray& Servic
         service.Name = p.ProviderName;
         service.ProviderURL = p.ProviderURL;
         service.ProviderRegisterURL = p.ProviderRegisterURL;
+        // How the wizard signs in: by password, by verifier or in the browser.
+        service.AutheticationType = p.AdditionalInfo.AutheticationType;
         if (!p.ProviderIcon.isEmpty()) {
             service.Icon = std::make_shared<QBuffer>();
             service.Icon->setData(p.ProviderIcon);

@@ -8,6 +8,7 @@
 #include "KibFrameDataFilterPanel.h"
 #include "KibFrameMyArticle.h"
 #include "KibFrames.h"
+#include "KibLibDlg.h"
 #include "KibRichTextEditor.h"
 #include "KibWizardBlogAccount.h"
 #include "SiteJourneySupport.h"

@@ -139,12 +139,11 @@ void ReadHostFile(std::array<THostValues, ServiceCount>& stored) {
     }
 }
 
-std::array<THostValues, ServiceCount> ReadStoredHosts() {
-    std::array<THostValues, ServiceCount> stored;
+void ReadRegistryHosts(std::array<THostValues, ServiceCount>& stored) {
     try {
         TRegistry registry(KEY_READ);
         if (!registry.OpenKeyReadOnly(HostsKey))
-            return stored;
+            return;
         for (int i = 0; i < ServiceCount; ++i) {
             for (const char* role : RoleNames) {
                 const QString name = QLatin1String(ServiceNames[i]) + u'.' + QLatin1String(role);
@@ -161,6 +160,11 @@ std::array<THostValues, ServiceCount> ReadStoredHosts() {
         // The built-in hosts serve when the settings cannot be read.
         qCDebug(lcQuisset) << "micro-blog hosts unread:" << e.what();
     }
+}
+
+std::array<THostValues, ServiceCount> ReadStoredHosts() {
+    std::array<THostValues, ServiceCount> stored;
+    ReadRegistryHosts(stored);
     try {
         ReadHostFile(stored);
     } catch (const std::exception& e) {
