@@ -317,6 +317,7 @@ void TdmRoTaskManager::Destroy() noexcept {
             s.MicroBlogManager->SetOnBackupUserGroupProgress({});
             s.MicroBlogManager->SetOnGetStatusGroupLatestIDComplete({});
             ClearMicroBlogImport(*s.MicroBlogManager);
+            s.MicroBlogManager->Shutdown();
         }
     });
     s.MicroBlogManager = nullptr;

@@ -4,6 +4,7 @@
 // most requests the service saw open at once. The peer for the same work is
 // that bound itself: five connections kept busy back to back.
 
+#include "KibMicroBlogCommonApiIntf.h"
 #include "KibMicroBlogSettings.h"
 #include "Library.h"
 #include "TestHttpServer.h"

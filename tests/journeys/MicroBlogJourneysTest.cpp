@@ -250,21 +250,26 @@ TEST_F(MicroBlogJourney, ANewUserAddsATwitterAccountAndCancelsARequest) {
 
     // What reached the service, in order; the signed steps checked by oauthlib.
     const QStringList transcript = Transcript(fake);
-    const QStringList head = transcript.mid(0, 5);
-    EXPECT_EQ(head, (QStringList{QStringLiteral("GET /oauth/request_token"),
-                                 QStringLiteral("GET /oauth/authorize"),
-                                 QStringLiteral("GET /oauth/access_token"),
-                                 QStringLiteral("GET /1/account/verify_credentials.xml"),
-                                 QStringLiteral("GET /favicon.ico")}))
+    // Sign-in; the check with the service's icon and the user's picture; the
+    // newest ids of the friends' timeline, replies and messages; friends over
+    // two pages with the friend's picture; followers, cancelled while held.
+    EXPECT_EQ(
+        transcript,
+        (QStringList{
+            QStringLiteral("GET /oauth/request_token"), QStringLiteral("GET /oauth/authorize"),
+            QStringLiteral("GET /oauth/access_token"),
+            QStringLiteral("GET /1/account/verify_credentials.xml"),
+            QStringLiteral("GET /favicon.ico"), QStringLiteral("GET /pictures/alice.png"),
+            QStringLiteral("GET /1/statuses/home_timeline.xml"),
+            QStringLiteral("GET /1/statuses/mentions.xml"),
+            QStringLiteral("GET /1/direct_messages.xml"),
+            QStringLiteral("GET /1/direct_messages/sent.xml"),
+            QStringLiteral("GET /1/statuses/friends.xml"),
+            QStringLiteral("GET /1/statuses/friends.xml"), QStringLiteral("GET /pictures/bob.png"),
+            QStringLiteral("GET /1/statuses/followers.xml")}))
         << transcript.join(u'\n').toStdString();
-    EXPECT_TRUE(transcript.contains(QStringLiteral("GET /pictures/alice.png")));
-    EXPECT_TRUE(transcript.contains(QStringLiteral("GET /1/statuses/home_timeline.xml")));
-    EXPECT_TRUE(transcript.contains(QStringLiteral("GET /1/statuses/friends.xml")));
-    EXPECT_EQ(transcript.count(QStringLiteral("GET /1/statuses/followers.xml")), 1);
     EXPECT_TRUE(Signed(fake, QStringLiteral("/oauth/access_token")));
     EXPECT_TRUE(Signed(fake, QStringLiteral("/1/account/verify_credentials.xml")));
-    for (const QString& line : transcript)
-        EXPECT_FALSE(line.isEmpty());
 }
 
 }  // namespace
