@@ -590,6 +590,28 @@ TEST_F(MicroBlogManagerTest, AutomaticUpdatesFireOnTheFirstTickThenByTheirInterv
     EXPECT_EQ(EndCount(), 8);
 }
 
+// A start that raises ends its request as failed and leaves the automatic
+// backups running: the next one still starts, and its slot came back.
+TEST_F(MicroBlogManagerTest, AStartThatRaisesEndsItsAutomaticBackupAndTheNextStillRuns) {
+    TVeyMicroBlogAutoUpdateInfoRec update;
+    update.HostId = 1;
+    update.Account = Account();
+    update.Tasks = {{4, 1}};
+    manager_->AddAutoUpdate(update);
+    throwInStart_ = true;
+    manager_->ScheduleTick();
+    ASSERT_TRUE(WaitEnds(1));
+    throwInStart_ = false;
+    manager_->ScheduleTick();
+    ASSERT_TRUE(WaitEnds(2));
+    EXPECT_TRUE(ProcessEventsUntil([&] { return manager_->FreeSlots(true) == 5; }));
+    EXPECT_TRUE(manager_->AutoBackupRunning());
+    std::lock_guard guard(lock_);
+    EXPECT_FALSE(ends_[0].Header.Status.Success);
+    EXPECT_TRUE(ends_[1].Header.Status.Success);
+    EXPECT_EQ(ends_[1].Header.TaskType, kVeyMicroBlogTaskAutoStatusGroup);
+}
+
 TEST_F(MicroBlogManagerTest, OneMissingSohuUserInThreeStatusesIsAskedForOnce) {
     {
         std::lock_guard guard(script_->Lock);

@@ -37,7 +37,8 @@ A fault that names no form or body keeps the service's own answer and only
 changes its status, encoding or timing; "stall_ms" sends the head and half
 of the body, then waits before the rest.
 
-GET /favicon.ico and /pictures/NAME answer a small PNG on every role.
+GET /favicon.ico and /pictures/NAME answer a small PNG on every role, unless
+a fault names them.
 
 Control paths (on every role, not recorded): GET /_control/reload reads the
 script file again and starts the state over; POST /_control/script replaces
@@ -658,7 +659,9 @@ class Handler(BaseHTTPRequestHandler):
                  "scheme": "https" if isinstance(self.connection, ssl.SSLSocket) else "http",
                  "headers": {k: v for k, v in self.headers.items()},
                  "body": body.decode("utf-8", "replace"), "parts": self.parts(body)}
-        if method == "GET" and (url.path == "/favicon.ico" or url.path.startswith("/pictures/")):
+        scripted = any(f.get("path", "\0") in self.path for f in service.script.get("faults", []))
+        if method == "GET" and not scripted and (
+                url.path == "/favicon.ico" or url.path.startswith("/pictures/")):
             # The service's icon and its users' pictures, each the same small PNG.
             service.log(entry)
             self.send_response(200)
