@@ -106,6 +106,10 @@ TVeyMicroBlogManager::TVeyMicroBlogManager() : events_(std::make_unique<TEvents>
     autoBackup_->SetStart([this](TVeyMicroBlogTaskInQueue& item, TVeySlotGuard slot) {
         Dispatch(item, std::make_shared<TVeySlotGuard>(std::move(slot)));
     });
+    // The host's error event, as it is at the time of the error.
+    autoBackup_->SetOnError([this](const QString& errorClass, const QString& message) {
+        ReportError(errorClass, message);
+    });
 
     plan_ = std::make_unique<TVeySchedulePlan>();
     plan_->SetOnTimer([this](TVeySchedulePlan&) { ScheduleTick(); });
