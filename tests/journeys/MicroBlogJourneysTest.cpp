@@ -230,6 +230,10 @@ TEST_F(MicroBlogJourney, ANewUserAddsATwitterAccountAndCancelsARequest) {
         ASSERT_TRUE(WaitPage(wizard, "cxtsAccountSummary"));
         Shot(QStringLiteral("microblog-8-summary"), &w);
         reachedSummary = true;
+        // No share message: the journey ends with what it asserts.
+        if (auto* share = Find<QCheckBox>(QStringLiteral("cxchkShareWithFans"), &w);
+            share && share->isChecked())
+            Click(share);
         wizard.acNext()->trigger();
     });
     ASSERT_TRUE(RunCommand(QStringLiteral("acNewMicroBlogAccount")));
