@@ -992,6 +992,9 @@ void TfrmKibWizardMicroBlogAccount::OnPrepareLoginComplete(const TKibMicroBlogWi
     account_.Token = e.Token;
     account_.TokenSecret = e.TokenSecret;
     authorizeURL_ = e.AuthorizeURL;
+    // Sign-in kinds 1 and 2 authorize in the user's browser, as the page said.
+    if (provider_.AutheticationType == 1 || provider_.AutheticationType == 2)
+        OpenLink(authorizeURL_);
     switch (provider_.AutheticationType) {
         case 1:
             lblVerifierInfo_->setText(QStringLiteral(

@@ -316,6 +316,7 @@ void TdmRoTaskManager::Destroy() noexcept {
             s.MicroBlogManager->SetOnBackupUserGroupProgress({});
             s.MicroBlogManager->SetOnGetStatusGroupLatestIDComplete({});
             ClearMicroBlogImport(*s.MicroBlogManager);
+            s.MicroBlogManager->Shutdown();
         }
     });
     s.MicroBlogManager = nullptr;

@@ -155,7 +155,10 @@ QString TdmRoTaskManager::GetMicroBlogUserHomepage(int32_t hostId, const QString
 }
 
 bool TdmRoTaskManager::CancelMicroBlogTask(int32_t taskId) {
-    return taskId != 0 && state_->MicroBlogManager && state_->MicroBlogManager->CancelTask(taskId);
+    // By task id: a request still queued is taken out too, which cancelling
+    // the running sub-task alone would leave to run.
+    return taskId != 0 && state_->MicroBlogManager &&
+           state_->MicroBlogManager->CancelAccountTasks(taskId, false);
 }
 
 bool TdmRoTaskManager::HasMicroBlogManager() const {
@@ -176,6 +179,7 @@ void TdmRoTaskManager::GetSupportedServices(TVeyMicroBlogServerInfoArray& Servic
         service.ProviderRegisterURL = p.ProviderRegisterURL;
         service.ProviderURLPattern = p.ProviderURLPattern;
         service.AdditionalInfo = p.AdditionalInfo;
+        // How the wizard signs in: by password, by verifier or in the browser.
         service.AutheticationType = p.AdditionalInfo.AutheticationType;
         if (!p.ProviderIcon.isEmpty()) {
             service.Icon = std::make_shared<QBuffer>();

@@ -14,6 +14,8 @@ struct TVeyMicroBlogInfoRec {
     QString Text2;
     int32_t Number = 0;
     int32_t Flag = 0;
+    // The account's proxy; the rule reader leaves it off.
+    TKibProxyRec Proxy;
 };
 
 struct IVeyBlogRule : IInterface {

@@ -360,12 +360,4 @@ TEST_F(LibraryJourney, AProxySetInTheAccountWizardCarriesItsNextCall) {
     EXPECT_TRUE(WaitFor([&] { return again.Answered(); }, std::chrono::seconds(20)));
 }
 
-// The micro-blog services are not built yet: their account command is off
-// rather than opening a wizard with nothing to choose.
-TEST_F(LibraryJourney, WithoutMicroBlogServicesTheirAccountCommandIsOff) {
-    QAction* command = FindCommand(QStringLiteral("acNewMicroBlogAccount"));
-    ASSERT_NE(command, nullptr) << "no Microblog Account command";
-    EXPECT_FALSE(command->isEnabled());
-}
-
 }  // namespace

@@ -295,7 +295,15 @@ void TVeyCovertMicroBlogApi::OnApiProgress(int32_t& percent) {
 }
 
 IPtr<IJebMicroBlogApi> TVeyCovertMicroBlogApi::Bind(const Account& a) {
+    // Set up whole before a cancel from another thread can reach it.
     IPtr<IJebMicroBlogApi> api = NewApi();
+    api->SetServiceType(a.ServiceType);
+    api->SetEncoding(encoding_);
+    api->SetOnProgress([this](int32_t& percent) { OnApiProgress(percent); });
+    api->SetProxy(a.UseProxy, a.Proxy);
+    api->SetOAuthInfo({a.OAuthToken, a.OAuthTokenSecret});
+    api->SetCustomUserInfo({a.ConsumerKey, a.ConsumerSecret});
+    api->SetUserInfo({a.UserName.UserId, a.UserName.ScreenName, a.UserName.Name});
     IPtr<IJebMicroBlogApi> previous;
     {
         const std::lock_guard guard(lock_);
@@ -306,13 +314,6 @@ IPtr<IJebMicroBlogApi> TVeyCovertMicroBlogApi::Bind(const Account& a) {
         api_ = api;
     }
     previous.reset();
-    api->SetServiceType(a.ServiceType);
-    api->SetEncoding(encoding_);
-    api->SetOnProgress([this](int32_t& percent) { OnApiProgress(percent); });
-    api->SetProxy(a.UseProxy, a.Proxy);
-    api->SetOAuthInfo({a.OAuthToken, a.OAuthTokenSecret});
-    api->SetCustomUserInfo({a.ConsumerKey, a.ConsumerSecret});
-    api->SetUserInfo({a.UserName.UserId, a.UserName.ScreenName, a.UserName.Name});
     return api;
 }
 

@@ -1,8 +1,13 @@
 #include "KibMicroBlogSettings.h"
 
+#include "HolvaneIntf.h"
+#include "IniFile.h"
+#include "KibLibraryGetters.h"
 #include "KibMicroBlogCommonApiIntf.h"
 #include "QuissetLog.h"
 #include "Registry.h"
+
+#include <QFileInfo>
 
 #include <array>
 #include <map>
@@ -104,12 +109,41 @@ bool ParseHost(const QString& text, TKibMicroBlogHostRec& host) {
            !host.Host.isEmpty() && !host.Host.contains(u'/');
 }
 
-std::array<THostValues, ServiceCount> ReadStoredHosts() {
-    std::array<THostValues, ServiceCount> stored;
+// An optional file beside the user's data overrides the registry's hosts,
+// so that a whole set-up (a test service, a mirror) is one file to drop in.
+void ReadHostFile(std::array<THostValues, ServiceCount>& stored) {
+    IPtr<IHolvane> holvane;
+    GetSystemService(holvane);
+    if (!holvane)
+        return;
+    QString folder;
+    holvane->GetUserDataFolder(folder);
+    const QString path = folder + QStringLiteral("/") + MicroBlogHostFileName;
+    if (folder.isEmpty() || !QFileInfo::exists(path))
+        return;
+    const TIniFile ini(path);
+    for (int i = 0; i < ServiceCount; ++i) {
+        for (const char* role : RoleNames) {
+            const QString name = QLatin1String(ServiceNames[i]) + u'.' + QLatin1String(role);
+            const QString text =
+                ini.ReadString(QStringLiteral("MicroBlogHosts"), name, {}).trimmed();
+            if (text.isEmpty())
+                continue;
+            TKibMicroBlogHostRec host;
+            if (ParseHost(text, host))
+                stored[i][QLatin1String(role)] = host;
+            else
+                qCWarning(lcQuisset)
+                    << "micro-blog host" << name << "in" << path << "is not scheme://host";
+        }
+    }
+}
+
+void ReadRegistryHosts(std::array<THostValues, ServiceCount>& stored) {
     try {
         TRegistry registry(KEY_READ);
         if (!registry.OpenKeyReadOnly(HostsKey))
-            return stored;
+            return;
         for (int i = 0; i < ServiceCount; ++i) {
             for (const char* role : RoleNames) {
                 const QString name = QLatin1String(ServiceNames[i]) + u'.' + QLatin1String(role);
@@ -125,6 +159,16 @@ std::array<THostValues, ServiceCount> ReadStoredHosts() {
     } catch (const std::exception& e) {
         // The built-in hosts serve when the settings cannot be read.
         qCDebug(lcQuisset) << "micro-blog hosts unread:" << e.what();
+    }
+}
+
+std::array<THostValues, ServiceCount> ReadStoredHosts() {
+    std::array<THostValues, ServiceCount> stored;
+    ReadRegistryHosts(stored);
+    try {
+        ReadHostFile(stored);
+    } catch (const std::exception& e) {
+        qCDebug(lcQuisset) << "micro-blog host file unread:" << e.what();
     }
     return stored;
 }

@@ -11,7 +11,7 @@
 
 struct TKibMicroBlogHostRec {
     QString Scheme = QStringLiteral("https");  // TLS unless a setting says otherwise
-    QString Host;  // "name[:port]"
+    QString Host;                              // "name[:port]"
 };
 
 struct TKibMicroBlogServiceSettings {
@@ -55,5 +55,8 @@ void SetMicroBlogServiceSettings(int32_t serviceType, const TKibMicroBlogService
 // Sina2, QQ, NetEase, Sohu, Plurk and the others by name). Every copy of this
 // layer in the process reads the same store.
 void ReloadMicroBlogHostSettings();
+// The optional host file in the system service's user-data folder; section
+// [MicroBlogHosts], the registry's value names. It wins over the registry.
+inline constexpr char MicroBlogHostFileName[] = "MicroBlogHosts.ini";
 // Scheme, "://", host, then the path; empty when the host is.
 [[nodiscard]] QString MicroBlogHostURL(const TKibMicroBlogHostRec& host, const QString& path);

@@ -109,9 +109,13 @@ public:
     }
     std::vector<int32_t> Cancelled;
     bool CancelTaskTakes = false;
-    bool CancelAccountTasks(int32_t, bool) override {
-        return false;
+    // Cancels by task id land in the same list; CancelledAll keeps their flag.
+    bool CancelAccountTasks(int32_t taskId, bool all) override {
+        Cancelled.push_back(taskId);
+        CancelledAll.push_back(all);
+        return CancelTaskTakes;
     }
+    std::vector<bool> CancelledAll;
     void Shutdown() override {}
 };
 

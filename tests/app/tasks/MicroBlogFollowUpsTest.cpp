@@ -101,6 +101,8 @@ TEST_F(MicroBlogFollowUpsTest, RequestsCarryWhatTheManagerNeeds) {
     EXPECT_TRUE(module_->CancelMicroBlogTask(52));
     EXPECT_FALSE(module_->CancelMicroBlogTask(0));
     EXPECT_EQ(microBlog_->Cancelled, (std::vector<int32_t>{51, 52}));
+    // By task id, not by sub-task: a request still queued is taken out too.
+    EXPECT_EQ(microBlog_->CancelledAll, (std::vector<bool>{false, false}));
 }
 
 // Each completion reaches its event with its task; an aborted one answers

@@ -11,10 +11,16 @@
 #include "OAuthSupport.h"
 #include "Registry.h"
 #include "Support.h"
+#include "TestCoreApp.h"
+#include "TestWait.h"
+#include "VeyMicroBlogManagerIntf.h"
 #include "VeyMicroBlogMapperIntf.h"
 
+#include <QDir>
 #include <QJsonArray>
 #include <QTemporaryDir>
+#include <map>
+#include <mutex>
 #include <thread>
 
 using namespace MicroBlogTest;
@@ -392,6 +398,69 @@ TEST_F(Facade, QuissetHandsOutAMapperThatReadsAtTheUserHosts) {
     mapper->GetExecutionStatus(status);
     EXPECT_EQ(status.ErrorCode, 128);
     EXPECT_EQ(fake.Requests().size(), 1);
+}
+
+// Quisset.so's manager let go while its tasks wait on the service: every
+// publish ends once (aborted through libcurl, no thread killed) and every
+// thread the manager started is joined.
+TEST_F(Facade, QuissetsManagerLetGoWithTasksRunningEndsThemAndJoinsItsThreads) {
+    EnsureTestApp();
+    const TScopedConfigFolder config;
+    TFakeMicroBlogService fake(FacadeScript(
+        kKibMBJiwai, {QJsonObject{{"path", "update"}, {"times", 20}, {"delay_ms", 20000}}}));
+    ASSERT_NE(fake.Port(), 0);
+    {
+        TRegistry registry;
+        ASSERT_TRUE(
+            registry.OpenKey(QStringLiteral("Software\\Tesmar\\Pennolo\\MicroBlogHosts"), true));
+        registry.WriteString(QStringLiteral("Jiwai.Api"), fake.Url({}));
+    }
+    (void)ExportedFacade();  // loads the library
+    for (const char* library : {"Holvane.so", "Oskelle.so"}) {
+        const QString name = QString::fromLatin1(library);
+        if (!QFile::exists(ProgramFolder() + name))
+            QFile::copy(QStringLiteral(TARNWICK_OUTPUT_DIR "/") + name, ProgramFolder() + name);
+        ASSERT_NE(LoadLibraryW(name), 0u) << LastLibraryError().toStdString();
+    }
+    const auto threads = [] {
+        return QDir(QStringLiteral("/proc/self/task"))
+            .entryList(QDir::Dirs | QDir::NoDotAndDotDot)
+            .size();
+    };
+    const qsizetype before = threads();
+    IPtr<IInterface> raw;
+    CallLibraryGetter(QStringLiteral("Quisset.dll"), QStringLiteral("GetMicroBlogManager"), raw);
+    auto manager = IPtr<IVeyMicroBlogManager>::Attach(static_cast<IVeyMicroBlogManager*>(
+        CastLibraryResult(raw.get(), IVeyMicroBlogManager::IID)));
+    ASSERT_TRUE(manager);
+    std::mutex lock;
+    std::map<int32_t, int> ends;
+    int aborted = 0;
+    manager->SetOnPublishStatusComplete([&](const TVeyMicroBlogPublishStatusCompleteRec& r) {
+        std::lock_guard guard(lock);
+        ++ends[r.Header.TaskID];
+        aborted += r.Header.Status.ErrorCode == 4 ? 1 : 0;
+    });
+    std::vector<int32_t> ids;
+    for (int i = 0; i < 8; ++i) {
+        TVeyMicroBlogPublishStatusRec r;
+        r.Kind = 1;
+        r.HostId = kKibMBJiwai;
+        r.Account.UserName.ScreenName = QStringLiteral("Aladdin");
+        r.Account.Password = QStringLiteral("open sesame");
+        r.Text = QStringLiteral("held %1").arg(i);
+        ids.push_back(manager->PublishStatus(r));
+    }
+    ASSERT_TRUE(ProcessEventsUntil([&] { return fake.Requests().size() >= 5; }));
+    EXPECT_GT(threads(), before);
+    raw = nullptr;
+    manager = nullptr;
+    EXPECT_TRUE(WaitUntil([&] { return threads() <= before; })) << threads() << " of " << before;
+    std::lock_guard guard(lock);
+    for (int32_t id : ids)
+        EXPECT_EQ(ends[id], 1) << id;
+    EXPECT_EQ(aborted, 8);
+    EXPECT_EQ(fake.Requests().size(), 5) << "only the five that ran reached the service";
 }
 
 }  // namespace

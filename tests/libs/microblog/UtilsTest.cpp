@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+using MicroBlogTest::TScopedServiceSettings;
+
 namespace {
 
 using namespace VeyMicroBlogUtils;

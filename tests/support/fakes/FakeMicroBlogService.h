@@ -7,7 +7,12 @@
 // steps), as one host serves both schemes.
 
 #include "FakeOAuthPeers.h"
+// The protocol layer's settings where the test links that layer; the
+// program's journeys point Quisset at the fake through its host file instead.
+#if __has_include("KibMicroBlogSettings.h")
 #include "KibMicroBlogSettings.h"
+#define TARNWICK_FAKE_MICROBLOG_SETTINGS 1
+#endif
 
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -31,6 +36,7 @@ public:
                               const QString& role = QStringLiteral("api")) const {
         return QStringLiteral("http://127.0.0.1:%1%2").arg(RolePort(role)).arg(path);
     }
+#ifdef TARNWICK_FAKE_MICROBLOG_SETTINGS
     // Every host role of the service pointed at the fake; the keys stay.
     [[nodiscard]] TKibMicroBlogServiceSettings Settings(int32_t serviceType) const {
         TKibMicroBlogServiceSettings settings = MicroBlogServiceSettings(serviceType);
@@ -49,6 +55,8 @@ public:
         }
         return settings;
     }
+
+#endif
 
     // Control paths: the script again from its file, a new script, the state.
     [[nodiscard]] QByteArray Control(const QByteArray& what, const QByteArray& body = {}) const {

@@ -37,6 +37,9 @@ A fault that names no form or body keeps the service's own answer and only
 changes its status, encoding or timing; "stall_ms" sends the head and half
 of the body, then waits before the rest.
 
+GET /favicon.ico and /pictures/NAME answer a small PNG on every role, unless
+a fault names them.
+
 Control paths (on every role, not recorded): GET /_control/reload reads the
 script file again and starts the state over; POST /_control/script replaces
 the script with the body; GET /_control/state answers the state as JSON.
@@ -63,6 +66,10 @@ from http.server import BaseHTTPRequestHandler, ThreadingHTTPServer
 from xml.sax.saxutils import escape
 
 from oauthlib.oauth1.rfc5849 import signature as oauth_signature
+
+# A 1 x 1 PNG: what the picture paths and the icon answer.
+PICTURE_PNG = base64.b64decode(
+    "iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJAAAADUlEQVR42mP8z8BQDwAEhQGAhKmMIQAAAABJRU5ErkJggg==")
 
 # ------------------------------------------------------------ routes
 
@@ -652,6 +659,17 @@ class Handler(BaseHTTPRequestHandler):
                  "scheme": "https" if isinstance(self.connection, ssl.SSLSocket) else "http",
                  "headers": {k: v for k, v in self.headers.items()},
                  "body": body.decode("utf-8", "replace"), "parts": self.parts(body)}
+        scripted = any(f.get("path", "\0") in self.path for f in service.script.get("faults", []))
+        if method == "GET" and not scripted and (
+                url.path == "/favicon.ico" or url.path.startswith("/pictures/")):
+            # The service's icon and its users' pictures, each the same small PNG.
+            service.log(entry)
+            self.send_response(200)
+            self.send_header("Content-Type", "image/png")
+            self.send_header("Content-Length", str(len(PICTURE_PNG)))
+            self.end_headers()
+            self.wfile.write(PICTURE_PNG)
+            return
         token_step = TOKEN_PATHS.get(url.path)
         self.oauth_user = None
         if token_step and "consumer_key" in service.script.get("oauth", {}):
