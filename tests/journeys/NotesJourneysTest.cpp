@@ -110,11 +110,6 @@ public:
                                   uint8_t) override {}
 };
 
-bool CommandEnabled(const QString& name) {
-    QAction* command = FindCommand(name);
-    return command && command->isEnabled();
-}
-
 // The wizard in its remove mode up to the account list; what `onList` does
 // there, then the wizard closed.
 bool OnAccountList(const std::function<void(TfrmKibWizardMicroBlogAccount&, QTableView&)>& onList) {
@@ -129,16 +124,13 @@ bool OnAccountList(const std::function<void(TfrmKibWizardMicroBlogAccount&, QTab
             onList(form, *grid);
         w.close();
     });
-    if (CommandEnabled(QStringLiteral("acNewMicroBlogAccount"))) {
-        if (!RunCommand(QStringLiteral("acNewMicroBlogAccount")))
-            return false;
-    } else {
-        TNoMicroBlogTasks tasks;
-        (void)dmMicroBlogAccount()->Reload();
-        TfrmKibWizardMicroBlogAccount form(tasks, *dmMicroBlogAccount(), MainWindow());
-        form.SetFreeOnClose(false);
-        (void)form.Execute(0);
-    }
+    // The wizard from its first page, where the user picks the removal; the
+    // program's command opens it on the new account's services instead.
+    TNoMicroBlogTasks tasks;
+    (void)dmMicroBlogAccount()->Reload();
+    TfrmKibWizardMicroBlogAccount form(tasks, *dmMicroBlogAccount(), MainWindow());
+    form.SetFreeOnClose(false);
+    (void)form.Execute(0);
     return WaitFor([&] { return wizard.Answered(); }, std::chrono::seconds(20)) && reached;
 }
 

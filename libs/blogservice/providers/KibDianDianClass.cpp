@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QUrl>
 
 #include <cmath>
 
@@ -479,8 +480,17 @@ bool TKibDianDianClass::DeletePost(const TVeyCBACustomHostInfoRec& host,
         return false;
     QString page, body, address;
     QByteArray bytes;
+    // A delete job brings no blog address: the post's own address tells it.
+    const QUrl link(request.ExtraText);
+    if (blogURLText_.isEmpty() && !draft && link.isValid() && !link.host().isEmpty())
+        blogURLText_ = link.scheme() + QStringLiteral("://") + link.host();
     if (draft) {
         blogUrlName_ = ExtractBlogUrlName(blogURLText_);
+        // The draft's own page names its blog.
+        if (blogUrlName_.isEmpty()) {
+            (void)HttpGetText(request.ExtraText, bytes);
+            (void)ReadSyncOptions(QString::fromUtf8(bytes));
+        }
         page = main_ + QStringLiteral("/draft/") + blogUrlName_;
         (void)HttpGetText(page, bytes);
         body = QStringLiteral("formKey=") + GetFormKey(bytes) + QStringLiteral("&draftId=") +
