@@ -12,6 +12,7 @@
 #include "KibFrameBlogCategories.h"
 #include "KibRichTextEditor.h"
 #include "KibRoTaskManager.h"
+#include "TestPaths.h"
 
 #include <gtest/gtest.h>
 
@@ -206,7 +207,7 @@ TEST_F(PublishJourney, ANewEntryIsDatedTodayAndGoesOutWithItsTimeThenAgainAsTheS
 }
 
 TEST_F(PublishJourney, APictureIsUploadedAndShownInThePostAsAdminAndAsAuthor) {
-    const QString picture = QStringLiteral(TARNWICK_TEST_DATA_DIR "/peers/wordpress/picture.png");
+    const QString picture = TestDataDir() + QStringLiteral("/peers/wordpress/picture.png");
     SetKibFileDialogHook([picture](const TKibFileDialogRequest&, QStringList& files) {
         files = {picture};
         return true;

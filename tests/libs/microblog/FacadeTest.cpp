@@ -11,6 +11,7 @@
 #include "OAuthSupport.h"
 #include "Registry.h"
 #include "Support.h"
+#include "TestPaths.h"
 #include "VeyMicroBlogMapperIntf.h"
 
 #include <QJsonArray>
@@ -187,7 +188,7 @@ TEST_F(Facade, DownloadsAFileOrSaysWhy) {
 IPtr<IJebMicroBlogApi> ExportedFacade() {
     const QString beside = ProgramFolder() + QStringLiteral("Quisset.so");
     if (!QFile::exists(beside))
-        QFile::copy(QStringLiteral(TARNWICK_OUTPUT_DIR "/Quisset.so"), beside);
+        QFile::copy(TestOutputDir() + QStringLiteral("/Quisset.so"), beside);
     EXPECT_NE(LoadLibraryW(QStringLiteral("Quisset.so")), 0u) << LastLibraryError().toStdString();
     IPtr<IInterface> raw;
     CallLibraryGetter(QStringLiteral("Quisset.dll"), QStringLiteral("GetMicroBlogApi"), raw);
