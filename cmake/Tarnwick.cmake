@@ -25,10 +25,7 @@ function(tarnwick_test name)
     add_executable(${name} ${sources})
     tarnwick_sanitizer_shims(${name})
     set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
-    target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main)
-    target_compile_definitions(${name} PRIVATE
-        TARNWICK_TEST_DATA_DIR="${CMAKE_SOURCE_DIR}/tests/data"
-        TARNWICK_OUTPUT_DIR="${TARNWICK_OUTPUT_DIR}")
+    target_link_libraries(${name} PRIVATE ${ARG_LIBS} test_paths GTest::gtest GTest::gtest_main)
     set(props ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
     if(ARG_LABELS)
         # One label only: a list would be split into further properties.

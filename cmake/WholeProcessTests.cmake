@@ -8,9 +8,9 @@
 # on a shared machine) go first, so that none of them starts last and holds
 # up the step alone.
 set(tarnwick_whole_test_costs
-    test_database 220 test_blogservice_protocols 110 test_blogservice_manager 110
-    test_blogservice_rules 95 test_tasks 75 test_publishing 70 test_htmleditor_engine 70
-    test_lannix 60 test_app_core 60 test_htmleditor_views 55)
+    test_database 120 test_blogservice_manager 60 test_publishing 46 test_mainwindow 44
+    test_tasks 41 test_app_core 38 test_lannix 34 test_editor_window 33 test_htmleditor_engine 32
+    test_articles 32 test_brackel 30 test_blogservice_protocols 30)
 foreach(dir IN LISTS TARNWICK_TEST_DIRS)
     if(NOT EXISTS ${CMAKE_SOURCE_DIR}/${dir}/CMakeLists.txt)
         continue()

@@ -7,6 +7,7 @@
 #include "JebAtompubApi.h"
 #include "JebRSSApi.h"
 #include "JebRSSParser.h"
+#include "TestPaths.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -98,8 +99,8 @@ TPeer Feedparser(const QString& file) {
                                     ? QStringLiteral("/usr/bin/python3")
                                     : QStringLiteral("python3");
     QProcess python;
-    python.start(interpreter, {QStringLiteral(TARNWICK_BENCH_DIR "/feedparser_parse.py"), file,
-                               QString::number(kRounds)});
+    python.start(interpreter, {TestSourceDir() + QStringLiteral("/bench/feeds/feedparser_parse.py"),
+                               file, QString::number(kRounds)});
     TPeer peer;
     if (!python.waitForFinished(30 * 60 * 1000) || python.exitCode() != 0) {
         std::fprintf(stderr, "feedparser: %s\n", python.readAllStandardError().constData());

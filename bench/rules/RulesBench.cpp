@@ -3,6 +3,7 @@
 #include "Exception.h"
 #include "Library.h"
 #include "TestHttpServer.h"
+#include "TestPaths.h"
 #include "VeyBlogApi.h"
 #include "VeyBlogApiMapper.h"
 #include "VeyTypeApiMapper.h"
@@ -12,7 +13,7 @@
 namespace {
 
 IPtr<IJebHTTPCaller> BrackelCaller() {
-    static const HMODULE brackel = LoadLibraryW(QStringLiteral(TARNWICK_OUTPUT_DIR "/Brackel.so"));
+    static const HMODULE brackel = LoadLibraryW(TestOutputDir() + QStringLiteral("/Brackel.so"));
     using TGetter = void (*)(IInterface**);
     const auto getter = reinterpret_cast<TGetter>(GetProcAddress(brackel, "GetHTTPCaller"));
     if (!getter)

@@ -5,6 +5,7 @@
 #include "Exception.h"
 #include "Library.h"
 #include "TestHttpServer.h"
+#include "TestPaths.h"
 #include "VeyCustomGetTemplateClass.h"
 
 #include <QBuffer>
@@ -17,7 +18,7 @@ namespace {
 constexpr int kDelayMs = 30;
 
 IPtr<IJebHTTPCaller> BrackelCaller() {
-    static const HMODULE brackel = LoadLibraryW(QStringLiteral(TARNWICK_OUTPUT_DIR "/Brackel.so"));
+    static const HMODULE brackel = LoadLibraryW(TestOutputDir() + QStringLiteral("/Brackel.so"));
     using TGetter = void (*)(IInterface**);
     const auto getter = reinterpret_cast<TGetter>(GetProcAddress(brackel, "GetHTTPCaller"));
     if (!getter)

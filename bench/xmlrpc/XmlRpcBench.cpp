@@ -10,6 +10,7 @@
 #include "Exception.h"
 #include "JebXmlRpcType.h"
 #include "Library.h"
+#include "TestPaths.h"
 #include "VeyBlogApi.h"
 
 #include <QCoreApplication>
@@ -227,7 +228,7 @@ private:
 };
 
 IPtr<IJebHTTPCaller> BrackelCaller() {
-    static const HMODULE brackel = LoadLibraryW(QStringLiteral(TARNWICK_OUTPUT_DIR "/Brackel.so"));
+    static const HMODULE brackel = LoadLibraryW(TestOutputDir() + QStringLiteral("/Brackel.so"));
     using TGetter = void (*)(IInterface**);
     const auto getter = reinterpret_cast<TGetter>(GetProcAddress(brackel, "GetHTTPCaller"));
     if (!getter)
@@ -411,8 +412,9 @@ int main(int argc, char** argv) {
         return 2;
     file.close();
     QProcess python;
-    python.start(QStringLiteral("python3"), {QStringLiteral(TARNWICK_BENCH_DIR "/python_xmlrpc.py"),
-                                             path, QString::number(rounds)});
+    python.start(QStringLiteral("python3"),
+                 {TestSourceDir() + QStringLiteral("/bench/xmlrpc/python_xmlrpc.py"), path,
+                  QString::number(rounds)});
     if (python.waitForFinished(300000) && python.exitCode() == 0) {
         const QList<QByteArray> figures = python.readAllStandardOutput().trimmed().split(' ');
         const double pyWrite = figures.value(0).toDouble();

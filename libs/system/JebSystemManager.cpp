@@ -323,7 +323,7 @@ void TJebSMVersionProcess::StopDownload() {
     }
 }
 
-bool TJebSMVersionProcess::PrepareDownload() {
+bool TJebSMVersionProcess::PrepareDownload(bool Manual) {
     StopDownload();
     try {
         IPtr<IJebDownloadFileThread> download;
@@ -336,6 +336,11 @@ bool TJebSMVersionProcess::PrepareDownload() {
         {
             std::lock_guard lock(state_->lock);
             generation = ++state_->generation;
+            // Together with the new generation: the end of an earlier manual
+            // check, still running on its thread, must not switch this one
+            // back to automatic (its result would then never reach the wizard).
+            if (Manual)
+                state_->automatic = false;
             automatic = state_->automatic;
         }
         download->SetCallbacks([state = state_, generation, automatic](
@@ -372,7 +377,7 @@ void TJebSMVersionProcess::CheckNow(const QString& Address, double CurrentVersio
         state_->automatic = false;
         state_->current = CurrentVersion;
     }
-    if (!PrepareDownload()) {
+    if (!PrepareDownload(true)) {
         std::lock_guard lock(state_->lock);
         state_->automatic = true;
         return;
@@ -397,7 +402,7 @@ void TJebSMVersionProcess::CheckNow(const QString& Address, double CurrentVersio
 void TJebSMVersionProcess::TimerTick() {
     if (!IsAutomatic())
         return;
-    if (PrepareDownload())
+    if (PrepareDownload(false))
         StartDownload(address_, AutomaticDownloadMode);
 }
 

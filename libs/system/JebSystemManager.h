@@ -60,7 +60,7 @@ public:
     struct TState;
 
 private:
-    [[nodiscard]] bool PrepareDownload();
+    [[nodiscard]] bool PrepareDownload(bool Manual);
     void StopDownload();
     void StartDownload(const QString& Address, int32_t Mode);
     void OnTimeLimit();

@@ -4,10 +4,6 @@
 // the newest ids, friends and followers, the summary; a request cancelled
 // from the progress page. Every request the service received is asserted.
 
-// The fakes live beside the test data.
-#ifndef TARNWICK_FAKES_DIR
-#define TARNWICK_FAKES_DIR TARNWICK_TEST_DATA_DIR "/../support/fakes"
-#endif
 #include "HolvaneIntf.h"
 #include "IniFile.h"
 #include "JourneyHarness.h"

@@ -13,6 +13,7 @@
 #include "KibLibDlg.h"
 #include "KibRichTextEditor.h"
 #include "KibRoTaskManager.h"
+#include "TestPaths.h"
 
 #include <gtest/gtest.h>
 
@@ -207,7 +208,7 @@ TEST_F(PublishJourney, ANewEntryIsDatedTodayAndGoesOutWithItsTimeThenAgainAsTheS
 }
 
 TEST_F(PublishJourney, APictureIsUploadedAndShownInThePostAsAdminAndAsAuthor) {
-    const QString picture = QStringLiteral(TARNWICK_TEST_DATA_DIR "/peers/wordpress/picture.png");
+    const QString picture = TestDataDir() + QStringLiteral("/peers/wordpress/picture.png");
     SetKibFileDialogHook([picture](const TKibFileDialogRequest&, QStringList& files) {
         files = {picture};
         return true;

@@ -1,6 +1,7 @@
 #include "SiteJourneyPortals.h"
 
 #include "JourneyHarness.h"
+#include "TestPaths.h"
 
 #include "JebDBTreeList.h"
 #include "JebNavBar.h"
@@ -281,7 +282,7 @@ QString EntryPublishStatus(const QString& title) {
 }
 
 QString PortalPicture() {
-    return QStringLiteral(TARNWICK_TEST_DATA_DIR "/peers/wordpress/picture.png");
+    return TestDataDir() + QStringLiteral("/peers/wordpress/picture.png");
 }
 
 }  // namespace journey

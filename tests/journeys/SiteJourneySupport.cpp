@@ -1,6 +1,7 @@
 #include "SiteJourneySupport.h"
 
 #include "JourneyHarness.h"
+#include "TestPaths.h"
 
 #include "JebDBTreeList.h"
 #include "JebHTTPIntf.h"
@@ -325,8 +326,7 @@ void WalkSiteJourney(const TSiteJourney& journey) {
     TfrmKibRichTextEditor* window = WriteEntry(title, QString::fromLatin1(kJourneyBody));
     ASSERT_NE(window, nullptr);
     if (journey.WithPicture) {
-        const QString picture =
-            QStringLiteral(TARNWICK_TEST_DATA_DIR "/peers/wordpress/picture.png");
+        const QString picture = TestDataDir() + QStringLiteral("/peers/wordpress/picture.png");
         SetKibFileDialogHook([picture](const TKibFileDialogRequest&, QStringList& files) {
             files = {picture};
             return true;

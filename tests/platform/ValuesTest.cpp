@@ -1,6 +1,7 @@
 #include "CodePage.h"
 #include "DateTime.h"
 #include "Library.h"
+#include "TestPaths.h"
 
 #include <gtest/gtest.h>
 #include <QDir>
@@ -75,7 +76,7 @@ TEST(CodePage, EmptyTextIsEmptyInEveryPage) {
 }
 
 TEST(Library, LoadsByBareAndDllNamesFromAFolder) {
-    const QString dir = QStringLiteral(TARNWICK_OUTPUT_DIR "/../tests/");
+    const QString dir = TestOutputDir() + QStringLiteral("/../tests/");
     EXPECT_EQ(ResolveLibraryPath(QStringLiteral("x\\y.dll")), QStringLiteral("x/y.so"));
     EXPECT_EQ(GetModuleHandleW(dir + "TestLibraryA.so"), 0u);
     const HMODULE module = LoadLibraryW(dir + "TestLibraryA.dll");

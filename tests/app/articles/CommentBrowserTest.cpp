@@ -3,6 +3,7 @@
 #include "HtmlTokenizer.h"
 #include "KibDataBlogCommentBrowser.h"
 #include "Library.h"
+#include "TestPaths.h"
 
 #include <QCryptographicHash>
 #include <QProcess>
@@ -14,7 +15,7 @@ static void PrintTo(const QString& text, std::ostream* os) {
 namespace {
 
 TKibBlogCommentTemplateRec GistrelTemplate(const QString& folder) {
-    static const HMODULE module = LoadLibraryW(QStringLiteral(TARNWICK_OUTPUT_DIR "/Gistrel.so"));
+    static const HMODULE module = LoadLibraryW(TestOutputDir() + QStringLiteral("/Gistrel.so"));
     using TGetter = void (*)(IInterface**);
     const auto getter = reinterpret_cast<TGetter>(GetProcAddress(module, "GetSystemRes"));
     TKibBlogCommentTemplateRec result;
@@ -84,7 +85,7 @@ protected:
         QProcess python;
         python.start(
             QStringLiteral("/usr/bin/python3"),
-            {QStringLiteral(TARNWICK_TEST_DATA_DIR "/commentbrowser/comment_page_check.py"), page});
+            {TestDataDir() + QStringLiteral("/commentbrowser/comment_page_check.py"), page});
         EXPECT_TRUE(python.waitForFinished(60000));
         EXPECT_EQ(python.exitCode(), 0) << python.readAllStandardError().toStdString();
         return QString::fromUtf8(python.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);

@@ -13,6 +13,7 @@
 #include "KibLibraryLoader.h"
 #include "Library.h"
 #include "NavigationTestSupport.h"
+#include "TestPaths.h"
 #include "VeyTaggingUtils.h"
 
 #include <QApplication>
@@ -326,7 +327,7 @@ TEST_F(NavigationFrames, ADeletedPhotoLeavesEveryLinkListAfterOneStoreCall) {
 }
 
 TEST(TaggingUtils, ProvidersByIdsFollowTheOrderOfTheIds) {
-    static const HMODULE module = LoadLibraryW(QStringLiteral(TARNWICK_OUTPUT_DIR "/Gistrel.so"));
+    static const HMODULE module = LoadLibraryW(TestOutputDir() + QStringLiteral("/Gistrel.so"));
     using TGetter = void (*)(IInterface**);
     const auto getter = reinterpret_cast<TGetter>(GetProcAddress(module, "GetSystemRes"));
     ASSERT_TRUE(getter);

@@ -1,5 +1,6 @@
 #include "CoreTestSupport.h"
 #include "KibLibSys.h"
+#include "TestPaths.h"
 
 #include <gtest/gtest.h>
 
@@ -27,7 +28,7 @@ bool WaitFor(const std::function<bool()>& done, int ms) {
 }
 
 QString Program() {
-    return QStringLiteral(TARNWICK_OUTPUT_DIR "/tarnwick");
+    return TestOutputDir() + QStringLiteral("/tarnwick");
 }
 
 TEST(GuardTest, LaterStartHandsMessageToTheFirstAndEnds) {
@@ -92,7 +93,7 @@ TEST(GuardTest, FileVersionComesFromTheVersionBlock) {
 QString MissingLibrary() {
     for (const char* name : {"Harrowin", "Gistrel", "Brackel", "Holvane", "Eskrow", "Lannix",
                              "Quisset", "Dunmere", "Fenwyr", "Kordel", "Oskelle"}) {
-        if (!QFileInfo::exists(QStringLiteral(TARNWICK_OUTPUT_DIR "/") + name + ".so"))
+        if (!QFileInfo::exists(TestOutputDir() + QStringLiteral("/") + name + ".so"))
             return QLatin1String(name);
     }
     return {};

@@ -1,5 +1,7 @@
 // The built program as a user starts it: its command line and its end on a
 // termination signal.
+#include "TestPaths.h"
+
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -15,7 +17,7 @@ namespace {
 constexpr int kLimitMs = 60000;
 
 QString ProgramPath() {
-    return QStringLiteral(TARNWICK_OUTPUT_DIR "/tarnwick");
+    return TestOutputDir() + QStringLiteral("/tarnwick");
 }
 
 // A user of their own: a fresh home, runtime folder and settings.

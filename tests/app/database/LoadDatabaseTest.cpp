@@ -16,6 +16,7 @@
 #include "KibLoadDatabaseStore.h"
 #include "KibWizardUpgradeDBTips.h"
 #include "SchemaRunner.h"
+#include "TestPaths.h"
 #include "TestProgramState.h"
 
 #include <gtest/gtest.h>
@@ -319,7 +320,7 @@ private:
 };
 
 QString SchemaTool() {
-    return QStringLiteral(TARNWICK_OUTPUT_DIR "/tarnwick-schema");
+    return TestOutputDir() + QStringLiteral("/tarnwick-schema");
 }
 
 QString NotAStoreText(const QString& path) {

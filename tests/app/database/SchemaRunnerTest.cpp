@@ -1,5 +1,6 @@
 #include "SchemaStatements.h"
 #include "SchemaTestSupport.h"
+#include "TestPaths.h"
 
 #include <gtest/gtest.h>
 #include <QFile>
@@ -7,7 +8,7 @@
 
 namespace {
 
-const QString kGolden = QStringLiteral(TARNWICK_TEST_DATA_DIR "/schema/extract.sql");
+const QString kGolden = TestDataDir() + QStringLiteral("/schema/extract.sql");
 
 // One new store shared by the read-only checks; building takes seconds.
 class NewStoreTest : public ::testing::Test {

@@ -1,4 +1,5 @@
 #include "../../support/program_state/TestWidgetApp.h"
+#include "TestPaths.h"
 
 #include "EskrowMetafile.h"
 #include "JovRVNativeFormat.h"
@@ -14,7 +15,7 @@
 
 namespace {
 
-const QString MetafileDir = QStringLiteral(TARNWICK_TEST_DATA_DIR "/editor/metafile");
+const QString MetafileDir = TestDataDir() + QStringLiteral("/editor/metafile");
 
 QByteArray ReadFile(const QString& path) {
     QFile file(path);

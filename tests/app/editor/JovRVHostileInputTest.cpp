@@ -4,6 +4,7 @@
 // either be read or be refused with its message.
 #include "EditorViewTest.h"
 #include "JovRVTestSupport.h"
+#include "TestPaths.h"
 
 #include "JovRVEditControl.h"
 #include "JovRVImport.h"
@@ -29,7 +30,7 @@ QByteArray ReadBytes(const QString& path) {
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-const QString FindingsDir = QStringLiteral(TARNWICK_TEST_DATA_DIR "/findings");
+const QString FindingsDir = TestDataDir() + QStringLiteral("/findings");
 const QString Damaged = QStringLiteral("The rich-text document is damaged.");
 
 QStringList Findings(const QString& pattern) {

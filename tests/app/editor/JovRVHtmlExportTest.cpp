@@ -1,5 +1,6 @@
 #include "EditorViewTest.h"
 #include "JovRVTestSupport.h"
+#include "TestPaths.h"
 
 #include "JovRVEditor.h"
 #include "JovRVHtmlExport.h"
@@ -19,7 +20,7 @@ using JovRVItems::Kind;
 
 namespace {
 
-const QString DataDir = QStringLiteral(TARNWICK_TEST_DATA_DIR "/editor");
+const QString DataDir = TestDataDir() + QStringLiteral("/editor");
 
 // What html5lib, a browser-grade parser, reads from the file.
 QJsonObject Parsed(const QString& file) {

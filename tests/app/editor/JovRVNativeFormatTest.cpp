@@ -1,4 +1,5 @@
 #include "JovRVTestSupport.h"
+#include "TestPaths.h"
 
 #include "JovContentMarkers.h"
 #include "JovRVEditor.h"
@@ -16,7 +17,7 @@ using JovRVItems::Kind;
 
 namespace {
 
-const QString GoldenDir = QStringLiteral(TARNWICK_TEST_DATA_DIR "/editor/native");
+const QString GoldenDir = TestDataDir() + QStringLiteral("/editor/native");
 
 const QString LinkTag = [] {
     TJovHyperlinkInfoRec link;

@@ -1,4 +1,5 @@
 #include "JovRVTestSupport.h"
+#include "TestPaths.h"
 
 #include "JovRVEditor.h"
 #include "JovRVNativeFormat.h"
@@ -15,7 +16,7 @@
 
 namespace {
 
-const QString RtfDir = QStringLiteral(TARNWICK_TEST_DATA_DIR "/editor/rtf");
+const QString RtfDir = TestDataDir() + QStringLiteral("/editor/rtf");
 
 QString Visible(QString text) {
     text.replace(QChar::LineSeparator, QLatin1String("<br>"));

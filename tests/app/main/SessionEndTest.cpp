@@ -1,5 +1,7 @@
 // The built program ended by the desktop: SIGTERM goes through the
 // controller's shut-down, which writes the window layout before the exit.
+#include "TestPaths.h"
+
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -43,7 +45,7 @@ TEST(SessionEnd, SigtermEndsTheProgramWithExitZeroAndItsLayoutWritten) {
     QProcess process;
     process.setProcessEnvironment(FreshUser(home.path()));
     process.setProcessChannelMode(QProcess::MergedChannels);
-    process.start(QStringLiteral(TARNWICK_OUTPUT_DIR "/tarnwick"), {});
+    process.start(TestOutputDir() + QStringLiteral("/tarnwick"), {});
     QString output;
     QElapsedTimer clock;
     clock.start();

@@ -4,6 +4,7 @@
 #include "KibDataBlogCommentBrowser.h"
 #include "KibFormBlogCommentBrowser.h"
 #include "Library.h"
+#include "TestPaths.h"
 #include "VeyHTMLBrowserIntf.h"
 
 #include <unistd.h>
@@ -28,7 +29,7 @@ constexpr bool kUnderTsan = false;
 #endif
 
 TKibBlogCommentTemplateRec GistrelTemplate(const QString& folder) {
-    static const HMODULE module = LoadLibraryW(QStringLiteral(TARNWICK_OUTPUT_DIR "/Gistrel.so"));
+    static const HMODULE module = LoadLibraryW(TestOutputDir() + QStringLiteral("/Gistrel.so"));
     using TGetter = void (*)(IInterface**);
     const auto getter = reinterpret_cast<TGetter>(GetProcAddress(module, "GetSystemRes"));
     TKibBlogCommentTemplateRec result;

@@ -118,8 +118,6 @@ TEST_F(VersionFileTest, NewVersionNoUpdateAndFailureOverHttps) {
 }
 
 TEST_F(VersionFileTest, TheQuestionOpensOnlyItsSecureLinks) {
-    GTEST_SKIP() << "Not yet: in a whole run on a busy machine the HTTPS version check sometimes "
-                    "never answers, and the case spins until the program's time-out.";
     struct TCase {
         const char* Name;
         const char* NoLink;

@@ -1,6 +1,7 @@
 #include "Exception.h"
 #include "JebPluginIntf.h"
 #include "JebPluginManager.h"
+#include "TestPaths.h"
 
 #include <gtest/gtest.h>
 #include <QDir>
@@ -15,7 +16,7 @@ namespace {
 class PluginManager : public ::testing::Test {
 protected:
     void SetUp() override {
-        const QDir built(QStringLiteral(TEST_PLUGIN_DIR));
+        const QDir built(TestBuildDir() + QStringLiteral("/tests/plugins"));
         for (const char* name : {"TestEffects.mtkx", "NoDescribe.mtkx"})
             ASSERT_TRUE(QFile::copy(built.filePath(QString::fromLatin1(name)),
                                     dir_.filePath(QString::fromLatin1(name))));

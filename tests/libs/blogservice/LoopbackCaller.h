@@ -6,10 +6,11 @@
 #include "Exception.h"
 #include "JebHTTPIntf.h"
 #include "Library.h"
+#include "TestPaths.h"
 #include "VeyGeneral.h"
 
 inline IPtr<IJebHTTPCaller> LoopbackCaller() {
-    static const HMODULE brackel = LoadLibraryW(QStringLiteral(TARNWICK_OUTPUT_DIR "/Brackel.so"));
+    static const HMODULE brackel = LoadLibraryW(TestOutputDir() + QStringLiteral("/Brackel.so"));
     using TGetter = void (*)(IInterface**);
     const auto getter = reinterpret_cast<TGetter>(GetProcAddress(brackel, "GetHTTPCaller"));
     if (!getter)

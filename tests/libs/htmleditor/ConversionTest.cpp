@@ -3,6 +3,7 @@
 #include "../../app/editor/TestEmoticon.h"
 #include "JebHTMLAnalysis.h"
 #include "JebHTMLEditorIds.h"
+#include "TestPaths.h"
 
 #include <gtest/gtest.h>
 
@@ -15,7 +16,7 @@
 
 namespace {
 
-const QString kDataDir = QStringLiteral(TARNWICK_TEST_DATA_DIR "/htmleditor");
+const QString kDataDir = TestDataDir() + QStringLiteral("/htmleditor");
 
 QJsonObject ReadJson(const QString& name) {
     QFile file(kDataDir + u'/' + name);

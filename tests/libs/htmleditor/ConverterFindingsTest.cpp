@@ -2,6 +2,7 @@
 // as its fuzz target: into the design form and back.
 #include "JebHTMLAnalysis.h"
 #include "JebHTMLProcessor.h"
+#include "TestPaths.h"
 
 #include <gtest/gtest.h>
 
@@ -27,7 +28,7 @@ QString Convert(const QString& html) {
 }
 
 TEST(ConverterFindings, EachInputConverts) {
-    const QDir folder(QStringLiteral(TARNWICK_TEST_DATA_DIR "/htmleditor/fuzz"));
+    const QDir folder(TestDataDir() + QStringLiteral("/htmleditor/fuzz"));
     const QStringList names = folder.entryList(QDir::Files);
     ASSERT_FALSE(names.isEmpty());
     for (const QString& name : names) {

@@ -1,6 +1,7 @@
 // The editor-view interface: each operation in its committed slot, and the
 // recording view that later views are tried against.
 #include "FakeEditorView.h"
+#include "TestPaths.h"
 
 #include <gtest/gtest.h>
 
@@ -225,7 +226,7 @@ const std::map<std::string, TSlotEntry>& Operations() {
 constexpr int kFirstSlot = 3;
 
 TEST(EditorAdapter, OperationsSitInTheCommittedSlots) {
-    QFile file(QStringLiteral(TARNWICK_TEST_DATA_DIR "/htmleditor/editor_adapter_slots.txt"));
+    QFile file(TestDataDir() + QStringLiteral("/htmleditor/editor_adapter_slots.txt"));
     ASSERT_TRUE(file.open(QIODevice::ReadOnly | QIODevice::Text));
     QTextStream in(&file);
     auto view = MakeInterfaced<TFakeEditorView>();

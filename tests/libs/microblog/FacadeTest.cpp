@@ -12,6 +12,7 @@
 #include "Registry.h"
 #include "Support.h"
 #include "TestCoreApp.h"
+#include "TestPaths.h"
 #include "TestWait.h"
 #include "VeyMicroBlogManagerIntf.h"
 #include "VeyMicroBlogMapperIntf.h"
@@ -193,7 +194,7 @@ TEST_F(Facade, DownloadsAFileOrSaysWhy) {
 IPtr<IJebMicroBlogApi> ExportedFacade() {
     const QString beside = ProgramFolder() + QStringLiteral("Quisset.so");
     if (!QFile::exists(beside))
-        QFile::copy(QStringLiteral(TARNWICK_OUTPUT_DIR "/Quisset.so"), beside);
+        QFile::copy(TestOutputDir() + QStringLiteral("/Quisset.so"), beside);
     EXPECT_NE(LoadLibraryW(QStringLiteral("Quisset.so")), 0u) << LastLibraryError().toStdString();
     IPtr<IInterface> raw;
     CallLibraryGetter(QStringLiteral("Quisset.dll"), QStringLiteral("GetMicroBlogApi"), raw);
@@ -419,7 +420,7 @@ TEST_F(Facade, QuissetsManagerLetGoWithTasksRunningEndsThemAndJoinsItsThreads) {
     for (const char* library : {"Holvane.so", "Oskelle.so"}) {
         const QString name = QString::fromLatin1(library);
         if (!QFile::exists(ProgramFolder() + name))
-            QFile::copy(QStringLiteral(TARNWICK_OUTPUT_DIR "/") + name, ProgramFolder() + name);
+            QFile::copy(TestOutputDir() + QStringLiteral("/") + name, ProgramFolder() + name);
         ASSERT_NE(LoadLibraryW(name), 0u) << LastLibraryError().toStdString();
     }
     const auto threads = [] {

@@ -4,6 +4,7 @@
 #include "MessageWindow.h"
 #include "ScriptedMicroBlogMapper.h"
 #include "TestCoreApp.h"
+#include "TestPaths.h"
 #include "TestWait.h"
 #include "VeyMicroBlogManageQueue.h"
 #include "VeyMicroBlogManager.h"
@@ -101,7 +102,7 @@ protected:
     static void SetUpTestSuite() {
         const QString beside = ProgramFolder() + QStringLiteral("Holvane.so");
         if (!QFile::exists(beside))
-            QFile::copy(QStringLiteral(TARNWICK_OUTPUT_DIR "/Holvane.so"), beside);
+            QFile::copy(TestOutputDir() + QStringLiteral("/Holvane.so"), beside);
         ASSERT_NE(LoadLibraryW(QStringLiteral("Holvane.so")), 0u)
             << LastLibraryError().toStdString();
     }

@@ -4,6 +4,7 @@
 
 #include "KibMicroBlogSettings.h"
 #include "Support.h"
+#include "TestPaths.h"
 #include "VeyMBRequestBuilder.h"
 #include "VeyMBServiceURLTable.h"
 
@@ -272,7 +273,8 @@ QStringList Lines(int32_t type, const TCaseRec& c) {
 }
 
 QString GoldenPath() {
-    return QStringLiteral(TARNWICK_MICROBLOG_GOLDEN "/requests.txt");
+    return TestSourceDir() + QStringLiteral("/tests/libs/microblog/golden") +
+           QStringLiteral("/requests.txt");
 }
 
 TEST(RequestTable, EveryRequestOfEveryServiceMatchesTheGoldenTable) {

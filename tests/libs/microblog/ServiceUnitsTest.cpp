@@ -5,6 +5,7 @@
 #include "JebSyncObjs.h"
 #include "KibLibraryLoader.h"
 #include "Library.h"
+#include "TestPaths.h"
 #include "VeyMicroBlogServerList.h"
 #include "VeyOverlapControl.h"
 #include "VeyRuleIntf.h"
@@ -149,7 +150,7 @@ protected:
     static void SetUpTestSuite() {
         const QString beside = ProgramFolder() + QStringLiteral("Holvane.so");
         if (!QFile::exists(beside))
-            QFile::copy(QStringLiteral(TARNWICK_OUTPUT_DIR "/Holvane.so"), beside);
+            QFile::copy(TestOutputDir() + QStringLiteral("/Holvane.so"), beside);
         ASSERT_NE(LoadLibraryW(QStringLiteral("Holvane.so")), 0u)
             << LastLibraryError().toStdString();
     }
@@ -187,7 +188,7 @@ TEST(ServiceUnits, TheRuleGetterNeedsOskelleLoaded) {
     // Beside the program, where the application has it.
     const QString beside = ProgramFolder() + QStringLiteral("Oskelle.so");
     if (!QFile::exists(beside))
-        QFile::copy(QStringLiteral(TARNWICK_OUTPUT_DIR "/Oskelle.so"), beside);
+        QFile::copy(TestOutputDir() + QStringLiteral("/Oskelle.so"), beside);
     ASSERT_NE(LoadServiceLibrary(QStringLiteral("Oskelle.dll")), 0u);
     GetBlogRule(rule);
     ASSERT_TRUE(rule);

@@ -4,6 +4,7 @@
 #include "KibMicroBlogCommonApi.h"
 #include "KibMicroBlogSettings.h"
 #include "Library.h"
+#include "TestPaths.h"
 
 #include <QFile>
 
@@ -30,7 +31,7 @@ inline TVeyExecutionStatusRec StatusOf(IVeyGeneral& client) {
 inline void LoadBrackel() {
     const QString beside = ProgramFolder() + QStringLiteral("Brackel.so");
     if (!QFile::exists(beside))
-        QFile::copy(QStringLiteral(TARNWICK_OUTPUT_DIR "/Brackel.so"), beside);
+        QFile::copy(TestOutputDir() + QStringLiteral("/Brackel.so"), beside);
     ASSERT_NE(LoadLibraryW(QStringLiteral("Brackel.so")), 0u) << LastLibraryError().toStdString();
 }
 

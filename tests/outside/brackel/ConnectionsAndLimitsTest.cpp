@@ -2,6 +2,7 @@
 #include "JebHTTPErrorCodes.h"
 #include "KibLibraryLoader.h"
 #include "TestHttpServer.h"
+#include "TestPaths.h"
 
 #include <gtest/gtest.h>
 #include <QBuffer>
@@ -360,7 +361,7 @@ TEST(BrackelUnload, FreeingTheLibraryEndsARunningDownload) {
         return slow;
     });
 
-    const QString file = QStringLiteral(TARNWICK_OUTPUT_DIR "/Brackel.so");
+    const QString file = TestOutputDir() + QStringLiteral("/Brackel.so");
     (void)LoadServiceLibrary(file);
     {
         IPtr<IInterface> raw;

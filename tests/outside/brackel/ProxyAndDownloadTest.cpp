@@ -4,6 +4,7 @@
 #include "JebHTTPErrorCodes.h"
 #include "Library.h"
 #include "TestHttpServer.h"
+#include "TestPaths.h"
 
 #include <gtest/gtest.h>
 #include <QBuffer>
@@ -231,7 +232,7 @@ TEST(DownloadFileThread, WaitForEndMeansTheCompletionIsReleased) {
 }
 
 TEST(BrackelLibrary, ExportsHandOutTheirInterfaces) {
-    const HMODULE module = LoadLibraryW(QStringLiteral(TARNWICK_OUTPUT_DIR "/Brackel.so"));
+    const HMODULE module = LoadLibraryW(TestOutputDir() + QStringLiteral("/Brackel.so"));
     ASSERT_NE(module, 0u) << LastLibraryError().toStdString();
     using TGetter = void (*)(IInterface**);
     const auto check = [&](const char* name, const TGUID& iid) {

@@ -1,6 +1,7 @@
 // The tag providers and the blog-comment template of the loaded Gistrel.so.
 #include "GistrelIntf.h"
 #include "Library.h"
+#include "TestPaths.h"
 
 #include <gtest/gtest.h>
 #include <QDir>
@@ -11,7 +12,7 @@
 namespace {
 
 IPtr<IGistrel> LoadGistrel() {
-    static const HMODULE module = LoadLibraryW(QStringLiteral(TARNWICK_OUTPUT_DIR "/Gistrel.so"));
+    static const HMODULE module = LoadLibraryW(TestOutputDir() + QStringLiteral("/Gistrel.so"));
     using TGetter = void (*)(IInterface**);
     const auto getter = reinterpret_cast<TGetter>(GetProcAddress(module, "GetSystemRes"));
     if (!getter)

@@ -1,6 +1,7 @@
 // The loaded Gistrel.so, as Oskelle binds it.
 #include "GistrelIntf.h"
 #include "Library.h"
+#include "TestPaths.h"
 
 #include <QMap>
 
@@ -11,7 +12,7 @@
 namespace {
 
 IPtr<IGistrel> LoadGistrel() {
-    static const HMODULE module = LoadLibraryW(QStringLiteral(TARNWICK_OUTPUT_DIR "/Gistrel.so"));
+    static const HMODULE module = LoadLibraryW(TestOutputDir() + QStringLiteral("/Gistrel.so"));
     using TGetter = void (*)(IInterface**);
     const auto getter = reinterpret_cast<TGetter>(GetProcAddress(module, "GetSystemRes"));
     if (!getter)

@@ -3,6 +3,8 @@
 // The FTP peer of the tests (ftp_peer.py) over a temporary root with nested
 // folders, and a web server over the same root.
 
+#include "TestPaths.h"
+
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -18,7 +20,8 @@ public:
         if (file.open(QIODevice::WriteOnly))
             file.write("not a folder");
         file.close();
-        QStringList args{QStringLiteral(TARNWICK_FTP_PEER), root_.path()};
+        QStringList args{TestSourceDir() + QStringLiteral("/tests/peers/ftp/ftp_peer.py"),
+                         root_.path()};
         if (tls)
             args << QStringLiteral("--tls") << certs_.path();
         process_.start(QStringLiteral("/usr/bin/python3"), args);

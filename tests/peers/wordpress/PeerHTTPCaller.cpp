@@ -1,11 +1,12 @@
 #include "Exception.h"
 #include "Library.h"
+#include "TestPaths.h"
 #include "WordPressPeer.h"
 
 IPtr<IJebHTTPCaller> NewPeerHTTPCaller() {
     // The tests do not run from the program's folder, so the library is
     // opened by its full path and its export bound directly.
-    static const HMODULE brackel = LoadLibraryW(QStringLiteral(TARNWICK_OUTPUT_DIR "/Brackel.so"));
+    static const HMODULE brackel = LoadLibraryW(TestOutputDir() + QStringLiteral("/Brackel.so"));
     using TGetter = void (*)(IInterface**);
     const auto getter = reinterpret_cast<TGetter>(GetProcAddress(brackel, "GetHTTPCaller"));
     if (!getter)

@@ -1,6 +1,7 @@
 // The WordPress calls of the client against the real peer, read back from
 // its database.
 
+#include "TestPaths.h"
 #include "VeyBlogApi.h"
 #include "WordPressPeer.h"
 
@@ -244,8 +245,7 @@ TEST_F(WordPressDialect, PagesNewReadListedEditedAndDeleted) {
 TEST_F(WordPressDialect, UploadedFileIsServedWithItsBytes) {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("picture.png"));
-    ASSERT_TRUE(
-        QFile::copy(QStringLiteral(TARNWICK_TEST_DATA_DIR "/peers/wordpress/picture.png"), path));
+    ASSERT_TRUE(QFile::copy(TestDataDir() + QStringLiteral("/peers/wordpress/picture.png"), path));
     QFile local(path);
     ASSERT_TRUE(local.open(QIODevice::ReadOnly));
     const QByteArray bytes = local.readAll();

@@ -1,3 +1,4 @@
+#include "TestPaths.h"
 #include "VeyBlogApi.h"
 #include "WordPressPeer.h"
 
@@ -227,7 +228,7 @@ TEST_F(WordPressXmlRpc, ListsTrackbackPings) {
 TEST_F(WordPressXmlRpc, UploadsMediaThatThePeerThenServes) {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("picture.png"));
-    QFile source(QStringLiteral(TARNWICK_TEST_DATA_DIR "/peers/wordpress/picture.png"));
+    QFile source(TestDataDir() + QStringLiteral("/peers/wordpress/picture.png"));
     ASSERT_TRUE(source.copy(path));
     QFile local(path);
     ASSERT_TRUE(local.open(QIODevice::ReadOnly));

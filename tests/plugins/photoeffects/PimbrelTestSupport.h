@@ -1,6 +1,7 @@
 #pragma once
 
 #include "JebPluginIntf.h"
+#include "TestPaths.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -36,7 +37,7 @@ protected:
             qunsetenv("TMPDIR");
     }
 
-    static QString PluginFolder() { return QStringLiteral(PIMBREL_PLUGIN_DIR); }
+    static QString PluginFolder() { return TestOutputDir() + QStringLiteral("/Plugin"); }
     static QString PluginFile() { return PluginFolder() + QStringLiteral("/Pimbrel.mtkx"); }
     QString TempPath() const { return temp_.path(); }
     // Where the plug-in keeps its files under the test's temporary folder.

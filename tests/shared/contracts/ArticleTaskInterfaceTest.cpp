@@ -1,4 +1,5 @@
 #include "JovArticleTaskIntf.h"
+#include "TestPaths.h"
 
 #include <gtest/gtest.h>
 
@@ -177,7 +178,8 @@ std::map<std::string, std::ptrdiff_t> SlotTable<IJovArticleTaskUI>() {
 
 // The committed list of the full interface: "slot name" per line.
 std::vector<std::pair<int, std::string>> CommittedTaskSlots() {
-    std::ifstream in(TARNWICK_TEST_DATA_DIR "/../shared/contracts/ArticleTaskSlots.txt");
+    const QString file = TestDataDir() + QStringLiteral("/../shared/contracts/ArticleTaskSlots.txt");
+    std::ifstream in(file.toStdString());
     std::vector<std::pair<int, std::string>> table;
     int slot = 0;
     std::string name;

@@ -1,4 +1,5 @@
 #include "JovEditorIntf.h"
+#include "TestPaths.h"
 
 #include <gtest/gtest.h>
 #include <QIODevice>
@@ -282,7 +283,7 @@ constexpr int kLastSlot = 217;
 TEST(EditorInterface, OperationsSitInTheirSlots) {
     const auto& table = SlotTable();
     ASSERT_EQ(static_cast<int>(table.size()), kLastSlot - kFirstSlot + 1);
-    QLibrary library(QStringLiteral(TARNWICK_EDITOR_PROBE));
+    QLibrary library(TestBuildDir() + QStringLiteral("/tests/EditorProbe.so"));
     ASSERT_TRUE(library.load()) << library.errorString().toStdString();
     using TGetter = void (*)(IInterface**);
     using TLastSlot = int (*)();

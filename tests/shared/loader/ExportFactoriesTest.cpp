@@ -1,6 +1,7 @@
 #include "Export.h"
 #include "KibLibraryLoader.h"
 #include "Library.h"
+#include "TestPaths.h"
 
 #include <gtest/gtest.h>
 
@@ -77,7 +78,7 @@ protected:
     }
 
     static TFactoryProc Load(const TFactory& factory) {
-        const HMODULE module = LoadServiceLibrary(QStringLiteral(TARNWICK_OUTPUT_DIR "/") +
+        const HMODULE module = LoadServiceLibrary(TestOutputDir() + QStringLiteral("/") +
                                                   QString::fromLatin1(factory.Library));
         return reinterpret_cast<TFactoryProc>(GetProcAddress(module, factory.Name));
     }
@@ -111,7 +112,7 @@ INSTANTIATE_TEST_SUITE_P(Libraries, ExportFactories, ::testing::ValuesIn(kFactor
 
 // The picture conversion is the one export that is not a factory.
 TEST(ExportFunctions, ConvertPictureRefusesANilFileName) {
-    const HMODULE module = LoadServiceLibrary(QStringLiteral(TARNWICK_OUTPUT_DIR "/Eskrow.so"));
+    const HMODULE module = LoadServiceLibrary(TestOutputDir() + QStringLiteral("/Eskrow.so"));
     auto* convert = reinterpret_cast<bool (*)(QString*)>(GetProcAddress(module, "ConvertPicture"));
     ASSERT_NE(convert, nullptr);
     EXPECT_FALSE(convert(nullptr));

@@ -5,6 +5,8 @@
 // python3 with python3-oauthlib. The peer ends when this object closes its
 // input.
 
+#include "TestPaths.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
@@ -23,11 +25,7 @@ public:
         if (file.open(QIODevice::WriteOnly))
             file.write(QJsonDocument(script).toJson());
         file.close();
-#ifdef TARNWICK_FAKES_DIR
-        const QString here = QStringLiteral(TARNWICK_FAKES_DIR);
-#else
-        const QString here = QFileInfo(QString::fromUtf8(__FILE__)).absolutePath();
-#endif
+        const QString here = TestFakesDir();
         // Debian's interpreter, which has the oauthlib package.
         const QString python = QFile::exists(QStringLiteral("/usr/bin/python3"))
                                    ? QStringLiteral("/usr/bin/python3")
@@ -50,12 +48,8 @@ public:
     TFakeOAuthPeer& operator=(const TFakeOAuthPeer&) = delete;
 
     // 0 when the fake did not start.
-    [[nodiscard]] int Port() const {
-        return port_;
-    }
-    [[nodiscard]] QString Host() const {
-        return QStringLiteral("127.0.0.1:%1").arg(port_);
-    }
+    [[nodiscard]] int Port() const { return port_; }
+    [[nodiscard]] QString Host() const { return QStringLiteral("127.0.0.1:%1").arg(port_); }
 
     [[nodiscard]] QList<QJsonObject> Requests() const {
         QFile file(RecordPath());

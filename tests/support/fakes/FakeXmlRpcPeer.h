@@ -4,6 +4,8 @@
 // what it received. The peer ends when this object closes its input.
 // FakeXmlRpc:: builds the tagged values the fakes read and record.
 
+#include "TestPaths.h"
+
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -81,11 +83,7 @@ protected:
         if (file.open(QIODevice::WriteOnly))
             file.write(QJsonDocument(script).toJson());
         file.close();
-#ifdef TARNWICK_FAKES_DIR
-        const QString here = QStringLiteral(TARNWICK_FAKES_DIR);
-#else
-        const QString here = QFileInfo(QString::fromUtf8(__FILE__)).absolutePath();
-#endif
+        const QString here = TestFakesDir();
         process_.start(QStringLiteral("python3"), {here + QLatin1Char('/') + QLatin1String(fake),
                                                    file.fileName(), RecordPath()});
         if (process_.waitForStarted(30000) && process_.waitForReadyRead(30000))

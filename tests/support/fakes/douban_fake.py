@@ -283,7 +283,9 @@ def main():
     server.block_on_close = False
     server.service = Service(script, sys.argv[2])
     print(server.server_address[1], flush=True)
-    threading.Thread(target=server.serve_forever, daemon=True).start()
+    # A short poll: shutdown() waits for it at the end of every test.
+    threading.Thread(target=server.serve_forever, kwargs={"poll_interval": 0.05},
+                     daemon=True).start()
     sys.stdin.read()
     server.shutdown()
 

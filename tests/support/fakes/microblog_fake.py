@@ -1129,7 +1129,9 @@ def main():
         server = BothSchemesServer(("127.0.0.1", 0), handler)
         server.daemon_threads = True
         server.tls = context if role == "api" else None
-        threading.Thread(target=server.serve_forever, daemon=True).start()
+        # A short poll: shutdown() waits for it at the end of every test.
+        threading.Thread(target=server.serve_forever, kwargs={"poll_interval": 0.05},
+                         daemon=True).start()
         servers[role] = server
     roles = os.path.join(os.path.dirname(os.path.abspath(sys.argv[1])), "roles.json")
     with open(roles, "w", encoding="utf-8") as out:

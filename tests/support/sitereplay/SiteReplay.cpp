@@ -279,7 +279,9 @@ struct TSiteReplay::TImpl {
         server.Post(".*", withBody);
         server.Put(".*", withBody);
         server.Delete(".*", serve);
-        server.set_keep_alive_timeout(1);
+        // One request per connection: an idle kept-alive connection held the
+        // listener's stop (every case's end) for the whole keep-alive time.
+        server.set_keep_alive_max_count(1);
         server.set_payload_max_length(64 * 1024 * 1024);
     }
 };

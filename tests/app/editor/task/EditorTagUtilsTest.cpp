@@ -2,6 +2,7 @@
 #include "Exception.h"
 #include "JovEditorTagUtils.h"
 #include "JovEditorTypes.h"
+#include "TestPaths.h"
 
 #include <gtest/gtest.h>
 #include <QBuffer>
@@ -13,7 +14,7 @@
 namespace {
 
 QString DataFile(const char* name) {
-    return QStringLiteral(TARNWICK_TEST_DATA_DIR "/editor/") + QLatin1String(name);
+    return TestDataDir() + QStringLiteral("/editor/") + QLatin1String(name);
 }
 
 QStringList ReadLines(const QString& path) {

@@ -2,6 +2,7 @@
 #include "JebPluginManager.h"
 #include "JovOptionFrames.h"
 #include "KibEditorPlugins.h"
+#include "TestPaths.h"
 
 #include <QDir>
 #include <QMenu>
@@ -14,7 +15,7 @@ class PluginBars : public EditorWindow {
 protected:
     void SetUp() override {
         EditorWindow::SetUp();
-        const QDir built(QStringLiteral(TEST_PLUGIN_DIR));
+        const QDir built(TestBuildDir() + QStringLiteral("/tests/plugins"));
         ASSERT_TRUE(QFile::copy(built.filePath(QStringLiteral("TestEffects.mtkx")),
                                 dir_.filePath(QStringLiteral("TestEffects.mtkx"))));
         listFile_ = dir_.filePath(QStringLiteral("PluginSettings.dat"));

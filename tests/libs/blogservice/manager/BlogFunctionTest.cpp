@@ -1,6 +1,7 @@
 #include "DateTime.h"
 #include "KibLibraryLoader.h"
 #include "Library.h"
+#include "TestPaths.h"
 #include "VeyBlogApiMapper.h"
 #include "VeyBlogFunction.h"
 #include "VeyBlogTask.h"
@@ -351,7 +352,7 @@ TEST_F(BlogFunctionTest, TerminateEndsTheRunningReadAndEveryLaterOne) {
 }
 
 TEST(BlogFunctionExport, HandsOutANewReaderEachTime) {
-    const HMODULE oskelle = LoadServiceLibrary(QStringLiteral(TARNWICK_OUTPUT_DIR "/Oskelle.so"));
+    const HMODULE oskelle = LoadServiceLibrary(TestOutputDir() + QStringLiteral("/Oskelle.so"));
     ASSERT_NE(oskelle, 0u);
     using TFactory = void (*)(IInterface**);
     const auto factory = reinterpret_cast<TFactory>(GetProcAddress(oskelle, "GetBlogFunction"));

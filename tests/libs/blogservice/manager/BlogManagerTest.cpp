@@ -3,6 +3,7 @@
 #include "KibBlogAutoThread.h"
 #include "KibLibraryLoader.h"
 #include "KibTesterClass.h"
+#include "TestPaths.h"
 #include "VeyBlogManager.h"
 #include "VeyOverlapControl.h"
 #include "VeySchedulePlan.h"
@@ -425,7 +426,7 @@ IPtr<I> FromExport(HMODULE module, const char* name) {
 TEST(BlogManagerExports, BothExportsHandOutTheOneManagerUntilItsLastRelease) {
     EnsureTestApp();
     ASSERT_NE(LoadServiceLibrary(QStringLiteral("Holvane.dll")), 0u);
-    const HMODULE oskelle = LoadServiceLibrary(QStringLiteral(TARNWICK_OUTPUT_DIR "/Oskelle.so"));
+    const HMODULE oskelle = LoadServiceLibrary(TestOutputDir() + QStringLiteral("/Oskelle.so"));
     ASSERT_NE(oskelle, 0u);
     {
         IPtr<IVeyBlogManager> first = FromExport<IVeyBlogManager>(oskelle, "GetBlogManager");

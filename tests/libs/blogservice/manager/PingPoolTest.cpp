@@ -1,7 +1,5 @@
 #include "../../../support/TestCoreApp.h"
 #include "../../../support/TestWait.h"
-// The fakes live beside the test data.
-#define TARNWICK_FAKES_DIR TARNWICK_TEST_DATA_DIR "/../support/fakes"
 #include "../../../support/fakes/FakeXmlRpcPeer.h"
 #include "JebBlogThreadPool.h"
 #include "KibLibraryLoader.h"

@@ -5,8 +5,6 @@
 
 #include "../../../support/TestCoreApp.h"
 #include "../../../support/TestWait.h"
-// The fakes live beside the test data.
-#define TARNWICK_FAKES_DIR TARNWICK_TEST_DATA_DIR "/../support/fakes"
 #include "../../../support/fakes/FakeXmlRpcPeer.h"
 #include "FbDatabase.h"
 #include "KibLibraryGetters.h"

@@ -6,6 +6,7 @@
 #include "KibFaceBookApiClass.h"
 #include "Library.h"
 #include "TestHttpServer.h"
+#include "TestPaths.h"
 
 #include <QProcess>
 
@@ -32,7 +33,7 @@ TVeyExecutionStatusRec StatusOf(Client& client) {
 inline void LoadBrackel() {
     const QString beside = ProgramFolder() + QStringLiteral("Brackel.so");
     if (!QFile::exists(beside))
-        QFile::copy(QStringLiteral(TARNWICK_OUTPUT_DIR "/Brackel.so"), beside);
+        QFile::copy(TestOutputDir() + QStringLiteral("/Brackel.so"), beside);
     ASSERT_NE(LoadLibraryW(QStringLiteral("Brackel.so")), 0u) << LastLibraryError().toStdString();
 }
 

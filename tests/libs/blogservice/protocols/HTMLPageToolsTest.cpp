@@ -1,6 +1,7 @@
 #include "JebHTMLCharset.h"
 #include "JebHTMLParser.h"
 #include "JebSourceParser.h"
+#include "TestPaths.h"
 
 #include "HtmlTokenizer.h"
 
@@ -14,7 +15,7 @@
 namespace {
 
 QByteArray Fixture(const char* name) {
-    QFile file(QStringLiteral(TARNWICK_TEST_DATA_DIR "/html/") + QLatin1String(name));
+    QFile file(TestDataDir() + QStringLiteral("/html/") + QLatin1String(name));
     EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << name;
     return file.readAll();
 }

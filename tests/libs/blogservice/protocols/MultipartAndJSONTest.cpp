@@ -2,6 +2,7 @@
 #include "Exception.h"
 #include "JebMultiPartFormDataStream.h"
 #include "KibJSONClass.h"
+#include "TestPaths.h"
 
 #include <gtest/gtest.h>
 #include <QBuffer>
@@ -11,7 +12,7 @@
 namespace {
 
 QByteArray Golden(const char* name, const QString& boundary) {
-    QFile file(QStringLiteral(TARNWICK_TEST_DATA_DIR "/blogservice/") + QLatin1String(name));
+    QFile file(TestDataDir() + QStringLiteral("/blogservice/") + QLatin1String(name));
     EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << name;
     return file.readAll().replace("{BOUNDARY}", boundary.toLatin1());
 }

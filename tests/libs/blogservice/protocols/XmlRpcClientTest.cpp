@@ -3,6 +3,7 @@
 #include "JebXmlRpcCaller.h"
 #include "Library.h"
 #include "TestHttpServer.h"
+#include "TestPaths.h"
 #include "VeyBlogApi.h"
 
 #include <gtest/gtest.h>
@@ -21,7 +22,7 @@ namespace {
 
 IPtr<IJebHTTPCaller> BrackelCaller(const std::string& caFile = {}) {
     // The tests do not run from the program's folder: bind the export directly.
-    static const HMODULE brackel = LoadLibraryW(QStringLiteral(TARNWICK_OUTPUT_DIR "/Brackel.so"));
+    static const HMODULE brackel = LoadLibraryW(TestOutputDir() + QStringLiteral("/Brackel.so"));
     using TGetter = void (*)(IInterface**);
     const auto getter = reinterpret_cast<TGetter>(GetProcAddress(brackel, "GetHTTPCaller"));
     if (!getter)

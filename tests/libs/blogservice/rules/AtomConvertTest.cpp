@@ -1,6 +1,7 @@
 #include "../../../support/fakes/FakeAtomPubServer.h"
 #include "JebAtomFeed.h"
 #include "Support.h"
+#include "TestPaths.h"
 
 #include <QTemporaryDir>
 #include <QTimeZone>
@@ -26,7 +27,7 @@ void ExpectSuccess(const TVeyExecutionStatusRec& status) {
 void LoadBrackelBesideProgram() {
     const QString beside = ProgramFolder() + QStringLiteral("Brackel.so");
     if (!QFile::exists(beside))
-        QFile::copy(QStringLiteral(TARNWICK_OUTPUT_DIR "/Brackel.so"), beside);
+        QFile::copy(TestOutputDir() + QStringLiteral("/Brackel.so"), beside);
     ASSERT_NE(LoadLibraryW(QStringLiteral("Brackel.so")), 0u) << LastLibraryError().toStdString();
 }
 

@@ -1,10 +1,6 @@
 // The Blogger, LiveJournal, XOOPS, ping, pingback, hosted-service and
 // MovableType-family conversions against the XML-RPC fakes.
 
-// The fakes start from their source folder.
-#ifndef TARNWICK_FAKES_DIR
-#define TARNWICK_FAKES_DIR TARNWICK_TEST_DATA_DIR "/../support/fakes"
-#endif
 #include "../../../support/fakes/FakeWebDiaryPeer.h"
 #include "Support.h"
 

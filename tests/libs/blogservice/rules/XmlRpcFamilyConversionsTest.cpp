@@ -1,9 +1,6 @@
 // The LiveJournal friend, session and console conversions, the WordPress
 // comment conversions, the pingback and the alerts against the XML-RPC fakes.
 
-#ifndef TARNWICK_FAKES_DIR
-#define TARNWICK_FAKES_DIR TARNWICK_TEST_DATA_DIR "/../support/fakes"
-#endif
 #include "../../../support/fakes/FakeWebDiaryPeer.h"
 #include "Support.h"
 

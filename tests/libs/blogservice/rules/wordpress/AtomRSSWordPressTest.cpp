@@ -3,6 +3,7 @@
 #include "JebAtompubApi.h"
 #include "JebRSSApi.h"
 #include "Library.h"
+#include "TestPaths.h"
 #include "VeyBlogApiMapper.h"
 #include "WordPressPeer.h"
 
@@ -56,7 +57,7 @@ protected:
     static void SetUpTestSuite() {
         const QString beside = ProgramFolder() + QStringLiteral("Brackel.so");
         if (!QFile::exists(beside))
-            QFile::copy(QStringLiteral(TARNWICK_OUTPUT_DIR "/Brackel.so"), beside);
+            QFile::copy(TestOutputDir() + QStringLiteral("/Brackel.so"), beside);
         ASSERT_NE(LoadLibraryW(QStringLiteral("Brackel.so")), 0u)
             << LastLibraryError().toStdString();
     }
