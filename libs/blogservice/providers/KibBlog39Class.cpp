@@ -21,11 +21,7 @@ constexpr uint8_t kB39SiteFailure = 98;
 constexpr uint8_t kB39Title = 1, kB39TitleRead = 2, kB39Tags = 3, kB39Category = 5, kB39Options = 6,
                   kB39Body = 7, kB39Entry = 14, kB39Pager = 15, kB39Top = 29, kB39Comment = 32;
 
-struct TB39Channel {
-    const char* Id;
-    const char* Name;
-};
-constexpr TB39Channel kB39Channels[] = {
+constexpr vsp::TSiteNamedId kB39Channels[] = {
     {"106", "医生博客"},      {"2852", "内科"},         {"2880", "呼吸内科"},
     {"2881", "心血管内科"},   {"2882", "消化内科"},     {"2883", "肾内科"},
     {"2884", "神经内科"},     {"2885", "内分泌科"},     {"2886", "血液科"},
@@ -95,26 +91,15 @@ void TKibBlog39Class::SiteFailure(const QString& message) {
 }
 
 std::pair<QString, QString> TKibBlog39Class::FindChannel(const QString& tags) {
-    for (const TB39Channel& channel : kB39Channels) {
-        if (tags.contains(B39Text(channel.Name)))
-            return {QLatin1String(channel.Id), B39Text(channel.Name)};
-    }
-    return {QStringLiteral("106"), B39Text("医生博客")};
+    return vsp::FirstNamedIn(kB39Channels, tags, {"106", "医生博客"});
 }
 
 QStringList TKibBlog39Class::GetChannelNames() {
-    QStringList names;
-    for (const TB39Channel& channel : kB39Channels)
-        names.append(B39Text(channel.Name));
-    return names;
+    return vsp::NamesOf(kB39Channels);
 }
 
 QString TKibBlog39Class::ChannelNameById(const QString& id) {
-    for (const TB39Channel& channel : kB39Channels) {
-        if (id == QLatin1String(channel.Id))
-            return B39Text(channel.Name);
-    }
-    return B39Text("医生博客");
+    return vsp::NameWithId(kB39Channels, id, B39Text("医生博客"));
 }
 
 TDateTime TKibBlog39Class::ParseListDate(const QString& text) {

@@ -23,12 +23,8 @@ constexpr uint8_t kB51Title = 1, kB51CategoryName = 5, kB51Pager = 8, kB51Link =
 // Parse states of the edit page.
 constexpr uint8_t kB51GroupOption = 6, kB51Memo = 9, kB51Group = 30, kB51Share = 36;
 
-struct TB51Mood {
-    const char* Id;
-    const char* Name;
-};
-constexpr TB51Mood kB51Moods[] = {{"0", "一般"}, {"4", "开心"},  {"19", "伤心"},
-                                  {"6", "郁闷"}, {"10", "茫然"}, {"20", "说不清"}};
+constexpr vsp::TSiteNamedId kB51Moods[] = {{"0", "一般"}, {"4", "开心"},  {"19", "伤心"},
+                                           {"6", "郁闷"}, {"10", "茫然"}, {"20", "说不清"}};
 constexpr char kB51NoMoodId[] = "18";
 constexpr char kB51DefaultDeleteGroup[] = "135401";
 
@@ -115,26 +111,15 @@ void TKibBlog51Class::Parse(const QByteArray& bytes, uint8_t mode) {
 // ------------------------------------------------------------------ moods
 
 std::pair<QString, QString> TKibBlog51Class::TakeMoodFromTags(const QString& tags) {
-    for (const TB51Mood& mood : kB51Moods) {
-        if (tags.contains(B51Text(mood.Name)))
-            return {QLatin1String(mood.Id), B51Text(mood.Name)};
-    }
-    return {QLatin1String(kB51NoMoodId), B51Text("无")};
+    return vsp::FirstNamedIn(kB51Moods, tags, {kB51NoMoodId, "无"});
 }
 
 QStringList TKibBlog51Class::GetMoodNames() {
-    QStringList names;
-    for (const TB51Mood& mood : kB51Moods)
-        names.append(B51Text(mood.Name));
-    return names;
+    return vsp::NamesOf(kB51Moods);
 }
 
 QString TKibBlog51Class::MoodNameOf(const QString& id) {
-    for (const TB51Mood& mood : kB51Moods) {
-        if (id == QLatin1String(mood.Id))
-            return B51Text(mood.Name);
-    }
-    return id;
+    return vsp::NameWithId(kB51Moods, id, id);
 }
 
 TDateTime TKibBlog51Class::ParseDiaryTime(const QString& text) {

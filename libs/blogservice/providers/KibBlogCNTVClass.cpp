@@ -21,11 +21,7 @@ constexpr uint8_t kTvTitle = 1, kTvDate = 2, kTvTags = 3, kTvCategoryName = 5, k
                   kTvPager = 8, kTvBlogName = 11, kTvItem = 17, kTvHeader = 18, kTvChannel = 24,
                   kTvReply = 26, kTvDigest = 34, kTvTop = 35;
 
-struct TTvChannel {
-    const char* Id;
-    const char* Name;
-};
-constexpr TTvChannel kTvChannels[] = {
+constexpr vsp::TSiteNamedId kTvChannels[] = {
     {"192", "新闻"}, {"198", "国际"},   {"243", "台海"}, {"169", "体育"},
     {"167", "娱乐"}, {"172", "财经"},   {"168", "文化"}, {"194", "生活"},
     {"170", "女性"}, {"308", "读书"},   {"186", "健康"}, {"299", "电视剧"},
@@ -130,26 +126,15 @@ void TKibBlogCNTVClass::Parse(const QString& text, uint8_t mode) {
 // ---------------------------------------------------------------- channels
 
 std::pair<QString, QString> TKibBlogCNTVClass::TakeChannelFromTags(const QString& tags) {
-    for (const TTvChannel& channel : kTvChannels) {
-        if (tags.contains(TvText(channel.Name)))
-            return {QLatin1String(channel.Id), TvText(channel.Name)};
-    }
-    return {QLatin1String(kTvDefaultChannel), TvText("娱乐")};
+    return vsp::FirstNamedIn(kTvChannels, tags, {kTvDefaultChannel, "娱乐"});
 }
 
 QStringList TKibBlogCNTVClass::GetChannelNames() {
-    QStringList names;
-    for (const TTvChannel& channel : kTvChannels)
-        names.append(TvText(channel.Name));
-    return names;
+    return vsp::NamesOf(kTvChannels);
 }
 
 QString TKibBlogCNTVClass::ChannelNameOf(const QString& id) {
-    for (const TTvChannel& channel : kTvChannels) {
-        if (id == QLatin1String(channel.Id))
-            return TvText(channel.Name);
-    }
-    return TvText("娱乐");
+    return vsp::NameWithId(kTvChannels, id, TvText("娱乐"));
 }
 
 TDateTime TKibBlogCNTVClass::ParseListTime(const QString& text) {

@@ -4,8 +4,49 @@
 // the browser's header texts and the form values read from pages.
 
 #include <QString>
+#include <QStringList>
+
+#include <span>
+#include <utility>
 
 namespace vey_site_pages {
+
+// A row of a site's fixed table (channels, moods): its id and its name, both
+// as the site writes them (UTF-8).
+struct TSiteNamedId {
+    const char* Id;
+    const char* Name;
+};
+
+// The first row, in table order, whose name stands anywhere in the text;
+// the fallback when none does.
+[[nodiscard]] inline std::pair<QString, QString> FirstNamedIn(std::span<const TSiteNamedId> table,
+                                                              const QString& text,
+                                                              const TSiteNamedId& fallback) {
+    for (const TSiteNamedId& row : table) {
+        const QString name = QString::fromUtf8(row.Name);
+        if (text.contains(name))
+            return {QString::fromUtf8(row.Id), name};
+    }
+    return {QString::fromUtf8(fallback.Id), QString::fromUtf8(fallback.Name)};
+}
+
+[[nodiscard]] inline QStringList NamesOf(std::span<const TSiteNamedId> table) {
+    QStringList names;
+    for (const TSiteNamedId& row : table)
+        names.append(QString::fromUtf8(row.Name));
+    return names;
+}
+
+// The name of the row with exactly that id; the fallback when none has it.
+[[nodiscard]] inline QString NameWithId(std::span<const TSiteNamedId> table, const QString& id,
+                                        const QString& fallback) {
+    for (const TSiteNamedId& row : table) {
+        if (id == QString::fromUtf8(row.Id))
+            return QString::fromUtf8(row.Name);
+    }
+    return fallback;
+}
 
 [[nodiscard]] inline bool Is(const QString& text, const char* name) {
     return text.compare(QLatin1String(name), Qt::CaseInsensitive) == 0;
