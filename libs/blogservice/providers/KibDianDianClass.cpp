@@ -71,18 +71,20 @@ TKibDianDianClass::TKibDianDianClass() {
     static_ = ProviderHost(VeyProviderRole::DianDianStatic);
 }
 
-void TKibDianDianClass::SetAjaxHeaders(const QString& referer, const QString& accept) {
+void TKibDianDianClass::SetAjaxHeaders(const QString& referer, const QString& accept,
+                                       const QString& contentType, bool requested) {
     IJebHTTPCaller& caller = Caller();
     caller.SetReferer(referer);
     caller.SetAccept(accept.isEmpty() ? vsp::kBrowserAccept : accept);
     caller.SetAcceptLanguage(QStringLiteral("zh-cn"));
-    caller.SetContentType(vsp::kFormType);
+    caller.SetContentType(contentType.isEmpty() ? vsp::kFormType : contentType);
     caller.SetAcceptEncoding(QStringLiteral("gzip, deflate"));
     caller.SetUserAgent(vsp::kBrowserUserAgent);
     caller.SetConnection(QStringLiteral("Keep-Alive"));
     caller.SetCacheControl(QStringLiteral("no-cache"));
     caller.AddHeaderLine(QStringLiteral("Origin"), main_);
-    caller.AddHeaderLine(QStringLiteral("X-Requested-With"), QStringLiteral("XMLHttpRequest"));
+    if (requested)
+        caller.AddHeaderLine(QStringLiteral("X-Requested-With"), QStringLiteral("XMLHttpRequest"));
 }
 
 bool TKibDianDianClass::GetText(const QString& address, QString& text) {
@@ -524,21 +526,8 @@ void TKibDianDianClass::NewMediaObject(const TVeyCBACustomHostInfoRec& host,
     (void)HttpGetText(editor, page);
     const QString formKey = GetFormKey(page);
     IJebHTTPCaller& caller = Caller();
-    const auto headers = [&](const QString& type, bool requested) {
-        caller.SetReferer(editor);
-        caller.SetAccept(vsp::kBrowserAccept);
-        caller.SetAcceptLanguage(QStringLiteral("zh-cn"));
-        caller.SetContentType(type);
-        caller.SetAcceptEncoding(QStringLiteral("gzip, deflate"));
-        caller.SetUserAgent(vsp::kBrowserUserAgent);
-        caller.SetConnection(QStringLiteral("Keep-Alive"));
-        caller.SetCacheControl(QStringLiteral("no-cache"));
-        caller.AddHeaderLine(QStringLiteral("Origin"), main_);
-        if (requested)
-            caller.AddHeaderLine(QStringLiteral("X-Requested-With"),
-                                 QStringLiteral("XMLHttpRequest"));
-    };
-    headers(QStringLiteral("application/x-www-form-urlencoded; charset=UTF-8"), true);
+    SetAjaxHeaders(editor, QString(),
+                   QStringLiteral("application/x-www-form-urlencoded; charset=UTF-8"));
     QString token;
     (void)PostForm(main_ + QStringLiteral("/image/token"), QStringLiteral("formKey=") + formKey,
                    token);
@@ -553,7 +542,7 @@ void TKibDianDianClass::NewMediaObject(const TVeyCBACustomHostInfoRec& host,
     body.AddFormField(QStringLiteral("tt"), token);
     body.AddFile(QStringLiteral("formdata"), request.Media.FileName, &file, request.Media.MimeType);
     body.Finish();
-    headers(body.ContentType(), false);
+    SetAjaxHeaders(editor, QString(), body.ContentType(), false);
     QByteArray bytes;
     const bool sent = HttpPostStream(
         main_ + QStringLiteral(

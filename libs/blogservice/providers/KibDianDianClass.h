@@ -48,7 +48,10 @@ protected:
 
 private:
     struct TPostForm;
-    void SetAjaxHeaders(const QString& referer, const QString& accept = QString());
+    // The site's form-post headers; the upload itself goes without the
+    // X-Requested-With line.
+    void SetAjaxHeaders(const QString& referer, const QString& accept = QString(),
+                        const QString& contentType = QString(), bool requested = true);
     bool GetText(const QString& address, QString& text);
     bool PostForm(const QString& address, const QString& body, QString& answer);
     void SiteFailure(const QString& answer);
