@@ -61,3 +61,13 @@ void UnlinkRoTaskManager();
 // Gives the article editor window its category page over the blog-category
 // tree, and the tree its host answers. Called by RegisterKibDataModules.
 void LinkKibCategoryPane();
+
+// The notes module's windows (the note editor, the tag frame, the search box,
+// the delete question, the target wizard) given to the main window and the
+// task manager. Called once before start-up.
+void LinkKibNoteModule();
+
+// The photo module's windows (the photo list frame, the photo editor, the
+// referee frame) given to the main window and the application. Called once
+// before start-up.
+void LinkKibPhotoModule();

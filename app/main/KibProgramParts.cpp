@@ -19,6 +19,8 @@ void RegisterKibProgramParts() {
     RegisterMainWindow(KibProgramPublishing(), KibNewArticle);
     LinkKibMainWindow();
     LinkKibArticlePane();
+    LinkKibNoteModule();
+    LinkKibPhotoModule();
     RegisterNavigationModules(KibProgramPublishing());
     RegisterLibraryModules(KibProgramPublishing());
     JovInstallArticleTaskFactory();

@@ -654,8 +654,12 @@ void TfrmKibMain::BuildArticleModule() {
 }
 
 void TfrmKibMain::BuildPhotoModule() {
+    const TKibMainWindowHooks& hooks = KibMainWindowHooks();
+    QWidget* photos =
+        hooks.MakePhotoFrame ? hooks.MakePhotoFrame(containers_[kModulePhoto]) : nullptr;
     containers_[kModulePhoto]->layout()->addWidget(
-        NewEmptyNamedFrame(QStringLiteral("framMyPhoto"), containers_[kModulePhoto]));
+        photos ? photos
+               : NewEmptyNamedFrame(QStringLiteral("framMyPhoto"), containers_[kModulePhoto]));
     TJebNavBar* bar = navBars_[kModulePhoto];
     const int active = BuildViews(
         JovMyPhotos(), photoViews_, this,

@@ -87,6 +87,9 @@ struct TKibMainWindowHooks {
     // the notes part; without them the module keeps an empty frame.
     std::function<std::unique_ptr<IKibNoteListFrame>()> MakeNoteListFrame;
     std::function<std::unique_ptr<IKibTweetBrowser>()> MakeTweetBrowser;
+    // The My Photo module's data area, made by the photos part under the
+    // given parent; unset, the module keeps an empty frame.
+    std::function<QWidget*(QWidget* parent)> MakePhotoFrame;
     // Answers the close question instead of the dialog (scripted runs).
     std::function<bool(uint8_t& action, bool& dontAskAgain)> AskCloseAction;
     // The import of files and the note editor window; unset, their items
