@@ -30,7 +30,9 @@ QString DefaultProviderHost(const char* role) {
          {SinaBaiduHostDefaults(), HostDefaults163BlogBusSohu(),
           HeXunIFengTianYaCNFOLHostDefaults(), DedeCMSDiscuzHostDefaults(),
           EastMoneyAlibabaRenRenHostDefaults(), JRJBabyTreeKaiXin001HostDefaults(),
-          Blog51CNTVBlog39HostDefaults(), DianDianQingWeiBoHostDefaults()})
+          Blog51CNTVBlog39HostDefaults(), DianDianQingWeiBoHostDefaults(), QQZoneHostDefaults(),
+          TaoBaoBokeeHiMopSouFunHostDefaults(), MySpaceStockStarBanDaoHostDefaults(),
+          CNStockChinaCom10JQKACCStockHostDefaults()})
         for (const TProviderHostDefault& row : group)
             if (qstrcmp(row.Role, role) == 0)
                 return QString::fromLatin1(row.Host);

@@ -18,6 +18,10 @@ void RegisterEastMoneyAlibabaRenRenProviders();
 void RegisterJRJBabyTreeKaiXin001Providers();
 void RegisterBlog51CNTVBlog39Providers();
 void RegisterDianDianQingWeiBoProviders();
+void RegisterQQZoneProviders();
+void RegisterTaoBaoBokeeHiMopSouFunProviders();
+void RegisterMySpaceStockStarBanDaoProviders();
+void RegisterCNStockChinaCom10JQKACCStockProviders();
 
 [[nodiscard]] std::span<const TProviderHostDefault> SinaBaiduHostDefaults();
 [[nodiscard]] std::span<const TProviderHostDefault> HostDefaults163BlogBusSohu();
@@ -27,3 +31,7 @@ void RegisterDianDianQingWeiBoProviders();
 [[nodiscard]] std::span<const TProviderHostDefault> JRJBabyTreeKaiXin001HostDefaults();
 [[nodiscard]] std::span<const TProviderHostDefault> Blog51CNTVBlog39HostDefaults();
 [[nodiscard]] std::span<const TProviderHostDefault> DianDianQingWeiBoHostDefaults();
+[[nodiscard]] std::span<const TProviderHostDefault> QQZoneHostDefaults();
+[[nodiscard]] std::span<const TProviderHostDefault> TaoBaoBokeeHiMopSouFunHostDefaults();
+[[nodiscard]] std::span<const TProviderHostDefault> MySpaceStockStarBanDaoHostDefaults();
+[[nodiscard]] std::span<const TProviderHostDefault> CNStockChinaCom10JQKACCStockHostDefaults();

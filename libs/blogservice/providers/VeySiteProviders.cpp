@@ -19,4 +19,8 @@ void RegisterSiteProviders() {
     RegisterJRJBabyTreeKaiXin001Providers();
     RegisterBlog51CNTVBlog39Providers();
     RegisterDianDianQingWeiBoProviders();
+    RegisterQQZoneProviders();
+    RegisterTaoBaoBokeeHiMopSouFunProviders();
+    RegisterMySpaceStockStarBanDaoProviders();
+    RegisterCNStockChinaCom10JQKACCStockProviders();
 }

@@ -1,0 +1,7 @@
+#include "VeySiteGroups.h"
+
+void RegisterMySpaceStockStarBanDaoProviders() {}
+
+std::span<const TProviderHostDefault> MySpaceStockStarBanDaoHostDefaults() {
+    return {};
+}

@@ -1,0 +1,7 @@
+#include "VeySiteGroups.h"
+
+void RegisterQQZoneProviders() {}
+
+std::span<const TProviderHostDefault> QQZoneHostDefaults() {
+    return {};
+}

@@ -1,0 +1,7 @@
+#include "VeySiteGroups.h"
+
+void RegisterTaoBaoBokeeHiMopSouFunProviders() {}
+
+std::span<const TProviderHostDefault> TaoBaoBokeeHiMopSouFunHostDefaults() {
+    return {};
+}
