@@ -485,7 +485,9 @@ bool TKibDianDianClass::DeletePost(const TVeyCBACustomHostInfoRec& host,
     // A delete job brings no blog address: the post's own address tells it.
     const QUrl link(request.ExtraText);
     if (blogURLText_.isEmpty() && !draft && link.isValid() && !link.host().isEmpty())
-        blogURLText_ = link.scheme() + QStringLiteral("://") + link.host();
+        blogURLText_ = link.adjusted(QUrl::RemoveUserInfo | QUrl::RemovePath | QUrl::RemoveQuery |
+                                     QUrl::RemoveFragment)
+                           .toString();
     if (draft) {
         blogUrlName_ = ExtractBlogUrlName(blogURLText_);
         // The draft's own page names its blog.

@@ -71,7 +71,8 @@ protected:
     }
 
     IPtr<IJebHTTPSettings> settings_ = Settings();
-    TSiteReplay bench_{*settings_, {{"main", DdMain()}, {"blog", kDdBlog}}};
+    TSiteReplay bench_{*settings_,
+                       {{"main", DdMain()}, {"blog", kDdBlog}, {"blogport", kDdBlog + ":8080"}}};
     TFixedEnvironment clock_;
     QString password_ = FreshPassword();
     TVeyCBACustomHostInfoRec host_ = [this] {
@@ -304,6 +305,21 @@ TEST_F(DianDian, DeletesAreConfirmedAndPicturesGoByToken) {
         EXPECT_EQ(bench_.Requests().back().Body, row.body);
     }
     EXPECT_EQ(bench_.Verdict(), "");
+
+    // Without the blog's address the post's own names it, port and all.
+    bench_.Expect(
+        {Get("blogport", "/", kDdEditor), Ajax("main", "/delete", kDdBlog + ":8080", "删除成功")});
+    {
+        TVeyCBACustomHostInfoRec bare = host_;
+        bare.BlogURL.clear();
+        const IPtr<TKibDianDianClass> dd = MakeInterfaced<TKibDianDianClass>();
+        TVeyCBADeletePostInfoRec request;
+        request.PostId = QStringLiteral("33");
+        request.ExtraText = Q(kDdBlog + ":8080/post/2012-03-04/x");
+        EXPECT_TRUE(dd->DeletePost(bare, request)) << Std(StatusOf(*dd).ErrorMessage);
+        EXPECT_EQ(bench_.Requests().back().Body, "formKey=fk9&feed_id=33");
+        EXPECT_EQ(bench_.Verdict(), "");
+    }
 
     QTemporaryDir dir;
     const QString file = WriteFile(dir.filePath(QStringLiteral("p.png")), TinyPng());
