@@ -15,7 +15,7 @@ constexpr TProviderHostDefault kMySpaceStockStarBanDaoHosts[] = {
     {VeyProviderRole::MySpaceUpload, "http://upload.myspace.cn"},
     {VeyProviderRole::MySpaceAjax, "http://www.myspace.cn"},
     {VeyProviderRole::MySpacePicture, "http://pic.myspace.cn"},
-    {VeyProviderRole::MySpaceIcon, "http://www.myspace.cn"},
+    {VeyProviderRole::MySpaceIcon, "http://static.myspace.cn"},
     {VeyProviderRole::StockStarMember, "http://members.stockstar.com"},
     {VeyProviderRole::StockStarBlog, "http://blog.stockstar.com"},
     {VeyProviderRole::StockStarPortal, "http://www.stockstar.com"},
