@@ -1,6 +1,7 @@
 #include "VeySiteGroups.h"
 
 #include "KibMySpaceClass.h"
+#include "KibStockStarClass.h"
 #include "VeyCustomBlogAPI.h"
 #include "VeyMySpaceStockStarBanDaoHosts.h"
 #include "VeySiteRegistration.h"
@@ -26,6 +27,7 @@ constexpr TProviderHostDefault kMySpaceStockStarBanDaoHosts[] = {
 
 void RegisterMySpaceStockStarBanDaoProviders() {
     RegisterSiteProviderClass<TKibMySpaceClass>("TKibMySpaceClass");
+    RegisterSiteProviderClass<TKibStockStarClass>("TKibStockStarClass");
 }
 
 std::span<const TProviderHostDefault> MySpaceStockStarBanDaoHostDefaults() {

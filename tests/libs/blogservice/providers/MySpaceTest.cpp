@@ -558,7 +558,8 @@ TEST(MySpaceStockStarBanDaoGroup, TheTablesSendEveryOperationToTheSitesAndTheFro
     TGistrel tables;
     QString error;
     RegisterSiteProviders();
-    for (const auto& [hostId, kind] : std::vector<std::pair<int32_t, int32_t>>{{3023, 13023}}) {
+    for (const auto& [hostId, kind] :
+         std::vector<std::pair<int32_t, int32_t>>{{3023, 13023}, {8012, 18012}}) {
         SCOPED_TRACE(hostId);
         TVeySupportedHostInfoArray hosts;
         ASSERT_TRUE(tables.GetHostById(hostId, hosts, error)) << Std(error);
