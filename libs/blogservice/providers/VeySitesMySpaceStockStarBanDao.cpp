@@ -1,5 +1,6 @@
 #include "VeySiteGroups.h"
 
+#include "KibBanDaoClass.h"
 #include "KibMySpaceClass.h"
 #include "KibStockStarClass.h"
 #include "VeyCustomBlogAPI.h"
@@ -28,6 +29,7 @@ constexpr TProviderHostDefault kMySpaceStockStarBanDaoHosts[] = {
 void RegisterMySpaceStockStarBanDaoProviders() {
     RegisterSiteProviderClass<TKibMySpaceClass>("TKibMySpaceClass");
     RegisterSiteProviderClass<TKibStockStarClass>("TKibStockStarClass");
+    RegisterSiteProviderClass<TKibBanDaoClass>("TKibBanDaoClass");
 }
 
 std::span<const TProviderHostDefault> MySpaceStockStarBanDaoHostDefaults() {

@@ -559,7 +559,7 @@ TEST(MySpaceStockStarBanDaoGroup, TheTablesSendEveryOperationToTheSitesAndTheFro
     QString error;
     RegisterSiteProviders();
     for (const auto& [hostId, kind] :
-         std::vector<std::pair<int32_t, int32_t>>{{3023, 13023}, {8012, 18012}}) {
+         std::vector<std::pair<int32_t, int32_t>>{{3023, 13023}, {8012, 18012}, {3027, 13027}}) {
         SCOPED_TRACE(hostId);
         TVeySupportedHostInfoArray hosts;
         ASSERT_TRUE(tables.GetHostById(hostId, hosts, error)) << Std(error);
