@@ -161,6 +161,24 @@ TEST(BanDaoChannels, TheChannelIsTheFirstOfTheTableAndFourTagFieldsGoOut) {
     EXPECT_EQ(TKibBanDaoClass::GetChannelNames().size(), 21);
 }
 
+TEST(BanDaoDates, AListDateNeedsItsSecondsElseItIsNow) {
+    const TFixedEnvironment clock;
+    const IPtr<TKibBanDaoClass> bd = MakeInterfaced<TKibBanDaoClass>();
+    const struct {
+        const char* text;
+        const char* read;
+    } rows[] = {{" 2012-03-04 05:06:07 ", "2012-03-04 05:06:07"},
+                {"2012-03-04 05:06", "2026-05-04 09:30:00"},
+                {"2012-13-04 05:06:07", "2026-05-04 09:30:00"},
+                {"", "2026-05-04 09:30:00"}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.text);
+        EXPECT_EQ(Std(QDateTimeFromDateTime(bd->ParseListDate(QString::fromUtf8(row.text)))
+                          .toString("yyyy-MM-dd hh:mm:ss")),
+                  row.read);
+    }
+}
+
 TEST_F(BanDao, ANewPostTakesItsIdFromTheListAndEachAnswerCodeSaysWhatHappened) {
     const std::string editor =
         "<select name=\"lstUserBlogCategory\" id=\"x\"><option value=\"7\">默认</option>"
@@ -276,6 +294,19 @@ TEST_F(BanDao, APostReadBackIsEditedWithItsOwnMediaFields) {
               "BlogTag1=%e4%bd%93%e8%82%b2&BlogTag2=a&BlogTag3=b&BlogTag4=&BlogContent=%3cp%3ex%"
               "3c%2fp%3e&BlogSummerWay=0&BlogSummer=&AllowReview=true&IsTop=true&Media=&VideoID=0&"
               "Publish=false&ToMicroBlog=false");
+    EXPECT_EQ(bench_.Verdict(), "");
+    // Taken but not in the list: done on the post it was, not an error to retry.
+    bench_.Expect({Get("blog", "/UserManage/Blog_Edit.aspx?BlogID=55", ""), post,
+                   Get("blog", "/UserManage/blog_list.aspx", BdRows(1, 2))});
+    change.Post.Link = Q(BdBlog() + "/archive/123/Blogs-55.aspx");
+    const IPtr<TKibBanDaoClass> again = NewBanDao();
+    TVeyCBAEditPostResultRec kept;
+    again->EditPost(host_, change, kept);
+    EXPECT_TRUE(StatusOf(*again).Success) << Std(StatusOf(*again).ErrorMessage);
+    EXPECT_NE(Std(StatusOf(*again).ErrorMessage).find("holds no post"), std::string::npos);
+    EXPECT_TRUE(kept.Done);
+    EXPECT_EQ(Std(kept.PostId), "55");
+    EXPECT_EQ(Std(kept.Permalink), BdBlog() + "/archive/123/Blogs-55.aspx");
     EXPECT_EQ(bench_.Verdict(), "");
 }
 
