@@ -1,0 +1,21 @@
+#pragma once
+
+// The state an ASP.NET page hands its own form posts: view state, event
+// validation and, on pages with AJAX panels, the script's and one panel's
+// fingerprints. Values are as the page writes them; a form encodes the view
+// state and the event validation and sends the fingerprints as they are.
+
+#include <QString>
+
+struct TVeyAspNetFormState {
+    QString ViewState;
+    QString EventValidation;
+    QString ScriptFingerprints;
+    QString ControlFingerprints;
+};
+
+// Reads the page walking on, in the order the pages write the values; panel
+// names the AJAX panel whose fingerprints are wanted ("AjaxPanel1"), none
+// when empty. A value the page lacks stays empty and moves nothing on.
+[[nodiscard]] TVeyAspNetFormState ReadAspNetFormState(const QString& page,
+                                                      const QString& panel = QString());
