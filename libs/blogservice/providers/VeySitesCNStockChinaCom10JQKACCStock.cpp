@@ -1,5 +1,6 @@
 #include "VeySiteGroups.h"
 
+#include "Kib10JQKAClass.h"
 #include "KibCNStockClass.h"
 #include "VeyCNStockChinaCom10JQKACCStockHosts.h"
 #include "VeyCustomBlogAPI.h"
@@ -11,12 +12,17 @@ constexpr TProviderHostDefault kCNStockChinaCom10JQKACCStockHosts[] = {
     {VeyProviderRole::CNStockPortal, "http://www.cnstock.com"},
     {VeyProviderRole::CNStockPassport, "http://passport.cnstock.com"},
     {VeyProviderRole::CNStockBlog, "http://blog.cnstock.com"},
+    {VeyProviderRole::TenJQKAPassport, "http://upass.10jqka.com.cn"},
+    {VeyProviderRole::TenJQKABlog, "http://blog.10jqka.com.cn"},
+    {VeyProviderRole::TenJQKAPost, "http://post.blog.10jqka.com.cn"},
+    {VeyProviderRole::TenJQKAPortal, "http://www.10jqka.com.cn"},
 };
 
 }  // namespace
 
 void RegisterCNStockChinaCom10JQKACCStockProviders() {
     RegisterSiteProviderClass<TKibCNStockClass>("TKibCNStockClass");
+    RegisterSiteProviderClass<TKib10JQKAClass>("TKib10JQKAClass");
 }
 
 std::span<const TProviderHostDefault> CNStockChinaCom10JQKACCStockHostDefaults() {
