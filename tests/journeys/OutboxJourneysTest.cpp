@@ -4,6 +4,7 @@
 
 #include "JourneyHarness.h"
 #include "KibDialogs.h"
+#include "KibLibDlg.h"
 #include "KibRichTextEditor.h"
 
 #include <gtest/gtest.h>
