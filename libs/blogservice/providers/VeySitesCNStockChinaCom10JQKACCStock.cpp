@@ -2,6 +2,7 @@
 
 #include "Kib10JQKAClass.h"
 #include "KibCNStockClass.h"
+#include "KibChinaComClass.h"
 #include "VeyCNStockChinaCom10JQKACCStockHosts.h"
 #include "VeyCustomBlogAPI.h"
 #include "VeySiteRegistration.h"
@@ -12,6 +13,7 @@ constexpr TProviderHostDefault kCNStockChinaCom10JQKACCStockHosts[] = {
     {VeyProviderRole::CNStockPortal, "http://www.cnstock.com"},
     {VeyProviderRole::CNStockPassport, "http://passport.cnstock.com"},
     {VeyProviderRole::CNStockBlog, "http://blog.cnstock.com"},
+    {VeyProviderRole::ChinaComBlog, "http://blog.china.com"},
     {VeyProviderRole::TenJQKAPassport, "http://upass.10jqka.com.cn"},
     {VeyProviderRole::TenJQKABlog, "http://blog.10jqka.com.cn"},
     {VeyProviderRole::TenJQKAPost, "http://post.blog.10jqka.com.cn"},
@@ -22,6 +24,7 @@ constexpr TProviderHostDefault kCNStockChinaCom10JQKACCStockHosts[] = {
 
 void RegisterCNStockChinaCom10JQKACCStockProviders() {
     RegisterSiteProviderClass<TKibCNStockClass>("TKibCNStockClass");
+    RegisterSiteProviderClass<TKibChinaComClass>("TKibChinaComClass");
     RegisterSiteProviderClass<TKib10JQKAClass>("TKib10JQKAClass");
 }
 
