@@ -1,6 +1,7 @@
 #include "VeySiteGroups.h"
 
 #include "Kib10JQKAClass.h"
+#include "KibCCStockClass.h"
 #include "KibCNStockClass.h"
 #include "KibChinaComClass.h"
 #include "VeyCNStockChinaCom10JQKACCStockHosts.h"
@@ -18,6 +19,8 @@ constexpr TProviderHostDefault kCNStockChinaCom10JQKACCStockHosts[] = {
     {VeyProviderRole::TenJQKABlog, "http://blog.10jqka.com.cn"},
     {VeyProviderRole::TenJQKAPost, "http://post.blog.10jqka.com.cn"},
     {VeyProviderRole::TenJQKAPortal, "http://www.10jqka.com.cn"},
+    {VeyProviderRole::CCStockPassport, "http://passport.ccstock.cn"},
+    {VeyProviderRole::CCStockBlog, "http://blog.ccstock.cn"},
 };
 
 }  // namespace
@@ -26,6 +29,7 @@ void RegisterCNStockChinaCom10JQKACCStockProviders() {
     RegisterSiteProviderClass<TKibCNStockClass>("TKibCNStockClass");
     RegisterSiteProviderClass<TKibChinaComClass>("TKibChinaComClass");
     RegisterSiteProviderClass<TKib10JQKAClass>("TKib10JQKAClass");
+    RegisterSiteProviderClass<TKibCCStockClass>("TKibCCStockClass");
 }
 
 std::span<const TProviderHostDefault> CNStockChinaCom10JQKACCStockHostDefaults() {
