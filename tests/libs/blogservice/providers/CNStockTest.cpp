@@ -1,8 +1,12 @@
 // CNStock against replays of its passport, its ASP pages and its save handler.
 
+#include "GistrelTables.h"
 #include "KibCNStockClass.h"
 #include "SiteGroupSupport.h"
+#include "VeyBlogApiMapper.h"
 #include "VeyCNStockChinaCom10JQKACCStockHosts.h"
+#include "VeyCustomBlogAPI.h"
+#include "VeySiteProviders.h"
 
 #include <QTemporaryDir>
 
@@ -499,6 +503,53 @@ TEST_F(CNStock, ACancelWhileAPageIsHeldEndsWith4AndNothingMoreIsSent) {
     canceller.join();
     EXPECT_EQ(StatusOf(*cns).ErrorCode, 4);
     EXPECT_EQ(bench_.Requests().size(), until);
+}
+
+// The group: each host's provider, its site conversions and the host settings.
+TEST(CNStockGroup, EachHostHasItsProviderItsConversionsAndItsHostSettings) {
+    RegisterSiteProviders();
+    const struct {
+        int32_t host;
+        uint8_t id;
+    } providers[] = {{8009, 26}, {3024, 27}, {8010, 28}, {8011, 29}};
+    for (const auto& p : providers) {
+        SCOPED_TRACE(p.host);
+        const IPtr<IVeyCBACommon> provider = TVeyCustomBlogAPI::NewProvider(p.host, 0);
+        ASSERT_TRUE(provider);
+        EXPECT_EQ(dynamic_cast<TVeyCommonParser&>(*provider).ProviderId(), p.id);
+        TGistrel tables;
+        TVeySupportedHostInfoArray hosts;
+        QString error;
+        ASSERT_TRUE(tables.GetHostById(p.host, hosts, error)) << Std(error);
+        TVeyResRuleArray rules;
+        ASSERT_TRUE(tables.GetHostRules(hosts.first().HostKind, rules, error)) << Std(error);
+        std::map<int, int32_t> byOperation;
+        for (const TVeyResRuleRec& rule : rules)
+            byOperation[rule.Operation] = rule.Code;
+        EXPECT_EQ(byOperation,
+                  (std::map<int, int32_t>{{VeyOp::GetBlogLists, VeyApi::CBAGetUsersBlogs},
+                                          {VeyOp::GetRecentPosts, VeyApi::CBAGetRecentPosts},
+                                          {VeyOp::NewPost, VeyApi::CBANewPost},
+                                          {VeyOp::EditPost, VeyApi::CBAEditPost},
+                                          {VeyOp::DeletePost, VeyApi::CBADeletePost},
+                                          {VeyOp::GetPost, VeyApi::CBAGetPost},
+                                          {VeyOp::GetBlogListCategories, VeyApi::CBAGetCategories},
+                                          {VeyOp::UploadMedia, VeyApi::CBANewMediaObject},
+                                          {VeyOp::NewCategory, VeyApi::CBANewCategory}}));
+    }
+    const std::pair<const char*, const char*> roles[] = {
+        {VeyProviderRole::CNStockPortal, "http://www.cnstock.com"},
+        {VeyProviderRole::CNStockPassport, "http://passport.cnstock.com"},
+        {VeyProviderRole::CNStockBlog, "http://blog.cnstock.com"},
+        {VeyProviderRole::ChinaComBlog, "http://blog.china.com"},
+        {VeyProviderRole::TenJQKAPassport, "http://upass.10jqka.com.cn"},
+        {VeyProviderRole::TenJQKABlog, "http://blog.10jqka.com.cn"},
+        {VeyProviderRole::TenJQKAPost, "http://post.blog.10jqka.com.cn"},
+        {VeyProviderRole::TenJQKAPortal, "http://www.10jqka.com.cn"},
+        {VeyProviderRole::CCStockPassport, "http://passport.ccstock.cn"},
+        {VeyProviderRole::CCStockBlog, "http://blog.ccstock.cn"}};
+    for (const auto& [role, host] : roles)
+        EXPECT_EQ(Host(role), host) << role;
 }
 
 }  // namespace cnstock_test
