@@ -385,4 +385,17 @@ TEST_F(ChinaCom, ACancelWhileAListIsHeldEndsWith4AndNothingMoreIsSent) {
     EXPECT_EQ(bench_.Requests().size(), until);
 }
 
+TEST_F(ChinaCom, AWaitEndedByACancelLooksNothingUp) {
+    const TRecordedSleeper cancelled([](int32_t) { return false; });
+    bench_.Expect(Join(SignedIn(), {CcmPost("/thread.do?method=add_Thread", "文章发表成功")}));
+    const IPtr<TKibChinaComClass> ccm = NewChinaCom();
+    TVeyCBANewPostInfoRec request;
+    request.Post.Title = QStringLiteral("春");
+    TVeyCBANewPostResultRec result;
+    ccm->NewPost(host_, request, result);
+    EXPECT_EQ(StatusOf(*ccm).ErrorCode, 4);
+    EXPECT_EQ(cancelled.Waits(), std::vector<int32_t>({1000}));
+    EXPECT_EQ(bench_.Verdict(), "");
+}
+
 }  // namespace chinacom_test
