@@ -1,0 +1,73 @@
+#pragma once
+
+// The 10JQKA stock community blog (host 8010): a passport sign-in accepted by
+// a redirect, the blog's management pages, a post handler on its own host,
+// an AJAX category handler and the picture upload page.
+
+#include "VeyCommonParser.h"
+#include "VeySiteTag_p.h"
+
+#include <utility>
+
+class TKib10JQKAClass : public TVeyCommonParser {
+public:
+    TKib10JQKAClass();
+
+    void GetUsersBlogs(const TVeyCBACustomHostInfoRec& host,
+                       TVeyCBAGetUsersBlogsResultRec& result) override;
+    void GetCategories(const TVeyCBACustomHostInfoRec& host,
+                       const TVeyCBAGetCategoriesInfoRec& request,
+                       TVeyCBAGetCategoriesResultRec& result) override;
+    void GetPost(const TVeyCBACustomHostInfoRec& host, const TVeyCBAGetPostInfoRec& request,
+                 TVeyCBAGetPostResultRec& result) override;
+    void GetRecentPosts(const TVeyCBACustomHostInfoRec& host,
+                        const TVeyCBAGetRecentPostsInfoRec& request,
+                        TVeyCBAGetRecentPostsResultRec& result) override;
+    void NewPost(const TVeyCBACustomHostInfoRec& host, const TVeyCBANewPostInfoRec& request,
+                 TVeyCBANewPostResultRec& result) override;
+    void EditPost(const TVeyCBACustomHostInfoRec& host, const TVeyCBAEditPostInfoRec& request,
+                  TVeyCBAEditPostResultRec& result) override;
+    bool DeletePost(const TVeyCBACustomHostInfoRec& host,
+                    const TVeyCBADeletePostInfoRec& request) override;
+    void NewMediaObject(const TVeyCBACustomHostInfoRec& host,
+                        const TVeyCBANewMediaObjectInfoRec& request,
+                        TVeyCBANewMediaObjectResultRec& result) override;
+
+    bool Login(const TVeyCBACustomHostInfoRec& host);
+    // The first channel of the table named anywhere in the text (the id is
+    // the name); "杂谈" when none.
+    [[nodiscard]] static QString FindChannel(const QString& text);
+    [[nodiscard]] static QStringList GetChannelNames();
+    [[nodiscard]] static QString ChannelNameOf(const QString& id);
+    [[nodiscard]] TDateTime ParseListDate(const QString& text);
+
+    static constexpr uint8_t Id = 28;
+
+protected:
+    void DoHTMLTag(const QString& tagName, int32_t position, const QString& attrName,
+                   QString& attrValue, bool& wantText, bool& wantTextAlways,
+                   bool& wantRaw) override;
+    void DoHTMLText(const QString& tagName, const QString& attrName, const QString& attrValue,
+                    QString& text) override;
+    void DoHTMLRaw(const QString& raw) override;
+    bool AddCategories(const QList<TVeyCBANewCategoryInfoRec>& details,
+                       TVeyCBAGetCategoriesItemResultArray& items) override;
+
+private:
+    void SetFormHeaders(const QString& referer);
+    void SiteFailure(const QString& message);
+    bool ParsePage(const QString& url, uint8_t mode);
+    bool Save(const TVeyCBACustomHostInfoRec& host, const QString& postId, TVeyCBAPostInfoRec& post,
+              uint8_t publishState, TVeyCBAGetCategoriesItemResultArray& created, QString& answer);
+    void ListTag(const QString& attrName, const QString& attrValue, bool& wantText);
+    void EditTag(const QString& attrName, const QString& attrValue, bool& wantText, bool& wantRaw);
+
+    QString passport_, blog_, postHost_, portal_, blogHost_;
+    QString rawContent_;
+    QString scratchValue_;
+    TVeySiteTag tag_;
+    TVeyCBAGetCategoriesResultRec categories_;
+    TVeyCBAPostInfoArray posts_;
+    TVeyCBAGetPostResultRec post_;
+    int32_t pageCount_ = 0;
+};

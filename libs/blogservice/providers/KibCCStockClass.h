@@ -1,0 +1,76 @@
+#pragma once
+
+// The CCStock community blog (host 8011): a passport sign-in checked on the
+// blog's panel, the administration forms and their AJAX handlers, and lists
+// of published posts and drafts read from the blog's pages.
+
+#include "VeyCommonParser.h"
+#include "VeySiteTag_p.h"
+
+#include <utility>
+
+class TKibCCStockClass : public TVeyCommonParser {
+public:
+    TKibCCStockClass();
+
+    void GetUsersBlogs(const TVeyCBACustomHostInfoRec& host,
+                       TVeyCBAGetUsersBlogsResultRec& result) override;
+    void GetCategories(const TVeyCBACustomHostInfoRec& host,
+                       const TVeyCBAGetCategoriesInfoRec& request,
+                       TVeyCBAGetCategoriesResultRec& result) override;
+    void GetPost(const TVeyCBACustomHostInfoRec& host, const TVeyCBAGetPostInfoRec& request,
+                 TVeyCBAGetPostResultRec& result) override;
+    void GetRecentPosts(const TVeyCBACustomHostInfoRec& host,
+                        const TVeyCBAGetRecentPostsInfoRec& request,
+                        TVeyCBAGetRecentPostsResultRec& result) override;
+    void NewPost(const TVeyCBACustomHostInfoRec& host, const TVeyCBANewPostInfoRec& request,
+                 TVeyCBANewPostResultRec& result) override;
+    void EditPost(const TVeyCBACustomHostInfoRec& host, const TVeyCBAEditPostInfoRec& request,
+                  TVeyCBAEditPostResultRec& result) override;
+    bool DeletePost(const TVeyCBACustomHostInfoRec& host,
+                    const TVeyCBADeletePostInfoRec& request) override;
+    void NewMediaObject(const TVeyCBACustomHostInfoRec& host,
+                        const TVeyCBANewMediaObjectInfoRec& request,
+                        TVeyCBANewMediaObjectResultRec& result) override;
+
+    bool Login(const TVeyCBACustomHostInfoRec& host);
+    // The first channel of the table named anywhere in the tags: id and
+    // name, "13" "财经金融" when none.
+    [[nodiscard]] static std::pair<QString, QString> TakeChannelFromTags(const QString& tags);
+    [[nodiscard]] static QStringList GetChannelNames();
+    [[nodiscard]] static QString ChannelNameOf(const QString& id);
+    // "(2011-03-05 09:30)" as the lists write it; now when unreadable.
+    [[nodiscard]] TDateTime ParseListTime(const QString& text);
+
+    static constexpr uint8_t Id = 29;
+
+protected:
+    void DoHTMLTag(const QString& tagName, int32_t position, const QString& attrName,
+                   QString& attrValue, bool& wantText, bool& wantTextAlways,
+                   bool& wantRaw) override;
+    void DoHTMLText(const QString& tagName, const QString& attrName, const QString& attrValue,
+                    QString& text) override;
+    bool AddCategories(const QList<TVeyCBANewCategoryInfoRec>& details,
+                       TVeyCBAGetCategoriesItemResultArray& items) override;
+
+private:
+    struct TPostForm;
+    void SetFormHeaders(const QString& referer);
+    void SetAjaxHeaders(const QString& referer);
+    void SiteFailure(const QString& message);
+    bool ParsePage(const QString& url, uint8_t mode);
+    void PrepareForm(TVeyCBAPostInfoRec& post, uint8_t publishState,
+                     TVeyCBAGetCategoriesItemResultArray& created, TPostForm& form);
+    bool TakePostId(const QString& answer, uint8_t publishState, QString& postId,
+                    QString& link) const;
+    void ListTag(const QString& attrName, const QString& attrValue, bool& wantText);
+    void EditTag(const QString& attrName, const QString& attrValue, bool& wantText);
+    [[nodiscard]] QString Address(const QString& path) const;
+
+    QString passport_, blog_;
+    QString scratchValue_;
+    TVeySiteTag tag_;
+    TVeyCBAPostInfoArray posts_;
+    TVeyCBAGetPostResultRec post_;
+    int32_t pageCount_ = 0;
+};

@@ -1,0 +1,81 @@
+#pragma once
+
+// The CNStock community blog (host 8009): a passport sign-in accepted by a
+// redirect, the blog's ASP management pages on the user's own sub-domain, an
+// AJAX save handler that asks a captcha for every published save, and the
+// photo upload form.
+
+#include "VeyCommonParser.h"
+#include "VeySiteTag_p.h"
+
+#include <utility>
+
+class TKibCNStockClass : public TVeyCommonParser {
+public:
+    TKibCNStockClass();
+
+    void GetUsersBlogs(const TVeyCBACustomHostInfoRec& host,
+                       TVeyCBAGetUsersBlogsResultRec& result) override;
+    void GetCategories(const TVeyCBACustomHostInfoRec& host,
+                       const TVeyCBAGetCategoriesInfoRec& request,
+                       TVeyCBAGetCategoriesResultRec& result) override;
+    void GetPost(const TVeyCBACustomHostInfoRec& host, const TVeyCBAGetPostInfoRec& request,
+                 TVeyCBAGetPostResultRec& result) override;
+    void GetRecentPosts(const TVeyCBACustomHostInfoRec& host,
+                        const TVeyCBAGetRecentPostsInfoRec& request,
+                        TVeyCBAGetRecentPostsResultRec& result) override;
+    void NewPost(const TVeyCBACustomHostInfoRec& host, const TVeyCBANewPostInfoRec& request,
+                 TVeyCBANewPostResultRec& result) override;
+    void EditPost(const TVeyCBACustomHostInfoRec& host, const TVeyCBAEditPostInfoRec& request,
+                  TVeyCBAEditPostResultRec& result) override;
+    bool DeletePost(const TVeyCBACustomHostInfoRec& host,
+                    const TVeyCBADeletePostInfoRec& request) override;
+    void NewMediaObject(const TVeyCBACustomHostInfoRec& host,
+                        const TVeyCBANewMediaObjectInfoRec& request,
+                        TVeyCBANewMediaObjectResultRec& result) override;
+
+    bool Login(const TVeyCBACustomHostInfoRec& host);
+    // The first channel of the table named anywhere in the text: id and
+    // name, "0" "请选择类别" when none.
+    [[nodiscard]] static std::pair<QString, QString> FindChannel(const QString& text);
+    [[nodiscard]] static QStringList GetChannelNames();
+    // Characters above U+00FE as "%uXXXX", then the site's one and two
+    // rounds of form encoding.
+    [[nodiscard]] static QString EscapeWide(const QString& text);
+    [[nodiscard]] static QString EscapeOnce(const QString& text);
+    [[nodiscard]] static QString EscapeTwice(const QString& text);
+    [[nodiscard]] TDateTime ParseListDate(const QString& text);
+
+    static constexpr uint8_t Id = 26;
+
+protected:
+    void GetVerifyCodeURL(QString& url) override;
+    void DoHTMLTag(const QString& tagName, int32_t position, const QString& attrName,
+                   QString& attrValue, bool& wantText, bool& wantTextAlways,
+                   bool& wantRaw) override;
+    void DoHTMLText(const QString& tagName, const QString& attrName, const QString& attrValue,
+                    QString& text) override;
+    bool AddCategories(const QList<TVeyCBANewCategoryInfoRec>& details,
+                       TVeyCBAGetCategoriesItemResultArray& items) override;
+
+private:
+    void SetFormHeaders(const QString& referer);
+    void SiteFailure(const QString& message);
+    bool RequestCode(QString& code);
+    bool ParsePage(const QString& url, uint8_t mode);
+    bool Save(const TVeyCBACustomHostInfoRec& host, const QString& blogId, const QString& postId,
+              TVeyCBAPostInfoRec& post, uint8_t publishState, bool edit, TDateTime& date,
+              TVeyCBAGetCategoriesItemResultArray& created, QString& answer);
+    bool FindListedPost(const QString& title, QString& postId, QString& link);
+    void ListTag(const QString& attrName, const QString& attrValue, bool& wantText);
+    void EditTag(const QString& attrName, const QString& attrValue, bool& wantText);
+
+    QString portal_, passport_, blog_, blogHost_;
+    QString codeName_;
+    QString scratchValue_;
+    TVeySiteTag tag_;
+    TVeyCBAGetCategoriesResultRec categories_;
+    TVeyCBAPostInfoArray posts_;
+    TVeyCBAGetPostResultRec post_;
+    int32_t pageCount_ = 0;
+};

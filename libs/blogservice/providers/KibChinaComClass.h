@@ -1,0 +1,71 @@
+#pragma once
+
+// The ChinaCom blog (host 3024): an AJAX sign-in answered with a plain word,
+// thread add and edit forms, thread lists sent as script data, the thread
+// type (category) page and an image upload handler, all on one host.
+
+#include "VeyCommonParser.h"
+#include "VeySiteTag_p.h"
+
+#include <utility>
+
+class TKibChinaComClass : public TVeyCommonParser {
+public:
+    TKibChinaComClass();
+
+    void GetUsersBlogs(const TVeyCBACustomHostInfoRec& host,
+                       TVeyCBAGetUsersBlogsResultRec& result) override;
+    void GetCategories(const TVeyCBACustomHostInfoRec& host,
+                       const TVeyCBAGetCategoriesInfoRec& request,
+                       TVeyCBAGetCategoriesResultRec& result) override;
+    void GetPost(const TVeyCBACustomHostInfoRec& host, const TVeyCBAGetPostInfoRec& request,
+                 TVeyCBAGetPostResultRec& result) override;
+    void GetRecentPosts(const TVeyCBACustomHostInfoRec& host,
+                        const TVeyCBAGetRecentPostsInfoRec& request,
+                        TVeyCBAGetRecentPostsResultRec& result) override;
+    void NewPost(const TVeyCBACustomHostInfoRec& host, const TVeyCBANewPostInfoRec& request,
+                 TVeyCBANewPostResultRec& result) override;
+    void EditPost(const TVeyCBACustomHostInfoRec& host, const TVeyCBAEditPostInfoRec& request,
+                  TVeyCBAEditPostResultRec& result) override;
+    bool DeletePost(const TVeyCBACustomHostInfoRec& host,
+                    const TVeyCBADeletePostInfoRec& request) override;
+    void NewMediaObject(const TVeyCBACustomHostInfoRec& host,
+                        const TVeyCBANewMediaObjectInfoRec& request,
+                        TVeyCBANewMediaObjectResultRec& result) override;
+
+    bool Login(const TVeyCBACustomHostInfoRec& host);
+    // The first channel of the table named anywhere in the text: id and
+    // name, "0" "其他" when none.
+    [[nodiscard]] static std::pair<QString, QString> FindChannel(const QString& text);
+    [[nodiscard]] static QStringList GetChannelNames();
+    [[nodiscard]] static QString ChannelNameOf(const QString& id);
+    [[nodiscard]] TDateTime ParseListDate(const QString& text);
+
+    static constexpr uint8_t Id = 27;
+
+protected:
+    void DoHTMLTag(const QString& tagName, int32_t position, const QString& attrName,
+                   QString& attrValue, bool& wantText, bool& wantTextAlways,
+                   bool& wantRaw) override;
+    void DoHTMLText(const QString& tagName, const QString& attrName, const QString& attrValue,
+                    QString& text) override;
+    bool AddCategories(const QList<TVeyCBANewCategoryInfoRec>& details,
+                       TVeyCBAGetCategoriesItemResultArray& items) override;
+
+private:
+    struct TThreadForm;
+    void SetFormHeaders(const QString& referer);
+    void SiteFailure(const QString& message);
+    void ParseThreadList(const QString& page, uint8_t status);
+    bool ReadList(const QString& kind, uint8_t status, int32_t wanted, bool withProgress);
+    void PrepareForm(TVeyCBAPostInfoRec& post, TVeyCBAGetCategoriesItemResultArray& created,
+                     TThreadForm& form);
+    bool FindThread(const QString& kind, uint8_t status, const QString& title, QString& postId,
+                    QString& link);
+
+    QString blog_;
+    TVeySiteTag tag_;
+    TVeyCBAPostInfoArray posts_;
+    TVeyCBAGetPostResultRec post_;
+    int32_t pageCount_ = 0;
+};
