@@ -1,7 +1,26 @@
 #include "VeySiteGroups.h"
 
-void RegisterTaoBaoBokeeHiMopSouFunProviders() {}
+#include "VeyBlogTaoBaoClass.h"
+#include "VeyCustomBlogAPI.h"
+#include "VeySiteRegistration.h"
+#include "VeyTaoBaoBokeeHiMopSouFunHosts.h"
+
+namespace {
+
+constexpr TProviderHostDefault kTaoBaoBokeeHiMopSouFunHosts[] = {
+    {VeyProviderRole::TaoBaoLogin, "https://login.taobao.com"},
+    {VeyProviderRole::TaoBaoBlog, "http://jianghu.taobao.com"},
+    {VeyProviderRole::TaoBaoCaptcha, "http://comment.taobao.com"},
+    {VeyProviderRole::TaoBaoHome, "http://www.taobao.com"},
+    {VeyProviderRole::TaoBaoIcon, "http://www.taobao.com"},
+};
+
+}  // namespace
+
+void RegisterTaoBaoBokeeHiMopSouFunProviders() {
+    RegisterSiteProviderClass<TVeyBlogTaoBaoClass>("TVeyBlogTaoBaoClass");
+}
 
 std::span<const TProviderHostDefault> TaoBaoBokeeHiMopSouFunHostDefaults() {
-    return {};
+    return kTaoBaoBokeeHiMopSouFunHosts;
 }

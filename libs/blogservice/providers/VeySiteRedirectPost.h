@@ -1,0 +1,17 @@
+#pragma once
+
+// Sites that accept a form by redirecting elsewhere: the post goes out with
+// the caller's redirects off, so the request ends with code 9 and the target
+// stays in LastURL for the provider to judge.
+
+#include "VeyCommonParser.h"
+
+class TVeySiteRedirectPost : public TVeyCommonParser {
+protected:
+    static constexpr uint8_t CodeRedirected = 9;
+
+    // True when the site answered with a redirect; the status then reads
+    // success. Otherwise the status is the request's and answer the page.
+    bool PostRedirected(const QString& url, QIODevice& body, QByteArray& answer);
+    bool PostTextRedirected(const QString& url, const QString& body, QByteArray& answer);
+};

@@ -1,0 +1,14 @@
+#pragma once
+
+// The roles of the TaoBao, Bokee, HiMop and SouFun providers, kept as site host settings beside
+// the others ("scheme://host", no trailing "/").
+
+#include "VeyProviderHosts.h"
+
+namespace VeyProviderRole {
+inline constexpr char TaoBaoLogin[] = "TaoBao.Login";
+inline constexpr char TaoBaoBlog[] = "TaoBao.Blog";
+inline constexpr char TaoBaoCaptcha[] = "TaoBao.Captcha";
+inline constexpr char TaoBaoHome[] = "TaoBao.Home";
+inline constexpr char TaoBaoIcon[] = "TaoBao.Icon";
+}  // namespace VeyProviderRole
