@@ -9,12 +9,24 @@ bool TVeySiteRedirectPost::PostRedirected(const QString& url, QIODevice& body, Q
     Caller().SetHandleRedirects(false);
     (void)HttpPostStream(url, body, false, answer);
     Caller().SetHandleRedirects(true);
+    return TakeRedirect();
+}
+
+bool TVeySiteRedirectPost::TakeRedirect() {
     TVeyExecutionStatusRec status;
     GetExecutionStatus(status);
     if (status.Success || status.ErrorCode != CodeRedirected)
         return false;
     SetStatusNow(TVeyExecutionStatusRec{});
     return true;
+}
+
+bool TVeySiteRedirectPost::GetRedirected(const QString& url, QByteArray& answer) {
+    lastURL_.clear();
+    Caller().SetHandleRedirects(false);
+    (void)HttpGetText(url, answer);
+    Caller().SetHandleRedirects(true);
+    return TakeRedirect();
 }
 
 bool TVeySiteRedirectPost::PostTextRedirected(const QString& url, const QString& body,
