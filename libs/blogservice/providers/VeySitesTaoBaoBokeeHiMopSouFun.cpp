@@ -1,5 +1,6 @@
 #include "VeySiteGroups.h"
 
+#include "KibBokeeClass.h"
 #include "VeyBlogTaoBaoClass.h"
 #include "VeyCustomBlogAPI.h"
 #include "VeySiteRegistration.h"
@@ -13,12 +14,14 @@ constexpr TProviderHostDefault kTaoBaoBokeeHiMopSouFunHosts[] = {
     {VeyProviderRole::TaoBaoCaptcha, "http://comment.taobao.com"},
     {VeyProviderRole::TaoBaoHome, "http://www.taobao.com"},
     {VeyProviderRole::TaoBaoIcon, "http://www.taobao.com"},
+    {VeyProviderRole::BokeeHost, "http://www.bokee.net"},
 };
 
 }  // namespace
 
 void RegisterTaoBaoBokeeHiMopSouFunProviders() {
     RegisterSiteProviderClass<TVeyBlogTaoBaoClass>("TVeyBlogTaoBaoClass");
+    RegisterSiteProviderClass<TKibBokeeClass>("TKibBokeeClass");
 }
 
 std::span<const TProviderHostDefault> TaoBaoBokeeHiMopSouFunHostDefaults() {

@@ -11,4 +11,5 @@ inline constexpr char TaoBaoBlog[] = "TaoBao.Blog";
 inline constexpr char TaoBaoCaptcha[] = "TaoBao.Captcha";
 inline constexpr char TaoBaoHome[] = "TaoBao.Home";
 inline constexpr char TaoBaoIcon[] = "TaoBao.Icon";
+inline constexpr char BokeeHost[] = "Bokee.Host";
 }  // namespace VeyProviderRole
