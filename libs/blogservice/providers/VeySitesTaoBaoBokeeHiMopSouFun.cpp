@@ -1,6 +1,7 @@
 #include "VeySiteGroups.h"
 
 #include "KibBokeeClass.h"
+#include "KibSouFunClass.h"
 #include "VeyBlogTaoBaoClass.h"
 #include "VeyCustomBlogAPI.h"
 #include "VeySiteRegistration.h"
@@ -15,6 +16,9 @@ constexpr TProviderHostDefault kTaoBaoBokeeHiMopSouFunHosts[] = {
     {VeyProviderRole::TaoBaoHome, "http://www.taobao.com"},
     {VeyProviderRole::TaoBaoIcon, "http://www.taobao.com"},
     {VeyProviderRole::BokeeHost, "http://www.bokee.net"},
+    {VeyProviderRole::SouFunBlog, "http://blog.soufun.com"},
+    {VeyProviderRole::SouFunUpload, "http://upload.soufun.com"},
+    {VeyProviderRole::SouFunIcon, "http://www.soufun.com"},
 };
 
 }  // namespace
@@ -22,6 +26,7 @@ constexpr TProviderHostDefault kTaoBaoBokeeHiMopSouFunHosts[] = {
 void RegisterTaoBaoBokeeHiMopSouFunProviders() {
     RegisterSiteProviderClass<TVeyBlogTaoBaoClass>("TVeyBlogTaoBaoClass");
     RegisterSiteProviderClass<TKibBokeeClass>("TKibBokeeClass");
+    RegisterSiteProviderClass<TKibSouFunClass>("TKibSouFunClass");
 }
 
 std::span<const TProviderHostDefault> TaoBaoBokeeHiMopSouFunHostDefaults() {

@@ -12,4 +12,7 @@ inline constexpr char TaoBaoCaptcha[] = "TaoBao.Captcha";
 inline constexpr char TaoBaoHome[] = "TaoBao.Home";
 inline constexpr char TaoBaoIcon[] = "TaoBao.Icon";
 inline constexpr char BokeeHost[] = "Bokee.Host";
+inline constexpr char SouFunBlog[] = "SouFun.Blog";
+inline constexpr char SouFunUpload[] = "SouFun.Upload";
+inline constexpr char SouFunIcon[] = "SouFun.Icon";
 }  // namespace VeyProviderRole
