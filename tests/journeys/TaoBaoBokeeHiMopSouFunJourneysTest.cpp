@@ -1,11 +1,15 @@
-// A new user's TaoBao blog, replayed on 127.0.0.1: the account added in the
-// wizard with the sign-in over HTTPS, an article with a picture published
-// with the code typed in the program's window, edited and deleted.
+// A new user's TaoBao, Bokee (personal and company), HiMop and SouFun blogs,
+// replayed on 127.0.0.1: each account added in the wizard, an article
+// published (with a picture where the site takes the editor's PNG), edited
+// and deleted; TaoBao signs in over HTTPS and asks the code typed in the
+// program's window on the post, Bokee at sign-in, SouFun on the post.
 
 #include "JourneyHarness.h"
 #include "SiteJourneySupport.h"
 
 #include <gtest/gtest.h>
+
+#include <QUrl>
 
 using namespace journey;
 
@@ -133,6 +137,366 @@ TEST(TaoBaoJourney, AnArticleWithAPictureIsPublishedWithACodeEditedAndDeleted) {
     if (!ProgramStarted())
         GTEST_SKIP() << "no WordPress peer (TARNWICK_WORDPRESS_PEER): the program did not start";
     WalkSiteJourney(TbJourney());
+}
+
+// ------------------------------------------------------------------ Bokee
+
+const std::string kBkRoot = "http://www.bokee.net";
+const std::string kBkPicture = "http://pic.bokee.test/tea.png";
+
+TReplayExchange BkUpload() {
+    return FormPost("bokee", "/userfilemodule/upload.do?action=fckupload",
+                    "<script>OnUploadCompleted(0,\"" + kBkPicture + "\");</script>");
+}
+
+std::vector<TReplayExchange> BkSignIn(const std::string& user) {
+    TReplayExchange login = FormPost("bokee", "/usermodule/userManager_quickLogin.do", "",
+                                     {{"username", user},
+                                      {"password", "p&ss+w"},
+                                      {"loginRand", "k7x2"},
+                                      {"validdays", "none"},
+                                      {"returnurl", "/companymodule/manager/index.jsp"}});
+    login.Status = 302;
+    login.Location = kBkRoot + "/companymodule/manager/index.jsp";
+    return {Page("bokee", "/usermodule/choosePath.do?action=login", "<form></form>"),
+            Picture("bokee", "/includes/image.jsp?rand=loginRand", TinyJpeg(), "image/jpeg"),
+            login};
+}
+
+std::string BkManager(const std::string& personal) {
+    return "<div id=\"menu\"><a href=\"" + personal +
+           "\">博客</a></div><h3 class=\"f14\"><a "
+           "href=\"" +
+           kBkRoot + "/c/77\">简的茶社</a></h3><a href=\"" + kBkRoot +
+           "/companymodule/company_companyManager.do?id=c77\">管理</a>";
+}
+
+std::string BkPart(const TReplayRequest& request, const std::string& name) {
+    return FieldOf(request, name);
+}
+
+TSiteJourney BokeeJourney() {
+    TSiteJourney j;
+    j.Roles = {{"bokee", kBkRoot}, {"personal", "http://jane.bokee.com"}};
+    j.Account = {QStringLiteral("http://jane.bokee.com"), QStringLiteral("Bokee tea"),
+                 QStringLiteral("jane"), QStringLiteral("p&ss+w"), QStringLiteral("k7x2")};
+    j.Captchas = 1;
+    j.WithPicture = true;
+    j.AddAccount = [] {
+        return Then(
+            BkSignIn("jane"),
+            {Page("bokee", "/companymodule/manager/index.jsp", BkManager("http://jane.bokee.com")),
+             Page("personal", "/", "<title>简的博客-其他职业博客</title>"),
+             Page("bokee", "/bloggermodule/blogtype_list.do",
+                  "<table><tr id=\"table_weblogtype_41\"><td>绿茶</td></tr></table>"),
+             Picture("bokee", "/favicon.ico", TinyPng(), "image/png")});
+    };
+    const auto editPage = [](const std::string& title, const std::string& body) {
+        return Page("bokee", "/bloggermodule/blogadmin2_editblog.do?id=901",
+                    "<input name=\"title\" value=\"" + title +
+                        "\"><input name=\"content\" "
+                        "value=\"&lt;p&gt;" +
+                        body +
+                        "&lt;/p&gt;\"><input name=\"contributeble\" "
+                        "value=\"1\">");
+    };
+    j.Publish = [editPage](const std::string& title) {
+        TReplayExchange save = FormPost("bokee", "/bloggermodule/blogadmin2_saveblog.do", "");
+        save.Status = 302;
+        save.Location = kBkRoot + "/bloggermodule/blogadmin2_addrelations.do?id=901";
+        return std::vector<TReplayExchange>{
+            BkUpload(), Page("bokee", "/bloggermodule/blogadmin2_addblog.do", "<form></form>"),
+            save, editPage(title, kJourneyBody)};
+    };
+    j.Edit = [editPage](const std::string& title) {
+        TReplayExchange update = FormPost("bokee", "/bloggermodule/blogadmin2_updateblog.do", "");
+        update.Status = 302;
+        update.Location = kBkRoot + "/bloggermodule/blogadmin2_listblog.do";
+        return std::vector<TReplayExchange>{
+            BkUpload(), editPage(title, kJourneyBody), update,
+            editPage(title, std::string(kJourneyBody) + kJourneyEdit)};
+    };
+    j.Delete = [](const std::string&) {
+        return std::vector<TReplayExchange>{FormPost(
+            "bokee", "/dwr/exec/AJAXDELETE.deleteEntry.dwr", "DWREngine._handleResponse('1');")};
+    };
+    j.CheckPublish = [](const std::vector<TReplayRequest>& sent, const std::string& title) {
+        ASSERT_GE(sent.size(), 3u);
+        EXPECT_EQ(sent[0].Parts.size(), 1u);
+        EXPECT_EQ(BkPart(sent[2], "title"), title);
+        const std::string content = BkPart(sent[2], "content");
+        EXPECT_NE(content.find(kJourneyBody), std::string::npos) << content;
+        EXPECT_NE(content.find(kBkPicture), std::string::npos) << content;
+        EXPECT_EQ(BkPart(sent[2], "stateNo"), "1");
+    };
+    j.CheckEdit = [](const std::vector<TReplayRequest>& sent, const std::string&) {
+        ASSERT_GE(sent.size(), 3u);
+        EXPECT_EQ(BkPart(sent[2], "id"), "901");
+        EXPECT_NE(BkPart(sent[2], "content").find(kJourneyEdit), std::string::npos);
+    };
+    return j;
+}
+
+TSiteJourney BokeeCompanyJourney() {
+    TSiteJourney j;
+    j.Roles = {{"bokee", kBkRoot}, {"personal", "http://acme.bokee.com"}};
+    j.Account = {QString::fromStdString(kBkRoot + "/c/77"), QStringLiteral("Bokee company"),
+                 QStringLiteral("acme"), QStringLiteral("p&ss+w"), QStringLiteral("k7x2")};
+    j.Captchas = 1;
+    j.WithPicture = true;
+    j.AddAccount = [] {
+        return Then(
+            BkSignIn("acme"),
+            {Page("bokee", "/companymodule/manager/index.jsp", BkManager("http://acme.bokee.com")),
+             Page("personal", "/", "<title>acme-其他职业博客</title>"),
+             Page("bokee", "/companymodule/type_viewType.do?id=c77&companyId=c77&storeId=c77",
+                  "<div id=\"content_body\"><table><tr><td>&nbsp;&nbsp;&nbsp;茶叶</td>"
+                  "<td><a href=\"/companymodule/type_editType.do?id=5&companyId=c77\">"
+                  "编辑</a></td></tr></table></div>"),
+             Picture("bokee", "/favicon.ico", TinyPng(), "image/png")});
+    };
+    const auto readBack = [](const std::string& title, const std::string& body) {
+        return std::vector<TReplayExchange>{
+            Page("bokee", "/company/weblog_viewEntry/555.html",
+                 "<div class=\"part2_content\">发表于 26-05-04 09:30&nbsp;</div>"),
+            Page("bokee", "/companymodule/oneuser/weblog_edit.do?id=555&companyId=c77",
+                 "<input name=\"title\" value=\"" + title +
+                     "\"><input name=\"content\" "
+                     "value=\"&lt;p&gt;" +
+                     body + "&lt;/p&gt;\">")};
+    };
+    j.Publish = [readBack](const std::string& title) {
+        return Then({BkUpload(),
+                     Page("bokee", "/companymodule/oneuser/weblog_add.do?companyId=c77", "<form>"),
+                     FormPost("bokee", "/companymodule/oneuser/weblog_save.do",
+                              "<p>文章成功发表</p><input id=\"entryId\" value=\"555\">")},
+                    readBack(title, kJourneyBody));
+    };
+    j.Edit = [readBack](const std::string& title) {
+        return Then(
+            {BkUpload(),
+             Page("bokee", "/companymodule/oneuser/weblog_edit.do?id=555&companyId=c77", "<form>"),
+             FormPost("bokee", "/companymodule/oneuser/weblog_update.do", "<p>文章成功发表</p>")},
+            readBack(title, std::string(kJourneyBody) + kJourneyEdit));
+    };
+    j.Delete = [](const std::string&) {
+        return std::vector<TReplayExchange>{
+            Page("bokee", "/companymodule/weblog_removeEntryFromCom.do?id=555&companyId=c77",
+                 "<p>您确定要移除该文章吗</p>")};
+    };
+    j.CheckPublish = [](const std::vector<TReplayRequest>& sent, const std::string& title) {
+        ASSERT_GE(sent.size(), 3u);
+        EXPECT_EQ(BkPart(sent[2], "title"), title);
+        EXPECT_EQ(BkPart(sent[2], "companyId"), "c77");
+        EXPECT_NE(BkPart(sent[2], "content").find(kBkPicture), std::string::npos);
+    };
+    j.CheckEdit = [](const std::vector<TReplayRequest>& sent, const std::string&) {
+        ASSERT_GE(sent.size(), 3u);
+        EXPECT_EQ(BkPart(sent[2], "id"), "555");
+        EXPECT_EQ(BkPart(sent[2], "action"), "updateEntry");
+        EXPECT_NE(BkPart(sent[2], "content").find(kJourneyEdit), std::string::npos);
+    };
+    return j;
+}
+
+TEST(BokeeJourney, APersonalArticleWithAPictureIsPublishedEditedAndDeleted) {
+    if (!ProgramStarted())
+        GTEST_SKIP() << "no WordPress peer (TARNWICK_WORDPRESS_PEER): the program did not start";
+    WalkSiteJourney(BokeeJourney());
+}
+
+TEST(BokeeJourney, ACompanyArticleWithAPictureIsPublishedEditedAndDeleted) {
+    if (!ProgramStarted())
+        GTEST_SKIP() << "no WordPress peer (TARNWICK_WORDPRESS_PEER): the program did not start";
+    WalkSiteJourney(BokeeCompanyJourney());
+}
+
+// ------------------------------------------------------------------ HiMop
+
+const std::string kHmBlog = "http://blog.hi.mop.com";
+const std::string kHmHi = "http://hi.mop.com";
+const std::string kHmPicture = "http://img.mop.test/tea.png";
+
+std::vector<TReplayExchange> HmUpload() {
+    TReplayExchange up = FormPost("upload", "/uploadblog.do", "");
+    up.Status = 302;
+    up.Location = kHmBlog + "/NewEntry.do?url=http%3A%2F%2Fimg.mop.test%2Ftea.png&w=1";
+    return {Page("blog", "/NewEntry.do", "<input id=\"tsc\" value=\"t9\">"), up};
+}
+
+std::string HmEditPage(const std::string& title, const std::string& body) {
+    return "<input name=\"title\" value=\"" + title + "\"><textarea name=\"body\">&lt;p&gt;" +
+           body + "&lt;/p&gt;</textarea><input id=\"tsc\" value=\"t9\">";
+}
+
+TSiteJourney HiMopJourney() {
+    TSiteJourney j;
+    j.Roles = {{"hi", kHmHi},
+               {"login", "http://passport.mop.com"},
+               {"home", "http://home.hi.mop.com"},
+               {"blog", kHmBlog},
+               {"upload", "http://upload.hi.mop.com"}};
+    j.Account = {QString::fromStdString(kHmBlog + "/GetBlog.do?id=u88"),
+                 QStringLiteral("HiMop tea"), QStringLiteral("jane"), QStringLiteral("p&ss+w"),
+                 QString()};
+    j.WithPicture = true;
+    j.AddAccount = [] {
+        TReplayExchange login = FormPost("login", "/Login.do", "",
+                                         {{"nickname", "jane"},
+                                          {"password", "p&ss+w"},
+                                          {"autoLogin", "true"},
+                                          {"origURL", kHmHi + "/SysHome.do"},
+                                          {"loginregFrom", "index"},
+                                          {"ss", "s5"}});
+        login.Status = 302;
+        login.Location = kHmHi + "/SysHome.do";
+        return std::vector<TReplayExchange>{
+            Page("login", "/Login.do", "<input name=\"ss\"  value=\"s5\">"),
+            login,
+            Page("hi", "/SysHome.do",
+                 "<a href=\"" + kHmBlog + "/NewEntry.do\">写</a><a href=\"" + kHmHi +
+                     "/profile.do?id=u88\">me</a>"),
+            Page("home", "/Home.do", ""),
+            Page("blog", "/blogmanagehome.do",
+                 "<a href=\"" + kHmBlog + "/MyBlog.do?categoryId=3\">绿茶</a>"),
+            Picture("hi", "/favicon.ico", TinyPng(), "image/png")};
+    };
+    j.Publish = [](const std::string& title) {
+        TReplayExchange post = FormPost("blog", "/NewEntry.do", "");
+        post.Status = 302;
+        post.Location = kHmBlog + "/GetEntry.do?id=55&from=new";
+        return Then(HmUpload(),
+                    {Page("blog", "/NewEntry.do", "<input id=\"tsc\" value=\"t9\">"), post,
+                     Page("blog", "/EditEntry.do?id=55", HmEditPage(title, kJourneyBody))});
+    };
+    j.Edit = [](const std::string& title) {
+        TReplayExchange post = FormPost("blog", "/EditEntry.do", "");
+        post.Status = 302;
+        post.Location = kHmBlog + "/GetBlog.do?id=u88";
+        return Then(HmUpload(),
+                    {Page("blog", "/EditEntry.do?id=55", HmEditPage(title, kJourneyBody)), post,
+                     Page("blog", "/EditEntry.do?id=55",
+                          HmEditPage(title, std::string(kJourneyBody) + kJourneyEdit))});
+    };
+    j.Delete = [](const std::string&) {
+        return std::vector<TReplayExchange>{Page("blog", "/DelEntry.do?id=55", "ok")};
+    };
+    j.CheckPublish = [](const std::vector<TReplayRequest>& sent, const std::string& title) {
+        ASSERT_GE(sent.size(), 4u);
+        EXPECT_EQ(FieldOf(sent[3], "title"), title);
+        const std::string body = FieldOf(sent[3], "body");
+        EXPECT_NE(body.find(kJourneyBody), std::string::npos) << body;
+        EXPECT_NE(body.find(kHmPicture), std::string::npos) << body;
+        EXPECT_EQ(FieldOf(sent[3], "tsc"), "t9");
+    };
+    j.CheckEdit = [](const std::vector<TReplayRequest>& sent, const std::string&) {
+        ASSERT_GE(sent.size(), 4u);
+        EXPECT_EQ(FieldOf(sent[3], "id"), "55");
+        EXPECT_NE(FieldOf(sent[3], "body").find(kJourneyEdit), std::string::npos);
+    };
+    return j;
+}
+
+TEST(HiMopJourney, AnArticleWithAPictureIsPublishedEditedAndDeleted) {
+    if (!ProgramStarted())
+        GTEST_SKIP() << "no WordPress peer (TARNWICK_WORDPRESS_PEER): the program did not start";
+    WalkSiteJourney(HiMopJourney());
+}
+
+// ----------------------------------------------------------------- SouFun
+
+const std::string kSfBlog = "http://blog.soufun.com";
+
+// A form post answered in the site's code page.
+TReplayExchange SfPost(const std::string& target, const std::string& answer) {
+    TReplayExchange e = FormPost("blog", target, answer);
+    e.Charset = "GBK";
+    return e;
+}
+
+std::string SfEditPage(const std::string& title, const std::string& body) {
+    return "<input name=\"topic\" value=\"" + title + "\"><div id=\"showcontent\">дщpяп" + body +
+           "дщ/pяп</div><input type=\"checkbox\" name=\"allowpublicity\" checked>";
+}
+
+TSiteJourney SouFunJourney() {
+    TSiteJourney j;
+    j.Roles = {{"blog", kSfBlog}, {"icon", "http://www.soufun.com"}};
+    j.Account = {QString::fromStdString(kSfBlog + "/blog_77.htm"), QStringLiteral("SouFun tea"),
+                 QStringLiteral("jane"), QStringLiteral("p&ss+w"), QStringLiteral("k7x2")};
+    j.PostCaptchas = 1;
+    j.AddAccount = [] {
+        return std::vector<TReplayExchange>{
+            FormPost("blog", "/blogweb/regist/regist_login.aspx", "<script>ok</script>",
+                     {{"username", "jane"},
+                      {"password", "p&ss+w"},
+                      {"IscheckCode", "1"},
+                      {"action", "iframelogin"}}),
+            Page("blog", "/blogdefault/userlogin_20090320.aspx",
+                 "<a href=\"/blog_77.htm\">jane</a>", "GBK"),
+            Page("blog", "/blog_77.htm", "<div class=\"username floatLeft\">简的家：</div>", "GBK"),
+            Page("blog", "/blogweb/blog_manage/articleclass.aspx", "<p id=\"showbox_8\">红茶</p>",
+                 "GBK"),
+            Picture("icon", "/favicon.ico", TinyPng(), "image/png")};
+    };
+    j.Publish = [](const std::string& title) {
+        const std::string list =
+            "<table><tr><td><input name=\"cbid\"></td><td><a "
+            "href=\"v.aspx?id=32\">" +
+            title + "</a></td></tr></table>";
+        return std::vector<TReplayExchange>{
+            Varying(Picture("blog", "/blogweb/getcodes.aspx?userid=77&code=N", TinyJpeg(),
+                            "image/jpeg"),
+                    "/blogweb/getcodes\\.aspx\\?userid=77&code=[0-9]+"),
+            Varying(
+                SfPost("/blogweb/post/frm_save.aspx?userid=77&R", "<p>您的文章已经成功发表！</p>"),
+                "/blogweb/post/frm_save\\.aspx\\?userid=77&[0-9.e-]+"),
+            Page("blog", "/blogweb/blog_manage/article_mgr.aspx", list, "GBK"),
+            Page("blog", "/blogweb/post/frm_update.aspx?id=32", SfEditPage(title, kJourneyBody),
+                 "GBK")};
+    };
+    j.Edit = [](const std::string& title) {
+        return std::vector<TReplayExchange>{
+            Varying(SfPost("/blogweb/post/frm_updatesave.aspx?userid=77&R", "<p>已成功修改！</p>"),
+                    "/blogweb/post/frm_updatesave\\.aspx\\?userid=77&[0-9.e-]+"),
+            Page("blog", "/blogweb/post/frm_update.aspx?id=32",
+                 SfEditPage(title, std::string(kJourneyBody) + kJourneyEdit), "GBK")};
+    };
+    j.Delete = [](const std::string&) {
+        return std::vector<TReplayExchange>{
+            Page("blog", "/77/32/articledetail.htm",
+                 "<a href=\"javascript:delarticledetailbyid('d32')\">删除</a>", "GBK"),
+            FormPost("blog", "/blogweb/blog_manage/Comment_Manage.aspx",
+                     "<script>parent.window.location.reload();</script>",
+                     {{"id", "d32"},
+                      {"userid", "77"},
+                      {"articleid", "32"},
+                      {"controlType", "delarticle"},
+                      {"ontopnum", "-1"}})};
+    };
+    j.CheckPublish = [](const std::vector<TReplayRequest>& sent, const std::string& title) {
+        ASSERT_GE(sent.size(), 2u);
+        const std::string& body = sent[1].Body;
+        EXPECT_EQ(body.rfind("topic=" + QUrl::toPercentEncoding(QString::fromStdString(title))
+                                            .replace("%20", "+")
+                                            .toStdString(),
+                             0),
+                  0u)
+            << body;
+        EXPECT_NE(body.find("&vcode=k7x2"), std::string::npos) << body;
+    };
+    j.CheckEdit = [](const std::vector<TReplayRequest>& sent, const std::string&) {
+        ASSERT_GE(sent.size(), 1u);
+        EXPECT_NE(sent[0].Body.find("&id=32"), std::string::npos) << sent[0].Body;
+        EXPECT_NE(sent[0].Body.find("+Edited+later."), std::string::npos) << sent[0].Body;
+    };
+    return j;
+}
+
+TEST(SouFunJourney, AnArticleIsPublishedWithACodeEditedAndDeleted) {
+    if (!ProgramStarted())
+        GTEST_SKIP() << "no WordPress peer (TARNWICK_WORDPRESS_PEER): the program did not start";
+    WalkSiteJourney(SouFunJourney());
 }
 
 }  // namespace
