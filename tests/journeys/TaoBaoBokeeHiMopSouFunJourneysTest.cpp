@@ -5,6 +5,7 @@
 // program's window on the post, Bokee at sign-in, SouFun on the post.
 
 #include "JourneyHarness.h"
+#include "SiteJourneyPortals.h"
 #include "SiteJourneySupport.h"
 
 #include <gtest/gtest.h>
@@ -50,6 +51,20 @@ std::string TbPart(const TReplayRequest& request, const std::string& name) {
     return "<no part " + name + ">";
 }
 
+std::vector<TReplayExchange> TbSignIn(const std::string& blogUrl) {
+    return {Page("login", "/member/login.jhtml?f=top&redirectURL=http%3A%2F%2Fwww.taobao.com",
+                 "<a href='x?a=1&tid=T77&b=2'></a><input name='_tb_token_' type='hidden' "
+                 "value='tok1'>"),
+            FormPost("login", "/member/login.jhtml", "<p>ok</p>"),
+            Page("blog", "/article/artiList.htm?tracelog=jhleftmenu",
+                 "<script>window.clipboardData.setData(\"Text\",\"" + blogUrl + "\")</script>")};
+}
+
+TReplayExchange TbCode() {
+    return Varying(Picture("captcha", "", TinyJpeg(), "image/jpeg"),
+                   "/auction/checkcode\\?sessionID=S9&t=[0-9]+");
+}
+
 TSiteJourney TbJourney() {
     TSiteJourney j;
     j.Roles = {{"login", "https://login.taobao.com"},
@@ -62,20 +77,15 @@ TSiteJourney TbJourney() {
     j.WithPicture = true;
     j.PostCaptchas = 1;
     j.AddAccount = [] {
-        return std::vector<TReplayExchange>{
-            Page("login", "/member/login.jhtml?f=top&redirectURL=http%3A%2F%2Fwww.taobao.com",
-                 "<a href='x?a=1&tid=T77&b=2'></a><input name='_tb_token_' type='hidden' "
-                 "value='tok1'>"),
-            FormPost("login", "/member/login.jhtml", "<p>ok</p>"),
-            Page("blog", "/article/artiList.htm?tracelog=jhleftmenu",
-                 "<script>window.clipboardData.setData(\"Text\",\"" + kTbBlogUrl + "\")</script>"),
-            Page("blog", "/u/5501/blog/blog_list.htm",
-                 "<title>简的茶馆 - 淘宝江湖</title><a href='x?a=1&userid=u42&b'>me</a>", "GBK"),
-            Page("blog", "/article/arti_list.htm",
-                 "<select onchange=\"go(articleTypeId)\"><option value=\"31\">绿茶</option>"
-                 "</select><div></div>",
-                 "GBK"),
-            Picture("home", "/favicon.ico", TinyPng(), "image/png")};
+        return Then(
+            TbSignIn(kTbBlogUrl),
+            {Page("blog", "/u/5501/blog/blog_list.htm",
+                  "<title>简的茶馆 - 淘宝江湖</title><a href='x?a=1&userid=u42&b'>me</a>", "GBK"),
+             Page("blog", "/article/arti_list.htm",
+                  "<select onchange=\"go(articleTypeId)\"><option value=\"31\">绿茶"
+                  "</option></select><div></div>",
+                  "GBK"),
+             Picture("home", "/favicon.ico", TinyPng(), "image/png")});
     };
     j.CheckAccount = [](const std::vector<TReplayRequest>& sent) {
         ASSERT_GE(sent.size(), 2u);
@@ -137,6 +147,59 @@ TEST(TaoBaoJourney, AnArticleWithAPictureIsPublishedWithACodeEditedAndDeleted) {
     if (!ProgramStarted())
         GTEST_SKIP() << "no WordPress peer (TARNWICK_WORDPRESS_PEER): the program did not start";
     WalkSiteJourney(TbJourney());
+}
+
+// A category made in the editor's Category page goes to the site whole, "&"
+// and all, while the article that is filed under it is sent.
+TEST(TaoBaoJourney, ACategoryMadeInTheEditorIsCreatedOnTheSiteAndCarriesTheArticle) {
+    if (!ProgramStarted())
+        GTEST_SKIP() << "no WordPress peer (TARNWICK_WORDPRESS_PEER): the program did not start";
+    const std::string blogUrl = kTbBlog + "/u/6601/blog/blog_list.htm";
+    TProgramSiteBench bench(TbJourney().Roles);
+    ClearMessages();
+    SetMessageAnswers({});
+    const TErrorWindows errors;
+    bench.Replay().Expect(Then(
+        TbSignIn(blogUrl),
+        {Page("blog", "/u/6601/blog/blog_list.htm", "<title>吉姆的茶 - 淘宝江湖</title>", "GBK"),
+         Page("blog", "/article/arti_list.htm", "<p>no categories</p>"),
+         Picture("home", "/favicon.ico", TinyPng(), "image/png")}));
+    const TSiteAccountAdded added =
+        AddSiteAccount({QString::fromStdString(blogUrl), QStringLiteral("TaoBao garden"),
+                        QStringLiteral("jim"), QString::fromStdString(kTbPassword), QString()});
+    EXPECT_EQ(bench.Replay().Verdict(), "") << bench.Transcript();
+    ASSERT_GT(added.Blog, 0) << added.Why.toStdString() << "\n" << bench.Transcript();
+
+    const QString title = UniqueTitle(QStringLiteral("Tea garden"));
+    TfrmKibRichTextEditor* window = WriteEntry(title, QString::fromLatin1(kJourneyBody));
+    ASSERT_NE(window, nullptr);
+    const QString made =
+        AddBlogCategory(*window, QStringLiteral("吉姆的茶"), QStringLiteral("茶 & 点心"));
+    ASSERT_TRUE(made.isEmpty()) << made.toStdString();
+    ASSERT_TRUE(Save(*window));
+    const TCaptchaWindows captchas(QStringLiteral("k7x2"));
+    TReplayExchange category =
+        Varying(FormPost("blog", "/json/addType.htm", "{\"msg\":\"SUCCESS\",\"groupId\":\"40\"}",
+                         {{"status", "1"}, {"groupName", "茶 & 点心"}}),
+                "/json/addType\\.htm\\?_input_charset=utf-8&t=[0-9]+&_tb_token_=tok2");
+    const size_t from = bench.Replay().Requests().size();
+    bench.Replay().Expect(Then({Page("blog", "/article/editArticle.htm", TbEditorPage()), category},
+                               {TbCode(), FormPost("blog", "/json/check_login.htm", "{}"),
+                                TbRedirected(FormPost("blog", "/article/editArticle.htm", ""),
+                                             kTbBlog + "/article/show_article.htm?aid=8802"),
+                                Page("blog", "/article/edit_article.htm?aid=8802",
+                                     TbEditPage(title.toStdString(), kJourneyBody))}));
+    ASSERT_TRUE(Share(*window, {{added.Blog}, {}, {}}));
+    EXPECT_TRUE(JobDone(title)) << Jobs().toStdString() << "\n" << bench.Transcript();
+    EXPECT_EQ(bench.Replay().Verdict(), "") << bench.Transcript();
+    EXPECT_EQ(captchas.Answered(), 1);
+    const std::vector<TReplayRequest> sent = bench.Replay().Requests();
+    ASSERT_GT(sent.size(), from + 4) << bench.Transcript();
+    EXPECT_EQ(TbPart(sent[from + 4], "_fmh.e._0.art"), "40");
+    EXPECT_EQ(TbPart(sent[from + 4], "_fmh.e._0.a"), title.toStdString());
+    Shot(QStringLiteral("taobao-category-published"), MainWindow());
+    EXPECT_TRUE(errors.Shown().isEmpty()) << errors.Shown().toStdString();
+    window->CloseByProgram();
 }
 
 // ------------------------------------------------------------------ Bokee
