@@ -140,7 +140,6 @@ bool TKibBokeeClass::Login(const TVeyCBACustomHostInfoRec& host) {
     CheckCompanyBlog(host);
     if (ReuseLoginSession(host.UserName, host.Password, sessionText_, QString()))
         return true;
-    const uint8_t mode = parseMode_;
     parseMode_ = kBkLogin;
     const QString loginPage = root_ + QStringLiteral("/usermodule/choosePath.do?action=login");
     QByteArray bytes;
@@ -167,7 +166,6 @@ bool TKibBokeeClass::Login(const TVeyCBACustomHostInfoRec& host) {
         }
     }
     parseMode_ = 0;
-    (void)mode;
     if (redirected && lastURL_.contains(root_ + kBkManager)) {
         SetLoginState(true, QString());
         return true;
