@@ -7,6 +7,8 @@
 
 #include <QTemporaryDir>
 
+#include <thread>
+
 namespace taobao_test {
 
 using namespace providers_test;
@@ -512,6 +514,27 @@ TEST_F(TaoBao, APictureGoesByTheEditorsUploadForm) {
     ASSERT_TRUE(StatusOf(*tb).Success) << Std(StatusOf(*tb).ErrorMessage);
     EXPECT_EQ(Std(result.URL), "http://img.taobao.test/1.png");
     EXPECT_EQ(bench_.Verdict(), "");
+}
+
+TEST_F(TaoBao, ACancelWhileTheDeleteIsHeldKeepsTheAbortedStatus) {
+    TReplayExchange held = PostForm("blog", "/article/delete_article.htm",
+                                    {{"_tb_token_", "tok1"}, {"aid", "8801"}}, "<p>late</p>");
+    held.HoldMs = 30000;
+    bench_.Expect(Join(SignedIn(), {held}));
+    const IPtr<TVeyBlogTaoBaoClass> tb = NewTaoBao();
+    const size_t until = bench_.Used() + 4;
+    std::thread canceller([this, &tb, until] {
+        while (bench_.Used() < until)
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        tb->Cancel();
+    });
+    TVeyCBADeletePostInfoRec request;
+    request.PostId = QStringLiteral("8801");
+    request.ExtraText = Q(TbBlog() + "/u/5501/blog/blog_detail.htm?aid=8801");
+    EXPECT_FALSE(tb->DeletePost(host_, request));
+    canceller.join();
+    EXPECT_EQ(StatusOf(*tb).ErrorCode, 4);
+    EXPECT_EQ(bench_.Requests().size(), until);
 }
 
 }  // namespace taobao_test
