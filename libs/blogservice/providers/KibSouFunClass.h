@@ -1,0 +1,78 @@
+#pragma once
+
+// SouFun's blog (host 8008): pages and forms whose Chinese text travels as
+// "%uXXXX" sequences, a code on every new post, answers in the system code
+// page.
+
+#include "VeyCommonParser.h"
+#include "VeySiteTag_p.h"
+
+class TKibSouFunClass : public TVeyCommonParser {
+public:
+    TKibSouFunClass();
+
+    void GetUsersBlogs(const TVeyCBACustomHostInfoRec& host,
+                       TVeyCBAGetUsersBlogsResultRec& result) override;
+    void GetCategories(const TVeyCBACustomHostInfoRec& host,
+                       const TVeyCBAGetCategoriesInfoRec& request,
+                       TVeyCBAGetCategoriesResultRec& result) override;
+    void GetPost(const TVeyCBACustomHostInfoRec& host, const TVeyCBAGetPostInfoRec& request,
+                 TVeyCBAGetPostResultRec& result) override;
+    void GetRecentPosts(const TVeyCBACustomHostInfoRec& host,
+                        const TVeyCBAGetRecentPostsInfoRec& request,
+                        TVeyCBAGetRecentPostsResultRec& result) override;
+    void NewPost(const TVeyCBACustomHostInfoRec& host, const TVeyCBANewPostInfoRec& request,
+                 TVeyCBANewPostResultRec& result) override;
+    void EditPost(const TVeyCBACustomHostInfoRec& host, const TVeyCBAEditPostInfoRec& request,
+                  TVeyCBAEditPostResultRec& result) override;
+    bool DeletePost(const TVeyCBACustomHostInfoRec& host,
+                    const TVeyCBADeletePostInfoRec& request) override;
+    void NewMediaObject(const TVeyCBACustomHostInfoRec& host,
+                        const TVeyCBANewMediaObjectInfoRec& request,
+                        TVeyCBANewMediaObjectResultRec& result) override;
+
+    bool Login(const TVeyCBACustomHostInfoRec& host);
+    // Every character above 254 as "%u" and four upper-case hex digits.
+    [[nodiscard]] static QString EscapeUnicode(const QString& text);
+    [[nodiscard]] static QString EncodeFormValue(const QString& text);
+    [[nodiscard]] TDateTime ParseListDate(const QString& text);
+
+    static constexpr uint8_t Id = 24;
+    static constexpr int64_t PictureLimit = 819200;
+
+protected:
+    void GetVerifyCodeURL(QString& url) override;
+    void DoHTMLTag(const QString& tagName, int32_t position, const QString& attrName,
+                   QString& attrValue, bool& wantText, bool& wantTextAlways,
+                   bool& wantRaw) override;
+    void DoHTMLText(const QString& tagName, const QString& attrName, const QString& attrValue,
+                    QString& text) override;
+    bool AddCategories(const QList<TVeyCBANewCategoryInfoRec>& details,
+                       TVeyCBAGetCategoriesItemResultArray& items) override;
+
+private:
+    struct TArticleForm;
+    bool AskVerifyCode(QString& code);
+    [[nodiscard]] static bool IsVerifyCodeWrong(const QString& answer);
+    void SetFormHeaders(const QString& referer);
+    bool PostBody(const QString& url, const QString& body, QString& answer);
+    bool ReadList(const QString& path, uint8_t mode);
+    bool Prepare(const TVeyCBACustomHostInfoRec& host, const QString& blogId,
+                 TVeyCBAPostInfoRec& post, uint8_t state, TDateTime& date,
+                 TVeyCBAGetCategoriesItemResultArray& created, TArticleForm& form);
+    [[nodiscard]] QString FormBody(const TArticleForm& form);
+    [[nodiscard]] QString DetailLink(const QString& postId) const;
+    [[nodiscard]] static QString ResultText(const QString& answer);
+    void SiteFailure(const QString& message);
+    void ListTag(const QString& attrName, const QString& attrValue, bool& wantText);
+    void EditTag(const QString& attrName, const QString& attrValue, bool& wantText);
+
+    QString blog_, upload_, icon_;
+    QString optionValue_;
+    int32_t pageCount_ = 0;
+    bool categoryChosen_ = false;
+    TVeySiteTag tag_;
+    TVeyCBAGetCategoriesResultRec categories_;
+    TVeyCBAPostInfoArray posts_;
+    TVeyCBAGetPostResultRec post_;
+};

@@ -1,0 +1,78 @@
+#pragma once
+
+// TaoBao's community blog (host 8005): sign-in over HTTPS with the form
+// token carried as the session, articles through the editor's multipart
+// form with a code before every new one, lists and drafts from the pages.
+
+#include "VeySiteRedirectPost.h"
+#include "VeySiteTag_p.h"
+
+class TVeyBlogTaoBaoClass : public TVeySiteRedirectPost {
+public:
+    TVeyBlogTaoBaoClass();
+
+    void GetUsersBlogs(const TVeyCBACustomHostInfoRec& host,
+                       TVeyCBAGetUsersBlogsResultRec& result) override;
+    void GetCategories(const TVeyCBACustomHostInfoRec& host,
+                       const TVeyCBAGetCategoriesInfoRec& request,
+                       TVeyCBAGetCategoriesResultRec& result) override;
+    void GetPost(const TVeyCBACustomHostInfoRec& host, const TVeyCBAGetPostInfoRec& request,
+                 TVeyCBAGetPostResultRec& result) override;
+    void GetRecentPosts(const TVeyCBACustomHostInfoRec& host,
+                        const TVeyCBAGetRecentPostsInfoRec& request,
+                        TVeyCBAGetRecentPostsResultRec& result) override;
+    void NewPost(const TVeyCBACustomHostInfoRec& host, const TVeyCBANewPostInfoRec& request,
+                 TVeyCBANewPostResultRec& result) override;
+    void EditPost(const TVeyCBACustomHostInfoRec& host, const TVeyCBAEditPostInfoRec& request,
+                  TVeyCBAEditPostResultRec& result) override;
+    bool DeletePost(const TVeyCBACustomHostInfoRec& host,
+                    const TVeyCBADeletePostInfoRec& request) override;
+    void NewMediaObject(const TVeyCBACustomHostInfoRec& host,
+                        const TVeyCBANewMediaObjectInfoRec& request,
+                        TVeyCBANewMediaObjectResultRec& result) override;
+
+    bool Login(const TVeyCBACustomHostInfoRec& host);
+    [[nodiscard]] static QString PasswordStrength(const QString& password);
+    // The sign-in form's encoding: only letters, digits and * - . _ kept.
+    [[nodiscard]] static QString EncodeFormValue(const QString& text);
+    [[nodiscard]] TDateTime ParseListDate(const QString& text);
+
+    static constexpr uint8_t Id = 10;
+
+protected:
+    void GetVerifyCodeURL(QString& url) override;
+    void DoHTMLTag(const QString& tagName, int32_t position, const QString& attrName,
+                   QString& attrValue, bool& wantText, bool& wantTextAlways,
+                   bool& wantRaw) override;
+    void DoHTMLText(const QString& tagName, const QString& attrName, const QString& attrValue,
+                    QString& text) override;
+    bool AddCategories(const QList<TVeyCBANewCategoryInfoRec>& details,
+                       TVeyCBAGetCategoriesItemResultArray& items) override;
+
+private:
+    struct TArticleForm;
+    bool AskVerifyCode(const QString& answer, QString& code);
+    [[nodiscard]] static bool IsVerifyCodeWrong(const QString& answer);
+    void SetBrowserHeaders(const QString& referer, const QString& contentType = QString());
+    void CheckLogin();
+    bool SendArticle(const QString& url, const QString& referer, const TArticleForm& form,
+                     QString& answer);
+    bool ReadList(const QString& url, uint8_t mode);
+    [[nodiscard]] QString BlogIdOf(const QString& blogURL) const;
+    [[nodiscard]] QString DetailLink(const QString& postId) const;
+    void SiteFailure(const QString& message);
+    void ListTag(const QString& attrName, const QString& attrValue, bool& wantText);
+    void EditTag(const QString& attrName, const QString& attrValue, bool& wantText);
+
+    QString login_, blog_, captcha_, home_, icon_;
+    QString policyValue_;
+    QString formToken_;
+    int32_t pageCount_ = 0;
+    QString checkCodeSessionId_;
+    bool inPostList_ = false;
+    TVeySiteTag tag_;
+    TVeyCBAGetUsersBlogsItemResultRec blogItem_;
+    TVeyCBAGetCategoriesResultRec categories_;
+    TVeyCBAPostInfoArray posts_;
+    TVeyCBAGetPostResultRec post_;
+};
