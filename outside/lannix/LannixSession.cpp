@@ -23,6 +23,10 @@ std::shared_ptr<TLannixSession> TLannixSession::Attach(const QString& path,
                                                        const QString& passKey) {
     auto connection = std::make_unique<TFbConnection>();
     connection->Open(path);
+    // A worker's root (publishing, downloads) runs the same few statements
+    // again and again. The program's own root keeps none, so a schema change
+    // made beside it is never hidden by a statement prepared before.
+    connection->SetKeepStatements(true);
     connection->Transaction().Start();
     return std::make_shared<TLannixSession>(std::move(connection), passKey);
 }

@@ -76,10 +76,87 @@ bool EFbError::HasStatusCode(long code) const noexcept {
     return statusCodes_.contains(code);
 }
 
+namespace {
+
+void FreeStatement(FbRef<IStatement>& statement) {
+    if (!statement)
+        return;
+    try {
+        Status st;
+        statement->free(&st);
+        statement.Consumed();
+    } catch (const FbException&) {
+        qCDebug(lcPlatform) << "freeing a statement failed; it is released";
+    }
+    statement.Reset();
+}
+
+// Statement kinds that hold no schema change and may be run again as they are.
+bool IsReusable(unsigned type) {
+    switch (type) {
+        case isc_info_sql_stmt_select:
+        case isc_info_sql_stmt_select_for_upd:
+        case isc_info_sql_stmt_insert:
+        case isc_info_sql_stmt_update:
+        case isc_info_sql_stmt_delete:
+        case isc_info_sql_stmt_exec_procedure:
+            return true;
+        default:
+            return false;
+    }
+}
+
+constexpr size_t kIdleStatementLimit = 48;
+
+}  // namespace
+
 struct TFbConnection::Impl {
     FbRef<IAttachment> attachment;
     FbRef<ITransaction> transaction;
     QString path;
+
+    // Statements that finished queries gave back, newest last: a text run
+    // again on this attachment skips the engine's prepare, which is most of
+    // a short statement's cost. Only while the owner asked for it.
+    struct TIdle {
+        QByteArray text;
+        unsigned type = 0;
+        FbRef<IStatement> statement;
+    };
+    bool keepStatements = false;
+    std::vector<TIdle> idle;
+
+    FbRef<IStatement> TakeIdle(const QByteArray& text, unsigned& type) {
+        for (auto it = idle.rbegin(); it != idle.rend(); ++it) {
+            if (it->text != text)
+                continue;
+            FbRef<IStatement> statement = std::move(it->statement);
+            type = it->type;
+            idle.erase(std::next(it).base());
+            return statement;
+        }
+        return {};
+    }
+
+    void GiveBack(QByteArray text, unsigned type, FbRef<IStatement>& statement) {
+        if (!keepStatements || !attachment || !IsReusable(type)) {
+            FreeStatement(statement);
+            return;
+        }
+        if (idle.size() >= kIdleStatementLimit) {
+            FreeStatement(idle.front().statement);
+            idle.erase(idle.begin());
+        }
+        idle.push_back({std::move(text), type, std::move(statement)});
+    }
+
+    // Prepared statements hold the objects they use, so a schema change on
+    // this attachment waits for none of them.
+    void FreeIdle() {
+        for (TIdle& entry : idle)
+            FreeStatement(entry.statement);
+        idle.clear();
+    }
 };
 
 TFbConnection::TFbConnection() : impl_(std::make_unique<Impl>()), transaction_(*this) {}
@@ -154,6 +231,7 @@ void TFbConnection::Close() {
             impl.path.clear();
         }
     } forget{*impl_};
+    impl_->FreeIdle();
     if (transaction_.Active())
         transaction_.Commit();
     Guard([&] {
@@ -161,6 +239,12 @@ void TFbConnection::Close() {
         impl_->attachment->detach(&st);
         impl_->attachment.Consumed();
     });
+}
+
+void TFbConnection::SetKeepStatements(bool on) {
+    impl_->keepStatements = on;
+    if (!on)
+        impl_->FreeIdle();
 }
 
 bool TFbConnection::Connected() const {
@@ -177,6 +261,7 @@ void TFbConnection::ExecuteImmediate(const QString& sql) {
     if (!transaction_.Active())
         transaction_.Start();
     const QByteArray text = sql.toUtf8();
+    impl_->FreeIdle();
     Guard([&] {
         Status st;
         impl_->attachment->execute(&st, impl_->transaction.get(), text.size(), text.constData(),
@@ -309,6 +394,8 @@ struct TFbQuery::Impl {
     QStringList distinct;
 
     FbRef<IStatement> statement;
+    QByteArray statementText;
+    unsigned statementType = 0;
     FbRef<IResultSet> cursor;
     FbRef<IMessageMetadata> outMeta;
     std::vector<FieldInfo> outFields;
@@ -361,28 +448,38 @@ struct TFbQuery::Impl {
         row.clear();
     }
 
+    // Gives the statement back to the connection, which may keep it for the
+    // next query of the same text.
     void Free() {
         CloseCursor();
         outMeta.Reset();
-        if (statement) {
-            try {
-                Status st;
-                statement->free(&st);
-                statement.Consumed();
-            } catch (const FbException&) {
-                qCDebug(lcPlatform) << "freeing a statement failed; it is released";
-            }
-            statement.Reset();
-        }
+        if (statement)
+            connection.impl().GiveBack(std::move(statementText), statementType, statement);
+        statement.Reset();
+    }
+
+    // Frees the statement for good (before a schema change).
+    void Drop() {
+        CloseCursor();
+        outMeta.Reset();
+        FreeStatement(statement);
     }
 
     void Prepare(ThrowStatusWrapper* st) {
         if (statement)
             return;
-        const QByteArray text = parsed.Text.toUtf8();
-        statement.Reset(Attachment()->prepare(st, Transaction(), text.size(), text.constData(),
-                                              SQL_DIALECT_V6,
-                                              IStatement::PREPARE_PREFETCH_METADATA));
+        QByteArray text = parsed.Text.toUtf8();
+        IAttachment* attachment = Attachment();
+        statement = connection.impl().TakeIdle(text, statementType);
+        if (!statement) {
+            statement.Reset(attachment->prepare(st, Transaction(), text.size(), text.constData(),
+                                                SQL_DIALECT_V6,
+                                                IStatement::PREPARE_PREFETCH_METADATA));
+            statementType = statement->getType(st);
+            if (statementType == isc_info_sql_stmt_ddl)
+                connection.impl().FreeIdle();
+        }
+        statementText = std::move(text);
         outMeta.Reset(statement->getOutputMetadata(st));
         outFields = ReadFields(st, outMeta.get());
         outBuffer.assign(outMeta->getMessageLength(st), 0);
@@ -732,7 +829,7 @@ void TFbQuery::Execute() {
         d.Prepare(&st);
         Impl::InMessage in;
         d.BuildInput(&st, in);
-        const unsigned type = d.statement->getType(&st);
+        const unsigned type = d.statementType;
         ITransaction* tra = d.Transaction();
         if (type == isc_info_sql_stmt_select || type == isc_info_sql_stmt_select_for_upd) {
             d.cursor.Reset(d.statement->openCursor(&st, tra, in.meta.get(), in.buffer.data(),
@@ -779,7 +876,7 @@ void TFbQuery::Close() {
     impl_->CloseCursor();
 }
 void TFbQuery::Unprepare() {
-    impl_->Free();
+    impl_->Drop();
 }
 
 int TFbQuery::FieldCount() const {

@@ -84,6 +84,13 @@ public:
     // Runs one statement as it stands: no parameters, no result rows.
     void ExecuteImmediate(const QString& sql);
 
+    // Keeps the prepared statements of finished queries for the next query
+    // of the same text on this attachment (off by default). They are freed
+    // before a schema change on this attachment, on Close and when switched
+    // off; another attachment changing the schema meanwhile must not drop
+    // what they use.
+    void SetKeepStatements(bool on);
+
     struct Impl;
     [[nodiscard]] Impl& impl() const { return *impl_; }
 

@@ -243,6 +243,68 @@ TEST_F(FbDatabaseTest, ParamCheckOffSendsTextAsItStands) {
     EXPECT_EQ(q.Field(0).toString(), ":A");
 }
 
+TEST_F(FbDatabaseTest, KeptStatementsServeTheirTextAgainAndTwoQueriesOfOneTextAtOnce) {
+    Exec("create table T (A integer, B varchar(10))");
+    db_.SetKeepStatements(true);
+    for (int i = 1; i <= 3; ++i) {
+        TFbQuery insert(db_);
+        insert.SetSQL("insert into T (A, B) values (:A, :B)");
+        insert.SetParam("A", i);
+        insert.SetParam("B", QStringLiteral("row %1").arg(i));
+        insert.Execute();
+        EXPECT_EQ(insert.RowsAffected(), 1);
+    }
+    const QString select = QStringLiteral("select B from T where A >= :A order by A");
+    {
+        TFbQuery q(db_);
+        q.SetSQL(select);
+        q.SetParam("A", 3);
+        q.Open();
+        EXPECT_EQ(q.Field(0).toString(), "row 3");
+    }
+    // Both take the kept text; each needs a statement of its own for its cursor.
+    TFbQuery first(db_);
+    TFbQuery second(db_);
+    first.SetSQL(select);
+    second.SetSQL(select);
+    first.SetParam("A", 1);
+    second.SetParam("A", 2);
+    first.Open();
+    second.Open();
+    QStringList seen;
+    while (!first.Eof() || !second.Eof()) {
+        for (TFbQuery* q : {&first, &second}) {
+            if (q->Eof())
+                continue;
+            seen << q->Field(0).toString();
+            q->Next();
+        }
+    }
+    EXPECT_EQ(seen, (QStringList{"row 1", "row 2", "row 2", "row 3", "row 3"}));
+}
+
+TEST_F(FbDatabaseTest, ASchemaChangeDropsTheKeptStatementsFirst) {
+    Exec("create table T (A integer)");
+    Exec("insert into T values (7)");
+    db_.SetKeepStatements(true);
+    EXPECT_EQ(Scalar("select * from T").toInt(), 7);
+    // A statement kept from before the change would still see one column,
+    // and would hold the table against the drop below.
+    Exec("alter table T add C integer default 3");
+    {
+        TFbQuery q(db_);
+        q.SetSQL("select * from T");
+        q.Open();
+        EXPECT_EQ(q.FieldCount(), 2);
+    }
+    EXPECT_EQ(Scalar("select count(*) from T").toInt(), 1);
+    TFbQuery drop(db_);
+    drop.SetSQL("drop table T");
+    EXPECT_NO_THROW(drop.Execute());
+    db_.Transaction().CommitRetaining();
+    EXPECT_THROW((void)Scalar("select count(*) from T"), EFbError);
+}
+
 TEST_F(FbDatabaseTest, CreateOverExistingFileFails) {
     TFbConnection other;
     EXPECT_THROW(other.CreateDatabase(path_), EFbError);
