@@ -753,8 +753,10 @@ QString NewAuthor(const QString& login) {
 }
 
 QString UniqueTitle(const QString& base) {
+    // Always eight digits: journeys count the title's characters.
     return base + QLatin1Char(' ') +
-           QString::number(QDateTime::currentMSecsSinceEpoch() % 100000000);
+           QStringLiteral("%1").arg(QDateTime::currentMSecsSinceEpoch() % 100000000, 8, 10,
+                                    QLatin1Char('0'));
 }
 
 }  // namespace journey
