@@ -428,7 +428,9 @@ bool TVeyBlogQQZoneClass::FinishLogin(const QString& answer) {
 bool TVeyBlogQQZoneClass::Login(const TVeyCBACustomHostInfoRec& host) {
     ResetStatus();
     const QString user = host.UserName.trimmed();
-    if (!inNewCategory_ && ReuseLoginSession(user, host.Password, sessionText_, QString())) {
+    // Always asked, so the cache record is known when the sign-in is kept.
+    const bool restored = ReuseLoginSession(user, host.Password, sessionText_, QString());
+    if (restored && !inNewCategory_) {
         const QString kept = sessionText_.section(u'|', 1);
         gtk_ = sessionText_.section(u'|', 0, 0);
         if (!gtk_.isEmpty()) {
@@ -1160,7 +1162,11 @@ void TVeyBlogQQZoneClass::DoHTMLText(const QString& tagName, const QString&, con
         return;
     }
     if (parseMode_ == kQZList && parseState_ == 1 && !posts_.isEmpty()) {
-        posts_.last().Title = QString(text).remove(QStringLiteral("\r\n\t\t\t")).remove(u'\t');
+        // The parser hands line ends over as LF.
+        posts_.last().Title = QString(text)
+                                  .remove(QStringLiteral("\r\n\t\t\t"))
+                                  .remove(QStringLiteral("\n\t\t\t"))
+                                  .remove(u'\t');
         parseState_ = 0;
     }
 }
