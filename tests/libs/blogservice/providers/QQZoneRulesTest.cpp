@@ -1,14 +1,19 @@
 // QQ Zone's site rules, native, checked against our scripts of the same
 // rules run in the script engine, and its small text rules.
 
+#include "GistrelTables.h"
 #include "JebLibUtils.h"
 #include "TestCoreApp.h"
 #include "TestPaths.h"
 #include "VeyBlogQQZoneClass.h"
+#include "VeyCustomBlogAPI.h"
+#include "VeySiteProviders.h"
 
 #include <gtest/gtest.h>
 
 #include <QFile>
+
+#include <map>
 
 namespace qqzone_rules_test {
 
@@ -115,6 +120,37 @@ TEST(QQZoneRules, AccountKeysAndSiteMessages) {
     EXPECT_EQ(TVeyBlogQQZoneClass::ErrorText("<html>down</html>"), P("<html>down</html>", false));
     EXPECT_TRUE(TVeyBlogQQZoneClass::IsWrongCodeAnswer(QStringLiteral("verify code 验证码错误")));
     EXPECT_FALSE(TVeyBlogQQZoneClass::IsWrongCodeAnswer(QStringLiteral("验证码错误")));
+}
+
+}  // namespace qqzone_rules_test
+
+namespace qqzone_rules_test {
+
+TEST(QQZoneTables, Host3003SendsEveryOperationToTheProvider) {
+    TGistrel tables;
+    QString error;
+    TVeySupportedHostInfoArray hosts;
+    ASSERT_TRUE(tables.GetHostById(3003, hosts, error)) << error.toStdString();
+    EXPECT_EQ(hosts.first().HostKind, 13003);
+    TVeyResRuleArray rules;
+    ASSERT_TRUE(tables.GetHostRules(13003, rules, error)) << error.toStdString();
+    std::map<int, int32_t> byOperation;
+    for (const TVeyResRuleRec& rule : rules)
+        byOperation[rule.Operation] = rule.Code;
+    EXPECT_EQ(byOperation,
+              (std::map<int, int32_t>{{VeyOp::GetBlogLists, VeyApi::CBAGetUsersBlogs},
+                                      {VeyOp::GetRecentPosts, VeyApi::CBAGetRecentPosts},
+                                      {VeyOp::NewPost, VeyApi::CBANewPost},
+                                      {VeyOp::EditPost, VeyApi::CBAEditPost},
+                                      {VeyOp::DeletePost, VeyApi::CBADeletePost},
+                                      {VeyOp::GetPost, VeyApi::CBAGetPost},
+                                      {VeyOp::GetBlogListCategories, VeyApi::CBAGetCategories},
+                                      {VeyOp::UploadMedia, VeyApi::CBANewMediaObject},
+                                      {VeyOp::NewCategory, VeyApi::CBANewCategory}}));
+    RegisterSiteProviders();
+    const IPtr<IVeyCBACommon> provider = TVeyCustomBlogAPI::NewProvider(3003, 13003);
+    ASSERT_TRUE(provider);
+    EXPECT_NE(dynamic_cast<TVeyBlogQQZoneClass*>(provider.get()), nullptr);
 }
 
 }  // namespace qqzone_rules_test
