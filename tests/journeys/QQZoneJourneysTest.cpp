@@ -57,6 +57,23 @@ std::vector<TReplayExchange> QzRoute() {
                  "_Callback({\"" + kQzNumber + "\":\"b11\"});")};
 }
 
+// The post's page as the program reads it back after a write.
+TReplayExchange QzReadBack(const std::string& title, const std::string& body) {
+    const std::string page =
+        "<html><div id=\"verytitle\"><span>" + title +
+        "</span></div><div><p class=\"c_tx3 info\">2026年05月04日 09:30</p></div>"
+        "<div id=\"blogDetailDiv\"><p>" +
+        body + "</p>" + std::string(28, ' ') + "<img id=\"paperPicArea1\" src=\"x\"></html>";
+    return Varying(QzGbk(Page("blogdata",
+                              "/cgi-bin/blognew/blog_output_data?uin=" + kQzNumber +
+                                  "&blogid=8801&imgdm=imgcache.qq.com&bdm=b1.qzone.qq.com&mode=2"
+                                  "&numperpage=15&property=GoRE&timestamp=R",
+                              page)),
+                   "/cgi-bin/blognew/blog_output_data\\?uin=" + kQzNumber +
+                       "&blogid=8801&imgdm=imgcache\\.qq\\.com&bdm=b1\\.qzone\\.qq\\.com&mode=2"
+                       "&numperpage=15&property=GoRE&timestamp=[0-9.e-]+");
+}
+
 const TReplayRequest* QzWrite(const std::vector<TReplayRequest>& sent) {
     for (const TReplayRequest& request : sent)
         if (request.Role == "b11")
@@ -104,22 +121,24 @@ TSiteJourney QzJourney() {
             Picture("static", "/qzonestyle/qzone_client_v5/img/favicon.ico", TinyJpeg(),
                     "image/jpeg")};
     };
-    j.Publish = [](const std::string&) {
+    j.Publish = [](const std::string& title) {
         return Then({Page("static", "/qzone/client/photo/pages/qzone_v4/insert_photo.html", ""),
                      FormPost("up1", "/cgi-bin/upload/cgi_upload_image",
                               "{\"url\" : \"" + kQzPicture + "\"}")},
                     Then(QzRoute(),
                          {QzGbk(FormPost("b11", "/cgi-bin/blognew/blog_add?ref=qzone&" + kQzGuard,
-                                         "发表成功! {\"blogid\":8801,\"x\":1}"))}));
+                                         "发表成功! {\"blogid\":8801,\"x\":1}")),
+                          QzReadBack(title, kJourneyBody)}));
     };
-    j.Edit = [](const std::string&) {
+    j.Edit = [](const std::string& title) {
         return Then(
             {Page("static", "/qzone/client/photo/pages/qzone_v4/insert_photo.html", ""),
              FormPost("up1", "/cgi-bin/upload/cgi_upload_image",
                       "{\"url\" : \"" + kQzPicture + "\"}")},
             Then(QzRoute(),
                  {QzGbk(FormPost("b11", "/cgi-bin/blognew/blog_modify?ref=qzone&" + kQzGuard,
-                                 "修改成功!"))}));
+                                 "修改成功!")),
+                  QzReadBack(title, std::string(kJourneyBody) + kJourneyEdit)}));
     };
     j.Delete = [](const std::string&) {
         return Then(QzRoute(),
