@@ -374,18 +374,6 @@ bool TVeyBlogQQZoneClass::SendLogin(const QString& userName, const QString& encr
     if (!HttpGetText(login_ + QStringLiteral("/login?") + query, bytes))
         return false;
     answer = QString::fromUtf8(bytes);
-    if (!email) {
-        account_ = userName;
-        return true;
-    }
-    if (!answer.contains(BareHost(imageCache_) +
-                         QStringLiteral("/qzone/v5/loginsucc.html?para=izone"))) {
-        SiteFailure(answer);
-        return false;
-    }
-    account_ = TJebLibUtils::GetBetween(caller.GetCookies(), QStringLiteral("pt2gguin=o"),
-                                        QStringLiteral(";"), true)
-                   .trimmed();
     return true;
 }
 
@@ -405,7 +393,21 @@ bool TVeyBlogQQZoneClass::AskVerifyCode(const QString& answer, QString& code) {
     return true;
 }
 
-bool TVeyBlogQQZoneClass::FinishLogin(const QString& answer) {
+bool TVeyBlogQQZoneClass::FinishLogin(const QString& userName, const QString& answer) {
+    // An e-mail account learns its number from the cookies of the success page;
+    // read after the code rounds, so a wrong code is asked again first.
+    if (userName.contains(u'@')) {
+        if (!answer.contains(BareHost(imageCache_) +
+                             QStringLiteral("/qzone/v5/loginsucc.html?para=izone"))) {
+            SiteFailure(answer);
+            return false;
+        }
+        account_ = TJebLibUtils::GetBetween(Caller().GetCookies(), QStringLiteral("pt2gguin=o"),
+                                            QStringLiteral(";"), true)
+                       .trimmed();
+    } else {
+        account_ = userName;
+    }
     const QString skey = TJebLibUtils::GetBetween(Caller().GetCookies(), QStringLiteral("skey="),
                                                   QStringLiteral(";"), true);
     if (skey.isEmpty()) {
@@ -471,7 +473,7 @@ bool TVeyBlogQQZoneClass::Login(const TVeyCBACustomHostInfoRec& host) {
         if (!EncryptPassword(host.Password, value, encrypted) ||
             !SendLogin(user, encrypted, value, answer))
             return false;
-        return FinishLogin(answer);
+        return FinishLogin(user, answer);
     }
     codeType_ = value;
     for (;;) {
@@ -518,7 +520,7 @@ bool TVeyBlogQQZoneClass::Login(const TVeyCBACustomHostInfoRec& host) {
         }
         break;
     }
-    return FinishLogin(answer);
+    return FinishLogin(user, answer);
 }
 
 // ------------------------------------------------------ blogs, categories

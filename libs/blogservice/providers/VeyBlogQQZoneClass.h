@@ -75,7 +75,7 @@ private:
     bool EncryptPassword(const QString& password, const QString& code, QString& encrypted);
     bool SendLogin(const QString& userName, const QString& password, const QString& code,
                    QString& answer);
-    bool FinishLogin(const QString& answer);
+    bool FinishLogin(const QString& userName, const QString& answer);
     bool AskVerifyCode(const QString& answer, QString& code);
     void SiteFailure(const QString& answer, uint8_t code = 98);
     void ServerFailure(const QString& answer);

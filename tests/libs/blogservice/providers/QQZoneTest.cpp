@@ -283,6 +283,25 @@ TEST_F(QQZone, AnEmailAccountTakesItsNumberFromTheCookieAndKeepsIt) {
     EXPECT_EQ(bench_.Verdict(), "");
 }
 
+// A wrong code is asked again for an e-mail account too, before its number
+// is looked for.
+TEST_F(QQZone, AnEmailAccountWithAWrongCodeIsAskedAgain) {
+    const std::string mail = "mary" + user_ + "@mail.test";
+    const std::string picture = "/getimage?aid=46000101&r=0.5&uin=" + mail + "&vc_type=vt9";
+    bench_.Expect(
+        {CheckAnswer(mail, "1", "vt9"), Picture_("captcha", picture),
+         LoginAnswer(mail, "K7X2", "ptuiCB('4','0','','0','wrong', 'n');", {}, true),
+         Picture_("captcha", picture),
+         LoginAnswer(mail, "AB12",
+                     "ptuiCB('0','0','http://imgcache.qq.com/qzone/v5/loginsucc.html?para=izone',"
+                     "'1','ok', 'n');",
+                     {"skey=@k1; path=/", "pt2gguin=o" + user_ + "; path=/"}, true)});
+    const IPtr<TVeyBlogQQZoneClass> zone = NewZone();
+    EXPECT_TRUE(zone->Login(Host_(mail))) << Std(StatusOf(*zone).ErrorMessage);
+    EXPECT_EQ(captcha_.Calls(), 2);
+    EXPECT_EQ(bench_.Verdict(), "");
+}
+
 TEST_F(QQZone, ScriptFailuresAndBadKeysAreStatuses) {
     const struct {
         const char* name;
