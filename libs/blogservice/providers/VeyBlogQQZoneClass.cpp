@@ -405,6 +405,13 @@ bool TVeyBlogQQZoneClass::FinishLogin(const QString& userName, const QString& an
         account_ = TJebLibUtils::GetBetween(Caller().GetCookies(), QStringLiteral("pt2gguin=o"),
                                             QStringLiteral(";"), true)
                        .trimmed();
+        // The number becomes a host name of the zone: digits only.
+        static const QRegularExpression digits(QStringLiteral("^[0-9]+$"));
+        if (!digits.match(account_).hasMatch()) {
+            SetFailure(kQZSiteFailure, QStringLiteral("EJebServerError"),
+                       QStringLiteral("The site signed in without naming the account's number."));
+            return false;
+        }
     } else {
         account_ = userName;
     }

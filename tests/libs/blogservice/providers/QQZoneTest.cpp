@@ -302,6 +302,20 @@ TEST_F(QQZone, AnEmailAccountWithAWrongCodeIsAskedAgain) {
     EXPECT_EQ(bench_.Verdict(), "");
 }
 
+TEST_F(QQZone, AnEmailSignInWithoutANumberFails) {
+    const std::string mail = "ann" + user_ + "@mail.test";
+    bench_.Expect(
+        {CheckAnswer(mail, "0", "!ABC"),
+         LoginAnswer(mail, "!ABC",
+                     "ptuiCB('0','0','http://imgcache.qq.com/qzone/v5/loginsucc.html?para=izone',"
+                     "'1','ok', 'n');",
+                     {"skey=@k1; path=/", "pt2gguin=oevil.test; path=/"}, true)});
+    const IPtr<TVeyBlogQQZoneClass> zone = NewZone();
+    EXPECT_FALSE(zone->Login(Host_(mail)));
+    EXPECT_EQ(StatusOf(*zone).ErrorCode, 98);
+    EXPECT_EQ(bench_.Verdict(), "");
+}
+
 TEST_F(QQZone, ScriptFailuresAndBadKeysAreStatuses) {
     const struct {
         const char* name;
