@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QJSEngine>
+#include <QStringList>
 #include <QTemporaryDir>
 #include <QTemporaryFile>
 #include <chrono>

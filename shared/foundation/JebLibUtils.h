@@ -3,10 +3,10 @@
 #include "DateTime.h"
 #include "Exception.h"
 
+#include <QtCore/qcontainerfwd.h>
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
-#include <QStringList>
 #include <cstdint>
 #include <span>
 

@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QStringList>
 
 #include <condition_variable>
 #include <mutex>
@@ -1032,8 +1033,8 @@ void TVeyBlogQQZoneClass::GetRecentPosts(const TVeyCBACustomHostInfoRec& host,
             break;
         parseState_ = 0;
         tag_ = TVeySiteTag{};
-        SetParserCharset(1);
-        ParseHTMLRaw(bytes);
+        // The system code page, as the other blog data answers.
+        ParseHTMLText(DecodeFromCodePage(bytes));
         report(position * 80 / total);
         if (posts_.size() >= wanted) {
             posts_ = posts_.mid(0, wanted);

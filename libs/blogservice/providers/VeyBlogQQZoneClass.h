@@ -101,7 +101,6 @@ private:
     QString gtk_;
     QString accountKey_;
     QString codeType_;
-    QString listTitle_;
     TVeySiteTag tag_;
     TVeyCBAGetCategoriesResultRec categories_;
     TVeyCBAPostInfoArray posts_;
