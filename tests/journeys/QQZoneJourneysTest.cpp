@@ -1,6 +1,7 @@
 // A new user's QQ Zone, replayed on 127.0.0.1 with a stand-in sign-in script
-// in the settings folder: the account added in the wizard, an article with a
-// picture published from the editor, edited and deleted.
+// in the settings folder: the account added in the wizard with the code the
+// site asks at sign-in, an article with a picture published from the editor,
+// edited and deleted.
 
 #include "JourneyHarness.h"
 #include "Registry.h"
@@ -83,22 +84,21 @@ const TReplayRequest* QzWrite(const std::vector<TReplayRequest>& sent) {
 
 TSiteJourney QzJourney() {
     TSiteJourney j;
-    j.Roles = {{"check", "http://check.ptlogin2.qq.com"},
-               {"login", "http://ptlogin2.qq.com"},
-               {"blogdata", "http://b1.qzone.qq.com"},
-               {"route", "http://route.qzone.qq.com"},
-               {"static", "http://qzs.qq.com"},
-               {"up1", "http://up.photo.qq.com"},
-               {"zone", kQzZone},
+    j.Roles = {{"check", "http://check.ptlogin2.qq.com"}, {"login", "http://ptlogin2.qq.com"},
+               {"captcha", "http://captcha.qq.com"},      {"blogdata", "http://b1.qzone.qq.com"},
+               {"route", "http://route.qzone.qq.com"},    {"static", "http://qzs.qq.com"},
+               {"up1", "http://up.photo.qq.com"},         {"zone", kQzZone},
                {"b11", "http://b11.qzone.qq.com"}};
     j.Account = {QString::fromStdString(kQzZone + "/"), QStringLiteral("QQZone tea"),
-                 QString::fromStdString(kQzNumber), QStringLiteral("p&ss+w rd%"), QString()};
+                 QString::fromStdString(kQzNumber), QStringLiteral("p&ss+w rd%"),
+                 QStringLiteral("k7x2")};
+    j.Captchas = 1;
     j.WithPicture = true;
     j.AddAccount = [] {
         TReplayExchange login = Page(
             "login",
             "/login?u=" + kQzNumber +
-                "&p=8%7Cp%26ss%2Bw+rd%25%7C!ABC&verifycode=!ABC"
+                "&p=8%7Cp%26ss%2Bw+rd%25%7CK7X2&verifycode=K7X2"
                 "&aid=15004501&u1=http%3A%2F%2Fqzs.qq.com%2Fac%2Fqzone%2Flogin%2Fsucc.html%3Fpara"
                 "%3Dtoolbar&h=1&ptredirect=0&ptlang=2052&from_ui=1&dumy=&fp=loginerroralert&action="
                 "4-8-56703&mibao_css=&t=1&g=1",
@@ -106,8 +106,13 @@ TSiteJourney QzJourney() {
         login.SetCookies = {"skey=@k1; path=/"};
         return std::vector<TReplayExchange>{
             Varying(Page("check", "/check?uin=" + kQzNumber + "&appid=15004501&r=R",
-                         "ptui_checkVC('0','!ABC','\\x00\\x00\\x00\\x00\\x00\\x00\\x75\\x31');"),
+                         "ptui_checkVC('1','vt9','\\x00\\x00\\x00\\x00\\x00\\x00\\x75\\x31');"),
                     "/check\\?uin=" + kQzNumber + "&appid=15004501&r=[0-9.e-]+"),
+            // The code the user types over the site's picture, sent upper-cased.
+            Varying(
+                Picture("captcha", "/getimage?aid=46000101&r=R&uin=" + kQzNumber + "&vc_type=vt9",
+                        TinyJpeg(), "image/jpeg"),
+                "/getimage\\?aid=46000101&r=[0-9.e-]+&uin=" + kQzNumber + "&vc_type=vt9"),
             login,
             Page("zone", "/",
                  "<html><head><title>简的空间 [" + kQzZone + "]</title></head></html>"),
