@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QJSEngine>
+#include <QStringList>
 #include <QTemporaryDir>
 #include <QTemporaryFile>
 #include <chrono>
@@ -82,11 +83,25 @@ private:
     std::thread thread_;  // last: starts after the members it uses
 };
 
-void CheckScriptResult(const QJSValue& value, TScriptWatchdog& watchdog) {
+void CheckScriptResult(QJSEngine& engine, const QJSValue& value, TScriptWatchdog& watchdog) {
     if (watchdog.Fired())
         throw EJebScriptError(QStringLiteral("The script ran too long and was stopped."));
+    // A thrown value need not be an Error object ("throw 'x'").
+    if (engine.hasError())
+        throw EJebScriptError(engine.catchError().toString());
     if (value.isError())
         throw EJebScriptError(value.toString());
+}
+
+void CheckScriptRun(const QString& language) {
+    const QString lang = language.trimmed().toLower();
+    if (lang != QLatin1StringView("javascript") && lang != QLatin1StringView("jscript"))
+        throw EJebScriptError(
+            QStringLiteral("The script language \"%1\" is not supported.").arg(language));
+    // The engine aborts the process without an application object.
+    if (!QCoreApplication::instance())
+        throw EJebScriptError(
+            QStringLiteral("Scripts cannot run before the application has started."));
 }
 
 QString DecodeResourceBytes(const QByteArray& bytes) {
@@ -263,21 +278,40 @@ QString TJebLibUtils::LoadResourceText(const QString& resName, const QString& re
 
 QString TJebLibUtils::EvalScript(const QString& code, const QString& language,
                                  const QString& expression, int timeLimitMs) {
-    const QString lang = language.trimmed().toLower();
-    if (lang != QLatin1StringView("javascript") && lang != QLatin1StringView("jscript"))
-        throw EJebScriptError(
-            QStringLiteral("The script language \"%1\" is not supported.").arg(language));
-    // The engine aborts the process without an application object.
-    if (!QCoreApplication::instance())
-        throw EJebScriptError(
-            QStringLiteral("Scripts cannot run before the application has started."));
+    CheckScriptRun(language);
     // A bare engine: the page's script sees the language's own objects only.
     QJSEngine engine;
     TScriptWatchdog watchdog(engine, timeLimitMs);
-    CheckScriptResult(engine.evaluate(code), watchdog);
+    CheckScriptResult(engine, engine.evaluate(code), watchdog);
     const QJSValue result = engine.evaluate(expression);
-    CheckScriptResult(result, watchdog);
+    CheckScriptResult(engine, result, watchdog);
     return result.toString();
+}
+
+QString TJebLibUtils::EvalScriptCall(const QString& code, const QString& language,
+                                     const QString& function, const QStringList& arguments,
+                                     int timeLimitMs) {
+    CheckScriptRun(language);
+    QJSEngine engine;
+    TScriptWatchdog watchdog(engine, timeLimitMs);
+    CheckScriptResult(engine, engine.evaluate(code), watchdog);
+    const QJSValue callee = engine.globalObject().property(function);
+    if (!callee.isCallable())
+        throw EJebScriptError(QStringLiteral("The script has no function \"%1\".").arg(function));
+    // A fixed wrapper catches what the function throws, Error object or not.
+    const QJSValue guard = engine.evaluate(QStringLiteral(
+        "(function (f, args) { try { return { ok: true, value: f.apply(null, args) }; }"
+        " catch (e) { return { ok: false, value: e }; } })"));
+    CheckScriptResult(engine, guard, watchdog);
+    QJSValue values = engine.newArray(uint(arguments.size()));
+    for (qsizetype i = 0; i < arguments.size(); ++i)
+        values.setProperty(quint32(i), QJSValue(arguments.at(i)));
+    const QJSValue outcome = guard.call({callee, values});
+    CheckScriptResult(engine, outcome, watchdog);
+    const QJSValue value = outcome.property(QStringLiteral("value"));
+    if (!outcome.property(QStringLiteral("ok")).toBool())
+        throw EJebScriptError(value.toString());
+    return value.toString();
 }
 
 QString TJebLibUtils::GetSystemErrorText(uint32_t code) {

@@ -3,6 +3,7 @@
 #include "DateTime.h"
 #include "Exception.h"
 
+#include <QtCore/qcontainerfwd.h>
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
@@ -181,6 +182,13 @@ public:
     // script errors and the time-out raise EJebScriptError.
     [[nodiscard]] static QString EvalScript(const QString& code, const QString& language,
                                             const QString& expression, int timeLimitMs = 5000);
+    // The call form: runs the code, then calls its global function with the
+    // arguments as string values, so no value ever becomes script source.
+    // A fresh engine each call: nothing one call leaves behind reaches the next.
+    [[nodiscard]] static QString EvalScriptCall(const QString& code, const QString& language,
+                                                const QString& function,
+                                                const QStringList& arguments,
+                                                int timeLimitMs = 2000);
     [[nodiscard]] static QString GetSystemErrorText(uint32_t code);
     template <class... Args>
     static void DebugTrace(const QString&, const Args&...) {}

@@ -5,6 +5,7 @@
 // program's window on the post, Bokee at sign-in, SouFun on the post.
 
 #include "JourneyHarness.h"
+#include "KibRichTextEditor.h"
 #include "SiteJourneyPortals.h"
 #include "SiteJourneySupport.h"
 
