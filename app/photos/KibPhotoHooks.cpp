@@ -1,0 +1,6 @@
+#include "KibPhotoHooks.h"
+
+TKibPhotoHooks& KibPhotoHooks() {
+    static TKibPhotoHooks hooks;
+    return hooks;
+}
