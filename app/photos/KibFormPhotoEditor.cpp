@@ -64,6 +64,22 @@ const char* const kLicences[] = {"All Rights Reserved", "CC-By",
                                  "CC-By-NonCommercial", "CC-By-NonCommercial-ShareAlike",
                                  "CC-By-ShareAlike"};
 
+// The store's date as the field shows it; empty for none.
+QString DateText(const QVariant& value) {
+    if (value.isNull())
+        return {};
+    QDate date;
+    if (value.metaType().id() == QMetaType::QDate)
+        date = value.toDate();
+    else if (value.metaType().id() == QMetaType::QDateTime)
+        date = value.toDateTime().date();
+    else if (value.metaType().id() == QMetaType::QString)
+        date = QDate::fromString(value.toString().left(10), Qt::ISODate);
+    else if (const TDateTime days = value.toDouble(); !IsNoDateTime(days) && days != 0)
+        date = QDateTimeFromDateTime(days).date();
+    return date.isValid() ? date.toString(QString::fromLatin1(kDateFormat)) : QString();
+}
+
 QIcon IconOf(const QString& file) {
     return !file.isEmpty() && QFileInfo(file).isFile() ? QIcon(file) : QIcon();
 }
@@ -561,11 +577,7 @@ void TfrmKibPhotoEditor::LoadProperties(int32_t photoId) {
     TClientDataSet* set = PhotoSet();
     if (set && set->Active() && !set->IsEmpty()) {
         edtName->setText(set->FieldValue(S("CVKDP_NAME")).toString());
-        const TDateTime taken = set->FieldValue(S("CVKDP_DATE_TAKEN")).toDouble();
-        const QVariant takenValue = set->FieldValue(S("CVKDP_DATE_TAKEN"));
-        edtDateTaken->setText(takenValue.isNull() || IsNoDateTime(taken)
-                                  ? QString()
-                                  : QDateTimeFromDateTime(taken).date().toString(S(kDateFormat)));
+        edtDateTaken->setText(DateText(set->FieldValue(S("CVKDP_DATE_TAKEN"))));
         const QVariant location = set->FieldValue(S("CVKDP_CVKDL_ID"));
         cbLocation->setCurrentIndex(
             location.isNull() ? 0 : std::max(0, cbLocation->findData(location.toInt())));
