@@ -86,7 +86,7 @@ QIcon IconOf(const QString& file) {
 
 }  // namespace
 
-int TfrmKibPhotoEditor::Open(int32_t photoId, int32_t flag) {
+int TfrmKibPhotoEditor::Open(int32_t photoId, int32_t flag, const QList<int32_t>& list) {
     if (TfrmKibPhotoEditor* window = FindByPhoto(photoId)) {
         window->showNormal();
         window->raise();
@@ -94,6 +94,8 @@ int TfrmKibPhotoEditor::Open(int32_t photoId, int32_t flag) {
         return 1;
     }
     auto* window = new TfrmKibPhotoEditor;
+    if (list.contains(photoId))
+        window->list_ = list;
     window->ShowPhoto(nullptr, photoId, flag, true);
     return 0;
 }
@@ -666,6 +668,17 @@ bool TfrmKibPhotoEditor::AskSaveChanges() {
 }
 
 int32_t TfrmKibPhotoEditor::MoveInDataSet(uint8_t kind) {
+    if (!list_.isEmpty()) {
+        // The list's ids, each photo read again into the window's own row.
+        const int count = int(list_.size());
+        int at = std::max(0, int(list_.indexOf(currentPhotoId_)));
+        at = kind == 0   ? (at + 1) % count
+             : kind == 1 ? (at + count - 1) % count
+             : kind == 2 ? 0
+                         : count - 1;
+        data_->LoadPhoto(list_[at]);
+        return list_[at];
+    }
     TClientDataSet* set = PhotoSet();
     if (!set || !set->Active() || set->IsEmpty())
         return currentPhotoId_;
@@ -693,7 +706,7 @@ int32_t TfrmKibPhotoEditor::MoveInDataSet(uint8_t kind) {
 
 void TfrmKibPhotoEditor::UpdateNavigation() {
     TClientDataSet* set = PhotoSet();
-    const bool several = set && set->Active() && set->RecordCount() > 1;
+    const bool several = list_.size() > 1 || (set && set->Active() && set->RecordCount() > 1);
     for (QAction* move : {acFirst, acPrevious, acNext, acLast})
         move->setEnabled(several);
 }

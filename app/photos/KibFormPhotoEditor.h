@@ -30,8 +30,9 @@ public:
     TfrmKibPhotoEditor();
     ~TfrmKibPhotoEditor() override;
 
-    // Brings the photo's window forward (1) or opens a new one (0).
-    static int Open(int32_t photoId, int32_t flag);
+    // Brings the photo's window forward (1) or opens a new one (0). With the
+    // ids of a list the window steps through them, each read on its own.
+    static int Open(int32_t photoId, int32_t flag, const QList<int32_t>& list = {});
     [[nodiscard]] static TfrmKibPhotoEditor* FindByPhoto(int32_t photoId);
     [[nodiscard]] static int OpenCount();
 
@@ -105,6 +106,7 @@ private:
     void AddTypedTag();
 
     std::unique_ptr<TdmPhotoEditor> data_;
+    QList<int32_t> list_;
     IPtr<IVeyPhotoEditor> view_;
     IPtr<IVeyDBTaskPhoto> photo_;
     std::unique_ptr<IKibPhotoEffects> effects_;

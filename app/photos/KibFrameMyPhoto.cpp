@@ -2,6 +2,7 @@
 
 #include "DataSet.h"
 #include "KibDataPhotoAlbum.h"
+#include "KibFormPhotoEditor.h"
 #include "KibLibDlg.h"
 #include "KibLibGraphics.h"
 #include "KibPhotoHooks.h"
@@ -231,8 +232,11 @@ void TframMyPhoto::LocatePhoto(int32_t photoId) {
 }
 
 void TframMyPhoto::OpenPhoto(int32_t photoId, int32_t flag) {
-    if (dmApplicationMain())
-        (void)dmApplicationMain()->OpenPhotoEditor(photoId, flag);
+    // The window steps through the cards shown here.
+    QList<int32_t> shown;
+    for (int row = 0; row < model_->rowCount(); ++row)
+        shown.append(model_->item(row)->data(kIdRole).toInt());
+    (void)TfrmKibPhotoEditor::Open(photoId, flag, shown);
 }
 
 QList<int32_t> TframMyPhoto::SelectedPhotoIds() const {

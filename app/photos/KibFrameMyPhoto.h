@@ -27,6 +27,7 @@ public:
     void SelectFirstIfNone();
     [[nodiscard]] int GetFocusedRecordIndex() const;
     void LocatePhoto(int32_t photoId);
+    // The photo window over the shown cards.
     void OpenPhoto(int32_t photoId, int32_t flag);
     // Shows the photo data set's rows again (after a load).
     void ReloadCards();

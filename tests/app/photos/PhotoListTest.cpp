@@ -1,5 +1,6 @@
 #include "DataSet.h"
 #include "KibDataPhotoAlbum.h"
+#include "KibFormPhotoEditor.h"
 #include "KibFrameMyPhoto.h"
 #include "KibLibDlg.h"
 #include "KibPhotoHooks.h"
@@ -11,6 +12,7 @@
 #include <QAction>
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QLineEdit>
 #include <QTableView>
 #include <QTreeWidget>
 
@@ -172,17 +174,20 @@ TEST_F(PhotoList, DeletingLocalAndWebGoesToTheTaskManagerAndLocalOnlyToTheStore)
 }
 
 TEST_F(PhotoList, EnterOpensTheEditorAndDoubleClickingARootRowOpensIt) {
-    int32_t opened = 0;
-    TdmApplicationMain::SetPhotoEditorOpener([&](int32_t id, int32_t) {
-        opened = id;
-        return 0;
-    });
     ShowAlbum(502);
     frame_->SelectPhotos(Ids({"Market"}));
     QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
     QCoreApplication::sendEvent(frame_->Cards(), &enter);
-    EXPECT_EQ(opened, store_.IdOf(QStringLiteral("Market")));
-    TdmApplicationMain::SetPhotoEditorOpener({});
+    // The window steps through the album's two cards, Next wrapping.
+    std::unique_ptr<TfrmKibPhotoEditor> window(
+        TfrmKibPhotoEditor::FindByPhoto(store_.IdOf(QStringLiteral("Market"))));
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(window->acNext->isEnabled());
+    window->acNext->trigger();
+    window->acNext->trigger();
+    EXPECT_EQ(window->CurrentPhotoId(), store_.IdOf(QStringLiteral("Market")));
+    EXPECT_EQ(window->edtName->text(), "Market");
+    window.reset();
 
     KibPhotoHooks().TagsOf = [](int) {
         return QList<QPair<QString, int>>{{QStringLiteral("Holiday"), 15}};

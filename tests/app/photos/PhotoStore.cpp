@@ -9,6 +9,7 @@
 #include "LannixTestStore.h"
 
 #include <QBuffer>
+#include <QDir>
 #include <QFile>
 
 QImage TPhotoStore::Image() {
@@ -49,11 +50,15 @@ bool TPhotoStore::Open() {
         return false;
     SetdmTavrickDB(std::move(database));
     SetdmPhotoAlbum(std::make_unique<TdmPhotoAlbum>());
+    return Seed(dir_.path());
+}
+
+bool TPhotoStore::Seed(const QString& folder) {
     IPtr<IVeyDBTaskPhoto> store;
     LannixRoot()->GetPhoto(store.put());
     if (!store)
         return false;
-    const QString file = dir_.filePath(QStringLiteral("onDisk.jpg"));
+    const QString file = QDir(folder).filePath(QStringLiteral("onDisk.jpg"));
     QFile out(file);
     if (!out.open(QIODevice::WriteOnly) || out.write(Picture()) < 0)
         return false;

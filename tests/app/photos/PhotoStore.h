@@ -23,6 +23,8 @@ public:
     // Signs in and sets up the photo data module; false on failure.
     bool Open();
     void Close();
+    // Adds the photos to the signed-in store; the file photo goes to folder.
+    bool Seed(const QString& folder);
 
     [[nodiscard]] const std::vector<TPhotoStorePhoto>& Photos() const { return photos_; }
     [[nodiscard]] int32_t IdOf(const QString& name) const;
