@@ -5,6 +5,7 @@
 #include "FbDatabase.h"
 #include "JebRibbon.h"
 #include "JovFileStorage.h"
+#include "JovOptions.h"
 #include "KibAppPathController.h"
 #include "KibContextLabels.h"
 #include "KibDataPhotoAlbum.h"
@@ -283,10 +284,10 @@ void TfrmKibPhotoEditor::BuildRibbon() {
                         true);
 
     action(acPluginOptions, S("Options"), [this] {
-        if (KibPhotoHooks().PluginOptions)
-            KibPhotoHooks().PluginOptions(this);
+        TfrmJovOptions options(this);
+        options.SetFreeOnClose(false);
+        (void)options.ShowPage(kOptionPagePlugin);
     });
-    acPluginOptions->setEnabled(bool(KibPhotoHooks().PluginOptions));
     ribbon_->AddGroup(plugin, S("rbManage"), S("Manage"))->AddButton(acPluginOptions, true);
     editBar_ = ribbon_->AddGroup(plugin, S("rbEditEffects"), S("Edit"));
 

@@ -86,6 +86,5 @@ struct TKibPhotoHooks {
     std::function<std::unique_ptr<IKibPhotoEffects>()> MakeEffects;
     std::function<std::unique_ptr<IKibPhotoTagPane>(QWidget* parent)> MakeTagPane;
     std::function<void(QWidget* owner)> EditLocations;
-    std::function<void(QWidget* owner)> PluginOptions;
 };
 [[nodiscard]] TKibPhotoHooks& KibPhotoHooks();
