@@ -3,10 +3,12 @@
 // without a web album (the question); then the delete question.
 
 #include "DataSet.h"
+#include "JebNavBar.h"
 #include "JourneyHarness.h"
 #include "JovMyPhotos.h"
 #include "KibDataPhotoAlbum.h"
 #include "KibDataPhotoTag.h"
+#include "KibFormMain.h"
 #include "KibFormPhotoEditor.h"
 #include "KibFrameMyPhoto.h"
 #include "KibLibDlg.h"
@@ -52,7 +54,12 @@ TEST(PhotoJourneys, ANewUserBrowsesATagEditsAPhotoTurnsItAppliesAnEffectAndAsksT
     ASSERT_NE(PhotoPane(), nullptr) << "the photo module has no list frame";
     auto* tags = static_cast<TJovPhotoTagViewController*>(JovMyPhotos()->ViewOfKind(2));
     ASSERT_NE(tags, nullptr);
-    tags->ApplySelection();
+    // The navigation pane's "Photo" group (the tag view), then the tag.
+    auto* main = dynamic_cast<TfrmKibMain*>(MainWindow());
+    ASSERT_NE(main, nullptr);
+    TJebNavBar* bar = main->NavBar(kModulePhoto);
+    bar->SetActiveGroup(bar->GroupIndexByTag(0));
+    ASSERT_TRUE(tags->Active());
     tags->FocusTag(QStringLiteral("Holiday"), 15);
     ASSERT_TRUE(WaitFor(
         [] {
