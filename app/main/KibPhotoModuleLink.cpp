@@ -146,9 +146,9 @@ void SetPhotoHooks() {
         TClientDataSet& tree = dmImageUploadMethod()->cdsWebAlbumTree();
         if (!tree.Active() || tree.IsEmpty())
             return album;
-        album.AlbumId = tree.FieldValue(QStringLiteral("Id")).toInt();
-        album.MethodType = tree.FieldValue(QStringLiteral("MethodType")).toInt();
-        name = tree.FieldValue(QStringLiteral("Name")).toString();
+        album.AlbumId = tree.FieldValue(QStringLiteral("ID")).toInt();
+        album.MethodType = tree.FieldValue(QStringLiteral("METHODTYPE")).toInt();
+        name = tree.FieldValue(QStringLiteral("NAME")).toString();
         return album;
     };
     hooks.WebAlbumsOf = [](int32_t accountId) {

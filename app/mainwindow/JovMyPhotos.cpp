@@ -235,9 +235,12 @@ void TJovPhotoWebAlbumViewController::DeleteWebAlbum() {
     tree_->GetFocusedAlbum(album);
     if (!dmImageUploadMethod()->RemoveWebAlbum(album.Id, album.Name, album.AlbumType))
         return;
+    // The tree answers 0 where there is no sibling.
     int32_t next = tree_->GetNextSiblingId();
-    if (next == TframOnlineAlbum::NoNodeId())
+    if (next == 0)
         next = tree_->GetPrevSiblingId();
+    if (next == 0)
+        next = TframOnlineAlbum::NoNodeId();
     ReloadData();
     tree_->SelectAlbumById(next);
     UpdateCommands();
