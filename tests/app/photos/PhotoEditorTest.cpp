@@ -1,12 +1,16 @@
 #include "DataSet.h"
+#include "JebDBTreeList.h"
 #include "JebPluginManager.h"
 #include "JebRibbon.h"
+#include "JovMyPhotos.h"
 #include "KibComposition.h"
 #include "KibDataPhotoAlbum.h"
 #include "KibDataPhotoTag.h"
 #include "KibDataTavrickDB.h"
 #include "KibEditorPlugins.h"
 #include "KibFormPhotoEditor.h"
+#include "KibFrameMyPhoto.h"
+#include "KibFramePhotoTag.h"
 #include "KibLibDlg.h"
 #include "KibPhotoHooks.h"
 #include "LannixPhotoIntf.h"
@@ -23,7 +27,10 @@
 #include <QDate>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMimeData>
+#include <QTableView>
 #include <QToolButton>
+#include <QTreeView>
 
 namespace {
 
@@ -267,6 +274,47 @@ TEST_F(PhotoEditor, SharingWithoutAWebAlbumAsksToSetOneUp) {
     EXPECT_EQ(Asked.last(),
               "You have not yet set up your web album account. Do you want to set up now?");
     EXPECT_EQ(setUps, 0);
+}
+
+}  // namespace
+
+namespace {
+
+// Cards dragged from the tag view's list onto a tag of the tree.
+TEST_F(PhotoEditor, CardsDroppedOnTheirOwnTagChangeNothingAndOnAnotherAreFiledThere) {
+    SetJovMyPhotos(std::make_unique<TJovMyPhotos>());
+    TframMyPhoto frame;
+    JovMyPhotos()->SetDataPane(&frame);
+    auto* tags = static_cast<TJovPhotoTagViewController*>(JovMyPhotos()->ViewList().CreateView(2));
+    ASSERT_NE(tags->Tree(), nullptr);
+    QWidget* pane = tags->Tree();
+    pane->resize(300, 400);
+    pane->show();
+    const int32_t harbour = store_.IdOf(QStringLiteral("Harbour"));
+    const auto drop = [&](const QString& onto) {
+        tags->FocusTag(onto, 15);
+        QTreeView* tree = tags->Tree()->cxdbtlTagView();
+        const QPoint at = tree->visualRect(tree->currentIndex()).center();
+        std::unique_ptr<QMimeData> data(
+            KibPhotoHooks().MakeTagDrag(QStringLiteral("Holiday"), {harbour}));
+        tags->Tree()->cxdbtlTagViewDragDrop(frame.Cards(), data.get(), at);
+    };
+    const auto tagsOf = [&] {
+        IPtr<IVeyDBTaskPhoto> photos;
+        LannixRoot()->GetPhoto(photos.put());
+        TVeyTagInfoArray found;
+        photos->GetPhotoTags(harbour, found);
+        QStringList names;
+        for (const TVeyTagInfoRec& tag : found)
+            names << tag.Name;
+        return names;
+    };
+    drop(QStringLiteral("Holiday"));
+    EXPECT_EQ(tagsOf(), QStringList({"Holiday"}));
+    drop(QStringLiteral("Shortcuts"));
+    EXPECT_EQ(tagsOf(), QStringList({"Holiday", "Shortcuts"}));
+    JovMyPhotos()->ViewList().RemoveAndFree(tags);
+    SetJovMyPhotos(nullptr);
 }
 
 }  // namespace
