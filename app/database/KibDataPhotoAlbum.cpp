@@ -382,14 +382,12 @@ bool TdmPhotoAlbum::HasChildAlbums(int32_t albumId) {
 }
 
 bool TdmPhotoAlbum::HasPhotos(int32_t albumId) {
-    return ReadStoreValue(
-               QStringLiteral(
-                   "with recursive TREE (ID) as (select CVKDPG_ID from JEB_VKD_PHOTO_GROUP where "
-                   "CVKDPG_ID = :A union all select CVKDPG_ID from JEB_VKD_PHOTO_GROUP join TREE "
-                   "on CVKDPG_PID = TREE.ID) select count(*) from JEB_VKD_PHOTO where "
-                   "CVKDP_CVKDPG_ID in (select ID from TREE)"),
-               {{S("A"), albumId}})
-               .toInt() > 0;
+    // The store keeps no album of a photo: every album shows all of them.
+    return ReadStoreValue(QStringLiteral("select count(*) from JEB_VKD_PHOTO_GROUP where "
+                                         "CVKDPG_ID = :A"),
+                          {{S("A"), albumId}})
+                   .toInt() > 0 &&
+           ReadStoreValue(QStringLiteral("select count(*) from JEB_VKD_PHOTO"), {}).toInt() > 0;
 }
 
 void TdmPhotoAlbum::DeleteAlbum(int32_t albumId, bool deletePhotos) {

@@ -47,7 +47,8 @@ public:
     [[nodiscard]] int32_t FindAlbumId(int32_t parentId, const QString& name);
     [[nodiscard]] QString GetUniqueChildAlbumName(const QString& baseName, int32_t parentId);
     [[nodiscard]] bool HasChildAlbums(int32_t albumId);
-    // Whether a photo is filed under the album or one of its sub-albums.
+    // Whether the album shows a photo: the store files photos by no album,
+    // so an album holds photos whenever the store holds one.
     [[nodiscard]] bool HasPhotos(int32_t albumId);
     // Photos are not filed by album in the store; the flag is kept for the
     // album view's question.

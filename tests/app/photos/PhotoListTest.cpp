@@ -1,5 +1,7 @@
 #include "DataSet.h"
+#include "FbDatabase.h"
 #include "KibDataPhotoAlbum.h"
+#include "KibDataStore.h"
 #include "KibFormPhotoEditor.h"
 #include "KibFrameMyPhoto.h"
 #include "KibLibDlg.h"
@@ -202,6 +204,25 @@ TEST_F(PhotoList, EnterOpensTheEditorAndDoubleClickingARootRowOpensIt) {
     frame_->RootTable()->setCurrentItem(frame_->RootTable()->topLevelItem(0));
     emit frame_->RootTable()->itemDoubleClicked(frame_->RootTable()->topLevelItem(0), 0);
     EXPECT_EQ(openedTag, "Holiday15");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PhotoList, EveryAlbumHoldsTheStoresPhotosAndAnUnknownOneNone) {
+    dmPhotoAlbum()->AddDefaultAlbums();
+    dmPhotoAlbum()->LoadAlbums();
+    const TDateTime now = Now();
+    const int32_t trips = dmPhotoAlbum()->SaveAlbum(
+        dmPhotoAlbum()->PhotoGroup(), QStringLiteral("Trips"), 0, -11, false, now, now);
+    EXPECT_TRUE(dmPhotoAlbum()->HasPhotos(trips));
+    EXPECT_FALSE(dmPhotoAlbum()->HasPhotos(trips + 1000));
+    RunStoreWrite([](TFbQuery& q) {
+        q.SetSQL(QStringLiteral("delete from JEB_VKD_PHOTO"));
+        q.Execute();
+    });
+    EXPECT_FALSE(dmPhotoAlbum()->HasPhotos(trips));
 }
 
 }  // namespace

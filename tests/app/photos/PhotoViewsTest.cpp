@@ -18,6 +18,7 @@
 #include <gtest/gtest.h>
 #include <QAction>
 #include <QCoreApplication>
+#include <QFile>
 
 namespace {
 
@@ -26,11 +27,17 @@ class WebAlbumView : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(store_.Open());
+        // The user's folders in the test's own: the views keep their settings there.
+        const QString home = store_.Folder() + QStringLiteral("/home");
+        qputenv("HOME", QFile::encodeName(home));
+        qputenv("XDG_DATA_HOME", QFile::encodeName(home + QStringLiteral("/data")));
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(home + QStringLiteral("/config")));
         settings_ =
             std::make_unique<TTestSettingsRoot>(store_.Folder() + QStringLiteral("/settings"));
         SetKibAppPathController(
             std::make_unique<TKibAppPathController>(QCoreApplication::applicationFilePath()));
         SetJovFileStorage(std::make_unique<TJovFileStorage>());
+        ASSERT_TRUE(JovFileStorage()->GetFilePath(9).startsWith(home));
         for (int i = 1; i <= 3; ++i)
             RunStoreWrite([&](TFbQuery& q) {
                 q.SetSQL(
