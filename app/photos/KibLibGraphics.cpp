@@ -1,5 +1,9 @@
 #include "KibLibGraphics.h"
 
+#include "EskrowIntf.h"
+#include "KibLibraryGetters.h"
+#include "VeyGraphicsIntf.h"
+
 #include <QBuffer>
 #include <QImageReader>
 #include <array>
@@ -51,6 +55,17 @@ QImage TKibLibGraphics::DecodeThumbnail(const QByteArray& bytes, const QString& 
     if (bytes.isEmpty())
         return {};
     QByteArray copy = bytes;
+    if (GraphicClassOfExtension(extension) == TKibPictureClass::Metafile) {
+        // Metafiles are drawn by the picture library.
+        IPtr<IEskrow> eskrow;
+        GetPhotoEditorTask(eskrow);
+        IPtr<IVeyGraphics> graphics;
+        if (eskrow)
+            eskrow->GetGraphics(graphics.put());
+        if (!graphics)
+            return {};
+        graphics->PreparePicture(copy);
+    }
     QBuffer buffer(&copy);
     buffer.open(QIODevice::ReadOnly);
     const char* format = QtFormatOf(GraphicClassOfExtension(extension));

@@ -1,8 +1,10 @@
+#include "EskrowGraphics.h"
 #include "EskrowPhotoEditor.h"
 
 #include <gtest/gtest.h>
 #include <QBuffer>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QWidget>
@@ -154,6 +156,46 @@ TEST_F(PhotoView, NothingReadableLeavesTheViewEmptyAndNothingToSave) {
     QString written = QStringLiteral("x");
     EXPECT_FALSE(view_->SavePicture(dir_.path(), QString(), written, QString()));
     EXPECT_TRUE(written.isEmpty());
+}
+
+}  // namespace
+
+namespace {
+
+TEST(PictureTools, FormatsThumbnailsAndFileChecksOfThePhotoModule) {
+    const IPtr<IVeyGraphics> graphics = NewVeyGraphics();
+    QImage wide(400, 200, QImage::Format_RGB32);
+    wide.fill(Qt::green);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    wide.save(&buffer, "PNG");
+    EXPECT_EQ(graphics->GetImageFormat(png), "png");
+    EXPECT_EQ(graphics->GetImageFormat(SidewaysJpeg()), "jpg");
+    EXPECT_EQ(graphics->GetImageFormat("none"), "");
+
+    QByteArray thumbnail = png;
+    ASSERT_TRUE(graphics->ResizeToThumbnail(thumbnail));
+    EXPECT_EQ(graphics->GetImageFormat(thumbnail), "jpg");
+    EXPECT_EQ(QImage::fromData(thumbnail).size(), QSize(100, 50));
+    // Shown upright: the sideways picture stands.
+    QByteArray sideways = SidewaysJpeg();
+    ASSERT_TRUE(graphics->ResizeToThumbnail(sideways));
+    EXPECT_EQ(QImage::fromData(sideways).size(), QSize(20, 40));
+    QByteArray bad("none");
+    EXPECT_FALSE(graphics->ResizeToThumbnail(bad));
+    EXPECT_EQ(bad, "none");
+
+    QTemporaryDir dir;
+    QString file = dir.filePath(QStringLiteral("wide.jpg"));
+    QFile out(file);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write(png);
+    out.close();
+    ASSERT_TRUE(graphics->CheckPictureFile(file));
+    EXPECT_EQ(QFileInfo(file).fileName(), "wide.png");
+    QString missing = dir.filePath(QStringLiteral("missing.jpg"));
+    EXPECT_FALSE(graphics->CheckPictureFile(missing));
 }
 
 }  // namespace
