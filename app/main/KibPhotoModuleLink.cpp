@@ -9,6 +9,7 @@
 #include "KibComposition.h"
 #include "KibDataImageUploadMethod.h"
 #include "KibDataPhotoTag.h"
+#include "KibDataResourceLink.h"
 #include "KibDlgAddLocation.h"
 #include "KibDlgDeletePhotoConfirmation.h"
 #include "KibDlgDeleteWebPhotoConfirmation.h"
@@ -16,6 +17,7 @@
 #include "KibFormMain.h"
 #include "KibFormPhotoEditor.h"
 #include "KibFrameMyPhoto.h"
+#include "KibFramePhotoReferee.h"
 #include "KibFramePhotoTag.h"
 #include "KibPhotoHooks.h"
 #include "KibRoTaskManager.h"
@@ -91,6 +93,22 @@ public:
 
 private:
     TframPhotoTag* frame_;
+};
+
+// The referee frame's links: the article area's resource-link module.
+class TResourceLinks final : public IKibResourceLinks {
+public:
+    void LoadLinks(int32_t ownerId, uint8_t ownerKind,
+                   const TKibResourceInfoArray& links) override {
+        module_.LoadLinks(ownerId, ownerKind, links);
+    }
+    void AddResource(const TKibResourceInfoRec& link) override { module_.AddResource(link); }
+    void RemoveFocusedLink() override { module_.RemoveFocusedLink(); }
+    TClientDataSet& Display() override { return module_.GetDisplaySource(); }
+    bool IsEmpty() override { return module_.IsEmpty(); }
+
+private:
+    TdmResourceLink module_;
 };
 
 void SetPhotoHooks() {
@@ -189,6 +207,8 @@ void SetPhotoHooks() {
             return nullptr;
         return std::make_unique<TPhotoTagPane>(parent);
     };
+    hooks.MakeResourceLinks = [] { return std::make_unique<TResourceLinks>(); };
+    // The insert-photo wizard is not built: InsertPhotos stays unset.
     hooks.EditLocations = [](QWidget* owner) {
         TfrmKibDlgAddLocation dialog(owner);
         dialog.SetFreeOnClose(false);

@@ -1,5 +1,7 @@
 #include "KibPhotoHooks.h"
 
+#include "KibFramePhotoReferee.h"
+
 TKibPhotoHooks& KibPhotoHooks() {
     static TKibPhotoHooks hooks;
     return hooks;

@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 
+class IKibResourceLinks;
 class QMimeData;
 class QWidget;
 
@@ -86,5 +87,9 @@ struct TKibPhotoHooks {
     std::function<std::unique_ptr<IKibPhotoEffects>()> MakeEffects;
     std::function<std::unique_ptr<IKibPhotoTagPane>(QWidget* parent)> MakeTagPane;
     std::function<void(QWidget* owner)> EditLocations;
+    // The referee frame's link module, and the insert-photo wizard's choice
+    // (false when cancelled).
+    std::function<std::unique_ptr<IKibResourceLinks>()> MakeResourceLinks;
+    std::function<bool(QList<int32_t>& photoIds, QWidget* owner)> InsertPhotos;
 };
 [[nodiscard]] TKibPhotoHooks& KibPhotoHooks();

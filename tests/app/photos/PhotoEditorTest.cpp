@@ -10,6 +10,7 @@
 #include "KibEditorPlugins.h"
 #include "KibFormPhotoEditor.h"
 #include "KibFrameMyPhoto.h"
+#include "KibFramePhotoReferee.h"
 #include "KibFramePhotoTag.h"
 #include "KibLibDlg.h"
 #include "KibPhotoHooks.h"
@@ -315,6 +316,32 @@ TEST_F(PhotoEditor, CardsDroppedOnTheirOwnTagChangeNothingAndOnAnotherAreFiledTh
     EXPECT_EQ(tagsOf(), QStringList({"Holiday", "Shortcuts"}));
     JovMyPhotos()->ViewList().RemoveAndFree(tags);
     SetJovMyPhotos(nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PhotoEditor, TheRefereeFrameListsAddsOpensAndRemovesItsPhotos) {
+    TdmApplicationMain::SetPhotoEditorOpener(
+        [](int32_t id, int32_t flag) { return TfrmKibPhotoEditor::Open(id, flag); });
+    TframPhotoReferee frame;
+    frame.LoadLinks(7, 2, {});
+    EXPECT_TRUE(frame.IsEmpty());
+    TKibResourceInfoRec link;
+    link.RefereeId = store_.IdOf(QStringLiteral("Beach"));
+    link.RefereeType = 3;
+    frame.AddResource(link);
+    ASSERT_FALSE(frame.IsEmpty());
+    ASSERT_EQ(frame.Cards()->model()->rowCount(), 1);
+    // Without the insert-photo wizard nothing is added.
+    EXPECT_FALSE(frame.InsertFromAlbum());
+    EXPECT_EQ(frame.Cards()->model()->rowCount(), 1);
+    frame.OpenSelected();
+    EXPECT_NE(TfrmKibPhotoEditor::FindByPhoto(link.RefereeId), nullptr);
+    frame.DeleteSelected();
+    EXPECT_TRUE(frame.IsEmpty());
+    EXPECT_EQ(frame.Cards()->model()->rowCount(), 0);
 }
 
 }  // namespace
