@@ -8,6 +8,7 @@
 #include "JovTagDragObjects.h"
 #include "KibComposition.h"
 #include "KibDataImageUploadMethod.h"
+#include "KibDataLocation.h"
 #include "KibDataPhotoTag.h"
 #include "KibDataResourceLink.h"
 #include "KibDlgAddLocation.h"
@@ -210,6 +211,8 @@ void SetPhotoHooks() {
     hooks.MakeResourceLinks = [] { return std::make_unique<TResourceLinks>(); };
     // The insert-photo wizard is not built: InsertPhotos stays unset.
     hooks.EditLocations = [](QWidget* owner) {
+        if (!dmLocation())
+            return;
         TfrmKibDlgAddLocation dialog(owner);
         dialog.SetFreeOnClose(false);
         (void)dialog.ShowModal();
