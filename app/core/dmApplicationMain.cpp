@@ -432,6 +432,23 @@ QString TdmApplicationMain::EscapeAmpersands(const QString& text) {
     return result.replace(QLatin1Char('&'), QStringLiteral("&&"));
 }
 
+namespace {
+
+std::function<int(int32_t, int32_t)>& PhotoEditorOpener() {
+    static std::function<int(int32_t, int32_t)> opener;
+    return opener;
+}
+
+}  // namespace
+
+int TdmApplicationMain::OpenPhotoEditor(int32_t photoId, int32_t flag) {
+    return PhotoEditorOpener() ? PhotoEditorOpener()(photoId, flag) : -1;
+}
+
+void TdmApplicationMain::SetPhotoEditorOpener(std::function<int(int32_t, int32_t)> opener) {
+    PhotoEditorOpener() = std::move(opener);
+}
+
 void TdmApplicationMain::ShellOpen(const QString& target, bool delay) {
     if (!KibShellMayOpen(target))
         return;

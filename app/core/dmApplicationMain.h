@@ -86,6 +86,9 @@ public:
     void ShowMainWindow();
     [[nodiscard]] static QString EscapeAmpersands(const QString& text);
     void ShellOpen(const QString& target, bool delay);
+    // Brings the photo's window forward (1) or opens one (0); -1 while no
+    // photo window can be made.
+    int OpenPhotoEditor(int32_t photoId, int32_t flag);
     [[nodiscard]] static TDateTime TruncateToMinute(TDateTime value);
     void ListDrives(QStringList& list) const;
     // The short part of a hint as shown: "{JEBPIPE}" becomes "|".
@@ -110,6 +113,8 @@ public:
     std::function<void(QWidget* activeForm)> NotifyApplicationActivated;
     // Opens a file or address; called from the execute thread.
     static void SetShellOpener(std::function<void(const QString&)> opener);
+    // The photos part's window opener (one per process).
+    static void SetPhotoEditorOpener(std::function<int(int32_t photoId, int32_t flag)> opener);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

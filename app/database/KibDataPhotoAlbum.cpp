@@ -381,6 +381,15 @@ bool TdmPhotoAlbum::HasChildAlbums(int32_t albumId) {
                .toInt() > 0;
 }
 
+bool TdmPhotoAlbum::HasPhotos(int32_t albumId) {
+    // The store keeps no album of a photo: every album shows all of them.
+    return ReadStoreValue(QStringLiteral("select count(*) from JEB_VKD_PHOTO_GROUP where "
+                                         "CVKDPG_ID = :A"),
+                          {{S("A"), albumId}})
+                   .toInt() > 0 &&
+           ReadStoreValue(QStringLiteral("select count(*) from JEB_VKD_PHOTO"), {}).toInt() > 0;
+}
+
 void TdmPhotoAlbum::DeleteAlbum(int32_t albumId, bool deletePhotos) {
     Q_UNUSED(deletePhotos);
     TClientDataSet& albums = *cdsPhotoGroup_;
@@ -963,6 +972,18 @@ void TdmPhotoAlbum::GetWebPhotoUrl(int32_t photoId, int32_t targetId, int target
         {{S("PHOTO"), photoId}, {S("OTHER"), targetId}});
     if (!value.isNull())
         url = value.toString();
+}
+
+QString TdmPhotoAlbum::GetPhotoLink(int32_t photoId, const QVariant& albumId) {
+    if (albumId.isNull())
+        return ReadStoreValue(QStringLiteral("select first 1 CVKDWP_PHOTO_URL from "
+                                             "JEB_VKD_WEB_PHOTO where CVKDWP_CVKDP_ID = :PHOTO "
+                                             "order by CVKDWP_ID"),
+                              {{S("PHOTO"), photoId}})
+            .toString();
+    return UrlOf(QStringLiteral("select first 1 CVKDWP_PHOTO_URL from JEB_VKD_WEB_PHOTO where "
+                                "CVKDWP_CVKDP_ID = :PHOTO and CVKDWP_ALBUM_ID = :OTHER"),
+                 photoId, albumId.toInt());
 }
 
 QString TdmPhotoAlbum::GetAccountPhotoUrl(int32_t photoId, int32_t accountId) {

@@ -47,6 +47,9 @@ public:
     [[nodiscard]] int32_t FindAlbumId(int32_t parentId, const QString& name);
     [[nodiscard]] QString GetUniqueChildAlbumName(const QString& baseName, int32_t parentId);
     [[nodiscard]] bool HasChildAlbums(int32_t albumId);
+    // Whether the album shows a photo: the store files photos by no album,
+    // so an album holds photos whenever the store holds one.
+    [[nodiscard]] bool HasPhotos(int32_t albumId);
     // Photos are not filed by album in the store; the flag is kept for the
     // album view's question.
     void DeleteAlbum(int32_t albumId, bool deletePhotos);
@@ -104,6 +107,9 @@ public:
     [[nodiscard]] int32_t CountWebCopies(int32_t photoId);
     [[nodiscard]] static int GetUploadMethod(int targetKind);
     void GetWebPhotoUrl(int32_t photoId, int32_t targetId, int targetKind, QString& url);
+    // The address of the photo's copy in the album; a null album takes the
+    // photo's first web copy.
+    [[nodiscard]] QString GetPhotoLink(int32_t photoId, const QVariant& albumId);
     [[nodiscard]] QString GetAccountPhotoUrl(int32_t photoId, int32_t accountId);
     [[nodiscard]] QString GetBlogPhotoUrl(int32_t photoId, int32_t blogAccountId);
     [[nodiscard]] QString GetFtpPhotoUrl(int32_t photoId, int32_t ftpAccountId);

@@ -1,3 +1,249 @@
-#include "KibComposition.h"
+// The photos area reaches the parts above it through its hooks, set here:
+// the main window's photo pane, the photo window's opener, plug-ins, tags,
+// dialogs, wizards and the network task manager.
 
-void LinkKibPhotoModule() {}
+#include "JebPluginManager.h"
+#include "JovFileStorage.h"
+#include "JovMyPhotos.h"
+#include "JovTagDragObjects.h"
+#include "KibComposition.h"
+#include "KibDataImageUploadMethod.h"
+#include "KibDataLocation.h"
+#include "KibDataPhotoTag.h"
+#include "KibDataResourceLink.h"
+#include "KibDlgAddLocation.h"
+#include "KibDlgDeletePhotoConfirmation.h"
+#include "KibDlgDeleteWebPhotoConfirmation.h"
+#include "KibEditorPlugins.h"
+#include "KibFormMain.h"
+#include "KibFormPhotoEditor.h"
+#include "KibFrameMyPhoto.h"
+#include "KibFramePhotoReferee.h"
+#include "KibFramePhotoTag.h"
+#include "KibPhotoHooks.h"
+#include "KibRoTaskManager.h"
+#include "KibRoTaskNoteRecords.h"
+#include "KibWizardOnlineStorage.h"
+#include "KibWizardUploadPhoto.h"
+#include "dmApplicationMain.h"
+
+#include <QAction>
+
+namespace {
+
+// The plug-ins of one photo window: the program's plug-in manager with the
+// list file's enabled names.
+class TPhotoEffects final : public IKibPhotoEffects {
+public:
+    TPhotoEffects() : manager_(MakeInterfaced<TJebPluginManager>()) {}
+    ~TPhotoEffects() override { manager_->FreePlugins(); }
+
+    void Load(const std::function<void(const TKibPhotoEffectRec&)>& added,
+              const std::function<void(const QStringList&)>& failed) override {
+        const QString list = JovFileStorage() ? JovFileStorage()->GetFilePath(27) : QString();
+        manager_->SetOnLoadEnabledList(
+            [list](QStringList& names) { names = TKibEditorPluginBars::ReadEnabledList(list); });
+        manager_->SetOnLoadFailed([failed](QStringList& names) {
+            if (failed)
+                failed(names);
+        });
+        manager_->SetOnPhotoEffect([added](const TJebFunctionPointer& f) {
+            if (added)
+                added({f.Caption, f.Hint, f.Icon, f.LargeIcon, f.Flag1, f.Flag2, f.GroupId,
+                       f.GroupCaption, f.GroupHint, f.GroupIcon, f.GroupLargeIcon, f.Index});
+        });
+        manager_->LoadEnabledList();
+        manager_->RegisterPhotoEffects();
+    }
+
+    QString Apply(int32_t index, const QString& file, int32_t height, int32_t width) override {
+        TJebPictureInfo input{file, width, height};
+        TJebPictureInfo result;
+        manager_->CallImageFunction(index, input, result);
+        return result.FileName;
+    }
+
+private:
+    IPtr<TJebPluginManager> manager_;
+};
+
+// The photo window's tag tree: an unbound copy whose ticks are the photo's.
+class TPhotoTagPane final : public IKibPhotoTagPane {
+public:
+    explicit TPhotoTagPane(QWidget* parent) : frame_(new TframPhotoTag(parent, false)) {
+        frame_->SetShowRoot(false);
+        frame_->SetShowHeaders(false);
+        frame_->SetShowDeleteColumn(true);
+        frame_->SetShowSelection(true);
+        frame_->BindFields();
+        frame_->ShowUserTagsOnly();
+        frame_->OnSelectionChanged = [this](bool) {
+            if (OnSelectionChanged)
+                OnSelectionChanged();
+        };
+    }
+    QWidget* Widget() override { return frame_; }
+    void SetSelectedTags(const TVeyTagInfoArray& tags) override { frame_->SetSelectedTags(tags); }
+    TVeyTagInfoArray SelectedTags() override {
+        TVeyTagInfoArray tags;
+        frame_->GetSelectedTags(tags);
+        return tags;
+    }
+    void AddTag(const QString& name) override { (void)frame_->AddTag(name); }
+    void SetNameFilter(const QString& text) override { frame_->SetNameFilter(text); }
+
+private:
+    TframPhotoTag* frame_;
+};
+
+// The referee frame's links: the article area's resource-link module.
+class TResourceLinks final : public IKibResourceLinks {
+public:
+    void LoadLinks(int32_t ownerId, uint8_t ownerKind,
+                   const TKibResourceInfoArray& links) override {
+        module_.LoadLinks(ownerId, ownerKind, links);
+    }
+    void AddResource(const TKibResourceInfoRec& link) override { module_.AddResource(link); }
+    void RemoveFocusedLink() override { module_.RemoveFocusedLink(); }
+    TClientDataSet& Display() override { return module_.GetDisplaySource(); }
+    bool IsEmpty() override { return module_.IsEmpty(); }
+
+private:
+    TdmResourceLink module_;
+};
+
+void SetPhotoHooks() {
+    TKibPhotoHooks& hooks = KibPhotoHooks();
+    hooks.HasConfiguredWebAlbum = [] {
+        return dmImageUploadMethod() && dmImageUploadMethod()->HasConfiguredWebAlbum();
+    };
+    // The web-album account wizard is not built: an FTP storage serves as
+    // the web album.
+    hooks.SetUpWebAlbum = [](QWidget* owner) {
+        TfrmKibWizardOnlineStorage wizard(nullptr, owner);
+        wizard.SetFreeOnClose(false);
+        (void)wizard.ExecuteNew();
+    };
+    hooks.SharePhotos = [](const QList<int32_t>& ids, QWidget* owner) {
+        TVeyPhotoToUploadArray photos;
+        for (const int32_t id : ids)
+            photos.append({id, 0});
+        TfrmKibWizardUploadPhoto wizard(owner);
+        wizard.SetFreeOnClose(false);
+        (void)wizard.Execute(photos);
+    };
+    hooks.AskDeletePhotos = [](const QString& text, bool& localOnly, QWidget* owner) {
+        TfrmKibDlgDeletePhotoConfirmation dialog(owner);
+        dialog.SetFreeOnClose(false);
+        const int answer = dialog.Execute(text);
+        localOnly = dialog.GetDeletePostArchives();
+        return answer;
+    };
+    hooks.AskDeleteWebPhotos = [](const QString& text, bool& thumbnailOnly, QWidget* owner) {
+        TfrmKibDeleteWebPhotoConfirmation dialog(owner);
+        dialog.SetFreeOnClose(false);
+        const int answer = dialog.Execute(text);
+        thumbnailOnly = dialog.GetDeletePostArchives();
+        return answer;
+    };
+    hooks.DeleteLocalPhotos = [](const QList<int32_t>& ids, uint8_t flag) {
+        if (dmRoTaskManager())
+            dmRoTaskManager()->DeleteLocalPhotos(ids, flag);
+    };
+    hooks.DeleteOnlinePhotos = [](const QList<TKibWebPhotoRec>& photos) {
+        TVeyRoTaskDeletePhotoArray records;
+        for (const TKibWebPhotoRec& photo : photos)
+            records.append(
+                {photo.PhotoId, 0, {photo.AlbumId, QString(), uint8_t(photo.MethodType)}});
+        if (dmRoTaskManager())
+            dmRoTaskManager()->DeleteOnlinePhotos(records);
+    };
+    hooks.FocusedWebAlbum = [](QString& name) {
+        TKibWebPhotoRec album;
+        if (!dmImageUploadMethod())
+            return album;
+        TClientDataSet& tree = dmImageUploadMethod()->cdsWebAlbumTree();
+        if (!tree.Active() || tree.IsEmpty())
+            return album;
+        album.AlbumId = tree.FieldValue(QStringLiteral("ID")).toInt();
+        album.MethodType = tree.FieldValue(QStringLiteral("METHODTYPE")).toInt();
+        name = tree.FieldValue(QStringLiteral("NAME")).toString();
+        return album;
+    };
+    hooks.WebAlbumsOf = [](int32_t accountId) {
+        QList<QPair<int32_t, QString>> albums;
+        if (!dmImageUploadMethod())
+            return albums;
+        TKibWebAlbumsArray children;
+        dmImageUploadMethod()->GetWebAlbumChildren(accountId, children);
+        TClientDataSet& tree = dmImageUploadMethod()->cdsOnlineAlbumCompleteTree();
+        for (const TKibWebAlbumRec& child : children)
+            albums.append(
+                {child.Id,
+                 tree.Lookup(QStringLiteral("Id"), child.Id, QStringLiteral("Name")).toString()});
+        return albums;
+    };
+    hooks.TagsOf = [](int tagType) {
+        QList<QPair<QString, int>> tags;
+        if (!dmPhotoTag())
+            return tags;
+        const QList<int> types = tagType == 0 ? QList<int>{15} : QList<int>{5, 8, 11, 13};
+        TClientDataSet& rows = dmPhotoTag()->cdsPhotoTag;
+        const int name = rows.FieldIndex(QStringLiteral("TagName"));
+        const int type = rows.FieldIndex(QStringLiteral("TagType"));
+        for (int row = 0; rows.Active() && row < rows.RecordCount(); ++row)
+            if (types.contains(rows.ValueAt(row, type).toInt()))
+                tags.append({rows.ValueAt(row, name).toString(), rows.ValueAt(row, type).toInt()});
+        return tags;
+    };
+    hooks.MakeTagDrag = [](const QString& tagName, const QList<int32_t>& ids) -> QMimeData* {
+        auto* data = new TJovPhotoTagDragRecordControlObject;
+        data->TagName = tagName;
+        data->Ids = ids;
+        return data;
+    };
+    hooks.MakeEffects = [] { return std::make_unique<TPhotoEffects>(); };
+    hooks.MakeTagPane = [](QWidget* parent) -> std::unique_ptr<IKibPhotoTagPane> {
+        if (!dmPhotoTag())
+            return nullptr;
+        return std::make_unique<TPhotoTagPane>(parent);
+    };
+    hooks.MakeResourceLinks = [] { return std::make_unique<TResourceLinks>(); };
+    // The insert-photo wizard is not built: InsertPhotos stays unset.
+    hooks.EditLocations = [](QWidget* owner) {
+        if (!dmLocation())
+            return;
+        TfrmKibDlgAddLocation dialog(owner);
+        dialog.SetFreeOnClose(false);
+        (void)dialog.ShowModal();
+    };
+    // The add-photo wizard is not built: AddPhoto stays unset, Add is off.
+}
+
+QWidget* MakePhotoFrame(QWidget* parent) {
+    auto* frame = new TframMyPhoto(parent);
+    if (JovMyPhotos())
+        JovMyPhotos()->SetDataPane(frame);
+    frame->OnTagOpen = [](const QString& name, int type) {
+        if (!JovMyPhotos())
+            return;
+        if (auto* tags = static_cast<TJovPhotoTagViewController*>(JovMyPhotos()->ViewOfKind(2)))
+            tags->FocusTag(name, type);
+    };
+    frame->OnWebAlbumOpen = [](int32_t album) {
+        if (!JovMyPhotos())
+            return;
+        if (TJovPhotoViewController* web = JovMyPhotos()->ViewOfKind(1))
+            web->ShowAlbumItems(album);
+    };
+    return frame;
+}
+
+}  // namespace
+
+void LinkKibPhotoModule() {
+    SetPhotoHooks();
+    KibMainWindowHooks().MakePhotoFrame = MakePhotoFrame;
+    TdmApplicationMain::SetPhotoEditorOpener(
+        [](int32_t photoId, int32_t flag) { return TfrmKibPhotoEditor::Open(photoId, flag); });
+}

@@ -2,26 +2,98 @@
 
 #include "JovModuleViews.h"
 
+#include <QString>
 #include <cstdint>
 #include <functional>
 #include <memory>
 
+class QAction;
+class TframLocalAlbum;
+class TframMyPhoto;
+class TframOnlineAlbum;
+class TframPhotoTag;
+
 // A view of the My Photo module: 0 local album, 1 web album, 2 photo tag.
-// Its navigation pane arrives with the photos part; meanwhile an empty named
-// frame.
+// Each drives the one photo list frame the module holds; its navigation
+// pane is its tree. Without the data module a view keeps an empty frame.
 class TJovPhotoViewController : public TJovModuleViewController {
 public:
     explicit TJovPhotoViewController(uint16_t kind);
     ~TJovPhotoViewController() override;
-    // Until the pane exists, applying reports the (empty) focus.
-    void ApplySelection() override { DoFocusChanged(); }
 
+    int32_t GetCurrentId() override;
+    int GetItemCount() override;
     // Web album: shows the album's items; -1 for no album.
-    void ShowAlbumItems(intptr_t album);
+    virtual void ShowAlbumItems(intptr_t album);
     [[nodiscard]] intptr_t ShownAlbum() const { return shownAlbum_; }
 
-private:
+    // The commands by Tag; nil for another Tag.
+    [[nodiscard]] QAction* Action(int tag) const;
+    [[nodiscard]] int ActionCount() const { return int(actions_.size()); }
+    std::function<void(int32_t kind, int x, int y)> ContextMenuRequested;
+
+protected:
+    QAction* AddAction(int tag, std::function<void()> run);
+    void Activate();
+    // The shared photo list frame; nil before the module has one.
+    [[nodiscard]] TframMyPhoto* Pane() const;
+    void FocusFirstCard();
     intptr_t shownAlbum_ = -1;
+
+private:
+    std::vector<QAction*> actions_;
+};
+
+class TJovPhotoWebAlbumViewController final : public TJovPhotoViewController {
+public:
+    TJovPhotoWebAlbumViewController();
+    void RefreshNavigation() override;
+    void PrepareNavigation() override;
+    void ApplySelection() override;
+    void ReloadNavigation() override;
+    void ReloadData() override;
+    ~TJovPhotoWebAlbumViewController() override;
+
+    void ShowAlbumItems(intptr_t album) override;
+    void SelectWebAlbum(int32_t albumId, uint8_t albumType);
+    void UpdateCommands();
+    void DeleteWebAlbum();
+    [[nodiscard]] TframOnlineAlbum* Tree() const { return tree_; }
+
+private:
+    TframOnlineAlbum* tree_ = nullptr;
+};
+
+class TJovPhotoTagViewController final : public TJovPhotoViewController {
+public:
+    TJovPhotoTagViewController();
+    void RefreshNavigation() override;
+    void PrepareNavigation() override;
+    void ApplySelection() override;
+    void ReloadNavigation() override;
+
+    void SelectTag(uint8_t tagType, const QString& tagName);
+    void FocusTag(const QString& tagName, int tagType);
+    void OnPhotosDropped(int32_t photoId, const QString& tagName, bool special);
+    [[nodiscard]] TframPhotoTag* Tree() const { return tree_; }
+
+private:
+    TframPhotoTag* tree_ = nullptr;
+};
+
+class TJovPhotoLocalAlbumViewController final : public TJovPhotoViewController {
+public:
+    TJovPhotoLocalAlbumViewController();
+    ~TJovPhotoLocalAlbumViewController() override;
+    void RefreshNavigation() override;
+    void PrepareNavigation() override;
+    void ApplySelection() override;
+    void ReloadNavigation() override;
+
+    void SelectAlbum(int32_t albumId);
+
+private:
+    TframLocalAlbum* tree_ = nullptr;
 };
 
 class TJovMyPhotos {
@@ -35,14 +107,25 @@ public:
     [[nodiscard]] TJovModuleViewList& ViewList() { return list_; }
     void ReloadAllNavigation();
     void RefreshAllNavigation();
-    // Opens the photo in the photo window (the photos part's hook).
-    void OpenPhoto(int32_t photoId, int32_t groupId);
-    static void SetOpenPhotoHandler(std::function<void(int32_t photoId, int32_t groupId)> handler);
+    // Opens the photo in the photo window.
+    int OpenPhoto(int32_t photoId, int32_t flag);
+
+    // The data pane all photo views share (the photos part makes it).
+    void SetDataPane(TframMyPhoto* pane) { pane_ = pane; }
+    [[nodiscard]] TframMyPhoto* DataPane() const { return pane_; }
+    // Only the active view loads photos on focus changes.
+    void SetActiveView(TJovPhotoViewController* view);
+    [[nodiscard]] TJovPhotoViewController* ViewOfKind(uint16_t kind) const;
 
 private:
     TJovSupportedViewArray supported_;
     TJovModuleViewList list_;
+    TframMyPhoto* pane_ = nullptr;
 };
 
 [[nodiscard]] TJovMyPhotos* JovMyPhotos();
 void SetJovMyPhotos(std::unique_ptr<TJovMyPhotos> module);
+
+// The file and keys the views keep their last album in.
+[[nodiscard]] int32_t ReadLastFocusedAlbum(const QString& view, int32_t fallback);
+void WriteLastFocusedAlbum(const QString& view, int32_t album);

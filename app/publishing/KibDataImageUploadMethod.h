@@ -99,6 +99,17 @@ public:
     [[nodiscard]] int ControllerCount() const { return static_cast<int>(controllers_.size()); }
     [[nodiscard]] bool HasConfiguredWebAlbum();
     [[nodiscard]] bool HasPhotoServiceAccount();
+    // Whether any web album account (a photo service account) exists.
+    [[nodiscard]] bool HasAnyWebAlbum() { return HasPhotoServiceAccount(); }
+    // Asks, then removes the account (type 3) or stops using the storage as
+    // web album (7, 10); true when done.
+    bool RemoveWebAlbum(int32_t id, const QString& name, int albumType, QWidget* owner = nullptr) {
+        return StopUsingAsWebAlbum(id, name, albumType, owner);
+    }
+    // The web album account of that name, case ignored.
+    bool FindWebAlbumAccount(const QString& name, int32_t& id) {
+        return FindPhotoServiceAccount(name, id);
+    }
     bool FindPhotoServiceAccount(const QString& name, int32_t& id);
     void GetStorageName(int32_t id, int methodType, QString& name);
     void GetWebAlbumChildren(int32_t parentId, TKibWebAlbumsArray& children);

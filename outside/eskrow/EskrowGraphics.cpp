@@ -269,3 +269,38 @@ void TVeyGraphics::RenderTextImage(const QString& Text, const QString& FontName,
     painter.end();
     Output = Encode(page, "PNG");
 }
+
+QString TVeyGraphics::GetImageFormat(const QByteArray& Stream) {
+    const QString name = GetStreamFormatName(Stream);
+    return name == QLatin1String("jpeg") ? QStringLiteral("jpg") : name;
+}
+
+bool TVeyGraphics::ResizeToThumbnail(QByteArray& Stream) {
+    QImageReader reader;
+    QByteArray copy = Stream;
+    QBuffer buffer(&copy);
+    buffer.open(QIODevice::ReadOnly);
+    reader.setDevice(&buffer);
+    reader.setAutoTransform(true);
+    QImage image = reader.read();
+    if (image.isNull())
+        image = EskrowMetafileImage(Stream, QSize(100, 100));
+    if (image.isNull())
+        return false;
+    if (image.width() > 100 || image.height() > 100)
+        image = image.scaled(100, 100, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    QImage flat(image.size(), QImage::Format_RGB32);
+    flat.fill(Qt::white);
+    QPainter painter(&flat);
+    painter.drawImage(0, 0, image);
+    painter.end();
+    const QByteArray encoded = Encode(flat, "JPG");
+    if (encoded.isEmpty())
+        return false;
+    Stream = encoded;
+    return true;
+}
+
+bool TVeyGraphics::CheckPictureFile(QString& File) {
+    return CheckPicture(File);
+}

@@ -22,6 +22,9 @@ public:
     void RenderTextImage(const QString& Text, const QString& FontName, uint8_t& Format,
                          QByteArray& Output, const QByteArray& Header, const QByteArray& Footer,
                          const QByteArray& Content, int32_t FontSize) override;
+    QString GetImageFormat(const QByteArray& Stream) override;
+    bool ResizeToThumbnail(QByteArray& Stream) override;
+    bool CheckPictureFile(QString& File) override;
 };
 
 // The graphics object the library's root hands out.

@@ -398,3 +398,48 @@ void TLannixPhoto::StoreWebPicture(const QString& Key, const QString& Format, QI
         InsertPhoto(c, photo);
     });
 }
+
+void TLannixPhoto::GetPhotoTags(int32_t PhotoId, TVeyTagInfoArray& Tags) {
+    TVeyTagInfoArray tags;
+    const bool ok = Run([&](TFbConnection& c) {
+        TFbQuery q(c);
+        q.SetSQL(
+            QStringLiteral("select CVKDPT_TAG_NAME from JEB_VKD_PHOTO_TAG where CVKDPT_CVKDP_ID = "
+                           ":ID order by CVKDPT_TAG_NAME"));
+        q.SetParam(QStringLiteral("ID"), PhotoId);
+        q.Open();
+        for (; !q.Eof(); q.Next())
+            tags.append({q.Field(0).toString(), 15});
+    });
+    Tags = ok ? tags : TVeyTagInfoArray();
+}
+
+void TLannixPhoto::LoadPhotoPicture(int32_t PhotoId, QIODevice* Stream, TJovExecResultRec& Result) {
+    QByteArray content;
+    Run(Result, [&](TFbConnection& c) {
+        TFbQuery q(c);
+        q.SetSQL(
+            QStringLiteral("select CVKDP_ORIGINAL, CVKDP_IMAGE_TYPE, CVKDP_IMAGE_LINK, "
+                           "CVKDP_THUMBNAIL from JEB_VKD_PHOTO where CVKDP_ID = :ID"));
+        q.SetParam(QStringLiteral("ID"), PhotoId);
+        q.Open();
+        if (q.Eof())
+            throw ELannixError(QStringLiteral("There is no photo %1.").arg(PhotoId));
+        content = q.Field(0).toByteArray();
+        if (!content.isEmpty())
+            return;
+        if (q.Field(1).toInt() == 4) {
+            // The picture stays where the user keeps it.
+            QFile file(q.Field(2).toString());
+            if (!file.open(QIODevice::ReadOnly))
+                throw ELannixError(
+                    QStringLiteral("The photo file %1 cannot be read.").arg(file.fileName()));
+            content = file.readAll();
+            return;
+        }
+        content = q.Field(3).toByteArray();
+    });
+    if (Result.Result == 0 && Stream && !content.isEmpty() &&
+        Stream->write(content) != content.size())
+        qCWarning(lcLannix, "The picture of photo %d could not be written", PhotoId);
+}

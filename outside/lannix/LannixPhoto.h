@@ -25,6 +25,8 @@ public:
     bool DeleteTag(const QString& Name) override;
     int32_t SearchPhotos(const TKibPhotoSearchInfoRec& Info, TClientDataSet& Table,
                          TJovExecResultRec& Result) override;
+    void GetPhotoTags(int32_t PhotoId, TVeyTagInfoArray& Tags) override;
+    void LoadPhotoPicture(int32_t PhotoId, QIODevice* Stream, TJovExecResultRec& Result) override;
 };
 
 // The columns of every photo list, in list order.

@@ -5,6 +5,7 @@
 #include "Interfaces.h"
 
 struct IVeyGraphics;
+struct IVeyPhotoEditor;
 
 // Any thread; no events. A getter hands out a new reference or nil.
 struct IEskrow : IInterface {
@@ -12,6 +13,8 @@ struct IEskrow : IInterface {
 
     // The thumbnail and picture tools.
     virtual void GetGraphics(IVeyGraphics** result) = 0;
+    // A new picture view (UI thread).
+    virtual void GetPhotoEditor(IVeyPhotoEditor** result) = 0;
 
 protected:
     ~IEskrow() = default;

@@ -115,6 +115,13 @@ struct IVeyDBTaskPhoto : IInterface {
                                  TJovExecResultRec& Result) = 0;
     // Both ids of the digest Key; 0 each when none (or without a store).
     virtual void GetPhotoIds(const QString& Key, TJovPhotoIdsRec& Ids) { Ids = {}; }
+    // The tags the photo is filed under, in name order (type 15 each).
+    virtual void GetPhotoTags(int32_t PhotoId, TVeyTagInfoArray& Tags) = 0;
+    // Writes the photo's picture at the stream's position: the stored
+    // picture, for image type 4 the file at the photo's path, else its
+    // thumbnail. Result says why nothing was written.
+    virtual void LoadPhotoPicture(int32_t PhotoId, QIODevice* Stream,
+                                  TJovExecResultRec& Result) = 0;
 
 protected:
     ~IVeyDBTaskPhoto() = default;

@@ -55,6 +55,14 @@ struct IVeyGraphics : IInterface {
                                  QByteArray& Output, const QByteArray& Header,
                                  const QByteArray& Footer, const QByteArray& Content,
                                  int32_t FontSize) = 0;
+    // The picture's format as a short extension ("jpg", "png", "gif",
+    // "bmp", "ico", "emf", "wmf"); empty when the bytes hold none.
+    [[nodiscard]] virtual QString GetImageFormat(const QByteArray& Stream) = 0;
+    // Replaces the picture by a JPEG of at most 100 by 100 pixels (aspect
+    // kept); false, the stream unchanged, when it cannot be read.
+    virtual bool ResizeToThumbnail(QByteArray& Stream) = 0;
+    // Whether the file is a usable picture; as CheckPicture, File may move.
+    virtual bool CheckPictureFile(QString& File) = 0;
 
 protected:
     ~IVeyGraphics() = default;

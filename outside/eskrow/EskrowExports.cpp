@@ -1,9 +1,9 @@
-// The root hands out the picture tools; the photo editor and its preview are
-// not built yet, and their factories hand back nil, which callers take as
-// "not available" rather than as an error.
+// The root hands out the picture tools and a picture view per photo window;
+// the preview export hands out a preview pane.
 #include "EskrowGraphics.h"
 #include "EskrowIntf.h"
 #include "EskrowLog.h"
+#include "EskrowPhotoEditor.h"
 #include "Export.h"
 #include "Interfaces.h"
 
@@ -15,6 +15,10 @@ public:
         if (result)
             *result = NewVeyGraphics().Detach();
     }
+    void GetPhotoEditor(IVeyPhotoEditor** result) override {
+        if (result)
+            *result = NewVeyPhotoEditor().Detach();
+    }
 };
 
 }  // namespace
@@ -24,4 +28,7 @@ TARNWICK_EXPORT void GetPhotoEditorTask(IInterface** result) {
         result, "GetPhotoEditorTask", [] { return MakeInterfaced<TEskrow>(); }, &lcEskrow);
 }
 
-TARNWICK_NIL_FACTORY(GetPhotoEditorTaskPreview)
+TARNWICK_EXPORT void GetPhotoEditorTaskPreview(IInterface** result) {
+    HandOut<IVeyPhotoEditorPreview>(
+        result, "GetPhotoEditorTaskPreview", [] { return NewVeyPhotoEditorPreview(); }, &lcEskrow);
+}

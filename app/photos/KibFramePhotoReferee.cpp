@@ -1,0 +1,140 @@
+#include "KibFramePhotoReferee.h"
+
+#include "DataSet.h"
+#include "KibLibGraphics.h"
+#include "KibPhotoHooks.h"
+#include "KibWaitCursor.h"
+#include "dmApplicationMain.h"
+
+#include <QHeaderView>
+#include <QMouseEvent>
+#include <QStandardItemModel>
+#include <QTableView>
+#include <QVBoxLayout>
+
+namespace {
+
+QString Rs(const char* text) {
+    return QString::fromLatin1(text);
+}
+
+// The resource type of a photo of the store.
+constexpr uint8_t kPhotoResource = 3;
+
+}  // namespace
+
+TframPhotoReferee::TframPhotoReferee(QWidget* parent) : QWidget(parent) {
+    setObjectName(Rs("framPhotoReferee"));
+    if (KibPhotoHooks().MakeResourceLinks)
+        links_ = KibPhotoHooks().MakeResourceLinks();
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    cards_ = new QTableView(this);
+    cards_->setObjectName(Rs("cxgrdReferee"));
+    model_ = new QStandardItemModel(cards_);
+    cards_->setModel(model_);
+    cards_->horizontalHeader()->hide();
+    cards_->horizontalHeader()->setStretchLastSection(true);
+    cards_->verticalHeader()->hide();
+    cards_->verticalHeader()->setDefaultSectionSize(110);
+    cards_->setIconSize(QSize(100, 100));
+    cards_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    cards_->setSelectionMode(QAbstractItemView::SingleSelection);
+    cards_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    cards_->viewport()->installEventFilter(this);
+    connect(cards_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex& current) {
+                if (links_ && current.isValid())
+                    links_->Display().SetRecNo(current.row() + 1);
+            });
+    layout->addWidget(cards_);
+    setEnabled(links_ != nullptr);
+}
+
+TframPhotoReferee::~TframPhotoReferee() = default;
+
+void TframPhotoReferee::LoadLinks(int32_t ownerId, uint8_t ownerKind,
+                                  const TKibResourceInfoArray& links) {
+    if (!links_)
+        return;
+    TKibWaitCursor wait;
+    links_->LoadLinks(ownerId, ownerKind, links);
+    ShowCards();
+}
+
+bool TframPhotoReferee::InsertFromAlbum() {
+    QList<int32_t> photos;
+    if (!links_ || !KibPhotoHooks().InsertPhotos || !KibPhotoHooks().InsertPhotos(photos, this))
+        return false;
+    for (const int32_t id : photos) {
+        TKibResourceInfoRec link;
+        link.RefereeId = id;
+        link.RefereeType = kPhotoResource;
+        links_->AddResource(link);
+    }
+    ShowCards();
+    return true;
+}
+
+void TframPhotoReferee::AddResource(const TKibResourceInfoRec& link) {
+    if (!links_)
+        return;
+    links_->AddResource(link);
+    ShowCards();
+}
+
+void TframPhotoReferee::DeleteSelected() {
+    if (!links_)
+        return;
+    links_->RemoveFocusedLink();
+    ShowCards();
+}
+
+void TframPhotoReferee::OpenSelected() {
+    if (!links_ || links_->IsEmpty() || !dmApplicationMain())
+        return;
+    const QVariant id = links_->Display().FieldValue(Rs("CVKDREL_REFEREE_ID"));
+    (void)dmApplicationMain()->OpenPhotoEditor(id.toInt(), 0);
+}
+
+bool TframPhotoReferee::IsEmpty() const {
+    return !links_ || links_->IsEmpty();
+}
+
+void TframPhotoReferee::ShowCards() {
+    const QSignalBlocker block(cards_->selectionModel());
+    model_->clear();
+    TClientDataSet& display = links_->Display();
+    if (!display.Active())
+        return;
+    const int title = display.FieldIndex(Rs("CVKDREL_REFEREE_TITLE"));
+    const int thumb = display.FieldIndex(Rs("CVKDREL_REFEREE_THUMBNAIL"));
+    const int ext = display.FieldIndex(Rs("CVKDREL_REFEREE_THUMBNAIL_EXT"));
+    for (int row = 0; row < display.RecordCount(); ++row) {
+        auto* item = new QStandardItem(display.ValueAt(row, title).toString());
+        const QImage image = TKibLibGraphics::DecodeThumbnail(
+            display.ValueAt(row, thumb).toByteArray(),
+            ext >= 0 ? display.ValueAt(row, ext).toString() : QString());
+        if (!image.isNull())
+            item->setIcon(QIcon(QPixmap::fromImage(image)));
+        model_->appendRow(item);
+    }
+    if (model_->rowCount() > 0)
+        cards_->selectionModel()->setCurrentIndex(
+            model_->index(display.RecNo() > 0 ? display.RecNo() - 1 : 0, 0),
+            QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+}
+
+bool TframPhotoReferee::eventFilter(QObject* watched, QEvent* event) {
+    // Only a double click on a card opens it.
+    if (watched == cards_->viewport() && event->type() == QEvent::MouseButtonDblClick) {
+        const QModelIndex at =
+            cards_->indexAt(static_cast<QMouseEvent*>(event)->position().toPoint());
+        if (at.isValid()) {
+            TKibWaitCursor wait;
+            OpenSelected();
+        }
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}

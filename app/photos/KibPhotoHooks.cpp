@@ -1,0 +1,8 @@
+#include "KibPhotoHooks.h"
+
+#include "KibFramePhotoReferee.h"
+
+TKibPhotoHooks& KibPhotoHooks() {
+    static TKibPhotoHooks hooks;
+    return hooks;
+}
