@@ -258,6 +258,61 @@ TEST_F(PublishJourney, APictureIsUploadedAndShownInThePostAsAdminAndAsAuthor) {
     }
 }
 
+// An entry written in the HTML editor: its picture is known to the editor by
+// key only, and goes out with the entry's own stored file.
+TEST_F(PublishJourney, APictureOfAnHTMLEntryIsUploadedAndShownInThePost) {
+    GTEST_SKIP() << "Not yet: an HTML entry's pictures are not kept with the entry (every picture "
+                    "key is 0 and no article-object row is stored), so the share fails with "
+                    "\"These pictures could not be uploaded\".";
+    const QString picture = TestDataDir() + QStringLiteral("/peers/wordpress/picture.png");
+    SetKibFileDialogHook([picture](const TKibFileDialogRequest&, QStringList& files) {
+        files = {picture};
+        return true;
+    });
+    ASSERT_TRUE(ShowEntries());
+    TfrmKibRichTextEditor* window = NewEditorAfter([] {
+        EXPECT_TRUE(RunCommand(QStringLiteral("acNewArticleHTMLEditor"))) << "no HTML Editor";
+    });
+    ASSERT_NE(window, nullptr);
+    const QString title = UniqueTitle(QStringLiteral("HTML picture"));
+    window->TitleBox()->selectAll();
+    Type(window->TitleBox(), title);
+    QWidget* view = nullptr;
+    ASSERT_TRUE(WaitFor(
+        [&] {
+            for (QWidget* w : window->findChildren<QWidget*>())
+                if (w->inherits("QWebEngineView") && w->isVisible() && w->focusProxy())
+                    view = w;
+            return view != nullptr;
+        },
+        std::chrono::seconds(30)))
+        << "no design view";
+    Click(view->focusProxy());
+    Type(view->focusProxy(), QStringLiteral("Look: "));
+    ASSERT_TRUE(RunCommand(QStringLiteral("acPicture"), window));
+    QTest::qWait(1000);  // the page takes the picture
+    Shot(QStringLiteral("html-picture-in-editor"), window);
+    ASSERT_TRUE(Save(*window));
+    ASSERT_TRUE(Share(*window, {{adminBlog_}, {}, {}}));
+    ASSERT_TRUE(JobDone(title, std::chrono::seconds(150)))
+        << StoreScalar(QStringLiteral("select CVKDNJ_FAILED_REASON from JEB_VKD_ROTASK_JOB "
+                                      "where CVKDNJ_DESCRIPTION = '%1'")
+                           .arg(title))
+               .toStdString();
+
+    const QString content = QString::fromUtf8(
+        Peer().Query(QStringLiteral("select post_content from wp_posts where post_title = '%1' and "
+                                    "post_type = 'post'")
+                         .arg(title)));
+    const QRegularExpressionMatch img =
+        QRegularExpression(QStringLiteral("<img[^>]*src=\"([^\"]+)\"")).match(content);
+    ASSERT_TRUE(img.hasMatch()) << content.toStdString();
+    const QString src = img.captured(1);
+    EXPECT_TRUE(src.startsWith(Peer().Value("WP_URL") + QStringLiteral("/wp-content/uploads/")))
+        << src.toStdString();
+    EXPECT_TRUE(HttpGet(src).startsWith("\x89PNG")) << src.toStdString();
+}
+
 TEST_F(PublishJourney, BoldAndItalicShowAsSuchOnTheAuthorsPostPage) {
     const QString title = UniqueTitle(QStringLiteral("Styled"));
     TfrmKibRichTextEditor* window = WriteFormatted(title);

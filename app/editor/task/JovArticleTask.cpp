@@ -31,6 +31,7 @@
 #include <QThread>
 #include <QWidget>
 
+#include <algorithm>
 #include <mutex>
 #include <optional>
 
@@ -1308,6 +1309,39 @@ bool TJovArticleTask::ExportToFile(const QString& fileName, int32_t filterIndex,
                                  Properties().GetTitle());
 }
 
+namespace {
+
+// The HTML editor's export knows its pictures by key and shown size only;
+// the article's own list knows each one's file and store entry, without
+// which nothing could be uploaded.
+void CompleteFromStored(TJovArticlePictureArray& exported, const TJovArticlePictureArray& stored) {
+    for (TJovArticlePictureRec& record : exported) {
+        TJovPictureInfoRec& picture = record.Picture;
+        if (!picture.LocalFile.isEmpty())
+            continue;
+        const auto known = std::find_if(stored.cbegin(), stored.cend(),
+                                        [&record](const TJovArticlePictureRec& entry) {
+                                            return entry.ItemId == record.ItemId;
+                                        });
+        if (known == stored.cend())
+            continue;
+        const TJovPictureInfoRec& kept = known->Picture;
+        record.ItemFlag = known->ItemFlag;
+        picture.PhotoId = kept.PhotoId;
+        picture.Name = kept.Name;
+        picture.Digest = kept.Digest;
+        picture.LocalFile = kept.LocalFile;
+        picture.PictureKind = kept.PictureKind;
+        picture.Description = kept.Description;
+        if (picture.Height == 0 && picture.Width == 0) {
+            picture.Height = kept.Height;
+            picture.Width = kept.Width;
+        }
+    }
+}
+
+}  // namespace
+
 void TJovArticleTask::ExportHTMLOf(IJovEditor& editor, bool plain, bool split,
                                    TJovHTMLFilesRec& files) {
     if (split && !editor.GetPublishHTML(files.IntroPart, files.MorePart, plain)) {
@@ -1315,6 +1349,7 @@ void TJovArticleTask::ExportHTMLOf(IJovEditor& editor, bool plain, bool split,
         files.MorePart.clear();
     }
     editor.SaveToHTMLFile(files.Whole, plain, files.Pictures);
+    CompleteFromStored(files.Pictures, Properties().GetPictures());
     Properties().SetPictures(files.Pictures);
     files.Pictures = Properties().GetPictures();
 }

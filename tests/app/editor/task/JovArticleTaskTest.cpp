@@ -727,6 +727,46 @@ TEST_F(ArticleTask, PublishingNeedsContentAndMakesTheHTMLEditorAnew) {
     EXPECT_EQ(html_.size(), 2u);
 }
 
+TEST_F(ArticleTask, PicturesOfAnHTMLEntryGoToPublishingWithTheirStoredFiles) {
+    // The HTML editor's export names its pictures by key and shown size only.
+    onMade_ = [](TEditor& editor, bool) {
+        ON_CALL(editor, GetPublishHTML(_, _, _)).WillByDefault(Return(false));
+        ON_CALL(editor, SaveToHTMLFile(_, _, _))
+            .WillByDefault([](const QString&, bool, TJovArticlePictureArray& pictures) {
+                for (int key : {7, 8}) {
+                    TJovArticlePictureRec record;
+                    record.ItemId = key;
+                    record.Picture.Height = 30;
+                    record.Picture.Width = 40;
+                    record.Picture.DisplayHeight = 15;
+                    record.Picture.DisplayWidth = 20;
+                    record.Picture.Source = QStringLiteral("<img src=\"jebhttp://P:%1\">").arg(key);
+                    pictures.append(record);
+                }
+            });
+    };
+    auto task = NewTask(1);
+    SetContent(*task, "<p><img src=\"[P:7](H:30, W:40)\"></p>");
+    TJovArticlePictureRec stored;
+    stored.ItemId = 7;
+    stored.Picture.PhotoId = 70;
+    stored.Picture.Name = QStringLiteral("harbour.jpg");
+    stored.Picture.LocalFile = QStringLiteral("/w/harbour.jpg");
+    stored.Picture.PictureKind = kJovPictureLocalFile;
+    PropertiesOf(*task)->SetPictures({stored});
+    TJovHTMLFilesRec files;
+    files.Whole = dir_.filePath(QStringLiteral("whole.html"));
+    task->LoadForPublish(false, files);
+    ASSERT_EQ(files.Pictures.size(), 2);
+    const TJovPictureInfoRec& known = files.Pictures[0].Picture;
+    EXPECT_EQ(known.LocalFile, QStringLiteral("/w/harbour.jpg"));
+    EXPECT_EQ(known.PhotoId, 70);
+    EXPECT_EQ(known.PictureKind, kJovPictureLocalFile);
+    EXPECT_EQ(known.DisplayWidth, 20);  // the export's own shown size stays
+    EXPECT_EQ(known.Source, QStringLiteral("<img src=\"jebhttp://P:7\">"));
+    EXPECT_TRUE(files.Pictures[1].Picture.LocalFile.isEmpty());  // no stored picture of key 8
+}
+
 TEST_F(ArticleTask, EmptyHTMLFilesLeaveTheStreamAlone) {
     auto task = NewTask(0);
     EXPECT_CALL(*rich_[0], SaveContentToStream(_)).Times(0);
