@@ -374,11 +374,14 @@ TEST_F(QQZone, OneQuestionAtATimeAndACancelEndsTheWait) {
     TReplayExchange secondCheck = CheckAnswer(second, "1", "vt9");
     TReplayExchange thirdCheck = CheckAnswer(third, "1", "vt9");
     secondCheck.AnyOrder = thirdCheck.AnyOrder = true;
+    // Once the first question is answered, the first's sign-in and the
+    // second's picture and sign-in race each other.
     TReplayExchange firstLogin = signedIn(first);
     TReplayExchange secondPicture = picture(second);
-    firstLogin.AnyOrder = secondPicture.AnyOrder = true;
+    TReplayExchange secondLogin = signedIn(second);
+    firstLogin.AnyOrder = secondPicture.AnyOrder = secondLogin.AnyOrder = true;
     bench_.Expect({CheckAnswer(first, "1", "vt9"), picture(first), secondCheck, thirdCheck,
-                   firstLogin, secondPicture, signedIn(second)});
+                   firstLogin, secondPicture, secondLogin});
 
     std::promise<void> asked, release;
     std::shared_future<void> released = release.get_future().share();
