@@ -142,7 +142,7 @@ protected:
 TEST_F(MainWindowTest, ModulesTabsAndViewsAsBuilt) {
     TJebRibbon& ribbon = *window_->Ribbon();
     EXPECT_EQ(window_->objectName(), QStringLiteral("frmKibMain"));
-    EXPECT_FALSE(ribbon.IsTabVisible(window_->TabOfModule(kModuleNote)));
+    EXPECT_TRUE(ribbon.IsTabVisible(window_->TabOfModule(kModuleNote)));
     EXPECT_TRUE(ribbon.IsTabVisible(window_->TabOfModule(kModuleScheduler)));
     EXPECT_FALSE(ribbon.IsTabVisible(ribbon.TabIndex(QStringLiteral("dxribtHelp"))));
     EXPECT_FALSE(ribbon.IsTabVisible(ribbon.TabIndex(QStringLiteral("dxribtShowHideModules"))));
@@ -162,6 +162,7 @@ TEST_F(MainWindowTest, ModulesTabsAndViewsAsBuilt) {
 }
 
 TEST_F(MainWindowTest, ShowModuleFallsBackToMyArticleForHiddenTabs) {
+    window_->ShowNoteModule(false, true, false);
     window_->ShowModule(kModuleNote, false);
     EXPECT_EQ(window_->GetActiveModule(), kModuleArticle);
     EXPECT_EQ(window_->ModulePages()->currentIndex(), 1);
@@ -489,8 +490,8 @@ TEST_F(MainWindowTest, LayoutAcrossTwoStarts) {
     EXPECT_FALSE(Bar(kModulePhoto).IsCollapsed());
     EXPECT_EQ(window_->GetActiveModule(), kModulePhoto);
 
-    // "ActiveModule" 2 (Di Zira, hidden) shows My Article; a hidden or
-    // unknown "ActiveTabIndex" is passed over.
+    // "ActiveModule" 2 shows Di Zira; a hidden or unknown "ActiveTabIndex"
+    // is passed over.
     for (int tab : {2, 99, -3}) {
         window_->SaveLayout();
         TIniFile(File(4)).WriteInteger(QStringLiteral("MainForm"), QStringLiteral("ActiveModule"),
@@ -498,8 +499,8 @@ TEST_F(MainWindowTest, LayoutAcrossTwoStarts) {
         window_.reset();
         TJovFileStorage::WriteRibbonTab(File(15), tab);
         Open();
-        EXPECT_EQ(window_->GetActiveModule(), kModuleArticle) << tab;
-        EXPECT_EQ(window_->ModulePages()->currentIndex(), 1) << tab;
+        EXPECT_EQ(window_->GetActiveModule(), kModuleNote) << tab;
+        EXPECT_EQ(window_->ModulePages()->currentIndex(), 3) << tab;
     }
 }
 

@@ -18,6 +18,7 @@ protected:
     void SetUp() override {
         EnsureWidgetTestApp();
         ResetProgramState();
+        (void)LoadServiceLibrary(QStringLiteral("Brackel.dll"));
         (void)LoadServiceLibrary(QStringLiteral("Holvane.dll"));
         microBlog_ = MakeInterfaced<TFakeMicroBlogManager>();
         TKibRoTaskBinders binders = MicroBlogOnlyBinders(microBlog_.get());
