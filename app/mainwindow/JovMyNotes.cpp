@@ -10,6 +10,7 @@
 #include "KibFrameNoteList.h"
 #include "KibFrameNoteTag.h"
 #include "KibFrmNoteEditor.h"
+#include "KibNoteStoreWrites.h"
 #include "KibWaitCursor.h"
 #include "LannixNoteIntf.h"
 
@@ -462,6 +463,11 @@ bool TJovMyNotes::SaveNote(TJovNoteInfoRec& note, QString& error) {
         return false;
     }
     note.NoteId = id;
+    if (QString why; !KibStoreNotePriorityAndTags(note, why)) {
+        qCWarning(lcCore) << "note" << id << "saved without its priority or tags:" << why;
+        error = QStringLiteral("Error saving note.");
+        return false;
+    }
     ForActiveNoteViews([&note](TJovCustomNoteViewController& view) {
         if (view.Kind() != 2)
             view.AddNoteToView(note);
