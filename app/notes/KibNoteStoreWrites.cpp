@@ -9,8 +9,8 @@
 bool KibStoreNotePriorityAndTags(const TJovNoteInfoRec& note, QString& error) {
     try {
         RunStoreWrite([&](TFbQuery& q) {
-            q.SetSQL(QStringLiteral(
-                "update JEB_VKD_NOTE set CVKDN_PRIORITY = :P where CVKDN_ID = :ID"));
+            q.SetSQL(
+                QStringLiteral("update JEB_VKD_NOTE set CVKDN_PRIORITY = :P where CVKDN_ID = :ID"));
             q.SetParam(QStringLiteral("P"), int(note.Priority));
             q.SetParam(QStringLiteral("ID"), note.NoteId);
             q.Execute();

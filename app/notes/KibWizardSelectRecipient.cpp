@@ -175,9 +175,13 @@ TfrmKibWizardSelectRecipient::TfrmKibWizardSelectRecipient(QWidget* owner) : Tfr
     auto* intervalLabel = new QLabel(QStringLiteral("Interval for subsequent messages:"));
     interval_ = new QSpinBox;
     interval_->setObjectName(QStringLiteral("cxsedIntervalInMin"));
-    interval_->setRange(kMinInterval, kMaxInterval);
+    // Digits only; what is typed beyond the range is brought back into it
+    // once typed, so that typing passes through shorter numbers.
+    interval_->setRange(0, 99999999);
     interval_->setValue(kMinInterval);
-    // Digits only; what is typed beyond the range is brought back into it.
+    connect(interval_, &QSpinBox::editingFinished, this, [this] {
+        interval_->setValue(std::clamp(interval_->value(), kMinInterval, kMaxInterval));
+    });
     auto* minutes = new QLabel(QStringLiteral("minutes"));
     intervalRow->addWidget(intervalLabel);
     intervalRow->addWidget(interval_);
@@ -248,7 +252,9 @@ bool TfrmKibWizardSelectRecipient::SelectAccounts(bool share, TKibSelectedRecipi
     TKibAccountWithScheduleInfoArray chosen;
     if (accounts_)
         accounts_->GetSelectedAccounts(chosen);
-    interval = applyInterval_->isChecked() ? interval_->value() : 0;
+    interval = applyInterval_->isChecked()
+                   ? std::clamp(interval_->value(), kMinInterval, kMaxInterval)
+                   : 0;
     targets.Mode = 0;
     ClearRecipients(targets);
     for (const TKibAccountWithScheduleInfoRec& a : std::as_const(chosen))

@@ -7,6 +7,7 @@
 
 #include "HolvaneIntf.h"
 #include "IniFile.h"
+#include "JebNavBar.h"
 #include "JourneyHarness.h"
 #include "JovMyNotes.h"
 #include "KibDataMicroBlogAccount.h"
@@ -18,7 +19,6 @@
 #include "KibFrmNoteEditor.h"
 #include "KibLibraryGetters.h"
 #include "KibWizardSelectRecipient.h"
-#include "JebNavBar.h"
 #include "fakes/FakeMicroBlogService.h"
 
 #include <gtest/gtest.h>
@@ -30,8 +30,8 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QTest>
 #include <QTableView>
+#include <QTest>
 #include <QUrlQuery>
 
 using namespace journey;
@@ -175,8 +175,8 @@ TEST_F(NoteModuleJourney, ANewUserWritesANoteAndPublishesItToTwitter) {
     const int32_t account = StoreTwitterAccount();
     ASSERT_GT(account, 0);
 
-    if (!ShowRibbonTab(QStringLiteral("Di Zira")))
-        Window()->ShowModule(kModuleNote, true);
+    // Di Zira's tab reads "My Microblog".
+    ASSERT_TRUE(ShowRibbonTab(QStringLiteral("My Microblog")));
     ASSERT_EQ(Window()->GetActiveModule(), kModuleNote);
     Window()->NavBar(kModuleNote)->SetActiveGroup(1);
     ASSERT_TRUE(TagView()->Active());
@@ -202,10 +202,10 @@ TEST_F(NoteModuleJourney, ANewUserWritesANoteAndPublishesItToTwitter) {
     ASSERT_GT(noteId, 0) << MessagesShown().join(u'|').toStdString();
     ASSERT_EQ(editor->Note().Tags.size(), 1);
 
+    EXPECT_FALSE(ListedUnder(7, QStringLiteral("Published")).contains(text));
+    EXPECT_TRUE(ListedUnder(kNoteUserTagType, QStringLiteral("Journey")).contains(text));
     EXPECT_TRUE(ListedUnder(10, QStringLiteral("All Notes")).contains(text));
     EXPECT_TRUE(ListedUnder(1, QStringLiteral("Important")).contains(text));
-    EXPECT_TRUE(ListedUnder(kNoteUserTagType, QStringLiteral("Journey")).contains(text));
-    EXPECT_FALSE(ListedUnder(7, QStringLiteral("Published")).contains(text));
     Shot(QStringLiteral("notes-3-listed"), Window());
 
     bool shared = false;
@@ -237,6 +237,7 @@ TEST_F(NoteModuleJourney, ANewUserWritesANoteAndPublishesItToTwitter) {
     ASSERT_TRUE(WaitFor([&] { return ListedUnder(7, QStringLiteral("Published")).contains(text); },
                         std::chrono::seconds(20)));
     EXPECT_FALSE(ListedUnder(5, QStringLiteral("Not yet Published")).contains(text));
+    ASSERT_TRUE(ListedUnder(7, QStringLiteral("Published")).contains(text));
     Shot(QStringLiteral("notes-6-published-list"), Window());
 
     // A private message to bob: a direct message, not a status.
