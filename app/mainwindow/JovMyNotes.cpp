@@ -4,6 +4,7 @@
 #include "JovForms.h"
 #include "KibDataNoteTag.h"
 #include "KibDataNotes.h"
+#include "KibDataResourceLink.h"
 #include "KibDataTavrickDB.h"
 #include "KibDlgDeleteNoteConfirmation.h"
 #include "KibDlgRename.h"
@@ -339,7 +340,13 @@ TJovMyNotes::TJovMyNotes()
               DeleteNotes(noteMode, notes);
           };
           return view;
-      }) {}
+      }) {
+    Hooks.DeleteStoredNote = KibDeleteStoredNote;
+    Hooks.NoteDeleted = [](int32_t noteId, int kind) {
+        if (TKibObjResourceLinkManager* links = GetResourceLinkManager())
+            links->ResourceDeleted(noteId, static_cast<uint8_t>(kind));
+    };
+}
 
 TJovMyNotes::~TJovMyNotes() = default;
 
@@ -494,8 +501,12 @@ void TJovMyNotes::DeleteNotes(bool noteMode, const TJovNoteInfoArray& notes) {
         question.Caption = QStringLiteral("Delete Note");
         question.Message = QStringLiteral("Do you want to delete selected note(s)?");
         question.Option1 = QStringLiteral("Delete note && associated message archives");
-        question.Option2 =
-            QStringLiteral("Delete note, associated message archives && published messages");
+        // Deleting on the services needs the task manager's delete requests.
+        if (Hooks.DeleteStatuses)
+            question.Option2 =
+                QStringLiteral("Delete note, associated message archives && published messages");
+        else
+            question.Hint.clear();
     } else {
         question.Caption = QStringLiteral("Delete Message");
         question.Message = QStringLiteral("Do you want to delete selected published message(s)?");

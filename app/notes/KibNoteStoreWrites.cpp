@@ -1,5 +1,6 @@
 #include "KibNoteStoreWrites.h"
 
+#include "CoreLog.h"
 #include "Exception.h"
 #include "FbDatabase.h"
 #include "KibDataStore.h"
@@ -38,4 +39,18 @@ bool KibStoreNotePriorityAndTags(const TJovNoteInfoRec& note, QString& error) {
         }
     }
     return true;
+}
+
+bool KibDeleteStoredNote(int32_t noteId) {
+    try {
+        RunStoreWrite([&](TFbQuery& q) {
+            q.SetSQL(QStringLiteral("delete from JEB_VKD_NOTE where CVKDN_ID = :ID"));
+            q.SetParam(QStringLiteral("ID"), noteId);
+            q.Execute();
+        });
+        return true;
+    } catch (const std::exception& e) {
+        qCWarning(lcCore) << "note" << noteId << "not deleted:" << e.what();
+        return false;
+    }
 }
