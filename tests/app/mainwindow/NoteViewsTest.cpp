@@ -50,9 +50,9 @@ TEST(NoteViews, ATagShowsTheNotesOfItsKind) {
         {15, "tea", NoteWith(0, {}), false},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(TJovNoteTagViewController::NoteMatchesTag(c.note, c.type,
-                                                            QString::fromLatin1(c.name)),
-                  c.shown)
+        EXPECT_EQ(
+            TJovNoteTagViewController::NoteMatchesTag(c.note, c.type, QString::fromLatin1(c.name)),
+            c.shown)
             << c.type << " " << c.name;
 }
 

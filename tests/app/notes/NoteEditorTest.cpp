@@ -6,6 +6,7 @@
 #include "KibDataImages.h"
 #include "KibDataMicroBlogAccount.h"
 #include "KibDataMicroBlogList.h"
+#include "KibFrameWebSearchTextBox.h"
 #include "KibFrmNoteEditor.h"
 #include "KibLibDlg.h"
 #include "KibNoteEditorRules.h"
@@ -14,9 +15,11 @@
 #include "NotesStore.h"
 
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QSpinBox>
 #include <QTimer>
+#include <QToolButton>
 #include <QtTest/QTest>
 
 namespace {
@@ -408,6 +411,36 @@ TEST_F(NoteEditor, TheWizardRefusesNoTickedAccountAndClampsTheInterval) {
         QStringList({QStringLiteral("Specify the microblog accounts to publish the status.")}));
     EXPECT_EQ(minutes, 60);
     EXPECT_EQ(targets.DisplayText, QStringLiteral("\"Stream 61\""));
+}
+
+}  // namespace
+
+namespace {
+
+// Enter and the search button hand over the text and the engine; choosing
+// the chosen engine fires nothing; without a handler Enter does nothing.
+TEST(WebSearchTextBox, HandsOverTheTextAndTheChosenEngine) {
+    (void)EnsureWidgetTestApp();
+    TframWebSearchTextBox box;
+    QTest::keyClick(box.TextBox(), Qt::Key_Return);
+    QList<int16_t> changes;
+    box.OnEngineChanged = [&](int16_t index) { changes.append(index); };
+    box.SetSearchEngine(0);
+    box.SetSearchEngine(1);
+    box.SetSearchEngine(1);
+    EXPECT_EQ(changes, QList<int16_t>({1}));
+    QStringList searched;
+    box.OnSearch = [&](const QString& text, const TKibSearchEngineInfoRec& engine) {
+        searched.append(QStringLiteral("%1/%2/%3").arg(text, engine.Name).arg(engine.ImageIndex));
+    };
+    box.SetSearchText(QStringLiteral("tides"));
+    QTest::keyClick(box.TextBox(), Qt::Key_Return);
+    box.imgSearch()->click();
+    box.SetSearchText(QString());
+    QTest::keyClick(box.TextBox(), Qt::Key_Return);
+    EXPECT_EQ(searched,
+              QStringList({QStringLiteral("tides/Wikipedia/90"),
+                           QStringLiteral("tides/Wikipedia/90"), QStringLiteral("/Wikipedia/90")}));
 }
 
 }  // namespace
