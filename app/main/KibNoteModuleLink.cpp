@@ -88,8 +88,13 @@ void LinkKibNoteTasks(TdmRoTaskManager& tasks) {
         if (JovMyNotes())
             JovMyNotes()->NotifyNotePublished(noteId);
     };
+    tasks.ShowNewNote = [](const TJovNoteInfoRec& note) {
+        if (JovMyNotes())
+            JovMyNotes()->NotifyNewMessage(note);
+    };
 }
 
 void UnlinkKibNoteTasks(TdmRoTaskManager& tasks) {
     tasks.RefreshNoteInViews = nullptr;
+    tasks.ShowNewNote = nullptr;
 }

@@ -572,6 +572,16 @@ void TJovMyNotes::NotifyNotePublished(int32_t noteId) {
         [&found](TJovCustomNoteViewController& view) { view.NoteSaved(found.first()); });
 }
 
+void TJovMyNotes::NotifyNewMessage(const TJovNoteInfoRec& note) {
+    if (!dmNotes())
+        return;
+    try {
+        dmNotes()->IncrementPostCounts(note);
+    } catch (const std::exception& e) {
+        qCWarning(lcCore) << "message of note" << note.NoteId << "not counted:" << e.what();
+    }
+}
+
 TJovMyNotes* JovMyNotes() {
     return gMyNotes.get();
 }

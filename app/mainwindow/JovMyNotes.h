@@ -155,6 +155,8 @@ public:
     void DeleteNote(const TJovNoteInfoRec& note);
     void DeleteNoteById(int32_t noteId);
     void NotifyNotePublished(int32_t noteId);
+    // A message that arrived counts for its account and sender.
+    void NotifyNewMessage(const TJovNoteInfoRec& note);
     // The notes saved last, the newest first; at most kRecentNotes.
     [[nodiscard]] const QList<TJovNoteInfoRec>& RecentNotes() const { return recent_; }
     static constexpr int kRecentNotes = 10;
