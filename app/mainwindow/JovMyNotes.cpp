@@ -75,9 +75,10 @@ TJovCustomNoteViewController::TJovCustomNoteViewController(uint16_t kind)
     QObject::connect(actions_[1], &QAction::triggered, [this] { EditNotes(); });
     QObject::connect(actions_[2], &QAction::triggered, [this] { DeleteNotes(); });
     QObject::connect(actions_[4], &QAction::triggered, [this] { CopyToClipboard(); });
-    // Browsing is the micro-blog views' and sharing the message list's.
-    actions_[3]->setEnabled(false);
-    actions_[5]->setEnabled(false);
+    // Editing and deleting wait for the view's notes; browsing is the
+    // micro-blog views' and sharing the message list's.
+    for (int tag : {1, 2, 3, 5})
+        actions_[tag]->setEnabled(false);
     if (kind == 2)
         NavigationDisplay()->SetControl(NewEmptyNamedFrame(QStringLiteral("framMicroBlogAccount")));
 }
@@ -108,9 +109,10 @@ int32_t TJovCustomNoteViewController::GetCurrentId() {
     return 0;
 }
 
+// The actions first: the focus event's listeners read them.
 void TJovCustomNoteViewController::DoFocusChanged() {
-    TJovModuleViewController::DoFocusChanged();
     UpdateActions();
+    TJovModuleViewController::DoFocusChanged();
 }
 
 void TJovCustomNoteViewController::UpdateActions() {}
@@ -198,13 +200,14 @@ TJovNoteTagViewController::~TJovNoteTagViewController() {
         delete action;
 }
 
+int TJovNoteTagViewController::GetItemCount() {
+    TframNoteList* list = NoteListFrame();
+    return list ? list->RowCount() : TJovCustomNoteViewController::GetItemCount();
+}
+
 int32_t TJovNoteTagViewController::GetCurrentId() {
     TframNoteList* list = NoteListFrame();
     return list ? list->GetCurrentId() : 0;
-}
-
-void TJovNoteTagViewController::DoFocusChanged() {
-    TJovCustomNoteViewController::DoFocusChanged();
 }
 
 void TJovNoteTagViewController::RefreshNavigation() {
@@ -322,8 +325,10 @@ void TJovNoteTagViewController::GetSelectedTag(QString& name, int& type) {
 // ------------------------------------------------------------ the module
 
 TJovMyNotes::TJovMyNotes()
+    // The tag view is where the module starts while the micro-blog list view
+    // has no pane of its own yet.
     : supported_{{QStringLiteral("MicroBlogAccountView"), 2, QString(), false},
-                 {QStringLiteral("NoteTagView"), 1, QString(), false}},
+                 {QStringLiteral("NoteTagView"), 1, QString(), true}},
       list_([this](uint16_t kind) -> TJovModuleViewController* {
           TJovCustomNoteViewController* view = nullptr;
           if (kind == 1)

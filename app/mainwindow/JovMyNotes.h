@@ -70,8 +70,8 @@ public:
     TJovNoteTagViewController();
     ~TJovNoteTagViewController() override;
 
+    [[nodiscard]] int GetItemCount() override;
     int32_t GetCurrentId() override;
-    void DoFocusChanged() override;
     void RefreshNavigation() override;
     void PrepareNavigation() override;
     void ApplySelection() override;

@@ -725,6 +725,7 @@ void TfrmKibMain::BuildNoteModule() {
                 view->NoteAction(tag)->trigger();
         });
     bar->SetActiveGroup(active);
+    UpdateNoteCommands();
     ShowNoteModule(true, true, false);
 }
 

@@ -82,6 +82,9 @@ void TframNoteList::LoadNotesOfTag(const QString& name, int type) {
         notes->LoadNotes(state);
     else
         notes->LoadNotesByTag(name, type);
+    // The commands act on the focused note: the first one is.
+    if (RowCount() > 0)
+        grid_->selectRow(0);
     if (OnFocusChanged)
         OnFocusChanged();
 }

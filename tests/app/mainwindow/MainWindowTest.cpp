@@ -150,11 +150,12 @@ TEST_F(MainWindowTest, ModulesTabsAndViewsAsBuilt) {
     EXPECT_EQ(window_->ViewPageControl()->cximgcbViewItem()->itemData(0).toInt(), 3);
     EXPECT_EQ(window_->ViewPageControl()->cximgcbViewItem()->itemData(1).toInt(), 1);
     EXPECT_EQ(ActiveTag(kModuleArticle), 0);
-    // My Photo starts with its default web-album group; Di Zira with group 0.
+    // My Photo starts with its default web-album group; Di Zira with its tag
+    // view.
     ASSERT_EQ(window_->PhotoViews().size(), 2u);
     EXPECT_EQ(window_->ActivePhotoView()->Kind(), 1);
     EXPECT_EQ(window_->NoteViews().front().Kind, 2);
-    EXPECT_EQ(ActiveTag(kModuleNote), 0);
+    EXPECT_EQ(ActiveTag(kModuleNote), 1);
     // Each navigation bar is a named object in its page.
     for (const char* name : {"dxnbScheduler", "dxnbMyArticleNav", "dxnbMyNotes", "dxnbMyPhoto",
                              "lmdpnfScheduler", "framScheduler", "framNoteList", "framMyPhoto"})
@@ -690,7 +691,8 @@ TEST(ModuleObjects, SupportedViewsAndViewLists) {
     EXPECT_EQ(photos.GetSupportedViews()[0].Kind, 2);
     EXPECT_TRUE(photos.GetSupportedViews()[1].IsDefault);
     TJovMyNotes notes;
-    EXPECT_FALSE(notes.GetSupportedViews()[0].IsDefault || notes.GetSupportedViews()[1].IsDefault);
+    EXPECT_FALSE(notes.GetSupportedViews()[0].IsDefault);
+    EXPECT_TRUE(notes.GetSupportedViews()[1].IsDefault);
     TJovModuleViewController* view = notes.ViewList().CreateView(1);
     ASSERT_NE(view, nullptr);
     EXPECT_EQ(notes.ViewList().Count(), 1);
