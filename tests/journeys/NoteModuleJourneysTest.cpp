@@ -74,6 +74,10 @@ bool PointQuissetAt(const TFakeMicroBlogService& fake) {
 // friend bob as the friends' download stores him.
 int32_t StoreTwitterAccount() {
     TVeyMicroBlogAccountRec account;
+    // The account journey may have added it in this run: its tokens are
+    // this service's then.
+    if (int32_t id = 0; dmMicroBlogAccount()->FindAccountByName(QStringLiteral("My Twitter"), id))
+        (void)dmMicroBlogAccount()->GetAccount(id, false, account);
     account.AccountName = QStringLiteral("My Twitter");
     account.ServiceProvider = 1;
     account.AccountUserId = QStringLiteral("alice");
