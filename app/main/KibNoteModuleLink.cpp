@@ -73,6 +73,18 @@ void LinkKibNoteModule() {
         return list;
     };
     KibNoteEditorHooks().NewNote = window.NewNote;
+    KibNoteEditorHooks().RecentNotes = [] {
+        QStringList texts;
+        if (JovMyNotes())
+            for (const TJovNoteInfoRec& note : JovMyNotes()->RecentNotes())
+                texts.append(note.Content);
+        return texts;
+    };
+    KibNoteEditorHooks().OpenRecentNote = [](int index) {
+        TJovNoteInfoRec note;
+        if (JovMyNotes() && JovMyNotes()->GetRecentNote(index, note))
+            JovMyNotes()->OpenNoteRecord(note, 0);
+    };
     KibNoteEditorHooks().PublishStatuses = [](const TVeyRoTaskPublisMicroBlogStatusArray& records,
                                               int32_t interval, uint8_t asText, uint8_t noAlert) {
         TdmRoTaskManager* tasks = dmRoTaskManager();

@@ -2,7 +2,9 @@
 
 #include "CoreLog.h"
 #include "Exception.h"
+#include "IniFile.h"
 #include "JovFileDataUtils.h"
+#include "JovFileStorage.h"
 #include "KibDataMainFunction.h"
 #include "KibDataMicroBlogAccount.h"
 #include "KibFrameNoteTag.h"
@@ -19,6 +21,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
@@ -66,13 +69,48 @@ TfrmKibNoteEditor::TfrmKibNoteEditor(QWidget* parent) {
     BuildCommands();
     BuildLayout();
     pin_->setChecked(TJovFileDataUtilsAppOptions().GetPinRecipient());
-    SetPressEnterMode(0);
+    // The file keeps 1 for "[Enter] to publish"; the window opens without
+    // staying on top whatever it kept.
+    const TIniFile options(OptionFile());
+    SetPressEnterMode(options.ReadInteger(QStringLiteral("Note Editor Option"),
+                                          QStringLiteral("PressEnterPublish"), 1) == 1
+                          ? 0
+                          : 1);
     ShowViewer(false);
     progress_->hide();
 }
 
 TfrmKibNoteEditor::~TfrmKibNoteEditor() {
     (void)TJovFileDataUtilsAppOptions().SetPinRecipient(pin_->isChecked());
+    if (OptionFile().isEmpty())
+        return;
+    TIniFile options(OptionFile());
+    const QString section = QStringLiteral("Note Editor Option");
+    (void)options.WriteInteger(section, QStringLiteral("PressEnterPublish"),
+                               PressEnterMode() == 0 ? 1 : 0);
+    (void)options.WriteInteger(section, QStringLiteral("AlwaysOnTop"),
+                               Item("dxblbAlwaysOnTop")->isChecked() ? 1 : 0);
+}
+
+QString TfrmKibNoteEditor::OptionFile() {
+    constexpr uint8_t kNoteEditorOptionFile = 26;
+    return JovFileStorage() ? JovFileStorage()->GetFilePath(kNoteEditorOptionFile) : QString();
+}
+
+void TfrmKibNoteEditor::FillRecentNotes() {
+    recent_->clear();
+    const QStringList notes =
+        KibNoteEditorHooks().RecentNotes ? KibNoteEditorHooks().RecentNotes() : QStringList();
+    for (int i = 0; i < notes.size(); ++i) {
+        // A long note shows its beginning.
+        const QString shown = notes[i].left(60).simplified();
+        recent_->addAction(shown.isEmpty() ? QStringLiteral("(empty)") : shown, this, [i] {
+            if (KibNoteEditorHooks().OpenRecentNote)
+                KibNoteEditorHooks().OpenRecentNote(i);
+        });
+    }
+    if (notes.isEmpty())
+        recent_->addAction(QStringLiteral("(none)"))->setEnabled(false);
 }
 
 QAction* TfrmKibNoteEditor::NewItem(const char* objectName, const QString& caption,
@@ -102,6 +140,14 @@ void TfrmKibNoteEditor::BuildCommands() {
     connect(save, &QAction::triggered, this, [this] { (void)SaveNote(); });
     QAction* publish = NewItem("acPublish", QStringLiteral("Publish"));
     connect(publish, &QAction::triggered, this, [this] { PublishNote(); });
+    auto* recent = new QToolButton(bar);
+    recent->setObjectName(QStringLiteral("dxbarRecentNotes"));
+    recent->setText(QStringLiteral("My Recent Notes"));
+    recent->setPopupMode(QToolButton::InstantPopup);
+    recent_ = new QMenu(recent);
+    recent->setMenu(recent_);
+    connect(recent_, &QMenu::aboutToShow, this, [this] { FillRecentNotes(); });
+    bar->addWidget(recent);
     for (QAction* a : {newNote, save, publish})
         bar->addAction(a);
     bar->addSeparator();

@@ -16,6 +16,7 @@
 class QAction;
 class QLabel;
 class QLineEdit;
+class QMenu;
 class QPlainTextEdit;
 class QProgressBar;
 class QSplitter;
@@ -33,6 +34,9 @@ struct TKibNoteEditorHooks {
                                  int32_t interval, uint8_t asText, uint8_t noAlert)>
         PublishStatuses;
     std::function<void()> NewNote;
+    // The notes saved last, newest first, and the opening of one of them.
+    std::function<QStringList()> RecentNotes;
+    std::function<void(int index)> OpenRecentNote;
 };
 [[nodiscard]] TKibNoteEditorHooks& KibNoteEditorHooks();
 
@@ -95,6 +99,8 @@ private:
     void ResetToNewNote();
     void SetModified(bool modified);
     QAction* NewItem(const char* objectName, const QString& caption, const QString& hint = {});
+    void FillRecentNotes();
+    [[nodiscard]] static QString OptionFile();
 
     TJovNoteInfoRec note_;
     uint8_t mode_ = 0;
@@ -124,4 +130,5 @@ private:
     QPushButton* sendTo_ = nullptr;
     QLabel* count_ = nullptr;
     QProgressBar* progress_ = nullptr;
+    QMenu* recent_ = nullptr;
 };
