@@ -5,6 +5,7 @@
 #include "IniFile.h"
 #include "JovFileDataUtils.h"
 #include "JovFileStorage.h"
+#include "JovOptions.h"
 #include "KibDataMainFunction.h"
 #include "KibDataMicroBlogAccount.h"
 #include "KibFrameNoteTag.h"
@@ -190,9 +191,16 @@ void TfrmKibNoteEditor::BuildCommands() {
         if (dmApplicationMain())
             dmApplicationMain()->ShowMainWindow();
     });
+    QAction* options = NewItem("acOptions", QStringLiteral("Options..."));
+    connect(options, &QAction::triggered, this, [this] {
+        constexpr int kMicroBlogPage = 12;
+        TfrmJovOptions dialog(this);
+        dialog.SetFreeOnClose(false);
+        (void)dialog.ShowPage(kMicroBlogPage);
+    });
     QAction* close = NewItem("acCloseEditor", QStringLiteral("Close"));
     connect(close, &QAction::triggered, this, [this] { this->close(); });
-    for (QAction* a : {important, enter, onTop, info, account, mainWindow, close})
+    for (QAction* a : {important, enter, onTop, info, account, options, mainWindow, close})
         bar->addAction(a);
 }
 
