@@ -96,3 +96,22 @@ TEST_F(MicroBlogPublishKindsTest, TheJobDescriptionIsTheTextsFirstHundredCharact
 }
 
 }  // namespace
+
+namespace {
+
+// Without alerts a job's completion finds it quiet; the flags go with the
+// first completion.
+TEST_F(MicroBlogPublishKindsTest, TheNoAlertFlagMakesTheJobQuiet) {
+    const QList<int32_t> quiet = module_->PublishMicroBlogStatuses({Order(0)}, 0, 1, 1);
+    const QList<int32_t> told = module_->PublishMicroBlogStatuses({Order(0)}, 0, 0, 0);
+    ASSERT_EQ(quiet.size(), 1);
+    ASSERT_EQ(told.size(), 1);
+    ASSERT_TRUE(module_->FindMicroBlogJob);
+    TKibMicroBlogJobRec job;
+    ASSERT_TRUE(module_->FindMicroBlogJob(quiet[0], job));
+    EXPECT_TRUE(job.Quiet);
+    ASSERT_TRUE(module_->FindMicroBlogJob(told[0], job));
+    EXPECT_FALSE(job.Quiet);
+}
+
+}  // namespace
