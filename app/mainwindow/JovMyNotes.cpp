@@ -17,6 +17,7 @@
 
 #include <QAction>
 #include <QPointer>
+#include <QTreeView>
 #include <QWidget>
 #include <algorithm>
 
@@ -172,6 +173,7 @@ TJovNoteTagViewController::TJovNoteTagViewController() : TJovCustomNoteViewContr
     tags_ = new TframNoteTag(nullptr, true);
     NavigationDisplay()->SetControl(tags_);
     tags_->OnTagChanged = [this](const QString& name, int type) {
+        UpdateActions();
         if (!Active())
             return;
         LoadNotes();
@@ -192,6 +194,9 @@ TJovNoteTagViewController::TJovNoteTagViewController() : TJovCustomNoteViewContr
     });
     QObject::connect(tagActions_[1], &QAction::triggered,
                      [this] { tags_->AskAndDeleteFocusedTag(); });
+    // The tag tree's own menu holds the two.
+    tags_->cxdbtlTagView()->setContextMenuPolicy(Qt::ActionsContextMenu);
+    tags_->cxdbtlTagView()->addActions({tagActions_[0], tagActions_[1]});
     UpdateActions();
 }
 
