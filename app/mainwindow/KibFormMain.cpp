@@ -464,12 +464,11 @@ void TfrmKibMain::BuildBackstage() {
                 ribbon_->Backstage()->Close();
                 Action(QStringLiteral("dxblbNewArticle"))->trigger();
             });
-    connect(findChild<QLabel*>(QStringLiteral("lblNewNote")), &QLabel::linkActivated, this,
-            [this] {
-                ribbon_->Backstage()->Close();
-                if (QAction* note = Action(QStringLiteral("dxblbNewNote")); note->isEnabled())
-                    note->trigger();
-            });
+    connect(findChild<QLabel*>(QStringLiteral("lblNewNote")), &QLabel::linkActivated, this, [this] {
+        ribbon_->Backstage()->Close();
+        if (QAction* note = Action(QStringLiteral("dxblbNewNote")); note->isEnabled())
+            note->trigger();
+    });
 }
 
 void TfrmKibMain::BuildSearchCommands() {
@@ -726,6 +725,12 @@ void TfrmKibMain::BuildNoteModule() {
         });
     bar->SetActiveGroup(active);
     UpdateNoteCommands();
+    // The message commands work on the micro-blog views' message list.
+    if (!microBlog_)
+        for (const char* item : {"dxblbBrowseMicroblogPostRibbon", "dxblbDeleteStatusRibbon",
+                                 "dxblbPublishMicroblogRibbon", "dxbsiMicroblogCancelTask"})
+            if (QAction* command = Action(QString::fromLatin1(item)))
+                command->setVisible(false);
     ShowNoteModule(true, true, false);
 }
 
@@ -733,8 +738,7 @@ void TfrmKibMain::UpdateNoteCommands() {
     auto* view = static_cast<TJovCustomNoteViewController*>(
         ViewOfGroup(kModuleNote, navBars_[kModuleNote]->ActiveGroup()));
     Action(QStringLiteral("dxblbEditNote"))->setEnabled(view && view->NoteAction(1)->isEnabled());
-    Action(QStringLiteral("dxblbDeleteNote"))
-        ->setEnabled(view && view->NoteAction(2)->isEnabled());
+    Action(QStringLiteral("dxblbDeleteNote"))->setEnabled(view && view->NoteAction(2)->isEnabled());
 }
 
 void TfrmKibMain::BuildOrganizerModule() {
