@@ -1,6 +1,7 @@
 #include "KibFrameSearchBrowser.h"
 
 #include "CoreLog.h"
+#include "KibFrameWebSearchTextBox.h"
 #include "KibLibraryGetters.h"
 #include "KibSearchManager.h"
 #include "VeyHTMLBrowserIntf.h"
@@ -36,11 +37,6 @@ IPtr<IVeyHTMLBrowser> NewPane() {
     return browser;
 }
 
-QString EngineName(int16_t engine) {
-    return engine == kSearchEngineWikipedia ? QStringLiteral("Wikipedia")
-                                            : QStringLiteral("Google");
-}
-
 }  // namespace
 
 TframSearchBrowser::TPaneFactory TframSearchBrowser::SetPaneFactory(TPaneFactory factory) {
@@ -64,13 +60,13 @@ TframSearchBrowser::TframSearchBrowser(QWidget* parent) : QWidget(parent) {
     address_->setFont(font);
     bar->addWidget(address_, 3);
 
-    engineButton_ = new QToolButton(this);
-    engineButton_->setObjectName(QStringLiteral("btnEngine"));
-    bar->addWidget(engineButton_);
-    searchBox_ = new QLineEdit(this);
-    searchBox_->setObjectName(QStringLiteral("framWebSearchTextBox"));
-    bar->addWidget(searchBox_, 1);
-    connect(searchBox_, &QLineEdit::returnPressed, this, [this] { SearchFromBox(); });
+    webSearch_ = new TframWebSearchTextBox(this);
+    engineButton_ = webSearch_->imgSearchEngineIcon();
+    searchBox_ = webSearch_->TextBox();
+    bar->addWidget(webSearch_, 1);
+    webSearch_->OnSearch = [this](const QString&, const TKibSearchEngineInfoRec&) {
+        SearchFromBox();
+    };
 
     close_ = new QToolButton(this);
     close_->setObjectName(QStringLiteral("btnClose"));
@@ -133,7 +129,7 @@ TframSearchBrowser::~TframSearchBrowser() {
 
 void TframSearchBrowser::SetEngine(int16_t engine) {
     engine_ = engine;
-    engineButton_->setText(EngineName(engine));
+    webSearch_->SetSearchEngine(engine == kSearchEngineWikipedia ? 1 : 0);
 }
 
 int16_t TframSearchBrowser::Engine() const {
@@ -149,7 +145,7 @@ void TframSearchBrowser::Search(const QString& keyword, int16_t engine) {
     SetEngine(engine);
     if (browser_)
         browser_->SetKeepNewWindowsOutside(engine == kSearchEngineGoogle);
-    searchBox_->setText(keyword);
+    webSearch_->SetSearchText(keyword);
     address_->setText(WebSearchAddress(KibSearchManager()->GetWebSearchAddress(), keyword, engine));
     navigating_ = true;
     if (browser_ && !address_->text().isEmpty())
@@ -180,8 +176,7 @@ void TframSearchBrowser::SetCloseButtonVisible(bool visible) {
 }
 
 void TframSearchBrowser::SetSearchBoxVisible(bool visible) {
-    searchBox_->setVisible(visible);
-    engineButton_->setVisible(visible);
+    webSearch_->setVisible(visible);
 }
 
 void TframSearchBrowser::Copy() {

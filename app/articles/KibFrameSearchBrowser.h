@@ -9,6 +9,7 @@ class QComboBox;
 class QLabel;
 class QLineEdit;
 class QToolButton;
+class TframWebSearchTextBox;
 struct IVeyHTMLBrowser;
 
 // A web-search page: address line, search box, the browser pane and a
@@ -56,6 +57,7 @@ private:
     int16_t engine_ = 0;
     IPtr<IVeyHTMLBrowser> browser_;
     QLineEdit* address_ = nullptr;
+    TframWebSearchTextBox* webSearch_ = nullptr;
     QLineEdit* searchBox_ = nullptr;
     QToolButton* engineButton_ = nullptr;
     QToolButton* close_ = nullptr;

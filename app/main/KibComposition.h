@@ -66,6 +66,9 @@ void LinkKibCategoryPane();
 // the delete question, the target wizard) given to the main window and the
 // task manager. Called once before start-up.
 void LinkKibNoteModule();
+// While the network task manager lives, the note views hear of its news.
+void LinkKibNoteTasks(TdmRoTaskManager& tasks);
+void UnlinkKibNoteTasks(TdmRoTaskManager& tasks);
 
 // The photo module's windows (the photo list frame, the photo editor, the
 // referee frame) given to the main window and the application. Called once

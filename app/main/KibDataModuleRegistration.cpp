@@ -346,6 +346,7 @@ TKibBlogTaskController* KibBlogTaskController() {
 
 void LinkRoTaskManager(TdmRoTaskManager& Module) {
     SetKibCommentTaskManager(&Module);
+    LinkKibNoteTasks(Module);
     TJebGlimmora* controller = JebGlimmora();
     if (!controller)
         return;
@@ -357,6 +358,8 @@ void LinkRoTaskManager(TdmRoTaskManager& Module) {
 }
 
 void UnlinkRoTaskManager() {
+    if (TdmRoTaskManager* tasks = dmRoTaskManager())
+        UnlinkKibNoteTasks(*tasks);
     SetKibCommentTaskManager(nullptr);
     if (TJebGlimmora* controller = JebGlimmora()) {
         controller->Hooks.StartNetworkTasks = nullptr;

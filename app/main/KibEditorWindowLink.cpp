@@ -29,6 +29,7 @@
 #include "KibFrameRecentArticle.h"
 #include "KibFrameSelectBlogListTree.h"
 #include "KibFrameVisitorComment.h"
+#include "KibFrameWebSearchTextBox.h"
 #include "KibLibDlg.h"
 #include "KibLibraryGetters.h"
 #include "KibPostArchiveJobs.h"
@@ -97,39 +98,21 @@ private:
     QPointer<TframArticleTagView> view_;
 };
 
-QString SearchEngineName(int16_t engine) {
-    return engine == kSearchEngineWikipedia ? QStringLiteral("Wikipedia")
-                                            : QStringLiteral("Google");
-}
-
-// The web search box at the right of the title: Enter searches with the
-// service the button shows; the button asks for the service menu.
+// The web search box at the right of the title: Enter or the search button
+// searches with the engine the box shows; the engine button asks for the
+// engine menu.
 class TKibTitleSearchBox final : public IKibEditorPaneFrame {
 public:
-    explicit TKibTitleSearchBox(QWidget* parent) : box_(new QWidget(parent)) {
-        box_->setObjectName(QStringLiteral("framWebSearchTextBox"));
-        auto* row = new QHBoxLayout(box_);
-        row->setContentsMargins(0, 0, 0, 0);
-        row->setSpacing(2);
-        engine_ = new QToolButton(box_);
-        engine_->setObjectName(QStringLiteral("btnEngine"));
-        engine_->setAutoRaise(true);
-        text_ = new QLineEdit(box_);
-        text_->setObjectName(QStringLiteral("edtSearch"));
-        text_->setPlaceholderText(QStringLiteral("Search the web"));
-        text_->setClearButtonEnabled(true);
-        text_->setMinimumWidth(180);
-        row->addWidget(engine_);
-        row->addWidget(text_);
-        SetSearchEngine(kSearchEngineGoogle);
-        QObject::connect(engine_, &QToolButton::clicked, box_, [this] {
+    explicit TKibTitleSearchBox(QWidget* parent) : box_(new TframWebSearchTextBox(parent)) {
+        box_->TextBox()->setMinimumWidth(180);
+        box_->OnEngineMenu = [this](int x, int y) {
             if (OnEngineMenu)
-                OnEngineMenu(engine_->mapToGlobal(QPoint(0, engine_->height())));
-        });
-        QObject::connect(text_, &QLineEdit::returnPressed, box_, [this] {
+                OnEngineMenu(QPoint(x, y));
+        };
+        box_->OnSearch = [this](const QString& text, const TKibSearchEngineInfoRec& engine) {
             if (OnSearchRequest)
-                OnSearchRequest(text_->text(), engineId_);
-        });
+                OnSearchRequest(text, static_cast<int16_t>(engine.Index));
+        };
     }
     ~TKibTitleSearchBox() override { delete box_.data(); }
 
@@ -137,17 +120,11 @@ public:
     void AttachTask(IJovArticleTaskUI&) override {}
     void LoadProperties(IJovArticleTaskProperties&) override {}
     void SaveProperties(IJovArticleTaskProperties&) override {}
-    void SetSearchEngine(int16_t engine) override {
-        engineId_ = engine;
-        engine_->setText(SearchEngineName(engine));
-    }
-    int16_t SearchEngine() override { return engineId_; }
+    void SetSearchEngine(int16_t engine) override { box_->SetSearchEngine(engine); }
+    int16_t SearchEngine() override { return static_cast<int16_t>(box_->GetSearchEngine().Index); }
 
 private:
-    QPointer<QWidget> box_;
-    QToolButton* engine_ = nullptr;
-    QLineEdit* text_ = nullptr;
-    int16_t engineId_ = kSearchEngineGoogle;
+    QPointer<TframWebSearchTextBox> box_;
 };
 
 // The backstage "Recent" page: the recently edited entries; a double click

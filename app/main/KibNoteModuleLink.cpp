@@ -1,3 +1,112 @@
-#include "KibComposition.h"
+// The notes module's windows and frames given to the main window, the note
+// editor's way to the network task manager, and the task manager's news of
+// notes given to the note views.
 
-void LinkKibNoteModule() {}
+#include "JovMyNotes.h"
+#include "KibComposition.h"
+#include "KibFormMain.h"
+#include "KibFrameMicroblogAccount.h"
+#include "KibFrameNoteList.h"
+#include "KibFrmNoteEditor.h"
+#include "KibRoTaskManager.h"
+#include "KibWizardSelectRecipient.h"
+
+namespace {
+
+// The account list of the user's accounts, as the "Send To" wizard uses it.
+class TKibRecipientAccountList final : public IKibRecipientAccountList {
+public:
+    explicit TKibRecipientAccountList(QWidget* parent) : frame_(new TframMicroblogAccount(parent)) {
+        frame_->OnAccountDblClick = [this](int32_t) {
+            if (OnAccountDblClick)
+                OnAccountDblClick();
+        };
+    }
+    QWidget* Widget() override { return frame_; }
+    void SelectAccounts(const TKibAccountWithScheduleInfoArray& accounts) override {
+        frame_->SelectAccounts(accounts);
+    }
+    void GetSelectedAccounts(TKibAccountWithScheduleInfoArray& accounts) override {
+        TVeyMicroBlogAccountSimpleInfoArray selected;
+        frame_->GetSelectedAccounts(selected);
+        for (const TVeyMicroBlogAccountSimpleInfoRec& a : std::as_const(selected))
+            accounts.append({a.ListId, a.ScheduleTime});
+    }
+    int GetSelectedCount() override { return frame_->GetSelectedCount(); }
+    void SetSelectionColumnVisible(bool visible) override {
+        frame_->SetSelectionColumnVisible(visible);
+    }
+    bool SelectionMode() const override { return frame_->SelectionMode(); }
+    void ShowAllAccounts() override { frame_->ShowAllAccounts(); }
+    void ShowSelectedOnly() override { frame_->ShowSelectedOnly(); }
+    void ShowSingleAccount(int32_t id, const QString& userName) override {
+        frame_->ShowSingleAccount(id, userName);
+    }
+    void FocusAccount(int32_t id) override { frame_->FocusAccount(id); }
+    void First() override { frame_->First(); }
+    int32_t GetFocusedId() override { return frame_->GetFocusedId(); }
+    TDateTime GetFocusedScheduleTime() override {
+        TVeyMicroBlogAccountSimpleInfoRec account;
+        frame_->GetFocusedAccount(account);
+        return account.ScheduleTime;
+    }
+    void SelectAll() override { frame_->SelectAll(); }
+    void ClearSelection() override { frame_->ClearSelection(); }
+    void FocusGrid() override { frame_->FocusGrid(); }
+    void SetScheduleTime() override { frame_->SetScheduleTime(); }
+
+private:
+    TframMicroblogAccount* frame_;
+};
+
+}  // namespace
+
+void LinkKibNoteModule() {
+    TKibMainWindowHooks& window = KibMainWindowHooks();
+    window.NewNote = [] {
+        if (JovMyNotes())
+            JovMyNotes()->NewNote();
+    };
+    window.MakeNoteFrame = [](QWidget* parent) -> QWidget* {
+        auto* list = new TframNoteList(parent);
+        TJovCustomNoteViewController::SetNoteListFrame(list);
+        return list;
+    };
+    KibNoteEditorHooks().NewNote = window.NewNote;
+    KibNoteEditorHooks().RecentNotes = [] {
+        QStringList texts;
+        if (JovMyNotes())
+            for (const TJovNoteInfoRec& note : JovMyNotes()->RecentNotes())
+                texts.append(note.Content);
+        return texts;
+    };
+    KibNoteEditorHooks().OpenRecentNote = [](int index) {
+        TJovNoteInfoRec note;
+        if (JovMyNotes() && JovMyNotes()->GetRecentNote(index, note))
+            JovMyNotes()->OpenNoteRecord(note, 0);
+    };
+    KibNoteEditorHooks().PublishStatuses = [](const TVeyRoTaskPublisMicroBlogStatusArray& records,
+                                              int32_t interval, uint8_t asText, uint8_t noAlert) {
+        TdmRoTaskManager* tasks = dmRoTaskManager();
+        return tasks ? tasks->PublishMicroBlogStatuses(records, interval, asText, noAlert)
+                     : QList<int32_t>();
+    };
+    SetKibRecipientAccountListFactory(
+        [](QWidget* parent) { return std::make_unique<TKibRecipientAccountList>(parent); });
+}
+
+void LinkKibNoteTasks(TdmRoTaskManager& tasks) {
+    tasks.RefreshNoteInViews = [](int32_t noteId, int32_t, bool) {
+        if (JovMyNotes())
+            JovMyNotes()->NotifyNotePublished(noteId);
+    };
+    tasks.ShowNewNote = [](const TJovNoteInfoRec& note) {
+        if (JovMyNotes())
+            JovMyNotes()->NotifyNewMessage(note);
+    };
+}
+
+void UnlinkKibNoteTasks(TdmRoTaskManager& tasks) {
+    tasks.RefreshNoteInViews = nullptr;
+    tasks.ShowNewNote = nullptr;
+}

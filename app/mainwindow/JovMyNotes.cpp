@@ -1,35 +1,130 @@
 #include "JovMyNotes.h"
 
 #include "CoreLog.h"
+#include "JovForms.h"
+#include "KibDataNoteTag.h"
+#include "KibDataNotes.h"
+#include "KibDataResourceLink.h"
 #include "KibDataTavrickDB.h"
+#include "KibDlgDeleteNoteConfirmation.h"
+#include "KibDlgRename.h"
+#include "KibFrameNoteList.h"
+#include "KibFrameNoteTag.h"
+#include "KibFrmNoteEditor.h"
+#include "KibNoteStoreWrites.h"
+#include "KibWaitCursor.h"
 #include "LannixNoteIntf.h"
 
+#include <QAction>
+#include <QPointer>
+#include <QTreeView>
 #include <QWidget>
 #include <algorithm>
 
 namespace {
 
 std::unique_ptr<TJovMyNotes> gMyNotes;
+QPointer<TframNoteList> gNoteList;
 
 std::function<void(int32_t)>& OpenNoteHandler() {
     static std::function<void(int32_t)> handler;
     return handler;
 }
 
-const char* const kNoteFrames[] = {"framNoteStatus", "framNoteTag", "framMicroBlogAccount"};
+struct TNoteActionDef {
+    const char* Caption;
+    const char* Hint;
+};
+constexpr TNoteActionDef kNoteActions[] = {
+    {"New", "New Note"},
+    {"Edit", "Edit Note"},
+    {"Delete", "Delete Note"},
+    {"Browse", "Browse Note"},
+    {"&Copy note to clipboard", "Copy note to clipboard"},
+    {"Share", "Share"},
+};
+
+const QString kDeleteHint = QStringLiteral(
+    "(If these are not your published messages, then only associated message archive will be "
+    "deleted.)");
+
+IPtr<ILannixNote> NoteStore() {
+    IPtr<ILannixNote> domain;
+    if (IPtr<ILannix>& root = LannixRoot())
+        root->GetNote(domain.put());
+    return domain;
+}
+
+bool HasPublishedMessage(const TJovNoteInfoRec& note) {
+    return std::any_of(note.Posts.begin(), note.Posts.end(), [](const TVeyMicroBlogPostRec& p) {
+        return !p.ServerId.trimmed().isEmpty();
+    });
+}
 
 }  // namespace
 
-TJovNoteViewController::TJovNoteViewController(uint8_t kind) : TJovModuleViewController(kind) {
-    NavigationDisplay()->SetControl(
-        NewEmptyNamedFrame(QString::fromLatin1(kNoteFrames[kind < 3 ? kind : 0])));
+// ------------------------------------------------------------ note views
+
+TJovCustomNoteViewController::TJovCustomNoteViewController(uint16_t kind)
+    : TJovModuleViewController(kind) {
+    for (int tag = 0; tag < 6; ++tag) {
+        auto* action = new QAction(QString::fromLatin1(kNoteActions[tag].Caption));
+        action->setToolTip(QString::fromLatin1(kNoteActions[tag].Hint));
+        actions_[tag] = action;
+    }
+    QObject::connect(actions_[0], &QAction::triggered, [this] { NewNote(); });
+    QObject::connect(actions_[1], &QAction::triggered, [this] { EditNotes(); });
+    QObject::connect(actions_[2], &QAction::triggered, [this] { DeleteNotes(); });
+    QObject::connect(actions_[4], &QAction::triggered, [this] { CopyToClipboard(); });
+    // Editing and deleting wait for the view's notes; browsing is the
+    // micro-blog views' and sharing the message list's.
+    for (int tag : {1, 2, 3, 5})
+        actions_[tag]->setEnabled(false);
+    if (kind == 2)
+        NavigationDisplay()->SetControl(NewEmptyNamedFrame(QStringLiteral("framMicroBlogAccount")));
 }
 
-TJovNoteViewController::~TJovNoteViewController() {
+TJovCustomNoteViewController::~TJovCustomNoteViewController() {
     delete NavigationDisplay()->GetControl();
+    for (QAction* action : actions_)
+        delete action;
 }
 
-void TJovNoteViewController::AddNoteToView(const TJovNoteInfoRec& note) {
+void TJovCustomNoteViewController::SetNoteListFrame(TframNoteList* frame) {
+    gNoteList = frame;
+}
+
+TframNoteList* TJovCustomNoteViewController::NoteListFrame() {
+    return gNoteList.data();
+}
+
+QAction* TJovCustomNoteViewController::NoteAction(int tag) const {
+    return tag >= 0 && tag < 6 ? actions_[tag] : nullptr;
+}
+
+int TJovCustomNoteViewController::GetItemCount() {
+    return static_cast<int>(Notes.size());
+}
+
+int32_t TJovCustomNoteViewController::GetCurrentId() {
+    return 0;
+}
+
+// The actions first: the focus event's listeners read them.
+void TJovCustomNoteViewController::DoFocusChanged() {
+    UpdateActions();
+    TJovModuleViewController::DoFocusChanged();
+}
+
+void TJovCustomNoteViewController::UpdateActions() {}
+
+TJovNoteInfoRec TJovCustomNoteViewController::GetNewNoteDefaults() {
+    TJovNoteInfoRec note;
+    note.OwnNote = true;
+    return note;
+}
+
+void TJovCustomNoteViewController::AddNoteToView(const TJovNoteInfoRec& note) {
     const auto shown = std::find_if(Notes.begin(), Notes.end(), [&](const TJovNoteInfoRec& n) {
         return n.NoteId == note.NoteId;
     });
@@ -40,58 +135,337 @@ void TJovNoteViewController::AddNoteToView(const TJovNoteInfoRec& note) {
     DoFocusChanged();
 }
 
+void TJovCustomNoteViewController::RemoveNoteFromView(const TJovNoteInfoRec& note) {
+    Notes.removeIf([&](const TJovNoteInfoRec& n) { return n.NoteId == note.NoteId; });
+    DoFocusChanged();
+}
+
+void TJovCustomNoteViewController::GetSelectedNotes(bool, TJovNoteInfoArray&) {}
+
+void TJovCustomNoteViewController::NewNote() {
+    if (OnNewNote)
+        OnNewNote(GetNewNoteDefaults());
+}
+
+void TJovCustomNoteViewController::EditNotes() {
+    TJovNoteInfoArray notes;
+    GetSelectedNotes(true, notes);
+    if (OnOpenNotes && !notes.isEmpty())
+        OnOpenNotes(notes, 0);
+}
+
+void TJovCustomNoteViewController::DeleteNotes() {
+    const bool noteMode = IsNoteView();
+    TJovNoteInfoArray notes;
+    GetSelectedNotes(noteMode, notes);
+    if (OnDeleteNotes && !notes.isEmpty())
+        OnDeleteNotes(noteMode, notes);
+}
+
+void TJovCustomNoteViewController::CopyToClipboard() {
+    if (TframNoteList* list = NoteListFrame())
+        list->CopyFocusedNote();
+}
+
+// -------------------------------------------------------------- tag view
+
+TJovNoteTagViewController::TJovNoteTagViewController() : TJovCustomNoteViewController(1) {
+    tags_ = new TframNoteTag(nullptr, true);
+    NavigationDisplay()->SetControl(tags_);
+    tags_->OnTagChanged = [this](const QString& name, int type) {
+        UpdateActions();
+        if (!Active())
+            return;
+        LoadNotes();
+        if (OnTagChanged)
+            OnTagChanged(name, type);
+    };
+    tagActions_[0] = new QAction(QStringLiteral("&New Tag"));
+    tagActions_[0]->setToolTip(QStringLiteral("New Tag"));
+    tagActions_[1] = new QAction(QStringLiteral("&Delete Tag"));
+    tagActions_[1]->setToolTip(QStringLiteral("Delete tag"));
+    QObject::connect(tagActions_[0], &QAction::triggered, [this] {
+        // An existing name (any case) is focused by the tag frame, not added.
+        TfrmKibDlgRename dialog;
+        dialog.SetFreeOnClose(false);
+        if (dialog.Execute(QStringLiteral("Note Tag Name"), QStringLiteral("Tag Name:"), {},
+                           QStringLiteral("Tag Name"), 0, 0) == mrOk)
+            (void)tags_->AddTag(dialog.NewName());
+    });
+    QObject::connect(tagActions_[1], &QAction::triggered,
+                     [this] { tags_->AskAndDeleteFocusedTag(); });
+    // The tag tree's own menu holds the two.
+    tags_->cxdbtlTagView()->setContextMenuPolicy(Qt::ActionsContextMenu);
+    tags_->cxdbtlTagView()->addActions({tagActions_[0], tagActions_[1]});
+    UpdateActions();
+}
+
+TJovNoteTagViewController::~TJovNoteTagViewController() {
+    for (QAction* action : tagActions_)
+        delete action;
+}
+
+int TJovNoteTagViewController::GetItemCount() {
+    TframNoteList* list = NoteListFrame();
+    return list ? list->RowCount() : TJovCustomNoteViewController::GetItemCount();
+}
+
+int32_t TJovNoteTagViewController::GetCurrentId() {
+    TframNoteList* list = NoteListFrame();
+    return list ? list->GetCurrentId() : 0;
+}
+
+void TJovNoteTagViewController::RefreshNavigation() {
+    tags_->ExpandAll();
+}
+
+void TJovNoteTagViewController::PrepareNavigation() {
+    tags_->CollapseAll();
+}
+
+void TJovNoteTagViewController::ReloadNavigation() {
+    auto changed = std::exchange(tags_->OnTagChanged, nullptr);
+    tags_->Bind();
+    tags_->OnTagChanged = std::move(changed);
+}
+
+void TJovNoteTagViewController::ApplySelection() {
+    LoadNotes();
+}
+
+void TJovNoteTagViewController::LoadNotes() {
+    Notes.clear();
+    if (TframNoteList* list = NoteListFrame())
+        list->LoadNotesOfTag(tags_->GetFocusedTagName(), tags_->GetFocusedTagType());
+    DoFocusChanged();
+}
+
+void TJovNoteTagViewController::HookDataPaneEvents() {
+    TframNoteList* list = NoteListFrame();
+    if (!list)
+        return;
+    list->OnOpenNote = [this](const TJovNoteInfoRec& note) {
+        if (!Active())
+            return;
+        if (OnOpenNote)
+            OnOpenNote(note);
+        else if (OnOpenNotes)
+            OnOpenNotes({note}, 0);
+    };
+    list->OnFocusChanged = [this] {
+        if (Active())
+            DoFocusChanged();
+    };
+}
+
+TJovNoteInfoRec TJovNoteTagViewController::GetNewNoteDefaults() {
+    TJovNoteInfoRec note = TJovCustomNoteViewController::GetNewNoteDefaults();
+    const int type = tags_->GetFocusedTagType();
+    if (type == kNoteUserTagType)
+        note.Tags.append({tags_->GetFocusedTagName(), static_cast<uint8_t>(type)});
+    if (type == 1)
+        note.Priority = 1;
+    return note;
+}
+
+bool TJovNoteTagViewController::NoteMatchesTag(const TJovNoteInfoRec& note, int type,
+                                               const QString& name) {
+    switch (type) {
+        case 1:
+            return note.Priority == 1;
+        case 5:
+            return !HasPublishedMessage(note);
+        case 7:
+            return HasPublishedMessage(note);
+        case 10:
+            return true;
+        default:
+            return std::any_of(note.Tags.begin(), note.Tags.end(), [&](const TVeyTagInfoRec& t) {
+                return t.Name == name && t.Type == type;
+            });
+    }
+}
+
+void TJovNoteTagViewController::AddNoteToView(const TJovNoteInfoRec& note) {
+    if (!NoteMatchesTag(note, tags_->GetFocusedTagType(), tags_->GetFocusedTagName())) {
+        RemoveNoteFromView(note);
+        return;
+    }
+    if (dmNotes())
+        dmNotes()->UpsertNoteRow(note);
+    TJovCustomNoteViewController::AddNoteToView(note);
+}
+
+void TJovNoteTagViewController::RemoveNoteFromView(const TJovNoteInfoRec& note) {
+    if (dmNotes())
+        dmNotes()->RemoveNoteRow(note);
+    TJovCustomNoteViewController::RemoveNoteFromView(note);
+}
+
+void TJovNoteTagViewController::GetSelectedNotes(bool notes, TJovNoteInfoArray& out) {
+    if (TframNoteList* list = NoteListFrame())
+        list->GetSelectedNotes(notes, out);
+}
+
+void TJovNoteTagViewController::UpdateActions() {
+    const int type = tags_ ? tags_->GetFocusedTagType() : 0;
+    TframNoteList* list = NoteListFrame();
+    const bool rows = list && !list->IsPageEmpty();
+    NoteAction(1)->setEnabled(type != 0 && type != kNoteTagFolderType && rows);
+    NoteAction(2)->setEnabled(type != 0 && type != kNoteTagFolderType && rows);
+    NoteAction(3)->setEnabled(false);
+    if (tagActions_[1])
+        tagActions_[1]->setEnabled(type == kNoteUserTagType);
+}
+
+void TJovNoteTagViewController::SelectTag(int type, const QString& name) {
+    (void)tags_->LocateTag(type, name);
+}
+
+void TJovNoteTagViewController::GetSelectedTag(QString& name, int& type) {
+    name = tags_->GetFocusedTagName();
+    type = tags_->GetFocusedTagType();
+}
+
+// ------------------------------------------------------------ the module
+
 TJovMyNotes::TJovMyNotes()
+    // The tag view is where the module starts while the micro-blog list view
+    // has no pane of its own yet.
     : supported_{{QStringLiteral("MicroBlogAccountView"), 2, QString(), false},
-                 {QStringLiteral("NoteTagView"), 1, QString(), false}},
-      list_([](uint16_t kind) -> TJovModuleViewController* {
-          return kind <= 2 ? new TJovNoteViewController(static_cast<uint8_t>(kind)) : nullptr;
-      }) {}
+                 {QStringLiteral("NoteTagView"), 1, QString(), true}},
+      list_([this](uint16_t kind) -> TJovModuleViewController* {
+          TJovCustomNoteViewController* view = nullptr;
+          if (kind == 1)
+              view = new TJovNoteTagViewController();
+          else if (kind == 2)
+              view = new TJovCustomNoteViewController(2);
+          if (!view)
+              return nullptr;
+          view->OnNewNote = [this](const TJovNoteInfoRec& note) { OpenNoteRecord(note, 0); };
+          view->OnOpenNotes = [this](const TJovNoteInfoArray& notes, uint8_t mode) {
+              OpenNotes(notes, mode);
+          };
+          view->OnDeleteNotes = [this](bool noteMode, const TJovNoteInfoArray& notes) {
+              DeleteNotes(noteMode, notes);
+          };
+          return view;
+      }) {
+    Hooks.DeleteStoredNote = KibDeleteStoredNote;
+    Hooks.NoteDeleted = [](int32_t noteId, int kind) {
+        if (TKibObjResourceLinkManager* links = GetResourceLinkManager())
+            links->ResourceDeleted(noteId, static_cast<uint8_t>(kind));
+    };
+}
 
 TJovMyNotes::~TJovMyNotes() = default;
 
-void TJovMyNotes::ApplyMicroBlogAccount(int32_t account) {
+template <typename F>
+void TJovMyNotes::ForActiveNoteViews(F&& f) {
     for (int i = 0; i < list_.Count(); ++i) {
-        auto* view = static_cast<TJovNoteViewController*>(list_.View(i));
-        if (!view || view->Kind() != 2 || !view->Active() || view->ShownAccount != account)
-            continue;
-        switch (view->ShownListType) {
+        auto* view = static_cast<TJovCustomNoteViewController*>(list_.View(i));
+        if (view && view->Active())
+            f(*view);
+    }
+}
+
+void TJovMyNotes::ApplyMicroBlogAccount(int32_t account) {
+    ForActiveNoteViews([account](TJovCustomNoteViewController& view) {
+        if (view.Kind() != 2 || view.ShownAccount != account)
+            return;
+        switch (view.ShownListType) {
             case 6:
             case 7:
             case 8:
             case 10:
             case 11:
             case 12:
-                view->ApplySelection();
+                view.ApplySelection();
                 break;
             default:
                 break;
         }
-    }
+    });
 }
 
-void TJovMyNotes::OpenNote(int32_t noteId, int32_t, int32_t) {
-    if (OpenNoteHandler())
+void TJovMyNotes::NewNote() {
+    TJovNoteInfoRec note;
+    note.OwnNote = true;
+    OpenNoteRecord(note, 0);
+}
+
+void TJovMyNotes::OpenNote(int32_t noteId, int32_t mode, int32_t messageId) {
+    if (OpenNoteHandler()) {
         OpenNoteHandler()(noteId);
+        return;
+    }
+    IPtr<ILannixNote> store = NoteStore();
+    if (!store)
+        return;
+    TJovNoteInfoArray found;
+    if (messageId > 0) {
+        TVeyMicroBlogPostRec post;
+        if (!store->GetMessage(messageId, post))
+            return;
+        noteId = post.NoteId;
+    }
+    if (!store->GetNote(noteId, found) || found.isEmpty())
+        return;
+    OpenNoteRecord(found.first(), static_cast<uint8_t>(mode));
 }
 
 void TJovMyNotes::SetOpenNoteHandler(std::function<void(int32_t)> handler) {
     OpenNoteHandler() = std::move(handler);
 }
 
-TJovMyNotes* JovMyNotes() {
-    return gMyNotes.get();
+QList<TfrmKibNoteEditor*> TJovMyNotes::Editors() const {
+    QList<TfrmKibNoteEditor*> editors;
+    for (TfrmJov* form : JovForms())
+        if (auto* editor = dynamic_cast<TfrmKibNoteEditor*>(form))
+            editors.append(editor);
+    return editors;
 }
 
-void SetJovMyNotes(std::unique_ptr<TJovMyNotes> module) {
-    std::unique_ptr<TJovMyNotes> old = std::exchange(gMyNotes, nullptr);
-    old.reset();
-    gMyNotes = std::move(module);
+bool TJovMyNotes::FindOpenEditor(int32_t noteId) {
+    for (TfrmKibNoteEditor* editor : Editors()) {
+        if (!editor->IsNoteId(noteId))
+            continue;
+        editor->show();
+        editor->raise();
+        editor->activateWindow();
+        return true;
+    }
+    return false;
+}
+
+void TJovMyNotes::OpenNoteRecord(const TJovNoteInfoRec& note, uint8_t mode) {
+    const TKibWaitCursor wait;
+    if (note.NoteId != 0 && FindOpenEditor(note.NoteId))
+        return;
+    auto* editor = new TfrmKibNoteEditor();
+    editor->SetSaveCallback(
+        [this](TJovNoteInfoRec& saved, QString& error) { return SaveNote(saved, error); });
+    editor->ShowNote(note, mode);
+}
+
+void TJovMyNotes::OpenNotes(const TJovNoteInfoArray& notes, uint8_t mode) {
+    for (const TJovNoteInfoRec& note : notes)
+        OpenNoteRecord(note, mode);
+}
+
+bool TJovMyNotes::GetRecentNote(int index, TJovNoteInfoRec& note) {
+    if (index < 0 || index >= recent_.size())
+        return false;
+    IPtr<ILannixNote> store = NoteStore();
+    TJovNoteInfoArray found;
+    if (!store || !store->GetNote(recent_[index].NoteId, found) || found.isEmpty())
+        return false;
+    note = found.first();
+    return true;
 }
 
 bool TJovMyNotes::SaveNote(TJovNoteInfoRec& note, QString& error) {
-    IPtr<ILannixNote> domain;
-    if (IPtr<ILannix>& root = LannixRoot())
-        root->GetNote(domain.put());
+    IPtr<ILannixNote> domain = NoteStore();
     TJovExecResultRec result;
     int32_t id = note.NoteId;
     if (domain && note.NoteId != 0)
@@ -106,11 +480,15 @@ bool TJovMyNotes::SaveNote(TJovNoteInfoRec& note, QString& error) {
         return false;
     }
     note.NoteId = id;
-    for (int i = 0; i < list_.Count(); ++i) {
-        auto* view = static_cast<TJovNoteViewController*>(list_.View(i));
-        if (view && view->Active() && view->Kind() != 2)
-            view->AddNoteToView(note);
+    if (QString why; !KibStoreNotePriorityAndTags(note, why)) {
+        qCWarning(lcCore) << "note" << id << "saved without its priority or tags:" << why;
+        error = QStringLiteral("Error saving note.");
+        return false;
     }
+    ForActiveNoteViews([&note](TJovCustomNoteViewController& view) {
+        if (view.Kind() != 2)
+            view.AddNoteToView(note);
+    });
     AddRecentNote(note);
     return true;
 }
@@ -124,4 +502,102 @@ void TJovMyNotes::AddRecentNote(const TJovNoteInfoRec& note) {
             recent.append(old);
     }
     recent_ = std::move(recent);
+}
+
+void TJovMyNotes::DeleteNotes(bool noteMode, const TJovNoteInfoArray& notes) {
+    TKibDeleteNoteQuestionRec question;
+    question.Hint = kDeleteHint;
+    if (noteMode) {
+        question.Caption = QStringLiteral("Delete Note");
+        question.Message = QStringLiteral("Do you want to delete selected note(s)?");
+        question.Option1 = QStringLiteral("Delete note && associated message archives");
+        // Deleting on the services needs the task manager's delete requests.
+        if (Hooks.DeleteStatuses)
+            question.Option2 =
+                QStringLiteral("Delete note, associated message archives && published messages");
+        else
+            question.Hint.clear();
+    } else {
+        question.Caption = QStringLiteral("Delete Message");
+        question.Message = QStringLiteral("Do you want to delete selected published message(s)?");
+        question.Option1 = QStringLiteral("Delete published message && associated message archive");
+        question.Option2 = QStringLiteral("Delete associated message archive only");
+        question.HintExplainsOption1 = true;
+    }
+    TfrmKibDlgDeleteNoteConfirmation dialog;
+    dialog.SetFreeOnClose(false);
+    if (!dialog.Execute(question))
+        return;
+    DeleteChosen(noteMode, dialog.GetChosenOption(), notes);
+}
+
+// The option's text is what happens: in note mode 1 deletes the note here,
+// 2 also its published messages (a note without any goes as with 1); in
+// message mode 1 deletes the published message, 2 only its archive.
+void TJovMyNotes::DeleteChosen(bool noteMode, int option, const TJovNoteInfoArray& notes) {
+    const TKibWaitCursor wait;
+    QList<TKibNoteStatusDeleteRequestRec> requests;
+    for (const TJovNoteInfoRec& note : notes) {
+        if (noteMode && (option != 2 || note.Posts.isEmpty())) {
+            DeleteNote(note);
+            continue;
+        }
+        for (const TVeyMicroBlogPostRec& post : note.Posts) {
+            TKibNoteStatusDeleteRequestRec r;
+            r.ServerPostId = post.ServerId;
+            r.PostType = post.Category;
+            r.AccountId = post.AccountId;
+            r.OwnMessage = post.AccountId == post.User.Id;
+            r.FromMessageList = !noteMode;
+            r.ArchiveOnly = !noteMode && option == 2;
+            requests.append(r);
+        }
+    }
+    if (!requests.isEmpty() && Hooks.DeleteStatuses)
+        Hooks.DeleteStatuses(requests);
+}
+
+void TJovMyNotes::DeleteNote(const TJovNoteInfoRec& note) {
+    if (!Hooks.DeleteStoredNote || !Hooks.DeleteStoredNote(note.NoteId))
+        return;
+    if (Hooks.NoteDeleted)
+        Hooks.NoteDeleted(note.NoteId, 2);
+    ForActiveNoteViews(
+        [&note](TJovCustomNoteViewController& view) { view.RemoveNoteFromView(note); });
+}
+
+void TJovMyNotes::DeleteNoteById(int32_t noteId) {
+    IPtr<ILannixNote> store = NoteStore();
+    TJovNoteInfoArray found;
+    if (store && store->GetNote(noteId, found) && !found.isEmpty())
+        DeleteNote(found.first());
+}
+
+void TJovMyNotes::NotifyNotePublished(int32_t noteId) {
+    IPtr<ILannixNote> store = NoteStore();
+    TJovNoteInfoArray found;
+    if (!store || !store->GetNote(noteId, found) || found.isEmpty())
+        return;
+    ForActiveNoteViews(
+        [&found](TJovCustomNoteViewController& view) { view.NoteSaved(found.first()); });
+}
+
+void TJovMyNotes::NotifyNewMessage(const TJovNoteInfoRec& note) {
+    if (!dmNotes())
+        return;
+    try {
+        dmNotes()->IncrementPostCounts(note);
+    } catch (const std::exception& e) {
+        qCWarning(lcCore) << "message of note" << note.NoteId << "not counted:" << e.what();
+    }
+}
+
+TJovMyNotes* JovMyNotes() {
+    return gMyNotes.get();
+}
+
+void SetJovMyNotes(std::unique_ptr<TJovMyNotes> module) {
+    std::unique_ptr<TJovMyNotes> old = std::exchange(gMyNotes, nullptr);
+    old.reset();
+    gMyNotes = std::move(module);
 }

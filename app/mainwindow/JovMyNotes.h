@@ -10,25 +10,108 @@
 #include <functional>
 #include <memory>
 
-// A view of the Di Zira module: 0 note status, 1 note tag, 2 micro-blog list.
-// Its navigation pane arrives with the notes part; meanwhile an empty named
-// frame.
-class TJovNoteViewController : public TJovModuleViewController {
+class QAction;
+class TframNoteList;
+class TframNoteTag;
+class TfrmKibNoteEditor;
+class TJovNoteTagViewController;
+
+// A view of the Di Zira module: 1 note tag, 2 micro-blog list. The six note
+// actions (New, Edit, Delete, Browse, Copy, Share, by Tag 0 to 5) run on the
+// notes the view shows in the note list frame.
+class TJovCustomNoteViewController : public TJovModuleViewController {
 public:
-    explicit TJovNoteViewController(uint8_t kind);
-    ~TJovNoteViewController() override;
-    // Until the pane exists, applying reports the focus.
+    explicit TJovCustomNoteViewController(uint16_t kind);
+    ~TJovCustomNoteViewController() override;
+
+    [[nodiscard]] int GetItemCount() override;
+    int32_t GetCurrentId() override;
+    void DoFocusChanged() override;
     void ApplySelection() override { DoFocusChanged(); }
-    [[nodiscard]] int GetItemCount() override { return static_cast<int>(Notes.size()); }
+
+    [[nodiscard]] QAction* NoteAction(int tag) const;
+    [[nodiscard]] virtual TJovNoteInfoRec GetNewNoteDefaults();
+    [[nodiscard]] virtual bool IsNoteView() const { return false; }
     // A stored note joins the notes shown (one row per note id).
-    void AddNoteToView(const TJovNoteInfoRec& note);
+    virtual void AddNoteToView(const TJovNoteInfoRec& note);
+    virtual void UpdateNoteInView(const TJovNoteInfoRec& note) { AddNoteToView(note); }
+    virtual void RemoveNoteFromView(const TJovNoteInfoRec& note);
+    virtual void NoteSaved(const TJovNoteInfoRec& note) { UpdateNoteInView(note); }
+    virtual void GetSelectedNotes(bool notes, TJovNoteInfoArray& out);
+    virtual void UpdateActions();
 
-    // The notes the view shows.
+    void NewNote();
+    void EditNotes();
+    void DeleteNotes();
+    void CopyToClipboard();
+
+    std::function<void(const TJovNoteInfoRec& note)> OnNewNote;
+    std::function<void(const TJovNoteInfoArray& notes, uint8_t mode)> OnOpenNotes;
+    std::function<void(bool noteMode, const TJovNoteInfoArray& notes)> OnDeleteNotes;
+
+    // The notes the view was told of since it last loaded.
     QList<TJovNoteInfoRec> Notes;
-
     // The micro-blog list a list view shows: its account and list type.
     int32_t ShownAccount = 0;
     uint8_t ShownListType = 0;
+
+    // The data pane every note view shows its notes in; the program sets it.
+    static void SetNoteListFrame(TframNoteList* frame);
+    [[nodiscard]] static TframNoteList* NoteListFrame();
+
+private:
+    QAction* actions_[6] = {};
+};
+using TJovNoteViewController = TJovCustomNoteViewController;
+
+// The tag view: the tag tree, and in the list the notes of the focused tag.
+class TJovNoteTagViewController : public TJovCustomNoteViewController {
+public:
+    TJovNoteTagViewController();
+    ~TJovNoteTagViewController() override;
+
+    [[nodiscard]] int GetItemCount() override;
+    int32_t GetCurrentId() override;
+    void RefreshNavigation() override;
+    void PrepareNavigation() override;
+    void ApplySelection() override;
+    void ReloadNavigation() override;
+    void HookDataPaneEvents() override;
+    void HookDataPaneChange() override { HookDataPaneEvents(); }
+    [[nodiscard]] TJovNoteInfoRec GetNewNoteDefaults() override;
+    [[nodiscard]] bool IsNoteView() const override { return true; }
+    void AddNoteToView(const TJovNoteInfoRec& note) override;
+    void RemoveNoteFromView(const TJovNoteInfoRec& note) override;
+    void GetSelectedNotes(bool notes, TJovNoteInfoArray& out) override;
+    void UpdateActions() override;
+
+    void SelectTag(int type, const QString& name);
+    void GetSelectedTag(QString& name, int& type);
+    [[nodiscard]] TframNoteTag* TagFrame() const { return tags_; }
+    [[nodiscard]] QAction* TagAction(int tag) const { return tagActions_[tag]; }
+
+    // Whether the note belongs in the view of the tag.
+    [[nodiscard]] static bool NoteMatchesTag(const TJovNoteInfoRec& note, int type,
+                                             const QString& name);
+
+    std::function<void(const TJovNoteInfoRec& note)> OnOpenNote;
+    std::function<void(const QString& name, int type)> OnTagChanged;
+
+private:
+    void LoadNotes();
+
+    TframNoteTag* tags_ = nullptr;
+    QAction* tagActions_[2] = {};
+};
+
+// A delete of a published message or its archive, for the task manager.
+struct TKibNoteStatusDeleteRequestRec {
+    QString ServerPostId;
+    uint8_t PostType = 0;
+    int32_t AccountId = 0;
+    bool OwnMessage = false;
+    bool FromMessageList = false;
+    bool ArchiveOnly = false;
 };
 
 class TJovMyNotes {
@@ -38,23 +121,52 @@ public:
     TJovMyNotes(const TJovMyNotes&) = delete;
     TJovMyNotes& operator=(const TJovMyNotes&) = delete;
 
+    // What the module asks of the parts above it; set by the program.
+    struct THooks {
+        // Deletes the note in the store; false when it could not.
+        std::function<bool(int32_t noteId)> DeleteStoredNote;
+        std::function<void(const QList<TKibNoteStatusDeleteRequestRec>& requests)> DeleteStatuses;
+        // The article library's links to the deleted note (kind 2).
+        std::function<void(int32_t noteId, int kind)> NoteDeleted;
+    } Hooks;
+
     [[nodiscard]] TJovSupportedViewArray GetSupportedViews() const { return supported_; }
     [[nodiscard]] TJovModuleViewList& ViewList() { return list_; }
     // Re-applies every active micro-blog list view that shows a list of the
     // account of type 6, 7, 8, 10, 11 or 12.
     void ApplyMicroBlogAccount(int32_t account);
-    // Opens the note in the note editor (the notes part's hook).
-    void OpenNote(int32_t noteId, int32_t a = 0, int32_t b = 0);
+    void NewNote();
+    // By message id when above 0, else by note id; nothing when the store
+    // has neither.
+    void OpenNote(int32_t noteId, int32_t mode = 0, int32_t messageId = 0);
     static void SetOpenNoteHandler(std::function<void(int32_t noteId)> handler);
+    void OpenNoteRecord(const TJovNoteInfoRec& note, uint8_t mode);
+    void OpenNotes(const TJovNoteInfoArray& notes, uint8_t mode);
+    // Brings the editor of the note to the front; false when none shows it.
+    bool FindOpenEditor(int32_t noteId);
+    bool GetRecentNote(int index, TJovNoteInfoRec& note);
     // Stores a note: id 0 inserts it and writes the new id back, any other
     // id updates it; the note views are told. False with the text.
     bool SaveNote(TJovNoteInfoRec& note, QString& error);
+    // Asks, then deletes each note or message as the checked option says.
+    void DeleteNotes(bool noteMode, const TJovNoteInfoArray& notes);
+    // What a confirmed delete does with the chosen option (1 or 2).
+    void DeleteChosen(bool noteMode, int option, const TJovNoteInfoArray& notes);
+    void DeleteNote(const TJovNoteInfoRec& note);
+    void DeleteNoteById(int32_t noteId);
+    void NotifyNotePublished(int32_t noteId);
+    // A message that arrived counts for its account and sender.
+    void NotifyNewMessage(const TJovNoteInfoRec& note);
     // The notes saved last, the newest first; at most kRecentNotes.
     [[nodiscard]] const QList<TJovNoteInfoRec>& RecentNotes() const { return recent_; }
     static constexpr int kRecentNotes = 10;
+    // The open note editors, oldest first.
+    [[nodiscard]] QList<TfrmKibNoteEditor*> Editors() const;
 
 private:
     void AddRecentNote(const TJovNoteInfoRec& note);
+    template <typename F>
+    void ForActiveNoteViews(F&& f);
 
     TJovSupportedViewArray supported_;
     QList<TJovNoteInfoRec> recent_;

@@ -374,6 +374,8 @@ void TfrmKibMain::BuildRibbon() {
     Action(QStringLiteral("dxblbShowHideMyScheduler"))->setText(Text("Zu Vozoravar"));
     connect(Action(QStringLiteral("dxblbShowHideMyPhoto")), &QAction::triggered, this,
             [this](bool on) { ShowPhotoModule(on, false, true); });
+    connect(Action(QStringLiteral("dxblbShowHideMyNote")), &QAction::triggered, this,
+            [this](bool on) { ShowNoteModule(on, false, true); });
     connect(Action(QStringLiteral("dxblbShowHideMyScheduler")), &QAction::triggered, this,
             [this](bool on) { ShowOrganizerModule(on, false, true); });
 
@@ -462,6 +464,11 @@ void TfrmKibMain::BuildBackstage() {
                 ribbon_->Backstage()->Close();
                 Action(QStringLiteral("dxblbNewArticle"))->trigger();
             });
+    connect(findChild<QLabel*>(QStringLiteral("lblNewNote")), &QLabel::linkActivated, this, [this] {
+        ribbon_->Backstage()->Close();
+        if (QAction* note = Action(QStringLiteral("dxblbNewNote")); note->isEnabled())
+            note->trigger();
+    });
 }
 
 void TfrmKibMain::BuildSearchCommands() {
@@ -682,8 +689,11 @@ void TfrmKibMain::BuildNoteModule() {
                                             containers_[kModuleNote]);
         containers_[kModuleNote]->layout()->addWidget(microBlog_);
     } else {
+        QWidget* notes =
+            hooks.MakeNoteFrame ? hooks.MakeNoteFrame(containers_[kModuleNote]) : nullptr;
         containers_[kModuleNote]->layout()->addWidget(
-            NewEmptyNamedFrame(QStringLiteral("framNoteList"), containers_[kModuleNote]));
+            notes ? notes
+                  : NewEmptyNamedFrame(QStringLiteral("framNoteList"), containers_[kModuleNote]));
     }
     TJebNavBar* bar = navBars_[kModuleNote];
     const int active = BuildViews(
@@ -695,7 +705,40 @@ void TfrmKibMain::BuildNoteModule() {
                                 record.Kind == 1 ? Text("Note") : record.Caption, index, content);
             controller->HookDataPaneChange();
         });
+    // The Note bar's Edit and Delete run the shown view's commands and follow
+    // its state.
+    for (const TJovViewInfoRec& info : noteViews_) {
+        auto* view = static_cast<TJovCustomNoteViewController*>(info.Controller);
+        view->SetOnFocusChanged([this, shown = view->GetOnFocusChanged()](int32_t count) {
+            if (shown)
+                shown(count);
+            UpdateNoteCommands();
+        });
+        view->ReloadNavigation();
+        view->RefreshNavigation();
+    }
+    for (const auto& [item, tag] : {std::pair{"dxblbEditNote", 1}, std::pair{"dxblbDeleteNote", 2}})
+        connect(Action(QString::fromLatin1(item)), &QAction::triggered, this, [this, tag = tag] {
+            if (auto* view = static_cast<TJovCustomNoteViewController*>(
+                    ViewOfGroup(kModuleNote, navBars_[kModuleNote]->ActiveGroup())))
+                view->NoteAction(tag)->trigger();
+        });
     bar->SetActiveGroup(active);
+    UpdateNoteCommands();
+    // The message commands work on the micro-blog views' message list.
+    if (!microBlog_)
+        for (const char* item : {"dxblbBrowseMicroblogPostRibbon", "dxblbDeleteStatusRibbon",
+                                 "dxblbPublishMicroblogRibbon", "dxbsiMicroblogCancelTask"})
+            if (QAction* command = Action(QString::fromLatin1(item)))
+                command->setVisible(false);
+    ShowNoteModule(true, true, false);
+}
+
+void TfrmKibMain::UpdateNoteCommands() {
+    auto* view = static_cast<TJovCustomNoteViewController*>(
+        ViewOfGroup(kModuleNote, navBars_[kModuleNote]->ActiveGroup()));
+    Action(QStringLiteral("dxblbEditNote"))->setEnabled(view && view->NoteAction(1)->isEnabled());
+    Action(QStringLiteral("dxblbDeleteNote"))->setEnabled(view && view->NoteAction(2)->isEnabled());
 }
 
 void TfrmKibMain::BuildOrganizerModule() {
@@ -1104,6 +1147,17 @@ void TfrmKibMain::ShowPhotoModule(bool visible, bool setToggle, bool persist) {
     }
     if (setToggle)
         Action(QStringLiteral("dxblbShowHideMyPhoto"))->setChecked(visible);
+}
+
+// The notes keep no shown-or-hidden option: the module is shown while the
+// program runs.
+void TfrmKibMain::ShowNoteModule(bool visible, bool setToggle, bool persist) {
+    ShowBackstagePanel(this, kModuleNote, visible);
+    ribbon_->SetTabVisible(TabOfModule(kModuleNote), visible);
+    if (persist)
+        ShowModule(visible ? kModuleNote : kModuleArticle, true);
+    if (setToggle)
+        Action(QStringLiteral("dxblbShowHideMyNote"))->setChecked(visible);
 }
 
 void TfrmKibMain::ToggleNavigationPane() {

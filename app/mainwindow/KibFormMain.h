@@ -90,6 +90,9 @@ struct TKibMainWindowHooks {
     // The My Photo module's data area, made by the photos part under the
     // given parent; unset, the module keeps an empty frame.
     std::function<QWidget*(QWidget* parent)> MakePhotoFrame;
+    // The Di Zira module's note list when the message panel is not there;
+    // unset, the module keeps an empty frame.
+    std::function<QWidget*(QWidget* parent)> MakeNoteFrame;
     // Answers the close question instead of the dialog (scripted runs).
     std::function<bool(uint8_t& action, bool& dontAskAgain)> AskCloseAction;
     // The import of files and the note editor window; unset, their items
@@ -119,7 +122,7 @@ public:
     void RefreshActiveTotal();
     void ShowOrganizerModule(bool visible, bool setToggle, bool persist);
     void ShowPhotoModule(bool visible, bool setToggle, bool persist);
-    void ShowNoteModule(bool, bool, bool) {}
+    void ShowNoteModule(bool visible, bool setToggle, bool persist);
     void ToggleNavigationPane();
     // The close check: false while an archive is purged or the controller
     // keeps the program open.
@@ -204,6 +207,7 @@ private:
     void UpdateRibbonCommand();
     void UpdateDeleteArticleCommand(int kind);
     void AdaptPhotoCommands(uint16_t kind);
+    void UpdateNoteCommands();
     void ActivateNavGroupOfKind(uint8_t module, uint16_t kind);
     void PlaceContextLabel();
     void ShowMicroBlogAccount(int32_t account, uint8_t tab);

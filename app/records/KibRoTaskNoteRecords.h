@@ -15,6 +15,24 @@
 #include <QStringList>
 #include <cstdint>
 
+// A status to publish from its note. Kind: 0 a status, 1 a retweet of
+// StatusId, 2 a reply to ReplyServerPostId of the user ReceiverUserId, 3 a
+// private message to ReceiverUserId; at once, or at ScheduleTime.
+struct TVeyRoTaskPublisMicroBlogStatusRec {
+    uint8_t Kind = 0;
+    TJovNoteInfoRec Note;
+    int32_t AccountId = 0;
+    QString ReceiverUserId;
+    QString ReplyUserName;
+    QString ReplyDisplayName;
+    QString ReplyServerPostId;
+    uint8_t ReplyPostType = 0;
+    QString ReplyToPostId;
+    QString StatusId;
+    TDateTime ScheduleTime = NoDateTime;
+};
+using TVeyRoTaskPublisMicroBlogStatusArray = QList<TVeyRoTaskPublisMicroBlogStatusRec>;
+
 // One new message of a status import, for its alert.
 struct TVeyMicroBlogNewMessageRec {
     int32_t NoteId = 0;

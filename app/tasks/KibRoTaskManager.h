@@ -241,16 +241,6 @@ struct TKibRoTaskMicroBlogLatestIdCompleteInfoRec {
     int32_t AccountId = 0;
 };
 
-// A status to publish from its note: kind 0 a status, 1 a retweet of
-// StatusId, 2 a reply to it; at once, or at ScheduleTime.
-struct TVeyRoTaskPublisMicroBlogStatusRec {
-    uint8_t Kind = 0;
-    QString StatusId;
-    TJovNoteInfoRec Note;
-    TDateTime ScheduleTime = NoDateTime;
-    int32_t AccountId = 0;
-};
-
 // Message 3456: the verified account's own profile.
 struct TVeyRoTaskMicroBlogAccountVerifiedInfoRec {
     TKibTaskStatusInfoRec Status;
@@ -701,11 +691,11 @@ public:
     // A job row (type 300) per status and its publication, at once or at
     // its time (the n-th further one Interval minutes after the first when
     // it has none); the task ids, 0 for a status that could not be queued.
-    // The two flags are kept with the order and change nothing yet. Raises
-    // what the job list raises.
+    // AsText goes with each job; with NoAlert a job ends without its alert
+    // and without messages 3451 and 3452. Raises what the job list raises.
     QList<int32_t> PublishMicroBlogStatuses(
-        const QList<TVeyRoTaskPublisMicroBlogStatusRec>& statuses, int32_t interval, uint8_t flag1,
-        uint8_t flag2);
+        const QList<TVeyRoTaskPublisMicroBlogStatusRec>& statuses, int32_t interval,
+        uint8_t asText, uint8_t noAlert);
 
     // The import of a finished status backup into the notes store, on the
     // micro-blog thread; imports never overlap. Its result always reaches

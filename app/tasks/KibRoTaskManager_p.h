@@ -82,6 +82,9 @@ struct TdmRoTaskManager::TState {
     std::map<int32_t, int32_t> FriendListHosts;
     // Publications waiting for their time, by job; UI thread.
     std::map<int32_t, TVeyMicroBlogPublishStatusRec> ScheduledPublications;
+    // The flags each publication was ordered with, by task id: {as text,
+    // no alert}. UI thread.
+    std::map<int32_t, std::pair<uint8_t, uint8_t>> PublicationFlags;
     // Endpoint probes of the account wizard; destroyed first, each waits
     // for its thread.
     std::vector<std::future<void>> RuleWork;

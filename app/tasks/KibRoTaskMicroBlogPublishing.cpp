@@ -11,11 +11,25 @@
 
 namespace {
 
-// The manager's kinds: 1 a new status, 2 a reply, 4 a forward.
+// The manager's kinds: 1 a new status, 2 a reply, 3 a direct message, 4 a
+// forward.
 uint8_t PublishKindOf(uint8_t kind) {
-    if (kind == 1)
-        return 4;
-    return kind == 2 ? 2 : 1;
+    switch (kind) {
+        case 1:
+            return 4;
+        case 2:
+            return 2;
+        case 3:
+            return 3;
+        default:
+            return 1;
+    }
+}
+
+// What the job list shows of the text: its first 100 characters.
+QString JobDescription(const QString& content) {
+    constexpr int kShown = 100;
+    return content.size() > kShown ? content.left(kShown) + QStringLiteral("...") : content;
 }
 
 // The store's row for the post the publication makes; the job refers to it.
@@ -48,7 +62,8 @@ TKibMicroblogAccountInfoRec MicroBlogCredentialsOf(const TVeyMicroBlogAccountRec
 }
 
 QList<int32_t> TdmRoTaskManager::PublishMicroBlogStatuses(
-    const QList<TVeyRoTaskPublisMicroBlogStatusRec>& statuses, int32_t interval, uint8_t, uint8_t) {
+    const QList<TVeyRoTaskPublisMicroBlogStatusRec>& statuses, int32_t interval, uint8_t asText,
+    uint8_t noAlert) {
     QList<int32_t> taskIds;
     if (!taskList_)
         throw EKibNotAvailable(
@@ -69,14 +84,25 @@ QList<int32_t> TdmRoTaskManager::PublishMicroBlogStatuses(
         request.Kind = PublishKindOf(status.Kind);
         request.HostId = account.ServiceProvider;
         request.Account = MicroBlogCredentialsOf(account);
-        request.StatusId = status.StatusId;
         request.Text = status.Note.Content;
+        // A reply names the status and its sender; a private message goes to
+        // the recipient alone (without one the manager refuses it).
+        if (status.Kind == 1) {
+            request.StatusId = status.StatusId;
+        } else if (status.Kind == 2) {
+            request.StatusId = status.ReplyServerPostId;
+            request.TargetUser = {status.ReceiverUserId, status.ReplyUserName,
+                                  status.ReplyDisplayName};
+        } else if (status.Kind == 3) {
+            request.TargetUser = {status.ReceiverUserId, status.ReplyUserName,
+                                  status.ReplyDisplayName};
+        }
 
         TKibRoTaskTaskInfoRec job;
         job.SubSystemTaskId = request.Header.TaskID;
         job.TaskType = kKibJobMicroBlog;
         job.ReferenceID = NewPostRowId(request.Header.TaskID);
-        job.Description = status.Note.Content;
+        job.Description = JobDescription(status.Note.Content);
         job.SourceID = status.Note.NoteId;
         job.TargetID = account.AccountId;
         job.TargetName = account.AccountName;
@@ -87,6 +113,7 @@ QList<int32_t> TdmRoTaskManager::PublishMicroBlogStatuses(
         const bool now = job.Status == kKibJobInProgress;
         job.SpecializeData = new TKibRoTaskPublishMicrologPostDataInfo();
         // The list owns the data object from here on.
+        state_->PublicationFlags[request.Header.TaskID] = {asText, noAlert};
         taskList_->AddTask(job);
         if (now)
             (void)state_->MicroBlogManager->PublishStatus(request);

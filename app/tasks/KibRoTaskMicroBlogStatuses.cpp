@@ -1,6 +1,8 @@
 // Deletions of micro-blog statuses and the alerts of micro-blog work.
 
 #include "KibRoTaskManager_p.h"
+
+#include "dmApplicationMain.h"
 #include "KibRoTaskMessages.h"
 
 #include "JovDesktopAlert.h"
@@ -103,9 +105,14 @@ void TdmRoTaskManager::AlertMicroBlogResult(uint8_t kind, bool succeeded, int32_
         (void)alerts_->ShowAlert(alert);
     else
         (void)Send(WM_KIB_DESKTOP_ALERT, reinterpret_cast<WPARAM>(&alert), 0);
-    if (kind == kAlertStatusPublication && BroadcastToForms)
-        BroadcastToForms(succeeded ? WM_KIB_NOTE_STATUS_PUBLISHED : WM_KIB_NOTE_STATUS_FAILED,
-                         static_cast<WPARAM>(noteId), static_cast<LPARAM>(accountId));
+    if (kind != kAlertStatusPublication)
+        return;
+    // Every form hears of it: the note editor counts its targets by these.
+    const UINT msg = succeeded ? WM_KIB_NOTE_STATUS_PUBLISHED : WM_KIB_NOTE_STATUS_FAILED;
+    if (BroadcastToForms)
+        BroadcastToForms(msg, static_cast<WPARAM>(noteId), static_cast<LPARAM>(accountId));
+    else if (TdmApplicationMain* app = dmApplicationMain())
+        app->BroadcastToForms(msg, static_cast<WPARAM>(noteId), static_cast<LPARAM>(accountId));
 }
 
 void TdmRoTaskManager::AlertPurgeArchive(int32_t accountId) {

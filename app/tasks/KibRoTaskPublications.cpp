@@ -225,6 +225,12 @@ void TdmRoTaskManager::BindJobListHooks() {
         job.TargetId = row.TargetID;
         job.ReferenceId = row.ReferenceID;
         job.Status = row.Status;
+        // A publication ends once: its flags go with it.
+        const auto flags = state_->PublicationFlags.find(taskId);
+        if (flags != state_->PublicationFlags.end()) {
+            job.Quiet = flags->second.second != 0;
+            state_->PublicationFlags.erase(flags);
+        }
         return true;
     };
     UpdateMicroBlogJob = [this](const TKibMicroBlogJobRec& job) {

@@ -142,7 +142,7 @@ protected:
 TEST_F(MainWindowTest, ModulesTabsAndViewsAsBuilt) {
     TJebRibbon& ribbon = *window_->Ribbon();
     EXPECT_EQ(window_->objectName(), QStringLiteral("frmKibMain"));
-    EXPECT_FALSE(ribbon.IsTabVisible(window_->TabOfModule(kModuleNote)));
+    EXPECT_TRUE(ribbon.IsTabVisible(window_->TabOfModule(kModuleNote)));
     EXPECT_TRUE(ribbon.IsTabVisible(window_->TabOfModule(kModuleScheduler)));
     EXPECT_FALSE(ribbon.IsTabVisible(ribbon.TabIndex(QStringLiteral("dxribtHelp"))));
     EXPECT_FALSE(ribbon.IsTabVisible(ribbon.TabIndex(QStringLiteral("dxribtShowHideModules"))));
@@ -150,11 +150,12 @@ TEST_F(MainWindowTest, ModulesTabsAndViewsAsBuilt) {
     EXPECT_EQ(window_->ViewPageControl()->cximgcbViewItem()->itemData(0).toInt(), 3);
     EXPECT_EQ(window_->ViewPageControl()->cximgcbViewItem()->itemData(1).toInt(), 1);
     EXPECT_EQ(ActiveTag(kModuleArticle), 0);
-    // My Photo starts with its default web-album group; Di Zira with group 0.
+    // My Photo starts with its default web-album group; Di Zira with its tag
+    // view.
     ASSERT_EQ(window_->PhotoViews().size(), 2u);
     EXPECT_EQ(window_->ActivePhotoView()->Kind(), 1);
     EXPECT_EQ(window_->NoteViews().front().Kind, 2);
-    EXPECT_EQ(ActiveTag(kModuleNote), 0);
+    EXPECT_EQ(ActiveTag(kModuleNote), 1);
     // Each navigation bar is a named object in its page.
     for (const char* name : {"dxnbScheduler", "dxnbMyArticleNav", "dxnbMyNotes", "dxnbMyPhoto",
                              "lmdpnfScheduler", "framScheduler", "framNoteList", "framMyPhoto"})
@@ -162,6 +163,7 @@ TEST_F(MainWindowTest, ModulesTabsAndViewsAsBuilt) {
 }
 
 TEST_F(MainWindowTest, ShowModuleFallsBackToMyArticleForHiddenTabs) {
+    window_->ShowNoteModule(false, true, false);
     window_->ShowModule(kModuleNote, false);
     EXPECT_EQ(window_->GetActiveModule(), kModuleArticle);
     EXPECT_EQ(window_->ModulePages()->currentIndex(), 1);
@@ -489,8 +491,8 @@ TEST_F(MainWindowTest, LayoutAcrossTwoStarts) {
     EXPECT_FALSE(Bar(kModulePhoto).IsCollapsed());
     EXPECT_EQ(window_->GetActiveModule(), kModulePhoto);
 
-    // "ActiveModule" 2 (Di Zira, hidden) shows My Article; a hidden or
-    // unknown "ActiveTabIndex" is passed over.
+    // "ActiveModule" 2 shows Di Zira; a hidden or unknown "ActiveTabIndex"
+    // is passed over.
     for (int tab : {2, 99, -3}) {
         window_->SaveLayout();
         TIniFile(File(4)).WriteInteger(QStringLiteral("MainForm"), QStringLiteral("ActiveModule"),
@@ -498,8 +500,8 @@ TEST_F(MainWindowTest, LayoutAcrossTwoStarts) {
         window_.reset();
         TJovFileStorage::WriteRibbonTab(File(15), tab);
         Open();
-        EXPECT_EQ(window_->GetActiveModule(), kModuleArticle) << tab;
-        EXPECT_EQ(window_->ModulePages()->currentIndex(), 1) << tab;
+        EXPECT_EQ(window_->GetActiveModule(), kModuleNote) << tab;
+        EXPECT_EQ(window_->ModulePages()->currentIndex(), 3) << tab;
     }
 }
 
@@ -689,7 +691,8 @@ TEST(ModuleObjects, SupportedViewsAndViewLists) {
     EXPECT_EQ(photos.GetSupportedViews()[0].Kind, 2);
     EXPECT_TRUE(photos.GetSupportedViews()[1].IsDefault);
     TJovMyNotes notes;
-    EXPECT_FALSE(notes.GetSupportedViews()[0].IsDefault || notes.GetSupportedViews()[1].IsDefault);
+    EXPECT_FALSE(notes.GetSupportedViews()[0].IsDefault);
+    EXPECT_TRUE(notes.GetSupportedViews()[1].IsDefault);
     TJovModuleViewController* view = notes.ViewList().CreateView(1);
     ASSERT_NE(view, nullptr);
     EXPECT_EQ(notes.ViewList().Count(), 1);

@@ -2,6 +2,7 @@
 // note views and the recent notes learn of it.
 #include "BlogSideStore.h"
 #include "JovMyNotes.h"
+#include "KibDataNoteTag.h"
 
 namespace {
 
@@ -9,10 +10,16 @@ class MyNotesSave : public BlogSideStore {
 protected:
     void SetUp() override {
         BlogSideStore::SetUp();
+        SetdmNoteTag(std::make_unique<TdmNoteTag>());
+        dmNoteTag()->Reload();
         notes_ = std::make_unique<TJovMyNotes>();
-        // An active tag view, an inactive one and an active micro-blog list.
+        // An active tag view, an inactive one (both on "All Notes") and an
+        // active micro-blog list.
         for (const uint16_t kind : {1, 1, 2}) {
             auto* view = static_cast<TJovNoteViewController*>(notes_->ViewList().CreateView(kind));
+            if (kind == 1)
+                static_cast<TJovNoteTagViewController*>(view)->SelectTag(10,
+                                                                         QStringLiteral("All Notes"));
             view->SetActive(views_.size() != 1);
             view->SetOnFocusChanged([this](int32_t count) { focusCounts_.append(count); });
             views_.push_back(view);
@@ -22,6 +29,7 @@ protected:
         for (TJovNoteViewController* view : views_)
             notes_->ViewList().RemoveAndFree(view);
         notes_.reset();
+        SetdmNoteTag(nullptr);
         BlogSideStore::TearDown();
     }
 

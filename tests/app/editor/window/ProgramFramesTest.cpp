@@ -82,7 +82,7 @@ TEST_F(EditorProgramFrames, EnterInTheTitleSearchBoxOpensASearchTabOnItsService)
     TfrmKibRichTextEditor& window = OpenNew();
     auto* box = window.findChild<QLineEdit*>(QStringLiteral("edtSearch"));
     ASSERT_NE(box, nullptr);
-    auto* engine = window.findChild<QToolButton*>(QStringLiteral("btnEngine"));
+    auto* engine = window.findChild<QToolButton*>(QStringLiteral("imgSearchEngineIcon"));
     ASSERT_NE(engine, nullptr);
     window.EngineMenu()->actions().at(1)->trigger();  // "Wikipedia"
     EXPECT_EQ(engine->text(), QStringLiteral("Wikipedia"));

@@ -1,0 +1,290 @@
+// A new user writes a note in Di Zira: text with markup characters and a
+// Chinese line, a tag, marked important, saved; it is listed under "All
+// Notes" and "Important"; published through "Send To" to a Twitter account
+// on the loopback service, the service receives the text as typed and the
+// note moves to "Published". A private message reaches the service's direct
+// messages, not the timeline.
+
+#include "HolvaneIntf.h"
+#include "IniFile.h"
+#include "JebNavBar.h"
+#include "JourneyHarness.h"
+#include "JovMyNotes.h"
+#include "KibDataMicroBlogAccount.h"
+#include "KibDataNoteTag.h"
+#include "KibFormMain.h"
+#include "KibFrameMicroblogFriendCard.h"
+#include "KibFrameNoteList.h"
+#include "KibFrameNoteTag.h"
+#include "KibFrmNoteEditor.h"
+#include "KibLibraryGetters.h"
+#include "KibWizardSelectRecipient.h"
+#include "fakes/FakeMicroBlogService.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QJsonArray>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <QTest>
+#include <QUrlQuery>
+
+using namespace journey;
+
+namespace note_journey {
+
+QJsonObject Script() {
+    const auto user = [](const char* screen, const char* name) {
+        return QJsonObject{{"id", screen}, {"screen_name", screen}, {"name", name}};
+    };
+    return QJsonObject{
+        {"service", 1},
+        {"oauth", QJsonObject{{"consumer_key", "Gh3uNq8WeYt5PaXc1JrMkD"},
+                              {"consumer_secret", "Pq7sXd2KfN9vTb4WmL6cRz8HgY3jUa5EoQ1tVn0Bw6S"},
+                              {"user", "alice"},
+                              {"tokens", QJsonObject{{"at0", QJsonArray{"ats0", "alice"}}}}}},
+        {"users", QJsonArray{user("alice", "Alice"), user("bob", "Bob")}},
+        {"friends", QJsonObject{{"alice", QJsonArray{"bob"}}}},
+        {"followers", QJsonObject{{"alice", QJsonArray{"bob"}}}}};
+}
+
+bool PointQuissetAt(const TFakeMicroBlogService& fake) {
+    IPtr<IHolvane> holvane;
+    GetSystemService(holvane);
+    if (!holvane)
+        return false;
+    QString folder;
+    holvane->GetUserDataFolder(folder);
+    TIniFile ini(folder + QStringLiteral("/MicroBlogHosts.ini"));
+    const auto host = [&](const char* role) {
+        return QStringLiteral("http://127.0.0.1:%1").arg(fake.RolePort(QLatin1String(role)));
+    };
+    return ini.WriteString("MicroBlogHosts", "Twitter.Api", host("api")) &&
+           ini.WriteString("MicroBlogHosts", "Twitter.Upload", host("upload")) &&
+           ini.WriteString("MicroBlogHosts", "Twitter.Web", host("web")) &&
+           ini.WriteString("MicroBlogHosts", "Twitter.Token", host("api"));
+}
+
+// The account as the account wizard leaves it after the sign-in, and its
+// friend bob as the friends' download stores him.
+int32_t StoreTwitterAccount() {
+    TVeyMicroBlogAccountRec account;
+    // The account journey may have added it in this run: its tokens are
+    // this service's then.
+    if (int32_t id = 0; dmMicroBlogAccount()->FindAccountByName(QStringLiteral("My Twitter"), id))
+        (void)dmMicroBlogAccount()->GetAccount(id, false, account);
+    account.AccountName = QStringLiteral("My Twitter");
+    account.ServiceProvider = 1;
+    account.AccountUserId = QStringLiteral("alice");
+    account.Username = QStringLiteral("alice");
+    account.DisplayName = QStringLiteral("Alice");
+    account.Token = QStringLiteral("at0");
+    account.TokenSecret = QStringLiteral("ats0");
+    QString error;
+    EXPECT_TRUE(dmMicroBlogAccount()->SaveAccount(account, error)) << error.toStdString();
+    TVeyMicroBlogPostUserRec bob;
+    bob.UserId = QStringLiteral("bob");
+    bob.UserName = QStringLiteral("bob");
+    bob.DisplayName = QStringLiteral("Bob");
+    EXPECT_GT(dmMicroBlogAccount()->SaveFriend(account.AccountId, bob, 1), 0);
+    return account.AccountId;
+}
+
+// The form fields of the requests to a path, decoded.
+QList<QUrlQuery> Posted(const TFakeMicroBlogService& fake, const QString& path) {
+    QList<QUrlQuery> bodies;
+    for (const QJsonObject& r : fake.Requests())
+        if (r.value("path").toString() == path)
+            bodies.append(QUrlQuery(r.value("body").toString()));
+    return bodies;
+}
+
+QString FormValue(const QUrlQuery& form, const char* key) {
+    return QUrl::fromPercentEncoding(
+        form.queryItemValue(QLatin1String(key), QUrl::FullyEncoded).replace(u'+', u' ').toUtf8());
+}
+
+TfrmKibNoteEditor* OpenEditor() {
+    TfrmKibNoteEditor* editor = nullptr;
+    (void)WaitFor(
+        [&] {
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (auto* e = dynamic_cast<TfrmKibNoteEditor*>(w); e && e->isVisible())
+                    editor = e;
+            return editor != nullptr;
+        },
+        std::chrono::seconds(10));
+    return editor;
+}
+
+TfrmKibMain* Window() {
+    return static_cast<TfrmKibMain*>(MainWindow());
+}
+
+TJovNoteTagViewController* TagView() {
+    return static_cast<TJovNoteTagViewController*>(Window()->NoteView(1));
+}
+
+// The contents the note list shows under the tag.
+QStringList ListedUnder(int type, const QString& name) {
+    TagView()->SelectTag(type, name);
+    TagView()->ApplySelection();
+    QStringList shown;
+    QTableView* grid = TJovCustomNoteViewController::NoteListFrame()->cxgdbtvNotes();
+    for (int row = 0; row < grid->model()->rowCount(); ++row)
+        shown.append(grid->model()->index(row, 0).data().toString());
+    return shown;
+}
+
+void TypeInto(QPlainTextEdit* box, const QString& text) {
+    box->setFocus();
+    for (const QString& line : text.split(u'\n')) {
+        if (box->document()->characterCount() > 1)
+            QTest::keyClick(box, Qt::Key_Return);
+        // Characters beyond ASCII arrive as text, as an input method sends them.
+        for (const QChar c : line) {
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
+            QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(c));
+            QApplication::sendEvent(box, &press);
+            QApplication::sendEvent(box, &release);
+        }
+    }
+}
+
+class NoteModuleJourney : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!ProgramStarted())
+            GTEST_SKIP() << "the program did not start";
+        SetMessageAnswers({});
+        ClearMessages();
+    }
+    void TearDown() override {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* e = dynamic_cast<TfrmKibNoteEditor*>(w))
+                e->CloseByProgram();
+    }
+};
+
+TEST_F(NoteModuleJourney, ANewUserWritesANoteAndPublishesItToTwitter) {
+    TFakeMicroBlogService fake(Script());
+    ASSERT_NE(fake.Port(), 0) << "the loopback micro-blog service did not start";
+    ASSERT_TRUE(PointQuissetAt(fake));
+    ASSERT_TRUE(dmMicroBlogAccount());
+    const int32_t account = StoreTwitterAccount();
+    ASSERT_GT(account, 0);
+
+    // Di Zira's tab reads "My Microblog".
+    ASSERT_TRUE(ShowRibbonTab(QStringLiteral("My Microblog")));
+    ASSERT_EQ(Window()->GetActiveModule(), kModuleNote);
+    Window()->NavBar(kModuleNote)->SetActiveGroup(1);
+    ASSERT_TRUE(TagView()->Active());
+    Shot(QStringLiteral("notes-1-di-zira"));
+
+    QAction* newNote = Window()->Action(QStringLiteral("dxblbNewNote"));
+    ASSERT_TRUE(newNote->isEnabled());
+    newNote->trigger();
+    TfrmKibNoteEditor* editor = OpenEditor();
+    ASSERT_NE(editor, nullptr);
+    // Line breaks are typed with "[Ctrl + Enter] to publish".
+    editor->Item("dxblbPressEnterPublish")->trigger();
+    ASSERT_EQ(editor->PressEnterMode(), 1);
+    const QString text = QStringLiteral("Tea & cake <b>at four</b>\n今天的茶很好喝");
+    TypeInto(editor->cxmmContent(), text);
+    ASSERT_EQ(editor->cxmmContent()->toPlainText(), text);
+    Type(editor->cxtedNoteTag(), QStringLiteral("Journey"));
+    Click(Find<QPushButton>(QStringLiteral("cxbtnAddNoteTag"), editor));
+    editor->Item("dxblbMarkAsImportant")->trigger();
+    Shot(QStringLiteral("notes-2-editor"), editor);
+    editor->Item("acSave")->trigger();
+    const int32_t noteId = editor->Note().NoteId;
+    ASSERT_GT(noteId, 0) << MessagesShown().join(u'|').toStdString();
+    ASSERT_EQ(editor->Note().Tags.size(), 1);
+
+    EXPECT_FALSE(ListedUnder(7, QStringLiteral("Published")).contains(text));
+    EXPECT_TRUE(ListedUnder(kNoteUserTagType, QStringLiteral("Journey")).contains(text));
+    EXPECT_TRUE(ListedUnder(10, QStringLiteral("All Notes")).contains(text));
+    EXPECT_TRUE(ListedUnder(1, QStringLiteral("Important")).contains(text));
+    Shot(QStringLiteral("notes-3-listed"), Window());
+
+    bool shared = false;
+    TModalAnswer sendTo(Named(QStringLiteral("frmKibWizardSelectRecipient")), [&](QWidget& w) {
+        auto& wizard = static_cast<TfrmKibWizardSelectRecipient&>(w);
+        EXPECT_EQ(wizard.acNext()->text(), QStringLiteral("&Share"));
+        wizard.AccountList()->SelectAll();
+        Shot(QStringLiteral("notes-4-send-to"), &w);
+        shared = true;
+        wizard.acNext()->trigger();
+    });
+    editor->Item("acPublish")->trigger();
+    ASSERT_TRUE(WaitFor([&] { return sendTo.Answered(); }, std::chrono::seconds(20)));
+    ASSERT_TRUE(shared);
+    ASSERT_TRUE(WaitFor([&] { return !Posted(fake, "/1/statuses/update.xml").isEmpty(); },
+                        std::chrono::seconds(60)))
+        << MessagesShown().join(u'|').toStdString();
+    const QList<QUrlQuery> updates = Posted(fake, "/1/statuses/update.xml");
+    ASSERT_EQ(updates.size(), 1);
+    EXPECT_EQ(FormValue(updates[0], "status"), text);
+    for (const QJsonObject& r : fake.Requests()) {
+        if (r.value("path").toString() == "/1/statuses/update.xml") {
+            EXPECT_EQ(r.value("oauth").toObject().value("oauthlib").toString(), "ok");
+        }
+    }
+    ASSERT_TRUE(WaitFor([&] { return !editor->Publishing(); }, std::chrono::seconds(60)));
+    EXPECT_EQ(editor->FailedTargets(), 0);
+    Shot(QStringLiteral("notes-5-published"), editor);
+    ASSERT_TRUE(WaitFor([&] { return ListedUnder(7, QStringLiteral("Published")).contains(text); },
+                        std::chrono::seconds(20)));
+    EXPECT_FALSE(ListedUnder(5, QStringLiteral("Not yet Published")).contains(text));
+    ASSERT_TRUE(ListedUnder(7, QStringLiteral("Published")).contains(text));
+    Shot(QStringLiteral("notes-6-published-list"), Window());
+
+    // A private message to bob: a direct message, not a status.
+    newNote->trigger();
+    TfrmKibNoteEditor* message = nullptr;
+    ASSERT_TRUE(WaitFor(
+        [&] {
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (auto* e = dynamic_cast<TfrmKibNoteEditor*>(w);
+                    e && e->isVisible() && e != editor)
+                    message = e;
+            return message != nullptr;
+        },
+        std::chrono::seconds(10)));
+    message->Item("dxblbPrivateMessageMode")->trigger();
+    ASSERT_EQ(message->Mode(), 3);
+    const QString secret = QStringLiteral("Only for you, bob & co");
+    TypeInto(message->cxmmContent(), secret);
+    bool picked = false;
+    TModalAnswer recipient(Named(QStringLiteral("frmKibWizardSelectRecipient")), [&](QWidget& w) {
+        auto& wizard = static_cast<TfrmKibWizardSelectRecipient&>(w);
+        wizard.acNext()->trigger();
+        Type(wizard.cxtedTargetUser(), QStringLiteral("bo"));
+        picked = wizard.FriendCard()->HasUsers();
+        Shot(QStringLiteral("notes-7-recipient"), &w);
+        if (picked)
+            wizard.acNext()->trigger();
+        else
+            w.close();
+    });
+    message->Item("acPublish")->trigger();
+    ASSERT_TRUE(WaitFor([&] { return recipient.Answered(); }, std::chrono::seconds(20)));
+    ASSERT_TRUE(picked) << "bob was not offered";
+    ASSERT_TRUE(WaitFor([&] { return !Posted(fake, "/1/direct_messages/new.xml").isEmpty(); },
+                        std::chrono::seconds(60)))
+        << MessagesShown().join(u'|').toStdString();
+    const QList<QUrlQuery> direct = Posted(fake, "/1/direct_messages/new.xml");
+    ASSERT_EQ(direct.size(), 1);
+    EXPECT_EQ(FormValue(direct[0], "text"), secret);
+    EXPECT_EQ(Posted(fake, "/1/statuses/update.xml").size(), 1);
+    const QJsonArray messages = fake.State().value("messages").toArray();
+    ASSERT_FALSE(messages.isEmpty());
+    EXPECT_EQ(messages.last().toObject().value("recipient").toString(), "bob");
+}
+
+}  // namespace note_journey
