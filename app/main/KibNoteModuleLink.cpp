@@ -6,8 +6,12 @@
 #include "KibComposition.h"
 #include "KibFormMain.h"
 #include "KibFrameMicroblogAccount.h"
+#include "KibFrameNoteCardView.h"
 #include "KibFrameNoteList.h"
+#include "KibFrameWebBrowser.h"
+#include "KibFrmMicroblogStatusPanel.h"
 #include "KibFrmNoteEditor.h"
+#include "KibMicroBlogPanel.h"
 #include "KibRoTaskManager.h"
 #include "KibWizardSelectRecipient.h"
 
@@ -59,6 +63,60 @@ private:
     TframMicroblogAccount* frame_;
 };
 
+// The note list frame as the micro-blog panel's message list.
+class TKibNoteListFrame final : public IKibNoteListFrame {
+public:
+    explicit TKibNoteListFrame(TframNoteList* frame) : frame_(frame) {}
+    QWidget* Widget() override { return frame_; }
+    void SwitchView(uint8_t displayMode, uint8_t browserMode, bool reload) override {
+        frame_->SetDisplayMode(displayMode, browserMode, reload);
+    }
+    // The focus friends come with the friends' views.
+    void ApplyFriendFilter(const TKibFocusFriendFilterRec&) override {}
+    void MoveStatusFocus(int direction) override {
+        TfrmMicroblogStatusPanel* panel = frame_->StatusPanel();
+        if (TframNoteCardView* cards = panel->CardView(panel->GetActiveColumn()))
+            cards->MoveFocus(static_cast<uint8_t>(direction));
+    }
+    void LoadMoreStatuses(int listKind, int count) override {
+        frame_->LoadMoreMessages(listKind, count);
+    }
+    void PurgeArchive(int) override {}
+    void ShowFriends(int, int) override {}
+    bool IsPurging() const override { return false; }
+
+private:
+    QPointer<TframNoteList> frame_;
+};
+
+class TKibTweetBrowser final : public IKibTweetBrowser {
+public:
+    explicit TKibTweetBrowser(TframWebBrowser* frame) : frame_(frame) {
+        frame_->OnCopyEnabled = [this](bool canCopy) {
+            if (OnCopyStateChanged)
+                OnCopyStateChanged(canCopy);
+        };
+    }
+    QWidget* Widget() override { return frame_; }
+    bool CanCopy() override { return frame_ && frame_->CanCopy(); }
+    void Copy() override { frame_->CopySelection(); }
+    void SelectAll() override { frame_->SelectAll(); }
+    void Clear() override { frame_->Clear(); }
+
+private:
+    QPointer<TframWebBrowser> frame_;
+};
+
+// The two are made one after the other in either order; the second joins
+// them.
+QPointer<TframNoteList> gMessageList;
+QPointer<TframWebBrowser> gTweetBrowser;
+
+void JoinListAndBrowser() {
+    if (gMessageList && gTweetBrowser)
+        gMessageList->SetMessageViewer(gTweetBrowser);
+}
+
 }  // namespace
 
 void LinkKibNoteModule() {
@@ -71,6 +129,20 @@ void LinkKibNoteModule() {
         auto* list = new TframNoteList(parent);
         TJovCustomNoteViewController::SetNoteListFrame(list);
         return list;
+    };
+    window.MakeNoteListFrame = []() -> std::unique_ptr<IKibNoteListFrame> {
+        auto* list = new TframNoteList();
+        TJovCustomNoteViewController::SetNoteListFrame(list);
+        gMessageList = list;
+        JoinListAndBrowser();
+        return std::make_unique<TKibNoteListFrame>(list);
+    };
+    window.MakeTweetBrowser = []() -> std::unique_ptr<IKibTweetBrowser> {
+        auto* browser = new TframWebBrowser();
+        browser->setObjectName(QStringLiteral("framTweetBrowser"));
+        gTweetBrowser = browser;
+        JoinListAndBrowser();
+        return std::make_unique<TKibTweetBrowser>(browser);
     };
     KibNoteEditorHooks().NewNote = window.NewNote;
     KibNoteEditorHooks().RecentNotes = [] {

@@ -8,6 +8,7 @@
 #include "KibDataTavrickDB.h"
 #include "KibDlgDeleteNoteConfirmation.h"
 #include "KibDlgRename.h"
+#include "KibFrameMicroBlogList.h"
 #include "KibFrameNoteList.h"
 #include "KibFrameNoteTag.h"
 #include "KibFrmNoteEditor.h"
@@ -17,6 +18,7 @@
 
 #include <QAction>
 #include <QPointer>
+#include <QTimer>
 #include <QTreeView>
 #include <QWidget>
 #include <algorithm>
@@ -80,8 +82,6 @@ TJovCustomNoteViewController::TJovCustomNoteViewController(uint16_t kind)
     // micro-blog views' and sharing the message list's.
     for (int tag : {1, 2, 3, 5})
         actions_[tag]->setEnabled(false);
-    if (kind == 2)
-        NavigationDisplay()->SetControl(NewEmptyNamedFrame(QStringLiteral("framMicroBlogAccount")));
 }
 
 TJovCustomNoteViewController::~TJovCustomNoteViewController() {
@@ -327,6 +327,85 @@ void TJovNoteTagViewController::GetSelectedTag(QString& name, int& type) {
     type = tags_->GetFocusedTagType();
 }
 
+// ------------------------------------------------------------ micro-blog list view
+
+TJovMicroBlogListViewController::TJovMicroBlogListViewController()
+    : TJovCustomNoteViewController(2) {
+    lists_ = new TframMicroBlogList();
+    NavigationDisplay()->SetControl(lists_);
+    lists_->OnListSelected = [this](const TVeyNoteMicroBlogListInfoRec& list) {
+        if (Active())
+            SetCurrentList(list);
+    };
+    NoteAction(2)->setEnabled(false);
+}
+
+TJovMicroBlogListViewController::~TJovMicroBlogListViewController() = default;
+
+void TJovMicroBlogListViewController::ReloadNavigation() {
+    lists_->Reload();
+}
+
+TVeyNoteMicroBlogListInfoRec TJovMicroBlogListViewController::GetFocusedList() const {
+    return lists_->GetFocusedList();
+}
+
+void TJovMicroBlogListViewController::LocateList(int32_t accountId, int kind) {
+    (void)lists_->LocateKind(accountId, kind);
+}
+
+void TJovMicroBlogListViewController::LocateListId(int32_t id) {
+    (void)lists_->LocateId(id);
+}
+
+void TJovMicroBlogListViewController::HideBackupKinds() {
+    mask_ = 24576;
+    lists_->ExcludeKinds(mask_);
+}
+
+void TJovMicroBlogListViewController::SetCurrentList(const TVeyNoteMicroBlogListInfoRec& list) {
+    current_ = list;
+    ShowCurrentList();
+}
+
+void TJovMicroBlogListViewController::ShowCurrentList() {
+    ShownAccount = current_.AccountId;
+    ShownListType = static_cast<uint8_t>(current_.ListType);
+    if (TframNoteList* list = NoteListFrame())
+        list->ShowList(current_);
+    if (current_.Id != 0 && current_.ListType == kMicroBlogLatestListType)
+        PostNewCount(current_.AccountId, 0);
+    DoFocusChanged();
+}
+
+void TJovMicroBlogListViewController::PostNewCount(int32_t accountId, int32_t count) {
+    QPointer<TframMicroBlogList> frame = lists_;
+    QTimer::singleShot(0, lists_, [frame, accountId, count] {
+        if (frame)
+            frame->SetNewUpdateCount(accountId, count);
+    });
+}
+
+void TJovMicroBlogListViewController::HookDataPaneEvents() {
+    TframNoteList* list = NoteListFrame();
+    if (!list)
+        return;
+    list->OnMessageSelected = [this](const TJovNoteInfoRec& note) {
+        if (!Active())
+            return;
+        NoteAction(1)->setEnabled(note.OwnNote);
+        if (OnMessageSelected)
+            OnMessageSelected(note);
+    };
+    list->OnAnswerMessage = [this](const TJovNoteInfoRec& note, uint8_t mode) {
+        if (OnOpenNotes)
+            OnOpenNotes({note}, mode);
+    };
+    list->OnPostCounts = [this](int32_t accountId, int32_t count) {
+        PostNewCount(accountId, count);
+    };
+}
+
 // ------------------------------------------------------------ the module
 
 TJovMyNotes::TJovMyNotes()
@@ -339,7 +418,7 @@ TJovMyNotes::TJovMyNotes()
           if (kind == 1)
               view = new TJovNoteTagViewController();
           else if (kind == 2)
-              view = new TJovCustomNoteViewController(2);
+              view = new TJovMicroBlogListViewController();
           if (!view)
               return nullptr;
           view->OnNewNote = [this](const TJovNoteInfoRec& note) { OpenNoteRecord(note, 0); };

@@ -2,6 +2,7 @@
 
 #include "JovModuleViews.h"
 #include "JovNoteRecords.h"
+#include "KibDataMicroBlogList.h"
 
 #include <QList>
 #include <QString>
@@ -11,6 +12,7 @@
 #include <memory>
 
 class QAction;
+class TframMicroBlogList;
 class TframNoteList;
 class TframNoteTag;
 class TfrmKibNoteEditor;
@@ -102,6 +104,43 @@ private:
 
     TframNoteTag* tags_ = nullptr;
     QAction* tagActions_[2] = {};
+};
+
+// The micro-blog list view: the account tree, and in the list the messages
+// of the chosen account's Latest or Archive.
+class TJovMicroBlogListViewController : public TJovCustomNoteViewController {
+public:
+    TJovMicroBlogListViewController();
+    ~TJovMicroBlogListViewController() override;
+
+    void ApplySelection() override { ShowCurrentList(); }
+    void ReloadNavigation() override;
+    void HookDataPaneEvents() override;
+    void HookDataPaneChange() override { HookDataPaneEvents(); }
+    void AddNoteToView(const TJovNoteInfoRec&) override {}
+    void UpdateNoteInView(const TJovNoteInfoRec&) override {}
+    void NoteSaved(const TJovNoteInfoRec&) override {}
+
+    [[nodiscard]] TVeyNoteMicroBlogListInfoRec GetFocusedList() const;
+    void LocateList(int32_t accountId, int kind);
+    void LocateListId(int32_t id);
+    void SetCurrentList(const TVeyNoteMicroBlogListInfoRec& list);
+    [[nodiscard]] const TVeyNoteMicroBlogListInfoRec& CurrentList() const { return current_; }
+    void ShowCurrentList();
+    void HideBackupKinds();
+    [[nodiscard]] TframMicroBlogList* ListFrame() const { return lists_; }
+
+    // The message focused in the list; NoteId 0 when none is.
+    std::function<void(const TJovNoteInfoRec& note)> OnMessageSelected;
+
+private:
+    // Counts reach the tree after the event that brought them, as posted
+    // messages would.
+    void PostNewCount(int32_t accountId, int32_t count);
+
+    TframMicroBlogList* lists_ = nullptr;
+    TVeyNoteMicroBlogListInfoRec current_;
+    uint16_t mask_ = 0;
 };
 
 // A delete of a published message or its archive, for the task manager.

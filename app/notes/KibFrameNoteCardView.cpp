@@ -15,6 +15,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPixmap>
+#include <QResizeEvent>
 #include <QStyledItemDelegate>
 #include <QToolTip>
 #include <QUrl>
@@ -235,6 +236,9 @@ TframNoteCardView::TframNoteCardView(QWidget* parent)
     view_->setResizeMode(QListView::Adjust);
     view_->setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
     view_->setMouseTracking(true);
+    // A stable width: cards are as wide as the view, never scrolled sideways.
+    view_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    view_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     view_->installEventFilter(this);
     view_->viewport()->installEventFilter(this);
 }
@@ -277,7 +281,13 @@ void TframNoteCardView::SetViewMode(uint8_t mode) {
     if (mode > 1)
         return;
     viewMode_ = mode;
-    view_->doItemsLayout();
+    Relayout();
+}
+
+void TframNoteCardView::Relayout() {
+    // A changed size hint has the view lay every card out again.
+    if (model_ && model_->rowCount() > 0)
+        emit delegate_->sizeHintChanged(model_->index(0, 0));
     view_->viewport()->update();
 }
 
@@ -589,6 +599,12 @@ bool TframNoteCardView::eventFilter(QObject* watched, QEvent* event) {
     if (watched != view_->viewport())
         return QWidget::eventFilter(watched, event);
     switch (event->type()) {
+        case QEvent::Resize:
+            // The cards' heights follow their width.
+            if (static_cast<QResizeEvent*>(event)->size().width() !=
+                static_cast<QResizeEvent*>(event)->oldSize().width())
+                Relayout();
+            break;
         case QEvent::Paint:
             if (RowCount() == 0) {
                 QPainter p(view_->viewport());

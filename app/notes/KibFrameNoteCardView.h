@@ -108,6 +108,7 @@ protected:
 
 private:
     friend class TCardDelegate;
+    void Relayout();
     void ButtonClicked(int row, int button);
     void LeftReleased(const QPoint& at);
     void SelectionChanged();

@@ -1,7 +1,11 @@
 #include "KibFrameNoteList.h"
 
 #include "DataSetModel.h"
+#include "KibDataMicroBlogList.h"
 #include "KibDataNotes.h"
+#include "KibFrameNoteCardView.h"
+#include "KibFrameWebBrowser.h"
+#include "KibFrmMicroblogStatusPanel.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -30,7 +34,28 @@ TframNoteList::TframNoteList(QWidget* parent) : QWidget(parent) {
     grid_->verticalHeader()->hide();
     grid_->horizontalHeader()->setStretchLastSection(false);
     pages_->addWidget(grid_);
+    panel_ = new TfrmMicroblogStatusPanel(pages_);
+    pages_->addWidget(panel_);
+    panel_->OnSelectionChanged = [this](int kind, int32_t id) { MessageFocused(kind, id); };
+    panel_->OnShowMore = [this](int kind) { LoadMoreMessages(kind); };
+    panel_->SetViewMode(displayMode_, 0, kind_);
+    const auto answer = [this](uint8_t mode) {
+        return [this, mode](int kind, int32_t id) {
+            // The editor gets a copy: the stored note stays as it is.
+            TJovNoteInfoRec note = MessageNote(kind, id);
+            note.NoteId = 0;
+            if (OnAnswerMessage && !note.Posts.isEmpty())
+                OnAnswerMessage(note, mode);
+        };
+    };
+    panel_->OnRetweet = answer(1);
+    panel_->OnReply = answer(2);
+    panel_->OnDirectMessage = answer(3);
     if (TdmNotes* notes = dmNotes()) {
+        notes->OnPostCountsChanged = [this](const TJovPostCountsRec& counts) {
+            if (OnPostCounts && counts.RowKind == 0)
+                OnPostCounts(counts.Id, counts.Fifth);
+        };
         model_ = new TDataSetModel(notes->cdsNotes(), {QStringLiteral("CVKDN_CONTENT"),
                                                        QStringLiteral("CVKDN_DATE_TIME_MODIFIED"),
                                                        QStringLiteral("CVKDN_PRIORITY")});
@@ -55,6 +80,8 @@ TframNoteList::TframNoteList(QWidget* parent) : QWidget(parent) {
 }
 
 TframNoteList::~TframNoteList() {
+    if (dmNotes())
+        dmNotes()->OnPostCountsChanged = nullptr;
     grid_->setModel(nullptr);
     delete model_;
 }
@@ -78,6 +105,7 @@ void TframNoteList::LoadNotesOfTag(const QString& name, int type) {
     TdmNotes* notes = dmNotes();
     if (!notes)
         return;
+    pages_->setCurrentIndex(0);
     if (const int state = NoteStateOfTag(type); state != 0)
         notes->LoadNotes(state);
     else
@@ -138,4 +166,100 @@ void TframNoteList::CopyFocusedNote() {
     TJovNoteInfoRec note;
     dmNotes()->GetNoteInfo(id, true, note);
     QGuiApplication::clipboard()->setText(note.Content);
+}
+
+void TframNoteList::SetMessageViewer(TframWebBrowser* viewer) {
+    viewer_ = viewer;
+}
+
+void TframNoteList::MessageFocused(int kind, int32_t messageId) {
+    if (viewer_) {
+        TVeyMicroBlogPostRec post;
+        if (messageId != 0 && dmNotes() && dmNotes()->GetMicroBlogPost(messageId, post))
+            viewer_->ShowMessage(post);
+        else
+            viewer_->Clear();
+    }
+    if (OnMessageSelected)
+        OnMessageSelected(MessageNote(kind, messageId));
+}
+
+int TframNoteList::ActivePage() const {
+    return pages_->currentIndex();
+}
+
+TJovNoteInfoRec TframNoteList::MessageNote(int kind, int32_t messageId) const {
+    TJovNoteInfoRec note;
+    if (messageId != 0 && dmNotes())
+        dmNotes()->GetMessageNoteInfo(archive_, messageId, kind, false, note);
+    return note;
+}
+
+void TframNoteList::ShowList(const TVeyNoteMicroBlogListInfoRec& list) {
+    const bool messages = list.ListType == kMicroBlogAccountListType ||
+                          list.ListType == kMicroBlogLatestListType ||
+                          list.ListType == kMicroBlogArchiveListType;
+    if (!messages || list.AccountId == 0) {
+        account_ = 0;
+        pages_->setCurrentIndex(1);
+        for (int kind = 1; kind <= TfrmMicroblogStatusPanel::kColumns; ++kind) {
+            panel_->SetDataSource(kind, nullptr);
+            panel_->SetCounts(kind, 0, 0);
+        }
+        if (OnMessageSelected)
+            OnMessageSelected({});
+        return;
+    }
+    account_ = list.AccountId;
+    archive_ = list.ListType == kMicroBlogArchiveListType;
+    pages_->setCurrentIndex(1);
+    panel_->ResetLoaded();
+    LoadMessages();
+}
+
+void TframNoteList::SetDisplayMode(uint8_t mode, uint8_t kind, bool reload) {
+    if (mode > 1)
+        return;
+    displayMode_ = mode;
+    kind_ = kind >= 1 && kind <= 5 ? kind : 5;
+    panel_->SetViewMode(mode, 0, kind_);
+    if (mode == 1)
+        panel_->SelectColumn(kind_);
+    if (reload && account_ != 0)
+        LoadMessages();
+}
+
+void TframNoteList::LoadMessages() {
+    if (!dmNotes())
+        return;
+    for (int kind = 1; kind <= TfrmMicroblogStatusPanel::kColumns; ++kind)
+        panel_->SetDataSource(kind, &dmNotes()->GetPostDataSet(archive_, kind));
+    // Mode 0 shows the columns side by side and loads them all.
+    const QList<int> kinds = displayMode_ == 0 ? QList<int>{1, 2, 3, 4, 5} : QList<int>{kind_};
+    for (int kind : kinds)
+        LoadKind(kind, true, 20);
+    if (TframNoteCardView* cards = panel_->CardView(panel_->GetActiveColumn()))
+        cards->FocusFirst();
+}
+
+void TframNoteList::LoadKind(int kind, bool reset, int count) {
+    TframNoteCardView* cards = panel_->CardView(kind);
+    if (!cards || account_ == 0)
+        return;
+    int rows = 0;
+    int total = 0;
+    cards->BeginUpdate();
+    try {
+        dmNotes()->LoadMessages(archive_, account_, kind, reset, rows, total, 0, count);
+    } catch (const std::exception&) {
+        cards->EndUpdate();
+        throw;
+    }
+    cards->EndUpdate();
+    panel_->SetCounts(kind, rows, std::max(rows, total));
+}
+
+void TframNoteList::LoadMoreMessages(int kind, int count) {
+    if (dmNotes())
+        LoadKind(kind, false, count);
 }

@@ -260,3 +260,25 @@ TEST_F(NoteCardView, DoubleClickOpensTheFocusedNote) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(NoteCardView, CardsFollowTheViewsWidth) {
+    Add({.Id = 1, .Text = QStringLiteral("word ").repeated(60)});
+    Add({.Id = 2});
+    Show();
+    view_->resize(200, 600);
+    QTest::qWait(20);
+    const int narrow =
+        view_->cxgdbcvNotes()->visualRect(view_->cxgdbcvNotes()->model()->index(0, 0)).height();
+    view_->resize(900, 600);
+    view_->SetViewMode(1);
+    QTest::qWait(20);
+    QListView* list = view_->cxgdbcvNotes();
+    const QRect first = list->visualRect(list->model()->index(0, 0));
+    const QRect second = list->visualRect(list->model()->index(1, 0));
+    EXPECT_LT(first.height(), narrow);
+    EXPECT_EQ(second.top(), first.bottom() + 1) << "no gap between the cards";
+}
+
+}  // namespace
