@@ -375,6 +375,8 @@ void TJovMicroBlogListViewController::ShowCurrentList() {
         list->ShowList(current_);
     if (current_.Id != 0 && current_.ListType == kMicroBlogLatestListType)
         PostNewCount(current_.AccountId, 0);
+    if (OnListShown)
+        OnListShown(current_);
     DoFocusChanged();
 }
 

@@ -132,6 +132,8 @@ public:
 
     // The message focused in the list; NoteId 0 when none is.
     std::function<void(const TJovNoteInfoRec& note)> OnMessageSelected;
+    // A list was shown in the data pane.
+    std::function<void(const TVeyNoteMicroBlogListInfoRec& list)> OnListShown;
 
 private:
     // Counts reach the tree after the event that brought them, as posted

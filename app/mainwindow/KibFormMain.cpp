@@ -708,6 +708,14 @@ void TfrmKibMain::BuildNoteModule() {
     // The Note bar's Edit and Delete run the shown view's commands and follow
     // its state.
     for (const TJovViewInfoRec& info : noteViews_) {
+        if (auto* lists = dynamic_cast<TJovMicroBlogListViewController*>(info.Controller))
+            lists->OnListShown = [this](const TVeyNoteMicroBlogListInfoRec& list) {
+                if (!microBlog_)
+                    return;
+                uint8_t mode = 0;
+                microBlog_->ApplyMicroblogContext(
+                    {list.Id, static_cast<uint8_t>(list.ListType), list.AccountId}, {}, mode);
+            };
         auto* view = static_cast<TJovCustomNoteViewController*>(info.Controller);
         view->SetOnFocusChanged([this, shown = view->GetOnFocusChanged()](int32_t count) {
             if (shown)
@@ -725,6 +733,7 @@ void TfrmKibMain::BuildNoteModule() {
         });
     bar->SetActiveGroup(active);
     UpdateNoteCommands();
+    ApplyNoteViewContext();
     // The message commands work on the micro-blog views' message list.
     if (!microBlog_)
         for (const char* item : {"dxblbBrowseMicroblogPostRibbon", "dxblbDeleteStatusRibbon",
@@ -732,6 +741,16 @@ void TfrmKibMain::BuildNoteModule() {
             if (QAction* command = Action(QString::fromLatin1(item)))
                 command->setVisible(false);
     ShowNoteModule(true, true, false);
+}
+
+// The note views show no list of the micro-blog panel: its bar and browser
+// go; the micro-blog list view brings them back with the list it shows.
+void TfrmKibMain::ApplyNoteViewContext() {
+    auto* view = ViewOfGroup(kModuleNote, navBars_[kModuleNote]->ActiveGroup());
+    if (!microBlog_ || !view || view->Kind() == 2)
+        return;
+    uint8_t mode = 0;
+    microBlog_->ApplyMicroblogContext({}, {}, mode);
 }
 
 void TfrmKibMain::UpdateNoteCommands() {
@@ -912,6 +931,8 @@ void TfrmKibMain::HookNavBar(uint8_t module) {
             UpdateDeleteArticleCommand(view->Kind());
         if (module == kModulePhoto)
             AdaptPhotoCommands(view->Kind());
+        if (module == kModuleNote)
+            ApplyNoteViewContext();
         if (module != kModuleScheduler)
             ShowTotal(view->GetItemCount());
     };

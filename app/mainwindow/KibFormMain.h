@@ -207,6 +207,7 @@ private:
     void UpdateRibbonCommand();
     void UpdateDeleteArticleCommand(int kind);
     void AdaptPhotoCommands(uint16_t kind);
+    void ApplyNoteViewContext();
     void UpdateNoteCommands();
     void ActivateNavGroupOfKind(uint8_t module, uint16_t kind);
     void PlaceContextLabel();

@@ -182,8 +182,12 @@ void TCardDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
     const bool selected = option.state.testFlag(QStyle::State_Selected);
     const QPalette& palette = option.palette;
     const QRect card = option.rect.adjusted(0, 0, -1, -1);
-    p.fillRect(card,
-               selected ? palette.color(QPalette::AlternateBase) : palette.color(QPalette::Base));
+    p.fillRect(card, palette.color(QPalette::Base));
+    if (selected) {
+        QColor tint = palette.color(QPalette::Highlight);
+        tint.setAlpha(48);
+        p.fillRect(card, tint);
+    }
     p.setPen(palette.color(QPalette::Mid));
     p.drawRect(card);
     const TframNoteCardView::TCardLayout layout = Layout(option.rect, row);
@@ -476,6 +480,15 @@ void TframNoteCardView::FocusFirst() {
         return;
     view_->selectionModel()->clearSelection();
     FocusRow(0);
+}
+
+bool TframNoteCardView::FocusMessage(int32_t messageId) {
+    for (int row = 0; row < RowCount(); ++row)
+        if (Value(row, "CVKDMBP_ID").toInt() == messageId) {
+            FocusRow(row);
+            return true;
+        }
+    return false;
 }
 
 void TframNoteCardView::ClearSelection() {

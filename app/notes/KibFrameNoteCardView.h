@@ -55,6 +55,8 @@ public:
     // 0 first, 1 previous, 2 next, 3 last, 4 select the focused card.
     void MoveFocus(uint8_t kind);
     void FocusFirst();
+    // Focuses and selects the card of the message; false when none shows it.
+    bool FocusMessage(int32_t messageId);
     void ClearSelection();
     void FocusGrid();
     [[nodiscard]] bool HasSelection() const;

@@ -248,6 +248,8 @@ void TframNoteList::LoadKind(int kind, bool reset, int count) {
         return;
     int rows = 0;
     int total = 0;
+    // More messages keep the user's place.
+    const int32_t focused = reset ? 0 : cards->GetFocusedMessageId();
     cards->BeginUpdate();
     try {
         dmNotes()->LoadMessages(archive_, account_, kind, reset, rows, total, 0, count);
@@ -256,6 +258,8 @@ void TframNoteList::LoadKind(int kind, bool reset, int count) {
         throw;
     }
     cards->EndUpdate();
+    if (focused != 0)
+        (void)cards->FocusMessage(focused);
     panel_->SetCounts(kind, rows, std::max(rows, total));
 }
 

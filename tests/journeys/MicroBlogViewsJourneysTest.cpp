@@ -197,6 +197,8 @@ TEST(MicroBlogViewsJourney, ANewUserReadsTheImportedTimelineAndHostileTextStaysT
     QTest::mouseClick(footer, Qt::LeftButton);
     EXPECT_TRUE(WaitFor([&] { return updates->RowCount() == 30; }, std::chrono::seconds(10)));
     EXPECT_EQ(columns->FooterText(1), QStringLiteral("2/30 (30)"));
+    EXPECT_EQ(updates->GetFocusedPosition(), 2) << "more messages keep the place";
+    EXPECT_TRUE(updates->HasSelection());
     Shot(QStringLiteral("mbviews-4-show-more"));
 }
 
