@@ -117,6 +117,17 @@ void JoinListAndBrowser() {
         gMessageList->SetMessageViewer(gTweetBrowser);
 }
 
+// The main window's micro-blog list view.
+TJovMicroBlogListViewController* MicroBlogListView() {
+    if (!JovMyNotes())
+        return nullptr;
+    TJovModuleViewList& views = JovMyNotes()->ViewList();
+    for (int i = 0; i < views.Count(); ++i)
+        if (auto* view = dynamic_cast<TJovMicroBlogListViewController*>(views.View(i)))
+            return view;
+    return nullptr;
+}
+
 }  // namespace
 
 void LinkKibNoteModule() {
@@ -136,6 +147,15 @@ void LinkKibNoteModule() {
         gMessageList = list;
         JoinListAndBrowser();
         return std::make_unique<TKibNoteListFrame>(list);
+    };
+    // An alert opens the list of the account it names (latest by default).
+    window.ShowMicroBlogAccount = [](int32_t account, uint8_t kind) {
+        if (TJovMicroBlogListViewController* view = MicroBlogListView())
+            view->LocateList(account, kind != 0 ? kind : kMicroBlogLatestListType);
+    };
+    window.MicroBlogListReload = [] {
+        if (TJovMicroBlogListViewController* view = MicroBlogListView())
+            view->ShowCurrentList();
     };
     window.MakeTweetBrowser = []() -> std::unique_ptr<IKibTweetBrowser> {
         auto* browser = new TframWebBrowser();

@@ -6,6 +6,7 @@
 
 #include "JebNavBar.h"
 #include "JourneyHarness.h"
+#include "JovDesktopAlert.h"
 #include "JovMyNotes.h"
 #include "KibDataMicroBlogAccount.h"
 #include "KibDataTavrickDB.h"
@@ -152,7 +153,9 @@ TEST(MicroBlogViewsJourney, ANewUserReadsTheImportedTimelineAndHostileTextStaysT
     TKibMicroBlogPanel* panel = Window()->MicroBlogPanel();
     ASSERT_NE(panel, nullptr);
     panel->SetMicroblogDisplayMode(0, 0, false);
-    ASSERT_TRUE(tree.LocateId(latest));
+    // The new-message alert's click opens the account's Latest.
+    (void)SendMessage(KibMainMessageWindow(), WM_KIB_MAIN_MICROBLOG_ALERT_SHOW, WPARAM(account), 4);
+    ASSERT_EQ(tree.GetFocusedId(), latest);
     TframNoteList* list = TJovCustomNoteViewController::NoteListFrame();
     ASSERT_EQ(list->ShownAccount(), account);
     TfrmMicroblogStatusPanel* columns = list->StatusPanel();
