@@ -702,7 +702,10 @@ void TfrmKibMain::BuildNoteModule() {
             QWidget* content = GroupContent(QStringLiteral("dxnbgc") + record.Name);
             PlaceIn(content, controller->NavigationDisplay()->GetControl());
             (void)bar->AddGroup(QStringLiteral("dxnbd") + record.Name,
-                                record.Kind == 1 ? Text("Note") : record.Caption, index, content);
+                                record.Kind == 1   ? Text("Note")
+                                : record.Kind == 2 ? Text("Microblog")
+                                                   : record.Caption,
+                                index, content);
             controller->HookDataPaneChange();
         });
     // The Note bar's Edit and Delete run the shown view's commands and follow
