@@ -42,6 +42,33 @@ void LinkAccounts(TdmRoTaskManager& tasks) {
         if (TdmRoTaskManager* m = dmRoTaskManager())
             m->GetSupportedServices(services);
     };
+    accounts->Hooks.DeleteStatuses = [](const QList<TKibMicroBlogStatusDeletionRec>& items) {
+        TdmRoTaskManager* m = dmRoTaskManager();
+        if (!m)
+            return;
+        TVeyRoTaskDeleteMicroBlogStatusArray requests;
+        for (const TKibMicroBlogStatusDeletionRec& d : items) {
+            TVeyRoTaskDeleteMicroBlogStatusRec r;
+            r.StatusId = d.StatusId;
+            r.PostKind = d.PostType;
+            r.OnService = d.OwnMessage;
+            r.RemoveFromStore = d.FromMessageList;
+            r.LocalOnly = d.ArchiveOnly;
+            r.Account.AccountId = d.Account.AccountId;
+            r.Account.ServiceProvider = d.Account.ServiceProvider;
+            r.Account.AccountUserId = d.Account.AccountUserId;
+            r.Account.Username = d.Account.Username;
+            r.Account.DisplayName = d.Account.DisplayName;
+            r.Account.Password = d.Account.Password;
+            r.Account.Token = d.Account.Token;
+            r.Account.TokenSecret = d.Account.TokenSecret;
+            r.Account.AppKey = d.Account.AppKey;
+            r.Account.PrivateKey = d.Account.PrivateKey;
+            r.Account.Homepage = d.Account.Homepage;
+            requests.append(r);
+        }
+        m->DeleteMicroBlogStatuses(requests);
+    };
     accounts->Hooks.RemoveAutoUpdate = [](int32_t accountId) {
         if (TdmRoTaskManager* m = dmRoTaskManager())
             m->RemoveMicroBlogAutoUpdate(accountId);
