@@ -5,6 +5,7 @@
 #include "KibComposition.h"
 #include "KibDataMicroBlogAccount.h"
 #include "KibDataMicroBlogList.h"
+#include "KibDataMyArticle.h"
 #include "KibDataNoteTag.h"
 #include "KibDataNotes.h"
 #include "KibDataTavrickDB.h"
@@ -151,14 +152,32 @@ void LinkWebDiary() {
     if (!JebGlimmora())
         return;
     TKibSNSAccountManager& manager = JebGlimmora()->SNSAccountManager();
-    manager.ReadAccount = [](int32_t, TJovBlogAccountInfoRec& account) {
+    manager.ReadAccount = [](int32_t accountId, TJovBlogAccountInfoRec& account) {
         IPtr<ILannixBlogAccount> accounts;
         if (IPtr<ILannix>& root = LannixRoot())
             root->GetBlogAccount(accounts.put());
         TJovExecResultRec result;
         if (accounts)
             accounts->GetWebDiaryAccountEx(1, account, result);
-        return accounts && result.Result == 0;
+        if (!accounts || result.Result != 0)
+            return false;
+        // The blog list adds what the account windows take from the record
+        // beyond the store's row: tokens, the service's capabilities, icons.
+        if (TdmMyArticle* articles = dmMyArticle()) {
+            TVeyBlogListDataController* list = articles->CreateBlogListController();
+            TJovBlogAccountInfoRec listed;
+            if (list->GetAccountInfo(accountId, listed) && listed.HostId == account.HostId) {
+                account.Token = listed.Token;
+                account.TokenSecret = listed.TokenSecret;
+                account.CapabilityFlags = listed.CapabilityFlags;
+                account.SimpleHTML = listed.SimpleHTML;
+                account.Permalink = listed.Permalink;
+                account.BlogListIconIndex = listed.BlogListIconIndex;
+                account.AlertIconIndex = listed.AlertIconIndex;
+            }
+            articles->RemoveBlogListController(list);
+        }
+        return true;
     };
     manager.Hooks.ReadIntegerOption = [](const QString& code, int32_t defaultValue) {
         IPtr<ILannixOptions> options;

@@ -5,12 +5,17 @@
 
 #include "HolvaneIntf.h"
 #include "IniFile.h"
+#include "JebGlimmora.h"
 #include "JourneyHarness.h"
 #include "KibDataMicroBlogAccount.h"
 #include "KibDataMicroBlogList.h"
+#include "KibDataMyArticle.h"
+#include "KibDataTavrickDB.h"
 #include "KibLibDlg.h"
 #include "KibLibraryGetters.h"
+#include "KibLoadDBWebDiary.h"
 #include "KibWizardMicroBlogAccount.h"
+#include "LannixBlogAccountIntf.h"
 #include "fakes/FakeMicroBlogService.h"
 
 #include <gtest/gtest.h>
@@ -289,6 +294,51 @@ TEST(NotesJourneys, TwoAccountsStoredByTheWizardAreListedAndOneRemovedStaysGone)
         EXPECT_LT(FindRow(&grid, QStringLiteral("Journey Other")), 0);
         Shot(QStringLiteral("notes-after-reload"), grid.window());
     }));
+}
+
+// The web-diary account as the sign-in pages store it is read at the next
+// load with the store's user name and password and the blog list's fields;
+// gone from the store, the program holds none again.
+TEST(NotesJourneys, AStoredWebDiaryAccountIsReadWithItsBlogListFields) {
+    if (!ProgramStarted())
+        GTEST_SKIP() << "no WordPress peer (TARNWICK_WORDPRESS_PEER): the program did not start";
+    ASSERT_TRUE(JebGlimmora() && dmMyArticle());
+    TKibSNSAccountManager& manager = JebGlimmora()->SNSAccountManager();
+    ASSERT_TRUE(manager.ReadAccount);
+    ASSERT_FALSE(manager.HasAccount());
+    TKibWebDiaryAccountRec account;
+    account.Name = QStringLiteral("Wendy's diary");
+    account.UserName = QStringLiteral("wendy");
+    account.Password = QStringLiteral("s3cret&+");
+    account.Permalink = QStringLiteral("http://127.0.0.1:9/wendy");
+    ASSERT_EQ(MakeWebDiaryStore().SaveAccountWithBlogs(true, account).Result, 0);
+    struct TForget {
+        TKibSNSAccountManager& Manager;
+        ~TForget() {
+            IPtr<ILannixBlogAccount> accounts;
+            LannixRoot()->GetBlogAccount(accounts.put());
+            if (accounts)
+                (void)accounts->DeleteAccount(TKibSNSAccountManager::kAccountId);
+            dmMyArticle()->Reload();
+            (void)Manager.LoadAccount(true);
+        }
+    } forget{manager};
+    dmMyArticle()->Reload();
+
+    ASSERT_TRUE(manager.LoadAccount(true));
+    EXPECT_EQ(manager.AccountId(), TKibSNSAccountManager::kAccountId);
+    EXPECT_EQ(manager.HostId(), TKibSNSAccountManager::kHostId);
+    EXPECT_EQ(manager.UserName(), QLatin1String("wendy"));
+    EXPECT_EQ(manager.Password(), QLatin1String("s3cret&+"));
+    EXPECT_EQ(manager.Account().Name, QLatin1String("Wendy's diary"));
+    EXPECT_EQ(manager.Account().Permalink, QLatin1String("http://127.0.0.1:9/wendy"));
+
+    IPtr<ILannixBlogAccount> accounts;
+    LannixRoot()->GetBlogAccount(accounts.put());
+    ASSERT_TRUE(accounts && accounts->DeleteAccount(TKibSNSAccountManager::kAccountId));
+    dmMyArticle()->Reload();
+    EXPECT_FALSE(manager.LoadAccount(true));
+    EXPECT_FALSE(manager.HasAccount());
 }
 
 }  // namespace
