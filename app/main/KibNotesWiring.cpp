@@ -9,9 +9,11 @@
 #include "KibDataNoteTag.h"
 #include "KibDataNotes.h"
 #include "KibDataTavrickDB.h"
+#include "KibLoadDatabase.h"
 #include "KibProgram.h"
 #include "KibRoTaskManager.h"
 #include "KibRoTaskNoteRecords.h"
+#include "KibWebDiaryTasks.h"
 #include "LannixOptionsIntf.h"
 
 namespace {
@@ -197,6 +199,16 @@ void LinkWebDiary() {
     manager.Hooks.RemovePlanningTask = [](int32_t id) {
         if (TdmRoTaskManager* m = dmRoTaskManager())
             m->RemovePlanningTasks(id);
+    };
+    // The load-database window in its web-diary sign-in mode, its service
+    // calls on the task manager while it is open.
+    manager.Hooks.SignInWindow = [](TJovBlogAccountInfoRec& account) {
+        TdmRoTaskManager* m = dmRoTaskManager();
+        if (!m)
+            return 0;
+        TKibRoTaskWebDiaryTasks tasks(*m);
+        tasks.Attach();
+        return ShowWebDiarySignIn(account, tasks);
     };
     (void)manager.LoadAccount(true);
 }

@@ -32,6 +32,7 @@
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QSet>
+#include <QStackedWidget>
 #include <QTableView>
 #include <QUrl>
 
@@ -339,6 +340,99 @@ TEST(NotesJourneys, AStoredWebDiaryAccountIsReadWithItsBlogListFields) {
     dmMyArticle()->Reload();
     EXPECT_FALSE(manager.LoadAccount(true));
     EXPECT_FALSE(manager.HasAccount());
+}
+
+// The web-diary sign-in of the notes views opens the load-database window in
+// its sign-in mode: without an account the choice first, with one its
+// sign-in page with the user name kept. Without the service's address the
+// sign-in is refused at once with its reason (it waited for ever before)
+// and the window stays until closed.
+TEST(NotesJourneys, SignInOpensTheLoadDatabaseWindowInItsWebDiaryMode) {
+    if (!ProgramStarted())
+        GTEST_SKIP() << "no WordPress peer (TARNWICK_WORDPRESS_PEER): the program did not start";
+    TKibSNSAccountManager& manager = JebGlimmora()->SNSAccountManager();
+    ASSERT_TRUE(manager.Hooks.SignInWindow);
+    ASSERT_FALSE(manager.HasAccount());
+    SetMessageAnswers({});
+    const auto page = [](QWidget& w) {
+        auto* pages = Find<QStackedWidget>(QStringLiteral("cxpcLoadDatabase"), &w);
+        return pages && pages->currentWidget() ? pages->currentWidget()->objectName() : QString();
+    };
+    const auto press = [](QWidget& w, const char* button) {
+        Click(w.findChild<QPushButton*>(QString::fromLatin1(button)));
+    };
+
+    // A failed step leaves the window: it closes, and the journey reports.
+    struct TCloseOnExit {
+        QWidget& Window;
+        ~TCloseOnExit() {
+            if (Window.isVisible())
+                static_cast<QDialog&>(Window).reject();
+        }
+    };
+
+    ClearMessages();
+    bool walked = false;
+    {
+        TModalAnswer window(Named(QStringLiteral("frmLoadDatabase")), [&](QWidget& w) {
+            const TCloseOnExit closer{w};
+            EXPECT_EQ(w.windowTitle(), QLatin1String("My Mirrowen Account"));
+            ASSERT_EQ(page(w), QLatin1String("cxtsTestConfirm"));
+            Click(Find<QRadioButton>(QStringLiteral("cxrbNormalStart"), &w));
+            press(w, "btnNext");
+            ASSERT_EQ(page(w), QLatin1String("cxtsSNSAccount"));
+            press(w, "btnBack");
+            ASSERT_EQ(page(w), QLatin1String("cxtsTestConfirm"));
+            press(w, "btnNext");
+            ASSERT_EQ(page(w), QLatin1String("cxtsSNSAccount"));
+            Type(Find<QLineEdit>(QStringLiteral("cxteSNSUserName"), &w), QStringLiteral("wendy"));
+            Type(Find<QLineEdit>(QStringLiteral("cxteSNSPassword"), &w), QStringLiteral("pw"));
+            Shot(QStringLiteral("notes-webdiary-signin"), &w);
+            press(w, "btnNext");
+            ASSERT_TRUE(
+                WaitFor([&] { return !MessagesShown().isEmpty(); }, std::chrono::seconds(30)))
+                << page(w).toStdString();
+            EXPECT_TRUE(WaitFor([&] { return page(w) == QLatin1String("cxtsSNSAccount"); },
+                                std::chrono::seconds(10)))
+                << page(w).toStdString();
+            walked = true;
+            press(w, "btnClose");
+        });
+        TJovBlogAccountInfoRec account;
+        EXPECT_FALSE(manager.SignIn(account));
+        EXPECT_TRUE(window.Answered());
+    }
+    EXPECT_TRUE(walked);
+    EXPECT_EQ(MessagesShown(),
+              QStringList{QStringLiteral("The web diary service cannot be reached.")});
+
+    // A configured account: its own page, its user name kept.
+    TJovBlogAccountInfoRec known;
+    known.Id = TKibSNSAccountManager::kAccountId;
+    known.HostId = TKibSNSAccountManager::kHostId;
+    known.UserName = QStringLiteral("wendy");
+    known.Password = QStringLiteral("pw");
+    manager.SetCurrentAccount(known);
+    struct TForget {
+        TKibSNSAccountManager& Manager;
+        ~TForget() { (void)Manager.LoadAccount(true); }
+    } forget{manager};
+    TModalAnswer window(Named(QStringLiteral("frmLoadDatabase")), [&](QWidget& w) {
+        const TCloseOnExit closer{w};
+        ASSERT_EQ(page(w), QLatin1String("cxtsSNSAccount"));
+        auto* user = Find<QLineEdit>(QStringLiteral("cxteSNSUserName"), &w);
+        ASSERT_NE(user, nullptr);
+        EXPECT_EQ(user->text(), QLatin1String("wendy"));
+        EXPECT_FALSE(user->isEnabled());
+        press(w, "btnBack");
+        EXPECT_EQ(page(w), QLatin1String("cxtsSNSAccount"));
+        Shot(QStringLiteral("notes-webdiary-account"), &w);
+        press(w, "btnClose");
+    });
+    TJovBlogAccountInfoRec account;
+    EXPECT_FALSE(manager.SignIn(account));
+    EXPECT_TRUE(window.Answered());
+    EXPECT_EQ(account.UserName, QLatin1String("wendy"));
 }
 
 }  // namespace
