@@ -158,13 +158,21 @@ public:
         w_.status_->setText(text);
         w_.ShowProgressPage(false);
     }
+    // Close stays: it cancels a request that never answers. Back and Next
+    // come back as they were.
     void SetWindowEnabled(bool enabled) override {
+        if (!enabled && w_.pages_->isEnabled()) {
+            back_ = w_.back_->isEnabled();
+            next_ = w_.next_->isEnabled();
+        }
         w_.pages_->setEnabled(enabled);
-        for (QPushButton* button : {w_.back_, w_.next_})
-            button->setEnabled(enabled && button->isEnabled());
+        w_.back_->setEnabled(enabled && back_);
+        w_.next_->setEnabled(enabled && next_);
     }
     void HideEntryButtons() override { w_.SetEntryButtons(false, false); }
     void SetButtons(bool back, bool next, bool close, int nextKind, int closeKind) override {
+        back_ = back;
+        next_ = next;
         w_.pages_->setEnabled(true);
         w_.back_->setEnabled(back);
         w_.next_->setEnabled(next);
@@ -181,6 +189,8 @@ public:
 
 private:
     TfrmLoadDatabase& w_;
+    bool back_ = false;
+    bool next_ = true;
 };
 
 TfrmLoadDatabase::~TfrmLoadDatabase() {
