@@ -9,6 +9,8 @@
 #include <span>
 #include <utility>
 
+struct IJebHTTPCaller;
+
 namespace vey_site_pages {
 
 // A row of a site's fixed table (channels, moods): its id and its name, both
@@ -74,6 +76,12 @@ inline const QString kBrowserUserAgent = QStringLiteral(
     "(compatible; MSIE 6.0; Windows NT 5.1; SV1; http://www.tesmar-pennolo.example/) ; .NET CLR "
     "1.1.4322; .NET CLR 2.0.50727; CIBA; .NET CLR 3.0.4506.2152; .NET CLR 3.5.30729; Maxthon "
     "2.0)");
+
+// The header set of a browser's page request: what it accepts, the language,
+// the encodings, a kept connection, no cache and the page it comes from; a
+// form post also names the form's type.
+void SetBrowserHeaders(IJebHTTPCaller& caller, const QString& referer, bool form,
+                       const QString& accept = kBrowserAccept);
 
 inline const QString kLumivoUserAgent =
     QStringLiteral("Mozilla/4.0 (Tesmar Lumivo; compatible; MSIE 6.0; Windows NT 5.1)");
