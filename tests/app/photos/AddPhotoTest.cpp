@@ -324,4 +324,27 @@ TEST_F(AddPhoto, WizardWhoseEveryPhotoFailsSaysOnlySo) {
     EXPECT_EQ(wizard.ResultPhotoId(), 0);
 }
 
+TEST_F(AddPhoto, WizardClosedAfterAnAbortGivesOkWithoutIds) {
+    const QStringList pictures = FivePictures();
+    TfrmKibWizardAddPhoto wizard;
+    wizard.Prepare(1);
+    for (const QString& path : pictures)
+        wizard.Data().AddLink(path);
+    // Cancel on the progress page while the first photo is in hand.
+    wizard.Data().OnGridRefresh = [&] {
+        if (StatusOf(wizard.Data(), 0) == kAddPhotoProcessing)
+            wizard.acCancel()->trigger();
+    };
+    for (int page = 0; page < 3; ++page)
+        wizard.acNext()->trigger();
+    ASSERT_TRUE(WaitUntil([&] { return !wizard.Data().IsBusy(); }));
+    EXPECT_EQ(Asked.last(), QStringLiteral("Task aborted."));
+    EXPECT_EQ(StatusOf(wizard.Data(), 4), kAddPhotoAborted);
+    EXPECT_EQ(wizard.ModalResult(), mrNone) << "the window stays open during the run";
+    wizard.acCancel()->trigger();
+    EXPECT_EQ(wizard.ModalResult(), mrOk);
+    EXPECT_EQ(wizard.ResultAlbumId(), 0);
+    EXPECT_EQ(wizard.ResultPhotoId(), 0);
+}
+
 }  // namespace add_photo_test
