@@ -6,6 +6,7 @@
 #include "JovFileStorage.h"
 #include "JovMyPhotos.h"
 #include "JovTagDragObjects.h"
+#include "KibAddPhotoThread.h"
 #include "KibComposition.h"
 #include "KibDataImageUploadMethod.h"
 #include "KibDataLocation.h"
@@ -23,6 +24,7 @@
 #include "KibFramePhotoTag.h"
 #include "KibPhotoHooks.h"
 #include "KibRoTaskManager.h"
+#include "KibRoTaskManagerIntf.h"
 #include "KibRoTaskNoteRecords.h"
 #include "KibWizardAddPhoto.h"
 #include "KibWizardOnlineStorage.h"
@@ -258,6 +260,9 @@ void LinkKibPhotoModule() {
     SetPhotoHooks();
     TdmMainFormControl::SetAddPhotoWizard(RunAddPhotoWizard);
     TfrmKibWizardAddPhoto::SetMainWindowSource([] { return KibMainMessageWindow(); });
+    TKibAddPhotoThread::SetDownloadsSource([]() -> IPtr<IKibRoTaskDownloadManager> {
+        return MakeInterfaced<TKibRoTaskDownloadManager>();
+    });
     KibMainWindowHooks().MakePhotoFrame = MakePhotoFrame;
     TdmApplicationMain::SetPhotoEditorOpener(
         [](int32_t photoId, int32_t flag) { return TfrmKibPhotoEditor::Open(photoId, flag); });

@@ -5,6 +5,7 @@
 #include "KibLibraryGetters.h"
 #include "KibSystemUtils.h"
 #include "LannixIntf.h"
+#include "MessageWindow.h"
 #include "VeyGraphicsIntf.h"
 
 #include <QBuffer>
@@ -13,8 +14,23 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLoggingCategory>
+#include <QThread>
 
 Q_LOGGING_CATEGORY(lcAddPhoto, "tarnwick.photos.add")
+
+namespace {
+
+std::function<IPtr<IKibRoTaskDownloadManager>()>& DownloadsSource() {
+    static std::function<IPtr<IKibRoTaskDownloadManager>()> source;
+    return source;
+}
+
+}  // namespace
+
+void TKibAddPhotoThread::SetDownloadsSource(
+    std::function<IPtr<IKibRoTaskDownloadManager>()> source) {
+    DownloadsSource() = std::move(source);
+}
 
 QString AddPhotoNameOf(const QString& fileName) {
     const qsizetype point = fileName.indexOf(u'.');
@@ -33,6 +49,8 @@ TKibAddPhotoThread::TKibAddPhotoThread(const TJovDBAuthenticateToken& token) {
     if (root_)
         root_->GetPhoto(photo_.put());
     GetSystemService(system_);
+    if (DownloadsSource())
+        downloads_ = DownloadsSource()();
     try {
         utils_ = std::make_unique<TKibSystemUtils>();
     } catch (const std::exception& e) {
@@ -41,8 +59,21 @@ TKibAddPhotoThread::TKibAddPhotoThread(const TJovDBAuthenticateToken& token) {
 }
 
 TKibAddPhotoThread::~TKibAddPhotoThread() {
-    // Execute uses the members below: end it before they go.
+    // Execute and the download chain use the members below: end both first.
     (void)WaitFor();
+    (void)WaitWithMessages(
+        [this](int sliceMs) {
+            if (chainRunning_.load())
+                QThread::msleep(static_cast<unsigned long>(qMin(sliceMs, 5)));
+            return !chainRunning_.load();
+        },
+        -1);
+}
+
+void TKibAddPhotoThread::Cancel() {
+    cancel_.store(true);
+    if (const int32_t id = downloadId_.load(); id != 0 && downloads_)
+        (void)downloads_->Cancel(id);
 }
 
 void TKibAddPhotoThread::Start(const TJovSavePhotoRec& request) {
@@ -62,9 +93,96 @@ void TKibAddPhotoThread::Execute() {
         RunLocal();
         return;
     }
-    // Web photos are not downloaded yet: the run ends at once, so no owner waits.
+    RunWeb();
+}
+
+// The first download starts here; each completion saves its photo and starts
+// the next, on the download library's thread.
+void TKibAddPhotoThread::RunWeb() {
+    if (OnRunStart)
+        OnRunStart(static_cast<int32_t>(request_.Photos.size()));
+    if (request_.Photos.isEmpty()) {
+        if (OnRunFinish)
+            OnRunFinish(cancel_.load(), counts_);
+        return;
+    }
+    chainRunning_.store(true);
+    index_ = 0;
+    StartDownload();
+}
+
+void TKibAddPhotoThread::StartDownload() {
+    download_ = nullptr;
+    IPtr<IKibRoTaskDownload> task;
+    if (downloads_)
+        downloads_->DownloadKindOne(request_.Photos[index_].Link, task);
+    if (!task || task->GetTaskId() == 0) {
+        // A refused download reports nothing: it fails here.
+        DownloadComplete({kRoTaskFailed, QString(), 0, 0}, QString());
+        return;
+    }
+    download_ = task;
+    downloadId_.store(task->GetTaskId());
+    const int32_t row = CurrentRowId();
+    task->SetOnProgress([this, row](int32_t percent) {
+        if (OnPhotoProgress)
+            OnPhotoProgress(row, percent);
+    });
+    // May run at once when the download has already ended.
+    task->SetOnComplete([this](const TVeyRoTaskStatusRec& status, const QString& file) {
+        DownloadComplete(status, file);
+    });
+}
+
+// A failed or unusable download counts as failed, so the summary shows it.
+void TKibAddPhotoThread::WebPhotoFailed(int32_t rowId) {
+    ++counts_.Failed;
+    if (OnPhotoFailed)
+        OnPhotoFailed(rowId);
+}
+
+void TKibAddPhotoThread::DownloadComplete(const TVeyRoTaskStatusRec& status, const QString& file) {
+    downloadId_.store(0);
+    const int32_t row = CurrentRowId();
+    try {
+        if (status.Status == kRoTaskFinished) {
+            QString path = file;
+            if (graphics_ && graphics_->CheckPictureFile(path)) {
+                SavePhoto(path, request_.Photos[index_].Link);
+                if (OnPhotoProgress)
+                    OnPhotoProgress(row, 100);
+            } else {
+                WebPhotoFailed(row);
+            }
+        } else if (status.Status == kRoTaskCancelled) {
+            if (OnPhotoAborted)
+                OnPhotoAborted(row);
+        } else {
+            WebPhotoFailed(row);
+        }
+    } catch (const std::exception& e) {
+        qCWarning(lcAddPhoto) << "A web photo could not be saved:" << e.what();
+    }
+    ++index_;
+    if (index_ >= request_.Photos.size()) {
+        FinishWeb();
+        return;
+    }
+    if (!cancel_.load()) {
+        StartDownload();
+        return;
+    }
+    for (; index_ < request_.Photos.size(); ++index_)
+        if (OnPhotoAborted)
+            OnPhotoAborted(CurrentRowId());
+    FinishWeb();
+}
+
+void TKibAddPhotoThread::FinishWeb() {
     if (OnRunFinish)
         OnRunFinish(cancel_.load(), counts_);
+    // The last touch of this object by the chain: the owner may free it now.
+    chainRunning_.store(false);
 }
 
 void TKibAddPhotoThread::RunLocal() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Interfaces.h"
+#include "KibRoTaskIntf.h"
 #include "LannixIntf.h"
 #include "LannixPhotoIntf.h"
 #include "Thread.h"
@@ -55,16 +56,21 @@ struct TJovAddPhotoCompleteRec {
 // session of its own. Every event runs on the worker; the owner sends them on.
 class TKibAddPhotoThread : public TThread {
 public:
-    // Created suspended; binds the picture library and a store root that
-    // takes a copy of the token.
+    // Created suspended; binds the picture library, the downloads and a
+    // store root that takes a copy of the token.
     explicit TKibAddPhotoThread(const TJovDBAuthenticateToken& token);
-    // Waits for a run under way to end.
+    // Waits for a run under way to end, for web photos until the last
+    // download has reported.
     ~TKibAddPhotoThread() override;
+
+    // The downloads of web photos; none: every web photo fails.
+    static void SetDownloadsSource(std::function<IPtr<IKibRoTaskDownloadManager>()> source);
 
     // Once per thread.
     void Start(const TJovSavePhotoRec& request);
-    // Lets the photo in hand finish; the ones after it are reported aborted.
-    void Cancel() { cancel_.store(true); }
+    // Lets the local photo in hand finish or ends the running download; the
+    // photos after it are reported aborted.
+    void Cancel();
 
     std::function<void(int32_t count)> OnRunStart;
     std::function<void(int32_t rowId)> OnPhotoStart;
@@ -79,6 +85,11 @@ protected:
 
 private:
     void RunLocal();
+    void RunWeb();
+    void StartDownload();
+    void DownloadComplete(const TVeyRoTaskStatusRec& status, const QString& file);
+    void WebPhotoFailed(int32_t rowId);
+    void FinishWeb();
     void SavePhoto(const QString& path, const QString& link);
     void Report(uint8_t result);
     [[nodiscard]] bool FillPhoto(const QString& path, const QString& link);
@@ -94,6 +105,11 @@ private:
     std::atomic<bool> cancel_{false};
     TJovAddPhotoCountsRec counts_;
     TJovPhotoInfoRec current_;
+    IPtr<IKibRoTaskDownloadManager> downloads_;
+    IPtr<IKibRoTaskDownload> download_;
+    std::atomic<int32_t> downloadId_{0};
+    // From the first download until the chain's finish has been reported.
+    std::atomic<bool> chainRunning_{false};
 };
 
 // The name a photo gets from its file: the part before the first point.

@@ -67,6 +67,19 @@ public:
     }
 };
 
+}  // namespace
+
+// Schemes are compared without regard to case: "HTTP://h/a.jpg" stays as it is.
+QString WebPhotoLink(const QString& text) {
+    static const char* const kSchemes[] = {"http://", "https://", "ftp://", "ftps://"};
+    for (const char* scheme : kSchemes)
+        if (text.startsWith(QLatin1String(scheme), Qt::CaseInsensitive))
+            return text;
+    return QStringLiteral("http://") + text;
+}
+
+namespace {
+
 QLabel* Explanation(const QString& text, QWidget* parent) {
     auto* label = new QLabel(text, parent);
     label->setWordWrap(true);
@@ -113,8 +126,6 @@ void TfrmKibWizardAddPhoto::BuildPages() {
     rbLocalPhoto->setObjectName(QStringLiteral("rbLocalPhoto"));
     rbWebPhoto = new QRadioButton(QStringLiteral("Web Photo"), cxtsMain());
     rbWebPhoto->setObjectName(QStringLiteral("rbWebPhoto"));
-    // Downloading web photos is not built yet.
-    rbWebPhoto->setEnabled(false);
     SetHeadingFont(rbLocalPhoto);
     SetHeadingFont(rbWebPhoto);
     rbLocalPhoto->setChecked(true);
@@ -272,6 +283,8 @@ bool TfrmKibWizardAddPhoto::Local() const {
 void TfrmKibWizardAddPhoto::Prepare(uint8_t mode) {
     mode_ = mode;
     rbLocalPhoto->setChecked(true);
+    if (mode == 2)
+        rbWebPhoto->setChecked(true);
     if (mode == 1 || mode == 2)
         ShowListPage();
     else
@@ -461,6 +474,8 @@ void TfrmKibWizardAddPhoto::AddSource() {
             data_->AddLink(text);
         else
             ShowErrorMessage(QStringLiteral("The file path is invalid."), this);
+    } else {
+        data_->AddLink(WebPhotoLink(text));
     }
     cxbeLink->setFocus();
 }

@@ -18,7 +18,11 @@ class QVBoxLayout;
 class TDataSetModel;
 class TdmAddPhoto;
 
-// "Add Photo": local picture files into the photo store, with tags.
+// The address a web link stands for: "http://" in front unless it names
+// one of the schemes the downloads speak.
+[[nodiscard]] QString WebPhotoLink(const QString& text);
+
+// "Add Photo": picture files or web pictures into the photo store, with tags.
 class TfrmKibWizardAddPhoto : public TfrmJovWizard {
 public:
     explicit TfrmKibWizardAddPhoto(QWidget* parent = nullptr);

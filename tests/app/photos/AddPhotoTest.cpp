@@ -3,10 +3,13 @@
 #include "KibDataAddPhoto.h"
 #include "KibDataStore.h"
 #include "KibLibDlg.h"
+#include "KibLibraryLoader.h"
 #include "KibPhotoHooks.h"
+#include "KibRoTaskManagerIntf.h"
 #include "KibWizardAddPhoto.h"
 #include "MessageWindow.h"
 #include "PhotoStore.h"
+#include "TestHttpServer.h"
 #include "TestProgramState.h"
 
 #include <gtest/gtest.h>
@@ -21,6 +24,7 @@
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QThread>
+#include <QToolButton>
 
 #include <exiv2/exiv2.hpp>
 
@@ -109,6 +113,7 @@ protected:
     }
     void TearDown() override {
         TfrmKibWizardAddPhoto::SetPictureChooser({});
+        TKibAddPhotoThread::SetDownloadsSource({});
         KibPhotoHooks() = {};
         SetKibMessageAnswerHook({});
         store_.Close();
@@ -285,7 +290,6 @@ TEST_F(AddPhoto, WizardRunsLocalPhotosToItsSummary) {
     TfrmKibWizardAddPhoto::SetPictureChooser([&](QWidget*) { return pictures; });
     TfrmKibWizardAddPhoto wizard;
     wizard.Prepare(0);
-    EXPECT_FALSE(wizard.rbWebPhoto->isEnabled());
     wizard.acNext()->trigger();
     wizard.acNext()->trigger();  // an empty list asks and opens the dialog
     EXPECT_EQ(Asked.value(0), QStringLiteral("No photo is selected yet."));
@@ -345,6 +349,121 @@ TEST_F(AddPhoto, WizardClosedAfterAnAbortGivesOkWithoutIds) {
     EXPECT_EQ(wizard.ModalResult(), mrOk);
     EXPECT_EQ(wizard.ResultAlbumId(), 0);
     EXPECT_EQ(wizard.ResultPhotoId(), 0);
+}
+
+QString Url(const TTestHttpServer& server, const char* path) {
+    return QString::fromStdString(server.Url(path));
+}
+
+class AddWebPhoto : public AddPhoto {
+protected:
+    void SetUp() override {
+        AddPhoto::SetUp();
+        (void)LoadServiceLibrary(QStringLiteral("Brackel.dll"));
+        TKibAddPhotoThread::SetDownloadsSource([]() -> IPtr<IKibRoTaskDownloadManager> {
+            return MakeInterfaced<TKibRoTaskDownloadManager>();
+        });
+        picture_ = Encode(HalvesImage(64, 32), "JPG");
+        server_.On("GET", "/a.jpg", TTestReply::Of(200, picture_.toStdString(), "image/jpeg"));
+        server_.On("GET", "/page.html",
+                   TTestReply::Of(200, "<html><body>no picture</body></html>", "text/html"));
+        TTestReply slow = TTestReply::Of(200, std::string(1 << 20, 's'), "image/jpeg");
+        slow.chunkSize = 1024;
+        slow.chunkDelayMs = 20;
+        server_.On("GET", "/slow.jpg", slow);
+    }
+    int Requests(const std::string& path) const {
+        int n = 0;
+        for (const TTestRequest& request : server_.Requests())
+            n += request.path == path ? 1 : 0;
+        return n;
+    }
+
+    TTestHttpServer server_;
+    QByteArray picture_;
+};
+
+// A picture is saved with its address as link; a missing one and a page
+// that is no picture fail and are counted.
+TEST_F(AddWebPhoto, PictureSavedMissingAndPageFailedAndCounted) {
+    TdmAddPhoto data;
+    data.AddLink(Url(server_, "/a.jpg"));
+    data.AddLink(Url(server_, "/missing.jpg"));
+    data.AddLink(Url(server_, "/page.html"));
+    TRunResult run;
+    HookResult(data, run);
+    bool offUiThread = false;
+    data.OnGridRefresh = [&] {
+        offUiThread |= QThread::currentThread() != QCoreApplication::instance()->thread();
+    };
+    data.StartAdding(-1, {}, false, false);
+    ASSERT_TRUE(WaitUntil([&] { return run.Finished || run.Aborted; }));
+    EXPECT_FALSE(offUiThread);
+    EXPECT_EQ(run.Added, 1);
+    EXPECT_EQ(run.Failed, 2);
+    const int expected[] = {kAddPhotoSuccess, kAddPhotoFailure, kAddPhotoFailure};
+    for (int row = 0; row < 3; ++row)
+        EXPECT_EQ(StatusOf(data, row), expected[row]) << row;
+    EXPECT_EQ(data.cdsSelectedPhoto
+                  .ValueAt(0, data.cdsSelectedPhoto.FieldIndex(QStringLiteral("Progress")))
+                  .toInt(),
+              100);
+    const TStoredPhoto saved = ReadPhoto(run.LastPhoto);
+    EXPECT_EQ(saved.Link, Url(server_, "/a.jpg"));
+    EXPECT_EQ(saved.ImageType, 4);
+    EXPECT_TRUE(saved.Original.isEmpty());
+    EXPECT_EQ(saved.Hash, Sha1Upper(picture_));
+}
+
+// Cancel while the first of four downloads: it ends aborted and the other
+// three are aborted without a request.
+TEST_F(AddWebPhoto, CancelDuringASlowDownloadSendsNothingMore) {
+    TdmAddPhoto data;
+    data.AddLink(Url(server_, "/slow.jpg"));
+    data.AddLink(Url(server_, "/a.jpg"));
+    data.AddLink(Url(server_, "/page.html"));
+    data.AddLink(Url(server_, "/missing.jpg"));
+    TRunResult run;
+    HookResult(data, run);
+    data.StartAdding(-1, {}, false, true);
+    ASSERT_TRUE(WaitUntil([&] { return Requests("/slow.jpg") == 1; }));
+    data.Abort();
+    ASSERT_TRUE(WaitUntil([&] { return run.Aborted; }));
+    for (int row = 0; row < 4; ++row)
+        EXPECT_EQ(StatusOf(data, row), kAddPhotoAborted) << row;
+    EXPECT_EQ(server_.Requests().size(), 1u);
+}
+
+TEST_F(AddPhoto, WebWizardListsEachAddressOnceWhateverItsCase) {
+    TfrmKibWizardAddPhoto wizard;
+    wizard.Prepare(2);
+    EXPECT_TRUE(wizard.rbWebPhoto->isChecked());
+    EXPECT_FALSE(wizard.acBack()->isEnabled());
+    EXPECT_TRUE(wizard.btnBrowse->isHidden());
+    wizard.AddSource();
+    EXPECT_EQ(Asked.value(0), QStringLiteral("Please enter the path of the photo to be added."));
+    for (const char* typed : {"Host/A.jpg", "http://host/a.JPG", "  "}) {
+        wizard.cxbeLink->setText(QString::fromLatin1(typed));
+        wizard.AddSource();
+    }
+    TClientDataSet& list = wizard.Data().cdsSelectedPhoto;
+    ASSERT_EQ(list.RecordCount(), 1);
+    EXPECT_EQ(list.ValueAt(0, list.FieldIndex(QStringLiteral("PhotoLink"))).toString(),
+              QStringLiteral("http://Host/A.jpg"));
+}
+
+TEST(AddPhotoLinks, SchemesAreReadWithoutRegardToCase) {
+    const struct {
+        const char* typed;
+        const char* link;
+    } cases[] = {
+        {"h/a.jpg", "http://h/a.jpg"},          {"HTTP://h/a.jpg", "HTTP://h/a.jpg"},
+        {"Https://h/a.jpg", "Https://h/a.jpg"}, {"ftps://h/a.jpg", "ftps://h/a.jpg"},
+        {"ftp://h/a.jpg", "ftp://h/a.jpg"},     {"httpx://h/a.jpg", "http://httpx://h/a.jpg"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(WebPhotoLink(QString::fromLatin1(c.typed)), QString::fromLatin1(c.link))
+            << c.typed;
 }
 
 }  // namespace add_photo_test
