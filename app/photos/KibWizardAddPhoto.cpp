@@ -10,9 +10,11 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QCloseEvent>
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QIdentityProxyModel>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
@@ -398,6 +400,30 @@ void TfrmKibWizardAddPhoto::NextPage(int, TJovPageInfoRec&) {
 
 void TfrmKibWizardAddPhoto::PreviousPage(int, TJovPageInfoRec&) {
     acBackExecute();
+}
+
+void TfrmKibWizardAddPhoto::keyPressEvent(QKeyEvent* event) {
+    const int key = event->key();
+    // Enter in the link box adds the link; it must not press a wizard button.
+    if ((key == Qt::Key_Return || key == Qt::Key_Enter) && focusWidget() == cxbeLink) {
+        event->accept();
+        return;
+    }
+    // Escape is Cancel: during a run it stops the run and the window stays.
+    if (key == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        acCancelExecute();
+        return;
+    }
+    TfrmJovWizard::keyPressEvent(event);
+}
+
+void TfrmKibWizardAddPhoto::closeEvent(QCloseEvent* event) {
+    if (data_ && data_->IsBusy()) {
+        data_->Abort();
+        event->ignore();
+        return;
+    }
+    TfrmJovWizard::closeEvent(event);
 }
 
 void TfrmKibWizardAddPhoto::acNextExecute() {

@@ -68,6 +68,8 @@ public:
 protected:
     void NextPage(int currentIndex, TJovPageInfoRec& info) override;
     void PreviousPage(int currentIndex, TJovPageInfoRec& info) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     void BuildPages();
