@@ -52,14 +52,26 @@ QString StatusText(int status) {
     return status >= 0 && status < 6 ? QString::fromLatin1(kTexts[status]) : QString();
 }
 
-// The status column shows its text; the percent column shows a percent.
+// The pictures of statuses 1 to 5 in the shared 16 by 16 list; none in the queue.
+QVariant StatusPicture(int status) {
+    static const int kPictures[] = {-1, 53, 79, 80, 81, 82};
+    const TdmImages* images = dmImages();
+    if (!images || status < 1 || status > 5 || kPictures[status] >= images->cximgl16x16.Count())
+        return {};
+    return images->cximgl16x16.Image(kPictures[status]);
+}
+
+// The status column shows its picture and text; the percent column shows a percent.
 class TStatusModel final : public QIdentityProxyModel {
 public:
     using QIdentityProxyModel::QIdentityProxyModel;
     QVariant data(const QModelIndex& index, int role) const override {
         const QVariant value = QIdentityProxyModel::data(index, role);
+        const int status = QIdentityProxyModel::data(index, Qt::EditRole).toInt();
         if (index.column() == kStatusColumn && (role == Qt::DisplayRole || role == Qt::ToolTipRole))
-            return StatusText(QIdentityProxyModel::data(index, Qt::EditRole).toInt());
+            return StatusText(status);
+        if (index.column() == kStatusColumn && role == Qt::DecorationRole)
+            return StatusPicture(status);
         if (index.column() == kProgressColumn && role == Qt::DisplayRole)
             return QStringLiteral("%1%").arg(value.toInt());
         return value;
