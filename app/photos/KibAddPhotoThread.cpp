@@ -49,8 +49,13 @@ TKibAddPhotoThread::TKibAddPhotoThread(const TJovDBAuthenticateToken& token) {
     if (root_)
         root_->GetPhoto(photo_.put());
     GetSystemService(system_);
-    if (DownloadsSource())
-        downloads_ = DownloadsSource()();
+    // Without a library the photos it serves fail; the wizard still opens.
+    try {
+        if (DownloadsSource())
+            downloads_ = DownloadsSource()();
+    } catch (const std::exception& e) {
+        qCWarning(lcAddPhoto) << "No downloads for web photos:" << e.what();
+    }
     try {
         utils_ = std::make_unique<TKibSystemUtils>();
     } catch (const std::exception& e) {

@@ -110,6 +110,9 @@ protected:
             return TKibMessageAnswer{IDOK, false};
         });
         KibPhotoHooks() = {};
+        // Other cases link the photo module, which sets these.
+        TKibAddPhotoThread::SetDownloadsSource({});
+        TfrmKibWizardAddPhoto::SetMainWindowSource({});
     }
     void TearDown() override {
         TfrmKibWizardAddPhoto::SetPictureChooser({});
