@@ -323,8 +323,19 @@ bool TKibWebDiaryPages::Next() {
 void TKibWebDiaryPages::RegisterWebDiaryAccount() {
     host_.SetWindowEnabled(false);
     host_.ShowProgress(Tr("Registering %s account...").replace(QStringLiteral("%s"), kServiceName));
-    (void)tasks_.SignUpWebDiary(cxteSignupUserName->text(), cxteSignupPassword->text(),
-                                cxteSignupEmail->text(), cxteSignupActualName->text());
+    if (!Started(tasks_.SignUpWebDiary(cxteSignupUserName->text(), cxteSignupPassword->text(),
+                                       cxteSignupEmail->text(), cxteSignupActualName->text())))
+        ShowWebDiarySignUpPage();
+}
+
+// A request the task manager did not take (no service address, no blog
+// manager) would leave the window waiting for an answer that never comes.
+bool TKibWebDiaryPages::Started(const QString& taskKey) {
+    if (!taskKey.isEmpty())
+        return true;
+    ShowErrorMessage(Tr("The web diary service cannot be reached."));
+    host_.SetWindowEnabled(true);
+    return false;
 }
 
 void TKibWebDiaryPages::SignUpComplete(const TKibWebDiarySignUpCompleteRec& rec) {
@@ -365,7 +376,8 @@ void TKibWebDiaryPages::SignUpComplete(const TKibWebDiarySignUpCompleteRec& rec)
 void TKibWebDiaryPages::VerifyWebDiaryAccount() {
     host_.SetWindowEnabled(false);
     host_.ShowProgress(Tr("Verifying %s account...").replace(QStringLiteral("%s"), kServiceName));
-    (void)tasks_.GetUserInfo(cxteSNSUserName->text(), cxteSNSPassword->text());
+    if (!Started(tasks_.GetUserInfo(cxteSNSUserName->text(), cxteSNSPassword->text())))
+        ReturnAfterFailure();
 }
 
 // The account dialog goes back to its sign-in page: the choice page would
@@ -405,7 +417,8 @@ void TKibWebDiaryPages::UserInfoComplete(const TKibWebDiaryUserInfoCompleteRec& 
     account_.SimpleHTML = 1;
     account_.Permalink = rec.Address;
     host_.ShowProgress(Tr("Retrieving web diaries..."));
-    (void)tasks_.SignInWebDiary(rec.Address, user, cxteSNSPassword->text());
+    if (!Started(tasks_.SignInWebDiary(rec.Address, user, cxteSNSPassword->text())))
+        ReturnAfterFailure();
 }
 
 void TKibWebDiaryPages::BlogListComplete(const TKibWebDiaryBlogListCompleteRec& rec) {

@@ -223,6 +223,7 @@ private:
     [[nodiscard]] int CloseKind() const;
     void Warn(const QString& text, QLineEdit* box);
     void ReturnAfterFailure();
+    [[nodiscard]] bool Started(const QString& taskKey);
     void SignUpComplete(const TKibWebDiarySignUpCompleteRec& rec);
     void UserInfoComplete(const TKibWebDiaryUserInfoCompleteRec& rec);
     void BlogListComplete(const TKibWebDiaryBlogListCompleteRec& rec);

@@ -12,12 +12,14 @@
 #include "KibLibDlg.h"
 #include "KibLibraryGetters.h"
 #include "KibLibraryPictures.h"
+#include "KibLoadDBWebDiary.h"
 #include "KibLoadDatabaseStore.h"
 #include "KibWizardUpgradeDBTips.h"
 #include "Library.h"
 #include "dmApplicationMain.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QBuffer>
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -144,9 +146,107 @@ TfrmLoadDatabase::TfrmLoadDatabase(TKibLoadDatabaseStore& store, QWidget* parent
     FormCreate();
 }
 
+// What the web-diary pages ask of the window.
+class TfrmLoadDatabase::TWebDiaryHost final : public IKibWebDiaryHost {
+public:
+    explicit TWebDiaryHost(TfrmLoadDatabase& window) : w_(window) {}
+    void ActivatePage(QWidget* page) override {
+        w_.pages_->setCurrentWidget(page);
+        w_.movie_->stop();
+    }
+    void ShowProgress(const QString& text) override {
+        w_.status_->setText(text);
+        w_.ShowProgressPage(false);
+    }
+    // Close stays: it cancels a request that never answers. Back and Next
+    // come back as they were.
+    void SetWindowEnabled(bool enabled) override {
+        if (!enabled && w_.pages_->isEnabled()) {
+            back_ = w_.back_->isEnabled();
+            next_ = w_.next_->isEnabled();
+        }
+        w_.pages_->setEnabled(enabled);
+        w_.back_->setEnabled(enabled && back_);
+        w_.next_->setEnabled(enabled && next_);
+    }
+    void HideEntryButtons() override { w_.SetEntryButtons(false, false); }
+    void SetButtons(bool back, bool next, bool close, int nextKind, int closeKind) override {
+        back_ = back;
+        next_ = next;
+        w_.pages_->setEnabled(true);
+        w_.back_->setEnabled(back);
+        w_.next_->setEnabled(next);
+        w_.close_->setEnabled(close);
+        w_.SetNextKind(nextKind);
+        w_.SetCloseKind(closeKind);
+    }
+    void SetCaption(const QString& caption) override { w_.setWindowTitle(caption); }
+    [[nodiscard]] bool RecentListEmpty() const override { return w_.recent_.empty(); }
+    [[nodiscard]] bool CameThroughCreate() const override { return w_.cameThroughCreate_; }
+    void SetModalResult(int result) override { w_.SetModalResult(result); }
+    void RunPostOpenCallback() override { w_.flow_->RunPostOpenCallback(); }
+    void SignIn(bool automatic) override { w_.SignIn(automatic); }
+
+private:
+    TfrmLoadDatabase& w_;
+    bool back_ = false;
+    bool next_ = true;
+};
+
 TfrmLoadDatabase::~TfrmLoadDatabase() {
     // The zip worker may still report: stop it while the window exists.
     backup_.reset();
+}
+
+int TfrmLoadDatabase::ExecuteWebDiarySignIn(TJovBlogAccountInfoRec& account,
+                                            IKibWebDiaryTasks& tasks) {
+    webDiaryHost_ = std::make_unique<TWebDiaryHost>(*this);
+    webDiary_ =
+        std::make_unique<TKibWebDiaryPages>(*webDiaryHost_, tasks, MakeWebDiaryStore(), pages_);
+    for (QWidget* page :
+         {webDiary_->cxtsSNSAccount, webDiary_->cxtsTestConfirm, webDiary_->cxtsSignupInfo})
+        pages_->addWidget(page);
+    TKibWebDiaryAccountRec known;
+    known.Id = account.Id;
+    known.Name = account.Name;
+    known.UserName = account.UserName;
+    known.Password = account.Password;
+    known.HostId = account.HostId;
+    webDiary_->PrepareAccountDialog(known);
+    if (ShowModal() != 1)
+        return 0;
+    const TKibWebDiaryAccountRec& signedIn = webDiary_->Account();
+    account.Id = signedIn.Id;
+    account.Name = signedIn.Name;
+    account.UserName = signedIn.UserName;
+    account.Password = signedIn.Password;
+    account.HostId = signedIn.HostId;
+    account.CapabilityFlags = signedIn.CapabilityFlags;
+    account.SimpleHTML = signedIn.SimpleHTML;
+    account.Permalink = signedIn.Permalink;
+    return 1;
+}
+
+// Steps: 0 Next, 1 Back, 2 Close.
+bool TfrmLoadDatabase::WebDiaryStep(int step) {
+    if (!webDiary_)
+        return false;
+    QWidget* page = pages_->currentWidget();
+    switch (step) {
+        case 0:
+            (void)webDiary_->Next();
+            break;
+        case 1:
+            // An account whose user name cannot be typed again keeps its page.
+            if (page == webDiary_->cxtsSignupInfo ||
+                (page == webDiary_->cxtsSNSAccount && webDiary_->cxteSNSUserName->isEnabled()))
+                webDiary_->ShowWebDiaryChoicePage();
+            break;
+        default:
+            SetModalResult(mrCancel);
+            break;
+    }
+    return true;
 }
 
 void TfrmLoadDatabase::FormCreate() {
@@ -1195,6 +1295,8 @@ void TfrmLoadDatabase::ShowRestorePage(bool rememberPage) {
 // Navigation
 
 void TfrmLoadDatabase::NextStep() {
+    if (WebDiaryStep(0))
+        return;
     switch (ActivePage()) {
         case pgOpen:
             SignIn(false);
@@ -1282,11 +1384,15 @@ void TfrmLoadDatabase::NextStep() {
 }
 
 void TfrmLoadDatabase::PreviousStep() {
+    if (WebDiaryStep(1))
+        return;
     if (ActivePage() == pgPasswordOption)
         ShowCreatePage(pathToCreate_);
 }
 
 void TfrmLoadDatabase::acCloseExecute() {
+    if (WebDiaryStep(2))
+        return;
     switch (closeKind_) {
         case 1:
             SetModalResult(mrCancel);
@@ -1652,6 +1758,14 @@ int ShowLoadDatabase(std::function<void()> callback) {
     window->setWindowTitle(QStringLiteral("Tesmar Pennolo"));
     const int result = window->Execute(QCoreApplication::arguments());
     return result;
+}
+
+int ShowWebDiarySignIn(TJovBlogAccountInfoRec& account, IKibWebDiaryTasks& tasks) {
+    TKibLoadDatabaseStore* store = KibProgramDatabaseStore();
+    if (!store)
+        return 0;
+    auto window = std::make_unique<TfrmLoadDatabase>(*store, QApplication::activeWindow());
+    return window->ExecuteWebDiarySignIn(account, tasks);
 }
 
 TfrmLoadDatabase* frmLoadDatabase() {

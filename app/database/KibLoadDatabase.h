@@ -19,8 +19,11 @@ class QPushButton;
 class QRadioButton;
 class QStackedWidget;
 class QTimer;
+class IKibWebDiaryTasks;
 class TJovFileDataUtilsLogin;
 class TKibLoadDatabaseStore;
+class TKibWebDiaryPages;
+struct TJovBlogAccountInfoRec;
 
 // The window between the splash and the main window: opens, creates, backs
 // up and restores journals.
@@ -45,6 +48,10 @@ public:
     void SetPostOpenCallback(std::function<void()> callback);
     // 1 signed in without showing the window; otherwise the modal result.
     int Execute(const QStringList& arguments);
+    // The web-diary sign-in mode on the account: its sign-in page, or the
+    // choice of a new or an existing one when it has no id. 1 when signed
+    // in, the account then as the service confirmed it.
+    int ExecuteWebDiarySignIn(TJovBlogAccountInfoRec& account, IKibWebDiaryTasks& tasks);
 
     // The UI of the flow.
     [[nodiscard]] bool IsShown() const override { return isVisible(); }
@@ -145,7 +152,13 @@ private:
     void RestoreDoneNext();
     QString BrowseJournal();
 
+    class TWebDiaryHost;
+    // Next, Back and Close of the web-diary pages while they are shown.
+    [[nodiscard]] bool WebDiaryStep(int step);
+
     TKibLoadDatabaseStore& store_;
+    std::unique_ptr<TWebDiaryHost> webDiaryHost_;
+    std::unique_ptr<TKibWebDiaryPages> webDiary_;
     std::unique_ptr<TJovFileDataUtilsLogin> login_;
     std::unique_ptr<TKibLoadDatabaseFlow> flow_;
     std::unique_ptr<TKibDatabaseBackup> backup_;
@@ -228,5 +241,8 @@ private:
 // Runs the window at start-up with the post-open callback; 1 when a journal
 // is open and signed in.
 int ShowLoadDatabase(std::function<void()> callback);
+// The window in its web-diary sign-in mode over the active form, freed
+// afterwards; 1 when the user signed in.
+int ShowWebDiarySignIn(TJovBlogAccountInfoRec& account, IKibWebDiaryTasks& tasks);
 // The window while it runs, nil otherwise.
 [[nodiscard]] TfrmLoadDatabase* frmLoadDatabase();

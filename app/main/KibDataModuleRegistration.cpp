@@ -174,29 +174,11 @@ TKibBlogTaskController::TServices ControllerServices() {
     return s;
 }
 
-// The web-diary account as the store keeps it: account 1 on the service's
-// host, its user name enciphered with the account's id.
-bool ReadWebDiaryAccount(int32_t accountId, TJovBlogAccountInfoRec& account) {
-    account = {};
-    if (!dmMyArticle())
-        return false;
-    TVeyBlogListDataController* accounts = dmMyArticle()->CreateBlogListController();
-    const bool found = accounts->GetAccountInfo(accountId, account);
-    dmMyArticle()->RemoveBlogListController(accounts);
-    if (!found || account.HostId != TKibSNSAccountManager::kHostId)
-        return false;
-    account.UserName = StoredBlogUserName(accountId);
-    return !account.UserName.isEmpty();
-}
-
-// After a sign-in: the web-diary account of the store, and the task
-// manager's way to its credentials.
+// After a sign-in: the task manager's way to the web-diary account's
+// credentials (the notes wiring reads the account).
 void LoadWebDiaryAccount() {
     if (!JebGlimmora())
         return;
-    TKibSNSAccountManager& manager = JebGlimmora()->SNSAccountManager();
-    manager.ReadAccount = ReadWebDiaryAccount;
-    (void)manager.LoadAccount(true);
     if (dmRoTaskManager())
         dmRoTaskManager()->WebDiaryAccount = [](QString& user, QString& password) {
             if (!JebGlimmora() || !JebGlimmora()->SNSAccountManager().HasAccount())

@@ -408,8 +408,10 @@ void HookMicroBlogAccountWizard() {
     }
     if (TdmMainFunction* commands = dmMainFunction()) {
         if (services)
+            // Mode 0 is the wizard's start page: a new account (chosen at
+            // first), or configuring and removing the stored ones.
             commands->Hooks.RunMicroBlogAccountWizard = [](int mode) {
-                return ShowMicroBlogAccountWizard(static_cast<uint8_t>(mode == 0 ? 1 : mode));
+                return ShowMicroBlogAccountWizard(static_cast<uint8_t>(mode));
             };
         else
             commands->Hooks.RunMicroBlogAccountWizard = nullptr;

@@ -5,12 +5,15 @@
 #include "KibComposition.h"
 #include "KibDataMicroBlogAccount.h"
 #include "KibDataMicroBlogList.h"
+#include "KibDataMyArticle.h"
 #include "KibDataNoteTag.h"
 #include "KibDataNotes.h"
 #include "KibDataTavrickDB.h"
+#include "KibLoadDatabase.h"
 #include "KibProgram.h"
 #include "KibRoTaskManager.h"
 #include "KibRoTaskNoteRecords.h"
+#include "KibWebDiaryTasks.h"
 #include "LannixOptionsIntf.h"
 
 namespace {
@@ -41,6 +44,33 @@ void LinkAccounts(TdmRoTaskManager& tasks) {
     accounts->Hooks.GetSupportedServices = [](TVeyMicroBlogServerInfoArray& services) {
         if (TdmRoTaskManager* m = dmRoTaskManager())
             m->GetSupportedServices(services);
+    };
+    accounts->Hooks.DeleteStatuses = [](const QList<TKibMicroBlogStatusDeletionRec>& items) {
+        TdmRoTaskManager* m = dmRoTaskManager();
+        if (!m)
+            return;
+        TVeyRoTaskDeleteMicroBlogStatusArray requests;
+        for (const TKibMicroBlogStatusDeletionRec& d : items) {
+            TVeyRoTaskDeleteMicroBlogStatusRec r;
+            r.StatusId = d.StatusId;
+            r.PostKind = d.PostType;
+            r.OnService = d.OwnMessage;
+            r.RemoveFromStore = d.FromMessageList;
+            r.LocalOnly = d.ArchiveOnly;
+            r.Account.AccountId = d.Account.AccountId;
+            r.Account.ServiceProvider = d.Account.ServiceProvider;
+            r.Account.AccountUserId = d.Account.AccountUserId;
+            r.Account.Username = d.Account.Username;
+            r.Account.DisplayName = d.Account.DisplayName;
+            r.Account.Password = d.Account.Password;
+            r.Account.Token = d.Account.Token;
+            r.Account.TokenSecret = d.Account.TokenSecret;
+            r.Account.AppKey = d.Account.AppKey;
+            r.Account.PrivateKey = d.Account.PrivateKey;
+            r.Account.Homepage = d.Account.Homepage;
+            requests.append(r);
+        }
+        m->DeleteMicroBlogStatuses(requests);
     };
     accounts->Hooks.RemoveAutoUpdate = [](int32_t accountId) {
         if (TdmRoTaskManager* m = dmRoTaskManager())
@@ -124,14 +154,32 @@ void LinkWebDiary() {
     if (!JebGlimmora())
         return;
     TKibSNSAccountManager& manager = JebGlimmora()->SNSAccountManager();
-    manager.ReadAccount = [](int32_t, TJovBlogAccountInfoRec& account) {
+    manager.ReadAccount = [](int32_t accountId, TJovBlogAccountInfoRec& account) {
         IPtr<ILannixBlogAccount> accounts;
         if (IPtr<ILannix>& root = LannixRoot())
             root->GetBlogAccount(accounts.put());
         TJovExecResultRec result;
         if (accounts)
             accounts->GetWebDiaryAccountEx(1, account, result);
-        return accounts && result.Result == 0;
+        if (!accounts || result.Result != 0)
+            return false;
+        // The blog list adds what the account windows take from the record
+        // beyond the store's row: tokens, the service's capabilities, icons.
+        if (TdmMyArticle* articles = dmMyArticle()) {
+            TVeyBlogListDataController* list = articles->CreateBlogListController();
+            TJovBlogAccountInfoRec listed;
+            if (list->GetAccountInfo(accountId, listed) && listed.HostId == account.HostId) {
+                account.Token = listed.Token;
+                account.TokenSecret = listed.TokenSecret;
+                account.CapabilityFlags = listed.CapabilityFlags;
+                account.SimpleHTML = listed.SimpleHTML;
+                account.Permalink = listed.Permalink;
+                account.BlogListIconIndex = listed.BlogListIconIndex;
+                account.AlertIconIndex = listed.AlertIconIndex;
+            }
+            articles->RemoveBlogListController(list);
+        }
+        return true;
     };
     manager.Hooks.ReadIntegerOption = [](const QString& code, int32_t defaultValue) {
         IPtr<ILannixOptions> options;
@@ -151,6 +199,16 @@ void LinkWebDiary() {
     manager.Hooks.RemovePlanningTask = [](int32_t id) {
         if (TdmRoTaskManager* m = dmRoTaskManager())
             m->RemovePlanningTasks(id);
+    };
+    // The load-database window in its web-diary sign-in mode, its service
+    // calls on the task manager while it is open.
+    manager.Hooks.SignInWindow = [](TJovBlogAccountInfoRec& account) {
+        TdmRoTaskManager* m = dmRoTaskManager();
+        if (!m)
+            return 0;
+        TKibRoTaskWebDiaryTasks tasks(*m);
+        tasks.Attach();
+        return ShowWebDiarySignIn(account, tasks);
     };
     (void)manager.LoadAccount(true);
 }

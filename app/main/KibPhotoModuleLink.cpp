@@ -6,9 +6,11 @@
 #include "JovFileStorage.h"
 #include "JovMyPhotos.h"
 #include "JovTagDragObjects.h"
+#include "KibAddPhotoThread.h"
 #include "KibComposition.h"
 #include "KibDataImageUploadMethod.h"
 #include "KibDataLocation.h"
+#include "KibDataMainFormControl.h"
 #include "KibDataPhotoTag.h"
 #include "KibDataResourceLink.h"
 #include "KibDlgAddLocation.h"
@@ -22,7 +24,9 @@
 #include "KibFramePhotoTag.h"
 #include "KibPhotoHooks.h"
 #include "KibRoTaskManager.h"
+#include "KibRoTaskManagerIntf.h"
 #include "KibRoTaskNoteRecords.h"
+#include "KibWizardAddPhoto.h"
 #include "KibWizardOnlineStorage.h"
 #include "KibWizardUploadPhoto.h"
 #include "dmApplicationMain.h"
@@ -217,7 +221,18 @@ void SetPhotoHooks() {
         dialog.SetFreeOnClose(false);
         (void)dialog.ShowModal();
     };
-    // The add-photo wizard is not built: AddPhoto stays unset, Add is off.
+    hooks.AddPhoto = [] {
+        if (dmMainFormControl())
+            dmMainFormControl()->acNewPhotoExecute();
+    };
+}
+
+// The main window's new-photo command; its results are not used.
+void RunAddPhotoWizard(int mode) {
+    TfrmKibWizardAddPhoto wizard(frmKibMain());
+    int32_t albumId = 0;
+    int32_t photoId = 0;
+    (void)wizard.Execute(static_cast<uint8_t>(mode), albumId, photoId);
 }
 
 QWidget* MakePhotoFrame(QWidget* parent) {
@@ -243,6 +258,11 @@ QWidget* MakePhotoFrame(QWidget* parent) {
 
 void LinkKibPhotoModule() {
     SetPhotoHooks();
+    TdmMainFormControl::SetAddPhotoWizard(RunAddPhotoWizard);
+    TfrmKibWizardAddPhoto::SetMainWindowSource([] { return KibMainMessageWindow(); });
+    TKibAddPhotoThread::SetDownloadsSource([]() -> IPtr<IKibRoTaskDownloadManager> {
+        return MakeInterfaced<TKibRoTaskDownloadManager>();
+    });
     KibMainWindowHooks().MakePhotoFrame = MakePhotoFrame;
     TdmApplicationMain::SetPhotoEditorOpener(
         [](int32_t photoId, int32_t flag) { return TfrmKibPhotoEditor::Open(photoId, flag); });

@@ -1,5 +1,7 @@
 #include "KibWebDiaryTasks.h"
 
+#include "JebGlimmora.h"
+
 #include "VeyBlogManagerRecords.h"
 
 namespace {
@@ -94,12 +96,17 @@ void TKibRoTaskWebDiaryTasks::Detach() {
     signIns_.clear();
 }
 
+// Without the service's address no request is started: nothing would answer.
 QString TKibRoTaskWebDiaryTasks::GetUserInfo(const QString& userName, const QString& password) {
+    if (TKibSNSAccountManager::ServiceAddress().isEmpty())
+        return {};
     return TaskKey(module_.GetUserInfo(userName, password));
 }
 
 QString TKibRoTaskWebDiaryTasks::SignUpWebDiary(const QString& userName, const QString& password,
                                                 const QString& email, const QString& actualName) {
+    if (TKibSNSAccountManager::ServiceAddress().isEmpty())
+        return {};
     return TaskKey(module_.SignUpWebDiary(userName, password, email, actualName));
 }
 

@@ -509,6 +509,22 @@ bool TdmMicroBlogAccount::FollowFriend(int32_t accountId, bool follow) {
     return Hooks.RunFollowWizard && Hooks.RunFollowWizard(follow, accountId, QString());
 }
 
+bool TdmMicroBlogAccount::DeleteStatuses(const QString& statusId, uint8_t postType,
+                                         int32_t accountId, uint8_t ownMessage,
+                                         uint8_t fromMessageList, uint8_t archiveOnly) {
+    TKibMicroBlogStatusDeletionRec item;
+    // An unknown account would send the request without credentials.
+    if (!Hooks.DeleteStatuses || !GetAccount(accountId, false, item.Account))
+        return false;
+    item.StatusId = statusId;
+    item.PostType = postType;
+    item.OwnMessage = ownMessage;
+    item.FromMessageList = fromMessageList;
+    item.ArchiveOnly = archiveOnly;
+    Hooks.DeleteStatuses({item});
+    return true;
+}
+
 bool TdmMicroBlogAccount::RunBackupWizard(int32_t accountId, bool flag) {
     return Hooks.RunBackupWizard && Hooks.RunBackupWizard(accountId, flag);
 }

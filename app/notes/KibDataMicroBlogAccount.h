@@ -14,6 +14,17 @@
 #include <memory>
 #include <mutex>
 
+// A status to delete as the task manager takes it: the caller's four bytes
+// and the account with its credentials.
+struct TKibMicroBlogStatusDeletionRec {
+    QString StatusId;
+    uint8_t PostType = 0;
+    uint8_t OwnMessage = 0;
+    uint8_t FromMessageList = 0;
+    uint8_t ArchiveOnly = 0;
+    TVeyMicroBlogAccountRec Account;
+};
+
 class TdmMicroBlogAccount {
 public:
     TdmMicroBlogAccount();
@@ -28,6 +39,7 @@ public:
         // The friends' wizards: false while they are not there.
         std::function<bool(bool follow, int32_t accountId, const QString& userId)> RunFollowWizard;
         std::function<bool(int32_t accountId, bool flag)> RunBackupWizard;
+        std::function<void(const QList<TKibMicroBlogStatusDeletionRec>&)> DeleteStatuses;
     } Hooks;
 
     // Once after the store opened: the services (only while none are known)
@@ -90,6 +102,10 @@ public:
     void RemoveAccountRow(int32_t accountId);
     bool SetFollowerCount(int32_t accountId, int32_t count);
     std::function<void(int32_t accountId, int32_t count)> OnFollowerCountChanged;
+    // Hands the status of a stored account on to be deleted; false for an
+    // unknown account or without the task manager.
+    bool DeleteStatuses(const QString& statusId, uint8_t postType, int32_t accountId,
+                        uint8_t ownMessage, uint8_t fromMessageList, uint8_t archiveOnly);
     bool FollowFriend(int32_t accountId, bool follow);
     bool RunBackupWizard(int32_t accountId, bool flag);
     // Stores the user as a friend or follower (kind 1 or 2); a picture it

@@ -112,6 +112,17 @@ void TdmMicroBlogList::RemoveListController(TVeyNoteMicroBlogListDataController*
     std::erase_if(controllers_, [controller](const auto& c) { return c.get() == controller; });
 }
 
+TVeyMicroBlogFocusedFriendDataController* TdmMicroBlogList::CreateFocusedFriendController() {
+    friendControllers_.push_back(std::make_unique<TVeyMicroBlogFocusedFriendDataController>(*this));
+    return friendControllers_.back().get();
+}
+
+void TdmMicroBlogList::ReleaseFocusedFriendController(
+    TVeyMicroBlogFocusedFriendDataController* controller) {
+    std::erase_if(friendControllers_,
+                  [controller](const auto& c) { return c.get() == controller; });
+}
+
 void TdmMicroBlogList::AppendRow(int32_t id, int32_t pid, const QString& name, int kind,
                                  const QString& permalink, int32_t dbUserId, int32_t accountId,
                                  int32_t hostId, int32_t imageIndex) {
@@ -320,6 +331,57 @@ void TdmMicroBlogList::UpdateFocusedFriendRow(int32_t id, int32_t pid, const QSt
 }
 
 // Controllers
+
+TVeyMicroBlogFocusedFriendDataController::TVeyMicroBlogFocusedFriendDataController(
+    TdmMicroBlogList& module)
+    : view_(QStringLiteral("cdsFocusedFriendView")) {
+    view_.CloneCursor(module.cdsFocusedFriend(), true);
+    view_.SetIndexFieldNames(QStringLiteral("FriendType;FriendName"));
+}
+
+void TVeyMicroBlogFocusedFriendDataController::ShowAccount(int32_t accountId) {
+    accountId_ = accountId;
+    const TKibControlsOff off(view_);
+    view_.SetFilter(QStringLiteral("(FriendType = %1) or (AccountId = %2)").arg(0).arg(accountId));
+    view_.SetFiltered(true);
+}
+
+bool TVeyMicroBlogFocusedFriendDataController::LocateFriend(int32_t id) {
+    const TKibControlsOff off(view_);
+    return view_.Locate(QStringLiteral("Id"), id) || view_.Locate(QStringLiteral("Id"), -1);
+}
+
+bool TVeyMicroBlogFocusedFriendDataController::GetFocusFriendFilter(
+    int32_t id, TVeyMicroBlogFocusFriendFilterInfoRec& filter) {
+    const bool found = LocateFriend(id);
+    if (found)
+        filter = GetFocusedFilter();
+    return found;
+}
+
+TVeyMicroBlogFocusFriendFilterInfoRec TVeyMicroBlogFocusedFriendDataController::GetFocusedFilter() {
+    TVeyMicroBlogFocusFriendFilterInfoRec filter;
+    if (view_.IsEmpty())
+        return filter;
+    filter.Id = Int(view_, "Id");
+    filter.FriendType = static_cast<uint8_t>(Int(view_, "FriendType"));
+    filter.FriendName = view_.FieldValue(QStringLiteral("FriendName")).toString();
+    filter.Permalink = view_.FieldValue(QStringLiteral("Permalink")).toString();
+    filter.AccountId = filter.FriendType != 0 ? Int(view_, "AccountId") : accountId_;
+    filter.ImageIndex = Int(view_, "ImageIndex");
+    return filter;
+}
+
+bool TVeyMicroBlogFocusedFriendDataController::RemoveFocusedFriend() {
+    if (view_.IsEmpty() || Int(view_, "FriendType") == 0)
+        return false;
+    TdmMicroBlogAccount* accounts = dmMicroBlogAccount();
+    if (!accounts || !accounts->SetFocusFriend(Int(view_, "AccountId"), Int(view_, "Id")))
+        return false;
+    const TKibControlsOff off(view_);
+    view_.Delete();
+    return true;
+}
 
 TVeyNoteMicroBlogListDataController::TVeyNoteMicroBlogListDataController(TdmMicroBlogList& module,
                                                                          int kind)

@@ -41,7 +41,43 @@ struct TKibAccountWithScheduleInfoRec {
 };
 using TKibAccountWithScheduleInfoArray = QList<TKibAccountWithScheduleInfoRec>;
 
+// A focused-friend row as the message list takes it for its filter; the
+// "All" row carries the account its controller was last shown.
+struct TVeyMicroBlogFocusFriendFilterInfoRec {
+    int32_t Id = 0;
+    uint8_t FriendType = 0;
+    QString FriendName;
+    QString Permalink;
+    int32_t AccountId = 0;
+    int32_t ImageIndex = 0;
+};
+
 class TdmMicroBlogList;
+
+// A cursor of its own over the focused friends, by type then name.
+class TVeyMicroBlogFocusedFriendDataController {
+public:
+    explicit TVeyMicroBlogFocusedFriendDataController(TdmMicroBlogList& module);
+    TVeyMicroBlogFocusedFriendDataController(const TVeyMicroBlogFocusedFriendDataController&) =
+        delete;
+    TVeyMicroBlogFocusedFriendDataController& operator=(
+        const TVeyMicroBlogFocusedFriendDataController&) = delete;
+
+    [[nodiscard]] TClientDataSet& View() { return view_; }
+    // "All" and the rows of the account.
+    void ShowAccount(int32_t accountId);
+    // The friend's row, else "All"; false when the friend is not shown.
+    bool LocateFriend(int32_t id);
+    bool GetFocusFriendFilter(int32_t id, TVeyMicroBlogFocusFriendFilterInfoRec& filter);
+    [[nodiscard]] TVeyMicroBlogFocusFriendFilterInfoRec GetFocusedFilter();
+    // Ends the focus on the current row's friend in the store, then drops
+    // the row; "All" and a refused removal stay.
+    bool RemoveFocusedFriend();
+
+private:
+    TClientDataSet view_;
+    int32_t accountId_ = 0;
+};
 
 // A cursor of its own over the shared list rows.
 class TVeyNoteMicroBlogListDataController {
@@ -115,6 +151,8 @@ public:
 
     TVeyNoteMicroBlogListDataController* CreateListController(int kind);
     void RemoveListController(TVeyNoteMicroBlogListDataController* controller);
+    TVeyMicroBlogFocusedFriendDataController* CreateFocusedFriendController();
+    void ReleaseFocusedFriendController(TVeyMicroBlogFocusedFriendDataController* controller);
 
     // The tree again: the root, "Time Machine" and per account its row with
     // "Latest", "Archive" and "Connections", then the stored focus friends.
@@ -167,6 +205,7 @@ private:
     TClientDataSet lists_;
     TClientDataSet focused_;
     std::vector<std::unique_ptr<TVeyNoteMicroBlogListDataController>> controllers_;
+    std::vector<std::unique_ptr<TVeyMicroBlogFocusedFriendDataController>> friendControllers_;
 };
 
 [[nodiscard]] TdmMicroBlogList* dmMicroBlogList();

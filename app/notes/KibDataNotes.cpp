@@ -187,8 +187,23 @@ ILannixNote* TdmNotes::Store() {
     return store_->get();
 }
 
-QSet<int32_t>& TdmNotes::KnownIds(TClientDataSet& list) {
-    return known_[&list];
+QHash<int32_t, TBookmark>& TdmNotes::RowsById(TClientDataSet& list) {
+    return rowsById_[&list];
+}
+
+bool TdmNotes::GotoMessageRow(TClientDataSet& list, int32_t messageId) {
+    QHash<int32_t, TBookmark>& rows = RowsById(list);
+    const auto at = rows.constFind(messageId);
+    if (at == rows.cend())
+        return false;
+    // Rows deleted since (by a view or a removal) leave their entry behind.
+    if (list.BookmarkValid(*at)) {
+        list.GotoBookmark(*at);
+        if (Num(list, "CVKDMBP_ID") == messageId)
+            return true;
+    }
+    rows.erase(at);
+    return false;
 }
 
 TClientDataSet& TdmNotes::GetLatestDataSet(int kind) {
@@ -341,7 +356,7 @@ void TdmNotes::LoadMessages(bool archive, int32_t accountId, int kind, bool rese
     } refocus{list, reset, focused};
     if (reset) {
         list.EmptyDataSet();
-        KnownIds(list).clear();
+        RowsById(list).clear();
     }
     currentAccount_ = accountId;
     if (TdmMicroBlogAccount* accounts = dmMicroBlogAccount()) {
@@ -372,13 +387,12 @@ void TdmNotes::StoreMessageRow(const TJovNoteInfoRec& note, TClientDataSet& list
     if (note.Posts.isEmpty())
         return;
     const TVeyMicroBlogPostRec& m = note.Posts.first();
-    QSet<int32_t>& known = KnownIds(list);
-    if (known.contains(m.PostId) && list.Locate(QStringLiteral("CVKDMBP_ID"), m.PostId)) {
+    const bool known = GotoMessageRow(list, m.PostId);
+    if (known) {
         list.Edit();
     } else {
         list.Append();
         Put(list, "CVKDMBP_ID", m.PostId);
-        known.insert(m.PostId);
     }
     Put(list, "CVKDMBP_CVKDN_ID", note.NoteId);
     Put(list, "CVKDN_PRIORITY", note.Priority);
@@ -435,6 +449,8 @@ void TdmNotes::StoreMessageRow(const TJovNoteInfoRec& note, TClientDataSet& list
     Put(list, "CVKDMBS_URL", m.SourceLink);
     Put(list, "CVKDMBP_POST_STATUS", m.PostStatus);
     list.Post();
+    if (!known)
+        RowsById(list).insert(m.PostId, list.GetBookmark());
 }
 
 QString TdmNotes::Homepage(TClientDataSet& row, const char* prefix) {
@@ -464,7 +480,7 @@ void TdmNotes::CalcMessageRow(TClientDataSet& row) {
 void TdmNotes::EmptyMessageDataSets(bool archive) {
     for (const auto& list : archive ? archive_ : latest_) {
         list->EmptyDataSet();
-        KnownIds(*list).clear();
+        RowsById(*list).clear();
     }
 }
 

@@ -9,7 +9,6 @@
 #include "JovNoteRecords.h"
 
 #include <QHash>
-#include <QSet>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -113,10 +112,11 @@ private:
     std::recursive_mutex statLock_;
     TClientDataSet notes_;
     TClientDataSet notesProcess_;
-    // The message ids each list may hold: a page of new messages then needs
-    // no search through the rows already loaded.
-    QSet<int32_t>& KnownIds(TClientDataSet& list);
-    QHash<const TClientDataSet*, QSet<int32_t>> known_;
+    // Each list's rows by message id: a page then needs no search through
+    // the rows already loaded, also after rows went.
+    QHash<int32_t, TBookmark>& RowsById(TClientDataSet& list);
+    [[nodiscard]] bool GotoMessageRow(TClientDataSet& list, int32_t messageId);
+    QHash<const TClientDataSet*, QHash<int32_t, TBookmark>> rowsById_;
     std::unique_ptr<TClientDataSet> latest_[5];
     std::unique_ptr<TClientDataSet> archive_[5];
     TClientDataSet posts_;

@@ -17,6 +17,9 @@
 #include <QBuffer>
 #include <QImage>
 #include <QTemporaryDir>
+#include <algorithm>
+#include <chrono>
+#include <vector>
 
 namespace {
 
@@ -197,6 +200,80 @@ void BM_BarePageSelect(benchmark::State& state) {
         state.SkipWithError("wrong count");
 }
 BENCHMARK(BM_BarePageSelect)->Arg(0)->Arg(9980)->Unit(benchmark::kMillisecond);
+
+double Median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values.empty() ? 0.0 : values[values.size() / 2];
+}
+
+// The module's page and the bare select taken in turns, so that both see the
+// same machine: the time is the module's, the counters the medians of each
+// and their ratio.
+void BM_NotesPageAgainstBareSelect(benchmark::State& state) {
+    TArchiveStore& store = Store();
+    const int offset = static_cast<int>(state.range(0));
+    TdmNotes& notes = *dmNotes();
+    int rows = 0, total = 0;
+    if (offset > 0)
+        notes.LoadMessages(true, 60, 5, true, rows, total, 0, offset);
+    else
+        notes.EmptyMessageDataSets(true);
+    TClientDataSet& list = notes.GetPostDataSet(true, 5);
+    TFbConnection c;
+    c.Open(store.path);
+    c.Transaction().Start();
+    using TClock = std::chrono::steady_clock;
+    const auto ms = [](TClock::duration d) {
+        return std::chrono::duration<double, std::milli>(d).count();
+    };
+    std::vector<double> bare, module, loaderTimes;
+    IPtr<ILannixNote> loader;
+    store.root->GetNote(loader.put());
+    for (auto _ : state) {
+        const TClock::time_point start = TClock::now();
+        int read = 0;
+        {
+            TFbQuery q(c);
+            q.SetSQL(kPageSelect);
+            q.SetParam(QStringLiteral("ACCOUNT"), 60);
+            q.SetParam(QStringLiteral("OFFSET"), offset);
+            q.SetParam(QStringLiteral("COUNT"), 20);
+            for (q.Open(); !q.Eof(); q.Next(), ++read)
+                for (int f = 0; f < q.FieldCount(); ++f)
+                    benchmark::DoNotOptimize(q.Field(f));
+        }
+        const TClock::time_point loaderStart = TClock::now();
+        {
+            TJovNoteInfoArray page;
+            TJovExecResultRec result;
+            loader->LoadMessages(true, 60, 0, offset, 20, 0, page, 5, result);
+        }
+        const TClock::time_point between = TClock::now();
+        loaderTimes.push_back(ms(between - loaderStart));
+        notes.LoadMessages(true, 60, 5, offset == 0, rows, total, 0, 20);
+        const TClock::time_point end = TClock::now();
+        bare.push_back(ms(loaderStart - start));
+        module.push_back(ms(end - between));
+        state.SetIterationTime(std::chrono::duration<double>(end - between).count());
+        if (read != 20 || rows != offset + 20)
+            state.SkipWithError("wrong row count");
+        while (list.RecordCount() > offset) {
+            list.Last();
+            list.Delete();
+        }
+    }
+    c.Close();
+    const double bareMedian = Median(bare);
+    state.counters["bare_ms"] = bareMedian;
+    state.counters["module_ms"] = Median(module);
+    state.counters["loader_ms"] = Median(loaderTimes);
+    state.counters["ratio"] = bareMedian > 0 ? Median(module) / bareMedian : 0.0;
+}
+BENCHMARK(BM_NotesPageAgainstBareSelect)
+    ->Arg(0)
+    ->Arg(9980)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -282,6 +282,11 @@ bool TVeyGraphics::ResizeToThumbnail(QByteArray& Stream) {
     buffer.open(QIODevice::ReadOnly);
     reader.setDevice(&buffer);
     reader.setAutoTransform(true);
+    // Decoding at about the thumbnail's size spares most of a large picture's
+    // work; the size is of the stored picture, before it is turned upright.
+    const QSize stored = reader.size();
+    if (stored.width() > 200 || stored.height() > 200)
+        reader.setScaledSize(stored.scaled(200, 200, Qt::KeepAspectRatio));
     QImage image = reader.read();
     if (image.isNull())
         image = EskrowMetafileImage(Stream, QSize(100, 100));

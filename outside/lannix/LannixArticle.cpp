@@ -163,12 +163,13 @@ void TLannixArticle::GetYearlyCounts(int32_t Year, TKibArticleYearlyCountArray& 
     });
 }
 
+// The key of a picture new to an article's saved form: a new article-object
+// id, under which the picture's row is stored when the article is saved.
 int32_t TLannixArticle::GetPictureSetting() {
     int32_t value = 0;
     (void)Run([&](TFbConnection& c) {
         TFbQuery q(c);
-        q.SetSQL(QStringLiteral(
-            "select CVKDO_VALUE from JEB_VKD_OPTIONS where CVKDO_CODE = 'PICTURESETTING'"));
+        q.SetSQL(QStringLiteral("select cast(CVKDAO_ID as Integer) from JEB_GET_CVKDAO_ID"));
         q.Open();
         if (!q.Eof())
             value = q.Field(0).toInt();

@@ -10,6 +10,7 @@
 #include <QDate>
 #include <QTime>
 #include <QUuid>
+#include <algorithm>
 
 namespace {
 
@@ -283,6 +284,31 @@ void ReadArticle(TFbConnection& c, int32_t id, TJovArticleInfoRec& info, const Q
     info = std::move(r);
 }
 
+// The saved form names a library picture by its key: the key's row tells
+// which photo it shows, so the article finds it again when it is opened or
+// published. Keys come from the article-object ids, so a row moves to the
+// article that uses its key.
+void StorePictureKeys(TFbConnection& c, int32_t articleId,
+                      const TJovArticlePictureArray& pictures) {
+    for (const TJovArticlePictureRec& picture : pictures) {
+        if (picture.ItemId <= 0 || picture.Picture.PhotoId <= 0)
+            continue;
+        TFbQuery q(c);
+        q.SetSQL(QStringLiteral(
+            "update or insert into JEB_VKD_ARTICLE_OBJECT (CVKDAO_ID, CVKDAO_CVKDAR_ID, "
+            "CVKDAO_OBJECT_ID, CVKDAO_OBJECT_TYPE, CVKDAO_HEIGHT, CVKDAO_WIDTH) values (:KEY, "
+            ":ARTICLE, :PHOTO, :KIND, :HEIGHT, :WIDTH) matching (CVKDAO_ID)"));
+        q.SetParam(QStringLiteral("KEY"), picture.ItemId);
+        q.SetParam(QStringLiteral("ARTICLE"), articleId);
+        q.SetParam(QStringLiteral("PHOTO"), picture.Picture.PhotoId);
+        q.SetParam(QStringLiteral("KIND"), static_cast<int>(picture.Picture.PictureKind));
+        // The columns hold small integers.
+        q.SetParam(QStringLiteral("HEIGHT"), std::clamp(picture.Picture.Height, 0, 32767));
+        q.SetParam(QStringLiteral("WIDTH"), std::clamp(picture.Picture.Width, 0, 32767));
+        q.Execute();
+    }
+}
+
 }  // namespace
 
 void TLannixArticle::SaveArticle(uint8_t IsNew, const TJovArticleInfoRec& Info,
@@ -299,6 +325,7 @@ void TLannixArticle::SaveArticle(uint8_t IsNew, const TJovArticleInfoRec& Info,
             UpdateArticle(c, id, Info, passKey);
         }
         StoreTags(c, id, Info.Tags);
+        StorePictureKeys(c, id, Info.Pictures);
     });
     if (Result.Result != 0)
         return;

@@ -109,8 +109,9 @@ void InsertPhoto(TFbConnection& c, TJovPhotoInfoRec& photo) {
     q.SetParam(QStringLiteral("NAME"), photo.Name);
     q.SetParam(QStringLiteral("DESCRIPTION"), photo.Description);
     q.SetParam(QStringLiteral("COMMENT"), photo.Comment);
-    q.SetParam(QStringLiteral("ORIGINAL"),
-               photo.Photo.isEmpty() ? QVariant() : QVariant(photo.Photo));
+    // Other image types keep only the thumbnail and the link.
+    const bool stored = photo.ImageType == 0 && !photo.Photo.isEmpty();
+    q.SetParam(QStringLiteral("ORIGINAL"), stored ? QVariant(photo.Photo) : QVariant());
     q.SetParam(QStringLiteral("THUMBNAIL"),
                photo.Thumbnail.isEmpty() ? QVariant() : QVariant(photo.Thumbnail));
     q.SetParam(QStringLiteral("LOCATION"), NullForZero(photo.LocationId));

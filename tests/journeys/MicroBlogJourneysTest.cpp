@@ -160,6 +160,10 @@ TEST_F(MicroBlogJourney, ANewUserAddsATwitterAccountAndCancelsARequest) {
                 }
             }
         } closer{w};
+        // The command opens the start page with a new account chosen.
+        ASSERT_TRUE(WaitPage(wizard, "cxtsMain"));
+        ASSERT_TRUE(wizard.cxrbNewAccount()->isChecked());
+        wizard.acNext()->trigger();
         ASSERT_TRUE(WaitPage(wizard, "cxtsSelectSupportedHost"));
         auto* providers =
             Find<QAbstractItemView>(QStringLiteral("cxgdbtvMicroBlogServiceProvider"), &w);

@@ -114,6 +114,7 @@ TEST(PhotoJourneys, ANewUserBrowsesATagEditsAPhotoTurnsItAppliesAnEffectAndAsksT
                         std::chrono::seconds(20)));
 
     // The delete question, answered No: the photo stays.
+    const QString photos = StoreScalar(QStringLiteral("select count(*) from JEB_VKD_PHOTO"));
     PhotoPane()->SelectPhotos({store.IdOf(QStringLiteral("Beach"))});
     TModalAnswer no(Named(QStringLiteral("frmKibDlgDeletePhotoConfirmation")), [](QWidget& dialog) {
         Shot(QStringLiteral("photos-delete"), &dialog);
@@ -121,5 +122,5 @@ TEST(PhotoJourneys, ANewUserBrowsesATagEditsAPhotoTurnsItAppliesAnEffectAndAsksT
     });
     PhotoPane()->acDeletePhoto->trigger();
     EXPECT_TRUE(no.Answered());
-    EXPECT_EQ(StoreScalar(QStringLiteral("select count(*) from JEB_VKD_PHOTO")), "6");
+    EXPECT_EQ(StoreScalar(QStringLiteral("select count(*) from JEB_VKD_PHOTO")), photos);
 }

@@ -261,9 +261,6 @@ TEST_F(PublishJourney, APictureIsUploadedAndShownInThePostAsAdminAndAsAuthor) {
 // An entry written in the HTML editor: its picture is known to the editor by
 // key only, and goes out with the entry's own stored file.
 TEST_F(PublishJourney, APictureOfAnHTMLEntryIsUploadedAndShownInThePost) {
-    GTEST_SKIP() << "Not yet: an HTML entry's pictures are not kept with the entry (every picture "
-                    "key is 0 and no article-object row is stored), so the share fails with "
-                    "\"These pictures could not be uploaded\".";
     const QString picture = TestDataDir() + QStringLiteral("/peers/wordpress/picture.png");
     SetKibFileDialogHook([picture](const TKibFileDialogRequest&, QStringList& files) {
         files = {picture};
@@ -311,6 +308,21 @@ TEST_F(PublishJourney, APictureOfAnHTMLEntryIsUploadedAndShownInThePost) {
     EXPECT_TRUE(src.startsWith(Peer().Value("WP_URL") + QStringLiteral("/wp-content/uploads/")))
         << src.toStdString();
     EXPECT_TRUE(HttpGet(src).startsWith("\x89PNG")) << src.toStdString();
+
+    // Opened again, the entry shows its picture: the store knows it by key.
+    CloseEditors();
+    ASSERT_TRUE(ShowEntries());
+    const int row = FindRow(LibraryGrid(), title);
+    ASSERT_GE(row, 0);
+    SelectRow(LibraryGrid(), row);
+    TfrmKibRichTextEditor* reopened =
+        NewEditorAfter([] { EXPECT_TRUE(RunCommand(QStringLiteral("acOpenArticles"))); });
+    ASSERT_NE(reopened, nullptr) << "the entry did not open for editing";
+    EXPECT_TRUE(WaitFor([reopened] { return reopened->Task() && reopened->Task()->HasPictures(); },
+                        std::chrono::seconds(20)))
+        << "the reopened entry shows no picture";
+    QTest::qWait(500);  // the page's next frame shows the picture
+    Shot(QStringLiteral("html-entry-reopened"), reopened);
 }
 
 TEST_F(PublishJourney, BoldAndItalicShowAsSuchOnTheAuthorsPostPage) {

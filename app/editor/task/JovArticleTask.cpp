@@ -24,9 +24,11 @@
 
 #include <QBuffer>
 #include <QCoreApplication>
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
 #include <QStringDecoder>
 #include <QThread>
 #include <QWidget>
@@ -409,6 +411,7 @@ void TJovArticleTask::SaveContent() {
 
 bool TJovArticleTask::SaveArticle() {
     SaveContent();
+    StoreKeyedPictures();
     IJovArticleTaskProperties& properties = Properties();
     const uint8_t type = properties.GetArticleType();
     // Further kinds are stored as HTML; the editor stays the one serving them.
@@ -1342,6 +1345,90 @@ void CompleteFromStored(TJovArticlePictureArray& exported, const TJovArticlePict
 
 }  // namespace
 
+void TJovArticleTask::StoreKeyedPictures() {
+    if (!dbTask_)
+        return;
+    TJovArticlePictureArray pictures = Properties().GetPictures();
+    IPtr<IVeyDBTaskPhoto> photos;
+    bool changed = false;
+    for (TJovArticlePictureRec& record : pictures) {
+        TJovPictureInfoRec& picture = record.Picture;
+        if (record.ItemId <= 0 || picture.PhotoId > 0 ||
+            picture.PictureKind != kJovPictureLocalFile)
+            continue;
+        QFile file(picture.LocalFile);
+        if (!file.open(QIODevice::ReadOnly))
+            continue;
+        const QByteArray bytes = file.readAll();
+        if (!photos)
+            dbTask_->GetPhoto(photos.put());
+        if (!photos)
+            return;
+        const QString hash =
+            QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Sha1).toHex())
+                .toUpper();
+        int32_t id = photos->GetPhotoIdByHash(hash);
+        if (id == 0) {
+            const QFileInfo info(picture.LocalFile);
+            TJovPhotoInfoRec photo;
+            photo.Name = info.fileName();
+            photo.Photo = bytes;
+            photo.Hash = hash;
+            photo.Format = info.suffix().toLower();
+            QBuffer thumbnail(&photo.Thumbnail);
+            thumbnail.open(QIODevice::WriteOnly);
+            const QImage image = QImage::fromData(bytes);
+            if (!image.isNull())
+                image.scaled(100, 100, Qt::KeepAspectRatio, Qt::SmoothTransformation)
+                    .save(&thumbnail, "JPG");
+            photo.ThumbnailFormat = QStringLiteral("jpg");
+            TJovExecResultRec result;
+            uint8_t flag = 0;
+            photos->SavePhoto(1, photo, result, 0, flag);
+            if (result.Result != 0) {
+                qCWarning(lcEditorTask) << "A picture could not be stored:" << result.Error.ErrorMessage;
+                continue;
+            }
+            id = photo.PhotoId;
+        }
+        picture.PhotoId = id;
+        changed = true;
+    }
+    if (changed)
+        Properties().SetPictures(pictures);
+}
+
+void TJovArticleTask::CompleteFromStore(TJovArticlePictureRec& record, const QString& folder) {
+    if (!dbTask_)
+        return;
+    IPtr<ILannixArticle> articles;
+    dbTask_->GetArticle(articles.put());
+    int32_t photoId = 0;
+    uint8_t kind = 0;
+    if (!articles || !articles->GetArticlePicture(record.ItemId, photoId, kind))
+        return;
+    IPtr<IVeyDBTaskPhoto> photos;
+    dbTask_->GetPhoto(photos.put());
+    TJovPhotoInfoRec photo;
+    if (!photos || !photos->GetPhotoInfo(photoId, kPhotoInfoProperties, photo))
+        return;
+    const QString name = photo.UniqueId.isEmpty() ? QString::number(photoId) : photo.UniqueId;
+    const QString path = folder + u'/' + name + u'.' +
+                         (photo.Format.isEmpty() ? QStringLiteral("jpg") : photo.Format);
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return;
+    photos->GetPhotoContent(photoId, &file);
+    file.close();
+    if (file.size() == 0)
+        return;
+    TJovPictureInfoRec& picture = record.Picture;
+    picture.PhotoId = photoId;
+    picture.Name = photo.Name;
+    picture.LocalFile = path;
+    picture.PictureKind = kind;
+}
+
 void TJovArticleTask::ExportHTMLOf(IJovEditor& editor, bool plain, bool split,
                                    TJovHTMLFilesRec& files) {
     if (split && !editor.GetPublishHTML(files.IntroPart, files.MorePart, plain)) {
@@ -1350,6 +1437,10 @@ void TJovArticleTask::ExportHTMLOf(IJovEditor& editor, bool plain, bool split,
     }
     editor.SaveToHTMLFile(files.Whole, plain, files.Pictures);
     CompleteFromStored(files.Pictures, Properties().GetPictures());
+    const QString folder = QFileInfo(files.Whole).absolutePath();
+    for (TJovArticlePictureRec& record : files.Pictures)
+        if (record.Picture.LocalFile.isEmpty() && record.ItemId > 0)
+            CompleteFromStore(record, folder);
     Properties().SetPictures(files.Pictures);
     files.Pictures = Properties().GetPictures();
 }

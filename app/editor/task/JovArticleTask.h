@@ -322,6 +322,12 @@ private:
     static void DisconnectEditor(IJovEditor& editor);
     void ReleaseRichEditor();
     void ExportHTMLOf(IJovEditor& editor, bool plain, bool split, TJovHTMLFilesRec& files);
+    // Pictures kept by key (the HTML editor's) are photos of the library:
+    // files not there yet are stored as new photos before the article.
+    void StoreKeyedPictures();
+    // An exported picture that the task's list does not know is looked up
+    // by its key in the store; its photo is written into the folder.
+    void CompleteFromStore(TJovArticlePictureRec& record, const QString& folder);
     void LoadPartsInto(IJovEditor& editor, const TJovHTMLFilesRec& files);
     IJovEditor& EditorOfKind(uint8_t articleType);
     QWidget* ContainerOf(uint8_t mode) const;

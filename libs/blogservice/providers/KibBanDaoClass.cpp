@@ -57,14 +57,7 @@ void TKibBanDaoClass::SiteFailure(const QString& message) {
 }
 
 void TKibBanDaoClass::SetFormHeaders(const QString& referer) {
-    IJebHTTPCaller& caller = Caller();
-    caller.SetAccept(QStringLiteral("*/*"));
-    caller.SetAcceptLanguage(QStringLiteral("zh-cn"));
-    caller.SetContentType(vsp::kFormType);
-    caller.SetAcceptEncoding(QStringLiteral("gzip, deflate"));
-    caller.SetConnection(QStringLiteral("Keep-Alive"));
-    caller.SetCacheControl(QStringLiteral("no-cache"));
-    caller.SetReferer(referer);
+    vsp::SetBrowserHeaders(Caller(), referer, true, QStringLiteral("*/*"));
 }
 
 std::pair<QString, QString> TKibBanDaoClass::FindChannel(const QString& tags) {

@@ -84,13 +84,7 @@ QString TKibBlog51Class::Diary(const QString& path) const {
 }
 
 void TKibBlog51Class::SetFormHeaders(const QString& referer) {
-    IJebHTTPCaller& caller = Caller();
-    caller.SetAccept(vsp::kBrowserAccept);
-    caller.SetAcceptLanguage(QStringLiteral("zh-cn"));
-    caller.SetAcceptEncoding(QStringLiteral("gzip, deflate"));
-    caller.SetConnection(QStringLiteral("Keep-Alive"));
-    caller.SetCacheControl(QStringLiteral("no-cache"));
-    caller.SetReferer(referer);
+    vsp::SetBrowserHeaders(Caller(), referer, false);
 }
 
 void TKibBlog51Class::SiteFailure(const QString& message) {

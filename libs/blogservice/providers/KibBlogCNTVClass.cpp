@@ -76,13 +76,7 @@ QString TKibBlogCNTVClass::EditPage(const QString& postId) const {
 }
 
 void TKibBlogCNTVClass::SetFormHeaders(const QString& referer) {
-    IJebHTTPCaller& caller = Caller();
-    caller.SetAccept(vsp::kBrowserAccept);
-    caller.SetAcceptLanguage(QStringLiteral("zh-cn"));
-    caller.SetAcceptEncoding(QStringLiteral("gzip, deflate"));
-    caller.SetConnection(QStringLiteral("Keep-Alive"));
-    caller.SetCacheControl(QStringLiteral("no-cache"));
-    caller.SetReferer(referer);
+    vsp::SetBrowserHeaders(Caller(), referer, false);
 }
 
 void TKibBlogCNTVClass::SetPlainHeaders() {

@@ -60,29 +60,8 @@ bool TKibBokeeClass::CheckCompanyBlog(const TVeyCBACustomHostInfoRec& host) {
 }
 
 TDateTime TKibBokeeClass::ParseListDate(const QString& text) {
-    QString rest = text.trimmed();
-    const auto take = [&rest](QChar mark, qsizetype width, int& value) {
-        const qsizetype at = rest.indexOf(mark);
-        if (at < width)
-            return false;
-        bool ok = false;
-        value = rest.mid(at - width, width).trimmed().toInt(&ok);
-        rest = rest.mid(at + 1);
-        return ok;
-    };
-    int year = 0, month = 0, day = 0, hour = 0;
-    if (!take(u'-', 4, year) || !take(u'-', 2, month) || !take(u' ', 2, day))
-        return NowValue();
-    rest = rest.trimmed();
-    if (!take(u':', 2, hour))
-        return NowValue();
-    bool ok = false;
-    const int minute = rest.trimmed().toInt(&ok);
-    const QDate date(year, month, day);
-    const QTime time(hour, minute);
-    if (!ok || !date.isValid() || !time.isValid())
-        return NowValue();
-    return DateTimeFromQDateTime(QDateTime(date, time));
+    const std::optional<QDateTime> at = vsp::ReadDashedDateTime(text);
+    return at ? DateTimeFromQDateTime(*at) : NowValue();
 }
 
 void TKibBokeeClass::GetVerifyCodeURL(QString& url) {

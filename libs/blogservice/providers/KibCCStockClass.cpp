@@ -96,13 +96,7 @@ TDateTime TKibCCStockClass::ParseListTime(const QString& text) {
 }
 
 void TKibCCStockClass::SetFormHeaders(const QString& referer) {
-    IJebHTTPCaller& caller = Caller();
-    caller.SetAccept(vsp::kBrowserAccept);
-    caller.SetAcceptLanguage(QStringLiteral("zh-cn"));
-    caller.SetAcceptEncoding(QStringLiteral("gzip, deflate"));
-    caller.SetConnection(QStringLiteral("Keep-Alive"));
-    caller.SetCacheControl(QStringLiteral("no-cache"));
-    caller.SetReferer(referer);
+    vsp::SetBrowserHeaders(Caller(), referer, false);
 }
 
 void TKibCCStockClass::SetAjaxHeaders(const QString& referer) {

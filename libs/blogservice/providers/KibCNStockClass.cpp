@@ -135,14 +135,7 @@ void TKibCNStockClass::GetVerifyCodeURL(QString& url) {
 }
 
 void TKibCNStockClass::SetFormHeaders(const QString& referer) {
-    IJebHTTPCaller& caller = Caller();
-    caller.SetAccept(vsp::kBrowserAccept);
-    caller.SetAcceptLanguage(QStringLiteral("zh-cn"));
-    caller.SetContentType(vsp::kFormType);
-    caller.SetAcceptEncoding(QStringLiteral("gzip, deflate"));
-    caller.SetConnection(QStringLiteral("Keep-Alive"));
-    caller.SetCacheControl(QStringLiteral("no-cache"));
-    caller.SetReferer(referer);
+    vsp::SetBrowserHeaders(Caller(), referer, true);
 }
 
 // ------------------------------------------------------------------ log-in

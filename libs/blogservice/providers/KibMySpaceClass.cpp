@@ -60,14 +60,7 @@ void TKibMySpaceClass::SiteFailure(const QString& message) {
 }
 
 void TKibMySpaceClass::SetFormHeaders(const QString& referer) {
-    IJebHTTPCaller& caller = Caller();
-    caller.SetAccept(vsp::kBrowserAccept);
-    caller.SetAcceptLanguage(QStringLiteral("zh-cn"));
-    caller.SetContentType(vsp::kFormType);
-    caller.SetAcceptEncoding(QStringLiteral("gzip, deflate"));
-    caller.SetConnection(QStringLiteral("Keep-Alive"));
-    caller.SetCacheControl(QStringLiteral("no-cache"));
-    caller.SetReferer(referer);
+    vsp::SetBrowserHeaders(Caller(), referer, true);
 }
 
 QString TKibMySpaceClass::EditorPage(const QString& postId) const {

@@ -110,14 +110,7 @@ bool TKibSouFunClass::IsVerifyCodeWrong(const QString& answer) {
 }
 
 void TKibSouFunClass::SetFormHeaders(const QString& referer) {
-    IJebHTTPCaller& caller = Caller();
-    caller.SetAccept(vsp::kBrowserAccept);
-    caller.SetAcceptLanguage(QStringLiteral("zh-cn"));
-    caller.SetContentType(vsp::kFormType);
-    caller.SetAcceptEncoding(QStringLiteral("gzip, deflate"));
-    caller.SetConnection(QStringLiteral("Keep-Alive"));
-    caller.SetCacheControl(QStringLiteral("no-cache"));
-    caller.SetReferer(referer);
+    vsp::SetBrowserHeaders(Caller(), referer, true);
 }
 
 bool TKibSouFunClass::PostBody(const QString& url, const QString& body, QString& answer) {

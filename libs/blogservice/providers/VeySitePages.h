@@ -6,8 +6,12 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
 #include <span>
 #include <utility>
+
+class QDateTime;
+struct IJebHTTPCaller;
 
 namespace vey_site_pages {
 
@@ -74,6 +78,16 @@ inline const QString kBrowserUserAgent = QStringLiteral(
     "(compatible; MSIE 6.0; Windows NT 5.1; SV1; http://www.tesmar-pennolo.example/) ; .NET CLR "
     "1.1.4322; .NET CLR 2.0.50727; CIBA; .NET CLR 3.0.4506.2152; .NET CLR 3.5.30729; Maxthon "
     "2.0)");
+
+// A list's "yyyy-MM-dd hh:mm" (numbers of other widths read as the site
+// pads them); none when the text is not one.
+[[nodiscard]] std::optional<QDateTime> ReadDashedDateTime(const QString& text);
+
+// The header set of a browser's page request: what it accepts, the language,
+// the encodings, a kept connection, no cache and the page it comes from; a
+// form post also names the form's type.
+void SetBrowserHeaders(IJebHTTPCaller& caller, const QString& referer, bool form,
+                       const QString& accept = kBrowserAccept);
 
 inline const QString kLumivoUserAgent =
     QStringLiteral("Mozilla/4.0 (Tesmar Lumivo; compatible; MSIE 6.0; Windows NT 5.1)");

@@ -211,4 +211,81 @@ TEST_F(MicroBlogLists, ExcludingKindsAddsToTheFilterAndTheTopLevelShowsAccounts)
     EXPECT_EQ(view->GetFocusedAccountId(), -1);
 }
 
+// A friend focused on through account 60, one of 61: the controller of 60
+// shows "All" and 60's rows; a missing friend lands on "All", which carries
+// the account; removing ends the focus in the store, "All" and a focus the
+// store no longer has stay.
+TEST_F(MicroBlogLists, AFocusedFriendControllerShowsOneAccountAndRemovesItsFriends) {
+    dmMicroBlogAccount()->Initialise();
+    TVeyMicroBlogFocusFriendDataController friends;
+    for (int32_t account : {60, 61}) {
+        TVeyMicroBlogFocusFriendInfoRec item;
+        item.Value2 = account;
+        item.Text1 = QStringLiteral("f%1").arg(account);
+        item.Text2 = QStringLiteral("friend%1").arg(account);
+        item.Text3 = QStringLiteral("Friend %1").arg(account);
+        item.Flag1 = 1;
+        friends.Add(item);
+    }
+    dmMicroBlogAccount()->AddFocusFriends(friends, false);
+    const int32_t friend60 = KnownUser(QStringLiteral("f60"));
+    ASSERT_GT(friend60, 0);
+
+    TdmMicroBlogList& lists = *dmMicroBlogList();
+    TVeyMicroBlogFocusedFriendDataController* view = lists.CreateFocusedFriendController();
+    view->ShowAccount(60);
+    QStringList shown;
+    for (view->View().First(); !view->View().Eof(); view->View().Next())
+        shown << view->View().FieldValue(QStringLiteral("FriendName")).toString();
+    // By type, then name: "All", then the account's row and its friend.
+    EXPECT_EQ(shown, (QStringList{QStringLiteral("All"), QString(), QStringLiteral("Friend 60")}));
+
+    TVeyMicroBlogFocusFriendFilterInfoRec filter;
+    EXPECT_TRUE(view->GetFocusFriendFilter(KnownUser(QStringLiteral("f61")), filter));
+    EXPECT_EQ(filter.Id, -1);
+    EXPECT_EQ(filter.AccountId, 60);
+    EXPECT_FALSE(view->RemoveFocusedFriend());
+    ASSERT_TRUE(view->GetFocusFriendFilter(friend60, filter));
+    EXPECT_EQ(filter.FriendName, QStringLiteral("Friend 60"));
+    EXPECT_EQ(filter.AccountId, 60);
+
+    EXPECT_TRUE(view->RemoveFocusedFriend());
+    EXPECT_FALSE(view->View().Locate(QStringLiteral("Id"), friend60));
+    TVeyMicroBlogFriendInfoArray stored;
+    TJovExecResultRec result;
+    accounts_->GetFocusFriends(stored, result);
+    ASSERT_EQ(stored.size(), 1);
+    EXPECT_EQ(stored.first().UserId, QStringLiteral("f61"));
+
+    // A row whose focus the store has no more is kept: nothing was removed.
+    lists.UpdateFocusedFriendRow(friend60, -1, QStringLiteral("Friend 60"), 1, QString(), 60, -1);
+    ASSERT_TRUE(view->LocateFriend(friend60));
+    EXPECT_FALSE(view->RemoveFocusedFriend());
+    EXPECT_TRUE(view->View().Locate(QStringLiteral("Id"), friend60));
+    lists.ReleaseFocusedFriendController(view);
+}
+
+TEST_F(MicroBlogLists, AStatusToDeleteGoesOnWithItsAccountsCredentials) {
+    Execute(
+        QStringLiteral("update JEB_VKD_MICRO_BLOG_ACCOUNT set CVKDMBA_DISPLAY_NAME = 'Me' "
+                       "where CVKDMBA_ID = 60"));
+    dmMicroBlogAccount()->Initialise();
+    QList<TKibMicroBlogStatusDeletionRec> handed;
+    dmMicroBlogAccount()->Hooks.DeleteStatuses =
+        [&](const QList<TKibMicroBlogStatusDeletionRec>& items) { handed += items; };
+    EXPECT_FALSE(dmMicroBlogAccount()->DeleteStatuses(QStringLiteral("s9"), 2, 99, 1, 1, 0));
+    EXPECT_TRUE(handed.isEmpty());
+    EXPECT_TRUE(dmMicroBlogAccount()->DeleteStatuses(QStringLiteral("s9"), 2, 60, 1, 0, 1));
+    ASSERT_EQ(handed.size(), 1);
+    const TKibMicroBlogStatusDeletionRec& d = handed.first();
+    EXPECT_EQ(d.StatusId, QStringLiteral("s9"));
+    EXPECT_EQ((QList<int>{d.PostType, d.OwnMessage, d.FromMessageList, d.ArchiveOnly}),
+              (QList<int>{2, 1, 0, 1}));
+    EXPECT_EQ(d.Account.AccountId, 60);
+    EXPECT_EQ(d.Account.ServiceProvider, 3);
+    EXPECT_EQ(d.Account.AccountUserId, QStringLiteral("u-60"));
+    EXPECT_EQ(d.Account.Username, QStringLiteral("me60"));
+    EXPECT_EQ(d.Account.DisplayName, QStringLiteral("Me"));
+}
+
 }  // namespace

@@ -105,6 +105,33 @@ TEST_F(NotesData, AResetLoadFocusesTheNewestAndMoreKeepsTheFocus) {
     EXPECT_EQ(list.FieldValue(QStringLiteral("CVKDMBP_POST_ID")).toString(), QStringLiteral("s29"));
 }
 
+// Rows taken out (by the module or by a view) may come back with a later
+// page; a row still held is updated in place.
+TEST_F(NotesData, APageAfterRemovalsHoldsEachMessageOnce) {
+    QHash<QString, int32_t> ids;
+    for (int i = 0; i < 30; ++i)
+        ids.insert(QStringLiteral("s%1").arg(i), Status(60, QStringLiteral("s%1").arg(i), i));
+    int rows = 0, total = 0;
+    TClientDataSet& list = dmNotes()->GetPostDataSet(true, 1);
+    dmNotes()->LoadMessages(true, 60, 1, true, rows, total);
+    ASSERT_EQ(rows, 20);
+    dmNotes()->RemoveMessageById(true, ids.value(QStringLiteral("s25")));
+    dmNotes()->RemoveMessageById(true, ids.value(QStringLiteral("s10")));
+    ASSERT_TRUE(list.Locate(QStringLiteral("CVKDMBP_ID"), ids.value(QStringLiteral("s11"))));
+    list.Delete();
+    ASSERT_EQ(list.RecordCount(), 17);
+    // From offset 17: s12, still held, then s11 and s10 again and the rest.
+    dmNotes()->LoadMessages(true, 60, 1, false, rows, total);
+    EXPECT_EQ(rows, 29);
+    QHash<QString, int> seen;
+    for (list.First(); !list.Eof(); list.Next())
+        ++seen[list.FieldValue(QStringLiteral("CVKDMBP_POST_ID")).toString()];
+    EXPECT_EQ(seen.size(), 29);
+    EXPECT_FALSE(seen.contains(QStringLiteral("s25")));
+    for (auto it = seen.cbegin(); it != seen.cend(); ++it)
+        EXPECT_EQ(it.value(), 1) << it.key().toStdString();
+}
+
 TEST_F(NotesData, TotalsComeFromTheUsersArchiveRowOrTheAccountsLatestRow) {
     Status(60, QStringLiteral("s1"), 1);
     Status(60, QStringLiteral("s2"), 2);

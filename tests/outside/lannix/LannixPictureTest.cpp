@@ -116,8 +116,6 @@ TEST_F(LannixPictures, ArticlePictureNamesItsPhotoAndKind) {
                            "CVKDAO_OBJECT_ID, CVKDAO_OBJECT_TYPE) select 900, %1, 1 "
                            "from RDB$DATABASE")
                 .arg(photo));
-        connection.ExecuteImmediate(QStringLiteral(
-            "insert into JEB_VKD_OPTIONS (CVKDO_CODE, CVKDO_VALUE) values ('PICTURESETTING', 3)"));
         TFbQuery q(connection);
         q.SetSQL(
             QStringLiteral("select cast(max(CVKDAO_ID) as Integer) from JEB_VKD_ARTICLE_OBJECT"));
@@ -133,7 +131,58 @@ TEST_F(LannixPictures, ArticlePictureNamesItsPhotoAndKind) {
     EXPECT_EQ(photoId, photo);
     EXPECT_EQ(kind, 1);
     EXPECT_FALSE(articles_->GetArticlePicture(objectId + 1, photoId, kind));
-    EXPECT_EQ(articles_->GetPictureSetting(), 3);
+    // A new picture's key is a new object id: never one in use, never twice.
+    const int32_t first = articles_->GetPictureSetting();
+    const int32_t second = articles_->GetPictureSetting();
+    EXPECT_GT(first, objectId);
+    EXPECT_GT(second, first);
+}
+
+// An HTML entry names its library pictures by key in its saved form: saving
+// the entry stores which photo each key shows, and a key moves with a picture
+// copied into another entry.
+TEST_F(LannixPictures, ASavedEntrysKeyedPicturesAreFoundAgainByTheirKey) {
+    const int32_t photo = AddPhoto("harbour", QString());
+    {
+        TFbConnection connection;
+        connection.Open(path_);
+        connection.Transaction().Start();
+        connection.ExecuteImmediate(
+            QStringLiteral("update or insert into JEB_VKD_ARTICLE_GROUP (CVKDAG_ID, CVKDAG_NAME, "
+                           "CVKDAG_TYPE) values (901, 'g', 0) matching (CVKDAG_ID)"));
+        connection.Transaction().Commit();
+        connection.Close();
+    }
+    const auto save = [&](const QString& title, int32_t key) {
+        TJovArticleInfoRec info;
+        info.Title = title;
+        info.Collection.Id = 901;
+        TJovArticlePictureRec keyed;
+        keyed.ItemId = key;
+        keyed.Picture.PhotoId = photo;
+        keyed.Picture.PictureKind = kJovPictureLocalFile;
+        keyed.Picture.Height = 40000;  // beyond the column: kept within it
+        TJovArticlePictureRec web;     // not in the library: no row
+        web.ItemId = articles_->GetPictureSetting();
+        web.Picture.PictureKind = kJovPictureWeb;
+        info.Pictures = {keyed, web};
+        TJovArticleInfoRec saved;
+        TJovExecResultRec result;
+        articles_->SaveArticle(1, info, result, saved);
+        EXPECT_EQ(result.Result, 0) << result.Error.ErrorMessage.toStdString();
+        return web.ItemId;
+    };
+    const int32_t key = articles_->GetPictureSetting();
+    const int32_t webKey = save(QStringLiteral("First"), key);
+    int32_t photoId = 0;
+    uint8_t kind = 0;
+    ASSERT_TRUE(articles_->GetArticlePicture(key, photoId, kind));
+    EXPECT_EQ(photoId, photo);
+    EXPECT_EQ(kind, kJovPictureLocalFile);
+    EXPECT_FALSE(articles_->GetArticlePicture(webKey, photoId, kind));
+    (void)save(QStringLiteral("Second"), key);
+    EXPECT_TRUE(articles_->GetArticlePicture(key, photoId, kind));
+    EXPECT_EQ(photoId, photo);
 }
 
 }  // namespace

@@ -1,0 +1,275 @@
+#include "KibAddPhotoThread.h"
+
+#include "EskrowIntf.h"
+#include "HolvaneIntf.h"
+#include "KibLibraryGetters.h"
+#include "KibSystemUtils.h"
+#include "LannixIntf.h"
+#include "MessageWindow.h"
+#include "VeyGraphicsIntf.h"
+
+#include <QBuffer>
+#include <QDate>
+#include <QDateTime>
+#include <QFile>
+#include <QFileInfo>
+#include <QLoggingCategory>
+#include <QThread>
+
+Q_LOGGING_CATEGORY(lcAddPhoto, "tarnwick.photos.add")
+
+namespace {
+
+std::function<IPtr<IKibRoTaskDownloadManager>()>& DownloadsSource() {
+    static std::function<IPtr<IKibRoTaskDownloadManager>()> source;
+    return source;
+}
+
+}  // namespace
+
+void TKibAddPhotoThread::SetDownloadsSource(
+    std::function<IPtr<IKibRoTaskDownloadManager>()> source) {
+    DownloadsSource() = std::move(source);
+}
+
+QString AddPhotoNameOf(const QString& fileName) {
+    const qsizetype point = fileName.indexOf(u'.');
+    return point < 0 ? fileName : fileName.left(point);
+}
+
+TKibAddPhotoThread::TKibAddPhotoThread(const TJovDBAuthenticateToken& token) {
+    IPtr<IEskrow> eskrow;
+    GetPhotoEditorTask(eskrow);
+    if (eskrow)
+        eskrow->GetGraphics(graphics_.put());
+    GetDBTask(root_);
+    TJovDBAuthenticateToken copy = token;
+    if (root_ && root_->AttachToken(copy) != 0)
+        qCWarning(lcAddPhoto, "The store did not take the sign-in token");
+    if (root_)
+        root_->GetPhoto(photo_.put());
+    GetSystemService(system_);
+    // Without a library the photos it serves fail; the wizard still opens.
+    try {
+        if (DownloadsSource())
+            downloads_ = DownloadsSource()();
+    } catch (const std::exception& e) {
+        qCWarning(lcAddPhoto) << "No downloads for web photos:" << e.what();
+    }
+    try {
+        utils_ = std::make_unique<TKibSystemUtils>();
+    } catch (const std::exception& e) {
+        qCWarning(lcAddPhoto) << "No system service for the photo digests:" << e.what();
+    }
+}
+
+TKibAddPhotoThread::~TKibAddPhotoThread() {
+    // Execute and the download chain use the members below: end both first.
+    (void)WaitFor();
+    (void)WaitWithMessages(
+        [this](int sliceMs) {
+            if (chainRunning_.load())
+                QThread::msleep(static_cast<unsigned long>(qMin(sliceMs, 5)));
+            return !chainRunning_.load();
+        },
+        -1);
+}
+
+void TKibAddPhotoThread::Cancel() {
+    cancel_.store(true);
+    if (const int32_t id = downloadId_.load(); id != 0 && downloads_)
+        (void)downloads_->Cancel(id);
+}
+
+void TKibAddPhotoThread::Start(const TJovSavePhotoRec& request) {
+    request_ = request;
+    counts_ = {};
+    index_ = 0;
+    Resume();
+}
+
+int32_t TKibAddPhotoThread::CurrentRowId() const {
+    return index_ < request_.Photos.size() ? request_.Photos[index_].PhotoId : 0;
+}
+
+void TKibAddPhotoThread::Execute() {
+    NameCurrentThread(QStringLiteral("KibThreadAddPhoto"));
+    if (request_.Kind == 0) {
+        RunLocal();
+        return;
+    }
+    RunWeb();
+}
+
+// The first download starts here; each completion saves its photo and starts
+// the next, on the download library's thread.
+void TKibAddPhotoThread::RunWeb() {
+    if (OnRunStart)
+        OnRunStart(static_cast<int32_t>(request_.Photos.size()));
+    if (request_.Photos.isEmpty()) {
+        if (OnRunFinish)
+            OnRunFinish(cancel_.load(), counts_);
+        return;
+    }
+    chainRunning_.store(true);
+    index_ = 0;
+    StartDownload();
+}
+
+void TKibAddPhotoThread::StartDownload() {
+    download_ = nullptr;
+    IPtr<IKibRoTaskDownload> task;
+    if (downloads_)
+        downloads_->DownloadKindOne(request_.Photos[index_].Link, task);
+    if (!task || task->GetTaskId() == 0) {
+        // A refused download reports nothing: it fails here.
+        DownloadComplete({kRoTaskFailed, QString(), 0, 0}, QString());
+        return;
+    }
+    download_ = task;
+    downloadId_.store(task->GetTaskId());
+    const int32_t row = CurrentRowId();
+    task->SetOnProgress([this, row](int32_t percent) {
+        if (OnPhotoProgress)
+            OnPhotoProgress(row, percent);
+    });
+    // May run at once when the download has already ended.
+    task->SetOnComplete([this](const TVeyRoTaskStatusRec& status, const QString& file) {
+        DownloadComplete(status, file);
+    });
+}
+
+// A failed or unusable download counts as failed, so the summary shows it.
+void TKibAddPhotoThread::WebPhotoFailed(int32_t rowId) {
+    ++counts_.Failed;
+    if (OnPhotoFailed)
+        OnPhotoFailed(rowId);
+}
+
+void TKibAddPhotoThread::DownloadComplete(const TVeyRoTaskStatusRec& status, const QString& file) {
+    downloadId_.store(0);
+    const int32_t row = CurrentRowId();
+    try {
+        if (status.Status == kRoTaskFinished) {
+            QString path = file;
+            if (graphics_ && graphics_->CheckPictureFile(path)) {
+                SavePhoto(path, request_.Photos[index_].Link);
+                if (OnPhotoProgress)
+                    OnPhotoProgress(row, 100);
+            } else {
+                WebPhotoFailed(row);
+            }
+        } else if (status.Status == kRoTaskCancelled) {
+            if (OnPhotoAborted)
+                OnPhotoAborted(row);
+        } else {
+            WebPhotoFailed(row);
+        }
+    } catch (const std::exception& e) {
+        qCWarning(lcAddPhoto) << "A web photo could not be saved:" << e.what();
+    }
+    ++index_;
+    if (index_ >= request_.Photos.size()) {
+        FinishWeb();
+        return;
+    }
+    if (!cancel_.load()) {
+        StartDownload();
+        return;
+    }
+    for (; index_ < request_.Photos.size(); ++index_)
+        if (OnPhotoAborted)
+            OnPhotoAborted(CurrentRowId());
+    FinishWeb();
+}
+
+void TKibAddPhotoThread::FinishWeb() {
+    if (OnRunFinish)
+        OnRunFinish(cancel_.load(), counts_);
+    // The last touch of this object by the chain: the owner may free it now.
+    chainRunning_.store(false);
+}
+
+void TKibAddPhotoThread::RunLocal() {
+    if (OnRunStart)
+        OnRunStart(static_cast<int32_t>(request_.Photos.size()));
+    try {
+        for (index_ = 0; index_ < request_.Photos.size(); ++index_) {
+            const int32_t row = CurrentRowId();
+            if (cancel_.load()) {
+                if (OnPhotoAborted)
+                    OnPhotoAborted(row);
+                continue;
+            }
+            if (OnPhotoStart)
+                OnPhotoStart(row);
+            const QString link = request_.Photos[index_].Link;
+            SavePhoto(link, link);
+        }
+    } catch (const std::exception& e) {
+        qCWarning(lcAddPhoto) << "The photo run ended early:" << e.what();
+    }
+    if (OnRunFinish)
+        OnRunFinish(cancel_.load(), counts_);
+}
+
+bool TKibAddPhotoThread::FillPhoto(const QString& path, const QString& link) {
+    current_ = TJovPhotoInfoRec();
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        qCWarning(lcAddPhoto) << "Cannot read" << path << file.errorString();
+        return false;
+    }
+    current_.Photo = file.readAll();
+    if (file.error() != QFileDevice::NoError || !graphics_)
+        return false;
+    current_.Thumbnail = current_.Photo;
+    if (!graphics_->ResizeToThumbnail(current_.Thumbnail))
+        return false;
+    const QString fileName = QFileInfo(path).fileName();
+    current_.ImageType = request_.StoreInDatabase != 0 ? 0 : 4;
+    current_.ImageLink = link;
+    current_.Name = AddPhotoNameOf(fileName);
+    current_.Description = fileName;
+    current_.Comment = fileName;
+    current_.AlbumId = request_.AlbumId;
+    current_.LocationId = 0;
+    if (system_)
+        system_->NewGuidText(true, current_.UniqueId);
+    if (utils_) {
+        QBuffer bytes(&current_.Photo);
+        bytes.open(QIODevice::ReadOnly);
+        utils_->GetStreamSHA1(&bytes, current_.Hash);
+    }
+    current_.Format = graphics_->GetImageFormat(current_.Photo);
+    current_.ThumbnailFormat = current_.Format;
+    current_.DateTaken = DateTimeFromQDateTime(QDateTime(QDate::currentDate(), QTime(0, 0)));
+    current_.Tags = request_.Tags;
+    return true;
+}
+
+void TKibAddPhotoThread::SavePhoto(const QString& path, const QString& link) {
+    // A file that cannot be read or is no picture fails alone; the run goes on.
+    if (!FillPhoto(path, link) || !photo_) {
+        Report(kAddPhotoFailed);
+        return;
+    }
+    TJovExecResultRec result;
+    uint8_t flag = 0;
+    photo_->SavePhoto(1, current_, result, 0, flag);
+    if (result.Result != 0)
+        qCWarning(lcAddPhoto) << "The store refused" << path << result.Error.ErrorMessage;
+    Report(result.Result == 0 ? kAddPhotoSaved : kAddPhotoFailed);
+}
+
+void TKibAddPhotoThread::Report(uint8_t result) {
+    const TJovAddPhotoCompleteRec done{request_.Kind, result, current_};
+    if (result == kAddPhotoSaved)
+        ++counts_.Added;
+    else if (result == kAddPhotoFailed)
+        ++counts_.Failed;
+    else if (result == kAddPhotoSkipped)
+        ++counts_.Skipped;
+    if (OnPhotoComplete)
+        OnPhotoComplete(CurrentRowId(), done);
+}
