@@ -323,6 +323,18 @@ TEST_F(PublishJourney, APictureOfAnHTMLEntryIsUploadedAndShownInThePost) {
         << "the reopened entry shows no picture";
     QTest::qWait(500);  // the page's next frame shows the picture
     Shot(QStringLiteral("html-entry-reopened"), reopened);
+    // Closing it may save it again, which reorders the day list: the next
+    // journey must find its rows where they stay.
+    CloseEditors();
+    EXPECT_TRUE(WaitFor(
+        [] {
+            for (QWidget* widget : QApplication::topLevelWidgets())
+                if (dynamic_cast<TfrmKibRichTextEditor*>(widget) && widget->isVisible())
+                    return false;
+            return true;
+        },
+        std::chrono::seconds(20)));
+    QTest::qWait(1000);
 }
 
 TEST_F(PublishJourney, BoldAndItalicShowAsSuchOnTheAuthorsPostPage) {
