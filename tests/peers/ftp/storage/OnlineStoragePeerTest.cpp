@@ -32,6 +32,7 @@ protected:
         (void)EnsureWidgetTestApp();
         ASSERT_GT(peer_->Port(), 0) << "the FTP peer did not start";
         (void)LoadServiceLibrary(QStringLiteral("Brackel.dll"));
+        (void)LoadServiceLibrary(QStringLiteral("Kordel.dll"));
         InstallFtpTaskManager();
         module_ = std::make_unique<TdmOnlineStorageWizard>();
         module_->Account.HostName = QStringLiteral("ftp://127.0.0.1");

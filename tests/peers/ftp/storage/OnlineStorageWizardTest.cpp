@@ -39,6 +39,7 @@ protected:
         (void)EnsureWidgetTestApp();
         ASSERT_GT(peer_.Port(), 0) << "the FTP peer did not start";
         (void)LoadServiceLibrary(QStringLiteral("Brackel.dll"));
+        (void)LoadServiceLibrary(QStringLiteral("Kordel.dll"));
         InstallFtpTaskManager();
         TLannixTestStore::LoadSystemService();
         path_ = TLannixTestStore::CopyTo(folder_.path(), QStringLiteral("Journal.JOV"));
