@@ -3,9 +3,10 @@
 #include "KibDataImages.h"
 #include "KibDataMainFunction.h"
 #include "KibDataOnlineStorageWizard.h"
+#include "KibFormMain.h"
+#include "KibFrameSelectBlogListTree.h"
 #include "KibLibDlg.h"
 #include "KibMainMessages.h"
-#include "KibFormMain.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -216,17 +217,31 @@ TfrmKibWizardOnlineStorage::TfrmKibWizardOnlineStorage(IKibOnlineStorageTasks* t
 
     // 9: blog server storage.
     auto* blog = new QVBoxLayout(NewPage(*this, "cxtsBlogServerList"));
-    auto* blogText = new QLabel(QStringLiteral(
-        "Blog accounts whose blogs take media uploads store the files of their posts on the blog "
-        "server. Set them up with the blog account wizard."));
-    blogText->setWordWrap(true);
+    fraBlogTree = new TframSelectBlogListTree;
+    TKibBlogListTreeViewOptions view;
+    view.ColumnHeaders = true;
+    view.RootLines = true;
+    view.Border = true;
+    fraBlogTree->SetViewOptions(view);
+    fraBlogTree->SetSelectionColumnVisible(false);
+    fraBlogTree->SetNewMediaColumnVisible(true);
+    fraBlogTree->OnSetupWebDiary = [this](uint8_t) { SetupBlogAccount(); };
+    lblNoBlogAccount =
+        Named(new QLabel(QStringLiteral("You have not yet set up your blog account.")),
+              "lblNoBlogAccount");
     chkShowUnavailable = Named(new QCheckBox(QStringLiteral(
                                    "Show blog accounts that do not support blog server storage ")),
                                "chkShowUnavailable");
     chkShowUnavailable->setChecked(TdmOnlineStorageWizard::ShowUnavailableBlogAccounts());
-    blog->addWidget(blogText);
+    blog->addWidget(lblNoBlogAccount);
+    blog->addWidget(fraBlogTree, 1);
     blog->addWidget(chkShowUnavailable);
-    blog->addStretch(1);
+    connect(chkShowUnavailable, &QCheckBox::toggled, this, [this](bool all) {
+        // 7: every blog account; 9: those with blog server storage.
+        fraBlogTree->SetListKind(all ? 7 : 9);
+    });
+    fraBlogTree->SetListKind(chkShowUnavailable->isChecked() ? 7 : 9);
+    UpdateBlogPanel();
 
     const HWND handle = Handle();
     data_->OnError = [this](uint8_t kind, const QString& text) { Error(kind, text); };
@@ -330,6 +345,32 @@ LRESULT TfrmKibWizardOnlineStorage::FormMessage(UINT msg, WPARAM wParam, LPARAM 
         default:
             return TfrmJovWizard::FormMessage(msg, wParam, lParam);
     }
+}
+
+void TfrmKibWizardOnlineStorage::UpdateBlogPanel() {
+    const bool any = fraBlogTree->GetBlogCount() > 0;
+    lblNoBlogAccount->setVisible(!any);
+    chkShowUnavailable->setEnabled(any);
+}
+
+void TfrmKibWizardOnlineStorage::SetupBlogAccount() {
+    TdmMainFunction* functions = dmMainFunction();
+    if (!functions || !functions->Hooks.RunBlogAccountWizard)
+        return;
+    if (functions->Hooks.RunBlogAccountWizard(0) != 1)
+        return;
+    fraBlogTree->Reload();
+    fraBlogTree->SetListKind(chkShowUnavailable->isChecked() ? 7 : 9);
+    UpdateBlogPanel();
+}
+
+void TfrmKibWizardOnlineStorage::ShowBlogStorage() {
+    UpdateBlogPanel();
+    Show(data_->GetBlogServerStoragePageInfo());
+    if (chkShowUnavailable->isEnabled())
+        fraBlogTree->setFocus();
+    else if (auto* setup = fraBlogTree->findChild<QPushButton*>(QStringLiteral("btnSetup")))
+        setup->setFocus();
 }
 
 void TfrmKibWizardOnlineStorage::Show(const TJovPageInfoRec& info) {
@@ -544,8 +585,7 @@ void TfrmKibWizardOnlineStorage::NextPage(int currentIndex, TJovPageInfoRec&) {
     switch (currentIndex) {
         case kStart:
             if (rbBlogStorage->isChecked()) {
-                Show(data_->GetBlogServerStoragePageInfo());
-                chkShowUnavailable->setFocus();
+                ShowBlogStorage();
             } else {
                 ShowAccountSetup();
             }

@@ -15,6 +15,7 @@ class QRadioButton;
 class QSpinBox;
 class TClientDataSet;
 class TdmOnlineStorageWizard;
+class TframSelectBlogListTree;
 
 // "Online Storage Setup": an FTP account whose default folder the web
 // reaches through a mapped URL, or the blog accounts' own media storage.
@@ -68,6 +69,8 @@ public:
     QLineEdit* edtFTPPath = nullptr;
     QPushButton* btnVerifyWebURL = nullptr;
     QListWidget* lstResultFolders = nullptr;
+    QLabel* lblNoBlogAccount = nullptr;
+    TframSelectBlogListTree* fraBlogTree = nullptr;
     QCheckBox* chkShowUnavailable = nullptr;
 
 protected:
@@ -94,6 +97,9 @@ private:
     void ShowAccountProperties();
     void ShowWebURL();
     void ShowResult();
+    void ShowBlogStorage();
+    void UpdateBlogPanel();
+    void SetupBlogAccount();
     void StartFolderListing();
     [[nodiscard]] bool CheckWebURL();
     void StartVerification();

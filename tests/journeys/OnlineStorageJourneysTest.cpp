@@ -10,10 +10,12 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QSpinBox>
 
 using namespace journey;
@@ -118,4 +120,18 @@ TEST(OnlineStorageJourneys, ANewUserSetsUpAndVerifiesAnFTPStorage) {
     // The verification's probe file is gone again from the peer's folder.
     EXPECT_EQ(QDir(peer.Root() + QStringLiteral("/photos")).entryList(QDir::Files),
               QStringList{QStringLiteral("readme.txt")});
+
+    // The blog accounts stored at the start are listed for blog server storage.
+    TModalAnswer blogs(Named(QStringLiteral("frmKibWizardOnlineStorage")), [&](QWidget& wizard) {
+        Click(Part<QRadioButton>(wizard, "rbNewMediaList"));
+        Next(wizard);
+        ASSERT_TRUE(WaitForPage(wizard, QStringLiteral("Blog Server Storage")));
+        EXPECT_FALSE(Part<QLabel>(wizard, "lblNoBlogAccount")->isVisible());
+        EXPECT_TRUE(Part<QCheckBox>(wizard, "chkShowUnavailable")->isEnabled());
+        EXPECT_FALSE(Part<QPushButton>(wizard, "btnNext")->isEnabled());
+        Shot(QStringLiteral("storage-blogs"), &wizard);
+        Click(Part<QPushButton>(wizard, "btnCancel"));
+    });
+    ASSERT_TRUE(RunCommand(QStringLiteral("acOnlineStorageSetup")));
+    ASSERT_TRUE(WaitFor([&] { return blogs.Answered(); }));
 }

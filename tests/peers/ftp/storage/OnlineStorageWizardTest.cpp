@@ -240,6 +240,23 @@ TEST_F(OnlineStorageWizardTest, CancelWaitsForNoRunningRequest) {
     EXPECT_EQ(wizard.ModalResult(), mrCancel);
 }
 
+TEST_F(OnlineStorageWizardTest, BlogServerStorageWithoutABlogAccountOffersItsSetup) {
+    TfrmKibWizardOnlineStorage wizard;
+    wizard.StartExecute();
+    wizard.show();
+    wizard.rbBlogStorage->setChecked(true);
+    EXPECT_FALSE(wizard.rbFTPStorage->isChecked());
+    wizard.acNext()->trigger();
+    ASSERT_EQ(wizard.lblPageMainTitle()->text(), "Blog Server Storage");
+    EXPECT_FALSE(wizard.acNext()->isEnabled());
+    EXPECT_EQ(wizard.acCancel()->text(), "&Close");
+    EXPECT_TRUE(wizard.lblNoBlogAccount->isVisible());
+    EXPECT_FALSE(wizard.chkShowUnavailable->isEnabled());
+    Grab(wizard, QStringLiteral("online-storage-blog"));
+    wizard.acBack()->trigger();
+    EXPECT_EQ(wizard.lblPageMainTitle()->text(), "Online Storage Setup");
+}
+
 TEST_F(OnlineStorageWizardTest, StoredAccountsAreConfiguredOrRemoved) {
     int32_t id = 0;
     {
