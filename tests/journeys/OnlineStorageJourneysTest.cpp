@@ -117,6 +117,11 @@ TEST(OnlineStorageJourneys, ANewUserSetsUpAndVerifiesAnFTPStorage) {
     EXPECT_EQ(StoreScalar(QStringLiteral(
                   "select CVKDF_URL_LINK from JEB_VKD_FTP where CVKDF_NAME = 'Home server'")),
               QStringLiteral("http://127.0.0.1:%1/photos/").arg(peer.HttpPort()));
+    // Its default folder as the storage lists know it.
+    EXPECT_EQ(StoreScalar(QStringLiteral(
+                  "select count(*) from JEB_VKD_FTP_DIR where CVKDFD_NAME = 'VEY_DEFAULT_ALBUM' "
+                  "and CVKDFD_IS_ROOT = 'Y'")),
+              "1");
     // The verification's probe file is gone again from the peer's folder.
     EXPECT_EQ(QDir(peer.Root() + QStringLiteral("/photos")).entryList(QDir::Files),
               QStringList{QStringLiteral("readme.txt")});
