@@ -11,13 +11,14 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QFormLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
+#include <QTreeWidget>
 #include <QVBoxLayout>
 
 namespace {
@@ -161,28 +162,32 @@ TfrmKibWizardOnlineStorage::TfrmKibWizardOnlineStorage(IKibOnlineStorageTasks* t
 
     // 5: the stored accounts, to configure or to remove.
     auto* existing = new QVBoxLayout(NewPage(*this, "cxtsFTPAccounts"));
-    lstAccounts = Named(new QListWidget, "lstAccounts");
+    lstAccounts = Named(new QTreeWidget, "lstAccounts");
+    lstAccounts->setHeaderLabels({QStringLiteral("Name"), QStringLiteral("Host")});
+    lstAccounts->setRootIsDecorated(false);
     btnRemove = Named(new QPushButton(QStringLiteral("&Remove")), "btnRemove");
     existing->addWidget(lstAccounts, 1);
     existing->addWidget(btnRemove, 0, Qt::AlignRight);
     connect(btnRemove, &QPushButton::clicked, this, [this] { RemoveFocusedAccount(); });
     // Next is off while removing: a double click still opens the account.
-    connect(lstAccounts, &QListWidget::itemDoubleClicked, this,
+    connect(lstAccounts, &QTreeWidget::itemDoubleClicked, this,
             [this] { ConfigureFocusedAccount(); });
 
     // 6: the default folder.
     auto* folders = new QVBoxLayout(NewPage(*this, "cxtsFTPBrowseDir"));
     edtCurrentFolder = Named(new QLineEdit, "edtCurrentFolder");
     edtCurrentFolder->setReadOnly(true);
-    lstFolders = Named(new QListWidget, "lstFolders");
+    lstFolders = Named(new QTreeWidget, "lstFolders");
+    lstFolders->setHeaderHidden(true);
     btnGoUp = Named(new QPushButton(QStringLiteral("Go Up")), "btnGoUp");
     auto* folderBar = new QHBoxLayout;
     folderBar->addWidget(edtCurrentFolder, 1);
     folderBar->addWidget(btnGoUp);
     folders->addLayout(folderBar);
     folders->addWidget(lstFolders, 1);
-    connect(lstFolders, &QListWidget::itemDoubleClicked, this,
-            [this](QListWidgetItem* item) { OpenFolderRow(lstFolders->row(item)); });
+    connect(lstFolders, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem* item, int) {
+        OpenFolderRow(item->data(0, Qt::UserRole).toInt());
+    });
     connect(btnGoUp, &QPushButton::clicked, this, [this] {
         if (data_->GoUp())
             ShowRequesting(QStringLiteral("Connecting to FTP server..."));
@@ -209,10 +214,8 @@ TfrmKibWizardOnlineStorage::TfrmKibWizardOnlineStorage(IKibOnlineStorageTasks* t
 
     // 8: done.
     auto* complete = new QVBoxLayout(NewPage(*this, "cxtsFTPResult"));
-    auto* resultHeader = new QLabel(QStringLiteral("FTP Storage Folders"));
-    SetHeadingFont(resultHeader);
-    lstResultFolders = Named(new QListWidget, "lstResultFolders");
-    complete->addWidget(resultHeader);
+    lstResultFolders = Named(new QTreeWidget, "lstResultFolders");
+    lstResultFolders->setHeaderLabel(QStringLiteral("FTP Storage Folders"));
     complete->addWidget(lstResultFolders, 1);
 
     // 9: blog server storage.
@@ -407,14 +410,12 @@ void TfrmKibWizardOnlineStorage::FillAccounts() {
     const int name = d.FieldIndex(QStringLiteral("Name"));
     const int host = d.FieldIndex(QStringLiteral("HostName"));
     for (int row = 0; row < d.RecordCount(); ++row) {
-        auto* item = new QListWidgetItem(
-            QStringLiteral("%1    (%2)")
-                .arg(d.ValueAt(row, name).toString(), d.ValueAt(row, host).toString()),
-            lstAccounts);
-        item->setData(Qt::UserRole, d.ValueAt(row, d.FieldIndex(QStringLiteral("Id"))));
+        auto* item = new QTreeWidgetItem(
+            lstAccounts, {d.ValueAt(row, name).toString(), d.ValueAt(row, host).toString()});
+        item->setData(0, Qt::UserRole, d.ValueAt(row, d.FieldIndex(QStringLiteral("Id"))));
     }
-    if (lstAccounts->count() > 0)
-        lstAccounts->setCurrentRow(0);
+    if (lstAccounts->topLevelItemCount() > 0)
+        lstAccounts->setCurrentItem(lstAccounts->topLevelItem(0));
 }
 
 void TfrmKibWizardOnlineStorage::ShowExistingAccounts(bool removing) {
@@ -427,8 +428,8 @@ void TfrmKibWizardOnlineStorage::ShowExistingAccounts(bool removing) {
 }
 
 bool TfrmKibWizardOnlineStorage::FocusAccountRow() {
-    const QListWidgetItem* item = lstAccounts->currentItem();
-    return item && data_->FocusFTPAccount(item->data(Qt::UserRole).toInt());
+    const QTreeWidgetItem* item = lstAccounts->currentItem();
+    return item && data_->FocusFTPAccount(item->data(0, Qt::UserRole).toInt());
 }
 
 void TfrmKibWizardOnlineStorage::RemoveFocusedAccount() {
@@ -467,20 +468,29 @@ void TfrmKibWizardOnlineStorage::ShowRequesting(const QString& progress) {
     Show(data_->GetRequestingServicePageInfo());
 }
 
-void TfrmKibWizardOnlineStorage::FillFolders(QListWidget& list, TClientDataSet& d) {
-    list.clear();
+// The current folder as the root, its sub-folders below; each item keeps
+// its row of the folder table.
+void TfrmKibWizardOnlineStorage::FillFolders(QTreeWidget& tree, TClientDataSet& d) {
+    tree.clear();
     const int type = d.FieldIndex(QStringLiteral("Type"));
     const int display = d.FieldIndex(QStringLiteral("DisplayName"));
+    QTreeWidgetItem* current = nullptr;
     for (int row = 0; row < d.RecordCount(); ++row) {
-        auto* item = new QListWidgetItem(d.ValueAt(row, display).toString(), &list);
-        if (d.ValueAt(row, type).toInt() == 0) {
-            QFont bold = item->font();
+        const QString text = d.ValueAt(row, display).toString();
+        QTreeWidgetItem* item = nullptr;
+        if (d.ValueAt(row, type).toInt() == 0 || !current) {
+            item = current = new QTreeWidgetItem(&tree, {text});
+            QFont bold = item->font(0);
             bold.setBold(true);
-            item->setFont(bold);
+            item->setFont(0, bold);
         } else {
-            item->setText(QStringLiteral("    ") + item->text());
+            item = new QTreeWidgetItem(current, {text});
         }
+        item->setData(0, Qt::UserRole, row);
     }
+    tree.expandAll();
+    if (current)
+        tree.setCurrentItem(current);
 }
 
 void TfrmKibWizardOnlineStorage::ShowFolders() {

@@ -13,10 +13,11 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
+#include <QTest>
+#include <QTreeWidget>
 
 using namespace journey;
 
@@ -77,10 +78,16 @@ TEST(OnlineStorageJourneys, ANewUserSetsUpAndVerifiesAnFTPStorage) {
         Next(wizard);
         ASSERT_TRUE(WaitForPage(wizard, QStringLiteral("FTP Storage Folders")));
 
-        auto* folders = Part<QListWidget>(wizard, "lstFolders");
-        const int photos = FindRow(folders, QStringLiteral("photos"));
-        ASSERT_GE(photos, 0);
-        DoubleClickRow(folders, photos);
+        auto* folders = Part<QTreeWidget>(wizard, "lstFolders");
+        const QList<QTreeWidgetItem*> photos =
+            folders->findItems(QStringLiteral("photos"), Qt::MatchExactly | Qt::MatchRecursive);
+        ASSERT_EQ(photos.size(), 1);
+        // A double click on the row once the tree is laid out.
+        folders->scrollToItem(photos.front());
+        ASSERT_TRUE(WaitFor([&] { return folders->visualItemRect(photos.front()).isValid(); }));
+        const QPoint at = folders->visualItemRect(photos.front()).center();
+        QTest::mouseClick(folders->viewport(), Qt::LeftButton, {}, at);
+        QTest::mouseDClick(folders->viewport(), Qt::LeftButton, {}, at);
         ASSERT_TRUE(WaitFor([&] {
             return Part<QLineEdit>(wizard, "edtCurrentFolder")->text() ==
                        QStringLiteral("ftp://127.0.0.1/photos/") &&

@@ -15,11 +15,12 @@
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QTcpServer>
+#include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 
 namespace {
 
@@ -31,6 +32,14 @@ void Grab(QWidget& window, const QString& name) {
         QCoreApplication::processEvents();
         EXPECT_TRUE(window.grab().save(QStringLiteral("%1/%2.png").arg(folder, name)));
     }
+}
+
+// The tree's items in order, a child indented under its parent.
+QStringList FolderTree(QTreeWidget& tree) {
+    QStringList items;
+    for (QTreeWidgetItemIterator at(&tree); *at; ++at)
+        items.append(((*at)->parent() ? QStringLiteral("  ") : QString()) + (*at)->text(0));
+    return items;
 }
 
 class OnlineStorageWizardTest : public ::testing::Test {
@@ -132,16 +141,16 @@ TEST_F(OnlineStorageWizardTest, SetsUpAnFTPAccountAgainstTheServer) {
     wizard.edtPassword->setText(QStringLiteral("secret"));
     wizard.acNext()->trigger();
     ASSERT_TRUE(WaitForPage(wizard, "FTP Storage Folders"));
-    EXPECT_EQ(wizard.lstFolders->count(), 4);
-    EXPECT_EQ(wizard.lstFolders->item(0)->text(), ":: Default ::");
+    EXPECT_EQ(FolderTree(*wizard.lstFolders),
+              (QStringList{":: Default ::", "  blog", "  photos", "  Zeta"}));
     EXPECT_FALSE(wizard.btnGoUp->isEnabled());
     EXPECT_EQ(wizard.edtCurrentFolder->text(), "ftp://127.0.0.1/");
     // Down into "photos" with a double click, Go Up, and down again.
     const auto openPhotos = [&] {
-        const QList<QListWidgetItem*> photos =
-            wizard.lstFolders->findItems(QStringLiteral("photos"), Qt::MatchEndsWith);
+        const QList<QTreeWidgetItem*> photos = wizard.lstFolders->findItems(
+            QStringLiteral("photos"), Qt::MatchExactly | Qt::MatchRecursive);
         ASSERT_EQ(photos.size(), 1);
-        emit wizard.lstFolders->itemDoubleClicked(photos.front());
+        emit wizard.lstFolders->itemDoubleClicked(photos.front(), 0);
         ASSERT_TRUE(ProcessEventsUntil([&] {
             return wizard.edtCurrentFolder->text() == QStringLiteral("ftp://127.0.0.1/photos/") &&
                    wizard.lblPageMainTitle()->text() == QStringLiteral("FTP Storage Folders");
@@ -149,7 +158,7 @@ TEST_F(OnlineStorageWizardTest, SetsUpAnFTPAccountAgainstTheServer) {
     };
     openPhotos();
     EXPECT_TRUE(wizard.btnGoUp->isEnabled());
-    EXPECT_EQ(wizard.lstFolders->count(), 3);
+    EXPECT_EQ(FolderTree(*wizard.lstFolders), (QStringList{":: Default ::", "  2026", "  old"}));
     wizard.btnGoUp->click();
     ASSERT_TRUE(ProcessEventsUntil([&] {
         return wizard.edtCurrentFolder->text() == QStringLiteral("ftp://127.0.0.1/") &&
@@ -181,7 +190,8 @@ TEST_F(OnlineStorageWizardTest, SetsUpAnFTPAccountAgainstTheServer) {
     Grab(wizard, QStringLiteral("online-storage-url"));
     wizard.acNext()->trigger();
     ASSERT_EQ(wizard.lblPageMainTitle()->text(), "Setup Complete");
-    EXPECT_EQ(wizard.lstResultFolders->count(), 3);
+    EXPECT_EQ(FolderTree(*wizard.lstResultFolders),
+              (QStringList{":: Default ::", "  2026", "  old"}));
     Grab(wizard, QStringLiteral("online-storage-complete"));
     EXPECT_TRUE(wizard.GetAccountSaved());
 
@@ -295,7 +305,8 @@ TEST_F(OnlineStorageWizardTest, StoredAccountsAreConfiguredOrRemoved) {
     wizard.rbConfigureAccount->setChecked(true);
     wizard.acNext()->trigger();
     ASSERT_EQ(wizard.lblPageMainTitle()->text(), "Existing FTP Accounts");
-    ASSERT_EQ(wizard.lstAccounts->count(), 1);
+    ASSERT_EQ(wizard.lstAccounts->topLevelItemCount(), 1);
+    EXPECT_EQ(wizard.lstAccounts->topLevelItem(0)->text(1), "ftp://127.0.0.1");
     wizard.acNext()->trigger();
     ASSERT_EQ(wizard.lblPageMainTitle()->text(), "FTP Server Settings");
     EXPECT_EQ(wizard.edtPort->value(), peer_.Port());
@@ -317,7 +328,7 @@ TEST_F(OnlineStorageWizardTest, StoredAccountsAreConfiguredOrRemoved) {
     ASSERT_EQ(wizard.lblPageMainTitle()->text(), "Remove FTP Accounts");
     EXPECT_FALSE(wizard.acNext()->isEnabled());
     // A double click opens the account for configuring, even here.
-    emit wizard.lstAccounts->itemDoubleClicked(wizard.lstAccounts->item(0));
+    emit wizard.lstAccounts->itemDoubleClicked(wizard.lstAccounts->topLevelItem(0), 0);
     EXPECT_EQ(wizard.lblPageMainTitle()->text(), "FTP Server Settings");
     wizard.acBack()->trigger();
     wizard.acBack()->trigger();
@@ -328,7 +339,7 @@ TEST_F(OnlineStorageWizardTest, StoredAccountsAreConfiguredOrRemoved) {
     Shown.clear();
     wizard.btnRemove->click();
     EXPECT_EQ(Shown, QStringList{"Are you sure you want to remove \"Old server\" ?"});
-    ASSERT_TRUE(ProcessEventsUntil([&] { return wizard.lstAccounts->count() == 0; }));
+    ASSERT_TRUE(ProcessEventsUntil([&] { return wizard.lstAccounts->topLevelItemCount() == 0; }));
     TdmOnlineStorageWizard after(nullptr);
     after.LoadAll();
     EXPECT_FALSE(after.HasFTPAccounts());
