@@ -163,7 +163,7 @@ TdmOnlineStorageWizard::TdmOnlineStorageWizard(IKibOnlineStorageTasks* tasks) : 
 
     cdsFTPAccountList.AddField(QStringLiteral("Id"), TFieldType::Integer);
     cdsFTPAccountList.AddField(QStringLiteral("Name"), TFieldType::String, 50);
-    cdsFTPAccountList.AddField(QStringLiteral("Username"), TFieldType::String, 30);
+    cdsFTPAccountList.AddField(QStringLiteral("Username"), TFieldType::String, 100);
     cdsFTPAccountList.AddField(QStringLiteral("Password"), TFieldType::String, 50);
     cdsFTPAccountList.AddField(QStringLiteral("HostName"), TFieldType::String, 255);
     cdsFTPAccountList.AddField(QStringLiteral("Port"), TFieldType::Integer);
@@ -227,7 +227,11 @@ TdmOnlineStorageWizard::~TdmOnlineStorageWizard() {
 LRESULT TdmOnlineStorageWizard::WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) {
     if (closing_)
         return 0;
+    // A cancelled listing's late reports reach nobody.
+    if (!listing_)
+        return 0;
     if (msg == WM_KIB_FTPDIR_RESULT && lParam) {
+        listing_ = false;
         BusyState = 0;
         DirectoriesComplete(*reinterpret_cast<const TVeyRoTaskGetFTPDirCompeleteRec*>(lParam));
     } else if (msg == kConnectStateMessage) {
@@ -323,6 +327,7 @@ void TdmOnlineStorageWizard::SetRemotePath(const QString& path) {
 
 void TdmOnlineStorageWizard::RequestFolderList() {
     BusyState = 1;
+    listing_ = true;
     Progress(QStringLiteral("Connecting to FTP server..."));
     if (!tasks_)
         return;
@@ -337,6 +342,8 @@ void TdmOnlineStorageWizard::RequestFolderList() {
 }
 
 void TdmOnlineStorageWizard::CancelFolderList() {
+    BusyState = 0;
+    listing_ = false;
     if (tasks_)
         tasks_->CancelPhotoServiceTask(FolderTaskKey);
 }
@@ -512,9 +519,10 @@ bool TdmOnlineStorageWizard::DeleteFocusedFTPAccount() {
         qCWarning(lcCore) << "FTP account not deleted:" << result.Error.ErrorMessage;
         return false;
     }
+    const int32_t id = GetFocusedAccountId();
     cdsFTPAccountListDisplay.Delete();
     if (const HWND main = KibMainMessageWindow())
-        (void)SendMessage(main, WM_KIB_MAIN_WEBALBUM_REFRESH, 0, 0);
+        (void)SendMessage(main, WM_KIB_MAIN_WEBALBUM_REFRESH, static_cast<WPARAM>(id), 0);
     return true;
 }
 

@@ -90,6 +90,7 @@ public:
     [[nodiscard]] int32_t GetFTPAccountId() const { return Account.Id; }
     [[nodiscard]] bool IsEditingAccount() const { return Account.Id != 0; }
     [[nodiscard]] bool IsNewAccountSaved() const { return AddingAccount && Account.Id != 0; }
+    [[nodiscard]] bool IsAccountSaved() const { return IsNewAccountSaved(); }
 
     // Stored accounts.
     void LoadFTPAccounts();
@@ -169,4 +170,5 @@ private:
     IKibOnlineStorageTasks* tasks_;
     std::unique_ptr<TMessageWindow> window_;
     bool closing_ = false;
+    bool listing_ = false;
 };

@@ -3,19 +3,31 @@
 #include "KibDataImages.h"
 #include "KibDataMainFunction.h"
 #include "KibDataOnlineStorageWizard.h"
+#include "KibFormMain.h"
+#include "KibFrameSelectBlogListTree.h"
 #include "KibLibDlg.h"
+#include "KibMainMessages.h"
 
+#include <QButtonGroup>
 #include <QCheckBox>
 #include <QFormLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
+#include <QTreeWidget>
 #include <QVBoxLayout>
 
 namespace {
+
+// The wizard's own messages: a page to show (LParam: the control to focus),
+// a confirmed removal, and a progress text (WParam: the QString).
+constexpr UINT WM_KIB_WIZARD_GOTO_PAGE = 3337;
+constexpr UINT WM_KIB_WIZARD_REMOVE_CONFIRMED = 3339;
+constexpr UINT WM_KIB_TASK_EVENT = 3343;
 
 template <class Widget>
 Widget* Named(Widget* widget, const char* name) {
@@ -27,6 +39,28 @@ QWidget* NewPage(TfrmJovWizard& wizard, const char* name) {
     auto* page = Named(new QWidget, name);
     (void)wizard.AddPage(page);
     return page;
+}
+
+QLabel* Note(const char* text) {
+    auto* label = new QLabel(QString::fromLatin1(text));
+    label->setWordWrap(true);
+    label->setIndent(20);
+    return label;
+}
+
+// A choice and its description in one box, enabled together.
+void AddChoice(QVBoxLayout& layout, QRadioButton* choice, const char* description) {
+    auto* box = new QWidget;
+    auto* inner = new QVBoxLayout(box);
+    inner->setContentsMargins(0, 0, 0, 0);
+    inner->addWidget(choice);
+    inner->addWidget(Note(description));
+    layout.addWidget(box);
+    layout.addSpacing(8);
+}
+
+void SetChoiceEnabled(QRadioButton* choice, bool enabled) {
+    choice->parentWidget()->setEnabled(enabled);
 }
 
 }  // namespace
@@ -41,177 +75,347 @@ TfrmKibWizardOnlineStorage::TfrmKibWizardOnlineStorage(IKibOnlineStorageTasks* t
 
     // 0: which storage.
     auto* start = new QVBoxLayout(cxtsMain());
-    rbFTPStorage = Named(new QRadioButton(QStringLiteral("File Server Storage (FTP Account)")),
-                         "rbFTPStorage");
-    rbBlogStorage = Named(new QRadioButton(QStringLiteral("Blog Server Storage")), "rbBlogStorage");
+    rbFTPStorage =
+        Named(new QRadioButton(QStringLiteral("File Server Storage (FTP Account)")), "rbFTP");
+    rbBlogStorage =
+        Named(new QRadioButton(QStringLiteral("Blog Server Storage")), "rbNewMediaList");
     rbFTPStorage->setChecked(true);
-    start->addWidget(rbFTPStorage);
-    start->addWidget(rbBlogStorage);
+    AddChoice(*start, rbFTPStorage,
+              "Configure your online FTP accounts that would store image, video, mp3 or any other "
+              "files to be uploaded.");
+    AddChoice(*start, rbBlogStorage,
+              "Find out which of your blog accounts provide blog server storage. Blog server "
+              "storage would store image, video, mp3 or any other files to be uploaded.");
     start->addStretch(1);
+    // The choices sit in boxes of their own: one group keeps them exclusive.
+    auto* storageKinds = new QButtonGroup(this);
+    storageKinds->addButton(rbFTPStorage);
+    storageKinds->addButton(rbBlogStorage);
 
     // 1: a request runs.
-    auto* requesting = new QVBoxLayout(NewPage(*this, "cxtsRequesting"));
+    auto* requesting = new QVBoxLayout(NewPage(*this, "cxtsProgress"));
+    aniProgress = Named(new QProgressBar, "aniProgress");
+    aniProgress->setTextVisible(false);
+    aniProgress->setFixedWidth(240);
     lblProgress = Named(new QLabel, "lblProgress");
     lblProgress->setAlignment(Qt::AlignCenter);
     requesting->addStretch(1);
+    requesting->addWidget(aniProgress, 0, Qt::AlignHCenter);
     requesting->addWidget(lblProgress);
     requesting->addStretch(1);
 
     // 2: add, configure or remove.
-    auto* setup = new QVBoxLayout(NewPage(*this, "cxtsFTPAccountSetup"));
-    rbAddAccount = Named(new QRadioButton(QStringLiteral("Add a new FTP account")), "rbAddAccount");
+    auto* setup = new QVBoxLayout(NewPage(*this, "cxtsFTPSetupType"));
+    rbAddAccount = Named(new QRadioButton(QStringLiteral("Add a new FTP account")), "rbAddNewFTP");
     rbConfigureAccount =
-        Named(new QRadioButton(QStringLiteral("Configure an existing FTP account")),
-              "rbConfigureAccount");
+        Named(new QRadioButton(QStringLiteral("Configure an existing FTP account")), "rbConfigFTP");
     rbRemoveAccount =
-        Named(new QRadioButton(QStringLiteral("Remove FTP accounts")), "rbRemoveAccount");
+        Named(new QRadioButton(QStringLiteral("Remove an existing FTP account")), "rbRemoveFTP");
     rbAddAccount->setChecked(true);
-    for (QRadioButton* rb : {rbAddAccount, rbConfigureAccount, rbRemoveAccount})
-        setup->addWidget(rb);
+    AddChoice(*setup, rbAddAccount, "Set up an FTP account to store the files you upload.");
+    AddChoice(*setup, rbConfigureAccount,
+              "Change the server, the login or the storage folder of an FTP account.");
+    AddChoice(*setup, rbRemoveAccount, "Remove an FTP account from this program.");
     setup->addStretch(1);
+    auto* setupKinds = new QButtonGroup(this);
+    for (QRadioButton* choice : {rbAddAccount, rbConfigureAccount, rbRemoveAccount})
+        setupKinds->addButton(choice);
 
     // 3: the server.
-    auto* server = new QFormLayout(NewPage(*this, "cxtsFTPServerSettings"));
+    auto* server = new QFormLayout(NewPage(*this, "cxtsFTPServerInfo"));
     edtHostName = Named(new QLineEdit, "edtHostName");
     edtPort = Named(new QSpinBox, "edtPort");
+    // Larger values are no TCP port.
     edtPort->setRange(1, 65535);
-    chkPassive = Named(new QCheckBox(QStringLiteral("Use passive mode")), "chkPassive");
-    server->addRow(QStringLiteral("FTP Server Host Name:"), edtHostName);
-    server->addRow(QStringLiteral("Port:"), edtPort);
-    server->addRow(QString(), chkPassive);
+    edtPort->setValue(21);
+    chkPassive = Named(new QCheckBox(QStringLiteral("Establish FTP connection in passive mode")),
+                       "chkPassive");
+    server->addRow(QStringLiteral("FTP Server:"), edtHostName);
+    server->addRow(QStringLiteral("&Port:"), edtPort);
+    server->addRow(chkPassive);
+    server->addRow(
+        Note("If your computer is behind a firewall that blocks incoming connections, "
+             "you should establish FTP connection in passive mode."));
 
     // 4: the account.
-    auto* properties = new QFormLayout(NewPage(*this, "cxtsFTPAccountProperties"));
+    auto* properties = new QFormLayout(NewPage(*this, "cxtsFTPAccountInfo"));
     edtAccountName = Named(new QLineEdit, "edtAccountName");
     edtAccountName->setMaxLength(50);
     edtUsername = Named(new QLineEdit, "edtUsername");
-    edtUsername->setMaxLength(30);
+    edtUsername->setMaxLength(100);
     edtPassword = Named(new QLineEdit, "edtPassword");
     edtPassword->setMaxLength(50);
     edtPassword->setEchoMode(QLineEdit::Password);
-    properties->addRow(QStringLiteral("FTP Account Name:"), edtAccountName);
-    properties->addRow(QStringLiteral("Username:"), edtUsername);
-    properties->addRow(QStringLiteral("Password:"), edtPassword);
+    btnProxySettings =
+        Named(new QPushButton(QStringLiteral("&Proxy Settings...")), "btnProxySettings");
+    properties->addRow(QStringLiteral("FTP Account &Name:"), edtAccountName);
+    properties->addRow(QStringLiteral("&Username: "), edtUsername);
+    properties->addRow(QStringLiteral("&Password:"), edtPassword);
+    properties->addRow(QString(), btnProxySettings);
+    // The program's proxy wizard, with what applies its settings.
+    TdmMainFunction* functions = dmMainFunction();
+    btnProxySettings->setEnabled(functions && functions->Hooks.RunProxySetupWizard);
+    connect(btnProxySettings, &QPushButton::clicked, this, [] {
+        if (TdmMainFunction* f = dmMainFunction(); f && f->Hooks.RunProxySetupWizard)
+            (void)f->Hooks.RunProxySetupWizard(0);
+    });
 
     // 5: the stored accounts, to configure or to remove.
-    auto* existing = new QVBoxLayout(NewPage(*this, "cxtsExistingFTPAccounts"));
-    lstAccounts = Named(new QListWidget, "lstAccounts");
+    auto* existing = new QVBoxLayout(NewPage(*this, "cxtsFTPAccounts"));
+    lstAccounts = Named(new QTreeWidget, "lstAccounts");
+    lstAccounts->setHeaderLabels({QStringLiteral("Name"), QStringLiteral("Host")});
+    lstAccounts->setRootIsDecorated(false);
     btnRemove = Named(new QPushButton(QStringLiteral("&Remove")), "btnRemove");
     existing->addWidget(lstAccounts, 1);
     existing->addWidget(btnRemove, 0, Qt::AlignRight);
     connect(btnRemove, &QPushButton::clicked, this, [this] { RemoveFocusedAccount(); });
-    connect(lstAccounts, &QListWidget::itemDoubleClicked, this, [this] {
-        if (!removing_)
-            acNext()->trigger();
-    });
+    // Next is off while removing: a double click still opens the account.
+    connect(lstAccounts, &QTreeWidget::itemDoubleClicked, this,
+            [this] { ConfigureFocusedAccount(); });
 
     // 6: the default folder.
-    auto* folders = new QVBoxLayout(NewPage(*this, "cxtsFTPStorageFolders"));
-    lblRemotePath = Named(new QLabel, "lblRemotePath");
-    lstFolders = Named(new QListWidget, "lstFolders");
-    btnGoUp = Named(new QPushButton(QStringLiteral("Go &Up")), "btnGoUp");
+    auto* folders = new QVBoxLayout(NewPage(*this, "cxtsFTPBrowseDir"));
+    edtCurrentFolder = Named(new QLineEdit, "edtCurrentFolder");
+    edtCurrentFolder->setReadOnly(true);
+    lstFolders = Named(new QTreeWidget, "lstFolders");
+    lstFolders->setHeaderHidden(true);
+    btnGoUp = Named(new QPushButton(QStringLiteral("Go Up")), "btnGoUp");
     auto* folderBar = new QHBoxLayout;
-    folderBar->addWidget(lblRemotePath, 1);
+    folderBar->addWidget(edtCurrentFolder, 1);
     folderBar->addWidget(btnGoUp);
     folders->addLayout(folderBar);
     folders->addWidget(lstFolders, 1);
-    connect(lstFolders, &QListWidget::itemDoubleClicked, this,
-            [this](QListWidgetItem* item) { OpenFolderRow(lstFolders->row(item)); });
+    connect(lstFolders, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem* item, int) {
+        OpenFolderRow(item->data(0, Qt::UserRole).toInt());
+    });
     connect(btnGoUp, &QPushButton::clicked, this, [this] {
         if (data_->GoUp())
             ShowRequesting(QStringLiteral("Connecting to FTP server..."));
     });
 
     // 7: the web URL.
-    auto* web = new QFormLayout(NewPage(*this, "cxtsWebURL"));
+    auto* webPage = NewPage(*this, "cxtsFTPAdvancedInfo");
+    auto* webColumn = new QVBoxLayout(webPage);
+    auto* webText = new QLabel(
+        QStringLiteral("The default FTP storage folder is mapped to by the Web URL below:"));
+    webText->setWordWrap(true);
+    auto* web = new QFormLayout;
     edtWebURL = Named(new QLineEdit, "edtWebURL");
+    edtFTPPath = Named(new QLineEdit, "edtFTPPath");
+    edtFTPPath->setReadOnly(true);
+    btnVerifyWebURL = Named(new QPushButton(QStringLiteral("&Verify Web URL")), "btnVerifyWebURL");
     web->addRow(QStringLiteral("Web URL:"), edtWebURL);
+    web->addRow(QStringLiteral("FTP Path:"), edtFTPPath);
+    webColumn->addWidget(webText);
+    webColumn->addLayout(web);
+    webColumn->addWidget(btnVerifyWebURL, 0, Qt::AlignRight);
+    webColumn->addStretch(1);
+    connect(btnVerifyWebURL, &QPushButton::clicked, this, [this] { StartVerification(); });
 
     // 8: done.
-    auto* complete = new QVBoxLayout(NewPage(*this, "cxtsSetupComplete"));
-    lblComplete = Named(new QLabel, "lblComplete");
-    lblComplete->setWordWrap(true);
-    complete->addWidget(lblComplete);
-    complete->addStretch(1);
+    auto* complete = new QVBoxLayout(NewPage(*this, "cxtsFTPResult"));
+    lstResultFolders = Named(new QTreeWidget, "lstResultFolders");
+    lstResultFolders->setHeaderLabel(QStringLiteral("FTP Storage Folders"));
+    complete->addWidget(lstResultFolders, 1);
 
     // 9: blog server storage.
-    auto* blog = new QVBoxLayout(NewPage(*this, "cxtsBlogServerStorage"));
-    auto* blogText = new QLabel(QStringLiteral(
-        "Blog accounts whose blogs take media uploads store the files of their posts on the blog "
-        "server. Set them up with the blog account wizard."));
-    blogText->setWordWrap(true);
+    auto* blog = new QVBoxLayout(NewPage(*this, "cxtsBlogServerList"));
+    fraBlogTree = new TframSelectBlogListTree;
+    TKibBlogListTreeViewOptions view;
+    view.ColumnHeaders = true;
+    view.RootLines = true;
+    view.Border = true;
+    fraBlogTree->SetViewOptions(view);
+    fraBlogTree->SetSelectionColumnVisible(false);
+    fraBlogTree->SetNewMediaColumnVisible(true);
+    fraBlogTree->OnSetupWebDiary = [this](uint8_t) { SetupBlogAccount(); };
+    lblNoBlogAccount =
+        Named(new QLabel(QStringLiteral("You have not yet set up your blog account.")),
+              "lblNoBlogAccount");
     chkShowUnavailable = Named(new QCheckBox(QStringLiteral(
                                    "Show blog accounts that do not support blog server storage ")),
                                "chkShowUnavailable");
     chkShowUnavailable->setChecked(TdmOnlineStorageWizard::ShowUnavailableBlogAccounts());
-    blog->addWidget(blogText);
+    blog->addWidget(lblNoBlogAccount);
+    blog->addWidget(fraBlogTree, 1);
     blog->addWidget(chkShowUnavailable);
-    blog->addStretch(1);
+    connect(chkShowUnavailable, &QCheckBox::toggled, this, [this](bool all) {
+        // 7: every blog account; 9: those with blog server storage.
+        fraBlogTree->SetListKind(all ? 7 : 9);
+    });
+    fraBlogTree->SetListKind(chkShowUnavailable->isChecked() ? 7 : 9);
+    UpdateBlogPanel();
 
+    const HWND handle = Handle();
     data_->OnError = [this](uint8_t kind, const QString& text) { Error(kind, text); };
-    data_->OnProgress = [this](const QString& text) { lblProgress->setText(text); };
-    data_->OnRemotePathChanged = [this](const QString& path) {
-        lblRemotePath->setText(path);
-        ShowFolders();
+    data_->OnProgress = [handle](const QString& text) {
+        (void)SendMessage(handle, WM_KIB_TASK_EVENT, reinterpret_cast<WPARAM>(&text), 0);
+    };
+    data_->OnRemotePathChanged = [this, handle](const QString& path) {
+        edtCurrentFolder->setText(path);
+        FillFolders(*lstFolders, data_->cdsFTPDirListDisplay);
+        aniProgress->setRange(0, 1);
+        (void)SendMessage(handle, WM_KIB_WIZARD_GOTO_PAGE, kStorageFolders, 0);
     };
     data_->OnWebURLVerified = [this] { Verified(); };
     data_->OnShowPage = [this](const TJovPageInfoRec& info) { Show(info); };
 
     connect(acCancel(), &QAction::triggered, this, [this] { acCancelExecute(); });
-    resize(520, 400);
+    TdmOnlineStorageWizard::GetDefaultAccount(data_->Account);
+    LoadAccountPages();
+    resize(540, 420);
     RegisterThemeClient();
 }
 
 TfrmKibWizardOnlineStorage::~TfrmKibWizardOnlineStorage() = default;
 
-void TfrmKibWizardOnlineStorage::Start(bool ftpPage) {
+void TfrmKibWizardOnlineStorage::StartExecute() {
+    data_->WizardMode = 0;
     data_->LoadAll();
-    if (ftpPage) {
-        // A new account from its host box on.
-        data_->WizardMode = 2;
-        data_->AddingAccount = true;
-        TdmOnlineStorageWizard::GetDefaultAccount(data_->Account);
-        LoadAccountPages();
-        Show(data_->GetFTPServerSettingsPageInfo());
-        edtHostName->setFocus();
-    } else {
-        Show(data_->GetStartPageInfo());
+    Show(data_->GetStartPageInfo());
+    (rbFTPStorage->isChecked() ? rbFTPStorage : rbBlogStorage)->setFocus();
+}
+
+void TfrmKibWizardOnlineStorage::StartEditFTPAccount(int32_t id) {
+    data_->AddingAccount = false;
+    data_->WizardMode = 3;
+    data_->LoadAll();
+    if (data_->FocusFTPAccount(id))
+        (void)data_->GetFocusedFTPAccount();
+    LoadAccountPages();
+    ShowServerSettings();
+}
+
+void TfrmKibWizardOnlineStorage::StartNewFTPAccount() {
+    data_->AddingAccount = true;
+    data_->WizardMode = 2;
+    data_->LoadAll();
+    TdmOnlineStorageWizard::GetDefaultAccount(data_->Account);
+    LoadAccountPages();
+    ShowServerSettings();
+}
+
+bool TfrmKibWizardOnlineStorage::Execute() {
+    StartExecute();
+    return ShowModal() == mrOk;
+}
+
+bool TfrmKibWizardOnlineStorage::EditFTPAccount(int32_t id) {
+    StartEditFTPAccount(id);
+    return ShowModal() == mrOk;
+}
+
+bool TfrmKibWizardOnlineStorage::NewFTPAccount() {
+    StartNewFTPAccount();
+    return ShowModal() == mrOk;
+}
+
+bool TfrmKibWizardOnlineStorage::GetAccountSaved() const {
+    return data_->IsNewAccountSaved();
+}
+
+LRESULT TfrmKibWizardOnlineStorage::FormMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
+    switch (msg) {
+        case WM_KIB_TASK_EVENT:
+            lblProgress->setText(*reinterpret_cast<const QString*>(wParam));
+            lblProgress->repaint();
+            return 0;
+        case WM_KIB_WIZARD_REMOVE_CONFIRMED:
+            if (!data_->DeleteFocusedFTPAccount())
+                ShowErrorMessage(QStringLiteral("The FTP account could not be removed."), this);
+            FillAccounts();
+            return 0;
+        case WM_KIB_WIZARD_GOTO_PAGE:
+            switch (static_cast<int>(wParam)) {
+                case kServerSettings:
+                    ShowServerSettings();
+                    break;
+                case kAccountProperties:
+                    ShowAccountProperties();
+                    break;
+                case kStorageFolders:
+                    ShowFolders();
+                    break;
+                case kWebURL:
+                    ShowWebURL();
+                    break;
+                default:
+                    return 0;
+            }
+            if (auto* focus = reinterpret_cast<QWidget*>(lParam))
+                focus->setFocus();
+            return 0;
+        default:
+            return TfrmJovWizard::FormMessage(msg, wParam, lParam);
     }
 }
 
-bool TfrmKibWizardOnlineStorage::ExecuteNew() {
-    Start(false);
-    return ShowModal() == mrOk;
+void TfrmKibWizardOnlineStorage::UpdateBlogPanel() {
+    const bool any = fraBlogTree->GetBlogCount() > 0;
+    lblNoBlogAccount->setVisible(!any);
+    chkShowUnavailable->setEnabled(any);
 }
 
-bool TfrmKibWizardOnlineStorage::ExecuteFtp() {
-    Start(true);
-    return ShowModal() == mrOk;
+void TfrmKibWizardOnlineStorage::SetupBlogAccount() {
+    TdmMainFunction* functions = dmMainFunction();
+    if (!functions || !functions->Hooks.RunBlogAccountWizard)
+        return;
+    if (functions->Hooks.RunBlogAccountWizard(0) != 1)
+        return;
+    fraBlogTree->Reload();
+    fraBlogTree->SetListKind(chkShowUnavailable->isChecked() ? 7 : 9);
+    UpdateBlogPanel();
+}
+
+void TfrmKibWizardOnlineStorage::ShowBlogStorage() {
+    UpdateBlogPanel();
+    Show(data_->GetBlogServerStoragePageInfo());
+    if (chkShowUnavailable->isEnabled())
+        fraBlogTree->setFocus();
+    else if (auto* setup = fraBlogTree->findChild<QPushButton*>(QStringLiteral("btnSetup")))
+        setup->setFocus();
 }
 
 void TfrmKibWizardOnlineStorage::Show(const TJovPageInfoRec& info) {
     ApplyPageInfo(info);
 }
 
+void TfrmKibWizardOnlineStorage::ShowServerSettings() {
+    Show(data_->GetFTPServerSettingsPageInfo());
+    edtHostName->setFocus();
+}
+
+void TfrmKibWizardOnlineStorage::ShowAccountProperties() {
+    Show(data_->GetFTPAccountPropertiesPageInfo());
+    edtAccountName->setFocus();
+}
+
+void TfrmKibWizardOnlineStorage::ShowWebURL() {
+    Show(data_->GetWebURLPageInfo());
+    edtWebURL->setFocus();
+}
+
 void TfrmKibWizardOnlineStorage::ShowAccountSetup() {
     const bool any = data_->HasFTPAccounts();
-    rbConfigureAccount->setEnabled(any);
-    rbRemoveAccount->setEnabled(any);
-    if (!any)
-        rbAddAccount->setChecked(true);
+    SetChoiceEnabled(rbConfigureAccount, any);
+    SetChoiceEnabled(rbRemoveAccount, any);
+    rbAddAccount->setChecked(true);
     Show(data_->GetFTPAccountSetupPageInfo());
+    rbAddAccount->setFocus();
 }
 
 void TfrmKibWizardOnlineStorage::FillAccounts() {
     lstAccounts->clear();
     TClientDataSet& d = data_->cdsFTPAccountListDisplay;
+    const int name = d.FieldIndex(QStringLiteral("Name"));
+    const int host = d.FieldIndex(QStringLiteral("HostName"));
     for (int row = 0; row < d.RecordCount(); ++row) {
-        auto* item = new QListWidgetItem(
-            d.ValueAt(row, d.FieldIndex(QStringLiteral("Name"))).toString(), lstAccounts);
-        item->setData(Qt::UserRole, d.ValueAt(row, d.FieldIndex(QStringLiteral("Id"))));
+        auto* item = new QTreeWidgetItem(
+            lstAccounts, {d.ValueAt(row, name).toString(), d.ValueAt(row, host).toString()});
+        item->setData(0, Qt::UserRole, d.ValueAt(row, d.FieldIndex(QStringLiteral("Id"))));
     }
-    if (lstAccounts->count() > 0)
-        lstAccounts->setCurrentRow(0);
+    if (lstAccounts->topLevelItemCount() > 0)
+        lstAccounts->setCurrentItem(lstAccounts->topLevelItem(0));
 }
 
 void TfrmKibWizardOnlineStorage::ShowExistingAccounts(bool removing) {
@@ -220,23 +424,21 @@ void TfrmKibWizardOnlineStorage::ShowExistingAccounts(bool removing) {
     btnRemove->setVisible(removing);
     Show(removing ? data_->GetRemoveFTPAccountsPageInfo()
                   : data_->GetExistingFTPAccountsPageInfo());
+    lstAccounts->setFocus();
 }
 
 bool TfrmKibWizardOnlineStorage::FocusAccountRow() {
-    const QListWidgetItem* item = lstAccounts->currentItem();
-    return item && data_->FocusFTPAccount(item->data(Qt::UserRole).toInt());
+    const QTreeWidgetItem* item = lstAccounts->currentItem();
+    return item && data_->FocusFTPAccount(item->data(0, Qt::UserRole).toInt());
 }
 
 void TfrmKibWizardOnlineStorage::RemoveFocusedAccount() {
     if (!FocusAccountRow())
         return;
-    if (AskYesNo(QStringLiteral("Are you sure you want to remove the FTP account \"%1\"?")
+    if (AskYesNo(QStringLiteral("Are you sure you want to remove \"%1\" ?")
                      .arg(data_->GetFocusedAccountName()),
-                 this) != IDYES)
-        return;
-    if (!data_->DeleteFocusedFTPAccount())
-        ShowErrorMessage(QStringLiteral("The FTP account could not be removed."), this);
-    FillAccounts();
+                 this) == IDYES)
+        (void)PostMessage(Handle(), WM_KIB_WIZARD_REMOVE_CONFIRMED, 0, 0);
 }
 
 void TfrmKibWizardOnlineStorage::LoadAccountPages() {
@@ -247,37 +449,60 @@ void TfrmKibWizardOnlineStorage::LoadAccountPages() {
     edtAccountName->setText(a.Name);
     edtUsername->setText(a.Username);
     edtPassword->setText(a.Password);
+    edtCurrentFolder->setText(a.RemotePath);
     edtWebURL->setText(a.URL);
 }
 
+void TfrmKibWizardOnlineStorage::ConfigureFocusedAccount() {
+    if (!FocusAccountRow())
+        return;
+    data_->AddingAccount = false;
+    (void)data_->GetFocusedFTPAccount();
+    LoadAccountPages();
+    ShowServerSettings();
+}
+
 void TfrmKibWizardOnlineStorage::ShowRequesting(const QString& progress) {
-    pageBeforeRequest_ = GetPageIndex() == kRequesting ? pageBeforeRequest_ : GetPageIndex();
     lblProgress->setText(progress);
+    aniProgress->setRange(0, 0);
     Show(data_->GetRequestingServicePageInfo());
 }
 
-void TfrmKibWizardOnlineStorage::FillFolders() {
-    lstFolders->clear();
-    TClientDataSet& d = data_->cdsFTPDirListDisplay;
+// The current folder as the root, its sub-folders below; each item keeps
+// its row of the folder table.
+void TfrmKibWizardOnlineStorage::FillFolders(QTreeWidget& tree, TClientDataSet& d) {
+    tree.clear();
+    const int type = d.FieldIndex(QStringLiteral("Type"));
+    const int display = d.FieldIndex(QStringLiteral("DisplayName"));
+    QTreeWidgetItem* current = nullptr;
     for (int row = 0; row < d.RecordCount(); ++row) {
-        const bool current = d.ValueAt(row, d.FieldIndex(QStringLiteral("Type"))).toInt() == 0;
-        auto* item = new QListWidgetItem(
-            d.ValueAt(row, d.FieldIndex(QStringLiteral("DisplayName"))).toString(), lstFolders);
-        if (current) {
-            QFont bold = item->font();
+        const QString text = d.ValueAt(row, display).toString();
+        QTreeWidgetItem* item = nullptr;
+        if (d.ValueAt(row, type).toInt() == 0 || !current) {
+            item = current = new QTreeWidgetItem(&tree, {text});
+            QFont bold = item->font(0);
             bold.setBold(true);
-            item->setFont(bold);
+            item->setFont(0, bold);
         } else {
-            item->setText(QStringLiteral("    ") + item->text());
+            item = new QTreeWidgetItem(current, {text});
         }
+        item->setData(0, Qt::UserRole, row);
     }
+    tree.expandAll();
+    if (current)
+        tree.setCurrentItem(current);
 }
 
 void TfrmKibWizardOnlineStorage::ShowFolders() {
-    listed_ = true;
-    FillFolders();
     btnGoUp->setEnabled(!data_->IsAtRoot());
     Show(data_->GetFTPStorageFoldersPageInfo());
+    lstFolders->setFocus();
+}
+
+void TfrmKibWizardOnlineStorage::ShowResult() {
+    FillFolders(*lstResultFolders, data_->cdsFTPDirListDisplay);
+    Show(data_->GetSetupCompletePageInfo());
+    lstResultFolders->setFocus();
 }
 
 void TfrmKibWizardOnlineStorage::OpenFolderRow(int row) {
@@ -289,77 +514,111 @@ void TfrmKibWizardOnlineStorage::OpenFolderRow(int row) {
         ShowRequesting(QStringLiteral("Connecting to FTP server..."));
 }
 
+void TfrmKibWizardOnlineStorage::StartFolderListing() {
+    // Every listing of an account starts at the server's root.
+    data_->ResetRemotePath();
+    ShowRequesting(QStringLiteral("Connecting to FTP server..."));
+    data_->RequestFolderList();
+}
+
 void TfrmKibWizardOnlineStorage::Error(uint8_t kind, const QString& text) {
-    int page = kAccountProperties;
+    aniProgress->setRange(0, 1);
+    if (!text.isEmpty() && kind != KibOnlineStorageError::VerifyCancelled)
+        ShowErrorMessage(text, this);
+    int page = -1;
+    QWidget* focus = nullptr;
     switch (kind) {
+        case KibOnlineStorageError::ListingFailed:
         case KibOnlineStorageError::HostNotReached:
         case KibOnlineStorageError::ConnectionFailed:
+        case 7:
             page = kServerSettings;
+            focus = edtHostName;
             break;
         case KibOnlineStorageError::LoginFailed:
-        case KibOnlineStorageError::ListingFailed:
-            page = listed_ ? kStorageFolders : kAccountProperties;
+            page = kAccountProperties;
+            focus = edtUsername;
+            break;
+        case KibOnlineStorageError::VerifyFailed:
+        case KibOnlineStorageError::VerifyRefused:
+        case KibOnlineStorageError::VerifyRefusedOther:
+        case KibOnlineStorageError::VerifyCancelled:
+            page = kWebURL;
+            focus = edtWebURL;
             break;
         default:
-            page = kWebURL;
-            break;
+            return;
     }
-    if (!text.isEmpty() && !(kind == KibOnlineStorageError::VerifyCancelled))
-        ShowErrorMessage(text, this);
-    if (page == kStorageFolders)
-        ShowFolders();
-    else if (page == kServerSettings)
-        Show(data_->GetFTPServerSettingsPageInfo());
-    else if (page == kAccountProperties)
-        Show(data_->GetFTPAccountPropertiesPageInfo());
-    else
-        Show(data_->GetWebURLPageInfo());
+    (void)SendMessage(Handle(), WM_KIB_WIZARD_GOTO_PAGE, page, reinterpret_cast<LPARAM>(focus));
 }
 
 void TfrmKibWizardOnlineStorage::Verified() {
-    if (!data_->SaveFTPAccount()) {
-        ShowErrorMessage(QStringLiteral("The FTP account could not be saved."), this);
-        Show(data_->GetWebURLPageInfo());
-        return;
+    aniProgress->setRange(0, 1);
+    ShowInfoMessage(QStringLiteral("Web URL verification passed."), this);
+    (void)SendMessage(Handle(), WM_KIB_WIZARD_GOTO_PAGE, kWebURL, 0);
+}
+
+bool TfrmKibWizardOnlineStorage::CheckWebURL() {
+    QString url = edtWebURL->text();
+    QString message;
+    if (!TdmOnlineStorageWizard::ValidateWebURL(url, message)) {
+        ShowInfoMessage(message, this);
+        edtWebURL->setFocus();
+        return false;
     }
-    lblComplete->setText(
-        QStringLiteral("The FTP account \"%1\" stores files in %2, which the web reaches at %3.")
-            .arg(data_->Account.Name, data_->FullFTPPath(), data_->Account.URL));
-    Show(data_->GetSetupCompletePageInfo());
+    if (!url.endsWith(u'/'))
+        url.append(u'/');
+    edtWebURL->setText(url);
+    data_->SetURL(url);
+    return true;
+}
+
+void TfrmKibWizardOnlineStorage::StartVerification() {
+    if (!CheckWebURL())
+        return;
+    ShowRequesting(QStringLiteral("Verifying web URL..."));
+    data_->VerifyWebURL();
+}
+
+void TfrmKibWizardOnlineStorage::SaveAccount() {
+    // A failed save is logged by the data module; the page stays.
+    if (!data_->SaveFTPAccount())
+        return;
+    if (const HWND main = KibMainMessageWindow())
+        (void)SendMessage(main, WM_KIB_MAIN_WEBALBUM_REFRESH,
+                          static_cast<WPARAM>(data_->GetFTPAccountId()), 1);
+    ShowResult();
 }
 
 void TfrmKibWizardOnlineStorage::NextPage(int currentIndex, TJovPageInfoRec&) {
     QString message;
     switch (currentIndex) {
         case kStart:
-            if (rbBlogStorage->isChecked())
-                Show(data_->GetBlogServerStoragePageInfo());
-            else
+            if (rbBlogStorage->isChecked()) {
+                ShowBlogStorage();
+            } else {
                 ShowAccountSetup();
+            }
             return;
         case kAccountSetup:
             if (rbAddAccount->isChecked()) {
                 data_->AddingAccount = true;
                 TdmOnlineStorageWizard::GetDefaultAccount(data_->Account);
                 LoadAccountPages();
-                Show(data_->GetFTPServerSettingsPageInfo());
+                ShowServerSettings();
             } else {
                 data_->AddingAccount = false;
                 ShowExistingAccounts(rbRemoveAccount->isChecked());
             }
             return;
         case kExistingAccounts:
-            if (removing_ || !FocusAccountRow())
-                return;
-            (void)data_->GetFocusedFTPAccount();
-            LoadAccountPages();
-            Show(data_->GetFTPServerSettingsPageInfo());
+            ConfigureFocusedAccount();
             return;
         case kServerSettings: {
             QString host = edtHostName->text();
             bool secure = false;
             if (!TdmOnlineStorageWizard::ValidateHost(host, secure, message)) {
-                ShowErrorMessage(message, this);
+                ShowInfoMessage(message, this);
                 edtHostName->setFocus();
                 return;
             }
@@ -367,47 +626,40 @@ void TfrmKibWizardOnlineStorage::NextPage(int currentIndex, TJovPageInfoRec&) {
             data_->SetHostName(host);
             data_->SetPort(edtPort->value());
             data_->SetUsePassive(chkPassive->isChecked());
-            Show(data_->GetFTPAccountPropertiesPageInfo());
+            ShowAccountProperties();
             return;
         }
         case kAccountProperties: {
-            const QString name = edtAccountName->text().trimmed();
+            for (QLineEdit* edit : {edtAccountName, edtUsername, edtPassword})
+                edit->setText(edit->text().trimmed());
             QLineEdit* wrong = nullptr;
-            if (!data_->ValidateAccountName(name, message))
+            if (!data_->ValidateAccountName(edtAccountName->text(), message))
                 wrong = edtAccountName;
             else if (!TdmOnlineStorageWizard::ValidateUsername(edtUsername->text(), message))
                 wrong = edtUsername;
             else if (!TdmOnlineStorageWizard::ValidatePassword(edtPassword->text(), message))
                 wrong = edtPassword;
             if (wrong) {
-                ShowErrorMessage(message, this);
+                ShowInfoMessage(message, this);
                 wrong->setFocus();
                 return;
             }
-            data_->SetName(name);
+            data_->SetName(edtAccountName->text());
             data_->SetUsername(edtUsername->text());
             data_->SetPassword(edtPassword->text());
-            listed_ = false;
-            ShowRequesting(QStringLiteral("Connecting to FTP server..."));
-            data_->RequestFolderList();
+            StartFolderListing();
             return;
         }
         case kStorageFolders:
-            Show(data_->GetWebURLPageInfo());
+            edtFTPPath->setText(edtCurrentFolder->text());
+            edtWebURL->setText(QStringLiteral("http://"));
+            ShowWebURL();
+            edtWebURL->end(false);
             return;
-        case kWebURL: {
-            QString url = edtWebURL->text();
-            if (!TdmOnlineStorageWizard::ValidateWebURL(url, message)) {
-                ShowErrorMessage(message, this);
-                edtWebURL->setFocus();
-                return;
-            }
-            edtWebURL->setText(url);
-            data_->SetURL(url);
-            ShowRequesting(QStringLiteral("Verifying web URL..."));
-            data_->VerifyWebURL();
+        case kWebURL:
+            if (CheckWebURL())
+                SaveAccount();
             return;
-        }
         case kComplete:
             FinishWizard();
             return;
@@ -420,7 +672,7 @@ void TfrmKibWizardOnlineStorage::PreviousPage(int currentIndex, TJovPageInfoRec&
     switch (currentIndex) {
         case kAccountSetup:
         case kBlogStorage:
-            Show(data_->GetStartPageInfo());
+            StartExecute();
             return;
         case kExistingAccounts:
             ShowAccountSetup();
@@ -432,13 +684,16 @@ void TfrmKibWizardOnlineStorage::PreviousPage(int currentIndex, TJovPageInfoRec&
                 ShowExistingAccounts(false);
             return;
         case kAccountProperties:
-            Show(data_->GetFTPServerSettingsPageInfo());
+            ShowServerSettings();
             return;
         case kStorageFolders:
-            Show(data_->GetFTPAccountPropertiesPageInfo());
+            ShowAccountProperties();
             return;
         case kWebURL:
             ShowFolders();
+            return;
+        case kComplete:
+            ShowWebURL();
             return;
         default:
             return;
@@ -446,20 +701,23 @@ void TfrmKibWizardOnlineStorage::PreviousPage(int currentIndex, TJovPageInfoRec&
 }
 
 void TfrmKibWizardOnlineStorage::acCancelExecute() {
-    if (GetPageIndex() != kRequesting) {
-        CancelWizard();
-        return;
-    }
-    // The request ends first; its report brings the page back.
-    if (data_->BusyState == 2) {
-        data_->CancelVerification();
-    } else {
-        data_->CancelFolderList();
-        data_->BusyState = 0;
-        if (pageBeforeRequest_ == kStorageFolders && listed_)
-            ShowFolders();
-        else
-            Show(data_->GetFTPAccountPropertiesPageInfo());
+    switch (data_->BusyState) {
+        case 1:
+            SetButtonsEnabled(false, false, false);
+            lblProgress->setText(QStringLiteral("Terminating current task..."));
+            data_->CancelFolderList();
+            aniProgress->setRange(0, 1);
+            ShowAccountProperties();
+            return;
+        case 2:
+            // The cancelled test's report brings page 7 back.
+            SetButtonsEnabled(false, false, false);
+            lblProgress->setText(QStringLiteral("Canceling Web URL verification..."));
+            data_->CancelVerification();
+            return;
+        default:
+            CancelWizard();
+            return;
     }
 }
 
@@ -467,12 +725,11 @@ void InstallKibOnlineStorageWizard() {
     if (TdmMainFunction* functions = dmMainFunction()) {
         functions->Hooks.RunOnlineStorageWizard = [](bool ftpPage) {
             TfrmKibWizardOnlineStorage wizard;
-            return (ftpPage ? wizard.ExecuteFtp() : wizard.ExecuteNew()) ? 1 : 0;
+            return (ftpPage ? wizard.NewFTPAccount() : wizard.Execute()) ? 1 : 0;
         };
-        // An FTP account is set up on this wizard's FTP page.
         functions->Hooks.RunFtpAccountWizard = [](int) {
             TfrmKibWizardOnlineStorage wizard;
-            return wizard.ExecuteFtp() ? 1 : 0;
+            return wizard.NewFTPAccount() ? 1 : 0;
         };
         functions->UpdateActions();
     }

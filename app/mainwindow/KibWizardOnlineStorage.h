@@ -8,11 +8,14 @@ class IKibOnlineStorageTasks;
 class QCheckBox;
 class QLabel;
 class QLineEdit;
-class QListWidget;
+class QTreeWidget;
+class QProgressBar;
 class QPushButton;
 class QRadioButton;
 class QSpinBox;
+class TClientDataSet;
 class TdmOnlineStorageWizard;
+class TframSelectBlogListTree;
 
 // "Online Storage Setup": an FTP account whose default folder the web
 // reaches through a mapped URL, or the blog accounts' own media storage.
@@ -23,12 +26,21 @@ public:
                                         QWidget* parent = nullptr);
     ~TfrmKibWizardOnlineStorage() override;
 
-    // From the first page; true when an account was set up.
-    bool ExecuteNew();
-    // On the FTP-account page.
-    bool ExecuteFtp();
-    // Shows the first page (or the FTP-account page) without waiting.
-    void Start(bool ftpPage);
+    // From the first page; true when the wizard closed with OK.
+    bool Execute();
+    // The photo module's older name for Execute.
+    bool ExecuteNew() { return Execute(); }
+    // The stored account id from its server page on.
+    bool EditFTPAccount(int32_t id);
+    // A new account from its server page on.
+    bool NewFTPAccount();
+    // After the wizard closed too: a new account was stored.
+    [[nodiscard]] bool GetAccountSaved() const;
+
+    // The entry points' first pages, without waiting.
+    void StartExecute();
+    void StartEditFTPAccount(int32_t id);
+    void StartNewFTPAccount();
 
     [[nodiscard]] TdmOnlineStorageWizard& Data() const { return *data_; }
 
@@ -36,6 +48,7 @@ public:
 
     QRadioButton* rbFTPStorage = nullptr;
     QRadioButton* rbBlogStorage = nullptr;
+    QProgressBar* aniProgress = nullptr;
     QLabel* lblProgress = nullptr;
     QRadioButton* rbAddAccount = nullptr;
     QRadioButton* rbConfigureAccount = nullptr;
@@ -46,16 +59,22 @@ public:
     QLineEdit* edtAccountName = nullptr;
     QLineEdit* edtUsername = nullptr;
     QLineEdit* edtPassword = nullptr;
-    QListWidget* lstAccounts = nullptr;
+    QTreeWidget* lstAccounts = nullptr;
     QPushButton* btnRemove = nullptr;
-    QLabel* lblRemotePath = nullptr;
-    QListWidget* lstFolders = nullptr;
+    QPushButton* btnProxySettings = nullptr;
+    QLineEdit* edtCurrentFolder = nullptr;
+    QTreeWidget* lstFolders = nullptr;
     QPushButton* btnGoUp = nullptr;
     QLineEdit* edtWebURL = nullptr;
-    QLabel* lblComplete = nullptr;
+    QLineEdit* edtFTPPath = nullptr;
+    QPushButton* btnVerifyWebURL = nullptr;
+    QTreeWidget* lstResultFolders = nullptr;
+    QLabel* lblNoBlogAccount = nullptr;
+    TframSelectBlogListTree* fraBlogTree = nullptr;
     QCheckBox* chkShowUnavailable = nullptr;
 
 protected:
+    LRESULT FormMessage(UINT msg, WPARAM wParam, LPARAM lParam) override;
     void NextPage(int currentIndex, TJovPageInfoRec& info) override;
     void PreviousPage(int currentIndex, TJovPageInfoRec& info) override;
 
@@ -74,12 +93,24 @@ private:
     };
 
     void Show(const TJovPageInfoRec& info);
+    void ShowServerSettings();
+    void ShowAccountProperties();
+    void ShowWebURL();
+    void ShowResult();
+    void ShowBlogStorage();
+    void UpdateBlogPanel();
+    void SetupBlogAccount();
+    void StartFolderListing();
+    [[nodiscard]] bool CheckWebURL();
+    void StartVerification();
+    void SaveAccount();
+    void ConfigureFocusedAccount();
     void ShowAccountSetup();
     void ShowExistingAccounts(bool removing);
     void ShowRequesting(const QString& progress);
     void ShowFolders();
     void FillAccounts();
-    void FillFolders();
+    static void FillFolders(QTreeWidget& tree, TClientDataSet& folders);
     void LoadAccountPages();
     void OpenFolderRow(int row);
     void RemoveFocusedAccount();
@@ -89,8 +120,6 @@ private:
 
     std::unique_ptr<TdmOnlineStorageWizard> data_;
     bool removing_ = false;
-    bool listed_ = false;
-    int pageBeforeRequest_ = kAccountProperties;
 };
 
 // The online-storage command of the main functions.

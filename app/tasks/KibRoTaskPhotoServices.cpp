@@ -1,6 +1,6 @@
 // The photo windows' requests on the task manager's libraries: FTP folder
-// listings and web URL checks on the internet-service library's FTP work,
-// photo uploads on the photo manager.
+// listings and photo uploads on the photo manager, web URL checks on the
+// internet-service library's FTP work.
 
 #include "KibRoTaskPhotoServices.h"
 
@@ -36,68 +36,26 @@ void KibLockDeliveringSends(std::shared_timed_mutex& mutex) {
 
 namespace {
 
-// Task error codes of a failed listing, as the windows tell them apart.
-constexpr uint8_t kTaskLoginFailed = 43;
-constexpr uint8_t kTaskConnectionFailed = 50;
-constexpr uint8_t kTaskHostNotReached = 90;
-constexpr uint8_t kTaskOtherFailure = 1;
 constexpr uint8_t kLibraryCancelled = 4;
-
-uint8_t TaskErrorCode(uint8_t ftpCode) {
-    switch (ftpCode & 0x7F) {
-        case kJebFTPHostNotFound:
-            return kTaskHostNotReached;
-        case kJebFTPLoginDenied:
-            return kTaskLoginFailed;
-        case kJebFTPNoConnection:
-        case kJebFTPTimedOut:
-            return kTaskConnectionFailed;
-        default:
-            return kTaskOtherFailure;
-    }
-}
-
-TVeyRoTaskGetFTPDirCompeleteRec FolderResultOf(const TJebFTPFolderResultRec& r) {
-    TVeyRoTaskGetFTPDirCompeleteRec result;
-    result.FolderPath = r.Folder;
-    if (r.ResultCode == kJebFTPConnected) {
-        result.Folders = r.Folders;
-    } else if ((r.ResultCode & 0x7F) == kJebFTPCancelled) {
-        result.Status.Result = kKibTaskCancelled;
-    } else {
-        result.Status.Result = kKibTaskFailed;
-        TVeyExecutionStatusRec status;
-        status.Success = false;
-        status.ErrorCode = TaskErrorCode(r.ResultCode);
-        status.ErrorClass = QStringLiteral("EJebFTPError");
-        status.ErrorMessage = r.Message.isEmpty() ? r.Text : r.Message;
-        result.Status.Error = TdmRoTaskManager::CreateTaskError(status);
-    }
-    return result;
-}
 
 }  // namespace
 
-// The FTP work of the online-storage wizard. The listing's events are the
-// FTP work's own; the web URL check reports through the task manager's FTP
-// test result, which this object receives while it exists.
+// The online-storage wizard's requests: folder listings on the photo manager,
+// whose completion the task manager brings to the UI thread; the web URL
+// check on the FTP work, reported through the task manager's FTP test result.
 class TKibRoTaskOnlineStorage final : public IKibOnlineStorageTasks {
 public:
     TKibRoTaskOnlineStorage(TdmRoTaskManager& manager, IPtr<IJebFTPWork> work,
+                            IPtr<IVeyPhotoManagerIntf> photos,
                             const std::shared_ptr<TKibRoTaskGate>& gate)
-        : manager_(manager), work_(std::move(work)) {
-        work_->SetOnFolderResult([gate](const TJebFTPFolderResultRec& r) {
-            gate->Run([&](TdmRoTaskManager& m) {
-                if (IKibOnlineStorageTasks* tasks = m.OnlineStorageTasksIfMade()) {
-                    const TVeyRoTaskGetFTPDirCompeleteRec result = FolderResultOf(r);
-                    (void)tasks->OnFTPDirectoriesComplete.Call(&result);
-                }
-            });
-        });
-        work_->SetOnConnectState([gate](const QString&, bool connected) {
+        : manager_(manager), work_(std::move(work)), photos_(std::move(photos)) {
+        manager_.OnFTPDirectoriesComplete = [this](const TVeyRoTaskGetFTPDirCompeleteRec* r) {
+            (void)OnFTPDirectoriesComplete.Call(r);
+        };
+        photos_->SetOnFTPConnected([gate](const TVeyPMProgressRec& r, int32_t) {
             gate->Run([&](TdmRoTaskManager& m) {
                 if (IKibOnlineStorageTasks* tasks = m.OnlineStorageTasksIfMade())
-                    (void)tasks->OnFTPConnectState.Call(connected);
+                    (void)tasks->OnFTPConnectState.Call(r.Value != 0);
             });
         });
         manager_.OnFTPTestComplete = [this] { (void)OnWebURLVerifyOK.Call(); };
@@ -109,27 +67,47 @@ public:
     ~TKibRoTaskOnlineStorage() override {
         manager_.OnFTPTestComplete = nullptr;
         manager_.OnFTPTestFailed = nullptr;
-        work_->SetOnFolderResult({});
-        work_->SetOnConnectState({});
-        if (!runningKey_.isEmpty())
-            (void)work_->CancelFolders(runningKey_);
+        manager_.OnFTPDirectoriesComplete = nullptr;
+        photos_->SetOnFTPConnected({});
+        for (const int32_t task : std::as_const(tasks_))
+            (void)photos_->CancelBlogPhotoTask(task, false);
     }
 
     QString GetFTPDirectories(const TVeyRoTaskFTPDirectoryRequestRec& request) override {
-        TJebFTPFolderRequestRec r;
-        r.Key = QUuid::createUuid().toString(QUuid::WithoutBraces);
-        r.Host.Host = request.HostName;
-        r.Host.Port = request.Port;
-        r.Host.UserName = request.Username;
-        r.Host.Password = request.Password;
-        r.Host.Folder = request.RemotePath;
-        r.Passive = request.UsePassive;
-        runningKey_ = r.Key;
-        work_->ListFolders(r);
-        return r.Key;
+        static std::atomic<int32_t> lastTask{0};
+        TVeyPMGetFTPDirectoriesRec r;
+        r.Header.TaskID = ++lastTask;
+        r.HostName = request.HostName;
+        r.Port = request.Port;
+        r.UserName = request.Username;
+        r.Password = request.Password;
+        r.Folder = request.RemotePath;
+        r.Options = request.UsePassive ? 1 : 0;
+        const QString key = photos_->GetFTPDirectories(r);
+        if (key.isEmpty()) {
+            // Nothing runs: the listing ends here, as a failure.
+            TVeyRoTaskGetFTPDirCompeleteRec failed;
+            failed.Status.Result = kKibTaskFailed;
+            failed.Status.Error = TdmRoTaskManager::CreateTaskError(
+                {false, 1, QStringLiteral("EJebFTPError"),
+                 QStringLiteral("The FTP folders cannot be listed without the photo library.")});
+            (void)OnFTPDirectoriesComplete.Call(&failed);
+            return key;
+        }
+        // One listing at a time: the newest is the one to cancel.
+        tasks_.clear();
+        tasks_.insert(key, r.Header.TaskID);
+        return key;
     }
 
-    void CancelPhotoServiceTask(const QString& key) override { (void)work_->CancelFolders(key); }
+    void CancelPhotoServiceTask(const QString& key) override {
+        const auto at = tasks_.constFind(key);
+        if (at == tasks_.constEnd())
+            return;
+        const int32_t task = at.value();
+        tasks_.erase(at);
+        (void)photos_->CancelBlogPhotoTask(task, false);
+    }
 
     void TestFTPConnection(const TKibWebURLTestRec& test) override {
         TJebFTPWebURLTestRec r;
@@ -148,7 +126,8 @@ public:
 private:
     TdmRoTaskManager& manager_;
     IPtr<IJebFTPWork> work_;
-    QString runningKey_;
+    IPtr<IVeyPhotoManagerIntf> photos_;
+    QHash<QString, int32_t> tasks_;
 };
 
 // The sharing wizard's uploads on the photo manager: one completion per
@@ -214,11 +193,13 @@ class TKibRoTaskPhotoServices {
 public:
     explicit TKibRoTaskPhotoServices(TdmRoTaskManager& manager) {
         const std::shared_ptr<TKibRoTaskGate>& gate = manager.state_->Gate;
+        IPtr<IVeyPhotoManagerIntf> photos = manager.Photos();
+        if (!photos)
+            return;
         if (manager.state_->FTPWork)
-            storage =
-                std::make_unique<TKibRoTaskOnlineStorage>(manager, manager.state_->FTPWork, gate);
-        if (IPtr<IVeyPhotoManagerIntf> photos = manager.Photos())
-            uploads = std::make_unique<TKibRoTaskPhotoUploads>(std::move(photos), gate);
+            storage = std::make_unique<TKibRoTaskOnlineStorage>(manager, manager.state_->FTPWork,
+                                                                photos, gate);
+        uploads = std::make_unique<TKibRoTaskPhotoUploads>(std::move(photos), gate);
     }
 
     std::unique_ptr<TKibRoTaskOnlineStorage> storage;

@@ -31,11 +31,25 @@ IPtr<IJebHTTPCaller> LoadedHTTPCaller() {
     return caller;
 }
 
+IPtr<IJebFTPWork> LoadedFTPWork() {
+    IPtr<IJebFTPWork> work;
+    try {
+        BindLibraryInterface(work, QStringLiteral("Brackel.dll"), QStringLiteral("GetFTPWork"),
+                             IJebFTPWork::IID);
+    } catch (...) {
+        qCWarning(lcKordel, "No FTP work: %s", qPrintable(CurrentExceptionText()));
+    }
+    return work;
+}
+
 }  // namespace
 
 TARNWICK_EXPORT void GetPhotoManager(IInterface** result) {
     HandOut<IVeyPhotoManagerIntf>(
         result, "GetPhotoManager",
-        [] { return MakeInterfaced<TKordelPhotoManager>(&LoadedBlogMedia, &LoadedHTTPCaller); },
+        [] {
+            return MakeInterfaced<TKordelPhotoManager>(&LoadedBlogMedia, &LoadedHTTPCaller,
+                                                       &LoadedFTPWork);
+        },
         &lcKordel);
 }

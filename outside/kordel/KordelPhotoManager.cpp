@@ -21,10 +21,36 @@ TVeyExecutionStatusRec Failure(uint8_t code, const QString& message) {
     return {false, code, QStringLiteral("Exception"), message};
 }
 
+// The task errors that the online-storage windows tell apart.
+constexpr uint8_t kErrorFTPLoginFailed = 43;
+constexpr uint8_t kErrorFTPConnectionFailed = 50;
+constexpr uint8_t kErrorFTPHostNotReached = 90;
+constexpr uint8_t kErrorFTPOther = 1;
+
+uint8_t FTPErrorCode(uint8_t resultCode) {
+    switch (resultCode & 0x7F) {
+        case kJebFTPHostNotFound:
+            return kErrorFTPHostNotReached;
+        case kJebFTPLoginDenied:
+            return kErrorFTPLoginFailed;
+        case kJebFTPNoConnection:
+        case kJebFTPTimedOut:
+            return kErrorFTPConnectionFailed;
+        case kJebFTPCancelled:
+            return kErrorCancelled;
+        default:
+            return kErrorFTPOther;
+    }
+}
+
+QString SubFolder(const QString& folder, const QString& name) {
+    return folder.endsWith(u'/') ? folder + name : folder + u'/' + name;
+}
+
 }  // namespace
 
-TKordelPhotoManager::TKordelPhotoManager(TMediaBinder binder, THTTPBinder http)
-    : binder_(std::move(binder)), http_(std::move(http)) {
+TKordelPhotoManager::TKordelPhotoManager(TMediaBinder binder, THTTPBinder http, TFTPBinder ftp)
+    : binder_(std::move(binder)), http_(std::move(http)), ftpBinder_(std::move(ftp)) {
     thread_ = std::thread([this] { Run(); });
 }
 
@@ -382,6 +408,18 @@ bool TKordelPhotoManager::CancelBlogPhotoJob(int32_t referenceId) {
 }
 
 bool TKordelPhotoManager::CancelBlogPhotoTask(int32_t taskId, bool all) {
+    QStringList listings;
+    IPtr<IJebFTPWork> ftp;
+    {
+        std::lock_guard guard(lock_);
+        for (auto at = listings_.cbegin(); at != listings_.cend(); ++at)
+            if (all || at.value().TaskID == taskId)
+                listings.append(at.key());
+        ftp = ftp_;
+    }
+    // Outside the lock: the FTP work may report the cancel at once.
+    for (const QString& key : listings)
+        (void)ftp->CancelFolders(key);
     std::lock_guard guard(lock_);
     for (auto at = pictures_.begin(); at != pictures_.end();) {
         if (all || at.value().Header.TaskID == taskId) {
@@ -400,6 +438,8 @@ bool TKordelPhotoManager::CancelBlogPhotoTask(int32_t taskId, bool all) {
 void TKordelPhotoManager::Finish() {
     IPtr<IVeyBlogMedia> media;
     TVeyOnUploadMediaFileCompleteEvent previous;
+    IPtr<IJebFTPWork> ftp;
+    QStringList listings;
     {
         std::lock_guard guard(lock_);
         if (finished_ && !thread_.joinable())
@@ -408,6 +448,9 @@ void TKordelPhotoManager::Finish() {
         work_.clear();
         media = std::move(media_);
         previous = std::move(previous_);
+        ftp = std::move(ftp_);
+        listings = listings_.keys();
+        listings_.clear();
 #define KORDEL_CLEAR(Name, Type) on##Name##_ = nullptr;
         VEY_PHOTO_MANAGER_EVENTS(KORDEL_CLEAR)
 #undef KORDEL_CLEAR
@@ -419,4 +462,106 @@ void TKordelPhotoManager::Finish() {
         thread_.detach();
     if (media)
         media->SetOnUploadMediaFileComplete(previous);
+    if (ftp) {
+        ftp->SetOnFolderResult({});
+        ftp->SetOnConnectState({});
+        for (const QString& key : listings)
+            (void)ftp->CancelFolders(key);
+    }
+}
+
+// FTP folders
+
+IPtr<IJebFTPWork> TKordelPhotoManager::FTPWork() {
+    {
+        std::lock_guard guard(lock_);
+        if (ftp_ || finished_)
+            return ftp_;
+    }
+    IPtr<IJebFTPWork> ftp = ftpBinder_ ? ftpBinder_() : IPtr<IJebFTPWork>();
+    if (!ftp)
+        return ftp;
+    ftp->SetOnFolderResult([this](const TJebFTPFolderResultRec& r) { FolderResult(r); });
+    ftp->SetOnConnectState(
+        [this](const QString& key, bool connected) { ConnectState(key, connected); });
+    std::lock_guard guard(lock_);
+    if (!ftp_)
+        ftp_ = ftp;
+    return ftp_;
+}
+
+QString TKordelPhotoManager::GetFTPDirectories(const TVeyPMGetFTPDirectoriesRec& request) {
+    const IPtr<IJebFTPWork> ftp = FTPWork();
+    if (!ftp)
+        return {};
+    TJebFTPFolderRequestRec listing;
+    listing.Key = NewKey();
+    listing.Host.Host = request.HostName;
+    listing.Host.Port = request.Port;
+    listing.Host.UserName = request.UserName;
+    listing.Host.Password = request.Password;
+    listing.Host.Folder = request.Folder.isEmpty() ? QStringLiteral("/") : request.Folder;
+    listing.Passive = request.Options != 0;
+    {
+        std::lock_guard guard(lock_);
+        // The FTP work runs one listing: a new one ends the one before.
+        listings_.clear();
+        listings_.insert(listing.Key, request.Header);
+    }
+    ftp->ListFolders(listing);
+    return listing.Key;
+}
+
+void TKordelPhotoManager::ConnectState(const QString& key, bool connected) {
+    TVeyPMProgressRec record;
+    {
+        std::lock_guard guard(lock_);
+        const auto at = listings_.constFind(key);
+        if (at == listings_.constEnd())
+            return;
+        record.Header = at.value();
+    }
+    record.Value = connected ? 1 : 0;
+    Post([this, record] {
+        TVeyPMOnFTPConnectedEvent handler;
+        {
+            std::lock_guard guard(lock_);
+            handler = onFTPConnected_;
+        }
+        if (handler)
+            handler(record, record.Value);
+    });
+}
+
+void TKordelPhotoManager::FolderResult(const TJebFTPFolderResultRec& result) {
+    TVeyPMGetFTPDirectoriesCompleteRec record;
+    {
+        std::lock_guard guard(lock_);
+        const auto at = listings_.constFind(result.Key);
+        // A listing ended by a newer one reports to nobody.
+        if (at == listings_.constEnd())
+            return;
+        record.Header = at.value();
+        listings_.erase(at);
+    }
+    record.FolderPath = result.Folder;
+    if (result.ResultCode == kJebFTPConnected) {
+        record.Result = 1;
+        record.Header.Status = {true, 0, QString(), QString()};
+        for (const QString& name : result.Folders)
+            record.Folders.append({name, SubFolder(result.Folder, name)});
+    } else {
+        record.Header.Status = {false, FTPErrorCode(result.ResultCode),
+                                QStringLiteral("EJebFTPError"),
+                                result.Message.isEmpty() ? result.Text : result.Message};
+    }
+    Post([this, record] {
+        TVeyPMOnGetFTPDirectoriesCompleteEvent handler;
+        {
+            std::lock_guard guard(lock_);
+            handler = onGetFTPDirectoriesComplete_;
+        }
+        if (handler)
+            handler(record);
+    });
 }

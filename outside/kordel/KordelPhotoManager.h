@@ -1,5 +1,6 @@
 #pragma once
 
+#include "JebFTPWorkIntf.h"
 #include "JebHTTPIntf.h"
 #include "VeyBlogManagerIntf.h"
 #include "VeyPhotoManagerIntf.h"
@@ -14,17 +15,20 @@
 
 // The photo manager: the pictures of published articles go to the blog's
 // own media store through the blog manager's media upload, one completion
-// per picture, fired on this library's thread. Photo uploads answer one
-// failure per photo; the other album and photo-service operations are not
-// served: they answer an empty task key.
+// per picture, fired on this library's thread. FTP folders are listed on the
+// internet-service library's FTP work. Photo uploads answer one failure per
+// photo; the other album and photo-service operations are not served: they
+// answer an empty task key.
 class TKordelPhotoManager final : public TInterfacedObjectOf<IVeyPhotoManagerIntf> {
 public:
     using TMediaBinder = std::function<IPtr<IVeyBlogMedia>()>;
     using THTTPBinder = std::function<IPtr<IJebHTTPCaller>()>;
+    using TFTPBinder = std::function<IPtr<IJebFTPWork>()>;
 
     // The binder gives the blog manager's media interface on first use; the
-    // HTTP binder a fresh caller for each picture that is downloaded.
-    explicit TKordelPhotoManager(TMediaBinder binder, THTTPBinder http = {});
+    // HTTP binder a fresh caller for each picture that is downloaded; the FTP
+    // binder the FTP work of the folder listings, on first use.
+    explicit TKordelPhotoManager(TMediaBinder binder, THTTPBinder http = {}, TFTPBinder ftp = {});
     ~TKordelPhotoManager() override;
 
 #define KORDEL_DECLARE_SETTER(Name, Type) void SetOn##Name(TVeyPMOn##Type##Event handler) override;
@@ -47,9 +51,12 @@ public:
     QString AddAlbum(const TVeyPMAddAlbumRec&) override {
         return {};
     }
-    QString GetFTPDirectories(const TVeyPMGetFTPDirectoriesRec&) override {
-        return {};
-    }
+    // The sub-folders of request.Folder; Options non-zero: passive mode.
+    // OnFTPConnected once signed in or refused (Value 1 or 0), then
+    // OnGetFTPDirectoriesComplete, whose error codes are the task errors':
+    // 43 login refused, 50 no connection, 90 host not found, 4 cancelled.
+    // Empty when no FTP work can be bound.
+    QString GetFTPDirectories(const TVeyPMGetFTPDirectoriesRec& request) override;
     void GetServers(int32_t, TVeyPMServerArray& servers) override {
         servers.clear();
     }
@@ -97,16 +104,22 @@ private:
     void UploadPhoto(const TVeyTaskActionRec& header, int32_t photoId,
                      const TVeyPMSelectedAlbumArray& albums);
     [[nodiscard]] IPtr<IVeyBlogMedia> Media();
+    [[nodiscard]] IPtr<IJebFTPWork> FTPWork();
+    void FolderResult(const TJebFTPFolderResultRec& result);
+    void ConnectState(const QString& key, bool connected);
     QString NewKey();
 
     TMediaBinder binder_;
     THTTPBinder http_;
+    TFTPBinder ftpBinder_;
     std::mutex lock_;  // events, media, pictures, queue
     std::condition_variable wake_;
     std::deque<std::function<void()>> work_;
     bool finished_ = false;
     std::thread thread_;
     IPtr<IVeyBlogMedia> media_;
+    IPtr<IJebFTPWork> ftp_;
+    QHash<QString, TVeyTaskActionRec> listings_;  // running, by the FTP work's key
     TVeyOnUploadMediaFileCompleteEvent previous_;
     QHash<int32_t, TPicture> pictures_;  // by the media upload's key
     QSet<int32_t> dropped_;              // cancelled keys whose uploads still run

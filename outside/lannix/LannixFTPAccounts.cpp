@@ -8,6 +8,10 @@ QString YesNo(bool value) {
     return value ? QStringLiteral("Y") : QStringLiteral("N");
 }
 
+// The default folder's name as the schema's triggers and the storage lists
+// read it; older saves wrote one of the other two spellings.
+const QString kDefaultFolderName = QStringLiteral("VEY_DEFAULT_ALBUM");
+
 }  // namespace
 
 void TLannixOnlineStorage::GetFTPAccounts(TVeyFTPInfoArray& Accounts, TJovExecResultRec& Result) {
@@ -67,6 +71,13 @@ void TLannixOnlineStorage::SaveFTPAccount(TVeySaveFTPAccountRec& Record,
         q.Execute();
         if (!q.Eof())
             id = q.Field(0).toInt();
+        TFbQuery renamed(c);
+        renamed.SetSQL(QStringLiteral(
+            "update JEB_VKD_FTP_DIR set CVKDFD_NAME = :DEFAULT where CVKDFD_CVKDF_ID = :ACCOUNT "
+            "and CVKDFD_NAME in ('JEB_VEY_DEFAULT_ALBUM', 'JEB_WS_DEFAULT_ALBUM')"));
+        renamed.SetParam(QStringLiteral("DEFAULT"), kDefaultFolderName);
+        renamed.SetParam(QStringLiteral("ACCOUNT"), id);
+        renamed.Execute();
         for (const TVeyFTPFolderRec& folder : Record.Folders) {
             TFbQuery f(c);
             f.SetSQL(QStringLiteral(
@@ -74,8 +85,7 @@ void TLannixOnlineStorage::SaveFTPAccount(TVeySaveFTPAccountRec& Record,
                 "CVKDFD_IS_ROOT) values (:ACCOUNT, :NAME, :ROOT) matching (CVKDFD_CVKDF_ID, "
                 "CVKDFD_NAME)"));
             f.SetParam(QStringLiteral("ACCOUNT"), id);
-            f.SetParam(QStringLiteral("NAME"),
-                       folder.IsDefault ? QString::fromLatin1(kVeyDefaultFTPFolder) : folder.Name);
+            f.SetParam(QStringLiteral("NAME"), folder.IsDefault ? kDefaultFolderName : folder.Name);
             f.SetParam(QStringLiteral("ROOT"), YesNo(folder.IsDefault));
             f.Execute();
         }

@@ -32,6 +32,7 @@ protected:
         (void)EnsureWidgetTestApp();
         ASSERT_GT(peer_->Port(), 0) << "the FTP peer did not start";
         (void)LoadServiceLibrary(QStringLiteral("Brackel.dll"));
+        (void)LoadServiceLibrary(QStringLiteral("Kordel.dll"));
         InstallFtpTaskManager();
         module_ = std::make_unique<TdmOnlineStorageWizard>();
         module_->Account.HostName = QStringLiteral("ftp://127.0.0.1");
@@ -229,6 +230,32 @@ TEST_F(OnlineStoragePeerTest, AccountsAreSavedWithTheirFoldersAndDeleted) {
     EXPECT_GT(id, 0);
     EXPECT_TRUE(module_->IsNewAccountSaved());
 
+    const auto folders = [&] {
+        TFbQuery f(dmTavrickDB()->Connection());
+        f.SetSQL(
+            QStringLiteral("select CVKDFD_NAME, CVKDFD_IS_ROOT from JEB_VKD_FTP_DIR where "
+                           "CVKDFD_CVKDF_ID = :ID order by CVKDFD_NAME"));
+        f.SetParam(QStringLiteral("ID"), id);
+        f.Open();
+        QStringList rows;
+        for (; !f.Eof(); f.Next())
+            rows.append(f.Field(0).toString().trimmed() + u':' + f.Field(1).toString());
+        return rows;
+    };
+    // The default folder under the name the storage lists and the triggers read.
+    const QStringList saved{"VEY_DEFAULT_ALBUM:Y", "Zeta:N", "blog:N", "photos:N"};
+    EXPECT_EQ(folders(), saved);
+    {
+        // An older save's spelling becomes that name when the account is saved again.
+        TFbConnection& connection = dmTavrickDB()->Connection();
+        connection.ExecuteImmediate(
+            QStringLiteral("update JEB_VKD_FTP_DIR set CVKDFD_NAME = 'JEB_VEY_DEFAULT_ALBUM' where "
+                           "CVKDFD_IS_ROOT = 'Y'"));
+        connection.Transaction().Commit();
+        ASSERT_TRUE(module_->SaveFTPAccount());
+        EXPECT_EQ(module_->GetFTPAccountId(), id);
+        EXPECT_EQ(folders(), saved);
+    }
     {
         TFbQuery q(dmTavrickDB()->Connection());
         q.SetSQL(QStringLiteral("select CVKDF_PASSWORD from JEB_VKD_FTP where CVKDF_ID = :ID"));
@@ -237,17 +264,6 @@ TEST_F(OnlineStoragePeerTest, AccountsAreSavedWithTheirFoldersAndDeleted) {
         ASSERT_FALSE(q.Eof());
         EXPECT_FALSE(q.Field(0).toString().isEmpty());
         EXPECT_FALSE(q.Field(0).toString().contains(QStringLiteral("secret")));
-        TFbQuery f(dmTavrickDB()->Connection());
-        f.SetSQL(
-            QStringLiteral("select CVKDFD_NAME, CVKDFD_IS_ROOT from JEB_VKD_FTP_DIR where "
-                           "CVKDFD_CVKDF_ID = :ID order by CVKDFD_NAME"));
-        f.SetParam(QStringLiteral("ID"), id);
-        f.Open();
-        QStringList folders;
-        for (; !f.Eof(); f.Next())
-            folders.append(f.Field(0).toString().trimmed() + u':' + f.Field(1).toString());
-        EXPECT_EQ(folders,
-                  (QStringList{"JEB_VEY_DEFAULT_ALBUM:Y", "Zeta:N", "blog:N", "photos:N"}));
     }
 
     TdmOnlineStorageWizard other(nullptr);

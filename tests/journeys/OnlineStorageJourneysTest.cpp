@@ -1,0 +1,149 @@
+// A new user sets up FTP storage from the program's Online Storage command:
+// the server, a wrong password corrected, the default folder browsed on the
+// FTP peer, the web URL verified by the peer's web server, and the account
+// stored.
+
+#include "../peers/ftp/FtpPeer.h"
+#include "JourneyHarness.h"
+#include "KibLibDlg.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QTest>
+#include <QTreeWidget>
+
+using namespace journey;
+
+namespace {
+
+QString PageTitle(QWidget& wizard) {
+    auto* title = wizard.findChild<QLabel*>(QStringLiteral("lblPageMainTitle"));
+    return title ? title->text() : QString();
+}
+
+bool WaitForPage(QWidget& wizard, const QString& title) {
+    return WaitFor([&] { return PageTitle(wizard) == title; }, std::chrono::seconds(30));
+}
+
+template <class T>
+T* Part(QWidget& wizard, const char* name) {
+    return wizard.findChild<T*>(QString::fromLatin1(name));
+}
+
+void Next(QWidget& wizard) {
+    Click(Part<QPushButton>(wizard, "btnNext"));
+}
+
+}  // namespace
+
+TEST(OnlineStorageJourneys, ANewUserSetsUpAndVerifiesAnFTPStorage) {
+    if (!ProgramStarted())
+        GTEST_SKIP() << "no WordPress peer (TARNWICK_WORDPRESS_PEER): the program did not start";
+    FtpPeer peer(false);
+    ASSERT_GT(peer.Port(), 0) << "the FTP peer did not start";
+    ClearMessages();
+
+    bool finished = false;
+    TModalAnswer walk(Named(QStringLiteral("frmKibWizardOnlineStorage")), [&](QWidget& wizard) {
+        Shot(QStringLiteral("storage-start"), &wizard);
+        EXPECT_EQ(PageTitle(wizard), "Online Storage Setup");
+        Next(wizard);
+        ASSERT_TRUE(WaitForPage(wizard, QStringLiteral("FTP Account Setup")));
+        Next(wizard);
+        ASSERT_TRUE(WaitForPage(wizard, QStringLiteral("FTP Server Settings")));
+        Type(Part<QLineEdit>(wizard, "edtHostName"), QStringLiteral("127.0.0.1"));
+        Part<QSpinBox>(wizard, "edtPort")->setValue(peer.Port());
+        Shot(QStringLiteral("storage-server"), &wizard);
+        Next(wizard);
+        ASSERT_TRUE(WaitForPage(wizard, QStringLiteral("FTP Account Properties")));
+        EXPECT_EQ(Part<QLineEdit>(wizard, "edtHostName")->text(), "ftp://127.0.0.1");
+
+        Type(Part<QLineEdit>(wizard, "edtAccountName"), QStringLiteral("Home server"));
+        Type(Part<QLineEdit>(wizard, "edtUsername"), QStringLiteral("tarn"));
+        Type(Part<QLineEdit>(wizard, "edtPassword"), QStringLiteral("wrong"));
+        Next(wizard);
+        ASSERT_TRUE(WaitFor([] {
+            return MessagesShown().contains(
+                QStringLiteral("Login failed. Please check your username and password."));
+        }));
+        EXPECT_EQ(PageTitle(wizard), "FTP Account Properties");
+        Type(Part<QLineEdit>(wizard, "edtPassword"), QStringLiteral("secret"));
+        Next(wizard);
+        ASSERT_TRUE(WaitForPage(wizard, QStringLiteral("FTP Storage Folders")));
+
+        auto* folders = Part<QTreeWidget>(wizard, "lstFolders");
+        const QList<QTreeWidgetItem*> photos =
+            folders->findItems(QStringLiteral("photos"), Qt::MatchExactly | Qt::MatchRecursive);
+        ASSERT_EQ(photos.size(), 1);
+        // A double click on the row once the tree is laid out.
+        folders->scrollToItem(photos.front());
+        ASSERT_TRUE(WaitFor([&] { return folders->visualItemRect(photos.front()).isValid(); }));
+        const QPoint at = folders->visualItemRect(photos.front()).center();
+        QTest::mouseClick(folders->viewport(), Qt::LeftButton, {}, at);
+        QTest::mouseDClick(folders->viewport(), Qt::LeftButton, {}, at);
+        ASSERT_TRUE(WaitFor([&] {
+            return Part<QLineEdit>(wizard, "edtCurrentFolder")->text() ==
+                       QStringLiteral("ftp://127.0.0.1/photos/") &&
+                   PageTitle(wizard) == QStringLiteral("FTP Storage Folders");
+        }));
+        Shot(QStringLiteral("storage-folders"), &wizard);
+        Next(wizard);
+        ASSERT_TRUE(WaitForPage(wizard, QStringLiteral("Web URL")));
+
+        Type(Part<QLineEdit>(wizard, "edtWebURL"),
+             QStringLiteral("http://127.0.0.1:%1/photos").arg(peer.HttpPort()));
+        Click(Part<QPushButton>(wizard, "btnVerifyWebURL"));
+        ASSERT_TRUE(WaitFor([] {
+            return MessagesShown().contains(QStringLiteral("Web URL verification passed."));
+        }));
+        ASSERT_TRUE(WaitForPage(wizard, QStringLiteral("Web URL")));
+        Shot(QStringLiteral("storage-url"), &wizard);
+        Next(wizard);
+        ASSERT_TRUE(WaitForPage(wizard, QStringLiteral("Setup Complete")));
+        Shot(QStringLiteral("storage-complete"), &wizard);
+        Next(wizard);
+        finished = true;
+    });
+    ASSERT_TRUE(RunCommand(QStringLiteral("acOnlineStorageSetup")));
+    ASSERT_TRUE(WaitFor([&] { return walk.Answered(); }));
+    EXPECT_TRUE(finished);
+
+    EXPECT_EQ(StoreScalar(QStringLiteral(
+                  "select CVKDF_HOSTNAME from JEB_VKD_FTP where CVKDF_NAME = 'Home server'")),
+              "ftp://127.0.0.1");
+    EXPECT_EQ(StoreScalar(QStringLiteral(
+                  "select CVKDF_REMOTE_PATH from JEB_VKD_FTP where CVKDF_NAME = 'Home server'")),
+              "/photos/");
+    EXPECT_EQ(StoreScalar(QStringLiteral(
+                  "select CVKDF_URL_LINK from JEB_VKD_FTP where CVKDF_NAME = 'Home server'")),
+              QStringLiteral("http://127.0.0.1:%1/photos/").arg(peer.HttpPort()));
+    // Its default folder as the storage lists know it.
+    EXPECT_EQ(StoreScalar(QStringLiteral(
+                  "select count(*) from JEB_VKD_FTP_DIR where CVKDFD_NAME = 'VEY_DEFAULT_ALBUM' "
+                  "and CVKDFD_IS_ROOT = 'Y'")),
+              "1");
+    // The verification's probe file is gone again from the peer's folder.
+    EXPECT_EQ(QDir(peer.Root() + QStringLiteral("/photos")).entryList(QDir::Files),
+              QStringList{QStringLiteral("readme.txt")});
+
+    // The blog accounts stored at the start are listed for blog server storage.
+    TModalAnswer blogs(Named(QStringLiteral("frmKibWizardOnlineStorage")), [&](QWidget& wizard) {
+        Click(Part<QRadioButton>(wizard, "rbNewMediaList"));
+        Next(wizard);
+        ASSERT_TRUE(WaitForPage(wizard, QStringLiteral("Blog Server Storage")));
+        EXPECT_FALSE(Part<QLabel>(wizard, "lblNoBlogAccount")->isVisible());
+        EXPECT_TRUE(Part<QCheckBox>(wizard, "chkShowUnavailable")->isEnabled());
+        EXPECT_FALSE(Part<QPushButton>(wizard, "btnNext")->isEnabled());
+        Shot(QStringLiteral("storage-blogs"), &wizard);
+        Click(Part<QPushButton>(wizard, "btnCancel"));
+    });
+    ASSERT_TRUE(RunCommand(QStringLiteral("acOnlineStorageSetup")));
+    ASSERT_TRUE(WaitFor([&] { return blogs.Answered(); }));
+}
