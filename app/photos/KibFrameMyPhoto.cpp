@@ -5,6 +5,7 @@
 #include "KibFormPhotoEditor.h"
 #include "KibLibDlg.h"
 #include "KibLibGraphics.h"
+#include "KibPhotoCards.h"
 #include "KibPhotoHooks.h"
 #include "KibWaitCursor.h"
 #include "dmApplicationMain.h"
@@ -46,19 +47,9 @@ TframMyPhoto::TframMyPhoto(QWidget* parent) : QWidget(parent) {
     pages_ = new QStackedWidget(this);
     layout->addWidget(pages_);
 
-    cards_ = new QTableView(pages_);
-    cards_->setObjectName(Fs("cxgrdPhotoCards"));
-    model_ = new QStandardItemModel(cards_);
-    cards_->setModel(model_);
-    cards_->horizontalHeader()->hide();
-    cards_->horizontalHeader()->setStretchLastSection(true);
-    cards_->verticalHeader()->hide();
-    cards_->verticalHeader()->setDefaultSectionSize(110);
-    cards_->setIconSize(QSize(100, 100));
+    cards_ = NewPhotoCardTable(pages_, Fs("cxgrdPhotoCards"), QAbstractItemView::ExtendedSelection,
+                               model_);
     cards_->setShowGrid(false);
-    cards_->setSelectionBehavior(QAbstractItemView::SelectRows);
-    cards_->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    cards_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     cards_->installEventFilter(this);
     cards_->viewport()->installEventFilter(this);
     connect(cards_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,

@@ -2,6 +2,7 @@
 
 #include "DataSet.h"
 #include "KibLibGraphics.h"
+#include "KibPhotoCards.h"
 #include "KibPhotoHooks.h"
 #include "KibWaitCursor.h"
 #include "dmApplicationMain.h"
@@ -29,18 +30,8 @@ TframPhotoReferee::TframPhotoReferee(QWidget* parent) : QWidget(parent) {
         links_ = KibPhotoHooks().MakeResourceLinks();
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    cards_ = new QTableView(this);
-    cards_->setObjectName(Rs("cxgrdReferee"));
-    model_ = new QStandardItemModel(cards_);
-    cards_->setModel(model_);
-    cards_->horizontalHeader()->hide();
-    cards_->horizontalHeader()->setStretchLastSection(true);
-    cards_->verticalHeader()->hide();
-    cards_->verticalHeader()->setDefaultSectionSize(110);
-    cards_->setIconSize(QSize(100, 100));
-    cards_->setSelectionBehavior(QAbstractItemView::SelectRows);
-    cards_->setSelectionMode(QAbstractItemView::SingleSelection);
-    cards_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    cards_ =
+        NewPhotoCardTable(this, Rs("cxgrdReferee"), QAbstractItemView::SingleSelection, model_);
     cards_->viewport()->installEventFilter(this);
     connect(cards_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex& current) {

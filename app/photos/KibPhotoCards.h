@@ -1,0 +1,13 @@
+#pragma once
+
+#include <QAbstractItemView>
+
+class QStandardItemModel;
+class QTableView;
+
+// The photo cards as the photo frames show them: one row a photo, its
+// 100-pixel thumbnail and its text, no headers, rows selected whole and
+// nothing edited in place.
+[[nodiscard]] QTableView* NewPhotoCardTable(QWidget* parent, const QString& name,
+                                            QAbstractItemView::SelectionMode selection,
+                                            QStandardItemModel*& model);
