@@ -12,6 +12,7 @@
 #include "KibFrmMicroblogStatusPanel.h"
 #include "KibFrmNoteEditor.h"
 #include "KibMicroBlogPanel.h"
+#include "KibNoteFriendViews.h"
 #include "KibRoTaskManager.h"
 #include "KibWizardSelectRecipient.h"
 
@@ -138,11 +139,13 @@ void LinkKibNoteModule() {
     };
     window.MakeNoteFrame = [](QWidget* parent) -> QWidget* {
         auto* list = new TframNoteList(parent);
+        AttachFriendViews(*list);
         TJovCustomNoteViewController::SetNoteListFrame(list);
         return list;
     };
     window.MakeNoteListFrame = []() -> std::unique_ptr<IKibNoteListFrame> {
         auto* list = new TframNoteList();
+        AttachFriendViews(*list);
         TJovCustomNoteViewController::SetNoteListFrame(list);
         gMessageList = list;
         JoinListAndBrowser();

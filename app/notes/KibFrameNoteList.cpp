@@ -195,10 +195,23 @@ TJovNoteInfoRec TframNoteList::MessageNote(int kind, int32_t messageId) const {
     return note;
 }
 
+int TframNoteList::AddPage(QWidget* page) {
+    return pages_->addWidget(page);
+}
+
+void TframNoteList::ShowPage(int index) {
+    if (index >= 0 && index < pages_->count())
+        pages_->setCurrentIndex(index);
+}
+
 void TframNoteList::ShowList(const TVeyNoteMicroBlogListInfoRec& list) {
     const bool messages = list.ListType == kMicroBlogAccountListType ||
                           list.ListType == kMicroBlogLatestListType ||
                           list.ListType == kMicroBlogArchiveListType;
+    if (!messages && OnShowOtherList && OnShowOtherList(list)) {
+        account_ = 0;
+        return;
+    }
     if (!messages || list.AccountId == 0) {
         account_ = 0;
         pages_->setCurrentIndex(1);

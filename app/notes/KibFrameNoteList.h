@@ -42,6 +42,10 @@ public:
     [[nodiscard]] uint8_t DisplayMode() const { return displayMode_; }
     void LoadMoreMessages(int kind, int count = 20);
     [[nodiscard]] int ActivePage() const;
+    // Pages of other views (the friends of an account); AddPage answers the
+    // page's index for ShowPage.
+    int AddPage(QWidget* page);
+    void ShowPage(int index);
     [[nodiscard]] int32_t ShownAccount() const { return account_; }
     [[nodiscard]] bool ShowsArchive() const { return archive_; }
 
@@ -59,6 +63,8 @@ public:
     std::function<void(const TJovNoteInfoRec& note, uint8_t mode)> OnAnswerMessage;
     // New messages of an account that arrived while it was shown or not.
     std::function<void(int32_t accountId, int32_t count)> OnPostCounts;
+    // A list that is not of messages; true when another view showed it.
+    std::function<bool(const TVeyNoteMicroBlogListInfoRec& list)> OnShowOtherList;
 
 private:
     [[nodiscard]] int32_t IdAt(int row) const;

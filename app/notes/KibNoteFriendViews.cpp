@@ -1,0 +1,7 @@
+#include "KibNoteFriendViews.h"
+
+#include "KibFrameNoteList.h"
+
+void AttachFriendViews(TframNoteList& list) {
+    (void)list;
+}
