@@ -66,6 +66,9 @@ void LinkKibCategoryPane();
 // the delete question, the target wizard) given to the main window and the
 // task manager. Called once before start-up.
 void LinkKibNoteModule();
+// The friend and follower windows (follow, refresh, connections) given to
+// the main window and the notes module. Called once before start-up.
+void LinkKibFriendViews();
 // While the network task manager lives, the note views hear of its news.
 void LinkKibNoteTasks(TdmRoTaskManager& tasks);
 void UnlinkKibNoteTasks(TdmRoTaskManager& tasks);

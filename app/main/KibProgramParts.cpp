@@ -20,6 +20,7 @@ void RegisterKibProgramParts() {
     LinkKibMainWindow();
     LinkKibArticlePane();
     LinkKibNoteModule();
+    LinkKibFriendViews();
     LinkKibPhotoModule();
     RegisterNavigationModules(KibProgramPublishing());
     RegisterLibraryModules(KibProgramPublishing());

@@ -1,0 +1,3 @@
+#include "KibComposition.h"
+
+void LinkKibFriendViews() {}
