@@ -9,6 +9,7 @@
 #include "KibMicroBlogGeneralApi.h"
 #include "KibMicroBlogOAuthApi.h"
 #include "OAuthSupport.h"
+#include "ProcessThreads.h"
 #include "Registry.h"
 #include "Support.h"
 #include "TestCoreApp.h"
@@ -22,7 +23,6 @@
 #include <QTemporaryDir>
 #include <map>
 #include <mutex>
-#include <thread>
 
 using namespace MicroBlogTest;
 
@@ -423,12 +423,7 @@ TEST_F(Facade, QuissetsManagerLetGoWithTasksRunningEndsThemAndJoinsItsThreads) {
             QFile::copy(TestOutputDir() + QStringLiteral("/") + name, ProgramFolder() + name);
         ASSERT_NE(LoadLibraryW(name), 0u) << LastLibraryError().toStdString();
     }
-    const auto threads = [] {
-        return QDir(QStringLiteral("/proc/self/task"))
-            .entryList(QDir::Dirs | QDir::NoDotAndDotDot)
-            .size();
-    };
-    const qsizetype before = threads();
+    const int before = ProcessThreadCount();
     IPtr<IInterface> raw;
     CallLibraryGetter(QStringLiteral("Quisset.dll"), QStringLiteral("GetMicroBlogManager"), raw);
     auto manager = IPtr<IVeyMicroBlogManager>::Attach(static_cast<IVeyMicroBlogManager*>(
@@ -453,10 +448,11 @@ TEST_F(Facade, QuissetsManagerLetGoWithTasksRunningEndsThemAndJoinsItsThreads) {
         ids.push_back(manager->PublishStatus(r));
     }
     ASSERT_TRUE(ProcessEventsUntil([&] { return fake.Requests().size() >= 5; }));
-    EXPECT_GT(threads(), before);
+    EXPECT_GT(ProcessThreadCount(), before);
     raw = nullptr;
     manager = nullptr;
-    EXPECT_TRUE(WaitUntil([&] { return threads() <= before; })) << threads() << " of " << before;
+    EXPECT_TRUE(WaitUntil([&] { return ProcessThreadCount() <= before; }))
+        << ProcessThreadNames() << "; " << before << " before";
     std::lock_guard guard(lock);
     for (int32_t id : ids)
         EXPECT_EQ(ends[id], 1) << id;

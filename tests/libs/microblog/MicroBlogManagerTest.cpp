@@ -2,6 +2,7 @@
 #include "JebDownloadIntf.h"
 #include "Library.h"
 #include "MessageWindow.h"
+#include "ProcessThreads.h"
 #include "ScriptedMicroBlogMapper.h"
 #include "TestCoreApp.h"
 #include "TestPaths.h"
@@ -124,7 +125,7 @@ protected:
         downloads_ = MakeInterfaced<THeldDownloads>();
         hooks.DownloadManager = [d = downloads_] { return IPtr<IJovDownloadManager>(d); };
         TVeyMicroBlogManager::SetHooks(hooks);
-        threadsBefore_ = Threads();
+        threadsBefore_ = ProcessThreadCount();
         manager_ = IPtr<TVeyMicroBlogManager>(TVeyMicroBlogManager::SingletonInstance());
         Listen();
     }
@@ -134,12 +135,6 @@ protected:
         manager_ = nullptr;
         TVeyMicroBlogTaskClass::SetMapperFactory({});
         TVeyMicroBlogManager::SetHooks(TVeyMicroBlogManager::DefaultHooks());
-    }
-
-    static int Threads() {
-        return static_cast<int>(QDir(QStringLiteral("/proc/self/task"))
-                                    .entryList(QDir::Dirs | QDir::NoDotAndDotDot)
-                                    .size());
     }
 
     template <class Rec>
@@ -666,10 +661,10 @@ TEST_F(MicroBlogManagerTest, DroppingTheManagerWithTasksRunningJoinsEveryThread)
     for (int i = 0; i < 8; ++i)
         (void)Publish();
     ASSERT_TRUE(WaitRunning(5));
-    EXPECT_GT(Threads(), threadsBefore_);
+    EXPECT_GT(ProcessThreadCount(), threadsBefore_);
     manager_ = nullptr;
-    EXPECT_TRUE(WaitUntil([&] { return Threads() <= threadsBefore_; }))
-        << Threads() << " threads, " << threadsBefore_ << " before";
+    EXPECT_TRUE(WaitUntil([&] { return ProcessThreadCount() <= threadsBefore_; }))
+        << ProcessThreadNames() << "; " << threadsBefore_ << " before";
     EXPECT_EQ(EndCount(), 8);
 }
 

@@ -1,3 +1,4 @@
+#include "../../../support/ProcessThreads.h"
 #include "../../../support/TestCoreApp.h"
 #include "../../../support/TestWait.h"
 #include "KibBlogAutoThread.h"
@@ -307,25 +308,9 @@ TEST_F(BlogManagerTest, TaskTraceHasThePublishLinesAndTheFreeSlots) {
     EXPECT_TRUE(text.isEmpty()) << "tracing is off";
 }
 
-// The process's threads by id, with their names.
-QMap<QString, QString> Threads() {
-    QMap<QString, QString> threads;
-    const QDir tasks(QStringLiteral("/proc/self/task"));
-    for (const QString& id : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
-        QFile comm(tasks.filePath(id + QStringLiteral("/comm")));
-        threads[id] = comm.open(QIODevice::ReadOnly) ? QString::fromUtf8(comm.readAll()).trimmed()
-                                                     : QString();
-    }
-    return threads;
-}
-
-int ThreadCount() {
-    return static_cast<int>(Threads().size());
-}
-
 TEST_F(BlogManagerTest, GoingWithRecordsOnTheirWayCompletesThemAndLeavesNoThread) {
     manager = nullptr;
-    const int before = ThreadCount();
+    const int before = ProcessThreadCount();
     SetUp();
     const int32_t queued = manager->GetComment({});
     Deliver();
@@ -334,8 +319,8 @@ TEST_F(BlogManagerTest, GoingWithRecordsOnTheirWayCompletesThemAndLeavesNoThread
     manager = nullptr;
     // A thread of an earlier case may still be ending: none may be added. A joined
     // thread can stay listed for a moment after its join returns.
-    EXPECT_TRUE(WaitUntil([&] { return ThreadCount() <= before; }, std::chrono::seconds(5)))
-        << before << " before, now " << QStringList(Threads().values()).join(u',').toStdString();
+    EXPECT_TRUE(WaitUntil([&] { return ProcessThreadCount() <= before; }, std::chrono::seconds(5)))
+        << before << " before, now " << ProcessThreadNames();
     std::vector<int32_t> completed;
     for (const TVeyTaskActionRec& action : actions) {
         EXPECT_EQ(action.Action, VeyActionAborted);
