@@ -9,12 +9,16 @@
 #include "KibDataNoteTag.h"
 #include "KibDataNotes.h"
 #include "KibDataTavrickDB.h"
+#include "KibFramePhotoReferee.h"
+#include "KibFrmNoteEditor.h"
 #include "KibLoadDatabase.h"
+#include "KibPhotoHooks.h"
 #include "KibProgram.h"
 #include "KibRoTaskManager.h"
 #include "KibRoTaskNoteRecords.h"
 #include "KibWebDiaryTasks.h"
 #include "LannixOptionsIntf.h"
+#include "LannixRichContentIntf.h"
 
 namespace {
 
@@ -148,6 +152,25 @@ void LinkNotes(TdmRoTaskManager& tasks) {
     }
 }
 
+// The note editor's picture pane is the photo area's referee frame.
+class TNotePictures final : public IKibNotePictures {
+public:
+    explicit TNotePictures(QWidget* parent) : frame_(new TframPhotoReferee(parent)) {}
+    QWidget* Widget() override { return frame_; }
+    void LoadLinks(int32_t noteId, const TKibResourceInfoArray& links) override {
+        frame_->LoadLinks(noteId, kLannixResourceNote, links);
+    }
+    TKibResourceInfoArray Links() override { return frame_->Resources(); }
+    bool CanInsertFromAlbum() const override { return bool(KibPhotoHooks().InsertPhotos); }
+    bool InsertFromAlbum() override { return frame_->InsertFromAlbum(); }
+    void DeleteSelected() override { frame_->DeleteSelected(); }
+    void OpenSelected() override { frame_->OpenSelected(); }
+    bool IsEmpty() override { return frame_->IsEmpty(); }
+
+private:
+    TframPhotoReferee* frame_;  // owned by its parent widget
+};
+
 // The web-diary account from the store, its option and its planning entries
 // through the task manager.
 void LinkWebDiary() {
@@ -240,6 +263,9 @@ void RegisterKibNotes() {
 }
 
 void InitializeKibNotes() {
+    KibNoteEditorHooks().MakePictures = [](QWidget* parent) -> std::unique_ptr<IKibNotePictures> {
+        return std::make_unique<TNotePictures>(parent);
+    };
     if (TdmRoTaskManager* tasks = dmRoTaskManager()) {
         LinkAccounts(*tasks);
         LinkNotes(*tasks);
