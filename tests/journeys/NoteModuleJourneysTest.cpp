@@ -20,6 +20,8 @@
 #include "KibFramePhotoReferee.h"
 #include "KibFrmNoteEditor.h"
 #include "KibLibraryGetters.h"
+#include "KibRichTextEditor.h"
+#include "KibWizardInsertNote.h"
 #include "KibWizardSelectRecipient.h"
 #include "LannixNoteIntf.h"
 #include "LannixPhotoIntf.h"
@@ -37,9 +39,13 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTableView>
 #include <QTest>
+#include <QTextEdit>
 #include <QToolBar>
+#include <QToolButton>
+#include <QTreeView>
 #include <QUrlQuery>
 
 using namespace journey;
@@ -416,6 +422,79 @@ TEST_F(NoteModuleJourney, ANoteWithAPhotoIsPublishedThroughTheUpload) {
     ASSERT_TRUE(notes && notes->GetNote(noteId, stored));
     ASSERT_EQ(stored.first().Pictures.size(), 1);
     EXPECT_EQ(stored.first().Pictures.first().RefereeId, photo);
+}
+
+// A stored note under a tag goes into an article through the editor's Note
+// command: the tag is chosen in the insert window's tree, the note in its
+// list, and "&Insert" puts its text into the body.
+TEST_F(NoteModuleJourney, ANoteIsInsertedIntoAnArticleFromItsTag) {
+    ASSERT_TRUE(JovMyNotes() && dmNoteTag());
+    TJovNoteInfoRec note;
+    note.Content = QStringLiteral("Steep green tea for two minutes & no more");
+    note.OwnNote = true;
+    note.Tags = {{QStringLiteral("Recipes"), 15}};
+    QString error;
+    ASSERT_TRUE(JovMyNotes()->SaveNote(note, error)) << error.toStdString();
+    dmNoteTag()->Reload();
+
+    TfrmKibRichTextEditor* window =
+        WriteEntry(QStringLiteral("Tea notes"), QStringLiteral("From my notes:"));
+    ASSERT_NE(window, nullptr);
+    struct TClose {
+        ~TClose() { CloseEditors(); }
+    } close;
+    QAction* command = window->Action(QStringLiteral("acNote"));
+    ASSERT_NE(command, nullptr);
+    ASSERT_TRUE(command->isVisible()) << "the Note command is hidden";
+
+    bool chosen = false;
+    TModalAnswer insert(Named(QStringLiteral("frmKibWizardInsertNote")), [&](QWidget& w) {
+        auto& wizard = static_cast<TfrmKibWizardInsertNote&>(w);
+        EXPECT_FALSE(wizard.MicroBlogButton()->isEnabled());
+        TframNoteTag* tags = nullptr;
+        for (QWidget* child : w.findChildren<QWidget*>())
+            if (auto* frame = dynamic_cast<TframNoteTag*>(child))
+                tags = frame;
+        if (!tags) {
+            ADD_FAILURE() << "the insert window has no tag tree";
+            static_cast<QDialog&>(w).reject();
+            return;
+        }
+        // As the user clicks them: a group node opens, the tag lists its note.
+        QTreeView* tree = tags->cxdbtlTagView();
+        const auto click = [tree](const QString& name) {
+            const QModelIndexList found =
+                tree->model()->match(tree->model()->index(0, 0), Qt::DisplayRole, name, 1,
+                                     Qt::MatchExactly | Qt::MatchRecursive);
+            if (!found.isEmpty())
+                tree->setCurrentIndex(found.first());
+            return !found.isEmpty();
+        };
+        EXPECT_TRUE(click(QStringLiteral("My Tags")));
+        EXPECT_EQ(wizard.acNext()->text(), QStringLiteral("&Open"));
+        EXPECT_TRUE(click(QStringLiteral("Recipes")));
+        EXPECT_EQ(wizard.DropDown()->text(), QStringLiteral("Recipes"));
+        EXPECT_EQ(wizard.acNext()->text(), QStringLiteral("&Insert"));
+        auto* list = Find<QTableView>(QStringLiteral("cxgdbtvInsertNotes"), &w);
+        const int row = list ? FindRow(list, note.Content) : -1;
+        if (row < 0) {
+            ADD_FAILURE() << "the note is not listed under its tag";
+            static_cast<QDialog&>(w).reject();
+            return;
+        }
+        SelectRow(list, row);
+        Shot(QStringLiteral("notes-10-insert-note"), &w);
+        chosen = true;
+        wizard.acNext()->trigger();
+    });
+    command->trigger();
+    ASSERT_TRUE(WaitFor([&] { return insert.Answered(); }, std::chrono::seconds(20)));
+    ASSERT_TRUE(chosen);
+    ASSERT_TRUE(WaitFor([&] { return Body(*window)->toPlainText().contains(note.Content); },
+                        std::chrono::seconds(10)))
+        << Body(*window)->toPlainText().toStdString();
+    EXPECT_TRUE(Body(*window)->toPlainText().startsWith(QStringLiteral("From my notes:")));
+    Shot(QStringLiteral("notes-11-inserted"), window);
 }
 
 }  // namespace note_journey
