@@ -472,6 +472,7 @@ TEST_F(NoteModuleJourney, ANoteIsInsertedIntoAnArticleFromItsTag) {
         };
         EXPECT_TRUE(click(QStringLiteral("My Tags")));
         EXPECT_EQ(wizard.acNext()->text(), QStringLiteral("&Open"));
+        EXPECT_TRUE(wizard.acNext()->isEnabled());
         EXPECT_TRUE(click(QStringLiteral("Recipes")));
         EXPECT_EQ(wizard.DropDown()->text(), QStringLiteral("Recipes"));
         EXPECT_EQ(wizard.acNext()->text(), QStringLiteral("&Insert"));

@@ -219,12 +219,14 @@ void TfrmKibWizardInsertNote::ShowTagNode(const QString& text, uint8_t kind) {
     dropDown_->setText(text);
     btnNewNote_->setEnabled(kind == kTagViewKind || kind == kTagTopKind);
     SetNextCaption(0, IsTagGroup(kind) ? QStringLiteral("&Open") : QStringLiteral("&Insert"));
+    UpdateNextOnMain();
 }
 
 void TfrmKibWizardInsertNote::ShowListNode(const QString& text, uint8_t kind) {
     dropDown_->setText(text);
     btnNewNote_->setEnabled(false);
     SetNextCaption(0, IsListGroup(kind) ? QStringLiteral("&Open") : QStringLiteral("&Insert"));
+    UpdateNextOnMain();
 }
 
 bool TfrmKibWizardInsertNote::FocusedNodeHoldsNotes() {
@@ -233,8 +235,9 @@ bool TfrmKibWizardInsertNote::FocusedNodeHoldsNotes() {
 }
 
 void TfrmKibWizardInsertNote::UpdateNextOnMain() {
+    // A group node lists no notes of its own; Next opens it.
     if (IsCurrentPage(MainPage))
-        acNext()->setEnabled(!views_.List->IsEmpty());
+        acNext()->setEnabled(!views_.List->IsEmpty() || !FocusedNodeHoldsNotes());
 }
 
 void TfrmKibWizardInsertNote::NextPage(int currentIndex, TJovPageInfoRec&) {
