@@ -1,7 +1,9 @@
 // The notes and micro-blog data modules in the creation list, and their
 // links to the network task manager, which sits above them.
 
+#include "DataSetModel.h"
 #include "JebGlimmora.h"
+#include "JovMyNotes.h"
 #include "KibComposition.h"
 #include "KibDataMicroBlogAccount.h"
 #include "KibDataMicroBlogList.h"
@@ -9,12 +11,25 @@
 #include "KibDataNoteTag.h"
 #include "KibDataNotes.h"
 #include "KibDataTavrickDB.h"
+#include "KibFormMain.h"
+#include "KibFrameNoteList.h"
+#include "KibFrameNoteTag.h"
+#include "KibFramePhotoReferee.h"
+#include "KibFrmNoteEditor.h"
 #include "KibLoadDatabase.h"
+#include "KibPhotoHooks.h"
 #include "KibProgram.h"
+#include "KibRichTextEditor.h"
 #include "KibRoTaskManager.h"
 #include "KibRoTaskNoteRecords.h"
 #include "KibWebDiaryTasks.h"
+#include "KibWizardInsertNote.h"
 #include "LannixOptionsIntf.h"
+#include "LannixRichContentIntf.h"
+
+#include <QHeaderView>
+#include <QTableView>
+#include <QTreeView>
 
 namespace {
 
@@ -148,6 +163,192 @@ void LinkNotes(TdmRoTaskManager& tasks) {
     }
 }
 
+// The note editor's picture pane is the photo area's referee frame.
+class TNotePictures final : public IKibNotePictures {
+public:
+    explicit TNotePictures(QWidget* parent) : frame_(new TframPhotoReferee(parent)) {}
+    QWidget* Widget() override { return frame_; }
+    void LoadLinks(int32_t noteId, const TKibResourceInfoArray& links) override {
+        frame_->LoadLinks(noteId, kLannixResourceNote, links);
+    }
+    TKibResourceInfoArray Links() override { return frame_->Resources(); }
+    bool CanInsertFromAlbum() const override { return bool(KibPhotoHooks().InsertPhotos); }
+    bool InsertFromAlbum() override { return frame_->InsertFromAlbum(); }
+    void DeleteSelected() override { frame_->DeleteSelected(); }
+    void OpenSelected() override { frame_->OpenSelected(); }
+    bool IsEmpty() override { return frame_->IsEmpty(); }
+
+private:
+    TframPhotoReferee* frame_;  // owned by its parent widget
+};
+
+// The insert-note window's list: the notes of the node its tag tree
+// focuses. It reads the notes module's note list, as the main window's list
+// does, which shows its own tag again once the window has gone.
+class TInsertNoteList final : public IKibInsertNoteList {
+public:
+    TInsertNoteList() : grid_(std::make_unique<QTableView>()) {
+        grid_->setObjectName(QStringLiteral("cxgdbtvInsertNotes"));
+        grid_->setSelectionBehavior(QAbstractItemView::SelectRows);
+        grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+        grid_->setContextMenuPolicy(Qt::CustomContextMenu);
+        grid_->verticalHeader()->hide();
+        if (TdmNotes* notes = dmNotes()) {
+            model_ = std::make_unique<TDataSetModel>(
+                notes->cdsNotes(), QStringList{QStringLiteral("CVKDN_CONTENT"),
+                                               QStringLiteral("CVKDN_DATE_TIME_MODIFIED")});
+            model_->SetCaptions({QStringLiteral("Note"), QStringLiteral("Modified")});
+            grid_->setModel(model_.get());
+            grid_->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
+        }
+        QObject::connect(grid_.get(), &QTableView::doubleClicked, grid_.get(), [this] {
+            if (OnOpenNote)
+                OnOpenNote();
+        });
+    }
+    ~TInsertNoteList() override {
+        grid_->setModel(nullptr);
+        if (TfrmKibMain* main = frmKibMain())
+            if (TJovModuleViewController* view = main->NoteView(1); view && view->Active())
+                view->ApplySelection();
+    }
+    QWidget* Widget() override { return grid_.get(); }
+    bool IsEmpty() override { return !model_ || model_->rowCount() == 0; }
+
+    void Load(const QString& name, int type) {
+        if (TdmNotes* notes = dmNotes()) {
+            if (const int state = TframNoteList::NoteStateOfTag(type); state != 0)
+                notes->LoadNotes(state);
+            else
+                notes->LoadNotesByTag(name, type);
+        }
+        if (!IsEmpty())
+            grid_->selectRow(0);
+        if (OnChange)
+            OnChange();
+    }
+    [[nodiscard]] TJovNoteInfoArray Selected() const {
+        TJovNoteInfoArray notes;
+        if (!model_ || !dmNotes())
+            return notes;
+        QModelIndexList rows = grid_->selectionModel()->selectedRows();
+        if (rows.isEmpty() && grid_->currentIndex().isValid())
+            rows.append(grid_->currentIndex());
+        TClientDataSet& set = model_->DataSet();
+        for (const QModelIndex& at : std::as_const(rows)) {
+            const TBookmark mark = model_->BookmarkOfRow(at.row());
+            if (mark == 0)
+                continue;
+            TJovNoteInfoRec note;
+            dmNotes()->GetNoteInfo(
+                set.ValueByBookmark(mark, set.FieldIndex(QStringLiteral("CVKDN_ID"))).toInt(), true,
+                note);
+            if (note.NoteId != 0)
+                notes.append(note);
+        }
+        return notes;
+    }
+    [[nodiscard]] QTableView* Grid() const { return grid_.get(); }
+
+private:
+    std::unique_ptr<QTableView> grid_;
+    std::unique_ptr<TDataSetModel> model_;
+};
+
+// The insert-note window's tag tree: a tag frame of its own over the note
+// tags, whose focused node fills the window's list.
+class TInsertTagView final : public IKibNoteViewController {
+public:
+    explicit TInsertTagView(TInsertNoteList& list)
+        : list_(list), tags_(std::make_unique<TframNoteTag>(nullptr, true)) {
+        tags_->OnTagChanged = [this](const QString& name, int type) {
+            if (active_)
+                list_.Load(name, type);
+            if (OnNodeFocused)
+                OnNodeFocused(name, static_cast<uint8_t>(type));
+        };
+        tags_->OnClick = [this] {
+            if (OnTreeClosed)
+                OnTreeClosed();
+        };
+        QTreeView* tree = tags_->cxdbtlTagView();
+        QObject::connect(tree, &QTreeView::doubleClicked, tree, [this] {
+            if (OnNodeChosen)
+                OnNodeChosen();
+        });
+        QObject::connect(list_.Grid(), &QWidget::customContextMenuRequested, tree,
+                         [this](const QPoint& at) {
+                             if (OnRightClick)
+                                 OnRightClick(list_.Grid()->viewport()->mapToGlobal(at));
+                         });
+    }
+    QWidget* Tree() override { return tags_.get(); }
+    QString FocusedText() override { return tags_->GetFocusedTagName(); }
+    uint8_t FocusedKind() override { return static_cast<uint8_t>(tags_->GetFocusedTagType()); }
+    bool FocusKind(uint8_t kind) override {
+        QTreeView* tree = tags_->cxdbtlTagView();
+        const QModelIndex found = FindKind(tree->model(), QModelIndex(), kind);
+        if (!found.isValid())
+            return false;
+        tree->setCurrentIndex(found);
+        return true;
+    }
+    void SetViewKind(uint8_t) override {}
+    void SetActive(bool active) override { active_ = active; }
+    void Load() override { tags_->ExpandAll(); }
+    void Refresh() override { list_.Load(FocusedText(), FocusedKind()); }
+    void OpenFocusedNode() override {
+        QTreeView* tree = tags_->cxdbtlTagView();
+        const QModelIndex at = tree->currentIndex();
+        tree->expand(at);
+        if (const QModelIndex child = tree->model()->index(0, 0, at); child.isValid())
+            tree->setCurrentIndex(child);
+    }
+    TJovNoteInfoArray SelectedNotes() override { return list_.Selected(); }
+    void NewNote() override {
+        if (JovMyNotes())
+            JovMyNotes()->NewNote();
+    }
+    void EditNote() override {
+        if (JovMyNotes())
+            JovMyNotes()->OpenNotes(list_.Selected(), 0);
+    }
+    void DeleteNote() override {
+        if (!JovMyNotes())
+            return;
+        JovMyNotes()->DeleteNotes(true, list_.Selected());
+        Refresh();
+    }
+
+private:
+    // The tree's hidden third column holds each node's kind.
+    static QModelIndex FindKind(const QAbstractItemModel* model, const QModelIndex& parent,
+                                uint8_t kind) {
+        if (!model)
+            return {};
+        for (int row = 0; row < model->rowCount(parent); ++row) {
+            const QModelIndex at = model->index(row, 0, parent);
+            if (model->index(row, 2, parent).data().toInt() == kind)
+                return at;
+            if (const QModelIndex below = FindKind(model, at, kind); below.isValid())
+                return below;
+        }
+        return {};
+    }
+
+    TInsertNoteList& list_;
+    std::unique_ptr<TframNoteTag> tags_;
+    bool active_ = false;
+};
+
+TKibNoteViews MakeNoteInsertViews(QWidget*) {
+    TKibNoteViews views;
+    auto list = std::make_unique<TInsertNoteList>();
+    views.Tags = std::make_unique<TInsertTagView>(*list);
+    views.List = std::move(list);
+    return views;
+}
+
 // The web-diary account from the store, its option and its planning entries
 // through the task manager.
 void LinkWebDiary() {
@@ -240,6 +441,12 @@ void RegisterKibNotes() {
 }
 
 void InitializeKibNotes() {
+    TKibEditorWindowHooks editor = SetKibEditorWindowHooks({});
+    editor.MakeNoteViews = MakeNoteInsertViews;
+    (void)SetKibEditorWindowHooks(std::move(editor));
+    KibNoteEditorHooks().MakePictures = [](QWidget* parent) -> std::unique_ptr<IKibNotePictures> {
+        return std::make_unique<TNotePictures>(parent);
+    };
     if (TdmRoTaskManager* tasks = dmRoTaskManager()) {
         LinkAccounts(*tasks);
         LinkNotes(*tasks);

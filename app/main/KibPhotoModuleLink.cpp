@@ -109,6 +109,7 @@ public:
     }
     void AddResource(const TKibResourceInfoRec& link) override { module_.AddResource(link); }
     void RemoveFocusedLink() override { module_.RemoveFocusedLink(); }
+    void GetResources(TKibResourceInfoArray& links) override { module_.GetResources(links); }
     TClientDataSet& Display() override { return module_.GetDisplaySource(); }
     bool IsEmpty() override { return module_.IsEmpty(); }
 

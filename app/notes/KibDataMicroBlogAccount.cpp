@@ -439,10 +439,29 @@ void TdmMicroBlogAccount::GetOfficialAccountName(int32_t hostId, QString& name) 
     name = GetServiceProvider(hostId, provider) ? provider.OfficialScreenName : QString();
 }
 
+bool TdmMicroBlogAccount::NameHeldByAnother(const QString& name, int32_t accountId) {
+    // The store keys accounts by name and, as its text columns do, ignores
+    // trailing blanks when it compares them.
+    const auto key = [](QString text) {
+        while (text.endsWith(u' '))
+            text.chop(1);
+        return text;
+    };
+    const std::lock_guard lock(accountLock_);
+    return std::any_of(stored_.cbegin(), stored_.cend(), [&](const TVeyMicroBlogAccountRec& a) {
+        return a.AccountId != accountId && key(a.AccountName) == key(name);
+    });
+}
+
 bool TdmMicroBlogAccount::SaveAccount(TVeyMicroBlogAccountRec& account, QString& error) {
     const IPtr<ILannixMicroBlogAccount> domain = AccountDomain();
     if (!domain) {
         error = QStringLiteral("The micro-blog accounts cannot be stored.");
+        return false;
+    }
+    if (NameHeldByAnother(account.AccountName, account.AccountId)) {
+        error = QStringLiteral("This %1 has already existed. Please enter a different name.")
+                    .arg(QStringLiteral("Microblog Account Name"));
         return false;
     }
     TJovExecResultRec result;

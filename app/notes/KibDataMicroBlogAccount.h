@@ -91,11 +91,14 @@ public:
     void GetOfficialAccountName(int32_t hostId, QString& name);
 
     // Stores the account (a new one receives its id) and updates the data
-    // sets and the micro-blog lists; false with the layer's text.
+    // sets and the micro-blog lists; false with the layer's text, or when
+    // another account holds the name (the store's key).
     bool SaveAccount(TVeyMicroBlogAccountRec& account, QString& error);
     bool RemoveFocusedAccount(QString& error);
     // Deletes the account in the store; a refusal changes nothing here.
     bool DeleteAccount(int32_t accountId, QString& error);
+    // Whether an account other than the given one is stored under the name.
+    [[nodiscard]] bool NameHeldByAnother(const QString& name, int32_t accountId);
     // Inserts or updates the row; an existing account keeps its HostId and
     // AccountUserId.
     void UpdateAccountRow(const TVeyMicroBlogAccountRec& account);

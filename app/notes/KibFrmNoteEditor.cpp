@@ -232,6 +232,7 @@ void TfrmKibNoteEditor::BuildLayout() {
             SetModified(true);
     };
     info->addWidget(tags_, 1);
+    BuildPicturePane(infoPane_);
     connect(addTag, &QPushButton::clicked, this, [this] { AddTag(); });
     connect(tagBox_, &QLineEdit::returnPressed, this, [this] { AddTag(); });
     connect(tagBox_, &QLineEdit::textEdited, this,
@@ -282,6 +283,60 @@ void TfrmKibNoteEditor::BuildLayout() {
     layout->addLayout(status);
 }
 
+void TfrmKibNoteEditor::BuildPicturePane(QWidget* pane) {
+    if (!KibNoteEditorHooks().MakePictures)
+        return;
+    pictures_ = KibNoteEditorHooks().MakePictures(pane);
+    if (!pictures_)
+        return;
+    auto* group = new QWidget(pane);
+    group->setObjectName(QStringLiteral("dxnbgPhoto"));
+    auto* layout = new QVBoxLayout(group);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(new QLabel(QStringLiteral("Photo"), group));
+    auto* bar = new QToolBar(group);
+    bar->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    QAction* add =
+        NewItem("dxbbAddPhotoReferee", QStringLiteral("Add"), QStringLiteral("Attach Picture"));
+    connect(add, &QAction::triggered, this, [this] {
+        if (pictures_->InsertFromAlbum())
+            SetModified(true);
+        EnablePictureCommands();
+    });
+    // Photos are chosen in the insert-photo window; without it Add has
+    // nothing to offer.
+    add->setVisible(pictures_->CanInsertFromAlbum());
+    QAction* edit = NewItem("acEditSelectedPhoto", QStringLiteral("Edit Photo"),
+                            QStringLiteral("Browse Attached Picture"));
+    connect(edit, &QAction::triggered, this, [this] { pictures_->OpenSelected(); });
+    QAction* remove = NewItem("acDeletePhotoReferee", QStringLiteral("Delete"),
+                              QStringLiteral("Delete Attached Picture"));
+    connect(remove, &QAction::triggered, this, [this] { DeletePicture(); });
+    for (QAction* a : {add, edit, remove})
+        bar->addAction(a);
+    layout->addWidget(bar);
+    layout->addWidget(pictures_->Widget(), 1);
+    pane->layout()->addWidget(group);
+    EnablePictureCommands();
+}
+
+void TfrmKibNoteEditor::DeletePicture() {
+    if (pictures_->IsEmpty() ||
+        AskYesNo(QStringLiteral("Are you sure you want to delete selected attachment(s)?"), this) !=
+            IDYES)
+        return;
+    pictures_->DeleteSelected();
+    SetModified(true);
+    EnablePictureCommands();
+}
+
+void TfrmKibNoteEditor::EnablePictureCommands() {
+    const bool selected = pictures_ && !pictures_->IsEmpty();
+    for (const char* name : {"acEditSelectedPhoto", "acDeletePhotoReferee"})
+        if (QAction* a = Item(name))
+            a->setEnabled(selected);
+}
+
 void TfrmKibNoteEditor::GetStorageName(QString& name) const {
     name = QStringLiteral("Note Editor");
 }
@@ -317,6 +372,10 @@ void TfrmKibNoteEditor::LoadNote() {
     loading_ = true;
     Item("dxblbMarkAsImportant")->setChecked(note_.Priority == 1);
     tags_->SetSelectedTags(note_.Tags);
+    if (pictures_) {
+        pictures_->LoadLinks(note_.NoteId, note_.Pictures);
+        EnablePictureCommands();
+    }
     viewer_->Clear();
     service_ = {};
     if (note_.Posts.isEmpty()) {
@@ -475,6 +534,8 @@ TJovNoteInfoRec TfrmKibNoteEditor::CollectNote() const {
     note.DateTimeModified = Now();
     note.Tags.clear();
     tags_->GetSelectedTags(note.Tags);
+    if (pictures_)
+        note.Pictures = pictures_->Links();
     return note;
 }
 

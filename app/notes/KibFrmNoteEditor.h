@@ -12,6 +12,7 @@
 #include <QString>
 #include <cstdint>
 #include <functional>
+#include <memory>
 
 class QAction;
 class QLabel;
@@ -26,8 +27,26 @@ class QWidget;
 class TframNoteTag;
 class TframWebBrowser;
 
+// The note's pictures as the photo area shows them: cards of the photos
+// the note refers to, added from the photo store, opened and removed.
+class IKibNotePictures {
+public:
+    virtual ~IKibNotePictures() = default;
+    [[nodiscard]] virtual QWidget* Widget() = 0;
+    virtual void LoadLinks(int32_t noteId, const TKibResourceInfoArray& links) = 0;
+    [[nodiscard]] virtual TKibResourceInfoArray Links() = 0;
+    // Whether photos can be chosen from the store (the insert-photo window).
+    [[nodiscard]] virtual bool CanInsertFromAlbum() const = 0;
+    virtual bool InsertFromAlbum() = 0;
+    virtual void DeleteSelected() = 0;
+    virtual void OpenSelected() = 0;
+    [[nodiscard]] virtual bool IsEmpty() = 0;
+};
+
 // What the editor asks of the parts above it; set by the program.
 struct TKibNoteEditorHooks {
+    // The picture pane; without it the editor has none.
+    std::function<std::unique_ptr<IKibNotePictures>(QWidget* parent)> MakePictures;
     // Hands the records to the network task manager; the task ids, 0 for a
     // record that could not be queued.
     std::function<QList<int32_t>(const TVeyRoTaskPublisMicroBlogStatusArray& records,
@@ -76,6 +95,7 @@ public:
     [[nodiscard]] QProgressBar* cxpbTaskProgress() const { return progress_; }
     [[nodiscard]] TframNoteTag* TagFrame() const { return tags_; }
     [[nodiscard]] TframWebBrowser* Viewer() const { return viewer_; }
+    [[nodiscard]] IKibNotePictures* Pictures() const { return pictures_.get(); }
     [[nodiscard]] QAction* Item(const char* objectName) const;
 
 protected:
@@ -87,6 +107,9 @@ protected:
 private:
     void BuildCommands();
     void BuildLayout();
+    void BuildPicturePane(QWidget* pane);
+    void DeletePicture();
+    void EnablePictureCommands();
     void LoadNote();
     void SetInitialMode(uint8_t mode);
     void ShowViewer(bool visible);
@@ -124,6 +147,7 @@ private:
     TframWebBrowser* viewer_ = nullptr;
     QPlainTextEdit* content_ = nullptr;
     TframNoteTag* tags_ = nullptr;
+    std::unique_ptr<IKibNotePictures> pictures_;
     QLineEdit* tagBox_ = nullptr;
     QLineEdit* targetBox_ = nullptr;
     QToolButton* pin_ = nullptr;

@@ -1,17 +1,17 @@
 #pragma once
 
-// What the note store's operations leave out: a note's priority and tags,
-// written after its insert or update, and the delete of a note (its tags
-// and messages go with it).
+// The notes module's delete of a stored note, through the store's note
+// domain. The store's note operations write a note's priority, tags and
+// photos with the note itself.
 
 #include "JovNoteRecords.h"
 
 #include <QString>
 
-// Writes the note's priority and replaces its tags by the note's; false
-// with the store's text.
+// Nothing is left to write after the store's insert or update; kept for
+// the callers that still ask, it always succeeds.
 bool KibStoreNotePriorityAndTags(const TJovNoteInfoRec& note, QString& error);
 
-// Deletes the note, its tags and its message archive; false when the store
-// refused.
+// Deletes the note, its tags, photo links and message archive; false when
+// the store refused.
 bool KibDeleteStoredNote(int32_t noteId);

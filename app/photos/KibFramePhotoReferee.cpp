@@ -92,6 +92,13 @@ bool TframPhotoReferee::IsEmpty() const {
     return !links_ || links_->IsEmpty();
 }
 
+TKibResourceInfoArray TframPhotoReferee::Resources() const {
+    TKibResourceInfoArray links;
+    if (links_)
+        links_->GetResources(links);
+    return links;
+}
+
 void TframPhotoReferee::ShowCards() {
     const QSignalBlocker block(cards_->selectionModel());
     model_->clear();

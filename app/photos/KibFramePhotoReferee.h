@@ -19,6 +19,7 @@ public:
                            const TKibResourceInfoArray& links) = 0;
     virtual void AddResource(const TKibResourceInfoRec& link) = 0;
     virtual void RemoveFocusedLink() = 0;
+    virtual void GetResources(TKibResourceInfoArray& links) = 0;
     [[nodiscard]] virtual TClientDataSet& Display() = 0;
     [[nodiscard]] virtual bool IsEmpty() = 0;
 };
@@ -37,6 +38,8 @@ public:
     void DeleteSelected();
     void OpenSelected();
     [[nodiscard]] bool IsEmpty() const;
+    // The links as the owner stores them.
+    [[nodiscard]] TKibResourceInfoArray Resources() const;
     [[nodiscard]] QTableView* Cards() const { return cards_; }
 
 protected:

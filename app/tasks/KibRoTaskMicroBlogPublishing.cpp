@@ -7,6 +7,7 @@
 #include "KibCommentTaskManager.h"
 #include "KibDataRoTaskTaskMaintenance.h"
 #include "KibDataTavrickDB.h"
+#include "KibRoTaskNotePictures.h"
 #include "dmApplicationMain.h"
 
 namespace {
@@ -85,6 +86,10 @@ QList<int32_t> TdmRoTaskManager::PublishMicroBlogStatuses(
         request.HostId = account.ServiceProvider;
         request.Account = MicroBlogCredentialsOf(account);
         request.Text = status.Note.Content;
+        // A new status or a reply carries the note's first photo; a forward
+        // or a private message goes as text.
+        if (status.Kind == 0 || status.Kind == 2)
+            request.PictureFile = KibNotePictureFile(status.Note);
         // A reply names the status and its sender; a private message goes to
         // the recipient alone (without one the manager refuses it).
         if (status.Kind == 1) {

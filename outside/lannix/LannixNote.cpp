@@ -3,6 +3,7 @@
 #include "FbDatabase.h"
 #include "LannixCipher.h"
 #include "LannixMicroBlogAccount.h"
+#include "LannixRichContentIntf.h"
 #include "LannixRoot.h"
 
 void TLannix::GetNote(ILannixNote** result) {
@@ -26,10 +27,50 @@ int32_t InsertNoteRow(TFbConnection& c, const TJovNoteInfoRec& note) {
     TFbQuery q(c);
     q.SetSQL(QStringLiteral(
         "insert into JEB_VKD_NOTE (CVKDN_CONTENT, CVKDN_CONTENT_HASH, CVKDN_PRIORITY, "
-        "CVKDN_OWN_NOTE) values (:CONTENT, :HASH, 0, :OWN) returning CVKDN_ID"));
+        "CVKDN_OWN_NOTE) values (:CONTENT, :HASH, :PRIORITY, :OWN) returning CVKDN_ID"));
     BindNote(q, note);
+    q.SetParam(QStringLiteral("PRIORITY"), int(note.Priority));
     q.Execute();
     return q.Eof() ? 0 : q.Field(0).toInt();
+}
+
+void Execute(TFbConnection& c, const QString& sql, int32_t noteId) {
+    TFbQuery q(c);
+    q.SetSQL(sql);
+    q.SetParam(QStringLiteral("ID"), noteId);
+    q.Execute();
+}
+
+// The note's tags and photos become the record's: what the user unticked or
+// removed goes.
+void ReplaceTagsAndPictures(TFbConnection& c, const TJovNoteInfoRec& note) {
+    Execute(c, QStringLiteral("delete from JEB_VKD_NOTE_TAG where CVKDNT_CVKDN_ID = :ID"),
+            note.NoteId);
+    for (const TVeyTagInfoRec& tag : note.Tags)
+        FileNoteUnderTag(c, note.NoteId, tag.Name);
+    Execute(c,
+            QStringLiteral("delete from JEB_VKD_REFERENCE_LINKS where CVKDRL_REFERER_TYPE = %1 "
+                           "and CVKDRL_REFERER_ID = :ID")
+                .arg(kLannixResourceNote),
+            note.NoteId);
+    QList<int32_t> linked;
+    for (const TKibResourceInfoRec& picture : note.Pictures) {
+        if (picture.RefereeType != kLannixResourcePhoto || linked.contains(picture.RefereeId))
+            continue;
+        linked.append(picture.RefereeId);
+        TFbQuery q(c);
+        q.SetSQL(QStringLiteral(
+            "insert into JEB_VKD_REFERENCE_LINKS (CVKDRL_REFERER_TYPE, CVKDRL_REFERER_ID, "
+            "CVKDRL_REFEREE_TYPE, CVKDRL_REFEREE_ID, CVKDRL_DESCRIPTION) values (:OWNER_TYPE, "
+            ":ID, :KIND, :PHOTO, :DESCRIPTION)"));
+        q.SetParam(QStringLiteral("OWNER_TYPE"), int(kLannixResourceNote));
+        q.SetParam(QStringLiteral("ID"), note.NoteId);
+        q.SetParam(QStringLiteral("KIND"), int(kLannixResourcePhoto));
+        q.SetParam(QStringLiteral("PHOTO"), picture.RefereeId);
+        q.SetParam(QStringLiteral("DESCRIPTION"),
+                   picture.Description.isEmpty() ? QVariant() : QVariant(picture.Description));
+        q.Execute();
+    }
 }
 
 }  // namespace
@@ -40,6 +81,9 @@ int32_t TLannixNote::InsertNote(const TJovNoteInfoRec& Note, TJovExecResultRec& 
         id = InsertNoteRow(c, Note);
         if (id <= 0)
             throw ELannixError(QStringLiteral("The note was not stored."));
+        TJovNoteInfoRec stored = Note;
+        stored.NoteId = id;
+        ReplaceTagsAndPictures(c, stored);
     });
     return Result.Result == 0 ? id : 0;
 }
@@ -49,13 +93,34 @@ void TLannixNote::UpdateNote(const TJovNoteInfoRec& Note, TJovExecResultRec& Res
         TFbQuery q(c);
         q.SetSQL(QStringLiteral(
             "update JEB_VKD_NOTE set CVKDN_CONTENT = :CONTENT, CVKDN_CONTENT_HASH = :HASH, "
-            "CVKDN_OWN_NOTE = :OWN where CVKDN_ID = :ID"));
+            "CVKDN_OWN_NOTE = :OWN, CVKDN_PRIORITY = :PRIORITY where CVKDN_ID = :ID"));
         BindNote(q, Note);
+        q.SetParam(QStringLiteral("PRIORITY"), int(Note.Priority));
         q.SetParam(QStringLiteral("ID"), Note.NoteId);
         q.Execute();
         if (q.RowsAffected() == 0)
             throw ELannixError(QStringLiteral("The note %1 does not exist.").arg(Note.NoteId));
+        ReplaceTagsAndPictures(c, Note);
     });
+}
+
+bool TLannixNote::DeleteNote(int32_t NoteId) {
+    bool deleted = false;
+    const bool ran = Run([&](TFbConnection& c) {
+        // The note's tags and messages go with it (the schema cascades);
+        // its photo links are ours to remove.
+        Execute(c,
+                QStringLiteral("delete from JEB_VKD_REFERENCE_LINKS where CVKDRL_REFERER_TYPE = "
+                               "%1 and CVKDRL_REFERER_ID = :ID")
+                    .arg(kLannixResourceNote),
+                NoteId);
+        TFbQuery q(c);
+        q.SetSQL(QStringLiteral("delete from JEB_VKD_NOTE where CVKDN_ID = :ID"));
+        q.SetParam(QStringLiteral("ID"), NoteId);
+        q.Execute();
+        deleted = q.RowsAffected() > 0;
+    });
+    return ran && deleted;
 }
 
 void TLannixNote::InsertMicroBlogNote(const TJovNoteInfoRec& Note, bool Merge,

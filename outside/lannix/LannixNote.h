@@ -3,6 +3,12 @@
 #include "LannixDomain.h"
 #include "LannixNoteIntf.h"
 
+class TFbConnection;
+
+// Files the note under the tag, made when the store has none of that name
+// in any letter case; an empty name raises.
+void FileNoteUnderTag(TFbConnection& c, int32_t noteId, const QString& tagName);
+
 class TLannixNote : public TInterfacedObjectOf<ILannixNote>, private TLannixDomain {
 public:
     using TLannixDomain::TLannixDomain;
@@ -30,6 +36,7 @@ public:
     void GetTags(TVeyTagInfoArray& Tags, TJovExecResultRec& Result) override;
     bool AddTag(const QString& Name) override;
     bool DeleteTag(const QString& Name) override;
+    bool DeleteNote(int32_t NoteId) override;
 
     // Imported statuses and their statistics.
     void InsertMicroBlogNote(const TJovNoteInfoRec& Note, bool Merge,

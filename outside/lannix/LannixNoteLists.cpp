@@ -5,6 +5,7 @@
 #include "FbRowSource.h"
 #include "LannixCipher.h"
 #include "LannixNote.h"
+#include "LannixRichContentIntf.h"
 
 #include <algorithm>
 
@@ -141,6 +142,29 @@ void ReadTags(TFbConnection& c, TJovNoteInfoRec& note) {
         note.Tags.append({q.Field(0).toString(), 15});
 }
 
+// The note's photos as links; their thumbnails are fetched by whoever
+// shows them.
+void ReadPictures(TFbConnection& c, TJovNoteInfoRec& note) {
+    note.Pictures.clear();
+    TFbQuery q(c);
+    q.SetSQL(
+        QStringLiteral(
+            "select CVKDRL_ID, CVKDRL_REFEREE_ID, CVKDRL_DESCRIPTION from JEB_VKD_REFERENCE_LINKS "
+            "where CVKDRL_REFERER_TYPE = %1 and CVKDRL_REFERER_ID = :ID and CVKDRL_REFEREE_TYPE = "
+            "%2 order by CVKDRL_ID")
+            .arg(kLannixResourceNote)
+            .arg(kLannixResourcePhoto));
+    q.SetParam(QStringLiteral("ID"), note.NoteId);
+    for (q.Open(); !q.Eof(); q.Next()) {
+        TKibResourceInfoRec picture;
+        picture.Id = q.Field(0).toInt();
+        picture.RefereeId = q.Field(1).toInt();
+        picture.RefereeType = kLannixResourcePhoto;
+        picture.Description = q.Field(2).toString();
+        note.Pictures.append(picture);
+    }
+}
+
 void ReadDetails(TFbConnection& c, TJovNoteInfoRec& note) {
     {
         TFbQuery q(c);
@@ -157,6 +181,7 @@ void ReadDetails(TFbConnection& c, TJovNoteInfoRec& note) {
         note.DateTimeModified = TimeAt(q.Field(3));
     }
     ReadTags(c, note);
+    ReadPictures(c, note);
     note.Posts.clear();
     TFbQuery q(c);
     q.SetSQL(kMessageSelect +
@@ -176,6 +201,26 @@ bool TagExists(TFbConnection& c, const QString& name) {
 }
 
 }  // namespace
+
+void FileNoteUnderTag(TFbConnection& c, int32_t noteId, const QString& tagName) {
+    const QString name = tagName.trimmed().left(50);
+    if (name.isEmpty())
+        throw ELannixError(QStringLiteral("A tag needs a name."));
+    if (!TagExists(c, name)) {
+        TFbQuery q(c);
+        q.SetSQL(
+            QStringLiteral("insert into JEB_VKD_NOTE_TAG_LOOKUP (CVKDNTL_NAME) values (:NAME)"));
+        q.SetParam(QStringLiteral("NAME"), name);
+        q.Execute();
+    }
+    TFbQuery q(c);
+    q.SetSQL(QStringLiteral(
+        "update or insert into JEB_VKD_NOTE_TAG (CVKDNT_CVKDN_ID, CVKDNT_TAG_NAME) values "
+        "(:ID, :NAME) matching (CVKDNT_CVKDN_ID, CVKDNT_TAG_NAME)"));
+    q.SetParam(QStringLiteral("ID"), noteId);
+    q.SetParam(QStringLiteral("NAME"), name);
+    q.Execute();
+}
 
 bool TLannixNote::GetNote(int32_t NoteId, TJovNoteInfoArray& Notes) {
     TJovNoteInfoRec note;
@@ -285,27 +330,10 @@ void TLannixNote::GetPostStatistics(int32_t Id, uint8_t RowKind, TJovPostStatist
 
 void TLannixNote::TagNote(int32_t NoteId, const QString& TagName, TJovNoteInfoRec& Note, uint8_t,
                           TJovExecResultRec& Result) {
-    const QString name = TagName.trimmed().left(50);
     TJovNoteInfoRec read;
     read.NoteId = NoteId;
     Run(Result, [&](TFbConnection& c) {
-        if (name.isEmpty())
-            throw ELannixError(QStringLiteral("A tag needs a name."));
-        if (!TagExists(c, name)) {
-            TFbQuery q(c);
-            q.SetSQL(
-                QStringLiteral("insert into JEB_VKD_NOTE_TAG_LOOKUP (CVKDNTL_NAME) values "
-                               "(:NAME)"));
-            q.SetParam(QStringLiteral("NAME"), name);
-            q.Execute();
-        }
-        TFbQuery q(c);
-        q.SetSQL(QStringLiteral(
-            "update or insert into JEB_VKD_NOTE_TAG (CVKDNT_CVKDN_ID, CVKDNT_TAG_NAME) values "
-            "(:ID, :NAME) matching (CVKDNT_CVKDN_ID, CVKDNT_TAG_NAME)"));
-        q.SetParam(QStringLiteral("ID"), NoteId);
-        q.SetParam(QStringLiteral("NAME"), name);
-        q.Execute();
+        FileNoteUnderTag(c, NoteId, TagName);
         ReadDetails(c, read);
     });
     if (Result.Result == 0)

@@ -4,6 +4,7 @@
 // network task manager exchange them.
 
 #include "DateTime.h"
+#include "LannixArticleIntf.h"
 #include "LannixPhotoIntf.h"
 
 #include <QByteArray>
@@ -72,6 +73,8 @@ struct TJovNoteInfoRec {
     TDateTime DateTimeModified = NoDateTime;
     TVeyTagInfoArray Tags;
     TVeyMicroBlogPostArray Posts;
+    // The photos attached to the note (resource type 3 each).
+    TKibResourceInfoArray Pictures;
 };
 using TJovNoteInfoArray = QList<TJovNoteInfoRec>;
 

@@ -21,17 +21,18 @@ struct ILannixNote : IInterface {
     static constexpr TGUID IID = TGUID::Literal("{BBD4A67A-8753-4D0C-B633-683EA788E3C0}");
 
     // The notes module's operations.
-    // Stores a new note (its NoteId is not read) and answers the new id; 0
-    // and Result filled on failure. Its posts are not written here: a post
-    // is stored once its service has it.
+    // Stores a new note (its NoteId is not read) with its priority, tags and
+    // photos, and answers the new id; 0 and Result filled on failure. Its
+    // posts are not written here: a post is stored once its service has it.
     virtual int32_t InsertNote(const TJovNoteInfoRec& Note, TJovExecResultRec& Result) = 0;
-    // Writes the note's content and own-note flag over the stored note of
-    // its NoteId; a note the store does not have fails.
+    // Writes the note's content, own-note flag and priority over the stored
+    // note of its NoteId, and its tags and photos in place of the stored
+    // ones; a note the store does not have fails.
     virtual void UpdateNote(const TJovNoteInfoRec& Note, TJovExecResultRec& Result) = 0;
     // The note list loaders open Table with the columns CVKDN_ID (64-bit),
     // CVKDN_CONTENT, CVKDN_DATE_TIME_MODIFIED, CVKDN_PRIORITY and
     // CVKDN_OWN_NOTE ("Y" or "N"), newest change first.
-    // Fills Notes with the one note of the id (tags and messages included);
+    // Fills Notes with the one note of the id (tags, photos and messages included);
     // false when there is none.
     virtual bool GetNote(int32_t NoteId, TJovNoteInfoArray& Notes) = 0;
     virtual void LoadAllNotes(TClientDataSet& Table, TJovExecResultRec& Result) = 0;
@@ -59,7 +60,7 @@ struct ILannixNote : IInterface {
     // Files the note under the tag (made when new) and answers the note.
     virtual void TagNote(int32_t NoteId, const QString& TagName, TJovNoteInfoRec& Note,
                          uint8_t Mode, TJovExecResultRec& Result) = 0;
-    // Completes the record of its NoteId with its tags and messages.
+    // Completes the record of its NoteId with its tags, photos and messages.
     virtual void LoadNoteDetails(TJovNoteInfoRec& Note, TJovExecResultRec& Result) = 0;
     // One message by the store's id; false when there is none.
     virtual bool GetMessage(int32_t PostId, TVeyMicroBlogPostRec& Post) = 0;
@@ -70,7 +71,9 @@ struct ILannixNote : IInterface {
     virtual bool AddTag(const QString& Name) = 0;
     // Removes the tag and its filings; false for a tag that does not exist.
     virtual bool DeleteTag(const QString& Name) = 0;
-    virtual void Reserved16() {}
+    // Deletes the note with its tags, photo links and message archive;
+    // false when the store has no such note or refused.
+    virtual bool DeleteNote(int32_t NoteId) = 0;
     virtual void Reserved17() {}
     virtual void Reserved18() {}
     virtual void Reserved19() {}

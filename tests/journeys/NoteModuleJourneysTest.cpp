@@ -12,26 +12,40 @@
 #include "JovMyNotes.h"
 #include "KibDataMicroBlogAccount.h"
 #include "KibDataNoteTag.h"
+#include "KibDataTavrickDB.h"
 #include "KibFormMain.h"
 #include "KibFrameMicroblogFriendCard.h"
 #include "KibFrameNoteList.h"
 #include "KibFrameNoteTag.h"
+#include "KibFramePhotoReferee.h"
 #include "KibFrmNoteEditor.h"
 #include "KibLibraryGetters.h"
+#include "KibRichTextEditor.h"
+#include "KibWizardInsertNote.h"
 #include "KibWizardSelectRecipient.h"
+#include "LannixNoteIntf.h"
+#include "LannixPhotoIntf.h"
 #include "fakes/FakeMicroBlogService.h"
 
 #include <gtest/gtest.h>
 
 #include <QAction>
 #include <QApplication>
+#include <QBuffer>
+#include <QCryptographicHash>
+#include <QImage>
 #include <QJsonArray>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTableView>
 #include <QTest>
+#include <QTextEdit>
+#include <QToolBar>
+#include <QToolButton>
+#include <QTreeView>
 #include <QUrlQuery>
 
 using namespace journey;
@@ -72,13 +86,13 @@ bool PointQuissetAt(const TFakeMicroBlogService& fake) {
 
 // The account as the account wizard leaves it after the sign-in, and its
 // friend bob as the friends' download stores him.
-int32_t StoreTwitterAccount() {
+int32_t StoreTwitterAccount(const QString& name = QStringLiteral("My Twitter")) {
     TVeyMicroBlogAccountRec account;
     // The account journey may have added it in this run: its tokens are
     // this service's then.
-    if (int32_t id = 0; dmMicroBlogAccount()->FindAccountByName(QStringLiteral("My Twitter"), id))
+    if (int32_t id = 0; dmMicroBlogAccount()->FindAccountByName(name, id))
         (void)dmMicroBlogAccount()->GetAccount(id, false, account);
-    account.AccountName = QStringLiteral("My Twitter");
+    account.AccountName = name;
     account.ServiceProvider = 1;
     account.AccountUserId = QStringLiteral("alice");
     account.Username = QStringLiteral("alice");
@@ -285,6 +299,203 @@ TEST_F(NoteModuleJourney, ANewUserWritesANoteAndPublishesItToTwitter) {
     const QJsonArray messages = fake.State().value("messages").toArray();
     ASSERT_FALSE(messages.isEmpty());
     EXPECT_EQ(messages.last().toObject().value("recipient").toString(), "bob");
+}
+
+// A photo of the library, as adding photos leaves it: a small PNG.
+int32_t StorePhoto(const QString& name, QByteArray& bytes) {
+    QImage image(30, 30, QImage::Format_RGB32);
+    image.fill(QColor(40, 160, 90));
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    IPtr<IVeyDBTaskPhoto> photos;
+    LannixRoot()->GetPhoto(photos.put());
+    if (!photos)
+        return 0;
+    TJovPhotoInfoRec info;
+    info.Name = name;
+    info.Format = QStringLiteral("png");
+    info.Photo = bytes;
+    info.Thumbnail = bytes;
+    info.Hash = QString::fromLatin1(
+        QCryptographicHash::hash(bytes, QCryptographicHash::Sha1).toHex().toUpper());
+    TJovExecResultRec result;
+    uint8_t flag = 0;
+    photos->SavePhoto(1, info, result, 0, flag);
+    EXPECT_EQ(result.Result, 0) << result.Error.ErrorMessage.toStdString();
+    return result.Result == 0 ? info.PhotoId : 0;
+}
+
+// A note with a photo goes out through the service's upload: the text and
+// the picture as the photo library keeps it, one request; the stored note
+// keeps its photo.
+TEST_F(NoteModuleJourney, ANoteWithAPhotoIsPublishedThroughTheUpload) {
+    TFakeMicroBlogService fake(Script());
+    ASSERT_NE(fake.Port(), 0) << "the loopback micro-blog service did not start";
+    ASSERT_TRUE(PointQuissetAt(fake));
+    ASSERT_TRUE(dmMicroBlogAccount());
+    // An account of its own: every run of the service numbers its statuses
+    // from the same id, which the other journey's account has stored.
+    const int32_t account = StoreTwitterAccount(QStringLiteral("Photo Twitter"));
+    ASSERT_GT(account, 0);
+    QByteArray picture;
+    const int32_t photo = StorePhoto(QStringLiteral("Green cup"), picture);
+    ASSERT_GT(photo, 0);
+
+    ASSERT_TRUE(ShowRibbonTab(QStringLiteral("My Microblog")));
+    Window()->Action(QStringLiteral("dxblbNewNote"))->trigger();
+    TfrmKibNoteEditor* editor = OpenEditor();
+    ASSERT_NE(editor, nullptr);
+    ASSERT_NE(editor->Pictures(), nullptr) << "the editor has no photo pane";
+    TframPhotoReferee* pane = nullptr;
+    for (QWidget* w : editor->findChildren<QWidget*>())
+        if (auto* referee = dynamic_cast<TframPhotoReferee*>(w))
+            pane = referee;
+    ASSERT_NE(pane, nullptr);
+    // Photos are chosen in the insert-photo window, which is not there yet:
+    // Add is hidden, and the photo goes in as that window would hand it over.
+    EXPECT_FALSE(editor->Item("dxbbAddPhotoReferee")->isVisible());
+    TKibResourceInfoRec link;
+    link.RefereeId = photo;
+    link.RefereeType = 3;
+    pane->AddResource(link);
+    ASSERT_EQ(pane->Cards()->model()->rowCount(), 1);
+    EXPECT_EQ(pane->Cards()->model()->index(0, 0).data().toString(), QLatin1String("Green cup"));
+    const QString text = QStringLiteral("Green tea & <i>cups</i> 绿茶");
+    TypeInto(editor->cxmmContent(), text);
+    Shot(QStringLiteral("notes-8-photo-note"), editor);
+    editor->Item("acSave")->trigger();
+    const int32_t noteId = editor->Note().NoteId;
+    ASSERT_GT(noteId, 0) << MessagesShown().join(u'|').toStdString();
+
+    TModalAnswer sendTo(Named(QStringLiteral("frmKibWizardSelectRecipient")), [&](QWidget& w) {
+        auto& wizard = static_cast<TfrmKibWizardSelectRecipient&>(w);
+        wizard.AccountList()->SelectAccounts({{account, NoDateTime}});
+        wizard.acNext()->trigger();
+    });
+    editor->Item("acPublish")->trigger();
+    ASSERT_TRUE(WaitFor([&] { return sendTo.Answered(); }, std::chrono::seconds(20)));
+    const QString upload = QStringLiteral("/1/statuses/update_with_media.xml");
+    ASSERT_TRUE(WaitFor(
+        [&] {
+            for (const QJsonObject& r : fake.Requests())
+                if (r.value("path").toString() == upload)
+                    return true;
+            return false;
+        },
+        std::chrono::seconds(60)))
+        << MessagesShown().join(u'|').toStdString();
+    ASSERT_TRUE(WaitFor([&] { return !editor->Publishing(); }, std::chrono::seconds(60)));
+    EXPECT_EQ(editor->FailedTargets(), 0);
+    Shot(QStringLiteral("notes-9-photo-published"), editor);
+
+    // One upload, signed, with the text part and the picture's bytes; no
+    // plain status for this note.
+    QList<QJsonObject> uploads;
+    for (const QJsonObject& r : fake.Requests())
+        if (r.value("path").toString() == upload)
+            uploads.append(r);
+    ASSERT_EQ(uploads.size(), 1);
+    EXPECT_EQ(uploads[0].value("role").toString(), "upload");
+    EXPECT_EQ(uploads[0].value("method").toString(), "POST");
+    EXPECT_EQ(uploads[0].value("oauth").toObject().value("oauthlib").toString(), "ok");
+    QString status;
+    QJsonObject media;
+    for (const QJsonValue& part : uploads[0].value("parts").toArray()) {
+        const QJsonObject p = part.toObject();
+        if (p.value("name").toString() == "status")
+            status = p.value("text").toString();
+        else if (!p.value("filename").toString().isEmpty())
+            media = p;
+    }
+    EXPECT_EQ(status, text);
+    EXPECT_EQ(media.value("name").toString(), "media[]");
+    EXPECT_TRUE(media.value("filename").toString().endsWith(QLatin1String(".png")))
+        << media.value("filename").toString().toStdString();
+    EXPECT_EQ(media.value("content_type").toString(), "image/png");
+    EXPECT_EQ(media.value("size").toInt(), picture.size());
+    EXPECT_TRUE(Posted(fake, "/1/statuses/update.xml").isEmpty());
+
+    IPtr<ILannixNote> notes;
+    LannixRoot()->GetNote(notes.put());
+    TJovNoteInfoArray stored;
+    ASSERT_TRUE(notes && notes->GetNote(noteId, stored));
+    ASSERT_EQ(stored.first().Pictures.size(), 1);
+    EXPECT_EQ(stored.first().Pictures.first().RefereeId, photo);
+}
+
+// A stored note under a tag goes into an article through the editor's Note
+// command: the tag is chosen in the insert window's tree, the note in its
+// list, and "&Insert" puts its text into the body.
+TEST_F(NoteModuleJourney, ANoteIsInsertedIntoAnArticleFromItsTag) {
+    ASSERT_TRUE(JovMyNotes() && dmNoteTag());
+    TJovNoteInfoRec note;
+    note.Content = QStringLiteral("Steep green tea for two minutes & no more");
+    note.OwnNote = true;
+    note.Tags = {{QStringLiteral("Recipes"), 15}};
+    QString error;
+    ASSERT_TRUE(JovMyNotes()->SaveNote(note, error)) << error.toStdString();
+    dmNoteTag()->Reload();
+
+    TfrmKibRichTextEditor* window =
+        WriteEntry(QStringLiteral("Tea notes"), QStringLiteral("From my notes:"));
+    ASSERT_NE(window, nullptr);
+    struct TClose {
+        ~TClose() { CloseEditors(); }
+    } close;
+    QAction* command = window->Action(QStringLiteral("acNote"));
+    ASSERT_NE(command, nullptr);
+    ASSERT_TRUE(command->isVisible()) << "the Note command is hidden";
+
+    bool chosen = false;
+    TModalAnswer insert(Named(QStringLiteral("frmKibWizardInsertNote")), [&](QWidget& w) {
+        auto& wizard = static_cast<TfrmKibWizardInsertNote&>(w);
+        EXPECT_FALSE(wizard.MicroBlogButton()->isEnabled());
+        TframNoteTag* tags = nullptr;
+        for (QWidget* child : w.findChildren<QWidget*>())
+            if (auto* frame = dynamic_cast<TframNoteTag*>(child))
+                tags = frame;
+        if (!tags) {
+            ADD_FAILURE() << "the insert window has no tag tree";
+            static_cast<QDialog&>(w).reject();
+            return;
+        }
+        // As the user clicks them: a group node opens, the tag lists its note.
+        QTreeView* tree = tags->cxdbtlTagView();
+        const auto click = [tree](const QString& name) {
+            const QModelIndexList found =
+                tree->model()->match(tree->model()->index(0, 0), Qt::DisplayRole, name, 1,
+                                     Qt::MatchExactly | Qt::MatchRecursive);
+            if (!found.isEmpty())
+                tree->setCurrentIndex(found.first());
+            return !found.isEmpty();
+        };
+        EXPECT_TRUE(click(QStringLiteral("My Tags")));
+        EXPECT_EQ(wizard.acNext()->text(), QStringLiteral("&Open"));
+        EXPECT_TRUE(wizard.acNext()->isEnabled());
+        EXPECT_TRUE(click(QStringLiteral("Recipes")));
+        EXPECT_EQ(wizard.DropDown()->text(), QStringLiteral("Recipes"));
+        EXPECT_EQ(wizard.acNext()->text(), QStringLiteral("&Insert"));
+        auto* list = Find<QTableView>(QStringLiteral("cxgdbtvInsertNotes"), &w);
+        const int row = list ? FindRow(list, note.Content) : -1;
+        if (row < 0) {
+            ADD_FAILURE() << "the note is not listed under its tag";
+            static_cast<QDialog&>(w).reject();
+            return;
+        }
+        SelectRow(list, row);
+        Shot(QStringLiteral("notes-10-insert-note"), &w);
+        chosen = true;
+        wizard.acNext()->trigger();
+    });
+    command->trigger();
+    ASSERT_TRUE(WaitFor([&] { return insert.Answered(); }, std::chrono::seconds(20)));
+    ASSERT_TRUE(chosen);
+    ASSERT_TRUE(WaitFor([&] { return Body(*window)->toPlainText().contains(note.Content); },
+                        std::chrono::seconds(10)))
+        << Body(*window)->toPlainText().toStdString();
+    EXPECT_TRUE(Body(*window)->toPlainText().startsWith(QStringLiteral("From my notes:")));
+    Shot(QStringLiteral("notes-11-inserted"), window);
 }
 
 }  // namespace note_journey

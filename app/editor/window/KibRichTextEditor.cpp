@@ -2193,7 +2193,7 @@ bool TfrmKibRichTextEditor::InsertNotes() {
     if (!make || !task_)
         return false;
     TKibNoteViews views = make(this);
-    if (!views.List || !views.Tags || !views.Lists) {
+    if (!views.List || !views.Tags) {
         qCWarning(lcEditorWindow) << "The notes module gave no views for the note wizard";
         return false;
     }

@@ -109,13 +109,23 @@ TfrmKibWizardInsertNote::TfrmKibWizardInsertNote(TKibNoteViews views, QWidget* p
     views_.List->OnChange = [this] { UpdateNextOnMain(); };
     views_.Tags->SetViewKind(kTagViewKind);
     PrepareController(*views_.Tags, true);
-    PrepareController(*views_.Lists, false);
+    if (views_.Lists)
+        PrepareController(*views_.Lists, false);
+    // Without the micro-blog lists' view only the tags are a source.
+    rbMicroBlog_->setEnabled(views_.Lists != nullptr);
     views_.Tags->OnTreeClosed = [this] { dropDownMenu_->hide(); };
     views_.Tags->OnRightClick = [this](const QPoint& at) { popup_->popup(at); };
-    for (IKibNoteViewController* controller : {views_.Tags.get(), views_.Lists.get()}) {
+    for (IKibNoteViewController* controller : Controllers()) {
         controller->SetActive(true);
         controller->Load();
     }
+}
+
+QList<IKibNoteViewController*> TfrmKibWizardInsertNote::Controllers() const {
+    QList<IKibNoteViewController*> controllers{views_.Tags.get()};
+    if (views_.Lists)
+        controllers.append(views_.Lists.get());
+    return controllers;
 }
 
 TfrmKibWizardInsertNote::~TfrmKibWizardInsertNote() {
@@ -124,7 +134,7 @@ TfrmKibWizardInsertNote::~TfrmKibWizardInsertNote() {
     views_.List->OnOpenNote = {};
     views_.List->OnChange = {};
     views_.List->Widget()->setParent(nullptr);
-    for (IKibNoteViewController* controller : {views_.Tags.get(), views_.Lists.get()}) {
+    for (IKibNoteViewController* controller : Controllers()) {
         controller->OnNodeChosen = {};
         controller->OnTreeClosed = {};
         controller->OnNodeFocused = {};
@@ -153,11 +163,11 @@ void TfrmKibWizardInsertNote::PrepareController(IKibNoteViewController& controll
 }
 
 IKibNoteViewController& TfrmKibWizardInsertNote::Active() const {
-    return source_ == FromTag ? *views_.Tags : *views_.Lists;
+    return source_ == FromTag || !views_.Lists ? *views_.Tags : *views_.Lists;
 }
 
 void TfrmKibWizardInsertNote::ShowTree(IKibNoteViewController& controller) {
-    for (IKibNoteViewController* each : {views_.Tags.get(), views_.Lists.get()})
+    for (IKibNoteViewController* each : Controllers())
         each->Tree()->setVisible(each == &controller);
     treeHolder_->setMinimumWidth(qMax(dropDown_->width(), 240));
 }
@@ -171,17 +181,18 @@ bool TfrmKibWizardInsertNote::Execute(TJovNoteInfoArray& notes) {
 }
 
 void TfrmKibWizardInsertNote::SelectSource(TSource source) {
-    source_ = source;
+    source_ = views_.Lists ? source : FromTag;
     IKibNoteViewController& tags = *views_.Tags;
-    IKibNoteViewController& lists = *views_.Lists;
-    if (source == FromTag) {
+    IKibNoteViewController& lists = Active();
+    if (source_ == FromTag) {
         SetPageTitle(QStringLiteral("Insert Note"),
                      QStringLiteral("Select a note from relevant tag"));
         ShowTree(tags);
         if (tags.FocusKind(kTagTopKind))
             (void)tags.FocusKind(kTagRootKind);
         ShowTagNode(tags.FocusedText(), tags.FocusedKind());
-        lists.SetActive(false);
+        if (views_.Lists)
+            views_.Lists->SetActive(false);
         tags.SetActive(true);
         tags.Refresh();
     } else {
@@ -208,12 +219,14 @@ void TfrmKibWizardInsertNote::ShowTagNode(const QString& text, uint8_t kind) {
     dropDown_->setText(text);
     btnNewNote_->setEnabled(kind == kTagViewKind || kind == kTagTopKind);
     SetNextCaption(0, IsTagGroup(kind) ? QStringLiteral("&Open") : QStringLiteral("&Insert"));
+    UpdateNextOnMain();
 }
 
 void TfrmKibWizardInsertNote::ShowListNode(const QString& text, uint8_t kind) {
     dropDown_->setText(text);
     btnNewNote_->setEnabled(false);
     SetNextCaption(0, IsListGroup(kind) ? QStringLiteral("&Open") : QStringLiteral("&Insert"));
+    UpdateNextOnMain();
 }
 
 bool TfrmKibWizardInsertNote::FocusedNodeHoldsNotes() {
@@ -222,8 +235,9 @@ bool TfrmKibWizardInsertNote::FocusedNodeHoldsNotes() {
 }
 
 void TfrmKibWizardInsertNote::UpdateNextOnMain() {
+    // A group node lists no notes of its own; Next opens it.
     if (IsCurrentPage(MainPage))
-        acNext()->setEnabled(!views_.List->IsEmpty());
+        acNext()->setEnabled(!views_.List->IsEmpty() || !FocusedNodeHoldsNotes());
 }
 
 void TfrmKibWizardInsertNote::NextPage(int currentIndex, TJovPageInfoRec&) {

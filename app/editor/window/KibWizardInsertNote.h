@@ -54,7 +54,8 @@ public:
     std::function<void()> OnChange;  // notes came or went
 };
 
-// Fresh views of the notes module, living as long as one wizard.
+// Fresh views of the notes module, living as long as one wizard. Lists may
+// be missing: the micro-blog lists are then no source.
 struct TKibNoteViews {
     std::unique_ptr<IKibInsertNoteList> List;
     std::unique_ptr<IKibNoteViewController> Tags;
@@ -68,7 +69,7 @@ public:
     enum TSource : uint8_t { FromTag = 0, FromMicroBlog = 1 };
     enum TPage : int { MainPage = 0, EmptyPage = 1, SourcePage = 2 };
 
-    // The views must all be there.
+    // List and Tags must be there.
     explicit TfrmKibWizardInsertNote(TKibNoteViews views, QWidget* parent = nullptr);
     ~TfrmKibWizardInsertNote() override;
 
@@ -96,6 +97,7 @@ private:
     void UpdateNextOnMain();
     [[nodiscard]] bool FocusedNodeHoldsNotes();
     [[nodiscard]] IKibNoteViewController& Active() const;
+    [[nodiscard]] QList<IKibNoteViewController*> Controllers() const;
 
     TKibNoteViews views_;
     TSource source_ = FromTag;

@@ -210,3 +210,82 @@ TEST_F(LannixNotes, TagsAreKeptOnceInAnyLetterCaseAndGoWithTheirFilings) {
 }
 
 }  // namespace
+
+namespace {
+
+// A note is stored whole by its insert and its update: priority, tags and
+// photos (twice the same photo links once, a link of another kind none);
+// an update replaces them; the delete takes its tags, photo links and
+// messages, and a second delete finds nothing.
+TEST_F(LannixNotes, ANoteIsStoredWithItsPriorityTagsAndPhotosAndDeletedWithThem) {
+    const auto photo = [](int32_t id, uint8_t type = 3) {
+        TKibResourceInfoRec link;
+        link.RefereeId = id;
+        link.RefereeType = type;
+        return link;
+    };
+    TJovNoteInfoRec note;
+    note.Content = QStringLiteral("Tea & <b>cake</b>");
+    note.Priority = 1;
+    note.OwnNote = true;
+    note.Tags = {{QStringLiteral("Trip"), 15}, {QStringLiteral("Food"), 15}};
+    note.Pictures = {photo(7), photo(9), photo(7), photo(5, 4)};
+    TJovExecResultRec result;
+    note.NoteId = notes_->InsertNote(note, result);
+    ASSERT_GT(note.NoteId, 0) << result.Error.ErrorMessage.toStdString();
+
+    const auto read = [&] {
+        TJovNoteInfoArray found;
+        EXPECT_TRUE(notes_->GetNote(note.NoteId, found));
+        return found.value(0);
+    };
+    const auto photos = [](const TJovNoteInfoRec& n) {
+        QList<int32_t> ids;
+        for (const TKibResourceInfoRec& p : n.Pictures) {
+            EXPECT_EQ(p.RefereeType, 3);
+            EXPECT_GT(p.Id, 0);
+            ids.append(p.RefereeId);
+        }
+        return ids;
+    };
+    TJovNoteInfoRec stored = read();
+    EXPECT_EQ(stored.Content, note.Content);
+    EXPECT_EQ(stored.Priority, 1);
+    ASSERT_EQ(stored.Tags.size(), 2);
+    EXPECT_EQ(stored.Tags[0].Name, QLatin1String("Food"));
+    EXPECT_EQ(photos(stored), (QList<int32_t>{7, 9}));
+
+    note.Priority = 0;
+    note.Tags = {{QStringLiteral("Trip"), 15}};
+    note.Pictures = {photo(9)};
+    notes_->UpdateNote(note, result);
+    ASSERT_EQ(result.Result, 0) << result.Error.ErrorMessage.toStdString();
+    stored = read();
+    EXPECT_EQ(stored.Priority, 0);
+    ASSERT_EQ(stored.Tags.size(), 1);
+    EXPECT_EQ(stored.Tags[0].Name, QLatin1String("Trip"));
+    EXPECT_EQ(photos(stored), QList<int32_t>{9});
+
+    // A message kept with the note goes with it.
+    Execute(QStringLiteral("update JEB_VKD_MICRO_BLOG_POST set CVKDMBP_CVKDN_ID = %1 where "
+                           "CVKDMBP_ID = %2")
+                .arg(note.NoteId)
+                .arg(Status(60, QStringLiteral("kept"), 1)));
+    EXPECT_TRUE(notes_->DeleteNote(note.NoteId));
+    const QString id = QString::number(note.NoteId);
+    EXPECT_EQ(Count(QStringLiteral("select count(*) from JEB_VKD_NOTE where CVKDN_ID = ") + id), 0);
+    EXPECT_EQ(
+        Count(QStringLiteral("select count(*) from JEB_VKD_NOTE_TAG where CVKDNT_CVKDN_ID = ") +
+              id),
+        0);
+    EXPECT_EQ(Count(QStringLiteral("select count(*) from JEB_VKD_REFERENCE_LINKS where "
+                                   "CVKDRL_REFERER_TYPE = 2 and CVKDRL_REFERER_ID = ") +
+                    id),
+              0);
+    EXPECT_EQ(Count(QStringLiteral("select count(*) from JEB_VKD_MICRO_BLOG_POST where "
+                                   "CVKDMBP_POST_ID = 'kept'")),
+              0);
+    EXPECT_FALSE(notes_->DeleteNote(note.NoteId));
+}
+
+}  // namespace

@@ -413,6 +413,97 @@ TEST_F(NoteEditor, TheWizardRefusesNoTickedAccountAndClampsTheInterval) {
     EXPECT_EQ(targets.DisplayText, QStringLiteral("\"Stream 61\""));
 }
 
+// The photo area's pane as the editor sees it: the links it was given and
+// what the user added or removed.
+class TListedPictures final : public IKibNotePictures {
+public:
+    static inline int32_t LoadedFor = -1;
+    static inline bool CanInsert = false;
+    QWidget* Widget() override { return &widget_; }
+    void LoadLinks(int32_t noteId, const TKibResourceInfoArray& links) override {
+        LoadedFor = noteId;
+        links_ = links;
+    }
+    TKibResourceInfoArray Links() override { return links_; }
+    bool CanInsertFromAlbum() const override { return CanInsert; }
+    bool InsertFromAlbum() override {
+        TKibResourceInfoRec added;
+        added.RefereeId = 12;
+        added.RefereeType = 3;
+        links_.append(added);
+        return true;
+    }
+    void DeleteSelected() override { links_.removeFirst(); }
+    void OpenSelected() override {}
+    bool IsEmpty() override { return links_.isEmpty(); }
+
+private:
+    QWidget widget_;
+    TKibResourceInfoArray links_;
+};
+
+// The note's photos reach the pane and come back with the published note;
+// Add shows only where photos can be chosen; Edit and Delete follow the
+// pane; Delete asks first, and "No" keeps the photo.
+TEST_F(NoteEditor, ThePicturePaneHoldsTheNotesPhotosAndHandsThemOn) {
+    EXPECT_EQ(editor_->Item("dxbbAddPhotoReferee"), nullptr) << "no pane without the photo area";
+    KibNoteEditorHooks().MakePictures = [](QWidget*) -> std::unique_ptr<IKibNotePictures> {
+        return std::make_unique<TListedPictures>();
+    };
+    struct TUnset {
+        ~TUnset() { KibNoteEditorHooks().MakePictures = nullptr; }
+    } unset;
+    for (const bool canInsert : {false, true}) {
+        TListedPictures::CanInsert = canInsert;
+        TfrmKibNoteEditor editor;
+        editor.SetFreeOnClose(false);
+        editor.SetSaveCallback([](TJovNoteInfoRec&, QString&) { return true; });
+        ASSERT_NE(editor.Pictures(), nullptr);
+        EXPECT_EQ(editor.Item("dxbbAddPhotoReferee")->isVisible(), canInsert);
+        TJovNoteInfoRec note;
+        note.NoteId = 31;
+        note.Content = QStringLiteral("with a photo");
+        TKibResourceInfoRec photo;
+        photo.Id = 4;
+        photo.RefereeId = 9;
+        photo.RefereeType = 3;
+        note.Pictures = {photo};
+        editor.ShowNote(note, 0);
+        EXPECT_EQ(TListedPictures::LoadedFor, 31);
+        EXPECT_TRUE(editor.Item("acDeletePhotoReferee")->isEnabled());
+        EXPECT_TRUE(editor.Item("acEditSelectedPhoto")->isEnabled());
+        if (canInsert) {
+            editor.Item("dxbbAddPhotoReferee")->trigger();
+            EXPECT_TRUE(editor.Modified());
+        }
+        shown_.clear();
+        answer_ = IDNO;
+        editor.Item("acDeletePhotoReferee")->trigger();
+        EXPECT_EQ(
+            shown_,
+            QStringList{QStringLiteral("Are you sure you want to delete selected attachment(s)?")});
+        EXPECT_FALSE(editor.Pictures()->IsEmpty());
+
+        published_.clear();
+        answer_ = IDYES;
+        AddRecipient(editor.Targets(), 60, QStringLiteral("Stream 60"), {}, {}, NoDateTime);
+        editor.PublishNote();
+        ASSERT_EQ(published_.size(), 1);
+        QList<int32_t> handedOn;
+        for (const TKibResourceInfoRec& p : published_[0][0].Note.Pictures)
+            handedOn.append(p.RefereeId);
+        EXPECT_EQ(handedOn, canInsert ? QList<int32_t>({9, 12}) : QList<int32_t>{9});
+        (void)SendMessage(editor.Handle(), 3451, 31, 60);
+
+        editor.ShowNote(note, 0);
+        editor.Item("acDeletePhotoReferee")->trigger();
+        EXPECT_TRUE(editor.Pictures()->IsEmpty());
+        EXPECT_TRUE(editor.Modified());
+        EXPECT_FALSE(editor.Item("acDeletePhotoReferee")->isEnabled());
+        EXPECT_FALSE(editor.Item("acEditSelectedPhoto")->isEnabled());
+    }
+}
+
 }  // namespace
 
 namespace {

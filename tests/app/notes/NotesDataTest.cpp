@@ -258,3 +258,46 @@ TEST_F(NotesData, NotesLoadByStateAndAMessageBecomesTheNoteRecordAgain) {
 }
 
 }  // namespace
+
+// The store keys accounts by name: a second account under a stored name is
+// refused with the wizard's text before the store sees it, and the stored
+// account keeps its tokens; the account itself saves under its own name.
+TEST_F(NotesData, AnAccountNameHeldByAnotherAccountIsRefusedAndTheStoredOneKept) {
+    dmMicroBlogAccount()->Initialise();
+    TVeyMicroBlogAccountRec first;
+    first.AccountName = QStringLiteral("My Twitter");
+    first.Username = QStringLiteral("alice");
+    first.ServiceProvider = 3;
+    first.Token = QStringLiteral("at0");
+    QString error;
+    ASSERT_TRUE(dmMicroBlogAccount()->SaveAccount(first, error)) << error.toStdString();
+    ASSERT_GT(first.AccountId, 0);
+
+    const QString refused = QStringLiteral(
+        "This Microblog Account Name has already existed. Please enter a different name.");
+    for (const char* name : {"My Twitter", "My Twitter  ", "Stream 60"}) {
+        TVeyMicroBlogAccountRec other;
+        other.AccountName = QString::fromLatin1(name);
+        other.Username = QStringLiteral("bob");
+        other.ServiceProvider = 3;
+        other.Token = QStringLiteral("bt0");
+        error.clear();
+        EXPECT_FALSE(dmMicroBlogAccount()->SaveAccount(other, error)) << name;
+        EXPECT_EQ(error, refused) << name;
+        EXPECT_EQ(other.AccountId, 0) << name;
+    }
+    TVeyMicroBlogAccountRec renamed;
+    ASSERT_TRUE(dmMicroBlogAccount()->GetAccount(61, false, renamed));
+    renamed.AccountName = QStringLiteral("My Twitter");
+    EXPECT_FALSE(dmMicroBlogAccount()->SaveAccount(renamed, error));
+
+    first.DisplayName = QStringLiteral("Alice");
+    EXPECT_TRUE(dmMicroBlogAccount()->SaveAccount(first, error)) << error.toStdString();
+    EXPECT_EQ(Count(QStringLiteral("select count(*) from JEB_VKD_MICRO_BLOG_ACCOUNT")), 3);
+    TVeyMicroBlogAccountRec kept;
+    ASSERT_TRUE(dmMicroBlogAccount()->Reload());
+    ASSERT_TRUE(dmMicroBlogAccount()->GetAccount(first.AccountId, false, kept));
+    EXPECT_EQ(kept.Username, QLatin1String("alice"));
+    EXPECT_EQ(kept.Token, QLatin1String("at0"));
+    EXPECT_EQ(kept.DisplayName, QLatin1String("Alice"));
+}

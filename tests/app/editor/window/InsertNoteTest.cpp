@@ -3,6 +3,7 @@
 
 #include <QLabel>
 #include <QRadioButton>
+#include <QToolButton>
 
 namespace {
 
@@ -171,6 +172,31 @@ TEST_F(InsertNoteWizard, AnEmptyNoteListTurnsNextOffOnTheMainPageOnly) {
     wizard_->acBack()->trigger();
     EXPECT_TRUE(wizard_->IsCurrentPage(TfrmKibWizardInsertNote::SourcePage));
     EXPECT_TRUE(wizard_->acNext()->isEnabled());
+}
+
+// A group node has no notes of its own to list: Next still opens it.
+TEST_F(InsertNoteWizard, AGroupNodeWithAnEmptyListStillOpens) {
+    list_->SetEmpty(true);
+    tags_->Focus(QStringLiteral("My Tags"), 14);
+    EXPECT_EQ(NextCaption(), QStringLiteral("&Open"));
+    EXPECT_TRUE(wizard_->acNext()->isEnabled());
+    tags_->Focus(QStringLiteral("Travel"), 15);
+    EXPECT_FALSE(wizard_->acNext()->isEnabled());
+}
+
+// Without the micro-blog lists' view the tags are the only source.
+TEST(InsertNoteWizardTagsOnly, TheMicroblogSourceIsOffAndTheTagsServe) {
+    EnsureWidgetTestApp();
+    auto log = std::make_shared<TViewLog>();
+    TKibNoteViews views;
+    views.List = std::make_unique<TFakeNoteList>();
+    views.Tags = std::make_unique<TFakeNoteView>(log, QStringLiteral("Travel"), 15);
+    TfrmKibWizardInsertNote wizard(std::move(views));
+    wizard.SelectSource(TfrmKibWizardInsertNote::FromMicroBlog);
+    EXPECT_EQ(wizard.Source(), TfrmKibWizardInsertNote::FromTag);
+    EXPECT_FALSE(wizard.MicroBlogButton()->isEnabled());
+    EXPECT_EQ(wizard.DropDown()->text(), QStringLiteral("Travel"));
+    EXPECT_TRUE(log->Active);
 }
 
 TEST_F(InsertNoteWizard, BackThenNextFromMicroblogShowsTheListsAndATopTagFocusesTheRoot) {
