@@ -32,6 +32,16 @@ void TKibAddPhotoThread::SetDownloadsSource(
     DownloadsSource() = std::move(source);
 }
 
+IPtr<IKibRoTaskDownloadManager> TKibAddPhotoThread::NewDownloads() {
+    try {
+        if (DownloadsSource())
+            return DownloadsSource()();
+    } catch (const std::exception& e) {
+        qCWarning(lcAddPhoto) << "No downloads for web pictures:" << e.what();
+    }
+    return nullptr;
+}
+
 QString AddPhotoNameOf(const QString& fileName) {
     const qsizetype point = fileName.indexOf(u'.');
     return point < 0 ? fileName : fileName.left(point);
@@ -50,12 +60,7 @@ TKibAddPhotoThread::TKibAddPhotoThread(const TJovDBAuthenticateToken& token) {
         root_->GetPhoto(photo_.put());
     GetSystemService(system_);
     // Without a library the photos it serves fail; the wizard still opens.
-    try {
-        if (DownloadsSource())
-            downloads_ = DownloadsSource()();
-    } catch (const std::exception& e) {
-        qCWarning(lcAddPhoto) << "No downloads for web photos:" << e.what();
-    }
+    downloads_ = NewDownloads();
     try {
         utils_ = std::make_unique<TKibSystemUtils>();
     } catch (const std::exception& e) {

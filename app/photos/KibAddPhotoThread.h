@@ -65,6 +65,8 @@ public:
 
     // The downloads of web photos; none: every web photo fails.
     static void SetDownloadsSource(std::function<IPtr<IKibRoTaskDownloadManager>()> source);
+    // A download manager from that source; null without one.
+    [[nodiscard]] static IPtr<IKibRoTaskDownloadManager> NewDownloads();
 
     // Once per thread.
     void Start(const TJovSavePhotoRec& request);

@@ -993,7 +993,7 @@ void TJovArticleTask::InsertPictures(const TJovInsertPictureSelectionRec& select
         else
             qCDebug(lcEditorTask) << "A picture to insert was not found; skipped";
     };
-    if (selection.SourceKind == 0) {
+    if (selection.PictureKind == 0) {
         for (const int32_t id : selection.PictureIds) {
             bool ok = false;
             TJovArticlePictureRec picture;
@@ -1001,8 +1001,8 @@ void TJovArticleTask::InsertPictures(const TJovInsertPictureSelectionRec& select
                 OnGetAlbumPicture_(ArticleId(), id, ok, picture);
             take(ok, picture);
         }
-    } else if (selection.SourceKind == 1 || selection.SourceKind == 2 ||
-               selection.SourceKind == 4) {
+    } else if (selection.PictureKind == 1 || selection.PictureKind == 2 ||
+               selection.PictureKind == 4) {
         for (const QString& file : selection.Files) {
             bool ok = false;
             TJovArticlePictureRec picture;
@@ -1106,7 +1106,7 @@ void TJovArticleTask::OnItemRefresh(IJovArticleTaskItem& item) {
 
 void TJovArticleTask::InsertDroppedFiles(TJovDragDropFilesArray& files) {
     TJovInsertPictureSelectionRec selection;
-    selection.SourceKind = 4;
+    selection.PictureKind = 4;
     selection.Height = 0;
     selection.Width = 0;
     for (TJovDragDropFilesRec& file : files) {
@@ -1125,7 +1125,7 @@ void TJovArticleTask::InsertPastedFile(const QString& fileName) {
     if (!graphics_ || !graphics_->CanLoadPicture(file))
         return;
     TJovInsertPictureSelectionRec selection;
-    selection.SourceKind = 4;
+    selection.PictureKind = 4;
     selection.Files = {file};
     InsertPictures(selection, true);
 }
