@@ -149,6 +149,9 @@ void TKibAddPhotoThread::StartDownload() {
 // A failed or unusable download counts as failed, so the summary shows it.
 void TKibAddPhotoThread::WebPhotoFailed(int32_t rowId) {
     ++counts_.Failed;
+    // Nothing of it is kept: the row shows no share of a download.
+    if (OnPhotoProgress)
+        OnPhotoProgress(rowId, 0);
     if (OnPhotoFailed)
         OnPhotoFailed(rowId);
 }
