@@ -836,7 +836,10 @@ void TfrmKibWizardInsertAlbumPicture::Preview() {
     const auto generation = generation_;
     const HWND window = Handle();
     download_ = nullptr;
-    downloads_->DownloadKindOne(url, download_);
+    // A text of its own: the box's text is freed inside Qt while the
+    // download thread may still hold the address.
+    const QString address(url.constData(), url.size());
+    downloads_->DownloadKindOne(address, download_);
     if (!download_) {
         DownloadFailed(QString());
         return;

@@ -1003,12 +1003,15 @@ void TJovArticleTask::InsertPictures(const TJovInsertPictureSelectionRec& select
         }
     } else if (selection.PictureKind == 1 || selection.PictureKind == 2 ||
                selection.PictureKind == 4) {
+        // A web picture not downloaded yet goes in as its placeholder while
+        // it downloads.
+        const bool web = selection.PictureKind == 1 || selection.PictureKind == 2;
         for (const QString& file : selection.Files) {
             bool ok = false;
             TJovArticlePictureRec picture;
             if (OnGetPictureFile_)
-                OnGetPictureFile_(ArticleId(), file, picture, ok, 0);
-            take(ok, picture);
+                OnGetPictureFile_(ArticleId(), file, picture, ok, web ? 1 : 0);
+            take(ok || (web && !picture.Picture.LocalFile.isEmpty()), picture);
         }
     }
     for (qsizetype i = 0; i < found.size(); ++i) {
@@ -1386,7 +1389,8 @@ void TJovArticleTask::StoreKeyedPictures() {
             uint8_t flag = 0;
             photos->SavePhoto(1, photo, result, 0, flag);
             if (result.Result != 0) {
-                qCWarning(lcEditorTask) << "A picture could not be stored:" << result.Error.ErrorMessage;
+                qCWarning(lcEditorTask)
+                    << "A picture could not be stored:" << result.Error.ErrorMessage;
                 continue;
             }
             id = photo.PhotoId;
