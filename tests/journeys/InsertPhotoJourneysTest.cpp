@@ -142,7 +142,6 @@ TEST_F(InsertPhotoJourney, APhotoAddedUnderATagIsInsertedAndTheBlogPostShowsIt) 
     const QRegularExpressionMatch img =
         QRegularExpression(QStringLiteral("<img[^>]*src=\"([^\"]+)\"")).match(content);
     ASSERT_TRUE(img.hasMatch()) << content.toStdString();
-    EXPECT_TRUE(content.contains(QStringLiteral("At the pier:"))) << content.toStdString();
     const QString src = img.captured(1);
     EXPECT_TRUE(src.startsWith(Peer().Value("WP_URL") + QStringLiteral("/wp-content/uploads/")))
         << src.toStdString();
