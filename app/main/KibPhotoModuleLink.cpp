@@ -2,6 +2,7 @@
 // the main window's photo pane, the photo window's opener, plug-ins, tags,
 // dialogs, wizards and the network task manager.
 
+#include "CoreLog.h"
 #include "JebPluginManager.h"
 #include "JovFileStorage.h"
 #include "JovMyPhotos.h"
@@ -194,8 +195,14 @@ void SetPhotoHooks() {
         if (!dmImageUploadMethod())
             return nodes;
         TClientDataSet& tree = dmImageUploadMethod()->cdsWebAlbumTree();
-        if (!tree.Active())
-            dmImageUploadMethod()->LoadWebAlbumTree();
+        try {
+            if (!tree.Active())
+                dmImageUploadMethod()->LoadWebAlbumTree();
+        } catch (const std::exception& e) {
+            // The chooser then shows no web album.
+            qCWarning(lcCore, "The web albums could not be read: %s", e.what());
+            return nodes;
+        }
         const int id = tree.FieldIndex(QStringLiteral("ID"));
         const int pid = tree.FieldIndex(QStringLiteral("PID"));
         const int type = tree.FieldIndex(QStringLiteral("METHODTYPE"));

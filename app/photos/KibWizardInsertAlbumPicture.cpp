@@ -1,5 +1,6 @@
 #include "KibWizardInsertAlbumPicture.h"
 
+#include "CoreLog.h"
 #include "DataSet.h"
 #include "KibAddPhotoThread.h"
 #include "KibDataImages.h"
@@ -171,7 +172,7 @@ TfrmKibWizardInsertAlbumPicture::TfrmKibWizardInsertAlbumPicture(QWidget* parent
     try {
         GetPhotoEditorTaskPreview(preview_);
     } catch (const std::exception& e) {
-        qWarning("The picture preview is not available: %s", e.what());
+        qCWarning(lcCore, "The picture preview is not available: %s", e.what());
     }
     if (preview_)
         preview_->SetParentControl(pnlWebPreview);
