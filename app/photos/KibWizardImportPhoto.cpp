@@ -260,6 +260,11 @@ void TfrmKibWizardImportPhoto::StartBackup() {
     lblStatus->setText(Bs("Initializing..."));
     ShowPage(kBackupProgressPage);
     taskKey_ = parts_->BackupPhotos(selected_, rbThumbnailOnly->isChecked());
+    // Nothing runs without the photo library: say so rather than wait.
+    if (taskKey_.isEmpty()) {
+        pbAnimation->hide();
+        lblStatus->setText(Bs("The backup could not be started."));
+    }
 }
 
 void TfrmKibWizardImportPhoto::acBackExecute() {

@@ -308,4 +308,16 @@ TEST_F(BackupPhoto, CancelStopsTheTaskByItsKeyAndLaterEventsReachNobody) {
     EXPECT_EQ(photoMessages_, 0);
 }
 
+// Without a photo library nothing runs, and the page says so.
+TEST_F(BackupPhoto, WithoutThePhotoLibraryTheRunSaysItDidNotStart) {
+    auto wizard = std::make_unique<TfrmKibWizardImportPhoto>(
+        std::make_unique<TTestParts>(*module_, nullptr, TwoAlbums(), reloads_));
+    wizard->acNextExecute();
+    wizard->acNextExecute();
+    EXPECT_TRUE(wizard->TaskKey().isEmpty());
+    EXPECT_EQ(wizard->lblStatus->text(), QStringLiteral("The backup could not be started."));
+    wizard->acCancelExecute();
+    EXPECT_EQ(wizard->ModalResult(), mrCancel);
+}
+
 }  // namespace backup_photo_test
