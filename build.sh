@@ -74,8 +74,9 @@ TSAN_LOCK_TESTS="test_foundation test_platform test_blogservice_protocols test_b
 #   test_editor_task          the article task's thread-safe side
 #   test_search               the search thread over a store
 #   test_publishing           the scheduler thread
+#   test_photos               the add-photo thread, its downloads and the wizards' sends
 TSAN_STORE_TESTS="test_blogservice_manager test_rule_manager test_tasks test_articles
-    test_editor_task test_search test_publishing test_notes"
+    test_editor_task test_search test_publishing test_notes test_photos"
 
 # whole_tests <programs...>: the ctest pattern of their one-process runs.
 whole_tests() {

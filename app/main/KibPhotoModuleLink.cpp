@@ -2,6 +2,7 @@
 // the main window's photo pane, the photo window's opener, plug-ins, tags,
 // dialogs, wizards and the network task manager.
 
+#include "CoreLog.h"
 #include "JebPluginManager.h"
 #include "JovFileStorage.h"
 #include "JovMyPhotos.h"
@@ -23,10 +24,12 @@
 #include "KibFramePhotoReferee.h"
 #include "KibFramePhotoTag.h"
 #include "KibPhotoHooks.h"
+#include "KibRichTextEditor.h"
 #include "KibRoTaskManager.h"
 #include "KibRoTaskManagerIntf.h"
 #include "KibRoTaskNoteRecords.h"
 #include "KibWizardAddPhoto.h"
+#include "KibWizardInsertAlbumPicture.h"
 #include "KibWizardOnlineStorage.h"
 #include "KibWizardUploadPhoto.h"
 #include "dmApplicationMain.h"
@@ -188,6 +191,28 @@ void SetPhotoHooks() {
                  tree.Lookup(QStringLiteral("Id"), child.Id, QStringLiteral("Name")).toString()});
         return albums;
     };
+    hooks.WebAlbumNodes = [] {
+        QList<TKibWebAlbumNodeRec> nodes;
+        if (!dmImageUploadMethod())
+            return nodes;
+        TClientDataSet& tree = dmImageUploadMethod()->cdsWebAlbumTree();
+        try {
+            if (!tree.Active())
+                dmImageUploadMethod()->LoadWebAlbumTree();
+        } catch (const std::exception& e) {
+            // The chooser then shows no web album.
+            qCWarning(lcCore, "The web albums could not be read: %s", e.what());
+            return nodes;
+        }
+        const int id = tree.FieldIndex(QStringLiteral("ID"));
+        const int pid = tree.FieldIndex(QStringLiteral("PID"));
+        const int type = tree.FieldIndex(QStringLiteral("METHODTYPE"));
+        const int name = tree.FieldIndex(QStringLiteral("NAME"));
+        for (int row = 0; tree.Active() && row < tree.RecordCount(); ++row)
+            nodes.append({tree.ValueAt(row, id).toInt(), tree.ValueAt(row, pid).toInt(),
+                          tree.ValueAt(row, type).toInt(), tree.ValueAt(row, name).toString()});
+        return nodes;
+    };
     hooks.TagsOf = [](int tagType) {
         QList<QPair<QString, int>> tags;
         if (!dmPhotoTag())
@@ -214,7 +239,14 @@ void SetPhotoHooks() {
         return std::make_unique<TPhotoTagPane>(parent);
     };
     hooks.MakeResourceLinks = [] { return std::make_unique<TResourceLinks>(); };
-    // The insert-photo wizard is not built: InsertPhotos stays unset.
+    hooks.InsertPhotos = [](QList<int32_t>& photoIds, QWidget* owner) {
+        TfrmKibWizardInsertAlbumPicture wizard(owner);
+        TJovInsertPictureSelectionRec selection;
+        if (!wizard.Execute(5, selection))
+            return false;
+        photoIds = selection.PictureIds;
+        return true;
+    };
     hooks.EditLocations = [](QWidget* owner) {
         if (!dmLocation())
             return;
@@ -265,6 +297,13 @@ void LinkKibPhotoModule() {
         return MakeInterfaced<TKibRoTaskDownloadManager>();
     });
     KibMainWindowHooks().MakePhotoFrame = MakePhotoFrame;
+    TKibEditorWindowHooks editor = SetKibEditorWindowHooks({});
+    editor.InsertPictureWizard = [](QWidget* owner, uint8_t mode,
+                                    TJovInsertPictureSelectionRec& selection) {
+        TfrmKibWizardInsertAlbumPicture wizard(owner);
+        return wizard.Execute(mode, selection);
+    };
+    (void)SetKibEditorWindowHooks(std::move(editor));
     TdmApplicationMain::SetPhotoEditorOpener(
         [](int32_t photoId, int32_t flag) { return TfrmKibPhotoEditor::Open(photoId, flag); });
 }

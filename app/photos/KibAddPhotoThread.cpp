@@ -1,5 +1,7 @@
 #include "KibAddPhotoThread.h"
 
+#include <future>
+
 #include "EskrowIntf.h"
 #include "HolvaneIntf.h"
 #include "KibLibraryGetters.h"
@@ -32,6 +34,16 @@ void TKibAddPhotoThread::SetDownloadsSource(
     DownloadsSource() = std::move(source);
 }
 
+IPtr<IKibRoTaskDownloadManager> TKibAddPhotoThread::NewDownloads() {
+    try {
+        if (DownloadsSource())
+            return DownloadsSource()();
+    } catch (const std::exception& e) {
+        qCWarning(lcAddPhoto) << "No downloads for web pictures:" << e.what();
+    }
+    return nullptr;
+}
+
 QString AddPhotoNameOf(const QString& fileName) {
     const qsizetype point = fileName.indexOf(u'.');
     return point < 0 ? fileName : fileName.left(point);
@@ -50,12 +62,7 @@ TKibAddPhotoThread::TKibAddPhotoThread(const TJovDBAuthenticateToken& token) {
         root_->GetPhoto(photo_.put());
     GetSystemService(system_);
     // Without a library the photos it serves fail; the wizard still opens.
-    try {
-        if (DownloadsSource())
-            downloads_ = DownloadsSource()();
-    } catch (const std::exception& e) {
-        qCWarning(lcAddPhoto) << "No downloads for web photos:" << e.what();
-    }
+    downloads_ = NewDownloads();
     try {
         utils_ = std::make_unique<TKibSystemUtils>();
     } catch (const std::exception& e) {
@@ -142,6 +149,9 @@ void TKibAddPhotoThread::StartDownload() {
 // A failed or unusable download counts as failed, so the summary shows it.
 void TKibAddPhotoThread::WebPhotoFailed(int32_t rowId) {
     ++counts_.Failed;
+    // Nothing of it is kept: the row shows no share of a download.
+    if (OnPhotoProgress)
+        OnPhotoProgress(rowId, 0);
     if (OnPhotoFailed)
         OnPhotoFailed(rowId);
 }
@@ -193,64 +203,90 @@ void TKibAddPhotoThread::FinishWeb() {
 void TKibAddPhotoThread::RunLocal() {
     if (OnRunStart)
         OnRunStart(static_cast<int32_t>(request_.Photos.size()));
+    // The next file is read, scaled and hashed while the store writes the
+    // current one: the store's writes wait for the disk.
+    const auto prepare = [this](qsizetype at) {
+        const QString link = request_.Photos[at].Link;
+        return std::async(std::launch::async, [this, link] { return ReadPhoto(link, link); });
+    };
+    std::future<std::optional<TJovPhotoInfoRec>> next;
     try {
+        if (!request_.Photos.isEmpty())
+            next = prepare(0);
         for (index_ = 0; index_ < request_.Photos.size(); ++index_) {
             const int32_t row = CurrentRowId();
+            std::optional<TJovPhotoInfoRec> photo;
+            if (next.valid())
+                photo = next.get();
             if (cancel_.load()) {
                 if (OnPhotoAborted)
                     OnPhotoAborted(row);
                 continue;
             }
+            if (index_ + 1 < request_.Photos.size())
+                next = prepare(index_ + 1);
             if (OnPhotoStart)
                 OnPhotoStart(row);
-            const QString link = request_.Photos[index_].Link;
-            SavePhoto(link, link);
+            StorePhoto(std::move(photo), request_.Photos[index_].Link);
         }
     } catch (const std::exception& e) {
         qCWarning(lcAddPhoto) << "The photo run ended early:" << e.what();
     }
+    if (next.valid())
+        next.wait();
     if (OnRunFinish)
         OnRunFinish(cancel_.load(), counts_);
 }
 
-bool TKibAddPhotoThread::FillPhoto(const QString& path, const QString& link) {
-    current_ = TJovPhotoInfoRec();
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        qCWarning(lcAddPhoto) << "Cannot read" << path << file.errorString();
-        return false;
+std::optional<TJovPhotoInfoRec> TKibAddPhotoThread::ReadPhoto(const QString& path,
+                                                              const QString& link) const {
+    try {
+        TJovPhotoInfoRec photo;
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly)) {
+            qCWarning(lcAddPhoto) << "Cannot read" << path << file.errorString();
+            return std::nullopt;
+        }
+        photo.Photo = file.readAll();
+        if (file.error() != QFileDevice::NoError || !graphics_)
+            return std::nullopt;
+        photo.Thumbnail = photo.Photo;
+        if (!graphics_->ResizeToThumbnail(photo.Thumbnail))
+            return std::nullopt;
+        const QString fileName = QFileInfo(path).fileName();
+        photo.ImageType = request_.StoreInDatabase != 0 ? 0 : 4;
+        photo.ImageLink = link;
+        photo.Name = AddPhotoNameOf(fileName);
+        photo.Description = fileName;
+        photo.Comment = fileName;
+        photo.AlbumId = request_.AlbumId;
+        photo.LocationId = 0;
+        if (system_)
+            system_->NewGuidText(true, photo.UniqueId);
+        if (utils_) {
+            QBuffer bytes(&photo.Photo);
+            bytes.open(QIODevice::ReadOnly);
+            utils_->GetStreamSHA1(&bytes, photo.Hash);
+        }
+        photo.Format = graphics_->GetImageFormat(photo.Photo);
+        photo.ThumbnailFormat = photo.Format;
+        photo.DateTaken = DateTimeFromQDateTime(QDateTime(QDate::currentDate(), QTime(0, 0)));
+        photo.Tags = request_.Tags;
+        return photo;
+    } catch (const std::exception& e) {
+        qCWarning(lcAddPhoto) << "Cannot read" << path << e.what();
+        return std::nullopt;
     }
-    current_.Photo = file.readAll();
-    if (file.error() != QFileDevice::NoError || !graphics_)
-        return false;
-    current_.Thumbnail = current_.Photo;
-    if (!graphics_->ResizeToThumbnail(current_.Thumbnail))
-        return false;
-    const QString fileName = QFileInfo(path).fileName();
-    current_.ImageType = request_.StoreInDatabase != 0 ? 0 : 4;
-    current_.ImageLink = link;
-    current_.Name = AddPhotoNameOf(fileName);
-    current_.Description = fileName;
-    current_.Comment = fileName;
-    current_.AlbumId = request_.AlbumId;
-    current_.LocationId = 0;
-    if (system_)
-        system_->NewGuidText(true, current_.UniqueId);
-    if (utils_) {
-        QBuffer bytes(&current_.Photo);
-        bytes.open(QIODevice::ReadOnly);
-        utils_->GetStreamSHA1(&bytes, current_.Hash);
-    }
-    current_.Format = graphics_->GetImageFormat(current_.Photo);
-    current_.ThumbnailFormat = current_.Format;
-    current_.DateTaken = DateTimeFromQDateTime(QDateTime(QDate::currentDate(), QTime(0, 0)));
-    current_.Tags = request_.Tags;
-    return true;
 }
 
 void TKibAddPhotoThread::SavePhoto(const QString& path, const QString& link) {
+    StorePhoto(ReadPhoto(path, link), path);
+}
+
+void TKibAddPhotoThread::StorePhoto(std::optional<TJovPhotoInfoRec> photo, const QString& path) {
     // A file that cannot be read or is no picture fails alone; the run goes on.
-    if (!FillPhoto(path, link) || !photo_) {
+    current_ = photo ? std::move(*photo) : TJovPhotoInfoRec();
+    if (!photo || !photo_) {
         Report(kAddPhotoFailed);
         return;
     }

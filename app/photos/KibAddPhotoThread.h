@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 
 struct ILannix;
 struct IVeyDBTaskPhoto;
@@ -65,6 +66,8 @@ public:
 
     // The downloads of web photos; none: every web photo fails.
     static void SetDownloadsSource(std::function<IPtr<IKibRoTaskDownloadManager>()> source);
+    // A download manager from that source; null without one.
+    [[nodiscard]] static IPtr<IKibRoTaskDownloadManager> NewDownloads();
 
     // Once per thread.
     void Start(const TJovSavePhotoRec& request);
@@ -91,8 +94,12 @@ private:
     void WebPhotoFailed(int32_t rowId);
     void FinishWeb();
     void SavePhoto(const QString& path, const QString& link);
+    void StorePhoto(std::optional<TJovPhotoInfoRec> photo, const QString& path);
     void Report(uint8_t result);
-    [[nodiscard]] bool FillPhoto(const QString& path, const QString& link);
+    // The file read, its thumbnail, digest and format; none when it is no
+    // readable picture. Touches no member but the libraries it calls.
+    [[nodiscard]] std::optional<TJovPhotoInfoRec> ReadPhoto(const QString& path,
+                                                            const QString& link) const;
     [[nodiscard]] int32_t CurrentRowId() const;
 
     IPtr<ILannix> root_;

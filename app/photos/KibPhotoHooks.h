@@ -61,6 +61,14 @@ struct TKibWebPhotoRec {
     int32_t MethodType = 0;
 };
 
+// One node of the web-album tree, parents first.
+struct TKibWebAlbumNodeRec {
+    int32_t Id = 0;
+    int32_t Pid = 0;
+    int AlbumType = 0;
+    QString Name;
+};
+
 // What the photos area asks of the parts above it; the composition layer
 // sets them. An unset hook hides or disables its command.
 struct TKibPhotoHooks {
@@ -80,6 +88,8 @@ struct TKibPhotoHooks {
     std::function<TKibWebPhotoRec(QString& name)> FocusedWebAlbum;
     // The web albums under an account node: id and name.
     std::function<QList<QPair<int32_t, QString>>(int32_t accountId)> WebAlbumsOf;
+    // Every node of the web-album tree.
+    std::function<QList<TKibWebAlbumNodeRec>()> WebAlbumNodes;
     // The tags of a tag root (type 0: the user's tags; 14: the fixed ones).
     std::function<QList<QPair<QString, int>>(int tagType)> TagsOf;
     // What a drag of cards hands the tag tree: the source tag and the ids.

@@ -16,6 +16,8 @@ public:
     void GetFTPAccounts(TVeyFTPInfoArray& Accounts, TJovExecResultRec& Result) override;
     void SaveFTPAccount(TVeySaveFTPAccountRec& Record, TJovExecResultRec& Result) override;
     void DeleteFTPAccount(int32_t Id, TJovExecResultRec& Result) override;
+    void GetPhotoWebUrl(int32_t PhotoId, int32_t AlbumId, int32_t UploadMethod, QString& Url,
+                        TJovExecResultRec& Result) override;
     void GetOnlineAlbumTree(TVeyOnlineAlbumDataArray& Nodes, TJovExecResultRec& Result) override;
     void SetWebAlbumFlag(int32_t Id, uint8_t AlbumType, bool Flag,
                          TJovExecResultRec& Result) override;

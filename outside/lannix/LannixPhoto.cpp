@@ -237,16 +237,24 @@ void TLannixPhoto::GetPhotoName(int32_t PhotoId, QString& Name) {
 }
 
 void TLannixPhoto::LoadTagPhotos(const QString& TagName, uint8_t TagKind, TClientDataSet& List) {
-    Q_UNUSED(TagKind);
+    // "All Photos" is every photo of the library, tagged or not; the web
+    // pictures kept for entries are no photos of it.
+    constexpr uint8_t kAllPhotosTag = 11;
+    const bool all = TagKind == kAllPhotosTag;
     (void)Run([&](TFbConnection& c) {
         TFbQuery q(c);
         q.SetSQL(QStringLiteral("select ") + LannixPhotoListColumns() +
                  QStringLiteral(", cast(null as Integer) as CVKDWP_ID, cast(null as Integer) as "
                                 "CVKDWP_ALBUM_ID, cast(null as Integer) as CVKDWP_UPLOAD_METHOD, "
-                                "cast('Y' as char(1)) as WantToShow from JEB_VKD_PHOTO where "
-                                "exists (select 1 from JEB_VKD_PHOTO_TAG where CVKDPT_CVKDP_ID = "
-                                "CVKDP_ID and upper(CVKDPT_TAG_NAME) = upper(:TAG))"));
-        q.SetParam(QStringLiteral("TAG"), TagName);
+                                "cast('Y' as char(1)) as WantToShow from JEB_VKD_PHOTO where ") +
+                 (all ? QStringLiteral("coalesce(CVKDP_ORIGIN, 0) <> :ORIGIN")
+                      : QStringLiteral("exists (select 1 from JEB_VKD_PHOTO_TAG where "
+                                       "CVKDPT_CVKDP_ID = CVKDP_ID and upper(CVKDPT_TAG_NAME) = "
+                                       "upper(:TAG))")));
+        if (all)
+            q.SetParam(QStringLiteral("ORIGIN"), static_cast<int>(kPhotoOriginWebPicture));
+        else
+            q.SetParam(QStringLiteral("TAG"), TagName);
         q.Open();
         TFbQueryRowSource rows(q);
         List.Close();

@@ -56,13 +56,15 @@ using TJovEditorEditModeArray = QList<TJovEditorEditModeRec>;
 // The host's panels; a panel's "Tag" property names the view mode it serves.
 using TJovContainerListArray = QList<QWidget*>;
 
+// The pictures to insert: PictureKind 0 store photos (ids), 1 web-album
+// photos (ids and one address each), 2 a web address, 4 picture files.
 struct TJovInsertPictureSelectionRec {
     QList<int32_t> PictureIds;
     QStringList Files;
-    uint8_t SourceKind = 0;  // 0 album pictures; 1, 2 and 4 files
-    int32_t Height = -1;     // -1 keeps the size the host gives
+    uint8_t PictureKind = 0;
+    int32_t Height = -1;  // -1 keeps the size the host gives
     int32_t Width = -1;
-    uint8_t Reserved = 0;
+    uint8_t CustomizeBeforeInsert = 0;
 };
 
 // Result 0 done, 1 failed, 2 failed with the message.

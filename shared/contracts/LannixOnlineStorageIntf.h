@@ -96,7 +96,10 @@ struct ILannixOnlineStorage : IInterface {
     // of a new account is written into Record.
     virtual void SaveFTPAccount(TVeySaveFTPAccountRec& Record, TJovExecResultRec& Result) = 0;
     virtual void DeleteFTPAccount(int32_t Id, TJovExecResultRec& Result) = 0;
-    virtual void Reserved9() {}
+    // The address of the photo's copy in a web album by its upload method;
+    // Url stays empty when the store has none. Failure: Result.
+    virtual void GetPhotoWebUrl(int32_t PhotoId, int32_t AlbumId, int32_t UploadMethod,
+                                QString& Url, TJovExecResultRec& Result) = 0;
     virtual void Reserved10() {}
     virtual void Reserved11() {}
     virtual void Reserved12() {}

@@ -1,5 +1,7 @@
 #include "JourneyHarness.h"
 
+#include "JovFileDataUtils.h"
+
 #include "../support/FreshUser.h"
 
 #include "FbDatabase.h"
@@ -112,6 +114,8 @@ public:
         InstallKibHelpWindows();
         SetKibMessageAnswerHook(AnswerMessage);
         ASSERT_EQ(ShowLoadDatabase(InitializeDataModules), 1) << "the new store did not open";
+        // The journeys' Picture command inserts from file: the user's chosen default.
+        (void)TJovFileDataUtilsAppOptions().SetDefaultInsertPicAction(1);
         if (QWidget* main = MainWindow()) {
             main->resize(1280, 800);
             main->show();

@@ -993,7 +993,7 @@ void TJovArticleTask::InsertPictures(const TJovInsertPictureSelectionRec& select
         else
             qCDebug(lcEditorTask) << "A picture to insert was not found; skipped";
     };
-    if (selection.SourceKind == 0) {
+    if (selection.PictureKind == 0) {
         for (const int32_t id : selection.PictureIds) {
             bool ok = false;
             TJovArticlePictureRec picture;
@@ -1001,14 +1001,17 @@ void TJovArticleTask::InsertPictures(const TJovInsertPictureSelectionRec& select
                 OnGetAlbumPicture_(ArticleId(), id, ok, picture);
             take(ok, picture);
         }
-    } else if (selection.SourceKind == 1 || selection.SourceKind == 2 ||
-               selection.SourceKind == 4) {
+    } else if (selection.PictureKind == 1 || selection.PictureKind == 2 ||
+               selection.PictureKind == 4) {
+        // A web picture not downloaded yet goes in as its placeholder while
+        // it downloads.
+        const bool web = selection.PictureKind == 1 || selection.PictureKind == 2;
         for (const QString& file : selection.Files) {
             bool ok = false;
             TJovArticlePictureRec picture;
             if (OnGetPictureFile_)
-                OnGetPictureFile_(ArticleId(), file, picture, ok, 0);
-            take(ok, picture);
+                OnGetPictureFile_(ArticleId(), file, picture, ok, web ? 1 : 0);
+            take(ok || (web && !picture.Picture.LocalFile.isEmpty()), picture);
         }
     }
     for (qsizetype i = 0; i < found.size(); ++i) {
@@ -1106,7 +1109,7 @@ void TJovArticleTask::OnItemRefresh(IJovArticleTaskItem& item) {
 
 void TJovArticleTask::InsertDroppedFiles(TJovDragDropFilesArray& files) {
     TJovInsertPictureSelectionRec selection;
-    selection.SourceKind = 4;
+    selection.PictureKind = 4;
     selection.Height = 0;
     selection.Width = 0;
     for (TJovDragDropFilesRec& file : files) {
@@ -1125,7 +1128,7 @@ void TJovArticleTask::InsertPastedFile(const QString& fileName) {
     if (!graphics_ || !graphics_->CanLoadPicture(file))
         return;
     TJovInsertPictureSelectionRec selection;
-    selection.SourceKind = 4;
+    selection.PictureKind = 4;
     selection.Files = {file};
     InsertPictures(selection, true);
 }
@@ -1386,7 +1389,8 @@ void TJovArticleTask::StoreKeyedPictures() {
             uint8_t flag = 0;
             photos->SavePhoto(1, photo, result, 0, flag);
             if (result.Result != 0) {
-                qCWarning(lcEditorTask) << "A picture could not be stored:" << result.Error.ErrorMessage;
+                qCWarning(lcEditorTask)
+                    << "A picture could not be stored:" << result.Error.ErrorMessage;
                 continue;
             }
             id = photo.PhotoId;

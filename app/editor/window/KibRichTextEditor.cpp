@@ -1252,7 +1252,7 @@ bool TfrmKibRichTextEditor::InsertPictureByWizard(uint8_t mode) {
         chosen = dialog->ExecuteOpenMany(KibFileKindPicture, QStringLiteral("Insert Photo"), &files,
                                          QString());
         selection.Files = files;
-        selection.SourceKind = 1;
+        selection.PictureKind = 4;
     }
     if (!chosen)
         return false;

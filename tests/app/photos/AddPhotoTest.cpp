@@ -1,6 +1,7 @@
 #include "DataSet.h"
 #include "FbDatabase.h"
 #include "KibDataAddPhoto.h"
+#include "KibDataPhotoAlbum.h"
 #include "KibDataStore.h"
 #include "KibLibDlg.h"
 #include "KibLibraryLoader.h"
@@ -407,10 +408,14 @@ TEST_F(AddWebPhoto, PictureSavedMissingAndPageFailedAndCounted) {
     const int expected[] = {kAddPhotoSuccess, kAddPhotoFailure, kAddPhotoFailure};
     for (int row = 0; row < 3; ++row)
         EXPECT_EQ(StatusOf(data, row), expected[row]) << row;
-    EXPECT_EQ(data.cdsSelectedPhoto
-                  .ValueAt(0, data.cdsSelectedPhoto.FieldIndex(QStringLiteral("Progress")))
-                  .toInt(),
-              100);
+    // A failed row shows no share of its download (a 404 showed 99 %).
+    const int progress[] = {100, 0, 0};
+    for (int row = 0; row < 3; ++row)
+        EXPECT_EQ(data.cdsSelectedPhoto
+                      .ValueAt(row, data.cdsSelectedPhoto.FieldIndex(QStringLiteral("Progress")))
+                      .toInt(),
+                  progress[row])
+            << row;
     const TStoredPhoto saved = ReadPhoto(run.LastPhoto);
     EXPECT_EQ(saved.Link, Url(server_, "/a.jpg"));
     EXPECT_EQ(saved.ImageType, 4);
@@ -453,6 +458,25 @@ TEST_F(AddPhoto, WebWizardListsEachAddressOnceWhateverItsCase) {
     ASSERT_EQ(list.RecordCount(), 1);
     EXPECT_EQ(list.ValueAt(0, list.FieldIndex(QStringLiteral("PhotoLink"))).toString(),
               QStringLiteral("http://Host/A.jpg"));
+}
+
+// "All Photos" lists every photo of the library, tagged or not, and no web
+// picture kept for an entry (it listed none).
+TEST_F(AddPhoto, AllPhotosListsEveryPhotoOfTheLibrary) {
+    RunStoreWrite([](TFbQuery& q) {
+        q.SetSQL(
+            QStringLiteral("update JEB_VKD_PHOTO set CVKDP_ORIGIN = 2 where CVKDP_NAME = "
+                           "'Market'"));
+        q.Execute();
+    });
+    TClientDataSet list(QStringLiteral("cdsAll"));
+    TdmPhotoAlbum::DefinePhotoFields(list);
+    dmPhotoAlbum()->LoadTagPhotos(list, QStringLiteral("All Photos"), 11);
+    ASSERT_TRUE(list.Active());
+    EXPECT_EQ(list.RecordCount(), int(store_.Photos().size()) - 1);
+    EXPECT_FALSE(list.Locate(QStringLiteral("CVKDP_ID"), store_.IdOf(QStringLiteral("Market"))));
+    dmPhotoAlbum()->LoadTagPhotos(list, QStringLiteral("Holiday"), 15);
+    EXPECT_EQ(list.RecordCount(), 3);
 }
 
 TEST(AddPhotoLinks, SchemesAreReadWithoutRegardToCase) {

@@ -334,11 +334,20 @@ TEST_F(PhotoEditor, TheRefereeFrameListsAddsOpensAndRemovesItsPhotos) {
     frame.AddResource(link);
     ASSERT_FALSE(frame.IsEmpty());
     ASSERT_EQ(frame.Cards()->model()->rowCount(), 1);
-    // Without the insert-photo wizard nothing is added.
+    // The insert-photo wizard's photos join as links; cancelled, none.
+    KibPhotoHooks().InsertPhotos = [this](QList<int32_t>& ids, QWidget*) {
+        ids = {store_.IdOf(QStringLiteral("Harbour"))};
+        return true;
+    };
+    EXPECT_TRUE(frame.InsertFromAlbum());
+    EXPECT_EQ(frame.Cards()->model()->rowCount(), 2);
+    KibPhotoHooks().InsertPhotos = [](QList<int32_t>&, QWidget*) { return false; };
     EXPECT_FALSE(frame.InsertFromAlbum());
-    EXPECT_EQ(frame.Cards()->model()->rowCount(), 1);
+    EXPECT_EQ(frame.Cards()->model()->rowCount(), 2);
     frame.OpenSelected();
     EXPECT_NE(TfrmKibPhotoEditor::FindByPhoto(link.RefereeId), nullptr);
+    frame.DeleteSelected();
+    EXPECT_EQ(frame.Cards()->model()->rowCount(), 1);
     frame.DeleteSelected();
     EXPECT_TRUE(frame.IsEmpty());
     EXPECT_EQ(frame.Cards()->model()->rowCount(), 0);

@@ -540,6 +540,35 @@ TEST_F(ArticleTask, AlbumPicturesAreSeparatedBySpacesAndOnlyTheLastIsSelected) {
     EXPECT_EQ(inserted, (std::vector<std::pair<int32_t, bool>>{{1, true}}));
 }
 
+// A web address not downloaded yet goes in as its placeholder (and is
+// fetched); a missing file is left out.
+TEST_F(ArticleTask, AWebPictureGoesInAsItsPlaceholderAMissingFileNot) {
+    auto task = NewTask(0);
+    TEditor& editor = *rich_[0];
+    std::vector<uint8_t> modes;
+    task->SetOnGetPictureFile(
+        [&](int32_t, const QString& source, TJovArticlePictureRec& p, bool& ok, uint8_t mode) {
+            modes.push_back(mode);
+            ok = false;
+            // As the host answers: a placeholder only when it may download.
+            if (mode != 0 && source.startsWith(QStringLiteral("http")))
+                p.Picture.LocalFile = QStringLiteral("placeholder.png");
+        });
+    int inserted = 0;
+    ON_CALL(editor, InsertPicture(_, _))
+        .WillByDefault(Invoke([&](const TJovArticlePictureRec&, bool) { ++inserted; }));
+    TJovInsertPictureSelectionRec selection;
+    selection.PictureKind = 2;
+    selection.Files = {QStringLiteral("http://h/a.jpg")};
+    task->InsertPictures(selection, true);
+    EXPECT_EQ(inserted, 1);
+    selection.PictureKind = 4;
+    selection.Files = {dir_.filePath(QStringLiteral("gone.jpg"))};
+    task->InsertPictures(selection, true);
+    EXPECT_EQ(inserted, 1);
+    EXPECT_EQ(modes, (std::vector<uint8_t>{1, 0}));
+}
+
 TEST_F(ArticleTask, ABitmapBecomesAReadablePngBesideIt) {
     auto task = NewTask(0);
     QString file = dir_.filePath(QStringLiteral("holiday.2010.bmp"));

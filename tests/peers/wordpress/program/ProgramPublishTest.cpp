@@ -1541,7 +1541,7 @@ protected:
         if (!picture.isEmpty()) {
             TJovInsertPictureSelectionRec selection;
             selection.Files = {picture};
-            selection.SourceKind = 1;
+            selection.PictureKind = 1;
             window->Task()->InsertPictures(selection, true);
         }
         if (at.isValid()) {

@@ -1,0 +1,323 @@
+#include "KibLibDlg.h"
+#include "KibLibraryLoader.h"
+#include "KibRoTaskManager.h"
+#include "KibRoTaskPhotoBackup.h"
+#include "KibWizardImportPhoto.h"
+#include "MessageWindow.h"
+#include "NoLibraryBinders.h"
+#include "TestProgramState.h"
+#include "TestWait.h"
+#include "VeyPhotoManagerIntf.h"
+
+#include <gtest/gtest.h>
+#include <QAction>
+#include <QLabel>
+#include <QProgressBar>
+#include <QRadioButton>
+#include <QTimer>
+#include <atomic>
+#include <mutex>
+#include <thread>
+
+namespace backup_photo_test {
+
+// A photo manager whose backup the test scripts, firing its events from a
+// thread of its own as the library does.
+class TScriptedPhotoManager final : public TInterfacedObjectOf<IVeyPhotoManagerIntf> {
+public:
+#define TARNWICK_SCRIPTED_PM_EVENT(Name, Type)                 \
+    void SetOn##Name(TVeyPMOn##Type##Event handler) override { \
+        std::lock_guard lock(mutex);                           \
+        on##Name = std::move(handler);                         \
+    }                                                          \
+    TVeyPMOn##Type##Event on##Name;
+    VEY_PHOTO_MANAGER_EVENTS(TARNWICK_SCRIPTED_PM_EVENT)
+#undef TARNWICK_SCRIPTED_PM_EVENT
+
+    QString PrepareLogin(const TVeyPMPrepareLoginRec&) override {
+        return {};
+    }
+    QString Login(const TVeyPMLoginRec&) override {
+        return {};
+    }
+    QString VerifyUser(int32_t, const QString&, const QString&) override {
+        return {};
+    }
+    void SetVerifyCode(const TKibVerifyCodeReturnInfoRec&) override {}
+    QString GetAlbumAndGroupList(const TVeyPMGetAlbumAndGroupListRec&) override {
+        return {};
+    }
+    QString AddAlbum(const TVeyPMAddAlbumRec&) override {
+        return {};
+    }
+    QString GetFTPDirectories(const TVeyPMGetFTPDirectoriesRec&) override {
+        return {};
+    }
+    void GetServers(int32_t, TVeyPMServerArray&) override {}
+    QString UploadPhotos(const TVeyPMUploadPhotoRec&) override {
+        return {};
+    }
+    QString BackupPhotos(const TVeyPMBackupPhotoRec& request) override {
+        Requests.push_back(request);
+        return QStringLiteral("backup-%1").arg(request.Header.TaskID);
+    }
+    QString DeleteLocalPhotos(const TVeyPMDeleteLocalPhotoRec&) override {
+        return {};
+    }
+    QString DeleteOnlinePhotos(const TVeyPMDeleteOnlinePhotoRec&) override {
+        return {};
+    }
+    QString UploadBlogPhotos(const TVeyPMBlogUploadPhotoRec&) override {
+        return {};
+    }
+    QString UploadBlogPostPhotos(const TVeyPMBlogPostUploadPhotoRec&) override {
+        return {};
+    }
+    QString DownloadBlogPhotos(const TVeyPMBlogDownloadRec&) override {
+        return {};
+    }
+    bool CancelBlogPhotoJob(int32_t) override {
+        return true;
+    }
+    bool CancelBlogPhotoTask(int32_t task, bool) override {
+        Cancelled.push_back(task);
+        return true;
+    }
+    void Finish() override {}
+    void SetDatabaseSession(const TJovDBAuthenticateToken&) override {}
+
+    // Runs the events on a thread of the library's, as the UI waits.
+    void Fire(const std::function<void(TScriptedPhotoManager&)>& events) {
+        std::atomic<bool> done{false};
+        std::thread thread([&] {
+            events(*this);
+            done = true;
+        });
+        EXPECT_TRUE(ProcessEventsUntil([&] { return done.load(); }));
+        thread.join();
+    }
+    template <class H, class... A>
+    void Call(const H& handler, A&&... args) {
+        H copy;
+        {
+            std::lock_guard lock(mutex);
+            copy = handler;
+        }
+        if (copy)
+            copy(std::forward<A>(args)...);
+    }
+
+    std::mutex mutex;
+    std::vector<TVeyPMBackupPhotoRec> Requests;
+    std::vector<int32_t> Cancelled;
+};
+
+// The wizard's parts over the real backup unit; the album list is a plain
+// list of the test's choice.
+class TTestParts final : public IKibPhotoBackupParts {
+public:
+    TTestParts(TdmRoTaskManager& manager, IPtr<IVeyPhotoManagerIntf> photos,
+               QList<TKibBackupAccountRec> selected, int& reloads)
+        : backup_(manager, std::move(photos)), selected_(std::move(selected)), reloads_(reloads) {
+        TKibPhotoBackupEvents& e = backup_.Events();
+        e.OnAccountBegin = [this](int32_t key) { Forward(OnAccountBegin, key); };
+        e.OnAlbumBegin = [this](const TVeyRoTaskTotalPhotoInAlbumRec& r) {
+            if (OnAlbumBegin)
+                OnAlbumBegin(r.PhotoCount, r.Album.AlbumId);
+        };
+        e.OnPhotoPosition = [this](int32_t n) { Forward(OnPhotoPosition, n); };
+        e.OnPhotoProgress = [this](int32_t n) { Forward(OnPhotoProgress, n); };
+        e.OnPhotoComplete = [this] { Forward(OnPhotoComplete); };
+        e.OnAlbumEnd = [this] { Forward(OnAlbumEnd); };
+        e.OnBackupComplete = [this] { Forward(OnBackupComplete); };
+    }
+    QWidget* AlbumList() override { return nullptr; }
+    QList<TKibBackupAccountRec> SelectedAccounts() override { return selected_; }
+    QString AccountName(int32_t key) override {
+        return key == 900 ? QStringLiteral("My account") : QString();
+    }
+    QString BackupPhotos(const QList<TKibBackupAccountRec>& accounts, bool thumbnailOnly) override {
+        TVeyRoTaskPhotoImportInfoRec selection;
+        selection.ThumbnailOnly = thumbnailOnly ? 1 : 0;
+        for (const TKibBackupAccountRec& account : accounts) {
+            TVeyPhotoAccountAlbumRec item{account.AccountId, {}};
+            for (const auto& [id, name] : account.Albums) {
+                TVeySelectedAlbumRec album;
+                album.Id = id;
+                album.Name = name;
+                album.AlbumType = 5;
+                item.Albums.append(album);
+            }
+            selection.Accounts.append(item);
+        }
+        return backup_.BackupPhotos(selection);
+    }
+    void CancelPhotoServiceTask(const QString& key) override {
+        backup_.CancelPhotoServiceTask(key);
+    }
+    void ReloadPhotoTags() override { ++reloads_; }
+
+private:
+    template <class F, class... A>
+    static void Forward(const F& handler, A... args) {
+        if (handler)
+            handler(args...);
+    }
+    TKibRoTaskPhotoBackup backup_;
+    QList<TKibBackupAccountRec> selected_;
+    int& reloads_;
+};
+
+class BackupPhoto : public ::testing::Test {
+protected:
+    void SetUp() override {
+        (void)LoadServiceLibrary(QStringLiteral("Brackel.dll"));
+        photos_ = MakeInterfaced<TScriptedPhotoManager>();
+        TKibRoTaskBinders binders = NoLibraryBinders();
+        binders.PhotoManager = [this](IPtr<IInterface>& r) {
+            r = IPtr<IInterface>(static_cast<IInterface*>(photos_.get()));
+        };
+        module_ = std::make_unique<TdmRoTaskManager>(binders);
+        SetKibMessageAnswerHook([this](const TKibMessageRequest& request) {
+            Asked.append(request.Text);
+            return TKibMessageAnswer{IDOK, false};
+        });
+        TfrmKibWizardImportPhoto::SetMainWindowSource([this] { return main_.Handle(); });
+    }
+    void TearDown() override {
+        TfrmKibWizardImportPhoto::SetMainWindowSource({});
+        SetKibMessageAnswerHook({});
+        module_.reset();
+        photos_ = nullptr;
+        ResetProgramState();
+    }
+    std::unique_ptr<TfrmKibWizardImportPhoto> Wizard(QList<TKibBackupAccountRec> selected) {
+        return std::make_unique<TfrmKibWizardImportPhoto>(
+            std::make_unique<TTestParts>(*module_, photos_, std::move(selected), reloads_));
+    }
+    static QList<TKibBackupAccountRec> TwoAlbums() {
+        return {{900, {{501, QStringLiteral("Trip")}, {502, QStringLiteral("Home")}}}};
+    }
+
+    IPtr<TScriptedPhotoManager> photos_;
+    std::unique_ptr<TdmRoTaskManager> module_;
+    int photoMessages_ = 0;
+    TMessageWindow main_{[this](UINT msg, WPARAM, LPARAM) {
+        photoMessages_ += msg == 2323 ? 1 : 0;
+        return LRESULT(0);
+    }};
+    int reloads_ = 0;
+    QStringList Asked;
+};
+
+// One album of two backed up: the texts and bars as the events arrive from
+// the library's thread, the main window told per photo, the tags reloaded
+// when the finished wizard closes with OK.
+TEST_F(BackupPhoto, EventsFromTheLibrarysThreadDriveTheBarsAndTheEndClosesWithOk) {
+    {
+        auto none = Wizard({});
+        none->acNextExecute();
+        EXPECT_EQ(Asked.value(0),
+                  QStringLiteral("Please select at least one web album to backup your photo."));
+        EXPECT_EQ(none->GetPageIndex(), 0);
+    }
+    auto wizard = Wizard(TwoAlbums());
+    TfrmKibWizardImportPhoto& w = *wizard;
+    int result = -1;
+    QTimer::singleShot(0, &w, [&] {
+        w.acNextExecute();
+        EXPECT_EQ(w.acNext()->text(), QStringLiteral("Back&up"));
+        w.rbOriginal->setChecked(true);
+        w.acNextExecute();
+        EXPECT_EQ(w.lblStatus->text(), QStringLiteral("Initializing..."));
+        EXPECT_TRUE(w.pbPhoto->isHidden());
+        EXPECT_FALSE(w.acNext()->isEnabled());
+        ASSERT_EQ(photos_->Requests.size(), 1u);
+        const TVeyPMBackupPhotoRec& request = photos_->Requests[0];
+        EXPECT_EQ(request.Value, 0);
+        ASSERT_EQ(request.Accounts.size(), 1);
+        EXPECT_EQ(request.Accounts[0].AccountId, 900);
+        EXPECT_EQ(request.Accounts[0].Albums.size(), 2);
+        EXPECT_EQ(w.TaskKey(), QStringLiteral("backup-%1").arg(request.Header.TaskID));
+
+        photos_->Fire([](TScriptedPhotoManager& pm) {
+            pm.Call(pm.onBackupAlbumSelected, TVeyPMBackupAlbumSelectedRec{}, 900);
+        });
+        EXPECT_EQ(w.lblStatus->text(), QStringLiteral("Account: My account\r\nTotal Album: 2"));
+        EXPECT_FALSE(w.pbPhoto->isHidden());
+        EXPECT_EQ(w.lblStatus->y(), 197);
+        EXPECT_EQ(w.pbAlbum->maximum(), 2);
+        photos_->Fire([](TScriptedPhotoManager& pm) {
+            TVeyPMBackupAlbumBeginRec begin;
+            begin.Value1 = 3;
+            begin.AlbumId = 502;
+            begin.AlbumKind = 5;
+            pm.Call(pm.onBackupAlbumBegin, begin);
+            TVeyPMProgressRec step;
+            step.Value = 1;
+            pm.Call(pm.onBackupPhotoStep, step, 0);
+            step.Value = 2;
+            pm.Call(pm.onBackupPhotoProgress, step, 0);
+        });
+        EXPECT_EQ(w.lblStatus->text(),
+                  QStringLiteral("Account: My account\r\nWeb Album (1 of 2):\r\nHome"));
+        EXPECT_EQ(w.pbPhoto->maximum(), 3);
+        EXPECT_EQ(w.pbPhoto->value(), 2);
+        EXPECT_EQ(w.lblPhoto->text(), QStringLiteral("Imported 2 of 3 photo(s)"));
+        photos_->Fire([](TScriptedPhotoManager& pm) {
+            pm.Call(pm.onBackupPhotoComplete, TVeyPMBackupPhotoCompleteRec{});
+        });
+        EXPECT_EQ(w.pbPhoto->value(), 3);
+        EXPECT_EQ(photoMessages_, 1);
+        EXPECT_EQ(w.lblPhoto->text(), QStringLiteral("Imported 3 of 3 photo(s)"));
+        photos_->Fire([](TScriptedPhotoManager& pm) {
+            pm.Call(pm.onBackupAlbumEnd, TVeyPMBackupSingleAlbumPhotoEndRec{});
+            pm.Call(pm.onBackupPhotosFinished, 0, 0);
+        });
+        EXPECT_EQ(w.lblStatus->text(), QStringLiteral("Finish imported all photos"));
+        EXPECT_EQ(reloads_, 0);
+    });
+    result = w.Execute();
+    EXPECT_EQ(result, mrOk);
+    EXPECT_EQ(reloads_, 1);
+    EXPECT_TRUE(photos_->Cancelled.empty());
+}
+
+// Cancel during the run cancels the backup by its key; the tags stay as
+// they were; once the wizard is gone its events reach nobody.
+TEST_F(BackupPhoto, CancelStopsTheTaskByItsKeyAndLaterEventsReachNobody) {
+    auto wizard = Wizard(TwoAlbums());
+    TfrmKibWizardImportPhoto& w = *wizard;
+    QTimer::singleShot(0, &w, [&] {
+        w.acNextExecute();
+        w.acNextExecute();
+        w.acCancelExecute();
+    });
+    EXPECT_EQ(w.Execute(), mrCancel);
+    ASSERT_EQ(photos_->Requests.size(), 1u);
+    ASSERT_EQ(photos_->Cancelled.size(), 1u);
+    EXPECT_EQ(photos_->Cancelled[0], photos_->Requests[0].Header.TaskID);
+    EXPECT_EQ(reloads_, 0);
+    wizard.reset();
+    EXPECT_FALSE(photos_->onBackupPhotoComplete);
+    EXPECT_FALSE(module_->OnBackupAlbumEnd);
+    // The module's own album end still runs, to nobody.
+    photos_->Fire([](TScriptedPhotoManager& pm) {
+        pm.Call(pm.onBackupAlbumEnd, TVeyPMBackupSingleAlbumPhotoEndRec{});
+    });
+    EXPECT_EQ(photoMessages_, 0);
+}
+
+// Without a photo library nothing runs, and the page says so.
+TEST_F(BackupPhoto, WithoutThePhotoLibraryTheRunSaysItDidNotStart) {
+    auto wizard = std::make_unique<TfrmKibWizardImportPhoto>(
+        std::make_unique<TTestParts>(*module_, nullptr, TwoAlbums(), reloads_));
+    wizard->acNextExecute();
+    wizard->acNextExecute();
+    EXPECT_TRUE(wizard->TaskKey().isEmpty());
+    EXPECT_EQ(wizard->lblStatus->text(), QStringLiteral("The backup could not be started."));
+    wizard->acCancelExecute();
+    EXPECT_EQ(wizard->ModalResult(), mrCancel);
+}
+
+}  // namespace backup_photo_test
