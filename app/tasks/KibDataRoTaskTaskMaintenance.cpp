@@ -680,10 +680,24 @@ void TdmRoTaskTaskMaintenance::AddTaskRow(TKibRoTaskTaskInfoRec& Job, bool TopLe
 }
 
 void TdmRoTaskTaskMaintenance::InsertTaskRow(TKibRoTaskTaskInfoRec& Job, bool FromDatabase) {
-    TClientDataSet& d = cdsTaskList;
     std::unique_ptr<TKibRoTaskSpecializeDataInfo> owned;
     if (!Job.SpecializeData)
         owned = std::make_unique<TKibRoTaskSpecializeDataInfo>();
+    AppendTaskRow(Job, Job.SpecializeData ? Job.SpecializeData->GetDataText() : QString());
+    if (owned) {
+        Job.SpecializeData = owned.get();
+        data_[Job.JobID] = std::move(owned);
+    } else if (data_.count(Job.JobID) == 0 || data_[Job.JobID].get() != Job.SpecializeData) {
+        // The row takes over the object the caller made for it.
+        data_[Job.JobID].reset(Job.SpecializeData);
+    }
+    if (!FromDatabase && Job.Status == kKibJobScheduled && IsSchedulableType(Job.TaskType))
+        scheduler_->Add(Job.JobID, kLannixScheduleKindJob, true, Job.StartTime);
+}
+
+void TdmRoTaskTaskMaintenance::AppendTaskRow(const TKibRoTaskTaskInfoRec& Job,
+                                             const QString& Info) {
+    TClientDataSet& d = cdsTaskList;
     int32_t accountId = 0;
     QString accountName;
     if (loadedAccounts_) {
@@ -709,19 +723,10 @@ void TdmRoTaskTaskMaintenance::InsertTaskRow(TKibRoTaskTaskInfoRec& Job, bool Fr
     d.SetFieldValue(fSchedule,
                     Job.Status == kKibJobScheduled ? QVariant(Job.StartTime) : QVariant());
     d.SetFieldValue(fTaskId, Job.SubSystemTaskId);
-    d.SetFieldValue(fInfo, Job.SpecializeData ? Job.SpecializeData->GetDataText() : QString());
+    d.SetFieldValue(fInfo, Info);
     d.SetFieldValue(fAccountId, accountId);
     d.SetFieldValue(fAccountName, accountName.left(100));
     d.Post();
-    if (owned) {
-        Job.SpecializeData = owned.get();
-        data_[Job.JobID] = std::move(owned);
-    } else if (data_.count(Job.JobID) == 0 || data_[Job.JobID].get() != Job.SpecializeData) {
-        // The row takes over the object the caller made for it.
-        data_[Job.JobID].reset(Job.SpecializeData);
-    }
-    if (!FromDatabase && Job.Status == kKibJobScheduled && IsSchedulableType(Job.TaskType))
-        scheduler_->Add(Job.JobID, kLannixScheduleKindJob, true, Job.StartTime);
 }
 
 void TdmRoTaskTaskMaintenance::DeleteChildRows(int32_t JobId) {
@@ -1257,9 +1262,10 @@ void TdmRoTaskTaskMaintenance::ReloadTasks() {
             job.Status = kKibJobScheduled;
             job.StartTime = cache.FieldByName(fSchedule).AsDateTime();
         }
-        auto data = CreateSpecializeData(type, cache.FieldByName(fInfo).AsString());
-        job.SpecializeData = data.release();
-        InsertTaskRow(job, true);
+        // The row keeps the text it was stored with; its data object is
+        // read from it when a job first needs it, not for every job now.
+        data_.erase(job.JobID);
+        AppendTaskRow(job, cache.FieldByName(fInfo).AsString());
         if (job.Status == kKibJobScheduled)
             scheduler_->Restore(job.JobID, job.StartTime);
     }
