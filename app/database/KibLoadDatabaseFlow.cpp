@@ -329,7 +329,7 @@ TJovDBOpenResultRec TKibLoadDatabaseFlow::OpenDatabase(const QString& path, cons
         }
         signingIn = false;
         const int version = store_.Version();
-        if (version > 9105) {
+        if (version > kSchemaVersion) {
             result.ResultCode = KibOpenCode::Newer;
             return result;
         }
@@ -341,7 +341,7 @@ TJovDBOpenResultRec TKibLoadDatabaseFlow::OpenDatabase(const QString& path, cons
             result.ResultCode = KibOpenCode::AlphaEdition;
             return result;
         }
-        if (version < 9105) {
+        if (version < kSchemaVersion) {
             const uint8_t choice = options.UpgradeWithoutAsking ? kUpgradeNow
                                    : ui_.IsShown()              ? ui_.AskUpgrade(path)
                                                                 : kUpgradeNotNow;
@@ -406,7 +406,7 @@ TJovDBOpenResultRec TKibLoadDatabaseFlow::OpenDatabase(const QString& path, cons
 }
 
 bool TKibLoadDatabaseFlow::CreateOrUpgradeDatabase(const QString& path, int currentVersion) {
-    if (currentVersion == 9105)
+    if (currentVersion == kSchemaVersion)
         return true;
     const TKibWaitCursor cursor;
     ui_.SetBusy(true);

@@ -4,7 +4,7 @@
 #include <QString>
 
 // The schema version that the last group of statements brings a store to.
-inline constexpr int kSchemaVersion = 9105;
+inline constexpr int kSchemaVersion = 9106;
 
 // One row of the versioned statement table.
 struct TSchemaStatement {

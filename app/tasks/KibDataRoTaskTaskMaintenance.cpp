@@ -46,6 +46,27 @@ const QString fAccountId = QStringLiteral("AccountId");
 const QString fAccountName = QStringLiteral("AccountName");
 const QString fDisplayTarget = QStringLiteral("DisplayTargetName");
 
+// The list's columns by position, in the order they are declared: a row is
+// written without looking each name up.
+enum : int {
+    kRowId,
+    kRowPid,
+    kRowType,
+    kRowCritical,
+    kRowRef,
+    kRowDescription,
+    kRowSource,
+    kRowTarget,
+    kRowTargetName,
+    kRowStart,
+    kRowStatus,
+    kRowInfo,
+    kRowSchedule,
+    kRowTaskId,
+    kRowAccountId,
+    kRowAccountName,
+};
+
 const QString kCalledFrom = QStringLiteral("Called from: %1\r\nError Details: %2");
 
 TDateTime NowToMinute() {
@@ -421,6 +442,7 @@ void TdmRoTaskTaskMaintenance::CreateFields() {
     d.AddField(fAccountName, TFieldType::String, 100);
     d.AddField(fDisplayTarget, TFieldType::String, 200, TFieldKind::Calculated);
     d.CreateDataSet();
+    Q_ASSERT(d.FieldIndex(fInfo) == kRowInfo && d.FieldIndex(fAccountName) == kRowAccountName);
     d.SetTableOnCalcFields([](TClientDataSet& row) {
         const QString target = row.FieldByName(fTargetName).AsString();
         const QString account = row.FieldByName(fAccountName).AsString();
@@ -680,10 +702,24 @@ void TdmRoTaskTaskMaintenance::AddTaskRow(TKibRoTaskTaskInfoRec& Job, bool TopLe
 }
 
 void TdmRoTaskTaskMaintenance::InsertTaskRow(TKibRoTaskTaskInfoRec& Job, bool FromDatabase) {
-    TClientDataSet& d = cdsTaskList;
     std::unique_ptr<TKibRoTaskSpecializeDataInfo> owned;
     if (!Job.SpecializeData)
         owned = std::make_unique<TKibRoTaskSpecializeDataInfo>();
+    AppendTaskRow(Job, Job.SpecializeData ? Job.SpecializeData->GetDataText() : QString());
+    if (owned) {
+        Job.SpecializeData = owned.get();
+        data_[Job.JobID] = std::move(owned);
+    } else if (data_.count(Job.JobID) == 0 || data_[Job.JobID].get() != Job.SpecializeData) {
+        // The row takes over the object the caller made for it.
+        data_[Job.JobID].reset(Job.SpecializeData);
+    }
+    if (!FromDatabase && Job.Status == kKibJobScheduled && IsSchedulableType(Job.TaskType))
+        scheduler_->Add(Job.JobID, kLannixScheduleKindJob, true, Job.StartTime);
+}
+
+void TdmRoTaskTaskMaintenance::AppendTaskRow(const TKibRoTaskTaskInfoRec& Job,
+                                             const QString& Info) {
+    TClientDataSet& d = cdsTaskList;
     int32_t accountId = 0;
     QString accountName;
     if (loadedAccounts_) {
@@ -695,33 +731,24 @@ void TdmRoTaskTaskMaintenance::InsertTaskRow(TKibRoTaskTaskInfoRec& Job, bool Fr
         GetTaskAccount(Job.TargetID, Job.TaskType, accountId, accountName);
     }
     d.Append();
-    d.SetFieldValue(fId, qint64(Job.JobID));
-    d.SetFieldValue(fPid, qint64(Job.ParentJobID));
-    d.SetFieldValue(fType, int(Job.TaskType));
-    d.SetFieldValue(fCritical, int(Job.Critical));
-    d.SetFieldValue(fRef, qint64(Job.ReferenceID));
-    d.SetFieldValue(fDescription, Job.Description);
-    d.SetFieldValue(fSource, qint64(Job.SourceID));
-    d.SetFieldValue(fTarget, qint64(Job.TargetID));
-    d.SetFieldValue(fTargetName, Job.TargetName.left(100));
-    d.SetFieldValue(fStart, Job.StartTime);
-    d.SetFieldValue(fStatus, int(Job.Status));
-    d.SetFieldValue(fSchedule,
+    d.SetFieldValue(kRowId, qint64(Job.JobID));
+    d.SetFieldValue(kRowPid, qint64(Job.ParentJobID));
+    d.SetFieldValue(kRowType, int(Job.TaskType));
+    d.SetFieldValue(kRowCritical, int(Job.Critical));
+    d.SetFieldValue(kRowRef, qint64(Job.ReferenceID));
+    d.SetFieldValue(kRowDescription, Job.Description);
+    d.SetFieldValue(kRowSource, qint64(Job.SourceID));
+    d.SetFieldValue(kRowTarget, qint64(Job.TargetID));
+    d.SetFieldValue(kRowTargetName, Job.TargetName.left(100));
+    d.SetFieldValue(kRowStart, Job.StartTime);
+    d.SetFieldValue(kRowStatus, int(Job.Status));
+    d.SetFieldValue(kRowSchedule,
                     Job.Status == kKibJobScheduled ? QVariant(Job.StartTime) : QVariant());
-    d.SetFieldValue(fTaskId, Job.SubSystemTaskId);
-    d.SetFieldValue(fInfo, Job.SpecializeData ? Job.SpecializeData->GetDataText() : QString());
-    d.SetFieldValue(fAccountId, accountId);
-    d.SetFieldValue(fAccountName, accountName.left(100));
+    d.SetFieldValue(kRowTaskId, Job.SubSystemTaskId);
+    d.SetFieldValue(kRowInfo, Info);
+    d.SetFieldValue(kRowAccountId, accountId);
+    d.SetFieldValue(kRowAccountName, accountName.left(100));
     d.Post();
-    if (owned) {
-        Job.SpecializeData = owned.get();
-        data_[Job.JobID] = std::move(owned);
-    } else if (data_.count(Job.JobID) == 0 || data_[Job.JobID].get() != Job.SpecializeData) {
-        // The row takes over the object the caller made for it.
-        data_[Job.JobID].reset(Job.SpecializeData);
-    }
-    if (!FromDatabase && Job.Status == kKibJobScheduled && IsSchedulableType(Job.TaskType))
-        scheduler_->Add(Job.JobID, kLannixScheduleKindJob, true, Job.StartTime);
 }
 
 void TdmRoTaskTaskMaintenance::DeleteChildRows(int32_t JobId) {
@@ -1226,28 +1253,42 @@ void TdmRoTaskTaskMaintenance::ReloadTasks() {
         }
     } quiet{shown};
     cdsTaskList.DisableControls();
+    // Each column is found once, not once per job.
+    const TField cType = cache.FieldByName(fType);
+    const TField cStatus = cache.FieldByName(fStatus);
+    const TField cRef = cache.FieldByName(fRef);
+    const TField cSchedule = cache.FieldByName(fSchedule);
+    const TField cId = cache.FieldByName(fId);
+    const TField cPid = cache.FieldByName(fPid);
+    const TField cCritical = cache.FieldByName(fCritical);
+    const TField cDescription = cache.FieldByName(fDescription);
+    const TField cSource = cache.FieldByName(fSource);
+    const TField cTarget = cache.FieldByName(fTarget);
+    const TField cTargetName = cache.FieldByName(fTargetName);
+    const TField cStart = cache.FieldByName(fStart);
+    const TField cInfo = cache.FieldByName(fInfo);
     for (cache.First(); !cache.Eof(); cache.Next()) {
-        const auto type = static_cast<uint16_t>(cache.FieldByName(fType).AsInteger());
-        const auto status = static_cast<uint8_t>(cache.FieldByName(fStatus).AsInteger());
-        const int32_t ref = cache.FieldByName(fRef).AsInteger();
-        const bool scheduled = !cache.FieldByName(fSchedule).IsNull();
+        const auto type = static_cast<uint16_t>(cType.AsInteger());
+        const auto status = static_cast<uint8_t>(cStatus.AsInteger());
+        const int32_t ref = cRef.AsInteger();
+        const bool scheduled = !cSchedule.IsNull();
         if (status == kKibJobPingInProgress || type == kKibJobMicroBlogOther ||
             (type == kKibJobMicroBlog && status != kKibJobScheduled)) {
             StoreDelete(ref, type);
             continue;
         }
         TKibRoTaskTaskInfoRec job;
-        job.JobID = cache.FieldByName(fId).AsInteger();
-        job.ParentJobID = cache.FieldByName(fPid).AsInteger();
+        job.JobID = cId.AsInteger();
+        job.ParentJobID = cPid.AsInteger();
         job.TaskType = type;
-        job.Critical = static_cast<uint8_t>(cache.FieldByName(fCritical).AsInteger());
+        job.Critical = static_cast<uint8_t>(cCritical.AsInteger());
         job.ReferenceID = ref;
-        job.Description = cache.FieldByName(fDescription).AsString();
-        job.SourceID = cache.FieldByName(fSource).AsInteger();
-        job.TargetID = cache.FieldByName(fTarget).AsInteger();
-        job.TargetName = cache.FieldByName(fTargetName).AsString();
+        job.Description = cDescription.AsString();
+        job.SourceID = cSource.AsInteger();
+        job.TargetID = cTarget.AsInteger();
+        job.TargetName = cTargetName.AsString();
         job.SubSystemTaskId = 0;
-        job.StartTime = cache.FieldByName(fStart).AsDateTime();
+        job.StartTime = cStart.AsDateTime();
         if (status == kKibJobInProgress) {
             job.Status = kKibJobPending;
         } else if (!scheduled) {
@@ -1255,11 +1296,12 @@ void TdmRoTaskTaskMaintenance::ReloadTasks() {
             job.Status = status == kKibJobScheduled ? uint8_t(kKibJobPending) : status;
         } else {
             job.Status = kKibJobScheduled;
-            job.StartTime = cache.FieldByName(fSchedule).AsDateTime();
+            job.StartTime = cSchedule.AsDateTime();
         }
-        auto data = CreateSpecializeData(type, cache.FieldByName(fInfo).AsString());
-        job.SpecializeData = data.release();
-        InsertTaskRow(job, true);
+        // The row keeps the text it was stored with; its data object is
+        // read from it when a job first needs it, not for every job now.
+        data_.erase(job.JobID);
+        AppendTaskRow(job, cInfo.AsString());
         if (job.Status == kKibJobScheduled)
             scheduler_->Restore(job.JobID, job.StartTime);
     }

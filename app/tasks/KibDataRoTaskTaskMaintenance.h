@@ -316,6 +316,7 @@ private:
     void CreateFields();
     void AddTaskRow(TKibRoTaskTaskInfoRec& Job, bool TopLevel);
     void InsertTaskRow(TKibRoTaskTaskInfoRec& Job, bool FromDatabase);
+    void AppendTaskRow(const TKibRoTaskTaskInfoRec& Job, const QString& Info);
     void PrepareSubTasks(TKibRoTaskTaskInfoRec& Job);
     int32_t NextLocalJobId();
     void RemoveCurrentTask(bool Unschedule);

@@ -879,6 +879,16 @@ void TFbQuery::Unprepare() {
     impl_->Drop();
 }
 
+QString TFbQuery::Plan() {
+    Impl& d = *impl_;
+    return Guard([&] {
+        Status st;
+        d.Prepare(&st);
+        const char* plan = d.statement->getPlan(&st, false);
+        return plan ? QString::fromUtf8(plan).trimmed() : QString();
+    });
+}
+
 int TFbQuery::FieldCount() const {
     return static_cast<int>(impl_->outFields.size());
 }

@@ -129,6 +129,8 @@ public:
     void Close();
     // Frees the prepared statement, so DDL may change what it used.
     void Unprepare();
+    // The engine's plan of the statement, prepared when it is not yet.
+    [[nodiscard]] QString Plan();
 
     [[nodiscard]] int FieldCount() const;
     [[nodiscard]] QString FieldName(int index) const;

@@ -77,7 +77,9 @@ SAVE_ACTION SENUM @8902''', dict(pk=['GUID'], uk=[['ID']], refs=[
           ('IDX_CVKDAR_PUBLISH_STATUS', ['PUBLISH_STATUS', 'POST_COUNT', 'DATE_MODIFIED'], 7004),
           ('IDX_CVKDAR_DRAFT', ['DRAFT', 'DATE_MODIFIED'], 7004),
           ('IDX_CVKDAR_LOCK', ['LOCK', 'DATE_MODIFIED'], 7004),
-          ('IDX_CVKDAR_POST_COUNT', ['POST_COUNT', 'DATE_MODIFIED'], 7004)])),
+          ('IDX_CVKDAR_POST_COUNT', ['POST_COUNT', 'DATE_MODIFIED'], 7004),
+          # The recent list reads its few rows in this order instead of sorting the table.
+          ('IDX_CVKDAR_RECENT', ['DATE_MODIFIED', 'TIME_MODIFIED'], 9106, 'desc')])),
  ('JEB_VKD_ARTICLE_CATEGORY_VIEW', 'CVKDACV_', 1, '''
 ID AUTO
 NAME varchar(254)

@@ -91,7 +91,7 @@ TTemplate& Template() {
                                             t.path, 0))
             ADD_FAILURE() << runner.ErrorText().toStdString() << " "
                           << runner.ErrorDetails().toStdString();
-        EXPECT_EQ(database->Version(), 9105);
+        EXPECT_EQ(database->Version(), kSchemaVersion);
         t.passKey = database->PassKey();
         database->CloseDatabase();
         SetdmOptions(nullptr);

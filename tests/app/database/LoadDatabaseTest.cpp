@@ -360,7 +360,7 @@ TEST_F(LoadDatabaseTest, FirstStartCreatesTheDefaultStoreThenSignsInUnseen) {
     EXPECT_TRUE(QFileInfo::exists(path));
     EXPECT_EQ(callbacks, 1);
     EXPECT_TRUE(messages.Shown.empty());
-    EXPECT_EQ(dmTavrickDB()->Version(), 9105);
+    EXPECT_EQ(dmTavrickDB()->Version(), kSchemaVersion);
     EXPECT_EQ(TJovFileDataUtilsLogin().GetAutoSignIn(path), 1);
     EXPECT_FALSE(LannixRoot()->IsPasswordProtected(path));
 
@@ -416,7 +416,8 @@ TEST_F(LoadDatabaseTest, RefusedOpensShowTheirMessages) {
     const QString newer = TDatabaseTestStore::CopyTo(Folder());
     ExecuteOnOwnAttachment(newer, QStringLiteral("update JEB_VK_DB_INFO_EX set CNIX_VALUE = '%1' "
                                                  "where CNIX_CODE = 'VERSION'")
-                                      .arg(Encipher("9106", TDatabaseTestStore::PassKey())));
+                                      .arg(Encipher(QString::number(kSchemaVersion + 1),
+                                                    TDatabaseTestStore::PassKey())));
     struct TCase {
         const char* name;
         QString password;
@@ -460,7 +461,7 @@ TEST_F(LoadDatabaseTest, OldStoreIsUpgradedAfterTheQuestion) {
     const QString path = BuildOldStore(Folder() + "/Journal.JOV", 9002);
     AnswerUpgrade(false);
     EXPECT_EQ(RunWindow({"tarnwick", path, TDatabaseTestStore::kPassword}), 1);
-    EXPECT_EQ(dmTavrickDB()->Version(), 9105);
+    EXPECT_EQ(dmTavrickDB()->Version(), kSchemaVersion);
     EXPECT_TRUE(QDir(KibAppPathController()->GetBackupFolder()).isEmpty());
 }
 
@@ -480,7 +481,7 @@ TEST_F(LoadDatabaseTest, BackUpFirstWritesACheckedArchiveThenUpgrades) {
     });
     EXPECT_EQ(RunWindow({"tarnwick", path, TDatabaseTestStore::kPassword}), 1);
     EXPECT_TRUE(backupPageSeen);
-    EXPECT_EQ(dmTavrickDB()->Version(), 9105);
+    EXPECT_EQ(dmTavrickDB()->Version(), kSchemaVersion);
     KibProgramDatabaseStore()->CloseDatabase();
 
     const QString archive =
@@ -620,7 +621,7 @@ TEST_F(LoadDatabaseTest, OverwritingReplacesTheOldStoreOnlyWhenTheNewOneIsComple
               TKibLoadDatabaseFlow::TCreateResult::Created)
         << ui.errors.join("\n").toStdString();
     EXPECT_EQ(dmTavrickDB()->DatabasePath(), path);
-    EXPECT_EQ(dmTavrickDB()->Version(), 9105);
+    EXPECT_EQ(dmTavrickDB()->Version(), kSchemaVersion);
     KibProgramDatabaseStore()->CloseDatabase();
     // The old password is gone with the old store; the new one signs in.
     EXPECT_TRUE(LannixRoot()->IsPasswordProtected(path));
@@ -986,9 +987,9 @@ TEST_F(LoadDatabaseTest, SchemaToolStoresOpenAndUpgradeInTheWindow) {
     AnswerUpgrade(false);
     EXPECT_EQ(RunWindow({"tarnwick", old}), 1);
     EXPECT_TRUE(messages.Shown.empty());
-    EXPECT_EQ(dmTavrickDB()->Version(), 9105);
+    EXPECT_EQ(dmTavrickDB()->Version(), kSchemaVersion);
     KibProgramDatabaseStore()->CloseDatabase();
-    EXPECT_EQ(RunTool(SchemaTool(), {"version", old}).trimmed(), "9105");
+    EXPECT_EQ(RunTool(SchemaTool(), {"version", old}).trimmed(), QString::number(kSchemaVersion));
 
     // A protected store of the program, with its password from the environment.
     const QString protectedStore = TDatabaseTestStore::CopyTo(Folder());
@@ -999,7 +1000,8 @@ TEST_F(LoadDatabaseTest, SchemaToolStoresOpenAndUpgradeInTheWindow) {
     tool.start(SchemaTool(), {"version", protectedStore});
     ASSERT_TRUE(tool.waitForFinished(60000));
     EXPECT_EQ(tool.exitCode(), 0);
-    EXPECT_EQ(QString::fromLocal8Bit(tool.readAllStandardOutput()).trimmed(), "9105");
+    EXPECT_EQ(QString::fromLocal8Bit(tool.readAllStandardOutput()).trimmed(),
+              QString::number(kSchemaVersion));
 }
 
 TEST_F(LoadDatabaseTest, ShowWithoutAFileManagerSaysSo) {

@@ -60,10 +60,10 @@ TEST(SchemaStatementsTest, GroupsAreOrderedAndEndWithCommit) {
             EXPECT_TRUE(IsCommitMarker(rows[i].SQL)) << rows[i].Version;
         }
     }
-    EXPECT_EQ(groups.size(), 78);
-    EXPECT_EQ(markers, 110);
+    EXPECT_EQ(groups.size(), 79);
+    EXPECT_EQ(markers, 111);
     EXPECT_EQ(groups.first(), 1);
-    EXPECT_EQ(groups.last(), 9002);
+    EXPECT_EQ(groups.last(), 9106);
 }
 
 TEST(SchemaStatementsTest, CommitMarkerInAnyCase) {
@@ -118,7 +118,7 @@ TEST_F(NewStoreTest, StartingRowsArePresent) {
          3},
         {"select count(*) from JEB_VKD_CHANNEL_DATA_EX where CVKDCDX_CODE = 'LOCATION'", 3},
         {"select CVKDCG_DEFAULT from JEB_VKD_CHANNEL_GROUP where CVKDCG_ID = -5", "N"},
-        {"select CNIX_VALUE from JEB_VK_DB_INFO_EX where CNIX_CODE = 'VERSION'", "9105"},
+        {"select CNIX_VALUE from JEB_VK_DB_INFO_EX where CNIX_CODE = 'VERSION'", "9106"},
         {"select count(*) from JEB_VK_DB_INFO where CNI_CODE = 'SCHEMA_LINE'", 0},
         {"select gen_id(JEB_VKD_BLOG_HOST_GEN, 0) from RDB$DATABASE", 10000},
     };
@@ -133,7 +133,7 @@ TEST(SchemaUpgradeTest, UpgradedStoresEqualANewOne) {
     const QString fresh = dir.filePath("fresh.jov");
     BuildStore(fresh);
     const QString expected = ExtractSchema(fresh);
-    for (int from : {105, 4299, 4300, 9002}) {
+    for (int from : {105, 4299, 4300, 9002, 9105}) {
         const QString path = dir.filePath(QStringLiteral("from%1.jov").arg(from));
         BuildStore(path, from);
         TFbConnection db;
@@ -264,29 +264,49 @@ TEST(SchemaUpgradeTest, NewStoreRunsEveryDataStepInOrder) {
     ASSERT_GE(host.steps.size(), 2);
     EXPECT_EQ(host.steps[0], -1);  // security and sign-in before the first data step
     EXPECT_EQ(host.steps[1], 1);
-    EXPECT_EQ(host.steps.last(), 9002);
+    EXPECT_EQ(host.steps.last(), 9106);
     EXPECT_TRUE(std::is_sorted(host.steps.begin(), host.steps.end()));
-    EXPECT_EQ(host.steps.size(), 79);
+    EXPECT_EQ(host.steps.size(), 80);
     EXPECT_EQ(host.written.last(), kSchemaVersion);
     EXPECT_EQ(maximum, SchemaStatements().size() + 1);
     EXPECT_EQ(positions.last(), maximum);
     EXPECT_EQ(lastText, "Journal creation complete.");
 }
 
-TEST(SchemaUpgradeTest, CurrentStoresRunNothing) {
+// A store of the version before runs only the group after it: the recent
+// list's index, which the list's query then reads in its own order. A store of
+// the current version runs nothing.
+TEST(SchemaUpgradeTest, ThePreviousVersionGainsTheRecentIndexAndACurrentOneRunsNothing) {
     QTemporaryDir dir;
     const QString path = dir.filePath("s.jov");
-    BuildStore(path, 9002);
+    BuildStore(path, 9105);
     TFbConnection db;
     db.Open(path);
+    const QString recent = QStringLiteral(
+        "select CVKDAR_ID from JEB_VKD_ARTICLE order by CVKDAR_DATE_MODIFIED desc, "
+        "CVKDAR_TIME_MODIFIED desc rows 10");
+    {
+        TFbQuery q(db);
+        q.SetSQL(recent);
+        EXPECT_TRUE(q.Plan().contains("SORT")) << q.Plan().toStdString();
+    }
     RecordingHost host(db);
     TSchemaRunner runner(db, host);
-    ASSERT_TRUE(runner.CreateOrUpgradeDatabase(QString(), path, 9002));
-    EXPECT_TRUE(host.steps.isEmpty());
+    ASSERT_TRUE(runner.CreateOrUpgradeDatabase(QString(), path, 9105))
+        << runner.ErrorDetails().toStdString();
+    EXPECT_EQ(host.steps, QList<int>{9106});
     EXPECT_EQ(host.written, QList<int>{kSchemaVersion});
+    EXPECT_EQ(TSchemaPlainVersionHost::ReadVersion(db), kSchemaVersion);
+    {
+        TFbQuery q(db);
+        q.SetSQL(recent);
+        EXPECT_EQ(q.Plan(), "PLAN (JEB_VKD_ARTICLE ORDER IDX_CVKDAR_RECENT)");
+    }
     host.written.clear();
+    host.steps.clear();
     ASSERT_TRUE(runner.CreateOrUpgradeDatabase(QString(), path, kSchemaVersion));
     EXPECT_TRUE(host.written.isEmpty());
+    EXPECT_TRUE(host.steps.isEmpty());
 }
 
 // Replaces the statement at the given position within a group's rows.

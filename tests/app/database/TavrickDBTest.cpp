@@ -5,6 +5,7 @@
 #include "KibDataTavrickDB.h"
 #include "KibLibraryGetters.h"
 #include "LannixProxyServerIntf.h"
+#include "SchemaStatements.h"
 #include "TestProgramState.h"
 
 #include <gtest/gtest.h>
@@ -39,7 +40,7 @@ TEST_F(TavrickDBTest, SignsInAndReadsTheMetadata) {
     ASSERT_EQ(database_->Login(path_, Password(), false), 0);
     EXPECT_EQ(database_->DatabasePath(), path_);
     EXPECT_EQ(database_->DatabaseFolder(), dir_.path());
-    EXPECT_EQ(database_->Version(), 9105);
+    EXPECT_EQ(database_->Version(), kSchemaVersion);
     EXPECT_EQ(database_->PassKey(), TDatabaseTestStore::PassKey());
     EXPECT_EQ(database_->PassKey().size(), 32);
     EXPECT_EQ(database_->ReadInfoInt(QStringLiteral("PROTECTED")), 1);
@@ -72,7 +73,7 @@ TEST_F(TavrickDBTest, PasswordChangeKeepsThePassKeyAndWhatItEnciphered) {
     EXPECT_EQ(database_->Login(path_, Password(), false), 3);
     ASSERT_EQ(database_->Login(path_, QStringLiteral("new password"), false), 0);
     EXPECT_EQ(database_->PassKey(), passKey);
-    EXPECT_EQ(database_->Version(), 9105);
+    EXPECT_EQ(database_->Version(), kSchemaVersion);
     IPtr<IVeyDBTaskProxyServer> proxies;
     LannixRoot()->GetProxyServer(proxies.put());
     uint8_t use = 0;

@@ -10,6 +10,7 @@
 #include "KibLoadDatabaseStore.h"
 #include "KibRememberedPassword.h"
 #include "LannixTestStore.h"
+#include "SchemaStatements.h"
 #include "TestWidgetApp.h"
 
 #include <gtest/gtest.h>
@@ -273,7 +274,7 @@ TEST_F(OptionPagesTest, SignInTakesTheRememberedPasswordFromTheSecretStore) {
     ASSERT_EQ(stored, KibRememberedPassword::SecretStoreMarker());
 
     // A store of the current version: the sign-in goes through to the end.
-    dmTavrickDB()->WriteVersion(dmTavrickDB()->Version(), 9105);
+    dmTavrickDB()->WriteVersion(dmTavrickDB()->Version(), kSchemaVersion);
     SetdmTavrickDB(nullptr);
     TSilentLoadUi ui;
     TKibLoadDatabaseFlow flow(*KibProgramDatabaseStore(), login, ui);

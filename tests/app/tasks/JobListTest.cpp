@@ -326,6 +326,42 @@ TEST_F(JobListTest, ThousandJobsComeBackAfterARestart) {
     EXPECT_EQ(counts.Failed, 500);
 }
 
+// A loaded job's data is read from its stored text when first asked for;
+// two restarts in a row give it back whole, and the text is not rewritten.
+TEST_F(JobListTest, AStoredJobsDataComesBackWholeOverTwoRestarts) {
+    TKibRoTaskTaskInfoRec job = Job(kKibJobPublish, 1, 7, 3, kKibJobFail);
+    auto* data = new TKibRoTaskPublishBlogPostDataInfo;
+    data->Permalink = QStringLiteral("http://127.0.0.1/b/?p=9");
+    data->PublishKey = QStringLiteral("key=with%percent\r\nand a break");
+    data->PingProviderIds = {4, 5};
+    data->PingProviderNames = {QStringLiteral("one"), QStringLiteral("two: more")};
+    data->BriefMessage = QStringLiteral("timed out");
+    job.SpecializeData = data;
+    const int32_t id = Add(job);
+    auto storedText = [this, id] {
+        TClientDataSet rows;
+        TJovExecResultRec result;
+        db_->LoadJobs(rows, result);
+        EXPECT_TRUE(rows.Locate(QStringLiteral("CVKDNJ_ID"), id));
+        return rows.FieldByName(QStringLiteral("CVKDNJ_ADDTIONAL_INFO")).AsString();
+    };
+    const QString text = storedText();
+    for (int start = 0; start < 2; ++start) {
+        SCOPED_TRACE(start);
+        Open();
+        TKibRoTaskTaskInfoRec found;
+        ASSERT_TRUE(list_->FindTaskById(id, found));
+        const auto* loaded = dynamic_cast<TKibRoTaskPublishBlogPostDataInfo*>(found.SpecializeData);
+        ASSERT_NE(loaded, nullptr);
+        EXPECT_EQ(loaded->Permalink, data->Permalink);
+        EXPECT_EQ(loaded->PublishKey, QStringLiteral("key=with%percent\r\nand a break"));
+        EXPECT_EQ(loaded->PingProviderIds, (QList<int32_t>{4, 5}));
+        EXPECT_EQ(loaded->PingProviderNames, (QStringList{"one", "two: more"}));
+        EXPECT_EQ(loaded->BriefMessage, QStringLiteral("timed out"));
+        EXPECT_EQ(storedText(), text);
+    }
+}
+
 TEST_F(JobListTest, RemovalsByKeyAndTheirNotFoundTexts) {
     const int32_t blog = Add(Job(kKibJobPublish, 1, 7, 3));
     const int32_t comment = Add(Job(110, 2, 7, 3));
