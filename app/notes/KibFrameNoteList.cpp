@@ -247,6 +247,9 @@ void TframNoteList::LoadMessages() {
         return;
     for (int kind = 1; kind <= TfrmMicroblogStatusPanel::kColumns; ++kind)
         panel_->SetDataSource(kind, &dmNotes()->GetPostDataSet(archive_, kind));
+    // What is shown now is read: the next import counts from zero.
+    if (!archive_)
+        dmNotes()->ResetPostCounts(account_);
     // Mode 0 shows the columns side by side and loads them all.
     const QList<int> kinds = displayMode_ == 0 ? QList<int>{1, 2, 3, 4, 5} : QList<int>{kind_};
     for (int kind : kinds)

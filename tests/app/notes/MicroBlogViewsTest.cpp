@@ -99,6 +99,12 @@ TEST_F(MicroBlogViews, ColumnsLoadFiveKindsOneColumnItsKindAloneAndNoListNothing
     EXPECT_EQ(panel.CardView(4)->RowCount(), 1);
     EXPECT_EQ(panel.CardView(1)->RowCount(), 0) << "one column loads its kind alone";
 
+    // Showing the latest messages reads them: the store's counters start over.
+    dmNotes()->AddPostCounts({60, 0, 7, 2, 1, 0, 10});
+    list.ShowList(Latest());
+    for (int kind = 1; kind <= 5; ++kind)
+        EXPECT_EQ(dmNotes()->GetPostCount(60, 0, kind), 0) << kind;
+
     list.ShowList({});
     EXPECT_EQ(list.ShownAccount(), 0);
     EXPECT_EQ(panel.CardView(4)->RowCount(), 0);
