@@ -8,12 +8,14 @@
 #include "KibFrameMicroblogAccount.h"
 #include "KibFrameNoteCardView.h"
 #include "KibFrameNoteList.h"
+#include "KibFrameTaskManager.h"
 #include "KibFrameWebBrowser.h"
 #include "KibFrmMicroblogStatusPanel.h"
 #include "KibFrmNoteEditor.h"
 #include "KibMicroBlogPanel.h"
 #include "KibNoteFriendViews.h"
 #include "KibRoTaskManager.h"
+#include "KibWizardMicroBlogAccount.h"
 #include "KibWizardSelectRecipient.h"
 
 namespace {
@@ -108,6 +110,28 @@ private:
     QPointer<TframWebBrowser> frame_;
 };
 
+// The outbox page: the job list's scheduled micro-blog jobs.
+class TKibNoteTaskList final : public IKibNoteTaskList {
+public:
+    explicit TKibNoteTaskList(QWidget* parent) : frame_(new TframTaskManager(parent)) {
+        frame_->setObjectName(QStringLiteral("framMicroblogTaskManager"));
+        frame_->SetFilterKind(1);
+        frame_->OnCountChanged = [this](TframTaskManager*, int count) {
+            if (OnCountChanged)
+                OnCountChanged(count);
+        };
+    }
+    QWidget* Widget() override { return frame_; }
+    void Refresh() override { frame_->SetFilterKind(1); }
+    void CancelSelected() override { frame_->CancelSelectedTask(); }
+    void CancelAll() override { frame_->CancelScheduledTask(); }
+    bool IsEmpty() const override { return frame_->IsEmpty(); }
+    int SelectedCount() const override { return frame_->SelectedCount(); }
+
+private:
+    TframTaskManager* frame_;
+};
+
 // The two are made one after the other in either order; the second joins
 // them.
 QPointer<TframNoteList> gMessageList;
@@ -133,6 +157,13 @@ TJovMicroBlogListViewController* MicroBlogListView() {
 
 void LinkKibNoteModule() {
     TKibMainWindowHooks& window = KibMainWindowHooks();
+    TframNoteList::SetTaskListFactory(
+        [](QWidget* parent) { return std::make_unique<TKibNoteTaskList>(parent); });
+    // Mode 1 opens the wizard's start page with a new account chosen, as the
+    // ribbon's command does.
+    TJovMicroBlogListViewController::SetAccountWizard([](int mode, int32_t accountId) {
+        (void)ShowMicroBlogAccountWizard(mode == 2 ? 2 : 0, mode == 2 ? accountId : 0);
+    });
     window.NewNote = [] {
         if (JovMyNotes())
             JovMyNotes()->NewNote();

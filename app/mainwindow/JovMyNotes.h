@@ -129,6 +129,19 @@ public:
     void ShowCurrentList();
     void HideBackupKinds();
     [[nodiscard]] TframMicroBlogList* ListFrame() const { return lists_; }
+    void GetSelectedNotes(bool notes, TJovNoteInfoArray& out) override;
+    void UpdateActions() override;
+
+    // The view's twenty commands by Tag, 0 to 20 without 6; nil for 6 and
+    // beyond.
+    [[nodiscard]] QAction* ListAction(int tag) const;
+    void ExecuteAction(int tag);
+    static constexpr int kListActions = 21;
+
+    // The micro-blog account wizard: mode 1 a new account, 2 the account of
+    // the id. Unset, the account commands stay off.
+    using TAccountWizard = std::function<void(int mode, int32_t accountId)>;
+    static void SetAccountWizard(TAccountWizard wizard);
 
     // The message focused in the list; NoteId 0 when none is.
     std::function<void(const TJovNoteInfoRec& note)> OnMessageSelected;
@@ -141,6 +154,7 @@ private:
     void PostNewCount(int32_t accountId, int32_t count);
 
     TframMicroBlogList* lists_ = nullptr;
+    QAction* listActions_[kListActions] = {};
     TVeyNoteMicroBlogListInfoRec current_;
     uint16_t mask_ = 0;
 };

@@ -577,15 +577,19 @@ void TframNoteCardView::LeftReleased(const QPoint& at) {
         ButtonClicked(hit.Row, hit.Button);
         return;
     }
-    const QString address = LinkOf(hit.Row, hit.Part);
-    if (address.isEmpty())
-        return;
+    (void)OpenWebLink(LinkOf(hit.Row, hit.Part));
+}
+
+bool TframNoteCardView::OpenWebLink(const QString& address) {
+    if (!KibIsWebAddress(address))
+        return false;
     if (LinkOpener())
         LinkOpener()(address);
     else if (TdmApplicationMain* main = dmApplicationMain())
         main->ShellOpen(address, false);
     else
         (void)QDesktopServices::openUrl(QUrl(address));
+    return true;
 }
 
 bool TframNoteCardView::eventFilter(QObject* watched, QEvent* event) {
