@@ -12,11 +12,13 @@
 #include "KibFrameWebBrowser.h"
 #include "KibFrmMicroblogStatusPanel.h"
 #include "KibFrmNoteEditor.h"
+#include "KibLibraryGetters.h"
 #include "KibMicroBlogPanel.h"
 #include "KibNoteFriendViews.h"
 #include "KibRoTaskManager.h"
 #include "KibWizardMicroBlogAccount.h"
 #include "KibWizardSelectRecipient.h"
+#include "VeyMicroBlogManagerIntf.h"
 
 namespace {
 
@@ -226,6 +228,20 @@ void LinkKibNoteTasks(TdmRoTaskManager& tasks) {
         if (JovMyNotes())
             JovMyNotes()->NotifyNotePublished(noteId);
     };
+    // The message lists' links to statuses come from the micro-blog library.
+    if (!tasks.StatusPermalink)
+        tasks.StatusPermalink = [](const TVeyMicroBlogGetStatusPermalinkRec& request) {
+            IPtr<IVeyMicroBlogManager> manager;
+            GetMicroBlogManager(manager);
+            QString link;
+            if (manager)
+                manager->GetStatusPermalink(request, link);
+            return link;
+        };
+    tasks.RemoveMicroBlogStatus = [](const QString& statusId, int32_t accountId, bool) {
+        if (JovMyNotes())
+            JovMyNotes()->RemoveMicroBlogStatus(statusId, accountId);
+    };
     tasks.ShowNewNote = [](const TJovNoteInfoRec& note) {
         if (JovMyNotes())
             JovMyNotes()->NotifyNewMessage(note);
@@ -234,5 +250,6 @@ void LinkKibNoteTasks(TdmRoTaskManager& tasks) {
 
 void UnlinkKibNoteTasks(TdmRoTaskManager& tasks) {
     tasks.RefreshNoteInViews = nullptr;
+    tasks.RemoveMicroBlogStatus = nullptr;
     tasks.ShowNewNote = nullptr;
 }

@@ -494,7 +494,7 @@ void TJovMicroBlogListViewController::UpdateActions() {
     for (int tag : {1, 2, 3, 4})
         NoteAction(tag)->setEnabled(messages);
     if (messages)
-        NoteAction(1)->setEnabled(list->CanMoveFocus());
+        NoteAction(1)->setEnabled(list->CanMoveFocus() && selectedOwn_);
     NoteAction(5)->setEnabled(messages);
     const bool account = kind == kMicroBlogAccountListType;
     const bool backups = dmMicroBlogAccount() && dmMicroBlogAccount()->Hooks.RunBackupWizard &&
@@ -582,8 +582,9 @@ void TJovMicroBlogListViewController::HookDataPaneEvents() {
     list->OnMessageSelected = [this](const TJovNoteInfoRec& note) {
         if (!Active())
             return;
-        UpdateActions();
-        NoteAction(1)->setEnabled(note.OwnNote && NoteAction(1)->isEnabled());
+        // Only the user's own messages open in the editor.
+        selectedOwn_ = note.OwnNote;
+        DoFocusChanged();
         if (OnMessageSelected)
             OnMessageSelected(note);
     };
@@ -621,6 +622,16 @@ TJovMyNotes::TJovMyNotes()
           return view;
       }) {
     Hooks.DeleteStoredNote = KibDeleteStoredNote;
+    Hooks.DeleteStatuses = [](const QList<TKibNoteStatusDeleteRequestRec>& requests) {
+        TdmMicroBlogAccount* accounts = dmMicroBlogAccount();
+        if (!accounts)
+            return;
+        for (const TKibNoteStatusDeleteRequestRec& r : requests)
+            if (!accounts->DeleteStatuses(r.ServerPostId, r.PostType, r.AccountId, r.OwnMessage,
+                                          r.FromMessageList, r.ArchiveOnly))
+                qCWarning(lcCore) << "status" << r.ServerPostId << "of account" << r.AccountId
+                                  << "not handed on for deletion";
+    };
     Hooks.NoteDeleted = [](int32_t noteId, int kind) {
         if (TKibObjResourceLinkManager* links = GetResourceLinkManager())
             links->ResourceDeleted(noteId, static_cast<uint8_t>(kind));
@@ -816,7 +827,9 @@ void TJovMyNotes::DeleteChosen(bool noteMode, int option, const TJovNoteInfoArra
             r.ServerPostId = post.ServerId;
             r.PostType = post.Category;
             r.AccountId = post.AccountId;
-            r.OwnMessage = post.AccountId == post.User.Id;
+            // The user's own (post type 2, or a note the user wrote); the
+            // sender's number is the store's, not the account's.
+            r.OwnMessage = note.OwnNote || post.Category == 2;
             r.FromMessageList = !noteMode;
             r.ArchiveOnly = !noteMode && option == 2;
             requests.append(r);
@@ -849,6 +862,15 @@ void TJovMyNotes::NotifyNotePublished(int32_t noteId) {
         return;
     ForActiveNoteViews(
         [&found](TJovCustomNoteViewController& view) { view.NoteSaved(found.first()); });
+}
+
+void TJovMyNotes::RemoveMicroBlogStatus(const QString& statusId, int32_t accountId) {
+    if (!dmNotes())
+        return;
+    for (bool archive : {false, true})
+        dmNotes()->RemoveMessageByServerId(archive, statusId, accountId);
+    if (TframNoteList* list = TJovCustomNoteViewController::NoteListFrame())
+        list->MessagesRemoved();
 }
 
 void TJovMyNotes::NotifyNewMessage(const TJovNoteInfoRec& note) {

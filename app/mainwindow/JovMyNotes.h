@@ -157,6 +157,7 @@ private:
     QAction* listActions_[kListActions] = {};
     TVeyNoteMicroBlogListInfoRec current_;
     uint16_t mask_ = 0;
+    bool selectedOwn_ = false;
 };
 
 // A delete of a published message or its archive, for the task manager.
@@ -210,6 +211,8 @@ public:
     void DeleteNote(const TJovNoteInfoRec& note);
     void DeleteNoteById(int32_t noteId);
     void NotifyNotePublished(int32_t noteId);
+    // A status deleted on its service leaves the shown message lists.
+    void RemoveMicroBlogStatus(const QString& statusId, int32_t accountId);
     // A message that arrived counts for its account and sender.
     void NotifyNewMessage(const TJovNoteInfoRec& note);
     // The notes saved last, the newest first; at most kRecentNotes.

@@ -513,3 +513,17 @@ void TframNoteList::CancelAllTasks() {
     if (tasks_)
         tasks_->CancelAll();
 }
+
+void TframNoteList::MessagesRemoved() {
+    for (TfrmMicroblogStatusPanel* panel : {panel_, archivePanel_})
+        for (int kind = 1; kind <= TfrmMicroblogStatusPanel::kColumns; ++kind)
+            if (TframNoteCardView* cards = panel->CardView(kind); cards && cards->Loaded) {
+                const int removed = std::max(0, cards->ShownCount - cards->RowCount());
+                panel->SetCounts(kind, cards->RowCount(), cards->TotalCount - removed);
+            }
+    // The browser and the commands follow the card that has the focus now.
+    TfrmMicroblogStatusPanel* shown = StatusPanel();
+    const int kind = shown->GetActiveColumn();
+    const TframNoteCardView* cards = shown->CardView(kind);
+    MessageFocused(kind, cards && cards->HasSelection() ? cards->GetFocusedMessageId() : 0);
+}

@@ -84,6 +84,8 @@ public:
     // chooses; a note too long for an account's service is left out for it.
     void PublishSelectedNotes();
     void RefreshTaskList();
+    // Messages left the shown lists: the counts and the focus follow.
+    void MessagesRemoved();
     void CancelSelectedTasks();
     void CancelAllTasks();
     [[nodiscard]] IKibNoteTaskList* TaskList() const { return tasks_.get(); }

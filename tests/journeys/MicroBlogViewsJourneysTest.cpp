@@ -36,6 +36,7 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QRegularExpression>
 #include <QTabWidget>
 #include <QTest>
@@ -90,11 +91,13 @@ QJsonObject ServiceScript(const TFakeMicroBlogService* fake, const QJsonObject& 
             {"text", kHostile},
             {"created", now + 30},
             {"source", "<a href=\"javascript:alert(1)\" rel=\"nofollow\">evil client</a>"}});
+        // One of them the user's own.
         for (int i = 29; i >= 1; --i)
             statuses.append(QJsonObject{
                 {"id", QString::number(500 + i)},
-                {"user", "bob"},
-                {"text", QStringLiteral("Status %1 from Bob").arg(i)},
+                {"user", i == 15 ? "alice" : "bob"},
+                {"text", i == 15 ? QStringLiteral("Status 15 from Alice")
+                                 : QStringLiteral("Status %1 from Bob").arg(i)},
                 {"created", now + i},
                 {"source", "<a href=\"https://127.0.0.1/web\" rel=\"nofollow\">web</a>"}});
     }
@@ -312,7 +315,7 @@ TEST(MicroBlogViewsJourney, AnAccountsAutomaticUpdateIsReadInDiZiraAndHostileTex
     TframNoteCardView* updates = columns->CardView(1);
     ASSERT_TRUE(WaitFor([&] { return updates->RowCount() == 20; }, std::chrono::seconds(10)))
         << updates->RowCount();
-    EXPECT_EQ(columns->FooterText(1), QStringLiteral("1/20 (30) Show More"));
+    EXPECT_EQ(columns->FooterText(1), QStringLiteral("1/20 (29) Show More"));
     EXPECT_TRUE(WaitFor([&] { return !tree.IsBold(latest); }, std::chrono::seconds(5)))
         << "opening Latest marks its messages read";
     Shot(QStringLiteral("mbviews-2-columns"), Window());
@@ -346,21 +349,66 @@ TEST(MicroBlogViewsJourney, AnAccountsAutomaticUpdateIsReadInDiZiraAndHostileTex
         },
         std::chrono::seconds(10)));
 
-    // "Show More" in the footer brings the other ten from the store.
+    // "Show More" in the footer brings the other nine from the store (the
+    // user's own status is not among the updates).
     const qsizetype beforeMore = fake.Requests().size();
     auto* footer = columns->findChild<QLabel*>(QStringLiteral("Footer1"));
     ASSERT_NE(footer, nullptr);
     QTest::mouseClick(footer, Qt::LeftButton);
-    EXPECT_TRUE(WaitFor([&] { return updates->RowCount() == 30; }, std::chrono::seconds(10)));
-    EXPECT_EQ(columns->FooterText(1), QStringLiteral("2/30 (30)"));
+    EXPECT_TRUE(WaitFor([&] { return updates->RowCount() == 29; }, std::chrono::seconds(10)));
+    EXPECT_EQ(columns->FooterText(1), QStringLiteral("2/29 (29)"));
     EXPECT_EQ(updates->GetFocusedPosition(), 2) << "more messages keep the place";
     EXPECT_TRUE(updates->HasSelection());
     Shot(QStringLiteral("mbviews-4-show-more"), Window());
 
+    // Browse opens the focused message's page on the service.
+    updates->FocusFirst();
+    opened.clear();
+    QAction* browse = Window()->Action(QStringLiteral("dxblbBrowseMicroblogPostRibbon"));
+    ASSERT_TRUE(browse && browse->isVisible() && browse->isEnabled());
+    browse->trigger();
+    QStringList links;
+    list->GetSelectedMessageLinks(links);
+    ASSERT_EQ(opened.size(), 1) << links.join(u' ').toStdString();
+    EXPECT_TRUE(opened[0].startsWith(QStringLiteral("http")) && opened[0].contains("530"))
+        << opened[0].toStdString();
+
+    // The user's own status deleted on the service: the message and its
+    // archive.
+    panel->SetMicroblogDisplayMode(1, 4, true);
+    TframNoteCardView* own = columns->CardView(4);
+    ASSERT_TRUE(WaitFor([&] { return own->RowCount() == 1; }, std::chrono::seconds(10)))
+        << own->RowCount();
+    own->FocusFirst();
+    ASSERT_EQ(own->TextOf(0, "DisplayMessageContent"), QStringLiteral("Status 15 from Alice"));
+    bool asked = false;
+    TModalAnswer deleteAnswer(Named(QStringLiteral("frmKibDlgDeleteNoteConfirmation")),
+                              [&](QWidget& d) {
+                                  asked = true;
+                                  Shot(QStringLiteral("mbviews-5-delete"), &d);
+                                  Click(Find<QRadioButton>(QStringLiteral("rbOption1"), &d));
+                                  Click(Find<QPushButton>(QStringLiteral("btnYes"), &d));
+                              });
+    QAction* deleteStatus = Window()->Action(QStringLiteral("dxblbDeleteStatusRibbon"));
+    ASSERT_TRUE(deleteStatus && deleteStatus->isEnabled());
+    deleteStatus->trigger();
+    EXPECT_TRUE(asked);
+    EXPECT_TRUE(WaitFor(
+        [&] {
+            return Transcript(fake).contains(QStringLiteral("POST /1/statuses/destroy/515.xml"));
+        },
+        std::chrono::seconds(30)))
+        << Transcript(fake).mid(beforeMore).join(u'\n').toStdString();
+    EXPECT_TRUE(WaitFor([&] { return own->RowCount() == 0; }, std::chrono::seconds(10)));
+    Shot(QStringLiteral("mbviews-6-deleted"), Window());
+
     const QStringList update = Transcript(fake).mid(signIn, beforeMore - signIn);
     EXPECT_TRUE(update.contains(QStringLiteral("GET /1/statuses/home_timeline.xml")))
         << update.join(u'\n').toStdString();
-    EXPECT_EQ(fake.Requests().size(), beforeMore) << "the page came from the store";
+    EXPECT_FALSE(Transcript(fake)
+                     .mid(beforeMore)
+                     .contains(QStringLiteral("GET /1/statuses/home_timeline.xml")))
+        << "the page came from the store";
 }
 
 }  // namespace
