@@ -119,6 +119,7 @@ private:
     void FocusRow(int row);
     [[nodiscard]] QVariant Value(int row, const char* field) const;
     [[nodiscard]] int FocusedRow() const;
+    [[nodiscard]] QList<int> SelectedRows() const;
 
     QListView* view_ = nullptr;
     TCardDelegate* delegate_ = nullptr;

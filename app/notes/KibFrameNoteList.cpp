@@ -46,6 +46,32 @@ QString MessageLink(const TVeyMicroBlogPostRec& post) {
 
 }  // namespace
 
+TVeyRoTaskPublisMicroBlogStatusArray KibRecordsForNotes(
+    const TJovNoteInfoArray& notes, const TVeyRoTaskPublisMicroBlogStatusArray& targets,
+    const std::function<int(int32_t accountId, QString& name, uint8_t& countType)>& limitOf,
+    QStringList& tooLong) {
+    TVeyRoTaskPublisMicroBlogStatusArray records;
+    for (const TJovNoteInfoRec& note : notes)
+        for (const TVeyRoTaskPublisMicroBlogStatusRec& target : targets) {
+            QString name;
+            uint8_t countType = 0;
+            const int limit = limitOf(target.AccountId, name, countType);
+            if (limit > 0 && limit < KibServiceTextLength(note.Content, countType)) {
+                const QString text =
+                    QStringLiteral("\"%1\" account only supports up to %2 characters.")
+                        .arg(name)
+                        .arg(limit);
+                if (!tooLong.contains(text))
+                    tooLong.append(text);
+                continue;
+            }
+            TVeyRoTaskPublisMicroBlogStatusRec record = target;
+            record.Note = note;
+            records.append(record);
+        }
+    return records;
+}
+
 void TframNoteList::SetTaskListFactory(TKibNoteTaskListFactory factory) {
     TaskListFactory() = std::move(factory);
 }
@@ -469,26 +495,18 @@ void TframNoteList::PublishSelectedNotes() {
     int unscheduled = 0;
     if (!BuildPublishRecords(targets, 0, base, asText, unscheduled))
         return;
-    TVeyRoTaskPublisMicroBlogStatusArray records;
     QStringList tooLong;
-    for (const TJovNoteInfoRec& note : std::as_const(notes))
-        for (const TVeyRoTaskPublisMicroBlogStatusRec& target : std::as_const(base)) {
+    const TVeyRoTaskPublisMicroBlogStatusArray records = KibRecordsForNotes(
+        notes, base,
+        [accounts](int32_t accountId, QString& name, uint8_t& countType) {
             TVeyMicroBlogAccountRec account;
             TVeyMicroBlogServerInfoRec service;
-            (void)accounts->GetAccount(target.AccountId, true, account, &service);
-            const TVeyMicroBlogServerAdditionalInfoRec& info = service.AdditionalInfo;
-            if (info.ContentMaxLength > 0 &&
-                info.ContentMaxLength < KibServiceTextLength(note.Content, info.LengthCountType)) {
-                tooLong.append(QStringLiteral("\"%1\" account only supports up to %2 characters.")
-                                   .arg(account.AccountName)
-                                   .arg(info.ContentMaxLength));
-                continue;
-            }
-            TVeyRoTaskPublisMicroBlogStatusRec record = target;
-            record.Note = note;
-            records.append(record);
-        }
-    tooLong.removeDuplicates();
+            (void)accounts->GetAccount(accountId, true, account, &service);
+            name = account.AccountName;
+            countType = service.AdditionalInfo.LengthCountType;
+            return service.AdditionalInfo.ContentMaxLength;
+        },
+        tooLong);
     if (!tooLong.isEmpty() &&
         ShowWarningMessage(tooLong.join(QStringLiteral("\r\n")) +
                                tr("\r\n\r\nThe messages too long for these accounts are not "

@@ -5,6 +5,7 @@
 // (page 2) in a status panel each, the scheduled micro-blog jobs (page 3).
 
 #include "JovNoteRecords.h"
+#include "KibRoTaskNoteRecords.h"
 
 #include <QPointer>
 #include <QStringList>
@@ -33,6 +34,14 @@ public:
     // The number of jobs listed changed.
     std::function<void(int count)> OnCountChanged;
 };
+// One record per note and target, note by note and target by target inside
+// each; a note longer than a target's service takes (limitOf: its limit, 0
+// none, its name and count rule) is left out for it and named in tooLong.
+[[nodiscard]] TVeyRoTaskPublisMicroBlogStatusArray KibRecordsForNotes(
+    const TJovNoteInfoArray& notes, const TVeyRoTaskPublisMicroBlogStatusArray& targets,
+    const std::function<int(int32_t accountId, QString& name, uint8_t& countType)>& limitOf,
+    QStringList& tooLong);
+
 using TKibNoteTaskListFactory = std::function<std::unique_ptr<IKibNoteTaskList>(QWidget* parent)>;
 
 class TframNoteList : public QWidget {

@@ -157,4 +157,67 @@ TEST_F(MicroBlogViews, TheLatestRowShowsNewMessagesInBoldUntilRead) {
     EXPECT_EQ(tree.GetFocusedList().AccountId, 60);
 }
 
+// A reply's link is the page of the message it answers; one link per card
+// however the selection spans; only web pages open.
+TEST_F(MicroBlogViews, SelectedMessagesGiveTheirPagesAndOnlyWebPagesOpen) {
+    (void)Status(60, QStringLiteral("s1"), 1, 6, QStringLiteral("bob"));
+    const int32_t reply =
+        Status(60, QStringLiteral("s2"), 2, 6, QStringLiteral("eve"), QStringLiteral("carol"));
+    Execute(QStringLiteral("update JEB_VKD_MICRO_BLOG_POST set CVKDMBP_REPLY_POST = 'r9' where "
+                           "CVKDMBP_ID = %1")
+                .arg(reply));
+    dmNotes()->Hooks.StatusPermalink = [](int32_t, const QString& userId, const QString&,
+                                          const QString&, const QString& statusId) {
+        return userId == QLatin1String("bob")
+                   ? QStringLiteral("javascript:alert('%1')").arg(statusId)
+                   : QStringLiteral("https://127.0.0.1/%1").arg(statusId);
+    };
+    QStringList opened;
+    TframNoteCardView::SetLinkOpener([&opened](const QString& url) { opened.append(url); });
+    struct TReset {
+        ~TReset() { TframNoteCardView::SetLinkOpener(nullptr); }
+    } reset;
+    TframNoteList list;
+    list.SetDisplayMode(1, 1);
+    list.ShowList(Latest());
+    TframNoteCardView* cards = list.StatusPanel()->CardView(1);
+    ASSERT_EQ(cards->RowCount(), 2);
+    EXPECT_TRUE(list.IsEmpty() == !cards->HasSelection());
+    cards->cxgdbcvNotes()->selectAll();
+    QStringList links;
+    list.GetSelectedMessageLinks(links);
+    links.sort();
+    EXPECT_EQ(links, (QStringList{QStringLiteral("https://127.0.0.1/r9"),
+                                  QStringLiteral("javascript:alert('s1')")}));
+    EXPECT_FALSE(list.IsEmpty());
+    list.OpenSelectedMessageLinks();
+    EXPECT_EQ(opened, QStringList{QStringLiteral("https://127.0.0.1/r9")});
+}
+
+TEST(PublishSelectedNotes, OneRecordPerNoteAndTargetAndTooLongNotesLeftOut) {
+    TJovNoteInfoArray notes(3);
+    notes[0].Content = QStringLiteral("short");
+    notes[1].Content = QString(200, u'x');
+    notes[2].Content = QStringLiteral("also short");
+    TVeyRoTaskPublisMicroBlogStatusArray targets(2);
+    targets[0].AccountId = 1;
+    targets[1].AccountId = 2;
+    QStringList tooLong;
+    // Account 2 takes 140 characters, account 1 has no limit.
+    const TVeyRoTaskPublisMicroBlogStatusArray records = KibRecordsForNotes(
+        notes, targets,
+        [](int32_t account, QString& name, uint8_t& countType) {
+            name = QStringLiteral("Account %1").arg(account);
+            countType = 0;
+            return account == 2 ? 140 : 0;
+        },
+        tooLong);
+    QStringList order;
+    for (const TVeyRoTaskPublisMicroBlogStatusRec& r : records)
+        order.append(QStringLiteral("%1@%2").arg(r.Note.Content.left(5)).arg(r.AccountId));
+    EXPECT_EQ(order, (QStringList{"short@1", "short@2", "xxxxx@1", "also @1", "also @2"}));
+    EXPECT_EQ(tooLong, QStringList{QStringLiteral("\"Account 2\" account only supports up to 140 "
+                                                  "characters.")});
+}
+
 }  // namespace
