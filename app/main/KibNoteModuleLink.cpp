@@ -2,6 +2,7 @@
 // editor's way to the network task manager, and the task manager's news of
 // notes given to the note views.
 
+#include "HolvaneIntf.h"
 #include "JovMyNotes.h"
 #include "KibComposition.h"
 #include "KibFormMain.h"
@@ -196,6 +197,14 @@ void LinkKibNoteModule() {
     window.MakeTweetBrowser = []() -> std::unique_ptr<IKibTweetBrowser> {
         auto* browser = new TframWebBrowser();
         browser->setObjectName(QStringLiteral("framTweetBrowser"));
+        IPtr<IHolvane> holvane;
+        GetSystemService(holvane);
+        if (holvane) {
+            QString cache;
+            holvane->GetCacheFolder(cache);
+            if (!cache.isEmpty())
+                browser->SetFolder(cache + QStringLiteral("/Tweet Browser"));
+        }
         gTweetBrowser = browser;
         JoinListAndBrowser();
         return std::make_unique<TKibTweetBrowser>(browser);

@@ -7,10 +7,13 @@
 #include "KibFrameMicroBlogList.h"
 #include "KibFrameNoteCardView.h"
 #include "KibFrameNoteList.h"
+#include "KibFrameWebBrowser.h"
 #include "KibFrmMicroblogStatusPanel.h"
 #include "NotesStore.h"
 
 #include <QListView>
+#include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QtTest/QTest>
 
 namespace {
@@ -192,6 +195,53 @@ TEST_F(MicroBlogViews, SelectedMessagesGiveTheirPagesAndOnlyWebPagesOpen) {
     EXPECT_FALSE(list.IsEmpty());
     list.OpenSelectedMessageLinks();
     EXPECT_EQ(opened, QStringList{QStringLiteral("https://127.0.0.1/r9")});
+}
+
+// Service values go into the page escaped for their places, each once: a
+// name that reads like a placeholder stays a name; only web links and the
+// page folder's pictures are linked.
+TEST(MessageViewer, HostileValuesStayTextAndOnlyWebLinksAreLinks) {
+    QTemporaryDir folder;
+    TVeyMicroBlogPostRec post;
+    post.PostId = 7;
+    post.Text =
+        QStringLiteral("<script>alert(1)</script><img src=x onerror=alert(2)> [JebUserLink]");
+    post.User.Id = 12;
+    post.User.DisplayName = QStringLiteral("[JebTweetContent]");
+    post.User.UserName = QStringLiteral("mallory\" onmouseover=\"x");
+    post.User.PictureURL = QStringLiteral("javascript:alert(3)");
+    post.Retweet.User.Picture.clear();
+    post.User.Picture = QByteArray("png");
+    post.SourceName = QStringLiteral("evil <client>");
+    post.SourceLink = QStringLiteral("javascript:alert(1)");
+    post.HasRetweet = true;
+    post.Retweet.ServerId = QStringLiteral("99");
+    post.Retweet.Text = QStringLiteral(" ");
+    post.Retweet.Html = QStringLiteral("first text");
+    post.Retweet.User.PictureURL = QStringLiteral("https://127.0.0.1/a\".png");
+    post.Retweet.SourceName = QStringLiteral("web");
+    post.Retweet.SourceLink = QStringLiteral("https://127.0.0.1/web");
+    const QString page = TframWebBrowser::MessagePage(post, {}, folder.path());
+    EXPECT_FALSE(page.contains(QStringLiteral("<script"))) << page.toStdString();
+    EXPECT_FALSE(QRegularExpression(QStringLiteral("<[^>]*\\son\\w+=")).match(page).hasMatch());
+    EXPECT_FALSE(page.contains(QStringLiteral("javascript:")));
+    EXPECT_FALSE(page.contains(QStringLiteral("expression(")));
+    EXPECT_TRUE(page.contains(QStringLiteral("alt=\"[JebTweetContent]\"")));
+    EXPECT_TRUE(page.contains(QStringLiteral(">[JebTweetContent]</span>")));
+    EXPECT_TRUE(page.contains(QStringLiteral("[JebUserLink]</span>")));
+    EXPECT_TRUE(page.contains(QStringLiteral("via evil &lt;client&gt;")));
+    EXPECT_TRUE(page.contains(QStringLiteral("via <a href=\"https://127.0.0.1/web\">web</a>")));
+    EXPECT_TRUE(page.contains(QStringLiteral("first text"))) << "a blank second text gives way";
+    // A quote in a picture's address never ends its attribute.
+    EXPECT_FALSE(page.contains(QStringLiteral("a\".png")));
+    // The stored picture is a file of the page's folder.
+    EXPECT_TRUE(QFile::exists(folder.filePath(QStringLiteral("12.png"))));
+    EXPECT_TRUE(page.contains(
+        QUrl::fromLocalFile(folder.filePath(QStringLiteral("12.png"))).toString().toHtmlEscaped()));
+    // Without any picture there is no img for the sender.
+    post.User.Picture.clear();
+    post.HasRetweet = false;
+    EXPECT_FALSE(TframWebBrowser::MessagePage(post).contains(QStringLiteral("<img")));
 }
 
 TEST(PublishSelectedNotes, OneRecordPerNoteAndTargetAndTooLongNotesLeftOut) {
