@@ -113,8 +113,17 @@ TframNoteList::TframNoteList(QWidget* parent) : QWidget(parent) {
     }
     if (TdmNotes* notes = dmNotes()) {
         notes->OnPostCountsChanged = [this](const TJovPostCountsRec& counts) {
-            if (OnPostCounts && counts.RowKind == 0)
+            if (counts.RowKind != 0)
+                return;
+            if (OnPostCounts)
                 OnPostCounts(counts.Id, counts.Fifth);
+            // The shown account's new messages wait in each column's strip.
+            if (counts.Id == account_ && account_ != 0) {
+                const int32_t byKind[] = {counts.AllFriends, counts.Replies, counts.DirectMessages,
+                                          counts.MyMessages, counts.Fifth};
+                for (int kind = 1; kind <= TfrmMicroblogStatusPanel::kColumns; ++kind)
+                    panel_->SetNewMessageCount(kind, byKind[kind - 1]);
+            }
         };
         model_ = new TDataSetModel(notes->cdsNotes(), {QStringLiteral("CVKDN_CONTENT"),
                                                        QStringLiteral("CVKDN_DATE_TIME_MODIFIED"),
@@ -142,6 +151,9 @@ TframNoteList::TframNoteList(QWidget* parent) : QWidget(parent) {
 void TframNoteList::BindPanel(TfrmMicroblogStatusPanel* panel) {
     panel->OnSelectionChanged = [this](int kind, int32_t id) { MessageFocused(kind, id); };
     panel->OnShowMore = [this](int kind) { LoadMoreMessages(kind); };
+    panel->OnReadNewMessages = [this, panel](int kind, int32_t, bool fromStrip) {
+        ReadNewMessages(panel, kind, fromStrip);
+    };
     panel->SetViewMode(displayMode_, 0, kind_);
     const auto answer = [this](uint8_t mode) {
         return [this, mode](int kind, int32_t id) {
@@ -363,8 +375,11 @@ void TframNoteList::LoadMessages() {
     for (int kind = 1; kind <= TfrmMicroblogStatusPanel::kColumns; ++kind)
         panel->SetDataSource(kind, &dmNotes()->GetPostDataSet(archive_, kind));
     // What is shown now is read: the next import counts from zero.
-    if (!archive_)
+    if (!archive_) {
         dmNotes()->ResetPostCounts(account_);
+        for (int kind = 1; kind <= TfrmMicroblogStatusPanel::kColumns; ++kind)
+            panel->SetNewMessageCount(kind, 0);
+    }
     // Mode 0 shows the columns side by side and loads them all.
     const QList<int> kinds = displayMode_ == 0 ? QList<int>{1, 2, 3, 4, 5} : QList<int>{kind_};
     for (int kind : kinds)
@@ -544,4 +559,18 @@ void TframNoteList::MessagesRemoved() {
     const int kind = shown->GetActiveColumn();
     const TframNoteCardView* cards = shown->CardView(kind);
     MessageFocused(kind, cards && cards->HasSelection() ? cards->GetFocusedMessageId() : 0);
+}
+
+void TframNoteList::ReadNewMessages(TfrmMicroblogStatusPanel* panel, int kind, bool fromStrip) {
+    if (panel != panel_ || account_ == 0 || archive_ || !dmNotes())
+        return;
+    panel->SetNewMessageCount(kind, 0);
+    // From the strip the newest come first; before showing more, the next
+    // page follows as asked.
+    if (fromStrip)
+        LoadKind(kind, true, 20);
+    dmNotes()->SetPostCount(account_, kind, 0);
+    if (fromStrip)
+        if (TframNoteCardView* cards = panel->CardView(kind))
+            cards->FocusFirst();
 }

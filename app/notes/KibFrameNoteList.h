@@ -133,6 +133,7 @@ private:
     void MessageFocused(int kind, int32_t messageId);
     [[nodiscard]] TJovNoteInfoRec MessageNote(int kind, int32_t messageId) const;
     void BindPanel(TfrmMicroblogStatusPanel* panel);
+    void ReadNewMessages(TfrmMicroblogStatusPanel* panel, int kind, bool fromStrip);
     [[nodiscard]] QList<int32_t> SelectedMessageIds() const;
 
     QStackedWidget* pages_ = nullptr;

@@ -11,9 +11,11 @@
 #include "KibFrmMicroblogStatusPanel.h"
 #include "NotesStore.h"
 
+#include <QLabel>
 #include <QListView>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QToolButton>
 #include <QtTest/QTest>
 
 namespace {
@@ -51,6 +53,44 @@ TEST(StatusPanel, FootersLayoutsAndTheColumnsAStateLoads) {
     EXPECT_EQ(panel.ColumnsToLoad(3), (QList<int>{2, 3, 4}));
     EXPECT_EQ(panel.ColumnsToLoad(2), (QList<int>{2, 4}));
     EXPECT_EQ(panel.FooterText(3), QStringLiteral("20 (20)"));
+}
+
+// The strips hold new messages until read; a state asks the columns it
+// names for their messages, state 4 shows the overlay in their place.
+TEST(StatusPanel, StripsStatesAndGoToTop) {
+    TfrmMicroblogStatusPanel panel;
+    panel.resize(1200, 500);
+    panel.SetViewMode(0, 0, 1);
+    QStringList events;
+    panel.OnShowMore = [&events](int kind) { events.append(QStringLiteral("more %1").arg(kind)); };
+    panel.OnReadNewMessages = [&events](int kind, int32_t count, bool strip) {
+        events.append(QStringLiteral("read %1 %2 %3").arg(kind).arg(count).arg(strip));
+    };
+    panel.SetNewMessageCount(2, 3);
+    EXPECT_EQ(panel.HintStrip(2)->text(), QStringLiteral("Click to read 3 new message(s)."));
+    EXPECT_TRUE(panel.HintStrip(2)->isVisibleTo(&panel));
+    EXPECT_FALSE(panel.HintStrip(1)->isVisibleTo(&panel));
+    QTest::mouseClick(panel.HintStrip(2), Qt::LeftButton);
+    panel.ShowMore(2);
+    EXPECT_EQ(events, (QStringList{"read 2 3 1", "read 2 3 0", "more 2"}));
+
+    const struct {
+        int state;
+        QStringList asked;
+    } states[] = {{3, {"more 1", "more 2", "more 3", "more 4"}},
+                  {2, {"more 1", "more 3", "more 4"}},
+                  {4, {}},
+                  {0, {}}};
+    panel.SetNewMessageCount(2, 0);
+    panel.SetCounts(2, 20, 20);
+    for (const auto& c : states) {
+        events.clear();
+        panel.ApplyState(c.state);
+        EXPECT_EQ(events, c.asked) << c.state;
+        EXPECT_EQ(panel.Busy(), c.state == 4);
+        EXPECT_EQ(panel.CardView(1)->isVisibleTo(&panel), c.state != 4);
+    }
+    EXPECT_EQ(panel.GoToTopButton(3)->toolTip(), QStringLiteral("Go to Top"));
 }
 
 class MicroBlogViews : public NotesStore {
@@ -101,6 +141,17 @@ TEST_F(MicroBlogViews, ColumnsLoadFiveKindsOneColumnItsKindAloneAndNoListNothing
     list.SetDisplayMode(1, 4);
     EXPECT_EQ(panel.CardView(4)->RowCount(), 1);
     EXPECT_EQ(panel.CardView(1)->RowCount(), 0) << "one column loads its kind alone";
+
+    // New messages of the shown account wait in the strips; the strip reads
+    // them and the kind's counter starts over.
+    dmNotes()->AddPostCounts({60, 0, 4, 0, 0, 0, 0});
+    EXPECT_EQ(panel.NewMessageCount(1), 4);
+    dmNotes()->AddPostCounts({61, 0, 9, 0, 0, 0, 0});
+    EXPECT_EQ(panel.NewMessageCount(1), 4) << "another account's messages";
+    list.SetDisplayMode(0, 1, false);
+    QTest::mouseClick(panel.HintStrip(1), Qt::LeftButton);
+    EXPECT_EQ(panel.NewMessageCount(1), 0);
+    EXPECT_EQ(dmNotes()->GetPostCount(60, 0, 1), 0);
 
     // Showing the latest messages reads them: the store's counters start over.
     dmNotes()->AddPostCounts({60, 0, 7, 2, 1, 0, 10});
