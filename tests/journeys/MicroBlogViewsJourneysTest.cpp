@@ -95,8 +95,8 @@ QJsonObject ServiceScript(const TFakeMicroBlogService* fake, const QJsonObject& 
         for (int i = 29; i >= 1; --i)
             statuses.append(QJsonObject{
                 {"id", QString::number(500 + i)},
-                {"user", i == 15 ? "alice" : "bob"},
-                {"text", i == 15 ? QStringLiteral("Status 15 from Alice")
+                {"user", i == 15 ? "carol" : "bob"},
+                {"text", i == 15 ? QStringLiteral("Status 15 from Carol")
                                  : QStringLiteral("Status %1 from Bob").arg(i)},
                 {"created", now + i},
                 {"source", "<a href=\"https://127.0.0.1/web\" rel=\"nofollow\">web</a>"}});
@@ -105,11 +105,11 @@ QJsonObject ServiceScript(const TFakeMicroBlogService* fake, const QJsonObject& 
         {"service", 1},
         {"oauth", QJsonObject{{"consumer_key", "Gh3uNq8WeYt5PaXc1JrMkD"},
                               {"consumer_secret", "Pq7sXd2KfN9vTb4WmL6cRz8HgY3jUa5EoQ1tVn0Bw6S"},
-                              {"user", "alice"},
+                              {"user", "carol"},
                               {"verifier", "4711"},
                               {"tokens", tokens}}},
         {"users",
-         QJsonArray{user("alice", QStringLiteral("Alice")), user("bob", QStringLiteral("Bob")),
+         QJsonArray{user("carol", QStringLiteral("Carol")), user("bob", QStringLiteral("Bob")),
                     user("mallory", QStringLiteral("[JebTweetContent]"))}},
         {"statuses", statuses},
         {"page_size", 20}};
@@ -261,6 +261,7 @@ TEST(MicroBlogViewsJourney, AnAccountsAutomaticUpdateIsReadInDiZiraAndHostileTex
     struct TRemove {
         int32_t Id;
         ~TRemove() {
+            dmRoTaskManager()->SetMicroBlogSchedule(false);
             QString error;
             (void)dmMicroBlogAccount()->DeleteAccount(Id, error);
             TframNoteCardView::SetLinkOpener(nullptr);
@@ -273,7 +274,7 @@ TEST(MicroBlogViewsJourney, AnAccountsAutomaticUpdateIsReadInDiZiraAndHostileTex
     // Later the service has 30 new statuses; the access token stays valid.
     const qsizetype signIn = fake.Requests().size();
     fake.Replace(ServiceScript(
-        &fake, QJsonObject{{stored.Token, QJsonArray{stored.TokenSecret, "alice"}}}, true));
+        &fake, QJsonObject{{stored.Token, QJsonArray{stored.TokenSecret, "carol"}}}, true));
     ASSERT_EQ(fake.State().value("statuses").toArray().size(), 30);
     QStringList opened;
     TframNoteCardView::SetLinkOpener([&opened](const QString& url) { opened.append(url); });
@@ -285,7 +286,7 @@ TEST(MicroBlogViewsJourney, AnAccountsAutomaticUpdateIsReadInDiZiraAndHostileTex
     ASSERT_TRUE(view->Active());
     TframMicroBlogList& tree = *view->ListFrame();
 
-    // The schedule's next tick now rather than within the minute.
+    // The schedule runs, as in the program, and ticks at once.
     dmRoTaskManager()->SetMicroBlogSchedule(true);
     int32_t latest = 0;
     ASSERT_TRUE(WaitFor(
@@ -380,7 +381,7 @@ TEST(MicroBlogViewsJourney, AnAccountsAutomaticUpdateIsReadInDiZiraAndHostileTex
     ASSERT_TRUE(WaitFor([&] { return own->RowCount() == 1; }, std::chrono::seconds(10)))
         << own->RowCount();
     own->FocusFirst();
-    ASSERT_EQ(own->TextOf(0, "DisplayMessageContent"), QStringLiteral("Status 15 from Alice"));
+    ASSERT_EQ(own->TextOf(0, "DisplayMessageContent"), QStringLiteral("Status 15 from Carol"));
     bool asked = false;
     TModalAnswer deleteAnswer(Named(QStringLiteral("frmKibDlgDeleteNoteConfirmation")),
                               [&](QWidget& d) {
