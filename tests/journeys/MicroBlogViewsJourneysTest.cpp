@@ -22,6 +22,7 @@
 #include "KibMicroBlogPanel.h"
 #include "KibRoTaskManager.h"
 #include "KibWizardMicroBlogAccount.h"
+#include "KibWizardSelectRecipient.h"
 #include "fakes/FakeMicroBlogService.h"
 
 #include <gtest/gtest.h>
@@ -41,6 +42,7 @@
 #include <QTabWidget>
 #include <QTest>
 #include <QTextBrowser>
+#include <QUrlQuery>
 
 using namespace journey;
 
@@ -374,6 +376,35 @@ TEST(MicroBlogViewsJourney, AnAccountsAutomaticUpdateIsReadInDiZiraAndHostileTex
     EXPECT_TRUE(opened[0].startsWith(QStringLiteral("http")) && opened[0].contains("530"))
         << opened[0].toStdString();
 
+    // Publish shares the focused message again, to the account chosen.
+    updates->MoveFocus(2);
+    ASSERT_EQ(updates->TextOf(1, "DisplayMessageContent"), QStringLiteral("Status 29 from Bob"));
+    bool shared = false;
+    TModalAnswer sendTo(Named(QStringLiteral("frmKibWizardSelectRecipient")), [&](QWidget& w) {
+        auto& wizard = static_cast<TfrmKibWizardSelectRecipient&>(w);
+        wizard.AccountList()->ClearSelection();
+        wizard.AccountList()->SelectAccounts({{account, NoDateTime}});
+        shared = wizard.AccountList()->GetSelectedCount() == 1;
+        Shot(QStringLiteral("mbviews-5-share"), &w);
+        wizard.acNext()->trigger();
+    });
+    QAction* publish = Window()->Action(QStringLiteral("dxblbPublishMicroblogRibbon"));
+    ASSERT_TRUE(publish && publish->isVisible() && publish->isEnabled());
+    publish->trigger();
+    ASSERT_TRUE(WaitFor([&] { return sendTo.Answered(); }, std::chrono::seconds(20)));
+    EXPECT_TRUE(shared);
+    const auto updated = [&] {
+        for (const QJsonObject& r : fake.Requests())
+            if (r.value("path").toString() == QLatin1String("/1/statuses/update.xml"))
+                return QUrlQuery(r.value("body").toString())
+                    .queryItemValue(QStringLiteral("status"), QUrl::FullyDecoded)
+                    .replace(u'+', u' ');
+        return QString();
+    };
+    EXPECT_TRUE(WaitFor([&] { return !updated().isEmpty(); }, std::chrono::seconds(60)))
+        << MessagesShown().join(u'|').toStdString();
+    EXPECT_EQ(updated(), QStringLiteral("Status 29 from Bob"));
+
     // The user's own status deleted on the service: the message and its
     // archive.
     panel->SetMicroblogDisplayMode(1, 4, true);
@@ -386,7 +417,7 @@ TEST(MicroBlogViewsJourney, AnAccountsAutomaticUpdateIsReadInDiZiraAndHostileTex
     TModalAnswer deleteAnswer(Named(QStringLiteral("frmKibDlgDeleteNoteConfirmation")),
                               [&](QWidget& d) {
                                   asked = true;
-                                  Shot(QStringLiteral("mbviews-5-delete"), &d);
+                                  Shot(QStringLiteral("mbviews-6-delete"), &d);
                                   Click(Find<QRadioButton>(QStringLiteral("rbOption1"), &d));
                                   Click(Find<QPushButton>(QStringLiteral("btnYes"), &d));
                               });
@@ -401,7 +432,7 @@ TEST(MicroBlogViewsJourney, AnAccountsAutomaticUpdateIsReadInDiZiraAndHostileTex
         std::chrono::seconds(30)))
         << Transcript(fake).mid(beforeMore).join(u'\n').toStdString();
     EXPECT_TRUE(WaitFor([&] { return own->RowCount() == 0; }, std::chrono::seconds(10)));
-    Shot(QStringLiteral("mbviews-6-deleted"), Window());
+    Shot(QStringLiteral("mbviews-7-deleted"), Window());
 
     const QStringList update = Transcript(fake).mid(signIn, beforeMore - signIn);
     EXPECT_TRUE(update.contains(QStringLiteral("GET /1/statuses/home_timeline.xml")))
