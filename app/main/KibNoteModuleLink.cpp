@@ -2,19 +2,24 @@
 // editor's way to the network task manager, and the task manager's news of
 // notes given to the note views.
 
+#include "HolvaneIntf.h"
 #include "JovMyNotes.h"
 #include "KibComposition.h"
 #include "KibFormMain.h"
 #include "KibFrameMicroblogAccount.h"
 #include "KibFrameNoteCardView.h"
 #include "KibFrameNoteList.h"
+#include "KibFrameTaskManager.h"
 #include "KibFrameWebBrowser.h"
 #include "KibFrmMicroblogStatusPanel.h"
 #include "KibFrmNoteEditor.h"
+#include "KibLibraryGetters.h"
 #include "KibMicroBlogPanel.h"
 #include "KibNoteFriendViews.h"
 #include "KibRoTaskManager.h"
+#include "KibWizardMicroBlogAccount.h"
 #include "KibWizardSelectRecipient.h"
+#include "VeyMicroBlogManagerIntf.h"
 
 namespace {
 
@@ -108,6 +113,28 @@ private:
     QPointer<TframWebBrowser> frame_;
 };
 
+// The outbox page: the job list's scheduled micro-blog jobs.
+class TKibNoteTaskList final : public IKibNoteTaskList {
+public:
+    explicit TKibNoteTaskList(QWidget* parent) : frame_(new TframTaskManager(parent)) {
+        frame_->setObjectName(QStringLiteral("framMicroblogTaskManager"));
+        frame_->SetFilterKind(1);
+        frame_->OnCountChanged = [this](TframTaskManager*, int count) {
+            if (OnCountChanged)
+                OnCountChanged(count);
+        };
+    }
+    QWidget* Widget() override { return frame_; }
+    void Refresh() override { frame_->SetFilterKind(1); }
+    void CancelSelected() override { frame_->CancelSelectedTask(); }
+    void CancelAll() override { frame_->CancelScheduledTask(); }
+    bool IsEmpty() const override { return frame_->IsEmpty(); }
+    int SelectedCount() const override { return frame_->SelectedCount(); }
+
+private:
+    TframTaskManager* frame_;
+};
+
 // The two are made one after the other in either order; the second joins
 // them.
 QPointer<TframNoteList> gMessageList;
@@ -133,6 +160,13 @@ TJovMicroBlogListViewController* MicroBlogListView() {
 
 void LinkKibNoteModule() {
     TKibMainWindowHooks& window = KibMainWindowHooks();
+    TframNoteList::SetTaskListFactory(
+        [](QWidget* parent) { return std::make_unique<TKibNoteTaskList>(parent); });
+    // Mode 1 opens the wizard's start page with a new account chosen, as the
+    // ribbon's command does.
+    TJovMicroBlogListViewController::SetAccountWizard([](int mode, int32_t accountId) {
+        (void)ShowMicroBlogAccountWizard(mode == 2 ? 2 : 0, mode == 2 ? accountId : 0);
+    });
     window.NewNote = [] {
         if (JovMyNotes())
             JovMyNotes()->NewNote();
@@ -163,6 +197,14 @@ void LinkKibNoteModule() {
     window.MakeTweetBrowser = []() -> std::unique_ptr<IKibTweetBrowser> {
         auto* browser = new TframWebBrowser();
         browser->setObjectName(QStringLiteral("framTweetBrowser"));
+        IPtr<IHolvane> holvane;
+        GetSystemService(holvane);
+        if (holvane) {
+            QString cache;
+            holvane->GetCacheFolder(cache);
+            if (!cache.isEmpty())
+                browser->SetFolder(cache + QStringLiteral("/Tweet Browser"));
+        }
         gTweetBrowser = browser;
         JoinListAndBrowser();
         return std::make_unique<TKibTweetBrowser>(browser);
@@ -195,6 +237,20 @@ void LinkKibNoteTasks(TdmRoTaskManager& tasks) {
         if (JovMyNotes())
             JovMyNotes()->NotifyNotePublished(noteId);
     };
+    // The message lists' links to statuses come from the micro-blog library.
+    if (!tasks.StatusPermalink)
+        tasks.StatusPermalink = [](const TVeyMicroBlogGetStatusPermalinkRec& request) {
+            IPtr<IVeyMicroBlogManager> manager;
+            GetMicroBlogManager(manager);
+            QString link;
+            if (manager)
+                manager->GetStatusPermalink(request, link);
+            return link;
+        };
+    tasks.RemoveMicroBlogStatus = [](const QString& statusId, int32_t accountId, bool) {
+        if (JovMyNotes())
+            JovMyNotes()->RemoveMicroBlogStatus(statusId, accountId);
+    };
     tasks.ShowNewNote = [](const TJovNoteInfoRec& note) {
         if (JovMyNotes())
             JovMyNotes()->NotifyNewMessage(note);
@@ -203,5 +259,6 @@ void LinkKibNoteTasks(TdmRoTaskManager& tasks) {
 
 void UnlinkKibNoteTasks(TdmRoTaskManager& tasks) {
     tasks.RefreshNoteInViews = nullptr;
+    tasks.RemoveMicroBlogStatus = nullptr;
     tasks.ShowNewNote = nullptr;
 }

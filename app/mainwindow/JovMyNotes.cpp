@@ -2,6 +2,7 @@
 
 #include "CoreLog.h"
 #include "JovForms.h"
+#include "KibDataMicroBlogAccount.h"
 #include "KibDataNoteTag.h"
 #include "KibDataNotes.h"
 #include "KibDataResourceLink.h"
@@ -9,14 +10,18 @@
 #include "KibDlgDeleteNoteConfirmation.h"
 #include "KibDlgRename.h"
 #include "KibFrameMicroBlogList.h"
+#include "KibFrameNoteCardView.h"
 #include "KibFrameNoteList.h"
 #include "KibFrameNoteTag.h"
 #include "KibFrmNoteEditor.h"
+#include "KibLibDlg.h"
 #include "KibNoteStoreWrites.h"
 #include "KibWaitCursor.h"
 #include "LannixNoteIntf.h"
 
 #include <QAction>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QPointer>
 #include <QTimer>
 #include <QTreeView>
@@ -329,6 +334,48 @@ void TJovNoteTagViewController::GetSelectedTag(QString& name, int& type) {
 
 // ------------------------------------------------------------ micro-blog list view
 
+namespace {
+
+struct TListActionDef {
+    const char* Name;
+    const char* Caption;
+};
+// By Tag; Tag 6 has no action.
+constexpr TListActionDef kListActionDefs[TJovMicroBlogListViewController::kListActions] = {
+    {"dxbbAddMicroBlogAccount", "&Add Microblog Account"},
+    {"dxbbConfigureMicroBlogAccount", "&Configure Microblog Account"},
+    {"dxbbRefreshMicroBlogAccount", "&Refresh my following list and follower list"},
+    {"dxbbDeleteMicroBlogAccount", "&Delete Microblog Account"},
+    {"dxbbCopyMicroBlogURL", "Copy &URL to clipboard"},
+    {"dxbbBrowseMicroBlogHomepage", "&View Microblog Page"},
+    {nullptr, nullptr},
+    {"dxbbAddFriend", "Add New Following"},
+    {"dxbbReplySelectedFollower", "Reply"},
+    {"dxblbCopyNotePermalink", "Copy &URL to clipboard"},
+    {"dxblbReplySelectedFriend", "Reply"},
+    {"dxbbPrivateMessage", "Direct Message"},
+    {"dxbbPMSelectedFollower", "Direct Message"},
+    {"dxblbFocusSelectedFriend", "Focus"},
+    {"dxbbFocusSelectedFollower", "Focus"},
+    {"dxblbRemoveFromFriend", "Remove from friend list"},
+    {"dxblbAddToFriend", "Add to friend list"},
+    {"dxbbRefreshFriendList", "&Refresh My Following List"},
+    {"dxbbRefreshFollowerList", "&Refresh My Follower List"},
+    {"dxbbCancelSelectedMicroblogTask", "Cancel Selected Task"},
+    {"dxbbRefreshMicroblogTaskList", "Refresh"},
+};
+
+bool IsFriendTag(int tag) {
+    return tag == 7 || tag == 8 || (tag >= 10 && tag <= 16);
+}
+
+TJovMicroBlogListViewController::TAccountWizard& AccountWizard() {
+    static TJovMicroBlogListViewController::TAccountWizard wizard;
+    return wizard;
+}
+
+}  // namespace
+
 TJovMicroBlogListViewController::TJovMicroBlogListViewController()
     : TJovCustomNoteViewController(2) {
     lists_ = new TframMicroBlogList();
@@ -338,9 +385,149 @@ TJovMicroBlogListViewController::TJovMicroBlogListViewController()
             SetCurrentList(list);
     };
     NoteAction(2)->setEnabled(false);
+    for (int tag = 0; tag < kListActions; ++tag) {
+        const TListActionDef& def = kListActionDefs[tag];
+        if (!def.Name)
+            continue;
+        auto* action = new QAction(QString::fromLatin1(def.Caption));
+        action->setObjectName(QString::fromLatin1(def.Name));
+        action->setToolTip(QString(action->text()).remove(u'&'));
+        action->setData(tag);
+        QObject::connect(action, &QAction::triggered, [this, tag] { ExecuteAction(tag); });
+        listActions_[tag] = action;
+    }
+    // The inherited commands on the shown messages.
+    QObject::connect(NoteAction(3), &QAction::triggered, [] {
+        if (TframNoteList* list = NoteListFrame())
+            list->OpenSelectedMessageLinks();
+    });
+    QObject::connect(NoteAction(5), &QAction::triggered, [] {
+        if (TframNoteList* list = NoteListFrame())
+            list->PublishSelectedNotes();
+    });
+    UpdateActions();
 }
 
-TJovMicroBlogListViewController::~TJovMicroBlogListViewController() = default;
+TJovMicroBlogListViewController::~TJovMicroBlogListViewController() {
+    for (QAction* action : listActions_)
+        delete action;
+}
+
+QAction* TJovMicroBlogListViewController::ListAction(int tag) const {
+    return tag >= 0 && tag < kListActions ? listActions_[tag] : nullptr;
+}
+
+void TJovMicroBlogListViewController::GetSelectedNotes(bool notes, TJovNoteInfoArray& out) {
+    if (TframNoteList* list = NoteListFrame())
+        list->GetSelectedNotes(notes, out);
+}
+
+void TJovMicroBlogListViewController::SetAccountWizard(TAccountWizard wizard) {
+    AccountWizard() = std::move(wizard);
+}
+
+void TJovMicroBlogListViewController::ExecuteAction(int tag) {
+    const TVeyNoteMicroBlogListInfoRec focused = lists_->GetFocusedList();
+    TframNoteList* list = NoteListFrame();
+    switch (tag) {
+        case 0:
+            if (AccountWizard())
+                AccountWizard()(1, 0);
+            break;
+        case 1:
+            if (AccountWizard() && focused.ListType == kMicroBlogAccountListType)
+                AccountWizard()(2, focused.AccountId);
+            break;
+        case 3: {
+            if (focused.ListType != kMicroBlogAccountListType || !dmMicroBlogAccount())
+                break;
+            if (AskYesNo(
+                    QStringLiteral("Are you sure you want to remove \"%1\" ?").arg(focused.Name)) !=
+                IDYES)
+                break;
+            QString error;
+            if (!dmMicroBlogAccount()->DeleteAccount(focused.AccountId, error) && !error.isEmpty())
+                ShowErrorMessage(error);
+            break;
+        }
+        case 4:
+            if (focused.ListType == kMicroBlogAccountListType && !focused.Permalink.isEmpty())
+                QGuiApplication::clipboard()->setText(focused.Permalink);
+            break;
+        case 5:
+            if (focused.ListType == kMicroBlogAccountListType)
+                (void)TframNoteCardView::OpenWebLink(focused.Permalink);
+            break;
+        case 9:
+            if (list) {
+                QStringList links;
+                list->GetSelectedMessageLinks(links);
+                if (!links.isEmpty())
+                    QGuiApplication::clipboard()->setText(links.join(QStringLiteral("\r\n")));
+            }
+            break;
+        case 17:
+        case 18:
+            if (dmMicroBlogAccount() && focused.AccountId != 0 &&
+                dmMicroBlogAccount()->RunBackupWizard(focused.AccountId, tag == 17))
+                ApplySelection();
+            break;
+        case 19:
+            if (list)
+                list->CancelSelectedTasks();
+            break;
+        case 20:
+            if (list)
+                list->RefreshTaskList();
+            break;
+        default:
+            // The friends' and followers' commands belong to their views.
+            break;
+    }
+}
+
+void TJovMicroBlogListViewController::UpdateActions() {
+    const int kind = lists_->GetFocusedList().ListType;
+    TframNoteList* list = NoteListFrame();
+    const bool messages = (kind == kMicroBlogLatestListType || kind == kMicroBlogArchiveListType) &&
+                          list && !list->IsEmpty();
+    for (int tag : {1, 2, 3, 4})
+        NoteAction(tag)->setEnabled(messages);
+    if (messages)
+        NoteAction(1)->setEnabled(list->CanMoveFocus() && selectedOwn_);
+    NoteAction(5)->setEnabled(messages);
+    const bool account = kind == kMicroBlogAccountListType;
+    const bool backups = dmMicroBlogAccount() && dmMicroBlogAccount()->Hooks.RunBackupWizard &&
+                         lists_->GetFocusedList().AccountId != 0;
+    const bool outbox = kind == kMicroBlogOutboxListType && list && list->TaskList();
+    for (int tag = 0; tag < kListActions; ++tag) {
+        QAction* action = listActions_[tag];
+        if (!action)
+            continue;
+        bool enabled = true;
+        if (tag == 1 || tag == 3 || tag == 4 || tag == 5)
+            enabled = account;
+        else if (tag == 2)
+            enabled = false;
+        else if (tag == 0)
+            enabled = static_cast<bool>(AccountWizard());
+        else if (tag == 9)
+            enabled = messages;
+        else if (tag == 17 || tag == 18)
+            enabled = backups;
+        else if (tag == 19)
+            enabled = outbox && list->TaskList()->SelectedCount() > 0;
+        else if (tag == 20)
+            enabled = outbox;
+        else if (IsFriendTag(tag))
+            // They act on the friends' and followers' lists, which are not
+            // shown yet.
+            enabled = false;
+        if (tag == 1)
+            enabled = enabled && static_cast<bool>(AccountWizard());
+        action->setEnabled(enabled);
+    }
+}
 
 void TJovMicroBlogListViewController::ReloadNavigation() {
     lists_->Reload();
@@ -395,7 +582,9 @@ void TJovMicroBlogListViewController::HookDataPaneEvents() {
     list->OnMessageSelected = [this](const TJovNoteInfoRec& note) {
         if (!Active())
             return;
-        NoteAction(1)->setEnabled(note.OwnNote);
+        // Only the user's own messages open in the editor.
+        selectedOwn_ = note.OwnNote;
+        DoFocusChanged();
         if (OnMessageSelected)
             OnMessageSelected(note);
     };
@@ -433,6 +622,16 @@ TJovMyNotes::TJovMyNotes()
           return view;
       }) {
     Hooks.DeleteStoredNote = KibDeleteStoredNote;
+    Hooks.DeleteStatuses = [](const QList<TKibNoteStatusDeleteRequestRec>& requests) {
+        TdmMicroBlogAccount* accounts = dmMicroBlogAccount();
+        if (!accounts)
+            return;
+        for (const TKibNoteStatusDeleteRequestRec& r : requests)
+            if (!accounts->DeleteStatuses(r.ServerPostId, r.PostType, r.AccountId, r.OwnMessage,
+                                          r.FromMessageList, r.ArchiveOnly))
+                qCWarning(lcCore) << "status" << r.ServerPostId << "of account" << r.AccountId
+                                  << "not handed on for deletion";
+    };
     Hooks.NoteDeleted = [](int32_t noteId, int kind) {
         if (TKibObjResourceLinkManager* links = GetResourceLinkManager())
             links->ResourceDeleted(noteId, static_cast<uint8_t>(kind));
@@ -628,7 +827,9 @@ void TJovMyNotes::DeleteChosen(bool noteMode, int option, const TJovNoteInfoArra
             r.ServerPostId = post.ServerId;
             r.PostType = post.Category;
             r.AccountId = post.AccountId;
-            r.OwnMessage = post.AccountId == post.User.Id;
+            // The user's own (post type 2, or a note the user wrote); the
+            // sender's number is the store's, not the account's.
+            r.OwnMessage = note.OwnNote || post.Category == 2;
             r.FromMessageList = !noteMode;
             r.ArchiveOnly = !noteMode && option == 2;
             requests.append(r);
@@ -661,6 +862,15 @@ void TJovMyNotes::NotifyNotePublished(int32_t noteId) {
         return;
     ForActiveNoteViews(
         [&found](TJovCustomNoteViewController& view) { view.NoteSaved(found.first()); });
+}
+
+void TJovMyNotes::RemoveMicroBlogStatus(const QString& statusId, int32_t accountId) {
+    if (!dmNotes())
+        return;
+    for (bool archive : {false, true})
+        dmNotes()->RemoveMessageByServerId(archive, statusId, accountId);
+    if (TframNoteList* list = TJovCustomNoteViewController::NoteListFrame())
+        list->MessagesRemoved();
 }
 
 void TJovMyNotes::NotifyNewMessage(const TJovNoteInfoRec& note) {

@@ -129,6 +129,19 @@ public:
     void ShowCurrentList();
     void HideBackupKinds();
     [[nodiscard]] TframMicroBlogList* ListFrame() const { return lists_; }
+    void GetSelectedNotes(bool notes, TJovNoteInfoArray& out) override;
+    void UpdateActions() override;
+
+    // The view's twenty commands by Tag, 0 to 20 without 6; nil for 6 and
+    // beyond.
+    [[nodiscard]] QAction* ListAction(int tag) const;
+    void ExecuteAction(int tag);
+    static constexpr int kListActions = 21;
+
+    // The micro-blog account wizard: mode 1 a new account, 2 the account of
+    // the id. Unset, the account commands stay off.
+    using TAccountWizard = std::function<void(int mode, int32_t accountId)>;
+    static void SetAccountWizard(TAccountWizard wizard);
 
     // The message focused in the list; NoteId 0 when none is.
     std::function<void(const TJovNoteInfoRec& note)> OnMessageSelected;
@@ -141,8 +154,10 @@ private:
     void PostNewCount(int32_t accountId, int32_t count);
 
     TframMicroBlogList* lists_ = nullptr;
+    QAction* listActions_[kListActions] = {};
     TVeyNoteMicroBlogListInfoRec current_;
     uint16_t mask_ = 0;
+    bool selectedOwn_ = false;
 };
 
 // A delete of a published message or its archive, for the task manager.
@@ -196,6 +211,8 @@ public:
     void DeleteNote(const TJovNoteInfoRec& note);
     void DeleteNoteById(int32_t noteId);
     void NotifyNotePublished(int32_t noteId);
+    // A status deleted on its service leaves the shown message lists.
+    void RemoveMicroBlogStatus(const QString& statusId, int32_t accountId);
     // A message that arrived counts for its account and sender.
     void NotifyNewMessage(const TJovNoteInfoRec& note);
     // The notes saved last, the newest first; at most kRecentNotes.

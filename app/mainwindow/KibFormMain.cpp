@@ -23,6 +23,8 @@
 #include "KibDlgCloseMainFormQuery.h"
 #include "KibDummyMain.h"
 #include "KibFrameCalendar.h"
+#include "KibFrameMicroBlogList.h"
+#include "KibFrameNoteList.h"
 #include "KibFrameScheduler.h"
 #include "KibFrames.h"
 #include "KibLibDlg.h"
@@ -40,6 +42,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QCursor>
 #include <QFile>
 #include <QFrame>
 #include <QHBoxLayout>
@@ -52,6 +55,7 @@
 #include <QTabBar>
 #include <QToolBar>
 #include <QToolButton>
+#include <QTreeView>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -737,6 +741,9 @@ void TfrmKibMain::BuildNoteModule() {
     bar->SetActiveGroup(active);
     UpdateNoteCommands();
     ApplyNoteViewContext();
+    if (auto* lists = dynamic_cast<TJovMicroBlogListViewController*>(NoteView(2));
+        lists && microBlog_)
+        BindMicroBlogCommands(*lists);
     // The message commands work on the micro-blog views' message list.
     if (!microBlog_)
         for (const char* item : {"dxblbBrowseMicroblogPostRibbon", "dxblbDeleteStatusRibbon",
@@ -744,6 +751,69 @@ void TfrmKibMain::BuildNoteModule() {
             if (QAction* command = Action(QString::fromLatin1(item)))
                 command->setVisible(false);
     ShowNoteModule(true, true, false);
+}
+
+void TfrmKibMain::BindMicroBlogCommands(TJovMicroBlogListViewController& view) {
+    const auto follow = [this](QAction* item, QAction* source) {
+        if (!item || !source)
+            return;
+        connect(item, &QAction::triggered, source, [source] { source->trigger(); });
+        connect(source, &QAction::changed, item,
+                [item, source] { item->setEnabled(source->isEnabled()); });
+        item->setEnabled(source->isEnabled());
+    };
+    follow(Action(QStringLiteral("dxblbBrowseMicroblogPostRibbon")), view.NoteAction(3));
+    follow(Action(QStringLiteral("dxblbDeleteStatusRibbon")), view.NoteAction(2));
+    follow(Action(QStringLiteral("dxblbPublishMicroblogRibbon")), view.NoteAction(5));
+    // Cancelling the outbox's scheduled jobs.
+    auto* cancelAll = new QAction(Text("Cancel All"), this);
+    cancelAll->setObjectName(QStringLiteral("dxbbCancelAllScheduledTask"));
+    connect(cancelAll, &QAction::triggered, this, [] {
+        if (TframNoteList* list = TJovCustomNoteViewController::NoteListFrame())
+            list->CancelAllTasks();
+    });
+    QAction* cancelSelected = view.ListAction(19);
+    cancelSelected->setText(Text("Cancel Selected Task"));
+    auto* cancelMenu = new QMenu(this);
+    cancelMenu->setObjectName(QStringLiteral("dxpmenuMicroblogCancelTask"));
+    cancelMenu->addAction(cancelAll);
+    cancelMenu->addAction(cancelSelected);
+    if (QAction* cancel = Action(QStringLiteral("dxbsiMicroblogCancelTask"))) {
+        cancel->setMenu(cancelMenu);
+        connect(cancel, &QAction::triggered, cancelMenu,
+                [cancelMenu] { cancelMenu->popup(QCursor::pos()); });
+        connect(view.ListAction(20), &QAction::changed, cancel, [cancel, cancelAll, &view] {
+            cancel->setEnabled(view.ListAction(20)->isEnabled());
+            cancelAll->setEnabled(cancel->isEnabled());
+        });
+        cancel->setEnabled(view.ListAction(20)->isEnabled());
+        cancelAll->setEnabled(cancel->isEnabled());
+    }
+    // The account tree's menu.
+    auto* accountMenu = new QMenu(this);
+    accountMenu->setObjectName(QStringLiteral("dxbpmenuMicroBlogAccountContext"));
+    for (int tag : {0, 1, 3, -1, 5, 4, -1, 17, 18})
+        if (tag < 0)
+            accountMenu->addSeparator();
+        else
+            accountMenu->addAction(view.ListAction(tag));
+    // The message cards' menu.
+    auto* messageMenu = new QMenu(this);
+    messageMenu->setObjectName(QStringLiteral("dxbpmenuMicroBlog"));
+    messageMenu->addAction(view.NoteAction(3));
+    messageMenu->addAction(view.ListAction(9));
+    messageMenu->addAction(view.NoteAction(4));
+    messageMenu->addAction(view.NoteAction(5));
+    messageMenu->addSeparator();
+    messageMenu->addAction(view.NoteAction(2));
+    if (TframMicroBlogList* tree = view.ListFrame())
+        tree->OnContextMenu = [&view, tree, accountMenu, messageMenu](int kind, int x, int y) {
+            view.UpdateActions();
+            QMenu* menu = kind == kMicroBlogLatestListType || kind == kMicroBlogArchiveListType
+                              ? messageMenu
+                              : accountMenu;
+            menu->popup(tree->Tree()->viewport()->mapToGlobal(QPoint(x, y)));
+        };
 }
 
 // The note views show no list of the micro-blog panel: its bar and browser

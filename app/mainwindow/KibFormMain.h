@@ -64,6 +64,7 @@ struct TKibRibbonImageRec {
 // What the window asks of parts that are not always there (the network task
 // manager, the version-check wizard, the photo and micro-blog panes); unset,
 // the step does nothing.
+class TJovMicroBlogListViewController;
 class TfrmKibMain;
 
 struct TKibMainWindowHooks {
@@ -208,6 +209,9 @@ private:
     void UpdateDeleteArticleCommand(int kind);
     void AdaptPhotoCommands(uint16_t kind);
     void ApplyNoteViewContext();
+    // The Microblog bar and the account tree's menu run the micro-blog list
+    // view's commands and follow their state.
+    void BindMicroBlogCommands(TJovMicroBlogListViewController& view);
     void UpdateNoteCommands();
     void ActivateNavGroupOfKind(uint8_t module, uint16_t kind);
     void PlaceContextLabel();

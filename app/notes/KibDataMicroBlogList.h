@@ -15,6 +15,7 @@
 struct TVeyMicroBlogAccountRec;
 struct TVeyMicroBlogFocusFriendInfoRec;
 
+inline constexpr int kMicroBlogOutboxListType = 1;
 inline constexpr int kMicroBlogAccountListType = 3;
 inline constexpr int kMicroBlogLatestListType = 4;
 inline constexpr int kMicroBlogArchiveListType = 5;

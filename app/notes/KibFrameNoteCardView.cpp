@@ -21,6 +21,7 @@
 #include <QUrl>
 #include <QVBoxLayout>
 #include <QWheelEvent>
+#include <algorithm>
 
 namespace {
 
@@ -523,16 +524,25 @@ bool TframNoteCardView::IsFocusedOwnMessage() const {
     return Value(FocusedRow(), "CVKDN_OWN_NOTE").toBool();
 }
 
-void TframNoteCardView::GetSelectedMessageIds(QList<int32_t>& ids) const {
+QList<int> TframNoteCardView::SelectedRows() const {
+    QList<int> rows;
     if (view_->selectionModel())
+        // A selection may span the model's columns: one entry per card.
         for (const QModelIndex& index : view_->selectionModel()->selectedIndexes())
-            ids.append(Value(index.row(), "CVKDMBP_ID").toInt());
+            if (!rows.contains(index.row()))
+                rows.append(index.row());
+    std::sort(rows.begin(), rows.end());
+    return rows;
+}
+
+void TframNoteCardView::GetSelectedMessageIds(QList<int32_t>& ids) const {
+    for (int row : SelectedRows())
+        ids.append(Value(row, "CVKDMBP_ID").toInt());
 }
 
 void TframNoteCardView::GetSelectedNoteIds(QList<int32_t>& ids) const {
-    if (view_->selectionModel())
-        for (const QModelIndex& index : view_->selectionModel()->selectedIndexes())
-            ids.append(Value(index.row(), "CVKDMBP_CVKDN_ID").toInt());
+    for (int row : SelectedRows())
+        ids.append(Value(row, "CVKDMBP_CVKDN_ID").toInt());
 }
 
 void TframNoteCardView::SelectionChanged() {
@@ -577,15 +587,19 @@ void TframNoteCardView::LeftReleased(const QPoint& at) {
         ButtonClicked(hit.Row, hit.Button);
         return;
     }
-    const QString address = LinkOf(hit.Row, hit.Part);
-    if (address.isEmpty())
-        return;
+    (void)OpenWebLink(LinkOf(hit.Row, hit.Part));
+}
+
+bool TframNoteCardView::OpenWebLink(const QString& address) {
+    if (!KibIsWebAddress(address))
+        return false;
     if (LinkOpener())
         LinkOpener()(address);
     else if (TdmApplicationMain* main = dmApplicationMain())
         main->ShellOpen(address, false);
     else
         (void)QDesktopServices::openUrl(QUrl(address));
+    return true;
 }
 
 bool TframNoteCardView::eventFilter(QObject* watched, QEvent* event) {

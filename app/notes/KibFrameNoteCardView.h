@@ -104,6 +104,8 @@ public:
     std::function<void(int32_t messageId)> OnReachedEnd;
     // Replaces the desktop for the links the user clicks (tests).
     static void SetLinkOpener(std::function<void(const QString& address)> opener);
+    // Opens an http or https address; false for any other (left shut).
+    static bool OpenWebLink(const QString& address);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -117,6 +119,7 @@ private:
     void FocusRow(int row);
     [[nodiscard]] QVariant Value(int row, const char* field) const;
     [[nodiscard]] int FocusedRow() const;
+    [[nodiscard]] QList<int> SelectedRows() const;
 
     QListView* view_ = nullptr;
     TCardDelegate* delegate_ = nullptr;

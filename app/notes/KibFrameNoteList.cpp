@@ -1,15 +1,22 @@
 #include "KibFrameNoteList.h"
 
 #include "DataSetModel.h"
+#include "KibDataMicroBlogAccount.h"
 #include "KibDataMicroBlogList.h"
 #include "KibDataNotes.h"
 #include "KibFrameNoteCardView.h"
 #include "KibFrameWebBrowser.h"
 #include "KibFrmMicroblogStatusPanel.h"
+#include "KibFrmNoteEditor.h"
+#include "KibLibDlg.h"
+#include "KibNoteEditorRules.h"
+#include "KibWaitCursor.h"
+#include "KibWizardSelectRecipient.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QHeaderView>
+#include <QLabel>
 #include <QStackedWidget>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -18,7 +25,56 @@ namespace {
 
 const QString kId = QStringLiteral("CVKDN_ID");
 
+TKibNoteTaskListFactory& TaskListFactory() {
+    static TKibNoteTaskListFactory factory;
+    return factory;
+}
+
+// A message's page on its service; a reply's is the page of the message it
+// answers.
+QString MessageLink(const TVeyMicroBlogPostRec& post) {
+    TdmNotes* notes = dmNotes();
+    if (!notes || !notes->Hooks.StatusPermalink)
+        return {};
+    if (!post.ReplyToStatusId.trimmed().isEmpty())
+        return notes->Hooks.StatusPermalink(post.ServiceProvider, post.ReplyToUserId,
+                                            post.ReplyToUserName, post.ReplyToUserName,
+                                            post.ReplyToStatusId);
+    return notes->Hooks.StatusPermalink(post.ServiceProvider, post.User.UserId, post.User.UserName,
+                                        post.User.DisplayName, post.ServerId);
+}
+
 }  // namespace
+
+TVeyRoTaskPublisMicroBlogStatusArray KibRecordsForNotes(
+    const TJovNoteInfoArray& notes, const TVeyRoTaskPublisMicroBlogStatusArray& targets,
+    const std::function<int(int32_t accountId, QString& name, uint8_t& countType)>& limitOf,
+    QStringList& tooLong) {
+    TVeyRoTaskPublisMicroBlogStatusArray records;
+    for (const TJovNoteInfoRec& note : notes)
+        for (const TVeyRoTaskPublisMicroBlogStatusRec& target : targets) {
+            QString name;
+            uint8_t countType = 0;
+            const int limit = limitOf(target.AccountId, name, countType);
+            if (limit > 0 && limit < KibServiceTextLength(note.Content, countType)) {
+                const QString text =
+                    QStringLiteral("\"%1\" account only supports up to %2 characters.")
+                        .arg(name)
+                        .arg(limit);
+                if (!tooLong.contains(text))
+                    tooLong.append(text);
+                continue;
+            }
+            TVeyRoTaskPublisMicroBlogStatusRec record = target;
+            record.Note = note;
+            records.append(record);
+        }
+    return records;
+}
+
+void TframNoteList::SetTaskListFactory(TKibNoteTaskListFactory factory) {
+    TaskListFactory() = std::move(factory);
+}
 
 TframNoteList::TframNoteList(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("framNoteList"));
@@ -35,26 +91,39 @@ TframNoteList::TframNoteList(QWidget* parent) : QWidget(parent) {
     grid_->horizontalHeader()->setStretchLastSection(false);
     pages_->addWidget(grid_);
     panel_ = new TfrmMicroblogStatusPanel(pages_);
-    pages_->addWidget(panel_);
-    panel_->OnSelectionChanged = [this](int kind, int32_t id) { MessageFocused(kind, id); };
-    panel_->OnShowMore = [this](int kind) { LoadMoreMessages(kind); };
-    panel_->SetViewMode(displayMode_, 0, kind_);
-    const auto answer = [this](uint8_t mode) {
-        return [this, mode](int kind, int32_t id) {
-            // The editor gets a copy: the stored note stays as it is.
-            TJovNoteInfoRec note = MessageNote(kind, id);
-            note.NoteId = 0;
-            if (OnAnswerMessage && !note.Posts.isEmpty())
-                OnAnswerMessage(note, mode);
+    panel_->setObjectName(QStringLiteral("frmLatestStatusPanel"));
+    archivePanel_ = new TfrmMicroblogStatusPanel(pages_);
+    archivePanel_->setObjectName(QStringLiteral("frmArchiveStatusPanel"));
+    for (TfrmMicroblogStatusPanel* panel : {panel_, archivePanel_}) {
+        pages_->addWidget(panel);
+        BindPanel(panel);
+    }
+    if (TaskListFactory())
+        tasks_ = TaskListFactory()(pages_);
+    if (tasks_) {
+        pages_->addWidget(tasks_->Widget());
+        tasks_->OnCountChanged = [this](int count) {
+            if (OnTaskCount)
+                OnTaskCount(count);
         };
-    };
-    panel_->OnRetweet = answer(1);
-    panel_->OnReply = answer(2);
-    panel_->OnDirectMessage = answer(3);
+    } else {
+        auto* none = new QLabel(tr("The scheduled messages are not available."), pages_);
+        none->setAlignment(Qt::AlignCenter);
+        pages_->addWidget(none);
+    }
     if (TdmNotes* notes = dmNotes()) {
         notes->OnPostCountsChanged = [this](const TJovPostCountsRec& counts) {
-            if (OnPostCounts && counts.RowKind == 0)
+            if (counts.RowKind != 0)
+                return;
+            if (OnPostCounts)
                 OnPostCounts(counts.Id, counts.Fifth);
+            // The shown account's new messages wait in each column's strip.
+            if (counts.Id == account_ && account_ != 0) {
+                const int32_t byKind[] = {counts.AllFriends, counts.Replies, counts.DirectMessages,
+                                          counts.MyMessages, counts.Fifth};
+                for (int kind = 1; kind <= TfrmMicroblogStatusPanel::kColumns; ++kind)
+                    panel_->SetNewMessageCount(kind, byKind[kind - 1]);
+            }
         };
         model_ = new TDataSetModel(notes->cdsNotes(), {QStringLiteral("CVKDN_CONTENT"),
                                                        QStringLiteral("CVKDN_DATE_TIME_MODIFIED"),
@@ -77,6 +146,27 @@ TframNoteList::TframNoteList(QWidget* parent) : QWidget(parent) {
         if (note.NoteId != 0)
             OnOpenNote(note);
     });
+}
+
+void TframNoteList::BindPanel(TfrmMicroblogStatusPanel* panel) {
+    panel->OnSelectionChanged = [this](int kind, int32_t id) { MessageFocused(kind, id); };
+    panel->OnShowMore = [this](int kind) { LoadMoreMessages(kind); };
+    panel->OnReadNewMessages = [this, panel](int kind, int32_t, bool fromStrip) {
+        ReadNewMessages(panel, kind, fromStrip);
+    };
+    panel->SetViewMode(displayMode_, 0, kind_);
+    const auto answer = [this](uint8_t mode) {
+        return [this, mode](int kind, int32_t id) {
+            // The editor gets a copy: the stored note stays as it is.
+            TJovNoteInfoRec note = MessageNote(kind, id);
+            note.NoteId = 0;
+            if (OnAnswerMessage && !note.Posts.isEmpty())
+                OnAnswerMessage(note, mode);
+        };
+    };
+    panel->OnRetweet = answer(1);
+    panel->OnReply = answer(2);
+    panel->OnDirectMessage = answer(3);
 }
 
 TframNoteList::~TframNoteList() {
@@ -137,8 +227,22 @@ int TframNoteList::RowCount() const {
     return model_ ? model_->rowCount() : 0;
 }
 
-void TframNoteList::GetSelectedNotes(bool, TJovNoteInfoArray& out) const {
+void TframNoteList::GetSelectedNotes(bool notes, TJovNoteInfoArray& out) const {
     if (!dmNotes() || !grid_->selectionModel())
+        return;
+    if (const int page = pages_->currentIndex(); page == kLatestPage || page == kArchivePage) {
+        const int kind = StatusPanel()->GetActiveColumn();
+        for (int32_t id : SelectedMessageIds()) {
+            TJovNoteInfoRec note;
+            dmNotes()->GetMessageNoteInfo(archive_, id, kind, true, note);
+            if (notes && note.NoteId != 0)
+                dmNotes()->GetNoteInfo(note.NoteId, true, note);
+            if (note.NoteId != 0)
+                out.append(note);
+        }
+        return;
+    }
+    if (pages_->currentIndex() != 0)
         return;
     QModelIndexList rows = grid_->selectionModel()->selectedRows();
     if (rows.isEmpty() && grid_->currentIndex().isValid())
@@ -160,6 +264,16 @@ void TframNoteList::FocusNote(int32_t noteId) {
 }
 
 void TframNoteList::CopyFocusedNote() {
+    if (const int page = pages_->currentIndex(); page == kLatestPage || page == kArchivePage) {
+        TJovNoteInfoArray notes;
+        GetSelectedNotes(false, notes);
+        QStringList texts;
+        for (const TJovNoteInfoRec& note : std::as_const(notes))
+            texts.append(note.Content);
+        if (!texts.isEmpty())
+            QGuiApplication::clipboard()->setText(texts.join(QStringLiteral("\r\n\r\n")));
+        return;
+    }
     const int32_t id = GetCurrentId();
     if (id == 0 || !dmNotes())
         return;
@@ -208,13 +322,23 @@ void TframNoteList::ShowList(const TVeyNoteMicroBlogListInfoRec& list) {
     const bool messages = list.ListType == kMicroBlogAccountListType ||
                           list.ListType == kMicroBlogLatestListType ||
                           list.ListType == kMicroBlogArchiveListType;
+    if (list.Id != 0 && list.ListType == kMicroBlogOutboxListType) {
+        account_ = 0;
+        archive_ = false;
+        pages_->setCurrentIndex(kTaskListPage);
+        RefreshTaskList();
+        if (OnMessageSelected)
+            OnMessageSelected({});
+        return;
+    }
     if (!messages && OnShowOtherList && OnShowOtherList(list)) {
         account_ = 0;
         return;
     }
     if (!messages || list.AccountId == 0) {
         account_ = 0;
-        pages_->setCurrentIndex(1);
+        archive_ = false;
+        pages_->setCurrentIndex(kLatestPage);
         for (int kind = 1; kind <= TfrmMicroblogStatusPanel::kColumns; ++kind) {
             panel_->SetDataSource(kind, nullptr);
             panel_->SetCounts(kind, 0, 0);
@@ -225,8 +349,8 @@ void TframNoteList::ShowList(const TVeyNoteMicroBlogListInfoRec& list) {
     }
     account_ = list.AccountId;
     archive_ = list.ListType == kMicroBlogArchiveListType;
-    pages_->setCurrentIndex(1);
-    panel_->ResetLoaded();
+    pages_->setCurrentIndex(archive_ ? kArchivePage : kLatestPage);
+    StatusPanel()->ResetLoaded();
     LoadMessages();
 }
 
@@ -235,9 +359,11 @@ void TframNoteList::SetDisplayMode(uint8_t mode, uint8_t kind, bool reload) {
         return;
     displayMode_ = mode;
     kind_ = kind >= 1 && kind <= 5 ? kind : 5;
-    panel_->SetViewMode(mode, 0, kind_);
-    if (mode == 1)
-        panel_->SelectColumn(kind_);
+    for (TfrmMicroblogStatusPanel* panel : {panel_, archivePanel_}) {
+        panel->SetViewMode(mode, 0, kind_);
+        if (mode == 1)
+            panel->SelectColumn(kind_);
+    }
     if (reload && account_ != 0)
         LoadMessages();
 }
@@ -245,18 +371,26 @@ void TframNoteList::SetDisplayMode(uint8_t mode, uint8_t kind, bool reload) {
 void TframNoteList::LoadMessages() {
     if (!dmNotes())
         return;
+    TfrmMicroblogStatusPanel* panel = StatusPanel();
     for (int kind = 1; kind <= TfrmMicroblogStatusPanel::kColumns; ++kind)
-        panel_->SetDataSource(kind, &dmNotes()->GetPostDataSet(archive_, kind));
+        panel->SetDataSource(kind, &dmNotes()->GetPostDataSet(archive_, kind));
+    // What is shown now is read: the next import counts from zero.
+    if (!archive_) {
+        dmNotes()->ResetPostCounts(account_);
+        for (int kind = 1; kind <= TfrmMicroblogStatusPanel::kColumns; ++kind)
+            panel->SetNewMessageCount(kind, 0);
+    }
     // Mode 0 shows the columns side by side and loads them all.
     const QList<int> kinds = displayMode_ == 0 ? QList<int>{1, 2, 3, 4, 5} : QList<int>{kind_};
     for (int kind : kinds)
         LoadKind(kind, true, 20);
-    if (TframNoteCardView* cards = panel_->CardView(panel_->GetActiveColumn()))
+    if (TframNoteCardView* cards = panel->CardView(panel->GetActiveColumn()))
         cards->FocusFirst();
 }
 
 void TframNoteList::LoadKind(int kind, bool reset, int count) {
-    TframNoteCardView* cards = panel_->CardView(kind);
+    TfrmMicroblogStatusPanel* panel = StatusPanel();
+    TframNoteCardView* cards = panel->CardView(kind);
     if (!cards || account_ == 0)
         return;
     int rows = 0;
@@ -273,10 +407,170 @@ void TframNoteList::LoadKind(int kind, bool reset, int count) {
     cards->EndUpdate();
     if (focused != 0)
         (void)cards->FocusMessage(focused);
-    panel_->SetCounts(kind, rows, std::max(rows, total));
+    panel->SetCounts(kind, rows, std::max(rows, total));
 }
 
 void TframNoteList::LoadMoreMessages(int kind, int count) {
     if (dmNotes())
         LoadKind(kind, false, count);
+}
+
+QList<int32_t> TframNoteList::SelectedMessageIds() const {
+    QList<int32_t> ids;
+    const int page = pages_->currentIndex();
+    if (page != kLatestPage && page != kArchivePage)
+        return ids;
+    TfrmMicroblogStatusPanel* panel = StatusPanel();
+    if (TframNoteCardView* cards = panel->CardView(panel->GetActiveColumn()))
+        cards->GetSelectedMessageIds(ids);
+    return ids;
+}
+
+void TframNoteList::GetSelectedMessages(TVeyMicroBlogPostArray& out) const {
+    if (!dmNotes())
+        return;
+    for (int32_t id : SelectedMessageIds()) {
+        TVeyMicroBlogPostRec post;
+        if (dmNotes()->GetMicroBlogPost(id, post))
+            out.append(post);
+    }
+}
+
+void TframNoteList::GetSelectedMessageLinks(QStringList& out) const {
+    TVeyMicroBlogPostArray posts;
+    GetSelectedMessages(posts);
+    for (const TVeyMicroBlogPostRec& post : std::as_const(posts))
+        if (const QString link = MessageLink(post); !link.isEmpty())
+            out.append(link);
+}
+
+void TframNoteList::OpenSelectedMessageLinks() const {
+    QStringList links;
+    GetSelectedMessageLinks(links);
+    for (const QString& link : std::as_const(links))
+        (void)TframNoteCardView::OpenWebLink(link);
+}
+
+bool TframNoteList::IsEmpty() const {
+    switch (pages_->currentIndex()) {
+        case 0:
+            return RowCount() == 0;
+        case kLatestPage:
+        case kArchivePage:
+            return SelectedMessageIds().isEmpty();
+        case kTaskListPage:
+            return false;
+        default:
+            return true;
+    }
+}
+
+bool TframNoteList::CanMoveFocus() const {
+    const int page = pages_->currentIndex();
+    if (page == 0)
+        return true;
+    if (page != kLatestPage && page != kArchivePage)
+        return false;
+    TfrmMicroblogStatusPanel* panel = StatusPanel();
+    const TframNoteCardView* cards = panel->CardView(panel->GetActiveColumn());
+    return cards && cards->RowCount() > 0;
+}
+
+void TframNoteList::PublishSelectedNotes() {
+    TdmMicroBlogAccount* accounts = dmMicroBlogAccount();
+    if (!accounts || !dmNotes())
+        return;
+    if (accounts->cdsMicroBlogAccount().RecordCount() == 0) {
+        if (AskYesNo(tr("You have not yet set up your microblog account. Do you want "
+                        "to set up now?"),
+                     this) == IDYES &&
+            OnSetupAccount)
+            OnSetupAccount();
+        return;
+    }
+    TJovNoteInfoArray notes;
+    for (int32_t id : SelectedMessageIds()) {
+        TJovNoteInfoRec note;
+        dmNotes()->GetMessageNoteInfo(archive_, id, StatusPanel()->GetActiveColumn(), true, note);
+        if (!note.Content.isEmpty())
+            notes.append(note);
+    }
+    if (notes.isEmpty())
+        return;
+    TKibSelectedRecipientInfo targets;
+    int32_t interval = 0;
+    {
+        TfrmKibWizardSelectRecipient wizard(window());
+        if (!wizard.SelectAccounts(true, targets, interval, true) || targets.Recipients.isEmpty())
+            return;
+    }
+    const TKibWaitCursor wait;
+    TVeyRoTaskPublisMicroBlogStatusArray base;
+    uint8_t asText = 0;
+    int unscheduled = 0;
+    if (!BuildPublishRecords(targets, 0, base, asText, unscheduled))
+        return;
+    QStringList tooLong;
+    const TVeyRoTaskPublisMicroBlogStatusArray records = KibRecordsForNotes(
+        notes, base,
+        [accounts](int32_t accountId, QString& name, uint8_t& countType) {
+            TVeyMicroBlogAccountRec account;
+            TVeyMicroBlogServerInfoRec service;
+            (void)accounts->GetAccount(accountId, true, account, &service);
+            name = account.AccountName;
+            countType = service.AdditionalInfo.LengthCountType;
+            return service.AdditionalInfo.ContentMaxLength;
+        },
+        tooLong);
+    if (!tooLong.isEmpty() &&
+        ShowWarningMessage(tooLong.join(QStringLiteral("\r\n")) +
+                               tr("\r\n\r\nThe messages too long for these accounts are not "
+                                  "published to them. Publish the others?"),
+                           this) != IDYES)
+        return;
+    if (!records.isEmpty() && KibNoteEditorHooks().PublishStatuses)
+        (void)KibNoteEditorHooks().PublishStatuses(records, interval, asText, 0);
+}
+
+void TframNoteList::RefreshTaskList() {
+    if (tasks_)
+        tasks_->Refresh();
+}
+
+void TframNoteList::CancelSelectedTasks() {
+    if (tasks_)
+        tasks_->CancelSelected();
+}
+
+void TframNoteList::CancelAllTasks() {
+    if (tasks_)
+        tasks_->CancelAll();
+}
+
+void TframNoteList::MessagesRemoved() {
+    for (TfrmMicroblogStatusPanel* panel : {panel_, archivePanel_})
+        for (int kind = 1; kind <= TfrmMicroblogStatusPanel::kColumns; ++kind)
+            if (TframNoteCardView* cards = panel->CardView(kind); cards && cards->Loaded) {
+                const int removed = std::max(0, cards->ShownCount - cards->RowCount());
+                panel->SetCounts(kind, cards->RowCount(), cards->TotalCount - removed);
+            }
+    // The browser and the commands follow the card that has the focus now.
+    TfrmMicroblogStatusPanel* shown = StatusPanel();
+    const int kind = shown->GetActiveColumn();
+    const TframNoteCardView* cards = shown->CardView(kind);
+    MessageFocused(kind, cards && cards->HasSelection() ? cards->GetFocusedMessageId() : 0);
+}
+
+void TframNoteList::ReadNewMessages(TfrmMicroblogStatusPanel* panel, int kind, bool fromStrip) {
+    if (panel != panel_ || account_ == 0 || archive_ || !dmNotes())
+        return;
+    panel->SetNewMessageCount(kind, 0);
+    // From the strip the newest come first; before showing more, the next
+    // page follows as asked.
+    if (fromStrip)
+        LoadKind(kind, true, 20);
+    dmNotes()->SetPostCount(account_, kind, 0);
+    if (fromStrip)
+        if (TframNoteCardView* cards = panel->CardView(kind))
+            cards->FocusFirst();
 }

@@ -1,13 +1,17 @@
 #pragma once
 
 // The data pane of the note views: the notes of the chosen tag or state in
-// a grid (page 0), or an account's messages in the status panel (page 1).
+// a grid (page 0), an account's latest messages (page 1) or its archive
+// (page 2) in a status panel each, the scheduled micro-blog jobs (page 3).
 
 #include "JovNoteRecords.h"
+#include "KibRoTaskNoteRecords.h"
 
 #include <QPointer>
+#include <QStringList>
 #include <QWidget>
 #include <functional>
+#include <memory>
 
 class QTableView;
 class QStackedWidget;
@@ -15,6 +19,30 @@ class TDataSetModel;
 class TfrmMicroblogStatusPanel;
 class TframWebBrowser;
 struct TVeyNoteMicroBlogListInfoRec;
+
+// The scheduled micro-blog jobs of the outbox page; the program gives the
+// job list's frame.
+class IKibNoteTaskList {
+public:
+    virtual ~IKibNoteTaskList() = default;
+    [[nodiscard]] virtual QWidget* Widget() = 0;
+    virtual void Refresh() = 0;
+    virtual void CancelSelected() = 0;
+    virtual void CancelAll() = 0;
+    [[nodiscard]] virtual bool IsEmpty() const = 0;
+    [[nodiscard]] virtual int SelectedCount() const = 0;
+    // The number of jobs listed changed.
+    std::function<void(int count)> OnCountChanged;
+};
+// One record per note and target, note by note and target by target inside
+// each; a note longer than a target's service takes (limitOf: its limit, 0
+// none, its name and count rule) is left out for it and named in tooLong.
+[[nodiscard]] TVeyRoTaskPublisMicroBlogStatusArray KibRecordsForNotes(
+    const TJovNoteInfoArray& notes, const TVeyRoTaskPublisMicroBlogStatusArray& targets,
+    const std::function<int(int32_t accountId, QString& name, uint8_t& countType)>& limitOf,
+    QStringList& tooLong);
+
+using TKibNoteTaskListFactory = std::function<std::unique_ptr<IKibNoteTaskList>(QWidget* parent)>;
 
 class TframNoteList : public QWidget {
 public:
@@ -48,12 +76,40 @@ public:
     void ShowPage(int index);
     [[nodiscard]] int32_t ShownAccount() const { return account_; }
     [[nodiscard]] bool ShowsArchive() const { return archive_; }
+    static constexpr int kLatestPage = 1;
+    static constexpr int kArchivePage = 2;
+    static constexpr int kTaskListPage = 3;
+
+    // Pages 1 and 2: the messages selected in the panel's active column,
+    // read whole; their pages on their services (a reply's is the page of
+    // the message it answers); those opened, web addresses only.
+    void GetSelectedMessages(TVeyMicroBlogPostArray& out) const;
+    void GetSelectedMessageLinks(QStringList& out) const;
+    void OpenSelectedMessageLinks() const;
+    // Page 0: no row; pages 1 and 2: no selected message; page 3: false.
+    [[nodiscard]] bool IsEmpty() const;
+    [[nodiscard]] bool CanMoveFocus() const;
+    // The selected messages' notes published again to accounts the user
+    // chooses; a note too long for an account's service is left out for it.
+    void PublishSelectedNotes();
+    void RefreshTaskList();
+    // Messages left the shown lists: the counts and the focus follow.
+    void MessagesRemoved();
+    void CancelSelectedTasks();
+    void CancelAllTasks();
+    [[nodiscard]] IKibNoteTaskList* TaskList() const { return tasks_.get(); }
+    static void SetTaskListFactory(TKibNoteTaskListFactory factory);
 
     // The tweet browser that shows the focused message.
     void SetMessageViewer(TframWebBrowser* viewer);
 
     [[nodiscard]] QTableView* cxgdbtvNotes() const { return grid_; }
-    [[nodiscard]] TfrmMicroblogStatusPanel* StatusPanel() const { return panel_; }
+    // The panel of the shown list: the archive's or the latest messages'.
+    [[nodiscard]] TfrmMicroblogStatusPanel* StatusPanel() const {
+        return archive_ ? archivePanel_ : panel_;
+    }
+    [[nodiscard]] TfrmMicroblogStatusPanel* LatestPanel() const { return panel_; }
+    [[nodiscard]] TfrmMicroblogStatusPanel* ArchivePanel() const { return archivePanel_; }
 
     std::function<void(const TJovNoteInfoRec& note)> OnOpenNote;
     std::function<void()> OnFocusChanged;
@@ -65,6 +121,10 @@ public:
     std::function<void(int32_t accountId, int32_t count)> OnPostCounts;
     // A list that is not of messages; true when another view showed it.
     std::function<bool(const TVeyNoteMicroBlogListInfoRec& list)> OnShowOtherList;
+    // No micro-blog account yet: the account wizard runs.
+    std::function<void()> OnSetupAccount;
+    // The outbox's count of scheduled jobs changed.
+    std::function<void(int count)> OnTaskCount;
 
 private:
     [[nodiscard]] int32_t IdAt(int row) const;
@@ -72,11 +132,16 @@ private:
     void LoadMessages();
     void MessageFocused(int kind, int32_t messageId);
     [[nodiscard]] TJovNoteInfoRec MessageNote(int kind, int32_t messageId) const;
+    void BindPanel(TfrmMicroblogStatusPanel* panel);
+    void ReadNewMessages(TfrmMicroblogStatusPanel* panel, int kind, bool fromStrip);
+    [[nodiscard]] QList<int32_t> SelectedMessageIds() const;
 
     QStackedWidget* pages_ = nullptr;
     QTableView* grid_ = nullptr;
     TDataSetModel* model_ = nullptr;
     TfrmMicroblogStatusPanel* panel_ = nullptr;
+    TfrmMicroblogStatusPanel* archivePanel_ = nullptr;
+    std::unique_ptr<IKibNoteTaskList> tasks_;
     QPointer<TframWebBrowser> viewer_;
     int32_t account_ = 0;
     bool archive_ = false;

@@ -6,7 +6,10 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QProgressBar>
+#include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace {
 
@@ -40,6 +43,12 @@ TfrmMicroblogStatusPanel::TfrmMicroblogStatusPanel(QWidget* parent) : QWidget(pa
         BuildColumn(kind, kColumnInfo[kind - 1].Caption, kColumnInfo[kind - 1].Name);
     for (int kind = 1; kind <= kColumns; ++kind)
         RefreshFooter(kind);
+    // Busy while a column's messages are worked on (state 4).
+    overlay_ = new QProgressBar(this);
+    overlay_->setObjectName(QStringLiteral("pnProgressOverlay"));
+    overlay_->setRange(0, 0);
+    overlay_->setTextVisible(false);
+    overlay_->hide();
     SetViewMode(1, 0, 1);
 }
 
@@ -56,6 +65,24 @@ void TfrmMicroblogStatusPanel::BuildColumn(int kind, const char* caption, const 
     bold.setBold(true);
     column.Header->setFont(bold);
     column.Header->installEventFilter(this);
+    column.Top = new QToolButton(column.Box);
+    column.Top->setObjectName(QStringLiteral("btnNext%1").arg(kind));
+    column.Top->setArrowType(Qt::UpArrow);
+    column.Top->setAutoRaise(true);
+    column.Top->setToolTip(QStringLiteral("Go to Top"));
+    connect(column.Top, &QToolButton::clicked, this, [this, kind] {
+        SelectColumn(kind);
+        CardView(kind)->MoveFocus(0);
+    });
+    column.Hint = new QLabel(column.Box);
+    column.Hint->setObjectName(QStringLiteral("hintNewMessages%1").arg(kind));
+    column.Hint->setTextFormat(Qt::PlainText);
+    column.Hint->setAlignment(Qt::AlignCenter);
+    column.Hint->setCursor(Qt::PointingHandCursor);
+    column.Hint->setAutoFillBackground(true);
+    column.Hint->setBackgroundRole(QPalette::ToolTipBase);
+    column.Hint->hide();
+    column.Hint->installEventFilter(this);
     column.Cards = new TframNoteCardView(column.Box);
     column.Cards->setObjectName(QString::fromLatin1(name));
     column.Cards->SetNoDataText(QStringLiteral("No message"));
@@ -63,7 +90,12 @@ void TfrmMicroblogStatusPanel::BuildColumn(int kind, const char* caption, const 
     column.Footer->setTextFormat(Qt::PlainText);
     column.Footer->setObjectName(QStringLiteral("Footer%1").arg(kind));
     column.Footer->installEventFilter(this);
-    box->addWidget(column.Header);
+    auto* head = new QHBoxLayout();
+    head->setContentsMargins(0, 0, 0, 0);
+    head->addWidget(column.Header, 1);
+    head->addWidget(column.Top);
+    box->addLayout(head);
+    box->addWidget(column.Hint);
     box->addWidget(column.Cards, 1);
     box->addWidget(column.Footer);
     layout()->addWidget(column.Box);
@@ -75,8 +107,8 @@ void TfrmMicroblogStatusPanel::BuildColumn(int kind, const char* caption, const 
         RefreshFooter(kind);
     };
     cards->OnReachedEnd = [this, kind](int32_t) {
-        if (OnShowMore && CardView(kind)->HasMore())
-            OnShowMore(kind);
+        if (CardView(kind)->HasMore())
+            ShowMore(kind);
     };
     cards->OnMouseDown = [this, kind](Qt::MouseButton) { SelectColumn(kind); };
     cards->OnRetweet = [this, kind](int32_t id) {
@@ -231,11 +263,72 @@ bool TfrmMicroblogStatusPanel::eventFilter(QObject* watched, QEvent* event) {
             return true;
         }
         if (watched == column.Footer) {
+            if (busy_)
+                return true;
             SelectColumn(kind);
-            if (column.Cards->HasMore() && OnShowMore)
-                OnShowMore(kind);
+            if (column.Cards->HasMore())
+                ShowMore(kind);
+            return true;
+        }
+        if (watched == column.Hint) {
+            if (OnReadNewMessages && column.NewMessages > 0)
+                OnReadNewMessages(kind, column.NewMessages, true);
             return true;
         }
     }
     return QWidget::eventFilter(watched, event);
+}
+
+void TfrmMicroblogStatusPanel::SetNewMessageCount(int kind, int32_t count) {
+    if (!ValidKind(kind))
+        return;
+    TColumn& column = columns_[kind - 1];
+    column.NewMessages = std::max(0, count);
+    column.Hint->setText(QStringLiteral("Click to read %1 new message(s).").arg(count));
+    column.Hint->setVisible(column.NewMessages > 0);
+}
+
+int32_t TfrmMicroblogStatusPanel::NewMessageCount(int kind) const {
+    return ValidKind(kind) ? columns_[kind - 1].NewMessages : 0;
+}
+
+QLabel* TfrmMicroblogStatusPanel::HintStrip(int kind) const {
+    return ValidKind(kind) ? columns_[kind - 1].Hint : nullptr;
+}
+
+QToolButton* TfrmMicroblogStatusPanel::GoToTopButton(int kind) const {
+    return ValidKind(kind) ? columns_[kind - 1].Top : nullptr;
+}
+
+void TfrmMicroblogStatusPanel::ShowMore(int kind) {
+    if (!ValidKind(kind) || !OnShowMore)
+        return;
+    if (const int32_t count = columns_[kind - 1].NewMessages; count > 0 && OnReadNewMessages)
+        OnReadNewMessages(kind, count, false);
+    OnShowMore(kind);
+}
+
+void TfrmMicroblogStatusPanel::ApplyState(int state) {
+    busy_ = state == 4;
+    QWidget* last = nullptr;
+    for (int kind = 1; kind <= kColumns; ++kind) {
+        if (!((visible_ >> kind) & 1))
+            continue;
+        TColumn& column = columns_[kind - 1];
+        column.Cards->setVisible(!busy_);
+        for (QWidget* w : {static_cast<QWidget*>(column.Header),
+                           static_cast<QWidget*>(column.Footer), static_cast<QWidget*>(column.Top)})
+            w->setEnabled(!busy_);
+        last = column.Box;
+    }
+    // The overlay lies in the set's column of the highest kind.
+    if (busy_ && last) {
+        overlay_->setParent(last);
+        last->layout()->addWidget(overlay_);
+        overlay_->show();
+    } else {
+        overlay_->hide();
+    }
+    for (int kind : ColumnsToLoad(state))
+        ShowMore(kind);
 }

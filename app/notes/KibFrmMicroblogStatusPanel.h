@@ -11,6 +11,8 @@
 #include <functional>
 
 class QLabel;
+class QProgressBar;
+class QToolButton;
 class TClientDataSet;
 class TframNoteCardView;
 
@@ -39,6 +41,19 @@ public:
     // ones not yet loaded.
     [[nodiscard]] QList<int> ColumnsToLoad(int state) const;
     void SetRetweetRuleFlags(uint8_t flags);
+    // The column's strip "Click to read %d new message(s).", shown above 0.
+    void SetNewMessageCount(int kind, int32_t count);
+    [[nodiscard]] int32_t NewMessageCount(int kind) const;
+    [[nodiscard]] QLabel* HintStrip(int kind) const;
+    [[nodiscard]] QToolButton* GoToTopButton(int kind) const;
+    // The visible columns' card views in a state: 4 busy (the progress
+    // overlay instead of the cards, header and footer off), any other shown;
+    // then 3 asks every visible column for its messages, 2 those not loaded.
+    void ApplyState(int state);
+    [[nodiscard]] bool Busy() const { return busy_; }
+    // A column's show-more request: new messages its strip holds are read
+    // first.
+    void ShowMore(int kind);
 
     std::function<void(int kind, int32_t messageId)> OnSelectionChanged;
     std::function<void(int kind)> OnShowMore;
@@ -46,6 +61,9 @@ public:
     std::function<void(int kind, int32_t messageId)> OnReply;
     std::function<void(int kind, int32_t messageId)> OnDirectMessage;
     std::function<void(int kind, int32_t noteId)> OnOpenNote;
+    // The user asks for the column's new messages: from the strip (true) or
+    // before showing more (false).
+    std::function<void(int kind, int32_t count, bool fromStrip)> OnReadNewMessages;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -56,6 +74,9 @@ private:
         QLabel* Header = nullptr;
         QLabel* Footer = nullptr;
         TframNoteCardView* Cards = nullptr;
+        QLabel* Hint = nullptr;
+        QToolButton* Top = nullptr;
+        int32_t NewMessages = 0;
     };
     void BuildColumn(int kind, const char* caption, const char* name);
     void RefreshFooter(int kind);
@@ -66,4 +87,6 @@ private:
     uint8_t layout_ = 0;
     uint8_t visible_ = 0;
     int active_ = 0;
+    QProgressBar* overlay_ = nullptr;
+    bool busy_ = false;
 };

@@ -48,6 +48,8 @@ void TdmRoTaskManager::StartNetworkTasks() {
     ApplyPostOptions();
     if (IVeyBlogManager* manager = state_->BlogManager.get())
         manager->SetScheduleActive(true, 60);
+    // Without this the accounts' automatic updates are registered but never run.
+    SetMicroBlogSchedule(true);
     timDelayStartupTask_->start();
     started_ = true;
     qCDebug(lcTasks, "Network tasks started, schedule kinds %d", int(scheduleKinds_));
@@ -71,10 +73,10 @@ void TdmRoTaskManager::StopNetworkTasks() {
     SetMicroBlogSchedule(false);
 }
 
-// The micro-blog manager's schedule starts with its contract; until then the
-// flag alone follows the calls.
 void TdmRoTaskManager::SetMicroBlogSchedule(bool active) {
     microBlogScheduleActive_ = active;
+    if (state_->MicroBlogManager)
+        state_->MicroBlogManager->SetScheduleActive(active, 60);
 }
 
 void TdmRoTaskManager::SetDelayStartupIntervals(int firstMs, int nextMs) {

@@ -133,6 +133,11 @@ public:
                                 std::chrono::seconds(30)))
                 << "the start-up's timer never fired";
         }
+        // The micro-blog accounts' automatic updates would reach whichever
+        // loopback service a journey points Quisset at; a journey that wants
+        // them starts the schedule itself.
+        if (TdmRoTaskManager* tasks = dmRoTaskManager())
+            tasks->SetMicroBlogSchedule(false);
         // The user turns to the entries.
         EXPECT_TRUE(ShowRibbonTab(QStringLiteral("My Pennolo"))) << "no My Pennolo tab";
         started_ = true;

@@ -67,6 +67,7 @@ TEST_F(NetworkStartTest, StartingTwiceStartsTheScheduleOnce) {
     EXPECT_EQ(blog_->ScheduleCalls[0].Seconds, 60);
     EXPECT_TRUE(module_->Started());
     EXPECT_TRUE(module_->timDelayStartupTask()->isActive());
+    EXPECT_TRUE(module_->MicroBlogScheduleActive()) << "the accounts' automatic updates run";
 
     module_->StopNetworkTasks();
     EXPECT_FALSE(module_->Started());
