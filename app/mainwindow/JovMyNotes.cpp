@@ -760,11 +760,6 @@ bool TJovMyNotes::SaveNote(TJovNoteInfoRec& note, QString& error) {
         return false;
     }
     note.NoteId = id;
-    if (QString why; !KibStoreNotePriorityAndTags(note, why)) {
-        qCWarning(lcCore) << "note" << id << "saved without its priority or tags:" << why;
-        error = QStringLiteral("Error saving note.");
-        return false;
-    }
     ForActiveNoteViews([&note](TJovCustomNoteViewController& view) {
         if (view.Kind() != 2)
             view.AddNoteToView(note);

@@ -4,10 +4,6 @@
 #include "KibDataTavrickDB.h"
 #include "LannixNoteIntf.h"
 
-bool KibStoreNotePriorityAndTags(const TJovNoteInfoRec&, QString&) {
-    return true;
-}
-
 bool KibDeleteStoredNote(int32_t noteId) {
     IPtr<ILannixNote> store;
     if (IPtr<ILannix>& root = LannixRoot())

@@ -6,11 +6,6 @@
 
 #include "JovNoteRecords.h"
 
-#include <QString>
-
-// Nothing is left to write after the store's insert or update; kept for
-// the callers that still ask, it always succeeds.
-bool KibStoreNotePriorityAndTags(const TJovNoteInfoRec& note, QString& error);
 
 // Deletes the note, its tags, photo links and message archive; false when
 // the store refused.
