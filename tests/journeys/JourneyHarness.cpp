@@ -327,11 +327,30 @@ void SelectRow(QAbstractItemView* view, int row) {
 void DoubleClickRow(QAbstractItemView* view, int row) {
     if (!view || row < 0)
         return;
-    view->scrollTo(view->model()->index(row, 0));
-    const QPoint at = RowRect(view, row).center();
-    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, at);
-    QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, at);
-    QApplication::processEvents();
+    // A list reloaded since its row was found (a publish ending, a refresh)
+    // can show another entry there: the row is found again by its texts, and
+    // clicked only where the view has laid it out.
+    const QStringList texts = RowTexts(view, row);
+    for (int attempt = 0; attempt < 50; ++attempt) {
+        QApplication::processEvents();
+        int now = -1;
+        for (int r = 0; r < view->model()->rowCount() && now < 0; ++r)
+            if (RowTexts(view, r) == texts)
+                now = r;
+        if (now < 0)
+            return;
+        view->scrollTo(view->model()->index(now, 0));
+        QApplication::processEvents();
+        const QPoint at = RowRect(view, now).center();
+        if (view->indexAt(at).row() != now) {
+            QTest::qWait(20);
+            continue;
+        }
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, at);
+        QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, at);
+        QApplication::processEvents();
+        return;
+    }
 }
 
 struct TModalAnswer::TState {

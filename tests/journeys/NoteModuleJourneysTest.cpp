@@ -352,9 +352,9 @@ TEST_F(NoteModuleJourney, ANoteWithAPhotoIsPublishedThroughTheUpload) {
         if (auto* referee = dynamic_cast<TframPhotoReferee*>(w))
             pane = referee;
     ASSERT_NE(pane, nullptr);
-    // Photos are chosen in the insert-photo window, which is not there yet:
-    // Add is hidden, and the photo goes in as that window would hand it over.
-    EXPECT_FALSE(editor->Item("dxbbAddPhotoReferee")->isVisible());
+    // Add opens the insert-photo window; the photo goes in as that window
+    // hands it over.
+    EXPECT_TRUE(editor->Item("dxbbAddPhotoReferee")->isVisible());
     TKibResourceInfoRec link;
     link.RefereeId = photo;
     link.RefereeType = 3;
