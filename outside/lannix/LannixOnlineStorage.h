@@ -16,6 +16,10 @@ public:
     void GetFTPAccounts(TVeyFTPInfoArray& Accounts, TJovExecResultRec& Result) override;
     void SaveFTPAccount(TVeySaveFTPAccountRec& Record, TJovExecResultRec& Result) override;
     void DeleteFTPAccount(int32_t Id, TJovExecResultRec& Result) override;
+    void ReadFTPFolder(int32_t FolderId, TVeyFTPFolderTargetRec& Target,
+                       TJovExecResultRec& Result) override;
+    void SaveWebPhotoCopy(const TVeyWebPhotoCopyRec& Copy, TJovExecResultRec& Result) override;
+    void DeleteWebPhotoCopy(int32_t PhotoId, int32_t AlbumId, TJovExecResultRec& Result) override;
     void GetOnlineAlbumTree(TVeyOnlineAlbumDataArray& Nodes, TJovExecResultRec& Result) override;
     void SetWebAlbumFlag(int32_t Id, uint8_t AlbumType, bool Flag,
                          TJovExecResultRec& Result) override;

@@ -74,6 +74,23 @@ struct TVeySaveFTPAccountRec {
     QList<TVeyFTPFolderRec> Folders;
 };
 
+// An FTP folder that files go to, with its account. Name is the folder
+// under the account's path (the default folder: the path itself).
+struct TVeyFTPFolderTargetRec {
+    TVeyFTPInfoRec Account;
+    int32_t FolderId = 0;
+    QString Name;
+    bool IsDefault = false;
+};
+
+// A photo's copy on a storage: UploadMethod 0 photo service, 1 FTP, 2 blog.
+struct TVeyWebPhotoCopyRec {
+    int32_t PhotoId = 0;
+    int32_t AlbumId = 0;
+    uint8_t UploadMethod = 1;
+    QString URL;
+};
+
 // Any thread: calls are serialised on the signing-in root's store session. No events. A failing
 // operation fills its result record (byte 1 and the text to show) or answers false or empty; it
 // raises only where the operation says so.
@@ -96,9 +113,14 @@ struct ILannixOnlineStorage : IInterface {
     // of a new account is written into Record.
     virtual void SaveFTPAccount(TVeySaveFTPAccountRec& Record, TJovExecResultRec& Result) = 0;
     virtual void DeleteFTPAccount(int32_t Id, TJovExecResultRec& Result) = 0;
-    virtual void Reserved9() {}
-    virtual void Reserved10() {}
-    virtual void Reserved11() {}
+    // Fills Target from the stored folder; an unknown id fails.
+    virtual void ReadFTPFolder(int32_t FolderId, TVeyFTPFolderTargetRec& Target,
+                               TJovExecResultRec& Result) = 0;
+    // Stores the copy, replacing one of the same photo and album.
+    virtual void SaveWebPhotoCopy(const TVeyWebPhotoCopyRec& Copy, TJovExecResultRec& Result) = 0;
+    // Forgets the photo's copy in the album.
+    virtual void DeleteWebPhotoCopy(int32_t PhotoId, int32_t AlbumId,
+                                    TJovExecResultRec& Result) = 0;
     virtual void Reserved12() {}
     virtual void Reserved13() {}
     virtual void Reserved14() {}
