@@ -524,16 +524,14 @@ TVeyExecutionStatusRec TKordelPhotoManager::PhotoToFTP(const TVeyTaskActionRec& 
     return {true, 0, QString(), QString()};
 }
 
-TVeyExecutionStatusRec TKordelPhotoManager::FileToFTP(const TVeyTaskActionRec& header,
-                                                      int32_t folderId, const QString& file,
-                                                      const QString& remoteName, QString& url) {
-    url.clear();
+TVeyExecutionStatusRec TKordelPhotoManager::FolderTarget(int32_t folderId,
+                                                         TJebFTPTransferRec& transfer,
+                                                         QString& webFolder) {
     const IPtr<ILannix> store = Store();
     IPtr<ILannixOnlineStorage> storage;
     if (store)
         store->GetOnlineStorage(storage.put());
-    const IPtr<IJebFTPWork> ftp = FTPWork();
-    if (!storage || !ftp)
+    if (!storage)
         return Failure(0, QStringLiteral("The FTP storage is not available."));
     TVeyFTPFolderTargetRec target;
     TJovExecResultRec read;
@@ -541,8 +539,6 @@ TVeyExecutionStatusRec TKordelPhotoManager::FileToFTP(const TVeyTaskActionRec& h
     if (read.Result != 0)
         return Failure(0, read.Error.ErrorMessage);
     const TVeyFTPInfoRec& account = target.Account;
-    TJebFTPTransferRec transfer;
-    transfer.Key = QStringLiteral("KordelFTP%1-%2").arg(header.TaskID).arg(NewKey());
     transfer.Host.Host = account.HostName;
     transfer.Host.Port = account.Port;
     transfer.Host.UserName = account.Username;
@@ -550,25 +546,111 @@ TVeyExecutionStatusRec TKordelPhotoManager::FileToFTP(const TVeyTaskActionRec& h
     transfer.Host.Folder = target.IsDefault ? JoinPath(account.RemotePath, {})
                                             : JoinPath(account.RemotePath, target.Name);
     transfer.Passive = account.UsePassive;
+    webFolder =
+        target.IsDefault ? JoinPath(account.URL, {}) : JoinPath(account.URL, target.Name) + u'/';
+    return {true, 0, QString(), QString()};
+}
+
+TVeyExecutionStatusRec TKordelPhotoManager::FileToFTP(const TVeyTaskActionRec& header,
+                                                      int32_t folderId, const QString& file,
+                                                      const QString& remoteName, QString& url) {
+    url.clear();
+    TJebFTPTransferRec transfer;
+    QString webFolder;
+    const TVeyExecutionStatusRec target = FolderTarget(folderId, transfer, webFolder);
+    if (!target.Success)
+        return target;
+    const IPtr<IJebFTPWork> ftp = FTPWork();
+    if (!ftp)
+        return Failure(0, QStringLiteral("The FTP storage is not available."));
+    transfer.Key = QStringLiteral("KordelFTP%1-%2").arg(header.TaskID).arg(NewKey());
     transfer.LocalFile = file;
     transfer.RemoteName = remoteName;
+    const QString running = QStringLiteral("%1\n%2").arg(header.TaskID).arg(transfer.Key);
     {
         std::lock_guard guard(lock_);
         if (cancelledUploads_.contains(header.TaskID))
             return Failure(kErrorCancelled, QStringLiteral("The upload was cancelled"));
-        transfers_.insert(QStringLiteral("%1\n%2").arg(header.TaskID).arg(transfer.Key));
+        transfers_.insert(running);
     }
     const TJebFTPTestReturnRec r = ftp->StoreFile(transfer);
     {
         std::lock_guard guard(lock_);
-        transfers_.remove(QStringLiteral("%1\n%2").arg(header.TaskID).arg(transfer.Key));
+        transfers_.remove(running);
     }
     if (r.ResultCode != kJebFTPConnected)
         return {false, FTPErrorCode(r.ResultCode), QStringLiteral("EJebFTPError"),
                 r.Message.isEmpty() ? r.Text : r.Message};
-    const QString base =
-        target.IsDefault ? JoinPath(account.URL, {}) : JoinPath(account.URL, target.Name) + u'/';
-    url = base + QString::fromUtf8(QUrl::toPercentEncoding(remoteName));
+    url = webFolder + QString::fromUtf8(QUrl::toPercentEncoding(remoteName));
+    return {true, 0, QString(), QString()};
+}
+
+QString TKordelPhotoManager::DeleteOnlinePhotos(const TVeyPMDeleteOnlinePhotoRec& request) {
+    const QString key = NewKey();
+    for (const TVeyPMDeleteOnlinePhotoItemRec& photo : request.Photos) {
+        const TVeyTaskActionRec header = request.Header;
+        Post([this, header, photo] { DeleteOnlinePhoto(header, photo); });
+    }
+    return key;
+}
+
+void TKordelPhotoManager::DeleteOnlinePhoto(const TVeyTaskActionRec& header,
+                                            const TVeyPMDeleteOnlinePhotoItemRec& photo) {
+    TVeyPMDeleteOnlinePhotoCompleteRec record;
+    record.Header = header;
+    record.PhotoId = photo.PhotoId;
+    record.StorageId = photo.AlbumId;
+    record.StorageKind = photo.AlbumKind;
+    if (photo.AlbumKind == kKordelFTPDefaultFolder || photo.AlbumKind == kKordelFTPFolder)
+        record.Header.Status = RemoveFromFTP(header, photo.PhotoId, photo.AlbumId);
+    else
+        record.Header.Status =
+            Failure(kVeyPMErrorUnsupportedAlbum,
+                    QStringLiteral("Photos cannot be deleted from albums of kind %1.")
+                        .arg(photo.AlbumKind));
+    record.Deleted = record.Header.Status.Success ? 1 : 0;
+    TVeyPMOnDeleteOnlinePhotoCompleteEvent handler;
+    {
+        std::lock_guard guard(lock_);
+        handler = onDeleteOnlinePhotoComplete_;
+    }
+    if (handler)
+        handler(record);
+}
+
+TVeyExecutionStatusRec TKordelPhotoManager::RemoveFromFTP(const TVeyTaskActionRec& header,
+                                                          int32_t photoId, int32_t folderId) {
+    const IPtr<ILannix> store = Store();
+    IPtr<ILannixOnlineStorage> storage;
+    if (store)
+        store->GetOnlineStorage(storage.put());
+    const IPtr<IJebFTPWork> ftp = FTPWork();
+    if (!storage || !ftp)
+        return Failure(0, QStringLiteral("The FTP storage is not available."));
+    TVeyWebPhotoCopyRec copy;
+    TJovExecResultRec read;
+    storage->ReadWebPhotoCopy(photoId, folderId, copy, read);
+    if (read.Result != 0)
+        return Failure(0, read.Error.ErrorMessage);
+    TJebFTPTransferRec transfer;
+    QString webFolder;
+    const TVeyExecutionStatusRec target = FolderTarget(folderId, transfer, webFolder);
+    if (!target.Success)
+        return target;
+    // The file is the one the copy's address names in the folder; an address
+    // elsewhere is not ours to remove.
+    if (copy.URL.isEmpty() || !copy.URL.startsWith(webFolder))
+        return Failure(0, QStringLiteral("The photo has no copy in this folder."));
+    transfer.Key = QStringLiteral("KordelFTP%1-%2").arg(header.TaskID).arg(NewKey());
+    transfer.RemoteName = QUrl::fromPercentEncoding(copy.URL.mid(webFolder.size()).toUtf8());
+    const TJebFTPTestReturnRec r = ftp->RemoveFile(transfer);
+    if (r.ResultCode != kJebFTPConnected)
+        return {false, FTPErrorCode(r.ResultCode), QStringLiteral("EJebFTPError"),
+                r.Message.isEmpty() ? r.Text : r.Message};
+    TJovExecResultRec removed;
+    storage->DeleteWebPhotoCopy(photoId, folderId, removed);
+    if (removed.Result != 0)
+        return Failure(0, removed.Error.ErrorMessage);
     return {true, 0, QString(), QString()};
 }
 

@@ -76,9 +76,9 @@ public:
     QString DeleteLocalPhotos(const TVeyPMDeleteLocalPhotoRec&) override {
         return {};
     }
-    QString DeleteOnlinePhotos(const TVeyPMDeleteOnlinePhotoRec&) override {
-        return {};
-    }
+    // Copies in FTP folders (kinds 8, 9) are removed from the server and the
+    // store; one completion per photo, any other kind fails.
+    QString DeleteOnlinePhotos(const TVeyPMDeleteOnlinePhotoRec& request) override;
 
     QString UploadBlogPhotos(const TVeyPMBlogUploadPhotoRec& request) override;
     QString UploadBlogPostPhotos(const TVeyPMBlogPostUploadPhotoRec& request) override;
@@ -118,6 +118,14 @@ private:
                                                    int32_t folderId, const QString& file,
                                                    const QString& remoteName, QString& url);
     [[nodiscard]] IPtr<ILannix> Store();
+    void DeleteOnlinePhoto(const TVeyTaskActionRec& header,
+                           const TVeyPMDeleteOnlinePhotoItemRec& photo);
+    [[nodiscard]] TVeyExecutionStatusRec RemoveFromFTP(const TVeyTaskActionRec& header,
+                                                       int32_t photoId, int32_t folderId);
+    // The FTP folder and its account, as the store keeps them.
+    [[nodiscard]] TVeyExecutionStatusRec FolderTarget(int32_t folderId,
+                                                      TJebFTPTransferRec& transfer,
+                                                      QString& webFolder);
     [[nodiscard]] bool Cancelled(int32_t taskId);
     [[nodiscard]] IPtr<IVeyBlogMedia> Media();
     [[nodiscard]] IPtr<IJebFTPWork> FTPWork();

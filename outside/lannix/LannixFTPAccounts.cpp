@@ -185,3 +185,25 @@ void TLannixOnlineStorage::DeleteWebPhotoCopy(int32_t PhotoId, int32_t AlbumId,
         q.Execute();
     });
 }
+
+void TLannixOnlineStorage::ReadWebPhotoCopy(int32_t PhotoId, int32_t AlbumId,
+                                            TVeyWebPhotoCopyRec& Copy, TJovExecResultRec& Result) {
+    Copy = {PhotoId, AlbumId, 0, QString()};
+    TVeyWebPhotoCopyRec read = Copy;
+    Run(Result, [&](TFbConnection& c) {
+        TFbQuery q(c);
+        q.SetSQL(
+            QStringLiteral("select CVKDWP_UPLOAD_METHOD, CVKDWP_PHOTO_URL from "
+                           "JEB_VKD_WEB_PHOTO where CVKDWP_CVKDP_ID = :PHOTO and "
+                           "CVKDWP_ALBUM_ID = :ALBUM"));
+        q.SetParam(QStringLiteral("PHOTO"), PhotoId);
+        q.SetParam(QStringLiteral("ALBUM"), AlbumId);
+        q.Open();
+        if (q.Eof())
+            return;
+        read.UploadMethod = static_cast<uint8_t>(q.Field(0).toInt());
+        read.URL = q.Field(1).toString();
+    });
+    if (Result.Result == 0)
+        Copy = read;
+}

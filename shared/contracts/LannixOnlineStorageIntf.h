@@ -121,7 +121,9 @@ struct ILannixOnlineStorage : IInterface {
     // Forgets the photo's copy in the album.
     virtual void DeleteWebPhotoCopy(int32_t PhotoId, int32_t AlbumId,
                                     TJovExecResultRec& Result) = 0;
-    virtual void Reserved12() {}
+    // The photo's copy in the album; none leaves Copy.URL empty and succeeds.
+    virtual void ReadWebPhotoCopy(int32_t PhotoId, int32_t AlbumId, TVeyWebPhotoCopyRec& Copy,
+                                  TJovExecResultRec& Result) = 0;
     virtual void Reserved13() {}
     virtual void Reserved14() {}
     virtual void Reserved15() {}

@@ -2,6 +2,7 @@
 #include "FtpPeer.h"
 #include "FtpTaskManager.h"
 #include "KibDataTavrickDB.h"
+#include "KibRoTaskManager.h"
 #include "KibLibraryLoader.h"
 #include "KibRoTaskPhotoServices.h"
 #include "LannixOnlineStorageIntf.h"
@@ -170,6 +171,13 @@ TEST_F(PhotoSharePeerTest, PhotosArriveInTheirFoldersAndTheirAddressesServeThem)
     EXPECT_EQ(CopyURL(harbour, old), web + QStringLiteral("/photos/old/") + harbourName);
     EXPECT_EQ(Fetch(CopyURL(harbour, old)), picture);
     EXPECT_EQ(Fetch(CopyURL(beach, main)), QByteArray("\xFF\xD8 beach \r\n", 11));
+
+    // Deleted online from one folder: that file and copy go, the other stays.
+    dmRoTaskManager()->DeleteOnlinePhotos({{harbour, 0, {old, QString(), 9}}});
+    ASSERT_TRUE(ProcessEventsUntil([&] { return CopyURL(harbour, old).isEmpty(); }));
+    EXPECT_FALSE(QFile::exists(peer_.Root() + QStringLiteral("/photos/old/") + harbourName));
+    EXPECT_EQ(OnPeer(QStringLiteral("/photos/") + harbourName), picture);
+    EXPECT_FALSE(CopyURL(harbour, main).isEmpty());
 
     // Shared again: the copy is replaced, not doubled.
     ASSERT_TRUE(Share({beach}, {{main, account, {}, {}, QString(), 9, {}}}));
