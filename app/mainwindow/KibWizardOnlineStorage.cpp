@@ -7,6 +7,7 @@
 #include "KibFrameSelectBlogListTree.h"
 #include "KibLibDlg.h"
 #include "KibMainMessages.h"
+#include "KibWizardAssignOnlineStorage.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -733,4 +734,5 @@ void InstallKibOnlineStorageWizard() {
         };
         functions->UpdateActions();
     }
+    TframSelectBlogListTree::SetStorageAsker(&KibAskBlogStorage);
 }
