@@ -190,7 +190,8 @@ void TKordelPhotoManager::Report(const TPicture& picture, const TVeyExecutionSta
 }
 
 void TKordelPhotoManager::UploadOne(const TPicture& picture, const TVeyPMBlogRec& blog,
-                                    const QString& filePath, const TVeyPMSelectedAlbumRec& album) {
+                                    const QString& filePath, const TVeyPMSelectedAlbumRec& chosen) {
+    const TVeyPMSelectedAlbumRec album = StorageOf(picture.BlogListId, chosen);
     const uint8_t albumType = album.AlbumType;
     if ((albumType == kKordelFTPDefaultFolder || albumType == kKordelFTPFolder) &&
         QFileInfo(filePath).isReadable()) {
@@ -284,6 +285,29 @@ void TKordelPhotoManager::MediaUploaded(const TVeyUploadMediaFileCompleteRec& re
     if (!status.Success && status.ErrorMessage.isEmpty())
         status.ErrorMessage = QStringLiteral("The blog refused the picture");
     Report(picture, status, record.URL);
+}
+
+TVeyPMSelectedAlbumRec TKordelPhotoManager::StorageOf(int32_t blogListId,
+                                                      const TVeyPMSelectedAlbumRec& chosen) {
+    if (chosen.AlbumType != kVeyPMAlbumKindBlogMedia)
+        return chosen;
+    // The blog's own media store unless the user gave the blog another.
+    const IPtr<ILannix> store = Store();
+    IPtr<ILannixOnlineStorage> storage;
+    if (store)
+        store->GetOnlineStorage(storage.put());
+    if (!storage)
+        return chosen;
+    TVeyPMSelectedAlbumRec assigned = chosen;
+    int32_t id = 0;
+    uint8_t kind = 0;
+    TJovExecResultRec read;
+    storage->ReadBlogPhotoStorage(blogListId, id, kind, read);
+    if (read.Result == 0 && (kind == kKordelFTPDefaultFolder || kind == kKordelFTPFolder)) {
+        assigned.Id = id;
+        assigned.AlbumType = kind;
+    }
+    return assigned;
 }
 
 QString TKordelPhotoManager::UploadBlogPostPhotos(const TVeyPMBlogPostUploadPhotoRec& request) {
@@ -458,23 +482,48 @@ bool TKordelPhotoManager::Cancelled(int32_t taskId) {
 
 // The store
 
+namespace {
+
+// The process has one store: the session the host gives one photo manager
+// serves the blog library's own one as well.
+struct TKordelSession {
+    std::mutex Lock;
+    TJovDBAuthenticateToken Token;
+    int Generation = 0;
+};
+
+TKordelSession& Session() {
+    static TKordelSession session;
+    return session;
+}
+
+}  // namespace
+
 void TKordelPhotoManager::SetDatabaseSession(const TJovDBAuthenticateToken& token) {
-    std::lock_guard guard(lock_);
-    if (hasSession_ && session_.SessionKey == token.SessionKey &&
-        session_.DatabaseFile == token.DatabaseFile)
+    TKordelSession& session = Session();
+    std::lock_guard guard(session.Lock);
+    if (session.Generation > 0 && session.Token.SessionKey == token.SessionKey &&
+        session.Token.DatabaseFile == token.DatabaseFile)
         return;
-    session_ = token;
-    hasSession_ = true;
-    store_ = nullptr;
+    session.Token = token;
+    ++session.Generation;
 }
 
 IPtr<ILannix> TKordelPhotoManager::Store() {
     TJovDBAuthenticateToken token{};
+    int generation = 0;
+    {
+        TKordelSession& session = Session();
+        std::lock_guard guard(session.Lock);
+        token = session.Token;
+        generation = session.Generation;
+    }
     {
         std::lock_guard guard(lock_);
-        if (store_ || !hasSession_ || !storeBinder_)
+        if (generation == 0 || !storeBinder_)
+            return {};
+        if (store_ && storeGeneration_ == generation)
             return store_;
-        token = session_;
     }
     IPtr<ILannix> root = storeBinder_();
     if (!root || root->AttachToken(token) != 0) {
@@ -483,6 +532,7 @@ IPtr<ILannix> TKordelPhotoManager::Store() {
     }
     std::lock_guard guard(lock_);
     store_ = root;
+    storeGeneration_ = generation;
     return store_;
 }
 

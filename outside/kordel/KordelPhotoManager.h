@@ -19,7 +19,8 @@
 // per picture, fired on this library's thread. FTP folders are listed on the
 // internet-service library's FTP work, and photos and article pictures are
 // stored in FTP folders through it, streamed from disk; a shared photo's
-// copy is written to the store of the session the host gives. The other
+// copy is written to the store of the session the host gives, where the
+// blogs' assigned FTP folders are read as well. The other
 // album and photo-service operations are not served: they answer an empty
 // task key.
 class TKordelPhotoManager final : public TInterfacedObjectOf<IVeyPhotoManagerIntf> {
@@ -118,6 +119,10 @@ private:
                                                    int32_t folderId, const QString& file,
                                                    const QString& remoteName, QString& url);
     [[nodiscard]] IPtr<ILannix> Store();
+    // The album a blog list's picture goes to: the chosen one, or for the
+    // blog's media store the FTP folder the user assigned to the blog.
+    [[nodiscard]] TVeyPMSelectedAlbumRec StorageOf(int32_t blogListId,
+                                                   const TVeyPMSelectedAlbumRec& chosen);
     void DeleteOnlinePhoto(const TVeyTaskActionRec& header,
                            const TVeyPMDeleteOnlinePhotoItemRec& photo);
     [[nodiscard]] TVeyExecutionStatusRec RemoveFromFTP(const TVeyTaskActionRec& header,
@@ -138,8 +143,7 @@ private:
     TFTPBinder ftpBinder_;
     TStoreBinder storeBinder_;
     IPtr<ILannix> store_;
-    bool hasSession_ = false;
-    TJovDBAuthenticateToken session_{};
+    int storeGeneration_ = 0;
     std::mutex lock_;  // events, media, pictures, queue
     std::condition_variable wake_;
     std::deque<std::function<void()>> work_;

@@ -207,3 +207,27 @@ void TLannixOnlineStorage::ReadWebPhotoCopy(int32_t PhotoId, int32_t AlbumId,
     if (Result.Result == 0)
         Copy = read;
 }
+
+void TLannixOnlineStorage::ReadBlogPhotoStorage(int32_t BlogListId, int32_t& Id, uint8_t& Kind,
+                                                TJovExecResultRec& Result) {
+    Id = 0;
+    Kind = 0;
+    int32_t id = 0;
+    uint8_t kind = 0;
+    Run(Result, [&](TFbConnection& c) {
+        TFbQuery q(c);
+        q.SetSQL(
+            QStringLiteral("select CVKDBL_PHOTO_STORAGE_ID, CVKDBL_PHOTO_STORAGE_TYPE from "
+                           "JEB_VKD_BLOG_LIST where CVKDBL_ID = :ID"));
+        q.SetParam(QStringLiteral("ID"), BlogListId);
+        q.Open();
+        if (q.Eof() || q.Field(0).isNull())
+            return;
+        id = q.Field(0).toInt();
+        kind = static_cast<uint8_t>(q.Field(1).toInt());
+    });
+    if (Result.Result == 0) {
+        Id = id;
+        Kind = kind;
+    }
+}

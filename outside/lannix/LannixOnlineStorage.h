@@ -20,6 +20,8 @@ public:
                        TJovExecResultRec& Result) override;
     void SaveWebPhotoCopy(const TVeyWebPhotoCopyRec& Copy, TJovExecResultRec& Result) override;
     void DeleteWebPhotoCopy(int32_t PhotoId, int32_t AlbumId, TJovExecResultRec& Result) override;
+    void ReadBlogPhotoStorage(int32_t BlogListId, int32_t& Id, uint8_t& Kind,
+                              TJovExecResultRec& Result) override;
     void ReadWebPhotoCopy(int32_t PhotoId, int32_t AlbumId, TVeyWebPhotoCopyRec& Copy,
                           TJovExecResultRec& Result) override;
     void GetOnlineAlbumTree(TVeyOnlineAlbumDataArray& Nodes, TJovExecResultRec& Result) override;

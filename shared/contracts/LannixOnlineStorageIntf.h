@@ -124,7 +124,10 @@ struct ILannixOnlineStorage : IInterface {
     // The photo's copy in the album; none leaves Copy.URL empty and succeeds.
     virtual void ReadWebPhotoCopy(int32_t PhotoId, int32_t AlbumId, TVeyWebPhotoCopyRec& Copy,
                                   TJovExecResultRec& Result) = 0;
-    virtual void Reserved13() {}
+    // Where the photos published to the blog list go: Kind 0 when none is
+    // chosen (the blog's own media store).
+    virtual void ReadBlogPhotoStorage(int32_t BlogListId, int32_t& Id, uint8_t& Kind,
+                                      TJovExecResultRec& Result) = 0;
     virtual void Reserved14() {}
     virtual void Reserved15() {}
     virtual void Reserved16() {}

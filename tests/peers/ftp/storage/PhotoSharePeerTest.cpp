@@ -2,8 +2,8 @@
 #include "FtpPeer.h"
 #include "FtpTaskManager.h"
 #include "KibDataTavrickDB.h"
-#include "KibRoTaskManager.h"
 #include "KibLibraryLoader.h"
+#include "KibRoTaskManager.h"
 #include "KibRoTaskPhotoServices.h"
 #include "LannixOnlineStorageIntf.h"
 #include "LannixPhotoIntf.h"
@@ -11,10 +11,12 @@
 #include "TestProgramState.h"
 #include "TestWait.h"
 #include "TestWidgetApp.h"
+#include "VeyPhotoManagerIntf.h"
 
 #include <gtest/gtest.h>
 #include <QFile>
 #include <QProcess>
+#include <mutex>
 
 namespace {
 
@@ -69,6 +71,13 @@ protected:
         storage->SaveFTPAccount(record, result);
         EXPECT_EQ(result.Result, 0) << result.Error.ErrorMessage.toStdString();
         return record.Account.Id;
+    }
+
+    static void Execute(const QString& sql) {
+        TFbQuery q(dmTavrickDB()->Connection());
+        q.SetSQL(sql);
+        q.Execute();
+        dmTavrickDB()->Connection().Transaction().CommitRetaining();
     }
 
     QVariant Stored(const QString& sql, const QVariantList& params = {}) {
@@ -198,6 +207,56 @@ TEST_F(PhotoSharePeerTest, ARefusedSignInFailsThePhotoAndStoresNoCopy) {
     EXPECT_EQ(Done[0].Message, "Login failed. Please check your username and password.");
     EXPECT_TRUE(CopyURL(photo, main).isEmpty());
     EXPECT_FALSE(QFile::exists(peer_.Root() + QStringLiteral("/photos/beach-%1.jpg").arg(photo)));
+}
+
+TEST_F(PhotoSharePeerTest, AnArticlePictureGoesToTheFTPFolderAssignedToItsBlog) {
+    const int32_t account = SaveAccount(QStringLiteral("secret"));
+    const int32_t old = FolderId(account, QStringLiteral("old"));
+    Execute(
+        QStringLiteral("insert into JEB_VKD_BLOG_ACCOUNT (CVKDBA_ID, CVKDBA_NAME, "
+                       "CVKDBA_CVKDBH_ID) values (9003, 'Blog', 4)"));
+    Execute(QStringLiteral("insert into JEB_VKD_BLOG_LIST (CVKDBL_ID, CVKDBL_NAME, CVKDBL_URL, "
+                           "CVKDBL_LIST_ID, CVKDBL_CVKDBA_ID, CVKDBL_PHOTO_STORAGE_ID, "
+                           "CVKDBL_PHOTO_STORAGE_TYPE) values (9020, 'Notes', "
+                           "'http://127.0.0.1/notes', '1', 9003, %1, 9)")
+                .arg(old));
+    QTemporaryDir pictures;
+    const QString file = pictures.filePath(QStringLiteral("tea cup.png"));
+    {
+        QFile out(file);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write("\x89PNG picture");
+    }
+    // The blog library's own photo manager, as it binds one.
+    IPtr<IVeyPhotoManagerIntf> photos;
+    BindLibraryInterface(photos, QStringLiteral("Kordel.dll"), QStringLiteral("GetPhotoManager"),
+                         IVeyPhotoManagerIntf::IID);
+    ASSERT_TRUE(photos);
+    photos->SetDatabaseSession(DatabaseToken());
+    std::mutex lock;
+    QList<TVeyPMBlogUploadPhotoCompleteRec> done;
+    photos->SetOnUploadComplete([&](const TVeyPMBlogUploadPhotoCompleteRec& r) {
+        std::lock_guard guard(lock);
+        done.append(r);
+    });
+    TVeyPMBlogPostUploadPhotoRec request;
+    request.Header.TaskID = 77;
+    request.ArticleId = 5;
+    request.BlogListId = 9020;
+    request.Photos = {{12, file, 0}};
+    request.Varieties = {{7, 12, 0, 0, 0, 0}};
+    (void)photos->UploadBlogPostPhotos(request);
+    ASSERT_TRUE(ProcessEventsUntil([&] {
+        std::lock_guard guard(lock);
+        return !done.isEmpty();
+    }));
+    photos->Finish();
+    ASSERT_EQ(done.size(), 1);
+    EXPECT_TRUE(done[0].Success) << done[0].Header.Status.ErrorMessage.toStdString();
+    EXPECT_EQ(done[0].PictureId, 7);
+    EXPECT_EQ(done[0].Result1,
+              QStringLiteral("http://127.0.0.1:%1/photos/old/tea_cup-7.png").arg(peer_.HttpPort()));
+    EXPECT_EQ(Fetch(done[0].Result1), QByteArray("\x89PNG picture"));
 }
 
 }  // namespace
