@@ -1,16 +1,29 @@
 // A new user sets up FTP storage from the program's Online Storage command:
 // the server, a wrong password corrected, the default folder browsed on the
 // FTP peer, the web URL verified by the peer's web server, and the account
-// stored.
+// stored; then shares a photo of My Album to its folders and deletes one
+// copy from the server again.
 
 #include "../peers/ftp/FtpPeer.h"
+#include "JebNavBar.h"
 #include "JourneyHarness.h"
+#include "JovMyPhotos.h"
+#include "KibDataPhotoTag.h"
+#include "KibDataTavrickDB.h"
+#include "KibFormMain.h"
+#include "KibFrameMyPhoto.h"
+#include "KibFrameOnlineAlbum.h"
 #include "KibLibDlg.h"
+#include "KibWizardUploadPhoto.h"
+#include "LannixPhotoIntf.h"
 
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QBuffer>
 #include <QCheckBox>
+#include <QCryptographicHash>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -32,6 +45,28 @@ bool WaitForPage(QWidget& wizard, const QString& title) {
     return WaitFor([&] { return PageTitle(wizard) == title; }, std::chrono::seconds(30));
 }
 
+TframMyPhoto* PhotoPane() {
+    return JovMyPhotos() ? JovMyPhotos()->DataPane() : nullptr;
+}
+
+// A photo of its own bytes under its own tag; answers its id.
+int32_t StorePhoto(const QString& name, const QString& tag, const QByteArray& picture) {
+    IPtr<IVeyDBTaskPhoto> photos;
+    LannixRoot()->GetPhoto(photos.put());
+    TJovPhotoInfoRec info;
+    info.Name = name;
+    info.Photo = picture;
+    info.Thumbnail = picture;
+    info.Format = QStringLiteral("png");
+    info.Hash = QString::fromLatin1(
+        QCryptographicHash::hash(picture, QCryptographicHash::Sha1).toHex().toUpper());
+    info.Tags = {{tag, 15}};
+    TJovExecResultRec result;
+    uint8_t flag = 0;
+    photos->SavePhoto(1, info, result, 0, flag);
+    return result.Result == 0 ? info.PhotoId : 0;
+}
+
 template <class T>
 T* Part(QWidget& wizard, const char* name) {
     return wizard.findChild<T*>(QString::fromLatin1(name));
@@ -43,7 +78,7 @@ void Next(QWidget& wizard) {
 
 }  // namespace
 
-TEST(OnlineStorageJourneys, ANewUserSetsUpAndVerifiesAnFTPStorage) {
+TEST(OnlineStorageJourneys, ANewUserSetsUpAnFTPStorageAndSharesAPhotoToIt) {
     if (!ProgramStarted())
         GTEST_SKIP() << "no WordPress peer (TARNWICK_WORDPRESS_PEER): the program did not start";
     FtpPeer peer(false);
@@ -146,4 +181,57 @@ TEST(OnlineStorageJourneys, ANewUserSetsUpAndVerifiesAnFTPStorage) {
     });
     ASSERT_TRUE(RunCommand(QStringLiteral("acOnlineStorageSetup")));
     ASSERT_TRUE(WaitFor([&] { return blogs.Answered(); }));
+
+    // A photo of My Album shared to the storage's folders.
+    QImage image(24, 16, QImage::Format_RGB32);
+    image.fill(qRgb(200, 40, 90));
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    ASSERT_TRUE(image.save(&buffer, "PNG"));
+    const int32_t kettle =
+        StorePhoto(QStringLiteral("Kettle"), QStringLiteral("Storage walk"), png);
+    ASSERT_GT(kettle, 0);
+    ASSERT_TRUE(dmPhotoTag());
+    dmPhotoTag()->Reload();
+    ASSERT_TRUE(ShowRibbonTab(QStringLiteral("My Album")));
+    ASSERT_NE(PhotoPane(), nullptr);
+    auto* main = dynamic_cast<TfrmKibMain*>(MainWindow());
+    ASSERT_NE(main, nullptr);
+    TJebNavBar* bar = main->NavBar(kModulePhoto);
+    bar->SetActiveGroup(bar->GroupIndexByTag(0));
+    auto* tags = static_cast<TJovPhotoTagViewController*>(JovMyPhotos()->ViewOfKind(2));
+    ASSERT_NE(tags, nullptr);
+    tags->FocusTag(QStringLiteral("Storage walk"), 15);
+    ASSERT_TRUE(WaitFor([] { return PhotoPane()->Cards()->model()->rowCount() == 1; },
+                        std::chrono::seconds(20)));
+    PhotoPane()->SelectPhotos({kettle});
+    TModalAnswer share(Named(QStringLiteral("frmKibWizardUploadPhoto")), [&](QWidget& window) {
+        auto& wizard = static_cast<TfrmKibWizardUploadPhoto&>(window);
+        EXPECT_EQ(PageTitle(wizard), "Select Web Album");
+        wizard.framOnlineAlbum->FullExpand();
+        wizard.framOnlineAlbum->SelectAllRows();
+        Shot(QStringLiteral("storage-share"), &wizard);
+        Next(wizard);
+        ASSERT_TRUE(WaitForPage(wizard, QStringLiteral("Photo Options")));
+        Next(wizard);
+        ASSERT_TRUE(WaitFor([&] { return !wizard.isVisible(); }, std::chrono::seconds(30)));
+    });
+    PhotoPane()->acUploadPhoto->trigger();
+    ASSERT_TRUE(WaitFor([&] { return share.Answered(); }));
+    const QString name = QStringLiteral("Kettle-%1.png").arg(kettle);
+    for (const char* folder : {"/photos/", "/photos/2026/"}) {
+        SCOPED_TRACE(folder);
+        QFile stored(peer.Root() + QString::fromLatin1(folder) + name);
+        ASSERT_TRUE(WaitFor([&] { return stored.exists(); }, std::chrono::seconds(30)));
+        ASSERT_TRUE(stored.open(QIODevice::ReadOnly));
+        EXPECT_EQ(stored.readAll(), png);
+    }
+    EXPECT_EQ(
+        StoreScalar(
+            QStringLiteral("select count(*) from JEB_VKD_WEB_PHOTO where "
+                           "CVKDWP_CVKDP_ID = %1 and CVKDWP_PHOTO_URL = '%2'")
+                .arg(kettle)
+                .arg(QStringLiteral("http://127.0.0.1:%1/photos/").arg(peer.HttpPort()) + name)),
+        "1");
 }

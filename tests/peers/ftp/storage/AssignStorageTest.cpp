@@ -13,9 +13,20 @@
 #include <gtest/gtest.h>
 #include <QAction>
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QLabel>
 
 namespace {
+
+// Screenshots for a person to look at, only where TARNWICK_SHOTS_DIR says.
+void GrabDialog(QWidget& window, const QString& name) {
+    const QString folder = qEnvironmentVariable("TARNWICK_SHOTS_DIR");
+    if (folder.isEmpty())
+        return;
+    window.show();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(window.grab().save(QStringLiteral("%1/%2.png").arg(folder, name)));
+}
 
 // The dialog over a store with an FTP account (its default folder and one
 // below), a photo-service account with an album, and the storage module.
@@ -113,6 +124,8 @@ TEST_F(AssignStorageTest, OnlyStorageEntriesAreAcceptedAndOkReturnsTheFocusedOne
         EXPECT_FALSE(dialog.chkUseBlogServer->isVisibleTo(&dialog)) << "no blog server storage";
         EXPECT_EQ(dialog.acNext()->isEnabled(), c.Accepted);
         EXPECT_EQ(dialog.acNext()->text(), "&OK");
+        if (c.Kind == 9)
+            GrabDialog(dialog, QStringLiteral("assign-storage-folder"));
         EXPECT_FALSE(dialog.acBack()->isVisible());
         dialog.framOnlineAlbum->OnAlbumOpen(target);  // a double click
         EXPECT_EQ(dialog.ModalResult() == mrOk, c.Accepted);
@@ -138,6 +151,7 @@ TEST_F(AssignStorageTest, TheBlogsOwnStorageIsTheBoxAndAllFilesHaveTheirTitle) {
     EXPECT_TRUE(dialog.chkUseBlogServer->isChecked());
     EXPECT_FALSE(dialog.framOnlineAlbum->Tree()->isEnabled());
     EXPECT_TRUE(dialog.acNext()->isEnabled());
+    GrabDialog(dialog, QStringLiteral("assign-storage-blog-server"));
     TVeySelectedAlbumRec chosen;
     chosen.Permalink = QStringLiteral("kept");
     dialog.Accept(chosen);
