@@ -628,6 +628,11 @@ TVeyExecutionStatusRec TKordelPhotoManager::FileToFTP(const TVeyTaskActionRec& h
         std::lock_guard guard(lock_);
         transfers_.remove(running);
     }
+    // A cancelled store may have left part of the file behind.
+    if ((r.ResultCode & 0x7F) == kJebFTPCancelled) {
+        transfer.Key += QStringLiteral("-clean");
+        (void)ftp->RemoveFile(transfer);
+    }
     if (r.ResultCode != kJebFTPConnected)
         return {false, FTPErrorCode(r.ResultCode), QStringLiteral("EJebFTPError"),
                 r.Message.isEmpty() ? r.Text : r.Message};

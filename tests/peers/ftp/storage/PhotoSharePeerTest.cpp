@@ -209,6 +209,24 @@ TEST_F(PhotoSharePeerTest, ARefusedSignInFailsThePhotoAndStoresNoCopy) {
     EXPECT_FALSE(QFile::exists(peer_.Root() + QStringLiteral("/photos/beach-%1.jpg").arg(photo)));
 }
 
+TEST_F(PhotoSharePeerTest, ACancelledShareLeavesNoFileAndNoCopy) {
+    const int32_t account = SaveAccount(QStringLiteral("secret"));
+    const int32_t main = FolderId(account, QStringLiteral("VEY_DEFAULT_ALBUM"));
+    const int32_t photo = AddPhoto(QStringLiteral("big"), QByteArray(40 << 20, 'x'));
+    Done.clear();
+    TVeyRoTaskPhotoToUploadRec request;
+    request.Photos.append({photo, 0});
+    request.Albums = {{main, account, {}, {}, QString(), 9, {}}};
+    const QString key = tasks_->UploadPhotos(request);
+    ASSERT_FALSE(key.isEmpty());
+    tasks_->CancelPhotoServiceTask(key);
+    ASSERT_TRUE(ProcessEventsUntil([&] { return Done.size() == 1; }));
+    EXPECT_TRUE(Done[0].Cancelled);
+    EXPECT_FALSE(Done[0].Failed);
+    EXPECT_TRUE(CopyURL(photo, main).isEmpty());
+    EXPECT_FALSE(QFile::exists(peer_.Root() + QStringLiteral("/photos/big-%1.jpg").arg(photo)));
+}
+
 TEST_F(PhotoSharePeerTest, AnArticlePictureGoesToTheFTPFolderAssignedToItsBlog) {
     const int32_t account = SaveAccount(QStringLiteral("secret"));
     const int32_t old = FolderId(account, QStringLiteral("old"));
