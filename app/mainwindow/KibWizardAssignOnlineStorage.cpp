@@ -5,6 +5,7 @@
 #include "KibFrameOnlineAlbum.h"
 #include "KibFrameSelectBlogListTree.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -71,6 +72,8 @@ TfrmKibWizardAssignOnlineStorage::TfrmKibWizardAssignOnlineStorage(QWidget* pare
                     })
         ->setObjectName(QStringLiteral("miFTPAccount"));
     btnSetup->setMenu(menu);
+    // Cancel leaves the caller's target as it was.
+    connect(acCancel(), &QAction::triggered, this, [this] { CancelWizard(); });
     auto* bottom = new QHBoxLayout;
     bottom->addWidget(chkUseBlogServer, 1);
     bottom->addWidget(btnSetup);

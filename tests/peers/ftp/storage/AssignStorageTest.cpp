@@ -160,6 +160,10 @@ TEST_F(AssignStorageTest, TheBlogsOwnStorageIsTheBoxAndAllFilesHaveTheirTitle) {
     EXPECT_EQ(chosen.AlbumType, 11);
     EXPECT_EQ(chosen.Permalink, "kept") << "the other fields stay as they were";
 
+    // Cancel closes without a choice.
+    dialog.acCancel()->trigger();
+    EXPECT_EQ(dialog.ModalResult(), mrCancel);
+
     // Cleared, the tree decides again: an account is no target.
     TVeySelectedAlbumRec account;
     account.Id = FtpAccount;
