@@ -8,6 +8,7 @@
 #include "KibLibDlg.h"
 #include "KibMainMessages.h"
 #include "KibWizardAssignOnlineStorage.h"
+#include "KibWizardImportPost.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -735,4 +736,5 @@ void InstallKibOnlineStorageWizard() {
         functions->UpdateActions();
     }
     TframSelectBlogListTree::SetStorageAsker(&KibAskBlogStorage);
+    InstallKibImportPostWizard();
 }

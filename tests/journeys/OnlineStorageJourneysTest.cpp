@@ -8,13 +8,19 @@
 #include "JebNavBar.h"
 #include "JourneyHarness.h"
 #include "JovMyPhotos.h"
+#include "KibDataImageUploadMethod.h"
+#include "KibDataMainFunction.h"
+#include "KibDataMyArticle.h"
 #include "KibDataPhotoTag.h"
 #include "KibDataTavrickDB.h"
 #include "KibFormMain.h"
 #include "KibFrameMyPhoto.h"
 #include "KibFrameOnlineAlbum.h"
+#include "KibFrameSelectBlogListTree.h"
 #include "KibLibDlg.h"
+#include "KibWizardImportPost.h"
 #include "KibWizardUploadPhoto.h"
+#include "LannixOnlineStorageIntf.h"
 #include "LannixPhotoIntf.h"
 
 #include <gtest/gtest.h>
@@ -31,6 +37,7 @@
 #include <QSpinBox>
 #include <QTest>
 #include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 
 using namespace journey;
 
@@ -67,6 +74,26 @@ int32_t StorePhoto(const QString& name, const QString& tag, const QByteArray& pi
     return result.Result == 0 ? info.PhotoId : 0;
 }
 
+// Takes the journey's FTP storage away again at its end, passed or not: later
+// journeys start without a web album, as a new user does.
+struct TStorageCleanUp {
+    ~TStorageCleanUp() {
+        IPtr<ILannixOnlineStorage> storage;
+        if (LannixRoot())
+            LannixRoot()->GetOnlineStorage(storage.put());
+        if (!storage)
+            return;
+        TVeyFTPInfoArray accounts;
+        TJovExecResultRec result;
+        storage->GetFTPAccounts(accounts, result);
+        for (const TVeyFTPInfoRec& account : accounts)
+            if (account.Name == QStringLiteral("Home server"))
+                storage->DeleteFTPAccount(account.Id, result);
+        if (dmImageUploadMethod())
+            dmImageUploadMethod()->Reload();
+    }
+};
+
 template <class T>
 T* Part(QWidget& wizard, const char* name) {
     return wizard.findChild<T*>(QString::fromLatin1(name));
@@ -83,6 +110,7 @@ TEST(OnlineStorageJourneys, ANewUserSetsUpAnFTPStorageAndSharesAPhotoToIt) {
         GTEST_SKIP() << "no WordPress peer (TARNWICK_WORDPRESS_PEER): the program did not start";
     FtpPeer peer(false);
     ASSERT_GT(peer.Port(), 0) << "the FTP peer did not start";
+    const TStorageCleanUp cleanUp;
     ClearMessages();
 
     bool finished = false;
@@ -234,4 +262,78 @@ TEST(OnlineStorageJourneys, ANewUserSetsUpAnFTPStorageAndSharesAPhotoToIt) {
                 .arg(kettle)
                 .arg(QStringLiteral("http://127.0.0.1:%1/photos/").arg(peer.HttpPort()) + name)),
         "1");
+}
+
+// Post Backup from the program's command: the peer's blog ticked, the
+// posts, pages and comments of the WordPress peer downloaded, a result row
+// per blog and kind; a second run cancelled ends on the result page too.
+// (In the WordPress journeys' process: it reads that peer.)
+TEST(BackupJourney, PostBackupDownloadsTheTickedBlogsAndShowsWhatCameBack) {
+    if (!ProgramStarted())
+        GTEST_SKIP() << "no WordPress peer (TARNWICK_WORDPRESS_PEER): the program did not start";
+    const QString posts = QString::fromUtf8(Peer().Query(QStringLiteral(
+        "select count(*) from wp_posts where post_type = 'post' and post_status = 'publish'")));
+    const auto run = [&](bool cancel, QStringList& rows) {
+        TModalAnswer walk(Named(QStringLiteral("frmKibWizardImportPost")), [&](QWidget& window) {
+            auto& wizard = static_cast<TfrmKibWizardImportPost&>(window);
+            EXPECT_EQ(PageTitle(wizard), "Select Web Diary");
+            // The peer's blog; the other start-up blogs have no server.
+            TVeySelectedBlogListInfoRec blog;
+            blog.Id = AdminBlog();
+            wizard.fraBlogTree->SelectBlogs({blog});
+            Next(wizard);
+            ASSERT_TRUE(WaitForPage(wizard, QStringLiteral("Backup Options")));
+            Shot(QStringLiteral("post-backup-options"), &wizard);
+            Next(wizard);
+            if (cancel)
+                Click(Part<QPushButton>(wizard, "btnCancel"));
+            ASSERT_TRUE(WaitFor([&] { return PageTitle(wizard) == "Import Result"; },
+                                std::chrono::seconds(150)));
+            Shot(QStringLiteral("post-backup-result"), &wizard);
+            for (QTreeWidgetItemIterator at(wizard.lstStatistics); *at; ++at) {
+                QStringList cells;
+                for (int column = 0; column < (*at)->columnCount(); ++column)
+                    cells << (*at)->text(column);
+                rows << cells.join(u'|');
+            }
+            Next(wizard);
+        });
+        ClearMessages();
+        // The "Backup" button of the ribbon's blog group.
+        QAction* backup = dmMainFunction() ? dmMainFunction()->acImportBlog : nullptr;
+        ASSERT_TRUE(backup && WaitFor([backup] { return backup->isEnabled(); }));
+        backup->trigger();
+        ASSERT_TRUE(WaitFor([&] { return walk.Answered(); }, std::chrono::seconds(200)))
+            << MessagesShown().join(u'|').toStdString();
+    };
+    QStringList rows;
+    run(false, rows);
+    ASSERT_FALSE(rows.isEmpty());
+    // Each blog has its post, page and comment row; a kind the blog reported
+    // has its counts adding up to its total.
+    bool postsCounted = false;
+    for (const QString& row : rows) {
+        const QStringList cells = row.split(u'|');
+        ASSERT_EQ(cells.size(), 6) << row.toStdString();
+        if (cells[2] == QStringLiteral("Not Supported"))
+            continue;
+        EXPECT_EQ(cells[2].toInt(), cells[3].toInt() + cells[4].toInt() + cells[5].toInt())
+            << row.toStdString();
+        if (cells[0] == QStringLiteral("Post") && cells[2].toInt() > 0)
+            postsCounted = true;
+    }
+    EXPECT_TRUE(postsCounted) << rows.join(u'\n').toStdString() << " of " << posts.toStdString();
+    // A post of the blog is an entry of the store now.
+    const QString title = QString::fromUtf8(Peer().Query(QStringLiteral(
+        "select post_title from wp_posts where post_type = 'post' and post_status = 'publish' "
+        "order by ID limit 1")));
+    EXPECT_NE(StoreScalar(QStringLiteral("select count(*) from JEB_VKD_ARTICLE where "
+                                         "CVKDAR_ARTICLE_TITLE = '%1'")
+                              .arg(QString(title).replace(u'\'', QStringLiteral("''")))),
+              "0")
+        << title.toStdString();
+
+    QStringList cancelled;
+    run(true, cancelled);
+    EXPECT_FALSE(cancelled.isEmpty()) << "the cancelled run shows its rows";
 }
