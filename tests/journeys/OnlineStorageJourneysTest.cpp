@@ -267,8 +267,9 @@ TEST(OnlineStorageJourneys, ANewUserSetsUpAnFTPStorageAndSharesAPhotoToIt) {
 // Post Backup from the program's command: the peer's blog ticked, the
 // posts, pages and comments of the WordPress peer downloaded, a result row
 // per blog and kind; a second run cancelled ends on the result page too.
-// (In the WordPress journeys' process: it reads that peer.)
-TEST(BackupJourney, PostBackupDownloadsTheTickedBlogsAndShowsWhatCameBack) {
+// It only reads the peer; one post is taken, so that the entry lists of the
+// journeys after it stay as they expect.
+TEST(OnlineStorageJourneys, PostBackupDownloadsTheTickedBlogsAndShowsWhatCameBack) {
     if (!ProgramStarted())
         GTEST_SKIP() << "no WordPress peer (TARNWICK_WORDPRESS_PEER): the program did not start";
     const QString posts = QString::fromUtf8(Peer().Query(QStringLiteral(
@@ -283,6 +284,8 @@ TEST(BackupJourney, PostBackupDownloadsTheTickedBlogsAndShowsWhatCameBack) {
             wizard.fraBlogTree->SelectBlogs({blog});
             Next(wizard);
             ASSERT_TRUE(WaitForPage(wizard, QStringLiteral("Backup Options")));
+            wizard.rbPostLast->setChecked(true);
+            wizard.edtPostCount->setValue(1);
             Shot(QStringLiteral("post-backup-options"), &wizard);
             Next(wizard);
             if (cancel)
@@ -306,8 +309,11 @@ TEST(BackupJourney, PostBackupDownloadsTheTickedBlogsAndShowsWhatCameBack) {
         ASSERT_TRUE(WaitFor([&] { return walk.Answered(); }, std::chrono::seconds(200)))
             << MessagesShown().join(u'|').toStdString();
     };
+    const int articles =
+        StoreScalar(QStringLiteral("select count(*) from JEB_VKD_ARTICLE")).toInt();
     QStringList rows;
     run(false, rows);
+    int saved = 0;
     ASSERT_FALSE(rows.isEmpty());
     // Each blog has its post, page and comment row; a kind the blog reported
     // has its counts adding up to its total.
@@ -321,19 +327,19 @@ TEST(BackupJourney, PostBackupDownloadsTheTickedBlogsAndShowsWhatCameBack) {
             << row.toStdString();
         if (cells[0] == QStringLiteral("Post") && cells[2].toInt() > 0)
             postsCounted = true;
+        if (cells[0] != QStringLiteral("Comment"))
+            saved += cells[3].toInt();
     }
     EXPECT_TRUE(postsCounted) << rows.join(u'\n').toStdString() << " of " << posts.toStdString();
-    // A post of the blog is an entry of the store now.
-    const QString title = QString::fromUtf8(Peer().Query(QStringLiteral(
-        "select post_title from wp_posts where post_type = 'post' and post_status = 'publish' "
-        "order by ID limit 1")));
-    EXPECT_NE(StoreScalar(QStringLiteral("select count(*) from JEB_VKD_ARTICLE where "
-                                         "CVKDAR_ARTICLE_TITLE = '%1'")
-                              .arg(QString(title).replace(u'\'', QStringLiteral("''")))),
-              "0")
-        << title.toStdString();
+    // What was saved is in the store: the entries grew by the posts and pages saved.
+    EXPECT_GE(StoreScalar(QStringLiteral("select count(*) from JEB_VKD_ARTICLE")).toInt(),
+              articles + saved)
+        << rows.join(u'\n').toStdString();
 
     QStringList cancelled;
     run(true, cancelled);
     EXPECT_FALSE(cancelled.isEmpty()) << "the cancelled run shows its rows";
+    // The entry lists reload after each backup: the next journey finds its
+    // rows where they stay.
+    QTest::qWait(2000);
 }
