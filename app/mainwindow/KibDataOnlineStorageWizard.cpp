@@ -14,6 +14,8 @@
 namespace {
 
 const QString kDefaultFolderDisplay = QStringLiteral(":: Default ::");
+// The storage node of an FTP folder.
+constexpr uint8_t kFTPFolderNode = 9;
 
 // The module's own message: the connection state of a listing.
 constexpr UINT kConnectStateMessage = WM_KIB_FTPDIR_RESULT + 0x1000;
@@ -526,6 +528,22 @@ bool TdmOnlineStorageWizard::DeleteFocusedFTPAccount() {
     return true;
 }
 
+// Until web albums have a set-up of their own, a new FTP storage serves as
+// one: its folders are what photos are shared to.
+void TdmOnlineStorageWizard::ServeAsWebAlbum(ILannixOnlineStorage& storage, int32_t accountId) {
+    TVeyOnlineAlbumDataArray nodes;
+    TJovExecResultRec result;
+    storage.GetOnlineAlbumTree(nodes, result);
+    for (const TVeyOnlineAlbumDataRec& node : nodes) {
+        if (node.AlbumType != kFTPFolderNode || node.Pid != accountId)
+            continue;
+        TJovExecResultRec flagged;
+        storage.SetWebAlbumFlag(node.Id, node.AlbumType, true, flagged);
+        if (flagged.Result != 0)
+            qCWarning(lcCore) << "FTP folder not made a web album:" << flagged.Error.ErrorMessage;
+    }
+}
+
 bool TdmOnlineStorageWizard::SaveFTPAccount() {
     const IPtr<ILannixOnlineStorage> storage = OnlineStorage();
     if (!storage)
@@ -559,6 +577,8 @@ bool TdmOnlineStorageWizard::SaveFTPAccount() {
         Account.Id != 0 && cdsFTPAccountList.Locate(QStringLiteral("Id"), Account.Id);
     Account.Id = record.Account.Id;
     record.Account.Id = Account.Id;
+    if (!existed)
+        ServeAsWebAlbum(*storage, Account.Id);
     if (existed)
         cdsFTPAccountList.Delete();
     AppendAccount(cdsFTPAccountList, record.Account);

@@ -12,6 +12,7 @@
 #include <memory>
 
 struct IKibRoTaskError;
+struct ILannixOnlineStorage;
 struct TVeyRoTaskGetFTPDirCompeleteRec;
 
 // The listing result that the module's window takes from the worker.
@@ -157,6 +158,7 @@ public:
     TClientDataSet cdsBlogServerListDisplay{QStringLiteral("cdsBlogServerListDisplay")};
 
 private:
+    static void ServeAsWebAlbum(ILannixOnlineStorage& storage, int32_t accountId);
     LRESULT WindowProc(UINT msg, WPARAM wParam, LPARAM lParam);
     void DirectoriesComplete(const TVeyRoTaskGetFTPDirCompeleteRec& result);
     void SetRemotePath(const QString& path);

@@ -7,6 +7,8 @@
 #include "KibFrameSelectBlogListTree.h"
 #include "KibLibDlg.h"
 #include "KibMainMessages.h"
+#include "KibWizardAssignOnlineStorage.h"
+#include "KibWizardImportPost.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -733,4 +735,6 @@ void InstallKibOnlineStorageWizard() {
         };
         functions->UpdateActions();
     }
+    TframSelectBlogListTree::SetStorageAsker(&KibAskBlogStorage);
+    InstallKibImportPostWizard();
 }

@@ -117,11 +117,20 @@ void TframMyPhoto::ShowLocalAlbum(int32_t albumId) {
     ShowCards();
 }
 
+namespace {
+
+// Accounts and storages: they hold web albums, not photos.
+bool IsContainerAlbum(uint8_t albumType) {
+    return albumType == 1 || albumType == 3 || albumType == 7 || albumType == 10;
+}
+
+}  // namespace
+
 void TframMyPhoto::ShowWebAlbum(int32_t albumId, uint8_t albumType) {
     viewKind_ = 1;
     albumId_ = albumId;
     albumType_ = albumType;
-    if (albumType == 1 || albumType == 3 || albumType == 7 || albumType == 10) {
+    if (IsContainerAlbum(albumType)) {
         QList<QPair<QString, QVariant>> rows;
         if (KibPhotoHooks().WebAlbumsOf)
             for (const auto& [id, name] : KibPhotoHooks().WebAlbumsOf(albumId))
@@ -428,7 +437,12 @@ void TframMyPhoto::DeleteOnlinePhotos() {
     if (ids.isEmpty() || !hooks.AskDeleteWebPhotos || !hooks.FocusedWebAlbum)
         return;
     QString albumName;
-    const TKibWebPhotoRec album = hooks.FocusedWebAlbum(albumName);
+    TKibWebPhotoRec album = hooks.FocusedWebAlbum(albumName);
+    // The album this frame shows is where its cards' copies are.
+    if (viewKind_ == 1 && !IsContainerAlbum(albumType_)) {
+        album.AlbumId = albumId_;
+        album.MethodType = albumType_;
+    }
     QList<TKibWebPhotoRec> records;
     for (const int32_t id : ids)
         records.append({id, album.AlbumId, album.MethodType});

@@ -5,6 +5,7 @@
 #include "KibDataTavrickDB.h"
 #include "KibRoTaskManager_p.h"
 #include "KibSystemUtils.h"
+#include "VeyPhotoManagerIntf.h"
 
 #include <QTimer>
 
@@ -23,6 +24,10 @@ void TdmRoTaskManager::SetDatabaseSession(const TJovDBAuthenticateToken& token) 
     const TJovDBAuthenticateToken copy = token;
     if (IVeyBlogManager* manager = state_->BlogManager.get())
         manager->SetDatabaseSession(copy);
+    // The photo library reads the blogs' assigned storage and keeps the
+    // copies of shared photos.
+    if (const IPtr<IVeyPhotoManagerIntf> photos = Photos())
+        photos->SetDatabaseSession(copy);
     // The rule manager keeps the hosts that discovery and tests find.
     if (IVeyRuleManager* rules = state_->RuleManager.get()) {
         try {

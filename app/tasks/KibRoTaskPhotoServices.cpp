@@ -4,6 +4,7 @@
 
 #include "KibRoTaskPhotoServices.h"
 
+#include "KibDataTavrickDB.h"
 #include "KibRoTaskManager_p.h"
 #include "KibRoTaskMessages.h"
 #include "SyncObjects.h"
@@ -150,6 +151,9 @@ public:
 
     QString UploadPhotos(const TVeyRoTaskPhotoToUploadRec& request) override {
         static std::atomic<int32_t> lastTask{0};
+        // The photo manager writes each photo's copy into the signed-in store.
+        if (const TJovDBAuthenticateToken& token = DatabaseToken(); !token.SessionKey.isEmpty())
+            photos_->SetDatabaseSession(token);
         TVeyPMUploadPhotoRec r;
         r.Header.TaskID = ++lastTask;
         for (const TVeyPhotoToUploadRec& photo : request.Photos)

@@ -5,6 +5,7 @@
 #include "BrackelLog.h"
 #include "JebFTPWorkIntf.h"
 
+#include <QFile>
 #include <QUrl>
 #include <QUuid>
 #include <memory>
@@ -24,6 +25,7 @@ struct TTransfer {
     qsizetype Sent = 0;
     QByteArray LastReply;
     std::atomic<bool>* Cancelled = nullptr;
+    QIODevice* Source = nullptr;  // a file sent as it is read
 };
 
 size_t WriteBody(char* data, size_t size, size_t count, void* user) {
@@ -35,6 +37,10 @@ size_t WriteBody(char* data, size_t size, size_t count, void* user) {
 
 size_t ReadUpload(char* buffer, size_t size, size_t count, void* user) {
     auto* transfer = static_cast<TTransfer*>(user);
+    if (transfer->Source) {
+        const qint64 read = transfer->Source->read(buffer, static_cast<qint64>(size * count));
+        return read < 0 ? CURL_READFUNC_ABORT : static_cast<size_t>(read);
+    }
     const qsizetype left = transfer->Upload->size() - transfer->Sent;
     const auto chunk = std::min<qsizetype>(left, static_cast<qsizetype>(size * count));
     memcpy(buffer, transfer->Upload->constData() + transfer->Sent, static_cast<size_t>(chunk));
@@ -146,13 +152,14 @@ QByteArray TJebFTPClient::UrlOf(const QString& path, bool folder) const {
 }
 
 TJebFTPResultRec TJebFTPClient::Run(const QByteArray& url, QByteArray* body,
-                                    const QByteArray* upload, const QByteArray& afterCommand) {
+                                    const QByteArray* upload, const QByteArray& afterCommand,
+                                    QIODevice* source) {
     TCurlEasy easy(curl_easy_init());
     if (!easy)
         return {kJebFTPFailed, QString(),
                 QStringLiteral("The FTP connection could not be set up.")};
     CURL* h = easy.get();
-    TTransfer transfer{body, upload, 0, QByteArray(), &cancelled_};
+    TTransfer transfer{body, upload, 0, QByteArray(), &cancelled_, source};
     char error[CURL_ERROR_SIZE] = {};
     const QByteArray user = account_.UserName.toUtf8();
     const QByteArray password = account_.Password.toUtf8();
@@ -182,11 +189,12 @@ TJebFTPResultRec TJebFTPClient::Run(const QByteArray& url, QByteArray* body,
         if (!caFile.isEmpty())
             curl_easy_setopt(h, CURLOPT_CAINFO, caFile.constData());
     }
-    if (upload) {
+    if (upload || source) {
         curl_easy_setopt(h, CURLOPT_UPLOAD, 1L);
         curl_easy_setopt(h, CURLOPT_READFUNCTION, ReadUpload);
         curl_easy_setopt(h, CURLOPT_READDATA, &transfer);
-        curl_easy_setopt(h, CURLOPT_INFILESIZE_LARGE, static_cast<curl_off_t>(upload->size()));
+        curl_easy_setopt(h, CURLOPT_INFILESIZE_LARGE,
+                         static_cast<curl_off_t>(source ? source->size() : upload->size()));
     } else if (body) {
         curl_easy_setopt(h, CURLOPT_CUSTOMREQUEST, "MLSD");
     } else {
@@ -237,6 +245,16 @@ TJebFTPResultRec TJebFTPClient::Store(const QString& path, const QByteArray& dat
     if (!IsSafeName(path) || path.endsWith(u'/'))
         return {kJebFTPFailed, QString(), QStringLiteral("The file name is not valid.")};
     return Run(UrlOf(path, false), nullptr, &data, {});
+}
+
+TJebFTPResultRec TJebFTPClient::StoreFile(const QString& path, const QString& localFile) {
+    if (!IsSafeName(path) || path.endsWith(u'/'))
+        return {kJebFTPFailed, QString(), QStringLiteral("The file name is not valid.")};
+    QFile file(localFile);
+    if (!file.open(QIODevice::ReadOnly))
+        return {kJebFTPFailed, QString(),
+                QStringLiteral("The file \"%1\" cannot be read.").arg(localFile)};
+    return Run(UrlOf(path, false), nullptr, nullptr, {}, &file);
 }
 
 TJebFTPResultRec TJebFTPClient::Remove(const QString& path) {
@@ -433,7 +451,58 @@ public:
 
     bool CancelFolders(const QString& key) override { return CancelJob(listing_, &key); }
 
+    TJebFTPTestReturnRec StoreFile(const TJebFTPTransferRec& transfer) override {
+        return Transfer(transfer, [&](TJebFTPClient& client, const QString& path) {
+            return client.StoreFile(path, transfer.LocalFile);
+        });
+    }
+
+    TJebFTPTestReturnRec RemoveFile(const TJebFTPTransferRec& transfer) override {
+        return Transfer(transfer, [](TJebFTPClient& client, const QString& path) {
+            return client.Remove(path);
+        });
+    }
+
+    bool CancelTransfer(const QString& key) override {
+        std::lock_guard lock(mutex_);
+        bool found = false;
+        for (const std::shared_ptr<TFTPJob>& job : transfers_)
+            if (job->Key() == key) {
+                job->Cancel();
+                found = true;
+            }
+        return found;
+    }
+
 private:
+    // Transfers run on the caller's thread, several at once.
+    TJebFTPTestReturnRec Transfer(
+        const TJebFTPTransferRec& transfer,
+        const std::function<TJebFTPResultRec(TJebFTPClient&, const QString&)>& work) {
+        const auto job = std::make_shared<TFTPJob>(transfer.Key);
+        {
+            std::lock_guard lock(mutex_);
+            transfers_.push_back(job);
+        }
+        TJebFTPClient client(AccountOf(transfer.Host, transfer.Passive));
+        job->Attach(&client);
+        const TJebFTPResultRec r =
+            transfer.RemoteName.contains(u'/')
+                ? TJebFTPResultRec{kJebFTPFailed, QString(),
+                                   QStringLiteral("The file name is not valid.")}
+                : work(client, TJebFTPClient::JoinPath(FolderOf(transfer.Host.Folder),
+                                                       transfer.RemoteName));
+        job->Attach(nullptr);
+        {
+            std::lock_guard lock(mutex_);
+            std::erase(transfers_, job);
+        }
+        TJebFTPTestReturnRec result{transfer.Host.Host, r.Code, r.Text, r.Message};
+        if (job->Cancelled())
+            result = {transfer.Host.Host, kJebFTPCancelled, r.Text, QStringLiteral("Cancelled.")};
+        return result;
+    }
+
     void Start(std::shared_ptr<TFTPJob>& slot, const QString& key,
                std::function<void(TFTPJob&)> work) {
         std::lock_guard lock(mutex_);
@@ -483,6 +552,7 @@ private:
     std::shared_ptr<TFTPJob> listing_;
     std::vector<std::thread> threads_;
     std::vector<std::shared_ptr<TFTPJob>> jobs_;
+    std::vector<std::shared_ptr<TFTPJob>> transfers_;
 };
 
 }  // namespace

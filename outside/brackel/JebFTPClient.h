@@ -7,6 +7,7 @@
 #include "JebFTPWorkIntf.h"
 
 #include <QByteArray>
+#include <QIODevice>
 #include <QString>
 #include <QStringList>
 #include <atomic>
@@ -40,6 +41,8 @@ public:
     // Signs in and enters folder, without a data connection.
     TJebFTPResultRec CheckFolder(const QString& folder);
     TJebFTPResultRec Store(const QString& path, const QByteArray& data);
+    // Sends localFile as it reads it, never whole in memory.
+    TJebFTPResultRec StoreFile(const QString& path, const QString& localFile);
     TJebFTPResultRec Remove(const QString& path);
 
     // Stores a probe file in folder, reads it back through webUrl (the web
@@ -58,7 +61,7 @@ public:
 private:
     [[nodiscard]] QByteArray UrlOf(const QString& path, bool folder) const;
     TJebFTPResultRec Run(const QByteArray& url, QByteArray* body, const QByteArray* upload,
-                         const QByteArray& afterCommand);
+                         const QByteArray& afterCommand, QIODevice* source = nullptr);
 
     TJebFTPAccountRec account_;
     bool tls_ = false;

@@ -1,6 +1,7 @@
 // The factory export of Kordel.so.
 #include "Exception.h"
 #include "Export.h"
+#include "KibLibraryGetters.h"
 #include "KibLibraryLoader.h"
 #include "KordelLog.h"
 #include "KordelPhotoManager.h"
@@ -42,6 +43,17 @@ IPtr<IJebFTPWork> LoadedFTPWork() {
     return work;
 }
 
+// A database root of its own; the host's session signs it in.
+IPtr<ILannix> LoadedStore() {
+    IPtr<ILannix> root;
+    try {
+        GetDBTask(root);
+    } catch (...) {
+        qCWarning(lcKordel, "No store: %s", qPrintable(CurrentExceptionText()));
+    }
+    return root;
+}
+
 }  // namespace
 
 TARNWICK_EXPORT void GetPhotoManager(IInterface** result) {
@@ -49,7 +61,7 @@ TARNWICK_EXPORT void GetPhotoManager(IInterface** result) {
         result, "GetPhotoManager",
         [] {
             return MakeInterfaced<TKordelPhotoManager>(&LoadedBlogMedia, &LoadedHTTPCaller,
-                                                       &LoadedFTPWork);
+                                                       &LoadedFTPWork, &LoadedStore);
         },
         &lcKordel);
 }

@@ -8,7 +8,10 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <QTemporaryFile>
 #include <QUrl>
+#include "LannixOnlineStorageIntf.h"
+#include "LannixPhotoIntf.h"
 
 namespace {
 
@@ -27,6 +30,11 @@ constexpr uint8_t kErrorFTPConnectionFailed = 50;
 constexpr uint8_t kErrorFTPHostNotReached = 90;
 constexpr uint8_t kErrorFTPOther = 1;
 
+// Storage kinds of FTP folders, and the store's upload method of their copies.
+constexpr uint8_t kKordelFTPDefaultFolder = 8;
+constexpr uint8_t kKordelFTPFolder = 9;
+constexpr uint8_t kKordelUploadMethodFTP = 1;
+
 uint8_t FTPErrorCode(uint8_t resultCode) {
     switch (resultCode & 0x7F) {
         case kJebFTPHostNotFound:
@@ -43,14 +51,43 @@ uint8_t FTPErrorCode(uint8_t resultCode) {
     }
 }
 
+// A name the FTP folder keeps apart: the photo's own name made safe, and its
+// id, so two photos of one name do not overwrite each other.
+QString RemoteNameOf(const QString& name, int32_t photoId, const QString& format) {
+    QString safe;
+    for (const QChar c : name.trimmed())
+        safe += c.isLetterOrNumber() || c == u'-' || c == u'_' || c == u'.' ? c : QChar(u'_');
+    while (safe.startsWith(u'.'))
+        safe.remove(0, 1);
+    safe = safe.left(80);
+    QString extension = format.trimmed().toLower();
+    if (extension.startsWith(u'.'))
+        extension.remove(0, 1);
+    if (extension.isEmpty())
+        extension = QStringLiteral("jpg");
+    const QString stem = safe.isEmpty() ? QStringLiteral("photo") : safe;
+    return QStringLiteral("%1-%2.%3").arg(stem).arg(photoId).arg(extension);
+}
+
+QString JoinPath(const QString& folder, const QString& name) {
+    QString base = folder.isEmpty() ? QStringLiteral("/") : folder;
+    if (!base.endsWith(u'/'))
+        base += u'/';
+    return name.isEmpty() ? base : base + name;
+}
+
 QString SubFolder(const QString& folder, const QString& name) {
     return folder.endsWith(u'/') ? folder + name : folder + u'/' + name;
 }
 
 }  // namespace
 
-TKordelPhotoManager::TKordelPhotoManager(TMediaBinder binder, THTTPBinder http, TFTPBinder ftp)
-    : binder_(std::move(binder)), http_(std::move(http)), ftpBinder_(std::move(ftp)) {
+TKordelPhotoManager::TKordelPhotoManager(TMediaBinder binder, THTTPBinder http, TFTPBinder ftp,
+                                         TStoreBinder store)
+    : binder_(std::move(binder)),
+      http_(std::move(http)),
+      ftpBinder_(std::move(ftp)),
+      storeBinder_(std::move(store)) {
     thread_ = std::thread([this] { Run(); });
 }
 
@@ -153,7 +190,19 @@ void TKordelPhotoManager::Report(const TPicture& picture, const TVeyExecutionSta
 }
 
 void TKordelPhotoManager::UploadOne(const TPicture& picture, const TVeyPMBlogRec& blog,
-                                    const QString& filePath, uint8_t albumType) {
+                                    const QString& filePath, const TVeyPMSelectedAlbumRec& chosen) {
+    const TVeyPMSelectedAlbumRec album = StorageOf(picture.BlogListId, chosen);
+    const uint8_t albumType = album.AlbumType;
+    if ((albumType == kKordelFTPDefaultFolder || albumType == kKordelFTPFolder) &&
+        QFileInfo(filePath).isReadable()) {
+        QString url;
+        const QFileInfo info(filePath);
+        const TVeyExecutionStatusRec sent =
+            FileToFTP(picture.Header, album.Id, filePath,
+                      RemoteNameOf(info.completeBaseName(), picture.PictureId, info.suffix()), url);
+        Report(picture, sent, url);
+        return;
+    }
     if (albumType != kVeyPMAlbumKindBlogMedia) {
         Report(
             picture,
@@ -238,6 +287,29 @@ void TKordelPhotoManager::MediaUploaded(const TVeyUploadMediaFileCompleteRec& re
     Report(picture, status, record.URL);
 }
 
+TVeyPMSelectedAlbumRec TKordelPhotoManager::StorageOf(int32_t blogListId,
+                                                      const TVeyPMSelectedAlbumRec& chosen) {
+    if (chosen.AlbumType != kVeyPMAlbumKindBlogMedia)
+        return chosen;
+    // The blog's own media store unless the user gave the blog another.
+    const IPtr<ILannix> store = Store();
+    IPtr<ILannixOnlineStorage> storage;
+    if (store)
+        store->GetOnlineStorage(storage.put());
+    if (!storage)
+        return chosen;
+    TVeyPMSelectedAlbumRec assigned = chosen;
+    int32_t id = 0;
+    uint8_t kind = 0;
+    TJovExecResultRec read;
+    storage->ReadBlogPhotoStorage(blogListId, id, kind, read);
+    if (read.Result == 0 && (kind == kKordelFTPDefaultFolder || kind == kKordelFTPFolder)) {
+        assigned.Id = id;
+        assigned.AlbumType = kind;
+    }
+    return assigned;
+}
+
 QString TKordelPhotoManager::UploadBlogPostPhotos(const TVeyPMBlogPostUploadPhotoRec& request) {
     const QString key = NewKey();
     for (qsizetype i = 0; i < request.Photos.size(); ++i) {
@@ -252,8 +324,8 @@ QString TKordelPhotoManager::UploadBlogPostPhotos(const TVeyPMBlogPostUploadPhot
         picture.FileName = request.Photos[i].FilePath;
         const TVeyPMBlogRec blog = request.Blog;
         const QString path = request.Photos[i].FilePath;
-        const uint8_t albumType = request.Album.AlbumType;
-        Post([this, picture, blog, path, albumType] { UploadOne(picture, blog, path, albumType); });
+        const TVeyPMSelectedAlbumRec album = request.Album;
+        Post([this, picture, blog, path, album] { UploadOne(picture, blog, path, album); });
     }
     return key;
 }
@@ -365,8 +437,20 @@ void TKordelPhotoManager::UploadPhoto(const TVeyTaskActionRec& header, int32_t p
     TVeyPMUploadPhotoCompleteRec record;
     record.Header = header;
     record.PhotoId = photoId;
-    bool cancelled = false;
+    record.Header.Status = {true, 0, QString(), QString()};
+    QStringList unserved;
+    for (const TVeyPMSelectedAlbumRec& album : albums) {
+        if (!record.Header.Status.Success)
+            break;
+        if (Cancelled(header.TaskID))
+            break;
+        if (album.AlbumType == kKordelFTPDefaultFolder || album.AlbumType == kKordelFTPFolder)
+            record.Header.Status = PhotoToFTP(header, photoId, album.Id);
+        else
+            unserved << album.Name;
+    }
     TVeyPMOnUploadPhotoCompleteEvent handler;
+    bool cancelled = false;
     {
         std::lock_guard guard(lock_);
         cancelled = cancelledUploads_.contains(header.TaskID);
@@ -380,18 +464,249 @@ void TKordelPhotoManager::UploadPhoto(const TVeyTaskActionRec& header, int32_t p
         record.Header.Status = Failure(kErrorCancelled, QStringLiteral("The upload was cancelled"));
     } else if (albums.isEmpty()) {
         record.Header.Status = Failure(0, QStringLiteral("No album was chosen for the photo"));
-    } else {
-        QStringList names;
-        for (const TVeyPMSelectedAlbumRec& album : albums)
-            names << album.Name;
+    } else if (record.Header.Status.Success && !unserved.isEmpty()) {
         record.Header.Status =
             Failure(kVeyPMErrorUnsupportedAlbum,
                     QStringLiteral("Photos cannot be uploaded to \"%1\": albums of this kind are "
                                    "not supported.")
-                        .arg(names.join(QStringLiteral("\", \""))));
+                        .arg(unserved.join(QStringLiteral("\", \""))));
     }
     if (handler)
         handler(record);
+}
+
+bool TKordelPhotoManager::Cancelled(int32_t taskId) {
+    std::lock_guard guard(lock_);
+    return cancelledUploads_.contains(taskId);
+}
+
+// The store
+
+namespace {
+
+// The process has one store: the session the host gives one photo manager
+// serves the blog library's own one as well.
+struct TKordelSession {
+    std::mutex Lock;
+    TJovDBAuthenticateToken Token;
+    int Generation = 0;
+};
+
+TKordelSession& Session() {
+    static TKordelSession session;
+    return session;
+}
+
+}  // namespace
+
+void TKordelPhotoManager::SetDatabaseSession(const TJovDBAuthenticateToken& token) {
+    TKordelSession& session = Session();
+    std::lock_guard guard(session.Lock);
+    if (session.Generation > 0 && session.Token.SessionKey == token.SessionKey &&
+        session.Token.DatabaseFile == token.DatabaseFile)
+        return;
+    session.Token = token;
+    ++session.Generation;
+}
+
+IPtr<ILannix> TKordelPhotoManager::Store() {
+    TJovDBAuthenticateToken token{};
+    int generation = 0;
+    {
+        TKordelSession& session = Session();
+        std::lock_guard guard(session.Lock);
+        token = session.Token;
+        generation = session.Generation;
+    }
+    {
+        std::lock_guard guard(lock_);
+        if (generation == 0 || !storeBinder_)
+            return {};
+        if (store_ && storeGeneration_ == generation)
+            return store_;
+    }
+    IPtr<ILannix> root = storeBinder_();
+    if (!root || root->AttachToken(token) != 0) {
+        qCWarning(lcKordel, "The store session cannot be attached");
+        return {};
+    }
+    std::lock_guard guard(lock_);
+    store_ = root;
+    storeGeneration_ = generation;
+    return store_;
+}
+
+// Photos and pictures to FTP folders
+
+TVeyExecutionStatusRec TKordelPhotoManager::PhotoToFTP(const TVeyTaskActionRec& header,
+                                                       int32_t photoId, int32_t folderId) {
+    const IPtr<ILannix> store = Store();
+    IPtr<IVeyDBTaskPhoto> photos;
+    IPtr<ILannixOnlineStorage> storage;
+    if (store) {
+        store->GetPhoto(photos.put());
+        store->GetOnlineStorage(storage.put());
+    }
+    if (!photos || !storage)
+        return Failure(0, QStringLiteral("The photo store is not open."));
+    TJovPhotoInfoRec info;
+    if (!photos->GetPhotoInfo(photoId, 3, info))
+        return Failure(0, QStringLiteral("The photo %1 is not stored.").arg(photoId));
+    QTemporaryFile file(QDir::temp().filePath(QStringLiteral("kordel-XXXXXX")));
+    TJovExecResultRec read;
+    if (!file.open())
+        return Failure(0, QStringLiteral("No room for the photo's file."));
+    photos->LoadPhotoPicture(photoId, &file, read);
+    if (read.Result != 0 || file.size() == 0)
+        return Failure(0, read.Error.ErrorMessage.isEmpty()
+                              ? QStringLiteral("The photo \"%1\" has no picture.").arg(info.Name)
+                              : read.Error.ErrorMessage);
+    file.close();
+    QString url;
+    const TVeyExecutionStatusRec sent = FileToFTP(
+        header, folderId, file.fileName(), RemoteNameOf(info.Name, photoId, info.Format), url);
+    if (!sent.Success)
+        return sent;
+    TJovExecResultRec saved;
+    storage->SaveWebPhotoCopy({photoId, folderId, kKordelUploadMethodFTP, url}, saved);
+    if (saved.Result != 0)
+        return Failure(0, saved.Error.ErrorMessage);
+    return {true, 0, QString(), QString()};
+}
+
+TVeyExecutionStatusRec TKordelPhotoManager::FolderTarget(int32_t folderId,
+                                                         TJebFTPTransferRec& transfer,
+                                                         QString& webFolder) {
+    const IPtr<ILannix> store = Store();
+    IPtr<ILannixOnlineStorage> storage;
+    if (store)
+        store->GetOnlineStorage(storage.put());
+    if (!storage)
+        return Failure(0, QStringLiteral("The FTP storage is not available."));
+    TVeyFTPFolderTargetRec target;
+    TJovExecResultRec read;
+    storage->ReadFTPFolder(folderId, target, read);
+    if (read.Result != 0)
+        return Failure(0, read.Error.ErrorMessage);
+    const TVeyFTPInfoRec& account = target.Account;
+    transfer.Host.Host = account.HostName;
+    transfer.Host.Port = account.Port;
+    transfer.Host.UserName = account.Username;
+    transfer.Host.Password = account.Password;
+    transfer.Host.Folder = target.IsDefault ? JoinPath(account.RemotePath, {})
+                                            : JoinPath(account.RemotePath, target.Name);
+    transfer.Passive = account.UsePassive;
+    webFolder =
+        target.IsDefault ? JoinPath(account.URL, {}) : JoinPath(account.URL, target.Name) + u'/';
+    return {true, 0, QString(), QString()};
+}
+
+TVeyExecutionStatusRec TKordelPhotoManager::FileToFTP(const TVeyTaskActionRec& header,
+                                                      int32_t folderId, const QString& file,
+                                                      const QString& remoteName, QString& url) {
+    url.clear();
+    TJebFTPTransferRec transfer;
+    QString webFolder;
+    const TVeyExecutionStatusRec target = FolderTarget(folderId, transfer, webFolder);
+    if (!target.Success)
+        return target;
+    const IPtr<IJebFTPWork> ftp = FTPWork();
+    if (!ftp)
+        return Failure(0, QStringLiteral("The FTP storage is not available."));
+    transfer.Key = QStringLiteral("KordelFTP%1-%2").arg(header.TaskID).arg(NewKey());
+    transfer.LocalFile = file;
+    transfer.RemoteName = remoteName;
+    const QString running = QStringLiteral("%1\n%2").arg(header.TaskID).arg(transfer.Key);
+    {
+        std::lock_guard guard(lock_);
+        if (cancelledUploads_.contains(header.TaskID))
+            return Failure(kErrorCancelled, QStringLiteral("The upload was cancelled"));
+        transfers_.insert(running);
+    }
+    const TJebFTPTestReturnRec r = ftp->StoreFile(transfer);
+    {
+        std::lock_guard guard(lock_);
+        transfers_.remove(running);
+    }
+    // A cancelled store may have left part of the file behind.
+    if ((r.ResultCode & 0x7F) == kJebFTPCancelled) {
+        transfer.Key += QStringLiteral("-clean");
+        (void)ftp->RemoveFile(transfer);
+    }
+    if (r.ResultCode != kJebFTPConnected)
+        return {false, FTPErrorCode(r.ResultCode), QStringLiteral("EJebFTPError"),
+                r.Message.isEmpty() ? r.Text : r.Message};
+    url = webFolder + QString::fromUtf8(QUrl::toPercentEncoding(remoteName));
+    return {true, 0, QString(), QString()};
+}
+
+QString TKordelPhotoManager::DeleteOnlinePhotos(const TVeyPMDeleteOnlinePhotoRec& request) {
+    const QString key = NewKey();
+    for (const TVeyPMDeleteOnlinePhotoItemRec& photo : request.Photos) {
+        const TVeyTaskActionRec header = request.Header;
+        Post([this, header, photo] { DeleteOnlinePhoto(header, photo); });
+    }
+    return key;
+}
+
+void TKordelPhotoManager::DeleteOnlinePhoto(const TVeyTaskActionRec& header,
+                                            const TVeyPMDeleteOnlinePhotoItemRec& photo) {
+    TVeyPMDeleteOnlinePhotoCompleteRec record;
+    record.Header = header;
+    record.PhotoId = photo.PhotoId;
+    record.StorageId = photo.AlbumId;
+    record.StorageKind = photo.AlbumKind;
+    if (photo.AlbumKind == kKordelFTPDefaultFolder || photo.AlbumKind == kKordelFTPFolder)
+        record.Header.Status = RemoveFromFTP(header, photo.PhotoId, photo.AlbumId);
+    else
+        record.Header.Status =
+            Failure(kVeyPMErrorUnsupportedAlbum,
+                    QStringLiteral("Photos cannot be deleted from albums of kind %1.")
+                        .arg(photo.AlbumKind));
+    record.Deleted = record.Header.Status.Success ? 1 : 0;
+    TVeyPMOnDeleteOnlinePhotoCompleteEvent handler;
+    {
+        std::lock_guard guard(lock_);
+        handler = onDeleteOnlinePhotoComplete_;
+    }
+    if (handler)
+        handler(record);
+}
+
+TVeyExecutionStatusRec TKordelPhotoManager::RemoveFromFTP(const TVeyTaskActionRec& header,
+                                                          int32_t photoId, int32_t folderId) {
+    const IPtr<ILannix> store = Store();
+    IPtr<ILannixOnlineStorage> storage;
+    if (store)
+        store->GetOnlineStorage(storage.put());
+    const IPtr<IJebFTPWork> ftp = FTPWork();
+    if (!storage || !ftp)
+        return Failure(0, QStringLiteral("The FTP storage is not available."));
+    TVeyWebPhotoCopyRec copy;
+    TJovExecResultRec read;
+    storage->ReadWebPhotoCopy(photoId, folderId, copy, read);
+    if (read.Result != 0)
+        return Failure(0, read.Error.ErrorMessage);
+    TJebFTPTransferRec transfer;
+    QString webFolder;
+    const TVeyExecutionStatusRec target = FolderTarget(folderId, transfer, webFolder);
+    if (!target.Success)
+        return target;
+    // The file is the one the copy's address names in the folder; an address
+    // elsewhere is not ours to remove.
+    if (copy.URL.isEmpty() || !copy.URL.startsWith(webFolder))
+        return Failure(0, QStringLiteral("The photo has no copy in this folder."));
+    transfer.Key = QStringLiteral("KordelFTP%1-%2").arg(header.TaskID).arg(NewKey());
+    transfer.RemoteName = QUrl::fromPercentEncoding(copy.URL.mid(webFolder.size()).toUtf8());
+    const TJebFTPTestReturnRec r = ftp->RemoveFile(transfer);
+    if (r.ResultCode != kJebFTPConnected)
+        return {false, FTPErrorCode(r.ResultCode), QStringLiteral("EJebFTPError"),
+                r.Message.isEmpty() ? r.Text : r.Message};
+    TJovExecResultRec removed;
+    storage->DeleteWebPhotoCopy(photoId, folderId, removed);
+    if (removed.Result != 0)
+        return Failure(0, removed.Error.ErrorMessage);
+    return {true, 0, QString(), QString()};
 }
 
 bool TKordelPhotoManager::CancelBlogPhotoJob(int32_t referenceId) {
@@ -409,6 +724,7 @@ bool TKordelPhotoManager::CancelBlogPhotoJob(int32_t referenceId) {
 
 bool TKordelPhotoManager::CancelBlogPhotoTask(int32_t taskId, bool all) {
     QStringList listings;
+    QStringList transfers;
     IPtr<IJebFTPWork> ftp;
     {
         std::lock_guard guard(lock_);
@@ -416,10 +732,20 @@ bool TKordelPhotoManager::CancelBlogPhotoTask(int32_t taskId, bool all) {
             if (all || at.value().TaskID == taskId)
                 listings.append(at.key());
         ftp = ftp_;
+        for (const QString& running : std::as_const(transfers_))
+            if (all || running.section(u'\n', 0, 0).toInt() == taskId)
+                transfers.append(running.section(u'\n', 1));
+        for (auto at = uploadsLeft_.cbegin(); at != uploadsLeft_.cend(); ++at)
+            if (all || at.key() == taskId)
+                cancelledUploads_.insert(at.key());
     }
     // Outside the lock: the FTP work may report the cancel at once.
-    for (const QString& key : listings)
-        (void)ftp->CancelFolders(key);
+    if (ftp) {
+        for (const QString& key : listings)
+            (void)ftp->CancelFolders(key);
+        for (const QString& key : transfers)
+            (void)ftp->CancelTransfer(key);
+    }
     std::lock_guard guard(lock_);
     for (auto at = pictures_.begin(); at != pictures_.end();) {
         if (all || at.value().Header.TaskID == taskId) {
@@ -429,9 +755,6 @@ bool TKordelPhotoManager::CancelBlogPhotoTask(int32_t taskId, bool all) {
             ++at;
         }
     }
-    for (auto at = uploadsLeft_.cbegin(); at != uploadsLeft_.cend(); ++at)
-        if (all || at.key() == taskId)
-            cancelledUploads_.insert(at.key());
     return true;
 }
 

@@ -2,6 +2,7 @@
 
 #include "JebFTPWorkIntf.h"
 #include "JebHTTPIntf.h"
+#include "LannixIntf.h"
 #include "VeyBlogManagerIntf.h"
 #include "VeyPhotoManagerIntf.h"
 
@@ -16,19 +17,25 @@
 // The photo manager: the pictures of published articles go to the blog's
 // own media store through the blog manager's media upload, one completion
 // per picture, fired on this library's thread. FTP folders are listed on the
-// internet-service library's FTP work. Photo uploads answer one failure per
-// photo; the other album and photo-service operations are not served: they
-// answer an empty task key.
+// internet-service library's FTP work, and photos and article pictures are
+// stored in FTP folders through it, streamed from disk; a shared photo's
+// copy is written to the store of the session the host gives, where the
+// blogs' assigned FTP folders are read as well. The other
+// album and photo-service operations are not served: they answer an empty
+// task key.
 class TKordelPhotoManager final : public TInterfacedObjectOf<IVeyPhotoManagerIntf> {
 public:
     using TMediaBinder = std::function<IPtr<IVeyBlogMedia>()>;
     using THTTPBinder = std::function<IPtr<IJebHTTPCaller>()>;
     using TFTPBinder = std::function<IPtr<IJebFTPWork>()>;
+    using TStoreBinder = std::function<IPtr<ILannix>()>;
 
     // The binder gives the blog manager's media interface on first use; the
     // HTTP binder a fresh caller for each picture that is downloaded; the FTP
     // binder the FTP work of the folder listings, on first use.
-    explicit TKordelPhotoManager(TMediaBinder binder, THTTPBinder http = {}, TFTPBinder ftp = {});
+    // The store binder a database root, signed in with the session's token.
+    explicit TKordelPhotoManager(TMediaBinder binder, THTTPBinder http = {}, TFTPBinder ftp = {},
+                                 TStoreBinder store = {});
     ~TKordelPhotoManager() override;
 
 #define KORDEL_DECLARE_SETTER(Name, Type) void SetOn##Name(TVeyPMOn##Type##Event handler) override;
@@ -60,8 +67,9 @@ public:
     void GetServers(int32_t, TVeyPMServerArray& servers) override {
         servers.clear();
     }
-    // One completion per photo; no album kind is served yet, so each photo
-    // fails with kVeyPMErrorUnsupportedAlbum (or error 4 once cancelled).
+    // One completion per photo, after its copy went to every album: FTP
+    // folders (kinds 8, 9) are served; any other kind fails the photo with
+    // kVeyPMErrorUnsupportedAlbum (error 4 once cancelled).
     QString UploadPhotos(const TVeyPMUploadPhotoRec& request) override;
     QString BackupPhotos(const TVeyPMBackupPhotoRec&) override {
         return {};
@@ -69,9 +77,9 @@ public:
     QString DeleteLocalPhotos(const TVeyPMDeleteLocalPhotoRec&) override {
         return {};
     }
-    QString DeleteOnlinePhotos(const TVeyPMDeleteOnlinePhotoRec&) override {
-        return {};
-    }
+    // Copies in FTP folders (kinds 8, 9) are removed from the server and the
+    // store; one completion per photo, any other kind fails.
+    QString DeleteOnlinePhotos(const TVeyPMDeleteOnlinePhotoRec& request) override;
 
     QString UploadBlogPhotos(const TVeyPMBlogUploadPhotoRec& request) override;
     QString UploadBlogPostPhotos(const TVeyPMBlogPostUploadPhotoRec& request) override;
@@ -79,7 +87,7 @@ public:
     bool CancelBlogPhotoJob(int32_t referenceId) override;
     bool CancelBlogPhotoTask(int32_t taskId, bool all) override;
     void Finish() override;
-    void SetDatabaseSession(const TJovDBAuthenticateToken&) override {}
+    void SetDatabaseSession(const TJovDBAuthenticateToken& token) override;
 
     // Pictures sent and not yet reported.
     [[nodiscard]] int Pending();
@@ -97,12 +105,33 @@ private:
     void Post(std::function<void()> work);
     void Run();
     void UploadOne(const TPicture& picture, const TVeyPMBlogRec& blog, const QString& filePath,
-                   uint8_t albumType);
+                   const TVeyPMSelectedAlbumRec& album);
     void Report(const TPicture& picture, const TVeyExecutionStatusRec& status, const QString& url);
     void MediaUploaded(const TVeyUploadMediaFileCompleteRec& record);
     void DownloadOne(TVeyPMBlogDownloadCompleteRec record);
     void UploadPhoto(const TVeyTaskActionRec& header, int32_t photoId,
                      const TVeyPMSelectedAlbumArray& albums);
+    // Stores the photo in the FTP folder and its copy in the store.
+    [[nodiscard]] TVeyExecutionStatusRec PhotoToFTP(const TVeyTaskActionRec& header,
+                                                    int32_t photoId, int32_t folderId);
+    // Stores a file in the FTP folder; url its web address.
+    [[nodiscard]] TVeyExecutionStatusRec FileToFTP(const TVeyTaskActionRec& header,
+                                                   int32_t folderId, const QString& file,
+                                                   const QString& remoteName, QString& url);
+    [[nodiscard]] IPtr<ILannix> Store();
+    // The album a blog list's picture goes to: the chosen one, or for the
+    // blog's media store the FTP folder the user assigned to the blog.
+    [[nodiscard]] TVeyPMSelectedAlbumRec StorageOf(int32_t blogListId,
+                                                   const TVeyPMSelectedAlbumRec& chosen);
+    void DeleteOnlinePhoto(const TVeyTaskActionRec& header,
+                           const TVeyPMDeleteOnlinePhotoItemRec& photo);
+    [[nodiscard]] TVeyExecutionStatusRec RemoveFromFTP(const TVeyTaskActionRec& header,
+                                                       int32_t photoId, int32_t folderId);
+    // The FTP folder and its account, as the store keeps them.
+    [[nodiscard]] TVeyExecutionStatusRec FolderTarget(int32_t folderId,
+                                                      TJebFTPTransferRec& transfer,
+                                                      QString& webFolder);
+    [[nodiscard]] bool Cancelled(int32_t taskId);
     [[nodiscard]] IPtr<IVeyBlogMedia> Media();
     [[nodiscard]] IPtr<IJebFTPWork> FTPWork();
     void FolderResult(const TJebFTPFolderResultRec& result);
@@ -112,6 +141,9 @@ private:
     TMediaBinder binder_;
     THTTPBinder http_;
     TFTPBinder ftpBinder_;
+    TStoreBinder storeBinder_;
+    IPtr<ILannix> store_;
+    int storeGeneration_ = 0;
     std::mutex lock_;  // events, media, pictures, queue
     std::condition_variable wake_;
     std::deque<std::function<void()>> work_;
@@ -125,6 +157,7 @@ private:
     QSet<int32_t> dropped_;              // cancelled keys whose uploads still run
     QHash<int32_t, int> uploadsLeft_;    // photos not yet reported, by task id
     QSet<int32_t> cancelledUploads_;
+    QSet<QString> transfers_;  // running FTP stores, by key
     int32_t nextKey_ = 0;
     int32_t nextJob_ = 0;
 #define KORDEL_EVENT_MEMBER(Name, Type) TVeyPMOn##Type##Event on##Name##_;

@@ -2,6 +2,8 @@
 #include "LannixCipher.h"
 #include "LannixOnlineStorage.h"
 
+#include <QCryptographicHash>
+
 namespace {
 
 QString YesNo(bool value) {
@@ -101,4 +103,131 @@ void TLannixOnlineStorage::DeleteFTPAccount(int32_t Id, TJovExecResultRec& Resul
         q.SetParam(QStringLiteral("ID"), Id);
         q.Execute();
     });
+}
+
+void TLannixOnlineStorage::ReadFTPFolder(int32_t FolderId, TVeyFTPFolderTargetRec& Target,
+                                         TJovExecResultRec& Result) {
+    Target = TVeyFTPFolderTargetRec{};
+    TVeyFTPFolderTargetRec read;
+    bool found = false;
+    const QString passKey = PassKey();
+    Run(Result, [&](TFbConnection& c) {
+        TFbQuery q(c);
+        q.SetSQL(QStringLiteral(
+            "select CVKDF_ID, CVKDF_NAME, CVKDF_USERNAME, CVKDF_PASSWORD, CVKDF_HOSTNAME, "
+            "CVKDF_PORT, CVKDF_REMOTE_PATH, CVKDF_URL_LINK, CVKDF_USE_PASSIVE, CVKDFD_NAME, "
+            "CVKDFD_IS_ROOT from JEB_VKD_FTP_DIR join JEB_VKD_FTP on CVKDF_ID = "
+            "CVKDFD_CVKDF_ID where CVKDFD_ID = :ID"));
+        q.SetParam(QStringLiteral("ID"), FolderId);
+        q.Open();
+        if (q.Eof())
+            return;
+        found = true;
+        TVeyFTPInfoRec& account = read.Account;
+        account.Id = q.Field(0).toInt();
+        account.Name = q.Field(1).toString();
+        account.Username = q.Field(2).toString();
+        const QString cipher = q.Field(3).toString();
+        account.Password = cipher.isEmpty() ? QString() : LannixCipher::Decrypt(cipher, passKey);
+        account.HostName = q.Field(4).toString();
+        account.Port = q.Field(5).isNull() ? 21 : q.Field(5).toInt();
+        account.RemotePath = q.Field(6).toString();
+        account.URL = q.Field(7).toString();
+        account.UsePassive = q.Field(8).toString() != QStringLiteral("N");
+        read.FolderId = FolderId;
+        read.Name = q.Field(9).toString();
+        // Older saves marked the default folder by one of the other spellings.
+        read.IsDefault = q.Field(10).toString() == QStringLiteral("Y") ||
+                         read.Name == kDefaultFolderName ||
+                         read.Name == QStringLiteral("JEB_VEY_DEFAULT_ALBUM") ||
+                         read.Name == QStringLiteral("JEB_WS_DEFAULT_ALBUM");
+    });
+    if (Result.Result != 0)
+        return;
+    if (!found) {
+        Result.Result = 1;
+        Result.Error.ErrorMessage =
+            QStringLiteral("The FTP folder %1 is not stored.").arg(FolderId);
+        return;
+    }
+    Target = read;
+}
+
+void TLannixOnlineStorage::SaveWebPhotoCopy(const TVeyWebPhotoCopyRec& Copy,
+                                            TJovExecResultRec& Result) {
+    const QString hash = QString::fromLatin1(
+        QCryptographicHash::hash(Copy.URL.toUtf8(), QCryptographicHash::Sha1).toHex().toUpper());
+    Run(Result, [&](TFbConnection& c) {
+        TFbQuery q(c);
+        q.SetSQL(QStringLiteral(
+            "update or insert into JEB_VKD_WEB_PHOTO (CVKDWP_CVKDP_ID, CVKDWP_ALBUM_ID, "
+            "CVKDWP_PROP_ID, CVKDWP_UPLOAD_METHOD, CVKDWP_PHOTO_URL, CVKDWP_PHOTO_URL_HASH) "
+            "values (:PHOTO, :ALBUM, 0, :METHOD, :URL, :HASH) matching (CVKDWP_CVKDP_ID, "
+            "CVKDWP_ALBUM_ID)"));
+        q.SetParam(QStringLiteral("PHOTO"), Copy.PhotoId);
+        q.SetParam(QStringLiteral("ALBUM"), Copy.AlbumId);
+        q.SetParam(QStringLiteral("METHOD"), static_cast<int>(Copy.UploadMethod));
+        q.SetParam(QStringLiteral("URL"), Copy.URL);
+        q.SetParam(QStringLiteral("HASH"), hash);
+        q.Execute();
+    });
+}
+
+void TLannixOnlineStorage::DeleteWebPhotoCopy(int32_t PhotoId, int32_t AlbumId,
+                                              TJovExecResultRec& Result) {
+    Run(Result, [&](TFbConnection& c) {
+        TFbQuery q(c);
+        q.SetSQL(
+            QStringLiteral("delete from JEB_VKD_WEB_PHOTO where CVKDWP_CVKDP_ID = :PHOTO "
+                           "and CVKDWP_ALBUM_ID = :ALBUM"));
+        q.SetParam(QStringLiteral("PHOTO"), PhotoId);
+        q.SetParam(QStringLiteral("ALBUM"), AlbumId);
+        q.Execute();
+    });
+}
+
+void TLannixOnlineStorage::ReadWebPhotoCopy(int32_t PhotoId, int32_t AlbumId,
+                                            TVeyWebPhotoCopyRec& Copy, TJovExecResultRec& Result) {
+    Copy = {PhotoId, AlbumId, 0, QString()};
+    TVeyWebPhotoCopyRec read = Copy;
+    Run(Result, [&](TFbConnection& c) {
+        TFbQuery q(c);
+        q.SetSQL(
+            QStringLiteral("select CVKDWP_UPLOAD_METHOD, CVKDWP_PHOTO_URL from "
+                           "JEB_VKD_WEB_PHOTO where CVKDWP_CVKDP_ID = :PHOTO and "
+                           "CVKDWP_ALBUM_ID = :ALBUM"));
+        q.SetParam(QStringLiteral("PHOTO"), PhotoId);
+        q.SetParam(QStringLiteral("ALBUM"), AlbumId);
+        q.Open();
+        if (q.Eof())
+            return;
+        read.UploadMethod = static_cast<uint8_t>(q.Field(0).toInt());
+        read.URL = q.Field(1).toString();
+    });
+    if (Result.Result == 0)
+        Copy = read;
+}
+
+void TLannixOnlineStorage::ReadBlogPhotoStorage(int32_t BlogListId, int32_t& Id, uint8_t& Kind,
+                                                TJovExecResultRec& Result) {
+    Id = 0;
+    Kind = 0;
+    int32_t id = 0;
+    uint8_t kind = 0;
+    Run(Result, [&](TFbConnection& c) {
+        TFbQuery q(c);
+        q.SetSQL(
+            QStringLiteral("select CVKDBL_PHOTO_STORAGE_ID, CVKDBL_PHOTO_STORAGE_TYPE from "
+                           "JEB_VKD_BLOG_LIST where CVKDBL_ID = :ID"));
+        q.SetParam(QStringLiteral("ID"), BlogListId);
+        q.Open();
+        if (q.Eof() || q.Field(0).isNull())
+            return;
+        id = q.Field(0).toInt();
+        kind = static_cast<uint8_t>(q.Field(1).toInt());
+    });
+    if (Result.Result == 0) {
+        Id = id;
+        Kind = kind;
+    }
 }

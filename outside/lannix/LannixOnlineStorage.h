@@ -18,6 +18,14 @@ public:
     void DeleteFTPAccount(int32_t Id, TJovExecResultRec& Result) override;
     void GetPhotoWebUrl(int32_t PhotoId, int32_t AlbumId, int32_t UploadMethod, QString& Url,
                         TJovExecResultRec& Result) override;
+    void ReadFTPFolder(int32_t FolderId, TVeyFTPFolderTargetRec& Target,
+                       TJovExecResultRec& Result) override;
+    void SaveWebPhotoCopy(const TVeyWebPhotoCopyRec& Copy, TJovExecResultRec& Result) override;
+    void DeleteWebPhotoCopy(int32_t PhotoId, int32_t AlbumId, TJovExecResultRec& Result) override;
+    void ReadBlogPhotoStorage(int32_t BlogListId, int32_t& Id, uint8_t& Kind,
+                              TJovExecResultRec& Result) override;
+    void ReadWebPhotoCopy(int32_t PhotoId, int32_t AlbumId, TVeyWebPhotoCopyRec& Copy,
+                          TJovExecResultRec& Result) override;
     void GetOnlineAlbumTree(TVeyOnlineAlbumDataArray& Nodes, TJovExecResultRec& Result) override;
     void SetWebAlbumFlag(int32_t Id, uint8_t AlbumType, bool Flag,
                          TJovExecResultRec& Result) override;

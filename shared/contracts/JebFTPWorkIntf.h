@@ -68,6 +68,16 @@ struct TJebFTPFolderResultRec {
     QStringList Folders;
 };
 
+// A file stored in or removed from Host.Folder. Key names the transfer for
+// CancelTransfer.
+struct TJebFTPTransferRec {
+    QString Key;
+    TJebFTPHostInfoRec Host;
+    bool Passive = true;
+    QString LocalFile;   // what is stored, read from disk as it is sent
+    QString RemoteName;  // the file's name in Host.Folder
+};
+
 using TJebFTPFolderResultEvent = std::function<void(const TJebFTPFolderResultRec& result)>;
 // Once per listing, when the sign-in succeeded or failed.
 using TJebFTPConnectStateEvent = std::function<void(const QString& key, bool connected)>;
@@ -94,6 +104,25 @@ struct IJebFTPWork : IInterface {
     // A connection test that also checks the web URL; Cancel ends it.
     virtual void VerifyWebURL(const TJebFTPWebURLTestRec& test) = 0;
 
+    // Stores or removes one file on the caller's thread and answers when it
+    // is done; CancelTransfer from another thread ends it as cancelled.
+    virtual TJebFTPTestReturnRec StoreFile(const TJebFTPTransferRec& transfer) {
+        return NoTransfer(transfer);
+    }
+    virtual TJebFTPTestReturnRec RemoveFile(const TJebFTPTransferRec& transfer) {
+        return NoTransfer(transfer);
+    }
+    virtual bool CancelTransfer(const QString& key) {
+        (void)key;
+        return false;
+    }
+
 protected:
     ~IJebFTPWork() = default;
+
+private:
+    static TJebFTPTestReturnRec NoTransfer(const TJebFTPTransferRec& transfer) {
+        return {transfer.Host.Host, kJebFTPFailed, QString(),
+                QStringLiteral("This FTP work does not transfer files.")};
+    }
 };

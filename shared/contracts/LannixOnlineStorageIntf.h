@@ -74,6 +74,23 @@ struct TVeySaveFTPAccountRec {
     QList<TVeyFTPFolderRec> Folders;
 };
 
+// An FTP folder that files go to, with its account. Name is the folder
+// under the account's path (the default folder: the path itself).
+struct TVeyFTPFolderTargetRec {
+    TVeyFTPInfoRec Account;
+    int32_t FolderId = 0;
+    QString Name;
+    bool IsDefault = false;
+};
+
+// A photo's copy on a storage: UploadMethod 0 photo service, 1 FTP, 2 blog.
+struct TVeyWebPhotoCopyRec {
+    int32_t PhotoId = 0;
+    int32_t AlbumId = 0;
+    uint8_t UploadMethod = 1;
+    QString URL;
+};
+
 // Any thread: calls are serialised on the signing-in root's store session. No events. A failing
 // operation fills its result record (byte 1 and the text to show) or answers false or empty; it
 // raises only where the operation says so.
@@ -100,11 +117,21 @@ struct ILannixOnlineStorage : IInterface {
     // Url stays empty when the store has none. Failure: Result.
     virtual void GetPhotoWebUrl(int32_t PhotoId, int32_t AlbumId, int32_t UploadMethod,
                                 QString& Url, TJovExecResultRec& Result) = 0;
-    virtual void Reserved10() {}
-    virtual void Reserved11() {}
-    virtual void Reserved12() {}
-    virtual void Reserved13() {}
-    virtual void Reserved14() {}
+    // Fills Target from the stored folder; an unknown id fails.
+    virtual void ReadFTPFolder(int32_t FolderId, TVeyFTPFolderTargetRec& Target,
+                               TJovExecResultRec& Result) = 0;
+    // Stores the copy, replacing one of the same photo and album.
+    virtual void SaveWebPhotoCopy(const TVeyWebPhotoCopyRec& Copy, TJovExecResultRec& Result) = 0;
+    // Forgets the photo's copy in the album.
+    virtual void DeleteWebPhotoCopy(int32_t PhotoId, int32_t AlbumId,
+                                    TJovExecResultRec& Result) = 0;
+    // The photo's copy in the album; none leaves Copy.URL empty and succeeds.
+    virtual void ReadWebPhotoCopy(int32_t PhotoId, int32_t AlbumId, TVeyWebPhotoCopyRec& Copy,
+                                  TJovExecResultRec& Result) = 0;
+    // Where the photos published to the blog list go: Kind 0 when none is
+    // chosen (the blog's own media store).
+    virtual void ReadBlogPhotoStorage(int32_t BlogListId, int32_t& Id, uint8_t& Kind,
+                                      TJovExecResultRec& Result) = 0;
     virtual void Reserved15() {}
     virtual void Reserved16() {}
     virtual void Reserved17() {}

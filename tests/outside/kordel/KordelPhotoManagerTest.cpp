@@ -261,7 +261,7 @@ TEST(KordelPhotoUploads, EachPhotoIsReportedOnceWithItsReasonAndCancelStopsTheRe
     request.Header.TaskID = 7;
     request.Photos = {{1, 0}, {2, 0}, {3, 0}};
     request.Albums.append({2, 1, {}, QStringLiteral("s2"), QStringLiteral("Garden"), 5, {}});
-    request.Albums.append({612, 601, {}, {}, QStringLiteral("pics"), 9, {}});
+    request.Albums.append({612, 601, {}, {}, QStringLiteral("pics"), 6, {}});
     EXPECT_FALSE(photos->UploadPhotos(request).isEmpty());
     ASSERT_TRUE(WaitUntil([&] { return count() == 1; }));
     EXPECT_TRUE(photos->CancelBlogPhotoTask(7, false));

@@ -5,6 +5,7 @@
 #include "KibLibDlg.h"
 #include "KibLibraryLoader.h"
 #include "KibWizardOnlineStorage.h"
+#include "LannixOnlineStorageIntf.h"
 #include "LannixTestStore.h"
 #include "TestProgramState.h"
 #include "TestWait.h"
@@ -204,6 +205,18 @@ TEST_F(OnlineStorageWizardTest, SetsUpAnFTPAccountAgainstTheServer) {
     EXPECT_EQ(account.RemotePath, "/photos/");
     EXPECT_EQ(account.URL, QStringLiteral("http://127.0.0.1:%1/photos/").arg(peer_.HttpPort()));
     EXPECT_EQ(account.Password, "secret");
+    // The new storage's folders are what photos are shared to.
+    IPtr<ILannixOnlineStorage> storage;
+    LannixRoot()->GetOnlineStorage(storage.put());
+    TVeyOnlineAlbumDataArray nodes;
+    TJovExecResultRec read;
+    storage->GetOnlineAlbumTree(nodes, read);
+    QStringList webAlbums;
+    for (const TVeyOnlineAlbumDataRec& node : nodes)
+        if (node.AlbumType == 9 && node.ConfigAsWebAlbum)
+            webAlbums.append(node.Name);
+    webAlbums.sort();
+    EXPECT_EQ(webAlbums, (QStringList{"2026", "VEY_DEFAULT_ALBUM", "old"}));
     wizard.acNext()->trigger();
     EXPECT_EQ(wizard.ModalResult(), mrOk);
 }
