@@ -1,6 +1,9 @@
 #include "KibWizardAddFriend.h"
 
 #include "KibDataImages.h"
+#include "KibDataMicroBlogAccount.h"
+#include "KibDataTavrickDB.h"
+#include "LannixMicroBlogAccountIntf.h"
 #include "KibLibDlg.h"
 
 #include <QAction>
@@ -16,7 +19,53 @@ std::function<std::unique_ptr<IKibFriendTasks>()>& TasksFactory() {
     return factory;
 }
 
+std::function<void(bool, int32_t, const QString&)>& FollowedNotice() {
+    static std::function<void(bool, int32_t, const QString&)> notice;
+    return notice;
+}
+
 }  // namespace
+
+void SetKibFollowedNotice(
+    std::function<void(bool follow, int32_t accountId, const QString& username)> notice) {
+    FollowedNotice() = std::move(notice);
+}
+
+bool RunKibFollowWizard(bool follow, int32_t accountId, const QString& userId) {
+    TdmMicroBlogAccount* accounts = dmMicroBlogAccount();
+    TVeyMicroBlogAccountRec account;
+    if (!accounts || !accounts->GetAccount(accountId, false, account))
+        return false;
+    TVeyFollowFriendInfoRec request;
+    request.AccountId = account.AccountId;
+    request.AppKey = account.AppKey;
+    request.PrivateKey = account.PrivateKey;
+    request.HostId = accounts->GetHostId(accountId);
+    request.AccountUserId = account.AccountUserId;
+    request.Username = account.Username;
+    request.DisplayName = account.DisplayName;
+    request.Password = account.Password;
+    request.Token = account.Token;
+    request.TokenSecret = account.TokenSecret;
+    request.Follow = follow ? 1 : 0;
+    if (!userId.isEmpty()) {
+        IPtr<ILannixMicroBlogAccount> store;
+        if (IPtr<ILannix>& root = LannixRoot())
+            root->GetMicroBlogAccount(store.put());
+        TVeyMicroBlogFriendInfoRec person;
+        if (store)
+            store->FindFriend(accountId, userId, person, 0);
+        request.FriendUserId = userId;
+        request.FriendUsername = person.UserName;
+        request.FriendDisplayName = person.DisplayName;
+    }
+    TfrmKibWizardAddFriend wizard;
+    if (wizard.Execute(request) != 0)
+        return false;
+    if (FollowedNotice())
+        FollowedNotice()(follow, accountId, wizard.Request().FriendUsername);
+    return true;
+}
 
 void SetKibFriendTasksFactory(std::function<std::unique_ptr<IKibFriendTasks>()> factory) {
     TasksFactory() = std::move(factory);

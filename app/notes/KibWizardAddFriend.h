@@ -49,3 +49,10 @@ private:
     QProgressBar* progress_ = nullptr;
     int32_t taskId_ = 0;
 };
+
+// The account module's follow runner: the wizard for a person of the
+// account, found by its service id (none: the name page); true when it ended
+// with OK, after which the notice tells the program.
+bool RunKibFollowWizard(bool follow, int32_t accountId, const QString& userId);
+void SetKibFollowedNotice(
+    std::function<void(bool follow, int32_t accountId, const QString& username)> notice);

@@ -169,3 +169,8 @@ void TfrmKibWizardBackupMicroBlog::End(bool ok) {
     else
         CancelWizard();
 }
+
+bool RunKibMicroBlogBackupWizard(int32_t accountId, bool flag) {
+    TfrmKibWizardBackupMicroBlog wizard;
+    return wizard.Execute(accountId, flag ? 1 : 3);
+}

@@ -51,3 +51,7 @@ private:
     bool ended_ = false;
     bool endedOk_ = false;
 };
+
+// The account module's refresh runner: the following list with the flag,
+// else the follower list; true when the wizard ended with OK.
+bool RunKibMicroBlogBackupWizard(int32_t accountId, bool flag);
