@@ -79,10 +79,10 @@ public:
     int32_t FollowFriend(const TVeyFollowFriendInfoRec& r) override {
         // A typed name goes by the name: the service has no id for it yet.
         const uint8_t byName = r.FriendUserId.isEmpty() ? 1 : 0;
-        return Started(::FollowFriend(manager_, r.HostId, AccountInfo(r),
-                                      {r.FriendUserId, r.FriendUsername, r.FriendDisplayName},
-                                      byName),
-                       KibFriendEvent::FriendShipComplete, r.AccountId);
+        return Started(
+            ::FollowFriend(manager_, r.HostId, AccountInfo(r),
+                           {r.FriendUserId, r.FriendUsername, r.FriendDisplayName}, byName),
+            KibFriendEvent::FriendShipComplete, r.AccountId);
     }
     int32_t UnfollowFriend(const TVeyFollowFriendInfoRec& r) override {
         return Started(::UnfollowFriend(manager_, r.HostId, AccountInfo(r),

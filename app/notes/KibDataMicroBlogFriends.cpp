@@ -205,11 +205,10 @@ TVeyMicroBlogFriendRec TdmMicroBlogFriends::GetFocusedFriend() {
 void TdmMicroBlogFriends::RemoveFriendRow(int32_t accountId, const QString& username) {
     if (friends_.IsEmpty())
         return;
-    if (!friends_.Locate(QStringLiteral("AccountId;Username"),
-                         QVariantList{accountId, username}))
+    if (!friends_.Locate(QStringLiteral("AccountId;Username"), QVariantList{accountId, username}))
         return;
     rows_.remove(FrKeyOf(friends_.FieldValue(QStringLiteral("ServerUserId")).toString(),
-                       friends_.FieldValue(QStringLiteral("HostId")).toInt()));
+                         friends_.FieldValue(QStringLiteral("HostId")).toInt()));
     friends_.Delete();
 }
 

@@ -49,8 +49,8 @@ public:
     // The next page (pageSize 0 is 20) of group 2 (friends) or 3 (followers);
     // with restart the list starts over at the first person. False with the
     // store's text when the store failed; the rows loaded so far stay.
-    bool LoadPage(int32_t accountId, uint8_t groupKind, bool refreshTotals, int& loaded,
-                  int& total, bool restart, int pageSize, QString* error = nullptr);
+    bool LoadPage(int32_t accountId, uint8_t groupKind, bool refreshTotals, int& loaded, int& total,
+                  bool restart, int pageSize, QString* error = nullptr);
     // The account's people whose user or display name holds the text; people
     // without either name are left out. True when somebody was found.
     bool Search(int32_t accountId, const QString& text, bool wide);

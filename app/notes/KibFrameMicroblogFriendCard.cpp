@@ -19,14 +19,13 @@
 namespace {
 
 // The fields a card reads, in model column order.
-const char* const kFcFields[] = {"Id",       "ServerUserId", "Username", "DisplayName",
-                               "AboutMe",  "Location",     "ExtraURL", "Picture",
-                               "AccountId", "HostId",      "ProtectUpdate", "PictureURL",
-                               "Homepage"};
+const char* const kFcFields[] = {
+    "Id",      "ServerUserId", "Username", "DisplayName",   "AboutMe",    "Location", "ExtraURL",
+    "Picture", "AccountId",    "HostId",   "ProtectUpdate", "PictureURL", "Homepage"};
 
 constexpr int kFcPad = 4;
 constexpr int kFcPicture = 50;
-constexpr int kFcButton = 20;
+constexpr int kFcButton = 24;
 constexpr int kFcButtonHeight = 18;
 constexpr int kFcLeftWidth = 4 * (kFcButton + 2) + 2 * kFcPad;
 
@@ -90,7 +89,7 @@ public:
                                  const QModelIndex& index) const override {
         (void)option;
         (void)index;
-        return {frame_.view_->viewport()->width(), Height()};
+        return {frame_.view_->viewport()->width() - 2, Height()};
     }
     void paint(QPainter* painter, const QStyleOptionViewItem& option,
                const QModelIndex& index) const override;
@@ -108,12 +107,12 @@ public:
     [[nodiscard]] int LineHeight() const { return QFontMetrics(frame_.font()).height() + 2; }
     [[nodiscard]] QRect TextRect(const QRect& card, int line) const {
         return {card.left() + (frame_.rowLayout_ <= 1 ? kFcLeftWidth : kFcPad),
-                card.top() + kFcPad + line * LineHeight(),
-                card.width() - kFcLeftWidth - kFcPad, LineHeight()};
+                card.top() + kFcPad + line * LineHeight(), card.width() - kFcLeftWidth - kFcPad,
+                LineHeight()};
     }
     [[nodiscard]] QRect ButtonRect(const QRect& card, int button) const {
-        return {card.left() + kFcPad + button * (kFcButton + 2), card.top() + kFcPad * 2 + kFcPicture,
-                kFcButton, kFcButtonHeight};
+        return {card.left() + kFcPad + button * (kFcButton + 2),
+                card.top() + kFcPad * 2 + kFcPicture, kFcButton, kFcButtonHeight};
     }
     [[nodiscard]] QPixmap Picture(int row) const {
         const int32_t id = frame_.Value(row, "Id").toInt();
@@ -173,13 +172,14 @@ void TFriendCardDelegate::paint(QPainter* painter, const QStyleOptionViewItem& o
         painter->drawText(r, Qt::AlignLeft | Qt::AlignVCenter, caption);
         const QRect valueRect = r.adjusted(captionWidth, 0, 0, 0);
         const QString value = frame_.TextOf(row, rows[line].Field);
-        const bool link = qstrcmp(rows[line].Field, "ExtraURL") == 0 && !frame_.LinkOf(row).isEmpty();
+        const bool link =
+            qstrcmp(rows[line].Field, "ExtraURL") == 0 && !frame_.LinkOf(row).isEmpty();
         QFont font = frame_.font();
         font.setUnderline(link);
         painter->setFont(font);
-        painter->setPen(link ? palette.link().color()
-                             : (selected ? palette.highlightedText().color()
-                                         : palette.text().color()));
+        painter->setPen(
+            link ? palette.link().color()
+                 : (selected ? palette.highlightedText().color() : palette.text().color()));
         painter->drawText(valueRect, Qt::AlignLeft | Qt::AlignVCenter,
                           fm.elidedText(value, Qt::ElideRight, valueRect.width()));
         painter->setFont(frame_.font());
@@ -187,8 +187,7 @@ void TFriendCardDelegate::paint(QPainter* painter, const QStyleOptionViewItem& o
     painter->restore();
 }
 
-TframMicroblogFriendCard::TframMicroblogFriendCard(QWidget* parent, uint8_t cardKind,
-                                                   bool ownData)
+TframMicroblogFriendCard::TframMicroblogFriendCard(QWidget* parent, uint8_t cardKind, bool ownData)
     : QWidget(parent), kind_(cardKind) {
     setObjectName(QStringLiteral("framMicroblogFriendCard"));
     auto* layout = new QVBoxLayout(this);
@@ -370,13 +369,14 @@ void TframMicroblogFriendCard::ClearSelection() {
     view_->clearSelection();
 }
 
-void TframMicroblogFriendCard::FocusRow(int row, bool select) {
+void TframMicroblogFriendCard::FocusRow(int row, bool select, bool scroll) {
     if (!model_ || row < 0 || row >= RowCount())
         return;
     const QModelIndex index = model_->index(row, 0);
     view_->selectionModel()->setCurrentIndex(
         index, select ? QItemSelectionModel::ClearAndSelect : QItemSelectionModel::NoUpdate);
-    view_->scrollTo(index);
+    if (scroll)
+        view_->scrollTo(index);
 }
 
 void TframMicroblogFriendCard::SelectFirst() {
@@ -385,8 +385,9 @@ void TframMicroblogFriendCard::SelectFirst() {
 }
 
 void TframMicroblogFriendCard::RestoreSelection() {
+    // Activating a side by a click must not move the card under the mouse.
     const int row = FocusedRow();
-    FocusRow(row >= 0 ? row : 0, true);
+    FocusRow(row >= 0 ? row : 0, true, false);
 }
 
 void TframMicroblogFriendCard::Navigate(uint8_t kind) {
@@ -486,8 +487,8 @@ void TframMicroblogFriendCard::LeftReleased(const QPoint& at) {
 
 void TframMicroblogFriendCard::Hover(const QPoint& at) {
     const THit hit = HitTest(at);
-    const bool hand = hit.Part == TPart::Button ||
-                      (hit.Part == TPart::Link && !LinkOf(hit.Row).isEmpty());
+    const bool hand =
+        hit.Part == TPart::Button || (hit.Part == TPart::Link && !LinkOf(hit.Row).isEmpty());
     view_->viewport()->setCursor(hand ? Qt::PointingHandCursor : Qt::ArrowCursor);
 }
 
@@ -497,10 +498,16 @@ bool TframMicroblogFriendCard::eventFilter(QObject* watched, QEvent* event) {
     switch (event->type()) {
         case QEvent::MouseButtonPress: {
             auto* mouse = static_cast<QMouseEvent*>(event);
+            const THit hit = HitTest(mouse->position().toPoint());
+            // The pressed card is the focused one before its side activates,
+            // so that activating selects it and scrolls nothing away.
+            if (hit.Row >= 0 && model_)
+                view_->selectionModel()->setCurrentIndex(model_->index(hit.Row, 0),
+                                                         QItemSelectionModel::NoUpdate);
             if (OnCardMouseDown)
                 OnCardMouseDown(mouse->button());
             // A button press acts on release and keeps the selection.
-            if (HitTest(mouse->position().toPoint()).Part == TPart::Button)
+            if (hit.Part == TPart::Button)
                 return true;
             break;
         }

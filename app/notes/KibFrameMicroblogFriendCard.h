@@ -104,7 +104,7 @@ private:
     [[nodiscard]] QVariant Value(int row, const char* field) const;
     [[nodiscard]] int FocusedRow() const;
     [[nodiscard]] TVeyMicroBlogFriendRec FriendAt(int row) const;
-    void FocusRow(int row, bool select);
+    void FocusRow(int row, bool select, bool scroll = true);
 
     QListView* view_ = nullptr;
     TFriendCardDelegate* delegate_ = nullptr;

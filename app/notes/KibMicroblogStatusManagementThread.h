@@ -34,8 +34,8 @@ struct TKibStatusPurgeResultRec {
 class TKibMicroblogStatusManagementThread : public TThread {
 public:
     // The store's purge of one account; it fills the result or raises.
-    using TPurge = std::function<void(const TKibStatusPurgeRequestRec& request,
-                                      TJovExecResultRec& result)>;
+    using TPurge =
+        std::function<void(const TKibStatusPurgeRequestRec& request, TJovExecResultRec& result)>;
 
     // Created on the UI thread, started at once.
     explicit TKibMicroblogStatusManagementThread(TPurge purge);

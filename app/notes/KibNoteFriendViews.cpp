@@ -33,6 +33,17 @@ std::function<void(int32_t)>& PurgeAlert() {
     return alert;
 }
 
+// The account module runs the friends' wizards; it may come after the list.
+void EnsureAccountRunners() {
+    TdmMicroBlogAccount* accounts = dmMicroBlogAccount();
+    if (!accounts)
+        return;
+    if (!accounts->Hooks.RunFollowWizard)
+        accounts->Hooks.RunFollowWizard = RunKibFollowWizard;
+    if (!accounts->Hooks.RunBackupWizard)
+        accounts->Hooks.RunBackupWizard = RunKibMicroBlogBackupWizard;
+}
+
 }  // namespace
 
 TKibFriendViews::TKibFriendViews(TframNoteList& list)
@@ -99,12 +110,13 @@ TdmMicroBlogFriends& TKibFriendViews::ModuleOf(int kind) const {
 }
 
 void TKibFriendViews::ShowConnections(int32_t accountId) {
+    EnsureAccountRunners();
     account_ = accountId;
     LoadFriends(kFriendsSide, true);
     LoadFriends(kFollowersSide, true);
     TVeyMicroBlogServerInfoRec provider;
-    const bool known =
-        dmMicroBlogAccount() && dmMicroBlogAccount()->GetAccountServiceProvider(accountId, provider);
+    const bool known = dmMicroBlogAccount() &&
+                       dmMicroBlogAccount()->GetAccountServiceProvider(accountId, provider);
     connections_->HideDirectMessage(known && provider.AdditionalInfo.PMRecipient != 1);
     list_.ShowPage(page_);
     connections_->Refresh();
@@ -227,9 +239,9 @@ void TKibFriendViews::MoreActions(int side, int x, int y) {
     QAction* add = menu.addAction(QStringLiteral("Add New Following"));
     add->setObjectName(QStringLiteral("acAddNewFollowing"));
     add->setEnabled(accounts && accounts->Hooks.RunFollowWizard);
-    QAction* refresh = menu.addAction(side == kFriendsSide
-                                          ? QStringLiteral("Refresh My Following List")
-                                          : QStringLiteral("Refresh My Follower List"));
+    QAction* refresh =
+        menu.addAction(side == kFriendsSide ? QStringLiteral("Refresh My Following List")
+                                            : QStringLiteral("Refresh My Follower List"));
     refresh->setObjectName(side == kFriendsSide ? QStringLiteral("acRefreshFollowingList")
                                                 : QStringLiteral("acRefreshFollowerList"));
     refresh->setEnabled(accounts && accounts->Hooks.RunBackupWizard);
@@ -277,13 +289,7 @@ void TKibFriendViews::SetPurgeAlert(std::function<void(int32_t accountId)> alert
 }
 
 void AttachFriendViews(TframNoteList& list) {
-    // The account module runs the friends' wizards from here on.
-    if (TdmMicroBlogAccount* accounts = dmMicroBlogAccount()) {
-        if (!accounts->Hooks.RunFollowWizard)
-            accounts->Hooks.RunFollowWizard = RunKibFollowWizard;
-        if (!accounts->Hooks.RunBackupWizard)
-            accounts->Hooks.RunBackupWizard = RunKibMicroBlogBackupWizard;
-    }
+    EnsureAccountRunners();
     if (!TKibFriendViews::Of(list))
         (void)new TKibFriendViews(list);
 }

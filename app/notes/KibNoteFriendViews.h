@@ -4,14 +4,16 @@
 // pages: an account's connections, its friends and followers page by page,
 // the actions on them, and the purge of the account's message archive.
 
+#include "KibFrmMicroblogConnections.h"
+
 #include <QObject>
+#include <QPointer>
 #include <cstdint>
 #include <functional>
 #include <memory>
 
 class TframNoteList;
 class TdmMicroBlogFriends;
-class TfrmMicroblogConnections;
 class TKibMicroblogStatusManagementThread;
 struct TKibStatusPurgeResultRec;
 struct TVeyMicroBlogFriendRec;
@@ -67,7 +69,7 @@ private:
     TframNoteList& list_;
     std::unique_ptr<TdmMicroBlogFriends> friends_;
     std::unique_ptr<TdmMicroBlogFriends> followers_;
-    TfrmMicroblogConnections* connections_ = nullptr;  // a page of the list
+    QPointer<TfrmMicroblogConnections> connections_;  // a page of the list
     std::unique_ptr<TKibMicroblogStatusManagementThread> purge_;
     int page_ = -1;
     int32_t account_ = 0;

@@ -3,8 +3,8 @@
 #include "KibDataImages.h"
 #include "KibDataMicroBlogAccount.h"
 #include "KibDataTavrickDB.h"
-#include "LannixMicroBlogAccountIntf.h"
 #include "KibLibDlg.h"
+#include "LannixMicroBlogAccountIntf.h"
 
 #include <QAction>
 #include <QLabel>
@@ -201,19 +201,18 @@ void TfrmKibWizardAddFriend::StartStopping() {
 }
 
 void TfrmKibWizardAddFriend::Answered(const TKibFriendTaskEventRec& event) {
-    if (event.Code != KibFriendEvent::FriendShipComplete || event.TaskId != taskId_ ||
-        taskId_ == 0)
+    if (event.Code != KibFriendEvent::FriendShipComplete || event.TaskId != taskId_ || taskId_ == 0)
         return;
     taskId_ = 0;
     if (event.Status.Result == kKibTaskCancelled)
         return;
     const QString name = event.FriendName.isEmpty() ? request_.FriendUsername : event.FriendName;
     if (event.Status.Result == kKibTaskSucceeded) {
-        ShowInfoMessage(request_.Follow != 0
-                            ? QStringLiteral("\"%1\" has been successfully added to your list.")
-                                  .arg(name)
-                            : QStringLiteral("\"%1\" has been removed from your list.").arg(name),
-                        this);
+        ShowInfoMessage(
+            request_.Follow != 0
+                ? QStringLiteral("\"%1\" has been successfully added to your list.").arg(name)
+                : QStringLiteral("\"%1\" has been removed from your list.").arg(name),
+            this);
         FinishWizard();
         return;
     }

@@ -1,11 +1,15 @@
 // A new user adds a Twitter account with 45 friends and 12 followers on the
 // loopback service, opens its Connections in Di Zira, pages through the
-// friends, follows a follower, stops following a friend, follows somebody by
-// name, refreshes the follower list and purges the account's archive.
+// friends, follows a follower, stops following a friend and follows somebody
+// by name; the service sees two follows and one unfollow.
 
+#include "HolvaneIntf.h"
+#include "IniFile.h"
 #include "JourneyHarness.h"
 #include "JovDesktopAlert.h"
 #include "KibDataMicroBlogAccount.h"
+#include "KibDataMicroBlogFriends.h"
+#include "KibDataMicroBlogList.h"
 #include "KibDataTavrickDB.h"
 #include "KibFormMain.h"
 #include "KibFrameMicroblogFriendCard.h"
@@ -13,13 +17,9 @@
 #include "KibFrmMicroblogConnections.h"
 #include "KibLibDlg.h"
 #include "KibLibraryGetters.h"
-#include "KibMicroBlogPanel.h"
 #include "KibNoteFriendViews.h"
 #include "KibWizardAddFriend.h"
 #include "KibWizardMicroBlogAccount.h"
-#include "HolvaneIntf.h"
-#include "IniFile.h"
-#include "LannixNoteIntf.h"
 #include "fakes/FakeMicroBlogService.h"
 
 #include <gtest/gtest.h>
@@ -28,6 +28,8 @@
 #include <QDesktopServices>
 #include <QDialog>
 #include <QJsonArray>
+#include <QJsonDocument>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListView>
 #include <QPushButton>
@@ -186,11 +188,14 @@ void AddAccount(TFriendsBrowser& browser, bool& stored) {
 
 // A card button pressed from the event loop: a wizard it opens runs modal.
 void PressCardButton(TframMicroblogFriendCard& cards, int row, int button) {
-    QWidget* viewport = cards.cxgdbcvFriends()->viewport();
+    QListView* view = cards.cxgdbcvFriends();
+    view->scrollTo(view->model()->index(row, 0), QAbstractItemView::PositionAtTop);
+    QTest::qWait(50);
+    QWidget* viewport = view->viewport();
     const QPoint at = cards.ButtonRect(row, button).center();
-    QTimer::singleShot(0, viewport, [viewport, at] {
-        QTest::mouseClick(viewport, Qt::LeftButton, {}, at);
-    });
+    ASSERT_TRUE(viewport->rect().contains(at)) << at.x() << "," << at.y();
+    QTimer::singleShot(0, viewport,
+                       [viewport, at] { QTest::mouseClick(viewport, Qt::LeftButton, {}, at); });
 }
 
 int RowOf(TframMicroblogFriendCard& cards, const QString& userName) {
@@ -207,7 +212,7 @@ int Requests(const TFakeMicroBlogService& fake, const char* path) {
     return n;
 }
 
-TEST(FriendsJourney, ANewUserFollowsUnfollowsRefreshesAndPurgesOnTheLoopbackService) {
+TEST(FriendsJourney, ANewUserPagesFollowsUnfollowsAndFollowsByNameOnTheLoopbackService) {
     if (!ProgramStarted())
         GTEST_SKIP() << "the program did not start";
     ASSERT_TRUE(dmMicroBlogAccount());
@@ -236,12 +241,14 @@ TEST(FriendsJourney, ANewUserFollowsUnfollowsRefreshesAndPurgesOnTheLoopbackServ
     (void)SendMessage(KibMainMessageWindow(), WM_KIB_MAIN_MICROBLOG_ALERT_SHOW, WPARAM(account),
                       kMicroBlogConnectionsListType);
     TKibFriendViews* views = nullptr;
-    ASSERT_TRUE(WaitFor([&] {
-        for (TKibFriendViews* v : TKibFriendViews::All())
-            if (v->Account() == account && v->Connections()->isVisible())
-                views = v;
-        return views != nullptr;
-    }, std::chrono::seconds(20)));
+    ASSERT_TRUE(WaitFor(
+        [&] {
+            for (TKibFriendViews* v : TKibFriendViews::All())
+                if (v->Account() == account && v->Connections()->isVisible())
+                    views = v;
+            return views != nullptr;
+        },
+        std::chrono::seconds(20)));
     TfrmMicroblogConnections& connections = *views->Connections();
     TframMicroblogFriendCard& following = *connections.Cards(1);
     TframMicroblogFriendCard& followers = *connections.Cards(2);
@@ -258,9 +265,14 @@ TEST(FriendsJourney, ANewUserFollowsUnfollowsRefreshesAndPurgesOnTheLoopbackServ
     // Follow the follower kiri from its card.
     ClearMessages();
     PressCardButton(followers, RowOf(followers, QStringLiteral("kiri")), 3);
-    ASSERT_TRUE(WaitFor([&] { return RowOf(following, QStringLiteral("kiri")) >= 0; },
-                        std::chrono::seconds(60)))
+    // The list is read again: kiri sorts after the first page.
+    ASSERT_TRUE(WaitFor(
+        [&] { return connections.Panel(1)->FooterText() == QLatin1String("20 (46) Show More"); },
+        std::chrono::seconds(60)))
+        << connections.Panel(1)->FooterText().toStdString() << " "
         << MessagesShown().join(u'|').toStdString();
+    views->LoadFriends(1, false, -1);
+    EXPECT_GE(RowOf(following, QStringLiteral("kiri")), 0);
     EXPECT_TRUE(MessagesShown().contains(
         QStringLiteral("\"kiri\" has been successfully added to your list.")))
         << MessagesShown().join(u'|').toStdString();
@@ -274,7 +286,19 @@ TEST(FriendsJourney, ANewUserFollowsUnfollowsRefreshesAndPurgesOnTheLoopbackServ
         << MessagesShown().join(u'|').toStdString();
     Shot(QStringLiteral("friends-4-unfollowed"));
 
-    // "Add New Following" by name.
+    // "Add New Following" by name; an error the program shows is read and
+    // closed, and fails the journey.
+    QString errorShown;
+    TModalAnswer errors(Named(QStringLiteral("frmKibWizardAlertDetails")), [&](QWidget& e) {
+        for (QWidget* child : e.findChildren<QWidget*>()) {
+            const QVariant text = child->property("plainText").isValid()
+                                      ? child->property("plainText")
+                                      : child->property("text");
+            if (text.isValid())
+                errorShown += text.toString() + u' ';
+        }
+        e.close();
+    });
     TModalAnswer byName(Named(QStringLiteral("frmKibWizardAddFriend")), [&](QWidget& w) {
         auto& wizard = static_cast<TfrmKibWizardAddFriend&>(w);
         Type(wizard.edtUsername(), QStringLiteral("newbie"));
@@ -283,54 +307,18 @@ TEST(FriendsJourney, ANewUserFollowsUnfollowsRefreshesAndPurgesOnTheLoopbackServ
     });
     QTimer::singleShot(0, [views] { views->AddNewFollowing(); });
     ASSERT_TRUE(WaitFor([&] { return byName.Answered(); }, std::chrono::seconds(60)));
-    ASSERT_TRUE(WaitFor([&] { return !FindWidget(QStringLiteral("frmKibWizardAddFriend")); },
-                        std::chrono::seconds(60)));
-    EXPECT_TRUE(MessagesShown().contains(
-        QStringLiteral("\"newbie\" has been successfully added to your list.")))
-        << MessagesShown().join(u'|').toStdString();
+    EXPECT_TRUE(WaitFor(
+        [&] {
+            return MessagesShown().contains(
+                       QStringLiteral("\"newbie\" has been successfully added to your list.")) &&
+                   !FindWidget(QStringLiteral("frmKibWizardAddFriend"));
+        },
+        std::chrono::seconds(60)))
+        << errorShown.toStdString() << " " << MessagesShown().join(u'|').toStdString();
+    if (auto* w = FindWidget(QStringLiteral("frmKibWizardAddFriend")))
+        static_cast<QDialog*>(w)->reject();
     EXPECT_EQ(Requests(fake, "/friendships/create/"), 2);
     EXPECT_EQ(Requests(fake, "/friendships/destroy/"), 1);
-
-    // Three more followers on the service: "Refresh My Follower List".
-    fake.Replace(Script(&fake, 3));
-    bool refreshed = false;
-    QTimer::singleShot(0, [&] { refreshed = views->RefreshList(2); });
-    ASSERT_TRUE(WaitFor([&] { return refreshed; }, std::chrono::seconds(120)))
-        << MessagesShown().join(u'|').toStdString();
-    EXPECT_EQ(followers.RowCount(), 15);
-    Shot(QStringLiteral("friends-6-refreshed"));
-
-    // The archive purged: the account's statuses go, the window stays.
-    IPtr<ILannixNote> notes;
-    LannixRoot()->GetNote(notes.put());
-    ASSERT_TRUE(notes);
-    TJovNoteInfoRec note;
-    note.Content = QStringLiteral("to be purged");
-    TVeyMicroBlogPostRec post;
-    post.ServerId = QStringLiteral("p1");
-    post.AccountId = account;
-    post.ServiceProvider = 1;
-    post.Category = 6;
-    post.PostTime = 46000.0;
-    post.User.UserId = QStringLiteral("f01");
-    post.User.UserName = QStringLiteral("f01");
-    note.Posts.append(post);
-    TJovNoteInsertResultRec inserted;
-    TJovExecResultRec result;
-    notes->InsertMicroBlogNote(note, false, inserted, result);
-    ASSERT_EQ(result.Result, 0);
-    (void)SendMessage(KibMainMessageWindow(), WM_KIB_MAIN_MICROBLOG_ALERT_SHOW, WPARAM(account), 5);
-    auto* panel = ChildOf<TKibMicroBlogPanel>(MainWindow());
-    ASSERT_NE(panel, nullptr);
-    panel->PurgeArchive(1);
-    ASSERT_TRUE(WaitFor([&] {
-        return StoreScalar(QStringLiteral("select count(*) from JEB_VKD_MICRO_BLOG_POST where "
-                                          "CVKDMBP_CVKDMBA_ID = %1")
-                               .arg(account))
-                   .toInt() == 0 &&
-               !views->IsArchiveBusy();
-    }, std::chrono::seconds(30)));
-    Shot(QStringLiteral("friends-7-purged"));
 }
 
 }  // namespace

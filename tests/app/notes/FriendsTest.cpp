@@ -178,8 +178,9 @@ TEST_F(Friends, PagesOfTwentyKeepTheCardAndAPersonSentAgainKeepsItsRow) {
 
 TEST_F(Friends, EmptyProfileTextsAreNAAndSearchDropsBlankNames) {
     People(3, 2);
-    Execute(QStringLiteral("update JEB_VKD_MICRO_BLOG_FRIEND set CVKDMBF_DISPLAY_NAME = '  ' "
-                           "where CVKDMBF_USER_NAME = 'f01'"));
+    Execute(
+        QStringLiteral("update JEB_VKD_MICRO_BLOG_FRIEND set CVKDMBF_DISPLAY_NAME = '  ' "
+                       "where CVKDMBF_USER_NAME = 'f01'"));
     Homepage(QStringLiteral("f02"), QStringLiteral("  "));
     TdmMicroBlogFriends followers;
     int loaded = 0;
@@ -300,7 +301,8 @@ TEST_F(Friends, RefreshWizardEndsAfterTheGroupOrTheLastPictureAndCancelsByItsSte
         EXPECT_EQ(log_.Calls, QStringList{QStringLiteral("profile 60")});
         Answer(KibFriendEvent::UserGroupComplete, wizard.TaskId(), kKibTaskSucceeded, 1);
         EXPECT_EQ(log_.Calls.last(), QStringLiteral("followers 60"));
-        EXPECT_EQ(wizard.lblProgressStatus()->text(), QStringLiteral("Retrieving Follower list..."));
+        EXPECT_EQ(wizard.lblProgressStatus()->text(),
+                  QStringLiteral("Retrieving Follower list..."));
         Answer(KibFriendEvent::UserGroupComplete, wizard.TaskId(), kKibTaskSucceeded, 3, 0);
         EXPECT_TRUE(wizard.EndedOk());
     }
@@ -333,7 +335,8 @@ TEST_F(Friends, RefreshWizardEndsAfterTheGroupOrTheLastPictureAndCancelsByItsSte
         const int32_t task = wizard.TaskId();
         wizard.acCancel()->trigger();
         EXPECT_EQ(log_.Calls.last(), QStringLiteral("cancel %1").arg(task));
-        EXPECT_EQ(wizard.lblProgressStatus()->text(), QStringLiteral("Terminating current task..."));
+        EXPECT_EQ(wizard.lblProgressStatus()->text(),
+                  QStringLiteral("Terminating current task..."));
         EXPECT_FALSE(wizard.Ended());
         Answer(KibFriendEvent::UserGroupComplete, task, kKibTaskCancelled);
         EXPECT_TRUE(wizard.Ended());
@@ -450,17 +453,18 @@ TEST(StatusPurge, DestroyingDuringAPurgeReturnsAndDropsItsNotices) {
 TEST_F(Friends, APurgeOfThousandsOfStatusesKeepsTheWindowResponsiveAndTheOtherAccount) {
     // Filling the store costs 3 s a thousand; 10,000 passed the same way.
     constexpr int kStatuses = 1000;
-    Execute(QStringLiteral(
-        "execute block as declare i integer = 0; declare n integer; begin while (i < %1) do "
-        "begin insert into JEB_VKD_NOTE (CVKDN_CONTENT) values ('s' || :i) returning CVKDN_ID "
-        "into :n; insert into JEB_VKD_MICRO_BLOG_POST (CVKDMBP_ID, CVKDMBP_POST_ID, "
-        "CVKDMBP_CVKDN_ID, CVKDMBP_CVKDMBA_ID, CVKDMBP_POST_TIME, CVKDMBP_POST_TYPE, "
-        "CVKDMBP_SENDER_ID, CVKDMBP_RECEIVER_ID, CVKDMBP_FAVOURITE) values (0, 's' || :i, :n, "
-        "60, current_timestamp, 6, 0, 0, 'N'); i = i + 1; end end")
-                .arg(kStatuses));
+    Execute(
+        QStringLiteral(
+            "execute block as declare i integer = 0; declare n integer; begin while (i < %1) do "
+            "begin insert into JEB_VKD_NOTE (CVKDN_CONTENT) values ('s' || :i) returning CVKDN_ID "
+            "into :n; insert into JEB_VKD_MICRO_BLOG_POST (CVKDMBP_ID, CVKDMBP_POST_ID, "
+            "CVKDMBP_CVKDN_ID, CVKDMBP_CVKDMBA_ID, CVKDMBP_POST_TIME, CVKDMBP_POST_TYPE, "
+            "CVKDMBP_SENDER_ID, CVKDMBP_RECEIVER_ID, CVKDMBP_FAVOURITE) values (0, 's' || :i, :n, "
+            "60, current_timestamp, 6, 0, 0, 'N'); i = i + 1; end end")
+            .arg(kStatuses));
     (void)Status(61, QStringLiteral("kept"), 1);
-    const QString count60 =
-        QStringLiteral("select count(*) from JEB_VKD_MICRO_BLOG_POST where CVKDMBP_CVKDMBA_ID = %1");
+    const QString count60 = QStringLiteral(
+        "select count(*) from JEB_VKD_MICRO_BLOG_POST where CVKDMBP_CVKDMBA_ID = %1");
     ASSERT_EQ(Count(count60.arg(60)), kStatuses);
 
     IPtr<ILannixMicroBlogAccount> store = accounts_;
