@@ -53,7 +53,7 @@ QString Name(const char* prefix, int i) {
     return QStringLiteral("%1%2").arg(QLatin1String(prefix)).arg(i, 2, 10, QChar(u'0'));
 }
 
-// alice follows f00..f44 and is followed by kiri and g01.. (extra more).
+// amara follows f00..f44 and is followed by kiri and g01.. (extra more).
 QJsonObject Script(const TFakeMicroBlogService* fake, int extraFollowers) {
     const QString picture =
         fake ? QStringLiteral("http://127.0.0.1:%1/pictures/").arg(fake->RolePort("picture"))
@@ -68,7 +68,7 @@ QJsonObject Script(const TFakeMicroBlogService* fake, int extraFollowers) {
             u.insert("url", url);
         users.append(u);
     };
-    user(QStringLiteral("alice"), {});
+    user(QStringLiteral("amara"), {});
     user(QStringLiteral("newbie"), {});
     QJsonArray friends;
     for (int i = 0; i < 45; ++i) {
@@ -85,11 +85,11 @@ QJsonObject Script(const TFakeMicroBlogService* fake, int extraFollowers) {
         {"service", 1},
         {"oauth", QJsonObject{{"consumer_key", "Gh3uNq8WeYt5PaXc1JrMkD"},
                               {"consumer_secret", "Pq7sXd2KfN9vTb4WmL6cRz8HgY3jUa5EoQ1tVn0Bw6S"},
-                              {"user", "alice"},
+                              {"user", "amara"},
                               {"verifier", "2603"}}},
         {"users", users},
-        {"friends", QJsonObject{{"alice", friends}}},
-        {"followers", QJsonObject{{"alice", followers}}},
+        {"friends", QJsonObject{{"amara", friends}}},
+        {"followers", QJsonObject{{"amara", followers}}},
         {"statuses", QJsonArray{}}};
 }
 
