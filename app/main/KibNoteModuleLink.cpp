@@ -87,9 +87,18 @@ public:
     void LoadMoreStatuses(int listKind, int count) override {
         frame_->LoadMoreMessages(listKind, count);
     }
-    void PurgeArchive(int) override {}
-    void ShowFriends(int, int) override {}
-    bool IsPurging() const override { return false; }
+    void PurgeArchive(int kind) override {
+        if (TKibFriendViews* views = TKibFriendViews::Of(*frame_))
+            (void)views->PurgeArchive(frame_->ShownAccount(), static_cast<uint8_t>(kind));
+    }
+    void ShowFriends(int kind, int count) override {
+        if (TKibFriendViews* views = TKibFriendViews::Of(*frame_))
+            views->LoadFriends(kind, false, count);
+    }
+    bool IsPurging() const override {
+        const TKibFriendViews* views = frame_ ? TKibFriendViews::Of(*frame_) : nullptr;
+        return views && views->IsArchiveBusy();
+    }
 
 private:
     QPointer<TframNoteList> frame_;

@@ -1,8 +1,78 @@
 #pragma once
 
 // The friend and follower views that the note list hosts beside its own
-// pages.
+// pages: an account's connections, its friends and followers page by page,
+// the actions on them, and the purge of the account's message archive.
+
+#include "KibFrmMicroblogConnections.h"
+
+#include <QObject>
+#include <QPointer>
+#include <cstdint>
+#include <functional>
+#include <memory>
 
 class TframNoteList;
+class TdmMicroBlogFriends;
+class TKibMicroblogStatusManagementThread;
+struct TKibStatusPurgeResultRec;
+struct TVeyMicroBlogFriendRec;
+struct TVeyNoteMicroBlogListInfoRec;
+
+class TKibFriendViews : public QObject {
+public:
+    explicit TKibFriendViews(TframNoteList& list);
+    ~TKibFriendViews() override;
+
+    // Shows the connections of the list's account (a list of kind 15).
+    void ShowConnections(int32_t accountId);
+    // 1 friends, 2 followers; restart loads the first page, else the next
+    // (count 0 is a page, -1 everything).
+    void LoadFriends(int kind, bool restart, int count = 0);
+    void RemoveFriendRow(int32_t accountId, const QString& username);
+    // The shown account's connections again, from the store.
+    void Reload();
+
+    // Purges the shown account's archive; false while a purge runs or no
+    // account is shown.
+    bool PurgeArchive(int32_t accountId, uint8_t kind);
+    [[nodiscard]] bool IsArchiveBusy() const;
+
+    // The people's commands of the shown account.
+    void AddNewFollowing();
+    bool RefreshList(int kind);
+
+    [[nodiscard]] int32_t Account() const { return account_; }
+    [[nodiscard]] int PageIndex() const { return page_; }
+    [[nodiscard]] TfrmMicroblogConnections* Connections() const { return connections_; }
+    [[nodiscard]] TdmMicroBlogFriends& Friends() const { return *friends_; }
+    [[nodiscard]] TdmMicroBlogFriends& Followers() const { return *followers_; }
+    [[nodiscard]] TKibMicroblogStatusManagementThread* PurgeThread() const { return purge_.get(); }
+
+    // The network's alert of a purged archive (set by the program).
+    static void SetPurgeAlert(std::function<void(int32_t accountId)> alert);
+    // Every live note list's views.
+    [[nodiscard]] static QList<TKibFriendViews*> All();
+    // The views of a note list; nil before AttachFriendViews.
+    [[nodiscard]] static TKibFriendViews* Of(const TframNoteList& list);
+
+private:
+    void Hook();
+    [[nodiscard]] TdmMicroBlogFriends& ModuleOf(int kind) const;
+    [[nodiscard]] TVeyMicroBlogFriendRec PersonOf(int side, int32_t id) const;
+    void Answer(int side, int32_t id, uint8_t mode);
+    void Focus(int side, int32_t id);
+    void Follow(int side, int32_t id, bool follow);
+    void MoreActions(int side, int x, int y);
+    void PurgeFinished(const TKibStatusPurgeResultRec& result);
+
+    TframNoteList& list_;
+    std::unique_ptr<TdmMicroBlogFriends> friends_;
+    std::unique_ptr<TdmMicroBlogFriends> followers_;
+    QPointer<TfrmMicroblogConnections> connections_;  // a page of the list
+    std::unique_ptr<TKibMicroblogStatusManagementThread> purge_;
+    int page_ = -1;
+    int32_t account_ = 0;
+};
 
 void AttachFriendViews(TframNoteList& list);

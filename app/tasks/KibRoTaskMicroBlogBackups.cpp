@@ -53,6 +53,27 @@ bool IsOfficial(const TVeyMicroBlogUserRec& user, const TKibMicroblogUserNameInf
            user.ScreenName.compare(official.ScreenName, Qt::CaseInsensitive) == 0;
 }
 
+// A person of a backed-up friend or follower list is stored as such: the
+// connections list reads the relation from the store.
+void StoreRelation(TdmRoTaskManager& m, int32_t accountId, int32_t hostId, uint8_t group,
+                   const TVeyMicroBlogUserRec& user) {
+    if (!m.SaveFriend || (group != kVeyUserGroupFriends && group != kVeyUserGroupFollowers))
+        return;
+    TKibRoTaskMicroBlogUserRec person;
+    person.AccountId = accountId;
+    person.ServiceType = hostId;
+    person.UserId = user.UserId;
+    person.ScreenName = user.ScreenName;
+    person.DisplayName = user.DisplayName;
+    person.Location = user.Location;
+    person.Description = user.Description;
+    person.Homepage = user.Homepage;
+    person.Relation = group == kVeyUserGroupFriends ? 4 : 8;
+    if (!m.SaveFriend(person))
+        qCWarning(lcTasks, "Person %s of account %d was not stored", qPrintable(user.ScreenName),
+                  accountId);
+}
+
 }  // namespace
 
 int32_t TdmRoTaskManager::GetMicroBlogStatusGroupLatestIds(
@@ -103,6 +124,7 @@ void TdmRoTaskManager::HandleUserGroupComplete(WPARAM record) {
                     result.OfficialFriend.DisplayName = user.DisplayName;
                     result.OfficialFriend.Relation = 4;
                 }
+                StoreRelation(*this, r.AccountId, hostId, r.UserInfo.Group, user);
                 if (user.ScreenName.isEmpty() || queued.contains(user.ScreenName))
                     continue;
                 if (QueueUserDetail(r.AccountId, hostId, user, 1) != 0) {

@@ -42,7 +42,10 @@ a fault names them.
 
 Control paths (on every role, not recorded): GET /_control/reload reads the
 script file again and starts the state over; POST /_control/script replaces
-the script with the body; GET /_control/state answers the state as JSON.
+the script with the body; GET /_control/state answers the state as JSON;
+POST /_control/followers {"user": "alice", "followers": [{"id", ...}]} adds
+those users as followers of the user, keeping the state (tokens given out
+stay valid).
 
 Every other request is recorded as one JSON line:
   {"role", "scheme", "method", "path", "query", "headers", "body", "parts"}
@@ -263,6 +266,14 @@ class Service:
         self.access_tokens = {k: tuple(v) for k, v in  # token -> (secret, user)
                               script.get("oauth", {}).get("tokens", {}).items()}
         self.token_ids = itertools.count(1)
+
+    def add_followers(self, change):
+        with self.lock:
+            mine = self.followers.setdefault(change["user"], [])
+            for user in change.get("followers", []):
+                self.users.setdefault(user["id"], dict(user))
+                if user["id"] not in mine:
+                    mine.append(user["id"])
 
     def reload(self):
         with self.lock:
@@ -795,6 +806,8 @@ class Handler(BaseHTTPRequestHandler):
             service.replace(json.loads(body.decode("utf-8")))
         elif path == "/_control/state":
             answer = json.dumps(service.state(), ensure_ascii=False)
+        elif path == "/_control/followers":
+            service.add_followers(json.loads(body.decode("utf-8")))
         data = answer.encode("utf-8")
         self.send_response(200)
         self.send_header("Content-Type", "application/json")

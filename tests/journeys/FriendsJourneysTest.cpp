@@ -1,0 +1,326 @@
+// A new user adds a Twitter account with 45 friends and 12 followers on the
+// loopback service, opens its Connections in Di Zira, pages through the
+// friends, follows a follower, stops following a friend and follows somebody
+// by name; the service sees two follows and one unfollow.
+
+#include "HolvaneIntf.h"
+#include "IniFile.h"
+#include "JourneyHarness.h"
+#include "JovDesktopAlert.h"
+#include "KibDataMicroBlogAccount.h"
+#include "KibDataMicroBlogFriends.h"
+#include "KibDataMicroBlogList.h"
+#include "KibDataTavrickDB.h"
+#include "KibFormMain.h"
+#include "KibFrameMicroblogFriendCard.h"
+#include "KibFrames.h"
+#include "KibFrmMicroblogConnections.h"
+#include "KibLibDlg.h"
+#include "KibLibraryGetters.h"
+#include "KibNoteFriendViews.h"
+#include "KibWizardAddFriend.h"
+#include "KibWizardMicroBlogAccount.h"
+#include "fakes/FakeMicroBlogService.h"
+
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QDesktopServices>
+#include <QDialog>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTest>
+#include <QTimer>
+#include <QUrl>
+
+using namespace journey;
+
+namespace {
+
+class TFriendsBrowser : public QObject {
+    Q_OBJECT
+public:
+    Q_INVOKABLE void Open(const QUrl& url) { Opened.append(url); }
+    QList<QUrl> Opened;
+};
+
+QString Name(const char* prefix, int i) {
+    return QStringLiteral("%1%2").arg(QLatin1String(prefix)).arg(i, 2, 10, QChar(u'0'));
+}
+
+// amara follows f00..f44 and is followed by kiri and g01.. (extra more).
+QJsonObject Script(const TFakeMicroBlogService* fake, int extraFollowers) {
+    const QString picture =
+        fake ? QStringLiteral("http://127.0.0.1:%1/pictures/").arg(fake->RolePort("picture"))
+             : QString();
+    QJsonArray users;
+    const auto user = [&](const QString& id, const QString& url) {
+        QJsonObject u{{"id", id},
+                      {"screen_name", id},
+                      {"name", id.toUpper()},
+                      {"profile_image_url", picture + id + ".png"}};
+        if (!url.isEmpty())
+            u.insert("url", url);
+        users.append(u);
+    };
+    user(QStringLiteral("amara"), {});
+    user(QStringLiteral("newbie"), {});
+    QJsonArray friends;
+    for (int i = 0; i < 45; ++i) {
+        user(Name("f", i), i == 7 ? QStringLiteral("javascript:alert(1)") : QString());
+        friends.append(Name("f", i));
+    }
+    QJsonArray followers{QStringLiteral("kiri")};
+    user(QStringLiteral("kiri"), {});
+    for (int i = 1; i < 12 + extraFollowers; ++i) {
+        user(Name("g", i), {});
+        followers.append(Name("g", i));
+    }
+    return QJsonObject{
+        {"service", 1},
+        {"oauth", QJsonObject{{"consumer_key", "Gh3uNq8WeYt5PaXc1JrMkD"},
+                              {"consumer_secret", "Pq7sXd2KfN9vTb4WmL6cRz8HgY3jUa5EoQ1tVn0Bw6S"},
+                              {"user", "amara"},
+                              {"verifier", "2603"}}},
+        {"users", users},
+        {"friends", QJsonObject{{"amara", friends}}},
+        {"followers", QJsonObject{{"amara", followers}}},
+        {"statuses", QJsonArray{}}};
+}
+
+bool PointQuissetAt(const TFakeMicroBlogService& fake) {
+    IPtr<IHolvane> holvane;
+    GetSystemService(holvane);
+    if (!holvane)
+        return false;
+    QString folder;
+    holvane->GetUserDataFolder(folder);
+    TIniFile ini(folder + QStringLiteral("/MicroBlogHosts.ini"));
+    const auto host = [&](const char* role) {
+        return QStringLiteral("http://127.0.0.1:%1").arg(fake.RolePort(QLatin1String(role)));
+    };
+    return ini.WriteString("MicroBlogHosts", "Twitter.Api", host("api")) &&
+           ini.WriteString("MicroBlogHosts", "Twitter.Upload", host("upload")) &&
+           ini.WriteString("MicroBlogHosts", "Twitter.Web", host("web")) &&
+           ini.WriteString("MicroBlogHosts", "Twitter.Token", host("api"));
+}
+
+QString PageOf(TfrmKibWizardMicroBlogAccount& wizard) {
+    QWidget* page = wizard.cxpcWizardPage()->currentWidget();
+    return page ? page->objectName() : QString();
+}
+
+bool WaitPage(TfrmKibWizardMicroBlogAccount& wizard, const char* page,
+              std::chrono::milliseconds limit = std::chrono::seconds(90)) {
+    return WaitFor([&] { return PageOf(wizard) == QLatin1String(page); }, limit);
+}
+
+// The account through "Microblog Account" with its friends and followers.
+void AddAccount(TFriendsBrowser& browser, bool& stored) {
+    TModalAnswer answer(Named(QStringLiteral("frmKibWizardMicroBlogAccount")), [&](QWidget& w) {
+        auto& wizard = static_cast<TfrmKibWizardMicroBlogAccount&>(w);
+        struct TCloseOnExit {
+            QWidget& window;
+            ~TCloseOnExit() {
+                for (int i = 0; i < 5 && window.isVisible(); ++i) {
+                    static_cast<QDialog&>(window).reject();
+                    (void)WaitFor([&] { return !window.isVisible(); }, std::chrono::seconds(5));
+                }
+            }
+        } closer{w};
+        ASSERT_TRUE(WaitPage(wizard, "cxtsMain"));
+        wizard.acNext()->trigger();
+        ASSERT_TRUE(WaitPage(wizard, "cxtsSelectSupportedHost"));
+        auto* providers =
+            Find<QAbstractItemView>(QStringLiteral("cxgdbtvMicroBlogServiceProvider"), &wizard);
+        ASSERT_NE(providers, nullptr);
+        SelectRow(providers, FindRow(providers, QStringLiteral("Twitter")));
+        wizard.acNext()->trigger();
+        ASSERT_TRUE(WaitPage(wizard, "cxtsAccountInfo"));
+        Type(Find<QLineEdit>(QStringLiteral("cxedAccountName"), &wizard),
+             QStringLiteral("Friends Stream"));
+        wizard.acNext()->trigger();
+        ASSERT_TRUE(WaitPage(wizard, "cxtsUseOwnAppKey"));
+        wizard.acNext()->trigger();
+        ASSERT_TRUE(WaitPage(wizard, "cxtsStartAuthorize"));
+        const qsizetype opened = browser.Opened.size();
+        wizard.acNext()->trigger();
+        ASSERT_TRUE(
+            WaitFor([&] { return browser.Opened.size() > opened; }, std::chrono::seconds(30)));
+        ASSERT_TRUE(WaitPage(wizard, "cxtsAuthVerifier"));
+        const QString page = QString::fromUtf8(HttpGet(browser.Opened.last().toString()));
+        Type(Find<QLineEdit>(QStringLiteral("cxtedAuthVerifier"), &wizard),
+             QRegularExpression(QStringLiteral("<b>(\\w+)</b>")).match(page).captured(1));
+        wizard.acNext()->trigger();
+        ASSERT_TRUE(WaitPage(wizard, "cxtsDownloadFriendsSkipOrNext"));
+        for (const char* box : {"cxchkDownloadFriend", "cxchkDownloadFollower"})
+            if (auto* check = Find<QCheckBox>(QString::fromLatin1(box), &wizard);
+                check && !check->isChecked())
+                Click(check);
+        wizard.acNext()->trigger();
+        ASSERT_TRUE(WaitFor(
+            [&] {
+                const QString now = PageOf(wizard);
+                return now == QLatin1String("cxtsFollowUs") ||
+                       now == QLatin1String("cxtsAccountSummary");
+            },
+            std::chrono::seconds(180)))
+            << PageOf(wizard).toStdString();
+        if (PageOf(wizard) == QLatin1String("cxtsFollowUs"))
+            for (QPushButton* b : wizard.findChildren<QPushButton*>())
+                if (b->isVisible() && b->text().remove(u'&') == QLatin1String("Skip"))
+                    Click(b);
+        ASSERT_TRUE(WaitPage(wizard, "cxtsAccountSummary"));
+        stored = true;
+        if (auto* share = Find<QCheckBox>(QStringLiteral("cxchkShareWithFans"), &wizard);
+            share && share->isChecked())
+            Click(share);
+        wizard.acNext()->trigger();
+    });
+    ASSERT_TRUE(RunCommand(QStringLiteral("acNewMicroBlogAccount")));
+    EXPECT_TRUE(WaitFor([&] { return answer.Answered(); }, std::chrono::seconds(300)));
+}
+
+// A card button pressed from the event loop: a wizard it opens runs modal.
+void PressCardButton(TframMicroblogFriendCard& cards, int row, int button) {
+    QListView* view = cards.cxgdbcvFriends();
+    view->scrollTo(view->model()->index(row, 0), QAbstractItemView::PositionAtTop);
+    QTest::qWait(50);
+    QWidget* viewport = view->viewport();
+    const QPoint at = cards.ButtonRect(row, button).center();
+    ASSERT_TRUE(viewport->rect().contains(at)) << at.x() << "," << at.y();
+    QTimer::singleShot(0, viewport,
+                       [viewport, at] { QTest::mouseClick(viewport, Qt::LeftButton, {}, at); });
+}
+
+int RowOf(TframMicroblogFriendCard& cards, const QString& userName) {
+    for (int row = 0; row < cards.RowCount(); ++row)
+        if (cards.TextOf(row, "Username") == userName)
+            return row;
+    return -1;
+}
+
+int Requests(const TFakeMicroBlogService& fake, const char* path) {
+    int n = 0;
+    for (const QJsonObject& r : fake.Requests())
+        n += r.value("path").toString().contains(QLatin1String(path)) ? 1 : 0;
+    return n;
+}
+
+TEST(FriendsJourney, ANewUserPagesFollowsUnfollowsAndFollowsByNameOnTheLoopbackService) {
+    if (!ProgramStarted())
+        GTEST_SKIP() << "the program did not start";
+    ASSERT_TRUE(dmMicroBlogAccount());
+    SetMessageAnswers({{QStringLiteral("purge this archive"), IDYES}});
+    ClearMessages();
+    TFakeMicroBlogService fake(Script(nullptr, 0));
+    ASSERT_NE(fake.Port(), 0);
+    fake.Replace(Script(&fake, 0));
+    ASSERT_TRUE(PointQuissetAt(fake));
+    TFriendsBrowser browser;
+    QDesktopServices::setUrlHandler(QStringLiteral("http"), &browser, "Open");
+    struct TUnset {
+        ~TUnset() { QDesktopServices::unsetUrlHandler(QStringLiteral("http")); }
+    } unset;
+
+    bool stored = false;
+    AddAccount(browser, stored);
+    ASSERT_TRUE(stored) << MessagesShown().join(u'|').toStdString();
+    const int32_t account =
+        StoreScalar(QStringLiteral("select CVKDMBA_ID from JEB_VKD_MICRO_BLOG_ACCOUNT where "
+                                   "CVKDMBA_NAME = 'Friends Stream'"))
+            .toInt();
+    ASSERT_GT(account, 0);
+
+    // Di Zira, the account's Connections.
+    (void)SendMessage(KibMainMessageWindow(), WM_KIB_MAIN_MICROBLOG_ALERT_SHOW, WPARAM(account),
+                      kMicroBlogConnectionsListType);
+    TKibFriendViews* views = nullptr;
+    ASSERT_TRUE(WaitFor(
+        [&] {
+            for (TKibFriendViews* v : TKibFriendViews::All())
+                if (v->Account() == account && v->Connections()->isVisible())
+                    views = v;
+            return views != nullptr;
+        },
+        std::chrono::seconds(20)));
+    TfrmMicroblogConnections& connections = *views->Connections();
+    TframMicroblogFriendCard& following = *connections.Cards(1);
+    TframMicroblogFriendCard& followers = *connections.Cards(2);
+    EXPECT_EQ(connections.Panel(1)->FooterText(), QStringLiteral("20 (45) Show More"));
+    EXPECT_EQ(followers.RowCount(), 12);
+    Shot(QStringLiteral("friends-1-connections"));
+    connections.Panel(1)->FooterClick();
+    EXPECT_EQ(connections.Panel(1)->FooterText(), QStringLiteral("40 (45) Show More"));
+    const int hostile = RowOf(following, QStringLiteral("f07"));
+    ASSERT_GE(hostile, 0);
+    EXPECT_TRUE(following.LinkOf(hostile).isEmpty()) << "the hostile address stays text";
+    Shot(QStringLiteral("friends-2-show-more"));
+
+    // Follow the follower kiri from its card.
+    ClearMessages();
+    PressCardButton(followers, RowOf(followers, QStringLiteral("kiri")), 3);
+    // The list is read again: kiri sorts after the first page.
+    ASSERT_TRUE(WaitFor(
+        [&] { return connections.Panel(1)->FooterText() == QLatin1String("20 (46) Show More"); },
+        std::chrono::seconds(60)))
+        << connections.Panel(1)->FooterText().toStdString() << " "
+        << MessagesShown().join(u'|').toStdString();
+    views->LoadFriends(1, false, -1);
+    EXPECT_GE(RowOf(following, QStringLiteral("kiri")), 0);
+    EXPECT_TRUE(MessagesShown().contains(
+        QStringLiteral("\"kiri\" has been successfully added to your list.")))
+        << MessagesShown().join(u'|').toStdString();
+    Shot(QStringLiteral("friends-3-followed"));
+
+    // Stop following f03.
+    ASSERT_GE(RowOf(following, QStringLiteral("f03")), 0);
+    PressCardButton(following, RowOf(following, QStringLiteral("f03")), 3);
+    ASSERT_TRUE(WaitFor([&] { return RowOf(following, QStringLiteral("f03")) < 0; },
+                        std::chrono::seconds(60)))
+        << MessagesShown().join(u'|').toStdString();
+    Shot(QStringLiteral("friends-4-unfollowed"));
+
+    // "Add New Following" by name; an error the program shows is read and
+    // closed, and fails the journey.
+    QString errorShown;
+    TModalAnswer errors(Named(QStringLiteral("frmKibWizardAlertDetails")), [&](QWidget& e) {
+        for (QWidget* child : e.findChildren<QWidget*>()) {
+            const QVariant text = child->property("plainText").isValid()
+                                      ? child->property("plainText")
+                                      : child->property("text");
+            if (text.isValid())
+                errorShown += text.toString() + u' ';
+        }
+        e.close();
+    });
+    TModalAnswer byName(Named(QStringLiteral("frmKibWizardAddFriend")), [&](QWidget& w) {
+        auto& wizard = static_cast<TfrmKibWizardAddFriend&>(w);
+        Type(wizard.edtUsername(), QStringLiteral("newbie"));
+        Shot(QStringLiteral("friends-5-follow-by-name"), &wizard);
+        wizard.acNext()->trigger();
+    });
+    QTimer::singleShot(0, [views] { views->AddNewFollowing(); });
+    ASSERT_TRUE(WaitFor([&] { return byName.Answered(); }, std::chrono::seconds(60)));
+    EXPECT_TRUE(WaitFor(
+        [&] {
+            return MessagesShown().contains(
+                       QStringLiteral("\"newbie\" has been successfully added to your list.")) &&
+                   !FindWidget(QStringLiteral("frmKibWizardAddFriend"));
+        },
+        std::chrono::seconds(60)))
+        << errorShown.toStdString() << " " << MessagesShown().join(u'|').toStdString();
+    if (auto* w = FindWidget(QStringLiteral("frmKibWizardAddFriend")))
+        static_cast<QDialog*>(w)->reject();
+    EXPECT_EQ(Requests(fake, "/friendships/create/"), 2);
+    EXPECT_EQ(Requests(fake, "/friendships/destroy/"), 1);
+}
+
+}  // namespace
+
+#include "FriendsJourneysTest.moc"
