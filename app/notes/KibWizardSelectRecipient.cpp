@@ -4,6 +4,7 @@
 #include "KibFrameMicroblogFriendCard.h"
 #include "KibLibDlg.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -113,6 +114,7 @@ TfrmKibWizardSelectRecipient::TfrmKibWizardSelectRecipient(QWidget* owner) : Tfr
     setObjectName(QStringLiteral("frmKibWizardSelectRecipient"));
     setWindowTitle(QStringLiteral("Send To"));
     SetTabsVisible(false);
+    connect(acCancel(), &QAction::triggered, this, [this] { CancelWizard(); });
 
     accountPage_ = cxtsMain();
     auto* accountLayout = new QVBoxLayout(accountPage_);

@@ -169,6 +169,10 @@ TfrmKibWizardInsertAlbumPicture::TfrmKibWizardInsertAlbumPicture(QWidget* parent
         images->AssignPng32ToImage(104, imgNewPost());
     TdmPhotoAlbum::DefinePhotoFields(*photos_);
     BuildPages();
+    connect(acCancel(), &QAction::triggered, this, [this] {
+        StopDownload();
+        CancelWizard();
+    });
     try {
         GetPhotoEditorTaskPreview(preview_);
     } catch (const std::exception& e) {

@@ -381,6 +381,19 @@ TEST_F(NoteEditor, EmptyTextIsRefusedAndAnEmptyNewNoteClosesSilently) {
     EXPECT_TRUE(shown_.isEmpty());
 }
 
+// Cancel leaves "Send To" without targets.
+TEST_F(NoteEditor, CancelLeavesTheWizardWithoutTargets) {
+    TfrmKibWizardSelectRecipient wizard(nullptr);
+    wizard.SetFreeOnClose(false);
+    TTickedAccounts::Ticked = {{61, NoDateTime}};
+    QTimer::singleShot(0, &wizard, [&] { wizard.acCancel()->trigger(); });
+    TKibSelectedRecipientInfo targets;
+    int32_t minutes = -1;
+    EXPECT_FALSE(wizard.SelectAccounts(true, targets, minutes, true));
+    EXPECT_FALSE(wizard.isVisible());
+    EXPECT_TRUE(targets.DisplayText.isEmpty());
+}
+
 // No account ticked: the wizard says so and stays; the interval keeps to
 // its range.
 TEST_F(NoteEditor, TheWizardRefusesNoTickedAccountAndClampsTheInterval) {

@@ -152,6 +152,16 @@ TEST_F(InsertPhoto, FromFileNeverShowsTheWizardAndKeepsPathsWithSpacesAndCommas)
     EXPECT_FALSE(again.Execute(1, selection));
 }
 
+// Cancel ends the window on every page (it did nothing once).
+TEST_F(InsertPhoto, CancelEndsTheWindow) {
+    for (const uint8_t mode : {uint8_t{0}, uint8_t{2}, uint8_t{5}}) {
+        TfrmKibWizardInsertAlbumPicture wizard;
+        wizard.Prepare(mode);
+        wizard.acCancel()->trigger();
+        EXPECT_EQ(wizard.ModalResult(), mrCancel) << int(mode);
+    }
+}
+
 // Started from a tag: Back stays off; the root lists the tags, a tag its
 // photos; the chosen cards' ids come back as kind 0.
 TEST_F(InsertPhoto, FromAPhotoTagTheChosenCardsComeBackAsIds) {
