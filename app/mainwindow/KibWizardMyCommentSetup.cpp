@@ -4,6 +4,7 @@
 #include "KibLibDlg.h"
 #include "MessageWindow.h"
 
+#include <QAction>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -68,6 +69,7 @@ QLabel* Caption(const QString& text) {
 TfrmKibWizardMyCommentSetup::TfrmKibWizardMyCommentSetup(QWidget* parent) : TfrmJovWizard(parent) {
     setObjectName(QStringLiteral("frmKibWizardMyCommentSetup"));
     setWindowTitle(QStringLiteral("My Comment"));
+    connect(acCancel(), &QAction::triggered, this, [this] { CancelWizard(); });
     resize(500, 380);
     window_ = std::make_unique<TMessageWindow>(
         [this](UINT msg, WPARAM w, LPARAM l) { return WndProc(msg, w, l); });

@@ -6,6 +6,7 @@
 #include "KibFrameSelectBlogListTree.h"
 #include "KibLibDlg.h"
 
+#include <QAction>
 #include <QComboBox>
 #include <QFormLayout>
 #include <QLabel>
@@ -32,6 +33,7 @@ TfrmKibWizardWPPageProperties::TfrmKibWizardWPPageProperties(QWidget* parent)
     : TfrmJovWizard(parent), templates_(std::make_unique<TdmBlogListPageTemplate>()) {
     setObjectName(QStringLiteral("frmKibWizardWPPageProperties"));
     setWindowTitle(QStringLiteral("Page Properties"));
+    connect(acCancel(), &QAction::triggered, this, [this] { CancelWizard(); });
     resize(520, 440);
 
     blogTree_ = new TframSelectBlogListTree(cxtsMain());

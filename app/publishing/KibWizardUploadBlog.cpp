@@ -52,6 +52,7 @@ void TfrmKibWizardUploadBlog::SetStorageSetup(TStorageSetup setup) {
 TfrmKibWizardUploadBlog::TfrmKibWizardUploadBlog(QWidget* parent) : TfrmJovWizard(parent) {
     setObjectName(QStringLiteral("frmKibWizardUploadBlog"));
     setWindowTitle(QStringLiteral("Share To Web Diary"));
+    connect(acCancel(), &QAction::triggered, this, [this] { CancelWizard(); });
     QWidget* page = cxtsMain();
     auto* grid = new QGridLayout(page);
     tree_ = new TframSelectBlogListTree(page, 0);

@@ -5,6 +5,7 @@
 #include "KibLibDlg.h"
 #include "KibSystemService.h"
 
+#include <QAction>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QLabel>
@@ -23,6 +24,7 @@ TfrmKibWizardInsertVideo::TfrmKibWizardInsertVideo(QWidget* parent) : TfrmJovWiz
     setObjectName(QStringLiteral("frmKibWizardInsertVideo"));
     SetFreeOnClose(false);  // the caller owns it
     setWindowTitle(QStringLiteral("Insert Video"));
+    connect(acCancel(), &QAction::triggered, this, [this] { CancelWizard(); });
     if (const TdmImages* images = dmImages())
         images->AssignPng32ToImage(89, imgNewPost());
     SetPageTitle(QStringLiteral("Insert Video"),
