@@ -161,13 +161,19 @@ void TdmArticleManagerUtils::OpenInBrowser(const TKibArticleTitleInfoArray& Titl
                                            const QString& Text) {
     if (Titles.isEmpty())
         return;
+    const int32_t focus = FocusId;
     TKibArticleTitleInfoArray shown;
     for (const TKibArticleTitleInfoRec& title : Titles) {
         if (ArticleFormat(title.Id) == 0) {
             shown.append(title);
             continue;
         }
-        // HTML articles open in their editor, not in the browser.
+        // HTML articles open in their editor, not in the browser. With a
+        // focus the other titles are only the browser's neighbours (a
+        // double click passes the whole list): an HTML one among them is
+        // left out, not opened.
+        if (focus != 0 && title.Id != focus)
+            continue;
         if (CanOpenEditors())
             OpenArticle(title.Id);
         if (title.Id == FocusId)

@@ -346,7 +346,14 @@ void DoubleClickRow(QAbstractItemView* view, int row) {
             QTest::qWait(20);
             continue;
         }
+        // As for a user, the first click is handled before the second comes:
+        // the list's record follows its current row through the event loop.
         QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, at);
+        QApplication::processEvents();
+        if (view->currentIndex().row() != now) {
+            QTest::qWait(20);
+            continue;
+        }
         QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, at);
         QApplication::processEvents();
         return;

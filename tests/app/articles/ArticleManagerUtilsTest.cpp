@@ -138,6 +138,16 @@ TEST_F(ManagerUtils, HtmlArticlesOpenInEditorsAndTheBrowserShowsTheRest) {
     EXPECT_EQ(Browsers().first()->StatusText(), "Total: 2");
 }
 
+// A rich-text focus among HTML neighbours (a double click passes the whole
+// list): the neighbours are neither opened nor listed.
+TEST_F(ManagerUtils, AFocusedRichTextArticleOpensNoHtmlNeighbour) {
+    dmArticleManagerUtils()->OpenInBrowser({{2, "Bravo"}, {4, "Delta"}, {5, "Echo"}}, 4, QString());
+    EXPECT_TRUE(editors.empty());
+    ASSERT_EQ(Browsers().size(), 1);
+    EXPECT_TRUE(Browsers().first()->windowTitle().startsWith("Delta - "));
+    EXPECT_EQ(Browsers().first()->StatusText(), "Total: 2");
+}
+
 // The task shows its views in the browser's panels, each tagged with the
 // view mode it serves; none lands in a window of its own. The list's dates
 // read as dates.
