@@ -18,18 +18,6 @@
 
 namespace {
 
-TKibMicroblogAccountInfoRec AccountInfo(const TVeyMicroBlogAccountRec& a) {
-    TKibMicroblogAccountInfoRec info;
-    info.AccountId = a.AccountId;
-    info.UserName = {a.AccountUserId, a.Username, a.DisplayName};
-    info.Password = a.Password;
-    info.Token = a.Token;
-    info.TokenSecret = a.TokenSecret;
-    info.AppKey = a.AppKey;
-    info.PrivateKey = a.PrivateKey;
-    return info;
-}
-
 TKibMicroblogAccountInfoRec AccountInfo(const TVeyFollowFriendInfoRec& r) {
     TKibMicroblogAccountInfoRec info;
     info.AccountId = r.AccountId;
@@ -90,16 +78,19 @@ public:
                        KibFriendEvent::FriendShipComplete, r.AccountId);
     }
     int32_t BackupFriendGroup(const TVeyMicroBlogAccountRec& a) override {
-        return Started(manager_.BackupMicroBlogFriends(HostOf(a.AccountId), AccountInfo(a), 0),
-                       KibFriendEvent::UserGroupComplete, a.AccountId);
+        return Started(
+            manager_.BackupMicroBlogFriends(HostOf(a.AccountId), MicroBlogCredentialsOf(a), 0),
+            KibFriendEvent::UserGroupComplete, a.AccountId);
     }
     int32_t BackupProfileGroup(const TVeyMicroBlogAccountRec& a) override {
-        return Started(manager_.BackupMicroBlogOwnProfile(HostOf(a.AccountId), AccountInfo(a)),
-                       KibFriendEvent::UserGroupComplete, a.AccountId);
+        return Started(
+            manager_.BackupMicroBlogOwnProfile(HostOf(a.AccountId), MicroBlogCredentialsOf(a)),
+            KibFriendEvent::UserGroupComplete, a.AccountId);
     }
     int32_t BackupFollowerGroup(const TVeyMicroBlogAccountRec& a) override {
-        return Started(manager_.BackupMicroBlogFollowers(HostOf(a.AccountId), AccountInfo(a), 0),
-                       KibFriendEvent::UserGroupComplete, a.AccountId);
+        return Started(
+            manager_.BackupMicroBlogFollowers(HostOf(a.AccountId), MicroBlogCredentialsOf(a), 0),
+            KibFriendEvent::UserGroupComplete, a.AccountId);
     }
     void CancelMicroBlogTask(int32_t taskId) override {
         const auto it = pending_.constFind(taskId);

@@ -694,8 +694,8 @@ public:
     // AsText goes with each job; with NoAlert a job ends without its alert
     // and without messages 3451 and 3452. Raises what the job list raises.
     QList<int32_t> PublishMicroBlogStatuses(
-        const QList<TVeyRoTaskPublisMicroBlogStatusRec>& statuses, int32_t interval,
-        uint8_t asText, uint8_t noAlert);
+        const QList<TVeyRoTaskPublisMicroBlogStatusRec>& statuses, int32_t interval, uint8_t asText,
+        uint8_t noAlert);
 
     // The import of a finished status backup into the notes store, on the
     // micro-blog thread; imports never overlap. Its result always reaches
@@ -961,3 +961,6 @@ void BindGraphicsHooks(TdmRoTaskManager& module);
 // The program-wide module, reached through the application core.
 [[nodiscard]] TdmRoTaskManager* dmRoTaskManager();
 void SetdmRoTaskManager(std::unique_ptr<TdmRoTaskManager> module);
+
+// The stored account's credentials as the micro-blog manager takes them.
+[[nodiscard]] TKibMicroblogAccountInfoRec MicroBlogCredentialsOf(const TVeyMicroBlogAccountRec& a);

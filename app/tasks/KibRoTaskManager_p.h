@@ -95,9 +95,6 @@ struct TdmRoTaskManager::TState {
 // to stays valid.
 void RaiseOnUiThread(const TdmRoTaskManager& m, const std::function<void()>& work);
 
-// The stored account's credentials as the micro-blog manager takes them.
-[[nodiscard]] TKibMicroblogAccountInfoRec MicroBlogCredentialsOf(const TVeyMicroBlogAccountRec& a);
-
 // The callbacks registered with the blog manager, each by name.
 void RegisterBlogManagerCallbacks(IVeyBlogManager& manager,
                                   const std::shared_ptr<TKibRoTaskGate>& gate);
