@@ -365,13 +365,14 @@ constexpr TListActionDef kListActionDefs[TJovMicroBlogListViewController::kListA
     {"dxbbRefreshMicroblogTaskList", "Refresh"},
 };
 
-bool IsFriendTag(int tag) {
-    return tag == 7 || tag == 8 || (tag >= 10 && tag <= 16);
-}
-
 TJovMicroBlogListViewController::TAccountWizard& AccountWizard() {
     static TJovMicroBlogListViewController::TAccountWizard wizard;
     return wizard;
+}
+
+TJovMicroBlogListViewController::TFriendCommands& FriendCommands() {
+    static TJovMicroBlogListViewController::TFriendCommands commands;
+    return commands;
 }
 
 }  // namespace
@@ -482,8 +483,18 @@ void TJovMicroBlogListViewController::ExecuteAction(int tag) {
             break;
         default:
             // The friends' and followers' commands belong to their views.
+            if (IsFriendCommand(tag) && FriendCommands().Run)
+                FriendCommands().Run(tag, *this);
             break;
     }
+}
+
+void TJovMicroBlogListViewController::SetFriendCommands(TFriendCommands commands) {
+    FriendCommands() = std::move(commands);
+}
+
+bool TJovMicroBlogListViewController::IsFriendCommand(int tag) {
+    return tag == 2 || tag == 7 || tag == 8 || (tag >= 10 && tag <= 16);
 }
 
 void TJovMicroBlogListViewController::UpdateActions() {
@@ -507,8 +518,6 @@ void TJovMicroBlogListViewController::UpdateActions() {
         bool enabled = true;
         if (tag == 1 || tag == 3 || tag == 4 || tag == 5)
             enabled = account;
-        else if (tag == 2)
-            enabled = false;
         else if (tag == 0)
             enabled = static_cast<bool>(AccountWizard());
         else if (tag == 9)
@@ -519,10 +528,9 @@ void TJovMicroBlogListViewController::UpdateActions() {
             enabled = outbox && list->TaskList()->SelectedCount() > 0;
         else if (tag == 20)
             enabled = outbox;
-        else if (IsFriendTag(tag))
-            // They act on the friends' and followers' lists, which are not
-            // shown yet.
-            enabled = false;
+        else if (IsFriendCommand(tag))
+            enabled = FriendCommands().Enabled && FriendCommands().Run &&
+                      FriendCommands().Enabled(tag, *this);
         if (tag == 1)
             enabled = enabled && static_cast<bool>(AccountWizard());
         action->setEnabled(enabled);

@@ -143,6 +143,15 @@ public:
     using TAccountWizard = std::function<void(int mode, int32_t accountId)>;
     static void SetAccountWizard(TAccountWizard wizard);
 
+    // The friends' and followers' commands (Tags 2, 7, 8, 10 to 16), set by
+    // their views. Unset, those commands stay off.
+    struct TFriendCommands {
+        std::function<bool(int tag, TJovMicroBlogListViewController& view)> Enabled;
+        std::function<void(int tag, TJovMicroBlogListViewController& view)> Run;
+    };
+    static void SetFriendCommands(TFriendCommands commands);
+    [[nodiscard]] static bool IsFriendCommand(int tag);
+
     // The message focused in the list; NoteId 0 when none is.
     std::function<void(const TJovNoteInfoRec& note)> OnMessageSelected;
     // A list was shown in the data pane.

@@ -793,6 +793,8 @@ public:
     [[nodiscard]] IKibOnlineStorageTasks* OnlineStorageTasks();
     [[nodiscard]] IKibPhotoUploadTasks* PhotoUploadTasks();
     [[nodiscard]] IKibOnlineStorageTasks* OnlineStorageTasksIfMade() const;
+    // The photo manager library's interface; nil without the library.
+    [[nodiscard]] IPtr<IVeyPhotoManagerIntf> PhotoManager() const;
 
     // A post import of blogs: the blog manager's task id, 0 without one.
     // The last order stays with the module.

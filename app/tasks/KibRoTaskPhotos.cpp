@@ -102,6 +102,10 @@ IPtr<IVeyPhotoManagerIntf> TdmRoTaskManager::Photos() const {
     return photos;
 }
 
+IPtr<IVeyPhotoManagerIntf> TdmRoTaskManager::PhotoManager() const {
+    return Photos();
+}
+
 QString TdmRoTaskManager::AddWebAlbum(int32_t accountId) {
     return AddAlbum(
         {accountId, QStringLiteral("Pennolo"), QStringLiteral("Pennolo's album for Blogger")});

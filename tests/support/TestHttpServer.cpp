@@ -239,6 +239,20 @@ TTestSilentServer::~TTestSilentServer() {
 }
 
 int UnusedLoopbackPort() {
+    // The port stays bound, never listening, for the process's life: connections are refused
+    // and no test running beside this one can take it for a server of its own.
+    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t size = sizeof address;
+    if (fd < 0 || ::bind(fd, reinterpret_cast<sockaddr*>(&address), size) != 0 ||
+        ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &size) != 0)
+        throw std::runtime_error("loopback port failed");
+    return ntohs(address.sin_port);
+}
+
+int FreeLoopbackPort() {
     int port = 0;
     ::close(ListenOnLoopback(port));
     return port;

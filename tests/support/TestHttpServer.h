@@ -147,8 +147,12 @@ private:
     std::thread acceptor_;
 };
 
-// A port on 127.0.0.1 that nothing listens on (connections are refused).
+// A port on 127.0.0.1 that nothing listens on (connections are refused); it stays taken
+// until the process ends.
 [[nodiscard]] int UnusedLoopbackPort();
+
+// A port on 127.0.0.1 that was free a moment ago, for a server started as another process.
+[[nodiscard]] int FreeLoopbackPort();
 
 // A SOCKS 4, 4a and 5 proxy (CONNECT only, no authentication); it counts the
 // connections it relayed per protocol version ("4", "4a", "5").

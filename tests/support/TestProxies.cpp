@@ -252,7 +252,7 @@ TTestTinyProxy::TTestTinyProxy() {
     if (!::mkdtemp(pattern.data()))
         return;
     folder_ = pattern;
-    const int port = UnusedLoopbackPort();
+    const int port = FreeLoopbackPort();
     const std::string config = folder_ + "/tinyproxy.conf";
     {
         std::ofstream out(config);
