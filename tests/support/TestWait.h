@@ -15,16 +15,26 @@ inline constexpr std::chrono::milliseconds kTestWaitLimit{180000};
 template <class Pred>
 bool WaitUntil(Pred pred, std::chrono::milliseconds limit = kTestWaitLimit) {
     const QDeadlineTimer deadline(limit);
-    while (!pred() && !deadline.hasExpired())
+    for (;;) {
+        // What was seen is the answer: asked again, a state that holds only
+        // for a moment would turn a success into a failure.
+        if (pred())
+            return true;
+        if (deadline.hasExpired())
+            return false;
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    return pred();
+    }
 }
 
 // The same on the thread that runs the event loop, which keeps handling events.
 template <class Pred>
 bool ProcessEventsUntil(Pred pred, std::chrono::milliseconds limit = kTestWaitLimit) {
     const QDeadlineTimer deadline(limit);
-    while (!pred() && !deadline.hasExpired())
+    for (;;) {
+        if (pred())
+            return true;
+        if (deadline.hasExpired())
+            return false;
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    return pred();
+    }
 }
