@@ -158,12 +158,14 @@ protected:
         QList<int> loaded;
         QList<QPair<int, int>> printed;  // article, first page
         int current = 0;
+        std::atomic<int> loadsBegun{0};
     };
 
     TKibThreadPrint::TPrinter Printer(TLog& log, std::atomic<bool>& hold,
                                       QHash<int, int> pagesOf = {}, int failing = 0) {
         TKibThreadPrint::TPrinter printer;
         printer.Load = [&log, &hold](int32_t id) {
+            ++log.loadsBegun;
             while (hold)
                 std::this_thread::sleep_for(std::chrono::milliseconds(1));
             QMutexLocker lock(&log.lock);
@@ -245,7 +247,8 @@ TEST_F(PrintThreadTest, DestroyWhilePrintingEndsAfterTheCurrentArticle) {
     auto thread = std::make_unique<TKibThreadPrint>();
     thread->SetPrinter(Printer(log, hold));
     thread->AddBatch(Articles({1, 2, 3}), {});
-    ASSERT_TRUE(WaitUntil([&] { return thread->Busy(); }));
+    // Busy comes before the first article is taken from the queue.
+    ASSERT_TRUE(WaitUntil([&] { return log.loadsBegun.load() == 1; }));
     std::thread release([&hold] {
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
         hold = false;

@@ -2,6 +2,7 @@
 #include "KibLibraryLoader.h"
 #include "KibRoTaskManager.h"
 #include "NoLibraryBinders.h"
+#include "TestHttpServer.h"
 #include "TestProgramState.h"
 #include "TestWait.h"
 #include "program_state/TestWidgetApp.h"
@@ -9,7 +10,6 @@
 #include <gtest/gtest.h>
 
 #include <QProcess>
-#include <QTcpServer>
 
 namespace {
 
@@ -84,11 +84,7 @@ TEST_F(FTPTestConnectionTest, ConnectsLogsInOrSaysWhyNot) {
     EXPECT_EQ(Test(port_, QStringLiteral("secret")), 0);
     EXPECT_EQ(Test(port_, QStringLiteral("wrong")), 2);
     EXPECT_FALSE(message_.contains(QStringLiteral("wrong")));
-    // A port that nobody listens on.
-    QTcpServer closed;
-    ASSERT_TRUE(closed.listen(QHostAddress::LocalHost));
-    const int32_t refused = closed.serverPort();
-    closed.close();
+    const int32_t refused = UnusedLoopbackPort();
     EXPECT_EQ(Test(refused, QStringLiteral("secret")), 4);
     EXPECT_FALSE(module_->CancelFTPTask());
 }

@@ -1,13 +1,13 @@
 #include "FtpPeer.h"
 #include "JebFTPClient.h"
 #include "JebFTPWorkIntf.h"
+#include "TestHttpServer.h"
 
 #include <gtest/gtest.h>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
-#include <QTcpServer>
 #include <QTemporaryDir>
 #include <condition_variable>
 #include <mutex>
@@ -74,11 +74,7 @@ TEST(FtpPathTest, ParentPath) {
 }
 
 TEST_F(FtpClientTest, FailuresAreToldApart) {
-    // A port that nothing listens on: taken, then freed.
-    QTcpServer probe;
-    ASSERT_TRUE(probe.listen(QHostAddress::LocalHost));
-    const int closedPort = probe.serverPort();
-    probe.close();
+    const int closedPort = UnusedLoopbackPort();
 
     QStringList names;
     TJebFTPClient wrongPassword(Account(peer_->Port(), QStringLiteral("wrong")));

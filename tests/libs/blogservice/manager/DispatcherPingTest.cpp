@@ -138,11 +138,7 @@ TEST_F(DispatcherPingTest, AWeblogPingReportsEachServerThenTheRequest) {
         QJsonObject{{QStringLiteral("answers"),
                      QJsonObject{{QStringLiteral("weblogUpdates.ping"), QJsonArray{thanks}}}}});
     ASSERT_GT(peer.Port(), 0);
-    int refusing = 0;
-    {
-        TTestHttpServer closed;  // its port refuses once it is gone
-        refusing = closed.Port();
-    }
+    const int refusing = UnusedLoopbackPort();
     manager->BlogInfo().SetRuleFactory([&] {
         return IPtr<IVeyBlogRule>(
             MakeInterfaced<TPingServerRule>(QHash<int32_t, int>{{1, peer.Port()}, {2, refusing}}));

@@ -6,12 +6,12 @@
 #include "KibLibraryLoader.h"
 #include "KibRoTaskError.h"
 #include "LannixTestStore.h"
+#include "TestHttpServer.h"
 #include "TestProgramState.h"
 #include "TestWait.h"
 #include "TestWidgetApp.h"
 
 #include <gtest/gtest.h>
-#include <QTcpServer>
 
 namespace {
 
@@ -131,10 +131,7 @@ TEST_F(OnlineStoragePeerTest, ListsOpensAndGoesUp) {
 }
 
 TEST_F(OnlineStoragePeerTest, FailedListingsGiveTheirKind) {
-    QTcpServer probe;
-    ASSERT_TRUE(probe.listen(QHostAddress::LocalHost));
-    const int closedPort = probe.serverPort();
-    probe.close();
+    const int closedPort = UnusedLoopbackPort();
     struct TCase {
         const char* Name;
         const char* Password;

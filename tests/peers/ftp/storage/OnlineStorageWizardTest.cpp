@@ -7,6 +7,7 @@
 #include "KibWizardOnlineStorage.h"
 #include "LannixOnlineStorageIntf.h"
 #include "LannixTestStore.h"
+#include "TestHttpServer.h"
 #include "TestProgramState.h"
 #include "TestWait.h"
 #include "TestWidgetApp.h"
@@ -19,7 +20,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
-#include <QTcpServer>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
 
@@ -82,10 +82,7 @@ protected:
 };
 
 TEST_F(OnlineStorageWizardTest, SetsUpAnFTPAccountAgainstTheServer) {
-    QTcpServer probe;
-    ASSERT_TRUE(probe.listen(QHostAddress::LocalHost));
-    const int closedPort = probe.serverPort();
-    probe.close();
+    const int closedPort = UnusedLoopbackPort();
 
     TfrmKibWizardOnlineStorage wizard;
     wizard.StartExecute();

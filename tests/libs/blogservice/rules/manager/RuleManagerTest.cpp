@@ -139,11 +139,7 @@ TEST_F(TDiscovery, PagesWithoutRSDAndDeadServersCompleteAsSuch) {
     server_.On("GET", "/plain/", TTestReply::Of(200, "<html><head></head></html>", "text/html"));
     EXPECT_EQ(Discover(QString::fromStdString(server_.Url("/plain/"))).Result, 2);
 
-    int port = 0;
-    {
-        TTestHttpServer closed;
-        port = closed.Port();
-    }
+    const int port = UnusedLoopbackPort();
     manager_->VerifyRSD(QStringLiteral("http://127.0.0.1:%1/").arg(port));
     EXPECT_TRUE(
         WaitUntil([&] { return events_.Read([&] { return events_.RSDUnreachable; }) == 1; }));
@@ -486,11 +482,7 @@ TEST(TBlogAPITester, CancelledTestStopsAndDeletesItsDraft) {
 }
 
 TEST(TBlogAPITester, ClosedPortIsServerUnreachableAndNoFinish) {
-    int port = 0;
-    {
-        TTestHttpServer closed;
-        port = closed.Port();
-    }
+    const int port = UnusedLoopbackPort();
     TTesterRun run;
     run.Run(EndPointHost(port, "/xmlrpc.php"), -2);
     EXPECT_EQ(run.Unreachable, 1);
