@@ -14,6 +14,7 @@
 #include "KibDataNoteTag.h"
 #include "KibDataTavrickDB.h"
 #include "KibFormMain.h"
+#include "KibFrameMicroBlogList.h"
 #include "KibFrameMicroblogFriendCard.h"
 #include "KibFrameNoteList.h"
 #include "KibFrameNoteTag.h"
@@ -450,7 +451,7 @@ TEST_F(NoteModuleJourney, ANoteIsInsertedIntoAnArticleFromItsTag) {
     bool chosen = false;
     TModalAnswer insert(Named(QStringLiteral("frmKibWizardInsertNote")), [&](QWidget& w) {
         auto& wizard = static_cast<TfrmKibWizardInsertNote&>(w);
-        EXPECT_FALSE(wizard.MicroBlogButton()->isEnabled());
+        EXPECT_TRUE(wizard.MicroBlogButton()->isEnabled());
         TframNoteTag* tags = nullptr;
         for (QWidget* child : w.findChildren<QWidget*>())
             if (auto* frame = dynamic_cast<TframNoteTag*>(child))
@@ -496,6 +497,114 @@ TEST_F(NoteModuleJourney, ANoteIsInsertedIntoAnArticleFromItsTag) {
         << Body(*window)->toPlainText().toStdString();
     EXPECT_TRUE(Body(*window)->toPlainText().startsWith(QStringLiteral("From my notes:")));
     Shot(QStringLiteral("notes-11-inserted"), window);
+}
+
+// A note published to an account is found again under that account's
+// Latest in the insert window's micro-blog lists: the message chosen there
+// goes into the article's body.
+TEST_F(NoteModuleJourney, APublishedNoteIsInsertedIntoAnArticleFromItsAccountsLatest) {
+    TFakeMicroBlogService fake(Script());
+    ASSERT_NE(fake.Port(), 0) << "the loopback micro-blog service did not start";
+    ASSERT_TRUE(PointQuissetAt(fake));
+    ASSERT_TRUE(dmMicroBlogAccount());
+    // An account of its own: the service numbers its statuses alike on every
+    // run, and the other journeys' accounts keep theirs.
+    const int32_t account = StoreTwitterAccount(QStringLiteral("Insert Twitter"));
+    ASSERT_GT(account, 0);
+
+    ASSERT_TRUE(ShowRibbonTab(QStringLiteral("My Microblog")));
+    Window()->Action(QStringLiteral("dxblbNewNote"))->trigger();
+    TfrmKibNoteEditor* editor = OpenEditor();
+    ASSERT_NE(editor, nullptr);
+    const QString text = QStringLiteral("Oolong & <u>jasmine</u> tonight 乌龙茶");
+    TypeInto(editor->cxmmContent(), text);
+    editor->Item("acSave")->trigger();
+    const int32_t noteId = editor->Note().NoteId;
+    ASSERT_GT(noteId, 0) << MessagesShown().join(u'|').toStdString();
+    TModalAnswer sendTo(Named(QStringLiteral("frmKibWizardSelectRecipient")), [&](QWidget& w) {
+        auto& wizard = static_cast<TfrmKibWizardSelectRecipient&>(w);
+        wizard.AccountList()->SelectAccounts({{account, NoDateTime}});
+        wizard.acNext()->trigger();
+    });
+    editor->Item("acPublish")->trigger();
+    ASSERT_TRUE(WaitFor([&] { return sendTo.Answered(); }, std::chrono::seconds(20)));
+    ASSERT_TRUE(WaitFor([&] { return !editor->Publishing(); }, std::chrono::seconds(60)))
+        << MessagesShown().join(u'|').toStdString();
+    ASSERT_EQ(editor->FailedTargets(), 0) << MessagesShown().join(u'|').toStdString();
+    ASSERT_TRUE(WaitFor(
+        [&] {
+            return StoreScalar(QStringLiteral("select count(*) from JEB_VKD_MICRO_BLOG_POST "
+                                              "where CVKDMBP_CVKDN_ID = %1 and "
+                                              "CVKDMBP_CVKDMBA_ID = %2")
+                                   .arg(noteId)
+                                   .arg(account)) == QLatin1String("1");
+        },
+        std::chrono::seconds(20)))
+        << "the published status was not stored";
+    const QList<QUrlQuery> updates = Posted(fake, "/1/statuses/update.xml");
+    ASSERT_EQ(updates.size(), 1);
+    EXPECT_EQ(FormValue(updates[0], "status"), text);
+    editor->CloseByProgram();
+
+    TfrmKibRichTextEditor* window =
+        WriteEntry(QStringLiteral("Evening tea"), QStringLiteral("As I posted:"));
+    ASSERT_NE(window, nullptr);
+    struct TClose {
+        ~TClose() { CloseEditors(); }
+    } close;
+    QAction* command = window->Action(QStringLiteral("acNote"));
+    ASSERT_NE(command, nullptr);
+
+    bool chosen = false;
+    TModalAnswer insert(Named(QStringLiteral("frmKibWizardInsertNote")), [&](QWidget& w) {
+        auto& wizard = static_cast<TfrmKibWizardInsertNote&>(w);
+        const auto give_up = [&](const char* why) {
+            ADD_FAILURE() << why;
+            static_cast<QDialog&>(w).reject();
+        };
+        if (!wizard.MicroBlogButton()->isEnabled())
+            return give_up("\"From Microblog\" is disabled");
+        // Back to the sources, "From Microblog", Next.
+        wizard.acBack()->trigger();
+        Click(wizard.MicroBlogButton());
+        Shot(QStringLiteral("notes-12-insert-source"), &w);
+        wizard.acNext()->trigger();
+        EXPECT_EQ(wizard.Source(), TfrmKibWizardInsertNote::FromMicroBlog);
+        TframMicroBlogList* lists = nullptr;
+        for (QWidget* child : w.findChildren<QWidget*>())
+            if (auto* frame = dynamic_cast<TframMicroBlogList*>(child))
+                lists = frame;
+        if (!lists)
+            return give_up("the insert window has no micro-blog lists");
+        // The account row opens; its Latest lists the published message.
+        if (!lists->LocateKind(account, kMicroBlogAccountListType))
+            return give_up("the account is not listed");
+        EXPECT_EQ(wizard.acNext()->text(), QStringLiteral("&Open"));
+        if (!lists->LocateKind(account, kMicroBlogLatestListType))
+            return give_up("the account has no Latest");
+        EXPECT_TRUE(wizard.DropDown()->text().startsWith(QStringLiteral("Latest")))
+            << wizard.DropDown()->text().toStdString();
+        EXPECT_EQ(wizard.acNext()->text(), QStringLiteral("&Insert"));
+        auto* messages = Find<QTableView>(QStringLiteral("cxgdbtvInsertMessages"), &w);
+        const int row = messages ? FindRow(messages, text) : -1;
+        if (row < 0)
+            return give_up("the published message is not listed under Latest");
+        EXPECT_TRUE(messages->isVisible());
+        EXPECT_EQ(messages->model()->index(row, 1).data().toString(), QStringLiteral("Alice"));
+        SelectRow(messages, row);
+        EXPECT_TRUE(wizard.acNext()->isEnabled());
+        Shot(QStringLiteral("notes-13-insert-from-latest"), &w);
+        chosen = true;
+        wizard.acNext()->trigger();
+    });
+    command->trigger();
+    ASSERT_TRUE(WaitFor([&] { return insert.Answered(); }, std::chrono::seconds(20)));
+    ASSERT_TRUE(chosen);
+    ASSERT_TRUE(WaitFor([&] { return Body(*window)->toPlainText().contains(text); },
+                        std::chrono::seconds(10)))
+        << Body(*window)->toPlainText().toStdString();
+    EXPECT_TRUE(Body(*window)->toPlainText().startsWith(QStringLiteral("As I posted:")));
+    Shot(QStringLiteral("notes-14-inserted-from-latest"), window);
 }
 
 }  // namespace note_journey
