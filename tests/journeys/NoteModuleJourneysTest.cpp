@@ -20,6 +20,7 @@
 #include "KibFrameNoteTag.h"
 #include "KibFramePhotoReferee.h"
 #include "KibFrmNoteEditor.h"
+#include "KibLibDlg.h"
 #include "KibLibraryGetters.h"
 #include "KibRichTextEditor.h"
 #include "KibWizardInsertNote.h"
@@ -423,6 +424,72 @@ TEST_F(NoteModuleJourney, ANoteWithAPhotoIsPublishedThroughTheUpload) {
     ASSERT_TRUE(notes && notes->GetNote(noteId, stored));
     ASSERT_EQ(stored.first().Pictures.size(), 1);
     EXPECT_EQ(stored.first().Pictures.first().RefereeId, photo);
+}
+
+// A note over the service's 140 characters goes as a picture of its text
+// when the user says so: one upload whose status is the text's beginning
+// with "..." and whose picture is a PNG laid out from the whole text.
+TEST_F(NoteModuleJourney, ALongNoteIsPublishedAsAPictureOfItsText) {
+    TFakeMicroBlogService fake(Script());
+    ASSERT_NE(fake.Port(), 0) << "the loopback micro-blog service did not start";
+    ASSERT_TRUE(PointQuissetAt(fake));
+    ASSERT_TRUE(dmMicroBlogAccount());
+    const int32_t account = StoreTwitterAccount(QStringLiteral("Long Twitter"));
+    ASSERT_GT(account, 0);
+
+    ASSERT_TRUE(ShowRibbonTab(QStringLiteral("My Microblog")));
+    Window()->Action(QStringLiteral("dxblbNewNote"))->trigger();
+    TfrmKibNoteEditor* editor = OpenEditor();
+    ASSERT_NE(editor, nullptr);
+    QString text;
+    for (int i = 1; text.size() <= 150; ++i)
+        text += QStringLiteral("Cup %1 of 龙井 & <b>more</b>. ").arg(i);
+    text = text.trimmed();
+    editor->cxmmContent()->setPlainText(text);
+    EXPECT_TRUE(editor->CharacterCount()->text().endsWith(QStringLiteral("[Text to Image]")))
+        << editor->CharacterCount()->text().toStdString();
+    editor->Item("acSave")->trigger();
+    ASSERT_GT(editor->Note().NoteId, 0) << MessagesShown().join(u'|').toStdString();
+    Shot(QStringLiteral("notes-15-long-note"), editor);
+
+    SetMessageAnswers({{QStringLiteral("publish your message as an image"), IDYES}});
+    TModalAnswer sendTo(Named(QStringLiteral("frmKibWizardSelectRecipient")), [&](QWidget& w) {
+        auto& wizard = static_cast<TfrmKibWizardSelectRecipient&>(w);
+        wizard.AccountList()->SelectAccounts({{account, NoDateTime}});
+        wizard.acNext()->trigger();
+    });
+    editor->Item("acPublish")->trigger();
+    ASSERT_TRUE(WaitFor([&] { return sendTo.Answered(); }, std::chrono::seconds(20)));
+    ASSERT_TRUE(WaitFor([&] { return !editor->Publishing(); }, std::chrono::seconds(60)))
+        << MessagesShown().join(u'|').toStdString();
+    EXPECT_EQ(editor->FailedTargets(), 0) << MessagesShown().join(u'|').toStdString();
+    EXPECT_TRUE(MessagesShown().join(u'|').contains(
+        QStringLiteral("\"Long Twitter\" account only supports up to 140 characters.")));
+
+    const QString upload = QStringLiteral("/1/statuses/update_with_media.xml");
+    QList<QJsonObject> uploads;
+    for (const QJsonObject& r : fake.Requests())
+        if (r.value("path").toString() == upload)
+            uploads.append(r);
+    ASSERT_EQ(uploads.size(), 1) << "no upload of the text's picture";
+    EXPECT_EQ(uploads[0].value("oauth").toObject().value("oauthlib").toString(), "ok");
+    QString status;
+    QJsonObject media;
+    for (const QJsonValue& part : uploads[0].value("parts").toArray()) {
+        const QJsonObject p = part.toObject();
+        if (p.value("name").toString() == "status")
+            status = p.value("text").toString();
+        else if (!p.value("filename").toString().isEmpty())
+            media = p;
+    }
+    EXPECT_LE(status.size(), 140);
+    EXPECT_TRUE(status.endsWith(QStringLiteral("...")));
+    EXPECT_TRUE(text.startsWith(status.chopped(3))) << status.toStdString();
+    EXPECT_EQ(media.value("content_type").toString(), "image/png");
+    EXPECT_GT(media.value("size").toInt(), 1000);
+    EXPECT_TRUE(Posted(fake, "/1/statuses/update.xml").isEmpty());
+    Shot(QStringLiteral("notes-16-long-note-published"), editor);
+    SetMessageAnswers({});
 }
 
 // A stored note under a tag goes into an article through the editor's Note
