@@ -173,6 +173,9 @@ int32_t TframNoteTag::AddTag(const QString& name) {
             OnSelectionChanged(true);
         ExpandAll();
         FocusToTree();
+        // The added tag has the focus now: the tag view shows its notes.
+        if (!selectionMode_ && OnTagChanged)
+            OnTagChanged(GetFocusedTagName(), GetFocusedTagType());
     }
     return id;
 }

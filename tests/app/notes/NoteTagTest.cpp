@@ -199,4 +199,16 @@ TEST_F(NoteTagDrops, SelectedNotesDropOnceEachOnAnotherUserTagOnly) {
     EXPECT_TRUE(dropped.isEmpty());
 }
 
+// The tag view shows the tag it has just added, as it shows any it focuses.
+TEST_F(NoteTagDrops, AnAddedTagIsShownAtOnce) {
+    TframNoteTag frame(nullptr, false);
+    QStringList shown;
+    frame.OnTagChanged = [&](const QString& name, int) { shown.append(name); };
+    ASSERT_TRUE(frame.LocateTag(kNoteUserTagType, QStringLiteral("Home")));
+    shown.clear();
+    ASSERT_GT(frame.AddTag(QStringLiteral("Garden")), 0);
+    EXPECT_EQ(shown, QStringList{QStringLiteral("Garden")});
+    EXPECT_EQ(frame.GetFocusedTagName(), QStringLiteral("Garden"));
+}
+
 }  // namespace
