@@ -111,6 +111,17 @@ int32_t StoreTwitterAccount(const QString& name = QStringLiteral("My Twitter")) 
     return account.AccountId;
 }
 
+// The journeys below publish to every account "Send To" lists: an account
+// of another journey goes again when that journey ends.
+struct TForgetAccount {
+    int32_t Id = 0;
+    ~TForgetAccount() {
+        QString error;
+        if (Id > 0 && dmMicroBlogAccount())
+            (void)dmMicroBlogAccount()->DeleteAccount(Id, error);
+    }
+};
+
 // The form fields of the requests to a path, decoded.
 QList<QUrlQuery> Posted(const TFakeMicroBlogService& fake, const QString& path) {
     QList<QUrlQuery> bodies;
@@ -232,7 +243,8 @@ TEST_F(NoteModuleJourney, ANewUserWritesANoteAndPublishesItToTwitter) {
     TModalAnswer sendTo(Named(QStringLiteral("frmKibWizardSelectRecipient")), [&](QWidget& w) {
         auto& wizard = static_cast<TfrmKibWizardSelectRecipient&>(w);
         EXPECT_EQ(wizard.acNext()->text(), QStringLiteral("&Share"));
-        wizard.AccountList()->SelectAll();
+        // Other journeys of this process may have left accounts of theirs.
+        wizard.AccountList()->SelectAccounts({{account, NoDateTime}});
         Shot(QStringLiteral("notes-4-send-to"), &w);
         shared = true;
         wizard.acNext()->trigger();
@@ -279,6 +291,7 @@ TEST_F(NoteModuleJourney, ANewUserWritesANoteAndPublishesItToTwitter) {
     bool picked = false;
     TModalAnswer recipient(Named(QStringLiteral("frmKibWizardSelectRecipient")), [&](QWidget& w) {
         auto& wizard = static_cast<TfrmKibWizardSelectRecipient&>(w);
+        wizard.AccountList()->FocusAccount(account);
         wizard.acNext()->trigger();
         Type(wizard.cxtedTargetUser(), QStringLiteral("bo"));
         picked = wizard.FriendCard()->HasUsers();
@@ -340,6 +353,7 @@ TEST_F(NoteModuleJourney, ANoteWithAPhotoIsPublishedThroughTheUpload) {
     // from the same id, which the other journey's account has stored.
     const int32_t account = StoreTwitterAccount(QStringLiteral("Photo Twitter"));
     ASSERT_GT(account, 0);
+    const TForgetAccount forget{account};
     QByteArray picture;
     const int32_t photo = StorePhoto(QStringLiteral("Green cup"), picture);
     ASSERT_GT(photo, 0);
@@ -436,6 +450,7 @@ TEST_F(NoteModuleJourney, ALongNoteIsPublishedAsAPictureOfItsText) {
     ASSERT_TRUE(dmMicroBlogAccount());
     const int32_t account = StoreTwitterAccount(QStringLiteral("Long Twitter"));
     ASSERT_GT(account, 0);
+    const TForgetAccount forget{account};
 
     ASSERT_TRUE(ShowRibbonTab(QStringLiteral("My Microblog")));
     Window()->Action(QStringLiteral("dxblbNewNote"))->trigger();
@@ -578,6 +593,7 @@ TEST_F(NoteModuleJourney, APublishedNoteIsInsertedIntoAnArticleFromItsAccountsLa
     // run, and the other journeys' accounts keep theirs.
     const int32_t account = StoreTwitterAccount(QStringLiteral("Insert Twitter"));
     ASSERT_GT(account, 0);
+    const TForgetAccount forget{account};
 
     ASSERT_TRUE(ShowRibbonTab(QStringLiteral("My Microblog")));
     Window()->Action(QStringLiteral("dxblbNewNote"))->trigger();
