@@ -92,7 +92,9 @@ QList<int32_t> TdmRoTaskManager::PublishMicroBlogStatuses(
             request.PictureFile = KibNotePictureFile(status.Note);
         // A text too long for the service goes as its picture, which the
         // manager asks for before it publishes; the status is the caption.
-        if (status.AsPicture && asText == 0) {
+        // A picture always goes out as a public status, so a private
+        // message or a forward never becomes one.
+        if (status.AsPicture && asText == 0 && (status.Kind == 0 || status.Kind == 2)) {
             request.PictureFile.clear();
             request.ArticleId = status.Note.NoteId;
             request.ArticleInfo = status.Note.Content;
