@@ -2,6 +2,7 @@
 // links to the network task manager, which sits above them.
 
 #include "DataSetModel.h"
+#include "DateTime.h"
 #include "JebGlimmora.h"
 #include "JovMyNotes.h"
 #include "KibComposition.h"
@@ -12,10 +13,12 @@
 #include "KibDataNotes.h"
 #include "KibDataTavrickDB.h"
 #include "KibFormMain.h"
+#include "KibFrameMicroBlogList.h"
 #include "KibFrameNoteList.h"
 #include "KibFrameNoteTag.h"
 #include "KibFramePhotoReferee.h"
 #include "KibFrmNoteEditor.h"
+#include "KibLibDlg.h"
 #include "KibLoadDatabase.h"
 #include "KibPhotoHooks.h"
 #include "KibProgram.h"
@@ -28,6 +31,9 @@
 #include "LannixRichContentIntf.h"
 
 #include <QHeaderView>
+#include <QLocale>
+#include <QStackedWidget>
+#include <QStandardItemModel>
 #include <QTableView>
 #include <QTreeView>
 
@@ -183,16 +189,36 @@ private:
 };
 
 // The insert-note window's list: the notes of the node its tag tree
-// focuses. It reads the notes module's note list, as the main window's list
-// does, which shows its own tag again once the window has gone.
+// focuses, or the messages of the micro-blog list its list tree focuses.
+// The notes come from the notes module's note list, as the main window's
+// list does, which shows its own tag again once the window has gone; the
+// messages are read from the store alone, so the main window's message
+// lists and their counters stay as they are.
 class TInsertNoteList final : public IKibInsertNoteList {
 public:
-    TInsertNoteList() : grid_(std::make_unique<QTableView>()) {
+    TInsertNoteList()
+        : pages_(std::make_unique<QStackedWidget>()),
+          grid_(new QTableView(pages_.get())),
+          messages_(new QTableView(pages_.get())),
+          messageModel_(new QStandardItemModel(0, 3, messages_)) {
+        pages_->setObjectName(QStringLiteral("cxpcInsertNotes"));
+        for (QTableView* view : {grid_, messages_}) {
+            view->setSelectionBehavior(QAbstractItemView::SelectRows);
+            view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+            view->setContextMenuPolicy(Qt::CustomContextMenu);
+            view->verticalHeader()->hide();
+            pages_->addWidget(view);
+            QObject::connect(view, &QTableView::doubleClicked, view, [this] {
+                if (OnOpenNote)
+                    OnOpenNote();
+            });
+        }
         grid_->setObjectName(QStringLiteral("cxgdbtvInsertNotes"));
-        grid_->setSelectionBehavior(QAbstractItemView::SelectRows);
-        grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-        grid_->setContextMenuPolicy(Qt::CustomContextMenu);
-        grid_->verticalHeader()->hide();
+        messages_->setObjectName(QStringLiteral("cxgdbtvInsertMessages"));
+        messageModel_->setHorizontalHeaderLabels(
+            {QStringLiteral("Message"), QStringLiteral("From"), QStringLiteral("Published")});
+        messages_->setModel(messageModel_);
+        messages_->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
         if (TdmNotes* notes = dmNotes()) {
             model_ = std::make_unique<TDataSetModel>(
                 notes->cdsNotes(), QStringList{QStringLiteral("CVKDN_CONTENT"),
@@ -201,22 +227,26 @@ public:
             grid_->setModel(model_.get());
             grid_->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
         }
-        QObject::connect(grid_.get(), &QTableView::doubleClicked, grid_.get(), [this] {
-            if (OnOpenNote)
-                OnOpenNote();
-        });
     }
     ~TInsertNoteList() override {
         grid_->setModel(nullptr);
+        if (!showedNotes_)
+            return;
         if (TfrmKibMain* main = frmKibMain())
             if (TJovModuleViewController* view = main->NoteView(1); view && view->Active())
                 view->ApplySelection();
     }
-    QWidget* Widget() override { return grid_.get(); }
-    bool IsEmpty() override { return !model_ || model_->rowCount() == 0; }
+    QWidget* Widget() override { return pages_.get(); }
+    bool IsEmpty() override {
+        if (pages_->currentWidget() == messages_)
+            return messageModel_->rowCount() == 0;
+        return !model_ || model_->rowCount() == 0;
+    }
 
     void Load(const QString& name, int type) {
+        pages_->setCurrentWidget(grid_);
         if (TdmNotes* notes = dmNotes()) {
+            showedNotes_ = true;
             if (const int state = TframNoteList::NoteStateOfTag(type); state != 0)
                 notes->LoadNotes(state);
             else
@@ -227,32 +257,187 @@ public:
         if (OnChange)
             OnChange();
     }
+    // An account's Latest or Archive lists its newest messages; other lists
+    // list none.
+    void LoadMessages(const TVeyNoteMicroBlogListInfoRec& list) {
+        pages_->setCurrentWidget(messages_);
+        messageModel_->removeRows(0, messageModel_->rowCount());
+        const bool archive = list.ListType == kMicroBlogArchiveListType;
+        TJovNoteInfoArray notes;
+        if (TdmNotes* store = dmNotes();
+            store && (archive || list.ListType == kMicroBlogLatestListType)) {
+            try {
+                store->ReadMessages(archive, list.AccountId, kAllMessagesKind, 0, kMessagePage,
+                                    notes);
+            } catch (const std::exception& e) {
+                ShowErrorMessage(QString::fromUtf8(e.what()), messages_);
+            }
+        }
+        for (const TJovNoteInfoRec& note : std::as_const(notes))
+            AppendMessage(note);
+        if (messageModel_->rowCount() > 0)
+            messages_->selectRow(0);
+        if (OnChange)
+            OnChange();
+    }
     [[nodiscard]] TJovNoteInfoArray Selected() const {
         TJovNoteInfoArray notes;
-        if (!model_ || !dmNotes())
+        if (!dmNotes())
             return notes;
-        QModelIndexList rows = grid_->selectionModel()->selectedRows();
-        if (rows.isEmpty() && grid_->currentIndex().isValid())
-            rows.append(grid_->currentIndex());
-        TClientDataSet& set = model_->DataSet();
+        QTableView* view = pages_->currentWidget() == messages_ ? messages_ : grid_;
+        if (!view->selectionModel())
+            return notes;
+        QModelIndexList rows = view->selectionModel()->selectedRows();
+        if (rows.isEmpty() && view->currentIndex().isValid())
+            rows.append(view->currentIndex());
         for (const QModelIndex& at : std::as_const(rows)) {
-            const TBookmark mark = model_->BookmarkOfRow(at.row());
-            if (mark == 0)
-                continue;
             TJovNoteInfoRec note;
-            dmNotes()->GetNoteInfo(
-                set.ValueByBookmark(mark, set.FieldIndex(QStringLiteral("CVKDN_ID"))).toInt(), true,
-                note);
+            dmNotes()->GetNoteInfo(NoteIdAt(view, at.row()), true, note);
             if (note.NoteId != 0)
                 notes.append(note);
         }
         return notes;
     }
-    [[nodiscard]] QTableView* Grid() const { return grid_.get(); }
+    [[nodiscard]] QTableView* Grid() const { return grid_; }
+    [[nodiscard]] QTableView* Messages() const { return messages_; }
 
 private:
-    std::unique_ptr<QTableView> grid_;
+    static constexpr int kAllMessagesKind = 5;
+    static constexpr int kMessagePage = 100;
+
+    void AppendMessage(const TJovNoteInfoRec& note) {
+        if (note.NoteId == 0)
+            return;
+        QString from;
+        QString published;
+        if (!note.Posts.isEmpty()) {
+            const TVeyMicroBlogPostRec& post = note.Posts.first();
+            from = post.User.DisplayName.isEmpty() ? post.User.UserName : post.User.DisplayName;
+            if (!IsNoDateTime(post.PostTime))
+                published =
+                    QLocale().toString(QDateTimeFromDateTime(post.PostTime), QLocale::ShortFormat);
+        }
+        auto* text = new QStandardItem(note.Content);
+        text->setData(note.NoteId, Qt::UserRole);
+        messageModel_->appendRow({text, new QStandardItem(from), new QStandardItem(published)});
+    }
+    [[nodiscard]] int32_t NoteIdAt(QTableView* view, int row) const {
+        if (view == messages_)
+            return messageModel_->index(row, 0).data(Qt::UserRole).toInt();
+        if (!model_ || row < 0)
+            return 0;
+        const TBookmark mark = model_->BookmarkOfRow(row);
+        if (mark == 0)
+            return 0;
+        TClientDataSet& set = model_->DataSet();
+        return set.ValueByBookmark(mark, set.FieldIndex(QStringLiteral("CVKDN_ID"))).toInt();
+    }
+
+    std::unique_ptr<QStackedWidget> pages_;
+    QTableView* grid_;      // owned by pages_
+    QTableView* messages_;  // owned by pages_
+    QStandardItemModel* messageModel_;
     std::unique_ptr<TDataSetModel> model_;
+    bool showedNotes_ = false;
+};
+
+// The insert-note window's list tree: a tree of its own over the micro-blog
+// list module (the main window's tree and its new-message counts stay
+// untouched), whose focused list fills the window's list.
+class TInsertListView final : public IKibNoteViewController {
+public:
+    explicit TInsertListView(TInsertNoteList& list)
+        : list_(list), lists_(std::make_unique<TframMicroBlogList>()) {
+        // Neither the outbox nor the connections hold published notes.
+        lists_->ExcludeKinds(static_cast<uint16_t>((1u << kMicroBlogOutboxListType) |
+                                                   (1u << kMicroBlogConnectionsListType)));
+        lists_->OnListSelected = [this](const TVeyNoteMicroBlogListInfoRec& shown) {
+            if (quiet_)
+                return;
+            if (active_)
+                list_.LoadMessages(shown);
+            if (OnNodeFocused)
+                OnNodeFocused(FocusedText(), static_cast<uint8_t>(shown.ListType));
+        };
+        QTreeView* tree = lists_->Tree();
+        QObject::connect(tree, &QTreeView::doubleClicked, tree, [this] {
+            if (OnNodeChosen)
+                OnNodeChosen();
+        });
+    }
+    QWidget* Tree() override { return lists_.get(); }
+    QString FocusedText() override { return lists_->TitleOf(lists_->GetFocusedId()); }
+    uint8_t FocusedKind() override {
+        return static_cast<uint8_t>(lists_->GetFocusedList().ListType);
+    }
+    bool FocusKind(uint8_t kind) override {
+        QTreeView* tree = lists_->Tree();
+        const QModelIndex found = FindKind(tree->model(), QModelIndex(), kind);
+        if (!found.isValid())
+            return false;
+        tree->setCurrentIndex(found);
+        return true;
+    }
+    void SetViewKind(uint8_t) override {}
+    void SetActive(bool active) override { active_ = active; }
+    // The first account's Latest is where a published note is found first.
+    void Load() override {
+        lists_->Reload();
+        if (lists_->GetFocusedId() != 0)
+            return;
+        QTreeView* tree = lists_->Tree();
+        const QModelIndex latest = FindKind(tree->model(), QModelIndex(), kMicroBlogLatestListType);
+        if (latest.isValid()) {
+            quiet_ = true;
+            tree->setCurrentIndex(latest);
+            quiet_ = false;
+        }
+    }
+    void Refresh() override { list_.LoadMessages(lists_->GetFocusedList()); }
+    void OpenFocusedNode() override {
+        QTreeView* tree = lists_->Tree();
+        const QModelIndex at = tree->currentIndex();
+        tree->expand(at);
+        if (const QModelIndex child = tree->model()->index(0, 0, at); child.isValid())
+            tree->setCurrentIndex(child);
+    }
+    TJovNoteInfoArray SelectedNotes() override { return list_.Selected(); }
+
+private:
+    // The kind of a row is the list's type, found by focusing it quietly.
+    QModelIndex FindKind(const QAbstractItemModel* model, const QModelIndex& parent, uint8_t kind) {
+        if (!model)
+            return {};
+        QTreeView* tree = lists_->Tree();
+        const QModelIndex before = tree->currentIndex();
+        QModelIndex found;
+        quiet_ = true;
+        {
+            const QSignalBlocker still(tree->selectionModel());
+            found = FindKindBelow(model, parent, kind);
+            tree->setCurrentIndex(before);
+        }
+        quiet_ = false;
+        return found;
+    }
+    QModelIndex FindKindBelow(const QAbstractItemModel* model, const QModelIndex& parent,
+                              uint8_t kind) {
+        QTreeView* tree = lists_->Tree();
+        for (int row = 0; row < model->rowCount(parent); ++row) {
+            const QModelIndex at = model->index(row, 0, parent);
+            tree->setCurrentIndex(at);
+            if (lists_->GetFocusedList().ListType == kind)
+                return at;
+            if (const QModelIndex below = FindKindBelow(model, at, kind); below.isValid())
+                return below;
+        }
+        return {};
+    }
+
+    TInsertNoteList& list_;
+    std::unique_ptr<TframMicroBlogList> lists_;
+    bool active_ = false;
+    bool quiet_ = false;
 };
 
 // The insert-note window's tag tree: a tag frame of its own over the note
@@ -345,6 +530,8 @@ TKibNoteViews MakeNoteInsertViews(QWidget*) {
     TKibNoteViews views;
     auto list = std::make_unique<TInsertNoteList>();
     views.Tags = std::make_unique<TInsertTagView>(*list);
+    if (dmMicroBlogList())
+        views.Lists = std::make_unique<TInsertListView>(*list);
     views.List = std::move(list);
     return views;
 }

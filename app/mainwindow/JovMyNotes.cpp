@@ -185,6 +185,13 @@ TJovNoteTagViewController::TJovNoteTagViewController() : TJovCustomNoteViewContr
         if (OnTagChanged)
             OnTagChanged(name, type);
     };
+    tags_->OnNotesDropped = [this](int32_t noteId, const QString& tagName, bool specialDrop) {
+        TJovNoteInfoRec note;
+        if (dmNotes())
+            dmNotes()->TagNote(noteId, tagName, specialDrop ? 1 : 0, note);
+        if (note.NoteId != 0)
+            AddNoteToView(note);
+    };
     tagActions_[0] = new QAction(QStringLiteral("&New Tag"));
     tagActions_[0]->setToolTip(QStringLiteral("New Tag"));
     tagActions_[1] = new QAction(QStringLiteral("&Delete Tag"));

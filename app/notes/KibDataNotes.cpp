@@ -382,6 +382,18 @@ void TdmNotes::LoadMessages(bool archive, int32_t accountId, int kind, bool rese
         total = userId != 0 ? GetPostCount(userId, 3, kind) : GetPostCount(accountId, 2, kind);
 }
 
+void TdmNotes::ReadMessages(bool archive, int32_t accountId, int kind, int offset, int count,
+                            TJovNoteInfoArray& notes) {
+    ILannixNote* store = Store();
+    if (!store || accountId == 0)
+        return;
+    TJovExecResultRec result;
+    store->LoadMessages(archive, accountId, 0, offset, count == 0 ? 20 : count, 0, notes,
+                        static_cast<uint8_t>(kind), result);
+    if (result.Result != 0)
+        throw Exception(result.Error.ErrorMessage);
+}
+
 void TdmNotes::StoreMessageRow(const TJovNoteInfoRec& note, TClientDataSet& list,
                                const QByteArray& defaultPicture) {
     if (note.Posts.isEmpty())

@@ -71,6 +71,10 @@ public:
     void LoadMessages(bool archive, int32_t accountId, int kind, bool reset, int& rows, int& total,
                       uint8_t option = 0, int count = 20, int32_t userId = 0);
     void EmptyMessageDataSets(bool archive);
+    // A page of an account's messages of a kind, newest first, read from the
+    // store alone: the shown lists and their counters stay as they are.
+    void ReadMessages(bool archive, int32_t accountId, int kind, int offset, int count,
+                      TJovNoteInfoArray& notes);
     void GetMessageNoteInfo(bool archive, int32_t messageId, int kind, bool fromStore,
                             TJovNoteInfoRec& note);
     bool GetMicroBlogPost(int32_t messageId, TVeyMicroBlogPostRec& post);

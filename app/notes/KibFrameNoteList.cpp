@@ -5,6 +5,7 @@
 #include "KibDataMicroBlogList.h"
 #include "KibDataNotes.h"
 #include "KibFrameNoteCardView.h"
+#include "KibFrameNoteTag.h"
 #include "KibFrameWebBrowser.h"
 #include "KibFrmMicroblogStatusPanel.h"
 #include "KibFrmNoteEditor.h"
@@ -13,13 +14,17 @@
 #include "KibWaitCursor.h"
 #include "KibWizardSelectRecipient.h"
 
+#include <QApplication>
 #include <QClipboard>
+#include <QDrag>
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QStackedWidget>
 #include <QTableView>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace {
 
@@ -89,6 +94,7 @@ TframNoteList::TframNoteList(QWidget* parent) : QWidget(parent) {
     grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grid_->verticalHeader()->hide();
     grid_->horizontalHeader()->setStretchLastSection(false);
+    grid_->viewport()->installEventFilter(this);
     pages_->addWidget(grid_);
     panel_ = new TfrmMicroblogStatusPanel(pages_);
     panel_->setObjectName(QStringLiteral("frmLatestStatusPanel"));
@@ -196,6 +202,7 @@ void TframNoteList::LoadNotesOfTag(const QString& name, int type) {
     if (!notes)
         return;
     pages_->setCurrentIndex(0);
+    tagName_ = name;
     if (const int state = NoteStateOfTag(type); state != 0)
         notes->LoadNotes(state);
     else
@@ -253,6 +260,55 @@ void TframNoteList::GetSelectedNotes(bool notes, TJovNoteInfoArray& out) const {
         if (note.NoteId != 0)
             out.append(note);
     }
+}
+
+TJovNoteTagDragRecordControlObject* TframNoteList::NewNoteDrag(bool specialDrop) const {
+    if (pages_->currentIndex() != 0 || !grid_->selectionModel())
+        return nullptr;
+    QList<int32_t> ids;
+    QModelIndexList rows = grid_->selectionModel()->selectedRows();
+    std::sort(rows.begin(), rows.end(),
+              [](const QModelIndex& a, const QModelIndex& b) { return a.row() < b.row(); });
+    for (const QModelIndex& at : std::as_const(rows))
+        if (const int32_t id = IdAt(at.row()); id != 0)
+            ids.append(id);
+    if (ids.isEmpty())
+        return nullptr;
+    auto* drag = new TJovNoteTagDragRecordControlObject;
+    drag->Ids = ids;
+    drag->TagName = tagName_;
+    drag->SpecialDrop = specialDrop;
+    return drag;
+}
+
+// A press on a selected note followed by a move drags the selected notes.
+bool TframNoteList::eventFilter(QObject* watched, QEvent* event) {
+    if (watched != grid_->viewport())
+        return QWidget::eventFilter(watched, event);
+    if (event->type() == QEvent::MouseButtonPress) {
+        auto* mouse = static_cast<QMouseEvent*>(event);
+        pressed_ = mouse->button() == Qt::LeftButton;
+        pressAt_ = mouse->position().toPoint();
+    } else if (event->type() == QEvent::MouseButtonRelease) {
+        pressed_ = false;
+    } else if (event->type() == QEvent::MouseMove && pressed_) {
+        auto* mouse = static_cast<QMouseEvent*>(event);
+        const QModelIndex at = grid_->indexAt(pressAt_);
+        if ((mouse->position().toPoint() - pressAt_).manhattanLength() <
+                QApplication::startDragDistance() ||
+            !at.isValid() || !grid_->selectionModel()->isRowSelected(at.row()))
+            return false;
+        pressed_ = false;
+        TJovNoteTagDragRecordControlObject* data =
+            NewNoteDrag(mouse->modifiers().testFlag(Qt::ControlModifier));
+        if (!data)
+            return false;
+        auto* drag = new QDrag(grid_);
+        drag->setMimeData(data);
+        drag->exec(Qt::CopyAction | Qt::MoveAction);
+        return true;
+    }
+    return false;
 }
 
 void TframNoteList::FocusNote(int32_t noteId) {

@@ -7,6 +7,7 @@
 #include "JovNoteRecords.h"
 #include "KibRoTaskNoteRecords.h"
 
+#include <QPoint>
 #include <QPointer>
 #include <QStringList>
 #include <QWidget>
@@ -18,6 +19,7 @@ class QStackedWidget;
 class TDataSetModel;
 class TfrmMicroblogStatusPanel;
 class TframWebBrowser;
+class TJovNoteTagDragRecordControlObject;
 struct TVeyNoteMicroBlogListInfoRec;
 
 // The scheduled micro-blog jobs of the outbox page; the program gives the
@@ -60,6 +62,9 @@ public:
     void GetSelectedNotes(bool notes, TJovNoteInfoArray& out) const;
     void FocusNote(int32_t noteId);
     void CopyFocusedNote();
+    // The selected notes of page 0 as a drag onto a tag, with the tag they
+    // are shown under; none when no note is selected.
+    [[nodiscard]] TJovNoteTagDragRecordControlObject* NewNoteDrag(bool specialDrop) const;
 
     // An account (3), its Latest (4) or Archive (5) shows the account's
     // messages; any other list shows nothing of its own yet.
@@ -126,6 +131,9 @@ public:
     // The outbox's count of scheduled jobs changed.
     std::function<void(int count)> OnTaskCount;
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     [[nodiscard]] int32_t IdAt(int row) const;
     void LoadKind(int kind, bool reset, int count);
@@ -145,6 +153,9 @@ private:
     QPointer<TframWebBrowser> viewer_;
     int32_t account_ = 0;
     bool archive_ = false;
+    QString tagName_;  // the tag page 0 shows
+    QPoint pressAt_;
+    bool pressed_ = false;
     uint8_t displayMode_ = 1;
     uint8_t kind_ = 1;
 };

@@ -4,6 +4,7 @@
 #include "KibDataNoteTag.h"
 #include "KibLibDlg.h"
 
+#include <QDropEvent>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QTreeView>
@@ -25,6 +26,9 @@ TframNoteTag::TframNoteTag(QWidget* owner, bool sharesMaster) : QWidget(owner) {
     tree_->setObjectName(QStringLiteral("cxdbtlTagView"));
     tree_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     tree_->installEventFilter(this);
+    tree_->setAcceptDrops(true);
+    tree_->viewport()->setAcceptDrops(true);
+    tree_->viewport()->installEventFilter(this);
     layout->addWidget(tree_);
     if (dmNoteTag()) {
         controller_ = dmNoteTag()->NewController(sharesMaster);
@@ -108,7 +112,49 @@ void TframNoteTag::Clicked() {
         OnSelectionChanged(controller_->GetFocusedSelection());
 }
 
+bool TframNoteTag::DragOver(const QMimeData* data, const QPoint& at) {
+    const QModelIndex node = tree_->indexAt(at);
+    if (!node.isValid() || !dynamic_cast<const TJovNoteTagDragRecordControlObject*>(data))
+        return false;
+    tree_->setCurrentIndex(node.siblingAtColumn(kNameColumn));
+    return GetFocusedTagType() == kNoteUserTagType;
+}
+
+void TframNoteTag::DragDrop(const QMimeData* data, const QPoint& at) {
+    const auto* drag = dynamic_cast<const TJovNoteTagDragRecordControlObject*>(data);
+    if (!drag || !tree_->indexAt(at).isValid() || !OnNotesDropped)
+        return;
+    const QString name = GetFocusedTagName();
+    // Notes dropped on the tag they came from stay as they are.
+    if (name.compare(drag->TagName, Qt::CaseInsensitive) == 0)
+        return;
+    for (const int32_t id : drag->Ids)
+        OnNotesDropped(id, name, drag->SpecialDrop);
+}
+
 bool TframNoteTag::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == tree_->viewport()) {
+        switch (event->type()) {
+            case QEvent::DragEnter:
+            case QEvent::DragMove: {
+                auto* drag = static_cast<QDragMoveEvent*>(event);
+                drag->setAccepted(DragOver(drag->mimeData(), drag->position().toPoint()));
+                return true;
+            }
+            case QEvent::Drop: {
+                auto* drop = static_cast<QDropEvent*>(event);
+                if (DragOver(drop->mimeData(), drop->position().toPoint())) {
+                    drop->acceptProposedAction();
+                    DragDrop(drop->mimeData(), drop->position().toPoint());
+                } else {
+                    drop->ignore();
+                }
+                return true;
+            }
+            default:
+                break;
+        }
+    }
     if (watched == tree_ && event->type() == QEvent::KeyRelease &&
         static_cast<QKeyEvent*>(event)->key() == Qt::Key_Delete &&
         GetFocusedTagType() == kNoteUserTagType) {
@@ -127,6 +173,9 @@ int32_t TframNoteTag::AddTag(const QString& name) {
             OnSelectionChanged(true);
         ExpandAll();
         FocusToTree();
+        // The added tag has the focus now: the tag view shows its notes.
+        if (!selectionMode_ && OnTagChanged)
+            OnTagChanged(GetFocusedTagName(), GetFocusedTagType());
     }
     return id;
 }

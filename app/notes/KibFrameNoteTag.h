@@ -6,12 +6,25 @@
 
 #include "LannixPhotoIntf.h"
 
+#include <QList>
+#include <QMimeData>
 #include <QWidget>
 #include <functional>
 
+class QDropEvent;
 class QTreeView;
 class TDataSetTreeModel;
 class TVeyNoteTagDataController;
+
+// What the note list hands to the tag tree when its notes are dragged onto a
+// tag: the notes, the tag the list shows them under, and whether the drop is
+// a special one (the list's own choice, handed on as the tag's mode).
+class TJovNoteTagDragRecordControlObject final : public QMimeData {
+public:
+    QList<int32_t> Ids;
+    QString TagName;
+    bool SpecialDrop = false;
+};
 
 class TframNoteTag : public QWidget {
 public:
@@ -46,8 +59,14 @@ public:
     std::function<void(bool selected)> OnSelectionChanged;
     std::function<void(const QString& name, int type)> OnTagChanged;
     std::function<void()> OnClick;
+    // Once per dropped note, in order.
+    std::function<void(int32_t noteId, const QString& tagName, bool specialDrop)> OnNotesDropped;
 
 private:
+    // Notes may be dropped on a user tag; the tag under the pointer takes
+    // the focus while they are dragged.
+    [[nodiscard]] bool DragOver(const QMimeData* data, const QPoint& at);
+    void DragDrop(const QMimeData* data, const QPoint& at);
     void FocusFromTree();
     void FocusToTree();
     void Clicked();

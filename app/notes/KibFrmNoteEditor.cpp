@@ -638,13 +638,20 @@ void TfrmKibNoteEditor::PublishNote() {
             TVeyMicroBlogServerInfoRec service;
             (void)accounts->GetAccount(id, true, account, &service);
             const TVeyMicroBlogServerAdditionalInfoRec& info = service.AdditionalInfo;
-            if (info.ContentMaxLength > 0 &&
-                info.ContentMaxLength < KibServiceTextLength(text, info.LengthCountType))
+            const bool tooLong =
+                info.ContentMaxLength > 0 &&
+                info.ContentMaxLength < KibServiceTextLength(text, info.LengthCountType);
+            if (tooLong)
                 (info.SupportImage ? asPicture : refused)
                     << QStringLiteral("\"%1\" account only supports up to %2 characters.")
                            .arg(account.AccountName)
                            .arg(info.ContentMaxLength);
             TVeyRoTaskPublisMicroBlogStatusRec record;
+            if (tooLong && info.SupportImage) {
+                record.AsPicture = true;
+                record.PictureCaption =
+                    KibTextWithinLimit(text, info.ContentMaxLength, info.LengthCountType);
+            }
             record.Kind = mode_;
             record.Note = note_;
             record.AccountId = id;

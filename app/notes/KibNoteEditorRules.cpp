@@ -100,3 +100,25 @@ int KibServiceTextLength(const QString& text, uint8_t lengthCountType) {
         return int(text.size());
     throw Exception(QStringLiteral("Unsupported length count method."));
 }
+
+QString KibTextWithinLimit(const QString& text, int limit, uint8_t lengthCountType) {
+    if (limit <= 0 || KibServiceTextLength(text, lengthCountType) <= limit)
+        return text;
+    const QString more = QStringLiteral("...");
+    const auto fits = [&](qsizetype size) {
+        return KibServiceTextLength(text.left(size) + more, lengthCountType) <= limit;
+    };
+    // The longest beginning that fits: lengths grow with the beginning.
+    qsizetype low = 0;
+    qsizetype high = text.size();
+    while (low < high) {
+        const qsizetype middle = (low + high + 1) / 2;
+        if (fits(middle))
+            low = middle;
+        else
+            high = middle - 1;
+    }
+    if (low > 0 && text.at(low - 1).isHighSurrogate())
+        --low;
+    return low == 0 && !fits(0) ? QString() : text.left(low) + more;
+}

@@ -33,3 +33,6 @@ struct TKibComposedTextRec {
 // code page, 1 UTF-16 units. Raises "Unsupported length count method." for
 // other types.
 [[nodiscard]] int KibServiceTextLength(const QString& text, uint8_t lengthCountType);
+// The text when it fits the limit (0: none), else its longest beginning with
+// "..." that does; a character is never split.
+[[nodiscard]] QString KibTextWithinLimit(const QString& text, int limit, uint8_t lengthCountType);

@@ -4,8 +4,8 @@
 // publications, photos and post imports.
 
 #include "DateTime.h"
-#include "JovNoteRecords.h"
 #include "IKibRoTaskError.h"
+#include "JovNoteRecords.h"
 #include "KibWizardAlertDetails.h"
 #include "LannixOnlineStorageIntf.h"
 
@@ -30,7 +30,15 @@ struct TVeyRoTaskPublisMicroBlogStatusRec {
     QString ReplyToPostId;
     QString StatusId;
     TDateTime ScheduleTime = NoDateTime;
+    // The text is over the account's limit on a service that takes pictures:
+    // unless the user chose to publish as text, the whole text goes as a
+    // picture and PictureCaption, which fits the limit, as the status.
+    bool AsPicture = false;
+    QString PictureCaption;
 };
+// The content kind of a note's text picture (the article kinds are 0, 1, 50
+// and 51): the text alone is laid out, no article is rendered.
+inline constexpr uint8_t kKibNoteTextContentKind = 100;
 using TVeyRoTaskPublisMicroBlogStatusArray = QList<TVeyRoTaskPublisMicroBlogStatusRec>;
 
 // One new message of a status import, for its alert.

@@ -5,6 +5,7 @@
 
 #include "KibRoTaskManager_p.h"
 
+#include "KibRoTaskNoteRecords.h"
 #include "KibSystemUtils.h"
 
 #include <QDir>
@@ -32,6 +33,35 @@ void Fail(TVeySaveArticleToImageInfoRec& request, uint8_t code, const QString& m
     request.ImageFile.clear();
 }
 
+// A note's text has no article to render: the text alone is laid out. The
+// caption is only its beginning, so without a picture the status fails
+// rather than go out cut.
+void LayOutNoteText(TdmRoTaskManager& m, TVeySaveArticleToImageInfoRec& request,
+                    const QString& base) {
+    QByteArray picture;
+    uint8_t pictureFormat = 0;
+    bool laidOut = false;
+    RaiseOnUiThread(m, [&] {
+        if (m.RenderTextImage)
+            laidOut = m.RenderTextImage(request.ArticleInfo, QString(), picture, pictureFormat);
+    });
+    if (!laidOut)
+        return Fail(request, kCodeRenderRefused,
+                    QStringLiteral("The message could not be made into a picture."));
+    const QString target =
+        base + (pictureFormat == 1 ? QStringLiteral(".jpg") : QStringLiteral(".png"));
+    QFile file(target);
+    if (!file.open(QIODevice::WriteOnly) || file.write(picture) != picture.size()) {
+        const QString error = file.errorString();
+        file.close();
+        (void)QFile::remove(target);
+        return Fail(request, kCodeRenderRefused,
+                    QStringLiteral("The picture of the message could not be saved: %1").arg(error));
+    }
+    request.ImageFile = target;
+    request.Status.Success = true;
+}
+
 }  // namespace
 
 QString TdmRoTaskManager::ContentPictureBaseName(int32_t articleId, TDateTime articleTime) {
@@ -51,6 +81,8 @@ void TdmRoTaskManager::LibSaveContentToImage(TVeySaveArticleToImageInfoRec& requ
             return;
         }
     }
+    if (request.EditorKind == kKibNoteTextContentKind)
+        return LayOutNoteText(*this, request, base);
     QString rendered = folder + QLatin1Char('/') + QUuid::createUuid().toString(QUuid::Id128);
     uint8_t format = 0;
     switch (request.EditorKind) {

@@ -90,6 +90,18 @@ QList<int32_t> TdmRoTaskManager::PublishMicroBlogStatuses(
         // or a private message goes as text.
         if (status.Kind == 0 || status.Kind == 2)
             request.PictureFile = KibNotePictureFile(status.Note);
+        // A text too long for the service goes as its picture, which the
+        // manager asks for before it publishes; the status is the caption.
+        // A picture always goes out as a public status, so a private
+        // message or a forward never becomes one.
+        if (status.AsPicture && asText == 0 && (status.Kind == 0 || status.Kind == 2)) {
+            request.PictureFile.clear();
+            request.ArticleId = status.Note.NoteId;
+            request.ArticleInfo = status.Note.Content;
+            request.ArticleTime = status.Note.DateTimeModified;
+            request.EditorKind = kKibNoteTextContentKind;
+            request.Text = status.PictureCaption;
+        }
         // A reply names the status and its sender; a private message goes to
         // the recipient alone (without one the manager refuses it).
         if (status.Kind == 1) {

@@ -14,11 +14,13 @@
 #include "KibDataNoteTag.h"
 #include "KibDataTavrickDB.h"
 #include "KibFormMain.h"
+#include "KibFrameMicroBlogList.h"
 #include "KibFrameMicroblogFriendCard.h"
 #include "KibFrameNoteList.h"
 #include "KibFrameNoteTag.h"
 #include "KibFramePhotoReferee.h"
 #include "KibFrmNoteEditor.h"
+#include "KibLibDlg.h"
 #include "KibLibraryGetters.h"
 #include "KibRichTextEditor.h"
 #include "KibWizardInsertNote.h"
@@ -108,6 +110,17 @@ int32_t StoreTwitterAccount(const QString& name = QStringLiteral("My Twitter")) 
     EXPECT_GT(dmMicroBlogAccount()->SaveFriend(account.AccountId, bob, 1), 0);
     return account.AccountId;
 }
+
+// The journeys below publish to every account "Send To" lists: an account
+// of another journey goes again when that journey ends.
+struct TForgetAccount {
+    int32_t Id = 0;
+    ~TForgetAccount() {
+        QString error;
+        if (Id > 0 && dmMicroBlogAccount())
+            (void)dmMicroBlogAccount()->DeleteAccount(Id, error);
+    }
+};
 
 // The form fields of the requests to a path, decoded.
 QList<QUrlQuery> Posted(const TFakeMicroBlogService& fake, const QString& path) {
@@ -230,7 +243,8 @@ TEST_F(NoteModuleJourney, ANewUserWritesANoteAndPublishesItToTwitter) {
     TModalAnswer sendTo(Named(QStringLiteral("frmKibWizardSelectRecipient")), [&](QWidget& w) {
         auto& wizard = static_cast<TfrmKibWizardSelectRecipient&>(w);
         EXPECT_EQ(wizard.acNext()->text(), QStringLiteral("&Share"));
-        wizard.AccountList()->SelectAll();
+        // Other journeys of this process may have left accounts of theirs.
+        wizard.AccountList()->SelectAccounts({{account, NoDateTime}});
         Shot(QStringLiteral("notes-4-send-to"), &w);
         shared = true;
         wizard.acNext()->trigger();
@@ -277,6 +291,7 @@ TEST_F(NoteModuleJourney, ANewUserWritesANoteAndPublishesItToTwitter) {
     bool picked = false;
     TModalAnswer recipient(Named(QStringLiteral("frmKibWizardSelectRecipient")), [&](QWidget& w) {
         auto& wizard = static_cast<TfrmKibWizardSelectRecipient&>(w);
+        wizard.AccountList()->FocusAccount(account);
         wizard.acNext()->trigger();
         Type(wizard.cxtedTargetUser(), QStringLiteral("bo"));
         picked = wizard.FriendCard()->HasUsers();
@@ -338,6 +353,7 @@ TEST_F(NoteModuleJourney, ANoteWithAPhotoIsPublishedThroughTheUpload) {
     // from the same id, which the other journey's account has stored.
     const int32_t account = StoreTwitterAccount(QStringLiteral("Photo Twitter"));
     ASSERT_GT(account, 0);
+    const TForgetAccount forget{account};
     QByteArray picture;
     const int32_t photo = StorePhoto(QStringLiteral("Green cup"), picture);
     ASSERT_GT(photo, 0);
@@ -424,6 +440,73 @@ TEST_F(NoteModuleJourney, ANoteWithAPhotoIsPublishedThroughTheUpload) {
     EXPECT_EQ(stored.first().Pictures.first().RefereeId, photo);
 }
 
+// A note over the service's 140 characters goes as a picture of its text
+// when the user says so: one upload whose status is the text's beginning
+// with "..." and whose picture is a PNG laid out from the whole text.
+TEST_F(NoteModuleJourney, ALongNoteIsPublishedAsAPictureOfItsText) {
+    TFakeMicroBlogService fake(Script());
+    ASSERT_NE(fake.Port(), 0) << "the loopback micro-blog service did not start";
+    ASSERT_TRUE(PointQuissetAt(fake));
+    ASSERT_TRUE(dmMicroBlogAccount());
+    const int32_t account = StoreTwitterAccount(QStringLiteral("Long Twitter"));
+    ASSERT_GT(account, 0);
+    const TForgetAccount forget{account};
+
+    ASSERT_TRUE(ShowRibbonTab(QStringLiteral("My Microblog")));
+    Window()->Action(QStringLiteral("dxblbNewNote"))->trigger();
+    TfrmKibNoteEditor* editor = OpenEditor();
+    ASSERT_NE(editor, nullptr);
+    QString text;
+    for (int i = 1; text.size() <= 150; ++i)
+        text += QStringLiteral("Cup %1 of 龙井 & <b>more</b>. ").arg(i);
+    text = text.trimmed();
+    editor->cxmmContent()->setPlainText(text);
+    EXPECT_TRUE(editor->CharacterCount()->text().endsWith(QStringLiteral("[Text to Image]")))
+        << editor->CharacterCount()->text().toStdString();
+    editor->Item("acSave")->trigger();
+    ASSERT_GT(editor->Note().NoteId, 0) << MessagesShown().join(u'|').toStdString();
+    Shot(QStringLiteral("notes-15-long-note"), editor);
+
+    SetMessageAnswers({{QStringLiteral("publish your message as an image"), IDYES}});
+    TModalAnswer sendTo(Named(QStringLiteral("frmKibWizardSelectRecipient")), [&](QWidget& w) {
+        auto& wizard = static_cast<TfrmKibWizardSelectRecipient&>(w);
+        wizard.AccountList()->SelectAccounts({{account, NoDateTime}});
+        wizard.acNext()->trigger();
+    });
+    editor->Item("acPublish")->trigger();
+    ASSERT_TRUE(WaitFor([&] { return sendTo.Answered(); }, std::chrono::seconds(20)));
+    ASSERT_TRUE(WaitFor([&] { return !editor->Publishing(); }, std::chrono::seconds(60)))
+        << MessagesShown().join(u'|').toStdString();
+    EXPECT_EQ(editor->FailedTargets(), 0) << MessagesShown().join(u'|').toStdString();
+    EXPECT_TRUE(MessagesShown().join(u'|').contains(
+        QStringLiteral("\"Long Twitter\" account only supports up to 140 characters.")));
+
+    const QString upload = QStringLiteral("/1/statuses/update_with_media.xml");
+    QList<QJsonObject> uploads;
+    for (const QJsonObject& r : fake.Requests())
+        if (r.value("path").toString() == upload)
+            uploads.append(r);
+    ASSERT_EQ(uploads.size(), 1) << "no upload of the text's picture";
+    EXPECT_EQ(uploads[0].value("oauth").toObject().value("oauthlib").toString(), "ok");
+    QString status;
+    QJsonObject media;
+    for (const QJsonValue& part : uploads[0].value("parts").toArray()) {
+        const QJsonObject p = part.toObject();
+        if (p.value("name").toString() == "status")
+            status = p.value("text").toString();
+        else if (!p.value("filename").toString().isEmpty())
+            media = p;
+    }
+    EXPECT_LE(status.size(), 140);
+    EXPECT_TRUE(status.endsWith(QStringLiteral("...")));
+    EXPECT_TRUE(text.startsWith(status.chopped(3))) << status.toStdString();
+    EXPECT_EQ(media.value("content_type").toString(), "image/png");
+    EXPECT_GT(media.value("size").toInt(), 1000);
+    EXPECT_TRUE(Posted(fake, "/1/statuses/update.xml").isEmpty());
+    Shot(QStringLiteral("notes-16-long-note-published"), editor);
+    SetMessageAnswers({});
+}
+
 // A stored note under a tag goes into an article through the editor's Note
 // command: the tag is chosen in the insert window's tree, the note in its
 // list, and "&Insert" puts its text into the body.
@@ -450,7 +533,7 @@ TEST_F(NoteModuleJourney, ANoteIsInsertedIntoAnArticleFromItsTag) {
     bool chosen = false;
     TModalAnswer insert(Named(QStringLiteral("frmKibWizardInsertNote")), [&](QWidget& w) {
         auto& wizard = static_cast<TfrmKibWizardInsertNote&>(w);
-        EXPECT_FALSE(wizard.MicroBlogButton()->isEnabled());
+        EXPECT_TRUE(wizard.MicroBlogButton()->isEnabled());
         TframNoteTag* tags = nullptr;
         for (QWidget* child : w.findChildren<QWidget*>())
             if (auto* frame = dynamic_cast<TframNoteTag*>(child))
@@ -496,6 +579,115 @@ TEST_F(NoteModuleJourney, ANoteIsInsertedIntoAnArticleFromItsTag) {
         << Body(*window)->toPlainText().toStdString();
     EXPECT_TRUE(Body(*window)->toPlainText().startsWith(QStringLiteral("From my notes:")));
     Shot(QStringLiteral("notes-11-inserted"), window);
+}
+
+// A note published to an account is found again under that account's
+// Latest in the insert window's micro-blog lists: the message chosen there
+// goes into the article's body.
+TEST_F(NoteModuleJourney, APublishedNoteIsInsertedIntoAnArticleFromItsAccountsLatest) {
+    TFakeMicroBlogService fake(Script());
+    ASSERT_NE(fake.Port(), 0) << "the loopback micro-blog service did not start";
+    ASSERT_TRUE(PointQuissetAt(fake));
+    ASSERT_TRUE(dmMicroBlogAccount());
+    // An account of its own: the service numbers its statuses alike on every
+    // run, and the other journeys' accounts keep theirs.
+    const int32_t account = StoreTwitterAccount(QStringLiteral("Insert Twitter"));
+    ASSERT_GT(account, 0);
+    const TForgetAccount forget{account};
+
+    ASSERT_TRUE(ShowRibbonTab(QStringLiteral("My Microblog")));
+    Window()->Action(QStringLiteral("dxblbNewNote"))->trigger();
+    TfrmKibNoteEditor* editor = OpenEditor();
+    ASSERT_NE(editor, nullptr);
+    const QString text = QStringLiteral("Oolong & <u>jasmine</u> tonight 乌龙茶");
+    TypeInto(editor->cxmmContent(), text);
+    editor->Item("acSave")->trigger();
+    const int32_t noteId = editor->Note().NoteId;
+    ASSERT_GT(noteId, 0) << MessagesShown().join(u'|').toStdString();
+    TModalAnswer sendTo(Named(QStringLiteral("frmKibWizardSelectRecipient")), [&](QWidget& w) {
+        auto& wizard = static_cast<TfrmKibWizardSelectRecipient&>(w);
+        wizard.AccountList()->SelectAccounts({{account, NoDateTime}});
+        wizard.acNext()->trigger();
+    });
+    editor->Item("acPublish")->trigger();
+    ASSERT_TRUE(WaitFor([&] { return sendTo.Answered(); }, std::chrono::seconds(20)));
+    ASSERT_TRUE(WaitFor([&] { return !editor->Publishing(); }, std::chrono::seconds(60)))
+        << MessagesShown().join(u'|').toStdString();
+    ASSERT_EQ(editor->FailedTargets(), 0) << MessagesShown().join(u'|').toStdString();
+    ASSERT_TRUE(WaitFor(
+        [&] {
+            return StoreScalar(QStringLiteral("select count(*) from JEB_VKD_MICRO_BLOG_POST "
+                                              "where CVKDMBP_CVKDN_ID = %1 and "
+                                              "CVKDMBP_CVKDMBA_ID = %2")
+                                   .arg(noteId)
+                                   .arg(account)) == QLatin1String("1");
+        },
+        std::chrono::seconds(20)))
+        << "the published status was not stored";
+    const QList<QUrlQuery> updates = Posted(fake, "/1/statuses/update.xml");
+    ASSERT_EQ(updates.size(), 1);
+    EXPECT_EQ(FormValue(updates[0], "status"), text);
+    editor->CloseByProgram();
+
+    TfrmKibRichTextEditor* window =
+        WriteEntry(QStringLiteral("Evening tea"), QStringLiteral("As I posted:"));
+    ASSERT_NE(window, nullptr);
+    struct TClose {
+        ~TClose() { CloseEditors(); }
+    } close;
+    QAction* command = window->Action(QStringLiteral("acNote"));
+    ASSERT_NE(command, nullptr);
+
+    bool chosen = false;
+    TModalAnswer insert(Named(QStringLiteral("frmKibWizardInsertNote")), [&](QWidget& w) {
+        auto& wizard = static_cast<TfrmKibWizardInsertNote&>(w);
+        const auto give_up = [&](const char* why) {
+            ADD_FAILURE() << why;
+            static_cast<QDialog&>(w).reject();
+        };
+        if (!wizard.MicroBlogButton()->isEnabled())
+            return give_up("\"From Microblog\" is disabled");
+        // Back to the sources, "From Microblog", Next.
+        wizard.acBack()->trigger();
+        Click(wizard.MicroBlogButton());
+        Shot(QStringLiteral("notes-12-insert-source"), &w);
+        wizard.acNext()->trigger();
+        EXPECT_EQ(wizard.Source(), TfrmKibWizardInsertNote::FromMicroBlog);
+        TframMicroBlogList* lists = nullptr;
+        for (QWidget* child : w.findChildren<QWidget*>())
+            if (auto* frame = dynamic_cast<TframMicroBlogList*>(child))
+                lists = frame;
+        if (!lists)
+            return give_up("the insert window has no micro-blog lists");
+        // The account row opens; its Latest lists the published message.
+        if (!lists->LocateKind(account, kMicroBlogAccountListType))
+            return give_up("the account is not listed");
+        EXPECT_EQ(wizard.acNext()->text(), QStringLiteral("&Open"));
+        if (!lists->LocateKind(account, kMicroBlogLatestListType))
+            return give_up("the account has no Latest");
+        EXPECT_TRUE(wizard.DropDown()->text().startsWith(QStringLiteral("Latest")))
+            << wizard.DropDown()->text().toStdString();
+        EXPECT_EQ(wizard.acNext()->text(), QStringLiteral("&Insert"));
+        auto* messages = Find<QTableView>(QStringLiteral("cxgdbtvInsertMessages"), &w);
+        const int row = messages ? FindRow(messages, text) : -1;
+        if (row < 0)
+            return give_up("the published message is not listed under Latest");
+        EXPECT_TRUE(messages->isVisible());
+        EXPECT_EQ(messages->model()->index(row, 1).data().toString(), QStringLiteral("Alice"));
+        SelectRow(messages, row);
+        EXPECT_TRUE(wizard.acNext()->isEnabled());
+        Shot(QStringLiteral("notes-13-insert-from-latest"), &w);
+        chosen = true;
+        wizard.acNext()->trigger();
+    });
+    command->trigger();
+    ASSERT_TRUE(WaitFor([&] { return insert.Answered(); }, std::chrono::seconds(20)));
+    ASSERT_TRUE(chosen);
+    ASSERT_TRUE(WaitFor([&] { return Body(*window)->toPlainText().contains(text); },
+                        std::chrono::seconds(10)))
+        << Body(*window)->toPlainText().toStdString();
+    EXPECT_TRUE(Body(*window)->toPlainText().startsWith(QStringLiteral("As I posted:")));
+    Shot(QStringLiteral("notes-14-inserted-from-latest"), window);
 }
 
 }  // namespace note_journey

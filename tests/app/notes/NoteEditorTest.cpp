@@ -108,6 +108,34 @@ TEST(NoteEditorTexts, LengthsAreCountedAsEachServiceCounts) {
               QStringLiteral("Characters: 141 [Text to Image]"));
 }
 
+// The caption of a text sent as a picture: its longest beginning that fits
+// with "...", counted as the service counts, never half a character.
+TEST(NoteEditorTexts, ACaptionFitsTheLimitAsTheServiceCounts) {
+    const int saved = SystemCodePage();
+    SetSystemCodePage(936);
+    const QString tea(8, QChar(0x8336));
+    const QString smile =
+        QStringLiteral("ab") + QString::fromUcs4(U"\U0001F600") + QStringLiteral("cdef");
+    struct {
+        const char* what;
+        QString text;
+        int limit;
+        uint8_t countType;
+        QString caption;
+    } const cases[] = {
+        {"fits", QStringLiteral("short"), 10, 1, QStringLiteral("short")},
+        {"no limit", QStringLiteral("longer than ten"), 0, 1, QStringLiteral("longer than ten")},
+        {"cut", QStringLiteral("longer than ten"), 10, 1, QStringLiteral("longer ...")},
+        {"two bytes each", tea, 10, 0, tea.left(3) + QStringLiteral("...")},
+        {"units", tea, 6, 1, tea.left(3) + QStringLiteral("...")},
+        {"pair kept whole", smile, 6, 1, QStringLiteral("ab...")},
+        {"no room", QStringLiteral("abcdef"), 2, 1, QString()},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(KibTextWithinLimit(c.text, c.limit, c.countType), c.caption) << c.what;
+    SetSystemCodePage(saved);
+}
+
 TEST(RecipientTargets, DisplayTextsQuoteEachLabelOnce) {
     TKibSelectedRecipientInfo accounts;
     AddRecipient(accounts, 1, QStringLiteral("A"), {}, {}, NoDateTime);
@@ -303,6 +331,9 @@ TEST_F(NoteEditor, TheLongTextQuestionSetsTheAsTextFlag) {
         (void)SendMessage(editor_->Handle(), 3451, WPARAM(editor_->Note().NoteId), 60);
     }
     EXPECT_EQ(asText_, QList<uint8_t>({1, 0}));
+    ASSERT_EQ(published_.size(), 2);
+    EXPECT_TRUE(published_[1][0].AsPicture);
+    EXPECT_EQ(published_[1][0].PictureCaption, QStringLiteral("longer ..."));
     EXPECT_TRUE(shown_.first().startsWith(
         QStringLiteral("\"Stream 60\" account only supports up to 10 characters.")));
     shown_.clear();
@@ -311,7 +342,8 @@ TEST_F(NoteEditor, TheLongTextQuestionSetsTheAsTextFlag) {
     Write(QStringLiteral("short"));
     editor_->PublishNote();
     EXPECT_TRUE(shown_.isEmpty());
-    EXPECT_EQ(published_.size(), 3);
+    ASSERT_EQ(published_.size(), 3);
+    EXPECT_FALSE(published_[2][0].AsPicture);
 }
 
 // Several targets: each 3451 or 3452 of this note counts once, the window

@@ -7,6 +7,7 @@
 #include "KibRoTaskManager.h"
 #include "KibRoTaskManager_p.h"
 #include "KibRoTaskMessages.h"
+#include "KibRoTaskNoteRecords.h"
 #include "KibRoTaskUserDetails.h"
 #include "NoLibraryBinders.h"
 #include "TestProgramState.h"
@@ -723,6 +724,28 @@ TEST_F(ContentPictureTest, RenderFailuresAnswerWithTheirCodes) {
     r = Ask(0);
     EXPECT_EQ(r.Status.ErrorCode, 126);
     EXPECT_EQ(r.Status.ErrorMessage, QStringLiteral("no article"));
+}
+
+// A note's text is laid out alone (no article is rendered) and kept for
+// the message; without a picture the request fails, as its caption is only
+// the text's beginning.
+TEST_F(ContentPictureTest, ANotesTextIsLaidOutAloneOrTheRequestFails) {
+    const TVeySaveArticleToImageInfoRec first = Ask(kKibNoteTextContentKind);
+    EXPECT_TRUE(first.Status.Success);
+    EXPECT_TRUE(renders_.empty());
+    ASSERT_EQ(first.ImageFile, Cached(".png"));
+    QFile picture(first.ImageFile);
+    ASSERT_TRUE(picture.open(QIODevice::ReadOnly));
+    EXPECT_EQ(picture.readAll(), QByteArray("a long status"));
+    picture.close();
+    QFile::remove(first.ImageFile);
+    module_->RenderTextImage = nullptr;
+    const TVeySaveArticleToImageInfoRec none = Ask(kKibNoteTextContentKind);
+    EXPECT_FALSE(none.Status.Success);
+    EXPECT_EQ(none.Status.ErrorCode, 126);
+    EXPECT_EQ(none.Status.ErrorMessage,
+              QStringLiteral("The message could not be made into a picture."));
+    EXPECT_TRUE(none.ImageFile.isEmpty());
 }
 
 // ------------------------------------------------------------ user details

@@ -115,3 +115,37 @@ TEST_F(MicroBlogPublishKindsTest, TheNoAlertFlagMakesTheJobQuiet) {
 }
 
 }  // namespace
+
+namespace {
+
+// A text too long for its service goes as its picture unless the user chose
+// text: the manager gets the note to lay out and the caption as the status;
+// a private message stays a private message, its text whole.
+TEST_F(MicroBlogPublishKindsTest, ALongTextGoesAsItsPictureUnlessTheUserChoseText) {
+    TVeyRoTaskPublisMicroBlogStatusRec longer = Order(0);
+    longer.Note.Content = QStringLiteral("a text far over the limit");
+    longer.Note.DateTimeModified = 46000.5;
+    longer.AsPicture = true;
+    longer.PictureCaption = QStringLiteral("a text...");
+    TVeyRoTaskPublisMicroBlogStatusRec secret = Order(3);
+    secret.AsPicture = true;
+    secret.PictureCaption = QStringLiteral("text...");
+    (void)module_->PublishMicroBlogStatuses({longer, secret}, 0, 0, 0);
+    (void)module_->PublishMicroBlogStatuses({longer}, 0, 1, 0);
+    ASSERT_EQ(microBlog_->Published.size(), 3u);
+    const TVeyMicroBlogPublishStatusRec& picture = microBlog_->Published[0];
+    EXPECT_EQ(picture.Text, QStringLiteral("a text..."));
+    EXPECT_EQ(picture.ArticleId, 600);
+    EXPECT_EQ(picture.ArticleInfo, QStringLiteral("a text far over the limit"));
+    EXPECT_EQ(picture.ArticleTime, 46000.5);
+    EXPECT_EQ(picture.EditorKind, kKibNoteTextContentKind);
+    EXPECT_TRUE(picture.PictureFile.isEmpty());
+    EXPECT_EQ(microBlog_->Published[1].ArticleId, 0);
+    EXPECT_EQ(microBlog_->Published[1].Kind, 3);
+    EXPECT_EQ(microBlog_->Published[1].Text, QStringLiteral("text 3"));
+    const TVeyMicroBlogPublishStatusRec& asText = microBlog_->Published[2];
+    EXPECT_EQ(asText.Text, QStringLiteral("a text far over the limit"));
+    EXPECT_EQ(asText.ArticleId, 0);
+}
+
+}  // namespace
