@@ -54,8 +54,10 @@ struct TJovAddPhotoCompleteRec {
     TJovPhotoInfoRec Photo;
 };
 
-// Reads, thumbnails, hashes and saves the photos of one run on a store
-// session of its own. Every event runs on the worker; the owner sends them on.
+// Reads, thumbnails, hashes and saves the photos of one run on store
+// sessions of its own: local photos up to three side by side, each reported
+// in list order once it is committed; web photos one at a time. Every event
+// runs on the worker; the owner sends them on.
 class TKibAddPhotoThread : public TThread {
 public:
     // Created suspended; binds the picture library, the downloads and a
