@@ -155,6 +155,8 @@ void TfrmKibWizardAddPhoto::BuildPages() {
                        "you must be connected to the Internet."),
         cxtsMain()));
     source->addStretch(1);
+    rbLocalPhoto->installEventFilter(this);
+    rbWebPhoto->installEventFilter(this);
 
     // 1: the list.
     auto* listPage = new QWidget;
@@ -177,6 +179,7 @@ void TfrmKibWizardAddPhoto::BuildPages() {
     linkRow->addWidget(btnAdd);
     linkRow->addWidget(btnDelete);
     listLayout_->addLayout(linkRow);
+    cxbeLink->installEventFilter(this);
     connect(cxbeLink, &QLineEdit::returnPressed, this, [this] { AddSource(); });
     connect(btnAdd, &QPushButton::clicked, this, [this] { AddSource(); });
     connect(btnBrowse, &QToolButton::clicked, this, [this] { BrowsePictures(); });
@@ -427,6 +430,24 @@ void TfrmKibWizardAddPhoto::keyPressEvent(QKeyEvent* event) {
         return;
     }
     TfrmJovWizard::keyPressEvent(event);
+}
+
+// A double click on a source goes on with it; one in the link box of
+// local photos opens the picture dialog.
+bool TfrmKibWizardAddPhoto::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() != QEvent::MouseButtonDblClick)
+        return TfrmJovWizard::eventFilter(watched, event);
+    if (watched == rbLocalPhoto || watched == rbWebPhoto) {
+        static_cast<QRadioButton*>(watched)->setChecked(true);
+        if (GetPageIndex() == kSourcePage)
+            acNextExecute();
+        return true;
+    }
+    if (watched == cxbeLink && Local()) {
+        BrowsePictures();
+        return true;
+    }
+    return TfrmJovWizard::eventFilter(watched, event);
 }
 
 void TfrmKibWizardAddPhoto::closeEvent(QCloseEvent* event) {

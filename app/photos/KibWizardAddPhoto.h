@@ -69,6 +69,7 @@ protected:
     void NextPage(int currentIndex, TJovPageInfoRec& info) override;
     void PreviousPage(int currentIndex, TJovPageInfoRec& info) override;
     void keyPressEvent(QKeyEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
 private:

@@ -23,9 +23,8 @@ TVeyPMSelectedAlbumRec AlbumOf(const TVeySelectedAlbumRec& album) {
 
 }  // namespace
 
-TKibRoTaskPhotoBackup::TKibRoTaskPhotoBackup(TdmRoTaskManager& manager,
-                                             IPtr<IVeyPhotoManagerIntf> photos)
-    : manager_(manager), photos_(std::move(photos)), state_(std::make_shared<TState>()) {
+TKibRoTaskPhotoBackup::TKibRoTaskPhotoBackup(TdmRoTaskManager& manager)
+    : manager_(manager), photos_(manager.PhotoManager()), state_(std::make_shared<TState>()) {
     if (!photos_)
         return;
     TdmRoTaskManager* m = &manager_;

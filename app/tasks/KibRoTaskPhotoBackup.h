@@ -45,7 +45,8 @@ struct TKibPhotoBackupEvents {
 // none arrives after it is freed. UI thread only.
 class TKibRoTaskPhotoBackup {
 public:
-    TKibRoTaskPhotoBackup(TdmRoTaskManager& manager, IPtr<IVeyPhotoManagerIntf> photos);
+    // Over the task manager's photo library; without one nothing runs.
+    explicit TKibRoTaskPhotoBackup(TdmRoTaskManager& manager);
     ~TKibRoTaskPhotoBackup();
     TKibRoTaskPhotoBackup(const TKibRoTaskPhotoBackup&) = delete;
     TKibRoTaskPhotoBackup& operator=(const TKibRoTaskPhotoBackup&) = delete;

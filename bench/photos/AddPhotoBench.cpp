@@ -4,6 +4,7 @@
 // thumbnail and hashes it, in one loop. Both run once, in this order; the
 // ratio and the resident memory before, after and at the peak are printed.
 #include "BenchMemory.h"
+#include "FbDatabase.h"
 #include "KibAddPhotoThread.h"
 #include "KibDataTavrickDB.h"
 #include "KibLibraryLoader.h"
@@ -129,7 +130,22 @@ int main(int argc, char** argv) {
     const double floor = double(clock.elapsed());
     SetdmTavrickDB(nullptr);
 
-    std::printf("photos %d: added %d, failed %d\n", count, counts.Added, counts.Failed);
+    // The picture pages are written one synchronous page at a time, so the
+    // page size of the new store matters.
+    int pageSize = 0;
+    try {
+        TFbConnection connection;
+        connection.Open(store);
+        TFbQuery q(connection);
+        q.SetSQL(QStringLiteral("select MON$PAGE_SIZE from MON$DATABASE"));
+        q.Open();
+        pageSize = q.Field(0).toInt();
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "the page size was not read: %s\n", e.what());
+    }
+
+    std::printf("photos %d: added %d, failed %d, store page size %d\n", count, counts.Added,
+                counts.Failed, pageSize);
     std::printf(
         "add-photo thread %.0f ms, floor (read, decode small, thumbnail, SHA-1) %.0f ms%s, "
         "ratio %.2f (goal <= 1.50)\n",

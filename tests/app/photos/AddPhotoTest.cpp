@@ -23,6 +23,7 @@
 #include <QFile>
 #include <QImage>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QRadioButton>
 #include <QThread>
 #include <QToolButton>
@@ -316,6 +317,38 @@ TEST_F(AddPhoto, WizardRunsLocalPhotosToItsSummary) {
     EXPECT_GT(wizard.ResultPhotoId(), 0);
     wizard.acCancel()->trigger();
     EXPECT_EQ(wizard.ModalResult(), mrOk);
+}
+
+// A double click on a source goes on with it; one in the link box opens the
+// picture dialog for local photos only.
+TEST_F(AddPhoto, ADoubleClickOnASourceGoesOnAndOneInTheLinkBoxBrowsesForFiles) {
+    const QStringList pictures = FivePictures();
+    int dialogs = 0;
+    TfrmKibWizardAddPhoto::SetPictureChooser([&](QWidget*) {
+        ++dialogs;
+        return pictures;
+    });
+    const auto doubleClick = [](QWidget* target) {
+        QMouseEvent event(QEvent::MouseButtonDblClick, QPointF(2, 2), QPointF(2, 2), Qt::LeftButton,
+                          Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(target, &event);
+    };
+    TfrmKibWizardAddPhoto wizard;
+    wizard.Prepare(0);
+    doubleClick(wizard.rbWebPhoto);
+    EXPECT_EQ(wizard.GetPageIndex(), 1);
+    EXPECT_TRUE(wizard.rbWebPhoto->isChecked());
+    EXPECT_TRUE(wizard.btnBrowse->isHidden());
+    doubleClick(wizard.cxbeLink);
+    EXPECT_EQ(dialogs, 0);
+    wizard.acBack()->trigger();
+    EXPECT_EQ(wizard.GetPageIndex(), 0);
+    doubleClick(wizard.rbLocalPhoto);
+    EXPECT_EQ(wizard.GetPageIndex(), 1);
+    EXPECT_FALSE(wizard.btnBrowse->isHidden());
+    doubleClick(wizard.cxbeLink);
+    EXPECT_EQ(dialogs, 1);
+    EXPECT_EQ(wizard.Data().cdsSelectedPhoto.RecordCount(), 5);
 }
 
 TEST_F(AddPhoto, WizardWhoseEveryPhotoFailsSaysOnlySo) {

@@ -116,9 +116,8 @@ public:
 // list of the test's choice.
 class TTestParts final : public IKibPhotoBackupParts {
 public:
-    TTestParts(TdmRoTaskManager& manager, IPtr<IVeyPhotoManagerIntf> photos,
-               QList<TKibBackupAccountRec> selected, int& reloads)
-        : backup_(manager, std::move(photos)), selected_(std::move(selected)), reloads_(reloads) {
+    TTestParts(TdmRoTaskManager& manager, QList<TKibBackupAccountRec> selected, int& reloads)
+        : backup_(manager), selected_(std::move(selected)), reloads_(reloads) {
         TKibPhotoBackupEvents& e = backup_.Events();
         e.OnAccountBegin = [this](int32_t key) { Forward(OnAccountBegin, key); };
         e.OnAlbumBegin = [this](const TVeyRoTaskTotalPhotoInAlbumRec& r) {
@@ -193,7 +192,7 @@ protected:
     }
     std::unique_ptr<TfrmKibWizardImportPhoto> Wizard(QList<TKibBackupAccountRec> selected) {
         return std::make_unique<TfrmKibWizardImportPhoto>(
-            std::make_unique<TTestParts>(*module_, photos_, std::move(selected), reloads_));
+            std::make_unique<TTestParts>(*module_, std::move(selected), reloads_));
     }
     static QList<TKibBackupAccountRec> TwoAlbums() {
         return {{900, {{501, QStringLiteral("Trip")}, {502, QStringLiteral("Home")}}}};
@@ -310,8 +309,10 @@ TEST_F(BackupPhoto, CancelStopsTheTaskByItsKeyAndLaterEventsReachNobody) {
 
 // Without a photo library nothing runs, and the page says so.
 TEST_F(BackupPhoto, WithoutThePhotoLibraryTheRunSaysItDidNotStart) {
+    TdmRoTaskManager bare(NoLibraryBinders());
+    ASSERT_FALSE(bare.PhotoManager());
     auto wizard = std::make_unique<TfrmKibWizardImportPhoto>(
-        std::make_unique<TTestParts>(*module_, nullptr, TwoAlbums(), reloads_));
+        std::make_unique<TTestParts>(bare, TwoAlbums(), reloads_));
     wizard->acNextExecute();
     wizard->acNextExecute();
     EXPECT_TRUE(wizard->TaskKey().isEmpty());
