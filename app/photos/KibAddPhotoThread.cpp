@@ -1,6 +1,5 @@
 #include "KibAddPhotoThread.h"
 
-#include <deque>
 #include <future>
 
 #include "EskrowIntf.h"
@@ -56,7 +55,6 @@ TKibAddPhotoThread::TKibAddPhotoThread(const TJovDBAuthenticateToken& token) {
     if (eskrow)
         eskrow->GetGraphics(graphics_.put());
     GetDBTask(root_);
-    token_ = token;
     TJovDBAuthenticateToken copy = token;
     if (root_ && root_->AttachToken(copy) != 0)
         qCWarning(lcAddPhoto, "The store did not take the sign-in token");
@@ -202,83 +200,40 @@ void TKibAddPhotoThread::FinishWeb() {
     chainRunning_.store(false);
 }
 
-void TKibAddPhotoThread::AttachMoreStores(qsizetype photos) {
-    // The store writes a picture one synchronous page at a time; photos
-    // saved side by side on sessions of their own overlap those waits.
-    constexpr qsizetype kStoresSideBySide = 3;
-    const qsizetype wanted = qMin(photos, kStoresSideBySide) - 1;
-    while (qsizetype(moreStores_.size()) < wanted) {
-        TStore store;
-        GetDBTask(store.Root);
-        TJovDBAuthenticateToken copy = token_;
-        if (!store.Root || store.Root->AttachToken(copy) != 0)
-            return;
-        store.Root->GetPhoto(store.Photo.put());
-        if (!store.Photo)
-            return;
-        moreStores_.push_back(std::move(store));
-    }
-}
-
 void TKibAddPhotoThread::RunLocal() {
     if (OnRunStart)
         OnRunStart(static_cast<int32_t>(request_.Photos.size()));
-    struct TInHand {
-        qsizetype Index = 0;
-        IVeyDBTaskPhoto* Store = nullptr;
-        std::future<std::pair<uint8_t, TJovPhotoInfoRec>> Done;
+    // The next file is read, scaled and hashed while the store writes the
+    // current one: the store's writes wait for the disk.
+    const auto prepare = [this](qsizetype at) {
+        const QString link = request_.Photos[at].Link;
+        return std::async(std::launch::async, [this, link] { return ReadPhoto(link, link); });
     };
-    std::deque<TInHand> inHand;
-    std::vector<IVeyDBTaskPhoto*> idle;
-    // Reports in list order, each once its photo is committed.
-    const auto reportOldest = [&] {
-        TInHand oldest = std::move(inHand.front());
-        inHand.pop_front();
-        auto [result, photo] = oldest.Done.get();
-        idle.push_back(oldest.Store);
-        index_ = int(oldest.Index);
-        current_ = std::move(photo);
-        Report(result);
-    };
+    std::future<std::optional<TJovPhotoInfoRec>> next;
     try {
-        AttachMoreStores(request_.Photos.size());
-        // Listed once before the saves side by side, each of which then
-        // only reads the tag list.
-        if (photo_)
-            for (const TVeyTagInfoRec& tag : std::as_const(request_.Tags))
-                (void)photo_->AddTag(tag.Name);
-        idle.push_back(photo_.get());
-        for (const TStore& store : moreStores_)
-            idle.push_back(store.Photo.get());
-        for (qsizetype at = 0; at < request_.Photos.size(); ++at) {
-            if (idle.empty())
-                reportOldest();
-            index_ = int(at);
+        if (!request_.Photos.isEmpty())
+            next = prepare(0);
+        for (index_ = 0; index_ < request_.Photos.size(); ++index_) {
             const int32_t row = CurrentRowId();
+            std::optional<TJovPhotoInfoRec> photo;
+            if (next.valid())
+                photo = next.get();
             if (cancel_.load()) {
                 if (OnPhotoAborted)
                     OnPhotoAborted(row);
                 continue;
             }
+            if (index_ + 1 < request_.Photos.size())
+                next = prepare(index_ + 1);
             if (OnPhotoStart)
                 OnPhotoStart(row);
-            IVeyDBTaskPhoto* store = idle.back();
-            idle.pop_back();
-            const QString link = request_.Photos[at].Link;
-            inHand.push_back({at, store, std::async(std::launch::async, [this, store, link] {
-                                  std::optional<TJovPhotoInfoRec> photo = ReadPhoto(link, link);
-                                  const uint8_t result = SaveThrough(store, photo, link);
-                                  return std::pair(result,
-                                                   photo ? std::move(*photo) : TJovPhotoInfoRec());
-                              })});
+            StorePhoto(std::move(photo), request_.Photos[index_].Link);
         }
-        while (!inHand.empty())
-            reportOldest();
     } catch (const std::exception& e) {
         qCWarning(lcAddPhoto) << "The photo run ended early:" << e.what();
     }
-    for (TInHand& left : inHand)
-        left.Done.wait();
+    if (next.valid())
+        next.wait();
     if (OnRunFinish)
         OnRunFinish(cancel_.load(), counts_);
 }
@@ -329,24 +284,18 @@ void TKibAddPhotoThread::SavePhoto(const QString& path, const QString& link) {
 }
 
 void TKibAddPhotoThread::StorePhoto(std::optional<TJovPhotoInfoRec> photo, const QString& path) {
-    const uint8_t result = SaveThrough(photo_.get(), photo, path);
-    current_ = photo ? std::move(*photo) : TJovPhotoInfoRec();
-    Report(result);
-}
-
-uint8_t TKibAddPhotoThread::SaveThrough(IVeyDBTaskPhoto* store,
-                                        std::optional<TJovPhotoInfoRec>& photo,
-                                        const QString& path) const {
     // A file that cannot be read or is no picture fails alone; the run goes on.
-    if (!photo || !store)
-        return kAddPhotoFailed;
+    current_ = photo ? std::move(*photo) : TJovPhotoInfoRec();
+    if (!photo || !photo_) {
+        Report(kAddPhotoFailed);
+        return;
+    }
     TJovExecResultRec result;
     uint8_t flag = 0;
-    store->SavePhoto(1, *photo, result, 0, flag);
-    if (result.Result == 0)
-        return kAddPhotoSaved;
-    qCWarning(lcAddPhoto) << "The store refused" << path << result.Error.ErrorMessage;
-    return kAddPhotoFailed;
+    photo_->SavePhoto(1, current_, result, 0, flag);
+    if (result.Result != 0)
+        qCWarning(lcAddPhoto) << "The store refused" << path << result.Error.ErrorMessage;
+    Report(result.Result == 0 ? kAddPhotoSaved : kAddPhotoFailed);
 }
 
 void TKibAddPhotoThread::Report(uint8_t result) {

@@ -13,7 +13,6 @@
 #include <functional>
 #include <memory>
 #include <optional>
-#include <vector>
 
 struct ILannix;
 struct IVeyDBTaskPhoto;
@@ -54,10 +53,8 @@ struct TJovAddPhotoCompleteRec {
     TJovPhotoInfoRec Photo;
 };
 
-// Reads, thumbnails, hashes and saves the photos of one run on store
-// sessions of its own: local photos up to three side by side, each reported
-// in list order once it is committed; web photos one at a time. Every event
-// runs on the worker; the owner sends them on.
+// Reads, thumbnails, hashes and saves the photos of one run on a store
+// session of its own. Every event runs on the worker; the owner sends them on.
 class TKibAddPhotoThread : public TThread {
 public:
     // Created suspended; binds the picture library, the downloads and a
@@ -98,13 +95,6 @@ private:
     void FinishWeb();
     void SavePhoto(const QString& path, const QString& link);
     void StorePhoto(std::optional<TJovPhotoInfoRec> photo, const QString& path);
-    // The result of saving the photo through store; the record gets its id.
-    [[nodiscard]] uint8_t SaveThrough(IVeyDBTaskPhoto* store,
-                                      std::optional<TJovPhotoInfoRec>& photo,
-                                      const QString& path) const;
-    // Further store sessions for photos saved side by side; each is a
-    // root of its own over the same signed-in store.
-    void AttachMoreStores(qsizetype photos);
     void Report(uint8_t result);
     // The file read, its thumbnail, digest and format; none when it is no
     // readable picture. Touches no member but the libraries it calls.
@@ -114,12 +104,6 @@ private:
 
     IPtr<ILannix> root_;
     IPtr<IVeyDBTaskPhoto> photo_;
-    TJovDBAuthenticateToken token_;
-    struct TStore {
-        IPtr<ILannix> Root;
-        IPtr<IVeyDBTaskPhoto> Photo;
-    };
-    std::vector<TStore> moreStores_;
     IPtr<IVeyGraphics> graphics_;
     IPtr<IHolvane> system_;
     std::unique_ptr<TKibSystemUtils> utils_;

@@ -156,13 +156,10 @@ void UpdateProperties(TFbConnection& c, const TJovPhotoInfoRec& photo) {
 }  // namespace
 
 void StorePhotoTagName(TFbConnection& c, const QString& name) {
-    // A listed name is only read: photos saved side by side with the same
-    // tag would otherwise each write its row and conflict.
     TFbQuery q(c);
     q.SetSQL(
-        QStringLiteral("insert into JEB_VKD_PHOTO_TAG_LOOKUP (CVKDPTL_NAME) select "
-                       "cast(:NAME as varchar(50)) from RDB$DATABASE where not exists (select 1 "
-                       "from JEB_VKD_PHOTO_TAG_LOOKUP where CVKDPTL_NAME = :NAME)"));
+        QStringLiteral("update or insert into JEB_VKD_PHOTO_TAG_LOOKUP (CVKDPTL_NAME) "
+                       "values (:NAME) matching (CVKDPTL_NAME)"));
     q.SetParam(QStringLiteral("NAME"), name);
     q.Execute();
 }
