@@ -21,8 +21,8 @@
 #include "KibFormMain.h"
 #include "KibFormPhotoEditor.h"
 #include "KibFrameMyPhoto.h"
-#include "KibFramePhotoReferee.h"
 #include "KibFrameOnlineAlbum.h"
+#include "KibFramePhotoReferee.h"
 #include "KibFramePhotoTag.h"
 #include "KibPhotoHooks.h"
 #include "KibRichTextEditor.h"
@@ -170,9 +170,10 @@ void SetPhotoHooks() {
     // module's tree data set does not follow it.
     hooks.FocusedWebAlbum = [](QString& name) {
         TKibWebPhotoRec album;
-        const auto* view = JovMyPhotos() ? dynamic_cast<TJovPhotoWebAlbumViewController*>(
-                                               JovMyPhotos()->ViewOfKind(1))
-                                         : nullptr;
+        const auto* view =
+            JovMyPhotos()
+                ? dynamic_cast<TJovPhotoWebAlbumViewController*>(JovMyPhotos()->ViewOfKind(1))
+                : nullptr;
         if (!view || !view->Tree())
             return album;
         TVeySelectedAlbumRec focused;

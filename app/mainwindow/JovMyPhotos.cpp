@@ -154,7 +154,7 @@ TJovPhotoWebAlbumViewController::TJovPhotoWebAlbumViewController() : TJovPhotoVi
     QObject::connect(Action(3), &QAction::triggered, [this] {
         TVeySelectedAlbumRec album;
         tree_->GetFocusedAlbum(album);
-        const int32_t account = album.AlbumType == 3 ? album.Id
+        const int32_t account = album.AlbumType == 3                           ? album.Id
                                 : album.AlbumType >= 4 && album.AlbumType <= 6 ? album.Pid
                                                                                : 0;
         if (account == 0)

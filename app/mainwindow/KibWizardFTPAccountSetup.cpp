@@ -114,8 +114,8 @@ QTreeWidget* WebAlbumList(const char* name, const QStringList& headers) {
 }
 
 TJovPageInfoRec WebAlbumPage(int index, const QString& title, const QString& description, bool back,
-                     bool next, bool cancel, const QString& nextCaption,
-                     const QString& cancelCaption) {
+                             bool next, bool cancel, const QString& nextCaption,
+                             const QString& cancelCaption) {
     TJovPageInfoRec info;
     info.PageIndex = index;
     info.Title = title;
@@ -135,6 +135,23 @@ QString WebAlbumCancelCaption(uint8_t kind) {
         default:
             return QStringLiteral("&Cancel");
     }
+}
+
+// The store's host ids come back as decimals: compared as numbers here.
+bool HasAccountOf(int32_t providerId, const QString& userName) {
+    TdmPhotoAlbum* album = dmPhotoAlbum();
+    if (!album)
+        return false;
+    TClientDataSet& accounts = album->PhotoServiceAcc();
+    if (!accounts.Active())
+        album->LoadAccounts();
+    const int host = accounts.FieldIndex(QStringLiteral("CVKDWPA_HOST_ID"));
+    const int user = accounts.FieldIndex(QStringLiteral("CVKDWPA_USERNAME"));
+    for (int row = 0; row < accounts.RecordCount(); ++row)
+        if (accounts.ValueAt(row, host).toInt() == providerId &&
+            accounts.ValueAt(row, user).toString().compare(userName, Qt::CaseInsensitive) == 0)
+            return true;
+    return false;
 }
 
 IPtr<ILannixOnlineStorage> WebAlbumStorage() {
@@ -176,23 +193,24 @@ void TfrmKibWizardFTPAccountSetup::BuildPages() {
     // The start page: add, configure or remove.
     auto* start = new QVBoxLayout(cxtsMain());
     rbAddAccount = WebAlbumNamed(new QRadioButton(QStringLiteral("Add a new web album account")),
-                         "rbAddPhotoSharingAccount");
+                                 "rbAddPhotoSharingAccount");
     rbConfigureAccount =
         WebAlbumNamed(new QRadioButton(QStringLiteral("Configure an existing web album account")),
-              "rbConfigPhotoSharingAccount");
-    rbRemoveAccount = WebAlbumNamed(new QRadioButton(QStringLiteral("Remove an existing web album account")),
-                            "rbRemovePhotoSharingAccount");
+                      "rbConfigPhotoSharingAccount");
+    rbRemoveAccount =
+        WebAlbumNamed(new QRadioButton(QStringLiteral("Remove an existing web album account")),
+                      "rbRemovePhotoSharingAccount");
     rbAddAccount->setChecked(true);
-    WebAlbumChoice(*start, rbAddAccount,
-              QStringLiteral("Add a new web album account to Pennolo. You may need to authorize "
-                             "Pennolo in order to publish or manage your photos via Pennolo."));
     WebAlbumChoice(
-        *start, rbConfigureAccount,
-        QStringLiteral("View or change the settings of existing web album accounts. "));
+        *start, rbAddAccount,
+        QStringLiteral("Add a new web album account to Pennolo. You may need to authorize "
+                       "Pennolo in order to publish or manage your photos via Pennolo."));
+    WebAlbumChoice(*start, rbConfigureAccount,
+                   QStringLiteral("View or change the settings of existing web album accounts. "));
     WebAlbumChoice(*start, rbRemoveAccount,
-              QStringLiteral("Remove an existing web album account from Pennolo. When the "
-                             "account is removed, it will not affect your online web album "
-                             "account."));
+                   QStringLiteral("Remove an existing web album account from Pennolo. When the "
+                                  "account is removed, it will not affect your online web album "
+                                  "account."));
     start->addStretch(1);
     auto* setupKinds = new QButtonGroup(this);
     for (QRadioButton* choice : {rbAddAccount, rbConfigureAccount, rbRemoveAccount})
@@ -201,19 +219,20 @@ void TfrmKibWizardFTPAccountSetup::BuildPages() {
     // The stored accounts.
     auto* accounts = new QVBoxLayout(WebAlbumNamed(new QWidget, "cxtsSelectPhotoShareAccount"));
     (void)AddPage(accounts->parentWidget());
-    lstAccounts = WebAlbumList("lstAccounts", {QStringLiteral("Name"), QStringLiteral("Homepage"),
-                                          QString()});
+    lstAccounts = WebAlbumList("lstAccounts",
+                               {QStringLiteral("Name"), QStringLiteral("Homepage"), QString()});
     accounts->addWidget(lstAccounts);
-    connect(lstAccounts, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item, int column) {
-        if (!item)
-            return;
-        if (removing_ && column == 2) {
-            RemoveFocusedAccount();
-        } else if (column == 1 && !item->text(1).isEmpty()) {
-            if (dmApplicationMain())
-                dmApplicationMain()->ShellOpen(item->text(1), false);
-        }
-    });
+    connect(lstAccounts, &QTreeWidget::itemClicked, this,
+            [this](QTreeWidgetItem* item, int column) {
+                if (!item)
+                    return;
+                if (removing_ && column == 2) {
+                    RemoveFocusedAccount();
+                } else if (column == 1 && !item->text(1).isEmpty()) {
+                    if (dmApplicationMain())
+                        dmApplicationMain()->ShellOpen(item->text(1), false);
+                }
+            });
     connect(lstAccounts, &QTreeWidget::itemDoubleClicked, this, [this] {
         if (!removing_)
             GoNext();
@@ -222,8 +241,9 @@ void TfrmKibWizardFTPAccountSetup::BuildPages() {
     // The providers.
     auto* providers = new QVBoxLayout(WebAlbumNamed(new QWidget, "cxtsPhotoServiceType"));
     (void)AddPage(providers->parentWidget());
-    lstProviders = WebAlbumList("lstProviders", {QStringLiteral("Service"), QStringLiteral("Homepage"),
-                                            QStringLiteral("Register")});
+    lstProviders = WebAlbumList(
+        "lstProviders",
+        {QStringLiteral("Service"), QStringLiteral("Homepage"), QStringLiteral("Register")});
     providers->addWidget(lstProviders);
     connect(lstProviders, &QTreeWidget::itemClicked, this, [](QTreeWidgetItem* item, int column) {
         if (!item || column == 0 || !dmApplicationMain())
@@ -240,9 +260,9 @@ void TfrmKibWizardFTPAccountSetup::BuildPages() {
     auto* info = new QVBoxLayout(infoPage);
     auto* nameHeading = new QLabel(QStringLiteral("<b>Web Album Account Name</b>"));
     info->addWidget(nameHeading);
-    info->addWidget(
-        WebAlbumNote(QStringLiteral("Type in the name by which you would like to refer to this web album "
-                            "account. For example: \"My Photos\" or \"Online Photos\".")));
+    info->addWidget(WebAlbumNote(
+        QStringLiteral("Type in the name by which you would like to refer to this web album "
+                       "account. For example: \"My Photos\" or \"Online Photos\".")));
     edtAccountName = WebAlbumNamed(new QLineEdit, "edtAccountName");
     edtAccountName->setMaxLength(50);
     info->addWidget(edtAccountName);
@@ -291,9 +311,9 @@ void TfrmKibWizardFTPAccountSetup::BuildPages() {
 
     auto* launched = new QVBoxLayout(WebAlbumNamed(new QWidget, "cxtsCompleteAuthorize"));
     (void)AddPage(launched->parentWidget());
-    launched->addWidget(
-        WebAlbumNote(QStringLiteral("After completing the authorization, Pennolo will be able to start "
-                            "retrieving your account information in the next step.")));
+    launched->addWidget(WebAlbumNote(
+        QStringLiteral("After completing the authorization, Pennolo will be able to start "
+                       "retrieving your account information in the next step.")));
     launched->addStretch(1);
 
     // A request runs.
@@ -336,16 +356,17 @@ void TfrmKibWizardFTPAccountSetup::BuildPages() {
     (void)AddPage(configure->parentWidget());
     rbConfigureProperties =
         WebAlbumNamed(new QRadioButton(QStringLiteral("Configure web album account properties")),
-              "rbConfigureProperties");
+                      "rbConfigureProperties");
     rbRefreshAccount =
         WebAlbumNamed(new QRadioButton(QStringLiteral("Refresh web album account information")),
-              "rbRefreshAccount");
+                      "rbRefreshAccount");
     rbConfigureProperties->setChecked(true);
     WebAlbumChoice(*configure, rbConfigureProperties,
-              QStringLiteral("View or change web album account name and login credentials."));
-    WebAlbumChoice(*configure, rbRefreshAccount,
-              QStringLiteral("Retrieve the latest web album account information, such as photo "
-                             "album lists, groups and tags."));
+                   QStringLiteral("View or change web album account name and login credentials."));
+    WebAlbumChoice(
+        *configure, rbRefreshAccount,
+        QStringLiteral("Retrieve the latest web album account information, such as photo "
+                       "album lists, groups and tags."));
     configure->addStretch(1);
     auto* configureKinds = new QButtonGroup(this);
     configureKinds->addButton(rbConfigureProperties);
@@ -464,75 +485,82 @@ void TfrmKibWizardFTPAccountSetup::ShowPage(int page) {
     switch (page) {
         case cxtsSelectPhotoSharingSetup:
             info = WebAlbumPage(page, QStringLiteral("Web Album Account Setup"),
-                        QStringLiteral("Add, configure or remove web album account"), false, true,
-                        true, QStringLiteral("&Next"), QStringLiteral("&Cancel"));
+                                QStringLiteral("Add, configure or remove web album account"), false,
+                                true, true, QStringLiteral("&Next"), QStringLiteral("&Cancel"));
             break;
         case cxtsSelectPhotoShareAccount:
-            info = removing_
-                       ? WebAlbumPage(page, QStringLiteral("Remove Web Album Account"),
-                              QStringLiteral("Only local accounts will be removed"), true, false,
-                              true, QStringLiteral("&Next"), QStringLiteral("&Close"))
-                       : WebAlbumPage(page, QStringLiteral("Existing Web Album Accounts"),
-                              QStringLiteral("Choose an account for configuration"), true, true,
-                              true, QStringLiteral("&Next"), QStringLiteral("&Cancel"));
+            info =
+                removing_
+                    ? WebAlbumPage(page, QStringLiteral("Remove Web Album Account"),
+                                   QStringLiteral("Only local accounts will be removed"), true,
+                                   false, true, QStringLiteral("&Next"), QStringLiteral("&Close"))
+                    : WebAlbumPage(page, QStringLiteral("Existing Web Album Accounts"),
+                                   QStringLiteral("Choose an account for configuration"), true,
+                                   true, true, QStringLiteral("&Next"), QStringLiteral("&Cancel"));
             break;
         case cxtsPhotoServiceType:
             info = WebAlbumPage(page, QStringLiteral("Supported Service Provider"),
-                        QStringLiteral("Select a web album service provider"), mode_ != 0, true,
-                        true, QStringLiteral("&Next"), QStringLiteral("&Cancel"));
+                                QStringLiteral("Select a web album service provider"), mode_ != 0,
+                                true, true, QStringLiteral("&Next"), QStringLiteral("&Cancel"));
             break;
         case cxtsPhotoServiceInfo:
-            info = WebAlbumPage(page, QStringLiteral("Web Album Account Properties"),
-                        QStringLiteral("Specify web album account details such as login "
-                                       "credentials"),
-                        true, true, true, QStringLiteral("&Next"), QStringLiteral("&Cancel"));
+            info =
+                WebAlbumPage(page, QStringLiteral("Web Album Account Properties"),
+                             QStringLiteral("Specify web album account details such as login "
+                                            "credentials"),
+                             true, true, true, QStringLiteral("&Next"), QStringLiteral("&Cancel"));
             break;
         case cxtsAuthorization:
-            info = WebAlbumPage(page, QStringLiteral("Authorization Required"),
-                        QStringLiteral("Pennolo needs your permission to manage your web album "
-                                       "account"),
-                        true, true, true, QStringLiteral("&Next"), QStringLiteral("&Cancel"));
+            info = WebAlbumPage(
+                page, QStringLiteral("Authorization Required"),
+                QStringLiteral("Pennolo needs your permission to manage your web album "
+                               "account"),
+                true, true, true, QStringLiteral("&Next"), QStringLiteral("&Cancel"));
             break;
         case cxtsCompleteAuthorize:
-            info = WebAlbumPage(page, QStringLiteral("Web Browser Launched"),
-                        QStringLiteral("Sign in to your account via web browser to complete "
-                                       "authorization"),
-                        true, true, true, QStringLiteral("&Next"), QStringLiteral("&Cancel"));
+            info =
+                WebAlbumPage(page, QStringLiteral("Web Browser Launched"),
+                             QStringLiteral("Sign in to your account via web browser to complete "
+                                            "authorization"),
+                             true, true, true, QStringLiteral("&Next"), QStringLiteral("&Cancel"));
             break;
         case cxtsProcessing:
-            info = WebAlbumPage(page, QStringLiteral("Requesting Service"),
-                        QStringLiteral("Connecting to server..."), false, false, true,
-                        QStringLiteral("&Next"), WebAlbumCancelCaption(cancelKind_ == kWaCancelSkip
-                                                                   ? kWaCancelSkip
-                                                                   : kWaCancelCancel));
+            info =
+                WebAlbumPage(page, QStringLiteral("Requesting Service"),
+                             QStringLiteral("Connecting to server..."), false, false, true,
+                             QStringLiteral("&Next"),
+                             WebAlbumCancelCaption(cancelKind_ == kWaCancelSkip ? kWaCancelSkip
+                                                                                : kWaCancelCancel));
             break;
         case cxtsPhotoAlbumList:
             info = addingOrRefreshOnly
                        ? WebAlbumPage(page, QStringLiteral("Web Album List"),
-                              QStringLiteral("This is the list of web album"), false, true, false,
-                              QStringLiteral("&Finish"), QStringLiteral("&Close"))
+                                      QStringLiteral("This is the list of web album"), false, true,
+                                      false, QStringLiteral("&Finish"), QStringLiteral("&Close"))
                        : WebAlbumPage(page, QStringLiteral("Web Album List"),
-                              QStringLiteral("This is the list of web album"), true, true, true,
-                              QStringLiteral("&Finish"), QStringLiteral("&Cancel"));
+                                      QStringLiteral("This is the list of web album"), true, true,
+                                      true, QStringLiteral("&Finish"), QStringLiteral("&Cancel"));
             btnRefresh->setVisible(!addingOrRefreshOnly);
             break;
         case cxtsPhotoServiceConfigureType:
             info = WebAlbumPage(page, QStringLiteral("Configure Web Album Account"),
-                        QStringLiteral("View or change the settings of existing web album "
-                                       "account"),
-                        mode_ != 2, true, true, QStringLiteral("&Next"),
-                        QStringLiteral("&Cancel"));
+                                QStringLiteral("View or change the settings of existing web album "
+                                               "account"),
+                                mode_ != 2, true, true, QStringLiteral("&Next"),
+                                QStringLiteral("&Cancel"));
             break;
         case cxtsVerifySuccess:
-            info = WebAlbumPage(page, QStringLiteral("Update Successful"),
-                        QStringLiteral("Your web album account info has been successfully "
-                                       "updated"),
-                        false, false, true, QStringLiteral("&Next"), QStringLiteral("&Close"));
+            info =
+                WebAlbumPage(page, QStringLiteral("Update Successful"),
+                             QStringLiteral("Your web album account info has been successfully "
+                                            "updated"),
+                             false, false, true, QStringLiteral("&Next"), QStringLiteral("&Close"));
             break;
         case cxtsBackupPhotoSkipOrNext:
-            info = WebAlbumPage(page, QStringLiteral("Back Up Photos"),
-                        QStringLiteral("Retrieve previously shared photos for local backup"),
-                        true, true, true, QStringLiteral("&Next"), QStringLiteral("&Skip"));
+            info =
+                WebAlbumPage(page, QStringLiteral("Back Up Photos"),
+                             QStringLiteral("Retrieve previously shared photos for local backup"),
+                             true, true, true, QStringLiteral("&Next"), QStringLiteral("&Skip"));
             break;
         default:
             return;
@@ -704,15 +732,10 @@ bool TfrmKibWizardFTPAccountSetup::Validate() {
     if (credentials && edtUserName->text().trimmed().isEmpty())
         return refuse(QStringLiteral("Please enter a valid %1.").arg(QStringLiteral("Username")),
                       edtUserName);
-    if (newAccount_ && credentials && FocusedProviderId() != 0) {
-        int32_t sameUser = 0;
-        QString sameName;
-        if (dmPhotoAlbum() && dmPhotoAlbum()->FindAccount(FocusedProviderId(),
-                                                          edtUserName->text().trimmed(), sameUser,
-                                                          sameName))
-            return refuse(QStringLiteral("This web album account has already been set up."),
-                          edtUserName);
-    }
+    if (newAccount_ && credentials && FocusedProviderId() != 0 &&
+        HasAccountOf(FocusedProviderId(), edtUserName->text().trimmed()))
+        return refuse(QStringLiteral("This web album account has already been set up."),
+                      edtUserName);
     if (credentials && edtPassword->text().trimmed().isEmpty())
         return refuse(QStringLiteral("Please enter a valid %1.").arg(QStringLiteral("Password")),
                       edtPassword);
@@ -755,8 +778,8 @@ void TfrmKibWizardFTPAccountSetup::RequestToken() {
 }
 
 void TfrmKibWizardFTPAccountSetup::RequestAlbums(uint8_t method, const QString& token,
-                                                 const QString& userName,
-                                                 const QString& password, const QString& userId) {
+                                                 const QString& userName, const QString& password,
+                                                 const QString& userId) {
     ShowProcessing(QStringLiteral("Retrieving photo album list..."));
     if (!tasks_)
         return;
@@ -854,8 +877,7 @@ void TfrmKibWizardFTPAccountSetup::StartBackup() {
     pbProgress->setRange(0, 100);
     pbProgress->setValue(0);
     pbProgress->show();
-    ShowProcessing(
-        QStringLiteral("Retriving lists of photo thumbnails to be downloaded..."));
+    ShowProcessing(QStringLiteral("Retriving lists of photo thumbnails to be downloaded..."));
     SetCancelKind(kWaCancelSkip);
     TVeyRoTaskPhotoImportInfoRec request;
     request.Accounts.append({accountId_, selectedAlbums_});
@@ -1074,8 +1096,8 @@ void TfrmKibWizardFTPAccountSetup::AlbumsArrived(const TVeyRoTaskGetAlbumComplet
     for (const QString& group : r.Groups)
         account.Groups.append({0, 0, group, group, QString()});
     if (!StoreAccount(false, account)) {
-        ShowErrorMessage(QStringLiteral("Retrieving photo album list failed. Please try again later."),
-                         this);
+        ShowErrorMessage(
+            QStringLiteral("Retrieving photo album list failed. Please try again later."), this);
         ShowInfo();
         return;
     }

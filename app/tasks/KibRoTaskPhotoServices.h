@@ -177,8 +177,7 @@ public:
 
     void GetPhotoServiceProviders(TVeyRoTaskPhotoServiceProviderArray& providers);
     QString PreparePhotoServiceLogin(int32_t providerId);
-    QString LoginPhotoService(int32_t providerId, const QString& userName,
-                              const QString& password);
+    QString LoginPhotoService(int32_t providerId, const QString& userName, const QString& password);
     // The account's provider is read from the store.
     QString VerifyPhotoServiceUser(int32_t accountId, const QString& userName,
                                    const QString& password);

@@ -126,10 +126,9 @@ void TKordelPhotoManager::RunServices() {
     }
 }
 
-TVeyExecutionStatusRec TKordelPhotoManager::Call(const TJebCancelToken& cancel,
-                                                 const QString& url, const QString& token,
-                                                 const QByteArray& body, QIODevice* file,
-                                                 QByteArray& reply) {
+TVeyExecutionStatusRec TKordelPhotoManager::Call(const TJebCancelToken& cancel, const QString& url,
+                                                 const QString& token, const QByteArray& body,
+                                                 QIODevice* file, QByteArray& reply) {
     reply.clear();
     if (cancel->load())
         return ServiceFailure(kServiceCancelled, QStringLiteral("The request was cancelled."));
@@ -158,12 +157,13 @@ TVeyExecutionStatusRec TKordelPhotoManager::Call(const TJebCancelToken& cancel,
             return ServiceFailure(kVeyPMErrorUnauthorized, message);
         case 403:
             return ServiceFailure(kVeyPMErrorBadUser,
-                          message.isEmpty() ? QStringLiteral("The user name or password is wrong.")
-                                            : message);
+                                  message.isEmpty()
+                                      ? QStringLiteral("The user name or password is wrong.")
+                                      : message);
         case 404:
-            return ServiceFailure(kVeyPMErrorUnknownUser,
-                          message.isEmpty() ? QStringLiteral("The service knows no such user.")
-                                            : message);
+            return ServiceFailure(
+                kVeyPMErrorUnknownUser,
+                message.isEmpty() ? QStringLiteral("The service knows no such user.") : message);
         default:
             break;
     }
@@ -183,12 +183,12 @@ QString TKordelPhotoManager::PrepareLogin(const TVeyPMPrepareLoginRec& request) 
         TProvider p;
         QByteArray reply;
         if (!FindProvider(provider, p)) {
-            result.Header.Status =
-                ServiceFailure(kServiceFailed, QStringLiteral("The photo service is not configured."));
+            result.Header.Status = ServiceFailure(
+                kServiceFailed, QStringLiteral("The photo service is not configured."));
         } else {
             result.Header.Status =
-                Call(cancel, ServiceEndpoint(p.BaseURL, QStringLiteral("authorize")), {}, "{}", nullptr,
-                     reply);
+                Call(cancel, ServiceEndpoint(p.BaseURL, QStringLiteral("authorize")), {}, "{}",
+                     nullptr, reply);
         }
         if (result.Header.Status.Success) {
             const QJsonObject answer = QJsonDocument::fromJson(reply).object();
@@ -239,9 +239,8 @@ void TKordelPhotoManager::DoLogin(const TVeyPMLoginRec& request, const TJebCance
         } else {
             body = ServiceCredentials(request.Text1, request.Text2);
         }
-        result.Header.Status =
-            Call(cancel, ServiceEndpoint(p.BaseURL, QStringLiteral("token")), {}, ServiceJson(body), nullptr,
-                 reply);
+        result.Header.Status = Call(cancel, ServiceEndpoint(p.BaseURL, QStringLiteral("token")), {},
+                                    ServiceJson(body), nullptr, reply);
     }
     if (result.Header.Status.Success) {
         const QJsonObject answer = QJsonDocument::fromJson(reply).object();
@@ -249,8 +248,8 @@ void TKordelPhotoManager::DoLogin(const TVeyPMLoginRec& request, const TJebCance
         result.Text2 = answer.value(QStringLiteral("token")).toString();
         result.Text3 = answer.value(QStringLiteral("name")).toString();
         if (result.Text2.isEmpty())
-            result.Header.Status =
-                ServiceFailure(kVeyPMErrorUnauthorized, QStringLiteral("The service gave no token."));
+            result.Header.Status = ServiceFailure(kVeyPMErrorUnauthorized,
+                                                  QStringLiteral("The service gave no token."));
     }
     TVeyPMOnLoginCompleteEvent handler;
     {
@@ -276,10 +275,9 @@ QString TKordelPhotoManager::VerifyUser(int32_t value, const QString& userName,
             const TVeyExecutionStatusRec status =
                 Call(cancel, ServiceEndpoint(p.BaseURL, QStringLiteral("verify")), {},
                      ServiceJson(ServiceCredentials(userName, text)), nullptr, reply);
-            verified = status.Success && QJsonDocument::fromJson(reply)
-                                             .object()
-                                             .value(QStringLiteral("verified"))
-                                             .toBool();
+            verified =
+                status.Success &&
+                QJsonDocument::fromJson(reply).object().value(QStringLiteral("verified")).toBool();
         }
         TVeyPMOnServiceNoticeEvent handler;
         {
@@ -367,16 +365,18 @@ TVeyExecutionStatusRec TKordelPhotoManager::PhotoToAlbum(const TVeyTaskActionRec
     TProvider p;
     if (read.Result != 0 || account.Id == 0 || !FindProvider(account.HostId, p))
         return ServiceFailure(kServiceFailed,
-                      QStringLiteral("The album's photo service account is not known."));
+                              QStringLiteral("The album's photo service account is not known."));
     TJovPhotoInfoRec info;
     if (!photos->GetPhotoInfo(photoId, 3, info))
-        return ServiceFailure(kServiceFailed, QStringLiteral("The photo %1 is not stored.").arg(photoId));
+        return ServiceFailure(kServiceFailed,
+                              QStringLiteral("The photo %1 is not stored.").arg(photoId));
     QTemporaryFile file(QDir::temp().filePath(QStringLiteral("kordel-XXXXXX")));
     if (!file.open())
         return ServiceFailure(kServiceFailed, QStringLiteral("No room for the photo's file."));
     photos->LoadPhotoPicture(photoId, &file, read);
     if (read.Result != 0 || file.size() == 0)
-        return ServiceFailure(kServiceFailed, QStringLiteral("The photo %1 has no picture.").arg(photoId));
+        return ServiceFailure(kServiceFailed,
+                              QStringLiteral("The photo %1 has no picture.").arg(photoId));
     (void)file.seek(0);
     // Registered while it runs, so that a cancel of the task stops the transfer.
     const TJebCancelToken cancel = std::make_shared<std::atomic<bool>>(Cancelled(header.TaskID));
@@ -398,22 +398,22 @@ TVeyExecutionStatusRec TKordelPhotoManager::PhotoToAlbum(const TVeyTaskActionRec
     QUrlQuery query;
     if (!VeyIsDefaultAlbumKey(stored.ServerAlbumId))
         query.addQueryItem(QStringLiteral("album"), stored.ServerAlbumId);
-    query.addQueryItem(QStringLiteral("name"), info.Name.isEmpty() ? QStringLiteral("photo")
-                                                                   : info.Name);
+    query.addQueryItem(QStringLiteral("name"),
+                       info.Name.isEmpty() ? QStringLiteral("photo") : info.Name);
     url.setQuery(query);
     QByteArray reply;
     const QString token = account.AuthMethod == kVeyPMAuthPassword ? QString() : account.Token;
-    TVeyExecutionStatusRec sent = Call(cancel, url.toString(QUrl::FullyEncoded), token, {}, &file,
-                                       reply);
+    TVeyExecutionStatusRec sent =
+        Call(cancel, url.toString(QUrl::FullyEncoded), token, {}, &file, reply);
     if (!sent.Success)
         return sent;
     const QString address =
         QJsonDocument::fromJson(reply).object().value(QStringLiteral("url")).toString();
     if (address.isEmpty())
-        return ServiceFailure(kServiceFailed, QStringLiteral("The service gave no address for the photo."));
+        return ServiceFailure(kServiceFailed,
+                              QStringLiteral("The service gave no address for the photo."));
     storage->SaveWebPhotoCopy({photoId, album.Id, kServiceUploadMethod, address}, read);
     if (read.Result != 0)
         return ServiceFailure(kServiceFailed, read.Error.ErrorMessage);
     return {true, 0, QString(), QString()};
 }
-

@@ -202,7 +202,7 @@ private:
     std::condition_variable serviceWake_;
     std::deque<std::function<void()>> serviceWork_;
     QHash<int32_t, TJebCancelToken> serviceTasks_;  // running or queued, by task id
-    QHash<int32_t, QString> tickets_;                // the last authorization, by provider
+    QHash<int32_t, QString> tickets_;               // the last authorization, by provider
     int32_t nextServiceTask_ = 0;
     int32_t nextKey_ = 0;
     int32_t nextJob_ = 0;

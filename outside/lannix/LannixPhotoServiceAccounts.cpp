@@ -112,8 +112,7 @@ void WriteAlbums(TFbConnection& c, TVeyPhotoServiceAccountRec& account) {
         // The schema's delete trigger knows the default album by its name.
         const QString key = StoredAlbumKey(album.ServerAlbumId);
         q.SetParam(QStringLiteral("ALBUM_ID"), key);
-        q.SetParam(QStringLiteral("NAME"),
-                   VeyIsDefaultAlbumKey(key) ? key : album.Title);
+        q.SetParam(QStringLiteral("NAME"), VeyIsDefaultAlbumKey(key) ? key : album.Title);
         q.SetParam(QStringLiteral("DESCRIPTION"), NullIfEmpty(album.Description));
         q.SetParam(QStringLiteral("PERMALINK"), NullIfEmpty(album.Permalink));
         q.Execute();
