@@ -282,6 +282,9 @@ TKibRoTaskPhotoAccounts::TKibRoTaskPhotoAccounts(TdmRoTaskManager& manager,
     };
     if (!photos_)
         return;
+    // The library's photo backups and album uploads write into the signed-in store.
+    if (const TJovDBAuthenticateToken& token = DatabaseToken(); !token.SessionKey.isEmpty())
+        photos_->SetDatabaseSession(token);
     TdmRoTaskManager* m = &manager_;
     const std::shared_ptr<TState> state = state_;
     photos_->SetOnAuthorizeStart([m, state](const TVeyPMAuthorizeStartRec& r) {

@@ -10,7 +10,9 @@
 #include "LannixPhotoIntf.h"
 
 #include <QBuffer>
+#include <QCryptographicHash>
 #include <QDir>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -416,4 +418,151 @@ TVeyExecutionStatusRec TKordelPhotoManager::PhotoToAlbum(const TVeyTaskActionRec
     if (read.Result != 0)
         return ServiceFailure(kServiceFailed, read.Error.ErrorMessage);
     return {true, 0, QString(), QString()};
+}
+
+QString TKordelPhotoManager::BackupPhotos(const TVeyPMBackupPhotoRec& request) {
+    if (request.Accounts.isEmpty())
+        return {};
+    PostService(request.Header.TaskID,
+                [this, request](const TJebCancelToken& cancel) { DoBackup(request, cancel); });
+    return QStringLiteral("KordelBackup%1").arg(request.Header.TaskID);
+}
+
+void TKordelPhotoManager::DoBackup(const TVeyPMBackupPhotoRec& request,
+                                   const TJebCancelToken& cancel) {
+    for (const TVeyPMBackupAccountRec& account : request.Accounts) {
+        if (cancel->load())
+            break;
+        TVeyPMOnBackupAlbumSelectedEvent selected;
+        {
+            std::lock_guard guard(lock_);
+            selected = onBackupAlbumSelected_;
+        }
+        if (selected) {
+            TVeyPMBackupAlbumSelectedRec record;
+            record.Header = request.Header;
+            record.AlbumCount = static_cast<int32_t>(account.Albums.size());
+            selected(record, account.AccountId);
+        }
+        for (const TVeyPMSelectedAlbumRec& album : account.Albums)
+            if (!BackupAlbum(request, account.AccountId, album, cancel))
+                break;
+    }
+    TVeyPMOnBackupPhotosFinishedEvent finished;
+    {
+        std::lock_guard guard(lock_);
+        finished = onBackupPhotosFinished_;
+    }
+    if (finished && !cancel->load())
+        finished(request.Header.TaskID, 0);
+}
+
+bool TKordelPhotoManager::BackupAlbum(const TVeyPMBackupPhotoRec& request, int32_t accountId,
+                                      const TVeyPMSelectedAlbumRec& album,
+                                      const TJebCancelToken& cancel) {
+    const IPtr<ILannix> store = Store();
+    IPtr<IVeyDBTaskPhoto> photos;
+    IPtr<ILannixOnlineStorage> storage;
+    if (store) {
+        store->GetPhoto(photos.put());
+        store->GetOnlineStorage(storage.put());
+    }
+    TVeyPhotoServiceAccountRec account;
+    TVeyPhotoServiceAlbumRec stored;
+    TJovExecResultRec read;
+    TProvider p;
+    if (storage) {
+        storage->ReadPhotoServiceAccount(accountId, account, read);
+        storage->ReadPhotoServiceAlbum(album.Id, stored, read);
+    }
+    QJsonArray listed;
+    if (photos && storage && account.Id != 0 && read.Result == 0 &&
+        FindProvider(account.HostId, p)) {
+        QJsonObject body;
+        if (!VeyIsDefaultAlbumKey(stored.ServerAlbumId))
+            body.insert(QStringLiteral("album"), stored.ServerAlbumId);
+        if (account.AuthMethod == kVeyPMAuthPassword || account.Token.isEmpty()) {
+            body.insert(QStringLiteral("username"), account.UserName);
+            body.insert(QStringLiteral("password"), account.Password);
+        }
+        QByteArray reply;
+        const QString token = account.AuthMethod == kVeyPMAuthPassword ? QString() : account.Token;
+        if (Call(cancel, ServiceEndpoint(p.BaseURL, QStringLiteral("photos")), token,
+                 ServiceJson(body), nullptr, reply)
+                .Success)
+            listed =
+                QJsonDocument::fromJson(reply).object().value(QStringLiteral("photos")).toArray();
+        else
+            qCWarning(lcKordel, "The photos of album %d could not be listed", album.Id);
+    }
+    TVeyPMOnBackupAlbumBeginEvent begin;
+    TVeyPMOnBackupPhotoCompleteEvent complete;
+    TVeyPMOnBackupAlbumEndEvent end;
+    {
+        std::lock_guard guard(lock_);
+        begin = onBackupAlbumBegin_;
+        complete = onBackupPhotoComplete_;
+        end = onBackupAlbumEnd_;
+    }
+    if (begin) {
+        TVeyPMBackupAlbumBeginRec record;
+        record.Header = request.Header;
+        record.Value1 = static_cast<int32_t>(listed.size());
+        record.AlbumId = album.Id;
+        record.AlbumKind = album.AlbumType;
+        begin(record);
+    }
+    const IPtr<IJebHTTPCaller> caller = http_ ? http_() : IPtr<IJebHTTPCaller>();
+    for (const QJsonValue& value : std::as_const(listed)) {
+        if (cancel->load())
+            return false;
+        const QJsonObject photo = value.toObject();
+        const QString url = photo.value(QStringLiteral("url")).toString();
+        const QString source =
+            request.Value == 1 ? photo.value(QStringLiteral("thumbnail")).toString() : url;
+        const QString scheme = QUrl(source).scheme().toLower();
+        QByteArray picture;
+        if (!caller || (scheme != QLatin1String("http") && scheme != QLatin1String("https")))
+            continue;
+        caller->ResetRequest();
+        caller->SetCancelToken(cancel);
+        if (!caller->GetText(source, picture) || picture.isEmpty())
+            continue;
+        TJovPhotoInfoRec info;
+        info.Name = photo.value(QStringLiteral("title")).toString();
+        info.Photo = picture;
+        info.Thumbnail = picture;
+        info.Format = QFileInfo(QUrl(source).path()).suffix().toLower();
+        if (info.Format.isEmpty())
+            info.Format = QStringLiteral("jpg");
+        info.Hash = QString::fromLatin1(
+            QCryptographicHash::hash(picture, QCryptographicHash::Sha1).toHex().toUpper());
+        TJovExecResultRec saved;
+        uint8_t flag = 0;
+        // A picture the store already holds keeps its one row.
+        info.PhotoId = photos->GetPhotoIdByHash(info.Hash);
+        if (info.PhotoId == 0)
+            photos->SavePhoto(1, info, saved, 0, flag);
+        if (saved.Result != 0 || info.PhotoId == 0)
+            continue;
+        storage->SaveWebPhotoCopy({info.PhotoId, album.Id, kServiceUploadMethod, url}, saved);
+        if (complete) {
+            TVeyPMBackupPhotoCompleteRec record;
+            record.Header = request.Header;
+            record.AccountId = accountId;
+            record.Photo.PhotoId = photo.value(QStringLiteral("id")).toVariant().toString();
+            record.Photo.Title = info.Name;
+            record.Photo.URL = url;
+            record.Photo.ThumbnailURL = source;
+            complete(record);
+        }
+    }
+    if (end) {
+        TVeyPMBackupSingleAlbumPhotoEndRec record;
+        record.Header = request.Header;
+        record.AlbumId = album.Id;
+        record.AlbumKind = album.AlbumType;
+        end(record);
+    }
+    return !cancel->load();
 }

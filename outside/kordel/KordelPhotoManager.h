@@ -87,9 +87,12 @@ public:
     // other kind fails the photo with kVeyPMErrorUnsupportedAlbum (error 4
     // once cancelled).
     QString UploadPhotos(const TVeyPMUploadPhotoRec& request) override;
-    QString BackupPhotos(const TVeyPMBackupPhotoRec&) override {
-        return {};
-    }
+    // The photos of the chosen albums of photo-service accounts, asked for
+    // with POST <base>/photos {"album"} -> {"photos": [{"id", "title", "url",
+    // "thumbnail"}]}: each thumbnail (Value 1; the picture itself otherwise)
+    // is stored as a new photo with its web copy in the album. Events per
+    // account, album and photo; OnBackupPhotosFinished once at the end.
+    QString BackupPhotos(const TVeyPMBackupPhotoRec& request) override;
     QString DeleteLocalPhotos(const TVeyPMDeleteLocalPhotoRec&) override {
         return {};
     }
@@ -155,6 +158,10 @@ private:
                                               QIODevice* file, QByteArray& reply);
     void DoLogin(const TVeyPMLoginRec& request, const TJebCancelToken& cancel);
     void DoAlbums(const TVeyPMGetAlbumAndGroupListRec& request, const TJebCancelToken& cancel);
+    void DoBackup(const TVeyPMBackupPhotoRec& request, const TJebCancelToken& cancel);
+    // One album's photos into the store; false once cancelled.
+    bool BackupAlbum(const TVeyPMBackupPhotoRec& request, int32_t accountId,
+                     const TVeyPMSelectedAlbumRec& album, const TJebCancelToken& cancel);
     // A photo into a photo-service album (kinds 4, 5) and its copy into the store.
     [[nodiscard]] TVeyExecutionStatusRec PhotoToAlbum(const TVeyTaskActionRec& header,
                                                       int32_t photoId,

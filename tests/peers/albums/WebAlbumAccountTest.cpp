@@ -280,6 +280,26 @@ TEST_F(WebAlbumAccountTest, ABrowserAccountIsAuthorizedThroughThePageTheUserVisi
                                     "JEB_VKD_WEB_PHOTO_ACC where CVKDWPA_ID = %1")
                          .arg(wizard.AccountId())),
               "1|none");
+
+    // The shared photos' thumbnails come into the store with their web copies.
+    peer_.ClearTranscript();
+    wizard.GoNext();
+    EXPECT_EQ(wizard.acCancel()->text(), "&Skip");
+    ASSERT_TRUE(WaitForPage(wizard, TfrmKibWizardFTPAccountSetup::cxtsPhotoAlbumList));
+    EXPECT_EQ(wizard.lblStatus->text(), "All photo thumbnails have been downloaded successfully.");
+    EXPECT_EQ(
+        peer_.Transcript(),
+        (QStringList{QStringLiteral("POST /api/photos Bearer tok-alice {}"),
+                     QStringLiteral("POST /api/photos Bearer tok-alice {\"album\":\"a1\"}"),
+                     QStringLiteral("GET /thumbs/h1.png"), QStringLiteral("GET /thumbs/h2.png"),
+                     QStringLiteral("POST /api/photos Bearer tok-alice {\"album\":\"a2\"}")}));
+    EXPECT_EQ(
+        Column(QStringLiteral(
+            "select p.CVKDP_NAME || ' ' || w.CVKDWP_PHOTO_URL from JEB_VKD_WEB_PHOTO w join "
+            "JEB_VKD_PHOTO p on p.CVKDP_ID = w.CVKDWP_CVKDP_ID join JEB_VKD_WEB_PHOTO_ALBUM a "
+            "on a.CVKDWPAB_ID = w.CVKDWP_ALBUM_ID where a.CVKDWPAB_ALBUM_ID = 'a1' order by 1")),
+        (QStringList{QStringLiteral("Beach %1/alice/holiday/p1").arg(peer_.Base()),
+                     QStringLiteral("Dunes %1/alice/holiday/p2").arg(peer_.Base())}));
 }
 
 // Method 2: the album list is asked for with the user's own credentials. An

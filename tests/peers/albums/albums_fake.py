@@ -12,7 +12,8 @@ Users (user name / password):
   alice / secret   three albums (one the default) and a group
   empty / secret   no albums
   slow / secret    albums answered after 5 seconds
-A ticket is granted once GET /grant?ticket=<ticket> was visited.
+A ticket is granted once GET /grant?ticket=<ticket> was visited. Alice's
+album "a1" holds two photos whose thumbnails are served under /thumbs/.
 """
 
 import hashlib
@@ -22,7 +23,9 @@ import os
 import sys
 import threading
 import time
+import struct
 import urllib.parse
+import zlib
 
 STATE = sys.argv[1]
 PORT = int(sys.argv[2]) if len(sys.argv) > 2 else 0
@@ -46,6 +49,29 @@ def user_of_token(token):
         if token_of(user) == token:
             return user
     return None
+
+
+def png(width, height, rgb):
+    """A PNG of one colour, made without any imaging library."""
+    def chunk(kind, data):
+        return (struct.pack(">I", len(data)) + kind + data +
+                struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF))
+    row = b"\x00" + bytes(rgb) * width
+    return (b"\x89PNG\r\n\x1a\n" +
+            chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 2, 0, 0, 0)) +
+            chunk(b"IDAT", zlib.compress(row * height)) + chunk(b"IEND", b""))
+
+
+THUMBS = {"h1.png": png(8, 6, (200, 30, 30)), "h2.png": png(6, 8, (30, 30, 200))}
+
+
+def photos_of(user, album, base):
+    if user != "alice" or album != "a1":
+        return []
+    return [{"id": "p1", "title": "Beach", "url": base + "/alice/holiday/p1",
+             "thumbnail": base + "/thumbs/h1.png"},
+            {"id": "p2", "title": "Dunes", "url": base + "/alice/holiday/p2",
+             "thumbnail": base + "/thumbs/h2.png"}]
 
 
 def albums_of(user, base):
@@ -108,6 +134,9 @@ class Handler(http.server.BaseHTTPRequestHandler):
                 with open(path, "rb") as f:
                     self.answer(200, f.read(), "image/jpeg")
                 return
+        if parsed.path.startswith("/thumbs/") and os.path.basename(parsed.path) in THUMBS:
+            self.answer(200, THUMBS[os.path.basename(parsed.path)], "image/png")
+            return
         if parsed.path in ("/", "/signup"):
             self.answer(200, b"<html><body>Loopback albums</body></html>", "text/html")
             return
@@ -161,6 +190,14 @@ class Handler(http.server.BaseHTTPRequestHandler):
         elif parsed.path == "/api/verify":
             user, _ = self.credentials(body)
             self.answer(200, {"verified": user is not None})
+        elif parsed.path == "/api/photos":
+            user = self.bearer()
+            if user is None and "username" in body:
+                user, _ = self.credentials(body)
+            if user is None:
+                self.answer(401, {"message": "The token is not valid."})
+                return
+            self.answer(200, {"photos": photos_of(user, body.get("album", ""), self.base())})
         elif parsed.path == "/api/albums":
             user = self.bearer()
             if user is None and "username" in body:
