@@ -110,6 +110,7 @@ QTreeWidget* WebAlbumList(const char* name, const QStringList& headers) {
     list->setHeaderLabels(headers);
     list->setRootIsDecorated(false);
     list->header()->setStretchLastSection(true);
+    list->header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
     return list;
 }
 
@@ -944,6 +945,9 @@ LRESULT TfrmKibWizardFTPAccountSetup::FormMessage(UINT msg, WPARAM wParam, LPARA
 }
 
 void TfrmKibWizardFTPAccountSetup::TaskEvent(int code, LPARAM record) {
+    // An answer that comes after the user cancelled its request changes nothing.
+    if ((code == kWaEventVerified || code == kWaEventAuthorized) && !IsCurrentPage(cxtsProcessing))
+        return;
     switch (code) {
         case kWaEventStartAuthorize:
             StartAuthorized(*reinterpret_cast<const TKibRoTaskStartAuthorizeResultRec*>(record));
@@ -1065,6 +1069,8 @@ void TfrmKibWizardFTPAccountSetup::Verified(bool verified) {
 }
 
 void TfrmKibWizardFTPAccountSetup::AlbumsArrived(const TVeyRoTaskGetAlbumCompleteRec& r) {
+    if (!IsCurrentPage(cxtsProcessing))
+        return;  // cancelled: the user is elsewhere already
     const bool wasRefreshing = std::exchange(refreshing_, false);
     if (r.Status.Result == kKibTaskCancelled)
         return;  // the cancel already chose the page

@@ -134,6 +134,27 @@ protected:
             values.append(q.Field(0).toString());
         return values;
     }
+    // A photo of its own bytes in the store; answers its id.
+    static int32_t StorePhoto(QByteArray& picture) {
+        IPtr<IVeyDBTaskPhoto> photos;
+        LannixRoot()->GetPhoto(photos.put());
+        QImage image(24, 16, QImage::Format_RGB32);
+        image.fill(Qt::darkCyan);
+        QBuffer buffer(&picture);
+        buffer.open(QIODevice::WriteOnly);
+        image.save(&buffer, "PNG");
+        TJovPhotoInfoRec info;
+        info.Name = QStringLiteral("Harbour");
+        info.Photo = picture;
+        info.Thumbnail = picture;
+        info.Format = QStringLiteral("png");
+        info.Hash = QString::fromLatin1(
+            QCryptographicHash::hash(picture, QCryptographicHash::Sha1).toHex().toUpper());
+        TJovExecResultRec saved;
+        uint8_t flag = 0;
+        photos->SavePhoto(1, info, saved, 0, flag);
+        return saved.Result == 0 ? info.PhotoId : 0;
+    }
     static QStringList AlbumRows(int32_t account) {
         return Column(QStringLiteral("select CVKDWPAB_ALBUM_ID || ' ' || CVKDWPAB_NAME from "
                                      "JEB_VKD_WEB_PHOTO_ALBUM where CVKDWPAB_CVKDWPA_ID = %1 "
@@ -416,6 +437,69 @@ TEST_F(WebAlbumAccountTest, CancelDuringTheAlbumListLeavesNoAccountAndNoError) {
     EXPECT_EQ(Scalar(QStringLiteral("select count(*) from JEB_VKD_WEB_PHOTO_ACC")), "0");
 }
 
+// A refresh (mode 3) asks for the albums again and keeps the stored ones by
+// their service ids, so the copies of photos in them stay; Cancel during a
+// refresh in mode 3 closes the wizard.
+TEST_F(WebAlbumAccountTest, ARefreshKeepsTheStoredAlbumsAndCancelInModeThreeCloses) {
+    int32_t id = 0;
+    {
+        TfrmKibWizardFTPAccountSetup wizard;
+        wizard.Start(0);
+        ChooseProvider(wizard, QStringLiteral("Token Albums"));
+        wizard.GoNext();
+        Details(wizard, QStringLiteral("Alice"), QStringLiteral("alice"), QStringLiteral("secret"));
+        wizard.GoNext();
+        ASSERT_TRUE(WaitForPage(wizard, TfrmKibWizardFTPAccountSetup::cxtsBackupPhotoSkipOrNext));
+        id = wizard.AccountId();
+    }
+    const QString holiday = Scalar(QStringLiteral(
+        "select CVKDWPAB_ID from JEB_VKD_WEB_PHOTO_ALBUM where CVKDWPAB_ALBUM_ID = 'a1'"));
+    IPtr<ILannixOnlineStorage> storage;
+    LannixRoot()->GetOnlineStorage(storage.put());
+    TJovExecResultRec result;
+    QByteArray picture;
+    const int32_t photo = StorePhoto(picture);
+    storage->SaveWebPhotoCopy({photo, holiday.toInt(), 0, QStringLiteral("http://127.0.0.1/kept")},
+                              result);
+    ASSERT_EQ(result.Result, 0) << result.Error.ErrorMessage.toStdString();
+    peer_.ClearTranscript();
+    {
+        TfrmKibWizardFTPAccountSetup wizard;
+        wizard.Start(3, id, 3);
+        ASSERT_TRUE(WaitForPage(wizard, TfrmKibWizardFTPAccountSetup::cxtsPhotoAlbumList));
+        EXPECT_FALSE(wizard.acCancel()->isEnabled());
+        EXPECT_EQ(wizard.lstAlbums->topLevelItemCount(), 3);
+    }
+    EXPECT_EQ(peer_.Transcript(),
+              QStringList{QStringLiteral("POST /api/albums Bearer tok-alice {}")});
+    EXPECT_EQ(
+        Scalar(QStringLiteral(
+            "select CVKDWPAB_ID from JEB_VKD_WEB_PHOTO_ALBUM where CVKDWPAB_ALBUM_ID = 'a1'")),
+        holiday);
+    EXPECT_EQ(Scalar(QStringLiteral("select count(*) from JEB_VKD_WEB_PHOTO_ALBUM where "
+                                    "CVKDWPAB_CVKDWPA_ID = %1")
+                         .arg(id)),
+              "3");
+    EXPECT_EQ(Scalar(QStringLiteral("select CVKDWP_PHOTO_URL from JEB_VKD_WEB_PHOTO where "
+                                    "CVKDWP_ALBUM_ID = %1")
+                         .arg(holiday)),
+              "http://127.0.0.1/kept");
+
+    // The slow service's refresh, cancelled.
+    TVeyPhotoServiceAccountRec slow;
+    slow.Name = QStringLiteral("Slow");
+    slow.HostId = 12;
+    slow.AuthMethod = 2;
+    slow.UserName = QStringLiteral("slow");
+    slow.Password = QStringLiteral("secret");
+    ASSERT_TRUE(storage->SavePhotoServiceAccount(true, slow, result));
+    TfrmKibWizardFTPAccountSetup wizard;
+    wizard.Start(3, slow.Id, 3);
+    ASSERT_TRUE(wizard.IsCurrentPage(TfrmKibWizardFTPAccountSetup::cxtsProcessing));
+    wizard.acCancelExecute();
+    EXPECT_EQ(wizard.ModalResult(), mrCancel);
+}
+
 // A photo shared to a stored album arrives at the service byte for byte and
 // its copy's address, served by the service, is kept.
 TEST_F(WebAlbumAccountTest, APhotoSharedToAnAlbumArrivesAndItsAddressIsKept) {
@@ -436,26 +520,10 @@ TEST_F(WebAlbumAccountTest, APhotoSharedToAnAlbumArrivesAndItsAddressIsKept) {
                                 .toInt();
     ASSERT_NE(holiday, 0);
 
-    IPtr<IVeyDBTaskPhoto> photos;
-    LannixRoot()->GetPhoto(photos.put());
-    QImage image(24, 16, QImage::Format_RGB32);
-    image.fill(Qt::darkCyan);
     QByteArray picture;
-    QBuffer buffer(&picture);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
     TJovPhotoInfoRec info;
-    info.Name = QStringLiteral("Harbour");
-    info.Photo = picture;
-    info.Thumbnail = picture;
-    info.Format = QStringLiteral("png");
-    info.Hash = QString::fromLatin1(
-        QCryptographicHash::hash(picture, QCryptographicHash::Sha1).toHex().toUpper());
-    TJovExecResultRec saved;
-    uint8_t flag = 0;
-    photos->SavePhoto(1, info, saved, 0, flag);
-    ASSERT_EQ(saved.Result, 0);
-
+    info.PhotoId = StorePhoto(picture);
+    ASSERT_NE(info.PhotoId, 0);
     IKibPhotoUploadTasks* uploads = dmRoTaskManager()->PhotoUploadTasks();
     ASSERT_NE(uploads, nullptr);
     QList<TKibPhotoUploadDoneRec> done;
@@ -484,6 +552,7 @@ TEST_F(WebAlbumAccountTest, APhotoSharedToAnAlbumArrivesAndItsAddressIsKept) {
     TVeyWebPhotoCopyRec copy;
     IPtr<ILannixOnlineStorage> storage;
     LannixRoot()->GetOnlineStorage(storage.put());
+    TJovExecResultRec saved;
     storage->ReadWebPhotoCopy(info.PhotoId, holiday, copy, saved);
     EXPECT_EQ(copy.UploadMethod, 0);
     ASSERT_TRUE(copy.URL.startsWith(peer_.Base() + QStringLiteral("/photos/")))
