@@ -566,3 +566,46 @@ bool TKordelPhotoManager::BackupAlbum(const TVeyPMBackupPhotoRec& request, int32
     }
     return !cancel->load();
 }
+
+TVeyExecutionStatusRec TKordelPhotoManager::RemoveFromAlbum(const TVeyTaskActionRec& header,
+                                                            int32_t photoId, int32_t albumId) {
+    const IPtr<ILannix> store = Store();
+    IPtr<ILannixOnlineStorage> storage;
+    if (store)
+        store->GetOnlineStorage(storage.put());
+    if (!storage)
+        return ServiceFailure(kServiceFailed, QStringLiteral("The photo store is not open."));
+    TVeyWebPhotoCopyRec copy;
+    TVeyPhotoServiceAlbumRec album;
+    TVeyPhotoServiceAccountRec account;
+    TJovExecResultRec read;
+    storage->ReadWebPhotoCopy(photoId, albumId, copy, read);
+    if (read.Result == 0)
+        storage->ReadPhotoServiceAlbum(albumId, album, read);
+    if (read.Result == 0)
+        storage->ReadPhotoServiceAccount(album.AccountId, account, read);
+    TProvider p;
+    if (read.Result != 0 || account.Id == 0 || !FindProvider(account.HostId, p))
+        return ServiceFailure(kServiceFailed,
+                              QStringLiteral("The album's photo service account is not known."));
+    if (!copy.URL.isEmpty()) {
+        QJsonObject body{{QStringLiteral("url"), copy.URL}};
+        if (account.AuthMethod == kVeyPMAuthPassword) {
+            body.insert(QStringLiteral("username"), account.UserName);
+            body.insert(QStringLiteral("password"), account.Password);
+        }
+        const TJebCancelToken cancel =
+            std::make_shared<std::atomic<bool>>(Cancelled(header.TaskID));
+        QByteArray reply;
+        const TVeyExecutionStatusRec sent =
+            Call(cancel, ServiceEndpoint(p.BaseURL, QStringLiteral("delete")),
+                 account.AuthMethod == kVeyPMAuthPassword ? QString() : account.Token,
+                 ServiceJson(body), nullptr, reply);
+        if (!sent.Success)
+            return sent;
+    }
+    storage->DeleteWebPhotoCopy(photoId, albumId, read);
+    if (read.Result != 0)
+        return ServiceFailure(kServiceFailed, read.Error.ErrorMessage);
+    return {true, 0, QString(), QString()};
+}

@@ -664,6 +664,9 @@ void TKordelPhotoManager::DeleteOnlinePhoto(const TVeyTaskActionRec& header,
     record.StorageKind = photo.AlbumKind;
     if (photo.AlbumKind == kKordelFTPDefaultFolder || photo.AlbumKind == kKordelFTPFolder)
         record.Header.Status = RemoveFromFTP(header, photo.PhotoId, photo.AlbumId);
+    else if (photo.AlbumKind == kKordelServiceDefaultAlbum ||
+             photo.AlbumKind == kKordelServiceAlbum)
+        record.Header.Status = RemoveFromAlbum(header, photo.PhotoId, photo.AlbumId);
     else
         record.Header.Status =
             Failure(kVeyPMErrorUnsupportedAlbum,

@@ -51,6 +51,7 @@ public:
     //   POST <base>/albums {"username", "password"}      -> {"albums": [{"id", "title",
     //        "description", "permalink", "default"}], "groups": [{"id", "name"}]}
     //   POST <base>/upload?album=<id>&name=<file name>   raw bytes -> {"id", "url"}
+    //   POST <base>/delete {"url"}                       -> {"deleted"}
     // A token goes as "Authorization: Bearer <token>". HTTP 401 answers error
     // 110 (not authorized), 403 error 109 (wrong user name or password), 404
     // error 136 (no such user); a cancel error 4. The service's default album
@@ -96,8 +97,9 @@ public:
     QString DeleteLocalPhotos(const TVeyPMDeleteLocalPhotoRec&) override {
         return {};
     }
-    // Copies in FTP folders (kinds 8, 9) are removed from the server and the
-    // store; one completion per photo, any other kind fails.
+    // Copies in FTP folders (kinds 8, 9) and photo-service albums (4, 5) are
+    // removed from the server and the store; one completion per photo, any
+    // other kind fails.
     QString DeleteOnlinePhotos(const TVeyPMDeleteOnlinePhotoRec& request) override;
 
     QString UploadBlogPhotos(const TVeyPMBlogUploadPhotoRec& request) override;
@@ -162,6 +164,9 @@ private:
     // One album's photos into the store; false once cancelled.
     bool BackupAlbum(const TVeyPMBackupPhotoRec& request, int32_t accountId,
                      const TVeyPMSelectedAlbumRec& album, const TJebCancelToken& cancel);
+    // The photo's copy in a photo-service album, from the service and the store.
+    [[nodiscard]] TVeyExecutionStatusRec RemoveFromAlbum(const TVeyTaskActionRec& header,
+                                                         int32_t photoId, int32_t albumId);
     // A photo into a photo-service album (kinds 4, 5) and its copy into the store.
     [[nodiscard]] TVeyExecutionStatusRec PhotoToAlbum(const TVeyTaskActionRec& header,
                                                       int32_t photoId,

@@ -561,6 +561,20 @@ TEST_F(WebAlbumAccountTest, APhotoSharedToAnAlbumArrivesAndItsAddressIsKept) {
     curl.start(QStringLiteral("curl"), {QStringLiteral("-s"), copy.URL});
     ASSERT_TRUE(curl.waitForFinished(30000));
     EXPECT_EQ(curl.readAllStandardOutput(), picture);
+
+    // Deleted online: the service takes the copy away and the store forgets it.
+    peer_.ClearTranscript();
+    dmRoTaskManager()->DeleteOnlinePhotos({{info.PhotoId, 0, {holiday, QString(), 5}}});
+    ASSERT_TRUE(ProcessEventsUntil([&] {
+        TVeyWebPhotoCopyRec left;
+        storage->ReadWebPhotoCopy(info.PhotoId, holiday, left, saved);
+        return left.URL.isEmpty();
+    }));
+    EXPECT_EQ(
+        peer_.Transcript(),
+        QStringList{
+            QStringLiteral("POST /api/delete Bearer tok-alice {\"url\":\"%1\"}").arg(copy.URL)});
+    EXPECT_TRUE(QDir(peer_.Uploads()).entryList(QDir::Files).isEmpty());
 }
 
 }  // namespace

@@ -198,6 +198,18 @@ class Handler(http.server.BaseHTTPRequestHandler):
                 self.answer(401, {"message": "The token is not valid."})
                 return
             self.answer(200, {"photos": photos_of(user, body.get("album", ""), self.base())})
+        elif parsed.path == "/api/delete":
+            if self.bearer() is None and self.credentials(body)[0] is None:
+                self.answer(401, {"message": "The token is not valid."})
+                return
+            prefix = self.base() + "/photos/"
+            url = body.get("url", "")
+            if url.startswith(prefix):
+                path = os.path.join(STATE, "uploads",
+                                    os.path.basename(urllib.parse.unquote(url[len(prefix):])))
+                if os.path.isfile(path):
+                    os.remove(path)
+            self.answer(200, {"deleted": True})
         elif parsed.path == "/api/albums":
             user = self.bearer()
             if user is None and "username" in body:
