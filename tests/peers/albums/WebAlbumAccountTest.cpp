@@ -134,6 +134,18 @@ protected:
             values.append(q.Field(0).toString());
         return values;
     }
+    // Alice's token account added through the wizard; answers its id.
+    static int32_t AddAliceAccount() {
+        TfrmKibWizardFTPAccountSetup wizard;
+        wizard.Start(0);
+        ChooseProvider(wizard, QStringLiteral("Token Albums"));
+        wizard.GoNext();
+        Details(wizard, QStringLiteral("Alice"), QStringLiteral("alice"), QStringLiteral("secret"));
+        wizard.GoNext();
+        return WaitForPage(wizard, TfrmKibWizardFTPAccountSetup::cxtsBackupPhotoSkipOrNext)
+                   ? wizard.AccountId()
+                   : 0;
+    }
     // A photo of its own bytes in the store; answers its id.
     static int32_t StorePhoto(QByteArray& picture) {
         IPtr<IVeyDBTaskPhoto> photos;
@@ -441,17 +453,8 @@ TEST_F(WebAlbumAccountTest, CancelDuringTheAlbumListLeavesNoAccountAndNoError) {
 // their service ids, so the copies of photos in them stay; Cancel during a
 // refresh in mode 3 closes the wizard.
 TEST_F(WebAlbumAccountTest, ARefreshKeepsTheStoredAlbumsAndCancelInModeThreeCloses) {
-    int32_t id = 0;
-    {
-        TfrmKibWizardFTPAccountSetup wizard;
-        wizard.Start(0);
-        ChooseProvider(wizard, QStringLiteral("Token Albums"));
-        wizard.GoNext();
-        Details(wizard, QStringLiteral("Alice"), QStringLiteral("alice"), QStringLiteral("secret"));
-        wizard.GoNext();
-        ASSERT_TRUE(WaitForPage(wizard, TfrmKibWizardFTPAccountSetup::cxtsBackupPhotoSkipOrNext));
-        id = wizard.AccountId();
-    }
+    const int32_t id = AddAliceAccount();
+    ASSERT_NE(id, 0);
     const QString holiday = Scalar(QStringLiteral(
         "select CVKDWPAB_ID from JEB_VKD_WEB_PHOTO_ALBUM where CVKDWPAB_ALBUM_ID = 'a1'"));
     IPtr<ILannixOnlineStorage> storage;
@@ -503,17 +506,8 @@ TEST_F(WebAlbumAccountTest, ARefreshKeepsTheStoredAlbumsAndCancelInModeThreeClos
 // A photo shared to a stored album arrives at the service byte for byte and
 // its copy's address, served by the service, is kept.
 TEST_F(WebAlbumAccountTest, APhotoSharedToAnAlbumArrivesAndItsAddressIsKept) {
-    int32_t account = 0;
-    {
-        TfrmKibWizardFTPAccountSetup wizard;
-        wizard.Start(0);
-        ChooseProvider(wizard, QStringLiteral("Token Albums"));
-        wizard.GoNext();
-        Details(wizard, QStringLiteral("Alice"), QStringLiteral("alice"), QStringLiteral("secret"));
-        wizard.GoNext();
-        ASSERT_TRUE(WaitForPage(wizard, TfrmKibWizardFTPAccountSetup::cxtsBackupPhotoSkipOrNext));
-        account = wizard.AccountId();
-    }
+    const int32_t account = AddAliceAccount();
+    ASSERT_NE(account, 0);
     const int32_t holiday = Scalar(QStringLiteral("select CVKDWPAB_ID from "
                                                   "JEB_VKD_WEB_PHOTO_ALBUM where "
                                                   "CVKDWPAB_ALBUM_ID = 'a1'"))
