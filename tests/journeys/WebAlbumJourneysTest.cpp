@@ -1,8 +1,11 @@
 // A new user adds a web album account from My Album's "Add Web Album" on the
 // loopback album service, backs up its shared photos, finds its albums in
-// the web album view and shares a photo to them.
+// the web album view and shares a photo to them; an entry's picture goes to
+// the FTP storage of its blog.
 
 #include "../peers/albums/AlbumsPeer.h"
+#include "../peers/ftp/FtpPeer.h"
+#include "FbDatabase.h"
 #include "JebNavBar.h"
 #include "JourneyHarness.h"
 #include "JovMyPhotos.h"
@@ -11,10 +14,13 @@
 #include "KibDataPhotoAlbum.h"
 #include "KibDataPhotoTag.h"
 #include "KibDataTavrickDB.h"
+#include "KibDialogs.h"
 #include "KibFormMain.h"
 #include "KibFrameMyPhoto.h"
 #include "KibFrameOnlineAlbum.h"
+#include "KibLibDlg.h"
 #include "KibPhotoHooks.h"
+#include "KibRichTextEditor.h"
 #include "KibWizardFTPAccountSetup.h"
 #include "KibWizardUploadPhoto.h"
 #include "LannixOnlineStorageIntf.h"
@@ -29,6 +35,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QTextDocument>
+#include <QTextEdit>
 #include <QTreeWidget>
 
 using namespace journey;
@@ -214,4 +223,97 @@ TEST(WebAlbumJourneys, ANewUserAddsAnAccountSeesItsAlbumsAndSharesAPhotoToOne) {
     QFile stored(peer.Uploads() + u'/' + url.section(u'/', -1));
     ASSERT_TRUE(stored.open(QIODevice::ReadOnly));
     EXPECT_EQ(stored.readAll(), png);
+}
+
+// An entry with a picture shared to the WordPress peer while the blog's
+// photos go to an FTP folder: the picture lands on the FTP peer and the post
+// links it there.
+TEST(StoragePublishJourney, APictureGoesToTheBlogsFTPStorageAndThePostLinksIt) {
+    if (!ProgramStarted())
+        GTEST_SKIP() << "no WordPress peer (TARNWICK_WORDPRESS_PEER): the program did not start";
+    const int32_t blog = AdminBlog();
+    ASSERT_GT(blog, 0);
+    FtpPeer peer(false);
+    ASSERT_GT(peer.Port(), 0) << "the FTP peer did not start";
+    IPtr<ILannixOnlineStorage> storage;
+    LannixRoot()->GetOnlineStorage(storage.put());
+    TVeySaveFTPAccountRec record;
+    record.Account = {0,
+                      QStringLiteral("Blog pictures"),
+                      QStringLiteral("tarn"),
+                      QStringLiteral("secret"),
+                      QStringLiteral("ftp://127.0.0.1"),
+                      peer.Port(),
+                      QStringLiteral("/blog/"),
+                      QStringLiteral("http://127.0.0.1:%1/blog/").arg(peer.HttpPort()),
+                      true};
+    record.Folders = {{QString::fromLatin1(kVeyDefaultFTPFolder), true}};
+    TJovExecResultRec result;
+    storage->SaveFTPAccount(record, result);
+    ASSERT_EQ(result.Result, 0) << result.Error.ErrorMessage.toStdString();
+    const QString folder = StoreScalar(QStringLiteral("select CVKDFD_ID from JEB_VKD_FTP_DIR "
+                                                      "where CVKDFD_CVKDF_ID = %1")
+                                           .arg(record.Account.Id));
+    ASSERT_FALSE(folder.isEmpty());
+    // The blog's photo storage as Assign Online Storage keeps it; taken back at the end.
+    const auto assign = [blog](const QString& id, int kind) {
+        TFbQuery q(dmTavrickDB()->Connection());
+        q.SetSQL(QStringLiteral("update JEB_VKD_BLOG_LIST set CVKDBL_PHOTO_STORAGE_ID = %1, "
+                                "CVKDBL_PHOTO_STORAGE_TYPE = %2 where CVKDBL_ID = %3")
+                     .arg(id)
+                     .arg(kind)
+                     .arg(blog));
+        q.Execute();
+        dmTavrickDB()->Connection().Transaction().CommitRetaining();
+    };
+    struct TUndo {
+        std::function<void()> Run;
+        ~TUndo() { Run(); }
+    } undo{[&] {
+        assign(QStringLiteral("null"), 0);
+        TJovExecResultRec removed;
+        storage->DeleteFTPAccount(record.Account.Id, removed);
+        SetKibFileDialogHook({});
+        CloseEditors();
+    }};
+    assign(folder, 8);
+
+    const QString picture = TestDataDir() + QStringLiteral("/peers/wordpress/picture.png");
+    SetKibFileDialogHook([picture](const TKibFileDialogRequest&, QStringList& files) {
+        files = {picture};
+        return true;
+    });
+    SetMessageAnswers({});
+    ClearMessages();
+    const QString title = UniqueTitle(QStringLiteral("FTP picture"));
+    TfrmKibRichTextEditor* window = WriteEntry(title, QStringLiteral("Stored elsewhere: "));
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(RunCommand(QStringLiteral("acPicture"), window));
+    ASSERT_TRUE(WaitFor(
+        [window] {
+            return Body(*window)->document()->toRawText().contains(
+                QChar::ObjectReplacementCharacter);
+        },
+        std::chrono::seconds(10)))
+        << "no picture in the body";
+    ASSERT_TRUE(Save(*window));
+    ASSERT_TRUE(Share(*window, {{blog}, {}, {}}));
+    ASSERT_TRUE(JobDone(title, std::chrono::seconds(150)))
+        << StoreScalar(QStringLiteral("select CVKDNJ_FAILED_REASON from JEB_VKD_ROTASK_JOB "
+                                      "where CVKDNJ_DESCRIPTION = '%1'")
+                           .arg(title))
+               .toStdString();
+    const QString content = PostColumn(QStringLiteral("post_content"), title);
+    const QRegularExpressionMatch img =
+        QRegularExpression(QStringLiteral("<img[^>]*src=\"([^\"]+)\"")).match(content);
+    ASSERT_TRUE(img.hasMatch()) << content.toStdString();
+    const QString src = img.captured(1);
+    const QString web = QStringLiteral("http://127.0.0.1:%1/blog/").arg(peer.HttpPort());
+    ASSERT_TRUE(src.startsWith(web)) << src.toStdString();
+    QFile original(picture);
+    ASSERT_TRUE(original.open(QIODevice::ReadOnly));
+    QFile stored(peer.Root() + QStringLiteral("/blog/") + src.mid(web.size()));
+    ASSERT_TRUE(stored.open(QIODevice::ReadOnly)) << stored.fileName().toStdString();
+    EXPECT_EQ(stored.readAll(), original.readAll());
+    EXPECT_TRUE(HttpGet(src).startsWith("\x89PNG")) << src.toStdString();
 }
