@@ -609,3 +609,67 @@ TVeyExecutionStatusRec TKordelPhotoManager::RemoveFromAlbum(const TVeyTaskAction
         return ServiceFailure(kServiceFailed, read.Error.ErrorMessage);
     return {true, 0, QString(), QString()};
 }
+
+bool TKordelPhotoManager::AccountCall(int32_t accountId, TProvider& provider, QString& token,
+                                      QJsonObject& body) {
+    const IPtr<ILannix> store = Store();
+    IPtr<ILannixOnlineStorage> storage;
+    if (store)
+        store->GetOnlineStorage(storage.put());
+    if (!storage)
+        return false;
+    TVeyPhotoServiceAccountRec account;
+    TJovExecResultRec read;
+    storage->ReadPhotoServiceAccount(accountId, account, read);
+    if (read.Result != 0 || account.Id == 0 || !FindProvider(account.HostId, provider))
+        return false;
+    if (account.AuthMethod == kVeyPMAuthPassword) {
+        body.insert(QStringLiteral("username"), account.UserName);
+        body.insert(QStringLiteral("password"), account.Password);
+    } else {
+        token = account.Token;
+    }
+    return true;
+}
+
+QString TKordelPhotoManager::AddAlbum(const TVeyPMAddAlbumRec& request) {
+    PostService(request.Header.TaskID,
+                [this, request](const TJebCancelToken& cancel) { DoAddAlbum(request, cancel); });
+    return QStringLiteral("KordelAddAlbum%1").arg(request.Header.TaskID);
+}
+
+void TKordelPhotoManager::DoAddAlbum(const TVeyPMAddAlbumRec& request,
+                                     const TJebCancelToken& cancel) {
+    TVeyPMAddAlbumCompleteRec result;
+    result.Header = request.Header;
+    result.AccountId = request.AccountId;
+    TProvider p;
+    QString token;
+    QJsonObject body{{QStringLiteral("title"), request.Name},
+                     {QStringLiteral("description"), request.Description}};
+    QByteArray reply;
+    if (!AccountCall(request.AccountId, p, token, body)) {
+        result.Header.Status = ServiceFailure(
+            kServiceFailed, QStringLiteral("The photo service account is not known."));
+    } else {
+        result.Header.Status = Call(cancel, ServiceEndpoint(p.BaseURL, QStringLiteral("album")),
+                                    token, ServiceJson(body), nullptr, reply);
+    }
+    if (result.Header.Status.Success) {
+        const QJsonObject a = QJsonDocument::fromJson(reply).object();
+        result.Album.ServerAlbumId = a.value(QStringLiteral("id")).toVariant().toString();
+        result.Album.Title = a.value(QStringLiteral("title")).toString();
+        result.Album.Description = a.value(QStringLiteral("description")).toString();
+        result.Album.Permalink = a.value(QStringLiteral("permalink")).toString();
+        if (result.Album.ServerAlbumId.isEmpty())
+            result.Header.Status =
+                ServiceFailure(kServiceFailed, QStringLiteral("The service made no album."));
+    }
+    TVeyPMOnAddAlbumCompleteEvent handler;
+    {
+        std::lock_guard guard(lock_);
+        handler = onAddAlbumComplete_;
+    }
+    if (handler)
+        handler(result);
+}

@@ -7,6 +7,7 @@
 #include "VeyPhotoManagerIntf.h"
 
 #include <QHash>
+#include <QJsonObject>
 #include <QSet>
 #include <condition_variable>
 #include <deque>
@@ -68,9 +69,9 @@ public:
     void SetVerifyCode(const TKibVerifyCodeReturnInfoRec&) override {}
     // Value: the provider id.
     QString GetAlbumAndGroupList(const TVeyPMGetAlbumAndGroupListRec& request) override;
-    QString AddAlbum(const TVeyPMAddAlbumRec&) override {
-        return {};
-    }
+    // A new album of the account: POST <base>/album {"title", "description"}
+    // -> the album as the list gives it. OnAddAlbumComplete.
+    QString AddAlbum(const TVeyPMAddAlbumRec& request) override;
     // The sub-folders of request.Folder; Options non-zero: passive mode.
     // OnFTPConnected once signed in or refused (Value 1 or 0), then
     // OnGetFTPDirectoriesComplete, whose error codes are the task errors':
@@ -161,6 +162,10 @@ private:
     void DoLogin(const TVeyPMLoginRec& request, const TJebCancelToken& cancel);
     void DoAlbums(const TVeyPMGetAlbumAndGroupListRec& request, const TJebCancelToken& cancel);
     void DoBackup(const TVeyPMBackupPhotoRec& request, const TJebCancelToken& cancel);
+    void DoAddAlbum(const TVeyPMAddAlbumRec& request, const TJebCancelToken& cancel);
+    // The account's provider and its sign-in for a request; false when unknown.
+    [[nodiscard]] bool AccountCall(int32_t accountId, TProvider& provider, QString& token,
+                                   QJsonObject& body);
     // One album's photos into the store; false once cancelled.
     bool BackupAlbum(const TVeyPMBackupPhotoRec& request, int32_t accountId,
                      const TVeyPMSelectedAlbumRec& album, const TJebCancelToken& cancel);

@@ -503,6 +503,20 @@ TEST_F(WebAlbumAccountTest, ARefreshKeepsTheStoredAlbumsAndCancelInModeThreeClos
     EXPECT_EQ(wizard.ModalResult(), mrCancel);
 }
 
+// The program's own album is made on the service and stored with the account.
+TEST_F(WebAlbumAccountTest, TheProgramsOwnAlbumIsMadeOnTheServiceAndStored) {
+    const int32_t id = AddAliceAccount();
+    ASSERT_NE(id, 0);
+    peer_.ClearTranscript();
+    ASSERT_FALSE(dmRoTaskManager()->AddWebAlbum(id).isEmpty());
+    ASSERT_TRUE(ProcessEventsUntil([&] { return AlbumRows(id).size() == 4; }));
+    EXPECT_TRUE(AlbumRows(id).contains(QStringLiteral("n1 Pennolo")));
+    EXPECT_EQ(peer_.Transcript(),
+              QStringList{QStringLiteral(
+                  "POST /api/album Bearer tok-alice {\"description\":\"Pennolo's album for "
+                  "Blogger\",\"title\":\"Pennolo\"}")});
+}
+
 // A photo shared to a stored album arrives at the service byte for byte and
 // its copy's address, served by the service, is kept.
 TEST_F(WebAlbumAccountTest, APhotoSharedToAnAlbumArrivesAndItsAddressIsKept) {

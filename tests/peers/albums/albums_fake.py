@@ -32,6 +32,7 @@ PORT = int(sys.argv[2]) if len(sys.argv) > 2 else 0
 LOCK = threading.Lock()
 TICKETS = {}  # ticket -> granted
 UPLOADS = []
+CREATED = []
 
 USERS = {
     "alice": {"password": "secret", "id": "u-100", "name": "Alice"},
@@ -198,6 +199,16 @@ class Handler(http.server.BaseHTTPRequestHandler):
                 self.answer(401, {"message": "The token is not valid."})
                 return
             self.answer(200, {"photos": photos_of(user, body.get("album", ""), self.base())})
+        elif parsed.path == "/api/album":
+            if self.bearer() is None and self.credentials(body)[0] is None:
+                self.answer(401, {"message": "The token is not valid."})
+                return
+            with LOCK:
+                CREATED.append(body.get("title", ""))
+                album = "n%d" % len(CREATED)
+            self.answer(200, {"id": album, "title": body.get("title", ""),
+                              "description": body.get("description", ""),
+                              "permalink": self.base() + "/albums/" + album})
         elif parsed.path == "/api/delete":
             if self.bearer() is None and self.credentials(body)[0] is None:
                 self.answer(401, {"message": "The token is not valid."})
