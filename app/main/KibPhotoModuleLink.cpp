@@ -21,6 +21,7 @@
 #include "KibFormMain.h"
 #include "KibFormPhotoEditor.h"
 #include "KibFrameMyPhoto.h"
+#include "KibFrameOnlineAlbum.h"
 #include "KibFramePhotoReferee.h"
 #include "KibFramePhotoTag.h"
 #include "KibPhotoHooks.h"
@@ -29,6 +30,7 @@
 #include "KibRoTaskManagerIntf.h"
 #include "KibRoTaskNoteRecords.h"
 #include "KibWizardAddPhoto.h"
+#include "KibWizardFTPAccountSetup.h"
 #include "KibWizardInsertAlbumPicture.h"
 #include "KibWizardOnlineStorage.h"
 #include "KibWizardUploadPhoto.h"
@@ -125,12 +127,10 @@ void SetPhotoHooks() {
     hooks.HasConfiguredWebAlbum = [] {
         return dmImageUploadMethod() && dmImageUploadMethod()->HasConfiguredWebAlbum();
     };
-    // The web-album account wizard is not built: an FTP storage serves as
-    // the web album.
     hooks.SetUpWebAlbum = [](QWidget* owner) {
-        TfrmKibWizardOnlineStorage wizard(nullptr, owner);
+        TfrmKibWizardFTPAccountSetup wizard(owner);
         wizard.SetFreeOnClose(false);
-        (void)wizard.ExecuteNew();
+        (void)wizard.Execute(0);
     };
     hooks.SharePhotos = [](const QList<int32_t>& ids, QWidget* owner) {
         TVeyPhotoToUploadArray photos;
@@ -166,16 +166,21 @@ void SetPhotoHooks() {
         if (dmRoTaskManager())
             dmRoTaskManager()->DeleteOnlinePhotos(records);
     };
+    // The album the web-album view's own tree has focused: the storage
+    // module's tree data set does not follow it.
     hooks.FocusedWebAlbum = [](QString& name) {
         TKibWebPhotoRec album;
-        if (!dmImageUploadMethod())
+        const auto* view =
+            JovMyPhotos()
+                ? dynamic_cast<TJovPhotoWebAlbumViewController*>(JovMyPhotos()->ViewOfKind(1))
+                : nullptr;
+        if (!view || !view->Tree())
             return album;
-        TClientDataSet& tree = dmImageUploadMethod()->cdsWebAlbumTree();
-        if (!tree.Active() || tree.IsEmpty())
-            return album;
-        album.AlbumId = tree.FieldValue(QStringLiteral("ID")).toInt();
-        album.MethodType = tree.FieldValue(QStringLiteral("METHODTYPE")).toInt();
-        name = tree.FieldValue(QStringLiteral("NAME")).toString();
+        TVeySelectedAlbumRec focused;
+        view->Tree()->GetFocusedAlbum(focused);
+        album.AlbumId = focused.Id;
+        album.MethodType = focused.AlbumType;
+        name = focused.Name;
         return album;
     };
     hooks.WebAlbumsOf = [](int32_t accountId) {

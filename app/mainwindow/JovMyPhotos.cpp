@@ -11,6 +11,8 @@
 #include "KibFrameOnlineAlbum.h"
 #include "KibFramePhotoTag.h"
 #include "KibLibDlg.h"
+#include "KibWizardFTPAccountSetup.h"
+#include "KibWizardOnlineStorage.h"
 #include "VeyBlogManagerRecords.h"
 #include "dmApplicationMain.h"
 
@@ -131,7 +133,36 @@ TJovPhotoWebAlbumViewController::TJovPhotoWebAlbumViewController() : TJovPhotoVi
     };
     for (const int tag : {6, 0, 1, 2, 5, 3, 4})
         (void)AddAction(tag, nullptr);
-    // The account wizards come with their own part: their commands wait.
+    QObject::connect(Action(0), &QAction::triggered, [] {
+        TfrmKibWizardFTPAccountSetup wizard;
+        wizard.SetFreeOnClose(false);
+        (void)wizard.Execute(0);
+    });
+    QObject::connect(Action(1), &QAction::triggered, [this] {
+        TVeySelectedAlbumRec album;
+        tree_->GetFocusedAlbum(album);
+        if (album.AlbumType == 3) {
+            TfrmKibWizardFTPAccountSetup wizard;
+            wizard.SetFreeOnClose(false);
+            (void)wizard.Execute(2, album.Id, 3);
+        } else if (album.AlbumType == 7) {
+            TfrmKibWizardOnlineStorage wizard;
+            wizard.SetFreeOnClose(false);
+            (void)wizard.EditFTPAccount(album.Id);
+        }
+    });
+    QObject::connect(Action(3), &QAction::triggered, [this] {
+        TVeySelectedAlbumRec album;
+        tree_->GetFocusedAlbum(album);
+        const int32_t account = album.AlbumType == 3                           ? album.Id
+                                : album.AlbumType >= 4 && album.AlbumType <= 6 ? album.Pid
+                                                                               : 0;
+        if (account == 0)
+            return;
+        TfrmKibWizardFTPAccountSetup wizard;
+        wizard.SetFreeOnClose(false);
+        (void)wizard.Execute(3, account, 3);
+    });
     QObject::connect(Action(2), &QAction::triggered, [this] { DeleteWebAlbum(); });
     QObject::connect(Action(4), &QAction::triggered, [this] {
         TVeySelectedAlbumRec album;
@@ -145,7 +176,7 @@ TJovPhotoWebAlbumViewController::TJovPhotoWebAlbumViewController() : TJovPhotoVi
         if (dmApplicationMain())
             dmApplicationMain()->ShellOpen(album.Permalink, false);
     });
-    for (const int tag : {0, 1, 3, 6})
+    for (const int tag : {1, 3, 6})
         Action(tag)->setEnabled(false);
 }
 
@@ -192,8 +223,8 @@ void TJovPhotoWebAlbumViewController::SelectWebAlbum(int32_t albumId, uint8_t al
 
 void TJovPhotoWebAlbumViewController::UpdateCommands() {
     const uint8_t type = tree_ ? tree_->GetFocusedAlbumType() : 0;
-    // Configure and Refresh need the account wizard.
-    Action(2)->setEnabled(IsAccountType(type));
+    for (const int tag : {1, 2, 3})
+        Action(tag)->setEnabled(IsAccountType(type));
 }
 
 void TJovPhotoWebAlbumViewController::ReloadNavigation() {

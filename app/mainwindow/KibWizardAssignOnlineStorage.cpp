@@ -63,7 +63,13 @@ TfrmKibWizardAssignOnlineStorage::TfrmKibWizardAssignOnlineStorage(QWidget* pare
     auto* menu = new QMenu(btnSetup);
     // Accounts made here are stored by their own wizards whatever this
     // dialog's result; the tree shows them at once.
-    // "&Photo Sharing Account..." waits for the web album account wizard.
+    menu->addAction(QStringLiteral("&Photo Sharing Account..."), this,
+                    [this] {
+                        if (TdmMainFunction* f = dmMainFunction())
+                            (void)f->RunFtpAccountWizard();
+                        Reload();
+                    })
+        ->setObjectName(QStringLiteral("miPhotoSharingAccount"));
     menu->addAction(QStringLiteral("&FTP Account..."), this,
                     [this] {
                         if (TdmMainFunction* f = dmMainFunction())

@@ -8,6 +8,7 @@
 #include "KibLibDlg.h"
 #include "KibMainMessages.h"
 #include "KibWizardAssignOnlineStorage.h"
+#include "KibWizardFTPAccountSetup.h"
 #include "KibWizardImportPost.h"
 
 #include <QButtonGroup>
@@ -729,12 +730,9 @@ void InstallKibOnlineStorageWizard() {
             TfrmKibWizardOnlineStorage wizard;
             return (ftpPage ? wizard.NewFTPAccount() : wizard.Execute()) ? 1 : 0;
         };
-        functions->Hooks.RunFtpAccountWizard = [](int) {
-            TfrmKibWizardOnlineStorage wizard;
-            return wizard.NewFTPAccount() ? 1 : 0;
-        };
         functions->UpdateActions();
     }
+    InstallKibWebAlbumAccountWizard();
     TframSelectBlogListTree::SetStorageAsker(&KibAskBlogStorage);
     InstallKibImportPostWizard();
 }

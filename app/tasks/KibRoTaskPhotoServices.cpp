@@ -7,6 +7,8 @@
 #include "KibDataTavrickDB.h"
 #include "KibRoTaskManager_p.h"
 #include "KibRoTaskMessages.h"
+#include "KibRoTaskNoteRecords.h"
+#include "LannixOnlineStorageIntf.h"
 #include "SyncObjects.h"
 #include "VeyPhotoManagerIntf.h"
 
@@ -244,4 +246,158 @@ void TdmRoTaskManager::HandleUploadPhotoComplete(WPARAM record) {
 void TdmRoTaskManager::TPhotoServicesDeleter::operator()(
     TKibRoTaskPhotoServices* services) const noexcept {
     delete services;
+}
+
+// The web album account wizard's requests
+
+void RaiseOnUiThread(const TdmRoTaskManager& m, const std::function<void()>& work);
+
+// Read and written on the UI thread only.
+struct TKibRoTaskPhotoAccounts::TState {
+    TKibRoTaskPhotoAccounts* Owner = nullptr;
+};
+
+namespace {
+
+constexpr int32_t kPhotoServiceServers = 1;
+
+std::atomic<int32_t>& LastPhotoServiceTask() {
+    static std::atomic<int32_t> last{0};
+    return last;
+}
+
+}  // namespace
+
+TKibRoTaskPhotoAccounts::TKibRoTaskPhotoAccounts(TdmRoTaskManager& manager,
+                                                 IPtr<IVeyPhotoManagerIntf> photos)
+    : manager_(manager), photos_(std::move(photos)), state_(std::make_shared<TState>()) {
+    state_->Owner = this;
+    manager_.OnPhotoLoginComplete = [this](const TVeyRoTaskAccountAuthorizeCompleteRec* r) {
+        if (r && OnPhotoServiceAuthorizeComplete)
+            OnPhotoServiceAuthorizeComplete(*r);
+    };
+    manager_.OnGetAlbumsComplete = [this](const TVeyRoTaskGetAlbumCompleteRec* r) {
+        if (r && OnPhotoAlbumListComplete)
+            OnPhotoAlbumListComplete(*r);
+    };
+    if (!photos_)
+        return;
+    // The library's photo backups and album uploads write into the signed-in store.
+    if (const TJovDBAuthenticateToken& token = DatabaseToken(); !token.SessionKey.isEmpty())
+        photos_->SetDatabaseSession(token);
+    TdmRoTaskManager* m = &manager_;
+    const std::shared_ptr<TState> state = state_;
+    photos_->SetOnAuthorizeStart([m, state](const TVeyPMAuthorizeStartRec& r) {
+        TKibRoTaskStartAuthorizeResultRec result;
+        result.Address = r.Address;
+        if (!r.Header.Status.Success || !r.Started) {
+            result.Status.Result =
+                r.Header.Status.ErrorCode == kLibraryCancelled ? kKibTaskCancelled : kKibTaskFailed;
+            result.Status.Error = TdmRoTaskManager::CreateTaskError(r.Header.Status);
+        }
+        RaiseOnUiThread(*m, [&state, &result] {
+            TKibRoTaskPhotoAccounts* owner = state->Owner;
+            if (owner && owner->OnPhotoServiceStartAuthorize)
+                owner->OnPhotoServiceStartAuthorize(result);
+        });
+    });
+    photos_->SetOnServiceNotice([m, state](const uint8_t& notice, int32_t) {
+        const bool verified = notice != 0;
+        RaiseOnUiThread(*m, [&state, verified] {
+            TKibRoTaskPhotoAccounts* owner = state->Owner;
+            if (owner && owner->OnPhotoServiceUserVerified)
+                owner->OnPhotoServiceUserVerified(verified);
+        });
+    });
+}
+
+TKibRoTaskPhotoAccounts::~TKibRoTaskPhotoAccounts() {
+    state_->Owner = nullptr;
+    manager_.OnPhotoLoginComplete = nullptr;
+    manager_.OnGetAlbumsComplete = nullptr;
+    if (!photos_)
+        return;
+    for (const int32_t task : std::as_const(tasks_))
+        (void)photos_->CancelBlogPhotoTask(task, false);
+    photos_->SetOnAuthorizeStart({});
+    photos_->SetOnServiceNotice({});
+}
+
+void TKibRoTaskPhotoAccounts::GetPhotoServiceProviders(
+    TVeyRoTaskPhotoServiceProviderArray& providers) {
+    providers.clear();
+    if (!photos_)
+        return;
+    TVeyPMServerArray servers;
+    photos_->GetServers(kPhotoServiceServers, servers);
+    for (const TVeyPMServerRec& s : servers)
+        providers.append({s.Id, s.Name, s.Homepage, s.Description, s.Capabilities, s.Kind});
+}
+
+QString TKibRoTaskPhotoAccounts::PreparePhotoServiceLogin(int32_t providerId) {
+    if (!photos_)
+        return {};
+    TVeyPMPrepareLoginRec request;
+    request.Header.TaskID = ++LastPhotoServiceTask();
+    request.ProviderId = providerId;
+    const QString key = photos_->PrepareLogin(request);
+    if (!key.isEmpty())
+        tasks_.insert(key, request.Header.TaskID);
+    return key;
+}
+
+QString TKibRoTaskPhotoAccounts::LoginPhotoService(int32_t providerId, const QString& userName,
+                                                   const QString& password) {
+    if (!photos_)
+        return {};
+    TVeyPMLoginRec request;
+    request.Header.TaskID = ++LastPhotoServiceTask();
+    request.ProviderId = providerId;
+    request.Text1 = userName;
+    request.Text2 = password;
+    const QString key = photos_->Login(request);
+    if (!key.isEmpty())
+        tasks_.insert(key, request.Header.TaskID);
+    return key;
+}
+
+QString TKibRoTaskPhotoAccounts::VerifyPhotoServiceUser(int32_t accountId, const QString& userName,
+                                                        const QString& password) {
+    if (!photos_)
+        return {};
+    TVeyPhotoServiceAccountRec account;
+    IPtr<ILannixOnlineStorage> storage;
+    if (LannixRoot())
+        LannixRoot()->GetOnlineStorage(storage.put());
+    if (storage) {
+        TJovExecResultRec read;
+        storage->ReadPhotoServiceAccount(accountId, account, read);
+    }
+    return photos_->VerifyUser(account.HostId, userName, password);
+}
+
+QString TKibRoTaskPhotoAccounts::GetPhotoAlbumList(
+    int32_t accountId, int32_t providerId, const QString& userId,
+    const TVeyPhotoServiceAuthenticateRec& authentication) {
+    if (!photos_)
+        return {};
+    TVeyPMGetAlbumAndGroupListRec request;
+    request.Header.TaskID = ++LastPhotoServiceTask();
+    request.Value = providerId;
+    request.AccountId = accountId;
+    request.Text = userId;
+    request.Authentication = authentication;
+    const QString key = photos_->GetAlbumAndGroupList(request);
+    if (!key.isEmpty())
+        tasks_.insert(key, request.Header.TaskID);
+    return key;
+}
+
+void TKibRoTaskPhotoAccounts::CancelPhotoServiceTask(const QString& key) {
+    const auto at = tasks_.constFind(key);
+    if (at == tasks_.constEnd() || !photos_)
+        return;
+    const int32_t task = at.value();
+    tasks_.erase(at);
+    (void)photos_->CancelBlogPhotoTask(task, false);
 }

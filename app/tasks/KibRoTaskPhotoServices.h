@@ -4,7 +4,10 @@
 // listing and web URL check of the online-storage wizard, and the photo
 // uploads of the sharing wizard. Each event has one receiver.
 
+#include "IKibRoTaskError.h"
 #include "VeyBlogManagerRecords.h"
+
+#include <QHash>
 
 #include <QList>
 #include <QString>
@@ -135,4 +138,64 @@ public:
     virtual void CancelPhotoServiceTask(const QString& key) = 0;
 
     TKibOneReceiverEvent<const TKibPhotoUploadDoneRec&> OnPhotoUploadComplete;
+};
+
+struct IVeyPhotoManagerIntf;
+struct TVeyRoTaskAccountAuthorizeCompleteRec;
+struct TVeyRoTaskGetAlbumCompleteRec;
+struct TVeyPhotoServiceAuthenticateRec;
+class TdmRoTaskManager;
+
+// A photo service the photo library offers.
+struct TVeyRoTaskPhotoServiceProviderRec {
+    int32_t ProviderId = 0;
+    QString ProviderName;
+    QString ProviderURL;
+    QString ProviderRegisterURL;
+    int32_t Value = 0;
+    int32_t AuthMethod = 0;
+};
+using TVeyRoTaskPhotoServiceProviderArray = QList<TVeyRoTaskPhotoServiceProviderRec>;
+
+// The browser authorization started: Address is the page to open.
+struct TKibRoTaskStartAuthorizeResultRec {
+    TKibTaskStatusInfoRec Status;
+    QString Address;
+};
+
+// The web album account wizard's requests on the photo manager. Made and
+// freed on the UI thread; it holds the task manager's photo sign-in and
+// album-list events and the photo manager's authorization and verification
+// events while it lives, and every event reaches its receiver on the UI
+// thread. Requests answer their task key, empty without a photo manager.
+class TKibRoTaskPhotoAccounts {
+public:
+    TKibRoTaskPhotoAccounts(TdmRoTaskManager& manager, IPtr<IVeyPhotoManagerIntf> photos);
+    ~TKibRoTaskPhotoAccounts();
+    TKibRoTaskPhotoAccounts(const TKibRoTaskPhotoAccounts&) = delete;
+    TKibRoTaskPhotoAccounts& operator=(const TKibRoTaskPhotoAccounts&) = delete;
+
+    void GetPhotoServiceProviders(TVeyRoTaskPhotoServiceProviderArray& providers);
+    QString PreparePhotoServiceLogin(int32_t providerId);
+    QString LoginPhotoService(int32_t providerId, const QString& userName, const QString& password);
+    // The account's provider is read from the store.
+    QString VerifyPhotoServiceUser(int32_t accountId, const QString& userName,
+                                   const QString& password);
+    QString GetPhotoAlbumList(int32_t accountId, int32_t providerId, const QString& userId,
+                              const TVeyPhotoServiceAuthenticateRec& authentication);
+    void CancelPhotoServiceTask(const QString& key);
+
+    std::function<void(const TKibRoTaskStartAuthorizeResultRec& result)>
+        OnPhotoServiceStartAuthorize;
+    std::function<void(const TVeyRoTaskAccountAuthorizeCompleteRec& result)>
+        OnPhotoServiceAuthorizeComplete;
+    std::function<void(bool verified)> OnPhotoServiceUserVerified;
+    std::function<void(const TVeyRoTaskGetAlbumCompleteRec& result)> OnPhotoAlbumListComplete;
+
+private:
+    struct TState;
+    TdmRoTaskManager& manager_;
+    IPtr<IVeyPhotoManagerIntf> photos_;
+    std::shared_ptr<TState> state_;
+    QHash<QString, int32_t> tasks_;
 };

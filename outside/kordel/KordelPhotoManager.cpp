@@ -34,6 +34,9 @@ constexpr uint8_t kErrorFTPOther = 1;
 constexpr uint8_t kKordelFTPDefaultFolder = 8;
 constexpr uint8_t kKordelFTPFolder = 9;
 constexpr uint8_t kKordelUploadMethodFTP = 1;
+// Albums of photo-service accounts: the default one and the others.
+constexpr uint8_t kKordelServiceDefaultAlbum = 4;
+constexpr uint8_t kKordelServiceAlbum = 5;
 
 uint8_t FTPErrorCode(uint8_t resultCode) {
     switch (resultCode & 0x7F) {
@@ -446,6 +449,9 @@ void TKordelPhotoManager::UploadPhoto(const TVeyTaskActionRec& header, int32_t p
             break;
         if (album.AlbumType == kKordelFTPDefaultFolder || album.AlbumType == kKordelFTPFolder)
             record.Header.Status = PhotoToFTP(header, photoId, album.Id);
+        else if (album.AlbumType == kKordelServiceDefaultAlbum ||
+                 album.AlbumType == kKordelServiceAlbum)
+            record.Header.Status = PhotoToAlbum(header, photoId, album);
         else
             unserved << album.Name;
     }
@@ -658,6 +664,9 @@ void TKordelPhotoManager::DeleteOnlinePhoto(const TVeyTaskActionRec& header,
     record.StorageKind = photo.AlbumKind;
     if (photo.AlbumKind == kKordelFTPDefaultFolder || photo.AlbumKind == kKordelFTPFolder)
         record.Header.Status = RemoveFromFTP(header, photo.PhotoId, photo.AlbumId);
+    else if (photo.AlbumKind == kKordelServiceDefaultAlbum ||
+             photo.AlbumKind == kKordelServiceAlbum)
+        record.Header.Status = RemoveFromAlbum(header, photo.PhotoId, photo.AlbumId);
     else
         record.Header.Status =
             Failure(kVeyPMErrorUnsupportedAlbum,
@@ -747,6 +756,9 @@ bool TKordelPhotoManager::CancelBlogPhotoTask(int32_t taskId, bool all) {
             (void)ftp->CancelTransfer(key);
     }
     std::lock_guard guard(lock_);
+    for (auto at = serviceTasks_.cbegin(); at != serviceTasks_.cend(); ++at)
+        if (all || at.key() == taskId)
+            at.value()->store(true);
     for (auto at = pictures_.begin(); at != pictures_.end();) {
         if (all || at.value().Header.TaskID == taskId) {
             dropped_.insert(at.key());
@@ -765,10 +777,13 @@ void TKordelPhotoManager::Finish() {
     QStringList listings;
     {
         std::lock_guard guard(lock_);
-        if (finished_ && !thread_.joinable())
+        if (finished_ && !thread_.joinable() && !serviceThread_.joinable())
             return;
         finished_ = true;
         work_.clear();
+        serviceWork_.clear();
+        for (const TJebCancelToken& cancel : std::as_const(serviceTasks_))
+            cancel->store(true);
         media = std::move(media_);
         previous = std::move(previous_);
         ftp = std::move(ftp_);
@@ -779,10 +794,13 @@ void TKordelPhotoManager::Finish() {
 #undef KORDEL_CLEAR
     }
     wake_.notify_all();
-    if (thread_.joinable() && thread_.get_id() != std::this_thread::get_id())
-        thread_.join();
-    else if (thread_.joinable())
-        thread_.detach();
+    serviceWake_.notify_all();
+    for (std::thread* worker : {&thread_, &serviceThread_}) {
+        if (worker->joinable() && worker->get_id() != std::this_thread::get_id())
+            worker->join();
+        else if (worker->joinable())
+            worker->detach();
+    }
     if (media)
         media->SetOnUploadMediaFileComplete(previous);
     if (ftp) {

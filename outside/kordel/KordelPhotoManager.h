@@ -7,6 +7,7 @@
 #include "VeyPhotoManagerIntf.h"
 
 #include <QHash>
+#include <QJsonObject>
 #include <QSet>
 #include <condition_variable>
 #include <deque>
@@ -42,43 +43,64 @@ public:
     VEY_PHOTO_MANAGER_EVENTS(KORDEL_DECLARE_SETTER)
 #undef KORDEL_DECLARE_SETTER
 
-    QString PrepareLogin(const TVeyPMPrepareLoginRec&) override {
-        return {};
-    }
-    QString Login(const TVeyPMLoginRec&) override {
-        return {};
-    }
-    QString VerifyUser(int32_t, const QString&, const QString&) override {
-        return {};
-    }
+    // Photo services: one JSON-over-HTTP protocol of ours, spoken to each
+    // provider of the settings file (ProviderFile) at its base URL:
+    //   POST <base>/authorize {}                         -> {"ticket", "address"}
+    //   POST <base>/token {"ticket"} | {"username", "password"}
+    //                                                    -> {"user_id", "token", "name"}
+    //   POST <base>/verify {"username", "password"}      -> {"verified"}
+    //   POST <base>/albums {"username", "password"}      -> {"albums": [{"id", "title",
+    //        "description", "permalink", "default"}], "groups": [{"id", "name"}]}
+    //   POST <base>/upload?album=<id>&name=<file name>   raw bytes -> {"id", "url"}
+    //   POST <base>/delete {"url"}                       -> {"deleted"}
+    // A token goes as "Authorization: Bearer <token>". HTTP 401 answers error
+    // 110 (not authorized), 403 error 109 (wrong user name or password), 404
+    // error 136 (no such user); a cancel error 4. The service's default album
+    // comes back as kVeyPMDefaultServiceAlbum.
+    // PrepareLogin: OnAuthorizeStart with the page the user grants access on.
+    QString PrepareLogin(const TVeyPMPrepareLoginRec& request) override;
+    // Text1, Text2: user name and password; both empty: the ticket of the
+    // provider's last PrepareLogin. OnLoginComplete: Text1 user id, Text2
+    // token, Text3 the user's name.
+    QString Login(const TVeyPMLoginRec& request) override;
+    // value: the account's provider id. OnServiceNotice: 1 verified, 0 not,
+    // with the provider id.
+    QString VerifyUser(int32_t value, const QString& userName, const QString& text) override;
     void SetVerifyCode(const TKibVerifyCodeReturnInfoRec&) override {}
-    QString GetAlbumAndGroupList(const TVeyPMGetAlbumAndGroupListRec&) override {
-        return {};
-    }
-    QString AddAlbum(const TVeyPMAddAlbumRec&) override {
-        return {};
-    }
+    // Value: the provider id.
+    QString GetAlbumAndGroupList(const TVeyPMGetAlbumAndGroupListRec& request) override;
+    // A new album of the account: POST <base>/album {"title", "description"}
+    // -> the album as the list gives it. OnAddAlbumComplete.
+    QString AddAlbum(const TVeyPMAddAlbumRec& request) override;
     // The sub-folders of request.Folder; Options non-zero: passive mode.
     // OnFTPConnected once signed in or refused (Value 1 or 0), then
     // OnGetFTPDirectoriesComplete, whose error codes are the task errors':
     // 43 login refused, 50 no connection, 90 host not found, 4 cancelled.
     // Empty when no FTP work can be bound.
     QString GetFTPDirectories(const TVeyPMGetFTPDirectoriesRec& request) override;
-    void GetServers(int32_t, TVeyPMServerArray& servers) override {
-        servers.clear();
-    }
+    // Kind 1: the photo services of ProviderFile; Description holds the
+    // sign-up page, Kind the authorization method.
+    void GetServers(int32_t kind, TVeyPMServerArray& servers) override;
+    // The providers' settings file: one section per provider with Id, Name,
+    // Homepage, SignUp, AuthMethod and BaseURL. None is shipped.
+    [[nodiscard]] static QString ProviderFile();
     // One completion per photo, after its copy went to every album: FTP
-    // folders (kinds 8, 9) are served; any other kind fails the photo with
-    // kVeyPMErrorUnsupportedAlbum (error 4 once cancelled).
+    // folders (kinds 8, 9) and photo-service albums (4, 5) are served; any
+    // other kind fails the photo with kVeyPMErrorUnsupportedAlbum (error 4
+    // once cancelled).
     QString UploadPhotos(const TVeyPMUploadPhotoRec& request) override;
-    QString BackupPhotos(const TVeyPMBackupPhotoRec&) override {
-        return {};
-    }
+    // The photos of the chosen albums of photo-service accounts, asked for
+    // with POST <base>/photos {"album"} -> {"photos": [{"id", "title", "url",
+    // "thumbnail"}]}: each thumbnail (Value 1; the picture itself otherwise)
+    // is stored as a new photo with its web copy in the album. Events per
+    // account, album and photo; OnBackupPhotosFinished once at the end.
+    QString BackupPhotos(const TVeyPMBackupPhotoRec& request) override;
     QString DeleteLocalPhotos(const TVeyPMDeleteLocalPhotoRec&) override {
         return {};
     }
-    // Copies in FTP folders (kinds 8, 9) are removed from the server and the
-    // store; one completion per photo, any other kind fails.
+    // Copies in FTP folders (kinds 8, 9) and photo-service albums (4, 5) are
+    // removed from the server and the store; one completion per photo, any
+    // other kind fails.
     QString DeleteOnlinePhotos(const TVeyPMDeleteOnlinePhotoRec& request) override;
 
     QString UploadBlogPhotos(const TVeyPMBlogUploadPhotoRec& request) override;
@@ -119,6 +141,41 @@ private:
                                                    int32_t folderId, const QString& file,
                                                    const QString& remoteName, QString& url);
     [[nodiscard]] IPtr<ILannix> Store();
+    // Photo services, on a thread of their own so that uploads do not hold
+    // a sign-in up.
+    struct TProvider {
+        int32_t Id = 0;
+        QString Name;
+        QString Homepage;
+        QString SignUp;
+        int32_t AuthMethod = 0;
+        QString BaseURL;
+    };
+    [[nodiscard]] static QList<TProvider> ReadProviders();
+    [[nodiscard]] static bool FindProvider(int32_t id, TProvider& provider);
+    void PostService(int32_t taskId, std::function<void(const TJebCancelToken&)> work);
+    void RunServices();
+    // POSTs the JSON body (or the file when one is given); reply the answer.
+    [[nodiscard]] TVeyExecutionStatusRec Call(const TJebCancelToken& cancel, const QString& url,
+                                              const QString& token, const QByteArray& body,
+                                              QIODevice* file, QByteArray& reply);
+    void DoLogin(const TVeyPMLoginRec& request, const TJebCancelToken& cancel);
+    void DoAlbums(const TVeyPMGetAlbumAndGroupListRec& request, const TJebCancelToken& cancel);
+    void DoBackup(const TVeyPMBackupPhotoRec& request, const TJebCancelToken& cancel);
+    void DoAddAlbum(const TVeyPMAddAlbumRec& request, const TJebCancelToken& cancel);
+    // The account's provider and its sign-in for a request; false when unknown.
+    [[nodiscard]] bool AccountCall(int32_t accountId, TProvider& provider, QString& token,
+                                   QJsonObject& body);
+    // One album's photos into the store; false once cancelled.
+    bool BackupAlbum(const TVeyPMBackupPhotoRec& request, int32_t accountId,
+                     const TVeyPMSelectedAlbumRec& album, const TJebCancelToken& cancel);
+    // The photo's copy in a photo-service album, from the service and the store.
+    [[nodiscard]] TVeyExecutionStatusRec RemoveFromAlbum(const TVeyTaskActionRec& header,
+                                                         int32_t photoId, int32_t albumId);
+    // A photo into a photo-service album (kinds 4, 5) and its copy into the store.
+    [[nodiscard]] TVeyExecutionStatusRec PhotoToAlbum(const TVeyTaskActionRec& header,
+                                                      int32_t photoId,
+                                                      const TVeyPMSelectedAlbumRec& album);
     // The album a blog list's picture goes to: the chosen one, or for the
     // blog's media store the FTP folder the user assigned to the blog.
     [[nodiscard]] TVeyPMSelectedAlbumRec StorageOf(int32_t blogListId,
@@ -158,6 +215,12 @@ private:
     QHash<int32_t, int> uploadsLeft_;    // photos not yet reported, by task id
     QSet<int32_t> cancelledUploads_;
     QSet<QString> transfers_;  // running FTP stores, by key
+    std::thread serviceThread_;
+    std::condition_variable serviceWake_;
+    std::deque<std::function<void()>> serviceWork_;
+    QHash<int32_t, TJebCancelToken> serviceTasks_;  // running or queued, by task id
+    QHash<int32_t, QString> tickets_;               // the last authorization, by provider
+    int32_t nextServiceTask_ = 0;
     int32_t nextKey_ = 0;
     int32_t nextJob_ = 0;
 #define KORDEL_EVENT_MEMBER(Name, Type) TVeyPMOn##Type##Event on##Name##_;

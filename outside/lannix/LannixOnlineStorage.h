@@ -26,6 +26,10 @@ public:
                               TJovExecResultRec& Result) override;
     void ReadWebPhotoCopy(int32_t PhotoId, int32_t AlbumId, TVeyWebPhotoCopyRec& Copy,
                           TJovExecResultRec& Result) override;
+    void ReadPhotoServiceAlbum(int32_t AlbumId, TVeyPhotoServiceAlbumRec& Album,
+                               TJovExecResultRec& Result) override;
+    bool SavePhotoServiceAccount(bool UpdateOnly, TVeyPhotoServiceAccountRec& Account,
+                                 TJovExecResultRec& Result) override;
     void GetOnlineAlbumTree(TVeyOnlineAlbumDataArray& Nodes, TJovExecResultRec& Result) override;
     void SetWebAlbumFlag(int32_t Id, uint8_t AlbumType, bool Flag,
                          TJovExecResultRec& Result) override;

@@ -60,3 +60,147 @@ void TLannixOnlineStorage::AddPhotoServiceAlbum(TVeyPhotoServiceAlbumRec& Album,
     if (Result.Result == 0)
         Album.Id = id;
 }
+
+namespace {
+
+QVariant NullIfEmpty(const QString& text) {
+    return text.isEmpty() ? QVariant() : QVariant(text);
+}
+
+// The store's one spelling of the default album.
+QString StoredAlbumKey(const QString& key) {
+    return VeyIsDefaultAlbumKey(key) ? QStringLiteral("VEY_DEFAULT_ALBUM") : key.left(50);
+}
+
+void WriteAccount(TFbConnection& c, TVeyPhotoServiceAccountRec& account, const QString& passKey) {
+    const auto secret = [&](const QString& text) {
+        return text.isEmpty() ? QVariant() : QVariant(LannixCipher::Encrypt(text, passKey));
+    };
+    TFbQuery q(c);
+    q.SetSQL(QStringLiteral(
+        "update or insert into JEB_VKD_WEB_PHOTO_ACC (CVKDWPA_ID, CVKDWPA_NAME, CVKDWPA_HOST_ID, "
+        "CVKDWPA_AUTH_METHOD, CVKDWPA_USERID, CVKDWPA_USERNAME, CVKDWPA_PASSWORD, CVKDWPA_TOKEN, "
+        "CVKDWPA_HOMEPAGE) values (:ID, :NAME, :HOST, :METHOD, :USERID, :USERNAME, :PASSWORD, "
+        ":TOKEN, :HOMEPAGE) matching (CVKDWPA_ID) returning CVKDWPA_ID"));
+    q.SetParam(QStringLiteral("ID"), account.Id);
+    q.SetParam(QStringLiteral("NAME"), account.Name);
+    q.SetParam(QStringLiteral("HOST"), account.HostId);
+    q.SetParam(QStringLiteral("METHOD"), static_cast<int>(account.AuthMethod));
+    q.SetParam(QStringLiteral("USERID"), NullIfEmpty(account.UserId));
+    q.SetParam(QStringLiteral("USERNAME"), NullIfEmpty(account.UserName));
+    q.SetParam(QStringLiteral("PASSWORD"), secret(account.Password));
+    q.SetParam(QStringLiteral("TOKEN"), secret(account.Token));
+    q.SetParam(QStringLiteral("HOMEPAGE"), NullIfEmpty(account.Homepage));
+    q.Execute();
+    if (!q.Eof())
+        account.Id = q.Field(0).toInt();
+}
+
+// Albums and groups are matched by their service ids, so the photos' copies
+// in the albums that stay are kept.
+void WriteAlbums(TFbConnection& c, TVeyPhotoServiceAccountRec& account) {
+    QStringList kept;
+    for (TVeyPhotoServiceAlbumRec& album : account.Albums) {
+        album.AccountId = account.Id;
+        TFbQuery q(c);
+        q.SetSQL(QStringLiteral(
+            "update or insert into JEB_VKD_WEB_PHOTO_ALBUM (CVKDWPAB_CVKDWPA_ID, "
+            "CVKDWPAB_ALBUM_ID, CVKDWPAB_NAME, CVKDWPAB_DESCRIPTION, CVKDWPAB_PERMALINK) values "
+            "(:ACCOUNT, :ALBUM_ID, :NAME, :DESCRIPTION, :PERMALINK) matching "
+            "(CVKDWPAB_CVKDWPA_ID, CVKDWPAB_ALBUM_ID) returning CVKDWPAB_ID"));
+        q.SetParam(QStringLiteral("ACCOUNT"), account.Id);
+        // The schema's delete trigger knows the default album by its name.
+        const QString key = StoredAlbumKey(album.ServerAlbumId);
+        q.SetParam(QStringLiteral("ALBUM_ID"), key);
+        q.SetParam(QStringLiteral("NAME"), VeyIsDefaultAlbumKey(key) ? key : album.Title);
+        q.SetParam(QStringLiteral("DESCRIPTION"), NullIfEmpty(album.Description));
+        q.SetParam(QStringLiteral("PERMALINK"), NullIfEmpty(album.Permalink));
+        q.Execute();
+        if (!q.Eof())
+            album.Id = q.Field(0).toInt();
+        kept.append(QString::number(album.Id));
+    }
+    TFbQuery gone(c);
+    gone.SetSQL(kept.isEmpty()
+                    ? QStringLiteral("delete from JEB_VKD_WEB_PHOTO_ALBUM where "
+                                     "CVKDWPAB_CVKDWPA_ID = :ACCOUNT")
+                    : QStringLiteral("delete from JEB_VKD_WEB_PHOTO_ALBUM where "
+                                     "CVKDWPAB_CVKDWPA_ID = :ACCOUNT and CVKDWPAB_ID not in (%1)")
+                          .arg(kept.join(u',')));
+    gone.SetParam(QStringLiteral("ACCOUNT"), account.Id);
+    gone.Execute();
+}
+
+void WriteGroups(TFbConnection& c, TVeyPhotoServiceAccountRec& account) {
+    QStringList kept;
+    for (TVeyPhotoServiceGroupRec& group : account.Groups) {
+        group.AccountId = account.Id;
+        TFbQuery q(c);
+        q.SetSQL(QStringLiteral(
+            "update or insert into JEB_VKD_WEB_PHOTO_GROUP (CVKDWPG_CVKDWPA_ID, CVKDWPG_GROUP_ID, "
+            "CVKDWPG_NAME, CVKDWPG_DESCRIPTION) values (:ACCOUNT, :GROUP_ID, :NAME, "
+            ":DESCRIPTION) matching (CVKDWPG_CVKDWPA_ID, CVKDWPG_GROUP_ID) returning CVKDWPG_ID"));
+        q.SetParam(QStringLiteral("ACCOUNT"), account.Id);
+        q.SetParam(QStringLiteral("GROUP_ID"), group.GroupId.left(50));
+        q.SetParam(QStringLiteral("NAME"), group.Name);
+        q.SetParam(QStringLiteral("DESCRIPTION"), NullIfEmpty(group.Description));
+        q.Execute();
+        if (!q.Eof())
+            group.Id = q.Field(0).toInt();
+        kept.append(QString::number(group.Id));
+    }
+    TFbQuery gone(c);
+    gone.SetSQL(kept.isEmpty()
+                    ? QStringLiteral("delete from JEB_VKD_WEB_PHOTO_GROUP where "
+                                     "CVKDWPG_CVKDWPA_ID = :ACCOUNT")
+                    : QStringLiteral("delete from JEB_VKD_WEB_PHOTO_GROUP where "
+                                     "CVKDWPG_CVKDWPA_ID = :ACCOUNT and CVKDWPG_ID not in (%1)")
+                          .arg(kept.join(u',')));
+    gone.SetParam(QStringLiteral("ACCOUNT"), account.Id);
+    gone.Execute();
+}
+
+}  // namespace
+
+bool TLannixOnlineStorage::SavePhotoServiceAccount(bool UpdateOnly,
+                                                   TVeyPhotoServiceAccountRec& Account,
+                                                   TJovExecResultRec& Result) {
+    TVeyPhotoServiceAccountRec written = Account;
+    const QString passKey = PassKey();
+    Run(Result, [&](TFbConnection& c) {
+        WriteAccount(c, written, passKey);
+        if (UpdateOnly)
+            return;
+        WriteAlbums(c, written);
+        WriteGroups(c, written);
+    });
+    if (Result.Result != 0)
+        return false;
+    Account = written;
+    return true;
+}
+
+void TLannixOnlineStorage::ReadPhotoServiceAlbum(int32_t AlbumId, TVeyPhotoServiceAlbumRec& Album,
+                                                 TJovExecResultRec& Result) {
+    Album = TVeyPhotoServiceAlbumRec{};
+    TVeyPhotoServiceAlbumRec read;
+    Run(Result, [&](TFbConnection& c) {
+        TFbQuery q(c);
+        q.SetSQL(QStringLiteral(
+            "select CVKDWPAB_ID, CVKDWPAB_CVKDWPA_ID, CVKDWPAB_ALBUM_ID, CVKDWPAB_NAME, "
+            "CVKDWPAB_DESCRIPTION, CVKDWPAB_PERMALINK from JEB_VKD_WEB_PHOTO_ALBUM where "
+            "CVKDWPAB_ID = :ID"));
+        q.SetParam(QStringLiteral("ID"), AlbumId);
+        q.Open();
+        if (q.Eof())
+            throw ELannixError(QStringLiteral("The album %1 is not stored.").arg(AlbumId));
+        read.Id = q.Field(0).toInt();
+        read.AccountId = q.Field(1).toInt();
+        read.ServerAlbumId = q.Field(2).toString();
+        read.Title = q.Field(3).toString();
+        read.Description = q.Field(4).toString();
+        read.Permalink = q.Field(5).toString();
+    });
+    if (Result.Result == 0)
+        Album = read;
+}

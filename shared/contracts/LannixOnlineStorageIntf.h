@@ -5,7 +5,28 @@
 
 #include "LannixIntf.h"
 
+// An album of a photo-service account; Id is the store's.
+struct TVeyPhotoServiceAlbumRec {
+    int32_t Id = 0;
+    int32_t AccountId = 0;
+    QString ServerAlbumId;
+    QString Title;
+    QString Description;
+    QString Permalink;
+    bool OwnAlbum = false;
+};
+
+// A group of a photo-service account; Id is the store's.
+struct TVeyPhotoServiceGroupRec {
+    int32_t Id = 0;
+    int32_t AccountId = 0;
+    QString GroupId;
+    QString Name;
+    QString Description;
+};
+
 // A photo-service account as the store keeps it; the password in the clear.
+// Albums and groups are written only when a save asks for them.
 struct TVeyPhotoServiceAccountRec {
     int32_t Id = 0;
     QString Name;
@@ -16,17 +37,8 @@ struct TVeyPhotoServiceAccountRec {
     QString Password;
     QString Token;
     QString Homepage;
-};
-
-// An album of a photo-service account; Id is the store's.
-struct TVeyPhotoServiceAlbumRec {
-    int32_t Id = 0;
-    int32_t AccountId = 0;
-    QString ServerAlbumId;
-    QString Title;
-    QString Description;
-    QString Permalink;
-    bool OwnAlbum = false;
+    QList<TVeyPhotoServiceAlbumRec> Albums;
+    QList<TVeyPhotoServiceGroupRec> Groups;
 };
 
 // One storage node: an account, album, photo group, FTP folder or blog.
@@ -62,6 +74,13 @@ using TVeyFTPInfoArray = QList<TVeyFTPInfoRec>;
 
 // The folder every account keeps as its default.
 inline constexpr const char* kVeyDefaultFTPFolder = "JEB_VEY_DEFAULT_ALBUM";
+// The default album or folder under any of the spellings stores and the
+// photo library have used; the store writes "VEY_DEFAULT_ALBUM".
+[[nodiscard]] inline bool VeyIsDefaultAlbumKey(const QString& key) {
+    return key == QLatin1String("VEY_DEFAULT_ALBUM") ||
+           key == QLatin1String("JEB_VEY_DEFAULT_ALBUM") ||
+           key == QLatin1String("JEB_WS_DEFAULT_ALBUM");
+}
 
 struct TVeyFTPFolderRec {
     QString Name;
@@ -132,8 +151,17 @@ struct ILannixOnlineStorage : IInterface {
     // chosen (the blog's own media store).
     virtual void ReadBlogPhotoStorage(int32_t BlogListId, int32_t& Id, uint8_t& Kind,
                                       TJovExecResultRec& Result) = 0;
-    virtual void Reserved15() {}
-    virtual void Reserved16() {}
+    // Stores the account (Id 0: a new one, whose id is written back) with
+    // its password and token enciphered; unless UpdateOnly, also its albums
+    // and groups: matched by their service ids (their stored ids written
+    // back, so the photos' copies in kept albums stay), the others removed.
+    // The default album is stored as "VEY_DEFAULT_ALBUM", id and name. False:
+    // Result says why.
+    virtual bool SavePhotoServiceAccount(bool UpdateOnly, TVeyPhotoServiceAccountRec& Account,
+                                         TJovExecResultRec& Result) = 0;
+    // The stored album (its account and service id); an unknown id fails.
+    virtual void ReadPhotoServiceAlbum(int32_t AlbumId, TVeyPhotoServiceAlbumRec& Album,
+                                       TJovExecResultRec& Result) = 0;
     virtual void Reserved17() {}
     virtual void Reserved18() {}
     virtual void Reserved19() {}

@@ -27,6 +27,13 @@ inline constexpr uint8_t kVeyPMAlbumKindBlogMedia = 0;
 // Error code of a picture that is not sent because its album kind is not
 // served by this library.
 inline constexpr uint8_t kVeyPMErrorUnsupportedAlbum = 128;
+// Album id of a photo-service account's default album.
+inline constexpr const char* kVeyPMDefaultServiceAlbum = "JEB_WS_DEFAULT_ALBUM";
+// Errors of photo-service requests: not authorized, wrong user name or
+// password, no such user.
+inline constexpr uint8_t kVeyPMErrorUnauthorized = 110;
+inline constexpr uint8_t kVeyPMErrorBadUser = 109;
+inline constexpr uint8_t kVeyPMErrorUnknownUser = 136;
 
 // ------------------------------------------------------------ shared parts
 
@@ -293,6 +300,7 @@ struct TVeyPMUploadPhotoCompleteRec {
 struct TVeyPMAuthorizeStartRec {
     TVeyTaskActionRec Header;
     uint8_t Started = 0;
+    QString Address;  // the page the user grants access on
 };
 
 struct TVeyPMLoginCompleteRec {

@@ -294,9 +294,10 @@ TEST_F(PhotoSharingTest, SharingGoesThroughTheTaskManagerToThePhotoLibrary) {
         ASSERT_TRUE(ProcessUntil([&] { return wizard.pbStatus->value() == 3; }));
         EXPECT_EQ(wizard.Failures(), 3);
         EXPECT_EQ(wizard.lblPageMainTitle()->text(), "Photos Not Shared");
-        EXPECT_EQ(wizard.lblStatus->text(),
-                  "Published 0 of 3 photos. 3 could not be published.\n\nPhotos cannot be "
-                  "uploaded to \"Garden\": albums of this kind are not supported.");
+        // The photo library serves the album, but this process has no store open.
+        EXPECT_EQ(wizard.lblStatus->text().toStdString(),
+                  "Published 0 of 3 photos. 3 could not be published.\n\nThe photo store is not "
+                  "open.");
         EXPECT_NE(wizard.ModalResult(), mrOk);
         EXPECT_EQ(webAlbumNotices, 3);
         Grab(wizard, QStringLiteral("share-through-tasks"));
