@@ -177,7 +177,7 @@ TfrmKibWizardFTPAccountSetup::TfrmKibWizardFTPAccountSetup(QWidget* parent)
     BuildPages();
     if (TdmRoTaskManager* manager = dmRoTaskManager()) {
         tasks_ = std::make_unique<TKibRoTaskPhotoAccounts>(*manager, manager->PhotoManager());
-        backup_ = std::make_unique<TKibRoTaskPhotoBackup>(*manager, manager->PhotoManager());
+        backup_ = std::make_unique<TKibRoTaskPhotoBackup>(*manager);
     }
     FillProviders();
     AttachEvents();
