@@ -154,17 +154,6 @@ void JoinListAndBrowser() {
         gMessageList->SetMessageViewer(gTweetBrowser);
 }
 
-// The main window's micro-blog list view.
-TJovMicroBlogListViewController* MicroBlogListView() {
-    if (!JovMyNotes())
-        return nullptr;
-    TJovModuleViewList& views = JovMyNotes()->ViewList();
-    for (int i = 0; i < views.Count(); ++i)
-        if (auto* view = dynamic_cast<TJovMicroBlogListViewController*>(views.View(i)))
-            return view;
-    return nullptr;
-}
-
 }  // namespace
 
 void LinkKibNoteModule() {
@@ -196,11 +185,11 @@ void LinkKibNoteModule() {
     };
     // An alert opens the list of the account it names (latest by default).
     window.ShowMicroBlogAccount = [](int32_t account, uint8_t kind) {
-        if (TJovMicroBlogListViewController* view = MicroBlogListView())
+        if (TJovMicroBlogListViewController* view = JovMicroBlogListView())
             view->LocateList(account, kind != 0 ? kind : kMicroBlogLatestListType);
     };
     window.MicroBlogListReload = [] {
-        if (TJovMicroBlogListViewController* view = MicroBlogListView())
+        if (TJovMicroBlogListViewController* view = JovMicroBlogListView())
             view->ShowCurrentList();
     };
     window.MakeTweetBrowser = []() -> std::unique_ptr<IKibTweetBrowser> {

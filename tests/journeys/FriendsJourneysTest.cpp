@@ -69,6 +69,9 @@ QJsonObject Script(const TFakeMicroBlogService* fake, int extraFollowers) {
         users.append(u);
     };
     user(QStringLiteral("amara"), {});
+    QJsonObject me = users.last().toObject();
+    me.insert("followers_count", 12 + extraFollowers);
+    users[users.size() - 1] = me;
     user(QStringLiteral("newbie"), {});
     QJsonArray friends;
     for (int i = 0; i < 45; ++i) {
@@ -319,6 +322,30 @@ TEST(FriendsJourney, ANewUserPagesFollowsUnfollowsAndFollowsByNameOnTheLoopbackS
         static_cast<QDialog*>(w)->reject();
     EXPECT_EQ(Requests(fake, "/friendships/create/"), 2);
     EXPECT_EQ(Requests(fake, "/friendships/destroy/"), 1);
+
+    // Three people more follow amara: "Refresh My Follower List" brings
+    // their cards.
+    QJsonArray gained;
+    for (int i = 12; i < 15; ++i)
+        gained.append(QJsonObject{
+            {"id", Name("g", i)}, {"screen_name", Name("g", i)}, {"name", Name("g", i).toUpper()}});
+    (void)fake.Control("followers", QJsonDocument(QJsonObject{{"user", "amara"},
+                                                              {"followers", gained},
+                                                              {"followers_count", 15}})
+                                        .toJson(QJsonDocument::Compact));
+    const qsizetype asked = fake.Requests().size();
+    bool refreshed = false;
+    QTimer::singleShot(0, [views, &refreshed] { refreshed = views->RefreshList(2); });
+    ASSERT_TRUE(WaitFor([&] { return refreshed; }, std::chrono::seconds(90)))
+        << errorShown.toStdString() << " " << MessagesShown().join(u'|').toStdString();
+    EXPECT_EQ(followers.RowCount(), 15);
+    Shot(QStringLiteral("friends-6-refreshed-followers"));
+    QStringList paths;
+    const QList<QJsonObject> requests = fake.Requests();
+    for (qsizetype i = asked; i < requests.size(); ++i)
+        paths.append(requests[i].value("path").toString());
+    EXPECT_TRUE(paths.filter(QStringLiteral("/followers")).size() >= 1)
+        << paths.join(u' ').toStdString();
 }
 
 }  // namespace
