@@ -573,8 +573,11 @@ void TJovMicroBlogListViewController::SetCurrentList(const TVeyNoteMicroBlogList
 void TJovMicroBlogListViewController::ShowCurrentList() {
     ShownAccount = current_.AccountId;
     ShownListType = static_cast<uint8_t>(current_.ListType);
-    if (TframNoteList* list = NoteListFrame())
+    if (TframNoteList* list = NoteListFrame()) {
+        // A list starts with every friend's messages, as its focus editor.
+        list->SetFriendFilter(0, 0);
         list->ShowList(current_);
+    }
     if (current_.Id != 0 && current_.ListType == kMicroBlogLatestListType)
         PostNewCount(current_.AccountId, 0);
     if (OnListShown)
