@@ -244,6 +244,14 @@ bool TKibFriendViews::RefreshList(int kind) {
         return false;
     if (!dmMicroBlogAccount()->RunBackupWizard(account_, kind == kFriendsSide))
         return false;
+    // A refreshed follower list is what the service has now: its count is
+    // the account's, and the invitation to refresh goes.
+    if (kind == kFollowersSide) {
+        int loaded = 0;
+        int total = 0;
+        if (followers_->LoadPage(account_, kFriendGroupFollowers, true, loaded, total, true, 1))
+            (void)dmMicroBlogAccount()->SetFollowerCount(account_, total);
+    }
     Reload();
     return true;
 }
