@@ -142,7 +142,10 @@ public:
     void ApplyFriendFilter(const TKibFocusFriendFilterRec& filter) override {
         if (dmMicroBlogList())
             dmMicroBlogList()->SetMessageFilter(filter.Account, filter.FriendId);
-        frame_->SetFriendFilter(filter.Account, filter.FriendId);
+        // An account's own row carries the account's id, not a person's:
+        // read as a person it would pick whoever has that store id.
+        const bool accountRow = filter.Flag && filter.FriendId == filter.Account;
+        frame_->SetFriendFilter(filter.Account, accountRow ? 0 : filter.FriendId);
     }
     void MoveStatusFocus(int direction) override {
         TfrmMicroblogStatusPanel* panel = frame_->StatusPanel();

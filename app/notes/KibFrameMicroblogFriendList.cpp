@@ -25,8 +25,12 @@ TframMicroblogFriendList::TframMicroblogFriendList(QWidget* parent)
     tree_->setRootIsDecorated(false);
     tree_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     tree_->setModel(model_);
-    connect(tree_, &QTreeView::clicked, this,
-            [this](const QModelIndex& index) { ClickRow(index.row(), index.column()); });
+    connect(tree_, &QTreeView::clicked, this, [this](const QModelIndex& index) {
+        // Rows count over the whole tree: a friend's row under "All"
+        // is not its row among its siblings.
+        const QStandardItem* name = model_->itemFromIndex(index.siblingAtColumn(0));
+        ClickRow(static_cast<int>(rows_.indexOf(name)), index.column());
+    });
     if (TdmMicroBlogList* lists = dmMicroBlogList())
         controller_ = lists->CreateFocusedFriendController();
     Rebuild();

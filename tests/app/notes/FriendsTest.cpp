@@ -455,7 +455,18 @@ TEST_F(Friends, TheFocusListPicksAFriendAndLatestShowsOnlyTheirMessages) {
     friends.ShowAccount(60);
     EXPECT_EQ(friends.RowCount(), 3) << "All, the account and its own focus friend";
     EXPECT_FALSE(friends.HasFriend(a2)) << "another account's friend";
-    friends.ClickRow(friends.RowOf(a1), 0);
+    // A click on the friend's row in the tree, below "All" and the account.
+    friends.resize(260, 200);
+    friends.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&friends));
+    QTreeView& tree = *friends.Tree();
+    QModelIndex a1Index;
+    for (int r = 0; r < tree.model()->rowCount(tree.model()->index(0, 0)); ++r)
+        if (tree.model()->index(r, 0, tree.model()->index(0, 0)).data().toString() ==
+            QStringLiteral("Name a1"))
+            a1Index = tree.model()->index(r, 0, tree.model()->index(0, 0));
+    ASSERT_TRUE(a1Index.isValid());
+    QTest::mouseClick(tree.viewport(), Qt::LeftButton, {}, tree.visualRect(a1Index).center());
     ASSERT_EQ(picked.size(), 1);
     EXPECT_EQ(picked[0].Id, a1);
     EXPECT_EQ(picked[0].AccountId, 60);
