@@ -23,6 +23,7 @@
 #include "VeyMicroBlogManagerIntf.h"
 
 #include <QEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QTimer>
 #include <algorithm>
@@ -134,6 +135,7 @@ public:
     explicit TKibNoteListFrame(TframNoteList* frame) : frame_(frame) {
         // The panel takes the frame in after it was made.
         QTimer::singleShot(0, frame_, [frame = frame_] { AttachFocusPopup(*frame); });
+        HookMoreMenus();
     }
     QWidget* Widget() override { return frame_; }
     void SwitchView(uint8_t displayMode, uint8_t browserMode, bool reload) override {
@@ -169,6 +171,28 @@ public:
     }
 
 private:
+    // A right click on a column's footer opens the "more" menu of its kind:
+    // more messages while some are left, the purge in the archive.
+    void HookMoreMenus() {
+        for (TfrmMicroblogStatusPanel* panel : {frame_->LatestPanel(), frame_->ArchivePanel()}) {
+            const bool archive = panel == frame_->ArchivePanel();
+            for (int kind = 1; kind <= TfrmMicroblogStatusPanel::kColumns; ++kind) {
+                auto* footer = panel->findChild<QLabel*>(QStringLiteral("Footer%1").arg(kind));
+                if (!footer)
+                    continue;
+                footer->setContextMenuPolicy(Qt::CustomContextMenu);
+                QObject::connect(footer, &QWidget::customContextMenuRequested, footer,
+                                 [this, footer, kind, archive](const QPoint& at) {
+                                     if (!OnMoreMenu)
+                                         return;
+                                     const bool more =
+                                         footer->text().contains(QStringLiteral("Show More"));
+                                     OnMoreMenu(kind, more, archive, footer->mapToGlobal(at));
+                                 });
+            }
+        }
+    }
+
     static void AttachFocusPopup(TframNoteList& frame) {
         TKibMicroBlogPanel* panel = nullptr;
         for (QWidget* w = frame.parentWidget(); w && !panel; w = w->parentWidget())
