@@ -4,6 +4,7 @@
 // of the follower cards over them. The peer of the paint, in the same run: a
 // QListView over a QStandardItemModel with the same texts and pictures, drawn
 // by a QTextDocument delegate (the card view benchmark's peer).
+#include "BenchRichDelegate.h"
 #include "FbDatabase.h"
 #include "KibDataImages.h"
 #include "KibDataMicroBlogAccount.h"
@@ -21,9 +22,7 @@
 #include <QListView>
 #include <QPainter>
 #include <QStandardItemModel>
-#include <QStyledItemDelegate>
 #include <QTemporaryDir>
-#include <QTextDocument>
 #include <algorithm>
 #include <cstdio>
 #include <vector>
@@ -98,32 +97,6 @@ struct TFollowerStore {
     }
 };
 
-class TRichDelegate final : public QStyledItemDelegate {
-public:
-    using QStyledItemDelegate::QStyledItemDelegate;
-    void paint(QPainter* painter, const QStyleOptionViewItem& option,
-               const QModelIndex& index) const override {
-        painter->save();
-        const QRect r = option.rect;
-        painter->fillRect(r, option.palette.base());
-        index.data(Qt::DecorationRole)
-            .value<QIcon>()
-            .paint(painter, r.left() + 4, r.top() + 4, 50, 50);
-        QTextDocument doc;
-        doc.setHtml(index.data(Qt::DisplayRole).toString());
-        doc.setTextWidth(r.width() - 62);
-        painter->translate(r.left() + 58, r.top() + 2);
-        doc.drawContents(painter);
-        painter->restore();
-    }
-    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
-        QTextDocument doc;
-        doc.setHtml(index.data(Qt::DisplayRole).toString());
-        doc.setTextWidth(std::max(100, option.rect.width() - 62));
-        return QSize(option.rect.width(), std::max(58, int(doc.size().height()) + 4));
-    }
-};
-
 struct TFigures {
     double MergeMs = 0;
     double CardsPaintMs = 0;
@@ -170,7 +143,7 @@ TFigures Run(int32_t account) {
     {
         clock.restart();
         QListView view;
-        TRichDelegate delegate;
+        TBenchRichDelegate delegate;
         view.setItemDelegate(&delegate);
         view.setModel(&model);
         view.setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
@@ -180,11 +153,6 @@ TFigures Run(int32_t account) {
         f.PeerPaintMs = clock.nsecsElapsed() / 1e6;
     }
     return f;
-}
-
-double Median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
 }
 
 }  // namespace
@@ -210,9 +178,9 @@ int main(int argc, char** argv) {
         std::printf(
             "%5d followers (%d listed): merge %8.2f  first paint cards %7.2f  peer %7.2f  "
             "ratio %.2f (goal 2x)\n",
-            kSizes[a], rows[a], Median(merge[a]), Median(cards[a]), Median(peer[a]),
-            Median(cards[a]) / std::max(0.001, Median(peer[a])));
+            kSizes[a], rows[a], BenchMedian(merge[a]), BenchMedian(cards[a]), BenchMedian(peer[a]),
+            BenchMedian(cards[a]) / std::max(0.001, BenchMedian(peer[a])));
     std::printf("merge 3000 / 600: %.2f (goal 6x at most)\n",
-                Median(merge[1]) / std::max(0.001, Median(merge[0])));
+                BenchMedian(merge[1]) / std::max(0.001, BenchMedian(merge[0])));
     return 0;
 }

@@ -13,6 +13,7 @@
 #include "KibDataMicroBlogList.h"
 #include "KibDataTavrickDB.h"
 #include "KibFormMain.h"
+#include "KibFrameMicroBlogList.h"
 #include "KibFrameMicroblogFriendCard.h"
 #include "KibFrameMicroblogFriendList.h"
 #include "KibFrameNoteCardView.h"
@@ -107,7 +108,8 @@ QJsonObject Script(const TFakeMicroBlogService* fake, int extraFollowers) {
 }
 
 // Later the service has statuses of f05 and f06 on amara's home timeline;
-// the stored access token stays valid.
+// the stored access token stays valid. Their client is of their own: a
+// client of one name is stored once, for every journey of the process.
 QJsonObject WithStatuses(QJsonObject script, const QString& token, const QString& secret) {
     QJsonObject oauth = script.value("oauth").toObject();
     oauth.insert("tokens", QJsonObject{{token, QJsonArray{secret, "amara"}}});
@@ -119,7 +121,7 @@ QJsonObject WithStatuses(QJsonObject script, const QString& token, const QString
                                     {"user", i == 2 ? "f06" : "f05"},
                                     {"text", QStringLiteral("Status %1").arg(i)},
                                     {"created", now + i},
-                                    {"source", "web"}});
+                                    {"source", "stream client"}});
     script.insert("statuses", statuses);
     return script;
 }
@@ -427,12 +429,17 @@ TEST(FriendsJourney, ANewUserPagesFollowsUnfollowsAndFollowsByNameOnTheLoopbackS
     ASSERT_TRUE(dmMicroBlogAccount()->GetAccount(account, false, saved));
     fake.Replace(WithStatuses(Script(&fake, 3), saved.Token, saved.TokenSecret));
     dmRoTaskManager()->SetMicroBlogSchedule(true);
+    // The import is done when the account's Latest counts them.
+    TJovMicroBlogListViewController* listView = JovMicroBlogListView();
+    ASSERT_NE(listView, nullptr);
+    TframMicroBlogList& tree = *listView->ListFrame();
     ASSERT_TRUE(WaitFor(
         [&] {
-            return StoreScalar(QStringLiteral("select count(*) from JEB_VKD_MICRO_BLOG_POST"))
-                       .toInt() >= 3;
+            const int32_t latest = tree.IdOfKind(account, kMicroBlogLatestListType);
+            return latest != 0 && tree.TitleOf(latest) == QLatin1String("Latest (3/3)");
         },
-        std::chrono::seconds(60)));
+        std::chrono::seconds(90)))
+        << tree.TitleOf(tree.IdOfKind(account, kMicroBlogLatestListType)).toStdString();
     dmRoTaskManager()->SetMicroBlogSchedule(false);
     auto* main = static_cast<TfrmKibMain*>(MainWindow());
     TKibMicroBlogPanel* panel = main->MicroBlogPanel();
