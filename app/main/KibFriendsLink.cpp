@@ -2,19 +2,22 @@
 // window: follow, unfollow and list refreshes through the task manager, the
 // window's list messages, and the purge of a micro-blog archive.
 
+#include "JovMyNotes.h"
 #include "KibComposition.h"
 #include "KibDataMicroBlogAccount.h"
 #include "KibFormMain.h"
+#include "KibFrameNoteList.h"
 #include "KibFriendTasks.h"
 #include "KibNoteFriendViews.h"
 #include "KibRoTaskError.h"
 #include "KibRoTaskFriendShips.h"
 #include "KibRoTaskManager.h"
+#include "KibRoTaskWizardLink.h"
 #include "KibWizardAddFriend.h"
 
+#include <QAction>
 #include <QApplication>
-#include <QSet>
-#include <QTimer>
+#include <QMenu>
 
 namespace {
 
@@ -34,122 +37,74 @@ int32_t HostOf(int32_t accountId) {
     return dmMicroBlogAccount() ? dmMicroBlogAccount()->GetHostId(accountId) : 0;
 }
 
-// The task manager's side of one friends' wizard: its own tasks answer the
-// wizard, every other answer passes on to whoever listened before, who
-// listens again when the wizard goes.
+// The task manager's side of one friends' wizard.
 class TKibRoTaskFriendTasks final : public IKibFriendTasks {
 public:
-    explicit TKibRoTaskFriendTasks(TdmRoTaskManager& manager) : manager_(manager) {
-        Take(manager_.OnFriendShipMaintainanceComplete, followed_,
-             [this](WPARAM w) { return FollowAnswer(w); });
-        Take(manager_.OnBackupUserGroupComplete, groups_,
-             [this](WPARAM w) { return GroupAnswer(w); });
-        manager_.OnBackupUserGroupProgress = [this](WPARAM w, LPARAM l) {
-            if (!Progress(w, l) && progress_)
-                progress_(w, l);
-        };
-        manager_.OnUserDetailComplete = [this] {
-            if (!PictureAnswer() && pictures_)
-                pictures_();
-        };
-    }
-    ~TKibRoTaskFriendTasks() override {
-        *alive_ = false;
-        manager_.OnFriendShipMaintainanceComplete = followed_;
-        manager_.OnBackupUserGroupComplete = groups_;
-        manager_.OnBackupUserGroupProgress = progress_;
-        manager_.OnUserDetailComplete = pictures_;
+    explicit TKibRoTaskFriendTasks(TdmRoTaskManager& manager) : link_(manager) {
+        link_.Take(manager.OnFriendShipMaintainanceComplete,
+                   [this](WPARAM w, LPARAM) { return FollowAnswer(w); });
+        link_.Take(manager.OnBackupUserGroupComplete,
+                   [this](WPARAM w, LPARAM) { return GroupAnswer(w); });
+        // Progress: WParam the position, LParam the task.
+        link_.Take(manager.OnBackupUserGroupProgress,
+                   [this](WPARAM w, LPARAM l) { return Progress(w, l); });
+        link_.Take(manager.OnUserDetailComplete, [this] { return PictureAnswer(); });
     }
 
     void SetEventSink(std::function<void(const TKibFriendTaskEventRec&)> sink) override {
-        sink_ = std::move(sink);
+        link_.SetSink(std::move(sink));
     }
     int32_t FollowFriend(const TVeyFollowFriendInfoRec& r) override {
         // A typed name goes by the name: the service has no id for it yet.
         const uint8_t byName = r.FriendUserId.isEmpty() ? 1 : 0;
-        return Started(
-            ::FollowFriend(manager_, r.HostId, AccountInfo(r),
+        return link_.Started(
+            ::FollowFriend(link_.Manager(), r.HostId, AccountInfo(r),
                            {r.FriendUserId, r.FriendUsername, r.FriendDisplayName}, byName),
-            KibFriendEvent::FriendShipComplete, r.AccountId);
+            KibFriendEvent::FriendShipComplete);
     }
     int32_t UnfollowFriend(const TVeyFollowFriendInfoRec& r) override {
-        return Started(::UnfollowFriend(manager_, r.HostId, AccountInfo(r),
-                                        {r.FriendUserId, r.FriendUsername, r.FriendDisplayName}),
-                       KibFriendEvent::FriendShipComplete, r.AccountId);
+        return link_.Started(
+            ::UnfollowFriend(link_.Manager(), r.HostId, AccountInfo(r),
+                             {r.FriendUserId, r.FriendUsername, r.FriendDisplayName}),
+            KibFriendEvent::FriendShipComplete);
     }
     int32_t BackupFriendGroup(const TVeyMicroBlogAccountRec& a) override {
-        return Started(
-            manager_.BackupMicroBlogFriends(HostOf(a.AccountId), MicroBlogCredentialsOf(a), 0),
-            KibFriendEvent::UserGroupComplete, a.AccountId);
+        return link_.StartedGroup(link_.Manager().BackupMicroBlogFriends(
+                                      HostOf(a.AccountId), MicroBlogCredentialsOf(a), 0),
+                                  KibFriendEvent::UserGroupComplete);
     }
     int32_t BackupProfileGroup(const TVeyMicroBlogAccountRec& a) override {
-        return Started(
-            manager_.BackupMicroBlogOwnProfile(HostOf(a.AccountId), MicroBlogCredentialsOf(a)),
-            KibFriendEvent::UserGroupComplete, a.AccountId);
+        return link_.Started(link_.Manager().BackupMicroBlogOwnProfile(HostOf(a.AccountId),
+                                                                       MicroBlogCredentialsOf(a)),
+                             KibFriendEvent::UserGroupComplete);
     }
     int32_t BackupFollowerGroup(const TVeyMicroBlogAccountRec& a) override {
-        return Started(
-            manager_.BackupMicroBlogFollowers(HostOf(a.AccountId), MicroBlogCredentialsOf(a), 0),
-            KibFriendEvent::UserGroupComplete, a.AccountId);
+        return link_.StartedGroup(link_.Manager().BackupMicroBlogFollowers(
+                                      HostOf(a.AccountId), MicroBlogCredentialsOf(a), 0),
+                                  KibFriendEvent::UserGroupComplete);
     }
-    void CancelMicroBlogTask(int32_t taskId) override {
-        const auto it = pending_.constFind(taskId);
-        if (it == pending_.cend())
-            return;
-        if (manager_.CancelMicroBlogTask(taskId))
-            return;
-        // Nothing of it was left to stop: answered here.
-        const uint8_t code = it.value();
-        pending_.remove(taskId);
-        Answer(code, taskId, kKibTaskCancelled, {});
-    }
+    void CancelMicroBlogTask(int32_t taskId) override { link_.Cancel(taskId); }
     void CancelUserDetailDownload(int32_t accountId) override {
-        picturesPending_ = 0;
-        manager_.CancelUserDetailDownload(accountId);
+        link_.DropPictures();
+        link_.Manager().CancelUserDetailDownload(accountId);
     }
 
 private:
-    template <class Mine>
-    void Take(TKibRoTaskMessageEvent& event, TKibRoTaskMessageEvent& earlier, Mine mine) {
-        earlier = event;
-        event = [&earlier, mine](WPARAM w, LPARAM l) {
-            if (!mine(w) && earlier)
-                earlier(w, l);
-        };
-    }
-    int32_t Started(int32_t taskId, uint8_t code, int32_t accountId) {
-        (void)accountId;
-        if (taskId == 0) {
-            const int32_t id = --lastRefusedId_;
-            Answer(code, id, kKibTaskFailed,
-                   manager_.HasMicroBlogManager()
-                       ? QStringLiteral("The microblog service did not take the request.")
-                       : QStringLiteral("Microblog services are not available yet."));
-            return id;
-        }
-        pending_.insert(taskId, code);
-        return taskId;
-    }
-    bool Settle(int32_t taskId) { return pending_.remove(taskId) > 0; }
-    void Deliver(const TKibFriendTaskEventRec& event) {
-        if (sink_)
-            sink_(event);
-    }
     bool FollowAnswer(WPARAM w) {
         const auto* r = reinterpret_cast<const TKibRoTaskMicroBlogFollowFriendCompleteInfoRec*>(w);
-        if (!r || !Settle(r->TaskId))
+        if (!r || !link_.Settle(r->TaskId))
             return false;
         TKibFriendTaskEventRec event;
         event.Code = KibFriendEvent::FriendShipComplete;
         event.TaskId = r->TaskId;
         event.Status = r->Status;
         event.FriendName = r->Friend.ScreenName;
-        Deliver(event);
+        link_.Deliver(event);
         return true;
     }
     bool GroupAnswer(WPARAM w) {
         const auto* r = reinterpret_cast<const TVeyMicroBlogRetriveFriendListCompleteRec*>(w);
-        if (!r || !Settle(r->TaskId))
+        if (!r || !link_.Settle(r->TaskId))
             return false;
         TKibFriendTaskEventRec event;
         event.Code = KibFriendEvent::UserGroupComplete;
@@ -157,61 +112,152 @@ private:
         event.Status = r->Status;
         event.Group = r->ListKind;
         event.PictureCount = r->PictureCount;
-        if (r->Status.Result == kKibTaskSucceeded && r->PictureCount > 0)
-            picturesPending_ += r->PictureCount;
-        Deliver(event);
+        const int32_t arrived =
+            link_.GroupPictures(r->Status.Result == kKibTaskSucceeded, r->PictureCount);
+        link_.Deliver(event);
+        for (int32_t i = 0; i < arrived; ++i)
+            DeliverPicture();
         return true;
     }
     bool Progress(WPARAM w, LPARAM l) {
         const auto taskId = static_cast<int32_t>(l);
-        if (!pending_.contains(taskId))
+        if (!link_.Waits(taskId))
             return false;
         TKibFriendTaskEventRec event;
         event.Code = KibFriendEvent::UserGroupProgress;
         event.TaskId = taskId;
         event.Position = static_cast<int32_t>(w);
-        Deliver(event);
+        link_.Deliver(event);
         return true;
     }
     bool PictureAnswer() {
-        if (picturesPending_ <= 0)
-            return false;
-        --picturesPending_;
+        using TAnswer = TKibRoTaskWizardLink<TKibFriendTaskEventRec>::TPictureAnswer;
+        const TAnswer answer = link_.TakePicture();
+        if (answer == TAnswer::Deliver)
+            DeliverPicture();
+        return answer != TAnswer::NotMine;
+    }
+    void DeliverPicture() {
         TKibFriendTaskEventRec event;
         event.Code = KibFriendEvent::PictureDownloaded;
-        Deliver(event);
-        return true;
-    }
-    // Answered after the request returns, as the task manager answers.
-    void Answer(uint8_t code, int32_t taskId, uint8_t result, const QString& text) {
-        QTimer::singleShot(0, qApp, [this, alive = alive_, code, taskId, result, text] {
-            if (!*alive)
-                return;
-            TKibFriendTaskEventRec event;
-            event.Code = code;
-            event.TaskId = taskId;
-            event.Status.Result = result;
-            if (!text.isEmpty())
-                event.Status.Error = CreateTaskErrorFromText(text, text);
-            Deliver(event);
-        });
+        link_.Deliver(event);
     }
 
-    TdmRoTaskManager& manager_;
-    TKibRoTaskMessageEvent followed_;
-    TKibRoTaskMessageEvent groups_;
-    TKibRoTaskMessageEvent progress_ = manager_.OnBackupUserGroupProgress;
-    TKibRoTaskNotifyEvent pictures_ = manager_.OnUserDetailComplete;
-    QHash<int32_t, uint8_t> pending_;
-    int32_t picturesPending_ = 0;
-    std::function<void(const TKibFriendTaskEventRec&)> sink_;
-    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
-    int32_t lastRefusedId_ = 0;
+    TKibRoTaskWizardLink<TKibFriendTaskEventRec> link_;
 };
+
+// The list view's commands on a person of the shown connections, by Tag.
+enum class TPersonCommand { Reply, Message, Focus, Follow, Unfollow };
+struct TPersonCommandDef {
+    int Tag;
+    int Side;  // 1 friends, 2 followers
+    TPersonCommand Command;
+};
+constexpr TPersonCommandDef kPersonCommands[] = {
+    {8, 2, TPersonCommand::Reply},     {10, 1, TPersonCommand::Reply},
+    {11, 1, TPersonCommand::Message},  {12, 2, TPersonCommand::Message},
+    {13, 1, TPersonCommand::Focus},    {14, 2, TPersonCommand::Focus},
+    {15, 1, TPersonCommand::Unfollow}, {16, 2, TPersonCommand::Follow},
+};
+constexpr int kAddFollowingTag = 7;
+
+const TPersonCommandDef* PersonCommandOf(int tag) {
+    for (const TPersonCommandDef& def : kPersonCommands)
+        if (def.Tag == tag)
+            return &def;
+    return nullptr;
+}
+
+TKibFriendViews* ShownFriendViews() {
+    TframNoteList* list = TJovCustomNoteViewController::NoteListFrame();
+    return list ? TKibFriendViews::Of(*list) : nullptr;
+}
+
+bool CanFollow() {
+    return dmMicroBlogAccount() && dmMicroBlogAccount()->Hooks.RunFollowWizard;
+}
+
+bool FriendCommandEnabled(int tag, const TJovMicroBlogListViewController& view) {
+    if (tag == kAddFollowingTag) {
+        const TVeyNoteMicroBlogListInfoRec focused = view.GetFocusedList();
+        return focused.ListType != 0 && focused.AccountId != 0 && CanFollow();
+    }
+    // Tag 2 (both lists at once) has no command of its own: the two
+    // refreshes stand beside it.
+    const TPersonCommandDef* def = PersonCommandOf(tag);
+    const TKibFriendViews* views = ShownFriendViews();
+    if (!def || !views || views->FocusedPerson(def->Side) == 0)
+        return false;
+    switch (def->Command) {
+        case TPersonCommand::Message:
+            return def->Side != 1 || !views->DirectMessageHidden();
+        case TPersonCommand::Follow:
+        case TPersonCommand::Unfollow:
+            return CanFollow();
+        default:
+            return true;
+    }
+}
+
+void RunFriendCommand(int tag, TJovMicroBlogListViewController& view) {
+    if (!FriendCommandEnabled(tag, view))
+        return;
+    if (tag == kAddFollowingTag) {
+        (void)dmMicroBlogAccount()->FollowFriend(view.GetFocusedList().AccountId, true);
+        return;
+    }
+    const TPersonCommandDef& def = *PersonCommandOf(tag);
+    TKibFriendViews& views = *ShownFriendViews();
+    const int32_t id = views.FocusedPerson(def.Side);
+    switch (def.Command) {
+        case TPersonCommand::Reply:
+            views.ReplyTo(def.Side, id);
+            break;
+        case TPersonCommand::Message:
+            views.MessageTo(def.Side, id);
+            break;
+        case TPersonCommand::Focus:
+            views.FocusOn(def.Side, id);
+            break;
+        case TPersonCommand::Follow:
+        case TPersonCommand::Unfollow:
+            views.Follow(def.Side, id, def.Command == TPersonCommand::Follow);
+            view.DoFocusChanged();
+            break;
+    }
+}
+
+// A card's right click: the person's commands of its side, then the side's
+// own; what cannot run now is disabled.
+void ShowCardMenu(int side, const QPoint& at) {
+    TJovMicroBlogListViewController* view = JovMicroBlogListView();
+    if (!view)
+        return;
+    view->UpdateActions();
+    QMenu menu;
+    menu.setObjectName(side == 1 ? QStringLiteral("pmFriendCard")
+                                 : QStringLiteral("pmFollowerCard"));
+    for (const TPersonCommandDef& def : kPersonCommands)
+        if (def.Side == side)
+            if (QAction* action = view->ListAction(def.Tag))
+                menu.addAction(action);
+    menu.addSeparator();
+    for (int tag : {kAddFollowingTag, side == 1 ? 17 : 18})
+        if (QAction* action = view->ListAction(tag))
+            menu.addAction(action);
+    (void)menu.exec(at);
+}
 
 }  // namespace
 
 void LinkKibFriendViews() {
+    TJovMicroBlogListViewController::SetFriendCommands(
+        {[](int tag, TJovMicroBlogListViewController& view) {
+             return FriendCommandEnabled(tag, view);
+         },
+         RunFriendCommand});
+    TKibFriendViews::SetCardMenu(
+        [](TKibFriendViews&, int side, const QPoint& at) { ShowCardMenu(side, at); });
     SetKibFriendTasksFactory([]() -> std::unique_ptr<IKibFriendTasks> {
         TdmRoTaskManager* manager = dmRoTaskManager();
         if (!manager)

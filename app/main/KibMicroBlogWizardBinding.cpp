@@ -9,78 +9,55 @@
 #include "KibMainMessages.h"
 #include "KibRoTaskError.h"
 #include "KibRoTaskManager.h"
+#include "KibRoTaskWizardLink.h"
 #include "KibWizardMicroBlogAccount.h"
-
-#include <QHash>
-#include <QTimer>
 
 namespace {
 
-const QString kNotAvailable = QStringLiteral("Microblog services are not available yet.");
-
-// The task manager's side of the wizard. Every request goes to the task
-// manager and its answer comes back as the wizard's event; answers of tasks
-// that are not the wizard's pass on to whoever listened before, and each
-// task is answered once. A request the manager could not start answers at
-// once as failed, with the reason.
+// The task manager's side of the wizard: every request goes to the task
+// manager and its answer comes back as the wizard's event.
 class TKibRoTaskMicroBlogWizardTasks final : public IKibMicroBlogWizardTasks {
 public:
-    explicit TKibRoTaskMicroBlogWizardTasks(TdmRoTaskManager& manager) : manager_(manager) {
-        Take(manager_.OnMicroBlogPrepareLoginComplete, prepared_,
-             [this](WPARAM w) { return LoginAnswer(KibMicroBlogEvent::PrepareLoginComplete, w); });
-        Take(manager_.OnMicroBlogLoginComplete, loggedIn_,
-             [this](WPARAM w) { return LoginAnswer(KibMicroBlogEvent::LoginComplete, w); });
-        Take(manager_.OnMicroBlogAccountVerified, verified_,
-             [this](WPARAM w) { return VerifyAnswer(w); });
-        Take(manager_.OnMicroBlogLatestIdComplete, latestIds_,
-             [this](WPARAM w) { return LatestIdAnswer(w); });
-        Take(manager_.OnBackupUserGroupComplete, friendList_,
-             [this](WPARAM w) { return FriendListAnswer(w); });
-        Take(manager_.OnFriendShipMaintainanceComplete, followed_,
-             [this](WPARAM w) { return FollowAnswer(w); });
+    explicit TKibRoTaskMicroBlogWizardTasks(TdmRoTaskManager& manager)
+        : manager_(manager), link_(manager) {
+        link_.Take(manager_.OnMicroBlogPrepareLoginComplete, [this](WPARAM w, LPARAM) {
+            return LoginAnswer(KibMicroBlogEvent::PrepareLoginComplete, w);
+        });
+        link_.Take(manager_.OnMicroBlogLoginComplete, [this](WPARAM w, LPARAM) {
+            return LoginAnswer(KibMicroBlogEvent::LoginComplete, w);
+        });
+        link_.Take(manager_.OnMicroBlogAccountVerified,
+                   [this](WPARAM w, LPARAM) { return VerifyAnswer(w); });
+        link_.Take(manager_.OnMicroBlogLatestIdComplete,
+                   [this](WPARAM w, LPARAM) { return LatestIdAnswer(w); });
+        link_.Take(manager_.OnBackupUserGroupComplete,
+                   [this](WPARAM w, LPARAM) { return FriendListAnswer(w); });
+        link_.Take(manager_.OnFriendShipMaintainanceComplete,
+                   [this](WPARAM w, LPARAM) { return FollowAnswer(w); });
         // Progress: WParam the position, LParam the task.
-        manager_.OnBackupUserGroupProgress = [this](WPARAM w, LPARAM l) {
-            if (!Progress(KibMicroBlogEvent::FriendListProgress, w, l) && friendProgress_)
-                friendProgress_(w, l);
-        };
-        manager_.OnBackupStatusGroupProgress = [this](WPARAM w, LPARAM l) {
-            if (!Progress(KibMicroBlogEvent::MessageBackupProgress, w, l) && messageProgress_)
-                messageProgress_(w, l);
-        };
-        manager_.OnBackupStatusGroupComplete =
-            [this](const TVeyMicroBlogBackupMessageResultRec* r) {
-                if (!MessageBackupAnswer(r) && messageBackup_)
-                    messageBackup_(r);
-            };
-        manager_.OnUserDetailComplete = [this] {
-            if (!PictureAnswer() && pictures_)
-                pictures_();
-        };
-    }
-    ~TKibRoTaskMicroBlogWizardTasks() override {
-        *alive_ = false;
-        manager_.OnMicroBlogPrepareLoginComplete = prepared_;
-        manager_.OnMicroBlogLoginComplete = loggedIn_;
-        manager_.OnMicroBlogAccountVerified = verified_;
-        manager_.OnMicroBlogLatestIdComplete = latestIds_;
-        manager_.OnBackupUserGroupComplete = friendList_;
-        manager_.OnFriendShipMaintainanceComplete = followed_;
-        manager_.OnBackupUserGroupProgress = friendProgress_;
-        manager_.OnBackupStatusGroupProgress = messageProgress_;
-        manager_.OnBackupStatusGroupComplete = messageBackup_;
-        manager_.OnUserDetailComplete = pictures_;
+        link_.Take(manager_.OnBackupUserGroupProgress, [this](WPARAM w, LPARAM l) {
+            return Progress(KibMicroBlogEvent::FriendListProgress, w, l);
+        });
+        link_.Take(manager_.OnBackupStatusGroupProgress, [this](WPARAM w, LPARAM l) {
+            return Progress(KibMicroBlogEvent::MessageBackupProgress, w, l);
+        });
+        link_.Take(manager_.OnBackupStatusGroupComplete,
+                   [this](const TVeyMicroBlogBackupMessageResultRec* r) {
+                       return MessageBackupAnswer(r);
+                   });
+        link_.Take(manager_.OnUserDetailComplete, [this] { return PictureAnswer(); });
     }
 
     void SetEventSink(std::function<void(const TKibMicroBlogWizardEventRec&)> sink) override {
-        sink_ = std::move(sink);
+        link_.SetSink(std::move(sink));
     }
     int32_t PrepareMicroBlogLogin(int32_t providerId, const QString& appKey,
                                   const QString& appSecret) override {
         TKibMicroblogAccountInfoRec account;
         account.AppKey = appKey;
         account.PrivateKey = appSecret;
-        return Started(manager_.PrepareMicroBlogLogin(providerId, account),
-                       KibMicroBlogEvent::PrepareLoginComplete);
+        return link_.Started(manager_.PrepareMicroBlogLogin(providerId, account),
+                             KibMicroBlogEvent::PrepareLoginComplete);
     }
     int32_t MicroBlogLogin(int32_t providerId, const QString& requestToken,
                            const QString& appSecret, const QString& appKey, const QString& verifier,
@@ -88,7 +65,7 @@ public:
         TKibMicroblogAccountInfoRec account;
         account.AppKey = appKey;
         account.PrivateKey = appSecret;
-        return Started(
+        return link_.Started(
             manager_.MicroBlogLogin(providerId, account, requestToken, tokenSecret, verifier),
             KibMicroBlogEvent::LoginComplete);
     }
@@ -103,33 +80,33 @@ public:
         account.TokenSecret = tokenSecret;
         account.AppKey = appKey;
         account.PrivateKey = appSecret;
-        return Started(manager_.VerifyMicroBlogAccount(providerId, account),
-                       KibMicroBlogEvent::AccountVerified);
+        return link_.Started(manager_.VerifyMicroBlogAccount(providerId, account),
+                             KibMicroBlogEvent::AccountVerified);
     }
     int32_t GetMicroBlogStatusGroupLatestIds(int32_t hostId,
                                              const TKibMicroblogAccountInfoRec& account) override {
-        return Started(manager_.GetMicroBlogStatusGroupLatestIds(hostId, account),
-                       KibMicroBlogEvent::LatestIdComplete);
+        return link_.Started(manager_.GetMicroBlogStatusGroupLatestIds(hostId, account),
+                             KibMicroBlogEvent::LatestIdComplete);
     }
     int32_t BackupMicroBlogFriends(int32_t hostId, const TKibMicroblogAccountInfoRec& account,
                                    int32_t limit) override {
-        return Started(manager_.BackupMicroBlogFriends(hostId, account, limit),
-                       KibMicroBlogEvent::FriendListComplete);
+        return link_.StartedGroup(manager_.BackupMicroBlogFriends(hostId, account, limit),
+                                  KibMicroBlogEvent::FriendListComplete);
     }
     int32_t BackupMicroBlogFollowers(int32_t hostId, const TKibMicroblogAccountInfoRec& account,
                                      int32_t limit) override {
-        return Started(manager_.BackupMicroBlogFollowers(hostId, account, limit),
-                       KibMicroBlogEvent::FriendListComplete);
+        return link_.StartedGroup(manager_.BackupMicroBlogFollowers(hostId, account, limit),
+                                  KibMicroBlogEvent::FriendListComplete);
     }
     int32_t BackupMicroBlogMessages(int32_t hostId, const TKibMicroblogAccountInfoRec& account,
                                     uint8_t group) override {
-        return Started(manager_.BackupMicroBlogStatusKind(hostId, account, group),
-                       KibMicroBlogEvent::MessageBackupComplete);
+        return link_.Started(manager_.BackupMicroBlogStatusKind(hostId, account, group),
+                             KibMicroBlogEvent::MessageBackupComplete);
     }
     int32_t BackupMicroBlogStatuses(int32_t hostId, const TKibMicroblogAccountInfoRec& account,
                                     const TKibMicroblogUserNameInfoRec& user) override {
-        return Started(manager_.BackupMicroBlogStatuses(hostId, account, user),
-                       KibMicroBlogEvent::MessageBackupComplete);
+        return link_.Started(manager_.BackupMicroBlogStatuses(hostId, account, user),
+                             KibMicroBlogEvent::MessageBackupComplete);
     }
     int32_t FollowMicroBlogOfficialAccount(int32_t hostId,
                                            const TKibMicroblogAccountInfoRec& account,
@@ -138,25 +115,14 @@ public:
         const int32_t taskId = manager_.FollowMicroBlogOfficialAccount(hostId, account, followed);
         if (taskId == 0 && manager_.HasMicroBlogManager() && followed.UserId.isEmpty() &&
             followed.ScreenName.isEmpty())
-            return Refuse(KibMicroBlogEvent::FollowComplete,
-                          QStringLiteral("The official account on this service is not known."));
-        return Started(taskId, KibMicroBlogEvent::FollowComplete);
+            return link_.Refuse(
+                KibMicroBlogEvent::FollowComplete,
+                QStringLiteral("The official account on this service is not known."));
+        return link_.Started(taskId, KibMicroBlogEvent::FollowComplete);
     }
-    void CancelMicroBlogTask(int32_t taskId) override {
-        const auto it = pending_.constFind(taskId);
-        if (it == pending_.cend())
-            return;
-        // A task the manager stops completes as cancelled; one it no longer
-        // holds is answered here.
-        if (manager_.CancelMicroBlogTask(taskId))
-            return;
-        const uint8_t code = it.value();
-        pending_.remove(taskId);
-        Answer(code, taskId, kKibTaskCancelled, {});
-    }
+    void CancelMicroBlogTask(int32_t taskId) override { link_.Cancel(taskId); }
     void CancelUserDetailDownload(int32_t accountId) override {
-        // The dropped downloads answer nothing any more.
-        picturesPending_ = 0;
+        link_.DropPictures();
         manager_.CancelUserDetailDownload(accountId);
     }
     void AddMicroBlogAutoUpdate(int32_t hostId,
@@ -216,36 +182,9 @@ public:
     }
 
 private:
-    // Takes a single-listener event over; Mine answers whether the record
-    // was the wizard's.
-    template <class Mine>
-    void Take(TKibRoTaskMessageEvent& event, TKibRoTaskMessageEvent& earlier, Mine mine) {
-        earlier = event;
-        event = [&earlier, mine](WPARAM w, LPARAM l) {
-            if (!mine(w) && earlier)
-                earlier(w, l);
-        };
-    }
-    // A request the manager took waits for its answer; one it could not
-    // start answers at once.
-    int32_t Started(int32_t taskId, uint8_t code) {
-        if (taskId == 0)
-            return Refuse(code, manager_.HasMicroBlogManager()
-                                    ? QStringLiteral("The microblog service did not take the "
-                                                     "request.")
-                                    : kNotAvailable);
-        pending_.insert(taskId, code);
-        return taskId;
-    }
-    // Whether the task is the wizard's and still waits; it then waits no more.
-    bool Settle(int32_t taskId) { return pending_.remove(taskId) > 0; }
-    void Deliver(const TKibMicroBlogWizardEventRec& event) {
-        if (sink_)
-            sink_(event);
-    }
     bool LoginAnswer(uint8_t code, WPARAM w) {
         const auto* r = reinterpret_cast<const TKibRoTaskMicroBlogLoginInfoRec*>(w);
-        if (!r || !Settle(r->TaskId))
+        if (!r || !link_.Settle(r->TaskId))
             return false;
         TKibMicroBlogWizardEventRec event;
         event.Code = code;
@@ -254,12 +193,12 @@ private:
         event.Token = r->Token;
         event.TokenSecret = r->TokenSecret;
         event.AuthorizeURL = r->AuthorizeURL;
-        Deliver(event);
+        link_.Deliver(event);
         return true;
     }
     bool VerifyAnswer(WPARAM w) {
         const auto* r = reinterpret_cast<const TVeyRoTaskMicroBlogAccountVerifiedInfoRec*>(w);
-        if (!r || !Settle(r->TaskId))
+        if (!r || !link_.Settle(r->TaskId))
             return false;
         TKibMicroBlogWizardEventRec event;
         event.Code = KibMicroBlogEvent::AccountVerified;
@@ -267,23 +206,23 @@ private:
         event.Status = r->Status;
         event.Verified = r->Verified != 0;
         event.User = r->Account;
-        Deliver(event);
+        link_.Deliver(event);
         return true;
     }
     bool LatestIdAnswer(WPARAM w) {
         const auto* r = reinterpret_cast<const TKibRoTaskMicroBlogLatestIdCompleteInfoRec*>(w);
-        if (!r || !Settle(r->TaskId))
+        if (!r || !link_.Settle(r->TaskId))
             return false;
         TKibMicroBlogWizardEventRec event;
         event.Code = KibMicroBlogEvent::LatestIdComplete;
         event.TaskId = r->TaskId;
         event.Status = r->Status;
-        Deliver(event);
+        link_.Deliver(event);
         return true;
     }
     bool FriendListAnswer(WPARAM w) {
         const auto* r = reinterpret_cast<const TVeyMicroBlogRetriveFriendListCompleteRec*>(w);
-        if (!r || !Settle(r->TaskId))
+        if (!r || !link_.Settle(r->TaskId))
             return false;
         TKibMicroBlogWizardEventRec event;
         event.Code = KibMicroBlogEvent::FriendListComplete;
@@ -294,93 +233,62 @@ private:
         event.OfficialFriend = {r->OfficialFriend.UserId, r->OfficialFriend.ScreenName,
                                 r->OfficialFriend.DisplayName};
         // The list's pictures answer as they arrive.
-        if (r->Status.Result == kKibTaskSucceeded && r->PictureCount > 0)
-            picturesPending_ += r->PictureCount;
-        Deliver(event);
+        const int32_t arrived =
+            link_.GroupPictures(r->Status.Result == kKibTaskSucceeded, r->PictureCount);
+        link_.Deliver(event);
+        for (int32_t i = 0; i < arrived; ++i)
+            DeliverPicture();
         return true;
     }
     bool FollowAnswer(WPARAM w) {
         const auto* r = reinterpret_cast<const TKibRoTaskMicroBlogFollowFriendCompleteInfoRec*>(w);
-        if (!r || !Settle(r->TaskId))
+        if (!r || !link_.Settle(r->TaskId))
             return false;
         TKibMicroBlogWizardEventRec event;
         event.Code = KibMicroBlogEvent::FollowComplete;
         event.TaskId = r->TaskId;
         event.Status = r->Status;
         event.User = r->Friend;
-        Deliver(event);
+        link_.Deliver(event);
         return true;
     }
     bool MessageBackupAnswer(const TVeyMicroBlogBackupMessageResultRec* r) {
-        if (!r || !Settle(r->TaskId))
+        if (!r || !link_.Settle(r->TaskId))
             return false;
         TKibMicroBlogWizardEventRec event;
         event.Code = KibMicroBlogEvent::MessageBackupComplete;
         event.TaskId = r->TaskId;
         event.Status = r->Status;
         event.Backup = *r;
-        Deliver(event);
+        link_.Deliver(event);
         return true;
     }
     bool Progress(uint8_t code, WPARAM w, LPARAM l) {
         const auto taskId = static_cast<int32_t>(l);
-        if (!pending_.contains(taskId))
+        if (!link_.Waits(taskId))
             return false;
         TKibMicroBlogWizardEventRec event;
         event.Code = code;
         event.TaskId = taskId;
         event.Position = static_cast<int32_t>(w);
-        Deliver(event);
+        link_.Deliver(event);
         return true;
     }
     bool PictureAnswer() {
-        if (picturesPending_ <= 0)
-            return false;
-        --picturesPending_;
+        using TAnswer = TKibRoTaskWizardLink<TKibMicroBlogWizardEventRec>::TPictureAnswer;
+        const TAnswer answer = link_.TakePicture();
+        if (answer == TAnswer::Deliver)
+            DeliverPicture();
+        return answer != TAnswer::NotMine;
+    }
+    void DeliverPicture() {
         TKibMicroBlogWizardEventRec event;
         event.Code = KibMicroBlogEvent::PictureDownloaded;
-        Deliver(event);
-        return true;
-    }
-    int32_t Refuse(uint8_t code, const QString& text) {
-        const int32_t id = --lastRefusedId_;
-        Answer(code, id, kKibTaskFailed, text);
-        return id;
-    }
-    // Answered after the request returns, as the task manager answers.
-    void Answer(uint8_t code, int32_t taskId, uint8_t result, const QString& text) {
-        QTimer::singleShot(0, qApp, [this, alive = alive_, code, taskId, result, text] {
-            if (!*alive)
-                return;
-            TKibMicroBlogWizardEventRec event;
-            event.Code = code;
-            event.TaskId = taskId;
-            event.Status.Result = result;
-            if (!text.isEmpty())
-                event.Status.Error = CreateTaskErrorFromText(text, text);
-            Deliver(event);
-        });
+        link_.Deliver(event);
     }
 
     TdmRoTaskManager& manager_;
-    TKibRoTaskMessageEvent prepared_;
-    TKibRoTaskMessageEvent loggedIn_;
-    TKibRoTaskMessageEvent verified_;
-    TKibRoTaskMessageEvent latestIds_;
-    TKibRoTaskMessageEvent friendList_;
-    TKibRoTaskMessageEvent followed_;
-    TKibRoTaskMessageEvent friendProgress_ = manager_.OnBackupUserGroupProgress;
-    TKibRoTaskMessageEvent messageProgress_ = manager_.OnBackupStatusGroupProgress;
-    std::function<void(const TVeyMicroBlogBackupMessageResultRec*)> messageBackup_ =
-        manager_.OnBackupStatusGroupComplete;
-    TKibRoTaskNotifyEvent pictures_ = manager_.OnUserDetailComplete;
-    // The wizard's tasks still waiting, with the event that answers each.
-    QHash<int32_t, uint8_t> pending_;
-    int32_t picturesPending_ = 0;
-    std::function<void(const TKibMicroBlogWizardEventRec&)> sink_;
-    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
-    // Refused requests get ids of their own, below every task id.
-    int32_t lastRefusedId_ = 0;
+    TKibRoTaskWizardLink<TKibMicroBlogWizardEventRec> link_;
 };
 
 }  // namespace

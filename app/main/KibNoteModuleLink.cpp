@@ -7,6 +7,7 @@
 #include "KibComposition.h"
 #include "KibFormMain.h"
 #include "KibFrameMicroblogAccount.h"
+#include "KibFrameMicroblogFriendList.h"
 #include "KibFrameNoteCardView.h"
 #include "KibFrameNoteList.h"
 #include "KibFrameTaskManager.h"
@@ -20,6 +21,12 @@
 #include "KibWizardMicroBlogAccount.h"
 #include "KibWizardSelectRecipient.h"
 #include "VeyMicroBlogManagerIntf.h"
+
+#include <QEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTimer>
+#include <algorithm>
 
 namespace {
 
@@ -69,16 +76,79 @@ private:
     TframMicroblogAccount* frame_;
 };
 
+// The focus editor's pop-up: the focus friends of the shown account; a
+// pick filters the messages by that friend.
+class TKibFocusPopup final : public QObject {
+public:
+    TKibFocusPopup(TKibMicroBlogPanel& panel, QLineEdit& editor, TframNoteList& list)
+        : QObject(&editor), panel_(panel), editor_(editor), list_(&list) {
+        setObjectName(QStringLiteral("KibFocusPopup"));
+        friends_ = new TframMicroblogFriendList(&editor);
+        friends_->setWindowFlags(Qt::Popup);
+        friends_->resize(268, 240);
+        friends_->installEventFilter(this);
+        editor_.installEventFilter(this);
+        friends_->OnFriendSelected = [this](const TVeyMicroBlogFocusFriendFilterInfoRec& f) {
+            friends_->hide();
+            Apply({f.Id, f.FriendName, f.AccountId, f.FriendType == 1});
+        };
+    }
+    [[nodiscard]] TframMicroblogFriendList& Friends() const { return *friends_; }
+    void Open() {
+        friends_->ShowAccount(Account());
+        friends_->FullExpand();
+        (void)friends_->LocateFriend(editor_.property("Tag").toInt());
+        friends_->resize(std::max(editor_.width(), 200), friends_->height());
+        friends_->move(editor_.mapToGlobal(QPoint(0, editor_.height())));
+        friends_->show();
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == &editor_ && event->type() == QEvent::MouseButtonPress &&
+            editor_.isEnabled()) {
+            Open();
+            return true;
+        }
+        // A friend no longer listed gives way to every friend.
+        if (watched == friends_ && event->type() == QEvent::Hide) {
+            const int32_t id = editor_.property("Tag").toInt();
+            if (id != -1 && !friends_->HasFriend(id))
+                Apply({-1, QStringLiteral("All"), Account(), false});
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    [[nodiscard]] int32_t Account() const { return list_ ? list_->ShownAccount() : 0; }
+    void Apply(const TKibFocusFriendFilterRec& filter) { panel_.ApplyFocusFriendFilter(filter); }
+
+    TKibMicroBlogPanel& panel_;
+    QLineEdit& editor_;
+    QPointer<TframNoteList> list_;
+    TframMicroblogFriendList* friends_ = nullptr;
+};
+
 // The note list frame as the micro-blog panel's message list.
 class TKibNoteListFrame final : public IKibNoteListFrame {
 public:
-    explicit TKibNoteListFrame(TframNoteList* frame) : frame_(frame) {}
+    explicit TKibNoteListFrame(TframNoteList* frame) : frame_(frame) {
+        // The panel takes the frame in after it was made.
+        QTimer::singleShot(0, frame_, [frame = frame_] { AttachFocusPopup(*frame); });
+        HookMoreMenus();
+    }
     QWidget* Widget() override { return frame_; }
     void SwitchView(uint8_t displayMode, uint8_t browserMode, bool reload) override {
         frame_->SetDisplayMode(displayMode, browserMode, reload);
     }
-    // The focus friends come with the friends' views.
-    void ApplyFriendFilter(const TKibFocusFriendFilterRec&) override {}
+    void ApplyFriendFilter(const TKibFocusFriendFilterRec& filter) override {
+        if (dmMicroBlogList())
+            dmMicroBlogList()->SetMessageFilter(filter.Account, filter.FriendId);
+        // An account's own row carries the account's id, not a person's:
+        // read as a person it would pick whoever has that store id.
+        const bool accountRow = filter.Flag && filter.FriendId == filter.Account;
+        frame_->SetFriendFilter(filter.Account, accountRow ? 0 : filter.FriendId);
+    }
     void MoveStatusFocus(int direction) override {
         TfrmMicroblogStatusPanel* panel = frame_->StatusPanel();
         if (TframNoteCardView* cards = panel->CardView(panel->GetActiveColumn()))
@@ -101,6 +171,37 @@ public:
     }
 
 private:
+    // A right click on a column's footer opens the "more" menu of its kind:
+    // more messages while some are left, the purge in the archive.
+    void HookMoreMenus() {
+        for (TfrmMicroblogStatusPanel* panel : {frame_->LatestPanel(), frame_->ArchivePanel()}) {
+            const bool archive = panel == frame_->ArchivePanel();
+            for (int kind = 1; kind <= TfrmMicroblogStatusPanel::kColumns; ++kind) {
+                auto* footer = panel->findChild<QLabel*>(QStringLiteral("Footer%1").arg(kind));
+                if (!footer)
+                    continue;
+                footer->setContextMenuPolicy(Qt::CustomContextMenu);
+                QObject::connect(footer, &QWidget::customContextMenuRequested, footer,
+                                 [this, footer, kind, archive](const QPoint& at) {
+                                     if (!OnMoreMenu)
+                                         return;
+                                     const bool more =
+                                         footer->text().contains(QStringLiteral("Show More"));
+                                     OnMoreMenu(kind, more, archive, footer->mapToGlobal(at));
+                                 });
+            }
+        }
+    }
+
+    static void AttachFocusPopup(TframNoteList& frame) {
+        TKibMicroBlogPanel* panel = nullptr;
+        for (QWidget* w = frame.parentWidget(); w && !panel; w = w->parentWidget())
+            panel = dynamic_cast<TKibMicroBlogPanel*>(w);
+        auto* editor = panel ? panel->findChild<QLineEdit*>(QStringLiteral("cxpeFocus")) : nullptr;
+        if (editor && !editor->findChild<QObject*>(QStringLiteral("KibFocusPopup")))
+            (void)new TKibFocusPopup(*panel, *editor, frame);
+    }
+
     QPointer<TframNoteList> frame_;
 };
 
@@ -154,17 +255,6 @@ void JoinListAndBrowser() {
         gMessageList->SetMessageViewer(gTweetBrowser);
 }
 
-// The main window's micro-blog list view.
-TJovMicroBlogListViewController* MicroBlogListView() {
-    if (!JovMyNotes())
-        return nullptr;
-    TJovModuleViewList& views = JovMyNotes()->ViewList();
-    for (int i = 0; i < views.Count(); ++i)
-        if (auto* view = dynamic_cast<TJovMicroBlogListViewController*>(views.View(i)))
-            return view;
-    return nullptr;
-}
-
 }  // namespace
 
 void LinkKibNoteModule() {
@@ -196,11 +286,11 @@ void LinkKibNoteModule() {
     };
     // An alert opens the list of the account it names (latest by default).
     window.ShowMicroBlogAccount = [](int32_t account, uint8_t kind) {
-        if (TJovMicroBlogListViewController* view = MicroBlogListView())
+        if (TJovMicroBlogListViewController* view = JovMicroBlogListView())
             view->LocateList(account, kind != 0 ? kind : kMicroBlogLatestListType);
     };
     window.MicroBlogListReload = [] {
-        if (TJovMicroBlogListViewController* view = MicroBlogListView())
+        if (TJovMicroBlogListViewController* view = JovMicroBlogListView())
             view->ShowCurrentList();
     };
     window.MakeTweetBrowser = []() -> std::unique_ptr<IKibTweetBrowser> {

@@ -23,6 +23,7 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QPointer>
+#include <QPushButton>
 #include <QTimer>
 #include <QTreeView>
 #include <QWidget>
@@ -392,6 +393,11 @@ TJovMicroBlogListViewController::TJovMicroBlogListViewController()
         if (Active())
             SetCurrentList(list);
     };
+    lists_->OnDeleteKey = [this](const TVeyNoteMicroBlogListInfoRec&) { ExecuteAction(3); };
+    lists_->OnSetupAccount = [] {
+        if (AccountWizard())
+            AccountWizard()(1, 0);
+    };
     NoteAction(2)->setEnabled(false);
     for (int tag = 0; tag < kListActions; ++tag) {
         const TListActionDef& def = kListActionDefs[tag];
@@ -542,6 +548,7 @@ void TJovMicroBlogListViewController::UpdateActions() {
             enabled = enabled && static_cast<bool>(AccountWizard());
         action->setEnabled(enabled);
     }
+    lists_->SetupButton()->setEnabled(static_cast<bool>(AccountWizard()));
 }
 
 void TJovMicroBlogListViewController::ReloadNavigation() {
@@ -573,8 +580,11 @@ void TJovMicroBlogListViewController::SetCurrentList(const TVeyNoteMicroBlogList
 void TJovMicroBlogListViewController::ShowCurrentList() {
     ShownAccount = current_.AccountId;
     ShownListType = static_cast<uint8_t>(current_.ListType);
-    if (TframNoteList* list = NoteListFrame())
+    if (TframNoteList* list = NoteListFrame()) {
+        // A list starts with every friend's messages, as its focus editor.
+        list->SetFriendFilter(0, 0);
         list->ShowList(current_);
+    }
     if (current_.Id != 0 && current_.ListType == kMicroBlogLatestListType)
         PostNewCount(current_.AccountId, 0);
     if (OnListShown)
@@ -895,6 +905,16 @@ void TJovMyNotes::NotifyNewMessage(const TJovNoteInfoRec& note) {
 
 TJovMyNotes* JovMyNotes() {
     return gMyNotes.get();
+}
+
+TJovMicroBlogListViewController* JovMicroBlogListView() {
+    if (!gMyNotes)
+        return nullptr;
+    TJovModuleViewList& views = gMyNotes->ViewList();
+    for (int i = 0; i < views.Count(); ++i)
+        if (auto* view = dynamic_cast<TJovMicroBlogListViewController*>(views.View(i)))
+            return view;
+    return nullptr;
 }
 
 void SetJovMyNotes(std::unique_ptr<TJovMyNotes> module) {

@@ -241,4 +241,6 @@ private:
 };
 
 [[nodiscard]] TJovMyNotes* JovMyNotes();
+// The module's micro-blog list view (the main window's); nil before it is made.
+[[nodiscard]] TJovMicroBlogListViewController* JovMicroBlogListView();
 void SetJovMyNotes(std::unique_ptr<TJovMyNotes> module);

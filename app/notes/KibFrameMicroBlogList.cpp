@@ -2,7 +2,12 @@
 
 #include "DataSetModel.h"
 
+#include <QFrame>
 #include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QStackedLayout>
 #include <QStandardItemModel>
 #include <QTreeView>
 #include <QVBoxLayout>
@@ -16,9 +21,11 @@ constexpr int kIdRole = Qt::UserRole + 1;
 TframMicroBlogList::TframMicroBlogList(QWidget* parent)
     : QWidget(parent), tree_(new QTreeView(this)), model_(new QStandardItemModel(this)) {
     setObjectName(QStringLiteral("framMicroBlogList"));
-    auto* box = new QVBoxLayout(this);
-    box->setContentsMargins(0, 0, 0, 0);
-    box->addWidget(tree_);
+    stack_ = new QStackedLayout(this);
+    stack_->setContentsMargins(0, 0, 0, 0);
+    stack_->addWidget(tree_);
+    BuildNoAccountPanel();
+    tree_->installEventFilter(this);
     tree_->setObjectName(QStringLiteral("cxdbtlMicroBlogList"));
     tree_->setHeaderHidden(true);
     tree_->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -42,6 +49,55 @@ TframMicroBlogList::TframMicroBlogList(QWidget* parent)
     connect(source_, &QAbstractItemModel::rowsInserted, this, [this] { Rebuild(); });
     connect(source_, &QAbstractItemModel::rowsRemoved, this, [this] { Rebuild(); });
     Rebuild();
+}
+
+void TframMicroBlogList::BuildNoAccountPanel() {
+    cover_ = new QWidget(this);
+    cover_->setObjectName(QStringLiteral("lmdpnfNoMicroblogAccountCover"));
+    noAccount_ = new QFrame(cover_);
+    noAccount_->setObjectName(QStringLiteral("lmdpnfNoMicroblogAccount"));
+    auto* label = new QLabel(QStringLiteral("Set up Microblog."), noAccount_);
+    label->setObjectName(QStringLiteral("lblNoMicroblogAccount"));
+    label->setAlignment(Qt::AlignCenter);
+    setup_ = new QPushButton(QStringLiteral("&Setup"), noAccount_);
+    setup_->setObjectName(QStringLiteral("btnSetupMicroblogAccount"));
+    auto* panel = new QVBoxLayout(noAccount_);
+    panel->addWidget(label);
+    panel->addWidget(setup_, 0, Qt::AlignHCenter);
+    // The panel keeps the middle of the cover at every size.
+    auto* rows = new QVBoxLayout(cover_);
+    auto* row = new QHBoxLayout;
+    row->addStretch(1);
+    row->addWidget(noAccount_);
+    row->addStretch(1);
+    rows->addStretch(1);
+    rows->addLayout(row);
+    rows->addStretch(1);
+    stack_->addWidget(cover_);
+    connect(setup_, &QPushButton::clicked, this, [this] {
+        if (OnSetupAccount)
+            OnSetupAccount();
+    });
+}
+
+void TframMicroBlogList::ShowNoAccount(bool show) {
+    stack_->setCurrentWidget(show ? cover_ : static_cast<QWidget*>(tree_));
+}
+
+bool TframMicroBlogList::NoAccountShown() const {
+    return stack_->currentWidget() == cover_;
+}
+
+bool TframMicroBlogList::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == tree_ && event->type() == QEvent::KeyRelease) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const Qt::KeyboardModifiers held =
+            key->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
+        if (key->key() == Qt::Key_Delete && held == Qt::NoModifier && OnDeleteKey &&
+            GetFocusedId() != 0)
+            OnDeleteKey(GetFocusedList());
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 TframMicroBlogList::~TframMicroBlogList() {
@@ -97,6 +153,7 @@ void TframMicroBlogList::Rebuild() {
         (parent && parent != item ? parent : model_->invisibleRootItem())->appendRow(item);
     }
     tree_->expandAll();
+    ShowNoAccount(!counts_ || !counts_->HasAccountLists());
     rebuilding_ = false;
     if (QStandardItem* item = ItemOf(focused)) {
         const QSignalBlocker quiet(tree_->selectionModel());

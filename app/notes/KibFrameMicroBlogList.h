@@ -10,6 +10,9 @@
 #include <QWidget>
 #include <functional>
 
+class QLabel;
+class QPushButton;
+class QStackedLayout;
 class QStandardItem;
 class QStandardItemModel;
 class QTreeView;
@@ -33,19 +36,36 @@ public:
     void SetNewUpdateCount(int32_t accountId, int32_t count);
     void ExcludeKinds(uint16_t mask);
     [[nodiscard]] QTreeView* Tree() const { return tree_; }
+    // While no account exists the tree gives way to a panel inviting to set
+    // one up.
+    void ShowNoAccount(bool show);
+    [[nodiscard]] bool NoAccountShown() const;
+    [[nodiscard]] QWidget* NoAccountPanel() const { return noAccount_; }
+    [[nodiscard]] QPushButton* SetupButton() const { return setup_; }
     // The row's shown text and whether it is bold (tests, the journey).
     [[nodiscard]] QString TitleOf(int32_t id) const;
     [[nodiscard]] bool IsBold(int32_t id) const;
 
     std::function<void(const TVeyNoteMicroBlogListInfoRec& list)> OnListSelected;
     std::function<void(int kind, int x, int y)> OnContextMenu;
+    // Delete pressed without Shift, Ctrl or Alt on a row.
+    std::function<void(const TVeyNoteMicroBlogListInfoRec& list)> OnDeleteKey;
+    std::function<void()> OnSetupAccount;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void BuildNoAccountPanel();
     void Rebuild();
     void Focused();
     [[nodiscard]] QStandardItem* ItemOf(int32_t id) const;
 
+    QStackedLayout* stack_ = nullptr;
     QTreeView* tree_ = nullptr;
+    QWidget* cover_ = nullptr;
+    QWidget* noAccount_ = nullptr;
+    QPushButton* setup_ = nullptr;
     QStandardItemModel* model_ = nullptr;
     TDataSetModel* source_ = nullptr;
     TVeyNoteMicroBlogListDataController* counts_ = nullptr;

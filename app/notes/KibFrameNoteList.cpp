@@ -455,7 +455,8 @@ void TframNoteList::LoadKind(int kind, bool reset, int count) {
     const int32_t focused = reset ? 0 : cards->GetFocusedMessageId();
     cards->BeginUpdate();
     try {
-        dmNotes()->LoadMessages(archive_, account_, kind, reset, rows, total, 0, count);
+        dmNotes()->LoadMessages(archive_, account_, kind, reset, rows, total, 0, count,
+                                friendAccount_ == account_ ? friendId_ : 0);
     } catch (const std::exception&) {
         cards->EndUpdate();
         throw;
@@ -464,6 +465,13 @@ void TframNoteList::LoadKind(int kind, bool reset, int count) {
     if (focused != 0)
         (void)cards->FocusMessage(focused);
     panel->SetCounts(kind, rows, std::max(rows, total));
+}
+
+void TframNoteList::SetFriendFilter(int32_t accountId, int32_t userId) {
+    friendAccount_ = accountId;
+    friendId_ = std::max(0, userId);
+    if (account_ != 0 && account_ == accountId && dmNotes())
+        LoadMessages();
 }
 
 void TframNoteList::LoadMoreMessages(int kind, int count) {

@@ -74,6 +74,9 @@ public:
     void SetDisplayMode(uint8_t mode, uint8_t kind, bool reload = true);
     [[nodiscard]] uint8_t DisplayMode() const { return displayMode_; }
     void LoadMoreMessages(int kind, int count = 20);
+    // The account's messages shown only of and to that store user (0: all);
+    // the account's shown messages are read again.
+    void SetFriendFilter(int32_t accountId, int32_t userId);
     [[nodiscard]] int ActivePage() const;
     // Pages of other views (the friends of an account); AddPage answers the
     // page's index for ShowPage.
@@ -152,6 +155,8 @@ private:
     std::unique_ptr<IKibNoteTaskList> tasks_;
     QPointer<TframWebBrowser> viewer_;
     int32_t account_ = 0;
+    int32_t friendAccount_ = 0;
+    int32_t friendId_ = 0;
     bool archive_ = false;
     QString tagName_;  // the tag page 0 shows
     QPoint pressAt_;

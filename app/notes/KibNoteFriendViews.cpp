@@ -33,6 +33,11 @@ std::function<void(int32_t)>& PurgeAlert() {
     return alert;
 }
 
+TKibFriendViews::TCardMenu& CardMenu() {
+    static TKibFriendViews::TCardMenu menu;
+    return menu;
+}
+
 // The account module runs the friends' wizards; it may come after the list.
 void EnsureAccountRunners() {
     TdmMicroBlogAccount* accounts = dmMicroBlogAccount();
@@ -95,7 +100,10 @@ void TKibFriendViews::Hook() {
     c.OnPanelMoreActions = [this](int side, int x, int y) { MoreActions(side, x, y); };
     c.OnCardRightClick = [this](int side, bool) {
         const QPoint at = QCursor::pos();
-        MoreActions(side, at.x(), at.y());
+        if (CardMenu())
+            CardMenu()(*this, side, at);
+        else
+            MoreActions(side, at.x(), at.y());
     };
     list_.OnShowOtherList = [this](const TVeyNoteMicroBlogListInfoRec& list) {
         if (list.ListType != kMicroBlogConnectionsListType || list.AccountId == 0)
@@ -117,7 +125,8 @@ void TKibFriendViews::ShowConnections(int32_t accountId) {
     TVeyMicroBlogServerInfoRec provider;
     const bool known = dmMicroBlogAccount() &&
                        dmMicroBlogAccount()->GetAccountServiceProvider(accountId, provider);
-    connections_->HideDirectMessage(known && provider.AdditionalInfo.PMRecipient != 1);
+    directMessageHidden_ = known && provider.AdditionalInfo.PMRecipient != 1;
+    connections_->HideDirectMessage(directMessageHidden_);
     list_.ShowPage(page_);
     connections_->Refresh();
 }
@@ -218,6 +227,13 @@ void TKibFriendViews::Follow(int side, int32_t id, bool follow) {
     (void)accounts->Hooks.RunFollowWizard(follow, person.AccountId, person.ServerUserId);
 }
 
+int32_t TKibFriendViews::FocusedPerson(int side) const {
+    if (account_ == 0 || !connections_ || list_.ActivePage() != page_ ||
+        (side != kFriendsSide && side != kFollowersSide))
+        return 0;
+    return connections_->Cards(side)->GetFocusedFriend().Id;
+}
+
 void TKibFriendViews::AddNewFollowing() {
     if (account_ != 0 && dmMicroBlogAccount())
         (void)dmMicroBlogAccount()->FollowFriend(account_, true);
@@ -228,6 +244,14 @@ bool TKibFriendViews::RefreshList(int kind) {
         return false;
     if (!dmMicroBlogAccount()->RunBackupWizard(account_, kind == kFriendsSide))
         return false;
+    // A refreshed follower list is what the service has now: its count is
+    // the account's, and the invitation to refresh goes.
+    if (kind == kFollowersSide) {
+        int loaded = 0;
+        int total = 0;
+        if (followers_->LoadPage(account_, kFriendGroupFollowers, true, loaded, total, true, 1))
+            (void)dmMicroBlogAccount()->SetFollowerCount(account_, total);
+    }
     Reload();
     return true;
 }
@@ -282,6 +306,10 @@ void TKibFriendViews::PurgeFinished(const TKibStatusPurgeResultRec& result) {
     }
     if (PurgeAlert())
         PurgeAlert()(result.Request.AccountId);
+}
+
+void TKibFriendViews::SetCardMenu(TCardMenu menu) {
+    CardMenu() = std::move(menu);
 }
 
 void TKibFriendViews::SetPurgeAlert(std::function<void(int32_t accountId)> alert) {

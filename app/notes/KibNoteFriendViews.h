@@ -12,6 +12,7 @@
 #include <functional>
 #include <memory>
 
+class QPoint;
 class TframNoteList;
 class TdmMicroBlogFriends;
 class TKibMicroblogStatusManagementThread;
@@ -41,6 +42,14 @@ public:
     // The people's commands of the shown account.
     void AddNewFollowing();
     bool RefreshList(int kind);
+    // The person focused on a side (1 friends, 2 followers) while the
+    // connections show; 0 otherwise.
+    [[nodiscard]] int32_t FocusedPerson(int side) const;
+    [[nodiscard]] bool DirectMessageHidden() const { return directMessageHidden_; }
+    void ReplyTo(int side, int32_t id) { Answer(side, id, 2); }
+    void MessageTo(int side, int32_t id) { Answer(side, id, 3); }
+    void FocusOn(int side, int32_t id) { Focus(side, id); }
+    void Follow(int side, int32_t id, bool follow);
 
     [[nodiscard]] int32_t Account() const { return account_; }
     [[nodiscard]] int PageIndex() const { return page_; }
@@ -51,6 +60,10 @@ public:
 
     // The network's alert of a purged archive (set by the program).
     static void SetPurgeAlert(std::function<void(int32_t accountId)> alert);
+    // The menu of a right click on a card (set by the program, which owns the
+    // commands); unset, the side's "..." menu opens.
+    using TCardMenu = std::function<void(TKibFriendViews& views, int side, const QPoint& at)>;
+    static void SetCardMenu(TCardMenu menu);
     // Every live note list's views.
     [[nodiscard]] static QList<TKibFriendViews*> All();
     // The views of a note list; nil before AttachFriendViews.
@@ -62,7 +75,6 @@ private:
     [[nodiscard]] TVeyMicroBlogFriendRec PersonOf(int side, int32_t id) const;
     void Answer(int side, int32_t id, uint8_t mode);
     void Focus(int side, int32_t id);
-    void Follow(int side, int32_t id, bool follow);
     void MoreActions(int side, int x, int y);
     void PurgeFinished(const TKibStatusPurgeResultRec& result);
 
@@ -73,6 +85,7 @@ private:
     std::unique_ptr<TKibMicroblogStatusManagementThread> purge_;
     int page_ = -1;
     int32_t account_ = 0;
+    bool directMessageHidden_ = false;
 };
 
 void AttachFriendViews(TframNoteList& list);

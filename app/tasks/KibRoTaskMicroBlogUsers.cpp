@@ -4,6 +4,9 @@
 #include "KibRoTaskManager_p.h"
 #include "KibRoTaskMessages.h"
 
+#include <QCoreApplication>
+#include <QThread>
+
 TVeyMicroBlogDownloadUserDetailTaskList& TdmRoTaskManager::UserDetailList() const {
     return state_->UserDetails;
 }
@@ -44,9 +47,19 @@ void TdmRoTaskManager::CancelUserDetailDownload(int32_t accountId) {
 }
 
 void LibGetUserDetailComplete(TdmRoTaskManager& m, const TVeyMicroBlogGetUserDetailCompleteRec& r) {
+    const auto send = [&] {
+        (void)SendMessage(m.Handle(), WM_KIB_MICROBLOG_USER_DETAIL_COMPLETE,
+                          r.Header.Status.Success ? 1 : 0, reinterpret_cast<LPARAM>(&r));
+    };
+    // A user without a picture address completes on the UI thread while it
+    // queues the user. A download thread may hold the lock then, waiting
+    // for this very thread to take its send: the UI thread does not wait.
+    if (QThread::currentThread() == QCoreApplication::instance()->thread()) {
+        send();
+        return;
+    }
     std::lock_guard lock(m.UserDetailCompletionLock());
-    (void)SendMessage(m.Handle(), WM_KIB_MICROBLOG_USER_DETAIL_COMPLETE,
-                      r.Header.Status.Success ? 1 : 0, reinterpret_cast<LPARAM>(&r));
+    send();
 }
 
 void TdmRoTaskManager::HandleUserDetailComplete(WPARAM succeeded, LPARAM record) {

@@ -5,11 +5,11 @@
 // a QListView over a QStandardItemModel with the same texts and icons, drawn
 // by a QTextDocument delegate (Qt's own way to show rich list items).
 #include "BenchMemory.h"
+#include "BenchRichDelegate.h"
 #include "DataSet.h"
 #include "KibFrameNoteCardView.h"
 #include "KibFrmMicroblogStatusPanel.h"
 
-#include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QBuffer>
 #include <QElapsedTimer>
@@ -19,8 +19,6 @@
 #include <QProcess>
 #include <QScrollBar>
 #include <QStandardItemModel>
-#include <QStyledItemDelegate>
-#include <QTextDocument>
 #include <algorithm>
 #include <cstdio>
 #include <vector>
@@ -91,31 +89,6 @@ TFigures RunCards(TClientDataSet& set) {
     return f;
 }
 
-class TRichDelegate final : public QStyledItemDelegate {
-public:
-    using QStyledItemDelegate::QStyledItemDelegate;
-    void paint(QPainter* painter, const QStyleOptionViewItem& option,
-               const QModelIndex& index) const override {
-        painter->save();
-        const QRect r = option.rect;
-        painter->fillRect(r, option.palette.base());
-        const QIcon icon = index.data(Qt::DecorationRole).value<QIcon>();
-        icon.paint(painter, QRect(r.left() + 4, r.top() + 4, 50, 50));
-        QTextDocument doc;
-        doc.setHtml(index.data(Qt::DisplayRole).toString());
-        doc.setTextWidth(r.width() - 62);
-        painter->translate(r.left() + 58, r.top() + 2);
-        doc.drawContents(painter);
-        painter->restore();
-    }
-    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
-        QTextDocument doc;
-        doc.setHtml(index.data(Qt::DisplayRole).toString());
-        doc.setTextWidth(std::max(100, option.rect.width() - 62));
-        return QSize(option.rect.width(), std::max(58, int(doc.size().height()) + 4));
-    }
-};
-
 // The peer's model holds what our data set holds: texts and pictures,
 // made before either view is timed.
 void FillPeerModel(QStandardItemModel& model, const std::vector<QByteArray>& pictures) {
@@ -137,7 +110,7 @@ TFigures RunPeer(QStandardItemModel& model) {
     clock.start();
     {
         QListView view;
-        TRichDelegate delegate;
+        TBenchRichDelegate delegate;
         view.setItemDelegate(&delegate);
         view.setModel(&model);
         view.setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
@@ -150,11 +123,6 @@ TFigures RunPeer(QStandardItemModel& model) {
         f.RssKb = StatusKilobytes("VmRSS:") - before;
     }
     return f;
-}
-
-double Median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
 }
 
 }  // namespace
@@ -233,8 +201,8 @@ int main(int argc, char** argv) {
                     peer > 0 ? ours / peer : 0.0, goal);
     };
     std::printf("%d statuses, %d rounds, medians\n", kStatuses, rounds);
-    row("first paint (ms)", Median(cardsFirst), Median(peerFirst), 2);
-    row("all 200 painted (ms)", Median(cardsAll), Median(peerAll), 3);
+    row("first paint (ms)", BenchMedian(cardsFirst), BenchMedian(peerFirst), 2);
+    row("all 200 painted (ms)", BenchMedian(cardsAll), BenchMedian(peerAll), 3);
     row("resident growth (kB)", cardsRssKb, peerRssKb, 2);
     return 0;
 }

@@ -7,24 +7,34 @@
 #include "IniFile.h"
 #include "JourneyHarness.h"
 #include "JovDesktopAlert.h"
+#include "JovMyNotes.h"
 #include "KibDataMicroBlogAccount.h"
 #include "KibDataMicroBlogFriends.h"
 #include "KibDataMicroBlogList.h"
 #include "KibDataTavrickDB.h"
 #include "KibFormMain.h"
+#include "KibFrameMicroBlogList.h"
 #include "KibFrameMicroblogFriendCard.h"
+#include "KibFrameMicroblogFriendList.h"
+#include "KibFrameNoteCardView.h"
+#include "KibFrameNoteList.h"
 #include "KibFrames.h"
 #include "KibFrmMicroblogConnections.h"
+#include "KibFrmMicroblogStatusPanel.h"
 #include "KibLibDlg.h"
 #include "KibLibraryGetters.h"
+#include "KibMicroBlogPanel.h"
 #include "KibNoteFriendViews.h"
+#include "KibRoTaskManager.h"
 #include "KibWizardAddFriend.h"
 #include "KibWizardMicroBlogAccount.h"
 #include "fakes/FakeMicroBlogService.h"
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QDateTime>
 #include <QDesktopServices>
 #include <QDialog>
 #include <QJsonArray>
@@ -32,6 +42,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
+#include <QMenu>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTest>
@@ -69,6 +80,9 @@ QJsonObject Script(const TFakeMicroBlogService* fake, int extraFollowers) {
         users.append(u);
     };
     user(QStringLiteral("amara"), {});
+    QJsonObject me = users.last().toObject();
+    me.insert("followers_count", 12 + extraFollowers);
+    users[users.size() - 1] = me;
     user(QStringLiteral("newbie"), {});
     QJsonArray friends;
     for (int i = 0; i < 45; ++i) {
@@ -91,6 +105,25 @@ QJsonObject Script(const TFakeMicroBlogService* fake, int extraFollowers) {
         {"friends", QJsonObject{{"amara", friends}}},
         {"followers", QJsonObject{{"amara", followers}}},
         {"statuses", QJsonArray{}}};
+}
+
+// Later the service has statuses of f05 and f06 on amara's home timeline;
+// the stored access token stays valid. Their client is of their own: a
+// client of one name is stored once, for every journey of the process.
+QJsonObject WithStatuses(QJsonObject script, const QString& token, const QString& secret) {
+    QJsonObject oauth = script.value("oauth").toObject();
+    oauth.insert("tokens", QJsonObject{{token, QJsonArray{secret, "amara"}}});
+    script.insert("oauth", oauth);
+    const qint64 now = QDateTime::currentSecsSinceEpoch() + 2;
+    QJsonArray statuses;
+    for (int i = 3; i >= 1; --i)
+        statuses.append(QJsonObject{{"id", QString::number(700 + i)},
+                                    {"user", i == 2 ? "f06" : "f05"},
+                                    {"text", QStringLiteral("Status %1").arg(i)},
+                                    {"created", now + i},
+                                    {"source", "stream client"}});
+    script.insert("statuses", statuses);
+    return script;
 }
 
 bool PointQuissetAt(const TFakeMicroBlogService& fake) {
@@ -236,6 +269,15 @@ TEST(FriendsJourney, ANewUserPagesFollowsUnfollowsAndFollowsByNameOnTheLoopbackS
                                    "CVKDMBA_NAME = 'Friends Stream'"))
             .toInt();
     ASSERT_GT(account, 0);
+    // The other journeys of this process publish to every account they find.
+    struct TRemove {
+        int32_t Id;
+        ~TRemove() {
+            dmRoTaskManager()->SetMicroBlogSchedule(false);
+            QString error;
+            (void)dmMicroBlogAccount()->DeleteAccount(Id, error);
+        }
+    } remove{account};
 
     // Di Zira, the account's Connections.
     (void)SendMessage(KibMainMessageWindow(), WM_KIB_MAIN_MICROBLOG_ALERT_SHOW, WPARAM(account),
@@ -319,6 +361,117 @@ TEST(FriendsJourney, ANewUserPagesFollowsUnfollowsAndFollowsByNameOnTheLoopbackS
         static_cast<QDialog*>(w)->reject();
     EXPECT_EQ(Requests(fake, "/friendships/create/"), 2);
     EXPECT_EQ(Requests(fake, "/friendships/destroy/"), 1);
+
+    // Three people more follow amara: "Refresh My Follower List" brings
+    // their cards.
+    QJsonArray gained;
+    for (int i = 12; i < 15; ++i)
+        gained.append(QJsonObject{
+            {"id", Name("g", i)}, {"screen_name", Name("g", i)}, {"name", Name("g", i).toUpper()}});
+    (void)fake.Control("followers", QJsonDocument(QJsonObject{{"user", "amara"},
+                                                              {"followers", gained},
+                                                              {"followers_count", 15}})
+                                        .toJson(QJsonDocument::Compact));
+    const qsizetype asked = fake.Requests().size();
+    bool refreshed = false;
+    QTimer::singleShot(0, [views, &refreshed] { refreshed = views->RefreshList(2); });
+    ASSERT_TRUE(WaitFor([&] { return refreshed; }, std::chrono::seconds(90)))
+        << errorShown.toStdString() << " " << MessagesShown().join(u'|').toStdString();
+    EXPECT_EQ(followers.RowCount(), 15);
+    EXPECT_FALSE(connections.Panel(2)->Hint()->isVisible()) << "the list is what the service has";
+    Shot(QStringLiteral("friends-6-refreshed-followers"));
+    QStringList paths;
+    const QList<QJsonObject> requests = fake.Requests();
+    for (qsizetype i = asked; i < requests.size(); ++i)
+        paths.append(requests[i].value("path").toString());
+    EXPECT_TRUE(paths.filter(QStringLiteral("/followers")).size() >= 1)
+        << paths.join(u' ').toStdString();
+
+    // "Focus" from the card's menu on f05.
+    ClearMessages();
+    const int f05 = RowOf(following, QStringLiteral("f05"));
+    ASSERT_GE(f05, 0);
+    QStringList offered;
+    QTimer::singleShot(300, [&offered] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (!menu)
+            return;
+        for (QAction* a : menu->actions())
+            if (!a->isSeparator())
+                offered.append(a->text() + (a->isEnabled() ? "" : " (off)"));
+        Shot(QStringLiteral("friends-7-card-menu"), menu);
+        for (QAction* a : menu->actions())
+            if (a->objectName() == QLatin1String("dxblbFocusSelectedFriend"))
+                QTimer::singleShot(0, a, &QAction::trigger);
+        menu->close();
+    });
+    QListView* cards = following.cxgdbcvFriends();
+    cards->scrollTo(cards->model()->index(f05, 0), QAbstractItemView::PositionAtTop);
+    QTest::qWait(50);
+    const QPoint at = following.ButtonRect(f05, 0).center() - QPoint(0, 30);
+    QTest::mousePress(cards->viewport(), Qt::RightButton, {}, at);
+    QTest::mouseRelease(cards->viewport(), Qt::RightButton, {}, at);
+    EXPECT_TRUE(WaitFor(
+        [&] {
+            return MessagesShown().contains(
+                QStringLiteral("\"F05\" has been successfully added to the focus list."));
+        },
+        std::chrono::seconds(10)))
+        << offered.join(u'|').toStdString() << " " << MessagesShown().join(u'|').toStdString();
+    EXPECT_EQ(offered,
+              QStringList({QStringLiteral("Reply"), QStringLiteral("Direct Message"),
+                           QStringLiteral("Focus"), QStringLiteral("Remove from friend list"),
+                           QStringLiteral("Add New Following"),
+                           QStringLiteral("&Refresh My Following List")}));
+
+    // Statuses arrive on the schedule; Latest in columns.
+    TVeyMicroBlogAccountRec saved;
+    ASSERT_TRUE(dmMicroBlogAccount()->GetAccount(account, false, saved));
+    fake.Replace(WithStatuses(Script(&fake, 3), saved.Token, saved.TokenSecret));
+    dmRoTaskManager()->SetMicroBlogSchedule(true);
+    // The import is done when the account's Latest counts them.
+    TJovMicroBlogListViewController* listView = JovMicroBlogListView();
+    ASSERT_NE(listView, nullptr);
+    TframMicroBlogList& tree = *listView->ListFrame();
+    ASSERT_TRUE(WaitFor(
+        [&] {
+            const int32_t latest = tree.IdOfKind(account, kMicroBlogLatestListType);
+            return latest != 0 && tree.TitleOf(latest) == QLatin1String("Latest (3/3)");
+        },
+        std::chrono::seconds(90)))
+        << tree.TitleOf(tree.IdOfKind(account, kMicroBlogLatestListType)).toStdString();
+    dmRoTaskManager()->SetMicroBlogSchedule(false);
+    auto* main = static_cast<TfrmKibMain*>(MainWindow());
+    TKibMicroBlogPanel* panel = main->MicroBlogPanel();
+    ASSERT_NE(panel, nullptr);
+    panel->SetMicroblogDisplayMode(0, 0, false);
+    (void)SendMessage(KibMainMessageWindow(), WM_KIB_MAIN_MICROBLOG_ALERT_SHOW, WPARAM(account),
+                      kMicroBlogLatestListType);
+    TframNoteList* list = TJovCustomNoteViewController::NoteListFrame();
+    ASSERT_TRUE(WaitFor([&] { return list->ShownAccount() == account; }, std::chrono::seconds(10)));
+    TframNoteCardView& updates = *list->StatusPanel()->CardView(1);
+    ASSERT_TRUE(WaitFor([&] { return updates.RowCount() == 3; }, std::chrono::seconds(10)))
+        << updates.RowCount();
+
+    // The focus editor's pop-up: F05 picked, Latest shows F05's statuses.
+    auto* focus = panel->findChild<QLineEdit*>(QStringLiteral("cxpeFocus"));
+    ASSERT_NE(focus, nullptr);
+    QTest::mousePress(focus, Qt::LeftButton);
+    auto* friendList = focus->findChild<TframMicroblogFriendList*>();
+    ASSERT_TRUE(friendList &&
+                WaitFor([&] { return friendList->isVisible(); }, std::chrono::seconds(5)));
+    Shot(QStringLiteral("friends-8-focus-popup"), friendList);
+    const int32_t f05Id =
+        StoreScalar(QStringLiteral("select CVKDMBF_ID from JEB_VKD_MICRO_BLOG_FRIEND where "
+                                   "CVKDMBF_USER_NAME = 'f05'"))
+            .toInt();
+    ASSERT_GE(friendList->RowOf(f05Id), 0);
+    friendList->ClickRow(friendList->RowOf(f05Id), 0);
+    EXPECT_FALSE(friendList->isVisible());
+    EXPECT_EQ(focus->text(), QStringLiteral("F05"));
+    EXPECT_TRUE(WaitFor([&] { return updates.RowCount() == 2; }, std::chrono::seconds(10)))
+        << updates.RowCount();
+    Shot(QStringLiteral("friends-9-focus-filter"));
 }
 
 }  // namespace

@@ -5,9 +5,15 @@
 #include "KibDataMicroBlogAccount.h"
 #include "KibDataMicroBlogFriends.h"
 #include "KibDataMicroBlogList.h"
+#include "KibDataNotes.h"
+#include "KibFrameMicroBlogList.h"
 #include "KibFrameMicroblogFriendCard.h"
+#include "KibFrameMicroblogFriendList.h"
+#include "KibFrameNoteCardView.h"
+#include "KibFrameNoteList.h"
 #include "KibFrames.h"
 #include "KibFrmMicroblogConnections.h"
+#include "KibFrmMicroblogStatusPanel.h"
 #include "KibLibDlg.h"
 #include "KibMicroblogStatusManagementThread.h"
 #include "KibWizardAddFriend.h"
@@ -19,6 +25,7 @@
 #include <QListView>
 #include <QSemaphore>
 #include <QTimer>
+#include <QTreeView>
 #include <QUrl>
 #include <QtTest/QTest>
 #include <atomic>
@@ -373,6 +380,121 @@ TEST_F(Friends, ConnectionsShowTheFollowerHintAndKeepTheActiveSidesSelection) {
     connections.ActivateSide(2);
     EXPECT_FALSE(connections.Cards(1)->HasSelection());
     EXPECT_EQ(connections.ActiveSide(), 2);
+}
+
+TEST_F(Friends, WithoutAnAccountTheListOffersSetupAndDeleteNeedsNoModifier) {
+    dmMicroBlogList()->LoadAccounts({});
+    TframMicroBlogList frame;
+    int setups = 0;
+    QList<int32_t> deleted;
+    frame.OnSetupAccount = [&] { ++setups; };
+    frame.OnDeleteKey = [&](const TVeyNoteMicroBlogListInfoRec& list) { deleted.append(list.Id); };
+    frame.resize(300, 500);
+    frame.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&frame));
+    EXPECT_TRUE(frame.NoAccountShown());
+    EXPECT_FALSE(frame.Tree()->isVisible());
+    for (const QSize size : {QSize(300, 500), QSize(640, 240)}) {
+        frame.resize(size);
+        QCoreApplication::processEvents();
+        const QWidget& panel = *frame.NoAccountPanel();
+        const QPoint off = panel.geometry().center() - panel.parentWidget()->rect().center();
+        EXPECT_LE(std::abs(off.x()), 1) << size.width();
+        EXPECT_LE(std::abs(off.y()), 1) << size.height();
+    }
+    QTest::mouseClick(frame.SetupButton(), Qt::LeftButton);
+    EXPECT_EQ(setups, 1);
+
+    // The first account brings the tree back, fully expanded.
+    TVeyMicroBlogAccountRec account;
+    account.AccountId = 60;
+    account.AccountName = QStringLiteral("Stream 60");
+    dmMicroBlogList()->LoadAccounts({account});
+    EXPECT_FALSE(frame.NoAccountShown());
+    EXPECT_TRUE(frame.Tree()->isVisible());
+    const int32_t latest = frame.IdOfKind(60, kMicroBlogLatestListType);
+    ASSERT_TRUE(frame.LocateId(latest));
+    EXPECT_TRUE(frame.Tree()->isExpanded(frame.Tree()->currentIndex().parent()));
+    for (const Qt::KeyboardModifiers held :
+         {Qt::KeyboardModifiers(Qt::ShiftModifier), Qt::KeyboardModifiers(Qt::ControlModifier),
+          Qt::KeyboardModifiers(Qt::NoModifier)})
+        QTest::keyRelease(frame.Tree(), Qt::Key_Delete, held);
+    EXPECT_EQ(deleted, QList<int32_t>{latest}) << "only Delete alone deletes";
+}
+
+TEST_F(Friends, TheFocusListPicksAFriendAndLatestShowsOnlyTheirMessages) {
+    SetdmNotes(std::make_unique<TdmNotes>());
+    struct TUnset {
+        ~TUnset() { SetdmNotes(nullptr); }
+    } unset;
+    (void)Status(60, QStringLiteral("s1"), 1, 6, QStringLiteral("a1"));
+    (void)Status(60, QStringLiteral("s2"), 2, 6, QStringLiteral("a2"));
+    (void)Status(60, QStringLiteral("s3"), 3, 6, QStringLiteral("a1"));
+    (void)Status(61, QStringLiteral("s4"), 4, 6, QStringLiteral("a2"));
+    const int32_t a1 = KnownUser(QStringLiteral("a1"));
+    const int32_t a2 = KnownUser(QStringLiteral("a2"));
+    ASSERT_GT(a1, 0);
+    const auto focus = [](int32_t account, const QString& userId) {
+        TVeyMicroBlogFocusFriendInfoRec item;
+        item.Value2 = account;
+        item.Text1 = userId;
+        item.Text2 = QStringLiteral("name-") + userId;
+        item.Text3 = QStringLiteral("Name ") + userId;
+        TVeyMicroBlogFocusFriendDataController focused;
+        focused.Add(item);
+        dmMicroBlogAccount()->AddFocusFriends(focused, false);
+    };
+    focus(60, QStringLiteral("a1"));
+    focus(61, QStringLiteral("a2"));
+
+    TframMicroblogFriendList friends;
+    QList<TVeyMicroBlogFocusFriendFilterInfoRec> picked;
+    friends.OnFriendSelected = [&](const TVeyMicroBlogFocusFriendFilterInfoRec& f) {
+        picked.append(f);
+    };
+    friends.ShowAccount(60);
+    EXPECT_EQ(friends.RowCount(), 3) << "All, the account and its own focus friend";
+    EXPECT_FALSE(friends.HasFriend(a2)) << "another account's friend";
+    // A click on the friend's row in the tree, below "All" and the account.
+    friends.resize(260, 200);
+    friends.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&friends));
+    QTreeView& tree = *friends.Tree();
+    QModelIndex a1Index;
+    for (int r = 0; r < tree.model()->rowCount(tree.model()->index(0, 0)); ++r)
+        if (tree.model()->index(r, 0, tree.model()->index(0, 0)).data().toString() ==
+            QStringLiteral("Name a1"))
+            a1Index = tree.model()->index(r, 0, tree.model()->index(0, 0));
+    ASSERT_TRUE(a1Index.isValid());
+    QTest::mouseClick(tree.viewport(), Qt::LeftButton, {}, tree.visualRect(a1Index).center());
+    ASSERT_EQ(picked.size(), 1);
+    EXPECT_EQ(picked[0].Id, a1);
+    EXPECT_EQ(picked[0].AccountId, 60);
+    TVeyMicroBlogFocusFriendFilterInfoRec unknown;
+    friends.GetFocusFriendFilter(999999, unknown);
+    EXPECT_EQ(unknown.Id, -1) << "an unknown friend gives every friend";
+
+    TVeyNoteMicroBlogListInfoRec latest;
+    latest.Id = 1000001;
+    latest.ListType = kMicroBlogLatestListType;
+    latest.AccountId = 60;
+    TframNoteList list;
+    list.SetDisplayMode(1, 1);
+    list.ShowList(latest);
+    const TframNoteCardView& updates = *list.StatusPanel()->CardView(1);
+    EXPECT_EQ(updates.RowCount(), 3);
+    list.SetFriendFilter(60, picked[0].Id);
+    EXPECT_EQ(updates.RowCount(), 2);
+    list.ShowList(latest);
+    EXPECT_EQ(updates.RowCount(), 2) << "the filter stays with its account";
+    list.SetFriendFilter(60, -1);
+    EXPECT_EQ(updates.RowCount(), 3);
+
+    // The pinned friend's remove button ends the focus; it picks nothing.
+    friends.ClickRow(friends.RowOf(a1), TframMicroblogFriendList::kRemoveColumn);
+    EXPECT_FALSE(friends.HasFriend(a1));
+    EXPECT_EQ(friends.RowCount(), 2);
+    EXPECT_EQ(picked.size(), 1);
 }
 
 // The purge thread's notices come through the event loop.

@@ -274,6 +274,9 @@ class Service:
                 self.users.setdefault(user["id"], dict(user))
                 if user["id"] not in mine:
                     mine.append(user["id"])
+            if "followers_count" in change:
+                self.users.setdefault(change["user"], {"id": change["user"]})[
+                    "followers_count"] = change["followers_count"]
 
     def reload(self):
         with self.lock:
