@@ -236,8 +236,8 @@ TEST(KordelDownloads, EachPictureIsFetchedIntoItsFileAndReportedOnce) {
 
 namespace {
 
-// Photo uploads of the sharing wizard: no album kind is served yet, so each
-// photo is reported once as failed with the albums named; a cancel turns the
+// Photo uploads of the sharing wizard to albums of kinds the library does not
+// serve: each photo is reported once as failed with the albums named; a cancel turns the
 // photos not yet reported into cancelled ones (error 4).
 TEST(KordelPhotoUploads, EachPhotoIsReportedOnceWithItsReasonAndCancelStopsTheRest) {
     auto photos = MakeInterfaced<TKordelPhotoManager>(TKordelPhotoManager::TMediaBinder{});
@@ -260,7 +260,8 @@ TEST(KordelPhotoUploads, EachPhotoIsReportedOnceWithItsReasonAndCancelStopsTheRe
     TVeyPMUploadPhotoRec request;
     request.Header.TaskID = 7;
     request.Photos = {{1, 0}, {2, 0}, {3, 0}};
-    request.Albums.append({2, 1, {}, QStringLiteral("s2"), QStringLiteral("Garden"), 5, {}});
+    // Kinds 6 and 7 are no albums the library uploads to (4 and 5 are a service's).
+    request.Albums.append({2, 1, {}, QStringLiteral("s2"), QStringLiteral("Garden"), 7, {}});
     request.Albums.append({612, 601, {}, {}, QStringLiteral("pics"), 6, {}});
     EXPECT_FALSE(photos->UploadPhotos(request).isEmpty());
     ASSERT_TRUE(WaitUntil([&] { return count() == 1; }));
