@@ -435,12 +435,13 @@ TEST_F(JobListTest, JobsReadAheadOnAWorkerAreTheStoredOnesAndAFailedReadIsDoneAg
     };
     std::atomic<bool> onWorker{false};
     const std::thread::id ui = std::this_thread::get_id();
-    openReadAhead([&onWorker, ui](TClientDataSet& rows, TJovExecResultRec& result) {
+    // Bound here, attached on the worker, as the task manager does it.
+    IPtr<ILannix> root;
+    GetDBTask(root);
+    ASSERT_TRUE(root);
+    openReadAhead([&onWorker, ui, root, token = DatabaseToken()](
+                      TClientDataSet& rows, TJovExecResultRec& result) mutable {
         onWorker = std::this_thread::get_id() != ui;
-        IPtr<ILannix> root;
-        GetDBTask(root);
-        TJovDBAuthenticateToken token = DatabaseToken();
-        ASSERT_TRUE(root);
         ASSERT_EQ(root->AttachToken(token), 0);
         IPtr<ILannixDBInfo> info;
         root->GetNetworkTask(info.put());
