@@ -33,53 +33,35 @@ struct UndoEntry {
     Values oldValues;
 };
 
-// The first code units of a text key, packed into words with the first
+// The first code units of a text key, packed four to a word with the first
 // unit highest, so that comparing the words orders them as the text: a
 // search through a large view decides most steps without reaching the row,
-// which sits elsewhere in memory. A head of ASCII units holds a byte a unit,
-// so that keys which share a long beginning (titles with a number at the
-// end) still differ in their heads; any other text holds two bytes a unit.
-// Heads of the two widths are not compared with each other. Case-insensitive
-// keys keep a head only while it is ASCII, folded to lower case as the text
-// comparison folds it. A number or Boolean is held whole, as one word in its
-// order.
+// which sits elsewhere in memory. Case-insensitive keys keep a head only
+// while it is ASCII, folded to lower case as the text comparison folds it.
+// A number or Boolean is held whole, as one word in its order.
 struct KeyHead {
-    static constexpr int Words = 4;
-    static constexpr int NarrowUnits = Words * 8;
-    static constexpr int WideUnits = Words * 4;
-    std::array<quint64, Words> words{};
+    static constexpr int Units = 16;
+    std::array<quint64, Units / 4> words{};
     quint8 length = 0;   // units held
     bool whole = false;  // the text ends within the head
     bool valid = false;
-    bool narrow = false;  // a byte a unit
 
     static KeyHead Of(const QString& text, bool caseInsensitive) {
         KeyHead h;
+        const qsizetype n = std::min<qsizetype>(text.size(), Units);
         const QChar* units = text.constData();
-        const qsizetype narrowCount = std::min<qsizetype>(text.size(), NarrowUnits);
-        qsizetype ascii = 0;
-        while (ascii < narrowCount && units[ascii].unicode() < 0x80)
-            ++ascii;
-        if (ascii == narrowCount) {
-            for (qsizetype i = 0; i < narrowCount; ++i) {
-                quint64 u = units[i].unicode();
-                if (caseInsensitive && u >= 'A' && u <= 'Z')
+        for (qsizetype i = 0; i < n; ++i) {
+            quint64 u = units[i].unicode();
+            if (caseInsensitive) {
+                if (u >= 0x80)
+                    return h;
+                if (u >= 'A' && u <= 'Z')
                     u += 'a' - 'A';
-                h.words[size_t(i / 8)] |= u << (56 - 8 * (i % 8));
             }
-            h.length = quint8(narrowCount);
-            h.whole = text.size() <= NarrowUnits;
-            h.valid = true;
-            h.narrow = true;
-            return h;
+            h.words[size_t(i / 4)] |= u << (48 - 16 * (i % 4));
         }
-        if (caseInsensitive)
-            return h;
-        const qsizetype n = std::min<qsizetype>(text.size(), WideUnits);
-        for (qsizetype i = 0; i < n; ++i)
-            h.words[size_t(i / 4)] |= quint64(units[i].unicode()) << (48 - 16 * (i % 4));
         h.length = quint8(n);
-        h.whole = text.size() <= WideUnits;
+        h.whole = text.size() <= Units;
         h.valid = true;
         return h;
     }
@@ -117,7 +99,7 @@ struct KeyHead {
     // The values' order as far as their heads tell it; nullopt when only the
     // values themselves can.
     static std::optional<int> Compare(const KeyHead& a, const KeyHead& b) {
-        if (!a.valid || !b.valid || a.narrow != b.narrow)
+        if (!a.valid || !b.valid)
             return std::nullopt;
         for (size_t i = 0; i < a.words.size(); ++i) {
             if (a.words[i] != b.words[i])
