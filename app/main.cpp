@@ -3,6 +3,7 @@
 #include "KibApplication.h"
 #include "KibComposition.h"
 #include "KibDataOptions.h"
+#include "KibDataTavrickDB.h"
 #include "KibDummyMain.h"
 #include "KibHelpWindows.h"
 #include "KibLibSys.h"
@@ -93,7 +94,14 @@ int main(int argc, char** argv) {
         }
         // Before the store opens: it adds a step to the store's upgrade.
         InstallKibHelpWindows();
-        if (ShowLoadDatabase(InitializeDataModules) != 1)
+        // The stored jobs are read on a worker of their own while the other
+        // modules start, once the store is open at its current version.
+        const auto initialize = [] {
+            if (dmRoTaskManager())
+                dmRoTaskManager()->PrefetchJobList(DatabaseToken());
+            InitializeDataModules();
+        };
+        if (ShowLoadDatabase(initialize) != 1)
             RequestApplicationTerminate();
     }
     if (!ApplicationTerminateRequested()) {

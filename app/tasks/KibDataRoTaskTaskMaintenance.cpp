@@ -391,6 +391,18 @@ std::recursive_mutex& TdmRoTaskTaskMaintenance::Lock() {
     return lock;
 }
 
+// The stored jobs as a worker read them; waited for when they are taken,
+// and when the list goes before taking them.
+struct TdmRoTaskTaskMaintenance::TPrefetch {
+    TClientDataSet Rows;
+    TJovExecResultRec Result;
+    std::thread Worker;
+    ~TPrefetch() {
+        if (Worker.joinable())
+            Worker.join();
+    }
+};
+
 TdmRoTaskTaskMaintenance::TdmRoTaskTaskMaintenance(TSchedulerFactory scheduler)
     : subject_(std::make_unique<TSubject>()) {
     CreateFields();
@@ -1219,13 +1231,46 @@ void TdmRoTaskTaskMaintenance::LoadTasks() {
     loaded_ = true;
 }
 
+void TdmRoTaskTaskMaintenance::PrefetchTasks(TJobReader Read) {
+    std::lock_guard lock(Lock());
+    if (!Read || loaded_ || prefetch_)
+        return;
+    auto prefetch = std::make_unique<TPrefetch>();
+    TPrefetch* into = prefetch.get();
+    // The reader (and the store root it holds) ends on the worker.
+    into->Worker = std::thread([into, read = std::move(Read)]() mutable {
+        try {
+            read(into->Rows, into->Result);
+        } catch (const std::exception& e) {
+            into->Result.Result = 1;
+            into->Result.Error.ErrorMessage = ExceptionText(e);
+        }
+        read = nullptr;
+    });
+    prefetch_ = std::move(prefetch);
+}
+
 void TdmRoTaskTaskMaintenance::ReloadTasks() {
     if (!db_)
         return;
-    TClientDataSet cache;
+    // The worker's rows when it read them; else (and on every later load)
+    // the store is read here.
+    TClientDataSet read;
     TJovExecResultRec result;
-    db_->LoadJobs(cache, result);
-    LogFailure("load", result);
+    TClientDataSet* rows = &read;
+    const std::unique_ptr<TPrefetch> prefetched = std::move(prefetch_);
+    if (prefetched) {
+        prefetched->Worker.join();
+        if (prefetched->Result.Result == 0 && prefetched->Rows.Active())
+            rows = &prefetched->Rows;
+        else
+            LogFailure("read ahead", prefetched->Result);
+    }
+    if (rows == &read) {
+        db_->LoadJobs(read, result);
+        LogFailure("load", result);
+    }
+    TClientDataSet& cache = *rows;
     if (!cache.Active())
         return;
     std::map<std::pair<int32_t, uint16_t>, std::pair<int32_t, QString>> accounts;

@@ -22,6 +22,7 @@
 #include <vector>
 
 struct ILannixDBInfo;
+struct TJovExecResultRec;
 struct TKibErrorInfoRec;
 class TVeyTaskList;
 
@@ -249,6 +250,11 @@ public:
     void StoreSchedule(int32_t JobId, TDateTime Time);
     void LoadTasks();
     [[nodiscard]] bool Loaded() const { return loaded_; }
+    // Starts reading the stored jobs on a worker (over an attachment of its
+    // own), so that the next LoadTasks takes its rows instead of reading them
+    // while the other modules start. A failed read is done again by LoadTasks.
+    using TJobReader = std::function<void(TClientDataSet& Rows, TJovExecResultRec& Result)>;
+    void PrefetchTasks(TJobReader Read);
 
     // Takes over Job.SpecializeData when set (the row owns it).
     void AddTask(TKibRoTaskTaskInfoRec& Job);
@@ -348,6 +354,8 @@ private:
     TKibRoTaskStatusUpdateObserver* outboxFeed_ = nullptr;
     void FeedOutbox();
     IPtr<ILannixDBInfo> db_;
+    struct TPrefetch;
+    std::unique_ptr<TPrefetch> prefetch_;
     // The specialised data of each row, by job id; owned by the rows.
     std::map<int32_t, std::unique_ptr<TKibRoTaskSpecializeDataInfo>> data_;
     // While the list loads: each target's account, looked up once.

@@ -10,6 +10,8 @@
 #include "KibRoTaskManagerIntf.h"
 #include "KibRoTaskManager_p.h"
 #include "KibRoTaskMessages.h"
+#include "LannixDBInfoIntf.h"
+#include "LannixIntf.h"
 #include "SyncObjects.h"
 
 #include <QApplication>
@@ -66,6 +68,31 @@ void TKibRoTaskGate::Close() {
         INFINITE);
     owner_ = nullptr;
     mutex_.unlock();
+}
+
+void TdmRoTaskManager::PrefetchJobList(const TJovDBAuthenticateToken& token) {
+    if (!taskList_ || token.SessionKey.isEmpty())
+        return;
+    // The root is bound here; its attachment is made and let go on the worker.
+    IPtr<ILannix> root;
+    GetDBTask(root);
+    if (!root)
+        return;
+    taskList_->PrefetchTasks([root, token](TClientDataSet& rows,
+                                           TJovExecResultRec& result) mutable {
+        TJovDBAuthenticateToken copy = token;
+        IPtr<ILannixDBInfo> info;
+        if (root->AttachToken(copy) == 0)
+            root->GetNetworkTask(info.put());
+        if (!info) {
+            result.Result = 1;
+            result.Error.ErrorMessage = QStringLiteral("The store did not take the sign-in token.");
+            return;
+        }
+        info->LoadJobs(rows, result);
+        info = nullptr;
+        root = nullptr;
+    });
 }
 
 TKibRoTaskBinders DefaultRoTaskBinders() {

@@ -567,6 +567,9 @@ public:
     void SetDatabaseSession(const TJovDBAuthenticateToken& token);
     void ApplyDatabaseToken();
     void LoadJobList();
+    // Reads the stored jobs over an attachment of the signed-in store of
+    // their own while the other modules start; LoadJobList takes them.
+    void PrefetchJobList(const TJovDBAuthenticateToken& token);
     void StartNetworkTasks();
     void StopNetworkTasks();
     void ApplyPostOptions();

@@ -136,8 +136,9 @@ TStart StartOnce(const QString& program, const QStringList& arguments,
 }
 
 // The user's rows, as the program writes them: entries dated over the last
-// years, and one failed publish job for each (failed jobs stay in the list
-// and ask nothing at the start).
+// years, and one failed publish job for each. Failed jobs stay in the list;
+// the question about waiting jobs comes from a timer after the start line,
+// so it is not part of a timing.
 void FillStore(const QString& path, int count) {
     TFbConnection connection;
     connection.Open(path);

@@ -16,6 +16,15 @@ TDateTime TimeColumn(const QVariant& value) {
     return value.isNull() ? NoDateTime : DateTimeFromQDateTime(value.toDateTime());
 }
 
+// A text column as two: the text itself when it fits a row's column, else
+// null, and the blob only when it does not.
+QString ShortOrLongText(const QString& column) {
+    return QStringLiteral(
+               "case when octet_length(%1) <= 1000 then cast(%1 as varchar(1000)) end, "
+               "case when octet_length(%1) > 1000 then %1 end")
+        .arg(column);
+}
+
 void DeclareJobColumns(TClientDataSet& d) {
     d.Close();
     d.ClearFields();
@@ -135,24 +144,37 @@ public:
     void LoadJobs(TClientDataSet& DataSet, TJovExecResultRec& Result) override {
         DeclareJobColumns(DataSet);
         Run(Result, [&](TFbConnection& c) {
+            // The engine hands a short text over in the row; only a long one
+            // is read as a blob of its own, which costs a round of calls per
+            // row. Times come as day counts, as the data set keeps them.
             TFbQuery q(c);
             q.SetSQL(QStringLiteral(
-                "select J.CVKDNJ_ID, J.CVKDNJ_PID, J.CVKDNJ_TYPE, J.CVKDNJ_CRITICAL, "
-                "J.CVKDNJ_REFERENCE_ID, J.CVKDNJ_DESCRIPTION, J.CVKDNJ_SOURCE_ID, "
-                "J.CVKDNJ_TARGET_ID, J.CVKDNJ_TARGET_NAME, J.CVKDNJ_START_TIME, J.CVKDNJ_STATUS, "
-                "J.CVKDNJ_ADDTIONAL_INFO, S.CVKDST_DATETIME from JEB_VKD_ROTASK_JOB J left join "
-                "JEB_VKD_SCHEDULED_TASK S on S.CVKDST_TASK_ID = J.CVKDNJ_ID and "
-                "S.CVKDST_TASK_TYPE = :KIND order by J.CVKDNJ_ID"));
+                         "select J.CVKDNJ_ID, J.CVKDNJ_PID, J.CVKDNJ_TYPE, J.CVKDNJ_CRITICAL, "
+                         "J.CVKDNJ_REFERENCE_ID, %1, J.CVKDNJ_SOURCE_ID, "
+                         "J.CVKDNJ_TARGET_ID, J.CVKDNJ_TARGET_NAME, J.CVKDNJ_START_TIME, "
+                         "J.CVKDNJ_STATUS, "
+                         "%2, S.CVKDST_DATETIME from JEB_VKD_ROTASK_JOB J left join "
+                         "JEB_VKD_SCHEDULED_TASK S on S.CVKDST_TASK_ID = J.CVKDNJ_ID and "
+                         "S.CVKDST_TASK_TYPE = :KIND order by J.CVKDNJ_ID")
+                         .arg(ShortOrLongText(QStringLiteral("J.CVKDNJ_DESCRIPTION")),
+                              ShortOrLongText(QStringLiteral("J.CVKDNJ_ADDTIONAL_INFO"))));
             q.SetParam(QStringLiteral("KIND"), static_cast<int32_t>(kLannixScheduleKindJob));
-            q.Open();
-            for (; !q.Eof(); q.Next()) {
+            q.SetTimestampsAsDays(true);
+            // Each data set column's place in the row; the texts take two.
+            constexpr int kDescription = 5, kInfo = 11;
+            Q_ASSERT(DataSet.FieldCount() == 13);
+            int at[13];
+            for (int i = 0, column = 0; i < 13; ++i) {
+                at[i] = column;
+                column += i == kDescription || i == kInfo ? 2 : 1;
+            }
+            for (q.Open(); !q.Eof(); q.Next()) {
                 DataSet.Append();
-                for (int i = 0; i < DataSet.FieldCount(); ++i) {
-                    const QVariant v = q.Field(i);
-                    if (DataSet.FieldDef(i).DataType == TFieldType::DateTime)
-                        DataSet.SetFieldValue(i, v.isNull() ? QVariant() : QVariant(TimeColumn(v)));
-                    else
-                        DataSet.SetFieldValue(i, v);
+                for (int i = 0; i < 13; ++i) {
+                    QVariant v = q.Field(at[i]);
+                    if ((i == kDescription || i == kInfo) && v.isNull())
+                        v = q.Field(at[i] + 1);
+                    DataSet.SetFieldValue(i, v);
                 }
                 DataSet.Post();
             }

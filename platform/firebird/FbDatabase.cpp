@@ -1,5 +1,6 @@
 #include "FbDatabase.h"
 
+#include "DateTime.h"
 #include "FbRef.h"
 #include "PlatformLog.h"
 
@@ -389,6 +390,7 @@ struct TFbQuery::Impl {
     TFbConnection& connection;
     QString sql;
     bool paramCheck = true;
+    bool timestampsAsDays = false;
     TFbParsedSql parsed;
     QList<QVariant> values;  // one per distinct name, by index into distinct
     QStringList distinct;
@@ -733,6 +735,9 @@ struct TFbQuery::Impl {
                 unsigned y, m, d, h, mi, s, fr;
                 util->decodeDate(ts.timestamp_date, &y, &m, &d);
                 util->decodeTime(ts.timestamp_time, &h, &mi, &s, &fr);
+                if (timestampsAsDays)
+                    return EncodeDateTime(int(y), int(m), int(d), int(h), int(mi), int(s),
+                                          int(fr / 10));
                 return QDateTime(QDate(y, m, d), QTime(h, mi, s, fr / 10));
             }
             case SQL_BLOB: {
@@ -802,6 +807,10 @@ void TFbQuery::SetParamCheck(bool on) {
     impl_->Free();
     impl_->paramCheck = on;
     impl_->Reparse();
+}
+
+void TFbQuery::SetTimestampsAsDays(bool on) {
+    impl_->timestampsAsDays = on;
 }
 
 QStringList TFbQuery::ParamNames() const {

@@ -114,6 +114,10 @@ public:
     [[nodiscard]] const QString& SQL() const;
     void SetParamCheck(bool on);
     [[nodiscard]] QStringList ParamNames() const;
+    // Timestamps come back as day counts of local wall time (TDateTime, a
+    // double), as stored, not as QDateTime: a local QDateTime asks the C
+    // library for the zone on every value, which a long read pays per row.
+    void SetTimestampsAsDays(bool on);
 
     // Null QVariant binds NULL. QByteArray goes to binary blobs, QString to
     // text; dates, times, numbers as their Qt types.

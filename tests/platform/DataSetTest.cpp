@@ -312,6 +312,17 @@ TEST(DataSetIndex, TextsAppendedIntoASortedViewSortAsAWholeSortDoes) {
         QString(),
         QStringLiteral("a"),
         QStringLiteral("B"),
+        // Around a head of ASCII units, and beside texts whose heads are wide.
+        QStringLiteral("Post title 000000000000000000002"),
+        QStringLiteral("Post title 0000000000000000000001"),
+        QStringLiteral("Post title 000000000000000000000"),
+        QStringLiteral("Post title 0000000000000000000000"),
+        QStringLiteral("Post title 000000000000000000000A"),
+        QStringLiteral("post title 000000000000000000000a"),
+        QString::fromUtf8("Post title 000000000000000000000\u00e9"),
+        QString::fromUtf8("Post title 00000000000000000000\u00e9x"),
+        QString::fromUtf8("\u00e9"),
+        QString::fromUtf8("z\u00e9"),
     };
     const TIndexOptions kinds[] = {{false, false}, {true, false}, {false, true}, {true, true}};
     for (const TIndexOptions& kind : kinds) {

@@ -3,9 +3,11 @@
 #include "KibDataRoTaskTaskMaintenance.h"
 #include "KibDataTavrickDB.h"
 #include "KibFrameTaskManager.h"
+#include "KibLibraryGetters.h"
 #include "KibLibraryLoader.h"
 #include "KibWizardAlertDetails.h"
 #include "LannixDBInfoIntf.h"
+#include "LannixIntf.h"
 #include "TestProgramState.h"
 #include "TestWait.h"
 #include "program_state/TestWidgetApp.h"
@@ -47,8 +49,9 @@ protected:
         FreeServiceLibraries();
     }
 
-    // A fresh list on the same store, as the next start of the program.
-    void Open() {
+    // A fresh list on the same store, as the next start of the program;
+    // with a reader, the jobs are read ahead by it.
+    void Open(TdmRoTaskTaskMaintenance::TJobReader readAhead = {}) {
         list_.reset();
         list_ = std::make_unique<TdmRoTaskTaskMaintenance>(
             [this](TKibScheduleDueEvent due, TdmRoTaskTaskMaintenance& list) {
@@ -59,6 +62,8 @@ protected:
                 scheduler_ = client.get();
                 return client;
             });
+        if (readAhead)
+            list_->PrefetchTasks(std::move(readAhead));
         IPtr<ILannixDBInfo> info;
         LannixRoot()->GetNetworkTask(info.put());
         ASSERT_TRUE(info);
@@ -360,6 +365,105 @@ TEST_F(JobListTest, AStoredJobsDataComesBackWholeOverTwoRestarts) {
         EXPECT_EQ(loaded->BriefMessage, QStringLiteral("timed out"));
         EXPECT_EQ(storedText(), text);
     }
+}
+
+// A job's texts come back whole at any length (a long one is read apart
+// from the row) and its times as stored, to the millisecond.
+TEST_F(JobListTest, StoredTextsOfAnyLengthAndTimesComeBackAsStored) {
+    const struct {
+        const char* name;
+        QString description;
+        QString brief;
+    } cases[] = {
+        {"short", QStringLiteral("An entry"), QStringLiteral("timed out")},
+        {"not ASCII", QString::fromUtf8("发布 – ü"), QString::fromUtf8("超时")},
+        {"empty", QString(), QString()},
+        {"at the row's limit", QString(1000, u'd'), QString(980, u'b')},
+        {"over it", QString(1001, u'd'), QString(5000, u'b')},
+        {"over it in bytes only", QString(400, QChar(0x4E2D)), QString(400, QChar(0x6587))},
+    };
+    const TDateTime start = EncodeDateTime(2026, 3, 29, 2, 30, 15, 250);
+    std::map<int32_t, size_t> ids;
+    int32_t ref = 60;
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        TKibRoTaskTaskInfoRec job = Job(kKibJobPublish, ref++, 7, 3, kKibJobFail, start);
+        job.Description = cases[i].description;
+        auto* data = new TKibRoTaskSpecializeDataInfo;
+        data->BriefMessage = cases[i].brief;
+        job.SpecializeData = data;
+        ids[Add(job)] = i;
+    }
+    const TDateTime later = kDay + 2.5;
+    TKibRoTaskTaskInfoRec scheduled = Job(kKibJobPublish, ref++, 7, 3, kKibJobScheduled, later);
+    const int32_t scheduledId = Add(scheduled);
+    Open();
+    for (const auto& [id, i] : ids) {
+        SCOPED_TRACE(cases[i].name);
+        TKibRoTaskTaskInfoRec found;
+        ASSERT_TRUE(list_->FindTaskById(id, found));
+        EXPECT_EQ(found.Description, cases[i].description);
+        ASSERT_NE(found.SpecializeData, nullptr);
+        EXPECT_EQ(found.SpecializeData->BriefMessage, cases[i].brief);
+        EXPECT_NEAR(found.StartTime, start, 0.5 / 86400000.0);
+    }
+    TKibRoTaskTaskInfoRec found;
+    ASSERT_TRUE(list_->FindTaskById(scheduledId, found));
+    EXPECT_EQ(found.Status, kKibJobScheduled);
+    EXPECT_NEAR(found.StartTime, later, 0.5 / 86400000.0);
+}
+
+// The jobs read ahead on a worker over an attachment of its own are the
+// jobs the list would read itself; a read ahead that failed is done again.
+TEST_F(JobListTest, JobsReadAheadOnAWorkerAreTheStoredOnesAndAFailedReadIsDoneAgain) {
+    const int32_t failed = Add(Job(kKibJobPublish, 1, 7, 3, kKibJobFail));
+    const int32_t pending = Add(Job(kKibJobEdit, 2, 8, 3, kKibJobPending));
+    const int32_t scheduled = Add(Job(kKibJobPublish, 3, 9, 3, kKibJobScheduled, kDay + 1));
+    const auto listed = [this] {
+        std::map<int32_t, std::pair<int, QString>> rows;
+        for (list_->cdsTaskList.First(); !list_->cdsTaskList.Eof(); list_->cdsTaskList.Next())
+            rows[list_->cdsTaskList.FieldByName(QStringLiteral("CVKDNJ_ID")).AsInteger()] = {
+                list_->cdsTaskList.FieldByName(QStringLiteral("CVKDNJ_STATUS")).AsInteger(),
+                list_->cdsTaskList.FieldByName(QStringLiteral("CVKDNJ_DESCRIPTION")).AsString()};
+        return rows;
+    };
+    Open();
+    const auto direct = listed();
+    ASSERT_EQ(direct.size(), 3u);
+
+    const auto openReadAhead = [this](TdmRoTaskTaskMaintenance::TJobReader read) {
+        Open(std::move(read));
+    };
+    std::atomic<bool> onWorker{false};
+    const std::thread::id ui = std::this_thread::get_id();
+    // Bound here, attached on the worker, as the task manager does it.
+    IPtr<ILannix> root;
+    GetDBTask(root);
+    ASSERT_TRUE(root);
+    openReadAhead([&onWorker, ui, root, token = DatabaseToken()](
+                      TClientDataSet& rows, TJovExecResultRec& result) mutable {
+        onWorker = std::this_thread::get_id() != ui;
+        ASSERT_EQ(root->AttachToken(token), 0);
+        IPtr<ILannixDBInfo> info;
+        root->GetNetworkTask(info.put());
+        ASSERT_TRUE(info);
+        info->LoadJobs(rows, result);
+    });
+    EXPECT_TRUE(onWorker);
+    EXPECT_EQ(listed(), direct);
+    EXPECT_EQ(StatusOf(failed), kKibJobFail);
+    EXPECT_EQ(StatusOf(pending), kKibJobPending);
+    EXPECT_EQ(StatusOf(scheduled), kKibJobScheduled);
+
+    openReadAhead([](TClientDataSet&, TJovExecResultRec&) {
+        throw Exception(QStringLiteral("the worker's attachment was refused"));
+    });
+    EXPECT_EQ(listed(), direct);
+    openReadAhead([](TClientDataSet& rows, TJovExecResultRec& result) {
+        rows.AddField(QStringLiteral("CVKDNJ_ID"), TFieldType::LargeInt);
+        rows.CreateDataSet();
+        result.Result = 1;
+    });
+    EXPECT_EQ(listed(), direct);
 }
 
 TEST_F(JobListTest, RemovalsByKeyAndTheirNotFoundTexts) {

@@ -1,3 +1,4 @@
+#include "DateTime.h"
 #include "FbDatabase.h"
 
 #include <gtest/gtest.h>
@@ -145,6 +146,49 @@ TEST_F(FbDatabaseTest, ValuesOfEachTypeRoundTrip) {
     EXPECT_EQ(q.FieldByName("TB").toString(), longText);
     EXPECT_EQ(q.FieldByName("BB").toByteArray(), binary);
     EXPECT_DOUBLE_EQ(q.FieldByName("F").toDouble(), 0.25);
+}
+
+// Read as day counts, timestamps are the stored wall time, whatever the
+// zone would make of it (a time in a spring-forward gap included); nulls
+// stay null and other types are not touched.
+TEST_F(FbDatabaseTest, TimestampsReadAsDayCountsAreTheStoredWallTime) {
+    Exec("create table T (N integer, TS timestamp, DT date)");
+    const struct {
+        QDate day;
+        QTime time;
+    } stamps[] = {
+        {{2024, 2, 29}, {23, 59, 58, 120}}, {{1899, 12, 30}, {6, 0}},
+        {{1899, 12, 29}, {18, 0}},  // before day 0: the fraction stays a time of day
+        {{2026, 3, 29}, {2, 30}},           {{1970, 1, 1}, {0, 0}},
+    };
+    TFbQuery q(db_);
+    q.SetSQL("insert into T values (:N, :TS, :DT)");
+    for (int i = 0; i < int(std::size(stamps)); ++i) {
+        q.SetParam("N", i);
+        q.SetParam("TS", QDateTime(stamps[i].day, stamps[i].time));
+        q.SetParam("DT", stamps[i].day);
+        q.Execute();
+    }
+    q.SetParam("N", 99);
+    q.SetParam("TS", QVariant());
+    q.SetParam("DT", QVariant());
+    q.Execute();
+
+    q.SetSQL("select N, TS, DT from T order by N");
+    q.SetTimestampsAsDays(true);
+    q.Open();
+    for (const auto& [day, time] : stamps) {
+        SCOPED_TRACE(day.toString(Qt::ISODate).toStdString());
+        ASSERT_FALSE(q.Eof());
+        EXPECT_DOUBLE_EQ(q.Field(1).toDouble(),
+                         EncodeDateTime(day.year(), day.month(), day.day(), time.hour(),
+                                        time.minute(), time.second(), time.msec()));
+        EXPECT_EQ(q.Field(2).toDate(), day);
+        q.Next();
+    }
+    ASSERT_FALSE(q.Eof());
+    EXPECT_TRUE(q.Field(1).isNull());
+    EXPECT_TRUE(q.Field(2).isNull());
 }
 
 TEST_F(FbDatabaseTest, NullsBindAndRead) {
