@@ -27,6 +27,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStandardPaths>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -1132,8 +1133,19 @@ void TfrmKibWizardFTPAccountSetup::NextPage(int currentIndex, TJovPageInfoRec&) 
             }
             return;
         case cxtsPhotoServiceType:
-            if (FocusedProviderId() != 0)
+            if (FocusedProviderId() != 0) {
                 ShowInfo();
+                return;
+            }
+            // No service ships with the program: without one Next would do nothing.
+            if (lstProviders->topLevelItemCount() == 0)
+                ShowInfoMessage(
+                    QStringLiteral("No web album service is set up. Enter one in \"%1\" and open "
+                                   "this wizard again.")
+                        .arg(QStandardPaths::writableLocation(
+                                 QStandardPaths::GenericConfigLocation) +
+                             QStringLiteral("/Tesmar/PhotoServices.ini")),
+                    this);
             return;
         case cxtsPhotoServiceInfo:
             if (Validate())
