@@ -346,21 +346,19 @@ void TKordelPhotoManager::DoAlbums(const TVeyPMGetAlbumAndGroupListRec& request,
         handler(result);
 }
 
-TVeyExecutionStatusRec TKordelPhotoManager::PhotoToAlbum(const TVeyTaskActionRec& header,
-                                                         int32_t photoId,
-                                                         const TVeyPMSelectedAlbumRec& album) {
+TVeyExecutionStatusRec TKordelPhotoManager::FileToAlbum(const TVeyTaskActionRec& header,
+                                                        int32_t albumId, QIODevice& file,
+                                                        const QString& name, QString& url) {
+    url.clear();
     const IPtr<ILannix> store = Store();
-    IPtr<IVeyDBTaskPhoto> photos;
     IPtr<ILannixOnlineStorage> storage;
-    if (store) {
-        store->GetPhoto(photos.put());
+    if (store)
         store->GetOnlineStorage(storage.put());
-    }
-    if (!photos || !storage)
+    if (!storage)
         return ServiceFailure(kServiceFailed, QStringLiteral("The photo store is not open."));
     TVeyPhotoServiceAlbumRec stored;
     TJovExecResultRec read;
-    storage->ReadPhotoServiceAlbum(album.Id, stored, read);
+    storage->ReadPhotoServiceAlbum(albumId, stored, read);
     TVeyPhotoServiceAccountRec account;
     if (read.Result == 0 && stored.AccountId != 0)
         storage->ReadPhotoServiceAccount(stored.AccountId, account, read);
@@ -368,18 +366,6 @@ TVeyExecutionStatusRec TKordelPhotoManager::PhotoToAlbum(const TVeyTaskActionRec
     if (read.Result != 0 || account.Id == 0 || !FindProvider(account.HostId, p))
         return ServiceFailure(kServiceFailed,
                               QStringLiteral("The album's photo service account is not known."));
-    TJovPhotoInfoRec info;
-    if (!photos->GetPhotoInfo(photoId, 3, info))
-        return ServiceFailure(kServiceFailed,
-                              QStringLiteral("The photo %1 is not stored.").arg(photoId));
-    QTemporaryFile file(QDir::temp().filePath(QStringLiteral("kordel-XXXXXX")));
-    if (!file.open())
-        return ServiceFailure(kServiceFailed, QStringLiteral("No room for the photo's file."));
-    photos->LoadPhotoPicture(photoId, &file, read);
-    if (read.Result != 0 || file.size() == 0)
-        return ServiceFailure(kServiceFailed,
-                              QStringLiteral("The photo %1 has no picture.").arg(photoId));
-    (void)file.seek(0);
     // Registered while it runs, so that a cancel of the task stops the transfer.
     const TJebCancelToken cancel = std::make_shared<std::atomic<bool>>(Cancelled(header.TaskID));
     {
@@ -396,24 +382,69 @@ TVeyExecutionStatusRec TKordelPhotoManager::PhotoToAlbum(const TVeyTaskActionRec
                 Manager.serviceTasks_.remove(Task);
         }
     } forget{*this, header.TaskID, cancel};
-    QUrl url(ServiceEndpoint(p.BaseURL, QStringLiteral("upload")));
+    QByteArray reply;
+    QString token = account.AuthMethod == kVeyPMAuthPassword ? QString() : account.Token;
+    // The upload carries no body of credentials: a password account signs in first.
+    if (token.isEmpty()) {
+        const TVeyExecutionStatusRec signedIn = Call(
+            cancel, ServiceEndpoint(p.BaseURL, QStringLiteral("token")), {},
+            ServiceJson(ServiceCredentials(account.UserName, account.Password)), nullptr, reply);
+        if (!signedIn.Success)
+            return signedIn;
+        token = QJsonDocument::fromJson(reply).object().value(QStringLiteral("token")).toString();
+        if (token.isEmpty())
+            return ServiceFailure(kVeyPMErrorUnauthorized,
+                                  QStringLiteral("The service gave no token."));
+    }
+    QUrl endpoint(ServiceEndpoint(p.BaseURL, QStringLiteral("upload")));
     QUrlQuery query;
     if (!VeyIsDefaultAlbumKey(stored.ServerAlbumId))
         query.addQueryItem(QStringLiteral("album"), stored.ServerAlbumId);
-    query.addQueryItem(QStringLiteral("name"),
-                       info.Name.isEmpty() ? QStringLiteral("photo") : info.Name);
-    url.setQuery(query);
-    QByteArray reply;
-    const QString token = account.AuthMethod == kVeyPMAuthPassword ? QString() : account.Token;
-    TVeyExecutionStatusRec sent =
-        Call(cancel, url.toString(QUrl::FullyEncoded), token, {}, &file, reply);
+    query.addQueryItem(QStringLiteral("name"), name.isEmpty() ? QStringLiteral("photo") : name);
+    endpoint.setQuery(query);
+    const TVeyExecutionStatusRec sent =
+        Call(cancel, endpoint.toString(QUrl::FullyEncoded), token, {}, &file, reply);
     if (!sent.Success)
         return sent;
     const QString address =
         QJsonDocument::fromJson(reply).object().value(QStringLiteral("url")).toString();
-    if (address.isEmpty())
+    const QString scheme = QUrl(address).scheme().toLower();
+    if (scheme != QLatin1String("http") && scheme != QLatin1String("https"))
         return ServiceFailure(kServiceFailed,
                               QStringLiteral("The service gave no address for the photo."));
+    url = address;
+    return {true, 0, QString(), QString()};
+}
+
+TVeyExecutionStatusRec TKordelPhotoManager::PhotoToAlbum(const TVeyTaskActionRec& header,
+                                                         int32_t photoId,
+                                                         const TVeyPMSelectedAlbumRec& album) {
+    const IPtr<ILannix> store = Store();
+    IPtr<IVeyDBTaskPhoto> photos;
+    IPtr<ILannixOnlineStorage> storage;
+    if (store) {
+        store->GetPhoto(photos.put());
+        store->GetOnlineStorage(storage.put());
+    }
+    if (!photos || !storage)
+        return ServiceFailure(kServiceFailed, QStringLiteral("The photo store is not open."));
+    TJovPhotoInfoRec info;
+    if (!photos->GetPhotoInfo(photoId, 3, info))
+        return ServiceFailure(kServiceFailed,
+                              QStringLiteral("The photo %1 is not stored.").arg(photoId));
+    QTemporaryFile file(QDir::temp().filePath(QStringLiteral("kordel-XXXXXX")));
+    if (!file.open())
+        return ServiceFailure(kServiceFailed, QStringLiteral("No room for the photo's file."));
+    TJovExecResultRec read;
+    photos->LoadPhotoPicture(photoId, &file, read);
+    if (read.Result != 0 || file.size() == 0)
+        return ServiceFailure(kServiceFailed,
+                              QStringLiteral("The photo %1 has no picture.").arg(photoId));
+    (void)file.seek(0);
+    QString address;
+    const TVeyExecutionStatusRec sent = FileToAlbum(header, album.Id, file, info.Name, address);
+    if (!sent.Success)
+        return sent;
     storage->SaveWebPhotoCopy({photoId, album.Id, kServiceUploadMethod, address}, read);
     if (read.Result != 0)
         return ServiceFailure(kServiceFailed, read.Error.ErrorMessage);

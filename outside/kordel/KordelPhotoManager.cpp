@@ -206,6 +206,21 @@ void TKordelPhotoManager::UploadOne(const TPicture& picture, const TVeyPMBlogRec
         Report(picture, sent, url);
         return;
     }
+    if (albumType == kKordelServiceDefaultAlbum || albumType == kKordelServiceAlbum) {
+        QFile file(filePath);
+        if (!file.open(QIODevice::ReadOnly)) {
+            Report(
+                picture,
+                Failure(0, QStringLiteral("The picture file \"%1\" cannot be read").arg(filePath)),
+                {});
+            return;
+        }
+        QString url;
+        const TVeyExecutionStatusRec sent =
+            FileToAlbum(picture.Header, album.Id, file, QFileInfo(filePath).fileName(), url);
+        Report(picture, sent, url);
+        return;
+    }
     if (albumType != kVeyPMAlbumKindBlogMedia) {
         Report(
             picture,
@@ -306,7 +321,8 @@ TVeyPMSelectedAlbumRec TKordelPhotoManager::StorageOf(int32_t blogListId,
     uint8_t kind = 0;
     TJovExecResultRec read;
     storage->ReadBlogPhotoStorage(blogListId, id, kind, read);
-    if (read.Result == 0 && (kind == kKordelFTPDefaultFolder || kind == kKordelFTPFolder)) {
+    if (read.Result == 0 && (kind == kKordelFTPDefaultFolder || kind == kKordelFTPFolder ||
+                             kind == kKordelServiceDefaultAlbum || kind == kKordelServiceAlbum)) {
         assigned.Id = id;
         assigned.AlbumType = kind;
     }

@@ -16,14 +16,13 @@
 #include <thread>
 
 // The photo manager: the pictures of published articles go to the blog's
-// own media store through the blog manager's media upload, one completion
-// per picture, fired on this library's thread. FTP folders are listed on the
-// internet-service library's FTP work, and photos and article pictures are
-// stored in FTP folders through it, streamed from disk; a shared photo's
-// copy is written to the store of the session the host gives, where the
-// blogs' assigned FTP folders are read as well. The other
-// album and photo-service operations are not served: they answer an empty
-// task key.
+// own media store through the blog manager's media upload, or to the FTP
+// folder or photo-service album the user assigned to the blog; one
+// completion per picture, fired on this library's thread. FTP folders are
+// listed on the internet-service library's FTP work, and photos and article
+// pictures are stored in FTP folders through it, streamed from disk; a
+// shared photo's copy is written to the store of the session the host
+// gives, where the blogs' assigned storage is read as well.
 class TKordelPhotoManager final : public TInterfacedObjectOf<IVeyPhotoManagerIntf> {
 public:
     using TMediaBinder = std::function<IPtr<IVeyBlogMedia>()>;
@@ -52,6 +51,7 @@ public:
     //   POST <base>/albums {"username", "password"}      -> {"albums": [{"id", "title",
     //        "description", "permalink", "default"}], "groups": [{"id", "name"}]}
     //   POST <base>/upload?album=<id>&name=<file name>   raw bytes -> {"id", "url"}
+    //        (a password account asks /token for its token first)
     //   POST <base>/delete {"url"}                       -> {"deleted"}
     // A token goes as "Authorization: Bearer <token>". HTTP 401 answers error
     // 110 (not authorized), 403 error 109 (wrong user name or password), 404
@@ -172,12 +172,18 @@ private:
     // The photo's copy in a photo-service album, from the service and the store.
     [[nodiscard]] TVeyExecutionStatusRec RemoveFromAlbum(const TVeyTaskActionRec& header,
                                                          int32_t photoId, int32_t albumId);
+    // A file into a photo-service album (kinds 4, 5); url the address the
+    // service gives it. A cancel of the header's task stops it.
+    [[nodiscard]] TVeyExecutionStatusRec FileToAlbum(const TVeyTaskActionRec& header,
+                                                     int32_t albumId, QIODevice& file,
+                                                     const QString& name, QString& url);
     // A photo into a photo-service album (kinds 4, 5) and its copy into the store.
     [[nodiscard]] TVeyExecutionStatusRec PhotoToAlbum(const TVeyTaskActionRec& header,
                                                       int32_t photoId,
                                                       const TVeyPMSelectedAlbumRec& album);
     // The album a blog list's picture goes to: the chosen one, or for the
-    // blog's media store the FTP folder the user assigned to the blog.
+    // blog's media store the FTP folder or service album the user assigned
+    // to the blog.
     [[nodiscard]] TVeyPMSelectedAlbumRec StorageOf(int32_t blogListId,
                                                    const TVeyPMSelectedAlbumRec& chosen);
     void DeleteOnlinePhoto(const TVeyTaskActionRec& header,

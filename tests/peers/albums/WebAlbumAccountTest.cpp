@@ -21,16 +21,19 @@
 #include "TestProgramState.h"
 #include "TestWait.h"
 #include "TestWidgetApp.h"
+#include "VeyPhotoManagerIntf.h"
 
 #include <gtest/gtest.h>
 #include <QAction>
 #include <QCryptographicHash>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProcess>
 #include <QRadioButton>
 #include <QTreeWidget>
 #include <mutex>
+#include <tuple>
 
 namespace {
 
@@ -135,10 +138,10 @@ protected:
         return values;
     }
     // Alice's token account added through the wizard; answers its id.
-    static int32_t AddAliceAccount() {
+    static int32_t AddAliceAccount(const QString& provider = QStringLiteral("Token Albums")) {
         TfrmKibWizardFTPAccountSetup wizard;
         wizard.Start(0);
-        ChooseProvider(wizard, QStringLiteral("Token Albums"));
+        ChooseProvider(wizard, provider);
         wizard.GoNext();
         Details(wizard, QStringLiteral("Alice"), QStringLiteral("alice"), QStringLiteral("secret"));
         wizard.GoNext();
@@ -173,6 +176,66 @@ protected:
                                      "order by CVKDWPAB_ALBUM_ID")
                           .arg(account));
     }
+
+    static void Execute(const QString& sql) {
+        TFbQuery q(dmTavrickDB()->Connection());
+        q.SetSQL(sql);
+        q.Execute();
+        dmTavrickDB()->Connection().Transaction().CommitRetaining();
+    }
+    // The blog library's own photo manager, as it binds one, over this store.
+    class PhotoManager {
+    public:
+        PhotoManager() {
+            BindLibraryInterface(manager_, QStringLiteral("Kordel.dll"),
+                                 QStringLiteral("GetPhotoManager"), IVeyPhotoManagerIntf::IID);
+            if (!manager_)
+                return;
+            manager_->SetDatabaseSession(DatabaseToken());
+            manager_->SetOnUploadComplete([this](const TVeyPMBlogUploadPhotoCompleteRec& r) {
+                std::lock_guard guard(lock_);
+                done_.append(r);
+            });
+        }
+        ~PhotoManager() {
+            if (manager_)
+                manager_->Finish();
+        }
+        [[nodiscard]] bool Bound() const { return static_cast<bool>(manager_); }
+        [[nodiscard]] IVeyPhotoManagerIntf* Manager() const { return manager_.get(); }
+        // Picture 7 of article 5 in the blog list's storage.
+        void Start(int32_t task, int32_t blogList, const QString& file,
+                   const TVeyPMSelectedAlbumRec& album = {}) {
+            TVeyPMBlogPostUploadPhotoRec request;
+            request.Header.TaskID = task;
+            request.ArticleId = 5;
+            request.BlogListId = blogList;
+            request.Album = album;
+            request.Photos = {{12, file, 0}};
+            request.Varieties = {{7, 12, 0, 0, 0, 0}};
+            (void)manager_->UploadBlogPostPhotos(request);
+        }
+        TVeyPMBlogUploadPhotoCompleteRec Wait() {
+            const bool reported = ProcessEventsUntil([this] {
+                std::lock_guard guard(lock_);
+                return !done_.isEmpty();
+            });
+            std::lock_guard guard(lock_);
+            EXPECT_TRUE(reported);
+            EXPECT_LE(done_.size(), 1);
+            return done_.isEmpty() ? TVeyPMBlogUploadPhotoCompleteRec{} : done_.takeFirst();
+        }
+        TVeyPMBlogUploadPhotoCompleteRec Upload(int32_t task, int32_t blogList,
+                                                const QString& file) {
+            Start(task, blogList, file);
+            return Wait();
+        }
+
+    private:
+        IPtr<IVeyPhotoManagerIntf> manager_;
+        std::mutex lock_;
+        QList<TVeyPMBlogUploadPhotoCompleteRec> done_;
+    };
 
     AlbumsPeer peer_;
     QTemporaryDir config_;
@@ -583,6 +646,171 @@ TEST_F(WebAlbumAccountTest, APhotoSharedToAnAlbumArrivesAndItsAddressIsKept) {
         QStringList{
             QStringLiteral("POST /api/delete Bearer tok-alice {\"url\":\"%1\"}").arg(copy.URL)});
     EXPECT_TRUE(QDir(peer_.Uploads()).entryList(QDir::Files).isEmpty());
+}
+
+// An article's picture goes to the web album assigned to its blog, the
+// default one without an album id; the service's address is what the post
+// links. A file the service refuses is reported with its reason.
+TEST_F(WebAlbumAccountTest, AnArticlePictureGoesToTheAlbumAssignedToItsBlog) {
+    const int32_t account = AddAliceAccount();
+    ASSERT_NE(account, 0);
+    const auto albumOf = [](const char* serverId) {
+        return Scalar(QStringLiteral("select CVKDWPAB_ID from JEB_VKD_WEB_PHOTO_ALBUM where "
+                                     "CVKDWPAB_ALBUM_ID = '%1'")
+                          .arg(QString::fromLatin1(serverId)))
+            .toInt();
+    };
+    const int32_t holiday = albumOf("a1");
+    const int32_t standard = Scalar(QStringLiteral("select CVKDWPAB_ID from "
+                                                   "JEB_VKD_WEB_PHOTO_ALBUM where "
+                                                   "CVKDWPAB_CVKDWPA_ID = %1 and "
+                                                   "CVKDWPAB_ALBUM_ID not in ('a1', 'a2')")
+                                        .arg(account))
+                                 .toInt();
+    ASSERT_NE(holiday, 0);
+    ASSERT_NE(standard, 0);
+    Execute(
+        QStringLiteral("insert into JEB_VKD_BLOG_ACCOUNT (CVKDBA_ID, CVKDBA_NAME, "
+                       "CVKDBA_CVKDBH_ID) values (9003, 'Blog', 4)"));
+    for (const auto& [list, name, storage, kind] :
+         {std::tuple{9020, "Notes", holiday, 5}, std::tuple{9021, "Days", standard, 4}})
+        Execute(QStringLiteral("insert into JEB_VKD_BLOG_LIST (CVKDBL_ID, CVKDBL_NAME, "
+                               "CVKDBL_URL, CVKDBL_LIST_ID, CVKDBL_CVKDBA_ID, "
+                               "CVKDBL_PHOTO_STORAGE_ID, CVKDBL_PHOTO_STORAGE_TYPE) values (%1, "
+                               "'%2', 'http://127.0.0.1/%1', '%1', 9003, %3, %4)")
+                    .arg(list)
+                    .arg(QString::fromLatin1(name))
+                    .arg(storage)
+                    .arg(kind));
+    QTemporaryDir pictures;
+    const auto write = [&](const QString& name, const QByteArray& bytes) {
+        QFile out(pictures.filePath(name));
+        EXPECT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(bytes);
+        return out.fileName();
+    };
+    PhotoManager photos;
+    ASSERT_TRUE(photos.Bound());
+
+    struct TCase {
+        const char* Case;
+        int32_t BlogList;
+        QString File;
+        QByteArray Bytes;
+        QString Query;
+    };
+    const TCase cases[] = {
+        {"an album", 9020, QStringLiteral("tea cup.png"), QByteArray("\x89PNG tea"),
+         QStringLiteral("album=a1&name=tea%20cup.png")},
+        {"the default album", 9021, QStringLiteral("pier.jpg"), QByteArray("\xFF\xD8 pier"),
+         QStringLiteral("name=pier.jpg")},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Case);
+        peer_.ClearTranscript();
+        const QString file = write(c.File, c.Bytes);
+        const TVeyPMBlogUploadPhotoCompleteRec done = photos.Upload(77, c.BlogList, file);
+        EXPECT_EQ(done.Success, 1) << done.Header.Status.ErrorMessage.toStdString();
+        EXPECT_EQ(done.PictureId, 7);
+        EXPECT_EQ(done.BlogListId, c.BlogList);
+        EXPECT_EQ(
+            peer_.Transcript(),
+            QStringList{
+                QStringLiteral("POST /api/upload?%1 Bearer tok-alice "
+                               "{\"sha1\":\"%2\",\"size\":%3}")
+                    .arg(c.Query,
+                         QString::fromLatin1(
+                             QCryptographicHash::hash(c.Bytes, QCryptographicHash::Sha1).toHex()))
+                    .arg(c.Bytes.size())});
+        ASSERT_TRUE(done.Result1.startsWith(peer_.Base() + QStringLiteral("/photos/")))
+            << done.Result1.toStdString();
+        QProcess curl;
+        curl.start(QStringLiteral("curl"), {QStringLiteral("-s"), done.Result1});
+        ASSERT_TRUE(curl.waitForFinished(30000));
+        EXPECT_EQ(curl.readAllStandardOutput(), c.Bytes);
+    }
+
+    peer_.ClearTranscript();
+    const TVeyPMBlogUploadPhotoCompleteRec refused =
+        photos.Upload(78, 9020, write(QStringLiteral("notes.txt"), "plain words"));
+    EXPECT_EQ(refused.Success, 0);
+    EXPECT_TRUE(refused.Result1.isEmpty());
+    EXPECT_EQ(refused.Header.Status.ErrorMessage, "Only pictures are taken: notes.txt");
+    EXPECT_EQ(peer_.Transcript().size(), 1);
+    EXPECT_EQ(QDir(peer_.Uploads()).entryList(QDir::Files).size(), 2) << "nothing more kept";
+}
+
+// A cancel of the task ends the picture's upload while the service is still
+// answering: reported cancelled, with no address to link.
+TEST_F(WebAlbumAccountTest, ACancelledArticlePictureIsReportedCancelledWithoutAnAddress) {
+    const int32_t account = AddAliceAccount();
+    ASSERT_NE(account, 0);
+    const int32_t holiday = Scalar(QStringLiteral("select CVKDWPAB_ID from "
+                                                  "JEB_VKD_WEB_PHOTO_ALBUM where "
+                                                  "CVKDWPAB_ALBUM_ID = 'a1'"))
+                                .toInt();
+    ASSERT_NE(holiday, 0);
+    QTemporaryDir pictures;
+    const QString file = pictures.filePath(QStringLiteral("slow boat.png"));
+    {
+        QFile out(file);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write("\x89PNG boat");
+    }
+    PhotoManager photos;
+    ASSERT_TRUE(photos.Bound());
+    peer_.ClearTranscript();
+    TVeyPMSelectedAlbumRec album;
+    album.Id = holiday;
+    album.AlbumType = 5;
+    QElapsedTimer clock;
+    clock.start();
+    photos.Start(90, 0, file, album);
+    ASSERT_TRUE(ProcessEventsUntil([&] { return !peer_.Transcript().isEmpty(); }));
+    // Another task's cancel leaves it running.
+    EXPECT_TRUE(photos.Manager()->CancelBlogPhotoTask(91, false));
+    EXPECT_TRUE(photos.Manager()->CancelBlogPhotoTask(90, false));
+    const TVeyPMBlogUploadPhotoCompleteRec done = photos.Wait();
+    EXPECT_LT(clock.elapsed(), 4500) << "the service's answer was waited for";
+    EXPECT_EQ(done.Success, 0);
+    EXPECT_EQ(done.Header.Status.ErrorCode, 4);
+    EXPECT_TRUE(done.Result1.isEmpty());
+}
+
+// A password account's upload signs in for its token first: the service
+// takes no upload without one.
+TEST_F(WebAlbumAccountTest, APasswordAccountsPictureIsSentWithTheTokenItSignsInFor) {
+    const int32_t account = AddAliceAccount(QStringLiteral("Password Albums"));
+    ASSERT_NE(account, 0);
+    const int32_t holiday = Scalar(QStringLiteral("select CVKDWPAB_ID from "
+                                                  "JEB_VKD_WEB_PHOTO_ALBUM where "
+                                                  "CVKDWPAB_ALBUM_ID = 'a1' and "
+                                                  "CVKDWPAB_CVKDWPA_ID = %1")
+                                       .arg(account))
+                                .toInt();
+    ASSERT_NE(holiday, 0);
+    QTemporaryDir pictures;
+    const QString file = pictures.filePath(QStringLiteral("gull.png"));
+    {
+        QFile out(file);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write("\x89PNG gull");
+    }
+    PhotoManager photos;
+    ASSERT_TRUE(photos.Bound());
+    peer_.ClearTranscript();
+    TVeyPMSelectedAlbumRec album;
+    album.Id = holiday;
+    album.AlbumType = 5;
+    photos.Start(80, 0, file, album);
+    const TVeyPMBlogUploadPhotoCompleteRec done = photos.Wait();
+    EXPECT_EQ(done.Success, 1) << done.Header.Status.ErrorMessage.toStdString();
+    EXPECT_TRUE(done.Result1.startsWith(peer_.Base() + QStringLiteral("/photos/")));
+    const QStringList transcript = peer_.Transcript();
+    ASSERT_EQ(transcript.size(), 2) << transcript.join(u'\n').toStdString();
+    EXPECT_EQ(transcript[0], "POST /api/token {\"password\":\"secret\",\"username\":\"alice\"}");
+    EXPECT_TRUE(transcript[1].startsWith(
+        QStringLiteral("POST /api/upload?album=a1&name=gull.png Bearer tok-alice ")));
 }
 
 }  // namespace

@@ -12,6 +12,8 @@ Users (user name / password):
   alice / secret   three albums (one the default) and a group
   empty / secret   no albums
   slow / secret    albums answered after 5 seconds
+An upload whose name has an extension other than a picture's is refused
+with 415; one whose name starts with "slow" is answered after 5 seconds.
 A ticket is granted once GET /grant?ticket=<ticket> was visited. Alice's
 album "a1" holds two photos whose thumbnails are served under /thumbs/.
 """
@@ -244,6 +246,12 @@ class Handler(http.server.BaseHTTPRequestHandler):
             return
         query = urllib.parse.parse_qs(parsed.query)
         name = os.path.basename(query.get("name", ["photo"])[0]) or "photo"
+        extension = os.path.splitext(name)[1].lower()
+        if extension and extension not in (".png", ".jpg", ".jpeg", ".gif"):
+            self.answer(415, {"message": "Only pictures are taken: " + name})
+            return
+        if name.startswith("slow"):
+            time.sleep(5)
         with LOCK:
             UPLOADS.append(name)
             stored = "%d-%s" % (len(UPLOADS), name.replace(" ", "_"))
