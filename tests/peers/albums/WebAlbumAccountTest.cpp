@@ -31,6 +31,7 @@
 #include <QLineEdit>
 #include <QProcess>
 #include <QRadioButton>
+#include <QStandardPaths>
 #include <QTreeWidget>
 #include <mutex>
 #include <tuple>
@@ -510,6 +511,23 @@ TEST_F(WebAlbumAccountTest, CancelDuringTheAlbumListLeavesNoAccountAndNoError) {
     EXPECT_TRUE(Shown.isEmpty()) << Shown.join(u'\n').toStdString();
     EXPECT_TRUE(wizard.IsCurrentPage(TfrmKibWizardFTPAccountSetup::cxtsPhotoServiceInfo));
     EXPECT_EQ(Scalar(QStringLiteral("select count(*) from JEB_VKD_WEB_PHOTO_ACC")), "0");
+}
+
+// No service ships with the program: Next on the empty list says where one is
+// entered and stays.
+TEST_F(WebAlbumAccountTest, WithoutAServiceNextSaysWhereOneIsEntered) {
+    const QString file = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
+                         QStringLiteral("/Tesmar/PhotoServices.ini");
+    ASSERT_TRUE(QFile::remove(file));
+    TfrmKibWizardFTPAccountSetup wizard;
+    wizard.Start(0);
+    ASSERT_EQ(wizard.lstProviders->topLevelItemCount(), 0);
+    wizard.GoNext();
+    EXPECT_TRUE(wizard.IsCurrentPage(TfrmKibWizardFTPAccountSetup::cxtsPhotoServiceType));
+    ASSERT_EQ(Shown.size(), 1);
+    EXPECT_TRUE(Shown[0].startsWith(QStringLiteral("No web album service is set up.")));
+    EXPECT_TRUE(Shown[0].contains(file)) << Shown[0].toStdString();
+    EXPECT_TRUE(peer_.Transcript().isEmpty());
 }
 
 // A refresh (mode 3) asks for the albums again and keeps the stored ones by
