@@ -206,7 +206,8 @@ TEST(PhotoBackupJourneys, ANewUserBacksUpAWebAlbumFromTheRibbonAndSeesItsPhotosU
             },
             std::chrono::seconds(60));
     });
-    ASSERT_TRUE(RunCommand(QStringLiteral("acImportPhoto")));
+    // Web Album > Accounts > Backup.
+    ASSERT_TRUE(RunCommand(QStringLiteral("dxblbImportPhoto"), main));
     ASSERT_TRUE(WaitFor([&] { return backup.Answered(); }));
     EXPECT_TRUE(statuses.contains(QStringLiteral("Account: %1\r\nTotal Album: 1").arg(kAccount)))
         << statuses.join(u'|').toStdString();
