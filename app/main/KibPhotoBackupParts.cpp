@@ -139,6 +139,10 @@ private:
 
 }  // namespace
 
+std::unique_ptr<IKibPhotoBackupParts> MakeKibPhotoBackupParts(TdmRoTaskManager& manager) {
+    return std::make_unique<TKibPhotoBackupParts>(manager);
+}
+
 void HookKibPhotoBackupWizard() {
     TdmMainFunction* commands = dmMainFunction();
     if (!commands)
@@ -148,7 +152,7 @@ void HookKibPhotoBackupWizard() {
         // The album list is the storage module's.
         if (!manager || !dmImageUploadMethod())
             return 0;
-        TfrmKibWizardImportPhoto wizard(std::make_unique<TKibPhotoBackupParts>(*manager));
+        TfrmKibWizardImportPhoto wizard(MakeKibPhotoBackupParts(*manager));
         return wizard.Execute();
     };
     commands->UpdateActions();
