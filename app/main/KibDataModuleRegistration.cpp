@@ -31,6 +31,7 @@
 #include "KibFrameSelectBlogListTree.h"
 #include "KibLibDlg.h"
 #include "KibMicroBlogWizardBinding.h"
+#include "KibPhotoBackupParts.h"
 #include "KibProgram.h"
 #include "KibRoTaskAccountWizard.h"
 #include "KibRoTaskManager.h"
@@ -493,6 +494,7 @@ void InitializeDataModules() {
     dmBlogPostMaintenance().Initialize();
     RunKibDataModuleReloads();
     HookAccountWizard();
+    HookKibPhotoBackupWizard();
     HookMicroBlogAccountWizard();
     InitializeKibNotes();
     if (JebGlimmora()) {

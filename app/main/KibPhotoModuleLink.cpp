@@ -31,6 +31,7 @@
 #include "KibRoTaskNoteRecords.h"
 #include "KibWizardAddPhoto.h"
 #include "KibWizardFTPAccountSetup.h"
+#include "KibWizardImportPhoto.h"
 #include "KibWizardInsertAlbumPicture.h"
 #include "KibWizardOnlineStorage.h"
 #include "KibWizardUploadPhoto.h"
@@ -298,6 +299,7 @@ void LinkKibPhotoModule() {
     SetPhotoHooks();
     TdmMainFormControl::SetAddPhotoWizard(RunAddPhotoWizard);
     TfrmKibWizardAddPhoto::SetMainWindowSource([] { return KibMainMessageWindow(); });
+    TfrmKibWizardImportPhoto::SetMainWindowSource([] { return KibMainMessageWindow(); });
     TKibAddPhotoThread::SetDownloadsSource([]() -> IPtr<IKibRoTaskDownloadManager> {
         return MakeInterfaced<TKibRoTaskDownloadManager>();
     });

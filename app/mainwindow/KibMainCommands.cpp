@@ -421,6 +421,7 @@ const std::vector<TKibRibbonImageRec>& KibRibbonImages() {
         {"dxblbDiaryWebAlbum", 76, -1},
         {"dxblbWebAlbumDropDown", 54, -1},
         {"dxblbUploadMethodSetup", 85, -1},
+        {"dxblbImportPhoto", 27, -1},
         // Options, the modules and the quick-access bar.
         {"dxblbAppOption", 21, 8},
         {"dxblbShowAppOption", 21, -1},
@@ -461,7 +462,8 @@ void TfrmKibMain::BuildMainMenus() {
     AttachMenu("dxblbBlogAccountDropDown",
                NewMenu("dxpmenuBlogAccount",
                        {"dxblbNewBlogAccount", nullptr, "dxblbBackupBlogs", "dxblbAddBlogGroup"}));
-    AttachMenu("dxblbWebAlbumDropDown", NewMenu("dxpmenuWebAlbum", {"dxblbUploadMethodSetup"}));
+    AttachMenu("dxblbWebAlbumDropDown",
+               NewMenu("dxpmenuWebAlbum", {"dxblbUploadMethodSetup", nullptr, "dxblbImportPhoto"}));
 
     // The micro-blog bar: its cancel commands by the scheduled count, its
     // status commands by the list picked.

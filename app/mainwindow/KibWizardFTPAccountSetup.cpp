@@ -1100,8 +1100,7 @@ void TfrmKibWizardFTPAccountSetup::AlbumsArrived(const TVeyRoTaskGetAlbumComplet
             }
     }
     account.Albums = r.Albums;
-    for (const QString& group : r.Groups)
-        account.Groups.append({0, 0, group, group, QString()});
+    account.Groups = r.GroupRecords;
     if (!StoreAccount(false, account)) {
         ShowErrorMessage(
             QStringLiteral("Retrieving photo album list failed. Please try again later."), this);

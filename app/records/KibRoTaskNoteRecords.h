@@ -179,6 +179,8 @@ struct TVeyRoTaskGetAlbumCompleteRec {
     bool OwnAlbum = false;
     QList<TVeyPhotoServiceAlbumRec> Albums;
     QStringList Groups;
+    // The groups with their service ids, as the store keeps them.
+    QList<TVeyPhotoServiceGroupRec> GroupRecords;
 };
 
 // The program's web album as created and stored (message 3439).

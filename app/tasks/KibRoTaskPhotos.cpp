@@ -57,8 +57,10 @@ TVeyRoTaskGetAlbumCompleteRec AlbumList(const TVeyPMGetAlbumAndGroupListComplete
         result.OwnAlbum = result.OwnAlbum || a.Title == kWebAlbumName;
         result.Albums.append(album);
     }
-    for (const TVeyPMGroupRec& g : r.Groups)
+    for (const TVeyPMGroupRec& g : r.Groups) {
         result.Groups.append(g.Name);
+        result.GroupRecords.append({0, r.AccountId, g.GroupId, g.Name, QString()});
+    }
     return result;
 }
 

@@ -408,6 +408,8 @@ TEST_F(MainWindowCommands, DropDownsAndTrayMenusHoldTheirItems) {
               QStringList({"dxblbShowAppOption", "|", "dxblbOnlineStorageSetup", "dxblbProxy"}));
     EXPECT_EQ(items(Action("dxblbBlogAccountDropDown").menu()),
               QStringList({"dxblbNewBlogAccount", "|", "dxblbBackupBlogs", "dxblbAddBlogGroup"}));
+    EXPECT_EQ(items(Action("dxblbWebAlbumDropDown").menu()),
+              QStringList({"dxblbUploadMethodSetup", "|", "dxblbImportPhoto"}));
     EXPECT_EQ(items(Action("dxblbPrintArticleDefault").menu()),
               QStringList({"dxblbPrintSelected", "|", "dxblbPrintAllArticle"}));
     EXPECT_EQ(items(window_->Menu(QStringLiteral("dxbpmenuLoginTray"))),

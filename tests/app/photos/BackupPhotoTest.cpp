@@ -1,5 +1,8 @@
+#include "DataSet.h"
+#include "KibDataImageUploadMethod.h"
 #include "KibLibDlg.h"
 #include "KibLibraryLoader.h"
+#include "KibPhotoBackupParts.h"
 #include "KibRoTaskManager.h"
 #include "KibRoTaskPhotoBackup.h"
 #include "KibWizardImportPhoto.h"
@@ -319,6 +322,62 @@ TEST_F(BackupPhoto, WithoutThePhotoLibraryTheRunSaysItDidNotStart) {
     EXPECT_EQ(wizard->lblStatus->text(), QStringLiteral("The backup could not be started."));
     wizard->acCancelExecute();
     EXPECT_EQ(wizard->ModalResult(), mrCancel);
+}
+
+// The program's parts over the storage tree: an account with one album
+// (two rows in the list) has both ticked at once, yet only the album goes
+// to the photo library, with its service id; the status names the account
+// as the tree does; the ticks go with the wizard.
+TEST_F(BackupPhoto, TheProgramsPartsBackUpOnlyTheTickedAlbumsOfAnAccount) {
+    SetdmImageUploadMethod(std::make_unique<TdmImageUploadMethod>());
+    struct TForget {
+        ~TForget() { SetdmImageUploadMethod(nullptr); }
+    } forget;
+    TClientDataSet& rows = dmImageUploadMethod()->cdsOnlineAlbumCompleteTree();
+    const struct {
+        int Id, Pid;
+        const char* Name;
+        int Type;
+        const char* ServerId;
+    } nodes[] = {{1, -1, "Tesmar Photos", StorageNodeType::PhotoAccount, ""},
+                 {2, 1, "Trip", StorageNodeType::Album, "s-trip"},
+                 {7, -1, "Pictures", StorageNodeType::FTPAccount, ""},
+                 {8, 7, "photos", StorageNodeType::FTPFolder, ""}};
+    for (const auto& n : nodes) {
+        rows.Append();
+        rows.SetFieldValue(QStringLiteral("Id"), n.Id);
+        rows.SetFieldValue(QStringLiteral("Pid"), n.Pid);
+        rows.SetFieldValue(QStringLiteral("Name"), QString::fromLatin1(n.Name));
+        rows.SetFieldValue(QStringLiteral("AlbumType"), n.Type);
+        rows.SetFieldValue(QStringLiteral("ServerAlbumId"), QString::fromLatin1(n.ServerId));
+        rows.SetFieldValue(QStringLiteral("Selection"),
+                           IsCheckableStorageType(n.Type) ? QVariant(false) : QVariant());
+        rows.Post();
+    }
+    auto wizard = std::make_unique<TfrmKibWizardImportPhoto>(MakeKibPhotoBackupParts(*module_));
+    TfrmKibWizardImportPhoto& w = *wizard;
+    w.acNextExecute();
+    EXPECT_TRUE(Asked.isEmpty()) << Asked.join(u'|').toStdString();
+    w.acNextExecute();
+    ASSERT_EQ(photos_->Requests.size(), 1u);
+    const TVeyPMBackupPhotoRec& request = photos_->Requests[0];
+    EXPECT_EQ(request.Value, 1) << "thumbnails only unless asked";
+    ASSERT_EQ(request.Accounts.size(), 1);
+    EXPECT_EQ(request.Accounts[0].AccountId, 1);
+    ASSERT_EQ(request.Accounts[0].Albums.size(), 1);
+    const TVeyPMSelectedAlbumRec& album = request.Accounts[0].Albums[0];
+    EXPECT_EQ(album.Id, 2);
+    EXPECT_EQ(album.Name, QStringLiteral("Trip"));
+    EXPECT_EQ(album.ServerAlbumId, QStringLiteral("s-trip"));
+    EXPECT_EQ(album.AlbumType, StorageNodeType::Album);
+    photos_->Fire([](TScriptedPhotoManager& pm) {
+        pm.Call(pm.onBackupAlbumSelected, TVeyPMBackupAlbumSelectedRec{}, 1);
+    });
+    EXPECT_EQ(w.lblStatus->text(), QStringLiteral("Account: Tesmar Photos\r\nTotal Album: 1"));
+    w.acCancelExecute();
+    EXPECT_EQ(photos_->Cancelled, std::vector<int32_t>{request.Header.TaskID});
+    wizard.reset();
+    EXPECT_FALSE(rows.Locate(QStringLiteral("Selection"), true));
 }
 
 }  // namespace backup_photo_test

@@ -341,6 +341,10 @@ TEST_F(PhotoHandlersTest, AlbumLists) {
     EXPECT_TRUE(results[0].Albums[0].OwnAlbum);
     EXPECT_FALSE(results[0].Albums[1].OwnAlbum);
     EXPECT_EQ(results[0].Groups, QStringList({QStringLiteral("Friends")}));
+    ASSERT_EQ(results[0].GroupRecords.size(), 1);
+    EXPECT_EQ(results[0].GroupRecords[0].GroupId, QStringLiteral("g1"));
+    EXPECT_EQ(results[0].GroupRecords[0].Name, QStringLiteral("Friends"));
+    EXPECT_EQ(results[0].GroupRecords[0].AccountId, 12);
     EXPECT_EQ(results[1].Status.Result, kKibTaskCancelled);
     EXPECT_EQ(results[2].Status.Result, kKibTaskFailed);
     EXPECT_TRUE(results[2].Status.Error);

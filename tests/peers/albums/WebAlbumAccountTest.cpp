@@ -308,10 +308,11 @@ TEST_F(WebAlbumAccountTest, ATokenAccountIsStoredWithItsAlbumsGroupAndHomepage) 
     EXPECT_EQ(AlbumRows(id),
               (QStringList{QStringLiteral("VEY_DEFAULT_ALBUM VEY_DEFAULT_ALBUM"),
                            QStringLiteral("a1 Holiday"), QStringLiteral("a2 Pier & Sea")}));
-    EXPECT_EQ(Column(QStringLiteral("select CVKDWPG_NAME from JEB_VKD_WEB_PHOTO_GROUP where "
-                                    "CVKDWPG_CVKDWPA_ID = %1")
+    // The group keeps the service's id, not its name.
+    EXPECT_EQ(Column(QStringLiteral("select CVKDWPG_GROUP_ID || ' ' || CVKDWPG_NAME from "
+                                    "JEB_VKD_WEB_PHOTO_GROUP where CVKDWPG_CVKDWPA_ID = %1")
                          .arg(id)),
-              QStringList{QStringLiteral("Friends")});
+              QStringList{QStringLiteral("g1 Friends")});
 
     // Skip goes to the list of albums; Finish closes with OK.
     wizard.acCancelExecute();
