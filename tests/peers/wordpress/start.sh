@@ -43,8 +43,19 @@ fail() {
     exit 1
 }
 
+# A port only closed could go to a server of a test running beside this one
+# before ours binds it, seconds later. One connection closed from the server's
+# side first leaves it in TIME_WAIT for a minute: bind(0) passes it by, and
+# MariaDB and PHP, which bind with SO_REUSEADDR, still take it.
 free_port() {
-    php -r '$s = stream_socket_server("tcp://127.0.0.1:0"); $n = stream_socket_get_name($s, false); echo substr(strrchr($n, ":"), 1);'
+    php -r '$s = stream_socket_server("tcp://127.0.0.1:0");
+        $n = stream_socket_get_name($s, false);
+        $c = stream_socket_client("tcp://$n");
+        fclose(stream_socket_accept($s));
+        fread($c, 1);
+        fclose($c);
+        fclose($s);
+        echo substr(strrchr($n, ":"), 1);'
 }
 random_text() {
     php -r 'echo bin2hex(random_bytes(12));'
