@@ -77,11 +77,14 @@ if [ "$(id -u)" = 0 ]; then RUN_AS=(--user=root); fi
 
 # --- MariaDB -------------------------------------------------------------
 # --skip-name-resolve: the machine's host name need not resolve.
-mariadb-install-db --no-defaults --datadir="$DATA/db" "${RUN_AS[@]}" \
+# --tmpdir: in the shared /tmp, two peers set up at once took each other's
+# temporary tables, and one installation failed.
+mkdir -p "$DATA/tmp"
+mariadb-install-db --no-defaults --datadir="$DATA/db" --tmpdir="$DATA/tmp" "${RUN_AS[@]}" \
     --auth-root-authentication-method=normal --skip-test-db --skip-name-resolve \
     >>"$LOG" 2>&1 || fail "mariadb-install-db failed"
 
-mariadbd --no-defaults --datadir="$DATA/db" --socket="$DB_SOCKET" \
+mariadbd --no-defaults --datadir="$DATA/db" --tmpdir="$DATA/tmp" --socket="$DB_SOCKET" \
     --port="$DB_PORT" --bind-address=127.0.0.1 --skip-name-resolve \
     --pid-file="$DATA/mysqld.pid" --log-error="$DATA/mysqld.err" \
     --innodb-buffer-pool-size=32M --innodb-flush-log-at-trx-commit=0 \
