@@ -200,9 +200,14 @@ int32_t AuthorBlog() {
 
 bool WaitFor(const std::function<bool()>& done, std::chrono::milliseconds limit) {
     const QDeadlineTimer deadline(limit);
-    while (!done() && !deadline.hasExpired())
+    // What was seen is the answer: asked again, a state that held only for a
+    // moment would turn a success into a failure.
+    while (!done()) {
+        if (deadline.hasExpired())
+            return false;
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    return done();
+    }
+    return true;
 }
 
 QWidget* FindWidget(const QString& name, QWidget* in) {

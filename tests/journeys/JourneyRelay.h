@@ -8,14 +8,32 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 class TJourneyRelay {
 public:
     explicit TJourneyRelay(int peerPort) : peerPort_(peerPort) {
-        // A port that was free a moment ago, and stays closed for now.
-        QTcpServer probe;
-        if (probe.listen(QHostAddress::LocalHost, 0))
-            port_ = probe.serverPort();
+        // Held bound but not listening, the port refuses connections and no server of a program
+        // running beside this one can take it while the blog is down; QTcpServer binds with
+        // SO_REUSEADDR as this socket does, so Open() still gets it.
+        holder_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        const int on = 1;
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t size = sizeof address;
+        if (holder_ >= 0 && ::setsockopt(holder_, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on) == 0 &&
+            ::bind(holder_, reinterpret_cast<sockaddr*>(&address), size) == 0 &&
+            ::getsockname(holder_, reinterpret_cast<sockaddr*>(&address), &size) == 0)
+            port_ = ntohs(address.sin_port);
         QObject::connect(&server_, &QTcpServer::newConnection, &server_, [this] { Accept(); });
+    }
+    ~TJourneyRelay() {
+        if (holder_ >= 0)
+            ::close(holder_);
     }
     TJourneyRelay(const TJourneyRelay&) = delete;
     TJourneyRelay& operator=(const TJourneyRelay&) = delete;
@@ -46,6 +64,7 @@ private:
     }
 
     QTcpServer server_;
+    int holder_ = -1;
     int peerPort_ = 0;
     int port_ = 0;
 };

@@ -287,7 +287,11 @@ TEST_F(PublishJourney, APictureOfAnHTMLEntryIsUploadedAndShownInThePost) {
     Click(view->focusProxy());
     Type(view->focusProxy(), QStringLiteral("Look: "));
     ASSERT_TRUE(RunCommand(QStringLiteral("acPicture"), window));
-    QTest::qWait(1000);  // the page takes the picture
+    // Saved before the page has the picture, the entry would go out without it.
+    ASSERT_TRUE(WaitFor([window] { return window->Task() && window->Task()->HasPictures(); },
+                        std::chrono::seconds(20)))
+        << "the entry shows no picture";
+    QTest::qWait(1000);  // the page's next frame shows the picture
     Shot(QStringLiteral("html-picture-in-editor"), window);
     ASSERT_TRUE(Save(*window));
     ASSERT_TRUE(Share(*window, {{adminBlog_}, {}, {}}));

@@ -253,9 +253,33 @@ int UnusedLoopbackPort() {
 }
 
 int FreeLoopbackPort() {
-    int port = 0;
-    ::close(ListenOnLoopback(port));
-    return port;
+    // A port only closed could go to any server of a program running beside this one before
+    // ours binds it. One connection made and closed from the server's side first leaves the port
+    // in TIME_WAIT for a minute: bind(0) and plain binds pass it by, and a server that sets
+    // SO_REUSEADDR (tinyproxy does) still takes it.
+    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    const int on = 1;
+    if (fd < 0 || ::setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on) != 0)
+        throw std::runtime_error("loopback port failed");
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t size = sizeof address;
+    if (::bind(fd, reinterpret_cast<sockaddr*>(&address), size) != 0 || ::listen(fd, 1) != 0 ||
+        ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &size) != 0)
+        throw std::runtime_error("loopback port failed");
+    const int client = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (client < 0 || ::connect(client, reinterpret_cast<sockaddr*>(&address), size) != 0)
+        throw std::runtime_error("loopback port failed");
+    const int accepted = ::accept4(fd, nullptr, nullptr, SOCK_CLOEXEC);
+    if (accepted < 0)
+        throw std::runtime_error("loopback port failed");
+    ::close(accepted);
+    char byte = 0;
+    (void)::recv(client, &byte, 1, 0);  // the server's end is closed: the client's close is second
+    ::close(client);
+    ::close(fd);
+    return ntohs(address.sin_port);
 }
 
 bool TTestRawServer::TConnection::Send(const char* data, size_t size) {

@@ -151,7 +151,8 @@ private:
 // until the process ends.
 [[nodiscard]] int UnusedLoopbackPort();
 
-// A port on 127.0.0.1 that was free a moment ago, for a server started as another process.
+// A free port on 127.0.0.1 for a server started as another process: for a minute bind(0)
+// hands it to no one else, and a server that binds it by number with SO_REUSEADDR takes it.
 [[nodiscard]] int FreeLoopbackPort();
 
 // A SOCKS 4, 4a and 5 proxy (CONNECT only, no authentication); it counts the

@@ -47,9 +47,12 @@ void ProcessFor(int ms) {
 template <class Pred>
 bool ProcessUntil(Pred pred) {
     const QDeadlineTimer deadline(30000);
-    while (!pred() && !deadline.hasExpired())
+    while (!pred()) {  // what was seen is the answer; asked again, it could be gone
+        if (deadline.hasExpired())
+            return false;
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    return pred();
+    }
+    return true;
 }
 
 // Uploads on a worker thread of its own: photos whose id is in Failing

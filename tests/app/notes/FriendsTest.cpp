@@ -501,9 +501,12 @@ TEST_F(Friends, TheFocusListPicksAFriendAndLatestShowsOnlyTheirMessages) {
 bool WaitUntil(const std::function<bool()>& done, int ms = 5000) {
     QElapsedTimer timer;
     timer.start();
-    while (!done() && timer.elapsed() < ms)
+    while (!done()) {  // what was seen is the answer; asked again, it could be gone
+        if (timer.elapsed() >= ms)
+            return false;
         QTest::qWait(5);
-    return done();
+    }
+    return true;
 }
 
 TEST(StatusPurge, OneRequestAtATimeTheFirstWinsAndAThrowingStoreFreesTheThread) {

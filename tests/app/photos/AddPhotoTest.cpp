@@ -141,12 +141,14 @@ protected:
     }
     static bool WaitUntil(const std::function<bool()>& done) {
         QDeadlineTimer deadline(60000);
-        while (!done() && !deadline.hasExpired()) {
+        while (!done()) {  // what was seen is the answer; asked again, it could be gone
+            if (deadline.hasExpired())
+                return false;
             DeliverPendingSends();
             QCoreApplication::processEvents();
             QThread::msleep(2);
         }
-        return done();
+        return true;
     }
     static int StatusOf(TdmAddPhoto& data, int row) {
         return data.cdsSelectedPhoto

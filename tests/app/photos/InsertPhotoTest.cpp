@@ -33,12 +33,14 @@ namespace insert_photo_test {
 
 bool WaitUntil(const std::function<bool()>& done, int limitMs = 60000) {
     QDeadlineTimer deadline(limitMs);
-    while (!done() && !deadline.hasExpired()) {
+    while (!done()) {  // what was seen is the answer; asked again, it could be gone
+        if (deadline.hasExpired())
+            return false;
         DeliverPendingSends();
         QCoreApplication::processEvents();
         QThread::msleep(2);
     }
-    return done();
+    return true;
 }
 
 TEST(InsertPhotoTexts, UrlsAreCompletedOrRefused) {

@@ -43,8 +43,19 @@ fail() {
     exit 1
 }
 
+# A port only closed could go to a server of a test running beside this one
+# before ours binds it, seconds later. One connection closed from the server's
+# side first leaves it in TIME_WAIT for a minute: bind(0) passes it by, and
+# MariaDB and PHP, which bind with SO_REUSEADDR, still take it.
 free_port() {
-    php -r '$s = stream_socket_server("tcp://127.0.0.1:0"); $n = stream_socket_get_name($s, false); echo substr(strrchr($n, ":"), 1);'
+    php -r '$s = stream_socket_server("tcp://127.0.0.1:0");
+        $n = stream_socket_get_name($s, false);
+        $c = stream_socket_client("tcp://$n");
+        fclose(stream_socket_accept($s));
+        fread($c, 1);
+        fclose($c);
+        fclose($s);
+        echo substr(strrchr($n, ":"), 1);'
 }
 random_text() {
     php -r 'echo bin2hex(random_bytes(12));'
@@ -66,11 +77,14 @@ if [ "$(id -u)" = 0 ]; then RUN_AS=(--user=root); fi
 
 # --- MariaDB -------------------------------------------------------------
 # --skip-name-resolve: the machine's host name need not resolve.
-mariadb-install-db --no-defaults --datadir="$DATA/db" "${RUN_AS[@]}" \
+# --tmpdir: in the shared /tmp, two peers set up at once took each other's
+# temporary tables, and one installation failed.
+mkdir -p "$DATA/tmp"
+mariadb-install-db --no-defaults --datadir="$DATA/db" --tmpdir="$DATA/tmp" "${RUN_AS[@]}" \
     --auth-root-authentication-method=normal --skip-test-db --skip-name-resolve \
     >>"$LOG" 2>&1 || fail "mariadb-install-db failed"
 
-mariadbd --no-defaults --datadir="$DATA/db" --socket="$DB_SOCKET" \
+mariadbd --no-defaults --datadir="$DATA/db" --tmpdir="$DATA/tmp" --socket="$DB_SOCKET" \
     --port="$DB_PORT" --bind-address=127.0.0.1 --skip-name-resolve \
     --pid-file="$DATA/mysqld.pid" --log-error="$DATA/mysqld.err" \
     --innodb-buffer-pool-size=32M --innodb-flush-log-at-trx-commit=0 \

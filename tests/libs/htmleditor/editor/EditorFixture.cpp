@@ -118,14 +118,19 @@ bool EditorTest::WaitFor(const std::function<bool()>& condition) {
         return true;
     QEventLoop loop;
     QTimer poll;
+    // What was seen is the answer: asked again, a state that held only for a
+    // moment would turn a success into a failure.
+    bool seen = false;
     QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
-        if (condition())
+        if (!seen && condition()) {
+            seen = true;
             loop.quit();
+        }
     });
     QTimer::singleShot(kWaitMs, &loop, &QEventLoop::quit);
     poll.start(20);
     loop.exec();
-    return condition();
+    return seen;
 }
 
 int EditorTest::WidgetCount() {

@@ -318,14 +318,17 @@ TEST_F(SpellCheckTest, TheViewIsCheckedInItsPagesTextNodes) {
     const auto waitFor = [](const std::function<bool()>& done) {
         QEventLoop loop;
         QTimer poll;
+        bool seen = false;  // asked again, a passing state could be gone
         QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
-            if (done())
+            if (!seen && done()) {
+                seen = true;
                 loop.quit();
+            }
         });
         QTimer::singleShot(10000, &loop, &QEventLoop::quit);
         poll.start(20);
         loop.exec();
-        return done();
+        return seen;
     };
     ASSERT_TRUE(view->CheckSpelling());
     ASSERT_TRUE(

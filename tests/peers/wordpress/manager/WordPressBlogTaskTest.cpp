@@ -37,9 +37,12 @@ constexpr int32_t kWordPress = 2001;
 template <class Pred>
 bool WaitUntil(Pred pred) {
     const QDeadlineTimer deadline(std::chrono::minutes(2));
-    while (!pred() && !deadline.hasExpired())
+    while (!pred()) {  // what was seen is the answer; asked again, it could be gone
+        if (deadline.hasExpired())
+            return false;
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    return pred();
+    }
+    return true;
 }
 
 QCoreApplication& App() {
