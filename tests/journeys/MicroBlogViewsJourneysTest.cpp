@@ -409,10 +409,24 @@ TEST(MicroBlogViewsJourney, AnAccountsAutomaticUpdateIsReadInDiZiraAndHostileTex
     // archive.
     panel->SetMicroblogDisplayMode(1, 4, true);
     TframNoteCardView* own = columns->CardView(4);
-    ASSERT_TRUE(WaitFor([&] { return own->RowCount() == 1; }, std::chrono::seconds(10)))
+    // The status shared above is the user's own too once its answer is stored, which on a
+    // loaded machine can come before this column loads.
+    const auto rowOf = [&](const QString& text) {
+        for (int row = 0; row < own->RowCount(); ++row)
+            if (own->TextOf(row, "DisplayMessageContent") == text)
+                return row;
+        return -1;
+    };
+    const QString carol = QStringLiteral("Status 15 from Carol");
+    ASSERT_TRUE(WaitFor([&] { return rowOf(carol) >= 0; }, std::chrono::seconds(10)))
+        << own->RowCount();
+    ASSERT_TRUE(own->RowCount() == 1 ||
+                (own->RowCount() == 2 && rowOf(QStringLiteral("Status 29 from Bob")) >= 0))
         << own->RowCount();
     own->FocusFirst();
-    ASSERT_EQ(own->TextOf(0, "DisplayMessageContent"), QStringLiteral("Status 15 from Carol"));
+    if (own->GetFocusedPosition() - 1 != rowOf(carol))
+        own->MoveFocus(2);
+    ASSERT_EQ(own->GetFocusedPosition() - 1, rowOf(carol));
     bool asked = false;
     TModalAnswer deleteAnswer(Named(QStringLiteral("frmKibDlgDeleteNoteConfirmation")),
                               [&](QWidget& d) {
@@ -431,7 +445,7 @@ TEST(MicroBlogViewsJourney, AnAccountsAutomaticUpdateIsReadInDiZiraAndHostileTex
         },
         std::chrono::seconds(30)))
         << Transcript(fake).mid(beforeMore).join(u'\n').toStdString();
-    EXPECT_TRUE(WaitFor([&] { return own->RowCount() == 0; }, std::chrono::seconds(10)));
+    EXPECT_TRUE(WaitFor([&] { return rowOf(carol) < 0; }, std::chrono::seconds(10)));
     Shot(QStringLiteral("mbviews-7-deleted"), Window());
 
     const QStringList update = Transcript(fake).mid(signIn, beforeMore - signIn);
