@@ -161,6 +161,10 @@ TEST_F(DeletionTest, PostsOfTheOneAtATimeTypeAreDeletedInTurnAndTheLastGivesTheS
     EXPECT_EQ(TMapperStage::Instance().calls, 3);
     EXPECT_TRUE(WaitUntil([&] { return manager_->MainQueue().GetFreeSlots() == 5; }));
     EXPECT_EQ(manager_->Dispatcher()->WaitingDeletions(), 0);
+    EXPECT_TRUE(WaitUntil([&] {
+        std::lock_guard guard(lock_);
+        return articles_.size() == 3;
+    }));
     std::lock_guard guard(lock_);
     for (const TVeyTaskDeletePostCompleteRec& record : deleted_) {
         EXPECT_EQ(record.Deleted, 1);
@@ -180,6 +184,11 @@ TEST_F(DeletionTest, APostTheProviderDidNotRemoveIsNotMarkedDeleted) {
     ASSERT_GT(manager_->DeleteArticlePosts({1}, tasks), 0);
     QCoreApplication::processEvents();
     ASSERT_TRUE(WaitUntil([&] { return Deleted() == 1; }));
+    // The article's report comes after its last post's.
+    ASSERT_TRUE(WaitUntil([&] {
+        std::lock_guard guard(lock_);
+        return !articles_.empty();
+    }));
     std::lock_guard guard(lock_);
     EXPECT_TRUE(deleted_[0].Header.Status.Success);
     EXPECT_EQ(deleted_[0].Deleted, 0);
@@ -227,6 +236,10 @@ TEST_F(DeletionTest, CancelledDeletionsStillReportEveryPostAndTheirArticles) {
     ASSERT_TRUE(WaitUntil([&] { return Deleted() == 3; }));
     EXPECT_TRUE(WaitUntil([&] { return manager_->MainQueue().GetFreeSlots() == 5; }));
     EXPECT_EQ(manager_->Dispatcher()->WaitingDeletions(), 0);
+    EXPECT_TRUE(WaitUntil([&] {
+        std::lock_guard guard(lock_);
+        return articles_.size() == 3;
+    }));
     std::lock_guard guard(lock_);
     for (const TVeyTaskDeletePostCompleteRec& record : deleted_)
         EXPECT_EQ(record.Header.Status.ErrorCode, 4);
