@@ -98,6 +98,19 @@ void WriteAccount(TFbConnection& c, TVeyPhotoServiceAccountRec& account, const Q
 
 // Albums and groups are matched by their service ids, so the photos' copies
 // in the albums that stay are kept.
+// The account's rows of a table that the save did not keep (the kept ids are
+// the store's own numbers).
+void DeleteRowsNotKept(TFbConnection& c, const QString& table, const QString& accountColumn,
+                       const QString& idColumn, int32_t accountId, const QStringList& kept) {
+    QString sql = QStringLiteral("delete from %1 where %2 = :ACCOUNT").arg(table, accountColumn);
+    if (!kept.isEmpty())
+        sql += QStringLiteral(" and %1 not in (%2)").arg(idColumn, kept.join(u','));
+    TFbQuery gone(c);
+    gone.SetSQL(sql);
+    gone.SetParam(QStringLiteral("ACCOUNT"), accountId);
+    gone.Execute();
+}
+
 void WriteAlbums(TFbConnection& c, TVeyPhotoServiceAccountRec& account) {
     QStringList kept;
     for (TVeyPhotoServiceAlbumRec& album : account.Albums) {
@@ -120,15 +133,9 @@ void WriteAlbums(TFbConnection& c, TVeyPhotoServiceAccountRec& account) {
             album.Id = q.Field(0).toInt();
         kept.append(QString::number(album.Id));
     }
-    TFbQuery gone(c);
-    gone.SetSQL(kept.isEmpty()
-                    ? QStringLiteral("delete from JEB_VKD_WEB_PHOTO_ALBUM where "
-                                     "CVKDWPAB_CVKDWPA_ID = :ACCOUNT")
-                    : QStringLiteral("delete from JEB_VKD_WEB_PHOTO_ALBUM where "
-                                     "CVKDWPAB_CVKDWPA_ID = :ACCOUNT and CVKDWPAB_ID not in (%1)")
-                          .arg(kept.join(u',')));
-    gone.SetParam(QStringLiteral("ACCOUNT"), account.Id);
-    gone.Execute();
+    DeleteRowsNotKept(c, QStringLiteral("JEB_VKD_WEB_PHOTO_ALBUM"),
+                      QStringLiteral("CVKDWPAB_CVKDWPA_ID"), QStringLiteral("CVKDWPAB_ID"),
+                      account.Id, kept);
 }
 
 void WriteGroups(TFbConnection& c, TVeyPhotoServiceAccountRec& account) {
@@ -149,15 +156,9 @@ void WriteGroups(TFbConnection& c, TVeyPhotoServiceAccountRec& account) {
             group.Id = q.Field(0).toInt();
         kept.append(QString::number(group.Id));
     }
-    TFbQuery gone(c);
-    gone.SetSQL(kept.isEmpty()
-                    ? QStringLiteral("delete from JEB_VKD_WEB_PHOTO_GROUP where "
-                                     "CVKDWPG_CVKDWPA_ID = :ACCOUNT")
-                    : QStringLiteral("delete from JEB_VKD_WEB_PHOTO_GROUP where "
-                                     "CVKDWPG_CVKDWPA_ID = :ACCOUNT and CVKDWPG_ID not in (%1)")
-                          .arg(kept.join(u',')));
-    gone.SetParam(QStringLiteral("ACCOUNT"), account.Id);
-    gone.Execute();
+    DeleteRowsNotKept(c, QStringLiteral("JEB_VKD_WEB_PHOTO_GROUP"),
+                      QStringLiteral("CVKDWPG_CVKDWPA_ID"), QStringLiteral("CVKDWPG_ID"),
+                      account.Id, kept);
 }
 
 }  // namespace
