@@ -4,16 +4,19 @@
 #include "KibLibraryGetters.h"
 #include "LannixIntf.h"
 #include "LannixMicroBlogAccountIntf.h"
+#include "MessageWindow.h"
 
-#include <QCoreApplication>
 #include <QLoggingCategory>
-#include <QObject>
 #include <exception>
 
 Q_LOGGING_CATEGORY(lcStatusPurge, "tarnwick.notes.purge")
 
 TKibMicroblogStatusManagementThread::TKibMicroblogStatusManagementThread(TPurge purge)
-    : purge_(std::move(purge)), notices_(std::make_unique<QObject>()) {
+    : purge_(std::move(purge)),
+      notices_(std::make_unique<TMessageWindow>([this](UINT, WPARAM, LPARAM) {
+          DeliverNotices();
+          return LRESULT(0);
+      })) {
     Start();
 }
 
@@ -123,7 +126,26 @@ void TKibMicroblogStatusManagementThread::Purge(const TKibStatusPurgeRequestRec&
 }
 
 void TKibMicroblogStatusManagementThread::Notify(std::function<void()> notice) {
-    // Queued on the object the owner destroys: a notice still waiting then
-    // is dropped with it.
-    QMetaObject::invokeMethod(notices_.get(), std::move(notice), Qt::QueuedConnection);
+    // The notice waits under our own lock, so the hand-over is one the race
+    // checker can see; the window only wakes the UI thread, and a notice still
+    // waiting when the owner destroys the window is dropped with it.
+    {
+        const std::lock_guard guard(lock_);
+        pending_.push_back(std::move(notice));
+    }
+    (void)PostMessage(notices_->Handle(), WM_USER);
+}
+
+void TKibMicroblogStatusManagementThread::DeliverNotices() {
+    // One notice a message, touching nothing after it: the owner may destroy
+    // this thread from its notice.
+    std::function<void()> notice;
+    {
+        const std::lock_guard guard(lock_);
+        if (pending_.empty())
+            return;
+        notice = std::move(pending_.front());
+        pending_.pop_front();
+    }
+    notice();
 }

@@ -10,11 +10,12 @@
 #include <QString>
 #include <atomic>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <mutex>
 
-class QObject;
+class TMessageWindow;
 struct TJovDBAuthenticateToken;
 struct TJovExecResultRec;
 
@@ -60,11 +61,13 @@ protected:
 private:
     void Purge(const TKibStatusPurgeRequestRec& request);
     void Notify(std::function<void()> notice);
+    void DeliverNotices();
 
     TPurge purge_;
     TEvent event_{QString(), false, false};
     mutable std::mutex lock_;
     TKibStatusPurgeRequestRec request_;
     bool busy_ = false;
-    std::unique_ptr<QObject> notices_;
+    std::deque<std::function<void()>> pending_;
+    std::unique_ptr<TMessageWindow> notices_;
 };
