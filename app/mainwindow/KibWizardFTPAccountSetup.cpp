@@ -1143,7 +1143,7 @@ void TfrmKibWizardFTPAccountSetup::NextPage(int currentIndex, TJovPageInfoRec&) 
                                    "this wizard again.")
                         .arg(QStandardPaths::writableLocation(
                                  QStandardPaths::GenericConfigLocation) +
-                             QStringLiteral("/Tesmar/PhotoServices.ini")),
+                             u'/' + QLatin1String(kVeyPMServicesFile)),
                     this);
             return;
         case cxtsPhotoServiceInfo:

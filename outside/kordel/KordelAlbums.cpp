@@ -47,8 +47,8 @@ QString ServiceEndpoint(const QString& base, const QString& operation) {
 }  // namespace
 
 QString TKordelPhotoManager::ProviderFile() {
-    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
-           QStringLiteral("/Tesmar/PhotoServices.ini");
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + u'/' +
+           QLatin1String(kVeyPMServicesFile);
 }
 
 QList<TKordelPhotoManager::TProvider> TKordelPhotoManager::ReadProviders() {

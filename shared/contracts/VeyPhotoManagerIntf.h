@@ -34,6 +34,9 @@ inline constexpr const char* kVeyPMDefaultServiceAlbum = "JEB_WS_DEFAULT_ALBUM";
 inline constexpr uint8_t kVeyPMErrorUnauthorized = 110;
 inline constexpr uint8_t kVeyPMErrorBadUser = 109;
 inline constexpr uint8_t kVeyPMErrorUnknownUser = 136;
+// The settings file naming the photo services, below the user's
+// configuration folder (the host names it where no service is set up).
+inline constexpr const char* kVeyPMServicesFile = "Tesmar/PhotoServices.ini";
 
 // ------------------------------------------------------------ shared parts
 
