@@ -157,15 +157,7 @@ bool WaitPage(TfrmKibWizardMicroBlogAccount& wizard, const char* page,
 void AddAccount(TFriendsBrowser& browser, bool& stored) {
     TModalAnswer answer(Named(QStringLiteral("frmKibWizardMicroBlogAccount")), [&](QWidget& w) {
         auto& wizard = static_cast<TfrmKibWizardMicroBlogAccount&>(w);
-        struct TCloseOnExit {
-            QWidget& window;
-            ~TCloseOnExit() {
-                for (int i = 0; i < 5 && window.isVisible(); ++i) {
-                    static_cast<QDialog&>(window).reject();
-                    (void)WaitFor([&] { return !window.isVisible(); }, std::chrono::seconds(5));
-                }
-            }
-        } closer{w};
+        const TRejectOnExit closer{w};
         ASSERT_TRUE(WaitPage(wizard, "cxtsMain"));
         wizard.acNext()->trigger();
         ASSERT_TRUE(WaitPage(wizard, "cxtsSelectSupportedHost"));

@@ -41,8 +41,10 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QDialog>
 #include <QDir>
 #include <QEventLoop>
+#include <QLabel>
 #include <QLineEdit>
 #include <QNetworkAccessManager>
 #include <QNetworkProxy>
@@ -363,6 +365,18 @@ void DoubleClickRow(QAbstractItemView* view, int row) {
         QApplication::processEvents();
         return;
     }
+}
+
+TRejectOnExit::~TRejectOnExit() {
+    for (int i = 0; i < 5 && Window.isVisible(); ++i) {
+        static_cast<QDialog&>(Window).reject();
+        (void)WaitFor([&] { return !Window.isVisible(); }, std::chrono::seconds(5));
+    }
+}
+
+QString WizardTitle(QWidget& wizard) {
+    auto* title = wizard.findChild<QLabel*>(QStringLiteral("lblPageMainTitle"));
+    return title ? title->text() : QString();
 }
 
 struct TModalAnswer::TState {

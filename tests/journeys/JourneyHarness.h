@@ -99,6 +99,16 @@ void Type(QWidget* widget, const QString& text);
 void SelectRow(QAbstractItemView* view, int row);
 void DoubleClickRow(QAbstractItemView* view, int row);
 
+// A dialog still open when a step ends is rejected (a few times, each
+// awaited: a wizard may step back first), so a failed step ends the journey
+// instead of waiting in the dialog.
+struct TRejectOnExit {
+    QWidget& Window;
+    ~TRejectOnExit();
+};
+// A wizard page's main title.
+[[nodiscard]] QString WizardTitle(QWidget& wizard);
+
 // Answers the next modal window that `match` takes, from inside its own
 // event loop; Answered() tells whether it came.
 class TModalAnswer {

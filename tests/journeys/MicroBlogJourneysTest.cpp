@@ -151,15 +151,7 @@ TEST_F(MicroBlogJourney, ANewUserAddsATwitterAccountAndCancelsARequest) {
                                                                                              w) {
         auto& wizard = static_cast<TfrmKibWizardMicroBlogAccount&>(w);
         // A step that fails leaves the wizard: it closes, and the journey reports.
-        struct TCloseOnExit {
-            QWidget& window;
-            ~TCloseOnExit() {
-                for (int i = 0; i < 5 && window.isVisible(); ++i) {
-                    static_cast<QDialog&>(window).reject();
-                    (void)WaitFor([&] { return !window.isVisible(); }, std::chrono::seconds(5));
-                }
-            }
-        } closer{w};
+        const TRejectOnExit closer{w};
         // The command opens the start page with a new account chosen.
         ASSERT_TRUE(WaitPage(wizard, "cxtsMain"));
         ASSERT_TRUE(wizard.cxrbNewAccount()->isChecked());

@@ -156,15 +156,7 @@ void AddAccountThroughTheWizard(const QString& name, const TBrowser& browser, QS
     TModalAnswer wizardAnswer(
         Named(QStringLiteral("frmKibWizardMicroBlogAccount")), [&](QWidget& w) {
             auto& wizard = static_cast<TfrmKibWizardMicroBlogAccount&>(w);
-            struct TCloseOnExit {
-                QWidget& window;
-                ~TCloseOnExit() {
-                    for (int i = 0; i < 5 && window.isVisible(); ++i) {
-                        static_cast<QDialog&>(window).reject();
-                        (void)WaitFor([&] { return !window.isVisible(); }, std::chrono::seconds(5));
-                    }
-                }
-            } closer{w};
+            const TRejectOnExit closer{w};
             const auto fail = [&](const char* step) {
                 failure = QLatin1String(step) + QStringLiteral(" on page ") + PageOf(wizard) +
                           u' ' + MessagesShown().join(u'|');

@@ -126,15 +126,7 @@ bool RunAccountCommand(const std::function<void(TfrmKibWizardMicroBlogAccount&)>
     TModalAnswer answer(Named(QStringLiteral("frmKibWizardMicroBlogAccount")), [&](QWidget& w) {
         auto& wizard = static_cast<TfrmKibWizardMicroBlogAccount&>(w);
         // A step that fails leaves the wizard: it closes, and the journey reports.
-        struct TCloseOnExit {
-            QWidget& window;
-            ~TCloseOnExit() {
-                for (int i = 0; i < 5 && window.isVisible(); ++i) {
-                    static_cast<QDialog&>(window).reject();
-                    (void)WaitFor([&] { return !window.isVisible(); }, std::chrono::seconds(5));
-                }
-            }
-        } closer{w};
+        const TRejectOnExit closer{w};
         ASSERT_TRUE(WaitPage(wizard, "cxtsMain"));
         steps(wizard);
     });
@@ -363,19 +355,11 @@ TEST(NotesJourneys, SignInOpensTheLoadDatabaseWindowInItsWebDiaryMode) {
     };
 
     // A failed step leaves the window: it closes, and the journey reports.
-    struct TCloseOnExit {
-        QWidget& Window;
-        ~TCloseOnExit() {
-            if (Window.isVisible())
-                static_cast<QDialog&>(Window).reject();
-        }
-    };
-
     ClearMessages();
     bool walked = false;
     {
         TModalAnswer window(Named(QStringLiteral("frmLoadDatabase")), [&](QWidget& w) {
-            const TCloseOnExit closer{w};
+            const TRejectOnExit closer{w};
             EXPECT_EQ(w.windowTitle(), QLatin1String("My Mirrowen Account"));
             ASSERT_EQ(page(w), QLatin1String("cxtsTestConfirm"));
             Click(Find<QRadioButton>(QStringLiteral("cxrbNormalStart"), &w));
@@ -418,7 +402,7 @@ TEST(NotesJourneys, SignInOpensTheLoadDatabaseWindowInItsWebDiaryMode) {
         ~TForget() { (void)Manager.LoadAccount(true); }
     } forget{manager};
     TModalAnswer window(Named(QStringLiteral("frmLoadDatabase")), [&](QWidget& w) {
-        const TCloseOnExit closer{w};
+        const TRejectOnExit closer{w};
         ASSERT_EQ(page(w), QLatin1String("cxtsSNSAccount"));
         auto* user = Find<QLineEdit>(QStringLiteral("cxteSNSUserName"), &w);
         ASSERT_NE(user, nullptr);

@@ -43,13 +43,8 @@ using namespace journey;
 
 namespace {
 
-QString PageTitle(QWidget& wizard) {
-    auto* title = wizard.findChild<QLabel*>(QStringLiteral("lblPageMainTitle"));
-    return title ? title->text() : QString();
-}
-
 bool WaitForPage(QWidget& wizard, const QString& title) {
-    return WaitFor([&] { return PageTitle(wizard) == title; }, std::chrono::seconds(30));
+    return WaitFor([&] { return WizardTitle(wizard) == title; }, std::chrono::seconds(30));
 }
 
 TframMyPhoto* PhotoPane() {
@@ -116,7 +111,7 @@ TEST(OnlineStorageJourneys, ANewUserSetsUpAnFTPStorageAndSharesAPhotoToIt) {
     bool finished = false;
     TModalAnswer walk(Named(QStringLiteral("frmKibWizardOnlineStorage")), [&](QWidget& wizard) {
         Shot(QStringLiteral("storage-start"), &wizard);
-        EXPECT_EQ(PageTitle(wizard), "Online Storage Setup");
+        EXPECT_EQ(WizardTitle(wizard), "Online Storage Setup");
         Next(wizard);
         ASSERT_TRUE(WaitForPage(wizard, QStringLiteral("FTP Account Setup")));
         Next(wizard);
@@ -136,7 +131,7 @@ TEST(OnlineStorageJourneys, ANewUserSetsUpAnFTPStorageAndSharesAPhotoToIt) {
             return MessagesShown().contains(
                 QStringLiteral("Login failed. Please check your username and password."));
         }));
-        EXPECT_EQ(PageTitle(wizard), "FTP Account Properties");
+        EXPECT_EQ(WizardTitle(wizard), "FTP Account Properties");
         Type(Part<QLineEdit>(wizard, "edtPassword"), QStringLiteral("secret"));
         Next(wizard);
         ASSERT_TRUE(WaitForPage(wizard, QStringLiteral("FTP Storage Folders")));
@@ -154,7 +149,7 @@ TEST(OnlineStorageJourneys, ANewUserSetsUpAnFTPStorageAndSharesAPhotoToIt) {
         ASSERT_TRUE(WaitFor([&] {
             return Part<QLineEdit>(wizard, "edtCurrentFolder")->text() ==
                        QStringLiteral("ftp://127.0.0.1/photos/") &&
-                   PageTitle(wizard) == QStringLiteral("FTP Storage Folders");
+                   WizardTitle(wizard) == QStringLiteral("FTP Storage Folders");
         }));
         Shot(QStringLiteral("storage-folders"), &wizard);
         Next(wizard);
@@ -236,7 +231,7 @@ TEST(OnlineStorageJourneys, ANewUserSetsUpAnFTPStorageAndSharesAPhotoToIt) {
     PhotoPane()->SelectPhotos({kettle});
     TModalAnswer share(Named(QStringLiteral("frmKibWizardUploadPhoto")), [&](QWidget& window) {
         auto& wizard = static_cast<TfrmKibWizardUploadPhoto&>(window);
-        EXPECT_EQ(PageTitle(wizard), "Select Web Album");
+        EXPECT_EQ(WizardTitle(wizard), "Select Web Album");
         wizard.framOnlineAlbum->FullExpand();
         wizard.framOnlineAlbum->SelectAllRows();
         Shot(QStringLiteral("storage-share"), &wizard);
@@ -277,7 +272,7 @@ TEST(OnlineStorageJourneys, PostBackupDownloadsTheTickedBlogsAndShowsWhatCameBac
     const auto run = [&](bool cancel, QStringList& rows) {
         TModalAnswer walk(Named(QStringLiteral("frmKibWizardImportPost")), [&](QWidget& window) {
             auto& wizard = static_cast<TfrmKibWizardImportPost&>(window);
-            EXPECT_EQ(PageTitle(wizard), "Select Web Diary");
+            EXPECT_EQ(WizardTitle(wizard), "Select Web Diary");
             // The peer's blog; the other start-up blogs have no server.
             TVeySelectedBlogListInfoRec blog;
             blog.Id = AdminBlog();
@@ -290,7 +285,7 @@ TEST(OnlineStorageJourneys, PostBackupDownloadsTheTickedBlogsAndShowsWhatCameBac
             Next(wizard);
             if (cancel)
                 Click(Part<QPushButton>(wizard, "btnCancel"));
-            ASSERT_TRUE(WaitFor([&] { return PageTitle(wizard) == "Import Result"; },
+            ASSERT_TRUE(WaitFor([&] { return WizardTitle(wizard) == "Import Result"; },
                                 std::chrono::seconds(150)));
             Shot(QStringLiteral("post-backup-result"), &wizard);
             for (QTreeWidgetItemIterator at(wizard.lstStatistics); *at; ++at) {
