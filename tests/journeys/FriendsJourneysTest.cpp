@@ -3,8 +3,6 @@
 // friends, follows a follower, stops following a friend and follows somebody
 // by name; the service sees two follows and one unfollow.
 
-#include "HolvaneIntf.h"
-#include "IniFile.h"
 #include "JourneyHarness.h"
 #include "JovDesktopAlert.h"
 #include "JovMyNotes.h"
@@ -28,6 +26,7 @@
 #include "KibRoTaskManager.h"
 #include "KibWizardAddFriend.h"
 #include "KibWizardMicroBlogAccount.h"
+#include "MicroBlogJourneySupport.h"
 #include "fakes/FakeMicroBlogService.h"
 
 #include <gtest/gtest.h>
@@ -124,33 +123,6 @@ QJsonObject WithStatuses(QJsonObject script, const QString& token, const QString
                                     {"source", "stream client"}});
     script.insert("statuses", statuses);
     return script;
-}
-
-bool PointQuissetAt(const TFakeMicroBlogService& fake) {
-    IPtr<IHolvane> holvane;
-    GetSystemService(holvane);
-    if (!holvane)
-        return false;
-    QString folder;
-    holvane->GetUserDataFolder(folder);
-    TIniFile ini(folder + QStringLiteral("/MicroBlogHosts.ini"));
-    const auto host = [&](const char* role) {
-        return QStringLiteral("http://127.0.0.1:%1").arg(fake.RolePort(QLatin1String(role)));
-    };
-    return ini.WriteString("MicroBlogHosts", "Twitter.Api", host("api")) &&
-           ini.WriteString("MicroBlogHosts", "Twitter.Upload", host("upload")) &&
-           ini.WriteString("MicroBlogHosts", "Twitter.Web", host("web")) &&
-           ini.WriteString("MicroBlogHosts", "Twitter.Token", host("api"));
-}
-
-QString PageOf(TfrmKibWizardMicroBlogAccount& wizard) {
-    QWidget* page = wizard.cxpcWizardPage()->currentWidget();
-    return page ? page->objectName() : QString();
-}
-
-bool WaitPage(TfrmKibWizardMicroBlogAccount& wizard, const char* page,
-              std::chrono::milliseconds limit = std::chrono::seconds(90)) {
-    return WaitFor([&] { return PageOf(wizard) == QLatin1String(page); }, limit);
 }
 
 // The account through "Microblog Account" with its friends and followers.

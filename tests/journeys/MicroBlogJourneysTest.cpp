@@ -4,10 +4,9 @@
 // the newest ids, friends and followers, the summary; a request cancelled
 // from the progress page. Every request the service received is asserted.
 
-#include "HolvaneIntf.h"
-#include "IniFile.h"
 #include "JourneyHarness.h"
 #include "KibLibraryGetters.h"
+#include "MicroBlogJourneySupport.h"
 #include "fakes/FakeMicroBlogService.h"
 
 #include <gtest/gtest.h>
@@ -20,6 +19,7 @@
 #include <QJsonArray>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QRegularExpression>
 #include <QTabWidget>
 #include <QUrl>
@@ -66,41 +66,6 @@ QJsonObject Script(const TFakeMicroBlogService* fake) {
         {"faults",
          QJsonArray{QJsonObject{
              {"path", "followers"}, {"method", "GET"}, {"times", 1}, {"delay_ms", 8000}}}}};
-}
-
-// The service's hosts for Quisset, in the file it reads beside the user's data.
-bool PointQuissetAt(const TFakeMicroBlogService& fake) {
-    IPtr<IHolvane> holvane;
-    GetSystemService(holvane);
-    if (!holvane)
-        return false;
-    QString folder;
-    holvane->GetUserDataFolder(folder);
-    TIniFile ini(folder + QStringLiteral("/MicroBlogHosts.ini"));
-    const auto host = [&](const char* role) {
-        return QStringLiteral("http://127.0.0.1:%1").arg(fake.RolePort(QLatin1String(role)));
-    };
-    return ini.WriteString("MicroBlogHosts", "Twitter.Api", host("api")) &&
-           ini.WriteString("MicroBlogHosts", "Twitter.Upload", host("upload")) &&
-           ini.WriteString("MicroBlogHosts", "Twitter.Web", host("web")) &&
-           ini.WriteString("MicroBlogHosts", "Twitter.Token", host("api"));
-}
-
-QString PageOf(TfrmKibWizardMicroBlogAccount& wizard) {
-    QWidget* page = wizard.cxpcWizardPage()->currentWidget();
-    return page ? page->objectName() : QString();
-}
-
-bool WaitPage(TfrmKibWizardMicroBlogAccount& wizard, const char* page,
-              std::chrono::milliseconds limit = std::chrono::seconds(60)) {
-    return WaitFor([&] { return PageOf(wizard) == QLatin1String(page); }, limit);
-}
-
-QStringList Transcript(const TFakeMicroBlogService& fake) {
-    QStringList lines;
-    for (const QJsonObject& r : fake.Requests())
-        lines.append(r.value("method").toString() + u' ' + r.value("path").toString());
-    return lines;
 }
 
 bool Signed(const TFakeMicroBlogService& fake, const QString& path) {

@@ -5,8 +5,6 @@
 // shows the focused status, the hostile one stays text and its client is no
 // link; "Show More" brings the rest from the store.
 
-#include "HolvaneIntf.h"
-#include "IniFile.h"
 #include "JebNavBar.h"
 #include "JourneyHarness.h"
 #include "JovDesktopAlert.h"
@@ -23,6 +21,7 @@
 #include "KibRoTaskManager.h"
 #include "KibWizardMicroBlogAccount.h"
 #include "KibWizardSelectRecipient.h"
+#include "MicroBlogJourneySupport.h"
 #include "fakes/FakeMicroBlogService.h"
 
 #include <gtest/gtest.h>
@@ -115,39 +114,6 @@ QJsonObject ServiceScript(const TFakeMicroBlogService* fake, const QJsonObject& 
                     user("mallory", QStringLiteral("[JebTweetContent]"))}},
         {"statuses", statuses},
         {"page_size", 20}};
-}
-
-bool PointQuissetAt(const TFakeMicroBlogService& fake) {
-    IPtr<IHolvane> holvane;
-    GetSystemService(holvane);
-    if (!holvane)
-        return false;
-    QString folder;
-    holvane->GetUserDataFolder(folder);
-    TIniFile ini(folder + QStringLiteral("/MicroBlogHosts.ini"));
-    const auto host = [&](const char* role) {
-        return QStringLiteral("http://127.0.0.1:%1").arg(fake.RolePort(QLatin1String(role)));
-    };
-    return ini.WriteString("MicroBlogHosts", "Twitter.Api", host("api")) &&
-           ini.WriteString("MicroBlogHosts", "Twitter.Upload", host("upload")) &&
-           ini.WriteString("MicroBlogHosts", "Twitter.Web", host("web")) &&
-           ini.WriteString("MicroBlogHosts", "Twitter.Token", host("api"));
-}
-
-QStringList Transcript(const TFakeMicroBlogService& fake) {
-    QStringList lines;
-    for (const QJsonObject& r : fake.Requests())
-        lines.append(r.value("method").toString() + u' ' + r.value("path").toString());
-    return lines;
-}
-
-QString PageOf(TfrmKibWizardMicroBlogAccount& wizard) {
-    QWidget* page = wizard.cxpcWizardPage()->currentWidget();
-    return page ? page->objectName() : QString();
-}
-
-bool WaitPage(TfrmKibWizardMicroBlogAccount& wizard, const char* page) {
-    return WaitFor([&] { return PageOf(wizard) == QLatin1String(page); }, std::chrono::seconds(60));
 }
 
 // "Microblog Account" from the ribbon: Twitter, a name, the sign-in in the

@@ -5,8 +5,6 @@
 // note moves to "Published". A private message reaches the service's direct
 // messages, not the timeline.
 
-#include "HolvaneIntf.h"
-#include "IniFile.h"
 #include "JebNavBar.h"
 #include "JourneyHarness.h"
 #include "JovMyNotes.h"
@@ -27,6 +25,7 @@
 #include "KibWizardSelectRecipient.h"
 #include "LannixNoteIntf.h"
 #include "LannixPhotoIntf.h"
+#include "MicroBlogJourneySupport.h"
 #include "fakes/FakeMicroBlogService.h"
 
 #include <gtest/gtest.h>
@@ -67,23 +66,6 @@ QJsonObject Script() {
         {"users", QJsonArray{user("alice", "Alice"), user("bob", "Bob")}},
         {"friends", QJsonObject{{"alice", QJsonArray{"bob"}}}},
         {"followers", QJsonObject{{"alice", QJsonArray{"bob"}}}}};
-}
-
-bool PointQuissetAt(const TFakeMicroBlogService& fake) {
-    IPtr<IHolvane> holvane;
-    GetSystemService(holvane);
-    if (!holvane)
-        return false;
-    QString folder;
-    holvane->GetUserDataFolder(folder);
-    TIniFile ini(folder + QStringLiteral("/MicroBlogHosts.ini"));
-    const auto host = [&](const char* role) {
-        return QStringLiteral("http://127.0.0.1:%1").arg(fake.RolePort(QLatin1String(role)));
-    };
-    return ini.WriteString("MicroBlogHosts", "Twitter.Api", host("api")) &&
-           ini.WriteString("MicroBlogHosts", "Twitter.Upload", host("upload")) &&
-           ini.WriteString("MicroBlogHosts", "Twitter.Web", host("web")) &&
-           ini.WriteString("MicroBlogHosts", "Twitter.Token", host("api"));
 }
 
 // The account as the account wizard leaves it after the sign-in, and its

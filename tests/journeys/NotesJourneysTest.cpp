@@ -3,8 +3,6 @@
 // service's icon and name, and one removed stays gone once the accounts are
 // read from the store again, its list rows too.
 
-#include "HolvaneIntf.h"
-#include "IniFile.h"
 #include "JebGlimmora.h"
 #include "JourneyHarness.h"
 #include "KibDataMicroBlogAccount.h"
@@ -16,6 +14,7 @@
 #include "KibLoadDBWebDiary.h"
 #include "KibWizardMicroBlogAccount.h"
 #include "LannixBlogAccountIntf.h"
+#include "MicroBlogJourneySupport.h"
 #include "fakes/FakeMicroBlogService.h"
 
 #include <gtest/gtest.h>
@@ -64,33 +63,6 @@ QJsonObject AccountScript(const TFakeMicroBlogService* fake, const char* user) {
                                          {"name", QString::fromLatin1(user).toUpper()},
                                          {"profile_image_url", picture + user + ".png"}}}},
         {"statuses", QJsonArray{}}};
-}
-
-bool PointQuissetAt(const TFakeMicroBlogService& fake) {
-    IPtr<IHolvane> holvane;
-    GetSystemService(holvane);
-    if (!holvane)
-        return false;
-    QString folder;
-    holvane->GetUserDataFolder(folder);
-    TIniFile ini(folder + QStringLiteral("/MicroBlogHosts.ini"));
-    const auto host = [&](const char* role) {
-        return QStringLiteral("http://127.0.0.1:%1").arg(fake.RolePort(QLatin1String(role)));
-    };
-    return ini.WriteString("MicroBlogHosts", "Twitter.Api", host("api")) &&
-           ini.WriteString("MicroBlogHosts", "Twitter.Upload", host("upload")) &&
-           ini.WriteString("MicroBlogHosts", "Twitter.Web", host("web")) &&
-           ini.WriteString("MicroBlogHosts", "Twitter.Token", host("api"));
-}
-
-QString PageOf(TfrmKibWizardMicroBlogAccount& wizard) {
-    QWidget* page = wizard.cxpcWizardPage()->currentWidget();
-    return page ? page->objectName() : QString();
-}
-
-bool WaitPage(TfrmKibWizardMicroBlogAccount& wizard, const char* page,
-              std::chrono::milliseconds limit = std::chrono::seconds(60)) {
-    return WaitFor([&] { return PageOf(wizard) == QLatin1String(page); }, limit);
 }
 
 void PressButton(QWidget& window, const QString& caption) {

@@ -1,0 +1,49 @@
+#include "MicroBlogJourneySupport.h"
+
+#include "HolvaneIntf.h"
+#include "IniFile.h"
+#include "JourneyHarness.h"
+#include "KibLibraryGetters.h"
+#include "KibWizardMicroBlogAccount.h"
+#include "fakes/FakeMicroBlogService.h"
+
+#include <QJsonObject>
+#include <QTabWidget>
+
+namespace journey {
+
+bool PointQuissetAt(const TFakeMicroBlogService& fake) {
+    IPtr<IHolvane> holvane;
+    GetSystemService(holvane);
+    if (!holvane)
+        return false;
+    QString folder;
+    holvane->GetUserDataFolder(folder);
+    TIniFile ini(folder + QStringLiteral("/MicroBlogHosts.ini"));
+    const auto host = [&](const char* role) {
+        return QStringLiteral("http://127.0.0.1:%1").arg(fake.RolePort(QLatin1String(role)));
+    };
+    return ini.WriteString("MicroBlogHosts", "Twitter.Api", host("api")) &&
+           ini.WriteString("MicroBlogHosts", "Twitter.Upload", host("upload")) &&
+           ini.WriteString("MicroBlogHosts", "Twitter.Web", host("web")) &&
+           ini.WriteString("MicroBlogHosts", "Twitter.Token", host("api"));
+}
+
+QString PageOf(TfrmKibWizardMicroBlogAccount& wizard) {
+    QWidget* page = wizard.cxpcWizardPage()->currentWidget();
+    return page ? page->objectName() : QString();
+}
+
+bool WaitPage(TfrmKibWizardMicroBlogAccount& wizard, const char* page,
+              std::chrono::milliseconds limit) {
+    return WaitFor([&] { return PageOf(wizard) == QLatin1String(page); }, limit);
+}
+
+QStringList Transcript(const TFakeMicroBlogService& fake) {
+    QStringList lines;
+    for (const QJsonObject& r : fake.Requests())
+        lines.append(r.value("method").toString() + u' ' + r.value("path").toString());
+    return lines;
+}
+
+}  // namespace journey
