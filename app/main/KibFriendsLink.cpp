@@ -46,9 +46,11 @@ public:
         link_.Take(manager.OnBackupUserGroupComplete,
                    [this](WPARAM w, LPARAM) { return GroupAnswer(w); });
         // Progress: WParam the position, LParam the task.
-        link_.Take(manager.OnBackupUserGroupProgress,
-                   [this](WPARAM w, LPARAM l) { return Progress(w, l); });
-        link_.Take(manager.OnUserDetailComplete, [this] { return PictureAnswer(); });
+        link_.Take(manager.OnBackupUserGroupProgress, [this](WPARAM w, LPARAM l) {
+            return link_.DeliverProgress(KibFriendEvent::UserGroupProgress, w, l);
+        });
+        link_.Take(manager.OnUserDetailComplete,
+                   [this] { return link_.AnswerPicture(KibFriendEvent::PictureDownloaded); });
     }
 
     void SetEventSink(std::function<void(const TKibFriendTaskEventRec&)> sink) override {
@@ -112,37 +114,9 @@ private:
         event.Status = r->Status;
         event.Group = r->ListKind;
         event.PictureCount = r->PictureCount;
-        const int32_t arrived =
-            link_.GroupPictures(r->Status.Result == kKibTaskSucceeded, r->PictureCount);
-        link_.Deliver(event);
-        for (int32_t i = 0; i < arrived; ++i)
-            DeliverPicture();
+        link_.DeliverGroup(event, KibFriendEvent::PictureDownloaded);
         return true;
     }
-    bool Progress(WPARAM w, LPARAM l) {
-        const auto taskId = static_cast<int32_t>(l);
-        if (!link_.Waits(taskId))
-            return false;
-        TKibFriendTaskEventRec event;
-        event.Code = KibFriendEvent::UserGroupProgress;
-        event.TaskId = taskId;
-        event.Position = static_cast<int32_t>(w);
-        link_.Deliver(event);
-        return true;
-    }
-    bool PictureAnswer() {
-        using TAnswer = TKibRoTaskWizardLink<TKibFriendTaskEventRec>::TPictureAnswer;
-        const TAnswer answer = link_.TakePicture();
-        if (answer == TAnswer::Deliver)
-            DeliverPicture();
-        return answer != TAnswer::NotMine;
-    }
-    void DeliverPicture() {
-        TKibFriendTaskEventRec event;
-        event.Code = KibFriendEvent::PictureDownloaded;
-        link_.Deliver(event);
-    }
-
     TKibRoTaskWizardLink<TKibFriendTaskEventRec> link_;
 };
 

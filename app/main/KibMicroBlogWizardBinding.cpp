@@ -36,16 +36,17 @@ public:
                    [this](WPARAM w, LPARAM) { return FollowAnswer(w); });
         // Progress: WParam the position, LParam the task.
         link_.Take(manager_.OnBackupUserGroupProgress, [this](WPARAM w, LPARAM l) {
-            return Progress(KibMicroBlogEvent::FriendListProgress, w, l);
+            return link_.DeliverProgress(KibMicroBlogEvent::FriendListProgress, w, l);
         });
         link_.Take(manager_.OnBackupStatusGroupProgress, [this](WPARAM w, LPARAM l) {
-            return Progress(KibMicroBlogEvent::MessageBackupProgress, w, l);
+            return link_.DeliverProgress(KibMicroBlogEvent::MessageBackupProgress, w, l);
         });
         link_.Take(manager_.OnBackupStatusGroupComplete,
                    [this](const TVeyMicroBlogBackupMessageResultRec* r) {
                        return MessageBackupAnswer(r);
                    });
-        link_.Take(manager_.OnUserDetailComplete, [this] { return PictureAnswer(); });
+        link_.Take(manager_.OnUserDetailComplete,
+                   [this] { return link_.AnswerPicture(KibMicroBlogEvent::PictureDownloaded); });
     }
 
     void SetEventSink(std::function<void(const TKibMicroBlogWizardEventRec&)> sink) override {
@@ -232,12 +233,7 @@ private:
         event.PictureCount = r->PictureCount;
         event.OfficialFriend = {r->OfficialFriend.UserId, r->OfficialFriend.ScreenName,
                                 r->OfficialFriend.DisplayName};
-        // The list's pictures answer as they arrive.
-        const int32_t arrived =
-            link_.GroupPictures(r->Status.Result == kKibTaskSucceeded, r->PictureCount);
-        link_.Deliver(event);
-        for (int32_t i = 0; i < arrived; ++i)
-            DeliverPicture();
+        link_.DeliverGroup(event, KibMicroBlogEvent::PictureDownloaded);
         return true;
     }
     bool FollowAnswer(WPARAM w) {
@@ -263,30 +259,6 @@ private:
         link_.Deliver(event);
         return true;
     }
-    bool Progress(uint8_t code, WPARAM w, LPARAM l) {
-        const auto taskId = static_cast<int32_t>(l);
-        if (!link_.Waits(taskId))
-            return false;
-        TKibMicroBlogWizardEventRec event;
-        event.Code = code;
-        event.TaskId = taskId;
-        event.Position = static_cast<int32_t>(w);
-        link_.Deliver(event);
-        return true;
-    }
-    bool PictureAnswer() {
-        using TAnswer = TKibRoTaskWizardLink<TKibMicroBlogWizardEventRec>::TPictureAnswer;
-        const TAnswer answer = link_.TakePicture();
-        if (answer == TAnswer::Deliver)
-            DeliverPicture();
-        return answer != TAnswer::NotMine;
-    }
-    void DeliverPicture() {
-        TKibMicroBlogWizardEventRec event;
-        event.Code = KibMicroBlogEvent::PictureDownloaded;
-        link_.Deliver(event);
-    }
-
     TdmRoTaskManager& manager_;
     TKibRoTaskWizardLink<TKibMicroBlogWizardEventRec> link_;
 };

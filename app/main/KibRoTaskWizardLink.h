@@ -19,7 +19,7 @@
 #include <memory>
 #include <vector>
 
-// TEvent: the wizard's event record, with Code, TaskId and Status.
+// TEvent: the wizard's event record, with Code, TaskId, Status and Position.
 template <class TEvent>
 class TKibRoTaskWizardLink {
 public:
@@ -115,6 +115,41 @@ public:
             return TPictureAnswer::NotMine;
         ++early_;
         return TPictureAnswer::Held;
+    }
+    // A progress event of one of the wizard's tasks: WParam the position,
+    // LParam the task.
+    bool DeliverProgress(uint8_t code, WPARAM w, LPARAM l) const {
+        const auto taskId = static_cast<int32_t>(l);
+        if (!Waits(taskId))
+            return false;
+        TEvent event;
+        event.Code = code;
+        event.TaskId = taskId;
+        event.Position = static_cast<int32_t>(w);
+        Deliver(event);
+        return true;
+    }
+    // A picture's answer, delivered as an event of that code once it is the
+    // wizard's; false when it is not the wizard's.
+    bool AnswerPicture(uint8_t code) {
+        const TPictureAnswer answer = TakePicture();
+        if (answer == TPictureAnswer::Deliver)
+            DeliverPicture(code);
+        return answer != TPictureAnswer::NotMine;
+    }
+    void DeliverPicture(uint8_t code) const {
+        TEvent event;
+        event.Code = code;
+        Deliver(event);
+    }
+    // A group's answer, then the pictures of its list that arrived before it
+    // (as events of pictureCode); the others answer as they arrive.
+    void DeliverGroup(const TEvent& event, uint8_t pictureCode) {
+        const int32_t arrived =
+            GroupPictures(event.Status.Result == kKibTaskSucceeded, event.PictureCount);
+        Deliver(event);
+        for (int32_t i = 0; i < arrived; ++i)
+            DeliverPicture(pictureCode);
     }
     // The dropped downloads answer nothing any more.
     void DropPictures() {
