@@ -163,10 +163,10 @@ void TfrmKibWizardImportPhoto::HookEvents() {
         ++failedInAlbum_;
         RepaintBar(pbPhoto, pbPhoto->value() + 1);
         WritePhotoCount();
-        Failed(Bs("%1: %2").arg(title.isEmpty() ? Bs("(untitled)") : title, reason));
+        failures_.append(Bs("%1: %2").arg(title.isEmpty() ? Bs("(untitled)") : title, reason));
     };
     p.OnAlbumFailed = [this](int32_t albumId, const QString& reason) {
-        Failed(Bs("Web album %1: %2").arg(SelectedAlbumName(albumId), reason));
+        failures_.append(Bs("Web album %1: %2").arg(SelectedAlbumName(albumId), reason));
     };
     p.OnAlbumEnd = [this] { RepaintBar(pbPhoto, pbPhoto->maximum()); };
     p.OnBackupComplete = [this] {
@@ -185,10 +185,6 @@ void TfrmKibWizardImportPhoto::WritePhotoCount() {
     lblPhoto->setText(Bs("Imported %1 of %2 photo(s)")
                           .arg(qMax(0, pbPhoto->value() - failedInAlbum_))
                           .arg(pbPhoto->maximum()));
-}
-
-void TfrmKibWizardImportPhoto::Failed(const QString& line) {
-    failures_.append(line);
 }
 
 // The page stays with what was not imported; Close ends with OK, as some

@@ -84,7 +84,6 @@ private:
     void StartBackup();
     void CancelRunning();
     void WritePhotoCount();
-    void Failed(const QString& line);
     void FinishWithFailures();
     [[nodiscard]] int SelectedAlbumCount(int32_t accountKey) const;
     [[nodiscard]] QString SelectedAlbumName(int32_t albumId) const;
