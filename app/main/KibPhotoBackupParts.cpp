@@ -100,37 +100,7 @@ public:
     }
 
 private:
-    void ForwardEvents() {
-        TKibPhotoBackupEvents& e = backup_.Events();
-        e.OnAccountBegin = [this](int32_t key) {
-            if (OnAccountBegin)
-                OnAccountBegin(key);
-        };
-        e.OnAlbumBegin = [this](const TVeyRoTaskTotalPhotoInAlbumRec& r) {
-            if (OnAlbumBegin)
-                OnAlbumBegin(r.PhotoCount, r.Album.AlbumId);
-        };
-        e.OnPhotoPosition = [this](int32_t n) {
-            if (OnPhotoPosition)
-                OnPhotoPosition(n);
-        };
-        e.OnPhotoProgress = [this](int32_t n) {
-            if (OnPhotoProgress)
-                OnPhotoProgress(n);
-        };
-        e.OnPhotoComplete = [this] {
-            if (OnPhotoComplete)
-                OnPhotoComplete();
-        };
-        e.OnAlbumEnd = [this] {
-            if (OnAlbumEnd)
-                OnAlbumEnd();
-        };
-        e.OnBackupComplete = [this] {
-            if (OnBackupComplete)
-                OnBackupComplete();
-        };
-    }
+    void ForwardEvents() { ForwardKibPhotoBackupEvents(backup_.Events(), *this); }
 
     TKibRoTaskPhotoBackup backup_;
     QPointer<TframOnlineAlbum> frame_;
@@ -138,6 +108,27 @@ private:
 };
 
 }  // namespace
+
+void ForwardKibPhotoBackupEvents(TKibPhotoBackupEvents& e, IKibPhotoBackupParts& p) {
+    const auto forward = [](const auto& handler, auto... args) {
+        if (handler)
+            handler(args...);
+    };
+    e.OnAccountBegin = [&p, forward](int32_t key) { forward(p.OnAccountBegin, key); };
+    e.OnAlbumBegin = [&p, forward](const TVeyRoTaskTotalPhotoInAlbumRec& r) {
+        forward(p.OnAlbumBegin, r.PhotoCount, r.Album.AlbumId);
+        if (!r.Error.isEmpty())
+            forward(p.OnAlbumFailed, r.Album.AlbumId, r.Error);
+    };
+    e.OnPhotoPosition = [&p, forward](int32_t n) { forward(p.OnPhotoPosition, n); };
+    e.OnPhotoProgress = [&p, forward](int32_t n) { forward(p.OnPhotoProgress, n); };
+    e.OnPhotoComplete = [&p, forward] { forward(p.OnPhotoComplete); };
+    e.OnPhotoFailed = [&p, forward](const QString& title, const QString& reason) {
+        forward(p.OnPhotoFailed, title, reason);
+    };
+    e.OnAlbumEnd = [&p, forward] { forward(p.OnAlbumEnd); };
+    e.OnBackupComplete = [&p, forward] { forward(p.OnBackupComplete); };
+}
 
 std::unique_ptr<IKibPhotoBackupParts> MakeKibPhotoBackupParts(TdmRoTaskManager& manager) {
     return std::make_unique<TKibPhotoBackupParts>(manager);

@@ -4,6 +4,7 @@
 
 class IKibPhotoBackupParts;
 class TdmRoTaskManager;
+struct TKibPhotoBackupEvents;
 
 // The ribbon's photo backup: the backup wizard over the network task
 // manager and the web albums of the storage tree. Sets the main functions'
@@ -15,3 +16,7 @@ void HookKibPhotoBackupWizard();
 // and the task manager's backup. The storage module must exist.
 [[nodiscard]] std::unique_ptr<IKibPhotoBackupParts> MakeKibPhotoBackupParts(
     TdmRoTaskManager& manager);
+
+// Hands the task manager's backup events on to the parts' events, each
+// looked up when it fires.
+void ForwardKibPhotoBackupEvents(TKibPhotoBackupEvents& events, IKibPhotoBackupParts& parts);

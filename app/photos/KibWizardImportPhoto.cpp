@@ -62,6 +62,8 @@ TfrmKibWizardImportPhoto::~TfrmKibWizardImportPhoto() {
     parts_->OnPhotoPosition = nullptr;
     parts_->OnPhotoProgress = nullptr;
     parts_->OnPhotoComplete = nullptr;
+    parts_->OnPhotoFailed = nullptr;
+    parts_->OnAlbumFailed = nullptr;
     parts_->OnAlbumEnd = nullptr;
     parts_->OnBackupComplete = nullptr;
     parts_.reset();
@@ -132,6 +134,7 @@ void TfrmKibWizardImportPhoto::HookEvents() {
             Bs("Account: %1\r\nTotal Album: %2").arg(accountName_).arg(pbAlbum->maximum()));
     };
     p.OnAlbumBegin = [this](int32_t photos, int32_t albumId) {
+        failedInAlbum_ = 0;
         pbPhoto->setMaximum(photos);
         RepaintBar(pbPhoto, 0);
         RepaintBar(pbAlbum, pbAlbum->value() + 1);
@@ -150,21 +153,58 @@ void TfrmKibWizardImportPhoto::HookEvents() {
         if (BackupMainWindow())
             if (const HWND main = BackupMainWindow()())
                 (void)SendMessage(main, WM_KIB_MAIN_WEB_ALBUM, 0, 0);
+        ++imported_;
         RepaintBar(pbPhoto, pbPhoto->value() + 1);
         WritePhotoCount();
     };
+    // A photo not imported moves the bar on but is not counted as imported.
+    p.OnPhotoFailed = [this](const QString& title, const QString& reason) {
+        ++failedPhotos_;
+        ++failedInAlbum_;
+        RepaintBar(pbPhoto, pbPhoto->value() + 1);
+        WritePhotoCount();
+        failures_.append(Bs("%1: %2").arg(title.isEmpty() ? Bs("(untitled)") : title, reason));
+    };
+    p.OnAlbumFailed = [this](int32_t albumId, const QString& reason) {
+        failures_.append(Bs("Web album %1: %2").arg(SelectedAlbumName(albumId), reason));
+    };
     p.OnAlbumEnd = [this] { RepaintBar(pbPhoto, pbPhoto->maximum()); };
     p.OnBackupComplete = [this] {
-        lblStatus->setText(Bs("Finish imported all photos"));
         taskKey_.clear();
+        if (!failures_.isEmpty()) {
+            FinishWithFailures();
+            return;
+        }
+        lblStatus->setText(Bs("Finish imported all photos"));
         // The finishing text stays a second before the window closes.
         QTimer::singleShot(1000, this, [this] { SetModalResult(mrOk); });
     };
 }
 
 void TfrmKibWizardImportPhoto::WritePhotoCount() {
-    lblPhoto->setText(
-        Bs("Imported %1 of %2 photo(s)").arg(pbPhoto->value()).arg(pbPhoto->maximum()));
+    lblPhoto->setText(Bs("Imported %1 of %2 photo(s)")
+                          .arg(qMax(0, pbPhoto->value() - failedInAlbum_))
+                          .arg(pbPhoto->maximum()));
+}
+
+// The page stays with what was not imported; Close ends with OK, as some
+// photos may have come.
+void TfrmKibWizardImportPhoto::FinishWithFailures() {
+    constexpr qsizetype kShownFailures = 5;
+    endedWithFailures_ = true;
+    QStringList lines{
+        Bs("Imported %1 of %2 photo(s)").arg(imported_).arg(imported_ + failedPhotos_),
+        Bs("Not imported:")};
+    lines += failures_.mid(0, kShownFailures);
+    if (failures_.size() > kShownFailures)
+        lines << Bs("and %1 more.").arg(failures_.size() - kShownFailures);
+    pbAnimation->hide();
+    SetPageTitle(Bs("Processing"), Bs("The backup has ended."));
+    lblStatus->setText(lines.join(Bs("\r\n")));
+    lblStatus->resize(lblStatus->width(),
+                      qMax(lblStatus->height(), lblStatus->heightForWidth(lblStatus->width())));
+    SetButtonsEnabled(false, false, true);
+    SetCancelCaption(1, QString());
 }
 
 int TfrmKibWizardImportPhoto::SelectedAlbumCount(int32_t accountKey) const {
@@ -283,11 +323,13 @@ void TfrmKibWizardImportPhoto::CancelRunning() {
 
 void TfrmKibWizardImportPhoto::acCancelExecute() {
     CancelRunning();
-    SetModalResult(mrCancel);
+    SetModalResult(endedWithFailures_ ? mrOk : mrCancel);
 }
 
 void TfrmKibWizardImportPhoto::closeEvent(QCloseEvent* event) {
     CancelRunning();
+    if (endedWithFailures_ && ModalResult() == mrNone)
+        SetModalResult(mrOk);
     TfrmJovWizard::closeEvent(event);
 }
 

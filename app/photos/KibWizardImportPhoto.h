@@ -2,6 +2,7 @@
 
 #include "JovForms.h"
 
+#include <QStringList>
 #include <functional>
 #include <memory>
 
@@ -35,6 +36,9 @@ public:
     std::function<void(int32_t count)> OnPhotoPosition;
     std::function<void(int32_t count)> OnPhotoProgress;
     std::function<void()> OnPhotoComplete;
+    // What was not imported, with the library's reason.
+    std::function<void(const QString& title, const QString& reason)> OnPhotoFailed;
+    std::function<void(int32_t albumId, const QString& reason)> OnAlbumFailed;
     std::function<void()> OnAlbumEnd;
     std::function<void()> OnBackupComplete;
 };
@@ -80,6 +84,7 @@ private:
     void StartBackup();
     void CancelRunning();
     void WritePhotoCount();
+    void FinishWithFailures();
     [[nodiscard]] int SelectedAlbumCount(int32_t accountKey) const;
     [[nodiscard]] QString SelectedAlbumName(int32_t albumId) const;
 
@@ -88,4 +93,10 @@ private:
     QString taskKey_;
     QString accountName_;
     QWidget* progressPage_ = nullptr;
+    int imported_ = 0;
+    int failedPhotos_ = 0;
+    int failedInAlbum_ = 0;
+    QStringList failures_;
+    // The run ended with something not imported; the page stays to say what.
+    bool endedWithFailures_ = false;
 };

@@ -16,6 +16,13 @@ struct TKibRoTaskPhotoBackup::TState {
 
 namespace {
 
+constexpr uint8_t kBackupCancelled = 4;
+
+QString ReasonOf(const TVeyExecutionStatusRec& status) {
+    return status.ErrorMessage.isEmpty() ? QStringLiteral("The photo library gave no reason.")
+                                         : status.ErrorMessage;
+}
+
 TVeyPMSelectedAlbumRec AlbumOf(const TVeySelectedAlbumRec& album) {
     return {album.Id,   album.Pid,       album.Text,     album.ServerAlbumId,
             album.Name, album.AlbumType, album.Permalink};
@@ -43,8 +50,10 @@ TKibRoTaskPhotoBackup::TKibRoTaskPhotoBackup(TdmRoTaskManager& manager)
         });
     });
     photos_->SetOnBackupAlbumBegin([raise](const TVeyPMBackupAlbumBeginRec& r) {
-        const TVeyRoTaskTotalPhotoInAlbumRec album{
-            r.Value1, r.Value2, {r.AlbumId, QString(), r.AlbumKind}};
+        TVeyRoTaskTotalPhotoInAlbumRec album{
+            r.Value1, r.Value2, {r.AlbumId, QString(), r.AlbumKind}, QString()};
+        if (!r.Header.Status.Success)
+            album.Error = ReasonOf(r.Header.Status);
         raise([album](TKibPhotoBackupEvents& e) {
             if (e.OnAlbumBegin)
                 e.OnAlbumBegin(album);
@@ -62,10 +71,21 @@ TKibRoTaskPhotoBackup::TKibRoTaskPhotoBackup(TdmRoTaskManager& manager)
                 e.OnPhotoProgress(count);
         });
     });
-    photos_->SetOnBackupPhotoComplete([raise](const TVeyPMBackupPhotoCompleteRec&) {
-        raise([](TKibPhotoBackupEvents& e) {
-            if (e.OnPhotoComplete)
-                e.OnPhotoComplete();
+    photos_->SetOnBackupPhotoComplete([raise](const TVeyPMBackupPhotoCompleteRec& r) {
+        const TVeyExecutionStatusRec& status = r.Header.Status;
+        if (status.Success) {
+            raise([](TKibPhotoBackupEvents& e) {
+                if (e.OnPhotoComplete)
+                    e.OnPhotoComplete();
+            });
+            return;
+        }
+        // A cancelled photo is no failure: the run itself was cancelled.
+        if (status.ErrorCode == kBackupCancelled)
+            return;
+        raise([title = r.Photo.Title, reason = ReasonOf(status)](TKibPhotoBackupEvents& e) {
+            if (e.OnPhotoFailed)
+                e.OnPhotoFailed(title, reason);
         });
     });
     // The module raises the album's end itself, on the UI thread.

@@ -22,11 +22,13 @@ struct TVeyRoTaskPhotoImportInfoRec {
     uint8_t ThumbnailOnly = 0;
 };
 
-// An album's backup begins: its photo count and the album.
+// An album's backup begins: its photo count and the album; Error says why
+// its photos could not be listed.
 struct TVeyRoTaskTotalPhotoInAlbumRec {
     int32_t PhotoCount = 0;
     int32_t Value = 0;
     TVeyRoTaskSelectedAlbumRec Album;
+    QString Error;
 };
 
 // UI thread only; each has one receiver, which clears it when it goes.
@@ -36,6 +38,8 @@ struct TKibPhotoBackupEvents {
     std::function<void(int32_t count)> OnPhotoPosition;
     std::function<void(int32_t count)> OnPhotoProgress;
     std::function<void()> OnPhotoComplete;
+    // A photo the library could not store, with its reason.
+    std::function<void(const QString& title, const QString& reason)> OnPhotoFailed;
     std::function<void()> OnAlbumEnd;
     std::function<void()> OnBackupComplete;
 };

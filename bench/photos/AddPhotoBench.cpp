@@ -3,10 +3,14 @@
 // kept in it, against a floor that reads each file, decodes it to the same
 // thumbnail and hashes it, in one loop. Both run once, in this order; the
 // ratio and the resident memory before, after and at the peak are printed.
+// Then the store's own share: the same pictures saved one after the other
+// with a ready thumbnail and digest, which bounds what the thread can reach
+// while it saves one photo at a time.
 #include "BenchMemory.h"
 #include "FbDatabase.h"
 #include "KibAddPhotoThread.h"
 #include "KibDataTavrickDB.h"
+#include "KibLibraryGetters.h"
 #include "KibLibraryLoader.h"
 #include "LannixTestStore.h"
 
@@ -79,6 +83,43 @@ qint64 Floor(const QStringList& paths) {
     return sizes;
 }
 
+// Reads and saves each picture, nothing decoded or hashed; -1 on a failure.
+qint64 StoreAlone(const QStringList& paths) {
+    IPtr<ILannix> root;
+    GetDBTask(root);
+    TJovDBAuthenticateToken token = DatabaseToken();
+    IPtr<IVeyDBTaskPhoto> photos;
+    if (root && root->AttachToken(token) == 0)
+        root->GetPhoto(photos.put());
+    if (!photos)
+        return -1;
+    QByteArray thumbnail;
+    QBuffer out(&thumbnail);
+    out.open(QIODevice::WriteOnly);
+    QImage(100, 75, QImage::Format_RGB32).save(&out, "JPG");
+    QElapsedTimer clock;
+    clock.start();
+    int number = 0;
+    for (const QString& path : paths) {
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly))
+            return -1;
+        TJovPhotoInfoRec photo;
+        photo.Photo = file.readAll();
+        photo.Thumbnail = thumbnail;
+        photo.Name = QStringLiteral("alone");
+        photo.Format = QStringLiteral("jpg");
+        // Digests of their own: the thread's photos are in the store already.
+        photo.Hash = QString::number(++number).rightJustified(40, u'0');
+        TJovExecResultRec result;
+        uint8_t flag = 0;
+        photos->SavePhoto(1, photo, result, 0, flag);
+        if (result.Result != 0)
+            return -1;
+    }
+    return clock.elapsed();
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -128,6 +169,7 @@ int main(int argc, char** argv) {
     clock.restart();
     const bool floorDone = Floor(paths) > 0;
     const double floor = double(clock.elapsed());
+    const double alone = double(StoreAlone(paths));
     SetdmTavrickDB(nullptr);
 
     // The picture pages are written one synchronous page at a time, so the
@@ -152,5 +194,9 @@ int main(int argc, char** argv) {
         ours, floor, floorDone ? "" : " (failed)", floor > 0 ? ours / floor : 0.0);
     std::printf("resident memory: before %lld kB, peak %lld kB, after %lld kB\n", before, peak,
                 after);
+    std::printf(
+        "per photo: thread %.1f ms, floor %.1f ms, store alone (read and save, nothing decoded) "
+        "%.1f ms%s\n",
+        ours / count, floor / count, alone / count, alone < 0 ? " (failed)" : "");
     return counts.Added == count ? 0 : 1;
 }

@@ -488,9 +488,48 @@ void TKordelPhotoManager::DoBackup(const TVeyPMBackupPhotoRec& request,
         finished(request.Header.TaskID, 0);
 }
 
-bool TKordelPhotoManager::BackupAlbum(const TVeyPMBackupPhotoRec& request, int32_t accountId,
-                                      const TVeyPMSelectedAlbumRec& album,
-                                      const TJebCancelToken& cancel) {
+TVeyExecutionStatusRec TKordelPhotoManager::ListAlbumPhotos(int32_t accountId, int32_t albumId,
+                                                            const TJebCancelToken& cancel,
+                                                            QJsonArray& listed) {
+    listed = {};
+    const IPtr<ILannix> store = Store();
+    IPtr<ILannixOnlineStorage> storage;
+    if (store)
+        store->GetOnlineStorage(storage.put());
+    if (!storage)
+        return ServiceFailure(kServiceFailed, QStringLiteral("The photo store is not open."));
+    TVeyPhotoServiceAccountRec account;
+    TVeyPhotoServiceAlbumRec stored;
+    TJovExecResultRec read;
+    storage->ReadPhotoServiceAccount(accountId, account, read);
+    if (read.Result == 0)
+        storage->ReadPhotoServiceAlbum(albumId, stored, read);
+    if (read.Result != 0)
+        return ServiceFailure(kServiceFailed, read.Error.ErrorMessage);
+    TProvider p;
+    if (account.Id == 0 || !FindProvider(account.HostId, p))
+        return ServiceFailure(kServiceFailed,
+                              QStringLiteral("The photo service is not configured."));
+    QJsonObject body;
+    if (!VeyIsDefaultAlbumKey(stored.ServerAlbumId))
+        body.insert(QStringLiteral("album"), stored.ServerAlbumId);
+    if (account.AuthMethod == kVeyPMAuthPassword || account.Token.isEmpty()) {
+        body.insert(QStringLiteral("username"), account.UserName);
+        body.insert(QStringLiteral("password"), account.Password);
+    }
+    QByteArray reply;
+    const QString token = account.AuthMethod == kVeyPMAuthPassword ? QString() : account.Token;
+    const TVeyExecutionStatusRec status =
+        Call(cancel, ServiceEndpoint(p.BaseURL, QStringLiteral("photos")), token, ServiceJson(body),
+             nullptr, reply);
+    if (status.Success)
+        listed = QJsonDocument::fromJson(reply).object().value(QStringLiteral("photos")).toArray();
+    return status;
+}
+
+TVeyExecutionStatusRec TKordelPhotoManager::BackupPhoto(const TVeyPMBackupPhotoRec& request,
+                                                        int32_t albumId, const QJsonObject& photo,
+                                                        const TJebCancelToken& cancel) {
     const IPtr<ILannix> store = Store();
     IPtr<IVeyDBTaskPhoto> photos;
     IPtr<ILannixOnlineStorage> storage;
@@ -498,34 +537,65 @@ bool TKordelPhotoManager::BackupAlbum(const TVeyPMBackupPhotoRec& request, int32
         store->GetPhoto(photos.put());
         store->GetOnlineStorage(storage.put());
     }
-    TVeyPhotoServiceAccountRec account;
-    TVeyPhotoServiceAlbumRec stored;
-    TJovExecResultRec read;
-    TProvider p;
-    if (storage) {
-        storage->ReadPhotoServiceAccount(accountId, account, read);
-        storage->ReadPhotoServiceAlbum(album.Id, stored, read);
+    if (!photos || !storage)
+        return ServiceFailure(kServiceFailed, QStringLiteral("The photo store is not open."));
+    const QString url = photo.value(QStringLiteral("url")).toString();
+    const QString source =
+        request.Value == 1 ? photo.value(QStringLiteral("thumbnail")).toString() : url;
+    const QString scheme = QUrl(source).scheme().toLower();
+    if (scheme != QLatin1String("http") && scheme != QLatin1String("https"))
+        return ServiceFailure(
+            kServiceFailed,
+            QStringLiteral("The service gave no web address for the photo: \"%1\".").arg(source));
+    const IPtr<IJebHTTPCaller> caller = http_ ? http_() : IPtr<IJebHTTPCaller>();
+    if (!caller)
+        return ServiceFailure(kServiceFailed, QStringLiteral("No HTTP caller is available."));
+    caller->ResetRequest();
+    caller->SetCancelToken(cancel);
+    QByteArray picture;
+    const bool fetched = caller->GetText(source, picture);
+    if (cancel->load())
+        return ServiceFailure(kServiceCancelled, QStringLiteral("The request was cancelled."));
+    if (!fetched) {
+        TVeyExecutionStatusRec status;
+        caller->GetLastError(status);
+        return ServiceFailure(
+            kServiceFailed,
+            QStringLiteral("The service did not serve the photo: %1").arg(status.ErrorMessage));
     }
+    if (picture.isEmpty())
+        return ServiceFailure(kServiceFailed, QStringLiteral("The service sent an empty photo."));
+    TJovPhotoInfoRec info;
+    info.Name = photo.value(QStringLiteral("title")).toString();
+    info.Photo = picture;
+    info.Thumbnail = picture;
+    info.Format = QFileInfo(QUrl(source).path()).suffix().toLower();
+    if (info.Format.isEmpty())
+        info.Format = QStringLiteral("jpg");
+    info.Hash = QString::fromLatin1(
+        QCryptographicHash::hash(picture, QCryptographicHash::Sha1).toHex().toUpper());
+    TJovExecResultRec saved;
+    uint8_t flag = 0;
+    // A picture the store already holds keeps its one row.
+    info.PhotoId = photos->GetPhotoIdByHash(info.Hash);
+    if (info.PhotoId == 0)
+        photos->SavePhoto(1, info, saved, 0, flag);
+    if (saved.Result != 0 || info.PhotoId == 0)
+        return ServiceFailure(kServiceFailed, saved.Error.ErrorMessage.isEmpty()
+                                                  ? QStringLiteral("The store did not take it.")
+                                                  : saved.Error.ErrorMessage);
+    storage->SaveWebPhotoCopy({info.PhotoId, albumId, kServiceUploadMethod, url}, saved);
+    return {true, 0, QString(), QString()};
+}
+
+bool TKordelPhotoManager::BackupAlbum(const TVeyPMBackupPhotoRec& request, int32_t accountId,
+                                      const TVeyPMSelectedAlbumRec& album,
+                                      const TJebCancelToken& cancel) {
     QJsonArray listed;
-    if (photos && storage && account.Id != 0 && read.Result == 0 &&
-        FindProvider(account.HostId, p)) {
-        QJsonObject body;
-        if (!VeyIsDefaultAlbumKey(stored.ServerAlbumId))
-            body.insert(QStringLiteral("album"), stored.ServerAlbumId);
-        if (account.AuthMethod == kVeyPMAuthPassword || account.Token.isEmpty()) {
-            body.insert(QStringLiteral("username"), account.UserName);
-            body.insert(QStringLiteral("password"), account.Password);
-        }
-        QByteArray reply;
-        const QString token = account.AuthMethod == kVeyPMAuthPassword ? QString() : account.Token;
-        if (Call(cancel, ServiceEndpoint(p.BaseURL, QStringLiteral("photos")), token,
-                 ServiceJson(body), nullptr, reply)
-                .Success)
-            listed =
-                QJsonDocument::fromJson(reply).object().value(QStringLiteral("photos")).toArray();
-        else
-            qCWarning(lcKordel, "The photos of album %d could not be listed", album.Id);
-    }
+    const TVeyExecutionStatusRec listing = ListAlbumPhotos(accountId, album.Id, cancel, listed);
+    if (!listing.Success)
+        qCWarning(lcKordel, "The photos of album %d could not be listed: %s", album.Id,
+                  qPrintable(listing.ErrorMessage));
     TVeyPMOnBackupAlbumBeginEvent begin;
     TVeyPMOnBackupPhotoCompleteEvent complete;
     TVeyPMOnBackupAlbumEndEvent end;
@@ -535,56 +605,38 @@ bool TKordelPhotoManager::BackupAlbum(const TVeyPMBackupPhotoRec& request, int32
         complete = onBackupPhotoComplete_;
         end = onBackupAlbumEnd_;
     }
+    if (cancel->load())
+        return false;
     if (begin) {
         TVeyPMBackupAlbumBeginRec record;
         record.Header = request.Header;
+        // An album that could not be listed says why in its status.
+        record.Header.Status = listing;
         record.Value1 = static_cast<int32_t>(listed.size());
         record.AlbumId = album.Id;
         record.AlbumKind = album.AlbumType;
         begin(record);
     }
-    const IPtr<IJebHTTPCaller> caller = http_ ? http_() : IPtr<IJebHTTPCaller>();
     for (const QJsonValue& value : std::as_const(listed)) {
         if (cancel->load())
             return false;
         const QJsonObject photo = value.toObject();
-        const QString url = photo.value(QStringLiteral("url")).toString();
-        const QString source =
-            request.Value == 1 ? photo.value(QStringLiteral("thumbnail")).toString() : url;
-        const QString scheme = QUrl(source).scheme().toLower();
-        QByteArray picture;
-        if (!caller || (scheme != QLatin1String("http") && scheme != QLatin1String("https")))
-            continue;
-        caller->ResetRequest();
-        caller->SetCancelToken(cancel);
-        if (!caller->GetText(source, picture) || picture.isEmpty())
-            continue;
-        TJovPhotoInfoRec info;
-        info.Name = photo.value(QStringLiteral("title")).toString();
-        info.Photo = picture;
-        info.Thumbnail = picture;
-        info.Format = QFileInfo(QUrl(source).path()).suffix().toLower();
-        if (info.Format.isEmpty())
-            info.Format = QStringLiteral("jpg");
-        info.Hash = QString::fromLatin1(
-            QCryptographicHash::hash(picture, QCryptographicHash::Sha1).toHex().toUpper());
-        TJovExecResultRec saved;
-        uint8_t flag = 0;
-        // A picture the store already holds keeps its one row.
-        info.PhotoId = photos->GetPhotoIdByHash(info.Hash);
-        if (info.PhotoId == 0)
-            photos->SavePhoto(1, info, saved, 0, flag);
-        if (saved.Result != 0 || info.PhotoId == 0)
-            continue;
-        storage->SaveWebPhotoCopy({info.PhotoId, album.Id, kServiceUploadMethod, url}, saved);
+        const TVeyExecutionStatusRec status = BackupPhoto(request, album.Id, photo, cancel);
+        if (cancel->load())
+            return false;
+        if (!status.Success)
+            qCWarning(lcKordel, "A photo of album %d was not backed up: %s", album.Id,
+                      qPrintable(status.ErrorMessage));
+        // Every photo is reported, a failed one with its reason in the status.
         if (complete) {
             TVeyPMBackupPhotoCompleteRec record;
             record.Header = request.Header;
+            record.Header.Status = status;
             record.AccountId = accountId;
             record.Photo.PhotoId = photo.value(QStringLiteral("id")).toVariant().toString();
-            record.Photo.Title = info.Name;
-            record.Photo.URL = url;
-            record.Photo.ThumbnailURL = source;
+            record.Photo.Title = photo.value(QStringLiteral("title")).toString();
+            record.Photo.URL = photo.value(QStringLiteral("url")).toString();
+            record.Photo.ThumbnailURL = photo.value(QStringLiteral("thumbnail")).toString();
             complete(record);
         }
     }

@@ -7,6 +7,7 @@
 #include "VeyPhotoManagerIntf.h"
 
 #include <QHash>
+#include <QJsonArray>
 #include <QJsonObject>
 #include <QSet>
 #include <condition_variable>
@@ -93,7 +94,9 @@ public:
     // with POST <base>/photos {"album"} -> {"photos": [{"id", "title", "url",
     // "thumbnail"}]}: each thumbnail (Value 1; the picture itself otherwise)
     // is stored as a new photo with its web copy in the album. Events per
-    // account, album and photo; OnBackupPhotosFinished once at the end.
+    // account, album and photo; OnBackupPhotosFinished once at the end. A
+    // photo that is not stored still completes, its reason in the header's
+    // status; so does the album begin of an album that could not be listed.
     QString BackupPhotos(const TVeyPMBackupPhotoRec& request) override;
     QString DeleteLocalPhotos(const TVeyPMDeleteLocalPhotoRec&) override {
         return {};
@@ -166,6 +169,14 @@ private:
     // The account's provider and its sign-in for a request; false when unknown.
     [[nodiscard]] bool AccountCall(int32_t accountId, TProvider& provider, QString& token,
                                    QJsonObject& body);
+    // The photos the service lists for a stored album of the account.
+    [[nodiscard]] TVeyExecutionStatusRec ListAlbumPhotos(int32_t accountId, int32_t albumId,
+                                                         const TJebCancelToken& cancel,
+                                                         QJsonArray& listed);
+    // One listed photo into the store with its web copy in the album.
+    [[nodiscard]] TVeyExecutionStatusRec BackupPhoto(const TVeyPMBackupPhotoRec& request,
+                                                     int32_t albumId, const QJsonObject& photo,
+                                                     const TJebCancelToken& cancel);
     // One album's photos into the store; false once cancelled.
     bool BackupAlbum(const TVeyPMBackupPhotoRec& request, int32_t accountId,
                      const TVeyPMSelectedAlbumRec& album, const TJebCancelToken& cancel);

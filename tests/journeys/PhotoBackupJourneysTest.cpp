@@ -1,6 +1,7 @@
 // A new user adds a web album account on the loopback album service without
 // backing up, then backs up one of its albums from My Album's "Backup": the
-// photos come into the store and show under the album.
+// photos come into the store and show under the album. Backed up again with
+// the originals, the one the service does not serve is named as not imported.
 
 #include "../peers/albums/AlbumsPeer.h"
 #include "JebNavBar.h"
@@ -248,4 +249,46 @@ TEST(PhotoBackupJourneys, ANewUserBacksUpAWebAlbumFromTheRibbonAndSeesItsPhotosU
     EXPECT_TRUE(cards.join(u'|').contains(QStringLiteral("Dunes")))
         << cards.join(u'|').toStdString();
     Shot(QStringLiteral("photobackup-my-album"));
+
+    // With the originals: the service serves only Beach's.
+    const QByteArray beach = HttpGet(peer.Base() + QStringLiteral("/alice/holiday/p1"));
+    ASSERT_TRUE(beach.startsWith("\xFF\xD8")) << "the fake serves no original of Beach";
+    const QString beachHash = QString::fromLatin1(
+        QCryptographicHash::hash(beach, QCryptographicHash::Sha1).toHex().toUpper());
+    cleanUp.Hashes << beachHash;
+    RemovePhotos({beachHash});
+    peer.ClearTranscript();
+    QString last;
+    bool closeShown = false;
+    TModalAnswer originals(Named(QStringLiteral("frmKibWizardImportPhoto")), [&](QWidget& window) {
+        auto& wizard = static_cast<TfrmKibWizardImportPhoto&>(window);
+        const TCloseOnExit close{wizard};
+        auto* albums = dynamic_cast<TframOnlineAlbum*>(wizard.Parts().AlbumList());
+        ASSERT_NE(albums, nullptr);
+        ASSERT_TRUE(ClickAlbum(*albums, QStringLiteral("Holiday")));
+        Press(wizard, "btnNext");
+        Click(wizard.rbOriginal);
+        Press(wizard, "btnNext");
+        // The run ends on its page, which stays until the user closes it.
+        ASSERT_TRUE(WaitFor([&] { return wizard.acCancel()->text() == "&Close"; },
+                            std::chrono::seconds(60)))
+            << wizard.lblStatus->text().toStdString();
+        last = wizard.lblStatus->text();
+        closeShown = wizard.isVisible();
+        Shot(QStringLiteral("photobackup-originals"), &wizard);
+        Press(wizard, "btnCancel");
+    });
+    ASSERT_TRUE(RunCommand(QStringLiteral("dxblbImportPhoto"), main));
+    ASSERT_TRUE(WaitFor([&] { return originals.Answered(); }));
+    EXPECT_TRUE(closeShown);
+    EXPECT_TRUE(
+        last.startsWith(QStringLiteral("Imported 1 of 2 photo(s)\r\nNot imported:\r\n"
+                                       "Dunes: The service did not serve the photo: ")))
+        << last.toStdString();
+    EXPECT_TRUE(last.contains(QStringLiteral("404"))) << last.toStdString();
+    EXPECT_EQ(peer.Transcript(),
+              (QStringList{QStringLiteral("POST /api/photos Bearer tok-alice {\"album\":\"a1\"}"),
+                           QStringLiteral("GET /alice/holiday/p1"),
+                           QStringLiteral("GET /alice/holiday/p2")}));
+    EXPECT_NE(Photos()->GetPhotoIdByHash(beachHash), 0) << "Beach's original did not arrive";
 }

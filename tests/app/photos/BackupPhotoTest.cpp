@@ -121,17 +121,7 @@ class TTestParts final : public IKibPhotoBackupParts {
 public:
     TTestParts(TdmRoTaskManager& manager, QList<TKibBackupAccountRec> selected, int& reloads)
         : backup_(manager), selected_(std::move(selected)), reloads_(reloads) {
-        TKibPhotoBackupEvents& e = backup_.Events();
-        e.OnAccountBegin = [this](int32_t key) { Forward(OnAccountBegin, key); };
-        e.OnAlbumBegin = [this](const TVeyRoTaskTotalPhotoInAlbumRec& r) {
-            if (OnAlbumBegin)
-                OnAlbumBegin(r.PhotoCount, r.Album.AlbumId);
-        };
-        e.OnPhotoPosition = [this](int32_t n) { Forward(OnPhotoPosition, n); };
-        e.OnPhotoProgress = [this](int32_t n) { Forward(OnPhotoProgress, n); };
-        e.OnPhotoComplete = [this] { Forward(OnPhotoComplete); };
-        e.OnAlbumEnd = [this] { Forward(OnAlbumEnd); };
-        e.OnBackupComplete = [this] { Forward(OnBackupComplete); };
+        ForwardKibPhotoBackupEvents(backup_.Events(), *this);
     }
     QWidget* AlbumList() override { return nullptr; }
     QList<TKibBackupAccountRec> SelectedAccounts() override { return selected_; }
@@ -160,11 +150,6 @@ public:
     void ReloadPhotoTags() override { ++reloads_; }
 
 private:
-    template <class F, class... A>
-    static void Forward(const F& handler, A... args) {
-        if (handler)
-            handler(args...);
-    }
     TKibRoTaskPhotoBackup backup_;
     QList<TKibBackupAccountRec> selected_;
     int& reloads_;
@@ -281,6 +266,68 @@ TEST_F(BackupPhoto, EventsFromTheLibrarysThreadDriveTheBarsAndTheEndClosesWithOk
     });
     result = w.Execute();
     EXPECT_EQ(result, mrOk);
+    EXPECT_EQ(reloads_, 1);
+    EXPECT_TRUE(photos_->Cancelled.empty());
+}
+
+// What the library could not store reaches the wizard: a photo the service
+// did not serve and an album that could not be listed are counted apart from
+// the imported ones and named in the last text, which stays until Close;
+// Close ends with OK, so the photos that came get their tags.
+TEST_F(BackupPhoto, PhotosAndAlbumsNotImportedAreCountedNamedAndTheWizardStays) {
+    auto wizard = Wizard(TwoAlbums());
+    TfrmKibWizardImportPhoto& w = *wizard;
+    const auto failure = [](const char* reason) {
+        return TVeyExecutionStatusRec{false, 1, QStringLiteral("EKordelServiceError"),
+                                      QString::fromLatin1(reason)};
+    };
+    QTimer::singleShot(0, &w, [&] {
+        w.acNextExecute();
+        w.rbOriginal->setChecked(true);
+        w.acNextExecute();
+        photos_->Fire([&](TScriptedPhotoManager& pm) {
+            pm.Call(pm.onBackupAlbumSelected, TVeyPMBackupAlbumSelectedRec{}, 900);
+            TVeyPMBackupAlbumBeginRec begin;
+            begin.Value1 = 2;
+            begin.AlbumId = 501;
+            pm.Call(pm.onBackupAlbumBegin, begin);
+            TVeyPMBackupPhotoCompleteRec lost;
+            lost.Header.Status = failure("The service did not serve the photo: HTTP/1.1 404");
+            lost.Photo.Title = QStringLiteral("Dunes");
+            pm.Call(pm.onBackupPhotoComplete, lost);
+        });
+        EXPECT_EQ(w.pbPhoto->value(), 1);
+        EXPECT_EQ(w.lblPhoto->text(), QStringLiteral("Imported 0 of 2 photo(s)"));
+        EXPECT_EQ(photoMessages_, 0);
+        photos_->Fire([&](TScriptedPhotoManager& pm) {
+            pm.Call(pm.onBackupPhotoComplete, TVeyPMBackupPhotoCompleteRec{});
+            // A photo cancelled with the run is no failure of its own.
+            TVeyPMBackupPhotoCompleteRec cancelled;
+            cancelled.Header.Status = {false, 4, QString(), QStringLiteral("cancelled")};
+            pm.Call(pm.onBackupPhotoComplete, cancelled);
+            pm.Call(pm.onBackupAlbumEnd, TVeyPMBackupSingleAlbumPhotoEndRec{});
+            TVeyPMBackupAlbumBeginRec unlisted;
+            unlisted.AlbumId = 502;
+            unlisted.Header.Status = failure("The token is not valid.");
+            pm.Call(pm.onBackupAlbumBegin, unlisted);
+            pm.Call(pm.onBackupAlbumEnd, TVeyPMBackupSingleAlbumPhotoEndRec{});
+            pm.Call(pm.onBackupPhotosFinished, 0, 0);
+        });
+        EXPECT_EQ(photoMessages_, 1);
+        EXPECT_EQ(w.lblStatus->text(),
+                  QStringLiteral("Imported 1 of 2 photo(s)\r\nNot imported:\r\n"
+                                 "Dunes: The service did not serve the photo: HTTP/1.1 404\r\n"
+                                 "Web album Home: The token is not valid."));
+        EXPECT_FALSE(w.acNext()->isEnabled());
+        EXPECT_EQ(w.acCancel()->text(), QStringLiteral("&Close"));
+        // Long after the second a full backup closes in, the page is still there.
+        QTimer::singleShot(1500, &w, [&] {
+            EXPECT_EQ(w.ModalResult(), mrNone);
+            EXPECT_EQ(reloads_, 0);
+            w.acCancelExecute();
+        });
+    });
+    EXPECT_EQ(w.Execute(), mrOk);
     EXPECT_EQ(reloads_, 1);
     EXPECT_TRUE(photos_->Cancelled.empty());
 }

@@ -15,9 +15,11 @@ Users (user name / password):
 An upload whose name has an extension other than a picture's is refused
 with 415; one whose name starts with "slow" is answered after 5 seconds.
 A ticket is granted once GET /grant?ticket=<ticket> was visited. Alice's
-album "a1" holds two photos whose thumbnails are served under /thumbs/.
+album "a1" holds two photos whose thumbnails are served under /thumbs/;
+of their originals only the first's (/alice/holiday/p1, a JPEG) is served.
 """
 
+import base64
 import hashlib
 import http.server
 import json
@@ -66,6 +68,8 @@ def png(width, height, rgb):
 
 
 THUMBS = {"h1.png": png(8, 6, (200, 30, 30)), "h2.png": png(6, 8, (30, 30, 200))}
+# A 64 by 48 JPEG of one colour.
+ORIGINALS = {"/alice/holiday/p1": base64.b64decode("/9j/4AAQSkZJRgABAQAAAQABAAD/2wBDAAYEBQYFBAYGBQYHBwYIChAKCgkJChQODwwQFxQYGBcUFhYaHSUfGhsjHBYWICwgIyYnKSopGR8tMC0oMCUoKSj/2wBDAQcHBwoIChMKChMoGhYaKCgoKCgoKCgoKCgoKCgoKCgoKCgoKCgoKCgoKCgoKCgoKCgoKCgoKCgoKCgoKCgoKCj/wAARCAAwAEADASIAAhEBAxEB/8QAFQABAQAAAAAAAAAAAAAAAAAAAAb/xAAUEAEAAAAAAAAAAAAAAAAAAAAA/8QAFgEBAQEAAAAAAAAAAAAAAAAAAAYH/8QAFBEBAAAAAAAAAAAAAAAAAAAAAP/aAAwDAQACEQMRAD8AgAE82EAAAAAAAAAAAAAAAAAAAAAB/9k=")}
 
 
 def photos_of(user, album, base):
@@ -139,6 +143,9 @@ class Handler(http.server.BaseHTTPRequestHandler):
                 return
         if parsed.path.startswith("/thumbs/") and os.path.basename(parsed.path) in THUMBS:
             self.answer(200, THUMBS[os.path.basename(parsed.path)], "image/png")
+            return
+        if parsed.path in ORIGINALS:
+            self.answer(200, ORIGINALS[parsed.path], "image/jpeg")
             return
         if parsed.path in ("/", "/signup"):
             self.answer(200, b"<html><body>Loopback albums</body></html>", "text/html")
