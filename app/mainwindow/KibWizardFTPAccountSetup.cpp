@@ -55,7 +55,8 @@ enum : int {
     kWaEventProgress = 6,
     kWaEventPhotoSaved = 7,
     kWaEventBackupDone = 8,
-    kWaEventVerified = 9
+    kWaEventVerified = 9,
+    kWaEventPhotoFailed = 10
 };
 
 constexpr uint8_t kWaMethodBrowser = 1;
@@ -422,6 +423,12 @@ void TfrmKibWizardFTPAccountSetup::AttachEvents() {
         };
         events.OnPhotoComplete = [this] {
             (void)SendMessage(Handle(), kWebAlbumTaskEvent, kWaEventPhotoSaved, 0);
+        };
+        events.OnPhotoFailed = [this](const QString& title, const QString& reason) {
+            const QString line = (title.isEmpty() ? QStringLiteral("(untitled)") : title) +
+                                 QStringLiteral(": ") + reason;
+            (void)SendMessage(Handle(), kWebAlbumTaskEvent, kWaEventPhotoFailed,
+                              reinterpret_cast<LPARAM>(&line));
         };
         events.OnBackupComplete = [this] {
             (void)SendMessage(Handle(), kWebAlbumTaskEvent, kWaEventBackupDone, 0);
@@ -875,6 +882,7 @@ void TfrmKibWizardFTPAccountSetup::Pause(int ms) {
 
 void TfrmKibWizardFTPAccountSetup::StartBackup() {
     albumCounter_ = 0;
+    backupFailures_.clear();
     SetCancelKind(kWaCancelSkip);
     pbProgress->setRange(0, 100);
     pbProgress->setValue(0);
@@ -973,6 +981,8 @@ void TfrmKibWizardFTPAccountSetup::TaskEvent(int code, LPARAM record) {
                                 .arg(albumCounter_)
                                 .arg(selectedAlbums_.size())
                                 .arg(name);
+            if (!album.Error.isEmpty())
+                backupFailures_.append(QStringLiteral("Web album %1: %2").arg(name, album.Error));
             lblStatus->setText(albumHeading_ + QStringLiteral("\r\n") +
                                QStringLiteral("Downloading %1 of %2 photo thumbnails.")
                                    .arg(0)
@@ -991,9 +1001,16 @@ void TfrmKibWizardFTPAccountSetup::TaskEvent(int code, LPARAM record) {
             if (const HWND main = KibMainMessageWindow())
                 (void)SendMessage(main, kWebAlbumMainChanged, 0, 0);
             return;
+        case kWaEventPhotoFailed:
+            backupFailures_.append(*reinterpret_cast<const QString*>(record));
+            pbProgress->setValue(pbProgress->value() + 1);
+            return;
         case kWaEventBackupDone:
-            lblStatus->setText(
-                QStringLiteral("All photo thumbnails have been downloaded successfully."));
+            if (backupFailures_.isEmpty())
+                lblStatus->setText(
+                    QStringLiteral("All photo thumbnails have been downloaded successfully."));
+            else
+                ReportBackupFailures();
             if (dmPhotoTag())
                 dmPhotoTag()->Reload();
             pbProgress->hide();
@@ -1002,6 +1019,18 @@ void TfrmKibWizardFTPAccountSetup::TaskEvent(int code, LPARAM record) {
         default:
             return;
     }
+}
+
+// The account is kept with its albums; what did not come is said before
+// the album list shows.
+void TfrmKibWizardFTPAccountSetup::ReportBackupFailures() {
+    constexpr qsizetype kShown = 5;
+    QStringList lines{QStringLiteral("Some photo thumbnails could not be downloaded:")};
+    lines += backupFailures_.mid(0, kShown);
+    if (backupFailures_.size() > kShown)
+        lines << QStringLiteral("and %1 more.").arg(backupFailures_.size() - kShown);
+    lblStatus->setText(lines.front());
+    ShowInfoMessage(lines.join(QStringLiteral("\r\n")), this);
 }
 
 void TfrmKibWizardFTPAccountSetup::StartAuthorized(const TKibRoTaskStartAuthorizeResultRec& r) {

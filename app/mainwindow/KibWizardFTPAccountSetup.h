@@ -4,6 +4,7 @@
 #include "LannixOnlineStorageIntf.h"
 #include "VeyBlogManagerRecords.h"
 
+#include <QStringList>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -105,6 +106,7 @@ private:
                        const QString& password, const QString& userId);
     void Refresh();
     void StartBackup();
+    void ReportBackupFailures();
     void LoadAccount(int32_t id);
     [[nodiscard]] int32_t FocusedProviderId() const;
     [[nodiscard]] uint8_t FocusedProviderMethod() const;
@@ -134,6 +136,8 @@ private:
     uint8_t cancelKind_ = 2;
     int albumCounter_ = 0;
     QString albumHeading_;
+    // What the account's backup could not download: "name: reason" lines.
+    QStringList backupFailures_;
     QList<TVeySelectedAlbumRec> selectedAlbums_;
 };
 

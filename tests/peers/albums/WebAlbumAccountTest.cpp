@@ -400,6 +400,37 @@ TEST_F(WebAlbumAccountTest, ABrowserAccountIsAuthorizedThroughThePageTheUserVisi
                      QStringLiteral("Dunes %1/alice/holiday/p2").arg(peer_.Base())}));
 }
 
+// A thumbnail the service does not serve is no success: the wizard says
+// which photo did not come and why, and goes on with the photos that came.
+TEST_F(WebAlbumAccountTest, AThumbnailTheServiceDoesNotServeIsNamedAfterTheBackup) {
+    TfrmKibWizardFTPAccountSetup wizard;
+    wizard.Start(0);
+    ChooseProvider(wizard, QStringLiteral("Token Albums"));
+    wizard.GoNext();
+    Details(wizard, QStringLiteral("Patchy"), QStringLiteral("patchy"), QStringLiteral("secret"));
+    wizard.GoNext();
+    ASSERT_TRUE(WaitForPage(wizard, TfrmKibWizardFTPAccountSetup::cxtsBackupPhotoSkipOrNext));
+    peer_.ClearTranscript();
+    Shown.clear();
+    wizard.GoNext();
+    ASSERT_TRUE(WaitForPage(wizard, TfrmKibWizardFTPAccountSetup::cxtsPhotoAlbumList));
+    EXPECT_EQ(peer_.Transcript(),
+              (QStringList{QStringLiteral("POST /api/photos Bearer tok-patchy {\"album\":\"b1\"}"),
+                           QStringLiteral("GET /thumbs/h1.png"),
+                           QStringLiteral("GET /thumbs/gone.png")}));
+    ASSERT_EQ(Shown.size(), 1);
+    EXPECT_TRUE(Shown[0].startsWith(
+        QStringLiteral("Some photo thumbnails could not be downloaded:\r\nGull: ")))
+        << Shown[0].toStdString();
+    EXPECT_TRUE(Shown[0].contains(QStringLiteral("404"))) << Shown[0].toStdString();
+    EXPECT_EQ(wizard.lblStatus->text(), "Some photo thumbnails could not be downloaded:");
+    EXPECT_EQ(Column(QStringLiteral(
+                  "select p.CVKDP_NAME from JEB_VKD_WEB_PHOTO w join JEB_VKD_PHOTO p on "
+                  "p.CVKDP_ID = w.CVKDWP_CVKDP_ID join JEB_VKD_WEB_PHOTO_ALBUM a on "
+                  "a.CVKDWPAB_ID = w.CVKDWP_ALBUM_ID where a.CVKDWPAB_ALBUM_ID = 'b1'")),
+              QStringList{QStringLiteral("Beach")});
+}
+
 // Method 2: the album list is asked for with the user's own credentials. An
 // account without albums is stored all the same; the same user of the same
 // service is refused only while adding; an existing account is verified.

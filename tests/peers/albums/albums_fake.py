@@ -12,6 +12,7 @@ Users (user name / password):
   alice / secret   three albums (one the default) and a group
   empty / secret   no albums
   slow / secret    albums answered after 5 seconds
+  patchy / secret  one album "b1" of two photos, the second's thumbnail not served
 An upload whose name has an extension other than a picture's is refused
 with 415; one whose name starts with "slow" is answered after 5 seconds.
 A ticket is granted once GET /grant?ticket=<ticket> was visited. Alice's
@@ -42,6 +43,7 @@ USERS = {
     "alice": {"password": "secret", "id": "u-100", "name": "Alice"},
     "empty": {"password": "secret", "id": "u-200", "name": "Empty"},
     "slow": {"password": "secret", "id": "u-300", "name": "Slow"},
+    "patchy": {"password": "secret", "id": "u-400", "name": "Patchy"},
 }
 
 
@@ -73,6 +75,11 @@ ORIGINALS = {"/alice/holiday/p1": base64.b64decode("/9j/4AAQSkZJRgABAQAAAQABAAD/
 
 
 def photos_of(user, album, base):
+    if user == "patchy" and album == "b1":
+        return [{"id": "q1", "title": "Beach", "url": base + "/alice/holiday/p1",
+                 "thumbnail": base + "/thumbs/h1.png"},
+                {"id": "q2", "title": "Gull", "url": base + "/patchy/gull",
+                 "thumbnail": base + "/thumbs/gone.png"}]
     if user != "alice" or album != "a1":
         return []
     return [{"id": "p1", "title": "Beach", "url": base + "/alice/holiday/p1",
@@ -82,6 +89,9 @@ def photos_of(user, album, base):
 
 
 def albums_of(user, base):
+    if user == "patchy":
+        return [{"id": "b1", "title": "Harbour", "description": "",
+                 "permalink": base + "/patchy/harbour"}], []
     if user != "alice":
         return [], []
     albums = [
