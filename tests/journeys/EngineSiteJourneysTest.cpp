@@ -80,13 +80,6 @@ std::vector<TReplayExchange> ReadBack(const std::string& title, const std::strin
                  "<small>时间:</small>2026-05-04 09:30<small>来源:</small>")};
 }
 
-// Why the job of that title failed, as the outbox keeps it.
-QString Why(const QString& title) {
-    return StoreScalar(QStringLiteral("select CVKDNJ_FAILED_REASON from JEB_VKD_ROTASK_JOB where "
-                                      "CVKDNJ_DESCRIPTION = '%1'")
-                           .arg(title));
-}
-
 TEST(EngineSiteJourney, ADedeCmsSitePublishesEditsAndDeletesAnArticleWithAPictureAndANewColumn) {
     if (!ProgramStarted())
         GTEST_SKIP() << "no WordPress peer (TARNWICK_WORDPRESS_PEER): the program did not start";
@@ -138,7 +131,7 @@ TEST(EngineSiteJourney, ADedeCmsSitePublishesEditsAndDeletesAnArticleWithAPictur
                 {article},
                 ReadBack(Std(title), "Lilies out.")}));
     ASSERT_TRUE(Share(*window, {{blog}, {}, {}}));
-    EXPECT_TRUE(JobDone(title)) << Std(Why(title)) << "\n" << bench.Transcript();
+    EXPECT_TRUE(JobDone(title)) << Std(JobFailure(title)) << "\n" << bench.Transcript();
     EXPECT_EQ(bench.Replay().Verdict(), "") << bench.Transcript();
     EXPECT_TRUE(WaitFor([&] { return EntryPublishStatus(title) == QStringLiteral("2"); }))
         << Std(Jobs());

@@ -83,16 +83,8 @@ TEST_F(InsertPhotoJourney, APhotoAddedUnderATagIsInsertedAndTheBlogPostShowsIt) 
     const QString title = UniqueTitle(QStringLiteral("Pier photo"));
     window->TitleBox()->selectAll();
     Type(window->TitleBox(), title);
-    QWidget* view = nullptr;
-    ASSERT_TRUE(WaitFor(
-        [&] {
-            for (QWidget* w : window->findChildren<QWidget*>())
-                if (w->inherits("QWebEngineView") && w->isVisible() && w->focusProxy())
-                    view = w;
-            return view != nullptr;
-        },
-        std::chrono::seconds(30)))
-        << "no design view";
+    QWidget* view = DesignView(window);
+    ASSERT_NE(view, nullptr) << "no design view";
     Click(view->focusProxy());
     Type(view->focusProxy(), QStringLiteral("At the pier: "));
     QTest::qWait(1000);  // the page takes the typing
@@ -133,11 +125,7 @@ TEST_F(InsertPhotoJourney, APhotoAddedUnderATagIsInsertedAndTheBlogPostShowsIt) 
 
     ASSERT_TRUE(Save(*window));
     ASSERT_TRUE(Share(*window, {{AdminBlog()}, {}, {}}));
-    ASSERT_TRUE(JobDone(title, std::chrono::seconds(150)))
-        << StoreScalar(QStringLiteral("select CVKDNJ_FAILED_REASON from JEB_VKD_ROTASK_JOB "
-                                      "where CVKDNJ_DESCRIPTION = '%1'")
-                           .arg(title))
-               .toStdString();
+    ASSERT_TRUE(JobDone(title, std::chrono::seconds(150))) << JobFailure(title).toStdString();
     const QString content = PostColumn(QStringLiteral("post_content"), title);
     const QRegularExpressionMatch img =
         QRegularExpression(QStringLiteral("<img[^>]*src=\"([^\"]+)\"")).match(content);

@@ -764,6 +764,25 @@ QString StoreScalar(const QString& sql) {
     return value;
 }
 
+QWidget* DesignView(QWidget* window, std::chrono::milliseconds limit) {
+    QWidget* view = nullptr;
+    (void)WaitFor(
+        [&] {
+            for (QWidget* w : window->findChildren<QWidget*>())
+                if (w->inherits("QWebEngineView") && w->isVisible() && w->focusProxy())
+                    view = w;
+            return view != nullptr;
+        },
+        limit);
+    return view;
+}
+
+QString JobFailure(const QString& description) {
+    return StoreScalar(QStringLiteral("select CVKDNJ_FAILED_REASON from JEB_VKD_ROTASK_JOB where "
+                                      "CVKDNJ_DESCRIPTION = '%1'")
+                           .arg(description));
+}
+
 QString PostColumn(const QString& column, const QString& title) {
     return QString::fromUtf8(
                Peer().Query(QStringLiteral("select %1 from wp_posts where post_title = '%2' "

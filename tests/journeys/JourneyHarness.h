@@ -159,6 +159,10 @@ inline constexpr int32_t kOutboxNode = -2;
 // New in the library, the title typed over the preset one and the body typed.
 [[nodiscard]] TfrmKibRichTextEditor* WriteEntry(const QString& title, const QString& body);
 [[nodiscard]] bool Save(TfrmKibRichTextEditor& window);
+// The design view of an HTML entry's window: the engine's web view once its
+// page takes keys; null when none came within the limit.
+[[nodiscard]] QWidget* DesignView(QWidget* window,
+                                  std::chrono::milliseconds limit = std::chrono::seconds(30));
 void CloseEditors();
 
 // Share in the editor window: the blogs ticked in the share window, its
@@ -175,6 +179,8 @@ struct TShareChoice {
 [[nodiscard]] QString Jobs();
 // Every job of that description has ended; false when one failed or the wait ran out.
 [[nodiscard]] bool JobDone(const QString& description, std::chrono::milliseconds limit = kWait);
+// Why the job of that description failed, as the outbox keeps it.
+[[nodiscard]] QString JobFailure(const QString& description);
 // A field of the job whose description is the text; invalid when there is none.
 [[nodiscard]] QVariant JobField(const QString& description, const QString& field);
 

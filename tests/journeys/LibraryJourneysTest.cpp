@@ -220,21 +220,6 @@ TEST_F(LibraryJourney, AnEmoticonPickedFromTheMenuIsInsertedInTheBody) {
     Shot(QStringLiteral("emoticon-inserted"), window);
 }
 
-// The design view of an HTML entry: the engine's web view, once its page
-// takes keys.
-QWidget* DesignView(QWidget* window) {
-    QWidget* view = nullptr;
-    (void)WaitFor(
-        [&] {
-            for (QWidget* w : window->findChildren<QWidget*>())
-                if (w->inherits("QWebEngineView") && w->isVisible() && w->focusProxy())
-                    view = w;
-            return view != nullptr;
-        },
-        std::chrono::seconds(20));
-    return view;
-}
-
 // The words the design view shows underlined as misspelt.
 QStringList Underlined(QWidget* view) {
     return view ? view->property("misspelledWords").toStringList() : QStringList();

@@ -101,16 +101,8 @@ QAction* PictureButton(TfrmKibRichTextEditor& window, const QString& caption) {
 
 // The page of the HTML editor's design view, once it takes the focus.
 QWidget* DesignPage(TfrmKibRichTextEditor& window) {
-    QWidget* page = nullptr;
-    (void)WaitFor(
-        [&] {
-            for (QWidget* w : window.findChildren<QWidget*>())
-                if (w->inherits("QWebEngineView") && w->isVisible() && w->focusProxy())
-                    page = w->focusProxy();
-            return page != nullptr;
-        },
-        std::chrono::seconds(30));
-    return page;
+    QWidget* view = DesignView(&window);
+    return view ? view->focusProxy() : nullptr;
 }
 
 class PhotoEffectJourney : public ::testing::Test {

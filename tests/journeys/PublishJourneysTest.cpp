@@ -274,16 +274,8 @@ TEST_F(PublishJourney, APictureOfAnHTMLEntryIsUploadedAndShownInThePost) {
     const QString title = UniqueTitle(QStringLiteral("HTML picture"));
     window->TitleBox()->selectAll();
     Type(window->TitleBox(), title);
-    QWidget* view = nullptr;
-    ASSERT_TRUE(WaitFor(
-        [&] {
-            for (QWidget* w : window->findChildren<QWidget*>())
-                if (w->inherits("QWebEngineView") && w->isVisible() && w->focusProxy())
-                    view = w;
-            return view != nullptr;
-        },
-        std::chrono::seconds(30)))
-        << "no design view";
+    QWidget* view = DesignView(window);
+    ASSERT_NE(view, nullptr) << "no design view";
     Click(view->focusProxy());
     Type(view->focusProxy(), QStringLiteral("Look: "));
     ASSERT_TRUE(RunCommand(QStringLiteral("acPicture"), window));
@@ -295,11 +287,7 @@ TEST_F(PublishJourney, APictureOfAnHTMLEntryIsUploadedAndShownInThePost) {
     Shot(QStringLiteral("html-picture-in-editor"), window);
     ASSERT_TRUE(Save(*window));
     ASSERT_TRUE(Share(*window, {{adminBlog_}, {}, {}}));
-    ASSERT_TRUE(JobDone(title, std::chrono::seconds(150)))
-        << StoreScalar(QStringLiteral("select CVKDNJ_FAILED_REASON from JEB_VKD_ROTASK_JOB "
-                                      "where CVKDNJ_DESCRIPTION = '%1'")
-                           .arg(title))
-               .toStdString();
+    ASSERT_TRUE(JobDone(title, std::chrono::seconds(150))) << JobFailure(title).toStdString();
 
     const QString content = QString::fromUtf8(
         Peer().Query(QStringLiteral("select post_content from wp_posts where post_title = '%1' and "

@@ -102,11 +102,7 @@ TEST(StoragePublishJourney, APictureGoesToTheBlogsWebAlbumAndThePostLinksIt) {
         << "no picture in the body";
     ASSERT_TRUE(Save(*window));
     ASSERT_TRUE(Share(*window, {{blog}, {}, {}}));
-    ASSERT_TRUE(JobDone(title, std::chrono::seconds(150)))
-        << StoreScalar(QStringLiteral("select CVKDNJ_FAILED_REASON from JEB_VKD_ROTASK_JOB "
-                                      "where CVKDNJ_DESCRIPTION = '%1'")
-                           .arg(title))
-               .toStdString();
+    ASSERT_TRUE(JobDone(title, std::chrono::seconds(150))) << JobFailure(title).toStdString();
     const QString content = PostColumn(QStringLiteral("post_content"), title);
     const QRegularExpressionMatch img =
         QRegularExpression(QStringLiteral("<img[^>]*src=\"([^\"]+)\"")).match(content);
