@@ -11,6 +11,7 @@
 #include "KibComposition.h"
 #include "KibDataImageUploadMethod.h"
 #include "KibDataLocation.h"
+#include "KibDataMainFunction.h"
 #include "KibDataMainFormControl.h"
 #include "KibDataPhotoTag.h"
 #include "KibDataResourceLink.h"
@@ -304,6 +305,18 @@ void LinkKibPhotoModule() {
         return MakeInterfaced<TKibRoTaskDownloadManager>();
     });
     KibMainWindowHooks().MakePhotoFrame = MakePhotoFrame;
+    // The Setup button of an empty web album or storage view.
+    TframOnlineAlbum::SetupHook() = [](QWidget*, uint8_t mode) {
+        TdmMainFunction* functions = dmMainFunction();
+        if (!functions)
+            return;
+        if (mode == 2)
+            (void)functions->RunOnlineStorageWizard();
+        else if (mode == 0)
+            (void)functions->RunFtpAccountWizardNew();
+        else
+            (void)functions->RunFtpAccountWizard();
+    };
     TKibEditorWindowHooks editor = SetKibEditorWindowHooks({});
     editor.InsertPictureWizard = [](QWidget* owner, uint8_t mode,
                                     TJovInsertPictureSelectionRec& selection) {

@@ -35,6 +35,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QRegularExpression>
 #include <QTextDocument>
 #include <QTextEdit>
@@ -43,11 +44,6 @@
 using namespace journey;
 
 namespace {
-
-QString Title(QWidget& wizard) {
-    auto* title = wizard.findChild<QLabel*>(QStringLiteral("lblPageMainTitle"));
-    return title ? title->text() : QString();
-}
 
 // A failed step closes the wizard, so the journey ends instead of waiting.
 struct TCloseOnExit {
@@ -101,31 +97,38 @@ TEST(WebAlbumJourneys, ANewUserAddsAnAccountSeesItsAlbumsAndSharesAPhotoToOne) {
     TModalAnswer walk(Named(QStringLiteral("frmKibWizardFTPAccountSetup")), [&](QWidget& window) {
         auto& wizard = static_cast<TfrmKibWizardFTPAccountSetup&>(window);
         const TCloseOnExit close{wizard};
-        EXPECT_EQ(Title(wizard), "Supported Service Provider");
+        // The empty view's Setup opens the wizard at its first page.
+        ASSERT_EQ(WizardTitle(wizard), "Web Album Account Setup");
+        ASSERT_TRUE(wizard.rbAddAccount->isChecked());
+        Next(wizard);
+        EXPECT_EQ(WizardTitle(wizard), "Supported Service Provider");
         const QList<QTreeWidgetItem*> token =
             wizard.lstProviders->findItems(QStringLiteral("Token Albums"), Qt::MatchExactly);
         ASSERT_EQ(token.size(), 1);
         wizard.lstProviders->setCurrentItem(token.front());
         Shot(QStringLiteral("webalbum-providers"), &wizard);
         Next(wizard);
-        ASSERT_EQ(Title(wizard), "Web Album Account Properties");
+        ASSERT_EQ(WizardTitle(wizard), "Web Album Account Properties");
         Type(wizard.edtAccountName, QStringLiteral("Holiday photos"));
         Type(wizard.edtUserName, QStringLiteral("alice"));
         Type(wizard.edtPassword, QStringLiteral("secret"));
         Shot(QStringLiteral("webalbum-details"), &wizard);
         Next(wizard);
-        ASSERT_TRUE(
-            WaitFor([&] { return Title(wizard) == "Back Up Photos"; }, std::chrono::seconds(30)));
+        ASSERT_TRUE(WaitFor([&] { return WizardTitle(wizard) == "Back Up Photos"; },
+                            std::chrono::seconds(30)));
         Shot(QStringLiteral("webalbum-backup"), &wizard);
         Next(wizard);
-        ASSERT_TRUE(
-            WaitFor([&] { return Title(wizard) == "Web Album List"; }, std::chrono::seconds(30)));
+        ASSERT_TRUE(WaitFor([&] { return WizardTitle(wizard) == "Web Album List"; },
+                            std::chrono::seconds(30)));
         Shot(QStringLiteral("webalbum-list"), &wizard);
         EXPECT_EQ(wizard.lstAlbums->topLevelItemCount(), 3);
         Next(wizard);
         finished = true;
     });
-    web->Action(0)->trigger();
+    auto* setup = web->Tree()->findChild<QPushButton*>(QStringLiteral("btnSetupWebAlbum"));
+    ASSERT_NE(setup, nullptr);
+    ASSERT_TRUE(setup->isVisible()) << "a web album account is there before the journey";
+    Click(setup);
     ASSERT_TRUE(WaitFor([&] { return walk.Answered(); }));
     EXPECT_TRUE(finished) << MessagesShown().join(u'|').toStdString();
 
@@ -191,14 +194,14 @@ TEST(WebAlbumJourneys, ANewUserAddsAnAccountSeesItsAlbumsAndSharesAPhotoToOne) {
         auto& wizard = static_cast<TfrmKibWizardUploadPhoto&>(window);
         const TCloseOnExit close{wizard};
         Shot(QStringLiteral("webalbum-share-start"), &wizard);
-        EXPECT_EQ(Title(wizard), "Select Web Album");
+        EXPECT_EQ(WizardTitle(wizard), "Select Web Album");
         wizard.framOnlineAlbum->FullExpand();
         // The user ticks "Holiday" alone.
         wizard.framOnlineAlbum->SelectAlbumById(holiday);
         wizard.framOnlineAlbum->Data().ToggleFocused(QStringLiteral("Selection"));
         Shot(QStringLiteral("webalbum-share"), &wizard);
         Next(wizard);
-        ASSERT_TRUE(WaitFor([&] { return Title(wizard) == "Photo Options"; }));
+        ASSERT_TRUE(WaitFor([&] { return WizardTitle(wizard) == "Photo Options"; }));
         Next(wizard);
         ASSERT_TRUE(WaitFor([&] { return !wizard.isVisible(); }, std::chrono::seconds(30)));
     });
