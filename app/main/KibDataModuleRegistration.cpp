@@ -6,6 +6,7 @@
 #include "KibBlogTaskController.h"
 #include "KibCommentTaskManager.h"
 #include "KibDataArticle.h"
+#include "KibDataArticleManagerUtils.h"
 #include "KibDataArticleMonthView.h"
 #include "KibDataBlogListCategory.h"
 #include "KibDataBlogListProfile.h"
@@ -443,6 +444,19 @@ void InitializeDataModules() {
             if (const HWND main = KibMainMessageWindow())
                 (void)SendMessage(main, WM_KIB_MAIN_ARTICLE_UPDATED,
                                   reinterpret_cast<WPARAM>(&info), 0);
+        });
+        // An entry whose publish job runs stays; a deleted one loses its open
+        // editor and its waiting jobs, so nothing publishes it afterwards.
+        dmArticle()->SetJobInProgressQuery([](int32_t articleId) {
+            const TdmRoTaskManager* tasks = dmRoTaskManager();
+            return tasks && tasks->TaskList() &&
+                   tasks->TaskList()->HasRunningPublishTask(articleId);
+        });
+        dmArticle()->SetArticleDeletedHandler([](int32_t articleId) {
+            if (dmArticleManagerUtils())
+                dmArticleManagerUtils()->CloseOpenArticle(articleId);
+            if (const TdmRoTaskManager* tasks = dmRoTaskManager(); tasks && tasks->TaskList())
+                tasks->TaskList()->RemoveTasksOfSource(articleId);
         });
     }
     if (dmBloggingDB())

@@ -12,6 +12,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QPointer>
+
+#include <QPushButton>
+
 #include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
@@ -70,6 +74,39 @@ protected:
 
     static inline int32_t blog_ = 0;
 };
+
+// Deleted from the library while its editor is open and its share waits
+// for tomorrow: the editor closes and the waiting job leaves the outbox, so
+// nothing publishes the deleted entry later.
+TEST_F(LibraryJourney, AnEntryDeletedWhileItsShareWaitsTakesItsEditorAndJobAlong) {
+    const QString title = UniqueTitle(QStringLiteral("Deleted waiting"));
+    TfrmKibRichTextEditor* window = WriteEntry(title, QStringLiteral("Never published."));
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(Save(*window));
+    ASSERT_TRUE(Share(*window, {{blog_}, {}, QDateTime::currentDateTime().addDays(1)}));
+    const auto waiting = [&] { return JobField(title, QStringLiteral("CVKDNJ_STATUS")).isValid(); };
+    ASSERT_TRUE(WaitFor(waiting)) << Jobs().toStdString();
+    const QPointer<QWidget> editor(window);
+    ASSERT_TRUE(editor->isVisible());
+    ASSERT_GE(LibraryRow(title), 0) << "the entry is not in the list";
+    SelectRow(LibraryGrid(), FindRow(LibraryGrid(), title));
+    TModalAnswer confirm(Named(QStringLiteral("frmKibDlgDeleteArticleConfirmation")),
+                         [](QWidget& dialog) {
+                             Click(Find<QRadioButton>(QStringLiteral("rbLocalOnly"), &dialog));
+                             Shot(QStringLiteral("delete-waiting-entry"), &dialog);
+                             Click(Find<QPushButton>(QStringLiteral("btnYes"), &dialog));
+                         });
+    ASSERT_TRUE(RunCommand(QStringLiteral("acDeleteArticle"))) << "Delete is not enabled";
+    ASSERT_TRUE(WaitFor([&] { return confirm.Answered(); }));
+    EXPECT_TRUE(WaitFor([&] { return !editor || !editor->isVisible(); }))
+        << "the deleted entry's editor stayed open";
+    EXPECT_TRUE(WaitFor([&] { return !waiting(); })) << Jobs().toStdString();
+    EXPECT_EQ(StoreScalar(QStringLiteral("select count(*) from JEB_VKD_ARTICLE where "
+                                         "CVKDAR_ARTICLE_TITLE = '%1'")
+                              .arg(title)),
+              "0");
+    EXPECT_EQ(PostCount(title), 0);
+}
 
 TEST_F(LibraryJourney, ASearchFindsTheEntryAndOpensIt) {
     const QString word =
