@@ -6,6 +6,7 @@ maker, or an event field of a hooks record:
 
   functions  Set...Hook(s), Set...Opener(s), Set...Factory/Factories,
              Set...Maker(s), Set...Runner, Set...Receiver, Set...Provider,
+             Set...Handler, Set...Query, Set...Source, Set...Chooser,
              Make...Frame
   fields     std::function members of a struct or class whose name ends in
              "Hooks" (TKibMainWindowHooks::AttachTaskStatus, ...)
@@ -35,7 +36,8 @@ SOURCE_DIRS = ("app", "libs", "outside", "platform", "plugins", "shared")
 EXTENSIONS = (".h", ".hpp", ".cpp", ".cc")
 
 FUNCTION_SEAM = re.compile(
-    r"\b((?:Set\w*(?:Hooks?|Openers?|Factory|Factories|Makers?|Runner|Receiver|Provider))"
+    r"\b((?:Set\w*(?:Hooks?|Openers?|Factory|Factories|Makers?|Runner|Receiver|Provider|Handler"
+    r"|Query|Source|Chooser))"
     r"|(?:Make\w*Frame))\s*\(")
 HOOKS_RECORD = re.compile(r"^\s*(?:struct|class)\s+(\w*Hooks)\b[^;]*$")
 FUNCTION_FIELD = re.compile(r"^\s*std::function<.*>\s+(\w+)\s*(?:=[^;]*)?;")
