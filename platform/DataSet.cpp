@@ -96,12 +96,15 @@ struct KeyHead {
         }
     }
 
-    // The values' order as far as their heads tell it; nullopt when only the
-    // values themselves can.
-    static std::optional<int> Compare(const KeyHead& a, const KeyHead& b) {
+    static constexpr int Unknown = 2;
+
+    // The values' order as far as their heads tell it (-1, 0, 1); Unknown
+    // when only the values themselves can. Inlined even in unoptimised
+    // builds: a search makes this comparison at every step.
+    [[gnu::always_inline]] static int Compare(const KeyHead& a, const KeyHead& b) {
         if (!a.valid || !b.valid)
-            return std::nullopt;
-        for (size_t i = 0; i < a.words.size(); ++i) {
+            return Unknown;
+        for (size_t i = 0; i < Units / 4; ++i) {
             if (a.words[i] != b.words[i])
                 return a.words[i] < b.words[i] ? -1 : 1;
         }
@@ -110,7 +113,7 @@ struct KeyHead {
             return a.length == b.length ? 0 : (a.length < b.length ? -1 : 1);
         if (a.whole != b.whole)
             return a.whole ? -1 : 1;
-        return std::nullopt;
+        return Unknown;
     }
 };
 
@@ -124,9 +127,6 @@ struct ViewEntry {
 
 }  // namespace dataset_detail
 
-// Entries move by memmove when a block makes room.
-Q_DECLARE_TYPEINFO(dataset_detail::ViewEntry, Q_RELOCATABLE_TYPE);
-
 namespace dataset_detail {
 
 // The rows a cursor shows, in blocks: placing or removing one row moves at
@@ -135,7 +135,7 @@ namespace dataset_detail {
 // search picks its block without touching the other blocks.
 class RowView {
 public:
-    using Block = QList<ViewEntry>;
+    using Block = std::vector<ViewEntry>;
 
     [[nodiscard]] size_t size() const { return count_; }
     [[nodiscard]] bool empty() const { return count_ == 0; }
@@ -143,7 +143,7 @@ public:
 
     [[nodiscard]] Row* operator[](size_t pos) const {
         const size_t b = BlockOf(pos);
-        return blocks_[b].at(qsizetype(pos - starts_[b])).row;
+        return blocks_[b][pos - starts_[b]].row;
     }
     [[nodiscard]] Row* back() const { return blocks_.back().back().row; }
 
@@ -162,7 +162,7 @@ public:
         for (size_t at = 0; at < rows.size(); at += FillSize) {
             const size_t end = std::min(rows.size(), at + FillSize);
             Block& block = blocks_.emplace_back();
-            block.reserve(qsizetype(MaxSize));
+            block.reserve(Capacity);
             for (size_t i = at; i < end; ++i) {
                 block.push_back(std::move(rows[i]));
             }
@@ -175,7 +175,7 @@ public:
         ++version_;
         if (blocks_.empty() || size_t(blocks_.back().size()) >= MaxSize) {
             blocks_.emplace_back();
-            blocks_.back().reserve(qsizetype(MaxSize));
+            blocks_.back().reserve(Capacity);
             lasts_.emplace_back();
         }
         lasts_.back() = row;
@@ -192,12 +192,13 @@ public:
         ++version_;
         const size_t b = BlockOf(pos);
         Block& block = blocks_[b];
-        block.insert(qsizetype(pos - starts_[b]), std::move(row));
+        block.insert(block.begin() + qsizetype(pos - starts_[b]), row);
         ++count_;
-        if (size_t(block.size()) > MaxSize) {
-            const qsizetype half = block.size() / 2;
-            Block tail = block.mid(half);
-            tail.reserve(qsizetype(MaxSize));
+        if (block.size() > MaxSize) {
+            const size_t half = block.size() / 2;
+            Block tail;
+            tail.reserve(Capacity);
+            tail.assign(block.begin() + qsizetype(half), block.end());
             block.resize(half);
             lasts_.insert(lasts_.begin() + qsizetype(b), block.back());
             blocks_.insert(blocks_.begin() + qsizetype(b) + 1, std::move(tail));
@@ -211,8 +212,8 @@ public:
         ++version_;
         const size_t b = BlockOf(pos);
         Block& block = blocks_[b];
-        const bool wasLast = pos - starts_[b] + 1 == size_t(block.size());
-        block.removeAt(qsizetype(pos - starts_[b]));
+        const bool wasLast = pos - starts_[b] + 1 == block.size();
+        block.erase(block.begin() + qsizetype(pos - starts_[b]));
         --count_;
         if (block.empty()) {
             blocks_.erase(blocks_.begin() + qsizetype(b));
@@ -233,15 +234,13 @@ public:
         if (!lasts_.empty() && less(lasts_.back())) {
             return count_;
         }
-        const size_t b =
-            size_t(std::partition_point(lasts_.begin(), lasts_.end(), less) - lasts_.begin());
+        const size_t b = PartitionPoint(lasts_.data(), lasts_.size(), less);
         if (b == blocks_.size()) {
             return count_;
         }
         EnsureStarts();
         const Block& block = blocks_[b];
-        return starts_[b] +
-               size_t(std::partition_point(block.cbegin(), block.cend(), less) - block.cbegin());
+        return starts_[b] + PartitionPoint(block.data(), block.size(), less);
     }
 
     [[nodiscard]] int Find(const Row* row) const {
@@ -267,7 +266,27 @@ public:
     }
 
 private:
+    // std::partition_point over plain pointers, with the test inlined: in
+    // unoptimised builds the library's version calls through three levels
+    // per step.
+    template <typename Less>
+    [[gnu::always_inline]] static size_t PartitionPoint(const ViewEntry* first, size_t count,
+                                                        const Less& less) {
+        size_t at = 0;
+        while (count > 0) {
+            const size_t half = count / 2;
+            if (less(first[at + half])) {
+                at += half + 1;
+                count -= half + 1;
+            } else {
+                count = half;
+            }
+        }
+        return at;
+    }
+
     static constexpr size_t MaxSize = 256;
+    static constexpr size_t Capacity = MaxSize + 1;  // a full block takes one more, then splits
     static constexpr size_t FillSize = 128;
 
     void Invalidate(size_t block) {
@@ -325,6 +344,43 @@ private:
     mutable size_t hint_ = 0;
     size_t count_ = 0;
     quint64 version_ = 0;
+};
+
+// Rows by id. Ids are handed out in order and never again, so a row's slot
+// is its id's distance from the first id since the table was last emptied:
+// adding a row appends, finding one reads one slot.
+class RowIndex {
+public:
+    void Insert(quint64 id, Row* row) {
+        if (slots_.empty() && id >= base_) {
+            base_ = id;
+        }
+        if (id < base_) {
+            slots_.insert(slots_.begin(), size_t(base_ - id), nullptr);
+            base_ = id;
+        }
+        const size_t at = size_t(id - base_);
+        if (at >= slots_.size()) {
+            slots_.resize(at + 1, nullptr);
+        }
+        slots_[at] = row;
+    }
+    void Remove(quint64 id) {
+        if (id >= base_ && id - base_ < slots_.size()) {
+            slots_[size_t(id - base_)] = nullptr;
+        }
+    }
+    [[nodiscard]] Row* Find(quint64 id) const {
+        return id >= base_ && id - base_ < slots_.size() ? slots_[size_t(id - base_)] : nullptr;
+    }
+    void Clear() {
+        slots_.clear();
+        base_ = 0;
+    }
+
+private:
+    quint64 base_ = 0;
+    std::vector<Row*> slots_;
 };
 
 struct LookupCache {
@@ -637,7 +693,7 @@ struct Table {
     // ones, so a delete does not move the rows after it.
     std::vector<RowPtr> rows;
     size_t deadRows = 0;
-    QHash<quint64, Row*> byId;
+    RowIndex byId;
     quint64 nextId = 1;
     qint64 autoInc = 0;
     std::vector<UndoEntry> log;
@@ -763,11 +819,11 @@ struct Table {
             row->listed = true;
         }
         row->alive = true;
-        byId.insert(row->id, row.get());
+        byId.Insert(row->id, row.get());
     }
 
     void Unplace(const RowPtr& row) {
-        byId.remove(row->id);
+        byId.Remove(row->id);
         row->alive = false;
         if (row->listed && ++deadRows > std::max<size_t>(64, rows.size() / 2)) {
             DropDeadRows();
@@ -791,7 +847,7 @@ struct Table {
             row->listed = true;
         }
         row->alive = true;
-        byId.insert(row->id, row.get());
+        byId.Insert(row->id, row.get());
     }
 
     void Clear() {
@@ -800,7 +856,7 @@ struct Table {
             row->listed = false;
         }
         rows.clear();
-        byId.clear();
+        byId.Clear();
         deadRows = 0;
     }
 
@@ -1207,14 +1263,14 @@ int TClientDataSet::Impl::LowerBound(const Values& values, const Row* row) {
 
 int TClientDataSet::Impl::LowerBound(const Values& values, const Row* row, const KeyHead& head) {
     const bool kept = KeepsFirstKey();
-    return int(view.LowerBound([&](const ViewEntry& e) {
+    return int(view.LowerBound([&](const ViewEntry& e) __attribute__((always_inline)) {
         const Row* v = e.row;
         // The row itself may already hold new values: it sits where its old ones sorted.
         const Values& own = v == row ? values : v->values;
         int c = 0;
         if (kept) {
-            if (const std::optional<int> h = KeyHead::Compare(e.head, head))
-                c = keys[0].descending ? -*h : *h;
+            if (const int h = KeyHead::Compare(e.head, head); h != KeyHead::Unknown)
+                c = keys[0].descending ? -h : h;
             else
                 c = ComparePart(keys[0], own[size_t(keys[0].field)], values[size_t(keys[0].field)]);
             if (c == 0 && keys.size() > 1) {
@@ -1792,7 +1848,7 @@ void TClientDataSet::Open(IRowSource& source) {
         if (table->hasInternalCalc) {
             d_->RunCalc(Impl::CalcPhase::Internal, row->values, row.get(), row->values);
         }
-        table->byId.insert(row->id, row.get());
+        table->byId.Insert(row->id, row.get());
         row->listed = true;
         table->rows.push_back(std::move(row));
     }
@@ -2439,11 +2495,11 @@ QVariant TClientDataSet::ValueByBookmark(TBookmark bookmark, int field) {
     if (!d_->table || field < 0 || field >= FieldCount()) {
         return QVariant();
     }
-    const auto it = d_->table->byId.constFind(bookmark);
-    if (it == d_->table->byId.constEnd()) {
+    Row* row = d_->table->byId.Find(bookmark);
+    if (!row) {
         return QVariant();
     }
-    return d_->ReadValue((*it)->values, *it, field);
+    return d_->ReadValue(row->values, row, field);
 }
 
 TBookmark TClientDataSet::BookmarkAt(int row) const {
@@ -2458,6 +2514,6 @@ int TClientDataSet::RowOfBookmark(TBookmark bookmark) const {
     if (!d_->table) {
         return -1;
     }
-    const auto it = d_->table->byId.constFind(bookmark);
-    return it == d_->table->byId.constEnd() ? -1 : d_->PosOf(*it);
+    Row* row = d_->table->byId.Find(bookmark);
+    return row ? d_->PosOf(row) : -1;
 }
