@@ -743,7 +743,10 @@ void TJebLibUtils::AppendEscapedMarkup(const QString& text, unsigned flags, QStr
     const qsizetype size = text.size();
     qsizetype run = 0;
     for (qsizetype i = 0; i < size; ++i) {
-        const char* replacement = entity(data[i].unicode());
+        const char16_t c = data[i].unicode();
+        if (c > u'>' && c != 0xA0)
+            continue;  // nothing above '>' is written as an entity but the no-break space
+        const char* replacement = entity(c);
         if (!replacement)
             continue;
         out.append(data + run, i - run);

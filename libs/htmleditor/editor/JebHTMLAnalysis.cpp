@@ -48,6 +48,44 @@ int WholeNumber(const QString& text) {
     return ok ? value : 0;
 }
 
+bool IsAsciiLetter(char16_t c) {
+    return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z');
+}
+
+// "scheme:" at the start, as ^[A-Za-z][A-Za-z0-9+.-]*: reads it.
+bool HasScheme(QStringView address) {
+    if (address.isEmpty() || !IsAsciiLetter(address.front().unicode()))
+        return false;
+    for (const QChar c : address.mid(1)) {
+        const char16_t u = c.unicode();
+        if (u == u':')
+            return true;
+        if (!IsAsciiLetter(u) && !(u >= u'0' && u <= u'9') && u != u'+' && u != u'.' && u != u'-')
+            return false;
+    }
+    return false;
+}
+
+// Where a lower-case ASCII needle first stands in text, letter case folded as
+// QString's own search folds it. Called for every link: the library's search
+// folds the needle again on each call.
+qsizetype IndexOfFolded(QStringView text, QLatin1StringView needle) {
+    const qsizetype n = needle.size();
+    for (qsizetype at = 0; at + n <= text.size(); ++at) {
+        qsizetype i = 0;
+        for (; i < n; ++i) {
+            const char16_t c = text[at + i].unicode();
+            const char16_t folded = c < 0x80 ? (c >= u'A' && c <= u'Z' ? char16_t(c + 32) : c)
+                                             : char16_t(QChar::toCaseFolded(char32_t(c)));
+            if (folded != char16_t(needle[i].unicode()))
+                break;
+        }
+        if (i == n)
+            return at;
+    }
+    return -1;
+}
+
 // Style declarations of an element, in order.
 QList<QPair<QString, QString>> StyleDeclarations(const QString& style) {
     QList<QPair<QString, QString>> out;
@@ -235,7 +273,6 @@ void TJebHTMLAnalysis::NormalizeObjectsAndLinks(TElements& elements) {
     // A replaced object took the elements inside it along.
     if (replaced)
         elements = CollectElements();
-    static const QRegularExpression scheme(QStringLiteral("^[A-Za-z][A-Za-z0-9+.\\-]*:"));
     QList<TJebHTMLNode*>& anchors = elements.Anchors;
     for (qsizetype i = anchors.size() - 1; i >= 0; --i) {
         TJebHTMLNode* a = anchors[i];
@@ -249,13 +286,14 @@ void TJebHTMLAnalysis::NormalizeObjectsAndLinks(TElements& elements) {
             continue;
         QString href = a->Attribute(kHref);
         // A document at about:blank reads a relative address as one below it.
-        if (!href.isEmpty() && !scheme.match(href).hasMatch())
+        if (!href.isEmpty() && !HasScheme(href))
             href.prepend(QLatin1String("about:blank"));
         QString changed = href;
-        for (const char* prefix : {"about:blank", "about:"}) {
-            const qsizetype at = changed.indexOf(QLatin1String(prefix), 0, Qt::CaseInsensitive);
+        for (const QLatin1StringView prefix :
+             {QLatin1StringView("about:blank"), QLatin1StringView("about:")}) {
+            const qsizetype at = IndexOfFolded(changed, prefix);
             if (at >= 0)
-                changed.replace(at, qsizetype(qstrlen(prefix)), LinkHostPrefix());
+                changed.replace(at, prefix.size(), LinkHostPrefix());
         }
         if (changed != a->Attribute(kHref))
             a->SetAttribute(kHref, changed);
