@@ -454,65 +454,6 @@ TJebHTMLNode* FindChild(const TJebHTMLNode& parent, const char* tag) {
 
 // ---------------------------------------------------------------- node
 
-namespace {
-
-thread_local bool tNodeCacheGone = false;
-
-class TNodeCache {
-public:
-    TNodeCache() = default;
-    TNodeCache(const TNodeCache&) = delete;
-    TNodeCache& operator=(const TNodeCache&) = delete;
-    ~TNodeCache() {
-        tNodeCacheGone = true;
-        for (void* node : free_)
-            ::operator delete(node);
-    }
-
-    void* Take() {
-        if (free_.empty())
-            return ::operator new(sizeof(TJebHTMLNode));
-        void* node = free_.back();
-        free_.pop_back();
-        return node;
-    }
-    void Give(void* node) {
-        if (free_.size() >= kKept) {
-            ::operator delete(node);
-            return;
-        }
-        free_.push_back(node);
-    }
-
-private:
-    static constexpr size_t kKept = size_t{1} << 16;
-    std::vector<void*> free_;
-};
-
-TNodeCache& NodeCache() {
-    thread_local TNodeCache cache;
-    return cache;
-}
-
-}  // namespace
-
-void* TJebHTMLNode::operator new(size_t size) {
-    // A class derived with more members would not fit the kept blocks.
-    if (size != sizeof(TJebHTMLNode) || tNodeCacheGone)
-        return ::operator new(size);
-    return NodeCache().Take();
-}
-
-void TJebHTMLNode::operator delete(void* node, size_t size) {
-    // A tree that outlives its thread's cache, such as a static one at exit,
-    // gives its nodes straight back.
-    if (size != sizeof(TJebHTMLNode) || tNodeCacheGone) {
-        ::operator delete(node);
-        return;
-    }
-    NodeCache().Give(node);
-}
-
 TJebHTMLNode::TJebHTMLNode(TKind kind, QString nameOrText) : kind_(kind) {
     if (kind == TKind::Element)
         name_ = std::move(nameOrText);

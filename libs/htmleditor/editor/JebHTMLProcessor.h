@@ -33,10 +33,6 @@ public:
 
     TJebHTMLNode(TKind kind, QString nameOrText);
     ~TJebHTMLNode();
-    // A page makes and drops nodes by the ten thousand: each thread keeps
-    // the memory of the nodes it dropped for the next ones it makes.
-    static void* operator new(size_t size);
-    static void operator delete(void* node, size_t size);
     TJebHTMLNode(const TJebHTMLNode&) = delete;
     TJebHTMLNode& operator=(const TJebHTMLNode&) = delete;
 
