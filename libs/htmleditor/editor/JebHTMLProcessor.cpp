@@ -658,6 +658,9 @@ QString TJebHTMLProcessor::GetBodyOuterHTML() const {
     QString out;
     out.reserve(loadedSize_ + loadedSize_ / 8 + 64);
     SerializeInto(*body_, true, out);
+    // A body that lost most of its text does not keep the room for it.
+    if (out.capacity() > 2 * out.size() + 1024)
+        out.squeeze();
     return CutLeadingLineBreak(out);
 }
 
