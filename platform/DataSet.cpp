@@ -142,8 +142,9 @@ public:
     [[nodiscard]] quint64 Version() const { return version_; }  // changes with every change
 
     [[nodiscard]] Row* operator[](size_t pos) const {
-        const size_t b = BlockOf(pos);
-        return blocks_[b][pos - starts_[b]].row;
+        size_t start = 0;
+        const size_t b = BlockOf(pos, start);
+        return blocks_[b][pos - start].row;
     }
     [[nodiscard]] Row* back() const { return blocks_.back().back().row; }
 
@@ -151,10 +152,8 @@ public:
         ++version_;
         blocks_.clear();
         lasts_.clear();
-        starts_.clear();
         count_ = 0;
-        validStarts_ = 0;
-        hint_ = 0;
+        treeValid_ = false;
     }
 
     void assign(std::vector<ViewEntry>&& rows) {
@@ -177,11 +176,13 @@ public:
             blocks_.emplace_back();
             blocks_.back().reserve(Capacity);
             lasts_.emplace_back();
+            treeValid_ = false;
+        } else {
+            Grew(blocks_.size() - 1, 1);
         }
         lasts_.back() = row;
         blocks_.back().push_back(std::move(row));
         ++count_;
-        Invalidate(blocks_.size() - 1);
     }
 
     void insert(size_t pos, ViewEntry row) {
@@ -190,9 +191,10 @@ public:
             return;
         }
         ++version_;
-        const size_t b = BlockOf(pos);
+        size_t start = 0;
+        const size_t b = BlockOf(pos, start);
         Block& block = blocks_[b];
-        block.insert(block.begin() + qsizetype(pos - starts_[b]), row);
+        block.insert(block.begin() + qsizetype(pos - start), row);
         ++count_;
         if (block.size() > MaxSize) {
             const size_t half = block.size() / 2;
@@ -202,29 +204,30 @@ public:
             block.resize(half);
             lasts_.insert(lasts_.begin() + qsizetype(b), block.back());
             blocks_.insert(blocks_.begin() + qsizetype(b) + 1, std::move(tail));
-            Invalidate(b);
+            treeValid_ = false;
             return;
         }
-        ShiftStartsAfter(b, 1);
+        Grew(b, 1);
     }
 
     void erase(size_t pos) {
         ++version_;
-        const size_t b = BlockOf(pos);
+        size_t start = 0;
+        const size_t b = BlockOf(pos, start);
         Block& block = blocks_[b];
-        const bool wasLast = pos - starts_[b] + 1 == block.size();
-        block.erase(block.begin() + qsizetype(pos - starts_[b]));
+        const bool wasLast = pos - start + 1 == block.size();
+        block.erase(block.begin() + qsizetype(pos - start));
         --count_;
         if (block.empty()) {
             blocks_.erase(blocks_.begin() + qsizetype(b));
             lasts_.erase(lasts_.begin() + qsizetype(b));
-            Invalidate(b == 0 ? 0 : b - 1);
+            treeValid_ = false;
             return;
         }
         if (wasLast) {
             lasts_[b] = block.back();
         }
-        ShiftStartsAfter(b, -1);
+        Grew(b, -1);
     }
 
     // First position whose row is not `less` than the target.
@@ -238,9 +241,8 @@ public:
         if (b == blocks_.size()) {
             return count_;
         }
-        EnsureStarts();
         const Block& block = blocks_[b];
-        return starts_[b] + PartitionPoint(block.data(), block.size(), less);
+        return StartOf(b) + PartitionPoint(block.data(), block.size(), less);
     }
 
     [[nodiscard]] int Find(const Row* row) const {
@@ -285,63 +287,96 @@ private:
         return at;
     }
 
-    static constexpr size_t MaxSize = 256;
+    // Placing a row moves half a block, which in a large view lies outside
+    // the cache; with the starts in a tree, more and smaller blocks cost
+    // little elsewhere.
+    static constexpr size_t MaxSize = 128;
     static constexpr size_t Capacity = MaxSize + 1;  // a full block takes one more, then splits
-    static constexpr size_t FillSize = 128;
+    static constexpr size_t FillSize = 64;
 
-    void Invalidate(size_t block) {
-        validStarts_ = std::min(validStarts_, block + 1);
-        hint_ = std::min(hint_, block);
-    }
-
-    // One row more or less in a block: the blocks after it start one later
-    // or earlier. Cheaper than counting every block again.
-    void ShiftStartsAfter(size_t block, int by) {
-        if (validStarts_ < blocks_.size() || starts_.size() != blocks_.size()) {
-            Invalidate(block);
+    // Where blocks start: a Fenwick tree over the block sizes, so that a row
+    // placed or removed costs log(blocks) and not a pass over the blocks
+    // after it. Rebuilt when blocks come or go.
+    void EnsureTree() const {
+        if (treeValid_) {
             return;
         }
-        for (size_t b = block + 1; b < starts_.size(); ++b) {
-            starts_[b] = size_t(qint64(starts_[b]) + by);
-        }
-    }
-
-    void EnsureStarts() const {
-        if (starts_.size() != blocks_.size()) {
-            starts_.resize(blocks_.size());
-            validStarts_ = std::min(validStarts_, blocks_.size());
-        }
-        if (validStarts_ == blocks_.size()) {
-            return;
-        }
-        size_t at = validStarts_ == 0
-                        ? 0
-                        : starts_[validStarts_ - 1] + size_t(blocks_[validStarts_ - 1].size());
-        for (size_t b = validStarts_; b < blocks_.size(); ++b) {
-            starts_[b] = at;
-            at += size_t(blocks_[b].size());
-        }
-        validStarts_ = blocks_.size();
-    }
-
-    [[nodiscard]] size_t BlockOf(size_t pos) const {
-        EnsureStarts();
-        for (size_t b = hint_; b < blocks_.size() && b <= hint_ + 1; ++b) {
-            if (pos >= starts_[b] && pos - starts_[b] < size_t(blocks_[b].size())) {
-                hint_ = b;
-                return b;
+        const size_t n = blocks_.size();
+        tree_.assign(n + 1, 0);
+        for (size_t i = 1; i <= n; ++i) {
+            tree_[i] += blocks_[i - 1].size();
+            const size_t parent = i + (i & (~i + 1));
+            if (parent <= n) {
+                tree_[parent] += tree_[i];
             }
         }
-        const auto it = std::upper_bound(starts_.begin(), starts_.end(), pos);
-        hint_ = size_t(it - starts_.begin()) - 1;
-        return hint_;
+        treeValid_ = true;
+        hintVersion_ = ~quint64(0);
+    }
+
+    void Grew(size_t block, int by) {
+        if (!treeValid_) {
+            return;
+        }
+        for (size_t i = block + 1; i < tree_.size(); i += i & (~i + 1)) {
+            tree_[i] = size_t(qint64(tree_[i]) + by);
+        }
+    }
+
+    [[nodiscard]] size_t StartOf(size_t block) const {
+        EnsureTree();
+        size_t start = 0;
+        for (size_t i = block; i > 0; i -= i & (~i + 1)) {
+            start += tree_[i];
+        }
+        return start;
+    }
+
+    // The block holding a position and where it starts. Reading position
+    // after position stays in the block read last, or the next one.
+    [[nodiscard]] size_t BlockOf(size_t pos, size_t& start) const {
+        if (hintVersion_ == version_ && hintBlock_ < blocks_.size()) {
+            if (pos >= hintStart_ && pos - hintStart_ < blocks_[hintBlock_].size()) {
+                start = hintStart_;
+                return hintBlock_;
+            }
+            const size_t next = hintStart_ + blocks_[hintBlock_].size();
+            if (hintBlock_ + 1 < blocks_.size() && pos >= next &&
+                pos - next < blocks_[hintBlock_ + 1].size()) {
+                ++hintBlock_;
+                hintStart_ = next;
+                start = next;
+                return hintBlock_;
+            }
+        }
+        EnsureTree();
+        const size_t n = blocks_.size();
+        size_t step = 1;
+        while (step * 2 <= n) {
+            step *= 2;
+        }
+        size_t block = 0;
+        size_t rest = pos;
+        for (; step > 0; step /= 2) {
+            if (block + step <= n && tree_[block + step] <= rest) {
+                block += step;
+                rest -= tree_[block];
+            }
+        }
+        start = pos - rest;
+        hintBlock_ = block;
+        hintStart_ = start;
+        hintVersion_ = version_;
+        return block;
     }
 
     std::vector<Block> blocks_;
-    std::vector<ViewEntry> lasts_;        // a copy of each block's last entry
-    mutable std::vector<size_t> starts_;  // first position of each block
-    mutable size_t validStarts_ = 0;      // blocks whose start is known
-    mutable size_t hint_ = 0;
+    std::vector<ViewEntry> lasts_;  // a copy of each block's last entry
+    mutable std::vector<size_t> tree_;
+    mutable bool treeValid_ = false;
+    mutable size_t hintBlock_ = 0;
+    mutable size_t hintStart_ = 0;
+    mutable quint64 hintVersion_ = ~quint64(0);
     size_t count_ = 0;
     quint64 version_ = 0;
 };
