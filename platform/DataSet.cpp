@@ -96,12 +96,15 @@ struct KeyHead {
         }
     }
 
-    // The values' order as far as their heads tell it; nullopt when only the
-    // values themselves can.
-    static std::optional<int> Compare(const KeyHead& a, const KeyHead& b) {
+    static constexpr int Unknown = 2;
+
+    // The values' order as far as their heads tell it (-1, 0, 1); Unknown
+    // when only the values themselves can. Inlined even in unoptimised
+    // builds: a search makes this comparison at every step.
+    [[gnu::always_inline]] static int Compare(const KeyHead& a, const KeyHead& b) {
         if (!a.valid || !b.valid)
-            return std::nullopt;
-        for (size_t i = 0; i < a.words.size(); ++i) {
+            return Unknown;
+        for (size_t i = 0; i < Units / 4; ++i) {
             if (a.words[i] != b.words[i])
                 return a.words[i] < b.words[i] ? -1 : 1;
         }
@@ -110,7 +113,7 @@ struct KeyHead {
             return a.length == b.length ? 0 : (a.length < b.length ? -1 : 1);
         if (a.whole != b.whole)
             return a.whole ? -1 : 1;
-        return std::nullopt;
+        return Unknown;
     }
 };
 
@@ -124,9 +127,6 @@ struct ViewEntry {
 
 }  // namespace dataset_detail
 
-// Entries move by memmove when a block makes room.
-Q_DECLARE_TYPEINFO(dataset_detail::ViewEntry, Q_RELOCATABLE_TYPE);
-
 namespace dataset_detail {
 
 // The rows a cursor shows, in blocks: placing or removing one row moves at
@@ -135,15 +135,16 @@ namespace dataset_detail {
 // search picks its block without touching the other blocks.
 class RowView {
 public:
-    using Block = QList<ViewEntry>;
+    using Block = std::vector<ViewEntry>;
 
     [[nodiscard]] size_t size() const { return count_; }
     [[nodiscard]] bool empty() const { return count_ == 0; }
     [[nodiscard]] quint64 Version() const { return version_; }  // changes with every change
 
     [[nodiscard]] Row* operator[](size_t pos) const {
-        const size_t b = BlockOf(pos);
-        return blocks_[b].at(qsizetype(pos - starts_[b])).row;
+        size_t start = 0;
+        const size_t b = BlockOf(pos, start);
+        return blocks_[b][pos - start].row;
     }
     [[nodiscard]] Row* back() const { return blocks_.back().back().row; }
 
@@ -151,10 +152,8 @@ public:
         ++version_;
         blocks_.clear();
         lasts_.clear();
-        starts_.clear();
         count_ = 0;
-        validStarts_ = 0;
-        hint_ = 0;
+        treeValid_ = false;
     }
 
     void assign(std::vector<ViewEntry>&& rows) {
@@ -162,7 +161,7 @@ public:
         for (size_t at = 0; at < rows.size(); at += FillSize) {
             const size_t end = std::min(rows.size(), at + FillSize);
             Block& block = blocks_.emplace_back();
-            block.reserve(qsizetype(MaxSize));
+            block.reserve(Capacity);
             for (size_t i = at; i < end; ++i) {
                 block.push_back(std::move(rows[i]));
             }
@@ -175,13 +174,15 @@ public:
         ++version_;
         if (blocks_.empty() || size_t(blocks_.back().size()) >= MaxSize) {
             blocks_.emplace_back();
-            blocks_.back().reserve(qsizetype(MaxSize));
+            blocks_.back().reserve(Capacity);
             lasts_.emplace_back();
+            treeValid_ = false;
+        } else {
+            Grew(blocks_.size() - 1, 1);
         }
         lasts_.back() = row;
         blocks_.back().push_back(std::move(row));
         ++count_;
-        Invalidate(blocks_.size() - 1);
     }
 
     void insert(size_t pos, ViewEntry row) {
@@ -190,40 +191,43 @@ public:
             return;
         }
         ++version_;
-        const size_t b = BlockOf(pos);
+        size_t start = 0;
+        const size_t b = BlockOf(pos, start);
         Block& block = blocks_[b];
-        block.insert(qsizetype(pos - starts_[b]), std::move(row));
+        block.insert(block.begin() + qsizetype(pos - start), row);
         ++count_;
-        if (size_t(block.size()) > MaxSize) {
-            const qsizetype half = block.size() / 2;
-            Block tail = block.mid(half);
-            tail.reserve(qsizetype(MaxSize));
+        if (block.size() > MaxSize) {
+            const size_t half = block.size() / 2;
+            Block tail;
+            tail.reserve(Capacity);
+            tail.assign(block.begin() + qsizetype(half), block.end());
             block.resize(half);
             lasts_.insert(lasts_.begin() + qsizetype(b), block.back());
             blocks_.insert(blocks_.begin() + qsizetype(b) + 1, std::move(tail));
-            Invalidate(b);
+            treeValid_ = false;
             return;
         }
-        ShiftStartsAfter(b, 1);
+        Grew(b, 1);
     }
 
     void erase(size_t pos) {
         ++version_;
-        const size_t b = BlockOf(pos);
+        size_t start = 0;
+        const size_t b = BlockOf(pos, start);
         Block& block = blocks_[b];
-        const bool wasLast = pos - starts_[b] + 1 == size_t(block.size());
-        block.removeAt(qsizetype(pos - starts_[b]));
+        const bool wasLast = pos - start + 1 == block.size();
+        block.erase(block.begin() + qsizetype(pos - start));
         --count_;
         if (block.empty()) {
             blocks_.erase(blocks_.begin() + qsizetype(b));
             lasts_.erase(lasts_.begin() + qsizetype(b));
-            Invalidate(b == 0 ? 0 : b - 1);
+            treeValid_ = false;
             return;
         }
         if (wasLast) {
             lasts_[b] = block.back();
         }
-        ShiftStartsAfter(b, -1);
+        Grew(b, -1);
     }
 
     // First position whose row is not `less` than the target.
@@ -233,15 +237,12 @@ public:
         if (!lasts_.empty() && less(lasts_.back())) {
             return count_;
         }
-        const size_t b =
-            size_t(std::partition_point(lasts_.begin(), lasts_.end(), less) - lasts_.begin());
+        const size_t b = PartitionPoint(lasts_.data(), lasts_.size(), less);
         if (b == blocks_.size()) {
             return count_;
         }
-        EnsureStarts();
         const Block& block = blocks_[b];
-        return starts_[b] +
-               size_t(std::partition_point(block.cbegin(), block.cend(), less) - block.cbegin());
+        return StartOf(b) + PartitionPoint(block.data(), block.size(), less);
     }
 
     [[nodiscard]] int Find(const Row* row) const {
@@ -267,64 +268,154 @@ public:
     }
 
 private:
-    static constexpr size_t MaxSize = 256;
-    static constexpr size_t FillSize = 128;
-
-    void Invalidate(size_t block) {
-        validStarts_ = std::min(validStarts_, block + 1);
-        hint_ = std::min(hint_, block);
-    }
-
-    // One row more or less in a block: the blocks after it start one later
-    // or earlier. Cheaper than counting every block again.
-    void ShiftStartsAfter(size_t block, int by) {
-        if (validStarts_ < blocks_.size() || starts_.size() != blocks_.size()) {
-            Invalidate(block);
-            return;
-        }
-        for (size_t b = block + 1; b < starts_.size(); ++b) {
-            starts_[b] = size_t(qint64(starts_[b]) + by);
-        }
-    }
-
-    void EnsureStarts() const {
-        if (starts_.size() != blocks_.size()) {
-            starts_.resize(blocks_.size());
-            validStarts_ = std::min(validStarts_, blocks_.size());
-        }
-        if (validStarts_ == blocks_.size()) {
-            return;
-        }
-        size_t at = validStarts_ == 0
-                        ? 0
-                        : starts_[validStarts_ - 1] + size_t(blocks_[validStarts_ - 1].size());
-        for (size_t b = validStarts_; b < blocks_.size(); ++b) {
-            starts_[b] = at;
-            at += size_t(blocks_[b].size());
-        }
-        validStarts_ = blocks_.size();
-    }
-
-    [[nodiscard]] size_t BlockOf(size_t pos) const {
-        EnsureStarts();
-        for (size_t b = hint_; b < blocks_.size() && b <= hint_ + 1; ++b) {
-            if (pos >= starts_[b] && pos - starts_[b] < size_t(blocks_[b].size())) {
-                hint_ = b;
-                return b;
+    // std::partition_point over plain pointers, with the test inlined: in
+    // unoptimised builds the library's version calls through three levels
+    // per step.
+    template <typename Less>
+    [[gnu::always_inline]] static size_t PartitionPoint(const ViewEntry* first, size_t count,
+                                                        const Less& less) {
+        size_t at = 0;
+        while (count > 0) {
+            const size_t half = count / 2;
+            if (less(first[at + half])) {
+                at += half + 1;
+                count -= half + 1;
+            } else {
+                count = half;
             }
         }
-        const auto it = std::upper_bound(starts_.begin(), starts_.end(), pos);
-        hint_ = size_t(it - starts_.begin()) - 1;
-        return hint_;
+        return at;
+    }
+
+    // Placing a row moves half a block, which in a large view lies outside
+    // the cache; with the starts in a tree, more and smaller blocks cost
+    // little elsewhere.
+    static constexpr size_t MaxSize = 128;
+    static constexpr size_t Capacity = MaxSize + 1;  // a full block takes one more, then splits
+    static constexpr size_t FillSize = 64;
+
+    // Where blocks start: a Fenwick tree over the block sizes, so that a row
+    // placed or removed costs log(blocks) and not a pass over the blocks
+    // after it. Rebuilt when blocks come or go.
+    void EnsureTree() const {
+        if (treeValid_) {
+            return;
+        }
+        const size_t n = blocks_.size();
+        tree_.assign(n + 1, 0);
+        for (size_t i = 1; i <= n; ++i) {
+            tree_[i] += blocks_[i - 1].size();
+            const size_t parent = i + (i & (~i + 1));
+            if (parent <= n) {
+                tree_[parent] += tree_[i];
+            }
+        }
+        treeValid_ = true;
+        hintVersion_ = ~quint64(0);
+    }
+
+    void Grew(size_t block, int by) {
+        if (!treeValid_) {
+            return;
+        }
+        for (size_t i = block + 1; i < tree_.size(); i += i & (~i + 1)) {
+            tree_[i] = size_t(qint64(tree_[i]) + by);
+        }
+    }
+
+    [[nodiscard]] size_t StartOf(size_t block) const {
+        EnsureTree();
+        size_t start = 0;
+        for (size_t i = block; i > 0; i -= i & (~i + 1)) {
+            start += tree_[i];
+        }
+        return start;
+    }
+
+    // The block holding a position and where it starts. Reading position
+    // after position stays in the block read last, or the next one.
+    [[nodiscard]] size_t BlockOf(size_t pos, size_t& start) const {
+        if (hintVersion_ == version_ && hintBlock_ < blocks_.size()) {
+            if (pos >= hintStart_ && pos - hintStart_ < blocks_[hintBlock_].size()) {
+                start = hintStart_;
+                return hintBlock_;
+            }
+            const size_t next = hintStart_ + blocks_[hintBlock_].size();
+            if (hintBlock_ + 1 < blocks_.size() && pos >= next &&
+                pos - next < blocks_[hintBlock_ + 1].size()) {
+                ++hintBlock_;
+                hintStart_ = next;
+                start = next;
+                return hintBlock_;
+            }
+        }
+        EnsureTree();
+        const size_t n = blocks_.size();
+        size_t step = 1;
+        while (step * 2 <= n) {
+            step *= 2;
+        }
+        size_t block = 0;
+        size_t rest = pos;
+        for (; step > 0; step /= 2) {
+            if (block + step <= n && tree_[block + step] <= rest) {
+                block += step;
+                rest -= tree_[block];
+            }
+        }
+        start = pos - rest;
+        hintBlock_ = block;
+        hintStart_ = start;
+        hintVersion_ = version_;
+        return block;
     }
 
     std::vector<Block> blocks_;
-    std::vector<ViewEntry> lasts_;        // a copy of each block's last entry
-    mutable std::vector<size_t> starts_;  // first position of each block
-    mutable size_t validStarts_ = 0;      // blocks whose start is known
-    mutable size_t hint_ = 0;
+    std::vector<ViewEntry> lasts_;  // a copy of each block's last entry
+    mutable std::vector<size_t> tree_;
+    mutable bool treeValid_ = false;
+    mutable size_t hintBlock_ = 0;
+    mutable size_t hintStart_ = 0;
+    mutable quint64 hintVersion_ = ~quint64(0);
     size_t count_ = 0;
     quint64 version_ = 0;
+};
+
+// Rows by id. Ids are handed out in order and never again, so a row's slot
+// is its id's distance from the first id since the table was last emptied:
+// adding a row appends, finding one reads one slot.
+class RowIndex {
+public:
+    void Insert(quint64 id, Row* row) {
+        if (slots_.empty() && id >= base_) {
+            base_ = id;
+        }
+        if (id < base_) {
+            slots_.insert(slots_.begin(), size_t(base_ - id), nullptr);
+            base_ = id;
+        }
+        const size_t at = size_t(id - base_);
+        if (at >= slots_.size()) {
+            slots_.resize(at + 1, nullptr);
+        }
+        slots_[at] = row;
+    }
+    void Remove(quint64 id) {
+        if (id >= base_ && id - base_ < slots_.size()) {
+            slots_[size_t(id - base_)] = nullptr;
+        }
+    }
+    [[nodiscard]] Row* Find(quint64 id) const {
+        return id >= base_ && id - base_ < slots_.size() ? slots_[size_t(id - base_)] : nullptr;
+    }
+    void Clear() {
+        slots_.clear();
+        base_ = 0;
+    }
+
+private:
+    quint64 base_ = 0;
+    std::vector<Row*> slots_;
 };
 
 struct LookupCache {
@@ -637,7 +728,7 @@ struct Table {
     // ones, so a delete does not move the rows after it.
     std::vector<RowPtr> rows;
     size_t deadRows = 0;
-    QHash<quint64, Row*> byId;
+    RowIndex byId;
     quint64 nextId = 1;
     qint64 autoInc = 0;
     std::vector<UndoEntry> log;
@@ -763,11 +854,11 @@ struct Table {
             row->listed = true;
         }
         row->alive = true;
-        byId.insert(row->id, row.get());
+        byId.Insert(row->id, row.get());
     }
 
     void Unplace(const RowPtr& row) {
-        byId.remove(row->id);
+        byId.Remove(row->id);
         row->alive = false;
         if (row->listed && ++deadRows > std::max<size_t>(64, rows.size() / 2)) {
             DropDeadRows();
@@ -791,7 +882,7 @@ struct Table {
             row->listed = true;
         }
         row->alive = true;
-        byId.insert(row->id, row.get());
+        byId.Insert(row->id, row.get());
     }
 
     void Clear() {
@@ -800,7 +891,7 @@ struct Table {
             row->listed = false;
         }
         rows.clear();
-        byId.clear();
+        byId.Clear();
         deadRows = 0;
     }
 
@@ -1207,14 +1298,14 @@ int TClientDataSet::Impl::LowerBound(const Values& values, const Row* row) {
 
 int TClientDataSet::Impl::LowerBound(const Values& values, const Row* row, const KeyHead& head) {
     const bool kept = KeepsFirstKey();
-    return int(view.LowerBound([&](const ViewEntry& e) {
+    return int(view.LowerBound([&](const ViewEntry& e) __attribute__((always_inline)) {
         const Row* v = e.row;
         // The row itself may already hold new values: it sits where its old ones sorted.
         const Values& own = v == row ? values : v->values;
         int c = 0;
         if (kept) {
-            if (const std::optional<int> h = KeyHead::Compare(e.head, head))
-                c = keys[0].descending ? -*h : *h;
+            if (const int h = KeyHead::Compare(e.head, head); h != KeyHead::Unknown)
+                c = keys[0].descending ? -h : h;
             else
                 c = ComparePart(keys[0], own[size_t(keys[0].field)], values[size_t(keys[0].field)]);
             if (c == 0 && keys.size() > 1) {
@@ -1792,7 +1883,7 @@ void TClientDataSet::Open(IRowSource& source) {
         if (table->hasInternalCalc) {
             d_->RunCalc(Impl::CalcPhase::Internal, row->values, row.get(), row->values);
         }
-        table->byId.insert(row->id, row.get());
+        table->byId.Insert(row->id, row.get());
         row->listed = true;
         table->rows.push_back(std::move(row));
     }
@@ -2439,11 +2530,11 @@ QVariant TClientDataSet::ValueByBookmark(TBookmark bookmark, int field) {
     if (!d_->table || field < 0 || field >= FieldCount()) {
         return QVariant();
     }
-    const auto it = d_->table->byId.constFind(bookmark);
-    if (it == d_->table->byId.constEnd()) {
+    Row* row = d_->table->byId.Find(bookmark);
+    if (!row) {
         return QVariant();
     }
-    return d_->ReadValue((*it)->values, *it, field);
+    return d_->ReadValue(row->values, row, field);
 }
 
 TBookmark TClientDataSet::BookmarkAt(int row) const {
@@ -2458,6 +2549,6 @@ int TClientDataSet::RowOfBookmark(TBookmark bookmark) const {
     if (!d_->table) {
         return -1;
     }
-    const auto it = d_->table->byId.constFind(bookmark);
-    return it == d_->table->byId.constEnd() ? -1 : d_->PosOf(*it);
+    Row* row = d_->table->byId.Find(bookmark);
+    return row ? d_->PosOf(row) : -1;
 }

@@ -720,39 +720,40 @@ QString TJebLibUtils::EscapeMarkup(const QString& text, bool apostrophe) {
 }
 
 void TJebLibUtils::AppendEscapedMarkup(const QString& text, unsigned flags, QString& out) {
-    for (const QChar c : text) {
-        switch (c.unicode()) {
+    // Plain runs go in whole: a character at a time costs a call each.
+    const auto entity = [flags](char16_t c) -> const char* {
+        switch (c) {
             case u'&':
-                out += QLatin1StringView("&amp;");
-                break;
+                return "&amp;";
             case u'<':
-                out += QLatin1StringView("&lt;");
-                break;
+                return "&lt;";
             case u'>':
-                out += QLatin1StringView("&gt;");
-                break;
+                return "&gt;";
             case u'"':
-                if (flags & TJebMarkupEscape::Quotes)
-                    out += QLatin1StringView("&quot;");
-                else
-                    out += c;
-                break;
+                return flags & TJebMarkupEscape::Quotes ? "&quot;" : nullptr;
             case u'\'':
-                if (flags & TJebMarkupEscape::Apostrophes)
-                    out += QLatin1StringView("&apos;");
-                else
-                    out += c;
-                break;
+                return flags & TJebMarkupEscape::Apostrophes ? "&apos;" : nullptr;
             case 0xA0:
-                if (flags & TJebMarkupEscape::NoBreakSpaces)
-                    out += QLatin1StringView("&nbsp;");
-                else
-                    out += c;
-                break;
+                return flags & TJebMarkupEscape::NoBreakSpaces ? "&nbsp;" : nullptr;
             default:
-                out += c;
+                return nullptr;
         }
+    };
+    const QChar* data = text.constData();
+    const qsizetype size = text.size();
+    qsizetype run = 0;
+    for (qsizetype i = 0; i < size; ++i) {
+        const char16_t c = data[i].unicode();
+        if (c > u'>' && c != 0xA0)
+            continue;  // nothing above '>' is written as an entity but the no-break space
+        const char* replacement = entity(c);
+        if (!replacement)
+            continue;
+        out.append(data + run, i - run);
+        out += QLatin1StringView(replacement);
+        run = i + 1;
     }
+    out.append(data + run, size - run);
 }
 
 QString TJebLibUtils::XMLUnescape(const QString& text) {

@@ -679,6 +679,42 @@ TEST(DataSetBookmarks, ReturnToRowsAndRejectHiddenOnes) {
     EXPECT_FALSE(ds->BookmarkValid(0));
 }
 
+// Rows are found by bookmark through deletes, their undoing and a reload,
+// and a bookmark of a row that is gone finds nothing, never another row.
+TEST(DataSetBookmarks, FindRowsThroughDeletesUndoAndReloads) {
+    auto ds = MakeNodes();
+    const int name = ds->FieldIndex(QStringLiteral("Name"));
+    ASSERT_TRUE(ds->Locate(QStringLiteral("Id"), 14));
+    const TBookmark mark = ds->GetBookmark();
+    const int savePoint = ds->SavePoint();
+    ds->Delete();
+    EXPECT_FALSE(ds->BookmarkValid(mark));
+    EXPECT_TRUE(ds->ValueByBookmark(mark, name).isNull());
+    ds->SetSavePoint(savePoint);
+    ASSERT_TRUE(ds->BookmarkValid(mark));
+    EXPECT_EQ(ds->ValueByBookmark(mark, name).toString(), QStringLiteral("beta account"));
+
+    ds->Append();
+    ds->FieldByName(QStringLiteral("Name")).SetAsString(QStringLiteral("undone"));
+    ds->Post();
+    const TBookmark appended = ds->GetBookmark();
+    ds->SetSavePoint(savePoint);
+    EXPECT_FALSE(ds->BookmarkValid(appended));
+    EXPECT_TRUE(ds->ValueByBookmark(appended, name).isNull());
+
+    ds->EmptyDataSet();
+    EXPECT_FALSE(ds->BookmarkValid(mark));
+    ds->Append();
+    ds->FieldByName(QStringLiteral("Name")).SetAsString(QStringLiteral("fresh"));
+    ds->Post();
+    const TBookmark fresh = ds->GetBookmark();
+    EXPECT_NE(fresh, mark);
+    EXPECT_EQ(ds->ValueByBookmark(fresh, name).toString(), QStringLiteral("fresh"));
+    EXPECT_TRUE(ds->ValueByBookmark(mark, name).isNull());
+    EXPECT_TRUE(ds->ValueByBookmark(fresh + 1000, name).isNull());
+    EXPECT_EQ(ds->RowOfBookmark(fresh), 0);
+}
+
 TEST(DataSetSavePoint, RollsBackAppendsEditsAndDeletes) {
     auto ds = MakeNodes();
     TClientDataSet clone;

@@ -48,6 +48,44 @@ int WholeNumber(const QString& text) {
     return ok ? value : 0;
 }
 
+bool IsAsciiLetter(char16_t c) {
+    return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z');
+}
+
+// "scheme:" at the start, as ^[A-Za-z][A-Za-z0-9+.-]*: reads it.
+bool HasScheme(QStringView address) {
+    if (address.isEmpty() || !IsAsciiLetter(address.front().unicode()))
+        return false;
+    for (const QChar c : address.mid(1)) {
+        const char16_t u = c.unicode();
+        if (u == u':')
+            return true;
+        if (!IsAsciiLetter(u) && !(u >= u'0' && u <= u'9') && u != u'+' && u != u'.' && u != u'-')
+            return false;
+    }
+    return false;
+}
+
+// Where a lower-case ASCII needle first stands in text, letter case folded as
+// QString's own search folds it. Called for every link: the library's search
+// folds the needle again on each call.
+qsizetype IndexOfFolded(QStringView text, QLatin1StringView needle) {
+    const qsizetype n = needle.size();
+    for (qsizetype at = 0; at + n <= text.size(); ++at) {
+        qsizetype i = 0;
+        for (; i < n; ++i) {
+            const char16_t c = text[at + i].unicode();
+            const char16_t folded = c < 0x80 ? (c >= u'A' && c <= u'Z' ? char16_t(c + 32) : c)
+                                             : char16_t(QChar::toCaseFolded(char32_t(c)));
+            if (folded != char16_t(needle[i].unicode()))
+                break;
+        }
+        if (i == n)
+            return at;
+    }
+    return -1;
+}
+
 // Style declarations of an element, in order.
 QList<QPair<QString, QString>> StyleDeclarations(const QString& style) {
     QList<QPair<QString, QString>> out;
@@ -155,10 +193,14 @@ TJebHTMLAnalysis::~TJebHTMLAnalysis() = default;
 bool TJebHTMLAnalysis::LoadText(const QString& html, bool removeGuard) {
     if (html.isEmpty())
         return false;
-    QString text = CutLeadingLineBreak(html);
+    QStringView text = html;
+    if (text.startsWith(u"\r\n"))
+        text = text.mid(2);
+    else if (text.startsWith(u'\n'))
+        text = text.mid(1);
     if (text.trimmed().isEmpty())
-        text.clear();
-    processor_->SetBodyHTML(GuardHTML() + text);
+        text = {};
+    processor_->SetBodyHTML(text, GuardHTML());
     if (removeGuard)
         RemoveGuard();
     return true;
@@ -180,71 +222,95 @@ void TJebHTMLAnalysis::RemoveGuard() {
         guard->Remove();
 }
 
-// A face attribute naming the default font says nothing; a font element
-// left without attributes goes, keeping its content.
+TJebHTMLAnalysis::TElements TJebHTMLAnalysis::CollectElements() const {
+    static const QList<QString> tags = {QStringLiteral("font"), QStringLiteral("object"),
+                                        QStringLiteral("a"), QStringLiteral("img")};
+    auto lists = processor_->GetElementsByTags(tags);
+    return TElements{std::move(lists[0]), std::move(lists[1]), std::move(lists[2]),
+                     std::move(lists[3])};
+}
+
 void TJebHTMLAnalysis::FontCleanup() {
+    TElements elements = CollectElements();
+    FontCleanup(elements.Fonts);
+}
+
+// A face attribute naming the default font says nothing; a font element
+// left without attributes goes, keeping its content. The fonts kept stay in
+// the list.
+void TJebHTMLAnalysis::FontCleanup(QList<TJebHTMLNode*>& fonts) {
     const QString face = font_.StoredFont.Name;
-    const auto fonts = processor_->GetElementsByTag(QStringLiteral("font"));
-    for (auto it = fonts.crbegin(); it != fonts.crend(); ++it) {
-        TJebHTMLNode* font = *it;
+    for (qsizetype i = fonts.size() - 1; i >= 0; --i) {
+        TJebHTMLNode* font = fonts[i];
         if (!face.isEmpty() &&
             font->Attribute(QStringLiteral("face")).compare(face, Qt::CaseInsensitive) == 0)
             font->RemoveAttribute(QStringLiteral("face"));
-        if (font->Attributes().isEmpty())
+        if (font->Attributes().isEmpty()) {
             font->Unwrap();
+            fonts[i] = nullptr;
+        }
     }
+    fonts.removeAll(nullptr);
 }
 
-void TJebHTMLAnalysis::RemoveZeroSizes() {
-    for (TJebHTMLNode* e : processor_->GetElementsByTag(QStringLiteral("font")))
+void TJebHTMLAnalysis::RemoveZeroSizes(const QList<TJebHTMLNode*>& fonts) {
+    for (TJebHTMLNode* e : fonts)
         if (e->Attribute(QStringLiteral("size")).trimmed() == u"+0")
             e->RemoveAttribute(QStringLiteral("size"));
 }
 
-void TJebHTMLAnalysis::NormalizeObjectsAndLinks() {
-    const auto applets = processor_->GetApplets();
-    for (auto it = applets.crbegin(); it != applets.crend(); ++it) {
+void TJebHTMLAnalysis::NormalizeObjectsAndLinks(TElements& elements) {
+    bool replaced = false;
+    for (auto it = elements.Objects.crbegin(); it != elements.Objects.crend(); ++it) {
         TJebHTMLNode* object = *it;
-        if (object->TagName() != u"object")
-            continue;
         QList<TJebHTMLNode*> embeds;
         object->CollectElements(QStringLiteral("embed"), embeds);
-        if (!embeds.isEmpty())
+        if (!embeds.isEmpty()) {
             object->ReplaceWithHTML(embeds.first()->OuterHTML());
+            replaced = true;
+        }
     }
-    static const QRegularExpression scheme(QStringLiteral("^[A-Za-z][A-Za-z0-9+.\\-]*:"));
-    const auto anchors = processor_->GetElementsByTag(QStringLiteral("a"));
-    for (auto it = anchors.crbegin(); it != anchors.crend(); ++it) {
-        TJebHTMLNode* a = *it;
+    // A replaced object took the elements inside it along.
+    if (replaced)
+        elements = CollectElements();
+    QList<TJebHTMLNode*>& anchors = elements.Anchors;
+    for (qsizetype i = anchors.size() - 1; i >= 0; --i) {
+        TJebHTMLNode* a = anchors[i];
         if (!a->HasAttribute(kId) && a->Children().empty() &&
             !a->HasAttribute(QStringLiteral("name"))) {
             a->Remove();
+            anchors[i] = nullptr;
             continue;
         }
         if (!a->HasAttribute(kHref))
             continue;
         QString href = a->Attribute(kHref);
         // A document at about:blank reads a relative address as one below it.
-        if (!href.isEmpty() && !scheme.match(href).hasMatch())
+        if (!href.isEmpty() && !HasScheme(href))
             href.prepend(QLatin1String("about:blank"));
         QString changed = href;
-        for (const char* prefix : {"about:blank", "about:"}) {
-            const qsizetype at = changed.indexOf(QLatin1String(prefix), 0, Qt::CaseInsensitive);
+        for (const QLatin1StringView prefix :
+             {QLatin1StringView("about:blank"), QLatin1StringView("about:")}) {
+            const qsizetype at = IndexOfFolded(changed, prefix);
             if (at >= 0)
-                changed.replace(at, qsizetype(qstrlen(prefix)), LinkHostPrefix());
+                changed.replace(at, prefix.size(), LinkHostPrefix());
         }
         if (changed != a->Attribute(kHref))
             a->SetAttribute(kHref, changed);
     }
+    anchors.removeAll(nullptr);
 }
 
-void TJebHTMLAnalysis::IntroFlagPass(TForm from, TForm to) {
+// Images removed leave the list; one replaced gives its place to the new one.
+void TJebHTMLAnalysis::IntroFlagPass(TForm from, TForm to, QList<TJebHTMLNode*>& images) {
     introSeen_ = false;
     QString introPath = temp_.IntroImageFile;
     introPath.replace(QLatin1Char('\\'), QLatin1Char('/'));
-    auto images = processor_->GetElementsByTag(QStringLiteral("img"));
-    for (int i = 0; i < images.size(); ++i) {
+    bool recollect = false;
+    for (qsizetype i = 0; i < images.size(); ++i) {
         TJebHTMLNode* img = images[i];
+        if (!img)
+            continue;
         const QString src = img->Attribute(kSrc);
         const QString id = img->Attribute(kId);
         bool counts = false;
@@ -262,6 +328,7 @@ void TJebHTMLAnalysis::IntroFlagPass(TForm from, TForm to) {
             continue;
         if (introSeen_) {
             img->Remove();
+            images.removeAt(i--);
             continue;
         }
         introSeen_ = true;
@@ -273,12 +340,23 @@ void TJebHTMLAnalysis::IntroFlagPass(TForm from, TForm to) {
                 if (id == QLatin1String(Markers::IntroFlagHiddenId))
                     element.replace(QLatin1String(Markers::IntroFlagShownId),
                                     QLatin1String(Markers::IntroFlagHiddenId));
-                img->ReplaceWithHTML(element);
+                if (!ReplaceImage(images, i, element))
+                    recollect = true;
             }
         } else {
             img->SetAttribute(kSrc, QLatin1String(Markers::IntroFlagAddress));
         }
     }
+    // The parser made something else of a replaced image here.
+    if (recollect)
+        images = CollectElements().Images;
+}
+
+bool TJebHTMLAnalysis::ReplaceImage(QList<TJebHTMLNode*>& images, qsizetype at,
+                                    const QString& html) {
+    TJebHTMLNode* made = images[at]->ReplaceWithHTML(html);
+    images[at] = made;
+    return made && made->TagName() == u"img";
 }
 
 bool TJebHTMLAnalysis::IsIntroImage(const TJebHTMLNode& img) const {
@@ -562,9 +640,9 @@ void TJebHTMLAnalysis::AppendRecord(TJebHTMLNode& img, const TJebPhotoInfo& info
 QString TJebHTMLAnalysis::ContentToDesignHTML(const QString& html) {
     if (!LoadText(html, false))
         return {};
-    IntroFlagPass(FormSaved, FormDesign);
-    auto images = processor_->GetElementsByTag(QStringLiteral("img"));
-    for (TJebHTMLNode* img : images) {
+    TElements elements = CollectElements();
+    IntroFlagPass(FormSaved, FormDesign, elements.Images);
+    for (TJebHTMLNode* img : elements.Images) {
         if (SkipIntroImage(*img))
             continue;
         const QString src = img->Attribute(kSrc);
@@ -592,8 +670,9 @@ QString TJebHTMLAnalysis::ContentToDesignHTML(const QString& html) {
 QString TJebHTMLAnalysis::ContentToSourceHTML(const QString& html) {
     if (!LoadText(html, true))
         return {};
-    IntroFlagPass(FormSaved, FormSource);
-    for (TJebHTMLNode* img : processor_->GetElementsByTag(QStringLiteral("img"))) {
+    TElements elements = CollectElements();
+    IntroFlagPass(FormSaved, FormSource, elements.Images);
+    for (TJebHTMLNode* img : elements.Images) {
         if (SkipIntroImage(*img))
             continue;
         const QString src = img->Attribute(kSrc);
@@ -648,10 +727,11 @@ QString CollapseLineBreaks(QString text) {
 QString TJebHTMLAnalysis::DesignToSourceHTML(const QString& html) {
     if (!LoadText(html, true))
         return {};
-    FontCleanup();
-    NormalizeObjectsAndLinks();
-    IntroFlagPass(FormDesign, FormSource);
-    for (TJebHTMLNode* img : processor_->GetElementsByTag(QStringLiteral("img"))) {
+    TElements elements = CollectElements();
+    FontCleanup(elements.Fonts);
+    NormalizeObjectsAndLinks(elements);
+    IntroFlagPass(FormDesign, FormSource, elements.Images);
+    for (TJebHTMLNode* img : elements.Images) {
         if (SkipIntroImage(*img))
             continue;
         NormalizeImageSize(*img);
@@ -665,16 +745,17 @@ QString TJebHTMLAnalysis::DesignToSourceHTML(const QString& html) {
         AnchorFollowUp(*img, src, r.Info.EditAddress, r.Info);
         img->SetAttribute(kSrc, r.Info.EditAddress);
     }
-    RemoveZeroSizes();
+    RemoveZeroSizes(elements.Fonts);
     return DeleteHosts(ResultOuter(), true);
 }
 
 QString TJebHTMLAnalysis::SourceToDesignHTML(const QString& html) {
     if (!LoadText(CollapseLineBreaks(html), false))
         return {};
-    NormalizeObjectsAndLinks();
-    IntroFlagPass(FormSource, FormDesign);
-    for (TJebHTMLNode* img : processor_->GetElementsByTag(QStringLiteral("img"))) {
+    TElements elements = CollectElements();
+    NormalizeObjectsAndLinks(elements);
+    IntroFlagPass(FormSource, FormDesign, elements.Images);
+    for (TJebHTMLNode* img : elements.Images) {
         if (SkipIntroImage(*img))
             continue;
         const QString src = img->Attribute(kSrc);
@@ -702,10 +783,11 @@ QString TJebHTMLAnalysis::DesignToContentHTML(const QString& html,
                                               TJovArticlePictureArray& pictures) {
     if (!LoadText(html, true))
         return {};
-    FontCleanup();
-    NormalizeObjectsAndLinks();
-    IntroFlagPass(FormDesign, FormSaved);
-    for (TJebHTMLNode* img : processor_->GetElementsByTag(QStringLiteral("img"))) {
+    TElements elements = CollectElements();
+    FontCleanup(elements.Fonts);
+    NormalizeObjectsAndLinks(elements);
+    IntroFlagPass(FormDesign, FormSaved, elements.Images);
+    for (TJebHTMLNode* img : elements.Images) {
         if (SkipIntroImage(*img))
             continue;
         NormalizeImageSize(*img);
@@ -725,7 +807,7 @@ QString TJebHTMLAnalysis::DesignToContentHTML(const QString& html,
         img->SetAttribute(
             kSrc, IsAddressKind(r.Info.SourceKind) ? r.Info.SourceAddress : SavedAddress(r.Info));
     }
-    RemoveZeroSizes();
+    RemoveZeroSizes(elements.Fonts);
     return DeleteHosts(ResultOuter(), true);
 }
 
@@ -733,9 +815,10 @@ QString TJebHTMLAnalysis::SourceToContentHTML(const QString& html,
                                               TJovArticlePictureArray& pictures) {
     if (!LoadText(CollapseLineBreaks(html), true))
         return {};
-    NormalizeObjectsAndLinks();
-    IntroFlagPass(FormSource, FormSaved);
-    for (TJebHTMLNode* img : processor_->GetElementsByTag(QStringLiteral("img"))) {
+    TElements elements = CollectElements();
+    NormalizeObjectsAndLinks(elements);
+    IntroFlagPass(FormSource, FormSaved, elements.Images);
+    for (TJebHTMLNode* img : elements.Images) {
         if (SkipIntroImage(*img))
             continue;
         const QString src = img->Attribute(kSrc);
@@ -763,9 +846,10 @@ QString TJebHTMLAnalysis::SourceToContentHTML(const QString& html,
 QString TJebHTMLAnalysis::DesignToFileHTML(const QString& html) {
     if (!LoadText(html, true))
         return {};
-    FontCleanup();
-    NormalizeObjectsAndLinks();
-    for (TJebHTMLNode* img : processor_->GetElementsByTag(QStringLiteral("img"))) {
+    TElements elements = CollectElements();
+    FontCleanup(elements.Fonts);
+    NormalizeObjectsAndLinks(elements);
+    for (TJebHTMLNode* img : elements.Images) {
         NormalizeImageSize(*img);
         TResolved r = ResolveByFile(img->Attribute(kSrc), false);
         if (!r.Found) {
@@ -781,15 +865,16 @@ QString TJebHTMLAnalysis::DesignToFileHTML(const QString& html) {
             a->SetAttribute(kHref, r.Info.LocalFile);
         img->SetAttribute(kSrc, r.Info.LocalFile);
     }
-    RemoveZeroSizes();
+    RemoveZeroSizes(elements.Fonts);
     return DeleteHosts(ResultOuter(), true);
 }
 
 QString TJebHTMLAnalysis::SourceToFileHTML(const QString& html) {
     if (!LoadText(CollapseLineBreaks(html), true))
         return {};
-    NormalizeObjectsAndLinks();
-    for (TJebHTMLNode* img : processor_->GetElementsByTag(QStringLiteral("img"))) {
+    TElements elements = CollectElements();
+    NormalizeObjectsAndLinks(elements);
+    for (TJebHTMLNode* img : elements.Images) {
         const QString src = img->Attribute(kSrc);
         const TJebAddressMarker marker = ParseAddressMarker(src);
         TResolved r;
@@ -841,8 +926,9 @@ QString TJebHTMLAnalysis::LoadSourceContent(QIODevice& content,
 QString TJebHTMLAnalysis::ContentToPublishHTML(const QString& html) {
     if (!LoadText(html, true))
         return {};
-    NormalizeObjectsAndLinks();
-    for (TJebHTMLNode* img : processor_->GetElementsByTag(QStringLiteral("img"))) {
+    TElements elements = CollectElements();
+    NormalizeObjectsAndLinks(elements);
+    for (TJebHTMLNode* img : elements.Images) {
         const TJebAddressMarker marker = ParseAddressMarker(img->Attribute(kSrc));
         if (marker.Kind == TJebAddressMarker::Emoticon) {
             QString address;
@@ -865,8 +951,9 @@ QString TJebHTMLAnalysis::ContentToExportHTML(const QString& html,
                                               TJovArticlePictureArray& pictures) {
     if (!LoadText(html, true))
         return {};
-    NormalizeObjectsAndLinks();
-    for (TJebHTMLNode* img : processor_->GetElementsByTag(QStringLiteral("img"))) {
+    TElements elements = CollectElements();
+    NormalizeObjectsAndLinks(elements);
+    for (TJebHTMLNode* img : elements.Images) {
         const QString src = img->Attribute(kSrc);
         if (src.contains(QLatin1String(Markers::IntroFlagAddress))) {
             img->Remove();

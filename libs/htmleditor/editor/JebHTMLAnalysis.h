@@ -85,10 +85,21 @@ private:
 
     bool LoadText(const QString& html, bool removeGuard);
     void RemoveGuard();
+    // The elements the passes work on, found in one walk.
+    struct TElements {
+        QList<TJebHTMLNode*> Fonts;
+        QList<TJebHTMLNode*> Objects;
+        QList<TJebHTMLNode*> Anchors;
+        QList<TJebHTMLNode*> Images;
+    };
+    [[nodiscard]] TElements CollectElements() const;
     void FontCleanup();
-    void RemoveZeroSizes();
-    void NormalizeObjectsAndLinks();
-    void IntroFlagPass(TForm from, TForm to);
+    void FontCleanup(QList<TJebHTMLNode*>& fonts);
+    static void RemoveZeroSizes(const QList<TJebHTMLNode*>& fonts);
+    void NormalizeObjectsAndLinks(TElements& elements);
+    void IntroFlagPass(TForm from, TForm to, QList<TJebHTMLNode*>& images);
+    // False when the image's place holds no image after it.
+    static bool ReplaceImage(QList<TJebHTMLNode*>& images, qsizetype at, const QString& html);
     bool IsIntroImage(const TJebHTMLNode& img) const;
     // True for the intro image, which the intro pass handles; without a view
     // it is removed.

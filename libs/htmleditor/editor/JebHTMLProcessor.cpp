@@ -6,6 +6,7 @@
 
 #include <QByteArray>
 #include <QSet>
+#include <QStringEncoder>
 
 #include <algorithm>
 #include <cstddef>
@@ -58,14 +59,23 @@ void EscapeInto(const QString& text, bool attribute, QString& out) {
 
 // Writes the start tag; false for a void element, which has no content.
 bool OpenTagInto(const TJebHTMLNode& node, QString& out) {
-    out += QLatin1Char('<') + node.TagName();
+    out += QLatin1Char('<');
+    out += node.TagName();
     for (const auto& a : node.Attributes()) {
-        out += QLatin1Char(' ') + a.Name + QLatin1String("=\"");
+        out += QLatin1Char(' ');
+        out += a.Name;
+        out += QLatin1String("=\"");
         EscapeInto(a.Value, true, out);
         out += QLatin1Char('"');
     }
     out += QLatin1Char('>');
     return !IsVoid(node.TagName());
+}
+
+void CommentInto(const QString& text, QString& out) {
+    out += QLatin1String("<!--");
+    out += text;
+    out += QLatin1String("-->");
 }
 
 bool KeepsLeadingLineBreak(const QString& tag) {
@@ -81,7 +91,7 @@ void SerializeInto(const TJebHTMLNode& top, bool outer, QString& out) {
                 EscapeInto(top.Text(), false, out);
                 return;
             case TJebHTMLNode::TKind::Comment:
-                out += QLatin1String("<!--") + top.Text() + QLatin1String("-->");
+                CommentInto(top.Text(), out);
                 return;
             case TJebHTMLNode::TKind::Element:
                 if (!OpenTagInto(top, out))
@@ -99,8 +109,11 @@ void SerializeInto(const TJebHTMLNode& top, bool outer, QString& out) {
         TFrame& frame = stack.back();
         const auto& children = frame.Node->Children();
         if (frame.Next == children.size()) {
-            if (stack.size() > 1 || outer)
-                out += QLatin1String("</") + frame.Node->TagName() + QLatin1Char('>');
+            if (stack.size() > 1 || outer) {
+                out += QLatin1String("</");
+                out += frame.Node->TagName();
+                out += QLatin1Char('>');
+            }
             stack.pop_back();
             continue;
         }
@@ -117,7 +130,7 @@ void SerializeInto(const TJebHTMLNode& top, bool outer, QString& out) {
                     EscapeInto(child.Text(), false, out);
                 break;
             case TJebHTMLNode::TKind::Comment:
-                out += QLatin1String("<!--") + child.Text() + QLatin1String("-->");
+                CommentInto(child.Text(), out);
                 break;
             case TJebHTMLNode::TKind::Element:
                 if (OpenTagInto(child, out))
@@ -218,9 +231,18 @@ const QString& InternedName(std::string_view name) {
     return it->second;
 }
 
+// Known tags by number, so that a node's name costs no lookup by text.
+const QString& KnownTagName(GumboTag tag) {
+    thread_local std::vector<QString> names(GUMBO_TAG_LAST);
+    QString& name = names[size_t(tag)];
+    if (name.isNull())
+        name = InternedName(gumbo_normalized_tagname(tag));
+    return name;
+}
+
 QString ElementName(const GumboElement& e) {
-    if (e.tag != GUMBO_TAG_UNKNOWN)
-        return InternedName(gumbo_normalized_tagname(e.tag));
+    if (e.tag != GUMBO_TAG_UNKNOWN && e.tag < GUMBO_TAG_LAST)
+        return KnownTagName(e.tag);
     QString raw = FromPiece(e.original_tag.data, e.original_tag.length);
     if (raw.startsWith(QLatin1Char('<')))
         raw.remove(0, 1);
@@ -357,22 +379,69 @@ struct TGumboOutput {
         Options.fragment_context = context;
         Options.max_errors = 0;  // never read
     }
-    ~TGumboOutput() { Arena().Reset(); }
+    ~TGumboOutput() {
+        Arena().Reset();
+        TrimUtf8();
+    }
     TGumboOutput(const TGumboOutput&) = delete;
     TGumboOutput& operator=(const TGumboOutput&) = delete;
 
-    void Parse(const QByteArray& utf8) {
-        Output =
-            gumbo_parse_with_options(&Options, utf8.constData(), static_cast<size_t>(utf8.size()));
+    // The lead and the text parsed as one text.
+    void Parse(QStringView lead, QStringView text) {
+        std::vector<char>& utf8 = Utf8();
+        QStringEncoder encoder(QStringEncoder::Utf8);
+        const qsizetype space = encoder.requiredSpace(lead.size() + text.size());
+        if (utf8.size() < size_t(space))
+            utf8.resize(size_t(space));
+        char* end = encoder.appendToBuffer(utf8.data(), lead);
+        end = encoder.appendToBuffer(end, text);
+        Output = gumbo_parse_with_options(&Options, utf8.data(), size_t(end - utf8.data()));
     }
     static TGumboArena& Arena() {
         thread_local TGumboArena arena;
         return arena;
     }
+    // Kept from parse to parse like the arena: a fresh buffer of a long
+    // article's size is a large allocation each time, which costs more than
+    // the encoding.
+    static std::vector<char>& Utf8() {
+        thread_local std::vector<char> utf8;
+        return utf8;
+    }
+    static void TrimUtf8() {
+        std::vector<char>& utf8 = Utf8();
+        if (utf8.size() > kKeptUtf8)
+            std::vector<char>().swap(utf8);
+    }
+    static constexpr size_t kKeptUtf8 = size_t{16} << 20;
 
     GumboOptions Options = kGumboDefaultOptions;
     GumboOutput* Output = nullptr;
 };
+
+// The elements below top in document order, with a stack of its own.
+template <typename Visit>
+void WalkElementsOf(const TJebHTMLNode& top, const Visit& visit) {
+    struct TFrame {
+        const TJebHTMLNode* Node;
+        size_t Next;
+    };
+    std::vector<TFrame> stack{{&top, 0}};
+    while (!stack.empty()) {
+        TFrame& frame = stack.back();
+        const auto& children = frame.Node->Children();
+        if (frame.Next == children.size()) {
+            stack.pop_back();
+            continue;
+        }
+        TJebHTMLNode& child = *children[frame.Next++];
+        if (!child.IsElement())
+            continue;
+        visit(child);
+        if (!child.Children().empty())
+            stack.push_back({&child, 0});
+    }
+}
 
 TJebHTMLNode* FindChild(const TJebHTMLNode& parent, const char* tag) {
     for (const auto& c : parent.Children())
@@ -465,9 +534,10 @@ QString TJebHTMLNode::OuterText() const {
     return out;
 }
 
-void TJebHTMLNode::SetInnerHTML(const QString& html) {
+void TJebHTMLNode::SetInnerHTML(QStringView html, QStringView lead) {
     children_.clear();
-    for (auto& child : TJebHTMLProcessor::ParseFragment(html, IsElement() ? name_ : QString()))
+    for (auto& child :
+         TJebHTMLProcessor::ParseFragment(html, IsElement() ? name_ : QString(), lead))
         AppendChild(std::move(child));
 }
 
@@ -525,7 +595,7 @@ void TJebHTMLNode::CollectElements(const QString& tagName, QList<TJebHTMLNode*>&
 
 // Tag names are stored in lower case, so a plain comparison does.
 void TJebHTMLNode::CollectLowerCase(const QString& tagName, QList<TJebHTMLNode*>& into) const {
-    WalkElements(*this, [&](TJebHTMLNode& element) {
+    WalkElementsOf(*this, [&](TJebHTMLNode& element) {
         if (tagName.isEmpty() || element.name_ == tagName)
             into.append(&element);
     });
@@ -533,24 +603,7 @@ void TJebHTMLNode::CollectLowerCase(const QString& tagName, QList<TJebHTMLNode*>
 
 void TJebHTMLNode::WalkElements(const TJebHTMLNode& top,
                                 const std::function<void(TJebHTMLNode&)>& visit) {
-    struct TFrame {
-        const TJebHTMLNode* Node;
-        size_t Next;
-    };
-    std::vector<TFrame> stack{{&top, 0}};
-    while (!stack.empty()) {
-        TFrame& frame = stack.back();
-        const auto& children = frame.Node->children_;
-        if (frame.Next == children.size()) {
-            stack.pop_back();
-            continue;
-        }
-        TJebHTMLNode& child = *children[frame.Next++];
-        if (!child.IsElement())
-            continue;
-        visit(child);
-        stack.push_back({&child, 0});
-    }
+    WalkElementsOf(top, visit);
 }
 
 // ---------------------------------------------------------------- processor
@@ -563,7 +616,7 @@ TJebHTMLProcessor::~TJebHTMLProcessor() = default;
 
 void TJebHTMLProcessor::Load(const QString& html) {
     TGumboOutput parsed;
-    parsed.Parse(html.toUtf8());
+    parsed.Parse({}, html);
     html_ = Convert(parsed.Output->root);
     if (!html_)
         html_ =
@@ -575,12 +628,12 @@ void TJebHTMLProcessor::Load(const QString& html) {
 }
 
 std::vector<std::unique_ptr<TJebHTMLNode>> TJebHTMLProcessor::ParseFragment(
-    const QString& html, const QString& contextTag) {
+    QStringView html, const QString& contextTag, QStringView lead) {
     std::vector<std::unique_ptr<TJebHTMLNode>> nodes;
-    if (html.isEmpty())
+    if (html.isEmpty() && lead.isEmpty())
         return nodes;
     TGumboOutput parsed(contextTag.isEmpty() ? GUMBO_TAG_BODY : ContextTag(contextTag));
-    parsed.Parse(html.toUtf8());
+    parsed.Parse(lead, html);
     const GumboNode* root = parsed.Output->root;
     if (root->type != GUMBO_NODE_ELEMENT)
         return nodes;
@@ -601,7 +654,14 @@ QString TJebHTMLProcessor::GetBodyHTML() const {
 }
 
 QString TJebHTMLProcessor::GetBodyOuterHTML() const {
-    return CutLeadingLineBreak(body_->OuterHTML());
+    // One buffer of about the text's size, not a doubling per megabyte.
+    QString out;
+    out.reserve(loadedSize_ + loadedSize_ / 8 + 64);
+    SerializeInto(*body_, true, out);
+    // A body that lost most of its text does not keep the room for it.
+    if (out.capacity() > 2 * out.size() + 1024)
+        out.squeeze();
+    return CutLeadingLineBreak(out);
 }
 
 QString TJebHTMLProcessor::GetDocumentHTML() const {
@@ -612,8 +672,9 @@ QString TJebHTMLProcessor::GetDocumentText() const {
     return html_->OuterText();
 }
 
-void TJebHTMLProcessor::SetBodyHTML(const QString& html) {
-    body_->SetInnerHTML(html);
+void TJebHTMLProcessor::SetBodyHTML(QStringView html, QStringView lead) {
+    loadedSize_ = lead.size() + html.size();
+    body_->SetInnerHTML(html, lead);
 }
 
 void TJebHTMLProcessor::SetBodyText(const QString& text) {
@@ -643,6 +704,20 @@ QList<TJebHTMLNode*> TJebHTMLProcessor::GetElementsByTag(const QString& tagName)
     QList<TJebHTMLNode*> out;
     html_->CollectElements(tagName, out);
     return out;
+}
+
+std::vector<QList<TJebHTMLNode*>> TJebHTMLProcessor::GetElementsByTags(
+    const QList<QString>& tagNames) const {
+    std::vector<QList<TJebHTMLNode*>> lists(size_t(tagNames.size()));
+    WalkElementsOf(*html_, [&](TJebHTMLNode& element) {
+        for (qsizetype i = 0; i < tagNames.size(); ++i) {
+            if (element.TagName() == tagNames[i]) {
+                lists[size_t(i)].append(&element);
+                return;
+            }
+        }
+    });
+    return lists;
 }
 
 QList<TJebHTMLNode*> TJebHTMLProcessor::GetApplets() const {

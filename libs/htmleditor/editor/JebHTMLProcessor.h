@@ -65,8 +65,8 @@ public:
     [[nodiscard]] QString OuterHTML() const;
     [[nodiscard]] QString OuterText() const;
     // The children become the nodes of the fragment, parsed as inside this
-    // element.
-    void SetInnerHTML(const QString& html);
+    // element; a lead is parsed as the fragment's start.
+    void SetInnerHTML(QStringView html, QStringView lead = {});
     // This node is replaced by the nodes of the fragment; the node itself is
     // destroyed. Returns the first new element, or null.
     TJebHTMLNode* ReplaceWithHTML(const QString& html);
@@ -109,7 +109,7 @@ public:
     [[nodiscard]] QString GetBodyOuterHTML() const;
     [[nodiscard]] QString GetDocumentHTML() const;
     [[nodiscard]] QString GetDocumentText() const;
-    void SetBodyHTML(const QString& html);
+    void SetBodyHTML(QStringView html, QStringView lead = {});
     // The body holds the text; each line break becomes a <br>.
     void SetBodyText(const QString& text);
 
@@ -117,20 +117,26 @@ public:
     [[nodiscard]] TJebHTMLNode* DocumentElement() const { return html_.get(); }
     // Elements of a tag name (any letter case) in document order.
     [[nodiscard]] QList<TJebHTMLNode*> GetElementsByTag(const QString& tagName) const;
+    // For each tag name (lower case) its elements in document order, all
+    // found in one walk.
+    [[nodiscard]] std::vector<QList<TJebHTMLNode*>> GetElementsByTags(
+        const QList<QString>& tagNames) const;
     // The object and applet elements in document order.
     [[nodiscard]] QList<TJebHTMLNode*> GetApplets() const;
     // The first element whose id or name is the text (letter case ignored).
     [[nodiscard]] TJebHTMLNode* FindElement(const QString& nameOrId) const;
 
     // Parses a fragment as the content of an element of the given tag.
-    static std::vector<std::unique_ptr<TJebHTMLNode>> ParseFragment(const QString& html,
-                                                                    const QString& contextTag);
+    static std::vector<std::unique_ptr<TJebHTMLNode>> ParseFragment(QStringView html,
+                                                                    const QString& contextTag,
+                                                                    QStringView lead = {});
 
 private:
     static void CollectApplets(const TJebHTMLNode& node, QList<TJebHTMLNode*>& into);
 
     std::unique_ptr<TJebHTMLNode> html_;
     TJebHTMLNode* body_ = nullptr;
+    qsizetype loadedSize_ = 0;  // of the text last set, to size what is written
 };
 
 // "\r\n" cut from the start of a text of at least two characters, or "\n"

@@ -35,7 +35,7 @@ bool TJebPhotoQueue::Add(TJebPhotoInfo& info) {
                 default:
                     break;
             }
-            entries_.append(info);
+            Append(info);
         } else if (entries_[found].Text != info.Text) {
             entries_[found].Text = info.Text;
             info = entries_[found];
@@ -48,7 +48,7 @@ bool TJebPhotoQueue::Add(TJebPhotoInfo& info) {
         });
         if (!known) {
             info.EditAddress = EmoticonPlaceholder(info.Id, info.Name);
-            entries_.append(info);
+            Append(info);
         }
     }
     return true;
@@ -61,7 +61,22 @@ bool TJebPhotoQueue::Update(int index, TJebPhotoInfo& info) {
         info.EditAddress =
             info.Id != 0 ? PicturePlaceholder(info.Id, info.Name) : info.SourceAddress;
     entries_[index] = info;
+    keys_[index] = KeysOf(info);
     return true;
+}
+
+TJebPhotoQueue::TKeys TJebPhotoQueue::KeysOf(const TJebPhotoInfo& info) {
+    TKeys keys;
+    if (!info.LocalFile.isEmpty())
+        keys.LocalFile = NormalizeAddress(info.LocalFile);
+    if (!info.SourceAddress.isEmpty())
+        keys.Source = NormalizeAddress(info.SourceAddress);
+    return keys;
+}
+
+void TJebPhotoQueue::Append(const TJebPhotoInfo& info) {
+    entries_.append(info);
+    keys_.append(KeysOf(info));
 }
 
 QString TJebPhotoQueue::NormalizeName(const QString& text) {
@@ -92,8 +107,7 @@ int TJebPhotoQueue::FindIndexByFile(const QString& file) const {
         return -1;
     const QString wanted = NormalizeAddress(file);
     for (int i = 0; i < Count(); ++i) {
-        const QString& local = entries_[i].LocalFile;
-        if (!local.isEmpty() && NormalizeAddress(local) == wanted)
+        if (!entries_[i].LocalFile.isEmpty() && keys_[i].LocalFile == wanted)
             return i;
     }
     return -1;
@@ -114,8 +128,7 @@ int TJebPhotoQueue::FindIndexBySource(const QString& address) const {
         return -1;
     const QString wanted = NormalizeAddress(address);
     for (int i = 0; i < Count(); ++i) {
-        const QString& source = entries_[i].SourceAddress;
-        if (!source.isEmpty() && NormalizeAddress(source) == wanted)
+        if (!entries_[i].SourceAddress.isEmpty() && keys_[i].Source == wanted)
             return i;
     }
     return -1;

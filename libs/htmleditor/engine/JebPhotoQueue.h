@@ -16,7 +16,10 @@ public:
     // "[E:id]name".
     [[nodiscard]] static QString EmoticonPlaceholder(int32_t id, const QString& name);
 
-    void Clear() { entries_.clear(); }
+    void Clear() {
+        entries_.clear();
+        keys_.clear();
+    }
     [[nodiscard]] int Count() const { return static_cast<int>(entries_.size()); }
     [[nodiscard]] const TJebPhotoInfo& At(int index) const { return entries_.at(index); }
 
@@ -45,5 +48,15 @@ public:
     [[nodiscard]] bool HasPictures() const;
 
 private:
+    // Each entry's addresses as NormalizeAddress gives them, so that a search
+    // normalizes only what it looks for.
+    struct TKeys {
+        QString LocalFile;
+        QString Source;
+    };
+    [[nodiscard]] static TKeys KeysOf(const TJebPhotoInfo& info);
+    void Append(const TJebPhotoInfo& info);
+
     QList<TJebPhotoInfo> entries_;
+    QList<TKeys> keys_;
 };
