@@ -78,7 +78,7 @@ void TdmRoTaskManager::PrefetchJobList(const TJovDBAuthenticateToken& token) {
     GetDBTask(root);
     if (!root)
         return;
-    taskList_->PrefetchTasks([root, token](TClientDataSet& rows,
+    taskList_->PrefetchTasks([root, token](const TdmRoTaskTaskMaintenance::TJobsTaker& take,
                                            TJovExecResultRec& result) mutable {
         TJovDBAuthenticateToken copy = token;
         IPtr<ILannixDBInfo> info;
@@ -89,7 +89,7 @@ void TdmRoTaskManager::PrefetchJobList(const TJovDBAuthenticateToken& token) {
             result.Error.ErrorMessage = QStringLiteral("The store did not take the sign-in token.");
             return;
         }
-        info->LoadJobs(rows, result);
+        info->ReadJobs(take, result);
         info = nullptr;
         root = nullptr;
     });

@@ -439,31 +439,84 @@ TEST_F(JobListTest, JobsReadAheadOnAWorkerAreTheStoredOnesAndAFailedReadIsDoneAg
     IPtr<ILannix> root;
     GetDBTask(root);
     ASSERT_TRUE(root);
-    openReadAhead([&onWorker, ui, root, token = DatabaseToken()](
-                      TClientDataSet& rows, TJovExecResultRec& result) mutable {
-        onWorker = std::this_thread::get_id() != ui;
-        ASSERT_EQ(root->AttachToken(token), 0);
-        IPtr<ILannixDBInfo> info;
-        root->GetNetworkTask(info.put());
-        ASSERT_TRUE(info);
-        info->LoadJobs(rows, result);
-    });
+    openReadAhead(
+        [&onWorker, ui, root, token = DatabaseToken()](
+            const TdmRoTaskTaskMaintenance::TJobsTaker& take, TJovExecResultRec& result) mutable {
+            onWorker = std::this_thread::get_id() != ui;
+            ASSERT_EQ(root->AttachToken(token), 0);
+            IPtr<ILannixDBInfo> info;
+            root->GetNetworkTask(info.put());
+            ASSERT_TRUE(info);
+            info->ReadJobs(take, result);
+        });
     EXPECT_TRUE(onWorker);
     EXPECT_EQ(listed(), direct);
     EXPECT_EQ(StatusOf(failed), kKibJobFail);
     EXPECT_EQ(StatusOf(pending), kKibJobPending);
     EXPECT_EQ(StatusOf(scheduled), kKibJobScheduled);
 
-    openReadAhead([](TClientDataSet&, TJovExecResultRec&) {
+    openReadAhead([](const TdmRoTaskTaskMaintenance::TJobsTaker&, TJovExecResultRec&) {
         throw Exception(QStringLiteral("the worker's attachment was refused"));
     });
     EXPECT_EQ(listed(), direct);
-    openReadAhead([](TClientDataSet& rows, TJovExecResultRec& result) {
-        rows.AddField(QStringLiteral("CVKDNJ_ID"), TFieldType::LargeInt);
-        rows.CreateDataSet();
+    openReadAhead([](const TdmRoTaskTaskMaintenance::TJobsTaker& take, TJovExecResultRec& result) {
+        QList<TJovRoTaskStoredJobRec> partial(1);
+        take(partial);
         result.Result = 1;
     });
     EXPECT_EQ(listed(), direct);
+}
+
+// The worker hands its jobs over in runs that the list takes while it reads
+// on; a long text holds the runs after it back until it is read. Over many
+// runs the list holds every job once, in id order, with its texts whole.
+TEST_F(JobListTest, JobsReadAheadInRunsComeInOrderWithTheirLongTexts) {
+    QList<int32_t> ids;
+    for (int ref = 1; ref <= 1300; ++ref) {
+        TKibRoTaskTaskInfoRec job = Job(kKibJobPublish, ref, 7, 3, kKibJobFail);
+        if (ref == 600)
+            job.Description = QString(1500, u'd');
+        if (ref == 900) {
+            auto* data = new TKibRoTaskSpecializeDataInfo;
+            data->BriefMessage = QString(3000, u'b');
+            job.SpecializeData = data;
+        }
+        ids.append(Add(job));
+    }
+    IPtr<ILannix> root;
+    GetDBTask(root);
+    ASSERT_TRUE(root);
+    std::atomic<int> runs{0};
+    std::atomic<bool> read{false};
+    Open([root, token = DatabaseToken(), &runs, &read](
+             const TdmRoTaskTaskMaintenance::TJobsTaker& take, TJovExecResultRec& result) mutable {
+        IPtr<ILannixDBInfo> info;
+        if (root->AttachToken(token) == 0)
+            root->GetNetworkTask(info.put());
+        if (!info) {
+            result.Result = 1;
+            return;
+        }
+        info->ReadJobs(
+            [&](QList<TJovRoTaskStoredJobRec>& jobs) {
+                ++runs;
+                take(jobs);
+            },
+            result);
+        read = result.Result == 0;
+    });
+    ASSERT_TRUE(read);
+    EXPECT_GT(runs, 1);
+    QList<int32_t> listed;
+    for (list_->cdsTaskList.First(); !list_->cdsTaskList.Eof(); list_->cdsTaskList.Next())
+        listed.append(list_->cdsTaskList.FieldByName(QStringLiteral("CVKDNJ_ID")).AsInteger());
+    EXPECT_EQ(listed, ids);
+    TKibRoTaskTaskInfoRec found;
+    ASSERT_TRUE(list_->FindTaskById(ids[599], found));
+    EXPECT_EQ(found.Description, QString(1500, u'd'));
+    ASSERT_TRUE(list_->FindTaskById(ids[899], found));
+    ASSERT_NE(found.SpecializeData, nullptr);
+    EXPECT_EQ(found.SpecializeData->BriefMessage, QString(3000, u'b'));
 }
 
 TEST_F(JobListTest, RemovalsByKeyAndTheirNotFoundTexts) {
