@@ -252,9 +252,9 @@ public:
     void LoadTasks();
     [[nodiscard]] bool Loaded() const { return loaded_; }
     // Starts reading the stored jobs on a worker (over an attachment of its
-    // own), so that the next LoadTasks takes its rows instead of reading them
-    // while the other modules start. A failed read is done again by LoadTasks.
-    // The reader hands the jobs to Take in runs while it reads on.
+    // own) while the other modules start; the reader hands them to Take in
+    // runs, and the next LoadTasks takes each run as it comes instead of
+    // reading them itself. A failed read is done again by LoadTasks.
     using TJobsTaker = std::function<void(QList<TJovRoTaskStoredJobRec>& Jobs)>;
     using TJobReader = std::function<void(const TJobsTaker& Take, TJovExecResultRec& Result)>;
     void PrefetchTasks(TJobReader Read);

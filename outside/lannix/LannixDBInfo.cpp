@@ -78,6 +78,7 @@ void ReadJobRecords(TFbConnection& c, const ILannixDBInfo::TJobsTaker& take) {
                       ShortTextAndNull(QStringLiteral("CVKDNJ_ADDTIONAL_INFO"))));
     q.SetTimestampsAsDays(true);
     QList<TJovRoTaskStoredJobRec> jobs;
+    jobs.reserve(kRun);
     QHash<int32_t, qsizetype> longTexts;
     for (q.Open(); !q.Eof(); q.Next()) {
         TJovRoTaskStoredJobRec& job = jobs.emplace_back();
@@ -100,6 +101,7 @@ void ReadJobRecords(TFbConnection& c, const ILannixDBInfo::TJobsTaker& take) {
         if (longTexts.isEmpty() && jobs.size() >= kRun) {
             take(jobs);
             jobs.clear();
+            jobs.reserve(kRun);
         }
     }
     if (!longTexts.isEmpty()) {
