@@ -1258,8 +1258,10 @@ void TdmRoTaskTaskMaintenance::LoadTasks() {
 
 void TdmRoTaskTaskMaintenance::PrefetchTasks(TJobReader Read) {
     std::lock_guard lock(Lock());
-    if (!Read || loaded_ || prefetch_)
+    if (!Read || loaded_)
         return;
+    // A read of an earlier sign-in is waited for and dropped.
+    prefetch_.reset();
     auto prefetch = std::make_unique<TPrefetch>();
     TPrefetch* into = prefetch.get();
     // The reader (and the store root it holds) ends on the worker.

@@ -254,7 +254,8 @@ public:
     // Starts reading the stored jobs on a worker (over an attachment of its
     // own) while the other modules start; the reader hands them to Take in
     // runs, and the next LoadTasks takes each run as it comes instead of
-    // reading them itself. A failed read is done again by LoadTasks.
+    // reading them itself. A failed read is done again by LoadTasks; a
+    // second reader replaces the first, whose jobs are dropped.
     using TJobsTaker = std::function<void(QList<TJovRoTaskStoredJobRec>& Jobs)>;
     using TJobReader = std::function<void(const TJobsTaker& Take, TJovExecResultRec& Result)>;
     void PrefetchTasks(TJobReader Read);

@@ -71,8 +71,9 @@ void TKibRoTaskGate::Close() {
 }
 
 void TdmRoTaskManager::PrefetchJobList(const TJovDBAuthenticateToken& token) {
-    if (!taskList_ || token.SessionKey.isEmpty())
+    if (!taskList_ || token.SessionKey.isEmpty() || token.SessionKey == prefetchedSession_)
         return;
+    prefetchedSession_ = token.SessionKey;
     // The root is bound here; its attachment is made and let go on the worker.
     IPtr<ILannix> root;
     GetDBTask(root);

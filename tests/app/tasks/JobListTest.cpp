@@ -51,7 +51,9 @@ protected:
 
     // A fresh list on the same store, as the next start of the program;
     // with a reader, the jobs are read ahead by it.
-    void Open(TdmRoTaskTaskMaintenance::TJobReader readAhead = {}) {
+    // A second reader stands for a later sign-in, whose read replaces the first.
+    void Open(TdmRoTaskTaskMaintenance::TJobReader readAhead = {},
+              TdmRoTaskTaskMaintenance::TJobReader replacedBy = {}) {
         list_.reset();
         list_ = std::make_unique<TdmRoTaskTaskMaintenance>(
             [this](TKibScheduleDueEvent due, TdmRoTaskTaskMaintenance& list) {
@@ -64,6 +66,8 @@ protected:
             });
         if (readAhead)
             list_->PrefetchTasks(std::move(readAhead));
+        if (replacedBy)
+            list_->PrefetchTasks(std::move(replacedBy));
         IPtr<ILannixDBInfo> info;
         LannixRoot()->GetNetworkTask(info.put());
         ASSERT_TRUE(info);
@@ -458,6 +462,22 @@ TEST_F(JobListTest, JobsReadAheadOnAWorkerAreTheStoredOnesAndAFailedReadIsDoneAg
     openReadAhead([](const TdmRoTaskTaskMaintenance::TJobsTaker&, TJovExecResultRec&) {
         throw Exception(QStringLiteral("the worker's attachment was refused"));
     });
+    EXPECT_EQ(listed(), direct);
+    // A sign-in to another store read ahead first: its jobs are not taken.
+    const auto otherStore = [](const TdmRoTaskTaskMaintenance::TJobsTaker& take,
+                               TJovExecResultRec&) {
+        QList<TJovRoTaskStoredJobRec> jobs(1);
+        jobs[0].JobId = 99999;
+        jobs[0].Description = QStringLiteral("a job of another store");
+        take(jobs);
+    };
+    const auto thisStore = [](const TdmRoTaskTaskMaintenance::TJobsTaker& take,
+                              TJovExecResultRec& result) {
+        IPtr<ILannixDBInfo> info;
+        LannixRoot()->GetNetworkTask(info.put());
+        info->ReadJobs(take, result);
+    };
+    Open(otherStore, thisStore);
     EXPECT_EQ(listed(), direct);
     openReadAhead([](const TdmRoTaskTaskMaintenance::TJobsTaker& take, TJovExecResultRec& result) {
         QList<TJovRoTaskStoredJobRec> partial(1);
