@@ -94,14 +94,18 @@ int main(int argc, char** argv) {
         }
         // Before the store opens: it adds a step to the store's upgrade.
         InstallKibHelpWindows();
-        // The stored jobs are read on a worker of their own while the other
-        // modules start, once the store is open at its current version.
-        const auto initialize = [] {
+        // The stored jobs are read on a worker of their own while the sign-in
+        // ends and the other modules start, once the store is at its current
+        // version; a sign-in without that step starts the read with the modules.
+        const auto readJobs = [] {
             if (dmRoTaskManager())
                 dmRoTaskManager()->PrefetchJobList(DatabaseToken());
+        };
+        const auto initialize = [readJobs] {
+            readJobs();
             InitializeDataModules();
         };
-        if (ShowLoadDatabase(initialize) != 1)
+        if (ShowLoadDatabase(initialize, readJobs) != 1)
             RequestApplicationTerminate();
     }
     if (!ApplicationTerminateRequested()) {

@@ -696,6 +696,10 @@ void TfrmLoadDatabase::SetPostOpenCallback(std::function<void()> callback) {
     flow_->SetPostOpenCallback(postOpen_);
 }
 
+void TfrmLoadDatabase::SetSignedInCallback(std::function<void()> callback) {
+    flow_->SetSignedInCallback(std::move(callback));
+}
+
 void TfrmLoadDatabase::SetNextKind(int kind) {
     nextKind_ = kind;
     next_->setText(QString::fromLatin1(kNextCaptions[kind]));
@@ -1748,13 +1752,15 @@ uint8_t TfrmLoadDatabase::AskUpgrade(const QString& path) {
 
 // Start-up
 
-int ShowLoadDatabase(std::function<void()> callback) {
+int ShowLoadDatabase(std::function<void()> callback, std::function<void()> signedIn) {
     TKibLoadDatabaseStore* store = KibProgramDatabaseStore();
     if (!store)
         return mrCancel;
     auto window = std::make_unique<TfrmLoadDatabase>(*store);
     if (callback)
         window->SetPostOpenCallback(std::move(callback));
+    if (signedIn)
+        window->SetSignedInCallback(std::move(signedIn));
     window->setWindowTitle(QStringLiteral("Tesmar Pennolo"));
     const int result = window->Execute(QCoreApplication::arguments());
     return result;

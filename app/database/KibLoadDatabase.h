@@ -46,6 +46,7 @@ public:
     ~TfrmLoadDatabase() override;
 
     void SetPostOpenCallback(std::function<void()> callback);
+    void SetSignedInCallback(std::function<void()> callback);
     // 1 signed in without showing the window; otherwise the modal result.
     int Execute(const QStringList& arguments);
     // The web-diary sign-in mode on the account: its sign-in page, or the
@@ -240,7 +241,7 @@ private:
 
 // Runs the window at start-up with the post-open callback; 1 when a journal
 // is open and signed in.
-int ShowLoadDatabase(std::function<void()> callback);
+int ShowLoadDatabase(std::function<void()> callback, std::function<void()> signedIn = {});
 // The window in its web-diary sign-in mode over the active form, freed
 // afterwards; 1 when the user signed in.
 int ShowWebDiarySignIn(TJovBlogAccountInfoRec& account, IKibWebDiaryTasks& tasks);

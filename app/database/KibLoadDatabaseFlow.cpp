@@ -362,6 +362,8 @@ TJovDBOpenResultRec TKibLoadDatabaseFlow::OpenDatabase(const QString& path, cons
             result.ResultCode = KibOpenCode::SchemaFailed;
             return result;
         }
+        if (signedIn_)
+            signedIn_();
         login_.AddRecentDatabase(path);
         RememberChoice(path, plain, options.RememberPassword, options.AutoSignIn);
         SetDatabaseOpenFlag(true);

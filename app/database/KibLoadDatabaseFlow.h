@@ -105,6 +105,9 @@ public:
     // Runs once after every successful open or creation.
     void SetPostOpenCallback(std::function<void()> callback) { postOpen_ = std::move(callback); }
     void RunPostOpenCallback();
+    // Runs once a store is signed in to and at the current version, before
+    // the sign-in's choices are remembered and the post-open callback runs.
+    void SetSignedInCallback(std::function<void()> callback) { signedIn_ = std::move(callback); }
 
     // Whether the file exists, is readable and protected.
     [[nodiscard]] TJovDBOpenResultRec ProbeDatabase(const QString& path);
@@ -146,6 +149,7 @@ private:
     TJovFileDataUtilsLogin& login_;
     TKibLoadDatabaseUi& ui_;
     std::function<void()> postOpen_;
+    std::function<void()> signedIn_;
 };
 
 // The texts that the open and create flow shows.

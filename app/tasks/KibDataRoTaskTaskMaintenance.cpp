@@ -15,6 +15,7 @@
 #include <QThread>
 #include <algorithm>
 #include <condition_variable>
+#include <deque>
 #include <iterator>
 #include <thread>
 
@@ -391,16 +392,46 @@ std::recursive_mutex& TdmRoTaskTaskMaintenance::Lock() {
     return lock;
 }
 
-// The stored jobs as a worker read them; waited for when they are taken,
-// and when the list goes before taking them.
+// The stored jobs as a worker reads them, in runs that the list takes
+// while the worker reads on; the list waits for each run and for the end.
 struct TdmRoTaskTaskMaintenance::TPrefetch {
-    TClientDataSet Rows;
+    std::mutex Lock;
+    std::condition_variable Arrived;
+    std::deque<QList<TJovRoTaskStoredJobRec>> Runs;
+    bool Done = false;
     TJovExecResultRec Result;
     std::thread Worker;
     ~TPrefetch() {
         if (Worker.joinable())
             Worker.join();
     }
+    void Add(QList<TJovRoTaskStoredJobRec>& run) {
+        {
+            std::lock_guard lock(Lock);
+            Runs.push_back(std::move(run));
+        }
+        Arrived.notify_one();
+    }
+    // The next run; false once the reader has ended and all were taken.
+    bool Next(QList<TJovRoTaskStoredJobRec>& run) {
+        std::unique_lock lock(Lock);
+        Arrived.wait(lock, [this] { return Done || !Runs.empty(); });
+        if (Runs.empty())
+            return false;
+        run = std::move(Runs.front());
+        Runs.pop_front();
+        return true;
+    }
+};
+
+// One load of the stored jobs into the list.
+struct TdmRoTaskTaskMaintenance::TLoad {
+    // Each target's account, looked up once.
+    std::map<std::pair<int32_t, uint16_t>, std::pair<int32_t, QString>> Accounts;
+    // An empty list takes its first run in one load, the others row by row.
+    bool FromEmpty = false;
+    bool Taken = false;
+    QList<std::pair<int32_t, TDateTime>> Scheduled;
 };
 
 TdmRoTaskTaskMaintenance::TdmRoTaskTaskMaintenance(TSchedulerFactory scheduler)
@@ -734,14 +765,8 @@ void TdmRoTaskTaskMaintenance::AppendTaskRow(const TKibRoTaskTaskInfoRec& Job,
     TClientDataSet& d = cdsTaskList;
     int32_t accountId = 0;
     QString accountName;
-    if (loadedAccounts_) {
-        const auto [known, added] = loadedAccounts_->try_emplace({Job.TargetID, Job.TaskType});
-        if (added && GetTaskAccount)
-            GetTaskAccount(Job.TargetID, Job.TaskType, known->second.first, known->second.second);
-        std::tie(accountId, accountName) = known->second;
-    } else if (GetTaskAccount) {
+    if (GetTaskAccount)
         GetTaskAccount(Job.TargetID, Job.TaskType, accountId, accountName);
-    }
     d.Append();
     d.SetFieldValue(kRowId, qint64(Job.JobID));
     d.SetFieldValue(kRowPid, qint64(Job.ParentJobID));
@@ -1233,52 +1258,101 @@ void TdmRoTaskTaskMaintenance::LoadTasks() {
 
 void TdmRoTaskTaskMaintenance::PrefetchTasks(TJobReader Read) {
     std::lock_guard lock(Lock());
-    if (!Read || loaded_ || prefetch_)
+    if (!Read || loaded_)
         return;
+    // A read of an earlier sign-in is waited for and dropped.
+    prefetch_.reset();
     auto prefetch = std::make_unique<TPrefetch>();
     TPrefetch* into = prefetch.get();
     // The reader (and the store root it holds) ends on the worker.
     into->Worker = std::thread([into, read = std::move(Read)]() mutable {
+        TJovExecResultRec result;
         try {
-            read(into->Rows, into->Result);
+            read([into](QList<TJovRoTaskStoredJobRec>& jobs) { into->Add(jobs); }, result);
         } catch (const std::exception& e) {
-            into->Result.Result = 1;
-            into->Result.Error.ErrorMessage = ExceptionText(e);
+            result.Result = 1;
+            result.Error.ErrorMessage = ExceptionText(e);
         }
         read = nullptr;
+        {
+            std::lock_guard done(into->Lock);
+            into->Result = result;
+            into->Done = true;
+        }
+        into->Arrived.notify_one();
     });
     prefetch_ = std::move(prefetch);
+}
+
+void TdmRoTaskTaskMaintenance::TakeJobs(TLoad& Load, QList<TJovRoTaskStoredJobRec>& Jobs) {
+    QList<QVariantList> rows;
+    rows.reserve(Jobs.size());
+    for (const TJovRoTaskStoredJobRec& job : std::as_const(Jobs)) {
+        if (job.Status == kKibJobPingInProgress || job.TaskType == kKibJobMicroBlogOther ||
+            (job.TaskType == kKibJobMicroBlog && job.Status != kKibJobScheduled)) {
+            StoreDelete(job.ReferenceId, job.TaskType);
+            continue;
+        }
+        TDateTime start = job.StartTime;
+        uint8_t status = job.Status;
+        if (job.Status == kKibJobInProgress) {
+            status = kKibJobPending;
+        } else if (IsNoDateTime(job.ScheduleTime)) {
+            // A scheduled job whose entry is gone waits for the user.
+            status = job.Status == kKibJobScheduled ? uint8_t(kKibJobPending) : job.Status;
+        } else {
+            status = kKibJobScheduled;
+            start = job.ScheduleTime;
+            Load.Scheduled.append({job.JobId, start});
+        }
+        const auto [account, added] = Load.Accounts.try_emplace({job.TargetId, job.TaskType});
+        if (added && GetTaskAccount)
+            GetTaskAccount(job.TargetId, job.TaskType, account->second.first,
+                           account->second.second);
+        // The row keeps the text it was stored with; its data object is
+        // read from it when a job first needs it, not for every job now.
+        data_.erase(job.JobId);
+        QVariantList& row = rows.emplace_back(kRowAccountName + 1);
+        row[kRowId] = qint64(job.JobId);
+        row[kRowPid] = qint64(job.ParentJobId);
+        row[kRowType] = int(job.TaskType);
+        row[kRowCritical] = int(job.Critical);
+        row[kRowRef] = qint64(job.ReferenceId);
+        row[kRowDescription] = job.Description;
+        row[kRowSource] = qint64(job.SourceId);
+        row[kRowTarget] = qint64(job.TargetId);
+        row[kRowTargetName] = job.TargetName.left(100);
+        row[kRowStart] = start;
+        row[kRowStatus] = int(status);
+        if (status == kKibJobScheduled)
+            row[kRowSchedule] = start;
+        row[kRowTaskId] = 0;
+        row[kRowInfo] = job.AdditionalInfo;
+        row[kRowAccountId] = account->second.first;
+        row[kRowAccountName] = account->second.second.left(100);
+    }
+    if (Load.FromEmpty && !Load.Taken) {
+        QList<TSourceColumn> columns;
+        for (int i = 0; i <= kRowAccountName; ++i) {
+            const TFieldDef& def = cdsTaskList.FieldDef(i);
+            columns.append({def.Name, def.DataType, def.Size});
+        }
+        TRowListSource source(std::move(columns), std::move(rows));
+        cdsTaskList.Open(source);
+    } else {
+        for (const QVariantList& row : std::as_const(rows)) {
+            cdsTaskList.Append();
+            for (int i = 0; i <= kRowAccountName; ++i)
+                cdsTaskList.SetFieldValue(i, row.at(i));
+            cdsTaskList.Post();
+        }
+    }
+    Load.Taken = true;
 }
 
 void TdmRoTaskTaskMaintenance::ReloadTasks() {
     if (!db_)
         return;
-    // The worker's rows when it read them; else (and on every later load)
-    // the store is read here.
-    TClientDataSet read;
-    TJovExecResultRec result;
-    TClientDataSet* rows = &read;
-    const std::unique_ptr<TPrefetch> prefetched = std::move(prefetch_);
-    if (prefetched) {
-        prefetched->Worker.join();
-        if (prefetched->Result.Result == 0 && prefetched->Rows.Active())
-            rows = &prefetched->Rows;
-        else
-            LogFailure("read ahead", prefetched->Result);
-    }
-    if (rows == &read) {
-        db_->LoadJobs(read, result);
-        LogFailure("load", result);
-    }
-    TClientDataSet& cache = *rows;
-    if (!cache.Active())
-        return;
-    std::map<std::pair<int32_t, uint16_t>, std::pair<int32_t, QString>> accounts;
-    loadedAccounts_ = &accounts;
-    struct TForget {
-        decltype(loadedAccounts_)& slot;
-        ~TForget() { slot = nullptr; }
-    } forget{loadedAccounts_};
     // The views over the list and the grids on them hear of the load once,
     // when it ends, not once per job.
     std::vector<TClientDataSet*> shown;
@@ -1298,58 +1372,46 @@ void TdmRoTaskTaskMaintenance::ReloadTasks() {
         }
     } quiet{shown};
     cdsTaskList.DisableControls();
-    // Each column is found once, not once per job.
-    const TField cType = cache.FieldByName(fType);
-    const TField cStatus = cache.FieldByName(fStatus);
-    const TField cRef = cache.FieldByName(fRef);
-    const TField cSchedule = cache.FieldByName(fSchedule);
-    const TField cId = cache.FieldByName(fId);
-    const TField cPid = cache.FieldByName(fPid);
-    const TField cCritical = cache.FieldByName(fCritical);
-    const TField cDescription = cache.FieldByName(fDescription);
-    const TField cSource = cache.FieldByName(fSource);
-    const TField cTarget = cache.FieldByName(fTarget);
-    const TField cTargetName = cache.FieldByName(fTargetName);
-    const TField cStart = cache.FieldByName(fStart);
-    const TField cInfo = cache.FieldByName(fInfo);
-    for (cache.First(); !cache.Eof(); cache.Next()) {
-        const auto type = static_cast<uint16_t>(cType.AsInteger());
-        const auto status = static_cast<uint8_t>(cStatus.AsInteger());
-        const int32_t ref = cRef.AsInteger();
-        const bool scheduled = !cSchedule.IsNull();
-        if (status == kKibJobPingInProgress || type == kKibJobMicroBlogOther ||
-            (type == kKibJobMicroBlog && status != kKibJobScheduled)) {
-            StoreDelete(ref, type);
-            continue;
+    TLoad load;
+    load.FromEmpty = cdsTaskList.IsEmpty();
+    bool read = false;
+    // The worker's runs are taken while it reads on; a list that held rows
+    // takes them only once the whole read succeeded.
+    if (const std::unique_ptr<TPrefetch> prefetched = std::move(prefetch_)) {
+        QList<QList<TJovRoTaskStoredJobRec>> held;
+        QList<TJovRoTaskStoredJobRec> run;
+        while (prefetched->Next(run)) {
+            if (load.FromEmpty)
+                TakeJobs(load, run);
+            else
+                held.append(std::move(run));
         }
-        TKibRoTaskTaskInfoRec job;
-        job.JobID = cId.AsInteger();
-        job.ParentJobID = cPid.AsInteger();
-        job.TaskType = type;
-        job.Critical = static_cast<uint8_t>(cCritical.AsInteger());
-        job.ReferenceID = ref;
-        job.Description = cDescription.AsString();
-        job.SourceID = cSource.AsInteger();
-        job.TargetID = cTarget.AsInteger();
-        job.TargetName = cTargetName.AsString();
-        job.SubSystemTaskId = 0;
-        job.StartTime = cStart.AsDateTime();
-        if (status == kKibJobInProgress) {
-            job.Status = kKibJobPending;
-        } else if (!scheduled) {
-            // A scheduled job whose entry is gone waits for the user.
-            job.Status = status == kKibJobScheduled ? uint8_t(kKibJobPending) : status;
+        prefetched->Worker.join();
+        read = prefetched->Result.Result == 0;
+        if (read) {
+            for (QList<TJovRoTaskStoredJobRec>& jobs : held)
+                TakeJobs(load, jobs);
         } else {
-            job.Status = kKibJobScheduled;
-            job.StartTime = cSchedule.AsDateTime();
+            LogFailure("read ahead", prefetched->Result);
+            if (load.FromEmpty && load.Taken)
+                cdsTaskList.EmptyDataSet();
+            load = TLoad{};
+            load.FromEmpty = cdsTaskList.IsEmpty();
         }
-        // The row keeps the text it was stored with; its data object is
-        // read from it when a job first needs it, not for every job now.
-        data_.erase(job.JobID);
-        AppendTaskRow(job, cInfo.AsString());
-        if (job.Status == kKibJobScheduled)
-            scheduler_->Restore(job.JobID, job.StartTime);
     }
+    if (!read) {
+        // Taken once the read has ended: taking writes through the same store
+        // session, which the read holds.
+        QList<QList<TJovRoTaskStoredJobRec>> runs;
+        TJovExecResultRec result;
+        db_->ReadJobs(
+            [&runs](QList<TJovRoTaskStoredJobRec>& jobs) { runs.append(std::move(jobs)); }, result);
+        LogFailure("load", result);
+        for (QList<TJovRoTaskStoredJobRec>& jobs : runs)
+            TakeJobs(load, jobs);
+    }
+    for (const auto& [id, time] : std::as_const(load.Scheduled))
+        scheduler_->Restore(id, time);
     cdsTaskList.EnableControls();
 }
 

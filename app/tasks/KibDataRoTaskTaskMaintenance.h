@@ -22,6 +22,7 @@
 #include <vector>
 
 struct ILannixDBInfo;
+struct TJovRoTaskStoredJobRec;
 struct TJovExecResultRec;
 struct TKibErrorInfoRec;
 class TVeyTaskList;
@@ -251,9 +252,12 @@ public:
     void LoadTasks();
     [[nodiscard]] bool Loaded() const { return loaded_; }
     // Starts reading the stored jobs on a worker (over an attachment of its
-    // own), so that the next LoadTasks takes its rows instead of reading them
-    // while the other modules start. A failed read is done again by LoadTasks.
-    using TJobReader = std::function<void(TClientDataSet& Rows, TJovExecResultRec& Result)>;
+    // own) while the other modules start; the reader hands them to Take in
+    // runs, and the next LoadTasks takes each run as it comes instead of
+    // reading them itself. A failed read is done again by LoadTasks; a
+    // second reader replaces the first, whose jobs are dropped.
+    using TJobsTaker = std::function<void(QList<TJovRoTaskStoredJobRec>& Jobs)>;
+    using TJobReader = std::function<void(const TJobsTaker& Take, TJovExecResultRec& Result)>;
     void PrefetchTasks(TJobReader Read);
 
     // Takes over Job.SpecializeData when set (the row owns it).
@@ -355,11 +359,11 @@ private:
     void FeedOutbox();
     IPtr<ILannixDBInfo> db_;
     struct TPrefetch;
+    struct TLoad;
+    void TakeJobs(TLoad& Load, QList<TJovRoTaskStoredJobRec>& Jobs);
     std::unique_ptr<TPrefetch> prefetch_;
     // The specialised data of each row, by job id; owned by the rows.
     std::map<int32_t, std::unique_ptr<TKibRoTaskSpecializeDataInfo>> data_;
-    // While the list loads: each target's account, looked up once.
-    std::map<std::pair<int32_t, uint16_t>, std::pair<int32_t, QString>>* loadedAccounts_ = nullptr;
     TClientDataSet views_[5];
     QList<int32_t> dueJobs_;
     QString deletedLog_;

@@ -71,14 +71,15 @@ void TKibRoTaskGate::Close() {
 }
 
 void TdmRoTaskManager::PrefetchJobList(const TJovDBAuthenticateToken& token) {
-    if (!taskList_ || token.SessionKey.isEmpty())
+    if (!taskList_ || token.SessionKey.isEmpty() || token.SessionKey == prefetchedSession_)
         return;
+    prefetchedSession_ = token.SessionKey;
     // The root is bound here; its attachment is made and let go on the worker.
     IPtr<ILannix> root;
     GetDBTask(root);
     if (!root)
         return;
-    taskList_->PrefetchTasks([root, token](TClientDataSet& rows,
+    taskList_->PrefetchTasks([root, token](const TdmRoTaskTaskMaintenance::TJobsTaker& take,
                                            TJovExecResultRec& result) mutable {
         TJovDBAuthenticateToken copy = token;
         IPtr<ILannixDBInfo> info;
@@ -89,7 +90,7 @@ void TdmRoTaskManager::PrefetchJobList(const TJovDBAuthenticateToken& token) {
             result.Error.ErrorMessage = QStringLiteral("The store did not take the sign-in token.");
             return;
         }
-        info->LoadJobs(rows, result);
+        info->ReadJobs(take, result);
         info = nullptr;
         root = nullptr;
     });

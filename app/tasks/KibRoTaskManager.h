@@ -568,7 +568,8 @@ public:
     void ApplyDatabaseToken();
     void LoadJobList();
     // Reads the stored jobs over an attachment of the signed-in store of
-    // their own while the other modules start; LoadJobList takes them.
+    // their own while the other modules start; LoadJobList takes them. The
+    // same sign-in again changes nothing; another one reads its own store.
     void PrefetchJobList(const TJovDBAuthenticateToken& token);
     void StartNetworkTasks();
     void StopNetworkTasks();
@@ -848,6 +849,7 @@ private:
     void AddCommentJob(TKibRoTaskTaskInfoRec& Job, int32_t TaskId);
     void SettleCommentJob(int32_t TaskId, uint16_t TaskType, uint8_t Status, const QString& Text);
     std::unique_ptr<TdmRoTaskTaskMaintenance> taskList_;
+    QString prefetchedSession_;
 
     // --- status import, publication completions, photos and post imports
     void BindJobListHooks();

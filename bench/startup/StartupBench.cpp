@@ -7,6 +7,8 @@
 // its CPU time and its peak resident memory at that moment.
 //
 // TARNWICK_PROGRAM_DIR times the program of another build folder (its bin).
+// TARNWICK_BENCH_KEEP_HOME keeps the users' homes (their paths are printed),
+// so that a profiler can start the program over the same store.
 #include "BenchFloor.h"
 #include "FbDatabase.h"
 
@@ -38,6 +40,10 @@ QString ProgramDir() {
 class TUser {
 public:
     TUser() {
+        if (qEnvironmentVariableIsSet("TARNWICK_BENCH_KEEP_HOME")) {
+            home_.setAutoRemove(false);
+            std::printf("home kept: %s\n", qPrintable(home_.path()));
+        }
         QDir(home_.path()).mkpath(QStringLiteral("run"));
         QFile::setPermissions(home_.path() + QStringLiteral("/run"), QFileDevice::ReadOwner |
                                                                          QFileDevice::WriteOwner |

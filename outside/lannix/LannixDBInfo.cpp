@@ -16,12 +16,13 @@ TDateTime TimeColumn(const QVariant& value) {
     return value.isNull() ? NoDateTime : DateTimeFromQDateTime(value.toDateTime());
 }
 
-// A text column as two: the text itself when it fits a row's column, else
-// null, and the blob only when it does not.
-QString ShortOrLongText(const QString& column) {
+// A text column as the engine hands it over in the row when it is short,
+// and whether it is null: a long text (null in the first) is read apart, as
+// a blob of its own costs a round of calls.
+QString ShortTextAndNull(const QString& column) {
     return QStringLiteral(
                "case when octet_length(%1) <= 1000 then cast(%1 as varchar(1000)) end, "
-               "case when octet_length(%1) > 1000 then %1 end")
+               "%1 is null")
         .arg(column);
 }
 
@@ -42,6 +43,86 @@ void DeclareJobColumns(TClientDataSet& d) {
     d.AddField(QStringLiteral("CVKDNJ_ADDTIONAL_INFO"), TFieldType::String);
     d.AddField(QStringLiteral("CVKDST_DATETIME"), TFieldType::DateTime);
     d.CreateDataSet();
+}
+
+QVariant DaysParam(TDateTime value) {
+    return IsNoDateTime(value) ? QVariant() : QVariant(value);
+}
+
+TDateTime DaysColumn(const QVariant& value) {
+    return value.isNull() ? NoDateTime : value.toDouble();
+}
+
+// The stored jobs by id with their schedule times, handed over in runs.
+// Long texts are read after the rows, as one more select: from the first
+// row with one on, the rows wait for it, so the runs stay in id order.
+void ReadJobRecords(TFbConnection& c, const ILannixDBInfo::TJobsTaker& take) {
+    constexpr qsizetype kRun = 500;
+    QHash<int32_t, TDateTime> schedules;
+    {
+        TFbQuery q(c);
+        q.SetSQL(
+            QStringLiteral("select CVKDST_TASK_ID, CVKDST_DATETIME from JEB_VKD_SCHEDULED_TASK "
+                           "where CVKDST_TASK_TYPE = :KIND and CVKDST_DATETIME is not null"));
+        q.SetParam(QStringLiteral("KIND"), static_cast<int32_t>(kLannixScheduleKindJob));
+        q.SetTimestampsAsDays(true);
+        for (q.Open(); !q.Eof(); q.Next())
+            schedules.insert(q.Field(0).toInt(), q.Field(1).toDouble());
+    }
+    TFbQuery q(c);
+    q.SetSQL(QStringLiteral("select CVKDNJ_ID, CVKDNJ_PID, CVKDNJ_TYPE, CVKDNJ_CRITICAL, "
+                            "CVKDNJ_REFERENCE_ID, CVKDNJ_SOURCE_ID, CVKDNJ_TARGET_ID, "
+                            "CVKDNJ_TARGET_NAME, CVKDNJ_START_TIME, CVKDNJ_STATUS, %1, %2 "
+                            "from JEB_VKD_ROTASK_JOB order by CVKDNJ_ID")
+                 .arg(ShortTextAndNull(QStringLiteral("CVKDNJ_DESCRIPTION")),
+                      ShortTextAndNull(QStringLiteral("CVKDNJ_ADDTIONAL_INFO"))));
+    q.SetTimestampsAsDays(true);
+    QList<TJovRoTaskStoredJobRec> jobs;
+    jobs.reserve(kRun);
+    QHash<int32_t, qsizetype> longTexts;
+    for (q.Open(); !q.Eof(); q.Next()) {
+        TJovRoTaskStoredJobRec& job = jobs.emplace_back();
+        job.JobId = q.Field(0).toInt();
+        job.ParentJobId = q.Field(1).toInt();
+        job.TaskType = static_cast<uint16_t>(q.Field(2).toInt());
+        job.Critical = static_cast<uint8_t>(q.Field(3).toInt());
+        job.ReferenceId = q.Field(4).toInt();
+        job.SourceId = q.Field(5).toInt();
+        job.TargetId = q.Field(6).toInt();
+        job.TargetName = q.Field(7).toString();
+        job.StartTime = DaysColumn(q.Field(8));
+        job.Status = static_cast<uint8_t>(q.Field(9).toInt());
+        job.Description = q.Field(10).toString();
+        job.AdditionalInfo = q.Field(12).toString();
+        job.ScheduleTime = schedules.value(job.JobId, NoDateTime);
+        if ((q.Field(10).isNull() && !q.Field(11).toBool()) ||
+            (q.Field(12).isNull() && !q.Field(13).toBool()))
+            longTexts.insert(job.JobId, jobs.size() - 1);
+        if (longTexts.isEmpty() && jobs.size() >= kRun) {
+            take(jobs);
+            jobs.clear();
+            jobs.reserve(kRun);
+        }
+    }
+    if (!longTexts.isEmpty()) {
+        TFbQuery texts(c);
+        texts.SetSQL(QStringLiteral(
+            "select CVKDNJ_ID, CVKDNJ_DESCRIPTION, CVKDNJ_ADDTIONAL_INFO from JEB_VKD_ROTASK_JOB "
+            "where octet_length(CVKDNJ_DESCRIPTION) > 1000 or "
+            "octet_length(CVKDNJ_ADDTIONAL_INFO) > 1000"));
+        for (texts.Open(); !texts.Eof(); texts.Next()) {
+            const auto at = longTexts.constFind(texts.Field(0).toInt());
+            if (at == longTexts.cend())
+                continue;
+            TJovRoTaskStoredJobRec& job = jobs[*at];
+            if (job.Description.isEmpty())
+                job.Description = texts.Field(1).toString();
+            if (job.AdditionalInfo.isEmpty())
+                job.AdditionalInfo = texts.Field(2).toString();
+        }
+    }
+    if (!jobs.isEmpty())
+        take(jobs);
 }
 
 class TLannixDBInfo final : public TInterfacedObjectOf<ILannixDBInfo>, private TLannixDomain {
@@ -143,42 +224,28 @@ public:
 
     void LoadJobs(TClientDataSet& DataSet, TJovExecResultRec& Result) override {
         DeclareJobColumns(DataSet);
-        Run(Result, [&](TFbConnection& c) {
-            // The engine hands a short text over in the row; only a long one
-            // is read as a blob of its own, which costs a round of calls per
-            // row. Times come as day counts, as the data set keeps them.
-            TFbQuery q(c);
-            q.SetSQL(QStringLiteral(
-                         "select J.CVKDNJ_ID, J.CVKDNJ_PID, J.CVKDNJ_TYPE, J.CVKDNJ_CRITICAL, "
-                         "J.CVKDNJ_REFERENCE_ID, %1, J.CVKDNJ_SOURCE_ID, "
-                         "J.CVKDNJ_TARGET_ID, J.CVKDNJ_TARGET_NAME, J.CVKDNJ_START_TIME, "
-                         "J.CVKDNJ_STATUS, "
-                         "%2, S.CVKDST_DATETIME from JEB_VKD_ROTASK_JOB J left join "
-                         "JEB_VKD_SCHEDULED_TASK S on S.CVKDST_TASK_ID = J.CVKDNJ_ID and "
-                         "S.CVKDST_TASK_TYPE = :KIND order by J.CVKDNJ_ID")
-                         .arg(ShortOrLongText(QStringLiteral("J.CVKDNJ_DESCRIPTION")),
-                              ShortOrLongText(QStringLiteral("J.CVKDNJ_ADDTIONAL_INFO"))));
-            q.SetParam(QStringLiteral("KIND"), static_cast<int32_t>(kLannixScheduleKindJob));
-            q.SetTimestampsAsDays(true);
-            // Each data set column's place in the row; the texts take two.
-            constexpr int kDescription = 5, kInfo = 11;
-            Q_ASSERT(DataSet.FieldCount() == 13);
-            int at[13];
-            for (int i = 0, column = 0; i < 13; ++i) {
-                at[i] = column;
-                column += i == kDescription || i == kInfo ? 2 : 1;
-            }
-            for (q.Open(); !q.Eof(); q.Next()) {
-                DataSet.Append();
-                for (int i = 0; i < 13; ++i) {
-                    QVariant v = q.Field(at[i]);
-                    if ((i == kDescription || i == kInfo) && v.isNull())
-                        v = q.Field(at[i] + 1);
-                    DataSet.SetFieldValue(i, v);
-                }
-                DataSet.Post();
-            }
-        });
+        QList<QVariantList> rows;
+        ReadJobs(
+            [&rows](QList<TJovRoTaskStoredJobRec>& jobs) {
+                for (const TJovRoTaskStoredJobRec& job : std::as_const(jobs))
+                    rows.append({qint64(job.JobId), qint64(job.ParentJobId), int(job.TaskType),
+                                 int(job.Critical), qint64(job.ReferenceId), job.Description,
+                                 qint64(job.SourceId), qint64(job.TargetId), job.TargetName,
+                                 DaysParam(job.StartTime), int(job.Status), job.AdditionalInfo,
+                                 DaysParam(job.ScheduleTime)});
+            },
+            Result);
+        QList<TSourceColumn> columns;
+        for (int i = 0; i < DataSet.FieldCount(); ++i) {
+            const TFieldDef& def = DataSet.FieldDef(i);
+            columns.append({def.Name, def.DataType, def.Size});
+        }
+        TRowListSource source(std::move(columns), std::move(rows));
+        DataSet.Open(source);
+    }
+
+    void ReadJobs(const TJobsTaker& Take, TJovExecResultRec& Result) override {
+        Run(Result, [&](TFbConnection& c) { ReadJobRecords(c, Take); });
     }
 
     void SetSchedule(int32_t JobId, uint8_t Kind, TDateTime Time,
@@ -261,7 +328,8 @@ public:
                 "select cast(CVKDST_ID as integer), CVKDST_DATETIME, cast(CVKDST_TASK_ID as "
                 "integer), CVKDST_TASK_TYPE from JEB_VKD_SCHEDULED_TASK where CVKDST_DATETIME is "
                 "not null order by CVKDST_DATETIME"));
-            for (q.Open(); !q.Eof(); q.Next()) {
+            q.Open();
+            for (; !q.Eof(); q.Next()) {
                 DataSet.Append();
                 DataSet.SetFieldValue(0, q.Field(0).toInt());
                 DataSet.SetFieldValue(1, TimeColumn(q.Field(1)));

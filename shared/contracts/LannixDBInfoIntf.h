@@ -8,6 +8,8 @@
 #include "DateTime.h"
 #include "LannixIntf.h"
 
+#include <functional>
+
 class TClientDataSet;
 
 // One stored job; the program keeps its own richer record beside it.
@@ -24,6 +26,11 @@ struct TJovRoTaskJobRec {
     TDateTime StartTime = NoDateTime;
     uint8_t Status = 0;
     QString AdditionalInfo;  // the job's data as name=value lines
+};
+
+// A stored job as read back, with the time of its schedule entry.
+struct TJovRoTaskStoredJobRec : TJovRoTaskJobRec {
+    TDateTime ScheduleTime = NoDateTime;  // none: not scheduled
 };
 
 // Kind of the job list's schedule entries.
@@ -63,6 +70,13 @@ struct ILannixDBInfo : IInterface {
     // id, type, status and description tab-separated, by id. Empty when none
     // or the store cannot be read.
     virtual void GetJobsText(QString& Text) { Text.clear(); }
+    // The rows of LoadJobs as records, by id, without a data set between:
+    // handed to Take in runs while the read goes on, on the calling thread,
+    // so that a caller can use the first rows before the last are read. A
+    // null number or text comes as 0 or empty, a null time as NoDateTime. On
+    // a failure Result says so after the runs that were read.
+    using TJobsTaker = std::function<void(QList<TJovRoTaskStoredJobRec>& Jobs)>;
+    virtual void ReadJobs(const TJobsTaker& Take, TJovExecResultRec& Result) = 0;
 
 protected:
     ~ILannixDBInfo() = default;

@@ -51,7 +51,9 @@ protected:
 
     // A fresh list on the same store, as the next start of the program;
     // with a reader, the jobs are read ahead by it.
-    void Open(TdmRoTaskTaskMaintenance::TJobReader readAhead = {}) {
+    // A second reader stands for a later sign-in, whose read replaces the first.
+    void Open(TdmRoTaskTaskMaintenance::TJobReader readAhead = {},
+              TdmRoTaskTaskMaintenance::TJobReader replacedBy = {}) {
         list_.reset();
         list_ = std::make_unique<TdmRoTaskTaskMaintenance>(
             [this](TKibScheduleDueEvent due, TdmRoTaskTaskMaintenance& list) {
@@ -64,6 +66,8 @@ protected:
             });
         if (readAhead)
             list_->PrefetchTasks(std::move(readAhead));
+        if (replacedBy)
+            list_->PrefetchTasks(std::move(replacedBy));
         IPtr<ILannixDBInfo> info;
         LannixRoot()->GetNetworkTask(info.put());
         ASSERT_TRUE(info);
@@ -439,31 +443,100 @@ TEST_F(JobListTest, JobsReadAheadOnAWorkerAreTheStoredOnesAndAFailedReadIsDoneAg
     IPtr<ILannix> root;
     GetDBTask(root);
     ASSERT_TRUE(root);
-    openReadAhead([&onWorker, ui, root, token = DatabaseToken()](
-                      TClientDataSet& rows, TJovExecResultRec& result) mutable {
-        onWorker = std::this_thread::get_id() != ui;
-        ASSERT_EQ(root->AttachToken(token), 0);
-        IPtr<ILannixDBInfo> info;
-        root->GetNetworkTask(info.put());
-        ASSERT_TRUE(info);
-        info->LoadJobs(rows, result);
-    });
+    openReadAhead(
+        [&onWorker, ui, root, token = DatabaseToken()](
+            const TdmRoTaskTaskMaintenance::TJobsTaker& take, TJovExecResultRec& result) mutable {
+            onWorker = std::this_thread::get_id() != ui;
+            ASSERT_EQ(root->AttachToken(token), 0);
+            IPtr<ILannixDBInfo> info;
+            root->GetNetworkTask(info.put());
+            ASSERT_TRUE(info);
+            info->ReadJobs(take, result);
+        });
     EXPECT_TRUE(onWorker);
     EXPECT_EQ(listed(), direct);
     EXPECT_EQ(StatusOf(failed), kKibJobFail);
     EXPECT_EQ(StatusOf(pending), kKibJobPending);
     EXPECT_EQ(StatusOf(scheduled), kKibJobScheduled);
 
-    openReadAhead([](TClientDataSet&, TJovExecResultRec&) {
+    openReadAhead([](const TdmRoTaskTaskMaintenance::TJobsTaker&, TJovExecResultRec&) {
         throw Exception(QStringLiteral("the worker's attachment was refused"));
     });
     EXPECT_EQ(listed(), direct);
-    openReadAhead([](TClientDataSet& rows, TJovExecResultRec& result) {
-        rows.AddField(QStringLiteral("CVKDNJ_ID"), TFieldType::LargeInt);
-        rows.CreateDataSet();
+    // A sign-in to another store read ahead first: its jobs are not taken.
+    const auto otherStore = [](const TdmRoTaskTaskMaintenance::TJobsTaker& take,
+                               TJovExecResultRec&) {
+        QList<TJovRoTaskStoredJobRec> jobs(1);
+        jobs[0].JobId = 99999;
+        jobs[0].Description = QStringLiteral("a job of another store");
+        take(jobs);
+    };
+    const auto thisStore = [](const TdmRoTaskTaskMaintenance::TJobsTaker& take,
+                              TJovExecResultRec& result) {
+        IPtr<ILannixDBInfo> info;
+        LannixRoot()->GetNetworkTask(info.put());
+        info->ReadJobs(take, result);
+    };
+    Open(otherStore, thisStore);
+    EXPECT_EQ(listed(), direct);
+    openReadAhead([](const TdmRoTaskTaskMaintenance::TJobsTaker& take, TJovExecResultRec& result) {
+        QList<TJovRoTaskStoredJobRec> partial(1);
+        take(partial);
         result.Result = 1;
     });
     EXPECT_EQ(listed(), direct);
+}
+
+// The worker hands its jobs over in runs that the list takes while it reads
+// on; a long text holds the runs after it back until it is read. Over many
+// runs the list holds every job once, in id order, with its texts whole.
+TEST_F(JobListTest, JobsReadAheadInRunsComeInOrderWithTheirLongTexts) {
+    QList<int32_t> ids;
+    for (int ref = 1; ref <= 1300; ++ref) {
+        TKibRoTaskTaskInfoRec job = Job(kKibJobPublish, ref, 7, 3, kKibJobFail);
+        if (ref == 600)
+            job.Description = QString(1500, u'd');
+        if (ref == 900) {
+            auto* data = new TKibRoTaskSpecializeDataInfo;
+            data->BriefMessage = QString(3000, u'b');
+            job.SpecializeData = data;
+        }
+        ids.append(Add(job));
+    }
+    IPtr<ILannix> root;
+    GetDBTask(root);
+    ASSERT_TRUE(root);
+    std::atomic<int> runs{0};
+    std::atomic<bool> read{false};
+    Open([root, token = DatabaseToken(), &runs, &read](
+             const TdmRoTaskTaskMaintenance::TJobsTaker& take, TJovExecResultRec& result) mutable {
+        IPtr<ILannixDBInfo> info;
+        if (root->AttachToken(token) == 0)
+            root->GetNetworkTask(info.put());
+        if (!info) {
+            result.Result = 1;
+            return;
+        }
+        info->ReadJobs(
+            [&](QList<TJovRoTaskStoredJobRec>& jobs) {
+                ++runs;
+                take(jobs);
+            },
+            result);
+        read = result.Result == 0;
+    });
+    ASSERT_TRUE(read);
+    EXPECT_GT(runs, 1);
+    QList<int32_t> listed;
+    for (list_->cdsTaskList.First(); !list_->cdsTaskList.Eof(); list_->cdsTaskList.Next())
+        listed.append(list_->cdsTaskList.FieldByName(QStringLiteral("CVKDNJ_ID")).AsInteger());
+    EXPECT_EQ(listed, ids);
+    TKibRoTaskTaskInfoRec found;
+    ASSERT_TRUE(list_->FindTaskById(ids[599], found));
+    EXPECT_EQ(found.Description, QString(1500, u'd'));
+    ASSERT_TRUE(list_->FindTaskById(ids[899], found));
+    ASSERT_NE(found.SpecializeData, nullptr);
+    EXPECT_EQ(found.SpecializeData->BriefMessage, QString(3000, u'b'));
 }
 
 TEST_F(JobListTest, RemovalsByKeyAndTheirNotFoundTexts) {
