@@ -114,6 +114,56 @@ bool HasSendFor(QThread* thread) {
     return false;
 }
 
+struct TUiCalls {
+    std::mutex mutex;
+    const QCoreApplication* app = nullptr;
+    std::deque<std::function<void()>> calls;
+};
+
+TUiCalls& UiCalls() {
+    static TUiCalls calls;
+    return calls;
+}
+
+void RunPostedUiCall() {
+    auto& queue = UiCalls();
+    std::function<void()> call;
+    {
+        std::lock_guard lock(queue.mutex);
+        if (queue.calls.empty() || queue.app != QCoreApplication::instance())
+            return;
+        call = std::move(queue.calls.front());
+        queue.calls.pop_front();
+    }
+    try {
+        call();
+    } catch (...) {
+        ReportHandlerException(std::current_exception());
+    }
+}
+
+const QEvent::Type kUiCallEvent = static_cast<QEvent::Type>(QEvent::registerEventType());
+
+// Woken by a plain event, as the windows are: a posted functor would be made
+// on the poster's thread and freed on the UI thread by our own code, a
+// hand-over the race checker cannot see. For the same reason the event itself
+// is never read here (only wakes are posted to this object).
+class TUiCallReceiver : public QObject {
+protected:
+    void customEvent(QEvent*) override { RunPostedUiCall(); }
+};
+
+// Lives as long as the process, on the application's thread, which outlives
+// every application object made on it.
+QObject* UiCallReceiver(QCoreApplication& app) {
+    static QObject* const receiver = [&app] {
+        auto* made = new TUiCallReceiver;
+        made->moveToThread(app.thread());
+        return made;
+    }();
+    return receiver;
+}
+
 }  // namespace
 
 TMessageWindow::TMessageWindow(THandler handler, QObject* parent)
@@ -258,6 +308,26 @@ bool WaitWithMessages(const std::function<bool(int)>& waitSlice, int timeoutMs) 
         if (waitSlice(slice))
             return true;
     }
+}
+
+bool PostToUiThread(std::function<void()> call) {
+    QCoreApplication* app = QCoreApplication::instance();
+    if (!app)
+        return false;
+    auto& queue = UiCalls();
+    std::deque<std::function<void()>> stale;
+    {
+        std::lock_guard lock(queue.mutex);
+        // Calls left by an application that has gone would run in another.
+        if (queue.app != app) {
+            stale.swap(queue.calls);
+            queue.app = app;
+        }
+        queue.calls.push_back(std::move(call));
+    }
+    // One wake for each call.
+    QCoreApplication::postEvent(UiCallReceiver(*app), new QEvent(kUiCallEvent));
+    return true;
 }
 
 void SetMessageExceptionHandler(std::function<void(std::exception_ptr)> handler) {

@@ -61,6 +61,14 @@ void DeliverPendingSends();
 // messages between slices, until done or timeoutMs passes (INFINITE: no limit).
 bool WaitWithMessages(const std::function<bool(int sliceMs)>& waitSlice, int timeoutMs);
 
+// Runs the call later on the application's thread, from its event loop, one
+// call a turn in the order posted; safe from any thread. The call waits in our
+// own queue and Qt's event only wakes that thread, so the race checker sees
+// the hand-over of what the call carries. False (nothing runs) without an
+// application object.
+bool PostToUiThread(std::function<void()> call);
+
 // Receives exceptions raised by handlers run from the event loop or for
-// another thread's send; the default writes a warning.
+// another thread's send, and by calls of PostToUiThread; the default writes
+// a warning.
 void SetMessageExceptionHandler(std::function<void(std::exception_ptr)> handler);

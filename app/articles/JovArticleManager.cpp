@@ -8,6 +8,7 @@
 #include "KibLibraryGetters.h"
 #include "LannixArticleIntf.h"
 #include "LannixOptionsIntf.h"
+#include "MessageWindow.h"
 #include "UiThread.h"
 #include "VeyTaggingUtils.h"
 
@@ -20,7 +21,6 @@
 #include <QThread>
 #include <QUrl>
 
-#include <deque>
 #include <mutex>
 
 namespace {
@@ -717,54 +717,15 @@ void TJovArticleManager::PictureById(int32_t photoId, TJovArticlePictureRec& rec
     found = true;
 }
 
-namespace {
-
-struct TPendingDownload {
-    TJovArticleManager::TAlive Alive;
-    bool Success = false;
-    int32_t ArticleId = 0;
-    QString File;
-    QString Source;
-};
-
-// Finished downloads wait here for the UI thread. The hand-over goes through
-// our own lock rather than inside the posted call, so that the race checker,
-// which cannot see Qt's event queue, sees it too.
-std::mutex gPendingLock;
-std::deque<TPendingDownload> gPending;
-
-}  // namespace
-
 // On a download thread: the store and the open articles belong to the UI
 // thread, so the whole answer runs there, unless the manager is gone by then
 // (it ends on the UI thread too).
 void TJovArticleManager::DownloadComplete(const TAlive& alive, bool success, int32_t articleId,
                                           const QString& file, const QString& source) {
-    QCoreApplication* application = QCoreApplication::instance();
-    if (!application)
-        return;
-    {
-        std::lock_guard lock(gPendingLock);
-        gPending.push_back({alive, success, articleId, file, source});
-    }
-    QMetaObject::invokeMethod(
-        application, [] { DeliverPendingDownloads(); }, Qt::QueuedConnection);
-}
-
-void TJovArticleManager::DeliverPendingDownloads() {
-    for (;;) {
-        TPendingDownload pending;
-        {
-            std::lock_guard lock(gPendingLock);
-            if (gPending.empty())
-                return;
-            pending = std::move(gPending.front());
-            gPending.pop_front();
-        }
-        if (TJovArticleManager* manager = *pending.Alive)
-            manager->DeliverDownload(pending.Success, pending.ArticleId, pending.File,
-                                     pending.Source);
-    }
+    (void)PostToUiThread([alive, success, articleId, file, source] {
+        if (TJovArticleManager* manager = *alive)
+            manager->DeliverDownload(success, articleId, file, source);
+    });
 }
 
 void TJovArticleManager::DeliverDownload(bool success, int32_t articleId, QString file,

@@ -120,7 +120,6 @@ private:
     static void DownloadComplete(const TAlive& alive, bool success, int32_t articleId,
                                  const QString& file, const QString& source);
     void DeliverDownload(bool success, int32_t articleId, QString file, const QString& source);
-    static void DeliverPendingDownloads();
     QString BuiltInPicture(int number, const QString& name);
 
     TAlive alive_ = std::make_shared<std::atomic<TJovArticleManager*>>(this);

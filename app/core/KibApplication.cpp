@@ -34,10 +34,9 @@ TKibApplication::TKibApplication(int& argc, char** argv) : QApplication(argc, ar
 }
 
 void TKibApplication::GuardMessageWindows() {
-    SetMessageExceptionHandler([](std::exception_ptr error) {
-        QMetaObject::invokeMethod(
-            qApp, [error] { ShowException(error); }, Qt::QueuedConnection);
-    });
+    // A window's handler may run on a worker thread that has windows.
+    SetMessageExceptionHandler(
+        [](std::exception_ptr error) { (void)PostToUiThread([error] { ShowException(error); }); });
 }
 
 TKibApplication::~TKibApplication() {

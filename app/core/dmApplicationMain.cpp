@@ -3,6 +3,7 @@
 #include "CoreLog.h"
 #include "KibShellPolicy.h"
 #include "KibWaitCursor.h"
+#include "MessageWindow.h"
 
 #include "JebGlimmora.h"
 #include "JovForms.h"
@@ -43,12 +44,11 @@ constexpr UINT WM_KEYUP = 257;
 constexpr UINT WM_CUT = 768;
 constexpr UINT WM_PASTE = 770;
 
-// The desktop's handler runs on the UI thread, where Qt's services live.
+// On the shell thread: the desktop's handler runs on the UI thread, where
+// Qt's services live.
 void OpenOnDesktop(const QString& target) {
     const QUrl url = QUrl::fromUserInput(target, QDir::currentPath(), QUrl::AssumeLocalFile);
-    QMetaObject::invokeMethod(
-        QCoreApplication::instance(), [url] { (void)QDesktopServices::openUrl(url); },
-        Qt::QueuedConnection);
+    (void)PostToUiThread([url] { (void)QDesktopServices::openUrl(url); });
 }
 
 TfrmJov* FormWithHandle(HWND handle) {

@@ -10,6 +10,8 @@
 
 #include <atomic>
 #include <functional>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -61,6 +63,53 @@ TEST(MessageWindow, PostFromAWorkerArrivesOnTheUiThread) {
     EXPECT_EQ(r.msg, WM_USER + 5);
     EXPECT_EQ(r.wParam, 3u);
     EXPECT_EQ(r.lParam, -1);
+}
+
+TEST(MessageWindow, CallsPostedFromWorkersRunOnTheUiThreadInTheirOrder) {
+    EnsureTestApp();
+    constexpr int kCalls = 200;
+    std::vector<std::string> ran;
+    bool allOnMain = true;
+    auto post = [&](char tag) {
+        for (int i = 0; i < kCalls; ++i) {
+            // Longer than a short string, so that the text lives on the heap
+            // the worker wrote and the UI thread reads.
+            std::string text = std::string(40, tag) + std::to_string(i);
+            (void)PostToUiThread([&, text = std::move(text)] {
+                allOnMain = allOnMain && QThread::currentThread() == qApp->thread();
+                ran.push_back(text);
+            });
+        }
+    };
+    bool inline_ = true;
+    (void)PostToUiThread([&] { inline_ = false; });
+    EXPECT_TRUE(inline_) << "a call from the UI thread waits for the loop too";
+    // The workers stay alive while their calls run: their end would order
+    // everything they wrote before the UI thread's reads.
+    TEvent release(QStringLiteral("release"), true, false);
+    TWorker a([&] {
+        post('a');
+        (void)release.WaitFor(INFINITE);
+    });
+    TWorker b([&] {
+        post('b');
+        (void)release.WaitFor(INFINITE);
+    });
+    a.Resume();
+    b.Resume();
+    const bool allRan = ProcessEventsUntil([&] { return ran.size() == 2 * kCalls && !inline_; });
+    release.SetEvent();
+    ASSERT_TRUE(allRan);
+    EXPECT_TRUE(allOnMain);
+    for (const char tag : {'a', 'b'}) {
+        int next = 0;
+        for (const std::string& text : ran) {
+            if (text[0] != tag)
+                continue;
+            EXPECT_EQ(text, std::string(40, tag) + std::to_string(next++));
+        }
+        EXPECT_EQ(next, kCalls);
+    }
 }
 
 TEST(MessageWindow, SendFromAWorkerWaitsForTheUiThreadsResult) {

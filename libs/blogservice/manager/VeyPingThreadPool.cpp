@@ -51,6 +51,7 @@ protected:
         result_.Header.InfoText = QStringLiteral("WeblogUpdatesPing %1 : ").arg(result_.PingURL);
         result_.Header.Context = nullptr;
         result_.Header.Status = {true, 0, {}, {}};
+        ran_ = false;
     }
 
     void RunTask() override {
@@ -63,6 +64,7 @@ protected:
             request = request_;
             server = work_.Server;
         }
+        ran_ = true;
         // Always the basic weblogUpdates.ping, whatever the server's choice.
         const VeyTaskOps::TVeyServerPingAnswer answer =
             VeyTaskOps::PingServer(*mapper, server, request, 1);
@@ -85,6 +87,10 @@ protected:
             item = item_;
             pool_ = nullptr;
         }
+        // A worker stopped before its ping reports it aborted, not as the
+        // success it was prepared with.
+        if (!ran_)
+            MarkTaskActionAborted(result_.Header);
         if (pool) {
             result_.Header.Action = VeyActionRunOver;
             pool->PingDone(item, result_);
@@ -115,6 +121,7 @@ private:
     IPtr<TVeyBlogApiMapper> mapper_;
     TVeyUIWeblogUpdatesPingInfoRec request_;
     TVeyTaskWeblogUpdatesPingCompleteRec result_;
+    bool ran_ = false;
 };
 
 }  // namespace

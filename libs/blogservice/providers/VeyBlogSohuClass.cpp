@@ -65,10 +65,10 @@ std::shared_ptr<TJebWininet> TVeyBlogSohuClass::SmallClient() const {
 }
 
 bool TVeyBlogSohuClass::Cancel() {
-    if (const std::shared_ptr<TJebWininet> small = SmallClient()) {
+    // The draft's small client stops at once; this client keeps the cancel
+    // too, so that it still reads as cancelled once the draft has ended.
+    if (const std::shared_ptr<TJebWininet> small = SmallClient())
         small->Cancel();
-        return true;
-    }
     return TVeyCommonParser::Cancel();
 }
 

@@ -156,9 +156,10 @@ TEST_F(WordPressXmlRpc, RecentPostsAndCategories) {
                                {QStringLiteral("Alpha")}, NoDateTime);
     TVeyMetaWeblogGetRecentPostsResultRec recent;
     auto client = Client();
-    client->MetaWeblogGetRecentPosts({QStringLiteral("1"), user_, password_, 5}, recent);
+    // The other tests' posts share the peer, some dated an hour ahead, and
+    // posts of the same second have no fixed order: ours is found among all.
+    client->MetaWeblogGetRecentPosts({QStringLiteral("1"), user_, password_, 1000}, recent);
     ExpectSuccess(*client);
-    // Posts of the same second have no fixed order on the peer: find ours.
     const auto mine = std::find_if(recent.Posts.cbegin(), recent.Posts.cend(),
                                    [&](const auto& post) { return post.PostId == id; });
     ASSERT_NE(mine, recent.Posts.cend());
@@ -166,9 +167,9 @@ TEST_F(WordPressXmlRpc, RecentPostsAndCategories) {
 
     TVeyBloggerGetRecentPostsResultRec bloggerRecent;
     auto bloggerClient = Client();
-    bloggerClient->BloggerGetRecentPosts(
-        {QStringLiteral("k"), QStringLiteral("1"), user_, password_, 5, QStringLiteral("content")},
-        bloggerRecent);
+    bloggerClient->BloggerGetRecentPosts({QStringLiteral("k"), QStringLiteral("1"), user_,
+                                          password_, 1000, QStringLiteral("content")},
+                                         bloggerRecent);
     ExpectSuccess(*bloggerClient);
     EXPECT_TRUE(std::any_of(bloggerRecent.Posts.cbegin(), bloggerRecent.Posts.cend(),
                             [&](const auto& post) { return post.PostId == id; }));
