@@ -12,6 +12,7 @@
 #include "KibRoTaskMessages.h"
 #include "LannixDBInfoIntf.h"
 #include "LannixIntf.h"
+#include "MessageWindow.h"
 #include "SyncObjects.h"
 
 #include <QApplication>
@@ -423,14 +424,9 @@ void TdmRoTaskManager::ReportError(std::exception_ptr error) {
         display(error);
         return;
     }
-    QCoreApplication* app = QCoreApplication::instance();
-    if (!app) {
-        qCWarning(lcTasks, "A task callback failed without an application to show it");
-        return;
-    }
     // Shown from the UI thread's event loop, after the send that raised it.
-    QMetaObject::invokeMethod(
-        app, [error] { TKibApplication::ShowException(error); }, Qt::QueuedConnection);
+    if (!PostToUiThread([error] { TKibApplication::ShowException(error); }))
+        qCWarning(lcTasks, "A task callback failed without an application to show it");
 }
 
 IPtr<IKibRoTaskError> TdmRoTaskManager::CreateTaskError(const TVeyExecutionStatusRec& status) {

@@ -9,6 +9,7 @@
 #include "JebLibUtilsHTML.h"
 #include "JebSourceEditor.h"
 #include "KibLibraryGetters.h"
+#include "MessageWindow.h"
 #include "UiThread.h"
 #include "VeyEditorAdapter.h"
 
@@ -124,25 +125,23 @@ bool VeyRunOnUIThread(const std::function<void()>& job, int timeoutMs) {
         bool Abandoned = false;
     };
     auto state = std::make_shared<TState>();
-    QMetaObject::invokeMethod(
-        app,
-        [state, job] {
-            {
-                const std::lock_guard lock(state->Lock);
-                if (state->Abandoned)
-                    return;
-                state->Started = true;
-            }
-            try {
-                job();
-            } catch (const std::exception& e) {
-                qCWarning(lcFenwyr, "A job on the UI thread failed: %s", e.what());
-            }
+    // Through our own queue: the race checker sees what the call carries.
+    (void)PostToUiThread([state, job] {
+        {
             const std::lock_guard lock(state->Lock);
-            state->Done = true;
-            state->Changed.notify_all();
-        },
-        Qt::QueuedConnection);
+            if (state->Abandoned)
+                return;
+            state->Started = true;
+        }
+        try {
+            job();
+        } catch (const std::exception& e) {
+            qCWarning(lcFenwyr, "A job on the UI thread failed: %s", e.what());
+        }
+        const std::lock_guard lock(state->Lock);
+        state->Done = true;
+        state->Changed.notify_all();
+    });
     std::unique_lock lock(state->Lock);
     if (state->Changed.wait_for(lock, std::chrono::milliseconds(timeoutMs),
                                 [&] { return state->Done; }))
