@@ -250,13 +250,6 @@ TdmArticle::TdmArticle(TdmTavrickDB* database) : database_(database) {
         ds->SetOnCalcFields(CalcCommonFields);
     }
 
-    // One row per day that has entries: the calendar marks days, and a
-    // row per entry made every start read and keep the whole table.
-    cdsAllArticleByDate.AddField(QStringLiteral("CVKDAR_ARTICLE_DATE"), TFieldType::DateTime);
-    cdsAllArticleByDate.AddField(QStringLiteral("ArticleCount"), TFieldType::Integer);
-    cdsAllArticleByDate.AddField(QStringLiteral("EventType"), TFieldType::Integer);
-    cdsAllArticleByDate.AddField(QStringLiteral("EventOptions"), TFieldType::Integer);
-
     cdsRecentArticleLoad.AddField(QStringLiteral("CVKDAR_ID"), TFieldType::Integer);
     cdsRecentArticleLoad.AddField(QStringLiteral("CVKDAR_ARTICLE_TITLE"), TFieldType::String, 254);
     cdsRecentArticleLoad.AddField(QStringLiteral("CVKDAR_DATE_MODIFIED"), TFieldType::DateTime);
@@ -509,19 +502,41 @@ void TdmArticle::LoadMonthArticles(int Month, int Year) {
 }
 
 void TdmArticle::LoadArticleDates() {
-    TKibControlsOff off(cdsAllArticleByDate);
+    datesWanted_ = true;
+    datesLoaded_ = false;
+    dayCounts_.clear();
     TFbQuery query(Database().Connection());
-    cdsAllArticleByDate.Close();
-    if (OpenSQLQuery(
-            query,
-            QStringLiteral("select CVKDAR_ARTICLE_DATE, cast(count(*) as Integer) as "
-                           "ArticleCount, cast(0 as Integer) as EventType, cast(0 as Integer) "
-                           "as EventOptions from JEB_VKD_ARTICLE group by CVKDAR_ARTICLE_DATE")) !=
-        kOpenSQLOpened) {
-        cdsAllArticleByDate.CreateDataSet();
+    if (OpenSQLQuery(query, QStringLiteral("select CVKDAR_ARTICLE_DATE, cast(count(*) as Integer) "
+                                           "from JEB_VKD_ARTICLE group by CVKDAR_ARTICLE_DATE")) !=
+        kOpenSQLOpened)
         return;
+    for (; !query.Eof(); query.Next()) {
+        const QDate day = query.Field(0).toDate();
+        if (day.isValid())
+            dayCounts_.insert(day, query.Field(1).toInt());
     }
-    OpenDataSetFromQuery(cdsAllArticleByDate, query);
+    datesLoaded_ = true;
+}
+
+QMap<QDate, int> TdmArticle::ArticleDayCounts(QDate First, QDate Last) const {
+    QMap<QDate, int> days;
+    for (auto it = dayCounts_.lowerBound(First); it != dayCounts_.end() && it.key() <= Last; ++it)
+        days.insert(it.key(), it.value());
+    return days;
+}
+
+bool TdmArticle::GetYearlyCounts(int Year, TKibArticleYearlyCountArray& Counts) const {
+    Counts.clear();
+    if (!datesLoaded_)
+        return false;
+    const QMap<QDate, int> days = ArticleDayCounts(QDate(Year, 1, 1), QDate(Year, 12, 31));
+    for (auto it = days.begin(); it != days.end(); ++it) {
+        const int month = it.key().month();
+        if (Counts.isEmpty() || Counts.back().Month != month)
+            Counts.append({month, 0});
+        Counts.back().ArticleCount += it.value();
+    }
+    return true;
 }
 
 bool TdmArticle::StoreArticleRow(const TJovArticleInfoRec& Info) {
@@ -721,12 +736,12 @@ void TdmArticle::ReloadArticle(const TJovArticleInfoRec& Info) {
 
 // The day an entry moved from is not known here: the counts are read again.
 void TdmArticle::StoreDateRow(int32_t, TDateTime) {
-    if (cdsAllArticleByDate.Active())
+    if (datesWanted_)
         LoadArticleDates();
 }
 
 void TdmArticle::RemoveDateRow(int32_t) {
-    if (cdsAllArticleByDate.Active())
+    if (datesWanted_)
         LoadArticleDates();
     if (dmArticleMonthViewMode())
         dmArticleMonthViewMode()->Refresh();

@@ -4,6 +4,8 @@
 #include "Interfaces.h"
 #include "LannixArticleIntf.h"
 
+#include <QDate>
+#include <QMap>
 #include <QStringList>
 #include <functional>
 #include <memory>
@@ -59,7 +61,14 @@ public:
     void LoadArticles(uint8_t ViewMode, int32_t ModeArgument, int16_t DateFilterKind,
                       const QString& Name, TDateTime Date);
     void LoadMonthArticles(int Month, int Year);
+    // The number of entries of each day, read once for the calendar and again
+    // after each save or delete, so that the bold days and the month counts
+    // need no read of their own.
     void LoadArticleDates();
+    [[nodiscard]] bool ArticleDatesLoaded() const { return datesLoaded_; }
+    [[nodiscard]] QMap<QDate, int> ArticleDayCounts(QDate First, QDate Last) const;
+    // False while the day counts are not read: the caller asks the store.
+    [[nodiscard]] bool GetYearlyCounts(int Year, TKibArticleYearlyCountArray& Counts) const;
     bool StoreArticleRow(const TJovArticleInfoRec& Info);
     bool RemoveArticleRow(int32_t ArticleId);
     void RemoveArticle(int32_t ArticleId);
@@ -119,7 +128,6 @@ public:
 
     TClientDataSet cdsArticle{QStringLiteral("cdsArticle")};
     TClientDataSet cdsArticleClone{QStringLiteral("cdsArticleClone")};
-    TClientDataSet cdsAllArticleByDate{QStringLiteral("cdsAllArticleByDate")};
     TClientDataSet cdsRecentArticleLoad{QStringLiteral("cdsRecentArticleLoad")};
     TClientDataSet cdsMostRecentArticleUI{QStringLiteral("cdsMostRecentArticleUI")};
     TClientDataSet cdsArticleUnsave{QStringLiteral("cdsArticleUnsave")};
@@ -156,6 +164,9 @@ private:
 
     TdmTavrickDB* database_;
     IPtr<ILannixArticle> article_;
+    QMap<QDate, int> dayCounts_;
+    bool datesWanted_ = false;
+    bool datesLoaded_ = false;
     TJovLastModifiedArticleArray recent_;
     QStringList recentTitles_;
     QString lastSql_;

@@ -1,5 +1,6 @@
 #include "KibDataArticleMonthView.h"
 
+#include "KibDataArticle.h"
 #include "KibDataSupport.h"
 #include "KibDataTavrickDB.h"
 
@@ -145,9 +146,13 @@ void TdmArticleMonthViewMode::LoadYear(int Year) {
     if (!loaded_)
         Load();
     year_ = Year;
+    // The day counts the calendar already holds spare a scan of every entry.
     TKibArticleYearlyCountArray counts;
-    if (ILannixArticle* article = ArticleDomain())
-        article->GetYearlyCounts(Year, counts);
+    const TdmArticle* articles = dmArticle();
+    if (!articles || !articles->GetYearlyCounts(Year, counts)) {
+        if (ILannixArticle* article = ArticleDomain())
+            article->GetYearlyCounts(Year, counts);
+    }
     const int kept = cdsMonthViewMode.FieldValue(QStringLiteral("Month")).toInt();
     TKibControlsOff off(cdsMonthViewMode);
     for (cdsMonthViewMode.First(); !cdsMonthViewMode.Eof(); cdsMonthViewMode.Next()) {

@@ -159,13 +159,12 @@ void TJebDateNavigator::SetDrawOptions(std::optional<TJovCalendarDrawOptions> op
 void TJebDateNavigator::LoadArticleDays() {
     QSet<QDate> days;
     if (TdmArticle* articles = dmArticle()) {
-        TClientDataSet& set = articles->cdsAllArticleByDate;
-        const int field = set.FieldIndex(QStringLiteral("CVKDAR_ARTICLE_DATE"));
-        for (int row = 0; field >= 0 && set.Active() && row < set.RecordCount(); ++row) {
-            const QVariant value = set.ValueAt(row, field);
-            if (!value.isNull() && !IsNoDateTime(value.toDouble()))
-                days.insert(DateOf(value.toDouble()));
-        }
+        // The page shows up to six weeks around its month.
+        const QDate first(yearShown(), monthShown(), 1);
+        const QMap<QDate, int> counts =
+            articles->ArticleDayCounts(first.addDays(-7), first.addMonths(1).addDays(14));
+        for (auto it = counts.begin(); it != counts.end(); ++it)
+            days.insert(it.key());
     }
     SetEventDays(std::move(days));
 }

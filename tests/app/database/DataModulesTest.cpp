@@ -336,7 +336,7 @@ TEST_F(DataModulesTest, LockDraftMoveAndDeleteMirrorTheStore) {
     a.RemoveArticles({{1, QStringLiteral("One")}, {2, longTitle}, {3, QStringLiteral("Three")}});
     EXPECT_EQ(Scalar(QStringLiteral("select count(*) from JEB_VKD_ARTICLE")).toInt(), 1);
     EXPECT_EQ(Ids(a.cdsArticleClone), QList<int>{2});
-    EXPECT_EQ(a.cdsAllArticleByDate.RecordCount(), 1);
+    EXPECT_EQ(a.ArticleDayCounts(QDate(1800, 1, 1), QDate(9999, 12, 31)).size(), 1);
     ASSERT_EQ(messages_.size(), 1);
     EXPECT_TRUE(messages_[0].endsWith(QStringLiteral("\r\n\r\n") + QString(37, u'x') +
                                       QStringLiteral("...")));
@@ -358,6 +358,8 @@ TEST_F(DataModulesTest, MonthCountsOfAYear) {
                        "values (9, '2022-03-01', 't', 0, 'G9', -3)"));
     TdmArticleMonthViewMode& m = *dmArticleMonthViewMode();
     TKibArticleMonthViewDataController* view = m.CreateController();
+    // The entries went in behind the module's back: read as a start would.
+    dmArticle()->LoadArticleDates();
     // Asked for before the first load: the rows are built first.
     m.LoadYear(2021);
     EXPECT_EQ(m.cdsMonthViewMode.RecordCount(), 13);
@@ -384,6 +386,69 @@ TEST_F(DataModulesTest, MonthCountsOfAYear) {
     EXPECT_EQ(m.GetMonthArticleCount(3), 4);
 }
 
+// The month counts come from the day counts the calendar holds, not from a
+// read of their own: they must match the store's own count per month at the
+// ends of months and years, and follow a moved or deleted entry.
+TEST_F(DataModulesTest, MonthCountsFromTheDayCountsMatchTheStoreAndFollowChanges) {
+    BuildFull();
+    const QList<std::pair<int, const char*>> entries = {
+        {1, "2020-12-31"}, {2, "2021-01-01"}, {3, "2021-01-01"}, {4, "2021-01-31"},
+        {5, "2021-02-01"}, {6, "2021-12-31"}, {7, "2022-01-01"}};
+    for (const auto& [id, day] : entries)
+        Sql(QStringLiteral("insert into JEB_VKD_ARTICLE (CVKDAR_ID, CVKDAR_ARTICLE_DATE, "
+                           "CVKDAR_ARTICLE_TITLE, CVKDAR_ARTICLE_TYPE, CVKDAR_GUID, "
+                           "CVKDAR_CVKDAG_ID) values (%1, '%2', 't', 0, 'G%1', -3)")
+                .arg(id)
+                .arg(QLatin1String(day)));
+    TKibArticleYearlyCountArray kept;
+    EXPECT_FALSE(TdmArticle().GetYearlyCounts(2021, kept));
+    // The entries went in behind the module's back: read as a start would.
+    TdmArticle& a = *dmArticle();
+    a.LoadArticleDates();
+
+    IPtr<ILannixArticle> domain;
+    LannixRoot()->GetArticle(domain.put());
+    ASSERT_TRUE(domain);
+    const auto pairs = [](const TKibArticleYearlyCountArray& counts) {
+        QList<std::pair<int, int>> list;
+        for (const TKibArticleYearlyCountRec& c : counts)
+            list.append({c.Month, c.ArticleCount});
+        return list;
+    };
+    const auto matchStore = [&] {
+        for (int year : {2019, 2020, 2021, 2022}) {
+            TKibArticleYearlyCountArray stored;
+            domain->GetYearlyCounts(year, stored);
+            ASSERT_TRUE(a.GetYearlyCounts(year, kept));
+            EXPECT_EQ(pairs(kept), pairs(stored)) << year;
+        }
+    };
+    matchStore();
+    ASSERT_TRUE(a.GetYearlyCounts(2021, kept));
+    EXPECT_EQ(pairs(kept), (QList<std::pair<int, int>>{{1, 3}, {2, 1}, {12, 1}}));
+    // Both ends of the asked range count.
+    EXPECT_EQ(a.ArticleDayCounts(QDate(2021, 1, 1), QDate(2021, 1, 31)),
+              (QMap<QDate, int>{{QDate(2021, 1, 1), 2}, {QDate(2021, 1, 31), 1}}));
+
+    TdmArticleMonthViewMode& m = *dmArticleMonthViewMode();
+    m.LoadYear(2021);
+    EXPECT_EQ(m.GetMonthArticleCount(1), 3);
+
+    // Entry 4 moves from January to February through a save.
+    Sql(QStringLiteral(
+        "update JEB_VKD_ARTICLE set CVKDAR_ARTICLE_DATE = '2021-02-15' where CVKDAR_ID = 4"));
+    a.StoreDateRow(4, EncodeDateTime(2021, 2, 15));
+    m.Refresh();
+    EXPECT_EQ(m.GetMonthArticleCount(1), 2);
+    EXPECT_EQ(m.GetMonthArticleCount(2), 2);
+    matchStore();
+
+    // A deletion moves the counts without a refresh by the caller.
+    a.RemoveArticle(5);
+    EXPECT_EQ(m.GetMonthArticleCount(2), 1);
+    matchStore();
+}
+
 // The calendar reads one row per day with entries and their count; a saved
 // or deleted entry moves the counts; the start's recent list is the one the
 // store gives, newest first.
@@ -396,17 +461,7 @@ TEST_F(DataModulesTest, ArticleDaysAreCountsPerDayThatFollowSavesAndDeletes) {
         QStringLiteral("update JEB_VKD_ARTICLE set CVKDAR_DATE_MODIFIED = current_date - 3 where "
                        "CVKDAR_ID = 1"));
     TdmArticle& a = *dmArticle();
-    const auto days = [&] {
-        QMap<QDate, int> counts;
-        TClientDataSet& d = a.cdsAllArticleByDate;
-        for (int row = 0; row < d.RecordCount(); ++row)
-            counts[QDateTimeFromDateTime(
-                       d.ValueAt(row, d.FieldIndex(QStringLiteral("CVKDAR_ARTICLE_DATE")))
-                           .toDouble())
-                       .date()] =
-                d.ValueAt(row, d.FieldIndex(QStringLiteral("ArticleCount"))).toInt();
-        return counts;
-    };
+    const auto days = [&] { return a.ArticleDayCounts(QDate(1800, 1, 1), QDate(9999, 12, 31)); };
     const QDate today = QDate::currentDate();
     a.Initialize();
     EXPECT_EQ(days(), (QMap<QDate, int>{{today.addDays(-2), 2}, {today, 1}}));
