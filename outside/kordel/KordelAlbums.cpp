@@ -350,10 +350,7 @@ TVeyExecutionStatusRec TKordelPhotoManager::FileToAlbum(const TVeyTaskActionRec&
                                                         int32_t albumId, QIODevice& file,
                                                         const QString& name, QString& url) {
     url.clear();
-    const IPtr<ILannix> store = Store();
-    IPtr<ILannixOnlineStorage> storage;
-    if (store)
-        store->GetOnlineStorage(storage.put());
+    const IPtr<ILannixOnlineStorage> storage = OnlineStorage();
     if (!storage)
         return ServiceFailure(kServiceFailed, QStringLiteral("The photo store is not open."));
     TVeyPhotoServiceAlbumRec stored;
@@ -419,13 +416,9 @@ TVeyExecutionStatusRec TKordelPhotoManager::FileToAlbum(const TVeyTaskActionRec&
 TVeyExecutionStatusRec TKordelPhotoManager::PhotoToAlbum(const TVeyTaskActionRec& header,
                                                          int32_t photoId,
                                                          const TVeyPMSelectedAlbumRec& album) {
-    const IPtr<ILannix> store = Store();
     IPtr<IVeyDBTaskPhoto> photos;
     IPtr<ILannixOnlineStorage> storage;
-    if (store) {
-        store->GetPhoto(photos.put());
-        store->GetOnlineStorage(storage.put());
-    }
+    PhotoStores(photos, storage);
     if (!photos || !storage)
         return ServiceFailure(kServiceFailed, QStringLiteral("The photo store is not open."));
     TJovPhotoInfoRec info;
@@ -492,10 +485,7 @@ TVeyExecutionStatusRec TKordelPhotoManager::ListAlbumPhotos(int32_t accountId, i
                                                             const TJebCancelToken& cancel,
                                                             QJsonArray& listed) {
     listed = {};
-    const IPtr<ILannix> store = Store();
-    IPtr<ILannixOnlineStorage> storage;
-    if (store)
-        store->GetOnlineStorage(storage.put());
+    const IPtr<ILannixOnlineStorage> storage = OnlineStorage();
     if (!storage)
         return ServiceFailure(kServiceFailed, QStringLiteral("The photo store is not open."));
     TVeyPhotoServiceAccountRec account;
@@ -530,13 +520,9 @@ TVeyExecutionStatusRec TKordelPhotoManager::ListAlbumPhotos(int32_t accountId, i
 TVeyExecutionStatusRec TKordelPhotoManager::BackupPhoto(const TVeyPMBackupPhotoRec& request,
                                                         int32_t albumId, const QJsonObject& photo,
                                                         const TJebCancelToken& cancel) {
-    const IPtr<ILannix> store = Store();
     IPtr<IVeyDBTaskPhoto> photos;
     IPtr<ILannixOnlineStorage> storage;
-    if (store) {
-        store->GetPhoto(photos.put());
-        store->GetOnlineStorage(storage.put());
-    }
+    PhotoStores(photos, storage);
     if (!photos || !storage)
         return ServiceFailure(kServiceFailed, QStringLiteral("The photo store is not open."));
     const QString url = photo.value(QStringLiteral("url")).toString();
@@ -652,10 +638,7 @@ bool TKordelPhotoManager::BackupAlbum(const TVeyPMBackupPhotoRec& request, int32
 
 TVeyExecutionStatusRec TKordelPhotoManager::RemoveFromAlbum(const TVeyTaskActionRec& header,
                                                             int32_t photoId, int32_t albumId) {
-    const IPtr<ILannix> store = Store();
-    IPtr<ILannixOnlineStorage> storage;
-    if (store)
-        store->GetOnlineStorage(storage.put());
+    const IPtr<ILannixOnlineStorage> storage = OnlineStorage();
     if (!storage)
         return ServiceFailure(kServiceFailed, QStringLiteral("The photo store is not open."));
     TVeyWebPhotoCopyRec copy;
@@ -695,10 +678,7 @@ TVeyExecutionStatusRec TKordelPhotoManager::RemoveFromAlbum(const TVeyTaskAction
 
 bool TKordelPhotoManager::AccountCall(int32_t accountId, TProvider& provider, QString& token,
                                       QJsonObject& body) {
-    const IPtr<ILannix> store = Store();
-    IPtr<ILannixOnlineStorage> storage;
-    if (store)
-        store->GetOnlineStorage(storage.put());
+    const IPtr<ILannixOnlineStorage> storage = OnlineStorage();
     if (!storage)
         return false;
     TVeyPhotoServiceAccountRec account;

@@ -310,10 +310,7 @@ TVeyPMSelectedAlbumRec TKordelPhotoManager::StorageOf(int32_t blogListId,
     if (chosen.AlbumType != kVeyPMAlbumKindBlogMedia)
         return chosen;
     // The blog's own media store unless the user gave the blog another.
-    const IPtr<ILannix> store = Store();
-    IPtr<ILannixOnlineStorage> storage;
-    if (store)
-        store->GetOnlineStorage(storage.put());
+    const IPtr<ILannixOnlineStorage> storage = OnlineStorage();
     if (!storage)
         return chosen;
     TVeyPMSelectedAlbumRec assigned = chosen;
@@ -558,17 +555,28 @@ IPtr<ILannix> TKordelPhotoManager::Store() {
     return store_;
 }
 
+IPtr<ILannixOnlineStorage> TKordelPhotoManager::OnlineStorage() {
+    IPtr<ILannixOnlineStorage> storage;
+    if (const IPtr<ILannix> store = Store())
+        store->GetOnlineStorage(storage.put());
+    return storage;
+}
+
+void TKordelPhotoManager::PhotoStores(IPtr<IVeyDBTaskPhoto>& photos,
+                                      IPtr<ILannixOnlineStorage>& storage) {
+    if (const IPtr<ILannix> store = Store()) {
+        store->GetPhoto(photos.put());
+        store->GetOnlineStorage(storage.put());
+    }
+}
+
 // Photos and pictures to FTP folders
 
 TVeyExecutionStatusRec TKordelPhotoManager::PhotoToFTP(const TVeyTaskActionRec& header,
                                                        int32_t photoId, int32_t folderId) {
-    const IPtr<ILannix> store = Store();
     IPtr<IVeyDBTaskPhoto> photos;
     IPtr<ILannixOnlineStorage> storage;
-    if (store) {
-        store->GetPhoto(photos.put());
-        store->GetOnlineStorage(storage.put());
-    }
+    PhotoStores(photos, storage);
     if (!photos || !storage)
         return Failure(0, QStringLiteral("The photo store is not open."));
     TJovPhotoInfoRec info;
@@ -599,10 +607,7 @@ TVeyExecutionStatusRec TKordelPhotoManager::PhotoToFTP(const TVeyTaskActionRec& 
 TVeyExecutionStatusRec TKordelPhotoManager::FolderTarget(int32_t folderId,
                                                          TJebFTPTransferRec& transfer,
                                                          QString& webFolder) {
-    const IPtr<ILannix> store = Store();
-    IPtr<ILannixOnlineStorage> storage;
-    if (store)
-        store->GetOnlineStorage(storage.put());
+    const IPtr<ILannixOnlineStorage> storage = OnlineStorage();
     if (!storage)
         return Failure(0, QStringLiteral("The FTP storage is not available."));
     TVeyFTPFolderTargetRec target;
@@ -700,10 +705,7 @@ void TKordelPhotoManager::DeleteOnlinePhoto(const TVeyTaskActionRec& header,
 
 TVeyExecutionStatusRec TKordelPhotoManager::RemoveFromFTP(const TVeyTaskActionRec& header,
                                                           int32_t photoId, int32_t folderId) {
-    const IPtr<ILannix> store = Store();
-    IPtr<ILannixOnlineStorage> storage;
-    if (store)
-        store->GetOnlineStorage(storage.put());
+    const IPtr<ILannixOnlineStorage> storage = OnlineStorage();
     const IPtr<IJebFTPWork> ftp = FTPWork();
     if (!storage || !ftp)
         return Failure(0, QStringLiteral("The FTP storage is not available."));

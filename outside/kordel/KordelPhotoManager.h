@@ -144,6 +144,9 @@ private:
                                                    int32_t folderId, const QString& file,
                                                    const QString& remoteName, QString& url);
     [[nodiscard]] IPtr<ILannix> Store();
+    // The store's parts; null while the store is not open.
+    [[nodiscard]] IPtr<ILannixOnlineStorage> OnlineStorage();
+    void PhotoStores(IPtr<IVeyDBTaskPhoto>& photos, IPtr<ILannixOnlineStorage>& storage);
     // Photo services, on a thread of their own so that uploads do not hold
     // a sign-in up.
     struct TProvider {
