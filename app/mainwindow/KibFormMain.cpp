@@ -1693,6 +1693,8 @@ LRESULT TfrmKibMain::MessageWndProc(UINT msg, WPARAM wParam, LPARAM lParam) {
                     view->ApplySelection();
                 else
                     (void)view->ApplyArticleChange(*PointerOf<const TJovArticleInfoRec>(wParam));
+                // The saved entry may have joined or left the list.
+                RefreshActiveTotal();
             }
             break;
         case WM_KIB_MAIN_HIGHLIGHTDATE_CHANGED:

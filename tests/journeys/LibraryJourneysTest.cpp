@@ -79,10 +79,22 @@ protected:
 // for tomorrow: the editor closes and the waiting job leaves the outbox, so
 // nothing publishes the deleted entry later.
 TEST_F(LibraryJourney, AnEntryDeletedWhileItsShareWaitsTakesItsEditorAndJobAlong) {
+    ASSERT_TRUE(ShowEntries());
     const QString title = UniqueTitle(QStringLiteral("Deleted waiting"));
     TfrmKibRichTextEditor* window = WriteEntry(title, QStringLiteral("Never published."));
     ASSERT_NE(window, nullptr);
     ASSERT_TRUE(Save(*window));
+    // The list shown before the save takes the entry, and the status bar
+    // counts what the list shows.
+    ASSERT_TRUE(WaitFor([&] { return FindRow(LibraryGrid(), title) >= 0; }))
+        << "the saved entry did not reach the shown list";
+    const auto total = [] {
+        auto* label = Find<QLabel>(QStringLiteral("dxribsbMainPanel0"), MainWindow());
+        return label ? label->text() : QString();
+    };
+    EXPECT_TRUE(WaitFor([&] {
+        return total() == QStringLiteral("Total: %1").arg(LibraryGrid()->model()->rowCount());
+    })) << total().toStdString();
     ASSERT_TRUE(Share(*window, {{blog_}, {}, QDateTime::currentDateTime().addDays(1)}));
     const auto waiting = [&] { return JobField(title, QStringLiteral("CVKDNJ_STATUS")).isValid(); };
     ASSERT_TRUE(WaitFor(waiting)) << Jobs().toStdString();
