@@ -92,30 +92,6 @@ public:
         Answer(code, taskId, kKibTaskCancelled, {});
     }
 
-    // A group's answer with the pictures it queued: the number still to come.
-    // Pictures without an address are answered while the manager queues
-    // them, before the group's own answer: those arrived already.
-    int32_t GroupPictures(bool succeeded, int32_t queued) {
-        const int32_t early = std::exchange(early_, 0);
-        if (!succeeded || queued <= 0)
-            return 0;
-        const int32_t arrived = std::min(early, queued);
-        picturesPending_ += queued - arrived;
-        return arrived;
-    }
-    // A picture's answer: not the wizard's, the wizard's now, or held until
-    // its group's answer has reached the wizard.
-    enum class TPictureAnswer { NotMine, Deliver, Held };
-    TPictureAnswer TakePicture() {
-        if (picturesPending_ > 0) {
-            --picturesPending_;
-            return TPictureAnswer::Deliver;
-        }
-        if (groups_.isEmpty())
-            return TPictureAnswer::NotMine;
-        ++early_;
-        return TPictureAnswer::Held;
-    }
     // A progress event of one of the wizard's tasks: WParam the position,
     // LParam the task.
     bool DeliverProgress(uint8_t code, WPARAM w, LPARAM l) const {
@@ -158,6 +134,30 @@ public:
     }
 
 private:
+    // A group's answer with the pictures it queued: the number still to come.
+    // Pictures without an address are answered while the manager queues
+    // them, before the group's own answer: those arrived already.
+    int32_t GroupPictures(bool succeeded, int32_t queued) {
+        const int32_t early = std::exchange(early_, 0);
+        if (!succeeded || queued <= 0)
+            return 0;
+        const int32_t arrived = std::min(early, queued);
+        picturesPending_ += queued - arrived;
+        return arrived;
+    }
+    // A picture's answer: not the wizard's, the wizard's now, or held until
+    // its group's answer has reached the wizard.
+    enum class TPictureAnswer { NotMine, Deliver, Held };
+    TPictureAnswer TakePicture() {
+        if (picturesPending_ > 0) {
+            --picturesPending_;
+            return TPictureAnswer::Deliver;
+        }
+        if (groups_.isEmpty())
+            return TPictureAnswer::NotMine;
+        ++early_;
+        return TPictureAnswer::Held;
+    }
     // Answered after the request returns, as the task manager answers.
     void Answer(uint8_t code, int32_t taskId, uint8_t result, const QString& text) {
         QTimer::singleShot(0, qApp, [this, alive = alive_, code, taskId, result, text] {
