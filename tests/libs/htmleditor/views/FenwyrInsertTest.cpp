@@ -161,7 +161,9 @@ TEST_F(FenwyrSnapshotTest, AWorkerThreadsCallIsCarriedToTheUIThread) {
         view->SaveContentToImage(out, 300, result, 2);
         done = true;
     });
-    const bool finished = WaitFor([&] { return done.load(); });
+    // The page is drawn on the UI thread first: under a full suite beside it
+    // that took longer than the fixture's 10 s once.
+    const bool finished = QTest::qWaitFor([&] { return done.load(); }, 60000);
     worker.join();
     ASSERT_TRUE(finished);
     EXPECT_EQ(result, 0);
