@@ -1,7 +1,8 @@
 // The blog-category tree rebuilt after a publish: 20,000 categories of 200
 // blogs (and 20 blogs without any) under 20 accounts, with three own-copy
-// views open and with none. The peer is the store's own read of the same
-// category rows through a plain select.
+// views open and with none. The floor is the store's own read of the same
+// category rows through a plain select, printed beside the three views.
+#include "BenchFloor.h"
 #include "DataSet.h"
 #include "FbDatabase.h"
 #include "KibDataBlogListCategory.h"
@@ -125,7 +126,8 @@ void BM_ReloadCategoriesWithoutViews(benchmark::State& state) {
 }
 BENCHMARK(BM_ReloadCategoriesWithoutViews)->Unit(benchmark::kMillisecond);
 
-void BM_PlainCategorySelect(benchmark::State& state) {
+void BM_ReloadCategoriesWithThreeOwnCopiesFloor(benchmark::State& state) {
+    state.SetLabel("plain select of the same rows");
     TCategoryStore& store = Store();
     TFbConnection c;
     c.Open(store.path);
@@ -148,14 +150,11 @@ void BM_PlainCategorySelect(benchmark::State& state) {
     if (rows != kCategories)
         state.SkipWithError("wrong count");
 }
-BENCHMARK(BM_PlainCategorySelect)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReloadCategoriesWithThreeOwnCopiesFloor)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RunBenchmarksWithFloors(argc, argv);
 }
