@@ -153,7 +153,9 @@ public:
     TJebHTMLProcessor(const TJebHTMLProcessor&) = delete;
     TJebHTMLProcessor& operator=(const TJebHTMLProcessor&) = delete;
 
-    // Replaces the document by the parsed page (a whole HTML text).
+    // Replaces the document by the parsed page (a whole HTML text). Load,
+    // SetBodyHTML and SetBodyText each make a new document: nodes of the one
+    // before, the html and body elements among them, are no longer valid.
     void Load(const QString& html);
 
     [[nodiscard]] QString GetBodyText() const;
